@@ -1,0 +1,73 @@
+# Shared build settings and the helpers every folder uses.
+
+find_program(KX_CCACHE ccache)
+if(KX_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${KX_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${KX_CCACHE})
+endif()
+
+add_library(kx_options INTERFACE)
+target_compile_options(kx_options INTERFACE -Wall -Wextra)
+target_include_directories(kx_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(KX_SANITIZE)
+  target_compile_options(kx_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(KX_FUZZ)
+  target_compile_options(kx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+include(GoogleTest)
+
+# kx_library(<name> SOURCES <files> [DEPS <targets>])
+function(kx_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC kx_options ${ARG_DEPS})
+endfunction()
+
+# kx_test(<name> SOURCES <files> [DEPS <targets>]): one GoogleTest program, each test its own CTest case.
+function(kx_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kx_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
+    PROPERTIES ENVIRONMENT "KX_DISPLAY=headless;KX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()
+
+# kx_fuzzer(<name> SOURCES <files> [DEPS <targets>]): a libFuzzer target, built only with KX_FUZZ.
+function(kx_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(KX_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE kx_options ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endif()
+endfunction()
+
+# kx_folder(<target> [DEPS <targets>] [TEST_DEPS <targets>]): the folder's sources (*.cpp) become the
+# library <target>; tests/*.cpp become the GoogleTest program <target>_tests; fuzz/*.cpp each a fuzzer.
+function(kx_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    kx_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE kx_options ${ARG_DEPS})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    kx_test(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
+  endif()
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(fuzzer IN LISTS fuzzers)
+    get_filename_component(fname ${fuzzer} NAME_WE)
+    kx_fuzzer(fuzz_${fname} SOURCES ${fuzzer} DEPS ${name} ${ARG_TEST_DEPS})
+  endforeach()
+endfunction()
