@@ -1,0 +1,3 @@
+#include "platform/framework/Component.h"
+void TComponent::ReadState(TReader*) {}
+void TComponent::WriteState(TWriter*) {}
