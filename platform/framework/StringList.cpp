@@ -422,9 +422,7 @@ void TStringList::Put(int AIndex, const String& AValue) {
 void TStringList::PutObject(int AIndex, TObject* AObject) {
   check_index(AIndex);
   Changing();
-  TObject* old = FList[AIndex].FObject;
   FList[AIndex].FObject = AObject;
-  if (FOwnsObjects && old && old != AObject) old->Free();
   Changed();
 }
 
