@@ -192,3 +192,5 @@ String TCollection::GetNamePath() {
   if (prop.empty()) return result;
   return path + u"." + prop;
 }
+
+KX_CLASS_INFO(TOwnedCollection) {}
