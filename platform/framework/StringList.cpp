@@ -244,11 +244,13 @@ String TStrings::GetDelimitedText() const {
 }
 
 void TStrings::SetDelimitedText(const String& AValue) {
-  auto blank = [&](std::size_t p) { return !FStrictDelimiter && p < AValue.size() && AValue[p] >= 1 && AValue[p] <= u' '; };
+  // The text ends at a null character, as the platform's null-terminated parsing has it.
+  const std::size_t n = std::min(AValue.size(), AValue.find(u'\0'));
+  auto blank = [&](std::size_t p) { return !FStrictDelimiter && p < n && AValue[p] >= 1 && AValue[p] <= u' '; };
   BeginUpdate();
   try {
     Clear();
-    std::size_t p = 0, n = AValue.size();
+    std::size_t p = 0;
     while (blank(p)) ++p;
     while (p < n) {
       String s;

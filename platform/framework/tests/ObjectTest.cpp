@@ -60,7 +60,7 @@ TEST(ObjectModel, ClassReferencesCreateTheMostDerivedClass) {
   EXPECT_FALSE(TBase::StaticClass()->InheritsFrom(TDerived::StaticClass()));
   EXPECT_EQ(made->GetOwner(), owner);
   EXPECT_THROW(TComponentClass(TAbstract::StaticClass()).Create(nullptr), EInvalidOperation);
-  EXPECT_THROW(TComponentClass(TObject::StaticClass()), EInvalidCast);
+  EXPECT_THROW(TComponentClass{TObject::StaticClass()}, EInvalidCast);
   owner->Free();
 }
 

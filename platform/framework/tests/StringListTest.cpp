@@ -69,6 +69,10 @@ TEST(StringList, TextCommaDelimitedAndNameValues) {
     EXPECT_EQ(list.GetCommaText(), c.back) << StringToUTF8(c.text);
   }
 
+  // The text ends at a null character, as it did for the platform's null-terminated parser.
+  list.SetCommaText(String(u"w\0x,y", 5));
+  EXPECT_EQ(lines(list), std::vector<String>{u"w"});
+
   list.SetDelimiter(u'|');
   list.SetStrictDelimiter(true);
   list.SetDelimitedText(u"a b|c");
