@@ -97,9 +97,10 @@ void TComponent::ValidateContainer(TComponent* AComponent) { AComponent->Validat
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   AComponent->ValidateContainer(this);
-  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
-  // Names stay unique among siblings also when a named component changes owner.
+  // Names stay unique among siblings also when a named component changes owner; a refused
+  // component stays with the owner it had.
   if (FindComponent(AComponent->FName)) throw EComponentError(Consts::SDuplicateName, {AComponent->FName});
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   Insert(AComponent);
   if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
   Notification(AComponent, opInsert);

@@ -48,6 +48,7 @@ TEST(Components, OwnerFreesWhatItOwnsAndNamesStayUnique) {
   auto* clash = new TComponent(other);
   clash->SetName(u"Second");
   EXPECT_THROW(owner->InsertComponent(clash), EComponentError);
+  EXPECT_EQ(clash->GetOwner(), other);
   b->Free();
   EXPECT_EQ(owner->GetComponentCount(), 1);
   EXPECT_EQ(owner->FindComponent(u"Second"), nullptr);

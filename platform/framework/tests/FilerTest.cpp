@@ -230,8 +230,9 @@ TEST(Collections, ItemsIdsIndexesAndUpdates) {
   TCollection copy(TTestItem::StaticClass());
   static_cast<TTestItem*>(items.GetItem(0))->Caption = u"x";
   EXPECT_THROW(copy.Assign(&items), EConvertError); // the items know no Assign
-  EXPECT_THROW(TCollectionItemClass(TTestItem::StaticClass()).Create(static_cast<TCollection*>(nullptr))->Assign(nullptr),
-               EConvertError);
+  TCollectionItem* loose = TCollectionItemClass(TTestItem::StaticClass()).Create(static_cast<TCollection*>(nullptr));
+  EXPECT_THROW(loose->Assign(nullptr), EConvertError);
+  loose->Free();
 }
 
 TEST(Collections, OwnedCollectionsNameTheirPath) {

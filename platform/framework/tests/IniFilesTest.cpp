@@ -67,7 +67,7 @@ TEST(MemIniFile, UpdateFileWritesUtf8WithMarkAndCrLf) {
 
 TEST(MemIniFile, ReadsByByteOrderMarkElseAnsi) {
   TTempFolder folder;
-  folder.Write("wide.ini", std::string("\xFF\xFE[\0s\0]\0\n\0k\0=\0\xE9\0", 18));
+  folder.Write("wide.ini", std::string("\xFF\xFE[\0s\0]\0\n\0k\0=\0\xE9\0", 16));
   folder.Write("plain.ini", "[s]\nk=\xE9");
   folder.Write("utf8.ini", "[s]\nk=\xC3\xA9");
   EXPECT_EQ(TMemIniFile(folder.Name("wide.ini")).ReadString(u"s", u"k", u""), u"\u00e9");
