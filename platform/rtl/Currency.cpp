@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 
 namespace {
 
 using int128 = __int128;
 
 Currency checked(int128 AValue) {
-  if (AValue > INT64_MAX || AValue < INT64_MIN) throw EOverflow(u"Floating point overflow");
+  if (AValue > INT64_MAX || AValue < INT64_MIN) throw EOverflow(SOverflow);
   return Currency::FromRaw(static_cast<std::int64_t>(AValue));
 }
 
@@ -29,7 +30,7 @@ int128 divide_even(int128 ANumerator, int128 ADenominator) {
 Currency::Currency(double AValue) {
   double scaled = std::nearbyint(AValue * kScale);
   if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
-    throw EOverflow(u"Floating point overflow");
+    throw EOverflow(SOverflow);
   FValue = static_cast<std::int64_t>(scaled);
 }
 
@@ -39,6 +40,6 @@ Currency Currency::operator*(Currency AOther) const {
   return checked(divide_even(int128(FValue) * AOther.FValue, kScale));
 }
 Currency Currency::operator/(Currency AOther) const {
-  if (AOther.FValue == 0) throw EZeroDivide(u"Floating point division by zero");
+  if (AOther.FValue == 0) throw EZeroDivide(SZeroDivide);
   return checked(divide_even(int128(FValue) * kScale, AOther.FValue));
 }

@@ -11,7 +11,6 @@ inline constexpr char16_t SInvalidBoolean[] = u"'%s' is not a valid boolean valu
 inline constexpr char16_t SDateEncodeError[] = u"Invalid argument to date encode";
 inline constexpr char16_t STimeEncodeError[] = u"Invalid argument to time encode";
 inline constexpr char16_t SInvalidFormat[] = u"Format '%s' invalid or incompatible with argument";
-inline constexpr char16_t SArgumentMissing[] = u"No argument for format '%s'";
 
 inline constexpr char16_t SInvalidVarCast[] = u"Invalid variant type conversion";
 inline constexpr char16_t SInvalidVarOp[] = u"Invalid variant operation";
@@ -39,6 +38,9 @@ inline constexpr char16_t SListIndexError[] = u"List index out of bounds (%d)";
 inline constexpr char16_t SDivByZero[] = u"Division by zero";
 inline constexpr char16_t SRangeError[] = u"Range check error";
 inline constexpr char16_t SIntOverflow[] = u"Integer overflow";
+inline constexpr char16_t SInvalidOp[] = u"Invalid floating point operation";
+inline constexpr char16_t SZeroDivide[] = u"Floating point division by zero";
+inline constexpr char16_t SOverflow[] = u"Floating point overflow";
 
 inline constexpr char16_t STrueBoolStr[] = u"True";
 inline constexpr char16_t SFalseBoolStr[] = u"False";

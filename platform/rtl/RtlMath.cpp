@@ -4,10 +4,11 @@
 #include <ctime>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlConsts.h"
 
 namespace {
 
-[[noreturn]] void invalid_op() { throw EInvalidOp(u"Invalid floating point operation"); }
+[[noreturn]] void invalid_op() { throw EInvalidOp(SInvalidOp); }
 
 bool fits_int64(double AValue) { return AValue >= -9223372036854775808.0 && AValue < 9223372036854775808.0; }
 

@@ -79,10 +79,10 @@ TEST(Format, RejectsBadFormatsAndMismatchedArguments) {
 
 TEST(Exceptions, CarryThePlatformTexts) {
   try {
-    Assert(false, u"bad state", "kxFormats.pas", 120);
+    Assert(false, u"bad state", "kxFormats.cpp", 120);
     FAIL();
   } catch (const EAssertionFailed& e) {
-    EXPECT_EQ(e.Message(), u"bad state (kxFormats.pas, line 120)");
+    EXPECT_EQ(e.Message(), u"bad state (kxFormats.cpp, line 120)");
   }
   try {
     Assert(false, {}, "unit.cpp", 7);
