@@ -52,29 +52,11 @@ std::vector<std::string> split_nul(const std::string& AText) {
   return parts;
 }
 
-struct host_state {
-  char State = '?';
-  pid_t Session = 0;
-};
-
-// The fields of /proc/<pid>/stat after the name, which may itself hold spaces and parentheses.
-std::optional<host_state> parse_stat(const std::string& AStat) {
+// The state letter of /proc/<pid>/stat, after the name, which may itself hold parentheses.
+std::optional<char> parse_state(const std::string& AStat) {
   std::size_t close = AStat.rfind(')');
   if (close == std::string::npos || close + 2 >= AStat.size()) return std::nullopt;
-  host_state state;
-  state.State = AStat[close + 2];
-  // state, ppid, pgrp, session
-  const char* p = AStat.data() + close + 3;
-  const char* end = AStat.data() + AStat.size();
-  long fields[3] = {};
-  for (long& field : fields) {
-    while (p < end && *p == ' ') ++p;
-    auto [next, ec] = std::from_chars(p, end, field);
-    if (ec != std::errc()) return std::nullopt;
-    p = next;
-  }
-  state.Session = static_cast<pid_t>(fields[2]);
-  return state;
+  return AStat[close + 2];
 }
 
 struct probe_result {
@@ -84,7 +66,7 @@ struct probe_result {
 
 // Whether the process is a live console host of this user, and what it says of its console.
 // The name is checked first: it is the cheapest file of /proc and rules out nearly everything.
-std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser) {
+std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser, bool AWithState) {
   char path[48];
   std::string text;
   std::snprintf(path, sizeof path, "%d/comm", static_cast<int>(APid));
@@ -92,10 +74,7 @@ std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser) {
   if (text.size() != kHostName.size() + 1 || text.compare(0, kHostName.size(), kHostName) != 0) return std::nullopt;
 
   // A host is the leader of its own session; its program, between fork and exec, is not.
-  std::snprintf(path, sizeof path, "%d/stat", static_cast<int>(APid));
-  if (!read_proc_file(AProcFd, path, text)) return std::nullopt;
-  auto stat = parse_stat(text);
-  if (!stat || stat->Session != APid || stat->State == 'Z' || stat->State == 'X') return std::nullopt;
+  if (::getsid(APid) != APid) return std::nullopt;
 
   struct stat info;
   std::snprintf(path, sizeof path, "%d", static_cast<int>(APid));
@@ -103,6 +82,7 @@ std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser) {
 
   std::snprintf(path, sizeof path, "%d/cmdline", static_cast<int>(APid));
   if (!read_proc_file(AProcFd, path, text)) return std::nullopt;
+  // An ended host that nobody reaped yet has no command line left.
   std::vector<std::string> argv = split_nul(text);
   if (argv.size() < 2) return std::nullopt;
   argv.erase(argv.begin());
@@ -114,7 +94,13 @@ std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser) {
   result.Window.ProcessId = static_cast<DWORD>(APid);
   result.Window.Title = std::move(arguments->Title);
   result.Window.Visible = arguments->ShowWindow != kShowHide;
-  result.State = stat->State;
+  if (AWithState) {
+    std::snprintf(path, sizeof path, "%d/stat", static_cast<int>(APid));
+    if (!read_proc_file(AProcFd, path, text)) return std::nullopt;
+    auto state = parse_state(text);
+    if (!state || *state == 'Z' || *state == 'X') return std::nullopt;
+    result.State = *state;
+  }
   return result;
 }
 
@@ -132,12 +118,12 @@ private:
   int FFd;
 };
 
-std::optional<probe_result> probe_window(HWND AWindow) {
+std::optional<probe_result> probe_window(HWND AWindow, bool AWithState) {
   if (!is_console_handle(AWindow)) return std::nullopt;
   proc_dir proc;
   if (proc.Fd() < 0) return std::nullopt;
   auto pid = static_cast<pid_t>(HandleToNumber(AWindow) - kWindowBase);
-  return probe(proc.Fd(), pid, ::geteuid());
+  return probe(proc.Fd(), pid, ::geteuid(), AWithState);
 }
 
 bool parse_number(const std::string& AText, long long& AValue) {
@@ -173,7 +159,7 @@ std::vector<console_window> enumerate() {
     const char* name = entry->d_name;
     auto [end, ec] = std::from_chars(name, name + std::strlen(name), pid);
     if (ec != std::errc() || *end != '\0' || pid <= 0) continue;
-    if (auto found = probe(proc.Fd(), static_cast<pid_t>(pid), user)) windows.push_back(std::move(found->Window));
+    if (auto found = probe(proc.Fd(), static_cast<pid_t>(pid), user, false)) windows.push_back(std::move(found->Window));
   }
   ::closedir(dir);
   return windows;
@@ -181,18 +167,18 @@ std::vector<console_window> enumerate() {
 
 std::optional<console_window> find(HWND AWindow) {
   kx::process::reap_exited_children();
-  if (auto found = probe_window(AWindow)) return std::move(found->Window);
+  if (auto found = probe_window(AWindow, false)) return std::move(found->Window);
   return std::nullopt;
 }
 
-DWORD close(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung) {
+DWORD close_window(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung) {
   kx::process::reap_exited_children();
   if (!is_console_handle(AWindow)) return ERROR_INVALID_WINDOW_HANDLE;
   auto pid = static_cast<pid_t>(HandleToNumber(AWindow) - kWindowBase);
   // The descriptor pins the process we checked, so the request cannot reach a process that
   // took over the number after the host ended.
   int pidfd = open_pidfd(pid);
-  auto found = probe_window(AWindow);
+  auto found = probe_window(AWindow, true);
   if (!found) {
     if (pidfd >= 0) ::close(pidfd);
     return ERROR_INVALID_WINDOW_HANDLE;
@@ -219,7 +205,7 @@ DWORD close(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung) {
       if (ready > 0) gone = true;
       else if (ready < 0 && errno != EINTR) break;
     } else {
-      gone = !probe_window(AWindow);
+      gone = !probe_window(AWindow, false);
       if (!gone && left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 5)));
     }
     if (gone || left <= 0) break;

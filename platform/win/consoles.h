@@ -44,7 +44,7 @@ std::optional<console_window> find(HWND AWindow);
 // finishes its output). Waits until the host has gone or the time-out passed. With
 // AAbortIfHung, a stopped host answers ERROR_TIMEOUT at once. Answers ERROR_SUCCESS,
 // ERROR_TIMEOUT or ERROR_INVALID_WINDOW_HANDLE.
-DWORD close(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung);
+DWORD close_window(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung);
 
 // The console host's own arguments (all of its command line after its name).
 struct host_arguments {

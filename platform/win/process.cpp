@@ -34,7 +34,6 @@ __attribute__((weak)) void SetLastError(DWORD dwErrCode) { t_last_error = dwErrC
 
 namespace {
 
-constexpr DWORD ERROR_DIRECTORY = 267;
 constexpr std::size_t kMaxCommandLine = 32767;
 constexpr std::uintptr_t kHandleBase = 0x40000000;
 constexpr WORD kShowNormal = 1;

@@ -47,7 +47,7 @@ TEST(ConsoleEncoder, CloseLetsTheEncoderFinishItsFile) {
   process_guard guard(run.Run.Info);
   ASSERT_TRUE(run.Window) << "listed within a second";
 
-  EXPECT_EQ(kx::consoles::close(run.Window->Handle, 5000, true), ERROR_SUCCESS);
+  EXPECT_EQ(kx::consoles::close_window(run.Window->Handle, 5000, true), ERROR_SUCCESS);
   EXPECT_FALSE(find_console(title));
   EXPECT_TRUE(readable_by_ffprobe(scratch / "output.mp4"));
 }

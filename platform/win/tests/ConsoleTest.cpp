@@ -72,7 +72,7 @@ TEST(Console, CloseEndsTheProgramGracefully) {
   process_guard guard(console.Run.Info);
   pid_t program = stub_pid(scratch / "out");
 
-  EXPECT_EQ(kx::consoles::close(console.Window->Handle, 5000, true), ERROR_SUCCESS);
+  EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 5000, true), ERROR_SUCCESS);
   EXPECT_EQ(read_text(scratch / "out"), "started\ntrailer\n") << "the program finished its output";
   EXPECT_FALSE(kx::consoles::find(console.Window->Handle));
   EXPECT_FALSE(find_console(title));
@@ -80,7 +80,7 @@ TEST(Console, CloseEndsTheProgramGracefully) {
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeProcess(console.Run.Info.hProcess, &code));
   EXPECT_EQ(code, 255u) << "the host answers its program's exit code";
-  EXPECT_EQ(kx::consoles::close(console.Window->Handle, 100, true), ERROR_INVALID_WINDOW_HANDLE);
+  EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 100, true), ERROR_INVALID_WINDOW_HANDLE);
 }
 
 // What the program does to stop a stream: close, and when the console stays, end its process.
@@ -92,7 +92,7 @@ TEST(Console, ProgramDeafToCloseIsEndedByTerminateProcess) {
   process_guard guard(console.Run.Info);
   pid_t program = stub_pid(scratch / "out");
 
-  EXPECT_EQ(kx::consoles::close(console.Window->Handle, 300, true), ERROR_TIMEOUT);
+  EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 300, true), ERROR_TIMEOUT);
   ASSERT_TRUE(kx::consoles::find(console.Window->Handle)) << "still a window";
   HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, console.Window->ProcessId);
   ASSERT_NE(process, nullptr);
@@ -113,7 +113,7 @@ TEST(Console, AStoppedHostIsNotWaitedFor) {
     return stat.find(") T ") != std::string::npos;
   }));
   auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(kx::consoles::close(console.Window->Handle, 5000, true), ERROR_TIMEOUT);
+  EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 5000, true), ERROR_TIMEOUT);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
@@ -196,7 +196,7 @@ TEST(Console, FoundAndClosedByAnotherProcess) {
   std::optional<console_window> window;
   ASSERT_TRUE(wait_until([&] { return (window = find_console(title)).has_value(); }, 1000));
   ASSERT_TRUE(wait_until([&] { return read_text(out) == "started\n"; }));
-  EXPECT_EQ(kx::consoles::close(window->Handle, 5000, true), ERROR_SUCCESS);
+  EXPECT_EQ(kx::consoles::close_window(window->Handle, 5000, true), ERROR_SUCCESS);
   EXPECT_EQ(read_text(out), "started\ntrailer\n");
   EXPECT_FALSE(find_console(title));
 }

@@ -103,7 +103,7 @@ TEST(Process, ProgramsThatCannotStartFailCleanly) {
   }
   launched run = launch(u"sh -c true", DETACHED_PROCESS, nullptr, 0, scratch / "missing");
   EXPECT_FALSE(run.Ok);
-  EXPECT_EQ(run.Error, 267u) << "ERROR_DIRECTORY";
+  EXPECT_EQ(run.Error, ERROR_DIRECTORY);
 }
 
 // The platform's search: this program's folder, the current folder, PATH; "x.exe" not found
@@ -113,11 +113,20 @@ TEST(Process, ProgramSearchOrder) {
   std::string name = "kx-probe-" + std::to_string(::getpid());
   fs::create_directories(scratch / "path");
   fs::create_directories(scratch / "cwd");
-  std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  fs::path old_cwd = fs::current_path();
-  ::setenv("PATH", ((scratch / "path").string() + ":" + old_path).c_str(), 1);
-  fs::current_path(scratch / "cwd");
   fs::path beside = fs::read_symlink("/proc/self/exe").parent_path() / (name + ".exe");
+  struct restore {
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    fs::path cwd = fs::current_path();
+    fs::path beside;
+    ~restore() {
+      ::setenv("PATH", path.c_str(), 1);
+      fs::current_path(cwd);
+      std::error_code ignored;
+      fs::remove(beside, ignored);
+    }
+  } restore{.beside = beside};
+  ::setenv("PATH", ((scratch / "path").string() + ":" + restore.path).c_str(), 1);
+  fs::current_path(scratch / "cwd");
 
   String command = UTF8ToString(name + ".exe");
   write_program(scratch / "path" / name, 11);
@@ -129,10 +138,6 @@ TEST(Process, ProgramSearchOrder) {
   write_program(beside, 14);
   EXPECT_EQ(run_to_end(command), 14u) << "this program's folder first";
   EXPECT_EQ(run_to_end(UTF8ToString("./" + name + ".exe")), 13u) << "a path is not searched";
-
-  fs::remove(beside);
-  fs::current_path(old_cwd);
-  ::setenv("PATH", old_path.c_str(), 1);
 }
 
 TEST(Process, ChildrenAreReapedThoughTheirHandlesStayOpen) {
