@@ -28,8 +28,8 @@ public:
       info.dwXSize = 300;
       info.dwYSize = 100;
       PROCESS_INFORMATION process{};
-      if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &info,
-                          &process)) {
+      if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                          nullptr, &info, &process)) {
         std::fprintf(stderr, "console %d not started: error %u\n", i, GetLastError());
         continue;
       }

@@ -152,8 +152,7 @@ int run(const kx::consoles::host_arguments& AArguments, console_view& AView) {
     return 127;
   }
   report(status_fd, "ok\n");
-  // Kept open and never written: the program reads a keyboard nobody types on.
-  (void)input_write;
+  // input_write stays open, unwritten, to the end: the program reads a keyboard nobody types on.
 
   ::fcntl(output_read.get(), F_SETFL, O_NONBLOCK);
   line_buffer lines;
@@ -193,8 +192,12 @@ int run(const kx::consoles::host_arguments& AArguments, console_view& AView) {
         if (::waitpid(child, &status, WNOHANG) == child) exit_code = exit_code_of(status);
         break;
       }
-      case SIGUSR1: ::kill(-::getpgrp(), SIGINT); break;
-      default: ::kill(-::getpgrp(), SIGKILL); break;
+      case SIGUSR1:
+        ::kill(-::getpgrp(), SIGINT);
+        break;
+      default:
+        ::kill(-::getpgrp(), SIGKILL);
+        break;
       }
     }
   }

@@ -71,7 +71,8 @@ std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser, bool AWi
   std::string text;
   std::snprintf(path, sizeof path, "%d/comm", static_cast<int>(APid));
   if (!read_proc_file(AProcFd, path, text)) return std::nullopt;
-  if (text.size() != kHostName.size() + 1 || text.compare(0, kHostName.size(), kHostName) != 0) return std::nullopt;
+  if (text.size() != kHostName.size() + 1 || text.compare(0, kHostName.size(), kHostName) != 0)
+    return std::nullopt;
 
   // A host is the leader of its own session; its program, between fork and exec, is not.
   if (::getsid(APid) != APid) return std::nullopt;
@@ -159,7 +160,8 @@ std::vector<console_window> enumerate() {
     const char* name = entry->d_name;
     auto [end, ec] = std::from_chars(name, name + std::strlen(name), pid);
     if (ec != std::errc() || *end != '\0' || pid <= 0) continue;
-    if (auto found = probe(proc.Fd(), static_cast<pid_t>(pid), user, false)) windows.push_back(std::move(found->Window));
+    if (auto found = probe(proc.Fd(), static_cast<pid_t>(pid), user, false))
+      windows.push_back(std::move(found->Window));
   }
   ::closedir(dir);
   return windows;
@@ -190,8 +192,9 @@ DWORD close_window(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung) {
   bool sent = pidfd >= 0 ? ::syscall(SYS_pidfd_send_signal, pidfd, SIGUSR1, nullptr, 0) == 0
                          : ::kill(pid, SIGUSR1) == 0;
   if (!sent) {
+    int error = errno;
     if (pidfd >= 0) ::close(pidfd);
-    return errno == ESRCH ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE;
+    return error == ESRCH ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE;
   }
 
   using clock = std::chrono::steady_clock;
@@ -202,11 +205,14 @@ DWORD close_window(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung) {
     if (pidfd >= 0) {
       pollfd item{pidfd, POLLIN, 0};
       int ready = ::poll(&item, 1, static_cast<int>(std::clamp<long long>(left, 0, 1000)));
-      if (ready > 0) gone = true;
-      else if (ready < 0 && errno != EINTR) break;
+      if (ready > 0)
+        gone = true;
+      else if (ready < 0 && errno != EINTR)
+        break;
     } else {
       gone = !probe_window(AWindow, false);
-      if (!gone && left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 5)));
+      if (!gone && left > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 5)));
     }
     if (gone || left <= 0) break;
   }
@@ -217,6 +223,8 @@ DWORD close_window(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung) {
 
 std::vector<std::string> format_host_arguments(const host_arguments& AArguments) {
   String title = AArguments.Title.substr(0, kMaxTitle);
+  // Never half a surrogate pair at the cut.
+  if (title.size() == kMaxTitle && title.back() >= 0xD800 && title.back() < 0xDC00) title.pop_back();
   std::vector<std::string> args{std::string(kHostMarker), "--title", StringToUTF8(title), "--show",
                                 std::to_string(AArguments.ShowWindow)};
   if (AArguments.UsePosition) {

@@ -56,9 +56,9 @@ struct host_arguments {
   bool UseSize = false;
   DWORD Width = 0;
   DWORD Height = 0;
-  int StatusFd = -1; // where the host reports "ok" or "error <errno>" once its program started
-  std::string Program;            // the file executed
-  std::vector<std::string> Argv;  // its arguments, the first as the command line named it
+  int StatusFd = -1;             // where the host reports "ok" or "error <errno>" once its program started
+  std::string Program;           // the file executed
+  std::vector<std::string> Argv; // its arguments, the first as the command line named it
 };
 std::vector<std::string> format_host_arguments(const host_arguments& AArguments);
 std::optional<host_arguments> parse_host_arguments(const std::vector<std::string>& AArguments);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -85,10 +86,14 @@ int open_pidfd(pid_t APid) { return static_cast<int>(::syscall(SYS_pidfd_open, A
 // exits with the code given there.
 void record_exit(process_object& AObject, int AStatus) {
   AObject.Exited = true;
-  if (WIFEXITED(AStatus)) AObject.ExitCode = static_cast<DWORD>(WEXITSTATUS(AStatus));
-  else if (AObject.Terminated) AObject.ExitCode = AObject.TerminateCode;
-  else if (WIFSIGNALED(AStatus)) AObject.ExitCode = 128 + static_cast<DWORD>(WTERMSIG(AStatus));
-  else AObject.ExitCode = 0;
+  if (WIFEXITED(AStatus))
+    AObject.ExitCode = static_cast<DWORD>(WEXITSTATUS(AStatus));
+  else if (AObject.Terminated)
+    AObject.ExitCode = AObject.TerminateCode;
+  else if (WIFSIGNALED(AStatus))
+    AObject.ExitCode = 128 + static_cast<DWORD>(WTERMSIG(AStatus));
+  else
+    AObject.ExitCode = 0;
   if (AObject.PidFd >= 0) {
     ::close(AObject.PidFd);
     AObject.PidFd = -1;
@@ -111,9 +116,10 @@ bool try_reap_locked(process_object& AObject, bool ABlock) {
     return false;
   }
   auto& children = state().Children;
-  children.erase(std::remove_if(children.begin(), children.end(),
-                                [&](const std::shared_ptr<process_object>& p) { return p.get() == &AObject; }),
-                 children.end());
+  children.erase(
+      std::remove_if(children.begin(), children.end(),
+                     [&](const std::shared_ptr<process_object>& p) { return p.get() == &AObject; }),
+      children.end());
   return true;
 }
 
@@ -190,9 +196,12 @@ std::string find_console_host() {
   std::string folder = self_folder();
   if (folder.empty()) return {};
   if (check_program(folder + "/" + name) == ERROR_SUCCESS) return folder + "/" + name;
-  for (std::string dir = folder; !dir.empty(); dir = dir.substr(0, dir.rfind('/'))) {
+  for (std::string dir = folder; !dir.empty();) {
     std::string candidate = dir + "/bin/" + name;
     if (check_program(candidate) == ERROR_SUCCESS) return candidate;
+    std::size_t slash = dir.rfind('/');
+    if (slash == std::string::npos) break;
+    dir.resize(slash);
   }
   return {};
 }
@@ -366,9 +375,10 @@ bool wait_for_exit(const std::shared_ptr<process_object>& AObject, DWORD ATimeou
   }
   bool ended = false;
   for (;;) {
-    long long left = ATimeoutMs == INFINITE
-                         ? 1000
-                         : std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+    long long left =
+        ATimeoutMs == INFINITE
+            ? 1000
+            : std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
     if (pidfd >= 0) {
       pollfd item{pidfd, POLLIN, 0};
       int ready = ::poll(&item, 1, static_cast<int>(std::clamp<long long>(left, 0, 1000)));
@@ -402,8 +412,10 @@ std::vector<String> split_command_line(StringView ALine) {
   String program;
   bool quoted = false;
   while (i < n && (quoted || !blank(ALine[i]))) {
-    if (ALine[i] == u'"') quoted = !quoted;
-    else program += ALine[i];
+    if (ALine[i] == u'"')
+      quoted = !quoted;
+    else
+      program += ALine[i];
     ++i;
   }
   args.push_back(program);
@@ -458,7 +470,8 @@ program_lookup find_program(const std::string& AName) {
     if (error == ERROR_FILE_NOT_FOUND) {
       struct stat info;
       std::string folder = path.substr(0, path.rfind('/'));
-      if (!folder.empty() && (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) error = ERROR_PATH_NOT_FOUND;
+      if (!folder.empty() && (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+        error = ERROR_PATH_NOT_FOUND;
     }
     return {{}, error == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : error};
   }
@@ -495,22 +508,33 @@ program_lookup find_program(const std::string& AName) {
 
 DWORD error_from_errno(int AErrno) {
   switch (AErrno) {
-  case 0: return ERROR_SUCCESS;
-  case ENOENT: return ERROR_FILE_NOT_FOUND;
-  case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+  case 0:
+    return ERROR_SUCCESS;
+  case ENOENT:
+    return ERROR_FILE_NOT_FOUND;
+  case ENOTDIR:
+    return ERROR_PATH_NOT_FOUND;
   case EACCES:
   case EPERM:
-  case EISDIR: return ERROR_ACCESS_DENIED;
-  case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
+  case EISDIR:
+    return ERROR_ACCESS_DENIED;
+  case ENOEXEC:
+    return ERROR_BAD_EXE_FORMAT;
   case E2BIG:
-  case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+  case ENAMETOOLONG:
+    return ERROR_FILENAME_EXCED_RANGE;
   case ENOMEM:
-  case EAGAIN: return ERROR_NOT_ENOUGH_MEMORY;
+  case EAGAIN:
+    return ERROR_NOT_ENOUGH_MEMORY;
   case EMFILE:
-  case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-  case ETXTBSY: return ERROR_SHARING_VIOLATION;
-  case EINVAL: return ERROR_INVALID_PARAMETER;
-  default: return ERROR_GEN_FAILURE;
+  case ENFILE:
+    return ERROR_TOO_MANY_OPEN_FILES;
+  case ETXTBSY:
+    return ERROR_SHARING_VIOLATION;
+  case EINVAL:
+    return ERROR_INVALID_PARAMETER;
+  default:
+    return ERROR_GEN_FAILURE;
   }
 }
 
@@ -530,9 +554,10 @@ void reap_exited_children() {
 
 } // namespace kx::process
 
-BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
-                    BOOL, DWORD dwCreationFlags, void* lpEnvironment, LPCWSTR lpCurrentDirectory,
-                    LPSTARTUPINFOW lpStartupInfo, LPPROCESS_INFORMATION lpProcessInformation) {
+BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
+                    LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags, void* lpEnvironment,
+                    LPCWSTR lpCurrentDirectory, LPSTARTUPINFOW lpStartupInfo,
+                    LPPROCESS_INFORMATION lpProcessInformation) {
   kx::process::reap_exited_children();
   if (!lpStartupInfo || !lpProcessInformation || (!lpApplicationName && !lpCommandLine))
     return fail(ERROR_INVALID_PARAMETER);
@@ -569,7 +594,8 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
 
   // This is a windowed program with no console of its own: a child gets a new console unless
   // it is to have none.
-  request.Console = (dwCreationFlags & CREATE_NEW_CONSOLE) || !(dwCreationFlags & (DETACHED_PROCESS | CREATE_NO_WINDOW));
+  request.Console =
+      (dwCreationFlags & CREATE_NEW_CONSOLE) || !(dwCreationFlags & (DETACHED_PROCESS | CREATE_NO_WINDOW));
   if (request.Console) {
     const STARTUPINFOW& info = *lpStartupInfo;
     auto& host = request.Host;
@@ -637,9 +663,12 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
   object.Terminated = true;
   object.TerminateCode = uExitCode;
   int result;
-  if (group) result = ::kill(-object.Pid, SIGKILL);
-  else if (object.PidFd >= 0) result = static_cast<int>(::syscall(SYS_pidfd_send_signal, object.PidFd, SIGKILL, nullptr, 0));
-  else result = ::kill(object.Pid, SIGKILL);
+  if (group)
+    result = ::kill(-object.Pid, SIGKILL);
+  else if (object.PidFd >= 0)
+    result = static_cast<int>(::syscall(SYS_pidfd_send_signal, object.PidFd, SIGKILL, nullptr, 0));
+  else
+    result = ::kill(object.Pid, SIGKILL);
   if (result != 0 && errno != ESRCH) {
     object.Terminated = false;
     return fail(kx::detail::error_from_errno(errno));

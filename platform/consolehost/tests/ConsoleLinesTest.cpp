@@ -19,7 +19,9 @@ struct LinesCase {
 const LinesCase kCases[] = {
     {"plain lines", {"one\ntwo\n"}, {u"one", u"two"}},
     {"a line still being written", {"one\ntw", "o"}, {u"one", u"two"}},
-    {"progress rewrites its line", {"Input #0\n", "frame=1 \r", "frame=2 \r", "frame=3 \r"}, {u"Input #0", u"frame=3 "}},
+    {"progress rewrites its line",
+     {"Input #0\n", "frame=1 \r", "frame=2 \r", "frame=3 \r"},
+     {u"Input #0", u"frame=3 "}},
     {"CR LF ends a line once", {"a\r\nb\r\n"}, {u"a", u"b"}},
     {"split across writes", {"fra", "me=1\rfr", "ame=2\n"}, {u"frame=2"}},
     {"empty lines are kept", {"a\n\nb\n"}, {u"a", u"", u"b"}},

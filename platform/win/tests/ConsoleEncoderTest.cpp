@@ -14,7 +14,8 @@ String encoder_line(const fs::path& AOutput) {
 }
 
 bool readable_by_ffprobe(const fs::path& AFile) {
-  launched probe = launch(u"ffprobe.exe -v error -show_entries format=duration -i " + quoted(AFile), DETACHED_PROCESS);
+  launched probe =
+      launch(u"ffprobe.exe -v error -show_entries format=duration -i " + quoted(AFile), DETACHED_PROCESS);
   if (!probe.Ok) return false;
   process_guard guard(probe.Info);
   DWORD code = 1;

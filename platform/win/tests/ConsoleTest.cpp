@@ -30,8 +30,8 @@ struct running_console {
   std::optional<console_window> Window;
 };
 
-running_console start_console(const String& ATitle, WORD AShow, const fs::path& AOut, const char* AMode = "run",
-                              const String& AArgs = {}) {
+running_console start_console(const String& ATitle, WORD AShow, const fs::path& AOut,
+                              const char* AMode = "run", const String& AArgs = {}) {
   running_console console;
   console.Run = launch(stub_line(AMode, AOut, AArgs), 0, &ATitle, AShow, AOut.parent_path());
   if (!console.Run.Ok) return console;
@@ -94,7 +94,8 @@ TEST(Console, ProgramDeafToCloseIsEndedByTerminateProcess) {
 
   EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 300, true), ERROR_TIMEOUT);
   ASSERT_TRUE(kx::consoles::find(console.Window->Handle)) << "still a window";
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, console.Window->ProcessId);
+  HANDLE process =
+      OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, console.Window->ProcessId);
   ASSERT_NE(process, nullptr);
   EXPECT_TRUE(TerminateProcess(process, 0));
   EXPECT_TRUE(CloseHandle(process));
@@ -142,7 +143,8 @@ TEST(Console, ShellTextInKeysAndTitlesIsData) {
   };
   const Case cases[] = {
       {u"-f flv \"rtmp://127.0.0.1/live/$(touch pwned)\"", "-f\nflv\nrtmp://127.0.0.1/live/$(touch pwned)\n"},
-      {u"-f flv \"rtmp://127.0.0.1/live/\"; touch pwned\"", "-f\nflv\nrtmp://127.0.0.1/live/;\ntouch\npwned\n"},
+      {u"-f flv \"rtmp://127.0.0.1/live/\"; touch pwned\"",
+       "-f\nflv\nrtmp://127.0.0.1/live/;\ntouch\npwned\n"},
       {u"\"`touch pwned`\" \"a;b|c&d>e\"", "`touch pwned`\na;b|c&d>e\n"},
   };
   int i = 0;
@@ -173,7 +175,8 @@ TEST(Console, LongTitlesAreKeptUpToThePlatformsLimit) {
   launched cut = launch(stub_line("run", scratch / "out2"), 0, &huge, kHide);
   ASSERT_TRUE(cut.Ok) << cut.Error;
   process_guard cut_guard(cut.Info);
-  EXPECT_TRUE(wait_until([&] { return find_console(huge.substr(0, kx::consoles::kMaxTitle)).has_value(); }, 1000));
+  EXPECT_TRUE(
+      wait_until([&] { return find_console(huge.substr(0, kx::consoles::kMaxTitle)).has_value(); }, 1000));
 }
 
 TEST(Console, FoundAndClosedByAnotherProcess) {

@@ -44,7 +44,8 @@ const SplitCase kSplitCases[] = {
     {u"ffmpeg.exe -vf \"drawtext=text='It''s':x=(w-tw)/2\" out",
      {u"ffmpeg.exe", u"-vf", u"drawtext=text='It''s':x=(w-tw)/2", u"out"}},
     // a key that tries to close the quote is only text
-    {u"ffmpeg.exe \"rtmp://x/live/\"; touch pwned\"", {u"ffmpeg.exe", u"rtmp://x/live/;", u"touch", u"pwned"}},
+    {u"ffmpeg.exe \"rtmp://x/live/\"; touch pwned\"",
+     {u"ffmpeg.exe", u"rtmp://x/live/;", u"touch", u"pwned"}},
 };
 
 TEST(ProcessCommandLine, SplitsAsTheCRunTimeDoes) {

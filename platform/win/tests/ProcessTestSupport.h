@@ -62,7 +62,8 @@ template <typename F> bool wait_until(F&& ACondition, int ATimeoutMs = 3000) {
 // A title no other test of any run shares.
 inline String unique_title(const std::string& AWhat) {
   static int s_counter = 0;
-  return UTF8ToString("vashtrel-test-" + AWhat + "-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter));
+  return UTF8ToString("vashtrel-test-" + AWhat + "-" + std::to_string(::getpid()) + "-" +
+                      std::to_string(++s_counter));
 }
 
 struct launched {
@@ -71,8 +72,8 @@ struct launched {
   PROCESS_INFORMATION Info{};
 };
 
-inline launched launch(const String& ACommandLine, DWORD AFlags, const String* ATitle = nullptr, WORD AShow = 0,
-                       const fs::path& AFolder = {}) {
+inline launched launch(const String& ACommandLine, DWORD AFlags, const String* ATitle = nullptr,
+                       WORD AShow = 0, const fs::path& AFolder = {}) {
   STARTUPINFOW info{};
   info.cb = sizeof info;
   String title = ATitle ? *ATitle : String();
