@@ -238,24 +238,27 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h) {
   auto rgn = find_region(hrgn);
   auto brush = find_brush(hbr);
   if (!dc || !rgn || !brush) return FALSE;
-  w = std::abs(w);
-  h = std::abs(h);
+  // Past the region's own size the inner part is empty anyway.
+  RECT ext = rgn->Rgn.Extents();
+  w = std::min(std::abs(w), int(ext.right - ext.left));
+  h = std::min(std::abs(h), int(ext.bottom - ext.top));
   // The frame is what a region loses when shrunk by w across and h down.
-  Region inner = rgn->Rgn;
-  for (int i = 1; i <= w; ++i) {
-    Region left = rgn->Rgn, right = rgn->Rgn;
-    left.Translate(-i, 0);
-    right.Translate(i, 0);
-    inner.Intersect(left);
-    inner.Intersect(right);
-  }
-  for (int i = 1; i <= h; ++i) {
-    Region up = rgn->Rgn, down = rgn->Rgn;
-    up.Translate(0, -i);
-    down.Translate(0, i);
-    inner.Intersect(up);
-    inner.Intersect(down);
-  }
+  // Shrinking by a radius r: E(r + s) = E(r) and E(r) moved by +-s, for s up to r; so the radius
+  // can double each step instead of growing by one.
+  auto erode = [](Region ARegion, int ARadius, bool AHorizontal) {
+    int done = 0;
+    while (done < ARadius) {
+      int step = std::min(std::max(done, 1), ARadius - done);
+      Region a = ARegion, b = ARegion;
+      a.Translate(AHorizontal ? step : 0, AHorizontal ? 0 : step);
+      b.Translate(AHorizontal ? -step : 0, AHorizontal ? 0 : -step);
+      ARegion.Intersect(a);
+      ARegion.Intersect(b);
+      done += step;
+    }
+    return ARegion;
+  };
+  Region inner = erode(erode(rgn->Rgn, w, true), h, false);
   Region frame = rgn->Rgn;
   frame.Subtract(inner);
   Target target(*dc);
