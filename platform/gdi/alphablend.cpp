@@ -45,8 +45,11 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
   auto src = find_dc(hdcSrc);
   if (!dst || !src || wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) return FALSE;
   if (ftn.BlendOp != AC_SRC_OVER || ftn.BlendFlags != 0 || (ftn.AlphaFormat & ~AC_SRC_ALPHA)) return FALSE;
-  POINT d0 = lp_to_dp(dst->State, {xoriginDest, yoriginDest}), d1 = lp_to_dp(dst->State, {xoriginDest + wDest, yoriginDest + hDest});
-  POINT s0 = lp_to_dp(src->State, {xoriginSrc, yoriginSrc}), s1 = lp_to_dp(src->State, {xoriginSrc + wSrc, yoriginSrc + hSrc});
+  auto end = [](int a, int b) { return clamp_coord((long long)a + b); };
+  POINT d0 = lp_to_dp(dst->State, {xoriginDest, yoriginDest});
+  POINT d1 = lp_to_dp(dst->State, {end(xoriginDest, wDest), end(yoriginDest, hDest)});
+  POINT s0 = lp_to_dp(src->State, {xoriginSrc, yoriginSrc});
+  POINT s1 = lp_to_dp(src->State, {end(xoriginSrc, wSrc), end(yoriginSrc, hSrc)});
   int dw = d1.x - d0.x, dh = d1.y - d0.y, sw = s1.x - s0.x, sh = s1.y - s0.y;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return dw >= 0 && dh >= 0 && sw >= 0 && sh >= 0;
   std::optional<Target> source;

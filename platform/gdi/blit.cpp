@@ -248,7 +248,7 @@ namespace {
 
 // Device rectangle of a logical x, y, w, h (sizes keep their sign).
 void device_rect(const DCState& AState, int x, int y, int w, int h, int& dx, int& dy, int& dw, int& dh) {
-  POINT a = lp_to_dp(AState, {x, y}), b = lp_to_dp(AState, {x + w, y + h});
+  POINT a = lp_to_dp(AState, {x, y}), b = lp_to_dp(AState, {clamp_coord((long long)x + w), clamp_coord((long long)y + h)});
   dx = a.x;
   dy = a.y;
   dw = b.x - a.x;

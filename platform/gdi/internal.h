@@ -4,6 +4,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -79,7 +80,14 @@ public:
     int n = Count();
     return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
   }
-  void Translate(int dx, int dy) { pixman_region32_translate(&FData, dx, dy); }
+  // Moved regions keep to the coordinate limits (what moves past them is cut off).
+  void Translate(int dx, int dy) {
+    if (!dx && !dy) return;
+    dx = std::clamp(dx, -2 * kCoordLimit, 2 * kCoordLimit);
+    dy = std::clamp(dy, -2 * kCoordLimit, 2 * kCoordLimit);
+    pixman_region32_translate(&FData, dx, dy);
+    pixman_region32_intersect_rect(&FData, &FData, -kCoordLimit, -kCoordLimit, 2u * kCoordLimit, 2u * kCoordLimit);
+  }
   void Intersect(const Region& AOther) { pixman_region32_intersect(&FData, &FData, AOther.Mutable()); }
   void IntersectRect(int l, int t, int r, int b) {
     l = clamp_coord(l), t = clamp_coord(t), r = clamp_coord(r), b = clamp_coord(b);

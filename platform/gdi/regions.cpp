@@ -51,8 +51,8 @@ HRGN CreateRectRgnIndirect(const RECT* lprect) {
 
 HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h) {
   int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-  w = std::abs(w);
-  h = std::abs(h);
+  w = int(std::min<long long>(std::llabs(w), kCoordLimit));
+  h = int(std::min<long long>(std::llabs(h), kCoordLimit));
   if (w < 2 || h < 2) return CreateRectRgn(l, t, r, b);
   return add_region(spans_region(rounded_box_spans(l, t, r, b, w, h)));
 }
@@ -240,8 +240,8 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h) {
   if (!dc || !rgn || !brush) return FALSE;
   // Past the region's own size the inner part is empty anyway.
   RECT ext = rgn->Rgn.Extents();
-  w = std::min(std::abs(w), int(ext.right - ext.left));
-  h = std::min(std::abs(h), int(ext.bottom - ext.top));
+  w = int(std::min<long long>(std::llabs(w), ext.right - ext.left));
+  h = int(std::min<long long>(std::llabs(h), ext.bottom - ext.top));
   // The frame is what a region loses when shrunk by w across and h down.
   // Shrinking by a radius r: E(r + s) = E(r) and E(r) moved by +-s, for s up to r; so the radius
   // can double each step instead of growing by one.

@@ -40,7 +40,8 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
   // A bottom-up DIB counts its source rows from the bottom.
   int sy = f.TopDown ? ySrc : f.Height - ySrc - SrcHeight;
   bool mono = f.Bits == 1 && f.Colors.size() == 2 && f.Colors[0].rgbRed == 0 && f.Colors[1].rgbRed == 255;
-  POINT a = lp_to_dp(dc->State, {xDest, yDest}), b = lp_to_dp(dc->State, {xDest + DestWidth, yDest + DestHeight});
+  POINT a = lp_to_dp(dc->State, {xDest, yDest});
+  POINT b = lp_to_dp(dc->State, {clamp_coord((long long)xDest + DestWidth), clamp_coord((long long)yDest + DestHeight)});
   stretch_blit(*dc, a.x, a.y, b.x - a.x, b.y - a.y, nullptr, xSrc, sy, SrcWidth, SrcHeight,
                std::uint8_t((rop >> 16) & 0xFF), dc->State.StretchMode, image.get(), mono);
   return f.Height;

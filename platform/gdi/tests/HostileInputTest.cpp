@@ -55,7 +55,7 @@ TEST(HostileInput, HugeBlitsAndRegions) {
   EXPECT_TRUE(PatBlt(dst.DC(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, WHITENESS));
   HRGN r = CreateRectRgn(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
   EXPECT_TRUE(PtInRegion(r, 0, 0));
-  EXPECT_EQ(OffsetRgn(r, INT_MAX, INT_MAX), SIMPLEREGION);
+  EXPECT_EQ(OffsetRgn(r, INT_MAX, INT_MAX), NULLREGION); // moved out of the coordinate space
   EXPECT_TRUE(FrameRgn(dst.DC(), r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), INT_MAX, INT_MAX));
   DeleteObject(r);
   SetWindowOrgEx(dst.DC(), INT_MAX, INT_MAX, nullptr);
