@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "platform/framework/Consts.h"
-#include "platform/framework/RtlCompat.h"
-
-using namespace rtl_compat;
+#include "platform/rtl/Rtl.h"
 
 bool IsValidIdent(StringView AIdent, bool AAllowDots) {
   auto alpha = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
@@ -83,8 +81,10 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 void TComponent::SetName(const String& ANewName) {
   if (FName == ANewName) return;
   if (!ANewName.empty() && !IsValidIdent(ANewName)) throw EComponentError(Consts::SInvalidName, {ANewName});
-  if (FOwner) FOwner->ValidateRename(this, FName, ANewName);
-  else ValidateRename(nullptr, FName, ANewName);
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, ANewName);
+  else
+    ValidateRename(nullptr, FName, ANewName);
   ChangeName(ANewName);
 }
 
@@ -197,26 +197,34 @@ void TComponent::Updated() { FComponentState.Exclude(csUpdating); }
 void TComponent::GetChildren(TGetChildProc, TComponent*) {}
 
 void TComponent::SetDesigning(bool AValue, bool ASetChildren) {
-  if (AValue) FComponentState.Include(csDesigning);
-  else FComponentState.Exclude(csDesigning);
+  if (AValue)
+    FComponentState.Include(csDesigning);
+  else
+    FComponentState.Exclude(csDesigning);
   if (ASetChildren)
     for (TComponent* component : FComponents) component->SetDesigning(AValue);
 }
 
 void TComponent::SetAncestor(bool AValue) {
-  if (AValue) FComponentState.Include(csAncestor);
-  else FComponentState.Exclude(csAncestor);
+  if (AValue)
+    FComponentState.Include(csAncestor);
+  else
+    FComponentState.Exclude(csAncestor);
   for (TComponent* component : FComponents) component->SetAncestor(AValue);
 }
 
 void TComponent::SetInline(bool AValue) {
-  if (AValue) FComponentState.Include(csInline);
-  else FComponentState.Exclude(csInline);
+  if (AValue)
+    FComponentState.Include(csInline);
+  else
+    FComponentState.Exclude(csInline);
 }
 
 void TComponent::SetSubComponent(bool AIsSubComponent) {
-  if (AIsSubComponent) FComponentStyle.Include(csSubComponent);
-  else FComponentStyle.Exclude(csSubComponent);
+  if (AIsSubComponent)
+    FComponentStyle.Include(csSubComponent);
+  else
+    FComponentStyle.Exclude(csSubComponent);
 }
 
 HRESULT TComponent::QueryInterface(const TGUID& AIID, void** AObj) {

@@ -10,8 +10,8 @@
 #include "platform/framework/Persistent.h"
 
 enum TOperation { opInsert, opRemove };
-KX_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating,
-        csFixups, csFreeNotification, csInline, csDesignInstance);
+KX_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+        csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance);
 using TComponentState = TSet<TComponentStateItem>;
 KX_ENUM(TComponentStyleItem, csInheritable, csCheckPropAvail, csSubComponent, csTransient);
 using TComponentStyle = TSet<TComponentStyleItem>;

@@ -41,12 +41,15 @@ public:
     String text;
     text.reserve(ACount / 2 + 1);
     for (std::size_t i = 0; i + 1 < ACount; i += 2)
-      text.push_back(FBigEndian ? char16_t(AData[i] << 8 | AData[i + 1]) : char16_t(AData[i + 1] << 8 | AData[i]));
+      text.push_back(FBigEndian ? char16_t(AData[i] << 8 | AData[i + 1])
+                                : char16_t(AData[i + 1] << 8 | AData[i]));
     // A dangling odd byte is shown, not dropped.
     if (ACount % 2) text.push_back(u'\uFFFD');
     return text;
   }
-  String GetEncodingName() const override { return FBigEndian ? u"Unicode (UTF-16BE)" : u"Unicode (UTF-16LE)"; }
+  String GetEncodingName() const override {
+    return FBigEndian ? u"Unicode (UTF-16BE)" : u"Unicode (UTF-16LE)";
+  }
 
 private:
   bool FBigEndian;
@@ -79,7 +82,8 @@ TEncoding* TEncoding::BigEndianUnicode() {
 }
 
 bool TEncoding::IsStandardEncoding(const TEncoding* AEncoding) {
-  return AEncoding == Default() || AEncoding == UTF8() || AEncoding == Unicode() || AEncoding == BigEndianUnicode();
+  return AEncoding == Default() || AEncoding == UTF8() || AEncoding == Unicode() ||
+         AEncoding == BigEndianUnicode();
 }
 
 std::size_t TEncoding::GetBufferEncoding(const std::uint8_t* AData, std::size_t ACount, TEncoding*& AEncoding,

@@ -49,20 +49,17 @@ public:
 
   // An object and one of its methods (or a method of one of its ancestors).
   template <class C, class M, class MR>
-    requires std::is_base_of_v<M, C>
-  TDelegate(C* AObject, MR (M::*AMethod)(Args...)) {
+  requires std::is_base_of_v<M, C> TDelegate(C* AObject, MR (M::*AMethod)(Args...)) {
     bind_member<M>(static_cast<M*>(AObject), AMethod);
   }
   template <class C, class M, class MR>
-    requires std::is_base_of_v<M, C>
-  TDelegate(C* AObject, MR (M::*AMethod)(Args...) const) {
+  requires std::is_base_of_v<M, C> TDelegate(C* AObject, MR (M::*AMethod)(Args...) const) {
     bind_member<M>(static_cast<M*>(AObject), AMethod);
   }
   // Any other callable: a lambda, a function.
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, TDelegate> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-             std::is_invocable_v<std::decay_t<F>&, Args...>)
-  TDelegate(F&& ACallable) {
+  requires(!std::is_same_v<std::decay_t<F>, TDelegate> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+           std::is_invocable_v<std::decay_t<F>&, Args...>) TDelegate(F&& ACallable) {
     using Fn = std::decay_t<F>;
     FMethod.FClosure = std::make_shared<Fn>(std::forward<F>(ACallable));
     FMethod.FInvoker = reinterpret_cast<TMethod::invoker_type>(&invoke_closure<Fn>);
@@ -78,8 +75,10 @@ public:
   // Calling an unassigned event does nothing (and answers a value-initialized result).
   R operator()(Args... AArgs) const {
     if (!FMethod.FInvoker) {
-      if constexpr (!std::is_void_v<R>) return R();
-      else return;
+      if constexpr (!std::is_void_v<R>)
+        return R();
+      else
+        return;
     }
     auto invoker = reinterpret_cast<R (*)(const TMethod&, Args...)>(FMethod.FInvoker);
     return invoker(FMethod, std::forward<Args>(AArgs)...);
@@ -107,13 +106,17 @@ private:
   template <class M, class P> static R invoke_member(const TMethod& AMethod, Args... AArgs) {
     P method;
     std::memcpy(&method, AMethod.FCode, sizeof(P));
-    if constexpr (std::is_void_v<R>) (static_cast<M*>(AMethod.FData)->*method)(std::forward<Args>(AArgs)...);
-    else return static_cast<R>((static_cast<M*>(AMethod.FData)->*method)(std::forward<Args>(AArgs)...));
+    if constexpr (std::is_void_v<R>)
+      (static_cast<M*>(AMethod.FData)->*method)(std::forward<Args>(AArgs)...);
+    else
+      return static_cast<R>((static_cast<M*>(AMethod.FData)->*method)(std::forward<Args>(AArgs)...));
   }
   template <class Fn> static R invoke_closure(const TMethod& AMethod, Args... AArgs) {
     Fn& callable = *static_cast<Fn*>(AMethod.FClosure.get());
-    if constexpr (std::is_void_v<R>) callable(std::forward<Args>(AArgs)...);
-    else return static_cast<R>(callable(std::forward<Args>(AArgs)...));
+    if constexpr (std::is_void_v<R>)
+      callable(std::forward<Args>(AArgs)...);
+    else
+      return static_cast<R>(callable(std::forward<Args>(AArgs)...));
   }
 
   TMethod FMethod;

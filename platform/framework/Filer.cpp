@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "platform/framework/Consts.h"
-#include "platform/framework/RtlCompat.h"
-
-using namespace rtl_compat;
+#include "platform/rtl/Rtl.h"
+#include "platform/rtl/Variant.h"
 
 namespace {
 
@@ -22,7 +21,8 @@ bool is_ascii(StringView AText) {
 }
 
 template <class T> void put_le(std::uint8_t* AOut, T AValue) {
-  for (std::size_t i = 0; i < sizeof(T); ++i) AOut[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(AValue) >> (8 * i));
+  for (std::size_t i = 0; i < sizeof(T); ++i)
+    AOut[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(AValue) >> (8 * i));
 }
 template <class T> T get_le(const std::uint8_t* AIn) {
   std::uint64_t value = 0;
@@ -67,9 +67,12 @@ double ExtendedToDouble(const std::uint8_t ABytes[10]) {
   bool negative = top & 0x8000;
   int biased = top & 0x7FFF;
   double result;
-  if (biased == 0 && mantissa == 0) result = 0;
-  else if (biased == 0x7FFF) result = (mantissa << 1) == 0 ? HUGE_VAL : std::nan("");
-  else result = std::ldexp(static_cast<double>(mantissa), biased - 16383 - 63);
+  if (biased == 0 && mantissa == 0)
+    result = 0;
+  else if (biased == 0x7FFF)
+    result = (mantissa << 1) == 0 ? HUGE_VAL : std::nan("");
+  else
+    result = std::ldexp(static_cast<double>(mantissa), biased - 16383 - 63);
   return negative ? -result : result;
 }
 
@@ -118,7 +121,8 @@ void TWriter::WriteInteger(std::int64_t AValue) {
     bytes[0] = vaInt64;
     size = 8;
   }
-  for (std::int64_t i = 0; i < size; ++i) bytes[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(AValue) >> (8 * i));
+  for (std::int64_t i = 0; i < size; ++i)
+    bytes[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(AValue) >> (8 * i));
   Write(bytes, 1 + size);
 }
 
@@ -144,9 +148,9 @@ void TWriter::WriteDouble(double AValue) {
   Write(bytes, 9);
 }
 
-void TWriter::WriteCurrency(std::int64_t AScaledValue) {
+void TWriter::WriteCurrency(Currency AValue) {
   std::uint8_t bytes[9] = {vaCurrency};
-  put_le(bytes + 1, static_cast<std::uint64_t>(AScaledValue));
+  put_le(bytes + 1, static_cast<std::uint64_t>(AValue.Raw()));
   Write(bytes, 9);
 }
 
@@ -188,15 +192,79 @@ void TWriter::WriteWideString(const String& AValue) {
   put_le(head + 1, static_cast<std::uint32_t>(AValue.size()));
   Write(head, 5);
   std::vector<std::uint8_t> bytes(AValue.size() * 2);
-  for (std::size_t i = 0; i < AValue.size(); ++i) put_le(bytes.data() + 2 * i, static_cast<std::uint16_t>(AValue[i]));
+  for (std::size_t i = 0; i < AValue.size(); ++i)
+    put_le(bytes.data() + 2 * i, static_cast<std::uint16_t>(AValue[i]));
   Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
+void TWriter::WriteVariant(const Variant& AValue) {
+  if (VarIsArray(AValue)) {
+    WriteValue(vaList);
+    for (int i = VarArrayLowBound(AValue, 1); i <= VarArrayHighBound(AValue, 1); ++i) {
+      Variant item = AValue.GetElement(i);
+      // vaNull would end the list here: a Null element is written as the identifier Null.
+      if (VarIsNull(item)) {
+        WriteValue(vaIdent);
+        WriteStr(u"Null");
+      } else {
+        WriteVariant(item);
+      }
+    }
+    WriteListEnd();
+    return;
+  }
+  switch (AValue.VarType() & varTypeMask) {
+  case varEmpty:
+    WriteValue(vaNil);
+    break;
+  case varNull:
+    WriteValue(vaNull);
+    break;
+  case varOleStr:
+    WriteWideString(AValue.AsString());
+    break;
+  case varString:
+  case varUString:
+    WriteString(AValue.AsString());
+    break;
+  case varShortInt:
+  case varByte:
+  case varSmallint:
+  case varWord:
+  case varInteger:
+  case varLongWord:
+  case varInt64:
+    WriteInteger(AValue.AsInt64());
+    break;
+  case varSingle:
+    WriteSingle(AValue.AsSingle());
+    break;
+  case varDouble:
+    WriteFloat(AValue.AsDouble());
+    break;
+  case varDate:
+    WriteDate(AValue.AsDateTime());
+    break;
+  case varCurrency:
+    WriteCurrency(AValue.AsCurrency());
+    break;
+  case varBoolean:
+    WriteBoolean(AValue.AsBoolean());
+    break;
+  default:
+    throw EWriteError(Consts::SWriteError);
+  }
+}
+
 void TWriter::WriteIdent(const String& AIdent) {
-  if (SameText(AIdent, u"False")) WriteValue(vaFalse);
-  else if (SameText(AIdent, u"True")) WriteValue(vaTrue);
-  else if (SameText(AIdent, u"Null")) WriteValue(vaNull);
-  else if (SameText(AIdent, u"nil")) WriteValue(vaNil);
+  if (SameText(AIdent, u"False"))
+    WriteValue(vaFalse);
+  else if (SameText(AIdent, u"True"))
+    WriteValue(vaTrue);
+  else if (SameText(AIdent, u"Null"))
+    WriteValue(vaNull);
+  else if (SameText(AIdent, u"nil"))
+    WriteValue(vaNil);
   else {
     WriteValue(vaIdent);
     WriteStr(AIdent);
@@ -284,7 +352,8 @@ void TWriter::WriteProperties(TPersistent* AInstance) {
 
 String TWriter::component_reference(TComponent* AComponent) const {
   if (AComponent == FLookupRoot) return u"Owner";
-  if (AComponent->GetOwner() && AComponent->GetOwner() != FLookupRoot && !AComponent->GetOwner()->GetName().empty())
+  if (AComponent->GetOwner() && AComponent->GetOwner() != FLookupRoot &&
+      !AComponent->GetOwner()->GetName().empty())
     return AComponent->GetOwner()->GetName() + u"." + AComponent->GetName();
   return AComponent->GetName();
 }
@@ -300,10 +369,14 @@ void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo APropInfo) {
     std::int64_t value = GetOrdProp(AInstance, APropInfo);
     if (APropInfo->Default != NoDefault && value == APropInfo->Default) return;
     WritePropName(APropInfo->Name);
-    if (type->Kind == tkInteger) WriteInteger(value);
-    else if (type->Kind == tkEnumeration) WriteIdent(GetEnumName(type, static_cast<int>(value)));
-    else if (type->Kind == tkSet) WriteSet(type, value);
-    else WriteChar(static_cast<char16_t>(value));
+    if (type->Kind == tkInteger)
+      WriteInteger(value);
+    else if (type->Kind == tkEnumeration)
+      WriteIdent(GetEnumName(type, static_cast<int>(value)));
+    else if (type->Kind == tkSet)
+      WriteSet(type, value);
+    else
+      WriteChar(static_cast<char16_t>(value));
     return;
   }
   case tkInt64: {
@@ -317,10 +390,14 @@ void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo APropInfo) {
     double value = GetFloatProp(AInstance, APropInfo);
     if (value == 0) return;
     WritePropName(APropInfo->Name);
-    if (type->FloatType == ftSingle) WriteSingle(static_cast<float>(value));
-    else if (type->FloatType == ftCurr) WriteCurrency(std::llround(value * 10000));
-    else if (type->Name == u"TDateTime" || type->Name == u"TDate" || type->Name == u"TTime") WriteDate(value);
-    else WriteFloat(value);
+    if (type->FloatType == ftSingle)
+      WriteSingle(static_cast<float>(value));
+    else if (type->FloatType == ftCurr)
+      WriteCurrency(Currency(value));
+    else if (type->Name == u"TDateTime" || type->Name == u"TDate" || type->Name == u"TTime")
+      WriteDate(value);
+    else
+      WriteFloat(value);
     return;
   }
   case tkString:
@@ -350,6 +427,13 @@ void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo APropInfo) {
       WriteProperties(persistent);
       FPropPath = path;
     }
+    return;
+  }
+  case tkVariant: {
+    Variant value = GetVariantProp(AInstance, APropInfo);
+    if (VarIsEmpty(value)) return;
+    WritePropName(APropInfo->Name);
+    WriteVariant(value);
     return;
   }
   default:
@@ -498,26 +582,43 @@ void TReader::SkipValue() {
   case vaNull:
   case vaFalse:
   case vaTrue:
-  case vaNil: break;
+  case vaNil:
+    break;
   case vaList:
     while (!EndOfList()) SkipValue();
     ReadListEnd();
     break;
-  case vaInt8: skip_bytes(1); break;
-  case vaInt16: skip_bytes(2); break;
+  case vaInt8:
+    skip_bytes(1);
+    break;
+  case vaInt16:
+    skip_bytes(2);
+    break;
   case vaInt32:
-  case vaSingle: skip_bytes(4); break;
+  case vaSingle:
+    skip_bytes(4);
+    break;
   case vaInt64:
   case vaDouble:
   case vaCurrency:
-  case vaDate: skip_bytes(8); break;
-  case vaExtended: skip_bytes(10); break;
+  case vaDate:
+    skip_bytes(8);
+    break;
+  case vaExtended:
+    skip_bytes(10);
+    break;
   case vaString:
-  case vaIdent: skip_bytes(read_byte()); break;
+  case vaIdent:
+    skip_bytes(read_byte());
+    break;
   case vaLString:
   case vaUTF8String:
-  case vaBinary: skip_bytes(read_length()); break;
-  case vaWString: skip_bytes(std::int64_t(read_length()) * 2); break;
+  case vaBinary:
+    skip_bytes(read_length());
+    break;
+  case vaWString:
+    skip_bytes(std::int64_t(read_length()) * 2);
+    break;
   case vaSet:
     while (!ReadStr().empty()) {
     }
@@ -542,10 +643,17 @@ void TReader::SkipValue() {
 std::int32_t TReader::ReadInteger() {
   std::uint8_t bytes[4];
   switch (ReadValue()) {
-  case vaInt8: Read(bytes, 1); return static_cast<std::int8_t>(bytes[0]);
-  case vaInt16: Read(bytes, 2); return get_le<std::int16_t>(bytes);
-  case vaInt32: Read(bytes, 4); return get_le<std::int32_t>(bytes);
-  default: PropValueError();
+  case vaInt8:
+    Read(bytes, 1);
+    return static_cast<std::int8_t>(bytes[0]);
+  case vaInt16:
+    Read(bytes, 2);
+    return get_le<std::int16_t>(bytes);
+  case vaInt32:
+    Read(bytes, 4);
+    return get_le<std::int32_t>(bytes);
+  default:
+    PropValueError();
   }
 }
 
@@ -574,16 +682,33 @@ char16_t TReader::ReadChar() {
 double TReader::read_number(TValueType AType) {
   std::uint8_t bytes[10];
   switch (AType) {
-  case vaExtended: Read(bytes, 10); return ExtendedToDouble(bytes);
+  case vaExtended:
+    Read(bytes, 10);
+    return ExtendedToDouble(bytes);
   case vaDouble:
-  case vaDate: Read(bytes, 8); return std::bit_cast<double>(get_le<std::uint64_t>(bytes));
-  case vaSingle: Read(bytes, 4); return std::bit_cast<float>(get_le<std::uint32_t>(bytes));
-  case vaCurrency: Read(bytes, 8); return static_cast<double>(get_le<std::int64_t>(bytes)) / 10000;
-  case vaInt8: Read(bytes, 1); return static_cast<std::int8_t>(bytes[0]);
-  case vaInt16: Read(bytes, 2); return get_le<std::int16_t>(bytes);
-  case vaInt32: Read(bytes, 4); return get_le<std::int32_t>(bytes);
-  case vaInt64: Read(bytes, 8); return static_cast<double>(get_le<std::int64_t>(bytes));
-  default: PropValueError();
+  case vaDate:
+    Read(bytes, 8);
+    return std::bit_cast<double>(get_le<std::uint64_t>(bytes));
+  case vaSingle:
+    Read(bytes, 4);
+    return std::bit_cast<float>(get_le<std::uint32_t>(bytes));
+  case vaCurrency:
+    Read(bytes, 8);
+    return static_cast<double>(get_le<std::int64_t>(bytes)) / 10000;
+  case vaInt8:
+    Read(bytes, 1);
+    return static_cast<std::int8_t>(bytes[0]);
+  case vaInt16:
+    Read(bytes, 2);
+    return get_le<std::int16_t>(bytes);
+  case vaInt32:
+    Read(bytes, 4);
+    return get_le<std::int32_t>(bytes);
+  case vaInt64:
+    Read(bytes, 8);
+    return static_cast<double>(get_le<std::int64_t>(bytes));
+  default:
+    PropValueError();
   }
 }
 
@@ -592,14 +717,71 @@ float TReader::ReadSingle() { return static_cast<float>(read_number(ReadValue())
 double TReader::ReadDouble() { return read_number(ReadValue()); }
 double TReader::ReadDate() { return read_number(ReadValue()); }
 
-std::int64_t TReader::ReadCurrency() {
+Currency TReader::ReadCurrency() {
   if (NextValue() == vaCurrency) {
     ReadValue();
     std::uint8_t bytes[8];
     Read(bytes, 8);
-    return get_le<std::int64_t>(bytes);
+    return Currency::FromRaw(get_le<std::int64_t>(bytes));
   }
-  return std::llround(ReadFloat() * 10000);
+  return Currency(ReadFloat());
+}
+
+Variant TReader::ReadVariant() {
+  switch (NextValue()) {
+  case vaNil:
+    ReadValue();
+    return Variant();
+  case vaNull:
+    ReadValue();
+    return Null();
+  case vaInt8:
+    return Variant(static_cast<std::int8_t>(ReadInteger()));
+  case vaInt16:
+    return Variant(static_cast<std::int16_t>(ReadInteger()));
+  case vaInt32:
+    return Variant(ReadInteger());
+  case vaInt64:
+    return Variant(ReadInt64());
+  case vaExtended:
+  case vaDouble:
+    return Variant(ReadFloat());
+  case vaSingle:
+    return Variant(ReadSingle());
+  case vaCurrency:
+    return Variant(ReadCurrency());
+  case vaDate:
+    return Variant::FromDate(ReadDate());
+  case vaWString:
+    return Variant::FromOleStr(ReadString());
+  case vaString:
+  case vaLString:
+  case vaUTF8String:
+    return Variant(ReadString());
+  case vaFalse:
+  case vaTrue:
+    return Variant(ReadBoolean());
+  case vaIdent: {
+    String name = ReadIdent();
+    return SameText(name, u"Null") ? Null() : Variant(name);
+  }
+  case vaList: {
+    if (++FDepth > kMaxDepth) {
+      FDepth = 0;
+      throw EReadError(Consts::SInvalidImage);
+    }
+    ReadValue();
+    std::vector<Variant> items;
+    while (!EndOfList()) items.push_back(ReadVariant());
+    ReadListEnd();
+    Variant result = VarArrayCreate({0, static_cast<int>(items.size()) - 1}, varVariant);
+    for (std::size_t i = 0; i < items.size(); ++i) result.PutElement(static_cast<int>(i), items[i]);
+    --FDepth;
+    return result;
+  }
+  default:
+    throw EReadError(Consts::SReadError);
+  }
 }
 
 String TReader::ReadStr() {
@@ -612,9 +794,13 @@ String TReader::ReadStr() {
 String TReader::ReadString() {
   std::int64_t length;
   switch (ReadValue()) {
-  case vaString: length = read_byte(); break;
+  case vaString:
+    length = read_byte();
+    break;
   case vaLString:
-  case vaUTF8String: length = read_length(); break;
+  case vaUTF8String:
+    length = read_length();
+    break;
   case vaWString: {
     length = read_length();
     check_available(length * 2);
@@ -624,7 +810,8 @@ String TReader::ReadString() {
     for (std::int64_t i = 0; i < length; ++i) text[i] = get_le<std::uint16_t>(bytes.data() + 2 * i);
     return text;
   }
-  default: PropValueError();
+  default:
+    PropValueError();
   }
   // Long strings of the ANSI code page are UTF-8 here, as are the UTF-8 ones.
   check_available(length);
@@ -635,12 +822,18 @@ String TReader::ReadString() {
 
 String TReader::ReadIdent() {
   switch (ReadValue()) {
-  case vaIdent: return ReadStr();
-  case vaFalse: return u"False";
-  case vaTrue: return u"True";
-  case vaNil: return u"nil";
-  case vaNull: return u"Null";
-  default: PropValueError();
+  case vaIdent:
+    return ReadStr();
+  case vaFalse:
+    return u"False";
+  case vaTrue:
+    return u"True";
+  case vaNil:
+    return u"nil";
+  case vaNull:
+    return u"Null";
+  default:
+    PropValueError();
   }
 }
 
@@ -734,20 +927,30 @@ void TReader::ReadPropValue(TPersistent* AInstance, PPropInfo APropInfo) {
     break;
   }
   case tkChar:
-  case tkWChar: SetOrdProp(AInstance, APropInfo, ReadChar()); break;
+  case tkWChar:
+    SetOrdProp(AInstance, APropInfo, ReadChar());
+    break;
   case tkEnumeration: {
     int value = GetEnumValue(type, ReadIdent());
     if (value < 0) PropValueError();
     SetOrdProp(AInstance, APropInfo, value);
     break;
   }
-  case tkSet: SetOrdProp(AInstance, APropInfo, ReadSet(type)); break;
-  case tkInt64: SetInt64Prop(AInstance, APropInfo, ReadInt64()); break;
-  case tkFloat: SetFloatProp(AInstance, APropInfo, ReadFloat()); break;
+  case tkSet:
+    SetOrdProp(AInstance, APropInfo, ReadSet(type));
+    break;
+  case tkInt64:
+    SetInt64Prop(AInstance, APropInfo, ReadInt64());
+    break;
+  case tkFloat:
+    SetFloatProp(AInstance, APropInfo, ReadFloat());
+    break;
   case tkString:
   case tkLString:
   case tkWString:
-  case tkUString: SetStrProp(AInstance, APropInfo, ReadString()); break;
+  case tkUString:
+    SetStrProp(AInstance, APropInfo, ReadString());
+    break;
   case tkClass: {
     TValueType next = NextValue();
     if (next == vaCollection) {
@@ -763,11 +966,13 @@ void TReader::ReadPropValue(TPersistent* AInstance, PPropInfo APropInfo) {
       String name = ReadIdent();
       TComponent* found = nullptr;
       if (FLookupRoot) {
-        if (SameText(name, u"Owner")) found = FLookupRoot;
+        if (SameText(name, u"Owner"))
+          found = FLookupRoot;
         else if (std::size_t dot = name.find(u'.'); dot != String::npos) {
           if (TComponent* owner = FLookupRoot->FindComponent(name.substr(0, dot)))
             found = owner->FindComponent(name.substr(dot + 1));
-        } else found = FLookupRoot->FindComponent(name);
+        } else
+          found = FLookupRoot->FindComponent(name);
       }
       if (found && APropInfo->Access->writable() &&
           (!type->ClassType || found->InheritsFrom(type->ClassType)))
@@ -775,12 +980,19 @@ void TReader::ReadPropValue(TPersistent* AInstance, PPropInfo APropInfo) {
     }
     break;
   }
+  case tkVariant:
+    SetVariantProp(AInstance, APropInfo, ReadVariant());
+    break;
   case tkMethod:
     // Handlers are bound in code; a stored handler name is read and left.
-    if (NextValue() == vaNil) ReadValue();
-    else ReadIdent();
+    if (NextValue() == vaNil)
+      ReadValue();
+    else
+      ReadIdent();
     break;
-  default: SkipValue(); break;
+  default:
+    SkipValue();
+    break;
   }
 }
 

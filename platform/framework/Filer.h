@@ -13,8 +13,28 @@
 #include "platform/framework/Streams.h"
 
 enum TValueType {
-  vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue, vaBinary, vaSet,
-  vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString, vaInt64, vaUTF8String, vaDouble
+  vaNull,
+  vaList,
+  vaInt8,
+  vaInt16,
+  vaInt32,
+  vaExtended,
+  vaString,
+  vaIdent,
+  vaFalse,
+  vaTrue,
+  vaBinary,
+  vaSet,
+  vaLString,
+  vaNil,
+  vaCollection,
+  vaSingle,
+  vaCurrency,
+  vaDate,
+  vaWString,
+  vaInt64,
+  vaUTF8String,
+  vaDouble
 };
 enum TFilerFlag { ffInherited, ffChildPos, ffInline };
 using TFilerFlags = TSet<TFilerFlag>;
@@ -35,7 +55,8 @@ class TFiler : public TObject {
   explicit TFiler(TStream* AStream) : FStream(AStream) {}
 
   // Stored data besides the published properties, asked for by TPersistent::DefineProperties.
-  virtual void DefineProperty(const String& AName, TReaderProc AReadData, TWriterProc AWriteData, bool AHasData) = 0;
+  virtual void DefineProperty(const String& AName, TReaderProc AReadData, TWriterProc AWriteData,
+                              bool AHasData) = 0;
   virtual void DefineBinaryProperty(const String& AName, TStreamProc AReadData, TStreamProc AWriteData,
                                     bool AHasData) = 0;
 
@@ -49,7 +70,9 @@ class TFiler : public TObject {
   void SetIgnoreChildren(bool AValue) { FIgnoreChildren = AValue; }
 
 protected:
-  static void define_properties(TPersistent* AInstance, TFiler* AFiler) { AInstance->DefineProperties(AFiler); }
+  static void define_properties(TPersistent* AInstance, TFiler* AFiler) {
+    AInstance->DefineProperties(AFiler);
+  }
   TStream* FStream;
   TComponent* FRoot = nullptr;
   TComponent* FLookupRoot = nullptr;
@@ -61,7 +84,8 @@ class TWriter : public TFiler {
   KX_CLASS(TWriter, TFiler)
   explicit TWriter(TStream* AStream, int ABufSize = 4096);
 
-  void DefineProperty(const String& AName, TReaderProc AReadData, TWriterProc AWriteData, bool AHasData) override;
+  void DefineProperty(const String& AName, TReaderProc AReadData, TWriterProc AWriteData,
+                      bool AHasData) override;
   void DefineBinaryProperty(const String& AName, TStreamProc AReadData, TStreamProc AWriteData,
                             bool AHasData) override;
 
@@ -71,11 +95,11 @@ class TWriter : public TFiler {
   void WriteInteger(std::int64_t AValue);
   void WriteBoolean(bool AValue);
   void WriteChar(char16_t AValue);
-  void WriteFloat(double AValue);          // vaExtended
-  void WriteSingle(float AValue);          // vaSingle
-  void WriteDouble(double AValue);         // vaDouble
-  void WriteCurrency(std::int64_t AScaledValue); // vaCurrency: the value times 10000
-  void WriteDate(double AValue);           // vaDate
+  void WriteFloat(double AValue);      // vaExtended
+  void WriteSingle(float AValue);      // vaSingle
+  void WriteDouble(double AValue);     // vaDouble
+  void WriteCurrency(Currency AValue); // vaCurrency: the value times 10000
+  void WriteDate(double AValue);       // vaDate
   // ASCII text as vaString/vaLString, other text as vaUTF8String or vaWString, whichever is shorter.
   void WriteString(const String& AValue);
   void WriteUTF8Str(const String& AValue);
@@ -85,6 +109,9 @@ class TWriter : public TFiler {
   void WriteStr(const String& AValue);
   void WriteSet(PTypeInfo ASetType, std::int64_t AValue);
   void WriteBinary(const TStreamProc& AWriteData);
+  // Empty as vaNil, Null as vaNull (inside a list as the identifier Null), arrays as lists, other
+  // values in their own forms.
+  void WriteVariant(const Variant& AValue);
   void WriteListBegin() { WriteValue(vaList); }
   void WriteListEnd() { WriteValue(vaNull); }
   void WriteSignature();
@@ -108,7 +135,8 @@ class TReader : public TFiler {
   explicit TReader(TStream* AStream, int ABufSize = 4096);
   ~TReader() override;
 
-  void DefineProperty(const String& AName, TReaderProc AReadData, TWriterProc AWriteData, bool AHasData) override;
+  void DefineProperty(const String& AName, TReaderProc AReadData, TWriterProc AWriteData,
+                      bool AHasData) override;
   void DefineBinaryProperty(const String& AName, TStreamProc AReadData, TStreamProc AWriteData,
                             bool AHasData) override;
 
@@ -124,9 +152,10 @@ class TReader : public TFiler {
   double ReadFloat();
   float ReadSingle();
   double ReadDouble();
-  std::int64_t ReadCurrency(); // the value times 10000
+  Currency ReadCurrency();
   double ReadDate();
   String ReadString();
+  Variant ReadVariant();
   String ReadIdent();
   String ReadStr();
   std::int64_t ReadSet(PTypeInfo ASetType);

@@ -2,10 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/framework/RtlCompat.h"
 #include "platform/framework/Streams.h"
-
-using namespace rtl_compat;
+#include "platform/rtl/Rtl.h"
 
 // --- TCustomIniFile -------------------------------------------------------------------------
 
@@ -13,7 +11,8 @@ KX_CLASS_INFO(TCustomIniFile) {}
 
 int TCustomIniFile::ReadInteger(const String& ASection, const String& AIdent, int ADefault) {
   String text = ReadString(ASection, AIdent, u"");
-  if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) text = u"$" + text.substr(2);
+  if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
+    text = u"$" + text.substr(2);
   return StrToIntDef(text, ADefault);
 }
 
@@ -42,7 +41,10 @@ void TCustomIniFile::WriteFloat(const String& ASection, const String& AName, dou
 int TCustomIniFile::ReadBinaryStream(const String& ASection, const String& AName, TStream* AValue) {
   String text = ReadString(ASection, AName, u"");
   auto digit = [](char16_t c) {
-    return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'F' ? c - u'A' + 10 : c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
+    return c >= u'0' && c <= u'9'   ? c - u'0'
+           : c >= u'A' && c <= u'F' ? c - u'A' + 10
+           : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                    : -1;
   };
   TBytes bytes;
   for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
@@ -89,7 +91,8 @@ bool TCustomIniFile::ValueExists(const String& ASection, const String& AIdent) {
 KX_CLASS_INFO(TMemIniFile) {}
 
 TMemIniFile::TMemIniFile(const String& AFileName, TEncoding* AEncoding)
-    : TCustomIniFile(AFileName), FSections(new TStringList(true)), FEncoding(AEncoding), FMemFileName(AFileName) {
+    : TCustomIniFile(AFileName), FSections(new TStringList(true)), FEncoding(AEncoding),
+      FMemFileName(AFileName) {
   try {
     LoadValues();
   } catch (...) {
@@ -118,7 +121,8 @@ void TMemIniFile::SetCaseSensitive(bool AValue) {
   if (FCaseSensitive == AValue) return;
   FCaseSensitive = AValue;
   FSections->SetCaseSensitive(AValue);
-  for (int i = 0; i < FSections->GetCount(); ++i) static_cast<TStringList*>(FSections->GetObject(i))->SetCaseSensitive(AValue);
+  for (int i = 0; i < FSections->GetCount(); ++i)
+    static_cast<TStringList*>(FSections->GetObject(i))->SetCaseSensitive(AValue);
 }
 
 void TMemIniFile::LoadValues() {
@@ -151,7 +155,8 @@ void TMemIniFile::SetStrings(TStrings* AList) {
       std::size_t at = line.find(u'=');
       if (at != String::npos)
         strings->Add(Trim(StringView(line).substr(0, at)) + u"=" + Trim(StringView(line).substr(at + 1)));
-      else strings->Add(line);
+      else
+        strings->Add(line);
     }
   }
 }
@@ -190,8 +195,10 @@ void TMemIniFile::WriteString(const String& ASection, const String& AIdent, cons
   if (!strings) strings = AddSection(ASection);
   String line = AIdent + u"=" + AValue;
   int index = strings->IndexOfName(AIdent);
-  if (index >= 0) strings->Put(index, line);
-  else strings->Add(line);
+  if (index >= 0)
+    strings->Put(index, line);
+  else
+    strings->Add(line);
 }
 
 void TMemIniFile::ReadSection(const String& ASection, TStrings* AStrings) {
@@ -261,7 +268,8 @@ TIniFile::stamp_t TIniFile::StampNow() const {
   struct stat info {};
   stamp_t now;
   if (::stat(StringToUTF8(GetFileName()).c_str(), &info) == 0)
-    now = {true, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, static_cast<long long>(info.st_ino)};
+    now = {true, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+           static_cast<long long>(info.st_ino)};
   return now;
 }
 
@@ -293,7 +301,9 @@ void TIniFile::WriteString(const String& ASection, const String& AIdent, const S
   Store(file);
 }
 
-void TIniFile::ReadSection(const String& ASection, TStrings* AStrings) { Current().ReadSection(ASection, AStrings); }
+void TIniFile::ReadSection(const String& ASection, TStrings* AStrings) {
+  Current().ReadSection(ASection, AStrings);
+}
 
 void TIniFile::ReadSections(TStrings* AStrings) { Current().ReadSections(AStrings); }
 

@@ -30,7 +30,10 @@ struct TGUID {
       std::uint32_t value = 0;
       for (int i = 0; i < ADigits; ++i) {
         char c = AText[pos++];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
         if (digit < 0) throw "invalid GUID";
         value = value * 16 + static_cast<std::uint32_t>(digit);
       }
@@ -65,10 +68,10 @@ template <class I> void* cast_to_interface(TObject* AObject) {
 } // namespace detail
 
 // In an interface's body: KX_INTERFACE(IFoo, "{...}").
-#define KX_INTERFACE(Name, Guid)                                       \
-public:                                                                \
-  static constexpr TGUID IID = TGUID::Parse(Guid);                     \
-  inline static const bool kx_interface_registered =                   \
+#define KX_INTERFACE(Name, Guid)                                                                             \
+public:                                                                                                      \
+  static constexpr TGUID IID = TGUID::Parse(Guid);                                                           \
+  inline static const bool kx_interface_registered =                                                         \
       ::detail::register_interface(IID, &::detail::cast_to_interface<Name>);
 
 class IInterface {

@@ -167,8 +167,10 @@ void TComponentList::Notify(void* APtr, TListNotification AAction) {
   if (!FNexus) FNexus = new TNexus(this);
   auto* component = static_cast<TComponent*>(static_cast<TObject*>(APtr));
   if (component) {
-    if (AAction == lnAdded) component->FreeNotification(FNexus);
-    else component->RemoveFreeNotification(FNexus);
+    if (AAction == lnAdded)
+      component->FreeNotification(FNexus);
+    else
+      component->RemoveFreeNotification(FNexus);
   }
   inherited::Notify(APtr, AAction);
 }
@@ -188,9 +190,11 @@ TThreadList::~TThreadList() {
 
 void TThreadList::Add(void* AItem) {
   std::lock_guard lock(FLock);
-  if (FDuplicates == dupAccept || FList->IndexOf(AItem) < 0) FList->Add(AItem);
+  if (FDuplicates == dupAccept || FList->IndexOf(AItem) < 0)
+    FList->Add(AItem);
   else if (FDuplicates == dupError)
-    throw EListError(Consts::SDuplicateItem, {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(AItem))});
+    throw EListError(Consts::SDuplicateItem,
+                     {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(AItem))});
 }
 
 void TThreadList::Remove(void* AItem) {

@@ -90,7 +90,9 @@ class TComponentList : public TObjectList {
   int Add(TComponent* AComponent) { return TObjectList::Add(AComponent); }
   void Insert(int AIndex, TComponent* AComponent) { TObjectList::Insert(AIndex, AComponent); }
   int Remove(TComponent* AComponent) { return TObjectList::Remove(AComponent); }
-  TComponent* Extract(TComponent* AComponent) { return static_cast<TComponent*>(TObjectList::Extract(AComponent)); }
+  TComponent* Extract(TComponent* AComponent) {
+    return static_cast<TComponent*>(TObjectList::Extract(AComponent));
+  }
   int IndexOf(TComponent* AComponent) const { return TObjectList::IndexOf(AComponent); }
   TComponent* GetItem(int AIndex) const { return static_cast<TComponent*>(TObjectList::GetItem(AIndex)); }
   void SetItem(int AIndex, TComponent* AComponent) { TObjectList::SetItem(AIndex, AComponent); }

@@ -4,11 +4,9 @@
 #include <map>
 
 #include "platform/framework/Consts.h"
-#include "platform/framework/RtlCompat.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
-
-using namespace rtl_compat;
+#include "platform/rtl/Rtl.h"
 
 constinit const TClassRecord TObject::kx_class_record{u"TObject", nullptr, &detail::describe_class<TObject>,
                                                       detail::create_function<TObject>(),
@@ -47,8 +45,10 @@ const detail::class_tables& TClassRecord::Tables() const {
     for (const auto& handler : tables->OwnHandlers) {
       auto at = std::lower_bound(tables->Handlers.begin(), tables->Handlers.end(), handler.Msg,
                                  [](const detail::message_handler* h, unsigned msg) { return h->Msg < msg; });
-      if (at != tables->Handlers.end() && (*at)->Msg == handler.Msg) *at = &handler;
-      else tables->Handlers.insert(at, &handler);
+      if (at != tables->Handlers.end() && (*at)->Msg == handler.Msg)
+        *at = &handler;
+      else
+        tables->Handlers.insert(at, &handler);
     }
     // Records live as long as the program; their tables too.
     FTables = tables.release();
@@ -74,8 +74,10 @@ const detail::message_handler* find_handler(TClass AClass, unsigned AMsg) {
 } // namespace
 
 void TObject::Dispatch(TMessage& AMessage) {
-  if (const auto* handler = find_handler(ClassType(), AMessage.Msg)) handler->Invoke(*handler, this, AMessage);
-  else DefaultHandler(AMessage);
+  if (const auto* handler = find_handler(ClassType(), AMessage.Msg))
+    handler->Invoke(*handler, this, AMessage);
+  else
+    DefaultHandler(AMessage);
 }
 
 void TObject::DefaultHandler(TMessage&) {}
@@ -83,7 +85,8 @@ void TObject::DefaultHandler(TMessage&) {}
 void TObject::DispatchInherited(TClass AClass, TMessage& AMessage) {
   if (const auto* handler = find_handler(AClass ? AClass->ClassParent() : nullptr, AMessage.Msg))
     handler->Invoke(*handler, this, AMessage);
-  else DefaultHandler(AMessage);
+  else
+    DefaultHandler(AMessage);
 }
 
 bool TObject::HandlesMessage(unsigned AMsg) const { return find_handler(ClassType(), AMsg) != nullptr; }

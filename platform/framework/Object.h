@@ -82,16 +82,16 @@ struct TClassRecord {
 };
 
 // The body of every class below TObject starts with KX_CLASS(Name, Parent).
-#define KX_CLASS(Name, Parent)                                                        \
-public:                                                                               \
-  using inherited = Parent;                                                           \
-  static const TClassRecord kx_class_record;                                          \
-  static TClass StaticClass() { return &kx_class_record; }                            \
-  TClass ClassType() const override { return &kx_class_record; }                      \
-  static void kx_describe_class(TClassBuilder<Name>& C);                              \
-  template <class> friend void detail::describe_class(detail::class_tables&);         \
-  template <class> friend TObject* detail::create_instance(const void*);              \
-                                                                                      \
+#define KX_CLASS(Name, Parent)                                                                               \
+public:                                                                                                      \
+  using inherited = Parent;                                                                                  \
+  static const TClassRecord kx_class_record;                                                                 \
+  static TClass StaticClass() { return &kx_class_record; }                                                   \
+  TClass ClassType() const override { return &kx_class_record; }                                             \
+  static void kx_describe_class(TClassBuilder<Name>& C);                                                     \
+  template <class> friend void detail::describe_class(detail::class_tables&);                                \
+  template <class> friend TObject* detail::create_instance(const void*);                                     \
+                                                                                                             \
 public:
 
 class TObject {
@@ -219,7 +219,8 @@ template <class T> TObject* create_instance(const void* AArgs) {
 } // namespace detail
 
 template <class T> TClassOf<T>::TClassOf(TClass AClass) : FClass(AClass) {
-  if (AClass && !AClass->InheritsFrom(T::StaticClass())) detail::raise_invalid_class(AClass, T::StaticClass());
+  if (AClass && !AClass->InheritsFrom(T::StaticClass()))
+    detail::raise_invalid_class(AClass, T::StaticClass());
 }
 
 template <class T> template <class... A> T* TClassOf<T>::Create(A&&... AArgs) const {

@@ -5,8 +5,10 @@
 KX_CLASS_INFO(TPersistent) {}
 
 void TPersistent::Assign(TPersistent* ASource) {
-  if (ASource) ASource->AssignTo(this);
-  else AssignError(nullptr);
+  if (ASource)
+    ASource->AssignTo(this);
+  else
+    AssignError(nullptr);
 }
 
 void TPersistent::AssignTo(TPersistent* ADest) { ADest->AssignError(this); }

@@ -15,21 +15,31 @@ LSTATUS checked(LSTATUS AStatus) {
 
 TRegDataType data_type(DWORD AType) {
   switch (AType) {
-  case REG_SZ: return rdString;
-  case REG_EXPAND_SZ: return rdExpandString;
-  case REG_DWORD: return rdInteger;
-  case REG_BINARY: return rdBinary;
-  default: return rdUnknown;
+  case REG_SZ:
+    return rdString;
+  case REG_EXPAND_SZ:
+    return rdExpandString;
+  case REG_DWORD:
+    return rdInteger;
+  case REG_BINARY:
+    return rdBinary;
+  default:
+    return rdUnknown;
   }
 }
 
 DWORD reg_type(TRegDataType AType) {
   switch (AType) {
-  case rdString: return REG_SZ;
-  case rdExpandString: return REG_EXPAND_SZ;
-  case rdInteger: return REG_DWORD;
-  case rdBinary: return REG_BINARY;
-  default: return REG_NONE;
+  case rdString:
+    return REG_SZ;
+  case rdExpandString:
+    return REG_EXPAND_SZ;
+  case rdInteger:
+    return REG_DWORD;
+  case rdBinary:
+    return REG_BINARY;
+  default:
+    return REG_NONE;
   }
 }
 
@@ -73,11 +83,12 @@ bool TRegistry::OpenKey(const String& AKey, bool ACanCreate) {
   bool is_relative = relative(key);
   HKEY opened = nullptr;
   LSTATUS status;
-  if (!ACanCreate || key.empty()) status = RegOpenKeyExW(GetBaseKey(is_relative), key.c_str(), 0, FAccess, &opened);
+  if (!ACanCreate || key.empty())
+    status = RegOpenKeyExW(GetBaseKey(is_relative), key.c_str(), 0, FAccess, &opened);
   else {
     DWORD disposition;
-    status = RegCreateKeyExW(GetBaseKey(is_relative), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, FAccess,
-                             nullptr, &opened, &disposition);
+    status = RegCreateKeyExW(GetBaseKey(is_relative), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                             FAccess, nullptr, &opened, &disposition);
   }
   if (checked(status) != ERROR_SUCCESS) return false;
   if (FCurrentKey && is_relative) key = FCurrentPath + u"\\" + key;
@@ -98,8 +109,9 @@ bool TRegistry::CreateKey(const String& AKey) {
   bool is_relative = relative(key);
   HKEY created = nullptr;
   DWORD disposition;
-  LSTATUS status = checked(RegCreateKeyExW(GetBaseKey(is_relative), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                           KEY_ALL_ACCESS, nullptr, &created, &disposition));
+  LSTATUS status =
+      checked(RegCreateKeyExW(GetBaseKey(is_relative), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &created, &disposition));
   if (status != ERROR_SUCCESS) throw ERegistryException(Consts::SRegCreateFailed, {AKey});
   RegCloseKey(created);
   return true;
@@ -109,7 +121,8 @@ HKEY TRegistry::GetKey(const String& AKey) {
   String key = AKey;
   bool is_relative = relative(key);
   HKEY result = nullptr;
-  if (checked(RegOpenKeyExW(GetBaseKey(is_relative), key.c_str(), 0, FAccess, &result)) != ERROR_SUCCESS) return nullptr;
+  if (checked(RegOpenKeyExW(GetBaseKey(is_relative), key.c_str(), 0, FAccess, &result)) != ERROR_SUCCESS)
+    return nullptr;
   return result;
 }
 
@@ -122,8 +135,8 @@ bool TRegistry::DeleteKey(const String& AKey) {
     // Subkeys first: the store deletes only keys without subkeys.
     std::vector<String> names;
     DWORD count = 0;
-    RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr);
+    RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr);
     for (DWORD i = 0; i < count; ++i) {
       char16_t name[1024];
       DWORD length = 1024;
@@ -199,7 +212,8 @@ void TRegistry::GetValueNames(TStrings* AStrings) {
 bool TRegistry::GetDataInfo(const String& AValueName, TRegDataInfo& AValue) {
   AValue = {};
   DWORD type = 0, size = 0;
-  bool ok = checked(RegQueryValueExW(FCurrentKey, AValueName.c_str(), nullptr, &type, nullptr, &size)) == ERROR_SUCCESS;
+  bool ok = checked(RegQueryValueExW(FCurrentKey, AValueName.c_str(), nullptr, &type, nullptr, &size)) ==
+            ERROR_SUCCESS;
   if (ok) AValue = {data_type(type), static_cast<int>(size)};
   return ok;
 }
@@ -225,16 +239,17 @@ bool TRegistry::DeleteValue(const String& AName) {
 
 int TRegistry::GetData(const String& AName, void* ABuffer, int ABufSize, TRegDataType& ARegData) {
   DWORD type = 0, size = static_cast<DWORD>(ABufSize);
-  if (checked(RegQueryValueExW(FCurrentKey, AName.c_str(), nullptr, &type, static_cast<BYTE*>(ABuffer), &size)) !=
-      ERROR_SUCCESS)
+  if (checked(RegQueryValueExW(FCurrentKey, AName.c_str(), nullptr, &type, static_cast<BYTE*>(ABuffer),
+                               &size)) != ERROR_SUCCESS)
     throw ERegistryException(Consts::SRegGetDataFailed, {AName});
   ARegData = data_type(type);
   return static_cast<int>(size);
 }
 
 void TRegistry::PutData(const String& AName, const void* ABuffer, int ABufSize, TRegDataType ARegData) {
-  if (checked(RegSetValueExW(FCurrentKey, AName.c_str(), 0, reg_type(ARegData), static_cast<const BYTE*>(ABuffer),
-                             static_cast<DWORD>(ABufSize))) != ERROR_SUCCESS)
+  if (checked(RegSetValueExW(FCurrentKey, AName.c_str(), 0, reg_type(ARegData),
+                             static_cast<const BYTE*>(ABuffer), static_cast<DWORD>(ABufSize))) !=
+      ERROR_SUCCESS)
     throw ERegistryException(Consts::SRegSetDataFailed, {AName});
 }
 
@@ -285,13 +300,16 @@ double TRegistry::ReadFloat(const String& AName) {
 
 void TRegistry::WriteFloat(const String& AName, double AValue) { WriteBinaryData(AName, &AValue, 8); }
 
-std::int64_t TRegistry::ReadCurrency(const String& AName) {
+Currency TRegistry::ReadCurrency(const String& AName) {
   std::int64_t value = 0;
   if (ReadBinaryData(AName, &value, 8) != 8) throw ERegistryException(Consts::SInvalidRegType, {AName});
-  return value;
+  return Currency::FromRaw(value);
 }
 
-void TRegistry::WriteCurrency(const String& AName, std::int64_t AScaledValue) { WriteBinaryData(AName, &AScaledValue, 8); }
+void TRegistry::WriteCurrency(const String& AName, Currency AValue) {
+  std::int64_t value = AValue.Raw();
+  WriteBinaryData(AName, &value, 8);
+}
 
 int TRegistry::ReadBinaryData(const String& AName, void* ABuffer, int ABufSize) {
   TRegDataInfo info;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/framework/StringList.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/registry.h"
 
@@ -56,11 +57,11 @@ class TRegistry : public TObject {
   void WriteInteger(const String& AName, int AValue);
   bool ReadBool(const String& AName);
   void WriteBool(const String& AName, bool AValue);
-  // Floats, currency (the value times 10000) and dates are 8-byte binary values.
+  // Floats, currency and dates are 8-byte binary values.
   double ReadFloat(const String& AName);
   void WriteFloat(const String& AName, double AValue);
-  std::int64_t ReadCurrency(const String& AName);
-  void WriteCurrency(const String& AName, std::int64_t AScaledValue);
+  Currency ReadCurrency(const String& AName);
+  void WriteCurrency(const String& AName, Currency AValue);
   double ReadDateTime(const String& AName) { return ReadFloat(AName); }
   void WriteDateTime(const String& AName, double AValue) { WriteFloat(AName, AValue); }
   int ReadBinaryData(const String& AName, void* ABuffer, int ABufSize);

@@ -11,9 +11,7 @@
 #include <filesystem>
 
 #include "platform/framework/Consts.h"
-#include "platform/framework/RtlCompat.h"
-
-using namespace rtl_compat;
+#include "platform/rtl/Rtl.h"
 
 namespace {
 
@@ -104,14 +102,19 @@ void THandleStream::SetSize(std::int64_t ANewSize) {
 
 KX_CLASS_INFO(TFileStream) {}
 
-TFileStream::TFileStream(const String& AFileName, std::uint16_t AMode) : THandleStream(-1), FFileName(AFileName) {
+TFileStream::TFileStream(const String& AFileName, std::uint16_t AMode)
+    : THandleStream(-1), FFileName(AFileName) {
   std::string path = StringToUTF8(AFileName);
   bool create = (AMode & fmCreate) == fmCreate;
   int flags = O_CLOEXEC;
-  if (create) flags |= O_RDWR | O_CREAT | O_TRUNC;
-  else if ((AMode & 3) == fmOpenWrite) flags |= O_WRONLY;
-  else if ((AMode & 3) == fmOpenReadWrite) flags |= O_RDWR;
-  else flags |= O_RDONLY;
+  if (create)
+    flags |= O_RDWR | O_CREAT | O_TRUNC;
+  else if ((AMode & 3) == fmOpenWrite)
+    flags |= O_WRONLY;
+  else if ((AMode & 3) == fmOpenReadWrite)
+    flags |= O_RDWR;
+  else
+    flags |= O_RDONLY;
   FHandle = path.empty() ? -1 : ::open(path.c_str(), flags, 0666);
   int error = path.empty() ? ENOENT : errno;
   if (FHandle >= 0) {
@@ -123,7 +126,8 @@ TFileStream::TFileStream(const String& AFileName, std::uint16_t AMode) : THandle
     }
   }
   if (FHandle < 0) {
-    if (create) throw EFCreateError(Consts::SFCreateErrorEx, {expand_file_name(AFileName), SysErrorMessage(error)});
+    if (create)
+      throw EFCreateError(Consts::SFCreateErrorEx, {expand_file_name(AFileName), SysErrorMessage(error)});
     throw EFOpenError(Consts::SFOpenErrorEx, {expand_file_name(AFileName), SysErrorMessage(error)});
   }
 }
@@ -147,9 +151,15 @@ std::int64_t TCustomMemoryStream::Read(void* ABuffer, std::int64_t ACount) {
 
 std::int64_t TCustomMemoryStream::Seek(std::int64_t AOffset, TSeekOrigin AOrigin) {
   switch (AOrigin) {
-  case soBeginning: FPosition = AOffset; break;
-  case soCurrent: FPosition += AOffset; break;
-  case soEnd: FPosition = FSize + AOffset; break;
+  case soBeginning:
+    FPosition = AOffset;
+    break;
+  case soCurrent:
+    FPosition += AOffset;
+    break;
+  case soEnd:
+    FPosition = FSize + AOffset;
+    break;
   }
   return FPosition;
 }
@@ -193,7 +203,8 @@ void TMemoryStream::SetCapacity(std::int64_t ANewCapacity) {
 
 void* TMemoryStream::Realloc(std::int64_t& ANewCapacity) {
   constexpr std::int64_t kMemoryDelta = 0x2000;
-  if (ANewCapacity > 0 && ANewCapacity != FSize) ANewCapacity = (ANewCapacity + (kMemoryDelta - 1)) & ~(kMemoryDelta - 1);
+  if (ANewCapacity > 0 && ANewCapacity != FSize)
+    ANewCapacity = (ANewCapacity + (kMemoryDelta - 1)) & ~(kMemoryDelta - 1);
   void* result = FMemory;
   if (ANewCapacity != FCapacity) {
     if (ANewCapacity <= 0) {
@@ -214,7 +225,8 @@ void TMemoryStream::SetSize(std::int64_t ANewSize) {
   std::int64_t old_position = FPosition;
   SetCapacity(ANewSize);
   FSize = ANewSize;
-  if (ANewSize > old_size) std::memset(static_cast<char*>(FMemory) + old_size, 0, static_cast<std::size_t>(ANewSize - old_size));
+  if (ANewSize > old_size)
+    std::memset(static_cast<char*>(FMemory) + old_size, 0, static_cast<std::size_t>(ANewSize - old_size));
   if (old_position > ANewSize) Seek(0, soEnd);
 }
 
@@ -224,7 +236,8 @@ std::int64_t TMemoryStream::Write(const void* ABuffer, std::int64_t ACount) {
   if (end > FSize) {
     // Grown by a quarter at least, so that writing a stream piece by piece stays linear.
     if (end > FCapacity) SetCapacity(std::max(end, FCapacity + FCapacity / 4));
-    if (FPosition > FSize) std::memset(static_cast<char*>(FMemory) + FSize, 0, static_cast<std::size_t>(FPosition - FSize));
+    if (FPosition > FSize)
+      std::memset(static_cast<char*>(FMemory) + FSize, 0, static_cast<std::size_t>(FPosition - FSize));
     FSize = end;
   }
   std::memcpy(static_cast<char*>(FMemory) + FPosition, ABuffer, static_cast<std::size_t>(ACount));

@@ -4,11 +4,9 @@
 #include <numeric>
 
 #include "platform/framework/Consts.h"
-#include "platform/framework/RtlCompat.h"
 #include "platform/framework/Streams.h"
 #include "platform/rtl/AtomicFile.h"
-
-using namespace rtl_compat;
+#include "platform/rtl/Rtl.h"
 
 // --- TStrings -------------------------------------------------------------------------------
 
@@ -246,7 +244,9 @@ String TStrings::GetDelimitedText() const {
 void TStrings::SetDelimitedText(const String& AValue) {
   // The text ends at a null character, as the platform's null-terminated parsing has it.
   const std::size_t n = std::min(AValue.size(), AValue.find(u'\0'));
-  auto blank = [&](std::size_t p) { return !FStrictDelimiter && p < n && AValue[p] >= 1 && AValue[p] <= u' '; };
+  auto blank = [&](std::size_t p) {
+    return !FStrictDelimiter && p < n && AValue[p] >= 1 && AValue[p] <= u' ';
+  };
   BeginUpdate();
   try {
     Clear();
@@ -399,8 +399,10 @@ void TStringList::Changing() {
 }
 
 void TStringList::SetUpdateState(bool AUpdating) {
-  if (AUpdating) Changing();
-  else Changed();
+  if (AUpdating)
+    Changing();
+  else
+    Changed();
 }
 
 String TStringList::Get(int AIndex) const {

@@ -5,9 +5,7 @@
 #include <mutex>
 
 #include "platform/framework/Consts.h"
-#include "platform/framework/RtlCompat.h"
-
-using namespace rtl_compat;
+#include "platform/rtl/Rtl.h"
 
 namespace {
 
@@ -19,7 +17,9 @@ TTypeInfo* new_type_info() {
   return &infos.emplace_back();
 }
 
-[[noreturn]] void raise_unknown_property(const String& AName) { throw EPropertyError(Consts::SUnknownProperty, {AName}); }
+[[noreturn]] void raise_unknown_property(const String& AName) {
+  throw EPropertyError(Consts::SUnknownProperty, {AName});
+}
 
 [[noreturn]] void raise_invalid_type(PPropInfo APropInfo) {
   throw EPropertyError(Consts::SInvalidPropertyType, {APropInfo->PropType->Name});
@@ -73,8 +73,8 @@ PTypeInfo detail::make_enum_type_info(const char16_t* AName, const char* AIdenti
   return info;
 }
 
-PTypeInfo detail::ordinal_type_info(TTypeKind AKind, const char16_t* AName, TOrdType AOrdType, std::int64_t AMin,
-                                    std::int64_t AMax) {
+PTypeInfo detail::ordinal_type_info(TTypeKind AKind, const char16_t* AName, TOrdType AOrdType,
+                                    std::int64_t AMin, std::int64_t AMax) {
   TTypeInfo* info = new_type_info();
   info->Kind = AKind;
   info->Name = AName;
@@ -168,7 +168,9 @@ TPropList GetPropList(const TObject* AInstance, TTypeKinds AKinds) {
   return AInstance ? GetPropList(AInstance->ClassType(), AKinds) : TPropList();
 }
 
-bool IsPublishedProp(TClass AClass, const String& APropName) { return GetPropInfo(AClass, APropName) != nullptr; }
+bool IsPublishedProp(TClass AClass, const String& APropName) {
+  return GetPropInfo(AClass, APropName) != nullptr;
+}
 bool IsPublishedProp(const TObject* AInstance, const String& APropName) {
   return GetPropInfo(AInstance, APropName) != nullptr;
 }
@@ -181,7 +183,9 @@ TTypeKind PropType(TClass AClass, const String& APropName) {
 TTypeKind PropType(const TObject* AInstance, const String& APropName) {
   return PropType(AInstance ? AInstance->ClassType() : nullptr, APropName);
 }
-bool PropIsType(TClass AClass, const String& APropName, TTypeKind AKind) { return PropType(AClass, APropName) == AKind; }
+bool PropIsType(TClass AClass, const String& APropName, TTypeKind AKind) {
+  return PropType(AClass, APropName) == AKind;
+}
 bool PropIsType(const TObject* AInstance, const String& APropName, TTypeKind AKind) {
   return PropType(AInstance, APropName) == AKind;
 }
@@ -362,6 +366,21 @@ TClass GetObjectPropClass(PPropInfo APropInfo) {
 }
 TClass GetObjectPropClass(TObject* AInstance, const String& APropName) {
   return GetObjectPropClass(find_prop(AInstance, APropName));
+}
+
+Variant GetVariantProp(TObject* AInstance, PPropInfo APropInfo) {
+  check_kind(APropInfo, {tkVariant});
+  return reader(APropInfo).get_variant(AInstance);
+}
+Variant GetVariantProp(TObject* AInstance, const String& APropName) {
+  return GetVariantProp(AInstance, find_prop(AInstance, APropName));
+}
+void SetVariantProp(TObject* AInstance, PPropInfo APropInfo, const Variant& AValue) {
+  check_kind(APropInfo, {tkVariant});
+  writer(APropInfo).set_variant(AInstance, AValue);
+}
+void SetVariantProp(TObject* AInstance, const String& APropName, const Variant& AValue) {
+  SetVariantProp(AInstance, find_prop(AInstance, APropName), AValue);
 }
 
 TMethod GetMethodProp(TObject* AInstance, PPropInfo APropInfo) {

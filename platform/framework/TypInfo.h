@@ -19,21 +19,43 @@
 #include "platform/framework/Events.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Sets.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Variant.h"
 
 KX_DECLARE_EXCEPTION(EPropertyConvertError, Exception);
 
 enum TTypeKind {
-  tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod, tkWChar,
-  tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray, tkUString,
-  tkClassRef, tkPointer, tkProcedure
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkArray,
+  tkRecord,
+  tkInterface,
+  tkInt64,
+  tkDynArray,
+  tkUString,
+  tkClassRef,
+  tkPointer,
+  tkProcedure
 };
 using TTypeKinds = TSet<TTypeKind>;
 enum TOrdType { otSByte, otUByte, otSWord, otUWord, otSLong, otULong };
 enum TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
 inline const TTypeKinds tkAny = TTypeKinds::FromBits((std::uint64_t(1) << (tkProcedure + 1)) - 1);
-inline const TTypeKinds tkProperties = tkAny - TTypeKinds{tkMethod, tkUnknown, tkArray, tkRecord, tkInterface};
+inline const TTypeKinds tkProperties =
+    tkAny - TTypeKinds{tkMethod, tkUnknown, tkArray, tkRecord, tkInterface};
 inline const TTypeKinds tkOrdinal = {tkInteger, tkChar, tkEnumeration, tkSet, tkWChar};
 inline const TTypeKinds tkStrings = {tkString, tkLString, tkWString, tkUString};
 
@@ -43,10 +65,10 @@ struct TTypeInfo {
   TOrdType OrdType = otSLong;
   std::int64_t MinValue = 0;
   std::int64_t MaxValue = 0;
-  std::vector<String> NameList;         // an enumeration's identifiers, in value order
-  const TTypeInfo* CompType = nullptr;  // a set's element type
+  std::vector<String> NameList;        // an enumeration's identifiers, in value order
+  const TTypeInfo* CompType = nullptr; // a set's element type
   TFloatType FloatType = ftDouble;
-  TClass ClassType = nullptr;           // a class type's class
+  TClass ClassType = nullptr; // a class type's class
 };
 using PTypeInfo = const TTypeInfo*;
 
@@ -70,6 +92,8 @@ struct prop_accessor {
   virtual void set_obj(TObject*, TObject*) const {}
   virtual TMethod get_method(TObject*) const { return {}; }
   virtual bool set_method(TObject*, const TMethod&) const { return false; }
+  virtual Variant get_variant(TObject*) const { return {}; }
+  virtual void set_variant(TObject*, const Variant&) const {}
 };
 
 } // namespace detail
@@ -91,8 +115,8 @@ namespace detail {
 struct class_tables {
   std::vector<std::unique_ptr<TPropInfo>> OwnProps;
   std::vector<message_handler> OwnHandlers;
-  TPropList Props;                                // inherited first, by NameIndex
-  std::vector<const message_handler*> Handlers;   // sorted by message number, most derived wins
+  TPropList Props;                              // inherited first, by NameIndex
+  std::vector<const message_handler*> Handlers; // sorted by message number, most derived wins
 };
 
 PTypeInfo make_enum_type_info(const char16_t* AName, const char* AIdentifiers, std::vector<String>* AOut);
@@ -113,16 +137,15 @@ PTypeInfo class_type_info(TClass AClass);
 PTypeInfo method_type_info();
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-           !std::is_same_v<T, char16_t>)
-struct type_info_of<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+         !std::is_same_v<T, char16_t>) struct type_info_of<T> {
   static PTypeInfo get() {
     if constexpr (sizeof(T) == 8) {
       static PTypeInfo info = ordinal_type_info(tkInt64, std::is_signed_v<T> ? u"Int64" : u"UInt64", otSLong,
                                                 std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
       return info;
     } else {
-      constexpr TOrdType ord = sizeof(T) == 1 ? (std::is_signed_v<T> ? otSByte : otUByte)
+      constexpr TOrdType ord = sizeof(T) == 1   ? (std::is_signed_v<T> ? otSByte : otUByte)
                                : sizeof(T) == 2 ? (std::is_signed_v<T> ? otSWord : otUWord)
                                                 : (std::is_signed_v<T> ? otSLong : otULong);
       static PTypeInfo info = ordinal_type_info(tkInteger, u"Integer", ord, std::numeric_limits<T>::min(),
@@ -167,6 +190,15 @@ template <> struct type_info_of<std::string> {
     return info;
   }
 };
+template <> struct type_info_of<Currency> {
+  static PTypeInfo get() { return float_type_info(u"Currency", ftCurr); }
+};
+template <> struct type_info_of<Variant> {
+  static PTypeInfo get() {
+    static PTypeInfo info = make_type_info(tkVariant, u"Variant");
+    return info;
+  }
+};
 template <class E> struct type_info_of<TSet<E>> {
   static PTypeInfo get() {
     static PTypeInfo info = set_type_info(type_info_of<E>::get());
@@ -174,7 +206,7 @@ template <class E> struct type_info_of<TSet<E>> {
   }
 };
 template <class T>
-  requires std::is_base_of_v<TObject, T>
+requires std::is_base_of_v<TObject, T>
 struct type_info_of<T*> {
   static PTypeInfo get() { return class_type_info(T::StaticClass()); }
 };
@@ -187,14 +219,14 @@ template <class S> struct type_info_of<TDelegate<S>> {
 template <class T> PTypeInfo TypeInfo() { return detail::type_info_of<std::remove_cv_t<T>>::get(); }
 
 // An enumeration with its type info: KX_ENUM(TAlign, alNone, alTop, alBottom).
-#define KX_ENUM(Name, ...)     \
-  enum Name { __VA_ARGS__ };   \
+#define KX_ENUM(Name, ...)                                                                                   \
+  enum Name { __VA_ARGS__ };                                                                                 \
   KX_ENUM_TYPE_INFO(Name, __VA_ARGS__)
 // Type info for an enumeration declared elsewhere (its values must count from 0).
-#define KX_ENUM_TYPE_INFO(Name, ...)                                                          \
-  inline PTypeInfo kx_type_info(Name*) {                                                      \
-    static PTypeInfo info = ::detail::make_enum_type_info(u"" #Name, #__VA_ARGS__, nullptr); \
-    return info;                                                                              \
+#define KX_ENUM_TYPE_INFO(Name, ...)                                                                         \
+  inline PTypeInfo kx_type_info(Name*) {                                                                     \
+    static PTypeInfo info = ::detail::make_enum_type_info(u"" #Name, #__VA_ARGS__, nullptr);                 \
+    return info;                                                                                             \
   }
 
 // --- property access --------------------------------------------------------------------------
@@ -222,43 +254,76 @@ template <class C, class T, class G, class S> struct typed_accessor final : prop
   bool writable() const override { return has_setter; }
 
   T read(TObject* AInstance) const {
-    if constexpr (has_getter) return std::invoke(FGetter, static_cast<C*>(AInstance));
-    else return T{};
+    if constexpr (has_getter)
+      return std::invoke(FGetter, static_cast<C*>(AInstance));
+    else
+      return T{};
   }
-  void write(TObject* AInstance, T AValue) const {
-    if constexpr (std::is_member_object_pointer_v<S>) std::invoke(FSetter, static_cast<C*>(AInstance)) = AValue;
-    else if constexpr (has_setter) std::invoke(FSetter, static_cast<C*>(AInstance), AValue);
+  void write(TObject* AInstance, const T& AValue) const {
+    if constexpr (std::is_member_object_pointer_v<S>)
+      std::invoke(FSetter, static_cast<C*>(AInstance)) = AValue;
+    else if constexpr (has_setter)
+      std::invoke(FSetter, static_cast<C*>(AInstance), AValue);
   }
 
   std::int64_t get_ord(TObject* AInstance) const override {
-    if constexpr (is_set_v<T>) return static_cast<std::int64_t>(read(AInstance).Bits());
-    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return static_cast<std::int64_t>(read(AInstance));
-    else return 0;
+    if constexpr (is_set_v<T>)
+      return static_cast<std::int64_t>(read(AInstance).Bits());
+    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>)
+      return static_cast<std::int64_t>(read(AInstance));
+    else
+      return 0;
   }
   void set_ord(TObject* AInstance, std::int64_t AValue) const override {
-    if constexpr (is_set_v<T>) write(AInstance, T::FromBits(static_cast<std::uint64_t>(AValue)));
-    else if constexpr (std::is_same_v<T, bool>) write(AInstance, AValue != 0);
-    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) write(AInstance, static_cast<T>(AValue));
+    if constexpr (is_set_v<T>)
+      write(AInstance, T::FromBits(static_cast<std::uint64_t>(AValue)));
+    else if constexpr (std::is_same_v<T, bool>)
+      write(AInstance, AValue != 0);
+    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>)
+      write(AInstance, static_cast<T>(AValue));
   }
   double get_float(TObject* AInstance) const override {
-    if constexpr (std::is_floating_point_v<T>) return static_cast<double>(read(AInstance));
-    else return 0;
+    if constexpr (std::is_floating_point_v<T>)
+      return static_cast<double>(read(AInstance));
+    else if constexpr (std::is_same_v<T, Currency>)
+      return read(AInstance).ToDouble();
+    else
+      return 0;
   }
   void set_float(TObject* AInstance, double AValue) const override {
-    if constexpr (std::is_floating_point_v<T>) write(AInstance, static_cast<T>(AValue));
+    if constexpr (std::is_floating_point_v<T>)
+      write(AInstance, static_cast<T>(AValue));
+    else if constexpr (std::is_same_v<T, Currency>)
+      write(AInstance, Currency(AValue));
+  }
+  Variant get_variant(TObject* AInstance) const override {
+    if constexpr (std::is_same_v<T, Variant>)
+      return read(AInstance);
+    else
+      return {};
+  }
+  void set_variant(TObject* AInstance, const Variant& AValue) const override {
+    if constexpr (std::is_same_v<T, Variant>) write(AInstance, AValue);
   }
   String get_str(TObject* AInstance) const override {
-    if constexpr (std::is_same_v<T, String>) return read(AInstance);
-    else if constexpr (std::is_same_v<T, std::string>) return UTF8ToString(read(AInstance));
-    else return {};
+    if constexpr (std::is_same_v<T, String>)
+      return read(AInstance);
+    else if constexpr (std::is_same_v<T, std::string>)
+      return UTF8ToString(read(AInstance));
+    else
+      return {};
   }
   void set_str(TObject* AInstance, const String& AValue) const override {
-    if constexpr (std::is_same_v<T, String>) write(AInstance, AValue);
-    else if constexpr (std::is_same_v<T, std::string>) write(AInstance, StringToUTF8(AValue));
+    if constexpr (std::is_same_v<T, String>)
+      write(AInstance, AValue);
+    else if constexpr (std::is_same_v<T, std::string>)
+      write(AInstance, StringToUTF8(AValue));
   }
   TObject* get_obj(TObject* AInstance) const override {
-    if constexpr (is_object_ptr_v<T>) return read(AInstance);
-    else return nullptr;
+    if constexpr (is_object_ptr_v<T>)
+      return read(AInstance);
+    else
+      return nullptr;
   }
   void set_obj(TObject* AInstance, TObject* AValue) const override {
     if constexpr (is_object_ptr_v<T>) {
@@ -268,8 +333,10 @@ template <class C, class T, class G, class S> struct typed_accessor final : prop
     }
   }
   TMethod get_method(TObject* AInstance) const override {
-    if constexpr (is_delegate_v<T>) return read(AInstance).AsMethod();
-    else return {};
+    if constexpr (is_delegate_v<T>)
+      return read(AInstance).AsMethod();
+    else
+      return {};
   }
   bool set_method(TObject* AInstance, const TMethod& AValue) const override {
     if constexpr (is_delegate_v<T>) {
@@ -297,8 +364,10 @@ class TPropBuilder {
 public:
   explicit TPropBuilder(TPropInfo& AInfo) : FInfo(AInfo) {}
   template <class V> TPropBuilder& Default(V AValue) {
-    if constexpr (detail::is_set_v<V>) FInfo.Default = static_cast<std::int32_t>(AValue.Bits());
-    else FInfo.Default = static_cast<std::int32_t>(AValue);
+    if constexpr (detail::is_set_v<V>)
+      FInfo.Default = static_cast<std::int32_t>(AValue.Bits());
+    else
+      FInfo.Default = static_cast<std::int32_t>(AValue);
     return *this;
   }
   TPropBuilder& NoDefault() {
@@ -311,8 +380,10 @@ public:
     return *this;
   }
   template <class F> TPropBuilder& Stored(F AFunc) {
-    if constexpr (std::is_member_function_pointer_v<F>) FInfo.StoredFunc = detail::stored_function(AFunc);
-    else FInfo.StoredFunc = AFunc;
+    if constexpr (std::is_member_function_pointer_v<F>)
+      FInfo.StoredFunc = detail::stored_function(AFunc);
+    else
+      FInfo.StoredFunc = AFunc;
     return *this;
   }
 
@@ -326,7 +397,8 @@ public:
 
   // A published property. The getter and setter are member functions, a field, or callables
   // taking the object (and the value); nullptr leaves the property read-only (or write-only).
-  template <class G, class S = std::nullptr_t> TPropBuilder Property(const char16_t* AName, G AGetter, S ASetter = nullptr) {
+  template <class G, class S = std::nullptr_t>
+  TPropBuilder Property(const char16_t* AName, G AGetter, S ASetter = nullptr) {
     using T = std::remove_cvref_t<std::invoke_result_t<G, C*>>;
     auto info = std::make_unique<TPropInfo>();
     info->PropType = TypeInfo<T>();
@@ -338,7 +410,7 @@ public:
 
   // A message handler; M is TMessage or a message record of the same layout.
   template <class M, class D>
-    requires std::is_base_of_v<D, C>
+  requires std::is_base_of_v<D, C>
   void Message(unsigned AMsg, void (D::*AHandler)(M&)) {
     using P = void (D::*)(M&);
     static_assert(sizeof(P) <= sizeof(detail::message_handler::Method));
@@ -366,11 +438,10 @@ template <class T> void describe_class(class_tables& ATables) {
 
 // Defines a class's record; the block that follows describes its published properties and
 // message handlers (it may stay empty).
-#define KX_CLASS_INFO(Name)                                                                         \
-  constinit const TClassRecord Name::kx_class_record{u"" #Name, &Name::inherited::kx_class_record, \
-                                                     &::detail::describe_class<Name>,               \
-                                                     ::detail::create_function<Name>(),             \
-                                                     &::detail::args_tag<Name::TCreateArgs>};       \
+#define KX_CLASS_INFO(Name)                                                                                  \
+  constinit const TClassRecord Name::kx_class_record{                                                        \
+      u"" #Name, &Name::inherited::kx_class_record, &::detail::describe_class<Name>,                         \
+      ::detail::create_function<Name>(), &::detail::args_tag<Name::TCreateArgs>};                            \
   void Name::kx_describe_class([[maybe_unused]] TClassBuilder<Name>& C)
 
 // --- the platform's property routines ------------------------------------------------------
@@ -419,6 +490,10 @@ void SetObjectProp(TObject* AInstance, PPropInfo APropInfo, TObject* AValue);
 void SetObjectProp(TObject* AInstance, const String& APropName, TObject* AValue);
 TClass GetObjectPropClass(PPropInfo APropInfo);
 TClass GetObjectPropClass(TObject* AInstance, const String& APropName);
+Variant GetVariantProp(TObject* AInstance, PPropInfo APropInfo);
+Variant GetVariantProp(TObject* AInstance, const String& APropName);
+void SetVariantProp(TObject* AInstance, PPropInfo APropInfo, const Variant& AValue);
+void SetVariantProp(TObject* AInstance, const String& APropName, const Variant& AValue);
 TMethod GetMethodProp(TObject* AInstance, PPropInfo APropInfo);
 TMethod GetMethodProp(TObject* AInstance, const String& APropName);
 void SetMethodProp(TObject* AInstance, PPropInfo APropInfo, const TMethod& AValue);

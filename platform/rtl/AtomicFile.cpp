@@ -55,7 +55,8 @@ void AtomicWriteFile(const String& AFileName, std::string_view AData) {
   static std::atomic<unsigned> counter{0};
   temp_file temp;
   for (int attempt = 0; attempt < 100 && temp.Fd < 0; ++attempt) {
-    temp.Path = folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    temp.Path =
+        folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
     temp.Fd = ::open(temp.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (temp.Fd < 0 && errno != EEXIST) break;
   }

@@ -100,7 +100,10 @@ std::string escape(StringView AText) {
 }
 
 int hex_digit(char c) {
-  return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  return c >= '0' && c <= '9'   ? c - '0'
+         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                : -1;
 }
 
 bool unescape(const std::string& AText, String& AOut) {
@@ -151,7 +154,8 @@ void write_key(std::string& AOut, const reg_key& AKey, const std::string& APath)
       AOut += "V " + name + " " + std::to_string(value.Type) + " " + data + "\n";
     }
   }
-  for (const auto& key : AKey.Keys) write_key(AOut, *key, APath.empty() ? escape(key->Name) : APath + "\\" + escape(key->Name));
+  for (const auto& key : AKey.Keys)
+    write_key(AOut, *key, APath.empty() ? escape(key->Name) : APath + "\\" + escape(key->Name));
 }
 
 std::vector<std::string> split_fields(const std::string& ALine) {
@@ -192,7 +196,8 @@ bool parse(const std::string& AText, reg_key& ARoot) {
       while (true) {
         std::size_t slash = fields[1].find('\\', start);
         String part;
-        if (!unescape(fields[1].substr(start, slash == std::string::npos ? std::string::npos : slash - start), part) ||
+        if (!unescape(fields[1].substr(start, slash == std::string::npos ? std::string::npos : slash - start),
+                      part) ||
             part.empty())
           return false;
         current = current->add_key(part);
@@ -228,8 +233,10 @@ bool parse(const std::string& AText, reg_key& ARoot) {
     } else {
       return false;
     }
-    if (reg_value* existing = current->find_value(value.Name)) *existing = std::move(value);
-    else current->Values.push_back(std::move(value));
+    if (reg_value* existing = current->find_value(value.Name))
+      *existing = std::move(value);
+    else
+      current->Values.push_back(std::move(value));
   }
   return true;
 }
@@ -237,9 +244,12 @@ bool parse(const std::string& AText, reg_key& ARoot) {
 std::string registry_path() {
   if (const char* file = std::getenv("KX_REGISTRY_FILE"); file && *file) return file;
   std::string base;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) base = config;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.config";
-  else base = ".";
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+    base = config;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = std::string(home) + "/.config";
+  else
+    base = ".";
   return base + "/vashtrel/registry";
 }
 
@@ -391,8 +401,8 @@ void kx::detail::registry_forget_cache() {
   store().forget();
 }
 
-LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM samDesired, void*, PHKEY phkResult,
-                        DWORD* lpdwDisposition) {
+LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM samDesired, void*,
+                        PHKEY phkResult, DWORD* lpdwDisposition) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
   auto& s = store();
@@ -400,7 +410,8 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
   if (LSTATUS status = s.refresh()) return status;
   reg_key* key;
   open_key info;
-  if (LSTATUS status = s.key_of(hKey, key, info)) return status == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : status;
+  if (LSTATUS status = s.key_of(hKey, key, info))
+    return status == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : status;
   auto parts = split_path(lpSubKey);
   bool created = false;
   for (const String& part : parts) {
@@ -488,7 +499,8 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   return s.save();
 }
 
-LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
+                       DWORD cbData) {
   if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
   auto& s = store();
   std::lock_guard lock(s.Mutex);
@@ -508,7 +520,8 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
   return s.save();
 }
 
-LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD*, DWORD* lpType, BYTE* lpData, DWORD* lpcbData) {
+LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD*, DWORD* lpType, BYTE* lpData,
+                         DWORD* lpcbData) {
   auto& s = store();
   std::lock_guard lock(s.Mutex);
   if (LSTATUS status = s.refresh()) return status;
@@ -520,7 +533,8 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD*, DWORD* lpType, 
   return copy_data(*value, lpType, lpData, lpcbData);
 }
 
-LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD* lpcchName, DWORD*, LPWSTR, DWORD*, void*) {
+LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD* lpcchName, DWORD*, LPWSTR, DWORD*,
+                      void*) {
   auto& s = store();
   std::lock_guard lock(s.Mutex);
   if (LSTATUS status = s.refresh()) return status;
@@ -531,8 +545,8 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD* lpcchName,
   return copy_name(key->Keys[dwIndex]->Name, lpName, lpcchName);
 }
 
-LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, DWORD* lpcchValueName, DWORD*, DWORD* lpType,
-                      BYTE* lpData, DWORD* lpcbData) {
+LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, DWORD* lpcchValueName, DWORD*,
+                      DWORD* lpType, BYTE* lpData, DWORD* lpcbData) {
   auto& s = store();
   std::lock_guard lock(s.Mutex);
   if (LSTATUS status = s.refresh()) return status;
@@ -545,9 +559,10 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, DWORD* lpcch
   return copy_data(value, lpType, lpData, lpcbData);
 }
 
-LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR, DWORD* lpcchClass, DWORD*, DWORD* lpcSubKeys, DWORD* lpcbMaxSubKeyLen,
-                         DWORD* lpcbMaxClassLen, DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,
-                         DWORD* lpcbSecurityDescriptor, void* lpftLastWriteTime) {
+LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR, DWORD* lpcchClass, DWORD*, DWORD* lpcSubKeys,
+                         DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen, DWORD* lpcValues,
+                         DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen, DWORD* lpcbSecurityDescriptor,
+                         void* lpftLastWriteTime) {
   auto& s = store();
   std::lock_guard lock(s.Mutex);
   if (LSTATUS status = s.refresh()) return status;

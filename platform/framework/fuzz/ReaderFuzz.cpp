@@ -17,7 +17,8 @@ class TFuzzItem : public TCollectionItem {
 
 class TFuzzTarget : public TComponent {
   KX_CLASS(TFuzzTarget, TComponent)
-  explicit TFuzzTarget(TComponent* AOwner) : TComponent(AOwner), Items(new TCollection(TFuzzItem::StaticClass())) {}
+  explicit TFuzzTarget(TComponent* AOwner)
+      : TComponent(AOwner), Items(new TCollection(TFuzzItem::StaticClass())) {}
   ~TFuzzTarget() override { Items->Free(); }
   int Number = 0;
   std::int64_t Big = 0;
@@ -28,6 +29,8 @@ class TFuzzTarget : public TComponent {
   double Ratio = 0;
   float Scale = 0;
   String Text;
+  Currency Price;
+  Variant Value;
   TCollection* Items;
   TComponent* Link = nullptr;
   TNotifyEvent OnThing;
@@ -43,7 +46,8 @@ protected:
           AStream->ReadBuffer(Data.data(), AStream->GetSize());
         },
         nullptr, false);
-    AFiler->DefineProperty(u"Extra", [](TReader* AReader) { AReader->SkipValue(); }, nullptr, false);
+    AFiler->DefineProperty(
+        u"Extra", [](TReader* AReader) { AReader->SkipValue(); }, nullptr, false);
   }
 };
 
@@ -62,6 +66,8 @@ KX_CLASS_INFO(TFuzzTarget) {
   C.Property(u"Ratio", &TFuzzTarget::Ratio, &TFuzzTarget::Ratio);
   C.Property(u"Scale", &TFuzzTarget::Scale, &TFuzzTarget::Scale);
   C.Property(u"Text", &TFuzzTarget::Text, &TFuzzTarget::Text);
+  C.Property(u"Price", &TFuzzTarget::Price, &TFuzzTarget::Price);
+  C.Property(u"Value", &TFuzzTarget::Value, &TFuzzTarget::Value);
   C.Property(u"Items", &TFuzzTarget::Items, &TFuzzTarget::SetItems);
   C.Property(u"Link", &TFuzzTarget::Link, &TFuzzTarget::Link);
   C.Property(u"OnThing", &TFuzzTarget::OnThing, &TFuzzTarget::OnThing);
@@ -97,6 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     TReader reader(&input);
     try {
       while (true) reader.SkipValue();
+    } catch (const Exception&) {
+    }
+  }
+  {
+    TBytesStream input(TBytes(AData, AData + ASize));
+    TReader reader(&input);
+    try {
+      while (true) reader.ReadVariant();
     } catch (const Exception&) {
     }
   }

@@ -164,8 +164,10 @@ TEST(Lists, NotifyReportsAddedExtractedAndDeleted) {
   list.Put(0, &z);
   list.Delete(0);
   using P = std::pair<void*, TListNotification>;
-  EXPECT_EQ(list.Log, (std::vector<P>{{&x, lnAdded}, {&y, lnAdded}, {&x, lnExtracted}, {&y, lnDeleted},
-                                      {&z, lnAdded}, {&z, lnDeleted}}));
+  EXPECT_EQ(
+      list.Log,
+      (std::vector<P>{
+          {&x, lnAdded}, {&y, lnAdded}, {&x, lnExtracted}, {&y, lnDeleted}, {&z, lnAdded}, {&z, lnDeleted}}));
   EXPECT_EQ(list.GetCount(), 1); // the nil item
   try {
     list.Get(5);

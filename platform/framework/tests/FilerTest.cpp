@@ -6,7 +6,8 @@
 namespace {
 
 std::string bytes_of(TMemoryStream& AStream) {
-  return std::string(static_cast<const char*>(AStream.GetMemory()), static_cast<std::size_t>(AStream.GetSize()));
+  return std::string(static_cast<const char*>(AStream.GetMemory()),
+                     static_cast<std::size_t>(AStream.GetSize()));
 }
 
 template <class F> std::string written(F AWrite) {
@@ -27,21 +28,36 @@ TEST(ComponentStream, ValuesTakeTheirPlatformEncoding) {
       {written([](TWriter& w) { w.WriteInteger(100); }), std::string("\x02\x64", 2)},
       {written([](TWriter& w) { w.WriteInteger(1000); }), std::string("\x03\xE8\x03", 3)},
       {written([](TWriter& w) { w.WriteInteger(100000); }), std::string("\x04\xA0\x86\x01\x00", 5)},
-      {written([](TWriter& w) { w.WriteInteger(5000000000LL); }), std::string("\x13\x00\xF2\x05\x2A\x01\x00\x00\x00", 9)},
+      {written([](TWriter& w) { w.WriteInteger(5000000000LL); }),
+       std::string("\x13\x00\xF2\x05\x2A\x01\x00\x00\x00", 9)},
       {written([](TWriter& w) { w.WriteInteger(-1); }), std::string("\x02\xFF", 2)},
       {written([](TWriter& w) { w.WriteBoolean(true); }), "\x09"},
       {written([](TWriter& w) { w.WriteIdent(u"nil"); }), "\x0D"},
-      {written([](TWriter& w) { w.WriteIdent(u"alTop"); }), "\x07\x05" "alTop"},
-      {written([](TWriter& w) { w.WriteString(u"ab"); }), "\x06\x02" "ab"},
-      {written([](TWriter& w) { w.WriteString(String(256, u'x')); }), "\x0C" + std::string("\x00\x01\x00\x00", 4) + std::string(256, 'x')},
+      {written([](TWriter& w) { w.WriteIdent(u"alTop"); }), "\x07\x05"
+                                                            "alTop"},
+      {written([](TWriter& w) { w.WriteString(u"ab"); }), "\x06\x02"
+                                                          "ab"},
+      {written([](TWriter& w) { w.WriteString(String(256, u'x')); }),
+       "\x0C" + std::string("\x00\x01\x00\x00", 4) + std::string(256, 'x')},
       {written([](TWriter& w) { w.WriteString(u"\u00e9"); }), std::string("\x12\x01\x00\x00\x00\xE9\x00", 7)},
-      {written([](TWriter& w) { w.WriteString(u"a\u00e9bc"); }), std::string("\x14\x05\x00\x00\x00" "a\xC3\xA9" "bc", 10)},
-      {written([](TWriter& w) { w.WriteFloat(1.0); }), std::string("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x3F", 11)},
-      {written([](TWriter& w) { w.WriteCurrency(12345); }), std::string("\x10\x39\x30\x00\x00\x00\x00\x00\x00", 9)},
-      {written([](TWriter& w) { w.WriteSet(TypeInfo<TTestColors>(), 5); }), "\x0B\x05tcRed\x06tcBlue" + std::string(1, '\0')},
-      {written([](TWriter& w) { w.WriteListBegin(); w.WriteListEnd(); }), std::string("\x01\x00", 2)},
+      {written([](TWriter& w) { w.WriteString(u"a\u00e9bc"); }), std::string("\x14\x05\x00\x00\x00"
+                                                                             "a\xC3\xA9"
+                                                                             "bc",
+                                                                             10)},
+      {written([](TWriter& w) { w.WriteFloat(1.0); }),
+       std::string("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x3F", 11)},
+      {written([](TWriter& w) { w.WriteCurrency(Currency::FromRaw(12345)); }),
+       std::string("\x10\x39\x30\x00\x00\x00\x00\x00\x00", 9)},
+      {written([](TWriter& w) { w.WriteSet(TypeInfo<TTestColors>(), 5); }),
+       "\x0B\x05tcRed\x06tcBlue" + std::string(1, '\0')},
+      {written([](TWriter& w) {
+         w.WriteListBegin();
+         w.WriteListEnd();
+       }),
+       std::string("\x01\x00", 2)},
   };
-  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
 }
 
 TEST(ComponentStream, ValuesReadBack) {
@@ -54,7 +70,7 @@ TEST(ComponentStream, ValuesReadBack) {
     w.WriteSingle(1.5f);
     w.WriteDouble(3.25);
     w.WriteDate(45000.5);
-    w.WriteCurrency(-15000);
+    w.WriteCurrency(Currency::FromRaw(-15000));
     w.WriteString(u"long \u65e5\u672c text");
     w.WriteIdent(u"True");
     w.WriteChar(u'q');
@@ -67,7 +83,7 @@ TEST(ComponentStream, ValuesReadBack) {
   EXPECT_EQ(r.ReadSingle(), 1.5f);
   EXPECT_EQ(r.ReadDouble(), 3.25);
   EXPECT_EQ(r.ReadDate(), 45000.5);
-  EXPECT_EQ(r.ReadCurrency(), -15000);
+  EXPECT_EQ(r.ReadCurrency().Raw(), -15000);
   EXPECT_EQ(r.ReadString(), u"long \u65e5\u672c text");
   EXPECT_TRUE(r.ReadBoolean());
   EXPECT_EQ(r.ReadChar(), u'q');
@@ -108,6 +124,8 @@ TEST_F(TStreamedTest, ComponentsRoundTripWithNestedCollectionsAndDefinedProperti
   source->Hidden = u"secret";
   source->Blob = {1, 2, 3};
   source->Extra = 4;
+  source->Price = Currency::FromRaw(-25);
+  source->Value = VarArrayOf({Variant(1), Variant(u"two"), Null(), Variant(2.5)});
 
   TMemoryStream stream;
   stream.WriteComponent(source);
@@ -136,6 +154,12 @@ TEST_F(TStreamedTest, ComponentsRoundTripWithNestedCollectionsAndDefinedProperti
   EXPECT_EQ(copy->Hidden, u"secret");
   EXPECT_EQ(copy->Blob, (TBytes{1, 2, 3}));
   EXPECT_EQ(copy->Extra, 4);
+  EXPECT_EQ(copy->Price.Raw(), -25);
+  ASSERT_TRUE(VarIsArray(copy->Value));
+  EXPECT_EQ(VarArrayHighBound(copy->Value, 1), 3);
+  EXPECT_EQ(copy->Value.GetElement(1).AsString(), u"two");
+  EXPECT_TRUE(VarIsNull(copy->Value.GetElement(2)));
+  EXPECT_EQ(copy->Value.GetElement(3).AsDouble(), 2.5);
   EXPECT_FALSE(copy->GetComponentState().Contains(csLoading));
 
   // Reading with no instance creates the stored class.
@@ -156,8 +180,12 @@ TEST_F(TStreamedTest, DefaultValuesAreNotWritten) {
   }
   // Small and Letter have no default; Font's Name is not empty but its Size is at its default; an
   // empty collection is still written.
-  EXPECT_EQ(bytes_of(stream), std::string("\x05Small\x02\x00" "\x06Letter\x06\x01" "a"
-                                          "\x09" "Font.Name\x06\x04Sans" "\x05Items\x0E\x00",
+  EXPECT_EQ(bytes_of(stream), std::string("\x05Small\x02\x00"
+                                          "\x06Letter\x06\x01"
+                                          "a"
+                                          "\x09"
+                                          "Font.Name\x06\x04Sans"
+                                          "\x05Items\x0E\x00",
                                           42));
 }
 
@@ -230,7 +258,8 @@ TEST(Collections, ItemsIdsIndexesAndUpdates) {
   TCollection copy(TTestItem::StaticClass());
   static_cast<TTestItem*>(items.GetItem(0))->Caption = u"x";
   EXPECT_THROW(copy.Assign(&items), EConvertError); // the items know no Assign
-  TCollectionItem* loose = TCollectionItemClass(TTestItem::StaticClass()).Create(static_cast<TCollection*>(nullptr));
+  TCollectionItem* loose =
+      TCollectionItemClass(TTestItem::StaticClass()).Create(static_cast<TCollection*>(nullptr));
   EXPECT_THROW(loose->Assign(nullptr), EConvertError);
   loose->Free();
 }

@@ -52,9 +52,10 @@ TEST(MemIniFile, UpdateFileWritesUtf8WithMarkAndCrLf) {
   ini.WriteBool(u"Main", u"Flag", true);
   ini.WriteString(u"main", u"VERSION", u"3"); // replaces the line in place, with the new spelling
   ini.UpdateFile();
-  EXPECT_EQ(folder.Read("out.ini"), "\xEF\xBB\xBF"
-                                    "[Main]\r\nVERSION=3\r\nFlag=1\r\n\r\n"
-                                    "[activetext: TkxPropertiesStoreComponent]\r\n=\r\nText=\"h\xC3\xA9\"\r\n\r\n");
+  EXPECT_EQ(folder.Read("out.ini"),
+            "\xEF\xBB\xBF"
+            "[Main]\r\nVERSION=3\r\nFlag=1\r\n\r\n"
+            "[activetext: TkxPropertiesStoreComponent]\r\n=\r\nText=\"h\xC3\xA9\"\r\n\r\n");
   TMemIniFile back(folder.Name("out.ini"));
   EXPECT_EQ(back.ReadString(u"activetext: TkxPropertiesStoreComponent", u"Text", u""), u"\"h\u00e9\"");
   EXPECT_TRUE(back.ReadBool(u"Main", u"Flag", false));

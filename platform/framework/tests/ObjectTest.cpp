@@ -12,7 +12,9 @@ class TBase : public TComponent {
   KX_CLASS(TBase, TComponent)
   using TComponent::TComponent;
   std::vector<String> Log;
-  void DefaultHandler(TMessage& AMessage) override { Log.push_back(u"default " + String(1, char16_t(u'0' + AMessage.Msg % 16))); }
+  void DefaultHandler(TMessage& AMessage) override {
+    Log.push_back(u"default " + String(1, char16_t(u'0' + AMessage.Msg % 16)));
+  }
 
 protected:
   void WMTestA(TMessage& AMessage) {
@@ -72,7 +74,8 @@ TEST(ObjectModel, DispatchFindsTheMostDerivedHandler) {
   object.Dispatch(b);
   TMessage other{0x403, 0, 0, 0};
   object.Dispatch(other);
-  EXPECT_EQ(object.Log, (std::vector<String>{u"derived A", u"base A", u"derived B", u"default 2", u"default 3"}));
+  EXPECT_EQ(object.Log,
+            (std::vector<String>{u"derived A", u"base A", u"derived B", u"default 2", u"default 3"}));
   EXPECT_EQ(a.Result, 1);
 }
 

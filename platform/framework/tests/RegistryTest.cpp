@@ -26,7 +26,7 @@ TEST_F(RegistryClass, ValuesOfEveryKindSurviveAReopen) {
     reg.WriteInteger(u"Count", -5);
     reg.WriteBool(u"Visible", true);
     reg.WriteFloat(u"Ratio", 0.75);
-    reg.WriteCurrency(u"Price", 123456);
+    reg.WriteCurrency(u"Price", Currency::FromRaw(123456));
     const std::uint8_t blob[] = {9, 8, 7};
     reg.WriteBinaryData(u"Blob", blob, 3);
     ASSERT_TRUE(reg.OpenKey(u"Child", true)); // relative to the current key
@@ -39,7 +39,7 @@ TEST_F(RegistryClass, ValuesOfEveryKindSurviveAReopen) {
   EXPECT_EQ(reg.ReadInteger(u"Count"), -5);
   EXPECT_TRUE(reg.ReadBool(u"Visible"));
   EXPECT_EQ(reg.ReadFloat(u"Ratio"), 0.75);
-  EXPECT_EQ(reg.ReadCurrency(u"Price"), 123456);
+  EXPECT_EQ(reg.ReadCurrency(u"Price").Raw(), 123456);
   std::uint8_t blob[3] = {};
   EXPECT_EQ(reg.ReadBinaryData(u"Blob", blob, 3), 3);
   EXPECT_EQ(blob[2], 7);

@@ -39,7 +39,8 @@ TEST(StringList, SortedListsWithDuplicatesAndCase) {
 
   TStringList custom;
   custom.SetCommaText(u"bb,a,ccc");
-  custom.CustomSort([](TStringList* L, int A, int B) { return int(L->Get(A).size()) - int(L->Get(B).size()); });
+  custom.CustomSort(
+      [](TStringList* L, int A, int B) { return int(L->Get(A).size()) - int(L->Get(B).size()); });
   EXPECT_EQ(lines(custom), (std::vector<String>{u"a", u"bb", u"ccc"}));
 }
 
@@ -165,9 +166,12 @@ TEST(StringListFile, SavesUtf8ByteExactly) {
   list.Add(u"\u00e9");
   list.Add(u"");
   list.SaveToFile(folder.Name("rows.ipt"), TEncoding::UTF8());
-  EXPECT_EQ(folder.Read("rows.ipt"), "\xEF\xBB\xBF" "a|b\r\n\xC3\xA9\r\n\r\n");
+  EXPECT_EQ(folder.Read("rows.ipt"), "\xEF\xBB\xBF"
+                                     "a|b\r\n\xC3\xA9\r\n\r\n");
   list.SaveToFile(folder.Name("wide.txt"), TEncoding::Unicode());
-  EXPECT_EQ(folder.Read("wide.txt"), std::string("\xFF\xFE" "a\0|\0b\0\r\0\n\0\xE9\0\r\0\n\0\r\0\n\0", 22));
+  EXPECT_EQ(folder.Read("wide.txt"), std::string("\xFF\xFE"
+                                                 "a\0|\0b\0\r\0\n\0\xE9\0\r\0\n\0\r\0\n\0",
+                                                 22));
   EXPECT_EQ(folder.Count(), 3u); // no temporary files left
 }
 

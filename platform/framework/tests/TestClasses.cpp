@@ -31,6 +31,8 @@ KX_CLASS_INFO(TTestObject) {
   C.Property(u"Caption", &TTestObject::Caption, &TTestObject::Caption).Stored(&TTestObject::IsCaptionStored);
   C.Property(u"Narrow", &TTestObject::Narrow, &TTestObject::Narrow);
   C.Property(u"Big", &TTestObject::Big, &TTestObject::Big);
+  C.Property(u"Price", &TTestObject::Price, &TTestObject::Price);
+  C.Property(u"Value", &TTestObject::Value, &TTestObject::Value);
   C.Property(u"Font", &TTestObject::Font, &TTestObject::SetFont);
   C.Property(u"Items", &TTestObject::Items, &TTestObject::SetItems);
   C.Property(u"Buddy", &TTestObject::Buddy, &TTestObject::Buddy);

@@ -46,6 +46,8 @@ class TTestObject : public TComponent {
   String Caption;
   std::string Narrow;
   std::int64_t Big = 0;
+  Currency Price;
+  Variant Value;
   TTestFont* Font;
   TCollection* Items;
   TComponent* Buddy = nullptr;

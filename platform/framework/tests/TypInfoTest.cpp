@@ -13,9 +13,9 @@ std::vector<String> names(const TPropList& AList) {
 
 TEST(PublishedProperties, ListInDeclarationOrderWithInheritedFirst) {
   TPropList list = GetPropList(TTestChild::StaticClass());
-  std::vector<String> expected = {u"Name",    u"Tag",   u"Count",  u"Small",  u"Letter", u"Color",
-                                  u"Visible", u"Colors", u"Ratio", u"Scale",  u"Caption", u"Narrow",
-                                  u"Big",     u"Font",  u"Items",  u"Buddy",  u"OnClick", u"Extra"};
+  std::vector<String> expected = {u"Name",   u"Tag",   u"Count", u"Small",   u"Letter",  u"Color", u"Visible",
+                                  u"Colors", u"Ratio", u"Scale", u"Caption", u"Narrow",  u"Big",   u"Price",
+                                  u"Value",  u"Font",  u"Items", u"Buddy",   u"OnClick", u"Extra"};
   EXPECT_EQ(names(list), expected);
   // The redeclared Count keeps its place but carries the new default.
   EXPECT_EQ(GetPropInfo(TTestChild::StaticClass(), u"count")->Default, 5);
@@ -31,12 +31,13 @@ TEST(PublishedProperties, KindsOfEveryPropertyType) {
     const char16_t* name;
     TTypeKind kind;
   };
-  const Case cases[] = {{u"Count", tkInteger},  {u"Small", tkInteger},   {u"Letter", tkWChar},
-                        {u"Color", tkEnumeration}, {u"Visible", tkEnumeration}, {u"Colors", tkSet},
-                        {u"Ratio", tkFloat},    {u"Scale", tkFloat},     {u"Caption", tkUString},
-                        {u"Narrow", tkLString}, {u"Big", tkInt64},       {u"Font", tkClass},
-                        {u"OnClick", tkMethod}, {u"Tag", tkInt64}};
-  for (const auto& c : cases) EXPECT_EQ(PropType(TTestObject::StaticClass(), c.name), c.kind) << StringToUTF8(c.name);
+  const Case cases[] = {
+      {u"Count", tkInteger},       {u"Small", tkInteger},  {u"Letter", tkWChar},   {u"Color", tkEnumeration},
+      {u"Visible", tkEnumeration}, {u"Colors", tkSet},     {u"Ratio", tkFloat},    {u"Scale", tkFloat},
+      {u"Caption", tkUString},     {u"Narrow", tkLString}, {u"Big", tkInt64},      {u"Price", tkFloat},
+      {u"Value", tkVariant},       {u"Font", tkClass},     {u"OnClick", tkMethod}, {u"Tag", tkInt64}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PropType(TTestObject::StaticClass(), c.name), c.kind) << StringToUTF8(c.name);
   EXPECT_EQ(GetPropInfo(TTestObject::StaticClass(), u"Small")->PropType->OrdType, otUByte);
   EXPECT_EQ(GetPropInfo(TTestObject::StaticClass(), u"Scale")->PropType->FloatType, ftSingle);
   EXPECT_EQ(GetObjectPropClass(GetPropInfo(TTestObject::StaticClass(), u"Font")), TTestFont::StaticClass());
@@ -57,6 +58,8 @@ TEST(PublishedProperties, EveryKindRoundTripsByName) {
   SetStrProp(&object, u"Narrow", u"na\u00efve");
   SetInt64Prop(&object, u"Big", 5000000000LL);
   SetOrdProp(&object, u"Extra", -3);
+  SetFloatProp(&object, u"Price", 12.3456);
+  SetVariantProp(&object, u"Value", Variant(u"text"));
 
   EXPECT_EQ(object.Count, 42);
   EXPECT_EQ(object.Small, 200);
@@ -66,6 +69,10 @@ TEST(PublishedProperties, EveryKindRoundTripsByName) {
   EXPECT_EQ(object.Colors, (TTestColors{tcGreen, tcBlue}));
   EXPECT_EQ(object.Narrow, "na\xc3\xafve");
   EXPECT_EQ(object.Extra, -3);
+  EXPECT_EQ(object.Price.Raw(), 123456);
+  EXPECT_EQ(GetPropInfo(&object, u"Price")->PropType->FloatType, ftCurr);
+  EXPECT_EQ(GetFloatProp(&object, u"Price"), 12.3456);
+  EXPECT_EQ(VarToStr(GetVariantProp(&object, u"Value")), u"text");
 
   EXPECT_EQ(GetOrdProp(&object, u"Count"), 42);
   EXPECT_EQ(GetEnumProp(&object, u"Color"), u"tcBlue");

@@ -36,7 +36,8 @@ protected:
 HKEY create(HKEY AParent, const char16_t* APath) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  EXPECT_EQ(RegCreateKeyExW(AParent, APath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition), ERROR_SUCCESS);
+  EXPECT_EQ(RegCreateKeyExW(AParent, APath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+            ERROR_SUCCESS);
   return key;
 }
 
@@ -46,7 +47,8 @@ TEST_F(RegistryStore, KeysAndValuesSurviveAReopen) {
   const char16_t text[] = u"caf\u00e9 with spaces\\and\nlines";
   const BYTE blob[] = {0, 1, 0xFF};
   ASSERT_EQ(RegSetValueExW(key, u"Count", 0, REG_DWORD, reinterpret_cast<BYTE*>(&number), 4), ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, u"Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, u"Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+            ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueExW(key, u"", 0, REG_BINARY, blob, 3), ERROR_SUCCESS);
   RegCloseKey(key);
 
@@ -54,15 +56,18 @@ TEST_F(RegistryStore, KeysAndValuesSurviveAReopen) {
   HKEY again = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"software\\VENDOR\\app", 0, KEY_READ, &again), ERROR_SUCCESS);
   DWORD type = 0, size = 4;
-  ASSERT_EQ(RegQueryValueExW(again, u"count", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExW(again, u"count", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size),
+            ERROR_SUCCESS);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(number, 0x2Au);
   char16_t read[64] = {};
   size = 4;
-  EXPECT_EQ(RegQueryValueExW(again, u"Text", nullptr, &type, reinterpret_cast<BYTE*>(read), &size), ERROR_MORE_DATA);
+  EXPECT_EQ(RegQueryValueExW(again, u"Text", nullptr, &type, reinterpret_cast<BYTE*>(read), &size),
+            ERROR_MORE_DATA);
   EXPECT_EQ(size, sizeof text);
   size = sizeof read;
-  ASSERT_EQ(RegQueryValueExW(again, u"Text", nullptr, &type, reinterpret_cast<BYTE*>(read), &size), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExW(again, u"Text", nullptr, &type, reinterpret_cast<BYTE*>(read), &size),
+            ERROR_SUCCESS);
   EXPECT_EQ(String(read), String(text));
   BYTE back[3] = {};
   size = 3;
@@ -70,7 +75,8 @@ TEST_F(RegistryStore, KeysAndValuesSurviveAReopen) {
   EXPECT_EQ(type, REG_BINARY);
   EXPECT_EQ(std::vector<BYTE>(back, back + 3), std::vector<BYTE>(blob, blob + 3));
   // A read-only handle refuses writes.
-  EXPECT_EQ(RegSetValueExW(again, u"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&number), 4), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegSetValueExW(again, u"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&number), 4),
+            ERROR_ACCESS_DENIED);
   RegCloseKey(again);
 }
 
@@ -96,7 +102,8 @@ TEST_F(RegistryStore, EnumeratesDeletesAndReportsMissingKeys) {
   EXPECT_EQ(keys, (std::vector<String>{u"Alpha", u"beta", u"gamma"}));
   EXPECT_EQ(values, (std::vector<String>{u"z", u"a"}));
   DWORD subkeys = 0, count = 0;
-  RegQueryInfoKeyW(root, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr);
+  RegQueryInfoKeyW(root, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &count, nullptr, nullptr,
+                   nullptr, nullptr);
   EXPECT_EQ(subkeys, 3u);
   EXPECT_EQ(count, 2u);
 
@@ -121,7 +128,8 @@ TEST_F(RegistryStore, CorruptFileIsReportedAndKept) {
   std::ofstream(FFile, std::ios::binary) << garbage;
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &key), ERROR_BADDB);
-  EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_BADDB);
+  EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_BADDB);
   EXPECT_EQ(FileText(), garbage);
   // Mended by hand, the file is read again.
   std::ofstream(FFile, std::ios::binary) << "KXREG 1\nK Software\n";
