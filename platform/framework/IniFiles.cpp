@@ -185,7 +185,7 @@ void TMemIniFile::Rename(const String& AFileName, bool AReload) {
 String TMemIniFile::ReadString(const String& ASection, const String& AIdent, const String& ADefault) {
   if (TStringList* strings = FindSection(ASection)) {
     int index = strings->IndexOfName(AIdent);
-    if (index >= 0) return strings->Get(index).substr(AIdent.size() + 1);
+    if (index >= 0) return strings->GetValueFromIndex(index);
   }
   return ADefault;
 }

@@ -148,7 +148,9 @@ String TStrings::GetName(int AIndex) const { return ExtractName(Get(AIndex)); }
 
 String TStrings::GetValue(const String& AName) const {
   int index = IndexOfName(AName);
-  return index >= 0 ? Get(index).substr(AName.size() + 1) : String();
+  // The name found may differ in length from AName (the locale's comparison ignores some
+  // characters): the value is what follows the separator.
+  return GetValueFromIndex(index);
 }
 
 void TStrings::SetValue(const String& AName, const String& AValue) {

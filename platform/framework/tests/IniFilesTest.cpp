@@ -40,6 +40,13 @@ TEST(MemIniFile, TrimsIgnoresCommentsAndKeepsOrder) {
   ini.ReadSections(&sections);
   EXPECT_EQ(lines(sections), (std::vector<String>{u"Main", u"Other"}));
   EXPECT_TRUE(ini.ValueExists(u"Main", u"ZETA"));
+  // A key the locale's comparison matches although it is longer than the name asked for.
+  TStringList odd;
+  odd.SetText(u"[s]\nk\x12=v");
+  TMemIniFile loose(u"");
+  loose.SetStrings(&odd);
+  String value = loose.ReadString(u"s", u"k", u"none");
+  EXPECT_TRUE(value == u"v" || value == u"none");
   EXPECT_FALSE(ini.SectionExists(u"Nothing"));
 }
 
