@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr LSTATUS status_ok = 0;
+
 // A corrupt registry file is an error, not a missing key.
 LSTATUS checked(LSTATUS AStatus) {
   if (AStatus == ERROR_BADDB) throw ERegistryException(Consts::SRegistryCorrupt);
@@ -90,7 +92,7 @@ bool TRegistry::OpenKey(const String& AKey, bool ACanCreate) {
     status = RegCreateKeyExW(GetBaseKey(is_relative), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                              FAccess, nullptr, &opened, &disposition);
   }
-  if (checked(status) != ERROR_SUCCESS) return false;
+  if (checked(status) != status_ok) return false;
   if (FCurrentKey && is_relative) key = FCurrentPath + u"\\" + key;
   ChangeKey(opened, key);
   return true;
@@ -112,7 +114,7 @@ bool TRegistry::CreateKey(const String& AKey) {
   LSTATUS status =
       checked(RegCreateKeyExW(GetBaseKey(is_relative), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                               KEY_ALL_ACCESS, nullptr, &created, &disposition));
-  if (status != ERROR_SUCCESS) throw ERegistryException(Consts::SRegCreateFailed, {AKey});
+  if (status != status_ok) throw ERegistryException(Consts::SRegCreateFailed, {AKey});
   RegCloseKey(created);
   return true;
 }
@@ -121,7 +123,7 @@ HKEY TRegistry::GetKey(const String& AKey) {
   String key = AKey;
   bool is_relative = relative(key);
   HKEY result = nullptr;
-  if (checked(RegOpenKeyExW(GetBaseKey(is_relative), key.c_str(), 0, FAccess, &result)) != ERROR_SUCCESS)
+  if (checked(RegOpenKeyExW(GetBaseKey(is_relative), key.c_str(), 0, FAccess, &result)) != status_ok)
     return nullptr;
   return result;
 }
@@ -131,7 +133,7 @@ bool TRegistry::DeleteKey(const String& AKey) {
   bool is_relative = relative(key);
   HKEY base = GetBaseKey(is_relative);
   HKEY opened = nullptr;
-  if (checked(RegOpenKeyExW(base, key.c_str(), 0, KEY_ALL_ACCESS, &opened)) == ERROR_SUCCESS) {
+  if (checked(RegOpenKeyExW(base, key.c_str(), 0, KEY_ALL_ACCESS, &opened)) == status_ok) {
     // Subkeys first: the store deletes only keys without subkeys.
     std::vector<String> names;
     DWORD count = 0;
@@ -140,7 +142,7 @@ bool TRegistry::DeleteKey(const String& AKey) {
     for (DWORD i = 0; i < count; ++i) {
       char16_t name[1024];
       DWORD length = 1024;
-      if (RegEnumKeyExW(opened, i, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+      if (RegEnumKeyExW(opened, i, name, &length, nullptr, nullptr, nullptr, nullptr) == status_ok)
         names.emplace_back(name, length);
     }
     HKEY saved_key = FCurrentKey;
@@ -151,7 +153,7 @@ bool TRegistry::DeleteKey(const String& AKey) {
     FCurrentPath = saved_path;
     RegCloseKey(opened);
   }
-  return checked(RegDeleteKeyW(base, key.c_str())) == ERROR_SUCCESS;
+  return checked(RegDeleteKeyW(base, key.c_str())) == status_ok;
 }
 
 bool TRegistry::KeyExists(const String& AKey) {
@@ -173,7 +175,7 @@ bool TRegistry::GetKeyInfo(TRegKeyInfo& AValue) {
   AValue = {};
   DWORD sub = 0, max_sub = 0, values = 0, max_name = 0, max_data = 0;
   bool ok = checked(RegQueryInfoKeyW(FCurrentKey, nullptr, nullptr, nullptr, &sub, &max_sub, nullptr, &values,
-                                     &max_name, &max_data, nullptr, nullptr)) == ERROR_SUCCESS;
+                                     &max_name, &max_data, nullptr, nullptr)) == status_ok;
   if (ok) AValue = {int(sub), int(max_sub), int(values), int(max_name), int(max_data)};
   return ok;
 }
@@ -191,7 +193,7 @@ void TRegistry::GetKeyNames(TStrings* AStrings) {
   for (int i = 0; i < info.NumSubKeys; ++i) {
     DWORD length = static_cast<DWORD>(name.size());
     if (checked(RegEnumKeyExW(FCurrentKey, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr)) ==
-        ERROR_SUCCESS)
+        status_ok)
       AStrings->Add(String(name.data(), length));
   }
 }
@@ -204,7 +206,7 @@ void TRegistry::GetValueNames(TStrings* AStrings) {
   for (int i = 0; i < info.NumValues; ++i) {
     DWORD length = static_cast<DWORD>(name.size());
     if (checked(RegEnumValueW(FCurrentKey, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr)) ==
-        ERROR_SUCCESS)
+        status_ok)
       AStrings->Add(String(name.data(), length));
   }
 }
@@ -212,8 +214,8 @@ void TRegistry::GetValueNames(TStrings* AStrings) {
 bool TRegistry::GetDataInfo(const String& AValueName, TRegDataInfo& AValue) {
   AValue = {};
   DWORD type = 0, size = 0;
-  bool ok = checked(RegQueryValueExW(FCurrentKey, AValueName.c_str(), nullptr, &type, nullptr, &size)) ==
-            ERROR_SUCCESS;
+  bool ok =
+      checked(RegQueryValueExW(FCurrentKey, AValueName.c_str(), nullptr, &type, nullptr, &size)) == status_ok;
   if (ok) AValue = {data_type(type), static_cast<int>(size)};
   return ok;
 }
@@ -234,13 +236,13 @@ bool TRegistry::ValueExists(const String& AName) {
 }
 
 bool TRegistry::DeleteValue(const String& AName) {
-  return checked(RegDeleteValueW(FCurrentKey, AName.c_str())) == ERROR_SUCCESS;
+  return checked(RegDeleteValueW(FCurrentKey, AName.c_str())) == status_ok;
 }
 
 int TRegistry::GetData(const String& AName, void* ABuffer, int ABufSize, TRegDataType& ARegData) {
   DWORD type = 0, size = static_cast<DWORD>(ABufSize);
   if (checked(RegQueryValueExW(FCurrentKey, AName.c_str(), nullptr, &type, static_cast<BYTE*>(ABuffer),
-                               &size)) != ERROR_SUCCESS)
+                               &size)) != status_ok)
     throw ERegistryException(Consts::SRegGetDataFailed, {AName});
   ARegData = data_type(type);
   return static_cast<int>(size);
@@ -248,8 +250,7 @@ int TRegistry::GetData(const String& AName, void* ABuffer, int ABufSize, TRegDat
 
 void TRegistry::PutData(const String& AName, const void* ABuffer, int ABufSize, TRegDataType ARegData) {
   if (checked(RegSetValueExW(FCurrentKey, AName.c_str(), 0, reg_type(ARegData),
-                             static_cast<const BYTE*>(ABuffer), static_cast<DWORD>(ABufSize))) !=
-      ERROR_SUCCESS)
+                             static_cast<const BYTE*>(ABuffer), static_cast<DWORD>(ABufSize))) != status_ok)
     throw ERegistryException(Consts::SRegSetDataFailed, {AName});
 }
 

@@ -19,6 +19,13 @@
 
 namespace {
 
+// The kernel's general error numbers, under names of their own here.
+constexpr LSTATUS status_ok = 0;
+constexpr LSTATUS status_not_found = 2;
+constexpr LSTATUS status_access_denied = 5;
+constexpr LSTATUS status_invalid_handle = 6;
+constexpr LSTATUS status_invalid_parameter = 87;
+
 char16_t fold(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
 
 int compare_names(StringView A, StringView B) {
@@ -289,12 +296,12 @@ public:
       FLoaded = false;
     }
     file_stamp now = stamp_of(FPath);
-    if (FLoaded && now == FStamp) return FCorrupt ? ERROR_BADDB : ERROR_SUCCESS;
+    if (FLoaded && now == FStamp) return FCorrupt ? ERROR_BADDB : status_ok;
     FRoot = std::make_unique<reg_key>();
     FCorrupt = false;
     FLoaded = true;
     FStamp = now;
-    if (!now.Exists) return ERROR_SUCCESS;
+    if (!now.Exists) return status_ok;
     std::ifstream in(FPath, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -302,7 +309,7 @@ public:
     std::string data = text.str();
     if (!FCorrupt && !data.empty() && !parse(data, *FRoot)) FCorrupt = true;
     if (FCorrupt) FRoot = std::make_unique<reg_key>();
-    return FCorrupt ? ERROR_BADDB : ERROR_SUCCESS;
+    return FCorrupt ? ERROR_BADDB : status_ok;
   }
 
   LSTATUS save() {
@@ -319,7 +326,7 @@ public:
       return ERROR_WRITE_FAULT;
     }
     FStamp = stamp_of(FPath);
-    return ERROR_SUCCESS;
+    return status_ok;
   }
 
   void forget() { FLoaded = false; }
@@ -329,18 +336,18 @@ public:
     if (AKey == HKEY_CURRENT_USER) {
       AInfo = {};
       AOut = FRoot.get();
-      return ERROR_SUCCESS;
+      return status_ok;
     }
     auto number = HandleToNumber(AKey);
-    if (number >= 0x80000000u) return ERROR_FILE_NOT_FOUND;
+    if (number >= 0x80000000u) return status_not_found;
     auto found = FHandles.Find(static_cast<std::uint32_t>(number));
-    if (!found) return ERROR_INVALID_HANDLE;
+    if (!found) return status_invalid_handle;
     AInfo = *found;
     reg_key* key = FRoot.get();
     for (const String& part : AInfo.Path)
       if (!(key = key->find_key(part))) return ERROR_KEY_DELETED;
     AOut = key;
-    return ERROR_SUCCESS;
+    return status_ok;
   }
 
   HKEY open_handle(open_key AInfo) {
@@ -370,7 +377,7 @@ bool writable(REGSAM ASam) { return (ASam & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)
 
 // Copies AText (and its null) into a buffer of ASize characters.
 LSTATUS copy_name(const String& AText, LPWSTR AOut, DWORD* ASize) {
-  if (!ASize) return ERROR_INVALID_PARAMETER;
+  if (!ASize) return status_invalid_parameter;
   if (!AOut || *ASize <= AText.size()) {
     *ASize = static_cast<DWORD>(AText.size() + 1);
     return ERROR_MORE_DATA;
@@ -378,12 +385,12 @@ LSTATUS copy_name(const String& AText, LPWSTR AOut, DWORD* ASize) {
   std::copy(AText.begin(), AText.end(), AOut);
   AOut[AText.size()] = 0;
   *ASize = static_cast<DWORD>(AText.size());
-  return ERROR_SUCCESS;
+  return status_ok;
 }
 
 LSTATUS copy_data(const reg_value& AValue, DWORD* AType, BYTE* AData, DWORD* ASize) {
   if (AType) *AType = AValue.Type;
-  if (!ASize) return AData ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+  if (!ASize) return AData ? status_invalid_parameter : status_ok;
   DWORD size = static_cast<DWORD>(AValue.Data.size());
   if (AData && *ASize < size) {
     *ASize = size;
@@ -391,7 +398,7 @@ LSTATUS copy_data(const reg_value& AValue, DWORD* AType, BYTE* AData, DWORD* ASi
   }
   if (AData) std::copy(AValue.Data.begin(), AValue.Data.end(), AData);
   *ASize = size;
-  return ERROR_SUCCESS;
+  return status_ok;
 }
 
 } // namespace
@@ -403,7 +410,7 @@ void kx::detail::registry_forget_cache() {
 
 LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM samDesired, void*,
                         PHKEY phkResult, DWORD* lpdwDisposition) {
-  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  if (!phkResult) return status_invalid_parameter;
   *phkResult = nullptr;
   auto& s = store();
   std::lock_guard lock(s.Mutex);
@@ -411,13 +418,13 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
   reg_key* key;
   open_key info;
   if (LSTATUS status = s.key_of(hKey, key, info))
-    return status == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : status;
+    return status == status_not_found ? status_access_denied : status;
   auto parts = split_path(lpSubKey);
   bool created = false;
   for (const String& part : parts) {
     reg_key* next = key->find_key(part);
     if (!next) {
-      if (!info.Writable) return ERROR_ACCESS_DENIED;
+      if (!info.Writable) return status_access_denied;
       next = key->add_key(part);
       created = true;
     }
@@ -429,11 +436,11 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
   info.Writable = writable(samDesired);
   *phkResult = s.open_handle(std::move(info));
   if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  return ERROR_SUCCESS;
+  return status_ok;
 }
 
 LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
-  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  if (!phkResult) return status_invalid_parameter;
   *phkResult = nullptr;
   auto& s = store();
   std::lock_guard lock(s.Mutex);
@@ -442,18 +449,18 @@ LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHK
   open_key info;
   if (LSTATUS status = s.key_of(hKey, key, info)) return status;
   for (const String& part : split_path(lpSubKey)) {
-    if (!(key = key->find_key(part))) return ERROR_FILE_NOT_FOUND;
+    if (!(key = key->find_key(part))) return status_not_found;
     info.Path.push_back(part);
   }
   info.Writable = writable(samDesired);
   *phkResult = s.open_handle(std::move(info));
-  return ERROR_SUCCESS;
+  return status_ok;
 }
 
 LSTATUS RegCloseKey(HKEY hKey) {
   auto& s = store();
   std::lock_guard lock(s.Mutex);
-  return s.close_handle(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  return s.close_handle(hKey) ? status_ok : status_invalid_handle;
 }
 
 LSTATUS RegFlushKey(HKEY hKey) {
@@ -473,12 +480,12 @@ LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
   open_key info;
   if (LSTATUS status = s.key_of(hKey, parent, info)) return status;
   auto parts = split_path(lpSubKey);
-  if (parts.empty()) return ERROR_ACCESS_DENIED;
+  if (parts.empty()) return status_access_denied;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-    if (!(parent = parent->find_key(parts[i]))) return ERROR_FILE_NOT_FOUND;
+    if (!(parent = parent->find_key(parts[i]))) return status_not_found;
   reg_key* key = parent->find_key(parts.back());
-  if (!key) return ERROR_FILE_NOT_FOUND;
-  if (!key->Keys.empty()) return ERROR_ACCESS_DENIED;
+  if (!key) return status_not_found;
+  if (!key->Keys.empty()) return status_access_denied;
   std::erase_if(parent->Keys, [&](const auto& k) { return k.get() == key; });
   return s.save();
 }
@@ -490,25 +497,25 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   reg_key* key;
   open_key info;
   if (LSTATUS status = s.key_of(hKey, key, info)) return status;
-  if (!info.Writable) return ERROR_ACCESS_DENIED;
+  if (!info.Writable) return status_access_denied;
   StringView name = lpValueName ? StringView(lpValueName) : StringView();
   auto at = std::find_if(key->Values.begin(), key->Values.end(),
                          [&](const reg_value& v) { return compare_names(v.Name, name) == 0; });
-  if (at == key->Values.end()) return ERROR_FILE_NOT_FOUND;
+  if (at == key->Values.end()) return status_not_found;
   key->Values.erase(at);
   return s.save();
 }
 
 LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
                        DWORD cbData) {
-  if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
+  if (!lpData && cbData) return status_invalid_parameter;
   auto& s = store();
   std::lock_guard lock(s.Mutex);
   if (LSTATUS status = s.refresh()) return status;
   reg_key* key;
   open_key info;
   if (LSTATUS status = s.key_of(hKey, key, info)) return status;
-  if (!info.Writable) return ERROR_ACCESS_DENIED;
+  if (!info.Writable) return status_access_denied;
   String name = lpValueName ? String(lpValueName) : String();
   reg_value* value = key->find_value(name);
   if (!value) {
@@ -529,7 +536,7 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD*, DWORD* lpType, 
   open_key info;
   if (LSTATUS status = s.key_of(hKey, key, info)) return status;
   reg_value* value = key->find_value(lpValueName ? StringView(lpValueName) : StringView());
-  if (!value) return ERROR_FILE_NOT_FOUND;
+  if (!value) return status_not_found;
   return copy_data(*value, lpType, lpData, lpcbData);
 }
 
@@ -584,5 +591,5 @@ LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR, DWORD* lpcchClass, DWORD*, DWORD* lp
   if (lpcbMaxValueLen) *lpcbMaxValueLen = max_data;
   if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;
   if (lpftLastWriteTime) std::memset(lpftLastWriteTime, 0, 8);
-  return ERROR_SUCCESS;
+  return status_ok;
 }
