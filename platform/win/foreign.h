@@ -2,7 +2,8 @@
 // Top-level windows of other processes (the console hosts of decision 9). Their handles lie from
 // kForeignWindowBase up; the window functions that the system applies to them (EnumWindows,
 // GetWindowTextW, IsWindow, IsWindowVisible, GetWindowThreadProcessId, SendMessageTimeoutW) ask the
-// installed provider. Without one, such handles are simply invalid.
+// installed provider: the console hosts of this user unless something else is installed; with
+// none (SetForeignWindows(nullptr)), such handles are simply invalid.
 
 #include <vector>
 

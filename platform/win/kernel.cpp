@@ -10,6 +10,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/internal.h"
 #include "platform/win/kernelobject.h"
+#include "platform/win/process.h"
 #include "platform/win/winbase.h"
 
 namespace kx::win::detail {
@@ -186,6 +187,7 @@ BOOL ResetEvent(HANDLE AEvent) { return set_event_state(AEvent, false); }
 
 BOOL CloseHandle(HANDLE AHandle) {
   if (AHandle == GetCurrentProcess() || AHandle == GetCurrentThread()) return TRUE;
+  if (kx::process::is_process_handle(AHandle)) return kx::process::close_handle(AHandle);
   if (reinterpret_cast<std::uintptr_t>(AHandle) > 0xFFFFFFFFu || !kernel_objects().Remove(number_of(AHandle))) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -265,6 +267,7 @@ DWORD wait_objects(DWORD ACount, const HANDLE* AHandles, bool AWaitAll, DWORD AM
 } // namespace kx::win::detail
 
 DWORD WaitForSingleObject(HANDLE AHandle, DWORD AMilliseconds) {
+  if (kx::process::is_process_handle(AHandle)) return kx::process::wait_handle(AHandle, AMilliseconds);
   return wait_objects(1, &AHandle, false, AMilliseconds, 0, false);
 }
 

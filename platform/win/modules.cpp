@@ -59,8 +59,8 @@ ModuleTable& table() {
     add_module(*t, u"", true); // the program
     add_module(*t, u"kernel32.dll", true);
     Module& user32 = add_module(*t, u"user32.dll", true);
-    user32.Exports["SetLayeredWindowAttributes"] = reinterpret_cast<FARPROC>(&SetLayeredWindowAttributes);
-    user32.Exports["GetLayeredWindowAttributes"] = reinterpret_cast<FARPROC>(&GetLayeredWindowAttributes);
+    user32.Exports["SetLayeredWindowAttributes"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&SetLayeredWindowAttributes));
+    user32.Exports["GetLayeredWindowAttributes"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetLayeredWindowAttributes));
     add_module(*t, u"gdi32.dll", true);
     return t;
   }();

@@ -12,7 +12,8 @@ namespace kx::win {
 // without a path, ".dll" being added when it has no extension.
 void RegisterModuleExport(StringView AModule, const char* AName, FARPROC AProc);
 template <typename F> void RegisterModuleExport(StringView AModule, const char* AName, F* AProc) {
-  RegisterModuleExport(AModule, AName, reinterpret_cast<FARPROC>(AProc));
+  // Through a plain function pointer: the platform hands exports out untyped.
+  RegisterModuleExport(AModule, AName, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(AProc)));
 }
 
 // The framework's SafeLoadLibrary: LoadLibraryW under the given error mode, the mode restored.
