@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/win/gdibridge.h"
 #include "platform/win/internal.h"
 
 namespace kx::win {
@@ -64,7 +65,11 @@ void RegisterDisplayBackend(const std::string& AName, DisplayFactory AFactory) {
 Display& CurrentDisplay() {
   std::lock_guard lock(display_mutex());
   auto& display = current();
-  if (!display) display = choose();
+  if (!display) {
+    display = choose();
+    for (auto& m : display->Monitors())
+      if (m.Primary) detail::set_screen_size(m.Bounds.right - m.Bounds.left, m.Bounds.bottom - m.Bounds.top);
+  }
   return *display;
 }
 
@@ -76,6 +81,7 @@ void SetDisplay(std::unique_ptr<Display> ADisplay) {
     for (auto& m : current()->Monitors())
       if (m.Primary) screen = m.Bounds;
   }
+  detail::set_screen_size(screen.right - screen.left, screen.bottom - screen.top);
   detail::StateGuard guard(detail::state_lock());
   detail::desktop()->Rect = screen;
   detail::desktop()->Client = screen;

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/gdi/wingdi.h"
 #include "platform/win/internal.h"
 #include "platform/win/winuser.h"
 
@@ -62,6 +63,11 @@ ModuleTable& table() {
     user32.Exports["SetLayeredWindowAttributes"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&SetLayeredWindowAttributes));
     user32.Exports["GetLayeredWindowAttributes"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetLayeredWindowAttributes));
     add_module(*t, u"gdi32.dll", true);
+    // The image-blending library is ours, so it is there to be loaded.
+    Module& msimg32 = add_module(*t, u"msimg32.dll", false);
+    msimg32.Exports["AlphaBlend"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AlphaBlend));
+    msimg32.Exports["GradientFill"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GradientFill));
+    msimg32.Exports["TransparentBlt"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt));
     return t;
   }();
   return *modules;

@@ -114,7 +114,7 @@ HDC make_dc(Window* AWindow, bool AWindowDC, DWORD AFlags, const Region* AExtra,
   region.Offset(offset.x, offset.y);
   RECT client = client_rect_in_window(AWindow);
   POINT origin = AWindowDC ? offset : POINT{offset.x + client.left, offset.y + client.top};
-  HDC dc = dc_create(top->Surface, origin, region.Data(), AWindow->Handle);
+  HDC dc = dc_create(top->Surface, origin, region.Data(), AWindow->Handle, window_origin_on_screen(top));
   live_dcs().push_back(LiveDC{dc, AWindow->Handle, AWindowDC, AFlags, APaint, region});
   return dc;
 }
@@ -367,7 +367,7 @@ void surface_for(Window* AWindow) {
     region.Offset(offset.x, offset.y);
     RECT client = client_rect_in_window(w);
     POINT origin = live.WindowDC ? offset : POINT{offset.x + client.left, offset.y + client.top};
-    if (!live.Paint) dc_set_visible(live.Dc, origin, region.Data());
+    if (!live.Paint) dc_set_visible(live.Dc, origin, region.Data(), window_origin_on_screen(AWindow));
   }
 }
 
@@ -446,7 +446,7 @@ HDC GetDCEx(HWND AWnd, HRGN AClip, DWORD AFlags) {
     auto& screen = screen_surface();
     RECT r = desktop()->Rect;
     if (!screen) screen = std::make_shared<kx::gdi::Surface>(rect_width(r), rect_height(r));
-    HDC dc = dc_create(screen, POINT{0, 0}, nullptr, nullptr);
+    HDC dc = dc_create(screen, POINT{0, 0}, nullptr, nullptr, POINT{0, 0});
     live_dcs().push_back(LiveDC{dc, nullptr, true, AFlags, false, Region()});
     return dc;
   }
