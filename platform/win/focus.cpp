@@ -126,13 +126,18 @@ void activate_other_window(HWND AWnd) {
         }
   }
   if (next && activate_window(next, false, false)) return;
-  // Nothing left to activate: the window loses activation and the thread its focus.
+  // Nothing left to activate: the application loses the activation, as when another one is
+  // brought forward.
   HWND old = self.Active;
   if (old != AWnd) return;
   deactivate(old, nullptr);
   {
     StateGuard guard(state_lock());
     if (self.Active == old) self.Active = nullptr;
+  }
+  if (g_app_active) {
+    g_app_active = false;
+    send_activate_app(self, false);
   }
   if (self.Focus) change_focus(nullptr);
 }

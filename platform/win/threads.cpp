@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 
 #include "platform/win/clock.h"
@@ -38,6 +39,19 @@ struct ThreadHolder {
 };
 
 thread_local ThreadHolder t_holder;
+
+// Threads of the process, registered with the window system or not (a worker that has not
+// called it yet may still post).
+int process_thread_count() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 1;
+  char line[256];
+  int count = 1;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "Threads: %d", &count) == 1) break;
+  std::fclose(status);
+  return count;
+}
 
 // How long a wait on the manual clock may block for other threads before it is judged endless.
 constexpr int kManualClockStallMs = 10000;
@@ -132,7 +146,7 @@ bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds, const 
     jump_manual_clock(ADeadline);
     return true;
   }
-  bool others = thread_count() > 1 || !AFds.empty() || CurrentDisplay().EventFd() >= 0;
+  bool others = thread_count() > 1 || !AFds.empty() || CurrentDisplay().EventFd() >= 0 || process_thread_count() > 1;
   if (!others) return false;
   return block_thread(kManualClockStallMs, AFds, AReady);
 }
