@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/gdi/png.h"
 #include "platform/gdi/syscolors.h"
@@ -123,8 +124,8 @@ TEST_F(PaintingTest, ParentsPaintBeforeChildrenAndClipThemWhenAsked) {
   RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   EXPECT_EQ(g_painted.size(), 3u);
   if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
-    auto desktop = kx::display::CaptureDesktop();
-    kx::gdi::SaveSurfacePNG(*desktop, std::string(out) + "/win_clipping.png");
+    std::filesystem::create_directories(out);
+    kx::gdi::SaveSurfacePNG(*kx::display::CaptureDesktop(), std::string(out) + "/win_clipping.png");
   }
 }
 
@@ -143,6 +144,10 @@ TEST_F(PaintingTest, InternalPaintAndTheFrame) {
   auto desktop = kx::display::CaptureDesktop();
   EXPECT_EQ(desktop->Pixel(50, 10) & 0xFFFFFF, rgb_of(GetSysColor(COLOR_ACTIVECAPTION)));
   EXPECT_EQ(desktop->Pixel(0, 50) & 0xFFFFFF, rgb_of(GetSysColor(COLOR_3DLIGHT)));
+  if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    kx::gdi::SaveSurfacePNG(*kx::win::CaptureWindow(hwnd), std::string(out) + "/win_frame.png");
+  }
 }
 
 TEST_F(PaintingTest, UpdateWindowAndLockWindowUpdate) {
