@@ -59,7 +59,6 @@ bool Region::Equals(const Region& AOther) const {
 
 namespace {
 
-constexpr int kNullRegion = 1;
 
 struct LiveDC {
   HDC Dc;
