@@ -78,7 +78,8 @@ BENCHMARK(BM_PostPeekDispatchSameThread);
 void BM_SendAcrossThreads(benchmark::State& AState) {
   Worker worker;
   WPARAM n = 0;
-  for (auto _ : AState) benchmark::DoNotOptimize(n = static_cast<WPARAM>(SendMessageW(worker.Window, WM_USER, n, 0)));
+  for (auto _ : AState)
+    benchmark::DoNotOptimize(n = static_cast<WPARAM>(SendMessageW(worker.Window, WM_USER, n, 0)));
   AState.SetItemsProcessed(AState.iterations());
 }
 BENCHMARK(BM_SendAcrossThreads)->UseRealTime();

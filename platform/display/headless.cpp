@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/gdi/png.h"
 #include "platform/win/winuser.h"
 
 namespace kx::display {
@@ -129,7 +130,8 @@ private:
     const gdi::Surface& source = *AWindow.Surface;
     bool per_pixel = AWindow.Layered && !(AWindow.Flags & (LWA_ALPHA | LWA_COLORKEY));
     unsigned constant = AWindow.Layered && (AWindow.Flags & LWA_ALPHA) ? AWindow.Alpha : 255;
-    std::uint32_t key = 0xFF000000u | (GetRValue(AWindow.Key) << 16) | (GetGValue(AWindow.Key) << 8) | GetBValue(AWindow.Key);
+    std::uint32_t key =
+        0xFF000000u | (GetRValue(AWindow.Key) << 16) | (GetGValue(AWindow.Key) << 8) | GetBValue(AWindow.Key);
     bool keyed = AWindow.Layered && (AWindow.Flags & LWA_COLORKEY);
     for (int y = 0; y < source.Height(); ++y) {
       int dy = AWindow.Bounds.top + y;
@@ -140,9 +142,12 @@ private:
         std::uint32_t pixel = source.Pixel(x, y);
         if (keyed && (pixel | 0xFF000000u) == key) continue;
         std::uint32_t& target = AImage.Row(dy)[dx];
-        if (per_pixel) target = blend(target, pixel, 255);
-        else if (constant == 255) target = pixel | 0xFF000000u;
-        else target = blend(target, pixel | 0xFF000000u, constant);
+        if (per_pixel)
+          target = blend(target, pixel, 255);
+        else if (constant == 255)
+          target = pixel | 0xFF000000u;
+        else
+          target = blend(target, pixel | 0xFF000000u, constant);
       }
     }
   }
@@ -171,11 +176,27 @@ const bool kRegistered = (win::RegisterDisplayBackend("headless", make_default),
 
 } // namespace
 
-void UseHeadlessDisplay(int AWidth, int AHeight) { win::SetDisplay(std::make_unique<HeadlessDisplay>(AWidth, AHeight)); }
+void UseHeadlessDisplay(int AWidth, int AHeight) {
+  win::SetDisplay(std::make_unique<HeadlessDisplay>(AWidth, AHeight));
+}
 
 std::unique_ptr<gdi::Surface> CaptureDesktop() {
   auto* headless = dynamic_cast<HeadlessDisplay*>(&win::CurrentDisplay());
   return headless ? headless->Compose() : nullptr;
+}
+
+} // namespace kx::display
+
+namespace kx::display {
+
+bool SaveDesktopPNG(const std::string& APath) {
+  auto image = CaptureDesktop();
+  return image && gdi::SaveSurfacePNG(*image, APath);
+}
+
+bool SaveWindowPNG(HWND AWnd, const std::string& APath) {
+  auto image = win::CaptureWindow(AWnd);
+  return image && gdi::SaveSurfacePNG(*image, APath);
 }
 
 } // namespace kx::display

@@ -4,6 +4,7 @@
 // a 32-bit image on request.
 
 #include <memory>
+#include <string>
 
 #include "platform/gdi/Surface.h"
 #include "platform/win/display.h"
@@ -17,5 +18,8 @@ void UseHeadlessDisplay(int AWidth = 1920, int AHeight = 1080);
 // bottom up, inside its window region, with its layered transparency. Null when the current
 // display is not the headless one.
 std::unique_ptr<gdi::Surface> CaptureDesktop();
+// The desktop, or one window as in its backing store, written to a PNG file.
+bool SaveDesktopPNG(const std::string& APath);
+bool SaveWindowPNG(HWND AWnd, const std::string& APath);
 
 } // namespace kx::display

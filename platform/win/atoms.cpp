@@ -23,8 +23,10 @@ AtomTable& atoms() {
 String upper_text(StringView AText) {
   String result(AText);
   for (auto& c : result)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c = static_cast<char16_t>(c - 32);
+    if (c >= u'a' && c <= u'z')
+      c = static_cast<char16_t>(c - 32);
+    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+      c = static_cast<char16_t>(c - 32);
   return result;
 }
 

@@ -65,7 +65,8 @@ ATOM RegisterClassExW(const WNDCLASSEXW* AClass) {
     return 0;
   }
   auto cls = std::make_shared<WindowClass>();
-  cls->Name = IS_INTRESOURCE(AClass->lpszClassName) ? name_key(AClass->lpszClassName) : String(AClass->lpszClassName);
+  cls->Name =
+      IS_INTRESOURCE(AClass->lpszClassName) ? name_key(AClass->lpszClassName) : String(AClass->lpszClassName);
   cls->Atom = static_cast<ATOM>(register_atom(cls->Name));
   cls->Style = AClass->style;
   cls->Proc = AClass->lpfnWndProc;
@@ -86,9 +87,9 @@ ATOM RegisterClassExW(const WNDCLASSEXW* AClass) {
 
 ATOM RegisterClassW(const WNDCLASSW* AClass) {
   if (!AClass) return 0;
-  WNDCLASSEXW ex{sizeof(WNDCLASSEXW), AClass->style, AClass->lpfnWndProc, AClass->cbClsExtra, AClass->cbWndExtra,
-                 AClass->hInstance, AClass->hIcon, AClass->hCursor, AClass->hbrBackground, AClass->lpszMenuName,
-                 AClass->lpszClassName, nullptr};
+  WNDCLASSEXW ex{sizeof(WNDCLASSEXW),   AClass->style,        AClass->lpfnWndProc,   AClass->cbClsExtra,
+                 AClass->cbWndExtra,    AClass->hInstance,    AClass->hIcon,         AClass->hCursor,
+                 AClass->hbrBackground, AClass->lpszMenuName, AClass->lpszClassName, nullptr};
   return RegisterClassExW(&ex);
 }
 
@@ -133,8 +134,8 @@ BOOL GetClassInfoW(HINSTANCE AInstance, LPCWSTR AClassName, WNDCLASSW* AClass) {
   ex.cbSize = sizeof ex;
   BOOL found = GetClassInfoExW(AInstance, AClassName, &ex);
   if (found && AClass)
-    *AClass = WNDCLASSW{ex.style, ex.lpfnWndProc, ex.cbClsExtra, ex.cbWndExtra, ex.hInstance, ex.hIcon,
-                        ex.hCursor, ex.hbrBackground, ex.lpszMenuName, ex.lpszClassName};
+    *AClass = WNDCLASSW{ex.style, ex.lpfnWndProc, ex.cbClsExtra,    ex.cbWndExtra,   ex.hInstance,
+                        ex.hIcon, ex.hCursor,     ex.hbrBackground, ex.lpszMenuName, ex.lpszClassName};
   return found;
 }
 
@@ -164,17 +165,29 @@ ULONG_PTR GetClassLongPtrW(HWND AWnd, int AIndex) {
     return static_cast<ULONG_PTR>(value);
   }
   switch (AIndex) {
-  case GCL_STYLE: return cls.Style;
-  case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(cls.Proc);
-  case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(cls.Cursor);
-  case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(cls.Background);
-  case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(cls.Icon);
-  case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(cls.IconSm);
-  case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(cls.Instance);
-  case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(cls.WndExtra);
-  case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(cls.ClsExtra);
-  case GCW_ATOM: return cls.Atom;
-  default: SetLastError(ERROR_INVALID_INDEX); return 0;
+  case GCL_STYLE:
+    return cls.Style;
+  case GCLP_WNDPROC:
+    return reinterpret_cast<ULONG_PTR>(cls.Proc);
+  case GCLP_HCURSOR:
+    return reinterpret_cast<ULONG_PTR>(cls.Cursor);
+  case GCLP_HBRBACKGROUND:
+    return reinterpret_cast<ULONG_PTR>(cls.Background);
+  case GCLP_HICON:
+    return reinterpret_cast<ULONG_PTR>(cls.Icon);
+  case GCLP_HICONSM:
+    return reinterpret_cast<ULONG_PTR>(cls.IconSm);
+  case GCLP_HMODULE:
+    return reinterpret_cast<ULONG_PTR>(cls.Instance);
+  case GCL_CBWNDEXTRA:
+    return static_cast<ULONG_PTR>(cls.WndExtra);
+  case GCL_CBCLSEXTRA:
+    return static_cast<ULONG_PTR>(cls.ClsExtra);
+  case GCW_ATOM:
+    return cls.Atom;
+  default:
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
   }
 }
 
@@ -192,13 +205,27 @@ ULONG_PTR SetClassLongPtrW(HWND AWnd, int AIndex, LONG_PTR AValue) {
     return old;
   }
   switch (AIndex) {
-  case GCL_STYLE: cls.Style = static_cast<UINT>(AValue); break;
-  case GCLP_WNDPROC: cls.Proc = reinterpret_cast<WNDPROC>(AValue); break;
-  case GCLP_HCURSOR: cls.Cursor = reinterpret_cast<HCURSOR>(AValue); break;
-  case GCLP_HBRBACKGROUND: cls.Background = reinterpret_cast<HBRUSH>(AValue); break;
-  case GCLP_HICON: cls.Icon = reinterpret_cast<HICON>(AValue); break;
-  case GCLP_HICONSM: cls.IconSm = reinterpret_cast<HICON>(AValue); break;
-  default: SetLastError(ERROR_INVALID_INDEX); return 0;
+  case GCL_STYLE:
+    cls.Style = static_cast<UINT>(AValue);
+    break;
+  case GCLP_WNDPROC:
+    cls.Proc = reinterpret_cast<WNDPROC>(AValue);
+    break;
+  case GCLP_HCURSOR:
+    cls.Cursor = reinterpret_cast<HCURSOR>(AValue);
+    break;
+  case GCLP_HBRBACKGROUND:
+    cls.Background = reinterpret_cast<HBRUSH>(AValue);
+    break;
+  case GCLP_HICON:
+    cls.Icon = reinterpret_cast<HICON>(AValue);
+    break;
+  case GCLP_HICONSM:
+    cls.IconSm = reinterpret_cast<HICON>(AValue);
+    break;
+  default:
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
   }
   return old;
 }

@@ -36,7 +36,9 @@ HANDLE* slot(UINT AFormat) {
   return nullptr;
 }
 
-bool is_text(UINT AFormat) { return AFormat == CF_TEXT || AFormat == CF_UNICODETEXT || AFormat == CF_OEMTEXT; }
+bool is_text(UINT AFormat) {
+  return AFormat == CF_TEXT || AFormat == CF_UNICODETEXT || AFormat == CF_OEMTEXT;
+}
 
 HANDLE text_source() {
   for (UINT format : {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT})

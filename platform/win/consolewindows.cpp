@@ -31,7 +31,8 @@ public:
     if (AProcessId) *AProcessId = console->ProcessId;
     return console->ProcessId;
   }
-  bool SendMessageTimeout(HWND AWnd, UINT AMsg, WPARAM, LPARAM, UINT AFlags, UINT ATimeout, DWORD_PTR* AResult) override {
+  bool SendMessageTimeout(HWND AWnd, UINT AMsg, WPARAM, LPARAM, UINT AFlags, UINT ATimeout,
+                          DWORD_PTR* AResult) override {
     if (AResult) *AResult = 0;
     // A console window understands closing; other messages reach nothing and are answered 0.
     if (AMsg != WM_CLOSE) return consoles::find(AWnd).has_value();

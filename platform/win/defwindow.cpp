@@ -17,7 +17,8 @@ LRESULT standard_hit_test(const Window& AWindow, POINT APoint) {
   RECT rect = screen_rect(&AWindow);
   if (!point_in_rect(rect, APoint)) return HTNOWHERE;
   POINT origin = client_origin_on_screen(&AWindow);
-  RECT client{origin.x, origin.y, origin.x + rect_width(AWindow.Client), origin.y + rect_height(AWindow.Client)};
+  RECT client{origin.x, origin.y, origin.x + rect_width(AWindow.Client),
+              origin.y + rect_height(AWindow.Client)};
   if (point_in_rect(client, APoint)) return HTCLIENT;
   if (AWindow.Style & WS_MINIMIZE) return HTCAPTION;
   RECT insets;
@@ -53,11 +54,13 @@ LRESULT standard_hit_test(const Window& AWindow, POINT APoint) {
     }
   }
   RECT inner = RECT{client.left, client.top, client.right, client.bottom};
-  if ((AWindow.Style & WS_VSCROLL) && APoint.x >= inner.right && APoint.x < inner.right + GetSystemMetrics(SM_CXVSCROLL) &&
-      APoint.y >= inner.top && APoint.y < inner.bottom)
+  if ((AWindow.Style & WS_VSCROLL) && APoint.x >= inner.right &&
+      APoint.x < inner.right + GetSystemMetrics(SM_CXVSCROLL) && APoint.y >= inner.top &&
+      APoint.y < inner.bottom)
     return HTVSCROLL;
-  if ((AWindow.Style & WS_HSCROLL) && APoint.y >= inner.bottom && APoint.y < inner.bottom + GetSystemMetrics(SM_CYHSCROLL) &&
-      APoint.x >= inner.left && APoint.x < inner.right)
+  if ((AWindow.Style & WS_HSCROLL) && APoint.y >= inner.bottom &&
+      APoint.y < inner.bottom + GetSystemMetrics(SM_CYHSCROLL) && APoint.x >= inner.left &&
+      APoint.x < inner.right)
     return HTHSCROLL;
   return HTBORDER;
 }
@@ -84,7 +87,8 @@ void paint_frame(HWND AWnd, HDC ADC) {
 HWND parent_of_child(HWND AWnd) {
   StateGuard guard(state_lock());
   Window* w = window_ptr(AWnd);
-  if (!w || !w->IsChildStyle() || !w->Parent || w->Parent->IsDesktop || w->Parent->IsMessageRoot) return nullptr;
+  if (!w || !w->IsChildStyle() || !w->Parent || w->Parent->IsDesktop || w->Parent->IsMessageRoot)
+    return nullptr;
   return w->Parent->Handle;
 }
 
@@ -102,7 +106,8 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   case WM_NCCALCSIZE: {
     if (!ALParam) return 0;
     StateGuard guard(state_lock());
-    RECT* rect = AWParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(ALParam)->rgrc[0] : reinterpret_cast<RECT*>(ALParam);
+    RECT* rect =
+        AWParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(ALParam)->rgrc[0] : reinterpret_cast<RECT*>(ALParam);
     *rect = default_nc_client(window.get(), *rect);
     return 0;
   }
@@ -118,7 +123,8 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     return TRUE;
   case WM_SETTEXT:
     store_window_text(window.get(), reinterpret_cast<LPCWSTR>(ALParam));
-    if ((window->Style & WS_CAPTION) == WS_CAPTION) RedrawWindow(AWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    if ((window->Style & WS_CAPTION) == WS_CAPTION)
+      RedrawWindow(AWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
     return TRUE;
   case WM_GETTEXT: {
     if (!AWParam || !ALParam) return 0;
@@ -192,13 +198,16 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     return 0;
   case WM_SETREDRAW: {
     StateGuard guard(state_lock());
-    if (AWParam) window->Style |= WS_VISIBLE;
-    else window->Style &= ~WS_VISIBLE;
+    if (AWParam)
+      window->Style |= WS_VISIBLE;
+    else
+      window->Style &= ~WS_VISIBLE;
     return 0;
   }
   case WM_WINDOWPOSCHANGING: {
     auto* pos = reinterpret_cast<WINDOWPOS*>(ALParam);
-    if (pos && !(pos->flags & SWP_NOSIZE) && ((window->Style & WS_THICKFRAME) || !(window->Style & (WS_POPUP | WS_CHILD)))) {
+    if (pos && !(pos->flags & SWP_NOSIZE) &&
+        ((window->Style & WS_THICKFRAME) || !(window->Style & (WS_POPUP | WS_CHILD)))) {
       MINMAXINFO info{};
       RECT screen = desktop()->Rect;
       info.ptMaxSize = POINT{rect_width(screen), rect_height(screen)};
@@ -206,8 +215,10 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
       SendMessageW(AWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
       if (!(window->Style & WS_MINIMIZE)) {
-        pos->cx = std::clamp<int>(pos->cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
-        pos->cy = std::clamp<int>(pos->cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
+        pos->cx = std::clamp<int>(pos->cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x),
+                                  info.ptMaxTrackSize.x);
+        pos->cy = std::clamp<int>(pos->cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y),
+                                  info.ptMaxTrackSize.y);
       }
     }
     return 0;
@@ -221,30 +232,47 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       client = window->Client;
     }
     if (!(pos->flags & SWP_NOCLIENTMOVE))
-      SendMessageW(AWnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
+      SendMessageW(AWnd, WM_MOVE, 0,
+                   MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
     if (!(pos->flags & SWP_NOCLIENTSIZE) || (pos->flags & SWP_STATECHANGED)) {
-      WPARAM kind = (window->Style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (window->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
-      SendMessageW(AWnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(rect_width(client)), static_cast<WORD>(rect_height(client))));
+      WPARAM kind = (window->Style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                    : (window->Style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                                    : SIZE_RESTORED;
+      SendMessageW(AWnd, WM_SIZE, kind,
+                   MAKELPARAM(static_cast<WORD>(rect_width(client)), static_cast<WORD>(rect_height(client))));
     }
     return 0;
   }
   case WM_SYSCOMMAND: {
-    if (has_hooks(current_thread(), WH_CBT) && call_hooks(WH_CBT, HCBT_SYSCOMMAND, AWParam, ALParam)) return 0;
+    if (has_hooks(current_thread(), WH_CBT) && call_hooks(WH_CBT, HCBT_SYSCOMMAND, AWParam, ALParam))
+      return 0;
     switch (AWParam & 0xFFF0) {
-    case SC_CLOSE: SendMessageW(AWnd, WM_CLOSE, 0, 0); break;
-    case SC_MINIMIZE: ShowWindow(AWnd, SW_MINIMIZE); break;
-    case SC_MAXIMIZE: ShowWindow(AWnd, SW_MAXIMIZE); break;
-    case SC_RESTORE: ShowWindow(AWnd, SW_RESTORE); break;
-    default: break;
+    case SC_CLOSE:
+      SendMessageW(AWnd, WM_CLOSE, 0, 0);
+      break;
+    case SC_MINIMIZE:
+      ShowWindow(AWnd, SW_MINIMIZE);
+      break;
+    case SC_MAXIMIZE:
+      ShowWindow(AWnd, SW_MAXIMIZE);
+      break;
+    case SC_RESTORE:
+      ShowWindow(AWnd, SW_RESTORE);
+      break;
+    default:
+      break;
     }
     return 0;
   }
   case WM_SYSKEYDOWN:
-    if (AWParam == VK_F4 && (HIWORD(ALParam) & 0x2000)) PostMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (AWParam == VK_F4 && (HIWORD(ALParam) & 0x2000))
+      PostMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   case WM_NCLBUTTONUP:
-    if (AWParam == static_cast<WPARAM>(HTCLOSE)) PostMessageW(AWnd, WM_SYSCOMMAND, SC_CLOSE, ALParam);
-    else if (AWParam == static_cast<WPARAM>(HTMINBUTTON)) PostMessageW(AWnd, WM_SYSCOMMAND, SC_MINIMIZE, ALParam);
+    if (AWParam == static_cast<WPARAM>(HTCLOSE))
+      PostMessageW(AWnd, WM_SYSCOMMAND, SC_CLOSE, ALParam);
+    else if (AWParam == static_cast<WPARAM>(HTMINBUTTON))
+      PostMessageW(AWnd, WM_SYSCOMMAND, SC_MINIMIZE, ALParam);
     else if (AWParam == static_cast<WPARAM>(HTMAXBUTTON))
       PostMessageW(AWnd, WM_SYSCOMMAND, IsZoomed(AWnd) ? SC_RESTORE : SC_MAXIMIZE, ALParam);
     return 0;
@@ -260,13 +288,16 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     if (HWND parent = parent_of_child(AWnd)) return SendMessageW(parent, AMsg, AWParam, ALParam);
     return 0;
   case WM_QUERYOPEN:
-  case WM_QUERYENDSESSION: return TRUE;
+  case WM_QUERYENDSESSION:
+    return TRUE;
   case WM_GETICON:
-    return reinterpret_cast<LRESULT>(AWParam == ICON_BIG ? window->Class->Icon
-                                                         : (window->Class->IconSm ? window->Class->IconSm : window->Class->Icon));
+    return reinterpret_cast<LRESULT>(
+        AWParam == ICON_BIG ? window->Class->Icon
+                            : (window->Class->IconSm ? window->Class->IconSm : window->Class->Icon));
   case WM_SHOWWINDOW:
   case WM_GETOBJECT:
   case WM_GETDLGCODE:
-  default: return 0;
+  default:
+    return 0;
   }
 }

@@ -16,7 +16,9 @@ namespace {
 class NullDisplay : public Display {
 public:
   std::string Name() const override { return "null"; }
-  std::vector<DisplayMonitor> Monitors() override { return {{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1080}, true}}; }
+  std::vector<DisplayMonitor> Monitors() override {
+    return {{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1080}, true}};
+  }
   void WindowCreated(HWND, const RECT&, std::shared_ptr<gdi::Surface>) override {}
   void WindowDestroyed(HWND) override {}
   void WindowShown(HWND, bool) override {}
@@ -108,7 +110,8 @@ std::unique_ptr<gdi::Surface> CaptureWindow(HWND AWnd, bool AClientOnly) {
   for (int y = 0; y < copy->Height(); ++y)
     for (int x = 0; x < copy->Width(); ++x) {
       int sx = area.left + x, sy = area.top + y;
-      copy->Row(y)[x] = sx >= 0 && sy >= 0 && sx < source.Width() && sy < source.Height() ? source.Pixel(sx, sy) : 0;
+      copy->Row(y)[x] =
+          sx >= 0 && sy >= 0 && sx < source.Width() && sy < source.Height() ? source.Pixel(sx, sy) : 0;
     }
   return copy;
 }

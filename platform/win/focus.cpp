@@ -74,7 +74,8 @@ bool activate_window(HWND AWnd, bool AMouse, bool AFromShow) {
   }
   if (has_hooks(self, WH_CBT)) {
     CBTACTIVATESTRUCT info{AMouse ? TRUE : FALSE, old};
-    if (call_hooks(WH_CBT, HCBT_ACTIVATE, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&info))) return false;
+    if (call_hooks(WH_CBT, HCBT_ACTIVATE, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&info)))
+      return false;
   }
   if (old != hwnd) deactivate(old, hwnd);
   if (window->Dead) return false;
@@ -84,15 +85,15 @@ bool activate_window(HWND AWnd, bool AMouse, bool AFromShow) {
     for (Window* owner = window->Owner; owner; owner = owner->Owner) owner->LastActivePopup = window.get();
   }
   set_foreground_thread(current_thread_ptr());
-  if (!AFromShow)
-    set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (!AFromShow) set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   if (!g_app_active) {
     g_app_active = true;
     send_activate_app(self, true);
   }
   if (self.Active != hwnd || window->Dead) return self.Active == hwnd;
   send_message(hwnd, WM_NCACTIVATE, TRUE, 0);
-  send_message(hwnd, WM_ACTIVATE, MAKEWPARAM(AMouse ? WA_CLICKACTIVE : WA_ACTIVE, static_cast<WORD>(IsIconic(hwnd) ? 1 : 0)),
+  send_message(hwnd, WM_ACTIVATE,
+               MAKEWPARAM(AMouse ? WA_CLICKACTIVE : WA_ACTIVE, static_cast<WORD>(IsIconic(hwnd) ? 1 : 0)),
                reinterpret_cast<LPARAM>(old));
   // Whatever WM_ACTIVATE did, the focus ends up inside the active window.
   if (self.Active == hwnd && IsWindow(hwnd) && !IsIconic(hwnd)) {
@@ -169,7 +170,8 @@ HWND SetFocus(HWND AWnd) {
   ThreadState& self = current_thread();
   HWND previous = self.Focus;
   if (!AWnd) {
-    if (previous && has_hooks(self, WH_CBT) && call_hooks(WH_CBT, HCBT_SETFOCUS, 0, reinterpret_cast<LPARAM>(previous)))
+    if (previous && has_hooks(self, WH_CBT) &&
+        call_hooks(WH_CBT, HCBT_SETFOCUS, 0, reinterpret_cast<LPARAM>(previous)))
       return nullptr;
     change_focus(nullptr);
     return previous;

@@ -13,7 +13,9 @@
 namespace kx::win {
 
 constexpr std::uintptr_t kForeignWindowBase = 0x40000000;
-inline bool IsForeignWindowHandle(HWND AWnd) { return HandleToNumber(AWnd) >= kForeignWindowBase && HandleToNumber(AWnd) < 0x80000000u; }
+inline bool IsForeignWindowHandle(HWND AWnd) {
+  return HandleToNumber(AWnd) >= kForeignWindowBase && HandleToNumber(AWnd) < 0x80000000u;
+}
 
 class ForeignWindows {
 public:

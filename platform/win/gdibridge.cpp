@@ -12,8 +12,8 @@ namespace kx::win::detail {
 
 bool gdi_available() { return true; }
 
-HDC dc_create(std::shared_ptr<gdi::Surface> ASurface, POINT AOrigin, const pixman_region32_t* AVisible, HWND AWnd,
-              POINT AScreenOrigin) {
+HDC dc_create(std::shared_ptr<gdi::Surface> ASurface, POINT AOrigin, const pixman_region32_t* AVisible,
+              HWND AWnd, POINT AScreenOrigin) {
   HDC dc = gdi::CreateSurfaceDC(std::move(ASurface), AOrigin, AVisible, AWnd);
   if (dc) gdi::SetSurfaceDCScreenOrigin(dc, AScreenOrigin);
   return dc;
@@ -83,7 +83,8 @@ void draw_standard_frame(HDC ADC, const RECT& AWindowRect, DWORD AStyle, DWORD A
                          ((AStyle & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
                              ((AStyle & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
         OffsetRect(&button, -(size + 2), 0);
-        DrawFrameControl(ADC, &button, DFC_CAPTION, DFCS_CAPTIONMIN | ((AStyle & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+        DrawFrameControl(ADC, &button, DFC_CAPTION,
+                         DFCS_CAPTIONMIN | ((AStyle & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
       }
     }
     r.top += height;
@@ -92,7 +93,8 @@ void draw_standard_frame(HDC ADC, const RECT& AWindowRect, DWORD AStyle, DWORD A
   if (AExStyle & WS_EX_STATICEDGE) DrawEdge(ADC, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   // The corner between two scroll bars.
   if ((AStyle & WS_VSCROLL) && (AStyle & WS_HSCROLL)) {
-    RECT corner{r.right - GetSystemMetrics(SM_CXVSCROLL), r.bottom - GetSystemMetrics(SM_CYHSCROLL), r.right, r.bottom};
+    RECT corner{r.right - GetSystemMetrics(SM_CXVSCROLL), r.bottom - GetSystemMetrics(SM_CYHSCROLL), r.right,
+                r.bottom};
     FillRect(ADC, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
 }

@@ -13,8 +13,8 @@ namespace kx::win::detail {
 
 bool gdi_available();
 // AScreenOrigin: where the surface's (0, 0) is on the screen.
-HDC dc_create(std::shared_ptr<gdi::Surface> ASurface, POINT AOrigin, const pixman_region32_t* AVisible, HWND AWnd,
-              POINT AScreenOrigin);
+HDC dc_create(std::shared_ptr<gdi::Surface> ASurface, POINT AOrigin, const pixman_region32_t* AVisible,
+              HWND AWnd, POINT AScreenOrigin);
 void dc_set_visible(HDC ADC, POINT AOrigin, const pixman_region32_t* AVisible, POINT AScreenOrigin);
 bool dc_delete(HDC ADC);
 HWND dc_window(HDC ADC);

@@ -59,7 +59,8 @@ HHOOK SetWindowsHookExW(int AIdHook, HOOKPROC AProc, HINSTANCE, DWORD AThreadId)
     return nullptr;
   }
   // Hooks of this system are thread hooks; a thread id of 0 means the calling thread.
-  auto thread = AThreadId == 0 || AThreadId == GetCurrentThreadId() ? current_thread_ptr() : find_thread(AThreadId);
+  auto thread =
+      AThreadId == 0 || AThreadId == GetCurrentThreadId() ? current_thread_ptr() : find_thread(AThreadId);
   if (!thread) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -103,8 +104,9 @@ LRESULT CallNextHookEx(HHOOK AHook, int ACode, WPARAM AWParam, LPARAM ALParam) {
     StateGuard guard(state_lock());
     // The hook whose procedure is running decides where the chain goes on; the handle passed is
     // only a fallback (it may be 0 when installing the hook failed).
-    std::shared_ptr<Hook> current = !self.HookCalls.empty() ? self.HookCalls.back()
-                                                             : hook_table().Find(static_cast<std::uint32_t>(HandleToNumber(AHook)));
+    std::shared_ptr<Hook> current =
+        !self.HookCalls.empty() ? self.HookCalls.back()
+                                : hook_table().Find(static_cast<std::uint32_t>(HandleToNumber(AHook)));
     if (!current) return 0;
     next = live_from(current->Next);
   }

@@ -100,8 +100,10 @@ void set_key(std::array<BYTE, 256>& AState, UINT AVk, bool ADown) {
     // The generic key is down while either side is.
     UINT left = specific_vk(generic), right = left + 1;
     bool down = ADown || (AState[AVk == left ? right : left] & 0x80);
-    if (down) AState[generic] |= 0x80;
-    else AState[generic] &= static_cast<BYTE>(~0x80);
+    if (down)
+      AState[generic] |= 0x80;
+    else
+      AState[generic] &= static_cast<BYTE>(~0x80);
   }
 }
 
@@ -112,13 +114,39 @@ struct ButtonMessages {
 
 ButtonMessages button_messages(UINT AButton) {
   switch (AButton) {
-  case VK_RBUTTON: return {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_NCRBUTTONDOWN, WM_NCRBUTTONUP, WM_NCRBUTTONDBLCLK, 0};
-  case VK_MBUTTON: return {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_NCMBUTTONDOWN, WM_NCMBUTTONUP, WM_NCMBUTTONDBLCLK, 0};
+  case VK_RBUTTON:
+    return {WM_RBUTTONDOWN,
+            WM_RBUTTONUP,
+            WM_RBUTTONDBLCLK,
+            WM_NCRBUTTONDOWN,
+            WM_NCRBUTTONUP,
+            WM_NCRBUTTONDBLCLK,
+            0};
+  case VK_MBUTTON:
+    return {WM_MBUTTONDOWN,
+            WM_MBUTTONUP,
+            WM_MBUTTONDBLCLK,
+            WM_NCMBUTTONDOWN,
+            WM_NCMBUTTONUP,
+            WM_NCMBUTTONDBLCLK,
+            0};
   case VK_XBUTTON1:
   case VK_XBUTTON2:
-    return {WM_XBUTTONDOWN, WM_XBUTTONUP, WM_XBUTTONDBLCLK, WM_NCXBUTTONDOWN, WM_NCXBUTTONUP, WM_NCXBUTTONDBLCLK,
+    return {WM_XBUTTONDOWN,
+            WM_XBUTTONUP,
+            WM_XBUTTONDBLCLK,
+            WM_NCXBUTTONDOWN,
+            WM_NCXBUTTONUP,
+            WM_NCXBUTTONDBLCLK,
             static_cast<WPARAM>(AButton == VK_XBUTTON1 ? 1 : 2) << 16};
-  default: return {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, 0};
+  default:
+    return {WM_LBUTTONDOWN,
+            WM_LBUTTONUP,
+            WM_LBUTTONDBLCLK,
+            WM_NCLBUTTONDOWN,
+            WM_NCLBUTTONUP,
+            WM_NCLBUTTONDBLCLK,
+            0};
   }
 }
 
@@ -143,16 +171,18 @@ bool in_tracked_area(ThreadState& AThread, POINT APoint) {
 }
 
 void post_leave(ThreadState& AThread) {
-  MSG msg{AThread.TrackWnd, (AThread.TrackFlags & TME_NONCLIENT) ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0,
-          GetTickCount(), globals().Cursor};
+  MSG msg{AThread.TrackWnd,
+          (AThread.TrackFlags & TME_NONCLIENT) ? WM_NCMOUSELEAVE : WM_MOUSELEAVE,
+          0,
+          0,
+          GetTickCount(),
+          globals().Cursor};
   post_to_thread(AThread, msg);
   AThread.TrackWnd = nullptr;
   AThread.TrackFlags = 0;
 }
 
-RECT hover_rect_at(POINT APoint) {
-  return RECT{APoint.x - 2, APoint.y - 2, APoint.x + 2, APoint.y + 2};
-}
+RECT hover_rect_at(POINT APoint) { return RECT{APoint.x - 2, APoint.y - 2, APoint.x + 2, APoint.y + 2}; }
 
 void hover_check() {
   ThreadState& self = current_thread();
@@ -163,15 +193,20 @@ void hover_check() {
     return;
   }
   POINT cursor = globals().Cursor;
-  if (!point_in_rect(self.HoverRect, cursor) || ClockMilliseconds() < self.HoverStart + self.HoverTime) return;
+  if (!point_in_rect(self.HoverRect, cursor) || ClockMilliseconds() < self.HoverStart + self.HoverTime)
+    return;
   Window* w = window_ptr(hwnd);
   if (w) {
     POINT o = client_origin_on_screen(w);
     bool nc = (self.TrackFlags & TME_NONCLIENT) != 0;
     LPARAM lparam = nc ? MAKELPARAM(static_cast<WORD>(cursor.x), static_cast<WORD>(cursor.y))
                        : MAKELPARAM(static_cast<WORD>(cursor.x - o.x), static_cast<WORD>(cursor.y - o.y));
-    MSG msg{hwnd, nc ? WM_NCMOUSEHOVER : WM_MOUSEHOVER, nc ? static_cast<WPARAM>(HTCLIENT) : key_flags_from(globals().Async),
-            lparam, GetTickCount(), cursor};
+    MSG msg{hwnd,
+            nc ? WM_NCMOUSEHOVER : WM_MOUSEHOVER,
+            nc ? static_cast<WPARAM>(HTCLIENT) : key_flags_from(globals().Async),
+            lparam,
+            GetTickCount(),
+            cursor};
     post_to_thread(self, msg);
   }
   self.TrackFlags &= ~TME_HOVER;
@@ -182,7 +217,8 @@ void hover_check() {
 void arm_hover(ThreadState& AThread) {
   AThread.HoverRect = hover_rect_at(globals().Cursor);
   AThread.HoverStart = ClockMilliseconds();
-  if (&AThread == &current_thread()) set_internal_timer(AThread.TrackWnd, kHoverTimerId, AThread.HoverTime, hover_check);
+  if (&AThread == &current_thread())
+    set_internal_timer(AThread.TrackWnd, kHoverTimerId, AThread.HoverTime, hover_check);
 }
 
 // Where an injected event goes: the capturing thread, else the owner of the window under the
@@ -215,8 +251,8 @@ void queue_event(InputEvent AEvent) {
   touch_thread(*thread);
 }
 
-bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT AMin, UINT AMax, bool ARemove,
-              MSG& AMsg, bool& AConsumed) {
+bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT AMin, UINT AMax,
+              bool ARemove, MSG& AMsg, bool& AConsumed) {
   AConsumed = false;
   HWND target;
   bool sys;
@@ -241,10 +277,12 @@ bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT
     StateGuard guard(state_lock());
     was_down = AThread.KeyState[specific_vk(AEvent.Button)] & 0x80;
   }
-  DWORD data = 1u | ((AEvent.ScanCode & 0xFF) << 16) | (AEvent.Extended ? 1u << 24 : 0u) | (alt_after ? 1u << 29 : 0u) |
-               ((AEvent.Down ? was_down : true) ? 1u << 30 : 0u) | (AEvent.Down ? 0u : 1u << 31);
+  DWORD data = 1u | ((AEvent.ScanCode & 0xFF) << 16) | (AEvent.Extended ? 1u << 24 : 0u) |
+               (alt_after ? 1u << 29 : 0u) | ((AEvent.Down ? was_down : true) ? 1u << 30 : 0u) |
+               (AEvent.Down ? 0u : 1u << 31);
   LPARAM lparam = static_cast<LPARAM>(static_cast<LONG>(data));
-  if (has_hooks(AThread, WH_KEYBOARD) && call_hooks(WH_KEYBOARD, ARemove ? HC_ACTION : HC_NOREMOVE, vk, lparam)) {
+  if (has_hooks(AThread, WH_KEYBOARD) &&
+      call_hooks(WH_KEYBOARD, ARemove ? HC_ACTION : HC_NOREMOVE, vk, lparam)) {
     call_hooks(WH_CBT, HCBT_KEYSKIPPED, vk, lparam);
     StateGuard guard(state_lock());
     set_key(AThread.KeyState, AEvent.Button, AEvent.Down);
@@ -261,8 +299,8 @@ bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT
   return true;
 }
 
-bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT AMin, UINT AMax, bool ARemove,
-                MSG& AMsg, bool& AConsumed) {
+bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT AMin, UINT AMax,
+                bool ARemove, MSG& AMsg, bool& AConsumed) {
   AConsumed = false;
   InputGlobals& g = globals();
   HWND target = nullptr;
@@ -304,7 +342,8 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
     origin = client_origin_on_screen(window.get());
   }
   LPARAM screen = MAKELPARAM(static_cast<WORD>(AEvent.Pt.x), static_cast<WORD>(AEvent.Pt.y));
-  LPARAM local = MAKELPARAM(static_cast<WORD>(AEvent.Pt.x - origin.x), static_cast<WORD>(AEvent.Pt.y - origin.y));
+  LPARAM local =
+      MAKELPARAM(static_cast<WORD>(AEvent.Pt.x - origin.x), static_cast<WORD>(AEvent.Pt.y - origin.y));
   switch (AEvent.Type) {
   case InputEvent::MouseMove:
     raw = WM_MOUSEMOVE;
@@ -312,7 +351,8 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
     break;
   case InputEvent::MouseWheel:
     raw = message = AEvent.Horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
-    wparam = MAKEWPARAM(static_cast<WORD>(AEvent.Keys), static_cast<WORD>(static_cast<SHORT>(AEvent.WheelDelta)));
+    wparam =
+        MAKEWPARAM(static_cast<WORD>(AEvent.Keys), static_cast<WORD>(static_cast<SHORT>(AEvent.WheelDelta)));
     lparam = screen;
     break;
   case InputEvent::MouseButton: {
@@ -324,7 +364,8 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
       bool dblclks = !client || (window->Class->Style & CS_DBLCLKS);
       is_double = dblclks && !g.LastWasDouble && g.LastButton == AEvent.Button && g.LastWindow == target &&
                   g.LastClient == client && AEvent.Time - g.LastTime <= g.DoubleClickTime &&
-                  std::abs(AEvent.Pt.x - g.LastPoint.x) <= cx / 2 && std::abs(AEvent.Pt.y - g.LastPoint.y) <= cy / 2;
+                  std::abs(AEvent.Pt.x - g.LastPoint.x) <= cx / 2 &&
+                  std::abs(AEvent.Pt.y - g.LastPoint.y) <= cy / 2;
       message = client ? (is_double ? m.Double : m.Down) : (is_double ? m.NcDouble : m.NcDown);
     } else {
       message = client ? m.Up : m.NcUp;
@@ -332,7 +373,8 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
     wparam = m.Extra;
     break;
   }
-  default: break;
+  default:
+    break;
   }
   if (!wheel) {
     wparam |= client ? AEvent.Keys : static_cast<WPARAM>(hit);
@@ -352,7 +394,8 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
     }
   }
   if (hit == HTERROR || hit == HTNOWHERE) {
-    send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(raw)));
+    send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                 MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(raw)));
     StateGuard guard(state_lock());
     if (AEvent.Type == InputEvent::MouseButton) set_key(AThread.KeyState, AEvent.Button, AEvent.Down);
     erase_event(AThread, AEvent.Serial);
@@ -394,8 +437,11 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
       LRESULT answer = send_message(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                                     MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(raw)));
       switch (answer) {
-      case MA_NOACTIVATEANDEAT: eat = true; break;
-      case MA_NOACTIVATE: break;
+      case MA_NOACTIVATEANDEAT:
+        eat = true;
+        break;
+      case MA_NOACTIVATE:
+        break;
       case MA_ACTIVATEANDEAT:
         eat = true;
         activate_window(top, true, false);
@@ -407,7 +453,8 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
     }
   }
   if (IsWindow(target))
-    send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(raw)));
+    send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                 MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(raw)));
   if (eat) {
     AConsumed = true;
     return false;
@@ -481,8 +528,9 @@ bool take_input_message(ThreadState& AThread, HWND AFilter, UINT AMin, UINT AMax
       event = AThread.Input[index];
     }
     bool consumed = false;
-    bool taken = event.Type == InputEvent::Key ? take_key(AThread, event, AFilter, AMin, AMax, ARemove, AMsg, consumed)
-                                               : take_mouse(AThread, event, AFilter, AMin, AMax, ARemove, AMsg, consumed);
+    bool taken = event.Type == InputEvent::Key
+                     ? take_key(AThread, event, AFilter, AMin, AMax, ARemove, AMsg, consumed)
+                     : take_mouse(AThread, event, AFilter, AMin, AMax, ARemove, AMsg, consumed);
     if (taken) return true;
     if (consumed) {
       // The queue changed: start again from its head.
@@ -500,7 +548,8 @@ void check_mouse_leave(ThreadState&, POINT APoint) {
   auto check = [&](ThreadState& thread) {
     if (!thread.TrackWnd) return;
     if (!in_tracked_area(thread, APoint)) {
-      if (thread.TrackFlags & TME_LEAVE) post_leave(thread);
+      if (thread.TrackFlags & TME_LEAVE)
+        post_leave(thread);
       else {
         thread.TrackWnd = nullptr;
         thread.TrackFlags = 0;
@@ -508,13 +557,15 @@ void check_mouse_leave(ThreadState&, POINT APoint) {
     } else if ((thread.TrackFlags & TME_HOVER) && !point_in_rect(thread.HoverRect, APoint)) {
       thread.HoverRect = hover_rect_at(APoint);
       thread.HoverStart = ClockMilliseconds();
-      if (&thread == &current_thread()) set_internal_timer(thread.TrackWnd, kHoverTimerId, thread.HoverTime, hover_check);
+      if (&thread == &current_thread())
+        set_internal_timer(thread.TrackWnd, kHoverTimerId, thread.HoverTime, hover_check);
     }
   };
   // Mouse tracking is used by the user-interface thread; other threads are checked when they
   // own the tracked window.
   check(current_thread());
-  if (auto foreground = foreground_thread(); foreground && foreground.get() != &current_thread()) check(*foreground);
+  if (auto foreground = foreground_thread(); foreground && foreground.get() != &current_thread())
+    check(*foreground);
 }
 
 void recheck_mouse_tracking() { check_mouse_leave(current_thread(), cursor_pos()); }
@@ -653,7 +704,8 @@ BOOL TranslateMessage(const MSG* AMsg) {
   ThreadState& self = current_thread();
   StateGuard guard(state_lock());
   for (int i = 0; i < count; ++i)
-    post_to_thread(self, MSG{AMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, chars[i], AMsg->lParam, AMsg->time, AMsg->pt});
+    post_to_thread(self, MSG{AMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, chars[i], AMsg->lParam,
+                             AMsg->time, AMsg->pt});
   return TRUE;
 }
 
@@ -671,7 +723,8 @@ HWND SetCapture(HWND AWnd) {
     previous = self.Capture;
     self.Capture = AWnd;
   }
-  if (previous && previous != AWnd) send_message(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(AWnd));
+  if (previous && previous != AWnd)
+    send_message(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(AWnd));
   return previous;
 }
 
@@ -725,7 +778,8 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* AEvent) {
   self.TrackFlags |= flags;
   if (!in_tracked_area(self, globals().Cursor)) {
     // Not over the window now: the leave comes at once.
-    if (self.TrackFlags & TME_LEAVE) post_leave(self);
+    if (self.TrackFlags & TME_LEAVE)
+      post_leave(self);
     else {
       self.TrackWnd = nullptr;
       self.TrackFlags = 0;
@@ -733,7 +787,8 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* AEvent) {
     return TRUE;
   }
   if (flags & TME_HOVER) {
-    self.HoverTime = AEvent->dwHoverTime == HOVER_DEFAULT || AEvent->dwHoverTime == 0 ? 400 : AEvent->dwHoverTime;
+    self.HoverTime =
+        AEvent->dwHoverTime == HOVER_DEFAULT || AEvent->dwHoverTime == 0 ? 400 : AEvent->dwHoverTime;
     arm_hover(self);
   }
   return TRUE;
@@ -798,7 +853,9 @@ HWND ChildWindowFromPointEx(HWND AParent, POINT APoint, UINT AFlags) {
   if (!parent->IsDesktop && !point_in_rect(client, APoint)) return nullptr;
   for (Window* child : parent->Children) {
     if (!point_in_rect(child->Rect, APoint)) continue;
-    if (child->Shape && !child->Shape->Contains(POINT{APoint.x - child->Rect.left, APoint.y - child->Rect.top})) continue;
+    if (child->Shape &&
+        !child->Shape->Contains(POINT{APoint.x - child->Rect.left, APoint.y - child->Rect.top}))
+      continue;
     if ((AFlags & CWP_SKIPINVISIBLE) && !(child->Style & WS_VISIBLE)) continue;
     if ((AFlags & CWP_SKIPDISABLED) && (child->Style & WS_DISABLED)) continue;
     if ((AFlags & CWP_SKIPTRANSPARENT) && (child->ExStyle & WS_EX_TRANSPARENT)) continue;
@@ -807,7 +864,9 @@ HWND ChildWindowFromPointEx(HWND AParent, POINT APoint, UINT AFlags) {
   return AParent;
 }
 
-HWND ChildWindowFromPoint(HWND AParent, POINT APoint) { return ChildWindowFromPointEx(AParent, APoint, CWP_ALL); }
+HWND ChildWindowFromPoint(HWND AParent, POINT APoint) {
+  return ChildWindowFromPointEx(AParent, APoint, CWP_ALL);
+}
 
 BOOL DragDetect(HWND AWnd, POINT APoint) {
   if (!get_window(AWnd)) return FALSE;

@@ -121,7 +121,7 @@ struct Window {
   bool NeedErase = false;
   bool NeedNcPaint = false;
   bool InternalPaint = false;
-  std::unique_ptr<Region> Shape; // SetWindowRgn, window coordinates
+  std::unique_ptr<Region> Shape;         // SetWindowRgn, window coordinates
   std::shared_ptr<gdi::Surface> Surface; // top-level windows only
   bool Layered = false;
   COLORREF LayeredKey = 0;
@@ -156,7 +156,7 @@ RECT client_rect_in_window(const Window* AWindow); // client area in window coor
 Window* top_level_of(Window* AWindow);
 // Window coordinates of AWindow to window coordinates of its top-level (the surface).
 POINT offset_in_top_level(const Window* AWindow);
-bool is_visible_chain(const Window* AWindow);   // it and all its parents visible
+bool is_visible_chain(const Window* AWindow); // it and all its parents visible
 bool is_enabled_chain(const Window* AWindow);
 bool is_descendant(const Window* AAncestor, const Window* AWindow); // strict, by parent links
 void link_child(Window* AParent, Window* AChild, HWND AInsertAfter);
@@ -249,7 +249,7 @@ struct ThreadState {
   ULONGLONG HoverStart = 0;
   CaretState Caret;
   std::array<BYTE, 256> KeyState{};
-  std::vector<char> CallKinds; // per running window procedure: 1 when sent by another thread
+  std::vector<char> CallKinds;  // per running window procedure: 1 when sent by another thread
   std::uint64_t Generation = 0; // grows whenever something arrives for the thread
   std::uint64_t PeekGeneration = 0;
   int WindowCount = 0;

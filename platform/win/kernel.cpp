@@ -17,7 +17,8 @@ namespace kx::win::detail {
 LONGLONG performance_counter();
 bool block_thread(int ATimeoutMs, const std::vector<int>& AExtraFds, const std::function<bool()>& AReady);
 int timeout_until(ULONGLONG ADeadline);
-bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds, const std::function<bool()>& AReady);
+bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds,
+                       const std::function<bool()>& AReady);
 } // namespace kx::win::detail
 
 using namespace kx::win;
@@ -57,7 +58,9 @@ kx::HandleTable<GlobalBlock>& global_blocks() {
   return *table;
 }
 
-std::uint32_t number_of(HANDLE AHandle) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(AHandle)); }
+std::uint32_t number_of(HANDLE AHandle) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(AHandle));
+}
 
 } // namespace
 
@@ -188,7 +191,8 @@ BOOL ResetEvent(HANDLE AEvent) { return set_event_state(AEvent, false); }
 BOOL CloseHandle(HANDLE AHandle) {
   if (AHandle == GetCurrentProcess() || AHandle == GetCurrentThread()) return TRUE;
   if (kx::process::is_process_handle(AHandle)) return kx::process::close_handle(AHandle);
-  if (reinterpret_cast<std::uintptr_t>(AHandle) > 0xFFFFFFFFu || !kernel_objects().Remove(number_of(AHandle))) {
+  if (reinterpret_cast<std::uintptr_t>(AHandle) > 0xFFFFFFFFu ||
+      !kernel_objects().Remove(number_of(AHandle))) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

@@ -128,22 +128,30 @@ const KeyInfo kKeys[] = {
 // The generic modifier keys answer for their left-hand key.
 UINT specific_vk(UINT AVk) {
   switch (AVk) {
-  case VK_SHIFT: return VK_LSHIFT;
-  case VK_CONTROL: return VK_LCONTROL;
-  case VK_MENU: return VK_LMENU;
-  default: return AVk;
+  case VK_SHIFT:
+    return VK_LSHIFT;
+  case VK_CONTROL:
+    return VK_LCONTROL;
+  case VK_MENU:
+    return VK_LMENU;
+  default:
+    return AVk;
   }
 }
 
 UINT generic_vk(UINT AVk) {
   switch (AVk) {
   case VK_LSHIFT:
-  case VK_RSHIFT: return VK_SHIFT;
+  case VK_RSHIFT:
+    return VK_SHIFT;
   case VK_LCONTROL:
-  case VK_RCONTROL: return VK_CONTROL;
+  case VK_RCONTROL:
+    return VK_CONTROL;
   case VK_LMENU:
-  case VK_RMENU: return VK_MENU;
-  default: return AVk;
+  case VK_RMENU:
+    return VK_MENU;
+  default:
+    return AVk;
   }
 }
 
@@ -172,7 +180,8 @@ UINT MapVirtualKeyW(UINT ACode, UINT AMapType) {
   case MAPVK_VSC_TO_VK:
   case MAPVK_VSC_TO_VK_EX:
     for (const auto& key : kKeys)
-      if (key.Scan == ACode && !key.Extended) return AMapType == MAPVK_VSC_TO_VK ? generic_vk(key.Vk) : key.Vk;
+      if (key.Scan == ACode && !key.Extended)
+        return AMapType == MAPVK_VSC_TO_VK ? generic_vk(key.Vk) : key.Vk;
     return 0;
   case MAPVK_VK_TO_CHAR:
     for (const auto& key : kKeys)
@@ -181,7 +190,8 @@ UINT MapVirtualKeyW(UINT ACode, UINT AMapType) {
         return (c >= u'a' && c <= u'z') ? static_cast<UINT>(c - 32) : c;
       }
     return 0;
-  default: return 0;
+  default:
+    return 0;
   }
 }
 
@@ -193,12 +203,18 @@ SHORT VkKeyScanW(WCHAR AChar) {
   }
   if (AChar >= 1 && AChar <= 26) return static_cast<SHORT>(0x200 | ('A' + AChar - 1));
   switch (AChar) {
-  case 0x0A: return static_cast<SHORT>(0x200 | VK_RETURN);
-  case 0x1B: return VK_ESCAPE;
-  case 0x1C: return static_cast<SHORT>(0x200 | VK_OEM_5);
-  case 0x1D: return static_cast<SHORT>(0x200 | VK_OEM_6);
-  case 0x7F: return static_cast<SHORT>(0x200 | VK_BACK);
-  default: return -1;
+  case 0x0A:
+    return static_cast<SHORT>(0x200 | VK_RETURN);
+  case 0x1B:
+    return VK_ESCAPE;
+  case 0x1C:
+    return static_cast<SHORT>(0x200 | VK_OEM_5);
+  case 0x1D:
+    return static_cast<SHORT>(0x200 | VK_OEM_6);
+  case 0x7F:
+    return static_cast<SHORT>(0x200 | VK_BACK);
+  default:
+    return -1;
   }
 }
 
@@ -211,17 +227,28 @@ int ToUnicode(UINT AVirtKey, UINT AScanCode, const BYTE* AKeyState, LPWSTR ABuff
   bool numlock = AKeyState[VK_NUMLOCK] & 0x01;
   char16_t c = 0;
   if (ctrl && !alt) {
-    if (AVirtKey >= 'A' && AVirtKey <= 'Z') c = static_cast<char16_t>(AVirtKey - 'A' + 1);
-    else if (AVirtKey == VK_OEM_4) c = 0x1B;
-    else if (AVirtKey == VK_OEM_5) c = 0x1C;
-    else if (AVirtKey == VK_OEM_6) c = 0x1D;
-    else if (AVirtKey == VK_BACK) c = 0x7F;
-    else if (AVirtKey == VK_RETURN) c = 0x0A;
-    else if (AVirtKey == VK_SPACE) c = u' ';
-    else if (AVirtKey == '6' && shift) c = 0x1E;
-    else if (AVirtKey == VK_OEM_MINUS && shift) c = 0x1F;
-    else if (AVirtKey == VK_ESCAPE) c = 0x1B;
-    else if (AVirtKey == VK_CANCEL) c = 0x03;
+    if (AVirtKey >= 'A' && AVirtKey <= 'Z')
+      c = static_cast<char16_t>(AVirtKey - 'A' + 1);
+    else if (AVirtKey == VK_OEM_4)
+      c = 0x1B;
+    else if (AVirtKey == VK_OEM_5)
+      c = 0x1C;
+    else if (AVirtKey == VK_OEM_6)
+      c = 0x1D;
+    else if (AVirtKey == VK_BACK)
+      c = 0x7F;
+    else if (AVirtKey == VK_RETURN)
+      c = 0x0A;
+    else if (AVirtKey == VK_SPACE)
+      c = u' ';
+    else if (AVirtKey == '6' && shift)
+      c = 0x1E;
+    else if (AVirtKey == VK_OEM_MINUS && shift)
+      c = 0x1F;
+    else if (AVirtKey == VK_ESCAPE)
+      c = 0x1B;
+    else if (AVirtKey == VK_CANCEL)
+      c = 0x03;
   } else if (ctrl && alt) {
     return 0; // no AltGr characters on the US layout
   } else {

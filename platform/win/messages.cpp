@@ -12,7 +12,8 @@ namespace kx::win::detail {
 
 bool block_thread(int ATimeoutMs, const std::vector<int>& AExtraFds, const std::function<bool()>& AReady);
 int timeout_until(ULONGLONG ADeadline);
-bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds, const std::function<bool()>& AReady);
+bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds,
+                       const std::function<bool()>& AReady);
 
 namespace {
 
@@ -22,7 +23,9 @@ constexpr DWORD ERROR_MESSAGE_SYNC_ONLY_ = 1159;
 
 struct CallKind {
   ThreadState& Thread;
-  CallKind(ThreadState& AThread, bool AFromOther) : Thread(AThread) { Thread.CallKinds.push_back(AFromOther ? 1 : 0); }
+  CallKind(ThreadState& AThread, bool AFromOther) : Thread(AThread) {
+    Thread.CallKinds.push_back(AFromOther ? 1 : 0);
+  }
   ~CallKind() { Thread.CallKinds.pop_back(); }
 };
 
@@ -34,8 +37,8 @@ void finish_sent(const std::shared_ptr<SentMessage>& AMessage, LRESULT AResult) 
 }
 
 // A send to a window of another thread; waits for the answer while serving messages sent to us.
-bool send_across(const std::shared_ptr<Window>& AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT AFlags,
-                 UINT ATimeout, LRESULT& AResult) {
+bool send_across(const std::shared_ptr<Window>& AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam,
+                 UINT AFlags, UINT ATimeout, LRESULT& AResult) {
   auto self = current_thread_ptr();
   auto message = std::make_shared<SentMessage>();
   message->Hwnd = AWindow->Handle;
@@ -84,14 +87,18 @@ bool send_across(const std::shared_ptr<Window>& AWindow, UINT AMsg, WPARAM AWPar
       }
       wait = static_cast<int>(left);
     }
-    block_thread(wait, {}, [&] { return message->Done || !target->Alive || (!(AFlags & SMTO_BLOCK) && !self->Sent.empty()); });
+    block_thread(wait, {}, [&] {
+      return message->Done || !target->Alive || (!(AFlags & SMTO_BLOCK) && !self->Sent.empty());
+    });
   }
 }
 
 LRESULT broadcast(UINT AMsg, WPARAM AWParam, LPARAM ALParam, bool APost) {
   for (HWND hwnd : top_level_order()) {
-    if (APost) PostMessageW(hwnd, AMsg, AWParam, ALParam);
-    else send_message(hwnd, AMsg, AWParam, ALParam);
+    if (APost)
+      PostMessageW(hwnd, AMsg, AWParam, ALParam);
+    else
+      send_message(hwnd, AMsg, AWParam, ALParam);
   }
   return APost ? TRUE : 0;
 }
@@ -193,11 +200,13 @@ void process_sent_messages() {
 
 bool message_available(ThreadState& AThread, UINT AWakeMask) {
   if ((AWakeMask & QS_SENDMESSAGE) && !AThread.Sent.empty()) return true;
-  if ((AWakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) && (!AThread.Posted.empty() || AThread.QuitPending)) return true;
+  if ((AWakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) && (!AThread.Posted.empty() || AThread.QuitPending))
+    return true;
   for (auto& event : AThread.Input) {
     if ((AWakeMask & QS_KEY) && event.Type == InputEvent::Key) return true;
     if ((AWakeMask & QS_MOUSEMOVE) && event.Type == InputEvent::MouseMove) return true;
-    if ((AWakeMask & QS_MOUSEBUTTON) && (event.Type == InputEvent::MouseButton || event.Type == InputEvent::MouseWheel))
+    if ((AWakeMask & QS_MOUSEBUTTON) &&
+        (event.Type == InputEvent::MouseButton || event.Type == InputEvent::MouseWheel))
       return true;
   }
   if ((AWakeMask & QS_PAINT) && find_paint_window(AThread, nullptr)) return true;
@@ -257,7 +266,8 @@ bool peek_message(MSG& AMsg, HWND AFilter, UINT AMin, UINT AMax, UINT AFlags) {
   {
     StateGuard guard(state_lock());
     for (auto it = self.Posted.begin(); it != self.Posted.end(); ++it) {
-      if (range_matches(AMin, AMax, it->message) && (it->message == WM_QUIT || filter_matches(AFilter, it->hwnd))) {
+      if (range_matches(AMin, AMax, it->message) &&
+          (it->message == WM_QUIT || filter_matches(AFilter, it->hwnd))) {
         msg = *it;
         if (remove) self.Posted.erase(it);
         found = true;
@@ -284,7 +294,8 @@ bool peek_message(MSG& AMsg, HWND AFilter, UINT AMin, UINT AMax, UINT AFlags) {
       found = synthesized = true;
     }
   }
-  if (!found && range_matches(AMin, AMax, WM_TIMER) && find_due_timer(self, AFilter, remove, msg)) found = synthesized = true;
+  if (!found && range_matches(AMin, AMax, WM_TIMER) && find_due_timer(self, AFilter, remove, msg))
+    found = synthesized = true;
   if (!found) return false;
   if (synthesized) {
     msg.time = GetTickCount();

@@ -48,71 +48,111 @@ int GetSystemMetrics(int AIndex) {
   int work_w = main.WorkArea.right - main.WorkArea.left, work_h = main.WorkArea.bottom - main.WorkArea.top;
   RECT virt = virtual_screen(list);
   switch (AIndex) {
-  case SM_CXSCREEN: return screen_w;
-  case SM_CYSCREEN: return screen_h;
+  case SM_CXSCREEN:
+    return screen_w;
+  case SM_CYSCREEN:
+    return screen_h;
   case SM_CXVSCROLL:
   case SM_CYHSCROLL:
   case SM_CYVTHUMB:
   case SM_CXHTHUMB:
   case SM_CYVSCROLL:
-  case SM_CXHSCROLL: return 17;
-  case SM_CYCAPTION: return 19;
+  case SM_CXHSCROLL:
+    return 17;
+  case SM_CYCAPTION:
+    return 19;
   case SM_CXBORDER:
   case SM_CYBORDER:
   case SM_CXFOCUSBORDER:
-  case SM_CYFOCUSBORDER: return 1;
+  case SM_CYFOCUSBORDER:
+    return 1;
   case SM_CXDLGFRAME:
-  case SM_CYDLGFRAME: return 3;
+  case SM_CYDLGFRAME:
+    return 3;
   case SM_CXICON:
   case SM_CYICON:
   case SM_CXCURSOR:
-  case SM_CYCURSOR: return 32;
-  case SM_CYMENU: return 19;
-  case SM_CXFULLSCREEN: return work_w;
-  case SM_CYFULLSCREEN: return work_h - 19;
-  case SM_SWAPBUTTON: return 0;
+  case SM_CYCURSOR:
+    return 32;
+  case SM_CYMENU:
+    return 19;
+  case SM_CXFULLSCREEN:
+    return work_w;
+  case SM_CYFULLSCREEN:
+    return work_h - 19;
+  case SM_SWAPBUTTON:
+    return 0;
   case SM_CXMIN:
-  case SM_CXMINTRACK: return 112;
+  case SM_CXMINTRACK:
+    return 112;
   case SM_CYMIN:
-  case SM_CYMINTRACK: return 27;
+  case SM_CYMINTRACK:
+    return 27;
   case SM_CXSIZE:
   case SM_CYSIZE:
   case SM_CXMENUSIZE:
-  case SM_CYMENUSIZE: return 18;
+  case SM_CYMENUSIZE:
+    return 18;
   case SM_CXFRAME:
-  case SM_CYFRAME: return 4;
+  case SM_CYFRAME:
+    return 4;
   case SM_CXDOUBLECLK:
   case SM_CYDOUBLECLK:
   case SM_CXDRAG:
-  case SM_CYDRAG: return 4;
+  case SM_CYDRAG:
+    return 4;
   case SM_CXICONSPACING:
-  case SM_CYICONSPACING: return 75;
-  case SM_MENUDROPALIGNMENT: return 0;
-  case SM_CMOUSEBUTTONS: return 3;
+  case SM_CYICONSPACING:
+    return 75;
+  case SM_MENUDROPALIGNMENT:
+    return 0;
+  case SM_CMOUSEBUTTONS:
+    return 3;
   case SM_CXEDGE:
-  case SM_CYEDGE: return 2;
+  case SM_CYEDGE:
+    return 2;
   case SM_CXSMICON:
-  case SM_CYSMICON: return 16;
-  case SM_CYSMCAPTION: return 15;
-  case SM_CXSMSIZE: return 12;
-  case SM_CYSMSIZE: return 14;
-  case SM_CXMINIMIZED: return 160;
-  case SM_CYMINIMIZED: return 24;
-  case SM_CXMAXTRACK: return screen_w + 12;
-  case SM_CYMAXTRACK: return screen_h + 12;
-  case SM_CXMAXIMIZED: return work_w + 8;
-  case SM_CYMAXIMIZED: return work_h + 8;
+  case SM_CYSMICON:
+    return 16;
+  case SM_CYSMCAPTION:
+    return 15;
+  case SM_CXSMSIZE:
+    return 12;
+  case SM_CYSMSIZE:
+    return 14;
+  case SM_CXMINIMIZED:
+    return 160;
+  case SM_CYMINIMIZED:
+    return 24;
+  case SM_CXMAXTRACK:
+    return screen_w + 12;
+  case SM_CYMAXTRACK:
+    return screen_h + 12;
+  case SM_CXMAXIMIZED:
+    return work_w + 8;
+  case SM_CYMAXIMIZED:
+    return work_h + 8;
   case SM_CXMENUCHECK:
-  case SM_CYMENUCHECK: return 13;
-  case SM_MOUSEWHEELPRESENT: return 1;
-  case SM_XVIRTUALSCREEN: return virt.left;
-  case SM_YVIRTUALSCREEN: return virt.top;
-  case SM_CXVIRTUALSCREEN: return virt.right - virt.left;
-  case SM_CYVIRTUALSCREEN: return virt.bottom - virt.top;
-  case SM_CMONITORS: return static_cast<int>(list.size());
-  case SM_SAMEDISPLAYFORMAT: return 1;
-  case SM_REMOTESESSION: return 0;
-  default: return 0;
+  case SM_CYMENUCHECK:
+    return 13;
+  case SM_MOUSEWHEELPRESENT:
+    return 1;
+  case SM_XVIRTUALSCREEN:
+    return virt.left;
+  case SM_YVIRTUALSCREEN:
+    return virt.top;
+  case SM_CXVIRTUALSCREEN:
+    return virt.right - virt.left;
+  case SM_CYVIRTUALSCREEN:
+    return virt.bottom - virt.top;
+  case SM_CMONITORS:
+    return static_cast<int>(list.size());
+  case SM_SAMEDISPLAYFORMAT:
+    return 1;
+  case SM_REMOTESESSION:
+    return 0;
+  default:
+    return 0;
   }
 }
 
@@ -154,7 +194,9 @@ HMONITOR MonitorFromRect(const RECT* ARect, DWORD AFlags) {
 
 HMONITOR MonitorFromWindow(HWND AWnd, DWORD AFlags) {
   RECT r;
-  if (!GetWindowRect(AWnd, &r)) return AFlags == MONITOR_DEFAULTTONULL ? nullptr : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  if (!GetWindowRect(AWnd, &r))
+    return AFlags == MONITOR_DEFAULTTONULL ? nullptr
+                                           : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   return MonitorFromRect(&r, AFlags);
 }
 

@@ -39,8 +39,10 @@ String normalise(StringView AName) {
   String name(slash == StringView::npos ? AName : AName.substr(slash + 1));
   for (auto& c : name)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  if (!name.empty() && name.back() == u'.') name.pop_back();
-  else if (name.find(u'.') == String::npos) name += u".dll";
+  if (!name.empty() && name.back() == u'.')
+    name.pop_back();
+  else if (name.find(u'.') == String::npos)
+    name += u".dll";
   return name;
 }
 
@@ -60,14 +62,17 @@ ModuleTable& table() {
     add_module(*t, u"", true); // the program
     add_module(*t, u"kernel32.dll", true);
     Module& user32 = add_module(*t, u"user32.dll", true);
-    user32.Exports["SetLayeredWindowAttributes"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&SetLayeredWindowAttributes));
-    user32.Exports["GetLayeredWindowAttributes"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetLayeredWindowAttributes));
+    user32.Exports["SetLayeredWindowAttributes"] =
+        reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&SetLayeredWindowAttributes));
+    user32.Exports["GetLayeredWindowAttributes"] =
+        reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetLayeredWindowAttributes));
     add_module(*t, u"gdi32.dll", true);
     // The image-blending library is ours, so it is there to be loaded.
     Module& msimg32 = add_module(*t, u"msimg32.dll", false);
     msimg32.Exports["AlphaBlend"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AlphaBlend));
     msimg32.Exports["GradientFill"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GradientFill));
-    msimg32.Exports["TransparentBlt"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt));
+    msimg32.Exports["TransparentBlt"] =
+        reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt));
     return t;
   }();
   return *modules;

@@ -23,9 +23,11 @@ int Region::Type() const {
 
 void Region::Set(const RECT& R) {
   pixman_region32_fini(&FData);
-  if (rect_empty(R)) pixman_region32_init(&FData);
-  else pixman_region32_init_rect(&FData, R.left, R.top, static_cast<unsigned>(R.right - R.left),
-                                 static_cast<unsigned>(R.bottom - R.top));
+  if (rect_empty(R))
+    pixman_region32_init(&FData);
+  else
+    pixman_region32_init_rect(&FData, R.left, R.top, static_cast<unsigned>(R.right - R.left),
+                              static_cast<unsigned>(R.bottom - R.top));
 }
 
 void Region::Add(const RECT& R) {
@@ -54,11 +56,11 @@ bool Region::Contains(POINT P) const {
 }
 
 bool Region::Equals(const Region& AOther) const {
-  return pixman_region32_equal(const_cast<pixman_region32_t*>(&FData), const_cast<pixman_region32_t*>(&AOther.FData));
+  return pixman_region32_equal(const_cast<pixman_region32_t*>(&FData),
+                               const_cast<pixman_region32_t*>(&AOther.FData));
 }
 
 namespace {
-
 
 struct LiveDC {
   HDC Dc;
@@ -81,7 +83,9 @@ std::shared_ptr<gdi::Surface>& screen_surface() {
   return *surface;
 }
 
-RECT whole_window(const Window* AWindow) { return RECT{0, 0, rect_width(AWindow->Rect), rect_height(AWindow->Rect)}; }
+RECT whole_window(const Window* AWindow) {
+  return RECT{0, 0, rect_width(AWindow->Rect), rect_height(AWindow->Rect)};
+}
 
 bool locked_out(const Window* AWindow) {
   if (!g_locked) return false;
@@ -106,8 +110,10 @@ HDC make_dc(Window* AWindow, bool AWindowDC, DWORD AFlags, const Region* AExtra,
   Region region = dc_region(AWindow, AWindowDC, AFlags);
   if (APaintArea) region.Intersect(*APaintArea);
   if (AExtra) {
-    if (AIntersect) region.Intersect(*AExtra);
-    else region.Subtract(*AExtra);
+    if (AIntersect)
+      region.Intersect(*AExtra);
+    else
+      region.Subtract(*AExtra);
   }
   POINT offset = offset_in_top_level(AWindow);
   region.Offset(offset.x, offset.y);
@@ -196,7 +202,9 @@ BOOL redraw_client_area(HWND AWnd, const Region* AClientArea, UINT AFlags) {
     }
   }
   if (AFlags & (RDW_UPDATENOW | RDW_ERASENOW))
-    update_now(window.get(), (AFlags & RDW_ALLCHILDREN) || (!(AFlags & RDW_NOCHILDREN) && !(window->Style & WS_CLIPCHILDREN)),
+    update_now(window.get(),
+               (AFlags & RDW_ALLCHILDREN) ||
+                   (!(AFlags & RDW_NOCHILDREN) && !(window->Style & WS_CLIPCHILDREN)),
                !(AFlags & RDW_UPDATENOW));
   return TRUE;
 }
@@ -234,7 +242,8 @@ Region visible_region(const Window* AWindow, bool AClient, bool AClipChildren, b
   while (current->Parent && !current->IsTopLevel() && !current->Parent->IsMessageRoot) {
     const Window* parent = current->Parent;
     POINT to_here{origin.x - current->Rect.left, origin.y - current->Rect.top}; // parent client -> ours
-    region.Intersect(offset_rect(RECT{0, 0, rect_width(parent->Client), rect_height(parent->Client)}, to_here.x, to_here.y));
+    region.Intersect(offset_rect(RECT{0, 0, rect_width(parent->Client), rect_height(parent->Client)},
+                                 to_here.x, to_here.y));
     if (clip_siblings) {
       for (const Window* sibling : parent->Children) {
         if (sibling == current) break;
@@ -291,7 +300,8 @@ void redraw_window(Window* AWindow, const Region* AArea, UINT AFlags) {
   if (AFlags & RDW_NOERASE) AWindow->NeedErase = false;
   sync_paint(AWindow);
 
-  bool children = (AFlags & RDW_ALLCHILDREN) || (!(AFlags & RDW_NOCHILDREN) && !(AWindow->Style & WS_CLIPCHILDREN));
+  bool children =
+      (AFlags & RDW_ALLCHILDREN) || (!(AFlags & RDW_NOCHILDREN) && !(AWindow->Style & WS_CLIPCHILDREN));
   if (!children) return;
   Region area = AArea ? *AArea : Region(client);
   area.Intersect(client);
@@ -343,8 +353,10 @@ void update_now(Window* AWindow, bool AChildren, bool AEraseOnly) {
       paint = needs_paint(w);
     }
     if (!paint) continue;
-    if (AEraseOnly) send_erase_now(hwnd);
-    else send_message(hwnd, WM_PAINT, 0, 0);
+    if (AEraseOnly)
+      send_erase_now(hwnd);
+    else
+      send_message(hwnd, WM_PAINT, 0, 0);
   }
 }
 
@@ -354,7 +366,8 @@ void surface_for(Window* AWindow) {
     return;
   }
   int width = std::max(0, rect_width(AWindow->Rect)), height = std::max(0, rect_height(AWindow->Rect));
-  if (!AWindow->Surface) AWindow->Surface = std::make_shared<gdi::Surface>(width, height);
+  if (!AWindow->Surface)
+    AWindow->Surface = std::make_shared<gdi::Surface>(width, height);
   else if (AWindow->Surface->Width() != width || AWindow->Surface->Height() != height)
     AWindow->Surface->Resize(width, height);
   // Live DCs of the window's tree follow the new geometry.
@@ -574,7 +587,8 @@ BOOL LockWindowUpdate(HWND AWnd) {
     unlocked = g_locked;
     g_locked = nullptr;
   }
-  if (unlocked) RedrawWindow(unlocked, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (unlocked)
+    RedrawWindow(unlocked, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return TRUE;
 }
 
@@ -653,7 +667,8 @@ int ScrollWindowEx(HWND AWnd, int DX, int DY, const RECT* AScroll, const RECT* A
     }
     if (AFlags & SW_SCROLLCHILDREN)
       for (Window* child : w->Children)
-        if (!AScroll || !rect_empty(intersect_rects(child->Rect, source))) moved_children.push_back(child->Handle);
+        if (!AScroll || !rect_empty(intersect_rects(child->Rect, source)))
+          moved_children.push_back(child->Handle);
   }
   for (HWND child : moved_children) {
     RECT r;

@@ -11,20 +11,25 @@ namespace kx::win::detail {
 
 void frame_sizes(DWORD AStyle, DWORD AExStyle, RECT& AInsets) {
   int border = 0;
-  if (AStyle & WS_THICKFRAME) border = GetSystemMetrics(SM_CXFRAME);
-  else if ((AStyle & WS_DLGFRAME) || (AExStyle & WS_EX_DLGMODALFRAME)) border = GetSystemMetrics(SM_CXDLGFRAME);
-  else if (AStyle & WS_BORDER) border = GetSystemMetrics(SM_CXBORDER);
+  if (AStyle & WS_THICKFRAME)
+    border = GetSystemMetrics(SM_CXFRAME);
+  else if ((AStyle & WS_DLGFRAME) || (AExStyle & WS_EX_DLGMODALFRAME))
+    border = GetSystemMetrics(SM_CXDLGFRAME);
+  else if (AStyle & WS_BORDER)
+    border = GetSystemMetrics(SM_CXBORDER);
   if (AExStyle & WS_EX_CLIENTEDGE) border += GetSystemMetrics(SM_CXEDGE);
   if (AExStyle & WS_EX_STATICEDGE) border += GetSystemMetrics(SM_CXBORDER);
   AInsets = RECT{border, border, border, border};
   if ((AStyle & WS_CAPTION) == WS_CAPTION)
-    AInsets.top += (AExStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION) - 1;
+    AInsets.top +=
+        (AExStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION) - 1;
 }
 
 RECT default_nc_client(const Window* AWindow, const RECT& AWindowRect) {
   RECT insets;
   frame_sizes(AWindow->Style, AWindow->ExStyle, insets);
-  if (AWindow->Style & WS_MINIMIZE) return RECT{AWindowRect.left, AWindowRect.top, AWindowRect.left, AWindowRect.top};
+  if (AWindow->Style & WS_MINIMIZE)
+    return RECT{AWindowRect.left, AWindowRect.top, AWindowRect.left, AWindowRect.top};
   RECT client{AWindowRect.left + insets.left, AWindowRect.top + insets.top, AWindowRect.right - insets.right,
               AWindowRect.bottom - insets.bottom};
   if (AWindow->Style & WS_VSCROLL) client.right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -43,8 +48,10 @@ void place_in_z_order(Window* AWindow, HWND AInsertAfter) {
   HWND after = AInsertAfter;
   if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
     if (top_level) {
-      if (after == HWND_TOPMOST) AWindow->ExStyle |= WS_EX_TOPMOST;
-      else AWindow->ExStyle &= ~WS_EX_TOPMOST;
+      if (after == HWND_TOPMOST)
+        AWindow->ExStyle |= WS_EX_TOPMOST;
+      else
+        AWindow->ExStyle &= ~WS_EX_TOPMOST;
     }
     after = HWND_TOP;
   }
@@ -90,8 +97,10 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
     pos.cy = std::max(pos.cy, 0);
     if (pos.cx == rect_width(old) && pos.cy == rect_height(old)) pos.flags |= SWP_NOSIZE;
     if (pos.x == old.left && pos.y == old.top) pos.flags |= SWP_NOMOVE;
-    if (window->Style & WS_VISIBLE) pos.flags &= ~SWP_SHOWWINDOW;
-    else pos.flags &= ~SWP_HIDEWINDOW;
+    if (window->Style & WS_VISIBLE)
+      pos.flags &= ~SWP_SHOWWINDOW;
+    else
+      pos.flags &= ~SWP_HIDEWINDOW;
     if (!window->IsTopLevel()) pos.flags |= SWP_NOACTIVATE;
     if (!is_current_thread(window.get())) pos.flags |= SWP_NOACTIVATE;
     if (pos.hwndInsertAfter == AWnd) pos.flags |= SWP_NOZORDER;
@@ -159,7 +168,8 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
     if (was_visible && !now_visible) {
       validate_tree(w);
       if (child) {
-        Region area(offset_rect(old_rect, client_rect_in_window(parent).left, client_rect_in_window(parent).top));
+        Region area(
+            offset_rect(old_rect, client_rect_in_window(parent).left, client_rect_in_window(parent).top));
         redraw_window(parent, &area, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       }
     } else if (!was_visible && now_visible) {
@@ -189,7 +199,8 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
         fresh.Add(frame);
         redraw_window(w, &fresh, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
       }
-      if (z_changed && child) redraw_window(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      if (z_changed && child)
+        redraw_window(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
   }
 
@@ -199,7 +210,8 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
 
   {
     StateGuard guard(state_lock());
-    if (rect_width(new_client) == rect_width(old_client) && rect_height(new_client) == rect_height(old_client))
+    if (rect_width(new_client) == rect_width(old_client) &&
+        rect_height(new_client) == rect_height(old_client))
       pos.flags |= SWP_NOCLIENTSIZE;
     if (new_client.left == old_client.left && new_client.top == old_client.top) pos.flags |= SWP_NOCLIENTMOVE;
     pos.x = new_rect.left;
@@ -221,10 +233,13 @@ BOOL SetWindowPos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, UI
 }
 
 BOOL MoveWindow(HWND AWnd, int X, int Y, int AWidth, int AHeight, BOOL ARepaint) {
-  return set_window_pos(AWnd, nullptr, X, Y, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE | (ARepaint ? 0 : SWP_NOREDRAW));
+  return set_window_pos(AWnd, nullptr, X, Y, AWidth, AHeight,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (ARepaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND AWnd) { return set_window_pos(AWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE); }
+BOOL BringWindowToTop(HWND AWnd) {
+  return set_window_pos(AWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+}
 
 BOOL ShowWindow(HWND AWnd, int ACmdShow) {
   auto window = get_window(AWnd);
@@ -269,7 +284,9 @@ BOOL ShowWindow(HWND AWnd, int ACmdShow) {
     if (!(window->Style & (WS_MINIMIZE | WS_MAXIMIZE))) swp |= SWP_NOSIZE | SWP_NOMOVE;
     if (child) swp |= SWP_NOZORDER | SWP_NOACTIVATE;
     break;
-  default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+  default:
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
   }
   if (new_state != (window->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && ACmdShow != SW_HIDE) {
     if (has_hooks(current_thread(), WH_CBT) &&
@@ -281,7 +298,8 @@ BOOL ShowWindow(HWND AWnd, int ACmdShow) {
       window->HasNormalRect = true;
     }
     if (new_state == WS_MINIMIZE) {
-      target = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED), -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+      target = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
+                    -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
     } else if (new_state == WS_MAXIMIZE) {
       if (child) {
         target = RECT{0, 0, rect_width(window->Parent->Client), rect_height(window->Parent->Client)};
@@ -402,7 +420,9 @@ BOOL AdjustWindowRectEx(LPRECT ARect, DWORD AStyle, BOOL AMenu, DWORD AExStyle) 
   return TRUE;
 }
 
-BOOL AdjustWindowRect(LPRECT ARect, DWORD AStyle, BOOL AMenu) { return AdjustWindowRectEx(ARect, AStyle, AMenu, 0); }
+BOOL AdjustWindowRect(LPRECT ARect, DWORD AStyle, BOOL AMenu) {
+  return AdjustWindowRectEx(ARect, AStyle, AMenu, 0);
+}
 
 BOOL GetWindowPlacement(HWND AWnd, WINDOWPLACEMENT* APlacement) {
   if (!APlacement) return FALSE;
@@ -410,13 +430,14 @@ BOOL GetWindowPlacement(HWND AWnd, WINDOWPLACEMENT* APlacement) {
   Window* w = window_ptr(AWnd);
   if (!w) return FALSE;
   APlacement->flags = 0;
-  APlacement->showCmd = !(w->Style & WS_VISIBLE) ? SW_HIDE
+  APlacement->showCmd = !(w->Style & WS_VISIBLE)   ? SW_HIDE
                         : (w->Style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
                         : (w->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                    : SW_SHOWNORMAL;
   APlacement->ptMinPosition = POINT{-1, -1};
   APlacement->ptMaxPosition = POINT{-1, -1};
-  APlacement->rcNormalPosition = (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->HasNormalRect ? w->NormalRect : w->Rect;
+  APlacement->rcNormalPosition =
+      (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->HasNormalRect ? w->NormalRect : w->Rect;
   return TRUE;
 }
 
@@ -429,7 +450,8 @@ BOOL SetWindowPlacement(HWND AWnd, const WINDOWPLACEMENT* APlacement) {
     window->NormalRect = r;
     window->HasNormalRect = true;
   } else {
-    set_window_pos(AWnd, nullptr, r.left, r.top, rect_width(r), rect_height(r), SWP_NOZORDER | SWP_NOACTIVATE);
+    set_window_pos(AWnd, nullptr, r.left, r.top, rect_width(r), rect_height(r),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(AWnd, static_cast<int>(APlacement->showCmd));
   return TRUE;
@@ -443,15 +465,18 @@ int SetWindowRgn(HWND AWnd, HRGN ARegion, BOOL ARedraw) {
   bool top;
   {
     StateGuard guard(state_lock());
-    if (data) window->Shape = std::make_unique<Region>(data);
-    else window->Shape.reset();
+    if (data)
+      window->Shape = std::make_unique<Region>(data);
+    else
+      window->Shape.reset();
     top = window->IsTopLevel();
   }
   // The window owns the region from now on.
   if (ARegion) region_delete(ARegion);
   if (top) CurrentDisplay().WindowRegion(AWnd, window->Shape ? window->Shape->Data() : nullptr);
   set_window_pos(AWnd, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (ARedraw ? 0 : SWP_NOREDRAW));
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+                     (ARedraw ? 0 : SWP_NOREDRAW));
   if (ARedraw) RedrawWindow(AWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return 1;
 }

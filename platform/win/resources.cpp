@@ -95,7 +95,9 @@ HRSRC FindResourceExW(HMODULE AModule, LPCWSTR AType, LPCWSTR AName, WORD) {
   return nullptr;
 }
 
-HRSRC FindResourceW(HMODULE AModule, LPCWSTR AName, LPCWSTR AType) { return FindResourceExW(AModule, AType, AName, 0); }
+HRSRC FindResourceW(HMODULE AModule, LPCWSTR AName, LPCWSTR AType) {
+  return FindResourceExW(AModule, AType, AName, 0);
+}
 
 HGLOBAL LoadResource(HMODULE, HRSRC AResource) {
   const ResourceEntry* entry = entry_of(AResource);
@@ -169,9 +171,11 @@ BOOL EnumResourceNamesW(HMODULE AModule, LPCWSTR AType, ENUMRESNAMEPROCW AProc, 
   for (std::size_t i = 0; i < found.size(); ++i) {
     const ResourceEntry* e = found[i];
     if (i > 0 && found[i - 1]->NameId == e->NameId &&
-        ((!e->NameText && !found[i - 1]->NameText) || (e->NameText && found[i - 1]->NameText && String(e->NameText) == found[i - 1]->NameText)))
+        ((!e->NameText && !found[i - 1]->NameText) ||
+         (e->NameText && found[i - 1]->NameText && String(e->NameText) == found[i - 1]->NameText)))
       continue;
-    LPWSTR name = e->NameText ? const_cast<LPWSTR>(e->NameText) : const_cast<LPWSTR>(MAKEINTRESOURCEW(e->NameId));
+    LPWSTR name =
+        e->NameText ? const_cast<LPWSTR>(e->NameText) : const_cast<LPWSTR>(MAKEINTRESOURCEW(e->NameId));
     if (!AProc(AModule, type_arg, name, AParam)) return FALSE;
   }
   return TRUE;
@@ -184,7 +188,8 @@ BOOL EnumResourceTypesW(HMODULE AModule, ENUMRESTYPEPROCW AProc, LONG_PTR AParam
     std::lock_guard lock(resources_lock());
     for (const ResourceEntry* e : entries()) {
       bool seen = std::any_of(types.begin(), types.end(), [&](auto& t) {
-        return t.first == e->TypeId && ((!t.second && !e->TypeText) || (t.second && e->TypeText && String(t.second) == e->TypeText));
+        return t.first == e->TypeId &&
+               ((!t.second && !e->TypeText) || (t.second && e->TypeText && String(t.second) == e->TypeText));
       });
       if (!seen) types.emplace_back(e->TypeId, e->TypeText);
     }

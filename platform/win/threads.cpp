@@ -141,12 +141,14 @@ int timeout_until(ULONGLONG ADeadline) {
 // A wait under the manual clock: jumps to the deadline instead of waiting; without one, blocks in
 // real time only while another thread or a descriptor could still wake it. Answers false when the
 // wait would never end.
-bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds, const std::function<bool()>& AReady) {
+bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds,
+                       const std::function<bool()>& AReady) {
   if (ADeadline != 0) {
     jump_manual_clock(ADeadline);
     return true;
   }
-  bool others = thread_count() > 1 || !AFds.empty() || CurrentDisplay().EventFd() >= 0 || process_thread_count() > 1;
+  bool others =
+      thread_count() > 1 || !AFds.empty() || CurrentDisplay().EventFd() >= 0 || process_thread_count() > 1;
   if (!others) return false;
   return block_thread(kManualClockStallMs, AFds, AReady);
 }

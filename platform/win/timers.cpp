@@ -73,7 +73,8 @@ bool find_due_timer(ThreadState& AThread, HWND AFilter, bool ARemove, MSG& AMsg)
   ULONGLONG now = ClockMilliseconds();
   Timer* best = nullptr;
   for (auto& timer : AThread.Timers)
-    if (!timer.Internal && timer.Due <= now && filter_matches(AFilter, timer.Hwnd) && (!best || timer.Due < best->Due))
+    if (!timer.Internal && timer.Due <= now && filter_matches(AFilter, timer.Hwnd) &&
+        (!best || timer.Due < best->Due))
       best = &timer;
   if (!best) return false;
   AMsg = MSG{best->Hwnd, WM_TIMER, best->Id, reinterpret_cast<LPARAM>(best->Proc), 0, {}};
@@ -115,9 +116,8 @@ UINT_PTR SetTimer(HWND AWnd, UINT_PTR AId, UINT AElapse, TIMERPROC AProc) {
   ULONGLONG due = ClockMilliseconds() + clamp_interval(AElapse);
   UINT_PTR id = AId;
   if (!AWnd) {
-    bool existing = AId && std::any_of(self.Timers.begin(), self.Timers.end(), [&](const Timer& t) {
-                      return !t.Internal && !t.Hwnd && t.Id == AId;
-                    });
+    bool existing = AId && std::any_of(self.Timers.begin(), self.Timers.end(),
+                                       [&](const Timer& t) { return !t.Internal && !t.Hwnd && t.Id == AId; });
     if (!existing) id = g_next_thread_timer++;
   }
   for (auto& timer : self.Timers)
@@ -140,7 +140,8 @@ UINT_PTR SetTimer(HWND AWnd, UINT_PTR AId, UINT AElapse, TIMERPROC AProc) {
 BOOL KillTimer(HWND AWnd, UINT_PTR AId) {
   ThreadState& self = current_thread();
   StateGuard guard(state_lock());
-  auto removed = std::erase_if(self.Timers, [&](const Timer& t) { return !t.Internal && t.Hwnd == AWnd && t.Id == AId; });
+  auto removed = std::erase_if(self.Timers,
+                               [&](const Timer& t) { return !t.Internal && t.Hwnd == AWnd && t.Id == AId; });
   if (!removed) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -111,11 +111,16 @@ Window* message_root() {
 RECT make_rect(int ALeft, int ATop, int ARight, int ABottom) { return RECT{ALeft, ATop, ARight, ABottom}; }
 bool rect_empty(const RECT& R) { return R.right <= R.left || R.bottom <= R.top; }
 RECT intersect_rects(const RECT& A, const RECT& B) {
-  RECT r{std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right), std::min(A.bottom, B.bottom)};
+  RECT r{std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right),
+         std::min(A.bottom, B.bottom)};
   return rect_empty(r) ? RECT{0, 0, 0, 0} : r;
 }
-RECT offset_rect(RECT R, int DX, int DY) { return RECT{R.left + DX, R.top + DY, R.right + DX, R.bottom + DY}; }
-bool point_in_rect(const RECT& R, POINT P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
+RECT offset_rect(RECT R, int DX, int DY) {
+  return RECT{R.left + DX, R.top + DY, R.right + DX, R.bottom + DY};
+}
+bool point_in_rect(const RECT& R, POINT P) {
+  return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom;
+}
 
 POINT client_origin_on_screen(const Window* AWindow) {
   if (!AWindow || AWindow->IsDesktop || AWindow->IsMessageRoot || !AWindow->Parent) return POINT{0, 0};
@@ -131,7 +136,8 @@ POINT window_origin_on_screen(const Window* AWindow) {
 
 RECT screen_rect(const Window* AWindow) {
   POINT origin = window_origin_on_screen(AWindow);
-  return RECT{origin.x, origin.y, origin.x + rect_width(AWindow->Rect), origin.y + rect_height(AWindow->Rect)};
+  return RECT{origin.x, origin.y, origin.x + rect_width(AWindow->Rect),
+              origin.y + rect_height(AWindow->Rect)};
 }
 
 RECT client_rect_in_window(const Window* AWindow) {
@@ -329,8 +335,10 @@ void release_thread_windows(DWORD AThreadId) {
     while (!stack.empty()) {
       Window* w = stack.back();
       stack.pop_back();
-      if (w->ThreadId == AThreadId) windows.push_back(get_window(w->Handle, false));
-      else stack.insert(stack.end(), w->Children.begin(), w->Children.end());
+      if (w->ThreadId == AThreadId)
+        windows.push_back(get_window(w->Handle, false));
+      else
+        stack.insert(stack.end(), w->Children.begin(), w->Children.end());
     }
   }
   for (auto& w : windows)
@@ -426,7 +434,9 @@ HWND CreateWindowExW(DWORD AExStyle, LPCWSTR AClassName, LPCWSTR AWindowName, DW
   CREATESTRUCTW cs{AParam,
                    AInstance,
                    AMenu,
-                   AParent == HWND_MESSAGE ? AParent : (parent->IsDesktop ? (owner ? owner->Handle : nullptr) : parent->Handle),
+                   AParent == HWND_MESSAGE
+                       ? AParent
+                       : (parent->IsDesktop ? (owner ? owner->Handle : nullptr) : parent->Handle),
                    AHeight,
                    AWidth,
                    Y,
@@ -457,8 +467,8 @@ HWND CreateWindowExW(DWORD AExStyle, LPCWSTR AClassName, LPCWSTR AWindowName, DW
     StateGuard guard(state_lock());
     int cx = std::clamp<int>(rect_width(window->Rect), std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x),
                              info.ptMaxTrackSize.x);
-    int cy = std::clamp<int>(rect_height(window->Rect), std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y),
-                             info.ptMaxTrackSize.y);
+    int cy = std::clamp<int>(rect_height(window->Rect),
+                             std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
     window->Rect.right = window->Rect.left + cx;
     window->Rect.bottom = window->Rect.top + cy;
     window->Client = window->Rect;
@@ -513,7 +523,8 @@ HWND CreateWindowExW(DWORD AExStyle, LPCWSTR AClassName, LPCWSTR AWindowName, DW
     StateGuard guard(state_lock());
     c = window->Client;
   }
-  call_window(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(rect_width(c)), static_cast<WORD>(rect_height(c))));
+  call_window(window, WM_SIZE, SIZE_RESTORED,
+              MAKELPARAM(static_cast<WORD>(rect_width(c)), static_cast<WORD>(rect_height(c))));
   if (window->Dead) return nullptr;
   call_window(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(c.left), static_cast<WORD>(c.top)));
   if (window->Dead) return nullptr;
@@ -539,7 +550,8 @@ BOOL DestroyWindow(HWND AWnd) {
     return FALSE;
   }
   if (window->Destroying) return TRUE;
-  if (has_hooks(current_thread(), WH_CBT) && call_hooks(WH_CBT, HCBT_DESTROYWND, reinterpret_cast<WPARAM>(AWnd), 0))
+  if (has_hooks(current_thread(), WH_CBT) &&
+      call_hooks(WH_CBT, HCBT_DESTROYWND, reinterpret_cast<WPARAM>(AWnd), 0))
     return FALSE;
   notify_parents(window.get(), WM_DESTROY);
   if (window->Dead) return TRUE;
@@ -668,7 +680,8 @@ HWND SetParent(HWND AWnd, HWND ANewParent) {
   bool was_visible;
   {
     StateGuard guard(state_lock());
-    new_parent = ANewParent ? (ANewParent == HWND_MESSAGE ? message_root() : window_ptr(ANewParent)) : desktop();
+    new_parent =
+        ANewParent ? (ANewParent == HWND_MESSAGE ? message_root() : window_ptr(ANewParent)) : desktop();
     if (!new_parent) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
@@ -712,14 +725,17 @@ HWND GetAncestor(HWND AWnd, UINT AFlags) {
   Window* w = window_ptr(AWnd);
   if (!w || w->IsDesktop) return nullptr;
   switch (AFlags) {
-  case GA_PARENT: return w->Parent ? w->Parent->Handle : nullptr;
-  case GA_ROOT: return top_level_of(w)->Handle;
+  case GA_PARENT:
+    return w->Parent ? w->Parent->Handle : nullptr;
+  case GA_ROOT:
+    return top_level_of(w)->Handle;
   case GA_ROOTOWNER: {
     w = top_level_of(w);
     for (int depth = 0; w->Owner && depth < 64; ++depth) w = top_level_of(w->Owner);
     return w->Handle;
   }
-  default: return nullptr;
+  default:
+    return nullptr;
   }
 }
 
@@ -747,13 +763,17 @@ HWND GetWindow(HWND AWnd, UINT ACmd) {
     if (ACmd == GW_HWNDNEXT) return it + 1 == list->end() ? nullptr : (*(it + 1))->Handle;
     return it == list->begin() ? nullptr : (*(it - 1))->Handle;
   }
-  case GW_OWNER: return w->Owner ? w->Owner->Handle : nullptr;
-  case GW_CHILD: return w->Children.empty() ? nullptr : w->Children.front()->Handle;
+  case GW_OWNER:
+    return w->Owner ? w->Owner->Handle : nullptr;
+  case GW_CHILD:
+    return w->Children.empty() ? nullptr : w->Children.front()->Handle;
   case GW_ENABLEDPOPUP:
     for (Window* t : desktop()->Children)
       if (t->Owner == w && (t->Style & WS_VISIBLE) && !(t->Style & WS_DISABLED)) return t->Handle;
     return nullptr;
-  default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+  default:
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
   }
 }
 
@@ -841,8 +861,10 @@ HWND FindWindowExW(HWND AParent, HWND AChildAfter, LPCWSTR AClassName, LPCWSTR A
     }
     bool started = AChildAfter == nullptr;
     for (Window* c : parent->Children) {
-      if (started) list.emplace_back(c->Handle, c->Class);
-      else if (c->Handle == AChildAfter) started = true;
+      if (started)
+        list.emplace_back(c->Handle, c->Class);
+      else if (c->Handle == AChildAfter)
+        started = true;
     }
   }
   for (auto& [hwnd, cls] : list) {
@@ -894,16 +916,25 @@ static LONG_PTR get_long(Window& AWindow, int AIndex, bool ANarrow) {
     return value;
   }
   switch (AIndex) {
-  case GWLP_WNDPROC: return ANarrow ? proc_to_long(AWindow.Proc) : reinterpret_cast<LONG_PTR>(AWindow.Proc);
-  case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(AWindow.Instance);
+  case GWLP_WNDPROC:
+    return ANarrow ? proc_to_long(AWindow.Proc) : reinterpret_cast<LONG_PTR>(AWindow.Proc);
+  case GWLP_HINSTANCE:
+    return reinterpret_cast<LONG_PTR>(AWindow.Instance);
   case GWLP_HWNDPARENT:
-    if (AWindow.IsChildStyle()) return AWindow.Parent ? reinterpret_cast<LONG_PTR>(AWindow.Parent->Handle) : 0;
+    if (AWindow.IsChildStyle())
+      return AWindow.Parent ? reinterpret_cast<LONG_PTR>(AWindow.Parent->Handle) : 0;
     return AWindow.Owner ? reinterpret_cast<LONG_PTR>(AWindow.Owner->Handle) : 0;
-  case GWLP_ID: return AWindow.Id;
-  case GWL_STYLE: return static_cast<LONG>(AWindow.Style);
-  case GWL_EXSTYLE: return static_cast<LONG>(AWindow.ExStyle);
-  case GWLP_USERDATA: return AWindow.UserData;
-  default: SetLastError(ERROR_INVALID_INDEX); return 0;
+  case GWLP_ID:
+    return AWindow.Id;
+  case GWL_STYLE:
+    return static_cast<LONG>(AWindow.Style);
+  case GWL_EXSTYLE:
+    return static_cast<LONG>(AWindow.ExStyle);
+  case GWLP_USERDATA:
+    return AWindow.UserData;
+  default:
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
   }
 }
 
@@ -1006,7 +1037,9 @@ static LONG_PTR set_long(HWND AWnd, int AIndex, LONG_PTR AValue, bool ANarrow) {
     send_message(AWnd, WM_STYLECHANGED, static_cast<WPARAM>(AIndex), reinterpret_cast<LPARAM>(&style));
     return old;
   }
-  default: SetLastError(ERROR_INVALID_INDEX); return 0;
+  default:
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
   }
 }
 
@@ -1017,7 +1050,9 @@ LONG_PTR GetWindowLongPtrW(HWND AWnd, int AIndex) {
   return get_long(*window, AIndex, false);
 }
 
-LONG_PTR SetWindowLongPtrW(HWND AWnd, int AIndex, LONG_PTR AValue) { return set_long(AWnd, AIndex, AValue, false); }
+LONG_PTR SetWindowLongPtrW(HWND AWnd, int AIndex, LONG_PTR AValue) {
+  return set_long(AWnd, AIndex, AValue, false);
+}
 
 LONG GetWindowLongW(HWND AWnd, int AIndex) {
   auto window = get_window(AWnd);
@@ -1065,7 +1100,8 @@ int GetWindowTextW(HWND AWnd, LPWSTR AText, int AMaxCount) {
   auto window = get_window(AWnd);
   if (!window) return 0;
   if (is_current_thread(window.get()))
-    return static_cast<int>(send_message(AWnd, WM_GETTEXT, static_cast<WPARAM>(AMaxCount), reinterpret_cast<LPARAM>(AText)));
+    return static_cast<int>(
+        send_message(AWnd, WM_GETTEXT, static_cast<WPARAM>(AMaxCount), reinterpret_cast<LPARAM>(AText)));
   // Another thread's window: its stored text, without a message that could block.
   StateGuard guard(state_lock());
   int count = std::min<int>(static_cast<int>(window->Text.size()), AMaxCount - 1);

@@ -1013,7 +1013,8 @@ BOOL GetKeyboardState(BYTE* AKeyState);
 BOOL SetKeyboardState(const BYTE* AKeyState);
 UINT MapVirtualKeyW(UINT ACode, UINT AMapType);
 SHORT VkKeyScanW(WCHAR AChar);
-int ToUnicode(UINT AVirtKey, UINT AScanCode, const BYTE* AKeyState, LPWSTR ABuffer, int ABufferSize, UINT AFlags);
+int ToUnicode(UINT AVirtKey, UINT AScanCode, const BYTE* AKeyState, LPWSTR ABuffer, int ABufferSize,
+              UINT AFlags);
 int GetKeyNameTextW(LONG ALParam, LPWSTR AText, int ASize);
 
 // Mouse, capture and cursor

@@ -71,7 +71,8 @@ std::uint16_t u16(const std::vector<std::uint8_t>& A, std::size_t AAt) {
 
 std::uint32_t u32(const std::vector<std::uint8_t>& A, std::size_t AAt) {
   if (AAt + 4 > A.size()) fail("truncated image file");
-  return static_cast<std::uint32_t>(A[AAt] | (A[AAt + 1] << 8) | (A[AAt + 2] << 16) | (static_cast<std::uint32_t>(A[AAt + 3]) << 24));
+  return static_cast<std::uint32_t>(A[AAt] | (A[AAt + 1] << 8) | (A[AAt + 2] << 16) |
+                                    (static_cast<std::uint32_t>(A[AAt + 3]) << 24));
 }
 
 void put16(std::vector<std::uint8_t>& A, std::uint32_t V) {
@@ -105,11 +106,21 @@ std::vector<std::string> tokens_of(const std::string& ALine, bool& AQuoted) {
         if (c == '\\' && i < ALine.size()) {
           char e = ALine[i++];
           switch (e) {
-          case 'n': text += '\n'; break;
-          case 't': text += '\t'; break;
-          case 'r': text += '\r'; break;
-          case '0': text += '\0'; break;
-          default: text += e; break;
+          case 'n':
+            text += '\n';
+            break;
+          case 't':
+            text += '\t';
+            break;
+          case 'r':
+            text += '\r';
+            break;
+          case '0':
+            text += '\0';
+            break;
+          default:
+            text += e;
+            break;
           }
         } else {
           text += c;
@@ -133,11 +144,16 @@ std::u16string utf16_of(const std::string& AText) {
     unsigned char c = static_cast<unsigned char>(AText[i]);
     std::uint32_t cp;
     int extra;
-    if (c < 0x80) cp = c, extra = 0;
-    else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, extra = 1;
-    else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, extra = 2;
-    else if ((c & 0xF8) == 0xF0) cp = c & 0x07, extra = 3;
-    else fail("invalid UTF-8 in text");
+    if (c < 0x80)
+      cp = c, extra = 0;
+    else if ((c & 0xE0) == 0xC0)
+      cp = c & 0x1F, extra = 1;
+    else if ((c & 0xF0) == 0xE0)
+      cp = c & 0x0F, extra = 2;
+    else if ((c & 0xF8) == 0xF0)
+      cp = c & 0x07, extra = 3;
+    else
+      fail("invalid UTF-8 in text");
     for (int k = 1; k <= extra; ++k) {
       if (i + k >= AText.size()) fail("invalid UTF-8 in text");
       cp = (cp << 6) | (static_cast<unsigned char>(AText[i + k]) & 0x3F);
@@ -161,7 +177,8 @@ struct Compiler {
   std::vector<std::string> Inputs;
 
   void add_images(const Ident& AName, const std::vector<std::uint8_t>& AFile, bool ACursor) {
-    if (u16(AFile, 0) != 0 || u16(AFile, 2) != (ACursor ? 2 : 1)) fail(ACursor ? "not a cursor file" : "not an icon file");
+    if (u16(AFile, 0) != 0 || u16(AFile, 2) != (ACursor ? 2 : 1))
+      fail(ACursor ? "not a cursor file" : "not an icon file");
     std::uint16_t count = u16(AFile, 4);
     std::vector<std::uint8_t> group;
     put16(group, 0);
@@ -299,13 +316,14 @@ void write_source(const Compiler& AC, const std::string& APath) {
   out << "const kx::win::ResourceEntry kEntries[] = {\n";
   for (std::size_t i = 0; i < AC.Entries.size(); ++i) {
     const Entry& e = AC.Entries[i];
-    out << "  {" << e.Type.Id << ", " << (e.Type.Text.empty() ? "nullptr" : text_literal(e.Type.Text)) << ", " << e.Name.Id
-        << ", " << (e.Name.Text.empty() ? "nullptr" : text_literal(e.Name.Text)) << ", kData" << i << ", "
-        << e.Data.size() << "},\n";
+    out << "  {" << e.Type.Id << ", " << (e.Type.Text.empty() ? "nullptr" : text_literal(e.Type.Text)) << ", "
+        << e.Name.Id << ", " << (e.Name.Text.empty() ? "nullptr" : text_literal(e.Name.Text)) << ", kData"
+        << i << ", " << e.Data.size() << "},\n";
   }
   if (AC.Entries.empty()) out << "  {0, nullptr, 0, nullptr, nullptr, 0},\n";
   out << "};\n";
-  out << "struct Registrar {\n  Registrar() { kx::win::RegisterResources(kEntries, " << AC.Entries.size() << "); }\n};\n";
+  out << "struct Registrar {\n  Registrar() { kx::win::RegisterResources(kEntries, " << AC.Entries.size()
+      << "); }\n};\n";
   out << "const Registrar kRegistrar;\n} // namespace\n";
   std::string text = out.str();
   // Only rewrite a changed file, so unchanged resources do not rebuild their program.
@@ -324,10 +342,14 @@ int main(int argc, char** argv) {
   int id_base = 1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--id-base" && i + 1 < argc) id_base = std::atoi(argv[++i]);
-    else if (arg == "--depfile" && i + 1 < argc) depfile = argv[++i];
-    else if (manifest.empty()) manifest = arg;
-    else output = arg;
+    if (arg == "--id-base" && i + 1 < argc)
+      id_base = std::atoi(argv[++i]);
+    else if (arg == "--depfile" && i + 1 < argc)
+      depfile = argv[++i];
+    else if (manifest.empty())
+      manifest = arg;
+    else
+      output = arg;
   }
   if (manifest.empty() || output.empty()) {
     std::cerr << "usage: rescomp [--id-base N] [--depfile FILE] MANIFEST OUTPUT.cpp\n";

@@ -25,7 +25,8 @@ protected:
   }
   // A top-level window filled with one colour.
   HWND Filled(int X, int Y, int W, int H, COLORREF AColour, DWORD AExStyle = 0) {
-    HWND hwnd = CreateWindowExW(AExStyle, u"STATIC", u"", WS_POPUP, X, Y, W, H, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd =
+        CreateWindowExW(AExStyle, u"STATIC", u"", WS_POPUP, X, Y, W, H, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(hwnd, SW_SHOWNA);
     ValidateRect(hwnd, nullptr);
     HDC dc = GetDC(hwnd);
@@ -37,7 +38,9 @@ protected:
     FWindows.push_back(hwnd);
     return hwnd;
   }
-  static std::uint32_t At(const kx::gdi::Surface& AImage, int X, int Y) { return AImage.Pixel(X, Y) & 0xFFFFFF; }
+  static std::uint32_t At(const kx::gdi::Surface& AImage, int X, int Y) {
+    return AImage.Pixel(X, Y) & 0xFFFFFF;
+  }
   std::vector<HWND> FWindows;
 };
 
@@ -93,6 +96,7 @@ TEST_F(HeadlessTest, RegionsAndLayeredWindowsShapeAndBlend) {
   EXPECT_EQ(At(*image, 160, 10), 0xFFFFFFu); // the key colour is transparent
   if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);
-    EXPECT_TRUE(kx::gdi::SaveSurfacePNG(*image, std::string(out) + "/headless_desktop.png"));
+    EXPECT_TRUE(kx::display::SaveDesktopPNG(std::string(out) + "/headless_desktop.png"));
+    EXPECT_TRUE(kx::display::SaveWindowPNG(shaped, std::string(out) + "/headless_shaped.png"));
   }
 }

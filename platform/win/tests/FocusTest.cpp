@@ -12,7 +12,7 @@ TEST_F(FocusTest, ActivationMovesBetweenTwoTopLevelWindows) {
   EXPECT_EQ(GetActiveWindow(), a);
   Log().clear();
   EXPECT_EQ(SetActiveWindow(b), a);
-  std::vector<std::pair<HWND, UINT>> expected{{a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_NCACTIVATE},
+  std::vector<std::pair<HWND, UINT>> expected{{a, WM_NCACTIVATE}, {a, WM_ACTIVATE},     {b, WM_NCACTIVATE},
                                               {b, WM_ACTIVATE},   {edit, WM_KILLFOCUS}, {b, WM_SETFOCUS}};
   EXPECT_EQ(Events({WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_ACTIVATEAPP}), expected);
   EXPECT_EQ(Last(a, WM_ACTIVATE)->WParam, static_cast<WPARAM>(WA_INACTIVE));
@@ -62,8 +62,8 @@ TEST_F(FocusTest, TheApplicationIsToldWhenAnotherOneIsActivated) {
   Log().clear();
   kx::win::DisplayActivated(nullptr);
   // Every top-level window of the thread hears of it, in z-order.
-  std::vector<std::pair<HWND, UINT>> expected{{a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_ACTIVATEAPP},
-                                              {a, WM_ACTIVATEAPP}, {a, WM_KILLFOCUS}};
+  std::vector<std::pair<HWND, UINT>> expected{
+      {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_ACTIVATEAPP}, {a, WM_ACTIVATEAPP}, {a, WM_KILLFOCUS}};
   EXPECT_EQ(Events({WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS}), expected);
   EXPECT_EQ(Last(a, WM_ACTIVATEAPP)->WParam, static_cast<WPARAM>(FALSE));
   EXPECT_EQ(GetActiveWindow(), nullptr);

@@ -145,8 +145,9 @@ TEST_F(HooksTest, MouseHookSeesTheTargetAndItsHitTestCode) {
   Pump();
   UnhookWindowsHookEx(hook);
   // Over a disabled window the hit code is HTERROR, so the messages are the non-client ones.
-  std::vector<WPARAM> expected{WM_MOUSEMOVE,   WM_LBUTTONDOWN,   WM_LBUTTONUP,     WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN,
-                               WM_NCLBUTTONUP, WM_NCMOUSEMOVE,   WM_NCLBUTTONDOWN, WM_NCLBUTTONUP};
+  std::vector<WPARAM> expected{WM_MOUSEMOVE,   WM_LBUTTONDOWN,   WM_LBUTTONUP,
+                               WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, WM_NCLBUTTONUP,
+                               WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, WM_NCLBUTTONUP};
   EXPECT_EQ(g_mouse_messages, expected);
   EXPECT_EQ(g_mouse[1].hwnd, owner);
   EXPECT_EQ(g_mouse[1].wHitTestCode, static_cast<UINT>(HTCLIENT));
@@ -187,7 +188,8 @@ TEST_F(HooksTest, CbtHookSeesAndMayForbidWindowOperations) {
                                                {HCBT_SETFOCUS, reinterpret_cast<WPARAM>(b)},
                                                {HCBT_MINMAX, SW_MINIMIZE}};
   ASSERT_GE(g_cbt.size(), expected.size());
-  EXPECT_EQ(std::vector(g_cbt.begin(), g_cbt.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  EXPECT_EQ(std::vector(g_cbt.begin(), g_cbt.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
   EXPECT_TRUE(std::count(g_cbt.begin(), g_cbt.end(), std::pair<int, WPARAM>{HCBT_SYSCOMMAND, SC_MAXIMIZE}));
   EXPECT_TRUE(IsZoomed(a));
   // Forbidden operations do not happen.

@@ -24,8 +24,8 @@ TEST_F(InputTest, KeysCarryTheirKeyDataAndBecomeCharacters) {
   auto keys = Events({WM_KEYDOWN, WM_KEYUP, WM_CHAR});
   std::vector<UINT> kinds;
   for (auto& k : keys) kinds.push_back(k.second);
-  EXPECT_EQ(kinds, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP, WM_KEYDOWN,
-                                      WM_KEYUP}));
+  EXPECT_EQ(kinds, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_KEYUP,
+                                      WM_KEYUP, WM_KEYDOWN, WM_KEYUP}));
   std::vector<DWORD> data;
   std::vector<WPARAM> params;
   for (auto& l : Log())
@@ -34,11 +34,11 @@ TEST_F(InputTest, KeysCarryTheirKeyDataAndBecomeCharacters) {
       params.push_back(l.WParam);
     }
   EXPECT_EQ(params, (std::vector<WPARAM>{VK_SHIFT, 'A', u'A', 'A', u'A', 'A', VK_SHIFT, VK_LEFT, VK_LEFT}));
-  EXPECT_EQ(data[0], 0x002A0001u);  // shift: scan code 0x2A
-  EXPECT_EQ(data[1], 0x001E0001u);  // first press
-  EXPECT_EQ(data[3], 0x401E0001u);  // repeat: previous state set
-  EXPECT_EQ(data[5], 0xC01E0001u);  // release
-  EXPECT_EQ(data[7], 0x014B0001u);  // an extended key
+  EXPECT_EQ(data[0], 0x002A0001u); // shift: scan code 0x2A
+  EXPECT_EQ(data[1], 0x001E0001u); // first press
+  EXPECT_EQ(data[3], 0x401E0001u); // repeat: previous state set
+  EXPECT_EQ(data[5], 0xC01E0001u); // release
+  EXPECT_EQ(data[7], 0x014B0001u); // an extended key
   EXPECT_EQ(data[8], 0xC14B0001u);
 }
 
@@ -54,7 +54,8 @@ TEST_F(InputTest, AltCombinationsAndF10AreSystemKeys) {
   InjectKey(VK_F10, false);
   Pump();
   EXPECT_EQ(Messages(hwnd, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, WM_CHAR}),
-            (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP}));
+            (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP,
+                               WM_SYSKEYDOWN, WM_SYSKEYUP}));
   const Logged* syschar = Last(hwnd, WM_SYSCHAR);
   EXPECT_EQ(syschar->WParam, u'x');
   EXPECT_TRUE(key_data(syschar) & (1u << 29)); // Alt held
@@ -88,11 +89,14 @@ struct CharCase {
   int Expected; // 0: no character
 };
 const CharCase kCharCases[] = {
-    {'A', false, false, false, u'a'}, {'A', true, false, false, u'A'}, {'A', false, false, true, u'A'},
-    {'A', true, false, true, u'a'},   {'A', false, true, false, 1},    {'Z', false, true, false, 26},
-    {'1', true, false, false, u'!'},  {'1', true, false, true, u'!'},  {VK_OEM_1, false, false, false, u';'},
-    {VK_OEM_7, true, false, false, u'"'}, {VK_RETURN, false, false, false, 13}, {VK_BACK, false, true, false, 0x7F},
-    {VK_SPACE, false, false, false, u' '}, {VK_F1, false, false, false, 0},   {VK_LEFT, false, false, false, 0},
+    {'A', false, false, false, u'a'},      {'A', true, false, false, u'A'},
+    {'A', false, false, true, u'A'},       {'A', true, false, true, u'a'},
+    {'A', false, true, false, 1},          {'Z', false, true, false, 26},
+    {'1', true, false, false, u'!'},       {'1', true, false, true, u'!'},
+    {VK_OEM_1, false, false, false, u';'}, {VK_OEM_7, true, false, false, u'"'},
+    {VK_RETURN, false, false, false, 13},  {VK_BACK, false, true, false, 0x7F},
+    {VK_SPACE, false, false, false, u' '}, {VK_F1, false, false, false, 0},
+    {VK_LEFT, false, false, false, 0},
 };
 
 TEST_F(InputTest, TheUsLayoutTranslatesKeysToCharacters) {

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/win/display.h"
 #include "platform/win/modules.h"
 #include "platform/win/tests/WinTestSupport.h"
 
@@ -180,6 +181,16 @@ TEST_F(CaretTest, TheCaretIsHiddenUntilShownAndCountsItsHides) {
   EXPECT_TRUE(HideCaret(hwnd));
   EXPECT_TRUE(ShowCaret(hwnd));
   EXPECT_TRUE(ShowCaret(hwnd));
+  // Shown, it blinks by inverting its rectangle on the blink timer.
+  auto at = [&] { return kx::win::CaptureWindow(hwnd, true)->Pixel(6, 8) & 0xFFFFFF; };
+  EXPECT_EQ(at(), 0xFFFFFFu); // the black client area inverted
+  kx::win::AdvanceClock(GetCaretBlinkTime());
+  Pump();
+  EXPECT_EQ(at(), 0u);
+  kx::win::AdvanceClock(GetCaretBlinkTime());
+  Pump();
+  EXPECT_EQ(at(), 0xFFFFFFu);
   EXPECT_TRUE(DestroyCaret());
+  EXPECT_EQ(at(), 0u); // nothing left behind
   EXPECT_FALSE(DestroyCaret());
 }

@@ -77,8 +77,10 @@ TEST_F(MessagesTest, NestedModalLoopsServeTimersAndEndOnQuit) {
     if (AMsg == WM_USER) {
       ++depth;
       deepest = std::max(deepest, depth);
-      if (AWParam > 0) PostMessageW(AWnd, WM_USER, AWParam - 1, 0);
-      else SetTimer(AWnd, 7, 50, nullptr);
+      if (AWParam > 0)
+        PostMessageW(AWnd, WM_USER, AWParam - 1, 0);
+      else
+        SetTimer(AWnd, 7, 50, nullptr);
       MSG msg;
       for (;;) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);

@@ -40,7 +40,9 @@ HWND coloured(HWND AWnd, COLORREF AColour) {
 
 std::uint32_t pixel_at(int X, int Y) { return kx::display::CaptureDesktop()->Pixel(X, Y) & 0xFFFFFF; }
 
-std::uint32_t rgb_of(COLORREF AColour) { return (GetRValue(AColour) << 16) | (GetGValue(AColour) << 8) | GetBValue(AColour); }
+std::uint32_t rgb_of(COLORREF AColour) {
+  return (GetRValue(AColour) << 16) | (GetGValue(AColour) << 8) | GetBValue(AColour);
+}
 
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 
@@ -80,7 +82,8 @@ TEST_F(PaintingTest, EraseComesFromBeginPaintWithTheClassBrush) {
   cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
   cls.lpszClassName = u"ErasedWindow";
   RegisterClassExW(&cls);
-  HWND hwnd = CreateWindowExW(0, u"ErasedWindow", u"", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = CreateWindowExW(0, u"ErasedWindow", u"", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr,
+                              nullptr, nullptr, nullptr);
   Pump();
   EXPECT_EQ(pixel_at(20, 20), rgb_of(GetSysColor(COLOR_WINDOW)));
   DestroyWindow(hwnd);
@@ -103,8 +106,10 @@ TEST_F(PaintingTest, ParentsPaintBeforeChildrenAndClipThemWhenAsked) {
   g_painted.clear();
   Handler() = paint_handler;
   HWND parent = coloured(Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 100), RGB(255, 0, 0));
-  HWND left = coloured(Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 60, 60, parent), RGB(0, 255, 0));
-  HWND right = coloured(Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 30, 60, 60, parent), RGB(0, 0, 255));
+  HWND left =
+      coloured(Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 60, 60, parent), RGB(0, 255, 0));
+  HWND right =
+      coloured(Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 30, 60, 60, parent), RGB(0, 0, 255));
   Pump();
   std::vector<HWND> order;
   for (auto& p : g_painted) order.push_back(p.first);

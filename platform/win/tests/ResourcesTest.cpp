@@ -84,17 +84,22 @@ TEST(Resources, EnumerationListsNamesThenNumbers) {
   std::vector<String> names;
   auto collect = [](HMODULE, LPCWSTR, LPWSTR AName, LONG_PTR AParam) -> BOOL {
     auto* list = reinterpret_cast<std::vector<String>*>(AParam);
-    list->push_back(IS_INTRESOURCE(AName) ? u"#" + String(1, static_cast<char16_t>(u'0' + reinterpret_cast<std::uintptr_t>(AName)))
-                                          : String(AName));
+    list->push_back(IS_INTRESOURCE(AName)
+                        ? u"#" +
+                              String(1, static_cast<char16_t>(u'0' + reinterpret_cast<std::uintptr_t>(AName)))
+                        : String(AName));
     return TRUE;
   };
   EXPECT_TRUE(EnumResourceNamesW(nullptr, u"QXSKINS", collect, reinterpret_cast<LONG_PTR>(&names)));
   EXPECT_EQ(names, (std::vector<String>{u"BLACK", u"#7"}));
   int calls = 0;
-  EXPECT_FALSE(EnumResourceNamesW(nullptr, RT_RCDATA, [](HMODULE, LPCWSTR, LPWSTR, LONG_PTR AParam) -> BOOL {
-    ++*reinterpret_cast<int*>(AParam);
-    return FALSE; // stops the walk
-  }, reinterpret_cast<LONG_PTR>(&calls)));
+  EXPECT_FALSE(EnumResourceNamesW(
+      nullptr, RT_RCDATA,
+      [](HMODULE, LPCWSTR, LPWSTR, LONG_PTR AParam) -> BOOL {
+        ++*reinterpret_cast<int*>(AParam);
+        return FALSE; // stops the walk
+      },
+      reinterpret_cast<LONG_PTR>(&calls)));
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(EnumResourceNamesW(nullptr, u"NOSUCHTYPE", collect, 0));
 }

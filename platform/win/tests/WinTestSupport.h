@@ -63,10 +63,13 @@ protected:
   void TearDown() override {
     Handler() = nullptr;
     std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM p) {
-      reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-      return TRUE;
-    }, reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM p) {
+          reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
     for (HWND h : windows) DestroyWindow(h);
     ReleaseCapture();
     MSG msg;

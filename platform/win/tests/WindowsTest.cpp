@@ -25,9 +25,10 @@ TEST_F(WindowsTest, CreationSendsThePlatformSequence) {
   UnhookWindowsHookEx(hook);
   ASSERT_TRUE(hwnd);
   EXPECT_EQ(g_cbt, std::vector<std::string>{"create"});
-  std::vector<UINT> expected{WM_GETMINMAXINFO, WM_NCCREATE,          WM_NCCALCSIZE, WM_CREATE,  WM_SIZE,     WM_MOVE,
-                             WM_SHOWWINDOW,    WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
-                             WM_WINDOWPOSCHANGED};
+  std::vector<UINT> expected{
+      WM_GETMINMAXINFO, WM_NCCREATE,   WM_NCCALCSIZE,        WM_CREATE,      WM_SIZE,
+      WM_MOVE,          WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE,
+      WM_ACTIVATE,      WM_SETFOCUS,   WM_WINDOWPOSCHANGED};
   EXPECT_EQ(Messages(hwnd, expected), expected);
   // The default frame: a thick border and a caption around the client area.
   RECT window, client;
@@ -74,9 +75,9 @@ TEST_F(WindowsTest, DestructionGoesDownForWmDestroyAndUpForWmNcDestroy) {
   EXPECT_TRUE(DestroyWindow(parent));
   UnhookWindowsHookEx(hook);
   auto events = Events({WM_DESTROY, WM_NCDESTROY});
-  std::vector<std::pair<HWND, UINT>> expected{{owned, WM_DESTROY},      {owned, WM_NCDESTROY},     {parent, WM_DESTROY},
-                                              {child, WM_DESTROY},      {grandchild, WM_DESTROY},  {grandchild, WM_NCDESTROY},
-                                              {child, WM_NCDESTROY},    {parent, WM_NCDESTROY}};
+  std::vector<std::pair<HWND, UINT>> expected{
+      {owned, WM_DESTROY},      {owned, WM_NCDESTROY},      {parent, WM_DESTROY},  {child, WM_DESTROY},
+      {grandchild, WM_DESTROY}, {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(g_cbt, (std::vector<std::string>{"destroy", "destroy"}));
   for (HWND h : {parent, child, grandchild, owned}) EXPECT_FALSE(IsWindow(h));
@@ -95,8 +96,10 @@ TEST_F(WindowsTest, FailedCreationCleansUp) {
     };
     EXPECT_EQ(Create(WS_POPUP, 0, 0, 10, 10), nullptr);
     auto sent = Messages(nullptr, {WM_DESTROY, WM_NCDESTROY});
-    if (refuse == WM_NCCREATE) EXPECT_EQ(sent, std::vector<UINT>{WM_NCDESTROY});
-    else EXPECT_EQ(sent, (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+    if (refuse == WM_NCCREATE)
+      EXPECT_EQ(sent, std::vector<UINT>{WM_NCDESTROY});
+    else
+      EXPECT_EQ(sent, (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
   }
   Handler() = nullptr;
   SetLastError(0);
@@ -134,10 +137,13 @@ TEST_F(WindowsTest, TreeAndZOrder) {
   EXPECT_TRUE(IsChild(parent, c));
   EXPECT_FALSE(IsChild(parent, popup));
   std::vector<HWND> order;
-  EnumChildWindows(parent, [](HWND h, LPARAM p) {
-    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&order));
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM p) {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&order));
   EXPECT_EQ(order, (std::vector<HWND>{b, c, a}));
   // Re-parenting keeps the position relative to the new parent.
   EXPECT_EQ(SetParent(c, a), b);
@@ -152,10 +158,12 @@ TEST_F(WindowsTest, OwnedAndTopmostWindowsKeepTheirPlaceAmongTopLevelWindows) {
   HWND topmost = Create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, WS_EX_TOPMOST);
   auto top_level = [] {
     std::vector<HWND> list;
-    EnumWindows([](HWND h, LPARAM p) {
-      reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-      return TRUE;
-    }, reinterpret_cast<LPARAM>(&list));
+    EnumWindows(
+        [](HWND h, LPARAM p) {
+          reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&list));
     return list;
   };
   EXPECT_EQ(top_level(), (std::vector<HWND>{topmost, other, owned, owner}));
@@ -177,7 +185,8 @@ LRESULT subclass_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
 
 TEST_F(WindowsTest, WindowLongsAndSubclassing) {
   HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
-  g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass_proc)));
+  g_previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass_proc)));
   EXPECT_EQ(g_previous, WinTest::LogProc);
   EXPECT_EQ(SendMessageW(hwnd, WM_USER + 1, 0, 0), 77);
   Log().clear();
@@ -188,7 +197,8 @@ TEST_F(WindowsTest, WindowLongsAndSubclassing) {
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previous));
   SetWindowLongW(hwnd, GWLP_WNDPROC, narrow);
   EXPECT_EQ(SendMessageW(hwnd, WM_USER + 1, 0, 0), 77);
-  EXPECT_EQ(CallWindowProcW(reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(narrow)), hwnd, WM_USER + 1, 0, 0), 77);
+  EXPECT_EQ(
+      CallWindowProcW(reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(narrow)), hwnd, WM_USER + 1, 0, 0), 77);
 
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, 1234);
   EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_USERDATA), 1234);
@@ -200,7 +210,8 @@ TEST_F(WindowsTest, WindowLongsAndSubclassing) {
 
   Log().clear();
   SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_BORDER));
-  EXPECT_EQ(Messages(hwnd, {WM_STYLECHANGING, WM_STYLECHANGED}), (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
+  EXPECT_EQ(Messages(hwnd, {WM_STYLECHANGING, WM_STYLECHANGED}),
+            (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), WS_POPUP | WS_BORDER);
 }
 
@@ -235,7 +246,8 @@ TEST_F(WindowsTest, ClassesAreFoundWithoutCase) {
   info.cbSize = sizeof info;
   EXPECT_TRUE(GetClassInfoExW(nullptr, u"tmyform", &info));
   EXPECT_EQ(info.style, CS_DROPSHADOW | CS_SAVEBITS);
-  HWND hwnd = CreateWindowExW(0, MAKEINTATOM(atom), u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd =
+      CreateWindowExW(0, MAKEINTATOM(atom), u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   WCHAR name[32];
   EXPECT_EQ(GetClassNameW(hwnd, name, 32), 7);
   EXPECT_EQ(String(name), u"TMyForm");
@@ -244,7 +256,8 @@ TEST_F(WindowsTest, ClassesAreFoundWithoutCase) {
   DestroyWindow(hwnd);
   EXPECT_TRUE(UnregisterClassW(u"TMYFORM", nullptr));
   // The system's own classes exist.
-  HWND anchor = CreateWindowExW(WS_EX_TOPMOST, u"static", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND anchor = CreateWindowExW(WS_EX_TOPMOST, u"static", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                nullptr, nullptr);
   EXPECT_TRUE(anchor);
 }
 
@@ -278,10 +291,12 @@ TEST_F(WindowsTest, ForeignWindowsAnswerThroughTheirProvider) {
   EXPECT_FALSE(IsWindow(consoles.Console));
   kx::win::SetForeignWindows(&consoles);
   std::vector<HWND> list;
-  EnumWindows([](HWND h, LPARAM p) {
-    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&list));
+  EnumWindows(
+      [](HWND h, LPARAM p) {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&list));
   EXPECT_EQ(list, (std::vector<HWND>{own, consoles.Console}));
   EXPECT_TRUE(IsWindow(consoles.Console));
   EXPECT_FALSE(IsWindowVisible(consoles.Console));
@@ -302,8 +317,10 @@ TEST_F(WindowsTest, ForeignWindowsAnswerThroughTheirProvider) {
 }
 
 TEST_F(WindowsTest, FindWindowMatchesClassAndTitleWithoutCase) {
-  HWND a = CreateWindowExW(0, u"LogWindow", u"First", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  HWND b = CreateWindowExW(0, u"PlainLogWindow", u"Second", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND a = CreateWindowExW(0, u"LogWindow", u"First", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                           nullptr);
+  HWND b = CreateWindowExW(0, u"PlainLogWindow", u"Second", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr,
+                           nullptr, nullptr);
   EXPECT_EQ(FindWindowW(u"logwindow", nullptr), a);
   EXPECT_EQ(FindWindowW(nullptr, u"SECOND"), b);
   EXPECT_EQ(FindWindowW(u"LogWindow", u"Second"), nullptr);
