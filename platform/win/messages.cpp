@@ -446,6 +446,7 @@ BOOL GetMessageW(LPMSG AMsg, HWND AWnd, UINT AFilterMin, UINT AFilterMax) {
       seen = self.Generation;
     }
     if (peek_message(*AMsg, AWnd, AFilterMin, AFilterMax, PM_REMOVE)) return AMsg->message != WM_QUIT;
+    if (!valid_filter(AWnd)) return -1; // the window it waited for is gone
     if (!wait_for_work(seen, AWnd, AFilterMin, AFilterMax)) {
       // Only reachable with the manual clock: no message, no timer, nobody else to send one.
       SetLastError(ERROR_TIMEOUT);
