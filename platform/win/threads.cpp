@@ -122,8 +122,9 @@ bool block_thread(int ATimeoutMs, const std::vector<int>& AExtraFds, const std::
     self.Sleeping = false;
   }
   std::uint64_t count;
-  while (read(self.WakeFd, &count, sizeof count) > 0) {
-  }
+  if (result > 0 && (fds[0].revents & POLLIN))
+    while (read(self.WakeFd, &count, sizeof count) > 0) {
+    }
   if (display_fd >= 0 && result > 0 && (fds[1].revents & POLLIN)) CurrentDisplay().ProcessEvents();
   return result > 0;
 }
