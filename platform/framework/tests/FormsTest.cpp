@@ -1,0 +1,270 @@
+#include "ControlTestSupport.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Thread.h"
+
+namespace {
+
+// --- creation ---------------------------------------------------------------------------------------------
+
+// A form built in code, as a program's window is: controls first, then Loaded, then OnCreate.
+class TCodeForm : public TForm {
+  KX_CLASS(TCodeForm, TForm)
+  explicit TCodeForm(TComponent* AOwner) : TForm(AOwner) {
+    Log().push_back(u"constructor");
+    Panel = NewObject<TTestPanel>(this);
+    Panel->SetName(u"Panel1");
+    Panel->SetAlign(alClient);
+    Panel->SetParent(this);
+    SetOnCreate(TNotifyEvent(this, &TCodeForm::FormCreate));
+    SetVisible(true);
+  }
+  static std::vector<String>& Log() {
+    static std::vector<String> log;
+    return log;
+  }
+  static inline bool Fail = false;
+  static inline TCodeForm** Global = nullptr;
+  TTestPanel* Panel;
+
+  void Loaded() override {
+    Log().push_back(u"loaded");
+    TForm::Loaded();
+  }
+
+private:
+  void FormCreate(TObject*) {
+    Log().push_back(u"create, panel " + IntToStr(Panel->GetWidth()) + (Global && *Global == this ? u", global set" : u"") +
+                    (GetVisible() ? u", visible" : u""));
+    if (Fail) throw EConvertError(u"'abc' is not a valid integer value");
+    Log().push_back(u"after");
+  }
+};
+KX_CLASS_INFO(TCodeForm) {}
+
+class FormTest : public ControlTest {};
+
+TEST_F(FormTest, CreationRunsLoadedThenTheCreateEventThenShows) {
+  TCodeForm::Log().clear();
+  TCodeForm* form = nullptr;
+  TCodeForm::Global = &form;
+  Application->CreateForm(form);
+  TCodeForm::Global = nullptr;
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Application->GetMainForm(), form);
+  EXPECT_EQ(TCodeForm::Log(), (std::vector<String>{u"constructor", u"loaded", u"create, panel " +
+                                                       IntToStr(form->GetClientWidth()) + u", global set",
+                                                   u"after"}));
+  EXPECT_TRUE(form->GetVisible()) << "shown once created";
+  EXPECT_TRUE(IsWindowVisible(form->GetHandle()));
+  wchar_t name[64] = {};
+  (void)name;
+  char16_t className[64] = {};
+  GetClassNameW(form->GetHandle(), className, 64);
+  EXPECT_EQ(String(className), u"TCodeForm");
+}
+
+TEST_F(FormTest, AnExceptionInTheCreateEventIsShownAndCreationGoesOn) {
+  TCodeForm::Log().clear();
+  TCodeForm::Fail = true;
+  Application->SetTitle(u"Relay");
+  TCodeForm* form = nullptr;
+  Application->CreateForm(form);
+  TCodeForm::Fail = false;
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->GetVisible());
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  const auto& box = detail::message_box_log()[0];
+  EXPECT_EQ(box.Text, u"'abc' is not a valid integer value.");
+  EXPECT_EQ(box.Caption, u"Relay");
+  EXPECT_EQ(box.Type, MB_OK | MB_ICONSTOP);
+  EXPECT_EQ(TCodeForm::Log().back(), u"create, panel " + IntToStr(form->GetClientWidth()));
+}
+
+TEST_F(FormTest, ExceptionBoxRules) {
+  struct Case {
+    std::function<void()> Raise;
+    const char16_t* Shown;
+  };
+  const Case cases[] = {
+      {[] { throw Exception(u"Disk full"); }, u"Disk full."},
+      {[] { throw Exception(u"Done."); }, u"Done."},
+      {[] { throw Exception(u"Stop!"); }, u"Stop!"},
+      {[] { throw Exception(u"What?"); }, u"What?."},
+      {[] { throw EAbort(u"quiet"); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    detail::message_box_log().clear();
+    try {
+      c.Raise();
+    } catch (...) {
+      Application->HandleException(nullptr);
+    }
+    if (!c.Shown) {
+      EXPECT_TRUE(detail::message_box_log().empty());
+      continue;
+    }
+    ASSERT_EQ(detail::message_box_log().size(), 1u);
+    EXPECT_EQ(detail::message_box_log()[0].Text, c.Shown);
+  }
+  // An OnException handler replaces the box.
+  String seen;
+  Application->SetOnException([&](TObject*, Exception* E) { seen = E->Message(); });
+  detail::message_box_log().clear();
+  try {
+    throw EInvalidOperation(u"handled");
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  Application->SetOnException(nullptr);
+  EXPECT_EQ(seen, u"handled");
+  EXPECT_TRUE(detail::message_box_log().empty());
+}
+
+TEST_F(FormTest, ExceptionsInMessageHandlersGoToTheExceptionBox) {
+  TForm* form = NewForm();
+  auto* panel = Add<TTestPanel>(form, 0, 0, 50, 50);
+  form->Show();
+  Pump();
+  panel->SetOnClick([](TObject*) { throw Exception(u"Click failed"); });
+  kx::win::InjectClick(POINT(panel->ClientToScreen(Point(2, 2))));
+  Pump();
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"Click failed.");
+}
+
+// --- modal forms --------------------------------------------------------------------------------------------
+
+TEST_F(FormTest, ShowModalReturnsTheModalResultWhileTimersTickAndOtherFormsPaint) {
+  TForm* main = NewForm(300, 200);
+  auto* mainPanel = Add<TTestPanel>(main, 0, 0, 100, 100);
+  main->Show();
+  Pump();
+  TForm* dialog = NewForm(200, 100);
+  auto* timer = NewObject<TTimer>(dialog);
+  timer->SetInterval(100);
+  int ticks = 0;
+  int paintsBefore = 0;
+  bool mainDisabled = false;
+  timer->SetOnTimer([&](TObject*) {
+    ++ticks;
+    if (ticks == 1) {
+      mainDisabled = !IsWindowEnabled(main->GetHandle());
+      paintsBefore = mainPanel->Paints;
+      mainPanel->Invalidate();
+    }
+    if (ticks == 3) dialog->SetModalResult(mrOk);
+  });
+  ULONGLONG start = kx::win::ClockMilliseconds();
+  int result = dialog->ShowModal();
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_GE(kx::win::ClockMilliseconds() - start, 300u);
+  EXPECT_GT(mainPanel->Paints, paintsBefore) << "the other form repainted during the modal loop";
+  EXPECT_TRUE(mainDisabled);
+  EXPECT_TRUE(IsWindowEnabled(main->GetHandle())) << "enabled again afterwards";
+  EXPECT_FALSE(dialog->GetVisible());
+  EXPECT_EQ(Application->GetModalLevel(), 0);
+}
+
+TEST_F(FormTest, CloseQueryCanKeepAModalFormOpen) {
+  TForm* dialog = NewForm(200, 100);
+  auto* timer = NewObject<TTimer>(dialog);
+  timer->SetInterval(10);
+  int asked = 0;
+  dialog->SetOnCloseQuery([&](TObject*, bool& ACanClose) { ACanClose = ++asked >= 2; });
+  std::vector<TCloseAction> actions;
+  dialog->SetOnClose([&](TObject*, TCloseAction& AAction) { actions.push_back(AAction); });
+  timer->SetOnTimer([&](TObject*) { dialog->SetModalResult(mrCancel); });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(actions, (std::vector<TCloseAction>{caHide}));
+  EXPECT_THROW(
+      {
+        dialog->Show();
+        dialog->ShowModal();
+      },
+      EInvalidOperation);
+}
+
+TEST_F(FormTest, EscapeAndEnterReachTheFormAsDialogKeys) {
+  TForm* form = NewForm();
+  auto* panel = Add<TTestPanel>(form, 0, 0, 50, 50);
+  panel->SetTabStop(true);
+  std::vector<WORD> dialogKeys;
+  // A control that takes Enter and Esc as dialog keys, as default and cancel buttons do.
+  panel->SetWindowProc([&, old = panel->GetWindowProc()](TMessage& AMessage) {
+    if (AMessage.Msg == CM_DIALOGKEY && (AMessage.WParam == VK_RETURN || AMessage.WParam == VK_ESCAPE)) {
+      dialogKeys.push_back(static_cast<WORD>(AMessage.WParam));
+      AMessage.Result = 1;
+      return;
+    }
+    old(AMessage);
+  });
+  form->Show();
+  Pump();
+  std::vector<WORD> keyDowns;
+  panel->SetOnKeyDown([&](TObject*, WORD& AKey, TShiftState) { keyDowns.push_back(AKey); });
+  for (WORD key : {WORD(VK_RETURN), WORD(VK_ESCAPE), WORD('A')}) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+  Pump();
+  EXPECT_EQ(dialogKeys, (std::vector<WORD>{VK_RETURN, VK_ESCAPE}));
+  EXPECT_EQ(keyDowns, (std::vector<WORD>{'A'})) << "keys used as dialog keys go no further";
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  TForm* other = nullptr;
+  Application->CreateForm(other);
+  other->Show();
+  other->Close();
+  EXPECT_FALSE(other->GetVisible()) << "another form only hides";
+  auto* timer = NewObject<TTimer>(main);
+  timer->SetInterval(50);
+  timer->SetOnTimer([&](TObject*) { main->Close(); });
+  Application->Run();
+  EXPECT_TRUE(Application->GetTerminated());
+}
+
+TEST_F(FormTest, PositionCentresTheForm) {
+  TForm* form = NewForm(200, 100);
+  form->SetPosition(poScreenCenter);
+  form->Show();
+  EXPECT_EQ(form->GetLeft(), (1920 - form->GetWidth()) / 2);
+  EXPECT_EQ(form->GetTop(), (1080 - form->GetHeight()) / 2);
+  EXPECT_EQ(Screen->GetWidth(), 1920);
+  EXPECT_EQ(Screen->GetMonitorCount(), 1);
+  EXPECT_EQ(Screen->GetActiveForm(), form);
+}
+
+// --- threads -------------------------------------------------------------------------------------------------
+
+class TWorker : public TThread {
+  KX_CLASS(TWorker, TThread)
+  TWorker() : TThread(true) {}
+  std::vector<String>* Log = nullptr;
+
+protected:
+  void Execute() override {
+    Synchronize(TThreadMethod([this] { Log->push_back(u"synchronized"); }));
+    Queue(TThreadMethod([this] { Log->push_back(u"queued"); }));
+    SetReturnValue(7);
+  }
+};
+KX_CLASS_INFO(TWorker) {}
+
+TEST_F(FormTest, ThreadCallsRunOnTheUserInterfaceThread) {
+  std::vector<String> log;
+  auto* worker = NewObject<TWorker>();
+  worker->Log = &log;
+  worker->SetOnTerminate([&](TObject*) { log.push_back(u"terminated"); });
+  worker->Start();
+  EXPECT_EQ(worker->WaitFor(), 7);
+  CheckSynchronize();
+  EXPECT_EQ(log, (std::vector<String>{u"synchronized", u"queued", u"terminated"}));
+  worker->Free();
+}
+
+} // namespace
