@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_SFNT_NAMES_H
 #include FT_TYPE1_TABLES_H
@@ -88,6 +89,24 @@ String sfnt_name(FT_Face AFace, FT_UShort ANameId) {
     }
   }
   return {};
+}
+
+// How far above and below the baseline the hinted glyphs of the Latin-1 range reach.
+void hinted_extent(const Font& AFont, int& ATop, int& ABottom) {
+  FT_Face face = AFont.FtFace();
+  if (!face) return;
+  AFont.ActivateSize();
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (AFont.Antialiased() ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+  for (char32_t code = 0x20; code <= 0xFF; ++code) {
+    if (code >= 0x7F && code < 0xA0) continue;
+    FT_UInt glyph = FT_Get_Char_Index(face, code);
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, flags) != 0) continue;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) continue;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    ATop = std::max(ATop, static_cast<int>((box.yMax + 63) >> 6));
+    ABottom = std::max(ABottom, static_cast<int>((-box.yMin + 63) >> 6));
+  }
 }
 
 std::uint8_t quality_class(std::uint8_t AQuality) { return AQuality == 3 ? 1 : 0; }  // NONANTIALIASED_QUALITY
@@ -184,6 +203,14 @@ void Font::Initialize(const FontSpec& ASpec) {
   TextMetrics& m = FMetrics;
   m.Ascent = scaled(winAscent, sy);
   m.Descent = cellHeight > 0 ? cellHeight - m.Ascent : scaled(winDescent, sy);
+  if (ASpec.Height < 0) {
+    // The hinted glyphs can reach past the scaled vertical metrics by a pixel; a character
+    // height leaves the cell free to grow, so it holds every glyph of the Latin-1 range.
+    int top = 0, bottom = 0;
+    hinted_extent(*this, top, bottom);
+    m.Ascent = std::max(m.Ascent, top);
+    m.Descent = std::max(m.Descent, bottom);
+  }
   m.Height = m.Ascent + m.Descent;
   m.InternalLeading = std::max(0, m.Height - static_cast<int>(std::lround(FPpemY)));
   if (hhea) {

@@ -162,7 +162,12 @@ FaceMatch MatchFace(const FaceQuery& AQuery) {
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   CacheKey key{lowered, AQuery.Weight, AQuery.Italic, AQuery.PitchAndFamily};
   auto cached = match_cache().find(key);
-  if (cached != match_cache().end()) return cached->second;
+  if (cached != match_cache().end()) {
+    FaceMatch result = cached->second;
+    // Names differing in case share the entry; each keeps its own spelling.
+    if (!AQuery.Face.empty() && same_family(result.Name, AQuery.Face)) result.Name = AQuery.Face;
+    return result;
+  }
 
   FaceMatch result;
   String wanted = AQuery.Face.empty() ? default_family(AQuery.PitchAndFamily) : substituted_family(AQuery.Face);
