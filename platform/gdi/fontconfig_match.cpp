@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -22,16 +23,23 @@ std::mutex& config_mutex() {
   return mutex;
 }
 
-// The system configuration with the project's aliases parsed on top of it. Never destroyed:
-// faces found through it stay valid for the life of the process.
+FcConfig* config_instance = nullptr;
+
+// The system configuration with the project's aliases parsed on top of it, released at exit
+// (fontconfig keeps parts of a live configuration where a leak checker cannot see them).
 FcConfig* config() {
-  static FcConfig* instance = [] {
-    FcConfig* result = FcInitLoadConfigAndFonts();
-    if (!result) result = FcConfigCreate();
-    FcConfigParseAndLoadFromMemory(result, reinterpret_cast<const FcChar8*>(detail::kFontAliasConfig), FcTrue);
-    return result;
-  }();
-  return instance;
+  if (!config_instance) {
+    config_instance = FcInitLoadConfigAndFonts();
+    if (!config_instance) config_instance = FcConfigCreate();
+    FcConfigParseAndLoadFromMemory(config_instance, reinterpret_cast<const FcChar8*>(detail::kFontAliasConfig),
+                                   FcTrue);
+    std::atexit([] {
+      std::lock_guard lock(config_mutex());
+      FcConfigDestroy(config_instance);
+      config_instance = nullptr;
+    });
+  }
+  return config_instance;
 }
 
 String to_string(const FcChar8* AText) {
