@@ -4,6 +4,7 @@
 
 #include <pixman.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,21 +13,30 @@ namespace kx::gdi {
 class Surface {
 public:
   Surface(int AWidth, int AHeight) { Resize(AWidth, AHeight); }
+  // A surface over memory someone else owns and keeps alive: ATopRow is the top row, AStridePixels
+  // the distance from one row to the next below it (negative for bottom-up DIB sections).
+  Surface(int AWidth, int AHeight, std::uint32_t* ATopRow, std::ptrdiff_t AStridePixels)
+      : FWidth(AWidth < 0 ? 0 : AWidth), FHeight(AHeight < 0 ? 0 : AHeight), FTop(ATopRow),
+        FStride(AStridePixels), FExternal(true) {}
   ~Surface() { ReleaseImage(); }
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
-  int Stride() const { return FWidth * 4; }
-  std::uint32_t* Bits() { return FPixels.data(); }
-  const std::uint32_t* Bits() const { return FPixels.data(); }
-  std::uint32_t* Row(int y) { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
-  const std::uint32_t* Row(int y) const { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
+  // Bytes from one row to the next; Width() * 4 for surfaces that own their pixels.
+  int Stride() const { return static_cast<int>(FStride * 4); }
+  // The top row; rows follow contiguously for surfaces that own their pixels.
+  std::uint32_t* Bits() { return FTop; }
+  const std::uint32_t* Bits() const { return FTop; }
+  std::uint32_t* Row(int y) { return FTop + static_cast<std::ptrdiff_t>(y) * FStride; }
+  const std::uint32_t* Row(int y) const { return FTop + static_cast<std::ptrdiff_t>(y) * FStride; }
   std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
-  // New size; the pixels that both sizes share are kept, new ones are zero.
+  // New size; the pixels that both sizes share are kept, new ones are zero. A surface over
+  // external memory keeps its size.
   void Resize(int AWidth, int AHeight) {
+    if (FExternal) return;
     AWidth = AWidth < 0 ? 0 : AWidth;
     AHeight = AHeight < 0 ? 0 : AHeight;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(AWidth) * AHeight);
@@ -36,12 +46,14 @@ public:
     FPixels.swap(pixels);
     FWidth = AWidth;
     FHeight = AHeight;
+    FTop = FPixels.data();
+    FStride = AWidth;
   }
 
   // A pixman image over the pixels (a8r8g8b8), made on first use and valid until the next Resize.
   pixman_image_t* Image() {
     if (!FImage && FWidth > 0 && FHeight > 0)
-      FImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, FWidth, FHeight, FPixels.data(), Stride());
+      FImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, FWidth, FHeight, FTop, Stride());
     return FImage;
   }
 
@@ -54,6 +66,9 @@ private:
   int FWidth = 0;
   int FHeight = 0;
   std::vector<std::uint32_t> FPixels;
+  std::uint32_t* FTop = nullptr;
+  std::ptrdiff_t FStride = 0;
+  bool FExternal = false;
   pixman_image_t* FImage = nullptr;
 };
 

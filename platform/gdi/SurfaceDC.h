@@ -23,9 +23,14 @@ void SetSurfaceDCVisible(HDC ADC, POINT AOrigin, const pixman_region32_t* AVisib
 HWND SurfaceDCWindow(HDC ADC);
 // Frees a surface DC (ReleaseDC, EndPaint).
 bool DeleteSurfaceDC(HDC ADC);
+// Where the surface's (0, 0) lies on the screen; GetRandomRgn(SYSRGN) answers screen coordinates.
+void SetSurfaceDCScreenOrigin(HDC ADC, POINT AScreenOrigin);
 
 // Read access to a region's rectangles, and a new region from pixman data.
 const pixman_region32_t* RegionData(HRGN ARegion);
 HRGN CreateRegionFromData(const pixman_region32_t* AData);
+
+// The screen size that GetDeviceCaps (HORZRES, VERTRES) answers; the display layer sets it.
+void SetScreenSize(int AWidth, int AHeight);
 
 } // namespace kx::gdi

@@ -54,6 +54,14 @@ KX_DECLARE_EXCEPTION(EAccessViolation, EExternal);
 KX_DECLARE_EXCEPTION(EInvalidCast, Exception);
 KX_DECLARE_EXCEPTION(EConvertError, Exception);
 KX_DECLARE_EXCEPTION(EVariantError, Exception);
+KX_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);
+KX_DECLARE_EXCEPTION(EVariantInvalidOpError, EVariantError);
+KX_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError);
+KX_DECLARE_EXCEPTION(EVariantBadVarTypeError, EVariantError);
+KX_DECLARE_EXCEPTION(EVariantBadIndexError, EVariantError);
+KX_DECLARE_EXCEPTION(EVariantArrayCreateError, EVariantError);
+KX_DECLARE_EXCEPTION(EVariantNotAnArrayError, EVariantError);
+KX_DECLARE_EXCEPTION(EVariantArrayLockedError, EVariantError);
 KX_DECLARE_EXCEPTION(EAssertionFailed, Exception);
 KX_DECLARE_EXCEPTION(EPropertyError, Exception);
 KX_DECLARE_EXCEPTION(EIntfCastError, Exception);
@@ -81,3 +89,11 @@ public:
   String ClassName() const override { return u"EOSError"; }
   std::uint32_t ErrorCode = 0;
 };
+
+// Raises the silent EAbort.
+[[noreturn]] void Abort();
+
+// Raises EAssertionFailed "<message> (<file>, line <n>)" when ACondition is false; an empty
+// message reads "Assertion failed".
+void Assert(bool ACondition, StringView AMessage = {}, const char* AFile = __builtin_FILE(),
+            int ALine = __builtin_LINE());

@@ -1,0 +1,438 @@
+// BitBlt, PatBlt, StretchBlt, MaskBlt, PlgBlt and TransparentBlt over one compose step.
+
+#include "platform/gdi/blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/wingdi.h"
+
+namespace kx::gdi::detail {
+
+void set_conversion(SourceView& AView, bool ASourceMono, COLORREF ASourceBk, const DCObject& ADest,
+                    const Target& ATarget) {
+  bool destMono = ATarget.Mono();
+  if (ASourceMono && !destMono) {
+    // Monochrome onto colour: 0 bits take the text colour, 1 bits the background colour.
+    AView.Conversion = SourceView::Convert::MonoToColor;
+    AView.Fore = colorref_to_pixel(resolve_color(ADest.State.TextColor));
+    AView.Back = colorref_to_pixel(resolve_color(ADest.State.BkColor));
+  } else if (!ASourceMono && destMono) {
+    // Colour onto monochrome: the source's background colour turns white, all else black.
+    AView.Conversion = SourceView::Convert::ColorToMono;
+    AView.SourceBk = colorref_to_pixel(resolve_color(ASourceBk));
+  } else {
+    AView.Conversion = SourceView::Convert::None;
+  }
+}
+
+namespace {
+
+inline std::uint32_t convert_pixel(const SourceView& v, std::uint32_t s) {
+  switch (v.Conversion) {
+  case SourceView::Convert::MonoToColor: return (s & 1) ? v.Back : v.Fore;
+  case SourceView::Convert::ColorToMono: return (s & 0x00FFFFFF) == v.SourceBk ? 0x00FFFFFFu : 0u;
+  default: return s;
+  }
+}
+
+} // namespace
+
+void compose(Target& ATarget, const Region& AArea, const SourceView& AView, const Pattern& APattern,
+             std::uint8_t ARop) {
+  if (!ATarget.Valid()) return;
+  Region area = AArea;
+  area.IntersectRect(AView.X, AView.Y, AView.X + AView.Width, AView.Y + AView.Height);
+  area.Intersect(ATarget.Clip());
+  int n = 0;
+  const pixman_box32_t* boxes = area.Boxes(n);
+  if (n == 0) return;
+  ATarget.MarkWritten();
+  Surface& dst = ATarget.Pixels();
+  bool plainCopy = ARop == 0xCC && AView.Conversion == SourceView::Convert::None && !AView.Valid;
+  for (int i = 0; i < n; ++i) {
+    const pixman_box32_t& b = boxes[i];
+    for (int y = b.y1; y < b.y2; ++y) {
+      std::uint32_t* d = dst.Row(y);
+      int sy = y - AView.Y;
+      const std::uint32_t* s = AView.Base + sy * AView.Stride - AView.X;
+      const std::uint8_t* valid = AView.Valid ? AView.Valid + std::ptrdiff_t(sy) * AView.Width - AView.X : nullptr;
+      if (plainCopy) {
+        std::memmove(d + b.x1, s + b.x1, std::size_t(b.x2 - b.x1) * 4);
+        continue;
+      }
+      const std::uint32_t* tile = APattern.Solid ? nullptr : APattern.TileRow(y);
+      const std::uint8_t* mask = APattern.Solid ? nullptr : APattern.MaskRow(y);
+      int tx = APattern.Solid ? 0 : APattern.TileX(b.x1);
+      for (int x = b.x1; x < b.x2; ++x) {
+        std::uint32_t p = tile ? tile[tx] : APattern.Color;
+        bool skipPattern = mask && !mask[tx];
+        if (tile && ++tx == APattern.W) tx = 0;
+        if (valid && !valid[x]) continue;
+        if (skipPattern && rop_uses_pattern(ARop)) continue;
+        std::uint32_t sp = convert_pixel(AView, s[x]);
+        d[x] = apply_rop3(ARop, p, sp, d[x]);
+      }
+    }
+  }
+}
+
+void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, int AH, int AMode,
+              std::vector<std::uint32_t>& AOut, std::vector<std::uint8_t>& AValid, bool AMonoSource) {
+  int w = std::abs(AW), h = std::abs(AH);
+  bool mirrorX = (AW < 0) != (sw < 0), mirrorY = (AH < 0) != (sh < 0);
+  if (sw < 0) {
+    sx += sw;
+    sw = -sw;
+  }
+  if (sh < 0) {
+    sy += sh;
+    sh = -sh;
+  }
+  AOut.assign(std::size_t(w) * h, 0);
+  AValid.assign(std::size_t(w) * h, 0);
+  if (sw == 0 || sh == 0) return;
+  // Source span [first, last) of destination index i along one axis.
+  auto range = [](int i, int n, int sn, int& a, int& b) {
+    a = int((long long)i * sn / n);
+    b = int(((long long)i + 1) * sn / n);
+    if (b <= a) b = a + 1;
+  };
+  for (int j = 0; j < h; ++j) {
+    int jj = mirrorY ? h - 1 - j : j;
+    int y0, y1;
+    range(jj, h, sh, y0, y1);
+    if (AMode == COLORONCOLOR || (AMode == HALFTONE && AMonoSource)) {
+      // nearest: the centre of the destination pixel
+      y0 = sy + int(((long long)jj * 2 + 1) * sh / (2LL * h));
+      y1 = y0 + 1;
+    } else {
+      y0 += sy;
+      y1 += sy;
+    }
+    for (int i = 0; i < w; ++i) {
+      int ii = mirrorX ? w - 1 - i : i;
+      int x0, x1;
+      range(ii, w, sw, x0, x1);
+      if (AMode == COLORONCOLOR || (AMode == HALFTONE && AMonoSource)) {
+        x0 = sx + int(((long long)ii * 2 + 1) * sw / (2LL * w));
+        x1 = x0 + 1;
+      } else {
+        x0 += sx;
+        x1 += sx;
+      }
+      std::uint32_t acc = AMode == BLACKONWHITE ? 0xFFFFFFFFu : 0;
+      unsigned sum[4] = {0, 0, 0, 0};
+      int count = 0;
+      for (int y = y0; y < y1; ++y) {
+        if (y < 0 || y >= ASource.Height()) continue;
+        const std::uint32_t* row = ASource.Row(y);
+        for (int x = x0; x < x1; ++x) {
+          if (x < 0 || x >= ASource.Width()) continue;
+          std::uint32_t p = row[x];
+          ++count;
+          if (AMode == BLACKONWHITE) acc &= p;
+          else if (AMode == WHITEONBLACK) acc |= p;
+          else if (AMode == HALFTONE) {
+            for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+          } else acc = p;
+        }
+      }
+      if (!count) continue;
+      std::size_t k = std::size_t(j) * w + i;
+      if (AMode == HALFTONE && !AMonoSource) {
+        std::uint32_t p = 0;
+        for (int c = 0; c < 4; ++c) p |= ((sum[c] + unsigned(count) / 2) / unsigned(count)) << (8 * c);
+        acc = p;
+      }
+      AOut[k] = acc;
+      AValid[k] = 1;
+    }
+  }
+}
+
+bool stretch_blit(DCObject& ADest, int dx, int dy, int dw, int dh, DCObject* ASource, int sx, int sy, int sw,
+                  int sh, std::uint8_t ARop, int AMode, const Surface* AImage, bool AImageMono) {
+  Target target(ADest);
+  if (!target.Valid()) return true;
+  Pattern pattern;
+  if (rop_uses_pattern(ARop) && !brush_pattern(ADest, nullptr, target, pattern)) {
+    // A null brush: the pattern is black, as the platform's null pattern is
+    pattern = solid_pattern(target, 0);
+  }
+  int l = std::min(dx, dx + dw), t = std::min(dy, dy + dh);
+  Region area(l + target.OffsetX(), t + target.OffsetY(), l + std::abs(dw) + target.OffsetX(),
+              t + std::abs(dh) + target.OffsetY());
+  if (!rop_uses_source(ARop)) {
+    paint_region(target, area, pattern, ARop);
+    return true;
+  }
+  std::optional<Target> source;
+  const Surface* image = AImage;
+  bool sourceMono = AImageMono;
+  COLORREF sourceBk = ADest.State.BkColor;
+  int sox = 0, soy = 0;
+  if (ASource) {
+    source.emplace(*ASource);
+    if (!source->Valid()) return false;
+    image = &source->Pixels();
+    sourceMono = source->Mono();
+    sourceBk = ASource->State.BkColor;
+    sox = source->OffsetX();
+    soy = source->OffsetY();
+  }
+  if (!image) return false;
+  SourceView view;
+  set_conversion(view, sourceMono, sourceBk, ADest, target);
+  bool sameSize = std::abs(dw) == std::abs(sw) && std::abs(dh) == std::abs(sh) && (dw < 0) == (sw < 0) &&
+                  (dh < 0) == (sh < 0);
+  int srcL = std::min(sx, sx + sw) + sox, srcT = std::min(sy, sy + sh) + soy;
+  if (sameSize) {
+    view.Width = std::abs(sw);
+    view.Height = std::abs(sh);
+    view.X = l + target.OffsetX();
+    view.Y = t + target.OffsetY();
+    // Only the part of the rectangle inside the source image is drawn.
+    int cl = std::max(srcL, 0), ct = std::max(srcT, 0);
+    int cr = std::min(srcL + view.Width, image->Width()), cb = std::min(srcT + view.Height, image->Height());
+    if (cr <= cl || cb <= ct) return true;
+    view.X += cl - srcL;
+    view.Y += ct - srcT;
+    view.Width = cr - cl;
+    view.Height = cb - ct;
+    if (image == &target.Pixels()) {
+      // Same pixels on both sides: work from a copy so overlapping rectangles read the old pixels.
+      view.Owned.resize(std::size_t(view.Width) * view.Height);
+      for (int y = 0; y < view.Height; ++y)
+        std::memcpy(view.Owned.data() + std::size_t(y) * view.Width, image->Row(ct + y) + cl,
+                    std::size_t(view.Width) * 4);
+      view.Base = view.Owned.data();
+      view.Stride = view.Width;
+    } else {
+      view.Base = image->Row(ct) + cl;
+      view.Stride = image->Stride() / 4;
+    }
+  } else {
+    bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
+    resample(*image, srcL, srcT, std::abs(sw), std::abs(sh), mirrorX ? -std::abs(dw) : std::abs(dw),
+             mirrorY ? -std::abs(dh) : std::abs(dh), AMode, view.Owned, view.OwnedValid, sourceMono);
+    view.Width = std::abs(dw);
+    view.Height = std::abs(dh);
+    view.X = l + target.OffsetX();
+    view.Y = t + target.OffsetY();
+    view.Base = view.Owned.data();
+    view.Stride = view.Width;
+    view.Valid = view.OwnedValid.data();
+  }
+  compose(target, area, view, pattern, ARop);
+  return true;
+}
+
+} // namespace kx::gdi::detail
+
+using namespace kx::gdi::detail;
+
+namespace {
+
+// Device rectangle of a logical x, y, w, h (sizes keep their sign).
+void device_rect(const DCState& AState, int x, int y, int w, int h, int& dx, int& dy, int& dw, int& dh) {
+  POINT a = lp_to_dp(AState, {x, y}), b = lp_to_dp(AState, {x + w, y + h});
+  dx = a.x;
+  dy = a.y;
+  dw = b.x - a.x;
+  dh = b.y - a.y;
+}
+
+std::uint8_t rop_code(DWORD rop) { return std::uint8_t((rop >> 16) & 0xFF); }
+
+} // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  auto dc = find_dc(hdc);
+  if (!dc) return FALSE;
+  std::uint8_t r = rop_code(rop);
+  if (rop_uses_source(r)) return FALSE;
+  int dx, dy, dw, dh;
+  device_rect(dc->State, x, y, w, h, dx, dy, dw, dh);
+  Target target(*dc);
+  Pattern pattern;
+  if (rop_uses_pattern(r) && !brush_pattern(*dc, nullptr, target, pattern)) return TRUE;
+  int l = std::min(dx, dx + dw), t = std::min(dy, dy + dh);
+  paint_rect(target, l + target.OffsetX(), t + target.OffsetY(), l + std::abs(dw) + target.OffsetX(),
+             t + std::abs(dh) + target.OffsetY(), pattern, r);
+  return TRUE;
+}
+
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                int hSrc, DWORD rop) {
+  auto dst = find_dc(hdcDest);
+  if (!dst) return FALSE;
+  std::uint8_t r = rop_code(rop);
+  int dx, dy, dw, dh;
+  device_rect(dst->State, xDest, yDest, wDest, hDest, dx, dy, dw, dh);
+  if (!rop_uses_source(r)) return stretch_blit(*dst, dx, dy, dw, dh, nullptr, 0, 0, 0, 0, r, COLORONCOLOR) ? TRUE : FALSE;
+  auto src = find_dc(hdcSrc);
+  if (!src) return FALSE;
+  int sx, sy, sw, sh;
+  device_rect(src->State, xSrc, ySrc, wSrc, hSrc, sx, sy, sw, sh);
+  return stretch_blit(*dst, dx, dy, dw, dh, src.get(), sx, sy, sw, sh, r, dst->State.StretchMode) ? TRUE : FALSE;
+}
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+  auto dst = find_dc(hdc);
+  if (!dst) return FALSE;
+  std::uint8_t r = rop_code(rop);
+  if (!rop_uses_source(r)) return PatBlt(hdc, x, y, cx, cy, rop);
+  auto src = find_dc(hdcSrc);
+  if (!src) return FALSE;
+  int dx, dy, dw, dh, sx, sy, sw, sh;
+  device_rect(dst->State, x, y, cx, cy, dx, dy, dw, dh);
+  device_rect(src->State, x1, y1, cx, cy, sx, sy, sw, sh);
+  return stretch_blit(*dst, dx, dy, dw, dh, src.get(), sx, sy, sw, sh, r, COLORONCOLOR) ? TRUE : FALSE;
+}
+
+BOOL MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
+             HBITMAP hbmMask, int xMask, int yMask, DWORD rop) {
+  if (!hbmMask) return BitBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, rop & 0x00FFFFFF);
+  auto dst = find_dc(hdcDest);
+  auto mask = find_bitmap(hbmMask);
+  if (!dst || !mask || !mask->Monochrome()) return FALSE;
+  std::uint8_t fore = rop_code(rop), back = std::uint8_t((rop >> 24) & 0xFF);
+  auto src = find_dc(hdcSrc);
+  if ((rop_uses_source(fore) || rop_uses_source(back)) && !src) return FALSE;
+  if (mask->NeedsSync()) mask->LoadFromDIB();
+  // Each raster operation on its own copy, then merged by the mask: 1 bits take the foreground.
+  int dx, dy, dw, dh;
+  device_rect(dst->State, xDest, yDest, width, height, dx, dy, dw, dh);
+  if (dw <= 0 || dh <= 0) return TRUE;
+  Target target(*dst);
+  if (!target.Valid()) return TRUE;
+  int ox = dx + target.OffsetX(), oy = dy + target.OffsetY();
+  std::vector<std::uint32_t> before(std::size_t(dw) * dh, 0);
+  Region area(ox, oy, ox + dw, oy + dh);
+  area.Intersect(target.Clip());
+  auto snapshot = [&](std::vector<std::uint32_t>& AOut) {
+    AOut.assign(std::size_t(dw) * dh, 0);
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x)
+        if (area.Contains(ox + x, oy + y)) AOut[std::size_t(y) * dw + x] = target.Pixels().Row(oy + y)[ox + x];
+  };
+  snapshot(before);
+  auto run = [&](std::uint8_t ARop, std::vector<std::uint32_t>& AOut) {
+    if (rop_uses_source(ARop))
+      BitBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, DWORD(ARop) << 16);
+    else
+      PatBlt(hdcDest, xDest, yDest, width, height, DWORD(ARop) << 16);
+    snapshot(AOut);
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x)
+        if (area.Contains(ox + x, oy + y)) target.Pixels().Row(oy + y)[ox + x] = before[std::size_t(y) * dw + x];
+  };
+  std::vector<std::uint32_t> withFore, withBack;
+  run(fore, withFore);
+  run(back, withBack);
+  for (int y = 0; y < dh; ++y)
+    for (int x = 0; x < dw; ++x) {
+      if (!area.Contains(ox + x, oy + y)) continue;
+      int mx = xMask + x, my = yMask + y;
+      bool bit = mx >= 0 && my >= 0 && mx < mask->Width && my < mask->Height && (mask->Pixels->Row(my)[mx] & 1);
+      target.Pixels().Row(oy + y)[ox + x] = bit ? withFore[std::size_t(y) * dw + x] : withBack[std::size_t(y) * dw + x];
+    }
+  target.MarkWritten();
+  return TRUE;
+}
+
+BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest, HDC hdcSrc,
+                    int xoriginSrc, int yoriginSrc, int wSrc, int hSrc, UINT crTransparent) {
+  auto dst = find_dc(hdcDest);
+  auto src = find_dc(hdcSrc);
+  if (!dst || !src || wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) return FALSE;
+  if (wDest == 0 || hDest == 0) return TRUE;
+  int dx, dy, dw, dh, sx, sy, sw, sh;
+  device_rect(dst->State, xoriginDest, yoriginDest, wDest, hDest, dx, dy, dw, dh);
+  device_rect(src->State, xoriginSrc, yoriginSrc, wSrc, hSrc, sx, sy, sw, sh);
+  Target source(*src);
+  if (!source.Valid()) return FALSE;
+  if (sx + source.OffsetX() < 0 || sy + source.OffsetY() < 0 || sx + sw + source.OffsetX() > source.Pixels().Width() ||
+      sy + sh + source.OffsetY() > source.Pixels().Height())
+    return FALSE;
+  SourceView view;
+  resample(source.Pixels(), sx + source.OffsetX(), sy + source.OffsetY(), sw, sh, dw, dh, COLORONCOLOR, view.Owned,
+           view.OwnedValid, source.Mono());
+  // The transparent colour is compared as the source stores it.
+  std::uint32_t key = colorref_to_pixel(resolve_color(crTransparent));
+  if (source.Mono()) key = mono_pixel(key) & 1;
+  for (std::size_t i = 0; i < view.Owned.size(); ++i) {
+    std::uint32_t p = source.Mono() ? (view.Owned[i] & 1) : (view.Owned[i] & 0x00FFFFFF);
+    if (p == key) view.OwnedValid[i] = 0;
+  }
+  Target target(*dst);
+  set_conversion(view, source.Mono(), src->State.BkColor, *dst, target);
+  view.Base = view.Owned.data();
+  view.Stride = dw;
+  view.Width = dw;
+  view.Height = dh;
+  view.X = dx + target.OffsetX();
+  view.Y = dy + target.OffsetY();
+  view.Valid = view.OwnedValid.data();
+  compose(target, Region(view.X, view.Y, view.X + dw, view.Y + dh), view, Pattern(), 0xCC);
+  return TRUE;
+}
+
+BOOL PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, int width, int height,
+            HBITMAP hbmMask, int xMask, int yMask) {
+  auto dst = find_dc(hdcDest);
+  auto src = find_dc(hdcSrc);
+  if (!dst || !src || !lpPoint || width == 0 || height == 0) return FALSE;
+  std::shared_ptr<BitmapObject> mask;
+  if (hbmMask) {
+    mask = find_bitmap(hbmMask);
+    if (!mask || !mask->Monochrome()) return FALSE;
+    if (mask->NeedsSync()) mask->LoadFromDIB();
+  }
+  // The parallelogram: point 0 is the source's top-left, 1 its top-right, 2 its bottom-left.
+  POINT p0 = lp_to_dp(dst->State, lpPoint[0]), p1 = lp_to_dp(dst->State, lpPoint[1]),
+        p2 = lp_to_dp(dst->State, lpPoint[2]);
+  double ux = p1.x - p0.x, uy = p1.y - p0.y, vx = p2.x - p0.x, vy = p2.y - p0.y;
+  double det = ux * vy - uy * vx;
+  if (det == 0) return FALSE;
+  Target source(*src);
+  if (!source.Valid()) return FALSE;
+  POINT s0 = lp_to_dp(src->State, {xSrc, ySrc});
+  int minX = std::min({p0.x, p1.x, p2.x, LONG(p1.x + p2.x - p0.x)}),
+      maxX = std::max({p0.x, p1.x, p2.x, LONG(p1.x + p2.x - p0.x)});
+  int minY = std::min({p0.y, p1.y, p2.y, LONG(p1.y + p2.y - p0.y)}),
+      maxY = std::max({p0.y, p1.y, p2.y, LONG(p1.y + p2.y - p0.y)});
+  int w = maxX - minX, h = maxY - minY;
+  if (w <= 0 || h <= 0) return TRUE;
+  SourceView view;
+  view.Owned.assign(std::size_t(w) * h, 0);
+  view.OwnedValid.assign(std::size_t(w) * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double px = minX + x + 0.5 - p0.x, py = minY + y + 0.5 - p0.y;
+      double a = (px * vy - py * vx) / det, b = (ux * py - uy * px) / det;
+      if (a < 0 || a >= 1 || b < 0 || b >= 1) continue;
+      int sx = int(std::floor(a * width)), sy = int(std::floor(b * height));
+      if (mask) {
+        int mx = xMask + sx, my = yMask + sy;
+        if (mx < 0 || my < 0 || mx >= mask->Width || my >= mask->Height || !(mask->Pixels->Row(my)[mx] & 1)) continue;
+      }
+      int ix = s0.x + sx + source.OffsetX(), iy = s0.y + sy + source.OffsetY();
+      if (ix < 0 || iy < 0 || ix >= source.Pixels().Width() || iy >= source.Pixels().Height()) continue;
+      view.Owned[std::size_t(y) * w + x] = source.Pixels().Row(iy)[ix];
+      view.OwnedValid[std::size_t(y) * w + x] = 1;
+    }
+  Target target(*dst);
+  set_conversion(view, source.Mono(), src->State.BkColor, *dst, target);
+  view.Base = view.Owned.data();
+  view.Stride = w;
+  view.Width = w;
+  view.Height = h;
+  view.X = minX + target.OffsetX();
+  view.Y = minY + target.OffsetY();
+  view.Valid = view.OwnedValid.data();
+  compose(target, Region(view.X, view.Y, view.X + w, view.Y + h), view, Pattern(), 0xCC);
+  return TRUE;
+}

@@ -1,0 +1,114 @@
+// CompareStringW: the locale's order of strings, compared level by level as the platform does:
+// base letters (case and accents ignored), then accents, then case, then the hyphens and
+// apostrophes that word order skips at first.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/CharTables.h"
+#include "platform/rtl/winnls.h"
+
+namespace {
+
+using namespace kx::detail;
+
+struct SortKey {
+  std::vector<std::uint32_t> Primary;
+  std::vector<std::uint16_t> Secondary;
+  std::vector<std::uint8_t> Tertiary;
+  std::u16string Skipped;
+};
+
+// Letters that have no decomposition but sort with a Latin base letter.
+char16_t folded_letter(char16_t ALower) {
+  switch (ALower) {
+  case 0x00F8: return u'o'; // o with stroke
+  case 0x0142: return u'l';
+  case 0x0111: case 0x00F0: return u'd';
+  case 0x0127: return u'h';
+  case 0x0167: return u't';
+  case 0x0131: return u'i'; // dotless i
+  default: return ALower;
+  }
+}
+
+const char16_t* expansion(char16_t ALower) {
+  switch (ALower) {
+  case 0x00DF: return u"ss";
+  case 0x00E6: return u"ae";
+  case 0x0153: return u"oe";
+  default: return nullptr;
+  }
+}
+
+SortKey make_key(const char16_t* AText, std::size_t ALength, DWORD AFlags) {
+  SortKey key;
+  const bool word_sort = !(AFlags & SORT_STRINGSORT);
+  for (std::size_t i = 0; i < ALength; ++i) {
+    char16_t c = AText[i];
+    if (word_sort && (c == u'-' || c == u'\'')) {
+      key.Skipped.push_back(c);
+      continue;
+    }
+    switch (char_class(c)) {
+    case kMark:
+      if (!key.Secondary.empty() && key.Secondary.back() == 0) key.Secondary.back() = c;
+      else if (key.Primary.empty()) key.Skipped.push_back(c);
+      continue;
+    case kFormat:
+    case kControl:
+    case kUndefined:
+      continue;
+    case kUpper:
+    case kLower:
+    case kAlpha: {
+      char16_t mark = 0;
+      char16_t base = base_letter(c, &mark);
+      char16_t lower = folded_letter(char_lower(base));
+      std::uint8_t upper = char_lower(c) != c ? 1 : 0;
+      if (const char16_t* parts = expansion(char_lower(c))) {
+        for (; *parts; ++parts) {
+          key.Primary.push_back(0x30000u + *parts);
+          key.Secondary.push_back(0);
+          key.Tertiary.push_back(upper);
+        }
+        continue;
+      }
+      key.Primary.push_back(0x30000u + lower);
+      key.Secondary.push_back(mark);
+      key.Tertiary.push_back(upper);
+      continue;
+    }
+    case kDigit:
+      key.Primary.push_back(0x20000u + (c >= u'0' && c <= u'9' ? c - u'0' : 10u + c));
+      break;
+    default:
+      if (AFlags & NORM_IGNORESYMBOLS) continue;
+      key.Primary.push_back(0x10000u + c);
+      break;
+    }
+    key.Secondary.push_back(0);
+    key.Tertiary.push_back(0);
+  }
+  return key;
+}
+
+template <typename V> int compare_level(const V& A, const V& B) {
+  auto r = std::lexicographical_compare_three_way(A.begin(), A.end(), B.begin(), B.end());
+  return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int CompareStringW(LCID, DWORD dwCmpFlags, LPCWSTR lpString1, int cchCount1, LPCWSTR lpString2, int cchCount2) {
+  if (!lpString1 || !lpString2) return 0;
+  std::size_t n1 = cchCount1 < 0 ? std::char_traits<char16_t>::length(lpString1) : std::size_t(cchCount1);
+  std::size_t n2 = cchCount2 < 0 ? std::char_traits<char16_t>::length(lpString2) : std::size_t(cchCount2);
+  SortKey a = make_key(lpString1, n1, dwCmpFlags), b = make_key(lpString2, n2, dwCmpFlags);
+  int r = compare_level(a.Primary, b.Primary);
+  if (!r && !(dwCmpFlags & NORM_IGNORENONSPACE)) r = compare_level(a.Secondary, b.Secondary);
+  if (!r && !(dwCmpFlags & NORM_IGNORECASE)) r = compare_level(a.Tertiary, b.Tertiary);
+  if (!r) r = compare_level(a.Skipped, b.Skipped);
+  return r < 0 ? CSTR_LESS_THAN : r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "platform/win/tests/ProcessTestSupport.h"
+
+namespace {
+
+using namespace kx::test;
+using kx::consoles::console_window;
+
+constexpr WORD kHide = 0;
+constexpr WORD kShowNormal = 1;
+
+// Started by ConsoleFoundAndClosedByAnotherProcess, this program only launches a console and
+// leaves, as the program does when it is closed while its streams run.
+[[maybe_unused]] const bool kLauncherDone = [] {
+  const char* title = std::getenv("KX_TEST_LAUNCH_TITLE");
+  const char* out = std::getenv("KX_TEST_LAUNCH_OUT");
+  if (!title || !out) return false;
+  String console_title = UTF8ToString(title);
+  launched run = launch(stub_line("run", out), 0, &console_title, kHide);
+  ::_exit(run.Ok ? 0 : 1);
+}();
+
+struct running_console {
+  launched Run;
+  std::optional<console_window> Window;
+};
+
+running_console start_console(const String& ATitle, WORD AShow, const fs::path& AOut,
+                              const char* AMode = "run", const String& AArgs = {}) {
+  running_console console;
+  console.Run = launch(stub_line(AMode, AOut, AArgs), 0, &ATitle, AShow, AOut.parent_path());
+  if (!console.Run.Ok) return console;
+  wait_until([&] { return (console.Window = find_console(ATitle)).has_value(); }, 1000);
+  // The stub is ready for the close request once it says so.
+  wait_until([&] { return read_text(AOut) == "started\n"; });
+  return console;
+}
+
+TEST(Console, ListedWithItsExactTitleHiddenOrShown) {
+  scratch_folder scratch;
+  for (WORD show : {kHide, kShowNormal}) {
+    String title = unique_title("list");
+    running_console console = start_console(title, show, scratch / ("out" + std::to_string(show)));
+    ASSERT_TRUE(console.Run.Ok) << console.Run.Error;
+    process_guard guard(console.Run.Info);
+    ASSERT_TRUE(console.Window) << "not listed within a second";
+    const console_window& window = *console.Window;
+    EXPECT_EQ(window.Visible, show != kHide);
+    EXPECT_EQ(window.ProcessId, console.Run.Info.dwProcessId);
+
+    // The handle printed in decimal converts back, and names the same console.
+    auto number = HandleToNumber(window.Handle);
+    EXPECT_LT(number, 0x80000000u);
+    HWND back = HandleFromNumber<HWND>(std::stoul(std::to_string(number)));
+    auto found = kx::consoles::find(back);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Title, title);
+    EXPECT_EQ(found->Visible, show != kHide);
+  }
+}
+
+TEST(Console, CloseEndsTheProgramGracefully) {
+  scratch_folder scratch;
+  String title = unique_title("close");
+  running_console console = start_console(title, kHide, scratch / "out");
+  ASSERT_TRUE(console.Window);
+  process_guard guard(console.Run.Info);
+  pid_t program = stub_pid(scratch / "out");
+
+  EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 5000, true), ERROR_SUCCESS);
+  EXPECT_EQ(read_text(scratch / "out"), "started\ntrailer\n") << "the program finished its output";
+  EXPECT_FALSE(kx::consoles::find(console.Window->Handle));
+  EXPECT_FALSE(find_console(title));
+  EXPECT_TRUE(wait_until([&] { return !process_alive(program); }));
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(console.Run.Info.hProcess, &code));
+  EXPECT_EQ(code, 255u) << "the host answers its program's exit code";
+  EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 100, true), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// What the program does to stop a stream: close, and when the console stays, end its process.
+TEST(Console, ProgramDeafToCloseIsEndedByTerminateProcess) {
+  scratch_folder scratch;
+  String title = unique_title("deaf");
+  running_console console = start_console(title, kShowNormal, scratch / "out", "ignore");
+  ASSERT_TRUE(console.Window);
+  process_guard guard(console.Run.Info);
+  pid_t program = stub_pid(scratch / "out");
+
+  EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 300, true), ERROR_TIMEOUT);
+  ASSERT_TRUE(kx::consoles::find(console.Window->Handle)) << "still a window";
+  HANDLE process =
+      OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, console.Window->ProcessId);
+  ASSERT_NE(process, nullptr);
+  EXPECT_TRUE(TerminateProcess(process, 0));
+  EXPECT_TRUE(CloseHandle(process));
+  EXPECT_TRUE(wait_until([&] { return !kx::consoles::find(console.Window->Handle); }));
+  EXPECT_TRUE(wait_until([&] { return !process_alive(program); })) << "the program went with its host";
+}
+
+TEST(Console, AStoppedHostIsNotWaitedFor) {
+  scratch_folder scratch;
+  running_console console = start_console(unique_title("hung"), kHide, scratch / "out");
+  ASSERT_TRUE(console.Window);
+  process_guard guard(console.Run.Info);
+  ASSERT_EQ(::kill(static_cast<pid_t>(console.Window->ProcessId), SIGSTOP), 0);
+  ASSERT_TRUE(wait_until([&] {
+    std::string stat = read_text("/proc/" + std::to_string(console.Window->ProcessId) + "/stat");
+    return stat.find(") T ") != std::string::npos;
+  }));
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 5000, true), ERROR_TIMEOUT);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// A host killed from outside must not leave its encoder running.
+TEST(Console, KilledHostTakesItsProgramAlong) {
+  scratch_folder scratch;
+  for (int sig : {SIGKILL, SIGTERM}) {
+    fs::path out = scratch / ("out" + std::to_string(sig));
+    running_console console = start_console(unique_title("kill"), kHide, out, "ignore");
+    ASSERT_TRUE(console.Window);
+    process_guard guard(console.Run.Info);
+    pid_t program = stub_pid(out);
+    ASSERT_TRUE(process_alive(program));
+    ::kill(static_cast<pid_t>(console.Run.Info.dwProcessId), sig);
+    EXPECT_TRUE(wait_until([&] { return !process_alive(program); })) << "signal " << sig;
+    EXPECT_EQ(WaitForSingleObject(console.Run.Info.hProcess, 3000), WAIT_OBJECT_0);
+  }
+}
+
+// Text in a key, a title or a path is never read by a shell.
+TEST(Console, ShellTextInKeysAndTitlesIsData) {
+  scratch_folder scratch;
+  struct Case {
+    String args;
+    std::string recorded;
+  };
+  const Case cases[] = {
+      {u"-f flv \"rtmp://127.0.0.1/live/$(touch pwned)\"", "-f\nflv\nrtmp://127.0.0.1/live/$(touch pwned)\n"},
+      {u"-f flv \"rtmp://127.0.0.1/live/\"; touch pwned\"",
+       "-f\nflv\nrtmp://127.0.0.1/live/;\ntouch\npwned\n"},
+      {u"\"`touch pwned`\" \"a;b|c&d>e\"", "`touch pwned`\na;b|c&d>e\n"},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    fs::path out = scratch / ("out" + std::to_string(++i) + " $(touch pwned)");
+    String title = unique_title("inject") + u" $(touch pwned) \"; touch pwned` `\n$HOME";
+    running_console console = start_console(title, kHide, out, "run", c.args);
+    ASSERT_TRUE(console.Run.Ok) << console.Run.Error;
+    process_guard guard(console.Run.Info);
+    EXPECT_TRUE(console.Window) << "found by its title, taken as it is";
+    EXPECT_EQ(read_text(out.string() + ".args"), c.recorded);
+  }
+  EXPECT_FALSE(fs::exists(scratch / "pwned"));
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST(Console, LongTitlesAreKeptUpToThePlatformsLimit) {
+  scratch_folder scratch;
+  String base = unique_title("long") + u" ";
+  String title = base;
+  while (title.size() < 1000) title += u"\u00e9t\u00e9 \u6587\u5b57 ";
+  running_console console = start_console(title, kHide, scratch / "out");
+  ASSERT_TRUE(console.Window);
+  process_guard guard(console.Run.Info);
+  EXPECT_EQ(console.Window->Title, title);
+
+  String huge = base + String(kx::consoles::kMaxTitle, u'x');
+  launched cut = launch(stub_line("run", scratch / "out2"), 0, &huge, kHide);
+  ASSERT_TRUE(cut.Ok) << cut.Error;
+  process_guard cut_guard(cut.Info);
+  EXPECT_TRUE(
+      wait_until([&] { return find_console(huge.substr(0, kx::consoles::kMaxTitle)).has_value(); }, 1000));
+}
+
+TEST(Console, FoundAndClosedByAnotherProcess) {
+  scratch_folder scratch;
+  String title = unique_title("restart");
+  fs::path out = scratch / "out";
+  ::setenv("KX_TEST_LAUNCH_TITLE", StringToUTF8(title).c_str(), 1);
+  ::setenv("KX_TEST_LAUNCH_OUT", out.c_str(), 1);
+  launched launcher = launch(quoted(fs::read_symlink("/proc/self/exe")), DETACHED_PROCESS);
+  ::unsetenv("KX_TEST_LAUNCH_TITLE");
+  ::unsetenv("KX_TEST_LAUNCH_OUT");
+  ASSERT_TRUE(launcher.Ok) << launcher.Error;
+  process_guard launcher_guard(launcher.Info);
+  ASSERT_EQ(WaitForSingleObject(launcher.Info.hProcess, 10000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(launcher.Info.hProcess, &code);
+  ASSERT_EQ(code, 0u) << "the launcher could not start the console";
+
+  // The launcher has gone; its console lives on and is found here.
+  std::optional<console_window> window;
+  ASSERT_TRUE(wait_until([&] { return (window = find_console(title)).has_value(); }, 1000));
+  ASSERT_TRUE(wait_until([&] { return read_text(out) == "started\n"; }));
+  EXPECT_EQ(kx::consoles::close_window(window->Handle, 5000, true), ERROR_SUCCESS);
+  EXPECT_EQ(read_text(out), "started\ntrailer\n");
+  EXPECT_FALSE(find_console(title));
+}
+
+} // namespace
