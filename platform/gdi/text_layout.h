@@ -78,7 +78,8 @@ String ResolvePrefixes(StringView AText, std::vector<int>* AUnderlined = nullptr
 // x of the next tab stop after AX (stops every ATabWidth from the line's start).
 inline int NextTabStop(int AX, int ATabWidth) {
   if (ATabWidth <= 0) return AX;
-  return (AX / ATabWidth + 1) * ATabWidth;
+  int stops = AX / ATabWidth - (AX < 0 && AX % ATabWidth != 0 ? 1 : 0);  // rounded down
+  return (stops + 1) * ATabWidth;
 }
 
 } // namespace kx::text

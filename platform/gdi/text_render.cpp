@@ -27,10 +27,11 @@ inline std::uint32_t div255(std::uint32_t x) {
 
 inline std::uint32_t blend(std::uint32_t ADst, std::uint32_t AColor, std::uint32_t ACoverage) {
   std::uint32_t inverse = 255 - ACoverage;
-  std::uint32_t r = div255(((ADst >> 16) & 0xFF) * inverse + ((AColor >> 16) & 0xFF) * ACoverage);
+  // Red and blue side by side in 16-bit lanes: each sum stays below 255 * 255, so no lane spills.
+  std::uint32_t rb = (ADst & 0xFF00FF) * inverse + (AColor & 0xFF00FF) * ACoverage + 0x800080;
+  rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
   std::uint32_t g = div255(((ADst >> 8) & 0xFF) * inverse + ((AColor >> 8) & 0xFF) * ACoverage);
-  std::uint32_t b = div255((ADst & 0xFF) * inverse + (AColor & 0xFF) * ACoverage);
-  return (r << 16) | (g << 8) | b;
+  return rb | (g << 8);
 }
 
 // The clip as boxes, limited to the surface.
@@ -92,13 +93,23 @@ void DrawGlyphs(const RenderTarget& ATarget, Font& AFont, const std::vector<Shap
   gdi::Surface& surface = *ATarget.Pixels;
   std::lock_guard lock(EngineMutex());
   GlyphCache& cache = AFont.Glyphs();
+  // Upright text on a whole-pixel origin needs no rounding per glyph.
+  const int originX = static_cast<int>(std::lround(ABaseline.OriginX));
+  const int originY = static_cast<int>(std::lround(ABaseline.OriginY));
+  const bool upright = ABaseline.Escapement == 0 && originX == ABaseline.OriginX && originY == ABaseline.OriginY;
   for (const ShapedGlyph& glyph : AGlyphs) {
     const GlyphBitmap& bitmap = cache.Get(glyph.Glyph);
     if (bitmap.Width == 0 || bitmap.Height == 0) continue;
-    double px, py;
-    ABaseline.Map(glyph.X, glyph.Y, px, py);
-    int left = static_cast<int>(std::lround(px)) + bitmap.Left;
-    int top = static_cast<int>(std::lround(py)) + bitmap.Top;
+    int left, top;
+    if (upright) {
+      left = originX + glyph.X + bitmap.Left;
+      top = originY + glyph.Y + bitmap.Top;
+    } else {
+      double px, py;
+      ABaseline.Map(glyph.X, glyph.Y, px, py);
+      left = static_cast<int>(std::lround(px)) + bitmap.Left;
+      top = static_cast<int>(std::lround(py)) + bitmap.Top;
+    }
     clip.ForEach(left, top, left + bitmap.Width, top + bitmap.Height, [&](int l, int t, int r, int b) {
       for (int y = t; y < b; ++y) {
         const std::uint8_t* coverage = bitmap.Coverage.data() + static_cast<std::size_t>(y - top) * bitmap.Width - left;
