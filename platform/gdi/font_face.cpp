@@ -342,32 +342,6 @@ TextMetrics MetricsOf(const Font& AFont, const FontSpec& ASpec) {
   return m;
 }
 
-FontSpec StockFontSpec(int AIndex) {
-  FontSpec spec;
-  spec.CharSet = 0;
-  switch (AIndex) {
-    case 10:  // OEM_FIXED_FONT
-      spec.Height = 12; spec.Face = u"Terminal"; spec.CharSet = 255; spec.PitchAndFamily = 0x31;
-      break;
-    case 11:  // ANSI_FIXED_FONT
-      spec.Height = 12; spec.Face = u"Courier"; spec.PitchAndFamily = 0x31;
-      break;
-    case 12:  // ANSI_VAR_FONT
-      spec.Height = 12; spec.Face = u"MS Sans Serif"; spec.PitchAndFamily = 0x22;
-      break;
-    case 16:  // SYSTEM_FIXED_FONT
-      spec.Height = 15; spec.Face = u"Fixedsys"; spec.PitchAndFamily = 0x31;
-      break;
-    case 17:  // DEFAULT_GUI_FONT
-      spec.Height = -11; spec.Face = u"MS Shell Dlg"; spec.Weight = 400;
-      break;
-    default:  // SYSTEM_FONT, DEVICE_DEFAULT_FONT
-      spec.Height = 16; spec.Face = u"System"; spec.Weight = 700; spec.PitchAndFamily = 0x22;
-      break;
-  }
-  return spec;
-}
-
 FontSpec SystemFontSpec(SystemFontKind AKind) {
   FontSpec spec;
   spec.Height = -11;

@@ -132,9 +132,7 @@ TextMetrics MetricsOf(const Font& AFont, const FontSpec& ASpec);
 // thread may draw text too.
 std::recursive_mutex& EngineMutex();
 
-// The stock fonts by GetStockObject index (OEM_FIXED_FONT ... DEFAULT_GUI_FONT), and the fonts of
-// the non-client metrics.
-FontSpec StockFontSpec(int AIndex);
+// The fonts of the non-client metrics and of icon titles.
 enum class SystemFontKind { Caption, SmallCaption, Menu, Status, Message, IconTitle };
 FontSpec SystemFontSpec(SystemFontKind AKind);
 

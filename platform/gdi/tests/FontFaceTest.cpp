@@ -170,18 +170,13 @@ TEST(FontFace, SharesRealizedFonts) {
   EXPECT_EQ(RealizeFont(negative)->Escapement(), 2700);
 }
 
-TEST(FontFace, StockAndSystemFonts) {
-  FontSpec gui = StockFontSpec(17);  // DEFAULT_GUI_FONT
-  EXPECT_EQ(gui.Height, -11);
-  EXPECT_EQ(gui.Face, u"MS Shell Dlg");
-  EXPECT_EQ(RealizeFont(gui)->Match().Family, u"DejaVu Sans");
-  EXPECT_EQ(StockFontSpec(13).Weight, 700);  // SYSTEM_FONT
-  EXPECT_EQ(RealizeFont(StockFontSpec(11))->Match().Family, u"DejaVu Sans Mono");
+TEST(FontFace, SystemFonts) {
   FontSpec caption = SystemFontSpec(SystemFontKind::Caption);
   EXPECT_EQ(caption.Face, u"Tahoma");
   EXPECT_EQ(caption.Height, -11);
   EXPECT_EQ(caption.Weight, 700);
   EXPECT_EQ(SystemFontSpec(SystemFontKind::Menu).Weight, 400);
+  EXPECT_EQ(RealizeFont(caption)->Match().Family, u"DejaVu Sans");
 }
 
 TEST(FontFace, PrivateFontFiles) {
