@@ -235,10 +235,12 @@ std::shared_ptr<const ShapedText> ShapeCache::Find(StringView AText, bool ARight
 
 void ShapeCache::Add(StringView AText, bool ARightToLeft, std::shared_ptr<const ShapedText> AShaped) {
   String key = key_of(AText, ARightToLeft);
-  if (FEntries.count(key)) return;
+  if (FEntries.count(key) || key.size() > kCharacterBudget / 4) return;
+  FCharacters += key.size();
   FOrder.push_front(key);
   FEntries.emplace(std::move(key), Entry{std::move(AShaped), FOrder.begin()});
-  if (FEntries.size() > kCapacity) {
+  while (FEntries.size() > kCapacity || FCharacters > kCharacterBudget) {
+    FCharacters -= FOrder.back().size();
     FEntries.erase(FOrder.back());
     FOrder.pop_back();
   }

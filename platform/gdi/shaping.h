@@ -40,6 +40,7 @@ ShapedText ShapeGlyphIndexes(Font& AFont, const std::uint16_t* AGlyphs, std::siz
 class ShapeCache {
 public:
   static constexpr std::size_t kCapacity = 512;
+  static constexpr std::size_t kCharacterBudget = 1 << 18;  // of all texts held together
   std::shared_ptr<const ShapedText> Find(StringView AText, bool ARightToLeft);
   void Add(StringView AText, bool ARightToLeft, std::shared_ptr<const ShapedText> AShaped);
   std::size_t Count() const { return FEntries.size(); }
@@ -53,6 +54,7 @@ private:
   static String key_of(StringView AText, bool ARightToLeft);
   std::unordered_map<String, Entry> FEntries;
   Order FOrder;  // most recent first
+  std::size_t FCharacters = 0;
   String FKey;   // reused for lookups
 };
 

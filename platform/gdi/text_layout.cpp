@@ -339,7 +339,7 @@ TextLayout Layouter::Run() {
       if (piece.Para->Underlined[k]) underlined.push_back(k - piece.Start);
     const bool lastShown = cut && i + 1 == shown;
     int sourceStart = piece.Para->Source[piece.Start];
-    if (Has(dt::PathEllipsis) && !lastShown) {
+    if (Has(dt::PathEllipsis) && !(lastShown && Has(dt::EndEllipsis | dt::WordEllipsis))) {
       String modified;
       if (PathEllipsis(piece, text, underlined, modified))
         replacements.push_back({sourceStart, piece.Para->Source[piece.End], modified});

@@ -124,6 +124,10 @@ TEST(Shaping, CachesByText) {
   for (int i = 0; i < static_cast<int>(ShapeCache::kCapacity) + 10; ++i) Shape(*font, u"text " + UTF8ToString(std::to_string(i)));
   EXPECT_LE(font->Shapes().Count(), ShapeCache::kCapacity);
   EXPECT_NE(Shape(*font, u"Cached caption"), first);  // dropped and made again
+  // A huge text is shaped each time rather than crowding everything else out.
+  const String huge(ShapeCache::kCharacterBudget / 4 + 1, u'x');
+  EXPECT_NE(Shape(*font, huge), Shape(*font, huge));
+  EXPECT_EQ(Shape(*font, huge)->Width, Shape(*font, u"x")->Width * static_cast<int>(huge.size()));
 }
 
 TEST(Shaping, SpacingMovesGlyphsAndWidens) {
