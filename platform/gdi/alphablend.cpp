@@ -45,8 +45,11 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
   auto src = find_dc(hdcSrc);
   if (!dst || !src || wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) return FALSE;
   if (ftn.BlendOp != AC_SRC_OVER || ftn.BlendFlags != 0 || (ftn.AlphaFormat & ~AC_SRC_ALPHA)) return FALSE;
-  POINT d0 = lp_to_dp(dst->State, {xoriginDest, yoriginDest}), d1 = lp_to_dp(dst->State, {xoriginDest + wDest, yoriginDest + hDest});
-  POINT s0 = lp_to_dp(src->State, {xoriginSrc, yoriginSrc}), s1 = lp_to_dp(src->State, {xoriginSrc + wSrc, yoriginSrc + hSrc});
+  auto end = [](int a, int b) { return clamp_coord((long long)a + b); };
+  POINT d0 = lp_to_dp(dst->State, {xoriginDest, yoriginDest});
+  POINT d1 = lp_to_dp(dst->State, {end(xoriginDest, wDest), end(yoriginDest, hDest)});
+  POINT s0 = lp_to_dp(src->State, {xoriginSrc, yoriginSrc});
+  POINT s1 = lp_to_dp(src->State, {end(xoriginSrc, wSrc), end(yoriginSrc, hSrc)});
   int dw = d1.x - d0.x, dh = d1.y - d0.y, sw = s1.x - s0.x, sh = s1.y - s0.y;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return dw >= 0 && dh >= 0 && sw >= 0 && sh >= 0;
   std::optional<Target> source;
@@ -68,15 +71,21 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
   if (n == 0 || sca == 0) return TRUE;
   target.MarkWritten();
   // Stretched or overlapping sources are first brought to the destination size in a copy.
-  std::vector<std::uint32_t> copy, valid;
+  std::vector<std::uint32_t> copy;
+  int originX = dx, originY = dy; // where base's first pixel lies on the target
   const std::uint32_t* base;
   std::ptrdiff_t stride;
   bool same = &source->Pixels() == &target.Pixels();
   if (dw != sw || dh != sh || same) {
+    // Only the visible part is resampled; the copy starts at the visible extents.
     std::vector<std::uint8_t> ok;
-    resample(source->Pixels(), sx, sy, sw, sh, dw, dh, COLORONCOLOR, copy, ok, false);
+    RECT e = area.Extents();
+    RECT sub{e.left - dx, e.top - dy, e.right - dx, e.bottom - dy};
+    resample(source->Pixels(), sx, sy, sw, sh, dw, dh, COLORONCOLOR, copy, ok, false, sub);
+    stride = sub.right - sub.left;
     base = copy.data();
-    stride = dw;
+    originX = e.left;
+    originY = e.top;
   } else {
     base = source->Pixels().Row(sy) + sx;
     stride = source->Pixels().Stride() / 4;
@@ -102,11 +111,11 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
     const auto& b = boxes[i];
     for (int y = b.y1; y < b.y2; ++y) {
       std::uint32_t* d = target.Pixels().Row(y);
-      const std::uint32_t* s = base + std::ptrdiff_t(y - dy) * stride - dx;
+      const std::uint32_t* s = base + std::ptrdiff_t(y - originY) * stride + (b.x1 - originX);
       if (perPixel)
-        for (int x = b.x1; x < b.x2; ++x) d[x] = blend_pixel_alpha(s[x], d[x], sca);
+        for (int x = b.x1; x < b.x2; ++x) d[x] = blend_pixel_alpha(s[x - b.x1], d[x], sca);
       else
-        for (int x = b.x1; x < b.x2; ++x) d[x] = blend_constant(s[x], d[x], sca);
+        for (int x = b.x1; x < b.x2; ++x) d[x] = blend_constant(s[x - b.x1], d[x], sca);
     }
   }
   return TRUE;

@@ -56,10 +56,12 @@ void compose(Target& ATarget, const Region& AArea, const SourceView& AView, cons
     for (int y = b.y1; y < b.y2; ++y) {
       std::uint32_t* d = dst.Row(y);
       int sy = y - AView.Y;
-      const std::uint32_t* s = AView.Base + sy * AView.Stride - AView.X;
-      const std::uint8_t* valid = AView.Valid ? AView.Valid + std::ptrdiff_t(sy) * AView.Width - AView.X : nullptr;
+      // rows of the view, indexed from the box's left edge
+      const std::uint32_t* s = AView.Base + sy * AView.Stride + (b.x1 - AView.X);
+      const std::uint8_t* valid =
+          AView.Valid ? AView.Valid + std::ptrdiff_t(sy) * AView.Width + (b.x1 - AView.X) : nullptr;
       if (plainCopy) {
-        std::memmove(d + b.x1, s + b.x1, std::size_t(b.x2 - b.x1) * 4);
+        std::memmove(d + b.x1, s, std::size_t(b.x2 - b.x1) * 4);
         continue;
       }
       const std::uint32_t* tile = APattern.Solid ? nullptr : APattern.TileRow(y);
@@ -69,9 +71,9 @@ void compose(Target& ATarget, const Region& AArea, const SourceView& AView, cons
         std::uint32_t p = tile ? tile[tx] : APattern.Color;
         bool skipPattern = mask && !mask[tx];
         if (tile && ++tx == APattern.W) tx = 0;
-        if (valid && !valid[x]) continue;
+        if (valid && !valid[x - b.x1]) continue;
         if (skipPattern && rop_uses_pattern(ARop)) continue;
-        std::uint32_t sp = convert_pixel(AView, s[x]);
+        std::uint32_t sp = convert_pixel(AView, s[x - b.x1]);
         d[x] = apply_rop3(ARop, p, sp, d[x]);
       }
     }
@@ -79,8 +81,10 @@ void compose(Target& ATarget, const Region& AArea, const SourceView& AView, cons
 }
 
 void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, int AH, int AMode,
-              std::vector<std::uint32_t>& AOut, std::vector<std::uint8_t>& AValid, bool AMonoSource) {
+              std::vector<std::uint32_t>& AOut, std::vector<std::uint8_t>& AValid, bool AMonoSource,
+              const RECT& ASub) {
   int w = std::abs(AW), h = std::abs(AH);
+  int subW = std::max(0, int(ASub.right - ASub.left)), subH = std::max(0, int(ASub.bottom - ASub.top));
   bool mirrorX = (AW < 0) != (sw < 0), mirrorY = (AH < 0) != (sh < 0);
   if (sw < 0) {
     sx += sw;
@@ -90,8 +94,8 @@ void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, in
     sy += sh;
     sh = -sh;
   }
-  AOut.assign(std::size_t(w) * h, 0);
-  AValid.assign(std::size_t(w) * h, 0);
+  AOut.assign(std::size_t(subW) * subH, 0);
+  AValid.assign(std::size_t(subW) * subH, 0);
   if (sw == 0 || sh == 0) return;
   // Source span [first, last) of destination index i along one axis.
   auto range = [](int i, int n, int sn, int& a, int& b) {
@@ -99,7 +103,7 @@ void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, in
     b = int(((long long)i + 1) * sn / n);
     if (b <= a) b = a + 1;
   };
-  for (int j = 0; j < h; ++j) {
+  for (int j = ASub.top; j < ASub.bottom; ++j) {
     int jj = mirrorY ? h - 1 - j : j;
     int y0, y1;
     range(jj, h, sh, y0, y1);
@@ -111,7 +115,7 @@ void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, in
       y0 += sy;
       y1 += sy;
     }
-    for (int i = 0; i < w; ++i) {
+    for (int i = ASub.left; i < ASub.right; ++i) {
       int ii = mirrorX ? w - 1 - i : i;
       int x0, x1;
       range(ii, w, sw, x0, x1);
@@ -140,7 +144,7 @@ void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, in
         }
       }
       if (!count) continue;
-      std::size_t k = std::size_t(j) * w + i;
+      std::size_t k = std::size_t(j - ASub.top) * subW + std::size_t(i - ASub.left);
       if (AMode == HALFTONE && !AMonoSource) {
         std::uint32_t p = 0;
         for (int c = 0; c < 4; ++c) p |= ((sum[c] + unsigned(count) / 2) / unsigned(count)) << (8 * c);
@@ -215,12 +219,19 @@ bool stretch_blit(DCObject& ADest, int dx, int dy, int dw, int dh, DCObject* ASo
     }
   } else {
     bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
+    // Only the visible part of the destination is resampled.
+    Region visible = area;
+    visible.Intersect(target.Clip());
+    if (visible.Empty()) return true;
+    RECT e = visible.Extents();
+    int x0 = l + target.OffsetX(), y0 = t + target.OffsetY();
+    RECT sub{e.left - x0, e.top - y0, e.right - x0, e.bottom - y0};
     resample(*image, srcL, srcT, std::abs(sw), std::abs(sh), mirrorX ? -std::abs(dw) : std::abs(dw),
-             mirrorY ? -std::abs(dh) : std::abs(dh), AMode, view.Owned, view.OwnedValid, sourceMono);
-    view.Width = std::abs(dw);
-    view.Height = std::abs(dh);
-    view.X = l + target.OffsetX();
-    view.Y = t + target.OffsetY();
+             mirrorY ? -std::abs(dh) : std::abs(dh), AMode, view.Owned, view.OwnedValid, sourceMono, sub);
+    view.Width = sub.right - sub.left;
+    view.Height = sub.bottom - sub.top;
+    view.X = e.left;
+    view.Y = e.top;
     view.Base = view.Owned.data();
     view.Stride = view.Width;
     view.Valid = view.OwnedValid.data();
@@ -237,7 +248,7 @@ namespace {
 
 // Device rectangle of a logical x, y, w, h (sizes keep their sign).
 void device_rect(const DCState& AState, int x, int y, int w, int h, int& dx, int& dy, int& dw, int& dh) {
-  POINT a = lp_to_dp(AState, {x, y}), b = lp_to_dp(AState, {x + w, y + h});
+  POINT a = lp_to_dp(AState, {x, y}), b = lp_to_dp(AState, {clamp_coord((long long)x + w), clamp_coord((long long)y + h)});
   dx = a.x;
   dy = a.y;
   dw = b.x - a.x;
@@ -357,9 +368,17 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
   if (sx + source.OffsetX() < 0 || sy + source.OffsetY() < 0 || sx + sw + source.OffsetX() > source.Pixels().Width() ||
       sy + sh + source.OffsetY() > source.Pixels().Height())
     return FALSE;
+  Target target(*dst);
+  if (!target.Valid()) return TRUE;
+  Region visible(dx + target.OffsetX(), dy + target.OffsetY(), dx + dw + target.OffsetX(), dy + dh + target.OffsetY());
+  visible.Intersect(target.Clip());
+  if (visible.Empty()) return TRUE;
+  RECT e = visible.Extents();
+  RECT sub{e.left - dx - target.OffsetX(), e.top - dy - target.OffsetY(), e.right - dx - target.OffsetX(),
+           e.bottom - dy - target.OffsetY()};
   SourceView view;
   resample(source.Pixels(), sx + source.OffsetX(), sy + source.OffsetY(), sw, sh, dw, dh, COLORONCOLOR, view.Owned,
-           view.OwnedValid, source.Mono());
+           view.OwnedValid, source.Mono(), sub);
   // The transparent colour is compared as the source stores it.
   std::uint32_t key = colorref_to_pixel(resolve_color(crTransparent));
   if (source.Mono()) key = mono_pixel(key) & 1;
@@ -367,16 +386,15 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
     std::uint32_t p = source.Mono() ? (view.Owned[i] & 1) : (view.Owned[i] & 0x00FFFFFF);
     if (p == key) view.OwnedValid[i] = 0;
   }
-  Target target(*dst);
   set_conversion(view, source.Mono(), src->State.BkColor, *dst, target);
   view.Base = view.Owned.data();
-  view.Stride = dw;
-  view.Width = dw;
-  view.Height = dh;
-  view.X = dx + target.OffsetX();
-  view.Y = dy + target.OffsetY();
+  view.Width = sub.right - sub.left;
+  view.Height = sub.bottom - sub.top;
+  view.Stride = view.Width;
+  view.X = e.left;
+  view.Y = e.top;
   view.Valid = view.OwnedValid.data();
-  compose(target, Region(view.X, view.Y, view.X + dw, view.Y + dh), view, Pattern(), 0xCC);
+  compose(target, visible, view, Pattern(), 0xCC);
   return TRUE;
 }
 

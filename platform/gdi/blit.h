@@ -30,9 +30,11 @@ void set_conversion(SourceView& AView, bool ASourceMono, COLORREF ASourceBk, con
 // Composes the view onto the target inside AArea (surface coordinates) with the rop and pattern.
 void compose(Target& ATarget, const Region& AArea, const SourceView& AView, const Pattern& APattern,
              std::uint8_t ARop);
-// Resamples a source rectangle to AW x AH pixels (negative sizes mirror) with a stretch mode.
+// Resamples a source rectangle to AW x AH pixels (negative sizes mirror) with a stretch mode; only
+// the part ASub of the result (pixel indexes of the AW x AH image) is made.
 void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, int AH, int AMode,
-              std::vector<std::uint32_t>& AOut, std::vector<std::uint8_t>& AValid, bool AMonoSource);
+              std::vector<std::uint32_t>& AOut, std::vector<std::uint8_t>& AValid, bool AMonoSource,
+              const RECT& ASub);
 // The whole blit: device rectangles on both DCs (sizes may differ and be negative to mirror).
 bool stretch_blit(DCObject& ADest, int dx, int dy, int dw, int dh, DCObject* ASource, int sx, int sy, int sw,
                   int sh, std::uint8_t ARop, int AMode, const Surface* AImage = nullptr, bool AImageMono = false);

@@ -69,6 +69,9 @@ Target::Target(DCObject& ADC) {
     clip.Translate(FOffsetX, FOffsetY);
     FClip.Intersect(clip);
   }
+  // One row more on each side, so that outlines find their neighbours at the edges.
+  RECT e = FClip.Extents();
+  FRows.emplace(e.top - FOffsetY - 1, e.bottom - FOffsetY + 1);
 }
 
 Target::~Target() {
@@ -106,15 +109,15 @@ Transform logical_to_device(const DCState& AState) {
 
 POINT lp_to_dp(const DCState& AState, POINT APoint) {
   Transform t = logical_to_device(AState);
-  if (t.Translation) return {APoint.x + t.Tx, APoint.y + t.Ty};
+  if (t.Translation) return {clamp_coord((long long)APoint.x + t.Tx), clamp_coord((long long)APoint.y + t.Ty)};
   double x, y;
   t.Apply(APoint.x, APoint.y, x, y);
-  return {LONG(std::lround(x)), LONG(std::lround(y))};
+  return {clamp_coord(std::llround(std::clamp(x, -1e12, 1e12))), clamp_coord(std::llround(std::clamp(y, -1e12, 1e12)))};
 }
 
 POINT dp_to_lp(const DCState& AState, POINT APoint) {
   Transform t = logical_to_device(AState);
-  if (t.Translation) return {APoint.x - t.Tx, APoint.y - t.Ty};
+  if (t.Translation) return {clamp_coord((long long)APoint.x - t.Tx), clamp_coord((long long)APoint.y - t.Ty)};
   double det = t.M11 * t.M22 - t.M12 * t.M21;
   if (det == 0) return APoint;
   double x = APoint.x - t.Dx, y = APoint.y - t.Dy;

@@ -7,6 +7,22 @@
 
 namespace kx::gdi::detail {
 
+namespace {
+thread_local int g_first_row = -kCoordLimit;
+thread_local int g_last_row = kCoordLimit;
+} // namespace
+
+RowWindow::RowWindow(int AFirst, int ALast) : FOldFirst(g_first_row), FOldLast(g_last_row) {
+  g_first_row = AFirst;
+  g_last_row = ALast;
+}
+RowWindow::~RowWindow() {
+  g_first_row = FOldFirst;
+  g_last_row = FOldLast;
+}
+int RowWindow::First() { return g_first_row; }
+int RowWindow::Last() { return g_last_row; }
+
 Region Region::FromSpans(const std::vector<std::array<int, 3>>& ASpans) {
   std::vector<pixman_box32_t> boxes;
   boxes.reserve(ASpans.size());
@@ -49,7 +65,10 @@ Region polygon_region(const std::vector<std::vector<PointF>>& APolygons, int AMo
   }
   std::vector<std::array<int, 3>> rows;
   if (edges.empty()) return Region();
-  int y0 = int(std::ceil(minY - 0.5)), y1 = int(std::ceil(maxY - 0.5));
+  minY = std::clamp(minY, double(-kCoordLimit), double(kCoordLimit));
+  maxY = std::clamp(maxY, double(-kCoordLimit), double(kCoordLimit));
+  int y0 = std::max(int(std::ceil(minY - 0.5)), RowWindow::First());
+  int y1 = std::min(int(std::ceil(maxY - 0.5)), RowWindow::Last());
   std::vector<std::pair<double, int>> xs;
   for (int y = y0; y < y1; ++y) {
     double yc = y + 0.5;
@@ -62,7 +81,8 @@ Region polygon_region(const std::vector<std::vector<PointF>>& APolygons, int AMo
       wind += AMode == WINDING ? xs[i].second : 1;
       bool inside = AMode == WINDING ? wind != 0 : (wind & 1) != 0;
       if (!inside) continue;
-      int a = int(std::ceil(xs[i].first - 0.5)), b = int(std::ceil(xs[i + 1].first - 0.5));
+      auto column = [](double x) { return clamp_coord((long long)std::ceil(std::clamp(x, -1e12, 1e12) - 0.5)); };
+      int a = column(xs[i].first), b = column(xs[i + 1].first);
       if (b > a) rows.push_back({y, a, b});
     }
   }
@@ -71,13 +91,16 @@ Region polygon_region(const std::vector<std::vector<PointF>>& APolygons, int AMo
 
 std::vector<Span> rounded_box_spans(int l, int t, int r, int b, int AEW, int AEH) {
   std::vector<Span> spans;
+  l = clamp_coord(l), t = clamp_coord(t), r = clamp_coord(r), b = clamp_coord(b);
   int w = r - l, h = b - t;
   if (w <= 0 || h <= 0) return spans;
+  int j0 = std::max(0, RowWindow::First() - t), j1 = std::min(h, RowWindow::Last() - t);
   AEW = std::clamp(AEW, 0, w);
   AEH = std::clamp(AEH, 0, h);
   double a = AEW / 2.0, bb = AEH / 2.0;
-  spans.reserve(std::size_t(h));
-  for (int j = 0; j < h; ++j) {
+  if (j1 <= j0) return spans;
+  spans.reserve(std::size_t(j1 - j0));
+  for (int j = j0; j < j1; ++j) {
     // distance of the row centre from the nearer horizontal edge
     double yc = std::min(j + 0.5, h - j - 0.5);
     int inset = 0;
@@ -117,7 +140,8 @@ void split_outline(const std::vector<Span>& ASpans, Region& AOutline, Region& AI
   AInterior = Region::FromSpans(interior);
 }
 
-void line_pixels(int x0, int y0, int x1, int y1, bool ALast, const std::function<void(int, int)>& APlot) {
+void line_pixels(int x0, int y0, int x1, int y1, bool ALast, const std::function<void(int, int)>& APlot, long AFrom,
+                 long ATo) {
   long dx = std::labs(long(x1) - x0), dy = std::labs(long(y1) - y0);
   int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
   long n = std::max(dx, dy);
@@ -126,7 +150,9 @@ void line_pixels(int x0, int y0, int x1, int y1, bool ALast, const std::function
     return;
   }
   // Minor coordinate rounded to nearest, ties toward the start point.
-  for (long i = 0; i < n + (ALast ? 1 : 0); ++i) {
+  long count = n + (ALast ? 1 : 0);
+  if (ATo < 0 || ATo > count) ATo = count;
+  for (long i = std::max(0L, AFrom); i < ATo; ++i) {
     if (dx >= dy) {
       long m = (2 * i * dy + dx - 1) / (2 * dx);
       APlot(int(x0 + sx * i), int(y0 + sy * m));
@@ -139,7 +165,8 @@ void line_pixels(int x0, int y0, int x1, int y1, bool ALast, const std::function
 
 std::vector<PointF> ellipse_points(double l, double t, double r, double b, double A1, double ASweep) {
   double cx = (l + r) / 2, cy = (t + b) / 2, a = (r - l) / 2, bb = (b - t) / 2;
-  int steps = std::max(8, int(std::ceil(std::fabs(ASweep) / (2 * M_PI) * std::max(16.0, (a + bb) * 2))));
+  double perimeter = std::min(4096.0, std::max(16.0, (a + bb) * 2));
+  int steps = std::max(8, int(std::ceil(std::fabs(ASweep) / (2 * M_PI) * perimeter)));
   std::vector<PointF> pts;
   pts.reserve(std::size_t(steps) + 1);
   for (int i = 0; i <= steps; ++i) {

@@ -27,7 +27,9 @@ Region spans_region(const std::vector<Span>& ASpans);
 // Splits a convex shape's rows into its one-pixel outline and its interior.
 void split_outline(const std::vector<Span>& ASpans, Region& AOutline, Region& AInterior);
 // Pixels of a one-pixel line from (x0, y0) to (x1, y1), the last one only when asked.
-void line_pixels(int x0, int y0, int x1, int y1, bool ALast, const std::function<void(int, int)>& APlot);
+// Only the steps [AFrom, ATo) along the longer axis are produced when given.
+void line_pixels(int x0, int y0, int x1, int y1, bool ALast, const std::function<void(int, int)>& APlot,
+                 long AFrom = 0, long ATo = -1);
 // The points of an ellipse in box [l, r) x [t, b) as a closed polygon in pixel-corner
 // coordinates, or of its arc from angle A1 counter-clockwise over ASweep (radians).
 std::vector<PointF> ellipse_points(double l, double t, double r, double b, double A1, double ASweep);

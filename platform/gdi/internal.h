@@ -4,6 +4,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,10 +23,17 @@ constexpr DWORD kIconType = 0x100;
 // ---------------------------------------------------------------------------------------------
 // A region value (pixman) with value semantics.
 
+// Coordinates beyond this are clamped: far outside any surface, far from overflowing.
+constexpr int kCoordLimit = 1 << 27;
+constexpr int clamp_coord(long long v) {
+  return v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : int(v);
+}
+
 class Region {
 public:
   Region() { pixman_region32_init(&FData); }
   Region(int ALeft, int ATop, int ARight, int ABottom) {
+    ALeft = clamp_coord(ALeft), ATop = clamp_coord(ATop), ARight = clamp_coord(ARight), ABottom = clamp_coord(ABottom);
     if (ARight > ALeft && ABottom > ATop)
       pixman_region32_init_rect(&FData, ALeft, ATop, unsigned(ARight - ALeft), unsigned(ABottom - ATop));
     else
@@ -72,9 +80,17 @@ public:
     int n = Count();
     return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
   }
-  void Translate(int dx, int dy) { pixman_region32_translate(&FData, dx, dy); }
+  // Moved regions keep to the coordinate limits (what moves past them is cut off).
+  void Translate(int dx, int dy) {
+    if (!dx && !dy) return;
+    dx = std::clamp(dx, -2 * kCoordLimit, 2 * kCoordLimit);
+    dy = std::clamp(dy, -2 * kCoordLimit, 2 * kCoordLimit);
+    pixman_region32_translate(&FData, dx, dy);
+    pixman_region32_intersect_rect(&FData, &FData, -kCoordLimit, -kCoordLimit, 2u * kCoordLimit, 2u * kCoordLimit);
+  }
   void Intersect(const Region& AOther) { pixman_region32_intersect(&FData, &FData, AOther.Mutable()); }
   void IntersectRect(int l, int t, int r, int b) {
+    l = clamp_coord(l), t = clamp_coord(t), r = clamp_coord(r), b = clamp_coord(b);
     if (r <= l || b <= t) {
       pixman_region32_clear(&FData);
       return;
@@ -83,6 +99,7 @@ public:
   }
   void Unite(const Region& AOther) { pixman_region32_union(&FData, &FData, AOther.Mutable()); }
   void UniteRect(int l, int t, int r, int b) {
+    l = clamp_coord(l), t = clamp_coord(t), r = clamp_coord(r), b = clamp_coord(b);
     if (r > l && b > t) pixman_region32_union_rect(&FData, &FData, l, t, unsigned(r - l), unsigned(b - t));
   }
   void Subtract(const Region& AOther) { pixman_region32_subtract(&FData, &FData, AOther.Mutable()); }
@@ -103,6 +120,21 @@ public:
 
 private:
   pixman_region32_t FData;
+};
+
+// Rows outside the window are not scan converted: while a drawing call runs, its target limits
+// them to what it can show (device rows), so a huge shape costs no more than a visible one.
+class RowWindow {
+public:
+  RowWindow(int AFirst, int ALast);
+  ~RowWindow();
+  RowWindow(const RowWindow&) = delete;
+  RowWindow& operator=(const RowWindow&) = delete;
+  static int First();
+  static int Last();
+
+private:
+  int FOldFirst, FOldLast;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -298,6 +330,7 @@ private:
   int FOffsetY = 0;
   Region FClip;
   bool FWritten = false;
+  std::optional<RowWindow> FRows;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -73,11 +73,40 @@ void draw_cosmetic(DCObject& ADC, Target& ATarget, const PenInfo& APen, const st
     if (ALast) plot(APoints[0].x, APoints[0].y);
     return;
   }
+  int patternLength = 0;
+  for (int d : APen.Dashes) patternLength += d;
+  // Steps outside the clip only move the dash pattern on.
+  auto skip = [&](long k) {
+    if (!patternLength) return;
+    k %= patternLength;
+    while (k > 0) {
+      long step = std::min<long>(k, left);
+      k -= step;
+      left -= int(step);
+      if (left == 0) {
+        dash = (dash + 1) % APen.Dashes.size();
+        left = APen.Dashes[dash];
+      }
+    }
+  };
+  RECT ext = clip.Extents();
+  ext.left -= ox, ext.right -= ox, ext.top -= oy, ext.bottom -= oy;
   std::size_t segments = AClosed ? n : n - 1;
   for (std::size_t i = 0; i < segments; ++i) {
     POINT a = APoints[i], b = APoints[(i + 1) % n];
     bool last = !AClosed && ALast && i + 1 == segments;
-    line_pixels(a.x, a.y, b.x, b.y, last, plot);
+    long dx = std::labs(long(b.x) - a.x), dy = std::labs(long(b.y) - a.y);
+    long count = std::max(dx, dy) + (last ? 1 : 0);
+    // the visible steps along the longer axis
+    bool xMajor = dx >= dy;
+    long start = xMajor ? a.x : a.y, dir = (xMajor ? b.x >= a.x : b.y >= a.y) ? 1 : -1;
+    long lo = xMajor ? ext.left : ext.top, hi = xMajor ? ext.right : ext.bottom;
+    long from = dir > 0 ? lo - start : start - (hi - 1), to = dir > 0 ? hi - start : start - lo + 1;
+    from = std::clamp(from, 0L, count);
+    to = std::clamp(to, from, count);
+    skip(from);
+    line_pixels(a.x, a.y, b.x, b.y, last, plot, from, to);
+    skip(count - to);
   }
 }
 

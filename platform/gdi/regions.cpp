@@ -51,8 +51,8 @@ HRGN CreateRectRgnIndirect(const RECT* lprect) {
 
 HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h) {
   int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-  w = std::abs(w);
-  h = std::abs(h);
+  w = int(std::min<long long>(std::llabs(w), kCoordLimit));
+  h = int(std::min<long long>(std::llabs(h), kCoordLimit));
   if (w < 2 || h < 2) return CreateRectRgn(l, t, r, b);
   return add_region(spans_region(rounded_box_spans(l, t, r, b, w, h)));
 }
@@ -238,24 +238,27 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h) {
   auto rgn = find_region(hrgn);
   auto brush = find_brush(hbr);
   if (!dc || !rgn || !brush) return FALSE;
-  w = std::abs(w);
-  h = std::abs(h);
+  // Past the region's own size the inner part is empty anyway.
+  RECT ext = rgn->Rgn.Extents();
+  w = int(std::min<long long>(std::llabs(w), ext.right - ext.left));
+  h = int(std::min<long long>(std::llabs(h), ext.bottom - ext.top));
   // The frame is what a region loses when shrunk by w across and h down.
-  Region inner = rgn->Rgn;
-  for (int i = 1; i <= w; ++i) {
-    Region left = rgn->Rgn, right = rgn->Rgn;
-    left.Translate(-i, 0);
-    right.Translate(i, 0);
-    inner.Intersect(left);
-    inner.Intersect(right);
-  }
-  for (int i = 1; i <= h; ++i) {
-    Region up = rgn->Rgn, down = rgn->Rgn;
-    up.Translate(0, -i);
-    down.Translate(0, i);
-    inner.Intersect(up);
-    inner.Intersect(down);
-  }
+  // Shrinking by a radius r: E(r + s) = E(r) and E(r) moved by +-s, for s up to r; so the radius
+  // can double each step instead of growing by one.
+  auto erode = [](Region ARegion, int ARadius, bool AHorizontal) {
+    int done = 0;
+    while (done < ARadius) {
+      int step = std::min(std::max(done, 1), ARadius - done);
+      Region a = ARegion, b = ARegion;
+      a.Translate(AHorizontal ? step : 0, AHorizontal ? 0 : step);
+      b.Translate(AHorizontal ? -step : 0, AHorizontal ? 0 : -step);
+      ARegion.Intersect(a);
+      ARegion.Intersect(b);
+      done += step;
+    }
+    return ARegion;
+  };
+  Region inner = erode(erode(rgn->Rgn, w, true), h, false);
   Region frame = rgn->Rgn;
   frame.Subtract(inner);
   Target target(*dc);

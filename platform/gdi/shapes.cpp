@@ -147,25 +147,28 @@ BOOL do_arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
   RECT d = lp_to_dp_rect(dc->State, lr);
   POINT p1 = lp_to_dp(dc->State, {x1, y1}), p2 = lp_to_dp(dc->State, {x2, y2});
   if (d.right - d.left < 1 || d.bottom - d.top < 1) return TRUE;
-  double cx = (d.left + d.right) / 2.0, cy = (d.top + d.bottom) / 2.0;
+  // Angles are measured between pixel positions: the centre and the radials as pixel indexes.
+  double cx = (d.left + d.right - 1) / 2.0, cy = (d.top + d.bottom - 1) / 2.0;
   double a1 = norm_angle(std::atan2(cy - p1.y, p1.x - cx)), a2 = norm_angle(std::atan2(cy - p2.y, p2.x - cx));
   if (dc->State.ArcDirection == AD_CLOCKWISE) std::swap(a1, a2);
   double sweep = norm_angle(a2 - a1);
   if (sweep == 0) sweep = kTwoPi; // coinciding radials: the whole ellipse
-  double rx = (d.right - d.left) / 2.0, ry = (d.bottom - d.top) / 2.0;
+  double rx = (d.right - d.left - 1) / 2.0, ry = (d.bottom - d.top - 1) / 2.0;
   auto on_ellipse = [&](double a) {
     double c = std::cos(a), s = std::sin(a);
-    double k = rx * ry / std::sqrt(ry * ry * c * c + rx * rx * s * s);
+    double q = std::sqrt(ry * ry * c * c + rx * rx * s * s);
+    double k = q > 0 ? rx * ry / q : 0;
     return PointF{cx + c * k, cy - s * k};
   };
   auto pixel_of = [&](PointF p) {
-    return POINT{std::clamp(LONG(std::floor(p.x)), d.left, d.right - 1), std::clamp(LONG(std::floor(p.y)), d.top, d.bottom - 1)};
+    return POINT{std::clamp(LONG(std::lround(p.x)), d.left, d.right - 1),
+                 std::clamp(LONG(std::lround(p.y)), d.top, d.bottom - 1)};
   };
   PointF s = on_ellipse(a1), e = on_ellipse(a1 + sweep);
   bool clockwise = dc->State.ArcDirection == AD_CLOCKWISE;
   POINT startPx = pixel_of(clockwise ? e : s), endPx = pixel_of(clockwise ? s : e);
   if (path_open(*dc) || !logical_to_device(dc->State).Translation) {
-    auto pts = ellipse_points(d.left, d.top, d.right, d.bottom, a1, sweep);
+    auto pts = ellipse_points(cx - rx, cy - ry, cx + rx, cy + ry, a1, sweep);
     if (clockwise) std::reverse(pts.begin(), pts.end());
     auto dev = rounded(pts);
     if (AKind == ArcKind::Pie) dev.push_back({LONG(std::lround(cx)), LONG(std::lround(cy))});
@@ -184,7 +187,7 @@ BOOL do_arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
   Target target(*dc);
   PenInfo pen = pen_info(*dc);
   auto in_sweep = [&](int x, int y) {
-    double a = norm_angle(std::atan2(cy - (y + 0.5), (x + 0.5) - cx));
+    double a = norm_angle(std::atan2(cy - y, x - cx));
     return norm_angle(a - a1) <= sweep + 1e-9;
   };
   auto filter = [&](const Region& ARegion, auto AKeep) {
@@ -230,7 +233,7 @@ BOOL do_arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
     auto side = [&](double px, double py) { return (e.x - s.x) * (py - s.y) - (e.y - s.y) * (px - s.x); };
     double ms = side(m.x, m.y);
     inside = filter(interior, [&](int x, int y) {
-      double v = side(x + 0.5, y + 0.5);
+      double v = side(x, y);
       return (v >= 0) == (ms >= 0);
     });
   }
@@ -239,7 +242,7 @@ BOOL do_arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
   auto add = [&](int x, int y) { edge.push_back({y, x, x + 1}); };
   if (sweep < kTwoPi) {
     if (AKind == ArcKind::Pie) {
-      POINT c{LONG(std::floor(cx)), LONG(std::floor(cy))};
+      POINT c{LONG(std::lround(cx)), LONG(std::lround(cy))};
       line_pixels(c.x, c.y, startPx.x, startPx.y, true, add);
       line_pixels(c.x, c.y, endPx.x, endPx.y, true, add);
     } else {

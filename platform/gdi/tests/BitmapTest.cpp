@@ -1,0 +1,243 @@
+// Bitmaps: DIB sections of every depth and row order, DIB bits in and out, compatible bitmaps,
+// copies and icons.
+
+#include <cstring>
+
+#include "platform/gdi/tests/GdiFixture.h"
+
+using namespace kx::gdi;
+using namespace kx::gdi::test;
+
+namespace {
+
+struct Info {
+  BITMAPINFOHEADER Header{};
+  RGBQUAD Colors[256]{};
+  BITMAPINFO* Get() { return reinterpret_cast<BITMAPINFO*>(this); }
+};
+
+Info MakeInfo(int w, int h, int bits, DWORD compression = BI_RGB) {
+  Info i;
+  i.Header.biSize = sizeof(BITMAPINFOHEADER);
+  i.Header.biWidth = w;
+  i.Header.biHeight = h;
+  i.Header.biPlanes = 1;
+  i.Header.biBitCount = WORD(bits);
+  i.Header.biCompression = compression;
+  return i;
+}
+
+} // namespace
+
+TEST(DIBSection, EveryDepthDrawsAndReadsBackThroughItsOwnBits) {
+  // For each depth: fill the top-left pixel red through GDI and find it in the caller's bits.
+  struct Case {
+    int Bits;
+    int Height; // negative: top-down
+  };
+  const Case cases[] = {{1, 2}, {4, 2}, {8, -2}, {16, 2}, {24, -2}, {32, 2}};
+  for (const auto& k : cases) {
+    Info info = MakeInfo(4, k.Height, k.Bits);
+    if (k.Bits <= 8) {
+      info.Colors[0] = {0, 0, 0, 0};
+      info.Colors[1] = {255, 255, 255, 0};
+      info.Colors[2] = {0, 0, 255, 0}; // red
+    }
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bmp, nullptr) << k.Bits;
+    ASSERT_NE(bits, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    COLORREF colour = k.Bits == 1 ? RGB(255, 255, 255) : RGB(255, 0, 0);
+    SetPixel(dc, 0, 0, colour);
+    int stride = ((4 * k.Bits + 31) / 32) * 4;
+    const auto* top = static_cast<const BYTE*>(bits) + (k.Height > 0 ? stride * (k.Height - 1) : 0);
+    switch (k.Bits) {
+    case 1: EXPECT_EQ(top[0] & 0x80, 0x80); break;
+    case 4: EXPECT_EQ(top[0] >> 4, 2); break;
+    case 8: EXPECT_EQ(top[0], 2); break;
+    case 16: EXPECT_EQ(top[0] | (top[1] << 8), 0x7C00); break;
+    case 24: EXPECT_EQ(top[2], 255); EXPECT_EQ(top[0], 0); break;
+    case 32: EXPECT_EQ(top[2], 255); break;
+    }
+    // Writing the bits directly is seen by the next GDI call.
+    std::memset(bits, 0, std::size_t(stride) * 2);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0)) << k.Bits;
+    DIBSECTION ds;
+    EXPECT_EQ(GetObjectW(bmp, sizeof ds, &ds), int(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmBitsPixel, k.Bits);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+  }
+  Info bad = MakeInfo(4, 2, 7);
+  EXPECT_EQ(CreateDIBSection(nullptr, bad.Get(), DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+  Info huge = MakeInfo(1 << 20, 1 << 20, 32);
+  EXPECT_EQ(CreateDIBSection(nullptr, huge.Get(), DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+}
+
+TEST(DIBits, RoundTripInEitherRowOrderKeepingAlpha) {
+  HBITMAP bmp = CreateBitmap(2, 2, 1, 32, nullptr);
+  const std::uint32_t bottomUp[4] = {0x11000001, 0x22000002, 0x33000003, 0x44000004}; // bottom row first
+  Info info = MakeInfo(2, 2, 32);
+  EXPECT_EQ(SetDIBits(nullptr, bmp, 0, 2, bottomUp, info.Get(), DIB_RGB_COLORS), 2);
+  Info down = MakeInfo(2, -2, 32);
+  std::uint32_t topDown[4] = {};
+  EXPECT_EQ(GetDIBits(nullptr, bmp, 0, 2, topDown, down.Get(), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(topDown[0], 0x33000003u);
+  EXPECT_EQ(topDown[3], 0x22000002u);
+  // Only the header: the bitmap's own format.
+  Info query{};
+  query.Header.biSize = sizeof(BITMAPINFOHEADER);
+  EXPECT_NE(GetDIBits(nullptr, bmp, 0, 0, nullptr, query.Get(), DIB_RGB_COLORS), 0);
+  EXPECT_EQ(query.Header.biWidth, 2);
+  EXPECT_EQ(query.Header.biBitCount, 32);
+  EXPECT_EQ(query.Header.biSizeImage, 16u);
+  // 24-bit out: the alpha byte is dropped, rows padded to four bytes.
+  Info rgb = MakeInfo(2, -2, 24);
+  BYTE out[16] = {};
+  GetDIBits(nullptr, bmp, 0, 2, out, rgb.Get(), DIB_RGB_COLORS);
+  EXPECT_EQ(out[0], 3);
+  EXPECT_EQ(out[8], 1);
+  DeleteObject(bmp);
+}
+
+TEST(DIBits, MonochromeBitmapsGiveTheirBits) {
+  const BYTE bits[] = {0xF0, 0x00, 0x0F, 0x00};
+  HBITMAP mono = CreateBitmap(8, 2, 1, 1, bits);
+  BYTE back[4] = {};
+  EXPECT_EQ(GetBitmapBits(mono, 4, back), 4);
+  EXPECT_EQ(std::memcmp(bits, back, 4), 0);
+  Info info = MakeInfo(8, -2, 1);
+  DWORD rows[2] = {};
+  EXPECT_EQ(GetDIBits(nullptr, mono, 0, 2, rows, info.Get(), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(rows[0] & 0xFF, 0xF0u);
+  EXPECT_EQ(info.Colors[1].rgbRed, 255);
+  const BYTE swapped[] = {0x0F, 0x00, 0xF0, 0x00};
+  EXPECT_EQ(SetBitmapBits(mono, 4, swapped), 4);
+  GetBitmapBits(mono, 4, back);
+  EXPECT_EQ(back[0], 0x0F);
+  DeleteObject(mono);
+}
+
+TEST(Bitmaps, CompatibleBitmapsFollowTheDC) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  BITMAP bm;
+  // A fresh memory DC holds a 1 x 1 monochrome bitmap, so its compatible bitmaps are monochrome.
+  HBITMAP fromFresh = CreateCompatibleBitmap(memory, 4, 4);
+  GetObjectW(fromFresh, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  Canvas screenLike(1, 1);
+  HBITMAP colour = CreateCompatibleBitmap(screenLike.DC(), 4, 4);
+  GetObjectW(colour, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+  HBITMAP empty = CreateCompatibleBitmap(screenLike.DC(), 0, 5);
+  GetObjectW(empty, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 1);
+  EXPECT_EQ(CreateBitmap(-1, 2, 1, 32, nullptr), nullptr);
+  DeleteObject(fromFresh);
+  DeleteObject(colour);
+  DeleteDC(memory);
+}
+
+TEST(Bitmaps, StretchDIBitsAndSetDIBitsToDevice) {
+  Canvas c(4, 2);
+  const std::uint32_t pixels[2] = {0x00FF0000, 0x000000FF}; // one row: red, blue
+  Info info = MakeInfo(2, 1, 32);
+  EXPECT_EQ(StretchDIBits(c.DC(), 0, 0, 4, 1, 0, 0, 2, 1, pixels, info.Get(), DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(c.At(1, 0), 0x00FF0000u);
+  EXPECT_EQ(c.At(2, 0), 0x000000FFu);
+  EXPECT_EQ(SetDIBitsToDevice(c.DC(), 1, 1, 2, 1, 0, 0, 0, 1, pixels, info.Get(), DIB_RGB_COLORS), 1);
+  EXPECT_EQ(c.At(1, 1), 0x00FF0000u);
+  EXPECT_EQ(c.At(2, 1), 0x000000FFu);
+  EXPECT_EQ(c.At(3, 1), 0x00FFFFFFu);
+}
+
+TEST(Bitmaps, PatternBrushesTileFromTheBrushOrigin) {
+  // The 8 x 8 checker of the library: monochrome patterns use the text and background colours.
+  BYTE checker[16];
+  for (int y = 0; y < 8; ++y) checker[y * 2] = (y & 1) ? 0x55 : 0xAA, checker[y * 2 + 1] = 0;
+  HBITMAP pattern = CreateBitmap(8, 8, 1, 1, checker);
+  HBRUSH brush = CreatePatternBrush(pattern);
+  DeleteObject(pattern); // the brush keeps its own copy
+  Canvas c(4, 2);
+  SetTextColor(c.DC(), RGB(255, 0, 0));
+  SetBkColor(c.DC(), RGB(0, 0, 255));
+  RECT r{0, 0, 4, 2};
+  FillRect(c.DC(), &r, brush);
+  EXPECT_EQ(c.At(0, 0), Px(RGB(0, 0, 255))); // 1 bit
+  EXPECT_EQ(c.At(1, 0), Px(RGB(255, 0, 0))); // 0 bit
+  EXPECT_EQ(c.At(0, 1), Px(RGB(255, 0, 0)));
+  LOGBRUSH lb;
+  GetObjectW(brush, sizeof lb, &lb);
+  EXPECT_EQ(lb.lbStyle, BS_PATTERN);
+  DeleteObject(brush);
+}
+
+TEST(Bitmaps, CopyImageMakesIndependentCopies) {
+  Canvas c(4, 4, 0x00123456);
+  HBITMAP copy = static_cast<HBITMAP>(CopyImage(c.Bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(copy, nullptr);
+  DIBSECTION ds;
+  EXPECT_EQ(GetObjectW(copy, sizeof ds, &ds), int(sizeof ds));
+  EXPECT_EQ(static_cast<std::uint32_t*>(ds.dsBm.bmBits)[0], 0x00123456u);
+  HBITMAP half = static_cast<HBITMAP>(CopyImage(c.Bitmap(), IMAGE_BITMAP, 2, 2, 0));
+  BITMAP bm;
+  GetObjectW(half, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 2);
+  HBITMAP mono = static_cast<HBITMAP>(CopyImage(c.Bitmap(), IMAGE_BITMAP, 0, 0, LR_MONOCHROME));
+  GetObjectW(mono, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  for (HBITMAP h : {copy, half, mono}) DeleteObject(h);
+}
+
+TEST(Icons, MaskAndColourDrawTransparently) {
+  // A 2 x 1 icon: the left pixel opaque red, the right one transparent.
+  const BYTE maskBits[] = {0x40, 0};
+  HBITMAP mask = CreateBitmap(2, 1, 1, 1, maskBits);
+  HBITMAP colour = CreateBitmap(2, 1, 1, 32, nullptr);
+  const std::uint32_t px[2] = {0x00FF0000, 0};
+  SetBitmapBits(colour, 8, px);
+  ICONINFO info{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&info);
+  ASSERT_NE(icon, nullptr);
+  DeleteObject(mask); // the icon holds copies
+  DeleteObject(colour);
+  Canvas c(3, 1, 0x0000FF00);
+  EXPECT_TRUE(DrawIconEx(c.DC(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(c.At(0, 0), 0x00FF0000u);
+  EXPECT_EQ(c.At(1, 0), 0x0000FF00u);
+  ICONINFO back{};
+  ASSERT_TRUE(GetIconInfo(icon, &back));
+  EXPECT_EQ(back.fIcon, TRUE);
+  BITMAP bm;
+  GetObjectW(back.hbmMask, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  DeleteObject(back.hbmMask);
+  DeleteObject(back.hbmColor);
+  HICON big = static_cast<HICON>(CopyImage(icon, IMAGE_ICON, 4, 2, 0));
+  Canvas d(4, 2, 0x0000FF00);
+  DrawIconEx(d.DC(), 0, 0, big, 0, 0, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(d.At(1, 1), 0x00FF0000u);
+  EXPECT_EQ(d.At(2, 1), 0x0000FF00u);
+  EXPECT_EQ(GetObjectType(icon), 0u); // not a GDI object
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_TRUE(DestroyIcon(big));
+  EXPECT_FALSE(DestroyIcon(icon));
+}
+
+TEST(Icons, AlphaIconsBlendByTheirAlpha) {
+  HBITMAP mask = CreateBitmap(1, 1, 1, 1, nullptr);
+  HBITMAP colour = CreateBitmap(1, 1, 1, 32, nullptr);
+  const std::uint32_t half = 0x80FF0000; // red at alpha 128 (straight)
+  SetBitmapBits(colour, 4, &half);
+  ICONINFO info{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&info);
+  Canvas c(1, 1, 0);
+  DrawIconEx(c.DC(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ((c.At(0, 0) >> 16) & 0xFF, 0x80u);
+  DestroyIcon(icon);
+  DeleteObject(mask);
+  DeleteObject(colour);
+}
