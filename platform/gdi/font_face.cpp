@@ -188,7 +188,7 @@ void Font::Initialize(const FontSpec& ASpec) {
   }
   FPpemY = std::clamp(FPpemY, 1.0, kMaxPixelsPerEm);
   double averageUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
-  FPpemX = ASpec.Width != 0 ? std::abs(ASpec.Width) * upem / averageUnits : FPpemY;
+  FPpemX = ASpec.Width != 0 ? std::fabs(static_cast<double>(ASpec.Width)) * upem / averageUnits : FPpemY;
   FPpemX = std::clamp(FPpemX, 1.0, kMaxPixelsPerEm);
   double sx = FPpemX / upem, sy = FPpemY / upem;
 
@@ -218,7 +218,8 @@ void Font::Initialize(const FontSpec& ASpec) {
     m.ExternalLeading = std::max(0, scaled(hhea->Line_Gap - (cellUnits - hheaSpan), sy));
   }
   int bold = FSyntheticBold ? 1 : 0;
-  m.AveCharWidth = ASpec.Width != 0 ? std::abs(ASpec.Width) : scaled(averageUnits, sx) + bold;
+  // A requested width is the average width itself (within the size limit).
+  m.AveCharWidth = scaled(averageUnits, sx) + (ASpec.Width != 0 ? 0 : bold);
   m.MaxCharWidth = (hhea ? scaled(hhea->advance_Width_Max, sx) : static_cast<int>(std::lround(FPpemX))) + bold;
   m.Weight = weight;
   std::uint8_t pitch = 0x02;  // TMPF_VECTOR

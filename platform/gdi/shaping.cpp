@@ -284,41 +284,44 @@ std::vector<ShapedGlyph> ApplySpacing(const ShapedText& AShaped, StringView ATex
     if (AWidth) *AWidth = AShaped.Width;
     return AShaped.Glyphs;
   }
-  // The change to each character's advance.
+  // The change to each character's advance, kept within what a coordinate can take.
+  constexpr long long kLimit = 1 << 26;
+  auto bounded = [&](long long AValue) { return static_cast<int>(std::clamp(AValue, -kLimit, kLimit)); };
   std::vector<int> delta(n, 0);
   int breaks = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (ASpacing.Dx) {
-      delta[i] = ASpacing.Dx[i] - AShaped.Advances[i];
+      delta[i] = bounded(static_cast<long long>(ASpacing.Dx[i]) - AShaped.Advances[i]);
       continue;
     }
-    if (!is_low_surrogate(AText[i])) delta[i] += ASpacing.CharExtra;
+    long long change = is_low_surrogate(AText[i]) ? 0 : ASpacing.CharExtra;
     if (justify && AText[i] == ASpacing.BreakChar) {
       // The remainder goes to the first break characters, one pixel each.
       int share = ASpacing.BreakExtra / ASpacing.BreakCount;
       int rest = ASpacing.BreakExtra % ASpacing.BreakCount;
-      delta[i] += share + (breaks < std::abs(rest) ? (rest > 0 ? 1 : -1) : 0);
+      change += share + (breaks < std::abs(rest) ? (rest > 0 ? 1 : -1) : 0);
       ++breaks;
     }
+    delta[i] = bounded(change);
   }
   std::vector<bool> starts(n + 1, false);
   for (const ShapedGlyph& glyph : AShaped.Glyphs) starts[glyph.Cluster] = true;
   std::vector<ShapedGlyph> glyphs = AShaped.Glyphs;
-  int shift = 0;
+  long long shift = 0;
   for (std::size_t g = 0; g < glyphs.size();) {
     std::uint32_t cluster = glyphs[g].Cluster;
     std::size_t next = g;
     while (next < glyphs.size() && glyphs[next].Cluster == cluster) {
-      glyphs[next].X += shift;
+      glyphs[next].X = bounded(glyphs[next].X + shift);
       ++next;
     }
-    int added = 0;
+    long long added = 0;
     for (std::size_t k = cluster; k < n && (k == cluster || !starts[k]); ++k) added += delta[k];
-    glyphs[next - 1].Advance += added;
-    shift += added;
+    glyphs[next - 1].Advance = bounded(glyphs[next - 1].Advance + added);
+    shift = std::clamp(shift + added, -kLimit, kLimit);
     g = next;
   }
-  if (AWidth) *AWidth = AShaped.Width + shift;
+  if (AWidth) *AWidth = bounded(AShaped.Width + shift);
   return glyphs;
 }
 
