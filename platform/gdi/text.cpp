@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/gdi/text_dc.h"
 #include "platform/gdi/text_layout.h"
@@ -16,16 +17,26 @@ bool is_low_surrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // The next tab stop after AX (from the text's start, which lies AOrigin past the tab origin), by
 // TabbedTextOutW's rules: no positions means every eight average characters, one position is the
 // interval, more are the stops.
-int next_tab(int AX, int AOrigin, int ACount, const INT* APositions, int AAverage) {
-  if (ACount <= 0 || !APositions) return text::NextTabStop(AX + AOrigin, 8 * std::max(1, AAverage)) - AOrigin;
-  if (ACount == 1) return text::NextTabStop(AX + AOrigin, std::max(1, std::abs(APositions[0]))) - AOrigin;
-  for (int i = 0; i < ACount; ++i)
-    if (std::abs(APositions[i]) > AX + AOrigin) return std::abs(APositions[i]) - AOrigin;
-  return AX;  // past the last stop a tab takes no room
+int next_tab(int AX, long long AOrigin, int ACount, const INT* APositions, int AAverage) {
+  const long long at = AX + AOrigin;
+  auto stop_after = [&](long long AInterval) {
+    long long stops = at / AInterval - (at < 0 && at % AInterval != 0 ? 1 : 0);
+    return (stops + 1) * AInterval;
+  };
+  long long stop = at;  // past the last stop a tab takes no room
+  if (ACount <= 0 || !APositions) stop = stop_after(8LL * std::max(1, AAverage));
+  else if (ACount == 1) stop = stop_after(std::max(1LL, std::llabs(APositions[0])));
+  else
+    for (int i = 0; i < ACount; ++i)
+      if (std::llabs(APositions[i]) > at) {
+        stop = std::llabs(APositions[i]);
+        break;
+      }
+  return clamp_coord(stop - AOrigin);
 }
 
 // A tabbed string as one run: its pieces shaped and put at their stops. Answers the width.
-int tabbed_run(DCObject& ADC, text::Font& AFont, StringView AText, int ACount, const INT* APositions, int AOrigin,
+int tabbed_run(DCObject& ADC, text::Font& AFont, StringView AText, int ACount, const INT* APositions, long long AOrigin,
                TextRun& ARun) {
   int x = 0;
   std::size_t start = 0;
@@ -40,7 +51,7 @@ int tabbed_run(DCObject& ADC, text::Font& AFont, StringView AText, int ACount, c
         glyph.X += x;
         ARun.Glyphs.push_back(glyph);
       }
-      x += piece.Width;
+      x = clamp_coord(static_cast<long long>(x) + piece.Width);
     }
     if (tab == StringView::npos) break;
     x = next_tab(x, AOrigin, ACount, APositions, average);
@@ -175,7 +186,7 @@ LONG TabbedTextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int chCount, int nT
   run.Align = s.TextAlign;
   run.Opaque = s.BkMode == OPAQUE && chCount > 0;
   int width = tabbed_run(*dc, *font, StringView(lpString ? lpString : u"", static_cast<std::size_t>(chCount)),
-                         nTabPositions, lpnTabStopPositions, run.Origin.x - nTabOrigin, run);
+                         nTabPositions, lpnTabStopPositions, static_cast<long long>(run.Origin.x) - nTabOrigin, run);
   POINT next = draw_run(*dc, object, run);
   if (updateCP) s.CurPos = dp_to_lp(s, next);
   return MAKELONG(static_cast<WORD>(width), static_cast<WORD>(font->Metrics().Height));

@@ -215,6 +215,26 @@ TEST(TextDC, AlignsOnTheReferencePoint) {
   EXPECT_EQ(GetTextAlign(canvas.DC()), TA_UPDATECP);
 }
 
+TEST(TextDC, TabbedTextStops) {
+  TextCanvas canvas(200, 30, make_font(-13));
+  const int b = canvas.Extent(u"b").cx, c = canvas.Extent(u"c").cx, d = canvas.Extent(u"d").cx;
+  const INT interval[] = {50};
+  const INT stops[] = {30, 80};
+  EXPECT_EQ(LOWORD(GetTabbedTextExtentW(canvas.DC(), u"a\tb", 3, 1, interval)), 50 + b);
+  EXPECT_EQ(LOWORD(GetTabbedTextExtentW(canvas.DC(), u"a\tb\tc", 5, 2, stops)), 80 + c);
+  // Past the last stop a tab takes no room.
+  EXPECT_EQ(LOWORD(GetTabbedTextExtentW(canvas.DC(), u"a\tb\tc\td", 7, 2, stops)), 80 + c + d);
+  EXPECT_EQ(HIWORD(GetTabbedTextExtentW(canvas.DC(), u"a\tb", 3, 1, interval)), canvas.Metrics().tmHeight);
+  // Stops count from the tab origin, not from where the text starts.
+  LONG drawn = TabbedTextOutW(canvas.DC(), 10, 5, u"a\tb", 3, 1, interval, 0);
+  EXPECT_EQ(LOWORD(drawn), 40 + b);
+  EXPECT_NEAR(canvas.Ink().right, 50 + b, 2);
+  // Hostile stops and origins are bounded.
+  const INT wild[] = {INT_MIN, INT_MAX};
+  EXPECT_NE(TabbedTextOutW(canvas.DC(), INT_MAX, 0, u"a\tb\tc", 5, 2, wild, INT_MIN), 0);
+  EXPECT_NE(GetTabbedTextExtentW(canvas.DC(), u"a\tb", 3, 1, wild), 0u);
+}
+
 TEST(TextDC, BackgroundColourAndTextColour) {
   TextCanvas canvas(100, 30, make_font(-16, u"Tahoma", FW_NORMAL, 0, NONANTIALIASED_QUALITY));
   SetTextColor(canvas.DC(), RGB(0, 0, 255));
@@ -250,22 +270,21 @@ TEST(TextDC, ExtTextOutOptions) {
   RECT ink = canvas.Ink();
   EXPECT_LE(ink.right, 20);
   EXPECT_GT(ink.right, 10);
-  // Explicit advances put each character where they say.
+  // Explicit advances put each character where they say: three strokes 30 pixels apart.
   canvas.Fill(0x00FFFFFF);
   const INT dx[] = {30, 30, 30};
   ExtTextOutW(canvas.DC(), 0, 0, 0, nullptr, u"lll", 3, dx);
-  int columns = 0;
+  std::vector<int> strokes;  // where each run of inked columns starts
+  bool previous = false;
   for (int x = 0; x < 120; ++x) {
     bool inked = false;
     for (int y = 0; y < 40; ++y) inked = inked || (canvas.At(x, y) & 0xFFFFFF) != 0xFFFFFF;
-    columns += inked && (x == 0 || [&] {
-                 for (int y = 0; y < 40; ++y)
-                   if ((canvas.At(x - 1, y) & 0xFFFFFF) != 0xFFFFFF) return false;
-                 return true;
-               }());
+    if (inked && !previous) strokes.push_back(x);
+    previous = inked;
   }
-  EXPECT_EQ(columns, 3);
-  EXPECT_GE(canvas.Ink().right, 60);
+  ASSERT_EQ(strokes.size(), 3u);
+  EXPECT_EQ(strokes[1] - strokes[0], 30);
+  EXPECT_EQ(strokes[2] - strokes[1], 30);
   // Glyph indexes draw the same pixels as the characters that map to them.
   kx::text::FontSpec spec;
   spec.Face = u"Tahoma";
