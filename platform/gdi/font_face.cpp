@@ -91,17 +91,35 @@ String sfnt_name(FT_Face AFace, FT_UShort ANameId) {
   return {};
 }
 
-// How far above and below the baseline the hinted glyphs of the Latin-1 range reach.
+// How far above and below the baseline the hinted glyphs of the Latin-1 range reach. Hinting
+// moves outlines by less than a pixel or two, so only the glyphs that reach near the extremes
+// unhinted are hinted to find out.
 void hinted_extent(const Font& AFont, int& ATop, int& ABottom) {
   FT_Face face = AFont.FtFace();
   if (!face) return;
   AFont.ActivateSize();
-  FT_Int32 flags = FT_LOAD_NO_BITMAP | (AFont.Antialiased() ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-  for (char32_t code = 0x20; code <= 0xFF; ++code) {
-    if (code >= 0x7F && code < 0xA0) continue;
+  struct Probe {
+    FT_UInt Glyph;
+    FT_Pos Top, Bottom;
+  };
+  std::vector<Probe> probes;
+  FT_Pos highest = 0, lowest = 0;
+  for (char32_t code = 0x21; code <= 0xFF; ++code) {
+    if (code >= 0x7F && code <= 0xA0) continue;
     FT_UInt glyph = FT_Get_Char_Index(face, code);
-    if (glyph == 0 || FT_Load_Glyph(face, glyph, flags) != 0) continue;
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) continue;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    probes.push_back({glyph, box.yMax, box.yMin});
+    highest = std::max(highest, box.yMax);
+    lowest = std::min(lowest, box.yMin);
+  }
+  constexpr FT_Pos kReach = 2 * 64;
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (AFont.Antialiased() ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+  for (const Probe& probe : probes) {
+    if (probe.Top < highest - kReach && probe.Bottom > lowest + kReach) continue;
+    if (FT_Load_Glyph(face, probe.Glyph, flags) != 0) continue;
     FT_BBox box;
     FT_Outline_Get_CBox(&face->glyph->outline, &box);
     ATop = std::max(ATop, static_cast<int>((box.yMax + 63) >> 6));
