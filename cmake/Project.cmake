@@ -71,3 +71,24 @@ function(kx_folder name)
     kx_fuzzer(fuzz_${fname} SOURCES ${fuzzer} DEPS ${name} ${ARG_TEST_DEPS})
   endforeach()
 endfunction()
+
+# kx_resources(<target> <manifest>): compiles the resources the manifest lists (see
+# tools/rescomp) into <target>. A target may take several manifests; each gets its own range of
+# image numbers.
+function(kx_resources target manifest)
+  get_property(count TARGET ${target} PROPERTY KX_RESOURCE_COUNT)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR next "${count} + 1")
+  set_property(TARGET ${target} PROPERTY KX_RESOURCE_COUNT ${next})
+  math(EXPR base "${count} * 1000 + 1")
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources${count}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND $<TARGET_FILE:kx_rescomp> --id-base ${base} --depfile ${output}.d ${manifest} ${output}
+    DEPENDS kx_rescomp ${manifest}
+    DEPFILE ${output}.d
+    COMMENT "Compiling resources of ${target}")
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -26,15 +26,6 @@ extern char** environ;
 
 namespace {
 
-thread_local DWORD t_last_error = 0;
-
-} // namespace
-
-__attribute__((weak)) DWORD GetLastError() { return t_last_error; }
-__attribute__((weak)) void SetLastError(DWORD dwErrCode) { t_last_error = dwErrCode; }
-
-namespace {
-
 constexpr std::size_t kMaxCommandLine = 32767;
 constexpr std::uintptr_t kHandleBase = 0x40000000;
 constexpr WORD kShowNormal = 1;
@@ -688,7 +679,7 @@ BOOL GetExitCodeProcess(HANDLE hProcess, DWORD* lpExitCode) {
   return TRUE;
 }
 
-DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+DWORD kx::process::wait_handle(HANDLE hHandle, DWORD dwMilliseconds) {
   kx::process::reap_exited_children();
   auto entry = find_handle(hHandle);
   if (!entry) {
@@ -702,7 +693,7 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   return wait_for_exit(entry->Process, dwMilliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
-BOOL CloseHandle(HANDLE hObject) {
+BOOL kx::process::close_handle(HANDLE hObject) {
   if (!kx::process::is_process_handle(hObject)) return fail(ERROR_INVALID_HANDLE);
   auto entry = state().Handles.Remove(static_cast<std::uint32_t>(HandleToNumber(hObject) - kHandleBase));
   if (!entry) return fail(ERROR_INVALID_HANDLE);

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/String.h"
 #include "platform/rtl/windef.h"
+#include "platform/win/winbase.h"
 
 struct SECURITY_ATTRIBUTES {
   DWORD nLength;
@@ -88,28 +89,8 @@ constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
 constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr DWORD ERROR_DIRECTORY = 267;
 
-// Kernel basics that other kernel objects share: the waits, CloseHandle, the last error and
-// their codes. Kept here until the kernel unit that owns them is in this tree.
-constexpr DWORD INFINITE = 0xFFFFFFFF;
-constexpr DWORD WAIT_OBJECT_0 = 0;
-constexpr DWORD WAIT_TIMEOUT = 258;
-constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
-constexpr DWORD ERROR_SUCCESS = 0;
-constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
-constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
-constexpr DWORD ERROR_ACCESS_DENIED = 5;
-constexpr DWORD ERROR_INVALID_HANDLE = 6;
-constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr DWORD ERROR_NOT_SUPPORTED = 50;
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;
-constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
-constexpr DWORD ERROR_TIMEOUT = 1460;
-DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
-BOOL CloseHandle(HANDLE hObject);
-// Per thread. Weak definitions in process.cpp: the kernel unit's own take over.
-DWORD GetLastError();
-void SetLastError(DWORD dwErrCode);
-
+// The kernel basics (the waits, CloseHandle, the last error and their codes) are the kernel
+// unit's; it hands process handles to the functions at the end of this header.
 BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine,
                     LPSECURITY_ATTRIBUTES lpProcessAttributes, LPSECURITY_ATTRIBUTES lpThreadAttributes,
                     BOOL bInheritHandles, DWORD dwCreationFlags, void* lpEnvironment,
@@ -125,6 +106,9 @@ namespace kx::process {
 // other kernel objects (below 2^30); CloseHandle and WaitForSingleObject of another kernel
 // unit hand such handles here.
 bool is_process_handle(HANDLE AHandle);
+// WaitForSingleObject and CloseHandle of a process handle.
+DWORD wait_handle(HANDLE AHandle, DWORD AMilliseconds);
+BOOL close_handle(HANDLE AHandle);
 
 // Reaps every child of ours that has exited, keeping its exit code for its handles, so no
 // zombie outlives the next call into this unit (every process and console function calls it).

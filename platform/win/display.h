@@ -1,0 +1,76 @@
+#pragma once
+// What the window system asks of a display: the screen and its monitors, where top-level windows
+// appear (shown, hidden, moved, resized, shaped, layered, their surface presented), the cursor, and
+// a file descriptor to wait on beside the message queues. Backends live in platform/display and are
+// chosen by KX_DISPLAY ("headless" or "x11"); without it, x11 when DISPLAY is set, else headless.
+
+#include <pixman.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/rtl/String.h"
+#include "platform/rtl/windef.h"
+
+namespace kx::win {
+
+struct DisplayMonitor {
+  RECT Bounds;
+  RECT WorkArea;
+  bool Primary;
+};
+
+class Display {
+public:
+  virtual ~Display() = default;
+  virtual std::string Name() const = 0;
+  virtual std::vector<DisplayMonitor> Monitors() = 0;
+
+  // Top-level windows. Bounds are screen coordinates of the whole window; the surface is the
+  // window's backing store and keeps its identity for the window's life (it is resized in place).
+  virtual void WindowCreated(HWND AWnd, const RECT& ABounds, std::shared_ptr<gdi::Surface> ASurface) = 0;
+  virtual void WindowDestroyed(HWND AWnd) = 0;
+  virtual void WindowShown(HWND AWnd, bool AVisible) = 0;
+  virtual void WindowMoved(HWND AWnd, const RECT& ABounds) = 0;
+  // Every top-level window, topmost first.
+  virtual void WindowZOrder(const std::vector<HWND>& ATopFirst) = 0;
+  // The window's shape in window coordinates; null removes it.
+  virtual void WindowRegion(HWND AWnd, const pixman_region32_t* ARegion) = 0;
+  virtual void WindowLayered(HWND AWnd, bool ALayered, COLORREF AKey, BYTE AAlpha, DWORD AFlags) = 0;
+  virtual void WindowTitle(HWND AWnd, const String& ATitle) = 0;
+  // Pixels of the window's surface changed inside ADamage (window coordinates).
+  virtual void SurfacePresented(HWND AWnd, const pixman_region32_t& ADamage) = 0;
+
+  virtual void SetCursor(HCURSOR ACursor) = 0;
+  virtual void SetCursorPos(POINT APoint) = 0;
+
+  // A descriptor that becomes readable when the backend has events; -1 when it never has any.
+  virtual int EventFd() { return -1; }
+  // Reads pending events and feeds them to the window system (input.h, DisplayActivated ...).
+  virtual void ProcessEvents() {}
+};
+
+using DisplayFactory = std::function<std::unique_ptr<Display>()>;
+
+// Backends register themselves by name; the first use of the display picks one.
+void RegisterDisplayBackend(const std::string& AName, DisplayFactory AFactory);
+// The display in use (created on first use; a memory-only stand-in when no backend is linked).
+Display& CurrentDisplay();
+// Replaces the display (tests); windows that exist keep their surfaces but are not re-announced.
+void SetDisplay(std::unique_ptr<Display> ADisplay);
+
+// The backing store of a top-level window (null for other windows).
+std::shared_ptr<gdi::Surface> TopLevelSurface(HWND AWnd);
+
+// Events a backend reports: the user activated one of our top-level windows, or another
+// application (AWnd null).
+void DisplayActivated(HWND AWnd);
+
+// A copy of a window's pixels as they are in its top-level's backing store (the client area only
+// with AClientOnly); null for an invalid or hidden-less window without a surface.
+std::unique_ptr<gdi::Surface> CaptureWindow(HWND AWnd, bool AClientOnly = false);
+
+} // namespace kx::win

@@ -1,0 +1,25 @@
+#pragma once
+// The one input path: display backends and tests inject mouse and keyboard events here. Events are
+// queued for the thread that owns the target window and become messages when that thread reads
+// its queue: hit testing (WM_NCHITTEST), capture, double clicks, WM_MOUSEACTIVATE and WM_SETCURSOR,
+// key-data bits, the keyboard and mouse hooks and the key state all apply there.
+
+#include "platform/rtl/String.h"
+#include "platform/rtl/windef.h"
+
+namespace kx::win {
+
+// Screen coordinates.
+void InjectMouseMove(POINT APoint);
+// AButton is VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1 or VK_XBUTTON2.
+void InjectMouseButton(UINT AButton, bool ADown);
+// Moves, then presses and releases.
+void InjectClick(POINT APoint, UINT AButton = 0x01);
+// Multiples of WHEEL_DELTA; positive away from the user (or to the right).
+void InjectMouseWheel(int ADelta, bool AHorizontal = false);
+// A key by virtual-key code; a scan code of 0 takes the US layout's.
+void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode = 0, bool AExtended = false);
+// Presses and releases the keys that type AText on the US layout (with Shift where needed).
+void InjectText(StringView AText);
+
+} // namespace kx::win

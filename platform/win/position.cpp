@@ -1,0 +1,520 @@
+// Position, size, z-order and visibility: SetWindowPos with its messages, ShowWindow with minimize
+// and maximize, coordinates, the standard frame's sizes, window regions and layered attributes.
+
+#include <algorithm>
+
+#include "platform/win/display.h"
+#include "platform/win/gdibridge.h"
+#include "platform/win/internal.h"
+
+namespace kx::win::detail {
+
+void frame_sizes(DWORD AStyle, DWORD AExStyle, RECT& AInsets) {
+  int border = 0;
+  if (AStyle & WS_THICKFRAME)
+    border = GetSystemMetrics(SM_CXFRAME);
+  else if ((AStyle & WS_DLGFRAME) || (AExStyle & WS_EX_DLGMODALFRAME))
+    border = GetSystemMetrics(SM_CXDLGFRAME);
+  else if (AStyle & WS_BORDER)
+    border = GetSystemMetrics(SM_CXBORDER);
+  if (AExStyle & WS_EX_CLIENTEDGE) border += GetSystemMetrics(SM_CXEDGE);
+  if (AExStyle & WS_EX_STATICEDGE) border += GetSystemMetrics(SM_CXBORDER);
+  AInsets = RECT{border, border, border, border};
+  if ((AStyle & WS_CAPTION) == WS_CAPTION)
+    AInsets.top +=
+        (AExStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION) - 1;
+}
+
+RECT default_nc_client(const Window* AWindow, const RECT& AWindowRect) {
+  RECT insets;
+  frame_sizes(AWindow->Style, AWindow->ExStyle, insets);
+  if (AWindow->Style & WS_MINIMIZE)
+    return RECT{AWindowRect.left, AWindowRect.top, AWindowRect.left, AWindowRect.top};
+  RECT client{AWindowRect.left + insets.left, AWindowRect.top + insets.top, AWindowRect.right - insets.right,
+              AWindowRect.bottom - insets.bottom};
+  if (AWindow->Style & WS_VSCROLL) client.right -= GetSystemMetrics(SM_CXVSCROLL);
+  if (AWindow->Style & WS_HSCROLL) client.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+  client.right = std::max(client.right, client.left);
+  client.bottom = std::max(client.bottom, client.top);
+  return client;
+}
+
+namespace {
+
+void place_in_z_order(Window* AWindow, HWND AInsertAfter) {
+  Window* parent = AWindow->Parent;
+  if (!parent) return;
+  bool top_level = AWindow->IsTopLevel();
+  HWND after = AInsertAfter;
+  if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+    if (top_level) {
+      if (after == HWND_TOPMOST)
+        AWindow->ExStyle |= WS_EX_TOPMOST;
+      else
+        AWindow->ExStyle &= ~WS_EX_TOPMOST;
+    }
+    after = HWND_TOP;
+  }
+  std::erase(parent->Children, AWindow);
+  if (after == HWND_TOP && top_level && !(AWindow->ExStyle & WS_EX_TOPMOST)) {
+    // The top of the non-topmost band.
+    auto& list = parent->Children;
+    auto it = std::find_if(list.begin(), list.end(), [](Window* w) { return !(w->ExStyle & WS_EX_TOPMOST); });
+    list.insert(it, AWindow);
+  } else {
+    link_child(parent, AWindow, after);
+  }
+  if (top_level) normalise_top_level_order();
+}
+
+void show_hide_focus(HWND AWnd) {
+  ThreadState& self = current_thread();
+  HWND focus = self.Focus;
+  if (!focus || (focus != AWnd && !IsChild(AWnd, focus))) return;
+  HWND parent = GetAncestor(AWnd, GA_PARENT);
+  if (parent == GetDesktopWindow()) parent = nullptr;
+  SetFocus(parent);
+}
+
+} // namespace
+
+BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, UINT AFlags) {
+  auto window = get_window(AWnd);
+  if (!window || window->IsDesktop || window->IsMessageRoot) return FALSE;
+  WINDOWPOS pos{AWnd, AInsertAfter, X, Y, CX, CY, AFlags};
+  {
+    StateGuard guard(state_lock());
+    RECT old = window->Rect;
+    if (pos.flags & SWP_NOSIZE) {
+      pos.cx = rect_width(old);
+      pos.cy = rect_height(old);
+    }
+    if (pos.flags & SWP_NOMOVE) {
+      pos.x = old.left;
+      pos.y = old.top;
+    }
+    pos.cx = std::max(pos.cx, 0);
+    pos.cy = std::max(pos.cy, 0);
+    if (pos.cx == rect_width(old) && pos.cy == rect_height(old)) pos.flags |= SWP_NOSIZE;
+    if (pos.x == old.left && pos.y == old.top) pos.flags |= SWP_NOMOVE;
+    if (window->Style & WS_VISIBLE)
+      pos.flags &= ~SWP_SHOWWINDOW;
+    else
+      pos.flags &= ~SWP_HIDEWINDOW;
+    if (!window->IsTopLevel()) pos.flags |= SWP_NOACTIVATE;
+    if (!is_current_thread(window.get())) pos.flags |= SWP_NOACTIVATE;
+    if (pos.hwndInsertAfter == AWnd) pos.flags |= SWP_NOZORDER;
+    if (!(window->Style & WS_VISIBLE) && !(pos.flags & SWP_SHOWWINDOW)) pos.flags |= SWP_NOACTIVATE;
+  }
+  if (!(pos.flags & SWP_NOSENDCHANGING)) {
+    send_message(AWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    if (window->Dead) return FALSE;
+    pos.cx = std::max(pos.cx, 0);
+    pos.cy = std::max(pos.cy, 0);
+  }
+  RECT old_rect, old_client, new_rect;
+  {
+    StateGuard guard(state_lock());
+    old_rect = window->Rect;
+    old_client = window->Client;
+    new_rect = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+    if (pos.flags & SWP_NOMOVE) new_rect = offset_rect(new_rect, old_rect.left - pos.x, old_rect.top - pos.y);
+    if (pos.flags & SWP_NOSIZE) {
+      new_rect.right = new_rect.left + rect_width(old_rect);
+      new_rect.bottom = new_rect.top + rect_height(old_rect);
+    }
+  }
+  RECT new_client;
+  bool sized = rect_width(new_rect) != rect_width(old_rect) || rect_height(new_rect) != rect_height(old_rect);
+  if (sized || (pos.flags & SWP_FRAMECHANGED)) {
+    NCCALCSIZE_PARAMS params{{new_rect, old_rect, old_client}, &pos};
+    send_message(AWnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    if (window->Dead) return FALSE;
+    new_client = intersect_rects(params.rgrc[0], new_rect);
+    if (rect_empty(new_client)) new_client = RECT{new_rect.left, new_rect.top, new_rect.left, new_rect.top};
+  } else {
+    new_client = offset_rect(old_client, new_rect.left - old_rect.left, new_rect.top - old_rect.top);
+  }
+
+  bool was_visible, now_visible, top_level, z_changed = false;
+  {
+    StateGuard guard(state_lock());
+    was_visible = (window->Style & WS_VISIBLE) != 0;
+    window->Rect = new_rect;
+    window->Client = new_client;
+    if (!(pos.flags & SWP_NOZORDER)) {
+      place_in_z_order(window.get(), pos.hwndInsertAfter);
+      z_changed = true;
+    }
+    if (pos.flags & SWP_SHOWWINDOW) window->Style |= WS_VISIBLE;
+    if (pos.flags & SWP_HIDEWINDOW) window->Style &= ~WS_VISIBLE;
+    now_visible = (window->Style & WS_VISIBLE) != 0;
+    top_level = window->IsTopLevel();
+    if (top_level) surface_for(window.get());
+  }
+  bool moved = new_rect.left != old_rect.left || new_rect.top != old_rect.top;
+  if (top_level) {
+    Display& display = CurrentDisplay();
+    if (moved || sized) display.WindowMoved(AWnd, screen_rect(window.get()));
+    if (z_changed) announce_z_order();
+    if (was_visible != now_visible) display.WindowShown(AWnd, now_visible);
+  }
+
+  if (!(pos.flags & SWP_NOREDRAW)) {
+    StateGuard guard(state_lock());
+    Window* w = window.get();
+    Window* parent = w->Parent;
+    bool child = !top_level && parent && !parent->IsMessageRoot;
+    if (was_visible && !now_visible) {
+      validate_tree(w);
+      if (child) {
+        Region area(
+            offset_rect(old_rect, client_rect_in_window(parent).left, client_rect_in_window(parent).top));
+        redraw_window(parent, &area, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      }
+    } else if (!was_visible && now_visible) {
+      redraw_window(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    } else if (now_visible) {
+      if (child && (moved || sized)) {
+        Region exposed(old_rect);
+        exposed.Subtract(new_rect);
+        RECT pc = client_rect_in_window(parent);
+        exposed.Offset(pc.left, pc.top);
+        redraw_window(parent, &exposed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      }
+      UINT class_style = w->Class->Style;
+      bool whole = (child && moved) || (pos.flags & SWP_NOCOPYBITS) ||
+                   ((class_style & CS_HREDRAW) && rect_width(new_rect) != rect_width(old_rect)) ||
+                   ((class_style & CS_VREDRAW) && rect_height(new_rect) != rect_height(old_rect));
+      if (whole) {
+        redraw_window(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      } else if (sized || (pos.flags & SWP_FRAMECHANGED)) {
+        // Only what is new: the frame, and the client area that was not there before.
+        RECT client = client_rect_in_window(w);
+        Region fresh(client);
+        RECT old_in_new = offset_rect(old_client, -old_rect.left, -old_rect.top);
+        fresh.Subtract(old_in_new);
+        Region frame(RECT{0, 0, rect_width(new_rect), rect_height(new_rect)});
+        frame.Subtract(client);
+        fresh.Add(frame);
+        redraw_window(w, &fresh, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      }
+      if (z_changed && child)
+        redraw_window(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+  }
+
+  if (!(pos.flags & SWP_NOACTIVATE) && now_visible && top_level) activate_window(AWnd, false, true);
+  if (was_visible && !now_visible && current_thread().Active == AWnd) activate_other_window(AWnd);
+  if (moved || sized || was_visible != now_visible) recheck_mouse_tracking();
+
+  {
+    StateGuard guard(state_lock());
+    if (rect_width(new_client) == rect_width(old_client) &&
+        rect_height(new_client) == rect_height(old_client))
+      pos.flags |= SWP_NOCLIENTSIZE;
+    if (new_client.left == old_client.left && new_client.top == old_client.top) pos.flags |= SWP_NOCLIENTMOVE;
+    pos.x = new_rect.left;
+    pos.y = new_rect.top;
+    pos.cx = rect_width(new_rect);
+    pos.cy = rect_height(new_rect);
+  }
+  if (!window->Dead) send_message(AWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  return TRUE;
+}
+
+} // namespace kx::win::detail
+
+using namespace kx::win;
+using namespace kx::win::detail;
+
+BOOL SetWindowPos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, UINT AFlags) {
+  return set_window_pos(AWnd, AInsertAfter, X, Y, CX, CY, AFlags);
+}
+
+BOOL MoveWindow(HWND AWnd, int X, int Y, int AWidth, int AHeight, BOOL ARepaint) {
+  return set_window_pos(AWnd, nullptr, X, Y, AWidth, AHeight,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (ARepaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL BringWindowToTop(HWND AWnd) {
+  return set_window_pos(AWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+}
+
+BOOL ShowWindow(HWND AWnd, int ACmdShow) {
+  auto window = get_window(AWnd);
+  if (!window || window->IsDesktop || window->IsMessageRoot) return FALSE;
+  bool was_visible = (window->Style & WS_VISIBLE) != 0;
+  bool child = !window->IsTopLevel();
+  UINT swp = 0;
+  RECT target{};
+  bool state_change = false;
+  DWORD new_state = window->Style & (WS_MINIMIZE | WS_MAXIMIZE);
+  switch (ACmdShow) {
+  case SW_HIDE:
+    if (!was_visible) return FALSE;
+    swp = SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+    if (AWnd != GetActiveWindow()) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
+    break;
+  case SW_SHOWMINNOACTIVE:
+  case SW_MINIMIZE:
+  case SW_FORCEMINIMIZE:
+  case SW_SHOWMINIMIZED:
+    swp = SWP_SHOWWINDOW | ((ACmdShow == SW_SHOWMINIMIZED) ? 0 : SWP_NOACTIVATE);
+    new_state = WS_MINIMIZE;
+    break;
+  case SW_SHOWMAXIMIZED:
+    swp = SWP_SHOWWINDOW;
+    new_state = WS_MAXIMIZE;
+    break;
+  case SW_SHOWNA:
+    swp = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+    if (child) swp |= SWP_NOZORDER;
+    break;
+  case SW_SHOW:
+    swp = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+    if (child) swp |= SWP_NOZORDER | SWP_NOACTIVATE;
+    break;
+  case SW_SHOWNOACTIVATE:
+  case SW_SHOWNORMAL:
+  case SW_SHOWDEFAULT:
+  case SW_RESTORE:
+    swp = SWP_SHOWWINDOW | (ACmdShow == SW_SHOWNOACTIVATE ? SWP_NOACTIVATE : 0);
+    new_state = 0;
+    if (!(window->Style & (WS_MINIMIZE | WS_MAXIMIZE))) swp |= SWP_NOSIZE | SWP_NOMOVE;
+    if (child) swp |= SWP_NOZORDER | SWP_NOACTIVATE;
+    break;
+  default:
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (new_state != (window->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && ACmdShow != SW_HIDE) {
+    if (has_hooks(current_thread(), WH_CBT) &&
+        call_hooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(AWnd), static_cast<LPARAM>(ACmdShow)))
+      return was_visible;
+    StateGuard guard(state_lock());
+    if (!(window->Style & (WS_MINIMIZE | WS_MAXIMIZE))) {
+      window->NormalRect = window->Rect;
+      window->HasNormalRect = true;
+    }
+    if (new_state == WS_MINIMIZE) {
+      target = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
+                    -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+    } else if (new_state == WS_MAXIMIZE) {
+      if (child) {
+        target = RECT{0, 0, rect_width(window->Parent->Client), rect_height(window->Parent->Client)};
+      } else {
+        HMONITOR monitor = MonitorFromWindow(AWnd, MONITOR_DEFAULTTONEAREST);
+        MONITORINFO info{sizeof(MONITORINFO), {}, {}, 0};
+        GetMonitorInfoW(monitor, &info);
+        target = info.rcWork;
+      }
+    } else {
+      target = window->HasNormalRect ? window->NormalRect : window->Rect;
+    }
+    window->Style = (window->Style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | new_state;
+    swp |= SWP_FRAMECHANGED | SWP_STATECHANGED;
+    swp &= ~(SWP_NOSIZE | SWP_NOMOVE);
+    state_change = true;
+  }
+  bool show = ACmdShow != SW_HIDE;
+  if (show != was_visible) {
+    send_message(AWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    if (window->Dead) return was_visible;
+  }
+  if (state_change)
+    set_window_pos(AWnd, HWND_TOP, target.left, target.top, rect_width(target), rect_height(target), swp);
+  else
+    set_window_pos(AWnd, HWND_TOP, 0, 0, 0, 0, swp);
+  if (!show && !window->Dead) show_hide_focus(AWnd);
+  if (new_state == WS_MINIMIZE && state_change && GetActiveWindow() == AWnd) activate_other_window(AWnd);
+  return was_visible;
+}
+
+BOOL ShowOwnedPopups(HWND AWnd, BOOL AShow) {
+  std::vector<HWND> owned;
+  {
+    StateGuard guard(state_lock());
+    Window* owner = window_ptr(AWnd);
+    if (!owner) return FALSE;
+    for (Window* w : desktop()->Children)
+      if (w->Owner == owner && (w->Style & WS_POPUP)) owned.push_back(w->Handle);
+  }
+  for (HWND h : owned) ShowWindow(h, AShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND AWnd, LPRECT ARect) {
+  if (!ARect) return FALSE;
+  StateGuard guard(state_lock());
+  Window* w = window_ptr(AWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  *ARect = w->IsDesktop ? w->Rect : screen_rect(w);
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND AWnd, LPRECT ARect) {
+  if (!ARect) return FALSE;
+  StateGuard guard(state_lock());
+  Window* w = window_ptr(AWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  *ARect = RECT{0, 0, rect_width(w->Client), rect_height(w->Client)};
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND AWnd, LPPOINT APoint) {
+  if (!APoint) return FALSE;
+  StateGuard guard(state_lock());
+  Window* w = window_ptr(AWnd);
+  if (!w) return FALSE;
+  POINT o = client_origin_on_screen(w);
+  APoint->x += o.x;
+  APoint->y += o.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND AWnd, LPPOINT APoint) {
+  if (!APoint) return FALSE;
+  StateGuard guard(state_lock());
+  Window* w = window_ptr(AWnd);
+  if (!w) return FALSE;
+  POINT o = client_origin_on_screen(w);
+  APoint->x -= o.x;
+  APoint->y -= o.y;
+  return TRUE;
+}
+
+int MapWindowPoints(HWND AFrom, HWND ATo, LPPOINT APoints, UINT ACount) {
+  StateGuard guard(state_lock());
+  Window* from = AFrom ? window_ptr(AFrom) : desktop();
+  Window* to = ATo ? window_ptr(ATo) : desktop();
+  if (!from || !to) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  POINT a = client_origin_on_screen(from), b = client_origin_on_screen(to);
+  int dx = a.x - b.x, dy = a.y - b.y;
+  for (UINT i = 0; i < ACount; ++i) {
+    APoints[i].x += dx;
+    APoints[i].y += dy;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+BOOL AdjustWindowRectEx(LPRECT ARect, DWORD AStyle, BOOL AMenu, DWORD AExStyle) {
+  if (!ARect) return FALSE;
+  RECT insets;
+  frame_sizes(AStyle, AExStyle, insets);
+  ARect->left -= insets.left;
+  ARect->top -= insets.top;
+  ARect->right += insets.right;
+  ARect->bottom += insets.bottom;
+  if (AMenu) ARect->top -= GetSystemMetrics(SM_CYMENU);
+  return TRUE;
+}
+
+BOOL AdjustWindowRect(LPRECT ARect, DWORD AStyle, BOOL AMenu) {
+  return AdjustWindowRectEx(ARect, AStyle, AMenu, 0);
+}
+
+BOOL GetWindowPlacement(HWND AWnd, WINDOWPLACEMENT* APlacement) {
+  if (!APlacement) return FALSE;
+  StateGuard guard(state_lock());
+  Window* w = window_ptr(AWnd);
+  if (!w) return FALSE;
+  APlacement->flags = 0;
+  APlacement->showCmd = !(w->Style & WS_VISIBLE)   ? SW_HIDE
+                        : (w->Style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                        : (w->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                   : SW_SHOWNORMAL;
+  APlacement->ptMinPosition = POINT{-1, -1};
+  APlacement->ptMaxPosition = POINT{-1, -1};
+  APlacement->rcNormalPosition =
+      (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->HasNormalRect ? w->NormalRect : w->Rect;
+  return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND AWnd, const WINDOWPLACEMENT* APlacement) {
+  if (!APlacement || !IsWindow(AWnd)) return FALSE;
+  const RECT& r = APlacement->rcNormalPosition;
+  if (IsIconic(AWnd) || IsZoomed(AWnd)) {
+    auto window = get_window(AWnd);
+    StateGuard guard(state_lock());
+    window->NormalRect = r;
+    window->HasNormalRect = true;
+  } else {
+    set_window_pos(AWnd, nullptr, r.left, r.top, rect_width(r), rect_height(r),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(AWnd, static_cast<int>(APlacement->showCmd));
+  return TRUE;
+}
+
+int SetWindowRgn(HWND AWnd, HRGN ARegion, BOOL ARedraw) {
+  auto window = get_window(AWnd);
+  if (!window) return 0;
+  const pixman_region32_t* data = ARegion ? region_data(ARegion) : nullptr;
+  if (ARegion && !data) return 0;
+  bool top;
+  {
+    StateGuard guard(state_lock());
+    if (data)
+      window->Shape = std::make_unique<Region>(data);
+    else
+      window->Shape.reset();
+    top = window->IsTopLevel();
+  }
+  // The window owns the region from now on.
+  if (ARegion) region_delete(ARegion);
+  if (top) CurrentDisplay().WindowRegion(AWnd, window->Shape ? window->Shape->Data() : nullptr);
+  set_window_pos(AWnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+                     (ARedraw ? 0 : SWP_NOREDRAW));
+  if (ARedraw) RedrawWindow(AWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  return 1;
+}
+
+int GetWindowRgn(HWND AWnd, HRGN ARegion) {
+  auto window = get_window(AWnd);
+  if (!window || !ARegion) return 0;
+  StateGuard guard(state_lock());
+  if (!window->Shape) return 0;
+  if (!region_assign(ARegion, window->Shape->Data())) return 0;
+  return window->Shape->Type();
+}
+
+BOOL SetLayeredWindowAttributes(HWND AWnd, COLORREF AKey, BYTE AAlpha, DWORD AFlags) {
+  auto window = get_window(AWnd);
+  if (!window) return FALSE;
+  {
+    StateGuard guard(state_lock());
+    if (!(window->ExStyle & WS_EX_LAYERED)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    window->Layered = true;
+    window->LayeredKey = AKey;
+    window->LayeredAlpha = AAlpha;
+    window->LayeredFlags = AFlags;
+  }
+  if (window->IsTopLevel()) CurrentDisplay().WindowLayered(AWnd, true, AKey, AAlpha, AFlags);
+  return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND AWnd, COLORREF* AKey, BYTE* AAlpha, DWORD* AFlags) {
+  auto window = get_window(AWnd);
+  if (!window) return FALSE;
+  StateGuard guard(state_lock());
+  if (!(window->ExStyle & WS_EX_LAYERED)) return FALSE;
+  if (AKey) *AKey = window->LayeredKey;
+  if (AAlpha) *AAlpha = window->LayeredAlpha;
+  if (AFlags) *AFlags = window->LayeredFlags;
+  return TRUE;
+}

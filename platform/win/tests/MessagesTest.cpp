@@ -1,0 +1,188 @@
+#include <atomic>
+#include <thread>
+
+#include "platform/win/tests/WinTestSupport.h"
+
+using MessagesTest = WinTest;
+
+TEST_F(MessagesTest, SendIsDirectAndPostWaitsForTheLoop) {
+  HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
+  Log().clear();
+  PostMessageW(hwnd, WM_USER + 1, 1, 0);
+  PostMessageW(hwnd, WM_USER + 2, 2, 0);
+  EXPECT_EQ(SendMessageW(hwnd, WM_USER + 3, 0, 0), 0);
+  EXPECT_EQ(Messages(hwnd), std::vector<UINT>{WM_USER + 3});
+  Pump();
+  EXPECT_EQ(Messages(hwnd), (std::vector<UINT>{WM_USER + 3, WM_USER + 1, WM_USER + 2}));
+  // A handler may send again while it is being sent to.
+  Handler() = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM, LRESULT& AResult) {
+    if (AMsg != WM_USER + 4) return false;
+    AResult = AWParam == 0 ? 1 : 1 + SendMessageW(AWnd, WM_USER + 4, AWParam - 1, 0);
+    return true;
+  };
+  EXPECT_EQ(SendMessageW(hwnd, WM_USER + 4, 4, 0), 5);
+}
+
+TEST_F(MessagesTest, RetrievalOrderIsPostedInputQuitPaintTimer) {
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  SetTimer(hwnd, 1, 10, nullptr);
+  kx::win::AdvanceClock(10);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  PostQuitMessage(3);
+  kx::win::InjectKey('A', true);
+  PostMessageW(hwnd, WM_USER, 0, 0);
+  std::vector<UINT> order;
+  MSG msg;
+  for (int i = 0; i < 5 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    order.push_back(msg.message);
+    if (msg.message == WM_PAINT) ValidateRect(hwnd, nullptr);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_KEYDOWN, WM_QUIT, WM_PAINT, WM_TIMER}));
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(MessagesTest, PeekFiltersByRangeAndWindow) {
+  HWND parent = Create(WS_POPUP, 0, 0, 100, 100);
+  HWND child = Create(WS_CHILD, 0, 0, 10, 10, parent);
+  HWND other = Create(WS_POPUP, 0, 0, 100, 100);
+  PostMessageW(other, WM_USER + 1, 0, 0);
+  PostMessageW(child, WM_USER + 2, 0, 0);
+  PostThreadMessageW(GetCurrentThreadId(), WM_USER + 3, 0, 0);
+  MSG msg;
+  // A window filter takes its children's messages too.
+  ASSERT_TRUE(PeekMessageW(&msg, parent, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, WM_USER + 2u);
+  ASSERT_TRUE(PeekMessageW(&msg, parent, 0, 0, PM_REMOVE)); // still there after PM_NOREMOVE
+  EXPECT_EQ(msg.hwnd, child);
+  ASSERT_TRUE(PeekMessageW(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE)); // thread messages only
+  EXPECT_EQ(msg.message, WM_USER + 3u);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER, WM_USER + 1, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, other);
+  // WM_QUIT comes whatever the filter.
+  PostQuitMessage(9);
+  ASSERT_TRUE(PeekMessageW(&msg, other, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 9u);
+}
+
+TEST_F(MessagesTest, NestedModalLoopsServeTimersAndEndOnQuit) {
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  int depth = 0, deepest = 0, ticks = 0;
+  // Each WM_USER opens one more modal loop; the innermost quits after three ticks, and every
+  // loop that meets WM_QUIT posts it again and ends, as the library's loops do.
+  Handler() = [&](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM, LRESULT&) {
+    if (AMsg == WM_USER) {
+      ++depth;
+      deepest = std::max(deepest, depth);
+      if (AWParam > 0)
+        PostMessageW(AWnd, WM_USER, AWParam - 1, 0);
+      else
+        SetTimer(AWnd, 7, 50, nullptr);
+      MSG msg;
+      for (;;) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+          if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+          break;
+        }
+        DispatchMessageW(&msg);
+      }
+      --depth;
+      return true;
+    }
+    if (AMsg == WM_TIMER && ++ticks == 3) {
+      KillTimer(AWnd, 7);
+      PostQuitMessage(5);
+    }
+    return AMsg == WM_TIMER;
+  };
+  ULONGLONG start = GetTickCount64();
+  PostMessageW(hwnd, WM_USER, 4, 0);
+  MSG msg;
+  ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+  DispatchMessageW(&msg);
+  EXPECT_EQ(deepest, 5);
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(GetTickCount64() - start, 150u); // the clock jumped from timer to timer
+  EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), 0);
+  EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST_F(MessagesTest, AnEmptyLoopOnTheManualClockFailsInsteadOfHanging) {
+  MSG msg;
+  EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), -1);
+  EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+  EXPECT_FALSE(WaitMessage());
+}
+
+TEST_F(MessagesTest, AnotherThreadSendsAndPostsToTheUserInterfaceThread) {
+  HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
+  std::atomic<bool> in_send{false};
+  Handler() = [&](HWND, UINT AMsg, WPARAM AWParam, LPARAM, LRESULT& AResult) {
+    if (AMsg != WM_USER + 1) return false;
+    in_send = InSendMessage();
+    AResult = static_cast<LRESULT>(AWParam * 2);
+    return true;
+  };
+  LRESULT answer = 0;
+  std::thread worker([&] {
+    answer = SendMessageW(hwnd, WM_USER + 1, 21, 0);
+    PostMessageW(hwnd, WM_USER + 2, 0, 0);
+  });
+  MSG msg;
+  ASSERT_EQ(GetMessageW(&msg, nullptr, WM_USER + 2, WM_USER + 2), TRUE); // the send is served while waiting
+  worker.join();
+  EXPECT_EQ(answer, 42);
+  EXPECT_TRUE(in_send);
+  EXPECT_FALSE(InSendMessage());
+  EXPECT_EQ(GetWindowThreadProcessId(hwnd, nullptr), GetCurrentThreadId());
+}
+
+TEST_F(MessagesTest, SendTimeoutGivesUpOnAThreadThatDoesNotAnswer) {
+  std::atomic<HWND> worker_window{nullptr};
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread worker([&] {
+    worker_window = Create(WS_POPUP, 0, 0, 10, 10);
+    WaitForSingleObject(release, INFINITE); // never reads its queue meanwhile
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    DestroyWindow(worker_window);
+  });
+  while (!worker_window) std::this_thread::yield();
+  DWORD_PTR result = 7;
+  SetLastError(0);
+  EXPECT_EQ(SendMessageTimeoutW(worker_window, WM_USER, 0, 0, SMTO_ABORTIFHUNG, 20, &result), 0);
+  EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+  EXPECT_EQ(result, 0u);
+  SetEvent(release);
+  worker.join();
+  CloseHandle(release);
+  EXPECT_FALSE(IsWindow(worker_window));
+}
+
+TEST_F(MessagesTest, RegisteredMessagesAreSharedByName) {
+  UINT a = RegisterWindowMessageW(u"{D8BF6210-2D8F-4698-8695-33DAFCC222D0}");
+  UINT b = RegisterWindowMessageW(u"{5543855C-C780-45B0-817D-5F92B03A532E}");
+  EXPECT_GE(a, 0xC000u);
+  EXPECT_LE(b, 0xFFFFu);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(RegisterWindowMessageW(u"{d8bf6210-2d8f-4698-8695-33dafcc222d0}"), a);
+  EXPECT_EQ(RegisterWindowMessageW(u""), 0u);
+}
+
+TEST_F(MessagesTest, MessageTimeAndPositionFollowTheRetrievedMessage) {
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  kx::win::InjectMouseMove(POINT{30, 40});
+  kx::win::AdvanceClock(25);
+  DWORD posted_at = GetTickCount();
+  PostMessageW(hwnd, WM_USER, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
+  EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), posted_at);
+  EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(30, 40)));
+}

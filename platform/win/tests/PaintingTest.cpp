@@ -1,0 +1,214 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/gdi/png.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winuser_draw.h"
+#include "platform/win/display.h"
+#include "platform/win/tests/WinTestSupport.h"
+
+using PaintingTest = WinTest;
+
+namespace {
+
+std::vector<std::pair<HWND, RECT>> g_painted;
+std::vector<BOOL> g_erase_flags;
+
+// Paints each window's client area in a colour of its own and records what it was asked to paint.
+bool paint_handler(HWND AWnd, UINT AMsg, WPARAM, LPARAM, LRESULT& AResult) {
+  if (AMsg != WM_PAINT) return false;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(AWnd, &ps);
+  g_painted.emplace_back(AWnd, ps.rcPaint);
+  g_erase_flags.push_back(ps.fErase);
+  RECT client;
+  GetClientRect(AWnd, &client);
+  COLORREF colour = static_cast<COLORREF>(GetWindowLongPtrW(AWnd, 0));
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
+  EndPaint(AWnd, &ps);
+  AResult = 0;
+  return true;
+}
+
+HWND coloured(HWND AWnd, COLORREF AColour) {
+  SetWindowLongPtrW(AWnd, 0, static_cast<LONG_PTR>(AColour));
+  return AWnd;
+}
+
+std::uint32_t pixel_at(int X, int Y) { return kx::display::CaptureDesktop()->Pixel(X, Y) & 0xFFFFFF; }
+
+std::uint32_t rgb_of(COLORREF AColour) {
+  return (GetRValue(AColour) << 16) | (GetGValue(AColour) << 8) | GetBValue(AColour);
+}
+
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+} // namespace
+
+TEST_F(PaintingTest, WmPaintComesOnlyForInvalidAreas) {
+  g_painted.clear();
+  Handler() = paint_handler;
+  HWND hwnd = coloured(Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 80), RGB(255, 0, 0));
+  Pump();
+  ASSERT_EQ(g_painted.size(), 1u);
+  EXPECT_EQ(g_painted[0].second, (RECT{0, 0, 100, 80}));
+  EXPECT_EQ(Pump(), 0); // nothing left to paint
+  RECT part{10, 20, 30, 40};
+  InvalidateRect(hwnd, &part, FALSE);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+  EXPECT_EQ(update, part);
+  Pump();
+  ASSERT_EQ(g_painted.size(), 2u);
+  EXPECT_EQ(g_painted[1].second, part);
+  // Validation takes invalid areas away before WM_PAINT comes.
+  InvalidateRect(hwnd, &part, FALSE);
+  ValidateRect(hwnd, &part);
+  EXPECT_EQ(Pump(), 0);
+  EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+  // A hidden window is never painted.
+  ShowWindow(hwnd, SW_HIDE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  EXPECT_EQ(Pump(), 0);
+}
+
+TEST_F(PaintingTest, EraseComesFromBeginPaintWithTheClassBrush) {
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = DefWindowProcW;
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+  cls.lpszClassName = u"ErasedWindow";
+  RegisterClassExW(&cls);
+  HWND hwnd = CreateWindowExW(0, u"ErasedWindow", u"", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr,
+                              nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(pixel_at(20, 20), rgb_of(GetSysColor(COLOR_WINDOW)));
+  DestroyWindow(hwnd);
+  // Without the erase flag, WM_ERASEBKGND is not sent.
+  g_erase_flags.clear();
+  Handler() = paint_handler;
+  HWND logged = coloured(Create(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50), RGB(0, 0, 255));
+  Pump();
+  Log().clear();
+  InvalidateRect(logged, nullptr, FALSE);
+  Pump();
+  EXPECT_EQ(Messages(logged, {WM_ERASEBKGND}), std::vector<UINT>{});
+  InvalidateRect(logged, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(Messages(logged, {WM_ERASEBKGND}), std::vector<UINT>{WM_ERASEBKGND});
+  EXPECT_TRUE(g_erase_flags.back()); // the log window's default erase had no brush
+}
+
+TEST_F(PaintingTest, ParentsPaintBeforeChildrenAndClipThemWhenAsked) {
+  g_painted.clear();
+  Handler() = paint_handler;
+  HWND parent = coloured(Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 100), RGB(255, 0, 0));
+  HWND left =
+      coloured(Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 60, 60, parent), RGB(0, 255, 0));
+  HWND right =
+      coloured(Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 30, 60, 60, parent), RGB(0, 0, 255));
+  Pump();
+  std::vector<HWND> order;
+  for (auto& p : g_painted) order.push_back(p.first);
+  EXPECT_EQ(order, (std::vector<HWND>{parent, left, right}));
+  EXPECT_EQ(pixel_at(5, 5), kRed);
+  EXPECT_EQ(pixel_at(20, 20), kGreen);
+  EXPECT_EQ(pixel_at(100, 80), kBlue);
+  EXPECT_EQ(pixel_at(60, 40), kGreen); // left is above right and right clips its siblings
+  // The clipping parent's invalidation leaves its children alone.
+  g_painted.clear();
+  InvalidateRect(parent, nullptr, FALSE);
+  Pump();
+  ASSERT_EQ(g_painted.size(), 1u);
+  EXPECT_EQ(pixel_at(20, 20), kGreen);
+  // RDW_ALLCHILDREN reaches them, RDW_UPDATENOW paints at once.
+  g_painted.clear();
+  RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(g_painted.size(), 3u);
+  if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    kx::gdi::SaveSurfacePNG(*kx::display::CaptureDesktop(), std::string(out) + "/win_clipping.png");
+  }
+}
+
+TEST_F(PaintingTest, InternalPaintAndTheFrame) {
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  Log().clear();
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INTERNALPAINT);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)); // taken away once read
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  Pump();
+  EXPECT_EQ(Messages(hwnd, {WM_NCPAINT, WM_PAINT}), (std::vector<UINT>{WM_PAINT, WM_NCPAINT}));
+  // The standard frame: a raised edge, an active caption.
+  auto desktop = kx::display::CaptureDesktop();
+  EXPECT_EQ(desktop->Pixel(50, 10) & 0xFFFFFF, rgb_of(GetSysColor(COLOR_ACTIVECAPTION)));
+  EXPECT_EQ(desktop->Pixel(0, 50) & 0xFFFFFF, rgb_of(GetSysColor(COLOR_3DLIGHT)));
+  if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    kx::gdi::SaveSurfacePNG(*kx::win::CaptureWindow(hwnd), std::string(out) + "/win_frame.png");
+  }
+}
+
+TEST_F(PaintingTest, UpdateWindowAndLockWindowUpdate) {
+  g_painted.clear();
+  Handler() = paint_handler;
+  HWND hwnd = coloured(Create(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50), RGB(0, 255, 0));
+  UpdateWindow(hwnd); // synchronous
+  EXPECT_EQ(g_painted.size(), 1u);
+  EXPECT_EQ(pixel_at(10, 10), kGreen);
+  EXPECT_TRUE(LockWindowUpdate(hwnd));
+  EXPECT_FALSE(LockWindowUpdate(hwnd));
+  HDC dc = GetDC(hwnd);
+  RECT r{0, 0, 50, 50};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(hwnd, dc);
+  EXPECT_EQ(pixel_at(10, 10), kGreen); // drawing is held back while locked
+  g_painted.clear();
+  LockWindowUpdate(nullptr);
+  Pump();
+  EXPECT_EQ(g_painted.size(), 1u); // unlocking repaints
+}
+
+TEST_F(PaintingTest, ScrollingMovesPixelsAndInvalidatesTheUncoveredStrip) {
+  g_painted.clear();
+  Handler() = paint_handler;
+  HWND hwnd = coloured(Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100), RGB(255, 0, 0));
+  Pump();
+  HDC dc = GetDC(hwnd);
+  RECT band{0, 0, 100, 10};
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(dc, &band, blue);
+  DeleteObject(blue);
+  ReleaseDC(hwnd, dc);
+  RECT pending{0, 50, 10, 60};
+  InvalidateRect(hwnd, &pending, FALSE);
+  RECT uncovered;
+  EXPECT_EQ(ScrollWindowEx(hwnd, 0, 20, nullptr, nullptr, nullptr, &uncovered, SW_INVALIDATE), SIMPLEREGION);
+  EXPECT_EQ(uncovered, (RECT{0, 0, 100, 20}));
+  EXPECT_EQ(pixel_at(50, 25), kBlue); // the band moved down
+  RECT update;
+  GetUpdateRect(hwnd, &update, FALSE);
+  EXPECT_EQ(update, (RECT{0, 0, 100, 80})); // the strip and the pending rectangle, moved with its content
+}
+
+TEST_F(PaintingTest, WindowRegionsShapeWhatIsShownAndHit) {
+  Handler() = paint_handler;
+  HWND hwnd = coloured(Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100), RGB(255, 0, 0));
+  SetWindowRgn(hwnd, CreateRectRgn(0, 0, 50, 50), TRUE);
+  Pump();
+  EXPECT_EQ(pixel_at(25, 25), kRed);
+  EXPECT_EQ(pixel_at(75, 75), 0x3A6EA5u); // the desktop shows through
+  EXPECT_EQ(WindowFromPoint(POINT{75, 75}), nullptr);
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(hwnd, copy), SIMPLEREGION);
+  RECT box;
+  GetRgnBox(copy, &box);
+  EXPECT_EQ(box, (RECT{0, 0, 50, 50}));
+  DeleteObject(copy);
+}

@@ -1,0 +1,157 @@
+// Per-thread queues and the wait every blocking call ends in.
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+
+#include "platform/win/clock.h"
+#include "platform/win/display.h"
+#include "platform/win/internal.h"
+#include "platform/win/kernelobject.h"
+
+namespace kx::win::detail {
+
+void jump_manual_clock(ULONGLONG ATime);
+void thread_ended(ThreadState& AThread);
+
+namespace {
+
+std::map<DWORD, std::shared_ptr<ThreadState>>& threads() {
+  static auto* map = new std::map<DWORD, std::shared_ptr<ThreadState>>;
+  return *map;
+}
+
+struct ThreadHolder {
+  std::shared_ptr<ThreadState> State;
+  ~ThreadHolder() {
+    if (!State) return;
+    thread_ended(*State);
+    StateGuard guard(state_lock());
+    State->Alive = false;
+    threads().erase(State->Id);
+    if (State->WakeFd >= 0) close(State->WakeFd);
+    State->WakeFd = -1;
+  }
+};
+
+thread_local ThreadHolder t_holder;
+
+// Threads of the process, registered with the window system or not (a worker that has not
+// called it yet may still post).
+int process_thread_count() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 1;
+  char line[256];
+  int count = 1;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "Threads: %d", &count) == 1) break;
+  std::fclose(status);
+  return count;
+}
+
+// How long a wait on the manual clock may block for other threads before it is judged endless.
+constexpr int kManualClockStallMs = 10000;
+
+} // namespace
+
+std::recursive_mutex& state_lock() {
+  static auto* lock = new std::recursive_mutex;
+  return *lock;
+}
+
+std::shared_ptr<ThreadState> current_thread_ptr() {
+  if (!t_holder.State) {
+    auto state = std::make_shared<ThreadState>();
+    state->Id = static_cast<DWORD>(syscall(SYS_gettid));
+    state->WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    StateGuard guard(state_lock());
+    threads()[state->Id] = state;
+    t_holder.State = state;
+  }
+  return t_holder.State;
+}
+
+ThreadState& current_thread() { return *current_thread_ptr(); }
+
+std::shared_ptr<ThreadState> find_thread(DWORD AThreadId) {
+  StateGuard guard(state_lock());
+  auto it = threads().find(AThreadId);
+  return it == threads().end() ? nullptr : it->second;
+}
+
+std::size_t thread_count() {
+  StateGuard guard(state_lock());
+  return threads().size();
+}
+
+void wake_thread(ThreadState& AThread) {
+  if (AThread.Sleeping && AThread.WakeFd >= 0) {
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto written = write(AThread.WakeFd, &one, sizeof one);
+  }
+}
+
+void wake_all_threads() {
+  for (auto& [id, thread] : threads()) wake_thread(*thread);
+}
+
+bool is_current_thread(const Window* AWindow) { return AWindow && AWindow->ThreadId == current_thread().Id; }
+
+// The one place a thread blocks: until its wake descriptor, the display's or a kernel object's
+// fires, or ATimeoutMs (-1: none) passes. AReady is checked under the lock just before sleeping.
+bool block_thread(int ATimeoutMs, const std::vector<int>& AExtraFds, const std::function<bool()>& AReady) {
+  ThreadState& self = current_thread();
+  {
+    StateGuard guard(state_lock());
+    if (AReady && AReady()) return true;
+    self.Sleeping = true;
+  }
+  std::vector<pollfd> fds;
+  fds.push_back({self.WakeFd, POLLIN, 0});
+  int display_fd = CurrentDisplay().EventFd();
+  if (display_fd >= 0) fds.push_back({display_fd, POLLIN, 0});
+  for (int fd : AExtraFds)
+    if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+  int result = poll(fds.data(), fds.size(), ATimeoutMs);
+  {
+    StateGuard guard(state_lock());
+    self.Sleeping = false;
+  }
+  std::uint64_t count;
+  if (result > 0 && (fds[0].revents & POLLIN))
+    while (read(self.WakeFd, &count, sizeof count) > 0) {
+    }
+  if (display_fd >= 0 && result > 0 && (fds[1].revents & POLLIN)) CurrentDisplay().ProcessEvents();
+  return result > 0;
+}
+
+// Milliseconds to wait for a clock deadline (0 = none): -1 for none, rounded up so that timers due
+// within the same millisecond are handled by one wake-up.
+int timeout_until(ULONGLONG ADeadline) {
+  if (ADeadline == 0) return -1;
+  ULONGLONG now = ClockMilliseconds();
+  if (ADeadline <= now) return 0;
+  ULONGLONG wait = ADeadline - now;
+  return wait > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(wait);
+}
+
+// A wait under the manual clock: jumps to the deadline instead of waiting; without one, blocks in
+// real time only while another thread or a descriptor could still wake it. Answers false when the
+// wait would never end.
+bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds,
+                       const std::function<bool()>& AReady) {
+  if (ADeadline != 0) {
+    jump_manual_clock(ADeadline);
+    return true;
+  }
+  bool others =
+      thread_count() > 1 || !AFds.empty() || CurrentDisplay().EventFd() >= 0 || process_thread_count() > 1;
+  if (!others) return false;
+  return block_thread(kManualClockStallMs, AFds, AReady);
+}
+
+} // namespace kx::win::detail
