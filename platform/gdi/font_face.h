@@ -122,7 +122,7 @@ private:
   std::unique_ptr<ShapeCache> FShapes;
 };
 
-// The realized font for a logical font; the same spec gives the same object while it is in use.
+// The realized font for a logical font; the same request gives the same object while it is in use.
 std::shared_ptr<Font> RealizeFont(const FontSpec& ASpec);
 
 // The metrics of a logical font: the realized font's, with the logical font's own style bits.
