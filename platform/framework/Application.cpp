@@ -27,7 +27,9 @@ LRESULT application_wnd_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALPara
 
 // Befriended through the class: the application window reaches WndProc.
 struct detail_application_bridge {
-  static LRESULT call(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  static LRESULT call(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    // The window's first messages come before CreateWindowExW has answered its handle.
+    if (!Application->FHandle) Application->FHandle = AWnd;
     TMessage message{AMsg, AWParam, ALParam, 0};
     Application->WndProc(message);
     return message.Result;
@@ -39,7 +41,7 @@ LRESULT application_wnd_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALPara
   if (!Application || Application->GetComponentState().Contains(csDestroying))
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   try {
-    return detail_application_bridge::call(AMsg, AWParam, ALParam);
+    return detail_application_bridge::call(AWnd, AMsg, AWParam, ALParam);
   } catch (...) {
     Application->HandleException(Application);
     return 0;
@@ -251,6 +253,7 @@ void TApplication::WndProc(TMessage& AMessage) {
   auto hooks = FWindowHooks;
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
     if ((*it)(AMessage)) return;
+
   switch (AMessage.Msg) {
   case WM_TIMER:
     if (AMessage.WParam == kHintShowTimer || AMessage.WParam == kHintHideTimer) {

@@ -524,7 +524,6 @@ protected:
   virtual bool DoCanAutoSize(int& ANewWidth, int& ANewHeight);
   virtual bool DoCanResize(int& ANewWidth, int& ANewHeight);
   virtual void FontChanged(TObject* ASender);
-  virtual void ReadState(TReader* AReader) override { TComponent::ReadState(AReader); }
   virtual void SetZOrderPosition(int APosition);
   virtual void VisibleChanging() {}
   virtual bool GetClientOriginIsOwnWindow() const { return false; }
@@ -543,7 +542,6 @@ protected:
   virtual void DragCanceled() {}
   virtual void PositionDockRect(TDragDockObject*) {}
   virtual void UpdateBoundsRect(const TRect& ARect);
-  void SetDesigning(bool) {}
   void InvalidateControl(bool AIsVisible, bool AIsOpaque);
   bool CheckNewSize(int& ANewWidth, int& ANewHeight);
   // Sends a message to the parent form's windowed chain starting at the parent.

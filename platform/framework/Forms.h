@@ -487,13 +487,13 @@ class TScreen : public TComponent {
   void SetDragCursor(TCursor AValue);
 
   TStrings* GetFonts();
-  TFont* GetHintFont() const { return FHintFont; }
-  void SetHintFont(TFont* AValue) { FHintFont->Assign(AValue); }
-  TFont* GetMenuFont() const { return FMenuFont; }
-  void SetMenuFont(TFont* AValue) { FMenuFont->Assign(AValue); }
-  TFont* GetIconFont() const { return FIconFont; }
-  void SetIconFont(TFont* AValue) { FIconFont->Assign(AValue); }
-  TFont* GetCaptionFont() const { return FCaptionFont; }
+  TFont* GetHintFont() { return SystemFont(FHintFont); }
+  void SetHintFont(TFont* AValue) { GetHintFont()->Assign(AValue); }
+  TFont* GetMenuFont() { return SystemFont(FMenuFont); }
+  void SetMenuFont(TFont* AValue) { GetMenuFont()->Assign(AValue); }
+  TFont* GetIconFont() { return SystemFont(FIconFont); }
+  void SetIconFont(TFont* AValue) { GetIconFont()->Assign(AValue); }
+  TFont* GetCaptionFont() { return SystemFont(FCaptionFont); }
   // Reads the system fonts again (after a settings change).
   void ResetFonts();
 
@@ -509,6 +509,8 @@ private:
   void SetActiveForm(TCustomForm* AForm);
   void SetActiveControl(TWinControl* AControl);
   void GetMonitors();
+  // The system fonts are made on first use, when the drawing layer is surely ready.
+  TFont* SystemFont(TFont*& AFont);
 
   std::vector<TCustomForm*> FForms;
   std::vector<TMonitor*> FMonitors;

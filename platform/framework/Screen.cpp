@@ -37,12 +37,17 @@ bool TMonitor::GetPrimary() const {
 
 // --- the screen -------------------------------------------------------------------------------------------
 
-TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
-  FHintFont = NewObject<TFont>();
-  FMenuFont = NewObject<TFont>();
-  FIconFont = NewObject<TFont>();
-  FCaptionFont = NewObject<TFont>();
-  ResetFonts();
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+TFont* TScreen::SystemFont(TFont*& AFont) {
+  if (!FHintFont) {
+    FHintFont = NewObject<TFont>();
+    FMenuFont = NewObject<TFont>();
+    FIconFont = NewObject<TFont>();
+    FCaptionFont = NewObject<TFont>();
+    ResetFonts();
+  }
+  return AFont;
 }
 
 TScreen::~TScreen() {
@@ -227,6 +232,8 @@ TStrings* TScreen::GetFonts() {
 }
 
 void TScreen::ResetFonts() {
+  FreeAndNil(FFonts);
+  if (!FHintFont) return;
 #ifdef KX_SCREEN_FONTS
   auto assign = [](TFont* AFont, kx::gdi::SystemFont AKind) {
     LOGFONTW log = kx::gdi::SystemFontLog(AKind);
@@ -237,5 +244,4 @@ void TScreen::ResetFonts() {
   assign(FIconFont, kx::gdi::SystemFont::IconTitle);
   assign(FCaptionFont, kx::gdi::SystemFont::Caption);
 #endif
-  FreeAndNil(FFonts);
 }

@@ -268,3 +268,54 @@ TEST_F(FormTest, ThreadCallsRunOnTheUserInterfaceThread) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormTest, HintShowsAfterThePauseAndHidesWhenTheMouseLeaves) {
+  TForm* form = NewForm(300, 200);
+  auto* panel = Add<TTestPanel>(form, 10, 10, 100, 50);
+  panel->SetHint(u"Starts the stream|Long help");
+  panel->SetShowHint(true);
+  form->Show();
+  Pump();
+  String shown;
+  Application->SetOnShowHint([&](String& AHint, bool&, THintInfo& AInfo) {
+    shown = AHint;
+    EXPECT_EQ(AInfo.HintControl, panel);
+  });
+  ULONGLONG start = kx::win::ClockMilliseconds();
+  kx::win::InjectMouseMove(POINT(panel->ClientToScreen(Point(5, 5))));
+  Pump();
+  for (int i = 0; i < 10 && shown.empty(); ++i) Application->HandleMessage();
+  EXPECT_EQ(shown, u"Starts the stream");
+  EXPECT_GE(kx::win::ClockMilliseconds() - start, ULONGLONG(Application->GetHintPause()));
+  ASSERT_NE(Application->GetHintWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(Application->GetHintWindow()->GetHandle()));
+  kx::win::InjectMouseMove(POINT{1900, 1060});
+  Pump();
+  Application->DoMouseIdle();
+  EXPECT_FALSE(Application->GetHintWindow()->HandleAllocated() &&
+               IsWindowVisible(Application->GetHintWindow()->GetHandle()));
+}
+
+TEST(MessageBoxStandIn, AnswersWithTheDefaultButton) {
+  struct Case {
+    UINT Type;
+    int Answer;
+  };
+  const Case cases[] = {{MB_OK, IDOK},
+                        {MB_OKCANCEL, IDOK},
+                        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+                        {MB_YESNO | MB_ICONWARNING, IDYES},
+                        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+                        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY}};
+  detail::message_box_log().clear();
+  for (const auto& c : cases) EXPECT_EQ(MessageBoxW(nullptr, u"text", u"caption", c.Type), c.Answer) << c.Type;
+  ASSERT_EQ(detail::message_box_log().size(), std::size(cases));
+  EXPECT_EQ(detail::message_box_log()[0].Caption, u"caption");
+  detail::message_box_answers() = {IDNO};
+  EXPECT_EQ(MessageBoxW(nullptr, u"Delete?", nullptr, MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBoxW(nullptr, u"Again?", nullptr, MB_YESNO), IDYES);
+}
+
+} // namespace
