@@ -6,6 +6,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/ImgList.h"
 
 KX_CLASS_INFO(TDragObject) {}
 KX_CLASS_INFO(TDragObjectEx) {}
@@ -90,6 +91,8 @@ TControl* FindDragTarget(const TPoint& APos, bool AAllowDisabled) {
   return nullptr;
 }
 
+void TControl::BeginAutoDrag() { BeginDrag(Mouse->GetDragImmediate(), Mouse->GetDragThreshold()); }
+
 void TControl::BeginDrag(bool AImmediate, int AThreshold) {
   if (IsDragging()) return;
   if (AThreshold < 0) AThreshold = Mouse->GetDragThreshold();
@@ -114,6 +117,7 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   object->FDragHandle = s.CaptureWindow;
   object->FDragPos = s.StartPos;
   ::SetCapture(s.CaptureWindow);
+  if (TDragImageList* images = object->GetDragImages()) images->BeginDrag(GetDesktopWindow(), s.StartPos.X, s.StartPos.Y);
   if (AImmediate) DragTo(s.StartPos);
 }
 
@@ -190,6 +194,14 @@ void DragTo(const TPoint& APos) {
     s.Accepted = send_drag(s.Target, dmDragMove, APos) != 0;
     s.Object->FDragTargetPos = target_client(s.Target, APos);
   }
+  // The image follows the cursor over controls that show drag images.
+  if (TDragImageList* images = s.Object->GetDragImages()) {
+    if ((s.Target && s.Target->GetControlStyle().Contains(csDisplayDragImage)) || s.Object->GetAlwaysShowDragImages())
+      s.Object->ShowDragImage();
+    else
+      s.Object->HideDragImage();
+    images->DragMove(APos.X, APos.Y);
+  }
   ::SetCursor(nullptr);
   if (Screen) Screen->SetDragCursor(s.Object->GetDragCursor(s.Accepted, APos.X, APos.Y));
 }
@@ -206,6 +218,7 @@ void DragDone(bool ADrop) {
   object->FCancelling = !ADrop;
   object->FDropped = accepted;
   if (target && !accepted) send_drag(target, dmDragLeave, pos, object);
+  if (TDragImageList* images = object->GetDragImages()) images->EndDrag();
   HWND capture = s.CaptureWindow;
   s.CaptureWindow = nullptr;
   if (::GetCapture() == capture) ReleaseCapture();
@@ -262,5 +275,10 @@ TCursor TDragControlObject::GetDragCursor(bool AAccepted, int X, int Y) {
   return TDragObject::GetDragCursor(AAccepted, X, Y);
 }
 
-void TDragControlObject::HideDragImage() {}
-void TDragControlObject::ShowDragImage() {}
+void TDragControlObject::HideDragImage() {
+  if (TDragImageList* images = GetDragImages()) images->HideDragImage();
+}
+
+void TDragControlObject::ShowDragImage() {
+  if (TDragImageList* images = GetDragImages()) images->ShowDragImage();
+}

@@ -31,7 +31,7 @@ void TControl::WndProc(TMessage& AMessage) {
       if (Application) Application->HintMouseMessage(this, AMessage);
     } else if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic &&
                !GetComponentState().Contains(csDesigning)) {
-      BeginDrag(false);
+      BeginAutoDrag();
       return;
     }
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)

@@ -538,7 +538,7 @@ protected:
   virtual void DoContextPopup(TPoint AMousePos, bool& AHandled);
   virtual void MouseEnter() { InvokeEvent(FOnMouseEnter, this); }
   virtual void MouseLeave() { InvokeEvent(FOnMouseLeave, this); }
-  virtual TDragObject* CreateDragObject() { return nullptr; }
+  virtual void BeginAutoDrag();
   virtual void DragCanceled() {}
   virtual void PositionDockRect(TDragDockObject*) {}
   virtual void UpdateBoundsRect(const TRect& ARect);

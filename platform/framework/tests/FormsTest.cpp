@@ -319,3 +319,42 @@ TEST(MessageBoxStandIn, AnswersWithTheDefaultButton) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormTest, CloseWithCaFreeReleasesTheFormOnceItsMessagesAreHandled) {
+  TForm* keep = NewForm();
+  keep->Show();
+  TForm* form = NewForm();
+  form->Show();
+  Pump();
+  bool destroyed = false;
+  form->SetOnDestroy([&](TObject*) { destroyed = true; });
+  form->SetOnClose([](TObject*, TCloseAction& AAction) { AAction = caFree; });
+  HWND handle = form->GetHandle();
+  PostMessageW(handle, WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(Screen->GetFormCount(), 1);
+}
+
+TEST_F(FormTest, RecreatingTheWindowKeepsTheControlTextAndChildren) {
+  TForm* form = NewForm();
+  auto* panel = Add<TTestPanel>(form, 10, 10, 100, 50);
+  auto* inner = Add<TTestPanel>(panel, 5, 5, 20, 20);
+  form->Show();
+  Pump();
+  panel->SetText(u"Caption");
+  HWND old = panel->GetHandle();
+  panel->RecreateWnd();
+  EXPECT_NE(panel->GetHandle(), old);
+  EXPECT_FALSE(IsWindow(old));
+  EXPECT_EQ(panel->GetText(), u"Caption");
+  EXPECT_TRUE(IsWindowVisible(inner->GetHandle()));
+  EXPECT_EQ(GetParent(inner->GetHandle()), panel->GetHandle());
+  EXPECT_EQ(FindControl(panel->GetHandle()), panel);
+  EXPECT_EQ(FindControl(old), nullptr);
+}
+
+} // namespace
