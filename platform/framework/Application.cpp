@@ -98,6 +98,12 @@ void TApplication::SetTitle(const String& AValue) {
   if (FHandle) SetWindowTextW(FHandle, AValue.c_str());
 }
 
+void DoneApplication() {
+  if (!Application) return;
+  Application->CancelHint();
+  Application->DestroyComponents();
+}
+
 void TApplication::Initialize() {
   if (InitProc) InitProc();
 }

@@ -532,3 +532,7 @@ private:
 extern TApplication* Application;
 extern TScreen* Screen;
 
+// The framework's finalization of the forms: what the application owns is destroyed, the form
+// created last first. A program calls it once its message loop has ended.
+void DoneApplication();
+

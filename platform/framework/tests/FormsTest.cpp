@@ -358,3 +358,21 @@ TEST_F(FormTest, RecreatingTheWindowKeepsTheControlTextAndChildren) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormTest, FinalizationDestroysTheFormsLastCreatedFirst) {
+  std::vector<String> order;
+  TForm* list = nullptr;
+  TForm* settings = nullptr;
+  Application->CreateForm(list);
+  Application->CreateForm(settings);
+  list->SetOnDestroy([&](TObject*) { order.push_back(u"list"); });
+  settings->SetOnDestroy([&](TObject*) { order.push_back(u"settings"); });
+  DoneApplication();
+  EXPECT_EQ(order, (std::vector<String>{u"settings", u"list"}));
+  EXPECT_EQ(Application->GetMainForm(), nullptr);
+  EXPECT_EQ(Screen->GetFormCount(), 0);
+}
+
+} // namespace
