@@ -473,24 +473,46 @@ void TWinControl::WMCommand(TWMCommand& AMessage) {
 }
 
 void TWinControl::WMNotify(TMessage& AMessage) {
-  // The notification header starts with the sender's window.
-  auto* header = reinterpret_cast<HWND*>(AMessage.LParam);
+  auto* header = reinterpret_cast<NMHDR*>(AMessage.LParam);
   if (header)
-    if (TWinControl* child = FindControl(*header)) {
+    if (TWinControl* child = FindControl(header->hwndFrom)) {
       AMessage.Result = child->Perform(CN_NOTIFY, AMessage.WParam, AMessage.LParam);
       return;
     }
   DefaultHandler(AMessage);
 }
 
+// Owner-drawn items go back to the control they belong to as CN_ notifications.
 void TWinControl::WMDrawItem(TMessage& AMessage) {
-  // The item structures name the control's window at the same place after their leading fields.
-  if (AMessage.WParam)
-    for (auto* child : FWinControls)
-      if (child->FHandle && GetDlgCtrlID(child->FHandle) == static_cast<int>(AMessage.WParam)) {
-        AMessage.Result = child->Perform(CN_BASE + AMessage.Msg, AMessage.WParam, AMessage.LParam);
-        return;
+  HWND item = nullptr;
+  switch (AMessage.Msg) {
+  case WM_DRAWITEM:
+    item = reinterpret_cast<DRAWITEMSTRUCT*>(AMessage.LParam)->hwndItem;
+    break;
+  case WM_DELETEITEM:
+    item = reinterpret_cast<DELETEITEMSTRUCT*>(AMessage.LParam)->hwndItem;
+    break;
+  case WM_COMPAREITEM:
+    item = reinterpret_cast<COMPAREITEMSTRUCT*>(AMessage.LParam)->hwndItem;
+    break;
+  default:
+    break;
+  }
+  TWinControl* child = item ? FindControl(item) : nullptr;
+  if (!child && AMessage.Msg == WM_MEASUREITEM && AMessage.LParam) {
+    // Measuring comes while the child is being created, before its handle is known.
+    UINT id = reinterpret_cast<MEASUREITEMSTRUCT*>(AMessage.LParam)->CtlID;
+    for (auto* c : FWinControls)
+      if ((c->FHandle && id != 0 && GetDlgCtrlID(c->FHandle) == static_cast<int>(id)) ||
+          c->FControlState.Contains(csCreating)) {
+        child = c;
+        break;
       }
+  }
+  if (child && child != this && AMessage.LParam) {
+    AMessage.Result = child->Perform(CN_BASE + AMessage.Msg, AMessage.WParam, AMessage.LParam);
+    return;
+  }
   DefaultHandler(AMessage);
 }
 

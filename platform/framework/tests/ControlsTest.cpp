@@ -383,3 +383,37 @@ TEST_F(InputTest, DraggingAControlDropsItOnATargetThatAccepts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NotificationTest, ChildNotificationsComeBackReflected) {
+  TForm* form = NewForm();
+  auto* child = Add<TTestPanel>(form, 0, 0, 50, 50);
+  form->Show();
+  std::vector<std::pair<UINT, LPARAM>> seen;
+  child->SetWindowProc([&, old = child->GetWindowProc()](TMessage& AMessage) {
+    if (AMessage.Msg >= CN_BASE) {
+      seen.emplace_back(AMessage.Msg, AMessage.LParam);
+      AMessage.Result = 5;
+      return;
+    }
+    old(AMessage);
+  });
+  HWND childWnd = child->GetHandle();
+  DRAWITEMSTRUCT draw{ODT_LISTBOX, 0, 0, 0, 0, childWnd, nullptr, {}, 0};
+  NMHDR notify{childWnd, 0, 7};
+  const std::tuple<UINT, WPARAM, LPARAM, UINT> cases[] = {
+      {WM_COMMAND, MAKEWPARAM(0, 0x300), reinterpret_cast<LPARAM>(childWnd), CN_COMMAND},
+      {WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw), CN_DRAWITEM},
+      {WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify), CN_NOTIFY},
+      {WM_CTLCOLOREDIT, 0, reinterpret_cast<LPARAM>(childWnd), CN_CTLCOLOREDIT},
+  };
+  for (auto [msg, wParam, lParam, reflected] : cases) {
+    seen.clear();
+    EXPECT_EQ(SendMessageW(form->GetHandle(), msg, wParam, lParam), 5) << msg;
+    ASSERT_EQ(seen.size(), 1u) << msg;
+    EXPECT_EQ(seen[0].first, reflected);
+  }
+}
+
+} // namespace
