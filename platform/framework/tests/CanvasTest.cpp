@@ -305,11 +305,14 @@ TEST(Canvas, SelectsObjectsOnlyWhenNeededAndAgainAfterAChange) {
   TBitmap bitmap;
   bitmap.SetSize(4, 4);
   TCanvas* canvas = bitmap.GetCanvas();
-  HDC dc = canvas->GetHandle();
+  canvas->MoveTo(0, 0);
   EXPECT_EQ(canvas->GetState(), TCanvasState{csHandleValid});
   canvas->FillRect(Rect(0, 0, 1, 1));
   EXPECT_EQ(canvas->GetState(), (TCanvasState{csHandleValid, csBrushValid}));
+  HDC dc = canvas->GetHandle();
+  EXPECT_EQ(canvas->GetState(), (TCanvasState{csHandleValid, csFontValid, csPenValid, csBrushValid}));
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), canvas->GetBrush()->GetHandle());
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), canvas->GetFont()->GetHandle());
 
   canvas->GetBrush()->SetColor(clRed);
   EXPECT_FALSE(canvas->GetState().Contains(csBrushValid));
