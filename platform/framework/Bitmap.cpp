@@ -148,8 +148,9 @@ TBitmap::TBitmap() = default;
 TBitmap::TBitmap(int AWidth, int AHeight) { SetSize(AWidth, AHeight); }
 
 TBitmap::~TBitmap() {
-  delete FCanvas;
   FreeHandles();
+  delete FCanvas;
+  if (FPalette) DeleteObject(FPalette);
 }
 
 void TBitmap::FreeContext() {

@@ -56,8 +56,9 @@ bool TCanvas::TryLock() {
 }
 
 HDC TCanvas::GetHandle() {
+  // Whoever takes the DC draws on it directly: every object is selected first.
   Changing();
-  RequiredState({csHandleValid});
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
   return FHandle;
 }
 

@@ -222,7 +222,8 @@ class TCanvas : public TPersistent {
   TCanvas();
   ~TCanvas() override;
 
-  // The device context; reading it makes one (CreateHandle) when there is none.
+  // The device context with the font, pen and brush selected; reading it makes one
+  // (CreateHandle) when there is none.
   HDC GetHandle();
   // Takes a DC drawn on from now on (the caller keeps owning it); the objects are selected again
   // on the next drawing call.

@@ -9,6 +9,7 @@
 
 #include "platform/framework/Graphics.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 
 namespace {
@@ -198,6 +199,60 @@ TEST(Canvas, DrawsTheSamePixelsAsTheGdiCallsItWraps) {
   }
 }
 
+TEST(Canvas, WritesAndMeasuresTextAsTheGdiCallsDo) {
+  TBitmap bitmap;
+  bitmap.SetSize(kW * 3, kH);
+  TCanvas* canvas = bitmap.GetCanvas();
+  canvas->GetFont()->SetColor(clNavy);
+  canvas->GetFont()->SetSize(10);
+  canvas->GetBrush()->SetColor(clYellow);
+  canvas->TextOut(2, 1, u"Hxg");
+  canvas->TextRect(Rect(40, 5, 70, 20), 38, 3, u"Clipped text");
+  canvas->GetBrush()->SetStyle(bsClear);
+  canvas->TextRect(Rect(80, 5, 110, 25), 82, 8, u"See");
+  EXPECT_EQ(canvas->GetPenPos(), Point(2 + canvas->TextWidth(u"Hxg"), 1));
+
+  HDC ref = CreateCompatibleDC(nullptr);
+  HBITMAP refBitmap = CreateBitmap(kW * 3, kH, 1, 32, nullptr);
+  HGDIOBJ oldBitmap = SelectObject(ref, refBitmap);
+  RECT all{0, 0, kW * 3, kH};
+  FillRect(ref, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  LOGFONTW lf = canvas->GetFont()->GetLogFont();
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ oldFont = SelectObject(ref, font);
+  SetTextColor(ref, RGB(0, 0, 128));
+  SetBkColor(ref, RGB(255, 255, 0));
+  SetBkMode(ref, OPAQUE);
+  ExtTextOutW(ref, 2, 1, 0, nullptr, u"Hxg", 3, nullptr);
+  RECT clip{40, 5, 70, 20};
+  ExtTextOutW(ref, 38, 3, ETO_CLIPPED | ETO_OPAQUE, &clip, u"Clipped text", 12, nullptr);
+  SetBkMode(ref, TRANSPARENT);
+  RECT clear{80, 5, 110, 25};
+  ExtTextOutW(ref, 82, 8, ETO_CLIPPED, &clear, u"See", 3, nullptr);
+  SIZE size{};
+  GetTextExtentPoint32W(ref, u"Clipped text", 12, &size);
+  EXPECT_EQ(canvas->TextExtent(u"Clipped text"), TSize(size));
+  EXPECT_GT(size.cx, 0);
+
+  HDC dc = canvas->GetHandle();
+  int differ = 0, ink = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW * 3; ++x) {
+      differ += GetPixel(dc, x, y) != GetPixel(ref, x, y);
+      ink += GetPixel(dc, x, y) == RGB(0, 0, 128);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(ink, 20);
+  // The opaque rectangle is cut to its clip.
+  EXPECT_EQ(canvas->GetPixel(40, 5), clYellow);
+  EXPECT_EQ(canvas->GetPixel(39, 5), clWhite);
+  SelectObject(ref, oldFont);
+  SelectObject(ref, oldBitmap);
+  DeleteObject(font);
+  DeleteObject(refBitmap);
+  DeleteDC(ref);
+}
+
 TEST(Canvas, CopiesAndDrawsGraphics) {
   TBitmap source;
   source.SetSize(10, 8);
@@ -250,11 +305,14 @@ TEST(Canvas, SelectsObjectsOnlyWhenNeededAndAgainAfterAChange) {
   TBitmap bitmap;
   bitmap.SetSize(4, 4);
   TCanvas* canvas = bitmap.GetCanvas();
-  HDC dc = canvas->GetHandle();
+  canvas->MoveTo(0, 0);
   EXPECT_EQ(canvas->GetState(), TCanvasState{csHandleValid});
   canvas->FillRect(Rect(0, 0, 1, 1));
   EXPECT_EQ(canvas->GetState(), (TCanvasState{csHandleValid, csBrushValid}));
+  HDC dc = canvas->GetHandle();
+  EXPECT_EQ(canvas->GetState(), (TCanvasState{csHandleValid, csFontValid, csPenValid, csBrushValid}));
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), canvas->GetBrush()->GetHandle());
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), canvas->GetFont()->GetHandle());
 
   canvas->GetBrush()->SetColor(clRed);
   EXPECT_FALSE(canvas->GetState().Contains(csBrushValid));
