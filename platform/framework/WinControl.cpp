@@ -7,6 +7,29 @@
 #include "platform/framework/Forms.h"
 #include "platform/gdi/winuser_draw.h"
 
+namespace {
+// The leading fields of the window system's item and notification records, up to the window
+// each one comes from.
+struct draw_item_record {
+  UINT CtlType, CtlID, itemID, itemAction, itemState;
+  HWND hwndItem;
+};
+struct measure_item_record {
+  UINT CtlType, CtlID;
+};
+struct delete_item_record {
+  UINT CtlType, CtlID, itemID;
+  HWND hwndItem;
+};
+struct compare_item_record {
+  UINT CtlType, CtlID;
+  HWND hwndItem;
+};
+struct notify_header {
+  HWND hwndFrom;
+};
+} // namespace
+
 // Befriended by TWinControl: the window procedure reaches the control's internals through it.
 struct detail_window_bridge {
   static void attach(TWinControl* AControl, HWND AWnd) { AControl->FHandle = AWnd; }
@@ -473,7 +496,7 @@ void TWinControl::WMCommand(TWMCommand& AMessage) {
 }
 
 void TWinControl::WMNotify(TMessage& AMessage) {
-  auto* header = reinterpret_cast<NMHDR*>(AMessage.LParam);
+  auto* header = reinterpret_cast<notify_header*>(AMessage.LParam);
   if (header)
     if (TWinControl* child = FindControl(header->hwndFrom)) {
       AMessage.Result = child->Perform(CN_NOTIFY, AMessage.WParam, AMessage.LParam);
@@ -487,13 +510,13 @@ void TWinControl::WMDrawItem(TMessage& AMessage) {
   HWND item = nullptr;
   switch (AMessage.Msg) {
   case WM_DRAWITEM:
-    item = reinterpret_cast<DRAWITEMSTRUCT*>(AMessage.LParam)->hwndItem;
+    item = reinterpret_cast<draw_item_record*>(AMessage.LParam)->hwndItem;
     break;
   case WM_DELETEITEM:
-    item = reinterpret_cast<DELETEITEMSTRUCT*>(AMessage.LParam)->hwndItem;
+    item = reinterpret_cast<delete_item_record*>(AMessage.LParam)->hwndItem;
     break;
   case WM_COMPAREITEM:
-    item = reinterpret_cast<COMPAREITEMSTRUCT*>(AMessage.LParam)->hwndItem;
+    item = reinterpret_cast<compare_item_record*>(AMessage.LParam)->hwndItem;
     break;
   default:
     break;
@@ -501,7 +524,7 @@ void TWinControl::WMDrawItem(TMessage& AMessage) {
   TWinControl* child = item ? FindControl(item) : nullptr;
   if (!child && AMessage.Msg == WM_MEASUREITEM && AMessage.LParam) {
     // Measuring comes while the child is being created, before its handle is known.
-    UINT id = reinterpret_cast<MEASUREITEMSTRUCT*>(AMessage.LParam)->CtlID;
+    UINT id = reinterpret_cast<measure_item_record*>(AMessage.LParam)->CtlID;
     for (auto* c : FWinControls)
       if ((c->FHandle && id != 0 && GetDlgCtrlID(c->FHandle) == static_cast<int>(id)) ||
           c->FControlState.Contains(csCreating)) {

@@ -400,8 +400,16 @@ TEST_F(NotificationTest, ChildNotificationsComeBackReflected) {
     old(AMessage);
   });
   HWND childWnd = child->GetHandle();
-  DRAWITEMSTRUCT draw{ODT_LISTBOX, 0, 0, 0, 0, childWnd, nullptr, {}, 0};
-  NMHDR notify{childWnd, 0, 7};
+  // The item record of a list box and a notification header, as the window system lays them out.
+  struct {
+    UINT CtlType, CtlID, itemID, itemAction, itemState;
+    HWND hwndItem;
+  } draw{2, 0, 0, 0, 0, childWnd};
+  struct {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+  } notify{childWnd, 0, 7};
   const std::tuple<UINT, WPARAM, LPARAM, UINT> cases[] = {
       {WM_COMMAND, MAKEWPARAM(0, 0x300), reinterpret_cast<LPARAM>(childWnd), CN_COMMAND},
       {WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw), CN_DRAWITEM},
