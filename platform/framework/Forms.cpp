@@ -145,13 +145,18 @@ void TCustomForm::CreateParams(TCreateParams& AParams) {
   AParams.Style &= ~DWORD(WS_CHILD | WS_GROUP | WS_TABSTOP);
   AParams.ExStyle &= ~DWORD(WS_EX_CONTROLPARENT);
   AParams.Style |= WS_POPUP | WS_CLIPCHILDREN;
+  // Forms are owned by the application's window unless a pop-up parent says otherwise.
   AParams.WndParent = nullptr;
-  if (FPopupParent && FPopupParent != this)
-    AParams.WndParent = FPopupParent->GetHandle();
-  else if (Application && Application->FMainForm && Application->FMainForm != this &&
-           Application->FMainForm->HandleAllocated())
-    AParams.WndParent = Application->FMainForm->FHandle;
-  else if (Application && Application->FMainForm != this)
+  TCustomForm* owner = nullptr;
+  if (FPopupMode == pmExplicit && FPopupParent && FPopupParent != this)
+    owner = FPopupParent;
+  else if (FPopupMode == pmAuto && Screen && Screen->GetActiveForm() != this)
+    owner = Screen->GetActiveForm();
+  else if (Application && Application->GetMainFormOnTaskBar() && Application->FMainForm != this)
+    owner = Application->FMainForm;
+  if (owner)
+    AParams.WndParent = owner->GetHandle();
+  else if (Application)
     AParams.WndParent = Application->GetHandle();
   switch (FBorderStyle) {
   case bsNone:

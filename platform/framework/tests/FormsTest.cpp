@@ -376,3 +376,21 @@ TEST_F(FormTest, FinalizationDestroysTheFormsLastCreatedFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormTest, FormsAreOwnedByTheApplicationWindowOrTheirPopupParent) {
+  TForm* first = NewForm();
+  TForm* second = NewForm();
+  EXPECT_EQ(GetParent(first->GetHandle()), Application->GetHandle());
+  EXPECT_EQ(GetParent(second->GetHandle()), Application->GetHandle());
+  second->SetPopupParent(first);
+  EXPECT_EQ(second->GetPopupMode(), pmExplicit);
+  EXPECT_EQ(GetParent(second->GetHandle()), first->GetHandle()) << "the window was made again for its new owner";
+  char16_t name[32] = {};
+  GetClassNameW(Application->GetHandle(), name, 32);
+  EXPECT_EQ(String(name), u"TApplication");
+  EXPECT_FALSE(IsWindowVisible(Application->GetHandle()));
+}
+
+} // namespace
