@@ -818,7 +818,6 @@ protected:
   void WMGetDlgCode(TMessage& AMessage);
   void WMContextMenu(TWMContextMenu& AMessage);
   void WMNCDestroy(TMessage& AMessage);
-  void WMSetText(TMessage& AMessage);
   void CNKeyDown(TWMKey& AMessage);
   void CNKeyUp(TWMKey& AMessage);
   void CNChar(TWMKey& AMessage);
@@ -889,6 +888,9 @@ class TControlCanvas : public TCanvas {
   TControlCanvas();
   ~TControlCanvas() override;
   void FreeHandle();
+  // Gives back the window DCs of every control canvas not locked: they are held only while a
+  // message is being handled.
+  static void FreeDeviceContexts();
   void UpdateTextFlags() {}
   TControl* GetControl() const { return FControl; }
   void SetControl(TControl* AControl);

@@ -25,6 +25,12 @@ constexpr std::size_t kMaxHeldCanvases = 16;
 
 TControlCanvas::TControlCanvas() = default;
 
+void TControlCanvas::FreeDeviceContexts() {
+  auto list = canvas_list();
+  for (TControlCanvas* canvas : list)
+    if (canvas->GetLockCount() == 0) canvas->FreeHandle();
+}
+
 TControlCanvas::~TControlCanvas() { FreeHandle(); }
 
 void TControlCanvas::SetControl(TControl* AControl) {

@@ -127,7 +127,6 @@ KX_CLASS_INFO(TWinControl) {
   C.Message(WM_GETDLGCODE, &TWinControl::WMGetDlgCode);
   C.Message(WM_CONTEXTMENU, &TWinControl::WMContextMenu);
   C.Message(WM_NCDESTROY, &TWinControl::WMNCDestroy);
-  C.Message(WM_SETTEXT, &TWinControl::WMSetText);
   C.Message(CN_KEYDOWN, &TWinControl::CNKeyDown);
   C.Message(CN_KEYUP, &TWinControl::CNKeyUp);
   C.Message(CN_CHAR, &TWinControl::CNChar);
@@ -461,6 +460,7 @@ void TWinControl::MainWndProc(TMessage& AMessage) {
   } catch (...) {
     if (Application) Application->HandleException(this);
   }
+  TControlCanvas::FreeDeviceContexts();
 }
 
 void TWinControl::DefaultHandler(TMessage& AMessage) {
@@ -481,10 +481,7 @@ void TWinControl::DefaultHandler(TMessage& AMessage) {
     if (AMessage.Result) return;
   }
   AMessage.Result = CallWindowProcW(FDefWndProc, FHandle, msg, AMessage.WParam, AMessage.LParam);
-  if (msg == WM_SETTEXT) Perform(CM_TEXTCHANGED);
 }
-
-void TWinControl::WMSetText(TMessage& AMessage) { DefaultHandler(AMessage); }
 
 void TWinControl::CMTextChanged(TMessage&) {}
 

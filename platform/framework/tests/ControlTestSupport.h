@@ -10,7 +10,9 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/rtl/IntText.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/win/clock.h"
+#include "platform/win/display.h"
 #include "platform/win/input.h"
 
 class TTestPanel : public TCustomPanelBase {

@@ -425,3 +425,48 @@ TEST_F(NotificationTest, ChildNotificationsComeBackReflected) {
 }
 
 } // namespace
+
+namespace {
+
+class TRedGraphic : public TGraphicControl {
+  KX_CLASS(TRedGraphic, TGraphicControl)
+  explicit TRedGraphic(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+protected:
+  void Paint() override {
+    GetCanvas()->GetBrush()->SetColor(clRed);
+    GetCanvas()->FillRect(GetClientRect());
+  }
+};
+KX_CLASS_INFO(TRedGraphic) {}
+
+class PaintTest : public ControlTest {};
+
+TEST_F(PaintTest, WindowlessControlsArePaintedOverTheirParentsBackground) {
+  for (bool buffered : {false, true}) {
+    TForm* form = NewForm(200, 100);
+    form->SetDoubleBuffered(buffered);
+    auto* red = Add<TRedGraphic>(form, 20, 30, 40, 20);
+    form->Show();
+    Pump();
+    auto surface = kx::win::CaptureWindow(form->GetHandle(), true);
+    ASSERT_TRUE(surface);
+    auto rgb = [&](int X, int Y) { return surface->Pixel(X, Y) & 0xFFFFFF; };
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    std::uint32_t faceRGB = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    EXPECT_EQ(rgb(25, 35), 0xFF0000u) << buffered;
+    EXPECT_EQ(rgb(59, 49), 0xFF0000u) << buffered;
+    EXPECT_EQ(rgb(60, 35), faceRGB) << buffered;
+    EXPECT_EQ(rgb(5, 5), faceRGB) << buffered;
+    // Its canvas draws in its own coordinates outside painting too.
+    red->GetCanvas()->GetBrush()->SetColor(clBlue);
+    red->GetCanvas()->FillRect(Rect(0, 0, 5, 5));
+    TControlCanvas::FreeDeviceContexts();
+    surface = kx::win::CaptureWindow(form->GetHandle(), true);
+    EXPECT_EQ(surface->Pixel(20, 30) & 0xFFFFFF, 0x0000FFu) << buffered;
+    EXPECT_EQ(surface->Pixel(19, 30) & 0xFFFFFF, faceRGB) << buffered;
+    form->Free();
+  }
+}
+
+} // namespace
