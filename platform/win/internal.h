@@ -12,14 +12,10 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/win/display.h"
 #include "platform/rtl/String.h"
 #include "platform/win/winuser.h"
-
-// TEMPORARY until text drawing lands: its DrawTextW flags.
-constexpr UINT DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_SINGLELINE = 0x20,
-               DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800,
-               DT_END_ELLIPSIS = 0x8000, DT_HIDEPREFIX = 0x100000;
 
 namespace kx::win::detail {
 

@@ -186,24 +186,19 @@ BOOL AnimateWindow(HWND AWnd, DWORD ATime, DWORD AFlags) {
     UpdateWindow(AWnd);
   }
   ULONGLONG start = ClockMilliseconds();
-  UINT_PTR timer = SetTimer(nullptr, 0, kAnimationStep, nullptr);
   for (;;) {
     ULONGLONG elapsed = ClockMilliseconds() - start;
     double done = ATime ? std::min(1.0, static_cast<double>(elapsed) / ATime) : 1.0;
     frame(hide ? 1.0 - done : done);
     if (done >= 1.0 || !IsWindow(AWnd)) break;
-    // Waits for the next step on this thread's queue, so the manual clock of tests moves too.
+    // The animation blocks its caller as on the platform; paint and sent messages still flow.
     MSG msg;
-    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-      if (msg.message == WM_QUIT) PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (!(msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+    if (IsManualClock())
+      AdvanceClock(kAnimationStep);
+    else
+      Sleep(kAnimationStep);
   }
-  KillTimer(nullptr, timer);
   if (!IsWindow(AWnd)) return FALSE;
   if (hide) ShowWindow(AWnd, SW_HIDE);
   if (blend) {

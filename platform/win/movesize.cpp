@@ -110,8 +110,8 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
     }
   }
 
-  SendMessageW(AWnd, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(AWnd);
+  SendMessageW(AWnd, WM_ENTERSIZEMOVE, 0, 0);
   POINT cursor = state.Start;
   bool cancel = false;
   for (bool done = false; !done && IsWindow(AWnd);) {

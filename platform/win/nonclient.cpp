@@ -431,13 +431,14 @@ void nc_button_down(HWND AWnd, WPARAM AHitTest, POINT AScreenPoint, bool ADouble
   LPARAM point = MAKELPARAM(static_cast<WORD>(AScreenPoint.x), static_cast<WORD>(AScreenPoint.y));
   auto hit = static_cast<LRESULT>(AHitTest);
   DWORD style = static_cast<DWORD>(GetWindowLongW(AWnd, GWL_STYLE));
-  if (ADouble) {
-    if (hit == HTCAPTION && (style & (WS_MAXIMIZEBOX | WS_MINIMIZE)))
-      SendMessageW(AWnd, WM_SYSCOMMAND, (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, point);
-    else if (hit == HTSYSMENU)
+  if (ADouble && (hit == HTCAPTION || hit == HTSYSMENU)) {
+    if (hit == HTSYSMENU)
       SendMessageW(AWnd, WM_SYSCOMMAND, SC_CLOSE, point);
+    else if (style & (WS_MAXIMIZEBOX | WS_MINIMIZE))
+      SendMessageW(AWnd, WM_SYSCOMMAND, (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, point);
     return;
   }
+  // A second press on a button or a border is one more press.
   switch (hit) {
   case HTCAPTION:
     SendMessageW(AWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, point);

@@ -12,15 +12,6 @@ namespace {
 
 using namespace kx::win::detail;
 
-LOGFONTW make_font(const char16_t* AFace, LONG AHeight, LONG AWeight) {
-  LOGFONTW font{};
-  font.lfHeight = AHeight;
-  font.lfWeight = AWeight;
-  font.lfCharSet = 1; // DEFAULT_CHARSET
-  for (int i = 0; AFace[i] && i < LF_FACESIZE - 1; ++i) font.lfFaceName[i] = AFace[i];
-  return font;
-}
-
 struct Settings {
   NONCLIENTMETRICSW Metrics{};
   LOGFONTW IconTitleFont{};
@@ -48,16 +39,16 @@ struct Settings {
     m.iBorderWidth = 1;
     m.iScrollWidth = m.iScrollHeight = 17;
     m.iCaptionWidth = m.iCaptionHeight = 18;
-    m.lfCaptionFont = make_font(u"Tahoma", -11, 700);
+    m.lfCaptionFont = kx::gdi::SystemFontLog(kx::gdi::SystemFont::Caption);
     m.iSmCaptionWidth = 12;
     m.iSmCaptionHeight = 15;
-    m.lfSmCaptionFont = make_font(u"Tahoma", -11, 700);
+    m.lfSmCaptionFont = kx::gdi::SystemFontLog(kx::gdi::SystemFont::SmallCaption);
     m.iMenuWidth = m.iMenuHeight = 18;
-    m.lfMenuFont = make_font(u"Tahoma", -11, 400);
-    m.lfStatusFont = make_font(u"Tahoma", -11, 400);
-    m.lfMessageFont = make_font(u"Tahoma", -11, 400);
+    m.lfMenuFont = kx::gdi::SystemFontLog(kx::gdi::SystemFont::Menu);
+    m.lfStatusFont = kx::gdi::SystemFontLog(kx::gdi::SystemFont::Status);
+    m.lfMessageFont = kx::gdi::SystemFontLog(kx::gdi::SystemFont::Message);
     m.iPaddedBorderWidth = 0;
-    IconTitleFont = make_font(u"Tahoma", -11, 400);
+    IconTitleFont = kx::gdi::SystemFontLog(kx::gdi::SystemFont::IconTitle);
     Flags = {{SPI_GETBEEP, TRUE},
              {SPI_GETMENUANIMATION, TRUE},
              {SPI_GETMENUFADE, FALSE},
