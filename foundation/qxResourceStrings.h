@@ -60,9 +60,14 @@ void kxSetResStringTranslation(PResStringRec AResString, const String& AText);
 // Every string reads its string table's text again.
 void kxClearResStringTranslations();
 
-class IqxLocalizerListener : public IInterface {
+// Like the framework's interfaces, not derived from IInterface, so that a component can listen
+// without a second IInterface in its bases.
+class IqxLocalizerListener {
   KX_INTERFACE(IqxLocalizerListener, "{50531B62-3749-4301-B8B7-5BC0F4A806AF}")
   virtual void TranslationChanged() = 0;
+
+protected:
+  virtual ~IqxLocalizerListener() = default;
 };
 
 class TqxProductResourceStrings;

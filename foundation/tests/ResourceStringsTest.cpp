@@ -116,9 +116,6 @@ void add_second(TqxProductResourceStrings* AProduct) {
 
 class TListener : public TObject, public IqxLocalizerListener {
 public:
-  HRESULT QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
-  int _AddRef() override { return -1; }
-  int _Release() override { return -1; }
   void TranslationChanged() override { Log->push_back(Name); }
   String Name;
   std::vector<String>* Log = nullptr;
