@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/kxClassesRoutines.h"
+#include "foundation/kxClasses.h"
 #include "platform/framework/Consts.h"
 
 // --- TkxComponentCollectionItem -------------------------------------------------------------
@@ -79,7 +79,11 @@ TkxComponentCollectionItem* TkxComponentCollection::Add() {
   TComponent* owner = FParentComponent ? FParentComponent->GetOwner() : nullptr;
   TkxComponentCollectionItem* item = FItemClass.Create(owner);
   try {
-    item->SetParentComponent(FParentComponent);
+    // Without a parent component the item joins this collection itself, so it is never lost.
+    if (FParentComponent)
+      item->SetParentComponent(FParentComponent);
+    else
+      item->SetCollection(this);
     SetItemName(item);
   } catch (...) {
     item->Free();

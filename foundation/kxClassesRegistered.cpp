@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "foundation/kxClassesRoutines.h"
+#include "foundation/kxClasses.h"
 #include "platform/framework/Consts.h"
 #include "platform/framework/Lists.h"
 #include "platform/rtl/StrRoutines.h"

@@ -368,6 +368,13 @@ TEST_F(ComponentCollection, AssignsAndReadsItemsFromAFormStream) {
   EXPECT_EQ(static_cast<TTestItem*>(other->Items->GetItem(0))->GetValue(), 7);
   EXPECT_EQ(static_cast<TTestItem*>(other->Items->GetItem(2))->GetValue(), 9);
   EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+
+  // Without a parent component an item still joins, and goes with its collection.
+  auto* orphans = NewObject<TkxComponentCollection>(nullptr, TTestItem::StaticClass());
+  TkxComponentCollectionItem* orphan = orphans->Add();
+  EXPECT_EQ(orphan->GetCollection(), orphans);
+  EXPECT_EQ(orphan->GetName(), u"TestItem1");
+  orphans->Free();
 }
 
 TEST(ComponentList, WatchesComponentsItDoesNotOwn) {

@@ -1,4 +1,4 @@
-#include "foundation/kxClassesRoutines.h"
+#include "foundation/kxClasses.h"
 
 #include <cstdint>
 
