@@ -1,6 +1,7 @@
 #include "foundation/kxClasses.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "platform/rtl/IntText.h"
 #include "platform/rtl/StrRoutines.h"
@@ -16,12 +17,21 @@ bool is_form(TComponent* AComponent) {
   return false;
 }
 
-bool name_taken(TComponent* AOwner, const String& AName) {
+// Names compare without regard to ASCII case, as component names do.
+String name_key(const String& AName) {
+  String key = AName;
+  for (auto& c : key)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return key;
+}
+
+// Gathered once, so trying candidates costs a look-up each instead of a walk of every component.
+void collect_names(TComponent* AOwner, std::unordered_set<String>& ANames) {
   for (int i = 0; i < AOwner->GetComponentCount(); ++i) {
     TComponent* component = AOwner->GetComponent(i);
-    if (SameText(component->GetName(), AName) || name_taken(component, AName)) return true;
+    ANames.insert(name_key(component->GetName()));
+    collect_names(component, ANames);
   }
-  return false;
 }
 
 bool is_name_char(char16_t C) {
@@ -63,9 +73,11 @@ String kxMakeUniqueComponentName(TComponent* AOwner, TComponent* AParent, TCompo
     base = suffix;
   }
   String stem = (AParent ? AParent->GetName() : String()) + base;
+  std::unordered_set<String> taken;
+  if (owner) collect_names(owner, taken);
   for (std::int64_t number = ASuffix.empty() ? 1 : 0;; ++number) {
     String candidate = number > 0 ? stem + IntToStr(number) : stem;
-    if (!owner || !name_taken(owner, candidate)) return candidate;
+    if (!taken.contains(name_key(candidate))) return candidate;
   }
 }
 
