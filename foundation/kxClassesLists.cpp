@@ -97,6 +97,32 @@ HRESULT TkxOwnedInterfacedCollection::QueryInterface(const TGUID& AIID, void** A
   return GetInterface(AIID, AObj) ? S_OK : E_NOINTERFACE;
 }
 
+TCollectionItem* TkxOwnedInterfacedCollection::Add() {
+  BeginUpdate();
+  TCollectionItem* item = nullptr;
+  try {
+    item = inherited::Add();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  return item;
+}
+
+TCollectionItem* TkxOwnedInterfacedCollection::Insert(int AIndex) {
+  BeginUpdate();
+  TCollectionItem* item = nullptr;
+  try {
+    item = inherited::Insert(AIndex);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  return item;
+}
+
 void TkxOwnedInterfacedCollection::SetSorted(bool AValue) {
   if (FSorted == AValue) return;
   FSorted = AValue;

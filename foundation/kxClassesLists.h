@@ -86,6 +86,10 @@ class TkxOwnedInterfacedCollection : public TOwnedCollection, public IInterface 
   int _AddRef() override { return -1; }
   int _Release() override { return -1; }
 
+  // A new item is reported (and sorted in) once it is whole, so that OnChange and OnCompare never
+  // meet an item still being constructed.
+  TCollectionItem* Add();
+  TCollectionItem* Insert(int AIndex);
   // By OnCompare, else keeping the current order; only when no update is pending.
   void Sort();
   bool GetSorted() const { return FSorted; }
