@@ -160,7 +160,10 @@ TEST_F(WindowsTest, OwnedAndTopmostWindowsKeepTheirPlaceAmongTopLevelWindows) {
     std::vector<HWND> list;
     EnumWindows(
         [](HWND h, LPARAM p) {
-          reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+          // consoles that other tests run at the same time are top-level windows too
+          DWORD pid = 0;
+          GetWindowThreadProcessId(h, &pid);
+          if (pid == GetCurrentProcessId()) reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&list));
