@@ -115,7 +115,7 @@ TPersistent* kxGetPersistentOwner(TPersistent* APersistent) {
   return APersistent ? APersistent->GetOwner() : nullptr;
 }
 
-SIZE kxMakeSize(int AWidth, int AHeight) { return {AWidth, AHeight}; }
+TSize kxMakeSize(int AWidth, int AHeight) { return {AWidth, AHeight}; }
 
 int kxRangeMiddle(int A, int B) {
   std::int64_t sum = static_cast<std::int64_t>(A) + B;

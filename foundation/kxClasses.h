@@ -7,6 +7,7 @@
 #include "foundation/kxClassesComponents.h"
 #include "foundation/kxClassesLists.h"
 #include "foundation/kxClassesRegistered.h"
+#include "platform/framework/Types.h"
 #include "platform/rtl/windef.h"
 
 // The outermost form among the component's owners, or null.
@@ -30,7 +31,7 @@ int kxCharLength(const String& S, int AIndex);
 void kxInvokeNotifyEvent(TObject* Sender, const TNotifyEvent& AEvent);
 bool kxSameMethod(const TMethod& A, const TMethod& B);
 TPersistent* kxGetPersistentOwner(TPersistent* APersistent);
-SIZE kxMakeSize(int AWidth, int AHeight);
+TSize kxMakeSize(int AWidth, int AHeight);
 // Rounded toward minus infinity.
 int kxRangeMiddle(int A, int B);
 int kxSignOf(int X);

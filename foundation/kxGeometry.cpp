@@ -40,30 +40,30 @@ KX_CLASS_INFO(TkxRect) {
 int TkxRect::GetValue(int AIndex) const {
   switch (AIndex) {
   case 0:
-    return FRect.left;
+    return FRect.Left;
   case 1:
-    return FRect.top;
+    return FRect.Top;
   case 2:
-    return FRect.right;
+    return FRect.Right;
   default:
-    return FRect.bottom;
+    return FRect.Bottom;
   }
 }
 
 void TkxRect::SetValue(int AIndex, int AValue) {
-  RECT rect = FRect;
+  TRect rect = FRect;
   switch (AIndex) {
   case 0:
-    rect.left = AValue;
+    rect.Left = AValue;
     break;
   case 1:
-    rect.top = AValue;
+    rect.Top = AValue;
     break;
   case 2:
-    rect.right = AValue;
+    rect.Right = AValue;
     break;
   case 3:
-    rect.bottom = AValue;
+    rect.Bottom = AValue;
     break;
   default:
     return;
@@ -71,8 +71,8 @@ void TkxRect::SetValue(int AIndex, int AValue) {
   SetRect(rect);
 }
 
-void TkxRect::SetRect(const RECT& AValue) {
-  RECT rect = AValue;
+void TkxRect::SetRect(const TRect& AValue) {
+  TRect rect = AValue;
   AdjustRect(rect);
   if (rect == FRect) return;
   FRect = rect;
@@ -81,18 +81,18 @@ void TkxRect::SetRect(const RECT& AValue) {
 
 bool TkxRect::IsEmpty() const { return kxRectIsVoid(FRect); }
 
-bool TkxRect::IsEqual(const RECT& ARect) const { return kxRectSame(FRect, ARect); }
+bool TkxRect::IsEqual(const TRect& ARect) const { return kxRectSame(FRect, ARect); }
 
-int TkxRect::GetWidth() const { return wrap_sub(FRect.right, FRect.left); }
-int TkxRect::GetHeight() const { return wrap_sub(FRect.bottom, FRect.top); }
+int TkxRect::GetWidth() const { return wrap_sub(FRect.Right, FRect.Left); }
+int TkxRect::GetHeight() const { return wrap_sub(FRect.Bottom, FRect.Top); }
 
-void TkxRect::SetWidth(int AValue) { SetValue(2, wrap_add(FRect.left, AValue)); }
-void TkxRect::SetHeight(int AValue) { SetValue(3, wrap_add(FRect.top, AValue)); }
+void TkxRect::SetWidth(int AValue) { SetValue(2, wrap_add(FRect.Left, AValue)); }
+void TkxRect::SetHeight(int AValue) { SetValue(3, wrap_add(FRect.Top, AValue)); }
 
-void TkxRect::SetTopLeft(const POINT& AValue) { SetRect({AValue.x, AValue.y, FRect.right, FRect.bottom}); }
-void TkxRect::SetTopRight(const POINT& AValue) { SetRect({FRect.left, AValue.y, AValue.x, FRect.bottom}); }
-void TkxRect::SetBottomLeft(const POINT& AValue) { SetRect({AValue.x, FRect.top, FRect.right, AValue.y}); }
-void TkxRect::SetBottomRight(const POINT& AValue) { SetRect({FRect.left, FRect.top, AValue.x, AValue.y}); }
+void TkxRect::SetTopLeft(const TPoint& AValue) { SetRect({AValue.X, AValue.Y, FRect.Right, FRect.Bottom}); }
+void TkxRect::SetTopRight(const TPoint& AValue) { SetRect({FRect.Left, AValue.Y, AValue.X, FRect.Bottom}); }
+void TkxRect::SetBottomLeft(const TPoint& AValue) { SetRect({AValue.X, FRect.Top, FRect.Right, AValue.Y}); }
+void TkxRect::SetBottomRight(const TPoint& AValue) { SetRect({FRect.Left, FRect.Top, AValue.X, AValue.Y}); }
 
 void TkxRect::CopyFrom(TPersistent* ASource) { SetRect(static_cast<TkxRect*>(ASource)->FRect); }
 
@@ -104,10 +104,10 @@ void TkxRect::LoadFromStream(TStream* AStream) {
 
 void TkxRect::SaveToStream(TStream* AStream) {
   std::uint8_t bytes[16];
-  write_int32(bytes, FRect.left);
-  write_int32(bytes + 4, FRect.top);
-  write_int32(bytes + 8, FRect.right);
-  write_int32(bytes + 12, FRect.bottom);
+  write_int32(bytes, FRect.Left);
+  write_int32(bytes + 4, FRect.Top);
+  write_int32(bytes + 8, FRect.Right);
+  write_int32(bytes + 12, FRect.Bottom);
   AStream->WriteBuffer(bytes, sizeof bytes);
 }
 
@@ -126,8 +126,8 @@ int TkxSize::GetValue(int AIndex) const { return AIndex == 0 ? FSize.cy : FSize.
 
 bool TkxSize::IsValueStored(int AIndex) const { return GetValue(AIndex) != 0; }
 
-void TkxSize::AssignSize(const SIZE& AValue) {
-  SIZE size{AValue.cx < 0 ? 0 : AValue.cx, AValue.cy < 0 ? 0 : AValue.cy};
+void TkxSize::AssignSize(const TSize& AValue) {
+  TSize size{AValue.cx < 0 ? 0 : AValue.cx, AValue.cy < 0 ? 0 : AValue.cy};
   if (size == FSize) return;
   FSize = size;
   DoChange();
@@ -150,73 +150,73 @@ void TkxSize::SaveToStream(TStream* AStream) {
 
 // --- routines -------------------------------------------------------------------------------
 
-RECT kxRectExpand(const RECT& R, int ALeft, int ATop, int ARight, int ABottom) {
-  return {wrap_sub(R.left, ALeft), wrap_sub(R.top, ATop), wrap_add(R.right, ARight),
-          wrap_add(R.bottom, ABottom)};
+TRect kxRectExpand(const TRect& R, int ALeft, int ATop, int ARight, int ABottom) {
+  return {wrap_sub(R.Left, ALeft), wrap_sub(R.Top, ATop), wrap_add(R.Right, ARight),
+          wrap_add(R.Bottom, ABottom)};
 }
 
-bool kxRectIsVoid(const RECT& R) { return R.left >= R.right || R.top >= R.bottom; }
+bool kxRectIsVoid(const TRect& R) { return R.Left >= R.Right || R.Top >= R.Bottom; }
 
-bool kxRectSame(const RECT& A, const RECT& B) { return A == B; }
+bool kxRectSame(const TRect& A, const TRect& B) { return A == B; }
 
-RECT kxRectShift(const RECT& R, int DX, int DY, bool APositive) {
+TRect kxRectShift(const TRect& R, int DX, int DY, bool APositive) {
   std::int64_t dx = APositive ? DX : -static_cast<std::int64_t>(DX);
   std::int64_t dy = APositive ? DY : -static_cast<std::int64_t>(DY);
-  return {wrap_add(R.left, dx), wrap_add(R.top, dy), wrap_add(R.right, dx), wrap_add(R.bottom, dy)};
+  return {wrap_add(R.Left, dx), wrap_add(R.Top, dy), wrap_add(R.Right, dx), wrap_add(R.Bottom, dy)};
 }
 
-bool kxRectContainsXY(const RECT& R, int X, int Y) {
-  return R.left <= X && X < R.right && R.top <= Y && Y < R.bottom;
+bool kxRectContainsXY(const TRect& R, int X, int Y) {
+  return R.Left <= X && X < R.Right && R.Top <= Y && Y < R.Bottom;
 }
 
-RECT kxRectTranspose(const RECT& R) { return {R.top, R.left, R.bottom, R.right}; }
+TRect kxRectTranspose(const TRect& R) { return {R.Top, R.Left, R.Bottom, R.Right}; }
 
-RECT kxRectFromPoints(const POINT& ATopLeft, const POINT& ABottomRight) {
-  return {ATopLeft.x, ATopLeft.y, ABottomRight.x, ABottomRight.y};
+TRect kxRectFromPoints(const TPoint& ATopLeft, const TPoint& ABottomRight) {
+  return {ATopLeft.X, ATopLeft.Y, ABottomRight.X, ABottomRight.Y};
 }
 
-RECT kxRectNormalized(const RECT& R) {
-  return {R.left < R.right ? R.left : R.right, R.top < R.bottom ? R.top : R.bottom,
-          R.left < R.right ? R.right : R.left, R.top < R.bottom ? R.bottom : R.top};
+TRect kxRectNormalized(const TRect& R) {
+  return {R.Left < R.Right ? R.Left : R.Right, R.Top < R.Bottom ? R.Top : R.Bottom,
+          R.Left < R.Right ? R.Right : R.Left, R.Top < R.Bottom ? R.Bottom : R.Top};
 }
 
-RECT kxRectWithHorzSpan(const RECT& R, int ALeft, int AWidth) {
-  return {ALeft, R.top, wrap_add(ALeft, AWidth), R.bottom};
+TRect kxRectWithHorzSpan(const TRect& R, int ALeft, int AWidth) {
+  return {ALeft, R.Top, wrap_add(ALeft, AWidth), R.Bottom};
 }
 
-RECT kxRectFitAspect(const RECT& R, int AWidth, int AHeight) {
-  std::int64_t width = static_cast<std::int64_t>(R.right) - R.left;
-  std::int64_t height = static_cast<std::int64_t>(R.bottom) - R.top;
+TRect kxRectFitAspect(const TRect& R, int AWidth, int AHeight) {
+  std::int64_t width = static_cast<std::int64_t>(R.Right) - R.Left;
+  std::int64_t height = static_cast<std::int64_t>(R.Bottom) - R.Top;
   if (width <= 0 || height <= 0 || AWidth <= 0 || AHeight <= 0) return R;
   double ratio = static_cast<double>(AWidth) / AHeight;
-  RECT result = R;
+  TRect result = R;
   // Either product stays within the rectangle's own width or height, so the truncation fits.
   if (static_cast<double>(width) / height >= ratio)
-    result.right = wrap_add(R.left, static_cast<std::int64_t>(height * ratio));
+    result.Right = wrap_add(R.Left, static_cast<std::int64_t>(height * ratio));
   else
-    result.bottom = wrap_add(R.top, static_cast<std::int64_t>(width / ratio));
+    result.Bottom = wrap_add(R.Top, static_cast<std::int64_t>(width / ratio));
   return result;
 }
 
-RECT kxRectPlaceCentered(const RECT& R, int AWidth, int AHeight) {
-  int left = floor_half(static_cast<std::int64_t>(R.left) + R.right - AWidth);
-  int top = floor_half(static_cast<std::int64_t>(R.top) + R.bottom - AHeight);
+TRect kxRectPlaceCentered(const TRect& R, int AWidth, int AHeight) {
+  int left = floor_half(static_cast<std::int64_t>(R.Left) + R.Right - AWidth);
+  int top = floor_half(static_cast<std::int64_t>(R.Top) + R.Bottom - AHeight);
   return {left, top, wrap_add(left, AWidth), wrap_add(top, AHeight)};
 }
 
-POINT kxPointNegated(const POINT& P) { return {wrap_sub(0, P.x), wrap_sub(0, P.y)}; }
+TPoint kxPointNegated(const TPoint& P) { return {wrap_sub(0, P.X), wrap_sub(0, P.Y)}; }
 
-POINT kxPointShift(const POINT& P, int DX, int DY, bool APositive) {
+TPoint kxPointShift(const TPoint& P, int DX, int DY, bool APositive) {
   std::int64_t dx = APositive ? DX : -static_cast<std::int64_t>(DX);
   std::int64_t dy = APositive ? DY : -static_cast<std::int64_t>(DY);
-  return {wrap_add(P.x, dx), wrap_add(P.y, dy)};
+  return {wrap_add(P.X, dx), wrap_add(P.Y, dy)};
 }
 
-POINT kxMakePoint(int X, int Y) { return {X, Y}; }
+TPoint kxMakePoint(int X, int Y) { return {X, Y}; }
 
-SIZE kxSizeMake(int ACx, int ACy) { return {ACx, ACy}; }
+TSize kxSizeMake(int ACx, int ACy) { return {ACx, ACy}; }
 
-bool kxSizeSame(const SIZE& A, const SIZE& B) { return A == B; }
+bool kxSizeSame(const TSize& A, const TSize& B) { return A == B; }
 
 // --- unit -----------------------------------------------------------------------------------
 

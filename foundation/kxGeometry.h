@@ -6,6 +6,7 @@
 #include "foundation/qxCoreClasses.h"
 #include "foundation/qxUnits.h"
 #include "platform/framework/Streams.h"
+#include "platform/framework/Types.h"
 
 class TkxGeometryObject : public TkxOwnedPersistent {
   KX_CLASS(TkxGeometryObject, TkxOwnedPersistent)
@@ -31,17 +32,17 @@ class TkxRect : public TkxGeometryObject {
   // 0..3; any other index changes nothing.
   void SetValue(int AIndex, int AValue);
   bool IsEmpty() const;
-  bool IsEqual(const RECT& ARect) const;
+  bool IsEqual(const TRect& ARect) const;
   bool IsEqual(const TkxRect* ARect) const { return IsEqual(ARect->FRect); }
   void LoadFromStream(TStream* AStream) override;
   void SaveToStream(TStream* AStream) override;
 
-  const RECT& GetRect() const { return FRect; }
-  void SetRect(const RECT& AValue);
-  int GetLeft() const { return FRect.left; }
-  int GetTop() const { return FRect.top; }
-  int GetRight() const { return FRect.right; }
-  int GetBottom() const { return FRect.bottom; }
+  const TRect& GetRect() const { return FRect; }
+  void SetRect(const TRect& AValue);
+  int GetLeft() const { return FRect.Left; }
+  int GetTop() const { return FRect.Top; }
+  int GetRight() const { return FRect.Right; }
+  int GetBottom() const { return FRect.Bottom; }
   void SetLeft(int AValue) { SetValue(0, AValue); }
   void SetTop(int AValue) { SetValue(1, AValue); }
   void SetRight(int AValue) { SetValue(2, AValue); }
@@ -51,22 +52,22 @@ class TkxRect : public TkxGeometryObject {
   int GetHeight() const;
   void SetWidth(int AValue);
   void SetHeight(int AValue);
-  POINT GetTopLeft() const { return {FRect.left, FRect.top}; }
-  POINT GetTopRight() const { return {FRect.right, FRect.top}; }
-  POINT GetBottomLeft() const { return {FRect.left, FRect.bottom}; }
-  POINT GetBottomRight() const { return {FRect.right, FRect.bottom}; }
-  void SetTopLeft(const POINT& AValue);
-  void SetTopRight(const POINT& AValue);
-  void SetBottomLeft(const POINT& AValue);
-  void SetBottomRight(const POINT& AValue);
+  TPoint GetTopLeft() const { return {FRect.Left, FRect.Top}; }
+  TPoint GetTopRight() const { return {FRect.Right, FRect.Top}; }
+  TPoint GetBottomLeft() const { return {FRect.Left, FRect.Bottom}; }
+  TPoint GetBottomRight() const { return {FRect.Right, FRect.Bottom}; }
+  void SetTopLeft(const TPoint& AValue);
+  void SetTopRight(const TPoint& AValue);
+  void SetBottomLeft(const TPoint& AValue);
+  void SetBottomRight(const TPoint& AValue);
 
 protected:
   // Lets a descendant correct a new rectangle before it is compared and stored.
-  virtual void AdjustRect(RECT&) {}
+  virtual void AdjustRect(TRect&) {}
   void CopyFrom(TPersistent* ASource) override;
 
 private:
-  RECT FRect{};
+  TRect FRect;
 };
 
 class TkxSize : public TkxGeometryObject {
@@ -74,14 +75,14 @@ class TkxSize : public TkxGeometryObject {
   using TkxGeometryObject::TkxGeometryObject;
 
   bool IsEmpty() const { return FSize.cx == 0 && FSize.cy == 0; }
-  bool IsEqual(const SIZE& ASize) const { return FSize == ASize; }
+  bool IsEqual(const TSize& ASize) const { return FSize == ASize; }
   bool IsEqual(const TkxSize* ASize) const { return IsEqual(ASize->FSize); }
   void LoadFromStream(TStream* AStream) override;
   void SaveToStream(TStream* AStream) override;
 
-  const SIZE& GetSize() const { return FSize; }
+  const TSize& GetSize() const { return FSize; }
   // Negative components become 0.
-  void SetSize(const SIZE& AValue) { AssignSize(AValue); }
+  void SetSize(const TSize& AValue) { AssignSize(AValue); }
   int GetHeight() const { return GetValue(0); }
   int GetWidth() const { return GetValue(1); }
   void SetHeight(int AValue) { AssignSize({FSize.cx, AValue}); }
@@ -91,31 +92,31 @@ protected:
   // 0 the height, anything else the width.
   virtual int GetValue(int AIndex) const;
   virtual bool IsValueStored(int AIndex) const;
-  virtual void AssignSize(const SIZE& AValue);
+  virtual void AssignSize(const TSize& AValue);
   void CopyFrom(TPersistent* ASource) override;
 
 private:
-  SIZE FSize{};
+  TSize FSize;
 };
 
-RECT kxRectExpand(const RECT& R, int ALeft, int ATop, int ARight, int ABottom);
-bool kxRectIsVoid(const RECT& R);
-bool kxRectSame(const RECT& A, const RECT& B);
-RECT kxRectShift(const RECT& R, int DX, int DY, bool APositive = true);
-bool kxRectContainsXY(const RECT& R, int X, int Y);
-RECT kxRectTranspose(const RECT& R);
-RECT kxRectFromPoints(const POINT& ATopLeft, const POINT& ABottomRight);
-RECT kxRectNormalized(const RECT& R);
-RECT kxRectWithHorzSpan(const RECT& R, int ALeft, int AWidth);
+TRect kxRectExpand(const TRect& R, int ALeft, int ATop, int ARight, int ABottom);
+bool kxRectIsVoid(const TRect& R);
+bool kxRectSame(const TRect& A, const TRect& B);
+TRect kxRectShift(const TRect& R, int DX, int DY, bool APositive = true);
+bool kxRectContainsXY(const TRect& R, int X, int Y);
+TRect kxRectTranspose(const TRect& R);
+TRect kxRectFromPoints(const TPoint& ATopLeft, const TPoint& ABottomRight);
+TRect kxRectNormalized(const TRect& R);
+TRect kxRectWithHorzSpan(const TRect& R, int ALeft, int AWidth);
 // Shrinks R's width or height so that it takes the aspect AWidth : AHeight.
-RECT kxRectFitAspect(const RECT& R, int AWidth, int AHeight);
+TRect kxRectFitAspect(const TRect& R, int AWidth, int AHeight);
 // A rectangle of that size centred in R; an odd remainder goes after it.
-RECT kxRectPlaceCentered(const RECT& R, int AWidth, int AHeight);
-POINT kxPointNegated(const POINT& P);
-POINT kxPointShift(const POINT& P, int DX, int DY, bool APositive = true);
-POINT kxMakePoint(int X, int Y);
-SIZE kxSizeMake(int ACx, int ACy);
-bool kxSizeSame(const SIZE& A, const SIZE& B);
+TRect kxRectPlaceCentered(const TRect& R, int AWidth, int AHeight);
+TPoint kxPointNegated(const TPoint& P);
+TPoint kxPointShift(const TPoint& P, int DX, int DY, bool APositive = true);
+TPoint kxMakePoint(int X, int Y);
+TSize kxSizeMake(int ACx, int ACy);
+bool kxSizeSame(const TSize& A, const TSize& B);
 
 // Registers TkxRect for streaming by class name.
 extern const TqxUnit kxGeometryUnit;

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "foundation/qxCore.h"
-#include "platform/gdi/syscolors.h"
 
 void qxEmptyProc() {}
 
@@ -84,8 +83,8 @@ bool qxVariantIsBinary(const Variant& AValue) {
   return VarIsStr(AValue) || (VarIsArray(AValue) && VarArrayDimCount(AValue) == 1);
 }
 
-DWORD qxColorToBGRA(std::int32_t AColor, BYTE AAlpha) {
-  DWORD rgb = AColor < 0 ? GetSysColor(AColor & 0xFF) : static_cast<DWORD>(AColor);
+DWORD qxColorToBGRA(TColor AColor, BYTE AAlpha) {
+  DWORD rgb = ColorToRGB(AColor);
   return (qxSwapRedBlue(rgb) & 0x00FFFFFF) | (static_cast<DWORD>(AAlpha) << 24);
 }
 
@@ -93,19 +92,37 @@ DWORD qxSwapRedBlue(DWORD AValue) {
   return (AValue & 0xFF00FF00) | ((AValue & 0xFF) << 16) | ((AValue >> 16) & 0xFF);
 }
 
-int qxBitmapBitsPerPixel(HBITMAP ABitmap) {
-  BITMAP info{};
-  if (!GetObjectW(ABitmap, sizeof info, &info)) return 0;
-  return info.bmBitsPixel * (info.bmPlanes ? info.bmPlanes : 1);
+int qxBitmapBitsPerPixel(TBitmap* ABitmap) {
+  switch (ABitmap->GetPixelFormat()) {
+  case pf1bit:
+    return 1;
+  case pf4bit:
+    return 4;
+  case pf8bit:
+    return 8;
+  case pf15bit:
+    return 15;
+  case pf16bit:
+    return 16;
+  case pf24bit:
+    return 24;
+  case pf32bit:
+    return 32;
+  default: {
+    HDC screen = CreateCompatibleDC(nullptr);
+    int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    DeleteDC(screen);
+    return bits;
+  }
+  }
 }
 
 namespace {
 
-bool bitmap_size(HBITMAP ABitmap, int& AWidth, int& AHeight) {
-  BITMAP info{};
-  if (!ABitmap || !GetObjectW(ABitmap, sizeof info, &info)) return false;
-  AWidth = info.bmWidth;
-  AHeight = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+bool bitmap_size(TBitmap* ABitmap, int& AWidth, int& AHeight) {
+  if (!ABitmap) return false;
+  AWidth = ABitmap->GetWidth();
+  AHeight = ABitmap->GetHeight();
   return AWidth > 0 && AHeight > 0;
 }
 
@@ -122,13 +139,14 @@ BITMAPINFO pixels_info(int AWidth, int AHeight, bool ATopDownDIB) {
 
 } // namespace
 
-bool qxReadBitmapPixels(HBITMAP ABitmap, std::vector<DWORD>& AColors, bool ATopDownDIB) {
+bool qxReadBitmapPixels(TBitmap* ABitmap, std::vector<DWORD>& AColors, bool ATopDownDIB) {
   int width = 0, height = 0;
   if (!bitmap_size(ABitmap, width, height)) return false;
   AColors.assign(static_cast<std::size_t>(width) * height, 0);
+  HBITMAP handle = ABitmap->GetHandle();
   BITMAPINFO info = pixels_info(width, height, ATopDownDIB);
   HDC dc = CreateCompatibleDC(nullptr);
-  bool result = GetDIBits(dc, ABitmap, 0, height, AColors.data(), &info, DIB_RGB_COLORS) == height;
+  bool result = GetDIBits(dc, handle, 0, height, AColors.data(), &info, DIB_RGB_COLORS) == height;
   if (!result) {
     result = true;
     std::vector<DWORD> row(static_cast<std::size_t>(width));
@@ -137,9 +155,9 @@ bool qxReadBitmapPixels(HBITMAP ABitmap, std::vector<DWORD>& AColors, bool ATopD
       int line = ATopDownDIB ? height - 1 - y : y;
       DWORD* target = AColors.data() + static_cast<std::size_t>(y) * width;
       BITMAPINFO one = pixels_info(width, height, false);
-      if (GetDIBits(dc, ABitmap, line, 1, target, &one, DIB_RGB_COLORS) == 1) continue;
+      if (GetDIBits(dc, handle, line, 1, target, &one, DIB_RGB_COLORS) == 1) continue;
       std::fill(row.begin(), row.end(), 0);
-      if (GetDIBits(dc, ABitmap, line, 1, row.data(), &one, DIB_RGB_COLORS) == 1)
+      if (GetDIBits(dc, handle, line, 1, row.data(), &one, DIB_RGB_COLORS) == 1)
         std::copy(row.begin(), row.end(), target);
       else
         result = false;
@@ -149,18 +167,19 @@ bool qxReadBitmapPixels(HBITMAP ABitmap, std::vector<DWORD>& AColors, bool ATopD
   return result;
 }
 
-void qxWriteBitmapPixels(HBITMAP ABitmap, const std::vector<DWORD>& AColors, bool ATopDownDIB) {
+void qxWriteBitmapPixels(TBitmap* ABitmap, const std::vector<DWORD>& AColors, bool ATopDownDIB) {
   int width = 0, height = 0;
   if (!bitmap_size(ABitmap, width, height)) return;
   // Never read past what the caller gave.
   if (AColors.size() < static_cast<std::size_t>(width) * height) return;
+  HBITMAP handle = ABitmap->GetHandle();
   BITMAPINFO info = pixels_info(width, height, ATopDownDIB);
   HDC dc = CreateCompatibleDC(nullptr);
-  SetDIBits(dc, ABitmap, 0, height, AColors.data(), &info, DIB_RGB_COLORS);
+  SetDIBits(dc, handle, 0, height, AColors.data(), &info, DIB_RGB_COLORS);
   DeleteDC(dc);
 }
 
-bool qxBitmapUsesAlpha(HBITMAP ABitmap) {
+bool qxBitmapUsesAlpha(TBitmap* ABitmap) {
   if (qxBitmapBitsPerPixel(ABitmap) < 32) return false;
   std::vector<DWORD> colors;
   if (!qxReadBitmapPixels(ABitmap, colors, false)) return false;
@@ -192,7 +211,7 @@ void qxStreamWriteInteger(TStream* AStream, std::int32_t AValue) {
 
 void qxSwapIntegers(int& A, int& B) { std::swap(A, B); }
 
-LPARAM qxPointToLParam(const POINT& P) { return MAKELPARAM(static_cast<WORD>(P.x), static_cast<WORD>(P.y)); }
+LPARAM qxPointToLParam(const TPoint& P) { return MAKELPARAM(static_cast<WORD>(P.X), static_cast<WORD>(P.Y)); }
 
 String qxLocaleInfo(LCID ALocale, LCTYPE AType, const String& ADefault) {
   int size = GetLocaleInfoW(ALocale, AType, nullptr, 0);

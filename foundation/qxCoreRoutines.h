@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/framework/Graphics.h"
 #include "platform/framework/Streams.h"
+#include "platform/framework/Types.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/winnls.h"
@@ -30,16 +32,18 @@ AnsiString qxVariantAsAnsi(const Variant& AValue);
 String qxVariantAsWide(const Variant& AValue);
 // A string or a one-dimensional array.
 bool qxVariantIsBinary(const Variant& AValue);
-// AColor is a framework colour: an RGB value, or a system colour (0xFF000000 + index).
-DWORD qxColorToBGRA(std::int32_t AColor, BYTE AAlpha);
+// The colour's RGB value (system colours resolved) as blue, green, red, with AAlpha on top.
+DWORD qxColorToBGRA(TColor AColor, BYTE AAlpha);
 DWORD qxSwapRedBlue(DWORD AValue);
-int qxBitmapBitsPerPixel(HBITMAP ABitmap);
+// By the pixel format; the device's for the device and custom formats.
+int qxBitmapBitsPerPixel(TBitmap* ABitmap);
 // Width x height 32-bit pixels, top row first when ATopDownDIB; False (and nothing read) for a
 // bitmap without width or height, and when a row could not be read.
-bool qxReadBitmapPixels(HBITMAP ABitmap, std::vector<DWORD>& AColors, bool ATopDownDIB);
-void qxWriteBitmapPixels(HBITMAP ABitmap, const std::vector<DWORD>& AColors, bool ATopDownDIB);
+bool qxReadBitmapPixels(TBitmap* ABitmap, std::vector<DWORD>& AColors, bool ATopDownDIB);
+// Nothing for a bitmap without width or height, or with fewer colours than it has pixels.
+void qxWriteBitmapPixels(TBitmap* ABitmap, const std::vector<DWORD>& AColors, bool ATopDownDIB);
 // 32 bits per pixel with some non-zero alpha.
-bool qxBitmapUsesAlpha(HBITMAP ABitmap);
+bool qxBitmapUsesAlpha(TBitmap* ABitmap);
 void qxZeroFill(void* ABuffer, std::size_t ACount);
 void* qxAllocZeroed(std::size_t ASize);
 void qxFreeMem(void* APointer);
@@ -49,6 +53,6 @@ void qxFreeAndNilObject(TObject*& AObject);
 void qxStreamWriteInteger(TStream* AStream, std::int32_t AValue);
 void qxSwapIntegers(int& A, int& B);
 // X in the low 16 bits, Y in the high 16 bits.
-LPARAM qxPointToLParam(const POINT& P);
+LPARAM qxPointToLParam(const TPoint& P);
 // ADefault when the locale has no text for the item.
 String qxLocaleInfo(LCID ALocale, LCTYPE AType, const String& ADefault);

@@ -466,7 +466,7 @@ TEST(ClassesRoutines, TextsCharactersAndArithmetic) {
   kxInvokeNotifyEvent(nullptr, [&](TObject*) { ++calls; });
   kxInvokeNotifyEvent(nullptr, TNotifyEvent());
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(kxMakeSize(2, 3), (SIZE{2, 3}));
+  EXPECT_EQ(kxMakeSize(2, 3), TSize(2, 3));
   TComponent owner(nullptr);
   TOwnedCollection collection(&owner, TCollectionItem::StaticClass());
   EXPECT_EQ(kxGetPersistentOwner(&collection), &owner);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/qxCore.h"
-#include "platform/gdi/syscolors.h"
 
 namespace {
 
@@ -106,8 +105,7 @@ TEST(PlatformFlags, FollowTheReportedVersion) {
 TEST(CoreRoutines, ColoursCharactersAndParameters) {
   EXPECT_EQ(qxSwapRedBlue(0xAA112233), 0xAA332211u);
   EXPECT_EQ(qxColorToBGRA(0x00112233, 0x80), 0x80332211u);
-  DWORD face = GetSysColor(15);
-  EXPECT_EQ(qxColorToBGRA(static_cast<std::int32_t>(0xFF00000F), 0xFF), qxSwapRedBlue(face) | 0xFF000000u);
+  EXPECT_EQ(qxColorToBGRA(clBtnFace, 0xFF), qxSwapRedBlue(ColorToRGB(clBtnFace)) | 0xFF000000u);
   EXPECT_EQ(qxPointToLParam({-1, 2}), MAKELPARAM(0xFFFF, 2));
   EXPECT_EQ(GET_X_LPARAM(qxPointToLParam({-300, -7})), -300);
   EXPECT_EQ(GET_Y_LPARAM(qxPointToLParam({-300, -7})), -7);
@@ -166,23 +164,30 @@ TEST(CoreRoutines, MemoryAndStreams) {
 }
 
 TEST(CoreRoutines, BitmapPixelsRoundTripInEitherRowOrder) {
-  HBITMAP bitmap = CreateBitmap(3, 2, 1, 32, nullptr);
-  ASSERT_NE(bitmap, nullptr);
-  EXPECT_EQ(qxBitmapBitsPerPixel(bitmap), 32);
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(3, 2);
+  EXPECT_EQ(qxBitmapBitsPerPixel(&bitmap), 32);
   std::vector<DWORD> top_down = {1, 2, 3, 4, 5, 6};
-  qxWriteBitmapPixels(bitmap, top_down, true);
+  qxWriteBitmapPixels(&bitmap, top_down, true);
   std::vector<DWORD> read;
-  ASSERT_TRUE(qxReadBitmapPixels(bitmap, read, false));
+  ASSERT_TRUE(qxReadBitmapPixels(&bitmap, read, false));
   EXPECT_EQ(read, (std::vector<DWORD>{4, 5, 6, 1, 2, 3}));
-  EXPECT_FALSE(qxBitmapUsesAlpha(bitmap));
+  EXPECT_FALSE(qxBitmapUsesAlpha(&bitmap));
   read[4] = 0x80000000;
-  qxWriteBitmapPixels(bitmap, read, false);
-  EXPECT_TRUE(qxBitmapUsesAlpha(bitmap));
-  ASSERT_TRUE(qxReadBitmapPixels(bitmap, read, true));
+  qxWriteBitmapPixels(&bitmap, read, false);
+  EXPECT_TRUE(qxBitmapUsesAlpha(&bitmap));
+  ASSERT_TRUE(qxReadBitmapPixels(&bitmap, read, true));
   EXPECT_EQ(read[1], 0x80000000u);
-  qxWriteBitmapPixels(bitmap, {1, 2}, true); // too few pixels: nothing written
-  ASSERT_TRUE(qxReadBitmapPixels(bitmap, read, true));
+  qxWriteBitmapPixels(&bitmap, {1, 2}, true); // too few pixels: nothing written
+  ASSERT_TRUE(qxReadBitmapPixels(&bitmap, read, true));
   EXPECT_EQ(read[0], 1u);
-  DeleteObject(bitmap);
-  EXPECT_FALSE(qxReadBitmapPixels(nullptr, read, true));
+
+  bitmap.SetPixelFormat(pf24bit);
+  EXPECT_EQ(qxBitmapBitsPerPixel(&bitmap), 24);
+  EXPECT_FALSE(qxBitmapUsesAlpha(&bitmap));
+  bitmap.SetPixelFormat(pfDevice);
+  EXPECT_EQ(qxBitmapBitsPerPixel(&bitmap), 32); // the screen's depth
+  TBitmap empty;
+  EXPECT_FALSE(qxReadBitmapPixels(&empty, read, true));
 }

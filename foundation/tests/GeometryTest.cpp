@@ -22,8 +22,8 @@ class TClampedRect : public TkxRect {
   using TkxRect::TkxRect;
 
 protected:
-  void AdjustRect(RECT& ARect) override {
-    for (LONG* v : {&ARect.left, &ARect.top, &ARect.right, &ARect.bottom})
+  void AdjustRect(TRect& ARect) override {
+    for (LONG* v : {&ARect.Left, &ARect.Top, &ARect.Right, &ARect.Bottom})
       *v = *v < 0 ? 0 : *v > 100 ? 100 : *v;
   }
 };
@@ -40,15 +40,15 @@ TEST(Geometry, RectReportsOnlyRealChanges) {
   EXPECT_EQ(changes.Count, 1);
   rect.SetWidth(10);
   rect.SetHeight(-5);
-  EXPECT_TRUE(rect.IsEqual(RECT{1, 2, 11, -3}));
+  EXPECT_TRUE(rect.IsEqual(TRect{1, 2, 11, -3}));
   EXPECT_EQ(rect.GetHeight(), -5);
   EXPECT_TRUE(rect.IsEmpty());
   rect.SetValue(7, 99);            // no such coordinate
   EXPECT_EQ(rect.GetValue(7), -3); // any other index reads the bottom
   rect.SetBottomRight({20, 30});
   rect.SetTopLeft({5, 6});
-  EXPECT_EQ(rect.GetTopRight().x, 20);
-  EXPECT_EQ(rect.GetBottomLeft().y, 30);
+  EXPECT_EQ(rect.GetTopRight().X, 20);
+  EXPECT_EQ(rect.GetBottomLeft().Y, 30);
   EXPECT_EQ(changes.Count, 5);
 
   TkxRect copy(nullptr);
@@ -61,7 +61,7 @@ TEST(Geometry, RectReportsOnlyRealChanges) {
 
   TClampedRect clamped(nullptr);
   clamped.SetRect({-5, 50, 500, 60});
-  EXPECT_TRUE(clamped.IsEqual(RECT{0, 50, 100, 60}));
+  EXPECT_TRUE(clamped.IsEqual(TRect{0, 50, 100, 60}));
 }
 
 TEST(Geometry, SizeNeverGoesNegativeAndStoresOnlyNonZeroParts) {
@@ -69,7 +69,7 @@ TEST(Geometry, SizeNeverGoesNegativeAndStoresOnlyNonZeroParts) {
   ChangeCounter changes;
   size.SetOnChange(changes.Event());
   size.SetSize({-5, 3});
-  EXPECT_TRUE(size.IsEqual(SIZE{0, 3}));
+  EXPECT_TRUE(size.IsEqual(TSize{0, 3}));
   size.SetWidth(-1); // clamps to the same value: no change
   EXPECT_EQ(changes.Count, 1);
   EXPECT_FALSE(size.IsEmpty());
@@ -98,7 +98,7 @@ TEST(Geometry, StreamFormsAreExactAndChecked) {
   ChangeCounter changes;
   size.SetOnChange(changes.Event());
   size.LoadFromStream(&negative);
-  EXPECT_TRUE(size.IsEqual(SIZE{0, 256}));
+  EXPECT_TRUE(size.IsEqual(TSize{0, 256}));
   EXPECT_EQ(changes.Count, 1);
   TMemoryStream saved;
   size.SaveToStream(&saved);
@@ -136,9 +136,9 @@ TEST(Geometry, RectIsFoundByNameWhileItsUnitRuns) {
 TEST(Geometry, RectangleRoutines) {
   struct Case {
     const char* Name;
-    RECT Result, Expected;
+    TRect Result, Expected;
   };
-  const RECT r{10, 20, 30, 60};
+  const TRect r{10, 20, 30, 60};
   const Case cases[] = {
       {"expand", kxRectExpand(r, 1, 2, 3, 4), {9, 18, 33, 64}},
       {"shift", kxRectShift(r, 5, -5), {15, 15, 35, 55}},
@@ -159,8 +159,8 @@ TEST(Geometry, RectangleRoutines) {
   EXPECT_FALSE(kxRectIsVoid(r));
   EXPECT_TRUE(kxRectContainsXY(r, 10, 20));
   EXPECT_FALSE(kxRectContainsXY(r, 30, 20));
-  EXPECT_EQ(kxPointNegated({3, -4}), (POINT{-3, 4}));
-  EXPECT_EQ(kxPointShift({1, 1}, 2, 3, false), (POINT{-1, -2}));
-  EXPECT_EQ(kxMakePoint(1, 2), (POINT{1, 2}));
-  EXPECT_TRUE(kxSizeSame(kxSizeMake(1, 2), SIZE{1, 2}));
+  EXPECT_EQ(kxPointNegated({3, -4}), (TPoint{-3, 4}));
+  EXPECT_EQ(kxPointShift({1, 1}, 2, 3, false), (TPoint{-1, -2}));
+  EXPECT_EQ(kxMakePoint(1, 2), (TPoint{1, 2}));
+  EXPECT_TRUE(kxSizeSame(kxSizeMake(1, 2), TSize{1, 2}));
 }
