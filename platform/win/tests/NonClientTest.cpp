@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -293,4 +294,15 @@ TEST_F(NonClientTest, AnimateWindowFadesInWithTheClock) {
   HRGN none = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(GetWindowRgn(hwnd, none), ERROR);
   DeleteObject(none);
+}
+
+TEST_F(NonClientTest, ChangingASystemColourTellsTheTopLevelWindows) {
+  HWND top = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100);
+  Log().clear();
+  const INT index = COLOR_BTNFACE;
+  const COLORREF old = GetSysColor(index), changed = RGB(1, 2, 3);
+  SetSysColors(1, &index, &changed);
+  SetSysColors(1, &index, &old);
+  auto received = Messages(top);
+  EXPECT_EQ(std::count(received.begin(), received.end(), UINT(WM_SYSCOLORCHANGE)), 2);
 }
