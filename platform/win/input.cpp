@@ -591,6 +591,7 @@ using namespace kx::win::detail;
 namespace kx::win {
 
 void InjectMouseMove(POINT APoint) {
+  APoint = clip_cursor_point(APoint);
   {
     StateGuard guard(state_lock());
     globals().Cursor = APoint;
