@@ -286,6 +286,7 @@ void TApplication::WndProc(TMessage& AMessage) {
         String(reinterpret_cast<const char16_t*>(AMessage.LParam)) == u"intl")
       ::UpdateFormatSettings();
     if (Screen) Screen->ResetFonts();
+    if (Mouse) Mouse->SettingsChanged();
     break;
   case WM_CLOSE:
     if (FMainForm) {

@@ -72,7 +72,11 @@ bool TWinControl::IsControlMouseMsg(TWMMouse& AMessage) {
   TPoint local(AMessage.XPos - control->FLeft, AMessage.YPos - control->FTop);
   TMessage forwarded{AMessage.Msg, AMessage.Keys, MAKELPARAM(WORD(local.X), WORD(local.Y)), 0};
   control->GetWindowProc()(forwarded);
-  AMessage.Result = 1;
+  AMessage.Result = forwarded.Result;
+  // What the control left unanswered gets the window's default handling (the context menu of a
+  // right-button release among it).
+  if (AMessage.Result == 0 && FHandle)
+    DefWindowProcW(FHandle, AMessage.Msg, AMessage.Keys, AMessage.LParamValue);
   return true;
 }
 
@@ -183,18 +187,10 @@ void TControl::WMLButtonUp(TWMMouse& AMessage) {
   DoMouseUp(AMessage, mbLeft);
 }
 
-// The context menu follows the right button's release, for windowless controls too.
+// The window system's default handling of the release asks for the context menu.
 void TControl::WMRButtonUp(TWMMouse& AMessage) {
-  TPoint screen = ClientToScreen(TPoint(AMessage.XPos, AMessage.YPos));
+  DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
   DoMouseUp(AMessage, mbRight);
-  HWND window = nullptr;
-  if (auto* self = dynamic_cast<TWinControl*>(this))
-    window = self->FHandle;
-  else if (FParent)
-    window = FParent->FHandle;
-  if (window && IsWindow(window))
-    SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
-                 MAKELPARAM(WORD(SHORT(screen.X)), WORD(SHORT(screen.Y))));
 }
 
 void TControl::WMMButtonUp(TWMMouse& AMessage) {
@@ -339,6 +335,15 @@ TPoint TMouse::GetCursorPos() const {
 }
 
 void TMouse::SetCursorPos(TPoint AValue) { ::SetCursorPos(AValue.X, AValue.Y); }
+
+int TMouse::GetWheelScrollLines() const {
+  if (FWheelScrollLines < 0) {
+    UINT lines = 3;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
+    FWheelScrollLines = static_cast<int>(lines);
+  }
+  return FWheelScrollLines;
+}
 
 HWND TMouse::GetCapture() const { return ::GetCapture(); }
 

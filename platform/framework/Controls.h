@@ -950,15 +950,17 @@ public:
   void SetDragThreshold(int AValue) { FDragThreshold = AValue; }
   bool GetDragImmediate() const { return FDragImmediate; }
   void SetDragImmediate(bool AValue) { FDragImmediate = AValue; }
-  int GetWheelScrollLines() const { return FWheelScrollLines; }
+  // Read from the system's settings on first use (and again after SettingsChanged).
+  int GetWheelScrollLines() const;
   void SetWheelScrollLines(int AValue) { FWheelScrollLines = AValue; }
+  void SettingsChanged() { FWheelScrollLines = -1; }
   bool GetMousePresent() const { return true; }
   bool GetWheelPresent() const { return true; }
 
 private:
   int FDragThreshold = 5;
   bool FDragImmediate = true;
-  int FWheelScrollLines = 3;
+  mutable int FWheelScrollLines = -1;
 };
 extern TMouse* Mouse;
 

@@ -509,6 +509,7 @@ private:
   void SetActiveForm(TCustomForm* AForm);
   void SetActiveControl(TWinControl* AControl);
   void GetMonitors();
+  void LoadDefaultCursors() const;
   // The system fonts are made on first use, when the drawing layer is surely ready.
   TFont* SystemFont(TFont*& AFont);
 
@@ -518,7 +519,8 @@ private:
   TWinControl* FActiveControl = nullptr;
   TCursor FCursor = crDefault;
   TCursor FDragCursor = crDefault;
-  std::vector<std::pair<int, HCURSOR>> FCursorList;
+  mutable std::vector<std::pair<int, HCURSOR>> FCursorList;
+  mutable bool FCursorsLoaded = false;
   TStringList* FFonts = nullptr;
   TFont* FHintFont = nullptr;
   TFont* FMenuFont = nullptr;

@@ -1,13 +1,9 @@
 // THintWindow: a borderless top-most pop-up that shows a hint text.
 
-#include <algorithm>
 
 #include "platform/framework/Forms.h"
 
-#if __has_include("platform/gdi/wingdi_text.h")
 #include "platform/gdi/wingdi_text.h"
-#define KX_HINT_TEXT 1
-#endif
 
 KX_CLASS_INFO(THintWindow) {
   C.Message(WM_NCHITTEST, &THintWindow::WMNCHitTest);
@@ -43,15 +39,9 @@ TRect THintWindow::CalcHintRect(int AMaxWidth, const String& AHint, void*) {
   HDC dc = GetDC(nullptr);
   canvas->SetHandle(dc);
   RECT rect{0, 0, AMaxWidth, 0};
-#ifdef KX_HINT_TEXT
   canvas->RequiredState({csHandleValid, csFontValid});
   DrawTextW(dc, AHint.c_str(), static_cast<int>(AHint.size()), &rect,
             DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-#else
-  TSize size = canvas->TextExtent(AHint);
-  rect.right = std::min<LONG>(AMaxWidth, size.cx);
-  rect.bottom = size.cy;
-#endif
   canvas->SetHandle(nullptr);
   ReleaseDC(nullptr, dc);
   // Room for the border and the text margins.
@@ -97,11 +87,7 @@ void THintWindow::Paint() {
   rect.left += 2;
   rect.top += 1;
   String text = GetCaption();
-#ifdef KX_HINT_TEXT
   canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
   DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &rect,
             DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
-#else
-  canvas->TextOut(rect.left, rect.top, text);
-#endif
 }

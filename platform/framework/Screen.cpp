@@ -8,10 +8,7 @@
 KX_CLASS_INFO(TScreen) {}
 KX_CLASS_INFO(TMonitor) {}
 
-#if __has_include("platform/gdi/wingdi_text.h")
 #include "platform/gdi/wingdi_text.h"
-#define KX_SCREEN_FONTS 1
-#endif
 
 // --- monitors -------------------------------------------------------------------------------------------
 
@@ -171,7 +168,28 @@ void TScreen::SetActiveControl(TWinControl* AControl) {
 
 // --- cursors ----------------------------------------------------------------------------------------------------
 
+// The platform's cursors behind the framework's own numbers; the framework's drag and split
+// cursors show as the nearest system ones.
+void TScreen::LoadDefaultCursors() const {
+  if (FCursorsLoaded) return;
+  FCursorsLoaded = true;
+  static const std::pair<TCursor, LPCWSTR> cursors[] = {
+      {crDefault, IDC_ARROW},     {crArrow, IDC_ARROW},       {crCross, IDC_CROSS},       {crIBeam, IDC_IBEAM},
+      {crSizeNESW, IDC_SIZENESW}, {crSizeNS, IDC_SIZENS},     {crSizeNWSE, IDC_SIZENWSE}, {crSizeWE, IDC_SIZEWE},
+      {crUpArrow, IDC_UPARROW},   {crHourGlass, IDC_WAIT},    {crDrag, IDC_ARROW},        {crNoDrop, IDC_NO},
+      {crHSplit, IDC_SIZEWE},     {crVSplit, IDC_SIZENS},     {crMultiDrag, IDC_ARROW},   {crSQLWait, IDC_WAIT},
+      {crNo, IDC_NO},             {crAppStart, IDC_APPSTARTING}, {crHelp, IDC_HELP},      {crHandPoint, IDC_HAND},
+      {crSizeAll, IDC_SIZEALL}};
+  for (auto [id, name] : cursors) {
+    bool set = false;
+    for (auto& entry : FCursorList) set = set || entry.first == id;
+    if (!set) FCursorList.emplace_back(id, LoadCursorW(nullptr, name));
+  }
+}
+
 HCURSOR TScreen::GetCursors(int AIndex) const {
+  LoadDefaultCursors();
+  if (AIndex == crNone) return nullptr;
   for (auto& [id, cursor] : FCursorList)
     if (id == AIndex) return cursor;
   // An unknown cursor shows as the default one.
@@ -180,6 +198,7 @@ HCURSOR TScreen::GetCursors(int AIndex) const {
 }
 
 void TScreen::SetCursors(int AIndex, HCURSOR AValue) {
+  LoadDefaultCursors();
   for (auto& entry : FCursorList)
     if (entry.first == AIndex) {
       entry.second = AValue;
@@ -214,7 +233,6 @@ TStrings* TScreen::GetFonts() {
     FFonts = NewObject<TStringList>();
     FFonts->SetSorted(true);
     FFonts->SetDuplicates(dupIgnore);
-#ifdef KX_SCREEN_FONTS
     LOGFONTW filter{};
     filter.lfCharSet = DEFAULT_CHARSET;
     HDC dc = GetDC(nullptr);
@@ -226,22 +244,22 @@ TStrings* TScreen::GetFonts() {
         },
         reinterpret_cast<LPARAM>(FFonts), 0);
     ReleaseDC(nullptr, dc);
-#endif
   }
   return FFonts;
 }
 
+// The fonts of the system's settings: hints in the status font, as the platform shows them.
 void TScreen::ResetFonts() {
   FreeAndNil(FFonts);
   if (!FHintFont) return;
-#ifdef KX_SCREEN_FONTS
-  auto assign = [](TFont* AFont, kx::gdi::SystemFont AKind) {
-    LOGFONTW log = kx::gdi::SystemFontLog(AKind);
-    AFont->SetHandle(CreateFontIndirectW(&log));
-  };
-  assign(FHintFont, kx::gdi::SystemFont::Status);
-  assign(FMenuFont, kx::gdi::SystemFont::Menu);
-  assign(FIconFont, kx::gdi::SystemFont::IconTitle);
-  assign(FCaptionFont, kx::gdi::SystemFont::Caption);
-#endif
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0)) {
+    FHintFont->SetHandle(CreateFontIndirectW(&metrics.lfStatusFont));
+    FMenuFont->SetHandle(CreateFontIndirectW(&metrics.lfMenuFont));
+    FCaptionFont->SetHandle(CreateFontIndirectW(&metrics.lfCaptionFont));
+  }
+  LOGFONTW icon{};
+  if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof icon, &icon, 0))
+    FIconFont->SetHandle(CreateFontIndirectW(&icon));
 }

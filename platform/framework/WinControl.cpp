@@ -476,10 +476,6 @@ void TWinControl::DefaultHandler(TMessage& AMessage) {
       return;
     }
   }
-  if (msg == WM_CONTEXTMENU && FParent) {
-    AMessage.Result = FParent->Perform(msg, AMessage.WParam, AMessage.LParam);
-    if (AMessage.Result) return;
-  }
   AMessage.Result = CallWindowProcW(FDefWndProc, FHandle, msg, AMessage.WParam, AMessage.LParam);
 }
 

@@ -470,3 +470,34 @@ TEST_F(PaintTest, WindowlessControlsArePaintedOverTheirParentsBackground) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, RightClicksAskForTheContextMenuOfTheControlUnderTheMouse) {
+  TForm* form = NewForm(300, 200);
+  auto* panel = Add<TTestPanel>(form, 10, 10, 100, 50);
+  auto* graphic = Add<TTestGraphic>(form, 150, 10, 40, 20);
+  form->Show();
+  Pump();
+  std::vector<String> events;
+  auto record = [&](const char16_t* AName) {
+    return [&, AName](TObject*, TPoint APos, bool& AHandled) {
+      events.push_back(String(AName) + u" " + IntToStr(APos.X) + u"," + IntToStr(APos.Y));
+      AHandled = true;
+    };
+  };
+  panel->SetOnContextPopup(record(u"panel"));
+  graphic->SetOnContextPopup(record(u"graphic"));
+  form->SetOnContextPopup(record(u"form"));
+  panel->SetOnMouseUp([&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back(u"panel up"); });
+  for (TPoint p : {panel->ClientToScreen(Point(4, 6)), graphic->ClientToScreen(Point(3, 2)),
+                   form->ClientToScreen(Point(250, 150))}) {
+    kx::win::InjectClick(POINT(p), VK_RBUTTON);
+    Pump();
+  }
+  // From the keyboard the point is (-1, -1).
+  SendMessageW(panel->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel->GetHandle()), MAKELPARAM(0xFFFF, 0xFFFF));
+  EXPECT_EQ(events, (std::vector<String>{u"panel 4,6", u"panel up", u"graphic 3,2", u"form 250,150", u"panel -1,-1"}));
+}
+
+} // namespace

@@ -394,3 +394,24 @@ TEST_F(FormTest, FormsAreOwnedByTheApplicationWindowOrTheirPopupParent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormTest, ScreenAndMouseTakeTheSystemSettings) {
+  EXPECT_EQ(Mouse->GetWheelScrollLines(), 3);
+  EXPECT_NE(Screen->GetCursors(crDefault), nullptr);
+  EXPECT_EQ(Screen->GetCursors(crArrow), Screen->GetCursors(crDefault));
+  EXPECT_NE(Screen->GetCursors(crSizeWE), Screen->GetCursors(crArrow));
+  EXPECT_EQ(Screen->GetCursors(2100), Screen->GetCursors(crDefault)) << "unknown numbers show the default";
+  HCURSOR own = Screen->GetCursors(crHandPoint);
+  Screen->SetCursors(2100, own);
+  EXPECT_EQ(Screen->GetCursors(2100), own);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0));
+  EXPECT_EQ(Screen->GetMenuFont()->GetHeight(), metrics.lfMenuFont.lfHeight);
+  EXPECT_EQ(Screen->GetHintFont()->GetName(), String(metrics.lfStatusFont.lfFaceName));
+  EXPECT_GT(Screen->GetFonts()->GetCount(), 0);
+}
+
+} // namespace
