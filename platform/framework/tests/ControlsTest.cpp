@@ -501,3 +501,29 @@ TEST_F(InputTest, RightClicksAskForTheContextMenuOfTheControlUnderTheMouse) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaintTest, AFormWithItsFrameAndPanelsLooksRight) {
+  TForm* form = NewForm(240, 120);
+  form->SetCaption(u"Stream list");
+  auto* top = Add<TTestPanel>(form, 0, 0, 10, 30);
+  top->SetAlign(alTop);
+  top->SetColor(clWhite);
+  auto* red = Add<TRedGraphic>(form, 20, 50, 60, 30);
+  (void)red;
+  form->Show();
+  Pump();
+  RECT window, client;
+  GetWindowRect(form->GetHandle(), &window);
+  GetClientRect(form->GetHandle(), &client);
+  EXPECT_GT(window.bottom - window.top, client.bottom) << "a caption and frame around the client area";
+  auto surface = kx::win::CaptureWindow(form->GetHandle(), true);
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(surface->Pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(surface->Pixel(25, 55) & 0xFFFFFF, 0xFF0000u);
+  if (const char* out = std::getenv("KX_TEST_OUTPUT"))
+    kx::display::SaveWindowPNG(form->GetHandle(), std::string(out) + "/framework-form.png");
+}
+
+} // namespace

@@ -191,10 +191,17 @@ TEST_F(FormTest, EscapeAndEnterReachTheFormAsDialogKeys) {
   auto* panel = Add<TTestPanel>(form, 0, 0, 50, 50);
   panel->SetTabStop(true);
   std::vector<WORD> dialogKeys;
-  // A control that takes Enter and Esc as dialog keys, as default and cancel buttons do.
+  std::vector<WORD> mnemonics;
+  // A control that takes Enter and Esc as dialog keys, as default and cancel buttons do, and the
+  // mnemonic S, as a button captioned "&Save" does.
   panel->SetWindowProc([&, old = panel->GetWindowProc()](TMessage& AMessage) {
     if (AMessage.Msg == CM_DIALOGKEY && (AMessage.WParam == VK_RETURN || AMessage.WParam == VK_ESCAPE)) {
       dialogKeys.push_back(static_cast<WORD>(AMessage.WParam));
+      AMessage.Result = 1;
+      return;
+    }
+    if (AMessage.Msg == CM_DIALOGCHAR && (AMessage.WParam == u's' || AMessage.WParam == u'S')) {
+      mnemonics.push_back(static_cast<WORD>(AMessage.WParam));
       AMessage.Result = 1;
       return;
     }
@@ -211,6 +218,12 @@ TEST_F(FormTest, EscapeAndEnterReachTheFormAsDialogKeys) {
   Pump();
   EXPECT_EQ(dialogKeys, (std::vector<WORD>{VK_RETURN, VK_ESCAPE}));
   EXPECT_EQ(keyDowns, (std::vector<WORD>{'A'})) << "keys used as dialog keys go no further";
+  kx::win::InjectKey(VK_MENU, true);
+  kx::win::InjectKey('S', true);
+  kx::win::InjectKey('S', false);
+  kx::win::InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(mnemonics, (std::vector<WORD>{u's'})) << "Alt and a letter ask the form's controls for the mnemonic";
 }
 
 TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
