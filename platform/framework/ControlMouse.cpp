@@ -314,18 +314,6 @@ void TControl::CMMouseLeave(TCMMouseEnterLeave& AMessage) {
   if (!AMessage.Control) MouseLeave();
 }
 
-TControl* FindVCLWindow(const TPoint& APos) {
-  HWND window = WindowFromPoint(POINT(APos));
-  while (window) {
-    if (TWinControl* control = FindControl(window)) {
-      if (TControl* child = control->ControlAtPos(control->ScreenToClient(APos), false)) return child;
-      return control;
-    }
-    window = GetParent(window);
-  }
-  return nullptr;
-}
-
 // --- the mouse object ---------------------------------------------------------------------------------
 
 TPoint TMouse::GetCursorPos() const {

@@ -968,8 +968,6 @@ extern TMouse* Mouse;
 
 // The control of a window the framework created (null for others).
 TWinControl* FindControl(HWND AHandle);
-// The framework control under a screen point, windowless ones included.
-TControl* FindVCLWindow(const TPoint& APos);
 TCustomForm* GetParentForm(TControl* AControl, bool ATopForm = true);
 TCustomForm* ValidParentForm(TControl* AControl, bool ATopForm = true);
 // The window whose class the framework registered (GetClassNameW of it is the class name).
