@@ -428,3 +428,75 @@ TEST_F(FormTest, ScreenAndMouseTakeTheSystemSettings) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<String> init_log;
+TProcedure previous_init = nullptr;
+void first_unit_init() { init_log.push_back(u"first"); }
+void second_unit_init() {
+  if (previous_init) previous_init();
+  init_log.push_back(u"second");
+}
+
+TEST_F(FormTest, ApplicationServicesStartUpProceduresHooksIdleAndEvents) {
+  // Units chain their start-up procedures: each calls the one it found first.
+  InitProc = &first_unit_init;
+  previous_init = InitProc;
+  InitProc = &second_unit_init;
+  Application->Initialize();
+  InitProc = nullptr;
+  EXPECT_EQ(init_log, (std::vector<String>{u"first", u"second"}));
+
+  Application->GetHandle();
+  std::vector<UINT> hooked;
+  TWindowHook hook([&](TMessage& AMessage) {
+    hooked.push_back(AMessage.Msg);
+    if (AMessage.Msg == WM_APP) {
+      AMessage.Result = 42;
+      return true;
+    }
+    return false;
+  });
+  Application->HookMainWindow(hook);
+  EXPECT_EQ(SendMessageW(Application->GetHandle(), WM_APP, 0, 0), 42);
+  Application->UnhookMainWindow(hook);
+  EXPECT_EQ(SendMessageW(Application->GetHandle(), WM_APP, 0, 0), 0);
+  EXPECT_EQ(hooked, (std::vector<UINT>{WM_APP}));
+
+  int idle = 0;
+  Application->SetOnIdle([&](TObject*, bool& ADone) {
+    ++idle;
+    ADone = false;
+  });
+  std::vector<UINT> seen;
+  Application->SetOnMessage([&](MSG& AMsg, bool& AHandled) {
+    seen.push_back(AMsg.message);
+    AHandled = AMsg.message == WM_APP + 1;
+  });
+  PostMessageW(Application->GetHandle(), WM_APP + 1, 0, 0);
+  Application->HandleMessage();
+  Application->HandleMessage();
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_APP + 1}));
+  EXPECT_EQ(idle, 1);
+  Application->SetOnIdle(nullptr);
+  Application->SetOnMessage(nullptr);
+
+  std::vector<String> events;
+  TForm* form = NewForm();
+  form->SetOnShow([&](TObject*) { events.push_back(u"show"); });
+  form->SetOnActivate([&](TObject*) { events.push_back(u"activate"); });
+  form->SetOnHide([&](TObject*) { events.push_back(u"hide"); });
+  form->SetOnDeactivate([&](TObject*) { events.push_back(u"deactivate"); });
+  form->Show();
+  Pump();
+  form->SetOnResize([&](TObject*) { events.push_back(u"resize"); });
+  form->SetWidth(form->GetWidth() + 10);
+  TForm* other = NewForm();
+  other->Show();
+  Pump();
+  form->Hide();
+  EXPECT_EQ(events, (std::vector<String>{u"show", u"activate", u"resize", u"deactivate", u"hide"}));
+}
+
+} // namespace
