@@ -59,6 +59,12 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   // only remembered.
   IncludeState(csLoading);
   FFormState.Include(fsCreating);
+  auto& pending = detail::form_reference();
+  if (pending.Reference) {
+    FCreateReference = pending.Reference;
+    FCreateAssign = pending.Assign;
+    pending = {};
+  }
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FVisible = false;
   FParentColor = false;
@@ -81,11 +87,7 @@ TCustomForm::~TCustomForm() { FreeAndNil(FCanvas); }
 
 void TCustomForm::AfterConstruction() {
   TWinControl::AfterConstruction();
-  auto& pending = detail::form_reference();
-  if (pending.Reference && pending.Assign) {
-    pending.Assign(this, pending.Reference);
-    pending = {};
-  }
+  if (FCreateReference && FCreateAssign) FCreateAssign(this, FCreateReference);
   // Loaded for every component the form owns, then for the form: alignment happens once, with
   // everything in place.
   std::vector<TComponent*> components;

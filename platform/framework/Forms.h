@@ -193,6 +193,10 @@ protected:
 
 private:
   void UpdateLayered();
+  // The reference CreateForm fills in; taken by the form constructed first, so forms that its
+  // constructor makes leave it alone.
+  void* FCreateReference = nullptr;
+  void (*FCreateAssign)(TCustomForm*, void*) = nullptr;
 };
 using TCustomFormClass = TClassOf<TCustomForm>;
 

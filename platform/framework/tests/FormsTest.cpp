@@ -11,6 +11,8 @@ class TCodeForm : public TForm {
   KX_CLASS(TCodeForm, TForm)
   explicit TCodeForm(TComponent* AOwner) : TForm(AOwner) {
     Log().push_back(u"constructor");
+    // A form that the constructor makes on the side does not take the reference.
+    NewObject<TForm>(this)->SetName(u"Helper");
     Panel = NewObject<TTestPanel>(this);
     Panel->SetName(u"Panel1");
     Panel->SetAlign(alClient);
