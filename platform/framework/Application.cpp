@@ -322,10 +322,21 @@ void TApplication::ControlDestroyed(TControl* AControl) {
 
 // --- the control under the mouse ------------------------------------------------------------------------
 
+namespace {
+// The part of a hint after "|", or all of it.
+String long_hint(const String& AHint) {
+  auto bar = AHint.find(u'|');
+  return bar == String::npos ? AHint : AHint.substr(bar + 1);
+}
+} // namespace
+
 void TApplication::SetMouseControl(TControl* AControl) {
   if (FMouseControl == AControl) return;
   TControl* previous = FMouseControl;
   FMouseControl = AControl;
+  String hint;
+  for (TControl* c = AControl; c && hint.empty(); c = c->GetParent()) hint = long_hint(c->GetHint());
+  SetHint(hint);
   if (previous) previous->Perform(CM_MOUSELEAVE);
   if (AControl && FMouseControl == AControl) AControl->Perform(CM_MOUSEENTER);
 }

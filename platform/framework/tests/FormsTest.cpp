@@ -303,6 +303,7 @@ TEST_F(FormTest, HintShowsAfterThePauseAndHidesWhenTheMouseLeaves) {
   Pump();
   for (int i = 0; i < 10 && shown.empty(); ++i) Application->HandleMessage();
   EXPECT_EQ(shown, u"Starts the stream");
+  EXPECT_EQ(Application->GetHint(), u"Long help") << "the long part goes to the application";
   EXPECT_GE(kx::win::ClockMilliseconds() - start, ULONGLONG(Application->GetHintPause()));
   ASSERT_NE(Application->GetHintWindow(), nullptr);
   EXPECT_TRUE(IsWindowVisible(Application->GetHintWindow()->GetHandle()));
