@@ -40,11 +40,8 @@ void wake_main_thread() {
     WakeMainThread(nullptr);
     return;
   }
-  // The loop of the user-interface thread wakes for any message.
-  if (Application) {
-    HWND handle = Application->GetHandle();
-    if (handle) PostMessageW(handle, WM_NULL, 0, 0);
-  }
+  // The loop of the user-interface thread wakes for any message of its queue.
+  PostThreadMessageW(main_thread_id, WM_NULL, 0, 0);
 }
 
 void enqueue(const std::shared_ptr<sync_request>& ARequest) {

@@ -503,3 +503,34 @@ TEST_F(FormTest, ApplicationServicesStartUpProceduresHooksIdleAndEvents) {
 }
 
 } // namespace
+
+namespace {
+
+class TSelfFreeingWorker : public TThread {
+  KX_CLASS(TSelfFreeingWorker, TThread)
+  TSelfFreeingWorker(std::atomic<int>* AStage, bool* AFreed) : TThread(true), FStage(AStage), FFreed(AFreed) {
+    SetFreeOnTerminate(true);
+  }
+  ~TSelfFreeingWorker() override { *FFreed = true; }
+
+protected:
+  void Execute() override {
+    Synchronize(TThreadMethod([this] { *FStage = 1; }));
+  }
+
+private:
+  std::atomic<int>* FStage;
+  bool* FFreed;
+};
+KX_CLASS_INFO(TSelfFreeingWorker) {}
+
+TEST_F(FormTest, AWaitingMessageLoopServesAThreadAndFreesItWhenItEnds) {
+  std::atomic<int> stage{0};
+  bool freed = false;
+  auto* worker = NewObject<TSelfFreeingWorker>(&stage, &freed);
+  worker->Start();
+  while (!freed) Application->HandleMessage();
+  EXPECT_EQ(stage.load(), 1);
+}
+
+} // namespace
