@@ -823,9 +823,8 @@ void TWinControl::ChangeScale(int AM, int AD) {
 
 // --- painting ------------------------------------------------------------------------------------------
 
-void TWinControl::Invalidate() {
-  if (FHandle) InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
-}
+// Through CM_INVALIDATE, so that a control that repaints more than itself hears of it.
+void TWinControl::Invalidate() { Perform(CM_INVALIDATE); }
 
 void TWinControl::Update() {
   if (FHandle) UpdateWindow(FHandle);
