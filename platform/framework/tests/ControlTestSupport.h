@@ -22,8 +22,9 @@ class TTestPanel : public TCustomPanelBase {
   int Paints = 0;
 
 protected:
+  // Notifications, less the repaint requests every change makes.
   void WndProc(TMessage& AMessage) override {
-    if (AMessage.Msg >= CM_BASE && AMessage.Msg < CN_BASE) Log.push_back(AMessage.Msg);
+    if (AMessage.Msg >= CM_BASE && AMessage.Msg < CN_BASE && AMessage.Msg != CM_INVALIDATE) Log.push_back(AMessage.Msg);
     TCustomPanelBase::WndProc(AMessage);
   }
   void Paint() override { ++Paints; }
