@@ -348,7 +348,8 @@ void TApplication::DoMouseIdle() {
   if (FHintControl && control != FHintControl && !(FHintWindow && control == FHintWindow)) CancelHint();
 }
 
-// --- hints ---------------------------------------------------------------------------------------------------
+// --- hints
+// ---------------------------------------------------------------------------------------------------
 
 namespace {
 // The control whose hint shows for AControl: itself, or the nearest parent with a hint.
@@ -378,7 +379,8 @@ void TApplication::SetHint(const String& AValue) {
 
 void TApplication::StartHintTimer(int AValue, UINT AId) {
   StopHintTimer();
-  FHintTimerId = static_cast<UINT>(SetTimer(GetHandle(), AId, static_cast<UINT>(std::max(1, AValue)), nullptr));
+  FHintTimerId =
+      static_cast<UINT>(SetTimer(GetHandle(), AId, static_cast<UINT>(std::max(1, AValue)), nullptr));
   if (FHintTimerId == 0) FHintTimerId = 0;
 }
 

@@ -17,7 +17,8 @@ KX_CLASS_INFO(TControl) {
   C.Property(u"Width", &TControl::GetWidth, &TControl::SetWidth);
   C.Property(u"Height", &TControl::GetHeight, &TControl::SetHeight);
   C.Property(u"Align", &TControl::GetAlign, &TControl::SetAlign).Default(alNone);
-  C.Property(u"AlignWithMargins", &TControl::GetAlignWithMargins, &TControl::SetAlignWithMargins).Default(false);
+  C.Property(u"AlignWithMargins", &TControl::GetAlignWithMargins, &TControl::SetAlignWithMargins)
+      .Default(false);
   C.Property(u"Anchors", &TControl::GetAnchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop});
   C.Property(u"AutoSize", &TControl::GetAutoSize, &TControl::SetAutoSize).Default(false);
   C.Property(u"BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode);
@@ -298,7 +299,9 @@ void TControl::SetPopupMenu(TComponent* AValue) {
   if (AValue) AValue->FreeNotification(this);
 }
 
-void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque)); }
+void TControl::CMVisibleChanged(TMessage&) {
+  InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
+}
 
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 
@@ -308,7 +311,8 @@ void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMParentFontChanged(TMessage& AMessage) {
   if (!FParentFont) return;
-  TFont* source = AMessage.WParam ? reinterpret_cast<TFont*>(AMessage.LParam) : (FParent ? FParent->FFont : nullptr);
+  TFont* source =
+      AMessage.WParam ? reinterpret_cast<TFont*>(AMessage.LParam) : (FParent ? FParent->FFont : nullptr);
   if (!source) return;
   FromParentFont = true;
   try {
@@ -323,7 +327,8 @@ void TControl::CMParentFontChanged(TMessage& AMessage) {
 
 void TControl::CMParentColorChanged(TMessage& AMessage) {
   if (!FParentColor) return;
-  TColor color = AMessage.WParam ? static_cast<TColor>(AMessage.LParam) : (FParent ? FParent->FColor : FColor);
+  TColor color =
+      AMessage.WParam ? static_cast<TColor>(AMessage.LParam) : (FParent ? FParent->FColor : FColor);
   SetColor(color);
   FParentColor = true;
 }

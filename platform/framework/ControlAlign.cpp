@@ -216,10 +216,13 @@ void TControl::SetAlign(TAlign AValue) {
   TAlign old = FAlign;
   FAlign = AValue;
   // Each alignment anchors the control to the edges it follows.
-  static const TAnchors anchorAlign[] = {
-      {akLeft, akTop},         {akLeft, akTop, akRight},          {akLeft, akRight, akBottom},
-      {akLeft, akTop, akBottom}, {akRight, akTop, akBottom},     {akLeft, akTop, akRight, akBottom},
-      {akLeft, akTop}};
+  static const TAnchors anchorAlign[] = {{akLeft, akTop},
+                                         {akLeft, akTop, akRight},
+                                         {akLeft, akRight, akBottom},
+                                         {akLeft, akTop, akBottom},
+                                         {akRight, akTop, akBottom},
+                                         {akLeft, akTop, akRight, akBottom},
+                                         {akLeft, akTop}};
   FAnchors = anchorAlign[AValue];
   if (old == alNone || AValue == alNone || old == alClient) {
     // Leaving an alignment restores the size the control had before it.
@@ -366,7 +369,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& ARect) {
   }
   AdjustClientRect(ARect);
   std::vector<TControl*> list;
-  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone}) DoAlign(align, ARect, AControl, list);
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone})
+    DoAlign(align, ARect, AControl, list);
   ControlsAligned();
   if (FAutoSize) AdjustSize();
 }
@@ -374,7 +378,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& ARect) {
 void TWinControl::DoAlign(TAlign AAlign, TRect& ARect, TControl* AControl, std::vector<TControl*>& AList) {
   AList.clear();
   auto qualifies = [&](TControl* C) {
-    return C->FAlign == AAlign && (AAlign == alNone || C->FVisible || C->GetComponentState().Contains(csDesigning));
+    return C->FAlign == AAlign &&
+           (AAlign == alNone || C->FVisible || C->GetComponentState().Contains(csDesigning));
   };
   if (AControl && AControl->FParent == this && qualifies(AControl)) AList.push_back(AControl);
   for (int i = 0; i < GetControlCount(); ++i) {
@@ -500,14 +505,16 @@ void TWinControl::DoPosition(TControl* AControl, TAlign AAlign, TRect& ARect) {
   }
 }
 
-void TWinControl::DoAlignPosition(TControl* AControl, int& ANewLeft, int& ANewTop, int& ANewWidth, int& ANewHeight,
-                                  TRect& AAlignRect) {
-  if (FOnAlignPosition) FOnAlignPosition(this, AControl, ANewLeft, ANewTop, ANewWidth, ANewHeight, AAlignRect);
+void TWinControl::DoAlignPosition(TControl* AControl, int& ANewLeft, int& ANewTop, int& ANewWidth,
+                                  int& ANewHeight, TRect& AAlignRect) {
+  if (FOnAlignPosition)
+    FOnAlignPosition(this, AControl, ANewLeft, ANewTop, ANewWidth, ANewHeight, AAlignRect);
 }
 
 void TWinControl::CustomAlignPosition(TControl* AControl, int& ANewLeft, int& ANewTop, int& ANewWidth,
                                       int& ANewHeight, TRect& AAlignRect) {
-  if (FOnAlignPosition) FOnAlignPosition(this, AControl, ANewLeft, ANewTop, ANewWidth, ANewHeight, AAlignRect);
+  if (FOnAlignPosition)
+    FOnAlignPosition(this, AControl, ANewLeft, ANewTop, ANewWidth, ANewHeight, AAlignRect);
 }
 
 bool TWinControl::DoCanAutoSize(int& ANewWidth, int& ANewHeight) {

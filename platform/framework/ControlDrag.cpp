@@ -17,10 +17,10 @@ KX_CLASS_INFO(TDragControlObjectEx) {}
 namespace {
 
 struct drag_state {
-  TControl* Control = nullptr;       // the control being dragged
-  TDragObject* Object = nullptr;     // its drag object
-  bool OwnsObject = false;           // made by the framework, freed when the drag ends
-  bool Started = false;              // past the threshold
+  TControl* Control = nullptr;   // the control being dragged
+  TDragObject* Object = nullptr; // its drag object
+  bool OwnsObject = false;       // made by the framework, freed when the drag ends
+  bool Started = false;          // past the threshold
   int Threshold = 0;
   TPoint StartPos{};
   TControl* Target = nullptr;
@@ -83,7 +83,8 @@ TControl* FindDragTarget(const TPoint& APos, bool AAllowDisabled) {
   HWND window = WindowFromPoint(POINT(APos));
   while (window) {
     if (TWinControl* control = FindControl(window)) {
-      if (TControl* child = control->ControlAtPos(control->ScreenToClient(APos), AAllowDisabled)) return child;
+      if (TControl* child = control->ControlAtPos(control->ScreenToClient(APos), AAllowDisabled))
+        return child;
       return control;
     }
     window = GetParent(window);
@@ -103,7 +104,8 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   auto& s = state();
   TDragObject* object = nullptr;
   DoStartDrag(object);
-  s.OwnsObject = object == nullptr || dynamic_cast<TDragObjectEx*>(object) || dynamic_cast<TDragControlObjectEx*>(object);
+  s.OwnsObject = object == nullptr || dynamic_cast<TDragObjectEx*>(object) ||
+                 dynamic_cast<TDragControlObjectEx*>(object);
   if (!object) object = new TDragControlObjectEx(this);
   s.Control = this;
   s.Object = object;
@@ -117,7 +119,8 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   object->FDragHandle = s.CaptureWindow;
   object->FDragPos = s.StartPos;
   ::SetCapture(s.CaptureWindow);
-  if (TDragImageList* images = object->GetDragImages()) images->BeginDrag(GetDesktopWindow(), s.StartPos.X, s.StartPos.Y);
+  if (TDragImageList* images = object->GetDragImages())
+    images->BeginDrag(GetDesktopWindow(), s.StartPos.X, s.StartPos.Y);
   if (AImmediate) DragTo(s.StartPos);
 }
 
@@ -179,7 +182,8 @@ void DragTo(const TPoint& APos) {
   auto& s = state();
   if (!s.Control) return;
   if (!s.Started) {
-    if (std::abs(APos.X - s.StartPos.X) < s.Threshold && std::abs(APos.Y - s.StartPos.Y) < s.Threshold) return;
+    if (std::abs(APos.X - s.StartPos.X) < s.Threshold && std::abs(APos.Y - s.StartPos.Y) < s.Threshold)
+      return;
     s.Started = true;
   }
   s.Object->FDragPos = APos;
@@ -196,7 +200,8 @@ void DragTo(const TPoint& APos) {
   }
   // The image follows the cursor over controls that show drag images.
   if (TDragImageList* images = s.Object->GetDragImages()) {
-    if ((s.Target && s.Target->GetControlStyle().Contains(csDisplayDragImage)) || s.Object->GetAlwaysShowDragImages())
+    if ((s.Target && s.Target->GetControlStyle().Contains(csDisplayDragImage)) ||
+        s.Object->GetAlwaysShowDragImages())
       s.Object->ShowDragImage();
     else
       s.Object->HideDragImage();
@@ -268,7 +273,9 @@ void TBaseDragControlObject::EndDragControl(TObject* ATarget, int X, int Y) {
   if (FControl) FControl->DoEndDrag(ATarget, X, Y);
 }
 
-TDragImageList* TDragControlObject::GetDragImages() { return GetControl() ? GetControl()->GetDragImages() : nullptr; }
+TDragImageList* TDragControlObject::GetDragImages() {
+  return GetControl() ? GetControl()->GetDragImages() : nullptr;
+}
 
 TCursor TDragControlObject::GetDragCursor(bool AAccepted, int X, int Y) {
   if (AAccepted && GetControl()) return GetControl()->GetDragCursor();

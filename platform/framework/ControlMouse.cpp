@@ -83,7 +83,8 @@ bool TWinControl::IsControlMouseMsg(TWMMouse& AMessage) {
 // --- capture ---------------------------------------------------------------------------------------
 
 bool TControl::MouseCapture() const {
-  if (auto* self = dynamic_cast<const TWinControl*>(this)) return self->FHandle && ::GetCapture() == self->FHandle;
+  if (auto* self = dynamic_cast<const TWinControl*>(this))
+    return self->FHandle && ::GetCapture() == self->FHandle;
   return capture_control == this && FParent && FParent->FHandle && ::GetCapture() == FParent->FHandle;
 }
 

@@ -29,10 +29,10 @@ using TAlignSet = TSet<TAlign>;
 KX_ENUM(TAnchorKind, akLeft, akTop, akRight, akBottom);
 using TAnchors = TSet<TAnchorKind>;
 KX_ENUM(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
-        csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
-        csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint,
-        csParentBackground, csPannable, csAlignWithMargins, csGestures, csPaintBlackOpaqueOnGlass,
-        csOverrideStylePaint);
+        csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible,
+        csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents,
+        csNeedsBorderPaint, csParentBackground, csPannable, csAlignWithMargins, csGestures,
+        csPaintBlackOpaqueOnGlass, csOverrideStylePaint);
 using TControlStyle = TSet<TControlStyleItem>;
 KX_ENUM(TControlStateItem, csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
         csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide, csPanning,
@@ -336,9 +336,7 @@ class TControl : public TComponent {
   void SetHeight(int AValue) { SetBounds(FLeft, FTop, FWidth, AValue); }
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect GetBoundsRect() const { return TRect{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
-  void SetBoundsRect(const TRect& ARect) {
-    SetBounds(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
-  }
+  void SetBoundsRect(const TRect& ARect) { SetBounds(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()); }
   virtual TRect GetClientRect();
   int GetClientWidth() { return GetClientRect().Right; }
   int GetClientHeight() { return GetClientRect().Bottom; }

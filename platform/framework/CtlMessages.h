@@ -560,8 +560,9 @@ using TCMEnabledChanged = TWMNoParams;
 using TCMVisibleChanged = TMessage;
 
 namespace detail {
-template <class M> constexpr bool has_message_layout =
-    sizeof(M) == sizeof(TMessage) && offsetof(M, Result) == offsetof(TMessage, Result);
+template <class M>
+constexpr bool has_message_layout = sizeof(M) == sizeof(TMessage) &&
+                                    offsetof(M, Result) == offsetof(TMessage, Result);
 }
 static_assert(detail::has_message_layout<TWMMouse> && detail::has_message_layout<TWMKey> &&
               detail::has_message_layout<TWMMouseWheel> && detail::has_message_layout<TCMMouseWheel> &&

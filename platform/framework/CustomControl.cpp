@@ -137,7 +137,7 @@ void TGraphicControl::WMPaint(TWMPaint& AMessage) {
 }
 
 TCustomPanelBase::TCustomPanelBase(TComponent* AOwner) : TCustomControl(AOwner) {
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks,
-                   csReplicatable, csParentBackground, csGestures};
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,      csSetCaption, csOpaque,
+                   csDoubleClicks,    csReplicatable, csParentBackground, csGestures};
   SetBounds(0, 0, 185, 41);
 }

@@ -24,7 +24,8 @@ void TTimer::UpdateTimer() {
   if (!FWindowHandle) return;
   KillTimer(FWindowHandle, 1);
   if (FInterval != 0 && FEnabled && FOnTimer)
-    if (SetTimer(FWindowHandle, 1, FInterval, nullptr) == 0) throw EOutOfResources(u"Not enough timers available");
+    if (SetTimer(FWindowHandle, 1, FInterval, nullptr) == 0)
+      throw EOutOfResources(u"Not enough timers available");
 }
 
 void TTimer::SetEnabled(bool AValue) {

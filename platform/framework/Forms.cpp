@@ -8,7 +8,8 @@
 KX_CLASS_INFO(TCustomForm) {
   C.Property(u"ActiveControl", &TCustomForm::GetActiveControl, &TCustomForm::SetActiveControl);
   C.Property(u"AlphaBlend", &TCustomForm::GetAlphaBlend, &TCustomForm::SetAlphaBlend).Default(false);
-  C.Property(u"AlphaBlendValue", &TCustomForm::GetAlphaBlendValue, &TCustomForm::SetAlphaBlendValue).Default(255);
+  C.Property(u"AlphaBlendValue", &TCustomForm::GetAlphaBlendValue, &TCustomForm::SetAlphaBlendValue)
+      .Default(255);
   C.Property(u"BorderIcons", &TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons);
   C.Property(u"BorderStyle", &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
   C.Property(u"ClientHeight", &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight);
@@ -18,8 +19,10 @@ KX_CLASS_INFO(TCustomForm) {
   C.Property(u"PixelsPerInch", &TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch);
   C.Property(u"Position", &TCustomForm::GetPosition, &TCustomForm::SetPosition).Default(poDesigned);
   C.Property(u"Scaled", &TCustomForm::GetScaled, &TCustomForm::SetScaled).Default(true);
-  C.Property(u"TransparentColor", &TCustomForm::GetTransparentColor, &TCustomForm::SetTransparentColor).Default(false);
-  C.Property(u"TransparentColorValue", &TCustomForm::GetTransparentColorValue, &TCustomForm::SetTransparentColorValue);
+  C.Property(u"TransparentColor", &TCustomForm::GetTransparentColor, &TCustomForm::SetTransparentColor)
+      .Default(false);
+  C.Property(u"TransparentColorValue", &TCustomForm::GetTransparentColorValue,
+             &TCustomForm::SetTransparentColorValue);
   C.Property(u"WindowState", &TCustomForm::GetWindowState, &TCustomForm::SetWindowState).Default(wsNormal);
   C.Property(u"OnActivate", &TCustomForm::GetOnActivate, &TCustomForm::SetOnActivate);
   C.Property(u"OnClose", &TCustomForm::GetOnClose, &TCustomForm::SetOnClose);
@@ -203,8 +206,8 @@ void TCustomForm::UpdateLayered() {
   LONG exStyle = GetWindowLongW(FHandle, GWL_EXSTYLE);
   if (flags) {
     if (!(exStyle & WS_EX_LAYERED)) SetWindowLongW(FHandle, GWL_EXSTYLE, exStyle | LONG(WS_EX_LAYERED));
-    SetLayeredWindowAttributes(FHandle, static_cast<COLORREF>(ColorToRGB(FTransparentColorValue)), FAlphaBlendValue,
-                               flags);
+    SetLayeredWindowAttributes(FHandle, static_cast<COLORREF>(ColorToRGB(FTransparentColorValue)),
+                               FAlphaBlendValue, flags);
   } else if (exStyle & WS_EX_LAYERED) {
     SetWindowLongW(FHandle, GWL_EXSTYLE, exStyle & ~LONG(WS_EX_LAYERED));
     RedrawWindow(FHandle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -537,7 +540,8 @@ int TCustomForm::ShowModal() {
         GetCurrentThreadId(),
         [](HWND AWnd, LPARAM AParam) -> BOOL {
           auto* ctx = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(AParam);
-          if (AWnd != ctx->first && IsWindowVisible(AWnd) && IsWindowEnabled(AWnd)) ctx->second->push_back(AWnd);
+          if (AWnd != ctx->first && IsWindowVisible(AWnd) && IsWindowEnabled(AWnd))
+            ctx->second->push_back(AWnd);
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&context));
@@ -611,7 +615,8 @@ void TCustomForm::SetWindowFocus() {
     ::SetFocus(FHandle);
 }
 
-// --- focus inside the form ----------------------------------------------------------------------------------
+// --- focus inside the form
+// ----------------------------------------------------------------------------------
 
 void TCustomForm::SetFocus() {
   if (!FVisible || !FEnabled) throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
@@ -677,7 +682,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* AControl) {
   return true;
 }
 
-// --- dialog keys ---------------------------------------------------------------------------------------------
+// --- dialog keys
+// ---------------------------------------------------------------------------------------------
 
 bool TCustomForm::IsShortCut(TWMKey& AMessage) {
   bool handled = false;
@@ -704,8 +710,8 @@ void TCustomForm::CMDialogKey(TCMDialogKey& AMessage) {
     case VK_UP:
     case VK_DOWN:
       if (FActiveControl && FActiveControl->GetParent()) {
-        FActiveControl->GetParent()->SelectNext(FActiveControl,
-                                                AMessage.CharCode == VK_RIGHT || AMessage.CharCode == VK_DOWN, false);
+        FActiveControl->GetParent()->SelectNext(
+            FActiveControl, AMessage.CharCode == VK_RIGHT || AMessage.CharCode == VK_DOWN, false);
         AMessage.Result = 1;
       }
       return;
@@ -716,7 +722,8 @@ void TCustomForm::CMDialogKey(TCMDialogKey& AMessage) {
   TWinControl::CMDialogKey(AMessage);
 }
 
-// --- helpers --------------------------------------------------------------------------------------------------
+// --- helpers
+// --------------------------------------------------------------------------------------------------
 
 TCustomForm* GetParentForm(TControl* AControl, bool ATopForm) {
   TControl* control = AControl;
@@ -733,6 +740,7 @@ TCustomForm* GetParentForm(TControl* AControl, bool ATopForm) {
 
 TCustomForm* ValidParentForm(TControl* AControl, bool ATopForm) {
   TCustomForm* form = GetParentForm(AControl, ATopForm);
-  if (!form) throw EInvalidOperation(u"Control '%s' has no parent form", {AControl ? AControl->GetName() : String()});
+  if (!form)
+    throw EInvalidOperation(u"Control '%s' has no parent form", {AControl ? AControl->GetName() : String()});
   return form;
 }

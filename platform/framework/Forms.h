@@ -18,8 +18,8 @@ class THintWindow;
 
 KX_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp);
 using TBorderIcons = TSet<TBorderIcon>;
-KX_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-        poMainFormCenter, poOwnerFormCenter);
+KX_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
+        poDesktopCenter, poMainFormCenter, poOwnerFormCenter);
 KX_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
 KX_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized);
 KX_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize);
@@ -541,4 +541,3 @@ extern TScreen* Screen;
 // The framework's finalization of the forms: what the application owns is destroyed, the form
 // created last first. A program calls it once its message loop has ended.
 void DoneApplication();
-

@@ -1,6 +1,5 @@
 // THintWindow: a borderless top-most pop-up that shows a hint text.
 
-
 #include "platform/framework/Forms.h"
 
 #include "platform/gdi/wingdi_text.h"
@@ -66,13 +65,15 @@ void THintWindow::ActivateHint(const TRect& ARect, const String& AHint) {
   Invalidate();
 }
 
-void THintWindow::ActivateHintData(const TRect& ARect, const String& AHint, void*) { ActivateHint(ARect, AHint); }
+void THintWindow::ActivateHintData(const TRect& ARect, const String& AHint, void*) {
+  ActivateHint(ARect, AHint);
+}
 
 bool THintWindow::IsHintMsg(MSG& AMsg) {
   UINT msg = AMsg.message;
   return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
-         (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_NCLBUTTONDOWN ||
-          msg == WM_NCRBUTTONDOWN || msg == WM_ACTIVATE || msg == WM_ACTIVATEAPP);
+         (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
+          msg == WM_NCLBUTTONDOWN || msg == WM_NCRBUTTONDOWN || msg == WM_ACTIVATE || msg == WM_ACTIVATEAPP);
 }
 
 void THintWindow::ReleaseHandle() { DestroyHandle(); }

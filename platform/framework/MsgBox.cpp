@@ -13,10 +13,13 @@ std::vector<int>& message_box_answers() {
 }
 
 int message_box_default_answer(UINT AType) {
-  static const int buttons[][3] = {
-      {IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDCANCEL},        {IDABORT, IDRETRY, IDIGNORE},
-      {IDYES, IDNO, IDCANCEL},     {IDYES, IDNO, IDNO},               {IDRETRY, IDCANCEL, IDCANCEL},
-      {IDCANCEL, IDTRYAGAIN, IDCONTINUE}};
+  static const int buttons[][3] = {{IDOK, IDOK, IDOK},
+                                   {IDOK, IDCANCEL, IDCANCEL},
+                                   {IDABORT, IDRETRY, IDIGNORE},
+                                   {IDYES, IDNO, IDCANCEL},
+                                   {IDYES, IDNO, IDNO},
+                                   {IDRETRY, IDCANCEL, IDCANCEL},
+                                   {IDCANCEL, IDTRYAGAIN, IDCONTINUE}};
   UINT kind = AType & MB_TYPEMASK;
   if (kind > 6) kind = 0;
   UINT which = (AType & MB_DEFMASK) >> 8;

@@ -71,7 +71,8 @@ TRect TScreen::GetDesktopRect() const {
 TRect TScreen::GetWorkAreaRect() const {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) return TRect(info.rcWork);
+  if (GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info))
+    return TRect(info.rcWork);
   return TRect(0, 0, GetWidth(), GetHeight());
 }
 
@@ -117,7 +118,8 @@ DWORD fallback_flags(TDefaultMonitor AFallback) {
 TMonitor* TScreen::MonitorFromPoint(TPoint APoint, TDefaultMonitor AFallback) {
   HMONITOR handle = ::MonitorFromPoint(POINT(APoint), fallback_flags(AFallback));
   for (int i = 0; i < GetMonitorCount(); ++i)
-    if (FMonitors[static_cast<std::size_t>(i)]->FHandle == handle) return FMonitors[static_cast<std::size_t>(i)];
+    if (FMonitors[static_cast<std::size_t>(i)]->FHandle == handle)
+      return FMonitors[static_cast<std::size_t>(i)];
   GetMonitors();
   for (auto* monitor : FMonitors)
     if (monitor->FHandle == handle) return monitor;
@@ -127,7 +129,8 @@ TMonitor* TScreen::MonitorFromPoint(TPoint APoint, TDefaultMonitor AFallback) {
 TMonitor* TScreen::MonitorFromWindow(HWND AWnd, TDefaultMonitor AFallback) {
   HMONITOR handle = ::MonitorFromWindow(AWnd, fallback_flags(AFallback));
   for (int i = 0; i < GetMonitorCount(); ++i)
-    if (FMonitors[static_cast<std::size_t>(i)]->FHandle == handle) return FMonitors[static_cast<std::size_t>(i)];
+    if (FMonitors[static_cast<std::size_t>(i)]->FHandle == handle)
+      return FMonitors[static_cast<std::size_t>(i)];
   return GetPrimaryMonitor();
 }
 
@@ -135,11 +138,13 @@ TMonitor* TScreen::MonitorFromRect(const TRect& ARect, TDefaultMonitor AFallback
   RECT rect = ARect;
   HMONITOR handle = ::MonitorFromRect(&rect, fallback_flags(AFallback));
   for (int i = 0; i < GetMonitorCount(); ++i)
-    if (FMonitors[static_cast<std::size_t>(i)]->FHandle == handle) return FMonitors[static_cast<std::size_t>(i)];
+    if (FMonitors[static_cast<std::size_t>(i)]->FHandle == handle)
+      return FMonitors[static_cast<std::size_t>(i)];
   return GetPrimaryMonitor();
 }
 
-// --- forms ----------------------------------------------------------------------------------------------------
+// --- forms
+// ----------------------------------------------------------------------------------------------------
 
 void TScreen::AddForm(TCustomForm* AForm) { FForms.push_back(AForm); }
 
@@ -166,20 +171,35 @@ void TScreen::SetActiveControl(TWinControl* AControl) {
   InvokeEvent(FOnActiveControlChange, this);
 }
 
-// --- cursors ----------------------------------------------------------------------------------------------------
+// --- cursors
+// ----------------------------------------------------------------------------------------------------
 
 // The platform's cursors behind the framework's own numbers; the framework's drag and split
 // cursors show as the nearest system ones.
 void TScreen::LoadDefaultCursors() const {
   if (FCursorsLoaded) return;
   FCursorsLoaded = true;
-  static const std::pair<TCursor, LPCWSTR> cursors[] = {
-      {crDefault, IDC_ARROW},     {crArrow, IDC_ARROW},       {crCross, IDC_CROSS},       {crIBeam, IDC_IBEAM},
-      {crSizeNESW, IDC_SIZENESW}, {crSizeNS, IDC_SIZENS},     {crSizeNWSE, IDC_SIZENWSE}, {crSizeWE, IDC_SIZEWE},
-      {crUpArrow, IDC_UPARROW},   {crHourGlass, IDC_WAIT},    {crDrag, IDC_ARROW},        {crNoDrop, IDC_NO},
-      {crHSplit, IDC_SIZEWE},     {crVSplit, IDC_SIZENS},     {crMultiDrag, IDC_ARROW},   {crSQLWait, IDC_WAIT},
-      {crNo, IDC_NO},             {crAppStart, IDC_APPSTARTING}, {crHelp, IDC_HELP},      {crHandPoint, IDC_HAND},
-      {crSizeAll, IDC_SIZEALL}};
+  static const std::pair<TCursor, LPCWSTR> cursors[] = {{crDefault, IDC_ARROW},
+                                                        {crArrow, IDC_ARROW},
+                                                        {crCross, IDC_CROSS},
+                                                        {crIBeam, IDC_IBEAM},
+                                                        {crSizeNESW, IDC_SIZENESW},
+                                                        {crSizeNS, IDC_SIZENS},
+                                                        {crSizeNWSE, IDC_SIZENWSE},
+                                                        {crSizeWE, IDC_SIZEWE},
+                                                        {crUpArrow, IDC_UPARROW},
+                                                        {crHourGlass, IDC_WAIT},
+                                                        {crDrag, IDC_ARROW},
+                                                        {crNoDrop, IDC_NO},
+                                                        {crHSplit, IDC_SIZEWE},
+                                                        {crVSplit, IDC_SIZENS},
+                                                        {crMultiDrag, IDC_ARROW},
+                                                        {crSQLWait, IDC_WAIT},
+                                                        {crNo, IDC_NO},
+                                                        {crAppStart, IDC_APPSTARTING},
+                                                        {crHelp, IDC_HELP},
+                                                        {crHandPoint, IDC_HAND},
+                                                        {crSizeAll, IDC_SIZEALL}};
   for (auto [id, name] : cursors) {
     bool set = false;
     for (auto& entry : FCursorList) set = set || entry.first == id;
@@ -215,7 +235,8 @@ void TScreen::SetCursor(TCursor AValue) {
     POINT p;
     if (::GetCursorPos(&p))
       if (HWND window = WindowFromPoint(p))
-        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   } else {
     ::SetCursor(GetCursors(AValue));
   }
@@ -226,7 +247,8 @@ void TScreen::SetDragCursor(TCursor AValue) {
   if (AValue != crDefault) ::SetCursor(GetCursors(AValue));
 }
 
-// --- fonts --------------------------------------------------------------------------------------------------------
+// --- fonts
+// --------------------------------------------------------------------------------------------------------
 
 TStrings* TScreen::GetFonts() {
   if (!FFonts) {

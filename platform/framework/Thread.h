@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/framework/Object.h"
 #include "platform/framework/Events.h"
+#include "platform/framework/Object.h"
 #include "platform/rtl/windef.h"
 
 using TThreadMethod = TMethodEvent<>;

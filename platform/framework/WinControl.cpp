@@ -85,7 +85,8 @@ KX_CLASS_INFO(TWinControl) {
   C.Property(u"DoubleBuffered", &TWinControl::GetDoubleBuffered, &TWinControl::SetDoubleBuffered);
   C.Property(u"Padding", &TWinControl::GetPadding, &TWinControl::SetPadding);
   C.Property(u"ParentBackground", &TWinControl::GetParentBackground, &TWinControl::SetParentBackground);
-  C.Property(u"ParentDoubleBuffered", &TWinControl::GetParentDoubleBuffered, &TWinControl::SetParentDoubleBuffered);
+  C.Property(u"ParentDoubleBuffered", &TWinControl::GetParentDoubleBuffered,
+             &TWinControl::SetParentDoubleBuffered);
   C.Property(u"TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder).Default(-1);
   C.Property(u"TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(false);
   C.Property(u"OnEnter", &TWinControl::GetOnEnter, &TWinControl::SetOnEnter);
@@ -238,8 +239,9 @@ void TWinControl::CreateSubClass(TCreateParams& AParams, const char16_t* AContro
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& AParams) {
-  CreateWindowExW(AParams.ExStyle, AParams.WinClassName.c_str(), AParams.Caption.c_str(), AParams.Style, AParams.X,
-                  AParams.Y, AParams.Width, AParams.Height, AParams.WndParent, nullptr, nullptr, AParams.Param);
+  CreateWindowExW(AParams.ExStyle, AParams.WinClassName.c_str(), AParams.Caption.c_str(), AParams.Style,
+                  AParams.X, AParams.Y, AParams.Width, AParams.Height, AParams.WndParent, nullptr, nullptr,
+                  AParams.Param);
 }
 
 void TWinControl::CreateWnd() {
@@ -308,8 +310,8 @@ void TWinControl::DestroyWnd() {
   int length = static_cast<int>(CallWindowProcW(FDefWndProc, FHandle, WM_GETTEXTLENGTH, 0, 0));
   if (length >= 0) {
     String text(static_cast<std::size_t>(length) + 1, u'\0');
-    int copied = static_cast<int>(CallWindowProcW(FDefWndProc, FHandle, WM_GETTEXT, length + 1,
-                                                  reinterpret_cast<LPARAM>(text.data())));
+    int copied = static_cast<int>(
+        CallWindowProcW(FDefWndProc, FHandle, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
     text.resize(static_cast<std::size_t>(std::max(0, copied)));
     FText = text;
   }
@@ -361,7 +363,8 @@ void TWinControl::UpdateBounds() {
   HWND parent = (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) ? ::GetParent(FHandle) : nullptr;
   if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
   TRect bounds(rect);
-  if (bounds.Left == FLeft && bounds.Top == FTop && bounds.Width() == FWidth && bounds.Height() == FHeight) return;
+  if (bounds.Left == FLeft && bounds.Top == FTop && bounds.Width() == FWidth && bounds.Height() == FHeight)
+    return;
   FLeft = bounds.Left;
   FTop = bounds.Top;
   FWidth = bounds.Width();
@@ -483,7 +486,8 @@ void TWinControl::CMTextChanged(TMessage&) {}
 
 void TWinControl::WMCommand(TWMCommand& AMessage) {
   if (TWinControl* child = FindControl(AMessage.Ctl))
-    AMessage.Result = child->Perform(CN_COMMAND, AMessage.WParamValue, reinterpret_cast<LPARAM>(AMessage.Ctl));
+    AMessage.Result =
+        child->Perform(CN_COMMAND, AMessage.WParamValue, reinterpret_cast<LPARAM>(AMessage.Ctl));
   else
     DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
 }
@@ -657,7 +661,8 @@ void TWinControl::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
   }
 }
 
-TControl* TWinControl::ControlAtPos(TPoint APos, bool AAllowDisabled, bool AAllowWinControls, bool AAllLevels) {
+TControl* TWinControl::ControlAtPos(TPoint APos, bool AAllowDisabled, bool AAllowWinControls,
+                                    bool AAllLevels) {
   auto hit = [&](TControl* C, TPoint P) {
     if (!(C->FVisible || C->GetComponentState().Contains(csDesigning))) return false;
     if (!(C->FEnabled || AAllowDisabled)) return false;
@@ -688,7 +693,8 @@ void TWinControl::ShowControl(TControl* AControl) {
 // --- showing ---------------------------------------------------------------------------------------
 
 void TWinControl::UpdateShowing() {
-  bool show = (FVisible || GetComponentState().Contains(csDesigning)) && !FControlState.Contains(csReadingState);
+  bool show =
+      (FVisible || GetComponentState().Contains(csDesigning)) && !FControlState.Contains(csReadingState);
   if (show) {
     if (!FHandle) CreateHandle();
     auto children = FWinControls;
@@ -722,7 +728,8 @@ void TWinControl::CMShowingChanged(TMessage&) {
 
 void TWinControl::CMVisibleChanged(TMessage& AMessage) {
   if (!FVisible && FParent) RemoveFocus(false);
-  if (!GetComponentState().Contains(csDesigning) || FControlState.Contains(csDesignerHide)) UpdateControlState();
+  if (!GetComponentState().Contains(csDesigning) || FControlState.Contains(csDesignerHide))
+    UpdateControlState();
   (void)AMessage;
 }
 
@@ -804,7 +811,8 @@ void TWinControl::SetZOrder(bool ATopMost) {
   if (FParent) {
     SetZOrderPosition(ATopMost ? static_cast<int>(FParent->FWinControls.size()) - 1 : 0);
   } else if (FHandle) {
-    SetWindowPos(FHandle, ATopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, ATopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 
@@ -907,7 +915,8 @@ void TWinControl::PaintControls(HDC ADC, TControl* AFirst) {
 }
 
 void TWinControl::WMEraseBkgnd(TWMEraseBkgnd& AMessage) {
-  if (FDoubleBuffered && AMessage.DC && reinterpret_cast<LPARAM>(AMessage.DC) != AMessage.Unused && !FInPaintTo) {
+  if (FDoubleBuffered && AMessage.DC && reinterpret_cast<LPARAM>(AMessage.DC) != AMessage.Unused &&
+      !FInPaintTo) {
     // The double-buffered paint erases into its own bitmap.
     AMessage.Result = 1;
     return;

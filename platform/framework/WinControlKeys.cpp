@@ -46,13 +46,17 @@ void TWinControl::WMSetFocus(TWMSetFocus& AMessage) {
   }
 }
 
-void TWinControl::WMKillFocus(TWMKillFocus& AMessage) { DefaultHandler(reinterpret_cast<TMessage&>(AMessage)); }
+void TWinControl::WMKillFocus(TWMKillFocus& AMessage) {
+  DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+}
 
 void TWinControl::CMEnter(TMessage&) { DoEnter(); }
 
 void TWinControl::CMExit(TMessage&) { DoExit(); }
 
-void TWinControl::CMFocusChanged(TCMFocusChanged& AMessage) { Broadcast(reinterpret_cast<TMessage&>(AMessage)); }
+void TWinControl::CMFocusChanged(TCMFocusChanged& AMessage) {
+  Broadcast(reinterpret_cast<TMessage&>(AMessage));
+}
 
 void TWinControl::CMCancelMode(TCMCancelMode& AMessage) { Broadcast(reinterpret_cast<TMessage&>(AMessage)); }
 
@@ -234,7 +238,8 @@ void TWinControl::CNKeyDown(TWMKey& AMessage) {
   default:
     break;
   }
-  if (mask != 0 && Perform(CM_WANTSPECIALKEY, AMessage.CharCode, static_cast<LPARAM>(AMessage.KeyData)) == 0 &&
+  if (mask != 0 &&
+      Perform(CM_WANTSPECIALKEY, AMessage.CharCode, static_cast<LPARAM>(AMessage.KeyData)) == 0 &&
       (Perform(WM_GETDLGCODE) & mask) == 0)
     if (TCustomForm* form = GetParentForm(this))
       if (form->Perform(CM_DIALOGKEY, AMessage.CharCode, static_cast<LPARAM>(AMessage.KeyData)) != 0) return;

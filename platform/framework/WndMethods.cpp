@@ -38,8 +38,8 @@ HWND AllocateHWnd(const TWndMethod& AMethod) {
     cls.lpszClassName = kUtilWindowClass;
     RegisterClassW(&cls);
   }
-  HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kUtilWindowClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kUtilWindowClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                nullptr, nullptr, nullptr);
   if (window && AMethod) methods()[window] = AMethod;
   return window;
 }

@@ -9,8 +9,8 @@
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
-#include "platform/rtl/IntText.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/rtl/IntText.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -24,7 +24,8 @@ class TTestPanel : public TCustomPanelBase {
 protected:
   // Notifications, less the repaint requests every change makes.
   void WndProc(TMessage& AMessage) override {
-    if (AMessage.Msg >= CM_BASE && AMessage.Msg < CN_BASE && AMessage.Msg != CM_INVALIDATE) Log.push_back(AMessage.Msg);
+    if (AMessage.Msg >= CM_BASE && AMessage.Msg < CN_BASE && AMessage.Msg != CM_INVALIDATE)
+      Log.push_back(AMessage.Msg);
     TCustomPanelBase::WndProc(AMessage);
   }
   void Paint() override { ++Paints; }

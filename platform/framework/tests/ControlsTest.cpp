@@ -40,7 +40,8 @@ TEST_F(AlignTest, PanelsFollowTheAlignmentRulesAfterResizes) {
                             {left, Rect(0, 40, 50, H - 20)},
                             {right, Rect(W - 60, 40, W, H - 20)},
                             {client, Rect(50, 40, W - 60, H - 20)}};
-    for (const auto& c : cases) EXPECT_EQ(BoundsOf(c.Control), c.Bounds) << c.Control->ClassName().size() << " " << W;
+    for (const auto& c : cases)
+      EXPECT_EQ(BoundsOf(c.Control), c.Bounds) << c.Control->ClassName().size() << " " << W;
   };
   check(400, 300);
   form->SetClientWidth(500);
@@ -133,7 +134,8 @@ TEST_F(AlignTest, AutoSizeFitsTheChildren) {
   EXPECT_EQ(box->GetWidth(), 105);
 }
 
-// --- notifications ------------------------------------------------------------------------------------------
+// --- notifications
+// ------------------------------------------------------------------------------------------
 
 class NotificationTest : public ControlTest {};
 
@@ -150,8 +152,8 @@ TEST_F(NotificationTest, FontAndColourChangesReachChildrenThatFollowTheirParent)
   parent->SetColor(clGreen);
   parent->GetFont()->SetHeight(-17);
   EXPECT_EQ(parent->Log, (std::vector<UINT>{CM_COLORCHANGED, CM_FONTCHANGED}));
-  EXPECT_EQ(follower->Log,
-            (std::vector<UINT>{CM_PARENTCOLORCHANGED, CM_COLORCHANGED, CM_PARENTFONTCHANGED, CM_FONTCHANGED}));
+  EXPECT_EQ(follower->Log, (std::vector<UINT>{CM_PARENTCOLORCHANGED, CM_COLORCHANGED, CM_PARENTFONTCHANGED,
+                                              CM_FONTCHANGED}));
   EXPECT_EQ(graphic->Log, (std::vector<UINT>{CM_PARENTCOLORCHANGED, CM_COLORCHANGED, CM_PARENTFONTCHANGED,
                                              CM_FONTCHANGED}));
   EXPECT_EQ(follower->GetColor(), clGreen);
@@ -253,7 +255,8 @@ TEST_F(NotificationTest, HandlerTablesDispatchToTheMostDerivedHandler) {
   derived->SetWindowProc(old);
 }
 
-// --- mouse and keyboard ---------------------------------------------------------------------------------------
+// --- mouse and keyboard
+// ---------------------------------------------------------------------------------------
 
 class InputTest : public ControlTest {};
 
@@ -279,8 +282,8 @@ TEST_F(InputTest, ClicksReachWindowedAndWindowlessControls) {
   Pump();
   kx::win::InjectMouseMove(POINT(panelPoint));
   Pump();
-  EXPECT_EQ(events, (std::vector<String>{u"panel click", u"graphic enter", u"graphic down 0 3,4", u"graphic click",
-                                         u"graphic leave"}));
+  EXPECT_EQ(events, (std::vector<String>{u"panel click", u"graphic enter", u"graphic down 0 3,4",
+                                         u"graphic click", u"graphic leave"}));
 }
 
 TEST_F(InputTest, TabMovesTheFocusInTabOrderAndFormsPreviewKeys) {
@@ -496,8 +499,10 @@ TEST_F(InputTest, RightClicksAskForTheContextMenuOfTheControlUnderTheMouse) {
     Pump();
   }
   // From the keyboard the point is (-1, -1).
-  SendMessageW(panel->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel->GetHandle()), MAKELPARAM(0xFFFF, 0xFFFF));
-  EXPECT_EQ(events, (std::vector<String>{u"panel 4,6", u"panel up", u"graphic 3,2", u"form 250,150", u"panel -1,-1"}));
+  SendMessageW(panel->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel->GetHandle()),
+               MAKELPARAM(0xFFFF, 0xFFFF));
+  EXPECT_EQ(events, (std::vector<String>{u"panel 4,6", u"panel up", u"graphic 3,2", u"form 250,150",
+                                         u"panel -1,-1"}));
 }
 
 } // namespace

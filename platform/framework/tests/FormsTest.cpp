@@ -35,7 +35,8 @@ class TCodeForm : public TForm {
 
 private:
   void FormCreate(TObject*) {
-    Log().push_back(u"create, panel " + IntToStr(Panel->GetWidth()) + (Global && *Global == this ? u", global set" : u"") +
+    Log().push_back(u"create, panel " + IntToStr(Panel->GetWidth()) +
+                    (Global && *Global == this ? u", global set" : u"") +
                     (GetVisible() ? u", visible" : u""));
     if (Fail) throw EConvertError(u"'abc' is not a valid integer value");
     Log().push_back(u"after");
@@ -53,9 +54,10 @@ TEST_F(FormTest, CreationRunsLoadedThenTheCreateEventThenShows) {
   TCodeForm::Global = nullptr;
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(Application->GetMainForm(), form);
-  EXPECT_EQ(TCodeForm::Log(), (std::vector<String>{u"constructor", u"loaded", u"create, panel " +
-                                                       IntToStr(form->GetClientWidth()) + u", global set",
-                                                   u"after"}));
+  EXPECT_EQ(TCodeForm::Log(),
+            (std::vector<String>{u"constructor", u"loaded",
+                                 u"create, panel " + IntToStr(form->GetClientWidth()) + u", global set",
+                                 u"after"}));
   EXPECT_TRUE(form->GetVisible()) << "shown once created";
   EXPECT_TRUE(IsWindowVisible(form->GetHandle()));
   wchar_t name[64] = {};
@@ -134,7 +136,8 @@ TEST_F(FormTest, ExceptionsInMessageHandlersGoToTheExceptionBox) {
   EXPECT_EQ(detail::message_box_log()[0].Text, u"Click failed.");
 }
 
-// --- modal forms --------------------------------------------------------------------------------------------
+// --- modal forms
+// --------------------------------------------------------------------------------------------
 
 TEST_F(FormTest, ShowModalReturnsTheModalResultWhileTimersTickAndOtherFormsPaint) {
   TForm* main = NewForm(300, 200);
@@ -225,7 +228,8 @@ TEST_F(FormTest, EscapeAndEnterReachTheFormAsDialogKeys) {
   kx::win::InjectKey('S', false);
   kx::win::InjectKey(VK_MENU, false);
   Pump();
-  EXPECT_EQ(mnemonics, (std::vector<WORD>{u's'})) << "Alt and a letter ask the form's controls for the mnemonic";
+  EXPECT_EQ(mnemonics, (std::vector<WORD>{u's'}))
+      << "Alt and a letter ask the form's controls for the mnemonic";
 }
 
 TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
@@ -254,7 +258,8 @@ TEST_F(FormTest, PositionCentresTheForm) {
   EXPECT_EQ(Screen->GetActiveForm(), form);
 }
 
-// --- threads -------------------------------------------------------------------------------------------------
+// --- threads
+// -------------------------------------------------------------------------------------------------
 
 class TWorker : public TThread {
   KX_CLASS(TWorker, TThread)
@@ -326,7 +331,8 @@ TEST(MessageBoxStandIn, AnswersWithTheDefaultButton) {
                         {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
                         {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY}};
   detail::message_box_log().clear();
-  for (const auto& c : cases) EXPECT_EQ(MessageBoxW(nullptr, u"text", u"caption", c.Type), c.Answer) << c.Type;
+  for (const auto& c : cases)
+    EXPECT_EQ(MessageBoxW(nullptr, u"text", u"caption", c.Type), c.Answer) << c.Type;
   ASSERT_EQ(detail::message_box_log().size(), std::size(cases));
   EXPECT_EQ(detail::message_box_log()[0].Caption, u"caption");
   detail::message_box_answers() = {IDNO};
@@ -402,7 +408,8 @@ TEST_F(FormTest, FormsAreOwnedByTheApplicationWindowOrTheirPopupParent) {
   EXPECT_EQ(GetParent(second->GetHandle()), Application->GetHandle());
   second->SetPopupParent(first);
   EXPECT_EQ(second->GetPopupMode(), pmExplicit);
-  EXPECT_EQ(GetParent(second->GetHandle()), first->GetHandle()) << "the window was made again for its new owner";
+  EXPECT_EQ(GetParent(second->GetHandle()), first->GetHandle())
+      << "the window was made again for its new owner";
   char16_t name[32] = {};
   GetClassNameW(Application->GetHandle(), name, 32);
   EXPECT_EQ(String(name), u"TApplication");
