@@ -54,6 +54,8 @@ KX_CLASS_INFO(TControl) {
   C.Property(u"OnMouseWheel", &TControl::GetOnMouseWheel, &TControl::SetOnMouseWheel);
   C.Property(u"OnResize", &TControl::GetOnResize, &TControl::SetOnResize);
   C.Property(u"OnStartDrag", &TControl::GetOnStartDrag, &TControl::SetOnStartDrag);
+  C.Property(u"OnStartDock", &TControl::GetOnStartDock, &TControl::SetOnStartDock);
+  C.Property(u"OnEndDock", &TControl::GetOnEndDock, &TControl::SetOnEndDock);
 
   C.Message(WM_LBUTTONDOWN, &TControl::WMLButtonDown);
   C.Message(WM_RBUTTONDOWN, &TControl::WMRButtonDown);

@@ -13,6 +13,7 @@ KX_CLASS_INFO(TDragObjectEx) {}
 KX_CLASS_INFO(TBaseDragControlObject) {}
 KX_CLASS_INFO(TDragControlObject) {}
 KX_CLASS_INFO(TDragControlObjectEx) {}
+KX_CLASS_INFO(TDragDockObject) {}
 
 namespace {
 

@@ -100,6 +100,11 @@ using TStartDragEvent = TMethodEvent<TObject*, TDragObject*&>;
 using TEndDragEvent = TMethodEvent<TObject*, TObject*, int, int>;
 using TCanResizeEvent = TMethodEvent<TObject*, int&, int&, bool&>;
 using TConstrainedResizeEvent = TMethodEvent<TObject*, int&, int&, int&, int&>;
+using TStartDockEvent = TMethodEvent<TObject*, TDragDockObject*&>;
+using TDockDropEvent = TMethodEvent<TObject*, TDragDockObject*, int, int>;
+using TDockOverEvent = TMethodEvent<TObject*, TDragDockObject*, int, int, TDragState, bool&>;
+using TUnDockEvent = TMethodEvent<TObject*, TControl*, TWinControl*, bool&>;
+using TGetSiteInfoEvent = TMethodEvent<TObject*, TControl*, TRect&, TPoint, bool&>;
 using TAlignPositionEvent = TMethodEvent<TWinControl*, TControl*, int&, int&, int&, int&, TRect&>;
 
 // What CreateWnd passes to the window system.
@@ -276,6 +281,25 @@ class TDragControlObject : public TBaseDragControlObject {
 class TDragControlObjectEx : public TDragControlObject {
   KX_CLASS(TDragControlObjectEx, TDragControlObject)
   explicit TDragControlObjectEx(TControl* AControl) : TDragControlObject(AControl) {}
+};
+
+// What a docking drag carries. Docking itself is left to the controls that offer it: the
+// framework keeps the dock settings and events of controls.
+class TDragDockObject : public TBaseDragControlObject {
+  KX_CLASS(TDragDockObject, TBaseDragControlObject)
+  explicit TDragDockObject(TControl* AControl) : TBaseDragControlObject(AControl) {}
+  TRect GetDockRect() const { return FDockRect; }
+  void SetDockRect(const TRect& AValue) { FDockRect = AValue; }
+  TAlign GetDropAlign() const { return FDropAlign; }
+  TControl* GetDropOnControl() const { return FDropOnControl; }
+  bool GetFloating() const { return FFloating; }
+  void SetFloating(bool AValue) { FFloating = AValue; }
+
+private:
+  TRect FDockRect;
+  TAlign FDropAlign = alNone;
+  TControl* FDropOnControl = nullptr;
+  bool FFloating = false;
 };
 
 // CM_DRAG's record.
@@ -493,6 +517,12 @@ class TControl : public TComponent {
   void SetOnStartDrag(const TStartDragEvent& AValue) { FOnStartDrag = AValue; }
   const TEndDragEvent& GetOnEndDrag() const { return FOnEndDrag; }
   void SetOnEndDrag(const TEndDragEvent& AValue) { FOnEndDrag = AValue; }
+  const TStartDockEvent& GetOnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(const TStartDockEvent& AValue) { FOnStartDock = AValue; }
+  const TEndDragEvent& GetOnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(const TEndDragEvent& AValue) { FOnEndDock = AValue; }
+  TWinControl* GetHostDockSite() const { return nullptr; }
+  bool GetFloating() const { return false; }
   const TCanResizeEvent& GetOnCanResize() const { return FOnCanResize; }
   void SetOnCanResize(const TCanResizeEvent& AValue) { FOnCanResize = AValue; }
   const TConstrainedResizeEvent& GetOnConstrainedResize() const { return FOnConstrainedResize; }
@@ -636,6 +666,8 @@ protected:
   TEndDragEvent FOnEndDrag;
   TCanResizeEvent FOnCanResize;
   TConstrainedResizeEvent FOnConstrainedResize;
+  TStartDockEvent FOnStartDock;
+  TEndDragEvent FOnEndDock;
 
 private:
   void DoMouseDown(TWMMouse& AMessage, TMouseButton AButton, TShiftState AShift);
@@ -702,6 +734,19 @@ class TWinControl : public TControl {
   TRect GetClientRect() override;
   TPoint GetClientOrigin() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  bool GetDockSite() const { return FDockSite; }
+  void SetDockSite(bool AValue) { FDockSite = AValue; }
+  bool GetUseDockManager() const { return FUseDockManager; }
+  void SetUseDockManager(bool AValue) { FUseDockManager = AValue; }
+  int GetDockClientCount() const { return 0; }
+  const TDockDropEvent& GetOnDockDrop() const { return FOnDockDrop; }
+  void SetOnDockDrop(const TDockDropEvent& AValue) { FOnDockDrop = AValue; }
+  const TDockOverEvent& GetOnDockOver() const { return FOnDockOver; }
+  void SetOnDockOver(const TDockOverEvent& AValue) { FOnDockOver = AValue; }
+  const TUnDockEvent& GetOnUnDock() const { return FOnUnDock; }
+  void SetOnUnDock(const TUnDockEvent& AValue) { FOnUnDock = AValue; }
+  const TGetSiteInfoEvent& GetOnGetSiteInfo() const { return FOnGetSiteInfo; }
+  void SetOnGetSiteInfo(const TGetSiteInfoEvent& AValue) { FOnGetSiteInfo = AValue; }
   const TAlignPositionEvent& GetOnAlignPosition() const { return FOnAlignPosition; }
   void SetOnAlignPosition(const TAlignPositionEvent& AValue) { FOnAlignPosition = AValue; }
 
@@ -870,6 +915,12 @@ protected:
   TKeyPressEvent FOnKeyPress;
   TKeyEvent FOnKeyUp;
   TAlignPositionEvent FOnAlignPosition;
+  bool FDockSite = false;
+  bool FUseDockManager = false;
+  TDockDropEvent FOnDockDrop;
+  TDockOverEvent FOnDockOver;
+  TUnDockEvent FOnUnDock;
+  TGetSiteInfoEvent FOnGetSiteInfo;
 
 private:
   void DoAlign(TAlign AAlign, TRect& ARect, TControl* AControl, std::vector<TControl*>& AAligned);

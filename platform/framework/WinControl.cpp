@@ -82,6 +82,7 @@ bool IsFrameworkWindow(HWND AHandle) { return FindControl(AHandle) != nullptr; }
 KX_CLASS_INFO(TWinControl) {
   C.Property(u"BorderWidth", &TWinControl::GetBorderWidth, &TWinControl::SetBorderWidth).Default(0);
   C.Property(u"Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D);
+  C.Property(u"DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite).Default(false);
   C.Property(u"DoubleBuffered", &TWinControl::GetDoubleBuffered, &TWinControl::SetDoubleBuffered);
   C.Property(u"Padding", &TWinControl::GetPadding, &TWinControl::SetPadding);
   C.Property(u"ParentBackground", &TWinControl::GetParentBackground, &TWinControl::SetParentBackground);
@@ -89,6 +90,12 @@ KX_CLASS_INFO(TWinControl) {
              &TWinControl::SetParentDoubleBuffered);
   C.Property(u"TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder).Default(-1);
   C.Property(u"TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(false);
+  C.Property(u"UseDockManager", &TWinControl::GetUseDockManager, &TWinControl::SetUseDockManager)
+      .Default(false);
+  C.Property(u"OnDockDrop", &TWinControl::GetOnDockDrop, &TWinControl::SetOnDockDrop);
+  C.Property(u"OnDockOver", &TWinControl::GetOnDockOver, &TWinControl::SetOnDockOver);
+  C.Property(u"OnGetSiteInfo", &TWinControl::GetOnGetSiteInfo, &TWinControl::SetOnGetSiteInfo);
+  C.Property(u"OnUnDock", &TWinControl::GetOnUnDock, &TWinControl::SetOnUnDock);
   C.Property(u"OnEnter", &TWinControl::GetOnEnter, &TWinControl::SetOnEnter);
   C.Property(u"OnExit", &TWinControl::GetOnExit, &TWinControl::SetOnExit);
   C.Property(u"OnKeyDown", &TWinControl::GetOnKeyDown, &TWinControl::SetOnKeyDown);
