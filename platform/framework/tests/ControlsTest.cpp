@@ -532,3 +532,24 @@ TEST_F(PaintTest, AFormWithItsFrameAndPanelsLooksRight) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NotificationTest, PublishedPropertiesAreReachedByName) {
+  TForm* form = NewForm(300, 200);
+  auto* panel = Add<TTestPanel>(form, 1, 2, 30, 40);
+  EXPECT_EQ(GetOrdProp(panel, u"Left"), 1);
+  EXPECT_EQ(GetOrdProp(panel, u"Height"), 40);
+  SetStrProp(panel, u"Caption", u"Start");
+  EXPECT_EQ(panel->GetCaption(), u"Start");
+  SetEnumProp(panel, u"Align", u"alClient");
+  EXPECT_EQ(panel->GetAlign(), alClient);
+  EXPECT_EQ(GetSetProp(panel, u"Anchors"), u"akLeft,akTop,akRight,akBottom");
+  EXPECT_EQ(GetObjectProp(panel, u"Font"), panel->GetFont());
+  SetOrdProp(panel, u"Visible", 0);
+  EXPECT_FALSE(panel->GetVisible());
+  EXPECT_EQ(GetOrdProp(form, u"ClientWidth"), 300);
+  EXPECT_EQ(GetEnumProp(form, u"BorderStyle"), u"bsSizeable");
+}
+
+} // namespace
