@@ -294,6 +294,7 @@ bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT
     StateGuard guard(state_lock());
     set_key(AThread.KeyState, AEvent.Button, AEvent.Down);
     erase_event(AThread, AEvent.Serial);
+    if (AEvent.Down) AThread.LastKeyText = KeyText{AEvent.HasText, vk, lparam, AEvent.Time, AEvent.Text};
   }
   AMsg = MSG{target, message, vk, lparam, AEvent.Time, AEvent.Pt};
   return true;
@@ -588,6 +589,10 @@ void window_gone_from_input(HWND AWnd) {
 using namespace kx::win;
 using namespace kx::win::detail;
 
+namespace {
+void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const StringView* AText);
+}
+
 namespace kx::win {
 
 void InjectMouseMove(POINT APoint) {
@@ -630,6 +635,18 @@ void InjectMouseWheel(int ADelta, bool AHorizontal) {
 }
 
 void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended) {
+  inject_key(AVirtKey, ADown, AScanCode, AExtended, nullptr);
+}
+
+void InjectKeyWithText(UINT AVirtKey, bool ADown, StringView AText, UINT AScanCode, bool AExtended) {
+  inject_key(AVirtKey, ADown, AScanCode, AExtended, &AText);
+}
+
+} // namespace kx::win
+
+namespace {
+
+void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const StringView* AText) {
   UINT vk = specific_vk(AVirtKey & 0xFF);
   if (AScanCode == 0) key_scan_code(vk, AScanCode, AExtended);
   InputEvent event;
@@ -643,8 +660,16 @@ void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended) {
   event.Down = ADown;
   event.ScanCode = AScanCode;
   event.Extended = AExtended;
+  if (AText) {
+    event.HasText = true;
+    event.Text = String(*AText);
+  }
   queue_event(event);
 }
+
+} // namespace
+
+namespace kx::win {
 
 void InjectText(StringView AText) {
   for (char16_t c : AText) {
@@ -696,16 +721,30 @@ BOOL TranslateMessage(const MSG* AMsg) {
   UINT m = AMsg->message;
   if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return FALSE;
   if (m == WM_KEYUP || m == WM_SYSKEYUP) return TRUE;
-  BYTE state[256];
-  GetKeyboardState(state);
-  WCHAR chars[4];
-  UINT scan = (static_cast<DWORD>(AMsg->lParam) >> 16) & 0xFF;
-  int count = ToUnicode(static_cast<UINT>(AMsg->wParam), scan, state, chars, 4, 0);
   ThreadState& self = current_thread();
+  String text;
+  bool from_input_method = false;
+  {
+    StateGuard guard(state_lock());
+    KeyText& last = self.LastKeyText;
+    if (last.Valid && last.Vk == AMsg->wParam && last.Data == AMsg->lParam && last.Time == AMsg->time) {
+      from_input_method = true;
+      text = last.Text;
+      last.Valid = false;
+    }
+  }
+  if (!from_input_method) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    WCHAR chars[4];
+    UINT scan = (static_cast<DWORD>(AMsg->lParam) >> 16) & 0xFF;
+    int count = ToUnicode(static_cast<UINT>(AMsg->wParam), scan, state, chars, 4, 0);
+    text.assign(chars, static_cast<std::size_t>(std::max(count, 0)));
+  }
   StateGuard guard(state_lock());
-  for (int i = 0; i < count; ++i)
-    post_to_thread(self, MSG{AMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, chars[i], AMsg->lParam,
-                             AMsg->time, AMsg->pt});
+  for (char16_t c : text)
+    post_to_thread(self, MSG{AMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c, AMsg->lParam, AMsg->time,
+                             AMsg->pt});
   return TRUE;
 }
 

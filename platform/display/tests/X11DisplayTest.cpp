@@ -1,0 +1,606 @@
+// The X11 display against a private Xvfb: what the program shows is on the server, what the
+// server's input says reaches the window procedures. The test looks through a connection of its
+// own, as a user or a window manager would; X11Sync settles both sides without waiting on time.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "platform/display/tests/X11TestSupport.h"
+#include "platform/display/x11.h"
+#include "platform/gdi/png.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winuser_draw.h"
+#include "platform/win/clock.h"
+#include "platform/win/display.h"
+#include "platform/win/winuser.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+#include <X11/keysym.h>
+
+namespace {
+
+struct Logged {
+  HWND Hwnd;
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+};
+std::vector<Logged> g_log;
+
+LRESULT logging_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  g_log.push_back({AWnd, AMsg, AWParam, ALParam});
+  return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+}
+
+// Left half red, right half blue, a green square near the top-left corner.
+LRESULT pattern_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(AWnd, &ps);
+    RECT client;
+    GetClientRect(AWnd, &client);
+    auto fill = [&](RECT r, COLORREF c) {
+      HBRUSH brush = CreateSolidBrush(c);
+      FillRect(dc, &r, brush);
+      DeleteObject(brush);
+    };
+    int middle = client.right / 2;
+    fill(RECT{0, 0, middle, client.bottom}, RGB(255, 0, 0));
+    fill(RECT{middle, 0, client.right, client.bottom}, RGB(0, 0, 255));
+    fill(RECT{5, 5, 15, 15}, RGB(0, 255, 0));
+    EndPaint(AWnd, &ps);
+    return 0;
+  }
+  return logging_proc(AWnd, AMsg, AWParam, ALParam);
+}
+
+void register_classes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = logging_proc;
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  cls.lpszClassName = u"KxX11TestWindow";
+  RegisterClassExW(&cls);
+  cls.lpfnWndProc = pattern_proc;
+  cls.lpszClassName = u"KxX11Pattern";
+  RegisterClassExW(&cls);
+}
+
+std::string property_text(Display* AX, Window AWindow, Atom AProperty) {
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(AX, AWindow, AProperty, 0, 1024, False, AnyPropertyType, &type, &format, &items, &after,
+                         &data) == Success &&
+      data)
+    text.assign(reinterpret_cast<char*>(data), items * static_cast<unsigned long>(format / 8));
+  if (data) XFree(data);
+  return text;
+}
+
+std::vector<long> property_longs(Display* AX, Window AWindow, Atom AProperty) {
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(AX, AWindow, AProperty, 0, 1024, False, AnyPropertyType, &type, &format, &items, &after,
+                         &data) == Success &&
+      data && format == 32)
+    values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
+  if (data) XFree(data);
+  return values;
+}
+
+class X11Test : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FServer = std::make_unique<kx::test::XvfbServer>();
+    if (FServer->Name().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const std::string& name = FServer->Name();
+    setenv("DISPLAY", name.c_str(), 1);
+    setenv("KX_DISPLAY", "x11", 1);
+    kx::win::UseRealClock();
+    auto display = kx::display::CreateX11Display(name);
+    ASSERT_TRUE(display);
+    kx::win::SetDisplay(std::move(display));
+    FX = XOpenDisplay(name.c_str());
+    ASSERT_TRUE(FX);
+    register_classes();
+    g_log.clear();
+  }
+
+  void TearDown() override {
+    for (HWND hwnd : FWindows)
+      if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    if (FX) XCloseDisplay(FX);
+    kx::win::SetDisplay(nullptr);
+    FServer.reset();
+  }
+
+  // Both connections settled, and every message that came of it handled.
+  void Settle() {
+    for (int round = 0; round < 2; ++round) {
+      XSync(FX, False);
+      kx::display::X11Sync();
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+  }
+
+  HWND Make(const char16_t* AClass, const char16_t* ATitle, DWORD AStyle, RECT ABounds, DWORD AExStyle = 0,
+            HWND AParent = nullptr) {
+    HWND hwnd = CreateWindowExW(AExStyle, AClass, ATitle, AStyle, ABounds.left, ABounds.top,
+                                ABounds.right - ABounds.left, ABounds.bottom - ABounds.top, AParent, nullptr,
+                                nullptr, nullptr);
+    if (!(AStyle & WS_CHILD)) FWindows.push_back(hwnd);
+    return hwnd;
+  }
+
+  // A captioned window with a child that paints the pattern, shown and settled.
+  HWND Captioned(HWND* AChild = nullptr) {
+    HWND top = Make(u"KxX11TestWindow", u"Pattern", WS_OVERLAPPEDWINDOW, RECT{100, 100, 420, 340});
+    HWND child = Make(u"KxX11Pattern", u"", WS_CHILD | WS_VISIBLE, RECT{20, 30, 140, 110}, 0, top);
+    if (AChild) *AChild = child;
+    ShowWindow(top, SW_SHOWNORMAL);
+    UpdateWindow(top);
+    Settle();
+    return top;
+  }
+
+  Window XOf(HWND AWnd) { return static_cast<Window>(kx::display::X11WindowOf(AWnd)); }
+  Atom Intern(const char* AName) { return XInternAtom(FX, AName, False); }
+
+  std::vector<Logged> Messages(HWND AWnd, UINT AMsg) {
+    std::vector<Logged> found;
+    for (auto& m : g_log)
+      if (m.Hwnd == AWnd && m.Msg == AMsg) found.push_back(m);
+    return found;
+  }
+
+  std::unique_ptr<kx::test::XvfbServer> FServer;
+  Display* FX = nullptr;
+  std::vector<HWND> FWindows;
+};
+
+TEST_F(X11Test, ShowsTheChildsPatternInTheCaptionedWindow) {
+  HWND child;
+  HWND top = Captioned(&child);
+  Window xid = XOf(top);
+  ASSERT_NE(xid, 0u);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(FX, xid, &attributes);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(attributes.x, 100);
+  EXPECT_EQ(attributes.width, 320);
+
+  XImage* image = XGetImage(FX, xid, 0, 0, 320, 240, AllPlanes, ZPixmap);
+  ASSERT_TRUE(image);
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  int cx = origin.x - 100, cy = origin.y - 100;
+  EXPECT_EQ(XGetPixel(image, cx + 10, cy + 40) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(XGetPixel(image, cx + 100, cy + 40) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(XGetPixel(image, cx + 7, cy + 7) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(XGetPixel(image, cx + 16, cy + 7) & 0xFFFFFF, 0xFF0000u);
+
+  kx::gdi::Surface shot(320, 240);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) shot.Row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y));
+  XDestroyImage(image);
+  if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(kx::gdi::SaveSurfacePNG(shot, std::string(out) + "/x11-pattern-window.png"));
+  }
+}
+
+TEST_F(X11Test, PointerAndWheelReachTheWindowUnderThePointer) {
+  HWND child;
+  HWND top = Captioned(&child);
+  POINT at{30, 25};
+  ClientToScreen(child, &at);
+  XTestFakeMotionEvent(FX, -1, at.x, at.y, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  XTestFakeButtonEvent(FX, 4, True, CurrentTime);
+  XTestFakeButtonEvent(FX, 4, False, CurrentTime);
+  XTestFakeButtonEvent(FX, 7, True, CurrentTime);
+  XTestFakeButtonEvent(FX, 7, False, CurrentTime);
+  Settle();
+
+  auto downs = Messages(child, WM_LBUTTONDOWN), ups = Messages(child, WM_LBUTTONUP);
+  ASSERT_EQ(downs.size(), 1u);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(downs[0].LParam, MAKELPARAM(30, 25));
+  EXPECT_EQ(ups[0].LParam, MAKELPARAM(30, 25));
+  EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor, at);
+
+  std::vector<short> vertical, horizontal;
+  for (auto& m : g_log) {
+    if (m.Msg == WM_MOUSEWHEEL) vertical.push_back(static_cast<short>(HIWORD(m.WParam)));
+    if (m.Msg == WM_MOUSEHWHEEL) horizontal.push_back(static_cast<short>(HIWORD(m.WParam)));
+  }
+  // Unhandled wheel messages travel up to the parent: the first one is the wheel step.
+  ASSERT_FALSE(vertical.empty());
+  EXPECT_EQ(vertical.front(), WHEEL_DELTA);
+  ASSERT_FALSE(horizontal.empty());
+  EXPECT_EQ(horizontal.front(), WHEEL_DELTA);
+  (void)top;
+}
+
+TEST_F(X11Test, TypedTextArrivesAsCharactersOfTheInputMethod) {
+  HWND top = Captioned();
+  Window xid = XOf(top);
+  Window focus;
+  int revert;
+  XGetInputFocus(FX, &focus, &revert);
+  EXPECT_EQ(focus, xid) << "an activated window takes the keyboard";
+
+  // A key code no key uses, made to type "é".
+  int min_code, max_code, per_code;
+  XDisplayKeycodes(FX, &min_code, &max_code);
+  KeySym* map = XGetKeyboardMapping(FX, static_cast<KeyCode>(min_code), max_code - min_code + 1, &per_code);
+  int spare = 0;
+  for (int code = max_code; code >= min_code && !spare; --code) {
+    bool empty = true;
+    for (int i = 0; i < per_code; ++i) empty = empty && map[(code - min_code) * per_code + i] == NoSymbol;
+    if (empty) spare = code;
+  }
+  XFree(map);
+  ASSERT_NE(spare, 0);
+  KeySym eacute[] = {XK_eacute, XK_Eacute};
+  XChangeKeyboardMapping(FX, spare, 2, eacute, 1);
+  Settle();
+
+  KeyCode a = XKeysymToKeycode(FX, XK_a);
+  for (KeyCode code : {a, static_cast<KeyCode>(spare)}) {
+    XTestFakeKeyEvent(FX, code, True, CurrentTime);
+    XTestFakeKeyEvent(FX, code, False, CurrentTime);
+  }
+  Settle();
+
+  std::vector<WPARAM> chars;
+  for (auto& m : Messages(top, WM_CHAR)) chars.push_back(m.WParam);
+  EXPECT_EQ(chars, (std::vector<WPARAM>{u'a', 0xE9}));
+  auto downs = Messages(top, WM_KEYDOWN);
+  ASSERT_FALSE(downs.empty());
+  EXPECT_EQ(downs.front().WParam, static_cast<WPARAM>('A'));
+  EXPECT_EQ((downs.front().LParam >> 16) & 0xFF, 0x1E) << "the scan code of A";
+}
+
+TEST_F(X11Test, TheWindowManagersCloseRequestBecomesWmClose) {
+  HWND top = Captioned();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XOf(top);
+  event.xclient.message_type = Intern("WM_PROTOCOLS");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(Intern("WM_DELETE_WINDOW"));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(FX, XOf(top), False, NoEventMask, &event);
+  Settle();
+  EXPECT_EQ(Messages(top, WM_CLOSE).size(), 1u);
+  EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(X11Test, HintsSayWhatKindOfWindowItIs) {
+  HWND owner = Make(u"KxX11TestWindow", u"Fen\u00EAtre principale", WS_OVERLAPPEDWINDOW, RECT{10, 10, 310, 210});
+  HWND dialog = Make(u"KxX11TestWindow", u"Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, RECT{50, 50, 250, 150},
+                     WS_EX_DLGMODALFRAME, owner);
+  HWND menu = Make(u"KxX11TestWindow", u"", WS_POPUP, RECT{60, 60, 160, 160}, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, owner);
+  for (HWND h : {owner, dialog}) ShowWindow(h, SW_SHOWNORMAL);
+  ShowWindow(menu, SW_SHOWNA);
+  Settle();
+
+  Window x_owner = XOf(owner), x_dialog = XOf(dialog), x_menu = XOf(menu);
+  EXPECT_EQ(property_text(FX, x_owner, Intern("_NET_WM_NAME")), "Fen\xC3\xAAtre principale");
+  auto motif = property_longs(FX, x_owner, Intern("_MOTIF_WM_HINTS"));
+  ASSERT_EQ(motif.size(), 5u);
+  EXPECT_EQ(motif[0] & 2, 2) << "decorations given";
+  EXPECT_EQ(motif[2], 0) << "and none wanted";
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(FX, x_owner, &hint));
+  EXPECT_STREQ(hint.res_class, "KxX11TestWindow");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+
+  auto type_of = [&](Window w) {
+    auto values = property_longs(FX, w, Intern("_NET_WM_WINDOW_TYPE"));
+    return values.empty() ? Atom(0) : static_cast<Atom>(values[0]);
+  };
+  EXPECT_EQ(type_of(x_owner), Intern("_NET_WM_WINDOW_TYPE_NORMAL"));
+  EXPECT_EQ(type_of(x_dialog), Intern("_NET_WM_WINDOW_TYPE_DIALOG"));
+  EXPECT_EQ(type_of(x_menu), Intern("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+  Window transient = 0;
+  XGetTransientForHint(FX, x_dialog, &transient);
+  EXPECT_EQ(transient, x_owner);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(FX, x_menu, &attributes);
+  EXPECT_TRUE(attributes.override_redirect) << "menus are left to us";
+  XGetWindowAttributes(FX, x_dialog, &attributes);
+  EXPECT_FALSE(attributes.override_redirect);
+
+  SetWindowTextW(owner, u"Renamed");
+  Settle();
+  EXPECT_EQ(property_text(FX, x_owner, Intern("_NET_WM_NAME")), "Renamed");
+}
+
+TEST_F(X11Test, GeometryFollowsTheServerBothWays) {
+  HWND top = Captioned();
+  Window xid = XOf(top);
+  // A window manager moving and sizing the window.
+  XMoveResizeWindow(FX, xid, 200, 150, 400, 300);
+  Settle();
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r, (RECT{200, 150, 600, 450}));
+
+  SetWindowPos(top, nullptr, 50, 60, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  XWindowAttributes attributes;
+  XGetWindowAttributes(FX, xid, &attributes);
+  EXPECT_EQ(attributes.x, 50);
+  EXPECT_EQ(attributes.y, 60);
+  EXPECT_EQ(attributes.width, 300);
+  EXPECT_EQ(attributes.height, 200);
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r, (RECT{50, 60, 350, 260})) << "our own request does not come back as a move";
+}
+
+TEST_F(X11Test, UnmappedByTheWindowManagerMeansMinimized) {
+  HWND top = Captioned();
+  Window xid = XOf(top);
+  XUnmapWindow(FX, xid);
+  Settle();
+  EXPECT_TRUE(IsIconic(top));
+  XMapWindow(FX, xid);
+  Settle();
+  EXPECT_FALSE(IsIconic(top));
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r, (RECT{100, 100, 420, 340}));
+
+  ShowWindow(top, SW_MINIMIZE);
+  Settle();
+  XWindowAttributes attributes;
+  XGetWindowAttributes(FX, xid, &attributes);
+  EXPECT_EQ(attributes.map_state, IsUnmapped);
+  ShowWindow(top, SW_RESTORE);
+  Settle();
+  XGetWindowAttributes(FX, xid, &attributes);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(attributes.x, 100);
+}
+
+TEST_F(X11Test, KeyboardFocusElsewhereDeactivatesTheApplication) {
+  HWND top = Captioned();
+  ASSERT_EQ(GetActiveWindow(), top);
+  Window other = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 600, 600, 50, 50, 0, 0, 0);
+  XMapWindow(FX, other);
+  XSync(FX, False);
+  XSetInputFocus(FX, other, RevertToParent, CurrentTime);
+  Settle();
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  auto app = Messages(top, WM_ACTIVATEAPP);
+  ASSERT_FALSE(app.empty());
+  EXPECT_EQ(app.back().WParam, static_cast<WPARAM>(FALSE));
+
+  XSetInputFocus(FX, XOf(top), RevertToParent, CurrentTime);
+  Settle();
+  EXPECT_EQ(GetActiveWindow(), top);
+  XDestroyWindow(FX, other);
+}
+
+TEST_F(X11Test, WindowRegionShapesTheXWindow) {
+  HWND top = Captioned();
+  HRGN region = CreateRectRgn(0, 0, 100, 50);
+  HRGN second = CreateRectRgn(0, 50, 200, 120);
+  CombineRgn(region, region, second, RGN_OR);
+  DeleteObject(second);
+  SetWindowRgn(top, region, TRUE);
+  Settle();
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(FX, XOf(top), ShapeBounding, &count, &ordering);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(rects[0].width, 100);
+  EXPECT_EQ(rects[0].height, 50);
+  EXPECT_EQ(rects[1].y, 50);
+  EXPECT_EQ(rects[1].width, 200);
+  XFree(rects);
+
+  SetWindowRgn(top, nullptr, TRUE);
+  Settle();
+  rects = XShapeGetRectangles(FX, XOf(top), ShapeBounding, &count, &ordering);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(rects[0].width, 320);
+  XFree(rects);
+}
+
+TEST_F(X11Test, LayeredWindowsGetAlphaOnAnArgbVisual) {
+  HWND layered = Make(u"KxX11Pattern", u"", WS_POPUP, RECT{300, 300, 400, 400}, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(layered, RGB(0, 0, 255), 128, LWA_COLORKEY | LWA_ALPHA);
+  ShowWindow(layered, SW_SHOWNA);
+  UpdateWindow(layered);
+  Settle();
+  XWindowAttributes attributes;
+  XGetWindowAttributes(FX, XOf(layered), &attributes);
+  ASSERT_EQ(attributes.depth, 32);
+  XImage* image = XGetImage(FX, XOf(layered), 0, 0, 100, 100, AllPlanes, ZPixmap);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(XGetPixel(image, 80, 50), 0u) << "the key colour is transparent";
+  EXPECT_EQ(XGetPixel(image, 20, 50), 0x80800000u) << "red at half alpha, premultiplied";
+  XDestroyImage(image);
+}
+
+TEST_F(X11Test, MonitorsAndCursorComeFromTheServer) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+  MONITORINFO info{sizeof info, {}, {}, 0};
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{5, 5}, MONITOR_DEFAULTTONEAREST), &info));
+  EXPECT_EQ(info.rcMonitor, (RECT{0, 0, 1280, 1024}));
+
+  SetCursorPos(321, 123);
+  Settle();
+  Window root, child;
+  int rx, ry, wx, wy;
+  unsigned mask;
+  XQueryPointer(FX, DefaultRootWindow(FX), &root, &child, &rx, &ry, &wx, &wy, &mask);
+  EXPECT_EQ(rx, 321);
+  EXPECT_EQ(ry, 123);
+}
+
+// A client of the desktop that owns CLIPBOARD with a text and answers requests for it, on a thread
+// of its own while the program blocks in its paste.
+class ForeignOwner {
+public:
+  ForeignOwner(const std::string& ADisplay, const std::string& AText) : FText(AText) {
+    FX = XOpenDisplay(ADisplay.c_str());
+    FWindow = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 0, 0, 1, 1, 0, 0, 0);
+    FClipboard = XInternAtom(FX, "CLIPBOARD", False);
+    FUtf8 = XInternAtom(FX, "UTF8_STRING", False);
+    XSetSelectionOwner(FX, FClipboard, FWindow, CurrentTime);
+    XSync(FX, False);
+    FThread = std::thread([this] { Serve(); });
+  }
+  ~ForeignOwner() {
+    FStop = true;
+    XEvent wake{};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.window = FWindow;
+    wake.xclient.format = 32;
+    Display* other = XOpenDisplay(DisplayString(FX));
+    XSendEvent(other, FWindow, False, NoEventMask, &wake);
+    XSync(other, False);
+    XCloseDisplay(other);
+    FThread.join();
+    XCloseDisplay(FX);
+  }
+
+private:
+  void Serve() {
+    while (!FStop) {
+      XEvent event;
+      XNextEvent(FX, &event);
+      if (event.type != SelectionRequest) continue;
+      XSelectionRequestEvent& r = event.xselectionrequest;
+      XEvent reply{};
+      reply.xselection = XSelectionEvent{SelectionNotify, 0, True, FX, r.requestor, r.selection, r.target, None, r.time};
+      if (r.target == FUtf8) {
+        XChangeProperty(FX, r.requestor, r.property, FUtf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(FText.data()), static_cast<int>(FText.size()));
+        reply.xselection.property = r.property;
+      }
+      XSendEvent(FX, r.requestor, False, NoEventMask, &reply);
+      XFlush(FX);
+    }
+  }
+
+  std::string FText;
+  Display* FX;
+  Window FWindow;
+  Atom FClipboard, FUtf8;
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
+};
+
+TEST_F(X11Test, ClipboardTextCrossesToTheDesktopAndBack) {
+  HWND top = Captioned();
+  // Ours to the desktop.
+  ASSERT_TRUE(OpenClipboard(top));
+  EmptyClipboard();
+  String text = u"Gr\u00FC\u00DFe\r\nzweite Zeile";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  Settle();
+  Atom clipboard = Intern("CLIPBOARD"), utf8 = Intern("UTF8_STRING"), into = Intern("KX_TEST_PASTE");
+  Window requestor = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 0, 0, 1, 1, 0, 0, 0);
+  EXPECT_EQ(XGetSelectionOwner(FX, clipboard) != None, true);
+  XConvertSelection(FX, clipboard, utf8, into, requestor, CurrentTime);
+  Settle();
+  XEvent event;
+  ASSERT_TRUE(XCheckTypedWindowEvent(FX, requestor, SelectionNotify, &event));
+  ASSERT_EQ(event.xselection.property, into);
+  EXPECT_EQ(property_text(FX, requestor, into), "Gr\xC3\xBC\xC3\x9F" "e\nzweite Zeile");
+  XDestroyWindow(FX, requestor);
+
+  // The desktop's to ours: another application takes the clipboard.
+  {
+    ForeignOwner owner(FServer->Name(), "from the desktop\nsecond line \xE2\x82\xAC");
+    Settle();
+    EXPECT_EQ(GetClipboardOwner(), nullptr) << "our clipboard was given up";
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    ASSERT_TRUE(OpenClipboard(top));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(String(static_cast<const char16_t*>(GlobalLock(data))), u"from the desktop\r\nsecond line \u20AC");
+    GlobalUnlock(data);
+    HANDLE ansi = GetClipboardData(CF_TEXT);
+    ASSERT_TRUE(ansi);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(ansi)), "from the desktop\r\nsecond line \xE2\x82\xAC");
+    GlobalUnlock(ansi);
+    CloseClipboard();
+  }
+}
+
+TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
+  HWND top = Captioned();
+  POINT at{150, 110};
+  EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCAPTION, at)) << "no window manager";
+
+  // Announce a window manager that can move windows, and listen as it would.
+  Window root = DefaultRootWindow(FX);
+  Window check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
+  XChangeProperty(FX, root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&check), 1);
+  Atom supported[] = {Intern("_NET_WM_MOVERESIZE")};
+  XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(supported), 1);
+  XSelectInput(FX, root, SubstructureNotifyMask);
+  XSync(FX, False);
+
+  struct Case {
+    UINT Hit;
+    long Direction;
+  };
+  for (Case c : {Case{HTCAPTION, 8}, Case{HTBOTTOMRIGHT, 4}, Case{HTLEFT, 7}}) {
+    ASSERT_TRUE(kx::win::CurrentDisplay().StartSystemMoveSize(top, c.Hit, at));
+    XEvent event;
+    bool found = false;
+    XSync(FX, False);
+    while (!found && XCheckTypedEvent(FX, ClientMessage, &event))
+      found = event.xclient.message_type == Intern("_NET_WM_MOVERESIZE");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(event.xclient.window, XOf(top));
+    EXPECT_EQ(event.xclient.data.l[0], 150);
+    EXPECT_EQ(event.xclient.data.l[1], 110);
+    EXPECT_EQ(event.xclient.data.l[2], c.Direction);
+  }
+  EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCLIENT, at));
+}
+
+} // namespace
