@@ -58,7 +58,10 @@ void remove_connection(::Display* ADisplay) {
   g_connections.erase(ADisplay);
 }
 
-long current_tid() { return static_cast<long>(syscall(SYS_gettid)); }
+long current_tid() {
+  thread_local long tid = static_cast<long>(syscall(SYS_gettid));
+  return tid;
+}
 
 RECT intersect(const RECT& A, const RECT& B) {
   RECT r{std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right), std::min(A.bottom, B.bottom)};
@@ -273,6 +276,9 @@ int X11Display::EventFd() {
   if (current_tid() != FOwnerThread) return -1;
   Lock lock(FMutex);
   XFlush(FDisplay);
+  std::uint64_t count;
+  while (read(FQueued, &count, sizeof count) > 0) {
+  }
   // Events Xlib already read from the socket would not wake a poll on it.
   if (XEventsQueued(FDisplay, QueuedAlready) > 0) {
     std::uint64_t one = 1;
@@ -283,9 +289,6 @@ int X11Display::EventFd() {
 
 void X11Display::ProcessEvents() {
   if (current_tid() != FOwnerThread) return;
-  std::uint64_t count;
-  while (read(FQueued, &count, sizeof count) > 0) {
-  }
   for (;;) {
     std::vector<Action> actions;
     {

@@ -25,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -469,6 +470,39 @@ TEST_F(X11Test, MonitorsAndCursorComeFromTheServer) {
   XQueryPointer(FX, DefaultRootWindow(FX), &root, &child, &rx, &ry, &wx, &wy, &mask);
   EXPECT_EQ(rx, 321);
   EXPECT_EQ(ry, 123);
+}
+
+TEST_F(X11Test, CursorImagesBecomeXCursors) {
+  HWND top = Captioned();
+  // 16 x 16: the left half opaque red, the right half transparent; hot spot at (3, 4).
+  std::vector<std::uint8_t> mask(2 * 16);
+  for (int y = 0; y < 16; ++y) mask[static_cast<std::size_t>(y) * 2 + 1] = 0xFF;
+  std::vector<std::uint32_t> colour(16 * 16, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) colour[static_cast<std::size_t>(y) * 16 + x] = 0x00FF0000;
+  ICONINFO info{FALSE, 3, 4, CreateBitmap(16, 16, 1, 1, mask.data()), CreateBitmap(16, 16, 1, 32, colour.data())};
+  HCURSOR cursor = CreateIconIndirect(&info);
+  DeleteObject(info.hbmMask);
+  DeleteObject(info.hbmColor);
+  ASSERT_TRUE(cursor);
+
+  POINT inside{200, 200};
+  XTestFakeMotionEvent(FX, -1, inside.x, inside.y, CurrentTime);
+  Settle();
+  SetCursor(cursor);
+  Settle();
+  XFixesCursorImage* image = XFixesGetCursorImage(FX);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 16);
+  EXPECT_EQ(image->height, 16);
+  EXPECT_EQ(image->xhot, 3);
+  EXPECT_EQ(image->yhot, 4);
+  EXPECT_EQ(image->pixels[5 * 16 + 2] & 0xFFFFFFFF, 0xFFFF0000u);
+  EXPECT_EQ(image->pixels[5 * 16 + 12] & 0xFFFFFFFF, 0u);
+  XFree(image);
+  SetCursor(nullptr);
+  DestroyCursor(cursor);
+  (void)top;
 }
 
 // A client of the desktop that owns CLIPBOARD with a text and answers requests for it, on a thread
