@@ -36,11 +36,14 @@ bool same_rect(const RECT& A, const RECT& B) {
   return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
 }
 
-bool same_monitors(const std::vector<win::DisplayMonitor>& A, const std::vector<win::DisplayMonitor>& B) {
+constexpr UINT kSpiSetWorkArea = 0x002F;
+
+bool same_monitors(const std::vector<win::DisplayMonitor>& A, const std::vector<win::DisplayMonitor>& B,
+                   bool AWorkAreas) {
   if (A.size() != B.size()) return false;
   for (std::size_t i = 0; i < A.size(); ++i)
-    if (!same_rect(A[i].Bounds, B[i].Bounds) || !same_rect(A[i].WorkArea, B[i].WorkArea) ||
-        A[i].Primary != B[i].Primary)
+    if (!same_rect(A[i].Bounds, B[i].Bounds) || A[i].Primary != B[i].Primary ||
+        (AWorkAreas && !same_rect(A[i].WorkArea, B[i].WorkArea)))
       return false;
   return true;
 }
@@ -73,7 +76,10 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
   if (screen_changed) {
     auto before = FMonitors;
     ReadMonitors();
-    if (!same_monitors(before, FMonitors)) AActions.push_back([] { win::DisplayMonitorsChanged(); });
+    if (!same_monitors(before, FMonitors, false))
+      AActions.push_back([] { win::DisplayMonitorsChanged(); });
+    else if (!same_monitors(before, FMonitors, true))
+      AActions.push_back([] { SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, kSpiSetWorkArea, 0); });
     return;
   }
 

@@ -26,6 +26,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -503,6 +504,51 @@ TEST_F(X11Test, CursorImagesBecomeXCursors) {
   SetCursor(nullptr);
   DestroyCursor(cursor);
   (void)top;
+}
+
+TEST_F(X11Test, MonitorAndWorkAreaChangesReachTheWindows) {
+  HWND top = Captioned();
+  Window root = DefaultRootWindow(FX);
+  // A panel along the bottom, as a desktop announces it.
+  long area[4] = {0, 0, 1280, 990};
+  XChangeProperty(FX, root, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(area), 4);
+  Settle();
+  MONITORINFO info{sizeof info, {}, {}, 0};
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(top, MONITOR_DEFAULTTOPRIMARY), &info));
+  EXPECT_EQ(info.rcWork, (RECT{0, 0, 1280, 990}));
+  auto settings = Messages(top, WM_SETTINGCHANGE);
+  ASSERT_EQ(settings.size(), 1u);
+  EXPECT_TRUE(Messages(top, WM_DISPLAYCHANGE).empty());
+
+  // The screen split in two monitors.
+  int event_base, error_base;
+  ASSERT_TRUE(XRRQueryExtension(FX, &event_base, &error_base));
+  XRRMonitorInfo left{}, right{};
+  left.name = Intern("KX-LEFT");
+  left.primary = True;
+  left.width = 640;
+  left.height = 1024;
+  right = left;
+  right.name = Intern("KX-RIGHT");
+  right.primary = False;
+  right.x = 640;
+  // The left one takes the server's only output, so the output's own monitor gives way.
+  XRRScreenResources* resources = XRRGetScreenResources(FX, root);
+  ASSERT_TRUE(resources && resources->noutput > 0);
+  RROutput output = resources->outputs[0];
+  left.noutput = 1;
+  left.outputs = &output;
+  XRRSetMonitor(FX, root, &left);
+  XRRSetMonitor(FX, root, &right);
+  XRRFreeScreenResources(resources);
+  Settle();
+  EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 2);
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{1000, 500}, MONITOR_DEFAULTTONULL), &info));
+  EXPECT_EQ(info.rcMonitor, (RECT{640, 0, 1280, 1024}));
+  EXPECT_EQ(info.rcWork, (RECT{640, 0, 1280, 990}));
+  EXPECT_EQ(info.dwFlags, 0u);
+  EXPECT_FALSE(Messages(top, WM_DISPLAYCHANGE).empty());
 }
 
 // A client of the desktop that owns CLIPBOARD with a text and answers requests for it, on a thread
