@@ -112,6 +112,7 @@ public:
   int EventFd() override;
   void ProcessEvents() override;
   void WindowActivated(HWND AWnd) override;
+  void CaptureChanged(HWND AWnd) override;
   bool StartSystemMoveSize(HWND AWnd, UINT AHitTest, POINT AScreen) override;
   void ClipboardClaimed() override;
   bool ForeignClipboard() override;

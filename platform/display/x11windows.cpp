@@ -401,6 +401,21 @@ void X11Display::WindowActivated(HWND AWnd) {
   XFlush(FDisplay);
 }
 
+void X11Display::CaptureChanged(HWND AWnd) {
+  HWND top = AWnd ? GetAncestor(AWnd, GA_ROOT) : nullptr;
+  Lock lock(FMutex);
+  TopWindow* w = top ? Find(top) : nullptr;
+  if (w && w->Xid && w->Map == MapState::Mapped) {
+    // Pointer events outside our windows come to the capturing one, as the platform's capture has
+    // them; the server lets go by itself when the window disappears.
+    XGrabPointer(FDisplay, w->Xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                 LeaveWindowMask, GrabModeAsync, GrabModeAsync, None, FCursor, CurrentTime);
+  } else {
+    XUngrabPointer(FDisplay, CurrentTime);
+  }
+  XFlush(FDisplay);
+}
+
 bool X11Display::StartSystemMoveSize(HWND AWnd, UINT AHitTest, POINT AScreen) {
   // _NET_WM_MOVERESIZE directions, by hit-test code.
   long direction;

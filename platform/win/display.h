@@ -54,6 +54,9 @@ public:
 
   // The program activated one of its top-level windows: a desktop gives it the keyboard.
   virtual void WindowActivated(HWND) {}
+  // A window took the mouse capture (null: it was released): the desktop's pointer goes to it
+  // even outside our windows.
+  virtual void CaptureChanged(HWND) {}
   // Moving (AHitTest HTCAPTION) or sizing (a border code) with the mouse, started at AScreen: true
   // when the desktop's window manager took it over, false to run the window system's own loop.
   virtual bool StartSystemMoveSize(HWND, UINT /*AHitTest*/, POINT /*AScreen*/) { return false; }

@@ -762,6 +762,7 @@ HWND SetCapture(HWND AWnd) {
     previous = self.Capture;
     self.Capture = AWnd;
   }
+  if (previous != AWnd) CurrentDisplay().CaptureChanged(AWnd);
   if (previous && previous != AWnd)
     send_message(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(AWnd));
   return previous;
@@ -775,6 +776,7 @@ BOOL ReleaseCapture() {
     previous = self.Capture;
     self.Capture = nullptr;
   }
+  if (previous) CurrentDisplay().CaptureChanged(nullptr);
   if (previous) send_message(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }

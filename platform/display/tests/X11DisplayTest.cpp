@@ -252,6 +252,29 @@ TEST_F(X11Test, PointerAndWheelReachTheWindowUnderThePointer) {
   (void)top;
 }
 
+TEST_F(X11Test, CaptureTakesClicksOutsideOurWindows) {
+  HWND top = Captioned();
+  SetCapture(top);
+  Settle();
+  XTestFakeMotionEvent(FX, -1, 900, 800, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Settle();
+  auto downs = Messages(top, WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  POINT client{0, 0};
+  ClientToScreen(top, &client);
+  EXPECT_EQ(downs[0].LParam, MAKELPARAM(900 - client.x, 800 - client.y));
+
+  ReleaseCapture();
+  Settle();
+  g_log.clear();
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Settle();
+  EXPECT_TRUE(Messages(top, WM_LBUTTONDOWN).empty()) << "the desktop has its pointer back";
+}
+
 TEST_F(X11Test, TypedTextArrivesAsCharactersOfTheInputMethod) {
   HWND top = Captioned();
   Window xid = XOf(top);
