@@ -215,6 +215,38 @@ TEST_F(X11Test, ShowsTheChildsPatternInTheCaptionedWindow) {
   }
 }
 
+// The same pixels without shared memory, and on a server of another pixel format.
+TEST_F(X11Test, PresentsWithoutSharedMemoryAndInOtherPixelFormats) {
+  struct Case {
+    const char* Screen;
+    bool Shm;
+    unsigned long Red, Blue;
+  };
+  for (Case c : {Case{"1280x1024x24", false, 0xFF0000, 0x0000FF}, Case{"1280x1024x16", true, 0xF800, 0x001F},
+                 Case{"1280x1024x16", false, 0xF800, 0x001F}}) {
+    SCOPED_TRACE(std::string(c.Screen) + (c.Shm ? " shared memory" : " plain"));
+    kx::test::XvfbServer server(c.Screen);
+    ASSERT_FALSE(server.Name().empty());
+    if (!c.Shm) setenv("KX_X11_NO_SHM", "1", 1);
+    kx::win::SetDisplay(kx::display::CreateX11Display(server.Name()));
+    unsetenv("KX_X11_NO_SHM");
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_TRUE(x);
+    HWND child;
+    HWND top = Captioned(&child);
+    POINT origin{0, 0};
+    ClientToScreen(child, &origin);
+    XImage* image = XGetImage(x, XOf(top), 0, 0, 320, 240, AllPlanes, ZPixmap);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(XGetPixel(image, origin.x - 100 + 10, origin.y - 100 + 40), c.Red);
+    EXPECT_EQ(XGetPixel(image, origin.x - 100 + 100, origin.y - 100 + 40), c.Blue);
+    XDestroyImage(image);
+    DestroyWindow(top);
+    XCloseDisplay(x);
+    kx::win::SetDisplay(nullptr);
+  }
+}
+
 TEST_F(X11Test, PointerAndWheelReachTheWindowUnderThePointer) {
   HWND child;
   HWND top = Captioned(&child);

@@ -17,14 +17,14 @@ namespace kx::test {
 
 class XvfbServer {
 public:
-  XvfbServer() {
+  explicit XvfbServer(const char* AScreen = "1280x1024x24") {
     std::string program = find_program("Xvfb");
     if (program.empty()) return;
     int fds[2];
     if (pipe(fds) != 0) return;
     // Xvfb writes the display number it chose to this descriptor once it accepts connections.
     std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+    const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", AScreen,
                           "-nolisten", "tcp", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
