@@ -50,7 +50,7 @@ constexpr KeyVk kKeyVks[] = {
     {XK_Control_L, VK_LCONTROL},   {XK_Control_R, VK_RCONTROL},
     {XK_Alt_L, VK_LMENU},          {XK_Alt_R, VK_RMENU},
     {XK_Meta_L, VK_LMENU},         {XK_Meta_R, VK_RMENU},
-    {XK_ISO_Level3_Shift, VK_RMENU}, {XK_semicolon, VK_OEM_1},
+    {XK_semicolon, VK_OEM_1},
     {XK_colon, VK_OEM_1},          {XK_equal, VK_OEM_PLUS},
     {XK_plus, VK_OEM_PLUS},        {XK_comma, VK_OEM_COMMA},
     {XK_less, VK_OEM_COMMA},       {XK_minus, VK_OEM_MINUS},
@@ -201,6 +201,15 @@ void X11Display::HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions) {
         win::InjectKeyWithText(kVkPacket, true, text);
         win::InjectKey(kVkPacket, false);
       });
+    return;
+  }
+  if (plain == XK_ISO_Level3_Shift || plain == XK_Mode_switch) {
+    // AltGr is Ctrl and the right Alt together on the platform: the keys it gives are plain
+    // characters, not system keys.
+    AActions.push_back([down] {
+      win::InjectKey(VK_LCONTROL, down);
+      win::InjectKey(VK_RMENU, down);
+    });
     return;
   }
   UINT vk = vk_for_keysym(plain);
