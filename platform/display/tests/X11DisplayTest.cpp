@@ -726,7 +726,7 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
     ASSERT_TRUE(kx::win::CurrentDisplay().StartSystemMoveSize(top, c.Hit, at));
     XEvent event;
     bool found = false;
-    XSync(FX, False);
+    Settle();
     while (!found && XCheckTypedEvent(FX, ClientMessage, &event))
       found = event.xclient.message_type == Intern("_NET_WM_MOVERESIZE");
     ASSERT_TRUE(found);
