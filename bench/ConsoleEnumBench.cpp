@@ -1,15 +1,15 @@
-// Finding the consoles, as the program's watch does every five seconds, with 200 of them live.
+// Finding the consoles, as the program's watch does every five seconds, with 200 of them live:
+// through the window functions it calls.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/win/consoles.h"
 #include "platform/win/process.h"
+#include "platform/win/winuser.h"
 
 namespace {
 
@@ -51,16 +51,30 @@ private:
   std::vector<HANDLE> FProcesses;
 };
 
-void EnumConsoleWindows(benchmark::State& AState) {
+// The watch's collection: every top-level window read by its title, those holding the prefix kept
+// as "title=handle".
+BOOL collect_console(HWND AWnd, LPARAM AList) {
+  WCHAR title[255];
+  int length = GetWindowTextW(AWnd, title, 255);
+  String text(title, static_cast<std::size_t>(std::max(length, 0)));
+  if (text.find(u"vashtrel-") != String::npos)
+    reinterpret_cast<std::vector<String>*>(AList)->push_back(
+        text + u"=" + UTF8ToString(std::to_string(HandleToNumber(AWnd))));
+  return TRUE;
+}
+
+void EnumWindowsWithConsoles(benchmark::State& AState) {
   live_consoles consoles(static_cast<int>(AState.range(0)));
   std::size_t found = 0;
   for (auto _ : AState) {
-    auto windows = kx::consoles::enumerate();
-    found = windows.size();
-    benchmark::DoNotOptimize(windows.data());
+    std::vector<String> list;
+    if (!EnumWindows(collect_console, reinterpret_cast<LPARAM>(&list)))
+      AState.SkipWithError("EnumWindows failed");
+    found = list.size();
+    benchmark::DoNotOptimize(list.data());
   }
   AState.counters["consoles"] = static_cast<double>(found);
 }
-BENCHMARK(EnumConsoleWindows)->Arg(0)->Arg(kConsoles)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnumWindowsWithConsoles)->Arg(0)->Arg(kConsoles)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -77,6 +77,13 @@ int exit_code_of(int AStatus) {
 
 } // namespace
 
+void console_view::wait(const std::vector<int>& AFds) {
+  std::vector<pollfd> items;
+  for (int fd : AFds) items.push_back({fd, POLLIN, 0});
+  while (::poll(items.data(), items.size(), -1) < 0 && errno == EINTR) {
+  }
+}
+
 int run(const kx::consoles::host_arguments& AArguments, console_view& AView) {
   // Whatever the file is called, enumeration knows a host by this name.
   ::prctl(PR_SET_NAME, std::string(kx::consoles::kHostName).c_str());
@@ -156,11 +163,14 @@ int run(const kx::consoles::host_arguments& AArguments, console_view& AView) {
 
   ::fcntl(output_read.get(), F_SETFL, O_NONBLOCK);
   line_buffer lines;
-  AView.opened(AArguments);
+  auto request_close = [] { ::kill(-::getpgrp(), SIGINT); };
+  AView.opened(AArguments, request_close);
   auto read_output = [&]() {
     char buffer[4096];
     bool changed = false;
-    for (;;) {
+    // A program that writes without pause must not keep the host from its close requests and
+    // its window: a bounded share per round, the rest on the next.
+    for (int round = 0; round < 16; ++round) {
       ssize_t got = ::read(output_read.get(), buffer, sizeof buffer);
       if (got > 0) {
         lines.write(std::string_view(buffer, static_cast<std::size_t>(got)));
@@ -174,16 +184,13 @@ int run(const kx::consoles::host_arguments& AArguments, console_view& AView) {
     if (changed) AView.output_changed(lines);
   };
 
+  // Both descriptors are non-blocking: after a wait each is simply drained.
   int exit_code = -1;
   while (exit_code < 0) {
-    pollfd items[2] = {{signals.get(), POLLIN, 0}, {output_read.get(), POLLIN, 0}};
-    int count = output_read.get() >= 0 ? 2 : 1;
-    if (::poll(items, static_cast<nfds_t>(count), -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (count == 2 && (items[1].revents & (POLLIN | POLLHUP | POLLERR))) read_output();
-    if (!(items[0].revents & POLLIN)) continue;
+    std::vector<int> waited{signals.get()};
+    if (output_read.get() >= 0) waited.push_back(output_read.get());
+    AView.wait(waited);
+    if (output_read.get() >= 0) read_output();
     signalfd_siginfo info;
     while (::read(signals.get(), &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
       switch (info.ssi_signo) {
@@ -193,7 +200,7 @@ int run(const kx::consoles::host_arguments& AArguments, console_view& AView) {
         break;
       }
       case SIGUSR1:
-        ::kill(-::getpgrp(), SIGINT);
+        request_close();
         break;
       default:
         ::kill(-::getpgrp(), SIGKILL);

@@ -7,20 +7,29 @@
 //   SIGTERM, SIGHUP  the whole group is killed, the host with it
 // A host killed outright takes its program along (the program dies with its parent).
 
+#include <functional>
+#include <vector>
+
 #include "platform/consolehost/ConsoleLines.h"
 #include "platform/win/consoles.h"
 
 namespace kx::consolehost {
 
-// What a shown console displays. The console's window needs the window and text layers; until
-// they are wired here a console is shown by nothing, and its show state is only kept (in the
-// host's arguments, where enumeration reads it).
+// What the console shows while it runs. The plain view shows nothing (a hidden console); the
+// window view (ConsoleWindow.h) is the window of a shown one.
 class console_view {
 public:
   virtual ~console_view() = default;
-  virtual void opened(const kx::consoles::host_arguments& AArguments) { (void)AArguments; }
+  // ARequestClose asks the program to end gracefully, as the console's close request does.
+  virtual void opened(const kx::consoles::host_arguments& AArguments, std::function<void()> ARequestClose) {
+    (void)AArguments;
+    (void)ARequestClose;
+  }
   virtual void output_changed(const line_buffer& ALines) { (void)ALines; }
   virtual void closed() {}
+  // Returns once one of the descriptors may be readable; a view with a window serves its
+  // messages meanwhile.
+  virtual void wait(const std::vector<int>& AFds);
 };
 
 // Runs the console until its program ends; answers the host's exit code.

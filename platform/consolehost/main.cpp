@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/consolehost/ConsoleHost.h"
+#include "platform/consolehost/ConsoleWindow.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     std::fputs("kxconsolehost: started by the process layer only, with a console's arguments\n", stderr);
     return 2;
   }
-  kx::consolehost::console_view view;
+  kx::consolehost::window_view view;
   return kx::consolehost::run(*arguments, view);
 }

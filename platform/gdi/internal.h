@@ -15,6 +15,10 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/wingdi.h"
 
+namespace kx::text {
+class Font;
+} // namespace kx::text
+
 namespace kx::gdi::detail {
 
 // Icons and cursors share the object table but are no GDI objects for GetObjectType.
@@ -180,6 +184,7 @@ struct BrushObject : GdiObject {
 struct FontObject : GdiObject {
   FontObject() : GdiObject(OBJ_FONT) {}
   LOGFONTW Log{};
+  mutable std::shared_ptr<kx::text::Font> Realized;  // the text engine's font, made on first use
 };
 
 struct PaletteObject : GdiObject {

@@ -168,7 +168,6 @@ std::vector<console_window> enumerate() {
 }
 
 std::optional<console_window> find(HWND AWindow) {
-  kx::process::reap_exited_children();
   if (auto found = probe_window(AWindow, false)) return std::move(found->Window);
   return std::nullopt;
 }

@@ -1,5 +1,13 @@
 // Console hosts as the foreign windows the window functions answer for (decision 9).
 
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <utility>
+
 #include "platform/win/consoles.h"
 #include "platform/win/foreign.h"
 #include "platform/win/winuser.h"
@@ -11,7 +19,13 @@ class ConsoleWindows : public ForeignWindows {
 public:
   std::vector<HWND> TopLevelWindows() override {
     std::vector<HWND> list;
-    for (auto& console : consoles::enumerate()) list.push_back(console.Handle);
+    std::lock_guard lock(FMutex);
+    FListed.clear();
+    for (auto& console : consoles::enumerate()) {
+      list.push_back(console.Handle);
+      int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(console.ProcessId), 0));
+      if (pidfd >= 0) FListed.emplace(console.Handle, listed{std::move(console), fd_holder(pidfd)});
+    }
     return list;
   }
   bool IsWindow(HWND AWnd) override { return consoles::find(AWnd).has_value(); }
@@ -19,7 +33,18 @@ public:
     auto console = consoles::find(AWnd);
     return console && console->Visible;
   }
+  // A console's title is fixed for its host's life: the enumeration's answer holds while that
+  // very host lives.
   bool GetWindowText(HWND AWnd, String& AText) override {
+    {
+      std::lock_guard lock(FMutex);
+      auto it = FListed.find(AWnd);
+      pollfd item{it != FListed.end() ? it->second.PidFd.Fd : -1, POLLIN, 0};
+      if (it != FListed.end() && ::poll(&item, 1, 0) == 0) {
+        AText = it->second.Window.Title;
+        return true;
+      }
+    }
     auto console = consoles::find(AWnd);
     if (!console) return false;
     AText = console->Title;
@@ -40,6 +65,22 @@ public:
     if (error != ERROR_SUCCESS) SetLastError(error);
     return error == ERROR_SUCCESS;
   }
+
+private:
+  std::mutex FMutex;
+  struct fd_holder {
+    explicit fd_holder(int AFd) : Fd(AFd) {}
+    fd_holder(fd_holder&& AOther) noexcept : Fd(std::exchange(AOther.Fd, -1)) {}
+    ~fd_holder() {
+      if (Fd >= 0) ::close(Fd);
+    }
+    int Fd;
+  };
+  struct listed {
+    consoles::console_window Window;
+    fd_holder PidFd;
+  };
+  std::map<HWND, listed> FListed;
 };
 
 } // namespace
