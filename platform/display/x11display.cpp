@@ -122,9 +122,10 @@ X11Display::X11Display(::Display* AConnection) : FDisplay(AConnection) {
       "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_OPACITY",
       "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_MOVERESIZE", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA",
       "CLIPBOARD", "TARGETS", "TEXT", "INCR", "TIMESTAMP", "KX_SELECTION"};
-  static_assert(sizeof(Atoms) == sizeof(names) / sizeof(names[0]) * sizeof(Atom));
+  static_assert(sizeof(Atoms) == (sizeof(names) / sizeof(names[0]) + 1) * sizeof(Atom));
   XInternAtoms(FDisplay, const_cast<char**>(names), static_cast<int>(sizeof(names) / sizeof(names[0])), False,
                reinterpret_cast<Atom*>(&FAtoms));
+  FAtoms.Compositor = XInternAtom(FDisplay, ("_NET_WM_CM_S" + std::to_string(FScreen)).c_str(), False);
 
   int major, minor, pixmaps;
   FShm = XShmQueryExtension(FDisplay) && XShmQueryVersion(FDisplay, &major, &minor, &pixmaps) &&

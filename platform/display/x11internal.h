@@ -30,6 +30,7 @@ struct Atoms {
   Atom _NET_WM_STATE, _NET_WM_STATE_ABOVE, _NET_WM_STATE_SKIP_TASKBAR, _NET_WM_WINDOW_OPACITY;
   Atom _NET_SUPPORTED, _NET_SUPPORTING_WM_CHECK, _NET_WM_MOVERESIZE, _NET_ACTIVE_WINDOW, _NET_WORKAREA;
   Atom CLIPBOARD, TARGETS, TEXT, INCR, TIMESTAMP, KX_SELECTION;
+  Atom Compositor; // _NET_WM_CM_S<screen>
 };
 
 // What the window system says about a window, read before the display's lock is taken (the
@@ -72,6 +73,9 @@ struct TopWindow {
   MapState Map = MapState::Unmapped;
   int UnmapsExpected = 0;
   bool Argb = false;
+  // Layered without a compositor: the pixels a colour key or zero alpha hides, cut out by a shape
+  // (per row, the runs of pixels that show).
+  std::vector<std::vector<std::pair<short, short>>> ShownRuns;
   bool Unmanaged = false;
   Colormap OwnColormap = 0;
   XIC Ic = nullptr;
@@ -135,6 +139,9 @@ private:
   void DestroyXWindow(TopWindow& AWindow);
   void ApplyHints(TopWindow& AWindow, const WindowTraits& ATraits);
   void ApplyShape(TopWindow& AWindow);
+  bool WantsArgb(const TopWindow& AWindow);
+  bool CutsByPixels(const TopWindow& AWindow) const;
+  void UpdateShownRuns(TopWindow& AWindow, int ATop, int ABottom);
   void ApplyTitle(TopWindow& AWindow);
   void Reconcile(TopWindow& AWindow, const WindowTraits& ATraits);
   void MoveXWindow(TopWindow& AWindow);

@@ -183,6 +183,10 @@ void X11Display::SurfacePresented(HWND AWnd, const pixman_region32_t& ADamage) {
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&ADamage), &count);
   for (int i = 0; i < count; ++i) Present(*w, RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+  if (CutsByPixels(*w) && w->Surface) {
+    for (int i = 0; i < count; ++i) UpdateShownRuns(*w, boxes[i].y1, boxes[i].y2);
+    ApplyShape(*w);
+  }
   XFlush(FDisplay);
 }
 

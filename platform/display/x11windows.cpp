@@ -58,7 +58,8 @@ TopWindow* X11Display::FindX(::Window AXid) {
 }
 
 void X11Display::CreateXWindow(TopWindow& AWindow, const WindowTraits& ATraits) {
-  AWindow.Argb = AWindow.Layered && FArgbVisual;
+  AWindow.Argb = WantsArgb(AWindow);
+  AWindow.ShownRuns.clear();
   AWindow.Unmanaged = is_unmanaged(ATraits);
   XSetWindowAttributes a{};
   unsigned long mask = CWEventMask | CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWBorderPixel;
@@ -190,8 +191,60 @@ void X11Display::ApplyHints(TopWindow& AWindow, const WindowTraits& ATraits) {
   }
 }
 
+// Alpha needs a compositor to be seen; without one, an ARGB window would show black where it is
+// transparent.
+bool X11Display::WantsArgb(const TopWindow& AWindow) {
+  return AWindow.Layered && FArgbVisual && XGetSelectionOwner(FDisplay, FAtoms.Compositor) != None;
+}
+
+bool X11Display::CutsByPixels(const TopWindow& AWindow) const {
+  bool alpha_only = (AWindow.LayeredFlags & LWA_ALPHA) && !(AWindow.LayeredFlags & LWA_COLORKEY);
+  return AWindow.Layered && !AWindow.Argb && !alpha_only;
+}
+
+void X11Display::UpdateShownRuns(TopWindow& AWindow, int ATop, int ABottom) {
+  const gdi::Surface& surface = *AWindow.Surface;
+  int height = std::min(surface.Height(), 32767), width = std::min(surface.Width(), 32767);
+  if (AWindow.ShownRuns.size() != static_cast<std::size_t>(height)) {
+    AWindow.ShownRuns.assign(static_cast<std::size_t>(height), {});
+    ATop = 0;
+    ABottom = height;
+  }
+  bool keyed = AWindow.LayeredFlags & LWA_COLORKEY;
+  std::uint32_t key = (GetRValue(AWindow.Key) << 16) | (GetGValue(AWindow.Key) << 8) | GetBValue(AWindow.Key);
+  for (int y = std::max(ATop, 0); y < std::min(ABottom, height); ++y) {
+    auto& runs = AWindow.ShownRuns[static_cast<std::size_t>(y)];
+    runs.clear();
+    const std::uint32_t* row = surface.Row(y);
+    for (int x = 0; x < width;) {
+      auto shown = [&](int i) { return keyed ? (row[i] & 0xFFFFFF) != key : (row[i] >> 24) != 0; };
+      if (!shown(x)) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < width && shown(x)) ++x;
+      runs.emplace_back(static_cast<short>(start), static_cast<short>(x));
+    }
+  }
+}
+
 void X11Display::ApplyShape(TopWindow& AWindow) {
   if (!FShape || !AWindow.Xid) return;
+  if (CutsByPixels(AWindow) && AWindow.Surface) {
+    if (AWindow.ShownRuns.size() != static_cast<std::size_t>(std::min(AWindow.Surface->Height(), 32767)))
+      UpdateShownRuns(AWindow, 0, AWindow.Surface->Height());
+    std::vector<XRectangle> rects;
+    for (std::size_t y = 0; y < AWindow.ShownRuns.size(); ++y)
+      for (auto [x1, x2] : AWindow.ShownRuns[y])
+        rects.push_back(XRectangle{x1, static_cast<short>(y), static_cast<unsigned short>(x2 - x1), 1});
+    XShapeCombineRectangles(FDisplay, AWindow.Xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
+                            ShapeSet, YXBanded);
+    if (AWindow.Shape)
+      XShapeCombineRectangles(FDisplay, AWindow.Xid, ShapeBounding, 0, 0, AWindow.Shape->data(),
+                              static_cast<int>(AWindow.Shape->size()), ShapeIntersect, Unsorted);
+    return;
+  }
   if (!AWindow.Shape) {
     XShapeCombineMask(FDisplay, AWindow.Xid, ShapeBounding, 0, 0, None, ShapeSet);
     return;
@@ -248,8 +301,7 @@ void X11Display::Reconcile(TopWindow& AWindow, const WindowTraits& ATraits) {
     return;
   }
   AWindow.Iconic = false;
-  bool wants_argb = AWindow.Layered && FArgbVisual;
-  if (AWindow.Xid && wants_argb != AWindow.Argb) DestroyXWindow(AWindow);
+  if (AWindow.Xid && WantsArgb(AWindow) != AWindow.Argb) DestroyXWindow(AWindow);
   if (!AWindow.Xid) CreateXWindow(AWindow, ATraits);
   MoveXWindow(AWindow);
   if (AWindow.Map == MapState::Unmapped) {
@@ -374,12 +426,14 @@ void X11Display::WindowLayered(HWND AWnd, bool ALayered, COLORREF AKey, BYTE AAl
   w->LayeredFlags = AFlags;
   if (w->Xid) {
     bool shown = w->Map != MapState::Unmapped;
-    if ((ALayered && FArgbVisual) != w->Argb) {
+    if (WantsArgb(*w) != w->Argb) {
       // The visual is fixed when a window is made: a new one takes its place.
       DestroyXWindow(*w);
       if (shown) Reconcile(*w, traits);
     } else if (shown) {
       ApplyHints(*w, traits);
+      w->ShownRuns.clear();
+      ApplyShape(*w);
       Present(*w, RECT{0, 0, w->Bounds.right - w->Bounds.left, w->Bounds.bottom - w->Bounds.top});
     }
   }

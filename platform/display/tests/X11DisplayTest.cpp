@@ -495,13 +495,29 @@ TEST_F(X11Test, WindowRegionShapesTheXWindow) {
   XFree(rects);
 }
 
-TEST_F(X11Test, LayeredWindowsGetAlphaOnAnArgbVisual) {
+TEST_F(X11Test, LayeredWindowsAreCutWithoutACompositorAndBlendedWithOne) {
   HWND layered = Make(u"KxX11Pattern", u"", WS_POPUP, RECT{300, 300, 400, 400}, WS_EX_LAYERED);
   SetLayeredWindowAttributes(layered, RGB(0, 0, 255), 128, LWA_COLORKEY | LWA_ALPHA);
   ShowWindow(layered, SW_SHOWNA);
   UpdateWindow(layered);
   Settle();
   XWindowAttributes attributes;
+  XGetWindowAttributes(FX, XOf(layered), &attributes);
+  EXPECT_EQ(attributes.depth, 24) << "no compositor would show the alpha";
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(FX, XOf(layered), ShapeBounding, &count, &ordering);
+  ASSERT_GT(count, 0);
+  int right = 0;
+  for (int i = 0; i < count; ++i) right = std::max(right, rects[i].x + rects[i].width);
+  XFree(rects);
+  EXPECT_EQ(right, 50) << "the blue half, the key colour, is cut away";
+
+  // A compositor arrives: the window is made again on an ARGB visual.
+  Window manager = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(FX, Intern("_NET_WM_CM_S0"), manager, CurrentTime);
+  XSync(FX, False);
+  SetLayeredWindowAttributes(layered, RGB(0, 0, 255), 128, LWA_COLORKEY | LWA_ALPHA);
+  Settle();
   XGetWindowAttributes(FX, XOf(layered), &attributes);
   ASSERT_EQ(attributes.depth, 32);
   XImage* image = XGetImage(FX, XOf(layered), 0, 0, 100, 100, AllPlanes, ZPixmap);
