@@ -13,76 +13,34 @@ using namespace kx::win::detail;
 
 namespace {
 
-LRESULT standard_hit_test(const Window& AWindow, POINT APoint) {
-  RECT rect = screen_rect(&AWindow);
-  if (!point_in_rect(rect, APoint)) return HTNOWHERE;
-  POINT origin = client_origin_on_screen(&AWindow);
-  RECT client{origin.x, origin.y, origin.x + rect_width(AWindow.Client),
-              origin.y + rect_height(AWindow.Client)};
-  if (point_in_rect(client, APoint)) return HTCLIENT;
-  if (AWindow.Style & WS_MINIMIZE) return HTCAPTION;
-  RECT insets;
-  frame_sizes(AWindow.Style, AWindow.ExStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), insets);
-  int border = insets.left;
-  if (AWindow.Style & WS_THICKFRAME) {
-    int corner = GetSystemMetrics(SM_CYCAPTION) + border;
-    bool left = APoint.x < rect.left + border, right = APoint.x >= rect.right - border;
-    bool top = APoint.y < rect.top + border, bottom = APoint.y >= rect.bottom - border;
-    bool near_left = APoint.x < rect.left + corner, near_right = APoint.x >= rect.right - corner;
-    bool near_top = APoint.y < rect.top + corner, near_bottom = APoint.y >= rect.bottom - corner;
-    if (top) return near_left ? HTTOPLEFT : near_right ? HTTOPRIGHT : HTTOP;
-    if (bottom) return near_left ? HTBOTTOMLEFT : near_right ? HTBOTTOMRIGHT : HTBOTTOM;
-    if (left) return near_top ? HTTOPLEFT : near_bottom ? HTBOTTOMLEFT : HTLEFT;
-    if (right) return near_top ? HTTOPRIGHT : near_bottom ? HTBOTTOMRIGHT : HTRIGHT;
-  }
-  if ((AWindow.Style & WS_CAPTION) == WS_CAPTION) {
-    int caption_bottom = rect.top + insets.top;
-    if (APoint.y < caption_bottom && APoint.y >= rect.top + border) {
-      int size = caption_bottom - rect.top - border;
-      int x = rect.right - border;
-      if (AWindow.Style & WS_SYSMENU) {
-        if (APoint.x >= x - size) return HTCLOSE;
-        x -= size;
-        if (AWindow.Style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
-          if (APoint.x >= x - size) return HTMAXBUTTON;
-          x -= size;
-          if (APoint.x >= x - size) return HTMINBUTTON;
-        }
-        if (!(AWindow.ExStyle & WS_EX_TOOLWINDOW) && APoint.x < rect.left + border + size) return HTSYSMENU;
-      }
-      return HTCAPTION;
-    }
-  }
-  RECT inner = RECT{client.left, client.top, client.right, client.bottom};
-  if ((AWindow.Style & WS_VSCROLL) && APoint.x >= inner.right &&
-      APoint.x < inner.right + GetSystemMetrics(SM_CXVSCROLL) && APoint.y >= inner.top &&
-      APoint.y < inner.bottom)
-    return HTVSCROLL;
-  if ((AWindow.Style & WS_HSCROLL) && APoint.y >= inner.bottom &&
-      APoint.y < inner.bottom + GetSystemMetrics(SM_CYHSCROLL) && APoint.x >= inner.left &&
-      APoint.x < inner.right)
-    return HTHSCROLL;
-  return HTBORDER;
+LPARAM screen_point_of(HWND AWnd, LPARAM AClientPoint) {
+  POINT p{GET_X_LPARAM(AClientPoint), GET_Y_LPARAM(AClientPoint)};
+  ClientToScreen(AWnd, &p);
+  return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
 }
 
-void paint_frame(HWND AWnd, HDC ADC) {
-  auto window = get_window(AWnd, false);
-  if (!window) return;
-  RECT rect;
-  DWORD style, ex_style;
-  bool active;
-  {
-    StateGuard guard(state_lock());
-    rect = RECT{0, 0, rect_width(window->Rect), rect_height(window->Rect)};
-    style = window->Style;
-    ex_style = window->ExStyle;
-    active = current_thread().Active == AWnd;
+LPCWSTR sizing_cursor(LRESULT AHit) {
+  switch (AHit) {
+  case HTLEFT:
+  case HTRIGHT:
+    return IDC_SIZEWE;
+  case HTTOP:
+  case HTBOTTOM:
+    return IDC_SIZENS;
+  case HTTOPLEFT:
+  case HTBOTTOMRIGHT:
+  case HTSIZE:
+    return IDC_SIZENWSE;
+  case HTTOPRIGHT:
+  case HTBOTTOMLEFT:
+    return IDC_SIZENESW;
+  default:
+    return nullptr;
   }
-  bool own_dc = ADC == nullptr;
-  HDC dc = own_dc ? GetWindowDC(AWnd) : ADC;
-  if (dc) draw_standard_frame(dc, rect, style, ex_style, active);
-  if (own_dc && dc) ReleaseDC(AWnd, dc);
 }
+
+// Alt pressed and let go with no other key between opens the menu bar.
+thread_local bool g_alt_alone = false;
 
 HWND parent_of_child(HWND AWnd) {
   StateGuard guard(state_lock());
@@ -113,18 +71,16 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   }
   case WM_NCHITTEST: {
     StateGuard guard(state_lock());
-    return standard_hit_test(*window, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
+    return nc_hit_test(window.get(), POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
   }
   case WM_NCPAINT:
-    paint_frame(AWnd, nullptr);
+    nc_paint(AWnd, reinterpret_cast<HRGN>(AWParam));
     return 0;
   case WM_NCACTIVATE:
-    if (IsWindowVisible(AWnd)) paint_frame(AWnd, nullptr);
-    return TRUE;
+    return nc_activate(AWnd, AWParam, ALParam);
   case WM_SETTEXT:
     store_window_text(window.get(), reinterpret_cast<LPCWSTR>(ALParam));
-    if ((window->Style & WS_CAPTION) == WS_CAPTION)
-      RedrawWindow(AWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    if ((window->Style & WS_CAPTION) == WS_CAPTION) nc_paint(AWnd, nullptr);
     return TRUE;
   case WM_GETTEXT: {
     if (!AWParam || !ALParam) return 0;
@@ -159,7 +115,7 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   case WM_PRINT: {
     HDC dc = reinterpret_cast<HDC>(AWParam);
     if ((ALParam & PRF_CHECKVISIBLE) && !IsWindowVisible(AWnd)) return 0;
-    if (ALParam & PRF_NONCLIENT) paint_frame(AWnd, dc);
+    if (ALParam & PRF_NONCLIENT) nc_paint(AWnd, nullptr, dc);
     if (ALParam & PRF_ERASEBKGND) SendMessageW(AWnd, WM_ERASEBKGND, AWParam, 0);
     if (ALParam & PRF_CLIENT) SendMessageW(AWnd, WM_PRINTCLIENT, AWParam, ALParam);
     return 0;
@@ -182,6 +138,11 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       SetCursor(window->Class->Cursor);
       return TRUE;
     }
+    if (LPCWSTR shape = sizing_cursor(hit)) {
+      SetCursor(LoadCursorW(nullptr, shape));
+      return TRUE;
+    }
+    if (hit != HTCLIENT && AWnd == reinterpret_cast<HWND>(AWParam)) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     return FALSE;
   }
   case WM_MOUSEACTIVATE:
@@ -208,12 +169,7 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     auto* pos = reinterpret_cast<WINDOWPOS*>(ALParam);
     if (pos && !(pos->flags & SWP_NOSIZE) &&
         ((window->Style & WS_THICKFRAME) || !(window->Style & (WS_POPUP | WS_CHILD)))) {
-      MINMAXINFO info{};
-      RECT screen = desktop()->Rect;
-      info.ptMaxSize = POINT{rect_width(screen), rect_height(screen)};
-      info.ptMaxTrackSize = POINT{rect_width(screen) + 12, rect_height(screen) + 12};
-      info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-      SendMessageW(AWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+      MINMAXINFO info = min_max_info(AWnd);
       if (!(window->Style & WS_MINIMIZE)) {
         pos->cx = std::clamp<int>(pos->cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x),
                                   info.ptMaxTrackSize.x);
@@ -243,44 +199,54 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     }
     return 0;
   }
-  case WM_SYSCOMMAND: {
-    if (has_hooks(current_thread(), WH_CBT) && call_hooks(WH_CBT, HCBT_SYSCOMMAND, AWParam, ALParam))
-      return 0;
-    switch (AWParam & 0xFFF0) {
-    case SC_CLOSE:
-      SendMessageW(AWnd, WM_CLOSE, 0, 0);
-      break;
-    case SC_MINIMIZE:
-      ShowWindow(AWnd, SW_MINIMIZE);
-      break;
-    case SC_MAXIMIZE:
-      ShowWindow(AWnd, SW_MAXIMIZE);
-      break;
-    case SC_RESTORE:
-      ShowWindow(AWnd, SW_RESTORE);
-      break;
-    default:
-      break;
-    }
-    return 0;
-  }
+  case WM_SYSCOMMAND:
+    if (has_hooks(current_thread(), WH_CBT) && call_hooks(WH_CBT, HCBT_SYSCOMMAND, AWParam, ALParam)) return 0;
+    return sys_command(AWnd, AWParam, ALParam);
   case WM_SYSKEYDOWN:
+    g_alt_alone = AWParam == VK_MENU && !(ALParam & 0x40000000);
     if (AWParam == VK_F4 && (HIWORD(ALParam) & 0x2000))
       PostMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
-  case WM_NCLBUTTONUP:
-    if (AWParam == static_cast<WPARAM>(HTCLOSE))
-      PostMessageW(AWnd, WM_SYSCOMMAND, SC_CLOSE, ALParam);
-    else if (AWParam == static_cast<WPARAM>(HTMINBUTTON))
-      PostMessageW(AWnd, WM_SYSCOMMAND, SC_MINIMIZE, ALParam);
-    else if (AWParam == static_cast<WPARAM>(HTMAXBUTTON))
-      PostMessageW(AWnd, WM_SYSCOMMAND, IsZoomed(AWnd) ? SC_RESTORE : SC_MAXIMIZE, ALParam);
+  case WM_KEYDOWN:
+    g_alt_alone = false;
     return 0;
+  case WM_SYSKEYUP:
+  case WM_KEYUP:
+    if ((AWParam == VK_MENU && g_alt_alone) || (AWParam == VK_F10 && AMsg == WM_SYSKEYUP)) {
+      g_alt_alone = false;
+      SendMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+    return 0;
+  case WM_SYSCHAR:
+    g_alt_alone = false;
+    // Alt and a letter: the menu bar's item with that mnemonic; Alt and Space: the system menu.
+    if (HIWORD(ALParam) & 0x2000) SendMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, AWParam);
+    return 0;
+  case WM_NCLBUTTONDOWN:
   case WM_NCLBUTTONDBLCLK:
-    if (AWParam == static_cast<WPARAM>(HTCAPTION) && (window->Style & WS_MAXIMIZEBOX))
-      PostMessageW(AWnd, WM_SYSCOMMAND, IsZoomed(AWnd) ? SC_RESTORE : SC_MAXIMIZE, ALParam);
+    nc_button_down(AWnd, AWParam, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)}, AMsg == WM_NCLBUTTONDBLCLK);
     return 0;
-  case WM_CONTEXTMENU:
+  case WM_RBUTTONUP:
+    SendMessageW(AWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(AWnd), screen_point_of(AWnd, ALParam));
+    return 0;
+  case WM_NCRBUTTONUP:
+    if (AWParam == static_cast<WPARAM>(HTCAPTION) || AWParam == static_cast<WPARAM>(HTSYSMENU) ||
+        AWParam == static_cast<WPARAM>(HTMINBUTTON) || AWParam == static_cast<WPARAM>(HTMAXBUTTON) ||
+        AWParam == static_cast<WPARAM>(HTCLOSE))
+      SendMessageW(AWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(AWnd), ALParam);
+    return 0;
+  case WM_CONTEXTMENU: {
+    if (HWND parent = parent_of_child(AWnd)) return SendMessageW(parent, AMsg, AWParam, ALParam);
+    POINT p{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
+    LRESULT hit;
+    {
+      StateGuard guard(state_lock());
+      hit = nc_hit_test(window.get(), p);
+    }
+    if (hit == HTCAPTION || hit == HTSYSMENU || hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE)
+      track_system_menu(AWnd, p, false);
+    return 0;
+  }
   case WM_MOUSEWHEEL:
   case WM_MOUSEHWHEEL:
   case WM_HELP:
@@ -290,10 +256,25 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   case WM_QUERYOPEN:
   case WM_QUERYENDSESSION:
     return TRUE;
-  case WM_GETICON:
-    return reinterpret_cast<LRESULT>(
-        AWParam == ICON_BIG ? window->Class->Icon
-                            : (window->Class->IconSm ? window->Class->IconSm : window->Class->Icon));
+  case WM_GETICON: {
+    // Only the icons set with WM_SETICON: the caption falls back on the class's itself.
+    StateGuard guard(state_lock());
+    if (AWParam == ICON_BIG) return reinterpret_cast<LRESULT>(window->IconBig);
+    if (AWParam == ICON_SMALL) return reinterpret_cast<LRESULT>(window->IconSmall);
+    return reinterpret_cast<LRESULT>(window->IconSmall ? window->IconSmall : window->IconBig);
+  }
+  case WM_SETICON: {
+    HICON previous;
+    {
+      StateGuard guard(state_lock());
+      HICON& slot = AWParam == ICON_BIG ? window->IconBig : window->IconSmall;
+      previous = slot;
+      slot = reinterpret_cast<HICON>(ALParam);
+    }
+    if ((window->Style & WS_CAPTION) == WS_CAPTION) nc_paint(AWnd, nullptr);
+    return reinterpret_cast<LRESULT>(previous);
+  }
+
   case WM_SHOWWINDOW:
   case WM_GETOBJECT:
   case WM_GETDLGCODE:

@@ -44,6 +44,11 @@ public:
   // Pixels of the window's surface changed inside ADamage (window coordinates).
   virtual void SurfacePresented(HWND AWnd, const pixman_region32_t& ADamage) = 0;
 
+  // A window manager that moves and sizes windows itself takes the modal move or size loop here
+  // (ACommand: SC_MOVE or SC_SIZE with the edge in its low four bits) and answers true; the window
+  // system then runs no loop of its own.
+  virtual bool MoveSizeWindow(HWND, WPARAM /*ACommand*/, POINT /*AScreenPoint*/) { return false; }
+
   virtual void SetCursor(HCURSOR ACursor) = 0;
   virtual void SetCursorPos(POINT APoint) = 0;
 

@@ -596,6 +596,7 @@ void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const
 namespace kx::win {
 
 void InjectMouseMove(POINT APoint) {
+  APoint = clip_cursor_point(APoint);
   {
     StateGuard guard(state_lock());
     globals().Cursor = APoint;

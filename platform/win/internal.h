@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/wingdi_text.h"
+#include "platform/win/display.h"
 #include "platform/rtl/String.h"
 #include "platform/win/winuser.h"
 
@@ -128,6 +130,14 @@ struct Window {
   BYTE LayeredAlpha = 255;
   DWORD LayeredFlags = 0;
   Window* LastActivePopup = nullptr;
+  // The non-client model.
+  HMENU Menu = nullptr;       // the menu bar of a top-level window
+  HMENU SystemMenu = nullptr; // the window's own copy, made by GetSystemMenu
+  HICON IconBig = nullptr;    // WM_SETICON
+  HICON IconSmall = nullptr;
+  bool NcActive = false;      // the frame is drawn active (WM_NCACTIVATE)
+  bool Flashed = false;       // FlashWindow inverted the frame
+  LRESULT NcPressed = 0;      // the caption button drawn pushed
 
   bool IsChildStyle() const { return (Style & WS_CHILD) != 0; }
   bool IsTopLevel() const { return Parent && Parent->IsDesktop; }
@@ -319,6 +329,7 @@ LRESULT call_hooks(int AKind, int ACode, WPARAM AWParam, LPARAM ALParam);
 // when there is none. Events that hooks or disabled windows discard are removed on the way.
 bool take_input_message(ThreadState& AThread, HWND AFilter, UINT AMin, UINT AMax, bool ARemove, MSG& AMsg);
 POINT cursor_pos();
+POINT clip_cursor_point(POINT APoint);
 void check_mouse_leave(ThreadState& AThread, POINT APoint);
 void window_gone_from_input(HWND AWnd);
 WPARAM mouse_key_flags();
@@ -363,8 +374,59 @@ void caret_window_gone(HWND AWnd);
 BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, UINT AFlags);
 RECT default_nc_client(const Window* AWindow, const RECT& AWindowRect); // standard frame
 void frame_sizes(DWORD AStyle, DWORD AExStyle, RECT& AInsets);
+// The platform's defaults for a window, then the window's WM_GETMINMAXINFO answer.
+MINMAXINFO min_max_info(HWND AWnd);
+// Where a maximized window goes (parent client coordinates).
+RECT maximized_rect(HWND AWnd, const MINMAXINFO& AInfo);
+
+// --- the non-client model ------------------------------------------------------------------------
+// Where the standard frame puts things, in window coordinates.
+struct NcLayout {
+  RECT Bounds{};  // the whole window
+  int Border = 0; // thickness of the outer frame
+  RECT Caption{}; // the coloured caption bar (empty without one)
+  RECT Icon{};    // the system-menu icon
+  RECT Close{}, Max{}, Min{}, Help{};
+  RECT TextArea{}; // where the caption text goes
+  RECT MenuBar{};
+  RECT VScroll{}, HScroll{}, Grip{};
+  RECT Client{}; // as the window's client area is now
+};
+NcLayout nc_layout(const Window* AWindow); // under the lock
+LRESULT nc_hit_test(const Window* AWindow, POINT AScreenPoint); // under the lock
+// Paints the frame; ARegion: 0 or 1 for all of it, else an update region in screen coordinates.
+void nc_paint(HWND AWnd, HRGN ARegion, HDC ADC = nullptr);
+LRESULT nc_activate(HWND AWnd, WPARAM AActive, LPARAM ALParam);
+void nc_button_down(HWND AWnd, WPARAM AHitTest, POINT AScreenPoint, bool ADouble);
+LRESULT sys_command(HWND AWnd, WPARAM ACommand, LPARAM ALParam);
+HICON window_small_icon(HWND AWnd); // for the caption, with the application icon as the last resort
+// Draws a caption bar with icon, text and buttons as DrawCaption and the frame do.
+void draw_caption_bar(HDC ADC, const RECT& ARect, HWND AWnd, UINT AFlags, const NcLayout* ALayout);
+// Text in the system fonts (the caption font, the small caption font or the menu font).
+enum class SysFont { Caption, SmallCaption, Menu };
+void draw_sys_text(HDC ADC, const String& AText, RECT ARect, SysFont AFont, COLORREF AColour, UINT AFormat);
+SIZE measure_sys_text(const String& AText, SysFont AFont, UINT AFormat);
+int sys_font_height(SysFont AFont);
+LOGFONTW system_font_log(SysFont AFont);
+int adjustable_metric(int AIndex); // -1 for the metrics the settings do not change
+// The modal move and size loop; ACommand is SC_MOVE or SC_SIZE with its low four bits.
+void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint);
+
+// --- menus ----------------------------------------------------------------------------------------
+int menu_bar_height(HWND AWnd, HMENU AMenu, int AWidth); // 0 without items
+void draw_menu_bar(HWND AWnd, HDC ADC, const RECT& ABar); // window coordinates
+// Opens the menu bar (AItem its item, -1 the first) or the system menu from the keyboard or mouse.
+void track_menu_bar(HWND AWnd, int AItem, bool AKeyboard, POINT AScreenPoint);
+void track_system_menu(HWND AWnd, POINT AScreenPoint, bool AKeyboard);
+int menu_bar_item_at(HWND AWnd, POINT AScreenPoint);
+int menu_mnemonic_index(HMENU AMenu, WCHAR AChar);
+void update_system_menu(HWND AWnd, HMENU AMenu);
+bool system_close_enabled(HWND AWnd);
+void window_menus_gone(Window* AWindow);
 
 // --- the display ----------------------------------------------------------------------------------
+std::vector<DisplayMonitor> display_monitors(); // never empty
+DisplayMonitor primary_monitor();
 void display_created(Window* AWindow);
 void display_destroyed(HWND AWnd);
 

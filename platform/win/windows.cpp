@@ -271,6 +271,7 @@ void release_window(const std::shared_ptr<Window>& AWindow) {
     AWindow->Class->WindowCount--;
     AWindow->Thread->WindowCount--;
     AWindow->Props.clear();
+    window_menus_gone(AWindow.get());
     unregister_window(AWindow->Handle);
   }
   kill_window_timers(AWindow->Handle);
@@ -418,6 +419,7 @@ HWND CreateWindowExW(DWORD AExStyle, LPCWSTR AClassName, LPCWSTR AWindowName, DW
     window->Proc = cls->Proc;
     window->Instance = AInstance;
     window->Id = (AStyle & WS_CHILD) ? reinterpret_cast<LONG_PTR>(AMenu) : 0;
+    window->Menu = (AStyle & WS_CHILD) || !IsMenu(AMenu) ? nullptr : AMenu;
     window->Extra.assign(static_cast<std::size_t>(cls->WndExtra), 0);
     window->Owner = owner;
     window->Rect = RECT{X, Y, X + std::max(AWidth, 0), Y + std::max(AHeight, 0)};
@@ -458,12 +460,7 @@ HWND CreateWindowExW(DWORD AExStyle, LPCWSTR AClassName, LPCWSTR AWindowName, DW
   }
 
   if ((AStyle & WS_THICKFRAME) || !(AStyle & (WS_POPUP | WS_CHILD))) {
-    MINMAXINFO info{};
-    RECT screen = desktop()->Rect;
-    info.ptMaxSize = POINT{rect_width(screen), rect_height(screen)};
-    info.ptMaxTrackSize = POINT{rect_width(screen) + 12, rect_height(screen) + 12};
-    info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    call_window(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    MINMAXINFO info = min_max_info(hwnd);
     StateGuard guard(state_lock());
     int cx = std::clamp<int>(rect_width(window->Rect), std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x),
                              info.ptMaxTrackSize.x);

@@ -1,6 +1,7 @@
 #pragma once
 // The window system's functions, structures, messages and constants under the platform's names.
 
+#include "platform/gdi/wingdi.h"
 #include "platform/rtl/windef.h"
 #include "platform/win/winbase.h"
 
@@ -835,6 +836,9 @@ constexpr int SM_CYCURSOR = 14;
 constexpr int SM_CYMENU = 15;
 constexpr int SM_CXFULLSCREEN = 16;
 constexpr int SM_CYFULLSCREEN = 17;
+constexpr int SM_CYKANJIWINDOW = 18;
+constexpr int SM_MOUSEPRESENT = 19;
+constexpr int SM_DEBUG = 22;
 constexpr int SM_CYVSCROLL = 20;
 constexpr int SM_CXHSCROLL = 21;
 constexpr int SM_SWAPBUTTON = 23;
@@ -851,26 +855,37 @@ constexpr int SM_CYDOUBLECLK = 37;
 constexpr int SM_CXICONSPACING = 38;
 constexpr int SM_CYICONSPACING = 39;
 constexpr int SM_MENUDROPALIGNMENT = 40;
+constexpr int SM_PENWINDOWS = 41;
+constexpr int SM_DBCSENABLED = 42;
 constexpr int SM_CMOUSEBUTTONS = 43;
+constexpr int SM_SECURE = 44;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
 constexpr int SM_CXSMICON = 49;
+constexpr int SM_CXMINSPACING = 47;
+constexpr int SM_CYMINSPACING = 48;
 constexpr int SM_CYSMICON = 50;
 constexpr int SM_CYSMCAPTION = 51;
 constexpr int SM_CXSMSIZE = 52;
 constexpr int SM_CYSMSIZE = 53;
 constexpr int SM_CXMENUSIZE = 54;
 constexpr int SM_CYMENUSIZE = 55;
+constexpr int SM_ARRANGE = 56;
 constexpr int SM_CXMINIMIZED = 57;
 constexpr int SM_CYMINIMIZED = 58;
 constexpr int SM_CXMAXTRACK = 59;
 constexpr int SM_CYMAXTRACK = 60;
 constexpr int SM_CXMAXIMIZED = 61;
 constexpr int SM_CYMAXIMIZED = 62;
+constexpr int SM_NETWORK = 63;
+constexpr int SM_CLEANBOOT = 67;
 constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
+constexpr int SM_SHOWSOUNDS = 70;
 constexpr int SM_CXMENUCHECK = 71;
 constexpr int SM_CYMENUCHECK = 72;
+constexpr int SM_SLOWMACHINE = 73;
+constexpr int SM_MIDEASTENABLED = 74;
 constexpr int SM_MOUSEWHEELPRESENT = 75;
 constexpr int SM_XVIRTUALSCREEN = 76;
 constexpr int SM_YVIRTUALSCREEN = 77;
@@ -878,8 +893,15 @@ constexpr int SM_CXVIRTUALSCREEN = 78;
 constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
 constexpr int SM_SAMEDISPLAYFORMAT = 81;
+constexpr int SM_IMMENABLED = 82;
 constexpr int SM_CXFOCUSBORDER = 83;
 constexpr int SM_CYFOCUSBORDER = 84;
+constexpr int SM_TABLETPC = 86;
+constexpr int SM_MEDIACENTER = 87;
+constexpr int SM_STARTER = 88;
+constexpr int SM_SERVERR2 = 89;
+constexpr int SM_MOUSEHORIZONTALWHEELPRESENT = 91;
+constexpr int SM_CXPADDEDBORDER = 92;
 constexpr int SM_REMOTESESSION = 0x1000;
 constexpr int SM_CXFIXEDFRAME = SM_CXDLGFRAME;
 constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
@@ -1096,3 +1118,582 @@ HMONITOR MonitorFromRect(const RECT* ARect, DWORD AFlags);
 HMONITOR MonitorFromWindow(HWND AWnd, DWORD AFlags);
 BOOL GetMonitorInfoW(HMONITOR AMonitor, MONITORINFO* AInfo);
 BOOL EnumDisplayMonitors(HDC ADC, const RECT* AClip, MONITORENUMPROC AProc, LPARAM AParam);
+
+// ---------------------------------------------------------------------------------------------
+// Geometry, the non-client area, regions and layered windows
+
+constexpr UINT WPF_SETMINPOSITION = 0x0001;
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
+constexpr UINT WPF_ASYNCWINDOWPLACEMENT = 0x0004;
+
+constexpr WPARAM SIZE_MAXSHOW = 3;
+constexpr WPARAM SIZE_MAXHIDE = 4;
+
+// WM_SIZING edges
+constexpr WPARAM WMSZ_LEFT = 1;
+constexpr WPARAM WMSZ_RIGHT = 2;
+constexpr WPARAM WMSZ_TOP = 3;
+constexpr WPARAM WMSZ_TOPLEFT = 4;
+constexpr WPARAM WMSZ_TOPRIGHT = 5;
+constexpr WPARAM WMSZ_BOTTOM = 6;
+constexpr WPARAM WMSZ_BOTTOMLEFT = 7;
+constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
+
+// WM_NCCALCSIZE answers
+constexpr LRESULT WVR_ALIGNTOP = 0x0010;
+constexpr LRESULT WVR_ALIGNLEFT = 0x0020;
+constexpr LRESULT WVR_ALIGNBOTTOM = 0x0040;
+constexpr LRESULT WVR_ALIGNRIGHT = 0x0080;
+constexpr LRESULT WVR_HREDRAW = 0x0100;
+constexpr LRESULT WVR_VREDRAW = 0x0200;
+constexpr LRESULT WVR_REDRAW = WVR_HREDRAW | WVR_VREDRAW;
+constexpr LRESULT WVR_VALIDRECTS = 0x0400;
+
+// DrawCaption
+constexpr UINT DC_ACTIVE = 0x0001;
+constexpr UINT DC_SMALLCAP = 0x0002;
+constexpr UINT DC_ICON = 0x0004;
+constexpr UINT DC_TEXT = 0x0008;
+constexpr UINT DC_INBUTTON = 0x0010;
+constexpr UINT DC_GRADIENT = 0x0020;
+constexpr UINT DC_BUTTONS = 0x1000;
+
+// FlashWindowEx
+constexpr DWORD FLASHW_STOP = 0;
+constexpr DWORD FLASHW_CAPTION = 0x00000001;
+constexpr DWORD FLASHW_TRAY = 0x00000002;
+constexpr DWORD FLASHW_ALL = FLASHW_CAPTION | FLASHW_TRAY;
+constexpr DWORD FLASHW_TIMER = 0x00000004;
+constexpr DWORD FLASHW_TIMERNOFG = 0x0000000C;
+struct FLASHWINFO {
+  UINT cbSize;
+  HWND hwnd;
+  DWORD dwFlags;
+  UINT uCount;
+  DWORD dwTimeout;
+};
+
+// UpdateLayeredWindow
+constexpr DWORD ULW_COLORKEY = 0x00000001;
+constexpr DWORD ULW_ALPHA = 0x00000002;
+constexpr DWORD ULW_OPAQUE = 0x00000004;
+
+// AnimateWindow
+constexpr DWORD AW_HOR_POSITIVE = 0x00000001;
+constexpr DWORD AW_HOR_NEGATIVE = 0x00000002;
+constexpr DWORD AW_VER_POSITIVE = 0x00000004;
+constexpr DWORD AW_VER_NEGATIVE = 0x00000008;
+constexpr DWORD AW_CENTER = 0x00000010;
+constexpr DWORD AW_HIDE = 0x00010000;
+constexpr DWORD AW_ACTIVATE = 0x00020000;
+constexpr DWORD AW_SLIDE = 0x00040000;
+constexpr DWORD AW_BLEND = 0x00080000;
+
+// ---------------------------------------------------------------------------------------------
+// Menus
+
+constexpr UINT MF_INSERT = 0x00000000;
+constexpr UINT MF_CHANGE = 0x00000080;
+constexpr UINT MF_APPEND = 0x00000100;
+constexpr UINT MF_DELETE = 0x00000200;
+constexpr UINT MF_REMOVE = 0x00001000;
+constexpr UINT MF_BYCOMMAND = 0x00000000;
+constexpr UINT MF_BYPOSITION = 0x00000400;
+constexpr UINT MF_SEPARATOR = 0x00000800;
+constexpr UINT MF_ENABLED = 0x00000000;
+constexpr UINT MF_GRAYED = 0x00000001;
+constexpr UINT MF_DISABLED = 0x00000002;
+constexpr UINT MF_UNCHECKED = 0x00000000;
+constexpr UINT MF_CHECKED = 0x00000008;
+constexpr UINT MF_USECHECKBITMAPS = 0x00000200;
+constexpr UINT MF_STRING = 0x00000000;
+constexpr UINT MF_BITMAP = 0x00000004;
+constexpr UINT MF_OWNERDRAW = 0x00000100;
+constexpr UINT MF_POPUP = 0x00000010;
+constexpr UINT MF_MENUBARBREAK = 0x00000020;
+constexpr UINT MF_MENUBREAK = 0x00000040;
+constexpr UINT MF_UNHILITE = 0x00000000;
+constexpr UINT MF_HILITE = 0x00000080;
+constexpr UINT MF_DEFAULT = 0x00001000;
+constexpr UINT MF_SYSMENU = 0x00002000;
+constexpr UINT MF_HELP = 0x00004000;
+constexpr UINT MF_RIGHTJUSTIFY = 0x00004000;
+constexpr UINT MF_MOUSESELECT = 0x00008000;
+constexpr UINT MF_END = 0x00000080;
+
+constexpr UINT MFT_STRING = MF_STRING;
+constexpr UINT MFT_BITMAP = MF_BITMAP;
+constexpr UINT MFT_MENUBARBREAK = MF_MENUBARBREAK;
+constexpr UINT MFT_MENUBREAK = MF_MENUBREAK;
+constexpr UINT MFT_OWNERDRAW = MF_OWNERDRAW;
+constexpr UINT MFT_RADIOCHECK = 0x00000200;
+constexpr UINT MFT_SEPARATOR = MF_SEPARATOR;
+constexpr UINT MFT_RIGHTORDER = 0x00002000;
+constexpr UINT MFT_RIGHTJUSTIFY = MF_RIGHTJUSTIFY;
+
+constexpr UINT MFS_GRAYED = 0x00000003;
+constexpr UINT MFS_DISABLED = MFS_GRAYED;
+constexpr UINT MFS_CHECKED = MF_CHECKED;
+constexpr UINT MFS_HILITE = MF_HILITE;
+constexpr UINT MFS_ENABLED = MF_ENABLED;
+constexpr UINT MFS_UNCHECKED = MF_UNCHECKED;
+constexpr UINT MFS_UNHILITE = MF_UNHILITE;
+constexpr UINT MFS_DEFAULT = MF_DEFAULT;
+
+constexpr UINT MIIM_STATE = 0x00000001;
+constexpr UINT MIIM_ID = 0x00000002;
+constexpr UINT MIIM_SUBMENU = 0x00000004;
+constexpr UINT MIIM_CHECKMARKS = 0x00000008;
+constexpr UINT MIIM_TYPE = 0x00000010;
+constexpr UINT MIIM_DATA = 0x00000020;
+constexpr UINT MIIM_STRING = 0x00000040;
+constexpr UINT MIIM_BITMAP = 0x00000080;
+constexpr UINT MIIM_FTYPE = 0x00000100;
+
+// Item bitmaps the menu draws itself.
+inline const HBITMAP HBMMENU_CALLBACK = HandleFromNumber<HBITMAP>(static_cast<std::uintptr_t>(-1));
+inline const HBITMAP HBMMENU_SYSTEM = HandleFromNumber<HBITMAP>(1);
+inline const HBITMAP HBMMENU_MBAR_RESTORE = HandleFromNumber<HBITMAP>(2);
+inline const HBITMAP HBMMENU_MBAR_MINIMIZE = HandleFromNumber<HBITMAP>(3);
+inline const HBITMAP HBMMENU_MBAR_CLOSE = HandleFromNumber<HBITMAP>(5);
+inline const HBITMAP HBMMENU_MBAR_CLOSE_D = HandleFromNumber<HBITMAP>(6);
+inline const HBITMAP HBMMENU_MBAR_MINIMIZE_D = HandleFromNumber<HBITMAP>(7);
+inline const HBITMAP HBMMENU_POPUP_CLOSE = HandleFromNumber<HBITMAP>(8);
+inline const HBITMAP HBMMENU_POPUP_RESTORE = HandleFromNumber<HBITMAP>(9);
+inline const HBITMAP HBMMENU_POPUP_MAXIMIZE = HandleFromNumber<HBITMAP>(10);
+inline const HBITMAP HBMMENU_POPUP_MINIMIZE = HandleFromNumber<HBITMAP>(11);
+
+constexpr DWORD MIM_MAXHEIGHT = 0x00000001;
+constexpr DWORD MIM_BACKGROUND = 0x00000002;
+constexpr DWORD MIM_HELPID = 0x00000004;
+constexpr DWORD MIM_MENUDATA = 0x00000008;
+constexpr DWORD MIM_STYLE = 0x00000010;
+constexpr DWORD MIM_APPLYTOSUBMENUS = 0x80000000;
+constexpr DWORD MNS_NOCHECK = 0x80000000;
+constexpr DWORD MNS_MODELESS = 0x40000000;
+constexpr DWORD MNS_DRAGDROP = 0x20000000;
+constexpr DWORD MNS_AUTODISMISS = 0x10000000;
+constexpr DWORD MNS_NOTIFYBYPOS = 0x08000000;
+constexpr DWORD MNS_CHECKORBMP = 0x04000000;
+
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_HORIZONTAL = 0x0000;
+constexpr UINT TPM_VERTICAL = 0x0040;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+constexpr UINT TPM_RECURSE = 0x0001;
+constexpr UINT TPM_HORPOSANIMATION = 0x0400;
+constexpr UINT TPM_HORNEGANIMATION = 0x0800;
+constexpr UINT TPM_VERPOSANIMATION = 0x1000;
+constexpr UINT TPM_VERNEGANIMATION = 0x2000;
+constexpr UINT TPM_NOANIMATION = 0x4000;
+constexpr UINT TPM_LAYOUTRTL = 0x8000;
+
+// WM_ENTERIDLE sources
+constexpr WPARAM MSGF_DIALOGBOX = 0;
+constexpr WPARAM MSGF_MENU = 2;
+// WM_MENUCHAR answers (high word)
+constexpr LRESULT MNC_IGNORE = 0;
+constexpr LRESULT MNC_CLOSE = 1;
+constexpr LRESULT MNC_EXECUTE = 2;
+constexpr LRESULT MNC_SELECT = 3;
+
+constexpr UINT WM_MENURBUTTONUP = 0x0122;
+constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
+constexpr UINT WM_MENUCOMMAND = 0x0126;
+constexpr UINT WM_NEXTMENU = 0x0213;
+
+// Owner-drawn items
+constexpr UINT ODT_MENU = 1;
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODT_STATIC = 5;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_DEFAULT = 0x0020;
+constexpr UINT ODS_HOTLIGHT = 0x0040;
+constexpr UINT ODS_INACTIVE = 0x0080;
+constexpr UINT ODS_NOACCEL = 0x0100;
+constexpr UINT ODS_NOFOCUSRECT = 0x0200;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+// The platform's 32-bit record sizes, which callers may give in cbSize.
+constexpr UINT kMenuItemInfoSize95 = 44;
+constexpr UINT kMenuItemInfoSize32 = 48;
+
+struct MENUITEMINFOW {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPWSTR dwTypeData;
+  UINT cch;
+  HBITMAP hbmpItem;
+};
+
+struct MENUINFO {
+  DWORD cbSize;
+  DWORD fMask;
+  DWORD dwStyle;
+  UINT cyMax;
+  HBRUSH hbrBack;
+  DWORD dwContextHelpID;
+  ULONG_PTR dwMenuData;
+};
+
+struct TPMPARAMS {
+  UINT cbSize;
+  RECT rcExclude;
+};
+
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  ULONG_PTR itemData;
+};
+
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  ULONG_PTR itemData;
+};
+
+// ---------------------------------------------------------------------------------------------
+// System parameters
+
+constexpr UINT SPI_GETBEEP = 0x0001;
+constexpr UINT SPI_GETMOUSE = 0x0003;
+constexpr UINT SPI_GETBORDER = 0x0005;
+constexpr UINT SPI_GETKEYBOARDSPEED = 0x000A;
+constexpr UINT SPI_ICONHORIZONTALSPACING = 0x000D;
+constexpr UINT SPI_GETSCREENSAVETIMEOUT = 0x000E;
+constexpr UINT SPI_GETSCREENSAVEACTIVE = 0x0010;
+constexpr UINT SPI_GETKEYBOARDDELAY = 0x0016;
+constexpr UINT SPI_ICONVERTICALSPACING = 0x0018;
+constexpr UINT SPI_GETICONTITLEWRAP = 0x0019;
+constexpr UINT SPI_GETMENUDROPALIGNMENT = 0x001B;
+constexpr UINT SPI_SETDOUBLECLKWIDTH = 0x001D;
+constexpr UINT SPI_SETDOUBLECLKHEIGHT = 0x001E;
+constexpr UINT SPI_GETICONTITLELOGFONT = 0x001F;
+constexpr UINT SPI_SETDOUBLECLICKTIME = 0x0020;
+constexpr UINT SPI_SETMOUSEBUTTONSWAP = 0x0021;
+constexpr UINT SPI_GETFASTTASKSWITCH = 0x0023;
+constexpr UINT SPI_SETDRAGFULLWINDOWS = 0x0025;
+constexpr UINT SPI_GETDRAGFULLWINDOWS = 0x0026;
+constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+constexpr UINT SPI_SETNONCLIENTMETRICS = 0x002A;
+constexpr UINT SPI_GETMINIMIZEDMETRICS = 0x002B;
+constexpr UINT SPI_GETICONMETRICS = 0x002D;
+constexpr UINT SPI_SETWORKAREA = 0x002F;
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+constexpr UINT SPI_GETHIGHCONTRAST = 0x0042;
+constexpr UINT SPI_SETHIGHCONTRAST = 0x0043;
+constexpr UINT SPI_GETKEYBOARDPREF = 0x0044;
+constexpr UINT SPI_GETSCREENREADER = 0x0046;
+constexpr UINT SPI_GETANIMATION = 0x0048;
+constexpr UINT SPI_SETANIMATION = 0x0049;
+constexpr UINT SPI_GETFONTSMOOTHING = 0x004A;
+constexpr UINT SPI_SETFONTSMOOTHING = 0x004B;
+constexpr UINT SPI_SETDRAGWIDTH = 0x004C;
+constexpr UINT SPI_SETDRAGHEIGHT = 0x004D;
+constexpr UINT SPI_GETLOWPOWERACTIVE = 0x0053;
+constexpr UINT SPI_GETPOWEROFFACTIVE = 0x0054;
+constexpr UINT SPI_SETCURSORS = 0x0057;
+constexpr UINT SPI_SETICONS = 0x0058;
+constexpr UINT SPI_GETDEFAULTINPUTLANG = 0x0059;
+constexpr UINT SPI_GETMOUSETRAILS = 0x005E;
+constexpr UINT SPI_GETSNAPTODEFBUTTON = 0x005F;
+constexpr UINT SPI_GETMOUSEHOVERWIDTH = 0x0062;
+constexpr UINT SPI_GETMOUSEHOVERHEIGHT = 0x0064;
+constexpr UINT SPI_GETMOUSEHOVERTIME = 0x0066;
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
+constexpr UINT SPI_GETMENUSHOWDELAY = 0x006A;
+constexpr UINT SPI_GETWHEELSCROLLCHARS = 0x006C;
+constexpr UINT SPI_SETWHEELSCROLLCHARS = 0x006D;
+constexpr UINT SPI_GETSHOWIMEUI = 0x006E;
+constexpr UINT SPI_GETMOUSESPEED = 0x0070;
+constexpr UINT SPI_GETSCREENSAVERRUNNING = 0x0072;
+constexpr UINT SPI_GETACTIVEWINDOWTRACKING = 0x1000;
+constexpr UINT SPI_GETMENUANIMATION = 0x1002;
+constexpr UINT SPI_SETMENUANIMATION = 0x1003;
+constexpr UINT SPI_GETCOMBOBOXANIMATION = 0x1004;
+constexpr UINT SPI_SETCOMBOBOXANIMATION = 0x1005;
+constexpr UINT SPI_GETLISTBOXSMOOTHSCROLLING = 0x1006;
+constexpr UINT SPI_SETLISTBOXSMOOTHSCROLLING = 0x1007;
+constexpr UINT SPI_GETGRADIENTCAPTIONS = 0x1008;
+constexpr UINT SPI_SETGRADIENTCAPTIONS = 0x1009;
+constexpr UINT SPI_GETKEYBOARDCUES = 0x100A;
+constexpr UINT SPI_SETKEYBOARDCUES = 0x100B;
+constexpr UINT SPI_GETMENUUNDERLINES = SPI_GETKEYBOARDCUES;
+constexpr UINT SPI_SETMENUUNDERLINES = SPI_SETKEYBOARDCUES;
+constexpr UINT SPI_GETACTIVEWNDTRKZORDER = 0x100C;
+constexpr UINT SPI_GETHOTTRACKING = 0x100E;
+constexpr UINT SPI_SETHOTTRACKING = 0x100F;
+constexpr UINT SPI_GETMENUFADE = 0x1012;
+constexpr UINT SPI_SETMENUFADE = 0x1013;
+constexpr UINT SPI_GETSELECTIONFADE = 0x1014;
+constexpr UINT SPI_SETSELECTIONFADE = 0x1015;
+constexpr UINT SPI_GETTOOLTIPANIMATION = 0x1016;
+constexpr UINT SPI_SETTOOLTIPANIMATION = 0x1017;
+constexpr UINT SPI_GETTOOLTIPFADE = 0x1018;
+constexpr UINT SPI_SETTOOLTIPFADE = 0x1019;
+constexpr UINT SPI_GETCURSORSHADOW = 0x101A;
+constexpr UINT SPI_GETMOUSESONAR = 0x101C;
+constexpr UINT SPI_GETMOUSECLICKLOCK = 0x101E;
+constexpr UINT SPI_GETMOUSEVANISH = 0x1020;
+constexpr UINT SPI_GETFLATMENU = 0x1022;
+constexpr UINT SPI_SETFLATMENU = 0x1023;
+constexpr UINT SPI_GETDROPSHADOW = 0x1024;
+constexpr UINT SPI_SETDROPSHADOW = 0x1025;
+constexpr UINT SPI_GETBLOCKSENDINPUTRESETS = 0x1026;
+constexpr UINT SPI_GETUIEFFECTS = 0x103E;
+constexpr UINT SPI_SETUIEFFECTS = 0x103F;
+constexpr UINT SPI_GETCLIENTAREAANIMATION = 0x1042;
+constexpr UINT SPI_GETFOREGROUNDLOCKTIMEOUT = 0x2000;
+constexpr UINT SPI_GETACTIVEWNDTRKTIMEOUT = 0x2002;
+constexpr UINT SPI_GETFOREGROUNDFLASHCOUNT = 0x2004;
+constexpr UINT SPI_GETCARETWIDTH = 0x2006;
+constexpr UINT SPI_GETMOUSECLICKLOCKTIME = 0x2008;
+constexpr UINT SPI_GETFONTSMOOTHINGTYPE = 0x200A;
+constexpr UINT SPI_GETFONTSMOOTHINGCONTRAST = 0x200C;
+constexpr UINT SPI_GETFOCUSBORDERWIDTH = 0x200E;
+constexpr UINT SPI_GETFOCUSBORDERHEIGHT = 0x2010;
+constexpr UINT SPI_GETFONTSMOOTHINGORIENTATION = 0x2012;
+
+constexpr UINT SPIF_UPDATEINIFILE = 0x0001;
+constexpr UINT SPIF_SENDCHANGE = 0x0002;
+constexpr UINT SPIF_SENDWININICHANGE = SPIF_SENDCHANGE;
+
+constexpr UINT FE_FONTSMOOTHINGSTANDARD = 0x0001;
+constexpr UINT FE_FONTSMOOTHINGCLEARTYPE = 0x0002;
+constexpr DWORD HCF_HIGHCONTRASTON = 0x00000001;
+constexpr DWORD HCF_AVAILABLE = 0x00000002;
+
+// 504 bytes, the padded border width included.
+struct NONCLIENTMETRICSW {
+  UINT cbSize;
+  int iBorderWidth;
+  int iScrollWidth;
+  int iScrollHeight;
+  int iCaptionWidth;
+  int iCaptionHeight;
+  LOGFONTW lfCaptionFont;
+  int iSmCaptionWidth;
+  int iSmCaptionHeight;
+  LOGFONTW lfSmCaptionFont;
+  int iMenuWidth;
+  int iMenuHeight;
+  LOGFONTW lfMenuFont;
+  LOGFONTW lfStatusFont;
+  LOGFONTW lfMessageFont;
+  int iPaddedBorderWidth;
+};
+
+struct ANIMATIONINFO {
+  UINT cbSize;
+  int iMinAnimate;
+};
+
+struct HIGHCONTRASTW {
+  UINT cbSize;
+  DWORD dwFlags;
+  LPWSTR lpszDefaultScheme;
+};
+
+struct ICONMETRICSW {
+  UINT cbSize;
+  int iHorzSpacing;
+  int iVertSpacing;
+  int iTitleWrap;
+  LOGFONTW lfFont;
+};
+
+struct MINIMIZEDMETRICS {
+  UINT cbSize;
+  int iWidth;
+  int iHorzGap;
+  int iVertGap;
+  int iArrange;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Cursors, icons and system bitmaps
+
+inline const LPCWSTR IDC_ARROW = MAKEINTRESOURCEW(32512);
+inline const LPCWSTR IDC_IBEAM = MAKEINTRESOURCEW(32513);
+inline const LPCWSTR IDC_WAIT = MAKEINTRESOURCEW(32514);
+inline const LPCWSTR IDC_CROSS = MAKEINTRESOURCEW(32515);
+inline const LPCWSTR IDC_UPARROW = MAKEINTRESOURCEW(32516);
+inline const LPCWSTR IDC_SIZE = MAKEINTRESOURCEW(32640);
+inline const LPCWSTR IDC_ICON = MAKEINTRESOURCEW(32641);
+inline const LPCWSTR IDC_SIZENWSE = MAKEINTRESOURCEW(32642);
+inline const LPCWSTR IDC_SIZENESW = MAKEINTRESOURCEW(32643);
+inline const LPCWSTR IDC_SIZEWE = MAKEINTRESOURCEW(32644);
+inline const LPCWSTR IDC_SIZENS = MAKEINTRESOURCEW(32645);
+inline const LPCWSTR IDC_SIZEALL = MAKEINTRESOURCEW(32646);
+inline const LPCWSTR IDC_NO = MAKEINTRESOURCEW(32648);
+inline const LPCWSTR IDC_HAND = MAKEINTRESOURCEW(32649);
+inline const LPCWSTR IDC_APPSTARTING = MAKEINTRESOURCEW(32650);
+inline const LPCWSTR IDC_HELP = MAKEINTRESOURCEW(32651);
+
+inline const LPCWSTR IDI_APPLICATION = MAKEINTRESOURCEW(32512);
+inline const LPCWSTR IDI_HAND = MAKEINTRESOURCEW(32513);
+inline const LPCWSTR IDI_QUESTION = MAKEINTRESOURCEW(32514);
+inline const LPCWSTR IDI_EXCLAMATION = MAKEINTRESOURCEW(32515);
+inline const LPCWSTR IDI_ASTERISK = MAKEINTRESOURCEW(32516);
+inline const LPCWSTR IDI_WINLOGO = MAKEINTRESOURCEW(32517);
+inline const LPCWSTR IDI_SHIELD = MAKEINTRESOURCEW(32518);
+inline const LPCWSTR IDI_WARNING = IDI_EXCLAMATION;
+inline const LPCWSTR IDI_ERROR = IDI_HAND;
+inline const LPCWSTR IDI_INFORMATION = IDI_ASTERISK;
+
+constexpr UINT OCR_NORMAL = 32512;
+constexpr UINT OCR_IBEAM = 32513;
+constexpr UINT OCR_WAIT = 32514;
+constexpr UINT OCR_CROSS = 32515;
+constexpr UINT OCR_UP = 32516;
+constexpr UINT OCR_SIZENWSE = 32642;
+constexpr UINT OCR_SIZENESW = 32643;
+constexpr UINT OCR_SIZEWE = 32644;
+constexpr UINT OCR_SIZENS = 32645;
+constexpr UINT OCR_SIZEALL = 32646;
+constexpr UINT OCR_NO = 32648;
+constexpr UINT OCR_HAND = 32649;
+constexpr UINT OCR_APPSTARTING = 32650;
+constexpr UINT OIC_SAMPLE = 32512;
+constexpr UINT OIC_HAND = 32513;
+constexpr UINT OIC_QUES = 32514;
+constexpr UINT OIC_BANG = 32515;
+constexpr UINT OIC_NOTE = 32516;
+constexpr UINT OIC_WINLOGO = 32517;
+constexpr UINT OIC_WARNING = OIC_BANG;
+constexpr UINT OIC_ERROR = OIC_HAND;
+constexpr UINT OIC_INFORMATION = OIC_NOTE;
+
+constexpr UINT OBM_CLOSE = 32754;
+constexpr UINT OBM_UPARROW = 32753;
+constexpr UINT OBM_DNARROW = 32752;
+constexpr UINT OBM_RGARROW = 32751;
+constexpr UINT OBM_LFARROW = 32750;
+constexpr UINT OBM_REDUCE = 32749;
+constexpr UINT OBM_ZOOM = 32748;
+constexpr UINT OBM_RESTORE = 32747;
+constexpr UINT OBM_REDUCED = 32746;
+constexpr UINT OBM_ZOOMD = 32745;
+constexpr UINT OBM_RESTORED = 32744;
+constexpr UINT OBM_UPARROWD = 32743;
+constexpr UINT OBM_DNARROWD = 32742;
+constexpr UINT OBM_RGARROWD = 32741;
+constexpr UINT OBM_LFARROWD = 32740;
+constexpr UINT OBM_MNARROW = 32739;
+constexpr UINT OBM_COMBO = 32738;
+constexpr UINT OBM_UPARROWI = 32737;
+constexpr UINT OBM_DNARROWI = 32736;
+constexpr UINT OBM_RGARROWI = 32735;
+constexpr UINT OBM_LFARROWI = 32734;
+constexpr UINT OBM_SIZE = 32766;
+constexpr UINT OBM_BTSIZE = 32761;
+constexpr UINT OBM_CHECK = 32760;
+constexpr UINT OBM_CHECKBOXES = 32759;
+constexpr UINT OBM_BTNCORNERS = 32758;
+
+
+// ---------------------------------------------------------------------------------------------
+// Functions of this part
+
+BOOL GetWindowRgnBox(HWND AWnd, LPRECT ARect);
+BOOL UpdateLayeredWindow(HWND AWnd, HDC ADstDC, POINT* ADstPoint, SIZE* ASize, HDC ASrcDC, POINT* ASrcPoint,
+                         COLORREF AKey, BLENDFUNCTION* ABlend, DWORD AFlags);
+BOOL AnimateWindow(HWND AWnd, DWORD ATime, DWORD AFlags);
+HDWP BeginDeferWindowPos(int ANumWindows);
+HDWP DeferWindowPos(HDWP AInfo, HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, UINT AFlags);
+BOOL EndDeferWindowPos(HDWP AInfo);
+BOOL OpenIcon(HWND AWnd);
+BOOL CloseWindow(HWND AWnd);
+BOOL DrawCaption(HWND AWnd, HDC ADC, const RECT* ARect, UINT AFlags);
+BOOL FlashWindow(HWND AWnd, BOOL AInvert);
+BOOL FlashWindowEx(FLASHWINFO* AInfo);
+
+// Menus
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+BOOL DestroyMenu(HMENU AMenu);
+BOOL IsMenu(HMENU AMenu);
+BOOL AppendMenuW(HMENU AMenu, UINT AFlags, UINT_PTR AIdNewItem, LPCWSTR ANewItem);
+BOOL InsertMenuW(HMENU AMenu, UINT APosition, UINT AFlags, UINT_PTR AIdNewItem, LPCWSTR ANewItem);
+BOOL ModifyMenuW(HMENU AMenu, UINT APosition, UINT AFlags, UINT_PTR AIdNewItem, LPCWSTR ANewItem);
+BOOL InsertMenuItemW(HMENU AMenu, UINT AItem, BOOL AByPosition, const MENUITEMINFOW* AInfo);
+BOOL SetMenuItemInfoW(HMENU AMenu, UINT AItem, BOOL AByPosition, const MENUITEMINFOW* AInfo);
+BOOL GetMenuItemInfoW(HMENU AMenu, UINT AItem, BOOL AByPosition, MENUITEMINFOW* AInfo);
+int GetMenuItemCount(HMENU AMenu);
+UINT GetMenuItemID(HMENU AMenu, int APosition);
+HMENU GetSubMenu(HMENU AMenu, int APosition);
+UINT GetMenuState(HMENU AMenu, UINT AId, UINT AFlags);
+int GetMenuStringW(HMENU AMenu, UINT AItem, LPWSTR AText, int AMaxCount, UINT AFlags);
+BOOL EnableMenuItem(HMENU AMenu, UINT AIdEnableItem, UINT AEnable);
+DWORD CheckMenuItem(HMENU AMenu, UINT AIdCheckItem, UINT ACheck);
+BOOL CheckMenuRadioItem(HMENU AMenu, UINT AFirst, UINT ALast, UINT ACheck, UINT AFlags);
+BOOL HiliteMenuItem(HWND AWnd, HMENU AMenu, UINT AIdHiliteItem, UINT AHilite);
+BOOL RemoveMenu(HMENU AMenu, UINT APosition, UINT AFlags);
+BOOL DeleteMenu(HMENU AMenu, UINT APosition, UINT AFlags);
+BOOL SetMenuDefaultItem(HMENU AMenu, UINT AItem, UINT AByPosition);
+UINT GetMenuDefaultItem(HMENU AMenu, UINT AByPosition, UINT AFlags);
+BOOL SetMenuInfo(HMENU AMenu, const MENUINFO* AInfo);
+BOOL GetMenuInfo(HMENU AMenu, MENUINFO* AInfo);
+BOOL SetMenuItemBitmaps(HMENU AMenu, UINT APosition, UINT AFlags, HBITMAP AUnchecked, HBITMAP AChecked);
+LONG GetMenuCheckMarkDimensions();
+HMENU LoadMenuW(HINSTANCE AInstance, LPCWSTR AName);
+HMENU LoadMenuIndirectW(const void* ATemplate);
+HMENU GetMenu(HWND AWnd);
+BOOL SetMenu(HWND AWnd, HMENU AMenu);
+BOOL DrawMenuBar(HWND AWnd);
+BOOL GetMenuItemRect(HWND AWnd, HMENU AMenu, UINT AItem, LPRECT ARect);
+int MenuItemFromPoint(HWND AWnd, HMENU AMenu, POINT APoint);
+HMENU GetSystemMenu(HWND AWnd, BOOL ARevert);
+BOOL TrackPopupMenu(HMENU AMenu, UINT AFlags, int X, int Y, int AReserved, HWND AWnd, const RECT* ARect);
+BOOL TrackPopupMenuEx(HMENU AMenu, UINT AFlags, int X, int Y, HWND AWnd, TPMPARAMS* AParams);
+BOOL EndMenu();
+
+// System parameters
+BOOL SystemParametersInfoW(UINT AAction, UINT AParam, void* AData, UINT AWinIni);
+BOOL ClipCursor(const RECT* ARect);
+BOOL GetClipCursor(LPRECT ARect);
+
+// Cursors, icons and bitmaps from resources and from the system
+HCURSOR LoadCursorW(HINSTANCE AInstance, LPCWSTR AName);
+HICON LoadIconW(HINSTANCE AInstance, LPCWSTR AName);
+HBITMAP LoadBitmapW(HINSTANCE AInstance, LPCWSTR AName);
+HANDLE LoadImageW(HINSTANCE AInstance, LPCWSTR AName, UINT AType, int CX, int CY, UINT AFlags);
+HICON CreateIconFromResourceEx(BYTE* ABits, DWORD ASize, BOOL AIcon, DWORD AVersion, int CX, int CY, UINT AFlags);
+int LookupIconIdFromDirectoryEx(BYTE* ADirectory, BOOL AIcon, int CX, int CY, UINT AFlags);
+HCURSOR CopyCursor(HCURSOR ACursor);
+BOOL SetSystemCursor(HCURSOR ACursor, DWORD AId);

@@ -137,7 +137,7 @@ TEST_F(InputTest, MouseMessagesUseClientCoordinatesAndNonClientHitCodes) {
   const Logged* down = Last(hwnd, WM_LBUTTONDOWN);
   ASSERT_TRUE(down);
   EXPECT_EQ(down->WParam, MK_LBUTTON | MK_SHIFT);
-  EXPECT_EQ(down->LParam, MAKELPARAM(150 - 104, 160 - 122)); // the frame is 4 wide, the caption 18 high
+  EXPECT_EQ(down->LParam, MAKELPARAM(150 - 104, 160 - 123)); // the frame is 4 wide, the caption 19 high
   EXPECT_EQ(Last(hwnd, WM_LBUTTONUP)->WParam, MK_SHIFT);
   const Logged* nc = Last(hwnd, WM_NCLBUTTONDOWN);
   ASSERT_TRUE(nc);

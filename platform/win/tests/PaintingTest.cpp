@@ -145,9 +145,9 @@ TEST_F(PaintingTest, InternalPaintAndTheFrame) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
   Pump();
   EXPECT_EQ(Messages(hwnd, {WM_NCPAINT, WM_PAINT}), (std::vector<UINT>{WM_PAINT, WM_NCPAINT}));
-  // The standard frame: a raised edge, an active caption.
+  // The standard frame: a raised edge, an active caption starting from its colour at the left.
   auto desktop = kx::display::CaptureDesktop();
-  EXPECT_EQ(desktop->Pixel(50, 10) & 0xFFFFFF, rgb_of(GetSysColor(COLOR_ACTIVECAPTION)));
+  EXPECT_EQ(desktop->Pixel(4, 10) & 0xFFFFFF, rgb_of(GetSysColor(COLOR_ACTIVECAPTION)));
   EXPECT_EQ(desktop->Pixel(0, 50) & 0xFFFFFF, rgb_of(GetSysColor(COLOR_3DLIGHT)));
   if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);

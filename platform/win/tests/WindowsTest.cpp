@@ -35,9 +35,9 @@ TEST_F(WindowsTest, CreationSendsThePlatformSequence) {
   GetWindowRect(hwnd, &window);
   GetClientRect(hwnd, &client);
   EXPECT_EQ(window, (RECT{10, 20, 310, 220}));
-  EXPECT_EQ(client, (RECT{0, 0, 300 - 8, 200 - 8 - 18}));
+  EXPECT_EQ(client, (RECT{0, 0, 300 - 8, 200 - 8 - 19})); // the caption counts its line below
   const Logged* size = Last(hwnd, WM_SIZE);
-  EXPECT_EQ(size->LParam, MAKELPARAM(292, 174));
+  EXPECT_EQ(size->LParam, MAKELPARAM(292, 173));
   EXPECT_TRUE(IsWindowVisible(hwnd));
   EXPECT_EQ(GetActiveWindow(), hwnd);
   EXPECT_EQ(GetFocus(), hwnd);

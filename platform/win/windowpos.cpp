@@ -1,43 +1,14 @@
-// Position, size, z-order and visibility: SetWindowPos with its messages, ShowWindow with minimize
-// and maximize, coordinates, the standard frame's sizes, window regions and layered attributes.
+// Position, size, z-order and visibility: SetWindowPos with its messages, deferred positions, and
+// ShowWindow with minimize and maximize.
 
 #include <algorithm>
 
+#include "platform/rtl/HandleTable.h"
 #include "platform/win/display.h"
 #include "platform/win/gdibridge.h"
 #include "platform/win/internal.h"
 
 namespace kx::win::detail {
-
-void frame_sizes(DWORD AStyle, DWORD AExStyle, RECT& AInsets) {
-  int border = 0;
-  if (AStyle & WS_THICKFRAME)
-    border = GetSystemMetrics(SM_CXFRAME);
-  else if ((AStyle & WS_DLGFRAME) || (AExStyle & WS_EX_DLGMODALFRAME))
-    border = GetSystemMetrics(SM_CXDLGFRAME);
-  else if (AStyle & WS_BORDER)
-    border = GetSystemMetrics(SM_CXBORDER);
-  if (AExStyle & WS_EX_CLIENTEDGE) border += GetSystemMetrics(SM_CXEDGE);
-  if (AExStyle & WS_EX_STATICEDGE) border += GetSystemMetrics(SM_CXBORDER);
-  AInsets = RECT{border, border, border, border};
-  if ((AStyle & WS_CAPTION) == WS_CAPTION)
-    AInsets.top +=
-        (AExStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION) - 1;
-}
-
-RECT default_nc_client(const Window* AWindow, const RECT& AWindowRect) {
-  RECT insets;
-  frame_sizes(AWindow->Style, AWindow->ExStyle, insets);
-  if (AWindow->Style & WS_MINIMIZE)
-    return RECT{AWindowRect.left, AWindowRect.top, AWindowRect.left, AWindowRect.top};
-  RECT client{AWindowRect.left + insets.left, AWindowRect.top + insets.top, AWindowRect.right - insets.right,
-              AWindowRect.bottom - insets.bottom};
-  if (AWindow->Style & WS_VSCROLL) client.right -= GetSystemMetrics(SM_CXVSCROLL);
-  if (AWindow->Style & WS_HSCROLL) client.bottom -= GetSystemMetrics(SM_CYHSCROLL);
-  client.right = std::max(client.right, client.left);
-  client.bottom = std::max(client.bottom, client.top);
-  return client;
-}
 
 namespace {
 
@@ -288,6 +259,9 @@ BOOL ShowWindow(HWND AWnd, int ACmdShow) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  RECT maximized_target{};
+  if (new_state == WS_MAXIMIZE && !(window->Style & WS_MAXIMIZE))
+    maximized_target = maximized_rect(AWnd, min_max_info(AWnd));
   if (new_state != (window->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && ACmdShow != SW_HIDE) {
     if (has_hooks(current_thread(), WH_CBT) &&
         call_hooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(AWnd), static_cast<LPARAM>(ACmdShow)))
@@ -301,14 +275,7 @@ BOOL ShowWindow(HWND AWnd, int ACmdShow) {
       target = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
                     -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
     } else if (new_state == WS_MAXIMIZE) {
-      if (child) {
-        target = RECT{0, 0, rect_width(window->Parent->Client), rect_height(window->Parent->Client)};
-      } else {
-        HMONITOR monitor = MonitorFromWindow(AWnd, MONITOR_DEFAULTTONEAREST);
-        MONITORINFO info{sizeof(MONITORINFO), {}, {}, 0};
-        GetMonitorInfoW(monitor, &info);
-        target = info.rcWork;
-      }
+      target = maximized_target;
     } else {
       target = window->HasNormalRect ? window->NormalRect : window->Rect;
     }
@@ -344,177 +311,71 @@ BOOL ShowOwnedPopups(HWND AWnd, BOOL AShow) {
   return TRUE;
 }
 
-BOOL GetWindowRect(HWND AWnd, LPRECT ARect) {
-  if (!ARect) return FALSE;
-  StateGuard guard(state_lock());
-  Window* w = window_ptr(AWnd);
-  if (!w) {
+
+namespace {
+
+struct DeferredPositions {
+  std::vector<WINDOWPOS> List;
+};
+
+kx::HandleTable<DeferredPositions>& deferred_table() {
+  static auto* table = new kx::HandleTable<DeferredPositions>;
+  return *table;
+}
+
+} // namespace
+
+HDWP BeginDeferWindowPos(int ANumWindows) {
+  if (ANumWindows < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto info = std::make_shared<DeferredPositions>();
+  info->List.reserve(static_cast<std::size_t>(std::min(ANumWindows, 256)));
+  return HandleFromNumber<HDWP>(deferred_table().Add(info));
+}
+
+HDWP DeferWindowPos(HDWP AInfo, HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, UINT AFlags) {
+  auto info = deferred_table().Find(static_cast<std::uint32_t>(HandleToNumber(AInfo)));
+  if (!info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (!IsWindow(AWnd)) {
+    // As on the platform, a bad window spoils the whole set.
+    deferred_table().Remove(static_cast<std::uint32_t>(HandleToNumber(AInfo)));
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+    return nullptr;
   }
-  *ARect = w->IsDesktop ? w->Rect : screen_rect(w);
-  return TRUE;
-}
-
-BOOL GetClientRect(HWND AWnd, LPRECT ARect) {
-  if (!ARect) return FALSE;
-  StateGuard guard(state_lock());
-  Window* w = window_ptr(AWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  *ARect = RECT{0, 0, rect_width(w->Client), rect_height(w->Client)};
-  return TRUE;
-}
-
-BOOL ClientToScreen(HWND AWnd, LPPOINT APoint) {
-  if (!APoint) return FALSE;
-  StateGuard guard(state_lock());
-  Window* w = window_ptr(AWnd);
-  if (!w) return FALSE;
-  POINT o = client_origin_on_screen(w);
-  APoint->x += o.x;
-  APoint->y += o.y;
-  return TRUE;
-}
-
-BOOL ScreenToClient(HWND AWnd, LPPOINT APoint) {
-  if (!APoint) return FALSE;
-  StateGuard guard(state_lock());
-  Window* w = window_ptr(AWnd);
-  if (!w) return FALSE;
-  POINT o = client_origin_on_screen(w);
-  APoint->x -= o.x;
-  APoint->y -= o.y;
-  return TRUE;
-}
-
-int MapWindowPoints(HWND AFrom, HWND ATo, LPPOINT APoints, UINT ACount) {
-  StateGuard guard(state_lock());
-  Window* from = AFrom ? window_ptr(AFrom) : desktop();
-  Window* to = ATo ? window_ptr(ATo) : desktop();
-  if (!from || !to) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  POINT a = client_origin_on_screen(from), b = client_origin_on_screen(to);
-  int dx = a.x - b.x, dy = a.y - b.y;
-  for (UINT i = 0; i < ACount; ++i) {
-    APoints[i].x += dx;
-    APoints[i].y += dy;
-  }
-  SetLastError(ERROR_SUCCESS);
-  return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
-}
-
-BOOL AdjustWindowRectEx(LPRECT ARect, DWORD AStyle, BOOL AMenu, DWORD AExStyle) {
-  if (!ARect) return FALSE;
-  RECT insets;
-  frame_sizes(AStyle, AExStyle, insets);
-  ARect->left -= insets.left;
-  ARect->top -= insets.top;
-  ARect->right += insets.right;
-  ARect->bottom += insets.bottom;
-  if (AMenu) ARect->top -= GetSystemMetrics(SM_CYMENU);
-  return TRUE;
-}
-
-BOOL AdjustWindowRect(LPRECT ARect, DWORD AStyle, BOOL AMenu) {
-  return AdjustWindowRectEx(ARect, AStyle, AMenu, 0);
-}
-
-BOOL GetWindowPlacement(HWND AWnd, WINDOWPLACEMENT* APlacement) {
-  if (!APlacement) return FALSE;
-  StateGuard guard(state_lock());
-  Window* w = window_ptr(AWnd);
-  if (!w) return FALSE;
-  APlacement->flags = 0;
-  APlacement->showCmd = !(w->Style & WS_VISIBLE)   ? SW_HIDE
-                        : (w->Style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
-                        : (w->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
-                                                   : SW_SHOWNORMAL;
-  APlacement->ptMinPosition = POINT{-1, -1};
-  APlacement->ptMaxPosition = POINT{-1, -1};
-  APlacement->rcNormalPosition =
-      (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->HasNormalRect ? w->NormalRect : w->Rect;
-  return TRUE;
-}
-
-BOOL SetWindowPlacement(HWND AWnd, const WINDOWPLACEMENT* APlacement) {
-  if (!APlacement || !IsWindow(AWnd)) return FALSE;
-  const RECT& r = APlacement->rcNormalPosition;
-  if (IsIconic(AWnd) || IsZoomed(AWnd)) {
-    auto window = get_window(AWnd);
-    StateGuard guard(state_lock());
-    window->NormalRect = r;
-    window->HasNormalRect = true;
-  } else {
-    set_window_pos(AWnd, nullptr, r.left, r.top, rect_width(r), rect_height(r),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  ShowWindow(AWnd, static_cast<int>(APlacement->showCmd));
-  return TRUE;
-}
-
-int SetWindowRgn(HWND AWnd, HRGN ARegion, BOOL ARedraw) {
-  auto window = get_window(AWnd);
-  if (!window) return 0;
-  const pixman_region32_t* data = ARegion ? region_data(ARegion) : nullptr;
-  if (ARegion && !data) return 0;
-  bool top;
-  {
-    StateGuard guard(state_lock());
-    if (data)
-      window->Shape = std::make_unique<Region>(data);
-    else
-      window->Shape.reset();
-    top = window->IsTopLevel();
-  }
-  // The window owns the region from now on.
-  if (ARegion) region_delete(ARegion);
-  if (top) CurrentDisplay().WindowRegion(AWnd, window->Shape ? window->Shape->Data() : nullptr);
-  set_window_pos(AWnd, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
-                     (ARedraw ? 0 : SWP_NOREDRAW));
-  if (ARedraw) RedrawWindow(AWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-  return 1;
-}
-
-int GetWindowRgn(HWND AWnd, HRGN ARegion) {
-  auto window = get_window(AWnd);
-  if (!window || !ARegion) return 0;
-  StateGuard guard(state_lock());
-  if (!window->Shape) return 0;
-  if (!region_assign(ARegion, window->Shape->Data())) return 0;
-  return window->Shape->Type();
-}
-
-BOOL SetLayeredWindowAttributes(HWND AWnd, COLORREF AKey, BYTE AAlpha, DWORD AFlags) {
-  auto window = get_window(AWnd);
-  if (!window) return FALSE;
-  {
-    StateGuard guard(state_lock());
-    if (!(window->ExStyle & WS_EX_LAYERED)) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
+  for (auto& pos : info->List)
+    if (pos.hwnd == AWnd) {
+      pos = WINDOWPOS{AWnd, AInsertAfter, X, Y, CX, CY, AFlags};
+      return AInfo;
     }
-    window->Layered = true;
-    window->LayeredKey = AKey;
-    window->LayeredAlpha = AAlpha;
-    window->LayeredFlags = AFlags;
+  info->List.push_back(WINDOWPOS{AWnd, AInsertAfter, X, Y, CX, CY, AFlags});
+  return AInfo;
+}
+
+BOOL EndDeferWindowPos(HDWP AInfo) {
+  auto info = deferred_table().Remove(static_cast<std::uint32_t>(HandleToNumber(AInfo)));
+  if (!info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
   }
-  if (window->IsTopLevel()) CurrentDisplay().WindowLayered(AWnd, true, AKey, AAlpha, AFlags);
+  BOOL all = TRUE;
+  for (const WINDOWPOS& pos : info->List)
+    if (!set_window_pos(pos.hwnd, pos.hwndInsertAfter, pos.x, pos.y, pos.cx, pos.cy, pos.flags)) all = FALSE;
+  return all;
+}
+
+BOOL OpenIcon(HWND AWnd) {
+  if (!IsIconic(AWnd)) return IsWindow(AWnd);
+  ShowWindow(AWnd, SW_SHOWNORMAL);
   return TRUE;
 }
 
-BOOL GetLayeredWindowAttributes(HWND AWnd, COLORREF* AKey, BYTE* AAlpha, DWORD* AFlags) {
-  auto window = get_window(AWnd);
-  if (!window) return FALSE;
-  StateGuard guard(state_lock());
-  if (!(window->ExStyle & WS_EX_LAYERED)) return FALSE;
-  if (AKey) *AKey = window->LayeredKey;
-  if (AAlpha) *AAlpha = window->LayeredAlpha;
-  if (AFlags) *AFlags = window->LayeredFlags;
+BOOL CloseWindow(HWND AWnd) {
+  if (!IsWindow(AWnd)) return FALSE;
+  ShowWindow(AWnd, SW_MINIMIZE);
   return TRUE;
 }
