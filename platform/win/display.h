@@ -44,11 +44,6 @@ public:
   // Pixels of the window's surface changed inside ADamage (window coordinates).
   virtual void SurfacePresented(HWND AWnd, const pixman_region32_t& ADamage) = 0;
 
-  // A window manager that moves and sizes windows itself takes the modal move or size loop here
-  // (ACommand: SC_MOVE or SC_SIZE with the edge in its low four bits) and answers true; the window
-  // system then runs no loop of its own.
-  virtual bool MoveSizeWindow(HWND, WPARAM /*ACommand*/, POINT /*AScreenPoint*/) { return false; }
-
   virtual void SetCursor(HCURSOR ACursor) = 0;
   virtual void SetCursorPos(POINT APoint) = 0;
 
@@ -62,8 +57,9 @@ public:
   // A window took the mouse capture (null: it was released): the desktop's pointer goes to it
   // even outside our windows.
   virtual void CaptureChanged(HWND) {}
-  // Moving (AHitTest HTCAPTION) or sizing (a border code) with the mouse, started at AScreen: true
-  // when the desktop's window manager took it over, false to run the window system's own loop.
+  // Moving (AHitTest HTCAPTION) or sizing (a border code) with the mouse, with the pointer at
+  // AScreen: true when the desktop's window manager took it over, false to run the window
+  // system's own loop.
   virtual bool StartSystemMoveSize(HWND, UINT /*AHitTest*/, POINT /*AScreen*/) { return false; }
 
   // The desktop's clipboard. Our clipboard was emptied by the program: it owns the desktop's now.

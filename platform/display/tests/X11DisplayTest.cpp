@@ -718,10 +718,28 @@ TEST_F(X11Test, ClipboardTextCrossesToTheDesktopAndBack) {
   }
 }
 
+TEST_F(X11Test, CaptionDragMovesTheXWindowWithoutAWindowManager) {
+  HWND top = Captioned();
+  ASSERT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(150, 110)), HTCAPTION);
+  XTestFakeMotionEvent(FX, -1, 150, 110, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeMotionEvent(FX, -1, 170, 125, CurrentTime);
+  XTestFakeMotionEvent(FX, -1, 190, 140, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Settle();
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r, (RECT{140, 130, 460, 370}));
+  XWindowAttributes attributes;
+  XGetWindowAttributes(FX, XOf(top), &attributes);
+  EXPECT_EQ(attributes.x, 140);
+  EXPECT_EQ(attributes.y, 130);
+}
+
 TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
   HWND top = Captioned();
-  POINT at{150, 110};
-  EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCAPTION, at)) << "no window manager";
+  EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCAPTION, POINT{150, 110}))
+      << "no window manager";
 
   // Announce a window manager that can move windows, and listen as it would.
   Window root = DefaultRootWindow(FX);
@@ -733,25 +751,40 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
                   reinterpret_cast<unsigned char*>(supported), 1);
   XSelectInput(FX, root, SubstructureNotifyMask);
   XSync(FX, False);
+  auto next_request = [&](XEvent& AEvent) {
+    while (XCheckTypedEvent(FX, ClientMessage, &AEvent))
+      if (AEvent.xclient.message_type == Intern("_NET_WM_MOVERESIZE")) return true;
+    return false;
+  };
 
+  // Dragging the caption: handed over once the pointer passed the drag distance, where it is then.
+  XTestFakeMotionEvent(FX, -1, 150, 110, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeMotionEvent(FX, -1, 190, 140, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Settle();
+  XEvent event;
+  ASSERT_TRUE(next_request(event));
+  EXPECT_EQ(event.xclient.window, XOf(top));
+  EXPECT_EQ(event.xclient.data.l[0], 190);
+  EXPECT_EQ(event.xclient.data.l[1], 140);
+  EXPECT_EQ(event.xclient.data.l[2], 8) << "a move";
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.left, 100) << "the window manager moves it, not our loop";
+
+  // The borders and corners by hit-test code.
   struct Case {
     UINT Hit;
     long Direction;
   };
-  for (Case c : {Case{HTCAPTION, 8}, Case{HTBOTTOMRIGHT, 4}, Case{HTLEFT, 7}}) {
-    ASSERT_TRUE(kx::win::CurrentDisplay().StartSystemMoveSize(top, c.Hit, at));
-    XEvent event;
-    bool found = false;
+  for (Case c : {Case{HTTOPLEFT, 0}, Case{HTTOP, 1}, Case{HTRIGHT, 3}, Case{HTBOTTOMRIGHT, 4}, Case{HTLEFT, 7}}) {
+    ASSERT_TRUE(kx::win::CurrentDisplay().StartSystemMoveSize(top, c.Hit, POINT{150, 110}));
     Settle();
-    while (!found && XCheckTypedEvent(FX, ClientMessage, &event))
-      found = event.xclient.message_type == Intern("_NET_WM_MOVERESIZE");
-    ASSERT_TRUE(found);
-    EXPECT_EQ(event.xclient.window, XOf(top));
-    EXPECT_EQ(event.xclient.data.l[0], 150);
-    EXPECT_EQ(event.xclient.data.l[1], 110);
-    EXPECT_EQ(event.xclient.data.l[2], c.Direction);
+    ASSERT_TRUE(next_request(event));
+    EXPECT_EQ(event.xclient.data.l[2], c.Direction) << c.Hit;
   }
-  EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCLIENT, at));
+  EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCLIENT, POINT{150, 110}));
 }
 
 } // namespace
