@@ -512,6 +512,33 @@ TEST_F(X11Test, LayeredWindowsAreCutWithoutACompositorAndBlendedWithOne) {
   XFree(rects);
   EXPECT_EQ(right, 50) << "the blue half, the key colour, is cut away";
 
+  // Per-pixel alpha: fully transparent pixels are cut, the rest shows.
+  HWND shadow = Make(u"KxX11TestWindow", u"", WS_POPUP, RECT{500, 300, 540, 320}, WS_EX_LAYERED);
+  ShowWindow(shadow, SW_SHOWNA);
+  UpdateWindow(shadow);
+  BITMAPINFO bi{};
+  bi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  for (int i = 0; i < 40 * 20; ++i) pixels[i] = (i % 40) < 30 ? 0x40000000u : 0u; // dark, a quarter opaque
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, dib);
+  POINT from{0, 0};
+  SIZE size{40, 20};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(UpdateLayeredWindow(shadow, nullptr, nullptr, &size, source, &from, 0, &blend, ULW_ALPHA));
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(dib);
+  Settle();
+  rects = XShapeGetRectangles(FX, XOf(shadow), ShapeBounding, &count, &ordering);
+  ASSERT_GT(count, 0);
+  right = 0;
+  for (int i = 0; i < count; ++i) right = std::max(right, rects[i].x + rects[i].width);
+  XFree(rects);
+  EXPECT_EQ(right, 30);
+
   // A compositor arrives: the window is made again on an ARGB visual.
   Window manager = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(FX, Intern("_NET_WM_CM_S0"), manager, CurrentTime);
@@ -571,6 +598,24 @@ TEST_F(X11Test, CursorImagesBecomeXCursors) {
   EXPECT_EQ(image->yhot, 4);
   EXPECT_EQ(image->pixels[5 * 16 + 2] & 0xFFFFFFFF, 0xFFFF0000u);
   EXPECT_EQ(image->pixels[5 * 16 + 12] & 0xFFFFFFFF, 0u);
+  XFree(image);
+
+  // A standard cursor, drawn by the window system, keeps its size and hot spot.
+  HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  ICONINFO arrow_info{};
+  ASSERT_TRUE(GetIconInfo(arrow, &arrow_info));
+  DeleteObject(arrow_info.hbmMask);
+  if (arrow_info.hbmColor) DeleteObject(arrow_info.hbmColor);
+  SetCursor(arrow);
+  Settle();
+  image = XFixesGetCursorImage(FX);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, GetSystemMetrics(SM_CXCURSOR));
+  EXPECT_EQ(image->xhot, arrow_info.xHotspot);
+  EXPECT_EQ(image->yhot, arrow_info.yHotspot);
+  int opaque = 0;
+  for (int i = 0; i < image->width * image->height; ++i) opaque += ((image->pixels[i] & 0xFFFFFFFF) >> 24) == 0xFF;
+  EXPECT_GT(opaque, 20);
   XFree(image);
   SetCursor(nullptr);
   DestroyCursor(cursor);
