@@ -141,12 +141,16 @@ void X11Display::ApplyHints(TopWindow& AWindow, const WindowTraits& ATraits) {
     break;
   }
   set_atoms(FDisplay, xid, FAtoms._NET_WM_WINDOW_TYPE, {type});
+  TopWindow* owner = ATraits.Owner ? Find(ATraits.Owner) : nullptr;
+  // A window owned by one that is never shown (the application's hidden window) stands for the
+  // program on the task bar.
+  bool shown_owner = owner && owner->Xid && owner->Visible;
   std::vector<Atom> state;
   if (ATraits.ExStyle & WS_EX_TOPMOST) state.push_back(FAtoms._NET_WM_STATE_ABOVE);
-  if ((ATraits.ExStyle & WS_EX_TOOLWINDOW) || ATraits.Owner) state.push_back(FAtoms._NET_WM_STATE_SKIP_TASKBAR);
+  if (!(ATraits.ExStyle & WS_EX_APPWINDOW) && ((ATraits.ExStyle & WS_EX_TOOLWINDOW) || shown_owner))
+    state.push_back(FAtoms._NET_WM_STATE_SKIP_TASKBAR);
   set_atoms(FDisplay, xid, FAtoms._NET_WM_STATE, state);
 
-  TopWindow* owner = ATraits.Owner ? Find(ATraits.Owner) : nullptr;
   if (owner && owner->Xid)
     XSetTransientForHint(FDisplay, xid, owner->Xid);
   else

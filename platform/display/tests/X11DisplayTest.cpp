@@ -393,6 +393,17 @@ TEST_F(X11Test, HintsSayWhatKindOfWindowItIs) {
   Window transient = 0;
   XGetTransientForHint(FX, x_dialog, &transient);
   EXPECT_EQ(transient, x_owner);
+  auto states = property_longs(FX, x_dialog, Intern("_NET_WM_STATE"));
+  EXPECT_NE(std::find(states.begin(), states.end(), static_cast<long>(Intern("_NET_WM_STATE_SKIP_TASKBAR"))),
+            states.end())
+      << "owned windows have no task bar entry of their own";
+  EXPECT_TRUE(property_longs(FX, x_owner, Intern("_NET_WM_STATE")).empty());
+  HWND hidden = Make(u"KxX11TestWindow", u"Application", WS_POPUP, RECT{0, 0, 0, 0});
+  HWND form = Make(u"KxX11TestWindow", u"Form", WS_OVERLAPPEDWINDOW, RECT{20, 20, 220, 120}, 0, hidden);
+  ShowWindow(form, SW_SHOWNORMAL);
+  Settle();
+  EXPECT_TRUE(property_longs(FX, XOf(form), Intern("_NET_WM_STATE")).empty())
+      << "a form owned by the hidden application window stands on the task bar";
   XWindowAttributes attributes;
   XGetWindowAttributes(FX, x_menu, &attributes);
   EXPECT_TRUE(attributes.override_redirect) << "menus are left to us";
