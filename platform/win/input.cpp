@@ -251,6 +251,27 @@ void queue_event(InputEvent AEvent) {
   touch_thread(*thread);
 }
 
+void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const StringView* AText) {
+  UINT vk = specific_vk(AVirtKey & 0xFF);
+  if (AScanCode == 0) key_scan_code(vk, AScanCode, AExtended);
+  InputEvent event;
+  {
+    StateGuard guard(state_lock());
+    set_key(globals().Async, vk, ADown);
+    event.Pt = globals().Cursor;
+  }
+  event.Type = InputEvent::Key;
+  event.Button = vk;
+  event.Down = ADown;
+  event.ScanCode = AScanCode;
+  event.Extended = AExtended;
+  if (AText) {
+    event.HasText = true;
+    event.Text = String(*AText);
+  }
+  queue_event(event);
+}
+
 bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT AMin, UINT AMax,
               bool ARemove, MSG& AMsg, bool& AConsumed) {
   AConsumed = false;
@@ -589,10 +610,6 @@ void window_gone_from_input(HWND AWnd) {
 using namespace kx::win;
 using namespace kx::win::detail;
 
-namespace {
-void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const StringView* AText);
-}
-
 namespace kx::win {
 
 void InjectMouseMove(POINT APoint) {
@@ -642,35 +659,6 @@ void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended) {
 void InjectKeyWithText(UINT AVirtKey, bool ADown, StringView AText, UINT AScanCode, bool AExtended) {
   inject_key(AVirtKey, ADown, AScanCode, AExtended, &AText);
 }
-
-} // namespace kx::win
-
-namespace {
-
-void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const StringView* AText) {
-  UINT vk = specific_vk(AVirtKey & 0xFF);
-  if (AScanCode == 0) key_scan_code(vk, AScanCode, AExtended);
-  InputEvent event;
-  {
-    StateGuard guard(state_lock());
-    set_key(globals().Async, vk, ADown);
-    event.Pt = globals().Cursor;
-  }
-  event.Type = InputEvent::Key;
-  event.Button = vk;
-  event.Down = ADown;
-  event.ScanCode = AScanCode;
-  event.Extended = AExtended;
-  if (AText) {
-    event.HasText = true;
-    event.Text = String(*AText);
-  }
-  queue_event(event);
-}
-
-} // namespace
-
-namespace kx::win {
 
 void InjectText(StringView AText) {
   for (char16_t c : AText) {
