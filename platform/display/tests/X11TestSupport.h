@@ -4,14 +4,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-
-extern char** environ;
 
 namespace kx::test {
 
@@ -22,20 +20,23 @@ public:
     if (program.empty()) return;
     int fds[2];
     if (pipe(fds) != 0) return;
-    // Xvfb writes the display number it chose to this descriptor once it accepts connections.
-    std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", AScreen,
-                          "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    int spawned = posix_spawn(&FPid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Xvfb writes the display number it chose to descriptor 3 once it accepts connections.
+    const char* argv[] = {program.c_str(), "-displayfd", "3", "-screen", "0", AScreen, "-nolisten", "tcp", nullptr};
+    FPid = fork();
+    if (FPid == 0) {
+      // The server ends with the test even when the test is killed.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      dup2(fds[1], 3);
+      // Nothing else of ours (other servers' connections) stays open in the server.
+      close_range(4, ~0U, 0);
+      execv(argv[0], const_cast<char**>(argv));
+      _exit(127);
+    }
     close(fds[1]);
-    if (spawned != 0) {
-      FPid = -1;
+    if (FPid < 0) {
       close(fds[0]);
       return;
     }
