@@ -212,7 +212,11 @@ void X11Display::HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions) {
     });
     return;
   }
-  UINT vk = vk_for_keysym(plain);
+  // The keypad's keys are digits or movement keys by Num Lock: there the effective symbol counts.
+  KeySym effective = NoSymbol;
+  unsigned consumed = 0;
+  if (AEvent.keycode) XkbLookupKeySym(FDisplay, static_cast<KeyCode>(AEvent.keycode), AEvent.state, &consumed, &effective);
+  UINT vk = IsKeypadKey(effective) ? vk_for_keysym(effective) : vk_for_keysym(plain);
   if (!vk && sym != NoSymbol) vk = vk_for_keysym(sym);
   // A key whose symbol has no virtual key (another script, a national letter) is named by where
   // it sits: evdev key codes are the scan codes plus 8.

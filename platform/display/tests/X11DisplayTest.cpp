@@ -347,6 +347,28 @@ TEST_F(X11Test, TypedTextArrivesAsCharactersOfTheInputMethod) {
   EXPECT_EQ((downs.front().LParam >> 16) & 0xFF, 0x1E) << "the scan code of A";
 }
 
+TEST_F(X11Test, TheKeypadFollowsNumLock) {
+  HWND top = Captioned();
+  KeyCode keypad = XKeysymToKeycode(FX, XK_KP_Home), num_lock = XKeysymToKeycode(FX, XK_Num_Lock);
+  ASSERT_NE(keypad, 0);
+  ASSERT_NE(num_lock, 0);
+  auto press = [&](KeyCode AKey) {
+    XTestFakeKeyEvent(FX, AKey, True, CurrentTime);
+    XTestFakeKeyEvent(FX, AKey, False, CurrentTime);
+  };
+  press(keypad);
+  press(num_lock);
+  press(keypad);
+  press(num_lock);
+  Settle();
+  std::vector<WPARAM> keys, chars;
+  for (auto& m : Messages(top, WM_KEYDOWN))
+    if (m.WParam != VK_NUMLOCK) keys.push_back(m.WParam);
+  for (auto& m : Messages(top, WM_CHAR)) chars.push_back(m.WParam);
+  EXPECT_EQ(keys, (std::vector<WPARAM>{VK_HOME, VK_NUMPAD0 + 7}));
+  EXPECT_EQ(chars, (std::vector<WPARAM>{u'7'}));
+}
+
 TEST_F(X11Test, TheWindowManagersCloseRequestBecomesWmClose) {
   HWND top = Captioned();
   XEvent event{};
