@@ -142,7 +142,6 @@ void X11Display::SetCursor(HCURSOR ACursor) {
     cursor = create_cursor(FDisplay, FRoot, FXcursorArgb, image);
     FCursors[ACursor] = cursor;
   }
-  FCursorHandle = ACursor;
   FCursor = cursor;
   for (auto& [hwnd, window] : FWindows) {
     if (!window.Xid) continue;

@@ -89,6 +89,11 @@ struct TopWindow {
   ShmBuffer Shm;
 };
 
+// The last error the server reported on one of our connections from this thread (0: none since
+// the reset); such errors are expected now and then and never end the program.
+int trapped_error();
+void reset_trapped_error();
+
 using Action = std::function<void()>;
 
 inline constexpr long kWindowEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
@@ -197,7 +202,6 @@ private:
   POINT FLastPointer{-32768, -32768};
   Time FLastTime = CurrentTime;
   ::Window FSelectionWindow = 0;
-  HCURSOR FCursorHandle = nullptr;
   Cursor FCursor = 0;
   std::map<HCURSOR, Cursor> FCursors;
   Cursor FBlankCursor = 0;

@@ -14,9 +14,6 @@
 
 namespace kx::display::x11 {
 
-int trapped_error();
-void reset_trapped_error();
-
 namespace {
 
 // The store's 0xAARRGGBB as the server's format takes it directly.

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/win/winuser.h"
 
@@ -318,28 +316,6 @@ void X11Display::Reconcile(TopWindow& AWindow, const WindowTraits& ATraits) {
   }
 }
 
-void X11Display::FocusXWindow(TopWindow& AWindow) {
-  if (AWindow.Unmanaged || !AWindow.Xid) return;
-  if (AWindow.Map != MapState::Mapped) {
-    FPendingFocus = AWindow.Hwnd;
-    return;
-  }
-  FPendingFocus = nullptr;
-  if (FFocused == AWindow.Xid) return;
-  if (WindowManagerSupports(FAtoms._NET_ACTIVE_WINDOW)) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = AWindow.Xid;
-    event.xclient.message_type = FAtoms._NET_ACTIVE_WINDOW;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // an application's request
-    event.xclient.data.l[1] = static_cast<long>(FLastTime);
-    XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  } else {
-    XSetInputFocus(FDisplay, AWindow.Xid, RevertToParent, CurrentTime);
-  }
-}
-
 void X11Display::WindowCreated(HWND AWnd, const RECT& ABounds, std::shared_ptr<gdi::Surface> ASurface) {
   Lock lock(FMutex);
   TopWindow& w = FWindows[AWnd];
@@ -451,82 +427,6 @@ void X11Display::WindowTitle(HWND AWnd, const String& ATitle) {
   w->Title = ATitle;
   ApplyTitle(*w);
   XFlush(FDisplay);
-}
-
-void X11Display::WindowActivated(HWND AWnd) {
-  Lock lock(FMutex);
-  if (TopWindow* w = Find(AWnd)) FocusXWindow(*w);
-  XFlush(FDisplay);
-}
-
-void X11Display::CaptureChanged(HWND AWnd) {
-  HWND top = AWnd ? GetAncestor(AWnd, GA_ROOT) : nullptr;
-  Lock lock(FMutex);
-  TopWindow* w = top ? Find(top) : nullptr;
-  if (w && w->Xid && w->Map == MapState::Mapped) {
-    // Pointer events outside our windows come to the capturing one, as the platform's capture has
-    // them; the server lets go by itself when the window disappears.
-    XGrabPointer(FDisplay, w->Xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                 LeaveWindowMask, GrabModeAsync, GrabModeAsync, None, FCursor, CurrentTime);
-  } else {
-    XUngrabPointer(FDisplay, CurrentTime);
-  }
-  XFlush(FDisplay);
-}
-
-bool X11Display::StartSystemMoveSize(HWND AWnd, UINT AHitTest, POINT AScreen) {
-  // _NET_WM_MOVERESIZE directions, by hit-test code.
-  long direction;
-  switch (AHitTest) {
-  case HTCAPTION:
-    direction = 8;
-    break;
-  case HTTOPLEFT:
-    direction = 0;
-    break;
-  case HTTOP:
-    direction = 1;
-    break;
-  case HTTOPRIGHT:
-    direction = 2;
-    break;
-  case HTRIGHT:
-    direction = 3;
-    break;
-  case HTBOTTOMRIGHT:
-    direction = 4;
-    break;
-  case HTBOTTOM:
-    direction = 5;
-    break;
-  case HTBOTTOMLEFT:
-    direction = 6;
-    break;
-  case HTLEFT:
-    direction = 7;
-    break;
-  default:
-    return false;
-  }
-  Lock lock(FMutex);
-  TopWindow* w = Find(AWnd);
-  if (!w || !w->Xid || w->Unmanaged || w->Map != MapState::Mapped) return false;
-  if (!WindowManagerSupports(FAtoms._NET_WM_MOVERESIZE)) return false;
-  // The window manager needs the pointer: our implicit grab from the press is given up.
-  XUngrabPointer(FDisplay, CurrentTime);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = w->Xid;
-  event.xclient.message_type = FAtoms._NET_WM_MOVERESIZE;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = AScreen.x;
-  event.xclient.data.l[1] = AScreen.y;
-  event.xclient.data.l[2] = direction;
-  event.xclient.data.l[3] = Button1;
-  event.xclient.data.l[4] = 1;
-  XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(FDisplay);
-  return true;
 }
 
 } // namespace kx::display::x11
