@@ -33,8 +33,8 @@ void BM_IdleX11Window(benchmark::State& state) {
     return;
   }
   kx::win::SetDisplay(std::move(display));
-  HWND window = CreateWindowExW(0, u"STATIC", u"Idle", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window = CreateWindowExW(0, u"STATIC", u"Idle", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr,
+                                nullptr, nullptr, nullptr);
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
   kx::display::X11Sync();

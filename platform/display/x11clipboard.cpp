@@ -81,8 +81,8 @@ bool X11Display::ReadProperty(::Window AWindow, Atom AProperty, Atom& AType, std
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(FDisplay, AWindow, AProperty, offset, 65536, False, AnyPropertyType, &AType, &format, &items,
-                           &after, &data) != Success)
+    if (XGetWindowProperty(FDisplay, AWindow, AProperty, offset, 65536, False, AnyPropertyType, &AType,
+                           &format, &items, &after, &data) != Success)
       return false;
     // Xlib hands 32-bit items over as longs; the server counts the offset in 32-bit units.
     std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
@@ -146,12 +146,14 @@ void X11Display::HandleSelectionRequest(const XSelectionRequestEvent& AEvent, st
     XChangeProperty(FDisplay, AEvent.requestor, property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(targets), 4);
     XEvent reply{};
-    reply.xselection = XSelectionEvent{SelectionNotify, 0, True, FDisplay, AEvent.requestor, AEvent.selection,
-                                       AEvent.target, property, AEvent.time};
+    reply.xselection =
+        XSelectionEvent{SelectionNotify, 0,        True,       FDisplay, AEvent.requestor, AEvent.selection,
+                        AEvent.target,   property, AEvent.time};
     XSendEvent(FDisplay, AEvent.requestor, False, NoEventMask, &reply);
     return;
   }
-  bool text = AEvent.target == FAtoms.UTF8_STRING || AEvent.target == XA_STRING || AEvent.target == FAtoms.TEXT;
+  bool text =
+      AEvent.target == FAtoms.UTF8_STRING || AEvent.target == XA_STRING || AEvent.target == FAtoms.TEXT;
   if (!ours || !text) {
     AnswerSelectionRequest(AEvent, std::nullopt);
     return;
@@ -167,7 +169,8 @@ void X11Display::HandleSelectionRequest(const XSelectionRequestEvent& AEvent, st
   });
 }
 
-void X11Display::AnswerSelectionRequest(const XSelectionRequestEvent& AEvent, const std::optional<String>& AText) {
+void X11Display::AnswerSelectionRequest(const XSelectionRequestEvent& AEvent,
+                                        const std::optional<String>& AText) {
   Atom property = AEvent.property != None ? AEvent.property : AEvent.target;
   if (AText) {
     String text = lines_to_desktop(*AText);
@@ -177,8 +180,9 @@ void X11Display::AnswerSelectionRequest(const XSelectionRequestEvent& AEvent, co
     if (!limit) limit = XMaxRequestSize(FDisplay);
     // Far beyond what a request carries it is refused rather than cut short.
     if (static_cast<long>(bytes.size()) < limit * 4 - 64) {
-      XChangeProperty(FDisplay, AEvent.requestor, property, latin1 ? XA_STRING : FAtoms.UTF8_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+      XChangeProperty(FDisplay, AEvent.requestor, property, latin1 ? XA_STRING : FAtoms.UTF8_STRING, 8,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(bytes.data()),
+                      static_cast<int>(bytes.size()));
     } else {
       property = None;
     }
@@ -186,8 +190,9 @@ void X11Display::AnswerSelectionRequest(const XSelectionRequestEvent& AEvent, co
     property = None;
   }
   XEvent reply{};
-  reply.xselection = XSelectionEvent{SelectionNotify, 0, True, FDisplay, AEvent.requestor, AEvent.selection,
-                                     AEvent.target, property, AEvent.time};
+  reply.xselection =
+      XSelectionEvent{SelectionNotify, 0,        True,       FDisplay, AEvent.requestor, AEvent.selection,
+                      AEvent.target,   property, AEvent.time};
   XSendEvent(FDisplay, AEvent.requestor, False, NoEventMask, &reply);
 }
 

@@ -48,21 +48,26 @@ bool read_cursor(HCURSOR ACursor, CursorImage& AImage) {
     AImage.HotY = static_cast<int>(info.yHotspot);
     int w = AImage.Width, h = AImage.Height;
     auto and_bits = read_bits(info.hbmMask, w, mask.bmHeight);
-    std::vector<std::uint32_t> colour = info.hbmColor ? read_bits(info.hbmColor, w, h) : std::vector<std::uint32_t>{};
+    std::vector<std::uint32_t> colour =
+        info.hbmColor ? read_bits(info.hbmColor, w, h) : std::vector<std::uint32_t>{};
     ok = !and_bits.empty() && (!info.hbmColor || !colour.empty()) && h > 0;
     if (ok) {
-      bool has_alpha = std::any_of(colour.begin(), colour.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
+      bool has_alpha =
+          std::any_of(colour.begin(), colour.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
       AImage.Pixels.resize(static_cast<std::size_t>(w) * h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
           std::size_t i = static_cast<std::size_t>(y) * w + x;
           bool transparent = (and_bits[i] & 0xFFFFFF) != 0;
-          std::uint32_t xor_value = info.hbmColor ? colour[i] & 0xFFFFFF
-                                                  : and_bits[static_cast<std::size_t>(y + h) * w + x] & 0xFFFFFF;
+          std::uint32_t xor_value = info.hbmColor
+                                        ? colour[i] & 0xFFFFFF
+                                        : and_bits[static_cast<std::size_t>(y + h) * w + x] & 0xFFFFFF;
           std::uint32_t out;
           if (has_alpha) {
             unsigned a = colour[i] >> 24;
-            auto channel = [&](int shift) { return ((((colour[i] >> shift) & 0xFF) * a + 127) / 255) << shift; };
+            auto channel = [&](int shift) {
+              return ((((colour[i] >> shift) & 0xFF) * a + 127) / 255) << shift;
+            };
             out = (a << 24) | channel(16) | channel(8) | channel(0);
           } else if (!transparent) {
             out = 0xFF000000u | xor_value;

@@ -19,10 +19,10 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
-#include <X11/Xcursor/Xcursor.h>
 
 namespace kx::display::x11 {
 namespace {
@@ -64,7 +64,8 @@ long current_tid() {
 }
 
 RECT intersect(const RECT& A, const RECT& B) {
-  RECT r{std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right), std::min(A.bottom, B.bottom)};
+  RECT r{std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right),
+         std::min(A.bottom, B.bottom)};
   return r.left < r.right && r.top < r.bottom ? r : RECT{};
 }
 
@@ -101,7 +102,8 @@ WindowKind window_kind(const WindowTraits& ATraits) {
   }
   if (ATraits.ExStyle & WS_EX_DLGMODALFRAME) return WindowKind::Dialog;
   bool captioned = (ATraits.Style & WS_CAPTION) == WS_CAPTION;
-  if (ATraits.Owner && captioned && !(ATraits.Style & WS_MINIMIZEBOX) && !(ATraits.ExStyle & WS_EX_TOOLWINDOW))
+  if (ATraits.Owner && captioned && !(ATraits.Style & WS_MINIMIZEBOX) &&
+      !(ATraits.ExStyle & WS_EX_TOOLWINDOW))
     return WindowKind::Dialog;
   return WindowKind::Normal;
 }
@@ -114,14 +116,36 @@ X11Display::X11Display(::Display* AConnection) : FDisplay(AConnection) {
   FDepth = DefaultDepth(FDisplay, FScreen);
   FOwnerThread = current_tid();
 
-  static const char* const names[] = {
-      "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE", "WM_CLIENT_MACHINE",
-      "_NET_WM_PING", "_NET_WM_NAME", "_NET_WM_PID", "UTF8_STRING", "_MOTIF_WM_HINTS",
-      "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-      "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP",
-      "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_OPACITY",
-      "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_MOVERESIZE", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA",
-      "CLIPBOARD", "TARGETS", "TEXT", "INCR", "TIMESTAMP", "KX_SELECTION"};
+  static const char* const names[] = {"WM_PROTOCOLS",
+                                      "WM_DELETE_WINDOW",
+                                      "WM_STATE",
+                                      "WM_CHANGE_STATE",
+                                      "WM_CLIENT_MACHINE",
+                                      "_NET_WM_PING",
+                                      "_NET_WM_NAME",
+                                      "_NET_WM_PID",
+                                      "UTF8_STRING",
+                                      "_MOTIF_WM_HINTS",
+                                      "_NET_WM_WINDOW_TYPE",
+                                      "_NET_WM_WINDOW_TYPE_NORMAL",
+                                      "_NET_WM_WINDOW_TYPE_DIALOG",
+                                      "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                                      "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                                      "_NET_WM_STATE",
+                                      "_NET_WM_STATE_ABOVE",
+                                      "_NET_WM_STATE_SKIP_TASKBAR",
+                                      "_NET_WM_WINDOW_OPACITY",
+                                      "_NET_SUPPORTED",
+                                      "_NET_SUPPORTING_WM_CHECK",
+                                      "_NET_WM_MOVERESIZE",
+                                      "_NET_ACTIVE_WINDOW",
+                                      "_NET_WORKAREA",
+                                      "CLIPBOARD",
+                                      "TARGETS",
+                                      "TEXT",
+                                      "INCR",
+                                      "TIMESTAMP",
+                                      "KX_SELECTION"};
   static_assert(sizeof(Atoms) == (sizeof(names) / sizeof(names[0]) + 1) * sizeof(Atom));
   XInternAtoms(FDisplay, const_cast<char**>(names), static_cast<int>(sizeof(names) / sizeof(names[0])), False,
                reinterpret_cast<Atom*>(&FAtoms));
@@ -134,7 +158,8 @@ X11Display::X11Display(::Display* AConnection) : FDisplay(AConnection) {
   FShape = XShapeQueryExtension(FDisplay, &event_base, &error_base);
   if (XRRQueryExtension(FDisplay, &FRandrEvent, &error_base)) {
     FRandr = true;
-    XRRSelectInput(FDisplay, FRoot, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    XRRSelectInput(FDisplay, FRoot,
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
   }
   FXcursorArgb = XcursorSupportsARGB(FDisplay);
 
@@ -155,8 +180,8 @@ X11Display::X11Display(::Display* AConnection) : FDisplay(AConnection) {
   XSelectInput(FDisplay, FRoot, StructureNotifyMask | PropertyChangeMask);
   XSetWindowAttributes attributes{};
   attributes.event_mask = PropertyChangeMask;
-  FSelectionWindow = XCreateWindow(FDisplay, FRoot, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
-                                   &attributes);
+  FSelectionWindow = XCreateWindow(FDisplay, FRoot, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                   CWEventMask, &attributes);
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(FDisplay, True, &detectable);
   OpenInputMethod();
@@ -197,7 +222,8 @@ void X11Display::ReadMonitors() {
     int count = 0;
     if (XRRMonitorInfo* monitors = XRRGetMonitors(FDisplay, FRoot, True, &count)) {
       for (int i = 0; i < count; ++i) {
-        RECT r{monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width, monitors[i].y + monitors[i].height};
+        RECT r{monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width,
+               monitors[i].y + monitors[i].height};
         list.push_back({r, r, monitors[i].primary != 0});
       }
       XRRFreeMonitors(monitors);
@@ -227,12 +253,12 @@ void X11Display::ReadMonitors() {
   int format;
   unsigned long items, after;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(FDisplay, FRoot, FAtoms._NET_WORKAREA, 0, 4, False, XA_CARDINAL, &type, &format, &items,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(FDisplay, FRoot, FAtoms._NET_WORKAREA, 0, 4, False, XA_CARDINAL, &type, &format,
+                         &items, &after, &data) == Success &&
       data && format == 32 && items >= 4) {
     auto* values = reinterpret_cast<long*>(data);
-    RECT area{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[0] + values[2]),
-              static_cast<int>(values[1] + values[3])};
+    RECT area{static_cast<int>(values[0]), static_cast<int>(values[1]),
+              static_cast<int>(values[0] + values[2]), static_cast<int>(values[1] + values[3])};
     for (auto& m : list) {
       RECT work = intersect(m.Bounds, area);
       if (work.right > work.left) m.WorkArea = work;
@@ -253,8 +279,8 @@ bool X11Display::WindowManagerSupports(Atom AFeature) {
   unsigned long items, after;
   unsigned char* data = nullptr;
   ::Window check = 0;
-  if (XGetWindowProperty(FDisplay, FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, 0, 1, False, XA_WINDOW, &type, &format,
-                         &items, &after, &data) == Success &&
+  if (XGetWindowProperty(FDisplay, FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, 0, 1, False, XA_WINDOW, &type,
+                         &format, &items, &after, &data) == Success &&
       data && items == 1)
     check = *reinterpret_cast<::Window*>(data);
   if (data) XFree(data);
@@ -262,8 +288,8 @@ bool X11Display::WindowManagerSupports(Atom AFeature) {
   if (!AFeature) return true;
   data = nullptr;
   bool found = false;
-  if (XGetWindowProperty(FDisplay, FRoot, FAtoms._NET_SUPPORTED, 0, 4096, False, XA_ATOM, &type, &format, &items,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(FDisplay, FRoot, FAtoms._NET_SUPPORTED, 0, 4096, False, XA_ATOM, &type, &format,
+                         &items, &after, &data) == Success &&
       data) {
     auto* atoms = reinterpret_cast<Atom*>(data);
     found = std::find(atoms, atoms + items, AFeature) != atoms + items;

@@ -58,7 +58,8 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
     HandleSelectionRequest(AEvent.xselectionrequest, AActions);
     return;
   case SelectionClear:
-    if (AEvent.xselectionclear.window == FSelectionWindow && AEvent.xselectionclear.selection == FAtoms.CLIPBOARD)
+    if (AEvent.xselectionclear.window == FSelectionWindow &&
+        AEvent.xselectionclear.selection == FAtoms.CLIPBOARD)
       AActions.push_back([] { win::DisplayClipboardLost(); });
     return;
   case MappingNotify:
@@ -67,7 +68,8 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
   default:
     break;
   }
-  bool screen_changed = FRandr && (AEvent.type == FRandrEvent + RRScreenChangeNotify || AEvent.type == FRandrEvent + RRNotify);
+  bool screen_changed =
+      FRandr && (AEvent.type == FRandrEvent + RRScreenChangeNotify || AEvent.type == FRandrEvent + RRNotify);
   if (FRandr && AEvent.type == FRandrEvent + RRScreenChangeNotify) XRRUpdateConfiguration(&AEvent);
   if (AEvent.xany.window == FRoot) {
     screen_changed = screen_changed || AEvent.type == ConfigureNotify ||
@@ -131,7 +133,8 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
   }
   case FocusIn: {
     const XFocusChangeEvent& e = AEvent.xfocus;
-    if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer || e.detail == NotifyInferior)
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
+        e.detail == NotifyInferior)
       break;
     FFocusLost = false;
     FFocused = w->Xid;
@@ -146,7 +149,8 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
   }
   case FocusOut: {
     const XFocusChangeEvent& e = AEvent.xfocus;
-    if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer || e.detail == NotifyInferior)
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
+        e.detail == NotifyInferior)
       break;
     if (w->Ic) XUnsetICFocus(w->Ic);
     if (FFocused == w->Xid) FFocusLost = true;
@@ -223,7 +227,8 @@ void X11Display::HandlePointer(XEvent& AEvent, TopWindow&, std::vector<Action>& 
   AActions.push_back([vk, down] { win::InjectMouseButton(vk, down); });
 }
 
-void X11Display::HandleConfigure(const XConfigureEvent& AEvent, TopWindow& AWindow, std::vector<Action>& AActions) {
+void X11Display::HandleConfigure(const XConfigureEvent& AEvent, TopWindow& AWindow,
+                                 std::vector<Action>& AActions) {
   if (AEvent.window != AWindow.Xid) return;
   int x = AEvent.x, y = AEvent.y;
   if (!AEvent.send_event) {
@@ -243,7 +248,8 @@ void X11Display::HandleConfigure(const XConfigureEvent& AEvent, TopWindow& AWind
   AWindow.Bounds = r;
   HWND hwnd = AWindow.Hwnd;
   AActions.push_back([hwnd, r] {
-    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   });
 }
 

@@ -42,8 +42,9 @@ void X11Display::CaptureChanged(HWND AWnd) {
   if (w && w->Xid && w->Map == MapState::Mapped) {
     // Pointer events outside our windows come to the capturing one, as the platform's capture has
     // them; the server lets go by itself when the window disappears.
-    XGrabPointer(FDisplay, w->Xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                 LeaveWindowMask, GrabModeAsync, GrabModeAsync, None, FCursor, CurrentTime);
+    XGrabPointer(FDisplay, w->Xid, True,
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
+                 GrabModeAsync, GrabModeAsync, None, FCursor, CurrentTime);
   } else {
     XUngrabPointer(FDisplay, CurrentTime);
   }

@@ -96,9 +96,9 @@ void reset_trapped_error();
 
 using Action = std::function<void()>;
 
-inline constexpr long kWindowEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
-                                         KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                         EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
+inline constexpr long kWindowEventMask =
+    ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+    ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
 
 class X11Display : public win::Display {
 public:

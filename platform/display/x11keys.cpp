@@ -23,44 +23,81 @@ struct KeyVk {
 };
 
 constexpr KeyVk kKeyVks[] = {
-    {XK_BackSpace, VK_BACK},       {XK_Tab, VK_TAB},
-    {XK_ISO_Left_Tab, VK_TAB},     {XK_Clear, VK_CLEAR},
-    {XK_Return, VK_RETURN},        {XK_KP_Enter, VK_RETURN},
-    {XK_Pause, VK_PAUSE},          {XK_Caps_Lock, VK_CAPITAL},
-    {XK_Escape, VK_ESCAPE},        {XK_space, VK_SPACE},
-    {XK_KP_Space, VK_SPACE},       {XK_Prior, VK_PRIOR},
-    {XK_Next, VK_NEXT},            {XK_End, VK_END},
-    {XK_Home, VK_HOME},            {XK_Left, VK_LEFT},
-    {XK_Up, VK_UP},                {XK_Right, VK_RIGHT},
-    {XK_Down, VK_DOWN},            {XK_Select, VK_SELECT},
-    {XK_Print, VK_SNAPSHOT},       {XK_Insert, VK_INSERT},
-    {XK_Delete, VK_DELETE},        {XK_Help, VK_HELP},
-    {XK_KP_Prior, VK_PRIOR},       {XK_KP_Next, VK_NEXT},
-    {XK_KP_End, VK_END},           {XK_KP_Home, VK_HOME},
-    {XK_KP_Left, VK_LEFT},         {XK_KP_Up, VK_UP},
-    {XK_KP_Right, VK_RIGHT},       {XK_KP_Down, VK_DOWN},
-    {XK_KP_Insert, VK_INSERT},     {XK_KP_Delete, VK_DELETE},
-    {XK_KP_Begin, VK_CLEAR},       {XK_Super_L, VK_LWIN},
-    {XK_Super_R, VK_RWIN},         {XK_Menu, VK_APPS},
-    {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Add, VK_ADD},
-    {XK_KP_Separator, VK_SEPARATOR}, {XK_KP_Subtract, VK_SUBTRACT},
-    {XK_KP_Decimal, VK_DECIMAL},   {XK_KP_Divide, VK_DIVIDE},
-    {XK_Num_Lock, VK_NUMLOCK},     {XK_Scroll_Lock, VK_SCROLL},
-    {XK_Shift_L, VK_LSHIFT},       {XK_Shift_R, VK_RSHIFT},
-    {XK_Control_L, VK_LCONTROL},   {XK_Control_R, VK_RCONTROL},
-    {XK_Alt_L, VK_LMENU},          {XK_Alt_R, VK_RMENU},
-    {XK_Meta_L, VK_LMENU},         {XK_Meta_R, VK_RMENU},
+    {XK_BackSpace, VK_BACK},
+    {XK_Tab, VK_TAB},
+    {XK_ISO_Left_Tab, VK_TAB},
+    {XK_Clear, VK_CLEAR},
+    {XK_Return, VK_RETURN},
+    {XK_KP_Enter, VK_RETURN},
+    {XK_Pause, VK_PAUSE},
+    {XK_Caps_Lock, VK_CAPITAL},
+    {XK_Escape, VK_ESCAPE},
+    {XK_space, VK_SPACE},
+    {XK_KP_Space, VK_SPACE},
+    {XK_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},
+    {XK_End, VK_END},
+    {XK_Home, VK_HOME},
+    {XK_Left, VK_LEFT},
+    {XK_Up, VK_UP},
+    {XK_Right, VK_RIGHT},
+    {XK_Down, VK_DOWN},
+    {XK_Select, VK_SELECT},
+    {XK_Print, VK_SNAPSHOT},
+    {XK_Insert, VK_INSERT},
+    {XK_Delete, VK_DELETE},
+    {XK_Help, VK_HELP},
+    {XK_KP_Prior, VK_PRIOR},
+    {XK_KP_Next, VK_NEXT},
+    {XK_KP_End, VK_END},
+    {XK_KP_Home, VK_HOME},
+    {XK_KP_Left, VK_LEFT},
+    {XK_KP_Up, VK_UP},
+    {XK_KP_Right, VK_RIGHT},
+    {XK_KP_Down, VK_DOWN},
+    {XK_KP_Insert, VK_INSERT},
+    {XK_KP_Delete, VK_DELETE},
+    {XK_KP_Begin, VK_CLEAR},
+    {XK_Super_L, VK_LWIN},
+    {XK_Super_R, VK_RWIN},
+    {XK_Menu, VK_APPS},
+    {XK_KP_Multiply, VK_MULTIPLY},
+    {XK_KP_Add, VK_ADD},
+    {XK_KP_Separator, VK_SEPARATOR},
+    {XK_KP_Subtract, VK_SUBTRACT},
+    {XK_KP_Decimal, VK_DECIMAL},
+    {XK_KP_Divide, VK_DIVIDE},
+    {XK_Num_Lock, VK_NUMLOCK},
+    {XK_Scroll_Lock, VK_SCROLL},
+    {XK_Shift_L, VK_LSHIFT},
+    {XK_Shift_R, VK_RSHIFT},
+    {XK_Control_L, VK_LCONTROL},
+    {XK_Control_R, VK_RCONTROL},
+    {XK_Alt_L, VK_LMENU},
+    {XK_Alt_R, VK_RMENU},
+    {XK_Meta_L, VK_LMENU},
+    {XK_Meta_R, VK_RMENU},
     {XK_semicolon, VK_OEM_1},
-    {XK_colon, VK_OEM_1},          {XK_equal, VK_OEM_PLUS},
-    {XK_plus, VK_OEM_PLUS},        {XK_comma, VK_OEM_COMMA},
-    {XK_less, VK_OEM_COMMA},       {XK_minus, VK_OEM_MINUS},
-    {XK_underscore, VK_OEM_MINUS}, {XK_period, VK_OEM_PERIOD},
-    {XK_greater, VK_OEM_PERIOD},   {XK_slash, VK_OEM_2},
-    {XK_question, VK_OEM_2},       {XK_grave, VK_OEM_3},
-    {XK_asciitilde, VK_OEM_3},     {XK_bracketleft, VK_OEM_4},
-    {XK_braceleft, VK_OEM_4},      {XK_backslash, VK_OEM_5},
-    {XK_bar, VK_OEM_5},            {XK_bracketright, VK_OEM_6},
-    {XK_braceright, VK_OEM_6},     {XK_apostrophe, VK_OEM_7},
+    {XK_colon, VK_OEM_1},
+    {XK_equal, VK_OEM_PLUS},
+    {XK_plus, VK_OEM_PLUS},
+    {XK_comma, VK_OEM_COMMA},
+    {XK_less, VK_OEM_COMMA},
+    {XK_minus, VK_OEM_MINUS},
+    {XK_underscore, VK_OEM_MINUS},
+    {XK_period, VK_OEM_PERIOD},
+    {XK_greater, VK_OEM_PERIOD},
+    {XK_slash, VK_OEM_2},
+    {XK_question, VK_OEM_2},
+    {XK_grave, VK_OEM_3},
+    {XK_asciitilde, VK_OEM_3},
+    {XK_bracketleft, VK_OEM_4},
+    {XK_braceleft, VK_OEM_4},
+    {XK_backslash, VK_OEM_5},
+    {XK_bar, VK_OEM_5},
+    {XK_bracketright, VK_OEM_6},
+    {XK_braceright, VK_OEM_6},
+    {XK_apostrophe, VK_OEM_7},
     {XK_quotedbl, VK_OEM_7},
 };
 
@@ -150,8 +187,8 @@ void X11Display::OpenInputMethod() {
 
 void X11Display::CreateInputContext(TopWindow& AWindow) {
   if (!FInputMethod || AWindow.Unmanaged) return;
-  AWindow.Ic = XCreateIC(FInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, AWindow.Xid,
-                         XNFocusWindow, AWindow.Xid, nullptr);
+  AWindow.Ic = XCreateIC(FInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                         AWindow.Xid, XNFocusWindow, AWindow.Xid, nullptr);
   if (!AWindow.Ic) return;
   long filter = 0;
   XGetICValues(AWindow.Ic, XNFilterEvents, &filter, nullptr);
@@ -163,9 +200,11 @@ void X11Display::HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions) {
   TopWindow* w = FindX(AEvent.window);
   bool down = AEvent.type == KeyPress;
   unsigned group = XkbGroupForCoreState(AEvent.state);
-  KeySym plain = AEvent.keycode ? XkbKeycodeToKeysym(FDisplay, static_cast<KeyCode>(AEvent.keycode), static_cast<int>(group), 0)
+  KeySym plain = AEvent.keycode ? XkbKeycodeToKeysym(FDisplay, static_cast<KeyCode>(AEvent.keycode),
+                                                     static_cast<int>(group), 0)
                                 : NoSymbol;
-  if (plain == NoSymbol && AEvent.keycode) plain = XkbKeycodeToKeysym(FDisplay, static_cast<KeyCode>(AEvent.keycode), 0, 0);
+  if (plain == NoSymbol && AEvent.keycode)
+    plain = XkbKeycodeToKeysym(FDisplay, static_cast<KeyCode>(AEvent.keycode), 0, 0);
 
   std::string utf8;
   KeySym sym = NoSymbol;
@@ -177,7 +216,8 @@ void X11Display::HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions) {
       if (status == XBufferOverflow) {
         std::string big(static_cast<std::size_t>(length), '\0');
         length = Xutf8LookupString(w->Ic, &AEvent, big.data(), length, &sym, &status);
-        if (status == XLookupChars || status == XLookupBoth) utf8.assign(big.data(), static_cast<std::size_t>(length));
+        if (status == XLookupChars || status == XLookupBoth)
+          utf8.assign(big.data(), static_cast<std::size_t>(length));
       } else if (status == XLookupChars || status == XLookupBoth) {
         utf8.assign(buffer, static_cast<std::size_t>(length));
       }
@@ -215,12 +255,14 @@ void X11Display::HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions) {
   // The keypad's keys are digits or movement keys by Num Lock: there the effective symbol counts.
   KeySym effective = NoSymbol;
   unsigned consumed = 0;
-  if (AEvent.keycode) XkbLookupKeySym(FDisplay, static_cast<KeyCode>(AEvent.keycode), AEvent.state, &consumed, &effective);
+  if (AEvent.keycode)
+    XkbLookupKeySym(FDisplay, static_cast<KeyCode>(AEvent.keycode), AEvent.state, &consumed, &effective);
   UINT vk = IsKeypadKey(effective) ? vk_for_keysym(effective) : vk_for_keysym(plain);
   if (!vk && sym != NoSymbol) vk = vk_for_keysym(sym);
   // A key whose symbol has no virtual key (another script, a national letter) is named by where
   // it sits: evdev key codes are the scan codes plus 8.
-  if (!vk && AEvent.keycode >= 9 && AEvent.keycode - 8 < 0x59) vk = MapVirtualKeyW(AEvent.keycode - 8, MAPVK_VSC_TO_VK);
+  if (!vk && AEvent.keycode >= 9 && AEvent.keycode - 8 < 0x59)
+    vk = MapVirtualKeyW(AEvent.keycode - 8, MAPVK_VSC_TO_VK);
   if (!vk && !text.empty()) vk = kVkPacket;
   if (!vk) return;
   if (!down) {

@@ -19,7 +19,8 @@ namespace {
 // The store's 0xAARRGGBB as the server's format takes it directly.
 bool native_format(const XImage* AImage) {
   return AImage->bits_per_pixel == 32 && AImage->red_mask == 0xFF0000 && AImage->green_mask == 0xFF00 &&
-         AImage->blue_mask == 0xFF && AImage->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+         AImage->blue_mask == 0xFF &&
+         AImage->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
 }
 
 unsigned long scale_channel(std::uint32_t AValue, unsigned long AMask) {
@@ -31,7 +32,8 @@ unsigned long scale_channel(std::uint32_t AValue, unsigned long AMask) {
 }
 
 unsigned long pixel_value(const XImage* AImage, std::uint32_t APixel) {
-  return scale_channel((APixel >> 16) & 0xFF, AImage->red_mask) | scale_channel((APixel >> 8) & 0xFF, AImage->green_mask) |
+  return scale_channel((APixel >> 16) & 0xFF, AImage->red_mask) |
+         scale_channel((APixel >> 8) & 0xFF, AImage->green_mask) |
          scale_channel(APixel & 0xFF, AImage->blue_mask);
 }
 
@@ -44,7 +46,8 @@ std::uint32_t premultiply(std::uint32_t APixel, unsigned AAlpha) {
 
 bool X11Display::EnsureShm(TopWindow& AWindow) {
   int width = AWindow.Surface->Width(), height = AWindow.Surface->Height();
-  if (AWindow.Shm.Image && AWindow.Shm.Image->width == width && AWindow.Shm.Image->height == height) return true;
+  if (AWindow.Shm.Image && AWindow.Shm.Image->width == width && AWindow.Shm.Image->height == height)
+    return true;
   ReleaseShm(AWindow);
   if (!FShm || width <= 0 || height <= 0) return false;
   Visual* visual = AWindow.Argb ? FArgbVisual : FVisual;
@@ -54,7 +57,8 @@ bool X11Display::EnsureShm(TopWindow& AWindow) {
   XImage* image = XShmCreateImage(FDisplay, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &info,
                                   static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (!image) return false;
-  info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+  info.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
   if (info.shmid < 0) {
     XDestroyImage(image);
     FShm = false;
@@ -128,7 +132,8 @@ void X11Display::Present(TopWindow& AWindow, const RECT& ARect) {
     for (int y = y1; y < y2; ++y) {
       const std::uint32_t* from = surface.Row(y);
       if (native) {
-        auto* to = reinterpret_cast<std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+        auto* to = reinterpret_cast<std::uint32_t*>(image->data +
+                                                    static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
         for (int x = x1; x < x2; ++x) to[x] = convert(from[x]);
       } else {
         for (int x = x1; x < x2; ++x) XPutPixel(image, x, y, pixel_value(image, convert(from[x])));
@@ -168,7 +173,8 @@ void X11Display::Present(TopWindow& AWindow, const RECT& ARect) {
         XPutPixel(image, x, y, pixel_value(image, p));
     }
   }
-  XPutImage(FDisplay, AWindow.Xid, gc, image, 0, 0, x1, y1, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XPutImage(FDisplay, AWindow.Xid, gc, image, 0, 0, x1, y1, static_cast<unsigned>(width),
+            static_cast<unsigned>(height));
   image->data = nullptr;
   XDestroyImage(image);
 }

@@ -181,7 +181,8 @@ void X11Display::ApplyHints(TopWindow& AWindow, const WindowTraits& ATraits) {
   XChangeProperty(FDisplay, xid, FAtoms._NET_WM_PID, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
   char host[256] = {};
-  if (gethostname(host, sizeof host - 1) == 0) set_utf8(FDisplay, xid, FAtoms.WM_CLIENT_MACHINE, XA_STRING, host);
+  if (gethostname(host, sizeof host - 1) == 0)
+    set_utf8(FDisplay, xid, FAtoms.WM_CLIENT_MACHINE, XA_STRING, host);
 
   // Without an ARGB visual a window of constant alpha asks the compositor, if there is one.
   if (AWindow.Layered && !AWindow.Argb && (AWindow.LayeredFlags & LWA_ALPHA)) {
@@ -240,8 +241,8 @@ void X11Display::ApplyShape(TopWindow& AWindow) {
     for (std::size_t y = 0; y < AWindow.ShownRuns.size(); ++y)
       for (auto [x1, x2] : AWindow.ShownRuns[y])
         rects.push_back(XRectangle{x1, static_cast<short>(y), static_cast<unsigned short>(x2 - x1), 1});
-    XShapeCombineRectangles(FDisplay, AWindow.Xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
-                            ShapeSet, YXBanded);
+    XShapeCombineRectangles(FDisplay, AWindow.Xid, ShapeBounding, 0, 0, rects.data(),
+                            static_cast<int>(rects.size()), ShapeSet, YXBanded);
     if (AWindow.Shape)
       XShapeCombineRectangles(FDisplay, AWindow.Xid, ShapeBounding, 0, 0, AWindow.Shape->data(),
                               static_cast<int>(AWindow.Shape->size()), ShapeIntersect, Unsorted);
@@ -252,8 +253,8 @@ void X11Display::ApplyShape(TopWindow& AWindow) {
     return;
   }
   auto& rects = *AWindow.Shape;
-  XShapeCombineRectangles(FDisplay, AWindow.Xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
-                          ShapeSet, Unsorted);
+  XShapeCombineRectangles(FDisplay, AWindow.Xid, ShapeBounding, 0, 0, rects.data(),
+                          static_cast<int>(rects.size()), ShapeSet, Unsorted);
 }
 
 void X11Display::ApplyTitle(TopWindow& AWindow) {
@@ -386,8 +387,8 @@ void X11Display::WindowRegion(HWND AWnd, const pixman_region32_t* ARegion) {
     for (int i = 0; i < count; ++i) {
       int x1 = std::clamp(boxes[i].x1, -32768, 32767), y1 = std::clamp(boxes[i].y1, -32768, 32767);
       int x2 = std::clamp(boxes[i].x2, x1, x1 + 65535), y2 = std::clamp(boxes[i].y2, y1, y1 + 65535);
-      rects.push_back(XRectangle{static_cast<short>(x1), static_cast<short>(y1), static_cast<unsigned short>(x2 - x1),
-                                 static_cast<unsigned short>(y2 - y1)});
+      rects.push_back(XRectangle{static_cast<short>(x1), static_cast<short>(y1),
+                                 static_cast<unsigned short>(x2 - x1), static_cast<unsigned short>(y2 - y1)});
     }
     w->Shape = std::move(rects);
   }

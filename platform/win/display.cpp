@@ -100,7 +100,8 @@ void DisplayMonitorsChanged() {
     detail::desktop()->Client = screen;
   }
   SendMessageW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32,
-               MAKELPARAM(static_cast<WORD>(screen.right - screen.left), static_cast<WORD>(screen.bottom - screen.top)));
+               MAKELPARAM(static_cast<WORD>(screen.right - screen.left),
+                          static_cast<WORD>(screen.bottom - screen.top)));
 }
 
 std::shared_ptr<gdi::Surface> TopLevelSurface(HWND AWnd) {

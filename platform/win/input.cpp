@@ -732,8 +732,8 @@ BOOL TranslateMessage(const MSG* AMsg) {
   }
   StateGuard guard(state_lock());
   for (char16_t c : text)
-    post_to_thread(self, MSG{AMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c, AMsg->lParam, AMsg->time,
-                             AMsg->pt});
+    post_to_thread(
+        self, MSG{AMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c, AMsg->lParam, AMsg->time, AMsg->pt});
   return TRUE;
 }
 

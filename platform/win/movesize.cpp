@@ -107,7 +107,8 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
                            (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCXBUTTONDBLCLK);
       if (msg.message == WM_QUIT || (mouse_message && msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE))
         return;
-      if (mouse_message && (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy)) {
+      if (mouse_message &&
+          (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy)) {
         pointer = msg.pt;
         break;
       }

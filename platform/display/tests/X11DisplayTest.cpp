@@ -88,8 +88,8 @@ std::string property_text(Display* AX, Window AWindow, Atom AProperty) {
   unsigned long items, after;
   unsigned char* data = nullptr;
   std::string text;
-  if (XGetWindowProperty(AX, AWindow, AProperty, 0, 1024, False, AnyPropertyType, &type, &format, &items, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(AX, AWindow, AProperty, 0, 1024, False, AnyPropertyType, &type, &format, &items,
+                         &after, &data) == Success &&
       data)
     text.assign(reinterpret_cast<char*>(data), items * static_cast<unsigned long>(format / 8));
   if (data) XFree(data);
@@ -102,8 +102,8 @@ std::vector<long> property_longs(Display* AX, Window AWindow, Atom AProperty) {
   unsigned long items, after;
   unsigned char* data = nullptr;
   std::vector<long> values;
-  if (XGetWindowProperty(AX, AWindow, AProperty, 0, 1024, False, AnyPropertyType, &type, &format, &items, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(AX, AWindow, AProperty, 0, 1024, False, AnyPropertyType, &type, &format, &items,
+                         &after, &data) == Success &&
       data && format == 32)
     values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
   if (data) XFree(data);
@@ -207,7 +207,8 @@ TEST_F(X11Test, ShowsTheChildsPatternInTheCaptionedWindow) {
 
   kx::gdi::Surface shot(320, 240);
   for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) shot.Row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y));
+    for (int x = 0; x < 320; ++x)
+      shot.Row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y));
   XDestroyImage(image);
   if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);
@@ -385,10 +386,12 @@ TEST_F(X11Test, TheWindowManagersCloseRequestBecomesWmClose) {
 }
 
 TEST_F(X11Test, HintsSayWhatKindOfWindowItIs) {
-  HWND owner = Make(u"KxX11TestWindow", u"Fen\u00EAtre principale", WS_OVERLAPPEDWINDOW, RECT{10, 10, 310, 210});
-  HWND dialog = Make(u"KxX11TestWindow", u"Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, RECT{50, 50, 250, 150},
-                     WS_EX_DLGMODALFRAME, owner);
-  HWND menu = Make(u"KxX11TestWindow", u"", WS_POPUP, RECT{60, 60, 160, 160}, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, owner);
+  HWND owner =
+      Make(u"KxX11TestWindow", u"Fen\u00EAtre principale", WS_OVERLAPPEDWINDOW, RECT{10, 10, 310, 210});
+  HWND dialog = Make(u"KxX11TestWindow", u"Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                     RECT{50, 50, 250, 150}, WS_EX_DLGMODALFRAME, owner);
+  HWND menu = Make(u"KxX11TestWindow", u"", WS_POPUP, RECT{60, 60, 160, 160},
+                   WS_EX_TOOLWINDOW | WS_EX_TOPMOST, owner);
   for (HWND h : {owner, dialog}) ShowWindow(h, SW_SHOWNORMAL);
   ShowWindow(menu, SW_SHOWNA);
   Settle();
@@ -612,7 +615,8 @@ TEST_F(X11Test, CursorImagesBecomeXCursors) {
   std::vector<std::uint32_t> colour(16 * 16, 0);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x) colour[static_cast<std::size_t>(y) * 16 + x] = 0x00FF0000;
-  ICONINFO info{FALSE, 3, 4, CreateBitmap(16, 16, 1, 1, mask.data()), CreateBitmap(16, 16, 1, 32, colour.data())};
+  ICONINFO info{FALSE, 3, 4, CreateBitmap(16, 16, 1, 1, mask.data()),
+                CreateBitmap(16, 16, 1, 32, colour.data())};
   HCURSOR cursor = CreateIconIndirect(&info);
   DeleteObject(info.hbmMask);
   DeleteObject(info.hbmColor);
@@ -647,7 +651,8 @@ TEST_F(X11Test, CursorImagesBecomeXCursors) {
   EXPECT_EQ(image->xhot, arrow_info.xHotspot);
   EXPECT_EQ(image->yhot, arrow_info.yHotspot);
   int opaque = 0;
-  for (int i = 0; i < image->width * image->height; ++i) opaque += ((image->pixels[i] & 0xFFFFFFFF) >> 24) == 0xFF;
+  for (int i = 0; i < image->width * image->height; ++i)
+    opaque += ((image->pixels[i] & 0xFFFFFFFF) >> 24) == 0xFF;
   EXPECT_GT(opaque, 20);
   XFree(image);
   SetCursor(nullptr);
@@ -735,7 +740,8 @@ private:
       if (event.type != SelectionRequest) continue;
       XSelectionRequestEvent& r = event.xselectionrequest;
       XEvent reply{};
-      reply.xselection = XSelectionEvent{SelectionNotify, 0, True, FX, r.requestor, r.selection, r.target, None, r.time};
+      reply.xselection =
+          XSelectionEvent{SelectionNotify, 0, True, FX, r.requestor, r.selection, r.target, None, r.time};
       if (r.target == FUtf8) {
         XChangeProperty(FX, r.requestor, r.property, FUtf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(FText.data()), static_cast<int>(FText.size()));
@@ -774,7 +780,8 @@ TEST_F(X11Test, ClipboardTextCrossesToTheDesktopAndBack) {
   XEvent event;
   ASSERT_TRUE(XCheckTypedWindowEvent(FX, requestor, SelectionNotify, &event));
   ASSERT_EQ(event.xselection.property, into);
-  EXPECT_EQ(property_text(FX, requestor, into), "Gr\xC3\xBC\xC3\x9F" "e\nzweite Zeile");
+  EXPECT_EQ(property_text(FX, requestor, into), "Gr\xC3\xBC\xC3\x9F"
+                                                "e\nzweite Zeile");
   XDestroyWindow(FX, requestor);
 
   // The desktop's to ours: another application takes the clipboard.
@@ -786,7 +793,8 @@ TEST_F(X11Test, ClipboardTextCrossesToTheDesktopAndBack) {
     ASSERT_TRUE(OpenClipboard(top));
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     ASSERT_TRUE(data);
-    EXPECT_EQ(String(static_cast<const char16_t*>(GlobalLock(data))), u"from the desktop\r\nsecond line \u20AC");
+    EXPECT_EQ(String(static_cast<const char16_t*>(GlobalLock(data))),
+              u"from the desktop\r\nsecond line \u20AC");
     GlobalUnlock(data);
     HANDLE ansi = GetClipboardData(CF_TEXT);
     ASSERT_TRUE(ansi);
@@ -856,7 +864,8 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
     UINT Hit;
     long Direction;
   };
-  for (Case c : {Case{HTTOPLEFT, 0}, Case{HTTOP, 1}, Case{HTRIGHT, 3}, Case{HTBOTTOMRIGHT, 4}, Case{HTLEFT, 7}}) {
+  for (Case c :
+       {Case{HTTOPLEFT, 0}, Case{HTTOP, 1}, Case{HTRIGHT, 3}, Case{HTBOTTOMRIGHT, 4}, Case{HTLEFT, 7}}) {
     ASSERT_TRUE(kx::win::CurrentDisplay().StartSystemMoveSize(top, c.Hit, POINT{150, 110}));
     Settle();
     ASSERT_TRUE(next_request(event));

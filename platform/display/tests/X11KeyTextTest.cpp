@@ -32,14 +32,17 @@ TEST(X11KeyText, KeyDownsCarryTheInputMethodsCharacters) {
   cls.lpfnWndProc = key_proc;
   cls.lpszClassName = u"KxKeyText";
   RegisterClassExW(&cls);
-  HWND hwnd = CreateWindowExW(0, u"KxKeyText", u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                              nullptr);
+  HWND hwnd = CreateWindowExW(0, u"KxKeyText", u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                              nullptr, nullptr);
   ShowWindow(hwnd, SW_SHOWNORMAL);
 
   const TextCase cases[] = {
       {"a national letter on a letter key", 'Q', u"\u00E9", {{WM_KEYDOWN, 'Q'}, {WM_CHAR, 0xE9}}},
       {"a key without characters", VK_LEFT, u"", {{WM_KEYDOWN, VK_LEFT}}},
-      {"committed text of several characters", 0xE7, u"\u4E2D\u6587", {{WM_KEYDOWN, 0xE7}, {WM_CHAR, 0x4E2D}, {WM_CHAR, 0x6587}}},
+      {"committed text of several characters",
+       0xE7,
+       u"\u4E2D\u6587",
+       {{WM_KEYDOWN, 0xE7}, {WM_CHAR, 0x4E2D}, {WM_CHAR, 0x6587}}},
       {"a plain key still follows the US layout", 'B', nullptr, {{WM_KEYDOWN, 'B'}, {WM_CHAR, u'b'}}},
   };
   for (const auto& c : cases) {

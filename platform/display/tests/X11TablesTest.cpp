@@ -32,10 +32,12 @@ const KindCase kKindCases[] = {
     {"owned captioned pop-up without minimize box", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, u"TForm3", true,
      WindowKind::Dialog, false},
     {"caption-less splash", WS_POPUP, 0, u"TSplash", false, WindowKind::Normal, false},
-    {"menu", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"#32768", true, WindowKind::PopupMenu, true},
+    {"menu", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"#32768", true, WindowKind::PopupMenu,
+     true},
     {"drop-down", WS_POPUP, WS_EX_TOOLWINDOW, u"TDropDown", true, WindowKind::PopupMenu, true},
     {"hint", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, u"THintWindow", false, WindowKind::Tooltip, true},
-    {"captioned tool window", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, u"TToolForm", true, WindowKind::Normal, false},
+    {"captioned tool window", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, u"TToolForm", true, WindowKind::Normal,
+     false},
 };
 
 TEST(X11Tables, WindowKindsFollowTheStyles) {
@@ -57,15 +59,24 @@ struct KeyCase {
 };
 
 const KeyCase kKeyCases[] = {
-    {XK_a, 'A', U'a'},           {XK_Z, 'Z', U'Z'},
-    {XK_7, '7', U'7'},           {XK_KP_7, VK_NUMPAD0 + 7, U'7'},
-    {XK_F10, VK_F10, 0},         {XK_Return, VK_RETURN, 13},
-    {XK_BackSpace, VK_BACK, 8},  {XK_Delete, VK_DELETE, 0},
-    {XK_Left, VK_LEFT, 0},       {XK_KP_Home, VK_HOME, 0},
-    {XK_Shift_R, VK_RSHIFT, 0},  {XK_Control_L, VK_LCONTROL, 0},
-    {XK_semicolon, VK_OEM_1, U';'}, {XK_bracketright, VK_OEM_6, U']'},
-    {XK_eacute, 0, 0xE9},        {XK_EuroSign, 0, 0x20AC},
-    {0x1000416, 0, 0x416},       {XK_Cyrillic_zhe, 0, 0},
+    {XK_a, 'A', U'a'},
+    {XK_Z, 'Z', U'Z'},
+    {XK_7, '7', U'7'},
+    {XK_KP_7, VK_NUMPAD0 + 7, U'7'},
+    {XK_F10, VK_F10, 0},
+    {XK_Return, VK_RETURN, 13},
+    {XK_BackSpace, VK_BACK, 8},
+    {XK_Delete, VK_DELETE, 0},
+    {XK_Left, VK_LEFT, 0},
+    {XK_KP_Home, VK_HOME, 0},
+    {XK_Shift_R, VK_RSHIFT, 0},
+    {XK_Control_L, VK_LCONTROL, 0},
+    {XK_semicolon, VK_OEM_1, U';'},
+    {XK_bracketright, VK_OEM_6, U']'},
+    {XK_eacute, 0, 0xE9},
+    {XK_EuroSign, 0, 0x20AC},
+    {0x1000416, 0, 0x416},
+    {XK_Cyrillic_zhe, 0, 0},
 };
 
 TEST(X11Tables, KeySymbolsGiveVirtualKeysAndCharacters) {

@@ -21,7 +21,8 @@ public:
     int fds[2];
     if (pipe(fds) != 0) return;
     // Xvfb writes the display number it chose to descriptor 3 once it accepts connections.
-    const char* argv[] = {program.c_str(), "-displayfd", "3", "-screen", "0", AScreen, "-nolisten", "tcp", nullptr};
+    const char* argv[] = {program.c_str(), "-displayfd", "3",   "-screen", "0",
+                          AScreen,         "-nolisten",  "tcp", nullptr};
     FPid = fork();
     if (FPid == 0) {
       // The server ends with the test even when the test is killed.
