@@ -32,7 +32,8 @@ endfunction()
 function(kx_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
-  target_link_libraries(${name} PRIVATE kx_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # kx_testing is defined after the lowest folders; names resolve when the build is generated
+  target_link_libraries(${name} PRIVATE kx_options ${ARG_DEPS} kx_testing GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests

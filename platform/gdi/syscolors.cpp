@@ -54,15 +54,21 @@ HBRUSH GetSysColorBrush(int nIndex) {
   return to_handle<HBRUSH>(sys_colors().Brushes[nIndex]->Handle);
 }
 
+// Defined by the window layer when it is linked: tells the top-level windows.
+extern "C" void kx_sys_colors_changed() __attribute__((weak));
+
 BOOL SetSysColors(int cElements, const INT* lpaElements, const COLORREF* lpaRgbValues) {
   if (cElements < 0 || (cElements > 0 && (!lpaElements || !lpaRgbValues))) return FALSE;
-  auto& s = sys_colors();
-  std::lock_guard lock(s.Lock);
-  for (int i = 0; i < cElements; ++i) {
-    int index = lpaElements[i];
-    if (index < 0 || index >= kSysColorCount) continue;
-    s.Colors[index] = lpaRgbValues[i] & 0x00FFFFFF;
-    s.Brushes[index]->Log.lbColor = s.Colors[index];
+  {
+    auto& s = sys_colors();
+    std::lock_guard lock(s.Lock);
+    for (int i = 0; i < cElements; ++i) {
+      int index = lpaElements[i];
+      if (index < 0 || index >= kSysColorCount) continue;
+      s.Colors[index] = lpaRgbValues[i] & 0x00FFFFFF;
+      s.Brushes[index]->Log.lbColor = s.Colors[index];
+    }
   }
+  if (kx_sys_colors_changed) kx_sys_colors_changed();
   return TRUE;
 }

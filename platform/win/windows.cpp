@@ -8,6 +8,7 @@
 #include "platform/win/display.h"
 #include "platform/win/foreign.h"
 #include "platform/win/internal.h"
+#include "platform/win/settings.h"
 
 namespace kx::win::detail {
 namespace {
@@ -1183,3 +1184,6 @@ LRESULT CallWindowProcW(WNDPROC AProc, HWND AWnd, UINT AMsg, WPARAM AWParam, LPA
   if (!proc) return 0;
   return proc(AWnd, AMsg, AWParam, ALParam);
 }
+
+// The drawing layer keeps the system colours; when they change, the windows are told here.
+extern "C" void kx_sys_colors_changed() { kx::win::BroadcastSysColorChange(); }

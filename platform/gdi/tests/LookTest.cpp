@@ -2,12 +2,9 @@
 // controls. Edges and controls are compared with reference images kept beside this file
 // (KX_UPDATE_REFERENCES=1 rewrites them after a deliberate change).
 
-#include <png.h>
-
-#include <cstdlib>
-
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/tests/GdiFixture.h"
+#include "testing/ReferenceImage.h"
 
 using namespace kx::gdi;
 using namespace kx::gdi::test;
@@ -16,27 +13,10 @@ namespace {
 
 // Compares the canvas with reference/<name>.png exactly (RGB).
 void ExpectLooksLike(const Canvas& ACanvas, const std::string& AName) {
-  std::string path = "reference/" + AName + ".png";
-  ACanvas.Save(AName);
-  if (std::getenv("KX_UPDATE_REFERENCES")) {
-    ASSERT_TRUE(SaveBitmapPNG(ACanvas.Bitmap(), path));
-    return;
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<std::uint32_t> ref(std::size_t(image.width) * image.height);
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, ref.data(), 0, nullptr));
-  ASSERT_EQ(int(image.width), ACanvas.Width());
-  ASSERT_EQ(int(image.height), ACanvas.Height());
-  int differing = 0;
+  Surface picture(ACanvas.Width(), ACanvas.Height());
   for (int y = 0; y < ACanvas.Height(); ++y)
-    for (int x = 0; x < ACanvas.Width(); ++x)
-      if ((ACanvas.At(x, y) & 0x00FFFFFF) != (ref[std::size_t(y) * image.width + x] & 0x00FFFFFF)) {
-        if (differing++ < 5) ADD_FAILURE() << AName << " differs at " << x << "," << y;
-      }
-  EXPECT_EQ(differing, 0) << AName;
+    for (int x = 0; x < ACanvas.Width(); ++x) picture.Row(y)[x] = ACanvas.At(x, y);
+  kx::testing::ExpectMatchesReference(picture, AName);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/display.h"
 #include "platform/win/tests/WinTestSupport.h"
+#include "testing/ReferenceImage.h"
 
 namespace {
 
@@ -14,11 +16,8 @@ class NonClientTest : public WinTest {
 protected:
   static std::uint32_t rgb_of(COLORREF C) { return (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C); }
   static std::uint32_t At(int X, int Y) { return kx::display::CaptureDesktop()->Pixel(X, Y) & 0xFFFFFF; }
-  static void Save(HWND AWnd, const char* AName) {
-    if (const char* out = std::getenv("KX_TEST_OUTPUT")) {
-      std::filesystem::create_directories(out);
-      kx::gdi::SaveSurfacePNG(*kx::win::CaptureWindow(AWnd), std::string(out) + "/" + AName);
-    }
+  static void ExpectLooksLike(HWND AWnd, const char* AName) {
+    kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(AWnd), AName);
   }
 };
 
@@ -69,12 +68,12 @@ TEST_F(NonClientTest, TheFrameIsDrawnActiveAndInactive) {
   EXPECT_EQ(At(10 + 4, 10 + 10), rgb_of(GetSysColor(COLOR_ACTIVECAPTION)));
   EXPECT_EQ(At(10 + 221, 10 + 13), rgb_of(GetSysColor(COLOR_BTNFACE))); // the close button's face
   EXPECT_EQ(At(10, 60), rgb_of(GetSysColor(COLOR_3DLIGHT)));
-  Save(hwnd, "nc_frame_active.png");
+  ExpectLooksLike(hwnd, "nc_frame_active");
   HWND other = Create(WS_POPUP | WS_VISIBLE, 600, 600, 50, 50);
   Pump();
   EXPECT_EQ(GetActiveWindow(), other);
   EXPECT_EQ(At(10 + 4, 10 + 10), rgb_of(GetSysColor(COLOR_INACTIVECAPTION)));
-  Save(hwnd, "nc_frame_inactive.png");
+  ExpectLooksLike(hwnd, "nc_frame_inactive");
   // FlashWindow inverts the caption and answers what it showed before.
   EXPECT_FALSE(FlashWindow(hwnd, TRUE));
   EXPECT_EQ(At(10 + 4, 10 + 10), rgb_of(GetSysColor(COLOR_ACTIVECAPTION)));
@@ -295,4 +294,15 @@ TEST_F(NonClientTest, AnimateWindowFadesInWithTheClock) {
   HRGN none = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(GetWindowRgn(hwnd, none), ERROR);
   DeleteObject(none);
+}
+
+TEST_F(NonClientTest, ChangingASystemColourTellsTheTopLevelWindows) {
+  HWND top = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100);
+  Log().clear();
+  const INT index = COLOR_BTNFACE;
+  const COLORREF old = GetSysColor(index), changed = RGB(1, 2, 3);
+  SetSysColors(1, &index, &changed);
+  SetSysColors(1, &index, &old);
+  auto received = Messages(top);
+  EXPECT_EQ(std::count(received.begin(), received.end(), UINT(WM_SYSCOLORCHANGE)), 2);
 }
