@@ -362,7 +362,8 @@ TEST(StreamStorage, ATruncatedOrForeignStreamRaisesTheReadErrorWhenTheWalkBegins
     EXPECT_EQ(target.Title, u"") << size;
   }
   TMemoryStream foreign;
-  foreign.WriteBuffer("PK\x03\x04 not ours", 15);
+  const std::string zip = "PK\x03\x04 not ours";
+  foreign.WriteBuffer(zip.data(), static_cast<std::int64_t>(zip.size()));
   foreign.SetPosition(0);
   TTestPlain plain;
   EXPECT_THROW(TkxStorage(&foreign).RestoreFromStream(&plain), EReadError);
