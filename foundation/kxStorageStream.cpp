@@ -25,6 +25,9 @@ enum : int {
 // stack runs out.
 constexpr int kMaxDepth = 256;
 
+constexpr double kBeforeFirstDate = -693594; // 31 December of the year 0
+constexpr double kAfterLastDate = 2958466;   // 1 January 10000
+
 struct free_object {
   void operator()(TObject* AObject) const { TObject::Free(AObject); }
 };
@@ -103,8 +106,12 @@ Variant read_value(TReader* AReader, int ACode) {
     return Variant(static_cast<std::uint8_t>(AReader->ReadChar()));
   case kTypeCurrency:
     return Variant(AReader->ReadCurrency());
-  case kTypeDate:
-    return Variant::FromDate(AReader->ReadDate());
+  case kTypeDate: {
+    // Only days of the years 1 to 9999 are dates; anything else is a damaged stream.
+    double date = AReader->ReadDate();
+    if (!(date > kBeforeFirstDate && date < kAfterLastDate)) throw EReadError(Consts::SReadError);
+    return Variant::FromDate(date);
+  }
   case kTypeDouble:
   case kTypeSingle:
     return Variant(AReader->ReadFloat());

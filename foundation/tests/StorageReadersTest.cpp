@@ -361,6 +361,13 @@ TEST(StreamStorage, ATruncatedOrForeignStreamRaisesTheReadErrorWhenTheWalkBegins
     EXPECT_THROW(storage.RestoreFromStream(&target), EReadError) << size;
     EXPECT_EQ(target.Title, u"") << size;
   }
+  // A date no calendar has: the stream is damaged.
+  node->Data = Variant::FromDate(1e300);
+  TMemoryStream dated;
+  TkxStorage(&dated).StoreToStream(node);
+  dated.SetPosition(0);
+  EXPECT_THROW(TkxStorage(&dated).RestoreFromStream(node), EReadError);
+
   TMemoryStream foreign;
   const std::string zip = "PK\x03\x04 not ours";
   foreign.WriteBuffer(zip.data(), static_cast<std::int64_t>(zip.size()));
