@@ -21,15 +21,16 @@ bool is_stored_persistent(TObject* AObject) {
 bool collection_index(TObject* AObject, const String& ASegment, TCollectionItem*& AItem) {
   auto* collection = dynamic_cast<TCollection*>(AObject);
   int index;
-  if (!collection || !TryStrToInt(ASegment, index) || index < 0 || index >= collection->GetCount()) return false;
+  if (!collection || !TryStrToInt(ASegment, index) || index < 0 || index >= collection->GetCount())
+    return false;
   AItem = collection->GetItem(index);
   return true;
 }
 
 // The persistent that a path segment leads to from AObject, or null.
 TObject* step_into(TObject* AObject, const String& ASegment) {
-  if (PPropInfo prop = GetPropInfo(AObject, ASegment); prop && prop->PropType->Kind == tkClass &&
-                                                       prop->Access->readable()) {
+  if (PPropInfo prop = GetPropInfo(AObject, ASegment);
+      prop && prop->PropType->Kind == tkClass && prop->Access->readable()) {
     TObject* value = GetObjectProp(AObject, prop);
     if (is_stored_persistent(value)) return value;
   }
@@ -54,9 +55,11 @@ bool is_form(TComponent* AComponent) {
 // --- TkxPropertiesStoreComponent ----------------------------------------------------------------
 
 KX_CLASS_INFO(TkxPropertiesStoreComponent) {
-  C.Property(u"Component", &TkxPropertiesStoreComponent::GetComponent, &TkxPropertiesStoreComponent::SetComponent);
-  C.Property(u"Properties", static_cast<TStrings* (TkxPropertiesStoreComponent::*)() const>(
-                                &TkxPropertiesStoreComponent::GetProperties),
+  C.Property(u"Component", &TkxPropertiesStoreComponent::GetComponent,
+             &TkxPropertiesStoreComponent::SetComponent);
+  C.Property(u"Properties",
+             static_cast<TStrings* (TkxPropertiesStoreComponent::*)() const>(
+                 &TkxPropertiesStoreComponent::GetProperties),
              &TkxPropertiesStoreComponent::SetProperties);
 }
 
@@ -136,9 +139,11 @@ void TkxPropertiesStoreComponent::ConfigureStorage(TkxStorage* AStorage) {
   AStorage->SetModes({smChildrenCreating, smChildrenDeleting, smSavePublishedClassProperties});
   AStorage->SetUseInterfaceOnly(true);
   AStorage->SetSaveComponentPropertiesByName(true);
-  AStorage->SetOnTestClassProperty([](const String&, TObject* AObject) { return is_stored_persistent(AObject); });
+  AStorage->SetOnTestClassProperty(
+      [](const String&, TObject* AObject) { return is_stored_persistent(AObject); });
   if (TkxCustomPropertiesStore* store = GetStore())
-    AStorage->SetOnGetComponentByName(TkxGetComponentByNameEvent(store, &TkxCustomPropertiesStore::FindComponentByName));
+    AStorage->SetOnGetComponentByName(
+        TkxGetComponentByNameEvent(store, &TkxCustomPropertiesStore::FindComponentByName));
   else
     AStorage->SetOnGetComponentByName(nullptr);
 }
@@ -217,7 +222,8 @@ void TkxPropertiesStoreComponent::GetChildren(TStringList* AChildren) {
 }
 
 void TkxPropertiesStoreComponent::GetObjectName(String& AName) {
-  AName = FComponent && !FComponent->GetName().empty() ? FComponent->GetName() : u"Component" + IntToStr(GetIndex());
+  AName = FComponent && !FComponent->GetName().empty() ? FComponent->GetName()
+                                                       : u"Component" + IntToStr(GetIndex());
 }
 
 bool TkxPropertiesStoreComponent::GetProperties(TStrings* AProperties) {
@@ -259,7 +265,8 @@ void TkxPropertiesStoreComponent::SetPropertyValue(const String& AName, const Va
   }
   TComponent* component = FindComponentByName(name);
   TClass prop_class = GetObjectPropClass(prop);
-  if (component && (!prop_class || component->InheritsFrom(prop_class))) SetObjectProp(object, prop, component);
+  if (component && (!prop_class || component->InheritsFrom(prop_class)))
+    SetObjectProp(object, prop, component);
 }
 
 // --- TkxPropertiesStoreComponents ---------------------------------------------------------------
@@ -283,7 +290,8 @@ KX_CLASS_INFO(TkxCustomPropertiesStore) {}
 
 TkxCustomPropertiesStore::TkxCustomPropertiesStore(TComponent* AOwner)
     : TComponent(AOwner),
-      FComponents(NewObject<TkxPropertiesStoreComponents>(this, TkxPropertiesStoreComponent::StaticClass())) {}
+      FComponents(NewObject<TkxPropertiesStoreComponents>(this, TkxPropertiesStoreComponent::StaticClass())) {
+}
 
 TkxCustomPropertiesStore::~TkxCustomPropertiesStore() { FreeAndNil(FComponents); }
 
@@ -313,7 +321,8 @@ void TkxCustomPropertiesStore::RestoreFrom() {
     reader.reset(NewObject<TkxStreamReader>(storage_name, FStorageStream));
     break;
   }
-  for (int i = 0; i < FComponents->GetCount(); ++i) FComponents->GetItem(i)->RestoreFrom(storage.get(), reader.get());
+  for (int i = 0; i < FComponents->GetCount(); ++i)
+    FComponents->GetItem(i)->RestoreFrom(storage.get(), reader.get());
 }
 
 void TkxCustomPropertiesStore::StoreTo(bool AReCreate) {
@@ -336,7 +345,8 @@ void TkxCustomPropertiesStore::StoreTo(bool AReCreate) {
   }
   FComponents->GetItem(0)->StoreTo(storage.get(), writer.get());
   writer->SetReCreate(false);
-  for (int i = 1; i < FComponents->GetCount(); ++i) FComponents->GetItem(i)->StoreTo(storage.get(), writer.get());
+  for (int i = 1; i < FComponents->GetCount(); ++i)
+    FComponents->GetItem(i)->StoreTo(storage.get(), writer.get());
 }
 
 void TkxCustomPropertiesStore::Loaded() {

@@ -60,7 +60,9 @@ private:
 class TkxPropertiesStoreComponents : public TOwnedCollection {
   KX_CLASS(TkxPropertiesStoreComponents, TOwnedCollection)
   using TOwnedCollection::TOwnedCollection;
-  TkxPropertiesStoreComponent* Add() { return static_cast<TkxPropertiesStoreComponent*>(TOwnedCollection::Add()); }
+  TkxPropertiesStoreComponent* Add() {
+    return static_cast<TkxPropertiesStoreComponent*>(TOwnedCollection::Add());
+  }
   TkxPropertiesStoreComponent* GetItem(int AIndex) const {
     return static_cast<TkxPropertiesStoreComponent*>(TOwnedCollection::GetItem(AIndex));
   }

@@ -58,8 +58,8 @@ void TkxCustomWriter::SetStream(TStream* AStream) {
 
 // --- property values by kind --------------------------------------------------------------------
 
-Variant kx::detail::storage_get_property(TObject* AObject, PPropInfo AProp, bool ASaveComponentPropertiesByName,
-                                         bool& AViaInterface) {
+Variant kx::detail::storage_get_property(TObject* AObject, PPropInfo AProp,
+                                         bool ASaveComponentPropertiesByName, bool& AViaInterface) {
   AViaInterface = false;
   if (!AProp->Access->readable()) return {};
   Variant result;
@@ -159,7 +159,9 @@ TkxStorage::TkxStorage(const String& AStorageName, TStream* AStorageStream)
 
 TkxStorage::TkxStorage(TStream* AStream) : FStream(AStream) {}
 
-TkxStorageModes TkxStorage::EffectiveModes() const { return FOnGetStorageModes ? FOnGetStorageModes() : FModes; }
+TkxStorageModes TkxStorage::EffectiveModes() const {
+  return FOnGetStorageModes ? FOnGetStorageModes() : FModes;
+}
 
 bool TkxStorage::EffectiveUseInterfaceOnly() const {
   return FOnGetUseInterfaceOnly ? FOnGetUseInterfaceOnly() : FUseInterfaceOnly;
@@ -192,7 +194,8 @@ Variant TkxStorage::GetPropertyValue(const String& AName) {
   bool via_interface = true;
   if (!EffectiveUseInterfaceOnly())
     if (PPropInfo prop = GetPropInfo(FStoredObject, AName))
-      result = kx::detail::storage_get_property(FStoredObject, prop, FSaveComponentPropertiesByName, via_interface);
+      result = kx::detail::storage_get_property(FStoredObject, prop, FSaveComponentPropertiesByName,
+                                                via_interface);
   if (via_interface)
     if (auto* storable = Supports<IkxStorableObject>(FStoredObject)) {
       storable->GetPropertyValue(AName, result);
@@ -225,7 +228,8 @@ void TkxStorage::GetChildren(TStringList* AChildren) {
   if (parent) parent->GetChildren(AChildren);
   if (!EffectiveModes().Contains(smSavePublishedClassProperties) || EffectiveUseInterfaceOnly()) return;
   if (auto* collection = dynamic_cast<TCollection*>(FStoredObject); collection && !parent)
-    for (int i = 0; i < collection->GetCount(); ++i) AChildren->AddObject(IntToStr(i), collection->GetItem(i));
+    for (int i = 0; i < collection->GetCount(); ++i)
+      AChildren->AddObject(IntToStr(i), collection->GetItem(i));
   for (PPropInfo prop : GetPropList(FStoredObject, {tkClass})) {
     if (!prop->Access->readable()) continue;
     TObject* value = GetObjectProp(FStoredObject, prop);
@@ -313,8 +317,8 @@ void TkxStorage::RestoreObject(TkxCustomReader* AReader, const String& AObjectNa
       TObject* child = present.GetObject(i);
       if (parent)
         parent->DeleteChild(present.Get(i), child);
-      else if (auto* item = dynamic_cast<TCollectionItem*>(child); item && collection &&
-                                                                   item->GetCollection() == collection)
+      else if (auto* item = dynamic_cast<TCollectionItem*>(child);
+               item && collection && item->GetCollection() == collection)
         item->Free();
     }
 }
@@ -363,7 +367,9 @@ void TkxStorage::StoreWithExistingWriter(TObject* AObject, TkxCustomWriter* AWri
 }
 
 void TkxStorage::RestoreFromIni(TObject* AObject) { RestoreFrom(AObject, TkxIniFileReader::StaticClass()); }
-void TkxStorage::RestoreFromRegistry(TObject* AObject) { RestoreFrom(AObject, TkxRegistryReader::StaticClass()); }
+void TkxStorage::RestoreFromRegistry(TObject* AObject) {
+  RestoreFrom(AObject, TkxRegistryReader::StaticClass());
+}
 void TkxStorage::RestoreFromStream(TObject* AObject) { RestoreFrom(AObject, TkxStreamReader::StaticClass()); }
 void TkxStorage::StoreToIni(TObject* AObject) { StoreTo(AObject, TkxIniFileWriter::StaticClass()); }
 void TkxStorage::StoreToRegistry(TObject* AObject) { StoreTo(AObject, TkxRegistryWriter::StaticClass()); }

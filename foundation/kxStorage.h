@@ -141,7 +141,9 @@ class TkxStorage : public TObject {
   // When unassigned, every object property passes.
   void SetOnTestClassProperty(const TkxTestClassPropertyEvent& AValue) { FOnTestClassProperty = AValue; }
   // When assigned, it replaces UseInterfaceOnly.
-  void SetOnGetUseInterfaceOnly(const TkxGetUseInterfaceOnlyEvent& AValue) { FOnGetUseInterfaceOnly = AValue; }
+  void SetOnGetUseInterfaceOnly(const TkxGetUseInterfaceOnlyEvent& AValue) {
+    FOnGetUseInterfaceOnly = AValue;
+  }
 
 protected:
   String GetObjectName(TObject* AObject, const String& AGivenName);

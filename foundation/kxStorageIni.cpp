@@ -154,7 +154,9 @@ TkxIniFileReader::~TkxIniFileReader() {
 
 bool TkxIniFileReader::CanReadStorage() { return file_exists(FStorageName); }
 
-void TkxIniFileReader::BeginReading() { FStorageVersion = FIniFile->ReadInteger(kMainSection, kVersionKey, -1); }
+void TkxIniFileReader::BeginReading() {
+  FStorageVersion = FIniFile->ReadInteger(kMainSection, kVersionKey, -1);
+}
 
 void TkxIniFileReader::ReadProperties(const String& AObjectFullName, const String& AClassName,
                                       TStrings* AProperties) {
@@ -163,8 +165,8 @@ void TkxIniFileReader::ReadProperties(const String& AObjectFullName, const Strin
 
 Variant TkxIniFileReader::ReadProperty(const String& AObjectFullName, const String& AClassName,
                                        const String& AName) {
-  return kx::detail::ini_decode_value(FIniFile->ReadString(section_name(AObjectFullName, AClassName), AName, {}),
-                                      FStorageVersion);
+  return kx::detail::ini_decode_value(
+      FIniFile->ReadString(section_name(AObjectFullName, AClassName), AName, {}), FStorageVersion);
 }
 
 void TkxIniFileReader::BuildSectionLists() {
@@ -186,8 +188,8 @@ void TkxIniFileReader::BuildSectionLists() {
   }
 }
 
-void TkxIniFileReader::ReadChildren(const String& AObjectFullName, const String&, TStrings* AChildrenClassNames,
-                                    TStrings* AChildrenNames) {
+void TkxIniFileReader::ReadChildren(const String& AObjectFullName, const String&,
+                                    TStrings* AChildrenClassNames, TStrings* AChildrenNames) {
   BuildSectionLists();
   const String path = AnsiUpperCase(AObjectFullName + u"/");
   for (int i = 0; i < FPathList->GetCount(); ++i)
@@ -220,8 +222,8 @@ void TkxIniFileWriter::BeginWriteObject(const String& AObjectFullName, const Str
   FIniFile->WriteString(section_name(AObjectFullName, AClassName), {}, {});
 }
 
-void TkxIniFileWriter::WriteProperty(const String& AObjectFullName, const String& AClassName, const String& AName,
-                                     const Variant& AValue) {
+void TkxIniFileWriter::WriteProperty(const String& AObjectFullName, const String& AClassName,
+                                     const String& AName, const Variant& AValue) {
   String text;
   if (kx::detail::ini_encode_value(AValue, text))
     FIniFile->WriteString(section_name(AObjectFullName, AClassName), AName, text);

@@ -19,7 +19,8 @@ class TkxIniFileReader : public TkxCustomReader {
   // Only a file that exists is read.
   bool CanReadStorage() override;
   void BeginReading() override;
-  void ReadProperties(const String& AObjectFullName, const String& AClassName, TStrings* AProperties) override;
+  void ReadProperties(const String& AObjectFullName, const String& AClassName,
+                      TStrings* AProperties) override;
   Variant ReadProperty(const String& AObjectFullName, const String& AClassName, const String& AName) override;
   void ReadChildren(const String& AObjectFullName, const String& AClassName, TStrings* AChildrenClassNames,
                     TStrings* AChildrenNames) override;

@@ -85,8 +85,8 @@ Variant TkxRegistryReader::ReadProperty(const String& AObjectFullName, const Str
   }
 }
 
-void TkxRegistryReader::ReadChildren(const String& AObjectFullName, const String&, TStrings* AChildrenClassNames,
-                                     TStrings* AChildrenNames) {
+void TkxRegistryReader::ReadChildren(const String& AObjectFullName, const String&,
+                                     TStrings* AChildrenClassNames, TStrings* AChildrenNames) {
   if (!OpenObjectKey(AObjectFullName)) return;
   const String key = object_key(FStorageName, AObjectFullName);
   TStringList subkeys;
@@ -124,7 +124,8 @@ void TkxRegistryWriter::OpenRootKey() {
   const String key = storage_key(FStorageName);
   if (!FRootKeyCreated) {
     if (!FRegistry->KeyExists(key) && !FRegistry->OpenKey(key, true))
-      throw ERegistryException(kxTranslatedResString(&skxCantCreateRegistryKey), {display_name(FStorageName)});
+      throw ERegistryException(kxTranslatedResString(&skxCantCreateRegistryKey),
+                               {display_name(FStorageName)});
     FRootKeyCreated = true;
   }
   if (!is_current_key(FRegistry, key) && !FRegistry->OpenKey(key, false))

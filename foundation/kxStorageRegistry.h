@@ -14,7 +14,8 @@ class TkxRegistryReader : public TkxCustomReader {
   ~TkxRegistryReader() override;
 
   // A key that cannot be opened yields nothing.
-  void ReadProperties(const String& AObjectFullName, const String& AClassName, TStrings* AProperties) override;
+  void ReadProperties(const String& AObjectFullName, const String& AClassName,
+                      TStrings* AProperties) override;
   Variant ReadProperty(const String& AObjectFullName, const String& AClassName, const String& AName) override;
   void ReadChildren(const String& AObjectFullName, const String& AClassName, TStrings* AChildrenClassNames,
                     TStrings* AChildrenNames) override;

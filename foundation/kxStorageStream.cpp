@@ -165,7 +165,8 @@ KX_CLASS_INFO(TkxStreamPropertyData) {}
 KX_CLASS_INFO(TkxStreamObjectData) {}
 
 TkxStreamObjectData::TkxStreamObjectData(const String& AName, const String& AClassName)
-    : FClassName(AClassName), FChildren(new TObjectList(true)), FName(AName), FProperties(new TObjectList(true)) {}
+    : FClassName(AClassName), FChildren(new TObjectList(true)), FName(AName),
+      FProperties(new TObjectList(true)) {}
 
 TkxStreamObjectData::~TkxStreamObjectData() {
   TObject::Free(FProperties);
@@ -205,7 +206,8 @@ TkxStreamObjectData* TkxStreamObjectData::ReadFrom(TReader* AReader, int ADepth)
     Variant value = read_value(AReader, code);
     result->AddProperty(NewObject<TkxStreamPropertyData>(property_name, value));
   }
-  for (int i = 0, count = read_count(AReader); i < count; ++i) result->AddChild(ReadFrom(AReader, ADepth + 1));
+  for (int i = 0, count = read_count(AReader); i < count; ++i)
+    result->AddChild(ReadFrom(AReader, ADepth + 1));
   return result.release();
 }
 
@@ -269,8 +271,8 @@ Variant TkxStreamReader::ReadProperty(const String& AObjectFullName, const Strin
   return Null();
 }
 
-void TkxStreamReader::ReadChildren(const String& AObjectFullName, const String&, TStrings* AChildrenClassNames,
-                                   TStrings* AChildrenNames) {
+void TkxStreamReader::ReadChildren(const String& AObjectFullName, const String&,
+                                   TStrings* AChildrenClassNames, TStrings* AChildrenNames) {
   if (TkxStreamObjectData* object = FindObject(AObjectFullName))
     for (int i = 0; i < object->GetChildCount(); ++i) {
       AChildrenNames->Add(object->GetChild(i)->GetName());
@@ -324,7 +326,8 @@ void TkxStreamWriter::BeginWriteObject(const String& AObjectFullName, const Stri
   }
 }
 
-void TkxStreamWriter::WriteProperty(const String&, const String&, const String& AName, const Variant& AValue) {
+void TkxStreamWriter::WriteProperty(const String&, const String&, const String& AName,
+                                    const Variant& AValue) {
   // A value the stream has no form for is left out: its name alone would spoil what follows.
   if (FCurrentObject && type_code(AValue) != 0)
     FCurrentObject->AddProperty(NewObject<TkxStreamPropertyData>(AName, AValue));

@@ -27,7 +27,9 @@ class TkxStreamObjectData : public TObject {
   const String& GetName() const { return FName; }
   const String& GetClassName() const { return FClassName; }
   int GetChildCount() const { return FChildren->GetCount(); }
-  TkxStreamObjectData* GetChild(int AIndex) const { return static_cast<TkxStreamObjectData*>(FChildren->Get(AIndex)); }
+  TkxStreamObjectData* GetChild(int AIndex) const {
+    return static_cast<TkxStreamObjectData*>(FChildren->Get(AIndex));
+  }
   // The child of exactly that name, or null.
   TkxStreamObjectData* FindChild(const String& AName) const;
   int GetPropertyCount() const { return FProperties->GetCount(); }
@@ -59,7 +61,8 @@ class TkxStreamReader : public TkxCustomReader {
   // Reads the tree when the stream's position is before its end.
   void BeginReading() override;
   void EndReading() override;
-  void ReadProperties(const String& AObjectFullName, const String& AClassName, TStrings* AProperties) override;
+  void ReadProperties(const String& AObjectFullName, const String& AClassName,
+                      TStrings* AProperties) override;
   Variant ReadProperty(const String& AObjectFullName, const String& AClassName, const String& AName) override;
   void ReadChildren(const String& AObjectFullName, const String& AClassName, TStrings* AChildrenClassNames,
                     TStrings* AChildrenNames) override;

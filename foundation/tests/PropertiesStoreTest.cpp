@@ -85,18 +85,30 @@ struct TKeptValue {
 
 // The 25 values the settings window keeps, in the store's order, with the form's values.
 const TKeptValue kKept[] = {
-    {u"activetext", u"Checked", u"False"},   {u"audioencode", u"Text", u"libmp3lame"},
-    {u"audiofreq", u"Text", u"44100"},       {u"biterateaudio", u"Text", u"112"},
-    {u"bitratevideo", u"Text", u"2500"},     {u"boxposition", u"Value", u"80"},
-    {u"boxsize", u"Value", u"80"},           {u"buffersize", u"Value", u"6000"},
-    {u"circvideo", u"Position", u"512"},     {u"colorbox", u"Text", u"black"},
-    {u"colortext", u"Text", u"white"},       {u"fontsize", u"Text", u"38"},
-    {u"keyy", u"Text", u""},                 {u"logo", u"Text", u"logo"},
-    {u"logoactive", u"Checked", u"False"},   {u"logox", u"Value", u"0"},
-    {u"logoy", u"Value", u"0"},              {u"opacity", u"Position", u"50"},
-    {u"prestvideo", u"Text", u"veryfast"},   {u"serverurl", u"Text", u""},
-    {u"sourceurl", u"Text", u""},            {u"textdraww", u"Text", u"textdraww"},
-    {u"textpos", u"Value", u"-5"},           {u"videoformat", u"Text", u"flv"},
+    {u"activetext", u"Checked", u"False"},
+    {u"audioencode", u"Text", u"libmp3lame"},
+    {u"audiofreq", u"Text", u"44100"},
+    {u"biterateaudio", u"Text", u"112"},
+    {u"bitratevideo", u"Text", u"2500"},
+    {u"boxposition", u"Value", u"80"},
+    {u"boxsize", u"Value", u"80"},
+    {u"buffersize", u"Value", u"6000"},
+    {u"circvideo", u"Position", u"512"},
+    {u"colorbox", u"Text", u"black"},
+    {u"colortext", u"Text", u"white"},
+    {u"fontsize", u"Text", u"38"},
+    {u"keyy", u"Text", u""},
+    {u"logo", u"Text", u"logo"},
+    {u"logoactive", u"Checked", u"False"},
+    {u"logox", u"Value", u"0"},
+    {u"logoy", u"Value", u"0"},
+    {u"opacity", u"Position", u"50"},
+    {u"prestvideo", u"Text", u"veryfast"},
+    {u"serverurl", u"Text", u""},
+    {u"sourceurl", u"Text", u""},
+    {u"textdraww", u"Text", u"textdraww"},
+    {u"textpos", u"Value", u"-5"},
+    {u"videoformat", u"Text", u"flv"},
     {u"videoresolution", u"Text", u"520x326"},
 };
 
@@ -112,7 +124,8 @@ void set_value(TComponent* AControl, const String& AText) {
   if (auto* check = dynamic_cast<TTestCheckBox*>(AControl)) check->Checked = AText == u"True";
   if (auto* edit = dynamic_cast<TTestTextEdit*>(AControl)) edit->Text = AText;
   if (auto* spin = dynamic_cast<TTestSpinEdit*>(AControl)) spin->Value = Variant(StrToInt(AText));
-  if (auto* gauge = dynamic_cast<TTestGauge*>(AControl)) gauge->Position = static_cast<float>(StrToFloat(AText));
+  if (auto* gauge = dynamic_cast<TTestGauge*>(AControl))
+    gauge->Position = static_cast<float>(StrToFloat(AText));
 }
 
 // Shaped like the settings window: its kept controls with their form values, a few controls
@@ -199,13 +212,14 @@ TEST_F(PropertiesStore, TheSettingsWindowWritesConfigIniByteForByte) {
       kBOM + "[Main]\r\nVersion=2\r\n\r\n" + section("activetext", "Checked=\"True\"") +
       section("audioencode", "Text=\"libmp3lame\"") + section("audiofreq", "Text=\"44100\"") +
       section("biterateaudio", "Text=\"112\"") + section("bitratevideo", "Text=\"2500\"") +
-      section("boxposition", "Value=80") + section("boxsize", "Value=120") + section("buffersize", "Value=6000") +
-      section("circvideo", "Position=1200") + section("colorbox", "Text=\"black\"") +
-      section("colortext", "Text=\"white\"") + section("fontsize", "Text=\"38\"") +
-      section("keyy", "Text=\"k\\\\ey\\t1\"") + section("logo", "Text=\"logo\"") +
-      section("logoactive", "Checked=\"True\"") + section("logox", "Value=0") + section("logoy", "Value=0") +
-      section("opacity", "Position=50") + section("prestvideo", "Text=\"veryfast\"") +
-      section("serverurl", "Text=\"rtmp://127.0.0.1/live/\"") + section("sourceurl", "Text=\"C:\\\\media\\\\in.ts\"") +
+      section("boxposition", "Value=80") + section("boxsize", "Value=120") +
+      section("buffersize", "Value=6000") + section("circvideo", "Position=1200") +
+      section("colorbox", "Text=\"black\"") + section("colortext", "Text=\"white\"") +
+      section("fontsize", "Text=\"38\"") + section("keyy", "Text=\"k\\\\ey\\t1\"") +
+      section("logo", "Text=\"logo\"") + section("logoactive", "Checked=\"True\"") +
+      section("logox", "Value=0") + section("logoy", "Value=0") + section("opacity", "Position=50") +
+      section("prestvideo", "Text=\"veryfast\"") + section("serverurl", "Text=\"rtmp://127.0.0.1/live/\"") +
+      section("sourceurl", "Text=\"C:\\\\media\\\\in.ts\"") +
       section("textdraww", "Text=\"Live \"now\"\\nline 2\"") + section("textpos", "Value=-5") +
       section("videoformat", "Text=\"flv\"") + section("videoresolution", "Text=\"520x326\"");
   EXPECT_EQ(FFolder.Read("config.ini"), expected);
@@ -218,9 +232,9 @@ TEST_F(PropertiesStore, TheNextRunRestoresEveryValueBeforeTheCreateHandler) {
     int n = 0;
     for (const TKeptValue& kept : kKept) {
       String property = kept.Property;
-      String value = property == u"Checked"   ? String(u"True")
-                     : property == u"Text"    ? u"v" + IntToStr(n) + u" \\\t\r\n\""
-                                              : IntToStr(1000 + n);
+      String value = property == u"Checked" ? String(u"True")
+                     : property == u"Text"  ? u"v" + IntToStr(n) + u" \\\t\r\n\""
+                                            : IntToStr(1000 + n);
       form->SetValue(kept.Name, value);
       stored[kept.Name] = value;
       ++n;
@@ -296,7 +310,8 @@ protected:
     FPal = NewObject<TTestNode>(&FOwner);
     FPal->SetName(u"pal");
   }
-  TkxPropertiesStoreComponent* AddItem(TComponent* AComponent, std::initializer_list<const char16_t*> APaths) {
+  TkxPropertiesStoreComponent* AddItem(TComponent* AComponent,
+                                       std::initializer_list<const char16_t*> APaths) {
     TkxPropertiesStoreComponent* item = FStore->GetComponents()->Add();
     item->SetComponent(AComponent);
     for (const char16_t* path : APaths) item->GetProperties()->Add(path);
@@ -312,7 +327,8 @@ protected:
 
 TEST_F(PropertiesStoreItems, PathsReachIntoPersistentsAndCollectionItems) {
   FNode->Font->Size = 17;
-  for (const char16_t* caption : {u"a", u"b"}) static_cast<TTestColumn*>(FNode->Columns->Add())->Caption = caption;
+  for (const char16_t* caption : {u"a", u"b"})
+    static_cast<TTestColumn*>(FNode->Columns->Add())->Caption = caption;
   FNode->Buddy = FPal;
   AddItem(FNode, {u"Font.Size", u"Columns.1.Caption", u"Buddy", u"Font", u"Columns.0", u"Missing.Size", u""});
   FStore->StoreTo();

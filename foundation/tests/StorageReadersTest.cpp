@@ -53,7 +53,8 @@ TEST(IniStorageValues, DecodesByTheFilesVersion) {
   const DecodeCase cases[] = {
       {u"\"a\\\\b\\nc\\td\"", 2, varUString, u"a\\b\r\nc\td"},
       {u"\"a\\\\b\\nc\\td\"", 1, varUString, u"a\\b\r\nc\td"},
-      {u"\"x\\qy\\\"", 2, varUString, u"x\\y"},   // unknown escape: one "\", the letter dropped; a final "\" dropped
+      {u"\"x\\qy\\\"", 2, varUString,
+       u"x\\y"}, // unknown escape: one "\", the letter dropped; a final "\" dropped
       {u"\"lone\\rcr\\llf\"", 2, varUString, u"lone\rcr\nlf"},
       {u"\"one \\n two\\\\n\"", 0, varUString, u"one\r\n two\\n"},
       {u"\"ONE \\N\"", 0, varUString, u"ONE\r\n"},
@@ -93,9 +94,9 @@ TEST_F(IniStorage, WritesTheLayoutByteForByte) {
   plain.Title = u"a\\b";
   TkxStorage storage(FFile);
   storage.StoreToIni(&plain);
-  EXPECT_EQ(FFolder.Read("store.ini"), kBOM +
-                                           "[Main]\r\nVersion=2\r\n\r\n"
-                                           "[Object: TTestPlain]\r\n=\r\nCount=3\r\nTitle=\"a\\\\b\"\r\n\r\n");
+  EXPECT_EQ(FFolder.Read("store.ini"),
+            kBOM + "[Main]\r\nVersion=2\r\n\r\n"
+                   "[Object: TTestPlain]\r\n=\r\nCount=3\r\nTitle=\"a\\\\b\"\r\n\r\n");
 }
 
 TEST_F(IniStorage, AnObjectTreeRoundTripsThroughTheFile) {
@@ -199,7 +200,8 @@ TEST_F(IniStorage, AMissingFileRestoresNothing) {
 }
 
 TEST_F(IniStorage, AFailedWriteLeavesThePreviousFileAndReachesTheCaller) {
-  const std::string previous = kBOM + "[Main]\r\nVersion=2\r\n\r\n[Object: TTestPlain]\r\n=\r\nCount=1\r\n\r\n";
+  const std::string previous =
+      kBOM + "[Main]\r\nVersion=2\r\n\r\n[Object: TTestPlain]\r\n=\r\nCount=1\r\n\r\n";
   FFolder.Write("store.ini", previous);
   TTestPlain plain;
   plain.Count = 2;

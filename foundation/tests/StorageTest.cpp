@@ -21,7 +21,8 @@ class TRecordingWriter : public TkxCustomWriter {
     Log.push_back(u"begin " + AFullName + u": " + AClassName);
   }
   void EndWriteObject(const String& AFullName, const String&) override { Log.push_back(u"end " + AFullName); }
-  void WriteProperty(const String& AFullName, const String&, const String& AName, const Variant& AValue) override {
+  void WriteProperty(const String& AFullName, const String&, const String& AName,
+                     const Variant& AValue) override {
     Log.push_back(AFullName + u"." + AName + u"=" + text_of(AValue));
   }
   std::vector<String> Log;
@@ -176,8 +177,9 @@ TEST_F(StorageEngine, InterfaceOnlyStoresWhatTheObjectListsAndNothingWhenItLists
   storage.SetOnGetUseInterfaceOnly([] { return true; });
   TRecordingWriter writer;
   storage.StoreWithExistingWriter(&self, &writer);
-  EXPECT_EQ(writer.Log, (std::vector<String>{u"<walk>", u"begin self: TSelfStoring", u"self.Answer=Integer:42",
-                                             u"self.Flag=UnicodeString:True", u"end self", u"</walk>"}));
+  EXPECT_EQ(writer.Log,
+            (std::vector<String>{u"<walk>", u"begin self: TSelfStoring", u"self.Answer=Integer:42",
+                                 u"self.Flag=UnicodeString:True", u"end self", u"</walk>"}));
   self.ListProperties = false;
   writer.Log.clear();
   storage.StoreWithExistingWriter(&self, &writer);
@@ -201,10 +203,18 @@ TEST_F(StorageEngine, ChildStoragesTakeTheModesFieldNotTheParentsModesEvent) {
 TEST_F(StorageEngine, RestoresByKindIgnoringNullsAndPropertiesThatNoLongerExist) {
   TTableReader reader;
   reader.Objects[u"root"].Properties = {
-      {u"Count", Variant(12)},           {u"Ratio", Variant(String(u"2.25"))}, {u"Title", Variant(44100)},
-      {u"Shape", Variant(u"tsTriangle")}, {u"Shapes", Variant(u"[tsSquare]")},  {u"Enabled", Variant(u"True")},
-      {u"Big", Variant(String(u"-5000000000"))}, {u"Data", Variant(2.5)},      {u"Buddy", Variant(u"pal")},
-      {u"Gone", Variant(1)},             {u"Tag", Null()},                     {u"", Variant(1)},
+      {u"Count", Variant(12)},
+      {u"Ratio", Variant(String(u"2.25"))},
+      {u"Title", Variant(44100)},
+      {u"Shape", Variant(u"tsTriangle")},
+      {u"Shapes", Variant(u"[tsSquare]")},
+      {u"Enabled", Variant(u"True")},
+      {u"Big", Variant(String(u"-5000000000"))},
+      {u"Data", Variant(2.5)},
+      {u"Buddy", Variant(u"pal")},
+      {u"Gone", Variant(1)},
+      {u"Tag", Null()},
+      {u"", Variant(1)},
   };
   FNode->SetTag(77);
   TkxStorage storage(u"");
@@ -239,7 +249,8 @@ TEST_F(StorageEngine, AnUnknownEnumerationTextEndsTheRestoreAfterClosingTheReade
 }
 
 TEST_F(StorageEngine, ChildrenAreMatchedWithoutCaseCreatedAndDeletedAsTheModesSay) {
-  for (int i = 0; i < 3; ++i) static_cast<TTestColumn*>(FNode->Columns->Add())->Caption = u"old" + IntToStr(i);
+  for (int i = 0; i < 3; ++i)
+    static_cast<TTestColumn*>(FNode->Columns->Add())->Caption = u"old" + IntToStr(i);
   TTableReader reader;
   reader.Objects[u"root"].Children = {{u"FONT", u"TTestFont"}, {u"Columns", u"TCollection"}};
   reader.Objects[u"root/FONT"].Properties = {{u"Size", Variant(20)}};
