@@ -53,12 +53,11 @@ bool is_calendar_date(double AValue) {
   return std::isfinite(AValue) && AValue >= -693593 && AValue < 2958466;
 }
 
-String value_text(const Variant& AValue) {
-  if ((AValue.VarType() & varTypeMask) == varDate && !AValue.IsArray()) {
-    double value = AValue.AsDouble();
-    if (!is_calendar_date(value)) return FloatToStr(value);
-  }
-  return VarToStr(AValue);
+// The text a string kind stores; Null has none.
+String text_of(const Variant& AValue) {
+  if (AValue.IsNull())
+    throw EVariantTypeCastError(u"Could not convert variant of type (Null) into type (UnicodeString)");
+  return detail::variant_text(AValue);
 }
 
 // Wide-string blocks: a 4-byte count of units, then the units.
@@ -106,7 +105,7 @@ String TkxValueType::DisplayText(void* ABuffer) const {
   try {
     Variant value;
     ReadData(ABuffer, value);
-    return value_text(value);
+    return detail::variant_text(value);
   } catch (const EVariantError&) {
     return String();
   }
@@ -196,7 +195,7 @@ void TkxStringValueType::WriteData(void* ABuffer, const Variant& AValue) const {
     FreeData(ABuffer);
     return;
   }
-  String value = AValue.AsString();
+  String value = text_of(AValue);
   if (String* text = held<String>(ABuffer))
     *text = std::move(value);
   else
@@ -226,7 +225,7 @@ void TkxWideStringValueType::LoadData(void* ABuffer, TStream* AStream) const {
 }
 
 void TkxWideStringValueType::WriteData(void* ABuffer, const Variant& AValue) const {
-  String value = AValue.IsNull() ? String() : AValue.AsString();
+  String value = AValue.IsNull() ? String() : text_of(AValue);
   free_wide_block(ABuffer);
   if (!AValue.IsNull()) store(ABuffer, new_wide_block(value));
 }
@@ -394,7 +393,7 @@ namespace {
 
 TBcd bcd_of(const Variant& AValue) {
   TBcd bcd;
-  String text = AValue.AsString();
+  String text = text_of(AValue);
   if (!TryStrToBcd(text, bcd))
     throw EVariantTypeCastError(u"Could not convert variant of type (%s) into type (FMTBcd)",
                                 {VarTypeAsText(AValue.VarType())});
@@ -511,7 +510,7 @@ void TkxBLOBValueType::WriteData(void* ABuffer, const Variant& AValue) const {
     FreeData(ABuffer);
     return;
   }
-  AnsiString value = AValue.AsAnsiString();
+  AnsiString value = AValue.VarType() == varString ? AValue.AsAnsiString() : StringToAnsi(text_of(AValue));
   if (AnsiString* bytes = held<AnsiString>(ABuffer))
     *bytes = std::move(value);
   else

@@ -12,8 +12,8 @@
 // Compile collects every error it can find (with its line and column) before it raises
 // EkxRegExprError. An expression is refused when its groups (written or made by repetitions)
 // nest deeper than kxRegExprMaxNesting, or when it would need more than kxRegExprMaxStates
-// states or kxRegExprMaxConnections connections: each typed character costs at most the size
-// of the automaton.
+// states or kxRegExprMaxConnections connections. Connections grow in proportion to the states,
+// and a typed character costs at most one visit of each state and connection.
 
 #include <cstdint>
 #include <vector>
@@ -25,7 +25,7 @@
 
 constexpr int kxRegExprMaxNesting = 200;
 constexpr int kxRegExprMaxStates = 50000;
-constexpr std::size_t kxRegExprMaxConnections = 1000000;
+constexpr std::size_t kxRegExprMaxConnections = 1 << 18;
 
 class TkxRegExpr;
 class TkxRegExprStates;
@@ -406,6 +406,7 @@ class TkxRegExprParserAlt : public TObject {
 
 private:
   std::vector<TkxRegExprParserItem*> FItems;
+  mutable std::vector<TkxRegExprBlockState*> FSkips; // made by CreateConnections
 };
 
 class TkxRegExprParserAlts : public TObject {

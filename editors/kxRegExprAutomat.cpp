@@ -150,13 +150,27 @@ bool TkxRegExprStates::Equ(Char& ASymbol) const {
 
 // --- connections -------------------------------------------------------------------------------
 
+// Each item leads to the items after it up to the first that cannot be missed. Through a run of
+// optional items that would take a connection from every item to every later one, so the items
+// lead instead to a pass-through state before each optional item, which leads to that item and
+// on to the next: the same states are reached, with connections in proportion to the items.
 bool TkxRegExprParserAlt::CreateConnections(detail::regexpr_connections& AConnections) const {
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
-    TkxRegExprParserItem* item = FItems[i];
-    for (std::size_t j = i + 1; j < FItems.size(); ++j) {
-      if (!AConnections.Connect(item->Exit(), FItems[j]->Entry())) return false;
-      if (!FItems[j]->CanMissing()) break;
+  const std::size_t n = FItems.size();
+  std::vector<TkxRegExprState*> follow(n + 1, nullptr); // what leads to item j and beyond
+  for (std::size_t j = n; j-- > 1;) {
+    if (!FItems[j]->CanMissing()) {
+      follow[j] = FItems[j]->Entry();
+      continue;
     }
+    auto* skip = new TkxRegExprBlockState;
+    FSkips.push_back(skip);
+    if (!AConnections.Connect(skip, FItems[j]->Entry())) return false;
+    if (follow[j + 1] && !AConnections.Connect(skip, follow[j + 1])) return false;
+    follow[j] = skip;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    TkxRegExprParserItem* item = FItems[i];
+    if (follow[i + 1] && !AConnections.Connect(item->Exit(), follow[i + 1])) return false;
     if (item->CanRepeat() && !AConnections.Connect(item->Exit(), item->Entry())) return false;
     if (auto* block = dynamic_cast<TkxRegExprParserBlockItem*>(item))
       if (!block->CreateConnections(AConnections)) return false;

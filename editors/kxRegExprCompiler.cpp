@@ -148,6 +148,7 @@ String TkxRegExprParserSimpleItem::Print() const { return u"item --> " + FQuanti
 
 TkxRegExprParserAlt::~TkxRegExprParserAlt() {
   for (TkxRegExprParserItem* item : FItems) delete item;
+  for (TkxRegExprBlockState* skip : FSkips) delete skip;
 }
 
 bool TkxRegExprParserAlt::CanEmpty() const {

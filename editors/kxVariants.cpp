@@ -1,11 +1,13 @@
 #include "editors/kxVariants.h"
 
+#include <cmath>
 #include <limits>
 
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataUtils.h"
 #include "platform/rtl/Bcd.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatText.h"
 #include "platform/rtl/SqlTimeStamp.h"
 
 namespace {
@@ -231,7 +233,7 @@ int kxCompareVariants(const Variant& A, const Variant& B) {
 bool kxVariantsMatch(const Variant& A, const Variant& B) {
   if (!A.IsNull() && !B.IsNull() && (A.VarType() == varBoolean || B.VarType() == varBoolean)) {
     try {
-      return VarAsType(A, varUString).AsString() == VarAsType(B, varUString).AsString();
+      return detail::variant_text(A) == detail::variant_text(B);
     } catch (const EVariantError&) {
       return false;
     }
@@ -260,4 +262,12 @@ void ReadVariantFromStream(TStream* AStream, Variant& AValue) {
   Variant value;
   read_variant(AStream, value, 0);
   AValue = std::move(value);
+}
+
+String detail::variant_text(const Variant& AValue) {
+  if (AValue.VarType() == varDate) {
+    double value = AValue.AsDouble();
+    if (!std::isfinite(value) || value < -693593 || value >= 2958466) return FloatToStr(value);
+  }
+  return VarToStr(AValue);
 }

@@ -46,3 +46,9 @@ void WriteVariantToStream(TStream* AStream, const Variant& AValue);
 void ReadVariantFromStream(TStream* AStream, Variant& AValue);
 
 constexpr int kxMaxVariantStreamDepth = 64;
+
+namespace detail {
+// VarToStr, except that a date outside the years 1 to 9999, which the calendar routines cannot
+// take, shows as its number.
+String variant_text(const Variant& AValue);
+} // namespace detail

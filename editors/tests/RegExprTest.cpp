@@ -123,10 +123,14 @@ TEST_F(RegExpr, RefusesExpressionsBeyondItsLimitsInsteadOfCrashing) {
   EXPECT_EQ(Errors(u"a{0,300}"),
             std::vector<String>{u"Line1, Char2: The groups of the expression are nested too deeply"});
   EXPECT_EQ(Errors(u"(a{100}){1000}"), std::vector<String>{u"Line1, Char9: The expression is too big"});
-  // Runs of optional items connect each to all that follow: too many connections to build.
+  // Each item of a long run of optional ones may be followed by any later one; typing through
+  // the run visits every state and connection once per character, no more.
   String optional;
-  for (int i = 0; i < 3000; ++i) optional += u"a?";
-  EXPECT_EQ(Errors(optional), std::vector<String>{u"The expression is too big"});
+  for (int i = 0; i < 1000; ++i) optional += u"a?";
+  Compile(optional + u"b");
+  EXPECT_TRUE(Matches(String(1000, u'a') + u"b"));
+  EXPECT_TRUE(Matches(u"aab"));
+  EXPECT_FALSE(Matches(String(1001, u'a')));
   // A reference stays good after its group went into a repetition.
   Compile(u"(ab){2}\\1");
   EXPECT_TRUE(Matches(u"ababab"));

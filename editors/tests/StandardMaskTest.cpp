@@ -73,6 +73,12 @@ TEST_F(StandardMask, CompilesPositionsLiteralsAndTheTrailingSections) {
   FormatSettings.TimeSeparator = u'-';
   FMask.Compile(u"99/99 99:99");
   EXPECT_EQ(FMask.FullEmptyString(), u"__.__ __-__");
+  // An escaped separator is the character itself.
+  FMask.Compile(u"99\\/99\\:99");
+  EXPECT_EQ(FMask.FullEmptyString(), u"__/__:__");
+  String text = u"1/2:3";
+  FMask.Format(text, true, false);
+  EXPECT_EQ(text, u"1_/2_:3_");
 }
 
 TEST_F(StandardMask, LaysTextIntoTheMaskAndBackIntoTheEditorsText) {
