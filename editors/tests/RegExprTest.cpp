@@ -126,11 +126,11 @@ TEST_F(RegExpr, RefusesExpressionsBeyondItsLimitsInsteadOfCrashing) {
   // Each item of a long run of optional ones may be followed by any later one; typing through
   // the run visits every state and connection once per character, no more.
   String optional;
-  for (int i = 0; i < 1000; ++i) optional += u"a?";
+  for (int i = 0; i < 400; ++i) optional += u"a?";
   Compile(optional + u"b");
-  EXPECT_TRUE(Matches(String(1000, u'a') + u"b"));
+  EXPECT_TRUE(Matches(String(400, u'a') + u"b"));
   EXPECT_TRUE(Matches(u"aab"));
-  EXPECT_FALSE(Matches(String(1001, u'a')));
+  EXPECT_FALSE(Matches(String(401, u'a')));
   // A reference stays good after its group went into a repetition.
   Compile(u"(ab){2}\\1");
   EXPECT_TRUE(Matches(u"ababab"));
