@@ -1,0 +1,265 @@
+#include "platform/win/tests/ControlTestSupport.h"
+
+namespace {
+
+class EditTest : public ControlTest {};
+
+} // namespace
+
+TEST_F(EditTest, TypingSelectingWithKeysCopyingPastingAndUndoing) {
+  HWND edit = Control(u"EDIT", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 22);
+  Click(edit, 5, 5);
+  EXPECT_EQ(GetFocus(), edit);
+  Type(u"hello brave world");
+  EXPECT_EQ(Text(edit), u"hello brave world");
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{17, 17}));
+  // Ctrl+Shift+Left takes the last word; Shift+Left one character more.
+  Key(VK_LEFT, true, true);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{12, 17}));
+  Key(VK_LEFT, true);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{11, 17}));
+  Key('C', false, true);
+  Key(VK_HOME);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{0, 0}));
+  Key('V', false, true);
+  EXPECT_EQ(Text(edit), u" worldhello brave world");
+  // Typing after the paste is a new undo step; Ctrl+Z takes back only the typing, twice restores it.
+  Type(u"ab");
+  EXPECT_EQ(Text(edit), u" worldabhello brave world");
+  Key('Z', false, true);
+  EXPECT_EQ(Text(edit), u" worldhello brave world");
+  Key('Z', false, true);
+  EXPECT_EQ(Text(edit), u" worldabhello brave world");
+  // Cut with Shift+Delete, paste with Shift+Insert, copy with Ctrl+Insert.
+  Key(VK_HOME);
+  Key(VK_RIGHT, true, true);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{0, 1}));
+  Key(VK_DELETE, true);
+  EXPECT_EQ(Text(edit), u"worldabhello brave world");
+  Key(VK_END);
+  Key(VK_INSERT, true);
+  EXPECT_EQ(Text(edit), u"worldabhello brave world ");
+  Key(VK_BACK);
+  Key(VK_HOME, true, false);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{0, 24}));
+  // Every change told the parent: EN_UPDATE before EN_CHANGE.
+  auto codes = Commands(edit);
+  ASSERT_GE(codes.size(), 3u);
+  EXPECT_EQ(codes.front(), EN_SETFOCUS);
+  EXPECT_EQ(codes[1], EN_UPDATE);
+  EXPECT_EQ(codes[2], EN_CHANGE);
+}
+
+TEST_F(EditTest, ClipboardMessagesReadOnlyAndUndoThroughMessages) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, u"one two");
+  SendMessageW(edit, EM_SETSEL, 0, 3);
+  SendMessageW(edit, WM_CUT, 0, 0);
+  EXPECT_EQ(Text(edit), u" two");
+  EXPECT_TRUE(SendMessageW(edit, EM_CANUNDO, 0, 0));
+  SendMessageW(edit, EM_SETSEL, 4, 4);
+  SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(edit), u" twoone");
+  SendMessageW(edit, EM_UNDO, 0, 0);
+  EXPECT_EQ(Text(edit), u" two");
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, WM_CLEAR, 0, 0);
+  EXPECT_EQ(Text(edit), u"");
+  EXPECT_TRUE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
+  SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+  EXPECT_FALSE(SendMessageW(edit, EM_CANUNDO, 0, 0));
+  // WM_SETTEXT is no edit of the user: the modify flag clears, EN_CHANGE still comes.
+  Log().clear();
+  SetWindowTextW(edit, u"fixed");
+  EXPECT_FALSE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
+  EXPECT_EQ(Commands(edit), (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
+  // Read-only: keys and WM_CLEAR change nothing, copying still works; EM_REPLACESEL still writes.
+  SendMessageW(edit, EM_SETREADONLY, TRUE, 0);
+  EXPECT_TRUE(GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY);
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  Type(u"x");
+  Key(VK_DELETE);
+  SendMessageW(edit, WM_CLEAR, 0, 0);
+  EXPECT_EQ(Text(edit), u"fixed");
+  SendMessageW(edit, WM_COPY, 0, 0);
+  SendMessageW(edit, EM_SETREADONLY, FALSE, 0);
+  SendMessageW(edit, EM_SETSEL, 5, 5);
+  SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(edit), u"fixedfixed");
+  SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"!"));
+  EXPECT_EQ(Text(edit), u"fixedfixed!");
+  EXPECT_FALSE(SendMessageW(edit, EM_CANUNDO, 0, 0)); // replaced as not undoable
+}
+
+TEST_F(EditTest, LimitsNumbersCaseAndPasswords) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL | ES_NUMBER, 10, 10, 200, 22);
+  SendMessageW(edit, EM_LIMITTEXT, 4, 0);
+  EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 4);
+  SetFocus(edit);
+  Log().clear();
+  Type(u"12a345");
+  EXPECT_EQ(Text(edit), u"1234");
+  auto codes = Commands(edit);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
+  // A replacement longer than the room is cut to the limit.
+  SendMessageW(edit, EM_SETSEL, 0, 2);
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"9999"));
+  EXPECT_EQ(Text(edit), u"9934");
+  HWND upper = Control(u"EDIT", ES_AUTOHSCROLL | ES_UPPERCASE, 10, 40, 200, 22);
+  SetFocus(upper);
+  Type(u"Mixed");
+  EXPECT_EQ(Text(upper), u"MIXED");
+  // A password edit shows its character and keeps the text from the clipboard.
+  HWND secret = Control(u"EDIT", ES_AUTOHSCROLL | ES_PASSWORD, 10, 70, 200, 22, u"secret");
+  EXPECT_EQ(SendMessageW(secret, EM_GETPASSWORDCHAR, 0, 0), u'*');
+  SendMessageW(secret, EM_SETPASSWORDCHAR, u'#', 0);
+  EXPECT_EQ(SendMessageW(secret, EM_GETPASSWORDCHAR, 0, 0), u'#');
+  SetWindowTextW(upper, u"keep");
+  SendMessageW(upper, EM_SETSEL, 0, -1);
+  SendMessageW(upper, WM_COPY, 0, 0);
+  SendMessageW(secret, EM_SETSEL, 0, -1);
+  SendMessageW(secret, WM_COPY, 0, 0);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, EM_LIMITTEXT, 0, 0);
+  SendMessageW(upper, EM_SETSEL, 0, -1);
+  SendMessageW(upper, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(upper), u"KEEP"); // pasted in upper case; the password edit copied nothing
+  SendMessageW(secret, EM_SETPASSWORDCHAR, 0, 0);
+  EXPECT_FALSE(GetWindowLongPtrW(secret, GWL_STYLE) & ES_PASSWORD);
+}
+
+TEST_F(EditTest, MouseSelectsByClickShiftClickDoubleClickAndDrag) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 300, 22, u"alpha beta gamma");
+  auto x_of = [&](int AIndex) { return GET_X_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, AIndex, 0)); };
+  // Positions and hit testing agree.
+  for (int i = 0; i <= 16; ++i)
+    EXPECT_EQ(LOWORD(SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(x_of(i), 5))), i) << i;
+  EXPECT_LT(x_of(0), x_of(1));
+  EXPECT_EQ(SendMessageW(edit, EM_POSFROMCHAR, 17, 0), -1);
+  Click(edit, x_of(6), 5);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{6, 6}));
+  kx::win::InjectKey(VK_SHIFT, true);
+  Click(edit, x_of(10), 5);
+  kx::win::InjectKey(VK_SHIFT, false);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{6, 10}));
+  // A double click takes the word and the blank after it.
+  POINT p = OnScreen(edit, x_of(7), 5);
+  kx::win::InjectClick(p);
+  kx::win::InjectClick(p);
+  Pump();
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{6, 11}));
+  // Dragging selects from the press to the pointer.
+  kx::win::AdvanceClock(2000);
+  kx::win::InjectMouseMove(OnScreen(edit, x_of(1), 5));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove(OnScreen(edit, x_of(4), 5));
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{1, 4}));
+}
+
+TEST_F(EditTest, ContextMenuSelectsAllAndDeletes) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 300, 22, u"menu text");
+  SetFocus(edit);
+  // Right click opens the menu; "A" picks Select All.
+  POINT p = OnScreen(edit, 20, 5);
+  kx::win::InjectMouseMove(p);
+  kx::win::InjectMouseButton(VK_RBUTTON, true);
+  kx::win::InjectMouseButton(VK_RBUTTON, false);
+  kx::win::InjectKey('A', true);
+  kx::win::InjectKey('A', false);
+  Pump();
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{0, 9}));
+  kx::win::InjectMouseButton(VK_RBUTTON, true);
+  kx::win::InjectMouseButton(VK_RBUTTON, false);
+  kx::win::InjectKey('D', true);
+  kx::win::InjectKey('D', false);
+  Pump();
+  EXPECT_EQ(Text(edit), u"");
+}
+
+TEST_F(EditTest, MultiLineLinesWithoutWrapAndScrolling) {
+  HWND memo = Control(u"EDIT", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL, 10, 10, 200, 60);
+  SetWindowTextW(memo, u"Log====>\r\nsecond line that is long enough not to fit in the width\r\nthird");
+  EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 3);
+  struct Case {
+    int Char, Line;
+  };
+  for (Case c : {Case{0, 0}, Case{8, 0}, Case{10, 1}, Case{40, 1}, Case{66, 1}, Case{68, 2}, Case{73, 2}, Case{500, 2}})
+    EXPECT_EQ(SendMessageW(memo, EM_LINEFROMCHAR, c.Char, 0), c.Line) << c.Char;
+  EXPECT_EQ(SendMessageW(memo, EM_LINEINDEX, 1, 0), 10);
+  EXPECT_EQ(SendMessageW(memo, EM_LINEINDEX, 3, 0), -1);
+  EXPECT_EQ(SendMessageW(memo, EM_LINELENGTH, 12, 0), 55);
+  WCHAR buffer[16] = {};
+  buffer[0] = 15;
+  EXPECT_EQ(SendMessageW(memo, EM_GETLINE, 2, reinterpret_cast<LPARAM>(buffer)), 5);
+  EXPECT_EQ(String(buffer, 5), u"third");
+  // Enter types a line break; lines added at the end scroll the memo down.
+  SetFocus(memo);
+  Key(VK_END, false, true);
+  for (int i = 0; i < 6; ++i) {
+    Key(VK_RETURN);
+    Type(u"x");
+  }
+  EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 9);
+  int first = static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+  EXPECT_GT(first, 0);
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(memo, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 8);
+  EXPECT_EQ(info.nPos, first);
+  SendMessageW(memo, EM_LINESCROLL, 0, -100);
+  EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  SendMessageW(memo, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+  EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+  // Up keeps the column, Shift+Down extends.
+  SendMessageW(memo, EM_SETSEL, 2, 2);
+  Key(VK_DOWN);
+  EXPECT_EQ(Sel(memo), (std::pair<int, int>{12, 12}));
+  Key(VK_DOWN, true);
+  EXPECT_EQ(Sel(memo), (std::pair<int, int>{12, 70}));
+}
+
+TEST_F(EditTest, WordWrapBreaksAtBlanks) {
+  HWND memo = Control(u"EDIT", ES_MULTILINE | WS_VSCROLL, 10, 10, 120, 80);
+  SetWindowTextW(memo, u"aaaa bbbb cccc dddd eeee ffff gggg");
+  int lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+  EXPECT_GT(lines, 1);
+  // Each wrapped line starts a word.
+  for (int i = 1; i < lines; ++i) {
+    auto start = static_cast<int>(SendMessageW(memo, EM_LINEINDEX, i, 0));
+    EXPECT_EQ(start % 5, 0) << i;
+  }
+}
+
+TEST_F(EditTest, MarginsAndRects) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, u"abc");
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 1));
+  EXPECT_EQ(SendMessageW(edit, EM_GETMARGINS, 0, 0), MAKELONG(0, 1));
+  EXPECT_EQ(GET_X_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)), 0);
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(5, 0));
+  EXPECT_EQ(GET_X_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)), 5);
+  RECT r{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.right, 199);
+  // Right alignment puts the text's end at the rectangle's right.
+  HWND right = Control(u"EDIT", ES_RIGHT | ES_AUTOHSCROLL, 10, 40, 200, 22, u"abc");
+  EXPECT_GT(GET_X_LPARAM(SendMessageW(right, EM_POSFROMCHAR, 0, 0)), 150);
+}
+
+TEST_F(EditTest, LooksInTheClassicColours) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL | WS_BORDER, 10, 10, 160, 22, u"Selected text", 7, 0);
+  SendMessageW(edit, EM_SETSEL, 0, 8);
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(2, 0));
+  HWND shown = Control(u"EDIT", ES_AUTOHSCROLL | ES_NOHIDESEL, 10, 40, 160, 22, u"No hide selection");
+  SendMessageW(shown, EM_SETSEL, 3, 7);
+  HWND memo = Control(u"EDIT", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL, 10, 70, 200, 90,
+                      u"Log====>\r\nline two\r\n\u05E9\u05DC\u05D5\u05DD", 8, WS_EX_CLIENTEDGE);
+  HWND off = Control(u"EDIT", ES_AUTOHSCROLL, 220, 10, 160, 22, u"disabled", 9, WS_EX_CLIENTEDGE);
+  EnableWindow(off, FALSE);
+  (void)memo;
+  ExpectLooksLike(Parent, "edit_controls");
+}
