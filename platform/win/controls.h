@@ -63,6 +63,9 @@ LRESULT scrollbar_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT combobox_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT header_proc(HWND, UINT, WPARAM, LPARAM);
 
+// An edit inside a combo box offers it the keys that move the combo box's selection.
+bool combo_edit_key(HWND AEdit, WPARAM AKey);
+
 // --- what every control does ------------------------------------------------------------------------
 HWND control_parent(HWND AWnd); // the parent to notify (the owner of a pop-up list)
 UINT control_id(HWND AWnd);

@@ -43,6 +43,10 @@ void vertical_move(HWND AWnd, State& S, int ALines, bool AExtend) {
 bool key_down(HWND AWnd, State& S, WPARAM AKey) {
   bool shift = detail::key_down(VK_SHIFT), ctrl = detail::key_down(VK_CONTROL);
   int n = static_cast<int>(S.Text.size());
+  if (!S.Multi && (AKey == VK_UP || AKey == VK_DOWN || AKey == VK_F4 || AKey == VK_PRIOR || AKey == VK_NEXT ||
+                   AKey == VK_RETURN || AKey == VK_ESCAPE) &&
+      combo_edit_key(AWnd, AKey))
+    return true;
   switch (AKey) {
   case VK_LEFT:
     if (!shift && S.Anchor != S.Caret && !ctrl) move_caret(AWnd, S, sel_start(S), false);

@@ -566,15 +566,17 @@ void handle_key(HWND AWnd, ListBoxState& S, WPARAM AKey) {
   if (S.Items.empty()) return;
   int caret = valid(S, S.Caret) ? S.Caret : (valid(S, S.Current) ? S.Current : 0);
   int page = visible_count(AWnd, S, S.Top);
+  // With nothing selected, the first arrow selects the focus item itself.
+  bool nothing_selected = !valid(S, S.Caret) || (!multi(style) && !valid(S, S.Current));
   int target;
   switch (AKey) {
   case VK_UP:
   case VK_LEFT:
-    target = valid(S, S.Caret) ? caret - 1 : 0;
+    target = nothing_selected ? caret : caret - 1;
     break;
   case VK_DOWN:
   case VK_RIGHT:
-    target = valid(S, S.Caret) ? caret + 1 : 0;
+    target = nothing_selected ? caret : caret + 1;
     break;
   case VK_PRIOR:
     target = caret - std::max(1, page - 1);
@@ -785,10 +787,13 @@ LRESULT list_message(HWND AWnd, ListBoxState* S, UINT AMsg, WPARAM AWParam, LPAR
     end_capture(AWnd, *S);
     if (was && S->SelChanged) notify_selchange(AWnd, *S);
     S->SelChanged = false;
+    // A release over the list chooses its item; one elsewhere leaves the list open.
     if (S->InCombo && S->Combo) {
       POINT p{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
-      SendMessageW(S->Combo, WM_COMMAND, MAKELONG(0, point_in_rect(client_of(AWnd), p) ? 0x7FF1 : 0x7FF2),
-                   reinterpret_cast<LPARAM>(AWnd));
+      if (point_in_rect(client_of(AWnd), p))
+        SendMessageW(S->Combo, WM_COMMAND, MAKELONG(0, 0x7FF1), reinterpret_cast<LPARAM>(AWnd));
+      else if (IsWindowVisible(AWnd))
+        SetCapture(AWnd);
     }
     return 0;
   }
@@ -1092,6 +1097,16 @@ LRESULT combolbox_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     state->Combo = cs ? static_cast<HWND>(cs->lpCreateParams) : nullptr;
   }
   if (AMsg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  if (AMsg == WM_LBUTTONDOWN || AMsg == WM_LBUTTONDBLCLK || AMsg == WM_RBUTTONDOWN) {
+    // A press outside the dropped list closes it without a choice.
+    RECT client = client_of(AWnd);
+    POINT p{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
+    ListBoxState* state = lists().Get(AWnd);
+    if (state && state->Combo && !point_in_rect(client, p)) {
+      SendMessageW(state->Combo, WM_COMMAND, MAKELONG(0, 0x7FF2), reinterpret_cast<LPARAM>(AWnd));
+      return 0;
+    }
+  }
   return listbox_proc(AWnd, AMsg, AWParam, ALParam);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/gdi/winuser_draw.h"
 #include "platform/win/display.h"
 #include "platform/win/tests/WinTestSupport.h"
 #include "testing/ReferenceImage.h"
