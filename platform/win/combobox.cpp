@@ -282,6 +282,12 @@ LRESULT combobox_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   ComboState* S = combos().Get(AWnd);
   if (!S) S = combos().Create(AWnd);
   switch (AMsg) {
+  case WM_NCCREATE: {
+    // The scroll bars asked for belong to the list.
+    LONG_PTR style = GetWindowLongPtrW(AWnd, GWL_STYLE);
+    SetWindowLongPtrW(AWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
+    return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  }
   case WM_CREATE: {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(ALParam);
     create_parts(AWnd, *S, *cs);
