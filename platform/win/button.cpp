@@ -262,8 +262,8 @@ LRESULT button_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     buttons().Release(AWnd);
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   }
-  ButtonState* state = buttons().Get(AWnd);
-  if (!state) state = buttons().Create(AWnd);
+  auto held = buttons().Hold(AWnd);
+  ButtonState* state = held.get();
   DWORD type = type_of(AWnd);
   switch (AMsg) {
   case WM_NCHITTEST:

@@ -279,8 +279,8 @@ LRESULT combobox_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       if (state->List && kind(AWnd) != CBS_SIMPLE) DestroyWindow(state->List);
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   }
-  ComboState* S = combos().Get(AWnd);
-  if (!S) S = combos().Create(AWnd);
+  auto held = combos().Hold(AWnd);
+  ComboState* S = held.get();
   switch (AMsg) {
   case WM_NCCREATE: {
     // The scroll bars asked for belong to the list.

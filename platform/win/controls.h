@@ -15,33 +15,37 @@
 namespace kx::win::detail {
 
 // Each control's own state, created with its window and gone after WM_NCDESTROY. Framework classes
-// that subclass a control reach the same state through the same window.
+// that subclass a control reach the same state through the same window. A message being handled
+// holds the state, so a parent that destroys the control from a notification frees it only once
+// every handler has returned.
 template <typename T> class ControlStore {
 public:
+  // The live state, or null once the window is gone.
   T* Get(HWND AWnd) {
     std::lock_guard<std::mutex> guard(FLock);
     auto it = FItems.find(AWnd);
     return it == FItems.end() ? nullptr : it->second.get();
   }
-  T* Create(HWND AWnd) {
+  // The state for one message (made on first use).
+  std::shared_ptr<T> Hold(HWND AWnd) {
     std::lock_guard<std::mutex> guard(FLock);
     auto& slot = FItems[AWnd];
-    if (!slot) slot = std::make_unique<T>();
-    return slot.get();
+    if (!slot) slot = std::make_shared<T>();
+    return slot;
   }
   // The state leaves the store first, so a message sent while it is torn down finds none.
-  std::unique_ptr<T> Release(HWND AWnd) {
+  std::shared_ptr<T> Release(HWND AWnd) {
     std::lock_guard<std::mutex> guard(FLock);
     auto it = FItems.find(AWnd);
     if (it == FItems.end()) return nullptr;
-    std::unique_ptr<T> item = std::move(it->second);
+    std::shared_ptr<T> item = std::move(it->second);
     FItems.erase(it);
     return item;
   }
 
 private:
   std::mutex FLock;
-  std::unordered_map<HWND, std::unique_ptr<T>> FItems;
+  std::unordered_map<HWND, std::shared_ptr<T>> FItems;
 };
 
 struct ControlClass {

@@ -437,8 +437,8 @@ LRESULT edit_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     if (auto state = edits().Release(AWnd)) release_measure(*state);
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   }
-  State* state = edits().Get(AWnd);
-  if (!state) state = edits().Create(AWnd);
+  auto held = edits().Hold(AWnd);
+  State* state = held.get();
   if (AMsg == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(ALParam);
     state->Multi = (cs->style & ES_MULTILINE) != 0;

@@ -245,8 +245,8 @@ LRESULT header_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     headers().Release(AWnd);
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   }
-  HeaderState* S = headers().Get(AWnd);
-  if (!S) S = headers().Create(AWnd);
+  auto held = headers().Hold(AWnd);
+  HeaderState* S = held.get();
   switch (AMsg) {
   case WM_PAINT:
   case WM_PRINTCLIENT: {

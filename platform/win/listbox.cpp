@@ -1084,14 +1084,14 @@ LRESULT listbox_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     }
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   }
-  ListBoxState* state = lists().Get(AWnd);
-  if (!state) state = lists().Create(AWnd);
+  auto held = lists().Hold(AWnd);
+  ListBoxState* state = held.get();
   return list_message(AWnd, state, AMsg, AWParam, ALParam);
 }
 
 LRESULT combolbox_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   if (AMsg == WM_NCCREATE) {
-    ListBoxState* state = lists().Create(AWnd);
+    ListBoxState* state = lists().Hold(AWnd).get();
     state->InCombo = true;
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(ALParam);
     state->Combo = cs ? static_cast<HWND>(cs->lpCreateParams) : nullptr;

@@ -72,8 +72,8 @@ LRESULT scrollbar_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     bars().Release(AWnd);
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   }
-  ScrollBarState* state = bars().Get(AWnd);
-  if (!state) state = bars().Create(AWnd);
+  auto held = bars().Hold(AWnd);
+  ScrollBarState* state = held.get();
   switch (AMsg) {
   case WM_PAINT:
   case WM_PRINTCLIENT: {

@@ -177,8 +177,8 @@ LRESULT static_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     statics().Release(AWnd);
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   }
-  StaticState* state = statics().Get(AWnd);
-  if (!state) state = statics().Create(AWnd);
+  auto held = statics().Hold(AWnd);
+  StaticState* state = held.get();
   switch (AMsg) {
   case WM_NCCREATE: {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(ALParam);
