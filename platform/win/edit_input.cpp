@@ -335,6 +335,18 @@ LRESULT input_message(HWND AWnd, State& S, UINT AMsg, WPARAM AWParam, LPARAM ALP
   case WM_CHAR:
     typed(AWnd, S, static_cast<WCHAR>(AWParam));
     return 0;
+  case WM_SYSKEYDOWN:
+    // Alt+Backspace is the old keyboard's undo.
+    if (AWParam == VK_BACK && (ALParam & 0x20000000)) {
+      undo(AWnd, S);
+      return 0;
+    }
+    AHandled = false;
+    return 0;
+  case WM_SYSCHAR:
+    if (AWParam == VK_BACK) return 0;
+    AHandled = false;
+    return 0;
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK: {
     if (GetFocus() != AWnd) SetFocus(AWnd);

@@ -41,6 +41,14 @@ void changed(HWND AWnd, State& S) {
   notify_parent(AWnd, EN_CHANGE);
 }
 
+bool fits(HWND AWnd, State& S) {
+  DWORD style = window_style(AWnd);
+  if (S.Multi ? (style & ES_AUTOVSCROLL) != 0 : (style & ES_AUTOHSCROLL) != 0) return true;
+  relayout(AWnd, S);
+  if (S.Multi) return static_cast<int>(S.Lines.size()) <= visible_lines(AWnd, S);
+  return S.Lines.front().Width < rect_width(format_rect(AWnd, S));
+}
+
 bool word_char(WCHAR C) { return std::iswalnum(static_cast<wint_t>(C)) || C == u'_' || C >= 0x80; }
 bool space_char(WCHAR C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
 
@@ -181,13 +189,24 @@ bool replace_selection(HWND AWnd, State& S, StringView AText, bool AUser, bool A
     if (truncated) notify_parent(AWnd, EN_MAXTEXT);
     return false;
   }
+  UndoRecord before{S.Text, S.Anchor, S.Caret};
+  S.Text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), insert);
+  S.Anchor = S.Caret = a + static_cast<int>(insert.size());
+  // Without automatic scrolling the text must stay inside the rectangle.
+  if (!fits(AWnd, S)) {
+    S.Text = std::move(before.Text);
+    S.Anchor = before.Anchor;
+    S.Caret = before.Caret;
+    relayout(AWnd, S);
+    MessageBeep(0);
+    notify_parent(AWnd, EN_MAXTEXT);
+    return false;
+  }
   if (AUndoable) {
-    if (!(ATyping && S.Typing && S.Undo)) S.Undo = UndoRecord{S.Text, S.Anchor, S.Caret};
+    if (!(ATyping && S.Typing && S.Undo)) S.Undo = std::move(before);
   } else {
     S.Undo.reset();
   }
-  S.Text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), insert);
-  S.Anchor = S.Caret = a + static_cast<int>(insert.size());
   S.Modified = true;
   S.GoalX = -1;
   changed(AWnd, S);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/gdi/syscolors.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/display.h"
 #include "platform/win/tests/WinTestSupport.h"

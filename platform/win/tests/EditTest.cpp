@@ -263,3 +263,131 @@ TEST_F(EditTest, LooksInTheClassicColours) {
   (void)memo;
   ExpectLooksLike(Parent, "edit_controls");
 }
+
+TEST_F(EditTest, RightToLeftTextRunsFromTheRight) {
+  // Hebrew "shalom": the first character is the rightmost one.
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, u"\u05E9\u05DC\u05D5\u05DD", 7, WS_EX_RTLREADING);
+  auto x_of = [&](int AIndex) { return GET_X_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, AIndex, 0)); };
+  EXPECT_GT(x_of(0), x_of(1));
+  EXPECT_GT(x_of(3), x_of(4));
+  EXPECT_GT(x_of(0), 150); // laid out against the right edge
+  for (int i = 0; i <= 4; ++i)
+    EXPECT_EQ(LOWORD(SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(x_of(i), 5))), i) << i;
+  // The keys still move through the text in its order.
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  Key(VK_RIGHT, true);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{0, 1}));
+}
+
+TEST_F(EditTest, TheCaretFollowsTheSelectionAndBlinks) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, u"caret");
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 3, 3);
+  POINT caret{};
+  GetCaretPos(&caret);
+  LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, 3, 0);
+  EXPECT_EQ(caret, (POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)}));
+  // The caret inverts its pixels on and off with the blink time.
+  Pump();
+  auto pixel = [&] { return kx::win::CaptureWindow(edit, true)->Pixel(caret.x, caret.y + 2) & 0xFFFFFF; };
+  std::uint32_t first = pixel();
+  kx::win::AdvanceClock(GetCaretBlinkTime());
+  Pump();
+  EXPECT_NE(pixel(), first);
+}
+
+TEST_F(EditTest, ScrollsSidewaysToTheCaretOrStopsAtTheWidth) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 60, 22);
+  SetFocus(edit);
+  Type(u"a text much longer than the edit");
+  EXPECT_GT(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 5); // the first character shown
+  Key(VK_HOME);
+  EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  // Without ES_AUTOHSCROLL the text stops where the edit ends.
+  HWND fixed = Control(u"EDIT", 0, 10, 40, 60, 22);
+  SetFocus(fixed);
+  Log().clear();
+  Type(u"a text much longer than the edit");
+  int length = GetWindowTextLengthW(fixed);
+  EXPECT_GT(length, 3);
+  EXPECT_LT(length, 20);
+  auto codes = Commands(fixed);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
+}
+
+TEST_F(EditTest, DraggingPastTheEdgeScrollsAndSelects) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 80, 22, u"drag selecting beyond the right edge of the edit");
+  kx::win::InjectMouseMove(OnScreen(edit, 3, 8));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove(OnScreen(edit, 150, 8));
+  Pump();
+  int before = Sel(edit).second;
+  for (int i = 0; i < 20; ++i) {
+    kx::win::AdvanceClock(100);
+    Pump();
+  }
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(Sel(edit).first, 0);
+  EXPECT_GT(Sel(edit).second, before + 10);
+  EXPECT_GT(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(EditTest, TheParentChoosesTheColours) {
+  static HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  Handler() = [](HWND, UINT AMsg, WPARAM AWParam, LPARAM, LRESULT& AResult) {
+    if (AMsg != WM_CTLCOLOREDIT) return false;
+    SetTextColor(reinterpret_cast<HDC>(AWParam), RGB(0, 0, 255));
+    SetBkColor(reinterpret_cast<HDC>(AWParam), RGB(255, 0, 0));
+    AResult = reinterpret_cast<LRESULT>(red);
+    return true;
+  };
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 100, 22, u"WWW");
+  HWND off = Control(u"EDIT", ES_AUTOHSCROLL | ES_READONLY, 10, 40, 100, 22, u"WWW", 8);
+  Pump();
+  auto picture = kx::win::CaptureWindow(edit, true);
+  EXPECT_EQ(picture->Pixel(95, 18) & 0xFFFFFF, 0xFF0000u);
+  bool blue = false;
+  for (int y = 0; y < 20 && !blue; ++y)
+    for (int x = 0; x < 40 && !blue; ++x) blue = (picture->Pixel(x, y) & 0xFFFFFF) == 0x0000FFu;
+  EXPECT_TRUE(blue);
+  // A read-only edit asks with WM_CTLCOLORSTATIC instead.
+  EXPECT_EQ(kx::win::CaptureWindow(off, true)->Pixel(95, 18) & 0xFFFFFF,
+            ((GetRValue(GetSysColor(COLOR_3DFACE)) << 16) | (GetGValue(GetSysColor(COLOR_3DFACE)) << 8) |
+             GetBValue(GetSysColor(COLOR_3DFACE))));
+}
+
+TEST_F(EditTest, AParentMayDestroyTheEditFromANotification) {
+  Handler() = [](HWND, UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT&) {
+    if (AMsg == WM_COMMAND && HIWORD(AWParam) == EN_UPDATE) DestroyWindow(reinterpret_cast<HWND>(ALParam));
+    return false;
+  };
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 100, 22);
+  SetFocus(edit);
+  Type(u"x");
+  EXPECT_FALSE(IsWindow(edit));
+}
+
+TEST_F(EditTest, AClassBuiltOnTheEditBehavesAsOne) {
+  WNDCLASSW base{};
+  ASSERT_TRUE(GetClassInfoW(nullptr, u"edit", &base)); // names compare without case
+  EXPECT_GE(base.cbWndExtra, static_cast<int>(sizeof(void*)));
+  WNDCLASSW mine = base;
+  mine.lpszClassName = u"TStreamEdit";
+  static WNDPROC inherited = base.lpfnWndProc;
+  static int seen = 0;
+  mine.lpfnWndProc = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
+    if (AMsg == WM_CHAR) ++seen;
+    return CallWindowProcW(inherited, AWnd, AMsg, AWParam, ALParam);
+  };
+  ASSERT_TRUE(RegisterClassW(&mine));
+  HWND edit = Control(u"TStreamEdit", ES_AUTOHSCROLL, 10, 10, 100, 22, u"sub");
+  SetFocus(edit);
+  Key(VK_END);
+  Type(u"class");
+  EXPECT_EQ(Text(edit), u"subclass");
+  EXPECT_EQ(seen, 5);
+  DestroyWindow(edit);
+  UnregisterClassW(u"TStreamEdit", nullptr);
+}

@@ -169,3 +169,36 @@ TEST_F(ListBoxTest, LooksInTheClassicColours) {
   SetFocus(multi);
   ExpectLooksLike(Parent, "listbox_controls");
 }
+
+TEST_F(ListBoxTest, DraggingBelowTheListScrollsAndSelects) {
+  HWND list = List(0, {});
+  for (int i = 0; i < 40; ++i) {
+    String text = u"row " + String(1, static_cast<char16_t>(u'a' + i % 26));
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  kx::win::InjectMouseMove(OnScreen(list, 20, 3));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove(OnScreen(list, 20, 160));
+  Pump();
+  for (int i = 0; i < 10; ++i) {
+    kx::win::AdvanceClock(60);
+    Pump();
+  }
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_GT(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 3);
+  EXPECT_GT(Cur(list), 10);
+  auto codes = Commands(list);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), LBN_SELCHANGE), 1); // told once, on release
+}
+
+TEST_F(ListBoxTest, IntegralHeightShrinksToWholeItems) {
+  HWND list = Control(u"LISTBOX", 0, 10, 10, 150, 100);
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"one"));
+  RECT client{};
+  GetClientRect(list, &client);
+  int h = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  EXPECT_EQ(client.bottom % h, 0);
+  EXPECT_LE(client.bottom, 100);
+  EXPECT_GE(client.bottom, 4 * h);
+}
