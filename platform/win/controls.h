@@ -132,7 +132,9 @@ struct ScrollGeometry {
 };
 ScrollGeometry scroll_geometry(const RECT& ABar, bool AVertical, const ScrollBarState& AState, bool AEnabled);
 ScrollPart scroll_part_at(const ScrollGeometry& AGeometry, POINT APoint);
-void draw_scroll_bar(HDC ADC, const ScrollGeometry& AGeometry, const ScrollBarState& AState, bool AEnabled);
+// ATrack: the brush of the page areas (null: the classic dotted pattern).
+void draw_scroll_bar(HDC ADC, const ScrollGeometry& AGeometry, const ScrollBarState& AState, bool AEnabled,
+                     HBRUSH ATrack = nullptr);
 // The position for the thumb's leading edge dragged to AOffset (pixels from the bar's leading edge).
 int scroll_pos_from_thumb(const ScrollGeometry& AGeometry, const ScrollBarState& AState, int AOffset);
 

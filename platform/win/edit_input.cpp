@@ -333,6 +333,7 @@ LRESULT input_message(HWND AWnd, State& S, UINT AMsg, WPARAM AWParam, LPARAM ALP
     AHandled = false;
     return 0;
   case WM_CHAR:
+  case WM_IME_CHAR:
     typed(AWnd, S, static_cast<WCHAR>(AWParam));
     return 0;
   case WM_SYSKEYDOWN:

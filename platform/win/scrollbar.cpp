@@ -43,7 +43,13 @@ void paint(HWND AWnd, HDC ADC, const ScrollBarState& AState) {
     return;
   }
   bool enabled = IsWindowEnabled(AWnd) != FALSE;
-  draw_scroll_bar(ADC, scroll_geometry(r, is_vertical(AWnd), AState, enabled), AState, enabled);
+  // The parent may give the track its own brush; by default it keeps the dotted look.
+  HBRUSH track = nullptr;
+  if (HWND parent = control_parent(AWnd))
+    track = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(ADC),
+                                                  reinterpret_cast<LPARAM>(AWnd)));
+  if (track == GetSysColorBrush(COLOR_SCROLLBAR)) track = nullptr;
+  draw_scroll_bar(ADC, scroll_geometry(r, is_vertical(AWnd), AState, enabled), AState, enabled, track);
 }
 
 void fill_bar_info(HWND AWnd, const ScrollBarState& AState, SCROLLBARINFO& AInfo) {

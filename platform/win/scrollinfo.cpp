@@ -113,7 +113,8 @@ int scroll_pos_from_thumb(const ScrollGeometry& AGeometry, const ScrollBarState&
   return AState.Min + MulDiv(span, offset, room);
 }
 
-void draw_scroll_bar(HDC ADC, const ScrollGeometry& AGeometry, const ScrollBarState& AState, bool AEnabled) {
+void draw_scroll_bar(HDC ADC, const ScrollGeometry& AGeometry, const ScrollBarState& AState, bool AEnabled,
+                     HBRUSH ATrack) {
   if (rect_empty(AGeometry.Bar)) return;
   bool active = AEnabled && AState.Scrollable();
   auto arrow = [&](ScrollPart APart, UINT AKind, UINT ADisabledBit) {
@@ -126,7 +127,7 @@ void draw_scroll_bar(HDC ADC, const ScrollGeometry& AGeometry, const ScrollBarSt
   };
   arrow(spLineUp, AGeometry.Vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, ESB_DISABLE_LTUP);
   arrow(spLineDown, AGeometry.Vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, ESB_DISABLE_RTDN);
-  HBRUSH track = checker_brush(GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DFACE));
+  HBRUSH track = ATrack ? ATrack : checker_brush(GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DFACE));
   for (ScrollPart part : {spPageUp, spPageDown}) {
     RECT r = AGeometry.Part(part);
     if (rect_empty(r)) continue;
