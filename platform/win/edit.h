@@ -18,6 +18,16 @@ struct Line {
   bool RightToLeft = false; // laid out from the right: a line of right-to-left script only
 };
 
+// What the lines were laid out for; a change of any of it lays out everything again.
+struct LayoutKey {
+  int Wrap = 0;
+  HFONT Font = nullptr;
+  bool Password = false;
+  WCHAR PasswordChar = 0;
+  std::vector<int> TabStops;
+  bool operator==(const LayoutKey&) const = default;
+};
+
 struct UndoRecord {
   String Text;
   int Anchor = 0;
@@ -58,6 +68,9 @@ struct State {
   bool HasHScroll = false;
   bool InUpdate = false;
   std::vector<int> TabStops; // pixels
+  String LaidText;           // the text the lines were laid out for
+  LayoutKey LaidKey;
+  bool LaidValid = false;
 };
 
 State* state_of(HWND AWnd);

@@ -139,6 +139,7 @@ void release_measure(State& S) {
 
 void set_font(HWND AWnd, State& S, HFONT AFont) {
   S.Font = AFont;
+  S.LaidValid = false;
   release_measure(S);
   TEXTMETRICW tm{};
   GetTextMetricsW(measure_dc(S), &tm);
@@ -164,31 +165,99 @@ int visible_lines(HWND AWnd, const State& S) {
   return std::max(1, static_cast<int>(rect_height(fmt)) / std::max(1, S.LineHeight));
 }
 
-void relayout(HWND AWnd, State& S) {
-  S.Lines.clear();
+namespace {
+
+// Lays out the hard lines from AFrom (a line's start) up to ATo (another line's start, or the end
+// of the text, whose last line is then laid out too).
+void layout_range(HWND AWnd, State& S, int AFrom, int ATo, int AWrap) {
+  int n = static_cast<int>(S.Text.size());
+  int start = AFrom;
+  for (int i = AFrom; i <= ATo; ++i) {
+    if (i == n) {
+      break_paragraph(AWnd, S, start, n - start, 0, AWrap);
+      break;
+    }
+    if (i == ATo) break;
+    WCHAR c = S.Text[static_cast<std::size_t>(i)];
+    if (c != u'\r' && c != u'\n') continue;
+    int breaks = (c == u'\r' && i + 1 < n && S.Text[static_cast<std::size_t>(i + 1)] == u'\n') ? 2 : 1;
+    break_paragraph(AWnd, S, start, i - start, breaks, AWrap);
+    i += breaks - 1;
+    start = i + 1;
+  }
+}
+
+// Only the hard lines that changed since the last layout are measured again: a log memo grows
+// by a line at a time and stays quick to type into.
+bool relayout_changed_lines(HWND AWnd, State& S, int AWrap) {
+  const String& old_text = S.LaidText;
+  const String& text = S.Text;
+  int old_n = static_cast<int>(old_text.size()), n = static_cast<int>(text.size());
+  int common = std::min(old_n, n);
+  int prefix = 0;
+  while (prefix < common && old_text[static_cast<std::size_t>(prefix)] == text[static_cast<std::size_t>(prefix)]) ++prefix;
+  int suffix = 0;
+  while (suffix < common - prefix &&
+         old_text[static_cast<std::size_t>(old_n - 1 - suffix)] == text[static_cast<std::size_t>(n - 1 - suffix)])
+    ++suffix;
+  auto is_break = [&](int I) { return text[static_cast<std::size_t>(I)] == u'\r' || text[static_cast<std::size_t>(I)] == u'\n'; };
+  auto line_start = [&](int I) {
+    while (I > 0 && !is_break(I - 1)) --I;
+    return I;
+  };
+  auto line_end = [&](int I) {
+    while (I < n && !is_break(I)) ++I;
+    if (I < n) I += (text[static_cast<std::size_t>(I)] == u'\r' && I + 1 < n && text[static_cast<std::size_t>(I + 1)] == u'\n') ? 2 : 1;
+    return I;
+  };
+  // One more line on each side, so a line break split by the change is laid out whole.
+  int from = line_start(prefix);
+  if (from > 0) {
+    int q = from - 1;
+    if (q > 0 && text[static_cast<std::size_t>(q)] == u'\n' && text[static_cast<std::size_t>(q - 1)] == u'\r') --q;
+    from = line_start(q);
+  }
+  int to = line_end(n - suffix);
+  if (to < n) to = line_end(to);
+  int delta = n - old_n;
+  std::vector<Line> tail;
+  if (to < n) {
+    auto first = std::lower_bound(S.Lines.begin(), S.Lines.end(), to - delta,
+                                  [](const Line& L, int AValue) { return L.Start < AValue; });
+    if (first == S.Lines.end() || first->Start != to - delta) return false;
+    tail.assign(first, S.Lines.end());
+    for (Line& line : tail) line.Start += delta;
+  }
+  auto head_end = std::lower_bound(S.Lines.begin(), S.Lines.end(), from,
+                                   [](const Line& L, int AValue) { return L.Start < AValue; });
+  if (from > 0 && (head_end == S.Lines.end() || head_end->Start != from)) return false;
+  S.Lines.erase(head_end, S.Lines.end());
+  layout_range(AWnd, S, from, to, AWrap);
+  S.Lines.insert(S.Lines.end(), tail.begin(), tail.end());
   S.MaxWidth = 0;
+  for (const Line& line : S.Lines) S.MaxWidth = std::max(S.MaxWidth, line.Width);
+  return true;
+}
+
+} // namespace
+
+void relayout(HWND AWnd, State& S) {
   DWORD style = window_style(AWnd);
   RECT fmt = format_rect(AWnd, S);
   bool wrap = S.Multi && !(style & ES_AUTOHSCROLL) && !S.HasHScroll;
   int wrap_width = wrap ? std::max(1, static_cast<int>(rect_width(fmt))) : 0;
-  int n = static_cast<int>(S.Text.size());
-  if (!S.Multi) {
-    break_paragraph(AWnd, S, 0, n, 0, 0);
-  } else {
-    int start = 0;
-    for (int i = 0; i <= n; ++i) {
-      if (i == n) {
-        break_paragraph(AWnd, S, start, n - start, 0, wrap_width);
-        break;
-      }
-      WCHAR c = S.Text[static_cast<std::size_t>(i)];
-      if (c != u'\r' && c != u'\n') continue;
-      int breaks = (c == u'\r' && i + 1 < n && S.Text[static_cast<std::size_t>(i + 1)] == u'\n') ? 2 : 1;
-      break_paragraph(AWnd, S, start, i - start, breaks, wrap_width);
-      i += breaks - 1;
-      start = i + 1;
-    }
+  LayoutKey key{wrap_width, S.Font, is_password(AWnd), S.PasswordChar, S.TabStops};
+  bool done = S.Multi && S.LaidValid && key == S.LaidKey && !S.Lines.empty() && relayout_changed_lines(AWnd, S, wrap_width);
+  if (!done) {
+    S.Lines.clear();
+    S.MaxWidth = 0;
+    int n = static_cast<int>(S.Text.size());
+    if (!S.Multi) break_paragraph(AWnd, S, 0, n, 0, 0);
+    else layout_range(AWnd, S, 0, n, wrap_width);
   }
+  S.LaidText = S.Text;
+  S.LaidKey = std::move(key);
+  S.LaidValid = true;
   if (S.Lines.empty()) S.Lines.push_back(Line{});
   int last_top = std::max(0, static_cast<int>(S.Lines.size()) - visible_lines(AWnd, S));
   S.FirstLine = std::clamp(S.FirstLine, 0, std::max(0, static_cast<int>(S.Lines.size()) - 1));

@@ -391,3 +391,36 @@ TEST_F(EditTest, AClassBuiltOnTheEditBehavesAsOne) {
   DestroyWindow(edit);
   UnregisterClassW(u"TStreamEdit", nullptr);
 }
+
+TEST_F(EditTest, LinesAfterManyEditsAreTheLinesOfTheWholeText) {
+  // Edits lay out only the lines they touch; the result must equal laying out the text afresh.
+  const char16_t* pieces[] = {u"\r\n", u"\r", u"\n", u"word ", u"a much longer run of several words ", u"x",
+                              u"\r\n\r\n", u"\u05E9\u05DC\u05D5\u05DD ", u""};
+  for (DWORD wrap : {DWORD(0), DWORD(ES_AUTOHSCROLL)}) {
+    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | wrap;
+    HWND edited = Control(u"EDIT", style, 10, 10, 120, 200, u"start\r\nof the text", 1);
+    unsigned seed = 12345;
+    auto next = [&](unsigned AMod) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % AMod;
+    };
+    for (int step = 0; step < 300; ++step) {
+      int length = GetWindowTextLengthW(edited);
+      int a = static_cast<int>(next(static_cast<unsigned>(length + 1)));
+      int b = std::min(length, a + static_cast<int>(next(6)));
+      SendMessageW(edited, EM_SETSEL, a, b);
+      SendMessageW(edited, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pieces[next(std::size(pieces))]));
+    }
+    String text = Text(edited);
+    HWND fresh = Control(u"EDIT", style, 140, 10, 120, 200, text.c_str(), 2);
+    int lines = static_cast<int>(SendMessageW(fresh, EM_GETLINECOUNT, 0, 0));
+    ASSERT_EQ(SendMessageW(edited, EM_GETLINECOUNT, 0, 0), lines) << wrap;
+    for (int i = 0; i < lines; ++i) {
+      EXPECT_EQ(SendMessageW(edited, EM_LINEINDEX, i, 0), SendMessageW(fresh, EM_LINEINDEX, i, 0)) << wrap << " " << i;
+      EXPECT_EQ(SendMessageW(edited, EM_LINELENGTH, SendMessageW(fresh, EM_LINEINDEX, i, 0), 0),
+                SendMessageW(fresh, EM_LINELENGTH, SendMessageW(fresh, EM_LINEINDEX, i, 0), 0));
+    }
+    DestroyWindow(edited);
+    DestroyWindow(fresh);
+  }
+}
