@@ -260,6 +260,10 @@ TEST_F(EditTest, LooksInTheClassicColours) {
                       u"Log====>\r\nline two\r\n\u05E9\u05DC\u05D5\u05DD", 8, WS_EX_CLIENTEDGE);
   HWND off = Control(u"EDIT", ES_AUTOHSCROLL, 220, 10, 160, 22, u"disabled", 9, WS_EX_CLIENTEDGE);
   EnableWindow(off, FALSE);
+  HWND rtl = Control(u"EDIT", ES_AUTOHSCROLL | ES_NOHIDESEL, 220, 40, 160, 22, u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+                     10, WS_EX_CLIENTEDGE | WS_EX_RTLREADING);
+  SendMessageW(rtl, EM_SETSEL, 0, 4);
+  Control(u"EDIT", ES_CENTER | ES_AUTOHSCROLL | ES_PASSWORD, 220, 70, 160, 22, u"secret", 11, WS_EX_CLIENTEDGE);
   (void)memo;
   ExpectLooksLike(Parent, "edit_controls");
 }
