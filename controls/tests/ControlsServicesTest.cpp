@@ -59,7 +59,7 @@ protected:
     auto* holder = new TkxWindowProcLinkedObject*(nullptr);
     Holders.emplace_back(holder);
     *holder = WindowProcControllerInstance()->Add(
-        Window, TWndMethod([this, AName, holder, ASelf, APassOn](TMessage& AMessage) {
+        Window, TWndMethod([AName, holder, ASelf, APassOn](TMessage& AMessage) {
           if (AMessage.Msg < WM_USER) {
             (*holder)->DefaultProc(AMessage);
             return;
