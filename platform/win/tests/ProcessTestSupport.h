@@ -21,7 +21,8 @@ namespace kx::test {
 
 namespace fs = std::filesystem;
 
-inline fs::path stub_encoder() { return fs::path(__FILE__).parent_path() / "stub-encoder.sh"; }
+// Tests run in their folder (the test program's working directory), where the stub lies.
+inline fs::path stub_encoder() { return fs::absolute("stub-encoder.sh"); }
 
 class scratch_folder {
 public:

@@ -1,0 +1,292 @@
+// Drag and drop: one drag at a time, driven by a hidden window that holds the mouse capture while
+// the drag lasts. Moving announces the target under the cursor (enter, move, leave); releasing
+// the left button drops, the right button, Esc or a lost capture cancels.
+
+#include <cstdlib>
+
+#include "platform/framework/Controls.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/ImgList.h"
+
+KX_CLASS_INFO(TDragObject) {}
+KX_CLASS_INFO(TDragObjectEx) {}
+KX_CLASS_INFO(TBaseDragControlObject) {}
+KX_CLASS_INFO(TDragControlObject) {}
+KX_CLASS_INFO(TDragControlObjectEx) {}
+KX_CLASS_INFO(TDragDockObject) {}
+
+namespace {
+
+struct drag_state {
+  TControl* Control = nullptr;   // the control being dragged
+  TDragObject* Object = nullptr; // its drag object
+  bool OwnsObject = false;       // made by the framework, freed when the drag ends
+  bool Started = false;          // past the threshold
+  int Threshold = 0;
+  TPoint StartPos{};
+  TControl* Target = nullptr;
+  bool Accepted = false;
+  HWND CaptureWindow = nullptr;
+  bool Ending = false;
+};
+
+drag_state& state() {
+  static drag_state s;
+  return s;
+}
+
+TPoint target_client(TControl* ATarget, TPoint AScreen) { return ATarget->ScreenToClient(AScreen); }
+
+TObject* drag_source(TDragObject* AObject) {
+  if (auto* control = dynamic_cast<TBaseDragControlObject*>(AObject)) return control->GetControl();
+  return AObject;
+}
+
+LRESULT send_drag(TControl* ATarget, TDragMessage AMessage, TPoint APos, TDragObject* AObject = nullptr) {
+  TDragRec rec{APos, AObject ? AObject : state().Object, ATarget, false};
+  return ATarget->Perform(CM_DRAG, static_cast<WPARAM>(AMessage), &rec);
+}
+
+void capture_proc(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+  case WM_MOUSEMOVE: {
+    POINT p{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)};
+    ClientToScreen(state().CaptureWindow, &p);
+    DragTo(TPoint(p));
+    break;
+  }
+  case WM_LBUTTONUP:
+    DragDone(true);
+    break;
+  case WM_RBUTTONDOWN:
+  case WM_RBUTTONUP:
+    DragDone(false);
+    break;
+  case WM_CAPTURECHANGED:
+    if (!state().Ending) DragDone(false);
+    break;
+  case WM_KEYDOWN:
+    if (AMessage.WParam == VK_ESCAPE) DragDone(false);
+    break;
+  default:
+    AMessage.Result = DefWindowProcW(state().CaptureWindow, AMessage.Msg, AMessage.WParam, AMessage.LParam);
+  }
+}
+
+} // namespace
+
+TDragObject* DragObject() { return state().Object; }
+bool IsDragging() { return state().Control != nullptr; }
+
+bool TControl::Dragging() const { return state().Control == this; }
+
+TControl* FindDragTarget(const TPoint& APos, bool AAllowDisabled) {
+  HWND window = WindowFromPoint(POINT(APos));
+  while (window) {
+    if (TWinControl* control = FindControl(window)) {
+      if (TControl* child = control->ControlAtPos(control->ScreenToClient(APos), AAllowDisabled))
+        return child;
+      return control;
+    }
+    window = GetParent(window);
+  }
+  return nullptr;
+}
+
+void TControl::BeginAutoDrag() { BeginDrag(Mouse->GetDragImmediate(), Mouse->GetDragThreshold()); }
+
+void TControl::BeginDrag(bool AImmediate, int AThreshold) {
+  if (IsDragging()) return;
+  if (AThreshold < 0) AThreshold = Mouse->GetDragThreshold();
+  DoBeginDrag(AImmediate, AThreshold);
+}
+
+void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
+  auto& s = state();
+  TDragObject* object = nullptr;
+  DoStartDrag(object);
+  s.OwnsObject = object == nullptr || dynamic_cast<TDragObjectEx*>(object) ||
+                 dynamic_cast<TDragControlObjectEx*>(object);
+  if (!object) object = new TDragControlObjectEx(this);
+  s.Control = this;
+  s.Object = object;
+  s.Started = false;
+  s.Threshold = AThreshold;
+  s.StartPos = Mouse->GetCursorPos();
+  s.Target = nullptr;
+  s.Accepted = false;
+  s.Ending = false;
+  s.CaptureWindow = AllocateHWnd(TWndMethod(&capture_proc));
+  object->FDragHandle = s.CaptureWindow;
+  object->FDragPos = s.StartPos;
+  ::SetCapture(s.CaptureWindow);
+  if (TDragImageList* images = object->GetDragImages())
+    images->BeginDrag(GetDesktopWindow(), s.StartPos.X, s.StartPos.Y);
+  if (AImmediate) DragTo(s.StartPos);
+}
+
+void TControl::EndDrag(bool ADrop) {
+  if (Dragging()) DragDone(ADrop);
+}
+
+void TControl::DoStartDrag(TDragObject*& ADragObject) {
+  if (FOnStartDrag) FOnStartDrag(this, ADragObject);
+}
+
+void TControl::DoEndDrag(TObject* ATarget, int X, int Y) {
+  if (FOnEndDrag) FOnEndDrag(this, ATarget, X, Y);
+}
+
+void TControl::DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) {
+  AAccept = false;
+  if (FOnDragOver) {
+    AAccept = true;
+    FOnDragOver(this, ASource, X, Y, AState, AAccept);
+  }
+}
+
+void TControl::DragDrop(TObject* ASource, int X, int Y) {
+  if (FOnDragDrop) FOnDragDrop(this, ASource, X, Y);
+}
+
+void TControl::CMDrag(TCMDrag& AMessage) {
+  TDragRec* rec = AMessage.DragRec;
+  if (!rec) return;
+  TObject* source = drag_source(rec->Source);
+  TPoint local = ScreenToClient(rec->Pos);
+  switch (AMessage.DragMessage) {
+  case dmDragEnter:
+  case dmDragLeave:
+  case dmDragMove: {
+    TDragState dragState = AMessage.DragMessage == dmDragEnter   ? dsDragEnter
+                           : AMessage.DragMessage == dmDragLeave ? dsDragLeave
+                                                                 : dsDragMove;
+    bool accept = false;
+    DragOver(source, local.X, local.Y, dragState, accept);
+    AMessage.Result = accept ? 1 : 0;
+    break;
+  }
+  case dmDragDrop:
+    DragDrop(source, local.X, local.Y);
+    break;
+  case dmFindTarget:
+    AMessage.Result = reinterpret_cast<LRESULT>(this);
+    break;
+  default:
+    break;
+  }
+}
+
+void TWinControl::CMDrag(TCMDrag& AMessage) { TControl::CMDrag(AMessage); }
+
+void DragTo(const TPoint& APos) {
+  auto& s = state();
+  if (!s.Control) return;
+  if (!s.Started) {
+    if (std::abs(APos.X - s.StartPos.X) < s.Threshold && std::abs(APos.Y - s.StartPos.Y) < s.Threshold)
+      return;
+    s.Started = true;
+  }
+  s.Object->FDragPos = APos;
+  TControl* target = FindDragTarget(APos, false);
+  if (target != s.Target) {
+    if (s.Target) send_drag(s.Target, dmDragLeave, APos);
+    s.Target = target;
+    s.Object->FDragTarget = target;
+    s.Accepted = target && send_drag(target, dmDragEnter, APos) != 0;
+  }
+  if (s.Target) {
+    s.Accepted = send_drag(s.Target, dmDragMove, APos) != 0;
+    s.Object->FDragTargetPos = target_client(s.Target, APos);
+  }
+  // The image follows the cursor over controls that show drag images.
+  if (TDragImageList* images = s.Object->GetDragImages()) {
+    if ((s.Target && s.Target->GetControlStyle().Contains(csDisplayDragImage)) ||
+        s.Object->GetAlwaysShowDragImages())
+      s.Object->ShowDragImage();
+    else
+      s.Object->HideDragImage();
+    images->DragMove(APos.X, APos.Y);
+  }
+  ::SetCursor(nullptr);
+  if (Screen) Screen->SetDragCursor(s.Object->GetDragCursor(s.Accepted, APos.X, APos.Y));
+}
+
+void DragDone(bool ADrop) {
+  auto& s = state();
+  if (!s.Control || s.Ending) return;
+  s.Ending = true;
+  TControl* control = s.Control;
+  TDragObject* object = s.Object;
+  TControl* target = s.Started ? s.Target : nullptr;
+  bool accepted = s.Accepted && ADrop && target;
+  TPoint pos = object->FDragPos;
+  object->FCancelling = !ADrop;
+  object->FDropped = accepted;
+  if (target && !accepted) send_drag(target, dmDragLeave, pos, object);
+  if (TDragImageList* images = object->GetDragImages()) images->EndDrag();
+  HWND capture = s.CaptureWindow;
+  s.CaptureWindow = nullptr;
+  if (::GetCapture() == capture) ReleaseCapture();
+  DeallocateHWnd(capture);
+  if (Screen) Screen->SetDragCursor(crDefault);
+  s.Control = nullptr;
+  s.Object = nullptr;
+  s.Target = nullptr;
+  bool owns = s.OwnsObject;
+  s.Ending = false;
+  TPoint local{};
+  if (accepted) {
+    local = target_client(target, pos);
+    send_drag(target, dmDragDrop, pos, object);
+  }
+  object->Finished(accepted ? target : nullptr, local.X, local.Y, accepted);
+  (void)control;
+  if (owns) delete object;
+}
+
+void CancelDrag() { DragDone(false); }
+
+// --- drag objects ----------------------------------------------------------------------------------------
+
+void TDragObject::Assign(TDragObject* ASource) {
+  FDragTarget = ASource->FDragTarget;
+  FDragHandle = ASource->FDragHandle;
+  FDragPos = ASource->FDragPos;
+  FDragTargetPos = ASource->FDragTargetPos;
+  FMouseDeltaX = ASource->FMouseDeltaX;
+  FMouseDeltaY = ASource->FMouseDeltaY;
+  FCancelling = ASource->FCancelling;
+}
+
+void TDragObject::Finished(TObject* ATarget, int X, int Y, bool) { EndDrag(ATarget, X, Y); }
+
+TCursor TDragObject::GetDragCursor(bool AAccepted, int, int) { return AAccepted ? crDrag : crNoDrop; }
+
+void TBaseDragControlObject::Assign(TDragObject* ASource) {
+  TDragObject::Assign(ASource);
+  if (auto* other = dynamic_cast<TBaseDragControlObject*>(ASource)) FControl = other->FControl;
+}
+
+void TBaseDragControlObject::EndDrag(TObject* ATarget, int X, int Y) { EndDragControl(ATarget, X, Y); }
+
+void TBaseDragControlObject::EndDragControl(TObject* ATarget, int X, int Y) {
+  if (FControl) FControl->DoEndDrag(ATarget, X, Y);
+}
+
+TDragImageList* TDragControlObject::GetDragImages() {
+  return GetControl() ? GetControl()->GetDragImages() : nullptr;
+}
+
+TCursor TDragControlObject::GetDragCursor(bool AAccepted, int X, int Y) {
+  if (AAccepted && GetControl()) return GetControl()->GetDragCursor();
+  return TDragObject::GetDragCursor(AAccepted, X, Y);
+}
+
+void TDragControlObject::HideDragImage() {
+  if (TDragImageList* images = GetDragImages()) images->HideDragImage();
+}
+
+void TDragControlObject::ShowDragImage() {
+  if (TDragImageList* images = GetDragImages()) images->ShowDragImage();
+}

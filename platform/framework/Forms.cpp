@@ -1,0 +1,746 @@
+// TCustomForm: creation order, showing and hiding, closing, the modal loop, activation and the
+// focus inside the form.
+
+#include <algorithm>
+
+#include "platform/framework/Forms.h"
+
+KX_CLASS_INFO(TCustomForm) {
+  C.Property(u"ActiveControl", &TCustomForm::GetActiveControl, &TCustomForm::SetActiveControl);
+  C.Property(u"AlphaBlend", &TCustomForm::GetAlphaBlend, &TCustomForm::SetAlphaBlend).Default(false);
+  C.Property(u"AlphaBlendValue", &TCustomForm::GetAlphaBlendValue, &TCustomForm::SetAlphaBlendValue)
+      .Default(255);
+  C.Property(u"BorderIcons", &TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons);
+  C.Property(u"BorderStyle", &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+  C.Property(u"ClientHeight", &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight);
+  C.Property(u"ClientWidth", &TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth);
+  C.Property(u"FormStyle", &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
+  C.Property(u"KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+  C.Property(u"PixelsPerInch", &TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch);
+  C.Property(u"Position", &TCustomForm::GetPosition, &TCustomForm::SetPosition).Default(poDesigned);
+  C.Property(u"Scaled", &TCustomForm::GetScaled, &TCustomForm::SetScaled).Default(true);
+  C.Property(u"TransparentColor", &TCustomForm::GetTransparentColor, &TCustomForm::SetTransparentColor)
+      .Default(false);
+  C.Property(u"TransparentColorValue", &TCustomForm::GetTransparentColorValue,
+             &TCustomForm::SetTransparentColorValue);
+  C.Property(u"WindowState", &TCustomForm::GetWindowState, &TCustomForm::SetWindowState).Default(wsNormal);
+  C.Property(u"OnActivate", &TCustomForm::GetOnActivate, &TCustomForm::SetOnActivate);
+  C.Property(u"OnClose", &TCustomForm::GetOnClose, &TCustomForm::SetOnClose);
+  C.Property(u"OnCloseQuery", &TCustomForm::GetOnCloseQuery, &TCustomForm::SetOnCloseQuery);
+  C.Property(u"OnCreate", &TCustomForm::GetOnCreate, &TCustomForm::SetOnCreate);
+  C.Property(u"OnDeactivate", &TCustomForm::GetOnDeactivate, &TCustomForm::SetOnDeactivate);
+  C.Property(u"OnDestroy", &TCustomForm::GetOnDestroy, &TCustomForm::SetOnDestroy);
+  C.Property(u"OnHide", &TCustomForm::GetOnHide, &TCustomForm::SetOnHide);
+  C.Property(u"OnPaint", &TCustomForm::GetOnPaint, &TCustomForm::SetOnPaint);
+  C.Property(u"OnShow", &TCustomForm::GetOnShow, &TCustomForm::SetOnShow);
+
+  C.Message(WM_CLOSE, &TCustomForm::WMClose);
+  C.Message(WM_ACTIVATE, &TCustomForm::WMActivate);
+  C.Message(WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
+  C.Message(WM_DESTROY, &TCustomForm::WMDestroy);
+  C.Message(WM_SIZE, &TCustomForm::WMSize);
+  C.Message(CM_ACTIVATE, &TCustomForm::CMActivate);
+  C.Message(CM_DEACTIVATE, &TCustomForm::CMDeactivate);
+  C.Message(CM_DIALOGKEY, &TCustomForm::CMDialogKey);
+  C.Message(CM_SHOWINGCHANGED, &TCustomForm::CMShowingChanged);
+  C.Message(CM_RELEASE, &TCustomForm::CMRelease);
+  C.Message(CM_TEXTCHANGED, &TCustomForm::CMTextChanged);
+  C.Message(CM_VISIBLECHANGED, &TCustomForm::CMVisibleChanged);
+}
+
+KX_CLASS_INFO(TForm) {}
+
+namespace detail {
+pending_form_reference& form_reference() {
+  static pending_form_reference pending;
+  return pending;
+}
+} // namespace detail
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  // Until the construction is complete the form is loading: alignment waits and showing is
+  // only remembered.
+  IncludeState(csLoading);
+  FFormState.Include(fsCreating);
+  auto& pending = detail::form_reference();
+  if (pending.Reference) {
+    FCreateReference = pending.Reference;
+    FCreateAssign = pending.Assign;
+    pending = {};
+  }
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FVisible = false;
+  FParentColor = false;
+  FParentFont = false;
+  FColor = clBtnFace;
+  FBrush->SetColor(FColor);
+  FLeft = 0;
+  FTop = 0;
+  FWidth = 320;
+  FHeight = 240;
+  FCanvas = NewObject<TControlCanvas>();
+  static_cast<TControlCanvas*>(FCanvas)->SetControl(this);
+  if (Screen) {
+    FPixelsPerInch = Screen->GetPixelsPerInch();
+    Screen->AddForm(this);
+  }
+}
+
+TCustomForm::~TCustomForm() { FreeAndNil(FCanvas); }
+
+void TCustomForm::AfterConstruction() {
+  TWinControl::AfterConstruction();
+  if (FCreateReference && FCreateAssign) FCreateAssign(this, FCreateReference);
+  // Loaded for every component the form owns, then for the form: alignment happens once, with
+  // everything in place.
+  std::vector<TComponent*> components;
+  for (int i = 0; i < GetComponentCount(); ++i) components.push_back(GetComponent(i));
+  for (TComponent* component : components) component->Loaded();
+  Loaded();
+  FFormState.Exclude(fsCreating);
+  DoCreate();
+  if (FFormState.Contains(fsVisible)) {
+    FFormState.Exclude(fsVisible);
+    SetVisible(true);
+  }
+}
+
+void TCustomForm::BeforeDestruction() {
+  Destroying();
+  if (Screen) Screen->RemoveForm(this);
+  DoDestroy();
+  if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
+  TWinControl::BeforeDestruction();
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  Realign();
+}
+
+void TCustomForm::DoCreate() {
+  if (!FOnCreate) return;
+  try {
+    FOnCreate(this);
+  } catch (...) {
+    if (!Application) throw;
+    Application->HandleException(this);
+  }
+}
+
+void TCustomForm::DoDestroy() {
+  if (!FOnDestroy) return;
+  try {
+    FOnDestroy(this);
+  } catch (...) {
+    if (!Application) throw;
+    Application->HandleException(this);
+  }
+}
+
+void TCustomForm::DoShow() { InvokeEvent(FOnShow, this); }
+void TCustomForm::DoHide() { InvokeEvent(FOnHide, this); }
+void TCustomForm::Activate() { InvokeEvent(FOnActivate, this); }
+void TCustomForm::Deactivate() { InvokeEvent(FOnDeactivate, this); }
+
+// --- the window -------------------------------------------------------------------------------------
+
+void TCustomForm::CreateParams(TCreateParams& AParams) {
+  TWinControl::CreateParams(AParams);
+  AParams.Style &= ~DWORD(WS_CHILD | WS_GROUP | WS_TABSTOP);
+  AParams.ExStyle &= ~DWORD(WS_EX_CONTROLPARENT);
+  AParams.Style |= WS_POPUP | WS_CLIPCHILDREN;
+  // Forms are owned by the application's window unless a pop-up parent says otherwise.
+  AParams.WndParent = nullptr;
+  TCustomForm* owner = nullptr;
+  if (FPopupMode == pmExplicit && FPopupParent && FPopupParent != this)
+    owner = FPopupParent;
+  else if (FPopupMode == pmAuto && Screen && Screen->GetActiveForm() != this)
+    owner = Screen->GetActiveForm();
+  else if (Application && Application->GetMainFormOnTaskBar() && Application->FMainForm != this)
+    owner = Application->FMainForm;
+  if (owner)
+    AParams.WndParent = owner->GetHandle();
+  else if (Application)
+    AParams.WndParent = Application->GetHandle();
+  switch (FBorderStyle) {
+  case bsNone:
+    break;
+  case bsSingle:
+  case bsToolWindow:
+    AParams.Style |= WS_CAPTION | WS_BORDER;
+    break;
+  case bsSizeable:
+  case bsSizeToolWin:
+    AParams.Style |= WS_CAPTION | WS_THICKFRAME;
+    break;
+  case bsDialog:
+    AParams.Style |= WS_POPUP | WS_CAPTION;
+    AParams.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+    break;
+  }
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) AParams.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FBorderStyle != bsNone && FBorderIcons.Contains(biSystemMenu)) {
+    AParams.Style |= WS_SYSMENU;
+    if (FBorderStyle != bsDialog && FBorderStyle != bsToolWindow && FBorderStyle != bsSizeToolWin) {
+      if (FBorderIcons.Contains(biMinimize)) AParams.Style |= WS_MINIMIZEBOX;
+      if (FBorderIcons.Contains(biMaximize)) AParams.Style |= WS_MAXIMIZEBOX;
+    }
+    if (FBorderIcons.Contains(biHelp)) AParams.ExStyle |= WS_EX_CONTEXTHELP;
+  }
+  if (FFormStyle == fsStayOnTop) AParams.ExStyle |= WS_EX_TOPMOST;
+  if (FAlphaBlend || FTransparentColor) AParams.ExStyle |= WS_EX_LAYERED;
+  AParams.WindowClass.style = CS_DBLCLKS;
+}
+
+void TCustomForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  UpdateLayered();
+}
+
+void TCustomForm::UpdateLayered() {
+  if (!FHandle) return;
+  DWORD flags = 0;
+  if (FAlphaBlend) flags |= LWA_ALPHA;
+  if (FTransparentColor) flags |= LWA_COLORKEY;
+  LONG exStyle = GetWindowLongW(FHandle, GWL_EXSTYLE);
+  if (flags) {
+    if (!(exStyle & WS_EX_LAYERED)) SetWindowLongW(FHandle, GWL_EXSTYLE, exStyle | LONG(WS_EX_LAYERED));
+    SetLayeredWindowAttributes(FHandle, static_cast<COLORREF>(ColorToRGB(FTransparentColorValue)),
+                               FAlphaBlendValue, flags);
+  } else if (exStyle & WS_EX_LAYERED) {
+    SetWindowLongW(FHandle, GWL_EXSTYLE, exStyle & ~LONG(WS_EX_LAYERED));
+    RedrawWindow(FHandle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
+}
+
+void TCustomForm::SetAlphaBlend(bool AValue) {
+  if (FAlphaBlend == AValue) return;
+  FAlphaBlend = AValue;
+  UpdateLayered();
+}
+
+void TCustomForm::SetAlphaBlendValue(BYTE AValue) {
+  if (FAlphaBlendValue == AValue) return;
+  FAlphaBlendValue = AValue;
+  UpdateLayered();
+}
+
+void TCustomForm::SetTransparentColor(bool AValue) {
+  if (FTransparentColor == AValue) return;
+  FTransparentColor = AValue;
+  UpdateLayered();
+}
+
+void TCustomForm::SetTransparentColorValue(TColor AValue) {
+  if (FTransparentColorValue == AValue) return;
+  FTransparentColorValue = AValue;
+  UpdateLayered();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle AValue) {
+  if (FBorderStyle == AValue) return;
+  FBorderStyle = AValue;
+  RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons AValue) {
+  if (FBorderIcons == AValue) return;
+  FBorderIcons = AValue;
+  RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle AValue) {
+  if (FFormStyle == AValue) return;
+  FFormStyle = AValue;
+  if (FHandle)
+    SetWindowPos(FHandle, AValue == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetPopupMode(TPopupMode AValue) {
+  if (FPopupMode == AValue) return;
+  FPopupMode = AValue;
+  RecreateWnd();
+}
+
+void TCustomForm::SetPopupParent(TCustomForm* AValue) {
+  if (FPopupParent == AValue) return;
+  if (FPopupParent) FPopupParent->RemoveFreeNotification(this);
+  FPopupParent = AValue;
+  if (AValue) {
+    AValue->FreeNotification(this);
+    FPopupMode = pmExplicit;
+  }
+  RecreateWnd();
+}
+
+void TCustomForm::SetPixelsPerInch(int AValue) {
+  if (AValue <= 0 || AValue == FPixelsPerInch) return;
+  if (FScaled && !GetComponentState().Contains(csLoading)) ChangeScale(AValue, FPixelsPerInch);
+  FPixelsPerInch = AValue;
+}
+
+TWindowState TCustomForm::GetWindowState() const {
+  if (FHandle) {
+    if (IsIconic(FHandle)) return wsMinimized;
+    if (IsZoomed(FHandle)) return wsMaximized;
+    return wsNormal;
+  }
+  return FWindowState;
+}
+
+void TCustomForm::SetWindowState(TWindowState AValue) {
+  FWindowState = AValue;
+  if (FHandle && FShowing) {
+    static const int commands[] = {SW_SHOWNORMAL, SW_MINIMIZE, SW_SHOWMAXIMIZED};
+    ShowWindow(FHandle, commands[AValue]);
+  }
+}
+
+TMonitor* TCustomForm::GetMonitor() {
+  if (!Screen) return nullptr;
+  return Screen->MonitorFromWindow(GetHandle(), dmPrimary);
+}
+
+void TCustomForm::PaintWindow(HDC ADC) {
+  FCanvas->Lock();
+  try {
+    FCanvas->SetHandle(ADC);
+    try {
+      Paint();
+    } catch (...) {
+      FCanvas->SetHandle(nullptr);
+      throw;
+    }
+    FCanvas->SetHandle(nullptr);
+  } catch (...) {
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->Unlock();
+}
+
+void TCustomForm::Paint() { InvokeEvent(FOnPaint, this); }
+
+void TCustomForm::WMSize(TWMSize& AMessage) {
+  TWinControl::WMSize(AMessage);
+  if (AMessage.SizeType == SIZE_MAXIMIZED)
+    FWindowState = wsMaximized;
+  else if (AMessage.SizeType == SIZE_MINIMIZED)
+    FWindowState = wsMinimized;
+  else if (AMessage.SizeType == SIZE_RESTORED)
+    FWindowState = wsNormal;
+}
+
+void TCustomForm::WMDestroy(TMessage& AMessage) {
+  if (FActive && Screen && Screen->FActiveForm == this) Screen->SetActiveForm(nullptr);
+  FActive = false;
+  DefaultHandler(AMessage);
+}
+
+// --- showing --------------------------------------------------------------------------------------------
+
+void TCustomForm::SetVisible(bool AValue) {
+  if (FFormState.Contains(fsCreating) || GetComponentState().Contains(csLoading)) {
+    if (AValue)
+      FFormState.Include(fsVisible);
+    else
+      FFormState.Exclude(fsVisible);
+    return;
+  }
+  TWinControl::SetVisible(AValue);
+}
+
+void TCustomForm::VisibleChanging() {
+  if (FFormState.Contains(fsModal) && FVisible)
+    throw EInvalidOperation(u"Cannot change Visible in OnShow or OnHide");
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  if (FHandle && FShowing) {
+    BringWindowToTop(FHandle);
+    SetActiveWindow(FHandle);
+  }
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::CMVisibleChanged(TMessage& AMessage) { TWinControl::CMVisibleChanged(AMessage); }
+
+void TCustomForm::MoveToPosition() {
+  if (!Screen) return;
+  int left = FLeft, top = FTop;
+  switch (FPosition) {
+  case poScreenCenter: {
+    TRect work = Screen->GetWorkAreaRect();
+    TMonitor* monitor = Screen->GetPrimaryMonitor();
+    TRect area = monitor ? monitor->GetBoundsRect() : TRect(0, 0, Screen->GetWidth(), Screen->GetHeight());
+    (void)work;
+    left = area.Left + (area.Width() - FWidth) / 2;
+    top = area.Top + (area.Height() - FHeight) / 2;
+    break;
+  }
+  case poDesktopCenter: {
+    TRect desktop = Screen->GetDesktopRect();
+    left = desktop.Left + (desktop.Width() - FWidth) / 2;
+    top = desktop.Top + (desktop.Height() - FHeight) / 2;
+    break;
+  }
+  case poMainFormCenter:
+  case poOwnerFormCenter: {
+    TCustomForm* center = FPosition == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(GetOwner()) : nullptr;
+    if (!center && Application) center = Application->GetMainForm();
+    if (center && center != this) {
+      left = center->FLeft + (center->FWidth - FWidth) / 2;
+      top = center->FTop + (center->FHeight - FHeight) / 2;
+    } else {
+      TRect area(0, 0, Screen->GetWidth(), Screen->GetHeight());
+      left = (area.Width() - FWidth) / 2;
+      top = (area.Height() - FHeight) / 2;
+    }
+    break;
+  }
+  default:
+    return;
+  }
+  // Never start with the caption off the work area's top-left.
+  TRect work = Screen->GetWorkAreaRect();
+  if (FPosition != poDesktopCenter) {
+    left = std::max<int>(left, work.Left);
+    top = std::max<int>(top, work.Top);
+  }
+  SetBounds(left, top, FWidth, FHeight);
+}
+
+void TCustomForm::CMShowingChanged(TMessage&) {
+  if (FShowing) {
+    try {
+      DoShow();
+    } catch (...) {
+      if (Application) Application->HandleException(this);
+    }
+    MoveToPosition();
+    int command = SW_SHOWNORMAL;
+    if (FWindowState == wsMaximized)
+      command = SW_SHOWMAXIMIZED;
+    else if (FWindowState == wsMinimized)
+      command = SW_SHOWMINIMIZED;
+    if (FFormStyle == fsStayOnTop)
+      SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(FHandle, command);
+    if (!FActiveControl) SelectFirst();
+  } else {
+    try {
+      DoHide();
+    } catch (...) {
+      if (Application) Application->HandleException(this);
+    }
+    if (Screen && Screen->FActiveForm == this) {
+      // The window that gets activation next is found by the window system.
+    }
+    ShowWindow(FHandle, SW_HIDE);
+  }
+}
+
+void TCustomForm::CMTextChanged(TMessage&) {}
+
+// --- closing ----------------------------------------------------------------------------------------------
+
+bool TCustomForm::CloseQuery() {
+  bool result = true;
+  if (FOnCloseQuery) FOnCloseQuery(this, result);
+  return result;
+}
+
+void TCustomForm::DoClose(TCloseAction& AAction) {
+  if (FOnClose) FOnClose(this, AAction);
+}
+
+void TCustomForm::Close() {
+  if (FFormState.Contains(fsModal)) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application && Application->GetMainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+  case caHide:
+    Hide();
+    break;
+  case caMinimize:
+    SetWindowState(wsMinimized);
+    break;
+  case caFree:
+    Release();
+    break;
+  default:
+    break;
+  }
+}
+
+void TCustomForm::CloseModal() {
+  try {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+      action = caHide;
+      DoClose(action);
+    }
+    if (action == caNone)
+      FModalResult = mrNone;
+    else if (action == caFree)
+      Release();
+  } catch (...) {
+    FModalResult = mrNone;
+    if (Application) Application->HandleException(this);
+  }
+}
+
+void TCustomForm::Release() {
+  if (FHandle)
+    PostMessageW(FHandle, CM_RELEASE, 0, 0);
+  else
+    Free();
+}
+
+void TCustomForm::CMRelease(TMessage&) { Free(); }
+
+void TCustomForm::WMClose(TMessage&) { Close(); }
+
+void TCustomForm::WMSysCommand(TWMSysCommand& AMessage) {
+  if ((AMessage.CmdType & 0xFFF0) == SC_MINIMIZE && Application && Application->GetMainForm() == this) {
+    DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+    return;
+  }
+  DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+}
+
+// --- the modal loop -------------------------------------------------------------------------------------
+
+int TCustomForm::ShowModal() {
+  if (FVisible || !FEnabled || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
+    throw EInvalidOperation(u"Cannot make a visible window modal");
+  if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  ReleaseCapture();
+  Application->ModalStarted();
+  FFormState.Include(fsModal);
+  HWND activeWindow = GetActiveWindow();
+  HandleNeeded();
+  std::vector<HWND> disabled;
+  {
+    std::pair<HWND, std::vector<HWND>*> context(FHandle, &disabled);
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND AWnd, LPARAM AParam) -> BOOL {
+          auto* ctx = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(AParam);
+          if (AWnd != ctx->first && IsWindowVisible(AWnd) && IsWindowEnabled(AWnd))
+            ctx->second->push_back(AWnd);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&context));
+    for (HWND window : disabled) EnableWindow(window, FALSE);
+  }
+  int result = mrNone;
+  auto restore = [&] {
+    for (HWND window : disabled)
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+    if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
+    FFormState.Exclude(fsModal);
+    Application->ModalFinished();
+  };
+  try {
+    Show();
+    try {
+      SendMessageW(FHandle, CM_ACTIVATE, 0, 0);
+      FModalResult = mrNone;
+      do {
+        Application->HandleMessage();
+        if (Application->GetTerminated())
+          FModalResult = mrCancel;
+        else if (FModalResult != mrNone)
+          CloseModal();
+      } while (FModalResult == mrNone);
+      result = FModalResult;
+      if (FHandle) SendMessageW(FHandle, CM_DEACTIVATE, 0, 0);
+      if (GetActiveWindow() != FHandle) activeWindow = nullptr;
+    } catch (...) {
+      FFormState.Exclude(fsModal);
+      Hide();
+      throw;
+    }
+    FFormState.Exclude(fsModal);
+    Hide();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return result;
+}
+
+// --- activation ------------------------------------------------------------------------------------------
+
+void TCustomForm::WMActivate(TWMActivate& AMessage) {
+  DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (AMessage.Active != WA_INACTIVE) {
+    if (!FActive) {
+      FActive = true;
+      if (Screen) Screen->SetActiveForm(this);
+      SetWindowFocus();
+      Perform(CM_ACTIVATE);
+    }
+  } else if (FActive) {
+    FActive = false;
+    Perform(CM_DEACTIVATE);
+  }
+}
+
+void TCustomForm::CMActivate(TMessage&) { Activate(); }
+
+void TCustomForm::CMDeactivate(TMessage&) { Deactivate(); }
+
+void TCustomForm::SetWindowFocus() {
+  if (!FHandle) return;
+  TWinControl* control = FActiveControl;
+  if (control && control->HandleAllocated() && control->CanFocus())
+    ::SetFocus(control->FHandle);
+  else
+    ::SetFocus(FHandle);
+}
+
+// --- focus inside the form
+// ----------------------------------------------------------------------------------
+
+void TCustomForm::SetFocus() {
+  if (!FVisible || !FEnabled) throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
+  HandleNeeded();
+  SetActiveWindow(FHandle);
+  SetWindowFocus();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* AControl) {
+  if (FActiveControl == AControl) return;
+  if (AControl && (AControl == this || GetParentForm(AControl) != this || !AControl->CanFocus()))
+    throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
+  FActiveControl = AControl;
+  if (FActive && AControl) SetWindowFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* AControl) {
+  bool wasActive = FActive;
+  SetActiveControl(AControl);
+  if (!wasActive && AControl && FShowing) {
+    // The form is not active: the control is focused when it is.
+    SetFocus();
+  } else if (AControl && AControl->HandleAllocated() && !AControl->Focused()) {
+    ::SetFocus(AControl->GetHandle());
+  }
+}
+
+void TCustomForm::DefocusControl(TWinControl* AControl, bool ARemoving) {
+  if (ARemoving && AControl->ContainsControl(FFocusedControl)) FFocusedControl = AControl->GetParent();
+  if (AControl->ContainsControl(FActiveControl)) {
+    TWinControl* replacement = ARemoving ? nullptr : nullptr;
+    FActiveControl = replacement;
+    if (FHandle && AControl->HandleAllocated() && IsChild(AControl->FHandle, GetFocus()))
+      ::SetFocus(FHandle);
+    else if (FHandle && GetFocus() == AControl->FHandle)
+      ::SetFocus(FHandle);
+  }
+  if (Screen && Screen->FActiveControl && AControl->ContainsControl(Screen->FActiveControl))
+    Screen->SetActiveControl(nullptr);
+}
+
+// The focus moved to AControl: exit events from the old focus up to the common parent, enter
+// events from there down to the new one.
+bool TCustomForm::SetFocusedControl(TWinControl* AControl) {
+  if (GetComponentState().Contains(csDestroying)) return false;
+  if (AControl != this) FActiveControl = AControl;
+  if (Screen) Screen->SetActiveControl(AControl);
+  if (FFocusedControl == AControl) return true;
+  TWinControl* previous = FFocusedControl;
+  FFocusedControl = AControl;
+  Perform(CM_FOCUSCHANGED, 0, AControl);
+  TWinControl* common = previous;
+  while (common && !common->ContainsControl(AControl)) {
+    common->Perform(CM_EXIT);
+    common = common->GetParent();
+  }
+  std::vector<TWinControl*> entering;
+  for (TWinControl* c = AControl; c && c != common; c = c->GetParent()) entering.push_back(c);
+  for (auto it = entering.rbegin(); it != entering.rend(); ++it) {
+    if (FFocusedControl != AControl) return false;
+    (*it)->Perform(CM_ENTER);
+  }
+  return true;
+}
+
+// --- dialog keys
+// ---------------------------------------------------------------------------------------------
+
+bool TCustomForm::IsShortCut(TWMKey& AMessage) {
+  bool handled = false;
+  if (FOnShortCut) FOnShortCut(AMessage, handled);
+  return handled;
+}
+
+bool TCustomForm::DoKeyDown(TWMKey& AMessage) { return TWinControl::DoKeyDown(AMessage); }
+bool TCustomForm::DoKeyUp(TWMKey& AMessage) { return TWinControl::DoKeyUp(AMessage); }
+bool TCustomForm::DoKeyPress(TWMKey& AMessage) { return TWinControl::DoKeyPress(AMessage); }
+
+void TCustomForm::CMDialogKey(TCMDialogKey& AMessage) {
+  if (GetKeyState(VK_MENU) >= 0) {
+    switch (AMessage.CharCode) {
+    case VK_TAB:
+      if (GetKeyState(VK_CONTROL) >= 0) {
+        SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+        AMessage.Result = 1;
+        return;
+      }
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      if (FActiveControl && FActiveControl->GetParent()) {
+        FActiveControl->GetParent()->SelectNext(
+            FActiveControl, AMessage.CharCode == VK_RIGHT || AMessage.CharCode == VK_DOWN, false);
+        AMessage.Result = 1;
+      }
+      return;
+    default:
+      break;
+    }
+  }
+  TWinControl::CMDialogKey(AMessage);
+}
+
+// --- helpers
+// --------------------------------------------------------------------------------------------------
+
+TCustomForm* GetParentForm(TControl* AControl, bool ATopForm) {
+  TControl* control = AControl;
+  TCustomForm* found = nullptr;
+  while (control) {
+    if (auto* form = dynamic_cast<TCustomForm*>(control)) {
+      found = form;
+      if (!ATopForm) return found;
+    }
+    control = control->GetParent();
+  }
+  return found;
+}
+
+TCustomForm* ValidParentForm(TControl* AControl, bool ATopForm) {
+  TCustomForm* form = GetParentForm(AControl, ATopForm);
+  if (!form)
+    throw EInvalidOperation(u"Control '%s' has no parent form", {AControl ? AControl->GetName() : String()});
+  return form;
+}

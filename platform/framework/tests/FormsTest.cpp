@@ -1,0 +1,543 @@
+#include "ControlTestSupport.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Thread.h"
+
+namespace {
+
+// --- creation ---------------------------------------------------------------------------------------------
+
+// A form built in code, as a program's window is: controls first, then Loaded, then OnCreate.
+class TCodeForm : public TForm {
+  KX_CLASS(TCodeForm, TForm)
+  explicit TCodeForm(TComponent* AOwner) : TForm(AOwner) {
+    Log().push_back(u"constructor");
+    // A form that the constructor makes on the side does not take the reference.
+    NewObject<TForm>(this)->SetName(u"Helper");
+    Panel = NewObject<TTestPanel>(this);
+    Panel->SetName(u"Panel1");
+    Panel->SetAlign(alClient);
+    Panel->SetParent(this);
+    SetOnCreate(TNotifyEvent(this, &TCodeForm::FormCreate));
+    SetVisible(true);
+  }
+  static std::vector<String>& Log() {
+    static std::vector<String> log;
+    return log;
+  }
+  static inline bool Fail = false;
+  static inline TCodeForm** Global = nullptr;
+  TTestPanel* Panel;
+
+  void Loaded() override {
+    Log().push_back(u"loaded");
+    TForm::Loaded();
+  }
+
+private:
+  void FormCreate(TObject*) {
+    Log().push_back(u"create, panel " + IntToStr(Panel->GetWidth()) +
+                    (Global && *Global == this ? u", global set" : u"") +
+                    (GetVisible() ? u", visible" : u""));
+    if (Fail) throw EConvertError(u"'abc' is not a valid integer value");
+    Log().push_back(u"after");
+  }
+};
+KX_CLASS_INFO(TCodeForm) {}
+
+class FormTest : public ControlTest {};
+
+TEST_F(FormTest, CreationRunsLoadedThenTheCreateEventThenShows) {
+  TCodeForm::Log().clear();
+  TCodeForm* form = nullptr;
+  TCodeForm::Global = &form;
+  Application->CreateForm(form);
+  TCodeForm::Global = nullptr;
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Application->GetMainForm(), form);
+  EXPECT_EQ(TCodeForm::Log(),
+            (std::vector<String>{u"constructor", u"loaded",
+                                 u"create, panel " + IntToStr(form->GetClientWidth()) + u", global set",
+                                 u"after"}));
+  EXPECT_TRUE(form->GetVisible()) << "shown once created";
+  EXPECT_TRUE(IsWindowVisible(form->GetHandle()));
+  wchar_t name[64] = {};
+  (void)name;
+  char16_t className[64] = {};
+  GetClassNameW(form->GetHandle(), className, 64);
+  EXPECT_EQ(String(className), u"TCodeForm");
+}
+
+TEST_F(FormTest, AnExceptionInTheCreateEventIsShownAndCreationGoesOn) {
+  TCodeForm::Log().clear();
+  TCodeForm::Fail = true;
+  Application->SetTitle(u"Relay");
+  TCodeForm* form = nullptr;
+  Application->CreateForm(form);
+  TCodeForm::Fail = false;
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->GetVisible());
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  const auto& box = detail::message_box_log()[0];
+  EXPECT_EQ(box.Text, u"'abc' is not a valid integer value.");
+  EXPECT_EQ(box.Caption, u"Relay");
+  EXPECT_EQ(box.Type, MB_OK | MB_ICONSTOP);
+  EXPECT_EQ(TCodeForm::Log().back(), u"create, panel " + IntToStr(form->GetClientWidth()));
+}
+
+TEST_F(FormTest, ExceptionBoxRules) {
+  struct Case {
+    std::function<void()> Raise;
+    const char16_t* Shown;
+  };
+  const Case cases[] = {
+      {[] { throw Exception(u"Disk full"); }, u"Disk full."},
+      {[] { throw Exception(u"Done."); }, u"Done."},
+      {[] { throw Exception(u"Stop!"); }, u"Stop!"},
+      {[] { throw Exception(u"What?"); }, u"What?."},
+      {[] { throw EAbort(u"quiet"); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    detail::message_box_log().clear();
+    try {
+      c.Raise();
+    } catch (...) {
+      Application->HandleException(nullptr);
+    }
+    if (!c.Shown) {
+      EXPECT_TRUE(detail::message_box_log().empty());
+      continue;
+    }
+    ASSERT_EQ(detail::message_box_log().size(), 1u);
+    EXPECT_EQ(detail::message_box_log()[0].Text, c.Shown);
+  }
+  // An OnException handler replaces the box.
+  String seen;
+  Application->SetOnException([&](TObject*, Exception* E) { seen = E->Message(); });
+  detail::message_box_log().clear();
+  try {
+    throw EInvalidOperation(u"handled");
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  Application->SetOnException(nullptr);
+  EXPECT_EQ(seen, u"handled");
+  EXPECT_TRUE(detail::message_box_log().empty());
+}
+
+TEST_F(FormTest, ExceptionsInMessageHandlersGoToTheExceptionBox) {
+  TForm* form = NewForm();
+  auto* panel = Add<TTestPanel>(form, 0, 0, 50, 50);
+  form->Show();
+  Pump();
+  panel->SetOnClick([](TObject*) { throw Exception(u"Click failed"); });
+  kx::win::InjectClick(POINT(panel->ClientToScreen(Point(2, 2))));
+  Pump();
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"Click failed.");
+}
+
+// --- modal forms
+// --------------------------------------------------------------------------------------------
+
+TEST_F(FormTest, ShowModalReturnsTheModalResultWhileTimersTickAndOtherFormsPaint) {
+  TForm* main = NewForm(300, 200);
+  auto* mainPanel = Add<TTestPanel>(main, 0, 0, 100, 100);
+  main->Show();
+  Pump();
+  TForm* dialog = NewForm(200, 100);
+  auto* timer = NewObject<TTimer>(dialog);
+  timer->SetInterval(100);
+  int ticks = 0;
+  int paintsBefore = 0;
+  bool mainDisabled = false;
+  timer->SetOnTimer([&](TObject*) {
+    ++ticks;
+    if (ticks == 1) {
+      mainDisabled = !IsWindowEnabled(main->GetHandle());
+      paintsBefore = mainPanel->Paints;
+      mainPanel->Invalidate();
+    }
+    if (ticks == 3) dialog->SetModalResult(mrOk);
+  });
+  ULONGLONG start = kx::win::ClockMilliseconds();
+  int result = dialog->ShowModal();
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_GE(kx::win::ClockMilliseconds() - start, 300u);
+  EXPECT_GT(mainPanel->Paints, paintsBefore) << "the other form repainted during the modal loop";
+  EXPECT_TRUE(mainDisabled);
+  EXPECT_TRUE(IsWindowEnabled(main->GetHandle())) << "enabled again afterwards";
+  EXPECT_FALSE(dialog->GetVisible());
+  EXPECT_EQ(Application->GetModalLevel(), 0);
+}
+
+TEST_F(FormTest, CloseQueryCanKeepAModalFormOpen) {
+  TForm* dialog = NewForm(200, 100);
+  auto* timer = NewObject<TTimer>(dialog);
+  timer->SetInterval(10);
+  int asked = 0;
+  dialog->SetOnCloseQuery([&](TObject*, bool& ACanClose) { ACanClose = ++asked >= 2; });
+  std::vector<TCloseAction> actions;
+  dialog->SetOnClose([&](TObject*, TCloseAction& AAction) { actions.push_back(AAction); });
+  timer->SetOnTimer([&](TObject*) { dialog->SetModalResult(mrCancel); });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(actions, (std::vector<TCloseAction>{caHide}));
+  EXPECT_THROW(
+      {
+        dialog->Show();
+        dialog->ShowModal();
+      },
+      EInvalidOperation);
+}
+
+TEST_F(FormTest, EscapeAndEnterReachTheFormAsDialogKeys) {
+  TForm* form = NewForm();
+  auto* panel = Add<TTestPanel>(form, 0, 0, 50, 50);
+  panel->SetTabStop(true);
+  std::vector<WORD> dialogKeys;
+  std::vector<WORD> mnemonics;
+  // A control that takes Enter and Esc as dialog keys, as default and cancel buttons do, and the
+  // mnemonic S, as a button captioned "&Save" does.
+  panel->SetWindowProc([&, old = panel->GetWindowProc()](TMessage& AMessage) {
+    if (AMessage.Msg == CM_DIALOGKEY && (AMessage.WParam == VK_RETURN || AMessage.WParam == VK_ESCAPE)) {
+      dialogKeys.push_back(static_cast<WORD>(AMessage.WParam));
+      AMessage.Result = 1;
+      return;
+    }
+    if (AMessage.Msg == CM_DIALOGCHAR && (AMessage.WParam == u's' || AMessage.WParam == u'S')) {
+      mnemonics.push_back(static_cast<WORD>(AMessage.WParam));
+      AMessage.Result = 1;
+      return;
+    }
+    old(AMessage);
+  });
+  form->Show();
+  Pump();
+  std::vector<WORD> keyDowns;
+  panel->SetOnKeyDown([&](TObject*, WORD& AKey, TShiftState) { keyDowns.push_back(AKey); });
+  for (WORD key : {WORD(VK_RETURN), WORD(VK_ESCAPE), WORD('A')}) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+  Pump();
+  EXPECT_EQ(dialogKeys, (std::vector<WORD>{VK_RETURN, VK_ESCAPE}));
+  EXPECT_EQ(keyDowns, (std::vector<WORD>{'A'})) << "keys used as dialog keys go no further";
+  kx::win::InjectKey(VK_MENU, true);
+  kx::win::InjectKey('S', true);
+  kx::win::InjectKey('S', false);
+  kx::win::InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(mnemonics, (std::vector<WORD>{u's'}))
+      << "Alt and a letter ask the form's controls for the mnemonic";
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  TForm* other = nullptr;
+  Application->CreateForm(other);
+  other->Show();
+  other->Close();
+  EXPECT_FALSE(other->GetVisible()) << "another form only hides";
+  auto* timer = NewObject<TTimer>(main);
+  timer->SetInterval(50);
+  timer->SetOnTimer([&](TObject*) { main->Close(); });
+  Application->Run();
+  EXPECT_TRUE(Application->GetTerminated());
+}
+
+TEST_F(FormTest, PositionCentresTheForm) {
+  TForm* form = NewForm(200, 100);
+  form->SetPosition(poScreenCenter);
+  form->Show();
+  EXPECT_EQ(form->GetLeft(), (1920 - form->GetWidth()) / 2);
+  EXPECT_EQ(form->GetTop(), (1080 - form->GetHeight()) / 2);
+  EXPECT_EQ(Screen->GetWidth(), 1920);
+  EXPECT_EQ(Screen->GetMonitorCount(), 1);
+  EXPECT_EQ(Screen->GetActiveForm(), form);
+}
+
+// --- threads
+// -------------------------------------------------------------------------------------------------
+
+class TWorker : public TThread {
+  KX_CLASS(TWorker, TThread)
+  TWorker() : TThread(true) {}
+  std::vector<String>* Log = nullptr;
+
+protected:
+  void Execute() override {
+    Synchronize(TThreadMethod([this] { Log->push_back(u"synchronized"); }));
+    Queue(TThreadMethod([this] { Log->push_back(u"queued"); }));
+    SetReturnValue(7);
+  }
+};
+KX_CLASS_INFO(TWorker) {}
+
+TEST_F(FormTest, ThreadCallsRunOnTheUserInterfaceThread) {
+  std::vector<String> log;
+  auto* worker = NewObject<TWorker>();
+  worker->Log = &log;
+  worker->SetOnTerminate([&](TObject*) { log.push_back(u"terminated"); });
+  worker->Start();
+  EXPECT_EQ(worker->WaitFor(), 7);
+  CheckSynchronize();
+  EXPECT_EQ(log, (std::vector<String>{u"synchronized", u"queued", u"terminated"}));
+  worker->Free();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormTest, HintShowsAfterThePauseAndHidesWhenTheMouseLeaves) {
+  TForm* form = NewForm(300, 200);
+  auto* panel = Add<TTestPanel>(form, 10, 10, 100, 50);
+  panel->SetHint(u"Starts the stream|Long help");
+  panel->SetShowHint(true);
+  form->Show();
+  Pump();
+  String shown;
+  Application->SetOnShowHint([&](String& AHint, bool&, THintInfo& AInfo) {
+    shown = AHint;
+    EXPECT_EQ(AInfo.HintControl, panel);
+  });
+  ULONGLONG start = kx::win::ClockMilliseconds();
+  kx::win::InjectMouseMove(POINT(panel->ClientToScreen(Point(5, 5))));
+  Pump();
+  for (int i = 0; i < 10 && shown.empty(); ++i) Application->HandleMessage();
+  EXPECT_EQ(shown, u"Starts the stream");
+  EXPECT_EQ(Application->GetHint(), u"Long help") << "the long part goes to the application";
+  EXPECT_GE(kx::win::ClockMilliseconds() - start, ULONGLONG(Application->GetHintPause()));
+  ASSERT_NE(Application->GetHintWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(Application->GetHintWindow()->GetHandle()));
+  kx::win::InjectMouseMove(POINT{1900, 1060});
+  Pump();
+  Application->DoMouseIdle();
+  EXPECT_FALSE(Application->GetHintWindow()->HandleAllocated() &&
+               IsWindowVisible(Application->GetHintWindow()->GetHandle()));
+}
+
+TEST(MessageBoxStandIn, AnswersWithTheDefaultButton) {
+  struct Case {
+    UINT Type;
+    int Answer;
+  };
+  const Case cases[] = {{MB_OK, IDOK},
+                        {MB_OKCANCEL, IDOK},
+                        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+                        {MB_YESNO | MB_ICONWARNING, IDYES},
+                        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+                        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY}};
+  detail::message_box_log().clear();
+  for (const auto& c : cases)
+    EXPECT_EQ(MessageBoxW(nullptr, u"text", u"caption", c.Type), c.Answer) << c.Type;
+  ASSERT_EQ(detail::message_box_log().size(), std::size(cases));
+  EXPECT_EQ(detail::message_box_log()[0].Caption, u"caption");
+  detail::message_box_answers() = {IDNO};
+  EXPECT_EQ(MessageBoxW(nullptr, u"Delete?", nullptr, MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBoxW(nullptr, u"Again?", nullptr, MB_YESNO), IDYES);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormTest, CloseWithCaFreeReleasesTheFormOnceItsMessagesAreHandled) {
+  TForm* keep = NewForm();
+  keep->Show();
+  TForm* form = NewForm();
+  form->Show();
+  Pump();
+  bool destroyed = false;
+  form->SetOnDestroy([&](TObject*) { destroyed = true; });
+  form->SetOnClose([](TObject*, TCloseAction& AAction) { AAction = caFree; });
+  HWND handle = form->GetHandle();
+  PostMessageW(handle, WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(Screen->GetFormCount(), 1);
+}
+
+TEST_F(FormTest, RecreatingTheWindowKeepsTheControlTextAndChildren) {
+  TForm* form = NewForm();
+  auto* panel = Add<TTestPanel>(form, 10, 10, 100, 50);
+  auto* inner = Add<TTestPanel>(panel, 5, 5, 20, 20);
+  form->Show();
+  Pump();
+  panel->SetText(u"Caption");
+  HWND old = panel->GetHandle();
+  panel->RecreateWnd();
+  EXPECT_NE(panel->GetHandle(), old);
+  EXPECT_FALSE(IsWindow(old));
+  EXPECT_EQ(panel->GetText(), u"Caption");
+  EXPECT_TRUE(IsWindowVisible(inner->GetHandle()));
+  EXPECT_EQ(GetParent(inner->GetHandle()), panel->GetHandle());
+  EXPECT_EQ(FindControl(panel->GetHandle()), panel);
+  EXPECT_EQ(FindControl(old), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormTest, FinalizationDestroysTheFormsLastCreatedFirst) {
+  std::vector<String> order;
+  TForm* list = nullptr;
+  TForm* settings = nullptr;
+  Application->CreateForm(list);
+  Application->CreateForm(settings);
+  list->SetOnDestroy([&](TObject*) { order.push_back(u"list"); });
+  settings->SetOnDestroy([&](TObject*) { order.push_back(u"settings"); });
+  DoneApplication();
+  EXPECT_EQ(order, (std::vector<String>{u"settings", u"list"}));
+  EXPECT_EQ(Application->GetMainForm(), nullptr);
+  EXPECT_EQ(Screen->GetFormCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormTest, FormsAreOwnedByTheApplicationWindowOrTheirPopupParent) {
+  TForm* first = NewForm();
+  TForm* second = NewForm();
+  EXPECT_EQ(GetParent(first->GetHandle()), Application->GetHandle());
+  EXPECT_EQ(GetParent(second->GetHandle()), Application->GetHandle());
+  second->SetPopupParent(first);
+  EXPECT_EQ(second->GetPopupMode(), pmExplicit);
+  EXPECT_EQ(GetParent(second->GetHandle()), first->GetHandle())
+      << "the window was made again for its new owner";
+  char16_t name[32] = {};
+  GetClassNameW(Application->GetHandle(), name, 32);
+  EXPECT_EQ(String(name), u"TApplication");
+  EXPECT_FALSE(IsWindowVisible(Application->GetHandle()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormTest, ScreenAndMouseTakeTheSystemSettings) {
+  EXPECT_EQ(Mouse->GetWheelScrollLines(), 3);
+  EXPECT_NE(Screen->GetCursors(crDefault), nullptr);
+  EXPECT_EQ(Screen->GetCursors(crArrow), Screen->GetCursors(crDefault));
+  EXPECT_NE(Screen->GetCursors(crSizeWE), Screen->GetCursors(crArrow));
+  EXPECT_EQ(Screen->GetCursors(2100), Screen->GetCursors(crDefault)) << "unknown numbers show the default";
+  HCURSOR own = Screen->GetCursors(crHandPoint);
+  Screen->SetCursors(2100, own);
+  EXPECT_EQ(Screen->GetCursors(2100), own);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0));
+  EXPECT_EQ(Screen->GetMenuFont()->GetHeight(), metrics.lfMenuFont.lfHeight);
+  EXPECT_EQ(Screen->GetHintFont()->GetName(), String(metrics.lfStatusFont.lfFaceName));
+  EXPECT_GT(Screen->GetFonts()->GetCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<String> init_log;
+TProcedure previous_init = nullptr;
+void first_unit_init() { init_log.push_back(u"first"); }
+void second_unit_init() {
+  if (previous_init) previous_init();
+  init_log.push_back(u"second");
+}
+
+TEST_F(FormTest, ApplicationServicesStartUpProceduresHooksIdleAndEvents) {
+  // Units chain their start-up procedures: each calls the one it found first.
+  InitProc = &first_unit_init;
+  previous_init = InitProc;
+  InitProc = &second_unit_init;
+  Application->Initialize();
+  InitProc = nullptr;
+  EXPECT_EQ(init_log, (std::vector<String>{u"first", u"second"}));
+
+  Application->GetHandle();
+  std::vector<UINT> hooked;
+  TWindowHook hook([&](TMessage& AMessage) {
+    hooked.push_back(AMessage.Msg);
+    if (AMessage.Msg == WM_APP) {
+      AMessage.Result = 42;
+      return true;
+    }
+    return false;
+  });
+  Application->HookMainWindow(hook);
+  EXPECT_EQ(SendMessageW(Application->GetHandle(), WM_APP, 0, 0), 42);
+  Application->UnhookMainWindow(hook);
+  EXPECT_EQ(SendMessageW(Application->GetHandle(), WM_APP, 0, 0), 0);
+  EXPECT_EQ(hooked, (std::vector<UINT>{WM_APP}));
+
+  int idle = 0;
+  Application->SetOnIdle([&](TObject*, bool& ADone) {
+    ++idle;
+    ADone = false;
+  });
+  std::vector<UINT> seen;
+  Application->SetOnMessage([&](MSG& AMsg, bool& AHandled) {
+    seen.push_back(AMsg.message);
+    AHandled = AMsg.message == WM_APP + 1;
+  });
+  PostMessageW(Application->GetHandle(), WM_APP + 1, 0, 0);
+  Application->HandleMessage();
+  Application->HandleMessage();
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_APP + 1}));
+  EXPECT_EQ(idle, 1);
+  Application->SetOnIdle(nullptr);
+  Application->SetOnMessage(nullptr);
+
+  std::vector<String> events;
+  TForm* form = NewForm();
+  form->SetOnShow([&](TObject*) { events.push_back(u"show"); });
+  form->SetOnActivate([&](TObject*) { events.push_back(u"activate"); });
+  form->SetOnHide([&](TObject*) { events.push_back(u"hide"); });
+  form->SetOnDeactivate([&](TObject*) { events.push_back(u"deactivate"); });
+  form->Show();
+  Pump();
+  form->SetOnResize([&](TObject*) { events.push_back(u"resize"); });
+  form->SetWidth(form->GetWidth() + 10);
+  TForm* other = NewForm();
+  other->Show();
+  Pump();
+  form->Hide();
+  EXPECT_EQ(events, (std::vector<String>{u"show", u"activate", u"resize", u"deactivate", u"hide"}));
+}
+
+} // namespace
+
+namespace {
+
+class TSelfFreeingWorker : public TThread {
+  KX_CLASS(TSelfFreeingWorker, TThread)
+  TSelfFreeingWorker(std::atomic<int>* AStage, bool* AFreed) : TThread(true), FStage(AStage), FFreed(AFreed) {
+    SetFreeOnTerminate(true);
+  }
+  ~TSelfFreeingWorker() override { *FFreed = true; }
+
+protected:
+  void Execute() override {
+    Synchronize(TThreadMethod([this] { *FStage = 1; }));
+  }
+
+private:
+  std::atomic<int>* FStage;
+  bool* FFreed;
+};
+KX_CLASS_INFO(TSelfFreeingWorker) {}
+
+TEST_F(FormTest, AWaitingMessageLoopServesAThreadAndFreesItWhenItEnds) {
+  std::atomic<int> stage{0};
+  bool freed = false;
+  auto* worker = NewObject<TSelfFreeingWorker>(&stage, &freed);
+  worker->Start();
+  while (!freed) Application->HandleMessage();
+  EXPECT_EQ(stage.load(), 1);
+}
+
+} // namespace
