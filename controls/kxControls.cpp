@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "foundation/qxExceptions.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Thread.h"
 #include "platform/win/winuser.h"
 
 WORD kxMsgHasOwnSkinEngine = 0;
@@ -33,8 +35,37 @@ template <class T> void free_service(T*& AReference, std::exception_ptr& AFailur
   }
 }
 
+// The library cursors by number, in the order they are loaded; the system hand comes after DRAG.
+struct library_cursor {
+  int Number;
+  const char16_t* Name;
+};
+const library_cursor kCursors[] = {
+    {crkxDragCopy, u"KX_DRAGCOPYCURSOR"},     {crkxFullScroll, u"KX_FULLSCROLLCURSOR"},
+    {crkxHorScroll, u"KX_HORSCROLLCURSOR"},   {crkxVerScroll, u"KX_VERSCROLLCURSOR"},
+    {crkxUpScroll, u"KX_UPSCROLLCURSOR"},     {crkxRightScroll, u"KX_RIGHTSCROLLCURSOR"},
+    {crkxDownScroll, u"KX_DOWNSCROLLCURSOR"}, {crkxLeftScroll, u"KX_LEFTSCROLLCURSOR"},
+    {crkxRemove, u"KX_REMOVECURSOR"},         {crkxVertSize, u"KX_VERTSIZECURSOR"},
+    {crkxHorzSize, u"KX_HORZSIZECURSOR"},     {crkxMultiDrag, u"KX_MULTIDRAGCURSOR"},
+    {crkxNoDrop, u"KX_NODROPCURSOR"},         {crkxDrag, u"KX_DRAGCURSOR"},
+    {crkxSystemHand, nullptr},                {crkxColorPicker, u"KX_COLORPICKERCURSOR"},
+    {crkxMultiDragCopy, u"KX_MULTIDRAGCOPYCURSOR"}, {crkxHand, u"KX_HANDCURSOR"},
+    {crkxHandDrag, u"KX_HANDDRAGCURSOR"},
+};
+
+void load_cursors() {
+  if (!Screen) return;
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  for (const library_cursor& cursor : kCursors) {
+    HCURSOR handle = cursor.Name ? LoadCursorW(module, cursor.Name) : LoadCursorW(nullptr, IDC_HAND);
+    // A program built without the library's cursors keeps the screen's default for the number.
+    if (handle) Screen->SetCursors(cursor.Number, handle);
+  }
+}
+
 void initialize() {
   finalizing = false;
+  load_cursors();
   kxMsgHasOwnSkinEngine = static_cast<WORD>(RegisterWindowMessageW(u"{D8BF6210-2D8F-4698-8695-33DAFCC222D0}"));
   kxMsgRefreshCustomSkin = static_cast<WORD>(RegisterWindowMessageW(u"{5543855C-C780-45B0-817D-5F92B03A532E}"));
   if (!system_controller) system_controller = NewObject<TkxSystemController>();
@@ -72,8 +103,10 @@ TkxSystemController::TkxSystemController() = default;
 TkxSystemController::~TkxSystemController() = default;
 
 void TkxSystemController::WndProc(TMessage& AMessage) {
-  if (AMessage.Msg == kxSynchronizeThreadsMessage) return;
-  inherited::WndProc(AMessage);
+  if (AMessage.Msg == kxSynchronizeThreadsMessage)
+    CheckSynchronize(0);
+  else
+    inherited::WndProc(AMessage);
 }
 
 // --- TkxDesignController --------------------------------------------------------------------

@@ -25,6 +25,23 @@ void TkxWindowProcLinkedObject::DefaultProc(TMessage& AMessage) {
 
 KX_CLASS_INFO(TkxSubclassingHelper) {}
 
+// --- TkxControlSubclassingHelper ------------------------------------------------------------
+
+KX_CLASS_INFO(TkxControlSubclassingHelper) {}
+
+TkxWindowProcLinkedObject* TkxControlSubclassingHelper::NewHookLink() {
+  auto* link = NewObject<TkxWindowProcLinkedObject>();
+  link->FControl = FControl;
+  return link;
+}
+
+void TkxControlSubclassingHelper::HookWindowProc(const TWndMethod& AWndProc) {
+  FDefaultWindowProc = FControl->GetWindowProc();
+  FControl->SetWindowProc(AWndProc);
+}
+
+void TkxControlSubclassingHelper::UnhookWindowProc() { FControl->SetWindowProc(FDefaultWindowProc); }
+
 // --- TkxWin32SubclassingHelper --------------------------------------------------------------
 
 KX_CLASS_INFO(TkxWin32SubclassingHelper) {}
@@ -79,6 +96,11 @@ LRESULT TkxWin32SubclassingHelper::SubclassProc(HWND AWnd, UINT AMsg, WPARAM AWP
 
 KX_CLASS_INFO(TkxWindowProcLinkedObjectList) {}
 
+TkxWindowProcLinkedObjectList::TkxWindowProcLinkedObjectList(TControl* AControl)
+    : FControl(AControl), FHelper(NewObject<TkxControlSubclassingHelper>(AControl)) {
+  Initialize();
+}
+
 TkxWindowProcLinkedObjectList::TkxWindowProcLinkedObjectList(HWND AHandle)
     : FHandle(AHandle), FHelper(NewObject<TkxWin32SubclassingHelper>(AHandle)) {
   Initialize();
@@ -122,6 +144,16 @@ TkxWindowProcLinkedObjectList* TkxWindowProcController::Find(TControl* AControl,
   return nullptr;
 }
 
+TkxWindowProcLinkedObject* TkxWindowProcController::Add(TControl* AControl, const TWndMethod& AWndProc) {
+  if (!AControl) return nullptr;
+  TkxWindowProcLinkedObjectList* chain = Find(AControl, nullptr);
+  if (!chain) {
+    chain = NewObject<TkxWindowProcLinkedObjectList>(AControl);
+    FWindowProcObjects->Add(chain);
+  }
+  return AddHook(chain, AWndProc);
+}
+
 TkxWindowProcLinkedObject* TkxWindowProcController::Add(HWND AHandle, const TWndMethod& AWndProc) {
   if (!AHandle) return nullptr;
   TkxWindowProcLinkedObjectList* chain = Find(nullptr, AHandle);
@@ -129,7 +161,12 @@ TkxWindowProcLinkedObject* TkxWindowProcController::Add(HWND AHandle, const TWnd
     chain = NewObject<TkxWindowProcLinkedObjectList>(AHandle);
     FWindowProcObjects->Add(chain);
   }
-  auto* link = static_cast<TkxWindowProcLinkedObject*>(chain->Add());
+  return AddHook(chain, AWndProc);
+}
+
+TkxWindowProcLinkedObject* TkxWindowProcController::AddHook(TkxWindowProcLinkedObjectList* AChain,
+                                                           const TWndMethod& AWndProc) {
+  auto* link = static_cast<TkxWindowProcLinkedObject*>(AChain->Add());
   link->FWindowProc = AWndProc;
   return link;
 }

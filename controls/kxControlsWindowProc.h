@@ -5,13 +5,10 @@
 
 #include "foundation/kxClassesLists.h"
 #include "foundation/qxCoreClasses.h"
-#include "platform/framework/Events.h"
-#include "platform/framework/Messages.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/WndMethods.h"
 #include "platform/rtl/windef.h"
 #include "platform/win/winuser.h"
-
-class TControl;
-using TWndMethod = TMethodEvent<TMessage&>;
 
 class TkxWindowProcLinkedObject : public TkxDoublyLinkedObject {
   KX_CLASS(TkxWindowProcLinkedObject, TkxDoublyLinkedObject)
@@ -22,6 +19,7 @@ class TkxWindowProcLinkedObject : public TkxDoublyLinkedObject {
   const TWndMethod& GetWindowProc() const { return FWindowProc; }
 
 private:
+  friend class TkxControlSubclassingHelper;
   friend class TkxWin32SubclassingHelper;
   friend class TkxWindowProcController;
   friend class TkxWindowProcLinkedObjectList;
@@ -43,6 +41,18 @@ protected:
   TWndMethod FDefaultWindowProc;
 };
 
+// Subclasses a framework control through its WindowProc.
+class TkxControlSubclassingHelper : public TkxSubclassingHelper {
+  KX_CLASS(TkxControlSubclassingHelper, TkxSubclassingHelper)
+  explicit TkxControlSubclassingHelper(TControl* AControl) : FControl(AControl) {}
+  TkxWindowProcLinkedObject* NewHookLink() override;
+  void UnhookWindowProc() override;
+  void HookWindowProc(const TWndMethod& AWndProc) override;
+
+private:
+  TControl* FControl;
+};
+
 // Subclasses a raw window through its window procedure.
 class TkxWin32SubclassingHelper : public TkxSubclassingHelper {
   KX_CLASS(TkxWin32SubclassingHelper, TkxSubclassingHelper)
@@ -62,6 +72,7 @@ private:
 
 class TkxWindowProcLinkedObjectList : public TkxDoublyLinkedObjectList {
   KX_CLASS(TkxWindowProcLinkedObjectList, TkxDoublyLinkedObjectList)
+  explicit TkxWindowProcLinkedObjectList(TControl* AControl);
   explicit TkxWindowProcLinkedObjectList(HWND AHandle);
   // Puts the window's own procedure back.
   ~TkxWindowProcLinkedObjectList() override;
@@ -83,7 +94,8 @@ class TkxWindowProcController : public TObject {
   KX_CLASS(TkxWindowProcController, TObject)
   TkxWindowProcController();
   ~TkxWindowProcController() override;
-  // Nil for a 0 handle.
+  // Nil for a nil control or a 0 handle.
+  TkxWindowProcLinkedObject* Add(TControl* AControl, const TWndMethod& AWndProc);
   TkxWindowProcLinkedObject* Add(HWND AHandle, const TWndMethod& AWndProc);
   // Removes and frees the hook and nils the variable; the chain goes with its last hook.
   void Remove(TkxWindowProcLinkedObject*& AWndProcObject);
@@ -91,5 +103,6 @@ class TkxWindowProcController : public TObject {
 
 private:
   TkxWindowProcLinkedObjectList* Find(TControl* AControl, HWND AHandle) const;
+  TkxWindowProcLinkedObject* AddHook(TkxWindowProcLinkedObjectList* AChain, const TWndMethod& AWndProc);
   TkxObjectList* FWindowProcObjects;
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/kxClassesBases.h"
 #include "foundation/qxResourceStrings.h"
+#include "platform/framework/Controls.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -126,8 +127,7 @@ void TkxTimerWindow::WndProc(TMessage& AMessage) {
 const TqxUnit kxClassesUnit = {u"kxClasses",
                                [] {
                                  finalizing = false;
-                                 // The controls' class group is the framework's only one.
-                                 GroupDescendentsWith(TkxComponent::StaticClass(), TComponent::StaticClass());
+                                 GroupDescendentsWith(TkxComponent::StaticClass(), TControl::StaticClass());
                                },
                                [] {
                                  finalizing = true;

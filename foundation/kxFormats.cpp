@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/kxLibraryStrs.h"
+#include "platform/framework/Forms.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrRoutines.h"
 #include "platform/rtl/winnls.h"
@@ -713,17 +714,11 @@ void TkxFormatController::SetAssignedStartOfWeek(bool AValue) {
     kxUnassignStartOfWeek();
 }
 
-namespace {
-
-bool update_format_settings() { return true; }
-
-} // namespace
-
 void TkxFormatController::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
   case WM_SETTINGCHANGE: {
     auto* area = reinterpret_cast<const char16_t*>(AMessage.LParam);
-    if (AMessage.WParam == 0 && area && String(area) == u"intl" && update_format_settings()) {
+    if (AMessage.WParam == 0 && area && String(area) == u"intl" && (!Application || Application->GetUpdateFormatSettings())) {
       SetThreadLocale(LOCALE_USER_DEFAULT);
       UpdateFormatSettings();
       GetFormats();

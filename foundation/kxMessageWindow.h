@@ -21,7 +21,6 @@ protected:
   virtual void WndProc(TMessage& AMessage);
 
 private:
-  friend struct TkxMessageWindowAccess;
   void MainWndProc(TMessage& AMessage);
   HWND FHandle = nullptr;
 };

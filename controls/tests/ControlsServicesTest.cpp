@@ -5,6 +5,7 @@
 
 #include "controls/kxControls.h"
 #include "foundation/qxExceptions.h"
+#include "platform/framework/Forms.h"
 #include "platform/win/clock.h"
 #include "platform/win/settings.h"
 
@@ -105,7 +106,9 @@ TEST_F(ControlsServices, HooksOfAWindowRunLatestFirstDownToItsOwnProcedure) {
 
   TkxWindowProcLinkedObject* none = nullptr;
   WindowProcControllerInstance()->Remove(none);
-  EXPECT_EQ(WindowProcControllerInstance()->Add(nullptr, TWndMethod([](TMessage&) {})), nullptr);
+  EXPECT_EQ(WindowProcControllerInstance()->Add(static_cast<HWND>(nullptr), TWndMethod([](TMessage&) {})), nullptr);
+  EXPECT_EQ(WindowProcControllerInstance()->Add(static_cast<TControl*>(nullptr), TWndMethod([](TMessage&) {})),
+            nullptr);
   EXPECT_EQ(WindowProcControllerInstance()->GetChainCount(), 0);
 }
 
@@ -128,6 +131,70 @@ TEST_F(ControlsServices, AHookMayRemoveItselfWhileItRuns) {
   EXPECT_EQ(log(), (std::vector<std::string>{"last"}));
   EXPECT_EQ(WindowProcControllerInstance()->GetChainCount(), 0);
   EXPECT_EQ(GetWindowLongPtrW(Window, GWLP_WNDPROC), original);
+}
+
+class TLoggingControl : public TGraphicControl {
+  KX_CLASS(TLoggingControl, TGraphicControl)
+  using TGraphicControl::TGraphicControl;
+
+protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg >= WM_USER) {
+      log().push_back("control");
+      AMessage.Result = 200;
+      return;
+    }
+    inherited::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(TLoggingControl) {}
+
+TEST_F(ControlsServices, HooksOfAControlGoThroughItsWindowProc) {
+  auto* control = NewObject<TLoggingControl>(nullptr);
+  TWndMethod own = control->GetWindowProc();
+  TkxWindowProcController* controller = WindowProcControllerInstance();
+  TkxWindowProcLinkedObject* hooks[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    TkxWindowProcLinkedObject** self = &hooks[i];
+    hooks[i] = controller->Add(control, TWndMethod([self, i](TMessage& AMessage) {
+      if (AMessage.Msg >= WM_USER) log().push_back(i == 0 ? "first" : "second");
+      (*self)->DefaultProc(AMessage);
+    }));
+  }
+  EXPECT_EQ(hooks[0]->GetControl(), control);
+  EXPECT_EQ(control->Perform(WM_USER), 200);
+  EXPECT_EQ(log(), (std::vector<std::string>{"second", "first", "control"}));
+  controller->Remove(hooks[1]);
+  log().clear();
+  control->Perform(WM_USER);
+  EXPECT_EQ(log(), (std::vector<std::string>{"first", "control"}));
+  controller->Remove(hooks[0]);
+  EXPECT_EQ(controller->GetChainCount(), 0);
+  EXPECT_TRUE(control->GetWindowProc() == own);
+  control->Free();
+}
+
+TEST_F(ControlsServices, ExceptionsInHiddenWindowsAndHooksGoToTheApplication) {
+  std::vector<String> reported;
+  Application->SetOnException(TExceptionEvent([&](TObject*, Exception* E) { reported.push_back(E->Message()); }));
+  TkxWindowProcLinkedObject* hook = WindowProcControllerInstance()->Add(Window, TWndMethod([](TMessage& AMessage) {
+    if (AMessage.Msg == WM_USER + 20) throw EConvertError(u"from a window hook");
+  }));
+  SendMessageW(Window, WM_USER + 20, 0, 0);
+  WindowProcControllerInstance()->Remove(hook);
+
+  class TFailingWindow : public TkxMessageWindow {
+  protected:
+    void WndProc(TMessage& AMessage) override {
+      if (AMessage.Msg == WM_USER) throw EConvertError(u"from a message window");
+      TkxMessageWindow::WndProc(AMessage);
+    }
+  };
+  auto* failing = NewObject<TFailingWindow>();
+  SendMessageW(failing->GetHandle(), WM_USER, 0, 0);
+  failing->Free();
+  Application->SetOnException(nullptr);
+  EXPECT_EQ(reported, (std::vector<String>{u"from a window hook", u"from a message window"}));
 }
 
 TEST_F(ControlsServices, KillMessagesRemovesExactlyWhatItIsAsked) {
@@ -227,6 +294,7 @@ TEST_F(ControlsServices, AccessorsAnswerNilOnceFinalizationHasBegun) {
   WindowProcControllerInstance();
   EXPECT_EQ(SendMessageW(kxSystemController()->GetHandle(), kxSynchronizeThreadsMessage, 0, 0), 0);
 
+  EXPECT_EQ(Screen->GetCursors(crkxSystemHand), LoadCursorW(nullptr, IDC_HAND));
   EXPECT_NE(kxMsgHasOwnSkinEngine, 0);
   EXPECT_NE(kxMsgHasOwnSkinEngine, kxMsgRefreshCustomSkin);
   EXPECT_EQ(kxMsgRefreshCustomSkin, RegisterWindowMessageW(u"{5543855C-C780-45B0-817D-5F92B03A532E}"));

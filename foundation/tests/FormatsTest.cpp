@@ -4,6 +4,7 @@
 
 #include "foundation/kxFormats.h"
 #include "foundation/kxLibraryStrs.h"
+#include "platform/framework/Forms.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/winnls.h"
 #include "platform/win/settings.h"
@@ -281,6 +282,14 @@ TEST_F(FormatsTest, RegionalSettingsAndTimeChangesReachTheListeners) {
   EXPECT_EQ(Controller->GetStandardDateEditMask(), u"!99/99/9999;1; ");
   EXPECT_EQ(listener.FormatChanges, 1);
   EXPECT_EQ(plain.FormatChanges, 1);
+
+  // Not while the application keeps its format settings.
+  FormatSettings.ShortDateFormat = u"yyyy-MM-dd";
+  Application->SetUpdateFormatSettings(false);
+  kx::win::BroadcastSettingChange(0, u"intl");
+  Application->SetUpdateFormatSettings(true);
+  EXPECT_EQ(FormatSettings.ShortDateFormat, u"yyyy-MM-dd");
+  EXPECT_EQ(listener.FormatChanges, 1);
 
   EXPECT_EQ(SendMessageW(Controller->GetHandle(), WM_TIMECHANGE, 0, 0), 0);
   EXPECT_EQ(listener.TimeChanges, 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/qxHooks.h"
+#include "platform/framework/Forms.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -100,11 +101,15 @@ TEST_F(HooksTest, ProceduresRunLatestFirstAndTheNextHookAlways) {
   SendMessageW(window, WM_USER, 0, 0);
   EXPECT_EQ(calls(), (std::vector<std::string>{"B", "A", "next"}));
 
-  // An exception stays inside its procedure: the others and the next hook still run.
+  // An exception goes to the application's handler: the others and the next hook still run.
   calls().clear();
+  std::vector<String> reported;
+  Application->SetOnException(TExceptionEvent([&](TObject*, Exception* E) { reported.push_back(E->Message()); }));
   qxAddHookProc(htWndProc, &throwing_proc);
   EXPECT_NO_THROW(SendMessageW(window, WM_USER, 0, 0));
+  Application->SetOnException(nullptr);
   EXPECT_EQ(calls(), (std::vector<std::string>{"throw", "B", "A", "next"}));
+  EXPECT_EQ(reported, std::vector<String>{u"from a hook"});
   DestroyWindow(window);
 }
 
