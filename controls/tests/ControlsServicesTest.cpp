@@ -295,6 +295,19 @@ TEST_F(ControlsServices, AccessorsAnswerNilOnceFinalizationHasBegun) {
   EXPECT_EQ(SendMessageW(kxSystemController()->GetHandle(), kxSynchronizeThreadsMessage, 0, 0), 0);
 
   EXPECT_EQ(Screen->GetCursors(crkxSystemHand), LoadCursorW(nullptr, IDC_HAND));
+  for (int number = crkxDragCopy; number <= crkxHandDrag; ++number) {
+    HCURSOR cursor = Screen->GetCursors(number);
+    EXPECT_NE(cursor, Screen->GetCursors(crDefault)) << number;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info)) << number;
+    EXPECT_FALSE(info.fIcon);
+    if (number == crkxHand) {
+      EXPECT_EQ(info.xHotspot, 12u);
+      EXPECT_EQ(info.yHotspot, 3u);
+    }
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+  }
   EXPECT_NE(kxMsgHasOwnSkinEngine, 0);
   EXPECT_NE(kxMsgHasOwnSkinEngine, kxMsgRefreshCustomSkin);
   EXPECT_EQ(kxMsgRefreshCustomSkin, RegisterWindowMessageW(u"{5543855C-C780-45B0-817D-5F92B03A532E}"));
