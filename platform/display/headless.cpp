@@ -176,6 +176,8 @@ const bool kRegistered = (win::RegisterDisplayBackend("headless", make_default),
 
 } // namespace
 
+std::unique_ptr<win::Display> CreateHeadlessDisplay() { return make_default(); }
+
 void UseHeadlessDisplay(int AWidth, int AHeight) {
   win::SetDisplay(std::make_unique<HeadlessDisplay>(AWidth, AHeight));
 }

@@ -11,6 +11,8 @@
 
 namespace kx::display {
 
+// A headless display of the size KX_HEADLESS_SIZE says (1920 by 1080 without it).
+std::unique_ptr<win::Display> CreateHeadlessDisplay();
 // Makes a fresh headless display the current one (tests that need a known size).
 void UseHeadlessDisplay(int AWidth = 1920, int AHeight = 1080);
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/win/display.h"
 #include "platform/win/internal.h"
 
 namespace {
@@ -95,7 +96,12 @@ HANDLE synthesize(UINT AFormat) {
   return result;
 }
 
-std::vector<UINT> available_formats() {
+// Whether another application owns the desktop's clipboard; asked before taking the lock, since
+// the display may have to ask its server.
+bool foreign_owner() { return kx::win::CurrentDisplay().ForeignClipboard(); }
+
+std::vector<UINT> available_formats(bool AForeign) {
+  if (AForeign) return {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT};
   std::vector<UINT> list;
   for (auto& [format, data] : clipboard().Data) list.push_back(format);
   if (text_source() || slot(CF_UNICODETEXT) || slot(CF_TEXT))
@@ -137,13 +143,16 @@ BOOL EmptyClipboard() {
     previous_owner = clipboard().Owner;
   }
   if (previous_owner && IsWindow(previous_owner)) SendMessageW(previous_owner, WM_DESTROYCLIPBOARD, 0, 0);
-  StateGuard guard(state_lock());
-  ClipboardState& c = clipboard();
-  for (auto& [format, data] : c.Data)
-    if (data) GlobalFree(data);
-  c.Data.clear();
-  c.Owner = c.OpenWindow;
-  c.Sequence++;
+  {
+    StateGuard guard(state_lock());
+    ClipboardState& c = clipboard();
+    for (auto& [format, data] : c.Data)
+      if (data) GlobalFree(data);
+    c.Data.clear();
+    c.Owner = c.OpenWindow;
+    c.Sequence++;
+  }
+  kx::win::CurrentDisplay().ClipboardClaimed();
   return TRUE;
 }
 
@@ -172,6 +181,28 @@ HANDLE SetClipboardData(UINT AFormat, HANDLE AData) {
 }
 
 HANDLE GetClipboardData(UINT AFormat) {
+  if (is_text(AFormat) && foreign_owner()) {
+    {
+      StateGuard guard(state_lock());
+      if (!opened_here()) return nullptr;
+    }
+    String text;
+    if (!kx::win::CurrentDisplay().ForeignClipboardText(text)) return nullptr;
+    StateGuard guard(state_lock());
+    // What was stored here belongs to an older copy; the other application's text replaces it.
+    ClipboardState& c = clipboard();
+    for (auto& [format, data] : c.Data)
+      if (data) GlobalFree(data);
+    c.Data.clear();
+    c.Owner = nullptr;
+    HANDLE block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    if (auto* out = static_cast<char16_t*>(GlobalLock(block))) {
+      std::memcpy(out, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+      GlobalUnlock(block);
+    }
+    c.Data.emplace_back(CF_UNICODETEXT, block);
+    return AFormat == CF_UNICODETEXT ? block : synthesize(AFormat);
+  }
   HWND owner = nullptr;
   {
     StateGuard guard(state_lock());
@@ -193,20 +224,23 @@ HANDLE GetClipboardData(UINT AFormat) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT AFormat) {
+  bool foreign = foreign_owner();
   StateGuard guard(state_lock());
-  auto list = available_formats();
+  auto list = available_formats(foreign);
   return std::find(list.begin(), list.end(), AFormat) != list.end();
 }
 
 int CountClipboardFormats() {
+  bool foreign = foreign_owner();
   StateGuard guard(state_lock());
-  return static_cast<int>(available_formats().size());
+  return static_cast<int>(available_formats(foreign).size());
 }
 
 UINT EnumClipboardFormats(UINT AFormat) {
+  bool foreign = foreign_owner();
   StateGuard guard(state_lock());
   if (!opened_here()) return 0;
-  auto list = available_formats();
+  auto list = available_formats(foreign);
   SetLastError(ERROR_SUCCESS);
   if (AFormat == 0) return list.empty() ? 0 : list.front();
   auto it = std::find(list.begin(), list.end(), AFormat);
@@ -244,3 +278,37 @@ DWORD GetClipboardSequenceNumber() {
   StateGuard guard(state_lock());
   return clipboard().Sequence;
 }
+
+namespace kx::win {
+
+void DisplayClipboardLost() {
+  HWND previous_owner;
+  {
+    StateGuard guard(state_lock());
+    previous_owner = clipboard().Owner;
+  }
+  if (previous_owner && IsWindow(previous_owner)) SendMessageW(previous_owner, WM_DESTROYCLIPBOARD, 0, 0);
+  StateGuard guard(state_lock());
+  ClipboardState& c = clipboard();
+  for (auto& [format, data] : c.Data)
+    if (data) GlobalFree(data);
+  c.Data.clear();
+  c.Owner = nullptr;
+  c.Sequence++;
+}
+
+bool ClipboardTextForDisplay(String& AText) {
+  StateGuard guard(state_lock());
+  HANDLE* unicode = slot(CF_UNICODETEXT);
+  HANDLE source = unicode && *unicode ? *unicode : synthesize(CF_UNICODETEXT);
+  if (!source) return false;
+  auto* chars = static_cast<const char16_t*>(GlobalLock(source));
+  if (!chars) return false;
+  std::size_t limit = GlobalSize(source) / sizeof(char16_t), length = 0;
+  while (length < limit && chars[length]) ++length;
+  AText.assign(chars, length);
+  GlobalUnlock(source);
+  return true;
+}
+
+} // namespace kx::win

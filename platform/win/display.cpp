@@ -89,6 +89,21 @@ void SetDisplay(std::unique_ptr<Display> ADisplay) {
   detail::desktop()->Client = screen;
 }
 
+void DisplayMonitorsChanged() {
+  RECT screen{0, 0, 1920, 1080};
+  for (auto& m : CurrentDisplay().Monitors())
+    if (m.Primary) screen = m.Bounds;
+  detail::set_screen_size(screen.right - screen.left, screen.bottom - screen.top);
+  {
+    detail::StateGuard guard(detail::state_lock());
+    detail::desktop()->Rect = screen;
+    detail::desktop()->Client = screen;
+  }
+  SendMessageW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32,
+               MAKELPARAM(static_cast<WORD>(screen.right - screen.left),
+                          static_cast<WORD>(screen.bottom - screen.top)));
+}
+
 std::shared_ptr<gdi::Surface> TopLevelSurface(HWND AWnd) {
   detail::StateGuard guard(detail::state_lock());
   detail::Window* w = detail::window_ptr(AWnd);

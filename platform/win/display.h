@@ -44,11 +44,6 @@ public:
   // Pixels of the window's surface changed inside ADamage (window coordinates).
   virtual void SurfacePresented(HWND AWnd, const pixman_region32_t& ADamage) = 0;
 
-  // A window manager that moves and sizes windows itself takes the modal move or size loop here
-  // (ACommand: SC_MOVE or SC_SIZE with the edge in its low four bits) and answers true; the window
-  // system then runs no loop of its own.
-  virtual bool MoveSizeWindow(HWND, WPARAM /*ACommand*/, POINT /*AScreenPoint*/) { return false; }
-
   virtual void SetCursor(HCURSOR ACursor) = 0;
   virtual void SetCursorPos(POINT APoint) = 0;
 
@@ -56,6 +51,22 @@ public:
   virtual int EventFd() { return -1; }
   // Reads pending events and feeds them to the window system (input.h, DisplayActivated ...).
   virtual void ProcessEvents() {}
+
+  // The program activated one of its top-level windows: a desktop gives it the keyboard.
+  virtual void WindowActivated(HWND) {}
+  // A window took the mouse capture (null: it was released): the desktop's pointer goes to it
+  // even outside our windows.
+  virtual void CaptureChanged(HWND) {}
+  // Moving (AHitTest HTCAPTION) or sizing (a border code) with the mouse, with the pointer at
+  // AScreen: true when the desktop's window manager took it over, false to run the window
+  // system's own loop.
+  virtual bool StartSystemMoveSize(HWND, UINT /*AHitTest*/, POINT /*AScreen*/) { return false; }
+
+  // The desktop's clipboard. Our clipboard was emptied by the program: it owns the desktop's now.
+  virtual void ClipboardClaimed() {}
+  // Another application owns the desktop's clipboard, and its text is what a paste gets.
+  virtual bool ForeignClipboard() { return false; }
+  virtual bool ForeignClipboardText(String& /*AText*/) { return false; }
 };
 
 using DisplayFactory = std::function<std::unique_ptr<Display>()>;
@@ -73,6 +84,14 @@ std::shared_ptr<gdi::Surface> TopLevelSurface(HWND AWnd);
 // Events a backend reports: the user activated one of our top-level windows, or another
 // application (AWnd null).
 void DisplayActivated(HWND AWnd);
+
+// Another application took the desktop's clipboard: ours is emptied, as EmptyClipboard would.
+void DisplayClipboardLost();
+// The text our clipboard holds, for another application that pastes it; false when there is none.
+bool ClipboardTextForDisplay(String& AText);
+// The screen or its monitors changed: the desktop window takes the new size, top-level windows get
+// WM_DISPLAYCHANGE.
+void DisplayMonitorsChanged();
 
 // A copy of a window's pixels as they are in its top-level's backing store (the client area only
 // with AClientOnly); null for an invalid or hidden-less window without a surface.

@@ -85,6 +85,7 @@ bool activate_window(HWND AWnd, bool AMouse, bool AFromShow) {
     for (Window* owner = window->Owner; owner; owner = owner->Owner) owner->LastActivePopup = window.get();
   }
   set_foreground_thread(current_thread_ptr());
+  CurrentDisplay().WindowActivated(hwnd);
   if (!AFromShow) set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   if (!g_app_active) {
     g_app_active = true;

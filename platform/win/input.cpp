@@ -251,6 +251,27 @@ void queue_event(InputEvent AEvent) {
   touch_thread(*thread);
 }
 
+void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const StringView* AText) {
+  UINT vk = specific_vk(AVirtKey & 0xFF);
+  if (AScanCode == 0) key_scan_code(vk, AScanCode, AExtended);
+  InputEvent event;
+  {
+    StateGuard guard(state_lock());
+    set_key(globals().Async, vk, ADown);
+    event.Pt = globals().Cursor;
+  }
+  event.Type = InputEvent::Key;
+  event.Button = vk;
+  event.Down = ADown;
+  event.ScanCode = AScanCode;
+  event.Extended = AExtended;
+  if (AText) {
+    event.HasText = true;
+    event.Text = String(*AText);
+  }
+  queue_event(event);
+}
+
 bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT AMin, UINT AMax,
               bool ARemove, MSG& AMsg, bool& AConsumed) {
   AConsumed = false;
@@ -294,6 +315,7 @@ bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT
     StateGuard guard(state_lock());
     set_key(AThread.KeyState, AEvent.Button, AEvent.Down);
     erase_event(AThread, AEvent.Serial);
+    if (AEvent.Down) AThread.LastKeyText = KeyText{AEvent.HasText, vk, lparam, AEvent.Time, AEvent.Text};
   }
   AMsg = MSG{target, message, vk, lparam, AEvent.Time, AEvent.Pt};
   return true;
@@ -631,20 +653,11 @@ void InjectMouseWheel(int ADelta, bool AHorizontal) {
 }
 
 void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended) {
-  UINT vk = specific_vk(AVirtKey & 0xFF);
-  if (AScanCode == 0) key_scan_code(vk, AScanCode, AExtended);
-  InputEvent event;
-  {
-    StateGuard guard(state_lock());
-    set_key(globals().Async, vk, ADown);
-    event.Pt = globals().Cursor;
-  }
-  event.Type = InputEvent::Key;
-  event.Button = vk;
-  event.Down = ADown;
-  event.ScanCode = AScanCode;
-  event.Extended = AExtended;
-  queue_event(event);
+  inject_key(AVirtKey, ADown, AScanCode, AExtended, nullptr);
+}
+
+void InjectKeyWithText(UINT AVirtKey, bool ADown, StringView AText, UINT AScanCode, bool AExtended) {
+  inject_key(AVirtKey, ADown, AScanCode, AExtended, &AText);
 }
 
 void InjectText(StringView AText) {
@@ -697,16 +710,30 @@ BOOL TranslateMessage(const MSG* AMsg) {
   UINT m = AMsg->message;
   if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return FALSE;
   if (m == WM_KEYUP || m == WM_SYSKEYUP) return TRUE;
-  BYTE state[256];
-  GetKeyboardState(state);
-  WCHAR chars[4];
-  UINT scan = (static_cast<DWORD>(AMsg->lParam) >> 16) & 0xFF;
-  int count = ToUnicode(static_cast<UINT>(AMsg->wParam), scan, state, chars, 4, 0);
   ThreadState& self = current_thread();
+  String text;
+  bool from_input_method = false;
+  {
+    StateGuard guard(state_lock());
+    KeyText& last = self.LastKeyText;
+    if (last.Valid && last.Vk == AMsg->wParam && last.Data == AMsg->lParam && last.Time == AMsg->time) {
+      from_input_method = true;
+      text = last.Text;
+      last.Valid = false;
+    }
+  }
+  if (!from_input_method) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    WCHAR chars[4];
+    UINT scan = (static_cast<DWORD>(AMsg->lParam) >> 16) & 0xFF;
+    int count = ToUnicode(static_cast<UINT>(AMsg->wParam), scan, state, chars, 4, 0);
+    text.assign(chars, static_cast<std::size_t>(std::max(count, 0)));
+  }
   StateGuard guard(state_lock());
-  for (int i = 0; i < count; ++i)
-    post_to_thread(self, MSG{AMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, chars[i], AMsg->lParam,
-                             AMsg->time, AMsg->pt});
+  for (char16_t c : text)
+    post_to_thread(
+        self, MSG{AMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c, AMsg->lParam, AMsg->time, AMsg->pt});
   return TRUE;
 }
 
@@ -724,6 +751,7 @@ HWND SetCapture(HWND AWnd) {
     previous = self.Capture;
     self.Capture = AWnd;
   }
+  if (previous != AWnd) CurrentDisplay().CaptureChanged(AWnd);
   if (previous && previous != AWnd)
     send_message(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(AWnd));
   return previous;
@@ -737,6 +765,7 @@ BOOL ReleaseCapture() {
     previous = self.Capture;
     self.Capture = nullptr;
   }
+  if (previous) CurrentDisplay().CaptureChanged(nullptr);
   if (previous) send_message(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }

@@ -19,6 +19,10 @@ void InjectClick(POINT APoint, UINT AButton = 0x01);
 void InjectMouseWheel(int ADelta, bool AHorizontal = false);
 // A key by virtual-key code; a scan code of 0 takes the US layout's.
 void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode = 0, bool AExtended = false);
+// A key from a desktop's keyboard whose characters its input method decided: TranslateMessage of
+// the key-down posts AText (none when empty) as WM_CHAR instead of the US layout's character.
+void InjectKeyWithText(UINT AVirtKey, bool ADown, StringView AText, UINT AScanCode = 0,
+                       bool AExtended = false);
 // Presses and releases the keys that type AText on the US layout (with Shift where needed).
 void InjectText(StringView AText);
 

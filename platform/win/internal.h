@@ -223,6 +223,17 @@ struct InputEvent {
   bool Alt = false; // modifiers at injection
   bool Ctrl = false;
   std::uint64_t Serial = 0;
+  bool HasText = false; // keys from a desktop's input method carry their characters
+  String Text;
+};
+
+// The characters of the last key-down taken from the queue, for TranslateMessage.
+struct KeyText {
+  bool Valid = false;
+  WPARAM Vk = 0;
+  LPARAM Data = 0;
+  DWORD Time = 0;
+  String Text;
 };
 
 struct CaretState {
@@ -259,6 +270,7 @@ struct ThreadState {
   ULONGLONG HoverStart = 0;
   CaretState Caret;
   std::array<BYTE, 256> KeyState{};
+  KeyText LastKeyText;
   std::vector<char> CallKinds;  // per running window procedure: 1 when sent by another thread
   std::uint64_t Generation = 0; // grows whenever something arrives for the thread
   std::uint64_t PeekGeneration = 0;

@@ -70,11 +70,17 @@ POINT key_step(WPARAM AKey, POINT APoint) {
   }
 }
 
+// The hit-test code a command started by the mouse came from (0 for one from the keyboard).
+UINT hit_of_command(WPARAM ACommand) {
+  UINT edge = ACommand & 0x000F;
+  if (!edge) return 0;
+  return (ACommand & 0xFFF0) == SC_MOVE ? static_cast<UINT>(HTCAPTION) : static_cast<UINT>(HTLEFT) + edge - 1;
+}
+
 } // namespace
 
 void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
   if (!IsWindow(AWnd)) return;
-  if (CurrentDisplay().MoveSizeWindow(AWnd, ACommand, AScreenPoint)) return;
   MoveSize state;
   state.Wnd = AWnd;
   state.Sizing = (ACommand & 0xFFF0) == SC_SIZE;
@@ -88,6 +94,7 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
 
   // A press on the caption that ends without the mouse moving past the drag distance is a click:
   // nothing is consumed and the window gets its button-up as usual.
+  POINT pointer = AScreenPoint;
   if (mouse && !state.Sizing) {
     int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
     for (;;) {
@@ -100,8 +107,11 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
                            (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCXBUTTONDBLCLK);
       if (msg.message == WM_QUIT || (mouse_message && msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE))
         return;
-      if (mouse_message && (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy))
+      if (mouse_message &&
+          (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy)) {
+        pointer = msg.pt;
         break;
+      }
       PeekMessageW(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
       if (!mouse_message) {
         TranslateMessage(&msg);
@@ -111,6 +121,9 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
   }
 
   SetCapture(AWnd);
+  // A desktop whose window manager moves windows itself takes over here: past the drag distance, so
+  // a click or a double click on the caption stays ours.
+  if (UINT hit = hit_of_command(ACommand); hit && CurrentDisplay().StartSystemMoveSize(AWnd, hit, pointer)) return;
   SendMessageW(AWnd, WM_ENTERSIZEMOVE, 0, 0);
   POINT cursor = state.Start;
   bool cancel = false;

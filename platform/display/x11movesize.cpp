@@ -1,0 +1,64 @@
+// Moving and sizing with the mouse handed to a window manager that offers it.
+
+#include "platform/win/winuser.h"
+
+#include "platform/display/x11internal.h"
+
+namespace kx::display::x11 {
+
+bool X11Display::StartSystemMoveSize(HWND AWnd, UINT AHitTest, POINT AScreen) {
+  // _NET_WM_MOVERESIZE directions, by hit-test code.
+  long direction;
+  switch (AHitTest) {
+  case HTCAPTION:
+    direction = 8;
+    break;
+  case HTTOPLEFT:
+    direction = 0;
+    break;
+  case HTTOP:
+    direction = 1;
+    break;
+  case HTTOPRIGHT:
+    direction = 2;
+    break;
+  case HTRIGHT:
+    direction = 3;
+    break;
+  case HTBOTTOMRIGHT:
+    direction = 4;
+    break;
+  case HTBOTTOM:
+    direction = 5;
+    break;
+  case HTBOTTOMLEFT:
+    direction = 6;
+    break;
+  case HTLEFT:
+    direction = 7;
+    break;
+  default:
+    return false;
+  }
+  Lock lock(FMutex);
+  TopWindow* w = Find(AWnd);
+  if (!w || !w->Xid || w->Unmanaged || w->Map != MapState::Mapped) return false;
+  if (!WindowManagerSupports(FAtoms._NET_WM_MOVERESIZE)) return false;
+  // The window manager needs the pointer: our implicit grab from the press is given up.
+  XUngrabPointer(FDisplay, CurrentTime);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w->Xid;
+  event.xclient.message_type = FAtoms._NET_WM_MOVERESIZE;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = AScreen.x;
+  event.xclient.data.l[1] = AScreen.y;
+  event.xclient.data.l[2] = direction;
+  event.xclient.data.l[3] = Button1;
+  event.xclient.data.l[4] = 1;
+  XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(FDisplay);
+  return true;
+}
+
+} // namespace kx::display::x11
