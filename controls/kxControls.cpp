@@ -41,15 +41,24 @@ struct library_cursor {
   const char16_t* Name;
 };
 const library_cursor kCursors[] = {
-    {crkxDragCopy, u"KX_DRAGCOPYCURSOR"},     {crkxFullScroll, u"KX_FULLSCROLLCURSOR"},
-    {crkxHorScroll, u"KX_HORSCROLLCURSOR"},   {crkxVerScroll, u"KX_VERSCROLLCURSOR"},
-    {crkxUpScroll, u"KX_UPSCROLLCURSOR"},     {crkxRightScroll, u"KX_RIGHTSCROLLCURSOR"},
-    {crkxDownScroll, u"KX_DOWNSCROLLCURSOR"}, {crkxLeftScroll, u"KX_LEFTSCROLLCURSOR"},
-    {crkxRemove, u"KX_REMOVECURSOR"},         {crkxVertSize, u"KX_VERTSIZECURSOR"},
-    {crkxHorzSize, u"KX_HORZSIZECURSOR"},     {crkxMultiDrag, u"KX_MULTIDRAGCURSOR"},
-    {crkxNoDrop, u"KX_NODROPCURSOR"},         {crkxDrag, u"KX_DRAGCURSOR"},
-    {crkxSystemHand, nullptr},                {crkxColorPicker, u"KX_COLORPICKERCURSOR"},
-    {crkxMultiDragCopy, u"KX_MULTIDRAGCOPYCURSOR"}, {crkxHand, u"KX_HANDCURSOR"},
+    {crkxDragCopy, u"KX_DRAGCOPYCURSOR"},
+    {crkxFullScroll, u"KX_FULLSCROLLCURSOR"},
+    {crkxHorScroll, u"KX_HORSCROLLCURSOR"},
+    {crkxVerScroll, u"KX_VERSCROLLCURSOR"},
+    {crkxUpScroll, u"KX_UPSCROLLCURSOR"},
+    {crkxRightScroll, u"KX_RIGHTSCROLLCURSOR"},
+    {crkxDownScroll, u"KX_DOWNSCROLLCURSOR"},
+    {crkxLeftScroll, u"KX_LEFTSCROLLCURSOR"},
+    {crkxRemove, u"KX_REMOVECURSOR"},
+    {crkxVertSize, u"KX_VERTSIZECURSOR"},
+    {crkxHorzSize, u"KX_HORZSIZECURSOR"},
+    {crkxMultiDrag, u"KX_MULTIDRAGCURSOR"},
+    {crkxNoDrop, u"KX_NODROPCURSOR"},
+    {crkxDrag, u"KX_DRAGCURSOR"},
+    {crkxSystemHand, nullptr},
+    {crkxColorPicker, u"KX_COLORPICKERCURSOR"},
+    {crkxMultiDragCopy, u"KX_MULTIDRAGCOPYCURSOR"},
+    {crkxHand, u"KX_HANDCURSOR"},
     {crkxHandDrag, u"KX_HANDDRAGCURSOR"},
 };
 
@@ -66,8 +75,10 @@ void load_cursors() {
 void initialize() {
   finalizing = false;
   load_cursors();
-  kxMsgHasOwnSkinEngine = static_cast<WORD>(RegisterWindowMessageW(u"{D8BF6210-2D8F-4698-8695-33DAFCC222D0}"));
-  kxMsgRefreshCustomSkin = static_cast<WORD>(RegisterWindowMessageW(u"{5543855C-C780-45B0-817D-5F92B03A532E}"));
+  kxMsgHasOwnSkinEngine =
+      static_cast<WORD>(RegisterWindowMessageW(u"{D8BF6210-2D8F-4698-8695-33DAFCC222D0}"));
+  kxMsgRefreshCustomSkin =
+      static_cast<WORD>(RegisterWindowMessageW(u"{5543855C-C780-45B0-817D-5F92B03A532E}"));
   if (!system_controller) system_controller = NewObject<TkxSystemController>();
 }
 

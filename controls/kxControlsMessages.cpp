@@ -15,7 +15,8 @@ TqxMessagesController* blocking_controller = nullptr;
 KX_CLASS_INFO(TqxMessagesController) {}
 
 TqxMessagesController::~TqxMessagesController() {
-  if (FOldWndProc && IsWindow(FBlockedWnd)) SetWindowLongPtrW(FBlockedWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FOldWndProc));
+  if (FOldWndProc && IsWindow(FBlockedWnd))
+    SetWindowLongPtrW(FBlockedWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FOldWndProc));
   if (blocking_controller == this) blocking_controller = nullptr;
 }
 
@@ -24,7 +25,8 @@ bool TqxMessagesController::IsMessageInQueue(HWND AWnd, UINT AMessage) {
   return PeekMessageW(&msg, AWnd, AMessage, AMessage, PM_NOREMOVE) && msg.hwnd == AWnd;
 }
 
-bool TqxMessagesController::KillMessages(HWND AWnd, UINT AMsgFilterMin, UINT AMsgFilterMax, bool AKillAllMessages) {
+bool TqxMessagesController::KillMessages(HWND AWnd, UINT AMsgFilterMin, UINT AMsgFilterMax,
+                                         bool AKillAllMessages) {
   if (AMsgFilterMax == 0) AMsgFilterMax = AMsgFilterMin;
   bool result = false;
   MSG msg;

@@ -60,8 +60,8 @@ TkxWindowProcLinkedObject* TkxWin32SubclassingHelper::NewHookLink() {
 void TkxWin32SubclassingHelper::HookWindowProc(const TWndMethod& AWndProc) {
   FAPIWndProc = AWndProc;
   subclassed_windows()[FHandle] = this;
-  FAPIDefaultWndProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TkxWin32SubclassingHelper::SubclassProc)));
+  FAPIDefaultWndProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TkxWin32SubclassingHelper::SubclassProc)));
   FDefaultWindowProc = TWndMethod(this, &TkxWin32SubclassingHelper::CallDefaultWindowProc);
 }
 
@@ -75,8 +75,9 @@ void TkxWin32SubclassingHelper::UnhookWindowProc() {
 
 void TkxWin32SubclassingHelper::CallDefaultWindowProc(TMessage& AMessage) {
   AMessage.Result =
-      FAPIDefaultWndProc ? CallWindowProcW(FAPIDefaultWndProc, FHandle, AMessage.Msg, AMessage.WParam, AMessage.LParam)
-                         : DefWindowProcW(FHandle, AMessage.Msg, AMessage.WParam, AMessage.LParam);
+      FAPIDefaultWndProc
+          ? CallWindowProcW(FAPIDefaultWndProc, FHandle, AMessage.Msg, AMessage.WParam, AMessage.LParam)
+          : DefWindowProcW(FHandle, AMessage.Msg, AMessage.WParam, AMessage.LParam);
 }
 
 LRESULT TkxWin32SubclassingHelper::SubclassProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
@@ -165,7 +166,7 @@ TkxWindowProcLinkedObject* TkxWindowProcController::Add(HWND AHandle, const TWnd
 }
 
 TkxWindowProcLinkedObject* TkxWindowProcController::AddHook(TkxWindowProcLinkedObjectList* AChain,
-                                                           const TWndMethod& AWndProc) {
+                                                            const TWndMethod& AWndProc) {
   auto* link = static_cast<TkxWindowProcLinkedObject*>(AChain->Add());
   link->FWindowProc = AWndProc;
   return link;
@@ -173,8 +174,8 @@ TkxWindowProcLinkedObject* TkxWindowProcController::AddHook(TkxWindowProcLinkedO
 
 void TkxWindowProcController::Remove(TkxWindowProcLinkedObject*& AWndProcObject) {
   if (!AWndProcObject) return;
-  TkxWindowProcLinkedObjectList* chain =
-      AWndProcObject->FControl ? Find(AWndProcObject->FControl, nullptr) : Find(nullptr, AWndProcObject->FHandle);
+  TkxWindowProcLinkedObjectList* chain = AWndProcObject->FControl ? Find(AWndProcObject->FControl, nullptr)
+                                                                  : Find(nullptr, AWndProcObject->FHandle);
   if (!chain) return;
   TkxDoublyLinkedObject* link = AWndProcObject;
   AWndProcObject = nullptr;

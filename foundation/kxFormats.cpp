@@ -128,7 +128,8 @@ public:
         i += n;
         if (n <= 4) {
           AddOnce(dtikDay, String(n, u'D'));
-        } else if (!Parse(n == 5 ? FormatSettings.ShortDateFormat : FormatSettings.LongDateFormat, ADepth + 1)) {
+        } else if (!Parse(n == 5 ? FormatSettings.ShortDateFormat : FormatSettings.LongDateFormat,
+                          ADepth + 1)) {
           return false;
         }
         break;
@@ -467,9 +468,9 @@ String currency_format() {
     break;
   }
   // S the symbol, N the number.
-  static const char16_t* const kNegativePatterns[] = {u"(SN)",  u"-SN",  u"S-N",  u"SN-",  u"(NS)",   u"-NS",
-                                                      u"N-S",   u"NS-",  u"-N S", u"-S N", u"N S-",   u"S N-",
-                                                      u"S -N",  u"N- S", u"(S N)", u"(N S)"};
+  static const char16_t* const kNegativePatterns[] = {u"(SN)", u"-SN",  u"S-N",   u"SN-",  u"(NS)", u"-NS",
+                                                      u"N-S",  u"NS-",  u"-N S",  u"-S N", u"N S-", u"S N-",
+                                                      u"S -N", u"N- S", u"(S N)", u"(N S)"};
   String negative;
   if (FormatSettings.NegCurrFormat < std::size(kNegativePatterns))
     for (const char16_t* p = kNegativePatterns[FormatSettings.NegCurrFormat]; *p; ++p)
@@ -546,7 +547,8 @@ TkxFormatController::~TkxFormatController() {
 }
 
 void TkxFormatController::AddListener(IkxFormatControllerListener* AListener) {
-  if (AListener && std::find(FList.begin(), FList.end(), AListener) == FList.end()) FList.push_back(AListener);
+  if (AListener && std::find(FList.begin(), FList.end(), AListener) == FList.end())
+    FList.push_back(AListener);
 }
 
 void TkxFormatController::RemoveListener(IkxFormatControllerListener* AListener) {
@@ -571,7 +573,8 @@ void TkxFormatController::Refresh() {
 
 String TkxFormatController::GetLongTimeFormat() const {
   if (FUseVelmarDateTimeFormats) return FormatSettings.LongTimeFormat;
-  return convert_locale_time_format(GetLocaleStr(GetThreadLocale(), LOCALE_STIMEFORMAT, FormatSettings.LongTimeFormat));
+  return convert_locale_time_format(
+      GetLocaleStr(GetThreadLocale(), LOCALE_STIMEFORMAT, FormatSettings.LongTimeFormat));
 }
 
 void TkxFormatController::ParseDateTimeFormat(const String& AFormat, TkxDateTimeFormatInfo* AInfo) {
@@ -630,7 +633,7 @@ String TkxFormatController::RegExprCustomDateEditMask(const String& AFormatStrin
 }
 
 bool TkxFormatController::GetDateTimeFormatItemStandardMaskInfo(TkxDateTimeFormatInfo* AFormatInfo, int APos,
-                                                                 TkxDateTimeFormatItemInfo& AItemInfo) {
+                                                                TkxDateTimeFormatItemInfo& AItemInfo) {
   if (APos < 1 || !AFormatInfo) return false;
   int start = 1;
   for (int i = 0; i < AFormatInfo->ItemCount(); ++i) {
@@ -718,7 +721,8 @@ void TkxFormatController::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
   case WM_SETTINGCHANGE: {
     auto* area = reinterpret_cast<const char16_t*>(AMessage.LParam);
-    if (AMessage.WParam == 0 && area && String(area) == u"intl" && (!Application || Application->GetUpdateFormatSettings())) {
+    if (AMessage.WParam == 0 && area && String(area) == u"intl" &&
+        (!Application || Application->GetUpdateFormatSettings())) {
       SetThreadLocale(LOCALE_USER_DEFAULT);
       UpdateFormatSettings();
       GetFormats();
@@ -746,10 +750,10 @@ TkxFormatController* kxGlobalFormatController() {
 
 void kxAddSmartDateWords(String& AExpression, bool AWithNow) {
   static const TResStringRec* const kWords[] = {
-      &kxSDateToday,  &kxSDateYesterday, &kxSDateTomorrow, &kxSDateSunday,   &kxSDateMonday,
-      &kxSDateTuesday, &kxSDateWednesday, &kxSDateThursday, &kxSDateFriday,  &kxSDateSaturday,
-      &kxSDateFirst,  &kxSDateSecond,    &kxSDateThird,    &kxSDateFourth,   &kxSDateFifth,
-      &kxSDateSixth,  &kxSDateSeventh,   &kxSDateBOM,      &kxSDateEOM,      &kxSDateNow};
+      &kxSDateToday,   &kxSDateYesterday, &kxSDateTomorrow, &kxSDateSunday, &kxSDateMonday,
+      &kxSDateTuesday, &kxSDateWednesday, &kxSDateThursday, &kxSDateFriday, &kxSDateSaturday,
+      &kxSDateFirst,   &kxSDateSecond,    &kxSDateThird,    &kxSDateFourth, &kxSDateFifth,
+      &kxSDateSixth,   &kxSDateSeventh,   &kxSDateBOM,      &kxSDateEOM,    &kxSDateNow};
   std::size_t count = std::size(kWords) - (AWithNow ? 0 : 1);
   String words;
   for (std::size_t i = 0; i < count; ++i) {

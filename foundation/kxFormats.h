@@ -14,8 +14,8 @@
 #include "foundation/qxUnits.h"
 
 KX_ENUM(TkxFirstWeekOfYear, fwySystem, fwyJan1, fwyFirstFullWeek, fwyFirstFourDays);
-KX_ENUM(TkxDateTimeFormatItemKind, dtikString, dtikYear, dtikMonth, dtikDay, dtikHour, dtikMin, dtikSec, dtikMSec,
-        dtikTimeSuffix, dtikDateSeparator, dtikTimeSeparator);
+KX_ENUM(TkxDateTimeFormatItemKind, dtikString, dtikYear, dtikMonth, dtikDay, dtikHour, dtikMin, dtikSec,
+        dtikMSec, dtikTimeSuffix, dtikDateSeparator, dtikTimeSeparator);
 KX_ENUM(TkxTimeSuffixKind, tskAP, tskAMPM, tskAMPMString);
 
 using TkxDateTimeFormatItemKindArray = std::array<bool, dtikTimeSeparator + 1>;
@@ -103,11 +103,15 @@ class TkxFormatController : public TkxMessageWindow, public IqxLocalizerListener
   bool GetAssignedRegExprDateEditMask() const { return FAssignedRegExprDateEditMask; }
   void SetAssignedRegExprDateEditMask(bool AValue) { SetAssigned(FAssignedRegExprDateEditMask, AValue); }
   bool GetAssignedRegExprDateTimeEditMask() const { return FAssignedRegExprDateTimeEditMask; }
-  void SetAssignedRegExprDateTimeEditMask(bool AValue) { SetAssigned(FAssignedRegExprDateTimeEditMask, AValue); }
+  void SetAssignedRegExprDateTimeEditMask(bool AValue) {
+    SetAssigned(FAssignedRegExprDateTimeEditMask, AValue);
+  }
   bool GetAssignedStandardDateEditMask() const { return FAssignedStandardDateEditMask; }
   void SetAssignedStandardDateEditMask(bool AValue) { SetAssigned(FAssignedStandardDateEditMask, AValue); }
   bool GetAssignedStandardDateTimeEditMask() const { return FAssignedStandardDateTimeEditMask; }
-  void SetAssignedStandardDateTimeEditMask(bool AValue) { SetAssigned(FAssignedStandardDateTimeEditMask, AValue); }
+  void SetAssignedStandardDateTimeEditMask(bool AValue) {
+    SetAssigned(FAssignedStandardDateTimeEditMask, AValue);
+  }
 
   TkxFirstWeekOfYear GetFirstWeekOfYear() const { return FFirstWeekOfYear; }
   void SetFirstWeekOfYear(TkxFirstWeekOfYear AValue);

@@ -14,7 +14,8 @@ void report_exception() {
 
 KX_CLASS_INFO(TkxMessageWindow) {}
 
-TkxMessageWindow::TkxMessageWindow() : FHandle(AllocateHWnd(TWndMethod(this, &TkxMessageWindow::MainWndProc))) {}
+TkxMessageWindow::TkxMessageWindow()
+    : FHandle(AllocateHWnd(TWndMethod(this, &TkxMessageWindow::MainWndProc))) {}
 
 TkxMessageWindow::~TkxMessageWindow() { DeallocateHWnd(FHandle); }
 

@@ -26,8 +26,10 @@ struct hook_kind {
 };
 
 const hook_kind kHookKinds[] = {
-    {&dispatch_hook<htKeyboard>, WH_KEYBOARD},   {&dispatch_hook<htMouse>, WH_MOUSE},
-    {&dispatch_hook<htWndProc>, WH_CALLWNDPROC}, {&dispatch_hook<htGetMessage>, WH_GETMESSAGE},
+    {&dispatch_hook<htKeyboard>, WH_KEYBOARD},
+    {&dispatch_hook<htMouse>, WH_MOUSE},
+    {&dispatch_hook<htWndProc>, WH_CALLWNDPROC},
+    {&dispatch_hook<htGetMessage>, WH_GETMESSAGE},
     {&dispatch_hook<htCBT>, WH_CBT},
 };
 
@@ -127,17 +129,18 @@ void qxRemoveHookProc(TqxHookProc AHookProc) {
   if (hook_controller) hook_controller->ReleaseHook(AHookProc);
 }
 
-const TqxUnit qxHooksUnit = {u"qxHooks",
-                             [] {
-                               if (!hook_controller) hook_controller = NewObject<TqxHookController>();
-                             },
-                             [] {
-                               TqxHookController* controller = hook_controller;
-                               if (!controller) return;
-                               bool clean = true;
-                               for (int i = htKeyboard; i <= htCBT; ++i)
-                                 clean = clean && controller->GetHook(static_cast<TqxHookType>(i))->GetProcCount() == 0;
-                               hook_controller = nullptr;
-                               controller->Free();
-                               hook_assert(clean, __LINE__);
-                             }};
+const TqxUnit qxHooksUnit = {
+    u"qxHooks",
+    [] {
+      if (!hook_controller) hook_controller = NewObject<TqxHookController>();
+    },
+    [] {
+      TqxHookController* controller = hook_controller;
+      if (!controller) return;
+      bool clean = true;
+      for (int i = htKeyboard; i <= htCBT; ++i)
+        clean = clean && controller->GetHook(static_cast<TqxHookType>(i))->GetProcCount() == 0;
+      hook_controller = nullptr;
+      controller->Free();
+      hook_assert(clean, __LINE__);
+    }};

@@ -51,8 +51,8 @@ protected:
     kx::win::UseRealClock();
   }
   static HWND NewWindow() {
-    return CreateWindowExW(0, u"ControlsServicesWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                           nullptr);
+    return CreateWindowExW(0, u"ControlsServicesWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           nullptr, nullptr);
   }
   // Each hook logs its name, then passes the message on unless told to answer itself.
   TkxWindowProcLinkedObject* AddHook(const char* AName, TkxWindowProcLinkedObject** ASelf = nullptr,
@@ -106,9 +106,11 @@ TEST_F(ControlsServices, HooksOfAWindowRunLatestFirstDownToItsOwnProcedure) {
 
   TkxWindowProcLinkedObject* none = nullptr;
   WindowProcControllerInstance()->Remove(none);
-  EXPECT_EQ(WindowProcControllerInstance()->Add(static_cast<HWND>(nullptr), TWndMethod([](TMessage&) {})), nullptr);
-  EXPECT_EQ(WindowProcControllerInstance()->Add(static_cast<TControl*>(nullptr), TWndMethod([](TMessage&) {})),
+  EXPECT_EQ(WindowProcControllerInstance()->Add(static_cast<HWND>(nullptr), TWndMethod([](TMessage&) {})),
             nullptr);
+  EXPECT_EQ(
+      WindowProcControllerInstance()->Add(static_cast<TControl*>(nullptr), TWndMethod([](TMessage&) {})),
+      nullptr);
   EXPECT_EQ(WindowProcControllerInstance()->GetChainCount(), 0);
 }
 
@@ -157,9 +159,9 @@ TEST_F(ControlsServices, HooksOfAControlGoThroughItsWindowProc) {
   for (int i = 0; i < 2; ++i) {
     TkxWindowProcLinkedObject** self = &hooks[i];
     hooks[i] = controller->Add(control, TWndMethod([self, i](TMessage& AMessage) {
-      if (AMessage.Msg >= WM_USER) log().push_back(i == 0 ? "first" : "second");
-      (*self)->DefaultProc(AMessage);
-    }));
+                                 if (AMessage.Msg >= WM_USER) log().push_back(i == 0 ? "first" : "second");
+                                 (*self)->DefaultProc(AMessage);
+                               }));
   }
   EXPECT_EQ(hooks[0]->GetControl(), control);
   EXPECT_EQ(control->Perform(WM_USER), 200);
@@ -176,10 +178,13 @@ TEST_F(ControlsServices, HooksOfAControlGoThroughItsWindowProc) {
 
 TEST_F(ControlsServices, ExceptionsInHiddenWindowsAndHooksGoToTheApplication) {
   std::vector<String> reported;
-  Application->SetOnException(TExceptionEvent([&](TObject*, Exception* E) { reported.push_back(E->Message()); }));
-  TkxWindowProcLinkedObject* hook = WindowProcControllerInstance()->Add(Window, TWndMethod([](TMessage& AMessage) {
-    if (AMessage.Msg == WM_USER + 20) throw EConvertError(u"from a window hook");
-  }));
+  Application->SetOnException(
+      TExceptionEvent([&](TObject*, Exception* E) { reported.push_back(E->Message()); }));
+  TkxWindowProcLinkedObject* hook =
+      WindowProcControllerInstance()->Add(Window, TWndMethod([](TMessage& AMessage) {
+                                            if (AMessage.Msg == WM_USER + 20)
+                                              throw EConvertError(u"from a window hook");
+                                          }));
   SendMessageW(Window, WM_USER + 20, 0, 0);
   WindowProcControllerInstance()->Remove(hook);
 

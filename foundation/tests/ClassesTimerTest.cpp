@@ -38,7 +38,9 @@ protected:
   }
   // "name@time" for each tick, time counted from the test's start.
   TNotifyEvent Recorder(const char* AName) {
-    return TNotifyEvent([this, AName](TObject*) { Ticks.push_back({AName, kx::win::ClockMilliseconds() - Start}); });
+    return TNotifyEvent([this, AName](TObject*) {
+      Ticks.push_back({AName, kx::win::ClockMilliseconds() - Start});
+    });
   }
 
   TqxUnitsScope* Units = nullptr;

@@ -54,8 +54,9 @@ std::string narrow(const String& AText) { return std::string(AText.begin(), ATex
 const String kShortMonths = u"'Jan'|'Feb'|'Mar'|'Apr'|'May'|'Jun'|'Jul'|'Aug'|'Sep'|'Oct'|'Nov'|'Dec'";
 const String kMonth = u"((0?[1-9]|1[012])|(" + kShortMonths + u"))";
 const String kDay = u"([012]?[1-9]|[123]0|31)";
-const String kWords = u"'today'|'yesterday'|'tomorrow'|'Sunday'|'Monday'|'Tuesday'|'Wednesday'|'Thursday'|"
-                      u"'Friday'|'Saturday'|'first'|'second'|'third'|'fourth'|'fifth'|'sixth'|'seventh'|'bom'|'eom'";
+const String kWords =
+    u"'today'|'yesterday'|'tomorrow'|'Sunday'|'Monday'|'Tuesday'|'Wednesday'|'Thursday'|"
+    u"'Friday'|'Saturday'|'first'|'second'|'third'|'fourth'|'fifth'|'sixth'|'seventh'|'bom'|'eom'";
 const String kOffset = u"((\\+|-)\\d(\\d(\\d\\d?)?)?)?";
 
 TEST_F(FormatsTest, MasksOfAUSLocale) {
@@ -87,10 +88,12 @@ TEST_F(FormatsTest, MasksOfAnISODate) {
   FormatSettings.DateSeparator = u' ';
   Rebuild();
   EXPECT_EQ(Controller->GetStandardDateEditMask(), u"!99/lll/99;1; ");
-  EXPECT_TRUE(Controller->GetRegExprDateEditMask().starts_with(u"(" + kDay + u"' '((0?[1-9]|1[012])|('January'|"));
+  EXPECT_TRUE(
+      Controller->GetRegExprDateEditMask().starts_with(u"(" + kDay + u"' '((0?[1-9]|1[012])|('January'|"));
   FormatSettings.DateSeparator = 0;
   Rebuild();
-  EXPECT_TRUE(Controller->GetRegExprDateEditMask().starts_with(u"(" + kDay + u"((0?[1-9]|1[012])|('January'|"));
+  EXPECT_TRUE(
+      Controller->GetRegExprDateEditMask().starts_with(u"(" + kDay + u"((0?[1-9]|1[012])|('January'|"));
 }
 
 TEST_F(FormatsTest, AnEraMakesAFormatUnparsable) {
@@ -117,7 +120,8 @@ TEST_F(FormatsTest, CustomMasksOfTimes) {
       {u"yyyy AM/PM", u"\\d\\d\\d\\d' '"},
       {u"yy 'at' hh:zzz", u"\\d\\d' at '([01]?\\d|2[0-3])\\:"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Controller->RegExprCustomDateEditMask(c.Format), c.Expression) << narrow(c.Format);
+  for (const Case& c : cases)
+    EXPECT_EQ(Controller->RegExprCustomDateEditMask(c.Format), c.Expression) << narrow(c.Format);
 }
 
 struct ParsedItem {
@@ -137,21 +141,33 @@ TEST_F(FormatsTest, ParsesFormatsIntoItems) {
   };
   const Case cases[] = {
       {u"hh:MM ampm",
-       {{dtikHour, u"12HH"}, {dtikTimeSeparator, u""}, {dtikMin, u"NN"}, {dtikString, u" "}, {dtikTimeSuffix, u"AMPM"}}},
-      {u"HH 'o''clock' mmm",
-       {{dtikHour, u"24HH"}, {dtikString, u" oclock "}, {dtikMin, u"NN"}}},
+       {{dtikHour, u"12HH"},
+        {dtikTimeSeparator, u""},
+        {dtikMin, u"NN"},
+        {dtikString, u" "},
+        {dtikTimeSuffix, u"AMPM"}}},
+      {u"HH 'o''clock' mmm", {{dtikHour, u"24HH"}, {dtikString, u" oclock "}, {dtikMin, u"NN"}}},
       // Items of a kind count once; literals merge (quoted ones too); "aaa" is a day name; a lone
       // "a" is text.
       {u"yyyy yy aaa a", {{dtikYear, u"YYYY"}, {dtikString, u"  "}, {dtikDay, u"DDD"}, {dtikString, u" a"}}},
       {u"dddddd",
-       {{dtikDay, u"DDDD"}, {dtikString, u", "}, {dtikMonth, u"MMMM"}, {dtikString, u" , "}, {dtikYear, u"YYYY"}}},
-      {u"t", {{dtikHour, u"12H"}, {dtikTimeSeparator, u""}, {dtikMin, u"NN"}, {dtikString, u" "},
-              {dtikTimeSuffix, u"AMPM"}}},
+       {{dtikDay, u"DDDD"},
+        {dtikString, u", "},
+        {dtikMonth, u"MMMM"},
+        {dtikString, u" , "},
+        {dtikYear, u"YYYY"}}},
+      {u"t",
+       {{dtikHour, u"12H"},
+        {dtikTimeSeparator, u""},
+        {dtikMin, u"NN"},
+        {dtikString, u" "},
+        {dtikTimeSuffix, u"AMPM"}}},
   };
   TkxDateTimeFormatInfo* info = NewObject<TkxDateTimeFormatInfo>();
   auto items = [info] {
     std::vector<ParsedItem> list;
-    for (int i = 0; i < info->ItemCount(); ++i) list.push_back({info->GetItem(i)->Kind, info->GetItem(i)->Data});
+    for (int i = 0; i < info->ItemCount(); ++i)
+      list.push_back({info->GetItem(i)->Kind, info->GetItem(i)->Data});
     return list;
   };
   for (const Case& c : cases) {
@@ -174,8 +190,8 @@ TEST_F(FormatsTest, StandardMaskZonesOfTheDateTimeFormat) {
     TkxDateTimeFormatItemKind Kind;
     int Start, Length;
   };
-  const Case cases[] = {{1, dtikMonth, 1, 2},  {2, dtikMonth, 1, 2},         {3, dtikDateSeparator, 3, 1},
-                        {10, dtikYear, 7, 4},  {11, dtikString, 11, 1},      {12, dtikHour, 12, 2},
+  const Case cases[] = {{1, dtikMonth, 1, 2},       {2, dtikMonth, 1, 2},    {3, dtikDateSeparator, 3, 1},
+                        {10, dtikYear, 7, 4},       {11, dtikString, 11, 1}, {12, dtikHour, 12, 2},
                         {22, dtikTimeSuffix, 21, 2}};
   for (const Case& c : cases) {
     TkxDateTimeFormatItemInfo found;
@@ -201,8 +217,8 @@ TEST_F(FormatsTest, CurrencyPatterns) {
     const char16_t* Format;
   };
   const Case cases[] = {
-      {u"$", 2, 0, 1, u"$,0.00;-$,0.00"},          {u"$", 2, 3, 8, u",0.00 $;-,0.00 $"},
-      {u"$", 2, 0, 0, u"$,0.00;($,0.00)"},         {u"kr.", 0, 1, 15, u",0.kr'.';(,0. kr'.')"},
+      {u"$", 2, 0, 1, u"$,0.00;-$,0.00"},         {u"$", 2, 3, 8, u",0.00 $;-,0.00 $"},
+      {u"$", 2, 0, 0, u"$,0.00;($,0.00)"},        {u"kr.", 0, 1, 15, u",0.kr'.';(,0. kr'.')"},
       {u"R,", 1, 2, 12, u"R',' ,0.0;R',' -,0.0"}, {u"$", 2, 0, 16, u"$,0.00;"},
       {u"€", 2, 3, 13, u",0.00 €;,0.00- €"},
   };

@@ -70,7 +70,8 @@ protected:
       return RegisterClassW(&cls) != 0;
     }();
     EXPECT_TRUE(registered);
-    return CreateWindowExW(0, u"HooksTestWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExW(0, u"HooksTestWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                           nullptr);
   }
   static HHOOK Handle(TqxHookType AType) { return qxHookController()->GetHook(AType)->GetHandle(); }
 
@@ -104,7 +105,8 @@ TEST_F(HooksTest, ProceduresRunLatestFirstAndTheNextHookAlways) {
   // An exception goes to the application's handler: the others and the next hook still run.
   calls().clear();
   std::vector<String> reported;
-  Application->SetOnException(TExceptionEvent([&](TObject*, Exception* E) { reported.push_back(E->Message()); }));
+  Application->SetOnException(
+      TExceptionEvent([&](TObject*, Exception* E) { reported.push_back(E->Message()); }));
   qxAddHookProc(htWndProc, &throwing_proc);
   EXPECT_NO_THROW(SendMessageW(window, WM_USER, 0, 0));
   Application->SetOnException(nullptr);
