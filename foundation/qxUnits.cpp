@@ -71,7 +71,7 @@ TqxUnitsScope::~TqxUnitsScope() {
 }
 
 const TqxUnitTable& qxFoundationUnits() {
-  static const TqxUnitTable table = {&qxCoreUnit,         &kxClassesUnit, &kxGeometryUnit, &kxLibraryStrsUnit,
-                                       &kxDateUtilsUnit,    &kxFormatsUnit, &qxHooksUnit,    &kxFilterConstsUnit};
+  static const TqxUnitTable table = {&qxCoreUnit,      &kxClassesUnit, &kxGeometryUnit, &kxLibraryStrsUnit,
+                                     &kxDateUtilsUnit, &kxFormatsUnit, &qxHooksUnit,    &kxFilterConstsUnit};
   return table;
 }
