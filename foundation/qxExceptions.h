@@ -1,5 +1,7 @@
 #pragma once
-// The library's own exception class: every error the library raises itself descends from it.
+// The library's own exception class. Its descendants carry the library's particular failures
+// (GDI+ status codes, edit validation, masks, regular expressions); the library raises the base
+// class itself for broken internal rules ("qxLockMessage fails").
 
 #include "platform/rtl/Exceptions.h"
 
