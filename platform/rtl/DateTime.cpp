@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlConsts.h"
@@ -15,6 +16,12 @@ const int kMonthDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
 
 // Whole milliseconds of a date-time, the time part counted forward from midnight.
 void split(TDateTime AValue, std::int64_t& ADays, std::int64_t& AMSecOfDay) {
+  // NaN and values far past any calendar date decode as no date at all, never overflow.
+  if (!std::isfinite(AValue) || std::fabs(AValue) > 1e9) {
+    ADays = std::numeric_limits<std::int32_t>::min();
+    AMSecOfDay = 0;
+    return;
+  }
   double days = std::trunc(AValue);
   double msec = std::round(std::fabs(AValue - days) * MSecsPerDay);
   ADays = static_cast<std::int64_t>(days);

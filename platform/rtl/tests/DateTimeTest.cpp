@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/tests/TestSettings.h"
@@ -34,6 +36,13 @@ TEST(DateEncoding, CountsDaysFromTheEpochBothWays) {
     EXPECT_EQ(e.Message(), u"Invalid argument to date encode");
   }
   EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+  // Values no calendar holds decode as no date, whatever reads them.
+  for (TDateTime wild : {std::nan(""), 1e300, -1e300, 9.3e18}) {
+    DecodeDate(wild, y, m, d);
+    DecodeTime(wild, h, n, s, z);
+    EXPECT_EQ((std::array{y, m, d, h, n, s, z}), (std::array{0, 0, 0, 0, 0, 0, 0})) << wild;
+    EXPECT_NO_FATAL_FAILURE(DateTimeToStr(wild));
+  }
 }
 
 TEST(DateEncoding, CalendarHelpers) {
