@@ -413,6 +413,8 @@ struct pending_form_reference {
   void (*Assign)(TCustomForm*, void*) = nullptr;
 };
 pending_form_reference& form_reference();
+// Tests run many message loops in one process: an application that was ended starts again.
+void forget_application_end();
 } // namespace detail
 
 template <class T> void TApplication::CreateForm(T*& AReference) {
