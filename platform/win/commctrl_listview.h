@@ -4,6 +4,7 @@
 // drawing and the LVN_ notifications.
 
 #include "platform/win/commctrl.h"
+#include "platform/win/imagelist.h"
 
 constexpr LPCWSTR WC_LISTVIEWW = u"SysListView32";
 
@@ -155,8 +156,6 @@ struct LVFINDINFOW {
 
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
-constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
-constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
 // Messages.
 constexpr UINT LVM_FIRST = 0x1000;
