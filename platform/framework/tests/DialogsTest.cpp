@@ -1,3 +1,6 @@
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -18,7 +21,12 @@ protected:
     Steps().clear();
     // Each time a modal loop has nothing to do, the next scripted step runs.
     Application->SetOnIdle([](TObject*, bool&) {
-      if (Steps().empty()) return;
+      if (Steps().empty()) {
+        // A test that went wrong leaves no dialog waiting for ever.
+        for (int i = 0; i < Screen->GetFormCount(); ++i)
+          if (Screen->GetForm(i)->GetFormState().Contains(fsModal)) Screen->GetForm(i)->SetModalResult(mrAbort);
+        return;
+      }
       auto step = Steps().front();
       Steps().erase(Steps().begin());
       step();
@@ -148,6 +156,196 @@ TEST_F(DialogTest, AnErrorBoxLooksRight) {
              },
              [] { Key(VK_RETURN); }};
   MessageBoxW(nullptr, u"Select stream before start", u"Error", MB_OKCANCEL | MB_ICONERROR);
+}
+
+// --- the open dialog ---------------------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// A folder of known contents and dates: a subfolder with a stream, a picture, a hidden file.
+class OpenDialogTest : public DialogTest {
+protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    Root = fs::path("/tmp/kx-open-dialog");
+    fs::remove_all(Root);
+    fs::create_directories(Root / "sub");
+    Write(Root / "sub" / "clip.ts", 3000);
+    Write(Root / "logo.png", 100);
+    Write(Root / "notes.txt", 5000);
+    Write(Root / ".secret", 10);
+    // A fixed date, shown in a fixed zone.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    using namespace std::chrono;
+    sys_seconds moment = sys_days{year{2024} / March / 15} + hours{10} + minutes{30};
+    auto when = time_point_cast<fs::file_time_type::duration>(file_clock::from_sys(moment));
+    for (auto& entry : fs::recursive_directory_iterator(Root)) fs::last_write_time(entry.path(), when);
+    fs::last_write_time(Root / "sub", when);
+  }
+  void TearDown() override {
+    DialogTest::TearDown();
+    fs::remove_all(Root);
+    unsetenv("TZ");
+    tzset();
+  }
+  static void Write(const fs::path& APath, std::size_t ASize) {
+    std::ofstream out(APath, std::ios::binary);
+    out << std::string(ASize, 'x');
+  }
+  String RootText() const { return UTF8ToString(Root.string()); }
+  template <class T> static T* Find(const char16_t* AName) {
+    TForm* form = detail::open_dialog_form();
+    return form ? dynamic_cast<T*>(form->FindComponent(AName)) : nullptr;
+  }
+  static std::vector<String> Listed() {
+    std::vector<String> names;
+    auto* list = Find<TListView>(u"FileList");
+    for (int i = 0; list && i < list->GetItems()->GetCount(); ++i) names.push_back(list->GetItems()->GetItem(i)->GetCaption());
+    return names;
+  }
+  // Clicks (twice: a double click) on the item of that caption.
+  static void ClickItem(const String& ACaption, bool ADouble) {
+    auto* list = Find<TListView>(u"FileList");
+    ASSERT_TRUE(list);
+    TListItem* item = list->FindCaption(0, ACaption, false, true, false);
+    ASSERT_TRUE(item) << StringToUTF8(ACaption);
+    TRect r = item->DisplayRect(drLabel);
+    POINT at(list->ClientToScreen(TPoint(r.Left + 4, (r.Top + r.Bottom) / 2)));
+    kx::win::InjectClick(at);
+    if (ADouble) kx::win::InjectClick(at);
+  }
+  static void Type(TWinControl* AControl, const char16_t* AText) {
+    AControl->SetFocus();
+    AControl->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+    kx::win::InjectText(AText);
+  }
+  fs::path Root;
+};
+
+TEST_F(OpenDialogTest, NavigatesIntoAFolderAndReturnsTheChosenFilesFullPath) {
+  auto* dialog = NewObject<TOpenDialog>(Application);
+  dialog->SetInitialDir(RootText());
+  std::vector<String> top, inner;
+  String folderShown, sizeShown, typedName;
+  Steps() = {[&] {
+               top = Listed();
+               folderShown = Find<TEdit>(u"FolderEdit")->GetText();
+               sizeShown = Find<TListView>(u"FileList")->GetItems()->GetItem(2)->GetSubItems()->Get(0);
+               ClickItem(u"sub", true);
+             },
+             [&] {
+               inner = Listed();
+               ClickItem(u"clip.ts", false);
+             },
+             [&] {
+               typedName = Find<TEdit>(u"FileNameEdit")->GetText();
+               Key(VK_RETURN);
+             }};
+  ASSERT_TRUE(dialog->Execute());
+  EXPECT_EQ(folderShown, RootText());
+  EXPECT_EQ(top, (std::vector<String>{u"sub", u"logo.png", u"notes.txt"})) << "folders first, hidden files left out";
+  EXPECT_EQ(sizeShown, u"5 KB");
+  EXPECT_EQ(inner, std::vector<String>{u"clip.ts"});
+  EXPECT_EQ(typedName, u"clip.ts") << "choosing a file writes its name";
+  EXPECT_EQ(dialog->GetFileName(), RootText() + u"/sub/clip.ts");
+  EXPECT_EQ(dialog->GetFiles()->GetCount(), 1);
+  EXPECT_EQ(detail::open_dialog_form(), nullptr);
+}
+
+TEST_F(OpenDialogTest, CancelReturnsNothingAndKeepsTheFileName) {
+  auto* dialog = NewObject<TOpenDialog>(Application);
+  dialog->SetInitialDir(RootText());
+  dialog->SetFileName(u"before");
+  Steps() = {[] { ClickItem(u"logo.png", false); }, [] { Key(VK_ESCAPE); }};
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_EQ(dialog->GetFileName(), u"before");
+  Steps() = {[] { Find<TButton>(u"CancelButton")->Click(); }};
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(OpenDialogTest, TypedPathsUpPatternsAndFilters) {
+  auto* dialog = NewObject<TOpenDialog>(Application);
+  dialog->SetInitialDir(RootText() + u"/sub");
+  dialog->SetFilter(u"Streams (*.ts)|*.ts|Pictures|*.png;*.jpg|All files|*.*");
+  dialog->SetOptions(dialog->GetOptions() + TOpenOptions{ofFileMustExist});
+  std::vector<std::vector<String>> seen;
+  detail::message_box_answers() = {IDOK};
+  Steps() = {[&] {
+               seen.push_back(Listed());
+               Find<TButton>(u"UpButton")->Click();
+               seen.push_back(Listed());
+               // A typed pattern lists what it matches.
+               Type(Find<TEdit>(u"FileNameEdit"), u"*.txt");
+               Key(VK_RETURN);
+             },
+             [&] {
+               seen.push_back(Listed());
+               // The filter list: pictures only.
+               auto* combo = Find<TComboBox>(u"FilterCombo");
+               combo->SetFocus();
+               Key(VK_DOWN);
+             },
+             [&] {
+               seen.push_back(Listed());
+               // A path typed into the folder box.
+               Type(Find<TEdit>(u"FolderEdit"), u"sub/../sub");
+               Key(VK_RETURN);
+             },
+             [&] {
+               seen.push_back(Listed());
+               // A file that is not there: a warning, and the dialog stays.
+               Type(Find<TEdit>(u"FileNameEdit"), u"missing.ts");
+               Key(VK_RETURN);
+             },
+             [&] {
+               seen.push_back({Find<TEdit>(u"FolderEdit")->GetText()});
+               // A name with a folder in it.
+               Type(Find<TEdit>(u"FileNameEdit"), u"../notes.txt");
+               Key(VK_RETURN);
+             }};
+  ASSERT_TRUE(dialog->Execute());
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[0], std::vector<String>{u"clip.ts"});
+  EXPECT_EQ(seen[1], std::vector<String>{u"sub"}) << "up: the .ts filter leaves the other files out";
+  EXPECT_EQ(seen[2], (std::vector<String>{u"sub", u"notes.txt"}));
+  EXPECT_EQ(seen[3], (std::vector<String>{u"sub", u"logo.png"}));
+  EXPECT_TRUE(seen[4].empty()) << "the pictures filter still in force in the typed folder";
+  EXPECT_EQ(seen[5], std::vector<String>{RootText() + u"/sub"});
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_NE(detail::message_box_log()[0].Text.find(u"File not found"), String::npos);
+  EXPECT_EQ(dialog->GetFileName(), RootText() + u"/notes.txt");
+  EXPECT_EQ(dialog->GetFilterIndex(), 2);
+}
+
+TEST_F(OpenDialogTest, TheApiReportsATooSmallBuffer) {
+  WCHAR small[8] = {};
+  OPENFILENAMEW info{};
+  info.lStructSize = sizeof info;
+  info.lpstrFile = small;
+  info.nMaxFile = 8;
+  String folder = RootText();
+  info.lpstrInitialDir = folder.c_str();
+  Steps() = {[] { ClickItem(u"notes.txt", true); }};
+  EXPECT_FALSE(GetOpenFileNameW(&info));
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+  info.lStructSize = 12;
+  EXPECT_FALSE(GetOpenFileNameW(&info));
+  EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
+}
+
+TEST_F(OpenDialogTest, TheDialogLooksRight) {
+  auto* dialog = NewObject<TOpenDialog>(Application);
+  dialog->SetInitialDir(RootText());
+  dialog->SetFilter(u"All files (*.*)|*.*");
+  Steps() = {[] { ClickItem(u"logo.png", false); },
+             [] {
+               kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(detail::open_dialog_form()->GetHandle()),
+                                                   "framework_open_dialog");
+               Key(VK_ESCAPE);
+             }};
+  EXPECT_FALSE(dialog->Execute());
 }
 
 } // namespace
