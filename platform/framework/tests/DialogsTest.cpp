@@ -167,7 +167,10 @@ class OpenDialogTest : public DialogTest {
 protected:
   void SetUp() override {
     DialogTest::SetUp();
-    Root = fs::path("/tmp/kx-open-dialog");
+    // Each test a folder of its own (they may run at once); the picture's is always the same.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    Root = fs::temp_directory_path() / ("kx-open-dialog-" + test);
+    if (test == "TheDialogLooksRight") Root = fs::path("/tmp/kx-open-dialog");
     fs::remove_all(Root);
     fs::create_directories(Root / "sub");
     Write(Root / "sub" / "clip.ts", 3000);
