@@ -369,8 +369,9 @@ TCustomListView::TCustomListView(TComponent* AOwner) : TWinControl(AOwner) {
   FCanvas = canvas;
 }
 
+// The items go first, quietly: handlers may reach parts of the form already gone.
 void TCustomListView::BeforeDestruction() {
-  // The items go first, telling whoever listens while the list view is still whole.
+  Destroying();
   FItems->Clear();
   TWinControl::BeforeDestruction();
 }
@@ -707,7 +708,9 @@ void TCustomListView::Change(TListItem* AItem, TItemChange AChange) { InvokeEven
 
 void TCustomListView::ColClick(TListColumn* AColumn) { InvokeEvent(FOnColumnClick, this, AColumn); }
 
-void TCustomListView::Delete(TListItem* AItem) { InvokeEvent(FOnDeletion, this, AItem); }
+void TCustomListView::Delete(TListItem* AItem) {
+  if (!GetComponentState().Contains(csDestroying)) InvokeEvent(FOnDeletion, this, AItem);
+}
 
 void TCustomListView::InsertItem(TListItem* AItem) { InvokeEvent(FOnInsert, this, AItem); }
 
