@@ -97,49 +97,6 @@ private:
 
 // --- items -------------------------------------------------------------------------------------------
 
-class TListItem : public TPersistent {
-  KX_CLASS(TListItem, TPersistent)
-  explicit TListItem(TListItems* AOwner);
-  ~TListItem() override;
-
-  const String& GetCaption() const { return FCaption; }
-  void SetCaption(const String& AValue);
-  // Sub-item 0 is the second column.
-  TStrings* GetSubItems() const { return FSubItems; }
-  void SetSubItems(TStrings* AValue);
-  void* GetData() const { return FData; }
-  void SetData(void* AValue) { FData = AValue; }
-  int GetImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int AValue);
-  bool GetSelected() const;
-  void SetSelected(bool AValue);
-  bool GetFocused() const;
-  void SetFocused(bool AValue);
-  int GetIndex() const;
-  TListItems* GetOwner() const { return FOwner; }
-  TCustomListView* GetListView() const;
-  // Frees the item, after the list view's deletion event.
-  void Delete();
-  void MakeVisible(bool APartialOK);
-  TRect DisplayRect(TDisplayCode ACode) const;
-  void Update();
-  void Assign(TPersistent* ASource) override;
-
-private:
-  friend class TListItems;
-  friend class TCustomListView;
-  void SubItemsChanged(TObject* ASender);
-  void SetState(UINT AState, UINT AMask);
-  UINT GetState(UINT AMask) const;
-
-  TListItems* FOwner;
-  String FCaption;
-  TStringList* FSubItems;
-  void* FData = nullptr;
-  int FImageIndex = -1;
-  UINT FState = 0; // kept while the list view has no window
-};
-
 class TListItems : public TPersistent {
   KX_CLASS(TListItems, TPersistent)
   explicit TListItems(TCustomListView* AOwner);
@@ -167,6 +124,49 @@ private:
   TCustomListView* FOwner;
   std::vector<TListItem*> FItems;
   int FUpdateCount = 0;
+};
+
+class TListItem : public TPersistent {
+  KX_CLASS(TListItem, TPersistent)
+  explicit TListItem(TListItems* AOwner);
+  ~TListItem() override;
+
+  const String& GetCaption() const { return FCaption; }
+  void SetCaption(const String& AValue);
+  // Sub-item 0 is the second column.
+  TStrings* GetSubItems() const { return FSubItems; }
+  void SetSubItems(TStrings* AValue);
+  void* GetData() const { return FData; }
+  void SetData(void* AValue) { FData = AValue; }
+  int GetImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int AValue);
+  bool GetSelected() const;
+  void SetSelected(bool AValue);
+  bool GetFocused() const;
+  void SetFocused(bool AValue);
+  int GetIndex() const;
+  TListItems* GetOwner() override { return FOwner; }
+  TCustomListView* GetListView() const;
+  // Frees the item, after the list view's deletion event.
+  void Delete();
+  void MakeVisible(bool APartialOK);
+  TRect DisplayRect(TDisplayCode ACode) const;
+  void Update();
+  void Assign(TPersistent* ASource) override;
+
+private:
+  friend class TListItems;
+  friend class TCustomListView;
+  void SubItemsChanged(TObject* ASender);
+  void SetState(UINT AState, UINT AMask);
+  UINT GetState(UINT AMask) const;
+
+  TListItems* FOwner;
+  String FCaption;
+  TStringList* FSubItems;
+  void* FData = nullptr;
+  int FImageIndex = -1;
+  UINT FState = 0; // kept while the list view has no window
 };
 
 // --- the list view -----------------------------------------------------------------------------------
