@@ -34,13 +34,16 @@ constexpr unsigned kAnimationInterval = 10;
 constexpr float kAnimationMargin = 0.00001f;
 
 // One step of the approach; false once Start is within the margin, which then snaps onto Stop.
+// Far from zero the margin is below the spacing of single-precision values: a step that no
+// longer moves Start snaps too, or the knob would stop one unit short and animate forever.
 bool step_toward_target(float& AStart, float AStop, float ADelta, float AMargin) {
-  if (AStop - AMargin < AStart && AStart < AStop + AMargin) {
+  float step = AMargin > ADelta ? AMargin : ADelta;
+  float next = AStart < AStop ? AStart + step : AStart - step;
+  if ((AStop - AMargin < AStart && AStart < AStop + AMargin) || next == AStart) {
     AStart = AStop;
     return false;
   }
-  float step = AMargin > ADelta ? AMargin : ADelta;
-  AStart = AStart < AStop ? AStart + step : AStart - step;
+  AStart = next;
   return true;
 }
 

@@ -81,6 +81,18 @@ TEST_F(CircularProgressTest, APositionIsApproachedOnTheTimerInShrinkingSteps) {
   EXPECT_EQ(Changes.back(), 100) << "the last event carries the target exactly";
 }
 
+// Far from zero single-precision values lie further apart than the animation's margin; the knob
+// still comes to rest exactly on its target.
+TEST_F(CircularProgressTest, LargeTargetsAreReachedExactly) {
+  Gauge->SetMaximum(2500);
+  for (float target : {320.0f, 1000.0f, 2500.0f, 0.0f}) {
+    Gauge->SetPosition(target);
+    EXPECT_GT(TicksUntilAtRest(), 0) << target;
+    EXPECT_EQ(Gauge->GetPosition(), target);
+    EXPECT_EQ(Changes.back(), target);
+  }
+}
+
 TEST_F(CircularProgressTest, ANewTargetDuringAnAnimationIsShownAtOnce) {
   Gauge->SetPosition(100);
   Tick();

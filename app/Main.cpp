@@ -1,0 +1,112 @@
+#include "app/Main.h"
+
+#include "platform/framework/TypInfo.h"
+#include "platform/rtl/IntText.h"
+#include "platform/rtl/StrRoutines.h"
+
+KX_CLASS_INFO(Tfrm_main) {}
+
+Tfrm_main* frm_main = nullptr;
+TStringList* ConsoleWindowList = nullptr;
+
+namespace detail {
+encoder_launcher launch_encoder = &LaunchEncoder;
+}
+
+Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
+  SetName(u"frm_main");
+  SetCaption(u"Vashtrel streaming box (ffmpeg GUI)");
+  SetPosition(poDesktopCenter);
+  SetClientWidth(804);
+  SetClientHeight(564);
+  GetFont()->SetName(u"Tahoma");
+  GetFont()->SetSize(8);
+
+  hideconsole = NewObject<TkxCheckBox>(this);
+  hideconsole->IncludeState(csLoading);
+  hideconsole->SetName(u"hideconsole");
+  hideconsole->SetBounds(670, 330, 121, 21);
+  hideconsole->SetCaption(u"Hide console");
+  hideconsole->SetState(cbsChecked);
+  hideconsole->SetParent(this);
+}
+
+// --- the stream list file ---------------------------------------------------------------------
+
+std::vector<String> SplitFields(const String& S, const String& Delimiter) {
+  std::vector<String> fields;
+  std::size_t position = 0;
+  do {
+    std::size_t found = Delimiter.empty() ? String::npos : S.find(Delimiter, position);
+    if (found == String::npos) {
+      fields.push_back(S.substr(position));
+      position = S.size() + 1;
+    } else {
+      fields.push_back(S.substr(position, found - position));
+      position = found + Delimiter.size();
+    }
+  } while (position < S.size());
+  return fields;
+}
+
+void AppendField(String& Line, const String& Value) { Line += Value + u"|"; }
+
+void FlushLine(TStrings* List, String& Line) {
+  List->Add(Line.empty() ? Line : Line.substr(0, Line.size() - 1));
+  Line.clear();
+}
+
+// --- the encoder consoles ---------------------------------------------------------------------
+
+HANDLE LaunchEncoder(const String& CommandLine, const String& Title, unsigned Width, bool Hidden,
+                     unsigned Height) {
+  STARTUPINFOW info{};
+  info.cb = sizeof info;
+  info.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESIZE | STARTF_USEPOSITION;
+  info.wShowWindow = Hidden ? SW_HIDE : SW_SHOWNORMAL;
+  String title = Title;
+  info.lpTitle = title.data();
+  info.dwXSize = Width;
+  info.dwYSize = Height;
+  // Centred on the whole desktop; a console larger than it starts left of or above it.
+  int desktop_width = Screen ? Screen->GetDesktopWidth() : 0;
+  int desktop_height = Screen ? Screen->GetDesktopHeight() : 0;
+  info.dwX = static_cast<DWORD>((desktop_width - static_cast<int>(Width)) / 2);
+  info.dwY = static_cast<DWORD>((desktop_height - static_cast<int>(Height)) / 2);
+
+  String command_line = CommandLine;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                      nullptr, &info, &process))
+    return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+BOOL EnumConsoleWindowsProc(HWND Handle, LPARAM) {
+  char16_t buffer[255] = {};
+  GetWindowTextW(Handle, buffer, 255);
+  String title = buffer;
+  if (ConsoleWindowList && title.find(ConsoleTitlePrefix) != String::npos)
+    ConsoleWindowList->Add(title + u"=" + UIntToStr(HandleToNumber(Handle)));
+  return TRUE;
+}
+
+String TextAfter(const String& Delimiter, const String& S) {
+  std::size_t found = S.find(Delimiter);
+  if (Delimiter.empty() || found == String::npos) return {};
+  return S.substr(found + Delimiter.size());
+}
+
+void CloseConsoleWindow(HWND Handle) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(Handle, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  if (!IsWindow(Handle)) return;
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(Handle, &process_id);
+  if (process_id == 0) return;
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, process_id);
+  if (!process) return;
+  TerminateProcess(process, 0);
+  CloseHandle(process);
+}
