@@ -1,12 +1,15 @@
 #pragma once
 // The library's class unit: containers and class registries (kxClassesLists.h,
-// kxClassesRegistered.h), component collections and lists (kxClassesComponents.h), and the
+// kxClassesRegistered.h), component collections and lists (kxClassesComponents.h), component
+// bases and weak links (kxClassesBases.h), the shared-window timer (kxClassesTimer.h), and the
 // routines below: owners and unique names of components, the two halves of "description|hint"
 // texts, characters of strings and a few arithmetic helpers.
 
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxClassesComponents.h"
 #include "foundation/kxClassesLists.h"
 #include "foundation/kxClassesRegistered.h"
+#include "foundation/kxClassesTimer.h"
 #include "platform/framework/Types.h"
 #include "platform/rtl/windef.h"
 

@@ -1,5 +1,10 @@
 #include "foundation/qxUnits.h"
 
+#include "foundation/kxClassesTimer.h"
+#include "foundation/kxDateUtils.h"
+#include "foundation/kxFormats.h"
+#include "foundation/qxHooks.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -66,6 +71,7 @@ TqxUnitsScope::~TqxUnitsScope() {
 }
 
 const TqxUnitTable& qxFoundationUnits() {
-  static const TqxUnitTable table = {&qxCoreUnit, &kxGeometryUnit, &kxLibraryStrsUnit, &kxFilterConstsUnit};
+  static const TqxUnitTable table = {&qxCoreUnit,      &kxClassesUnit, &kxGeometryUnit, &kxLibraryStrsUnit,
+                                     &kxDateUtilsUnit, &kxFormatsUnit, &qxHooksUnit,    &kxFilterConstsUnit};
   return table;
 }

@@ -30,20 +30,6 @@ TShiftState KeyDataToShiftState(LONG AKeyData);
 TShiftState KeyboardStateToShiftState(const BYTE* AKeyboardState);
 TShiftState KeyboardStateToShiftState();
 
-// --- dialog codes (WM_GETDLGCODE) -----------------------------------------------------------------
-
-constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-constexpr LRESULT DLGC_WANTTAB = 0x0002;
-constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
-constexpr LRESULT DLGC_HASSETSEL = 0x0008;
-constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
-constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
-constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-constexpr LRESULT DLGC_STATIC = 0x0100;
-constexpr LRESULT DLGC_BUTTON = 0x2000;
-
 // --- framework notifications ---------------------------------------------------------------------
 
 constexpr UINT CM_BASE = 0xB000;

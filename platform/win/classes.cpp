@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/gdi/syscolors.h"
+#include "platform/win/controls.h"
 #include "platform/win/internal.h"
 
 namespace kx::win::detail {
@@ -21,11 +23,23 @@ void register_system_classes() {
   if (done) return;
   done = true;
   // Classes the system creates by name; the standard controls register theirs with CS_GLOBALCLASS.
-  for (const char16_t* name : {u"STATIC", u"MDICLIENT", u"#32770"}) {
+  for (const char16_t* name : {u"MDICLIENT", u"#32770"}) {
     auto cls = std::make_shared<WindowClass>();
     cls->Name = name;
     cls->Atom = static_cast<ATOM>(register_atom(name));
     cls->Proc = static_window_proc;
+    cls->System = true;
+    classes().push_back(cls);
+  }
+  for (const ControlClass& control : control_classes()) {
+    auto cls = std::make_shared<WindowClass>();
+    cls->Name = control.Name;
+    cls->Atom = static_cast<ATOM>(register_atom(control.Name));
+    cls->Proc = control.Proc;
+    cls->Style = control.Style | CS_GLOBALCLASS;
+    cls->WndExtra = sizeof(void*);
+    cls->Cursor = LoadCursorW(nullptr, control.Cursor);
+    if (control.Background >= 0) cls->Background = GetSysColorBrush(control.Background);
     cls->System = true;
     classes().push_back(cls);
   }

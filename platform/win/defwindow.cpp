@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/controls.h"
 #include "platform/win/display.h"
 #include "platform/win/gdibridge.h"
 #include "platform/win/internal.h"
@@ -224,6 +225,10 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     return 0;
   case WM_NCLBUTTONDOWN:
   case WM_NCLBUTTONDBLCLK:
+    if (AWParam == static_cast<WPARAM>(HTVSCROLL) || AWParam == static_cast<WPARAM>(HTHSCROLL)) {
+      track_window_scroll_bar(AWnd, static_cast<LRESULT>(AWParam), POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
+      return 0;
+    }
     nc_button_down(AWnd, AWParam, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)}, AMsg == WM_NCLBUTTONDBLCLK);
     return 0;
   case WM_RBUTTONUP:
@@ -275,6 +280,14 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     return reinterpret_cast<LRESULT>(previous);
   }
 
+  case WM_CTLCOLORMSGBOX:
+  case WM_CTLCOLOREDIT:
+  case WM_CTLCOLORLISTBOX:
+  case WM_CTLCOLORBTN:
+  case WM_CTLCOLORDLG:
+  case WM_CTLCOLORSCROLLBAR:
+  case WM_CTLCOLORSTATIC:
+    return reinterpret_cast<LRESULT>(default_control_brush(reinterpret_cast<HDC>(AWParam), AMsg));
   case WM_SHOWWINDOW:
   case WM_GETOBJECT:
   case WM_GETDLGCODE:

@@ -74,6 +74,7 @@ inline int rect_width(const RECT& R) { return R.right - R.left; }
 inline int rect_height(const RECT& R) { return R.bottom - R.top; }
 
 struct ThreadState;
+struct ScrollBarState; // controls.h
 
 struct WindowClass {
   String Name; // as registered
@@ -138,6 +139,7 @@ struct Window {
   bool NcActive = false;      // the frame is drawn active (WM_NCACTIVATE)
   bool Flashed = false;       // FlashWindow inverted the frame
   LRESULT NcPressed = 0;      // the caption button drawn pushed
+  std::shared_ptr<ScrollBarState> ScrollBars[2]; // WS_HSCROLL, WS_VSCROLL (made on first use)
 
   bool IsChildStyle() const { return (Style & WS_CHILD) != 0; }
   bool IsTopLevel() const { return Parent && Parent->IsDesktop; }

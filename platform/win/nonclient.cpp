@@ -6,6 +6,7 @@
 
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/winuser_draw.h"
+#include "platform/win/controls.h"
 #include "platform/win/gdibridge.h"
 #include "platform/win/internal.h"
 
@@ -266,18 +267,6 @@ RECT draw_frame_edges(HDC ADC, RECT ARect, DWORD AStyle, DWORD AExStyle, bool AA
   return ARect;
 }
 
-void draw_scroll_placeholder(HDC ADC, const RECT& ABar, bool AVertical) {
-  if (rect_empty(ABar)) return;
-  fill(ADC, ABar, COLOR_SCROLLBAR);
-  int size = AVertical ? rect_width(ABar) : rect_height(ABar);
-  RECT first = AVertical ? RECT{ABar.left, ABar.top, ABar.right, ABar.top + size}
-                         : RECT{ABar.left, ABar.top, ABar.left + size, ABar.bottom};
-  RECT last = AVertical ? RECT{ABar.left, ABar.bottom - size, ABar.right, ABar.bottom}
-                        : RECT{ABar.right - size, ABar.top, ABar.right, ABar.bottom};
-  DrawFrameControl(ADC, &first, DFC_SCROLL, (AVertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | DFCS_INACTIVE);
-  DrawFrameControl(ADC, &last, DFC_SCROLL, (AVertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | DFCS_INACTIVE);
-}
-
 void paint_frame_on(HDC ADC, HWND AWnd, const NcLayout& ALayout, bool AActive) {
   CaptionState state = caption_state(AWnd);
   RECT inner = draw_frame_edges(ADC, ALayout.Bounds, state.Style, state.ExStyle, AActive);
@@ -298,8 +287,8 @@ void paint_frame_on(HDC ADC, HWND AWnd, const NcLayout& ALayout, bool AActive) {
   }
   if (state.ExStyle & WS_EX_CLIENTEDGE) DrawEdge(ADC, &inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (state.ExStyle & WS_EX_STATICEDGE) DrawEdge(ADC, &inner, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-  draw_scroll_placeholder(ADC, ALayout.VScroll, true);
-  draw_scroll_placeholder(ADC, ALayout.HScroll, false);
+  if (!rect_empty(ALayout.VScroll)) draw_window_scroll_bar(ADC, AWnd, ALayout.VScroll, true);
+  if (!rect_empty(ALayout.HScroll)) draw_window_scroll_bar(ADC, AWnd, ALayout.HScroll, false);
   if (!rect_empty(ALayout.Grip)) fill(ADC, ALayout.Grip, COLOR_BTNFACE);
 }
 

@@ -1697,3 +1697,6 @@ HICON CreateIconFromResourceEx(BYTE* ABits, DWORD ASize, BOOL AIcon, DWORD AVers
 int LookupIconIdFromDirectoryEx(BYTE* ADirectory, BOOL AIcon, int CX, int CY, UINT AFlags);
 HCURSOR CopyCursor(HCURSOR ACursor);
 BOOL SetSystemCursor(HCURSOR ACursor, DWORD AId);
+
+// The standard controls.
+#include "platform/win/winuser_controls.h"

@@ -1,0 +1,126 @@
+#include "editors/kxEditConsts.h"
+
+namespace {
+
+void add_strings(TqxProductResourceStrings* AProduct) {
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditButtonCancel);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditButtonOK);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditDateConvertError);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditInvalidRepositoryItem);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditNumericValueConvertError);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditPopupCircularReferencingError);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditPostError);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditTimeConvertError);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditValidateErrorText);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditValueOutOfBounds);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditCheckBoxChecked);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditCheckBoxGrayed);
+  KX_ADD_RESOURCESTRING(AProduct, kxSEditCheckBoxUnchecked);
+  KX_ADD_RESOURCESTRING(AProduct, kxSRadioGroupDefaultCaption);
+  KX_ADD_RESOURCESTRING(AProduct, kxSTextTrue);
+  KX_ADD_RESOURCESTRING(AProduct, kxSTextFalse);
+  KX_ADD_RESOURCESTRING(AProduct, kxSBlobButtonOK);
+  KX_ADD_RESOURCESTRING(AProduct, kxSBlobButtonCancel);
+  KX_ADD_RESOURCESTRING(AProduct, kxSBlobButtonClose);
+  KX_ADD_RESOURCESTRING(AProduct, kxSBlobMemo);
+  KX_ADD_RESOURCESTRING(AProduct, kxSBlobMemoEmpty);
+  KX_ADD_RESOURCESTRING(AProduct, kxSBlobPicture);
+  KX_ADD_RESOURCESTRING(AProduct, kxSBlobPictureEmpty);
+  KX_ADD_RESOURCESTRING(AProduct, kxSMenuItemCaptionCut);
+  KX_ADD_RESOURCESTRING(AProduct, kxSMenuItemCaptionCopy);
+  KX_ADD_RESOURCESTRING(AProduct, kxSMenuItemCaptionPaste);
+  KX_ADD_RESOURCESTRING(AProduct, kxSMenuItemCaptionDelete);
+  KX_ADD_RESOURCESTRING(AProduct, kxSMenuItemCaptionLoad);
+  KX_ADD_RESOURCESTRING(AProduct, kxSMenuItemCaptionSave);
+  KX_ADD_RESOURCESTRING(AProduct, kxSDatePopupClear);
+  KX_ADD_RESOURCESTRING(AProduct, kxSDatePopupNow);
+  KX_ADD_RESOURCESTRING(AProduct, kxSDatePopupOK);
+  KX_ADD_RESOURCESTRING(AProduct, kxSDatePopupToday);
+  KX_ADD_RESOURCESTRING(AProduct, kxSDateError);
+  KX_ADD_RESOURCESTRING(AProduct, skxSCalcError);
+  KX_ADD_RESOURCESTRING(AProduct, skxSHyperLinkPrefix);
+  KX_ADD_RESOURCESTRING(AProduct, skxSHyperLinkDoubleSlash);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_First);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Prior);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_PriorPage);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Next);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_NextPage);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Last);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Insert);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Append);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Delete);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Edit);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Post);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Cancel);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Refresh);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_SaveBookmark);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_GotoBookmark);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorHint_Filter);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigator_DeleteRecordQuestion);
+  KX_ADD_RESOURCESTRING(AProduct, kxNavigatorInfoPanelDefaultDisplayMask);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryBlobItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryButtonItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryCalcItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryCheckBoxItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryComboBoxItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryCurrencyItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryDateItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryHyperLinkItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryImageComboBoxItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryImageItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryLookupComboBoxItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryMaskItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryMemoItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryMRUItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryPopupItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositorySpinItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryRadioGroupItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryTextItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxSEditRepositoryTimeItem);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprLine);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprChar);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprNotAssignedSourceStream);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprEmptySourceStream);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprCantUsePlusQuantifier);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprCantUseStarQuantifier);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprCantCreateEmptyAlt);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprCantCreateEmptyBlock);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprIllegalSymbol);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprIllegalQuantifier);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprNotSupportQuantifier);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprIllegalIntegerValue);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprTooBigReferenceNumber);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprCantCreateEmptyEnum);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprSubrangeOrder);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprHexNumberExpected0);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprHexNumberExpected);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprMissing);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprUnnecessary);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprIncorrectSpace);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprNotCompiled);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprIncorrectParameterQuantifier);
+  KX_ADD_RESOURCESTRING(AProduct, skxRegExprCantUseParameterQuantifier);
+  KX_ADD_RESOURCESTRING(AProduct, skxMaskEditRegExprError);
+  KX_ADD_RESOURCESTRING(AProduct, skxMaskEditInvalidEditValue);
+  KX_ADD_RESOURCESTRING(AProduct, skxMaskEditNoMask);
+  KX_ADD_RESOURCESTRING(AProduct, skxMaskEditIllegalFileFormat);
+  KX_ADD_RESOURCESTRING(AProduct, skxMaskEditEmptyMaskCollectionFile);
+  KX_ADD_RESOURCESTRING(AProduct, skxMaskEditMaskCollectionFiles);
+  KX_ADD_RESOURCESTRING(AProduct, kxSSpinEditInvalidNumericValue);
+  KX_ADD_RESOURCESTRING(AProduct, sqxAlertWindowNavigationPanelDefaultDisplayMask);
+  KX_ADD_RESOURCESTRING(AProduct, sqxAlertWindowPreviousMessage);
+  KX_ADD_RESOURCESTRING(AProduct, sqxAlertWindowNextMessage);
+  KX_ADD_RESOURCESTRING(AProduct, sqxAlertWindowPin);
+  KX_ADD_RESOURCESTRING(AProduct, sqxAlertWindowClose);
+  KX_ADD_RESOURCESTRING(AProduct, sqxAlertWindowDropdown);
+  KX_ADD_RESOURCESTRING(AProduct, sqxBreadcrumbEditInvalidPath);
+  KX_ADD_RESOURCESTRING(AProduct, sqxColorGalleryThemeColors);
+  KX_ADD_RESOURCESTRING(AProduct, sqxColorGalleryStandardColors);
+}
+
+} // namespace
+
+const TqxUnit kxEditConstsUnit = {
+    u"kxEditConsts",
+    [] { qxResourceStringsRepositoryInstance()->RegisterProduct(u"StravoEditors Library", &add_strings); },
+    [] { qxResourceStringsRepositoryInstance()->UnRegisterProduct(u"StravoEditors Library"); }};
