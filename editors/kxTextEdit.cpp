@@ -29,10 +29,10 @@ void TkxCustomTextEdit::Paint() {
   canvas->TextOut(3, (bounds.Height() - canvas->TextHeight(u"Wg")) / 2, GetText());
 }
 
-void TkxCustomTextEdit::Changed() { InvokeEvent(FOnChange, this); }
+void TkxCustomTextEdit::DoChange() { InvokeEvent(FOnChange, this); }
 
 void TkxCustomTextEdit::CMTextChanged(TMessage& AMessage) {
   DispatchInherited(TkxCustomTextEdit::StaticClass(), AMessage);
   Invalidate();
-  Changed();
+  DoChange();
 }

@@ -14,7 +14,7 @@ class TkxCustomTextEdit : public TCustomControl {
 
 protected:
   void Paint() override;
-  virtual void Changed();
+  virtual void DoChange();
   void CMTextChanged(TMessage& AMessage);
 
   TNotifyEvent FOnChange;

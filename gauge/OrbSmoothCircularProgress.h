@@ -75,7 +75,7 @@ class TOrbSmoothCircularProgress : public TCustomControl {
 protected:
   void Paint() override;
   void Resize() override;
-  void Changed();
+  void Changed() override;
   void CalculateLayout();
 
 private:
