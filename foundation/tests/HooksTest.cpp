@@ -112,6 +112,7 @@ TEST_F(HooksTest, ProceduresRunLatestFirstAndTheNextHookAlways) {
   Application->SetOnException(nullptr);
   EXPECT_EQ(calls(), (std::vector<std::string>{"throw", "B", "A", "next"}));
   EXPECT_EQ(reported, std::vector<String>{u"from a hook"});
+  qxRemoveHookProc(&throwing_proc); // else destroying the window would throw to a real message box
   DestroyWindow(window);
 }
 

@@ -34,7 +34,12 @@ struct detail_application_bridge {
     Application->WndProc(message);
     return message.Result;
   }
+  static void forget_end() {
+    if (Application) Application->FTerminated = false;
+  }
 };
+
+void detail::forget_application_end() { detail_application_bridge::forget_end(); }
 
 namespace {
 LRESULT application_wnd_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {

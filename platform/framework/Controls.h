@@ -47,6 +47,9 @@ KX_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, 
 using TBorderStyle = TFormBorderStyle;
 KX_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace);
 KX_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
+KX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
+using TLeftRight = TAlignment;
+KX_ENUM(TVerticalAlignment, taAlignTop, taAlignBottom, taVerticalCenter);
 
 using TCursor = short;
 constexpr TCursor crDefault = 0;

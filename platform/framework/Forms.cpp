@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
 
 KX_CLASS_INFO(TCustomForm) {
   C.Property(u"ActiveControl", &TCustomForm::GetActiveControl, &TCustomForm::SetActiveControl);
@@ -16,6 +17,7 @@ KX_CLASS_INFO(TCustomForm) {
   C.Property(u"ClientWidth", &TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth);
   C.Property(u"FormStyle", &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
   C.Property(u"KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+  C.Property(u"Menu", &TCustomForm::GetMenu, &TCustomForm::SetMenu);
   C.Property(u"PixelsPerInch", &TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch);
   C.Property(u"Position", &TCustomForm::GetPosition, &TCustomForm::SetPosition).Default(poDesigned);
   C.Property(u"Scaled", &TCustomForm::GetScaled, &TCustomForm::SetScaled).Default(true);
@@ -35,6 +37,8 @@ KX_CLASS_INFO(TCustomForm) {
   C.Property(u"OnShow", &TCustomForm::GetOnShow, &TCustomForm::SetOnShow);
 
   C.Message(WM_CLOSE, &TCustomForm::WMClose);
+  C.Message(WM_COMMAND, &TCustomForm::WMCommand);
+  C.Message(WM_INITMENUPOPUP, &TCustomForm::WMInitMenuPopup);
   C.Message(WM_ACTIVATE, &TCustomForm::WMActivate);
   C.Message(WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
   C.Message(WM_DESTROY, &TCustomForm::WMDestroy);
@@ -195,7 +199,37 @@ void TCustomForm::CreateParams(TCreateParams& AParams) {
 
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
+  if (FMenu) FMenu->SetWindowHandle(FHandle);
   UpdateLayered();
+}
+
+void TCustomForm::SetMenu(TMainMenu* AValue) {
+  if (FMenu == AValue) return;
+  if (FMenu) {
+    FMenu->RemoveFreeNotification(this);
+    if (FHandle) FMenu->SetWindowHandle(nullptr);
+  }
+  FMenu = AValue;
+  if (FMenu) {
+    FMenu->FreeNotification(this);
+    if (FHandle) FMenu->SetWindowHandle(FHandle);
+  }
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation AOperation) {
+  TWinControl::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FMenu) FMenu = nullptr;
+}
+
+// Commands of the menu bar come without a control.
+void TCustomForm::WMCommand(TWMCommand& AMessage) {
+  if (FMenu && !AMessage.Ctl && AMessage.NotifyCode == 0 && FMenu->DispatchCommand(AMessage.ItemID)) return;
+  TWinControl::WMCommand(AMessage);
+}
+
+void TCustomForm::WMInitMenuPopup(TMessage& AMessage) {
+  if (FMenu) FMenu->DispatchPopup(reinterpret_cast<HMENU>(AMessage.WParam));
+  DefaultHandler(AMessage);
 }
 
 void TCustomForm::UpdateLayered() {
@@ -688,6 +722,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* AControl) {
 bool TCustomForm::IsShortCut(TWMKey& AMessage) {
   bool handled = false;
   if (FOnShortCut) FOnShortCut(AMessage, handled);
+  if (!handled && FMenu && FMenu->GetWindowHandle()) handled = FMenu->IsShortCut(AMessage);
   return handled;
 }
 

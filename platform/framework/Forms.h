@@ -12,6 +12,7 @@
 #include "platform/framework/StringList.h"
 
 class TApplication;
+class TMainMenu;
 class TScreen;
 class TMonitor;
 class THintWindow;
@@ -100,6 +101,9 @@ class TCustomForm : public TWinControl {
   void SetPixelsPerInch(int AValue);
   TMonitor* GetMonitor();
   TCanvas* GetCanvas() const { return FCanvas; }
+  // The menu bar; its commands and shortcuts come to the form.
+  TMainMenu* GetMenu() const { return FMenu; }
+  void SetMenu(TMainMenu* AValue);
   HMENU GetWindowMenu() const { return nullptr; }
   TCustomForm* GetActiveMDIChild() const { return nullptr; }
 
@@ -141,11 +145,14 @@ protected:
   virtual void Activate();
   virtual void Deactivate();
   void CloseModal();
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
   void MoveToPosition();
   void SetWindowFocus();
   void VisibleChanging() override;
 
   void WMClose(TMessage& AMessage);
+  void WMCommand(TWMCommand& AMessage);
+  void WMInitMenuPopup(TMessage& AMessage);
   void WMActivate(TWMActivate& AMessage);
   void WMSysCommand(TWMSysCommand& AMessage);
   void WMDestroy(TMessage& AMessage);
@@ -161,6 +168,7 @@ protected:
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   TCanvas* FCanvas = nullptr;
+  TMainMenu* FMenu = nullptr;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = {biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
@@ -405,6 +413,8 @@ struct pending_form_reference {
   void (*Assign)(TCustomForm*, void*) = nullptr;
 };
 pending_form_reference& form_reference();
+// Tests run many message loops in one process: an application that was ended starts again.
+void forget_application_end();
 } // namespace detail
 
 template <class T> void TApplication::CreateForm(T*& AReference) {

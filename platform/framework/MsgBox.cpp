@@ -1,5 +1,7 @@
 #include "platform/framework/MsgBox.h"
 
+#include "platform/win/display.h"
+
 namespace detail {
 
 std::vector<message_box_record>& message_box_log() {
@@ -27,6 +29,11 @@ int message_box_default_answer(UINT AType) {
   return buttons[kind][which];
 }
 
+std::optional<bool>& message_boxes_shown() {
+  static std::optional<bool> shown;
+  return shown;
+}
+
 } // namespace detail
 
 int MessageBoxW(HWND AOwner, LPCWSTR AText, LPCWSTR ACaption, UINT AType) {
@@ -38,5 +45,8 @@ int MessageBoxW(HWND AOwner, LPCWSTR AText, LPCWSTR ACaption, UINT AType) {
     answers.erase(answers.begin());
     return answer;
   }
-  return detail::message_box_default_answer(AType);
+  bool shown = detail::message_boxes_shown().value_or(kx::win::CurrentDisplay().Name() != "headless");
+  if (!shown) return detail::message_box_default_answer(AType);
+  return detail::run_message_box(AOwner, AText ? String(AText) : String(), ACaption ? String(ACaption) : String(),
+                                 AType);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Message boxes. Until the dialog exists, MessageBoxW records each box (owner, text, caption,
-// style) and answers with its default button, so programs and tests go on without a user.
+// Message boxes. MessageBoxW shows a modal form of class "TMessageForm" (Dialogs.h) with the
+// icon, the text and the buttons the style asks for. Every box is also recorded (owner, text,
+// caption, style), and answers queued by tests are given without showing anything.
 
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/String.h"
@@ -54,5 +56,10 @@ std::vector<message_box_record>& message_box_log();
 std::vector<int>& message_box_answers();
 // The button a box of that style answers with when nobody chooses.
 int message_box_default_answer(UINT AType);
+// Whether boxes show their dialog. Unless a test says otherwise, they do everywhere but on the
+// headless display, where nobody could answer them: there a box answers with its default button.
+std::optional<bool>& message_boxes_shown();
+// The dialog itself (Dialogs.cpp).
+int run_message_box(HWND AOwner, const String& AText, const String& ACaption, UINT AType);
 
 } // namespace detail

@@ -277,6 +277,7 @@ void TWinControl::CreateWnd() {
   }
   creation_control = nullptr;
   if (!FHandle) throw EOutOfResources(u"Error creating window");
+  Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
 }
 
 void TWinControl::CreateHandle() {
@@ -485,6 +486,14 @@ void TWinControl::DefaultHandler(TMessage& AMessage) {
       AMessage.Result = child->Perform(CN_BASE + msg, AMessage.WParam, AMessage.LParam);
       return;
     }
+  }
+  if (msg >= CN_CTLCOLORMSGBOX && msg <= CN_CTLCOLORSTATIC) {
+    // A control of the window system draws in the control's font colour on its brush.
+    HDC dc = reinterpret_cast<HDC>(AMessage.WParam);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(FFont->GetColor())));
+    SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(FBrush->GetColor())));
+    AMessage.Result = reinterpret_cast<LRESULT>(FBrush->GetHandle());
+    return;
   }
   AMessage.Result = CallWindowProcW(FDefWndProc, FHandle, msg, AMessage.WParam, AMessage.LParam);
 }
@@ -754,6 +763,7 @@ void TWinControl::CMColorChanged(TMessage& AMessage) {
 
 void TWinControl::CMFontChanged(TMessage& AMessage) {
   TControl::CMFontChanged(AMessage);
+  if (FHandle) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 0);
   NotifyControls(CM_PARENTFONTCHANGED);
 }
 
@@ -851,6 +861,12 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::WMPaint(TWMPaint& AMessage) {
+  // A control of the window system paints itself, unless windowless children need painting too.
+  if (!AMessage.DC && FDefWndProc != &DefWindowProcW && !FDoubleBuffered && FControls.empty() &&
+      !FControlState.Contains(csCustomPaint)) {
+    DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+    return;
+  }
   if (!AMessage.DC && FDoubleBuffered && !FInPaintTo) {
     // Painted off-screen and copied in one piece, with no erasing in between.
     PAINTSTRUCT ps;
@@ -896,7 +912,10 @@ void TWinControl::PaintHandler(TWMPaint& AMessage) {
 }
 
 void TWinControl::PaintWindow(HDC ADC) {
-  TMessage message{WM_PAINT, reinterpret_cast<WPARAM>(ADC), 0, 0};
+  // The window system's controls draw into a given DC when asked to print their client area.
+  bool native = FDefWndProc != &DefWindowProcW;
+  TMessage message{native ? WM_PRINTCLIENT : WM_PAINT, reinterpret_cast<WPARAM>(ADC),
+                   native ? LPARAM(PRF_CLIENT) : 0, 0};
   DefaultHandler(message);
 }
 

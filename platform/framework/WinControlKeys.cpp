@@ -8,7 +8,17 @@
 
 namespace {
 constexpr WORD kVkExecute = 0x2B;
+
+// The shortcuts of the pop-up menus of the control and of its parents come before the form's.
+bool is_popup_menu_key(TWinControl* AControl, TWMKey& AMessage) {
+  auto& services = detail::popup_menu_services();
+  if (!services.IsShortCut) return false;
+  for (TWinControl* control = AControl; control; control = control->GetParent())
+    if (TComponent* menu = control->GetPopupMenu())
+      if (services.IsShortCut(menu, AMessage)) return true;
+  return false;
 }
+} // namespace
 
 // --- focus ---------------------------------------------------------------------------------------------
 
@@ -215,6 +225,7 @@ void TWinControl::CNKeyDown(TWMKey& AMessage) {
     AMessage.Result = 0;
     return;
   }
+  if (is_popup_menu_key(this, AMessage)) return;
   if (TCustomForm* form = GetParentForm(this))
     if (form->IsShortCut(AMessage)) return;
   if (Perform(CM_CHILDKEY, AMessage.CharCode, this) != 0) return;
@@ -278,6 +289,7 @@ void TWinControl::CNChar(TWMKey& AMessage) {
 
 void TWinControl::CNSysKeyDown(TWMKey& AMessage) {
   AMessage.Result = 1;
+  if (is_popup_menu_key(this, AMessage)) return;
   if (TCustomForm* form = GetParentForm(this))
     if (form->IsShortCut(AMessage)) return;
   AMessage.Result = 0;

@@ -50,6 +50,7 @@ protected:
     kx::display::UseHeadlessDisplay(1920, 1080);
     detail::message_box_log().clear();
     detail::message_box_answers().clear();
+    detail::forget_application_end();
     kx::win::InjectMouseMove(POINT{1900, 1060});
     Pump();
   }
