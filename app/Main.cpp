@@ -1,8 +1,20 @@
 #include "app/Main.h"
 
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/IntText.h"
 #include "platform/rtl/StrRoutines.h"
+
+#include <memory>
+
+namespace {
+
+struct free_object {
+  void operator()(TObject* AObject) const { TObject::Free(AObject); }
+};
+template <class T> using owned = std::unique_ptr<T, free_object>;
+
+} // namespace
 
 KX_CLASS_INFO(Tfrm_main) {}
 
@@ -11,7 +23,8 @@ TStringList* ConsoleWindowList = nullptr;
 
 namespace detail {
 encoder_launcher launch_encoder = &LaunchEncoder;
-}
+window_enumerator enum_windows = &EnumWindows;
+} // namespace detail
 
 Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   SetName(u"frm_main");
@@ -29,6 +42,53 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   hideconsole->SetCaption(u"Hide console");
   hideconsole->SetState(cbsChecked);
   hideconsole->SetParent(this);
+
+  lv1 = NewObject<TListView>(this);
+  lv1->SetName(u"lv1");
+  lv1->SetViewStyle(vsReport);
+  lv1->SetParent(this);
+
+  Memo2 = NewObject<TMemo>(this);
+  Memo2->SetName(u"Memo2");
+  Memo2->SetWordWrap(false);
+  Memo2->SetParent(this);
+}
+
+void Tfrm_main::ListViewSaveToFile(TListView* ListView, const String& FileName) {
+  owned<TStringList> list(NewObject<TStringList>());
+  String line;
+  TListItems* items = ListView->GetItems();
+  for (int i = 0; i < items->GetCount(); ++i) {
+    TListItem* item = items->GetItem(i);
+    AppendField(line, item->GetCaption());
+    TStrings* sub_items = item->GetSubItems();
+    for (int j = 0; j < sub_items->GetCount(); ++j) AppendField(line, sub_items->Get(j));
+    FlushLine(list.get(), line);
+  }
+  list->SaveToFile(FileName, TEncoding::UTF8());
+}
+
+void Tfrm_main::ListViewLoadFromFile(TListView* ListView, const String& FileName) {
+  owned<TStringList> list(NewObject<TStringList>());
+  list->LoadFromFile(FileName);
+  TListItems* items = ListView->GetItems();
+  items->BeginUpdate();
+  try {
+    items->Clear();
+    for (int i = 0; i < list->GetCount(); ++i) {
+      std::vector<String> fields = SplitFields(list->Get(i), u"|");
+      TListItem* item = items->Add();
+      item->SetCaption(fields[0]);
+      TStrings* sub_items = item->GetSubItems();
+      sub_items->BeginUpdate();
+      for (std::size_t j = 1; j < fields.size(); ++j) sub_items->Add(fields[j]);
+      sub_items->EndUpdate();
+    }
+  } catch (...) {
+    items->EndUpdate();
+    throw;
+  }
+  items->EndUpdate();
 }
 
 // --- the stream list file ---------------------------------------------------------------------
@@ -90,6 +150,18 @@ BOOL EnumConsoleWindowsProc(HWND Handle, LPARAM) {
   if (ConsoleWindowList && title.find(ConsoleTitlePrefix) != String::npos)
     ConsoleWindowList->Add(title + u"=" + UIntToStr(HandleToNumber(Handle)));
   return TRUE;
+}
+
+void CollectConsoleWindows() {
+  ConsoleWindowList->Clear();
+  if (!detail::enum_windows(&EnumConsoleWindowsProc, 0)) ShowMessage(u"erre");
+}
+
+int LineOfText(const String& Text, TMemo* Memo) {
+  Memo->SetWordWrap(false);
+  int position = Pos(Text, Memo->GetText());
+  if (position == 0) return -1;
+  return static_cast<int>(SendMessageW(Memo->GetHandle(), EM_LINEFROMCHAR, position - 1, 0));
 }
 
 String TextAfter(const String& Delimiter, const String& S) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "editors/kxCheckBox.h"
+#include "platform/framework/ComCtrls.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/StdCtrls.h"
 #include "platform/framework/StringList.h"
 #include "platform/win/process.h"
 #include "platform/win/winuser.h"
@@ -17,7 +19,15 @@ class Tfrm_main : public TForm {
   KX_CLASS(Tfrm_main, TForm)
   explicit Tfrm_main(TComponent* AOwner);
 
+  TListView* lv1;
   TkxCheckBox* hideconsole;
+  TMemo* Memo2;
+
+  // The stream list file: every row as one line, its caption and sub-items joined by "|".
+  void ListViewSaveToFile(TListView* ListView, const String& FileName);
+  // Replaces the rows with the file's lines; the rows stay as they were when the file cannot be
+  // read.
+  void ListViewLoadFromFile(TListView* ListView, const String& FileName);
 };
 
 extern Tfrm_main* frm_main;
@@ -41,6 +51,11 @@ HANDLE LaunchEncoder(const String& CommandLine, const String& Title, unsigned Wi
 extern TStringList* ConsoleWindowList;
 BOOL EnumConsoleWindowsProc(HWND Handle, LPARAM Param);
 
+// Refills ConsoleWindowList from the top-level windows; says "erre" when the enumeration fails.
+void CollectConsoleWindows();
+// The zero-based line of the memo that holds the first occurrence of Text; -1 when none does.
+int LineOfText(const String& Text, TMemo* Memo);
+
 // The text of S after the first Delimiter; empty when S holds none.
 String TextAfter(const String& Delimiter, const String& S);
 // Asks the console to close (its encoder finishes its output); ends its process when the
@@ -52,4 +67,7 @@ namespace detail {
 using encoder_launcher = HANDLE (*)(const String& ACommandLine, const String& ATitle, unsigned AWidth,
                                     bool AHidden, unsigned AHeight);
 extern encoder_launcher launch_encoder;
+// How the consoles are enumerated; tests put a failing one in its place.
+using window_enumerator = BOOL (*)(WNDENUMPROC AProc, LPARAM AParam);
+extern window_enumerator enum_windows;
 } // namespace detail

@@ -125,6 +125,44 @@ TEST_F(ConsolesTest, AProgramThatCannotStartGivesNoHandle) {
             nullptr);
 }
 
+BOOL failing_enumeration(WNDENUMPROC AProc, LPARAM AParam) {
+  AProc(nullptr, AParam);
+  return FALSE;
+}
+
+TEST_F(ConsolesTest, AFailedEnumerationSaysErreAndTheListKeepsWhatItHolds) {
+  detail::enum_windows = &failing_enumeration;
+  ConsoleWindowList->Add(u"stale");
+  CollectConsoleWindows();
+  detail::enum_windows = &EnumWindows;
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"erre");
+  EXPECT_EQ(ConsoleWindowList->GetCount(), 0) << "cleared first, as on every tick";
+
+  detail::message_box_log().clear();
+  CollectConsoleWindows();
+  EXPECT_TRUE(detail::message_box_log().empty());
+}
+
+// The line of the first occurrence, by character position in the whole text: a plain substring
+// match, so a stream's text also finds the console of a longer name listed first.
+TEST_F(ConsolesTest, LineOfTextFindsTheLineOfTheFirstOccurrence) {
+  Application->CreateForm(frm_main);
+  TMemo* memo = frm_main->Memo2;
+  memo->SetWordWrap(true);
+  memo->GetLines()->SetTextStr(u"vashtrel-AB=1073741901\r\nvashtrel-A=1073741900\r\nvashtrel-C=7");
+  struct Case {
+    const char16_t* text;
+    int line;
+  };
+  for (auto c : {Case{u"vashtrel-A", 0}, Case{u"vashtrel-A=", 1}, Case{u"vashtrel-C", 2}, Case{u"=7", 2},
+                 Case{u"\r\nvashtrel-C", 1}, Case{u"vashtrel-D", -1}})
+    EXPECT_EQ(LineOfText(c.text, memo), c.line) << StringToUTF8(c.text);
+  EXPECT_FALSE(memo->GetWordWrap());
+  memo->GetLines()->Clear();
+  EXPECT_EQ(LineOfText(u"vashtrel-A", memo), -1);
+}
+
 TEST(ConsoleEntries, TextAfterTheFirstDelimiter) {
   struct Case {
     const char16_t* text;
