@@ -1,5 +1,6 @@
 #include "editors/kxDropDownEdit.h"
 
+#include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/StrRoutines.h"
 
@@ -19,14 +20,24 @@ KX_CLASS_INFO(TkxComboBox) {
   C.Property(u"OnChange", &TkxComboBox::GetOnChange, &TkxComboBox::SetOnChange);
 }
 
-TkxComboBoxProperties::TkxComboBoxProperties() : FItems(NewObject<TStringList>()) {}
+TkxComboBoxProperties::TkxComboBoxProperties() : FItems(NewObject<TStringList>()) {
+  FItems->SetOnChange(TNotifyEvent(this, &TkxComboBoxProperties::ItemsChanged));
+}
+
+void TkxComboBoxProperties::SetDropDownListStyle(TkxEditDropDownListStyle AValue) {
+  if (FDropDownListStyle == AValue) return;
+  FDropDownListStyle = AValue;
+  InvokeEvent(FOnChanged, this);
+}
+
+void TkxComboBoxProperties::ItemsChanged(TObject*) { InvokeEvent(FOnChanged, this); }
 
 TkxComboBoxProperties::~TkxComboBoxProperties() { FItems->Free(); }
 
 void TkxComboBoxProperties::Assign(TPersistent* ASource) {
   if (auto* source = dynamic_cast<TkxComboBoxProperties*>(ASource)) {
     FItems->Assign(source->FItems);
-    FDropDownListStyle = source->FDropDownListStyle;
+    SetDropDownListStyle(source->FDropDownListStyle);
     return;
   }
   TPersistent::Assign(ASource);
@@ -39,7 +50,45 @@ int TkxComboBoxProperties::FindItemByText(const String& AText) const {
 }
 
 TkxCustomComboBox::TkxCustomComboBox(TComponent* AOwner)
-    : TkxCustomTextEdit(AOwner), FProperties(NewObject<TkxComboBoxProperties>()) {}
+    : TkxCustomTextEdit(AOwner), FProperties(NewObject<TkxComboBoxProperties>()) {
+  FProperties->SetOnChanged(TNotifyEvent(this, &TkxCustomComboBox::PropertiesChanged));
+}
+
+void TkxCustomComboBox::AfterConstruction() {
+  TkxCustomTextEdit::AfterConstruction();
+  PropertiesChanged(this);
+}
+
+TWinControl* TkxCustomComboBox::CreateInnerControl() {
+  auto* combo = NewObject<TComboBox>(this);
+  combo->SetOnChange(TNotifyEvent(this, &TkxCustomComboBox::InnerChanged));
+  combo->SetOnSelect(TNotifyEvent(this, &TkxCustomComboBox::InnerChanged));
+  return combo;
+}
+
+// The inner list follows the items and the style, and shows the editor's text again.
+void TkxCustomComboBox::PropertiesChanged(TObject*) {
+  auto* combo = static_cast<TComboBox*>(FInnerControl);
+  if (!combo) return;
+  combo->SetStyle(FProperties->GetDropDownListStyle() == lsFixedList ? csDropDownList : csDropDown);
+  combo->GetItems()->Assign(FProperties->GetItems());
+  ShowTextInInner(GetText());
+}
+
+String TkxCustomComboBox::InnerText() {
+  auto* combo = static_cast<TComboBox*>(FInnerControl);
+  if (combo->GetStyle() != csDropDownList) return combo->GetText();
+  int index = combo->GetItemIndex();
+  return index >= 0 && index < combo->GetItems()->GetCount() ? combo->GetItems()->Get(index) : String();
+}
+
+void TkxCustomComboBox::ShowTextInInner(const String& AText) {
+  auto* combo = static_cast<TComboBox*>(FInnerControl);
+  if (combo->GetStyle() == csDropDownList)
+    combo->SetItemIndex(FProperties->FindItemByText(AText));
+  else
+    combo->SetText(AText);
+}
 
 TkxCustomComboBox::~TkxCustomComboBox() { FProperties->Free(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The combo box: a text editor with a list of items; writing an item's text selects that
-// item. A fixed list holds only its items' texts.
+// item. A fixed list holds only its items' texts. The operator types and chooses in an inner
+// native combo box.
 
 #include "editors/kxTextEdit.h"
 #include "platform/framework/StringList.h"
@@ -16,20 +17,26 @@ class TkxComboBoxProperties : public TPersistent {
   TStrings* GetItems() const { return FItems; }
   void SetItems(TStrings* AValue) { FItems->Assign(AValue); }
   TkxEditDropDownListStyle GetDropDownListStyle() const { return FDropDownListStyle; }
-  void SetDropDownListStyle(TkxEditDropDownListStyle AValue) { FDropDownListStyle = AValue; }
+  void SetDropDownListStyle(TkxEditDropDownListStyle AValue);
+  // Told of every change of the items or of the list style.
+  const TNotifyEvent& GetOnChanged() const { return FOnChanged; }
+  void SetOnChanged(const TNotifyEvent& AValue) { FOnChanged = AValue; }
 
   // The first item whose text is AText, compared without case; -1 when none is.
   int FindItemByText(const String& AText) const;
 
 private:
+  void ItemsChanged(TObject* Sender);
   TStringList* FItems;
   TkxEditDropDownListStyle FDropDownListStyle = lsEditList;
+  TNotifyEvent FOnChanged;
 };
 
 class TkxCustomComboBox : public TkxCustomTextEdit {
   KX_CLASS(TkxCustomComboBox, TkxCustomTextEdit)
   explicit TkxCustomComboBox(TComponent* AOwner);
   ~TkxCustomComboBox() override;
+  void AfterConstruction() override;
 
   TkxComboBoxProperties* GetProperties() const { return FProperties; }
   void SetProperties(TkxComboBoxProperties* AValue) { FProperties->Assign(AValue); }
@@ -37,9 +44,13 @@ class TkxCustomComboBox : public TkxCustomTextEdit {
   void SetItemIndex(int AValue);
 
 protected:
+  TWinControl* CreateInnerControl() override;
+  String InnerText() override;
+  void ShowTextInInner(const String& AText) override;
   void CMTextChanged(TMessage& AMessage);
 
 private:
+  void PropertiesChanged(TObject* Sender);
   TkxComboBoxProperties* FProperties;
   bool FAdjustingText = false;
 };

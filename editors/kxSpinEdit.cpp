@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/IntText.h"
 
@@ -12,7 +13,7 @@ KX_CLASS_INFO(TkxSpinEditProperties) {
   C.Property(u"MinValue", &TkxSpinEditProperties::GetMinValue, &TkxSpinEditProperties::SetMinValue);
 }
 
-KX_CLASS_INFO(TkxCustomSpinEdit) {}
+KX_CLASS_INFO(TkxCustomSpinEdit) { C.Message(CM_TEXTCHANGED, &TkxCustomSpinEdit::CMTextChanged); }
 
 KX_CLASS_INFO(TkxSpinEdit) {
   C.Property(u"Properties", &TkxSpinEdit::GetProperties, &TkxSpinEdit::SetProperties);
@@ -36,15 +37,37 @@ TkxCustomSpinEdit::TkxCustomSpinEdit(TComponent* AOwner)
 
 TkxCustomSpinEdit::~TkxCustomSpinEdit() { FProperties->Free(); }
 
-void TkxCustomSpinEdit::SetValue(const Variant& AValue) {
-  std::int64_t value = AValue.AsInt64();
+void TkxCustomSpinEdit::StoreValue(std::int64_t AValue) {
   if (FProperties->IsValueBoundsDefined()) {
-    value = std::max(value, static_cast<std::int64_t>(std::ceil(FProperties->GetMinValue())));
-    value = std::min(value, static_cast<std::int64_t>(std::floor(FProperties->GetMaxValue())));
+    AValue = std::max(AValue, static_cast<std::int64_t>(std::ceil(FProperties->GetMinValue())));
+    AValue = std::min(AValue, static_cast<std::int64_t>(std::floor(FProperties->GetMaxValue())));
   }
-  if (value >= INT32_MIN && value <= INT32_MAX)
-    FValue = static_cast<int>(value);
+  if (AValue >= INT32_MIN && AValue <= INT32_MAX)
+    FValue = static_cast<int>(AValue);
   else
-    FValue = value;
-  SetText(IntToStr(value));
+    FValue = AValue;
+}
+
+void TkxCustomSpinEdit::SetValue(const Variant& AValue) {
+  StoreValue(AValue.AsInt64());
+  SetText(IntToStr(FValue.AsInt64()));
+}
+
+TWinControl* TkxCustomSpinEdit::CreateInnerControl() {
+  auto* edit = static_cast<TEdit*>(TkxCustomTextEdit::CreateInnerControl());
+  edit->SetOnKeyDown(TKeyEvent(this, &TkxCustomSpinEdit::InnerKeyDown));
+  return edit;
+}
+
+void TkxCustomSpinEdit::InnerKeyDown(TObject*, WORD& Key, TShiftState) {
+  if (Key != VK_UP && Key != VK_DOWN) return;
+  SetValue(FValue.AsInt64() + (Key == VK_UP ? 1 : -1));
+  Key = 0;
+}
+
+// Text that is no whole number leaves the value as it was.
+void TkxCustomSpinEdit::CMTextChanged(TMessage& AMessage) {
+  std::int64_t value = 0;
+  if (TryStrToInt64(GetText(), value)) StoreValue(value);
+  DispatchInherited(TkxCustomSpinEdit::StaticClass(), AMessage);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The spin editor with the default integer value type: Value is an integer variant, shown as
-// decimal text. Its limits hold only when MinValue is below MaxValue.
+// decimal text. Its limits hold only when MinValue is below MaxValue. Typed text that reads as a
+// whole number becomes the value; the Up and Down keys step it by one.
+
+#include <cstdint>
 
 #include "editors/kxTextEdit.h"
 #include "platform/rtl/Variant.h"
@@ -32,7 +35,14 @@ class TkxCustomSpinEdit : public TkxCustomTextEdit {
   // Converted to an integer (raising for text that is none) and held to the limits.
   void SetValue(const Variant& AValue);
 
+protected:
+  TWinControl* CreateInnerControl() override;
+  void CMTextChanged(TMessage& AMessage);
+
 private:
+  void InnerKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // The value held to the limits, kept as an integer variant where it fits one.
+  void StoreValue(std::int64_t AValue);
   TkxSpinEditProperties* FProperties;
   Variant FValue = 0;
 };

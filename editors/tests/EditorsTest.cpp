@@ -6,7 +6,9 @@
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
+#include "platform/win/input.h"
 
 namespace {
 
@@ -16,6 +18,23 @@ protected:
     Form = NewObject<TForm>(Application);
   }
   void TearDown() override { Form->Free(); }
+  static void Pump() {
+    MSG msg;
+    while (Application->ProcessMessage(msg)) {
+    }
+  }
+  // Clicks the middle of the control's inner control, as the operator would to type there.
+  static void ClickInto(TkxCustomTextEdit* AEditor) {
+    TWinControl* inner = AEditor->GetInnerControl();
+    TPoint centre = inner->ClientToScreen(TPoint{inner->GetWidth() / 2, inner->GetHeight() / 2});
+    kx::win::InjectClick(POINT{centre.X, centre.Y});
+    Pump();
+  }
+  static void Press(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  }
   template <class T> T* Add() {
     T* control = NewObject<T>(Form);
     control->SetParent(Form);
@@ -127,6 +146,66 @@ TEST_F(EditorsTest, EditorsPaintTheirTexts) {
     control->Repaint();
     EXPECT_TRUE(control->GetVisible());
   }
+}
+
+// What the operator types reaches Text and OnChange; what code writes is shown where one types.
+TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
+  Form->SetBounds(0, 0, 400, 300);
+  auto* edit = Add<TkxTextEdit>();
+  edit->SetBounds(10, 10, 200, 24);
+  auto* combo = Add<TkxComboBox>();
+  combo->SetBounds(10, 50, 200, 24);
+  for (const char16_t* item : {u"From live source (iptv, .ts ...etc)", u"From file"})
+    combo->GetProperties()->GetItems()->Add(item);
+  combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  auto* free_combo = Add<TkxComboBox>();
+  free_combo->SetBounds(10, 90, 200, 24);
+  free_combo->GetProperties()->GetItems()->Add(u"44100");
+  auto* spin = Add<TkxSpinEdit>();
+  spin->SetBounds(10, 130, 100, 24);
+  spin->SetValue(80);
+  Form->Show();
+  Pump();
+  int changes = 0;
+  edit->SetOnChange([&](TObject*) { ++changes; });
+
+  ClickInto(edit);
+  kx::win::InjectText(u"rtmp://h/live/");
+  Pump();
+  EXPECT_EQ(edit->GetText(), u"rtmp://h/live/");
+  EXPECT_EQ(changes, 14);
+  Press(VK_BACK);
+  EXPECT_EQ(edit->GetText(), u"rtmp://h/live");
+  edit->SetText(u"set by code");
+  EXPECT_EQ(edit->GetInnerControl()->GetText(), u"set by code");
+
+  // A fixed list is chosen from, not typed into.
+  ClickInto(combo);
+  Press(VK_ESCAPE);
+  Press(VK_DOWN);
+  EXPECT_EQ(combo->GetItemIndex(), 0);
+  Press(VK_DOWN);
+  EXPECT_EQ(combo->GetText(), u"From file");
+  combo->SetItemIndex(0);
+  EXPECT_EQ(static_cast<TComboBox*>(combo->GetInnerControl())->GetItemIndex(), 0);
+
+  ClickInto(free_combo);
+  kx::win::InjectText(u"48000");
+  Pump();
+  EXPECT_EQ(free_combo->GetText(), u"48000");
+  EXPECT_EQ(free_combo->GetItemIndex(), -1);
+
+  ClickInto(spin);
+  Press(VK_UP);
+  EXPECT_EQ(spin->GetValue().AsInt64(), 81);
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  EXPECT_EQ(spin->GetValue().AsInt64(), 79);
+  EXPECT_EQ(spin->GetText(), u"79");
+  spin->GetInnerControl()->SetText(u"-12");
+  EXPECT_EQ(spin->GetValue().AsInt64(), -12);
+  spin->GetInnerControl()->SetText(u"12x");
+  EXPECT_EQ(spin->GetValue().AsInt64(), -12) << "not a number: the value stays";
 }
 
 } // namespace
