@@ -25,32 +25,48 @@ String spin_text(TkxSpinEdit* AEdit) { return IntToStr(AEdit->GetValue().AsInt64
 
 // Controls are made as the form loader makes them: loading until the form has them all, so a
 // knob's stored position is shown at once.
-template <class T> T* TForm1::MakeControl(const String& AName, int ALeft, int ATop, int AWidth, int AHeight) {
+template <class T>
+T* TForm1::MakeControl(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AWidth, int AHeight) {
   T* control = NewObject<T>(this);
   control->IncludeState(csLoading);
   control->SetName(AName);
   control->SetBounds(ALeft, ATop, AWidth, AHeight);
-  control->SetParent(this);
+  control->SetParent(AParent);
   return control;
 }
 
-TkxComboBox* TForm1::MakeCombo(const String& AName, int ALeft, int ATop,
+TPanel* TForm1::MakeGroup(TWinControl* AParent, const String& ACaption, int ALeft, int ATop, int AWidth,
+                          int AHeight) {
+  auto* group = MakeControl<TPanel>(AParent, u"kxGroupBox" + IntToStr(++FGroupCount), ALeft, ATop, AWidth, AHeight);
+  group->SetCaption(ACaption);
+  group->SetVerticalAlignment(taAlignTop);
+  return group;
+}
+
+void TForm1::MakeLabel(TWinControl* AParent, const String& ACaption, int ALeft, int ATop) {
+  auto* label = MakeControl<TLabel>(AParent, u"Label" + IntToStr(++FLabelCount), ALeft, ATop + 4, 10, 20);
+  label->SetAutoSize(true);
+  label->SetCaption(ACaption);
+  label->SetTransparent(true);
+}
+
+TkxComboBox* TForm1::MakeCombo(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AWidth,
                                std::initializer_list<const char16_t*> AItems, const String& AText) {
-  auto* combo = MakeControl<TkxComboBox>(AName, ALeft, ATop, 145, 24);
+  auto* combo = MakeControl<TkxComboBox>(AParent, AName, ALeft, ATop, AWidth, 28);
   for (const char16_t* item : AItems) combo->GetProperties()->GetItems()->Add(item);
   combo->SetText(AText);
   return combo;
 }
 
-TkxSpinEdit* TForm1::MakeSpin(const String& AName, int ALeft, int ATop, int AValue) {
-  auto* spin = MakeControl<TkxSpinEdit>(AName, ALeft, ATop, 89, 24);
+TkxSpinEdit* TForm1::MakeSpin(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AValue) {
+  auto* spin = MakeControl<TkxSpinEdit>(AParent, AName, ALeft, ATop, 90, 28);
   spin->SetValue(AValue);
   return spin;
 }
 
-TOrbSmoothCircularProgress* TForm1::MakeKnob(const String& AName, int ALeft, int ATop, float AMaximum,
-                                             const String& AFormat) {
-  auto* knob = MakeControl<TOrbSmoothCircularProgress>(AName, ALeft, ATop, 121, 121);
+TOrbSmoothCircularProgress* TForm1::MakeKnob(TWinControl* AParent, const String& AName, int ALeft, int ATop,
+                                             float AMaximum, const String& AFormat) {
+  auto* knob = MakeControl<TOrbSmoothCircularProgress>(AParent, AName, ALeft, ATop, 130, 130);
   knob->SetAnimationFactor(5);
   knob->SetStep(10);
   knob->SetMaximum(AMaximum);
@@ -67,77 +83,182 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   GetFont()->SetName(u"Century Gothic");
   GetFont()->SetSize(12);
 
-  kxComboBox1 = MakeCombo(u"kxComboBox1", 160, 40, {u"From live source (iptv, .ts ...etc)", u"From file"}, u"");
-  kxComboBox1->SetWidth(369);
+  kxPageControl1 = MakeControl<TPanel>(this, u"kxPageControl1", 0, 0, 759, 546);
+  kxPageControl1->SetAlign(alClient);
+  kxPageControl1->SetCaption(String());
+  kxTabSheet1 = MakeControl<TPanel>(kxPageControl1, u"kxTabSheet1", 0, 0, 759, 546);
+  kxTabSheet1->SetAlign(alClient);
+  kxTabSheet1->SetCaption(String());
+  kxTabSheet2 = MakeControl<TPanel>(kxPageControl1, u"kxTabSheet2", 0, 0, 759, 546);
+  kxTabSheet2->SetAlign(alClient);
+  kxTabSheet2->SetCaption(String());
+  BuildStreamingPage();
+  BuildVideoAudioPage();
+  BuildLogoPage();
+
+  dlgOpen1 = NewObject<TOpenDialog>(this);
+  dlgOpen1->SetName(u"dlgOpen1");
+  BuildStore();
+}
+
+void TForm1::BuildStreamingPage() {
+  TPanel* group = MakeGroup(kxTabSheet1, u"Server and source", 20, 20, 715, 340);
+  MakeLabel(group, u"Source :", 20, 40);
+  kxComboBox1 = MakeCombo(group, u"kxComboBox1", 190, 40, 369, {u"From live source (iptv, .ts ...etc)", u"From file"},
+                          u"");
   kxComboBox1->GetProperties()->SetDropDownListStyle(lsFixedList);
-  streamname = MakeControl<TkxTextEdit>(u"streamname", 160, 80, 369, 24);
-  serverurl = MakeControl<TkxTextEdit>(u"serverurl", 160, 120, 369, 24);
-  keyy = MakeControl<TkxTextEdit>(u"keyy", 160, 160, 369, 24);
-  sourceurl = MakeControl<TkxTextEdit>(u"sourceurl", 160, 200, 337, 24);
-  kxButton2 = MakeControl<TkxButton>(u"kxButton2", 160, 250, 100, 33);
+  MakeLabel(group, u"Stream name :", 20, 80);
+  streamname = MakeControl<TkxTextEdit>(group, u"streamname", 190, 80, 369, 28);
+  MakeLabel(group, u"Server Url :", 20, 120);
+  serverurl = MakeControl<TkxTextEdit>(group, u"serverurl", 190, 120, 369, 28);
+  MakeLabel(group, u"Streaming KEY :", 20, 160);
+  keyy = MakeControl<TkxTextEdit>(group, u"keyy", 190, 160, 369, 28);
+  MakeLabel(group, u"Url source", 20, 200);
+  sourceurl = MakeControl<TkxTextEdit>(group, u"sourceurl", 190, 200, 333, 28);
+  kxButton1 = MakeControl<TkxButton>(group, u"kxButton1", 527, 200, 32, 28);
+  kxButton1->SetCaption(u"...");
+  kxButton1->SetOnClick(TNotifyEvent(this, &TForm1::kxButton1Click));
+  kxButton2 = MakeControl<TkxButton>(group, u"kxButton2", 190, 270, 120, 36);
   kxButton2->SetCaption(u"Start");
   kxButton2->SetVisible(false);
   kxButton2->SetOnClick(TNotifyEvent(this, &TForm1::kxButton2Click));
+  kxButton4 = MakeControl<TkxButton>(group, u"kxButton4", 439, 270, 120, 36);
+  kxButton4->SetCaption(u"Save");
+  kxButton4->SetOnClick(TNotifyEvent(this, &TForm1::kxButton4Click));
+}
 
-  audioencode = MakeCombo(u"audioencode", 120, 300, {u"libmp3lame", u"AC3"}, u"libmp3lame");
-  audiofreq = MakeCombo(u"audiofreq", 120, 330, {u"22050", u"44100", u"48000"}, u"44100");
-  biterateaudio = MakeCombo(u"biterateaudio", 120, 360,
+void TForm1::BuildVideoAudioPage() {
+  kxPageControl2 = MakeControl<TPanel>(kxTabSheet2, u"kxPageControl2", 0, 0, 759, 546);
+  kxPageControl2->SetAlign(alClient);
+  kxPageControl2->SetCaption(String());
+  kxTabSheet4 = MakeControl<TPanel>(kxPageControl2, u"kxTabSheet4", 0, 0, 759, 546);
+  kxTabSheet4->SetAlign(alClient);
+  kxTabSheet4->SetCaption(String());
+
+  TPanel* audio = MakeGroup(kxTabSheet4, u"Audio", 10, 10, 360, 430);
+  MakeLabel(audio, u"encoder :", 15, 35);
+  audioencode = MakeCombo(audio, u"audioencode", 140, 35, 190, {u"libmp3lame", u"AC3"}, u"libmp3lame");
+  MakeLabel(audio, u"frequency :", 15, 75);
+  audiofreq = MakeCombo(audio, u"audiofreq", 140, 75, 140, {u"22050", u"44100", u"48000"}, u"44100");
+  MakeLabel(audio, u"khz", 290, 75);
+  biterateaudio = MakeCombo(audio, u"biterateaudio", 140, 110, 140,
                             {u"32", u"40", u"48", u"56", u"64", u"72", u"80", u"96", u"112", u"128", u"144",
                              u"160", u"192", u"224", u"256", u"288", u"320"},
                             u"112");
   biterateaudio->SetVisible(false);
+  TPanel* audio_rate = MakeGroup(audio, u"Audio birate", 10, 150, 165, 190);
+  TPanel* volume_group = MakeGroup(audio, u"Volume", 185, 150, 165, 190);
+
+  TPanel* video = MakeGroup(kxTabSheet4, u"Video", 380, 10, 355, 430);
   // The hidden bit-rate fields follow their knobs, the video one from the start: the handlers
   // are in place before the knobs get their positions.
-  bitratevideo = MakeCombo(u"bitratevideo", 420, 360,
+  bitratevideo = MakeCombo(video, u"bitratevideo", 150, 150, 140,
                            {u"64", u"72", u"80", u"96", u"112", u"128", u"144", u"160", u"192", u"224", u"256",
                             u"288", u"320", u"1200", u"2500"},
                            u"2500");
   bitratevideo->SetVisible(false);
-  circaudio = MakeKnob(u"circaudio", 20, 400, 320, u"0\"kbit/s\"");
+  circaudio = MakeKnob(audio_rate, u"circaudio", 17, 40, 320, u"0\"kbit/s\"");
   circaudio->SetOnPositionChanged(
       TOrbSmoothCircularProgressPositionChanged(this, &TForm1::circaudioPositionChanged));
   circaudio->SetPosition(112);
-  circvideo = MakeKnob(u"circvideo", 300, 400, 2500, u"0\"kbit/s\"");
+  volume = MakeKnob(volume_group, u"volume", 17, 40, 150, u"0\"%\"");
+  volume->SetPosition(150);
+  circvideo = MakeKnob(video, u"circvideo", 112, 30, 2500, u"0\"kbit/s\"");
   circvideo->SetOnPositionChanged(
       TOrbSmoothCircularProgressPositionChanged(this, &TForm1::circvideoPositionChanged));
   circvideo->SetOnGetPositionValue(TOrbSmoothCircularProgressGetValue(this, &TForm1::circvideoGetPositionValue));
   circvideo->SetPosition(512);
-  volume = MakeKnob(u"volume", 160, 400, 150, u"0\"%\"");
-  volume->SetPosition(150);
-  videoformat = MakeCombo(u"videoformat", 420, 300, {u"flv"}, u"flv");
-  videoresolution = MakeCombo(u"videoresolution", 420, 330,
+  MakeLabel(video, u"Format :", 15, 190);
+  videoformat = MakeCombo(video, u"videoformat", 150, 190, 180, {u"flv"}, u"flv");
+  MakeLabel(video, u"Resolution :", 15, 230);
+  videoresolution = MakeCombo(video, u"videoresolution", 150, 230, 180,
                               {u"1440x900", u"1152x720", u"1080x674", u"960x600", u"864x540", u"820x514",
                                u"720x450", u"640x400", u"576x360", u"520x326", u"480x300"},
                               u"520x326");
-  buffersize = MakeSpin(u"buffersize", 600, 300, 6000);
-  prestvideo = MakeCombo(u"prestvideo", 600, 330, {u"ultrafast", u"veryfast", u"medium"}, u"veryfast");
+  MakeLabel(video, u"Buffer size :", 15, 270);
+  buffersize = MakeSpin(video, u"buffersize", 150, 270, 6000);
+  MakeLabel(video, u"Prest :", 15, 310);
+  prestvideo = MakeCombo(video, u"prestvideo", 150, 310, 180, {u"ultrafast", u"veryfast", u"medium"}, u"veryfast");
+}
 
-  logoactive = MakeControl<TkxCheckBox>(u"logoactive", 20, 40, 97, 21);
+void TForm1::BuildLogoPage() {
+  kxTabSheet5 = MakeControl<TPanel>(kxPageControl2, u"kxTabSheet5", 0, 0, 759, 546);
+  kxTabSheet5->SetAlign(alClient);
+  kxTabSheet5->SetCaption(String());
+  kxTabSheet5->SetVisible(false);
+
+  logoactive = MakeControl<TkxCheckBox>(kxTabSheet5, u"logoactive", 15, 12, 100, 26);
   logoactive->SetCaption(u"Active");
-  logo = MakeControl<TkxTextEdit>(u"logo", 20, 70, 300, 24);
+  MakeLabel(kxTabSheet5, u"watermark or logo", 130, 12);
+  logo = MakeControl<TkxTextEdit>(kxTabSheet5, u"logo", 300, 12, 360, 28);
   logo->SetText(u"logo");
-  kxComboBox2 = MakeCombo(u"kxComboBox2", 20, 100, {u"Left", u"Right"}, u"Right");
-  logoy = MakeSpin(u"logoy", 180, 100, 0);
-  logox = MakeSpin(u"logox", 280, 100, 0);
-  activetext = MakeControl<TkxCheckBox>(u"activetext", 380, 40, 97, 21);
+  kxButton3 = MakeControl<TkxButton>(kxTabSheet5, u"kxButton3", 664, 12, 32, 28);
+  kxButton3->SetCaption(u"...");
+  kxButton3->SetOnClick(TNotifyEvent(this, &TForm1::kxButton3Click));
+
+  TPanel* position = MakeGroup(kxTabSheet5, u"Position", 10, 50, 725, 80);
+  MakeLabel(position, u"Float :", 15, 35);
+  kxComboBox2 = MakeCombo(position, u"kxComboBox2", 80, 35, 140, {u"Left", u"Right"}, u"Right");
+  MakeLabel(position, u"Y", 260, 35);
+  logoy = MakeSpin(position, u"logoy", 285, 35, 0);
+  MakeLabel(position, u"X", 410, 35);
+  logox = MakeSpin(position, u"logox", 435, 35, 0);
+
+  TPanel* text = MakeGroup(kxTabSheet5, u"Text draw", 10, 140, 725, 310);
+  activetext = MakeControl<TkxCheckBox>(text, u"activetext", 15, 35, 100, 26);
   activetext->SetCaption(u"Active");
-  textdraww = MakeControl<TkxTextEdit>(u"textdraww", 380, 70, 300, 24);
+  MakeLabel(text, u"Text :", 130, 35);
+  textdraww = MakeControl<TkxTextEdit>(text, u"textdraww", 200, 35, 500, 28);
   textdraww->SetText(u"textdraww");
-  colortext = MakeCombo(u"colortext", 380, 100, {u"white", u"black", u"red", u"green", u"blue"}, u"white");
-  fontsize = MakeCombo(u"fontsize", 380, 130,
+
+  TPanel* font = MakeGroup(text, u"Font settings", 10, 75, 300, 220);
+  MakeLabel(font, u"Color text :", 10, 35);
+  colortext = MakeCombo(font, u"colortext", 140, 35, 145, {u"white", u"black", u"red", u"green", u"blue"}, u"white");
+  MakeLabel(font, u"Font size :", 10, 75);
+  fontsize = MakeCombo(font, u"fontsize", 140, 75, 145,
                        {u"18", u"22", u"26", u"30", u"34", u"38", u"42", u"48", u"56", u"60", u"66", u"70",
                         u"76", u"80"},
                        u"38");
+  MakeLabel(font, u"Text pos", 10, 115);
   // Both limits 15: equal limits hold nothing, so the value stays -5.
-  textpos = MakeControl<TkxSpinEdit>(u"textpos", 380, 160, 89, 24);
+  textpos = MakeControl<TkxSpinEdit>(font, u"textpos", 140, 115, 90, 28);
   textpos->GetProperties()->SetMinValue(15);
   textpos->GetProperties()->SetMaxValue(15);
   textpos->SetValue(-5);
-  boxsize = MakeSpin(u"boxsize", 560, 100, 80);
-  boxposition = MakeSpin(u"boxposition", 560, 130, 80);
-  colorbox = MakeCombo(u"colorbox", 560, 160, {u"white", u"black", u"red", u"green", u"blue"}, u"black");
-  opacity = MakeKnob(u"opacity", 560, 200, 100, u"0\"%\"");
+
+  TPanel* box = MakeGroup(text, u"Box Settings", 320, 75, 395, 220);
+  MakeLabel(box, u"Box size :", 10, 35);
+  boxsize = MakeSpin(box, u"boxsize", 130, 35, 80);
+  MakeLabel(box, u"Box position", 10, 75);
+  boxposition = MakeSpin(box, u"boxposition", 130, 75, 80);
+  MakeLabel(box, u"Box color :", 10, 115);
+  colorbox = MakeCombo(box, u"colorbox", 130, 115, 110, {u"white", u"black", u"red", u"green", u"blue"}, u"black");
+  MakeLabel(box, u"Opacity", 285, 180);
+  opacity = MakeKnob(box, u"opacity", 255, 40, 100, u"0\"%\"");
   opacity->SetPosition(50);
+}
+
+// The encoder settings and the last server, key and source are kept between runs.
+void TForm1::BuildStore() {
+  kxPropertiesStore1 = NewObject<TkxPropertiesStore>(this);
+  kxPropertiesStore1->SetName(u"kxPropertiesStore1");
+  kxPropertiesStore1->SetStorageName(u"config.ini");
+  struct kept {
+    TComponent* Component;
+    const char16_t* Property;
+  };
+  for (kept k : {kept{activetext, u"Checked"}, kept{audioencode, u"Text"}, kept{audiofreq, u"Text"},
+                 kept{biterateaudio, u"Text"}, kept{bitratevideo, u"Text"}, kept{boxposition, u"Value"},
+                 kept{boxsize, u"Value"}, kept{buffersize, u"Value"}, kept{circvideo, u"Position"},
+                 kept{colorbox, u"Text"}, kept{colortext, u"Text"}, kept{fontsize, u"Text"}, kept{keyy, u"Text"},
+                 kept{logo, u"Text"}, kept{logoactive, u"Checked"}, kept{logox, u"Value"}, kept{logoy, u"Value"},
+                 kept{opacity, u"Position"}, kept{prestvideo, u"Text"}, kept{serverurl, u"Text"},
+                 kept{sourceurl, u"Text"}, kept{textdraww, u"Text"}, kept{textpos, u"Value"},
+                 kept{videoformat, u"Text"}, kept{videoresolution, u"Text"}}) {
+    TkxPropertiesStoreComponent* item = kxPropertiesStore1->GetComponents()->Add();
+    item->SetComponent(k.Component);
+    item->GetProperties()->Add(k.Property);
+  }
 }
 
 String TForm1::BuildCommandLine() {
@@ -211,6 +332,24 @@ void TForm1::kxButton2Click(TObject*) {
                                           hidden, 100);
   // Nothing waits for the encoder: the consoles are found again by their titles.
   if (process) CloseHandle(process);
+}
+
+void TForm1::kxButton4Click(TObject*) {
+  TListItem* item = frm_main->lv1->GetItems()->Add();
+  item->SetCaption(streamname->GetText());
+  for (const String& field : {sourceurl->GetText(), serverurl->GetText(), keyy->GetText(), kxComboBox1->GetText(),
+                              String(StateAdded), String(u"C")})
+    item->GetSubItems()->Add(field);
+  frm_main->ListViewSaveToFile(frm_main->lv1, u"stream.ipt");
+  Close();
+}
+
+void TForm1::kxButton1Click(TObject*) {
+  if (dlgOpen1->Execute()) sourceurl->SetText(dlgOpen1->GetFileName());
+}
+
+void TForm1::kxButton3Click(TObject*) {
+  if (dlgOpen1->Execute()) logo->SetText(dlgOpen1->GetFileName());
 }
 
 void TForm1::circaudioPositionChanged(TObject*, float Value) { biterateaudio->SetText(IntToStr(Trunc(Value))); }

@@ -40,6 +40,13 @@ private:
   fs::path FPath;
 };
 
+// The folder the tests start in, where their fixtures lie; the first call must come before any
+// test changes the working folder.
+inline const fs::path& tests_folder() {
+  static const fs::path folder = fs::current_path();
+  return folder;
+}
+
 inline std::string read_file(const fs::path& APath) {
   std::ifstream in(APath, std::ios::binary);
   std::stringstream text;

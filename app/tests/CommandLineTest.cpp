@@ -120,6 +120,7 @@ TEST_F(CommandLineTest, BuildsTheEncoderLineFromTheSettings) {
       EXPECT_EQ(form->serverurl->GetText().back(), u'/') << c.what;
     }
     form->Free();
+    std::filesystem::remove("config.ini"); // each case from the form values
   }
 }
 

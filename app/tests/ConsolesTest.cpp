@@ -21,7 +21,7 @@ public:
       : FOut(AScratch / ("out-" + std::to_string(++s_count))) {
     fs::path ready = FOut.string() + ".ready";
     ::mkfifo(ready.c_str(), 0600);
-    String line = u"\"" + UTF8ToString(fs::absolute("stub-encoder.sh").string()) + u"\" \"" +
+    String line = u"\"" + UTF8ToString((tests_folder() / "stub-encoder.sh").string()) + u"\" \"" +
                   UTF8ToString(FOut.string()) + u"\" \"" + UTF8ToString(ready.string()) + u"\"" +
                   (AIgnoreClose ? u" ignore" : u"");
     FProcess = LaunchEncoder(line, ATitle, 300, true, 100);

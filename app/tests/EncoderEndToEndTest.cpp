@@ -68,6 +68,7 @@ TEST_F(EncoderEndToEndTest, EveryLineRunsOnTheInstalledEncoder) {
         form->logoactive->SetChecked(logo);
         String line = u"\"" + UTF8ToString(KX_ENCODER_ADAPTER) + u"\" " + form->BuildCommandLine();
         form->Free();
+        std::filesystem::remove("config.ini");
 
         STARTUPINFOW info{};
         info.cb = sizeof info;
