@@ -67,8 +67,8 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   if (!ConsoleWindowList) ConsoleWindowList = NewObject<TStringList>();
 
   Panel2 = MakeControl<TPanel>(this, u"Panel2");
+  Panel2->SetBounds(0, 0, 804, 41);
   Panel2->SetAlign(alTop);
-  Panel2->SetHeight(41);
   Panel2->SetCaption(String());
   Label1 = MakeControl<TLabel>(Panel2, u"Label1");
   Label1->SetAlign(alClient);
@@ -99,6 +99,7 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   Memo1->SetAlign(alClient);
   Memo1->SetScrollBars(ssVertical);
   Memo1->GetLines()->SetTextStr(u"Log====>");
+  Memo1->BringToFront();
 
   kxPageControl1 = MakeControl<TPanel>(this, u"kxPageControl1");
   kxPageControl1->SetAlign(alClient);
@@ -150,8 +151,8 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
     const char16_t* Caption;
     int Width;
   };
-  for (column c : {column{u"Stream name", 110}, column{u"Streaming source", 150}, column{u"Server", 130},
-                   column{u"Server key", 80}, column{u"streamtype", 90}, column{u"Stat", 55}, column{u"more", 40}}) {
+  for (column c : {column{u"Stream name", 110}, column{u"Streaming source", 150}, column{u"Server", 120},
+                   column{u"Server key", 80}, column{u"streamtype", 90}, column{u"Stat", 65}, column{u"more", 40}}) {
     TListColumn* added = lv1->GetColumns()->Add();
     added->SetCaption(c.Caption);
     added->SetWidth(c.Width);

@@ -52,7 +52,7 @@ void TForm1::MakeLabel(TWinControl* AParent, const String& ACaption, int ALeft, 
 
 TkxComboBox* TForm1::MakeCombo(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AWidth,
                                std::initializer_list<const char16_t*> AItems, const String& AText) {
-  auto* combo = MakeControl<TkxComboBox>(AParent, AName, ALeft, ATop, AWidth, 28);
+  auto* combo = MakeControl<TkxComboBox>(AParent, AName, ALeft, ATop, AWidth, 32);
   for (const char16_t* item : AItems) combo->GetProperties()->GetItems()->Add(item);
   combo->SetText(AText);
   return combo;

@@ -61,6 +61,11 @@ void TkxCustomTextEdit::PlaceInnerControl() {
   FInnerControl->SetBounds(3, (height - inner_height) / 2, std::max(0, GetWidth() - 6), inner_height);
 }
 
+void TkxCustomTextEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  PlaceInnerControl();
+}
+
 void TkxCustomTextEdit::Resize() {
   PlaceInnerControl();
   TCustomControl::Resize();

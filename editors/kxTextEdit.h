@@ -9,6 +9,7 @@ class TkxCustomTextEdit : public TCustomControl {
   KX_CLASS(TkxCustomTextEdit, TCustomControl)
   explicit TkxCustomTextEdit(TComponent* AOwner);
   void AfterConstruction() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // The native control the operator types into.
   TWinControl* GetInnerControl() const { return FInnerControl; }

@@ -1,4 +1,5 @@
 #include "app/tests/StreamWindowsTest.h"
+#include "platform/display/headless.h"
 #include "platform/rtl/DateTime.h"
 
 namespace {
@@ -244,6 +245,51 @@ TEST_F(StreamListWindowTest, TheStateColumnIsColouredByState) {
     EXPECT_EQ(canvas->GetFont()->GetColor(), c.colour) << StringToUTF8(c.state) << " " << c.sub_item;
     EXPECT_TRUE(default_draw);
   }
+}
+
+} // namespace
+
+namespace {
+
+using namespace kx::test;
+
+std::string output_png(const std::string& AName) {
+  const char* folder = std::getenv("KX_TEST_OUTPUT");
+  if (!folder) return {};
+  std::filesystem::create_directories(folder);
+  return (std::filesystem::path(folder) / AName).string();
+}
+
+// Pictures of both windows with streams in every state, saved to look at.
+TEST_F(StreamListWindowTest, BothWindowsAsTheOperatorSeesThem) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "news|udp://239.0.0.1:1234|rtmp://h/live/|k1|From live source (iptv, .ts ...etc)|ON|C\r\n"
+                           "sport|/srv/sport.ts|rtmp://h/live/|k2|From file|Offline|C\r\n"
+                           "movies|/srv/movies.ts|rtmp://h/live/|k3|From file|Stopped|C\r\n"
+                           "music|/srv/music.ts|rtmp://h/live/|k4|From file|offline|C\r\n");
+  StartProgram();
+  frm_main->lv1->SetItemIndex(0);
+  Pump();
+  frm_main->Repaint();
+  std::string main_png = output_png("vashtrel-main.png");
+  if (!main_png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(frm_main->GetHandle(), main_png));
+
+  WhenShown([] {
+    Pump();
+    Form1->Repaint();
+    std::string png = output_png("vashtrel-settings-streaming.png");
+    if (!png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(Form1->GetHandle(), png));
+    Form1->Close();
+  });
+  frm_main->kxButton4->Click();
+  WhenShown([] {
+    Pump();
+    Form1->Repaint();
+    std::string png = output_png("vashtrel-settings.png");
+    if (!png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(Form1->GetHandle(), png));
+    Form1->Close();
+  });
+  frm_main->kxButton5->Click();
 }
 
 } // namespace
