@@ -1,0 +1,108 @@
+// Both windows on a real X server (a private Xvfb), read back from the server as the desktop shows
+// them and compared with the reference pictures beside this test.
+
+#include <memory>
+
+#include "app/tests/AppFormTest.h"
+#include "platform/display/headless.h"
+#include "platform/display/x11.h"
+#include "platform/win/display.h"
+#include "testing/ReferenceImage.h"
+#include "testing/XWindowPicture.h"
+#include "testing/XvfbServer.h"
+
+namespace {
+
+using namespace kx::test;
+
+class ScreenshotTest : public AppFormTest {
+protected:
+  void SetUp() override {
+    AppFormTest::SetUp();
+    FServer = std::make_unique<kx::testing::XvfbServer>("1280x1024x24");
+    ASSERT_FALSE(FServer->Name().empty()) << "Xvfb did not start (scripts/setup installs it)";
+    ::setenv("DISPLAY", FServer->Name().c_str(), 1);
+    ::setenv("KX_DISPLAY", "x11", 1);
+    auto display = kx::display::CreateX11Display(FServer->Name());
+    ASSERT_TRUE(display);
+    kx::win::SetDisplay(std::move(display));
+  }
+  void TearDown() override {
+    Application->SetOnIdle(nullptr);
+    AppFormTest::TearDown();
+    kx::display::UseHeadlessDisplay();
+    ::setenv("KX_DISPLAY", "headless", 1);
+    FServer.reset();
+  }
+
+  // Every paint done and on the server, and what the server sent back handled.
+  static void Settle() {
+    for (int round = 0; round < 3; ++round) {
+      Pump();
+      kx::display::X11Sync();
+    }
+  }
+
+  // The window as the X server shows it.
+  std::unique_ptr<kx::gdi::Surface> Picture(TCustomForm* AForm) {
+    AForm->Repaint();
+    Settle();
+    return kx::testing::ReadXWindow(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()));
+  }
+
+  // Compared in the test's own folder, where the references are kept.
+  static void ExpectReference(const kx::gdi::Surface* APicture, const std::string& AName) {
+    ASSERT_TRUE(APicture) << AName << " was not on the server";
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(tests_folder());
+    kx::testing::ExpectMatchesReference(*APicture, AName);
+    std::filesystem::current_path(working);
+  }
+
+  // Runs AScript once the next modal window waits for the operator.
+  static void WhenShown(std::function<void()> AScript) {
+    Application->SetOnIdle([AScript](TObject*, bool&) {
+      std::function<void()> script = AScript;
+      Application->SetOnIdle(nullptr);
+      script();
+    });
+  }
+
+  std::unique_ptr<kx::testing::XvfbServer> FServer;
+};
+
+// The list with a stream in every state (the stopped one selected), then the settings window on
+// its streaming page as Add shows it and on its encoder page as the gear button shows it.
+TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "news|udp://239.0.0.1:1234|rtmp://127.0.0.1/live/|k1|From live source (iptv, .ts ...etc)|ON|C\r\n"
+                           "sport|/srv/sport.ts|rtmp://127.0.0.1/live/|k2|From file|Offline|C\r\n"
+                           "movies|/srv/movies.ts|rtmp://127.0.0.1/live/|k3|From file|Stopped|C\r\n"
+                           "music|/srv/music.ts|rtmp://127.0.0.1/live/|k4|From file|offline|C\r\n"
+                           "radio|/srv/radio.ts|rtmp://127.0.0.1/live/|k5|From file|Restart|C\r\n");
+  Application->CreateForm(frm_main);
+  Application->CreateForm(Form1);
+  frm_main->Show();
+  frm_main->lv1->SetItemIndex(2);
+  // Before any tick: the watch would find none of these streams' consoles.
+  ExpectReference(Picture(frm_main).get(), "vashtrel_main");
+
+  std::unique_ptr<kx::gdi::Surface> streaming, encoder;
+  // The knobs come to rest on the test clock.
+  WhenShown([&] {
+    SettleKnobs();
+    streaming = Picture(Form1);
+    Form1->Close();
+  });
+  frm_main->kxButton4->Click();
+  WhenShown([&] {
+    SettleKnobs();
+    encoder = Picture(Form1);
+    Form1->Close();
+  });
+  frm_main->kxButton5->Click();
+  ExpectReference(streaming.get(), "vashtrel_settings_streaming");
+  ExpectReference(encoder.get(), "vashtrel_settings_encoder");
+}
+
+} // namespace
