@@ -1,0 +1,354 @@
+// The program's own figures, in one run, on a private X server as on a desktop:
+//   start-up   the program started as the operator starts it, until its main window is painted
+//   memory     resident memory with both windows open
+//   idle       the CPU used in ten seconds of nothing, both windows open, the knobs' timers running
+//   watch      one tick of the five-second watch over 1,000 streams with 200 live consoles
+// The last three run the windows in this process, the start-up runs the program itself.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Main.h"
+#include "app/Unit1.h"
+#include "platform/display/headless.h"
+#include "platform/display/x11.h"
+#include "platform/rtl/IntText.h"
+#include "platform/win/clock.h"
+#include "platform/win/display.h"
+#include "platform/win/winuser.h"
+#include "testing/XvfbServer.h"
+
+// Xlib last, and two of its type names renamed while it is read: the framework has its own.
+#define Screen XlibScreen
+#define Time XlibTime
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Screen
+#undef Time
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using clock_type = std::chrono::steady_clock;
+
+constexpr const char* kMainCaption = "Vashtrel streaming box (ffmpeg GUI)";
+// The desktop's colour, found nowhere in the windows: what an unpainted window still shows.
+constexpr unsigned long kDesktopColour = 0x123456;
+
+// One X server for the whole run, with this process's windows on it.
+class desktop {
+public:
+  static desktop& Get() {
+    static desktop instance;
+    return instance;
+  }
+  ~desktop() {
+    if (FX) XCloseDisplay(FX);
+    kx::win::SetDisplay(nullptr);
+  }
+  bool Ready() const { return FX != nullptr; }
+  const std::string& Name() const { return FServer.Name(); }
+  ::Display* X() const { return FX; }
+
+private:
+  desktop() : FServer("1280x1024x24") {
+    if (FServer.Name().empty()) return;
+    ::setenv("DISPLAY", FServer.Name().c_str(), 1);
+    ::setenv("KX_DISPLAY", "x11", 1);
+    kx::win::UseRealClock();
+    auto display = kx::display::CreateX11Display(FServer.Name());
+    if (!display) return;
+    kx::win::SetDisplay(std::move(display));
+    FX = XOpenDisplay(FServer.Name().c_str());
+    if (!FX) return;
+    ::Window root = DefaultRootWindow(FX);
+    XSetWindowBackground(FX, root, kDesktopColour);
+    XClearWindow(FX, root);
+    XSync(FX, False);
+  }
+  kx::testing::XvfbServer FServer;
+  ::Display* FX = nullptr;
+};
+
+// A working folder of the bench's own, where the windows keep their files.
+class working_folder {
+public:
+  working_folder() : FBefore(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "kx-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) FPath = pattern;
+    if (!FPath.empty()) fs::current_path(FPath);
+  }
+  ~working_folder() {
+    fs::current_path(FBefore);
+    std::error_code ignored;
+    if (!FPath.empty()) fs::remove_all(FPath, ignored);
+  }
+  const fs::path& Path() const { return FPath; }
+
+private:
+  fs::path FBefore, FPath;
+};
+
+void write_stream_list(int ARows, const char* AState) {
+  std::ofstream out("stream.ipt", std::ios::binary);
+  out << "\xEF\xBB\xBF";
+  for (int i = 0; i < ARows; ++i)
+    out << "s" << i << "|/srv/s" << i << ".ts|rtmp://127.0.0.1/live/|k" << i << "|From file|" << AState
+        << "|C\r\n";
+}
+
+double resident_mb(pid_t APid) {
+  std::ifstream status("/proc/" + (APid ? std::to_string(APid) : std::string("self")) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// The CPU time a process has used so far (user and system).
+double process_cpu_seconds(pid_t APid) {
+  std::ifstream in("/proc/" + std::to_string(APid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th there.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i)
+    if (i >= 12) ticks += std::stod(field);
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void pump() {
+  MSG msg;
+  while (Application->ProcessMessage(msg)) {
+  }
+}
+
+// Every paint done and on the server.
+void settle() {
+  for (int round = 0; round < 3; ++round) {
+    pump();
+    kx::display::X11Sync();
+  }
+}
+
+void open_windows() {
+  Application->CreateForm(frm_main);
+  Application->CreateForm(Form1);
+  frm_main->Show();
+  settle();
+}
+
+// As the program ends: the settings window first.
+void close_windows() {
+  Form1->Free();
+  Form1 = nullptr;
+  frm_main->Free();
+  frm_main = nullptr;
+  settle();
+}
+
+// --- start-up ---------------------------------------------------------------------------------
+
+fs::path program_path() {
+  // bench/bench_ProgramBench and bin/vashtrel lie side by side in the build folder.
+  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "vashtrel";
+}
+
+// The program's main window, once it is mapped.
+::Window find_main_window(::Display* AX) {
+  ::Window root_return, parent_return, *children = nullptr, found = 0;
+  unsigned count = 0;
+  if (!XQueryTree(AX, DefaultRootWindow(AX), &root_return, &parent_return, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(AX, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    // The title is a UTF-8 string, which XFetchName does not read.
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* name = nullptr;
+    if (XGetWindowProperty(AX, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items,
+                           &after, &name) == Success &&
+        name) {
+      if (std::string(reinterpret_cast<char*>(name), items) == kMainCaption) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Painted when a line across the window's client area no longer shows the desktop beneath. Only
+// the part on the screen is read: reading beyond it is an X error.
+bool painted(::Display* AX, ::Window AWindow) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(AX, AWindow, &attributes)) return false;
+  int left = 0, top = 0;
+  ::Window child;
+  XTranslateCoordinates(AX, AWindow, DefaultRootWindow(AX), 0, 0, &left, &top, &child);
+  const int y = attributes.height / 3;
+  const int first = std::max(0, -left);
+  const int last = std::min(attributes.width, DisplayWidth(AX, DefaultScreen(AX)) - left);
+  if (top + y < 0 || top + y >= DisplayHeight(AX, DefaultScreen(AX)) || last - first < 20) return false;
+  XImage* line = XGetImage(AX, AWindow, first, y, static_cast<unsigned>(last - first), 1, AllPlanes, ZPixmap);
+  if (!line) return false;
+  int desktop_pixels = 0;
+  for (int x = 0; x < last - first; ++x)
+    if ((XGetPixel(line, x, 0) & 0xFFFFFF) == kDesktopColour) ++desktop_pixels;
+  XDestroyImage(line);
+  return desktop_pixels < (last - first) / 20;
+}
+
+// The number of top-level X windows; asks nothing of the windows themselves, so that windows
+// going away meanwhile cause no X error.
+unsigned top_level_count(::Display* AX) {
+  ::Window root_return, parent_return, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(AX, DefaultRootWindow(AX), &root_return, &parent_return, &children, &count);
+  if (children) XFree(children);
+  return count;
+}
+
+void BM_StartUpToFirstPaintedMainWindow(benchmark::State& state) {
+  desktop& d = desktop::Get();
+  if (!d.Ready()) return state.SkipWithError("no X server (Xvfb)");
+  const fs::path program = program_path();
+  if (!fs::exists(program)) return state.SkipWithError("the program is not built");
+  working_folder folder;
+  // A list to read, so no box about a missing one stands before the window.
+  write_stream_list(3, "Stopped");
+  double program_mb = 0, program_cpu = 0;
+  const unsigned windows_before = top_level_count(d.X());
+  for (auto _ : state) {
+    const std::string path = program.string();
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    const auto start = clock_type::now();
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+      return state.SkipWithError("the program did not start");
+    ::Window window = 0;
+    bool shown = false;
+    while (clock_type::now() - start < std::chrono::seconds(20)) {
+      if (!window) window = find_main_window(d.X());
+      if (window && painted(d.X(), window)) {
+        shown = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const auto elapsed = std::chrono::duration<double>(clock_type::now() - start).count();
+    program_mb = resident_mb(pid);
+    program_cpu += process_cpu_seconds(pid);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    // The server drops the program's windows once it sees the connection close.
+    while (top_level_count(d.X()) > windows_before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!shown) return state.SkipWithError("the main window was not painted within 20 s");
+    state.SetIterationTime(elapsed);
+  }
+  state.counters["program_rss_MB"] = program_mb;
+  state.counters["program_cpu_ms"] = program_cpu * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartUpToFirstPaintedMainWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- memory and idle ------------------------------------------------------------------------------
+
+void BM_BothWindowsOpenThenIdleTenSeconds(benchmark::State& state) {
+  if (!desktop::Get().Ready()) return state.SkipWithError("no X server (Xvfb)");
+  working_folder folder;
+  write_stream_list(5, "Stopped");
+  open_windows();
+  // The settings window beside the list, as the gear button shows it (there modally).
+  Form1->Show();
+  settle();
+  const double resident = resident_mb(0);
+
+  static bool idle_over;
+  for (auto _ : state) {
+    idle_over = false;
+    const double before = cpu_seconds();
+    const auto start = clock_type::now();
+    UINT_PTR timer = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) { idle_over = true; });
+    long wakeups = 0;
+    for (; !idle_over; ++wakeups) Application->HandleMessage();
+    KillTimer(nullptr, timer);
+    const double wall = std::chrono::duration<double>(clock_type::now() - start).count();
+    state.counters["idle_cpu_percent"] = (cpu_seconds() - before) / wall * 100;
+    // Each message handled, or each wait for one: what the idle time is spent on.
+    state.counters["loop_turns_per_s"] = static_cast<double>(wakeups) / wall;
+  }
+  state.counters["both_windows_rss_MB"] = resident;
+  Form1->Hide();
+  close_windows();
+}
+BENCHMARK(BM_BothWindowsOpenThenIdleTenSeconds)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- the watch ------------------------------------------------------------------------------------
+
+void BM_WatchTick1000Rows200Consoles(benchmark::State& state) {
+  if (!desktop::Get().Ready()) return state.SkipWithError("no X server (Xvfb)");
+  working_folder folder;
+  write_stream_list(1000, "ON");
+  open_windows();
+  // Real consoles, hidden, as the program launches them; each runs a sleeper in place of an encoder.
+  std::vector<String> titles;
+  for (int i = 0; i < 1000; i += 5) {
+    titles.push_back(u"vashtrel-s" + IntToStr(i));
+    HANDLE process = LaunchEncoder(u"sleep 600", titles.back(), 300, true, 100);
+    if (process) CloseHandle(process);
+  }
+  CollectConsoleWindows();
+  const int consoles = ConsoleWindowList->GetCount();
+
+  // The first tick marks the 800 streams without a console "Offline"; later ticks change nothing.
+  auto first_start = clock_type::now();
+  frm_main->tmr1Timer(frm_main->tmr1);
+  settle();
+  const double first_ms = std::chrono::duration<double, std::milli>(clock_type::now() - first_start).count();
+  for (auto _ : state) {
+    frm_main->tmr1Timer(frm_main->tmr1);
+    pump();
+  }
+  state.counters["consoles"] = consoles;
+  state.counters["first_tick_ms"] = first_ms;
+  int on = 0;
+  for (int i = 0; i < frm_main->lv1->GetItems()->GetCount(); ++i)
+    if (StreamState(frm_main->lv1->GetItems()->GetItem(i)) == StateOn) ++on;
+  state.counters["rows_on"] = on;
+
+  CollectConsoleWindows();
+  for (int i = 0; i < ConsoleWindowList->GetCount(); ++i)
+    if (std::find(titles.begin(), titles.end(), EntryTitle(ConsoleWindowList->Get(i))) != titles.end())
+      CloseConsoleWindow(EntryHandle(ConsoleWindowList->Get(i)));
+  close_windows();
+}
+BENCHMARK(BM_WatchTick1000Rows200Consoles)->Unit(benchmark::kMillisecond);
+
+} // namespace
