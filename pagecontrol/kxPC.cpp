@@ -360,10 +360,15 @@ TkxCustomTabControl::TkxCustomTabControl(TComponent* AOwner,
   FProperties->SetOnChange(TNotifyEvent(this, &TkxCustomTabControl::PropertiesChange));
   FProperties->SetOnChanging(TkxTabChangingEvent(this, &TkxCustomTabControl::PropertiesChanging));
   FProperties->SetOnStyleChanged(TNotifyEvent(this, &TkxCustomTabControl::PropertiesStyleChanged));
+  FLookAndFeel = NewObject<TkxLookAndFeel>(this);
+  FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TkxCustomTabControl::LookAndFeelChanged));
   SetTabStop(true);
 }
 
-TkxCustomTabControl::~TkxCustomTabControl() { FreeAndNil(FProperties); }
+TkxCustomTabControl::~TkxCustomTabControl() {
+  FreeAndNil(FLookAndFeel);
+  FreeAndNil(FProperties);
+}
 
 void TkxCustomTabControl::CreateParams(TCreateParams& AParams) {
   TCustomControl::CreateParams(AParams);
@@ -402,6 +407,8 @@ void TkxCustomTabControl::PropertiesChanging(TObject*, bool& AAllowChange) {
 }
 
 void TkxCustomTabControl::PropertiesStyleChanged(TObject*) { RequestLayout(); }
+
+void TkxCustomTabControl::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { RequestLayout(); }
 
 void TkxCustomTabControl::RequestLayout() {
   TComponentState state = GetComponentState();

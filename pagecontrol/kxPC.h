@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "controls/kxLookAndFeels.h"
 #include "foundation/qxCoreClasses.h"
 #include "platform/framework/Controls.h"
 
@@ -207,6 +208,10 @@ class TkxCustomTabControl : public TCustomControl {
   bool GetFocusable() const { return FFocusable; }
   void SetFocusable(bool AValue);
   bool CanFocus() override;
+  // Its own values, the rest from the root look-and-feel; the classic look does not change with
+  // them yet.
+  TkxLookAndFeel* GetLookAndFeel() const { return FLookAndFeel; }
+  void SetLookAndFeel(TkxLookAndFeel* AValue) { FLookAndFeel->Assign(AValue); }
   int GetTabIndex() const { return FProperties->GetTabIndex(); }
   void SetTabIndex(int AValue) { FProperties->SetTabIndex(AValue); }
   TkxTabs* GetTabs() const { return FProperties->GetTabs(); }
@@ -260,11 +265,13 @@ private:
   void PropertiesChange(TObject* ASender);
   void PropertiesChanging(TObject* ASender, bool& AAllowChange);
   void PropertiesStyleChanged(TObject* ASender);
+  void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
   int TabRowHeight();
   void CalculateTabRects(std::vector<TRect>& ARects);
   void PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab* ATab, bool ASelected);
 
   TkxCustomTabControlProperties* FProperties = nullptr;
+  TkxLookAndFeel* FLookAndFeel = nullptr;
   bool FFocusable = true;
   TNotifyEvent FOnChange;
   TkxTabChangingEvent FOnChanging;

@@ -13,6 +13,7 @@ KX_CLASS_INFO(TkxPageControl) {
   C.Property(u"Align", &TkxPageControl::GetAlign, &TkxPageControl::SetAlign).Default(alNone);
   C.Property(u"Font", &TkxPageControl::GetFont, &TkxPageControl::SetFont);
   C.Property(u"Focusable", &TkxPageControl::GetFocusable, &TkxPageControl::SetFocusable).Default(true);
+  C.Property(u"LookAndFeel", &TkxPageControl::GetLookAndFeel, &TkxPageControl::SetLookAndFeel);
   C.Property(u"HideTabs", &TkxPageControl::GetHideTabs, &TkxPageControl::SetHideTabs).Stored(false);
   C.Property(u"Properties", &TkxPageControl::GetProperties, &TkxPageControl::SetProperties);
   C.Property(u"Style", &TkxPageControl::GetStyle, &TkxPageControl::SetStyle).Stored(false);

@@ -228,6 +228,20 @@ TEST_F(PageControlTest, SheetsJoinLeaveAndMoveBetweenControls) {
   EXPECT_EQ(control->GetPageCount(), 1);
 }
 
+TEST_F(PageControlTest, ItsLookAndFeelTakesWhatItDoesNotSetFromTheRoot) {
+  TqxUnitsScope units({&kxLookAndFeelsUnit});
+  TForm* form = NewForm();
+  TkxPageControl* control = NewPageControl(form, {u"Video/audio settings", u"Logo / watermark"});
+  TkxLookAndFeel* look = control->GetLookAndFeel();
+  look->SetKind(lfStandard);
+  look->SetNativeStyle(false);
+  GetRootLookAndFeel()->SetKind(lfOffice11);
+  GetRootLookAndFeel()->SetSkinName(u"MirkalonStyle");
+  EXPECT_EQ(look->GetKind(), lfStandard);
+  EXPECT_EQ(look->GetSkinName(), u"MirkalonStyle");
+  form->Free();
+}
+
 TEST_F(PageControlTest, ThePictureShowsRaisedTabsJoinedToThePage) {
   TForm* form = NewForm(240, 120);
   TkxPageControl* control = NewPageControl(form, {u"Streaming", u"Settings"});
