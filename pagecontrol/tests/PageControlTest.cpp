@@ -228,6 +228,41 @@ TEST_F(PageControlTest, SheetsJoinLeaveAndMoveBetweenControls) {
   EXPECT_EQ(control->GetPageCount(), 1);
 }
 
+TEST_F(PageControlTest, AHiddenFormTurnsPagesAwayFromItsActiveControl) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewPageControl(form, {u"Streaming", u"Settings"});
+  auto* editor = Add<TTestPanel>(control->GetPage(0), 10, 10, 50, 20);
+  editor->SetTabStop(true);
+  form->Show();
+  Pump();
+  editor->SetFocus();
+  Pump();
+  form->Hide();
+  Pump();
+  ASSERT_EQ(form->GetActiveControl(), editor);
+  // As the settings button does before showing the window again.
+  control->SetActivePageIndex(1);
+  control->GetPage(0)->SetTabVisible(false);
+  EXPECT_EQ(control->GetActivePageIndex(), 1);
+  EXPECT_NE(form->GetActiveControl(), editor);
+  form->Show();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(control->GetPage(1)->GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(editor->GetHandle()));
+}
+
+TEST_F(PageControlTest, RemovingTheActivePageLeavesItHiddenEvenWhenItsSuccessorIsRefused) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewPageControl(form, {u"A", u"B"});
+  TkxTabSheet* a = control->GetPage(0);
+  control->SetOnPageChanging([](TObject*, TkxTabSheet*, bool& AAllow) { AAllow = false; });
+  a->SetPageControl(nullptr);
+  EXPECT_EQ(control->GetActivePage(), nullptr);
+  EXPECT_EQ(control->GetTabIndex(), -1);
+  EXPECT_FALSE(a->GetVisible());
+  a->Free();
+}
+
 TEST_F(PageControlTest, ItsLookAndFeelTakesWhatItDoesNotSetFromTheRoot) {
   TqxUnitsScope units({&kxLookAndFeelsUnit});
   TForm* form = NewForm();
