@@ -48,8 +48,7 @@ int RootControllerCount() { return root_controller_count; }
 
 void detail::set_skins_reset_procedure(void (*AProcedure)()) { skins_reset_procedure = AProcedure; }
 
-// --- the look-and-feel
-// --------------------------------------------------------------------------------------
+// --- the look-and-feel -------------------------------------------------------------------------------------
 
 TkxLookAndFeel::TkxLookAndFeel(TPersistent* AOwner) : TkxInterfacedPersistent(AOwner) {
   FCurrentState = FData;
@@ -257,8 +256,7 @@ void TkxLookAndFeel::ReportStateChanges() {
   ReportChange(changed);
 }
 
-// --- the controller
-// -----------------------------------------------------------------------------------------
+// --- the controller ----------------------------------------------------------------------------------------
 
 TkxLookAndFeelController::TkxLookAndFeelController(TComponent* AOwner) : TComponent(AOwner) {
   if (root_look_and_feel) {
@@ -315,8 +313,7 @@ void TkxLookAndFeelController::RootChanged(TkxLookAndFeel*, TkxLookAndFeelValues
 
 void TkxLookAndFeelController::RootDestroying(TkxLookAndFeel*) { FListening = false; }
 
-// --- the unit
-// -----------------------------------------------------------------------------------------------
+// --- the unit ----------------------------------------------------------------------------------------------
 
 void detail::start_look_and_feels() {
   kxSkinsEnabled = true;

@@ -66,8 +66,7 @@ private:
 
 } // namespace
 
-// --- properties
-// ---------------------------------------------------------------------------------------------
+// --- properties --------------------------------------------------------------------------------------------
 
 // The pages belong to their owners: they are only let go.
 TkxPageControlProperties::~TkxPageControlProperties() {
@@ -255,6 +254,16 @@ void TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
 void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
   int index = IndexOfPage(ASheet);
   if (index < 0) return;
+  // A control going away frees its pages: nothing is shown, asked or told any more.
+  if (IsDestroying()) {
+    FPages.erase(FPages.begin() + index);
+    GetTabs()->Delete(index);
+    if (ASheet == FActivePage) FActivePage = nullptr;
+    ASheet->FTab = nullptr;
+    ASheet->FPageControl = nullptr;
+    ASheet->SetParentDirect(nullptr);
+    return;
+  }
   TkxTabSheet* next = FActivePage;
   if (ASheet == FActivePage) {
     bool check = true;
@@ -315,8 +324,7 @@ void TkxPageControlProperties::UpdateTabOrders() {
   for (int i = 0; i < GetPageCount(); ++i) FPages[static_cast<std::size_t>(i)]->SetTabOrder(i);
 }
 
-// --- the page control
-// ---------------------------------------------------------------------------------------
+// --- the page control --------------------------------------------------------------------------------------
 
 TkxPageControl::TkxPageControl(TComponent* AOwner)
     : TkxCustomTabControl(AOwner, TkxPageControlProperties::StaticClass()) {
@@ -374,8 +382,7 @@ void TkxPageControl::PropertiesPageChanging(TObject*, TkxTabSheet* ANewPage, boo
   --FChangeEventLockCount;
 }
 
-// --- tab sheets
-// ---------------------------------------------------------------------------------------------
+// --- tab sheets --------------------------------------------------------------------------------------------
 
 TkxTabSheet::TkxTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle += TControlStyle{csAcceptsControls, csNoDesignVisible};
