@@ -253,11 +253,12 @@ namespace {
 
 using namespace kx::test;
 
-std::string output_png(const std::string& AName) {
+// Saved under KX_TEST_OUTPUT, when the run names one.
+void save_png(TWinControl* AWindow, const std::string& AName) {
   const char* folder = std::getenv("KX_TEST_OUTPUT");
-  if (!folder) return {};
+  if (!folder) return;
   std::filesystem::create_directories(folder);
-  return (std::filesystem::path(folder) / AName).string();
+  EXPECT_TRUE(kx::display::SaveWindowPNG(AWindow->GetHandle(), (std::filesystem::path(folder) / AName).string()));
 }
 
 // Pictures of both windows with streams in every state, saved to look at.
@@ -271,22 +272,19 @@ TEST_F(StreamListWindowTest, BothWindowsAsTheOperatorSeesThem) {
   frm_main->lv1->SetItemIndex(0);
   Pump();
   frm_main->Repaint();
-  std::string main_png = output_png("vashtrel-main.png");
-  if (!main_png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(frm_main->GetHandle(), main_png));
+  save_png(frm_main, "vashtrel-main.png");
 
   WhenShown([] {
     Pump();
     Form1->Repaint();
-    std::string png = output_png("vashtrel-settings-streaming.png");
-    if (!png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(Form1->GetHandle(), png));
+    save_png(Form1, "vashtrel-settings-streaming.png");
     Form1->Close();
   });
   frm_main->kxButton4->Click();
   WhenShown([] {
     Pump();
     Form1->Repaint();
-    std::string png = output_png("vashtrel-settings.png");
-    if (!png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(Form1->GetHandle(), png));
+    save_png(Form1, "vashtrel-settings.png");
     Form1->Close();
   });
   frm_main->kxButton5->Click();
