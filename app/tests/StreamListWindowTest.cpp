@@ -225,6 +225,36 @@ TEST_F(StreamListWindowTest, StopFindsAConsoleStartedSinceTheLastTick) {
   EXPECT_EQ(Row(0)[5], u"Stopped");
 }
 
+// "Add stream" shows the "Streaming" page, the settings button the "Settings" page, each with the
+// other tab hidden; neither shows a tab again.
+TEST_F(StreamListWindowTest, AddAndSettingsShowTheirPageWithTheOtherTabHidden) {
+  StartProgram();
+  struct Seen {
+    int page = -2;
+    bool streaming_tab = true, settings_tab = true;
+  };
+  auto look = [](Seen& ASeen) {
+    return [&ASeen] {
+      ASeen = {Form1->kxPageControl1->GetActivePageIndex(), Form1->kxTabSheet1->GetTabVisible(),
+               Form1->kxTabSheet2->GetTabVisible()};
+      Form1->Close();
+    };
+  };
+  Seen add, settings;
+  WhenShown(look(add));
+  Click(frm_main->kxButton4);
+  Pump();
+  EXPECT_EQ(add.page, 0);
+  EXPECT_TRUE(add.streaming_tab);
+  EXPECT_FALSE(add.settings_tab);
+  WhenShown(look(settings));
+  Click(frm_main->kxButton5);
+  Pump();
+  EXPECT_EQ(settings.page, 1);
+  EXPECT_FALSE(settings.streaming_tab);
+  EXPECT_FALSE(settings.settings_tab);
+}
+
 TEST_F(StreamListWindowTest, TheStateColumnIsColouredByState) {
   StartProgram();
   TListItem* item = frm_main->lv1->GetItems()->Add();
