@@ -1,0 +1,209 @@
+#include "app/tests/StreamWindowsTest.h"
+#include "platform/framework/TypInfo.h"
+
+namespace {
+
+using namespace kx::test;
+
+class SettingsWindowTest : public StreamWindowsTest {
+protected:
+  // Exit as the program ends: the settings window goes first, then the list window.
+  static void EndProgram() {
+    Form1->Free();
+    Form1 = nullptr;
+    frm_main->Free();
+    frm_main = nullptr;
+  }
+  static std::vector<String> Items(TkxComboBox* ACombo) {
+    std::vector<String> items;
+    TStrings* list = ACombo->GetProperties()->GetItems();
+    for (int i = 0; i < list->GetCount(); ++i) items.push_back(list->Get(i));
+    return items;
+  }
+};
+
+TEST_F(SettingsWindowTest, StartsWithTheFormValues) {
+  StartProgram();
+  EXPECT_EQ(Form1->GetCaption(), u"Vashtrel streaming box Beta");
+  EXPECT_EQ(Form1->GetClientWidth(), 759);
+  EXPECT_EQ(Form1->GetClientHeight(), 546);
+  EXPECT_EQ(frm_main->GetCaption(), u"Vashtrel streaming box (ffmpeg GUI)");
+  EXPECT_TRUE(frm_main->hideconsole->GetChecked());
+  EXPECT_FALSE(frm_main->autostart->GetChecked());
+  EXPECT_EQ(frm_main->tmr1->GetInterval(), 5000u);
+  EXPECT_TRUE(frm_main->tmr1->GetEnabled());
+
+  struct Combo {
+    TkxComboBox* combo;
+    const char16_t* text;
+    std::vector<String> items;
+  };
+  const Combo combos[] = {
+      {Form1->kxComboBox1, u"", {u"From live source (iptv, .ts ...etc)", u"From file"}},
+      {Form1->audioencode, u"libmp3lame", {u"libmp3lame", u"AC3"}},
+      {Form1->audiofreq, u"44100", {u"22050", u"44100", u"48000"}},
+      {Form1->biterateaudio, u"112", {u"32", u"40", u"48", u"56", u"64", u"72", u"80", u"96", u"112", u"128", u"144",
+                                      u"160", u"192", u"224", u"256", u"288", u"320"}},
+      {Form1->bitratevideo, u"512", {u"64", u"72", u"80", u"96", u"112", u"128", u"144", u"160", u"192", u"224",
+                                     u"256", u"288", u"320", u"1200", u"2500"}},
+      {Form1->videoformat, u"flv", {u"flv"}},
+      {Form1->videoresolution, u"520x326", {u"1440x900", u"1152x720", u"1080x674", u"960x600", u"864x540",
+                                            u"820x514", u"720x450", u"640x400", u"576x360", u"520x326", u"480x300"}},
+      {Form1->prestvideo, u"veryfast", {u"ultrafast", u"veryfast", u"medium"}},
+      {Form1->kxComboBox2, u"Right", {u"Left", u"Right"}},
+      {Form1->colortext, u"white", {u"white", u"black", u"red", u"green", u"blue"}},
+      {Form1->fontsize, u"38", {u"18", u"22", u"26", u"30", u"34", u"38", u"42", u"48", u"56", u"60", u"66", u"70",
+                                u"76", u"80"}},
+      {Form1->colorbox, u"black", {u"white", u"black", u"red", u"green", u"blue"}},
+  };
+  for (const Combo& c : combos) {
+    EXPECT_EQ(c.combo->GetText(), c.text) << StringToUTF8(c.combo->GetName());
+    EXPECT_EQ(Items(c.combo), c.items) << StringToUTF8(c.combo->GetName());
+  }
+  EXPECT_EQ(Form1->kxComboBox1->GetProperties()->GetDropDownListStyle(), lsFixedList);
+  for (auto [spin, value] : {std::pair{Form1->buffersize, 6000}, {Form1->logox, 0}, {Form1->logoy, 0},
+                             {Form1->textpos, -5}, {Form1->boxsize, 80}, {Form1->boxposition, 80}})
+    EXPECT_EQ(spin->GetValue().AsInt64(), value) << StringToUTF8(spin->GetName());
+  for (auto [knob, position] : {std::pair{Form1->circaudio, 112.0f}, {Form1->volume, 150.0f},
+                                {Form1->circvideo, 512.0f}, {Form1->opacity, 50.0f}})
+    EXPECT_EQ(knob->GetPosition(), position) << StringToUTF8(knob->GetName());
+  for (auto [edit, text] : {std::pair{Form1->streamname, u""}, {Form1->serverurl, u""}, {Form1->keyy, u""},
+                            {Form1->sourceurl, u""}, {Form1->logo, u"logo"}, {Form1->textdraww, u"textdraww"}})
+    EXPECT_EQ(edit->GetText(), text) << StringToUTF8(edit->GetName());
+  EXPECT_FALSE(Form1->logoactive->GetChecked());
+  EXPECT_FALSE(Form1->activetext->GetChecked());
+  EXPECT_FALSE(Form1->kxButton2->GetVisible());
+  EXPECT_EQ(Form1->kxPropertiesStore1->GetComponents()->GetCount(), 25);
+  EXPECT_TRUE(detail::message_box_log().size() == 1u) << "only the missing stream list is told";
+}
+
+// The 25 values go to "config.ini" when the program ends and come back at the next start; the
+// stream name, source type, logo side, audio knob and volume start at their form values.
+TEST_F(SettingsWindowTest, SettingsAreKeptBetweenRuns) {
+  StartProgram();
+  Form1->activetext->SetChecked(true);
+  Form1->audioencode->SetText(u"AC3");
+  Form1->audiofreq->SetText(u"48000");
+  Form1->boxposition->SetValue(40);
+  Form1->buffersize->SetValue(3000);
+  Form1->circvideo->SetPosition(1200);
+  Form1->keyy->SetText(u"key1");
+  Form1->logo->SetText(u"/srv/logo.png");
+  Form1->opacity->SetPosition(70);
+  Form1->serverurl->SetText(u"rtmp://h/live/");
+  Form1->sourceurl->SetText(u"in.ts");
+  Form1->textdraww->SetText(u"it's live");
+  Form1->textpos->SetValue(12);
+  Form1->videoresolution->SetText(u"640x400");
+  Form1->streamname->SetText(u"cam1");
+  Form1->kxComboBox1->SetItemIndex(1);
+  Form1->kxComboBox2->SetText(u"Left");
+  Form1->volume->SetPosition(50);
+  SettleKnobs();
+  EndProgram();
+  EXPECT_FALSE(std::filesystem::exists("collist.ini")) << "a store of no values writes nothing";
+  std::string config = read_file("config.ini");
+  EXPECT_NE(config.find("[keyy: TkxPropertiesStoreComponent]\r\n=\r\nText=\"key1\"\r\n"), std::string::npos)
+      << config;
+
+  StartProgram();
+  SettleKnobs();
+  EXPECT_TRUE(Form1->activetext->GetChecked());
+  EXPECT_EQ(Form1->audioencode->GetText(), u"AC3");
+  EXPECT_EQ(Form1->audiofreq->GetText(), u"48000");
+  EXPECT_EQ(Form1->boxposition->GetValue().AsInt64(), 40);
+  EXPECT_EQ(Form1->buffersize->GetValue().AsInt64(), 3000);
+  EXPECT_EQ(Form1->circvideo->GetPosition(), 1200);
+  EXPECT_EQ(Form1->bitratevideo->GetText(), u"1200");
+  EXPECT_EQ(Form1->keyy->GetText(), u"key1");
+  EXPECT_EQ(Form1->logo->GetText(), u"/srv/logo.png");
+  EXPECT_EQ(Form1->opacity->GetPosition(), 70);
+  EXPECT_EQ(Form1->serverurl->GetText(), u"rtmp://h/live/");
+  EXPECT_EQ(Form1->sourceurl->GetText(), u"in.ts");
+  EXPECT_EQ(Form1->textdraww->GetText(), u"it's live");
+  EXPECT_EQ(Form1->textpos->GetValue().AsInt64(), 12);
+  EXPECT_EQ(Form1->videoresolution->GetText(), u"640x400");
+  EXPECT_EQ(Form1->streamname->GetText(), u"");
+  EXPECT_EQ(Form1->kxComboBox1->GetItemIndex(), -1);
+  EXPECT_EQ(Form1->kxComboBox2->GetText(), u"Right");
+  EXPECT_EQ(Form1->volume->GetPosition(), 150);
+}
+
+// A value that cannot be read is told, and the form values stand.
+TEST_F(SettingsWindowTest, ADamagedConfigIsToldAndTheFormValuesStand) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char16_t* error;
+  };
+  const Case cases[] = {
+      {"a number that is none", "\xEF\xBB\xBF[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=abc\r\n",
+       u"Could not convert variant of type (UnicodeString) into type (Int64)"},
+      {"a knob position that is none", "[circvideo: TkxPropertiesStoreComponent]\r\n=\r\nPosition=zz\r\n",
+       u"Could not convert variant of type (UnicodeString) into type (Double)"},
+      {"a check that is neither", "[activetext: TkxPropertiesStoreComponent]\r\n=\r\nChecked=maybe\r\n",
+       u"Invalid property element: maybe."},
+      {"binary garbage", std::string("\x00\x01\x02garbage\xFF\xFE[", 13), nullptr},
+  };
+  for (const Case& c : cases) {
+    write_file("stream.ipt", "\xEF\xBB\xBF");
+    write_file("config.ini", c.file);
+    detail::message_box_log().clear();
+    StartProgram();
+    std::vector<String> boxes;
+    for (const auto& box : detail::message_box_log()) boxes.push_back(box.Text);
+    EXPECT_EQ(boxes, c.error ? std::vector<String>{c.error} : std::vector<String>{}) << c.what;
+    EXPECT_EQ(Form1->boxsize->GetValue().AsInt64(), 80) << c.what;
+    EXPECT_EQ(Form1->circvideo->GetPosition(), 512) << c.what;
+    EXPECT_FALSE(Form1->activetext->GetChecked()) << c.what;
+    EndProgram();
+  }
+}
+
+// "collist.ini" that cannot be read: its error is told, and the list window is set up all the same.
+TEST_F(SettingsWindowTest, AnUnreadableColumnStoreStillLoadsTheListAndWatches) {
+  std::filesystem::create_directory("collist.ini");
+  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|in.ts|rtmp://h/live/|k|From file|ON|C\r\n");
+  Consoles.Open(u"vashtrel-cam1");
+  StartProgram();
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_NE(detail::message_box_log()[0].Text.find(u"collist.ini"), String::npos);
+  ASSERT_EQ(frm_main->lv1->GetItems()->GetCount(), 1);
+  ASSERT_NE(ConsoleWindowList, nullptr);
+  Consoles.Kill(Consoles.Find(u"vashtrel-cam1"));
+  Tick();
+  EXPECT_EQ(Row(0)[5], u"Offline");
+}
+
+TEST_F(SettingsWindowTest, SaveAddsARowEvenForADuplicateAndStaysOpenWhenTheListCannotBeWritten) {
+  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|a|b|c|From file|ON|C\r\n");
+  StartProgram();
+  WhenShown([] {
+    Form1->streamname->SetText(u"cam1");
+    Form1->kxButton4->Click();
+  });
+  frm_main->kxButton4->Click();
+  ASSERT_EQ(frm_main->lv1->GetItems()->GetCount(), 2);
+  EXPECT_EQ(Row(1), (std::vector<String>{u"cam1", u"", u"", u"", u"", u"offline", u"C"}));
+
+  std::filesystem::remove("stream.ipt");
+  std::filesystem::create_directory("stream.ipt");
+  bool still_open = false;
+  WhenShown([&] {
+    // As a click's message would: the error goes to the application's box.
+    try {
+      Form1->kxButton4->Click();
+    } catch (...) {
+      Application->HandleException(Form1);
+    }
+    still_open = Form1->GetVisible();
+    Form1->Close();
+  });
+  frm_main->kxButton4->Click();
+  EXPECT_TRUE(still_open);
+  EXPECT_EQ(frm_main->lv1->GetItems()->GetCount(), 3) << "the row is in the list already";
+  ASSERT_FALSE(detail::message_box_log().empty());
+  EXPECT_NE(detail::message_box_log().back().Text.find(u"stream.ipt"), String::npos);
+}
+
+} // namespace

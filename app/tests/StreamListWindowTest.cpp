@@ -1,0 +1,323 @@
+#include "app/tests/StreamWindowsTest.h"
+#include "platform/display/headless.h"
+#include "platform/rtl/DateTime.h"
+
+namespace {
+
+using namespace kx::test;
+
+const String kLive = u"From live source (iptv, .ts ...etc)";
+
+// A log line: the date and time, then the event's text and the stream's name.
+void expect_log_line(const String& ALine, const String& AEvent) {
+  std::size_t at = ALine.find(AEvent);
+  ASSERT_NE(at, String::npos) << StringToUTF8(ALine);
+  EXPECT_EQ(at + AEvent.size(), ALine.size()) << StringToUTF8(ALine);
+  TDateTime stamp;
+  EXPECT_TRUE(TryStrToDateTime(ALine.substr(0, at), stamp)) << StringToUTF8(ALine);
+}
+
+class StreamListWindowTest : public StreamWindowsTest {};
+
+// The operator's day: add a stream in the settings window, start it, let the watch see it, stop,
+// restart and delete it; every write of the list is the file's whole content.
+TEST_F(StreamListWindowTest, AddStartWatchStopRestartDelete) {
+  StartProgram();
+  EXPECT_EQ(frm_main->Memo1->GetLines()->Get(0), u"Log====>");
+  EXPECT_EQ(frm_main->lv1->GetItems()->GetCount(), 0);
+
+  WhenShown([] {
+    TypeInto(Form1->streamname, u"cam1");
+    Click(Form1->kxComboBox1->GetInnerControl());
+    Press(VK_ESCAPE);
+    Press(VK_DOWN);
+    TypeInto(Form1->serverurl, u"rtmp://127.0.0.1:1935/live");
+    TypeInto(Form1->keyy, u"key1");
+    TypeInto(Form1->sourceurl, u"in.ts");
+    Click(Form1->kxButton4);
+  });
+  Click(frm_main->kxButton4);
+  Pump();
+  EXPECT_FALSE(Form1->GetVisible());
+  ASSERT_EQ(frm_main->lv1->GetItems()->GetCount(), 1);
+  EXPECT_EQ(Row(0), (std::vector<String>{u"cam1", u"in.ts", u"rtmp://127.0.0.1:1935/live", u"key1", kLive,
+                                          u"offline", u"C"}));
+  const std::string added = "\xEF\xBB\xBF" "cam1|in.ts|rtmp://127.0.0.1:1935/live|key1|" + StringToUTF8(kLive);
+  EXPECT_EQ(read_file("stream.ipt"), added + "|offline|C\r\n");
+
+  ClickRow(0);
+  Click(frm_main->kxButton1);
+  Pump();
+  ASSERT_EQ(Launches.size(), 1u);
+  EXPECT_EQ(Launches[0].Title, u"vashtrel-cam1");
+  EXPECT_TRUE(Launches[0].Hidden);
+  EXPECT_EQ(Launches[0].CommandLine.substr(0, 24), u"ffmpeg.exe -re -i in.ts ");
+  const String tail = u" \"rtmp://127.0.0.1:1935/live/key1\"";
+  EXPECT_EQ(Launches[0].CommandLine.substr(Launches[0].CommandLine.size() - tail.size()), tail);
+  expect_log_line(LastLog(), u"===> Start stream : cam1");
+  EXPECT_EQ(Row(0)[5], u"ON");
+  EXPECT_EQ(Form1->serverurl->GetText(), u"rtmp://127.0.0.1:1935/live/") << "the start's server, with its slash";
+  EXPECT_EQ(read_file("stream.ipt"), added + "|offline|C\r\n") << "a start writes nothing";
+
+  Tick();
+  EXPECT_EQ(Row(0)[5], u"ON");
+  EXPECT_EQ(frm_main->Memo2->GetLines()->GetCount(), 1);
+  EXPECT_EQ(frm_main->Memo2->GetLines()->Get(0).substr(0, 14), u"vashtrel-cam1=");
+
+  // The pop-up menu of the row: Stop is its first item.
+  int lines = frm_main->Memo1->GetLines()->GetCount();
+  ClickRow(0, VK_RBUTTON);
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Row(0)[5], u"Stopped");
+  EXPECT_EQ(Consoles.Count(), 0);
+  EXPECT_EQ(Consoles.Closed(), 1);
+  EXPECT_EQ(read_file("stream.ipt"), added + "|Stopped|C\r\n");
+  ASSERT_EQ(LogSince(lines).size(), 1u);
+  expect_log_line(LastLog(), u"===> Stop stream : cam1");
+  Tick();
+  EXPECT_EQ(Row(0)[5], u"Stopped") << "the watch leaves a stopped stream alone";
+
+  lines = frm_main->Memo1->GetLines()->GetCount();
+  frm_main->R1->Click();
+  EXPECT_EQ(Launches.size(), 2u);
+  EXPECT_EQ(Row(0)[5], u"ON");
+  EXPECT_EQ(read_file("stream.ipt"), added + "|ON|C\r\n");
+  std::vector<String> restart_log = LogSince(lines);
+  ASSERT_EQ(restart_log.size(), 2u);
+  expect_log_line(restart_log[0], u"===> Start stream : cam1");
+  expect_log_line(restart_log[1], u"===> Restart stream : cam1");
+
+  // Deleting takes the row and its line, and leaves the console running unwatched.
+  ClickRow(0);
+  Click(frm_main->kxButton2);
+  Pump();
+  EXPECT_EQ(frm_main->lv1->GetItems()->GetCount(), 0);
+  EXPECT_EQ(read_file("stream.ipt"), "\xEF\xBB\xBF");
+  EXPECT_EQ(Consoles.Count(), 1);
+}
+
+TEST_F(StreamListWindowTest, StartWithoutASelectionAsksForOne) {
+  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|in.ts|rtmp://h/live/|k|From file|offline|C\r\n");
+  StartProgram();
+  int lines = frm_main->Memo1->GetLines()->GetCount();
+  Click(frm_main->kxButton1);
+  Pump();
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"Select stream before start");
+  EXPECT_EQ(detail::message_box_log()[0].Caption, u"Error");
+  EXPECT_EQ(detail::message_box_log()[0].Type & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_TRUE(Launches.empty());
+  EXPECT_EQ(frm_main->Memo1->GetLines()->GetCount(), lines) << "nothing logged";
+  EXPECT_EQ(Row(0)[5], u"offline");
+
+  // A failed build (no server address) is told the same way, and the state stays.
+  frm_main->lv1->GetItems()->GetItem(0)->GetSubItems()->Put(1, u"");
+  frm_main->lv1->SetItemIndex(0);
+  frm_main->kxButton1->Click();
+  EXPECT_EQ(detail::message_box_log().size(), 2u);
+  EXPECT_EQ(Row(0)[5], u"offline");
+
+  // Stop, Restart and Delete without a selection do nothing.
+  frm_main->lv1->SetItemIndex(-1);
+  frm_main->S1->Click();
+  frm_main->R1->Click();
+  frm_main->kxButton2->Click();
+  EXPECT_EQ(frm_main->lv1->GetItems()->GetCount(), 1);
+  EXPECT_EQ(frm_main->Memo1->GetLines()->GetCount(), lines);
+}
+
+// With "Auto start on error" ticked, each tick starts every stream neither running nor stopped.
+TEST_F(StreamListWindowTest, AutoStartRestartsADeadEncoderWithinOneTick) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k1|From file|ON|C\r\n"
+                           "cam2|in.ts|rtmp://h/live/|k2|From file|Stopped|C\r\n");
+  StartProgram();
+  Tick();
+  EXPECT_EQ(Row(0)[5], u"Offline");
+  EXPECT_EQ(Row(1)[5], u"Stopped");
+  EXPECT_TRUE(Launches.empty());
+
+  Click(frm_main->autostart);
+  Pump();
+  ASSERT_TRUE(frm_main->autostart->GetChecked());
+  int lines = frm_main->Memo1->GetLines()->GetCount();
+  Tick();
+  ASSERT_EQ(Launches.size(), 1u);
+  EXPECT_EQ(Launches[0].Title, u"vashtrel-cam1");
+  std::vector<String> log = LogSince(lines);
+  ASSERT_EQ(log.size(), 2u);
+  expect_log_line(log[0], u"===> restart stream : cam1");
+  expect_log_line(log[1], u"===> Start stream : cam1");
+  EXPECT_EQ(Row(0)[5], u"ON");
+  EXPECT_EQ(frm_main->lv1->GetItemIndex(), 0);
+
+  Tick();
+  EXPECT_EQ(Launches.size(), 1u) << "running: left alone";
+  Consoles.Kill(Consoles.Find(u"vashtrel-cam1"));
+  Tick();
+  EXPECT_EQ(Launches.size(), 2u);
+  EXPECT_EQ(Row(0)[5], u"ON");
+  EXPECT_EQ(Row(1)[5], u"Stopped");
+}
+
+// The operator types a new stream while a dead one is restarted: the typed texts stay.
+TEST_F(StreamListWindowTest, AnAutomaticRestartKeepsWhatTheOperatorTypes) {
+  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|in.ts|rtmp://h/live/|k1|From file|ON|C\r\n");
+  StartProgram();
+  frm_main->autostart->SetChecked(true);
+  std::vector<String> seen;
+  WhenShown([&] {
+    Form1->streamname->SetText(u"typing");
+    Form1->serverurl->SetText(u"rtmp://other/");
+    Form1->kxComboBox1->SetItemIndex(0);
+    Form1->keyy->SetText(u"");
+    Form1->sourceurl->SetText(u"new.ts");
+    Tick();
+    seen = {Form1->streamname->GetText(), Form1->kxComboBox1->GetText(), Form1->serverurl->GetText(),
+            Form1->keyy->GetText(), Form1->sourceurl->GetText()};
+    Form1->Close();
+  });
+  frm_main->kxButton4->Click();
+  ASSERT_EQ(Launches.size(), 1u);
+  EXPECT_EQ(Launches[0].Title, u"vashtrel-cam1");
+  EXPECT_EQ(Launches[0].CommandLine.substr(0, 19), u"ffmpeg.exe -i in.ts") << "built from the stream";
+  EXPECT_EQ(seen, (std::vector<String>{u"typing", kLive, u"rtmp://other/", u"", u"new.ts"}));
+}
+
+// A stream's console is the entry whose title is exactly its own: not a longer name's, not
+// digits of a handle; a name with "=" is found and stopped too.
+TEST_F(StreamListWindowTest, TheWatchAndStopMatchWholeConsoleTitles) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam|s|rtmp://h/|k|From file|offline|C\r\n"
+                           "cam1|s|rtmp://h/|k|From file|offline|C\r\n"
+                           "1073742080|s|rtmp://h/|k|From file|offline|C\r\n"
+                           "a=b|s|rtmp://h/|k|From file|offline|C\r\n");
+  Consoles.Open(u"vashtrel-cam1");
+  Consoles.Open(u"vashtrel-a=b");
+  StartProgram();
+  Tick();
+  EXPECT_EQ(Row(0)[5], u"Offline");
+  EXPECT_EQ(Row(1)[5], u"ON");
+  EXPECT_EQ(Row(2)[5], u"Offline");
+  EXPECT_EQ(Row(3)[5], u"ON");
+
+  frm_main->lv1->SetItemIndex(0);
+  frm_main->S1->Click();
+  EXPECT_TRUE(Consoles.Find(u"vashtrel-cam1")) << "another stream's console stays";
+  frm_main->lv1->SetItemIndex(3);
+  frm_main->S1->Click();
+  EXPECT_FALSE(Consoles.Find(u"vashtrel-a=b"));
+  EXPECT_TRUE(detail::message_box_log().empty());
+  EXPECT_EQ(Row(3)[5], u"Stopped");
+}
+
+// Stop right after Start, before any tick: the console is looked for afresh and closed.
+TEST_F(StreamListWindowTest, StopFindsAConsoleStartedSinceTheLastTick) {
+  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|in.ts|rtmp://h/live/|k1|From file|offline|C\r\n");
+  StartProgram();
+  frm_main->lv1->SetItemIndex(0);
+  frm_main->kxButton1->Click();
+  ASSERT_EQ(Consoles.Count(), 1);
+  frm_main->S1->Click();
+  EXPECT_EQ(Consoles.Count(), 0);
+  EXPECT_EQ(Row(0)[5], u"Stopped");
+}
+
+// "Add stream" shows the "Streaming" page, the settings button the "Settings" page, each with the
+// other tab hidden; neither shows a tab again.
+TEST_F(StreamListWindowTest, AddAndSettingsShowTheirPageWithTheOtherTabHidden) {
+  StartProgram();
+  struct Seen {
+    int page = -2;
+    bool streaming_tab = true, settings_tab = true;
+  };
+  auto look = [](Seen& ASeen) {
+    return [&ASeen] {
+      ASeen = {Form1->kxPageControl1->GetActivePageIndex(), Form1->kxTabSheet1->GetTabVisible(),
+               Form1->kxTabSheet2->GetTabVisible()};
+      Form1->Close();
+    };
+  };
+  Seen add, settings;
+  WhenShown(look(add));
+  Click(frm_main->kxButton4);
+  Pump();
+  EXPECT_EQ(add.page, 0);
+  EXPECT_TRUE(add.streaming_tab);
+  EXPECT_FALSE(add.settings_tab);
+  WhenShown(look(settings));
+  Click(frm_main->kxButton5);
+  Pump();
+  EXPECT_EQ(settings.page, 1);
+  EXPECT_FALSE(settings.streaming_tab);
+  EXPECT_FALSE(settings.settings_tab);
+}
+
+TEST_F(StreamListWindowTest, TheStateColumnIsColouredByState) {
+  StartProgram();
+  TListItem* item = frm_main->lv1->GetItems()->Add();
+  item->SetCaption(u"cam1");
+  const TColor list_colour = frm_main->lv1->GetFont()->GetColor();
+  struct Case {
+    const char16_t* state;
+    int sub_item;
+    TColor colour;
+  };
+  for (auto c : {Case{u"Offline", 5, clRed}, Case{u"Stopped", 5, clBlack}, Case{u"ON", 5, clGreen},
+                 Case{u"offline", 5, list_colour}, Case{u"Restart", 5, list_colour}, Case{u"ON", 4, clBlue}}) {
+    SetStreamState(item, c.state);
+    TCanvas* canvas = frm_main->lv1->GetCanvas();
+    canvas->GetFont()->SetColor(clBlue);
+    bool default_draw = true;
+    frm_main->lv1CustomDrawSubItem(frm_main->lv1, item, c.sub_item, {}, default_draw);
+    EXPECT_EQ(canvas->GetFont()->GetColor(), c.colour) << StringToUTF8(c.state) << " " << c.sub_item;
+    EXPECT_TRUE(default_draw);
+  }
+}
+
+} // namespace
+
+namespace {
+
+using namespace kx::test;
+
+// Saved under KX_TEST_OUTPUT, when the run names one.
+void save_png(TWinControl* AWindow, const std::string& AName) {
+  const char* folder = std::getenv("KX_TEST_OUTPUT");
+  if (!folder) return;
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(kx::display::SaveWindowPNG(AWindow->GetHandle(), (std::filesystem::path(folder) / AName).string()));
+}
+
+// Pictures of both windows with streams in every state, saved to look at.
+TEST_F(StreamListWindowTest, BothWindowsAsTheOperatorSeesThem) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "news|udp://239.0.0.1:1234|rtmp://h/live/|k1|From live source (iptv, .ts ...etc)|ON|C\r\n"
+                           "sport|/srv/sport.ts|rtmp://h/live/|k2|From file|Offline|C\r\n"
+                           "movies|/srv/movies.ts|rtmp://h/live/|k3|From file|Stopped|C\r\n"
+                           "music|/srv/music.ts|rtmp://h/live/|k4|From file|offline|C\r\n");
+  StartProgram();
+  frm_main->lv1->SetItemIndex(0);
+  Pump();
+  frm_main->Repaint();
+  save_png(frm_main, "vashtrel-main.png");
+
+  WhenShown([] {
+    Pump();
+    Form1->Repaint();
+    save_png(Form1, "vashtrel-settings-streaming.png");
+    Form1->Close();
+  });
+  frm_main->kxButton4->Click();
+  WhenShown([] {
+    Pump();
+    Form1->Repaint();
+    save_png(Form1, "vashtrel-settings.png");
+    Form1->Close();
+  });
+  frm_main->kxButton5->Click();
+}
+
+} // namespace

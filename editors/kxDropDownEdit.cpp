@@ -1,0 +1,123 @@
+#include "editors/kxDropDownEdit.h"
+
+#include "platform/framework/StdCtrls.h"
+#include "platform/framework/TypInfo.h"
+#include "platform/rtl/StrRoutines.h"
+
+KX_CLASS_INFO(TkxComboBoxProperties) {
+  C.Property(u"DropDownListStyle", &TkxComboBoxProperties::GetDropDownListStyle,
+             &TkxComboBoxProperties::SetDropDownListStyle)
+      .Default(lsEditList);
+  C.Property(u"Items", &TkxComboBoxProperties::GetItems, &TkxComboBoxProperties::SetItems);
+}
+
+KX_CLASS_INFO(TkxCustomComboBox) { C.Message(CM_TEXTCHANGED, &TkxCustomComboBox::CMTextChanged); }
+
+KX_CLASS_INFO(TkxComboBox) {
+  C.Property(u"Properties", &TkxComboBox::GetProperties, &TkxComboBox::SetProperties);
+  C.Property(u"ItemIndex", &TkxComboBox::GetItemIndex, &TkxComboBox::SetItemIndex);
+  C.Property(u"Text", &TControl::GetText, &TControl::SetText);
+  C.Property(u"OnChange", &TkxComboBox::GetOnChange, &TkxComboBox::SetOnChange);
+}
+
+TkxComboBoxProperties::TkxComboBoxProperties() : FItems(NewObject<TStringList>()) {
+  FItems->SetOnChange(TNotifyEvent(this, &TkxComboBoxProperties::ItemsChanged));
+}
+
+void TkxComboBoxProperties::SetDropDownListStyle(TkxEditDropDownListStyle AValue) {
+  if (FDropDownListStyle == AValue) return;
+  FDropDownListStyle = AValue;
+  InvokeEvent(FOnChanged, this);
+}
+
+void TkxComboBoxProperties::ItemsChanged(TObject*) { InvokeEvent(FOnChanged, this); }
+
+TkxComboBoxProperties::~TkxComboBoxProperties() { FItems->Free(); }
+
+void TkxComboBoxProperties::Assign(TPersistent* ASource) {
+  if (auto* source = dynamic_cast<TkxComboBoxProperties*>(ASource)) {
+    FItems->Assign(source->FItems);
+    SetDropDownListStyle(source->FDropDownListStyle);
+    return;
+  }
+  TPersistent::Assign(ASource);
+}
+
+int TkxComboBoxProperties::FindItemByText(const String& AText) const {
+  for (int i = 0; i < FItems->GetCount(); ++i)
+    if (AnsiSameText(FItems->Get(i), AText)) return i;
+  return -1;
+}
+
+TkxCustomComboBox::TkxCustomComboBox(TComponent* AOwner)
+    : TkxCustomTextEdit(AOwner), FProperties(NewObject<TkxComboBoxProperties>()) {
+  FProperties->SetOnChanged(TNotifyEvent(this, &TkxCustomComboBox::PropertiesChanged));
+}
+
+void TkxCustomComboBox::AfterConstruction() {
+  TkxCustomTextEdit::AfterConstruction();
+  PropertiesChanged(this);
+}
+
+TWinControl* TkxCustomComboBox::CreateInnerControl() {
+  auto* combo = NewObject<TComboBox>(this);
+  combo->SetOnChange(TNotifyEvent(this, &TkxCustomComboBox::InnerChanged));
+  combo->SetOnSelect(TNotifyEvent(this, &TkxCustomComboBox::InnerChanged));
+  return combo;
+}
+
+// The inner list follows the items and the style, and shows the editor's text again.
+void TkxCustomComboBox::PropertiesChanged(TObject*) {
+  auto* combo = static_cast<TComboBox*>(FInnerControl);
+  if (!combo) return;
+  combo->SetStyle(FProperties->GetDropDownListStyle() == lsFixedList ? csDropDownList : csDropDown);
+  combo->GetItems()->Assign(FProperties->GetItems());
+  ShowTextInInner(GetText());
+}
+
+String TkxCustomComboBox::InnerText() {
+  auto* combo = static_cast<TComboBox*>(FInnerControl);
+  if (combo->GetStyle() != csDropDownList) return combo->GetText();
+  int index = combo->GetItemIndex();
+  return index >= 0 && index < combo->GetItems()->GetCount() ? combo->GetItems()->Get(index) : String();
+}
+
+void TkxCustomComboBox::ShowTextInInner(const String& AText) {
+  auto* combo = static_cast<TComboBox*>(FInnerControl);
+  if (combo->GetStyle() == csDropDownList)
+    combo->SetItemIndex(FProperties->FindItemByText(AText));
+  else
+    combo->SetText(AText);
+}
+
+TkxCustomComboBox::~TkxCustomComboBox() { FProperties->Free(); }
+
+int TkxCustomComboBox::GetItemIndex() const {
+  return FProperties->FindItemByText(const_cast<TkxCustomComboBox*>(this)->GetText());
+}
+
+void TkxCustomComboBox::SetItemIndex(int AValue) {
+  TStrings* items = FProperties->GetItems();
+  SetText(AValue >= 0 && AValue < items->GetCount() ? items->Get(AValue) : String());
+}
+
+// A fixed list shows an item's own text or nothing: a text that selects no item is refused.
+void TkxCustomComboBox::CMTextChanged(TMessage& AMessage) {
+  if (!FAdjustingText && FProperties->GetDropDownListStyle() == lsFixedList) {
+    String text = GetText();
+    int index = FProperties->FindItemByText(text);
+    String shown = index >= 0 ? FProperties->GetItems()->Get(index) : String();
+    if (shown != text) {
+      FAdjustingText = true;
+      try {
+        SetText(shown);
+      } catch (...) {
+        FAdjustingText = false;
+        throw;
+      }
+      FAdjustingText = false;
+      return;
+    }
+  }
+  DispatchInherited(TkxCustomComboBox::StaticClass(), AMessage);
+}

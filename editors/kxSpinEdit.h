@@ -1,0 +1,53 @@
+#pragma once
+// The spin editor with the default integer value type: Value is an integer variant, shown as
+// decimal text. Its limits hold only when MinValue is below MaxValue. Typed text that reads as a
+// whole number becomes the value; the Up and Down keys step it by one.
+
+#include <cstdint>
+
+#include "editors/kxTextEdit.h"
+#include "platform/rtl/Variant.h"
+
+class TkxSpinEditProperties : public TPersistent {
+  KX_CLASS(TkxSpinEditProperties, TPersistent)
+  TkxSpinEditProperties() = default;
+  void Assign(TPersistent* ASource) override;
+
+  double GetMinValue() const { return FMinValue; }
+  void SetMinValue(double AValue) { FMinValue = AValue; }
+  double GetMaxValue() const { return FMaxValue; }
+  void SetMaxValue(double AValue) { FMaxValue = AValue; }
+  bool IsValueBoundsDefined() const { return FMinValue < FMaxValue; }
+
+private:
+  double FMinValue = 0;
+  double FMaxValue = 0;
+};
+
+class TkxCustomSpinEdit : public TkxCustomTextEdit {
+  KX_CLASS(TkxCustomSpinEdit, TkxCustomTextEdit)
+  explicit TkxCustomSpinEdit(TComponent* AOwner);
+  ~TkxCustomSpinEdit() override;
+
+  TkxSpinEditProperties* GetProperties() const { return FProperties; }
+  void SetProperties(TkxSpinEditProperties* AValue) { FProperties->Assign(AValue); }
+  Variant GetValue() const { return FValue; }
+  // Converted to an integer (raising for text that is none) and held to the limits.
+  void SetValue(const Variant& AValue);
+
+protected:
+  TWinControl* CreateInnerControl() override;
+  void CMTextChanged(TMessage& AMessage);
+
+private:
+  void InnerKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // The value held to the limits, kept as an integer variant where it fits one.
+  void StoreValue(std::int64_t AValue);
+  TkxSpinEditProperties* FProperties;
+  Variant FValue = 0;
+};
+
+class TkxSpinEdit : public TkxCustomSpinEdit {
+  KX_CLASS(TkxSpinEdit, TkxCustomSpinEdit)
+  using TkxCustomSpinEdit::TkxCustomSpinEdit;
+};

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "editors/kxButtons.h"
+#include "editors/kxCheckBox.h"
+#include "editors/kxDropDownEdit.h"
+#include "editors/kxSpinEdit.h"
+#include "editors/kxTextEdit.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/framework/TypInfo.h"
+#include "platform/win/input.h"
+
+namespace {
+
+class EditorsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Form = NewObject<TForm>(Application);
+  }
+  void TearDown() override { Form->Free(); }
+  static void Pump() {
+    MSG msg;
+    while (Application->ProcessMessage(msg)) {
+    }
+  }
+  // Clicks the middle of the control's inner control, as the operator would to type there.
+  static void ClickInto(TkxCustomTextEdit* AEditor) {
+    TWinControl* inner = AEditor->GetInnerControl();
+    TPoint centre = inner->ClientToScreen(TPoint{inner->GetWidth() / 2, inner->GetHeight() / 2});
+    kx::win::InjectClick(POINT{centre.X, centre.Y});
+    Pump();
+  }
+  static void Press(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  }
+  template <class T> T* Add() {
+    T* control = NewObject<T>(Form);
+    control->SetParent(Form);
+    return control;
+  }
+  TForm* Form = nullptr;
+};
+
+TEST_F(EditorsTest, ComboBoxSelectsTheItemItsTextNames) {
+  auto* combo = Add<TkxComboBox>();
+  for (const char16_t* item : {u"Left", u"Right"}) combo->GetProperties()->GetItems()->Add(item);
+  int changes = 0;
+  combo->SetOnChange([&](TObject*) { ++changes; });
+
+  struct Case {
+    TkxEditDropDownListStyle style;
+    const char16_t* text;
+    const char16_t* shown;
+    int index;
+  };
+  const Case cases[] = {
+      {lsEditList, u"Right", u"Right", 1},   {lsEditList, u"Up", u"Up", -1},   {lsEditList, u"", u"", -1},
+      {lsFixedList, u"Left", u"Left", 0},    {lsFixedList, u"right", u"Right", 1},
+      {lsFixedList, u"Up", u"", -1},
+  };
+  for (const auto& c : cases) {
+    combo->GetProperties()->SetDropDownListStyle(c.style);
+    combo->SetText(u"Left");
+    combo->SetText(c.text);
+    EXPECT_EQ(combo->GetText(), c.shown) << StringToUTF8(c.text);
+    EXPECT_EQ(combo->GetItemIndex(), c.index) << StringToUTF8(c.text);
+  }
+  combo->SetItemIndex(1);
+  EXPECT_EQ(combo->GetText(), u"Right");
+  combo->SetItemIndex(-1);
+  EXPECT_EQ(combo->GetText(), u"");
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(GetStrProp(combo, u"Text"), u"");
+}
+
+TEST_F(EditorsTest, SpinEditHoldsAnIntegerWithinLimitsThatAreSet) {
+  auto* spin = Add<TkxSpinEdit>();
+  EXPECT_EQ(spin->GetValue().AsInt64(), 0);
+  spin->SetValue(6000);
+  EXPECT_EQ(spin->GetValue().VarType(), varInteger);
+  EXPECT_EQ(spin->GetText(), u"6000");
+  spin->SetValue(String(u"-5"));
+  EXPECT_EQ(spin->GetValue().AsInt64(), -5);
+
+  // Equal limits hold nothing (a form may carry 15 and 15 with a value of -5).
+  spin->GetProperties()->SetMinValue(15);
+  spin->GetProperties()->SetMaxValue(15);
+  spin->SetValue(-5);
+  EXPECT_EQ(spin->GetValue().AsInt64(), -5);
+  spin->GetProperties()->SetMinValue(0);
+  spin->GetProperties()->SetMaxValue(100);
+  spin->SetValue(-5);
+  EXPECT_EQ(spin->GetValue().AsInt64(), 0);
+  spin->SetValue(250);
+  EXPECT_EQ(spin->GetValue().AsInt64(), 100);
+  EXPECT_THROW(spin->SetValue(String(u"abc")), Exception);
+  EXPECT_EQ(GetVariantProp(spin, u"Value").AsInt64(), 100);
+}
+
+TEST_F(EditorsTest, CheckBoxCheckedFollowsTheState) {
+  auto* box = Add<TkxCheckBox>();
+  std::vector<bool> seen;
+  box->SetOnChange([&](TObject*) { seen.push_back(box->GetChecked()); });
+  EXPECT_FALSE(box->GetChecked());
+  box->SetState(cbsChecked);
+  EXPECT_TRUE(box->GetChecked());
+  box->SetState(cbsGrayed);
+  EXPECT_FALSE(box->GetChecked());
+  box->SetChecked(true);
+  EXPECT_EQ(box->GetState(), cbsChecked);
+  box->SetChecked(true); // no change, no event
+  box->Click();
+  EXPECT_EQ(box->GetState(), cbsUnchecked);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+  SetOrdProp(box, u"Checked", 1);
+  EXPECT_EQ(GetEnumProp(box, u"State"), u"cbsChecked");
+}
+
+TEST_F(EditorsTest, AHiddenButtonIsClickedFromCode) {
+  auto* button = Add<TkxButton>();
+  button->SetVisible(false);
+  int clicks = 0;
+  button->SetOnClick([&](TObject* ASender) {
+    EXPECT_EQ(ASender, button);
+    ++clicks;
+  });
+  button->Click();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EditorsTest, EditorsPaintTheirTexts) {
+  Form->SetBounds(0, 0, 400, 200);
+  auto* edit = Add<TkxTextEdit>();
+  edit->SetText(u"rtmp://server/");
+  auto* box = Add<TkxCheckBox>();
+  box->SetTop(40);
+  box->SetCaption(u"Hide console");
+  box->SetChecked(true);
+  auto* button = Add<TkxButton>();
+  button->SetTop(80);
+  button->SetCaption(u"Start");
+  Form->Show();
+  for (TControl* control : std::initializer_list<TControl*>{edit, box, button}) {
+    control->Repaint();
+    EXPECT_TRUE(control->GetVisible());
+  }
+}
+
+// What the operator types reaches Text and OnChange; what code writes is shown where one types.
+TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
+  Form->SetBounds(0, 0, 400, 300);
+  auto* edit = Add<TkxTextEdit>();
+  edit->SetBounds(10, 10, 200, 24);
+  auto* combo = Add<TkxComboBox>();
+  combo->SetBounds(10, 50, 200, 24);
+  for (const char16_t* item : {u"From live source (iptv, .ts ...etc)", u"From file"})
+    combo->GetProperties()->GetItems()->Add(item);
+  combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  auto* free_combo = Add<TkxComboBox>();
+  free_combo->SetBounds(10, 90, 200, 24);
+  free_combo->GetProperties()->GetItems()->Add(u"44100");
+  auto* spin = Add<TkxSpinEdit>();
+  spin->SetBounds(10, 130, 100, 24);
+  spin->SetValue(80);
+  Form->Show();
+  Pump();
+  int changes = 0;
+  edit->SetOnChange([&](TObject*) { ++changes; });
+
+  ClickInto(edit);
+  kx::win::InjectText(u"rtmp://h/live/");
+  Pump();
+  EXPECT_EQ(edit->GetText(), u"rtmp://h/live/");
+  EXPECT_EQ(changes, 14);
+  Press(VK_BACK);
+  EXPECT_EQ(edit->GetText(), u"rtmp://h/live");
+  edit->SetText(u"set by code");
+  EXPECT_EQ(edit->GetInnerControl()->GetText(), u"set by code");
+
+  // A fixed list is chosen from, not typed into.
+  ClickInto(combo);
+  Press(VK_ESCAPE);
+  Press(VK_DOWN);
+  EXPECT_EQ(combo->GetItemIndex(), 0);
+  Press(VK_DOWN);
+  EXPECT_EQ(combo->GetText(), u"From file");
+  combo->SetItemIndex(0);
+  EXPECT_EQ(static_cast<TComboBox*>(combo->GetInnerControl())->GetItemIndex(), 0);
+
+  ClickInto(free_combo);
+  kx::win::InjectText(u"48000");
+  Pump();
+  EXPECT_EQ(free_combo->GetText(), u"48000");
+  EXPECT_EQ(free_combo->GetItemIndex(), -1);
+
+  ClickInto(spin);
+  Press(VK_UP);
+  EXPECT_EQ(spin->GetValue().AsInt64(), 81);
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  EXPECT_EQ(spin->GetValue().AsInt64(), 79);
+  EXPECT_EQ(spin->GetText(), u"79");
+  spin->GetInnerControl()->SetText(u"-12");
+  EXPECT_EQ(spin->GetValue().AsInt64(), -12);
+  spin->GetInnerControl()->SetText(u"12x");
+  EXPECT_EQ(spin->GetValue().AsInt64(), -12) << "not a number: the value stays";
+}
+
+} // namespace
