@@ -101,14 +101,15 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   Memo1->GetLines()->SetTextStr(u"Log====>");
   Memo1->BringToFront();
 
-  kxPageControl1 = MakeControl<TPanel>(this, u"kxPageControl1");
+  kxPageControl1 = MakeControl<TkxPageControl>(this, u"kxPageControl1");
   kxPageControl1->SetAlign(alClient);
-  kxPageControl1->SetCaption(String());
-  kxTabSheet1 = MakeControl<TPanel>(kxPageControl1, u"kxTabSheet1");
-  kxTabSheet1->SetAlign(alClient);
+  kxTabSheet1 = NewObject<TkxTabSheet>(this);
+  kxTabSheet1->SetName(u"kxTabSheet1");
   kxTabSheet1->SetCaption(u"Main page");
-  kxGroupBox1 = MakeControl<TPanel>(kxTabSheet1, u"kxGroupBox1");
+  kxTabSheet1->SetPageControl(kxPageControl1);
+  kxGroupBox1 = MakeControl<TkxGroupBox>(kxTabSheet1, u"kxGroupBox1");
   kxGroupBox1->SetAlign(alClient);
+  kxGroupBox1->SetAlignment(alTopCenter);
   kxGroupBox1->SetCaption(u"Stream list");
 
   Panel3 = MakeControl<TPanel>(kxGroupBox1, u"Panel3");
@@ -255,14 +256,14 @@ void Tfrm_main::kxButton2Click(TObject*) {
 }
 
 void Tfrm_main::kxButton4Click(TObject*) {
-  Form1->kxTabSheet1->SetVisible(true);
-  Form1->kxTabSheet2->SetVisible(false);
+  Form1->kxPageControl1->SetActivePageIndex(0);
+  Form1->kxTabSheet2->SetTabVisible(false);
   Form1->ShowModal();
 }
 
 void Tfrm_main::kxButton5Click(TObject*) {
-  Form1->kxTabSheet2->SetVisible(true);
-  Form1->kxTabSheet1->SetVisible(false);
+  Form1->kxPageControl1->SetActivePageIndex(1);
+  Form1->kxTabSheet1->SetTabVisible(false);
   Form1->ShowModal();
 }
 

@@ -6,7 +6,9 @@
 
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
+#include "editors/kxGroupBox.h"
 #include "foundation/kxPropertiesStore.h"
+#include "pagecontrol/kxPC.h"
 #include "platform/framework/ComCtrls.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Forms.h"
@@ -34,9 +36,9 @@ class Tfrm_main : public TForm {
   TPanel* Panel2;
   TLabel* Label1;
   TkxButton* kxButton5;
-  TPanel* kxPageControl1;
-  TPanel* kxTabSheet1;
-  TPanel* kxGroupBox1;
+  TkxPageControl* kxPageControl1;
+  TkxTabSheet* kxTabSheet1;
+  TkxGroupBox* kxGroupBox1;
   TListView* lv1;
   TPanel* Panel3;
   TkxButton* kxButton4;

@@ -63,12 +63,12 @@ void Tfrm_main::ListViewLoadFromFile(TListView* ListView, const String& FileName
     items->Clear();
     for (int i = 0; i < list->GetCount(); ++i) {
       std::vector<String> fields = SplitFields(list->Get(i), u"|");
-      TListItem* item = items->Add();
+      // Filled before it joins the list: a row in the list looks itself up on every change.
+      owned<TListItem> item(NewObject<TListItem>(nullptr));
       item->SetCaption(fields[0]);
       TStrings* sub_items = item->GetSubItems();
-      sub_items->BeginUpdate();
       for (std::size_t j = 1; j < fields.size(); ++j) sub_items->Add(fields[j]);
-      sub_items->EndUpdate();
+      items->AddItem(item.release());
     }
   } catch (...) {
     items->EndUpdate();

@@ -35,11 +35,19 @@ T* TForm1::MakeControl(TWinControl* AParent, const String& AName, int ALeft, int
   return control;
 }
 
-TPanel* TForm1::MakeGroup(TWinControl* AParent, const String& ACaption, int ALeft, int ATop, int AWidth,
-                          int AHeight) {
-  auto* group = MakeControl<TPanel>(AParent, u"kxGroupBox" + IntToStr(++FGroupCount), ALeft, ATop, AWidth, AHeight);
+TkxTabSheet* TForm1::MakePage(TkxPageControl* APageControl, const String& AName, const String& ACaption) {
+  auto* sheet = NewObject<TkxTabSheet>(this);
+  sheet->SetName(AName);
+  sheet->SetCaption(ACaption);
+  sheet->SetPageControl(APageControl);
+  return sheet;
+}
+
+TkxGroupBox* TForm1::MakeGroup(TWinControl* AParent, const String& ACaption, int ALeft, int ATop, int AWidth,
+                               int AHeight) {
+  auto* group =
+      MakeControl<TkxGroupBox>(AParent, u"kxGroupBox" + IntToStr(++FGroupCount), ALeft, ATop, AWidth, AHeight);
   group->SetCaption(ACaption);
-  group->SetVerticalAlignment(taAlignTop);
   return group;
 }
 
@@ -83,26 +91,27 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   GetFont()->SetName(u"Century Gothic");
   GetFont()->SetSize(12);
 
-  kxPageControl1 = MakeControl<TPanel>(this, u"kxPageControl1", 0, 0, 759, 546);
+  kxPageControl1 = MakeControl<TkxPageControl>(this, u"kxPageControl1", 0, 0, 759, 546);
   kxPageControl1->SetAlign(alClient);
-  kxPageControl1->SetCaption(String());
-  kxTabSheet1 = MakeControl<TPanel>(kxPageControl1, u"kxTabSheet1", 0, 0, 759, 546);
-  kxTabSheet1->SetAlign(alClient);
-  kxTabSheet1->SetCaption(String());
-  kxTabSheet2 = MakeControl<TPanel>(kxPageControl1, u"kxTabSheet2", 0, 0, 759, 546);
-  kxTabSheet2->SetAlign(alClient);
-  kxTabSheet2->SetCaption(String());
+  kxTabSheet1 = MakePage(kxPageControl1, u"kxTabSheet1", u"Streaming");
+  kxTabSheet2 = MakePage(kxPageControl1, u"kxTabSheet2", u"Settings");
   BuildStreamingPage();
   BuildVideoAudioPage();
   BuildLogoPage();
+  kxPageControl1->SetActivePageIndex(0);
+  kxPageControl2->SetActivePageIndex(0);
 
+  // The library's controls of both windows paint in this skin from start-up.
+  qxSkinController1 = NewObject<TqxSkinController>(this);
+  qxSkinController1->SetName(u"qxSkinController1");
+  qxSkinController1->SetSkinName(u"MirkalonStyle");
   dlgOpen1 = NewObject<TOpenDialog>(this);
   dlgOpen1->SetName(u"dlgOpen1");
   BuildStore();
 }
 
 void TForm1::BuildStreamingPage() {
-  TPanel* group = MakeGroup(kxTabSheet1, u"Server and source", 20, 20, 715, 340);
+  TkxGroupBox* group = MakeGroup(kxTabSheet1, u"Server and source", 20, 20, 715, 340);
   MakeLabel(group, u"Source :", 20, 40);
   kxComboBox1 = MakeCombo(group, u"kxComboBox1", 190, 40, 369, {u"From live source (iptv, .ts ...etc)", u"From file"},
                           u"");
@@ -128,14 +137,13 @@ void TForm1::BuildStreamingPage() {
 }
 
 void TForm1::BuildVideoAudioPage() {
-  kxPageControl2 = MakeControl<TPanel>(kxTabSheet2, u"kxPageControl2", 0, 0, 759, 546);
+  kxPageControl2 = MakeControl<TkxPageControl>(kxTabSheet2, u"kxPageControl2", 0, 0, 759, 546);
   kxPageControl2->SetAlign(alClient);
-  kxPageControl2->SetCaption(String());
-  kxTabSheet4 = MakeControl<TPanel>(kxPageControl2, u"kxTabSheet4", 0, 0, 759, 546);
-  kxTabSheet4->SetAlign(alClient);
-  kxTabSheet4->SetCaption(String());
+  kxPageControl2->GetLookAndFeel()->SetKind(lfStandard);
+  kxPageControl2->GetLookAndFeel()->SetNativeStyle(false);
+  kxTabSheet4 = MakePage(kxPageControl2, u"kxTabSheet4", u"Video/audio settings");
 
-  TPanel* audio = MakeGroup(kxTabSheet4, u"Audio", 10, 10, 360, 430);
+  TkxGroupBox* audio = MakeGroup(kxTabSheet4, u"Audio", 10, 10, 360, 430);
   MakeLabel(audio, u"encoder :", 15, 35);
   audioencode = MakeCombo(audio, u"audioencode", 140, 35, 190, {u"libmp3lame", u"AC3"}, u"libmp3lame");
   MakeLabel(audio, u"frequency :", 15, 75);
@@ -146,10 +154,10 @@ void TForm1::BuildVideoAudioPage() {
                              u"160", u"192", u"224", u"256", u"288", u"320"},
                             u"112");
   biterateaudio->SetVisible(false);
-  TPanel* audio_rate = MakeGroup(audio, u"Audio birate", 10, 150, 165, 190);
-  TPanel* volume_group = MakeGroup(audio, u"Volume", 185, 150, 165, 190);
+  TkxGroupBox* audio_rate = MakeGroup(audio, u"Audio birate", 10, 150, 165, 190);
+  TkxGroupBox* volume_group = MakeGroup(audio, u"Volume", 185, 150, 165, 190);
 
-  TPanel* video = MakeGroup(kxTabSheet4, u"Video", 380, 10, 355, 430);
+  TkxGroupBox* video = MakeGroup(kxTabSheet4, u"Video", 380, 10, 355, 430);
   // The hidden bit-rate fields follow their knobs, the video one from the start: the handlers
   // are in place before the knobs get their positions.
   bitratevideo = MakeCombo(video, u"bitratevideo", 150, 150, 140,
@@ -182,10 +190,7 @@ void TForm1::BuildVideoAudioPage() {
 }
 
 void TForm1::BuildLogoPage() {
-  kxTabSheet5 = MakeControl<TPanel>(kxPageControl2, u"kxTabSheet5", 0, 0, 759, 546);
-  kxTabSheet5->SetAlign(alClient);
-  kxTabSheet5->SetCaption(String());
-  kxTabSheet5->SetVisible(false);
+  kxTabSheet5 = MakePage(kxPageControl2, u"kxTabSheet5", u"Logo / watermark");
 
   logoactive = MakeControl<TkxCheckBox>(kxTabSheet5, u"logoactive", 15, 12, 100, 26);
   logoactive->SetCaption(u"Active");
@@ -196,7 +201,7 @@ void TForm1::BuildLogoPage() {
   kxButton3->SetCaption(u"...");
   kxButton3->SetOnClick(TNotifyEvent(this, &TForm1::kxButton3Click));
 
-  TPanel* position = MakeGroup(kxTabSheet5, u"Position", 10, 50, 725, 80);
+  TkxGroupBox* position = MakeGroup(kxTabSheet5, u"Position", 10, 50, 725, 80);
   MakeLabel(position, u"Float :", 15, 35);
   kxComboBox2 = MakeCombo(position, u"kxComboBox2", 80, 35, 140, {u"Left", u"Right"}, u"Right");
   MakeLabel(position, u"Y", 260, 35);
@@ -204,14 +209,14 @@ void TForm1::BuildLogoPage() {
   MakeLabel(position, u"X", 410, 35);
   logox = MakeSpin(position, u"logox", 435, 35, 0);
 
-  TPanel* text = MakeGroup(kxTabSheet5, u"Text draw", 10, 140, 725, 310);
+  TkxGroupBox* text = MakeGroup(kxTabSheet5, u"Text draw", 10, 140, 725, 310);
   activetext = MakeControl<TkxCheckBox>(text, u"activetext", 15, 35, 100, 26);
   activetext->SetCaption(u"Active");
   MakeLabel(text, u"Text :", 130, 35);
   textdraww = MakeControl<TkxTextEdit>(text, u"textdraww", 200, 35, 500, 28);
   textdraww->SetText(u"textdraww");
 
-  TPanel* font = MakeGroup(text, u"Font settings", 10, 75, 300, 220);
+  TkxGroupBox* font = MakeGroup(text, u"Font settings", 10, 75, 300, 220);
   MakeLabel(font, u"Color text :", 10, 35);
   colortext = MakeCombo(font, u"colortext", 140, 35, 145, {u"white", u"black", u"red", u"green", u"blue"}, u"white");
   MakeLabel(font, u"Font size :", 10, 75);
@@ -226,7 +231,7 @@ void TForm1::BuildLogoPage() {
   textpos->GetProperties()->SetMaxValue(15);
   textpos->SetValue(-5);
 
-  TPanel* box = MakeGroup(text, u"Box Settings", 320, 75, 395, 220);
+  TkxGroupBox* box = MakeGroup(text, u"Box Settings", 320, 75, 395, 220);
   MakeLabel(box, u"Box size :", 10, 35);
   boxsize = MakeSpin(box, u"boxsize", 130, 35, 80);
   MakeLabel(box, u"Box position", 10, 75);

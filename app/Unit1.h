@@ -5,25 +5,28 @@
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
 #include "editors/kxDropDownEdit.h"
+#include "editors/kxGroupBox.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "foundation/kxPropertiesStore.h"
 #include "gauge/OrbSmoothCircularProgress.h"
+#include "pagecontrol/kxPC.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
+#include "skins/qxSkinsForm.h"
 
 class TForm1 : public TForm {
   KX_CLASS(TForm1, TForm)
   explicit TForm1(TComponent* AOwner);
 
-  TPanel* kxPageControl1;
-  TPanel* kxTabSheet1;
-  TPanel* kxTabSheet2;
-  TPanel* kxPageControl2;
-  TPanel* kxTabSheet4;
-  TPanel* kxTabSheet5;
+  TkxPageControl* kxPageControl1;
+  TkxTabSheet* kxTabSheet1;
+  TkxTabSheet* kxTabSheet2;
+  TkxPageControl* kxPageControl2;
+  TkxTabSheet* kxTabSheet4;
+  TkxTabSheet* kxTabSheet5;
 
   // "Streaming" page.
   TkxComboBox* kxComboBox1;
@@ -63,6 +66,7 @@ class TForm1 : public TForm {
   TkxComboBox* colorbox;
   TOrbSmoothCircularProgress* opacity;
 
+  TqxSkinController* qxSkinController1;
   TOpenDialog* dlgOpen1;
   TkxPropertiesStore* kxPropertiesStore1;
 
@@ -85,7 +89,8 @@ private:
   void BuildStore();
   template <class T> T* MakeControl(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AWidth,
                                     int AHeight);
-  TPanel* MakeGroup(TWinControl* AParent, const String& ACaption, int ALeft, int ATop, int AWidth, int AHeight);
+  TkxTabSheet* MakePage(TkxPageControl* APageControl, const String& AName, const String& ACaption);
+  TkxGroupBox* MakeGroup(TWinControl* AParent, const String& ACaption, int ALeft, int ATop, int AWidth, int AHeight);
   void MakeLabel(TWinControl* AParent, const String& ACaption, int ALeft, int ATop);
   TkxComboBox* MakeCombo(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AWidth,
                          std::initializer_list<const char16_t*> AItems, const String& AText);

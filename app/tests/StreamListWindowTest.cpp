@@ -225,6 +225,36 @@ TEST_F(StreamListWindowTest, StopFindsAConsoleStartedSinceTheLastTick) {
   EXPECT_EQ(Row(0)[5], u"Stopped");
 }
 
+// "Add stream" shows the "Streaming" page, the settings button the "Settings" page, each with the
+// other tab hidden; neither shows a tab again.
+TEST_F(StreamListWindowTest, AddAndSettingsShowTheirPageWithTheOtherTabHidden) {
+  StartProgram();
+  struct Seen {
+    int page = -2;
+    bool streaming_tab = true, settings_tab = true;
+  };
+  auto look = [](Seen& ASeen) {
+    return [&ASeen] {
+      ASeen = {Form1->kxPageControl1->GetActivePageIndex(), Form1->kxTabSheet1->GetTabVisible(),
+               Form1->kxTabSheet2->GetTabVisible()};
+      Form1->Close();
+    };
+  };
+  Seen add, settings;
+  WhenShown(look(add));
+  Click(frm_main->kxButton4);
+  Pump();
+  EXPECT_EQ(add.page, 0);
+  EXPECT_TRUE(add.streaming_tab);
+  EXPECT_FALSE(add.settings_tab);
+  WhenShown(look(settings));
+  Click(frm_main->kxButton5);
+  Pump();
+  EXPECT_EQ(settings.page, 1);
+  EXPECT_FALSE(settings.streaming_tab);
+  EXPECT_FALSE(settings.settings_tab);
+}
+
 TEST_F(StreamListWindowTest, TheStateColumnIsColouredByState) {
   StartProgram();
   TListItem* item = frm_main->lv1->GetItems()->Add();
@@ -253,11 +283,12 @@ namespace {
 
 using namespace kx::test;
 
-std::string output_png(const std::string& AName) {
+// Saved under KX_TEST_OUTPUT, when the run names one.
+void save_png(TWinControl* AWindow, const std::string& AName) {
   const char* folder = std::getenv("KX_TEST_OUTPUT");
-  if (!folder) return {};
+  if (!folder) return;
   std::filesystem::create_directories(folder);
-  return (std::filesystem::path(folder) / AName).string();
+  EXPECT_TRUE(kx::display::SaveWindowPNG(AWindow->GetHandle(), (std::filesystem::path(folder) / AName).string()));
 }
 
 // Pictures of both windows with streams in every state, saved to look at.
@@ -271,22 +302,19 @@ TEST_F(StreamListWindowTest, BothWindowsAsTheOperatorSeesThem) {
   frm_main->lv1->SetItemIndex(0);
   Pump();
   frm_main->Repaint();
-  std::string main_png = output_png("vashtrel-main.png");
-  if (!main_png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(frm_main->GetHandle(), main_png));
+  save_png(frm_main, "vashtrel-main.png");
 
   WhenShown([] {
     Pump();
     Form1->Repaint();
-    std::string png = output_png("vashtrel-settings-streaming.png");
-    if (!png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(Form1->GetHandle(), png));
+    save_png(Form1, "vashtrel-settings-streaming.png");
     Form1->Close();
   });
   frm_main->kxButton4->Click();
   WhenShown([] {
     Pump();
     Form1->Repaint();
-    std::string png = output_png("vashtrel-settings.png");
-    if (!png.empty()) EXPECT_TRUE(kx::display::SaveWindowPNG(Form1->GetHandle(), png));
+    save_png(Form1, "vashtrel-settings.png");
     Form1->Close();
   });
   frm_main->kxButton5->Click();

@@ -284,8 +284,17 @@ TListItem* TListItems::GetItem(int AIndex) const {
 }
 
 int TListItems::IndexOf(const TListItem* AItem) const {
+  // Rows are looked up on every change of their texts or state: the last place seen answers
+  // at once unless rows were inserted, deleted or sorted in front of it since.
+  if (AItem && AItem->FOwner == this) {
+    int hint = AItem->FIndexHint;
+    if (hint >= 0 && hint < GetCount() && FItems[static_cast<std::size_t>(hint)] == AItem) return hint;
+  }
   auto it = std::find(FItems.begin(), FItems.end(), AItem);
-  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+  if (it == FItems.end()) return -1;
+  int index = static_cast<int>(it - FItems.begin());
+  if (AItem->FOwner == this) AItem->FIndexHint = index;
+  return index;
 }
 
 TListItem* TListItems::Add() { return AddItem(nullptr, -1); }
@@ -297,6 +306,7 @@ TListItem* TListItems::AddItem(TListItem* AItem, int AIndex) {
   if (!AItem) AItem = NewObject<TListItem>(this);
   AItem->FOwner = this;
   FItems.insert(FItems.begin() + AIndex, AItem);
+  AItem->FIndexHint = AIndex;
   if (FOwner) {
     if (FOwner->WindowReady()) FOwner->InsertWindowItem(AItem, AIndex);
     FOwner->InsertItem(AItem);

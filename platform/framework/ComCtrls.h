@@ -167,6 +167,7 @@ private:
   void* FData = nullptr;
   int FImageIndex = -1;
   UINT FState = 0; // kept while the list view has no window
+  mutable int FIndexHint = -1; // where the item was last seen in its list
 };
 
 // --- the list view -----------------------------------------------------------------------------------

@@ -112,7 +112,9 @@ private:
       return static_cast<R>((static_cast<M*>(AMethod.FData)->*method)(std::forward<Args>(AArgs)...));
   }
   template <class Fn> static R invoke_closure(const TMethod& AMethod, Args... AArgs) {
-    Fn& callable = *static_cast<Fn*>(AMethod.FClosure.get());
+    // A handler may clear or replace its own event while it runs: it stays alive till it returns.
+    const std::shared_ptr<void> keep = AMethod.FClosure;
+    Fn& callable = *static_cast<Fn*>(keep.get());
     if constexpr (std::is_void_v<R>)
       callable(std::forward<Args>(AArgs)...);
     else

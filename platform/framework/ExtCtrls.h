@@ -207,6 +207,8 @@ protected:
   void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void MouseMove(TShiftState AShift, int X, int Y) override;
   void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  using TControl::CanResize;
+  using TControl::DoCanResize;
   virtual bool CanResize(int& ANewSize);
   bool DoCanResize(int& ANewSize);
   void RequestAlignChanged();

@@ -510,7 +510,8 @@ LRESULT lv_notify(HWND AWnd, NMHDR& AHeader) {
 
 LRESULT lv_notify_item(HWND AWnd, UINT ACode, int AItem, int ASubItem, UINT ANew, UINT AOld, UINT AChanged,
                        POINT APoint, LPARAM AParam) {
-  NMLISTVIEW nm{};
+  // LVN_ITEMACTIVATE carries the key flags after the list view's fields: one record serves all.
+  NMITEMACTIVATE nm{};
   nm.hdr = NMHDR{AWnd, control_id(AWnd), ACode};
   nm.iItem = AItem;
   nm.iSubItem = ASubItem;

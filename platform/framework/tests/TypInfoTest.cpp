@@ -172,6 +172,17 @@ TEST(Events, DelegatesCompareByObjectAndMethod) {
   TDelegate<int(int)> twice = [](int x) { return 2 * x; };
   EXPECT_EQ(twice(21), 42);
   EXPECT_EQ(TDelegate<int(int)>()(1), 0);
+
+  // A handler that clears its own event still has its captures until it returns.
+  TNotifyEvent self;
+  std::string seen;
+  self = [&self, &seen, text = std::string("still here")](TObject*) {
+    self = nullptr;
+    seen = text;
+  };
+  self(nullptr);
+  EXPECT_EQ(seen, "still here");
+  EXPECT_FALSE(self);
 }
 
 } // namespace
