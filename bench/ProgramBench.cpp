@@ -336,6 +336,11 @@ void BM_WatchTick1000Rows200Consoles(benchmark::State& state) {
     frm_main->tmr1Timer(frm_main->tmr1);
     pump();
   }
+  // The part of a tick that finds the consoles (through every process of the machine).
+  const auto enumeration_start = clock_type::now();
+  for (int i = 0; i < 10; ++i) CollectConsoleWindows();
+  state.counters["enumeration_ms"] =
+      std::chrono::duration<double, std::milli>(clock_type::now() - enumeration_start).count() / 10;
   state.counters["consoles"] = consoles;
   state.counters["first_tick_ms"] = first_ms;
   int on = 0;
