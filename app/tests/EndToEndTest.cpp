@@ -166,10 +166,20 @@ TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
   const String server = UTF8ToString(Server.Url());
 
   StartProgram();
-  // The settings: the lightest preset and the smallest picture, typed over the form values.
+  // The settings: the lightest preset and the smallest picture typed over the form values, and on
+  // the next page (Ctrl+Tab) both overlays, the logo a file of the working folder.
+  ASSERT_TRUE(kx::testing::MakeLogo((Scratch() / "logo.png").string()));
+  ASSERT_TRUE(kx::testing::CopyOverlayFont(Scratch().path().string()));
   WhenShown([] {
     ReplaceText(Form1->prestvideo, u"ultrafast");
     ReplaceText(Form1->videoresolution, u"480x300");
+    kx::win::InjectKey(VK_CONTROL, true);
+    Press(VK_TAB);
+    kx::win::InjectKey(VK_CONTROL, false);
+    Pump();
+    Click(Form1->logoactive);
+    Click(Form1->activetext);
+    ReplaceText(Form1->logo, u"logo.png");
     Pump();
     Form1->Close();
   });
@@ -177,6 +187,9 @@ TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
   Pump();
   EXPECT_EQ(Form1->prestvideo->GetText(), u"ultrafast");
   EXPECT_EQ(Form1->videoresolution->GetText(), u"480x300");
+  EXPECT_TRUE(Form1->logoactive->GetChecked());
+  EXPECT_TRUE(Form1->activetext->GetChecked());
+  EXPECT_EQ(Form1->logo->GetText(), u"logo.png");
 
   // A live source relayed to the server under the key.
   WhenShown([&] {
@@ -206,7 +219,10 @@ TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
   ASSERT_TRUE(Publishing(true)) << Server.Statistics() << Server.Log();
   HWND console = Console();
   ASSERT_NE(console, nullptr);
-  EXPECT_NE(host_command_line(console).find(KX_ENCODER_ADAPTER), std::string::npos) << host_command_line(console);
+  const std::string host = host_command_line(console);
+  EXPECT_NE(host.find(KX_ENCODER_ADAPTER), std::string::npos) << host;
+  EXPECT_NE(host.find("-i logo.png"), std::string::npos) << host;
+  EXPECT_NE(host.find("drawtext=fontfile=trado.ttf"), std::string::npos) << host;
   Tick();
   EXPECT_EQ(State(), u"ON");
 
@@ -257,6 +273,8 @@ TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
   EXPECT_EQ(State(), u"ON");
   EXPECT_EQ(Form1->prestvideo->GetText(), u"ultrafast");
   EXPECT_EQ(Form1->videoresolution->GetText(), u"480x300");
+  EXPECT_TRUE(Form1->logoactive->GetChecked());
+  EXPECT_TRUE(Form1->activetext->GetChecked());
   EXPECT_EQ(Form1->serverurl->GetText(), server);
   EXPECT_EQ(Form1->keyy->GetText(), Key);
   Tick();
