@@ -61,10 +61,33 @@ TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   EXPECT_EQ(watcher->Gone, (std::vector<String>{u"Form1", u"frm_main"}));
   EXPECT_EQ(watcher->ConfigWritten, (std::vector<bool>{true, true})) << "written as the settings window goes";
   watcher->Free();
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_EQ(frm_main, nullptr);
   EXPECT_EQ(Screen->GetFormCount(), 0);
   EXPECT_TRUE(std::filesystem::exists("config.ini"));
   for (const TqxUnit* unit : LayerUnits()) EXPECT_FALSE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
   EXPECT_EQ(GetRootLookAndFeel(), nullptr);
+}
+
+// The settings window gone, as at exit: the list window's commands and the watch leave it be.
+TEST_F(ProgramTest, TheListWindowDoesWithoutTheSettingsWindowOnceItIsGone) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k1|From file|Offline|C\r\n");
+  StartProgram();
+  frm_main->autostart->SetChecked(true);
+  Form1->Free();
+  EXPECT_EQ(Form1, nullptr);
+
+  const int lines = frm_main->Memo1->GetLines()->GetCount();
+  frm_main->lv1->SetItemIndex(0);
+  frm_main->kxButton1->Click();
+  frm_main->kxButton4->Click();
+  frm_main->kxButton5->Click();
+  Tick();
+  EXPECT_TRUE(Launches.empty());
+  EXPECT_TRUE(detail::message_box_log().empty());
+  EXPECT_EQ(frm_main->Memo1->GetLines()->GetCount(), lines);
+  EXPECT_EQ(Row(0)[5], u"Offline");
 }
 
 } // namespace
