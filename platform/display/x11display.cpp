@@ -36,10 +36,16 @@ XErrorHandler g_previous_handler = nullptr;
 thread_local int t_last_error = 0;
 
 int on_error(::Display* ADisplay, XErrorEvent* AEvent) {
+  bool ours;
+  XErrorHandler previous;
   {
     std::lock_guard lock(g_error_mutex);
-    if (!g_connections.count(ADisplay)) return g_previous_handler ? g_previous_handler(ADisplay, AEvent) : 0;
+    ours = g_connections.count(ADisplay) != 0;
+    previous = g_previous_handler;
   }
+  // Called without the lock: the default handler ends the process, and ending it closes our
+  // displays, which take the lock again.
+  if (!ours) return previous ? previous(ADisplay, AEvent) : 0;
   t_last_error = AEvent->error_code;
   return 0;
 }
