@@ -309,13 +309,16 @@ int X11Display::EventFd() {
   if (current_tid() != FOwnerThread) return -1;
   Lock lock(FMutex);
   XFlush(FDisplay);
-  std::uint64_t count;
-  while (read(FQueued, &count, sizeof count) > 0) {
-  }
   // Events Xlib already read from the socket would not wake a poll on it.
-  if (XEventsQueued(FDisplay, QueuedAlready) > 0) {
-    std::uint64_t one = 1;
-    [[maybe_unused]] auto written = write(FQueued, &one, sizeof one);
+  bool queued = XEventsQueued(FDisplay, QueuedAlready) > 0;
+  if (queued != FQueuedSignalled) {
+    std::uint64_t value = 1;
+    if (queued)
+      [[maybe_unused]] auto written = write(FQueued, &value, sizeof value);
+    else
+      while (read(FQueued, &value, sizeof value) > 0) {
+      }
+    FQueuedSignalled = queued;
   }
   return FEpoll;
 }
