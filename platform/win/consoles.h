@@ -40,6 +40,9 @@ std::vector<console_window> enumerate();
 // One console, if its host is alive and of this user.
 std::optional<console_window> find(HWND AWindow);
 
+// The files of /proc this process has read so far to find consoles: what finding them costs.
+std::uint64_t proc_files_read();
+
 // Asks the console's host to close: its program is told to end gracefully (an encoder
 // finishes its output). Waits until the host has gone or the time-out passed. With
 // AAbortIfHung, a stopped host answers ERROR_TIMEOUT at once. Answers ERROR_SUCCESS,

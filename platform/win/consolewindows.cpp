@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/win/consoles.h"
@@ -28,30 +29,21 @@ public:
     }
     return list;
   }
-  bool IsWindow(HWND AWnd) override { return consoles::find(AWnd).has_value(); }
+  // A console's title, show state and host are fixed for its host's life: the enumeration's
+  // answer holds while that very host lives, and only others are looked up again.
+  bool IsWindow(HWND AWnd) override { return look_up(AWnd).has_value(); }
   bool IsWindowVisible(HWND AWnd) override {
-    auto console = consoles::find(AWnd);
+    auto console = look_up(AWnd);
     return console && console->Visible;
   }
-  // A console's title is fixed for its host's life: the enumeration's answer holds while that
-  // very host lives.
   bool GetWindowText(HWND AWnd, String& AText) override {
-    {
-      std::lock_guard lock(FMutex);
-      auto it = FListed.find(AWnd);
-      pollfd item{it != FListed.end() ? it->second.PidFd.Fd : -1, POLLIN, 0};
-      if (it != FListed.end() && ::poll(&item, 1, 0) == 0) {
-        AText = it->second.Window.Title;
-        return true;
-      }
-    }
-    auto console = consoles::find(AWnd);
+    auto console = look_up(AWnd);
     if (!console) return false;
     AText = console->Title;
     return true;
   }
   DWORD GetWindowThreadProcessId(HWND AWnd, DWORD* AProcessId) override {
-    auto console = consoles::find(AWnd);
+    auto console = look_up(AWnd);
     if (!console) return 0;
     if (AProcessId) *AProcessId = console->ProcessId;
     return console->ProcessId;
@@ -60,13 +52,25 @@ public:
                           DWORD_PTR* AResult) override {
     if (AResult) *AResult = 0;
     // A console window understands closing; other messages reach nothing and are answered 0.
-    if (AMsg != WM_CLOSE) return consoles::find(AWnd).has_value();
+    if (AMsg != WM_CLOSE) return look_up(AWnd).has_value();
     DWORD error = consoles::close_window(AWnd, ATimeout, (AFlags & SMTO_ABORTIFHUNG) != 0);
     if (error != ERROR_SUCCESS) SetLastError(error);
     return error == ERROR_SUCCESS;
   }
 
 private:
+  std::optional<consoles::console_window> look_up(HWND AWnd) {
+    {
+      std::lock_guard lock(FMutex);
+      auto it = FListed.find(AWnd);
+      if (it != FListed.end()) {
+        pollfd item{it->second.PidFd.Fd, POLLIN, 0};
+        if (::poll(&item, 1, 0) == 0) return it->second.Window;
+      }
+    }
+    return consoles::find(AWnd);
+  }
+
   std::mutex FMutex;
   struct fd_holder {
     explicit fd_holder(int AFd) : Fd(AFd) {}
