@@ -147,7 +147,7 @@ bool is_console_handle(HWND AWindow) {
 
 HWND window_of(DWORD AHostPid) { return HandleFromNumber<HWND>(kWindowBase + AHostPid); }
 
-std::vector<console_window> enumerate() {
+std::vector<console_window> enumerate(const known_console& AKnown) {
   kx::process::reap_exited_children();
   std::vector<console_window> windows;
   proc_dir proc;
@@ -163,7 +163,12 @@ std::vector<console_window> enumerate() {
     long long pid = 0;
     const char* name = entry->d_name;
     auto [end, ec] = std::from_chars(name, name + std::strlen(name), pid);
-    if (ec != std::errc() || *end != '\0' || pid <= 0) continue;
+    if (ec != std::errc() || *end != '\0' || pid <= 0 || pid > INT32_MAX) continue;
+    if (AKnown)
+      if (auto known = AKnown(static_cast<DWORD>(pid))) {
+        windows.push_back(std::move(*known));
+        continue;
+      }
     if (auto found = probe(proc.Fd(), static_cast<pid_t>(pid), user, false))
       windows.push_back(std::move(found->Window));
   }

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/win/consoles.h"
@@ -21,9 +22,22 @@ public:
   std::vector<HWND> TopLevelWindows() override {
     std::vector<HWND> list;
     std::lock_guard lock(FMutex);
-    FListed.clear();
-    for (auto& console : consoles::enumerate()) {
+    std::map<HWND, listed> before;
+    before.swap(FListed);
+    // The hosts listed last time that still live are the same processes: their descriptors say so.
+    std::set<HWND> kept;
+    auto known = [&](DWORD APid) -> std::optional<consoles::console_window> {
+      auto it = before.find(consoles::window_of(APid));
+      if (it == before.end() || !alive(it->second)) return std::nullopt;
+      kept.insert(it->first);
+      return it->second.Window;
+    };
+    for (auto& console : consoles::enumerate(known)) {
       list.push_back(console.Handle);
+      if (kept.count(console.Handle)) {
+        FListed.emplace(console.Handle, std::move(before.at(console.Handle)));
+        continue;
+      }
       int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(console.ProcessId), 0));
       if (pidfd >= 0) FListed.emplace(console.Handle, listed{std::move(console), fd_holder(pidfd)});
     }
@@ -59,14 +73,17 @@ public:
   }
 
 private:
+  struct listed;
+  static bool alive(const listed& AListed) {
+    pollfd item{AListed.PidFd.Fd, POLLIN, 0};
+    return ::poll(&item, 1, 0) == 0;
+  }
+
   std::optional<consoles::console_window> look_up(HWND AWnd) {
     {
       std::lock_guard lock(FMutex);
       auto it = FListed.find(AWnd);
-      if (it != FListed.end()) {
-        pollfd item{it->second.PidFd.Fd, POLLIN, 0};
-        if (::poll(&item, 1, 0) == 0) return it->second.Window;
-      }
+      if (it != FListed.end() && alive(it->second)) return it->second.Window;
     }
     return consoles::find(AWnd);
   }

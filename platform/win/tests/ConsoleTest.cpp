@@ -259,11 +259,18 @@ TEST(Console, FindingConsolesLooksIntoTheHostsOnlyAndOnce) {
   }
   EXPECT_EQ(kx::consoles::proc_files_read(), before);
 
-  // A host that has gone is asked again, and is no window any more.
+  // A host that has gone is asked again, and is no window any more; the next enumeration keeps
+  // the one that lives.
   ASSERT_TRUE(TerminateProcess(consoles[0].Run.Info.hProcess, 0));
   ASSERT_EQ(WaitForSingleObject(consoles[0].Run.Info.hProcess, 3000), WAIT_OBJECT_0);
   EXPECT_FALSE(IsWindow(consoles[0].Window->Handle));
   WCHAR title[255];
   EXPECT_EQ(GetWindowTextW(consoles[0].Window->Handle, title, 255), 0);
   EXPECT_TRUE(IsWindow(consoles[1].Window->Handle));
+  listed.clear();
+  ASSERT_TRUE(EnumWindows(list_window, reinterpret_cast<LPARAM>(&listed)));
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), consoles[0].Window->Handle), listed.end());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), consoles[1].Window->Handle), listed.end());
+  int length = GetWindowTextW(consoles[1].Window->Handle, title, 255);
+  EXPECT_EQ(String(title, static_cast<std::size_t>(std::max(length, 0))), titles[1]);
 }
