@@ -313,11 +313,12 @@ int X11Display::EventFd() {
   bool queued = XEventsQueued(FDisplay, QueuedAlready) > 0;
   if (queued != FQueuedSignalled) {
     std::uint64_t value = 1;
-    if (queued)
+    if (queued) {
       [[maybe_unused]] auto written = write(FQueued, &value, sizeof value);
-    else
+    } else {
       while (read(FQueued, &value, sizeof value) > 0) {
       }
+    }
     FQueuedSignalled = queued;
   }
   return FEpoll;

@@ -83,7 +83,8 @@ std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser, bool AWi
   std::vector<std::string> argv = split_nul(text);
   if (argv.size() < 2 || argv[1] != kHostMarker) return std::nullopt;
   std::string_view program = argv[0];
-  if (std::size_t slash = program.rfind('/'); slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  if (std::size_t slash = program.rfind('/'); slash != std::string_view::npos)
+    program.remove_prefix(slash + 1);
   if (program != kHostName) return std::nullopt;
 
   struct stat info;

@@ -459,7 +459,8 @@ HDC GetDCEx(HWND AWnd, HRGN AClip, DWORD AFlags) {
     RECT r = desktop()->Rect;
     // Most take the screen's DC for its metrics only: its pixels come with the first drawing.
     if (!screen)
-      screen = std::make_shared<kx::gdi::Surface>(rect_width(r), rect_height(r), kx::gdi::Surface::Deferred{});
+      screen =
+          std::make_shared<kx::gdi::Surface>(rect_width(r), rect_height(r), kx::gdi::Surface::Deferred{});
     HDC dc = dc_create(screen, POINT{0, 0}, nullptr, nullptr, POINT{0, 0});
     live_dcs().push_back(LiveDC{dc, nullptr, true, AFlags, false, Region()});
     return dc;

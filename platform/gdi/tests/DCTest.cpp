@@ -7,8 +7,8 @@
 
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/syscolors.h"
-#include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/tests/GdiFixture.h"
+#include "platform/gdi/wingdi_text.h"
 
 using namespace kx::gdi;
 using namespace kx::gdi::test;
