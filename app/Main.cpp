@@ -205,6 +205,8 @@ void Tfrm_main::Log(const String& AText, const String& AName) {
 // --- the commands ----------------------------------------------------------------------------------
 
 void Tfrm_main::kxButton1Click(TObject*) {
+  // The settings window is gone (the program is ending): there is nothing to start with.
+  if (!Form1) return;
   try {
     TListItem* item = lv1->GetSelected();
     if (!item) Abort();
@@ -256,12 +258,14 @@ void Tfrm_main::kxButton2Click(TObject*) {
 }
 
 void Tfrm_main::kxButton4Click(TObject*) {
+  if (!Form1) return;
   Form1->kxPageControl1->SetActivePageIndex(0);
   Form1->kxTabSheet2->SetTabVisible(false);
   Form1->ShowModal();
 }
 
 void Tfrm_main::kxButton5Click(TObject*) {
+  if (!Form1) return;
   Form1->kxPageControl1->SetActivePageIndex(1);
   Form1->kxTabSheet1->SetTabVisible(false);
   Form1->ShowModal();
@@ -270,6 +274,7 @@ void Tfrm_main::kxButton5Click(TObject*) {
 // --- the watch -------------------------------------------------------------------------------------
 
 void Tfrm_main::RestartAutomatically(TListItem* AItem) {
+  if (!Form1) return;
   Log(u"===> restart stream : ", AItem->GetCaption());
   SetStreamState(AItem, StateRestart);
   lv1->SetItemIndex(AItem->GetIndex());

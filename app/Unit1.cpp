@@ -110,6 +110,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   BuildStore();
 }
 
+// The list window's commands look for this window through Form1 and do without it once it is gone.
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
 void TForm1::BuildStreamingPage() {
   TkxGroupBox* group = MakeGroup(kxTabSheet1, u"Server and source", 20, 20, 715, 340);
   MakeLabel(group, u"Source :", 20, 40);
@@ -340,6 +345,7 @@ void TForm1::kxButton2Click(TObject*) {
 }
 
 void TForm1::kxButton4Click(TObject*) {
+  if (!frm_main) return;
   TListItem* item = frm_main->lv1->GetItems()->Add();
   item->SetCaption(streamname->GetText());
   for (const String& field : {sourceurl->GetText(), serverurl->GetText(), keyy->GetText(), kxComboBox1->GetText(),

@@ -20,6 +20,7 @@
 class TForm1 : public TForm {
   KX_CLASS(TForm1, TForm)
   explicit TForm1(TComponent* AOwner);
+  ~TForm1() override;
 
   TkxPageControl* kxPageControl1;
   TkxTabSheet* kxTabSheet1;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/Main.h"
+#include "app/Program.h"
 #include "app/Unit1.h"
 #include "platform/display/headless.h"
 #include "platform/display/x11.h"
@@ -158,19 +159,15 @@ void settle() {
   }
 }
 
+// The program's own start-up and exit, around the message loop that the bench runs itself.
 void open_windows() {
-  Application->CreateForm(frm_main);
-  Application->CreateForm(Form1);
+  StartProgram();
   frm_main->Show();
   settle();
 }
 
-// As the program ends: the settings window first.
 void close_windows() {
-  Form1->Free();
-  Form1 = nullptr;
-  frm_main->Free();
-  frm_main = nullptr;
+  EndProgram();
   settle();
 }
 

@@ -60,9 +60,21 @@ TWinControl* TkxCustomSpinEdit::CreateInnerControl() {
 }
 
 void TkxCustomSpinEdit::InnerKeyDown(TObject*, WORD& Key, TShiftState) {
+  // Enter goes on to the form (a default button) once the field shows what Value holds.
+  if (Key == VK_RETURN) ShowValue();
   if (Key != VK_UP && Key != VK_DOWN) return;
   SetValue(FValue.AsInt64() + (Key == VK_UP ? 1 : -1));
   Key = 0;
+}
+
+void TkxCustomSpinEdit::DoExit() {
+  ShowValue();
+  TkxCustomTextEdit::DoExit();
+}
+
+void TkxCustomSpinEdit::ShowValue() {
+  const String shown = IntToStr(FValue.AsInt64());
+  if (GetText() != shown) SetText(shown);
 }
 
 // Text that is no whole number leaves the value as it was.

@@ -1,7 +1,8 @@
 #pragma once
 // The spin editor with the default integer value type: Value is an integer variant, shown as
 // decimal text. Its limits hold only when MinValue is below MaxValue. Typed text that reads as a
-// whole number becomes the value; the Up and Down keys step it by one.
+// whole number becomes the value; the Up and Down keys step it by one. Leaving the editor, or
+// pressing Enter in it, shows the value again in place of what was typed.
 
 #include <cstdint>
 
@@ -37,10 +38,13 @@ class TkxCustomSpinEdit : public TkxCustomTextEdit {
 
 protected:
   TWinControl* CreateInnerControl() override;
+  void DoExit() override;
   void CMTextChanged(TMessage& AMessage);
 
 private:
   void InnerKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // Typed text that is no number, or a number beyond the limits, gives way to the value.
+  void ShowValue();
   // The value held to the limits, kept as an integer variant where it fits one.
   void StoreValue(std::int64_t AValue);
   TkxSpinEditProperties* FProperties;

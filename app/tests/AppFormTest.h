@@ -20,8 +20,6 @@ protected:
   }
   void TearDown() override {
     for (int i = Screen->GetFormCount() - 1; i >= 0; --i) Screen->GetForm(i)->Free();
-    frm_main = nullptr;
-    Form1 = nullptr;
     Pump();
     kx::win::UseRealClock();
     std::filesystem::current_path(kx::test::tests_folder());

@@ -125,19 +125,27 @@ TEST_F(ConsolesTest, AProgramThatCannotStartGivesNoHandle) {
             nullptr);
 }
 
+// Reports a console, then a window that is none, then gives up.
+HWND g_reported_console = nullptr;
 BOOL failing_enumeration(WNDENUMPROC AProc, LPARAM AParam) {
+  AProc(g_reported_console, AParam);
   AProc(nullptr, AParam);
   return FALSE;
 }
 
 TEST_F(ConsolesTest, AFailedEnumerationSaysErreAndTheListKeepsWhatItHolds) {
+  auto* console = NewObject<TForm>(Application);
+  console->SetCaption(u"vashtrel-x");
+  g_reported_console = console->GetHandle();
   detail::enum_windows = &failing_enumeration;
   ConsoleWindowList->Add(u"stale");
   CollectConsoleWindows();
   detail::enum_windows = &EnumWindows;
   ASSERT_EQ(detail::message_box_log().size(), 1u);
   EXPECT_EQ(detail::message_box_log()[0].Text, u"erre");
-  EXPECT_EQ(ConsoleWindowList->GetCount(), 0) << "cleared first, as on every tick";
+  const String entry = u"vashtrel-x=" + UIntToStr(HandleToNumber(g_reported_console));
+  ASSERT_EQ(ConsoleWindowList->GetCount(), 1) << "cleared first, as on every tick";
+  EXPECT_EQ(ConsoleWindowList->Get(0), entry) << "what was found before the failure stays";
 
   detail::message_box_log().clear();
   CollectConsoleWindows();

@@ -34,6 +34,25 @@ struct run {
   BOOL Started = FALSE;
 };
 
+// The runs started so far; whatever ends the test, none is left running.
+struct started_runs {
+  std::vector<run> Runs;
+  started_runs() = default;
+  started_runs(const started_runs&) = delete;
+  started_runs& operator=(const started_runs&) = delete;
+  ~started_runs() {
+    for (run& r : Runs) {
+      if (!r.Started) continue;
+      if (WaitForSingleObject(r.Process.hProcess, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(r.Process.hProcess, 1);
+        WaitForSingleObject(r.Process.hProcess, 10000);
+      }
+      CloseHandle(r.Process.hProcess);
+      CloseHandle(r.Process.hThread);
+    }
+  }
+};
+
 class EncoderEndToEndTest : public AppFormTest {};
 
 // Each line the settings window builds, both source types by the four overlay choices, runs
@@ -45,7 +64,8 @@ TEST_F(EncoderEndToEndTest, EveryLineRunsOnTheInstalledEncoder) {
   ASSERT_TRUE(make_source(source));
   ASSERT_TRUE(fs::exists(kFont));
 
-  std::vector<run> runs;
+  started_runs started;
+  std::vector<run>& runs = started.Runs;
   for (int type : {0, 1})
     for (bool text : {false, true})
       for (bool logo : {false, true}) {
@@ -88,8 +108,6 @@ TEST_F(EncoderEndToEndTest, EveryLineRunsOnTheInstalledEncoder) {
     DWORD code = 1;
     GetExitCodeProcess(r.Process.hProcess, &code);
     EXPECT_EQ(code, 0u) << r.What;
-    CloseHandle(r.Process.hProcess);
-    CloseHandle(r.Process.hThread);
     EXPECT_EQ(stream_types(r.Output), "video\naudio\n") << r.What;
   }
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/Program.h"
 #include "app/tests/AppFormTest.h"
 #include "platform/rtl/IntText.h"
 #include "platform/win/input.h"
@@ -88,21 +89,18 @@ protected:
     Application->SetOnIdle(nullptr);
     // No encoder outlives a failed test.
     if (HWND console = console_titled(ConsoleTitleOf(Name))) CloseConsoleWindow(console);
+    ::EndProgram();
     AppFormTest::TearDown();
   }
 
+  // The program's own start-up and exit; the main window shown as the message loop would.
   static void StartProgram() {
-    Application->CreateForm(frm_main);
-    Application->CreateForm(Form1);
+    ::StartProgram();
     frm_main->Show();
     Pump();
   }
-  // As the program ends: the settings window first, then the list window.
   static void EndProgram() {
-    Form1->Free();
-    Form1 = nullptr;
-    frm_main->Free();
-    frm_main = nullptr;
+    ::EndProgram();
     Pump();
   }
   static void Tick() {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/Program.h"
 #include "app/tests/AppFormTest.h"
 #include "platform/display/headless.h"
 #include "platform/display/x11.h"
@@ -29,6 +30,7 @@ protected:
   }
   void TearDown() override {
     Application->SetOnIdle(nullptr);
+    EndProgram();
     AppFormTest::TearDown();
     kx::display::UseHeadlessDisplay();
     ::setenv("KX_DISPLAY", "headless", 1);
@@ -80,8 +82,7 @@ TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
                            "movies|/srv/movies.ts|rtmp://127.0.0.1/live/|k3|From file|Stopped|C\r\n"
                            "music|/srv/music.ts|rtmp://127.0.0.1/live/|k4|From file|offline|C\r\n"
                            "radio|/srv/radio.ts|rtmp://127.0.0.1/live/|k5|From file|Restart|C\r\n");
-  Application->CreateForm(frm_main);
-  Application->CreateForm(Form1);
+  StartProgram();
   frm_main->Show();
   frm_main->lv1->SetItemIndex(2);
   // Before any tick: the watch would find none of these streams' consoles.

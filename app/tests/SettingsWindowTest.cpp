@@ -7,13 +7,6 @@ using namespace kx::test;
 
 class SettingsWindowTest : public StreamWindowsTest {
 protected:
-  // Exit as the program ends: the settings window goes first, then the list window.
-  static void EndProgram() {
-    Form1->Free();
-    Form1 = nullptr;
-    frm_main->Free();
-    frm_main = nullptr;
-  }
   static std::vector<String> Items(TkxComboBox* ACombo) {
     std::vector<String> items;
     TStrings* list = ACombo->GetProperties()->GetItems();
@@ -74,6 +67,7 @@ TEST_F(SettingsWindowTest, StartsWithTheFormValues) {
   EXPECT_FALSE(Form1->activetext->GetChecked());
   EXPECT_FALSE(Form1->kxButton2->GetVisible());
   EXPECT_EQ(Form1->kxPropertiesStore1->GetComponents()->GetCount(), 25);
+  EXPECT_EQ(Form1->qxSkinController1->GetSkinName(), u"MirkalonStyle");
   EXPECT_TRUE(detail::message_box_log().size() == 1u) << "only the missing stream list is told";
 }
 

@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <cmath>
+
 #include "app/tests/StreamWindowsTest.h"
 #include "platform/display/headless.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/win/commctrl_listview.h"
+#include "platform/win/display.h"
 
 namespace {
 
@@ -255,25 +260,54 @@ TEST_F(StreamListWindowTest, AddAndSettingsShowTheirPageWithTheOtherTabHidden) {
   EXPECT_FALSE(settings.settings_tab);
 }
 
+// Whether a list cell's text on the white of an unselected row is in that colour: glyph stems
+// in the colour itself, and every edge pixel a blend of it with the white.
+bool inked_in(const kx::gdi::Surface& AShot, const RECT& ACell, TColor AColour) {
+  const int rgb = ColorToRGB(AColour);
+  const int ink[3] = {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
+  // The blend is read on the channel that moves most from white to the ink.
+  const int k = std::max_element(ink, ink + 3, [](int A, int B) { return A > B; }) - ink;
+  bool stem = false;
+  for (int y = ACell.top; y < ACell.bottom; ++y)
+    for (int x = ACell.left; x < ACell.right; ++x) {
+      const std::uint32_t pixel = AShot.Pixel(x, y) & 0xFFFFFF;
+      const int seen[3] = {static_cast<int>(pixel >> 16), static_cast<int>((pixel >> 8) & 0xFF),
+                           static_cast<int>(pixel & 0xFF)};
+      const double t = (255.0 - seen[k]) / (255 - ink[k]);
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(seen[c] - (255 - t * (255 - ink[c]))) > 4) return false;
+      stem = stem || (seen[0] == ink[0] && seen[1] == ink[1] && seen[2] == ink[2]);
+    }
+  return stem;
+}
+
+// The "Stat" cell as the list paints it: red for "Offline", green for "ON", black for the other
+// states; the row's other cells keep the list's black.
 TEST_F(StreamListWindowTest, TheStateColumnIsColouredByState) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "a|s|rtmp://h/|k|From file|Offline|C\r\n"
+                           "b|s|rtmp://h/|k|From file|ON|C\r\n"
+                           "c|s|rtmp://h/|k|From file|Stopped|C\r\n"
+                           "d|s|rtmp://h/|k|From file|offline|C\r\n"
+                           "e|s|rtmp://h/|k|From file|Restart|C\r\n");
   StartProgram();
-  TListItem* item = frm_main->lv1->GetItems()->Add();
-  item->SetCaption(u"cam1");
-  const TColor list_colour = frm_main->lv1->GetFont()->GetColor();
-  struct Case {
-    const char16_t* state;
-    int sub_item;
-    TColor colour;
+  ASSERT_EQ(frm_main->lv1->GetFont()->GetColor(), clWindowText);
+  ASSERT_EQ(ColorToRGB(clWindowText), 0);
+  frm_main->lv1->SetItemIndex(-1);
+  frm_main->lv1->Repaint();
+  Pump();
+  std::unique_ptr<kx::gdi::Surface> shot = kx::win::CaptureWindow(frm_main->lv1->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  auto cell = [](int ARow, int AColumn) {
+    RECT r{LVIR_BOUNDS, AColumn, 0, 0};
+    SendMessageW(frm_main->lv1->GetHandle(), LVM_GETSUBITEMRECT, ARow, reinterpret_cast<LPARAM>(&r));
+    return r;
   };
-  for (auto c : {Case{u"Offline", 5, clRed}, Case{u"Stopped", 5, clBlack}, Case{u"ON", 5, clGreen},
-                 Case{u"offline", 5, list_colour}, Case{u"Restart", 5, list_colour}, Case{u"ON", 4, clBlue}}) {
-    SetStreamState(item, c.state);
-    TCanvas* canvas = frm_main->lv1->GetCanvas();
-    canvas->GetFont()->SetColor(clBlue);
-    bool default_draw = true;
-    frm_main->lv1CustomDrawSubItem(frm_main->lv1, item, c.sub_item, {}, default_draw);
-    EXPECT_EQ(canvas->GetFont()->GetColor(), c.colour) << StringToUTF8(c.state) << " " << c.sub_item;
-    EXPECT_TRUE(default_draw);
+  const TColor stat[] = {clRed, clGreen, clBlack, clBlack, clBlack};
+  for (int row = 0; row < 5; ++row) {
+    EXPECT_TRUE(inked_in(*shot, cell(row, 5), stat[row])) << "row " << row;
+    for (int column : {1, 4})
+      EXPECT_TRUE(inked_in(*shot, cell(row, column), clBlack)) << row << ", " << column;
   }
 }
 

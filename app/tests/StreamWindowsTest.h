@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "app/Program.h"
 #include "app/tests/AppFormTest.h"
 #include "platform/win/foreign.h"
 #include "platform/win/input.h"
@@ -77,16 +78,22 @@ protected:
   }
   void TearDown() override {
     Application->SetOnIdle(nullptr);
+    ::EndProgram();
+    Pump();
     AppFormTest::TearDown();
     ::detail::launch_encoder = &LaunchEncoder;
     s_current = nullptr;
     kx::win::SetForeignWindows(FSavedConsoles);
   }
-  // The program's start-up: the list window, then the settings window.
-  void StartProgram() {
-    Application->CreateForm(frm_main);
-    Application->CreateForm(Form1);
+  // The program's own start-up; the main window shown as the message loop would show it.
+  static void StartProgram() {
+    ::StartProgram();
     frm_main->Show();
+    Pump();
+  }
+  // The program's own exit, as when the operator closes the main window.
+  static void EndProgram() {
+    ::EndProgram();
     Pump();
   }
   static void Tick() {

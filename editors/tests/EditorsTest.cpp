@@ -8,6 +8,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
+#include "platform/rtl/IntText.h"
 #include "platform/win/input.h"
 
 namespace {
@@ -206,6 +207,40 @@ TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
   EXPECT_EQ(spin->GetValue().AsInt64(), -12);
   spin->GetInnerControl()->SetText(u"12x");
   EXPECT_EQ(spin->GetValue().AsInt64(), -12) << "not a number: the value stays";
+}
+
+// Once the operator leaves the field or presses Enter, it shows what Value answers: typed text
+// that is no number, or a number beyond the limits, gives way to the value.
+TEST_F(EditorsTest, ASpinEditShowsItsValueOnceTheOperatorLeavesIt) {
+  Form->SetBounds(0, 0, 300, 200);
+  auto* spin = Add<TkxSpinEdit>();
+  spin->SetBounds(10, 10, 100, 24);
+  spin->GetProperties()->SetMinValue(0);
+  spin->GetProperties()->SetMaxValue(100);
+  spin->SetValue(40);
+  auto* other = Add<TkxTextEdit>();
+  other->SetBounds(10, 50, 100, 24);
+  Form->Show();
+  Pump();
+
+  struct Case {
+    const char16_t* typed;
+    UINT leave_by; // a key, or 0 for a click on the other editor
+    std::int64_t value;
+  };
+  const Case cases[] = {{u"12x", 0, 40}, {u"250", 0, 100}, {u"", VK_RETURN, 100}, {u"-7", VK_RETURN, 0},
+                        {u"abc", VK_TAB, 0}, {u"55", 0, 55}};
+  for (const Case& c : cases) {
+    ClickInto(spin);
+    spin->GetInnerControl()->SetText(c.typed);
+    if (c.leave_by)
+      Press(c.leave_by);
+    else
+      ClickInto(other);
+    EXPECT_EQ(spin->GetValue().AsInt64(), c.value) << StringToUTF8(c.typed);
+    EXPECT_EQ(spin->GetText(), IntToStr(c.value)) << StringToUTF8(c.typed);
+    EXPECT_EQ(spin->GetInnerControl()->GetText(), IntToStr(c.value)) << StringToUTF8(c.typed);
+  }
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+#include "app/Program.h"
+
+#include <optional>
+
+#include "app/Main.h"
+#include "app/Unit1.h"
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeels.h"
+#include "editors/kxDataConsts.h"
+#include "editors/kxDataStorage.h"
+#include "editors/kxEditConsts.h"
+#include "foundation/kxClassesTimer.h"
+#include "foundation/kxDateUtils.h"
+#include "foundation/kxFormats.h"
+#include "foundation/qxHooks.h"
+#include "skins/qxSkinsCore.h"
+
+namespace {
+
+std::optional<TqxUnitsScope> program_units;
+
+} // namespace
+
+// The layers' units interleaved: the root look-and-feel must stand before any control asks it
+// (without it the skin controller's skin name goes nowhere), and the string products register
+// in their fixed order, the data filter's after the editors'.
+const TqxUnitTable& ProgramUnits() {
+  static const TqxUnitTable table = {
+      &qxCoreUnit,        &kxClassesUnit,    &kxGeometryUnit,    &qxSkinsCoreUnit,    &kxLookAndFeelsUnit,
+      &kxLibraryStrsUnit, &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,     &qxHooksUnit,
+      &kxDataConstsUnit,  &kxEditConstsUnit, &kxDataStorageUnit, &kxFilterConstsUnit,
+  };
+  return table;
+}
+
+void StartProgram() {
+  if (!program_units) program_units.emplace(ProgramUnits());
+  try {
+    Application->Initialize();
+    Application->CreateForm(frm_main);
+    Application->CreateForm(Form1);
+  } catch (...) {
+    try {
+      EndProgram();
+    } catch (...) {
+      // The start-up's failure is the one to report.
+    }
+    throw;
+  }
+}
+
+void EndProgram() {
+  try {
+    DoneApplication();
+  } catch (...) {
+    program_units.reset();
+    throw;
+  }
+  program_units.reset();
+}

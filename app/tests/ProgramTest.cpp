@@ -1,0 +1,93 @@
+#include "app/tests/StreamWindowsTest.h"
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeels.h"
+#include "editors/kxEditorsUnits.h"
+#include "foundation/qxResourceStrings.h"
+#include "skins/qxSkinsCore.h"
+
+namespace {
+
+using namespace kx::test;
+
+// Told as each watched window goes, with whether "config.ini" was written by then.
+class TExitWatcher : public TComponent {
+  KX_CLASS(TExitWatcher, TComponent)
+  using TComponent::TComponent;
+  std::vector<String> Gone;
+  std::vector<bool> ConfigWritten;
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    inherited::Notification(AComponent, AOperation);
+    if (AOperation != opRemove) return;
+    Gone.push_back(AComponent->GetName());
+    ConfigWritten.push_back(std::filesystem::exists("config.ini"));
+  }
+};
+KX_CLASS_INFO(TExitWatcher) {}
+
+class ProgramTest : public StreamWindowsTest {
+protected:
+  // Every unit of every layer the program is built on.
+  static std::vector<const TqxUnit*> LayerUnits() {
+    std::vector<const TqxUnit*> units{&kxLookAndFeelsUnit};
+    for (const TqxUnitTable* table :
+         {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(), &qxSkinsUnits()})
+      units.insert(units.end(), table->begin(), table->end());
+    return units;
+  }
+  static std::vector<String> Products() {
+    std::vector<String> names;
+    TqxResourceStringsRepository* repository = qxResourceStringsRepositoryInstance();
+    for (int i = 0; i < repository->GetProductsCount(); ++i)
+      names.push_back(repository->GetProducts(i)->GetName());
+    return names;
+  }
+};
+
+// Start-up runs every layer's units before the windows exist, the string products in their fixed
+// order; exit frees both windows, the settings window first, and finalizes the units.
+TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
+  StartProgram();
+  for (const TqxUnit* unit : LayerUnits()) EXPECT_TRUE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
+  EXPECT_EQ(Products(), (std::vector<String>{u"StravoLibrary", u"StravoDataController",
+                                             u"StravoEditors Library", u"StravoDataFilter"}));
+  EXPECT_EQ(Application->GetMainForm(), frm_main);
+  ASSERT_NE(GetRootLookAndFeel(), nullptr);
+  EXPECT_EQ(GetRootLookAndFeel()->GetSkinName(), u"MirkalonStyle");
+
+  auto* watcher = NewObject<TExitWatcher>(nullptr);
+  Form1->FreeNotification(watcher);
+  frm_main->FreeNotification(watcher);
+  EndProgram();
+  EXPECT_EQ(watcher->Gone, (std::vector<String>{u"Form1", u"frm_main"}));
+  EXPECT_EQ(watcher->ConfigWritten, (std::vector<bool>{true, true})) << "written as the settings window goes";
+  watcher->Free();
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_EQ(frm_main, nullptr);
+  EXPECT_EQ(Screen->GetFormCount(), 0);
+  EXPECT_TRUE(std::filesystem::exists("config.ini"));
+  for (const TqxUnit* unit : LayerUnits()) EXPECT_FALSE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
+  EXPECT_EQ(GetRootLookAndFeel(), nullptr);
+}
+
+// The settings window gone, as at exit: the list window's commands and the watch leave it be.
+TEST_F(ProgramTest, TheListWindowDoesWithoutTheSettingsWindowOnceItIsGone) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k1|From file|Offline|C\r\n");
+  StartProgram();
+  frm_main->autostart->SetChecked(true);
+  Form1->Free();
+  EXPECT_EQ(Form1, nullptr);
+
+  const int lines = frm_main->Memo1->GetLines()->GetCount();
+  frm_main->lv1->SetItemIndex(0);
+  frm_main->kxButton1->Click();
+  frm_main->kxButton4->Click();
+  frm_main->kxButton5->Click();
+  Tick();
+  EXPECT_TRUE(Launches.empty());
+  EXPECT_TRUE(detail::message_box_log().empty());
+  EXPECT_EQ(frm_main->Memo1->GetLines()->GetCount(), lines);
+  EXPECT_EQ(Row(0)[5], u"Offline");
+}
+
+} // namespace
