@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/consoles.h"
 #include "platform/win/process.h"
 #include "platform/win/winuser.h"
 
@@ -66,6 +67,7 @@ BOOL collect_console(HWND AWnd, LPARAM AList) {
 void EnumWindowsWithConsoles(benchmark::State& AState) {
   live_consoles consoles(static_cast<int>(AState.range(0)));
   std::size_t found = 0;
+  const std::uint64_t files_before = kx::consoles::proc_files_read();
   for (auto _ : AState) {
     std::vector<String> list;
     if (!EnumWindows(collect_console, reinterpret_cast<LPARAM>(&list)))
@@ -74,6 +76,9 @@ void EnumWindowsWithConsoles(benchmark::State& AState) {
     benchmark::DoNotOptimize(list.data());
   }
   AState.counters["consoles"] = static_cast<double>(found);
+  // Files of /proc opened per enumeration: the part of its cost that grows with the machine.
+  AState.counters["proc_files"] = static_cast<double>(kx::consoles::proc_files_read() - files_before) /
+                                  static_cast<double>(AState.iterations());
 }
 BENCHMARK(EnumWindowsWithConsoles)->Arg(0)->Arg(kConsoles)->Unit(benchmark::kMillisecond);
 

@@ -82,12 +82,26 @@ String TkxCustomComboBox::InnerText() {
   return index >= 0 && index < combo->GetItems()->GetCount() ? combo->GetItems()->Get(index) : String();
 }
 
+// The inner list selects the item the text names, so that the keys step on from it.
 void TkxCustomComboBox::ShowTextInInner(const String& AText) {
   auto* combo = static_cast<TComboBox*>(FInnerControl);
-  if (combo->GetStyle() == csDropDownList)
-    combo->SetItemIndex(FProperties->FindItemByText(AText));
-  else
+  int index = FProperties->FindItemByText(AText);
+  if (combo->GetStyle() == csDropDownList) {
+    combo->SetItemIndex(index);
+    return;
+  }
+  // Selecting rewrites the inner text on the way (an item's own spelling, or nothing): the editor
+  // must not take those passing texts for the operator's.
+  TNotifyEvent changed = combo->GetOnChange();
+  combo->SetOnChange(TNotifyEvent());
+  try {
+    combo->SetItemIndex(index);
     combo->SetText(AText);
+  } catch (...) {
+    combo->SetOnChange(changed);
+    throw;
+  }
+  combo->SetOnChange(changed);
 }
 
 TkxCustomComboBox::~TkxCustomComboBox() { FProperties->Free(); }

@@ -36,10 +36,16 @@ XErrorHandler g_previous_handler = nullptr;
 thread_local int t_last_error = 0;
 
 int on_error(::Display* ADisplay, XErrorEvent* AEvent) {
+  bool ours;
+  XErrorHandler previous;
   {
     std::lock_guard lock(g_error_mutex);
-    if (!g_connections.count(ADisplay)) return g_previous_handler ? g_previous_handler(ADisplay, AEvent) : 0;
+    ours = g_connections.count(ADisplay) != 0;
+    previous = g_previous_handler;
   }
+  // Called without the lock: the default handler ends the process, and ending it closes our
+  // displays, which take the lock again.
+  if (!ours) return previous ? previous(ADisplay, AEvent) : 0;
   t_last_error = AEvent->error_code;
   return 0;
 }
@@ -303,13 +309,17 @@ int X11Display::EventFd() {
   if (current_tid() != FOwnerThread) return -1;
   Lock lock(FMutex);
   XFlush(FDisplay);
-  std::uint64_t count;
-  while (read(FQueued, &count, sizeof count) > 0) {
-  }
   // Events Xlib already read from the socket would not wake a poll on it.
-  if (XEventsQueued(FDisplay, QueuedAlready) > 0) {
-    std::uint64_t one = 1;
-    [[maybe_unused]] auto written = write(FQueued, &one, sizeof one);
+  bool queued = XEventsQueued(FDisplay, QueuedAlready) > 0;
+  if (queued != FQueuedSignalled) {
+    std::uint64_t value = 1;
+    if (queued) {
+      [[maybe_unused]] auto written = write(FQueued, &value, sizeof value);
+    } else {
+      while (read(FQueued, &value, sizeof value) > 0) {
+      }
+    }
+    FQueuedSignalled = queued;
   }
   return FEpoll;
 }

@@ -190,6 +190,7 @@ private:
   XIM FInputMethod = nullptr;
   int FEpoll = -1;
   int FQueued = -1; // an eventfd signalled when Xlib holds events already read from the socket
+  bool FQueuedSignalled = false;
   long FOwnerThread = 0;
   std::map<HWND, TopWindow> FWindows;
   std::map<::Window, HWND> FByXid;

@@ -18,6 +18,11 @@ public:
   Surface(int AWidth, int AHeight, std::uint32_t* ATopRow, std::ptrdiff_t AStridePixels)
       : FWidth(AWidth < 0 ? 0 : AWidth), FHeight(AHeight < 0 ? 0 : AHeight), FTop(ATopRow),
         FStride(AStridePixels), FExternal(true) {}
+  // A surface of that size whose pixels (all zero) are made only when EnsurePixels() is called:
+  // the screen's, which is taken often for its metrics and seldom drawn on, is one.
+  struct Deferred {};
+  Surface(int AWidth, int AHeight, Deferred)
+      : FWidth(AWidth < 0 ? 0 : AWidth), FHeight(AHeight < 0 ? 0 : AHeight), FDeferred(true) {}
   ~Surface() { ReleaseImage(); }
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
@@ -33,12 +38,27 @@ public:
   const std::uint32_t* Row(int y) const { return FTop + static_cast<std::ptrdiff_t>(y) * FStride; }
   std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
+  bool HasPixels() const { return !FDeferred; }
+  // Whoever draws on or reads a surface that may be deferred calls this first.
+  void EnsurePixels() {
+    if (!FDeferred) return;
+    FDeferred = false;
+    FPixels.assign(static_cast<std::size_t>(FWidth) * FHeight, 0);
+    FTop = FPixels.data();
+    FStride = FWidth;
+  }
+
   // New size; the pixels that both sizes share are kept, new ones are zero. A surface over
   // external memory keeps its size.
   void Resize(int AWidth, int AHeight) {
     if (FExternal) return;
     AWidth = AWidth < 0 ? 0 : AWidth;
     AHeight = AHeight < 0 ? 0 : AHeight;
+    if (FDeferred) {
+      FWidth = AWidth;
+      FHeight = AHeight;
+      return;
+    }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(AWidth) * AHeight);
     for (int y = 0; y < AHeight && y < FHeight; ++y)
       for (int x = 0; x < AWidth && x < FWidth; ++x) pixels[static_cast<std::size_t>(y) * AWidth + x] = Row(y)[x];
@@ -52,6 +72,7 @@ public:
 
   // A pixman image over the pixels (a8r8g8b8), made on first use and valid until the next Resize.
   pixman_image_t* Image() {
+    EnsurePixels();
     if (!FImage && FWidth > 0 && FHeight > 0)
       FImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, FWidth, FHeight, FTop, Stride());
     return FImage;
@@ -69,6 +90,7 @@ private:
   std::uint32_t* FTop = nullptr;
   std::ptrdiff_t FStride = 0;
   bool FExternal = false;
+  bool FDeferred = false;
   pixman_image_t* FImage = nullptr;
 };
 

@@ -56,6 +56,7 @@ Target::Target(DCObject& ADC) {
   } else if (ADC.DCKind == DCObject::Kind::Surface) {
     FKeep = ADC.WindowSurface;
     if (!FKeep) return;
+    FKeep->EnsurePixels();
     FOffsetX = ADC.Origin.x;
     FOffsetY = ADC.Origin.y;
   } else {

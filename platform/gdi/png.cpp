@@ -80,6 +80,7 @@ bool SaveDCPNG(HDC ADC, const std::string& APath, bool AKeepAlpha) {
     return SaveBitmapPNG(detail::to_handle<HBITMAP>(dc->State.Bitmap.Handle()), APath, AKeepAlpha);
   if (dc->DCKind != detail::DCObject::Kind::Surface || !dc->WindowSurface) return false;
   // The DC's part of the surface: its visible region's extents, or all of it from the origin on.
+  dc->WindowSurface->EnsurePixels();
   const Surface& s = *dc->WindowSurface;
   RECT box{dc->Origin.x, dc->Origin.y, s.Width(), s.Height()};
   if (dc->Visible) {

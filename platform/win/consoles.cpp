@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -24,8 +25,11 @@ namespace {
 
 constexpr WORD kShowHide = 0;
 
+std::atomic<std::uint64_t> g_files_read{0};
+
 // A small file of /proc read whole; false when it cannot be opened (the process has gone).
 bool read_proc_file(int AProcFd, const char* APath, std::string& AOut) {
+  ++g_files_read;
   int fd = ::openat(AProcFd, APath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   AOut.clear();
@@ -65,27 +69,28 @@ struct probe_result {
 };
 
 // Whether the process is a live console host of this user, and what it says of its console.
-// The name is checked first: it is the cheapest file of /proc and rules out nearly everything.
+// Opening a file of /proc costs several times a system call, so the cheap question comes first: a
+// host is the leader of its own session, which nearly no other process is (its program, between
+// fork and exec, is not). Then one file, the command line, names the host and holds its console.
 std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser, bool AWithState) {
+  if (::getsid(APid) != APid) return std::nullopt;
+
   char path[48];
   std::string text;
-  std::snprintf(path, sizeof path, "%d/comm", static_cast<int>(APid));
+  std::snprintf(path, sizeof path, "%d/cmdline", static_cast<int>(APid));
   if (!read_proc_file(AProcFd, path, text)) return std::nullopt;
-  if (text.size() != kHostName.size() + 1 || text.compare(0, kHostName.size(), kHostName) != 0)
-    return std::nullopt;
-
-  // A host is the leader of its own session; its program, between fork and exec, is not.
-  if (::getsid(APid) != APid) return std::nullopt;
+  // An ended host that nobody reaped yet has no command line left.
+  std::vector<std::string> argv = split_nul(text);
+  if (argv.size() < 2 || argv[1] != kHostMarker) return std::nullopt;
+  std::string_view program = argv[0];
+  if (std::size_t slash = program.rfind('/'); slash != std::string_view::npos)
+    program.remove_prefix(slash + 1);
+  if (program != kHostName) return std::nullopt;
 
   struct stat info;
   std::snprintf(path, sizeof path, "%d", static_cast<int>(APid));
   if (::fstatat(AProcFd, path, &info, 0) != 0 || info.st_uid != AUser) return std::nullopt;
 
-  std::snprintf(path, sizeof path, "%d/cmdline", static_cast<int>(APid));
-  if (!read_proc_file(AProcFd, path, text)) return std::nullopt;
-  // An ended host that nobody reaped yet has no command line left.
-  std::vector<std::string> argv = split_nul(text);
-  if (argv.size() < 2) return std::nullopt;
   argv.erase(argv.begin());
   auto arguments = parse_host_arguments(argv);
   if (!arguments) return std::nullopt;
@@ -143,7 +148,7 @@ bool is_console_handle(HWND AWindow) {
 
 HWND window_of(DWORD AHostPid) { return HandleFromNumber<HWND>(kWindowBase + AHostPid); }
 
-std::vector<console_window> enumerate() {
+std::vector<console_window> enumerate(const known_console& AKnown) {
   kx::process::reap_exited_children();
   std::vector<console_window> windows;
   proc_dir proc;
@@ -159,13 +164,20 @@ std::vector<console_window> enumerate() {
     long long pid = 0;
     const char* name = entry->d_name;
     auto [end, ec] = std::from_chars(name, name + std::strlen(name), pid);
-    if (ec != std::errc() || *end != '\0' || pid <= 0) continue;
+    if (ec != std::errc() || *end != '\0' || pid <= 0 || pid > INT32_MAX) continue;
+    if (AKnown)
+      if (auto known = AKnown(static_cast<DWORD>(pid))) {
+        windows.push_back(std::move(*known));
+        continue;
+      }
     if (auto found = probe(proc.Fd(), static_cast<pid_t>(pid), user, false))
       windows.push_back(std::move(found->Window));
   }
   ::closedir(dir);
   return windows;
 }
+
+std::uint64_t proc_files_read() { return g_files_read; }
 
 std::optional<console_window> find(HWND AWindow) {
   if (auto found = probe_window(AWindow, false)) return std::move(found->Window);

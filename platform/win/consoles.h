@@ -8,6 +8,7 @@
 // SendMessageTimeoutW(WM_CLOSE) for handles in that range from here.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +36,16 @@ struct console_window {
 bool is_console_handle(HWND AWindow);
 HWND window_of(DWORD AHostPid);
 
-// Every live console host of this user, in process order.
-std::vector<console_window> enumerate();
+// Every live console host of this user, in process order. AKnown may answer for a host that an
+// earlier enumeration found and that still lives: a host's console never changes, so only hosts
+// it does not know are read.
+using known_console = std::function<std::optional<console_window>(DWORD AHostPid)>;
+std::vector<console_window> enumerate(const known_console& AKnown = {});
 // One console, if its host is alive and of this user.
 std::optional<console_window> find(HWND AWindow);
+
+// The files of /proc this process has read so far to find consoles: what finding them costs.
+std::uint64_t proc_files_read();
 
 // Asks the console's host to close: its program is told to end gracefully (an encoder
 // finishes its output). Waits until the host has gone or the time-out passed. With

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/win/consoles.h"
@@ -20,38 +22,42 @@ public:
   std::vector<HWND> TopLevelWindows() override {
     std::vector<HWND> list;
     std::lock_guard lock(FMutex);
-    FListed.clear();
-    for (auto& console : consoles::enumerate()) {
+    std::map<HWND, listed> before;
+    before.swap(FListed);
+    // The hosts listed last time that still live are the same processes: their descriptors say so.
+    std::set<HWND> kept;
+    auto known = [&](DWORD APid) -> std::optional<consoles::console_window> {
+      auto it = before.find(consoles::window_of(APid));
+      if (it == before.end() || !alive(it->second)) return std::nullopt;
+      kept.insert(it->first);
+      return it->second.Window;
+    };
+    for (auto& console : consoles::enumerate(known)) {
       list.push_back(console.Handle);
+      if (kept.count(console.Handle)) {
+        FListed.emplace(console.Handle, std::move(before.at(console.Handle)));
+        continue;
+      }
       int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(console.ProcessId), 0));
       if (pidfd >= 0) FListed.emplace(console.Handle, listed{std::move(console), fd_holder(pidfd)});
     }
     return list;
   }
-  bool IsWindow(HWND AWnd) override { return consoles::find(AWnd).has_value(); }
+  // A console's title, show state and host are fixed for its host's life: the enumeration's
+  // answer holds while that very host lives, and only others are looked up again.
+  bool IsWindow(HWND AWnd) override { return look_up(AWnd).has_value(); }
   bool IsWindowVisible(HWND AWnd) override {
-    auto console = consoles::find(AWnd);
+    auto console = look_up(AWnd);
     return console && console->Visible;
   }
-  // A console's title is fixed for its host's life: the enumeration's answer holds while that
-  // very host lives.
   bool GetWindowText(HWND AWnd, String& AText) override {
-    {
-      std::lock_guard lock(FMutex);
-      auto it = FListed.find(AWnd);
-      pollfd item{it != FListed.end() ? it->second.PidFd.Fd : -1, POLLIN, 0};
-      if (it != FListed.end() && ::poll(&item, 1, 0) == 0) {
-        AText = it->second.Window.Title;
-        return true;
-      }
-    }
-    auto console = consoles::find(AWnd);
+    auto console = look_up(AWnd);
     if (!console) return false;
     AText = console->Title;
     return true;
   }
   DWORD GetWindowThreadProcessId(HWND AWnd, DWORD* AProcessId) override {
-    auto console = consoles::find(AWnd);
+    auto console = look_up(AWnd);
     if (!console) return 0;
     if (AProcessId) *AProcessId = console->ProcessId;
     return console->ProcessId;
@@ -60,13 +66,28 @@ public:
                           DWORD_PTR* AResult) override {
     if (AResult) *AResult = 0;
     // A console window understands closing; other messages reach nothing and are answered 0.
-    if (AMsg != WM_CLOSE) return consoles::find(AWnd).has_value();
+    if (AMsg != WM_CLOSE) return look_up(AWnd).has_value();
     DWORD error = consoles::close_window(AWnd, ATimeout, (AFlags & SMTO_ABORTIFHUNG) != 0);
     if (error != ERROR_SUCCESS) SetLastError(error);
     return error == ERROR_SUCCESS;
   }
 
 private:
+  struct listed;
+  static bool alive(const listed& AListed) {
+    pollfd item{AListed.PidFd.Fd, POLLIN, 0};
+    return ::poll(&item, 1, 0) == 0;
+  }
+
+  std::optional<consoles::console_window> look_up(HWND AWnd) {
+    {
+      std::lock_guard lock(FMutex);
+      auto it = FListed.find(AWnd);
+      if (it != FListed.end() && alive(it->second)) return it->second.Window;
+    }
+    return consoles::find(AWnd);
+  }
+
   std::mutex FMutex;
   struct fd_holder {
     explicit fd_holder(int AFd) : Fd(AFd) {}

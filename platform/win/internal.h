@@ -279,6 +279,9 @@ struct ThreadState {
   int WindowCount = 0;
   int WakeFd = -1;
   bool Sleeping = false;
+  // Until then (steady nanoseconds) the display has nothing new: its descriptor was idle when the
+  // thread last woke.
+  std::uint64_t DisplayQuietUntil = 0;
 };
 
 // The calling thread's state (created on first use).
@@ -286,6 +289,9 @@ ThreadState& current_thread();
 std::shared_ptr<ThreadState> current_thread_ptr();
 std::shared_ptr<ThreadState> find_thread(DWORD AThreadId);
 std::size_t thread_count();
+// Whether the display need not be asked for events: the thread's last wait found none, and not
+// long ago (a loop that only peeks still hears the display every tick).
+bool display_quiet(const ThreadState& AThread);
 // Wakes a thread blocked in a wait (under the lock).
 void wake_thread(ThreadState& AThread);
 void wake_all_threads();

@@ -254,8 +254,9 @@ void purge_window_messages(HWND AWnd) {
 bool peek_message(MSG& AMsg, HWND AFilter, UINT AMin, UINT AMax, UINT AFlags) {
   ThreadState& self = current_thread();
   bool remove = (AFlags & PM_REMOVE) != 0;
-  // Loops that only peek (a long task keeping its window alive) still see the display's input.
-  CurrentDisplay().ProcessEvents();
+  // Loops that only peek (a long task keeping its window alive) still see the display's input;
+  // right after a wait that found the display idle there is nothing to read.
+  if (!display_quiet(self)) CurrentDisplay().ProcessEvents();
   process_sent_messages();
   run_internal_timers();
   {

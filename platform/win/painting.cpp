@@ -457,7 +457,10 @@ HDC GetDCEx(HWND AWnd, HRGN AClip, DWORD AFlags) {
     StateGuard guard(state_lock());
     auto& screen = screen_surface();
     RECT r = desktop()->Rect;
-    if (!screen) screen = std::make_shared<kx::gdi::Surface>(rect_width(r), rect_height(r));
+    // Most take the screen's DC for its metrics only: its pixels come with the first drawing.
+    if (!screen)
+      screen =
+          std::make_shared<kx::gdi::Surface>(rect_width(r), rect_height(r), kx::gdi::Surface::Deferred{});
     HDC dc = dc_create(screen, POINT{0, 0}, nullptr, nullptr, POINT{0, 0});
     live_dcs().push_back(LiveDC{dc, nullptr, true, AFlags, false, Region()});
     return dc;

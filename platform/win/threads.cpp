@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,6 +57,15 @@ int process_thread_count() {
 // How long a wait on the manual clock may block for other threads before it is judged endless.
 constexpr int kManualClockStallMs = 10000;
 
+// One tick of the system timer; real time, whichever clock the window system follows.
+constexpr std::uint64_t kDisplayQuietNs = 15625000;
+
+std::uint64_t steady_nanoseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
+}
+
 } // namespace
 
 std::recursive_mutex& state_lock() {
@@ -99,6 +109,10 @@ void wake_all_threads() {
   for (auto& [id, thread] : threads()) wake_thread(*thread);
 }
 
+bool display_quiet(const ThreadState& AThread) {
+  return AThread.DisplayQuietUntil != 0 && steady_nanoseconds() < AThread.DisplayQuietUntil;
+}
+
 bool is_current_thread(const Window* AWindow) { return AWindow && AWindow->ThreadId == current_thread().Id; }
 
 // The one place a thread blocks: until its wake descriptor, the display's or a kernel object's
@@ -125,7 +139,11 @@ bool block_thread(int ATimeoutMs, const std::vector<int>& AExtraFds, const std::
   if (result > 0 && (fds[0].revents & POLLIN))
     while (read(self.WakeFd, &count, sizeof count) > 0) {
     }
-  if (display_fd >= 0 && result > 0 && (fds[1].revents & POLLIN)) CurrentDisplay().ProcessEvents();
+  if (display_fd >= 0 && result >= 0) {
+    bool events = result > 0 && (fds[1].revents & POLLIN);
+    self.DisplayQuietUntil = events ? 0 : steady_nanoseconds() + kDisplayQuietNs;
+    if (events) CurrentDisplay().ProcessEvents();
+  }
   return result > 0;
 }
 

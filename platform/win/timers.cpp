@@ -15,6 +15,16 @@ UINT clamp_interval(UINT AInterval) {
   return std::clamp<UINT>(AInterval, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
 }
 
+// Timers fall due on the ticks of the system timer, 64 a second, as the platform's default timer
+// resolution has them: a shorter interval takes a whole tick, and timers due within one tick are
+// served by one wake-up. The manual clock keeps exact milliseconds: tests step it by them.
+ULONGLONG due_after(ULONGLONG ANow, UINT AInterval) {
+  ULONGLONG due = ANow + clamp_interval(AInterval);
+  if (IsManualClock()) return due;
+  ULONGLONG tick = (due * 64 + 999) / 1000;
+  return (tick * 1000 + 63) / 64;
+}
+
 } // namespace
 
 ULONGLONG next_timer_due(ThreadState& AThread) {
@@ -33,7 +43,7 @@ bool run_internal_timers() {
     ULONGLONG now = ClockMilliseconds();
     for (auto& timer : self.Timers)
       if (timer.Internal && timer.Due <= now) {
-        timer.Due = now + timer.Interval;
+        timer.Due = due_after(now, timer.Interval);
         due.push_back(timer.Internal);
       }
   }
@@ -44,7 +54,7 @@ bool run_internal_timers() {
 UINT_PTR set_internal_timer(HWND AWnd, UINT_PTR AId, UINT AInterval, std::function<void()> ACallback) {
   ThreadState& self = current_thread();
   StateGuard guard(state_lock());
-  ULONGLONG due = ClockMilliseconds() + clamp_interval(AInterval);
+  ULONGLONG due = due_after(ClockMilliseconds(), AInterval);
   for (auto& timer : self.Timers)
     if (timer.Internal && timer.Hwnd == AWnd && timer.Id == AId) {
       timer.Interval = clamp_interval(AInterval);
@@ -78,7 +88,7 @@ bool find_due_timer(ThreadState& AThread, HWND AFilter, bool ARemove, MSG& AMsg)
       best = &timer;
   if (!best) return false;
   AMsg = MSG{best->Hwnd, WM_TIMER, best->Id, reinterpret_cast<LPARAM>(best->Proc), 0, {}};
-  if (ARemove) best->Due = now + best->Interval;
+  if (ARemove) best->Due = due_after(now, best->Interval);
   return true;
 }
 
@@ -113,7 +123,7 @@ UINT_PTR SetTimer(HWND AWnd, UINT_PTR AId, UINT AElapse, TIMERPROC AProc) {
     }
   }
   StateGuard guard(state_lock());
-  ULONGLONG due = ClockMilliseconds() + clamp_interval(AElapse);
+  ULONGLONG due = due_after(ClockMilliseconds(), AElapse);
   UINT_PTR id = AId;
   if (!AWnd) {
     bool existing = AId && std::any_of(self.Timers.begin(), self.Timers.end(),

@@ -8,6 +8,7 @@
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/tests/GdiFixture.h"
+#include "platform/gdi/wingdi_text.h"
 
 using namespace kx::gdi;
 using namespace kx::gdi::test;
@@ -179,6 +180,61 @@ TEST(DeviceContext, GetObjectAnswersThePlatformStructures) {
   EXPECT_EQ(bm.bmWidthBytes, 2);
   EXPECT_EQ(GetObjectW(pen, 0, nullptr), int(sizeof(LOGPEN)));
   for (HGDIOBJ h : {HGDIOBJ(pen), HGDIOBJ(hatch), HGDIOBJ(font), HGDIOBJ(mono)}) DeleteObject(h);
+}
+
+// The screen's surface is deferred: what only asks a DC over it (state, metrics, clip, compatible
+// bitmaps) leaves it without pixels; the first drawing or read makes them, all zero.
+TEST(SurfaceDC, ADeferredSurfaceGetsPixelsOnTheFirstDrawingOrRead) {
+  // Each first use answers what it read where nothing was drawn.
+  struct FirstUse {
+    const char* name;
+    std::uint32_t (*use)(HDC ADC);
+  };
+  const FirstUse uses[] = {
+      {"draws",
+       [](HDC ADC) -> std::uint32_t {
+         RECT r{1, 1, 2, 2};
+         FillRect(ADC, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+         return 0;
+       }},
+      {"reads", [](HDC ADC) -> std::uint32_t { return GetPixel(ADC, 2, 2); }},
+      {"is copied from",
+       [](HDC ADC) {
+         Canvas out(4, 4, 0x00123456);
+         BitBlt(out.DC(), 0, 0, 4, 4, ADC, 0, 0, SRCCOPY);
+         return out.At(3, 3);
+       }},
+  };
+  for (const auto& u : uses) {
+    auto surface = std::make_shared<Surface>(640, 480, Surface::Deferred{});
+    HDC dc = CreateSurfaceDC(surface, {0, 0}, nullptr, nullptr);
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW metrics;
+    EXPECT_TRUE(GetTextMetricsW(dc, &metrics));
+    SIZE extent;
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, u"Wg", 2, &extent));
+    RECT box;
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{0, 0, 640, 480}));
+    HBITMAP compatible = CreateCompatibleBitmap(dc, 8, 8);
+    EXPECT_NE(compatible, nullptr);
+    DeleteObject(compatible);
+    EXPECT_FALSE(surface->HasPixels()) << u.name;
+
+    EXPECT_EQ(u.use(dc), 0u) << u.name;
+    ASSERT_TRUE(surface->HasPixels()) << u.name;
+    EXPECT_EQ(surface->Width(), 640);
+    EXPECT_EQ(surface->Pixel(639, 479), 0u) << u.name;
+    SelectObject(dc, font);
+    DeleteSurfaceDC(dc);
+  }
+  auto drawn = std::make_shared<Surface>(4, 4, Surface::Deferred{});
+  HDC dc = CreateSurfaceDC(drawn, {0, 0}, nullptr, nullptr);
+  RECT r{1, 1, 2, 2};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(drawn->Pixel(1, 1), 0x00FFFFFFu);
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 255, 255));
+  DeleteSurfaceDC(dc);
 }
 
 TEST(SurfaceDC, DrawsAtItsOriginInsideTheVisibleRegion) {

@@ -2,9 +2,12 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/win/tests/ProcessTestSupport.h"
+#include "platform/win/winuser.h"
 
 namespace {
 
@@ -205,3 +208,69 @@ TEST(Console, FoundAndClosedByAnotherProcess) {
 }
 
 } // namespace
+
+namespace {
+
+std::size_t process_count() {
+  std::size_t count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc"))
+    if (std::isdigit(static_cast<unsigned char>(entry.path().filename().string()[0]))) ++count;
+  return count;
+}
+
+BOOL list_window(HWND AWnd, LPARAM AList) {
+  reinterpret_cast<std::vector<HWND>*>(AList)->push_back(AWnd);
+  return TRUE;
+}
+
+} // namespace
+
+// Finding the consoles looks into the console hosts only, not into every process, and what the
+// window functions then ask of a listed console is answered from that look while its host lives.
+TEST(Console, FindingConsolesLooksIntoTheHostsOnlyAndOnce) {
+  scratch_folder scratch;
+  std::vector<running_console> consoles;
+  std::vector<String> titles;
+  for (WORD show : {kHide, kShowNormal}) {
+    titles.push_back(unique_title("once"));
+    consoles.push_back(start_console(titles.back(), show, scratch / ("out" + std::to_string(show))));
+    ASSERT_TRUE(consoles.back().Window);
+  }
+  process_guard hidden_guard(consoles[0].Run.Info), shown_guard(consoles[1].Run.Info);
+
+  const std::size_t processes = process_count();
+  std::uint64_t before = kx::consoles::proc_files_read();
+  std::vector<HWND> listed;
+  ASSERT_TRUE(EnumWindows(list_window, reinterpret_cast<LPARAM>(&listed)));
+  EXPECT_LT(kx::consoles::proc_files_read() - before, processes) << "every process was read";
+
+  before = kx::consoles::proc_files_read();
+  for (std::size_t i = 0; i < consoles.size(); ++i) {
+    HWND window = consoles[i].Window->Handle;
+    EXPECT_NE(std::find(listed.begin(), listed.end(), window), listed.end());
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(IsWindowVisible(window) != FALSE, i == 1);
+    WCHAR title[255];
+    int length = GetWindowTextW(window, title, 255);
+    EXPECT_EQ(String(title, static_cast<std::size_t>(std::max(length, 0))), titles[i]);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    EXPECT_EQ(owner, consoles[i].Run.Info.dwProcessId);
+  }
+  EXPECT_EQ(kx::consoles::proc_files_read(), before);
+
+  // A host that has gone is asked again, and is no window any more; the next enumeration keeps
+  // the one that lives.
+  ASSERT_TRUE(TerminateProcess(consoles[0].Run.Info.hProcess, 0));
+  ASSERT_EQ(WaitForSingleObject(consoles[0].Run.Info.hProcess, 3000), WAIT_OBJECT_0);
+  EXPECT_FALSE(IsWindow(consoles[0].Window->Handle));
+  WCHAR title[255];
+  EXPECT_EQ(GetWindowTextW(consoles[0].Window->Handle, title, 255), 0);
+  EXPECT_TRUE(IsWindow(consoles[1].Window->Handle));
+  listed.clear();
+  ASSERT_TRUE(EnumWindows(list_window, reinterpret_cast<LPARAM>(&listed)));
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), consoles[0].Window->Handle), listed.end());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), consoles[1].Window->Handle), listed.end());
+  int length = GetWindowTextW(consoles[1].Window->Handle, title, 255);
+  EXPECT_EQ(String(title, static_cast<std::size_t>(std::max(length, 0))), titles[1]);
+}

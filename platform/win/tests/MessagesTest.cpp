@@ -1,4 +1,8 @@
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/win/tests/WinTestSupport.h"
@@ -185,4 +189,89 @@ TEST_F(MessagesTest, MessageTimeAndPositionFollowTheRetrievedMessage) {
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
   EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), posted_at);
   EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(30, 40)));
+}
+
+namespace {
+
+// A display whose descriptor the test signals, counting how often it is asked for events.
+class CountingDisplay : public kx::win::Display {
+public:
+  CountingDisplay() : FFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~CountingDisplay() override { close(FFd); }
+  std::string Name() const override { return "counting"; }
+  std::vector<kx::win::DisplayMonitor> Monitors() override {
+    RECT screen{0, 0, 1920, 1080};
+    return {{screen, screen, true}};
+  }
+  void WindowCreated(HWND, const RECT&, std::shared_ptr<kx::gdi::Surface>) override {}
+  void WindowDestroyed(HWND) override {}
+  void WindowShown(HWND, bool) override {}
+  void WindowMoved(HWND, const RECT&) override {}
+  void WindowZOrder(const std::vector<HWND>&) override {}
+  void WindowRegion(HWND, const pixman_region32_t*) override {}
+  void WindowLayered(HWND, bool, COLORREF, BYTE, DWORD) override {}
+  void WindowTitle(HWND, const String&) override {}
+  void SurfacePresented(HWND, const pixman_region32_t&) override {}
+  void SetCursor(HCURSOR) override {}
+  void SetCursorPos(POINT) override {}
+  int EventFd() override { return FFd; }
+  // What was signalled arrives as one posted message.
+  void ProcessEvents() override {
+    ++Asked;
+    std::uint64_t value;
+    bool events = false;
+    while (read(FFd, &value, sizeof value) > 0) events = true;
+    if (events) PostThreadMessageW(GetCurrentThreadId(), WM_USER, 0, 0);
+  }
+  void Signal() {
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto written = write(FFd, &one, sizeof one);
+  }
+  int Asked = 0;
+
+private:
+  int FFd;
+};
+
+} // namespace
+
+// A wait that found the display's descriptor idle spares the loop's next looks at the display;
+// one that found it readable reads it, and a loop that only peeks hears it again within a tick.
+TEST_F(MessagesTest, TheDisplayIsNotAskedForEventsRightAfterAWaitFoundItIdle) {
+  using std::chrono::steady_clock;
+  kx::win::UseRealClock();
+  auto owned = std::make_unique<CountingDisplay>();
+  CountingDisplay* display = owned.get();
+  kx::win::SetDisplay(std::move(owned));
+  MSG msg;
+  bool checked = false;
+  // Only a turn that ran well within one tick tells: a descheduled test may see the tick pass.
+  for (int attempt = 0; attempt < 50 && !checked; ++attempt) {
+    auto start = steady_clock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT), WAIT_TIMEOUT);
+    int asked = display->Asked;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    if (steady_clock::now() - start < std::chrono::milliseconds(10)) {
+      EXPECT_EQ(display->Asked, asked);
+      checked = true;
+    }
+  }
+  EXPECT_TRUE(checked);
+
+  display->Signal();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+  int asked = display->Asked;
+  EXPECT_GT(asked, 0);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+  EXPECT_EQ(display->Asked, asked + 1);
+
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  asked = display->Asked;
+  auto start = steady_clock::now();
+  while (display->Asked == asked && steady_clock::now() - start < std::chrono::seconds(2))
+    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+  EXPECT_GT(display->Asked, asked);
+  kx::display::UseHeadlessDisplay(1920, 1080);
 }

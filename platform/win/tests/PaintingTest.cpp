@@ -212,3 +212,17 @@ TEST_F(PaintingTest, WindowRegionsShapeWhatIsShownAndHit) {
   EXPECT_EQ(box, (RECT{0, 0, 50, 50}));
   DeleteObject(copy);
 }
+
+// The screen's DC covers the desktop and keeps what is drawn on it for the next one taken.
+TEST_F(PaintingTest, TheScreenDCCoversTheDesktopAndKeepsItsDrawing) {
+  HDC screen = GetDC(nullptr);
+  RECT box;
+  EXPECT_EQ(GetClipBox(screen, &box), SIMPLEREGION);
+  EXPECT_EQ(box, (RECT{0, 0, 1920, 1080}));
+  EXPECT_EQ(GetPixel(screen, 1919, 1079), RGB(0, 0, 0));
+  EXPECT_EQ(SetPixel(screen, 1919, 1079, RGB(1, 2, 3)), RGB(1, 2, 3));
+  ReleaseDC(nullptr, screen);
+  screen = GetDC(nullptr);
+  EXPECT_EQ(GetPixel(screen, 1919, 1079), RGB(1, 2, 3));
+  ReleaseDC(nullptr, screen);
+}

@@ -96,3 +96,30 @@ TEST_F(TimersTest, IntervalsBelowTheMinimumAreRaised) {
   ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
   EXPECT_EQ(msg.time - start, USER_TIMER_MINIMUM);
 }
+
+// On the real clock timers fall due on the system timer's ticks, 64 a second (at whole
+// milliseconds rounded up), and whatever is due within one tick is served without a further wait.
+TEST_F(TimersTest, RealClockTimersFallDueTogetherOnTheSystemTimersTicks) {
+  kx::win::UseRealClock();
+  auto tick_at_or_after = [](ULONGLONG AMs) {
+    ULONGLONG tick = (AMs * 64 + 999) / 1000;
+    return (tick * 1000 + 63) / 64;
+  };
+  HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
+  for (int round = 0; round < 4; ++round) {
+    ULONGLONG start = GetTickCount64();
+    SetTimer(hwnd, 1, 1, nullptr);
+    SetTimer(hwnd, 2, 10, nullptr);
+    ULONGLONG set = GetTickCount64();
+    MSG msg;
+    ASSERT_EQ(GetMessageW(&msg, hwnd, WM_TIMER, WM_TIMER), TRUE);
+    EXPECT_EQ(msg.wParam, 1u);
+    EXPECT_GE(GetTickCount64(), tick_at_or_after(start + 1)) << "round " << round;
+    if (tick_at_or_after(set + 10) == tick_at_or_after(start + 1)) {
+      EXPECT_TRUE(PeekMessageW(&msg, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE)) << "round " << round;
+      EXPECT_EQ(msg.wParam, 2u);
+    }
+    KillTimer(hwnd, 1);
+    KillTimer(hwnd, 2);
+  }
+}
