@@ -15,29 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "testing/ScratchFolder.h"
+
 extern char** environ;
 
 namespace kx::test {
 
 namespace fs = std::filesystem;
 
-class scratch_folder {
+class scratch_folder : public kx::testing::ScratchFolder {
 public:
-  scratch_folder() {
-    std::string pattern = (fs::temp_directory_path() / "kx-app-XXXXXX").string();
-    FPath = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-  }
-  ~scratch_folder() {
-    std::error_code ignored;
-    if (!FPath.empty()) fs::remove_all(FPath, ignored);
-  }
-  scratch_folder(const scratch_folder&) = delete;
-  scratch_folder& operator=(const scratch_folder&) = delete;
-  const fs::path& path() const { return FPath; }
-  fs::path operator/(const std::string& AName) const { return FPath / AName; }
-
-private:
-  fs::path FPath;
+  scratch_folder() : ScratchFolder("kx-app") {}
 };
 
 // The folder the tests start in, where their fixtures lie; the first call must come before any

@@ -10,6 +10,7 @@
 #include "testing/ChildProcess.h"
 #include "testing/MediaFiles.h"
 #include "testing/RtmpServer.h"
+#include "testing/ScratchFolder.h"
 
 namespace {
 
@@ -17,21 +18,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace kx::testing;
 
-class scratch_folder {
-public:
-  scratch_folder() {
-    std::string pattern = (fs::temp_directory_path() / "kx-testing-XXXXXX").string();
-    FPath = ::mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~scratch_folder() {
-    std::error_code ignored;
-    if (!FPath.empty()) fs::remove_all(FPath, ignored);
-  }
-  std::string operator/(const std::string& AName) const { return FPath + "/" + AName; }
-
-private:
-  std::string FPath;
-};
+using scratch_folder = kx::testing::ScratchFolder;
 
 std::string probe(const std::string& AFile, const std::string& AEntries) {
   scratch_folder scratch;

@@ -16,6 +16,7 @@
 
 #include "platform/win/consoles.h"
 #include "platform/win/process.h"
+#include "testing/ScratchFolder.h"
 
 namespace kx::test {
 
@@ -24,23 +25,9 @@ namespace fs = std::filesystem;
 // Tests run in their folder (the test program's working directory), where the stub lies.
 inline fs::path stub_encoder() { return fs::absolute("stub-encoder.sh"); }
 
-class scratch_folder {
+class scratch_folder : public kx::testing::ScratchFolder {
 public:
-  scratch_folder() {
-    std::string pattern = (fs::temp_directory_path() / "kx-proc-XXXXXX").string();
-    FPath = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-  }
-  ~scratch_folder() {
-    std::error_code ignored;
-    if (!FPath.empty()) fs::remove_all(FPath, ignored);
-  }
-  scratch_folder(const scratch_folder&) = delete;
-  scratch_folder& operator=(const scratch_folder&) = delete;
-  const fs::path& path() const { return FPath; }
-  fs::path operator/(const std::string& AName) const { return FPath / AName; }
-
-private:
-  fs::path FPath;
+  scratch_folder() : ScratchFolder("kx-proc") {}
 };
 
 inline std::string read_text(const fs::path& APath) {
