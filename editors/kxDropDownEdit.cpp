@@ -1,5 +1,6 @@
 #include "editors/kxDropDownEdit.h"
 
+#include "platform/framework/Colors.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/StrRoutines.h"
@@ -57,6 +58,20 @@ TkxCustomComboBox::TkxCustomComboBox(TComponent* AOwner)
 void TkxCustomComboBox::AfterConstruction() {
   TkxCustomTextEdit::AfterConstruction();
   PropertiesChanged(this);
+}
+
+// The native combo box keeps the height of its font and draws its own frame: it spans the
+// editor's width, centred in its height, and the editor around it shows its parent's colour.
+void TkxCustomComboBox::PlaceInnerControl() {
+  if (!FInnerControl) return;
+  FInnerControl->SetBounds(0, 0, GetWidth(), FInnerControl->GetHeight());
+  FInnerControl->SetTop((GetHeight() - FInnerControl->GetHeight()) / 2);
+}
+
+void TkxCustomComboBox::Paint() {
+  TCanvas* canvas = GetCanvas();
+  canvas->GetBrush()->SetColor(GetParent() ? GetParent()->GetColor() : clBtnFace);
+  canvas->FillRect(GetClientRect());
 }
 
 TWinControl* TkxCustomComboBox::CreateInnerControl() {

@@ -48,6 +48,8 @@ protected:
   String InnerText() override;
   void ShowTextInInner(const String& AText) override;
   void CMTextChanged(TMessage& AMessage);
+  void PlaceInnerControl() override;
+  void Paint() override;
 
 private:
   void PropertiesChanged(TObject* Sender);

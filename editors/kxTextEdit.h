@@ -27,12 +27,12 @@ protected:
   void Resize() override;
   virtual void DoChange();
   void CMTextChanged(TMessage& AMessage);
+  virtual void PlaceInnerControl();
 
   TWinControl* FInnerControl = nullptr;
   TNotifyEvent FOnChange;
 
 private:
-  void PlaceInnerControl();
   bool FTakingInnerText = false;
 };
 
