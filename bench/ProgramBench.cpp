@@ -33,6 +33,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/winuser.h"
+#include "testing/ScratchFolder.h"
 #include "testing/XvfbServer.h"
 
 // Xlib last, and two of its type names renamed while it is read: the framework has its own.
@@ -91,22 +92,16 @@ private:
 };
 
 // A working folder of the bench's own, where the windows keep their files.
-class working_folder {
+class working_folder : public kx::testing::ScratchFolder {
 public:
-  working_folder() : FBefore(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "kx-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) FPath = pattern;
-    if (!FPath.empty()) fs::current_path(FPath);
+  working_folder() : ScratchFolder("kx-bench"), FBefore(fs::current_path()) {
+    if (!path().empty()) fs::current_path(path());
   }
-  ~working_folder() {
-    fs::current_path(FBefore);
-    std::error_code ignored;
-    if (!FPath.empty()) fs::remove_all(FPath, ignored);
-  }
-  const fs::path& Path() const { return FPath; }
+  ~working_folder() { fs::current_path(FBefore); }
+  const fs::path& Path() const { return path(); }
 
 private:
-  fs::path FBefore, FPath;
+  fs::path FBefore;
 };
 
 void write_stream_list(int ARows, const char* AState) {
