@@ -343,10 +343,25 @@ void TkxCustomPropertiesStore::StoreTo(bool AReCreate) {
     writer.reset(NewObject<TkxStreamWriter>(storage_name, AReCreate, FStorageStream));
     break;
   }
-  FComponents->GetItem(0)->StoreTo(storage.get(), writer.get());
-  writer->SetReCreate(false);
-  for (int i = 1; i < FComponents->GetCount(); ++i)
-    FComponents->GetItem(i)->StoreTo(storage.get(), writer.get());
+  // One write of the whole file at the end rather than one per item.
+  auto* ini = dynamic_cast<TkxIniFileWriter*>(writer.get());
+  if (ini) ini->Hold();
+  try {
+    FComponents->GetItem(0)->StoreTo(storage.get(), writer.get());
+    writer->SetReCreate(false);
+    for (int i = 1; i < FComponents->GetCount(); ++i)
+      FComponents->GetItem(i)->StoreTo(storage.get(), writer.get());
+  } catch (...) {
+    // What was stored before the error is written, as each item's own write would have done.
+    if (ini) {
+      try {
+        ini->Release();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  if (ini) ini->Release();
 }
 
 void TkxCustomPropertiesStore::Loaded() {

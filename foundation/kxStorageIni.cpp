@@ -216,7 +216,19 @@ TkxIniFileWriter::~TkxIniFileWriter() { TObject::Free(FIniFile); }
 
 void TkxIniFileWriter::BeginWriting() { FIniFile->WriteInteger(kMainSection, kVersionKey, kStorageVersion); }
 
-void TkxIniFileWriter::EndWriting() { FIniFile->UpdateFile(); }
+void TkxIniFileWriter::EndWriting() {
+  if (FHolds > 0) {
+    FPending = true;
+    return;
+  }
+  FIniFile->UpdateFile();
+}
+
+void TkxIniFileWriter::Release() {
+  if (FHolds == 0 || --FHolds > 0 || !FPending) return;
+  FPending = false;
+  FIniFile->UpdateFile();
+}
 
 void TkxIniFileWriter::BeginWriteObject(const String& AObjectFullName, const String& AClassName) {
   FIniFile->WriteString(section_name(AObjectFullName, AClassName), {}, {});

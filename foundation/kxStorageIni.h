@@ -41,13 +41,20 @@ class TkxIniFileWriter : public TkxCustomWriter {
 
   void BeginWriting() override;
   // Writes the file; a file that cannot be written raises the file error and stays as it was.
+  // While the writer is held, the file waits for the last Release instead.
   void EndWriting() override;
+  // For a caller that stores many objects through this one writer: the file is written once, with
+  // everything, when the last hold is released (also after a failed walk, as EndWriting would).
+  void Hold() { ++FHolds; }
+  void Release();
   void BeginWriteObject(const String& AObjectFullName, const String& AClassName) override;
   void WriteProperty(const String& AObjectFullName, const String& AClassName, const String& AName,
                      const Variant& AValue) override;
 
 private:
   TMemIniFile* FIniFile;
+  int FHolds = 0;
+  bool FPending = false;
 };
 
 namespace kx::detail {

@@ -194,7 +194,10 @@ protected:
   String FConfig;
 };
 
-TEST_F(PropertiesStore, TheSettingsWindowWritesConfigIniByteForByte) {
+int g_files_written = 0;
+
+// Byte for byte, and in one write of the whole file: not one per stored value.
+TEST_F(PropertiesStore, TheSettingsWindowWritesConfigIniByteForByteAtOnce) {
   TSettingsForm* form = NewForm();
   EXPECT_TRUE(form->CreateCalled);
   form->SetValue(u"activetext", u"True");
@@ -206,7 +209,11 @@ TEST_F(PropertiesStore, TheSettingsWindowWritesConfigIniByteForByte) {
   form->SetValue(u"boxsize", u"120");
   form->SetValue(u"circvideo", u"1200");
   form->streamname->Text = u"not kept";
+  g_files_written = 0;
+  kx::detail::atomic_write_before_rename = [](const std::string&) { ++g_files_written; };
   form->Free();
+  kx::detail::atomic_write_before_rename = nullptr;
+  EXPECT_EQ(g_files_written, 1);
 
   const std::string expected =
       kBOM + "[Main]\r\nVersion=2\r\n\r\n" + section("activetext", "Checked=\"True\"") +
