@@ -249,12 +249,25 @@ void TkxPropertiesStoreComponent::GetPropertyValue(const String& AName, Variant&
   if (!via_interface) AValue = value;
 }
 
+String TkxPropertiesStoreComponent::SectionName() {
+  String name;
+  GetObjectName(name);
+  return name + u": " + ClassName();
+}
+
 void TkxPropertiesStoreComponent::SetPropertyValue(const String& AName, const Variant& AValue) {
   TObject* object;
   PPropInfo prop;
   if (!FComponent || AValue.IsNull() || !FindProperty(AName, object, prop)) return;
   if (prop->PropType->Kind != tkClass) {
-    kx::detail::storage_set_property(object, prop, AValue);
+    try {
+      kx::detail::storage_set_property(object, prop, AValue);
+    } catch (const Exception&) {
+      if (TkxCustomPropertiesStore* store = GetStore())
+        store->RestoreFailed(SectionName(), AName);
+      else
+        throw;
+    }
     return;
   }
   if (!prop->Access->writable()) return;
@@ -321,8 +334,54 @@ void TkxCustomPropertiesStore::RestoreFrom() {
     reader.reset(NewObject<TkxStreamReader>(storage_name, FStorageStream));
     break;
   }
-  for (int i = 0; i < FComponents->GetCount(); ++i)
-    FComponents->GetItem(i)->RestoreFrom(storage.get(), reader.get());
+  FRestoreErrors.clear();
+  FRestoring = true;
+  try {
+    for (int i = 0; i < FComponents->GetCount(); ++i) {
+      TkxPropertiesStoreComponent* item = FComponents->GetItem(i);
+      try {
+        item->RestoreFrom(storage.get(), reader.get());
+      } catch (const Exception&) {
+        RestoreFailed(item->SectionName(), String());
+      }
+    }
+  } catch (...) {
+    FRestoring = false;
+    FRestoreErrors.clear();
+    throw;
+  }
+  FRestoring = false;
+  if (FRestoreErrors.empty()) return;
+  std::vector<std::exception_ptr> errors;
+  errors.swap(FRestoreErrors);
+  // One error for all of them, of the first one's class.
+  String message;
+  for (const std::exception_ptr& error : errors) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      message += (message.empty() ? String() : String(u"\r\n")) + e.Message();
+    }
+  }
+  try {
+    std::rethrow_exception(errors.front());
+  } catch (Exception& e) {
+    e.SetMessage(message);
+    throw;
+  }
+}
+
+void TkxCustomPropertiesStore::RestoreFailed(const String& ASection, const String& AProperty) {
+  std::exception_ptr error = std::current_exception();
+  try {
+    throw;
+  } catch (Exception& e) {
+    const String storage = FStorageType == stStream ? String() : GetStorageName();
+    e.SetMessage(u"Cannot restore " + (AProperty.empty() ? String() : AProperty + u" of ") + u"[" + ASection +
+                 u"]" + (storage.empty() ? String() : u" from \"" + storage + u"\"") + u": " + e.Message());
+    if (!FRestoring) throw;
+  }
+  FRestoreErrors.push_back(error);
 }
 
 void TkxCustomPropertiesStore::StoreTo(bool AReCreate) {

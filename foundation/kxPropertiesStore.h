@@ -5,6 +5,9 @@
 // restores its items when the form is created, before the form's own create handler runs, and
 // stores them when the form is destroyed, after the form's own destroy handler.
 
+#include <exception>
+#include <vector>
+
 #include "foundation/kxClassesLists.h"
 #include "foundation/kxStorage.h"
 
@@ -44,6 +47,7 @@ class TkxPropertiesStoreComponent : public TkxInterfacedCollectionItem,
   void SetPropertyValue(const String& AName, const Variant& AValue) override;
 
 private:
+  friend class TkxCustomPropertiesStore;
   TkxCustomPropertiesStore* GetStore();
   // Resolves every path to its last segment and the object that owns it.
   void BuildPropertiesEx();
@@ -51,6 +55,8 @@ private:
   // The path's owning object and published property, when the path resolves.
   bool FindProperty(const String& APath, TObject*& AObject, PPropInfo& AProp);
   TComponent* FindComponentByName(const String& AName);
+  // The section of the stored object, as the error of a value that cannot be restored names it.
+  String SectionName();
 
   TComponent* FComponent = nullptr;
   TStringList* FProperties;
@@ -77,7 +83,9 @@ class TkxCustomPropertiesStore : public TComponent {
   ~TkxCustomPropertiesStore() override;
   void BeforeDestruction() override;
 
-  // Restores every item; a store without items still reads its storage.
+  // Restores every item; a store without items still reads its storage. A value that cannot be
+  // restored keeps the value it has and the others are restored; then one error names the
+  // storage, the section and the property of each such value.
   virtual void RestoreFrom();
   // Stores every item, the first one with AReCreate; a store without items writes nothing.
   virtual void StoreTo(bool AReCreate = true);
@@ -102,6 +110,9 @@ class TkxCustomPropertiesStore : public TComponent {
 private:
   friend class TkxPropertiesStoreComponent;
   TComponent* FindComponentByName(const String& AName);
+  // Called while the exception of a value that could not be restored is handled: names it, and
+  // keeps it for the end of the restore when one runs (else raises it at once).
+  void RestoreFailed(const String& ASection, const String& AProperty);
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
   void Hook();
@@ -115,6 +126,8 @@ private:
   TNotifyEvent FOnCreateHandler;
   TNotifyEvent FOnDestroyHandler;
   bool FHooked = false;
+  bool FRestoring = false;
+  std::vector<std::exception_ptr> FRestoreErrors;
 };
 
 class TkxPropertiesStore : public TkxCustomPropertiesStore {

@@ -35,18 +35,25 @@ TEST_F(SettingsWindowTest, StartsWithTheFormValues) {
       {Form1->kxComboBox1, u"", {u"From live source (iptv, .ts ...etc)", u"From file"}},
       {Form1->audioencode, u"libmp3lame", {u"libmp3lame", u"AC3"}},
       {Form1->audiofreq, u"44100", {u"22050", u"44100", u"48000"}},
-      {Form1->biterateaudio, u"112", {u"32", u"40", u"48", u"56", u"64", u"72", u"80", u"96", u"112", u"128", u"144",
-                                      u"160", u"192", u"224", u"256", u"288", u"320"}},
-      {Form1->bitratevideo, u"512", {u"64", u"72", u"80", u"96", u"112", u"128", u"144", u"160", u"192", u"224",
-                                     u"256", u"288", u"320", u"1200", u"2500"}},
+      {Form1->biterateaudio,
+       u"112",
+       {u"32", u"40", u"48", u"56", u"64", u"72", u"80", u"96", u"112", u"128", u"144", u"160", u"192",
+        u"224", u"256", u"288", u"320"}},
+      {Form1->bitratevideo,
+       u"512",
+       {u"64", u"72", u"80", u"96", u"112", u"128", u"144", u"160", u"192", u"224", u"256", u"288", u"320",
+        u"1200", u"2500"}},
       {Form1->videoformat, u"flv", {u"flv"}},
-      {Form1->videoresolution, u"520x326", {u"1440x900", u"1152x720", u"1080x674", u"960x600", u"864x540",
-                                            u"820x514", u"720x450", u"640x400", u"576x360", u"520x326", u"480x300"}},
+      {Form1->videoresolution,
+       u"520x326",
+       {u"1440x900", u"1152x720", u"1080x674", u"960x600", u"864x540", u"820x514", u"720x450", u"640x400",
+        u"576x360", u"520x326", u"480x300"}},
       {Form1->prestvideo, u"veryfast", {u"ultrafast", u"veryfast", u"medium"}},
       {Form1->kxComboBox2, u"Right", {u"Left", u"Right"}},
       {Form1->colortext, u"white", {u"white", u"black", u"red", u"green", u"blue"}},
-      {Form1->fontsize, u"38", {u"18", u"22", u"26", u"30", u"34", u"38", u"42", u"48", u"56", u"60", u"66", u"70",
-                                u"76", u"80"}},
+      {Form1->fontsize,
+       u"38",
+       {u"18", u"22", u"26", u"30", u"34", u"38", u"42", u"48", u"56", u"60", u"66", u"70", u"76", u"80"}},
       {Form1->colorbox, u"black", {u"white", u"black", u"red", u"green", u"blue"}},
   };
   for (const Combo& c : combos) {
@@ -54,14 +61,24 @@ TEST_F(SettingsWindowTest, StartsWithTheFormValues) {
     EXPECT_EQ(Items(c.combo), c.items) << StringToUTF8(c.combo->GetName());
   }
   EXPECT_EQ(Form1->kxComboBox1->GetProperties()->GetDropDownListStyle(), lsFixedList);
-  for (auto [spin, value] : {std::pair{Form1->buffersize, 6000}, {Form1->logox, 0}, {Form1->logoy, 0},
-                             {Form1->textpos, -5}, {Form1->boxsize, 80}, {Form1->boxposition, 80}})
+  for (auto [spin, value] : {std::pair{Form1->buffersize, 6000},
+                             {Form1->logox, 0},
+                             {Form1->logoy, 0},
+                             {Form1->textpos, -5},
+                             {Form1->boxsize, 80},
+                             {Form1->boxposition, 80}})
     EXPECT_EQ(spin->GetValue().AsInt64(), value) << StringToUTF8(spin->GetName());
-  for (auto [knob, position] : {std::pair{Form1->circaudio, 112.0f}, {Form1->volume, 150.0f},
-                                {Form1->circvideo, 512.0f}, {Form1->opacity, 50.0f}})
+  for (auto [knob, position] : {std::pair{Form1->circaudio, 112.0f},
+                                {Form1->volume, 150.0f},
+                                {Form1->circvideo, 512.0f},
+                                {Form1->opacity, 50.0f}})
     EXPECT_EQ(knob->GetPosition(), position) << StringToUTF8(knob->GetName());
-  for (auto [edit, text] : {std::pair{Form1->streamname, u""}, {Form1->serverurl, u""}, {Form1->keyy, u""},
-                            {Form1->sourceurl, u""}, {Form1->logo, u"logo"}, {Form1->textdraww, u"textdraww"}})
+  for (auto [edit, text] : {std::pair{Form1->streamname, u""},
+                            {Form1->serverurl, u""},
+                            {Form1->keyy, u""},
+                            {Form1->sourceurl, u""},
+                            {Form1->logo, u"logo"},
+                            {Form1->textdraww, u"textdraww"}})
     EXPECT_EQ(edit->GetText(), text) << StringToUTF8(edit->GetName());
   EXPECT_FALSE(Form1->logoactive->GetChecked());
   EXPECT_FALSE(Form1->activetext->GetChecked());
@@ -123,41 +140,64 @@ TEST_F(SettingsWindowTest, SettingsAreKeptBetweenRuns) {
   EXPECT_EQ(Form1->volume->GetPosition(), 150);
 }
 
-// A value that cannot be read is told, and the form values stand.
-TEST_F(SettingsWindowTest, ADamagedConfigIsToldAndTheFormValuesStand) {
+// A value that cannot be read is told by its file, section and property, and keeps its form value;
+// every other value is restored, so the operator's server, key and source are not lost at exit.
+TEST_F(SettingsWindowTest, ADamagedValueIsNamedAndTheOtherSettingsAreRestored) {
   struct Case {
     const char* what;
-    std::string file;
+    std::string damaged;
     const char16_t* error;
   };
   const Case cases[] = {
-      {"a number that is none", "\xEF\xBB\xBF[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=abc\r\n",
-       u"Could not convert variant of type (UnicodeString) into type (Int64)"},
+      {"a number too large", "[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=99999999999999999999\r\n",
+       u"Cannot restore Value of [boxsize: TkxPropertiesStoreComponent] from \"config.ini\": Overflow while "
+       u"converting variant of type (Double) into type (Int64)"},
+      {"a number that is none", "[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=abc\r\n",
+       u"Cannot restore Value of [boxsize: TkxPropertiesStoreComponent] from \"config.ini\": Could not "
+       u"convert "
+       u"variant of type (UnicodeString) into type (Int64)"},
       {"a knob position that is none", "[circvideo: TkxPropertiesStoreComponent]\r\n=\r\nPosition=zz\r\n",
-       u"Could not convert variant of type (UnicodeString) into type (Double)"},
+       u"Cannot restore Position of [circvideo: TkxPropertiesStoreComponent] from \"config.ini\": Could not "
+       u"convert variant of type (UnicodeString) into type (Double)"},
       {"a check that is neither", "[activetext: TkxPropertiesStoreComponent]\r\n=\r\nChecked=maybe\r\n",
-       u"Invalid property element: maybe."},
-      {"binary garbage", std::string("\x00\x01\x02garbage\xFF\xFE[", 13), nullptr},
+       u"Cannot restore Checked of [activetext: TkxPropertiesStoreComponent] from \"config.ini\": Invalid "
+       u"property element: maybe."},
   };
+  const std::string kept = "[keyy: TkxPropertiesStoreComponent]\r\n=\r\nText=\"key1\"\r\n"
+                           "[serverurl: TkxPropertiesStoreComponent]\r\n=\r\nText=\"rtmp://h/live/\"\r\n"
+                           "[sourceurl: TkxPropertiesStoreComponent]\r\n=\r\nText=\"in.ts\"\r\n";
   for (const Case& c : cases) {
     write_file("stream.ipt", "\xEF\xBB\xBF");
-    write_file("config.ini", c.file);
+    write_file("config.ini", "\xEF\xBB\xBF[Main]\r\nVersion=2\r\n" + c.damaged + kept);
     detail::message_box_log().clear();
     StartProgram();
     std::vector<String> boxes;
     for (const auto& box : detail::message_box_log()) boxes.push_back(box.Text);
-    EXPECT_EQ(boxes, c.error ? std::vector<String>{c.error} : std::vector<String>{}) << c.what;
+    EXPECT_EQ(boxes, std::vector<String>{c.error}) << c.what;
     EXPECT_EQ(Form1->boxsize->GetValue().AsInt64(), 80) << c.what;
     EXPECT_EQ(Form1->circvideo->GetPosition(), 512) << c.what;
     EXPECT_FALSE(Form1->activetext->GetChecked()) << c.what;
+    EXPECT_EQ(Form1->keyy->GetText(), u"key1") << c.what;
+    EXPECT_EQ(Form1->serverurl->GetText(), u"rtmp://h/live/") << c.what;
+    EXPECT_EQ(Form1->sourceurl->GetText(), u"in.ts") << c.what;
     EndProgram();
+    EXPECT_NE(read_file("config.ini").find("Text=\"rtmp://h/live/\""), std::string::npos) << c.what;
   }
+
+  // A file that is no INI file at all restores nothing and says nothing.
+  write_file("config.ini", std::string("\x00\x01\x02garbage\xFF\xFE[", 13));
+  detail::message_box_log().clear();
+  StartProgram();
+  EXPECT_EQ(detail::message_box_log().size(), 0u);
+  EXPECT_EQ(Form1->boxsize->GetValue().AsInt64(), 80);
+  EndProgram();
 }
 
 // "collist.ini" that cannot be read: its error is told, and the list window is set up all the same.
 TEST_F(SettingsWindowTest, AnUnreadableColumnStoreStillLoadsTheListAndWatches) {
   std::filesystem::create_directory("collist.ini");
-  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|in.ts|rtmp://h/live/|k|From file|ON|C\r\n");
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k|From file|ON|C\r\n");
   Consoles.Open(u"vashtrel-cam1");
   StartProgram();
   ASSERT_EQ(detail::message_box_log().size(), 1u);
@@ -170,7 +210,8 @@ TEST_F(SettingsWindowTest, AnUnreadableColumnStoreStillLoadsTheListAndWatches) {
 }
 
 TEST_F(SettingsWindowTest, SaveAddsARowEvenForADuplicateAndStaysOpenWhenTheListCannotBeWritten) {
-  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|a|b|c|From file|ON|C\r\n");
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|a|b|c|From file|ON|C\r\n");
   StartProgram();
   WhenShown([] {
     Form1->streamname->SetText(u"cam1");

@@ -280,14 +280,26 @@ TEST_F(PropertiesStore, AStoreWithoutItemsLeavesTheFileUntouched) {
   EXPECT_EQ(FFolder.Read("config.ini"), previous);
 }
 
-TEST_F(PropertiesStore, ARestoreErrorEndsAtThatItemAndSkipsTheCreateHandler) {
+// Values that cannot be restored keep the form's value, every other value is restored, and one
+// error names the file, the section and the property of each; the create handler is not run.
+TEST_F(PropertiesStore, AValueThatCannotBeRestoredIsNamedAndTheOthersAreRestored) {
   FFolder.Write("config.ini", "[Main]\r\nVersion=2\r\n"
                               "[activetext: TkxPropertiesStoreComponent]\r\nChecked=\"Maybe\"\r\n"
-                              "[audioencode: TkxPropertiesStoreComponent]\r\nText=\"AC3\"\r\n");
+                              "[audioencode: TkxPropertiesStoreComponent]\r\nText=\"AC3\"\r\n"
+                              "[circvideo: TkxPropertiesStoreComponent]\r\nPosition=zz\r\n"
+                              "[keyy: TkxPropertiesStoreComponent]\r\nText=\"k1\"\r\n");
   TSettingsForm* form = NewForm();
-  EXPECT_EQ(form->CreateError, u"Invalid property element: Maybe");
+  const String file = FConfig;
+  EXPECT_EQ(form->CreateError,
+            u"Cannot restore Checked of [activetext: TkxPropertiesStoreComponent] from \"" + file +
+                u"\": Invalid property element: Maybe\r\n"
+                u"Cannot restore Position of [circvideo: TkxPropertiesStoreComponent] from \"" +
+                file + u"\": Could not convert variant of type (UnicodeString) into type (Double)");
   EXPECT_FALSE(form->CreateCalled);
-  EXPECT_EQ(form->Value(u"audioencode"), u"libmp3lame");
+  EXPECT_EQ(form->Value(u"activetext"), u"False");
+  EXPECT_EQ(form->Value(u"circvideo"), u"512");
+  EXPECT_EQ(form->Value(u"audioencode"), u"AC3");
+  EXPECT_EQ(form->Value(u"keyy"), u"k1");
   form->kxPropertiesStore1->SetActive(false);
   form->Free();
 }
