@@ -68,14 +68,25 @@ HWND console_titled(const String& ATitle) {
   return wanted.Found;
 }
 
-// The console host's own command line, which names the program it runs.
-std::string host_command_line(HWND AConsole) {
+// The console host's own arguments, which name the program it runs and that program's arguments.
+std::vector<std::string> host_arguments(HWND AConsole) {
   DWORD host = 0;
   GetWindowThreadProcessId(AConsole, &host);
   std::ifstream in("/proc/" + std::to_string(host) + "/cmdline", std::ios::binary);
-  std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::replace(line.begin(), line.end(), '\0', ' ');
-  return line;
+  std::vector<std::string> arguments;
+  for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
+  return arguments;
+}
+
+bool holds(const std::vector<std::string>& AArguments, const std::vector<std::string>& ASequence) {
+  return std::search(AArguments.begin(), AArguments.end(), ASequence.begin(), ASequence.end()) !=
+         AArguments.end();
+}
+
+bool holds_text(const std::vector<std::string>& AArguments, const std::string& AText) {
+  return std::any_of(AArguments.begin(), AArguments.end(), [&](const std::string& AArgument) {
+    return AArgument.find(AText) != std::string::npos;
+  });
 }
 
 class EndToEndTest : public AppFormTest {
@@ -159,14 +170,15 @@ protected:
 
 TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
   ASSERT_TRUE(Server.Started()) << Server.Error();
-  const std::string source = (Scratch() / "source.ts").string();
+  // Paths with a blank, as the file picker gives them.
+  const std::string source = (Scratch() / "source file.ts").string();
   ASSERT_TRUE(kx::testing::MakeTestSource(source, 90));
   const String server = UTF8ToString(Server.Url());
 
   StartProgram();
   // The settings: the lightest preset and the smallest picture typed over the form values, and on
   // the next page (Ctrl+Tab) both overlays, the logo a file of the working folder.
-  ASSERT_TRUE(kx::testing::MakeLogo((Scratch() / "logo.png").string()));
+  ASSERT_TRUE(kx::testing::MakeLogo((Scratch() / "my logo.png").string()));
   ASSERT_TRUE(kx::testing::CopyOverlayFont(Scratch().path().string()));
   WhenShown([] {
     ReplaceText(Form1->prestvideo, u"ultrafast");
@@ -177,7 +189,7 @@ TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
     Pump();
     Click(Form1->logoactive);
     Click(Form1->activetext);
-    ReplaceText(Form1->logo, u"logo.png");
+    ReplaceText(Form1->logo, u"my logo.png");
     Pump();
     Form1->Close();
   });
@@ -187,7 +199,7 @@ TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
   EXPECT_EQ(Form1->videoresolution->GetText(), u"480x300");
   EXPECT_TRUE(Form1->logoactive->GetChecked());
   EXPECT_TRUE(Form1->activetext->GetChecked());
-  EXPECT_EQ(Form1->logo->GetText(), u"logo.png");
+  EXPECT_EQ(Form1->logo->GetText(), u"my logo.png");
 
   // A live source relayed to the server under the key.
   WhenShown([&] {
@@ -217,10 +229,11 @@ TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
   ASSERT_TRUE(Publishing(true)) << Server.Statistics() << Server.Log();
   HWND console = Console();
   ASSERT_NE(console, nullptr);
-  const std::string host = host_command_line(console);
-  EXPECT_NE(host.find(KX_ENCODER_ADAPTER), std::string::npos) << host;
-  EXPECT_NE(host.find("-i logo.png"), std::string::npos) << host;
-  EXPECT_NE(host.find("drawtext=fontfile=trado.ttf"), std::string::npos) << host;
+  const std::vector<std::string> host = host_arguments(console);
+  EXPECT_TRUE(holds_text(host, KX_ENCODER_ADAPTER));
+  // Each path one argument of the encoder's.
+  EXPECT_TRUE(holds(host, {"-re", "-i", source, "-i", "my logo.png", "-filter_complex"}));
+  EXPECT_TRUE(holds_text(host, "drawtext=fontfile=trado.ttf"));
   Tick();
   EXPECT_EQ(State(), u"ON");
 
@@ -232,8 +245,9 @@ TEST_F(EndToEndTest, RelaysWatchesRestartsStopsAndIsFoundAgainAfterARestart) {
   ASSERT_TRUE(Publishing(false)) << Server.Statistics();
   Tick();
   EXPECT_NE(LastLog().find(u"===> Start stream : " + Name), String::npos) << StringToUTF8(LastLog());
-  EXPECT_NE(frm_main->Memo1->GetLines()->Get(frm_main->Memo1->GetLines()->GetCount() - 2).find(
-                u"===> restart stream : " + Name),
+  EXPECT_NE(frm_main->Memo1->GetLines()
+                ->Get(frm_main->Memo1->GetLines()->GetCount() - 2)
+                .find(u"===> restart stream : " + Name),
             String::npos);
   EXPECT_EQ(State(), u"ON");
   ASSERT_TRUE(Publishing(true)) << Server.Statistics() << Server.Log();
