@@ -20,7 +20,8 @@ constexpr const char16_t* kStreamFile = u"stream.ipt";
 struct streaming_texts {
   explicit streaming_texts(TForm1* AForm)
       : Name(AForm->streamname->GetText()), Type(AForm->kxComboBox1->GetText()),
-        Server(AForm->serverurl->GetText()), Key(AForm->keyy->GetText()), Source(AForm->sourceurl->GetText()) {}
+        Server(AForm->serverurl->GetText()), Key(AForm->keyy->GetText()),
+        Source(AForm->sourceurl->GetText()) {}
   void Restore(TForm1* AForm) const {
     AForm->streamname->SetText(Name);
     AForm->kxComboBox1->SetText(Type);
@@ -40,7 +41,8 @@ template <class T> T* Tfrm_main::MakeControl(TWinControl* AParent, const String&
   return control;
 }
 
-TkxButton* Tfrm_main::MakeButton(TWinControl* AParent, const String& AName, const String& ACaption, int ATop) {
+TkxButton* Tfrm_main::MakeButton(TWinControl* AParent, const String& AName, const String& ACaption,
+                                 int ATop) {
   auto* button = MakeControl<TkxButton>(AParent, AName);
   button->SetBounds(8, ATop, 113, 33);
   button->SetCaption(ACaption);
@@ -90,8 +92,9 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   Panel1->SetAlign(alBottom);
   Panel1->SetHeight(169);
   Panel1->SetCaption(String());
-  // The console list's memo lies under the log and is never seen.
+  // The console list's memo lies under the log and is never seen, nor reached with the keyboard.
   Memo2 = MakeControl<TMemo>(Panel1, u"Memo2");
+  Memo2->SetTabStop(false);
   Memo2->SetAlign(alClient);
   Memo2->SetWordWrap(false);
   Memo2->GetLines()->Clear();
@@ -152,8 +155,9 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
     const char16_t* Caption;
     int Width;
   };
-  for (column c : {column{u"Stream name", 110}, column{u"Streaming source", 150}, column{u"Server", 120},
-                   column{u"Server key", 80}, column{u"streamtype", 90}, column{u"Stat", 65}, column{u"more", 40}}) {
+  for (column c :
+       {column{u"Stream name", 110}, column{u"Streaming source", 150}, column{u"Server", 120},
+        column{u"Server key", 80}, column{u"streamtype", 90}, column{u"Stat", 65}, column{u"more", 40}}) {
     TListColumn* added = lv1->GetColumns()->Add();
     added->SetCaption(c.Caption);
     added->SetWidth(c.Width);
@@ -300,7 +304,8 @@ void Tfrm_main::tmr1Timer(TObject*) {
     CollectConsoleWindows();
     Memo2->GetLines()->Assign(ConsoleWindowList);
     std::unordered_set<String> running;
-    for (int i = 0; i < ConsoleWindowList->GetCount(); ++i) running.insert(EntryTitle(ConsoleWindowList->Get(i)));
+    for (int i = 0; i < ConsoleWindowList->GetCount(); ++i)
+      running.insert(EntryTitle(ConsoleWindowList->Get(i)));
     TListItems* items = lv1->GetItems();
     for (int i = 0; i < items->GetCount(); ++i) {
       TListItem* item = items->GetItem(i);

@@ -46,8 +46,10 @@ TEST_F(StreamListWindowTest, AddStartWatchStopRestartDelete) {
   EXPECT_FALSE(Form1->GetVisible());
   ASSERT_EQ(frm_main->lv1->GetItems()->GetCount(), 1);
   EXPECT_EQ(Row(0), (std::vector<String>{u"cam1", u"in.ts", u"rtmp://127.0.0.1:1935/live", u"key1", kLive,
-                                          u"offline", u"C"}));
-  const std::string added = "\xEF\xBB\xBF" "cam1|in.ts|rtmp://127.0.0.1:1935/live|key1|" + StringToUTF8(kLive);
+                                         u"offline", u"C"}));
+  const std::string added = "\xEF\xBB\xBF"
+                            "cam1|in.ts|rtmp://127.0.0.1:1935/live|key1|" +
+                            StringToUTF8(kLive);
   EXPECT_EQ(read_file("stream.ipt"), added + "|offline|C\r\n");
 
   ClickRow(0);
@@ -61,7 +63,8 @@ TEST_F(StreamListWindowTest, AddStartWatchStopRestartDelete) {
   EXPECT_EQ(Launches[0].CommandLine.substr(Launches[0].CommandLine.size() - tail.size()), tail);
   expect_log_line(LastLog(), u"===> Start stream : cam1");
   EXPECT_EQ(Row(0)[5], u"ON");
-  EXPECT_EQ(Form1->serverurl->GetText(), u"rtmp://127.0.0.1:1935/live/") << "the start's server, with its slash";
+  EXPECT_EQ(Form1->serverurl->GetText(), u"rtmp://127.0.0.1:1935/live/")
+      << "the start's server, with its slash";
   EXPECT_EQ(read_file("stream.ipt"), added + "|offline|C\r\n") << "a start writes nothing";
 
   Tick();
@@ -104,7 +107,8 @@ TEST_F(StreamListWindowTest, AddStartWatchStopRestartDelete) {
 }
 
 TEST_F(StreamListWindowTest, StartWithoutASelectionAsksForOne) {
-  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|in.ts|rtmp://h/live/|k|From file|offline|C\r\n");
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k|From file|offline|C\r\n");
   StartProgram();
   int lines = frm_main->Memo1->GetLines()->GetCount();
   Click(frm_main->kxButton1);
@@ -169,7 +173,8 @@ TEST_F(StreamListWindowTest, AutoStartRestartsADeadEncoderWithinOneTick) {
 
 // The operator types a new stream while a dead one is restarted: the typed texts stay.
 TEST_F(StreamListWindowTest, AnAutomaticRestartKeepsWhatTheOperatorTypes) {
-  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|in.ts|rtmp://h/live/|k1|From file|ON|C\r\n");
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k1|From file|ON|C\r\n");
   StartProgram();
   frm_main->autostart->SetChecked(true);
   std::vector<String> seen;
@@ -218,9 +223,43 @@ TEST_F(StreamListWindowTest, TheWatchAndStopMatchWholeConsoleTitles) {
   EXPECT_EQ(Row(3)[5], u"Stopped");
 }
 
+// The first run's box about the missing list waits over several ticks while the window is being
+// made: the console list's memo stays under the log and never gets the focus, then and after.
+TEST_F(StreamListWindowTest, TheConsoleListStaysUnseenWhateverTheTicksAndBoxes) {
+  Consoles.Open(u"vashtrel-elsewhere");
+  detail::message_boxes_shown() = true;
+  int ticks = 0;
+  Application->SetOnIdle([&](TObject*, bool&) {
+    if (++ticks <= 3) {
+      kx::win::AdvanceClock(5000);
+      return;
+    }
+    Application->SetOnIdle(nullptr);
+    Press(VK_RETURN);
+  });
+  StartProgram();
+  detail::message_boxes_shown().reset();
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_NE(detail::message_box_log()[0].Text.find(u"stream.ipt"), String::npos);
+  EXPECT_GT(ticks, 3) << "the box was closed by the test";
+  Tick();
+  Tick();
+  ASSERT_EQ(frm_main->Memo2->GetLines()->GetCount(), 1);
+
+  TRect panel = frm_main->Panel1->GetClientRect();
+  POINT centre{(panel.Left + panel.Right) / 2, (panel.Top + panel.Bottom) / 2};
+  EXPECT_EQ(ChildWindowFromPoint(frm_main->Panel1->GetHandle(), centre), frm_main->Memo1->GetHandle());
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_NE(GetFocus(), frm_main->Memo2->GetHandle()) << "after " << i << " tabs";
+    Press(VK_TAB);
+    Pump();
+  }
+}
+
 // Stop right after Start, before any tick: the console is looked for afresh and closed.
 TEST_F(StreamListWindowTest, StopFindsAConsoleStartedSinceTheLastTick) {
-  write_file("stream.ipt", "\xEF\xBB\xBF" "cam1|in.ts|rtmp://h/live/|k1|From file|offline|C\r\n");
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k1|From file|offline|C\r\n");
   StartProgram();
   frm_main->lv1->SetItemIndex(0);
   frm_main->kxButton1->Click();
@@ -322,16 +361,18 @@ void save_png(TWinControl* AWindow, const std::string& AName) {
   const char* folder = std::getenv("KX_TEST_OUTPUT");
   if (!folder) return;
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(kx::display::SaveWindowPNG(AWindow->GetHandle(), (std::filesystem::path(folder) / AName).string()));
+  EXPECT_TRUE(
+      kx::display::SaveWindowPNG(AWindow->GetHandle(), (std::filesystem::path(folder) / AName).string()));
 }
 
 // Pictures of both windows with streams in every state, saved to look at.
 TEST_F(StreamListWindowTest, BothWindowsAsTheOperatorSeesThem) {
-  write_file("stream.ipt", "\xEF\xBB\xBF"
-                           "news|udp://239.0.0.1:1234|rtmp://h/live/|k1|From live source (iptv, .ts ...etc)|ON|C\r\n"
-                           "sport|/srv/sport.ts|rtmp://h/live/|k2|From file|Offline|C\r\n"
-                           "movies|/srv/movies.ts|rtmp://h/live/|k3|From file|Stopped|C\r\n"
-                           "music|/srv/music.ts|rtmp://h/live/|k4|From file|offline|C\r\n");
+  write_file("stream.ipt",
+             "\xEF\xBB\xBF"
+             "news|udp://239.0.0.1:1234|rtmp://h/live/|k1|From live source (iptv, .ts ...etc)|ON|C\r\n"
+             "sport|/srv/sport.ts|rtmp://h/live/|k2|From file|Offline|C\r\n"
+             "movies|/srv/movies.ts|rtmp://h/live/|k3|From file|Stopped|C\r\n"
+             "music|/srv/music.ts|rtmp://h/live/|k4|From file|offline|C\r\n");
   StartProgram();
   frm_main->lv1->SetItemIndex(0);
   Pump();

@@ -465,7 +465,8 @@ class TControl : public TComponent {
   void Refresh() { Repaint(); }
   void BringToFront();
   void SendToBack();
-  void SetZOrder(bool ATopMost);
+  // Topmost: the last of the parent's list of its kind (windowed or not), which is painted above.
+  virtual void SetZOrder(bool ATopMost);
 
   // Mouse, drag.
   void BeginDrag(bool AImmediate, int AThreshold = -1);
@@ -810,7 +811,7 @@ protected:
   virtual void UpdateBounds();
   virtual void UpdateShowing();
   void UpdateControlState();
-  void SetZOrder(bool ATopMost);
+  void SetZOrder(bool ATopMost) override;
   virtual void PaintWindow(HDC ADC);
   virtual void PaintHandler(TWMPaint& AMessage);
   void PaintControls(HDC ADC, TControl* AFirst);

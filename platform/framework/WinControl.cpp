@@ -291,7 +291,8 @@ void TWinControl::CreateHandle() {
   }
   FControlState.Exclude(csCreating);
   if (FParent) {
-    // Windows stack in the order of the parent's list: later ones above.
+    // Windows stack in the order of the parent's list: later ones above, also when this one's
+    // handle is made after theirs (a new child window starts at the bottom).
     HWND after = HWND_TOP;
     auto& siblings = FParent->FWinControls;
     auto it = std::find(siblings.begin(), siblings.end(), this);
@@ -300,7 +301,7 @@ void TWinControl::CreateHandle() {
         after = (*next)->FHandle;
         break;
       }
-    if (after != HWND_TOP) SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   UpdateBounds();
   for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();

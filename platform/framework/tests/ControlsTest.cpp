@@ -472,6 +472,26 @@ TEST_F(PaintTest, WindowlessControlsArePaintedOverTheirParentsBackground) {
   }
 }
 
+// Two panels on the same place: the one brought to the front is the window on top, whichever of
+// the two got its window first, and after a send to the back the other one is.
+TEST_F(PaintTest, TheControlBroughtToTheFrontIsOnTopWhateverOrderTheWindowsAreMadeIn) {
+  for (bool front_first : {false, true}) {
+    TForm* form = NewForm(200, 100);
+    auto* back = Add<TTestPanel>(form, 0, 0, 200, 100);
+    auto* front = Add<TTestPanel>(form, 0, 0, 200, 100);
+    front->BringToFront();
+    back->BringToFront();
+    front->BringToFront();
+    (front_first ? front : back)->HandleNeeded();
+    form->Show();
+    Pump();
+    EXPECT_EQ(ChildWindowFromPoint(form->GetHandle(), POINT{100, 50}), front->GetHandle()) << front_first;
+    front->SendToBack();
+    EXPECT_EQ(ChildWindowFromPoint(form->GetHandle(), POINT{100, 50}), back->GetHandle()) << front_first;
+    form->Free();
+  }
+}
+
 } // namespace
 
 namespace {
