@@ -1,8 +1,11 @@
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "app/tests/AppFormTest.h"
 #include "app/tests/AppTestSupport.h"
 #include "platform/rtl/IntText.h"
+#include "testing/HeadlessDesktop.h"
 
 namespace {
 
@@ -121,8 +124,48 @@ TEST_F(ConsolesTest, AnEncoderThatIgnoresTheCloseRequestIsEnded) {
 }
 
 TEST_F(ConsolesTest, AProgramThatCannotStartGivesNoHandle) {
-  EXPECT_EQ(LaunchEncoder(u"kx-no-such-encoder.exe -i x", ConsoleTitlePrefix + unique_name("none"), 300, true, 100),
-            nullptr);
+  EXPECT_EQ(
+      LaunchEncoder(u"kx-no-such-encoder.exe -i x", ConsoleTitlePrefix + unique_name("none"), 300, true, 100),
+      nullptr);
+}
+
+// Another desktop (another X display, or a test run like this one) has a console of the same name:
+// the program's watch and Stop see and close only the one on the program's own desktop.
+TEST_F(ConsolesTest, TheProgramSeesAndStopsOnlyTheConsolesOfItsDesktop) {
+  scratch_folder scratch;
+  const String name = unique_name("desktops");
+  const String title = ConsoleTitlePrefix + name;
+  std::unique_ptr<stub_console> elsewhere;
+  {
+    kx::testing::OnHeadlessDesktop away("elsewhere-" + std::to_string(::getpid()));
+    elsewhere = std::make_unique<stub_console>(scratch, title);
+  }
+  ASSERT_NE(elsewhere->Process(), nullptr);
+  write_file("stream.ipt",
+             "\xEF\xBB\xBF" + StringToUTF8(name) + "|in.ts|rtmp://h/live/|k|From file|ON|C\r\n");
+  Application->CreateForm(frm_main);
+  TListItem* row = frm_main->lv1->GetItems()->GetItem(0);
+  auto tick = [] {
+    kx::win::AdvanceClock(5000);
+    Pump();
+  };
+
+  tick();
+  EXPECT_EQ(StreamState(row), u"Offline");
+  frm_main->lv1->SetItemIndex(0);
+  frm_main->S1->Click();
+  EXPECT_EQ(StreamState(row), u"Stopped");
+  EXPECT_EQ(WaitForSingleObject(elsewhere->Process(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "left running";
+  EXPECT_EQ(elsewhere->Output(), "started\n");
+
+  stub_console mine(scratch, title);
+  ASSERT_NE(mine.Process(), nullptr);
+  SetStreamState(row, u"offline");
+  tick();
+  EXPECT_EQ(StreamState(row), u"ON");
+  frm_main->S1->Click();
+  EXPECT_EQ(mine.Output(), "started\ntrailer\n");
+  EXPECT_EQ(elsewhere->Output(), "started\n");
 }
 
 // Reports a console, then a window that is none, then gives up.

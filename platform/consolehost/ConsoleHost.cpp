@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,6 +76,19 @@ int exit_code_of(int AStatus) {
   return 1;
 }
 
+void enter_desktop(const std::string& ADesktop) {
+  // A shown console's window opens on the desktop it was started on, whatever the environment
+  // it was given says.
+  const std::string x11 = "x11/", headless = "headless/";
+  if (ADesktop.rfind(x11, 0) == 0) {
+    ::setenv("DISPLAY", ADesktop.c_str() + x11.size(), 1);
+    ::setenv("KX_DISPLAY", "x11", 1);
+  } else if (ADesktop.rfind(headless, 0) == 0) {
+    ::setenv("KX_DISPLAY", "headless", 1);
+    ::setenv("KX_DESKTOP", ADesktop.c_str() + headless.size(), 1);
+  }
+}
+
 } // namespace
 
 void console_view::wait(const std::vector<int>& AFds) {
@@ -87,6 +101,7 @@ void console_view::wait(const std::vector<int>& AFds) {
 int run(const kx::consoles::host_arguments& AArguments, console_view& AView) {
   // Whatever the file is called, enumeration knows a host by this name.
   ::prctl(PR_SET_NAME, std::string(kx::consoles::kHostName).c_str());
+  enter_desktop(AArguments.Desktop);
   int status_fd = AArguments.StatusFd;
   if (status_fd >= 0 && ::fcntl(status_fd, F_SETFD, FD_CLOEXEC) != 0) status_fd = -1;
   // The group signals below must reach the console's own group only, never a caller's.

@@ -32,7 +32,8 @@ public:
   virtual void wait(const std::vector<int>& AFds);
 };
 
-// Runs the console until its program ends; answers the host's exit code.
+// Runs the console until its program ends, on the desktop it was started on; answers the host's
+// exit code.
 int run(const kx::consoles::host_arguments& AArguments, console_view& AView);
 
 } // namespace kx::consolehost

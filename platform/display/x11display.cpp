@@ -121,6 +121,9 @@ X11Display::X11Display(::Display* AConnection) : FDisplay(AConnection) {
   FVisual = DefaultVisual(FDisplay, FScreen);
   FDepth = DefaultDepth(FDisplay, FScreen);
   FOwnerThread = current_tid();
+  const char* name = XDisplayString(FDisplay);
+  FDesktop = win::X11Desktop(name ? name : "");
+  if (FDesktop.empty()) FDesktop = std::string("x11/") + (name ? name : "");
 
   static const char* const names[] = {"WM_PROTOCOLS",
                                       "WM_DELETE_WINDOW",

@@ -106,6 +106,7 @@ public:
   ~X11Display() override;
 
   std::string Name() const override { return "x11"; }
+  std::string Desktop() const override { return FDesktop; }
   std::vector<win::DisplayMonitor> Monitors() override;
   void WindowCreated(HWND AWnd, const RECT& ABounds, std::shared_ptr<gdi::Surface> ASurface) override;
   void WindowDestroyed(HWND AWnd) override;
@@ -196,6 +197,7 @@ private:
   std::map<::Window, HWND> FByXid;
   std::vector<HWND> FStack; // our mapped windows as last stacked, topmost first
   std::vector<win::DisplayMonitor> FMonitors;
+  std::string FDesktop; // the desktop our consoles record: this server's
   ::Window FFocused = 0;
   HWND FPendingFocus = nullptr;
   bool FFocusLost = false;

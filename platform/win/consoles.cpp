@@ -17,6 +17,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/win/display.h"
 #include "platform/win/process.h"
 
 namespace kx::consoles {
@@ -63,6 +64,24 @@ std::optional<char> parse_state(const std::string& AStat) {
   return AStat[close + 2];
 }
 
+// The desktop of a host started before consoles recorded theirs: the one its display would be on,
+// by its environment as it was started (KX_DISPLAY, DISPLAY, KX_DESKTOP); empty when that cannot
+// be told.
+std::string desktop_of_environment(int AProcFd, pid_t APid) {
+  char path[48];
+  std::snprintf(path, sizeof path, "%d/environ", static_cast<int>(APid));
+  std::string text;
+  if (!read_proc_file(AProcFd, path, text)) return {};
+  std::string wanted, display, desktop;
+  for (const std::string& entry : split_nul(text)) {
+    if (entry.rfind("KX_DISPLAY=", 0) == 0) wanted = entry.substr(11);
+    if (entry.rfind("DISPLAY=", 0) == 0) display = entry.substr(8);
+    if (entry.rfind("KX_DESKTOP=", 0) == 0) desktop = entry.substr(11);
+  }
+  if (wanted == "x11" || (wanted.empty() && !display.empty())) return kx::win::X11Desktop(display);
+  return desktop.empty() ? std::string() : "headless/" + desktop;
+}
+
 struct probe_result {
   console_window Window;
   char State = '?';
@@ -100,6 +119,8 @@ std::optional<probe_result> probe(int AProcFd, pid_t APid, uid_t AUser, bool AWi
   result.Window.ProcessId = static_cast<DWORD>(APid);
   result.Window.Title = std::move(arguments->Title);
   result.Window.Visible = arguments->ShowWindow != kShowHide;
+  result.Window.Desktop =
+      arguments->Desktop.empty() ? desktop_of_environment(AProcFd, APid) : std::move(arguments->Desktop);
   if (AWithState) {
     std::snprintf(path, sizeof path, "%d/stat", static_cast<int>(APid));
     if (!read_proc_file(AProcFd, path, text)) return std::nullopt;
@@ -238,6 +259,7 @@ std::vector<std::string> format_host_arguments(const host_arguments& AArguments)
   if (title.size() == kMaxTitle && title.back() >= 0xD800 && title.back() < 0xDC00) title.pop_back();
   std::vector<std::string> args{std::string(kHostMarker), "--title", StringToUTF8(title), "--show",
                                 std::to_string(AArguments.ShowWindow)};
+  if (!AArguments.Desktop.empty()) args.insert(args.end(), {"--desktop", AArguments.Desktop});
   if (AArguments.UsePosition) {
     args.insert(args.end(), {"--pos", std::to_string(AArguments.X), std::to_string(AArguments.Y)});
   }
@@ -271,6 +293,8 @@ std::optional<host_arguments> parse_host_arguments(const std::vector<std::string
     if (option == "--title" && take(1)) {
       result.Title = UTF8ToString(AArguments[++i]);
       has_title = true;
+    } else if (option == "--desktop" && take(1)) {
+      result.Desktop = AArguments[++i];
     } else if (option == "--show" && take(1)) {
       if (!number(++i, 0, 0xFFFF, result.ShowWindow)) return std::nullopt;
     } else if (option == "--pos" && take(2)) {

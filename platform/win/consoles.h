@@ -5,7 +5,9 @@
 // whose handle is 0x40000000 + the host's process id (below 2^31), so consoles are found again
 // by any process, also after the one that started them has gone. The window layer answers
 // EnumWindows, GetWindowTextW, IsWindow, IsWindowVisible, GetWindowThreadProcessId and
-// SendMessageTimeoutW(WM_CLOSE) for handles in that range from here.
+// SendMessageTimeoutW(WM_CLOSE) for handles in that range from here, for the consoles of the
+// caller's desktop only: a console records the desktop it was started on, as the platform's
+// windows belong to one desktop.
 
 #include <cstdint>
 #include <functional>
@@ -31,14 +33,16 @@ struct console_window {
   DWORD ProcessId = 0; // the host's: it also answers for the thread
   String Title;
   bool Visible = false;
+  // The desktop the console was started on (win::Display::Desktop); empty when unknown.
+  std::string Desktop;
 };
 
 bool is_console_handle(HWND AWindow);
 HWND window_of(DWORD AHostPid);
 
-// Every live console host of this user, in process order. AKnown may answer for a host that an
-// earlier enumeration found and that still lives: a host's console never changes, so only hosts
-// it does not know are read.
+// Every live console host of this user, in process order, whatever its desktop. AKnown may answer for a host
+// that an earlier enumeration found and that still lives: a host's console never changes, so only hosts it
+// does not know are read.
 using known_console = std::function<std::optional<console_window>(DWORD AHostPid)>;
 std::vector<console_window> enumerate(const known_console& AKnown = {});
 // One console, if its host is alive and of this user.
@@ -56,6 +60,7 @@ DWORD close_window(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung);
 // The console host's own arguments (all of its command line after its name).
 struct host_arguments {
   String Title;
+  std::string Desktop; // where the console was started: its window shows there, and only there is it listed
   WORD ShowWindow = 1; // SW_SHOWNORMAL; 0 (SW_HIDE) is a hidden console
   bool UsePosition = false;
   LONG X = 0;

@@ -11,16 +11,20 @@
 #include <utility>
 
 #include "platform/win/consoles.h"
+#include "platform/win/display.h"
 #include "platform/win/foreign.h"
 #include "platform/win/winuser.h"
 
 namespace kx::win::detail {
 namespace {
 
+// Only the consoles started on the caller's desktop are its windows; a console of another X
+// display or of another headless run (a test's) is none.
 class ConsoleWindows : public ForeignWindows {
 public:
   std::vector<HWND> TopLevelWindows() override {
     std::vector<HWND> list;
+    const std::string desktop = CurrentDisplay().Desktop();
     std::lock_guard lock(FMutex);
     std::map<HWND, listed> before;
     before.swap(FListed);
@@ -33,7 +37,7 @@ public:
       return it->second.Window;
     };
     for (auto& console : consoles::enumerate(known)) {
-      list.push_back(console.Handle);
+      if (console.Desktop == desktop) list.push_back(console.Handle);
       if (kept.count(console.Handle)) {
         FListed.emplace(console.Handle, std::move(before.at(console.Handle)));
         continue;
@@ -66,7 +70,11 @@ public:
                           DWORD_PTR* AResult) override {
     if (AResult) *AResult = 0;
     // A console window understands closing; other messages reach nothing and are answered 0.
-    if (AMsg != WM_CLOSE) return look_up(AWnd).has_value();
+    if (!look_up(AWnd)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return false;
+    }
+    if (AMsg != WM_CLOSE) return true;
     DWORD error = consoles::close_window(AWnd, ATimeout, (AFlags & SMTO_ABORTIFHUNG) != 0);
     if (error != ERROR_SUCCESS) SetLastError(error);
     return error == ERROR_SUCCESS;
@@ -80,12 +88,15 @@ private:
   }
 
   std::optional<consoles::console_window> look_up(HWND AWnd) {
+    std::optional<consoles::console_window> found;
     {
       std::lock_guard lock(FMutex);
       auto it = FListed.find(AWnd);
-      if (it != FListed.end() && alive(it->second)) return it->second.Window;
+      if (it != FListed.end() && alive(it->second)) found = it->second.Window;
     }
-    return consoles::find(AWnd);
+    if (!found) found = consoles::find(AWnd);
+    if (found && found->Desktop != CurrentDisplay().Desktop()) return std::nullopt;
+    return found;
   }
 
   std::mutex FMutex;

@@ -3,15 +3,26 @@
 
 #include "platform/win/display.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <random>
 
 #include "platform/win/gdibridge.h"
 #include "platform/win/internal.h"
 
 namespace kx::win {
 namespace {
+
+constexpr const char* kDesktopVariable = "KX_DESKTOP";
+
+std::mutex& desktop_mutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
 
 class NullDisplay : public Display {
 public:
@@ -58,6 +69,40 @@ std::unique_ptr<Display> choose() {
 }
 
 } // namespace
+
+std::string HeadlessDesktop() {
+  std::lock_guard lock(desktop_mutex());
+  if (const char* name = std::getenv(kDesktopVariable); name && *name) return std::string("headless/") + name;
+  std::random_device random;
+  char token[48];
+  std::snprintf(token, sizeof token, "%d-%08x%08x", static_cast<int>(::getpid()), random(), random());
+  ::setenv(kDesktopVariable, token, 1);
+  return std::string("headless/") + token;
+}
+
+void SetHeadlessDesktop(const std::string& AName) {
+  std::lock_guard lock(desktop_mutex());
+  ::setenv(kDesktopVariable, AName.c_str(), 1);
+}
+
+std::string X11Desktop(std::string_view ADisplayName) {
+  std::size_t colon = ADisplayName.rfind(':');
+  if (colon == std::string_view::npos) return {};
+  std::string_view host = ADisplayName.substr(0, colon);
+  // A transport before the host ("unix/:0", "tcp/host:0") says how, not which server; "unix" and
+  // "local" reach this machine's.
+  if (std::size_t slash = host.find('/'); slash != std::string_view::npos) {
+    std::string_view transport = host.substr(0, slash);
+    host = host.substr(slash + 1);
+    if (transport == "unix" || transport == "local") host = {};
+  }
+  if (host == "unix") host = {};
+  std::string_view rest = ADisplayName.substr(colon + 1);
+  std::size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 9 || (digits < rest.size() && rest[digits] != '.')) return {};
+  return "x11/" + std::string(host) + ":" + std::to_string(std::stoul(std::string(rest.substr(0, digits))));
+}
 
 void RegisterDisplayBackend(const std::string& AName, DisplayFactory AFactory) {
   std::lock_guard lock(display_mutex());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/Surface.h"
@@ -23,10 +24,24 @@ struct DisplayMonitor {
   bool Primary;
 };
 
+// The headless desktop of this process: "headless/" and KX_DESKTOP when that is set; else one of
+// its own, made at first use and put into KX_DESKTOP, so that the processes it starts share it and
+// no other program does (a test run never shares a desktop with an operator's program).
+std::string HeadlessDesktop();
+// Puts this process on the headless desktop of that name (a test fixture's: several desktops in
+// one process, or one shared by several).
+void SetHeadlessDesktop(const std::string& AName);
+// The desktop of an X display name, "[host]:number[.screen]": "x11/", the host ("unix" and none
+// both mean this machine's local server) and the number; empty for a text that names no display.
+std::string X11Desktop(std::string_view ADisplayName);
+
 class Display {
 public:
   virtual ~Display() = default;
   virtual std::string Name() const = 0;
+  // The desktop this display shows, as the consoles started on it record it: the process's
+  // headless desktop unless the display is that of an X server.
+  virtual std::string Desktop() const { return HeadlessDesktop(); }
   virtual std::vector<DisplayMonitor> Monitors() = 0;
 
   // Top-level windows. Bounds are screen coordinates of the whole window; the surface is the

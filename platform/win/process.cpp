@@ -21,6 +21,7 @@
 
 #include "platform/rtl/HandleTable.h"
 #include "platform/win/consoles.h"
+#include "platform/win/display.h"
 
 extern char** environ;
 
@@ -587,10 +588,13 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
   // it is to have none.
   request.Console =
       (dwCreationFlags & CREATE_NEW_CONSOLE) || !(dwCreationFlags & (DETACHED_PROCESS | CREATE_NO_WINDOW));
+  // A child on the headless desktop shares ours: it is made before the child takes the environment.
+  kx::win::HeadlessDesktop();
   if (request.Console) {
     const STARTUPINFOW& info = *lpStartupInfo;
     auto& host = request.Host;
     host.Title = info.lpTitle ? String(info.lpTitle) : UTF8ToString(found.Path);
+    host.Desktop = kx::win::CurrentDisplay().Desktop();
     host.ShowWindow = (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : kShowNormal;
     host.UsePosition = info.dwFlags & STARTF_USEPOSITION;
     host.X = static_cast<LONG>(info.dwX);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/consoles.h"
+#include "platform/win/display.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ using kx::consoles::host_arguments;
 TEST(ConsoleArguments, RoundTripKeepsEveryFieldAsData) {
   host_arguments in;
   in.Title = u"vashtrel-a \"b\" $(c) `d` ; e\nf -- --title \u00e9";
+  in.Desktop = "x11/host:3";
   in.ShowWindow = 0;
   in.UsePosition = true;
   in.X = -150;
@@ -23,6 +25,7 @@ TEST(ConsoleArguments, RoundTripKeepsEveryFieldAsData) {
   auto out = kx::consoles::parse_host_arguments(kx::consoles::format_host_arguments(in));
   ASSERT_TRUE(out);
   EXPECT_EQ(out->Title, in.Title);
+  EXPECT_EQ(out->Desktop, in.Desktop);
   EXPECT_EQ(out->ShowWindow, 0);
   EXPECT_TRUE(out->UsePosition);
   EXPECT_EQ(out->X, -150);
@@ -44,6 +47,24 @@ TEST(ConsoleArguments, RoundTripKeepsEveryFieldAsData) {
   EXPECT_FALSE(out->UseSize);
   EXPECT_EQ(out->ShowWindow, 1);
   EXPECT_EQ(out->StatusFd, -1);
+  EXPECT_EQ(out->Desktop, "") << "a host of a build before desktops";
+}
+
+// One X server, one desktop, however its name is written.
+TEST(ConsoleArguments, TheDesktopOfAnXDisplayNameIsItsServer) {
+  const std::pair<const char*, const char*> cases[] = {
+      {":1", "x11/:1"},
+      {":1.0", "x11/:1"},
+      {"unix:1.2", "x11/:1"},
+      {"unix/:01", "x11/:1"},
+      {"localhost:10.0", "x11/localhost:10"},
+      {"tcp/host:2", "x11/host:2"},
+      {"", ""},
+      {":", ""},
+      {"host", ""},
+      {":1x", ""},
+  };
+  for (const auto& [name, desktop] : cases) EXPECT_EQ(kx::win::X11Desktop(name), desktop) << name;
 }
 
 TEST(ConsoleArguments, AnythingElseIsNotAConsoleHost) {

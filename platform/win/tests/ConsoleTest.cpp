@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/win/display.h"
 #include "platform/win/tests/ProcessTestSupport.h"
 #include "platform/win/winuser.h"
+#include "testing/HeadlessDesktop.h"
 
 namespace {
 
@@ -205,6 +209,94 @@ TEST(Console, FoundAndClosedByAnotherProcess) {
   EXPECT_EQ(kx::consoles::close_window(window->Handle, 5000, true), ERROR_SUCCESS);
   EXPECT_EQ(read_text(out), "started\ntrailer\n");
   EXPECT_FALSE(find_console(title));
+}
+
+BOOL list_top_level(HWND AWnd, LPARAM AList) {
+  reinterpret_cast<std::vector<HWND>*>(AList)->push_back(AWnd);
+  return TRUE;
+}
+
+bool listed(HWND AWindow) {
+  std::vector<HWND> windows;
+  EnumWindows(list_top_level, reinterpret_cast<LPARAM>(&windows));
+  return std::find(windows.begin(), windows.end(), AWindow) != windows.end();
+}
+
+// A console started on another desktop (another X display, another run's headless desktop) is
+// no window of this one: not listed, not read, not closed. On its own desktop it is all of these.
+TEST(Console, OnlyTheConsolesOfTheCallersDesktopAreItsWindows) {
+  scratch_folder scratch;
+  const std::string other = "other-" + std::to_string(::getpid());
+  String title = unique_title("desktop");
+  running_console console;
+  {
+    kx::testing::OnHeadlessDesktop away(other);
+    console = start_console(title, kHide, scratch / "out");
+  }
+  ASSERT_TRUE(console.Window);
+  process_guard guard(console.Run.Info);
+  EXPECT_EQ(console.Window->Desktop, "headless/" + other);
+  HWND window = console.Window->Handle;
+
+  EXPECT_FALSE(listed(window));
+  EXPECT_FALSE(IsWindow(window));
+  WCHAR text[255];
+  EXPECT_EQ(GetWindowTextW(window, text, 255), 0);
+  DWORD owner = 0;
+  EXPECT_EQ(GetWindowThreadProcessId(window, &owner), 0u);
+  EXPECT_EQ(owner, 0u);
+  DWORD_PTR result = 0;
+  EXPECT_FALSE(SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 1000, &result));
+  EXPECT_EQ(read_text(scratch / "out"), "started\n") << "left running";
+
+  kx::testing::OnHeadlessDesktop back(other);
+  EXPECT_TRUE(listed(window));
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+  EXPECT_EQ(read_text(scratch / "out"), "started\ntrailer\n");
+}
+
+// A host started before consoles recorded their desktop is on the desktop its environment chose.
+TEST(Console, AHostWithoutARecordedDesktopIsOnTheDesktopOfItsEnvironment) {
+  const fs::path host = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "bin" /
+                        std::string(kx::consoles::kHostName);
+  ASSERT_TRUE(fs::exists(host)) << host;
+  const std::string mine = kx::win::HeadlessDesktop().substr(std::string("headless/").size());
+  struct Case {
+    std::vector<std::string> Environment;
+    bool Ours;
+  };
+  const Case cases[] = {
+      {{"KX_DISPLAY=headless", "KX_DESKTOP=" + mine}, true},
+      {{"KX_DISPLAY=headless", "DISPLAY=:0", "KX_DESKTOP=" + mine}, true},
+      {{"KX_DISPLAY=headless", "KX_DESKTOP=" + mine + "-other"}, false},
+      {{"DISPLAY=:0", "KX_DESKTOP=" + mine}, false},
+      {{"KX_DISPLAY=headless"}, false},
+  };
+  for (const Case& c : cases) {
+    String title = unique_title("old-host");
+    std::vector<std::string> argv{host.string(), std::string(kx::consoles::kHostMarker),
+                                  "--title",     StringToUTF8(title),
+                                  "--show",      "0",
+                                  "--exec",      "/bin/sleep",
+                                  "--",          "sleep",
+                                  "30"};
+    std::vector<char*> args, env;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    std::vector<std::string> environment = c.Environment;
+    for (auto& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()), 0);
+    std::optional<console_window> window;
+    EXPECT_TRUE(wait_until([&] { return (window = find_console(title)).has_value(); }));
+    if (window) {
+      EXPECT_EQ(listed(window->Handle), c.Ours) << c.Environment.back();
+    }
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
 }
 
 } // namespace
