@@ -186,7 +186,8 @@ X11Display::X11Display(::Display* AConnection) : FDisplay(AConnection) {
   }
   FGC = XCreateGC(FDisplay, FRoot, 0, nullptr);
 
-  XSelectInput(FDisplay, FRoot, StructureNotifyMask | PropertyChangeMask);
+  // The root's focus events tell when the keyboard went to no window at all.
+  XSelectInput(FDisplay, FRoot, StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
   XSetWindowAttributes attributes{};
   attributes.event_mask = PropertyChangeMask;
   FSelectionWindow = XCreateWindow(FDisplay, FRoot, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,

@@ -85,6 +85,11 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
     return;
   }
 
+  if (AEvent.xany.window == FRoot && AEvent.type == FocusIn) {
+    HandleRootFocus(AEvent.xfocus, AActions);
+    return;
+  }
+
   TopWindow* w = FindX(AEvent.xany.window);
   if (!w) return;
   HWND hwnd = w->Hwnd;
@@ -170,6 +175,19 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
   default:
     break;
   }
+}
+
+void X11Display::HandleRootFocus(const XFocusChangeEvent& AEvent, std::vector<Action>& AActions) {
+  if (AEvent.mode == NotifyGrab || AEvent.mode == NotifyUngrab) return;
+  // The focus fell back to the root, or to nothing: the window that had it has gone.
+  if (AEvent.detail != NotifyInferior && AEvent.detail != NotifyPointerRoot &&
+      AEvent.detail != NotifyDetailNone)
+    return;
+  // A window manager chooses the next window itself.
+  if (WindowManagerSupports(0)) return;
+  FFocusLost = false;
+  FFocused = 0;
+  AActions.push_back([] { win::DisplayFocusFreed(); });
 }
 
 void X11Display::HandlePointer(XEvent& AEvent, TopWindow&, std::vector<Action>& AActions) {

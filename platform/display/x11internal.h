@@ -159,6 +159,7 @@ private:
   // x11events.cpp
   void HandleEvent(XEvent& AEvent, std::vector<Action>& AActions);
   void HandlePointer(XEvent& AEvent, TopWindow& AWindow, std::vector<Action>& AActions);
+  void HandleRootFocus(const XFocusChangeEvent& AEvent, std::vector<Action>& AActions);
   void HandleConfigure(const XConfigureEvent& AEvent, TopWindow& AWindow, std::vector<Action>& AActions);
   // x11keys.cpp
   void OpenInputMethod();

@@ -99,6 +99,10 @@ std::shared_ptr<gdi::Surface> TopLevelSurface(HWND AWnd);
 // Events a backend reports: the user activated one of our top-level windows, or another
 // application (AWnd null).
 void DisplayActivated(HWND AWnd);
+// The desktop's keyboard focus went to no window: the window of another application that held it
+// has gone, and nothing else (no window manager) gives it to another. The window that was active
+// when the application lost the activation is active again and takes the keyboard.
+void DisplayFocusFreed();
 
 // Another application took the desktop's clipboard: ours is emptied, as EmptyClipboard would.
 void DisplayClipboardLost();

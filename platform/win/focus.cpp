@@ -8,6 +8,8 @@ namespace kx::win::detail {
 namespace {
 
 bool g_app_active = false;
+// The window that was active when another application took the activation.
+HWND g_active_before_others = nullptr;
 
 void send_activate_app(ThreadState& AThread, bool AActive) {
   std::vector<HWND> windows;
@@ -284,6 +286,7 @@ void DisplayActivated(HWND AWnd) {
   ThreadState& self = current_thread();
   if (!g_app_active) return;
   HWND old = self.Active;
+  g_active_before_others = old;
   deactivate(old, nullptr);
   g_app_active = false;
   send_activate_app(self, false);
@@ -292,6 +295,21 @@ void DisplayActivated(HWND AWnd) {
     self.Active = nullptr;
   }
   if (self.Focus) change_focus(nullptr);
+}
+
+void DisplayFocusFreed() {
+  ThreadState& self = current_thread();
+  HWND wanted = g_app_active ? self.Active : g_active_before_others;
+  {
+    StateGuard guard(state_lock());
+    Window* w = window_ptr(wanted);
+    if (!w || !is_current_thread(w) || !can_activate(w)) return;
+  }
+  // Still ours by the window system's account: the desktop only has to give the keyboard back.
+  if (g_app_active)
+    CurrentDisplay().WindowActivated(wanted);
+  else
+    activate_window(wanted, false, false);
 }
 
 } // namespace kx::win

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -19,7 +21,9 @@
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
+#include "platform/win/process.h"
 #include "platform/win/winuser.h"
+#include "testing/ChildProcess.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -504,6 +508,67 @@ TEST_F(X11Test, KeyboardFocusElsewhereDeactivatesTheApplication) {
   Settle();
   EXPECT_EQ(GetActiveWindow(), top);
   XDestroyWindow(FX, other);
+}
+
+// Without a window manager, the keyboard comes back when the other application's window that
+// took it goes: to the window that was active, as the platform activates the next window.
+TEST_F(X11Test, FocusComesBackWhenTheForeignWindowThatTookItGoes) {
+  HWND top = Captioned();
+  ASSERT_EQ(GetActiveWindow(), top);
+  Window other = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 600, 600, 50, 50, 0, 0, 0);
+  XMapWindow(FX, other);
+  XSync(FX, False);
+  XSetInputFocus(FX, other, RevertToParent, CurrentTime);
+  Settle();
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+
+  XDestroyWindow(FX, other);
+  Settle();
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetFocus(), top);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(FX, &focus, &revert);
+  EXPECT_EQ(focus, XOf(top));
+}
+
+// The same with a shown console, which takes the keyboard when it opens on this desktop.
+TEST_F(X11Test, FocusComesBackWhenAShownConsoleEnds) {
+  HWND top = Captioned();
+  ASSERT_EQ(GetActiveWindow(), top);
+  STARTUPINFOW info{};
+  info.cb = sizeof info;
+  info.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESIZE | STARTF_USEPOSITION;
+  info.wShowWindow = SW_SHOWNORMAL;
+  String title = UTF8ToString("vashtrel-focus-" + std::to_string(::getpid()));
+  info.lpTitle = title.data();
+  info.dwX = 500;
+  info.dwY = 500;
+  info.dwXSize = 300;
+  info.dwYSize = 100;
+  String line = u"sleep 30";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                             nullptr, &info, &process));
+  auto focused = [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(FX, &focus, &revert);
+    return focus;
+  };
+  // A real process: waited for, bounded.
+  auto wait_for = [&](const std::function<bool()>& ACondition) {
+    return kx::testing::WaitUntil(ACondition, std::chrono::seconds(10), [&] { Settle(); });
+  };
+  EXPECT_TRUE(wait_for([&] { return focused() != XOf(top) && focused() > PointerRoot; }))
+      << "the console took it";
+  EXPECT_TRUE(wait_for([&] { return GetActiveWindow() == nullptr; }));
+
+  TerminateProcess(process.hProcess, 0);
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 5000), WAIT_OBJECT_0);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  EXPECT_TRUE(wait_for([&] { return GetActiveWindow() == top && focused() == XOf(top); }));
 }
 
 TEST_F(X11Test, WindowRegionShapesTheXWindow) {
