@@ -1,14 +1,17 @@
 // The program's own figures, in one run, on a private X server as on a desktop:
 //   start-up   the program started as the operator starts it, until its main window is painted
+//   exit       the operator closes the main window: until the process has ended, with the writes
+//              of "config.ini" that the exit makes
 //   memory     resident memory with both windows open
 //   idle       the CPU used in ten seconds of nothing, both windows open, the knobs' timers running
 //   watch      one tick of the five-second watch over 1,000 streams with 200 live consoles
-// The last three run the windows in this process, the start-up runs the program itself.
+// The last three run the windows in this process, the start-up and the exit run the program itself.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,8 +189,8 @@ fs::path program_path() {
     int format;
     unsigned long items, after;
     unsigned char* name = nullptr;
-    if (XGetWindowProperty(AX, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items,
-                           &after, &name) == Success &&
+    if (XGetWindowProperty(AX, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format,
+                           &items, &after, &name) == Success &&
         name) {
       if (std::string(reinterpret_cast<char*>(name), items) == kMainCaption) found = children[i];
       XFree(name);
@@ -269,6 +272,93 @@ void BM_StartUpToFirstPaintedMainWindow(benchmark::State& state) {
   state.counters["program_cpu_ms"] = program_cpu * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StartUpToFirstPaintedMainWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- exit -----------------------------------------------------------------------------------------
+
+// Asks the window to close as a desktop's close button does.
+void close_window(::Display* AX, ::Window AWindow) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = AWindow;
+  event.xclient.message_type = XInternAtom(AX, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(AX, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(AX, AWindow, False, NoEventMask, &event);
+  XFlush(AX);
+}
+
+// The times a file of the folder named so was written whole: renamed into place, or closed after
+// writing.
+class file_writes {
+public:
+  file_writes(const fs::path& AFolder, std::string AName)
+      : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), FName(std::move(AName)) {
+    if (FFd >= 0) ::inotify_add_watch(FFd, AFolder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~file_writes() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  file_writes(const file_writes&) = delete;
+  file_writes& operator=(const file_writes&) = delete;
+  int Count() {
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+      ssize_t n = ::read(FFd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        auto* event = reinterpret_cast<inotify_event*>(buffer + at);
+        if (event->len > 0 && FName == event->name) ++FCount;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return FCount;
+  }
+
+private:
+  int FFd;
+  std::string FName;
+  int FCount = 0;
+};
+
+void BM_CloseMainWindowToExit(benchmark::State& state) {
+  desktop& d = desktop::Get();
+  if (!d.Ready()) return state.SkipWithError("no X server (Xvfb)");
+  const fs::path program = program_path();
+  if (!fs::exists(program)) return state.SkipWithError("the program is not built");
+  working_folder folder;
+  write_stream_list(3, "Stopped");
+  int writes = 0;
+  for (auto _ : state) {
+    const std::string path = program.string();
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+      return state.SkipWithError("the program did not start");
+    ::Window window = 0;
+    const auto started = clock_type::now();
+    while (clock_type::now() - started < std::chrono::seconds(20) && !(window && painted(d.X(), window))) {
+      if (!window) window = find_main_window(d.X());
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (!window || !painted(d.X(), window)) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return state.SkipWithError("the main window was not painted within 20 s");
+    }
+    file_writes config(folder.Path(), "config.ini");
+    const auto closing = clock_type::now();
+    close_window(d.X(), window);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - closing).count());
+    writes = config.Count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return state.SkipWithError("the program did not end well");
+  }
+  state.counters["config_ini_writes"] = writes;
+}
+BENCHMARK(BM_CloseMainWindowToExit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- memory and idle ------------------------------------------------------------------------------
 
