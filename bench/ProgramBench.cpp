@@ -231,33 +231,47 @@ unsigned top_level_count(::Display* AX) {
   return count;
 }
 
+// Why the program cannot be run on the desktop; null when it can.
+const char* program_unavailable() {
+  if (!desktop::Get().Ready()) return "no X server (Xvfb)";
+  if (!fs::exists(program_path())) return "the program is not built";
+  return nullptr;
+}
+
+// Starts the program as the operator does, and waits up to 20 s for its main window to be painted.
+// Answers the process (0 when it did not start); AWindow is the painted window, or 0.
+pid_t start_program(::Display* AX, ::Window& AWindow) {
+  const std::string path = program_path().string();
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  const auto start = clock_type::now();
+  pid_t pid = 0;
+  AWindow = 0;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return 0;
+  ::Window window = 0;
+  while (clock_type::now() - start < std::chrono::seconds(20)) {
+    if (!window) window = find_main_window(AX);
+    if (window && painted(AX, window)) {
+      AWindow = window;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return pid;
+}
+
 void BM_StartUpToFirstPaintedMainWindow(benchmark::State& state) {
+  if (const char* missing = program_unavailable()) return state.SkipWithError(missing);
   desktop& d = desktop::Get();
-  if (!d.Ready()) return state.SkipWithError("no X server (Xvfb)");
-  const fs::path program = program_path();
-  if (!fs::exists(program)) return state.SkipWithError("the program is not built");
   working_folder folder;
   // A list to read, so no box about a missing one stands before the window.
   write_stream_list(3, "Stopped");
   double program_mb = 0, program_cpu = 0;
   const unsigned windows_before = top_level_count(d.X());
   for (auto _ : state) {
-    const std::string path = program.string();
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     const auto start = clock_type::now();
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
-      return state.SkipWithError("the program did not start");
     ::Window window = 0;
-    bool shown = false;
-    while (clock_type::now() - start < std::chrono::seconds(20)) {
-      if (!window) window = find_main_window(d.X());
-      if (window && painted(d.X(), window)) {
-        shown = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    pid_t pid = start_program(d.X(), window);
+    if (!pid) return state.SkipWithError("the program did not start");
     const auto elapsed = std::chrono::duration<double>(clock_type::now() - start).count();
     program_mb = resident_mb(pid);
     program_cpu += process_cpu_seconds(pid);
@@ -265,7 +279,7 @@ void BM_StartUpToFirstPaintedMainWindow(benchmark::State& state) {
     ::waitpid(pid, nullptr, 0);
     // The server drops the program's windows once it sees the connection close.
     while (top_level_count(d.X()) > windows_before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!shown) return state.SkipWithError("the main window was not painted within 20 s");
+    if (!window) return state.SkipWithError("the main window was not painted within 20 s");
     state.SetIterationTime(elapsed);
   }
   state.counters["program_rss_MB"] = program_mb;
@@ -322,26 +336,16 @@ private:
 };
 
 void BM_CloseMainWindowToExit(benchmark::State& state) {
+  if (const char* missing = program_unavailable()) return state.SkipWithError(missing);
   desktop& d = desktop::Get();
-  if (!d.Ready()) return state.SkipWithError("no X server (Xvfb)");
-  const fs::path program = program_path();
-  if (!fs::exists(program)) return state.SkipWithError("the program is not built");
   working_folder folder;
   write_stream_list(3, "Stopped");
   int writes = 0;
   for (auto _ : state) {
-    const std::string path = program.string();
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
-      return state.SkipWithError("the program did not start");
     ::Window window = 0;
-    const auto started = clock_type::now();
-    while (clock_type::now() - started < std::chrono::seconds(20) && !(window && painted(d.X(), window))) {
-      if (!window) window = find_main_window(d.X());
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    if (!window || !painted(d.X(), window)) {
+    pid_t pid = start_program(d.X(), window);
+    if (!pid) return state.SkipWithError("the program did not start");
+    if (!window) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
       return state.SkipWithError("the main window was not painted within 20 s");

@@ -174,6 +174,16 @@ protected:
   }
 
   Window XOf(HWND AWnd) { return static_cast<Window>(kx::display::X11WindowOf(AWnd)); }
+
+  // Another application's window, given the keyboard.
+  Window FocusElsewhere() {
+    Window other = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 600, 600, 50, 50, 0, 0, 0);
+    XMapWindow(FX, other);
+    XSync(FX, False);
+    XSetInputFocus(FX, other, RevertToParent, CurrentTime);
+    Settle();
+    return other;
+  }
   Atom Intern(const char* AName) { return XInternAtom(FX, AName, False); }
 
   std::vector<Logged> Messages(HWND AWnd, UINT AMsg) {
@@ -494,11 +504,7 @@ TEST_F(X11Test, UnmappedByTheWindowManagerMeansMinimized) {
 TEST_F(X11Test, KeyboardFocusElsewhereDeactivatesTheApplication) {
   HWND top = Captioned();
   ASSERT_EQ(GetActiveWindow(), top);
-  Window other = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 600, 600, 50, 50, 0, 0, 0);
-  XMapWindow(FX, other);
-  XSync(FX, False);
-  XSetInputFocus(FX, other, RevertToParent, CurrentTime);
-  Settle();
+  Window other = FocusElsewhere();
   EXPECT_EQ(GetActiveWindow(), nullptr);
   auto app = Messages(top, WM_ACTIVATEAPP);
   ASSERT_FALSE(app.empty());
@@ -515,11 +521,7 @@ TEST_F(X11Test, KeyboardFocusElsewhereDeactivatesTheApplication) {
 TEST_F(X11Test, FocusComesBackWhenTheForeignWindowThatTookItGoes) {
   HWND top = Captioned();
   ASSERT_EQ(GetActiveWindow(), top);
-  Window other = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 600, 600, 50, 50, 0, 0, 0);
-  XMapWindow(FX, other);
-  XSync(FX, False);
-  XSetInputFocus(FX, other, RevertToParent, CurrentTime);
-  Settle();
+  Window other = FocusElsewhere();
   ASSERT_EQ(GetActiveWindow(), nullptr);
 
   XDestroyWindow(FX, other);
