@@ -5,9 +5,10 @@
 
 #include <vector>
 
-#include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxUnits.h"
 #include "platform/framework/Graphics.h"
+
+class TkxCanvas;
 
 class TkxSolidBrushCache : public TObject {
   KX_CLASS(TkxSolidBrushCache, TObject)

@@ -327,8 +327,8 @@ bool TkxCanvas::RectFullyVisible(const TRect& R) {
 }
 
 void TkxCanvas::SaveDC() {
-  FCanvas->Lock();
   HDC handle = GetHandle();
+  FCanvas->Lock();
   FSavedDCs.push_back({handle, ::SaveDC(handle)});
 }
 
@@ -336,7 +336,7 @@ void TkxCanvas::RestoreDC() {
   if (FSavedDCs.empty()) return;
   TkxDCState state = FSavedDCs.back();
   FCanvas->SetHandle(state.Handle);
-  ::RestoreDC(GetHandle(), state.State);
+  ::RestoreDC(state.Handle, state.State);
   // The DC now holds the objects it had at the save; the canvas selects its own again when next
   // used, so a brush or font changed meanwhile is not drawn with its old handle.
   FCanvas->Refresh();

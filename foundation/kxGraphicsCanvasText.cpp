@@ -38,6 +38,7 @@ void TkxCanvas::Pie(const TRect& R, int AStartAngle, int ASweepAngle) {
 }
 
 void TkxCanvas::DrawGlyph(int X, int Y, TBitmap* AGlyph, bool AEnabled, TColor ABackgroundColor) {
+  if (!kxGlyphPresent(AGlyph)) return;
   const int w = AGlyph->GetWidth(), h = AGlyph->GetHeight();
   if (AEnabled) {
     TBrushStyle style = GetBrush()->GetStyle();

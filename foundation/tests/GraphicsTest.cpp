@@ -372,6 +372,10 @@ TEST_F(ParentBackgroundTest, TheParentShowsThroughWithOrWithoutItsOtherChildren)
   kxPaintParentBackgroundAt(Child, b.Canvas, {1, 1, 11, 11}, {20, 20}, false);
   EXPECT_EQ(b.InkOf(0x0000FF), TRect(22, 22, 30, 30));
   EXPECT_EQ(b.At(0, 0), 0xFFFFFFu);
+  // Without visual styles the themed routine paints the parent the same way.
+  CanvasBitmap themed(40, 30);
+  kxPaintParentBackgroundThemed(Child, themed.Canvas, {0, 0, 40, 30});
+  EXPECT_EQ(themed.InkOf(0x0000FF), TRect(3, 3, 13, 13));
   // Without a parent nothing happens.
   PaintedChild orphan(nullptr);
   kxPaintParentBackground(&orphan, b.Canvas, {0, 0, 10, 10}, true);

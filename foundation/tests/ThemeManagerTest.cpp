@@ -80,6 +80,11 @@ struct FakeTheme {
     return S_OK;
   }
   static BOOL IsThemeActive() { return Active; }
+  // Paints with a font of its own and leaves it selected.
+  static HRESULT DrawThemeParentBackground(HWND, HDC ADC, const RECT*) {
+    SelectObject(ADC, GetStockObject(SYSTEM_FIXED_FONT));
+    return S_OK;
+  }
   static HRESULT GetCurrentThemeName(LPWSTR AFileName, int AMaxChars, LPWSTR, int, LPWSTR, int) {
     if (ThemeFile.empty() || int(ThemeFile.size()) >= AMaxChars) return E_FAIL;
     std::copy(ThemeFile.begin(), ThemeFile.end(), AFileName);
@@ -100,6 +105,8 @@ protected:
     kx::win::RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &FakeTheme::CloseThemeData);
     kx::win::RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &FakeTheme::IsThemeActive);
     kx::win::RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &FakeTheme::GetCurrentThemeName);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "DrawThemeParentBackground",
+                                  &FakeTheme::DrawThemeParentBackground);
     Units.emplace(kThemeUnits);
   }
   void TearDown() override {
@@ -212,6 +219,17 @@ TEST_F(FakeThemeLibrary, StockThemesAreKnownByTheirFileName) {
     FakeTheme::ThemeFile = c.File;
     EXPECT_EQ(qxIsStockWindowsTheme(), c.Stock) << StringToUTF8(c.File);
   }
+}
+
+TEST_F(FakeThemeLibrary, ParentBackgroundsKeepTheCallersFont) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT r{0, 0, 10, 10};
+  EXPECT_EQ(qxThemeDrawParentBackground(nullptr, dc, &r), S_OK);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+  SelectObject(dc, old);
+  DeleteDC(dc);
 }
 
 } // namespace
