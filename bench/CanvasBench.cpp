@@ -21,18 +21,39 @@ void use_test_font(TFont* AFont) {
   AFont->SetHeight(-11);
 }
 
-// The canvas's side: a 32-bit bitmap wrapped by a TkxCanvas.
+// A memory DC over a 32-bit DIB section, rows bottom-up as the framework's bitmaps keep them.
+struct DibSurface {
+  HDC DC = CreateCompatibleDC(nullptr);
+  HBITMAP Bitmap;
+  HGDIOBJ OldBitmap;
+  DibSurface() {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    OldBitmap = SelectObject(DC, Bitmap);
+  }
+  ~DibSurface() {
+    SelectObject(DC, OldBitmap);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
+  }
+};
+
+// The canvas's side: a framework canvas on the DC, wrapped by a TkxCanvas, as a painter gets it.
 struct CanvasTarget {
-  TBitmap Bitmap;
-  TkxCanvas* Canvas;
+  DibSurface Surface;
+  TCanvas* Wrapped = NewObject<TCanvas>();
+  TkxCanvas* Canvas = NewObject<TkxCanvas>(Wrapped);
   CanvasTarget() {
-    Bitmap.SetPixelFormat(pf32bit);
-    Bitmap.SetSize(kWidth, kHeight);
-    Canvas = NewObject<TkxCanvas>(Bitmap.GetCanvas());
+    Wrapped->SetHandle(Surface.DC);
     use_test_font(Canvas->GetFont());
     Canvas->GetBrush()->SetStyle(bsClear);
   }
-  ~CanvasTarget() { Canvas->Free(); }
+  ~CanvasTarget() {
+    Canvas->Free();
+    Wrapped->Free();
+  }
   void Fill(int I) { Canvas->FillRect(kBounds, kFaces[I & 1]); }
   void Frame(int I) { Canvas->FrameRect(kBounds, kFrames[I & 1]); }
   void Text() {
@@ -41,22 +62,16 @@ struct CanvasTarget {
   }
 };
 
-// The bare side: a DIB section in a memory DC with the same font, rows bottom-up like the bitmap's.
-// With ASameCalls it issues the GDI calls the canvas comes down to (a new brush colour is
-// selected in place of the old brush, with its background colour and mode); without, the fewest
-// calls that draw the same pixels.
+// The bare side, on the same kind of surface with the same font. With ASameCalls it issues the
+// GDI calls the canvas comes down to (a new brush colour is selected in place of the old brush,
+// with its background colour and mode); without, the fewest calls that draw the same pixels.
 template <bool ASameCalls> struct GdiTarget {
-  HDC DC = CreateCompatibleDC(nullptr);
-  HBITMAP Bitmap;
-  HGDIOBJ OldBitmap, OldFont, OldBrush;
+  DibSurface Surface;
+  HDC DC = Surface.DC;
+  HGDIOBJ OldFont, OldBrush;
   HFONT Font;
   HBRUSH Brush = nullptr;
   GdiTarget() {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    OldBitmap = SelectObject(DC, Bitmap);
     TFont font;
     use_test_font(&font);
     LOGFONTW lf = font.GetLogFont();
@@ -68,11 +83,8 @@ template <bool ASameCalls> struct GdiTarget {
   ~GdiTarget() {
     SelectObject(DC, OldBrush);
     SelectObject(DC, OldFont);
-    SelectObject(DC, OldBitmap);
     if (Brush) DeleteObject(Brush);
     DeleteObject(Font);
-    DeleteObject(Bitmap);
-    DeleteDC(DC);
   }
   // The brush of that colour (null: hollow) in the DC, the old one let go of first.
   void UseBrush(const TColor* AColor) {
