@@ -9,10 +9,14 @@
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
 #include "editors/kxEditConsts.h"
+#include "editors/kxEditPaintUtils.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
+#include "foundation/kxGraphics.h"
 #include "foundation/qxHooks.h"
+#include "foundation/qxThemeManager.h"
+#include "foundation/qxUxTheme.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -26,9 +30,10 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,        &kxClassesUnit,    &kxGeometryUnit,    &qxSkinsCoreUnit,    &kxLookAndFeelsUnit,
-      &kxLibraryStrsUnit, &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,     &qxHooksUnit,
-      &kxDataConstsUnit,  &kxEditConstsUnit, &kxDataStorageUnit, &kxFilterConstsUnit,
+      &qxCoreUnit,        &kxClassesUnit,        &qxUxThemeUnit,      &qxThemeManagerUnit, &kxGraphicsUnit,
+      &kxGeometryUnit,    &qxSkinsCoreUnit,      &kxLookAndFeelsUnit, &kxLibraryStrsUnit,  &kxDateUtilsUnit,
+      &kxFormatsUnit,     &kxControlsUnit,       &qxHooksUnit,        &kxDataConstsUnit,   &kxEditConstsUnit,
+      &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
   };
   return table;
 }

@@ -3,8 +3,10 @@
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
 #include "editors/kxEditConsts.h"
+#include "editors/kxEditPaintUtils.h"
 
 const TqxUnitTable& kxEditorsUnits() {
-  static const TqxUnitTable table = {&kxDataConstsUnit, &kxEditConstsUnit, &kxDataStorageUnit};
+  static const TqxUnitTable table = {&kxDataConstsUnit, &kxEditConstsUnit, &kxDataStorageUnit,
+                                     &kxEditPaintUtilsUnit};
   return table;
 }

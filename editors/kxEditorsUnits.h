@@ -1,5 +1,6 @@
 #pragma once
-// The editors' units in their start-up order: the string products first, then the value types.
+// The editors' units in their start-up order: the string products first, then the value types and
+// the painting helpers.
 
 #include "foundation/qxUnits.h"
 

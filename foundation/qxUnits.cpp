@@ -3,7 +3,10 @@
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
+#include "foundation/kxGraphics.h"
 #include "foundation/qxHooks.h"
+#include "foundation/qxThemeManager.h"
+#include "foundation/qxUxTheme.h"
 
 #include <algorithm>
 #include <exception>
@@ -71,7 +74,9 @@ TqxUnitsScope::~TqxUnitsScope() {
 }
 
 const TqxUnitTable& qxFoundationUnits() {
-  static const TqxUnitTable table = {&qxCoreUnit,      &kxClassesUnit, &kxGeometryUnit, &kxLibraryStrsUnit,
-                                     &kxDateUtilsUnit, &kxFormatsUnit, &qxHooksUnit,    &kxFilterConstsUnit};
+  static const TqxUnitTable table = {&qxCoreUnit,         &kxClassesUnit,     &qxUxThemeUnit,
+                                     &qxThemeManagerUnit, &kxGraphicsUnit,    &kxGeometryUnit,
+                                     &kxLibraryStrsUnit,  &kxDateUtilsUnit,   &kxFormatsUnit,
+                                     &qxHooksUnit,        &kxFilterConstsUnit};
   return table;
 }

@@ -102,6 +102,14 @@ void RegisterModuleExport(StringView AModule, const char* AName, FARPROC AProc) 
   module->Exports[AName] = AProc;
 }
 
+void UnregisterModule(StringView AModule) {
+  std::lock_guard lock(modules_lock());
+  Module* module = find_by_name(normalise(AModule));
+  if (!module || module->Permanent) return;
+  module->Exports.clear();
+  module->References = 0;
+}
+
 HMODULE SafeLoadLibrary(StringView AName, UINT AErrorMode) {
   UINT old = SetErrorMode(AErrorMode);
   String name(AName);

@@ -16,6 +16,10 @@ template <typename F> void RegisterModuleExport(StringView AModule, const char* 
   RegisterModuleExport(AModule, AName, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(AProc)));
 }
 
+// Takes a registered library away again: loading it by name fails from now on, as for a missing
+// library, and handles loaded before find none of its exports. The platform's own modules stay.
+void UnregisterModule(StringView AModule);
+
 // The framework's SafeLoadLibrary: LoadLibraryW under the given error mode, the mode restored.
 HMODULE SafeLoadLibrary(StringView AName, UINT AErrorMode = SEM_NOOPENFILEERRORBOX);
 

@@ -55,6 +55,16 @@ TEST(Kernel, LibrariesExistOnlyWhenSomethingProvidesThem) {
   EXPECT_EQ(GetModuleHandleW(u"test.dll"), nullptr);
   EXPECT_FALSE(FreeLibrary(first));
   EXPECT_TRUE(GetModuleHandleW(nullptr));
+
+  // Taken away while loaded: the old handle finds nothing and loading fails like a missing library.
+  HMODULE again = LoadLibraryW(u"test.dll");
+  ASSERT_TRUE(again);
+  kx::win::UnregisterModule(u"Test");
+  EXPECT_EQ(GetProcAddress(again, "Add"), nullptr);
+  EXPECT_EQ(LoadLibraryW(u"test.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  kx::win::UnregisterModule(u"gdi32.dll"); // the platform's own stay
+  EXPECT_TRUE(LoadLibraryW(u"gdi32.dll"));
 }
 
 TEST(Kernel, EventsWakeWaitsOfAnotherThread) {
