@@ -287,6 +287,11 @@ TEST(DrawingDifferential, StretchBltModesMirrorsAndClips) {
     int sx = random.Between(-4, src.Width()), sy = random.Between(-4, src.Height());
     int sw = nonzero(-src.Width() - 4, src.Width() + 4), sh = nonzero(-src.Height() - 4, src.Height() + 4);
     if (random.OneIn(4)) sw = w, sh = h; // equal sizes copy
+    if (random.OneIn(4)) {
+      // Halving across, and down or not: the averages of two columns have a path of their own.
+      w = random.Between(1, src.Width() / 2 + 1), sw = 2 * w, sh = random.OneIn(2) ? 2 * h : h;
+      sx = random.Between(-1, src.Width() - sw + 1);
+    }
     std::ostringstream what;
     what << "round " << round << ": StretchBlt mode " << mode << " dest " << rect_text(x, y, w, h) << " from "
          << (same ? "the same bitmap " : "another bitmap ") << rect_text(sx, sy, sw, sh) << " rop 0x"
