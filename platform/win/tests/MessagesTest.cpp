@@ -64,6 +64,14 @@ TEST_F(MessagesTest, PeekFiltersByRangeAndWindow) {
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER, WM_USER + 1, PM_REMOVE));
   EXPECT_EQ(msg.hwnd, other);
+  // A maximum of 0 leaves the range open upwards.
+  PostMessageW(other, WM_COMMAND, 0, 0);
+  PostMessageW(other, WM_APP + 5, 0, 0);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_APP + 5u);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_USER, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT(WM_COMMAND));
   // WM_QUIT comes whatever the filter.
   PostQuitMessage(9);
   ASSERT_TRUE(PeekMessageW(&msg, other, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
