@@ -125,11 +125,12 @@ void Resampler::average_row(int j, int i0, int i1, std::uint32_t* AOut) {
     return;
   }
 #endif
-  // Channel sums per source column over the rows, then over each span of columns.
-  FSums.assign(std::size_t(to - from) * 4, 0);
+  // Channel sums per source column over the rows, then over each span of columns; 64 bits, as a
+  // whole image may be averaged into one pixel.
+  FTotals.assign(std::size_t(to - from) * 4, 0);
   for (int y = FY.First[yk], end = y + FY.Count[yk]; y < end; ++y) {
     const std::uint32_t* row = FSource.Row(y) + from;
-    std::uint32_t* sum = FSums.data();
+    std::uint64_t* sum = FTotals.data();
     for (int x = 0; x < to - from; ++x, sum += 4) {
       std::uint32_t p = row[x];
       sum[0] += p & 0xFF;
@@ -138,18 +139,18 @@ void Resampler::average_row(int j, int i0, int i1, std::uint32_t* AOut) {
       sum[3] += p >> 24;
     }
   }
-  std::uint32_t lastCount = 0;
-  std::uint64_t reciprocal = 0;
+  std::uint64_t lastCount = 0, reciprocal = 0;
   for (int i = i0; i < i1; ++i) {
     std::size_t k = std::size_t(i - FX.Base);
-    const std::uint32_t* s = FSums.data() + std::size_t(FX.First[k] - from) * 4;
-    std::uint32_t total[4] = {0, 0, 0, 0};
+    const std::uint64_t* s = FTotals.data() + std::size_t(FX.First[k] - from) * 4;
+    std::uint64_t total[4] = {0, 0, 0, 0};
     for (int x = 0; x < FX.Count[k]; ++x, s += 4)
       for (int c = 0; c < 4; ++c) total[c] += s[c];
     // Each channel's sum divided by the pixel count, rounded to nearest. Up to 65536 pixels a
     // multiply by the rounded-up 2^40 / count divides exactly: the error stays below one part in
     // the count for sums up to 256 times it.
-    std::uint32_t count = std::uint32_t(FX.Count[k]) * rows, p = 0;
+    std::uint64_t count = std::uint64_t(FX.Count[k]) * rows;
+    std::uint32_t p = 0;
     if (count != lastCount) {
       lastCount = count;
       reciprocal = ((std::uint64_t(1) << 40) + count - 1) / count;
@@ -232,26 +233,25 @@ void Resampler::average_row_small(int j, int i0, int i1, int AFrom, int ATo, std
       half[c] = _mm_unpacklo_epi64(c & 2 ? h2 : h1, c & 1 ? h2 : h1);
       reciprocal[c] = _mm_unpacklo_epi64(c & 2 ? r2 : r1, c & 1 ? r2 : r1);
     }
-    for (; i < i1; i += 2) {
-      std::size_t k = std::size_t(i - FX.Base);
-      bool pair = i + 1 < i1;
-      int c0 = FX.Count[k], c1 = pair ? FX.Count[k + 1] : 1;
-      __m128i a = _mm_and_si128(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + std::size_t(FX.First[k] - AFrom) * 4)),
-          keep[c0]);
-      __m128i b = pair ? _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                           sums + std::size_t(FX.First[k + 1] - AFrom) * 4)),
-                                       keep[c1])
-                       : zero;
-      int combo = (c0 - 1) * 2 + (c1 - 1);
+    const int* first = FX.First.data() + (i - FX.Base);
+    const int* count = FX.Count.data() + (i - FX.Base);
+    std::uint32_t* out = AOut + (i - i0);
+    auto columns = [&](int k) {
+      return _mm_and_si128(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + std::size_t(first[k] - AFrom) * 4)),
+          keep[count[k]]);
+    };
+    auto average = [&](__m128i a, __m128i b, int ACombo) {
       __m128i n =
-          _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), half[combo]);
-      __m128i packed = _mm_packus_epi16(_mm_mulhi_epu16(_mm_add_epi16(n, n), reciprocal[combo]), zero);
-      if (pair)
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + (i - i0)), packed);
-      else
-        AOut[i - i0] = std::uint32_t(_mm_cvtsi128_si32(packed));
-    }
+          _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), half[ACombo]);
+      return _mm_packus_epi16(_mm_mulhi_epu16(_mm_add_epi16(n, n), reciprocal[ACombo]), zero);
+    };
+    const int n = i1 - i;
+    int k = 0;
+    for (; k + 2 <= n; k += 2)
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k),
+                       average(columns(k), columns(k + 1), count[k] * 2 + count[k + 1] - 3));
+    if (k < n) out[k] = std::uint32_t(_mm_cvtsi128_si32(average(columns(k), zero, count[k] * 2 - 2)));
     return;
   }
   int lastCount = 0;

@@ -51,6 +51,7 @@ private:
   RECT FDrawn{};
   std::vector<std::uint32_t> FSums; // per source column of a row: channel sums or AND/OR
   std::vector<std::uint16_t> FSums16;
+  std::vector<std::uint64_t> FTotals;
 };
 
 // The whole of a resampled part ASub into AOut, with AValid 1 where a pixel is drawn.
