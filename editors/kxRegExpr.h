@@ -10,8 +10,8 @@
 // escapes \d \D \w \W \s \S \t \n \r \f \a \e \p (the locale's decimal separator) \xHH.
 //
 // Compile collects every error it can find (with its line and column) before it raises
-// EkxRegExprError. An expression is refused when its groups (written or made by repetitions)
-// nest deeper than kxRegExprMaxNesting, or when it would need more than kxRegExprMaxStates
+// EkxRegExprError. An expression is refused when its groups (written, or made by a repetition
+// around its item) nest deeper than kxRegExprMaxNesting, or when it would need more than kxRegExprMaxStates
 // states or kxRegExprMaxConnections connections. Connections grow in proportion to the states,
 // and a typed character costs at most one visit of each state and connection.
 
@@ -435,16 +435,21 @@ private:
   std::vector<TkxRegExprParserAlt*> FAlts;
 };
 
-// A group.
+// A group. A chain is the optional part of a repetition: one copy and optionally the next link,
+// and so on, each link a group inside the one before; it is kept flat, its copies one alternative's
+// items, so that its length adds no nesting, while it matches and prints as the nested links.
 class TkxRegExprParserBlockItem : public TkxRegExprParserItem {
   KX_CLASS(TkxRegExprParserBlockItem, TkxRegExprParserItem)
   // With one empty alternative.
   TkxRegExprParserBlockItem();
+  // A chain of the copies (all but the last without a quantifier, the last optional), with the
+  // question quantifier.
+  static TkxRegExprParserBlockItem* Chain(std::vector<TkxRegExprParserItem*> ACopies);
   ~TkxRegExprParserBlockItem() override;
   bool CanEmpty() const override;
   TkxRegExprParserItem* Clone() const override;
   String Print() const override;
-  void SetFinal() override { FAlts->SetFinal(); }
+  void SetFinal() override;
   TkxRegExprState* Entry() const override { return FStartState; }
   TkxRegExprState* Exit() const override { return FFinishState; }
   TkxRegExprParserAlt* AddAlt() { return FAlts->AddAlt(); }
@@ -456,6 +461,7 @@ class TkxRegExprParserBlockItem : public TkxRegExprParserItem {
   void Measure();
 
 private:
+  bool FChain = false;
   TkxRegExprParserAlts* FAlts;
   TkxRegExprBlockState* FFinishState;
   TkxRegExprBlockState* FStartState;

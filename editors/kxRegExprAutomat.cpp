@@ -217,7 +217,33 @@ void TkxRegExprParserAlts::SetFinal() const {
   for (TkxRegExprParserAlt* alt : FAlts) alt->SetFinal();
 }
 
+void TkxRegExprParserBlockItem::SetFinal() {
+  if (!FChain) {
+    FAlts->SetFinal();
+    return;
+  }
+  // A match may end after any link.
+  const TkxRegExprParserAlt* links = FAlts->GetAlt(0);
+  for (int i = 0; i < links->GetCount(); ++i) links->GetItem(i)->SetFinal();
+}
+
 bool TkxRegExprParserBlockItem::CreateConnections(detail::regexpr_connections& AConnections) const {
+  if (FChain) {
+    // The nested links' states without their groups: into the first copy, from each copy on to the
+    // next one or out.
+    const TkxRegExprParserAlt* links = FAlts->GetAlt(0);
+    const int n = links->GetCount();
+    if (!AConnections.Connect(FStartState, links->GetItem(0)->Entry())) return false;
+    for (int i = 0; i < n; ++i) {
+      TkxRegExprParserItem* link = links->GetItem(i);
+      if (i + 1 < n && !AConnections.Connect(link->Exit(), links->GetItem(i + 1)->Entry())) return false;
+      if (!AConnections.Connect(link->Exit(), FFinishState)) return false;
+      if (link->CanRepeat() && !AConnections.Connect(link->Exit(), link->Entry())) return false;
+      if (auto* block = dynamic_cast<TkxRegExprParserBlockItem*>(link))
+        if (!block->CreateConnections(AConnections)) return false;
+    }
+    return true;
+  }
   for (TkxRegExprState* state : FAlts->StartConnections())
     if (!AConnections.Connect(FStartState, state)) return false;
   if (FAlts->ThereIsEmptyAlt() && !AConnections.Connect(FStartState, FFinishState)) return false;

@@ -231,10 +231,20 @@ TkxRegExprParserBlockItem::~TkxRegExprParserBlockItem() {
 
 bool TkxRegExprParserBlockItem::CanEmpty() const { return CanMissing() || FAlts->CanEmpty(); }
 
+TkxRegExprParserBlockItem* TkxRegExprParserBlockItem::Chain(std::vector<TkxRegExprParserItem*> ACopies) {
+  auto* chain = new TkxRegExprParserBlockItem;
+  chain->FChain = true;
+  for (TkxRegExprParserItem* copy : ACopies) chain->GetAlts()->LastAlt()->Add(copy);
+  chain->SetQuantifier(new TkxRegExprQuestionQuantifier);
+  chain->Measure();
+  return chain;
+}
+
 TkxRegExprParserItem* TkxRegExprParserBlockItem::Clone() const {
   auto* block = new TkxRegExprParserBlockItem;
   delete block->FAlts;
   block->FAlts = FAlts->Clone();
+  block->FChain = FChain;
   block->SetQuantifier(FQuantifier->Clone());
   block->FHeight = FHeight;
   block->FSize = FSize;
@@ -242,6 +252,17 @@ TkxRegExprParserItem* TkxRegExprParserBlockItem::Clone() const {
 }
 
 String TkxRegExprParserBlockItem::Print() const {
+  if (FChain) {
+    // As the nested links print.
+    const TkxRegExprParserAlt* copies = FAlts->GetAlt(0);
+    String text;
+    for (int i = 0; i + 1 < copies->GetCount(); ++i)
+      text += u"<Start_Block>" + String(kCRLF) + u"<Start_Alt>" + kCRLF + copies->GetItem(i)->Print();
+    text += copies->LastItem()->Print();
+    for (int i = 0; i + 1 < copies->GetCount(); ++i)
+      text += u"<Finish_Alt>" + String(kCRLF) + u"<Finish_Block> --> ?" + kCRLF;
+    return text;
+  }
   return u"<Start_Block>" + String(kCRLF) + FAlts->Print() + u"<Finish_Block> --> " + FQuantifier->Print() +
          kCRLF;
 }
@@ -748,9 +769,10 @@ void TkxRegExpr::ParseRepetition(const TkxLexem& ABrace, TkxRegExprParserAlt* AA
   }
   long long optional = unbounded ? 1 : m - n;
   long long copies = n + optional;
-  long long states = copies * item->GetSize() + 2 * (optional + 2);
-  int height = item->GetHeight() + static_cast<int>(std::min<long long>(optional, kxRegExprMaxNesting)) + 2;
-  if (!Reserve(ABrace, states, height)) return;
+  // The copies, and the groups around them: the repetition, the chain of optional copies and the
+  // group that may carry the last copy's quantifier. The chain adds one level, however long.
+  long long states = copies * item->GetSize() + 6;
+  if (!Reserve(ABrace, states, item->GetHeight() + 3)) return;
 
   auto* repetition = new TkxRegExprParserBlockItem;
   TkxRegExprParserAlt* body = repetition->GetAlts()->LastAlt();
@@ -760,18 +782,17 @@ void TkxRegExpr::ParseRepetition(const TkxLexem& ABrace, TkxRegExprParserAlt* AA
     copy->SetQuantifier(new TkxRegExprStarQuantifier);
     body->Add(copy);
   } else if (optional > 0) {
-    // Built from the innermost link out: each link is an optional block of one copy and the next
-    // link, so that any number of copies from none to all can follow.
-    TkxRegExprParserItem* link = Quantified(item->Clone(), new TkxRegExprQuestionQuantifier);
-    for (long long i = 1; i < optional; ++i) {
-      auto* outer = new TkxRegExprParserBlockItem;
-      outer->GetAlts()->LastAlt()->Add(item->Clone());
-      outer->GetAlts()->LastAlt()->Add(link);
-      outer->SetQuantifier(new TkxRegExprQuestionQuantifier);
-      outer->Measure();
-      link = outer;
+    // Each link is an optional group of one copy and the next link, the last link an optional
+    // copy, so that any number of copies from none to all can follow.
+    TkxRegExprParserItem* last = Quantified(item->Clone(), new TkxRegExprQuestionQuantifier);
+    if (optional == 1) {
+      body->Add(last);
+    } else {
+      std::vector<TkxRegExprParserItem*> links;
+      for (long long i = 1; i < optional; ++i) links.push_back(item->Clone());
+      links.push_back(last);
+      body->Add(TkxRegExprParserBlockItem::Chain(std::move(links)));
     }
-    body->Add(link);
   }
   if (n == 0) repetition->SetQuantifier(new TkxRegExprQuestionQuantifier);
   repetition->Measure();

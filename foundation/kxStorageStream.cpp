@@ -28,6 +28,9 @@ constexpr int kMaxDepth = 256;
 constexpr double kBeforeFirstDate = -693594; // 31 December of the year 0
 constexpr double kAfterLastDate = 2958466;   // 1 January 10000
 
+// Only days of the years 1 to 9999 are dates, for the writer and the reader alike.
+bool is_calendar_date(double AValue) { return AValue > kBeforeFirstDate && AValue < kAfterLastDate; }
+
 struct free_object {
   void operator()(TObject* AObject) const { TObject::Free(AObject); }
 };
@@ -42,7 +45,7 @@ int type_code(const Variant& AValue) {
   case varCurrency:
     return kTypeCurrency;
   case varDate:
-    return kTypeDate;
+    return is_calendar_date(AValue.AsDateTime()) ? kTypeDate : 0;
   case varDouble:
     return kTypeDouble;
   case varSmallint:
@@ -107,9 +110,9 @@ Variant read_value(TReader* AReader, int ACode) {
   case kTypeCurrency:
     return Variant(AReader->ReadCurrency());
   case kTypeDate: {
-    // Only days of the years 1 to 9999 are dates; anything else is a damaged stream.
+    // The writer leaves other dates out: one here is a damaged stream.
     double date = AReader->ReadDate();
-    if (!(date > kBeforeFirstDate && date < kAfterLastDate)) throw EReadError(Consts::SReadError);
+    if (!is_calendar_date(date)) throw EReadError(Consts::SReadError);
     return Variant::FromDate(date);
   }
   case kTypeDouble:

@@ -57,7 +57,7 @@ protected:
     ASSERT_TRUE(APicture) << AName << " was not on the server";
     const std::filesystem::path working = std::filesystem::current_path();
     std::filesystem::current_path(tests_folder());
-    kx::testing::ExpectMatchesReference(*APicture, AName);
+    kx::testing::ExpectMatchesReference(*APicture, AName, kx::testing::kAntiAliasedText);
     std::filesystem::current_path(working);
   }
 

@@ -132,7 +132,7 @@ TEST_F(GroupBoxTest, ThePictureShowsTheCaptionsOverAnEtchedFrame) {
   EXPECT_EQ(shot->Pixel(8 + 4, frameY) & 0xFFFFFF, rgb(clBtnShadow));
   EXPECT_EQ(shot->Pixel(8 + caption.Right + 4, frameY) & 0xFFFFFF, rgb(clBtnShadow));
   EXPECT_NE(shot->Pixel(8 + caption.Left + 1, frameY + 1) & 0xFFFFFF, rgb(clBtnHighlight));
-  kx::testing::ExpectMatchesReference(*shot, "editors_group_boxes");
+  kx::testing::ExpectMatchesReference(*shot, "editors_group_boxes", kx::testing::kAntiAliasedText);
 }
 
 } // namespace

@@ -119,9 +119,15 @@ TEST_F(RegExpr, RefusesExpressionsBeyondItsLimitsInsteadOfCrashing) {
   String fits = String(kxRegExprMaxNesting - 1, u'(') + u"a" + String(kxRegExprMaxNesting - 1, u')');
   Compile(fits);
   EXPECT_TRUE(Matches(u"a"));
-  // Optional copies nest one inside the other.
-  EXPECT_EQ(Errors(u"a{0,300}"),
-            std::vector<String>{u"Line1, Char2: The groups of the expression are nested too deeply"});
+  // A long run of optional copies is no deep nesting, nor a big expression.
+  for (const char16_t* small : {u"a{0,300}", u"(ab){2,250}c", u"((x)+{0,150}){0,3}"})
+    EXPECT_TRUE(Errors(small).empty());
+  Compile(u"a{0,15000}b");
+  EXPECT_TRUE(Matches(String(15000, u'a') + u"b"));
+  EXPECT_TRUE(Matches(u"b"));
+  EXPECT_FALSE(Matches(String(15001, u'a') + u"b"));
+  EXPECT_EQ(Errors(String(kxRegExprMaxNesting - 1, u'(') + u"a{0,9}" + String(kxRegExprMaxNesting - 1, u')')),
+            std::vector<String>{u"Line1, Char201: The groups of the expression are nested too deeply"});
   EXPECT_EQ(Errors(u"(a{100}){1000}"), std::vector<String>{u"Line1, Char9: The expression is too big"});
   // Each item of a long run of optional ones may be followed by any later one; typing through
   // the run visits every state and connection once per character, no more.
@@ -315,6 +321,14 @@ TEST_F(RegExpr, NeedsACompiledExpressionAndStartsAfreshOnEachCompile) {
   EXPECT_EQ(FExpr.Print(),
             u"<Start_Alt>\r\nitem --> \r\n<Start_Block>\r\n<Start_Alt>\r\nitem --> \r\n<Finish_Alt>\r\n"
             u"<Finish_Block> --> ?\r\n<Finish_Alt>\r\n");
+  // Optional copies print as the links they are, one inside the other.
+  Compile(u"a{0,3}");
+  EXPECT_EQ(FExpr.Print(), u"<Start_Alt>\r\n<Start_Block>\r\n<Start_Alt>\r\n"
+                           u"<Start_Block>\r\n<Start_Alt>\r\nitem --> \r\n"
+                           u"<Start_Block>\r\n<Start_Alt>\r\nitem --> \r\nitem --> ?\r\n"
+                           u"<Finish_Alt>\r\n<Finish_Block> --> ?\r\n<Finish_Alt>\r\n<Finish_Block> --> ?\r\n"
+                           u"<Finish_Alt>\r\n<Finish_Block> --> ?\r\n<Finish_Alt>\r\n");
+  Compile(u"a(b)?");
   ASSERT_NE(FExpr.Stream(), nullptr);
   EXPECT_EQ(static_cast<TStringStream*>(FExpr.Stream())->GetDataString(), u"a(b)?");
   Compile(u"x");

@@ -363,12 +363,29 @@ TEST(StreamStorage, ATruncatedOrForeignStreamRaisesTheReadErrorWhenTheWalkBegins
     EXPECT_THROW(storage.RestoreFromStream(&target), EReadError) << size;
     EXPECT_EQ(target.Title, u"") << size;
   }
-  // A date no calendar has: the stream is damaged.
-  node->Data = Variant::FromDate(1e300);
-  TMemoryStream dated;
-  TkxStorage(&dated).StoreToStream(node);
-  dated.SetPosition(0);
-  EXPECT_THROW(TkxStorage(&dated).RestoreFromStream(node), EReadError);
+  // A date no calendar has is not written, so what is written reads back; one found in a stream
+  // is damage.
+  for (double date : {45000.5, -693594.0, 2958466.0, 1e300}) {
+    node->Data = Variant::FromDate(date);
+    TMemoryStream dated;
+    TkxStorage(&dated).StoreToStream(node);
+    dated.SetPosition(0);
+    TTestNode restored(nullptr);
+    TkxStorage(&dated).RestoreFromStream(&restored);
+    EXPECT_EQ(restored.Title, u"some text") << date;
+    EXPECT_EQ(VarIsEmpty(restored.Data), date != 45000.5) << date;
+    if (date != 45000.5) continue;
+    // The day moved past the calendar's end in the stream's bytes.
+    std::string bytes(static_cast<const char*>(dated.GetMemory()), std::size_t(dated.GetSize()));
+    double stored = 45000.5, damaged = 2958466.0;
+    std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&stored), 8));
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 8, std::string(reinterpret_cast<const char*>(&damaged), 8));
+    TMemoryStream broken;
+    broken.WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
+    broken.SetPosition(0);
+    EXPECT_THROW(TkxStorage(&broken).RestoreFromStream(&restored), EReadError);
+  }
 
   TMemoryStream foreign;
   const std::string zip = "PK\x03\x04 not ours";

@@ -291,7 +291,7 @@ TEST_F(PageControlTest, ThePictureShowsRaisedTabsJoinedToThePage) {
   // The frame's top line runs beside the selected tab but not under it.
   EXPECT_EQ(shot->Pixel(selected.Right + 30, frameTop) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_NE(shot->Pixel(selected.CenterPoint().X, frameTop) & 0xFFFFFF, 0xFFFFFFu);
-  kx::testing::ExpectMatchesReference(*shot, "pagecontrol_two_pages");
+  kx::testing::ExpectMatchesReference(*shot, "pagecontrol_two_pages", kx::testing::kAntiAliasedText);
 }
 
 } // namespace

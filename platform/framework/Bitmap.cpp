@@ -680,7 +680,8 @@ void TBitmap::LoadDIB(const std::uint8_t* AData, std::size_t ASize, std::int64_t
   std::size_t bitsOffset =
       ABitsOffset >= std::int64_t(tableOffset) && ABitsOffset <= std::int64_t(ASize) ? std::size_t(ABitsOffset)
                                                                                       : tableOffset;
-  std::size_t stride = std::size_t(stride_of(int(width), bits));
+  // Counted in 64 bits: a row of 2^28 pixels has more bits than an int holds.
+  std::size_t stride = (std::size_t(width) * std::size_t(bits) + 31) / 32 * 4;
   if (!dib.Has(bitsOffset, stride * std::size_t(height))) invalid_bitmap();
 
   // Standard masks are the plain formats.

@@ -27,6 +27,7 @@ inline constexpr const char16_t* SFOpenErrorEx = u"Cannot open file \"%s\". %s";
 inline constexpr const char16_t* SMemoryStreamError = u"Out of memory while expanding memory stream";
 inline constexpr const char16_t* SSeekNotImplemented = u"Seek not implemented";
 inline constexpr const char16_t* SInvalidImage = u"Invalid stream format";
+inline constexpr const char16_t* SAncestorNotFound = u"Ancestor for '%s' not found";
 inline constexpr const char16_t* SInvalidBinary = u"Invalid binary value";
 inline constexpr const char16_t* SInvalidItemClass = u"Invalid collection item class";
 inline constexpr const char16_t* SIniFileWriteError = u"Unable to write to %s";

@@ -24,6 +24,24 @@ template <class T> void put_le(std::uint8_t* AOut, T AValue) {
   for (std::size_t i = 0; i < sizeof(T); ++i)
     AOut[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(AValue) >> (8 * i));
 }
+// One level of nesting, counted for as long as the guard lives: an exception leaving the level
+// takes its count along, so a reader that goes on after it is not held to a smaller depth.
+class depth_guard {
+public:
+  explicit depth_guard(int& ADepth) : FDepth(ADepth) {
+    if (++FDepth > kMaxDepth) {
+      --FDepth;
+      throw EReadError(Consts::SInvalidImage);
+    }
+  }
+  ~depth_guard() { --FDepth; }
+  depth_guard(const depth_guard&) = delete;
+  depth_guard& operator=(const depth_guard&) = delete;
+
+private:
+  int& FDepth;
+};
+
 template <class T> T get_le(const std::uint8_t* AIn) {
   std::uint64_t value = 0;
   for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<std::uint64_t>(AIn[i]) << (8 * i);
@@ -324,14 +342,24 @@ void TWriter::DefineBinaryProperty(const String& AName, TStreamProc, TStreamProc
 void TWriter::WriteCollection(TCollection* AValue) {
   WriteValue(vaCollection);
   String path = FPropPath;
+  TPersistent* ancestor = FAncestor;
+  // Items are compared with their defaults: the collection as a whole was compared already.
   FPropPath.clear();
-  if (AValue)
-    for (int i = 0; i < AValue->GetCount(); ++i) {
-      WriteListBegin();
-      WriteProperties(AValue->GetItem(i));
-      WriteListEnd();
-    }
+  FAncestor = nullptr;
+  try {
+    if (AValue)
+      for (int i = 0; i < AValue->GetCount(); ++i) {
+        WriteListBegin();
+        WriteProperties(AValue->GetItem(i));
+        WriteListEnd();
+      }
+  } catch (...) {
+    FPropPath = path;
+    FAncestor = ancestor;
+    throw;
+  }
   FPropPath = path;
+  FAncestor = ancestor;
   WriteListEnd();
 }
 
@@ -358,8 +386,41 @@ String TWriter::component_reference(TComponent* AComponent) const {
   return AComponent->GetName();
 }
 
+PPropInfo TWriter::ancestor_property(PPropInfo APropInfo) const {
+  if (!FAncestor) return nullptr;
+  PPropInfo info = GetPropInfo(FAncestor, APropInfo->Name);
+  if (!info || !info->Access->readable() || info->PropType->Kind != APropInfo->PropType->Kind) return nullptr;
+  return info;
+}
+
+std::string TWriter::written_bytes(const std::function<void(TWriter&)>& AWrite) const {
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.FRoot = FRoot;
+    writer.FLookupRoot = FLookupRoot;
+    AWrite(writer);
+  }
+  return std::string(static_cast<const char*>(stream.GetMemory()),
+                     static_cast<std::size_t>(stream.GetSize()));
+}
+
+bool TWriter::same_reference(TObject* AValue, TObject* AAncestorValue) const {
+  if (AValue == AAncestorValue) return true;
+  auto* value = dynamic_cast<TComponent*>(AValue);
+  auto* ancestor = dynamic_cast<TComponent*>(AAncestorValue);
+  if (!value || !ancestor) return false;
+  // The root and the components it owns stand for the ancestor's of the same name.
+  if (value == FLookupRoot) return ancestor == FRootAncestor;
+  return !value->GetName().empty() && SameText(value->GetName(), ancestor->GetName()) &&
+         value->GetOwner() == FLookupRoot && ancestor->GetOwner() == FRootAncestor;
+}
+
 void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo APropInfo) {
   PTypeInfo type = APropInfo->PropType;
+  // With an ancestor a value is written where it differs from the ancestor's, defaults or not.
+  PPropInfo ancestorInfo = ancestor_property(APropInfo);
+  TPersistent* ancestor = ancestorInfo ? FAncestor : nullptr;
   switch (type->Kind) {
   case tkInteger:
   case tkChar:
@@ -367,7 +428,9 @@ void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo APropInfo) {
   case tkEnumeration:
   case tkSet: {
     std::int64_t value = GetOrdProp(AInstance, APropInfo);
-    if (APropInfo->Default != NoDefault && value == APropInfo->Default) return;
+    if (ancestor ? value == GetOrdProp(ancestor, ancestorInfo)
+                 : APropInfo->Default != NoDefault && value == APropInfo->Default)
+      return;
     WritePropName(APropInfo->Name);
     if (type->Kind == tkInteger)
       WriteInteger(value);
@@ -381,14 +444,16 @@ void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo APropInfo) {
   }
   case tkInt64: {
     std::int64_t value = GetInt64Prop(AInstance, APropInfo);
-    if (value == (APropInfo->Default != NoDefault ? APropInfo->Default : 0)) return;
+    if (ancestor ? value == GetInt64Prop(ancestor, ancestorInfo)
+                 : value == (APropInfo->Default != NoDefault ? APropInfo->Default : 0))
+      return;
     WritePropName(APropInfo->Name);
     WriteInteger(value);
     return;
   }
   case tkFloat: {
     double value = GetFloatProp(AInstance, APropInfo);
-    if (value == 0) return;
+    if (ancestor ? value == GetFloatProp(ancestor, ancestorInfo) : value == 0) return;
     WritePropName(APropInfo->Name);
     if (type->FloatType == ftSingle)
       WriteSingle(static_cast<float>(value));
@@ -405,33 +470,64 @@ void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo APropInfo) {
   case tkWString:
   case tkUString: {
     String value = GetStrProp(AInstance, APropInfo);
-    if (value.empty()) return;
+    if (ancestor ? value == GetStrProp(ancestor, ancestorInfo) : value.empty()) return;
     WritePropName(APropInfo->Name);
     WriteString(value);
     return;
   }
   case tkClass: {
     TObject* value = GetObjectProp(AInstance, APropInfo);
-    if (!value) return;
+    TObject* ancestorValue = ancestor ? GetObjectProp(ancestor, ancestorInfo) : nullptr;
     auto* component = dynamic_cast<TComponent*>(value);
-    if (component && !component->GetComponentStyle().Contains(csSubComponent)) {
-      if (component->GetName().empty()) return;
+    bool reference = component && !component->GetComponentStyle().Contains(csSubComponent);
+    if (!value) {
+      // A reference the ancestor has and the descendant cleared.
+      auto* cleared = dynamic_cast<TComponent*>(ancestorValue);
+      if (cleared && !cleared->GetComponentStyle().Contains(csSubComponent) &&
+          APropInfo->Access->writable()) {
+        WritePropName(APropInfo->Name);
+        WriteValue(vaNil);
+      }
+      return;
+    }
+    if (reference) {
+      if (component->GetName().empty() || (ancestor && same_reference(component, ancestorValue))) return;
       WritePropName(APropInfo->Name);
       WriteIdent(component_reference(component));
     } else if (auto* collection = dynamic_cast<TCollection*>(value)) {
+      // A collection is written whole unless it would be written as the ancestor's is.
+      auto* other = dynamic_cast<TCollection*>(ancestorValue);
+      if (other && written_bytes([&](TWriter& AWriter) { AWriter.WriteCollection(collection); }) ==
+                       written_bytes([&](TWriter& AWriter) { AWriter.WriteCollection(other); }))
+        return;
       WritePropName(APropInfo->Name);
       WriteCollection(collection);
     } else if (auto* persistent = dynamic_cast<TPersistent*>(value)) {
       String path = FPropPath;
+      TPersistent* saved = FAncestor;
       FPropPath += APropInfo->Name + u".";
-      WriteProperties(persistent);
+      FAncestor = dynamic_cast<TPersistent*>(ancestorValue);
+      try {
+        WriteProperties(persistent);
+      } catch (...) {
+        FPropPath = path;
+        FAncestor = saved;
+        throw;
+      }
       FPropPath = path;
+      FAncestor = saved;
     }
     return;
   }
   case tkVariant: {
     Variant value = GetVariantProp(AInstance, APropInfo);
-    if (VarIsEmpty(value)) return;
+    // Empty is written as vaNil, so an emptied value that the ancestor has is written too.
+    if (ancestor ? written_bytes([&](TWriter& AWriter) { AWriter.WriteVariant(value); }) ==
+                       written_bytes([&](TWriter& AWriter) {
+                         AWriter.WriteVariant(GetVariantProp(ancestor, ancestorInfo));
+                       })
+                 : VarIsEmpty(value))
+      return;
     WritePropName(APropInfo->Name);
     WriteVariant(value);
     return;
@@ -443,6 +539,11 @@ void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo APropInfo) {
 }
 
 void TWriter::WriteData(TComponent* AInstance) {
+  // A component its ancestor has too is marked inherited: the reader finds it instead of making it.
+  if (FAncestor) {
+    std::uint8_t prefix = 0xF0 | static_cast<std::uint8_t>(TFilerFlags{ffInherited}.Bits());
+    Write(&prefix, 1);
+  }
   WriteStr(AInstance->ClassName());
   WriteStr(AInstance->GetName());
   WriteProperties(AInstance);
@@ -455,17 +556,27 @@ void TWriter::WriteData(TComponent* AInstance) {
 }
 
 void TWriter::WriteComponent(TComponent* AComponent) {
+  TPersistent* saved = FAncestor;
+  // The root's ancestor is given; a component the root owns descends from the ancestor's
+  // component of the same name.
+  if (AComponent != FRoot)
+    FAncestor = FRootAncestor && AComponent->GetOwner() == FRoot && !AComponent->GetName().empty()
+                    ? FRootAncestor->FindComponent(AComponent->GetName())
+                    : nullptr;
   AComponent->IncludeState(csWriting);
   try {
     AComponent->WriteState(this);
   } catch (...) {
     AComponent->ExcludeState(csWriting);
+    FAncestor = saved;
     throw;
   }
   AComponent->ExcludeState(csWriting);
+  FAncestor = saved;
 }
 
 void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
+  FRootAncestor = AAncestor;
   FAncestor = AAncestor;
   FRoot = ARoot;
   FLookupRoot = ARoot;
@@ -573,10 +684,7 @@ void TReader::ReadSignature() {
 }
 
 void TReader::SkipValue() {
-  if (++FDepth > kMaxDepth) {
-    FDepth = 0;
-    throw EReadError(Consts::SInvalidImage);
-  }
+  depth_guard level(FDepth);
   TValueType type = ReadValue();
   switch (type) {
   case vaNull:
@@ -637,7 +745,6 @@ void TReader::SkipValue() {
     ReadListEnd();
     break;
   }
-  --FDepth;
 }
 
 std::int32_t TReader::ReadInteger() {
@@ -766,17 +873,13 @@ Variant TReader::ReadVariant() {
     return SameText(name, u"Null") ? Null() : Variant(name);
   }
   case vaList: {
-    if (++FDepth > kMaxDepth) {
-      FDepth = 0;
-      throw EReadError(Consts::SInvalidImage);
-    }
+    depth_guard level(FDepth);
     ReadValue();
     std::vector<Variant> items;
     while (!EndOfList()) items.push_back(ReadVariant());
     ReadListEnd();
     Variant result = VarArrayCreate({0, static_cast<int>(items.size()) - 1}, varVariant);
     for (std::size_t i = 0; i < items.size(); ++i) result.PutElement(static_cast<int>(i), items[i]);
-    --FDepth;
     return result;
   }
   default:
@@ -869,10 +972,7 @@ void TReader::DefineBinaryProperty(const String& AName, TStreamProc AReadData, T
 }
 
 void TReader::ReadCollection(TCollection* ACollection) {
-  if (++FDepth > kMaxDepth) {
-    FDepth = 0;
-    throw EReadError(Consts::SInvalidImage);
-  }
+  depth_guard level(FDepth);
   ACollection->BeginUpdate();
   try {
     if (!EndOfList()) ACollection->Clear();
@@ -890,7 +990,6 @@ void TReader::ReadCollection(TCollection* ACollection) {
     throw;
   }
   ACollection->EndUpdate();
-  --FDepth;
 }
 
 void TReader::ReadProperty(TPersistent* AInstance) {
@@ -1017,10 +1116,7 @@ void TReader::ReadData(TComponent* AInstance) {
 }
 
 TComponent* TReader::ReadComponent(TComponent* AComponent) {
-  if (++FDepth > kMaxDepth) {
-    FDepth = 0;
-    throw EReadError(Consts::SInvalidImage);
-  }
+  depth_guard level(FDepth);
   TFilerFlags flags;
   if ((peek_byte() & 0xF0) == 0xF0) {
     flags = TFilerFlags::FromBits(read_byte() & 0x0F);
@@ -1030,6 +1126,11 @@ TComponent* TReader::ReadComponent(TComponent* AComponent) {
   String name = ReadStr();
   TComponent* result = AComponent;
   bool created = false;
+  if (!result && flags.Contains(ffInherited)) {
+    // Made by the ancestor already: found by name, never made again.
+    result = FOwner ? FOwner->FindComponent(name) : nullptr;
+    if (!result) throw EReadError(Consts::SAncestorNotFound, {name});
+  }
   if (!result) {
     TClass found = FindClass(class_name);
     if (!found->InheritsFrom(TComponent::StaticClass())) throw EReadError(Consts::SInvalidImage);
@@ -1049,7 +1150,6 @@ TComponent* TReader::ReadComponent(TComponent* AComponent) {
     }
     throw;
   }
-  --FDepth;
   return result;
 }
 

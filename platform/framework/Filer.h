@@ -5,6 +5,8 @@
 // and never reads past what the stream holds.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/framework/Collection.h"
@@ -127,7 +129,14 @@ class TWriter : public TFiler {
 private:
   void WritePropName(const String& AName);
   String component_reference(TComponent* AComponent) const;
+  // The ancestor's property of that name and kind, when there is an ancestor that has it.
+  PPropInfo ancestor_property(PPropInfo APropInfo) const;
+  // Whether a reference of the descendant stands for the ancestor's.
+  bool same_reference(TObject* AValue, TObject* AAncestorValue) const;
+  // What a writer on the same root writes, as bytes.
+  std::string written_bytes(const std::function<void(TWriter&)>& AWrite) const;
   String FPropPath;
+  TComponent* FRootAncestor = nullptr;
 };
 
 class TReader : public TFiler {
@@ -142,7 +151,8 @@ class TReader : public TFiler {
 
   TValueType ReadValue();
   TValueType NextValue();
-  bool EndOfList() { return NextValue() == vaNull; }
+  // The byte is looked at as it is: a component's flags byte is no value type.
+  bool EndOfList() { return peek_byte() == vaNull; }
   void SkipValue();
   void Read(void* ABuffer, std::int64_t ACount);
   std::int32_t ReadInteger();

@@ -188,7 +188,7 @@ void TIcon::LoadFromStream(TStream* AStream) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* e = &data[6 + i * 16];
     std::uint32_t length = u32(e + 8), offset = u32(e + 12);
-    if (offset > data.size() || length > data.size() - offset || length < 8) continue;
+    if (offset > data.size() || length > data.size() - offset || length < sizeof(BITMAPINFOHEADER)) continue;
     if (u32(&data[offset]) != sizeof(BITMAPINFOHEADER) && u32(&data[offset]) < sizeof(BITMAPINFOHEADER)) continue;
     int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
     int bits = u16(&data[offset + 14]);

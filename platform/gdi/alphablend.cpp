@@ -2,39 +2,33 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/wingdi.h"
 
 using namespace kx::gdi::detail;
+using kx::gdi::Surface;
 
 namespace {
 
-// x * a / 255, rounded, as pixman rounds.
-inline std::uint32_t mul_div255(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t t = x * a + 0x80;
-  return (t + (t >> 8)) >> 8;
+// x * a / 255 rounded as pixman rounds it, for the two channels in bits 0-7 and 16-23 at once.
+inline std::uint32_t mul_div255_pair(std::uint32_t x, std::uint32_t a) {
+  std::uint32_t t = x * a + 0x00800080;
+  return ((t + ((t >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
 }
 
-// Constant alpha alone: every byte, alpha included, moves toward the source by SCA / 255.
-inline std::uint32_t blend_constant(std::uint32_t s, std::uint32_t d, std::uint32_t sca) {
-  std::uint32_t out = 0;
-  for (int c = 0; c < 32; c += 8) {
-    std::uint32_t sv = (s >> c) & 0xFF, dv = (d >> c) & 0xFF;
-    out |= (mul_div255(sv, sca) + mul_div255(dv, 255 - sca)) << c;
+// Constant alpha alone: every byte, alpha included, moves toward the source by SCA / 255. The two
+// rounded parts of a channel never add up past 255.
+void blend_constant_span(std::uint32_t* ADest, const std::uint32_t* ASource, int ACount, std::uint32_t sca) {
+  const std::uint32_t inv = 255 - sca;
+  for (int i = 0; i < ACount; ++i) {
+    std::uint32_t s = ASource[i], d = ADest[i];
+    std::uint32_t rb = mul_div255_pair(s & 0x00FF00FF, sca) + mul_div255_pair(d & 0x00FF00FF, inv);
+    std::uint32_t ag =
+        mul_div255_pair((s >> 8) & 0x00FF00FF, sca) + mul_div255_pair((d >> 8) & 0x00FF00FF, inv);
+    ADest[i] = rb | (ag << 8);
   }
-  return out;
-}
-
-// Premultiplied "over": Dst = Src * SCA + Dst * (1 - SrcAlpha * SCA).
-inline std::uint32_t blend_pixel_alpha(std::uint32_t s, std::uint32_t d, std::uint32_t sca) {
-  std::uint32_t sa = mul_div255(s >> 24, sca), inv = 255 - sa;
-  std::uint32_t out = 0;
-  for (int c = 0; c < 32; c += 8) {
-    std::uint32_t sv = mul_div255((s >> c) & 0xFF, sca), dv = (d >> c) & 0xFF;
-    out |= std::min<std::uint32_t>(255, sv + mul_div255(dv, inv)) << c;
-  }
-  return out;
 }
 
 } // namespace
@@ -70,33 +64,20 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
   const pixman_box32_t* boxes = area.Boxes(n);
   if (n == 0 || sca == 0) return TRUE;
   target.MarkWritten();
-  // Stretched or overlapping sources are first brought to the destination size in a copy.
-  std::vector<std::uint32_t> copy;
-  int originX = dx, originY = dy; // where base's first pixel lies on the target
-  const std::uint32_t* base;
-  std::ptrdiff_t stride;
-  bool same = &source->Pixels() == &target.Pixels();
-  if (dw != sw || dh != sh || same) {
-    // Only the visible part is resampled; the copy starts at the visible extents.
-    std::vector<std::uint8_t> ok;
-    RECT e = area.Extents();
-    RECT sub{e.left - dx, e.top - dy, e.right - dx, e.bottom - dy};
-    resample(source->Pixels(), sx, sy, sw, sh, dw, dh, COLORONCOLOR, copy, ok, false, sub);
-    stride = sub.right - sub.left;
-    base = copy.data();
-    originX = e.left;
-    originY = e.top;
-  } else {
-    base = source->Pixels().Row(sy) + sx;
-    stride = source->Pixels().Stride() / 4;
+  pixman_image_t* mask = nullptr;
+  if (perPixel && sca != 255) {
+    pixman_color_t c{0, 0, 0, std::uint16_t(sca * 257)};
+    mask = pixman_image_create_solid_fill(&c);
   }
-  if (perPixel && copy.empty()) {
-    // Unstretched per-pixel alpha is pixman's premultiplied "over".
-    pixman_image_t* mask = nullptr;
-    if (sca != 255) {
-      pixman_color_t c{0, 0, 0, std::uint16_t(sca * 257)};
-      mask = pixman_image_create_solid_fill(&c);
+  struct Unref {
+    pixman_image_t* Image;
+    ~Unref() {
+      if (Image) pixman_image_unref(Image);
     }
+  } unref{mask};
+  bool same = &source->Pixels() == &target.Pixels();
+  if (perPixel && dw == sw && dh == sh && !same) {
+    // Unstretched per-pixel alpha is pixman's premultiplied "over".
     pixman_image_t* srcImage = source->Pixels().Image();
     pixman_image_t* dstImage = target.Pixels().Image();
     for (int i = 0; i < n; ++i) {
@@ -104,18 +85,50 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
       pixman_image_composite32(PIXMAN_OP_OVER, srcImage, mask, dstImage, sx + b.x1 - dx, sy + b.y1 - dy, 0, 0,
                                b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
     }
-    if (mask) pixman_image_unref(mask);
     return TRUE;
   }
+  // Stretched or overlapping sources are brought to the destination size a few rows at a time,
+  // overlapping ones from a copy of their pixels.
+  const Surface* from = &source->Pixels();
+  std::optional<Surface> copy;
+  if (same) {
+    copy.emplace(sw, sh);
+    for (int y = 0; y < sh; ++y) std::memcpy(copy->Row(y), from->Row(sy + y) + sx, std::size_t(sw) * 4);
+    from = &*copy;
+    sx = sy = 0;
+  }
+  RECT e = area.Extents();
+  Resampler sampler(*from, sx, sy, sw, sh, dw, dh, COLORONCOLOR, false,
+                    RECT{e.left - dx, e.top - dy, e.right - dx, e.bottom - dy});
+  constexpr int kRows = 16;
+  std::vector<std::uint32_t> buffer;
   for (int i = 0; i < n; ++i) {
     const auto& b = boxes[i];
-    for (int y = b.y1; y < b.y2; ++y) {
-      std::uint32_t* d = target.Pixels().Row(y);
-      const std::uint32_t* s = base + std::ptrdiff_t(y - originY) * stride + (b.x1 - originX);
-      if (perPixel)
-        for (int x = b.x1; x < b.x2; ++x) d[x] = blend_pixel_alpha(s[x - b.x1], d[x], sca);
-      else
-        for (int x = b.x1; x < b.x2; ++x) d[x] = blend_constant(s[x - b.x1], d[x], sca);
+    const int w = b.x2 - b.x1;
+    buffer.resize(std::size_t(w) * kRows);
+    long long lastKey = -1;
+    const std::uint32_t* last = nullptr;
+    for (int y = b.y1; y < b.y2; y += kRows) {
+      int rows = std::min(kRows, b.y2 - y);
+      for (int r = 0; r < rows; ++r) {
+        std::uint32_t* out = buffer.data() + std::size_t(r) * w;
+        long long key = sampler.RowKey(y + r - dy);
+        if (key == lastKey)
+          std::memcpy(out, last, std::size_t(w) * 4);
+        else
+          sampler.Row(y + r - dy, b.x1 - dx, b.x2 - dx, out);
+        lastKey = key;
+        last = out;
+      }
+      if (perPixel) {
+        pixman_image_t* rowsImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, rows, buffer.data(), w * 4);
+        pixman_image_composite32(PIXMAN_OP_OVER, rowsImage, mask, target.Pixels().Image(), 0, 0, 0, 0, b.x1,
+                                 y, w, rows);
+        pixman_image_unref(rowsImage);
+      } else {
+        for (int r = 0; r < rows; ++r)
+          blend_constant_span(target.Pixels().Row(y + r) + b.x1, buffer.data() + std::size_t(r) * w, w, sca);
+      }
     }
   }
   return TRUE;

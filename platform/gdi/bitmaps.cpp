@@ -91,13 +91,14 @@ bool DibFormat::FromInfo(const BITMAPINFO* AInfo, UINT AUsage) {
   if (!AInfo) return false;
   const BITMAPINFOHEADER& h = AInfo->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0) return false;
+  long long height = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+  if (!size_ok(h.biWidth, height)) return false;
   Width = h.biWidth;
-  Height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  Height = int(height);
   TopDown = h.biHeight < 0;
   Bits = h.biBitCount;
   Compression = h.biCompression;
   if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32) return false;
-  if (!size_ok(Width, Height)) return false;
   const auto* raw = reinterpret_cast<const std::uint8_t*>(AInfo);
   if (Compression == BI_BITFIELDS) {
     if (Bits != 16 && Bits != 32) return false;
@@ -126,7 +127,8 @@ bool DibFormat::FromInfo(const BITMAPINFO* AInfo, UINT AUsage) {
       std::memcpy(Colors.data(), table, n * sizeof(RGBQUAD));
     }
   }
-  Stride = ((Width * Bits + 31) / 32) * 4;
+  // Rows of up to 2^28 pixels of 32 bits: the row length fits an int, its bit count may not.
+  Stride = int(((long long)Width * Bits + 31) / 32 * 4);
   return true;
 }
 
@@ -431,7 +433,8 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, void* lpvBits, BITM
     h.biPlanes = 1;
     h.biBitCount = WORD(bmp->BitsPixel);
     h.biCompression = bmp->IsDIB ? bmp->Compression : BI_RGB;
-    h.biSizeImage = DWORD(((bmp->Width * bmp->BitsPixel + 31) / 32) * 4 * bmp->Height);
+    h.biSizeImage =
+        DWORD(((static_cast<long long>(bmp->Width) * bmp->BitsPixel + 31) / 32) * 4 * bmp->Height);
     h.biClrUsed = 0;
     h.biClrImportant = 0;
     return 1;

@@ -50,108 +50,69 @@ void compose(Target& ATarget, const Region& AArea, const SourceView& AView, cons
   if (n == 0) return;
   ATarget.MarkWritten();
   Surface& dst = ATarget.Pixels();
-  bool plainCopy = ARop == 0xCC && AView.Conversion == SourceView::Convert::None && !AView.Valid;
+  const bool convert = AView.Conversion != SourceView::Convert::None;
+  const bool plainCopy = ARop == 0xCC && !convert && !AView.Valid;
+  // Whole spans at a time unless the pattern or the source decide pixel by pixel.
+  const bool bySpan = !AView.Valid && (APattern.Solid || !rop_uses_pattern(ARop));
+  std::vector<std::uint32_t> row; // resampled or converted source pixels of one span
   for (int i = 0; i < n; ++i) {
     const pixman_box32_t& b = boxes[i];
+    const int w = b.x2 - b.x1;
+    if ((AView.Sampler || convert) && row.size() < std::size_t(w)) row.resize(std::size_t(w));
+    long long lastKey = -1;
+    const std::uint32_t* lastCopy = nullptr;
     for (int y = b.y1; y < b.y2; ++y) {
-      std::uint32_t* d = dst.Row(y);
-      int sy = y - AView.Y;
-      // rows of the view, indexed from the box's left edge
-      const std::uint32_t* s = AView.Base + sy * AView.Stride + (b.x1 - AView.X);
-      const std::uint8_t* valid =
-          AView.Valid ? AView.Valid + std::ptrdiff_t(sy) * AView.Width + (b.x1 - AView.X) : nullptr;
-      if (plainCopy) {
-        std::memmove(d + b.x1, s, std::size_t(b.x2 - b.x1) * 4);
+      std::uint32_t* d = dst.Row(y) + b.x1;
+      const std::uint32_t* s;
+      const std::uint8_t* valid = nullptr;
+      if (AView.Sampler) {
+        int j = y - AView.Y + AView.SampleY, i0 = b.x1 - AView.X + AView.SampleX;
+        // Rows made from the same source rows are made once.
+        long long key = AView.Sampler->RowKey(j);
+        if (plainCopy) {
+          if (key == lastKey)
+            std::memcpy(d, lastCopy, std::size_t(w) * 4);
+          else
+            AView.Sampler->Row(j, i0, i0 + w, d);
+          lastKey = key;
+          lastCopy = d;
+          continue;
+        }
+        if (key != lastKey) {
+          AView.Sampler->Row(j, i0, i0 + w, row.data());
+          if (convert)
+            for (int k = 0; k < w; ++k) row[std::size_t(k)] = convert_pixel(AView, row[std::size_t(k)]);
+          lastKey = key;
+        }
+        s = row.data();
+      } else {
+        int sy = y - AView.Y;
+        s = AView.Base + sy * AView.Stride + (b.x1 - AView.X);
+        if (plainCopy) {
+          std::memmove(d, s, std::size_t(w) * 4);
+          continue;
+        }
+        if (AView.Valid) valid = AView.Valid + std::ptrdiff_t(sy) * AView.Width + (b.x1 - AView.X);
+        if (convert) {
+          for (int k = 0; k < w; ++k) row[std::size_t(k)] = convert_pixel(AView, s[k]);
+          s = row.data();
+        }
+      }
+      if (bySpan) {
+        rop_span(d, s, w, APattern.Color, ARop);
         continue;
       }
       const std::uint32_t* tile = APattern.Solid ? nullptr : APattern.TileRow(y);
       const std::uint8_t* mask = APattern.Solid ? nullptr : APattern.MaskRow(y);
       int tx = APattern.Solid ? 0 : APattern.TileX(b.x1);
-      for (int x = b.x1; x < b.x2; ++x) {
+      for (int k = 0; k < w; ++k) {
         std::uint32_t p = tile ? tile[tx] : APattern.Color;
         bool skipPattern = mask && !mask[tx];
         if (tile && ++tx == APattern.W) tx = 0;
-        if (valid && !valid[x - b.x1]) continue;
+        if (valid && !valid[k]) continue;
         if (skipPattern && rop_uses_pattern(ARop)) continue;
-        std::uint32_t sp = convert_pixel(AView, s[x - b.x1]);
-        d[x] = apply_rop3(ARop, p, sp, d[x]);
+        d[k] = apply_rop3(ARop, p, s[k], d[k]);
       }
-    }
-  }
-}
-
-void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, int AH, int AMode,
-              std::vector<std::uint32_t>& AOut, std::vector<std::uint8_t>& AValid, bool AMonoSource,
-              const RECT& ASub) {
-  int w = std::abs(AW), h = std::abs(AH);
-  int subW = std::max(0, int(ASub.right - ASub.left)), subH = std::max(0, int(ASub.bottom - ASub.top));
-  bool mirrorX = (AW < 0) != (sw < 0), mirrorY = (AH < 0) != (sh < 0);
-  if (sw < 0) {
-    sx += sw;
-    sw = -sw;
-  }
-  if (sh < 0) {
-    sy += sh;
-    sh = -sh;
-  }
-  AOut.assign(std::size_t(subW) * subH, 0);
-  AValid.assign(std::size_t(subW) * subH, 0);
-  if (sw == 0 || sh == 0) return;
-  // Source span [first, last) of destination index i along one axis.
-  auto range = [](int i, int n, int sn, int& a, int& b) {
-    a = int((long long)i * sn / n);
-    b = int(((long long)i + 1) * sn / n);
-    if (b <= a) b = a + 1;
-  };
-  for (int j = ASub.top; j < ASub.bottom; ++j) {
-    int jj = mirrorY ? h - 1 - j : j;
-    int y0, y1;
-    range(jj, h, sh, y0, y1);
-    if (AMode == COLORONCOLOR || (AMode == HALFTONE && AMonoSource)) {
-      // nearest: the centre of the destination pixel
-      y0 = sy + int(((long long)jj * 2 + 1) * sh / (2LL * h));
-      y1 = y0 + 1;
-    } else {
-      y0 += sy;
-      y1 += sy;
-    }
-    for (int i = ASub.left; i < ASub.right; ++i) {
-      int ii = mirrorX ? w - 1 - i : i;
-      int x0, x1;
-      range(ii, w, sw, x0, x1);
-      if (AMode == COLORONCOLOR || (AMode == HALFTONE && AMonoSource)) {
-        x0 = sx + int(((long long)ii * 2 + 1) * sw / (2LL * w));
-        x1 = x0 + 1;
-      } else {
-        x0 += sx;
-        x1 += sx;
-      }
-      std::uint32_t acc = AMode == BLACKONWHITE ? 0xFFFFFFFFu : 0;
-      unsigned sum[4] = {0, 0, 0, 0};
-      int count = 0;
-      for (int y = y0; y < y1; ++y) {
-        if (y < 0 || y >= ASource.Height()) continue;
-        const std::uint32_t* row = ASource.Row(y);
-        for (int x = x0; x < x1; ++x) {
-          if (x < 0 || x >= ASource.Width()) continue;
-          std::uint32_t p = row[x];
-          ++count;
-          if (AMode == BLACKONWHITE) acc &= p;
-          else if (AMode == WHITEONBLACK) acc |= p;
-          else if (AMode == HALFTONE) {
-            for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
-          } else acc = p;
-        }
-      }
-      if (!count) continue;
-      std::size_t k = std::size_t(j - ASub.top) * subW + std::size_t(i - ASub.left);
-      if (AMode == HALFTONE && !AMonoSource) {
-        std::uint32_t p = 0;
-        for (int c = 0; c < 4; ++c) p |= ((sum[c] + unsigned(count) / 2) / unsigned(count)) << (8 * c);
-        acc = p;
-      }
-      AOut[k] = acc;
-      AValid[k] = 1;
     }
   }
 }
@@ -188,6 +149,8 @@ bool stretch_blit(DCObject& ADest, int dx, int dy, int dw, int dh, DCObject* ASo
   }
   if (!image) return false;
   SourceView view;
+  std::optional<Surface> copy;
+  std::optional<Resampler> sampler;
   set_conversion(view, sourceMono, sourceBk, ADest, target);
   bool sameSize = std::abs(dw) == std::abs(sw) && std::abs(dh) == std::abs(sh) && (dw < 0) == (sw < 0) &&
                   (dh < 0) == (sh < 0);
@@ -226,15 +189,30 @@ bool stretch_blit(DCObject& ADest, int dx, int dy, int dw, int dh, DCObject* ASo
     RECT e = visible.Extents();
     int x0 = l + target.OffsetX(), y0 = t + target.OffsetY();
     RECT sub{e.left - x0, e.top - y0, e.right - x0, e.bottom - y0};
-    resample(*image, srcL, srcT, std::abs(sw), std::abs(sh), mirrorX ? -std::abs(dw) : std::abs(dw),
-             mirrorY ? -std::abs(dh) : std::abs(dh), AMode, view.Owned, view.OwnedValid, sourceMono, sub);
-    view.Width = sub.right - sub.left;
-    view.Height = sub.bottom - sub.top;
-    view.X = e.left;
-    view.Y = e.top;
-    view.Base = view.Owned.data();
-    view.Stride = view.Width;
-    view.Valid = view.OwnedValid.data();
+    if (image == &target.Pixels()) {
+      // Same pixels on both sides: stretch from a copy of the source rectangle's pixels.
+      int cl = std::max(srcL, 0), ct = std::max(srcT, 0);
+      int cr = std::min(srcL + std::abs(sw), image->Width()),
+          cb = std::min(srcT + std::abs(sh), image->Height());
+      if (cr <= cl || cb <= ct) return true;
+      copy.emplace(cr - cl, cb - ct);
+      for (int y = ct; y < cb; ++y)
+        std::memcpy(copy->Row(y - ct), image->Row(y) + cl, std::size_t(cr - cl) * 4);
+      image = &*copy;
+      srcL -= cl;
+      srcT -= ct;
+    }
+    sampler.emplace(*image, srcL, srcT, std::abs(sw), std::abs(sh), mirrorX ? -std::abs(dw) : std::abs(dw),
+                    mirrorY ? -std::abs(dh) : std::abs(dh), AMode, sourceMono, sub);
+    if (sampler->Empty()) return true;
+    const RECT& drawn = sampler->Drawn();
+    view.Sampler = &*sampler;
+    view.SampleX = drawn.left;
+    view.SampleY = drawn.top;
+    view.X = x0 + drawn.left;
+    view.Y = y0 + drawn.top;
+    view.Width = drawn.right - drawn.left;
+    view.Height = drawn.bottom - drawn.top;
   }
   compose(target, area, view, pattern, ARop);
   return true;

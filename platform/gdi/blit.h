@@ -7,6 +7,7 @@
 
 #include "platform/gdi/internal.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/resample.h"
 
 namespace kx::gdi::detail {
 
@@ -17,10 +18,14 @@ struct SourceView {
   int Width = 0, Height = 0;
   int X = 0, Y = 0;
   const std::uint8_t* Valid = nullptr; // per pixel, 0 = nothing to draw there
+  // Instead of Base: rows made by a resampler as they are drawn; view pixel (0, 0) is its
+  // destination pixel (SampleX, SampleY).
+  Resampler* Sampler = nullptr;
+  int SampleX = 0, SampleY = 0;
   enum class Convert { None, MonoToColor, ColorToMono } Conversion = Convert::None;
   std::uint32_t Fore = 0, Back = 0x00FFFFFF; // monochrome 0 and 1 bits on colour targets
-  std::uint32_t SourceBk = 0;                 // the colour that becomes white on monochrome targets
-  std::vector<std::uint32_t> Owned;           // copies and resampled images
+  std::uint32_t SourceBk = 0;                // the colour that becomes white on monochrome targets
+  std::vector<std::uint32_t> Owned;          // copies and resampled images
   std::vector<std::uint8_t> OwnedValid;
 };
 
@@ -30,13 +35,9 @@ void set_conversion(SourceView& AView, bool ASourceMono, COLORREF ASourceBk, con
 // Composes the view onto the target inside AArea (surface coordinates) with the rop and pattern.
 void compose(Target& ATarget, const Region& AArea, const SourceView& AView, const Pattern& APattern,
              std::uint8_t ARop);
-// Resamples a source rectangle to AW x AH pixels (negative sizes mirror) with a stretch mode; only
-// the part ASub of the result (pixel indexes of the AW x AH image) is made.
-void resample(const Surface& ASource, int sx, int sy, int sw, int sh, int AW, int AH, int AMode,
-              std::vector<std::uint32_t>& AOut, std::vector<std::uint8_t>& AValid, bool AMonoSource,
-              const RECT& ASub);
 // The whole blit: device rectangles on both DCs (sizes may differ and be negative to mirror).
 bool stretch_blit(DCObject& ADest, int dx, int dy, int dw, int dh, DCObject* ASource, int sx, int sy, int sw,
-                  int sh, std::uint8_t ARop, int AMode, const Surface* AImage = nullptr, bool AImageMono = false);
+                  int sh, std::uint8_t ARop, int AMode, const Surface* AImage = nullptr,
+                  bool AImageMono = false);
 
 } // namespace kx::gdi::detail

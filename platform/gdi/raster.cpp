@@ -158,6 +158,56 @@ void paint_span(std::uint32_t* ARow, int y, int x0, int x1, const Pattern& APatt
   }
 }
 
+void rop_span(std::uint32_t* ADest, const std::uint32_t* ASource, int ACount, std::uint32_t APattern,
+              std::uint8_t ARop) {
+  const std::uint32_t P = APattern;
+  // The operations blits use most get a loop of their own; the rest go through the truth table.
+  auto each = [&](auto AOp) {
+    for (int i = 0; i < ACount; ++i) ADest[i] = AOp(ASource[i], ADest[i]);
+  };
+  switch (ARop) {
+  case 0xCC:
+    std::copy(ASource, ASource + ACount, ADest);
+    return;
+  case 0x88:
+    each([](std::uint32_t S, std::uint32_t D) { return S & D; });
+    return;
+  case 0xEE:
+    each([](std::uint32_t S, std::uint32_t D) { return S | D; });
+    return;
+  case 0x66:
+    each([](std::uint32_t S, std::uint32_t D) { return S ^ D; });
+    return;
+  case 0x44:
+    each([](std::uint32_t S, std::uint32_t D) { return S & ~D; });
+    return;
+  case 0x22:
+    each([](std::uint32_t S, std::uint32_t D) { return D & ~S; });
+    return;
+  case 0x33:
+    each([](std::uint32_t S, std::uint32_t) { return ~S; });
+    return;
+  case 0x11:
+    each([](std::uint32_t S, std::uint32_t D) { return ~(S | D); });
+    return;
+  case 0xBB:
+    each([](std::uint32_t S, std::uint32_t D) { return ~S | D; });
+    return;
+  case 0xC0:
+    each([P](std::uint32_t S, std::uint32_t) { return P & S; });
+    return;
+  case 0xB8:
+    each([P](std::uint32_t S, std::uint32_t D) { return ((P ^ D) & S) ^ P; });
+    return;
+  case 0xE2:
+    each([P](std::uint32_t S, std::uint32_t D) { return (S & P) | (~S & D); });
+    return;
+  default:
+    each([P, ARop](std::uint32_t S, std::uint32_t D) { return apply_rop3(ARop, P, S, D); });
+    return;
+  }
+}
+
 namespace {
 
 void paint_box(Surface& ASurface, const pixman_box32_t& b, const Pattern& APattern, std::uint8_t ARop) {

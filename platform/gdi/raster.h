@@ -56,5 +56,8 @@ void paint_region(Target& ATarget, const Region& ARegion, const Pattern& APatter
 void paint_device_region(Target& ATarget, Region ARegion, const Pattern& APattern, std::uint8_t ARop);
 // One row span [x0, x1) with the rop; no clipping (the caller clipped).
 void paint_span(std::uint32_t* ARow, int y, int x0, int x1, const Pattern& APattern, std::uint8_t ARop);
+// ACount source pixels onto the destination with the rop and one pattern colour.
+void rop_span(std::uint32_t* ADest, const std::uint32_t* ASource, int ACount, std::uint32_t APattern,
+              std::uint8_t ARop);
 
 } // namespace kx::gdi::detail

@@ -51,6 +51,11 @@ void AtomicWriteFile(const String& AFileName, std::string_view AData) {
 
   struct stat old_info {};
   bool had_old = ::stat(target.c_str(), &old_info) == 0;
+  // A file that may not be written keeps its contents, as it would if written in place: renaming
+  // over it needs only the folder's permission. One with no write permission for anyone is
+  // read-only even for the superuser.
+  if (had_old && (::access(target.c_str(), W_OK) != 0 || (old_info.st_mode & 0222) == 0))
+    throw EFCreateError(u"Cannot create file \"" + absolute_name(target) + u"\". " + error_text(EACCES));
 
   static std::atomic<unsigned> counter{0};
   temp_file temp;

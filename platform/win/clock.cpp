@@ -21,6 +21,8 @@ ULONGLONG real_nanoseconds() {
 
 } // namespace
 
+ULONGLONG (*detail::real_time_nanoseconds)() = real_nanoseconds;
+
 void UseManualClock(ULONGLONG AStartMilliseconds) {
   g_manual_now = AStartMilliseconds;
   g_manual = true;

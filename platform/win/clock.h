@@ -16,4 +16,11 @@ void AdvanceClock(ULONGLONG AMilliseconds);
 // Milliseconds since an arbitrary start, as GetTickCount64 answers.
 ULONGLONG ClockMilliseconds();
 
+namespace detail {
+// The monotonic clock in nanoseconds, for what is timed in real time whichever clock the window
+// system follows (how long a display found idle is left alone); tests replace it to hold that
+// time still and move it themselves.
+extern ULONGLONG (*real_time_nanoseconds)();
+} // namespace detail
+
 } // namespace kx::win

@@ -236,6 +236,10 @@ HBITMAP bitmap_from_dib(const BYTE* AData, std::size_t ASize, UINT AFlags) {
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > ASize || h.biWidth <= 0 || h.biHeight == 0 ||
       h.biWidth > 32768 || std::abs(h.biHeight) > 32768)
     return nullptr;
+  // Other depths have no rows to read (and no first pixel for LR_LOADTRANSPARENT).
+  if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 16 &&
+      h.biBitCount != 24 && h.biBitCount != 32)
+    return nullptr;
   std::size_t colours = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? (1u << h.biBitCount) : 0);
   if (h.biCompression == 3 /* BI_BITFIELDS */) colours = 3;
   std::size_t header = h.biSize + colours * sizeof(RGBQUAD);

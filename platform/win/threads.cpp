@@ -60,12 +60,6 @@ constexpr int kManualClockStallMs = 10000;
 // One tick of the system timer; real time, whichever clock the window system follows.
 constexpr std::uint64_t kDisplayQuietNs = 15625000;
 
-std::uint64_t steady_nanoseconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
-}
-
 } // namespace
 
 std::recursive_mutex& state_lock() {
@@ -110,7 +104,7 @@ void wake_all_threads() {
 }
 
 bool display_quiet(const ThreadState& AThread) {
-  return AThread.DisplayQuietUntil != 0 && steady_nanoseconds() < AThread.DisplayQuietUntil;
+  return AThread.DisplayQuietUntil != 0 && real_time_nanoseconds() < AThread.DisplayQuietUntil;
 }
 
 bool is_current_thread(const Window* AWindow) { return AWindow && AWindow->ThreadId == current_thread().Id; }
@@ -141,7 +135,7 @@ bool block_thread(int ATimeoutMs, const std::vector<int>& AExtraFds, const std::
     }
   if (display_fd >= 0 && result >= 0) {
     bool events = result > 0 && (fds[1].revents & POLLIN);
-    self.DisplayQuietUntil = events ? 0 : steady_nanoseconds() + kDisplayQuietNs;
+    self.DisplayQuietUntil = events ? 0 : real_time_nanoseconds() + kDisplayQuietNs;
     if (events) CurrentDisplay().ProcessEvents();
   }
   return result > 0;

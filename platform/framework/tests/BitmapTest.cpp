@@ -137,6 +137,12 @@ TEST(Bitmap, RefusesBadFilesAndKeepsWhatItHad) {
   std::string rle = good;
   rle[30] = 1;
   bad.push_back(rle);
+  // A row whose bit count passes 2^32: its length is counted in bytes of the file, not wrapped.
+  std::string wide = good;
+  const std::uint32_t width = 0x0AAAAAAB, height = 1;
+  std::memcpy(&wide[18], &width, 4);
+  std::memcpy(&wide[22], &height, 4);
+  bad.push_back(wide);
 
   for (std::size_t i = 1; i < bad.size(); ++i) {
     TBitmap bitmap;

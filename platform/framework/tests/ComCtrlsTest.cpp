@@ -192,7 +192,7 @@ TEST_F(ListViewTest, TheStateSubItemIsDrawnRedBlackOrGreen) {
   EXPECT_TRUE(inks(3, 5).count(0x000080)) << "other states keep the list's font colour";
   EXPECT_FALSE(inks(3, 5).count(0xFF0000));
   EXPECT_TRUE(inks(1, 4).count(0x000080)) << "the other columns too";
-  kx::testing::ExpectMatchesReference(*shot, "framework_listview_states");
+  kx::testing::ExpectMatchesReference(*shot, "framework_listview_states", kx::testing::kAntiAliasedText);
 }
 
 TEST_F(ListViewTest, ARightClickSelectsTheRowAndItsMenuActsOnIt) {

@@ -152,7 +152,8 @@ TEST_F(DialogTest, AnErrorBoxLooksRight) {
   Steps() = {[] {
                TCustomForm* box = FormOfClass(u"TMessageForm");
                ASSERT_TRUE(box);
-               kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(box->GetHandle()), "framework_message_box");
+               kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(box->GetHandle()), "framework_message_box",
+                                                   kx::testing::kAntiAliasedText);
              },
              [] { Key(VK_RETURN); }};
   MessageBoxW(nullptr, u"Select stream before start", u"Error", MB_OKCANCEL | MB_ICONERROR);
@@ -345,7 +346,7 @@ TEST_F(OpenDialogTest, TheDialogLooksRight) {
   Steps() = {[] { ClickItem(u"logo.png", false); },
              [] {
                kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(detail::open_dialog_form()->GetHandle()),
-                                                   "framework_open_dialog");
+                                                   "framework_open_dialog", kx::testing::kAntiAliasedText);
                Key(VK_ESCAPE);
              }};
   EXPECT_FALSE(dialog->Execute());

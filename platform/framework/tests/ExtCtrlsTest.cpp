@@ -250,7 +250,8 @@ TEST_F(ExtCtrlsTest, PanelsBevelsShapesAndLabelsLookRight) {
   bottom->SetAlignment(taLeftJustify);
   form->Show();
   Pump();
-  kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(form->GetHandle(), true), "framework_extctrls");
+  kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(form->GetHandle(), true), "framework_extctrls",
+                                     kx::testing::kAntiAliasedText);
 }
 
 } // namespace

@@ -31,6 +31,13 @@ TEST(ComponentStream, ValuesTakeTheirPlatformEncoding) {
       {written([](TWriter& w) { w.WriteInteger(5000000000LL); }),
        std::string("\x13\x00\xF2\x05\x2A\x01\x00\x00\x00", 9)},
       {written([](TWriter& w) { w.WriteInteger(-1); }), std::string("\x02\xFF", 2)},
+      // The edges of the 8- and 16-bit forms.
+      {written([](TWriter& w) { w.WriteInteger(127); }), std::string("\x02\x7F", 2)},
+      {written([](TWriter& w) { w.WriteInteger(128); }), std::string("\x03\x80\x00", 3)},
+      {written([](TWriter& w) { w.WriteInteger(-128); }), std::string("\x02\x80", 2)},
+      {written([](TWriter& w) { w.WriteInteger(-129); }), std::string("\x03\x7F\xFF", 3)},
+      {written([](TWriter& w) { w.WriteInteger(-32768); }), std::string("\x03\x00\x80", 3)},
+      {written([](TWriter& w) { w.WriteInteger(-32769); }), std::string("\x04\xFF\x7F\xFF\xFF", 5)},
       {written([](TWriter& w) { w.WriteBoolean(true); }), "\x09"},
       {written([](TWriter& w) { w.WriteIdent(u"nil"); }), "\x0D"},
       {written([](TWriter& w) { w.WriteIdent(u"alTop"); }), "\x07\x05"
@@ -87,6 +94,24 @@ TEST(ComponentStream, ValuesReadBack) {
   EXPECT_EQ(r.ReadString(), u"long \u65e5\u672c text");
   EXPECT_TRUE(r.ReadBoolean());
   EXPECT_EQ(r.ReadChar(), u'q');
+}
+
+TEST(ComponentStream, AReaderThatGoesOnAfterErrorsKeepsItsFullDepth) {
+  // A hundred lists whose first item is no value, then one list nested 200 deep.
+  TMemoryStream stream;
+  for (int i = 0; i < 100; ++i) stream.WriteBuffer("\x01\x0B", 2);
+  for (int i = 0; i < 200; ++i) stream.WriteBuffer("\x01", 1);
+  stream.WriteBuffer("\x02\x05", 2);
+  for (int i = 0; i < 200; ++i) stream.WriteBuffer("\x00", 1);
+  stream.SetPosition(0);
+  TReader reader(&stream);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_THROW(reader.ReadVariant(), EReadError);
+    EXPECT_EQ(reader.ReadValue(), vaSet); // the byte it stopped at
+  }
+  Variant deep = reader.ReadVariant();
+  for (int i = 0; i < 199; ++i) deep = deep.GetElement(0);
+  EXPECT_EQ(deep.GetElement(0).AsInteger(), 5);
 }
 
 TEST(ComponentStream, ExtendedConversionKeepsDoubles) {
@@ -187,6 +212,60 @@ TEST_F(TStreamedTest, DefaultValuesAreNotWritten) {
                                           "Font.Name\x06\x04Sans"
                                           "\x05Items\x0E\x00",
                                           42));
+}
+
+// A root that streams the components it owns, as a form does.
+class TTestForm : public TTestObject {
+  KX_CLASS(TTestForm, TTestObject)
+  using TTestObject::TTestObject;
+  void GetChildren(TGetChildProc AProc, TComponent*) override {
+    for (int i = 0; i < GetComponentCount(); ++i) AProc(GetComponent(i));
+  }
+};
+KX_CLASS_INFO(TTestForm) {}
+
+TEST_F(TStreamedTest, ADescendantIsWrittenAgainstItsAncestor) {
+  // What a form and the form inherited from it both build: a root owning one child.
+  auto build = [] {
+    auto* root = new TTestForm(nullptr);
+    root->SetName(u"Form");
+    auto* child = new TTestObject(root);
+    child->SetName(u"Child");
+    root->Count = 3;
+    root->Caption = u"base";
+    root->Font->SetSize(12);
+    root->Buddy = child;
+    child->Color = tcBlue;
+    static_cast<TTestItem*>(root->Items->Add())->Caption = u"one";
+    return root;
+  };
+  TTestForm* ancestor = build();
+  TTestForm* descendant = build();
+  descendant->Caption = u"derived";
+  descendant->Count = 0;                                                 // its default, unlike the ancestor's
+  static_cast<TTestObject*>(descendant->GetComponent(0))->Color = tcRed; // likewise
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.WriteDescendent(descendant, ancestor);
+  }
+  std::string bytes = bytes_of(stream);
+  for (const char* kept : {"Caption", "Count", "Color"})
+    EXPECT_NE(bytes.find(kept), std::string::npos) << kept;
+  for (const char* same : {"Font", "Items", "Buddy", "one"})
+    EXPECT_EQ(bytes.find(same), std::string::npos) << same;
+
+  // Read over another build of the ancestor: the child is found, not made again.
+  TTestForm* copy = build();
+  stream.SetPosition(0);
+  stream.ReadComponent(copy);
+  EXPECT_EQ(copy->Caption, u"derived");
+  EXPECT_EQ(copy->Count, 0);
+  EXPECT_EQ(copy->Font->GetSize(), 12);
+  ASSERT_EQ(copy->GetComponentCount(), 1);
+  EXPECT_EQ(static_cast<TTestObject*>(copy->GetComponent(0))->Color, tcRed);
+  EXPECT_EQ(copy->Items->GetCount(), 1);
+  for (TTestForm* root : {ancestor, descendant, copy}) root->Free();
 }
 
 TEST_F(TStreamedTest, CorruptStreamsRaiseReadErrors) {

@@ -69,7 +69,11 @@ TEST(Icon, LoadsDrawsThroughItsMaskAndSavesTheSameFile) {
 }
 
 TEST(Icon, RefusesWhatIsNotAnIcon) {
-  for (std::string bad : {std::string("\0\0\2\0\1\0", 6), red_icon().substr(0, 30), std::string("BM")}) {
+  // An image entry too short for its header, at the end of the file.
+  std::string shortImage = red_icon().substr(0, 22 + 10);
+  shortImage[14] = 10;
+  for (std::string bad :
+       {std::string("\0\0\2\0\1\0", 6), red_icon().substr(0, 30), std::string("BM"), shortImage}) {
     std::unique_ptr<TMemoryStream> file(stream_of(bad));
     TIcon icon;
     EXPECT_THROW(icon.LoadFromStream(file.get()), EInvalidGraphic);

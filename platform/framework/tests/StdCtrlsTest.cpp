@@ -454,7 +454,8 @@ TEST_F(StdCtrlsTest, StandardControlsLookRight) {
   label->SetCaption(u"Label");
   form->Show();
   Pump();
-  kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(form->GetHandle(), true), "framework_stdctrls");
+  kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(form->GetHandle(), true), "framework_stdctrls",
+                                     kx::testing::kAntiAliasedText);
 }
 
 } // namespace

@@ -202,6 +202,12 @@ TEST(AtomicWrite, CrashBeforeRenameLeavesOldFileWhole) {
   EXPECT_THROW(list.SaveToFile(folder.Name("no/such/data.txt")), EFCreateError);
   list.SaveToFile(folder.Name("data.txt"));
   EXPECT_EQ(folder.Read("data.txt"), "new contents\r\n");
+  // A read-only file in a writable folder is refused, as writing it in place would be.
+  std::filesystem::permissions(folder.Path("data.txt"), std::filesystem::perms::owner_read);
+  list.Add(u"more");
+  EXPECT_THROW(list.SaveToFile(folder.Name("data.txt")), EFCreateError);
+  EXPECT_EQ(folder.Read("data.txt"), "new contents\r\n");
+  EXPECT_EQ(folder.Count(), 1u);
 }
 
 TEST(Streams, MemoryStreamsGrowReadAndRaise) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/win/display.h"
 #include "platform/win/tests/ProcessTestSupport.h"
@@ -120,9 +121,15 @@ TEST(Console, AStoppedHostIsNotWaitedFor) {
     std::string stat = read_text("/proc/" + std::to_string(console.Window->ProcessId) + "/stat");
     return stat.find(") T ") != std::string::npos;
   }));
-  auto started = std::chrono::steady_clock::now();
+  // Timed out at once: the close request is not even sent, so it cannot land when the host goes on.
   EXPECT_EQ(kx::consoles::close_window(console.Window->Handle, 5000, true), ERROR_TIMEOUT);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  std::string status = read_text("/proc/" + std::to_string(console.Window->ProcessId) + "/status");
+  for (const char* field : {"\nSigPnd:", "\nShdPnd:"}) {
+    std::size_t at = status.find(field);
+    ASSERT_NE(at, std::string::npos) << field;
+    unsigned long long pending = std::stoull(status.substr(at + std::strlen(field)), nullptr, 16);
+    EXPECT_EQ(pending & (1ull << (SIGUSR1 - 1)), 0u) << field;
+  }
 }
 
 // A host killed from outside must not leave its encoder running.

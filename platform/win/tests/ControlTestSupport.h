@@ -75,6 +75,6 @@ protected:
   }
   void ExpectLooksLike(HWND AWnd, const char* AName) {
     Pump();
-    kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(AWnd), AName);
+    kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(AWnd), AName, kx::testing::kAntiAliasedText);
   }
 };

@@ -230,3 +230,35 @@ TEST_F(HooksTest, AHookMayUnhookItselfWhileItRuns) {
   EXPECT_EQ(g_self_calls, 1);
   EXPECT_EQ(g_other_calls, 2); // the chain went on from the unhooked hook
 }
+
+namespace {
+HHOOK g_top = nullptr, g_next = nullptr;
+std::vector<std::string> g_chain;
+// Unhooks itself, then the hook after it, and goes on down the chain.
+LRESULT unhooks_itself_and_the_next(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  g_chain.push_back("first");
+  UnhookWindowsHookEx(g_top);
+  UnhookWindowsHookEx(g_next);
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+LRESULT is_unhooked(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  g_chain.push_back("unhooked");
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+LRESULT last(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  g_chain.push_back("last");
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+} // namespace
+
+TEST_F(HooksTest, HooksUnhookedDuringTheCallArePassedOver) {
+  HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
+  HHOOK bottom = SetWindowsHookExW(WH_CALLWNDPROC, last, nullptr, GetCurrentThreadId());
+  g_next = SetWindowsHookExW(WH_CALLWNDPROC, is_unhooked, nullptr, GetCurrentThreadId());
+  g_top = SetWindowsHookExW(WH_CALLWNDPROC, unhooks_itself_and_the_next, nullptr, GetCurrentThreadId());
+  g_chain.clear();
+  SendMessageW(hwnd, WM_USER, 0, 0);
+  SendMessageW(hwnd, WM_USER, 0, 0);
+  EXPECT_EQ(g_chain, (std::vector<std::string>{"first", "last", "last"}));
+  UnhookWindowsHookEx(bottom);
+}

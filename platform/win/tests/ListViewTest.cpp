@@ -317,7 +317,7 @@ TEST_F(ListViewTest, CustomDrawSetsTheColourOfOneSubItem) {
   EXPECT_FALSE(inks(2, 5).count(0xFF0000));
   EXPECT_TRUE(inks(3, 5).count(0x0000FF));
   EXPECT_FALSE(inks(0, 4).count(0x008000)) << "the other cells keep the list's colour";
-  kx::testing::ExpectMatchesReference(*shot, "listview_custom_draw");
+  kx::testing::ExpectMatchesReference(*shot, "listview_custom_draw", kx::testing::kAntiAliasedText);
 }
 
 TEST_F(ListViewTest, GridLinesSelectionAndFocusLookRight) {

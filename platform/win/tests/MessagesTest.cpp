@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "platform/win/tests/WinTestSupport.h"
@@ -64,6 +63,14 @@ TEST_F(MessagesTest, PeekFiltersByRangeAndWindow) {
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER, WM_USER + 1, PM_REMOVE));
   EXPECT_EQ(msg.hwnd, other);
+  // A maximum of 0 leaves the range open upwards.
+  PostMessageW(other, WM_COMMAND, 0, 0);
+  PostMessageW(other, WM_APP + 5, 0, 0);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_APP + 5u);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_USER, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT(WM_COMMAND));
   // WM_QUIT comes whatever the filter.
   PostQuitMessage(9);
   ASSERT_TRUE(PeekMessageW(&msg, other, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
@@ -235,43 +242,38 @@ private:
 
 } // namespace
 
-// A wait that found the display's descriptor idle spares the loop's next looks at the display;
-// one that found it readable reads it, and a loop that only peeks hears it again within a tick.
+// A wait that found the display's descriptor idle spares the loop's next looks at the display for
+// one tick of real time, which the test holds still and moves; one that found it readable reads it.
 TEST_F(MessagesTest, TheDisplayIsNotAskedForEventsRightAfterAWaitFoundItIdle) {
-  using std::chrono::steady_clock;
+  static ULONGLONG now = 1'000'000'000;
+  struct HeldRealTime {
+    ULONGLONG (*Saved)() = kx::win::detail::real_time_nanoseconds;
+    HeldRealTime() {
+      kx::win::detail::real_time_nanoseconds = [] { return now; };
+    }
+    ~HeldRealTime() { kx::win::detail::real_time_nanoseconds = Saved; }
+  } held;
+  // Only a wait in real time looks at the display's descriptor.
   kx::win::UseRealClock();
   auto owned = std::make_unique<CountingDisplay>();
   CountingDisplay* display = owned.get();
   kx::win::SetDisplay(std::move(owned));
   MSG msg;
-  bool checked = false;
-  // Only a turn that ran well within one tick tells: a descheduled test may see the tick pass.
-  for (int attempt = 0; attempt < 50 && !checked; ++attempt) {
-    auto start = steady_clock::now();
-    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT), WAIT_TIMEOUT);
-    int asked = display->Asked;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
-    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
-    if (steady_clock::now() - start < std::chrono::milliseconds(10)) {
-      EXPECT_EQ(display->Asked, asked);
-      checked = true;
-    }
-  }
-  EXPECT_TRUE(checked);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT), WAIT_TIMEOUT);
+  int asked = display->Asked;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+  now += 15'625'000 - 1;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+  EXPECT_EQ(display->Asked, asked);
+  now += 1; // a tick later a loop that only peeks hears the display again
+  PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+  EXPECT_EQ(display->Asked, asked + 1);
 
   display->Signal();
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
-  int asked = display->Asked;
-  EXPECT_GT(asked, 0);
+  asked = display->Asked;
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
   EXPECT_EQ(display->Asked, asked + 1);
-
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-  asked = display->Asked;
-  auto start = steady_clock::now();
-  while (display->Asked == asked && steady_clock::now() - start < std::chrono::seconds(2))
-    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
-  EXPECT_GT(display->Asked, asked);
   kx::display::UseHeadlessDisplay(1920, 1080);
 }

@@ -17,7 +17,7 @@ protected:
   static std::uint32_t rgb_of(COLORREF C) { return (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C); }
   static std::uint32_t At(int X, int Y) { return kx::display::CaptureDesktop()->Pixel(X, Y) & 0xFFFFFF; }
   static void ExpectLooksLike(HWND AWnd, const char* AName) {
-    kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(AWnd), AName);
+    kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(AWnd), AName, kx::testing::kAntiAliasedText);
   }
 };
 
