@@ -6,6 +6,7 @@
 // nothing.
 
 #include "controls/kxControlsMessages.h"
+#include "controls/kxControlsRoutines.h"
 #include "controls/kxControlsSystemInfo.h"
 #include "controls/kxControlsWindowProc.h"
 #include "foundation/kxMessageWindow.h"

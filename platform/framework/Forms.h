@@ -285,6 +285,8 @@ class TApplication : public TComponent {
   int MessageBox(const String& AText, const String& ACaption, UINT AFlags = 0);
 
   HWND GetHandle();
+  // Whether the application window exists; GetHandle makes it on first use.
+  bool HandleAllocated() const { return FHandle != nullptr; }
   TCustomForm* GetMainForm() const { return FMainForm; }
   HWND GetMainFormHandle();
   String GetTitle() const;

@@ -288,7 +288,10 @@ void TMenuItem::BeforeDestruction() {
   TComponent::BeforeDestruction();
 }
 
-TMenuItem::~TMenuItem() { commands().Give(FCommand); }
+TMenuItem::~TMenuItem() {
+  delete FBitmap;
+  commands().Give(FCommand);
+}
 
 void TMenuItem::DestroyHandle() {
   if (!FHandle) return;
@@ -464,6 +467,32 @@ void TMenuItem::SetImageIndex(int AValue) {
   MenuChanged(true);
 }
 
+TBitmap* TMenuItem::GetBitmap() {
+  if (!FBitmap) {
+    FBitmap = new TBitmap;
+    FBitmap->OnChange = TNotifyEvent(this, &TMenuItem::BitmapChanged);
+  }
+  return FBitmap;
+}
+
+bool TMenuItem::HasBitmap() const { return FBitmap && !FBitmap->GetEmpty(); }
+
+void TMenuItem::MeasureItem(TCanvas* ACanvas, int& AWidth, int& AHeight) {
+  if (IsLine()) {
+    AWidth = 0;
+    return;
+  }
+  SIZE glyph{0, 0};
+  TMenu* menu = GetParentMenu();
+  if (menu && menu->GetImages())
+    glyph = SIZE{menu->GetImages()->GetWidth(), menu->GetImages()->GetHeight()};
+  else if (HasBitmap())
+    glyph = SIZE{FBitmap->GetWidth(), FBitmap->GetHeight()};
+  AWidth = glyph.cx + (ACanvas ? ACanvas->TextWidth(StripHotkey(FCaption)) : 0);
+  // The window system's rule for an item with a bitmap: one pixel above and below it.
+  AHeight = std::max<int>(AHeight, glyph.cy + 2);
+}
+
 void TMenuItem::MenuChanged(bool) {
   if (GetComponentState().Contains(csDestroying)) return;
   if (FParent) FParent->RebuildHandle();
@@ -505,6 +534,10 @@ void TMenuItem::AppendTo(HMENU AMenu) {
   if (!FEnabled) info.fState |= MFS_GRAYED;
   if (FChecked) info.fState |= MFS_CHECKED;
   if (FDefault) info.fState |= MFS_DEFAULT;
+  if (HasBitmap()) {
+    info.fMask |= MIIM_BITMAP;
+    info.hbmpItem = FBitmap->GetHandle();
+  }
   info.wID = FCommand;
   info.hSubMenu = FItems.empty() ? nullptr : GetHandle();
   info.dwItemData = reinterpret_cast<ULONG_PTR>(this);

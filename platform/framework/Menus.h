@@ -81,6 +81,14 @@ class TMenuItem : public TComponent {
   void SetImageIndex(int AValue);
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(const TNotifyEvent& AValue) { FOnClick = AValue; }
+  // Drawn beside the caption unless empty; made on first use.
+  TBitmap* GetBitmap();
+  void SetBitmap(TBitmap* AValue) { GetBitmap()->Assign(AValue); }
+  bool HasBitmap() const;
+
+  // The item's size as the menu lays it out on ACanvas. AHeight comes in as the default item
+  // height and grows to hold a taller glyph (the menu's image or the item's bitmap).
+  virtual void MeasureItem(TCanvas* ACanvas, int& AWidth, int& AHeight);
 
   // "-" is a separator line.
   bool IsLine() const { return FCaption == u"-"; }
@@ -107,6 +115,7 @@ private:
   void AppendTo(HMENU AMenu);
   void TurnSiblingsOff();
   void DestroyHandle();
+  void BitmapChanged(TObject*) { MenuChanged(true); }
 
   String FCaption;
   HMENU FHandle = nullptr;
@@ -125,6 +134,7 @@ private:
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr; // set on the root item of a menu
   std::vector<TMenuItem*> FItems;
+  TBitmap* FBitmap = nullptr;
   TNotifyEvent FOnClick;
 };
 

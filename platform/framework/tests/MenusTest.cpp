@@ -232,3 +232,45 @@ TEST_F(MenuTest, AFormsMenuBarTakesCommandsAndShortCuts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuTest, AnItemsBitmapIsDrawnBesideItsCaptionAndMakesItTaller) {
+  TForm* form = NewForm();
+  auto* menu = NewObject<TPopupMenu>(form);
+  TMenuItem* plain = Item(form, u"Plain");
+  TMenuItem* pictured = Item(form, u"Pictured");
+  menu->GetItems()->Add({plain, pictured, Item(form, u"-")});
+  EXPECT_FALSE(pictured->HasBitmap());
+  pictured->GetBitmap()->SetSize(12, 24);
+  EXPECT_TRUE(pictured->HasBitmap());
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_BITMAP;
+  GetMenuItemInfoW(menu->GetHandle(), pictured->GetCommand(), FALSE, &info);
+  EXPECT_EQ(info.hbmpItem, pictured->GetBitmap()->GetHandle());
+
+  // Measuring keeps the default height unless a glyph needs more; a line keeps it too.
+  TCanvas* canvas = form->GetCanvas();
+  struct Case {
+    TMenuItem* Item;
+    int Height;
+  };
+  for (const Case& c : {Case{plain, 17}, Case{pictured, 26}, Case{menu->GetItems()->GetItem(2), 17}}) {
+    int width = 0, height = 17;
+    c.Item->MeasureItem(canvas, width, height);
+    EXPECT_EQ(height, c.Height) << StringToUTF8(c.Item->GetCaption());
+  }
+  int width = 0, height = 17;
+  pictured->MeasureItem(canvas, width, height);
+  EXPECT_EQ(width, 12 + canvas->TextWidth(u"Pictured"));
+  // The menu's images come before the item's bitmap.
+  auto* images = NewObject<TImageList>(form);
+  images->SetSize(16, 16);
+  menu->SetImages(images);
+  height = 17;
+  pictured->MeasureItem(canvas, width, height);
+  EXPECT_EQ(height, 18);
+}
+
+} // namespace
