@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/Unit1.h"
 #include "controls/kxControls.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
@@ -30,10 +31,25 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,        &kxClassesUnit,        &qxUxThemeUnit,      &qxThemeManagerUnit, &kxGraphicsUnit,
-      &kxGeometryUnit,    &qxSkinsCoreUnit,      &kxLookAndFeelsUnit, &kxLibraryStrsUnit,  &kxDateUtilsUnit,
-      &kxFormatsUnit,     &kxControlsUnit,       &qxHooksUnit,        &kxDataConstsUnit,   &kxEditConstsUnit,
-      &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &qxCoreUnit,
+      &kxClassesUnit,
+      &qxUxThemeUnit,
+      &qxThemeManagerUnit,
+      &kxGraphicsUnit,
+      &kxGeometryUnit,
+      &kxLookAndFeelPaintersUnit,
+      &qxSkinsCoreUnit,
+      &kxLookAndFeelsUnit,
+      &kxLibraryStrsUnit,
+      &kxDateUtilsUnit,
+      &kxFormatsUnit,
+      &kxControlsUnit,
+      &qxHooksUnit,
+      &kxDataConstsUnit,
+      &kxEditConstsUnit,
+      &kxDataStorageUnit,
+      &kxEditPaintUtilsUnit,
+      &kxFilterConstsUnit,
   };
   return table;
 }

@@ -1,8 +1,13 @@
 #include "controls/kxLookAndFeels.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "controls/kxControlsRoutines.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/TypInfo.h"
+#include "platform/framework/WndMethods.h"
 
 KX_CLASS_INFO(TkxLookAndFeel) {
   C.Property(u"AssignedValues", &TkxLookAndFeel::GetAssignedValues, &TkxLookAndFeel::SetAssignedValues)
@@ -28,14 +33,19 @@ KX_CLASS_INFO(TkxLookAndFeelController) {
   C.Property(u"SkinName", &TkxLookAndFeelController::GetSkinName, &TkxLookAndFeelController::SetSkinName)
       .Stored([](TObject*) { return GetRootLookAndFeel() && !GetRootLookAndFeel()->GetSkinName().empty(); });
 }
+KX_CLASS_INFO(TkxSystemPaletteChangedNotifier) {}
+KX_CLASS_INFO(TkxSystemPaletteChangedListener) {}
 
 bool kxSkinsEnabled = true;
+TkxSupportsSkinningProc kxSupportsSkinningProc = nullptr;
 
 namespace {
 
 TkxLookAndFeel* root_look_and_feel = nullptr;
 int root_controller_count = 0;
 void (*skins_reset_procedure)() = nullptr;
+TkxSystemPaletteChangedListener* palette_listener = nullptr;
+int palette_listener_references = 0;
 
 IkxLookAndFeelObserver* observer_of(TObject* AObject) {
   return dynamic_cast<IkxLookAndFeelObserver*>(AObject);
@@ -48,17 +58,85 @@ int RootControllerCount() { return root_controller_count; }
 
 void detail::set_skins_reset_procedure(void (*AProcedure)()) { skins_reset_procedure = AProcedure; }
 
-// --- the look-and-feel -------------------------------------------------------------------------------------
+bool SupportsSkinning(TObject* AObject) {
+  if (auto* query = dynamic_cast<IkxSkinnableQuery*>(AObject)) return query->CanBeSkinned();
+  return dynamic_cast<IkxSkinnable*>(AObject) != nullptr;
+}
+
+// --- system colour changes -----------------------------------------------------------------------
+
+void AddPaletteListenerRef() {
+  if (palette_listener_references++ == 0) palette_listener = NewObject<TkxSystemPaletteChangedListener>();
+}
+
+void ReleasePaletteListenerRef() {
+  if (palette_listener_references == 0 || --palette_listener_references > 0) return;
+  TkxSystemPaletteChangedListener* listener = palette_listener;
+  palette_listener = nullptr;
+  TObject::Free(listener);
+}
+
+TkxSystemPaletteChangedNotifier::TkxSystemPaletteChangedNotifier(bool AIsPrimary) : FIsPrimary(AIsPrimary) {
+  AddPaletteListenerRef();
+  palette_listener->AddNotifier(this, FIsPrimary);
+}
+
+TkxSystemPaletteChangedNotifier::~TkxSystemPaletteChangedNotifier() {
+  if (palette_listener) palette_listener->RemoveNotifier(this, FIsPrimary);
+  ReleasePaletteListenerRef();
+}
+
+void TkxSystemPaletteChangedNotifier::NotifyPaletteChanged() { InvokeEvent(FOnSystemPaletteChanged); }
+
+TkxSystemPaletteChangedListener::TkxSystemPaletteChangedListener()
+    : FWindowHandle(AllocateHWnd(TWndMethod(this, &TkxSystemPaletteChangedListener::WndProc))) {}
+
+TkxSystemPaletteChangedListener::~TkxSystemPaletteChangedListener() { DeallocateHWnd(FWindowHandle); }
+
+void TkxSystemPaletteChangedListener::AddNotifier(TkxSystemPaletteChangedNotifier* ANotifier,
+                                                  bool AIsPrimary) {
+  (AIsPrimary ? FPrimaryNotifierList : FNotifierList).push_back(ANotifier);
+}
+
+void TkxSystemPaletteChangedListener::RemoveNotifier(TkxSystemPaletteChangedNotifier* ANotifier,
+                                                     bool AIsPrimary) {
+  std::erase(AIsPrimary ? FPrimaryNotifierList : FNotifierList, ANotifier);
+}
+
+void TkxSystemPaletteChangedListener::WndProc(TMessage& AMessage) {
+  std::exception_ptr failure;
+  if (AMessage.Msg == WM_SYSCOLORCHANGE) try {
+      BroadcastPaletteChange();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  AMessage.Result = DefWindowProcW(FWindowHandle, AMessage.Msg, AMessage.WParam, AMessage.LParam);
+  if (failure) std::rethrow_exception(failure);
+}
+
+// Last first, re-reading the count after each call: a notifier may leave during its own call.
+void TkxSystemPaletteChangedListener::BroadcastPaletteChange() {
+  for (auto* list : {&FPrimaryNotifierList, &FNotifierList})
+    for (std::size_t i = list->size(); i-- > 0;)
+      if (i < list->size()) (*list)[i]->NotifyPaletteChanged();
+}
+
+// --- the look-and-feel ---------------------------------------------------------------------------
 
 TkxLookAndFeel::TkxLookAndFeel(TPersistent* AOwner) : TkxInterfacedPersistent(AOwner) {
   FCurrentState = FData;
+  FSystemPaletteChangedNotifier = NewObject<TkxSystemPaletteChangedNotifier>(false);
+  FSystemPaletteChangedNotifier->SetOnSystemPaletteChanged(
+      TkxSystemPaletteChangedEvent(this, &TkxLookAndFeel::HandlePaletteChange));
   if (root_look_and_feel) {
     root_look_and_feel->AddChangeListener(this);
     RefreshCurrentState();
   }
+  RefreshPainter();
 }
 
 TkxLookAndFeel::~TkxLookAndFeel() {
+  FreeAndNil(FSystemPaletteChangedNotifier);
   BroadcastDestroying();
   if (TkxLookAndFeel* master = GetMasterLookAndFeel()) master->RemoveChangeListener(this);
   if (FIsRootLookAndFeel && root_look_and_feel == this) root_look_and_feel = nullptr;
@@ -85,6 +163,18 @@ void TkxLookAndFeel::Assign(TPersistent* ASource) {
   ReportStateChanges();
 }
 
+void TkxLookAndFeel::DefineProperties(TFiler* AFiler) {
+  inherited::DefineProperties(AFiler);
+  // The published SkinName leaves out an empty name; an assigned one must still come back.
+  AFiler->DefineProperty(u"SkinName", TReaderProc(this, &TkxLookAndFeel::ReadSkinNameValue),
+                         TWriterProc(this, &TkxLookAndFeel::WriteSkinNameValue),
+                         FAssignedValues.Contains(lfvSkinName) && GetSkinName().empty());
+}
+
+void TkxLookAndFeel::ReadSkinNameValue(TReader* AReader) { SetSkinName(AReader->ReadString()); }
+
+void TkxLookAndFeel::WriteSkinNameValue(TWriter* AWriter) { AWriter->WriteString(GetSkinName()); }
+
 void TkxLookAndFeel::AddChangeListener(TObject* AItem) {
   if (!observer_of(AItem)) return;
   bool controller = dynamic_cast<TkxLookAndFeelController*>(AItem) != nullptr;
@@ -96,10 +186,16 @@ void TkxLookAndFeel::AddChangeListener(TObject* AItem) {
 }
 
 void TkxLookAndFeel::RemoveChangeListener(TObject* AItem) {
+  if (!AItem) return;
   auto it = std::find(FChangeListenerList.begin(), FChangeListenerList.end(), AItem);
   if (it == FChangeListenerList.end()) return;
   // A listener leaving while this object tells of its end stays listed: the walk counts on it.
-  if (!FIsDestruction) FChangeListenerList.erase(it);
+  if (!FIsDestruction) {
+    if (FBroadcastDepth > 0)
+      *it = nullptr;
+    else
+      FChangeListenerList.erase(it);
+  }
   if (FIsRootLookAndFeel && dynamic_cast<TkxLookAndFeelController*>(AItem) && --root_controller_count == 0)
     Reset();
 }
@@ -119,6 +215,11 @@ void TkxLookAndFeel::Reset() {
   if (!FIsRootLookAndFeel) return;
   if (skins_reset_procedure) skins_reset_procedure();
   kxSkinsEnabled = true;
+}
+
+void TkxLookAndFeel::SetStyle(TkxLookAndFeelStyle AStyle) {
+  SetNativeStyle(AStyle == lfsNative);
+  if (!GetNativeStyle()) SetKind(kxLookAndFeelKindMap[AStyle]);
 }
 
 void TkxLookAndFeel::SetAssignedValues(TkxLookAndFeelValues AValue) {
@@ -171,6 +272,22 @@ void TkxLookAndFeel::SetMasterLookAndFeel(TkxLookAndFeel* AValue) {
   ReportStateChanges();
 }
 
+TkxLookAndFeelStyle TkxLookAndFeel::GetActiveStyle() const {
+  if (GetNativeStyle() && qxAreThemesAvailable()) return lfsNative;
+  if (FSkinPainter) return lfsSkin;
+  return kxLookAndFeelStyleMap[GetKind()];
+}
+
+TkxCustomLookAndFeelPainter*
+TkxLookAndFeel::GetAvailablePainter(TqxThemedObjectTypes ANeededThemedObjectTypes) const {
+  TkxLookAndFeelPaintersManager* manager = PaintersManager();
+  if (!manager) return nullptr;
+  if (GetNativeStyle() && qxAreThemesAvailable(ANeededThemedObjectTypes))
+    return manager->GetPainter(lfsNative);
+  if (FSkinPainter) return FSkinPainter;
+  return manager->GetPainter(GetActiveStyle());
+}
+
 TkxLookAndFeelKind TkxLookAndFeel::EffectiveKind() const {
   if (FAssignedValues.Contains(lfvKind)) return FData.Kind;
   TkxLookAndFeel* master = GetMasterLookAndFeel();
@@ -189,18 +306,50 @@ String TkxLookAndFeel::EffectiveSkinName() const {
   return master ? master->GetSkinName() : String();
 }
 
+TkxCustomLookAndFeelPainter* TkxLookAndFeel::FindSkinPainter(const String& AName) const {
+  if (!kxSkinsEnabled || AName.empty()) return nullptr;
+  TkxLookAndFeelPaintersManager* manager = PaintersManager();
+  return manager ? manager->GetPainter(AName) : nullptr;
+}
+
+TkxCustomLookAndFeelPainter* TkxLookAndFeel::EffectiveSkinPainter() const {
+  if (FAssignedValues.Contains(lfvSkinName)) return FindSkinPainter(FData.SkinName);
+  TkxLookAndFeel* master = GetMasterLookAndFeel();
+  return master ? master->FindSkinPainter(master->GetSkinName()) : nullptr;
+}
+
 void TkxLookAndFeel::RefreshCurrentState() {
   FCurrentState.Kind = EffectiveKind();
   FCurrentState.NativeStyle = EffectiveNativeStyle();
   FCurrentState.SkinName = EffectiveSkinName();
   FCurrentState.UseSkins = kxSkinsEnabled;
+  FSkinPainter = FCurrentState.NativeStyle ? nullptr : EffectiveSkinPainter();
 }
+
+void TkxLookAndFeel::RefreshPainter() { FPainter = GetAvailablePainter(); }
+
+void TkxLookAndFeel::RefreshPaintersOfDependants() {
+  std::vector<TkxLookAndFeel*> visited;
+  RefreshPainters(visited);
+}
+
+void TkxLookAndFeel::RefreshPainters(std::vector<TkxLookAndFeel*>& AVisited) {
+  if (std::find(AVisited.begin(), AVisited.end(), this) != AVisited.end()) return;
+  AVisited.push_back(this);
+  FSkinPainter = FCurrentState.NativeStyle ? nullptr : EffectiveSkinPainter();
+  RefreshPainter();
+  for (TObject* listener : std::vector<TObject*>(FChangeListenerList))
+    if (auto* dependant = dynamic_cast<TkxLookAndFeel*>(listener)) dependant->RefreshPainters(AVisited);
+}
+
+void TkxLookAndFeel::HandlePaletteChange() { ReportChange({lfvNativeStyle}); }
 
 void TkxLookAndFeel::ReportChange(TkxLookAndFeelValues AChangedValues) {
   if (FIsDestruction) return;
   if (FCurrentState.UseSkins != kxSkinsEnabled) AChangedValues.Include(lfvSkinName);
   if (AChangedValues.Empty()) return;
   RefreshCurrentState();
+  RefreshPainter();
   if (FUpdateLockCount > 0) {
     FChangedValues += AChangedValues;
     return;
@@ -209,15 +358,20 @@ void TkxLookAndFeel::ReportChange(TkxLookAndFeelValues AChangedValues) {
   InvokeEvent(FOnChanged, this, AChangedValues);
 }
 
-// A listener that leaves during its call does not make the walk skip the next one.
+// Each listener listed when the broadcast began hears it once, unless it left meanwhile; those
+// that join during the walk hear the next one.
 void TkxLookAndFeel::BroadcastChange(TkxLookAndFeelValues AChangedValues) {
-  std::size_t i = 0;
-  while (i < FChangeListenerList.size()) {
-    std::size_t count = FChangeListenerList.size();
-    if (IkxLookAndFeelObserver* observer = observer_of(FChangeListenerList[i]))
-      observer->LookAndFeelChanged(this, AChangedValues);
-    if (FChangeListenerList.size() == count) ++i;
+  std::size_t count = FChangeListenerList.size();
+  ++FBroadcastDepth;
+  try {
+    for (std::size_t i = 0; i < count; ++i)
+      if (IkxLookAndFeelObserver* observer = observer_of(FChangeListenerList[i]))
+        observer->LookAndFeelChanged(this, AChangedValues);
+  } catch (...) {
+    if (--FBroadcastDepth == 0) std::erase(FChangeListenerList, nullptr);
+    throw;
   }
+  if (--FBroadcastDepth == 0) std::erase(FChangeListenerList, nullptr);
 }
 
 void TkxLookAndFeel::BroadcastDestroying() {
@@ -229,7 +383,7 @@ void TkxLookAndFeel::BroadcastDestroying() {
   FIsDestruction = false;
 }
 
-void TkxLookAndFeel::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues AChangedValues) {
+void TkxLookAndFeel::TakeMasterChanges(TkxLookAndFeel*, TkxLookAndFeelValues AChangedValues) {
   ReportChange(AChangedValues - FAssignedValues);
 }
 
@@ -256,7 +410,7 @@ void TkxLookAndFeel::ReportStateChanges() {
   ReportChange(changed);
 }
 
-// --- the controller ----------------------------------------------------------------------------------------
+// --- the controller ------------------------------------------------------------------------------
 
 TkxLookAndFeelController::TkxLookAndFeelController(TComponent* AOwner) : TComponent(AOwner) {
   if (root_look_and_feel) {
@@ -309,15 +463,20 @@ void TkxLookAndFeelController::Reset() {
   SetSkinName(String());
 }
 
-void TkxLookAndFeelController::RootChanged(TkxLookAndFeel*, TkxLookAndFeelValues) {}
+void TkxLookAndFeelController::RootChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { MarkDesignerModified(); }
 
-void TkxLookAndFeelController::RootDestroying(TkxLookAndFeel*) { FListening = false; }
+void TkxLookAndFeelController::RootDestroying(TkxLookAndFeel*) { MarkDesignerModified(); }
 
-// --- the unit ----------------------------------------------------------------------------------------------
+void TkxLookAndFeelController::MarkDesignerModified() {
+  if (GetComponentState().Contains(csDesigning)) kxSetDesignerModified(this);
+}
+
+// --- the unit ------------------------------------------------------------------------------------
 
 void detail::start_look_and_feels() {
   kxSkinsEnabled = true;
   root_controller_count = 0;
+  kxSupportsSkinningProc = &SupportsSkinning;
   // Made before it is the root: it joins no list and its first report tells of the skins.
   TkxLookAndFeel* root = NewObject<TkxLookAndFeel>(nullptr);
   root->FIsRootLookAndFeel = true;
@@ -330,6 +489,7 @@ void stop_look_and_feels() {
   root_look_and_feel = nullptr;
   TObject::Free(root);
   root_controller_count = 0;
+  kxSupportsSkinningProc = nullptr;
 }
 } // namespace
 

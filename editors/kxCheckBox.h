@@ -2,9 +2,8 @@
 // The check box: a state of three, of which Checked reads and writes the ticked one. A click
 // toggles between unticked and ticked.
 
+#include "controls/kxLookAndFeelPainters.h"
 #include "platform/framework/Controls.h"
-
-KX_ENUM(TkxCheckBoxState, cbsUnchecked, cbsChecked, cbsGrayed);
 
 class TkxCustomCheckBox : public TCustomControl {
   KX_CLASS(TkxCustomCheckBox, TCustomControl)

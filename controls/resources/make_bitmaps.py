@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Draws the row-indicator glyphs and writes them as monochrome .bmp files.
+
+Each glyph is 8 x 9 pixels, black on white; the image list takes white as transparent. Run it from
+this folder after changing a glyph; the .bmp files it writes are kept in the repository.
+"""
+import struct
+
+GLYPHS = {
+    "arrow.bmp": ["..#.....", "..##....", "..###...", "..####..", "..#####.", "..####..", "..###...",
+                  "..##....", "..#....."],
+    "edit.bmp": [".##.##..", "...#....", "...#....", "...#....", "...#....", "...#....", "...#....",
+                 "...#....", ".##.##.."],
+    "insert.bmp": ["........", "...#....", ".#.#.#..", "..###...", "...#....", "..###...", ".#.#.#..",
+                   "...#....", "........"],
+    "multidot.bmp": ["........", "........", "...#....", "..###...", "..###...", "..###...", "...#....",
+                     "........", "........"],
+    "multiarrow.bmp": ["..#.....", "..##....", "....#...", "..#..#..", "..##.##.", "..#..#..", "....#...",
+                       "..##....", "..#....."],
+    "filter.bmp": ["........", "########", "#......#", "#......#", ".#....#.", "..####..", "..#..#..",
+                   "..#..#..", "..####.."],
+}
+
+
+def write_mono_bmp(path, rows):
+    """rows: top first, '#' black and '.' white; written bottom-up, 1 bit per pixel."""
+    height, width = len(rows), len(rows[0])
+    stride = ((width + 31) // 32) * 4
+    image = bytearray()
+    for row in reversed(rows):
+        bits = 0
+        for x, c in enumerate(row):
+            if c == ".":
+                bits |= 0x80 >> (x % 8) << (8 * (stride - 1 - x // 8))
+        image += bits.to_bytes(stride, "big")
+    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    offset = 14 + 40 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(image), 2835, 2835, 2, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + palette + image)
+
+
+for name, rows in GLYPHS.items():
+    assert len(rows) == 9 and all(len(r) == 8 for r in rows), name
+    write_mono_bmp(name, rows)

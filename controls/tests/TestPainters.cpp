@@ -1,0 +1,3 @@
+#include "TestPainters.h"
+
+KX_CLASS_INFO(TestPainter) {}
