@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/kxLookAndFeels.h"
 #include "platform/gdi/syscolors.h"
 
 namespace {
@@ -26,13 +27,20 @@ void finalize() {
 
 KX_CLASS_INFO(TkxSolidBrushCache) {}
 
-TkxSolidBrushCache::TkxSolidBrushCache(int AMaxDepth) : FMaxDepth(std::max(AMaxDepth, 1)) {
+TkxSolidBrushCache::TkxSolidBrushCache(int AMaxDepth)
+    : FMaxDepth(std::max(AMaxDepth, 1)),
+      FSystemPaletteChangedNotifier(NewObject<TkxSystemPaletteChangedNotifier>(true)) {
+  FSystemPaletteChangedNotifier->SetOnSystemPaletteChanged(
+      TkxSystemPaletteChangedEvent(this, &TkxSolidBrushCache::SystemPaletteChanged));
   FBrushColors.resize(FMaxDepth);
   FBrushes.resize(FMaxDepth);
   FCounts.resize(FMaxDepth);
 }
 
-TkxSolidBrushCache::~TkxSolidBrushCache() { Clear(); }
+TkxSolidBrushCache::~TkxSolidBrushCache() {
+  FreeAndNil(FSystemPaletteChangedNotifier);
+  Clear();
+}
 
 void TkxSolidBrushCache::SystemPaletteChanged() { Clear(); }
 

@@ -9,6 +9,7 @@
 #include "platform/framework/Graphics.h"
 
 class TkxCanvas;
+class TkxSystemPaletteChangedNotifier;
 
 class TkxSolidBrushCache : public TObject {
   KX_CLASS(TkxSolidBrushCache, TObject)
@@ -25,7 +26,8 @@ class TkxSolidBrushCache : public TObject {
   int GetDepth() const { return FDepth; }
   int GetMaxDepth() const { return FMaxDepth; }
 
-  // What a change of the system palette does to the cache: it empties it.
+  // What a change of the system palette does to the cache: it empties it. The cache hears of
+  // every change itself.
   virtual void SystemPaletteChanged();
 
 private:
@@ -35,6 +37,7 @@ private:
   std::vector<DWORD> FCounts;
   int FDepth = 0;
   int FMaxDepth;
+  TkxSystemPaletteChangedNotifier* FSystemPaletteChangedNotifier;
 };
 
 // The process-wide cache's brush; null outside the unit's lifetime.

@@ -5,6 +5,7 @@
 
 #include "editors/kxEditPaintUtils.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/win/settings.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ TEST(SolidBrushCache, AColourKeepsItsBrushAndSystemColoursUseTheSystemsBrushes) 
   HBRUSH again = cache.GetBrush(clRed);
   EXPECT_TRUE(alive(again));
   EXPECT_EQ(brush_colour(again), RGB(255, 0, 0));
-  cache.SystemPaletteChanged();
+  // A change of the system colours empties the cache.
+  cache.GetBrush(clRed);
+  kx::win::BroadcastSysColorChange();
   EXPECT_EQ(cache.GetDepth(), 0);
 }
 
