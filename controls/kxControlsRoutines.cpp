@@ -270,6 +270,10 @@ bool kxIsWindowSmallerThanWorkArea(HWND AWnd) {
   return window.Width() < area.Width() || window.Height() < area.Height();
 }
 
+void kxSystemScrollBarSize(TSize& ASize) {
+  ASize = TSize(GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+}
+
 // --- keyboard, mouse and characters --------------------------------------------------------------
 
 WORD MouseKeysState() {

@@ -84,6 +84,8 @@ TRect WorkAreaAtPoint(const TPoint& P);
 // Right and bottom edges first, then left and top, so those two win for a rectangle too large.
 void FitRectToWorkArea(TRect& R, const TPoint& P);
 bool kxIsWindowSmallerThanWorkArea(HWND AWnd);
+// The vertical scroll bar's width and the horizontal one's height.
+void kxSystemScrollBarSize(TSize& ASize);
 
 // --- keyboard, mouse and characters --------------------------------------------------------------
 

@@ -269,8 +269,10 @@ private:
 TkxLookAndFeel* GetRootLookAndFeel();
 // How many controllers listen to the root; when the last one goes the root is reset.
 int RootControllerCount();
-// While off, no look-and-feel finds a skin; the root's Reset switches it on again.
+// While off, no look-and-feel finds a skin; the root's Reset switches it on again. The skin
+// controller knows it by its other name.
 extern bool kxSkinsEnabled;
+inline bool& kxUseSkins = kxSkinsEnabled;
 
 namespace detail {
 // The skins lie above this layer and hand in what the root's Reset puts back on their side.
