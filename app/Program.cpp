@@ -12,6 +12,7 @@
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
 #include "skins/qxSkinsCore.h"
 
@@ -26,7 +27,8 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,        &kxClassesUnit,    &kxGeometryUnit,    &qxSkinsCoreUnit,    &kxLookAndFeelsUnit,
+      &qxCoreUnit,        &kxClassesUnit,    &kxGeometryUnit,    &qxGDIPlusAPIUnit,   &qxGDIPlusClassesUnit,
+      &qxSkinsCoreUnit,   &kxLookAndFeelsUnit,
       &kxLibraryStrsUnit, &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,     &qxHooksUnit,
       &kxDataConstsUnit,  &kxEditConstsUnit, &kxDataStorageUnit, &kxFilterConstsUnit,
   };
