@@ -162,7 +162,9 @@ Paint::Paint(GraphicsObject& AGraphics, bool AGeometry) : FGraphics(AGraphics) {
   if (!FWorldToDevice.Invertible()) return;
   FShift = AGeometry && geometry_shift(G.State.PixelOffset) ? 0.5 : 0;
   FWorldToSurface = FWorldToDevice.Then(Affine::Translation(offsetX + FShift, offsetY + FShift));
-  if (flipped) FWorldToSurface = FWorldToSurface.Then(Affine{1, 0, 0, -1, 0, double(height)});
+  // Flipped, a shape's edges that sit on pixel centres would fall on the other side of them: a
+  // sliver of a pixel keeps them where they were.
+  if (flipped) FWorldToSurface = FWorldToSurface.Then(Affine{1, 0, 0, -1, 0, height + 1.0 / 256});
   cairo_set_operator(cr, G.State.Compositing == CompositingModeSourceCopy ? CAIRO_OPERATOR_SOURCE
                                                                           : CAIRO_OPERATOR_OVER);
   cairo_set_antialias(cr, Antialias() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);

@@ -13,6 +13,7 @@
 namespace kx::gdiplus::test {
 
 using gdi::test::Canvas;
+using gdi::test::Rows;
 
 // The library started for the life of a test.
 class Started : public ::testing::Test {

@@ -12,7 +12,7 @@ constexpr int kCell = 72;
 
 class ReferencePictures : public Started {
 protected:
-  ReferencePictures() : FCanvas(kCell * 4, kCell * 2, 0x00FFFFFF) {
+  ReferencePictures() : FCanvas(kCell * 5, kCell * 2, 0x00FFFFFF) {
     GdipCreateFromHDC(FCanvas.DC(), &FGraphics);
     GdipSetSmoothingMode(FGraphics, SmoothingModeAntiAlias);
   }
@@ -139,6 +139,39 @@ TEST_F(ReferencePictures, EveryFeatureDrawsAsItsReference) {
   GdipSetPenDashStyle(pen, DashStyleSolid);
   GdipSetPenWidth(pen, 1);
   GdipDrawPath(FGraphics, pen, text);
+
+  // Path gradient over a rounded rectangle, its surround colours differing by corner.
+  Cell(4, 0);
+  GpPath* rounded = nullptr;
+  GdipCreatePath(FillModeAlternate, &rounded);
+  GdipAddPathArc(rounded, 4, 14, 20, 20, 180, 90);
+  GdipAddPathArc(rounded, 48, 14, 20, 20, 270, 90);
+  GdipAddPathArc(rounded, 48, 38, 20, 20, 0, 90);
+  GdipAddPathArc(rounded, 4, 38, 20, 20, 90, 90);
+  GdipClosePathFigure(rounded);
+  GpPathGradient* glow = nullptr;
+  EXPECT_EQ(GdipCreatePathGradientFromPath(rounded, &glow), Ok);
+  GdipSetPathGradientCenterColor(glow, 0xFFFFFFFF);
+  ARGB corners[13] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF00A000, 0xFF00A000, 0xFF00A000,
+                      0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFFC000, 0xFFFFC000, 0xFFFFC000};
+  INT count = 13;
+  EXPECT_EQ(GdipSetPathGradientSurroundColorsWithCount(glow, corners, &count), Ok);
+  GdipFillPath(FGraphics, glow, rounded);
+  GdipDeleteBrush(glow);
+  GdipDeletePath(rounded);
+
+  // A diagonal-cross hatch under an arc with a round start and an arrow at its end.
+  Cell(4, 1);
+  GpHatch* hatch = nullptr;
+  GdipCreateHatchBrush(HatchStyleDiagonalCross, 0xFF808080, 0xFFF0F0F0, &hatch);
+  GdipFillRectangleI(FGraphics, hatch, 4, 4, 64, 64);
+  GdipDeleteBrush(hatch);
+  GpPen* capped = nullptr;
+  GdipCreatePen1(0xFFC00000, 4, UnitPixel, &capped);
+  GdipSetPenStartCap(capped, LineCapRound);
+  GdipSetPenEndCap(capped, LineCapArrowAnchor);
+  EXPECT_EQ(GdipDrawArcI(FGraphics, capped, 12, 12, 48, 48, 200, 240), Ok);
+  GdipDeletePen(capped);
 
   gdi::Surface picture = SurfaceOf(FCanvas);
   ExpectNearReference(picture, "gdiplus-features");
