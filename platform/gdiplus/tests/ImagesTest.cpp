@@ -17,7 +17,7 @@ public:
   explicit Bytes(std::vector<std::uint8_t> AData) : Data(std::move(AData)) {}
   HRESULT Read(void* AOut, ULONG ACount, ULONG* ARead) override {
     ULONG n = ULONG(std::min<std::size_t>(ACount, Data.size() - Position));
-    std::memcpy(AOut, Data.data() + Position, n);
+    if (n) std::memcpy(AOut, Data.data() + Position, n);
     Position += n;
     if (ARead) *ARead = n;
     return S_OK;
