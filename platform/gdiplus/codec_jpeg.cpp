@@ -50,7 +50,7 @@ bool read_jpeg(jpeg_decompress_struct* cinfo, ErrorManager* AErrors, const std::
   cinfo->dct_method = JDCT_ISLOW;
   jpeg_start_decompress(cinfo);
   if (cinfo->output_components != 4) return false;
-  if (!AOut->Allocate(int(cinfo->output_width), int(cinfo->output_height), Storage::RGB)) return false;
+  if (!AOut->Allocate(int(cinfo->output_width), int(cinfo->output_height), Storage::RGB, false)) return false;
   AOut->Format = gray ? PixelFormat8bppIndexed : PixelFormat24bppRGB;
   if (gray)
     for (int i = 0; i < 256; ++i) AOut->Palette.push_back(MakeARGB(255, BYTE(i), BYTE(i), BYTE(i)));

@@ -78,7 +78,8 @@ bool read_png(png_structp png, png_infop info, std::size_t AFileSize, BitmapObje
   if (png_get_rowbytes(png, info) != png_size_t(width) * 4) return false;
 
   Storage storage = alpha ? Storage::ARGB : Storage::RGB;
-  if (!AOut->Allocate(int(width), int(height), storage)) return false;
+  // Interlaced images are read pass by pass into the same rows, so those must start clear.
+  if (!AOut->Allocate(int(width), int(height), storage, interlace != PNG_INTERLACE_NONE)) return false;
   png_uint_32 xres = 0, yres = 0;
   int unit = 0;
   if (png_get_pHYs(png, info, &xres, &yres, &unit) && unit == PNG_RESOLUTION_METER && xres && yres) {

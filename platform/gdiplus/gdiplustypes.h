@@ -66,7 +66,12 @@ using GpUnit = Unit;
 enum FillMode : int { FillModeAlternate = 0, FillModeWinding = 1 };
 using GpFillMode = FillMode;
 
-enum QualityMode : int { QualityModeInvalid = -1, QualityModeDefault = 0, QualityModeLow = 1, QualityModeHigh = 2 };
+enum QualityMode : int {
+  QualityModeInvalid = -1,
+  QualityModeDefault = 0,
+  QualityModeLow = 1,
+  QualityModeHigh = 2
+};
 
 enum CompositingMode : int { CompositingModeSourceOver = 0, CompositingModeSourceCopy = 1 };
 
