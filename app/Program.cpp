@@ -14,6 +14,7 @@
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
@@ -30,10 +31,11 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,        &kxClassesUnit,        &qxUxThemeUnit,      &qxThemeManagerUnit, &kxGraphicsUnit,
-      &kxGeometryUnit,    &qxSkinsCoreUnit,      &kxLookAndFeelsUnit, &kxLibraryStrsUnit,  &kxDateUtilsUnit,
-      &kxFormatsUnit,     &kxControlsUnit,       &qxHooksUnit,        &kxDataConstsUnit,   &kxEditConstsUnit,
-      &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &qxCoreUnit,       &kxClassesUnit,      &qxUxThemeUnit,        &qxThemeManagerUnit,
+      &kxGraphicsUnit,   &kxGeometryUnit,     &qxGDIPlusAPIUnit,     &qxGDIPlusClassesUnit,
+      &qxSkinsCoreUnit,  &kxLookAndFeelsUnit, &kxLibraryStrsUnit,    &kxDateUtilsUnit,
+      &kxFormatsUnit,    &kxControlsUnit,     &qxHooksUnit,          &kxDataConstsUnit,
+      &kxEditConstsUnit, &kxDataStorageUnit,  &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
   };
   return table;
 }

@@ -4,6 +4,7 @@
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
@@ -74,9 +75,9 @@ TqxUnitsScope::~TqxUnitsScope() {
 }
 
 const TqxUnitTable& qxFoundationUnits() {
-  static const TqxUnitTable table = {&qxCoreUnit,         &kxClassesUnit,     &qxUxThemeUnit,
-                                     &qxThemeManagerUnit, &kxGraphicsUnit,    &kxGeometryUnit,
-                                     &kxLibraryStrsUnit,  &kxDateUtilsUnit,   &kxFormatsUnit,
-                                     &qxHooksUnit,        &kxFilterConstsUnit};
+  static const TqxUnitTable table = {
+      &qxCoreUnit,     &kxClassesUnit,    &qxUxThemeUnit,        &qxThemeManagerUnit, &kxGraphicsUnit,
+      &kxGeometryUnit, &qxGDIPlusAPIUnit, &qxGDIPlusClassesUnit, &kxLibraryStrsUnit,  &kxDateUtilsUnit,
+      &kxFormatsUnit,  &qxHooksUnit,      &kxFilterConstsUnit};
   return table;
 }
