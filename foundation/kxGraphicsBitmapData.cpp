@@ -7,6 +7,7 @@
 
 #include "foundation/kxGraphicsBitmaps.h"
 #include "foundation/qxCoreRoutines.h"
+#include "platform/framework/Consts.h"
 
 namespace kx::graphics::detail {
 
@@ -161,7 +162,10 @@ void TkxBitmap::ReadData(TStream* AStream) {
   using namespace kx::graphics::detail;
   const std::int64_t start = AStream->GetPosition();
   std::uint8_t header[kHeaderSize];
-  if (AStream->Read(header, kHeaderSize) != kHeaderSize || std::memcmp(header + 4, kMagic, 4) != 0) {
+  const std::int64_t got = AStream->Read(header, kHeaderSize);
+  if (got != kHeaderSize || std::memcmp(header + 4, kMagic, 4) != 0) {
+    // Plain data: its length is believed only as far as the stream holds it.
+    if (got >= 4 && read_le32(header) > AStream->GetSize() - start - 4) throw EReadError(Consts::SReadError);
     AStream->SetPosition(start);
     inherited::ReadData(AStream);
     return;
