@@ -67,7 +67,27 @@ private:
   bool FDeclared = false;
 };
 
+// Charges the pixels of the bitmap file behind the data's length to the read budget.
+void charge_pixels(const std::uint8_t* AData, std::size_t ASize) {
+  if (!read_pixel_budget || ASize < 4 + 14 + 4) return;
+  std::uint32_t header;
+  std::memcpy(&header, AData + 18, 4);
+  long long width = 0, height = 0;
+  if (header == 12) {
+    width = AData[22] | (AData[23] << 8);
+    height = static_cast<std::int16_t>(AData[24] | (AData[25] << 8));
+  } else if (ASize >= 4 + 14 + 12) {
+    width = read_le32(AData + 22);
+    height = read_le32(AData + 26);
+  }
+  const long long pixels = (width < 0 ? -width : width) * (height < 0 ? -height : height);
+  if (pixels > *read_pixel_budget) throw EReadError(Consts::SReadError);
+  *read_pixel_budget -= pixels;
+}
+
 } // namespace
+
+long long* read_pixel_budget = nullptr;
 
 void write_packets(const std::uint8_t* AData, std::size_t ASize, int AElementSize, TStream* AStream) {
   const std::size_t n = std::size_t(AElementSize), count = ASize / n;
@@ -138,7 +158,8 @@ bool unpack_body(TStream* AStream, std::int64_t ASize, int AVersion, std::vector
     const bool literal = header & 0x80;
     const std::size_t bytes = literal ? count * n : n;
     if (bytes > body.size() - at) return false;
-    if (!(literal ? out.Append(body.data() + at, bytes) : out.Append(body.data() + at, n, count))) return false;
+    if (!(literal ? out.Append(body.data() + at, bytes) : out.Append(body.data() + at, n, count)))
+      return false;
     at += bytes;
   }
   return true;
@@ -154,8 +175,8 @@ void TkxBitmap::WriteData(TStream* AStream) {
   TMemoryStream data;
   inherited::WriteData(&data);
   kx::graphics::detail::write_packed_data(static_cast<const std::uint8_t*>(data.GetMemory()),
-                                          std::size_t(data.GetSize()), kx::graphics::detail::element_size(this),
-                                          AStream);
+                                          std::size_t(data.GetSize()),
+                                          kx::graphics::detail::element_size(this), AStream);
 }
 
 void TkxBitmap::ReadData(TStream* AStream) {
@@ -166,6 +187,9 @@ void TkxBitmap::ReadData(TStream* AStream) {
   if (got != kHeaderSize || std::memcmp(header + 4, kMagic, 4) != 0) {
     // Plain data: its length is believed only as far as the stream holds it.
     if (got >= 4 && read_le32(header) > AStream->GetSize() - start - 4) throw EReadError(Consts::SReadError);
+    std::uint8_t lead[4 + 14 + 16];
+    AStream->SetPosition(start);
+    charge_pixels(lead, std::size_t(std::max<std::int64_t>(AStream->Read(lead, sizeof lead), 0)));
     AStream->SetPosition(start);
     inherited::ReadData(AStream);
     return;
@@ -175,6 +199,7 @@ void TkxBitmap::ReadData(TStream* AStream) {
   std::vector<std::uint8_t> data;
   TMemoryStream unpacked;
   if (unpack_body(AStream, size, version, data) && data.size() >= 4) {
+    charge_pixels(data.data(), data.size());
     unpacked.WriteBuffer(data.data(), std::int64_t(data.size()));
   } else {
     // Nothing usable: the bitmap reads as empty, as from data of length 0.

@@ -30,7 +30,8 @@ DWORD make_pixel(DWORD B, DWORD G, DWORD R, DWORD A) { return B | (G << 8) | (R 
 
 // Blue, green and red all set to the weighted grey, rounded half to even.
 DWORD grey(DWORD APixel, float ARed, float AGreen, float ABlue) {
-  float value = float(channel(APixel, 16)) * ARed + float(channel(APixel, 8)) * AGreen + float(channel(APixel, 0)) * ABlue;
+  float value = float(channel(APixel, 16)) * ARed + float(channel(APixel, 8)) * AGreen +
+                float(channel(APixel, 0)) * ABlue;
   DWORD g = clamp_byte(std::lrint(value));
   return make_pixel(g, g, g, APixel >> 24);
 }
@@ -98,8 +99,10 @@ void TkxBitmap::CopyBitmap(TBitmap* ASrcBitmap, DWORD ACopyMode) {
   CopyBitmap(ASrcBitmap, GetClientRect(), {0, 0}, ACopyMode);
 }
 
-void TkxBitmap::CopyBitmap(TBitmap* ASrcBitmap, const TRect& ADestRect, const TPoint& ASrcTopLeft, DWORD ACopyMode) {
-  kxBlitRect(GetCanvas()->GetHandle(), ASrcBitmap->GetCanvas()->GetHandle(), ADestRect, ASrcTopLeft, ACopyMode);
+void TkxBitmap::CopyBitmap(TBitmap* ASrcBitmap, const TRect& ADestRect, const TPoint& ASrcTopLeft,
+                           DWORD ACopyMode) {
+  kxBlitRect(GetCanvas()->GetHandle(), ASrcBitmap->GetCanvas()->GetHandle(), ADestRect, ASrcTopLeft,
+             ACopyMode);
 }
 
 void TkxBitmap::Rotate(TkxRotationAngle ARotationAngle, bool AFlipVertically) {
@@ -140,7 +143,8 @@ void TkxBitmap32::SetBitmapColors(const TRGBColors& AColors) { qxWriteBitmapPixe
 
 void TkxBitmap32::Clear() { kxFillBitmapBlack(this); }
 
-void TkxBitmap32::AlphaBlend(TkxBitmap32* ADestBitmap, const TRect& ARect, bool ASmoothImage, BYTE AConstantAlpha) {
+void TkxBitmap32::AlphaBlend(TkxBitmap32* ADestBitmap, const TRect& ARect, bool ASmoothImage,
+                             BYTE AConstantAlpha) {
   kxAlphaBlendBitmaps(ADestBitmap, this, ARect, GetClientRect(), ASmoothImage, AConstantAlpha);
 }
 
@@ -148,8 +152,8 @@ void TkxBitmap32::Darken(BYTE APercent) {
   TRGBColors colors;
   GetBitmapColors(colors);
   for (DWORD& c : colors)
-    c = make_pixel(APercent * channel(c, 0) / 100, APercent * channel(c, 8) / 100, APercent * channel(c, 16) / 100,
-                   c >> 24);
+    c = make_pixel(APercent * channel(c, 0) / 100, APercent * channel(c, 8) / 100,
+                   APercent * channel(c, 16) / 100, c >> 24);
   SetBitmapColors(colors);
 }
 

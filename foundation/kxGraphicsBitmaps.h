@@ -170,10 +170,11 @@ bool kxCallAlphaBlend(HDC ADestDC, HDC ASrcDC, const TRect& ADestRect, const TRe
 // Smooth stretching between different sizes resamples in software.
 void kxAlphaBlendDC(HDC ADestDC, HDC ASrcDC, const TRect& ADestRect, const TRect& ASrcRect,
                     bool ASmoothStretch = false, BYTE AConstantAlpha = 255);
-void kxAlphaBlendBitmaps(TkxBitmap32* ADest, TkxBitmap32* ASource, const TRect& ADestRect, const TRect& ASourceRect,
-                         bool ASmoothStretch = false, BYTE AConstantAlpha = 255);
+void kxAlphaBlendBitmaps(TkxBitmap32* ADest, TkxBitmap32* ASource, const TRect& ADestRect,
+                         const TRect& ASourceRect, bool ASmoothStretch = false, BYTE AConstantAlpha = 255);
 void kxAlphaBlendFromAlphaBitmap(HDC ADestDC, TkxAlphaBitmap* ASource, const TRect& ADestRect,
-                                 const TRect& ASourceRect, bool ASmoothStretch = false, BYTE AConstantAlpha = 255);
+                                 const TRect& ASourceRect, bool ASmoothStretch = false,
+                                 BYTE AConstantAlpha = 255);
 // ASource's pixels into ADest's current size: with AForceLanczos through a two-pass Lanczos-3
 // filter, else through the halftone stretch.
 void kxResampleBitmap(TBitmap* ASource, TBitmap* ADest, bool AForceLanczos = false);
@@ -193,8 +194,8 @@ void kxDrawGlyphOrImage(HDC ADC, const TRect& AGlyphRect, const TRect& ABackgrou
                         bool ASmoothImage = false, HBRUSH ABrush = nullptr, TColor ATransparentColor = clNone,
                         bool AUseGlyphTransparentColor = true);
 // A two-colour checker of AStep pixels blended over the DC's pixels.
-void kxDrawHatchOverDC(HDC ADestDC, const TRect& ADestRect, TColor AColor1, TColor AColor2, BYTE AStep, BYTE AAlpha1,
-                       BYTE AAlpha2);
+void kxDrawHatchOverDC(HDC ADestDC, const TRect& ADestRect, TColor AColor1, TColor AColor2, BYTE AStep,
+                       BYTE AAlpha1, BYTE AAlpha2);
 // The three work bitmaps of glyph drawing, cleared at the requested size.
 TkxAlphaBitmap* kxSharedDrawBitmap(int AWidth, int AHeight);
 TkxAlphaBitmap* kxSharedImageBitmap(int AWidth, int AHeight);
@@ -209,6 +210,9 @@ void write_packets(const std::uint8_t* AData, std::size_t ASize, int AElementSiz
 // The unpacked data of a body of ASize bytes; false (and nothing) for a body that is cut short,
 // holds a packet of no elements, or would unpack to more than a bitmap can hold.
 bool unpack_body(TStream* AStream, std::int64_t ASize, int AVersion, std::vector<std::uint8_t>& AOut);
+// While set, every bitmap whose stored data is read takes its pixels out of this budget, and one
+// that would overdraw it is a stream error before any of its pixels are made.
+extern long long* read_pixel_budget;
 // The premultiplied "over" of the software fallback, at a constant opacity.
 DWORD blend_pixel(DWORD ASource, DWORD ADest, BYTE AConstantAlpha);
 // The unit's shut-down frees the work bitmaps of glyph drawing.

@@ -131,7 +131,8 @@ DWORD kx::graphics::detail::blend_pixel(DWORD ASource, DWORD ADest, BYTE AConsta
   const float e = 1 - d / 255;
   DWORD result = DWORD(clamp_round(d + e * float(ADest >> 24))) << 24;
   for (int shift = 0; shift < 24; shift += 8)
-    result |= DWORD(clamp_round(c * float((ASource >> shift) & 0xFF) + e * float((ADest >> shift) & 0xFF))) << shift;
+    result |= DWORD(clamp_round(c * float((ASource >> shift) & 0xFF) + e * float((ADest >> shift) & 0xFF)))
+              << shift;
   return result;
 }
 
@@ -174,7 +175,8 @@ void kxFillBitmapBlack(TBitmap* ABitmap) {
   FillRect(canvas_dc(ABitmap), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-void kxDrawBitmapToDC(HDC ADC, TBitmap* ABitmap, const TRect& ADestRect, const TPoint& ASrcPoint, DWORD AROP) {
+void kxDrawBitmapToDC(HDC ADC, TBitmap* ABitmap, const TRect& ADestRect, const TPoint& ASrcPoint,
+                      DWORD AROP) {
   kxBlitRect(ADC, canvas_dc(ABitmap), ADestRect, ASrcPoint, AROP);
 }
 
@@ -214,15 +216,16 @@ void kxMakeMaskFromAlpha(TkxBitmap32* ASource, TBitmap* ADest) {
 
 // --- alpha blending and resampling --------------------------------------------------------------
 
-bool kxCallAlphaBlend(HDC ADestDC, HDC ASrcDC, const TRect& ADestRect, const TRect& ASrcRect, BYTE AConstantAlpha) {
+bool kxCallAlphaBlend(HDC ADestDC, HDC ASrcDC, const TRect& ADestRect, const TRect& ASrcRect,
+                      BYTE AConstantAlpha) {
   if (!kxAlphaBlendAvailable()) return false;
-  return kxAlphaBlendProc(ADestDC, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(), ASrcDC,
-                          ASrcRect.Left, ASrcRect.Top, ASrcRect.Width(), ASrcRect.Height(),
+  return kxAlphaBlendProc(ADestDC, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(),
+                          ASrcDC, ASrcRect.Left, ASrcRect.Top, ASrcRect.Width(), ASrcRect.Height(),
                           BLENDFUNCTION{AC_SRC_OVER, 0, AConstantAlpha, AC_SRC_ALPHA}) != FALSE;
 }
 
-void kxAlphaBlendDC(HDC ADestDC, HDC ASrcDC, const TRect& ADestRect, const TRect& ASrcRect, bool ASmoothStretch,
-                    BYTE AConstantAlpha) {
+void kxAlphaBlendDC(HDC ADestDC, HDC ASrcDC, const TRect& ADestRect, const TRect& ASrcRect,
+                    bool ASmoothStretch, BYTE AConstantAlpha) {
   if (ADestRect.IsEmpty() || ASrcRect.IsEmpty()) return;
   const bool smooth = ASmoothStretch && ADestRect.Size() != ASrcRect.Size();
   if (kxAlphaBlendAvailable() && !smooth) {
@@ -250,9 +253,10 @@ void kxAlphaBlendDC(HDC ADestDC, HDC ASrcDC, const TRect& ADestRect, const TRect
   kxBlitRect(ADestDC, canvas_dc(dest.get()), ADestRect, {0, 0});
 }
 
-void kxAlphaBlendBitmaps(TkxBitmap32* ADest, TkxBitmap32* ASource, const TRect& ADestRect, const TRect& ASourceRect,
-                         bool ASmoothStretch, BYTE AConstantAlpha) {
-  kxAlphaBlendDC(canvas_dc(ADest), canvas_dc(ASource), ADestRect, ASourceRect, ASmoothStretch, AConstantAlpha);
+void kxAlphaBlendBitmaps(TkxBitmap32* ADest, TkxBitmap32* ASource, const TRect& ADestRect,
+                         const TRect& ASourceRect, bool ASmoothStretch, BYTE AConstantAlpha) {
+  kxAlphaBlendDC(canvas_dc(ADest), canvas_dc(ASource), ADestRect, ASourceRect, ASmoothStretch,
+                 AConstantAlpha);
 }
 
 void kxAlphaBlendFromAlphaBitmap(HDC ADestDC, TkxAlphaBitmap* ASource, const TRect& ADestRect,

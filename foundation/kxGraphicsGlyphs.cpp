@@ -67,8 +67,9 @@ TkxAlphaBitmap* kxSharedMaskBitmap(int AWidth, int AHeight) {
 }
 
 void kxDrawGlyphOrImage(HDC ADC, const TRect& AGlyphRect, const TRect& ABackgroundRect, TBitmap* AGlyph,
-                        TCustomImageList* AImages, int AImageIndex, TkxImageDrawMode ADrawMode, bool ASmoothImage,
-                        HBRUSH ABrush, TColor ATransparentColor, bool AUseGlyphTransparentColor) {
+                        TCustomImageList* AImages, int AImageIndex, TkxImageDrawMode ADrawMode,
+                        bool ASmoothImage, HBRUSH ABrush, TColor ATransparentColor,
+                        bool AUseGlyphTransparentColor) {
   const bool glyph = kxGlyphPresent(AGlyph);
   if (!glyph && !kxImageIndexValid(AImages, AImageIndex)) return;
   TkxAlphaBitmap* draw = kxSharedDrawBitmap(ABackgroundRect.Width(), ABackgroundRect.Height());
@@ -104,7 +105,8 @@ void kxDrawGlyphOrImage(HDC ADC, const TRect& AGlyphRect, const TRect& ABackgrou
         mask->Filter(&listMask);
       }
       if (ATransparentColor != clNone) mask->GetTransparentPixels()->Add(ATransparentColor);
-      if (AUseGlyphTransparentColor && glyph) mask->GetTransparentPixels()->Add(AGlyph->GetTransparentColor());
+      if (AUseGlyphTransparentColor && glyph)
+        mask->GetTransparentPixels()->Add(AGlyph->GetTransparentColor());
     }
     mask->TransformBitmap(btmMakeMask);
     image->Filter(mask);
@@ -144,8 +146,8 @@ void kxDrawGlyphOrImage(HDC ADC, const TRect& AGlyphRect, const TRect& ABackgrou
   kxDrawBitmapToDC(ADC, draw, ABackgroundRect, {0, 0}, SRCCOPY);
 }
 
-void kxDrawHatchOverDC(HDC ADestDC, const TRect& ADestRect, TColor AColor1, TColor AColor2, BYTE AStep, BYTE AAlpha1,
-                       BYTE AAlpha2) {
+void kxDrawHatchOverDC(HDC ADestDC, const TRect& ADestRect, TColor AColor1, TColor AColor2, BYTE AStep,
+                       BYTE AAlpha1, BYTE AAlpha2) {
   if (ADestRect.IsEmpty()) return;
   TkxAlphaBitmap bitmap(ADestRect.Width(), ADestRect.Height());
   kxBlitRect(canvas_dc(&bitmap), ADestDC, bitmap.GetClientRect(), ADestRect.TopLeft());

@@ -25,21 +25,25 @@ KX_CLASS_INFO(TkxImageList) {
   C.Property(u"BkColor", &TkxImageList::GetBkColor, &TkxImageList::SetBkColor).Default(clNone);
   C.Property(u"ColorDepth", &TkxImageList::GetColorDepth, &TkxImageList::SetColorDepth).Default(cd32Bit);
   C.Property(u"CompressData", &TkxImageList::GetCompressData, &TkxImageList::SetCompressData).Default(false);
-  C.Property(u"DrawingStyle", &TkxImageList::GetDrawingStyle, &TkxImageList::SetDrawingStyle).Default(dsNormal);
-  C.Property(u"Height", &TkxImageList::GetHeight, [](TkxImageList* L, int V) { L->SetSize(L->GetWidth(), V); })
-      .Default(16);
+  C.Property(u"DrawingStyle", &TkxImageList::GetDrawingStyle, &TkxImageList::SetDrawingStyle)
+      .Default(dsNormal);
+  C.Property(u"Height", &TkxImageList::GetHeight, [](TkxImageList* L, int V) {
+     L->SetSize(L->GetWidth(), V);
+   }).Default(16);
   C.Property(u"ImageType", &TkxImageList::GetImageType, &TkxImageList::SetImageType).Default(itImage);
   C.Property(u"ShareImages", &TkxImageList::GetShareImages, &TkxImageList::SetShareImages).Default(false);
-  C.Property(u"Width", &TkxImageList::GetWidth, [](TkxImageList* L, int V) { L->SetSize(V, L->GetHeight()); })
-      .Default(16);
-  C.Property(u"OnChange", [](TkxImageList* L) { return L->OnChange; },
-             [](TkxImageList* L, const TNotifyEvent& E) { L->OnChange = E; });
+  C.Property(u"Width", &TkxImageList::GetWidth, [](TkxImageList* L, int V) {
+     L->SetSize(V, L->GetHeight());
+   }).Default(16);
+  C.Property(
+      u"OnChange", [](TkxImageList* L) { return L->OnChange; },
+      [](TkxImageList* L, const TNotifyEvent& E) { L->OnChange = E; });
 }
 
 namespace {
 
-// All the pixels a platform list may hold; stored images beyond it are not a list's images.
-constexpr long long kMaxStoredPixels = 1LL << 26;
+// All the pixels a platform list may hold in its images and masks.
+constexpr long long kMaxStoredPixels = 2LL << 26;
 
 // The platform's stream interface over a framework stream.
 class stream_adapter final : public IStream {
@@ -94,8 +98,8 @@ void make_dormant(TkxImageInfo* AInfo) {
 // --- free routines ------------------------------------------------------------------------------
 
 void kxCopyBitmapInto(TBitmap* ADest, TBitmap* ASource) {
-  kxDrawBitmapToDC(ADest->GetCanvas()->GetHandle(), ASource, {0, 0, ADest->GetWidth(), ADest->GetHeight()}, {0, 0},
-                   SRCCOPY);
+  kxDrawBitmapToDC(ADest->GetCanvas()->GetHandle(), ASource, {0, 0, ADest->GetWidth(), ADest->GetHeight()},
+                   {0, 0}, SRCCOPY);
   ADest->SetModified(true);
 }
 
@@ -164,7 +168,8 @@ TkxImageInfoItem::TkxImageInfoItem(TCollection* ACollection)
     SetCompressData(images->GetCompressData());
 }
 
-TkxImageInfoItem::TkxImageInfoItem(TCollection* ACollection, TBitmap* AImage, TBitmap* AMask, TColor AMaskColor)
+TkxImageInfoItem::TkxImageInfoItem(TCollection* ACollection, TBitmap* AImage, TBitmap* AMask,
+                                   TColor AMaskColor)
     : TkxImageInfoItem(ACollection) {
   SetImage(AImage);
   SetMask(AMask);
@@ -200,7 +205,9 @@ TCollectionItem* TkxImageInfoCollection::Add(TBitmap* AImage, TBitmap* AMask, TC
   return NewObject<TkxImageInfoItem>(this, AImage, AMask, AMaskColor);
 }
 
-void TkxImageInfoCollection::Move(int ACurrentIndex, int ANewIndex) { GetItem(ACurrentIndex)->SetIndex(ANewIndex); }
+void TkxImageInfoCollection::Move(int ACurrentIndex, int ANewIndex) {
+  GetItem(ACurrentIndex)->SetIndex(ANewIndex);
+}
 
 void TkxImageInfoCollection::Delete(int AIndex) {
   if (AIndex == -1)
@@ -341,7 +348,8 @@ void TkxImageList::Insert(int AIndex, TBitmap* AImage, TBitmap* AMask) {
   Updating([&] {
     const int first = Add(AImage, AMask);
     if (first < 0) return;
-    for (int i = 0, n = kxImageCountOfBitmap(AImage, GetWidth(), GetHeight()); i < n; ++i) Move(first + i, AIndex + i);
+    for (int i = 0, n = kxImageCountOfBitmap(AImage, GetWidth(), GetHeight()); i < n; ++i)
+      Move(first + i, AIndex + i);
   });
 }
 
@@ -350,7 +358,8 @@ void TkxImageList::InsertMasked(int AIndex, TBitmap* AImage, TColor AMaskColor) 
   Updating([&] {
     const int first = AddMasked(AImage, AMaskColor);
     if (first < 0) return;
-    for (int i = 0, n = kxImageCountOfBitmap(AImage, GetWidth(), GetHeight()); i < n; ++i) Move(first + i, AIndex + i);
+    for (int i = 0, n = kxImageCountOfBitmap(AImage, GetWidth(), GetHeight()); i < n; ++i)
+      Move(first + i, AIndex + i);
   });
 }
 
@@ -385,7 +394,8 @@ void TkxImageList::Move(int ACurIndex, int ANewIndex) {
   Updating([&] {
     HIMAGELIST handle = GetHandle();
     const int direction = ANewIndex > ACurIndex ? 1 : -1;
-    for (int i = ACurIndex; i != ANewIndex; i += direction) ImageList_Copy(handle, i + direction, handle, i, ILCF_SWAP);
+    for (int i = ACurIndex; i != ANewIndex; i += direction)
+      ImageList_Copy(handle, i + direction, handle, i, ILCF_SWAP);
     // An image that went in as several platform images has one stored item; the stored items
     // are rebuilt at the end of the update when the two disagree.
     if (!FSynchronization && ACurIndex >= 0 && ANewIndex >= 0 && ACurIndex < FImages->GetCount() &&
@@ -418,7 +428,7 @@ void TkxImageList::CopyImages(TCustomImageList* AImages, int AStartIndex, int AE
     auto* source = dynamic_cast<TkxImageList*>(AImages);
     if (!source) {
       std::unique_ptr<TkxImageList, void (*)(TkxImageList*)> copy(NewObject<TkxImageList>(nullptr),
-                                                                   [](TkxImageList* L) { L->Free(); });
+                                                                  [](TkxImageList* L) { L->Free(); });
       copy->Assign(AImages);
       CopyImages(copy.get(), AStartIndex, AEndIndex);
       return;
@@ -457,8 +467,8 @@ void TkxImageList::Assign(TPersistent* ASource) {
 }
 
 void TkxImageList::SetHandle(HIMAGELIST AValue) {
-  std::unique_ptr<TCustomImageList, void (*)(TCustomImageList*)> owner(NewObject<TCustomImageList>(nullptr),
-                                                                       [](TCustomImageList* L) { L->Free(); });
+  std::unique_ptr<TCustomImageList, void (*)(TCustomImageList*)> owner(
+      NewObject<TCustomImageList>(nullptr), [](TCustomImageList* L) { L->Free(); });
   owner->SetHandle(AValue);
   Assign(owner.get());
 }
@@ -487,8 +497,8 @@ bool TkxImageList::LoadImage(HINSTANCE AInstance, const String& AResourceName, T
   HIMAGELIST loaded =
       ImageList_LoadImageW(AInstance, AResourceName.c_str(), AWidth, GetAllocBy(), mask, IMAGE_BITMAP, flags);
   if (!loaded) return false;
-  std::unique_ptr<TCustomImageList, void (*)(TCustomImageList*)> owner(NewObject<TCustomImageList>(nullptr),
-                                                                       [](TCustomImageList* L) { L->Free(); });
+  std::unique_ptr<TCustomImageList, void (*)(TCustomImageList*)> owner(
+      NewObject<TCustomImageList>(nullptr), [](TCustomImageList* L) { L->Free(); });
   owner->SetHandle(loaded);
   CopyImages(owner.get(), 0, -1);
   return true;
@@ -542,7 +552,8 @@ bool TkxImageList::ResourceLoad(TResType AResType, const String& AName, TColor A
   return result;
 }
 
-bool TkxImageList::ResInstLoad(HINSTANCE AInstance, TResType AResType, const String& AName, TColor AMaskColor) {
+bool TkxImageList::ResInstLoad(HINSTANCE AInstance, TResType AResType, const String& AName,
+                               TColor AMaskColor) {
   bool result = false;
   Updating([&] {
     result = inherited::ResInstLoad(AInstance, AResType, AName, AMaskColor);
@@ -572,11 +583,13 @@ void TkxImageList::StoreNewImage(TBitmap* AImage, TBitmap* AMask, TColor AMaskCo
           piece = std::make_unique<TkxBitmap>(w, h, piece_format(AMask));
           piece->CopyBitmap(AMask, piece->GetClientRect(), {column * w, row * h});
         }
-        make_dormant(static_cast<TkxImageInfoItem*>(FImages->Add(&image, piece.get(), AMaskColor))->GetImageInfo());
+        make_dormant(
+            static_cast<TkxImageInfoItem*>(FImages->Add(&image, piece.get(), AMaskColor))->GetImageInfo());
       }
     return;
   }
-  make_dormant(static_cast<TkxImageInfoItem*>(FImages->Add(AImage, mask ? AMask : nullptr, AMaskColor))->GetImageInfo());
+  make_dormant(static_cast<TkxImageInfoItem*>(FImages->Add(AImage, mask ? AMask : nullptr, AMaskColor))
+                   ->GetImageInfo());
 }
 
 void TkxImageList::StoreImagesFromHandle() {
@@ -706,8 +719,8 @@ void TkxImageList::DoDraw(int AIndex, TCanvas* ACanvas, int X, int Y, UINT AStyl
   DrawImage(AIndex, ACanvas, AEnabled, false, false, AStyle, Bounds(X, Y, GetWidth(), GetHeight()));
 }
 
-void TkxImageList::DrawImage(int AIndex, TCanvas* ACanvas, bool AEnabled, bool ASmooth, bool AStretch, UINT AStyle,
-                             const TRect& ARect) {
+void TkxImageList::DrawImage(int AIndex, TCanvas* ACanvas, bool AEnabled, bool ASmooth, bool AStretch,
+                             UINT AStyle, const TRect& ARect) {
   const int w = GetWidth(), h = GetHeight();
   if (ARect.Width() == w && ARect.Height() == h) AStretch = false;
   const TRect image = AStretch ? ARect
@@ -715,7 +728,8 @@ void TkxImageList::DrawImage(int AIndex, TCanvas* ACanvas, bool AEnabled, bool A
                                         Floor((ARect.Top + ARect.Bottom - h) / 2.0), w, h);
   const TkxImageDrawMode mode = AEnabled ? idmNormal : idmDisabled;
   if (FAlphaBlending) {
-    kxDrawGlyphOrImage(ACanvas->GetHandle(), image, ARect, nullptr, this, AIndex, mode, ASmooth, nullptr, clNone, true);
+    kxDrawGlyphOrImage(ACanvas->GetHandle(), image, ARect, nullptr, this, AIndex, mode, ASmooth, nullptr,
+                       clNone, true);
     return;
   }
   if (AStretch) {
@@ -723,7 +737,8 @@ void TkxImageList::DrawImage(int AIndex, TCanvas* ACanvas, bool AEnabled, bool A
     drawn.SetPixelFormat(pf32bit);
     drawn.SetSize(w, h);
     inherited::DoDraw(AIndex, drawn.GetCanvas(), 0, 0, AStyle, AEnabled);
-    kxDrawGlyphOrImage(ACanvas->GetHandle(), image, ARect, &drawn, nullptr, 0, mode, ASmooth, nullptr, clNone, true);
+    kxDrawGlyphOrImage(ACanvas->GetHandle(), image, ARect, &drawn, nullptr, 0, mode, ASmooth, nullptr, clNone,
+                       true);
   } else {
     inherited::DoDraw(AIndex, ACanvas, image.Left, image.Top, AStyle, AEnabled);
   }
@@ -764,18 +779,21 @@ void TkxImageList::WriteDesignInfo(TWriter* AWriter) { AWriter->WriteInteger(Get
 void TkxImageList::ReadImageInfo(TReader* AReader) {
   if (AReader->ReadValue() != vaCollection) throw EReadError(Consts::SImageReadFail);
   FImages->Clear();
-  AReader->ReadCollection(FImages);
-  // More pixels than a platform list holds are no list's images: refuse them before any reach it.
-  long long pixels = 0;
-  for (int i = 0; i < FImages->GetCount(); ++i) {
-    TkxImageInfo* info = FImages->GetInfoItem(i)->GetImageInfo();
-    pixels += (long long)info->GetImage()->GetWidth() * info->GetImage()->GetHeight();
-    if (pixels > kMaxStoredPixels) {
-      FImages->Clear();
-      throw EReadError(Consts::SImageReadFail);
-    }
+  // More pixels than a platform list holds, images and masks, are no list's images: refused before
+  // they are made.
+  long long budget = kMaxStoredPixels;
+  kx::graphics::detail::read_pixel_budget = &budget;
+  try {
+    AReader->ReadCollection(FImages);
+  } catch (...) {
+    kx::graphics::detail::read_pixel_budget = nullptr;
+    FImages->Clear();
+    throw;
   }
+  kx::graphics::detail::read_pixel_budget = nullptr;
   LoadImagesFromStore();
+  // A stored image that went in as several platform images: the stored images follow the list.
+  if (GetCount() != FImages->GetCount()) StoreImagesFromHandle();
 }
 
 void TkxImageList::WriteImageInfo(TWriter* AWriter) { AWriter->WriteCollection(FImages); }

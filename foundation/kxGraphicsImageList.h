@@ -118,7 +118,8 @@ class TkxImageList : public TDragImageList {
   bool LoadImage(HINSTANCE AInstance, const String& AResourceName, TColor AMaskColor, int AWidth,
                  TLoadResources AFlags);
   bool FileLoad(TResType AResType, const String& AName, TColor AMaskColor);
-  bool GetResource(TResType AResType, const String& AName, int AWidth, TLoadResources ALoadFlags, TColor AMaskColor);
+  bool GetResource(TResType AResType, const String& AName, int AWidth, TLoadResources ALoadFlags,
+                   TColor AMaskColor);
   bool GetInstRes(HINSTANCE AInstance, TResType AResType, const String& AName, int AWidth,
                   TLoadResources ALoadFlags, TColor AMaskColor);
   bool GetInstRes(HINSTANCE AInstance, TResType AResType, DWORD AResID, int AWidth, TLoadResources ALoadFlags,

@@ -17,7 +17,9 @@ namespace {
 using BitmapsTest = GraphicsTest;
 
 // Pixels top row first.
-void set_pixels(TBitmap* ABitmap, const std::vector<DWORD>& APixels) { qxWriteBitmapPixels(ABitmap, APixels, true); }
+void set_pixels(TBitmap* ABitmap, const std::vector<DWORD>& APixels) {
+  qxWriteBitmapPixels(ABitmap, APixels, true);
+}
 
 std::vector<DWORD> pixels_of(TBitmap* ABitmap) {
   std::vector<DWORD> pixels;
@@ -146,17 +148,17 @@ TEST_F(BitmapsTest, TransformationsFollowTheirFormulas) {
   };
   // 0x00FF00FF is a transparent colour of the bitmap, 0 its transparent background.
   const Case cases[] = {
-      {btmDingy, 0xFF64C832, 0xFF93D970},      // opaque: c + MulDiv(255 - c, 3, 10)
-      {btmDingy, 0x80648C32, 0x644E6E27},      // translucent: MulDiv(c, 200, 255), alpha too
-      {btmDingy, 0x00FF00FF, 0x00FF00FF},      // transparent: untouched
-      {btmGrayScale, 0xFF64C832, 0xFF747474},  // (b + g + r) div 3
-      {btmGrayScale, 0, 0},                    //
-      {btmSetOpaque, 0x00FF00FF, 0xFFFF00FF},  // transparency not consulted
-      {btmMakeMask, 0x00FF00FF, 0xFFFFFFFF},   //
-      {btmMakeMask, 0, 0xFFFFFFFF},            //
-      {btmMakeMask, 0x01000000, 0},            //
-      {btmFade, 0xFF64C832, 0xFF999999},       // 0.299 r + 0.587 g + 0.114 b
-      {btmDisable, 0xFF64C832, 0xFFA1A1A1},    // 0.0729 r + 0.7146 g + 0.2125 b
+      {btmDingy, 0xFF64C832, 0xFF93D970},        // opaque: c + MulDiv(255 - c, 3, 10)
+      {btmDingy, 0x80648C32, 0x644E6E27},        // translucent: MulDiv(c, 200, 255), alpha too
+      {btmDingy, 0x00FF00FF, 0x00FF00FF},        // transparent: untouched
+      {btmGrayScale, 0xFF64C832, 0xFF747474},    // (b + g + r) div 3
+      {btmGrayScale, 0, 0},                      //
+      {btmSetOpaque, 0x00FF00FF, 0xFFFF00FF},    // transparency not consulted
+      {btmMakeMask, 0x00FF00FF, 0xFFFFFFFF},     //
+      {btmMakeMask, 0, 0xFFFFFFFF},              //
+      {btmMakeMask, 0x01000000, 0},              //
+      {btmFade, 0xFF64C832, 0xFF999999},         // 0.299 r + 0.587 g + 0.114 b
+      {btmDisable, 0xFF64C832, 0xFFA1A1A1},      // 0.0729 r + 0.7146 g + 0.2125 b
       {btmCorrectBlend, 0x00123456, 0xFF123456}, //
       {btmCorrectBlend, 0x00FF00FF, 0x00FF00FF}, //
       {btmCorrectBlend, 0, 0},                   //
@@ -223,7 +225,8 @@ TEST_F(BitmapsTest, ResizingStretchesOrCentresOnTheBackground) {
   set_pixels(&bitmap, std::vector<DWORD>(4, 0xFFFF0000));
   kxResizeBitmap32(&bitmap, 4, 3, false, false, clBlue);
   const DWORD r = 0xFFFF0000, b = 0x000000FF;
-  EXPECT_EQ(pixels_of(&bitmap), (std::vector<DWORD>{b, r, r, b, b, r, r, b, b, b, b, b})) << "top floor(1 / 2)";
+  EXPECT_EQ(pixels_of(&bitmap), (std::vector<DWORD>{b, r, r, b, b, r, r, b, b, b, b, b}))
+      << "top floor(1 / 2)";
   kxResizeBitmap32(&bitmap, 8, 6, true, false, clNone);
   EXPECT_EQ(pixels_of(&bitmap)[0], b) << "stretched over the new area";
   EXPECT_EQ(pixels_of(&bitmap)[8 * 2 + 3], r);
@@ -269,8 +272,8 @@ TEST(BitmapData, RunsAndLiteralsPackAsTheTableSays) {
 // TkxBitmap's stored data, reachable from outside.
 class StoredBitmap : public TkxBitmap32 {
 public:
-  using TkxBitmap32::TkxBitmap32;
   using TkxBitmap32::ReadData;
+  using TkxBitmap32::TkxBitmap32;
   using TkxBitmap32::WriteData;
 };
 
@@ -327,7 +330,8 @@ TEST_F(BitmapsTest, DamagedPackedDataReadsAsAnEmptyBitmap) {
       {"packet of no elements", [](std::vector<std::uint8_t>& B) { B.push_back(0), B[0] += 1; }},
       {"truncated literal", [](std::vector<std::uint8_t>& B) { B.push_back(0x85), B[0] += 1; }},
       {"truncated run", [](std::vector<std::uint8_t>& B) { B.push_back(0x05), B[0] += 1; }},
-      {"more pixels than it declares", [](std::vector<std::uint8_t>& B) {
+      {"more pixels than it declares",
+       [](std::vector<std::uint8_t>& B) {
          for (int i = 0; i < 3; ++i) B.insert(B.end(), {125, 1, 1, 1, 1});
          B[0] += 15;
        }},

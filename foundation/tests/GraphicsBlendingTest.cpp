@@ -44,8 +44,13 @@ TEST_F(BlendingTest, ARegionOfColorHoldsThePixelsOfOtherColours) {
   RECT bounds;
   GetRgnBox(region, &bounds);
   EXPECT_EQ(TRect(bounds), TRect(0, 0, 4, 2));
-  for (auto [x, y, inside] : {std::tuple{0, 0, true}, {1, 0, false}, {2, 0, true}, {3, 0, true}, {0, 1, false},
-                              {2, 1, false}, {3, 1, true}})
+  for (auto [x, y, inside] : {std::tuple{0, 0, true},
+                              {1, 0, false},
+                              {2, 0, true},
+                              {3, 0, true},
+                              {0, 1, false},
+                              {2, 1, false},
+                              {3, 1, true}})
     EXPECT_EQ(PtInRegion(region, x, y) != FALSE, inside) << x << "," << y;
   DeleteObject(region);
 }
@@ -113,7 +118,8 @@ TEST_F(BlendingTest, AlphaBlendingThroughTheLibraryOrItsFallback) {
   EXPECT_EQ(results[3], software);
   for (DWORD r : {results[0], results[1]})
     for (int shift = 0; shift < 32; shift += 8)
-      EXPECT_NEAR(int((r >> shift) & 0xFF), int((software >> shift) & 0xFF), 1) << "the library rounds its own way";
+      EXPECT_NEAR(int((r >> shift) & 0xFF), int((software >> shift) & 0xFF), 1)
+          << "the library rounds its own way";
 
   // Smooth stretching resamples: a flat opaque colour stays nearly flat (the filter's weights are
   // not normalised).
@@ -140,11 +146,11 @@ TEST_F(BlendingTest, LanczosResamplingMatchesItsGoldenValues) {
     std::vector<int> Expected;
   };
   const Case cases[] = {
-      {{0, 100, 200}, {0, 29, 100, 160, 200}},                          // doubling: scale (5 - 1) / (3 - 1)
-      {{10, 200, 30, 90, 255, 0, 128, 64}, {101, 107, 119, 68}},        // halving
-      {{77}, {77, 76, 76}},                                             // from one pixel: scale 3 / 1
-      {{5, 50, 100, 150, 200, 250, 30, 60, 90, 120}, {108}},            // to one pixel: radius past both ends
-      {{12, 34, 56, 78}, {12, 34, 56, 78}},                             // the same size
+      {{0, 100, 200}, {0, 29, 100, 160, 200}},                   // doubling: scale (5 - 1) / (3 - 1)
+      {{10, 200, 30, 90, 255, 0, 128, 64}, {101, 107, 119, 68}}, // halving
+      {{77}, {77, 76, 76}},                                      // from one pixel: scale 3 / 1
+      {{5, 50, 100, 150, 200, 250, 30, 60, 90, 120}, {108}},     // to one pixel: radius past both ends
+      {{12, 34, 56, 78}, {12, 34, 56, 78}},                      // the same size
   };
   for (const Case& c : cases) {
     const int n = int(c.Source.size()), m = int(c.Expected.size());
@@ -289,8 +295,8 @@ TEST_F(BlendingTest, NothingToDrawLeavesTheDCUntouched) {
 
 TEST_F(BlendingTest, ACustomImageProcTakesOverTheDrawing) {
   static int calls = 0;
-  kxCustomDrawImageProc = [](TkxCanvas* ACanvas, TCustomImageList*, int, TkxImageDrawMode, const TRect& AGlyphRect,
-                             TBitmap*) {
+  kxCustomDrawImageProc = [](TkxCanvas* ACanvas, TCustomImageList*, int, TkxImageDrawMode,
+                             const TRect& AGlyphRect, TBitmap*) {
     ++calls;
     ACanvas->FillRect(AGlyphRect, clRed);
     return true;
