@@ -61,6 +61,9 @@ public:
     return true;
   }
 
+  // All the bytes the data declares are there.
+  bool Complete() const { return !FDeclared || FOut.size() == FLimit; }
+
 private:
   std::vector<std::uint8_t>& FOut;
   std::size_t FLimit = kMaxUnpacked;
@@ -162,7 +165,7 @@ bool unpack_body(TStream* AStream, std::int64_t ASize, int AVersion, std::vector
       return false;
     at += bytes;
   }
-  return true;
+  return out.Complete();
 }
 
 } // namespace kx::graphics::detail

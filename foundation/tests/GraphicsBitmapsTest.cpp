@@ -330,6 +330,8 @@ TEST_F(BitmapsTest, DamagedPackedDataReadsAsAnEmptyBitmap) {
       {"packet of no elements", [](std::vector<std::uint8_t>& B) { B.push_back(0), B[0] += 1; }},
       {"truncated literal", [](std::vector<std::uint8_t>& B) { B.push_back(0x85), B[0] += 1; }},
       {"truncated run", [](std::vector<std::uint8_t>& B) { B.push_back(0x05), B[0] += 1; }},
+      {"fewer pixels than it declares",
+       [](std::vector<std::uint8_t>& B) { B.resize(B.size() - 5), B[0] -= 5; }},
       {"more pixels than it declares",
        [](std::vector<std::uint8_t>& B) {
          for (int i = 0; i < 3; ++i) B.insert(B.end(), {125, 1, 1, 1, 1});
