@@ -77,6 +77,9 @@ TEST_F(BitmapsTest, ChangesArriveOnceAtTheEndOfAnUpdate) {
 }
 
 TEST_F(BitmapsTest, A32BitBitmapRefusesEveryOtherFormatButLoadsAnyFile) {
+  // Streams find both classes by name once the graphics unit has started.
+  EXPECT_EQ(GetClass(u"TkxBitmap32"), TkxBitmap32::StaticClass());
+  EXPECT_EQ(GetClass(u"TkxBitmap"), TkxBitmap::StaticClass());
   TkxBitmap32 bitmap(2, 2);
   EXPECT_EQ(bitmap.GetPixelFormat(), pf32bit);
   EXPECT_THROW(bitmap.SetPixelFormat(pf24bit), EqxException);
