@@ -13,6 +13,8 @@
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/qxHooks.h"
+#include "gauge/GDIPFill.h"
+#include "gauge/OrbGDIP.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -26,9 +28,10 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,        &kxClassesUnit,    &kxGeometryUnit,    &qxSkinsCoreUnit,    &kxLookAndFeelsUnit,
-      &kxLibraryStrsUnit, &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,     &qxHooksUnit,
-      &kxDataConstsUnit,  &kxEditConstsUnit, &kxDataStorageUnit, &kxFilterConstsUnit,
+      &qxCoreUnit,         &kxClassesUnit,      &kxGeometryUnit,   &qxSkinsCoreUnit,
+      &kxLookAndFeelsUnit, &kxLibraryStrsUnit,  &kxDateUtilsUnit,  &kxFormatsUnit,
+      &kxControlsUnit,     &qxHooksUnit,        &kxDataConstsUnit, &kxEditConstsUnit,
+      &kxDataStorageUnit,  &kxFilterConstsUnit, &OrbGDIPUnit,      &GDIPFillUnit,
   };
   return table;
 }
