@@ -12,6 +12,7 @@
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
 #include "gauge/GDIPFill.h"
 #include "gauge/OrbGDIP.h"
@@ -28,10 +29,11 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,         &kxClassesUnit,      &kxGeometryUnit,   &qxSkinsCoreUnit,
-      &kxLookAndFeelsUnit, &kxLibraryStrsUnit,  &kxDateUtilsUnit,  &kxFormatsUnit,
-      &kxControlsUnit,     &qxHooksUnit,        &kxDataConstsUnit, &kxEditConstsUnit,
-      &kxDataStorageUnit,  &kxFilterConstsUnit, &OrbGDIPUnit,      &GDIPFillUnit,
+      &qxCoreUnit,        &kxClassesUnit,    &kxGeometryUnit,    &qxGDIPlusAPIUnit,   &qxGDIPlusClassesUnit,
+      &qxSkinsCoreUnit,   &kxLookAndFeelsUnit,
+      &kxLibraryStrsUnit, &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,     &qxHooksUnit,
+      &kxDataConstsUnit,  &kxEditConstsUnit, &kxDataStorageUnit, &kxFilterConstsUnit, &OrbGDIPUnit,
+      &GDIPFillUnit,
   };
   return table;
 }

@@ -3,6 +3,7 @@
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
 
 #include <algorithm>
@@ -71,7 +72,9 @@ TqxUnitsScope::~TqxUnitsScope() {
 }
 
 const TqxUnitTable& qxFoundationUnits() {
-  static const TqxUnitTable table = {&qxCoreUnit,      &kxClassesUnit, &kxGeometryUnit, &kxLibraryStrsUnit,
-                                     &kxDateUtilsUnit, &kxFormatsUnit, &qxHooksUnit,    &kxFilterConstsUnit};
+  static const TqxUnitTable table = {&qxCoreUnit,           &kxClassesUnit,     &kxGeometryUnit,
+                                     &qxGDIPlusAPIUnit,     &qxGDIPlusClassesUnit, &kxLibraryStrsUnit,
+                                     &kxDateUtilsUnit,      &kxFormatsUnit,     &qxHooksUnit,
+                                     &kxFilterConstsUnit};
   return table;
 }

@@ -46,8 +46,8 @@ extern const TqxUnit kxGeometryUnit;     // TkxRect for streaming by class name
 extern const TqxUnit kxLibraryStrsUnit;  // product "StravoLibrary"
 extern const TqxUnit kxFilterConstsUnit; // product "StravoDataFilter"
 
-// Declared with their own units: kxClassesUnit (kxClassesTimer.h), kxDateUtilsUnit, kxFormatsUnit
-// and qxHooksUnit.
+// Declared with their own units: kxClassesUnit (kxClassesTimer.h), kxDateUtilsUnit, kxFormatsUnit,
+// qxHooksUnit, qxGDIPlusAPIUnit and qxGDIPlusClassesUnit.
 
 // The foundation's units in their start-up order. The filter constants come last: the program
 // starts them after the editors' products.

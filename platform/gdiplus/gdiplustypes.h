@@ -671,11 +671,11 @@ constexpr CLSID CodecClsidPNG = {
 class GpObject {
 public:
   virtual ~GpObject() = default;
-  GpObject(const GpObject&) = delete;
   GpObject& operator=(const GpObject&) = delete;
 
 protected:
   GpObject() = default;
+  GpObject(const GpObject&) = default; // the library clones its objects
 };
 
 class GpGraphics : public GpObject {};
