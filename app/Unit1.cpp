@@ -82,6 +82,10 @@ TOrbSmoothCircularProgress* TForm1::MakeKnob(TWinControl* AParent, const String&
   knob->SetStep(10);
   knob->SetMaximum(AMaximum);
   knob->GetDigits()->SetFormat(AFormat);
+  // Sized for a knob of this size: the digits fit the inner disc, the marks' labels the ring.
+  knob->GetDigits()->GetFont()->SetSize(13);
+  knob->GetDigits()->GetFont()->SetColor(0xD0751C);
+  knob->GetProgressCircle()->GetStepFont()->SetSize(5);
   return knob;
 }
 

@@ -1,7 +1,8 @@
 // The program's own figures, in one run, on a private X server as on a desktop:
 //   start-up   the program started as the operator starts it, until its main window is painted
 //   memory     resident memory with both windows open
-//   idle       the CPU used in ten seconds of nothing, both windows open, the knobs' timers running
+//   idle       the CPU used in ten seconds of nothing, both windows open, the knobs at rest
+//   knob       a knob turning from 0 to 2500: the time of each frame, its tick and its paint
 //   watch      one tick of the five-second watch over 1,000 streams with 200 live consoles
 // The last three run the windows in this process, the start-up runs the program itself.
 
@@ -301,6 +302,52 @@ void BM_BothWindowsOpenThenIdleTenSeconds(benchmark::State& state) {
   close_windows();
 }
 BENCHMARK(BM_BothWindowsOpenThenIdleTenSeconds)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- a knob turning --------------------------------------------------------------------------------
+
+// The video bit-rate knob animating from 0 to 2500 on the settings window: each frame is one tick
+// of its timer (the step, the layout, the digits measured) and the paint that follows it, over
+// its group box's background. The frames run on the test clock, one tick at a time.
+void BM_KnobAnimatingFrom0To2500(benchmark::State& state) {
+  if (!desktop::Get().Ready()) return state.SkipWithError("no X server (Xvfb)");
+  working_folder folder;
+  write_stream_list(5, "Stopped");
+  open_windows();
+  Form1->kxPageControl1->SetActivePageIndex(1);
+  Form1->Show();
+  settle();
+  kx::win::UseManualClock();
+  auto tick = [] {
+    kx::win::AdvanceClock(10);
+    pump();
+  };
+  TOrbSmoothCircularProgress* knob = Form1->circvideo;
+  double worst_ms = 0, total_ms = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    knob->SetAnimationFactor(0);
+    knob->SetPosition(0);
+    knob->SetAnimationFactor(5);
+    settle();
+    knob->SetPosition(2500);
+    while (knob->AnimationTimerEnabled()) {
+      const auto start = clock_type::now();
+      tick();
+      const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+      worst_ms = std::max(worst_ms, ms);
+      total_ms += ms;
+      ++frames;
+    }
+    kx::display::X11Sync();
+  }
+  kx::win::UseRealClock();
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["frame_ms_mean"] = total_ms / static_cast<double>(frames);
+  state.counters["frame_ms_worst"] = worst_ms;
+  Form1->Hide();
+  close_windows();
+}
+BENCHMARK(BM_KnobAnimatingFrom0To2500)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- the watch ------------------------------------------------------------------------------------
 

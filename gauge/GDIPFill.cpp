@@ -389,13 +389,20 @@ bool LoadObjectFromStream(TStream* AStream, TPersistent* AObject) {
     TSaver saver(nullptr);
     saver.SetSaveObject(copy);
     TReader reader(AStream);
+    // The end of a list is looked for in the stream itself: the reader's own look-ahead takes a
+    // property name's length byte for a value type and refuses names longer than 21 characters.
+    auto list_ends = [&] {
+      std::uint8_t next = 0;
+      reader.Read(&next, 1);
+      if (next == vaNull) return true;
+      AStream->Seek(-1, soCurrent);
+      return false;
+    };
     reader.ReadSignature();
     if (reader.ReadStr() != TSaver::StaticClass()->ClassName()) return false;
     reader.ReadStr();
-    while (!reader.EndOfList()) reader.ReadProperty(&saver);
-    reader.ReadListEnd();
-    if (!reader.EndOfList()) return false;
-    reader.ReadListEnd();
+    while (!list_ends()) reader.ReadProperty(&saver);
+    if (!list_ends()) return false; // a child component
     if (saver.GetSaveObject() != copy) return false;
   } catch (const Exception&) {
     return false;

@@ -264,13 +264,13 @@ TGPBrush::~TGPBrush() {
   if (nativeBrush) GdipDeleteBrush(nativeBrush);
 }
 
-TGPSolidBrush::TGPSolidBrush(ARGB AColor) {
+TGPSolidBrush::TGPSolidBrush(ARGB AColor) : TGPBrush(nullptr, Ok) {
   GpSolidFill* brush = nullptr;
   SetStatus(GdipCreateSolidFill(AColor, &brush));
   SetNativeBrush(brush);
 }
 
-TGPHatchBrush::TGPHatchBrush(HatchStyle AStyle, ARGB AForeColor, ARGB ABackColor) {
+TGPHatchBrush::TGPHatchBrush(HatchStyle AStyle, ARGB AForeColor, ARGB ABackColor) : TGPBrush(nullptr, Ok) {
   GpHatch* brush = nullptr;
   SetStatus(GdipCreateHatchBrush(AStyle, AForeColor, ABackColor, &brush));
   SetNativeBrush(brush);
@@ -301,34 +301,38 @@ GpTexture* texture_of(const TGPBrush* ABrush) { return static_cast<GpTexture*>(A
 
 } // namespace
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, WrapMode AWrapMode) {
+TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, WrapMode AWrapMode) : TGPBrush(nullptr, Ok) {
   GpTexture* brush = nullptr;
   SetStatus(GdipCreateTexture(native_of(AImage), AWrapMode, &brush));
   SetNativeBrush(brush);
 }
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, WrapMode AWrapMode, const TGPRectF& ARect) {
+TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, WrapMode AWrapMode, const TGPRectF& ARect)
+    : TGPBrush(nullptr, Ok) {
   GpTexture* brush = nullptr;
   SetStatus(
       GdipCreateTexture2(native_of(AImage), AWrapMode, ARect.X, ARect.Y, ARect.Width, ARect.Height, &brush));
   SetNativeBrush(brush);
 }
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, WrapMode AWrapMode, const TGPRect& ARect) {
+TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, WrapMode AWrapMode, const TGPRect& ARect)
+    : TGPBrush(nullptr, Ok) {
   GpTexture* brush = nullptr;
   SetStatus(
       GdipCreateTexture2I(native_of(AImage), AWrapMode, ARect.X, ARect.Y, ARect.Width, ARect.Height, &brush));
   SetNativeBrush(brush);
 }
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, const TGPRectF& ARect, TGPImageAttributes* AAttributes) {
+TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, const TGPRectF& ARect, TGPImageAttributes* AAttributes)
+    : TGPBrush(nullptr, Ok) {
   GpTexture* brush = nullptr;
   SetStatus(GdipCreateTextureIA(native_of(AImage), AAttributes ? AAttributes->Native() : nullptr, ARect.X,
                                 ARect.Y, ARect.Width, ARect.Height, &brush));
   SetNativeBrush(brush);
 }
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, const TGPRect& ARect, TGPImageAttributes* AAttributes) {
+TGPTextureBrush::TGPTextureBrush(TGPImage* AImage, const TGPRect& ARect, TGPImageAttributes* AAttributes)
+    : TGPBrush(nullptr, Ok) {
   GpTexture* brush = nullptr;
   SetStatus(GdipCreateTextureIAI(native_of(AImage), AAttributes ? AAttributes->Native() : nullptr, ARect.X,
                                  ARect.Y, ARect.Width, ARect.Height, &brush));
@@ -389,35 +393,40 @@ GpPathGradient* path_gradient_of(const TGPBrush* ABrush) {
 } // namespace
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& APoint1, const TGPPointF& APoint2,
-                                               ARGB AColor1, ARGB AColor2) {
+                                               ARGB AColor1, ARGB AColor2)
+    : TGPBrush(nullptr, Ok) {
   GpLineGradient* brush = nullptr;
   SetStatus(GdipCreateLineBrush(&APoint1, &APoint2, AColor1, AColor2, WrapModeTile, &brush));
   SetNativeBrush(brush);
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPoint& APoint1, const TGPPoint& APoint2, ARGB AColor1,
-                                               ARGB AColor2) {
+                                               ARGB AColor2)
+    : TGPBrush(nullptr, Ok) {
   GpLineGradient* brush = nullptr;
   SetStatus(GdipCreateLineBrushI(&APoint1, &APoint2, AColor1, AColor2, WrapModeTile, &brush));
   SetNativeBrush(brush);
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& ARect, ARGB AColor1, ARGB AColor2,
-                                               LinearGradientMode AMode) {
+                                               LinearGradientMode AMode)
+    : TGPBrush(nullptr, Ok) {
   GpLineGradient* brush = nullptr;
   SetStatus(GdipCreateLineBrushFromRect(&ARect, AColor1, AColor2, AMode, WrapModeTile, &brush));
   SetNativeBrush(brush);
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& ARect, ARGB AColor1, ARGB AColor2,
-                                               LinearGradientMode AMode) {
+                                               LinearGradientMode AMode)
+    : TGPBrush(nullptr, Ok) {
   GpLineGradient* brush = nullptr;
   SetStatus(GdipCreateLineBrushFromRectI(&ARect, AColor1, AColor2, AMode, WrapModeTile, &brush));
   SetNativeBrush(brush);
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& ARect, ARGB AColor1, ARGB AColor2,
-                                               float AAngle, bool AIsAngleScalable) {
+                                               float AAngle, bool AIsAngleScalable)
+    : TGPBrush(nullptr, Ok) {
   GpLineGradient* brush = nullptr;
   SetStatus(GdipCreateLineBrushFromRectWithAngle(&ARect, AColor1, AColor2, AAngle, AIsAngleScalable,
                                                  WrapModeTile, &brush));
@@ -425,7 +434,8 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& ARect, ARGB AColo
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& ARect, ARGB AColor1, ARGB AColor2, float AAngle,
-                                               bool AIsAngleScalable) {
+                                               bool AIsAngleScalable)
+    : TGPBrush(nullptr, Ok) {
   GpLineGradient* brush = nullptr;
   SetStatus(GdipCreateLineBrushFromRectWithAngleI(&ARect, AColor1, AColor2, AAngle, AIsAngleScalable,
                                                   WrapModeTile, &brush));
@@ -442,7 +452,7 @@ Status TGPLinearGradientBrush::SetInterpolationColors(const ARGB* AColors, const
   return SetStatus(GdipSetLinePresetBlend(line_of(this), AColors, APositions, ACount));
 }
 
-TGPPathGradientBrush::TGPPathGradientBrush(TGPGraphicsPath* APath) {
+TGPPathGradientBrush::TGPPathGradientBrush(TGPGraphicsPath* APath) : TGPBrush(nullptr, Ok) {
   GpPathGradient* brush = nullptr;
   SetStatus(GdipCreatePathGradientFromPath(APath ? APath->Native() : nullptr, &brush));
   SetNativeBrush(brush);

@@ -61,7 +61,7 @@ int TOrbSmoothCircularProgress::FontStyleToGPStyle(TFontStyles AStyle) {
 // --- layout ------------------------------------------------------------------------------------------
 
 void TOrbSmoothCircularProgress::CalculateLayout() {
-  if (!FOuterCircle) return;
+  if (!FOuterCircle || !FInnerCircle || !FProgressCircle || !FDigits) return;
   TGDIPFill* outer = FOuterCircle->GetFill();
   TGDIPFill* inner = FInnerCircle->GetFill();
   TGDIPFill* ring = FProgressCircle->GetFill();

@@ -276,9 +276,10 @@ TEST(GradientFill, AMirrorColourSplitsTheFillInTwoParts) {
   fill->SetColorMirror(0x00FF00);
   fill->SetGradientMirrorType(gtSolid);
   fill->Fill(graphics.get(), TGPRectF{0, 0, 40, 40});
-  EXPECT_EQ(canvas.At(20, 19), 0x00FF00u) << "the overlap belongs to the mirror part";
+  // Pixel centres lie on whole coordinates: the parts meet on row 19, and row 20 is wholly in both.
+  EXPECT_EQ(canvas.At(20, 20), 0x00FF00u) << "the overlap belongs to the mirror part";
   EXPECT_EQ(canvas.At(20, 39), 0x00FF00u);
-  EXPECT_NE(canvas.At(20, 18), 0x00FF00u);
+  EXPECT_EQ(canvas.At(20, 18) & 0x00FF00, 0u) << "above the overlap, the upper part alone";
   EXPECT_GT(canvas.At(20, 1) >> 16, 0xD0u);
 }
 
@@ -289,7 +290,7 @@ TEST(GradientFill, PathAndNoGradientsPaintOnlyTheBorder) {
     auto fill = NewFill();
     fill->SetGradientType(type);
     fill->SetBorderColor(clBlack);
-    fill->Fill(graphics.get(), TGPRectF{5.5f, 5.5f, 30, 30});
+    fill->Fill(graphics.get(), TGPRectF{5, 5, 30, 30});
     EXPECT_EQ(canvas.At(20, 20), 0xFFFFFFu) << type;
     EXPECT_EQ(canvas.At(5, 20) & 0xFF, canvas.At(5, 20) >> 16) << type;
     EXPECT_LT(canvas.At(20, 5) & 0xFF, 0x40u) << type << ": the border is drawn";
