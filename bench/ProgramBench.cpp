@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -187,8 +188,8 @@ fs::path program_path() {
     int format;
     unsigned long items, after;
     unsigned char* name = nullptr;
-    if (XGetWindowProperty(AX, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items,
-                           &after, &name) == Success &&
+    if (XGetWindowProperty(AX, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format,
+                           &items, &after, &name) == Success &&
         name) {
       if (std::string(reinterpret_cast<char*>(name), items) == kMainCaption) found = children[i];
       XFree(name);
@@ -322,7 +323,13 @@ void BM_KnobAnimatingFrom0To2500(benchmark::State& state) {
     pump();
   };
   TOrbSmoothCircularProgress* knob = Form1->circvideo;
-  double worst_ms = 0, total_ms = 0;
+  // The thread's own CPU time as well: on a busy machine the wall clock also counts other work.
+  auto thread_cpu_ms = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+  };
+  double worst_ms = 0, total_ms = 0, worst_cpu_ms = 0;
   long frames = 0;
   for (auto _ : state) {
     knob->SetAnimationFactor(0);
@@ -332,8 +339,10 @@ void BM_KnobAnimatingFrom0To2500(benchmark::State& state) {
     knob->SetPosition(2500);
     while (knob->AnimationTimerEnabled()) {
       const auto start = clock_type::now();
+      const double cpu_start = thread_cpu_ms();
       tick();
       const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+      worst_cpu_ms = std::max(worst_cpu_ms, thread_cpu_ms() - cpu_start);
       worst_ms = std::max(worst_ms, ms);
       total_ms += ms;
       ++frames;
@@ -344,6 +353,7 @@ void BM_KnobAnimatingFrom0To2500(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
   state.counters["frame_ms_mean"] = total_ms / static_cast<double>(frames);
   state.counters["frame_ms_worst"] = worst_ms;
+  state.counters["frame_cpu_ms_worst"] = worst_cpu_ms;
   Form1->Hide();
   close_windows();
 }

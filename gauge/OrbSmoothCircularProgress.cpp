@@ -288,12 +288,18 @@ void TOrbSmoothCircularProgress::EndUpdate() {
 }
 
 void TOrbSmoothCircularProgress::Changed() {
+  FLayers.reset();
+  PositionChanged();
+}
+
+void TOrbSmoothCircularProgress::PositionChanged() {
   CalculateLayout();
   Invalidate();
 }
 
 void TOrbSmoothCircularProgress::Resize() {
   TCustomControl::Resize();
+  FLayers.reset();
   CalculateLayout();
 }
 
@@ -330,7 +336,7 @@ void TOrbSmoothCircularProgress::SetPosition(float AValue) {
   if (was_animating) {
     FPosition = target;
     FPositionTemp = target;
-    Changed();
+    PositionChanged();
   }
   if (IsProgressAnimation()) {
     FAnimate = true;
@@ -338,7 +344,7 @@ void TOrbSmoothCircularProgress::SetPosition(float AValue) {
     FPosition = target;
     FPositionTemp = target;
     DoPositionChanged();
-    Changed();
+    PositionChanged();
   }
   UpdateAnimationTimer();
 }
@@ -501,7 +507,7 @@ void TOrbSmoothCircularProgress::HandleAnimationTimer(TObject*) {
     FPosition = FPositionTemp = FPositionTo;
   }
   DoPositionChanged();
-  Changed();
+  PositionChanged();
   UpdateAnimationTimer();
 }
 
@@ -512,7 +518,7 @@ void TOrbSmoothCircularProgress::HandleMarqueeTimer(TObject*) {
   float increment = (FMaximum - FMinimum) / (FStep * kMarqueeFramesPerStep);
   FMarqueePos += increment;
   if (FMarqueePos > FMaximum) FMarqueePos = FMinimum;
-  Changed();
+  PositionChanged();
 }
 
 float TOrbSmoothCircularProgress::XYToValue(int X, int Y) const {

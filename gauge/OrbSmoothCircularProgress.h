@@ -4,6 +4,8 @@
 // on the gauge's own 10 ms timer in shrinking steps; with Interaction on, dragging the mouse
 // around the centre sets the value. The timer runs only while the value moves.
 
+#include <memory>
+
 #include "gauge/GDIPFill.h"
 #include "gauge/OrbStyleIF.h"
 #include "platform/framework/Controls.h"
@@ -264,6 +266,14 @@ private:
   void HandleProgressCircleChange(TObject*) { Changed(); }
   void HandleDigitsChange(TObject*) { Changed(); }
   void DoPositionChanged() { InvokeEvent(FOnPositionChanged, this, FPosition); }
+  // Lays the gauge out and repaints it for a new value, keeping the painted layers.
+  void PositionChanged();
+  // The parts that do not move with the value, painted once for the frames that follow.
+  struct TLayers {
+    std::unique_ptr<TGPBitmap> Under; // the dial and the ring's track
+    std::unique_ptr<TGPBitmap> Over;  // the marks, the shadows and the inner disc
+  };
+  std::unique_ptr<TLayers> PaintLayers();
   // Runs the animation timer while the value has somewhere to go.
   void UpdateAnimationTimer();
   bool AtRest() const;
@@ -310,6 +320,7 @@ private:
   TOrbSmoothCircularProgressGetValue FOnGetStepValue;
   TOrbSmoothCircularProgressGetValue FOnGetPositionValue;
   bool FInteraction = true;
+  std::unique_ptr<TLayers> FLayers;
 };
 
 // Reaches the framework's painting of a window's windowless children.

@@ -139,18 +139,61 @@ TGPRectF TOrbSmoothCircularProgress::MeasureDigits() {
 
 // --- painting ----------------------------------------------------------------------------------------
 
+std::unique_ptr<TOrbSmoothCircularProgress::TLayers> TOrbSmoothCircularProgress::PaintLayers() {
+  const int width = GetWidth(), height = GetHeight();
+  if (width <= 0 || height <= 0) return nullptr;
+  auto layers = std::make_unique<TLayers>();
+  auto layer = [&](auto ADraw) {
+    std::unique_ptr<TGPBitmap> bitmap(new TGPBitmap(width, height, PixelFormat32bppPARGB));
+    std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(bitmap.get()));
+    if (bitmap->GetLastStatus() != Ok || graphics->GetLastStatus() != Ok) return std::unique_ptr<TGPBitmap>();
+    graphics->SetSmoothingMode(SmoothingModeAntiAlias);
+    graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
+    ADraw(graphics.get());
+    return bitmap;
+  };
+  layers->Under = layer([this](TGPGraphics* AGraphics) {
+    DrawOuterCircle(AGraphics);
+    DrawProgressBackground(AGraphics);
+  });
+  layers->Over = layer([this](TGPGraphics* AGraphics) {
+    DrawSteps(AGraphics);
+    DrawOuterShadow(AGraphics);
+    DrawInnerShadow(AGraphics);
+    DrawInnerCircle(AGraphics);
+  });
+  if (!layers->Under || !layers->Over) return nullptr;
+  return layers;
+}
+
+// What does not move with the value is painted once into two layers, under and over the value's
+// ring, and laid on the frames that follow; any change but the value's paints them again. Step
+// labels that a handler may write differently each time are never kept.
 void TOrbSmoothCircularProgress::Paint() {
   std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(GetCanvas()->GetHandle()));
   TGPGraphics* g = graphics.get();
   g->SetSmoothingMode(SmoothingModeAntiAlias);
   g->SetTextRenderingHint(TextRenderingHintAntiAlias);
-  DrawOuterCircle(g);
-  DrawProgressBackground(g);
+  if (FOnGetStepValue)
+    FLayers.reset();
+  else if (!FLayers)
+    FLayers = PaintLayers();
+  const TGPRect whole{0, 0, GetWidth(), GetHeight()};
+  if (FLayers) {
+    g->DrawImageRect(FLayers->Under.get(), whole);
+  } else {
+    DrawOuterCircle(g);
+    DrawProgressBackground(g);
+  }
   DrawValueRing(g);
-  DrawSteps(g);
-  DrawOuterShadow(g);
-  DrawInnerShadow(g);
-  DrawInnerCircle(g);
+  if (FLayers) {
+    g->DrawImageRect(FLayers->Over.get(), whole);
+  } else {
+    DrawSteps(g);
+    DrawOuterShadow(g);
+    DrawInnerShadow(g);
+    DrawInnerCircle(g);
+  }
   DrawDigits(g);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gauge/OrbSmoothCircularProgress.h"
+#include "gauge/tests/GaugePictures.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/clock.h"
 #include "platform/win/winuser.h"
@@ -346,6 +347,40 @@ TEST_F(CircularProgressTest, APartsChangeLaysTheGaugeOutAgain) {
   EXPECT_EQ(Gauge->GetInnerCircle()->GetFill()->GetRounding(), 40);
   Gauge->GetDigits()->GetFont()->SetSize(20);
   Gauge->GetOuterCircle()->GetFill()->SetColor(clRed);
+}
+
+// The parts that do not move are painted once and laid under and over the value's ring: the
+// picture is the one painted directly, and any change but the value's paints them again.
+TEST_F(CircularProgressTest, KeptLayersPaintAsADirectPaintAndFollowChanges) {
+  Gauge->SetBounds(0, 0, 120, 120);
+  Gauge->ApplyDefaultStyle();
+  Gauge->SetAnimationFactor(0);
+  Gauge->SetPosition(70);
+  Gauge->HandleNeeded();
+  auto paint = [this](gauge_test::Canvas& ACanvas) { Gauge->PaintTo(ACanvas.DC(), 0, 0); };
+  gauge_test::Canvas kept(120, 120), direct(120, 120);
+  paint(kept);
+  paint(kept);
+  Gauge->SetOnGetStepValue([](TObject*, float, String&) {}); // labels of a handler are never kept
+  paint(direct);
+  Gauge->SetOnGetStepValue(nullptr);
+  int far_off = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 120; ++x) far_off += gauge_test::channel_distance(kept.At(x, y), direct.At(x, y)) > 2;
+  EXPECT_EQ(far_off, 0);
+
+  const int rim_x = 60, rim_y = 4; // on the dial, outside the ring
+  gauge_test::Canvas after(120, 120);
+  paint(after);
+  Gauge->GetOuterCircle()->GetFill()->SetColor(clRed);
+  Gauge->GetOuterCircle()->GetFill()->SetColorTo(clRed);
+  paint(after);
+  EXPECT_EQ(after.At(rim_x, rim_y), 0xFF0000u) << "a new colour is painted";
+  const std::uint32_t ring_at_9 = after.At(12, 60);
+  Gauge->SetPosition(100);
+  paint(after);
+  EXPECT_NE(after.At(12, 60), ring_at_9) << "the value's ring reaches 9 o'clock";
+  EXPECT_EQ(after.At(rim_x, rim_y), 0xFF0000u);
 }
 
 } // namespace
