@@ -11,20 +11,22 @@ KX_CLASS_INFO(TOrbSmoothCircularProgressPart) {
              &TOrbSmoothCircularProgressPart::SetOnChange);
 }
 
-KX_CLASS_INFO(TOrbSmoothCircularProgressOuterCircle) {
-  using P = TOrbSmoothCircularProgressOuterCircle;
+KX_CLASS_INFO(TOrbSmoothCircularProgressDisc) {
+  using P = TOrbSmoothCircularProgressDisc;
   C.Property(u"Fill", &P::GetFill, &P::SetFill);
-  C.Property(u"Size", &P::GetSize, &P::SetSize).Default(15);
   C.Property(u"Shadow", &P::GetShadow, &P::SetShadow).Default(true);
   C.Property(u"ShadowColor", &P::GetShadowColor, &P::SetShadowColor).Default(clBlack);
 }
 
+KX_CLASS_INFO(TOrbSmoothCircularProgressOuterCircle) {
+  using P = TOrbSmoothCircularProgressOuterCircle;
+  C.Property(u"Size", &P::GetSize, &P::SetSize).Default(15);
+}
+
+// The stored default differs from the initial 60, so a stored disc always records its size.
 KX_CLASS_INFO(TOrbSmoothCircularProgressInnerCircle) {
   using P = TOrbSmoothCircularProgressInnerCircle;
-  C.Property(u"Fill", &P::GetFill, &P::SetFill);
   C.Property(u"Size", &P::GetSize, &P::SetSize).Default(65);
-  C.Property(u"Shadow", &P::GetShadow, &P::SetShadow).Default(true);
-  C.Property(u"ShadowColor", &P::GetShadowColor, &P::SetShadowColor).Default(clBlack);
 }
 
 KX_CLASS_INFO(TOrbSmoothCircularProgressCircle) {
@@ -125,47 +127,32 @@ TGDIPFill* TOrbSmoothCircularProgressPart::NewFill() {
   return fill;
 }
 
-TOrbSmoothCircularProgressOuterCircle::TOrbSmoothCircularProgressOuterCircle(
-    TOrbSmoothCircularProgress* AOwner)
-    : TOrbSmoothCircularProgressPart(AOwner), FFill(NewFill()) {}
+TOrbSmoothCircularProgressDisc::TOrbSmoothCircularProgressDisc(TOrbSmoothCircularProgress* AOwner, int ASize)
+    : TOrbSmoothCircularProgressPart(AOwner), FFill(NewFill()), FSize(ASize) {}
 
-TOrbSmoothCircularProgressOuterCircle::~TOrbSmoothCircularProgressOuterCircle() { FFill->Free(); }
+TOrbSmoothCircularProgressDisc::~TOrbSmoothCircularProgressDisc() { FFill->Free(); }
 
-void TOrbSmoothCircularProgressOuterCircle::SetFill(TGDIPFill* AValue) {
+void TOrbSmoothCircularProgressDisc::SetFill(TGDIPFill* AValue) {
   if (AValue == FFill) return;
   FFill->Assign(AValue);
+  Changed();
+}
+
+void TOrbSmoothCircularProgressDisc::AssignDisc(TOrbSmoothCircularProgressDisc* ASource, bool AShadowColor) {
+  if (!ASource || ASource == this) return;
+  FFill->Assign(ASource->FFill);
+  FSize = ASource->FSize;
+  FShadow = ASource->FShadow;
+  if (AShadowColor) FShadowColor = ASource->FShadowColor;
   Changed();
 }
 
 void TOrbSmoothCircularProgressOuterCircle::Assign(TPersistent* ASource) {
-  auto* source = dynamic_cast<TOrbSmoothCircularProgressOuterCircle*>(ASource);
-  if (!source || source == this) return;
-  FFill->Assign(source->FFill);
-  FSize = source->FSize;
-  FShadow = source->FShadow;
-  Changed();
-}
-
-TOrbSmoothCircularProgressInnerCircle::TOrbSmoothCircularProgressInnerCircle(
-    TOrbSmoothCircularProgress* AOwner)
-    : TOrbSmoothCircularProgressPart(AOwner), FFill(NewFill()) {}
-
-TOrbSmoothCircularProgressInnerCircle::~TOrbSmoothCircularProgressInnerCircle() { FFill->Free(); }
-
-void TOrbSmoothCircularProgressInnerCircle::SetFill(TGDIPFill* AValue) {
-  if (AValue == FFill) return;
-  FFill->Assign(AValue);
-  Changed();
+  AssignDisc(dynamic_cast<TOrbSmoothCircularProgressOuterCircle*>(ASource), false);
 }
 
 void TOrbSmoothCircularProgressInnerCircle::Assign(TPersistent* ASource) {
-  auto* source = dynamic_cast<TOrbSmoothCircularProgressInnerCircle*>(ASource);
-  if (!source || source == this) return;
-  FFill->Assign(source->FFill);
-  FSize = source->FSize;
-  FShadow = source->FShadow;
-  FShadowColor = source->FShadowColor;
-  Changed();
+  AssignDisc(dynamic_cast<TOrbSmoothCircularProgressInnerCircle*>(ASource), true);
 }
 
 TOrbSmoothCircularProgressCircle::TOrbSmoothCircularProgressCircle(TOrbSmoothCircularProgress* AOwner)

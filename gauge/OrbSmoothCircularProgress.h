@@ -42,15 +42,14 @@ private:
   TNotifyEvent FOnChange;
 };
 
-class TOrbSmoothCircularProgressOuterCircle : public TOrbSmoothCircularProgressPart {
-  KX_CLASS(TOrbSmoothCircularProgressOuterCircle, TOrbSmoothCircularProgressPart)
-  explicit TOrbSmoothCircularProgressOuterCircle(TOrbSmoothCircularProgress* AOwner);
-  ~TOrbSmoothCircularProgressOuterCircle() override;
-  void Assign(TPersistent* ASource) override;
+// The dial and the inner disc: a fill, a size in percent of the dial and a shadow.
+class TOrbSmoothCircularProgressDisc : public TOrbSmoothCircularProgressPart {
+  KX_CLASS(TOrbSmoothCircularProgressDisc, TOrbSmoothCircularProgressPart)
+  TOrbSmoothCircularProgressDisc(TOrbSmoothCircularProgress* AOwner, int ASize);
+  ~TOrbSmoothCircularProgressDisc() override;
 
   TGDIPFill* GetFill() const { return FFill; }
   void SetFill(TGDIPFill* AValue);
-  // The rim outside the ring, in percent of the dial.
   int GetSize() const { return FSize; }
   void SetSize(int AValue) { Update(FSize, AValue); }
   bool GetShadow() const { return FShadow; }
@@ -58,34 +57,31 @@ class TOrbSmoothCircularProgressOuterCircle : public TOrbSmoothCircularProgressP
   TColor GetShadowColor() const { return FShadowColor; }
   void SetShadowColor(TColor AValue) { Update(FShadowColor, AValue); }
 
+protected:
+  void AssignDisc(TOrbSmoothCircularProgressDisc* ASource, bool AShadowColor);
+
 private:
   TGDIPFill* FFill;
-  int FSize = 15;
+  int FSize;
   bool FShadow = true;
   TColor FShadowColor = clBlack;
 };
 
-class TOrbSmoothCircularProgressInnerCircle : public TOrbSmoothCircularProgressPart {
-  KX_CLASS(TOrbSmoothCircularProgressInnerCircle, TOrbSmoothCircularProgressPart)
-  explicit TOrbSmoothCircularProgressInnerCircle(TOrbSmoothCircularProgress* AOwner);
-  ~TOrbSmoothCircularProgressInnerCircle() override;
+// Its size is the rim outside the ring, in percent of the dial.
+class TOrbSmoothCircularProgressOuterCircle : public TOrbSmoothCircularProgressDisc {
+  KX_CLASS(TOrbSmoothCircularProgressOuterCircle, TOrbSmoothCircularProgressDisc)
+  explicit TOrbSmoothCircularProgressOuterCircle(TOrbSmoothCircularProgress* AOwner)
+      : TOrbSmoothCircularProgressDisc(AOwner, 15) {}
+  // The fill, the size and the shadow; the shadow's colour stays.
   void Assign(TPersistent* ASource) override;
+};
 
-  TGDIPFill* GetFill() const { return FFill; }
-  void SetFill(TGDIPFill* AValue);
-  // The inner disc's diameter, in percent of the dial.
-  int GetSize() const { return FSize; }
-  void SetSize(int AValue) { Update(FSize, AValue); }
-  bool GetShadow() const { return FShadow; }
-  void SetShadow(bool AValue) { Update(FShadow, AValue); }
-  TColor GetShadowColor() const { return FShadowColor; }
-  void SetShadowColor(TColor AValue) { Update(FShadowColor, AValue); }
-
-private:
-  TGDIPFill* FFill;
-  int FSize = 60;
-  bool FShadow = true;
-  TColor FShadowColor = clBlack;
+// Its size is the disc's diameter, in percent of the dial.
+class TOrbSmoothCircularProgressInnerCircle : public TOrbSmoothCircularProgressDisc {
+  KX_CLASS(TOrbSmoothCircularProgressInnerCircle, TOrbSmoothCircularProgressDisc)
+  explicit TOrbSmoothCircularProgressInnerCircle(TOrbSmoothCircularProgress* AOwner)
+      : TOrbSmoothCircularProgressDisc(AOwner, 60) {}
+  void Assign(TPersistent* ASource) override;
 };
 
 class TOrbSmoothCircularProgressCircle : public TOrbSmoothCircularProgressPart {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gauge/OrbSmoothCircularProgress.h"
@@ -349,6 +350,63 @@ TEST_F(CircularProgressTest, APartsChangeLaysTheGaugeOutAgain) {
   Gauge->GetOuterCircle()->GetFill()->SetColor(clRed);
 }
 
+// Each character of the digits has a cell of its own measure: "112kbit/s" is nine cells side by
+// side, centred in the dial.
+TEST_F(CircularProgressTest, TheDigitsAreLaidOutCharacterByCharacter) {
+  Gauge->SetBounds(0, 0, 200, 160);
+  Gauge->SetMaximum(320);
+  Gauge->SetAnimationFactor(0);
+  Gauge->GetDigits()->SetFormat(u"0\"kbit/s\"");
+  Gauge->SetPosition(112);
+  const String text = Gauge->GetPositionString();
+  ASSERT_EQ(text, u"112kbit/s");
+  float width = 0, height = 0;
+  for (char16_t c : text) {
+    TGPRectF cell = Gauge->MeasureDigitCharacter(nullptr, String(1, c));
+    EXPECT_GT(cell.Width, 0) << char(c);
+    width += cell.Width;
+    height = std::max(height, cell.Height);
+  }
+  const TGPRectF digits = Gauge->GetDigitsRect();
+  EXPECT_FLOAT_EQ(digits.Width, width);
+  EXPECT_FLOAT_EQ(digits.Height, height);
+  EXPECT_NE(digits.Width, Gauge->MeasureDigitCharacter(nullptr, text).Width) << "not measured as one string";
+  EXPECT_FLOAT_EQ(digits.X + digits.Width / 2, 100);
+  EXPECT_FLOAT_EQ(digits.Y + digits.Height / 2, 80);
+
+  Gauge->GetDigits()->SetVisible(false);
+  EXPECT_FLOAT_EQ(Gauge->GetDigitsRect().Width, width) << "hidden digits are still measured";
+}
+
+// Half the range fills the ring from 12 o'clock clockwise to 6 o'clock: the right half.
+TEST_F(CircularProgressTest, HalfTheRangeFillsTheRightHalfOfTheRing) {
+  Gauge->SetBounds(0, 0, 120, 120);
+  Gauge->ApplyDefaultStyle();
+  Gauge->GetProgressCircle()->SetStepsVisible(false);
+  Gauge->GetDigits()->SetVisible(false);
+  Gauge->SetAnimationFactor(0);
+  Gauge->HandleNeeded();
+  gauge_test::Canvas empty(120, 120), half(120, 120), full(120, 120);
+  Gauge->PaintTo(empty.DC(), 0, 0);
+  Gauge->SetPosition(50);
+  Gauge->PaintTo(half.DC(), 0, 0);
+  Gauge->SetPosition(100);
+  Gauge->PaintTo(full.DC(), 0, 0);
+  // Points on the ring (radius 42 of 120) at 3, 6, 9 and 12 o'clock, just off the marks' angles.
+  struct Spot {
+    int x, y;
+    bool filled_at_half;
+  };
+  for (Spot s : {Spot{102, 64, true}, Spot{64, 102, true}, Spot{56, 102, false}, Spot{18, 56, false},
+                 Spot{64, 18, true}, Spot{56, 18, false}}) {
+    auto near = [&](gauge_test::Canvas& AOther) {
+      return gauge_test::channel_distance(half.Rgb(s.x, s.y), AOther.Rgb(s.x, s.y)) <= 3;
+    };
+    EXPECT_EQ(near(full), s.filled_at_half) << s.x << "," << s.y;
+    EXPECT_EQ(near(empty), !s.filled_at_half) << s.x << "," << s.y;
+  }
+}
+
 // The parts that do not move are painted once and laid under and over the value's ring: the
 // picture is the one painted directly, and any change but the value's paints them again.
 TEST_F(CircularProgressTest, KeptLayersPaintAsADirectPaintAndFollowChanges) {
@@ -366,7 +424,8 @@ TEST_F(CircularProgressTest, KeptLayersPaintAsADirectPaintAndFollowChanges) {
   Gauge->SetOnGetStepValue(nullptr);
   int far_off = 0;
   for (int y = 0; y < 120; ++y)
-    for (int x = 0; x < 120; ++x) far_off += gauge_test::channel_distance(kept.At(x, y), direct.At(x, y)) > 2;
+    for (int x = 0; x < 120; ++x)
+      far_off += gauge_test::channel_distance(kept.Rgb(x, y), direct.Rgb(x, y)) > 2;
   EXPECT_EQ(far_off, 0);
 
   const int rim_x = 60, rim_y = 4; // on the dial, outside the ring
@@ -375,12 +434,12 @@ TEST_F(CircularProgressTest, KeptLayersPaintAsADirectPaintAndFollowChanges) {
   Gauge->GetOuterCircle()->GetFill()->SetColor(clRed);
   Gauge->GetOuterCircle()->GetFill()->SetColorTo(clRed);
   paint(after);
-  EXPECT_EQ(after.At(rim_x, rim_y), 0xFF0000u) << "a new colour is painted";
-  const std::uint32_t ring_at_9 = after.At(12, 60);
+  EXPECT_EQ(after.Rgb(rim_x, rim_y), 0xFF0000u) << "a new colour is painted";
+  const std::uint32_t ring_at_9 = after.Rgb(12, 60);
   Gauge->SetPosition(100);
   paint(after);
-  EXPECT_NE(after.At(12, 60), ring_at_9) << "the value's ring reaches 9 o'clock";
-  EXPECT_EQ(after.At(rim_x, rim_y), 0xFF0000u);
+  EXPECT_NE(after.Rgb(12, 60), ring_at_9) << "the value's ring reaches 9 o'clock";
+  EXPECT_EQ(after.Rgb(rim_x, rim_y), 0xFF0000u);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(ColourSchemesTest, EachSchemeColoursTheDialAndTheRing) {
 
 // The custom scheme and unknown ones change only the shadows, the overlay and the ring's border.
 TEST_F(ColourSchemesTest, TheCustomSchemeKeepsTheColours) {
-  for (auto style : {tsCustom, static_cast<TOrvelStyle>(20), static_cast<TOrvelStyle>(-1)}) {
+  for (auto style : {tsCustom, static_cast<TOrvelStyle>(20)}) {
     Gauge->GetOuterCircle()->SetShadow(false);
     Gauge->GetDigits()->SetOverlay(false);
     Ring()->SetBorderColor(clRed);

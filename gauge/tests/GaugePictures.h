@@ -15,51 +15,25 @@
 #include "gauge/OrbGDIP.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/png.h"
+#include "platform/gdi/tests/GdiFixture.h"
 #include "platform/gdi/wingdi.h"
 #include "testing/ReferenceImage.h"
 
 namespace gauge_test {
 
-// A top-down 32-bit DIB section selected into a memory DC, filled with one colour.
-class Canvas {
+// The platform tests' memory canvas, read as colours and drawn on through the object layer.
+class Canvas : public kx::gdi::test::Canvas {
 public:
-  Canvas(int AWidth, int AHeight, std::uint32_t AFill = 0xFFFFFF) : FWidth(AWidth), FHeight(AHeight) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = AWidth;
-    bi.bmiHeader.biHeight = -AHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    FBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0);
-    FDC = CreateCompatibleDC(nullptr);
-    FOld = SelectObject(FDC, FBitmap);
-    std::fill(FBits, FBits + std::size_t(AWidth) * AHeight, AFill);
-  }
-  ~Canvas() {
-    SelectObject(FDC, FOld);
-    DeleteDC(FDC);
-    DeleteObject(FBitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC DC() const { return FDC; }
+  using kx::gdi::test::Canvas::Canvas;
   // 0xRRGGBB.
-  std::uint32_t At(int X, int Y) const { return FBits[std::size_t(Y) * FWidth + X] & 0xFFFFFF; }
-  kx::gdi::Surface Picture() const { return kx::gdi::Surface(FWidth, FHeight, FBits, FWidth); }
+  std::uint32_t Rgb(int X, int Y) const { return At(X, Y) & 0xFFFFFF; }
+  kx::gdi::Surface Picture() { return kx::gdi::Surface(Width(), Height(), &At(0, 0), Width()); }
   // A drawing surface on the canvas, anti-aliased as the gauge paints.
   std::unique_ptr<TGPGraphics> Graphics() const {
-    std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(FDC));
+    std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(DC()));
     graphics->SetSmoothingMode(SmoothingModeAntiAlias);
     return graphics;
   }
-
-private:
-  int FWidth, FHeight;
-  HBITMAP FBitmap = nullptr;
-  std::uint32_t* FBits = nullptr;
-  HDC FDC = nullptr;
-  HGDIOBJ FOld = nullptr;
 };
 
 inline int channel_distance(std::uint32_t A, std::uint32_t B) {

@@ -269,18 +269,18 @@ TEST(GradientFill, AMirrorColourSplitsTheFillInTwoParts) {
   fill->SetColor(0x0000FF);
   fill->SetColorTo(0xFF0000);
   fill->Fill(graphics.get(), TGPRectF{0, 0, 40, 40});
-  EXPECT_GT(canvas.At(20, 1) >> 16, 0xD0u) << "red at the top";
-  EXPECT_GT(canvas.At(20, 38) & 0xFF, 0xD0u) << "blue at the bottom";
-  EXPECT_EQ(canvas.At(20, 30) & 0x00FF00, 0u) << "no mirror colour";
+  EXPECT_GT(canvas.Rgb(20, 1) >> 16, 0xD0u) << "red at the top";
+  EXPECT_GT(canvas.Rgb(20, 38) & 0xFF, 0xD0u) << "blue at the bottom";
+  EXPECT_EQ(canvas.Rgb(20, 30) & 0x00FF00, 0u) << "no mirror colour";
 
   fill->SetColorMirror(0x00FF00);
   fill->SetGradientMirrorType(gtSolid);
   fill->Fill(graphics.get(), TGPRectF{0, 0, 40, 40});
   // Pixel centres lie on whole coordinates: the parts meet on row 19, and row 20 is wholly in both.
-  EXPECT_EQ(canvas.At(20, 20), 0x00FF00u) << "the overlap belongs to the mirror part";
-  EXPECT_EQ(canvas.At(20, 39), 0x00FF00u);
-  EXPECT_EQ(canvas.At(20, 18) & 0x00FF00, 0u) << "above the overlap, the upper part alone";
-  EXPECT_GT(canvas.At(20, 1) >> 16, 0xD0u);
+  EXPECT_EQ(canvas.Rgb(20, 20), 0x00FF00u) << "the overlap belongs to the mirror part";
+  EXPECT_EQ(canvas.Rgb(20, 39), 0x00FF00u);
+  EXPECT_EQ(canvas.Rgb(20, 18) & 0x00FF00, 0u) << "above the overlap, the upper part alone";
+  EXPECT_GT(canvas.Rgb(20, 1) >> 16, 0xD0u);
 }
 
 TEST(GradientFill, PathAndNoGradientsPaintOnlyTheBorder) {
@@ -291,9 +291,9 @@ TEST(GradientFill, PathAndNoGradientsPaintOnlyTheBorder) {
     fill->SetGradientType(type);
     fill->SetBorderColor(clBlack);
     fill->Fill(graphics.get(), TGPRectF{5, 5, 30, 30});
-    EXPECT_EQ(canvas.At(20, 20), 0xFFFFFFu) << type;
-    EXPECT_EQ(canvas.At(5, 20) & 0xFF, canvas.At(5, 20) >> 16) << type;
-    EXPECT_LT(canvas.At(20, 5) & 0xFF, 0x40u) << type << ": the border is drawn";
+    EXPECT_EQ(canvas.Rgb(20, 20), 0xFFFFFFu) << type;
+    EXPECT_EQ(canvas.Rgb(5, 20) & 0xFF, canvas.Rgb(5, 20) >> 16) << type;
+    EXPECT_LT(canvas.Rgb(20, 5) & 0xFF, 0x40u) << type << ": the border is drawn";
   }
 }
 
@@ -305,10 +305,10 @@ TEST(GradientFill, AOnePixelRectangleIsALine) {
   fill->SetColor(clBlack);
   TGPRectF r = fill->Fill(graphics.get(), TGPRectF{2, 10, 16, 1});
   EXPECT_EQ(r.Width, 16);
-  EXPECT_EQ(canvas.At(10, 4), 0xFFFFFFu) << "no fill above the line";
-  EXPECT_EQ(canvas.At(10, 15), 0xFFFFFFu);
+  EXPECT_EQ(canvas.Rgb(10, 4), 0xFFFFFFu) << "no fill above the line";
+  EXPECT_EQ(canvas.Rgb(10, 15), 0xFFFFFFu);
   std::uint32_t least_red = 0xFF;
-  for (int y = 9; y <= 12; ++y) least_red = std::min(least_red, canvas.At(10, y) >> 16);
+  for (int y = 9; y <= 12; ++y) least_red = std::min(least_red, canvas.Rgb(10, y) >> 16);
   EXPECT_LT(least_red, 0x90u) << "the border's colour on the line";
 }
 
@@ -328,12 +328,12 @@ TEST(GradientFill, EachRoundingTypeRoundsItsOwnCorners) {
     EXPECT_EQ(path->GetLastStatus(), Ok);
     TGPSolidBrush black(0xFF000000);
     graphics->FillPath(&black, path.get());
-    auto rounded = [&](int X, int Y) { return canvas.At(X, Y) == 0xFFFFFFu; };
+    auto rounded = [&](int X, int Y) { return canvas.Rgb(X, Y) == 0xFFFFFFu; };
     EXPECT_EQ(rounded(10, 10), c.top_left) << c.type;
     EXPECT_EQ(rounded(49, 10), c.top_right) << c.type;
     EXPECT_EQ(rounded(49, 29), c.bottom_right) << c.type;
     EXPECT_EQ(rounded(10, 29), c.bottom_left) << c.type;
-    EXPECT_EQ(canvas.At(30, 20), 0u) << c.type << ": filled inside";
+    EXPECT_EQ(canvas.Rgb(30, 20), 0u) << c.type << ": filled inside";
   }
 }
 
