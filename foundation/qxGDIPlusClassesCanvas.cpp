@@ -91,28 +91,35 @@ void TqxGPCanvas::DrawTile(TqxGPImage* AGraphic, const TRect& R, BYTE AAlpha) {
   qxGPDrawImageTiled(FHandle, R, AGraphic->GetClientRect(), AGraphic->GetHandle(), AAlpha);
 }
 
-void TqxGPCanvas::Rectangle(const TRect& R, TColor APenColor, TColor ABrushColor, float APenWidth,
-                            TPenStyle APenStyle, BYTE APenColorAlpha, BYTE ABrushColorAlpha) {
+namespace {
+
+// A shape filled with a solid brush and outlined with a pen, each left out for clNone.
+template <typename Fill, typename Outline>
+void fill_and_outline(GpGraphics* AGraphics, const TRect& R, TColor APenColor, TColor ABrushColor,
+                      float APenWidth, TPenStyle APenStyle, BYTE APenColorAlpha, BYTE ABrushColorAlpha,
+                      Fill AFill, Outline AOutline) {
   if (ABrushColor != clNone) {
     BrushPtr brush = solid_brush(qxGPColor(ABrushColor, ABrushColorAlpha));
-    qxGPCheck(qxGdip.GdipFillRectangleI(FHandle, brush.get(), R.Left, R.Top, R.Width(), R.Height()));
+    qxGPCheck(AFill(AGraphics, brush.get(), R.Left, R.Top, R.Width(), R.Height()));
   }
   if (APenColor != clNone) {
     PenPtr pen(qxGPCreatePen(APenColor, APenStyle, APenColorAlpha, APenWidth));
-    qxGPCheck(qxGdip.GdipDrawRectangleI(FHandle, pen.get(), R.Left, R.Top, R.Width(), R.Height()));
+    qxGPCheck(AOutline(AGraphics, pen.get(), R.Left, R.Top, R.Width(), R.Height()));
   }
+}
+
+} // namespace
+
+void TqxGPCanvas::Rectangle(const TRect& R, TColor APenColor, TColor ABrushColor, float APenWidth,
+                            TPenStyle APenStyle, BYTE APenColorAlpha, BYTE ABrushColorAlpha) {
+  fill_and_outline(FHandle, R, APenColor, ABrushColor, APenWidth, APenStyle, APenColorAlpha, ABrushColorAlpha,
+                   qxGdip.GdipFillRectangleI, qxGdip.GdipDrawRectangleI);
 }
 
 void TqxGPCanvas::Ellipse(const TRect& R, TColor APenColor, TColor ABrushColor, float APenWidth,
                           TPenStyle APenStyle, BYTE APenColorAlpha, BYTE ABrushColorAlpha) {
-  if (ABrushColor != clNone) {
-    BrushPtr brush = solid_brush(qxGPColor(ABrushColor, ABrushColorAlpha));
-    qxGPCheck(qxGdip.GdipFillEllipseI(FHandle, brush.get(), R.Left, R.Top, R.Width(), R.Height()));
-  }
-  if (APenColor != clNone) {
-    PenPtr pen(qxGPCreatePen(APenColor, APenStyle, APenColorAlpha, APenWidth));
-    qxGPCheck(qxGdip.GdipDrawEllipseI(FHandle, pen.get(), R.Left, R.Top, R.Width(), R.Height()));
-  }
+  fill_and_outline(FHandle, R, APenColor, ABrushColor, APenWidth, APenStyle, APenColorAlpha, ABrushColorAlpha,
+                   qxGdip.GdipFillEllipseI, qxGdip.GdipDrawEllipseI);
 }
 
 void TqxGPCanvas::Pie(const TRect& R, int AStartAngle, int ASweepAngle, TColor APenColor, TColor ABrushColor,

@@ -21,6 +21,43 @@ Status transform_op(Affine& ATarget, const Affine& AOp, MatrixOrder AOrder) {
   return Ok;
 }
 
+// The transform of a brush of kind T, for the transform functions every brush kind has.
+template <typename T, typename B> Status brush_transform(B* ABrush, const Affine& AOp, MatrixOrder AOrder) {
+  auto* b = as<T>(ABrush);
+  if (!b) return InvalidParameter;
+  return transform_op(b->Transform, AOp, AOrder);
+}
+
+template <typename T, typename B>
+Status multiply_brush_transform(B* ABrush, const GpMatrix* AMatrix, MatrixOrder AOrder) {
+  auto* m = as<MatrixObject>(AMatrix);
+  if (!m) return InvalidParameter;
+  return brush_transform<T>(ABrush, m->M, AOrder);
+}
+
+template <typename T, typename B> Status get_brush_transform(B* ABrush, GpMatrix* AMatrix) {
+  auto* b = as<T>(ABrush);
+  auto* m = as<MatrixObject>(AMatrix);
+  if (!b || !m) return InvalidParameter;
+  m->M = b->Transform;
+  return Ok;
+}
+
+template <typename T, typename B> Status reset_brush_transform(B* ABrush) {
+  auto* b = as<T>(ABrush);
+  if (!b) return InvalidParameter;
+  b->Transform = Affine();
+  return Ok;
+}
+
+template <typename T, typename B> Status set_brush_transform(B* ABrush, const GpMatrix* AMatrix) {
+  auto* b = as<T>(ABrush);
+  auto* m = as<MatrixObject>(AMatrix);
+  if (!b || !m) return InvalidParameter;
+  b->Transform = m->M;
+  return Ok;
+}
+
 void set_rgba(cairo_t* cr, ARGB c) {
   cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
                         (c >> 24) / 255.0);
@@ -630,51 +667,29 @@ Status GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttrib
 }
 
 Status GdipGetTextureTransform(GpTexture* brush, GpMatrix* matrix) {
-  auto* b = as<TextureObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  m->M = b->Transform;
-  return Ok;
+  return get_brush_transform<TextureObject>(brush, matrix);
 }
 
 Status GdipSetTextureTransform(GpTexture* brush, const GpMatrix* matrix) {
-  auto* b = as<TextureObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  b->Transform = m->M;
-  return Ok;
+  return set_brush_transform<TextureObject>(brush, matrix);
 }
 
-Status GdipResetTextureTransform(GpTexture* brush) {
-  auto* b = as<TextureObject>(brush);
-  if (!b) return InvalidParameter;
-  b->Transform = Affine();
-  return Ok;
-}
+Status GdipResetTextureTransform(GpTexture* brush) { return reset_brush_transform<TextureObject>(brush); }
 
 Status GdipMultiplyTextureTransform(GpTexture* brush, const GpMatrix* matrix, GpMatrixOrder order) {
-  auto* b = as<TextureObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  return transform_op(b->Transform, m->M, order);
+  return multiply_brush_transform<TextureObject>(brush, matrix, order);
 }
 
 Status GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy, GpMatrixOrder order) {
-  auto* b = as<TextureObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Translation(dx, dy), order);
+  return brush_transform<TextureObject>(brush, Affine::Translation(dx, dy), order);
 }
 
 Status GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy, GpMatrixOrder order) {
-  auto* b = as<TextureObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Scaling(sx, sy), order);
+  return brush_transform<TextureObject>(brush, Affine::Scaling(sx, sy), order);
 }
 
 Status GdipRotateTextureTransform(GpTexture* brush, REAL angle, GpMatrixOrder order) {
-  auto* b = as<TextureObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Rotation(angle), order);
+  return brush_transform<TextureObject>(brush, Affine::Rotation(angle), order);
 }
 
 Status GdipSetTextureWrapMode(GpTexture* brush, GpWrapMode wrapmode) {
@@ -867,51 +882,31 @@ Status GdipGetLineWrapMode(GpLineGradient* brush, GpWrapMode* wrapmode) {
 }
 
 Status GdipGetLineTransform(GpLineGradient* brush, GpMatrix* matrix) {
-  auto* b = as<LineGradientObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  m->M = b->Transform;
-  return Ok;
+  return get_brush_transform<LineGradientObject>(brush, matrix);
 }
 
 Status GdipSetLineTransform(GpLineGradient* brush, const GpMatrix* matrix) {
-  auto* b = as<LineGradientObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  b->Transform = m->M;
-  return Ok;
+  return set_brush_transform<LineGradientObject>(brush, matrix);
 }
 
 Status GdipResetLineTransform(GpLineGradient* brush) {
-  auto* b = as<LineGradientObject>(brush);
-  if (!b) return InvalidParameter;
-  b->Transform = Affine();
-  return Ok;
+  return reset_brush_transform<LineGradientObject>(brush);
 }
 
 Status GdipMultiplyLineTransform(GpLineGradient* brush, const GpMatrix* matrix, GpMatrixOrder order) {
-  auto* b = as<LineGradientObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  return transform_op(b->Transform, m->M, order);
+  return multiply_brush_transform<LineGradientObject>(brush, matrix, order);
 }
 
 Status GdipTranslateLineTransform(GpLineGradient* brush, REAL dx, REAL dy, GpMatrixOrder order) {
-  auto* b = as<LineGradientObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Translation(dx, dy), order);
+  return brush_transform<LineGradientObject>(brush, Affine::Translation(dx, dy), order);
 }
 
 Status GdipScaleLineTransform(GpLineGradient* brush, REAL sx, REAL sy, GpMatrixOrder order) {
-  auto* b = as<LineGradientObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Scaling(sx, sy), order);
+  return brush_transform<LineGradientObject>(brush, Affine::Scaling(sx, sy), order);
 }
 
 Status GdipRotateLineTransform(GpLineGradient* brush, REAL angle, GpMatrixOrder order) {
-  auto* b = as<LineGradientObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Rotation(angle), order);
+  return brush_transform<LineGradientObject>(brush, Affine::Rotation(angle), order);
 }
 
 // --- path gradient ---------------------------------------------------------------------------
@@ -1131,51 +1126,31 @@ Status GdipSetPathGradientWrapMode(GpPathGradient* brush, GpWrapMode wrapmode) {
 }
 
 Status GdipGetPathGradientTransform(GpPathGradient* brush, GpMatrix* matrix) {
-  auto* b = as<PathGradientObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  m->M = b->Transform;
-  return Ok;
+  return get_brush_transform<PathGradientObject>(brush, matrix);
 }
 
 Status GdipSetPathGradientTransform(GpPathGradient* brush, GpMatrix* matrix) {
-  auto* b = as<PathGradientObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  b->Transform = m->M;
-  return Ok;
+  return set_brush_transform<PathGradientObject>(brush, matrix);
 }
 
 Status GdipResetPathGradientTransform(GpPathGradient* brush) {
-  auto* b = as<PathGradientObject>(brush);
-  if (!b) return InvalidParameter;
-  b->Transform = Affine();
-  return Ok;
+  return reset_brush_transform<PathGradientObject>(brush);
 }
 
 Status GdipMultiplyPathGradientTransform(GpPathGradient* brush, const GpMatrix* matrix, GpMatrixOrder order) {
-  auto* b = as<PathGradientObject>(brush);
-  auto* m = as<MatrixObject>(matrix);
-  if (!b || !m) return InvalidParameter;
-  return transform_op(b->Transform, m->M, order);
+  return multiply_brush_transform<PathGradientObject>(brush, matrix, order);
 }
 
 Status GdipTranslatePathGradientTransform(GpPathGradient* brush, REAL dx, REAL dy, GpMatrixOrder order) {
-  auto* b = as<PathGradientObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Translation(dx, dy), order);
+  return brush_transform<PathGradientObject>(brush, Affine::Translation(dx, dy), order);
 }
 
 Status GdipScalePathGradientTransform(GpPathGradient* brush, REAL sx, REAL sy, GpMatrixOrder order) {
-  auto* b = as<PathGradientObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Scaling(sx, sy), order);
+  return brush_transform<PathGradientObject>(brush, Affine::Scaling(sx, sy), order);
 }
 
 Status GdipRotatePathGradientTransform(GpPathGradient* brush, REAL angle, GpMatrixOrder order) {
-  auto* b = as<PathGradientObject>(brush);
-  if (!b) return InvalidParameter;
-  return transform_op(b->Transform, Affine::Rotation(angle), order);
+  return brush_transform<PathGradientObject>(brush, Affine::Rotation(angle), order);
 }
 
 Status GdipGetPathGradientFocusScales(GpPathGradient* brush, REAL* xScale, REAL* yScale) {

@@ -90,6 +90,7 @@ bool decode_dib(const BITMAPINFOHEADER& H, const std::uint8_t* AColors, std::siz
   DWORD compression = H.biCompression;
   bool rle = compression == kRle8 || compression == kRle4;
   if (rle && (topDown || bpp != (compression == kRle8 ? 8 : 4))) return false;
+  if (rle && !plausible(width, height, ABitsSize)) return false;
   if (!rle && compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
     return false;
 

@@ -51,7 +51,7 @@ bool decode_gif(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, &read_memory, &error));
   if (!gif) return false;
   int width = gif->SWidth, height = gif->SHeight;
-  if (!sane_size(width, height)) return false;
+  if (!plausible(width, height, ASize)) return false;
   std::vector<std::uint32_t> canvas(std::size_t(width) * height, 0), previous;
   std::vector<std::shared_ptr<BitmapObject>> frames;
   std::vector<GifByteType> line;
@@ -77,7 +77,7 @@ bool decode_gif(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut
     if (record != IMAGE_DESC_RECORD_TYPE) continue;
     if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
     const GifImageDesc& d = gif->Image;
-    if (!sane_size(d.Width, d.Height)) return false;
+    if (!plausible(d.Width, d.Height, ASize)) return false;
     if (std::int64_t(frames.size() + 1) * width * height > kMaxImagePixels ||
         std::int64_t(frames.size()) >= kMaxFrames)
       return false;

@@ -43,14 +43,14 @@ bool read_jpeg(jpeg_decompress_struct* cinfo, ErrorManager* AErrors, const std::
   if (setjmp(AErrors->Jump)) return false;
   jpeg_mem_src(cinfo, AData, static_cast<unsigned long>(ASize));
   jpeg_read_header(cinfo, TRUE);
-  if (!sane_size(cinfo->image_width, cinfo->image_height)) return false;
+  if (!plausible(cinfo->image_width, cinfo->image_height, ASize)) return false;
   bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
   bool gray = cinfo->jpeg_color_space == JCS_GRAYSCALE;
   cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   cinfo->dct_method = JDCT_ISLOW;
   jpeg_start_decompress(cinfo);
   if (cinfo->output_components != 4) return false;
-  if (!AOut->Allocate(int(cinfo->output_width), int(cinfo->output_height), Storage::RGB)) return false;
+  if (!AOut->Allocate(int(cinfo->output_width), int(cinfo->output_height), Storage::RGB, false)) return false;
   AOut->Format = gray ? PixelFormat8bppIndexed : PixelFormat24bppRGB;
   if (gray)
     for (int i = 0; i < 256; ++i) AOut->Palette.push_back(MakeARGB(255, BYTE(i), BYTE(i), BYTE(i)));

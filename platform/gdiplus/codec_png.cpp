@@ -39,13 +39,13 @@ void quiet(png_structp, png_const_charp) {}
 [[noreturn]] void fail(png_structp APng, png_const_charp) { png_longjmp(APng, 1); }
 
 // The part that libpng may leave by a long jump: it holds nothing that needs destroying.
-bool read_png(png_structp png, png_infop info, BitmapObject* AOut) {
+bool read_png(png_structp png, png_infop info, std::size_t AFileSize, BitmapObject* AOut) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-  if (!sane_size(width, height)) return false;
+  if (!plausible(width, height, AFileSize)) return false;
   bool trns = png_get_valid(png, info, PNG_INFO_tRNS);
   bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || trns;
 
@@ -78,7 +78,8 @@ bool read_png(png_structp png, png_infop info, BitmapObject* AOut) {
   if (png_get_rowbytes(png, info) != png_size_t(width) * 4) return false;
 
   Storage storage = alpha ? Storage::ARGB : Storage::RGB;
-  if (!AOut->Allocate(int(width), int(height), storage)) return false;
+  // Interlaced images are read pass by pass into the same rows, so those must start clear.
+  if (!AOut->Allocate(int(width), int(height), storage, interlace != PNG_INTERLACE_NONE)) return false;
   png_uint_32 xres = 0, yres = 0;
   int unit = 0;
   if (png_get_pHYs(png, info, &xres, &yres, &unit) && unit == PNG_RESOLUTION_METER && xres && yres) {
@@ -122,7 +123,7 @@ bool decode_png(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut
   png_set_read_fn(png, &reader, &read_memory);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_set_chunk_malloc_max(png, 64u << 20);
-  bool ok = read_png(png, info, &AOut);
+  bool ok = read_png(png, info, ASize, &AOut);
   png_destroy_read_struct(&png, &info, nullptr);
   return ok;
 }

@@ -95,7 +95,7 @@ bool decode_tiff(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOu
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
     total += std::int64_t(width) * height;
-    if (!sane_size(width, height) || total > kMaxImagePixels) {
+    if (!plausible(width, height, ASize) || total > kMaxImagePixels) {
       ok = false;
       break;
     }

@@ -96,17 +96,30 @@ const Codec* sniff(const std::uint8_t* AData, std::size_t ASize) {
 // Streams larger than this are not images the library takes.
 constexpr std::size_t kMaxStreamBytes = std::size_t(1) << 30;
 
+// What is left of the stream, or 0 when it cannot tell.
+std::size_t remaining(IStream* AStream) {
+  ULARGE_INTEGER here = 0, end = 0;
+  if (AStream->Seek(0, STREAM_SEEK_CUR, &here) < 0 || AStream->Seek(0, STREAM_SEEK_END, &end) < 0) return 0;
+  if (AStream->Seek(LARGE_INTEGER(here), STREAM_SEEK_SET, nullptr) < 0) return 0;
+  return end > here && end - here <= kMaxStreamBytes ? std::size_t(end - here) : 0;
+}
+
 bool read_stream(IStream* AStream, Bytes& AOut) {
-  std::uint8_t chunk[65536];
+  // Straight into a buffer of the stream's size where it tells its size, then in blocks.
+  std::size_t filled = 0;
+  AOut.resize(remaining(AStream));
   for (;;) {
-    ULONG got = 0;
-    HRESULT hr = AStream->Read(chunk, sizeof chunk, &got);
-    if (hr < 0) return false;
-    if (got > sizeof chunk) return false;
-    AOut.insert(AOut.end(), chunk, chunk + got);
-    if (AOut.size() > kMaxStreamBytes) return false;
-    if (got < sizeof chunk) return true;
+    if (filled == AOut.size()) {
+      if (AOut.size() >= kMaxStreamBytes) return false;
+      AOut.resize(AOut.size() + 65536);
+    }
+    ULONG want = ULONG(std::min<std::size_t>(AOut.size() - filled, 1u << 30)), got = 0;
+    if (AStream->Read(AOut.data() + filled, want, &got) < 0 || got > want) return false;
+    filled += got;
+    if (got == 0 || (got < want && filled < AOut.size())) break;
   }
+  AOut.resize(filled);
+  return true;
 }
 
 bool read_file(const WCHAR* AName, Bytes& AOut) {

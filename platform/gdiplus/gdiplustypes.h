@@ -20,9 +20,10 @@ using GraphicsState = UINT;
 using GraphicsContainer = UINT;
 
 // ---------------------------------------------------------------------------------------------
-// Status
+// Status. Every enumeration here has int underneath, so that any value a caller passes is one the
+// library can look at and refuse.
 
-enum Status {
+enum Status : int {
   Ok = 0,
   GenericError = 1,
   InvalidParameter = 2,
@@ -51,7 +52,7 @@ using GpStatus = Status;
 // ---------------------------------------------------------------------------------------------
 // Enumerations
 
-enum Unit {
+enum Unit : int {
   UnitWorld = 0,
   UnitDisplay = 1,
   UnitPixel = 2,
@@ -62,14 +63,19 @@ enum Unit {
 };
 using GpUnit = Unit;
 
-enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
+enum FillMode : int { FillModeAlternate = 0, FillModeWinding = 1 };
 using GpFillMode = FillMode;
 
-enum QualityMode { QualityModeInvalid = -1, QualityModeDefault = 0, QualityModeLow = 1, QualityModeHigh = 2 };
+enum QualityMode : int {
+  QualityModeInvalid = -1,
+  QualityModeDefault = 0,
+  QualityModeLow = 1,
+  QualityModeHigh = 2
+};
 
-enum CompositingMode { CompositingModeSourceOver = 0, CompositingModeSourceCopy = 1 };
+enum CompositingMode : int { CompositingModeSourceOver = 0, CompositingModeSourceCopy = 1 };
 
-enum CompositingQuality {
+enum CompositingQuality : int {
   CompositingQualityInvalid = -1,
   CompositingQualityDefault = 0,
   CompositingQualityHighSpeed = 1,
@@ -78,7 +84,7 @@ enum CompositingQuality {
   CompositingQualityAssumeLinear = 4,
 };
 
-enum SmoothingMode {
+enum SmoothingMode : int {
   SmoothingModeInvalid = -1,
   SmoothingModeDefault = 0,
   SmoothingModeHighSpeed = 1,
@@ -89,7 +95,7 @@ enum SmoothingMode {
   SmoothingModeAntiAlias8x8 = 5,
 };
 
-enum InterpolationMode {
+enum InterpolationMode : int {
   InterpolationModeInvalid = -1,
   InterpolationModeDefault = 0,
   InterpolationModeLowQuality = 1,
@@ -101,7 +107,7 @@ enum InterpolationMode {
   InterpolationModeHighQualityBicubic = 7,
 };
 
-enum PixelOffsetMode {
+enum PixelOffsetMode : int {
   PixelOffsetModeInvalid = -1,
   PixelOffsetModeDefault = 0,
   PixelOffsetModeHighSpeed = 1,
@@ -110,7 +116,7 @@ enum PixelOffsetMode {
   PixelOffsetModeHalf = 4,
 };
 
-enum TextRenderingHint {
+enum TextRenderingHint : int {
   TextRenderingHintSystemDefault = 0,
   TextRenderingHintSingleBitPerPixelGridFit = 1,
   TextRenderingHintSingleBitPerPixel = 2,
@@ -119,10 +125,10 @@ enum TextRenderingHint {
   TextRenderingHintClearTypeGridFit = 5,
 };
 
-enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+enum MatrixOrder : int { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
 using GpMatrixOrder = MatrixOrder;
 
-enum CombineMode {
+enum CombineMode : int {
   CombineModeReplace = 0,
   CombineModeIntersect = 1,
   CombineModeUnion = 2,
@@ -131,7 +137,7 @@ enum CombineMode {
   CombineModeComplement = 5,
 };
 
-enum WrapMode {
+enum WrapMode : int {
   WrapModeTile = 0,
   WrapModeTileFlipX = 1,
   WrapModeTileFlipY = 2,
@@ -140,14 +146,14 @@ enum WrapMode {
 };
 using GpWrapMode = WrapMode;
 
-enum LinearGradientMode {
+enum LinearGradientMode : int {
   LinearGradientModeHorizontal = 0,
   LinearGradientModeVertical = 1,
   LinearGradientModeForwardDiagonal = 2,
   LinearGradientModeBackwardDiagonal = 3,
 };
 
-enum HatchStyle {
+enum HatchStyle : int {
   HatchStyleHorizontal = 0,
   HatchStyleVertical = 1,
   HatchStyleForwardDiagonal = 2,
@@ -208,7 +214,7 @@ enum HatchStyle {
 };
 using GpHatchStyle = HatchStyle;
 
-enum DashStyle {
+enum DashStyle : int {
   DashStyleSolid = 0,
   DashStyleDash = 1,
   DashStyleDot = 2,
@@ -218,10 +224,10 @@ enum DashStyle {
 };
 using GpDashStyle = DashStyle;
 
-enum DashCap { DashCapFlat = 0, DashCapRound = 2, DashCapTriangle = 3 };
+enum DashCap : int { DashCapFlat = 0, DashCapRound = 2, DashCapTriangle = 3 };
 using GpDashCap = DashCap;
 
-enum LineCap {
+enum LineCap : int {
   LineCapFlat = 0,
   LineCapSquare = 1,
   LineCapRound = 2,
@@ -236,13 +242,13 @@ enum LineCap {
 };
 using GpLineCap = LineCap;
 
-enum LineJoin { LineJoinMiter = 0, LineJoinBevel = 1, LineJoinRound = 2, LineJoinMiterClipped = 3 };
+enum LineJoin : int { LineJoinMiter = 0, LineJoinBevel = 1, LineJoinRound = 2, LineJoinMiterClipped = 3 };
 using GpLineJoin = LineJoin;
 
-enum PenAlignment { PenAlignmentCenter = 0, PenAlignmentInset = 1 };
+enum PenAlignment : int { PenAlignmentCenter = 0, PenAlignmentInset = 1 };
 using GpPenAlignment = PenAlignment;
 
-enum BrushType {
+enum BrushType : int {
   BrushTypeSolidColor = 0,
   BrushTypeHatchFill = 1,
   BrushTypeTextureFill = 2,
@@ -251,7 +257,7 @@ enum BrushType {
 };
 using GpBrushType = BrushType;
 
-enum PenType {
+enum PenType : int {
   PenTypeSolidColor = BrushTypeSolidColor,
   PenTypeHatchFill = BrushTypeHatchFill,
   PenTypeTextureFill = BrushTypeTextureFill,
@@ -261,13 +267,13 @@ enum PenType {
 };
 using GpPenType = PenType;
 
-enum CoordinateSpace { CoordinateSpaceWorld = 0, CoordinateSpacePage = 1, CoordinateSpaceDevice = 2 };
+enum CoordinateSpace : int { CoordinateSpaceWorld = 0, CoordinateSpacePage = 1, CoordinateSpaceDevice = 2 };
 using GpCoordinateSpace = CoordinateSpace;
 
-enum FlushIntention { FlushIntentionFlush = 0, FlushIntentionSync = 1 };
+enum FlushIntention : int { FlushIntentionFlush = 0, FlushIntentionSync = 1 };
 using GpFlushIntention = FlushIntention;
 
-enum PathPointType {
+enum PathPointType : int {
   PathPointTypeStart = 0,
   PathPointTypeLine = 1,
   PathPointTypeBezier = 3,
@@ -278,7 +284,7 @@ enum PathPointType {
   PathPointTypeBezier3 = 3,
 };
 
-enum ColorAdjustType {
+enum ColorAdjustType : int {
   ColorAdjustTypeDefault = 0,
   ColorAdjustTypeBitmap = 1,
   ColorAdjustTypeBrush = 2,
@@ -288,13 +294,13 @@ enum ColorAdjustType {
   ColorAdjustTypeAny = 6,
 };
 
-enum ColorMatrixFlags {
+enum ColorMatrixFlags : int {
   ColorMatrixFlagsDefault = 0,
   ColorMatrixFlagsSkipGrays = 1,
   ColorMatrixFlagsAltGray = 2
 };
 
-enum ColorChannelFlags {
+enum ColorChannelFlags : int {
   ColorChannelFlagsC = 0,
   ColorChannelFlagsM = 1,
   ColorChannelFlagsY = 2,
@@ -302,9 +308,9 @@ enum ColorChannelFlags {
   ColorChannelFlagsLast = 4,
 };
 
-enum StringAlignment { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
+enum StringAlignment : int { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
 
-enum StringTrimming {
+enum StringTrimming : int {
   StringTrimmingNone = 0,
   StringTrimmingCharacter = 1,
   StringTrimmingWord = 2,
@@ -313,7 +319,7 @@ enum StringTrimming {
   StringTrimmingEllipsisPath = 5,
 };
 
-enum StringFormatFlags {
+enum StringFormatFlags : int {
   StringFormatFlagsDirectionRightToLeft = 0x0001,
   StringFormatFlagsDirectionVertical = 0x0002,
   StringFormatFlagsNoFitBlackBox = 0x0004,
@@ -325,16 +331,16 @@ enum StringFormatFlags {
   StringFormatFlagsNoClip = 0x4000,
 };
 
-enum StringDigitSubstitute {
+enum StringDigitSubstitute : int {
   StringDigitSubstituteUser = 0,
   StringDigitSubstituteNone = 1,
   StringDigitSubstituteNational = 2,
   StringDigitSubstituteTraditional = 3,
 };
 
-enum HotkeyPrefix { HotkeyPrefixNone = 0, HotkeyPrefixShow = 1, HotkeyPrefixHide = 2 };
+enum HotkeyPrefix : int { HotkeyPrefixNone = 0, HotkeyPrefixShow = 1, HotkeyPrefixHide = 2 };
 
-enum FontStyle {
+enum FontStyle : int {
   FontStyleRegular = 0,
   FontStyleBold = 1,
   FontStyleItalic = 2,
@@ -343,13 +349,13 @@ enum FontStyle {
   FontStyleStrikeout = 8,
 };
 
-enum GenericFontFamily {
+enum GenericFontFamily : int {
   GenericFontFamilySerif = 0,
   GenericFontFamilySansSerif = 1,
   GenericFontFamilyMonospace = 2
 };
 
-enum RotateFlipType {
+enum RotateFlipType : int {
   RotateNoneFlipNone = 0,
   Rotate90FlipNone = 1,
   Rotate180FlipNone = 2,
@@ -368,9 +374,9 @@ enum RotateFlipType {
   Rotate270FlipXY = Rotate90FlipNone,
 };
 
-enum ImageType { ImageTypeUnknown = 0, ImageTypeBitmap = 1, ImageTypeMetafile = 2 };
+enum ImageType : int { ImageTypeUnknown = 0, ImageTypeBitmap = 1, ImageTypeMetafile = 2 };
 
-enum ImageFlags {
+enum ImageFlags : int {
   ImageFlagsNone = 0,
   ImageFlagsScalable = 0x0001,
   ImageFlagsHasAlpha = 0x0002,
@@ -387,13 +393,13 @@ enum ImageFlags {
   ImageFlagsCaching = 0x00020000,
 };
 
-enum ImageLockMode {
+enum ImageLockMode : int {
   ImageLockModeRead = 0x0001,
   ImageLockModeWrite = 0x0002,
   ImageLockModeUserInputBuf = 0x0004
 };
 
-enum ImageCodecFlags {
+enum ImageCodecFlags : int {
   ImageCodecFlagsEncoder = 0x00000001,
   ImageCodecFlagsDecoder = 0x00000002,
   ImageCodecFlagsSupportBitmap = 0x00000004,
@@ -405,7 +411,7 @@ enum ImageCodecFlags {
   ImageCodecFlagsUser = 0x00040000,
 };
 
-enum EncoderParameterValueType {
+enum EncoderParameterValueType : int {
   EncoderParameterValueTypeByte = 1,
   EncoderParameterValueTypeASCII = 2,
   EncoderParameterValueTypeShort = 3,
@@ -417,7 +423,7 @@ enum EncoderParameterValueType {
   EncoderParameterValueTypePointer = 9,
 };
 
-enum PaletteFlags {
+enum PaletteFlags : int {
   PaletteFlagsHasAlpha = 0x0001,
   PaletteFlagsGrayScale = 0x0002,
   PaletteFlagsHalftone = 0x0004
@@ -573,7 +579,7 @@ struct PropertyItem {
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
-enum DebugEventLevel { DebugEventLevelFatal = 0, DebugEventLevelWarning = 1 };
+enum DebugEventLevel : int { DebugEventLevelFatal = 0, DebugEventLevelWarning = 1 };
 using DebugEventProc = void (*)(DebugEventLevel ALevel, char* AMessage);
 using NotificationHookProc = Status (*)(ULONG_PTR* AToken);
 using NotificationUnhookProc = void (*)(ULONG_PTR AToken);

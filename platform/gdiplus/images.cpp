@@ -24,11 +24,12 @@ BitmapObject::~BitmapObject() {
   if (ViewSurface) cairo_surface_destroy(ViewSurface);
 }
 
-bool BitmapObject::Allocate(int AWidth, int AHeight, Storage AStorage) {
+bool BitmapObject::Allocate(int AWidth, int AHeight, Storage AStorage, bool AZeroed) {
   if (!sane_size(AWidth, AHeight)) return false;
   Width = AWidth, Height = AHeight, Kind = AStorage;
   Stride = AWidth * 4;
-  Own.reset(new std::uint8_t[std::size_t(Stride) * AHeight]());
+  std::size_t bytes = std::size_t(Stride) * AHeight;
+  Own.reset(AZeroed ? new std::uint8_t[bytes]() : new std::uint8_t[bytes]);
   Scan0 = Own.get();
   External = false;
   Touch();

@@ -54,8 +54,9 @@ struct BitmapObject final : GpBitmap {
   BitmapObject(const BitmapObject& AOther);
   ~BitmapObject() override;
 
-  // Own pixels (zeroed) of that size and storage; false when the size is absurd.
-  bool Allocate(int AWidth, int AHeight, Storage AStorage);
+  // Own pixels of that size and storage, zeroed unless the caller fills every one; false when the
+  // size is absurd.
+  bool Allocate(int AWidth, int AHeight, Storage AStorage, bool AZeroed = true);
   std::uint32_t* Row(int y) const {
     return reinterpret_cast<std::uint32_t*>(Scan0 + std::ptrdiff_t(y) * Stride);
   }

@@ -294,9 +294,8 @@ Status GdipGetPenDashStyle(GpPen* pen, GpDashStyle* dashstyle) {
 Status GdipSetPenDashStyle(GpPen* pen, GpDashStyle dashstyle) {
   auto* p = as<PenObject>(pen);
   if (!p || dashstyle < DashStyleSolid || dashstyle > DashStyleCustom) return InvalidParameter;
+  // A custom style without a pattern of its own draws solid.
   p->Dash = dashstyle;
-  // A custom style without a pattern of its own draws dashes.
-  if (dashstyle == DashStyleCustom && p->DashArray.empty()) p->DashArray = {3, 1};
   return Ok;
 }
 

@@ -379,7 +379,10 @@ Status GdipGetRegionScansCount(GpRegion* region, UINT* count, GpMatrix* matrix) 
   });
 }
 
-Status GdipGetRegionScans(GpRegion* region, GpRectF* rects, INT* count, GpMatrix* matrix) {
+namespace {
+
+// The region's pixel rectangles under the matrix, handed to AOut one by one (when rects are asked for).
+template <typename R> Status region_scans(GpRegion* region, R* rects, INT* count, GpMatrix* matrix) {
   auto* r = as<RegionObject>(region);
   auto* m = as<MatrixObject>(matrix);
   if (!r || !count || !m) return InvalidParameter;
@@ -389,25 +392,19 @@ Status GdipGetRegionScans(GpRegion* region, GpRectF* rects, INT* count, GpMatrix
     const pixman_box32_t* boxes = pixman_region32_rectangles(pixels.Data(), &n);
     if (rects)
       for (int i = 0; i < n; ++i)
-        rects[i] = {REAL(boxes[i].x1), REAL(boxes[i].y1), REAL(boxes[i].x2 - boxes[i].x1),
-                    REAL(boxes[i].y2 - boxes[i].y1)};
+        rects[i] = {decltype(R::X)(boxes[i].x1), decltype(R::X)(boxes[i].y1),
+                    decltype(R::X)(boxes[i].x2 - boxes[i].x1), decltype(R::X)(boxes[i].y2 - boxes[i].y1)};
     *count = n;
     return Ok;
   });
 }
 
+} // namespace
+
+Status GdipGetRegionScans(GpRegion* region, GpRectF* rects, INT* count, GpMatrix* matrix) {
+  return region_scans(region, rects, count, matrix);
+}
+
 Status GdipGetRegionScansI(GpRegion* region, GpRect* rects, INT* count, GpMatrix* matrix) {
-  auto* r = as<RegionObject>(region);
-  auto* m = as<MatrixObject>(matrix);
-  if (!r || !count || !m) return InvalidParameter;
-  return guarded([&] {
-    PixRegion pixels = rasterize(*r->Root, m->M);
-    int n = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(pixels.Data(), &n);
-    if (rects)
-      for (int i = 0; i < n; ++i)
-        rects[i] = {boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1};
-    *count = n;
-    return Ok;
-  });
+  return region_scans(region, rects, count, matrix);
 }

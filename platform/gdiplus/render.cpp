@@ -164,7 +164,8 @@ Paint::Paint(GraphicsObject& AGraphics, bool AGeometry) : FGraphics(AGraphics) {
   FWorldToSurface = FWorldToDevice.Then(Affine::Translation(offsetX + FShift, offsetY + FShift));
   // Flipped, a shape's edges that sit on pixel centres would fall on the other side of them: a
   // sliver of a pixel keeps them where they were.
-  if (flipped) FWorldToSurface = FWorldToSurface.Then(Affine{1, 0, 0, -1, 0, height + 1.0 / 256});
+  if (flipped)
+    FWorldToSurface = FWorldToSurface.Then(Affine{1, 0, 0, -1, 0, height + (FShift ? 1.0 / 256 : 0)});
   cairo_set_operator(cr, G.State.Compositing == CompositingModeSourceCopy ? CAIRO_OPERATOR_SOURCE
                                                                           : CAIRO_OPERATOR_OVER);
   cairo_set_antialias(cr, Antialias() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);

@@ -67,11 +67,20 @@ TEST_F(GraphicsTest, BottomUpBitmapsAreDrawnRightWayUp) {
   GpSolidFill* brush = nullptr;
   GdipCreateSolidFill(kInk, &brush);
   GdipFillRectangleI(g, brush, 1, 0, 2, 1);
+  GpBitmap* image = nullptr;
+  GdipCreateBitmapFromScan0(1, 2, 0, PixelFormat32bppARGB, nullptr, &image);
+  GdipBitmapSetPixel(image, 0, 0, 0xFF102030);
+  GdipBitmapSetPixel(image, 0, 1, 0xFF405060);
+  GdipDrawImageRectI(g, image, 3, 2, 1, 2);
   auto* pixels = static_cast<std::uint32_t*>(bits);
   // The top row is the last in memory.
   EXPECT_EQ(pixels[3 * 4 + 1], kInk);
   EXPECT_EQ(pixels[3 * 4 + 2], kInk);
   EXPECT_EQ(pixels[0 * 4 + 1], 0u);
+  // Images are copied row for row, not blended with their neighbours.
+  EXPECT_EQ(pixels[1 * 4 + 3], 0xFF102030u);
+  EXPECT_EQ(pixels[0 * 4 + 3], 0xFF405060u);
+  GdipDisposeImage(image);
   GdipDeleteBrush(brush);
   GdipDeleteGraphics(g);
   SelectObject(dc, old);

@@ -17,7 +17,7 @@ public:
   explicit Bytes(std::vector<std::uint8_t> AData) : Data(std::move(AData)) {}
   HRESULT Read(void* AOut, ULONG ACount, ULONG* ARead) override {
     ULONG n = ULONG(std::min<std::size_t>(ACount, Data.size() - Position));
-    std::memcpy(AOut, Data.data() + Position, n);
+    if (n) std::memcpy(AOut, Data.data() + Position, n);
     Position += n;
     if (ARead) *ARead = n;
     return S_OK;
@@ -246,12 +246,16 @@ TEST_F(ImagesTest, HostileFilesAnswerAnErrorStatus) {
     hostile.push_back(Truncated(data, data.size() / 2));
     hostile.push_back(Truncated(data, 12));
   }
-  // A PNG header claiming 100000 x 100000 pixels, a BMP of 2^30 x 2^30, a GIF screen with no image.
+  // A PNG header claiming 100000 x 100000 pixels, BMPs of 2^30 x 2^30 and of 15872 x 15872 in a
+  // few bytes, a GIF screen with no image.
   hostile.push_back({0x89, 'P',  'N',  'G', 13, 10,   26,   10, 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
                      1,    0x86, 0xA0, 0,   1,  0x86, 0xA0, 8,  6, 0, 0, 0,  0x2A, 0x2B, 0x2C, 0x2D});
   std::vector<std::uint8_t> bmp(54, 0);
   bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[21] = 0x40, bmp[25] = 0x40, bmp[26] = 1,
   bmp[28] = 32;
+  hostile.push_back(bmp);
+  // Run-length encoding may pack many pixels in a byte, but not a quarter of a billion in a few.
+  bmp[19] = bmp[23] = 0x3E, bmp[21] = bmp[25] = 0, bmp[28] = 8, bmp[30] = 1;
   hostile.push_back(bmp);
   hostile.push_back({'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x3B});
   hostile.push_back({});
