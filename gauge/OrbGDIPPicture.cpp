@@ -74,6 +74,18 @@ private:
   ULONGLONG FPosition = 0;
 };
 
+// An image decoded from a stream, which the library may read again while the image lives: the
+// stream goes only after the image.
+struct stream_holder {
+  std::unique_ptr<global_memory_stream> Stream;
+};
+
+class streamed_image final : private stream_holder, public TGPImage {
+public:
+  explicit streamed_image(std::unique_ptr<global_memory_stream> AStream)
+      : stream_holder{std::move(AStream)}, TGPImage(Stream.get()) {}
+};
+
 String upper_extension(const String& AFileName) {
   std::size_t dot = AFileName.rfind(u'.');
   std::size_t slash = AFileName.rfind(u'/');
@@ -92,12 +104,12 @@ std::unique_ptr<TGPImage> TOrbGDIPPicture::Decode() {
   if (FIsEmpty || size <= 0) return nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size));
   if (!block) throw Exception(u"Could not allocate memory for image");
-  global_memory_stream stream(block);
+  auto stream = std::make_unique<global_memory_stream>(block);
   ULONG written = 0;
-  stream.Write(FDatastream->GetMemory(), static_cast<ULONG>(size), &written);
+  stream->Write(FDatastream->GetMemory(), static_cast<ULONG>(size), &written);
   if (written != size) return nullptr;
-  stream.Seek(0, STREAM_SEEK_SET, nullptr);
-  std::unique_ptr<TGPImage> image(new TGPImage(&stream));
+  stream->Seek(0, STREAM_SEEK_SET, nullptr);
+  std::unique_ptr<TGPImage> image(new streamed_image(std::move(stream)));
   if (!image->Native()) return nullptr;
   return image;
 }
