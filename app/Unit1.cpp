@@ -26,8 +26,7 @@ String spin_text(TkxSpinEdit* AEdit) { return IntToStr(AEdit->GetValue().AsInt64
 // Controls are made as the form loader makes them: loading until the form has them all, so a
 // knob's stored position is shown at once.
 template <class T>
-T* TForm1::MakeControl(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AWidth,
-                       int AHeight) {
+T* TForm1::MakeControl(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AWidth, int AHeight) {
   T* control = NewObject<T>(this);
   control->IncludeState(csLoading);
   control->SetName(AName);
@@ -46,8 +45,8 @@ TkxTabSheet* TForm1::MakePage(TkxPageControl* APageControl, const String& AName,
 
 TkxGroupBox* TForm1::MakeGroup(TWinControl* AParent, const String& ACaption, int ALeft, int ATop, int AWidth,
                                int AHeight) {
-  auto* group = MakeControl<TkxGroupBox>(AParent, u"kxGroupBox" + IntToStr(++FGroupCount), ALeft, ATop,
-                                         AWidth, AHeight);
+  auto* group =
+      MakeControl<TkxGroupBox>(AParent, u"kxGroupBox" + IntToStr(++FGroupCount), ALeft, ATop, AWidth, AHeight);
   group->SetCaption(ACaption);
   return group;
 }
@@ -125,8 +124,8 @@ TForm1::~TForm1() {
 void TForm1::BuildStreamingPage() {
   TkxGroupBox* group = MakeGroup(kxTabSheet1, u"Server and source", 20, 20, 715, 340);
   MakeLabel(group, u"Source :", 20, 40);
-  kxComboBox1 = MakeCombo(group, u"kxComboBox1", 190, 40, 369,
-                          {u"From live source (iptv, .ts ...etc)", u"From file"}, u"");
+  kxComboBox1 = MakeCombo(group, u"kxComboBox1", 190, 40, 369, {u"From live source (iptv, .ts ...etc)", u"From file"},
+                          u"");
   kxComboBox1->GetProperties()->SetDropDownListStyle(lsFixedList);
   MakeLabel(group, u"Stream name :", 20, 80);
   streamname = MakeControl<TkxTextEdit>(group, u"streamname", 190, 80, 369, 28);
@@ -173,8 +172,8 @@ void TForm1::BuildVideoAudioPage() {
   // The hidden bit-rate fields follow their knobs, the video one from the start: the handlers
   // are in place before the knobs get their positions.
   bitratevideo = MakeCombo(video, u"bitratevideo", 150, 150, 140,
-                           {u"64", u"72", u"80", u"96", u"112", u"128", u"144", u"160", u"192", u"224",
-                            u"256", u"288", u"320", u"1200", u"2500"},
+                           {u"64", u"72", u"80", u"96", u"112", u"128", u"144", u"160", u"192", u"224", u"256",
+                            u"288", u"320", u"1200", u"2500"},
                            u"2500");
   bitratevideo->SetVisible(false);
   circaudio = MakeKnob(audio_rate, u"circaudio", 17, 40, 320, u"0\"kbit/s\"");
@@ -186,8 +185,7 @@ void TForm1::BuildVideoAudioPage() {
   circvideo = MakeKnob(video, u"circvideo", 112, 30, 2500, u"0\"kbit/s\"");
   circvideo->SetOnPositionChanged(
       TOrbSmoothCircularProgressPositionChanged(this, &TForm1::circvideoPositionChanged));
-  circvideo->SetOnGetPositionValue(
-      TOrbSmoothCircularProgressGetValue(this, &TForm1::circvideoGetPositionValue));
+  circvideo->SetOnGetPositionValue(TOrbSmoothCircularProgressGetValue(this, &TForm1::circvideoGetPositionValue));
   circvideo->SetPosition(512);
   MakeLabel(video, u"Format :", 15, 190);
   videoformat = MakeCombo(video, u"videoformat", 150, 190, 180, {u"flv"}, u"flv");
@@ -199,8 +197,7 @@ void TForm1::BuildVideoAudioPage() {
   MakeLabel(video, u"Buffer size :", 15, 270);
   buffersize = MakeSpin(video, u"buffersize", 150, 270, 6000);
   MakeLabel(video, u"Prest :", 15, 310);
-  prestvideo =
-      MakeCombo(video, u"prestvideo", 150, 310, 180, {u"ultrafast", u"veryfast", u"medium"}, u"veryfast");
+  prestvideo = MakeCombo(video, u"prestvideo", 150, 310, 180, {u"ultrafast", u"veryfast", u"medium"}, u"veryfast");
 }
 
 void TForm1::BuildLogoPage() {
@@ -232,13 +229,12 @@ void TForm1::BuildLogoPage() {
 
   TkxGroupBox* font = MakeGroup(text, u"Font settings", 10, 75, 300, 220);
   MakeLabel(font, u"Color text :", 10, 35);
-  colortext =
-      MakeCombo(font, u"colortext", 140, 35, 145, {u"white", u"black", u"red", u"green", u"blue"}, u"white");
+  colortext = MakeCombo(font, u"colortext", 140, 35, 145, {u"white", u"black", u"red", u"green", u"blue"}, u"white");
   MakeLabel(font, u"Font size :", 10, 75);
-  fontsize = MakeCombo(
-      font, u"fontsize", 140, 75, 145,
-      {u"18", u"22", u"26", u"30", u"34", u"38", u"42", u"48", u"56", u"60", u"66", u"70", u"76", u"80"},
-      u"38");
+  fontsize = MakeCombo(font, u"fontsize", 140, 75, 145,
+                       {u"18", u"22", u"26", u"30", u"34", u"38", u"42", u"48", u"56", u"60", u"66", u"70",
+                        u"76", u"80"},
+                       u"38");
   MakeLabel(font, u"Text pos", 10, 115);
   // Both limits 15: equal limits hold nothing, so the value stays -5.
   textpos = MakeControl<TkxSpinEdit>(font, u"textpos", 140, 115, 90, 28);
@@ -252,8 +248,7 @@ void TForm1::BuildLogoPage() {
   MakeLabel(box, u"Box position", 10, 75);
   boxposition = MakeSpin(box, u"boxposition", 130, 75, 80);
   MakeLabel(box, u"Box color :", 10, 115);
-  colorbox =
-      MakeCombo(box, u"colorbox", 130, 115, 110, {u"white", u"black", u"red", u"green", u"blue"}, u"black");
+  colorbox = MakeCombo(box, u"colorbox", 130, 115, 110, {u"white", u"black", u"red", u"green", u"blue"}, u"black");
   MakeLabel(box, u"Opacity", 285, 180);
   opacity = MakeKnob(box, u"opacity", 255, 40, 100, u"0\"%\"");
   opacity->SetPosition(50);
@@ -268,15 +263,14 @@ void TForm1::BuildStore() {
     TComponent* Component;
     const char16_t* Property;
   };
-  for (kept k : {kept{activetext, u"Checked"},  kept{audioencode, u"Text"},  kept{audiofreq, u"Text"},
-                 kept{biterateaudio, u"Text"},  kept{bitratevideo, u"Text"}, kept{boxposition, u"Value"},
-                 kept{boxsize, u"Value"},       kept{buffersize, u"Value"},  kept{circvideo, u"Position"},
-                 kept{colorbox, u"Text"},       kept{colortext, u"Text"},    kept{fontsize, u"Text"},
-                 kept{keyy, u"Text"},           kept{logo, u"Text"},         kept{logoactive, u"Checked"},
-                 kept{logox, u"Value"},         kept{logoy, u"Value"},       kept{opacity, u"Position"},
-                 kept{prestvideo, u"Text"},     kept{serverurl, u"Text"},    kept{sourceurl, u"Text"},
-                 kept{textdraww, u"Text"},      kept{textpos, u"Value"},     kept{videoformat, u"Text"},
-                 kept{videoresolution, u"Text"}}) {
+  for (kept k : {kept{activetext, u"Checked"}, kept{audioencode, u"Text"}, kept{audiofreq, u"Text"},
+                 kept{biterateaudio, u"Text"}, kept{bitratevideo, u"Text"}, kept{boxposition, u"Value"},
+                 kept{boxsize, u"Value"}, kept{buffersize, u"Value"}, kept{circvideo, u"Position"},
+                 kept{colorbox, u"Text"}, kept{colortext, u"Text"}, kept{fontsize, u"Text"}, kept{keyy, u"Text"},
+                 kept{logo, u"Text"}, kept{logoactive, u"Checked"}, kept{logox, u"Value"}, kept{logoy, u"Value"},
+                 kept{opacity, u"Position"}, kept{prestvideo, u"Text"}, kept{serverurl, u"Text"},
+                 kept{sourceurl, u"Text"}, kept{textdraww, u"Text"}, kept{textpos, u"Value"},
+                 kept{videoformat, u"Text"}, kept{videoresolution, u"Text"}}) {
     TkxPropertiesStoreComponent* item = kxPropertiesStore1->GetComponents()->Add();
     item->SetComponent(k.Component);
     item->GetProperties()->Add(k.Property);
@@ -292,17 +286,18 @@ String TForm1::BuildCommandLine() {
   const String x = spin_text(logox);
   const String y = spin_text(logoy);
   const int logo_side = kxComboBox2->GetItemIndex();
-  const String logo_part =
-      u" -i " + logo->GetText() +
-      (logo_side == 1 ? u" -filter_complex \"overlay=main_w-overlay_w-" : u" -filter_complex \"overlay=") +
-      x + u":" + y + Q + u" ";
+  const String logo_part = u" -i " + logo->GetText() +
+                           (logo_side == 1 ? u" -filter_complex \"overlay=main_w-overlay_w-"
+                                           : u" -filter_complex \"overlay=") +
+                           x + u":" + y + Q + u" ";
 
-  const String text_offset = IntToStr(boxposition->GetValue().AsInt64() + textpos->GetValue().AsInt64());
-  const String text_chain =
-      u"drawbox=y=(ih/PHI)+" + spin_text(boxposition) + u":color=" + colorbox->GetText() + u"@" +
-      percent_factor(opacity->GetPosition()) + u":width=iw:height=" + spin_text(boxsize) +
-      u":t=max,  drawtext=fontfile=trado.ttf:text=" + QuotedStr(textdraww->GetText()) + u":fontcolor=" +
-      colortext->GetText() + u":fontsize=" + fontsize->GetText() + u":x=(w-tw)/2:y=(h/PHI)+th+" + text_offset;
+  const String text_offset =
+      IntToStr(boxposition->GetValue().AsInt64() + textpos->GetValue().AsInt64());
+  const String text_chain = u"drawbox=y=(ih/PHI)+" + spin_text(boxposition) + u":color=" + colorbox->GetText() +
+                            u"@" + percent_factor(opacity->GetPosition()) + u":width=iw:height=" +
+                            spin_text(boxsize) + u":t=max,  drawtext=fontfile=trado.ttf:text=" +
+                            QuotedStr(textdraww->GetText()) + u":fontcolor=" + colortext->GetText() +
+                            u":fontsize=" + fontsize->GetText() + u":x=(w-tw)/2:y=(h/PHI)+th+" + text_offset;
   const String text_filter = u"-vf \"format=yuv444p, " + text_chain + u", format=yuv420p\" ";
 
   const String source = sourceurl->GetText();
@@ -311,11 +306,11 @@ String TForm1::BuildCommandLine() {
   switch (kxComboBox1->GetItemIndex()) {
   case 0:
     head = u"-re -i ";
-    tail = audio_filter + u" -acodec " + audioencode->GetText() + u" -ar " + audiofreq->GetText() +
-           u" -b:a " + biterateaudio->GetText() + u"k -pix_fmt yuv420p -profile:v baseline -b:v " +
-           bitratevideo->GetText() + u"k -bufsize " + spin_text(buffersize) +
-           u"k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset " + prestvideo->GetText() +
-           u" -s " + videoresolution->GetText() + u" -g 30 -r 30 -f " + videoformat->GetText() + u" " + Q +
+    tail = audio_filter + u" -acodec " + audioencode->GetText() + u" -ar " + audiofreq->GetText() + u" -b:a " +
+           biterateaudio->GetText() + u"k -pix_fmt yuv420p -profile:v baseline -b:v " + bitratevideo->GetText() +
+           u"k -bufsize " + spin_text(buffersize) +
+           u"k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset " + prestvideo->GetText() + u" -s " +
+           videoresolution->GetText() + u" -g 30 -r 30 -f " + videoformat->GetText() + u" " + Q +
            serverurl->GetText() + keyy->GetText() + Q;
     break;
   case 1:
@@ -349,8 +344,8 @@ String TForm1::BuildCommandLine() {
 void TForm1::kxButton2Click(TObject*) {
   String line = BuildCommandLine();
   bool hidden = frm_main ? frm_main->hideconsole->GetChecked() : true;
-  HANDLE process = detail::launch_encoder(u"ffmpeg.exe " + line, ConsoleTitlePrefix + streamname->GetText(),
-                                          300, hidden, 100);
+  HANDLE process = detail::launch_encoder(u"ffmpeg.exe " + line, ConsoleTitlePrefix + streamname->GetText(), 300,
+                                          hidden, 100);
   // Nothing waits for the encoder: the consoles are found again by their titles.
   if (process) CloseHandle(process);
 }
@@ -359,8 +354,8 @@ void TForm1::kxButton4Click(TObject*) {
   if (!frm_main) return;
   TListItem* item = frm_main->lv1->GetItems()->Add();
   item->SetCaption(streamname->GetText());
-  for (const String& field : {sourceurl->GetText(), serverurl->GetText(), keyy->GetText(),
-                              kxComboBox1->GetText(), String(StateAdded), String(u"C")})
+  for (const String& field : {sourceurl->GetText(), serverurl->GetText(), keyy->GetText(), kxComboBox1->GetText(),
+                              String(StateAdded), String(u"C")})
     item->GetSubItems()->Add(field);
   frm_main->ListViewSaveToFile(frm_main->lv1, u"stream.ipt");
   Close();
@@ -374,13 +369,9 @@ void TForm1::kxButton3Click(TObject*) {
   if (dlgOpen1->Execute()) logo->SetText(dlgOpen1->GetFileName());
 }
 
-void TForm1::circaudioPositionChanged(TObject*, float Value) {
-  biterateaudio->SetText(IntToStr(Trunc(Value)));
-}
+void TForm1::circaudioPositionChanged(TObject*, float Value) { biterateaudio->SetText(IntToStr(Trunc(Value))); }
 
-void TForm1::circvideoPositionChanged(TObject*, float Value) {
-  bitratevideo->SetText(IntToStr(Trunc(Value)));
-}
+void TForm1::circvideoPositionChanged(TObject*, float Value) { bitratevideo->SetText(IntToStr(Trunc(Value))); }
 
 void TForm1::circvideoGetPositionValue(TObject*, float AValue, String&) {
   bitratevideo->SetText(IntToStr(Trunc(AValue)));

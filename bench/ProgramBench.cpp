@@ -4,7 +4,7 @@
 //   idle       the CPU used in ten seconds of nothing, both windows open, the knobs at rest
 //   knob       a knob turning from 0 to 2500: the time of each frame, its tick and its paint
 //   watch      one tick of the five-second watch over 1,000 streams with 200 live consoles
-// The last three run the windows in this process, the start-up runs the program itself.
+// The last four run the windows in this process, the start-up runs the program itself.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -188,8 +188,8 @@ fs::path program_path() {
     int format;
     unsigned long items, after;
     unsigned char* name = nullptr;
-    if (XGetWindowProperty(AX, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format,
-                           &items, &after, &name) == Success &&
+    if (XGetWindowProperty(AX, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items,
+                           &after, &name) == Success &&
         name) {
       if (std::string(reinterpret_cast<char*>(name), items) == kMainCaption) found = children[i];
       XFree(name);

@@ -6,15 +6,13 @@
 
 namespace {
 
-const String kLiveTail = u" -af \"volume=1.50\" -acodec libmp3lame -ar 44100 -b:a 112k -pix_fmt yuv420p "
-                         u"-profile:v baseline -b:v 512k "
-                         u"-bufsize 6000k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset "
-                         u"veryfast -s 520x326 -g 30 -r 30 "
-                         u"-f flv \"rtmp://a.example/app/KEY\"";
-const String kFileTail = u" -af \"volume=1.50\" -acodec libmp3lame -ar 44100 -b:a 128k -pix_fmt yuv420p "
-                         u"-profile:v baseline -bufsize "
-                         u"6000k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset veryfast -g 30 "
-                         u"-r 30 -f mp4 output.mp4";
+const String kLiveTail =
+    u" -af \"volume=1.50\" -acodec libmp3lame -ar 44100 -b:a 112k -pix_fmt yuv420p -profile:v baseline -b:v 512k "
+    u"-bufsize 6000k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset veryfast -s 520x326 -g 30 -r 30 "
+    u"-f flv \"rtmp://a.example/app/KEY\"";
+const String kFileTail =
+    u" -af \"volume=1.50\" -acodec libmp3lame -ar 44100 -b:a 128k -pix_fmt yuv420p -profile:v baseline -bufsize "
+    u"6000k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset veryfast -g 30 -r 30 -f mp4 output.mp4";
 const String kChain = u"drawbox=y=(ih/PHI)+80:color=black@0.50:width=iw:height=80:t=max,  "
                       u"drawtext=fontfile=trado.ttf:text='textdraww':fontcolor=white:fontsize=38:"
                       u"x=(w-tw)/2:y=(h/PHI)+th+75";
@@ -34,8 +32,8 @@ const LineCase kLineCases[] = {
     {"live, logo on the right", 0, false, true, nullptr,
      u"-re -i in.ts  -i logo -filter_complex \"overlay=main_w-overlay_w-0:0\" " + kLiveTail},
     {"live, both", 0, true, true, nullptr,
-     u"-re -i in.ts -i logo -filter_complex \"[0] [1] overlay=main_w-overlay_w-0:0 [b] ; [b] " + kChain +
-         u"\"" + kLiveTail},
+     u"-re -i in.ts -i logo -filter_complex \"[0] [1] overlay=main_w-overlay_w-0:0 [b] ; [b] " + kChain + u"\"" +
+         kLiveTail},
     {"file, no overlay", 1, false, false, nullptr, u"-i in.ts" + kFileTail},
     {"file, text", 1, true, false, nullptr, u"-i in.ts" + kTextFilter + kFileTail},
     {"file, logo on the left at 10:20", 1, false, true,
@@ -82,8 +80,7 @@ const LineCase kLineCases[] = {
        F->volume->SetPosition(50);
      },
      u"-re -i in.ts -af \"volume=0.50\" -acodec AC3 -ar 48000 -b:a 320k -pix_fmt yuv420p -profile:v baseline "
-     u"-b:v 1200k -bufsize 3000k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset medium -s "
-     u"640x400 "
+     u"-b:v 1200k -bufsize 3000k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset medium -s 640x400 "
      u"-g 30 -r 30 -f flv \"rtmp://a.example/app/KEY\""},
     {"empty source: no overlay", 1, true, false, [](TForm1* F) { F->sourceurl->SetText(u""); },
      u"-i " + kFileTail},

@@ -77,14 +77,12 @@ protected:
 // its streaming page as Add shows it and on its encoder page as the gear button shows it, with its
 // logo page too for the fourth knob.
 TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
-  write_file(
-      "stream.ipt",
-      "\xEF\xBB\xBF"
-      "news|udp://239.0.0.1:1234|rtmp://127.0.0.1/live/|k1|From live source (iptv, .ts ...etc)|ON|C\r\n"
-      "sport|/srv/sport.ts|rtmp://127.0.0.1/live/|k2|From file|Offline|C\r\n"
-      "movies|/srv/movies.ts|rtmp://127.0.0.1/live/|k3|From file|Stopped|C\r\n"
-      "music|/srv/music.ts|rtmp://127.0.0.1/live/|k4|From file|offline|C\r\n"
-      "radio|/srv/radio.ts|rtmp://127.0.0.1/live/|k5|From file|Restart|C\r\n");
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "news|udp://239.0.0.1:1234|rtmp://127.0.0.1/live/|k1|From live source (iptv, .ts ...etc)|ON|C\r\n"
+                           "sport|/srv/sport.ts|rtmp://127.0.0.1/live/|k2|From file|Offline|C\r\n"
+                           "movies|/srv/movies.ts|rtmp://127.0.0.1/live/|k3|From file|Stopped|C\r\n"
+                           "music|/srv/music.ts|rtmp://127.0.0.1/live/|k4|From file|offline|C\r\n"
+                           "radio|/srv/radio.ts|rtmp://127.0.0.1/live/|k5|From file|Restart|C\r\n");
   StartProgram();
   frm_main->Show();
   frm_main->lv1->SetItemIndex(2);
