@@ -18,6 +18,8 @@
 #include "foundation/qxHooks.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
+#include "gauge/GDIPFill.h"
+#include "gauge/OrbGDIP.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -36,6 +38,7 @@ const TqxUnitTable& ProgramUnits() {
       &qxSkinsCoreUnit,  &kxLookAndFeelsUnit, &kxLibraryStrsUnit,    &kxDateUtilsUnit,
       &kxFormatsUnit,    &kxControlsUnit,     &qxHooksUnit,          &kxDataConstsUnit,
       &kxEditConstsUnit, &kxDataStorageUnit,  &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &OrbGDIPUnit,      &GDIPFillUnit,
   };
   return table;
 }
