@@ -11,6 +11,7 @@
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
 #include "foundation/kxClassesTimer.h"
+#include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
@@ -30,10 +31,10 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,        &kxClassesUnit,        &qxUxThemeUnit,      &qxThemeManagerUnit, &kxGraphicsUnit,
-      &kxGeometryUnit,    &qxSkinsCoreUnit,      &kxLookAndFeelsUnit, &kxLibraryStrsUnit,  &kxDateUtilsUnit,
-      &kxFormatsUnit,     &kxControlsUnit,       &qxHooksUnit,        &kxDataConstsUnit,   &kxEditConstsUnit,
-      &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &qxCoreUnit,       &kxClassesUnit,     &qxUxThemeUnit,        &qxThemeManagerUnit, &kxGraphicsUnit,
+      &kxGeometryUnit,   &qxSkinsCoreUnit,   &kxLookAndFeelsUnit,   &kxLibraryStrsUnit,  &kxDWMApiUnit,
+      &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,       &qxHooksUnit,        &kxDataConstsUnit,
+      &kxEditConstsUnit, &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
   };
   return table;
 }

@@ -1,6 +1,7 @@
 #include "foundation/qxUnits.h"
 
 #include "foundation/kxClassesTimer.h"
+#include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
@@ -74,9 +75,9 @@ TqxUnitsScope::~TqxUnitsScope() {
 }
 
 const TqxUnitTable& qxFoundationUnits() {
-  static const TqxUnitTable table = {&qxCoreUnit,         &kxClassesUnit,     &qxUxThemeUnit,
-                                     &qxThemeManagerUnit, &kxGraphicsUnit,    &kxGeometryUnit,
-                                     &kxLibraryStrsUnit,  &kxDateUtilsUnit,   &kxFormatsUnit,
-                                     &qxHooksUnit,        &kxFilterConstsUnit};
+  static const TqxUnitTable table = {&qxCoreUnit,         &kxClassesUnit,  &qxUxThemeUnit,
+                                     &qxThemeManagerUnit, &kxGraphicsUnit, &kxGeometryUnit,
+                                     &kxLibraryStrsUnit,  &kxDWMApiUnit,   &kxDateUtilsUnit,
+                                     &kxFormatsUnit,      &qxHooksUnit,    &kxFilterConstsUnit};
   return table;
 }
