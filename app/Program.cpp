@@ -16,6 +16,7 @@
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxHooks.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
 #include "skins/qxSkinsCore.h"
@@ -31,10 +32,10 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,       &kxClassesUnit,     &qxUxThemeUnit,        &qxThemeManagerUnit, &kxGraphicsUnit,
-      &kxGeometryUnit,   &qxSkinsCoreUnit,   &kxLookAndFeelsUnit,   &kxLibraryStrsUnit,  &kxDWMApiUnit,
-      &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,       &qxHooksUnit,        &kxDataConstsUnit,
-      &kxEditConstsUnit, &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &qxCoreUnit,       &kxClassesUnit,    &qxUxThemeUnit,     &qxThemeManagerUnit,   &qxOffice11Unit,
+      &kxGraphicsUnit,   &kxGeometryUnit,   &qxSkinsCoreUnit,   &kxLookAndFeelsUnit,   &kxLibraryStrsUnit,
+      &kxDWMApiUnit,     &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,       &qxHooksUnit,
+      &kxDataConstsUnit, &kxEditConstsUnit, &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
   };
   return table;
 }

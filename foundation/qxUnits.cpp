@@ -6,6 +6,7 @@
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxHooks.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
 
@@ -75,9 +76,9 @@ TqxUnitsScope::~TqxUnitsScope() {
 }
 
 const TqxUnitTable& qxFoundationUnits() {
-  static const TqxUnitTable table = {&qxCoreUnit,         &kxClassesUnit,  &qxUxThemeUnit,
-                                     &qxThemeManagerUnit, &kxGraphicsUnit, &kxGeometryUnit,
-                                     &kxLibraryStrsUnit,  &kxDWMApiUnit,   &kxDateUtilsUnit,
-                                     &kxFormatsUnit,      &qxHooksUnit,    &kxFilterConstsUnit};
+  static const TqxUnitTable table = {
+      &qxCoreUnit,     &kxClassesUnit,  &qxUxThemeUnit,     &qxThemeManagerUnit, &qxOffice11Unit,
+      &kxGraphicsUnit, &kxGeometryUnit, &kxLibraryStrsUnit, &kxDWMApiUnit,       &kxDateUtilsUnit,
+      &kxFormatsUnit,  &qxHooksUnit,    &kxFilterConstsUnit};
   return table;
 }
