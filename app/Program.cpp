@@ -13,6 +13,7 @@
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
+#include "foundation/kxDrawTextUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxHooks.h"
@@ -32,10 +33,12 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,       &kxClassesUnit,    &qxUxThemeUnit,     &qxThemeManagerUnit,   &qxOffice11Unit,
-      &kxGraphicsUnit,   &kxGeometryUnit,   &qxSkinsCoreUnit,   &kxLookAndFeelsUnit,   &kxLibraryStrsUnit,
-      &kxDWMApiUnit,     &kxDateUtilsUnit,  &kxFormatsUnit,     &kxControlsUnit,       &qxHooksUnit,
-      &kxDataConstsUnit, &kxEditConstsUnit, &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &qxCoreUnit,         &kxClassesUnit,      &qxUxThemeUnit,       &qxThemeManagerUnit,
+      &qxOffice11Unit,     &kxGraphicsUnit,     &kxDrawTextUtilsUnit, &kxGeometryUnit,
+      &qxSkinsCoreUnit,    &kxLookAndFeelsUnit, &kxLibraryStrsUnit,   &kxDWMApiUnit,
+      &kxDateUtilsUnit,    &kxFormatsUnit,      &kxControlsUnit,      &qxHooksUnit,
+      &kxDataConstsUnit,   &kxEditConstsUnit,   &kxDataStorageUnit,   &kxEditPaintUtilsUnit,
+      &kxFilterConstsUnit,
   };
   return table;
 }

@@ -3,6 +3,7 @@
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
+#include "foundation/kxDrawTextUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxHooks.h"
@@ -77,8 +78,8 @@ TqxUnitsScope::~TqxUnitsScope() {
 
 const TqxUnitTable& qxFoundationUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,     &kxClassesUnit,  &qxUxThemeUnit,     &qxThemeManagerUnit, &qxOffice11Unit,
-      &kxGraphicsUnit, &kxGeometryUnit, &kxLibraryStrsUnit, &kxDWMApiUnit,       &kxDateUtilsUnit,
-      &kxFormatsUnit,  &qxHooksUnit,    &kxFilterConstsUnit};
+      &qxCoreUnit,      &kxClassesUnit,       &qxUxThemeUnit,  &qxThemeManagerUnit, &qxOffice11Unit,
+      &kxGraphicsUnit,  &kxDrawTextUtilsUnit, &kxGeometryUnit, &kxLibraryStrsUnit,  &kxDWMApiUnit,
+      &kxDateUtilsUnit, &kxFormatsUnit,       &qxHooksUnit,    &kxFilterConstsUnit};
   return table;
 }
