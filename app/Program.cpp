@@ -16,6 +16,7 @@
 #include "foundation/kxDrawTextUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
 #include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
@@ -33,12 +34,12 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,         &kxClassesUnit,      &qxUxThemeUnit,       &qxThemeManagerUnit,
-      &qxOffice11Unit,     &kxGraphicsUnit,     &kxDrawTextUtilsUnit, &kxGeometryUnit,
-      &qxSkinsCoreUnit,    &kxLookAndFeelsUnit, &kxLibraryStrsUnit,   &kxDWMApiUnit,
-      &kxDateUtilsUnit,    &kxFormatsUnit,      &kxControlsUnit,      &qxHooksUnit,
-      &kxDataConstsUnit,   &kxEditConstsUnit,   &kxDataStorageUnit,   &kxEditPaintUtilsUnit,
-      &kxFilterConstsUnit,
+      &qxCoreUnit,        &kxClassesUnit,        &qxUxThemeUnit,       &qxThemeManagerUnit,
+      &qxOffice11Unit,    &kxGraphicsUnit,       &kxDrawTextUtilsUnit, &kxGeometryUnit,
+      &qxGDIPlusAPIUnit,  &qxGDIPlusClassesUnit, &qxSkinsCoreUnit,     &kxLookAndFeelsUnit,
+      &kxLibraryStrsUnit, &kxDWMApiUnit,         &kxDateUtilsUnit,     &kxFormatsUnit,
+      &kxControlsUnit,    &qxHooksUnit,          &kxDataConstsUnit,    &kxEditConstsUnit,
+      &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
   };
   return table;
 }
