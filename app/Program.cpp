@@ -16,6 +16,7 @@
 #include "foundation/kxDrawTextUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxFading.h"
 #include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
 #include "foundation/qxOffice11.h"
@@ -39,7 +40,7 @@ const TqxUnitTable& ProgramUnits() {
       &qxGDIPlusAPIUnit,  &qxGDIPlusClassesUnit, &qxSkinsCoreUnit,     &kxLookAndFeelsUnit,
       &kxLibraryStrsUnit, &kxDWMApiUnit,         &kxDateUtilsUnit,     &kxFormatsUnit,
       &kxControlsUnit,    &qxHooksUnit,          &kxDataConstsUnit,    &kxEditConstsUnit,
-      &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,  &qxFadingUnit,
   };
   return table;
 }

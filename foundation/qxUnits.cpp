@@ -6,6 +6,7 @@
 #include "foundation/kxDrawTextUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxFading.h"
 #include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
 #include "foundation/qxOffice11.h"
@@ -79,9 +80,9 @@ TqxUnitsScope::~TqxUnitsScope() {
 
 const TqxUnitTable& qxFoundationUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,       &kxClassesUnit,        &qxUxThemeUnit,       &qxThemeManagerUnit,
-      &qxOffice11Unit,   &kxGraphicsUnit,       &kxDrawTextUtilsUnit, &kxGeometryUnit,
-      &qxGDIPlusAPIUnit, &qxGDIPlusClassesUnit, &kxLibraryStrsUnit,   &kxDWMApiUnit,
-      &kxDateUtilsUnit,  &kxFormatsUnit,        &qxHooksUnit,         &kxFilterConstsUnit};
+      &qxCoreUnit,        &kxClassesUnit,       &qxUxThemeUnit,   &qxThemeManagerUnit, &qxOffice11Unit,
+      &kxGraphicsUnit,    &kxDrawTextUtilsUnit, &kxGeometryUnit,  &qxGDIPlusAPIUnit,   &qxGDIPlusClassesUnit,
+      &kxLibraryStrsUnit, &kxDWMApiUnit,        &kxDateUtilsUnit, &kxFormatsUnit,      &qxHooksUnit,
+      &qxFadingUnit,      &kxFilterConstsUnit};
   return table;
 }

@@ -48,7 +48,7 @@ extern const TqxUnit kxFilterConstsUnit; // product "StravoDataFilter"
 
 // Declared with their own units: kxClassesUnit (kxClassesTimer.h), qxUxThemeUnit, qxThemeManagerUnit,
 // qxOffice11Unit, kxGraphicsUnit, kxDrawTextUtilsUnit, qxGDIPlusAPIUnit, qxGDIPlusClassesUnit, kxDWMApiUnit,
-// kxDateUtilsUnit, kxFormatsUnit and qxHooksUnit.
+// kxDateUtilsUnit, kxFormatsUnit, qxHooksUnit and qxFadingUnit.
 
 // The foundation's units in their start-up order. The filter constants come last: the program
 // starts them after the editors' products.
