@@ -108,28 +108,18 @@ void TextBlockCaption(benchmark::State& AState) {
 }
 BENCHMARK(TextBlockCaption);
 
+// Painted (0), or only its rows counted (1).
 void TextBlockParagraph(benchmark::State& AState) {
   TqxUnitsScope units{{&kxGraphicsUnit, &kxDrawTextUtilsUnit}};
   TextTarget target(400, 600);
   const String text = paragraph();
+  const DWORD flags = kxtoWordBreak | (AState.range(0) ? kxtoCalcRowCount : 0);
   for (auto _ : AState) {
     TRect rect{0, 0, 400, 600};
-    benchmark::DoNotOptimize(kxDrawTextBlock(target.DC(), text, rect, 1, clBlack, 0, 0, 0, clNone, clNone,
-                                             nullptr, 0, 0, kxtoWordBreak));
+    benchmark::DoNotOptimize(
+        kxDrawTextBlock(target.DC(), text, rect, 1, clBlack, 0, 0, 0, clNone, clNone, nullptr, 0, 0, flags));
   }
 }
-BENCHMARK(TextBlockParagraph);
-
-void TextBlockRowCount(benchmark::State& AState) {
-  TqxUnitsScope units{{&kxGraphicsUnit, &kxDrawTextUtilsUnit}};
-  TextTarget target(400, 600);
-  const String text = paragraph();
-  for (auto _ : AState) {
-    TRect rect{0, 0, 400, 600};
-    benchmark::DoNotOptimize(kxDrawTextBlock(target.DC(), text, rect, 1, clBlack, 0, 0, 0, clNone, clNone,
-                                             nullptr, 0, 0, kxtoWordBreak | kxtoCalcRowCount));
-  }
-}
-BENCHMARK(TextBlockRowCount);
+BENCHMARK(TextBlockParagraph)->ArgName("count_only")->Arg(0)->Arg(1);
 
 } // namespace
