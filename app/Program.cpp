@@ -11,11 +11,15 @@
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
 #include "foundation/kxClassesTimer.h"
+#include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
+#include "foundation/kxDrawTextUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxFading.h"
 #include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
 #include "gauge/GDIPFill.h"
@@ -33,12 +37,13 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,       &kxClassesUnit,      &qxUxThemeUnit,        &qxThemeManagerUnit,
-      &kxGraphicsUnit,   &kxGeometryUnit,     &qxGDIPlusAPIUnit,     &qxGDIPlusClassesUnit,
-      &qxSkinsCoreUnit,  &kxLookAndFeelsUnit, &kxLibraryStrsUnit,    &kxDateUtilsUnit,
-      &kxFormatsUnit,    &kxControlsUnit,     &qxHooksUnit,          &kxDataConstsUnit,
-      &kxEditConstsUnit, &kxDataStorageUnit,  &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
-      &OrbGDIPUnit,      &GDIPFillUnit,
+      &qxCoreUnit,        &kxClassesUnit,        &qxUxThemeUnit,       &qxThemeManagerUnit,
+      &qxOffice11Unit,    &kxGraphicsUnit,       &kxDrawTextUtilsUnit, &kxGeometryUnit,
+      &qxGDIPlusAPIUnit,  &qxGDIPlusClassesUnit, &qxSkinsCoreUnit,     &kxLookAndFeelsUnit,
+      &kxLibraryStrsUnit, &kxDWMApiUnit,         &kxDateUtilsUnit,     &kxFormatsUnit,
+      &kxControlsUnit,    &qxHooksUnit,          &kxDataConstsUnit,    &kxEditConstsUnit,
+      &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,  &qxFadingUnit,
+      &OrbGDIPUnit,       &GDIPFillUnit,
   };
   return table;
 }
