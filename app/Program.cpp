@@ -6,7 +6,6 @@
 #include "app/Unit1.h"
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
-#include "controls/kxStyles.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
 #include "editors/kxEditConsts.h"

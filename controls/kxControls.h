@@ -88,5 +88,8 @@ constexpr int crkxSystemHand = -2099;
 // service. Mouse tracking still running at shut-down is reported (EqxException) once
 // everything else is freed.
 extern const TqxUnit kxControlsUnit;
+// Also declared here for the program's unit table: kxStyles.h brings the component stream's value
+// names, which clash with the editors' variant names in that file.
+extern const TqxUnit kxStylesUnit;
 // The controls layer's units in start-up order.
 const TqxUnitTable& kxControlsUnits();

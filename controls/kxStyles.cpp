@@ -83,9 +83,7 @@ void TkxCustomStyle::Changed() {
     if (i < FListeners.size()) FListeners[i]->HandleStyleChange(this);
 }
 
-int TkxCustomStyle::GetIndex() const {
-  return FStyleRepository ? FStyleRepository->StyleIndexOf(const_cast<TkxCustomStyle*>(this)) : -1;
-}
+int TkxCustomStyle::GetIndex() const { return FStyleRepository ? FStyleRepository->StyleIndexOf(this) : -1; }
 
 void TkxCustomStyle::SetStyleRepository(TkxStyleRepository* AValue) {
   if (AValue == FStyleRepository) return;
@@ -433,7 +431,7 @@ void TkxCustomStyleSheet::SetCaption(const String& AValue) {
 }
 
 int TkxCustomStyleSheet::GetIndex() const {
-  return FStyleRepository ? FStyleRepository->StyleSheetIndexOf(const_cast<TkxCustomStyleSheet*>(this)) : -1;
+  return FStyleRepository ? FStyleRepository->StyleSheetIndexOf(this) : -1;
 }
 
 void TkxCustomStyleSheet::SetStyleRepository(TkxStyleRepository* AValue) {
@@ -519,9 +517,11 @@ void TkxStyleRepository::RemoveStyleSheet(TkxCustomStyleSheet* AStyleSheet) {
   std::erase(FStyleSheets, AStyleSheet);
 }
 
-int TkxStyleRepository::StyleIndexOf(TkxCustomStyle* AStyle) const { return position_of(FItems, AStyle); }
+int TkxStyleRepository::StyleIndexOf(const TkxCustomStyle* AStyle) const {
+  return position_of(FItems, AStyle);
+}
 
-int TkxStyleRepository::StyleSheetIndexOf(TkxCustomStyleSheet* AStyleSheet) const {
+int TkxStyleRepository::StyleSheetIndexOf(const TkxCustomStyleSheet* AStyleSheet) const {
   return position_of(FStyleSheets, AStyleSheet);
 }
 

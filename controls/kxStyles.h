@@ -233,8 +233,8 @@ class TkxStyleRepository : public TkxScalableComponent {
   void RemoveStyle(TkxCustomStyle* AStyle);
   void AddStyleSheet(TkxCustomStyleSheet* AStyleSheet);
   void RemoveStyleSheet(TkxCustomStyleSheet* AStyleSheet);
-  int StyleIndexOf(TkxCustomStyle* AStyle) const;
-  int StyleSheetIndexOf(TkxCustomStyleSheet* AStyleSheet) const;
+  int StyleIndexOf(const TkxCustomStyle* AStyle) const;
+  int StyleSheetIndexOf(const TkxCustomStyleSheet* AStyleSheet) const;
 
   int GetCount() const { return static_cast<int>(FItems.size()); }
   TkxCustomStyle* GetItem(int AIndex) const;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/kxStyles.h"
@@ -440,6 +441,10 @@ TEST_F(StylesTest, AFormStoresOnlyTheControlsOwnStylesAndReadsTheRepositoryBack)
 
   TMemoryStream stream;
   stream.WriteComponent(Form);
+  std::string written(static_cast<const char*>(stream.GetMemory()),
+                      static_cast<std::size_t>(stream.GetSize()));
+  EXPECT_NE(written.find("Styles.Header"), std::string::npos) << "the sheet's own entry";
+  EXPECT_EQ(written.find("Styles.Header"), written.rfind("Styles.Header")) << "stored as the control's too";
   stream.SetPosition(0);
   auto* copy = NewObject<TTestForm>(nullptr);
   stream.ReadComponent(copy);
