@@ -6,6 +6,7 @@
 #include "app/Unit1.h"
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
+#include "controls/kxStyles.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
 #include "editors/kxEditConsts.h"
@@ -43,7 +44,7 @@ const TqxUnitTable& ProgramUnits() {
       &kxLibraryStrsUnit, &kxDWMApiUnit,         &kxDateUtilsUnit,     &kxFormatsUnit,
       &kxControlsUnit,    &qxHooksUnit,          &kxDataConstsUnit,    &kxEditConstsUnit,
       &kxDataStorageUnit, &kxEditPaintUtilsUnit, &kxFilterConstsUnit,  &qxFadingUnit,
-      &OrbGDIPUnit,       &GDIPFillUnit,
+      &kxStylesUnit,      &OrbGDIPUnit,          &GDIPFillUnit,
   };
   return table;
 }
