@@ -7,17 +7,25 @@
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
+#include "controls/kxStyles.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
 #include "foundation/kxClassesTimer.h"
+#include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
+#include "foundation/kxDrawTextUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxFading.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
+#include "gauge/GDIPFill.h"
+#include "gauge/OrbGDIP.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -31,25 +39,16 @@ std::optional<TqxUnitsScope> program_units;
 // in their fixed order, the data filter's after the editors'.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
-      &qxCoreUnit,
-      &kxClassesUnit,
-      &qxUxThemeUnit,
-      &qxThemeManagerUnit,
-      &kxGraphicsUnit,
-      &kxGeometryUnit,
-      &kxLookAndFeelPaintersUnit,
-      &qxSkinsCoreUnit,
-      &kxLookAndFeelsUnit,
-      &kxLibraryStrsUnit,
-      &kxDateUtilsUnit,
-      &kxFormatsUnit,
-      &kxControlsUnit,
-      &qxHooksUnit,
-      &kxDataConstsUnit,
-      &kxEditConstsUnit,
-      &kxDataStorageUnit,
-      &kxEditPaintUtilsUnit,
-      &kxFilterConstsUnit,
+      &qxCoreUnit,          &kxClassesUnit,        &qxUxThemeUnit,
+      &qxThemeManagerUnit,  &qxOffice11Unit,       &kxGraphicsUnit,
+      &kxDrawTextUtilsUnit, &kxGeometryUnit,       &kxLookAndFeelPaintersUnit,
+      &qxGDIPlusAPIUnit,    &qxGDIPlusClassesUnit, &qxSkinsCoreUnit,
+      &kxLookAndFeelsUnit,  &kxLibraryStrsUnit,    &kxDWMApiUnit,
+      &kxDateUtilsUnit,     &kxFormatsUnit,        &kxControlsUnit,
+      &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
+      &kxDataStorageUnit,   &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &qxFadingUnit,        &kxStylesUnit,         &OrbGDIPUnit,
+      &GDIPFillUnit,
   };
   return table;
 }

@@ -86,10 +86,16 @@ TkxSpinEdit* TForm1::MakeSpin(TWinControl* AParent, const String& AName, int ALe
 TOrbSmoothCircularProgress* TForm1::MakeKnob(TWinControl* AParent, const String& AName, int ALeft, int ATop,
                                              float AMaximum, const String& AFormat) {
   auto* knob = MakeControl<TOrbSmoothCircularProgress>(AParent, AName, ALeft, ATop, 130, 130);
+  // The colours the knobs were given when they were placed on the form.
+  knob->ApplyDefaultStyle();
   knob->SetAnimationFactor(5);
   knob->SetStep(10);
   knob->SetMaximum(AMaximum);
   knob->GetDigits()->SetFormat(AFormat);
+  // Sized for a knob of this size: the digits fit the inner disc, the marks' labels the ring.
+  knob->GetDigits()->GetFont()->SetSize(13);
+  knob->GetDigits()->GetFont()->SetColor(0xD0751C);
+  knob->GetProgressCircle()->GetStepFont()->SetSize(5);
   return knob;
 }
 

@@ -3,9 +3,10 @@
 //   exit       the operator closes the main window: until the process has ended, with the writes
 //              of "config.ini" that the exit makes
 //   memory     resident memory with both windows open
-//   idle       the CPU used in ten seconds of nothing, both windows open, the knobs' timers running
+//   idle       the CPU used in ten seconds of nothing, both windows open, the knobs at rest
+//   knob       a knob turning from 0 to 2500: the time of each frame, its tick and its paint
 //   watch      one tick of the five-second watch over 1,000 streams with 200 live consoles
-// The last three run the windows in this process, the start-up and the exit run the program itself.
+// The last four run the windows in this process, the start-up and the exit run the program itself.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -395,6 +397,61 @@ void BM_BothWindowsOpenThenIdleTenSeconds(benchmark::State& state) {
   close_windows();
 }
 BENCHMARK(BM_BothWindowsOpenThenIdleTenSeconds)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- a knob turning --------------------------------------------------------------------------------
+
+// The video bit-rate knob animating from 0 to 2500 on the settings window: each frame is one tick
+// of its timer (the step, the layout, the digits measured) and the paint that follows it, over
+// its group box's background. The frames run on the test clock, one tick at a time.
+void BM_KnobAnimatingFrom0To2500(benchmark::State& state) {
+  if (!desktop::Get().Ready()) return state.SkipWithError("no X server (Xvfb)");
+  working_folder folder;
+  write_stream_list(5, "Stopped");
+  open_windows();
+  Form1->kxPageControl1->SetActivePageIndex(1);
+  Form1->Show();
+  settle();
+  kx::win::UseManualClock();
+  auto tick = [] {
+    kx::win::AdvanceClock(10);
+    pump();
+  };
+  TOrbSmoothCircularProgress* knob = Form1->circvideo;
+  // The thread's own CPU time as well: on a busy machine the wall clock also counts other work.
+  auto thread_cpu_ms = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+  };
+  double worst_ms = 0, total_ms = 0, worst_cpu_ms = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    knob->SetAnimationFactor(0);
+    knob->SetPosition(0);
+    knob->SetAnimationFactor(5);
+    settle();
+    knob->SetPosition(2500);
+    while (knob->AnimationTimerEnabled()) {
+      const auto start = clock_type::now();
+      const double cpu_start = thread_cpu_ms();
+      tick();
+      const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+      worst_cpu_ms = std::max(worst_cpu_ms, thread_cpu_ms() - cpu_start);
+      worst_ms = std::max(worst_ms, ms);
+      total_ms += ms;
+      ++frames;
+    }
+    kx::display::X11Sync();
+  }
+  kx::win::UseRealClock();
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["frame_ms_mean"] = total_ms / static_cast<double>(frames);
+  state.counters["frame_ms_worst"] = worst_ms;
+  state.counters["frame_cpu_ms_worst"] = worst_cpu_ms;
+  Form1->Hide();
+  close_windows();
+}
+BENCHMARK(BM_KnobAnimatingFrom0To2500)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- the watch ------------------------------------------------------------------------------------
 

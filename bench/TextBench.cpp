@@ -1,10 +1,13 @@
 // DrawTextW on a memory DC: a typical caption (the glyph and shaping caches make a repeated draw
-// cheap) and a long paragraph broken into lines.
+// cheap) and a long paragraph broken into lines; beside it the library's own multi-line layout on
+// the same DC, text and rectangles, and counting the paragraph's rows without painting.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "foundation/kxDrawTextUtils.h"
+#include "foundation/kxGraphics.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/gdi/wingdi_text.h"
 
@@ -48,9 +51,20 @@ private:
   HGDIOBJ FOldBitmap, FOldFont;
 };
 
+const std::u16string kCaption = u"Stream settings - encoder: x2"; // 30 characters with the space
+
+std::u16string paragraph() {
+  std::u16string result;
+  const std::u16string words[] = {u"relay ", u"streams ", u"to ",   u"servers ",   u"through ",
+                                  u"the ",   u"encoder ", u"with ", u"skinnable ", u"components "};
+  for (int i = 0; result.size() < 2000; ++i) result += words[(i * 7) % 10];
+  result.resize(2000);
+  return result;
+}
+
 void DrawCaption(benchmark::State& AState) {
   TextTarget target(300, 40);
-  const std::u16string caption = u"Stream settings - encoder: x2";  // 30 characters with the space
+  const std::u16string caption = kCaption;
   RECT rect{4, 4, 296, 36};
   for (auto _ : AState) {
     int height = DrawTextW(target.DC(), caption.c_str(), static_cast<int>(caption.size()), &rect,
@@ -62,14 +76,10 @@ BENCHMARK(DrawCaption);
 
 void DrawParagraph(benchmark::State& AState) {
   TextTarget target(400, 600);
-  std::u16string paragraph;
-  const std::u16string words[] = {u"relay ", u"streams ", u"to ", u"servers ", u"through ", u"the ",
-                                  u"encoder ", u"with ", u"skinnable ", u"components "};
-  for (int i = 0; paragraph.size() < 2000; ++i) paragraph += words[(i * 7) % 10];
-  paragraph.resize(2000);
+  const std::u16string text = paragraph();
   RECT rect{0, 0, 400, 600};
   for (auto _ : AState) {
-    int height = DrawTextW(target.DC(), paragraph.c_str(), static_cast<int>(paragraph.size()), &rect,
+    int height = DrawTextW(target.DC(), text.c_str(), static_cast<int>(text.size()), &rect,
                            DT_WORDBREAK | DT_NOPREFIX);
     benchmark::DoNotOptimize(height);
   }
@@ -86,5 +96,30 @@ void MeasureCaption(benchmark::State& AState) {
   }
 }
 BENCHMARK(MeasureCaption);
+
+void TextBlockCaption(benchmark::State& AState) {
+  TqxUnitsScope units{{&kxGraphicsUnit, &kxDrawTextUtilsUnit}};
+  TextTarget target(300, 40);
+  for (auto _ : AState) {
+    TRect rect{4, 4, 296, 36};
+    benchmark::DoNotOptimize(kxDrawTextBlock(target.DC(), kCaption, rect, 1, clBlack, 0, 0, 0, clNone, clNone,
+                                             nullptr, 0, 0, kxtoSingleLine | kxtoCenterY | kxtoEndEllipsis));
+  }
+}
+BENCHMARK(TextBlockCaption);
+
+// Painted (0), or only its rows counted (1).
+void TextBlockParagraph(benchmark::State& AState) {
+  TqxUnitsScope units{{&kxGraphicsUnit, &kxDrawTextUtilsUnit}};
+  TextTarget target(400, 600);
+  const String text = paragraph();
+  const DWORD flags = kxtoWordBreak | (AState.range(0) ? kxtoCalcRowCount : 0);
+  for (auto _ : AState) {
+    TRect rect{0, 0, 400, 600};
+    benchmark::DoNotOptimize(
+        kxDrawTextBlock(target.DC(), text, rect, 1, clBlack, 0, 0, 0, clNone, clNone, nullptr, 0, 0, flags));
+  }
+}
+BENCHMARK(TextBlockParagraph)->ArgName("count_only")->Arg(0)->Arg(1);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "controls/kxStyles.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Thread.h"
@@ -139,6 +140,6 @@ void TkxDesignController::DesignerModified(TComponent* AForm) {
 const TqxUnit kxControlsUnit = {u"kxControls", &initialize, &finalize};
 
 const TqxUnitTable& kxControlsUnits() {
-  static const TqxUnitTable table = {&kxControlsUnit};
+  static const TqxUnitTable table = {&kxControlsUnit, &kxStylesUnit};
   return table;
 }

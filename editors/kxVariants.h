@@ -3,28 +3,11 @@
 // tag byte (the component stream's value codes) followed by the value, every number
 // little-endian.
 
+#include "platform/framework/Filer.h"
 #include "platform/framework/Streams.h"
 #include "platform/rtl/Variant.h"
 
-// Stream tags.
-enum : std::uint8_t {
-  vaNull = 0,
-  vaList = 1,
-  vaInt8 = 2,
-  vaInt16 = 3,
-  vaInt32 = 4,
-  vaExtended = 5,
-  vaString = 6,
-  vaFalse = 8,
-  vaTrue = 9,
-  vaLString = 12,
-  vaNil = 13,
-  vaSingle = 15,
-  vaCurrency = 16,
-  vaDate = 17,
-  vaWString = 18,
-  vaInt64 = 19,
-};
+// The stream tags are the component stream's value codes (TValueType).
 
 // Negative, 0 or positive. Empty sorts first, then Null, then the values; an array sorts after
 // any scalar, and arrays by length, then element by element. A value that cannot be compared

@@ -21,9 +21,9 @@ class TkxComponent : public TComponent {
 protected:
   // The components this one refers to, which the form designer must keep referenced.
   virtual void GetFakeComponentLinks(TList*) {}
+  void UpdateFakeLinks();
 
 private:
-  void UpdateFakeLinks();
   TComponent* FFakeComponentLink1 = nullptr;
   TComponent* FFakeComponentLink2 = nullptr;
   TComponent* FFakeComponentLink3 = nullptr;

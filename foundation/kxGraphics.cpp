@@ -1,11 +1,13 @@
 // The graphics unit's DPI, presence, colour and GDI object routines, its shared canvases and its
-// start-up. Text routines are in kxGraphicsText.cpp, window routines in kxGraphicsWindows.cpp.
+// start-up. Text routines are in kxGraphicsText.cpp, window routines in kxGraphicsWindows.cpp, the
+// bitmap classes and their routines in kxGraphicsBitmaps.h, the image list in kxGraphicsImageList.h.
 
 #include "foundation/kxGraphics.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/kxGraphicsBitmaps.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/rtl/RtlMath.h"
@@ -35,6 +37,7 @@ void initialize() {
   if (msimg32_library)
     kxAlphaBlendProc = reinterpret_cast<TkxAlphaBlendProc>(
         reinterpret_cast<void (*)()>(GetProcAddress(msimg32_library, "AlphaBlend")));
+  RegisterClasses({TkxBitmap::StaticClass(), TkxBitmap32::StaticClass()});
   read_screen_resolution();
 }
 
@@ -42,6 +45,7 @@ void finalize() {
   unit_finalized = true;
   FreeAndNil(shared_screen_canvas);
   FreeAndNil(shared_paint_canvas);
+  kx::graphics::detail::free_shared_bitmaps();
   kxAlphaBlendProc = nullptr;
   if (HandleToNumber(msimg32_library) > 32) FreeLibrary(msimg32_library);
   msimg32_library = nullptr;

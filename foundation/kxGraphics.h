@@ -135,6 +135,9 @@ TRect kxTextBoundsInDC(HDC ADC, const String& AText, int ARowCount, bool AReturn
 void kxSingleRowTextSize(HDC ADC, const String& AText, TSize& ASize);
 // Appends the lines of the text that fit ARect's width, breaking at spaces, tabs and line breaks.
 void kxSplitTextToWidth(const String& AText, TkxCanvas* ACanvas, const TRect& ARect, TStringList* AStrings);
+// The caption without its accelerator markers: "&&" gives "&"; a last "&" gives "_" when
+// AMarkLastAmpersand, else nothing.
+String kxStripAmpersands(const String& S, bool AMarkLastAmpersand = false);
 // Whether a highlighted range of a row is measured from the row's right end.
 bool kxHighlightFromRight(BYTE ACharset, const String& AText);
 // The visible size of the current cursor below its hot spot.

@@ -230,6 +230,21 @@ void kxSplitTextToWidth(const String& AText, TkxCanvas* ACanvas, const TRect& AR
   AStrings->Add(span(lineStart, length));
 }
 
+String kxStripAmpersands(const String& S, bool AMarkLastAmpersand) {
+  String result;
+  result.reserve(S.size());
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] != u'&') {
+      result += S[i];
+    } else if (i + 1 < S.size()) {
+      result += S[++i];
+    } else if (AMarkLastAmpersand) {
+      result += u'_';
+    }
+  }
+  return result;
+}
+
 bool kxHighlightFromRight(BYTE ACharset, const String& AText) {
   if (ACharset == DEFAULT_CHARSET) ACharset = default_font_charset();
   if (!AText.empty() && AText[0] < 128) return false;

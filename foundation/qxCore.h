@@ -50,6 +50,9 @@ extern bool qxPlatformWinXPOrLater;
 extern bool qxPlatformVistaOrLater;
 extern bool qxPlatformWin7;
 extern bool qxPlatformWow64;
+// The names the skins and the page control read the same two flags by.
+inline bool& IsWinVistaOrLater = qxPlatformVistaOrLater;
+inline bool& IsWinVersion61 = qxPlatformWin7;
 
 void qxInitPlatformInfo();
 

@@ -6,3 +6,5 @@
 #include "platform/rtl/Exceptions.h"
 
 KX_DECLARE_EXCEPTION(EqxException, Exception);
+// A skin stream or skin container that cannot be read.
+KX_DECLARE_EXCEPTION(EqxSkin, EqxException);

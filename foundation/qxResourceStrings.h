@@ -35,6 +35,7 @@ constexpr UINT kxFilterControlStrsBase = 0x4400; // "StravoFilterControl"
 constexpr UINT kxPageControlStrsBase = 0x4500;   // "StravoPageControl"
 constexpr UINT qxBarStrsBase = 0x4600;           // "StravoBars"
 constexpr UINT kxUnlistedStrsBase = 0x5000;      // strings of no product, 256 per unit
+constexpr UINT qxGDIPlusAPIStrsBase = kxUnlistedStrsBase + 0x000; // qxGDIPlusAPI
 
 // The platform's resource-string record: a module (null: the program) and the identifier.
 struct TResStringRec {

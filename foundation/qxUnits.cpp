@@ -1,10 +1,15 @@
 #include "foundation/qxUnits.h"
 
 #include "foundation/kxClassesTimer.h"
+#include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
+#include "foundation/kxDrawTextUtils.h"
 #include "foundation/kxFormats.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxFading.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxHooks.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
 
@@ -74,9 +79,10 @@ TqxUnitsScope::~TqxUnitsScope() {
 }
 
 const TqxUnitTable& qxFoundationUnits() {
-  static const TqxUnitTable table = {&qxCoreUnit,         &kxClassesUnit,     &qxUxThemeUnit,
-                                     &qxThemeManagerUnit, &kxGraphicsUnit,    &kxGeometryUnit,
-                                     &kxLibraryStrsUnit,  &kxDateUtilsUnit,   &kxFormatsUnit,
-                                     &qxHooksUnit,        &kxFilterConstsUnit};
+  static const TqxUnitTable table = {
+      &qxCoreUnit,        &kxClassesUnit,       &qxUxThemeUnit,   &qxThemeManagerUnit, &qxOffice11Unit,
+      &kxGraphicsUnit,    &kxDrawTextUtilsUnit, &kxGeometryUnit,  &qxGDIPlusAPIUnit,   &qxGDIPlusClassesUnit,
+      &kxLibraryStrsUnit, &kxDWMApiUnit,        &kxDateUtilsUnit, &kxFormatsUnit,      &qxHooksUnit,
+      &qxFadingUnit,      &kxFilterConstsUnit};
   return table;
 }

@@ -47,7 +47,8 @@ extern const TqxUnit kxLibraryStrsUnit;  // product "StravoLibrary"
 extern const TqxUnit kxFilterConstsUnit; // product "StravoDataFilter"
 
 // Declared with their own units: kxClassesUnit (kxClassesTimer.h), qxUxThemeUnit, qxThemeManagerUnit,
-// kxGraphicsUnit, kxDateUtilsUnit, kxFormatsUnit and qxHooksUnit.
+// qxOffice11Unit, kxGraphicsUnit, kxDrawTextUtilsUnit, qxGDIPlusAPIUnit, qxGDIPlusClassesUnit, kxDWMApiUnit,
+// kxDateUtilsUnit, kxFormatsUnit, qxHooksUnit and qxFadingUnit.
 
 // The foundation's units in their start-up order. The filter constants come last: the program
 // starts them after the editors' products.

@@ -2,6 +2,7 @@
 
 #include "app/tests/AppFormTest.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/win/input.h"
 
 namespace {
 
@@ -167,6 +168,37 @@ TEST_F(CommandLineTest, BitRatesFollowTheirKnobs) {
   String line = form->BuildCommandLine();
   EXPECT_NE(line.find(u"-b:v 1000k"), String::npos);
   EXPECT_NE(line.find(u"-b:a 64k"), String::npos);
+}
+
+// The operator turns the knobs with the mouse, clockwise from 12 o'clock: to 3 o'clock is a
+// quarter of the range, to 6 o'clock half of it.
+TEST_F(CommandLineTest, KnobsTurnedWithTheMouseSetTheBitRates) {
+  TForm1* form = NewSettings(0, false, false);
+  form->kxPageControl1->SetActivePageIndex(1);
+  form->Show();
+  Pump();
+  auto drag = [](TControl* AKnob, TPoint AFrom, TPoint ATo) {
+    TPoint from = AKnob->ClientToScreen(AFrom), to = AKnob->ClientToScreen(ATo);
+    kx::win::InjectMouseMove(POINT{from.X, from.Y});
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    TPoint middle = AKnob->ClientToScreen(TPoint{(AFrom.X + ATo.X) / 2 + 20, (AFrom.Y + ATo.Y) / 2 - 20});
+    kx::win::InjectMouseMove(POINT{middle.X, middle.Y});
+    kx::win::InjectMouseMove(POINT{to.X, to.Y});
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  };
+  // The knobs are 130 pixels square: the centre is at (65, 65).
+  drag(form->circaudio, TPoint{65, 20}, TPoint{120, 65});
+  drag(form->circvideo, TPoint{65, 20}, TPoint{65, 120});
+  SettleKnobs();
+  EXPECT_EQ(form->circaudio->GetPosition(), 80);
+  EXPECT_EQ(form->circvideo->GetPosition(), 1250);
+  EXPECT_EQ(form->biterateaudio->GetText(), u"80");
+  EXPECT_EQ(form->bitratevideo->GetText(), u"1250");
+  String line = form->BuildCommandLine();
+  EXPECT_NE(line.find(u"-b:a 80k -pix_fmt"), String::npos) << StringToUTF8(line);
+  EXPECT_NE(line.find(u"-b:v 1250k -bufsize"), String::npos) << StringToUTF8(line);
 }
 
 struct launch_record {

@@ -74,7 +74,8 @@ protected:
 };
 
 // The list with a stream in every state (the stopped one selected), then the settings window on
-// its streaming page as Add shows it and on its encoder page as the gear button shows it.
+// its streaming page as Add shows it and on its encoder page as the gear button shows it, with its
+// logo page too for the fourth knob.
 TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
   write_file("stream.ipt", "\xEF\xBB\xBF"
                            "news|udp://239.0.0.1:1234|rtmp://127.0.0.1/live/|k1|From live source (iptv, .ts ...etc)|ON|C\r\n"
@@ -88,7 +89,7 @@ TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
   // Before any tick: the watch would find none of these streams' consoles.
   ExpectReference(Picture(frm_main).get(), "vashtrel_main");
 
-  std::unique_ptr<kx::gdi::Surface> streaming, encoder;
+  std::unique_ptr<kx::gdi::Surface> streaming, encoder, logo;
   // The knobs come to rest on the test clock.
   WhenShown([&] {
     SettleKnobs();
@@ -99,11 +100,16 @@ TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
   WhenShown([&] {
     SettleKnobs();
     encoder = Picture(Form1);
+    // The fourth knob is on the logo page.
+    Form1->kxPageControl2->SetActivePageIndex(1);
+    SettleKnobs(50);
+    logo = Picture(Form1);
     Form1->Close();
   });
   frm_main->kxButton5->Click();
   ExpectReference(streaming.get(), "vashtrel_settings_streaming");
   ExpectReference(encoder.get(), "vashtrel_settings_encoder");
+  ExpectReference(logo.get(), "vashtrel_settings_logo");
 }
 
 } // namespace

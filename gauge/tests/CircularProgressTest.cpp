@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gauge/OrbSmoothCircularProgress.h"
+#include "gauge/tests/GaugePictures.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/clock.h"
+#include "platform/win/winuser.h"
 
 namespace {
 
@@ -20,6 +23,12 @@ protected:
   void TearDown() override {
     Form->Free();
     kx::win::UseRealClock();
+  }
+  // Lays the gauge out and paints it once into a bitmap.
+  void PaintOnce() {
+    Gauge->HandleNeeded();
+    TBitmap bitmap(Gauge->GetWidth(), Gauge->GetHeight());
+    Gauge->PaintTo(bitmap.GetCanvas()->GetHandle(), 0, 0);
   }
   // One 10 ms tick of the gauge's timer.
   static void Tick() {
@@ -128,6 +137,309 @@ TEST_F(CircularProgressTest, DigitsAreFormattedAndMayBeReplaced) {
   Form->Show();
   Gauge->Repaint();
   EXPECT_FALSE(asked.empty()) << "painting formats the digits";
+}
+
+TEST_F(CircularProgressTest, TheTimerRunsOnlyWhileTheValueMoves) {
+  EXPECT_FALSE(Gauge->AnimationTimerEnabled()) << "a new gauge rests";
+  Gauge->SetPosition(40);
+  EXPECT_TRUE(Gauge->AnimationTimerEnabled());
+  EXPECT_GT(TicksUntilAtRest(), 0);
+  EXPECT_FALSE(Gauge->AnimationTimerEnabled());
+  Gauge->SetBounds(0, 0, 150, 150);
+  Gauge->SetStep(5);
+  EXPECT_FALSE(Gauge->AnimationTimerEnabled()) << "a new layout moves nothing";
+
+  Changes.clear();
+  Gauge->SetPosition(40);
+  EXPECT_TRUE(Gauge->AnimationTimerEnabled()) << "the same target still reports once";
+  Tick();
+  EXPECT_EQ(Changes, std::vector<float>{40});
+  EXPECT_FALSE(Gauge->AnimationTimerEnabled());
+
+  Gauge->SetMaximum(30);
+  EXPECT_TRUE(Gauge->AnimationTimerEnabled()) << "a lower maximum moves the value";
+}
+
+TEST_F(CircularProgressTest, ALowerMaximumAnimatesTheValueDown) {
+  Gauge->SetPosition(80);
+  TicksUntilAtRest();
+  Changes.clear();
+  Gauge->SetMaximum(50);
+  EXPECT_EQ(Gauge->GetPosition(), 80) << "shown until the timer moves it";
+  EXPECT_EQ(Gauge->GetNextPosition(), 50);
+  EXPECT_GT(TicksUntilAtRest(), 1);
+  EXPECT_EQ(Gauge->GetPosition(), 50);
+  ASSERT_FALSE(Changes.empty());
+  EXPECT_LT(Changes.front(), 80);
+  EXPECT_EQ(Changes.back(), 50);
+
+  // Without animation the new maximum is shown at once, and nothing is reported.
+  Gauge->SetAnimationFactor(0);
+  Changes.clear();
+  Gauge->SetMaximum(20);
+  EXPECT_EQ(Gauge->GetPosition(), 20);
+  EXPECT_TRUE(Changes.empty());
+  Gauge->SetMinimum(-10);
+  Gauge->SetPosition(-5);
+  Changes.clear();
+  Gauge->SetMinimum(0);
+  EXPECT_EQ(Gauge->GetPosition(), 0);
+  EXPECT_TRUE(Changes.empty());
+}
+
+TEST_F(CircularProgressTest, NextAndPreviousCountFromTheTarget) {
+  Gauge->SetPosition(10);
+  Gauge->Next();
+  Gauge->Next();
+  EXPECT_EQ(Gauge->GetNextPosition(), 30);
+  Gauge->Previous(25);
+  EXPECT_EQ(Gauge->GetNextPosition(), 5);
+  Gauge->Previous();
+  EXPECT_EQ(Gauge->GetNextPosition(), 0) << "clamped";
+}
+
+// 166 x 149 with the parts' initial sizes: a centred square dial, the ring 85 and the disc 60
+// percent of it, each rounded to half its side (74.5 rounds to the even 74).
+TEST_F(CircularProgressTest, TheLayoutCentresASquareDialAndRoundsItsParts) {
+  Gauge->SetBounds(0, 0, 166, 149);
+  const TGPRectF outer = Gauge->GetOuterRect(), ring = Gauge->GetProgressRect(), disc = Gauge->GetInnerRect();
+  EXPECT_FLOAT_EQ(outer.X, 8.5f);
+  EXPECT_FLOAT_EQ(outer.Y, 0);
+  EXPECT_FLOAT_EQ(outer.Width, 149);
+  EXPECT_FLOAT_EQ(outer.Height, 149);
+  EXPECT_FLOAT_EQ(ring.Width, 126.65f);
+  EXPECT_FLOAT_EQ(ring.X + ring.Width / 2, 83);
+  EXPECT_FLOAT_EQ(disc.Width, 89.4f);
+  EXPECT_FLOAT_EQ(disc.Y + disc.Height / 2, 74.5f);
+  EXPECT_EQ(Gauge->GetOuterCircle()->GetFill()->GetRounding(), 74);
+  EXPECT_EQ(Gauge->GetInnerCircle()->GetFill()->GetRounding(), 45);
+  EXPECT_EQ(Gauge->GetProgressCircle()->GetFill()->GetRounding(), 63);
+  EXPECT_EQ(Gauge->GetProgressCircle()->GetBackGroundFill()->GetRounding(), 63);
+
+  Gauge->SetAspectRatio(false);
+  EXPECT_FLOAT_EQ(Gauge->GetOuterRect().Width, 166);
+  EXPECT_FLOAT_EQ(Gauge->GetOuterRect().X, 0);
+}
+
+// 12 o'clock is the minimum and the values grow clockwise.
+TEST_F(CircularProgressTest, APointAroundTheCentreGivesItsValue) {
+  Gauge->SetBounds(0, 0, 200, 200);
+  Gauge->SetMinimum(20);
+  Gauge->SetMaximum(380);
+  struct Case {
+    int x, y;
+    float value;
+  };
+  for (Case c : {Case{100, 10, 20}, Case{190, 100, 110}, Case{100, 190, 200}, Case{10, 100, 290}})
+    EXPECT_FLOAT_EQ(Gauge->XYToValue(c.x, c.y), c.value) << c.x << "," << c.y;
+  EXPECT_GT(Gauge->XYToValue(99, 10), 379) << "just left of 12 o'clock is almost the maximum";
+  Gauge->SetStep(0);
+  EXPECT_EQ(Gauge->XYToValue(190, 100), 0) << "no step, no value";
+}
+
+TEST_F(CircularProgressTest, AClickAndADragSetThePosition) {
+  Form->SetBounds(0, 0, 300, 300);
+  Gauge->SetBounds(0, 0, 200, 200);
+  Form->Show();
+  Gauge->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 10));
+  Gauge->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(190, 100));
+  EXPECT_FLOAT_EQ(Gauge->GetNextPosition(), 25);
+  Gauge->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 190));
+  EXPECT_FLOAT_EQ(Gauge->GetPosition(), 50)
+      << "a move during the animation shows the pointer's value at once";
+  Gauge->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 100));
+  TicksUntilAtRest();
+  EXPECT_FLOAT_EQ(Gauge->GetPosition(), 75);
+  EXPECT_EQ(Changes.back(), Gauge->GetPosition());
+
+  Gauge->SetInteraction(false);
+  Gauge->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(190, 100));
+  Gauge->Perform(WM_LBUTTONUP, 0, MAKELPARAM(190, 100));
+  EXPECT_FLOAT_EQ(Gauge->GetNextPosition(), 75);
+}
+
+// Step is the number of intervals: eleven marks over 0 .. 100 by 10, five over a range of 10 by
+// 4 (2.5 apart, counted on the range scaled by ten).
+TEST_F(CircularProgressTest, StepMarksAreLabelledInTheStepFormat) {
+  Gauge->SetBounds(0, 0, 200, 200);
+  std::vector<float> values;
+  std::vector<String> labels;
+  Gauge->SetOnGetStepValue([&](TObject*, float AValue, String& AText) {
+    values.push_back(AValue);
+    labels.push_back(AText);
+  });
+  PaintOnce();
+  ASSERT_EQ(values.size(), 11u);
+  EXPECT_EQ(values.front(), 0);
+  EXPECT_EQ(values.back(), 100);
+
+  values.clear();
+  labels.clear();
+  Gauge->SetMaximum(10);
+  Gauge->SetStep(4);
+  Gauge->GetProgressCircle()->SetStepFormat(u"0.#");
+  PaintOnce();
+  EXPECT_EQ(values, (std::vector<float>{0, 2.5f, 5, 7.5f, 10}));
+  EXPECT_EQ(labels, (std::vector<String>{u"0", u"2.5", u"5", u"7.5", u"10"}));
+}
+
+// An empty range or a step that is no count of intervals has no marks and no arc to show; the
+// gauge still paints.
+TEST_F(CircularProgressTest, ADegenerateRangeOrStepPaintsNoMarks) {
+  Gauge->SetBounds(0, 0, 100, 100);
+  int marks = 0;
+  Gauge->SetOnGetStepValue([&](TObject*, float, String&) { ++marks; });
+  Gauge->SetAnimationFactor(0);
+  Gauge->SetPosition(50);
+  struct Case {
+    float minimum, maximum, step;
+  };
+  for (Case c : {Case{0, 0, 10}, Case{0, 100, -10}, Case{50, 50, 3}, Case{0, 100, 1e-30f}}) {
+    Gauge->SetMinimum(c.minimum);
+    Gauge->SetMaximum(c.maximum);
+    Gauge->SetStep(c.step);
+    PaintOnce();
+  }
+  EXPECT_LE(marks, 10000) << "a step too small to count paints a bounded number of marks";
+}
+
+TEST_F(CircularProgressTest, TheMarqueeMovesOneSegmentInTenFrames) {
+  Gauge->SetStyle(pbstMarquee);
+  EXPECT_TRUE(Gauge->MarqueeTimerEnabled());
+  EXPECT_FALSE(Gauge->AnimationTimerEnabled());
+  Tick();
+  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 1);
+  for (int i = 0; i < 100; ++i) Tick();
+  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 0) << "past the maximum it starts again";
+  Gauge->SetStep(3);
+  Tick();
+  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 100.0f / 30) << "a step count that is not whole moves too";
+  Gauge->SetStep(0);
+  Tick();
+  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 100.0f / 30);
+  Gauge->SetStyle(pbstNormal);
+  EXPECT_FALSE(Gauge->MarqueeTimerEnabled());
+}
+
+TEST_F(CircularProgressTest, PartsCopyTheirOwnKindOnly) {
+  auto* other = NewObject<TOrbSmoothCircularProgress>(Form);
+  other->GetInnerCircle()->SetShadow(false);
+  other->GetInnerCircle()->SetShadowColor(clRed);
+  other->GetInnerCircle()->SetSize(40);
+  Gauge->GetInnerCircle()->Assign(other->GetInnerCircle());
+  EXPECT_FALSE(Gauge->GetInnerCircle()->GetShadow());
+  EXPECT_EQ(Gauge->GetInnerCircle()->GetShadowColor(), clRed);
+  EXPECT_EQ(Gauge->GetInnerCircle()->GetSize(), 40);
+  Gauge->GetInnerCircle()->Assign(other->GetOuterCircle());
+  EXPECT_EQ(Gauge->GetInnerCircle()->GetSize(), 40);
+
+  other->GetOuterCircle()->SetShadowColor(clRed);
+  other->GetOuterCircle()->SetSize(20);
+  Gauge->GetOuterCircle()->Assign(other->GetOuterCircle());
+  EXPECT_EQ(Gauge->GetOuterCircle()->GetSize(), 20);
+  EXPECT_EQ(Gauge->GetOuterCircle()->GetShadowColor(), clBlack) << "the outer circle's shadow colour stays";
+}
+
+// A part's change lays the gauge out again: the disc grows with its size.
+TEST_F(CircularProgressTest, APartsChangeLaysTheGaugeOutAgain) {
+  Gauge->SetBounds(0, 0, 100, 100);
+  Gauge->GetInnerCircle()->SetSize(80);
+  EXPECT_FLOAT_EQ(Gauge->GetInnerRect().Width, 80);
+  EXPECT_EQ(Gauge->GetInnerCircle()->GetFill()->GetRounding(), 40);
+  Gauge->GetDigits()->GetFont()->SetSize(20);
+  Gauge->GetOuterCircle()->GetFill()->SetColor(clRed);
+}
+
+// Each character of the digits has a cell of its own measure: "112kbit/s" is nine cells side by
+// side, centred in the dial.
+TEST_F(CircularProgressTest, TheDigitsAreLaidOutCharacterByCharacter) {
+  Gauge->SetBounds(0, 0, 200, 160);
+  Gauge->SetMaximum(320);
+  Gauge->SetAnimationFactor(0);
+  Gauge->GetDigits()->SetFormat(u"0\"kbit/s\"");
+  Gauge->SetPosition(112);
+  const String text = Gauge->GetPositionString();
+  ASSERT_EQ(text, u"112kbit/s");
+  float width = 0, height = 0;
+  for (char16_t c : text) {
+    TGPRectF cell = Gauge->MeasureDigitCharacter(nullptr, String(1, c));
+    EXPECT_GT(cell.Width, 0) << char(c);
+    width += cell.Width;
+    height = std::max(height, cell.Height);
+  }
+  const TGPRectF digits = Gauge->GetDigitsRect();
+  EXPECT_FLOAT_EQ(digits.Width, width);
+  EXPECT_FLOAT_EQ(digits.Height, height);
+  EXPECT_NE(digits.Width, Gauge->MeasureDigitCharacter(nullptr, text).Width) << "not measured as one string";
+  EXPECT_FLOAT_EQ(digits.X + digits.Width / 2, 100);
+  EXPECT_FLOAT_EQ(digits.Y + digits.Height / 2, 80);
+
+  Gauge->GetDigits()->SetVisible(false);
+  EXPECT_FLOAT_EQ(Gauge->GetDigitsRect().Width, width) << "hidden digits are still measured";
+}
+
+// Half the range fills the ring from 12 o'clock clockwise to 6 o'clock: the right half.
+TEST_F(CircularProgressTest, HalfTheRangeFillsTheRightHalfOfTheRing) {
+  Gauge->SetBounds(0, 0, 120, 120);
+  Gauge->ApplyDefaultStyle();
+  Gauge->GetProgressCircle()->SetStepsVisible(false);
+  Gauge->GetDigits()->SetVisible(false);
+  Gauge->SetAnimationFactor(0);
+  Gauge->HandleNeeded();
+  gauge_test::Canvas empty(120, 120), half(120, 120), full(120, 120);
+  Gauge->PaintTo(empty.DC(), 0, 0);
+  Gauge->SetPosition(50);
+  Gauge->PaintTo(half.DC(), 0, 0);
+  Gauge->SetPosition(100);
+  Gauge->PaintTo(full.DC(), 0, 0);
+  // Points on the ring (radius 42 of 120) at 3, 6, 9 and 12 o'clock, just off the marks' angles.
+  struct Spot {
+    int x, y;
+    bool filled_at_half;
+  };
+  for (Spot s : {Spot{102, 64, true}, Spot{64, 102, true}, Spot{56, 102, false}, Spot{18, 56, false},
+                 Spot{64, 18, true}, Spot{56, 18, false}}) {
+    auto near = [&](gauge_test::Canvas& AOther) {
+      return gauge_test::channel_distance(half.Rgb(s.x, s.y), AOther.Rgb(s.x, s.y)) <= 3;
+    };
+    EXPECT_EQ(near(full), s.filled_at_half) << s.x << "," << s.y;
+    EXPECT_EQ(near(empty), !s.filled_at_half) << s.x << "," << s.y;
+  }
+}
+
+// The parts that do not move are painted once and laid under and over the value's ring: the
+// picture is the one painted directly, and any change but the value's paints them again.
+TEST_F(CircularProgressTest, KeptLayersPaintAsADirectPaintAndFollowChanges) {
+  Gauge->SetBounds(0, 0, 120, 120);
+  Gauge->ApplyDefaultStyle();
+  Gauge->SetAnimationFactor(0);
+  Gauge->SetPosition(70);
+  Gauge->HandleNeeded();
+  auto paint = [this](gauge_test::Canvas& ACanvas) { Gauge->PaintTo(ACanvas.DC(), 0, 0); };
+  gauge_test::Canvas kept(120, 120), direct(120, 120);
+  paint(kept);
+  paint(kept);
+  Gauge->SetOnGetStepValue([](TObject*, float, String&) {}); // labels of a handler are never kept
+  paint(direct);
+  Gauge->SetOnGetStepValue(nullptr);
+  int far_off = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 120; ++x)
+      far_off += gauge_test::channel_distance(kept.Rgb(x, y), direct.Rgb(x, y)) > 2;
+  EXPECT_EQ(far_off, 0);
+
+  const int rim_x = 60, rim_y = 4; // on the dial, outside the ring
+  gauge_test::Canvas after(120, 120);
+  paint(after);
+  Gauge->GetOuterCircle()->GetFill()->SetColor(clRed);
+  Gauge->GetOuterCircle()->GetFill()->SetColorTo(clRed);
+  paint(after);
+  EXPECT_EQ(after.Rgb(rim_x, rim_y), 0xFF0000u) << "a new colour is painted";
+  const std::uint32_t ring_at_9 = after.Rgb(12, 60);
+  Gauge->SetPosition(100);
+  paint(after);
+  EXPECT_NE(after.Rgb(12, 60), ring_at_9) << "the value's ring reaches 9 o'clock";
+  EXPECT_EQ(after.Rgb(rim_x, rim_y), 0xFF0000u);
 }
 
 } // namespace

@@ -32,6 +32,10 @@ class TComponent : public TPersistent, public IInterface {
   virtual void SetName(const String& ANewName);
   std::intptr_t GetTag() const { return FTag; }
   void SetTag(std::intptr_t AValue) { FTag = AValue; }
+  // Where a designer placed a component that is not a control: left in the low word, top in the
+  // high one.
+  std::int32_t GetDesignInfo() const { return FDesignInfo; }
+  void SetDesignInfo(std::int32_t AValue) { FDesignInfo = AValue; }
   TComponentState GetComponentState() const { return FComponentState; }
   TComponentStyle GetComponentStyle() const { return FComponentStyle; }
   String GetNamePath() override { return FName; }
@@ -94,6 +98,7 @@ private:
   TComponent* FOwner = nullptr;
   String FName;
   std::intptr_t FTag = 0;
+  std::int32_t FDesignInfo = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;

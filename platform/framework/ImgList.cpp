@@ -500,6 +500,16 @@ HBITMAP TCustomImageList::GetMaskBitmap() {
 
 bool TCustomImageList::GetInstRes(HINSTANCE AInstance, TResType AResType, const String& AName, int AWidth,
                                   TLoadResources ALoadFlags, TColor AMaskColor) {
+  return LoadInstRes(AInstance, AResType, AName.c_str(), AWidth, ALoadFlags, AMaskColor);
+}
+
+bool TCustomImageList::GetInstRes(HINSTANCE AInstance, TResType AResType, DWORD AResID, int AWidth,
+                                  TLoadResources ALoadFlags, TColor AMaskColor) {
+  return LoadInstRes(AInstance, AResType, MAKEINTRESOURCEW(WORD(AResID)), AWidth, ALoadFlags, AMaskColor);
+}
+
+bool TCustomImageList::LoadInstRes(HINSTANCE AInstance, TResType AResType, LPCWSTR AName, int AWidth,
+                                   TLoadResources ALoadFlags, TColor AMaskColor) {
   if (AResType != rtBitmap) return false;
   UINT flags = LR_CREATEDIBSECTION;
   if (ALoadFlags.Contains(lrDefaultSize)) flags |= LR_DEFAULTSIZE;
@@ -508,7 +518,7 @@ bool TCustomImageList::GetInstRes(HINSTANCE AInstance, TResType AResType, const 
   if (ALoadFlags.Contains(lrTransparent)) flags |= LR_LOADTRANSPARENT;
   if (ALoadFlags.Contains(lrMonoChrome)) flags |= LR_MONOCHROME;
   HIMAGELIST handle =
-      ImageList_LoadImageW(AInstance, AName.c_str(), AWidth, FAllocBy, list_color(AMaskColor), IMAGE_BITMAP, flags);
+      ImageList_LoadImageW(AInstance, AName, AWidth, FAllocBy, list_color(AMaskColor), IMAGE_BITMAP, flags);
   if (!handle) return false;
   bool share = FShareImages;
   FShareImages = false;

@@ -92,6 +92,8 @@ class TCustomImageList : public TComponent {
   bool GetResource(TResType AResType, const String& AName, int AWidth, TLoadResources ALoadFlags, TColor AMaskColor);
   bool GetInstRes(HINSTANCE AInstance, TResType AResType, const String& AName, int AWidth,
                   TLoadResources ALoadFlags, TColor AMaskColor);
+  bool GetInstRes(HINSTANCE AInstance, TResType AResType, DWORD AResID, int AWidth, TLoadResources ALoadFlags,
+                  TColor AMaskColor);
   bool ResourceLoad(TResType AResType, const String& AName, TColor AMaskColor);
   bool ResInstLoad(HINSTANCE AInstance, TResType AResType, const String& AName, TColor AMaskColor);
 
@@ -141,6 +143,8 @@ protected:
 
 private:
   void CheckImage(TGraphic* AImage);
+  bool LoadInstRes(HINSTANCE AInstance, TResType AResType, LPCWSTR AName, int AWidth, TLoadResources ALoadFlags,
+                   TColor AMaskColor);
   HIMAGELIST FHandle = nullptr;
   int FWidth = 16;
   int FHeight = 16;

@@ -98,6 +98,16 @@ struct RECT {
   LONG bottom;
   friend bool operator==(const RECT&, const RECT&) = default;
 };
+// Class, interface and format identifiers, laid out as the platform stores them.
+struct GUID {
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
+  friend bool operator==(const GUID&, const GUID&) = default;
+};
+using CLSID = GUID;
+
 struct POINTS {
   SHORT x;
   SHORT y;

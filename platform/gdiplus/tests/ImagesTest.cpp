@@ -1,0 +1,324 @@
+// Bitmaps: caller memory, locking, the platform's bitmaps both ways, and the codecs: round trips,
+// the encoder list, and hostile files that must answer an error.
+
+#include <cstring>
+
+#include "platform/gdiplus/tests/GdiplusTestSupport.h"
+#include "platform/rtl/String.h"
+#include "platform/win/objidl.h"
+
+namespace kx::gdiplus::test {
+namespace {
+
+// A stream over bytes in memory.
+class Bytes final : public IStream {
+public:
+  Bytes() = default;
+  explicit Bytes(std::vector<std::uint8_t> AData) : Data(std::move(AData)) {}
+  HRESULT Read(void* AOut, ULONG ACount, ULONG* ARead) override {
+    ULONG n = ULONG(std::min<std::size_t>(ACount, Data.size() - Position));
+    if (n) std::memcpy(AOut, Data.data() + Position, n);
+    Position += n;
+    if (ARead) *ARead = n;
+    return S_OK;
+  }
+  HRESULT Write(const void* AData, ULONG ACount, ULONG* AWritten) override {
+    if (Position + ACount > Data.size()) Data.resize(Position + ACount);
+    std::memcpy(Data.data() + Position, AData, ACount);
+    Position += ACount;
+    if (AWritten) *AWritten = ACount;
+    return S_OK;
+  }
+  HRESULT Seek(LARGE_INTEGER AMove, DWORD AOrigin, ULARGE_INTEGER* ANew) override {
+    std::int64_t base = AOrigin == STREAM_SEEK_CUR   ? std::int64_t(Position)
+                        : AOrigin == STREAM_SEEK_END ? std::int64_t(Data.size())
+                                                     : 0;
+    Position = std::size_t(base + AMove);
+    if (ANew) *ANew = Position;
+    return S_OK;
+  }
+  std::vector<std::uint8_t> Data;
+  std::size_t Position = 0;
+};
+
+GpBitmap* NewBitmap(int w, int h, PixelFormat AFormat = PixelFormat32bppARGB) {
+  GpBitmap* b = nullptr;
+  EXPECT_EQ(GdipCreateBitmapFromScan0(w, h, 0, AFormat, nullptr, &b), Ok);
+  return b;
+}
+
+// A small picture of distinct colours, some translucent when AAlpha.
+GpBitmap* Sample(bool AAlpha) {
+  GpBitmap* b = NewBitmap(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      GdipBitmapSetPixel(
+          b, x, y,
+          MakeARGB(AAlpha ? BYTE(x * 40 + 15) : 255, BYTE(x * 36), BYTE(y * 60), BYTE(200 - x * 20)));
+  return b;
+}
+
+std::vector<ARGB> PixelsOf(GpBitmap* ABitmap) {
+  UINT w = 0, h = 0;
+  GdipGetImageWidth(ABitmap, &w);
+  GdipGetImageHeight(ABitmap, &h);
+  std::vector<ARGB> pixels;
+  for (UINT y = 0; y < h; ++y)
+    for (UINT x = 0; x < w; ++x) {
+      ARGB c = 0;
+      GdipBitmapGetPixel(ABitmap, INT(x), INT(y), &c);
+      pixels.push_back(c);
+    }
+  return pixels;
+}
+
+Bytes Encoded(GpImage* AImage, const CLSID& AEncoder) {
+  Bytes stream;
+  EXPECT_EQ(GdipSaveImageToStream(AImage, &stream, &AEncoder, nullptr), Ok);
+  stream.Position = 0;
+  return stream;
+}
+
+using ImagesTest = Started;
+
+TEST_F(ImagesTest, ABitmapOverCallerMemoryDrawsIntoThatMemory) {
+  std::vector<std::uint32_t> pixels(4 * 2, 0);
+  GpBitmap* b = nullptr;
+  ASSERT_EQ(
+      GdipCreateBitmapFromScan0(4, 2, 16, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()), &b),
+      Ok);
+  GpGraphics* g = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(b, &g), Ok);
+  GpSolidFill* brush = nullptr;
+  GdipCreateSolidFill(0x80FF0000, &brush);
+  GdipFillRectangleI(g, brush, 1, 0, 2, 1);
+  EXPECT_EQ(pixels[0], 0u);
+  EXPECT_TRUE(Near(pixels[1], 0x80800000, 1)) << std::hex << pixels[1];
+  EXPECT_EQ(pixels[1] >> 24, 0x80u);
+  ARGB straight = 0;
+  GdipBitmapGetPixel(b, 1, 0, &straight);
+  EXPECT_TRUE(Near(straight, 0xFF0000, 2)) << std::hex << straight;
+  GdipDeleteBrush(brush);
+  GdipDeleteGraphics(g);
+  GdipDisposeImage(b);
+}
+
+TEST_F(ImagesTest, LockedBitsConvertBetweenStraightAndPremultipliedAlpha) {
+  GpBitmap* b = NewBitmap(2, 1, PixelFormat32bppPARGB);
+  GdipBitmapSetPixel(b, 0, 0, 0x80FF0000);
+  BitmapData data{};
+  ASSERT_EQ(
+      GdipBitmapLockBits(b, nullptr, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB, &data),
+      Ok);
+  auto* row = static_cast<std::uint32_t*>(data.Scan0);
+  EXPECT_TRUE(Near(row[0], 0xFF0000, 2)) << std::hex << row[0];
+  row[1] = 0x4000FF00;
+  EXPECT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), WrongState);
+  ASSERT_EQ(GdipBitmapUnlockBits(b, &data), Ok);
+  ARGB c = 0;
+  GdipBitmapGetPixel(b, 1, 0, &c);
+  EXPECT_EQ(c >> 24, 0x40u);
+  EXPECT_TRUE(Near(c, 0x00FF00, 4)) << std::hex << c;
+  ASSERT_EQ(GdipBitmapLockBits(b, nullptr, ImageLockModeRead, PixelFormat24bppRGB, &data), Ok);
+  EXPECT_EQ(data.Stride, 8);
+  GdipBitmapUnlockBits(b, &data);
+  GdipDisposeImage(b);
+}
+
+TEST_F(ImagesTest, PlatformBitmapsComeInOpaqueAndGoOutPremultiplied) {
+  GpBitmap* b = NewBitmap(2, 1);
+  GdipBitmapSetPixel(b, 0, 0, 0x80FF0000);
+  GdipBitmapSetPixel(b, 1, 0, 0xFF00FF00);
+  HBITMAP hbm = nullptr;
+  ASSERT_EQ(GdipCreateHBITMAPFromBitmap(b, &hbm, 0), Ok);
+  DIBSECTION section{};
+  ASSERT_EQ(GetObjectW(hbm, sizeof section, &section), int(sizeof section));
+  auto* bits = static_cast<std::uint32_t*>(section.dsBm.bmBits);
+  EXPECT_TRUE(Near(bits[0], 0x800000, 1) && bits[0] >> 24 == 0x80) << std::hex << bits[0];
+  GpBitmap* back = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromHBITMAP(hbm, nullptr, &back), Ok);
+  PixelFormat format = 0;
+  GdipGetImagePixelFormat(back, &format);
+  EXPECT_EQ(format, PixelFormat32bppRGB);
+  ARGB c = 0;
+  GdipBitmapGetPixel(back, 1, 0, &c);
+  EXPECT_EQ(c, 0xFF00FF00u);
+  HBITMAP onWhite = nullptr;
+  GdipCreateHBITMAPFromBitmap(b, &onWhite, 0xFFFFFFFF);
+  GetObjectW(onWhite, sizeof section, &section);
+  EXPECT_TRUE(Near(*static_cast<std::uint32_t*>(section.dsBm.bmBits), 0xFF7F7F, 2));
+  DeleteObject(onWhite);
+  DeleteObject(hbm);
+  GdipDisposeImage(back);
+  GdipDisposeImage(b);
+}
+
+TEST_F(ImagesTest, TheEncoderListHasEveryFormatByMimeType) {
+  UINT count = 0, size = 0;
+  ASSERT_EQ(GdipGetImageEncodersSize(&count, &size), Ok);
+  std::vector<std::uint8_t> buffer(size);
+  auto* codecs = reinterpret_cast<ImageCodecInfo*>(buffer.data());
+  EXPECT_EQ(GdipGetImageEncoders(count, size - 1, codecs), GenericError);
+  ASSERT_EQ(GdipGetImageEncoders(count, size, codecs), Ok);
+  std::vector<::String> mimes;
+  for (UINT i = 0; i < count; ++i) mimes.push_back(codecs[i].MimeType);
+  for (const char16_t* mime : {u"image/bmp", u"image/png", u"image/jpeg", u"image/tiff", u"image/gif"})
+    EXPECT_NE(std::find(mimes.begin(), mimes.end(), ::String(mime)), mimes.end()) << ::StringToUTF8(mime);
+}
+
+struct RoundTrip {
+  const char* Name;
+  CLSID Encoder;
+  GUID Raw;
+  bool Alpha;
+  int Tolerance;
+};
+
+TEST_F(ImagesTest, ImagesSurviveTheirEncodersAndDecoders) {
+  const RoundTrip cases[] = {
+      {"png", CodecClsidPNG, ImageFormatPNG, true, 0},
+      {"png opaque", CodecClsidPNG, ImageFormatPNG, false, 0},
+      {"bmp", CodecClsidBMP, ImageFormatBMP, true, 0},
+      {"bmp opaque", CodecClsidBMP, ImageFormatBMP, false, 0},
+      {"tiff", CodecClsidTIFF, ImageFormatTIFF, false, 0},
+      {"gif", CodecClsidGIF, ImageFormatGIF, false, 0},
+      {"jpeg", CodecClsidJPEG, ImageFormatJPEG, false, 48}, // lossy, colour shared by 2 x 2 pixels
+  };
+  for (const auto& k : cases) {
+    GpBitmap* original = Sample(k.Alpha);
+    Bytes stream = Encoded(original, k.Encoder);
+    GpImage* decoded = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(&stream, &decoded), Ok) << k.Name;
+    GUID raw{};
+    GdipGetImageRawFormat(decoded, &raw);
+    EXPECT_TRUE(raw == k.Raw) << k.Name;
+    std::vector<ARGB> a = PixelsOf(original), b = PixelsOf(static_cast<GpBitmap*>(decoded));
+    ASSERT_EQ(a.size(), b.size()) << k.Name;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      ASSERT_TRUE(k.Tolerance ? Near(a[i], b[i], k.Tolerance) : a[i] == b[i])
+          << k.Name << " pixel " << i << std::hex << " " << a[i] << " " << b[i];
+    GdipDisposeImage(decoded);
+    GdipDisposeImage(original);
+  }
+}
+
+TEST_F(ImagesTest, AGifKeepsItsTransparencyAndItsFrames) {
+  GpBitmap* b = NewBitmap(3, 1);
+  GdipBitmapSetPixel(b, 0, 0, 0xFFFF0000);
+  GdipBitmapSetPixel(b, 1, 0, 0x00000000);
+  GdipBitmapSetPixel(b, 2, 0, 0xFF0000FF);
+  Bytes stream = Encoded(b, CodecClsidGIF);
+  GpImage* gif = nullptr;
+  ASSERT_EQ(GdipLoadImageFromStream(&stream, &gif), Ok);
+  EXPECT_EQ(PixelsOf(static_cast<GpBitmap*>(gif)), (std::vector<ARGB>{0xFFFF0000, 0, 0xFF0000FF}));
+  UINT frames = 0;
+  GdipImageGetFrameCount(gif, &FrameDimensionPage, &frames);
+  EXPECT_EQ(frames, 1u);
+  GdipDisposeImage(gif);
+  GdipDisposeImage(b);
+
+  // Two frames, the second painting one pixel over the first.
+  const std::uint8_t animation[] = {'G', 'I', 'F', '8',  '9',  'a',  2, 0, 1, 0,    0x80, 0, 0,    0xFF, 0,
+                                    0,   0,   0,   0xFF, 0x21, 0xF9, 4, 0, 0, 0,    0,    0, 0x2C, 0,    0,
+                                    0,   0,   2,   0,    1,    0,    0, 2, 2, 0x04, 0x0A, 0, 0x2C, 1,    0,
+                                    0,   0,   1,   0,    1,    0,    0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+  Bytes anim(std::vector<std::uint8_t>(std::begin(animation), std::end(animation)));
+  ASSERT_EQ(GdipLoadImageFromStream(&anim, &gif), Ok);
+  GdipImageGetFrameCount(gif, &FrameDimensionTime, &frames);
+  EXPECT_EQ(frames, 2u);
+  EXPECT_EQ(PixelsOf(static_cast<GpBitmap*>(gif)), (std::vector<ARGB>{0xFFFF0000, 0xFFFF0000}));
+  EXPECT_EQ(GdipImageSelectActiveFrame(gif, &FrameDimensionTime, 1), Ok);
+  EXPECT_EQ(PixelsOf(static_cast<GpBitmap*>(gif)), (std::vector<ARGB>{0xFFFF0000, 0xFF0000FF}));
+  EXPECT_EQ(GdipImageSelectActiveFrame(gif, &FrameDimensionTime, 2), InvalidParameter);
+  GdipDisposeImage(gif);
+}
+
+std::vector<std::uint8_t> Truncated(const std::vector<std::uint8_t>& AData, std::size_t AKeep) {
+  return std::vector<std::uint8_t>(AData.begin(),
+                                   AData.begin() + std::ptrdiff_t(std::min(AKeep, AData.size())));
+}
+
+TEST_F(ImagesTest, HostileFilesAnswerAnErrorStatus) {
+  GpBitmap* sample = Sample(true);
+  std::vector<std::vector<std::uint8_t>> hostile;
+  for (CLSID codec : {CodecClsidPNG, CodecClsidJPEG, CodecClsidGIF, CodecClsidTIFF, CodecClsidBMP}) {
+    std::vector<std::uint8_t> data = Encoded(sample, codec).Data;
+    hostile.push_back(Truncated(data, data.size() / 2));
+    hostile.push_back(Truncated(data, 12));
+  }
+  // A PNG header claiming 100000 x 100000 pixels, BMPs of 2^30 x 2^30 and of 15872 x 15872 in a
+  // few bytes, a GIF screen with no image.
+  hostile.push_back({0x89, 'P',  'N',  'G', 13, 10,   26,   10, 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+                     1,    0x86, 0xA0, 0,   1,  0x86, 0xA0, 8,  6, 0, 0, 0,  0x2A, 0x2B, 0x2C, 0x2D});
+  std::vector<std::uint8_t> bmp(54, 0);
+  bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[21] = 0x40, bmp[25] = 0x40, bmp[26] = 1,
+  bmp[28] = 32;
+  hostile.push_back(bmp);
+  // Run-length encoding may pack many pixels in a byte, but not a quarter of a billion in a few.
+  bmp[19] = bmp[23] = 0x3E, bmp[21] = bmp[25] = 0, bmp[28] = 8, bmp[30] = 1;
+  hostile.push_back(bmp);
+  hostile.push_back({'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x3B});
+  hostile.push_back({});
+  hostile.push_back({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+  for (std::size_t i = 0; i < hostile.size(); ++i) {
+    Bytes stream(hostile[i]);
+    GpImage* image = reinterpret_cast<GpImage*>(1);
+    EXPECT_NE(GdipLoadImageFromStream(&stream, &image), Ok) << "case " << i;
+    EXPECT_EQ(image, nullptr) << "case " << i;
+  }
+  GdipDisposeImage(sample);
+}
+
+TEST_F(ImagesTest, DrawingAnImageTakesItsSourceRectangle) {
+  Canvas c(4, 1);
+  GpGraphics* g = nullptr;
+  GdipCreateFromHDC(c.DC(), &g);
+  GpBitmap* b = NewBitmap(3, 1);
+  GdipBitmapSetPixel(b, 0, 0, 0xFFFF0000);
+  GdipBitmapSetPixel(b, 1, 0, 0xFF00FF00);
+  GdipBitmapSetPixel(b, 2, 0, 0xFF0000FF);
+  // Unscaled on whole pixels it is a copy, whatever the interpolation.
+  EXPECT_EQ(GdipDrawImageRectRectI(g, b, 1, 0, 2, 1, 1, 0, 2, 1, UnitPixel, nullptr, nullptr, nullptr), Ok);
+  EXPECT_EQ(c.At(0, 0), 0x00FFFFFFu);
+  EXPECT_EQ(c.At(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(c.At(2, 0), 0xFF0000FFu);
+  EXPECT_EQ(GdipDrawImageRectRectI(g, b, 0, 0, 1, 1, 0, 0, 0, 1, UnitPixel, nullptr, nullptr, nullptr),
+            InvalidParameter);
+  GdipDisposeImage(b);
+  GdipDeleteGraphics(g);
+}
+
+TEST_F(ImagesTest, ImageAttributesAdjustColoursExactly) {
+  Canvas c(3, 1);
+  GpGraphics* g = nullptr;
+  GdipCreateFromHDC(c.DC(), &g);
+  GpBitmap* b = NewBitmap(3, 1);
+  GdipBitmapSetPixel(b, 0, 0, 0xFF102030);
+  GdipBitmapSetPixel(b, 1, 0, 0xFF00FF00); // the key colour
+  GdipBitmapSetPixel(b, 2, 0, 0xFFFF0000);
+  GpImageAttributes* a = nullptr;
+  GdipCreateImageAttributes(&a);
+  ColorMatrix swap{};
+  swap.m[0][2] = swap.m[1][1] = swap.m[2][0] = swap.m[3][3] = swap.m[4][4] = 1;
+  GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeDefault, TRUE, &swap, nullptr, ColorMatrixFlagsDefault);
+  GdipSetImageAttributesColorKeys(a, ColorAdjustTypeDefault, TRUE, 0xFF00F000, 0xFF00FF0F);
+  EXPECT_EQ(GdipDrawImageRectRectI(g, b, 0, 0, 3, 1, 0, 0, 3, 1, UnitPixel, a, nullptr, nullptr), Ok);
+  EXPECT_EQ(c.At(0, 0), 0xFF302010u);
+  EXPECT_EQ(c.At(1, 0), 0x00FFFFFFu);
+  EXPECT_EQ(c.At(2, 0), 0xFF0000FFu);
+  // A matrix that scales alpha only is a constant opacity.
+  c.Fill(0);
+  ColorMatrix half{};
+  half.m[0][0] = half.m[1][1] = half.m[2][2] = half.m[4][4] = 1;
+  half.m[3][3] = 0.5f;
+  GdipResetImageAttributes(a, ColorAdjustTypeDefault);
+  GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, TRUE, &half, nullptr, ColorMatrixFlagsDefault);
+  GdipDrawImageRectRectI(g, b, 0, 0, 3, 1, 0, 0, 3, 1, UnitPixel, a, nullptr, nullptr);
+  EXPECT_TRUE(Near(c.At(2, 0), 0x800000, 1)) << std::hex << c.At(2, 0);
+  GdipDisposeImageAttributes(a);
+  GdipDisposeImage(b);
+  GdipDeleteGraphics(g);
+}
+
+} // namespace
+} // namespace kx::gdiplus::test
