@@ -5,6 +5,7 @@
 
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
+#include "foundation/qxOffice11.h"
 #include "platform/framework/Filer.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/framework/WndMethods.h"
@@ -88,10 +89,17 @@ TkxSystemPaletteChangedNotifier::~TkxSystemPaletteChangedNotifier() {
 
 void TkxSystemPaletteChangedNotifier::NotifyPaletteChanged() { InvokeEvent(FOnSystemPaletteChanged); }
 
-TkxSystemPaletteChangedListener::TkxSystemPaletteChangedListener()
-    : FWindowHandle(AllocateHWnd(TWndMethod(this, &TkxSystemPaletteChangedListener::WndProc))) {}
+// The Office-2003 colours are held for as long as anybody listens, so a change re-reads them
+// before the painters draw with them.
+TkxSystemPaletteChangedListener::TkxSystemPaletteChangedListener() {
+  qxAddOffice11ColorsRef();
+  FWindowHandle = AllocateHWnd(TWndMethod(this, &TkxSystemPaletteChangedListener::WndProc));
+}
 
-TkxSystemPaletteChangedListener::~TkxSystemPaletteChangedListener() { DeallocateHWnd(FWindowHandle); }
+TkxSystemPaletteChangedListener::~TkxSystemPaletteChangedListener() {
+  DeallocateHWnd(FWindowHandle);
+  qxDropOffice11ColorsRef();
+}
 
 void TkxSystemPaletteChangedListener::AddNotifier(TkxSystemPaletteChangedNotifier* ANotifier,
                                                   bool AIsPrimary) {
@@ -116,6 +124,7 @@ void TkxSystemPaletteChangedListener::WndProc(TMessage& AMessage) {
 
 // Last first, re-reading the count after each call: a notifier may leave during its own call.
 void TkxSystemPaletteChangedListener::BroadcastPaletteChange() {
+  qxReloadOffice11Colors();
   for (auto* list : {&FPrimaryNotifierList, &FNotifierList})
     for (std::size_t i = list->size(); i-- > 0;)
       if (i < list->size()) (*list)[i]->NotifyPaletteChanged();

@@ -8,10 +8,12 @@
 #include "TestPainters.h"
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxExceptions.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxUxTheme.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Streams.h"
 #include "platform/framework/TypInfo.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/win/modules.h"
 #include "platform/win/settings.h"
 
@@ -213,11 +215,13 @@ HTHEME open_theme(HWND, LPCWSTR AClassList) {
 }
 HRESULT close_theme(HTHEME) { return S_OK; }
 BOOL theme_active() { return TRUE; }
+HRESULT theme_name(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
 
 TEST(LookAndFeelThemes, NativeStyleTakesTheNativePainterWhereVisualStylesServe) {
   kx::win::RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &open_theme);
   kx::win::RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &close_theme);
   kx::win::RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &theme_active);
+  kx::win::RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &theme_name);
   {
     TqxUnitsScope units(
         {&qxUxThemeUnit, &qxThemeManagerUnit, &kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
@@ -428,6 +432,26 @@ TEST_F(LookAndFeelTest, PrimaryNotifiersHearFirstAndLastRegisteredFirst) {
   Application->SetOnException(nullptr);
   EXPECT_EQ(reported, std::vector<String>{u"notifier"});
   EXPECT_EQ(log, (std::vector<int>{2, 3}));
+}
+
+TEST_F(LookAndFeelTest, TheOffice2003ColoursAreHeldWhileAnybodyListensAndReadBeforeTheNotifiers) {
+  // The root's notifier made the listener, which holds one reference.
+  EXPECT_EQ(qxOffice11ColorsRefCount(), 1);
+  std::vector<int> log;
+  std::vector<TColor> seen;
+  auto* notifier = Make<CountingNotifier>(true, &log, 1);
+  notifier->OnCall = [&] { seen.push_back(qxOffice11FaceColor); };
+  // Changing a system colour tells every window.
+  const INT face = COLOR_BTNFACE;
+  const COLORREF saved = GetSysColor(COLOR_BTNFACE), changed = RGB(10, 120, 30);
+  SetSysColors(1, &face, &changed);
+  SetSysColors(1, &face, &saved);
+  EXPECT_EQ(seen, (std::vector<TColor>{TColor(changed), TColor(saved)}));
+  Units.reset();
+  EXPECT_EQ(qxOffice11ColorsRefCount(), 1) << "the notifier still listens";
+  Objects.erase(std::find(Objects.begin(), Objects.end(), notifier));
+  notifier->Free();
+  EXPECT_EQ(qxOffice11ColorsRefCount(), 0);
 }
 
 TEST(SkinSupport, TheQueryDecidesElseTheMarker) {
