@@ -8,6 +8,18 @@ endif()
 
 add_library(kx_options INTERFACE)
 target_compile_options(kx_options INTERFACE -Wall -Wextra)
+# Debug information compressed: the test programs link most of the tree each, and uncompressed
+# they fill gigabytes per build.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -gz)
+set(CMAKE_REQUIRED_LINK_OPTIONS -gz)
+check_cxx_source_compiles("int main() { return 0; }" KX_HAVE_GZ)
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(KX_HAVE_GZ)
+  target_compile_options(kx_options INTERFACE -gz)
+  target_link_options(kx_options INTERFACE -gz)
+endif()
 target_include_directories(kx_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(KX_SANITIZE)
   target_compile_options(kx_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
