@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/Unit1.h"
+#include "controls/kxAccessibility.h"
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
@@ -47,8 +48,8 @@ const TqxUnitTable& ProgramUnits() {
       &kxDateUtilsUnit,     &kxFormatsUnit,        &kxControlsUnit,
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxDataStorageUnit,   &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
-      &qxFadingUnit,        &kxStylesUnit,         &OrbGDIPUnit,
-      &GDIPFillUnit,
+      &kxStylesUnit,        &qxFadingUnit,         &kxAccessibilityUnit,
+      &OrbGDIPUnit,         &GDIPFillUnit,
   };
   return table;
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "controls/kxAccessibility.h"
 #include "controls/kxStyles.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Forms.h"
@@ -140,6 +141,6 @@ void TkxDesignController::DesignerModified(TComponent* AForm) {
 const TqxUnit kxControlsUnit = {u"kxControls", &initialize, &finalize};
 
 const TqxUnitTable& kxControlsUnits() {
-  static const TqxUnitTable table = {&kxControlsUnit, &kxStylesUnit};
+  static const TqxUnitTable table = {&kxControlsUnit, &kxStylesUnit, &kxAccessibilityUnit};
   return table;
 }
