@@ -6,7 +6,9 @@
 #include "controls/kxControlsRoutines.h"
 #include "foundation/qxUxTheme.h"
 #include "platform/framework/CtlMessages.h"
+#include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/win/display.h"
 #include "platform/win/modules.h"
 
 namespace {
@@ -256,6 +258,66 @@ TEST_F(ControlsRoutines, ControlsHandlesWindowsAndTransparentChildren) {
   EXPECT_FALSE(has_update(panel));
   form->Free();
   orphan->Free();
+}
+
+// Paints every update through a memory bitmap: the erase fills the client area in EraseColor, the
+// paint puts a red square at (10, 10, 20, 20), both in client coordinates.
+class MemoryPaintedControl : public TCustomControl {
+  KX_CLASS(MemoryPaintedControl, TCustomControl)
+  using TCustomControl::TCustomControl;
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_PAINT && AMessage.WParam == 0) {
+      PaintThroughMemoryDC(this);
+      return;
+    }
+    if (AMessage.Msg == WM_ERASEBKGND) {
+      HBRUSH brush = CreateSolidBrush(ColorToRGB(EraseColor));
+      RECT client = QueryClientRect(GetHandle());
+      FillRect(reinterpret_cast<HDC>(AMessage.WParam), &client, brush);
+      DeleteObject(brush);
+      AMessage.Result = 1;
+      return;
+    }
+    TCustomControl::WndProc(AMessage);
+  }
+  void Paint() override {
+    GetCanvas()->GetBrush()->SetColor(clRed);
+    GetCanvas()->FillRect(TRect(10, 10, 20, 20));
+  }
+  TColor EraseColor = clLime;
+};
+KX_CLASS_INFO(MemoryPaintedControl) {}
+
+TEST_F(ControlsRoutines, PaintingThroughAMemoryDCKeepsClientCoordinates) {
+  auto* form = NewObject<TForm>(nullptr);
+  auto* control = NewObject<MemoryPaintedControl>(form);
+  control->SetParent(form);
+  control->SetBounds(0, 0, 40, 30);
+  form->SetBounds(0, 0, 100, 100);
+  form->Show();
+  form->Update();
+  control->EraseColor = clBlue;
+  RECT update{5, 5, 15, 25};
+  InvalidateRect(control->GetHandle(), &update, FALSE);
+  UpdateWindow(control->GetHandle());
+  auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  // Only the update rectangle is new: blue, but red where it overlaps the square.
+  std::string rows;
+  for (int y = 0; y < 30; y += 5) {
+    for (int x = 0; x < 40; x += 5) {
+      std::uint32_t pixel = shot->Pixel(x + 2, y + 2) & 0xFFFFFF;
+      rows += pixel == 0xFF0000 ? 'R' : pixel == 0x00FF00 ? 'g' : pixel == 0x0000FF ? 'b' : '?';
+    }
+    rows += '\n';
+  }
+  EXPECT_EQ(rows, "gggggggg\n"
+                  "gbbggggg\n"
+                  "gbRRgggg\n"
+                  "gbRRgggg\n"
+                  "gbbggggg\n"
+                  "gggggggg\n");
+  form->Free();
 }
 
 // --- system menus -----------------------------------------------------------------------------------
