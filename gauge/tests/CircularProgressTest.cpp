@@ -296,8 +296,8 @@ TEST_F(CircularProgressTest, ADegenerateRangeOrStepPaintsNoMarks) {
     int least, most;
   };
   // A million intervals are more marks than a dial can show: their number is bounded.
-  for (Case c : {Case{0, 0, 10, 0, 0}, Case{0, 100, -10, 0, 0}, Case{50, 50, 3, 0, 0}, Case{0, 100, 1e-30f, 1, 1},
-                 Case{0, 100, 1e6f, 1000, 10000}}) {
+  for (Case c : {Case{0, 0, 10, 0, 0}, Case{0, 100, -10, 0, 0}, Case{50, 50, 3, 0, 0},
+                 Case{0, 100, 1e-30f, 1, 1}, Case{0, 100, 1e6f, 1000, 10000}}) {
     Gauge->SetMinimum(c.minimum);
     Gauge->SetMaximum(c.maximum);
     Gauge->SetStep(c.step);

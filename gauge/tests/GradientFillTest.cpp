@@ -221,9 +221,13 @@ TEST_F(FillClipboardTest, WhatIsNotAFillOnTheClipboardIsLeftThere) {
   unknown.replace(unknown.find("SaveObject.Color"), 16, "SaveObject.Xolor");
   std::string child = valid;
   child.insert(child.size() - 1, std::string("\x06TTimer\x05Timer1\x00\x00", 16));
-  const std::string cases[] = {
-      other_class, unknown, child, valid.substr(0, valid.size() / 2), std::string(300, '\xA5'), "TPF0",
-      valid + std::string(16 << 20, '\0')};
+  const std::string cases[] = {other_class,
+                               unknown,
+                               child,
+                               valid.substr(0, valid.size() / 2),
+                               std::string(300, '\xA5'),
+                               "TPF0",
+                               valid + std::string(16 << 20, '\0')};
   for (const std::string& data : cases) {
     Put(data.data(), data.size());
     auto fill = NewFill();
