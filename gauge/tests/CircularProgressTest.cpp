@@ -293,14 +293,38 @@ TEST_F(CircularProgressTest, ADegenerateRangeOrStepPaintsNoMarks) {
   Gauge->SetPosition(50);
   struct Case {
     float minimum, maximum, step;
+    int least, most;
   };
-  for (Case c : {Case{0, 0, 10}, Case{0, 100, -10}, Case{50, 50, 3}, Case{0, 100, 1e-30f}}) {
+  // A million intervals are more marks than a dial can show: their number is bounded.
+  for (Case c : {Case{0, 0, 10, 0, 0}, Case{0, 100, -10, 0, 0}, Case{50, 50, 3, 0, 0},
+                 Case{0, 100, 1e-30f, 1, 1}, Case{0, 100, 1e6f, 1000, 10000}}) {
     Gauge->SetMinimum(c.minimum);
     Gauge->SetMaximum(c.maximum);
     Gauge->SetStep(c.step);
+    marks = 0;
     PaintOnce();
+    EXPECT_GE(marks, c.least) << c.minimum << ".." << c.maximum << " step " << c.step;
+    EXPECT_LE(marks, c.most) << c.minimum << ".." << c.maximum << " step " << c.step;
   }
-  EXPECT_LE(marks, 10000) << "a step too small to count paints a bounded number of marks";
+}
+
+// While the value is still on its way down to a range that has closed, there is no angle to show:
+// the ring stays empty.
+TEST_F(CircularProgressTest, ARangeClosedUnderTheShownValueShowsNoArc) {
+  Gauge->SetBounds(0, 0, 120, 120);
+  Gauge->ApplyDefaultStyle();
+  Gauge->GetProgressCircle()->SetStepsVisible(false);
+  Gauge->GetDigits()->SetVisible(false);
+  Gauge->HandleNeeded();
+  gauge_test::Canvas empty(120, 120), closed(120, 120);
+  Gauge->PaintTo(empty.DC(), 0, 0);
+  Gauge->SetPosition(50);
+  TicksUntilAtRest();
+  Gauge->SetMaximum(0);
+  ASSERT_EQ(Gauge->GetPosition(), 50);
+  Gauge->PaintTo(closed.DC(), 0, 0);
+  for (auto [x, y] : {std::pair{102, 64}, std::pair{64, 102}, std::pair{18, 56}})
+    EXPECT_LE(gauge_test::channel_distance(closed.Rgb(x, y), empty.Rgb(x, y)), 3) << x << "," << y;
 }
 
 TEST_F(CircularProgressTest, TheMarqueeMovesOneSegmentInTenFrames) {

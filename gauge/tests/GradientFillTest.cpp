@@ -213,15 +213,21 @@ TEST_F(FillClipboardTest, WhatIsNotAFillOnTheClipboardIsLeftThere) {
   };
   std::string valid = bytes(good);
 
-  // Another carrier class, an unknown property, a child component, a cut stream, noise.
+  // Another carrier class, an unknown property, a child component, a cut stream, noise, and a fill
+  // buried in more data than any fill needs.
   std::string other_class = valid;
   other_class.replace(other_class.find("TSaver"), 6, "TTimer");
   std::string unknown = valid;
   unknown.replace(unknown.find("SaveObject.Color"), 16, "SaveObject.Xolor");
   std::string child = valid;
   child.insert(child.size() - 1, std::string("\x06TTimer\x05Timer1\x00\x00", 16));
-  const std::string cases[] = {
-      other_class, unknown, child, valid.substr(0, valid.size() / 2), std::string(300, '\xA5'), "TPF0"};
+  const std::string cases[] = {other_class,
+                               unknown,
+                               child,
+                               valid.substr(0, valid.size() / 2),
+                               std::string(300, '\xA5'),
+                               "TPF0",
+                               valid + std::string(16 << 20, '\0')};
   for (const std::string& data : cases) {
     Put(data.data(), data.size());
     auto fill = NewFill();

@@ -271,6 +271,31 @@ TEST_F(PictureTest, AFileNamedByItsKindGivesItsSizeBeforeItIsDrawn) {
   EXPECT_TRUE(picture->GetEmpty()) << "a file that cannot be read leaves the picture empty";
 }
 
+// Files as the library's encoders write them: a JFIF segment before the frame, an image
+// directory after the pixels, a graphic control extension (for the transparent pixel) before the
+// image.
+TEST_F(PictureTest, FilesOfEveryKindGiveTheirSizeFromTheirHeader) {
+  std::unique_ptr<TGPBitmap> image(new TGPBitmap(37, 23));
+  std::unique_ptr<TGPGraphics>(new TGPGraphics(image.get()))->Clear(0xFF336699);
+  ASSERT_EQ(image->SetPixel(0, 0, 0), Ok);
+  struct Case {
+    const char* name;
+    CLSID encoder;
+  };
+  const Case cases[] = {{"knob.jpg", CodecClsidJPEG}, {"knob.JPEG", CodecClsidJPEG},
+                        {"knob.png", CodecClsidPNG},  {"knob.bmp", CodecClsidBMP},
+                        {"knob.tif", CodecClsidTIFF}, {"knob.TIFF", CodecClsidTIFF},
+                        {"knob.gif", CodecClsidGIF}};
+  for (const Case& c : cases) {
+    const String path = UTF8ToString((FFolder / c.name).string());
+    ASSERT_EQ(image->Save(path, c.encoder), Ok) << c.name;
+    std::unique_ptr<TOrbGDIPPicture> picture(NewObject<TOrbGDIPPicture>());
+    picture->LoadFromFile(path);
+    EXPECT_EQ(picture->GetWidth(), 37) << c.name;
+    EXPECT_EQ(picture->GetHeight(), 23) << c.name;
+  }
+}
+
 TEST_F(PictureTest, OnlyResourceAndFileAddressesLoad) {
   std::unique_ptr<TOrbGDIPPicture> picture(NewObject<TOrbGDIPPicture>());
   int changes = 0;
