@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/qxGDIPlusClasses.h"
 #include "platform/gdi/tests/GdiFixture.h"
@@ -86,6 +87,20 @@ TEST_F(GDIPlus, AMissingOrIncompleteLibraryIsNotAvailableAndRaisesNothing) {
   qxUnbindGdiPlus();
   detail::gdiplus_module_name = name;
   EXPECT_TRUE(qxGdiPlusAvailable());
+}
+
+// An entry called with nothing to work on: null handles and pointers, zero sizes and modes.
+template <typename R, typename... A> void CallWithNothing(const char* AName, R (*AEntry)(A...)) {
+  ASSERT_NE(AEntry, nullptr) << AName;
+  if constexpr (std::is_same_v<R, Status>) {
+    EXPECT_NE(AEntry(A{}...), Ok) << AName;
+  }
+}
+
+TEST_F(GDIPlus, EveryBoundEntryAnswersMissingArgumentsWithAStatus) {
+#define QX_CALL_ENTRY(Name) CallWithNothing(#Name, qxGdip.Name);
+  QX_GDIPLUS_ENTRIES(QX_CALL_ENTRY)
+#undef QX_CALL_ENTRY
 }
 
 TEST_F(GDIPlus, ColoursBecomeArgb) {
