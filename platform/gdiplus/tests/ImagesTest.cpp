@@ -307,6 +307,27 @@ TEST_F(ImagesTest, DrawingAnImageTakesItsSourceRectangle) {
   GdipDeleteGraphics(g);
 }
 
+TEST_F(ImagesTest, TheInterpolationModeDecidesWhetherStretchedPixelsBlend) {
+  GpBitmap* b = NewBitmap(2, 1);
+  GdipBitmapSetPixel(b, 0, 0, 0xFFFF0000);
+  GdipBitmapSetPixel(b, 1, 0, 0xFF0000FF);
+  for (InterpolationMode mode : {InterpolationModeNearestNeighbor, InterpolationModeBilinear}) {
+    Canvas c(4, 1);
+    GpGraphics* g = nullptr;
+    GdipCreateFromHDC(c.DC(), &g);
+    ASSERT_EQ(GdipSetInterpolationMode(g, mode), Ok);
+    InterpolationMode back = InterpolationModeInvalid;
+    GdipGetInterpolationMode(g, &back);
+    EXPECT_EQ(back, mode);
+    GdipDrawImageRectI(g, b, 0, 0, 4, 1);
+    bool blended = c.At(1, 0) != 0xFFFF0000u || c.At(2, 0) != 0xFF0000FFu;
+    EXPECT_EQ(blended, mode != InterpolationModeNearestNeighbor) << mode;
+    EXPECT_EQ(c.At(0, 0), 0xFFFF0000u) << mode;
+    GdipDeleteGraphics(g);
+  }
+  GdipDisposeImage(b);
+}
+
 TEST_F(ImagesTest, ImageAttributesAdjustColoursExactly) {
   Canvas c(3, 1);
   GpGraphics* g = nullptr;
