@@ -297,8 +297,16 @@ TEST_F(GDIPlusDrawing, TranslucentTilesAreDrawnOneByOneAndCutAtTheEdges) {
   EXPECT_EQ(image_draws[8].Dest, TRect(20, 20, 25, 25));
   image_draws.clear();
   // Opaque tiles fill one off-screen bitmap through a texture instead.
-  canvas.DrawTile(&tile, TRect(0, 0, 25, 25), 255);
+  TRGBColors marked(100, 0xFF000000);
+  marked[0] = 0xFFFF0000;
+  TqxGPImage opaque(10, 10, marked, true);
+  FCanvas.Fill(0x00FFFFFF);
+  canvas.DrawTile(&opaque, TRect(0, 0, 25, 25), 255);
   EXPECT_TRUE(image_draws.empty());
+  EXPECT_EQ(FCanvas.At(20, 20) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(FCanvas.At(24, 24) & 0xFFFFFF, 0u);
+  EXPECT_EQ(FCanvas.At(25, 24) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(FCanvas.At(24, 25) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(GDIPlusDrawing, ShapesFollowTheCallersAngles) {
