@@ -231,6 +231,23 @@ TEST_F(ImagesTest, AGifKeepsItsTransparencyAndItsFrames) {
   EXPECT_EQ(PixelsOf(static_cast<GpBitmap*>(gif)), (std::vector<ARGB>{0xFFFF0000, 0xFF0000FF}));
   EXPECT_EQ(GdipImageSelectActiveFrame(gif, &FrameDimensionTime, 2), InvalidParameter);
   GdipDisposeImage(gif);
+
+  // A 1024 x 1024 animation of 40 one-pixel frames in 620 bytes: each frame decoded is a whole
+  // screen, so only the first few are kept.
+  std::vector<std::uint8_t> file = {'G',  'I', 'F', '8', '9', 'a', 0,   4,   0,  4,
+                                    0x80, 0,   0,   0,   0,   0,   255, 255, 255};
+  for (int i = 0; i < 40; ++i)
+    file.insert(file.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0});
+  file.push_back(0x3B);
+  Bytes many(file);
+  ASSERT_EQ(GdipLoadImageFromStream(&many, &gif), Ok);
+  GdipImageGetFrameCount(gif, &FrameDimensionTime, &frames);
+  EXPECT_GT(frames, 1u);
+  EXPECT_LE(frames, 11u);
+  ARGB corner = 0;
+  GdipBitmapGetPixel(static_cast<GpBitmap*>(gif), 0, 0, &corner);
+  EXPECT_EQ(corner, 0xFF000000u);
+  GdipDisposeImage(gif);
 }
 
 std::vector<std::uint8_t> Truncated(const std::vector<std::uint8_t>& AData, std::size_t AKeep) {
@@ -267,25 +284,6 @@ TEST_F(ImagesTest, HostileFilesAnswerAnErrorStatus) {
     EXPECT_EQ(image, nullptr) << "case " << i;
   }
   GdipDisposeImage(sample);
-
-  // A 1024 x 1024 animation of 40 one-pixel frames in 600 bytes: each frame decoded is a whole
-  // screen, so only the first few are kept.
-  std::vector<std::uint8_t> frames = {'G',  'I', 'F', '8', '9', 'a', 0,   4,   0,  4,
-                                      0x80, 0,   0,   0,   0,   0,   255, 255, 255};
-  for (int i = 0; i < 40; ++i)
-    frames.insert(frames.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0});
-  frames.push_back(0x3B);
-  Bytes stream(frames);
-  GpImage* animation = nullptr;
-  ASSERT_EQ(GdipLoadImageFromStream(&stream, &animation), Ok);
-  UINT count = 0;
-  GdipImageGetFrameCount(animation, &FrameDimensionTime, &count);
-  EXPECT_GT(count, 1u);
-  EXPECT_LE(count, 11u);
-  ARGB corner = 0;
-  GdipBitmapGetPixel(static_cast<GpBitmap*>(animation), 0, 0, &corner);
-  EXPECT_EQ(corner, 0xFF000000u);
-  GdipDisposeImage(animation);
 }
 
 TEST_F(ImagesTest, DrawingAnImageTakesItsSourceRectangle) {
