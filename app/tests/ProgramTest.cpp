@@ -3,6 +3,7 @@
 #include "controls/kxLookAndFeels.h"
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxResourceStrings.h"
+#include "pagecontrol/kxPageControlUnits.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -29,8 +30,8 @@ protected:
   // Every unit of every layer the program is built on.
   static std::vector<const TqxUnit*> LayerUnits() {
     std::vector<const TqxUnit*> units{&kxLookAndFeelsUnit};
-    for (const TqxUnitTable* table :
-         {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(), &qxSkinsUnits()})
+    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(),
+                                      &kxPageControlUnits(), &qxSkinsUnits()})
       units.insert(units.end(), table->begin(), table->end());
     return units;
   }
@@ -48,8 +49,9 @@ protected:
 TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   StartProgram();
   for (const TqxUnit* unit : LayerUnits()) EXPECT_TRUE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
-  EXPECT_EQ(Products(), (std::vector<String>{u"StravoLibrary", u"StravoDataController",
-                                             u"StravoEditors Library", u"StravoDataFilter"}));
+  EXPECT_EQ(Products(),
+            (std::vector<String>{u"StravoLibrary", u"StravoDataController", u"StravoEditors Library",
+                                 u"StravoDataFilter", u"StravoPageControl"}));
   EXPECT_EQ(Application->GetMainForm(), frm_main);
   ASSERT_NE(GetRootLookAndFeel(), nullptr);
   EXPECT_EQ(GetRootLookAndFeel()->GetSkinName(), u"MirkalonStyle");
