@@ -79,7 +79,9 @@ TColor kxPCHSBToColor(long double AHue, long double ASaturation, long double ABr
   } else {
     r = mx, g = mn, b = mx - d * (h - 300) / 60;
   }
-  const auto channel = [](long double AValue) { return static_cast<int>(AValue); };
+  // Truncated, but the arithmetic's rounding error must not take a whole level off a channel:
+  // without the margin a third of all colours would not come back from HSB unchanged.
+  const auto channel = [](long double AValue) { return static_cast<int>(AValue + 1e-9L); };
   return static_cast<TColor>(channel(r) + channel(g) * 256 + channel(b) * 65536);
 }
 
