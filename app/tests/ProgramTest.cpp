@@ -30,8 +30,9 @@ protected:
   // Every unit of every layer the program is built on.
   static std::vector<const TqxUnit*> LayerUnits() {
     std::vector<const TqxUnit*> units{&kxLookAndFeelsUnit};
-    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(),
-                                      &kxPageControlUnits(), &qxSkinsUnits()})
+    for (const TqxUnitTable* table :
+         {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(), &kxPageControlUnits(),
+          &qxSkinsUnits()})
       units.insert(units.end(), table->begin(), table->end());
     return units;
   }
@@ -49,9 +50,8 @@ protected:
 TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   StartProgram();
   for (const TqxUnit* unit : LayerUnits()) EXPECT_TRUE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
-  EXPECT_EQ(Products(),
-            (std::vector<String>{u"StravoLibrary", u"StravoDataController", u"StravoEditors Library",
-                                 u"StravoDataFilter", u"StravoPageControl"}));
+  EXPECT_EQ(Products(), (std::vector<String>{u"StravoLibrary", u"StravoDataController", u"StravoEditors Library",
+                                             u"StravoDataFilter", u"StravoPageControl"}));
   EXPECT_EQ(Application->GetMainForm(), frm_main);
   ASSERT_NE(GetRootLookAndFeel(), nullptr);
   EXPECT_EQ(GetRootLookAndFeel()->GetSkinName(), u"MirkalonStyle");

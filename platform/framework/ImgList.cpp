@@ -15,15 +15,13 @@ KX_CLASS_INFO(TImageList) {
   C.Property(u"AllocBy", &TImageList::GetAllocBy, &TImageList::SetAllocBy).Default(4);
   C.Property(u"BlendColor", &TImageList::GetBlendColor, &TImageList::SetBlendColor).Default(clNone);
   C.Property(u"BkColor", &TImageList::GetBkColor, &TImageList::SetBkColor).Default(clNone);
-  C.Property(u"ColorDepth", &TImageList::GetColorDepth, &TImageList::SetColorDepth)
-      .Default(cdDeviceDependent);
+  C.Property(u"ColorDepth", &TImageList::GetColorDepth, &TImageList::SetColorDepth).Default(cdDeviceDependent);
   C.Property(u"DrawingStyle", &TImageList::GetDrawingStyle, &TImageList::SetDrawingStyle).Default(dsNormal);
   C.Property(u"Height", &TImageList::GetHeight, &TImageList::SetHeight).Default(16);
   C.Property(u"ImageType", &TImageList::GetImageType, &TImageList::SetImageType).Default(itImage);
   C.Property(u"Masked", &TImageList::GetMasked, &TImageList::SetMasked).Default(true);
-  C.Property(
-      u"OnChange", [](TImageList* L) { return L->OnChange; },
-      [](TImageList* L, const TNotifyEvent& E) { L->OnChange = E; });
+  C.Property(u"OnChange", [](TImageList* L) { return L->OnChange; },
+             [](TImageList* L, const TNotifyEvent& E) { L->OnChange = E; });
   C.Property(u"ShareImages", &TImageList::GetShareImages, &TImageList::SetShareImages).Default(false);
   C.Property(u"Width", &TImageList::GetWidth, &TImageList::SetWidth).Default(16);
 }
@@ -38,18 +36,12 @@ COLORREF list_color(TColor AColor) {
 
 UINT depth_flags(TColorDepth ADepth) {
   switch (ADepth) {
-  case cd4Bit:
-    return ILC_COLOR4;
-  case cd8Bit:
-    return ILC_COLOR8;
-  case cd16Bit:
-    return ILC_COLOR16;
-  case cd24Bit:
-    return ILC_COLOR24;
-  case cd32Bit:
-    return ILC_COLOR32;
-  default:
-    return ILC_COLORDDB;
+  case cd4Bit: return ILC_COLOR4;
+  case cd8Bit: return ILC_COLOR8;
+  case cd16Bit: return ILC_COLOR16;
+  case cd24Bit: return ILC_COLOR24;
+  case cd32Bit: return ILC_COLOR32;
+  default: return ILC_COLORDDB;
   }
 }
 
@@ -71,9 +63,7 @@ public:
     return n == std::int64_t(ACount) ? S_OK : E_FAIL;
   }
   HRESULT Seek(LARGE_INTEGER AMove, DWORD AOrigin, ULARGE_INTEGER* ANewPosition) override {
-    TSeekOrigin origin = AOrigin == STREAM_SEEK_SET   ? soBeginning
-                         : AOrigin == STREAM_SEEK_CUR ? soCurrent
-                                                      : soEnd;
+    TSeekOrigin origin = AOrigin == STREAM_SEEK_SET ? soBeginning : AOrigin == STREAM_SEEK_CUR ? soCurrent : soEnd;
     std::int64_t position = FStream->Seek(AMove, origin);
     if (ANewPosition) *ANewPosition = ULARGE_INTEGER(position);
     return S_OK;
@@ -129,8 +119,7 @@ void TCustomImageList::FreeHandle() {
 
 void TCustomImageList::CreateImageList() {
   FreeHandle();
-  FHandle = ImageList_Create(FWidth, FHeight, depth_flags(FColorDepth) | (FMasked ? ILC_MASK : 0), FAllocBy,
-                             FAllocBy);
+  FHandle = ImageList_Create(FWidth, FHeight, depth_flags(FColorDepth) | (FMasked ? ILC_MASK : 0), FAllocBy, FAllocBy);
   if (!FHandle) throw EInvalidOperation(Consts::SInvalidImageSize);
   ImageList_SetBkColor(FHandle, list_color(FBkColor));
 }
@@ -316,8 +305,7 @@ void TCustomImageList::AddImages(TCustomImageList* AValue) {
           mask.SetMonochrome(true);
           mask.SetSize(w, h);
           SelectObject(src, info.hbmMask);
-          BitBlt(mask.GetCanvas()->GetHandle(), 0, 0, w, h, src, info.rcImage.left, info.rcImage.top,
-                 SRCCOPY);
+          BitBlt(mask.GetCanvas()->GetHandle(), 0, 0, w, h, src, info.rcImage.left, info.rcImage.top, SRCCOPY);
         }
         SelectObject(src, old);
         DeleteDC(src);
@@ -395,8 +383,7 @@ void TCustomImageList::Move(int ACurIndex, int ANewIndex) {
 void TCustomImageList::Replace(int AIndex, TBitmap* AImage, TBitmap* AMask) {
   if (AIndex < 0 || AIndex >= GetCount() || !AImage) throw EInvalidOperation(Consts::SReplaceImage);
   CheckImage(AImage);
-  if (!ImageList_Replace(FHandle, AIndex, AImage->GetHandle(),
-                         FMasked && AMask ? AMask->GetHandle() : nullptr))
+  if (!ImageList_Replace(FHandle, AIndex, AImage->GetHandle(), FMasked && AMask ? AMask->GetHandle() : nullptr))
     throw EInvalidOperation(Consts::SReplaceImage);
   Change();
 }
@@ -407,8 +394,7 @@ void TCustomImageList::ReplaceMasked(int AIndex, TBitmap* AImage, TColor AMaskCo
   // The masked image is made in a list of its own, then put in place with its mask.
   HIMAGELIST temp = ImageList_Create(FWidth, FHeight, depth_flags(FColorDepth) | ILC_MASK, 1, 1);
   bool ok = false;
-  if (ImageList_AddMasked(temp, AImage->GetHandle(),
-                          AMaskColor == clDefault ? CLR_DEFAULT : ColorToRGB(AMaskColor)) >= 0) {
+  if (ImageList_AddMasked(temp, AImage->GetHandle(), AMaskColor == clDefault ? CLR_DEFAULT : ColorToRGB(AMaskColor)) >= 0) {
     IMAGEINFO info{};
     ImageList_GetImageInfo(temp, 0, &info);
     ok = ImageList_Replace(FHandle, AIndex, info.hbmImage, info.hbmMask);
@@ -421,8 +407,7 @@ void TCustomImageList::ReplaceMasked(int AIndex, TBitmap* AImage, TColor AMaskCo
 void TCustomImageList::ReplaceIcon(int AIndex, TIcon* AImage) {
   if (AIndex < 0 || AIndex >= GetCount() || !AImage) throw EInvalidOperation(Consts::SReplaceImage);
   CheckImage(AImage);
-  if (ImageList_ReplaceIcon(FHandle, AIndex, AImage->GetHandle()) < 0)
-    throw EInvalidOperation(Consts::SReplaceImage);
+  if (ImageList_ReplaceIcon(FHandle, AIndex, AImage->GetHandle()) < 0) throw EInvalidOperation(Consts::SReplaceImage);
   Change();
 }
 
@@ -442,12 +427,10 @@ void TCustomImageList::Draw(TCanvas* ACanvas, int X, int Y, int AIndex, TDrawing
   DoDraw(AIndex, ACanvas, X, Y, kDrawingStyles[ADrawingStyle] | kImageTypes[AImageType], AEnabled);
 }
 
-void TCustomImageList::DrawOverlay(TCanvas* ACanvas, int X, int Y, int AImageIndex, TOverlay AOverlay,
-                                   bool AEnabled) {
+void TCustomImageList::DrawOverlay(TCanvas* ACanvas, int X, int Y, int AImageIndex, TOverlay AOverlay, bool AEnabled) {
   if (!FHandle || !ACanvas || AOverlay < 0 || AOverlay > 14) return;
   DoDraw(AImageIndex, ACanvas, X, Y,
-         kDrawingStyles[FDrawingStyle] | kImageTypes[FImageType] | INDEXTOOVERLAYMASK(UINT(AOverlay + 1)),
-         AEnabled);
+         kDrawingStyles[FDrawingStyle] | kImageTypes[FImageType] | INDEXTOOVERLAYMASK(UINT(AOverlay + 1)), AEnabled);
 }
 
 void TCustomImageList::DoDraw(int AIndex, TCanvas* ACanvas, int X, int Y, UINT AStyle, bool AEnabled) {
@@ -543,8 +526,8 @@ bool TCustomImageList::LoadInstRes(HINSTANCE AInstance, TResType AResType, LPCWS
   return true;
 }
 
-bool TCustomImageList::GetResource(TResType AResType, const String& AName, int AWidth,
-                                   TLoadResources ALoadFlags, TColor AMaskColor) {
+bool TCustomImageList::GetResource(TResType AResType, const String& AName, int AWidth, TLoadResources ALoadFlags,
+                                   TColor AMaskColor) {
   return GetInstRes(nullptr, AResType, AName, AWidth, ALoadFlags, AMaskColor);
 }
 
@@ -556,8 +539,7 @@ bool TCustomImageList::ResourceLoad(TResType AResType, const String& AName, TCol
   return GetInstRes(nullptr, AResType, AName, FWidth, {}, AMaskColor);
 }
 
-bool TCustomImageList::ResInstLoad(HINSTANCE AInstance, TResType AResType, const String& AName,
-                                   TColor AMaskColor) {
+bool TCustomImageList::ResInstLoad(HINSTANCE AInstance, TResType AResType, const String& AName, TColor AMaskColor) {
   return GetInstRes(AInstance, AResType, AName, FWidth, {}, AMaskColor);
 }
 

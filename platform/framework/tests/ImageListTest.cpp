@@ -183,8 +183,8 @@ TEST(ImageList, ChangeLinksHearOncePerOperation) {
 }
 
 struct TStoredImageList : TImageList {
-  using TImageList::ReadData;
   using TImageList::TImageList;
+  using TImageList::ReadData;
   using TImageList::WriteData;
 };
 
