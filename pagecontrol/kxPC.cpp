@@ -12,17 +12,6 @@
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
-KX_CLASS_INFO(TkxTabSlants) {
-  C.Property(u"Kind", &TkxTabSlants::GetKind, &TkxTabSlants::SetKind).Default(skSlant);
-  C.Property(u"Positions", &TkxTabSlants::GetPositions, &TkxTabSlants::SetPositions)
-      .Default(TkxTabSlantPositions{spLeft});
-}
-KX_CLASS_INFO(TkxPCCustomButtons) {
-  C.Property(u"HeaderImages", &TkxPCCustomButtons::GetHeaderImages, &TkxPCCustomButtons::SetHeaderImages);
-  C.Property(u"Mode", &TkxPCCustomButtons::GetMode, &TkxPCCustomButtons::SetMode).Default(cbmNone);
-  C.Property(u"TabImages", &TkxPCCustomButtons::GetTabImages, &TkxPCCustomButtons::SetTabImages);
-}
-KX_CLASS_INFO(TkxCustomTabControlProperties) {}
 KX_CLASS_INFO(TkxCustomTabControl) {
   C.Message(WM_GETDLGCODE, &TkxCustomTabControl::WMGetDlgCode);
   C.Message(CM_DIALOGKEY, &TkxCustomTabControl::CMDialogKey);
@@ -67,281 +56,6 @@ void vline(TCanvas* ACanvas, int X, int Y1, int Y2, TColor AColor) {
 }
 
 } // namespace
-
-// --- tab slants and custom buttons ---------------------------------------------------------------------
-
-void TkxTabSlants::SetKind(TkxTabSlantKind AValue) {
-  if (FKind == AValue) return;
-  FKind = AValue;
-  Changed();
-}
-
-void TkxTabSlants::SetPositions(TkxTabSlantPositions AValue) {
-  if (FPositions == AValue) return;
-  FPositions = AValue;
-  Changed();
-}
-
-void TkxTabSlants::Assign(TPersistent* ASource) {
-  if (auto* source = dynamic_cast<TkxTabSlants*>(ASource)) {
-    SetKind(source->FKind);
-    SetPositions(source->FPositions);
-    return;
-  }
-  TPersistent::Assign(ASource);
-}
-
-TkxPCCustomButtons::TkxPCCustomButtons(TPersistent* AOwner) : TkxOwnedPersistent(AOwner) {
-  FProperties = dynamic_cast<TkxCustomTabControlProperties*>(AOwner);
-  if (!FProperties) throw EInvalidCast(Consts::SInvalidClassTypecast);
-  TNotifyEvent changed(FProperties, &TkxCustomTabControlProperties::ImageListChanged);
-  FHeaderImages = NewObject<TkxPCImageList>(FProperties);
-  FHeaderImages->SetOnChange(changed);
-  FTabImages = NewObject<TkxPCImageList>(FProperties);
-  FTabImages->SetOnChange(changed);
-}
-
-TkxPCCustomButtons::~TkxPCCustomButtons() {
-  FreeAndNil(FHeaderImages);
-  FreeAndNil(FTabImages);
-}
-
-TCustomImageList* TkxPCCustomButtons::GetHeaderImages() const { return FHeaderImages->GetBaseImages(); }
-void TkxPCCustomButtons::SetHeaderImages(TCustomImageList* AValue) { FHeaderImages->SetBaseImages(AValue); }
-TCustomImageList* TkxPCCustomButtons::GetTabImages() const { return FTabImages->GetBaseImages(); }
-void TkxPCCustomButtons::SetTabImages(TCustomImageList* AValue) { FTabImages->SetBaseImages(AValue); }
-
-void TkxPCCustomButtons::SetMode(TkxPCButtonMode AValue) {
-  if (FMode == AValue) return;
-  FMode = AValue;
-  FProperties->Changed(pctHard);
-}
-
-void TkxPCCustomButtons::CopyFrom(TPersistent* ASource) {
-  auto* source = static_cast<TkxPCCustomButtons*>(ASource);
-  FProperties->BeginUpdate();
-  try {
-    SetHeaderImages(source->GetHeaderImages());
-    SetTabImages(source->GetTabImages());
-    SetMode(source->FMode);
-  } catch (...) {
-    FProperties->EndUpdate();
-    throw;
-  }
-  FProperties->EndUpdate();
-}
-
-// --- properties --------------------------------------------------------------------------------------------
-
-TkxCustomTabControlProperties::TkxCustomTabControlProperties(TPersistent* AOwner)
-    : TkxOwnedPersistent(AOwner) {
-  FTabs = NewObject<TkxTabs>(this);
-  FImages = NewObject<TkxPCImageList>(this);
-  FImages->SetOnChange(TNotifyEvent(this, &TkxCustomTabControlProperties::ImageListChanged));
-  FTabSlants = NewObject<TkxTabSlants>(this);
-  FTabSlants->SetOnChange(TNotifyEvent(this, &TkxCustomTabControlProperties::TabSlantsChanged));
-  FCustomButtons = NewObject<TkxPCCustomButtons>(this);
-}
-
-TkxCustomTabControlProperties::~TkxCustomTabControlProperties() {
-  FreeAndNil(FCustomButtons);
-  FreeAndNil(FTabSlants);
-  FreeAndNil(FImages);
-  FreeAndNil(FTabs);
-}
-
-void TkxCustomTabControlProperties::Assign(TPersistent* ASource) {
-  auto* source = dynamic_cast<TkxCustomTabControlProperties*>(ASource);
-  if (!source) {
-    TkxOwnedPersistent::Assign(ASource);
-    return;
-  }
-  BeginUpdate();
-  try {
-    SetAllowDisabledTabAccess(source->FAllowDisabledTabAccess);
-    SetCloseButtonMode(source->FCloseButtonMode);
-    SetHideTabs(source->FHideTabs);
-    SetImageBorder(source->FImageBorder);
-    SetIsTabsContainer(source->FIsTabsContainer);
-    SetMultiLine(source->FMultiLine);
-    SetNewButtonMode(source->GetNewButtonMode());
-    SetOptions(source->FOptions);
-    SetOwnerDraw(source->FOwnerDraw);
-    SetRotate(source->FRotate);
-    SetShowFrame(source->FShowFrame);
-    SetStyle(source->FStyle);
-    SetTabIndex(source->FTabIndex);
-    SetTabPosition(source->FTabPosition);
-    FTabSlants->Assign(source->FTabSlants);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
-}
-
-void TkxCustomTabControlProperties::EndUpdate() {
-  if (FUpdateLockCount > 0) --FUpdateLockCount;
-  Changed(pctHard);
-}
-
-void TkxCustomTabControlProperties::CancelUpdate() {
-  if (FUpdateLockCount > 0) --FUpdateLockCount;
-}
-
-IkxTabControl* TkxCustomTabControlProperties::QueryTabControl() const {
-  return dynamic_cast<IkxTabControl*>(FOwner);
-}
-
-namespace {
-bool owner_state_contains(TPersistent* AOwner, TComponentStateItem AState) {
-  auto* component = dynamic_cast<TComponent*>(AOwner);
-  return component && component->GetComponentState().Contains(AState);
-}
-} // namespace
-
-bool TkxCustomTabControlProperties::IsDesigning() const { return owner_state_contains(FOwner, csDesigning); }
-bool TkxCustomTabControlProperties::IsLoading() const { return owner_state_contains(FOwner, csLoading); }
-bool TkxCustomTabControlProperties::IsDestroying() const {
-  return owner_state_contains(FOwner, csDestroying);
-}
-
-bool TkxCustomTabControlProperties::UpdatesLocked() const { return FUpdateLockCount > 0 || IsLoading(); }
-
-void TkxCustomTabControlProperties::Changed(TkxCustomTabControlPropertiesChangedType AType) {
-  if (!UpdatesLocked()) ReportChange(AType);
-}
-
-void TkxCustomTabControlProperties::ReportChange(TkxCustomTabControlPropertiesChangedType AType) {
-  InvokeEvent(FOnChanged, this, AType);
-}
-
-void TkxCustomTabControlProperties::SetAllowDisabledTabAccess(bool AValue) {
-  if (FAllowDisabledTabAccess == AValue) return;
-  FAllowDisabledTabAccess = AValue;
-  Changed(pctHard);
-}
-
-void TkxCustomTabControlProperties::SetHideTabs(bool AValue) {
-  if (FHideTabs == AValue) return;
-  FHideTabs = AValue;
-  Changed(pctHard);
-}
-
-// Only the classic look exists so far: the style is kept for the painters that will read it.
-void TkxCustomTabControlProperties::SetStyle(TkxPCStyleID AValue) {
-  if (FStyle == AValue) return;
-  FStyle = AValue;
-  InvokeEvent(FOnStyleChanged, this);
-}
-
-void TkxCustomTabControlProperties::TabSlantsChanged(TObject*) { Changed(pctHard); }
-
-void TkxCustomTabControlProperties::ImageListChanged(TObject*) { Changed(pctHard); }
-
-template <class T> void TkxCustomTabControlProperties::SetHard(T& AField, const T& AValue) {
-  if (AField == AValue) return;
-  AField = AValue;
-  Changed(pctHard);
-}
-
-void TkxCustomTabControlProperties::SetCloseButtonMode(TkxPCButtonMode AValue) {
-  SetHard(FCloseButtonMode, AValue);
-}
-void TkxCustomTabControlProperties::SetIsTabsContainer(bool AValue) { SetHard(FIsTabsContainer, AValue); }
-void TkxCustomTabControlProperties::SetMultiLine(bool AValue) { SetHard(FMultiLine, AValue); }
-void TkxCustomTabControlProperties::SetRotate(bool AValue) { SetHard(FRotate, AValue); }
-void TkxCustomTabControlProperties::SetShowFrame(bool AValue) { SetHard(FShowFrame, AValue); }
-void TkxCustomTabControlProperties::SetTabPosition(TkxTabPosition AValue) { SetHard(FTabPosition, AValue); }
-
-void TkxCustomTabControlProperties::SetImageBorder(int AValue) {
-  if (AValue >= 0) SetHard(FImageBorder, AValue);
-}
-
-void TkxCustomTabControlProperties::SetOwnerDraw(bool AValue) {
-  if (FOwnerDraw == AValue) return;
-  FOwnerDraw = AValue;
-  Changed(pctLight);
-}
-
-// Options that change the layout, those that change only colours, and those that change neither.
-void TkxCustomTabControlProperties::SetOptions(TkxPCOptions AValue) {
-  if (FOptions == AValue) return;
-  const TkxPCOptions layout = {
-      pcoAlwaysShowGoDialogButton, pcoCloseButton, pcoFixedTabWidthWhenRotated, pcoGoDialog, pcoGradient,
-      pcoGradientClientArea,       pcoNoArrows,    pcoTopToBottomText};
-  const TkxPCOptions changed = (FOptions - AValue) + (AValue - FOptions);
-  FOptions = AValue;
-  if (!(changed * layout).Empty())
-    Changed(pctHard);
-  else if (changed.Contains(pcoUsePageColorForTab))
-    Changed(pctLight);
-}
-
-TCustomImageList* TkxCustomTabControlProperties::GetImages() const { return FImages->GetBaseImages(); }
-void TkxCustomTabControlProperties::SetImages(TCustomImageList* AValue) { FImages->SetBaseImages(AValue); }
-TCustomImageList* TkxCustomTabControlProperties::GetHotImages() const { return FImages->GetBaseHotImages(); }
-void TkxCustomTabControlProperties::SetHotImages(TCustomImageList* AValue) {
-  FImages->SetBaseHotImages(AValue);
-}
-
-TkxPCNewButtonMode TkxCustomTabControlProperties::GetNewButtonMode() const {
-  return GetNewButton()->GetVisible() ? nbmTab : nbmNone;
-}
-
-void TkxCustomTabControlProperties::SetNewButtonMode(TkxPCNewButtonMode AValue) {
-  GetNewButton()->SetVisible(AValue == nbmTab);
-}
-
-int TkxCustomTabControlProperties::GetImageIndex(TkxTab* ATab) {
-  int result = ATab->GetStoredImageIndex();
-  InvokeEvent(FOnGetImageIndex, this, ATab->GetIndex(), result);
-  if (kxImageIndexValid(GetImages(), result) || kxImageIndexValid(GetHotImages(), result)) return result;
-  return -1;
-}
-
-bool TkxCustomTabControlProperties::DoDrawTab(int ATabVisibleIndex) {
-  if (!FOwnerDraw || !FOnDrawTab) return false;
-  bool defaultDraw = true;
-  FOnDrawTab(this, FTabs->GetTabsByVisibleIndex(ATabVisibleIndex), defaultDraw);
-  return !defaultDraw;
-}
-
-void TkxCustomTabControlProperties::DoDrawTabEx(int ATabVisibleIndex, TFont* AFont) {
-  InvokeEvent(FOnDrawTabEx, this, FTabs->GetTabsByVisibleIndex(ATabVisibleIndex), AFont);
-}
-
-void TkxCustomTabControlProperties::DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanvas* ACanvas) {
-  InvokeEvent(FOnPrepareTabCanvasFont, ATab, ACanvas);
-}
-
-void TkxCustomTabControlProperties::SetTabIndex(int AValue) {
-  if (IsLoading()) {
-    FTabIndex = AValue;
-    return;
-  }
-  if (AValue < -1 || AValue >= FTabs->GetCount()) return;
-  if (AValue != -1 && SelectsVisibleTabsOnly() && !FTabs->GetTabs(AValue)->GetVisible()) AValue = -1;
-  if (AValue == FTabIndex || !AskCanChange(AValue)) return;
-  for (int i = 0; i < FTabs->GetCount(); ++i) FTabs->GetTabs(i)->FSelected = i == AValue;
-  FTabIndex = AValue;
-  SetModified();
-  NotifyTabChange();
-  Changed(pctHard);
-}
-
-bool TkxCustomTabControlProperties::AskCanChange(int) {
-  bool allow = true;
-  if (!UpdatesLocked()) InvokeEvent(FOnChanging, this, allow);
-  return allow;
-}
-
-void TkxCustomTabControlProperties::NotifyTabChange() {
-  if (!UpdatesLocked()) InvokeEvent(FOnChange, this);
-}
-
-// A form designer would be told here; at run time there is none.
-void TkxCustomTabControlProperties::SetModified() {}
 
 // --- the tab control ---------------------------------------------------------------------------------------
 
@@ -491,7 +205,7 @@ void TkxCustomTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
     if (!tab->GetVisible()) continue;
     int width = text_size(GetFont(), tab->GetCaption()).cx + 2 * kTabTextIndent;
     TRect r(x, kSelectedTabLift, x + width, row);
-    if (tab->GetSelected()) r = TRect(x - kSelectedTabLift, 0, x + width + kSelectedTabLift, row + 1);
+    if (i == GetTabIndex()) r = TRect(x - kSelectedTabLift, 0, x + width + kSelectedTabLift, row + 1);
     ARects.push_back(r);
     x += width;
   }
@@ -558,7 +272,7 @@ void TkxCustomTabControl::Paint() {
   int selected = -1;
   for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
     TkxTab* tab = GetShownTab(i);
-    if (tab->GetSelected())
+    if (tab->GetIndex() == GetTabIndex())
       selected = i;
     else
       PaintTab(canvas, rects[static_cast<std::size_t>(i)], tab, false);
@@ -623,7 +337,7 @@ void TkxCustomTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
   if (index < 0) return;
   TkxTab* tab = GetShownTab(index);
   // Only a press on the tab already selected takes the focus, as the platform's tab controls do.
-  if (tab->GetSelected() && CanFocus() && !Focused()) SetFocus();
+  if (tab->GetIndex() == GetTabIndex() && CanFocus() && !Focused()) SetFocus();
   TabClick(index);
 }
 

@@ -10,18 +10,25 @@
 
 #include <vector>
 
+#include <cstdint>
+
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxCoreClasses.h"
 #include "pagecontrol/kxPCTabs.h"
+#include "platform/framework/Collection.h"
 #include "platform/framework/Controls.h"
 
 class TkxCanvas;
 class TkxCustomTabControl;
 class TkxCustomTabControlProperties;
+class TkxPCButton;
+class TkxPCCustomButtons;
+class TkxPCCustomButtonViewInfo;
 class TkxPageControl;
 class TkxPageControlProperties;
 class TkxPCImageList;
 class TkxTabSheet;
+class TkxTabViewInfo;
 class IkxTabControl;
 
 KX_ENUM(TkxCustomTabControlPropertiesChangedType, pctHard, pctMedium, pctLight);
@@ -34,6 +41,7 @@ using TkxPCNavigatorButtons = TSet<TkxPCNavigatorButton>;
 KX_ENUM(TkxPCNavigatorButtonState, nbsNormal, nbsPressed, nbsHotTrack, nbsDisabled);
 KX_ENUM(TkxPCNavigatorPosition, npLeftTop, npLeftBottom, npRightTop, npRightBottom);
 KX_ENUM(TkxPCButtonMode, cbmNone, cbmActiveTab, cbmEveryTab, cbmActiveAndHoverTabs);
+KX_ENUM(TkxPCButtonPosition, pcbpTabs, pcbpHeader, pcbpTabsAndHeader);
 KX_ENUM(TkxPCNewButtonMode, nbmNone, nbmTab);
 KX_ENUM(TkxPCOption, pcoAlwaysShowGoDialogButton, pcoCloseButton, pcoFixedTabWidthWhenRotated, pcoGoDialog,
         pcoGradient, pcoGradientClientArea, pcoNoArrows, pcoRedrawOnResize, pcoSort, pcoTopToBottomText,
@@ -53,6 +61,13 @@ using TkxPCPropertiesDrawTabEvent = TMethodEvent<TkxCustomTabControlProperties*,
 using TkxPCPropertiesDrawTabExEvent = TMethodEvent<TkxCustomTabControlProperties*, TkxTab*, TFont*>;
 using TkxGetTabImageEvent = TMethodEvent<TObject*, int, int&>;
 using TkxPCPrepareTabCanvasFontEvent = TMethodEvent<TkxTab*, TkxCanvas*>;
+using TkxPCCanCloseEventEx = TMethodEvent<TObject*, int, bool&>;
+using TkxPCCloseEvent = TMethodEvent<TObject*, int>;
+using TkxGetTabHintEvent = TMethodEvent<TObject*, int, String&, bool&>;
+using TkxPCNewTabButtonClickEvent = TMethodEvent<TObject*, bool&>;
+using TkxPCNewTabCreateEvent = TMethodEvent<TObject*, int>;
+using TkxPCTabClickEvent = TMethodEvent<TObject*, int, TShiftState>;
+using TkxPCButtonCanShowEvent = TMethodEvent<TkxPCButton*, int, bool&>;
 
 // Which tab corners the slanted styles cut. Kept for the styles that draw them.
 class TkxTabSlants : public TPersistent {
@@ -77,14 +92,67 @@ private:
   TNotifyEvent FOnChange;
 };
 
-// The images of the buttons the application adds to the header and to the tabs, and which tabs
-// show the tab buttons.
+// A button the application adds to the header next to the tabs, to the tabs, or to both.
+class TkxPCButton : public TCollectionItem {
+  KX_CLASS(TkxPCButton, TCollectionItem)
+  explicit TkxPCButton(TCollection* ACollection) : TCollectionItem(ACollection) {}
+  void Assign(TPersistent* ASource) override;
+
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool AValue);
+  TImageIndex GetHeaderImageIndex() const { return FHeaderImageIndex; }
+  void SetHeaderImageIndex(TImageIndex AValue);
+  const String& GetHint() const { return FHint; }
+  void SetHint(const String& AValue);
+  TkxPCButtonPosition GetPosition() const { return FPosition; }
+  void SetPosition(TkxPCButtonPosition AValue);
+  TImageIndex GetTabImageIndex() const { return FTabImageIndex; }
+  void SetTabImageIndex(TImageIndex AValue);
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool AValue);
+  const TkxPCButtonCanShowEvent& GetOnCanShow() const { return FOnCanShow; }
+  void SetOnCanShow(const TkxPCButtonCanShowEvent& AValue) { FOnCanShow = AValue; }
+  const TNotifyEvent& GetOnClick() const { return FOnClick; }
+  void SetOnClick(const TNotifyEvent& AValue) { FOnClick = AValue; }
+
+  // Whether the tab of the list index shows the button: True unless OnCanShow says no.
+  bool CanShow(int ATabIndex);
+  void Click() { InvokeEvent(FOnClick, this); }
+
+private:
+  template <class T> void Set(T& AField, const T& AValue, bool AAllItems);
+
+  bool FEnabled = true;
+  TImageIndex FHeaderImageIndex = -1;
+  String FHint;
+  TkxPCButtonPosition FPosition = pcbpHeader;
+  TImageIndex FTabImageIndex = -1;
+  bool FVisible = true;
+  TkxPCButtonCanShowEvent FOnCanShow;
+  TNotifyEvent FOnClick;
+};
+
+// Every change of a button relayouts the control.
+class TkxPCButtons : public TOwnedCollection {
+  KX_CLASS(TkxPCButtons, TOwnedCollection)
+  explicit TkxPCButtons(TkxPCCustomButtons* AOwner);
+  TkxPCButton* Add() { return static_cast<TkxPCButton*>(TCollection::Add()); }
+  TkxPCButton* GetItem(int AIndex) const { return static_cast<TkxPCButton*>(TCollection::GetItem(AIndex)); }
+
+protected:
+  void Update(TCollectionItem* AItem) override;
+};
+
+// The buttons the application adds, their images, and which tabs show the tab buttons.
 class TkxPCCustomButtons : public TkxOwnedPersistent {
   KX_CLASS(TkxPCCustomButtons, TkxOwnedPersistent)
   // The owner must be a tab control's properties.
   explicit TkxPCCustomButtons(TPersistent* AOwner);
   ~TkxPCCustomButtons() override;
 
+  TkxPCButtons* GetButtons() const { return FButtons; }
+  void SetButtons(TkxPCButtons* AValue) { FButtons->Assign(AValue); }
+  int GetCount() const { return FButtons->GetCount(); }
   TCustomImageList* GetHeaderImages() const;
   void SetHeaderImages(TCustomImageList* AValue);
   TCustomImageList* GetTabImages() const;
@@ -93,13 +161,17 @@ class TkxPCCustomButtons : public TkxOwnedPersistent {
   void SetMode(TkxPCButtonMode AValue);
   TkxPCImageList* GetHeaderImageList() const { return FHeaderImages; }
   TkxPCImageList* GetTabImageList() const { return FTabImages; }
+  TkxCustomTabControlProperties* GetProperties() const { return FProperties; }
 
 protected:
+  friend class TkxPCButtons;
   void CopyFrom(TPersistent* ASource) override;
+  void Changed();
 
 private:
-  TkxPCImageList* FHeaderImages;
-  TkxPCImageList* FTabImages;
+  TkxPCButtons* FButtons = nullptr;
+  TkxPCImageList* FHeaderImages = nullptr;
+  TkxPCImageList* FTabImages = nullptr;
   TkxPCButtonMode FMode = cbmNone;
   TkxCustomTabControlProperties* FProperties;
 };
@@ -120,27 +192,32 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   bool UpdatesLocked() const;
   void Changed(TkxCustomTabControlPropertiesChangedType AType = pctHard);
 
+  // --- settings -------------------------------------------------------------------------------------
+  // Only turning it on is reported: the focused tab then is the selected one anyway.
+  bool GetActivateFocusedTab() const { return FActivateFocusedTab; }
+  void SetActivateFocusedTab(bool AValue);
   bool GetAllowDisabledTabAccess() const { return FAllowDisabledTabAccess; }
   void SetAllowDisabledTabAccess(bool AValue);
-  bool GetHideTabs() const { return FHideTabs; }
-  void SetHideTabs(bool AValue);
-  TkxPCStyleID GetStyle() const { return FStyle; }
-  void SetStyle(TkxPCStyleID AValue);
-  int GetTabIndex() const { return FTabIndex; }
-  void SetTabIndex(int AValue);
-  TkxTabSlants* GetTabSlants() const { return FTabSlants; }
-  void SetTabSlants(TkxTabSlants* AValue) { FTabSlants->Assign(AValue); }
-  TkxTabs* GetTabs() const { return FTabs; }
+  bool GetAllowTabDragDrop() const { return FAllowTabDragDrop; }
+  void SetAllowTabDragDrop(bool AValue) { FAllowTabDragDrop = AValue; }
   TkxPCButtonMode GetCloseButtonMode() const { return FCloseButtonMode; }
   void SetCloseButtonMode(TkxPCButtonMode AValue);
+  bool GetCloseTabWithMiddleClick() const { return FCloseTabWithMiddleClick; }
+  void SetCloseTabWithMiddleClick(bool AValue) { FCloseTabWithMiddleClick = AValue; }
   TkxPCCustomButtons* GetCustomButtons() const { return FCustomButtons; }
   void SetCustomButtons(TkxPCCustomButtons* AValue) { FCustomButtons->Assign(AValue); }
+  TBitmap* GetDragImage() const { return FDragImage; }
+  void SetDragImage(TBitmap* AValue) { FDragImage->Assign(AValue); }
+  bool GetHideTabs() const { return FHideTabs; }
+  void SetHideTabs(bool AValue);
   TCustomImageList* GetImages() const;
   void SetImages(TCustomImageList* AValue);
   TCustomImageList* GetHotImages() const;
   void SetHotImages(TCustomImageList* AValue);
   // The wrapper of both lists that draws tab images turned with the text.
   TkxPCImageList* GetImageList() const { return FImages; }
+  bool GetHotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool AValue);
   // Negative values are ignored.
   int GetImageBorder() const { return FImageBorder; }
   void SetImageBorder(int AValue);
@@ -150,6 +227,8 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetMultiLine(bool AValue);
   // Nothing in the library turns multi-selection on.
   bool GetMultiSelect() const { return FMultiSelect; }
+  TkxPCNavigatorPosition GetNavigatorPosition() const { return FNavigatorPosition; }
+  void SetNavigatorPosition(TkxPCNavigatorPosition AValue);
   // Whether the new-tab button shows; it is the button's own visibility.
   TkxPCNewButtonMode GetNewButtonMode() const;
   void SetNewButtonMode(TkxPCNewButtonMode AValue);
@@ -157,19 +236,69 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetOptions(TkxPCOptions AValue);
   bool GetOwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool AValue);
+  // Reported only while the tabs run in several rows.
+  bool GetRaggedRight() const { return FRaggedRight; }
+  void SetRaggedRight(bool AValue);
   bool GetRotate() const { return FRotate; }
   void SetRotate(bool AValue);
+  // A negative value is stored as 0.
+  int GetRotatedTabsMaxWidth() const { return FRotatedTabsMaxWidth; }
+  void SetRotatedTabsMaxWidth(int AValue);
+  bool GetScrollOpposite() const { return FScrollOpposite; }
+  void SetScrollOpposite(bool AValue);
+  bool GetShowButtonHints() const { return FShowButtonHints; }
+  void SetShowButtonHints(bool AValue) { FShowButtonHints = AValue; }
   bool GetShowFrame() const { return FShowFrame; }
   void SetShowFrame(bool AValue);
+  bool GetShowTabHints() const { return FShowTabHints; }
+  void SetShowTabHints(bool AValue) { FShowTabHints = AValue; }
+  // An id no registered painter class has is stored as 0; the change is told either way.
+  TkxPCStyleID GetStyle() const { return FStyle; }
+  void SetStyle(TkxPCStyleID AValue);
+  TAlignment GetTabCaptionAlignment() const { return FTabCaptionAlignment; }
+  void SetTabCaptionAlignment(TAlignment AValue);
+  // 16-bit halves; 0 sizes automatically.
+  int GetTabHeight() const { return FTabSize.y; }
+  void SetTabHeight(int AValue);
+  int GetTabWidth() const { return FTabSize.x; }
+  void SetTabWidth(int AValue);
+  int GetTabIndex() const { return FTabIndex; }
+  void SetTabIndex(int AValue);
   TkxTabPosition GetTabPosition() const { return FTabPosition; }
   void SetTabPosition(TkxTabPosition AValue);
+  bool GetTabsScroll() const { return FTabsScroll; }
+  void SetTabsScroll(bool AValue);
+  TkxTabSlants* GetTabSlants() const { return FTabSlants; }
+  void SetTabSlants(TkxTabSlants* AValue) { FTabSlants->Assign(AValue); }
+  TkxTabs* GetTabs() const { return FTabs; }
   TkxPCNewButton* GetNewButton() const { return FTabs->GetNewButton(); }
+
+  // The navigator buttons the layout shows when all tabs fit in the row, or when they do not.
+  TkxPCNavigatorButtons WantedNavigatorButtons(bool AAllTabsFit) const;
 
   // The control as its parts see it; null when the owner does not offer it.
   IkxTabControl* QueryTabControl() const;
   bool IsDesigning() const;
   bool IsLoading() const;
   bool IsDestroying() const;
+
+  // --- tabs closed, added and clicked ----------------------------------------------------------------
+  virtual bool IsTabCloseAllowed(TkxTab* ATab) { return ATab->GetAllowCloseButton(); }
+  virtual void CloseActiveTab() { CloseTab(FTabIndex); }
+  // Closes the tab when OnCanClose lets it.
+  virtual void CloseTab(int AIndex);
+  virtual void TabCloseButtonClick(int AIndex) { CloseTab(AIndex); }
+  // Unless OnNewTabButtonClick handles it: a new tab, selected, then OnNewTabCreate.
+  void NewTabButtonClick();
+  virtual void DoTabClick(int ATabVisibleIndex, TShiftState AShift);
+  // Moves a tab in the list.
+  virtual void RelocateTab(int ACurIndex, int ANewIndex);
+
+  // --- hints, images and owner drawing ----------------------------------------------------------------
+  // Empty unless ShowTabHints: the caption when it is cut short on screen, as OnGetTabHint leaves it.
+  virtual String GetTabHint(TkxTabViewInfo* ATabViewInfo);
+  // Empty unless ShowButtonHints.
+  virtual String GetButtonHint(TkxPCCustomButtonViewInfo* AButtonViewInfo);
   // The tab's stored image index as OnGetImageIndex leaves it, when the images or else the hot
   // images hold it; otherwise -1.
   virtual int GetImageIndex(TkxTab* ATab);
@@ -181,6 +310,7 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   // Both image wrappers report here: a hard change.
   void ImageListChanged(TObject* ASender);
 
+  // --- events, wired by the control -------------------------------------------------------------------
   const TkxCustomTabControlPropertiesChangedEvent& GetOnChanged() const { return FOnChanged; }
   void SetOnChanged(const TkxCustomTabControlPropertiesChangedEvent& AValue) { FOnChanged = AValue; }
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
@@ -189,21 +319,44 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetOnChanging(const TkxTabChangingEvent& AValue) { FOnChanging = AValue; }
   const TNotifyEvent& GetOnStyleChanged() const { return FOnStyleChanged; }
   void SetOnStyleChanged(const TNotifyEvent& AValue) { FOnStyleChanged = AValue; }
+  const TkxPCCanCloseEventEx& GetOnCanClose() const { return FOnCanClose; }
+  void SetOnCanClose(const TkxPCCanCloseEventEx& AValue) { FOnCanClose = AValue; }
+  const TkxPCCloseEvent& GetOnClose() const { return FOnClose; }
+  void SetOnClose(const TkxPCCloseEvent& AValue) { FOnClose = AValue; }
   const TkxPCPropertiesDrawTabEvent& GetOnDrawTab() const { return FOnDrawTab; }
   void SetOnDrawTab(const TkxPCPropertiesDrawTabEvent& AValue) { FOnDrawTab = AValue; }
   const TkxPCPropertiesDrawTabExEvent& GetOnDrawTabEx() const { return FOnDrawTabEx; }
   void SetOnDrawTabEx(const TkxPCPropertiesDrawTabExEvent& AValue) { FOnDrawTabEx = AValue; }
   const TkxGetTabImageEvent& GetOnGetImageIndex() const { return FOnGetImageIndex; }
   void SetOnGetImageIndex(const TkxGetTabImageEvent& AValue) { FOnGetImageIndex = AValue; }
+  const TkxGetTabHintEvent& GetOnGetTabHint() const { return FOnGetTabHint; }
+  void SetOnGetTabHint(const TkxGetTabHintEvent& AValue) { FOnGetTabHint = AValue; }
+  const TkxPCNewTabButtonClickEvent& GetOnNewTabButtonClick() const { return FOnNewTabButtonClick; }
+  void SetOnNewTabButtonClick(const TkxPCNewTabButtonClickEvent& AValue) { FOnNewTabButtonClick = AValue; }
+  const TkxPCNewTabCreateEvent& GetOnNewTabCreate() const { return FOnNewTabCreate; }
+  void SetOnNewTabCreate(const TkxPCNewTabCreateEvent& AValue) { FOnNewTabCreate = AValue; }
   const TkxPCPrepareTabCanvasFontEvent& GetOnPrepareTabCanvasFont() const { return FOnPrepareTabCanvasFont; }
   void SetOnPrepareTabCanvasFont(const TkxPCPrepareTabCanvasFontEvent& AValue) {
     FOnPrepareTabCanvasFont = AValue;
   }
+  const TkxPCTabClickEvent& GetOnTabClick() const { return FOnTabClick; }
+  void SetOnTabClick(const TkxPCTabClickEvent& AValue) { FOnTabClick = AValue; }
 
 protected:
   friend class TkxCustomTabControl;
+  friend class TkxCustomTabControlViewInfo;
   friend class TkxTabs;
+  friend class TkxTabsViewInfo;
   virtual void ReportChange(TkxCustomTabControlPropertiesChangedType AType);
+  virtual int CreateNewTab();
+  virtual bool AskCanClose(int AIndex);
+  virtual void PerformTabClose(int AIndex) { InvokeEvent(FOnClose, this, AIndex); }
+  virtual void DoCloseTab(int AIndex);
+  virtual void DoGetTabHint(TkxTab* ATab, String& AHint, bool& ACanShow);
+  virtual bool DoNewTabButtonClick();
+  virtual void DoNewTabCreate(int AIndex) { InvokeEvent(FOnNewTabCreate, this, AIndex); }
+  // The caption, worth showing only when the tab shows it cut short.
+  virtual void GetDefaultTabHint(TkxTab* ATab, bool& ACanShow, String& AHint);
   // A tab list index that no visible tab answers selects nothing when this holds.
   virtual bool SelectsVisibleTabsOnly() const { return false; }
   virtual bool AskCanChange(int ANewTabIndex);
@@ -217,31 +370,53 @@ protected:
 private:
   template <class T> void SetHard(T& AField, const T& AValue);
 
+  bool FActivateFocusedTab = true;
   bool FAllowDisabledTabAccess = false;
+  bool FAllowTabDragDrop = false;
   TkxPCButtonMode FCloseButtonMode = cbmNone;
+  bool FCloseTabWithMiddleClick = false;
   TkxPCCustomButtons* FCustomButtons = nullptr;
+  TBitmap* FDragImage = nullptr;
   bool FHideTabs = false;
+  bool FHotTrack = false;
   int FImageBorder = 0;
   TkxPCImageList* FImages = nullptr;
   bool FIsTabsContainer = false;
   bool FMultiLine = false;
   bool FMultiSelect = false;
+  TkxPCNavigatorPosition FNavigatorPosition = npRightTop;
   TkxPCOptions FOptions = kxPCDefaultOptions;
   bool FOwnerDraw = false;
+  bool FRaggedRight = false;
   bool FRotate = false;
+  int FRotatedTabsMaxWidth = 0;
+  bool FScrollOpposite = false;
+  bool FShowButtonHints = false;
   bool FShowFrame = false;
+  bool FShowTabHints = false;
   TkxPCStyleID FStyle = 0;
+  TAlignment FTabCaptionAlignment = taCenter;
+  struct {
+    std::int16_t x = 0, y = 0;
+  } FTabSize;
   TkxTabPosition FTabPosition = tpTop;
+  bool FTabsScroll = true;
   TkxTabs* FTabs = nullptr;
   TkxTabSlants* FTabSlants = nullptr;
   TkxCustomTabControlPropertiesChangedEvent FOnChanged;
   TNotifyEvent FOnChange;
   TkxTabChangingEvent FOnChanging;
   TNotifyEvent FOnStyleChanged;
+  TkxPCCanCloseEventEx FOnCanClose;
+  TkxPCCloseEvent FOnClose;
   TkxPCPropertiesDrawTabEvent FOnDrawTab;
   TkxPCPropertiesDrawTabExEvent FOnDrawTabEx;
   TkxGetTabImageEvent FOnGetImageIndex;
+  TkxGetTabHintEvent FOnGetTabHint;
+  TkxPCNewTabButtonClickEvent FOnNewTabButtonClick;
+  TkxPCNewTabCreateEvent FOnNewTabCreate;
   TkxPCPrepareTabCanvasFontEvent FOnPrepareTabCanvasFont;
+  TkxPCTabClickEvent FOnTabClick;
 };
 using TkxCustomTabControlPropertiesClass = TClassOf<TkxCustomTabControlProperties>;
 

@@ -248,8 +248,6 @@ void TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
   }
   FPageInserting = false;
   ASheet->FTab = GetTabs()->GetTabs(GetTabs()->GetCount() - 1);
-  // The first tab selects itself; this control draws its selected tab by the tab's mark.
-  if (!IsLoading() && FTabIndex == 0 && GetTabs()->GetCount() == 1) ASheet->FTab->FSelected = true;
   MirrorPageOnTab(ASheet);
 }
 
