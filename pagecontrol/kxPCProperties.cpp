@@ -458,7 +458,7 @@ String TkxCustomTabControlProperties::GetTabHint(TkxTabViewInfo* ATabViewInfo) {
   TkxTab* tab = ATabViewInfo->FTab;
   if (!tab) return {};
   if (tab->IsNewTabButton())
-    hint = LoadResString(&skxPCDefaultHintNewButton);
+    hint = kxTranslatedResString(&skxPCDefaultHintNewButton);
   else
     GetDefaultTabHint(tab, canShow, hint);
   DoGetTabHint(tab, hint, canShow);
@@ -480,17 +480,17 @@ String TkxCustomTabControlProperties::GetButtonHint(TkxPCCustomButtonViewInfo* A
   if (auto* custom = dynamic_cast<TkxPCTabButtonViewInfo*>(AButtonViewInfo)) return custom->FButton->GetHint();
   if (auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(AButtonViewInfo)) return header->FButton->GetHint();
   if (dynamic_cast<TkxPCTabCloseButtonViewInfo*>(AButtonViewInfo))
-    return LoadResString(&skxPCDefaultHintTabCloseButton);
+    return kxTranslatedResString(&skxPCDefaultHintTabCloseButton);
   if (auto* navigator = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(AButtonViewInfo)) {
     switch (navigator->FButtonType) {
     case nbTopLeft:
-      return LoadResString(&skxPCDefaultHintTopLeftButton);
+      return kxTranslatedResString(&skxPCDefaultHintTopLeftButton);
     case nbBottomRight:
-      return LoadResString(&skxPCDefaultHintBottomRightButton);
+      return kxTranslatedResString(&skxPCDefaultHintBottomRightButton);
     case nbGoDialog:
-      return LoadResString(&skxPCDefaultHintGoDialogButton);
+      return kxTranslatedResString(&skxPCDefaultHintGoDialogButton);
     case nbClose:
-      return LoadResString(&skxPCDefaultHintCloseButton);
+      return kxTranslatedResString(&skxPCDefaultHintCloseButton);
     }
   }
   return {};

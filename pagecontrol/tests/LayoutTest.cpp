@@ -240,5 +240,113 @@ TEST_F(LayoutTest, TheOptimalSizeFitsEveryTabInOneRow) {
   }
 }
 
+// --- several rows ------------------------------------------------------------------------------------
+
+class RowsTest : public LayoutTest {
+protected:
+  TLayoutPainter* LayRows(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 120) {
+    Lay(APosition, std::move(AWidths), AAlong);
+    Control->GetProperties()->SetMultiLine(true);
+    Calculate();
+    return Painter;
+  }
+};
+
+// Row 0 of three without a main tab: counted from the control's edge on top and left, next to the
+// page at the bottom and on the right.
+struct FiveTabsCase {
+  TkxTabPosition Position;
+  std::vector<int> Across; // of the tabs 0, 2 and 4
+  std::vector<int> Along;  // of the tabs 0, 1 and 4
+};
+const FiveTabsCase kFiveTabsCases[] = {
+    {tpTop, {0, 20, 40}, {0, 60, 0}},
+    {tpBottom, {40, 60, 80}, {0, 60, 0}},
+    {tpLeft, {0, 20, 40}, {60, 0, 0}},
+    {tpRight, {40, 60, 80}, {60, 0, 0}},
+};
+
+TEST_F(RowsTest, FiveTabsOfFiftyInOneHundredTwentyTakeRowsOfTwoTwoAndOneStretched) {
+  for (const FiveTabsCase& c : kFiveTabsCases) {
+    SCOPED_TRACE(c.Position);
+    LayRows(c.Position, std::vector<int>(5, 50));
+    Control->GetProperties()->SetTabIndex(-1);
+    EXPECT_EQ(ViewInfo()->FRowCount, 3);
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 1, 2}));
+    EXPECT_EQ(Widths(), (std::vector<int>{60, 60, 60, 60, 120}));
+    EXPECT_EQ((std::vector<int>{Across(0), Across(2), Across(4)}), c.Across);
+    EXPECT_EQ((std::vector<int>{Along(0), Along(1), Along(4)}), c.Along);
+    EXPECT_TRUE(Navigator().empty());
+    Control->GetProperties()->SetRaggedRight(true);
+    EXPECT_EQ(Widths(), (std::vector<int>(5, 50)));
+    Control->GetProperties()->SetRaggedRight(false);
+  }
+  // Tabs that fit in one row stay as they are.
+  LayRows(tpTop, {40, 40});
+  EXPECT_EQ(ViewInfo()->FRowCount, 1);
+  EXPECT_EQ(Widths(), (std::vector<int>{40, 40}));
+}
+
+TEST_F(RowsTest, AnOversizedTabTakesARowOfItsOwnExactlyAsWide) {
+  LayRows(tpTop, {50, 50, 50, 130, 50});
+  Control->GetProperties()->SetRaggedRight(true);
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 2, 3}));
+  EXPECT_EQ(Widths(), (std::vector<int>{50, 50, 50, 120, 50}));
+  Control->GetProperties()->SetRaggedRight(false);
+  EXPECT_EQ(Widths(), (std::vector<int>{60, 60, 120, 120, 120}));
+  // A tab that may not be as narrow as the row keeps its width.
+  Painter->MinWidth = 200;
+  Calculate();
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 2, 3}));
+  EXPECT_EQ(Control->Tab(3)->FNormalWidth, 130);
+  // Tabs of 30,000 each take their own rows.
+  LayRows(tpLeft, {30000, 30000, 30000});
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Widths(), (std::vector<int>{120, 120, 120}));
+}
+
+TEST_F(RowsTest, BalancingEvensOutTheRowsUnlessRotatedTabsRunRagged) {
+  // Greedy: 100, 100 and 20; balanced: 100, 50 and 70, whose squared gaps sum less.
+  LayRows(tpTop, {50, 50, 50, 50, 10, 10}, 100);
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 2, 2, 2}));
+  // Rotated, every tab is as long as the tab height: seven of 20 in 60 run 3, 3 and 1 greedily.
+  LayRows(tpTop, std::vector<int>(7, 40), 60);
+  Control->GetProperties()->SetRotate(true);
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 0, 1, 1, 2, 2}));
+  EXPECT_EQ(ViewInfo()->FRowHeight, 40) << "as wide across as the widest";
+  Control->GetProperties()->SetRaggedRight(true);
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 0, 1, 1, 1, 2}));
+  EXPECT_EQ(Widths(), (std::vector<int>(7, 40)));
+  Control->GetProperties()->SetRotate(false);
+  Control->GetProperties()->SetRaggedRight(false);
+}
+
+TEST_F(RowsTest, TheMainTabsRowGoesNextToThePage) {
+  LayRows(tpTop, std::vector<int>(6, 50));
+  TkxCustomTabControlProperties* properties = Control->GetProperties();
+  // The first row goes next to the page; the others keep their cyclic order above it.
+  properties->SetTabIndex(0);
+  EXPECT_EQ(Rows(true), (std::vector<int>{2, 2, 0, 0, 1, 1}));
+  EXPECT_EQ((std::vector<int>{Across(0), Across(2), Across(4)}), (std::vector<int>{40, 0, 20}));
+  properties->SetTabIndex(4);
+  EXPECT_EQ(Rows(true), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+  // Button styles leave the rows where they are.
+  Painter->BoundWithClient = false;
+  properties->SetTabIndex(0);
+  EXPECT_EQ(Rows(true), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+  Painter->BoundWithClient = true;
+
+  // With ScrollOpposite the rows past the main tab's go below the page.
+  properties->SetScrollOpposite(true);
+  properties->SetTabIndex(2);
+  EXPECT_EQ(ViewInfo()->FTopOrLeftPartRowCount, 2);
+  EXPECT_EQ(Rows(true), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+  EXPECT_EQ((std::vector<int>{Across(0), Across(2), Across(4)}), (std::vector<int>{0, 20, 80}));
+  EXPECT_EQ(ViewInfo()->FExtendedTopOrLeftTabsRect, TRect(0, 0, 120, 40));
+  EXPECT_EQ(ViewInfo()->FExtendedBottomOrRightTabsRect, TRect(0, 80, 120, 100));
+  EXPECT_EQ(Control->Tab(4)->GetPaintingPosition(), tpBottom);
+  EXPECT_EQ(Painter->GetFrameRect(), TRect(0, 40, 120, 80));
+}
+
 } // namespace
 } // namespace pc_test

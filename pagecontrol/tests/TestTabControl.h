@@ -136,12 +136,14 @@ class TLayoutPainter : public TTestPainter {
   bool IsMainTabBoundWithClient() override { return BoundWithClient; }
   int GetHeaderButtonsGap(TkxPCNavigatorButton, TkxPCNavigatorButton) override { return HeaderGap; }
   void CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) override;
+  bool CanPaintNatively() override { return Native; }
 
   std::vector<int> Widths;
   TPoint Spacing{0, 0};
   int MinWidth = 10;
   int HeaderGap = 0;
   bool BoundWithClient = true;
+  bool Native = false;
 };
 
 // A button of the application's on a tab.
