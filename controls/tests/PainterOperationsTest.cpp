@@ -8,6 +8,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/win/display.h"
 #include "platform/win/winuser.h"
 
 namespace painters_test {
@@ -250,6 +251,49 @@ TEST_F(PainterTest, TheSizeGripTurnsIntoItsCornerOverTheBackground) {
       ASSERT_EQ(topLeft.At(x, y), plain.At(s - 1 - x, s - 1 - y)) << x << "," << y;
     }
   EXPECT_EQ(topLeft.InkOf(rgb(clBtnShadow)).TopLeft(), TPoint(0, 0));
+}
+
+// A pop-up whose bottom 21 pixels inside its frame are non-client: the panel's place.
+LRESULT popup_window_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  LRESULT result = DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  if (AMsg == WM_NCCALCSIZE)
+    (AWParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(ALParam)->rgrc[0] : *reinterpret_cast<RECT*>(ALParam))
+        .bottom -= 21;
+  return result;
+}
+
+// The frame and panel band on a pop-up's window DC look as the band drawn on a bitmap does.
+TEST_F(PainterTest, APopupPanelIsPaintedOnTheWindowFrame) {
+  static const bool registered = [] {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = &popup_window_proc;
+    cls.lpszClassName = u"PainterPopupWindow";
+    return RegisterClassW(&cls) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  HWND popup = CreateWindowExW(0, u"PainterPopupWindow", u"", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 30, 40,
+                               120, 80, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(popup);
+  UpdateWindow(popup);
+  const int border = GetSystemMetrics(SM_CXFRAME);
+  TRect client{30 + border, 40 + border, 150 - border, 120 - border}, panel, grip, close;
+  Painter.CalculatePopupPanelClientRect(client, panel, grip, close, coBottomRight, {}, {});
+  Painter.DrawPopupNCPanel(popup, true, false, coBottomRight, close, grip, clNavy);
+  auto shot = kx::win::CaptureWindow(popup);
+  ASSERT_TRUE(shot);
+
+  CanvasBitmap expected(120, 80, clWhite);
+  expected.Canvas->FrameRect({0, 0, 120, 80}, clNavy, border);
+  panel.Offset(-30, -40), grip.Offset(-30, -40), close.Offset(-30, -40);
+  Painter.DrawPopupPanelBand(expected.Canvas, panel, grip, close, coBottomRight, kxbsHot, {0, 1, 0, 0},
+                             clNavy, true, true);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) {
+      if (x >= border && y >= border && x < 120 - border && y < panel.Top) continue;
+      ASSERT_EQ(shot->Pixel(x, y) & 0xFFFFFF, qxSwapRedBlue(expected.At(x, y))) << x << "," << y;
+    }
+  EXPECT_EQ(qxSwapRedBlue(expected.At(60, panel.Top)), 0x000080u) << "the line above the band";
+  DestroyWindow(popup);
 }
 
 // --- check boxes and radio buttons ----------------------------------------------------------------
