@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 
 #include "PainterTestSupport.h"
 #include "platform/gdi/syscolors.h"
@@ -109,6 +110,44 @@ TEST_F(PainterTest, AButtonWithoutCaptionIsItsFillOnly) {
   EXPECT_EQ(b.InkOf(rgb(clBtnFace), &count), TRect(2, 2, 28, 18));
   EXPECT_EQ(count, 26 * 16);
   EXPECT_EQ(b.Canvas->GetBrush()->GetStyle(), bsSolid);
+}
+
+// What the concrete painters supply, recorded: the parts and states the base asks them for.
+class HookPainter : public P_ {
+public:
+  int SeparatorSize() override { return 2; }
+  int ButtonBorderSize(TkxButtonState AState) override { return AState == kxbsNormal ? 1 : 3; }
+  void DrawButtonBorder(TkxCanvas*, const TRect& R, TkxButtonState AState) override {
+    Log.push_back("border " + std::to_string(R.Width()) + " " + std::to_string(AState));
+  }
+  void DrawScrollBarPart(TkxCanvas*, bool AHorizontal, const TRect&, TkxScrollBarPart APart,
+                         TkxButtonState AState) override {
+    Log.push_back(std::string(AHorizontal ? "horizontal " : "vertical ") + std::to_string(APart) + " " +
+                  std::to_string(AState));
+  }
+  std::vector<std::string> Log;
+};
+
+TEST_F(PainterTest, TheBaseAsksItsDescendantsForBordersAndScrollBarParts) {
+  HookPainter painter;
+  CanvasBitmap b(20, 20, clWhite);
+  for (int d = adUp; d <= adRight; ++d)
+    painter.DrawSliderButton(b.Canvas, {0, 0, 17, 17}, TkxArrowDirection(d), kxbsHot);
+  painter.DrawScrollBarBackground(b.Canvas, {0, 0, 17, 17}, false);
+  EXPECT_EQ(painter.Log, (std::vector<std::string>{"vertical 1 2", "vertical 2 2", "horizontal 1 2",
+                                                   "horizontal 2 2", "vertical 4 1"}));
+
+  // A small button loses the normal state's border whatever its state.
+  painter.Log.clear();
+  painter.DrawSmallButton(b.Canvas, {0, 0, 20, 20}, kxbsPressed);
+  EXPECT_EQ(painter.Log, std::vector<std::string>{"border 20 3"});
+  EXPECT_EQ(b.InkOf(ColorToRGB(clBtnFace)), TRect(1, 1, 19, 19));
+
+  // A separator is a band of SeparatorSize across the middle: shadow, then highlight a pixel on.
+  CanvasBitmap line(10, 10, clYellow);
+  painter.DrawSeparator(line.Canvas, {0, 0, 10, 10}, false);
+  EXPECT_EQ(line.InkOf(ColorToRGB(clBtnShadow)), TRect(0, 4, 9, 5));
+  EXPECT_EQ(line.InkOf(ColorToRGB(clBtnHighlight)), TRect(1, 5, 10, 6));
 }
 
 // --- filter, hints, indicators ----------------------------------------------------------------------

@@ -811,14 +811,6 @@ const std::vector<std::pair<const char*, std::function<void(P_&, TkxCanvas*, con
          [](P_& P, TkxCanvas* C, const TRect& R) { P.DrawDropDownListBoxGutterBackground(C, R); }},
 };
 
-// The picture twice as large, so every pixel can be seen.
-std::unique_ptr<kx::gdi::Surface> enlarged(const kx::gdi::Surface& APicture, int AScale) {
-  auto out = std::make_unique<kx::gdi::Surface>(APicture.Width() * AScale, APicture.Height() * AScale);
-  for (int y = 0; y < out->Height(); ++y)
-    for (int x = 0; x < out->Width(); ++x) out->Row(y)[x] = APicture.Pixel(x / AScale, y / AScale);
-  return out;
-}
-
 constexpr TColor kPaper = static_cast<TColor>(0xF4ECE4), kGap = static_cast<TColor>(0x909090);
 constexpr int kLabelWidth = 280;
 
@@ -863,7 +855,7 @@ protected:
         c->RestoreState();
       }
     }
-    kx::testing::ExpectMatchesReference(*enlarged(*b.Picture(), 2), ASheet.Name);
+    kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*b.Picture(), 2), ASheet.Name);
   }
 
   TFont Font;
