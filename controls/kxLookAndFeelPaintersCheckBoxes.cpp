@@ -113,22 +113,10 @@ int inner_ring_class(int I, int J, int ACx, int ACy) {
 
 bool inside(int AClass) { return AClass >= 3 && AClass <= 5; }
 
-} // namespace
-
-KX_CLASS_INFO(TkxRadioButtonImageList) {}
-
-TkxRadioButtonImageList::TkxRadioButtonImageList() {
-  // The cell of the platform's check-box bitmap holds the radio shape; its mask measures it.
-  int cellWidth = GetSystemMetrics(SM_CXMENUCHECK), cellHeight = GetSystemMetrics(SM_CYMENUCHECK);
-  if (HBITMAP boxes = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECKBOXES))) {
-    BITMAP info{};
-    if (GetObjectW(boxes, sizeof info, &info)) cellWidth = info.bmWidth / 4, cellHeight = info.bmHeight / 3;
-    DeleteObject(boxes);
-  }
-  TBitmap cell;
-  fill_bitmap(cell, cellWidth, cellHeight, clBlack);
-  draw_frame_control(&cell, kRadioMask);
-  Pixels mask = read_pixels(&cell);
+// The radio button's bounds in a cell of the platform's check-box bitmap, from its mask.
+TRect measure_radio_button(TBitmap& ACell) {
+  draw_frame_control(&ACell, kRadioMask);
+  const Pixels mask = read_pixels(&ACell);
   int left = -1, right = -1, top = -1, bottom = -1;
   for (int y = 0; y < mask.Height; ++y)
     for (int x = 0; x < mask.Width; ++x)
@@ -138,54 +126,48 @@ TkxRadioButtonImageList::TkxRadioButtonImageList() {
         if (top < 0) top = y;
         bottom = y;
       }
-  if (left < 0) left = right = top = bottom = 0;
-  FRadioButtonRect = {left, top, right + 1, bottom + 1};
-  const int cx = FRadioButtonRect.Width(), cy = FRadioButtonRect.Height();
+  if (left < 0) return {};
+  return {left, top, right + 1, bottom + 1};
+}
 
-  // The check dot: the run of window-text pixels through the middle, up and down, left and right.
-  draw_frame_control(&cell, kRadioCheckedImage);
-  Pixels image = read_pixels(&cell);
+// The check dot: the run of window-text pixels through the middle, up and down, left and right.
+TRect measure_check_dot(TBitmap& ACell, const TRect& ARadio) {
+  draw_frame_control(&ACell, kRadioCheckedImage);
+  const Pixels image = read_pixels(&ACell);
   const DWORD dot = ColorToRGB(clWindowText);
   auto is_dot = [&](int X, int Y) {
     return X >= 0 && Y >= 0 && X < image.Width && Y < image.Height && qxSwapRedBlue(image.At(X, Y)) == dot;
   };
-  int x = left + cx / 2 - 1, y = top + cy / 2 - 2;
+  TRect result;
+  const int cx = ARadio.Width(), cy = ARadio.Height();
+  int x = ARadio.Left + cx / 2 - 1, y = ARadio.Top + cy / 2 - 2;
   if (is_dot(x, y)) {
     while (is_dot(x, y - 1)) --y;
-    FRadioButtonCheckRect.Top = y;
+    result.Top = y;
     while (is_dot(x, y + 1)) ++y;
-    FRadioButtonCheckRect.Bottom = y + 1;
+    result.Bottom = y + 1;
   }
-  x = left + cx / 2 - 2, y = top + cy / 2 - 1;
+  x = ARadio.Left + cx / 2 - 2, y = ARadio.Top + cy / 2 - 1;
   if (is_dot(x, y)) {
     while (is_dot(x - 1, y)) --x;
-    FRadioButtonCheckRect.Left = x;
+    result.Left = x;
     while (is_dot(x + 1, y)) ++x;
-    FRadioButtonCheckRect.Right = x + 1;
+    result.Right = x + 1;
   }
+  return result;
+}
 
-  FList = NewObject<TImageList>(cx, cy);
-  FList->SetMasked(true);
-  FButtonMask = NewObject<TBitmap>();
-  FButtonMask->SetMonochrome(true);
-  FButtonMask->SetSize(cx, cy);
-  TCanvas* maskCanvas = FButtonMask->GetCanvas();
-  maskCanvas->GetBrush()->SetColor(clWhite);
-  maskCanvas->FillRect({0, 0, cx, cy});
-  maskCanvas->GetBrush()->SetColor(clBlack);
-  maskCanvas->GetPen()->SetColor(clBlack);
-  maskCanvas->RoundRect(0, 0, cx, cy, cx - 1, cy - 1);
-
+// The class of every pixel of a radio button cx x cy with its dot in ADot.
+std::vector<std::vector<int>> classify_radio_button(int cx, int cy, const TRect& ADot) {
+  std::vector<std::vector<int>> pattern(std::size_t(cy), std::vector<int>(std::size_t(cx), 0));
   // The outline, split along the anti-diagonal.
-  FRadioButtonPattern.assign(std::size_t(cy), std::vector<int>(std::size_t(cx), 0));
-  auto& pattern = FRadioButtonPattern;
   TBitmap work;
   fill_bitmap(work, cx, cy, clWhite);
   TCanvas* canvas = work.GetCanvas();
   canvas->GetPen()->SetColor(clBlack);
   canvas->GetBrush()->SetStyle(bsClear);
   canvas->RoundRect(0, 0, cx, cy, cx - 1, cy - 1);
-  Pixels outline = read_pixels(&work);
+  const Pixels outline = read_pixels(&work);
   for (int i = 0; i < cy; ++i)
     for (int j = 0; j < cx; ++j)
       if (outline.At(j, i) == 0)
@@ -219,17 +201,50 @@ TkxRadioButtonImageList::TkxRadioButtonImageList() {
     walk(n, j, 1, 0, whole);
   }
 
-  // The dot.
+  if (ADot.IsEmpty()) return pattern;
   canvas->GetBrush()->SetColor(clWhite);
   canvas->FillRect({0, 0, cx, cy});
   canvas->GetBrush()->SetColor(clBlack);
-  TRect check = FRadioButtonCheckRect;
-  check.Offset(-FRadioButtonRect.Left, -FRadioButtonRect.Top);
-  canvas->Ellipse(check);
-  Pixels dotPixels = read_pixels(&work);
+  canvas->Ellipse(ADot);
+  const Pixels dot = read_pixels(&work);
   for (int i = 0; i < cy; ++i)
     for (int j = 0; j < cx; ++j)
-      if (!check.IsEmpty() && dotPixels.At(j, i) == 0) pattern[i][j] = 6;
+      if (dot.At(j, i) == 0) pattern[i][j] = 6;
+  return pattern;
+}
+
+} // namespace
+
+KX_CLASS_INFO(TkxRadioButtonImageList) {}
+
+TkxRadioButtonImageList::TkxRadioButtonImageList() {
+  int cellWidth = GetSystemMetrics(SM_CXMENUCHECK), cellHeight = GetSystemMetrics(SM_CYMENUCHECK);
+  if (HBITMAP boxes = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECKBOXES))) {
+    BITMAP info{};
+    if (GetObjectW(boxes, sizeof info, &info)) cellWidth = info.bmWidth / 4, cellHeight = info.bmHeight / 3;
+    DeleteObject(boxes);
+  }
+  TBitmap cell;
+  fill_bitmap(cell, cellWidth, cellHeight, clBlack);
+  FRadioButtonRect = measure_radio_button(cell);
+  FRadioButtonCheckRect = measure_check_dot(cell, FRadioButtonRect);
+  const int cx = FRadioButtonRect.Width(), cy = FRadioButtonRect.Height();
+
+  FList = NewObject<TImageList>(cx, cy);
+  FList->SetMasked(true);
+  FButtonMask = NewObject<TBitmap>();
+  FButtonMask->SetMonochrome(true);
+  FButtonMask->SetSize(cx, cy);
+  TCanvas* mask = FButtonMask->GetCanvas();
+  mask->GetBrush()->SetColor(clWhite);
+  mask->FillRect({0, 0, cx, cy});
+  mask->GetBrush()->SetColor(clBlack);
+  mask->GetPen()->SetColor(clBlack);
+  mask->RoundRect(0, 0, cx, cy, cx - 1, cy - 1);
+
+  TRect dot = FRadioButtonCheckRect;
+  dot.Offset(-FRadioButtonRect.Left, -FRadioButtonRect.Top);
+  FRadioButtonPattern = classify_radio_button(cx, cy, dot);
 }
 
 TkxRadioButtonImageList::~TkxRadioButtonImageList() {
