@@ -440,7 +440,6 @@ TEST_F(PainterTest, SchedulerNavigationButtonRectangles) {
   Painter.CalculateSchedulerNavigationButtonRects(false, false, {30, 10}, {48, 10}, bounds, text, arrow);
   EXPECT_EQ(bounds, TRect(0, 0, 20, 100));
   EXPECT_EQ(text, TRect(0, 32, 18, 80));
-  EXPECT_EQ(Painter.GetContainerBorderWidth(cbsThick), 2);
 }
 
 TEST_F(PainterTest, ContainerBorderWidths) {
