@@ -205,7 +205,7 @@ void TkxCustomTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
     if (!tab->GetVisible()) continue;
     int width = text_size(GetFont(), tab->GetCaption()).cx + 2 * kTabTextIndent;
     TRect r(x, kSelectedTabLift, x + width, row);
-    if (i == GetTabIndex()) r = TRect(x - kSelectedTabLift, 0, x + width + kSelectedTabLift, row + 1);
+    if (IsTabDrawnSelected(tab)) r = TRect(x - kSelectedTabLift, 0, x + width + kSelectedTabLift, row + 1);
     ARects.push_back(r);
     x += width;
   }
@@ -272,7 +272,7 @@ void TkxCustomTabControl::Paint() {
   int selected = -1;
   for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
     TkxTab* tab = GetShownTab(i);
-    if (tab->GetIndex() == GetTabIndex())
+    if (IsTabDrawnSelected(tab))
       selected = i;
     else
       PaintTab(canvas, rects[static_cast<std::size_t>(i)], tab, false);
@@ -337,7 +337,7 @@ void TkxCustomTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
   if (index < 0) return;
   TkxTab* tab = GetShownTab(index);
   // Only a press on the tab already selected takes the focus, as the platform's tab controls do.
-  if (tab->GetIndex() == GetTabIndex() && CanFocus() && !Focused()) SetFocus();
+  if (IsTabDrawnSelected(tab) && CanFocus() && !Focused()) SetFocus();
   TabClick(index);
 }
 

@@ -474,6 +474,8 @@ protected:
   void KeyDown(WORD& AKey, TShiftState AShift) override;
   // Selects the tab at a visible index as a click or key does; a hidden or disabled tab is left.
   void TabClick(int AVisibleIndex);
+  // The tab drawn raised and joined to the page.
+  virtual bool IsTabDrawnSelected(TkxTab* ATab) const { return ATab->GetIndex() == GetTabIndex(); }
   // The next selectable visible index from AStart in ADirection, or -1.
   int FindNextTab(int AStart, int ADirection, bool ACircular);
   void RequestLayout();
@@ -597,6 +599,7 @@ class TkxPageControl : public TkxCustomTabControl {
 
 protected:
   void ShowControl(TControl* AControl) override;
+  bool IsTabDrawnSelected(TkxTab* ATab) const override;
 
 private:
   void PropertiesPageChanging(TObject* ASender, TkxTabSheet* ANewPage, bool& AAllowChange);
@@ -636,6 +639,7 @@ class TkxTabSheet : public TCustomControl {
   void SetOnHide(const TNotifyEvent& AValue) { FOnHide = AValue; }
 
 protected:
+  friend class TkxPageControl;
   friend class TkxPageControlProperties;
   void CreateParams(TCreateParams& AParams) override;
   void DoShow();
@@ -651,6 +655,7 @@ private:
   bool FAllowCloseButton = true;
   bool FHighlighted = false;
   int FImageIndex = -1;
+  bool FTabDrawnSelected = false;
   TkxPageControl* FPageControl = nullptr;
   TkxTab* FTab = nullptr;
   String FTabHint;

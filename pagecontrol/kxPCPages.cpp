@@ -209,6 +209,7 @@ bool TkxPageControlProperties::AskCanChange(int ANewTabIndex) {
 
 // A selected tab makes its page the active page before OnChange is raised.
 void TkxPageControlProperties::NotifyTabChange() {
+  for (int i = 0; i < GetPageCount(); ++i) FPages[std::size_t(i)]->FTabDrawnSelected = i == FTabIndex;
   update_scope update(this);
   SyncActivePage();
   update.Cancel();
@@ -248,6 +249,8 @@ void TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
   }
   FPageInserting = false;
   ASheet->FTab = GetTabs()->GetTabs(GetTabs()->GetCount() - 1);
+  // The first tab selects itself; this control draws the tab it was last told of as selected.
+  if (!IsLoading() && FTabIndex == 0 && GetTabs()->GetCount() == 1) ASheet->FTabDrawnSelected = true;
   MirrorPageOnTab(ASheet);
 }
 
@@ -280,7 +283,7 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
     ASheet->SetVisible(false);
   }
   FTabIndex = -1;
-  for (int i = 0; i < GetTabs()->GetCount(); ++i) GetTabs()->GetTabs(i)->FSelected = false;
+  for (TkxTabSheet* page : FPages) page->FTabDrawnSelected = false;
   if (next && next == FActivePage)
     SelectActivePageTab();
   else
@@ -358,6 +361,11 @@ void TkxPageControl::Loaded() {
   if (active && !active->GetEnabled() && !properties->GetAllowDisabledTabAccess())
     properties->SetActivePage(nullptr);
   update.End();
+}
+
+bool TkxPageControl::IsTabDrawnSelected(TkxTab* ATab) const {
+  auto* sheet = dynamic_cast<TkxTabSheet*>(ATab->GetData());
+  return sheet && sheet->FTabDrawnSelected;
 }
 
 void TkxPageControl::ShowControl(TControl* AControl) {
