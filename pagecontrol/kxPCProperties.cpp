@@ -365,7 +365,8 @@ TkxPCNavigatorButtons TkxCustomTabControlProperties::WantedNavigatorButtons(bool
   TkxPCNavigatorButtons result;
   if (FMultiLine) return result;
   if (FOptions.Contains(pcoCloseButton)) result += nbClose;
-  if (!AAllTabsFit && !FOptions.Contains(pcoNoArrows)) result += TkxPCNavigatorButtons{nbTopLeft, nbBottomRight};
+  if (!AAllTabsFit && !FOptions.Contains(pcoNoArrows))
+    result += TkxPCNavigatorButtons{nbTopLeft, nbBottomRight};
   if (FOptions.Contains(pcoGoDialog) && (!AAllTabsFit || FOptions.Contains(pcoAlwaysShowGoDialogButton)))
     result += nbGoDialog;
   return result;
@@ -477,8 +478,10 @@ void TkxCustomTabControlProperties::DoGetTabHint(TkxTab* ATab, String& AHint, bo
 
 String TkxCustomTabControlProperties::GetButtonHint(TkxPCCustomButtonViewInfo* AButtonViewInfo) {
   if (!FShowButtonHints) return {};
-  if (auto* custom = dynamic_cast<TkxPCTabButtonViewInfo*>(AButtonViewInfo)) return custom->FButton->GetHint();
-  if (auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(AButtonViewInfo)) return header->FButton->GetHint();
+  if (auto* custom = dynamic_cast<TkxPCTabButtonViewInfo*>(AButtonViewInfo))
+    return custom->FButton->GetHint();
+  if (auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(AButtonViewInfo))
+    return header->FButton->GetHint();
   if (dynamic_cast<TkxPCTabCloseButtonViewInfo*>(AButtonViewInfo))
     return kxTranslatedResString(&skxPCDefaultHintTabCloseButton);
   if (auto* navigator = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(AButtonViewInfo)) {

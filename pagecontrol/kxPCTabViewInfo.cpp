@@ -80,7 +80,8 @@ bool TkxTabViewInfo::HasButton(TkxPCButton* AButton) {
 }
 
 bool TkxTabViewInfo::HasCloseButton() {
-  return FTab && GetProperties()->IsTabCloseAllowed(FTab) && ModeShowsButtons(GetProperties()->GetCloseButtonMode());
+  return FTab && GetProperties()->IsTabCloseAllowed(FTab) &&
+         ModeShowsButtons(GetProperties()->GetCloseButtonMode());
 }
 
 bool TkxTabViewInfo::IsVisibleForGoDialog() { return ControlViewInfo()->IsTabAccessible(GetVisibleIndex()); }
@@ -318,8 +319,12 @@ struct along_axis {
     return R;
   }
   // Where reading starts in R, and which way it goes.
-  int Start(const TRect& R) const { return Angle == raPlus90 ? R.Bottom : Angle == raMinus90 ? R.Top : R.Left; }
-  int End(const TRect& R) const { return Angle == raPlus90 ? R.Top : Angle == raMinus90 ? R.Bottom : R.Right; }
+  int Start(const TRect& R) const {
+    return Angle == raPlus90 ? R.Bottom : Angle == raMinus90 ? R.Top : R.Left;
+  }
+  int End(const TRect& R) const {
+    return Angle == raPlus90 ? R.Top : Angle == raMinus90 ? R.Bottom : R.Right;
+  }
   int Forward() const { return Angle == raPlus90 ? -1 : 1; }
 };
 
@@ -339,9 +344,12 @@ void TkxTabViewInfo::CalculateParts() {
   const bool native = control->IsNativePainting();
   const along_axis axis{native ? ra0 : control->GetTextRotationAngle()};
   TRect base = GetFullRect();
-  if (native) base = control->IsVerticalText() ? TRect(0, 0, base.Height(), base.Width()) : TRect(0, 0, base.Width(), base.Height());
+  if (native)
+    base = control->IsVerticalText() ? TRect(0, 0, base.Height(), base.Width())
+                                     : TRect(0, 0, base.Width(), base.Height());
 
-  const bool imageSpace = HasImage() || (GetProperties()->GetImageList()->IsImagesAssigned() && control->ActuallyRotate());
+  const bool imageSpace =
+      HasImage() || (GetProperties()->GetImageList()->IsImagesAssigned() && control->ActuallyRotate());
   const TSize image = control->GetTabImageSize();
   const TPoint offsets = painter->GetTabContentOffsets(index);
   int rest = axis.Length(base) - offsets.X - offsets.Y;
@@ -353,7 +361,8 @@ void TkxTabViewInfo::CalculateParts() {
   FContentRect = axis.Narrow(base, content.X, content.Y);
   TRect area = FContentRect;
   if (HasButtons()) {
-    const TRect across = CenterAcross(FContentRect, control->FTabButtonHeight, painter->GetTabButtonsOffsets(index));
+    const TRect across =
+        CenterAcross(FContentRect, control->FTabButtonHeight, painter->GetTabButtonsOffsets(index));
     for (int i = 0; i < GetButtonsCount(); ++i) FButtonInfos->GetItem(i)->FBounds = across;
     PlaceButtons();
     const int buttons = painter->CalculateTabButtonsAreaWidth(index);
@@ -442,7 +451,8 @@ void TkxTabViewInfo::PlaceImageAndCaption(const TRect& AArea) {
   const int index = GetVisibleIndex();
   const int length = axis.Length(AArea);
   const bool imagesRotated = control->ActuallyRotate();
-  const bool imageSpace = HasImage() || (GetProperties()->GetImageList()->IsImagesAssigned() && imagesRotated);
+  const bool imageSpace =
+      HasImage() || (GetProperties()->GetImageList()->IsImagesAssigned() && imagesRotated);
   const int border = control->GetImageBorder();
   const int imageWidth = control->GetTabImageSize().cx;
   const int gap = imageSpace ? painter->GetImageTextDistance(index) : 0;
@@ -483,10 +493,10 @@ int TkxTabViewInfo::CaptionAlignmentOffset(int AAvailable, int AUsed) {
   const TAlignment alignment = GetProperties()->GetTabCaptionAlignment();
   if (alignment == taCenter) return (AAvailable - AUsed) / 2;
   // Rotated tabs without a fixed width line their captions up in a column as wide as the widest.
-  if (control->ActuallyRotate() && GetDefinedWidth() <= 0 &&
-      control->GetRotatedTabsMaxWidth() <= 0) {
+  if (control->ActuallyRotate() && GetDefinedWidth() <= 0 && control->GetRotatedTabsMaxWidth() <= 0) {
     const int column = control->FMaxTabCaptionWidth;
-    return alignment == taLeftJustify ? (AAvailable - column) / 2 : column + (AAvailable - column) / 2 - AUsed;
+    return alignment == taLeftJustify ? (AAvailable - column) / 2
+                                      : column + (AAvailable - column) / 2 - AUsed;
   }
   return alignment == taRightJustify ? AAvailable - AUsed : 0;
 }
@@ -532,7 +542,8 @@ void TkxTabsViewInfo::TabsChanged(TObject*, const void* AArgs) {
   if (layout) {
     FControlViewInfo->GetIControl()->RequestLayout();
   } else if (args->Tab) {
-    if (TkxTabViewInfo* viewInfo = FindViewInfo(args->Tab)) RepaintTab(viewInfo->GetVisibleIndex(), args->Change);
+    if (TkxTabViewInfo* viewInfo = FindViewInfo(args->Tab))
+      RepaintTab(viewInfo->GetVisibleIndex(), args->Change);
   }
 }
 

@@ -183,7 +183,8 @@ void TkxCustomTabControlViewInfo::InitializeVisibleTabRange(int& AFirstIndex, in
   }
 }
 
-void TkxCustomTabControlViewInfo::InitializeLineBoundsArray(TkxPCLineIndexBoundsArray& ALineIndexBounds) const {
+void TkxCustomTabControlViewInfo::InitializeLineBoundsArray(
+    TkxPCLineIndexBoundsArray& ALineIndexBounds) const {
   ALineIndexBounds.assign(static_cast<std::size_t>(std::max(FRowCount, 0)), TkxPCIndexInterval{-1, -1});
   int first, last;
   InitializeVisibleTabRange(first, last);
@@ -305,7 +306,8 @@ bool hot_track_enabled(TkxCustomTabControlViewInfo* AViewInfo) {
 }
 
 // The new hot button shows pressed while it is the pressed one.
-template <class T> void set_hot_button(TkxCustomTabControlViewInfo* AViewInfo, T*& AField, T* AValue, T* APressed) {
+template <class T>
+void set_hot_button(TkxCustomTabControlViewInfo* AViewInfo, T*& AField, T* AValue, T* APressed) {
   if (AField == AValue) return;
   if (AField) AField->SetState(nbsNormal);
   AField = AValue;
@@ -317,7 +319,8 @@ template <class T> void set_hot_button(TkxCustomTabControlViewInfo* AViewInfo, T
 }
 
 // The old pressed button shows hot again while the mouse is over it.
-template <class T> void set_pressed_button(TkxCustomTabControlViewInfo* AViewInfo, T*& AField, T* AValue, T* AHot) {
+template <class T>
+void set_pressed_button(TkxCustomTabControlViewInfo* AViewInfo, T*& AField, T* AValue, T* AHot) {
   if (AField == AValue) return;
   if (AField) AField->SetState(AField == AHot && hot_track_enabled(AViewInfo) ? nbsHotTrack : nbsNormal);
   AField = AValue;

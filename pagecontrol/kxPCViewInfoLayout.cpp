@@ -92,7 +92,8 @@ void TkxCustomTabControlViewInfo::ValidateIndexes() {
   const int count = FTabsViewInfo->ViewInfoCount();
   for (int* index : {&FMainTabVisibleIndex, &FHotTrackTabVisibleIndex, &FPressedTabVisibleIndex})
     if (*index >= count) *index = -1;
-  if (GetProperties()->GetActivateFocusedTab() || FFocusedTabVisibleIndex >= count) FFocusedTabVisibleIndex = -1;
+  if (GetProperties()->GetActivateFocusedTab() || FFocusedTabVisibleIndex >= count)
+    FFocusedTabVisibleIndex = -1;
   if (count == 0)
     FFirstTabVisibleIndex = -1;
   else if (FFirstTabVisibleIndex == -1)
@@ -197,8 +198,9 @@ void TkxCustomTabControlViewInfo::RebuildNavigatorButtonInfos(bool AWithHeaderBu
         FNavigatorButtonInfos->Add(NewObject<TkxPCNavigatorButtonViewInfo>(this, button));
     if (inverted) add_header_buttons();
     if (holds_images(custom->GetHeaderImageList()))
-      FHeaderButtonHeight = std::max(
-          FHeaderButtonHeight, image_button_height(custom->GetHeaderImageList(), painter->GetHeaderButtonContentOffsets()));
+      FHeaderButtonHeight =
+          std::max(FHeaderButtonHeight, image_button_height(custom->GetHeaderImageList(),
+                                                            painter->GetHeaderButtonContentOffsets()));
     UpdateNavigatorButtonStates();
   }
   painter->CalculateTabsPosition(FTabsPosition);
@@ -243,8 +245,8 @@ TkxPCCustomHeaderButtonViewInfo* TkxCustomTabControlViewInfo::GetNavigatorButton
   return static_cast<TkxPCCustomHeaderButtonViewInfo*>(FNavigatorButtonInfos->GetItem(AIndex));
 }
 
-TkxPCNavigatorButtonViewInfo* TkxCustomTabControlViewInfo::GetNavigatorButtonInfo(
-    TkxPCNavigatorButton AButton) const {
+TkxPCNavigatorButtonViewInfo*
+TkxCustomTabControlViewInfo::GetNavigatorButtonInfo(TkxPCNavigatorButton AButton) const {
   for (int i = 0; i < GetNavigatorButtonCount(); ++i)
     if (auto* button = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(GetNavigatorButtonInfos(i)))
       if (button->FButtonType == AButton) return button;
@@ -360,7 +362,8 @@ void TkxCustomTabControlViewInfo::DistributeRowSpace(const TkxPCIndexInterval& A
                                                      int ATotal) {
   int rest = ADelta;
   for (int i = AInterval.Left; i < AInterval.Right; ++i) {
-    const int share = ATotal == 0 ? 0 : static_cast<int>(std::int64_t(Tab(i)->FNormalWidth) * ADelta / ATotal);
+    const int share =
+        ATotal == 0 ? 0 : static_cast<int>(std::int64_t(Tab(i)->FNormalWidth) * ADelta / ATotal);
     Tab(i)->FNormalWidth += share;
     rest -= share;
   }
@@ -397,8 +400,10 @@ void TkxCustomTabControlViewInfo::CalculateTabPositionsAcross() {
   const bool horizontal = IsHorizontal();
   const int spacing = GetSpacingAcross();
   const TkxPCTabsPosition& p = FTabsPosition;
-  const int nearEdge = near_side(p.NormalTabsRect, horizontal), farEdge = far_side(p.NormalTabsRect, horizontal);
-  const int extNear = near_side(p.ExtendedTabsRect, horizontal), extFar = far_side(p.ExtendedTabsRect, horizontal);
+  const int nearEdge = near_side(p.NormalTabsRect, horizontal),
+            farEdge = far_side(p.NormalTabsRect, horizontal);
+  const int extNear = near_side(p.ExtendedTabsRect, horizontal),
+            extFar = far_side(p.ExtendedTabsRect, horizontal);
   const int rows = FRowCount, topRows = FTopOrLeftPartRowCount, height = FRowHeight;
   int first, last;
   InitializeVisibleTabRange(first, last);
@@ -411,8 +416,8 @@ void TkxCustomTabControlViewInfo::CalculateTabPositionsAcross() {
   TRect& top = FExtendedTopOrLeftTabsRect;
   TRect& bottom = FExtendedBottomOrRightTabsRect;
   near_side(top, horizontal) = extNear;
-  far_side(top, horizontal) = std::min(
-      extFar, nearEdge + topRows * (height + spacing) - spacing + p.ExtendedTopOrLeftTabsRectBottomOrRightBorderOffset);
+  far_side(top, horizontal) = std::min(extFar, nearEdge + topRows * (height + spacing) - spacing +
+                                                   p.ExtendedTopOrLeftTabsRectBottomOrRightBorderOffset);
   far_side(bottom, horizontal) = extFar;
   near_side(bottom, horizontal) =
       std::max(extNear, farEdge - (rows - topRows) * (height + spacing) + spacing +

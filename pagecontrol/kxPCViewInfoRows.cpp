@@ -13,7 +13,8 @@ namespace {
 // The rows of one group as index intervals, with the quantities the balancing minimises.
 class row_bounds {
 public:
-  row_bounds(TkxCustomTabControlViewInfo* AViewInfo, TkxPCLineIndexBoundsArray ABounds, int AWidth, int ASpacing)
+  row_bounds(TkxCustomTabControlViewInfo* AViewInfo, TkxPCLineIndexBoundsArray ABounds, int AWidth,
+             int ASpacing)
       : FViewInfo(AViewInfo), FBounds(std::move(ABounds)), FWidth(AWidth), FSpacing(ASpacing) {}
 
   const TkxPCLineIndexBoundsArray& Bounds() const { return FBounds; }
@@ -22,7 +23,8 @@ public:
   int Width(int ARow) const {
     const TkxPCIndexInterval& r = FBounds[std::size_t(ARow)];
     int result = FSpacing * (r.Right - r.Left);
-    for (int i = r.Left; i <= r.Right; ++i) result += FViewInfo->GetTabsViewInfo()->GetViewInfo(i)->GetNormalLength();
+    for (int i = r.Left; i <= r.Right; ++i)
+      result += FViewInfo->GetTabsViewInfo()->GetViewInfo(i)->GetNormalLength();
     return result;
   }
   double Deviation(int ARow) const {

@@ -13,11 +13,13 @@ bool horizontal(TkxTabPosition APosition) { return APosition == tpTop || APositi
 // A control 250 along its rows and 100 across them, with tabs as long as the widths.
 class LayoutTest : public TabControlTest {
 protected:
-  TLayoutPainter* Lay(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 250, int AAcross = 100) {
+  TLayoutPainter* Lay(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 250,
+                      int AAcross = 100) {
     Control->AutoLayout = false;
     TkxCustomTabControlProperties* properties = Control->GetProperties();
     properties->GetTabs()->Clear();
-    for (std::size_t i = 0; i < AWidths.size(); ++i) properties->GetTabs()->Add(String(1, char16_t(u'A' + i)));
+    for (std::size_t i = 0; i < AWidths.size(); ++i)
+      properties->GetTabs()->Add(String(1, char16_t(u'A' + i)));
     properties->SetTabIndex(AWidths.empty() ? -1 : 0);
     properties->SetTabPosition(APosition);
     Control->Bounds = horizontal(APosition) ? TRect(0, 0, AAlong, AAcross) : TRect(0, 0, AAcross, AAlong);
@@ -155,8 +157,8 @@ struct NavigatorCase {
   bool Inverted;
 };
 const NavigatorCase kNavigatorCases[] = {
-    {tpTop, npRightTop, false},    {tpTop, npRightBottom, false},   {tpTop, npLeftTop, true},
-    {tpBottom, npLeftBottom, true}, {tpLeft, npLeftTop, true},        {tpLeft, npLeftBottom, false},
+    {tpTop, npRightTop, false},     {tpTop, npRightBottom, false},   {tpTop, npLeftTop, true},
+    {tpBottom, npLeftBottom, true}, {tpLeft, npLeftTop, true},       {tpLeft, npLeftBottom, false},
     {tpRight, npRightTop, true},    {tpRight, npRightBottom, false},
 };
 

@@ -16,9 +16,8 @@ protected:
   void SetUp() override {
     TabControlTest::SetUp();
     Properties = Control->GetProperties();
-    Properties->SetOnChanged([this](TObject*, TkxCustomTabControlPropertiesChangedType AType) {
-      Log += "HML"[AType];
-    });
+    Properties->SetOnChanged(
+        [this](TObject*, TkxCustomTabControlPropertiesChangedType AType) { Log += "HML"[AType]; });
     Properties->SetOnStyleChanged([this](TObject*) { Log += 'S'; });
     Properties->SetOnChange([this](TObject*) { Log += 'C'; });
     Properties->SetOnChanging([this](TObject*, bool& AAllow) {
@@ -67,8 +66,8 @@ const WeightCase kWeightCases[] = {
     {"pcoSort", [](auto* P) { P->SetOptions(P->GetOptions() + pcoSort); }, ""},
     {"pcoRedrawOnResize", [](auto* P) { P->SetOptions(P->GetOptions() - pcoRedrawOnResize); }, ""},
     {"pcoUsePageColorForTab", [](auto* P) { P->SetOptions(P->GetOptions() + pcoUsePageColorForTab); }, "L"},
-    {"pcoCloseButton with pcoSort", [](auto* P) { P->SetOptions(P->GetOptions() + pcoCloseButton + pcoSort); },
-     "H"},
+    {"pcoCloseButton with pcoSort",
+     [](auto* P) { P->SetOptions(P->GetOptions() + pcoCloseButton + pcoSort); }, "H"},
     {"pcoTopToBottomText", [](auto* P) { P->SetOptions(P->GetOptions() + pcoTopToBottomText); }, "H"},
     {"RaggedRight in one row", [](auto* P) { P->SetRaggedRight(true); }, ""},
     {"RaggedRight in rows",
@@ -105,9 +104,9 @@ const WeightCase kWeightCases[] = {
     {"TabSlants to the positions they have", [](auto* P) { P->GetTabSlants()->SetPositions({spLeft}); }, ""},
     {"custom button mode", [](auto* P) { P->GetCustomButtons()->SetMode(cbmEveryTab); }, "H"},
     {"a custom button and its hint",
-     [](auto* P) { P->GetCustomButtons()->GetButtons()->Add()->SetHint(u"Pin"); },
-     "HH"},
-    {"the images", [](auto* P) {
+     [](auto* P) { P->GetCustomButtons()->GetButtons()->Add()->SetHint(u"Pin"); }, "HH"},
+    {"the images",
+     [](auto* P) {
        static TCustomImageList images(16, 16);
        P->SetImages(&images);
        P->SetImages(nullptr);
@@ -270,9 +269,10 @@ TEST_F(PropertiesTest, HintsShowWhatTheScreenCutsShortOrNames) {
   auto* close = NewObject<TkxPCTabCloseButtonViewInfo>(cut);
   EXPECT_EQ(close->Hint(), u"Close tab");
   close->Free();
-  const std::pair<TkxPCNavigatorButton, const char16_t*> navigator[] = {
-      {nbTopLeft, u"Previous tab"}, {nbBottomRight, u"Next tab"}, {nbGoDialog, u"Open go dialog"},
-      {nbClose, u"Close active tab"}};
+  const std::pair<TkxPCNavigatorButton, const char16_t*> navigator[] = {{nbTopLeft, u"Previous tab"},
+                                                                        {nbBottomRight, u"Next tab"},
+                                                                        {nbGoDialog, u"Open go dialog"},
+                                                                        {nbClose, u"Close active tab"}};
   for (auto [type, hint] : navigator) {
     auto* button = NewObject<TkxPCNavigatorButtonViewInfo>(Control->FViewInfo, type);
     EXPECT_EQ(button->Hint(), hint);

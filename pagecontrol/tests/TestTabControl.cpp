@@ -131,7 +131,8 @@ void TLayoutPainter::CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) {
                                 : navigator == npLeftBottom || navigator == npRightBottom;
   int length = 0;
   for (int i = 0; i < v->GetNavigatorButtonCount(); ++i) {
-    if (i > 0) length += v->GetHeaderButtonsDistance(v->GetNavigatorButtonInfos(i - 1), v->GetNavigatorButtonInfos(i));
+    if (i > 0)
+      length += v->GetHeaderButtonsDistance(v->GetNavigatorButtonInfos(i - 1), v->GetNavigatorButtonInfos(i));
     length += v->GetNavigatorButtonInfos(i)->GetWidth();
   }
   const TRect bounds = v->GetControlBounds();

@@ -81,11 +81,11 @@ struct PaintingCase {
   TkxRotationAngle Relative;
 };
 const PaintingCase kPaintingCases[] = {
-    {tpTop, false, false, 1, ra0},       {tpTop, true, false, 2, raPlus90},
-    {tpTop, true, true, 3, raMinus90},   {tpLeft, false, false, 4, ra0},
-    {tpLeft, false, true, 5, ra180},     {tpLeft, true, false, 6, raMinus90},
-    {tpRight, false, false, 7, ra180},   {tpRight, false, true, 8, ra0},
-    {tpRight, true, false, 9, raPlus90}, {tpBottom, false, false, 10, ra180},
+    {tpTop, false, false, 1, ra0},          {tpTop, true, false, 2, raPlus90},
+    {tpTop, true, true, 3, raMinus90},      {tpLeft, false, false, 4, ra0},
+    {tpLeft, false, true, 5, ra180},        {tpLeft, true, false, 6, raMinus90},
+    {tpRight, false, false, 7, ra180},      {tpRight, false, true, 8, ra0},
+    {tpRight, true, false, 9, raPlus90},    {tpBottom, false, false, 10, ra180},
     {tpBottom, true, false, 11, raMinus90}, {tpBottom, true, true, 12, raPlus90},
 };
 

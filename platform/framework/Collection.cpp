@@ -11,7 +11,9 @@ KX_CLASS_INFO(TCollectionItem) {}
 
 // A collection that reads its items when told of one must not meet a half-built one: it is told
 // after the whole object is constructed.
-TCollectionItem::TCollectionItem(TCollection* ACollection) : FConstructing(true) { SetCollection(ACollection); }
+TCollectionItem::TCollectionItem(TCollection* ACollection) : FConstructing(true) {
+  SetCollection(ACollection);
+}
 
 TCollectionItem::~TCollectionItem() {
   if (FCollection) FCollection->RemoveItem(this);
