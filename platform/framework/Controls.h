@@ -719,7 +719,8 @@ class TWinControl : public TControl {
   void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
   TWinControl* FindNextControl(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop,
                                bool ACheckParent);
-  void GetTabOrderList(std::vector<TWinControl*>& AList);
+  // The tab stops inside, in tab order, each followed by its own; a control may take itself out.
+  virtual void GetTabOrderList(std::vector<TWinControl*>& AList);
   void SelectFirst();
   void SelectNext(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop);
 
