@@ -770,6 +770,9 @@ class TWinControl : public TControl {
   void SetParentBackground(bool AValue) override;
   bool GetCtl3D() const { return FCtl3D; }
   void SetCtl3D(bool AValue);
+  bool GetParentCtl3D() const { return FParentCtl3D; }
+  // Back on: the parent's Ctl3D again.
+  void SetParentCtl3D(bool AValue);
 
   // Painting.
   TBrush* GetBrush() const { return FBrush; }
