@@ -1,0 +1,3 @@
+#include "ControlTestSupport.h"
+
+KX_CLASS_INFO(TContentControl) {}
