@@ -2,6 +2,7 @@
 
 #include "ControlTestSupport.h"
 #include "platform/framework/Menus.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/win/display.h"
 
 namespace {
@@ -216,6 +217,31 @@ TEST_F(ControlBaseTest, BarsShowAndHideAsTheControlIsResized) {
     }
     EXPECT_TRUE(IsWindowVisible(control->GetVScrollBar()->GetHandle()) == s.V);
   }
+}
+
+TEST_F(ControlBaseTest, ClicksAndDragsOnTheBarsScrollTheContentAndFocusTheControl) {
+  TContentControl* control = NewControl(200, 100, 150, 1000);
+  TkxControlScrollBar* bar = control->GetVScrollBar();
+  ASSERT_TRUE(bar->GetVisible());
+  ASSERT_FALSE(control->IsFocused());
+  kx::win::InjectClick(At(bar, 8, 90)); // the down arrow
+  Pump();
+  EXPECT_TRUE(control->IsFocused());
+  EXPECT_EQ(control->Offset.Y, 10);
+  EXPECT_EQ(bar->GetPosition(), 10);
+
+  // The 100-pixel bar has a 66-pixel track, an 8-pixel thumb for a page of 100 in 1000, and
+  // 901 positions along the 58 pixels the thumb moves in.
+  control->Scrolls.clear();
+  const int thumb = bar->GetViewInfo()->GetThumbnailRect().Top;
+  Press(At(bar, 8, thumb + 2));
+  MoveTo(At(bar, 8, thumb + 2 + 29));
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(control->Offset.Y, MulDiv(901, thumb - 17 + 29, 58));
+  EXPECT_EQ(bar->GetPosition(), control->Offset.Y);
+  ASSERT_GE(control->Scrolls.size(), 3u);
+  EXPECT_EQ(control->Scrolls.back().Code, scEndScroll);
+  EXPECT_EQ(control->Scrolls[control->Scrolls.size() - 2].Code, scPosition);
 }
 
 TEST_F(ControlBaseTest, ScrollingContentAsksTheControlToScrollFromTheBarPosition) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,27 @@ protected:
       }
   }
 };
+
+// A content control that starts its own drag-and-drop on every left press and logs the messages
+// its window procedure sees.
+class TDragControl : public TContentControl {
+  KX_CLASS(TDragControl, TContentControl)
+  explicit TDragControl(TComponent* AOwner) : TContentControl(AOwner) {}
+  bool AllowDrag = true;
+  std::vector<UINT> Messages;
+  using TkxControl::GetDesignHitTest;
+
+protected:
+  bool StartDragAndDrop(const TPoint&) override { return AllowDrag; }
+  void HandleWindowMessage(TMessage& AMessage) override {
+    Messages.push_back(AMessage.Msg);
+    TContentControl::HandleWindowMessage(AMessage);
+  }
+};
+
+// Runs AAction on the thread's timer after AMilliseconds of the test clock, once: the way a test
+// acts inside a modal loop.
+void Schedule(unsigned AMilliseconds, std::function<void()> AAction);
 
 class LibraryControlTest : public ::testing::Test {
 protected:
