@@ -27,6 +27,9 @@
 #include "foundation/qxUxTheme.h"
 #include "gauge/GDIPFill.h"
 #include "gauge/OrbGDIP.h"
+#include "pagecontrol/kxPCConsts.h"
+#include "pagecontrol/kxPCPainters.h"
+#include "pagecontrol/kxPCPaintersFactory.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -37,7 +40,7 @@ std::optional<TqxUnitsScope> program_units;
 
 // The layers' units interleaved: the root look-and-feel must stand before any control asks it
 // (without it the skin controller's skin name goes nowhere), and the string products register
-// in their fixed order, the data filter's after the editors'.
+// in their fixed order, the data filter's after the editors' and the page control's after both.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
       &qxCoreUnit,          &kxClassesUnit,        &qxUxThemeUnit,
@@ -48,6 +51,7 @@ const TqxUnitTable& ProgramUnits() {
       &kxDateUtilsUnit,     &kxFormatsUnit,        &kxControlsUnit,
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxDataStorageUnit,   &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &kxPCConstsUnit,      &kxPCPaintersFactoryUnit, &kxPCPaintersUnit,
       &kxStylesUnit,        &qxFadingUnit,         &kxAccessibilityUnit,
       &OrbGDIPUnit,         &GDIPFillUnit,
   };

@@ -27,7 +27,9 @@ if(KX_SANITIZE)
   target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(KX_FUZZ)
-  target_compile_options(kx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  # An undefined-behaviour report stops the run as a crash does, so the fuzz run fails on it.
+  target_compile_options(kx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                              -fno-sanitize-recover=undefined)
   target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -14,6 +14,7 @@ TSize check_button_glyph_size;
 TImageList* indicator_images = nullptr;
 std::array<TBitmap*, 2> scroll_bar_patterns = {};
 TkxSystemPaletteChangedNotifier* palette_notifier = nullptr;
+TkxRadioButtonImageList* radio_button_images = nullptr;
 
 TkxCustomLookAndFeelPainter* painter_of(void* AItem) {
   return static_cast<TkxCustomLookAndFeelPainter*>(AItem);
@@ -122,6 +123,11 @@ TSize CheckButtonGlyphSize() { return check_button_glyph_size; }
 TImageList* IndicatorImages() { return indicator_images; }
 const std::array<TBitmap*, 2>& ScrollBarPatternBitmaps() { return scroll_bar_patterns; }
 
+TkxRadioButtonImageList* RadioButtonImagesInstance() {
+  if (!radio_button_images) radio_button_images = NewObject<TkxRadioButtonImageList>();
+  return radio_button_images;
+}
+
 void UpdateScrollBarCheckerBitmaps() {
   for (TBitmap*& bitmap : scroll_bar_patterns)
     if (!bitmap) bitmap = NewObject<TBitmap>(8, 8);
@@ -137,11 +143,14 @@ void UpdateScrollBarCheckerBitmaps() {
 
 namespace {
 
-// The painters' own palette notifier; the radio-button images it would rebuild come with the
-// check-box and radio-button drawing.
+// The painters' own palette notifier: the radio-button images take the new system colours.
 class TSystemPaletteChangedNotifier : public TkxSystemPaletteChangedNotifier {
   KX_CLASS(TSystemPaletteChangedNotifier, TkxSystemPaletteChangedNotifier)
   using TkxSystemPaletteChangedNotifier::TkxSystemPaletteChangedNotifier;
+  void NotifyPaletteChanged() override {
+    if (radio_button_images) radio_button_images->Reset();
+    TkxSystemPaletteChangedNotifier::NotifyPaletteChanged();
+  }
 };
 
 void load_indicator_images() {
@@ -179,6 +188,7 @@ void initialize() {
 
 void finalize() {
   FreeAndNil(palette_notifier);
+  FreeAndNil(radio_button_images);
   for (TBitmap*& bitmap : scroll_bar_patterns) FreeAndNil(bitmap);
   FreeAndNil(indicator_images);
   FreeAndNil(manager);

@@ -1,13 +1,15 @@
 #pragma once
 // The process-wide registry of painters, one per visual style or skin, and the drawing resources
-// all painters share: the check-box glyph size, the row-indicator glyphs and the scroll-bar page
-// patterns. Look-and-feels find their painter here by style, or by name for skins.
+// all painters share: the check-box glyph size, the row-indicator glyphs, the scroll-bar page
+// patterns and the radio-button images. Look-and-feels find their painter here by style, or by
+// name for skins.
 
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "controls/kxLookAndFeelPainters.h"
+#include "controls/kxLookAndFeels.h"
 #include "foundation/kxClassesLists.h"
 #include "foundation/qxUnits.h"
 #include "platform/framework/ImgList.h"
@@ -76,6 +78,45 @@ TImageList* IndicatorImages();
 const std::array<TBitmap*, 2>& ScrollBarPatternBitmaps();
 // Fills the patterns with the current system colours (made first when they do not exist).
 void UpdateScrollBarCheckerBitmaps();
+
+// The radio-button images every non-native painter draws: made pixel by pixel from the platform's
+// radio shape, one per look-and-feel kind, button state, checked, focused and designing, and made
+// again when the system colours change. The shape is measured once.
+class TkxRadioButtonImageList : public TObject {
+  KX_CLASS(TkxRadioButtonImageList, TObject)
+  TkxRadioButtonImageList();
+  ~TkxRadioButtonImageList() override;
+
+  // ABrushColor clDefault draws through the button's mask; any other colour fills the image's
+  // square around the button.
+  void Draw(TkxCanvas* ACanvas, int X, int Y, TColor ABrushColor, TkxLookAndFeelKind ALookAndFeelKind,
+            TkxButtonState AButtonState, bool AChecked, bool AFocused, bool AIsDesigning);
+  TSize GetSize() const { return {FRadioButtonRect.Width(), FRadioButtonRect.Height()}; }
+  // Makes the images when there are none.
+  void Prepare();
+  // Makes the images again in the current colours.
+  void Reset();
+  // Where the image of that look is in the list; kxbsDefault looks like kxbsNormal.
+  int GetImageIndex(TkxLookAndFeelKind ALookAndFeelKind, TkxButtonState AButtonState, bool AChecked,
+                    bool AFocused, bool AIsDesigning) const;
+  // The class of each pixel of the button's square, [row][column]: 0 outside, 1 and 2 the outer
+  // ring's upper-left and lower-right halves, 3 and 4 the inner ring's, 5 the body, 6 the dot.
+  const std::vector<std::vector<int>>& GetPattern() const { return FRadioButtonPattern; }
+
+private:
+  TColor PixelColor(int AClass, TkxLookAndFeelKind AKind, TkxButtonState AState, bool AChecked, bool AFocused,
+                    bool AIsDesigning) const;
+
+  TBitmap* FButtonMask = nullptr;
+  TImageList* FList = nullptr;
+  TRect FRadioButtonCheckRect;
+  std::vector<std::vector<int>> FRadioButtonPattern;
+  TRect FRadioButtonRect;
+  std::array<int, 128> FIndexMap{};
+};
+
+// Made on first use; freed when the painters unit stops.
+TkxRadioButtonImageList* RadioButtonImagesInstance();
 
 // Runs before the look-and-feel unit: the manager, the palette notifier that refreshes the
 // painters' own images, the shared resources; and registers the built-in painters.

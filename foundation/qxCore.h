@@ -11,6 +11,9 @@
 
 using TqxProc = void (*)();
 
+// The corner of a rectangle something sits in (a size grip, a pop-up's panel).
+KX_ENUM(TqxCorner, coTopLeft, coTopRight, coBottomLeft, coBottomRight);
+
 // Start-up and shut-down procedures of units that must not run while a library module is being
 // loaded. In a program every initialize procedure runs as soon as it is added; in a library it
 // waits for Initialize.

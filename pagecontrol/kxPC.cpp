@@ -2,12 +2,26 @@
 
 #include <algorithm>
 
+#include "foundation/kxGraphics.h"
+#include "pagecontrol/kxPCImageList.h"
+#include "pagecontrol/kxPCViewInfo.h"
+#include "platform/framework/Consts.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
+KX_CLASS_INFO(TkxTabSlants) {
+  C.Property(u"Kind", &TkxTabSlants::GetKind, &TkxTabSlants::SetKind).Default(skSlant);
+  C.Property(u"Positions", &TkxTabSlants::GetPositions, &TkxTabSlants::SetPositions)
+      .Default(TkxTabSlantPositions{spLeft});
+}
+KX_CLASS_INFO(TkxPCCustomButtons) {
+  C.Property(u"HeaderImages", &TkxPCCustomButtons::GetHeaderImages, &TkxPCCustomButtons::SetHeaderImages);
+  C.Property(u"Mode", &TkxPCCustomButtons::GetMode, &TkxPCCustomButtons::SetMode).Default(cbmNone);
+  C.Property(u"TabImages", &TkxPCCustomButtons::GetTabImages, &TkxPCCustomButtons::SetTabImages);
+}
 KX_CLASS_INFO(TkxCustomTabControlProperties) {}
 KX_CLASS_INFO(TkxCustomTabControl) {
   C.Message(WM_GETDLGCODE, &TkxCustomTabControl::WMGetDlgCode);
@@ -54,17 +68,85 @@ void vline(TCanvas* ACanvas, int X, int Y1, int Y2, TColor AColor) {
 
 } // namespace
 
+// --- tab slants and custom buttons ---------------------------------------------------------------------
+
+void TkxTabSlants::SetKind(TkxTabSlantKind AValue) {
+  if (FKind == AValue) return;
+  FKind = AValue;
+  Changed();
+}
+
+void TkxTabSlants::SetPositions(TkxTabSlantPositions AValue) {
+  if (FPositions == AValue) return;
+  FPositions = AValue;
+  Changed();
+}
+
+void TkxTabSlants::Assign(TPersistent* ASource) {
+  if (auto* source = dynamic_cast<TkxTabSlants*>(ASource)) {
+    SetKind(source->FKind);
+    SetPositions(source->FPositions);
+    return;
+  }
+  TPersistent::Assign(ASource);
+}
+
+TkxPCCustomButtons::TkxPCCustomButtons(TPersistent* AOwner) : TkxOwnedPersistent(AOwner) {
+  FProperties = dynamic_cast<TkxCustomTabControlProperties*>(AOwner);
+  if (!FProperties) throw EInvalidCast(Consts::SInvalidClassTypecast);
+  TNotifyEvent changed(FProperties, &TkxCustomTabControlProperties::ImageListChanged);
+  FHeaderImages = NewObject<TkxPCImageList>(FProperties);
+  FHeaderImages->SetOnChange(changed);
+  FTabImages = NewObject<TkxPCImageList>(FProperties);
+  FTabImages->SetOnChange(changed);
+}
+
+TkxPCCustomButtons::~TkxPCCustomButtons() {
+  FreeAndNil(FHeaderImages);
+  FreeAndNil(FTabImages);
+}
+
+TCustomImageList* TkxPCCustomButtons::GetHeaderImages() const { return FHeaderImages->GetBaseImages(); }
+void TkxPCCustomButtons::SetHeaderImages(TCustomImageList* AValue) { FHeaderImages->SetBaseImages(AValue); }
+TCustomImageList* TkxPCCustomButtons::GetTabImages() const { return FTabImages->GetBaseImages(); }
+void TkxPCCustomButtons::SetTabImages(TCustomImageList* AValue) { FTabImages->SetBaseImages(AValue); }
+
+void TkxPCCustomButtons::SetMode(TkxPCButtonMode AValue) {
+  if (FMode == AValue) return;
+  FMode = AValue;
+  FProperties->Changed(pctHard);
+}
+
+void TkxPCCustomButtons::CopyFrom(TPersistent* ASource) {
+  auto* source = static_cast<TkxPCCustomButtons*>(ASource);
+  FProperties->BeginUpdate();
+  try {
+    SetHeaderImages(source->GetHeaderImages());
+    SetTabImages(source->GetTabImages());
+    SetMode(source->FMode);
+  } catch (...) {
+    FProperties->EndUpdate();
+    throw;
+  }
+  FProperties->EndUpdate();
+}
+
 // --- properties --------------------------------------------------------------------------------------------
 
 TkxCustomTabControlProperties::TkxCustomTabControlProperties(TPersistent* AOwner)
     : TkxOwnedPersistent(AOwner) {
   FTabs = NewObject<TkxTabs>(this);
+  FImages = NewObject<TkxPCImageList>(this);
+  FImages->SetOnChange(TNotifyEvent(this, &TkxCustomTabControlProperties::ImageListChanged));
   FTabSlants = NewObject<TkxTabSlants>(this);
   FTabSlants->SetOnChange(TNotifyEvent(this, &TkxCustomTabControlProperties::TabSlantsChanged));
+  FCustomButtons = NewObject<TkxPCCustomButtons>(this);
 }
 
 TkxCustomTabControlProperties::~TkxCustomTabControlProperties() {
+  FreeAndNil(FCustomButtons);
   FreeAndNil(FTabSlants);
+  FreeAndNil(FImages);
   FreeAndNil(FTabs);
 }
 
@@ -77,9 +159,19 @@ void TkxCustomTabControlProperties::Assign(TPersistent* ASource) {
   BeginUpdate();
   try {
     SetAllowDisabledTabAccess(source->FAllowDisabledTabAccess);
+    SetCloseButtonMode(source->FCloseButtonMode);
     SetHideTabs(source->FHideTabs);
+    SetImageBorder(source->FImageBorder);
+    SetIsTabsContainer(source->FIsTabsContainer);
+    SetMultiLine(source->FMultiLine);
+    SetNewButtonMode(source->GetNewButtonMode());
+    SetOptions(source->FOptions);
+    SetOwnerDraw(source->FOwnerDraw);
+    SetRotate(source->FRotate);
+    SetShowFrame(source->FShowFrame);
     SetStyle(source->FStyle);
     SetTabIndex(source->FTabIndex);
+    SetTabPosition(source->FTabPosition);
     FTabSlants->Assign(source->FTabSlants);
   } catch (...) {
     EndUpdate();
@@ -97,18 +189,21 @@ void TkxCustomTabControlProperties::CancelUpdate() {
   if (FUpdateLockCount > 0) --FUpdateLockCount;
 }
 
-TkxCustomTabControl* TkxCustomTabControlProperties::GetControl() const {
-  return dynamic_cast<TkxCustomTabControl*>(FOwner);
+IkxTabControl* TkxCustomTabControlProperties::QueryTabControl() const {
+  return dynamic_cast<IkxTabControl*>(FOwner);
 }
 
-bool TkxCustomTabControlProperties::IsLoading() const {
-  TkxCustomTabControl* control = GetControl();
-  return control && control->GetComponentState().Contains(csLoading);
+namespace {
+bool owner_state_contains(TPersistent* AOwner, TComponentStateItem AState) {
+  auto* component = dynamic_cast<TComponent*>(AOwner);
+  return component && component->GetComponentState().Contains(AState);
 }
+} // namespace
 
+bool TkxCustomTabControlProperties::IsDesigning() const { return owner_state_contains(FOwner, csDesigning); }
+bool TkxCustomTabControlProperties::IsLoading() const { return owner_state_contains(FOwner, csLoading); }
 bool TkxCustomTabControlProperties::IsDestroying() const {
-  TkxCustomTabControl* control = GetControl();
-  return control && control->GetComponentState().Contains(csDestroying);
+  return owner_state_contains(FOwner, csDestroying);
 }
 
 bool TkxCustomTabControlProperties::UpdatesLocked() const { return FUpdateLockCount > 0 || IsLoading(); }
@@ -142,15 +237,93 @@ void TkxCustomTabControlProperties::SetStyle(TkxPCStyleID AValue) {
 
 void TkxCustomTabControlProperties::TabSlantsChanged(TObject*) { Changed(pctHard); }
 
+void TkxCustomTabControlProperties::ImageListChanged(TObject*) { Changed(pctHard); }
+
+template <class T> void TkxCustomTabControlProperties::SetHard(T& AField, const T& AValue) {
+  if (AField == AValue) return;
+  AField = AValue;
+  Changed(pctHard);
+}
+
+void TkxCustomTabControlProperties::SetCloseButtonMode(TkxPCButtonMode AValue) {
+  SetHard(FCloseButtonMode, AValue);
+}
+void TkxCustomTabControlProperties::SetIsTabsContainer(bool AValue) { SetHard(FIsTabsContainer, AValue); }
+void TkxCustomTabControlProperties::SetMultiLine(bool AValue) { SetHard(FMultiLine, AValue); }
+void TkxCustomTabControlProperties::SetRotate(bool AValue) { SetHard(FRotate, AValue); }
+void TkxCustomTabControlProperties::SetShowFrame(bool AValue) { SetHard(FShowFrame, AValue); }
+void TkxCustomTabControlProperties::SetTabPosition(TkxTabPosition AValue) { SetHard(FTabPosition, AValue); }
+
+void TkxCustomTabControlProperties::SetImageBorder(int AValue) {
+  if (AValue >= 0) SetHard(FImageBorder, AValue);
+}
+
+void TkxCustomTabControlProperties::SetOwnerDraw(bool AValue) {
+  if (FOwnerDraw == AValue) return;
+  FOwnerDraw = AValue;
+  Changed(pctLight);
+}
+
+// Options that change the layout, those that change only colours, and those that change neither.
+void TkxCustomTabControlProperties::SetOptions(TkxPCOptions AValue) {
+  if (FOptions == AValue) return;
+  const TkxPCOptions layout = {
+      pcoAlwaysShowGoDialogButton, pcoCloseButton, pcoFixedTabWidthWhenRotated, pcoGoDialog, pcoGradient,
+      pcoGradientClientArea,       pcoNoArrows,    pcoTopToBottomText};
+  const TkxPCOptions changed = (FOptions - AValue) + (AValue - FOptions);
+  FOptions = AValue;
+  if (!(changed * layout).Empty())
+    Changed(pctHard);
+  else if (changed.Contains(pcoUsePageColorForTab))
+    Changed(pctLight);
+}
+
+TCustomImageList* TkxCustomTabControlProperties::GetImages() const { return FImages->GetBaseImages(); }
+void TkxCustomTabControlProperties::SetImages(TCustomImageList* AValue) { FImages->SetBaseImages(AValue); }
+TCustomImageList* TkxCustomTabControlProperties::GetHotImages() const { return FImages->GetBaseHotImages(); }
+void TkxCustomTabControlProperties::SetHotImages(TCustomImageList* AValue) {
+  FImages->SetBaseHotImages(AValue);
+}
+
+TkxPCNewButtonMode TkxCustomTabControlProperties::GetNewButtonMode() const {
+  return GetNewButton()->GetVisible() ? nbmTab : nbmNone;
+}
+
+void TkxCustomTabControlProperties::SetNewButtonMode(TkxPCNewButtonMode AValue) {
+  GetNewButton()->SetVisible(AValue == nbmTab);
+}
+
+int TkxCustomTabControlProperties::GetImageIndex(TkxTab* ATab) {
+  int result = ATab->GetStoredImageIndex();
+  InvokeEvent(FOnGetImageIndex, this, ATab->GetIndex(), result);
+  if (kxImageIndexValid(GetImages(), result) || kxImageIndexValid(GetHotImages(), result)) return result;
+  return -1;
+}
+
+bool TkxCustomTabControlProperties::DoDrawTab(int ATabVisibleIndex) {
+  if (!FOwnerDraw || !FOnDrawTab) return false;
+  bool defaultDraw = true;
+  FOnDrawTab(this, FTabs->GetTabsByVisibleIndex(ATabVisibleIndex), defaultDraw);
+  return !defaultDraw;
+}
+
+void TkxCustomTabControlProperties::DoDrawTabEx(int ATabVisibleIndex, TFont* AFont) {
+  InvokeEvent(FOnDrawTabEx, this, FTabs->GetTabsByVisibleIndex(ATabVisibleIndex), AFont);
+}
+
+void TkxCustomTabControlProperties::DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanvas* ACanvas) {
+  InvokeEvent(FOnPrepareTabCanvasFont, ATab, ACanvas);
+}
+
 void TkxCustomTabControlProperties::SetTabIndex(int AValue) {
   if (IsLoading()) {
     FTabIndex = AValue;
     return;
   }
   if (AValue < -1 || AValue >= FTabs->GetCount()) return;
-  if (AValue != -1 && SelectsVisibleTabsOnly() && !FTabs->GetTab(AValue)->GetVisible()) AValue = -1;
+  if (AValue != -1 && SelectsVisibleTabsOnly() && !FTabs->GetTabs(AValue)->GetVisible()) AValue = -1;
   if (AValue == FTabIndex || !AskCanChange(AValue)) return;
-  for (int i = 0; i < FTabs->GetCount(); ++i) FTabs->GetTab(i)->FSelected = i == AValue;
+  for (int i = 0; i < FTabs->GetCount(); ++i) FTabs->GetTabs(i)->FSelected = i == AValue;
   FTabIndex = AValue;
   SetModified();
   NotifyTabChange();
@@ -190,6 +363,7 @@ TkxCustomTabControl::TkxCustomTabControl(TComponent* AOwner,
   FProperties->SetOnChange(TNotifyEvent(this, &TkxCustomTabControl::PropertiesChange));
   FProperties->SetOnChanging(TkxTabChangingEvent(this, &TkxCustomTabControl::PropertiesChanging));
   FProperties->SetOnStyleChanged(TNotifyEvent(this, &TkxCustomTabControl::PropertiesStyleChanged));
+  GetTabs()->GetChangedHandlers()->Add(TkxEventHandler(this, &TkxCustomTabControl::TabsChanged));
   FLookAndFeel = NewObject<TkxLookAndFeel>(this);
   FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TkxCustomTabControl::LookAndFeelChanged));
   SetTabStop(true);
@@ -240,6 +414,37 @@ void TkxCustomTabControl::PropertiesStyleChanged(TObject*) { RequestLayout(); }
 
 void TkxCustomTabControl::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { RequestLayout(); }
 
+void TkxCustomTabControl::TabsChanged(TObject*, const void*) {
+  if (!FProperties->UpdatesLocked()) RequestLayout();
+}
+
+int TkxCustomTabControl::GetShownTabCount() const {
+  TkxTabs* tabs = GetTabs();
+  int count = 0;
+  for (int i = 0; i < tabs->GetCount(); ++i)
+    if (tabs->GetTabs(i)->GetVisible()) ++count;
+  return count;
+}
+
+TkxTab* TkxCustomTabControl::GetShownTab(int AVisibleIndex) const {
+  TkxTabs* tabs = GetTabs();
+  for (int i = 0; AVisibleIndex >= 0 && i < tabs->GetCount(); ++i)
+    if (tabs->GetTabs(i)->GetVisible() && AVisibleIndex-- == 0) return tabs->GetTabs(i);
+  return nullptr;
+}
+
+int TkxCustomTabControl::GetShownTabIndex(const TkxTab* ATab) const {
+  if (!ATab || !ATab->GetVisible()) return -1;
+  TkxTabs* tabs = GetTabs();
+  int result = 0;
+  for (int i = 0; i < tabs->GetCount(); ++i) {
+    TkxTab* tab = tabs->GetTabs(i);
+    if (tab == ATab) return result;
+    if (tab->GetVisible()) ++result;
+  }
+  return -1;
+}
+
 void TkxCustomTabControl::RequestLayout() {
   TComponentState state = GetComponentState();
   if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
@@ -270,7 +475,7 @@ void TkxCustomTabControl::WMKillFocus(TWMKillFocus& AMessage) {
 // --- layout ------------------------------------------------------------------------------------------------
 
 int TkxCustomTabControl::TabRowHeight() {
-  if (GetHideTabs() || GetTabs()->GetVisibleTabsCount() == 0) return 0;
+  if (GetHideTabs() || GetShownTabCount() == 0) return 0;
   return text_size(GetFont(), u"Wg").cy + 2 * kTabTextVertIndent + kSelectedTabLift;
 }
 
@@ -282,7 +487,7 @@ void TkxCustomTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
   int x = kSelectedTabLift;
   TkxTabs* tabs = GetTabs();
   for (int i = 0; i < tabs->GetCount(); ++i) {
-    TkxTab* tab = tabs->GetTab(i);
+    TkxTab* tab = tabs->GetTabs(i);
     if (!tab->GetVisible()) continue;
     int width = text_size(GetFont(), tab->GetCaption()).cx + 2 * kTabTextIndent;
     TRect r(x, kSelectedTabLift, x + width, row);
@@ -302,8 +507,8 @@ TRect TkxCustomTabControl::GetTabRect(int AVisibleIndex) {
 int TkxCustomTabControl::VisibleIndexOfTabAt(int X, int Y) {
   std::vector<TRect> rects;
   CalculateTabRects(rects);
-  TkxTab* selected = GetTabIndex() >= 0 ? GetTabs()->GetTab(GetTabIndex()) : nullptr;
-  int selectedVisible = selected ? selected->GetVisibleIndex() : -1;
+  TkxTab* selected = GetTabIndex() >= 0 ? GetTabs()->GetTabs(GetTabIndex()) : nullptr;
+  int selectedVisible = GetShownTabIndex(selected);
   TPoint p(X, Y);
   // The selected tab lies over its neighbours, so it answers first.
   if (selectedVisible >= 0 && selectedVisible < static_cast<int>(rects.size()) &&
@@ -315,7 +520,7 @@ int TkxCustomTabControl::VisibleIndexOfTabAt(int X, int Y) {
 }
 
 int TkxCustomTabControl::IndexOfTabAt(int X, int Y) {
-  TkxTab* tab = GetTabs()->GetVisibleTab(VisibleIndexOfTabAt(X, Y));
+  TkxTab* tab = GetShownTab(VisibleIndexOfTabAt(X, Y));
   return tab ? tab->GetIndex() : -1;
 }
 
@@ -350,17 +555,15 @@ void TkxCustomTabControl::Paint() {
   std::vector<TRect> rects;
   CalculateTabRects(rects);
   canvas->SetFont(GetFont());
-  TkxTabs* tabs = GetTabs();
   int selected = -1;
   for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
-    TkxTab* tab = tabs->GetVisibleTab(i);
+    TkxTab* tab = GetShownTab(i);
     if (tab->GetSelected())
       selected = i;
     else
       PaintTab(canvas, rects[static_cast<std::size_t>(i)], tab, false);
   }
-  if (selected >= 0)
-    PaintTab(canvas, rects[static_cast<std::size_t>(selected)], tabs->GetVisibleTab(selected), true);
+  if (selected >= 0) PaintTab(canvas, rects[static_cast<std::size_t>(selected)], GetShownTab(selected), true);
 }
 
 void TkxCustomTabControl::PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab* ATab, bool ASelected) {
@@ -392,14 +595,13 @@ void TkxCustomTabControl::PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab*
 // --- input -------------------------------------------------------------------------------------------------
 
 void TkxCustomTabControl::TabClick(int AVisibleIndex) {
-  TkxTab* tab = GetTabs()->GetVisibleTab(AVisibleIndex);
+  TkxTab* tab = GetShownTab(AVisibleIndex);
   if (!tab || (!tab->GetEnabled() && !FProperties->GetAllowDisabledTabAccess())) return;
   SetTabIndex(tab->GetIndex());
 }
 
 int TkxCustomTabControl::FindNextTab(int AStart, int ADirection, bool ACircular) {
-  TkxTabs* tabs = GetTabs();
-  int count = tabs->GetVisibleTabsCount();
+  int count = GetShownTabCount();
   int index = AStart;
   for (int n = 0; n < count; ++n) {
     index += ADirection;
@@ -408,7 +610,7 @@ int TkxCustomTabControl::FindNextTab(int AStart, int ADirection, bool ACircular)
       index = (index + count) % count;
     }
     if (index == AStart) return -1;
-    TkxTab* tab = tabs->GetVisibleTab(index);
+    TkxTab* tab = GetShownTab(index);
     if (tab->GetEnabled() || FProperties->GetAllowDisabledTabAccess()) return index;
   }
   return -1;
@@ -419,7 +621,7 @@ void TkxCustomTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
   if (AButton != mbLeft) return;
   int index = VisibleIndexOfTabAt(X, Y);
   if (index < 0) return;
-  TkxTab* tab = GetTabs()->GetVisibleTab(index);
+  TkxTab* tab = GetShownTab(index);
   // Only a press on the tab already selected takes the focus, as the platform's tab controls do.
   if (tab->GetSelected() && CanFocus() && !Focused()) SetFocus();
   TabClick(index);
@@ -428,14 +630,14 @@ void TkxCustomTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
 namespace {
 int selected_visible_index(TkxCustomTabControl* AControl) {
   int index = AControl->GetTabIndex();
-  return index < 0 ? -1 : AControl->GetTabs()->GetTab(index)->GetVisibleIndex();
+  return index < 0 ? -1 : AControl->GetShownTabIndex(AControl->GetTabs()->GetTabs(index));
 }
 } // namespace
 
 void TkxCustomTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
   TCustomControl::KeyDown(AKey, AShift);
   if (AKey == 0 || AShift.Contains(ssCtrl) || AShift.Contains(ssAlt)) return;
-  int count = GetTabs()->GetVisibleTabsCount();
+  int count = GetShownTabCount();
   int current = selected_visible_index(this);
   int target = -1;
   switch (AKey) {
@@ -478,7 +680,7 @@ void TkxCustomTabControl::CMDialogKey(TCMDialogKey& AMessage) {
   if (AMessage.Result != 0) return;
   int direction = KeyDataToShiftState(AMessage.KeyData).Contains(ssShift) ? -1 : +1;
   int current = selected_visible_index(this);
-  if (current < 0) current = direction > 0 ? -1 : GetTabs()->GetVisibleTabsCount();
+  if (current < 0) current = direction > 0 ? -1 : GetShownTabCount();
   int target = FindNextTab(current, direction, true);
   if (target >= 0) TabClick(target);
   AMessage.Result = 1;

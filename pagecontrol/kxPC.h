@@ -4,106 +4,55 @@
 // each tab with a tab sheet (the page at index i owns the tab at index i), shows exactly one
 // sheet, the active page, in its page area and hides the others.
 //
-// This is the classic look only: one row of raised tabs along the top, the selected one joined
-// to the raised frame of the page area.
+// The control itself is still the classic look only: one row of raised tabs along the top, the
+// selected one joined to the raised frame of the page area. Its properties already keep the
+// settings the layout and the tab painters read.
 
 #include <vector>
 
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxCoreClasses.h"
+#include "pagecontrol/kxPCTabs.h"
 #include "platform/framework/Controls.h"
 
+class TkxCanvas;
 class TkxCustomTabControl;
 class TkxCustomTabControlProperties;
 class TkxPageControl;
 class TkxPageControlProperties;
+class TkxPCImageList;
 class TkxTabSheet;
-class TkxTabs;
+class IkxTabControl;
 
 KX_ENUM(TkxCustomTabControlPropertiesChangedType, pctHard, pctMedium, pctLight);
 KX_ENUM(TkxTabSlantKind, skCutCorner, skSlant);
 KX_ENUM(TkxTabSlantPosition, spLeft, spRight);
 using TkxTabSlantPositions = TSet<TkxTabSlantPosition>;
-// 0 follows the look-and-feel.
+KX_ENUM(TkxTabPosition, tpTop, tpBottom, tpLeft, tpRight);
+KX_ENUM(TkxPCNavigatorButton, nbTopLeft, nbBottomRight, nbGoDialog, nbClose);
+using TkxPCNavigatorButtons = TSet<TkxPCNavigatorButton>;
+KX_ENUM(TkxPCNavigatorButtonState, nbsNormal, nbsPressed, nbsHotTrack, nbsDisabled);
+KX_ENUM(TkxPCNavigatorPosition, npLeftTop, npLeftBottom, npRightTop, npRightBottom);
+KX_ENUM(TkxPCButtonMode, cbmNone, cbmActiveTab, cbmEveryTab, cbmActiveAndHoverTabs);
+KX_ENUM(TkxPCNewButtonMode, nbmNone, nbmTab);
+KX_ENUM(TkxPCOption, pcoAlwaysShowGoDialogButton, pcoCloseButton, pcoFixedTabWidthWhenRotated, pcoGoDialog,
+        pcoGradient, pcoGradientClientArea, pcoNoArrows, pcoRedrawOnResize, pcoSort, pcoTopToBottomText,
+        pcoUsePageColorForTab);
+using TkxPCOptions = TSet<TkxPCOption>;
+constexpr TkxPCOptions kxPCDefaultOptions = {pcoAlwaysShowGoDialogButton, pcoGradient, pcoGradientClientArea,
+                                             pcoRedrawOnResize};
+KX_ENUM(TkxPCStandardStyle, tsTabs, tsButtons, tsFlatButtons);
+// 0 follows the look-and-feel; -1 is no style.
 using TkxPCStyleID = int;
 
 using TkxTabChangingEvent = TMethodEvent<TObject*, bool&>;
 using TkxPageChangingEvent = TMethodEvent<TObject*, TkxTabSheet*, bool&>;
 using TkxCustomTabControlPropertiesChangedEvent =
     TMethodEvent<TObject*, TkxCustomTabControlPropertiesChangedType>;
-
-// --- the tab list ----------------------------------------------------------------------------------------
-
-class TkxTab : public TPersistent {
-  KX_CLASS(TkxTab, TPersistent)
-  explicit TkxTab(TkxTabs* ATabs) : FTabs(ATabs) {}
-
-  bool GetAllowCloseButton() const { return FAllowCloseButton; }
-  void SetAllowCloseButton(bool AValue);
-  const String& GetCaption() const { return FCaption; }
-  void SetCaption(const String& AValue);
-  bool GetEnabled() const { return FEnabled; }
-  void SetEnabled(bool AValue);
-  bool GetHighlighted() const { return FHighlighted; }
-  void SetHighlighted(bool AValue);
-  int GetImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int AValue);
-  bool GetSelected() const { return FSelected; }
-  void SetSelected(bool AValue);
-  bool GetVisible() const { return FVisible; }
-  void SetVisible(bool AValue);
-  TObject* GetData() const { return FObject; }
-  // Its position in the list; VisibleIndex counts only the tabs shown, -1 while it is hidden.
-  int GetIndex() const;
-  int GetVisibleIndex() const;
-  TPersistent* GetOwner() override;
-
-private:
-  friend class TkxTabs;
-  friend class TkxCustomTabControlProperties;
-  friend class TkxPageControlProperties;
-  void Changed();
-
-  TkxTabs* FTabs;
-  bool FAllowCloseButton = true;
-  String FCaption;
-  bool FEnabled = true;
-  bool FHighlighted = false;
-  int FImageIndex = -1;
-  TObject* FObject = nullptr;
-  bool FSelected = false;
-  bool FVisible = true;
-};
-
-// The tabs in tab order; owns them. Every change is a layout change of the owning properties.
-class TkxTabs : public TPersistent {
-  KX_CLASS(TkxTabs, TPersistent)
-  explicit TkxTabs(TkxCustomTabControlProperties* AProperties) : FProperties(AProperties) {}
-  ~TkxTabs() override;
-
-  int GetCount() const { return static_cast<int>(FTabItems.size()); }
-  // Raises EListError for an index outside the list.
-  TkxTab* GetTab(int AIndex) const;
-  int Add(const String& ACaption, TObject* AObject = nullptr);
-  void Insert(int AIndex, const String& ACaption, TObject* AObject = nullptr);
-  void Delete(int AIndex);
-  void Move(int ACurIndex, int ANewIndex);
-  void Clear();
-  int IndexOf(const TkxTab* ATab) const;
-  int GetVisibleTabsCount() const;
-  // The tab shown at a visible index, or null.
-  TkxTab* GetVisibleTab(int AVisibleIndex) const;
-  TkxCustomTabControlProperties* GetProperties() const { return FProperties; }
-  TPersistent* GetOwner() override;
-
-private:
-  friend class TkxTab;
-  void Changed();
-  void CheckIndex(int AIndex, int ACount) const;
-
-  TkxCustomTabControlProperties* FProperties;
-  std::vector<TkxTab*> FTabItems;
-};
+using TkxPCPropertiesDrawTabEvent = TMethodEvent<TkxCustomTabControlProperties*, TkxTab*, bool&>;
+using TkxPCPropertiesDrawTabExEvent = TMethodEvent<TkxCustomTabControlProperties*, TkxTab*, TFont*>;
+using TkxGetTabImageEvent = TMethodEvent<TObject*, int, int&>;
+using TkxPCPrepareTabCanvasFontEvent = TMethodEvent<TkxTab*, TkxCanvas*>;
 
 // Which tab corners the slanted styles cut. Kept for the styles that draw them.
 class TkxTabSlants : public TPersistent {
@@ -126,6 +75,33 @@ private:
   TkxTabSlantKind FKind = skSlant;
   TkxTabSlantPositions FPositions = {spLeft};
   TNotifyEvent FOnChange;
+};
+
+// The images of the buttons the application adds to the header and to the tabs, and which tabs
+// show the tab buttons.
+class TkxPCCustomButtons : public TkxOwnedPersistent {
+  KX_CLASS(TkxPCCustomButtons, TkxOwnedPersistent)
+  // The owner must be a tab control's properties.
+  explicit TkxPCCustomButtons(TPersistent* AOwner);
+  ~TkxPCCustomButtons() override;
+
+  TCustomImageList* GetHeaderImages() const;
+  void SetHeaderImages(TCustomImageList* AValue);
+  TCustomImageList* GetTabImages() const;
+  void SetTabImages(TCustomImageList* AValue);
+  TkxPCButtonMode GetMode() const { return FMode; }
+  void SetMode(TkxPCButtonMode AValue);
+  TkxPCImageList* GetHeaderImageList() const { return FHeaderImages; }
+  TkxPCImageList* GetTabImageList() const { return FTabImages; }
+
+protected:
+  void CopyFrom(TPersistent* ASource) override;
+
+private:
+  TkxPCImageList* FHeaderImages;
+  TkxPCImageList* FTabImages;
+  TkxPCButtonMode FMode = cbmNone;
+  TkxCustomTabControlProperties* FProperties;
 };
 
 // --- the tab control's properties ------------------------------------------------------------------------
@@ -155,11 +131,55 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   TkxTabSlants* GetTabSlants() const { return FTabSlants; }
   void SetTabSlants(TkxTabSlants* AValue) { FTabSlants->Assign(AValue); }
   TkxTabs* GetTabs() const { return FTabs; }
+  TkxPCButtonMode GetCloseButtonMode() const { return FCloseButtonMode; }
+  void SetCloseButtonMode(TkxPCButtonMode AValue);
+  TkxPCCustomButtons* GetCustomButtons() const { return FCustomButtons; }
+  void SetCustomButtons(TkxPCCustomButtons* AValue) { FCustomButtons->Assign(AValue); }
+  TCustomImageList* GetImages() const;
+  void SetImages(TCustomImageList* AValue);
+  TCustomImageList* GetHotImages() const;
+  void SetHotImages(TCustomImageList* AValue);
+  // The wrapper of both lists that draws tab images turned with the text.
+  TkxPCImageList* GetImageList() const { return FImages; }
+  // Negative values are ignored.
+  int GetImageBorder() const { return FImageBorder; }
+  void SetImageBorder(int AValue);
+  bool GetIsTabsContainer() const { return FIsTabsContainer; }
+  void SetIsTabsContainer(bool AValue);
+  bool GetMultiLine() const { return FMultiLine; }
+  void SetMultiLine(bool AValue);
+  // Nothing in the library turns multi-selection on.
+  bool GetMultiSelect() const { return FMultiSelect; }
+  // Whether the new-tab button shows; it is the button's own visibility.
+  TkxPCNewButtonMode GetNewButtonMode() const;
+  void SetNewButtonMode(TkxPCNewButtonMode AValue);
+  TkxPCOptions GetOptions() const { return FOptions; }
+  void SetOptions(TkxPCOptions AValue);
+  bool GetOwnerDraw() const { return FOwnerDraw; }
+  void SetOwnerDraw(bool AValue);
+  bool GetRotate() const { return FRotate; }
+  void SetRotate(bool AValue);
+  bool GetShowFrame() const { return FShowFrame; }
+  void SetShowFrame(bool AValue);
+  TkxTabPosition GetTabPosition() const { return FTabPosition; }
+  void SetTabPosition(TkxTabPosition AValue);
+  TkxPCNewButton* GetNewButton() const { return FTabs->GetNewButton(); }
 
-  // The owning control, or null when the owner is none.
-  TkxCustomTabControl* GetControl() const;
+  // The control as its parts see it; null when the owner does not offer it.
+  IkxTabControl* QueryTabControl() const;
+  bool IsDesigning() const;
   bool IsLoading() const;
   bool IsDestroying() const;
+  // The tab's stored image index as OnGetImageIndex leaves it, when the images or else the hot
+  // images hold it; otherwise -1.
+  virtual int GetImageIndex(TkxTab* ATab);
+  // True when the application drew the tab itself: owner drawing is on and its handler cleared
+  // DefaultDraw.
+  virtual bool DoDrawTab(int ATabVisibleIndex);
+  virtual void DoDrawTabEx(int ATabVisibleIndex, TFont* AFont);
+  virtual void DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanvas* ACanvas);
+  // Both image wrappers report here: a hard change.
+  void ImageListChanged(TObject* ASender);
 
   const TkxCustomTabControlPropertiesChangedEvent& GetOnChanged() const { return FOnChanged; }
   void SetOnChanged(const TkxCustomTabControlPropertiesChangedEvent& AValue) { FOnChanged = AValue; }
@@ -169,9 +189,20 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetOnChanging(const TkxTabChangingEvent& AValue) { FOnChanging = AValue; }
   const TNotifyEvent& GetOnStyleChanged() const { return FOnStyleChanged; }
   void SetOnStyleChanged(const TNotifyEvent& AValue) { FOnStyleChanged = AValue; }
+  const TkxPCPropertiesDrawTabEvent& GetOnDrawTab() const { return FOnDrawTab; }
+  void SetOnDrawTab(const TkxPCPropertiesDrawTabEvent& AValue) { FOnDrawTab = AValue; }
+  const TkxPCPropertiesDrawTabExEvent& GetOnDrawTabEx() const { return FOnDrawTabEx; }
+  void SetOnDrawTabEx(const TkxPCPropertiesDrawTabExEvent& AValue) { FOnDrawTabEx = AValue; }
+  const TkxGetTabImageEvent& GetOnGetImageIndex() const { return FOnGetImageIndex; }
+  void SetOnGetImageIndex(const TkxGetTabImageEvent& AValue) { FOnGetImageIndex = AValue; }
+  const TkxPCPrepareTabCanvasFontEvent& GetOnPrepareTabCanvasFont() const { return FOnPrepareTabCanvasFont; }
+  void SetOnPrepareTabCanvasFont(const TkxPCPrepareTabCanvasFontEvent& AValue) {
+    FOnPrepareTabCanvasFont = AValue;
+  }
 
 protected:
   friend class TkxCustomTabControl;
+  friend class TkxTabs;
   virtual void ReportChange(TkxCustomTabControlPropertiesChangedType AType);
   // A tab list index that no visible tab answers selects nothing when this holds.
   virtual bool SelectsVisibleTabsOnly() const { return false; }
@@ -184,15 +215,33 @@ protected:
   int FUpdateLockCount = 0;
 
 private:
+  template <class T> void SetHard(T& AField, const T& AValue);
+
   bool FAllowDisabledTabAccess = false;
+  TkxPCButtonMode FCloseButtonMode = cbmNone;
+  TkxPCCustomButtons* FCustomButtons = nullptr;
   bool FHideTabs = false;
+  int FImageBorder = 0;
+  TkxPCImageList* FImages = nullptr;
+  bool FIsTabsContainer = false;
+  bool FMultiLine = false;
+  bool FMultiSelect = false;
+  TkxPCOptions FOptions = kxPCDefaultOptions;
+  bool FOwnerDraw = false;
+  bool FRotate = false;
+  bool FShowFrame = false;
   TkxPCStyleID FStyle = 0;
+  TkxTabPosition FTabPosition = tpTop;
   TkxTabs* FTabs = nullptr;
   TkxTabSlants* FTabSlants = nullptr;
   TkxCustomTabControlPropertiesChangedEvent FOnChanged;
   TNotifyEvent FOnChange;
   TkxTabChangingEvent FOnChanging;
   TNotifyEvent FOnStyleChanged;
+  TkxPCPropertiesDrawTabEvent FOnDrawTab;
+  TkxPCPropertiesDrawTabExEvent FOnDrawTabEx;
+  TkxGetTabImageEvent FOnGetImageIndex;
+  TkxPCPrepareTabCanvasFontEvent FOnPrepareTabCanvasFont;
 };
 using TkxCustomTabControlPropertiesClass = TClassOf<TkxCustomTabControlProperties>;
 
@@ -222,6 +271,11 @@ class TkxCustomTabControl : public TCustomControl {
   TkxTabSlants* GetTabSlants() const { return FProperties->GetTabSlants(); }
   void SetTabSlants(TkxTabSlants* AValue) { FProperties->SetTabSlants(AValue); }
 
+  // The tabs this control shows, in tab order: how many, the one at a shown position (null for
+  // none) and the shown position of a tab (-1 while it is hidden).
+  int GetShownTabCount() const;
+  TkxTab* GetShownTab(int AVisibleIndex) const;
+  int GetShownTabIndex(const TkxTab* ATab) const;
   // The tab under a client point: its list index, or its visible index; -1 when none is there.
   int IndexOfTabAt(int X, int Y);
   int VisibleIndexOfTabAt(int X, int Y);
@@ -266,6 +320,7 @@ private:
   void PropertiesChanging(TObject* ASender, bool& AAllowChange);
   void PropertiesStyleChanged(TObject* ASender);
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
+  void TabsChanged(TObject* ASender, const void* AArgs);
   int TabRowHeight();
   void CalculateTabRects(std::vector<TRect>& ARects);
   void PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab* ATab, bool ASelected);

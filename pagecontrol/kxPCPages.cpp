@@ -241,13 +241,15 @@ void TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
     FPages.push_back(ASheet);
     ASheet->FPageControl = control;
     ASheet->SetParentDirect(control);
-    GetTabs()->Add(ASheet->GetCaption(), ASheet);
+    GetTabs()->AddObject(ASheet->GetCaption(), ASheet);
   } catch (...) {
     FPageInserting = false;
     throw;
   }
   FPageInserting = false;
-  ASheet->FTab = GetTabs()->GetTab(GetTabs()->GetCount() - 1);
+  ASheet->FTab = GetTabs()->GetTabs(GetTabs()->GetCount() - 1);
+  // The first tab selects itself; this control draws its selected tab by the tab's mark.
+  if (!IsLoading() && FTabIndex == 0 && GetTabs()->GetCount() == 1) ASheet->FTab->FSelected = true;
   MirrorPageOnTab(ASheet);
 }
 
@@ -280,7 +282,7 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
     ASheet->SetVisible(false);
   }
   FTabIndex = -1;
-  for (int i = 0; i < GetTabs()->GetCount(); ++i) GetTabs()->GetTab(i)->FSelected = false;
+  for (int i = 0; i < GetTabs()->GetCount(); ++i) GetTabs()->GetTabs(i)->FSelected = false;
   if (next && next == FActivePage)
     SelectActivePageTab();
   else
@@ -295,7 +297,7 @@ void TkxPageControlProperties::MovePage(TkxTabSheet* ASheet, int ANewIndex) {
   FPages.erase(FPages.begin() + index);
   FPages.insert(FPages.begin() + ANewIndex, ASheet);
   GetTabs()->Move(index, ANewIndex);
-  ASheet->FTab = GetTabs()->GetTab(ANewIndex);
+  ASheet->FTab = GetTabs()->GetTabs(ANewIndex);
   MirrorPageOnTab(ASheet);
   SelectActivePageTab();
   UpdateTabOrders();
@@ -433,7 +435,7 @@ void TkxTabSheet::SetPageIndex(int AValue) {
   properties->MovePage(this, AValue);
 }
 
-int TkxTabSheet::GetTabIndex() const { return FTab ? FTab->GetVisibleIndex() : -1; }
+int TkxTabSheet::GetTabIndex() const { return FPageControl ? FPageControl->GetShownTabIndex(FTab) : -1; }
 
 void TkxTabSheet::Mirror() {
   if (FPageControl) FPageControl->GetProperties()->MirrorPageOnTab(this);

@@ -3,6 +3,7 @@
 #include "controls/kxLookAndFeels.h"
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxResourceStrings.h"
+#include "pagecontrol/kxPageControlUnits.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -30,7 +31,8 @@ protected:
   static std::vector<const TqxUnit*> LayerUnits() {
     std::vector<const TqxUnit*> units{&kxLookAndFeelsUnit};
     for (const TqxUnitTable* table :
-         {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(), &qxSkinsUnits()})
+         {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(), &kxPageControlUnits(),
+          &qxSkinsUnits()})
       units.insert(units.end(), table->begin(), table->end());
     return units;
   }
@@ -48,8 +50,8 @@ protected:
 TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   StartProgram();
   for (const TqxUnit* unit : LayerUnits()) EXPECT_TRUE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
-  EXPECT_EQ(Products(), (std::vector<String>{u"StravoLibrary", u"StravoDataController",
-                                             u"StravoEditors Library", u"StravoDataFilter"}));
+  EXPECT_EQ(Products(), (std::vector<String>{u"StravoLibrary", u"StravoDataController", u"StravoEditors Library",
+                                             u"StravoDataFilter", u"StravoPageControl"}));
   EXPECT_EQ(Application->GetMainForm(), frm_main);
   ASSERT_NE(GetRootLookAndFeel(), nullptr);
   EXPECT_EQ(GetRootLookAndFeel()->GetSkinName(), u"MirkalonStyle");

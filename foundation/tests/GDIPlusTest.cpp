@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/qxGDIPlusClasses.h"
 #include "platform/gdi/tests/GdiFixture.h"
@@ -86,6 +87,20 @@ TEST_F(GDIPlus, AMissingOrIncompleteLibraryIsNotAvailableAndRaisesNothing) {
   qxUnbindGdiPlus();
   detail::gdiplus_module_name = name;
   EXPECT_TRUE(qxGdiPlusAvailable());
+}
+
+// An entry called with nothing to work on: null handles and pointers, zero sizes and modes.
+template <typename R, typename... A> void CallWithNothing(const char* AName, R (*AEntry)(A...)) {
+  ASSERT_NE(AEntry, nullptr) << AName;
+  if constexpr (std::is_same_v<R, Status>) {
+    EXPECT_NE(AEntry(A{}...), Ok) << AName;
+  }
+}
+
+TEST_F(GDIPlus, EveryBoundEntryAnswersMissingArgumentsWithAStatus) {
+#define QX_CALL_ENTRY(Name) CallWithNothing(#Name, qxGdip.Name);
+  QX_GDIPLUS_ENTRIES(QX_CALL_ENTRY)
+#undef QX_CALL_ENTRY
 }
 
 TEST_F(GDIPlus, ColoursBecomeArgb) {
@@ -282,8 +297,16 @@ TEST_F(GDIPlusDrawing, TranslucentTilesAreDrawnOneByOneAndCutAtTheEdges) {
   EXPECT_EQ(image_draws[8].Dest, TRect(20, 20, 25, 25));
   image_draws.clear();
   // Opaque tiles fill one off-screen bitmap through a texture instead.
-  canvas.DrawTile(&tile, TRect(0, 0, 25, 25), 255);
+  TRGBColors marked(100, 0xFF000000);
+  marked[0] = 0xFFFF0000;
+  TqxGPImage opaque(10, 10, marked, true);
+  FCanvas.Fill(0x00FFFFFF);
+  canvas.DrawTile(&opaque, TRect(0, 0, 25, 25), 255);
   EXPECT_TRUE(image_draws.empty());
+  EXPECT_EQ(FCanvas.At(20, 20) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(FCanvas.At(24, 24) & 0xFFFFFF, 0u);
+  EXPECT_EQ(FCanvas.At(25, 24) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(FCanvas.At(24, 25) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(GDIPlusDrawing, ShapesFollowTheCallersAngles) {

@@ -225,14 +225,6 @@ std::unique_ptr<TBitmap> make_alpha_image() {
   return image;
 }
 
-// The picture four times as large, so the look of each pixel can be seen.
-std::unique_ptr<gdi::Surface> enlarged(const gdi::Surface& APicture, int AScale) {
-  auto out = std::make_unique<gdi::Surface>(APicture.Width() * AScale, APicture.Height() * AScale);
-  for (int y = 0; y < out->Height(); ++y)
-    for (int x = 0; x < out->Width(); ++x) out->Row(y)[x] = APicture.Pixel(x / AScale, y / AScale);
-  return out;
-}
-
 TEST_F(BlendingTest, GlyphsAndImagesInTheSixDrawModes) {
   const TkxImageDrawMode modes[] = {idmNormal, idmDisabled, idmFaded, idmGrayScale, idmDingy, idmShadowed};
   auto glyph = make_glyph();
@@ -256,7 +248,7 @@ TEST_F(BlendingTest, GlyphsAndImagesInTheSixDrawModes) {
                            GetSysColorBrush(COLOR_WINDOW));
     }
   }
-  kx::testing::ExpectMatchesReference(*enlarged(*sheet.Picture(), 4), "foundation_glyph_draw_modes");
+  kx::testing::ExpectMatchesReference(*Enlarged(*sheet.Picture(), 4), "foundation_glyph_draw_modes");
   images->Free();
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/kxGraphicsImageList.h"
 #include "foundation/tests/GraphicsTestSupport.h"
+#include "testing/ScratchFolder.h"
 
 namespace kx::graphics_test {
 namespace {
@@ -156,6 +157,26 @@ TEST_F(ImageListTest, CopiesCarryTheStoredImages) {
   EXPECT_EQ(stored_order(copy), (std::vector<DWORD>{kColors[4], kColors[5]}));
   plain->Free();
   copy->Free();
+}
+
+// Images that arrive through the platform's loading routines are stored as well, one change each.
+TEST_F(ImageListTest, LoadedImagesAreStoredToo) {
+  kx::testing::ScratchFolder folder;
+  const String three = UTF8ToString((folder / "three.bmp").string());
+  const String two = UTF8ToString((folder / "two.bmp").string());
+  strip(3, 1)->SaveToFile(three);
+  strip(2, 4)->SaveToFile(two);
+  EXPECT_TRUE(List->LoadImage(nullptr, three, clNone, 16, {lrFromFile}));
+  const std::vector<DWORD> loaded = {kColors[1], kColors[2], kColors[3]};
+  EXPECT_EQ(native_order(List), loaded);
+  EXPECT_EQ(stored_order(List), loaded);
+  EXPECT_EQ(Changes, 1);
+  // The framework's routine replaces the images; the stored ones follow before the change is told.
+  EXPECT_TRUE(List->FileLoad(rtBitmap, two, clNone));
+  EXPECT_EQ(stored_order(List), (std::vector<DWORD>{kColors[4], kColors[5]}));
+  EXPECT_EQ(Changes, 2);
+  EXPECT_FALSE(List->LoadImage(nullptr, three + u"-missing", clNone, 16, {lrFromFile}));
+  EXPECT_EQ(List->GetCount(), 2);
 }
 
 TEST_F(ImageListTest, AMaskStoredNowhereComesFromThePlatformListOnce) {

@@ -33,6 +33,14 @@ inline std::unique_ptr<TBitmap> SolidBitmap(int AWidth, int AHeight, TColor ACol
   return bitmap;
 }
 
+// The picture AScale times as large, so the look of each pixel can be seen.
+inline std::unique_ptr<gdi::Surface> Enlarged(const gdi::Surface& APicture, int AScale) {
+  auto out = std::make_unique<gdi::Surface>(APicture.Width() * AScale, APicture.Height() * AScale);
+  for (int y = 0; y < out->Height(); ++y)
+    for (int x = 0; x < out->Width(); ++x) out->Row(y)[x] = APicture.Pixel(x / AScale, y / AScale);
+  return out;
+}
+
 class CanvasBitmap {
 public:
   CanvasBitmap(int AWidth, int AHeight, TColor AFill = clWhite) {

@@ -207,7 +207,7 @@ TEST_F(PageControlTest, SheetsJoinLeaveAndMoveBetweenControls) {
   b->SetPageIndex(0);
   EXPECT_EQ(control->GetPage(0), b);
   EXPECT_EQ(control->GetTabIndex(), 0);
-  EXPECT_EQ(control->GetTabs()->GetTab(0)->GetCaption(), u"B");
+  EXPECT_EQ(control->GetTabs()->GetTabs(0)->GetCaption(), u"B");
   EXPECT_EQ(c->GetTabOrder(), 2);
   try {
     b->SetPageIndex(3);

@@ -81,9 +81,8 @@ TChangeLink::~TChangeLink() {
   if (FSender) FSender->UnRegisterChanges(this);
 }
 
-void TChangeLink::Change() {
-  if (FSender) InvokeEvent(OnChange, FSender);
-}
+// Told with the list it follows, or with none: an owner that lets its list go hears of it too.
+void TChangeLink::Change() { InvokeEvent(OnChange, FSender); }
 
 // --- TCustomImageList -------------------------------------------------------------------------
 

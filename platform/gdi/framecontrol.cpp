@@ -112,8 +112,9 @@ void radio(HDC hdc, const RECT& ARect, UINT state) {
   int s = r.right - r.left, x = r.left, y = r.top;
   UINT kind = state & 0xFF;
   if (kind == DFCS_BUTTONRADIOMASK) {
-    // Black where the button is, white around it: the mask for drawing it transparently.
-    fill_color(hdc, r.left, r.top, r.right, r.bottom, RGB(255, 255, 255));
+    // Black where the button is, white everywhere else in the rectangle: the mask for drawing it
+    // transparently, which callers also measure the button by.
+    fill_color(hdc, ARect.left, ARect.top, ARect.right, ARect.bottom, RGB(255, 255, 255));
     disc(x, y, s, [&](int px, int py) { fill_color(hdc, px, py, px + 1, py + 1, RGB(0, 0, 0)); });
     return;
   }

@@ -33,7 +33,6 @@ int write_memory(GifFileType* AGif, const GifByteType* AData, int ACount) {
   return ACount;
 }
 
-// An animation may not hold more pixels than one image may.
 constexpr std::int64_t kMaxFrames = 4096;
 
 struct GifCloser {
@@ -78,9 +77,11 @@ bool decode_gif(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut
     if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
     const GifImageDesc& d = gif->Image;
     if (!plausible(d.Width, d.Height, ASize)) return false;
-    if (std::int64_t(frames.size() + 1) * width * height > kMaxImagePixels ||
+    // Every frame is kept as a whole screen, however few pixels it brings: an animation keeps the
+    // frames its file could hold as many pixels for, and no more.
+    if (!plausible_pixels(std::int64_t(frames.size() + 1) * width * height, ASize) ||
         std::int64_t(frames.size()) >= kMaxFrames)
-      return false;
+      break;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!map) return false;
     std::vector<ARGB> palette;
@@ -113,7 +114,7 @@ bool decode_gif(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut
       }
     }
     auto frame = std::make_shared<BitmapObject>();
-    if (!frame->Allocate(width, height, Storage::ARGB)) return false;
+    if (!frame->Allocate(width, height, Storage::ARGB, false)) return false;
     std::memcpy(frame->Scan0, canvas.data(), canvas.size() * 4);
     frames.push_back(std::move(frame));
     // What the next frame is drawn over.
@@ -127,7 +128,7 @@ bool decode_gif(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut
     transparent = -1, disposal = 0;
   }
   if (frames.empty()) return false;
-  if (!AOut.Allocate(width, height, Storage::ARGB)) return false;
+  if (!AOut.Allocate(width, height, Storage::ARGB, false)) return false;
   std::memcpy(AOut.Scan0, frames[0]->Scan0, std::size_t(width) * height * 4);
   AOut.Format = PixelFormat8bppIndexed;
   AOut.Palette = firstPalette;

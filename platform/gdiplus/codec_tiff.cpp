@@ -94,11 +94,13 @@ bool decode_tiff(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOu
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
-    total += std::int64_t(width) * height;
-    if (!plausible(width, height, ASize) || total > kMaxImagePixels) {
+    if (!plausible(width, height, ASize)) {
       ok = false;
       break;
     }
+    // Pages may share their data: the pages kept together must fit the file as one image would.
+    total += std::int64_t(width) * height;
+    if (!plausible_pixels(total, ASize)) break;
     bool alpha = extra > 0;
     auto page = std::make_shared<BitmapObject>();
     if (!page->Allocate(int(width), int(height), alpha ? Storage::PARGB : Storage::RGB)) {
@@ -130,7 +132,7 @@ bool decode_tiff(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOu
   TIFFClose(tif);
   if (!ok || pages.empty()) return false;
   const BitmapObject& first = *pages[0];
-  if (!AOut.Allocate(first.Width, first.Height, first.Kind)) return false;
+  if (!AOut.Allocate(first.Width, first.Height, first.Kind, false)) return false;
   std::memcpy(AOut.Scan0, first.Scan0, std::size_t(first.Stride) * first.Height);
   AOut.Format = first.Format;
   AOut.DpiX = first.DpiX, AOut.DpiY = first.DpiY;

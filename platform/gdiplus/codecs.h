@@ -29,11 +29,13 @@ struct Codec {
 const std::vector<Codec>& codecs();
 const Codec* codec_of(const CLSID& AClsid);
 
-// Whether a file of AFileSize bytes may claim that many pixels: compression packs many pixels
-// into a byte, but not thousands; absurd headers are refused before memory is taken for them.
+// Whether a file of AFileSize bytes may hold that many pixels: compression packs many pixels into
+// a byte, but not thousands; absurd headers are refused before memory is taken for them.
+inline bool plausible_pixels(std::int64_t APixels, std::size_t AFileSize) {
+  return APixels <= kMaxImagePixels && APixels <= (std::int64_t(1) << 20) + std::int64_t(AFileSize) * 16384;
+}
 inline bool plausible(std::int64_t AWidth, std::int64_t AHeight, std::size_t AFileSize) {
-  return sane_size(AWidth, AHeight) &&
-         AWidth * AHeight <= (std::int64_t(1) << 20) + std::int64_t(AFileSize) * 16384;
+  return sane_size(AWidth, AHeight) && plausible_pixels(AWidth * AHeight, AFileSize);
 }
 
 // A decoded image (its raw format set), or the failure's status.

@@ -228,11 +228,18 @@ HBITMAP system_bitmap(WORD AId) {
   }
 }
 
+// The bytes of a DIB before its pixels. A first-version header is followed by its three colour
+// masks; later versions hold them.
+std::size_t dib_header_size(const BITMAPINFOHEADER& h, std::size_t AColours) {
+  std::size_t masks = h.biCompression == BI_BITFIELDS && h.biSize < 52 ? 3 : 0;
+  return h.biSize + (masks + AColours) * sizeof(RGBQUAD);
+}
+
 // A device-independent bitmap as stored in resources and after a file's header.
 HBITMAP bitmap_from_dib(const BYTE* AData, std::size_t ASize, UINT AFlags) {
   if (ASize < sizeof(BITMAPINFOHEADER)) return nullptr;
-  auto* info = reinterpret_cast<const BITMAPINFO*>(AData);
-  const BITMAPINFOHEADER& h = info->bmiHeader;
+  // Read, not cast: after a file's 14-byte header the DIB is not aligned.
+  const auto h = read<BITMAPINFOHEADER>(AData, 0);
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > ASize || h.biWidth <= 0 || h.biHeight == 0 ||
       h.biWidth > 32768 || std::abs(h.biHeight) > 32768)
     return nullptr;
@@ -241,8 +248,7 @@ HBITMAP bitmap_from_dib(const BYTE* AData, std::size_t ASize, UINT AFlags) {
       h.biBitCount != 24 && h.biBitCount != 32)
     return nullptr;
   std::size_t colours = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? (1u << h.biBitCount) : 0);
-  if (h.biCompression == 3 /* BI_BITFIELDS */) colours = 3;
-  std::size_t header = h.biSize + colours * sizeof(RGBQUAD);
+  std::size_t header = dib_header_size(h, colours);
   std::size_t stride = ((static_cast<std::size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
   if (header > ASize || header + stride * static_cast<std::size_t>(std::abs(h.biHeight)) > ASize) return nullptr;
   std::vector<BYTE> copy(AData, AData + header);
@@ -300,7 +306,7 @@ HICON CreateIconFromResourceEx(BYTE* ABits, DWORD ASize, BOOL AIcon, DWORD, int 
   int width = h.biWidth, height = h.biHeight / 2;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || width <= 0 || height <= 0 || width > 1024 || height > 1024) return nullptr;
   std::size_t colours = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? (1u << h.biBitCount) : 0);
-  std::size_t header = h.biSize + colours * 4;
+  std::size_t header = dib_header_size(h, colours);
   std::size_t stride = ((static_cast<std::size_t>(width) * h.biBitCount + 31) / 32) * 4;
   std::size_t mask_stride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
   std::size_t xor_size = stride * height;

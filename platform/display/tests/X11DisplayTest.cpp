@@ -573,6 +573,60 @@ TEST_F(X11Test, FocusComesBackWhenAShownConsoleEnds) {
   EXPECT_TRUE(wait_for([&] { return GetActiveWindow() == top && focused() == XOf(top); }));
 }
 
+// The top-level window of that title, consoles included.
+HWND top_level_titled(const String& ATitle) {
+  struct search {
+    const String& Title;
+    HWND Found = nullptr;
+  } wanted{ATitle};
+  EnumWindows(
+      [](HWND AWnd, LPARAM AParam) -> BOOL {
+        auto* s = reinterpret_cast<search*>(AParam);
+        WCHAR text[255];
+        int length = GetWindowTextW(AWnd, text, 255);
+        if (String(text, static_cast<std::size_t>(length)) == s->Title) s->Found = AWnd;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&wanted));
+  return wanted.Found;
+}
+
+// A console is a window of the X server it was started on: a program connected to that server
+// anew (restarted, the display written otherwise) finds it; a program on another server of the
+// same user neither sees it nor closes it.
+TEST_F(X11Test, AConsoleIsAWindowOfTheXServerItWasStartedOnOnly) {
+  kx::test::XvfbServer other;
+  ASSERT_FALSE(other.Name().empty());
+  STARTUPINFOW info{};
+  info.cb = sizeof info;
+  info.dwFlags = STARTF_USESHOWWINDOW;
+  info.wShowWindow = SW_HIDE;
+  String title = UTF8ToString("vashtrel-desktop-" + std::to_string(::getpid()));
+  info.lpTitle = title.data();
+  String line = u"sleep 30";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                             nullptr, &info, &process));
+  HWND console = nullptr;
+  // A real process: waited for, bounded.
+  EXPECT_TRUE(kx::testing::WaitUntil([&] { return (console = top_level_titled(title)) != nullptr; },
+                                     std::chrono::seconds(10)));
+
+  kx::win::SetDisplay(kx::display::CreateX11Display(other.Name()));
+  EXPECT_EQ(top_level_titled(title), nullptr);
+  EXPECT_FALSE(IsWindow(console));
+  DWORD_PTR result = 0;
+  EXPECT_FALSE(SendMessageTimeoutW(console, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 1000, &result));
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "left running";
+
+  kx::win::SetDisplay(kx::display::CreateX11Display("unix" + FServer->Name() + ".0"));
+  EXPECT_EQ(top_level_titled(title), console);
+  EXPECT_TRUE(SendMessageTimeoutW(console, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 5000), WAIT_OBJECT_0);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+}
+
 TEST_F(X11Test, WindowRegionShapesTheXWindow) {
   HWND top = Captioned();
   HRGN region = CreateRectRgn(0, 0, 100, 50);

@@ -173,6 +173,13 @@ TEST(ImageList, ChangeLinksHearOncePerOperation) {
   EXPECT_EQ(changes, 4);
   list->Free();
   EXPECT_EQ(link->GetSender(), nullptr);
+  // A link that follows no list still reports a change it is told of.
+  link->OnChange = [&](TObject* ASender) {
+    EXPECT_EQ(ASender, nullptr);
+    ++changes;
+  };
+  link->Change();
+  EXPECT_EQ(changes, 5);
 }
 
 struct TStoredImageList : TImageList {

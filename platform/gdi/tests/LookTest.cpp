@@ -147,3 +147,24 @@ TEST(UserPaint, FrameControlsLookClassic) {
   RECT r{0, 0, 10, 10};
   EXPECT_FALSE(DrawFrameControl(c.DC(), &r, 99, 0));
 }
+
+// A radio button's mask in a cell wider and taller than the button: black exactly where the button
+// is, white over the rest of the cell, so the button can be measured from its mask.
+TEST(UserPaint, TheRadioMaskCoversItsWholeRectangle) {
+  Canvas c(13, 13, 0x00000000);
+  RECT r{0, 0, 13, 13};
+  EXPECT_TRUE(DrawFrameControl(c.DC(), &r, DFC_BUTTON, DFCS_BUTTONRADIOMASK | DFCS_FLAT));
+  EXPECT_EQ(c.Picture(0x00000000, 0x00FFFFFF), "....####.....\n"
+                                               "..########...\n"
+                                               ".##########..\n"
+                                               ".##########..\n"
+                                               "############.\n"
+                                               "############.\n"
+                                               "############.\n"
+                                               "############.\n"
+                                               ".##########..\n"
+                                               ".##########..\n"
+                                               "..########...\n"
+                                               "....####.....\n"
+                                               ".............\n");
+}

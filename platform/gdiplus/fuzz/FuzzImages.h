@@ -1,13 +1,13 @@
 #pragma once
 // What the decoder fuzz targets share. Each target reads its input two ways: as a whole file, and
-// as changes to a valid file of its format (bytes overwritten, the file cut short), so that
-// mutations get past the signatures and checksums into the decoder's depths.
+// as changes to a valid file of its format.
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/gdiplus/codecs.h"
+#include "testing/FuzzPatch.h"
 
 namespace kx::gdiplus::fuzz {
 
@@ -24,21 +24,7 @@ inline std::vector<std::uint8_t> sample(bool (*AEncode)(const BitmapObject&, con
   return out;
 }
 
-// The input applied to a copy of ASample: the first two bytes say where to cut it, then each three
-// bytes give an offset and a new value.
-inline std::vector<std::uint8_t> patched(const std::vector<std::uint8_t>& ASample, const std::uint8_t* AData,
-                                         std::size_t ASize) {
-  std::vector<std::uint8_t> out = ASample;
-  if (ASize >= 2) {
-    std::size_t keep = (std::size_t(AData[0]) | (std::size_t(AData[1]) << 8)) % (out.size() + 1);
-    if (keep > 0 && keep < out.size() && (AData[0] & 1)) out.resize(keep);
-  }
-  for (std::size_t i = 2; i + 2 < ASize && !out.empty(); i += 3) {
-    std::size_t at = (std::size_t(AData[i]) | (std::size_t(AData[i + 1]) << 8)) % out.size();
-    out[at] = AData[i + 2];
-  }
-  return out;
-}
+using kx::testing::patched;
 
 // Decodes and, when that succeeds, reads every pixel of every frame.
 inline void decode(bool (*ADecode)(const std::uint8_t*, std::size_t, BitmapObject&),

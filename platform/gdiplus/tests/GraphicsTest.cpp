@@ -199,6 +199,42 @@ TEST_F(GraphicsTest, APieSweepsClockwiseFromItsStartAngle) {
   GdipDeleteBrush(brush);
 }
 
+TEST_F(GraphicsTest, APolygonThatCrossesItselfIsFilledByItsFillMode) {
+  // A five-pointed star: its middle is surrounded twice.
+  const GpPoint star[5] = {{10, 0}, {16, 18}, {0, 7}, {20, 7}, {4, 18}};
+  for (FillMode mode : {FillModeAlternate, FillModeWinding}) {
+    Canvas c(21, 21);
+    GpGraphics* g = Graphics(c);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(kInk, &brush);
+    EXPECT_EQ(GdipFillPolygonI(g, brush, star, 5, mode), Ok);
+    EXPECT_EQ(c.At(10, 3), kInk) << mode;    // a point
+    EXPECT_EQ(c.At(10, 20), kWhite) << mode; // between two points
+    EXPECT_EQ(c.At(10, 10), mode == FillModeWinding ? kInk : kWhite) << mode;
+    GdipDeleteBrush(brush);
+  }
+}
+
+TEST_F(GraphicsTest, LinesAndCurvesPassThroughTheirPoints) {
+  Canvas c(21, 12);
+  GpGraphics* g = Graphics(c);
+  GpPen* pen = nullptr;
+  GdipCreatePen1(kInk, 1, UnitPixel, &pen);
+  const GpPoint lines[3] = {{0, 0}, {20, 0}, {20, 4}};
+  EXPECT_EQ(GdipDrawLinesI(g, pen, lines, 3), Ok);
+  EXPECT_EQ(c.At(0, 0), kInk);
+  EXPECT_EQ(c.At(10, 0), kInk);
+  EXPECT_EQ(c.At(20, 2), kInk);
+  EXPECT_EQ(c.At(10, 1), kWhite);
+  // A cardinal spline bends through its middle point, above the chord of its ends.
+  const GpPoint curve[3] = {{0, 11}, {10, 6}, {20, 11}};
+  EXPECT_EQ(GdipDrawCurve2I(g, pen, curve, 3, 0.5f), Ok);
+  EXPECT_EQ(c.At(10, 6), kInk);
+  EXPECT_EQ(c.At(10, 11), kWhite);
+  EXPECT_EQ(c.At(10, 5), kWhite);
+  GdipDeletePen(pen);
+}
+
 TEST_F(GraphicsTest, DashStylesRepeatInPenWidths) {
   struct DashCase {
     DashStyle Style;

@@ -231,6 +231,23 @@ TEST_F(ImagesTest, AGifKeepsItsTransparencyAndItsFrames) {
   EXPECT_EQ(PixelsOf(static_cast<GpBitmap*>(gif)), (std::vector<ARGB>{0xFFFF0000, 0xFF0000FF}));
   EXPECT_EQ(GdipImageSelectActiveFrame(gif, &FrameDimensionTime, 2), InvalidParameter);
   GdipDisposeImage(gif);
+
+  // A 1024 x 1024 animation of 40 one-pixel frames in 620 bytes: each frame decoded is a whole
+  // screen, so only the first few are kept.
+  std::vector<std::uint8_t> file = {'G',  'I', 'F', '8', '9', 'a', 0,   4,   0,  4,
+                                    0x80, 0,   0,   0,   0,   0,   255, 255, 255};
+  for (int i = 0; i < 40; ++i)
+    file.insert(file.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0});
+  file.push_back(0x3B);
+  Bytes many(file);
+  ASSERT_EQ(GdipLoadImageFromStream(&many, &gif), Ok);
+  GdipImageGetFrameCount(gif, &FrameDimensionTime, &frames);
+  EXPECT_GT(frames, 1u);
+  EXPECT_LE(frames, 11u);
+  ARGB corner = 0;
+  GdipBitmapGetPixel(static_cast<GpBitmap*>(gif), 0, 0, &corner);
+  EXPECT_EQ(corner, 0xFF000000u);
+  GdipDisposeImage(gif);
 }
 
 std::vector<std::uint8_t> Truncated(const std::vector<std::uint8_t>& AData, std::size_t AKeep) {
@@ -286,6 +303,27 @@ TEST_F(ImagesTest, DrawingAnImageTakesItsSourceRectangle) {
             InvalidParameter);
   GdipDisposeImage(b);
   GdipDeleteGraphics(g);
+}
+
+TEST_F(ImagesTest, TheInterpolationModeDecidesWhetherStretchedPixelsBlend) {
+  GpBitmap* b = NewBitmap(2, 1);
+  GdipBitmapSetPixel(b, 0, 0, 0xFFFF0000);
+  GdipBitmapSetPixel(b, 1, 0, 0xFF0000FF);
+  for (InterpolationMode mode : {InterpolationModeNearestNeighbor, InterpolationModeBilinear}) {
+    Canvas c(4, 1);
+    GpGraphics* g = nullptr;
+    GdipCreateFromHDC(c.DC(), &g);
+    ASSERT_EQ(GdipSetInterpolationMode(g, mode), Ok);
+    InterpolationMode back = InterpolationModeInvalid;
+    GdipGetInterpolationMode(g, &back);
+    EXPECT_EQ(back, mode);
+    GdipDrawImageRectI(g, b, 0, 0, 4, 1);
+    bool blended = c.At(1, 0) != 0xFFFF0000u || c.At(2, 0) != 0xFF0000FFu;
+    EXPECT_EQ(blended, mode != InterpolationModeNearestNeighbor) << mode;
+    EXPECT_EQ(c.At(0, 0), 0xFFFF0000u) << mode;
+    GdipDeleteGraphics(g);
+  }
+  GdipDisposeImage(b);
 }
 
 TEST_F(ImagesTest, ImageAttributesAdjustColoursExactly) {

@@ -49,7 +49,7 @@ encoding start_encoding(const String& ATitle, const fs::path& AOutput) {
   encoding result;
   result.Run = launch(encoder_line(AOutput), 0, &ATitle, 0, AOutput.parent_path());
   if (!result.Run.Ok) return result;
-  if (!wait_until([&] { return (result.Window = find_console(ATitle)).has_value(); }, 1000)) return result;
+  if (!wait_until([&] { return (result.Window = find_console(ATitle)).has_value(); })) return result;
   // The output has been started and has a body to finish.
   result.Encoding = wait_until([&] { return written_microseconds(AOutput) >= 200000; }, 10000);
   return result;

@@ -43,7 +43,7 @@ running_console start_console(const String& ATitle, WORD AShow, const fs::path& 
   running_console console;
   console.Run = launch(stub_line(AMode, AOut, AArgs), 0, &ATitle, AShow, AOut.parent_path());
   if (!console.Run.Ok) return console;
-  wait_until([&] { return (console.Window = find_console(ATitle)).has_value(); }, 1000);
+  wait_until([&] { return (console.Window = find_console(ATitle)).has_value(); });
   // The stub is ready for the close request once it says so.
   wait_until([&] { return read_text(AOut) == "started\n"; });
   return console;
@@ -190,7 +190,7 @@ TEST(Console, LongTitlesAreKeptUpToThePlatformsLimit) {
   ASSERT_TRUE(cut.Ok) << cut.Error;
   process_guard cut_guard(cut.Info);
   EXPECT_TRUE(
-      wait_until([&] { return find_console(huge.substr(0, kx::consoles::kMaxTitle)).has_value(); }, 1000));
+      wait_until([&] { return find_console(huge.substr(0, kx::consoles::kMaxTitle)).has_value(); }));
 }
 
 TEST(Console, FoundAndClosedByAnotherProcess) {
@@ -211,7 +211,7 @@ TEST(Console, FoundAndClosedByAnotherProcess) {
 
   // The launcher has gone; its console lives on and is found here.
   std::optional<console_window> window;
-  ASSERT_TRUE(wait_until([&] { return (window = find_console(title)).has_value(); }, 1000));
+  ASSERT_TRUE(wait_until([&] { return (window = find_console(title)).has_value(); }));
   ASSERT_TRUE(wait_until([&] { return read_text(out) == "started\n"; }));
   EXPECT_EQ(kx::consoles::close_window(window->Handle, 5000, true), ERROR_SUCCESS);
   EXPECT_EQ(read_text(out), "started\ntrailer\n");

@@ -69,10 +69,10 @@ launched launch_console(const String& ACommandLine, WORD AShow, const fs::path& 
   return result;
 }
 
-// Found within a second, listed once.
+// Found, and listed once.
 HWND find_console(const launched& ARun) {
   std::vector<HWND> found;
-  wait_until([&] { return !(found = consoles_of(ARun.Info.dwProcessId)).empty(); }, 1000);
+  wait_until([&] { return !(found = consoles_of(ARun.Info.dwProcessId)).empty(); });
   EXPECT_EQ(found.size(), 1u) << "one console, one entry";
   return found.empty() ? nullptr : found.front();
 }

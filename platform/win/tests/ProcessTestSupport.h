@@ -37,8 +37,9 @@ inline std::string read_text(const fs::path& APath) {
   return text.str();
 }
 
-// Polls with a short pause: these tests wait for real processes.
-template <typename F> bool wait_until(F&& ACondition, int ATimeoutMs = 3000) {
+// Polls with a short pause: these tests wait for real processes, which a loaded machine or a
+// sanitizer build may start slowly; a wait that succeeds ends at once.
+template <typename F> bool wait_until(F&& ACondition, int ATimeoutMs = 20000) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
   for (;;) {
     if (ACondition()) return true;

@@ -1,0 +1,106 @@
+#include "pagecontrol/tests/TestTabControl.h"
+
+#include "foundation/kxGraphics.h"
+#include "platform/framework/TypInfo.h"
+
+namespace pc_test {
+
+KX_CLASS_INFO(TTestTabControl) {}
+KX_CLASS_INFO(TTestPainter) {}
+KX_CLASS_INFO(TTestTabButtonViewInfo) {}
+
+TTestTabControl::TTestTabControl()
+    : TComponent(nullptr), FProperties(NewObject<TkxCustomTabControlProperties>(this)),
+      FLookAndFeel(NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(this))), FFont(NewObject<TFont>()) {
+  kx::graphics_test::UseTestFont(FFont);
+}
+
+TTestTabControl::~TTestTabControl() {
+  TObject::Free(FPainter);
+  TObject::Free(FViewInfo);
+  TObject::Free(FProperties);
+  TObject::Free(FLookAndFeel);
+  TObject::Free(FFont);
+}
+
+void TTestTabControl::PlaceTabsInRow(int AWidth, int ASpacing) {
+  TkxCustomTabControlViewInfo* v = FViewInfo;
+  TkxTabsViewInfo* tabs = v->GetTabsViewInfo();
+  const TkxTabPosition position = FProperties->GetTabPosition();
+  const bool vertical = position == tpLeft || position == tpRight;
+  const bool farSide = position == tpBottom || position == tpRight;
+  const int height = FPainter->CalculateTabNormalHeight();
+  const TRect bounds = v->GetControlBounds();
+  TRect strip = bounds;
+  switch (position) {
+  case tpTop:
+    strip.Bottom = height;
+    break;
+  case tpBottom:
+    strip.Top = bounds.Bottom - height;
+    break;
+  case tpLeft:
+    strip.Right = height;
+    break;
+  case tpRight:
+    strip.Left = bounds.Right - height;
+    break;
+  }
+  tabs->FTabNormalHeight = height;
+  v->FRowCount = 1;
+  v->FTopOrLeftPartRowCount = farSide ? 0 : 1;
+  (farSide ? v->FExtendedBottomOrRightTabsRect : v->FExtendedTopOrLeftTabsRect) = strip;
+  v->FTabsPosition.NormalTabsRect = strip;
+  v->FTabsPosition.ExtendedTabsRect = strip;
+  v->FTabsPosition.NormalRowWidth = vertical ? strip.Height() : strip.Width();
+  v->FFirstTabVisibleIndex = tabs->ViewInfoCount() > 0 ? 0 : -1;
+  v->FLastTabVisibleIndex = tabs->ViewInfoCount() - 1;
+  for (int i = 0; i < tabs->ViewInfoCount(); ++i) {
+    TkxTabViewInfo* tab = tabs->GetViewInfo(i);
+    const int along = i * (AWidth + ASpacing);
+    tab->FNormalWidth = AWidth;
+    tab->FVisibleRow = 0;
+    tab->FNormalPosition = vertical ? TPoint{strip.Left, along} : TPoint{along, strip.Top};
+  }
+}
+
+// --- the test painter ------------------------------------------------------------------------------
+
+namespace {
+
+// An arrow pointing to the top of ARect: a stem and a bar across the top, in white on AFace.
+void draw_arrow(TkxCanvas* ACanvas, const TRect& ARect, TColor AFace) {
+  ACanvas->FillRect(ARect, AFace);
+  const int middle = (ARect.Left + ARect.Right) / 2;
+  ACanvas->FillRect({middle, ARect.Top + 2, middle + 1, ARect.Bottom - 2}, clWhite);
+  ACanvas->FillRect({ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Top + 3}, clWhite);
+}
+
+} // namespace
+
+void TTestPainter::PaintTabButton(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButtonState AState) {
+  draw_arrow(ACanvas, ARect, AState == nbsDisabled ? clGray : clNavy);
+}
+
+void TTestPainter::PaintTabCloseButton(TkxCanvas* ACanvas, const TRect& ARect,
+                                       TkxPCNavigatorButtonState AState) {
+  draw_arrow(ACanvas, ARect, AState == nbsDisabled ? clGray : clMaroon);
+}
+
+void TTestPainter::PaintTabs(TkxCanvas* ACanvas) {
+  int first, last;
+  FViewInfo->InitializeVisibleTabRange(first, last);
+  for (int i = first; i <= last; ++i) {
+    const TRect r = GetTabViewInfo(i)->GetVisibleRect();
+    ACanvas->FillRect(r, clRed);
+    ExcludeTabClipRegion(ACanvas, i);
+  }
+}
+
+// --- the fixture -----------------------------------------------------------------------------------
+
+void TabControlTest::SetUp() { Control = NewObject<TTestTabControl>(); }
+
+void TabControlTest::TearDown() { TObject::Free(Control); }
+
+} // namespace pc_test

@@ -1,0 +1,135 @@
+#pragma once
+// A tab control as its parts see it, without a window: properties, a view info whose layout the
+// test writes by hand, a painter, a canvas on a bitmap and a log of what it is asked to redraw;
+// and a painter with fixed sizes that draws each stage in its own colour.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "foundation/tests/GraphicsTestSupport.h"
+#include "pagecontrol/kxPCCustomPainter.h"
+#include "pagecontrol/kxPCImageList.h"
+
+namespace pc_test {
+
+class TTestTabControl : public TComponent, public IkxTabControl {
+  KX_CLASS(TTestTabControl, TComponent)
+  TTestTabControl();
+  ~TTestTabControl() override;
+
+  // The view info of the tabs there are now, and a painter of class T over it.
+  template <class T> T* Layout() {
+    TObject::Free(FPainter);
+    TObject::Free(FViewInfo);
+    FPainter = nullptr;
+    FViewInfo = NewObject<TkxCustomTabControlViewInfo>(this);
+    auto* painter = NewObject<T>(FViewInfo);
+    FPainter = painter;
+    return painter;
+  }
+  // Places the shown tabs in one row along the strip, each AWidth long, from the strip's start.
+  void PlaceTabsInRow(int AWidth, int ASpacing = 0);
+  TkxTabViewInfo* Tab(int AVisibleIndex) const {
+    return FViewInfo->GetTabsViewInfo()->GetViewInfo(AVisibleIndex);
+  }
+
+  bool IsDesigning() override { return GetComponentState().Contains(csDesigning); }
+  bool IsDestroying() override { return GetComponentState().Contains(csDestroying); }
+  bool IsLoading() override { return GetComponentState().Contains(csLoading); }
+  TkxPCCustomPainter* GetPainter() override { return FPainter; }
+  TkxCustomTabControlProperties* GetProperties() override { return FProperties; }
+  TkxCustomTabControlViewInfo* GetViewInfo() override { return FViewInfo; }
+  bool CanDrawParentBackground() override { return true; }
+  TRect BoundsInParent() override { return Bounds; }
+  TkxCanvas* DrawingCanvas() override { return Canvas; }
+  TWinControl* GetControl() override { return nullptr; }
+  TColor GetColor() override { return Color; }
+  TFont* ControlFont() override { return FFont; }
+  TkxLookAndFeel* GetLookAndFeel() override { return FLookAndFeel; }
+  void InvalidateRect(const TRect& R, bool) override { Invalidated.push_back(R); }
+  void SetModified() override {}
+  bool IsEnabled() override { return Enabled; }
+  bool IsFocused() override { return false; }
+  bool IsParentBackground() override { return true; }
+  void RequestLayout() override { ++Layouts; }
+
+  TkxCustomTabControlProperties* FProperties;
+  TkxCustomTabControlViewInfo* FViewInfo = nullptr;
+  TkxPCCustomPainter* FPainter = nullptr;
+  TkxLookAndFeel* FLookAndFeel;
+  TFont* FFont;
+  TkxCanvas* Canvas = nullptr;
+  TRect Bounds{0, 0, 200, 120};
+  TColor Color = clSilver;
+  bool Enabled = true;
+  std::vector<TRect> Invalidated;
+  int Layouts = 0;
+};
+
+// Fixed sizes; the tabs' strip red where tabs are, the frame blue, the page white, buttons drawn
+// as arrows that point to the top of their own upright frame.
+class TTestPainter : public TkxPCCustomPainter {
+  KX_CLASS(TTestPainter, TkxPCCustomPainter)
+  using TkxPCCustomPainter::DrawRotatedPolyline;
+  using TkxPCCustomPainter::PaintTabButtons;
+  using TkxPCCustomPainter::TkxPCCustomPainter;
+
+  int CalculateTabNormalWidth(TkxTabViewInfo*) override { return 40; }
+  void PaintTabButton(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  void PaintTabCloseButton(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  int GetHeaderButtonHeight() override { return 17; }
+  int GetNavigatorButtonWidth(TkxPCNavigatorButton) override { return 15; }
+  TRect GetTabImageOffsets(int) override { return {0, 3, 0, 3}; }
+  TPoint GetTabImageOnlyOffsets(int) override { return {2, 2}; }
+  TRect GetTabTextOffsets(int) override { return {0, 2, 0, 2}; }
+  TPoint GetGoDialogPosition(const TSize&) override { return {}; }
+  int GetImageTextDistance(int) override { return 3; }
+  int GetMinTabNormalWidth(int) override { return 10; }
+  TPoint GetExtraSize() override { return {4, 4}; }
+  TColor GetTabBodyColor(int) override { return clYellow; }
+  TPoint GetTabContentOffsets(int) override { return {4, 4}; }
+  void CalculateTabsPosition(TkxPCTabsPosition&) override {}
+  TPoint GetCompactTabContentOffsets(int) override { return {2, 2}; }
+  void PaintDragImage(TkxCanvas*, int) override { DragImagePainted = GetIsDragImagePainted(); }
+  bool HasThickTabBorder(int) override { return false; }
+  void PaintNavigatorButton(TkxCanvas*, const TRect&, TkxPCNavigatorButton,
+                            TkxPCNavigatorButtonState) override {}
+  void PaintHeaderButtons(TkxCanvas*) override {}
+  // Every tab of the visible range in red, each taken out of the clip.
+  void PaintTabs(TkxCanvas* ACanvas) override;
+  void PaintFrame(TkxCanvas* ACanvas) override { ACanvas->FillRect(GetFrameRect(), clBlue); }
+  TColor GetDefaultPageColor() override { return clWhite; }
+  int GetFrameBorderWidth() override { return FrameBorderWidth; }
+  int CalculateTabNormalHeight() override { return 20; }
+  bool UseDisabledTextShadow() override { return Shadow; }
+  void PaintTabText(TkxCanvas* ACanvas, const String& AText, int ATabVisibleIndex,
+                    const TRect& ARect) override {
+    if (OnText) OnText(ACanvas, ARect);
+    TkxPCCustomPainter::PaintTabText(ACanvas, AText, ATabVisibleIndex, ARect);
+  }
+
+  int FrameBorderWidth = 0;
+  bool Shadow = true;
+  bool DragImagePainted = false;
+  std::function<void(TkxCanvas*, const TRect&)> OnText;
+};
+
+// A button of the application's on a tab.
+class TTestTabButtonViewInfo : public TkxPCCustomTabButtonViewInfo {
+  KX_CLASS(TTestTabButtonViewInfo, TkxPCCustomTabButtonViewInfo)
+  using TkxPCCustomTabButtonViewInfo::TkxPCCustomTabButtonViewInfo;
+  int HitTestFlag() override { return 4; }
+  int GetWidth() override { return 16; }
+};
+
+// The tab unit's dependencies started for a test.
+class TabControlTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  TTestTabControl* Control = nullptr;
+};
+
+} // namespace pc_test
