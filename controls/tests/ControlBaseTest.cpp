@@ -12,6 +12,9 @@ class TBorderPainter : public TestPainter {
   KX_CLASS(TBorderPainter, TestPainter)
   TBorderPainter() : TestPainter(u"Standard", lfsStandard) {}
   int BorderSize() override { return 2; }
+  void DrawBorder(TkxCanvas* ACanvas, const TRect& R) override {
+    ACanvas->FrameRect(R, clRed, 2);
+  }
 };
 KX_CLASS_INFO(TBorderPainter) {}
 
@@ -51,6 +54,13 @@ TEST_F(ControlBaseTest, ClientBoundsLeaveOutTheBorderAndTheShownBars) {
   EXPECT_EQ(control->GetVScrollBar()->GetWidth(), 17);
   EXPECT_EQ(control->GetClientBounds(), TRect(2, 2, 81, 48));
   EXPECT_EQ(control->GetVScrollBar()->GetBoundsRect(), TRect(81, 2, 98, 48));
+
+  // The painter frames the bounds; the content starts inside the frame.
+  control->Repaint();
+  auto picture = kx::win::CaptureWindow(control->GetHandle(), true);
+  for (TPoint p : {TPoint(0, 0), TPoint(1, 1), TPoint(99, 49), TPoint(98, 20)})
+    EXPECT_EQ(picture->Pixel(p.X, p.Y) & 0xFFFFFF, 0xFF0000u) << p.X << "," << p.Y;
+  EXPECT_EQ(picture->Pixel(2, 2) & 0xFFFFFF, 0xD0E0F0u);
 }
 
 TEST_F(ControlBaseTest, BoundsAreTheExplicitOnesElseTheClientAreaElseTheSize) {

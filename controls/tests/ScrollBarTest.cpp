@@ -5,6 +5,7 @@
 #include "ControlTestSupport.h"
 #include "controls/kxScrollBar.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/display.h"
 
 namespace {
 
@@ -268,6 +269,73 @@ TEST_F(ScrollBarTest, CancellingOrDisablingEndsAPress) {
   EXPECT_EQ(bar->GetState().PressedPart, sbpNone);
   EXPECT_TRUE(bar->GetViewInfo()->GetThumbnailRect().IsEmpty());
   Button(VK_LBUTTON, false);
+}
+
+} // namespace
+
+namespace {
+
+// Paints every part in a colour of its own for each state, so that a picture tells which part
+// was drawn where and how.
+class TPartPainter : public TestPainter {
+  KX_CLASS(TPartPainter, TestPainter)
+  TPartPainter() : TestPainter(u"UltraFlat", lfsUltraFlat) {}
+  static TColor PartColor(TkxScrollBarPart APart, TkxButtonState AState) {
+    return TColor(0xC80000 | (int(AState) * 50) << 8 | int(APart) * 40);
+  }
+  static constexpr TColor kBackground = TColor(0x00808080);
+  bool IsButtonHotTrack() override { return true; }
+  void DrawScrollBarBackground(TkxCanvas* ACanvas, const TRect& R, bool) override {
+    ACanvas->FillRect(R, kBackground);
+  }
+  void DrawScrollBarPart(TkxCanvas* ACanvas, bool, const TRect& R, TkxScrollBarPart APart,
+                         TkxButtonState AState) override {
+    ACanvas->FillRect(R, PartColor(APart, AState));
+  }
+};
+KX_CLASS_INFO(TPartPainter) {}
+
+class ScrollBarPaintTest : public ScrollBarTest {
+protected:
+  void SetUp() override {
+    ScrollBarTest::SetUp();
+    PaintersManager()->Unregister(u"UltraFlat");
+    PaintersManager()->Register(NewPainter<TPartPainter>());
+  }
+  static std::uint32_t At(TkxScrollBar* ABar, int X, int Y) {
+    ABar->Repaint();
+    return kx::win::CaptureWindow(ABar->GetHandle(), true)->Pixel(X, Y) & 0xFFFFFF;
+  }
+  static std::uint32_t Expected(TColor AColor) {
+    const COLORREF rgb = ColorToRGB(AColor);
+    return (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
+  }
+  static std::uint32_t Part(TkxScrollBarPart APart, TkxButtonState AState) {
+    return Expected(TPartPainter::PartColor(APart, AState));
+  }
+};
+
+TEST_F(ScrollBarPaintTest, ThePainterDrawsEachPartWhereItLiesInItsState) {
+  TkxScrollBar* bar = ShownVerticalBar(99, 10);
+  bar->SetPosition(45); // thumb 55..63
+  const std::pair<TPoint, std::uint32_t> parts[] = {
+      {{8, 8}, Part(sbpLineUp, kxbsNormal)},      {{8, 108}, Part(sbpLineDown, kxbsNormal)},
+      {{8, 58}, Part(sbpThumbnail, kxbsNormal)},  {{8, 30}, Part(sbpPageUp, kxbsNormal)},
+      {{8, 80}, Part(sbpPageDown, kxbsNormal)},
+  };
+  for (auto [point, colour] : parts) EXPECT_EQ(At(bar, point.X, point.Y), colour) << point.X << "," << point.Y;
+
+  MoveTo(LibraryControlTest::At(bar, 8, 108));
+  EXPECT_EQ(At(bar, 8, 108), Part(sbpLineDown, kxbsHot));
+  EXPECT_EQ(At(bar, 8, 8), Part(sbpLineUp, kxbsNormal));
+  Press(LibraryControlTest::At(bar, 8, 58));
+  EXPECT_EQ(At(bar, 8, 58), Part(sbpThumbnail, kxbsPressed));
+  EXPECT_EQ(At(bar, 8, 108), Part(sbpLineDown, kxbsNormal));
+  Button(VK_LBUTTON, false);
+
+  bar->SetEnabled(false);
+  EXPECT_EQ(At(bar, 8, 8), Part(sbpLineUp, kxbsDisabled));
+  EXPECT_EQ(At(bar, 8, 58), Expected(TPartPainter::kBackground)) << "no thumb and no page areas";
 }
 
 } // namespace
