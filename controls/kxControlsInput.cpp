@@ -37,9 +37,12 @@ TPoint TkxControl::MessagePosition(const TMessage& AMessage) {
 void TkxControl::HandleWindowMessage(TMessage& AMessage) {
   alive_check self(this);
   const UINT msg = AMessage.Msg;
-  if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && !Dragging() &&
-      (IsDesigning() ? GetDesignHitTest(MessagePosition(AMessage).X, MessagePosition(AMessage).Y, {ssLeft})
-                     : GetDragMode() == dmAutomatic)) {
+  const auto takes_left_press = [&] {
+    if (!IsDesigning()) return GetDragMode() == dmAutomatic;
+    const TPoint p = MessagePosition(AMessage);
+    return GetDesignHitTest(p.X, p.Y, {ssLeft});
+  };
+  if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && !Dragging() && takes_left_press()) {
     // Straight to the handlers: the framework would start its automatic drag on the press.
     if (!IsControlMouseMsg(AsRecord<TWMMouse>(AMessage))) {
       FControlState.Include(csLButtonDown);

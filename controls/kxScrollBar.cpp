@@ -426,7 +426,8 @@ void TkxScrollBar::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int 
 void TkxScrollBar::EndTracking() {
   if (FState.PressedPart == sbpNone) return;
   if (FState.PressedPart == sbpThumbnail) {
-    FPosition = GetPositionFromThumbnail();
+    // Read back from a thumb that never moved, the position could round to a neighbour.
+    if (FViewInfo->GetThumbnailRect().TopLeft() != FSaveThumbnailPos) FPosition = GetPositionFromThumbnail();
     Scroll(scPosition);
   }
   FTimer->SetEnabled(false);

@@ -95,7 +95,6 @@ class TDragControl : public TContentControl {
   explicit TDragControl(TComponent* AOwner) : TContentControl(AOwner) {}
   bool AllowDrag = true;
   std::vector<UINT> Messages;
-  using TkxControl::GetDesignHitTest;
 
 protected:
   bool StartDragAndDrop(const TPoint&) override { return AllowDrag; }

@@ -254,6 +254,19 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksWithinTheToleranceAndSnapsBackBeyond
   }
 }
 
+TEST_F(ScrollBarTest, AClickOnTheThumbLeavesThePositionWhereItWas) {
+  TkxScrollBar* bar = ShownVerticalBar(99, 10);
+  // 45 puts the thumb at 38 of 75 pixels, which reads back as 46.
+  bar->SetPosition(45);
+  Log = {};
+  Press(At(bar, 8, 58));
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(bar->GetPosition(), 45);
+  EXPECT_EQ(Log.Codes, (std::vector<TScrollCode>{scTrack, scPosition, scEndScroll}));
+  EXPECT_EQ(Log.Positions[1], 45);
+  EXPECT_EQ(Log.Changes, 0);
+}
+
 TEST_F(ScrollBarTest, CancellingOrDisablingEndsAPress) {
   TkxScrollBar* bar = ShownVerticalBar(100, 0);
   Press(At(bar, 8, 5));
