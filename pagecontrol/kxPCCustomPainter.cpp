@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/kxLookAndFeelPainters.h"
 #include "controls/kxLookAndFeels.h"
 #include "foundation/kxGeometry.h"
 #include "foundation/kxGraphics.h"
@@ -424,15 +425,40 @@ void TkxPCCustomPainter::PaintTabButtons(TkxCanvas* ACanvas, int ATabVisibleInde
   }
 }
 
-// Close buttons carry no image.
+namespace {
+
+TkxButtonState look_and_feel_button_state(TkxPCNavigatorButtonState AState) {
+  switch (AState) {
+    case nbsPressed: return kxbsPressed;
+    case nbsHotTrack: return kxbsHot;
+    case nbsDisabled: return kxbsDisabled;
+    default: return kxbsNormal;
+  }
+}
+
+}  // namespace
+
+// Close buttons carry no image. A style that shares the look-and-feel's buttons has them drawn by
+// its painter; without one (no look-and-feel yet) the style draws its own.
 void TkxPCCustomPainter::DrawTabButton(TkxCanvas* ACanvas, TkxPCCustomTabButtonViewInfo* AButton,
                                        const TRect& ARect) {
   const TkxPCNavigatorButtonState state = AButton->GetState();
+  TkxCustomLookAndFeelPainter* shared = UsesLookAndFeelButtons() ? BaseLookAndFeelPainter() : nullptr;
   if (AButton->HitTestFlag() == 3) {
-    PaintTabCloseButton(ACanvas, ARect, state);
+    if (shared)
+      shared->DrawSmallCloseButton(ACanvas, ARect, look_and_feel_button_state(state));
+    else
+      PaintTabCloseButton(ACanvas, ARect, state);
     return;
   }
-  PaintTabButton(ACanvas, ARect, state);
+  if (shared) {
+    const TRect outsets = GetTabButtonBackgroundOutsets();
+    const TRect background{ARect.Left - outsets.Left, ARect.Top - outsets.Top, ARect.Right + outsets.Right,
+                           ARect.Bottom + outsets.Bottom};
+    shared->DrawSmallButton(ACanvas, background, look_and_feel_button_state(state));
+  } else {
+    PaintTabButton(ACanvas, ARect, state);
+  }
   const int index = AButton->GetImageIndex();
   TkxPCImageList* images = TabButtonImagePainter();
   if (!kxImageIndexValid(images->GetBaseImages(), index)) return;

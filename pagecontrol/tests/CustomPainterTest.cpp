@@ -1,6 +1,7 @@
 #include <array>
 #include <memory>
 
+#include "controls/kxLookAndFeelPainters.h"
 #include "pagecontrol/tests/TestTabControl.h"
 #include "testing/ReferenceImage.h"
 
@@ -188,6 +189,71 @@ TEST_F(CustomPainterTest, TabButtonsAreDrawnUprightInTheTurnedText) {
   Control->FViewInfo->FTabButtonHeight = 28;
   EXPECT_EQ(close->GetWidth(), 32) << "16 wide at 14 high, so at 28";
   EXPECT_EQ(painter->CalculateTabButtonsAreaWidth(0), 32 + 3 + 16 + 4);
+}
+
+// A look-and-feel painter that notes the small buttons it is asked for.
+class TButtonsLog : public TkxCustomLookAndFeelPainter {
+  KX_CLASS(TButtonsLog, TkxCustomLookAndFeelPainter)
+  struct Entry {
+    bool Close;
+    TRect Rect;
+    TkxButtonState State;
+    bool operator==(const Entry&) const = default;
+  };
+  void DrawSmallButton(TkxCanvas*, const TRect& R, TkxButtonState AState) override {
+    Drawn.push_back({false, R, AState});
+  }
+  void DrawSmallCloseButton(TkxCanvas*, const TRect& R, TkxButtonState AState) override {
+    Drawn.push_back({true, R, AState});
+  }
+  std::vector<Entry> Drawn;
+};
+
+// A style that shares its look-and-feel's buttons.
+class TSharedButtonsPainter : public TTestPainter {
+  KX_CLASS(TSharedButtonsPainter, TTestPainter)
+  using TTestPainter::TTestPainter;
+  bool UsesLookAndFeelButtons() override { return true; }
+  TkxCustomLookAndFeelPainter* BaseLookAndFeelPainter() override { return Shared; }
+  TRect GetTabButtonBackgroundOutsets() override { return {1, 2, 3, 4}; }
+  TkxCustomLookAndFeelPainter* Shared = nullptr;
+};
+
+KX_CLASS_INFO(TButtonsLog) {}
+KX_CLASS_INFO(TSharedButtonsPainter) {}
+
+TEST_F(CustomPainterTest, AStyleSharingTheLookAndFeelsButtonsHasThemDrawnByItsPainter) {
+  Control->GetProperties()->GetTabs()->Add(u"Settings");
+  auto* painter = Control->Layout<TSharedButtonsPainter>();
+  Control->PlaceTabsInRow(60);
+  TkxTabViewInfo* tab = Control->Tab(0);
+  auto* close = NewObject<TkxPCTabCloseButtonViewInfo>(tab);
+  close->FBounds = {40, 3, 54, 17};
+  tab->FButtonInfos->Add(close);
+  auto* custom = NewObject<TTestTabButtonViewInfo>(tab);
+  custom->FBounds = {20, 3, 36, 17};
+  tab->FButtonInfos->Add(custom);
+  std::unique_ptr<TButtonsLog> log(NewObject<TButtonsLog>());
+  painter->Shared = log.get();
+  CanvasBitmap b(100, 60);
+
+  painter->PaintTabButtons(b.Canvas, 0);
+  using E = TButtonsLog::Entry;
+  EXPECT_EQ(log->Drawn, (std::vector<E>{{true, {40, 3, 54, 17}, kxbsNormal}, {false, {19, 1, 39, 21}, kxbsNormal}}))
+      << "the close button on its bounds; a custom button's background grown by the outsets";
+  EXPECT_EQ(b.InkBesides(kWhite), TRect()) << "the style itself draws neither";
+
+  log->Drawn.clear();
+  Control->GetProperties()->GetTabs()->GetTabs(0)->SetEnabled(false);
+  painter->PaintTabButtons(b.Canvas, 0);
+  EXPECT_EQ(log->Drawn, (std::vector<E>{{true, {40, 3, 54, 17}, kxbsDisabled}, {false, {19, 1, 39, 21}, kxbsDisabled}}));
+
+  // Without a look-and-feel painter the style draws its own buttons.
+  log->Drawn.clear();
+  painter->Shared = nullptr;
+  painter->PaintTabButtons(b.Canvas, 0);
+  EXPECT_TRUE(log->Drawn.empty());
+  EXPECT_NE(b.InkBesides(kWhite), TRect());
 }
 
 TEST_F(CustomPainterTest, ATabShowsItsImageCaptionAndButtonsInItsOwnFont) {
