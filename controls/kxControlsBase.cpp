@@ -330,7 +330,7 @@ void TkxControl::PostMouseMove(const TPoint& AMousePos) {
 
 KX_CLASS_INFO(TkxControlChildComponent) {}
 
-TkxControlChildComponent::TkxControlChildComponent(TComponent* AOwner) : TkxComponent(AOwner) { Initialize(); }
+TkxControlChildComponent::TkxControlChildComponent(TComponent* AOwner) : TkxComponent(AOwner) {}
 
 TkxControlChildComponent::TkxControlChildComponent(TkxControl* AControl, bool AAssignOwner)
     : TkxControlChildComponent(AAssignOwner && AControl ? AControl->GetOwner() : nullptr) {

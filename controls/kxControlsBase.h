@@ -354,6 +354,11 @@ class TkxControlChildComponent : public TkxComponent {
   // Owned by the control's owner when AAssignOwner, else by nobody.
   TkxControlChildComponent(TkxControl* AControl, bool AAssignOwner);
   ~TkxControlChildComponent() override;
+  // Runs the initialization hook once a descendant's object stands.
+  void AfterConstruction() override {
+    inherited::AfterConstruction();
+    Initialize();
+  }
 
   TkxControl* GetControl() const { return FControl; }
   virtual void SetControl(TkxControl* AValue) { FControl = AValue; }

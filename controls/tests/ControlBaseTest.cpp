@@ -294,3 +294,33 @@ TEST_F(ControlBaseTest, TheSizeGripShowsThePaintersColourAndTheContentItsCells) 
 }
 
 } // namespace
+
+namespace {
+
+class TChild : public TkxControlChildComponent {
+  KX_CLASS(TChild, TkxControlChildComponent)
+  using TkxControlChildComponent::TkxControlChildComponent;
+  bool Initialized = false;
+
+protected:
+  void Initialize() override { Initialized = true; }
+};
+KX_CLASS_INFO(TChild) {}
+
+TEST_F(ControlBaseTest, ChildComponentsBelongToTheirControl) {
+  TContentControl* control = NewControl(100, 50);
+  auto* owned = NewObject<TChild>(control, true);
+  EXPECT_TRUE(owned->Initialized);
+  EXPECT_EQ(owned->GetOwner(), control->GetOwner());
+  EXPECT_EQ(owned->GetParentComponent(), control);
+  EXPECT_TRUE(owned->HasParent());
+
+  auto* loose = NewObject<TChild>(nullptr);
+  EXPECT_FALSE(loose->HasParent());
+  loose->SetParentComponent(control); // as the component reader does
+  EXPECT_EQ(loose->GetControl(), control);
+  loose->Free();
+  owned->Free();
+}
+
+} // namespace
