@@ -9,10 +9,13 @@
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
 #include "controls/kxStyles.h"
+#include "editors/kxContainer.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
+#include "editors/kxEdit.h"
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
+#include "editors/kxFilterControlStrs.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
@@ -37,7 +40,7 @@ std::optional<TqxUnitsScope> program_units;
 
 // The layers' units interleaved: the root look-and-feel must stand before any control asks it
 // (without it the skin controller's skin name goes nowhere), and the string products register
-// in their fixed order, the data filter's after the editors'.
+// in their fixed order, the data filter's after the editors' and the filter control's after that.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
       &qxCoreUnit,          &kxClassesUnit,        &qxUxThemeUnit,
@@ -47,7 +50,8 @@ const TqxUnitTable& ProgramUnits() {
       &kxLookAndFeelsUnit,  &kxLibraryStrsUnit,    &kxDWMApiUnit,
       &kxDateUtilsUnit,     &kxFormatsUnit,        &kxControlsUnit,
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
-      &kxDataStorageUnit,   &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
+      &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit,
       &kxStylesUnit,        &qxFadingUnit,         &kxAccessibilityUnit,
       &OrbGDIPUnit,         &GDIPFillUnit,
   };

@@ -32,6 +32,7 @@ constexpr TkxContainerStyleValue kxcsvTextStyle = 8;
 constexpr TkxContainerStyleValue kxcsvTransparentBorder = 9;
 
 KX_ENUM(TkxContainerStateItem, csNormal, csActive, csDisabled, csHotTrack);
+KX_ENUM(TkxMouseButton, kxmbNone, kxmbLeft, kxmbRight, kxmbMiddle);
 using TkxContainerState = TSet<TkxContainerStateItem>;
 
 class TkxContainer;
@@ -153,7 +154,12 @@ protected:
   // Stored when assigned here and, for a style of a container, published by the container.
   bool IsValueStored(TkxContainerStyleValue AValue);
   // Sets the value's bit and reports a change unless it was assigned with that value already.
-  template <class T> void SetValue(T& AField, TkxContainerStyleValue AValue, const T& ANew);
+  template <class T> void SetValue(T& AField, TkxContainerStyleValue AValue, const T& ANew) {
+    if (FAssignedValues.Contains(AValue) && AField == ANew) return;
+    AField = ANew;
+    FAssignedValues.Include(AValue);
+    NotifyChanged();
+  }
   TkxContainerStyle* ParentStyle() const { return FParentStyle; }
 
   TkxContainerStyleValues FAssignedValues;

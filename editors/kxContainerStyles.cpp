@@ -415,13 +415,6 @@ TFontStyles TkxContainerStyle::GetDefaultTextStyle() {
 
 // --- writing values -------------------------------------------------------------------------
 
-template <class T> void TkxContainerStyle::SetValue(T& AField, TkxContainerStyleValue AValue, const T& ANew) {
-  if (FAssignedValues.Contains(AValue) && AField == ANew) return;
-  AField = ANew;
-  FAssignedValues.Include(AValue);
-  NotifyChanged();
-}
-
 void TkxContainerStyle::SetAssignedValues(TkxContainerStyleValues AValue) {
   if (AValue == FAssignedValues) return;
   FAssignedValues = AValue;

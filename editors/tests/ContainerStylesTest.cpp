@@ -36,9 +36,16 @@ class TTestController : public TkxStyleController {
 };
 KX_CLASS_INFO(TTestController) {}
 
+// Streams its components that have no parent too, before its controls: a reference is found
+// when it is read.
 class TTestForm : public TForm {
   KX_CLASS(TTestForm, TForm)
   using TForm::TForm;
+  void GetChildren(TGetChildProc AProc, TComponent* ARoot) override {
+    for (int i = 0; i < GetComponentCount(); ++i)
+      if (!GetComponent(i)->HasParent()) AProc(GetComponent(i));
+    inherited::GetChildren(AProc, ARoot);
+  }
 };
 KX_CLASS_INFO(TTestForm) {}
 
@@ -294,6 +301,7 @@ TEST_F(ContainerStylesTest, AStoredStyleComesBackWithWhatWasAssigned) {
   EXPECT_EQ(read->GetStyle()->GetAssignedValues(), TkxContainerStyleValues{kxcsvFont});
   EXPECT_EQ(read->GetStyleFocused()->GetAssignedValues(), TkxContainerStyleValues{kxcsvTextColor});
   EXPECT_EQ(read->GetStyleFocused()->GetTextColor(), clBlue);
+  ASSERT_NE(copy->FindComponent(u"Controller1"), nullptr);
   EXPECT_EQ(read->GetStyle()->GetStyleController(), copy->FindComponent(u"Controller1"));
   copy->Free();
   form->Free();
