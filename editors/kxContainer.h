@@ -170,7 +170,8 @@ private:
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
   void ReadIsFontAssigned(TReader* AReader);
   void WriteIsFontAssigned(TWriter* AWriter);
-  TColor ParentColorOfContainer();
+  // The parent's colour, for the normal style of a container that takes it.
+  bool TakesParentColor(TColor& AColor);
 
   TColor FBorderColor = clWindowFrame;
   TkxContainerBorderStyle FBorderStyle = cbs3D;

@@ -144,7 +144,7 @@ bool TkxContainerStyle::GetStyleValueName(TkxContainerStyleValue AValue, String&
 }
 
 TFont* TkxContainerStyle::GetVisibleFont() {
-  FVisibleFont->Assign(GetFont());
+  if (GetFont()) FVisibleFont->Assign(GetFont());
   FVisibleFont->SetColor(GetTextColor());
   FVisibleFont->SetStyle(GetTextStyle());
   return FVisibleFont;
@@ -261,11 +261,11 @@ void TkxContainerStyle::HandleFontChange(TObject*) {
 
 void TkxContainerStyle::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { NotifyChanged(); }
 
-TColor TkxContainerStyle::ParentColorOfContainer() {
+bool TkxContainerStyle::TakesParentColor(TColor& AColor) {
   TkxContainer* container = GetContainer();
-  if (!IsBaseStyle() || !container || !container->GetParentColor() || !container->GetParent())
-    return clDefault;
-  return container->GetParent()->GetColor();
+  if (!IsBaseStyle() || !container || !container->GetParentColor() || !container->GetParent()) return false;
+  AColor = container->GetParent()->GetColor();
+  return true;
 }
 
 // --- reading values -------------------------------------------------------------------------
@@ -292,8 +292,8 @@ TkxContainerBorderStyle TkxContainerStyle::GetBorderStyle() {
 
 TColor TkxContainerStyle::GetColor() {
   if (FDirectAccessMode) return FStyleData.Color;
-  TColor parentColor = ParentColorOfContainer();
-  if (parentColor != clDefault) return parentColor;
+  TColor parentColor;
+  if (TakesParentColor(parentColor)) return parentColor;
   TkxContainerStyle* style = FindAssigned(kxcsvColor);
   return style ? style->FStyleData.Color : GetDefaultColor();
 }
@@ -301,10 +301,8 @@ TColor TkxContainerStyle::GetColor() {
 TColor TkxContainerStyle::GetContainerColor() {
   if (FDirectAccessMode) return GetColor();
   if (TkxContainerStyle* style = FindAssigned(kxcsvColor)) return style->FStyleData.Color;
-  if (GetContainer() && !GetContainer()->IsInplace()) {
-    TColor parentColor = ParentColorOfContainer();
-    if (parentColor != clDefault) return parentColor;
-  }
+  TColor parentColor;
+  if (GetContainer() && !GetContainer()->IsInplace() && TakesParentColor(parentColor)) return parentColor;
   return GetDefaultColor();
 }
 
