@@ -37,43 +37,24 @@ TkxContainerBorderStyle raised_border_style(TkxContainerBorderStyle AStyle) {
 
 KX_CLASS_INFO(TkxContainerStyle) {
   using S = TkxContainerStyle;
+  auto stored = [](TkxContainerStyleValue AValue) {
+    return [AValue](TObject* A) { return static_cast<S*>(A)->IsValueStored(AValue); };
+  };
+  auto base_only = [](TObject* A) { return static_cast<S*>(A)->IsBaseStyle(); };
   C.Property(u"AssignedValues", &S::GetAssignedValues, &S::SetAssignedValues).Stored(false);
-  C.Property(u"BorderColor", &S::GetBorderColor, &S::SetBorderColor).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvBorderColor);
-  });
-  C.Property(u"BorderStyle", &S::GetBorderStyle, &S::SetBorderStyle).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvBorderStyle);
-  });
-  C.Property(u"Color", &S::GetColor, &S::SetColor).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvColor);
-  });
-  C.Property(u"Edges", &S::GetEdges, &S::SetEdges).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvEdges);
-  });
-  C.Property(u"Font", &S::GetFont, &S::SetFont).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvFont);
-  });
-  C.Property(u"HotTrack", &S::GetHotTrack, &S::SetHotTrack).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvHotTrack);
-  });
-  C.Property(u"LookAndFeel", &S::GetLookAndFeel, &S::SetLookAndFeel).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsBaseStyle();
-  });
-  C.Property(u"Shadow", &S::GetShadow, &S::SetShadow).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvShadow);
-  });
-  C.Property(u"StyleController", &S::GetStyleController, &S::SetStyleController).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsBaseStyle();
-  });
-  C.Property(u"TextColor", &S::GetTextColor, &S::SetTextColor).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvTextColor);
-  });
-  C.Property(u"TextStyle", &S::GetTextStyle, &S::SetTextStyle).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvTextStyle);
-  });
-  C.Property(u"TransparentBorder", &S::GetTransparentBorder, &S::SetTransparentBorder).Stored([](TObject* A) {
-    return static_cast<S*>(A)->IsValueStored(kxcsvTransparentBorder);
-  });
+  C.Property(u"BorderColor", &S::GetBorderColor, &S::SetBorderColor).Stored(stored(kxcsvBorderColor));
+  C.Property(u"BorderStyle", &S::GetBorderStyle, &S::SetBorderStyle).Stored(stored(kxcsvBorderStyle));
+  C.Property(u"Color", &S::GetColor, &S::SetColor).Stored(stored(kxcsvColor));
+  C.Property(u"Edges", &S::GetEdges, &S::SetEdges).Stored(stored(kxcsvEdges));
+  C.Property(u"Font", &S::GetFont, &S::SetFont).Stored(stored(kxcsvFont));
+  C.Property(u"HotTrack", &S::GetHotTrack, &S::SetHotTrack).Stored(stored(kxcsvHotTrack));
+  C.Property(u"LookAndFeel", &S::GetLookAndFeel, &S::SetLookAndFeel).Stored(base_only);
+  C.Property(u"Shadow", &S::GetShadow, &S::SetShadow).Stored(stored(kxcsvShadow));
+  C.Property(u"StyleController", &S::GetStyleController, &S::SetStyleController).Stored(base_only);
+  C.Property(u"TextColor", &S::GetTextColor, &S::SetTextColor).Stored(stored(kxcsvTextColor));
+  C.Property(u"TextStyle", &S::GetTextStyle, &S::SetTextStyle).Stored(stored(kxcsvTextStyle));
+  C.Property(u"TransparentBorder", &S::GetTransparentBorder, &S::SetTransparentBorder)
+      .Stored(stored(kxcsvTransparentBorder));
 }
 
 TkxContainerStyle::TkxContainerStyle(TPersistent* AOwner, bool ADirectAccessMode,

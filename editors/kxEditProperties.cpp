@@ -197,10 +197,6 @@ TkxCustomEditProperties::~TkxCustomEditProperties() {
   std::erase(live_properties(), this);
 }
 
-const std::vector<TkxCustomEditProperties*>& TkxCustomEditProperties::Instances() {
-  return live_properties();
-}
-
 void TkxCustomEditProperties::BeginUpdate() {
   if (FUpdateCount == 0) FChangedOccurred = false;
   ++FUpdateCount;

@@ -7,7 +7,6 @@
 
 #include "editors/kxDataUtils.h"
 #include "editors/kxEditButtons.h"
-#include "platform/framework/Menus.h"
 #include "platform/rtl/Variant.h"
 
 class TkxCustomEdit;
@@ -293,9 +292,6 @@ class TkxCustomEditProperties : public TkxInterfacedPersistent {
   // Set by the owning editor; never copied, never stored.
   const TNotifyEvent& GetOnPropertiesChanged() const { return FOnPropertiesChanged; }
   void SetOnPropertiesChanged(const TNotifyEvent& AValue) { FOnPropertiesChanged = AValue; }
-
-  // Every live properties object, in the order they were made.
-  static const std::vector<TkxCustomEditProperties*>& Instances();
 
   // The properties' virtual operations that descendants override.
   virtual bool SupportsValidation() { return false; }

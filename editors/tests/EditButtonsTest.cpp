@@ -2,6 +2,7 @@
 #include "editors/tests/TestSupport.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/Streams.h"
 
 namespace {
