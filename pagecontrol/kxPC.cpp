@@ -12,13 +12,13 @@
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
-KX_CLASS_INFO(TkxCustomTabControl) {
-  C.Message(WM_GETDLGCODE, &TkxCustomTabControl::WMGetDlgCode);
-  C.Message(CM_DIALOGKEY, &TkxCustomTabControl::CMDialogKey);
-  C.Message(CM_FONTCHANGED, &TkxCustomTabControl::CMFontChanged);
-  C.Message(CM_ENABLEDCHANGED, &TkxCustomTabControl::CMEnabledChanged);
-  C.Message(WM_SETFOCUS, &TkxCustomTabControl::WMSetFocus);
-  C.Message(WM_KILLFOCUS, &TkxCustomTabControl::WMKillFocus);
+KX_CLASS_INFO(TkxClassicTabControl) {
+  C.Message(WM_GETDLGCODE, &TkxClassicTabControl::WMGetDlgCode);
+  C.Message(CM_DIALOGKEY, &TkxClassicTabControl::CMDialogKey);
+  C.Message(CM_FONTCHANGED, &TkxClassicTabControl::CMFontChanged);
+  C.Message(CM_ENABLEDCHANGED, &TkxClassicTabControl::CMEnabledChanged);
+  C.Message(WM_SETFOCUS, &TkxClassicTabControl::WMSetFocus);
+  C.Message(WM_KILLFOCUS, &TkxClassicTabControl::WMKillFocus);
 }
 
 namespace {
@@ -59,11 +59,11 @@ void vline(TCanvas* ACanvas, int X, int Y1, int Y2, TColor AColor) {
 
 // --- the tab control ---------------------------------------------------------------------------------------
 
-TkxCustomTabControl::TkxCustomTabControl(TComponent* AOwner)
-    : TkxCustomTabControl(AOwner, TkxCustomTabControlProperties::StaticClass()) {}
+TkxClassicTabControl::TkxClassicTabControl(TComponent* AOwner)
+    : TkxClassicTabControl(AOwner, TkxCustomTabControlProperties::StaticClass()) {}
 
-TkxCustomTabControl::TkxCustomTabControl(TComponent* AOwner,
-                                         TkxCustomTabControlPropertiesClass APropertiesClass)
+TkxClassicTabControl::TkxClassicTabControl(TComponent* AOwner,
+                                           TkxCustomTabControlPropertiesClass APropertiesClass)
     : TCustomControl(AOwner) {
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,
                    csOpaque,          csDoubleClicks, csParentBackground};
@@ -73,42 +73,42 @@ TkxCustomTabControl::TkxCustomTabControl(TComponent* AOwner,
   FBrush->SetColor(FColor);
   FProperties = APropertiesClass.Create(this);
   FProperties->SetOnChanged(
-      TkxCustomTabControlPropertiesChangedEvent(this, &TkxCustomTabControl::PropertiesChanged));
-  FProperties->SetOnChange(TNotifyEvent(this, &TkxCustomTabControl::PropertiesChange));
-  FProperties->SetOnChanging(TkxTabChangingEvent(this, &TkxCustomTabControl::PropertiesChanging));
-  FProperties->SetOnStyleChanged(TNotifyEvent(this, &TkxCustomTabControl::PropertiesStyleChanged));
-  GetTabs()->GetChangedHandlers()->Add(TkxEventHandler(this, &TkxCustomTabControl::TabsChanged));
+      TkxCustomTabControlPropertiesChangedEvent(this, &TkxClassicTabControl::PropertiesChanged));
+  FProperties->SetOnChange(TNotifyEvent(this, &TkxClassicTabControl::PropertiesChange));
+  FProperties->SetOnChanging(TkxTabChangingEvent(this, &TkxClassicTabControl::PropertiesChanging));
+  FProperties->SetOnStyleChanged(TNotifyEvent(this, &TkxClassicTabControl::PropertiesStyleChanged));
+  GetTabs()->GetChangedHandlers()->Add(TkxEventHandler(this, &TkxClassicTabControl::TabsChanged));
   FLookAndFeel = NewObject<TkxLookAndFeel>(this);
-  FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TkxCustomTabControl::LookAndFeelChanged));
+  FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TkxClassicTabControl::LookAndFeelChanged));
   SetTabStop(true);
 }
 
-TkxCustomTabControl::~TkxCustomTabControl() {
+TkxClassicTabControl::~TkxClassicTabControl() {
   FreeAndNil(FLookAndFeel);
   FreeAndNil(FProperties);
 }
 
-void TkxCustomTabControl::CreateParams(TCreateParams& AParams) {
+void TkxClassicTabControl::CreateParams(TCreateParams& AParams) {
   TCustomControl::CreateParams(AParams);
   AParams.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
 
-void TkxCustomTabControl::SetFocusable(bool AValue) { FFocusable = AValue; }
+void TkxClassicTabControl::SetFocusable(bool AValue) { FFocusable = AValue; }
 
-bool TkxCustomTabControl::CanFocus() { return TCustomControl::CanFocus() && FFocusable; }
+bool TkxClassicTabControl::CanFocus() { return TCustomControl::CanFocus() && FFocusable; }
 
-void TkxCustomTabControl::PropertiesChanged(TObject*, TkxCustomTabControlPropertiesChangedType AType) {
+void TkxClassicTabControl::PropertiesChanged(TObject*, TkxCustomTabControlPropertiesChangedType AType) {
   if (AType == pctLight)
     Invalidate();
   else
     RequestLayout();
 }
 
-void TkxCustomTabControl::PropertiesChange(TObject*) {
+void TkxClassicTabControl::PropertiesChange(TObject*) {
   if (FChangeEventLockCount == 0) InvokeEvent(FOnChange, this);
 }
 
-void TkxCustomTabControl::PropertiesChanging(TObject*, bool& AAllowChange) {
+void TkxClassicTabControl::PropertiesChanging(TObject*, bool& AAllowChange) {
   if (!FOnChanging) return;
   if (FChangeEventLockCount > 0) {
     AAllowChange = false;
@@ -124,15 +124,15 @@ void TkxCustomTabControl::PropertiesChanging(TObject*, bool& AAllowChange) {
   --FChangeEventLockCount;
 }
 
-void TkxCustomTabControl::PropertiesStyleChanged(TObject*) { RequestLayout(); }
+void TkxClassicTabControl::PropertiesStyleChanged(TObject*) { RequestLayout(); }
 
-void TkxCustomTabControl::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { RequestLayout(); }
+void TkxClassicTabControl::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { RequestLayout(); }
 
-void TkxCustomTabControl::TabsChanged(TObject*, const void*) {
+void TkxClassicTabControl::TabsChanged(TObject*, const void*) {
   if (!FProperties->UpdatesLocked()) RequestLayout();
 }
 
-int TkxCustomTabControl::GetShownTabCount() const {
+int TkxClassicTabControl::GetShownTabCount() const {
   TkxTabs* tabs = GetTabs();
   int count = 0;
   for (int i = 0; i < tabs->GetCount(); ++i)
@@ -140,14 +140,14 @@ int TkxCustomTabControl::GetShownTabCount() const {
   return count;
 }
 
-TkxTab* TkxCustomTabControl::GetShownTab(int AVisibleIndex) const {
+TkxTab* TkxClassicTabControl::GetShownTab(int AVisibleIndex) const {
   TkxTabs* tabs = GetTabs();
   for (int i = 0; AVisibleIndex >= 0 && i < tabs->GetCount(); ++i)
     if (tabs->GetTabs(i)->GetVisible() && AVisibleIndex-- == 0) return tabs->GetTabs(i);
   return nullptr;
 }
 
-int TkxCustomTabControl::GetShownTabIndex(const TkxTab* ATab) const {
+int TkxClassicTabControl::GetShownTabIndex(const TkxTab* ATab) const {
   if (!ATab || !ATab->GetVisible()) return -1;
   TkxTabs* tabs = GetTabs();
   int result = 0;
@@ -159,42 +159,42 @@ int TkxCustomTabControl::GetShownTabIndex(const TkxTab* ATab) const {
   return -1;
 }
 
-void TkxCustomTabControl::RequestLayout() {
+void TkxClassicTabControl::RequestLayout() {
   TComponentState state = GetComponentState();
   if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
   Realign();
   Invalidate();
 }
 
-void TkxCustomTabControl::CMFontChanged(TMessage& AMessage) {
+void TkxClassicTabControl::CMFontChanged(TMessage& AMessage) {
   TWinControl::CMFontChanged(AMessage);
   RequestLayout();
 }
 
-void TkxCustomTabControl::CMEnabledChanged(TMessage& AMessage) {
+void TkxClassicTabControl::CMEnabledChanged(TMessage& AMessage) {
   TWinControl::CMEnabledChanged(AMessage);
   Invalidate();
 }
 
-void TkxCustomTabControl::WMSetFocus(TWMSetFocus& AMessage) {
+void TkxClassicTabControl::WMSetFocus(TWMSetFocus& AMessage) {
   TWinControl::WMSetFocus(AMessage);
   Invalidate();
 }
 
-void TkxCustomTabControl::WMKillFocus(TWMKillFocus& AMessage) {
+void TkxClassicTabControl::WMKillFocus(TWMKillFocus& AMessage) {
   TWinControl::WMKillFocus(AMessage);
   Invalidate();
 }
 
 // --- layout ------------------------------------------------------------------------------------------------
 
-int TkxCustomTabControl::TabRowHeight() {
+int TkxClassicTabControl::TabRowHeight() {
   if (GetHideTabs() || GetShownTabCount() == 0) return 0;
   return text_size(GetFont(), u"Wg").cy + 2 * kTabTextVertIndent + kSelectedTabLift;
 }
 
 // The selected tab stands out of the row and overlaps its neighbours by the lift.
-void TkxCustomTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
+void TkxClassicTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
   ARects.clear();
   int row = TabRowHeight();
   if (row == 0) return;
@@ -211,14 +211,14 @@ void TkxCustomTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
   }
 }
 
-TRect TkxCustomTabControl::GetTabRect(int AVisibleIndex) {
+TRect TkxClassicTabControl::GetTabRect(int AVisibleIndex) {
   std::vector<TRect> rects;
   CalculateTabRects(rects);
   if (AVisibleIndex < 0 || AVisibleIndex >= static_cast<int>(rects.size())) return TRect();
   return rects[static_cast<std::size_t>(AVisibleIndex)];
 }
 
-int TkxCustomTabControl::VisibleIndexOfTabAt(int X, int Y) {
+int TkxClassicTabControl::VisibleIndexOfTabAt(int X, int Y) {
   std::vector<TRect> rects;
   CalculateTabRects(rects);
   TkxTab* selected = GetTabIndex() >= 0 ? GetTabs()->GetTabs(GetTabIndex()) : nullptr;
@@ -233,12 +233,12 @@ int TkxCustomTabControl::VisibleIndexOfTabAt(int X, int Y) {
   return -1;
 }
 
-int TkxCustomTabControl::IndexOfTabAt(int X, int Y) {
+int TkxClassicTabControl::IndexOfTabAt(int X, int Y) {
   TkxTab* tab = GetShownTab(VisibleIndexOfTabAt(X, Y));
   return tab ? tab->GetIndex() : -1;
 }
 
-TRect TkxCustomTabControl::GetPageClientRect() {
+TRect TkxClassicTabControl::GetPageClientRect() {
   TRect r(0, TabRowHeight(), GetWidth(), GetHeight());
   r.Inflate(-(kPageFrameWidth + kPageIndent), -(kPageFrameWidth + kPageIndent));
   r.Right = std::max(r.Right, r.Left);
@@ -246,11 +246,11 @@ TRect TkxCustomTabControl::GetPageClientRect() {
   return r;
 }
 
-void TkxCustomTabControl::AdjustClientRect(TRect& ARect) { ARect = GetPageClientRect(); }
+void TkxClassicTabControl::AdjustClientRect(TRect& ARect) { ARect = GetPageClientRect(); }
 
 // --- painting ----------------------------------------------------------------------------------------------
 
-void TkxCustomTabControl::Paint() {
+void TkxClassicTabControl::Paint() {
   TCanvas* canvas = GetCanvas();
   int row = TabRowHeight();
   TColor face = GetColor();
@@ -280,7 +280,7 @@ void TkxCustomTabControl::Paint() {
   if (selected >= 0) PaintTab(canvas, rects[static_cast<std::size_t>(selected)], GetShownTab(selected), true);
 }
 
-void TkxCustomTabControl::PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab* ATab, bool ASelected) {
+void TkxClassicTabControl::PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab* ATab, bool ASelected) {
   const TRect& r = ARect;
   // A selected tab runs over the frame's top line, which joins it to the page.
   fill(ACanvas, TRect(r.Left + 1, r.Top + 1, r.Right - 2, r.Bottom), GetColor());
@@ -308,13 +308,13 @@ void TkxCustomTabControl::PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab*
 
 // --- input -------------------------------------------------------------------------------------------------
 
-void TkxCustomTabControl::TabClick(int AVisibleIndex) {
+void TkxClassicTabControl::TabClick(int AVisibleIndex) {
   TkxTab* tab = GetShownTab(AVisibleIndex);
   if (!tab || (!tab->GetEnabled() && !FProperties->GetAllowDisabledTabAccess())) return;
   SetTabIndex(tab->GetIndex());
 }
 
-int TkxCustomTabControl::FindNextTab(int AStart, int ADirection, bool ACircular) {
+int TkxClassicTabControl::FindNextTab(int AStart, int ADirection, bool ACircular) {
   int count = GetShownTabCount();
   int index = AStart;
   for (int n = 0; n < count; ++n) {
@@ -330,7 +330,7 @@ int TkxCustomTabControl::FindNextTab(int AStart, int ADirection, bool ACircular)
   return -1;
 }
 
-void TkxCustomTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+void TkxClassicTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   TCustomControl::MouseDown(AButton, AShift, X, Y);
   if (AButton != mbLeft) return;
   int index = VisibleIndexOfTabAt(X, Y);
@@ -342,13 +342,13 @@ void TkxCustomTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
 }
 
 namespace {
-int selected_visible_index(TkxCustomTabControl* AControl) {
+int selected_visible_index(TkxClassicTabControl* AControl) {
   int index = AControl->GetTabIndex();
   return index < 0 ? -1 : AControl->GetShownTabIndex(AControl->GetTabs()->GetTabs(index));
 }
 } // namespace
 
-void TkxCustomTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
+void TkxClassicTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
   TCustomControl::KeyDown(AKey, AShift);
   if (AKey == 0 || AShift.Contains(ssCtrl) || AShift.Contains(ssAlt)) return;
   int count = GetShownTabCount();
@@ -376,14 +376,14 @@ void TkxCustomTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
   if (target >= 0) TabClick(target);
 }
 
-void TkxCustomTabControl::WMGetDlgCode(TMessage& AMessage) {
+void TkxClassicTabControl::WMGetDlgCode(TMessage& AMessage) {
   TWinControl::WMGetDlgCode(AMessage);
   AMessage.Result |= DLGC_WANTARROWS;
 }
 
 // Ctrl+Tab turns the pages from anywhere inside the control; a page control nested in a page
 // answers first.
-void TkxCustomTabControl::CMDialogKey(TCMDialogKey& AMessage) {
+void TkxClassicTabControl::CMDialogKey(TCMDialogKey& AMessage) {
   bool focusInside = HandleAllocated() && (Focused() || IsChild(GetHandle(), GetFocus()));
   if (!focusInside || AMessage.CharCode != VK_TAB ||
       !KeyDataToShiftState(AMessage.KeyData).Contains(ssCtrl)) {

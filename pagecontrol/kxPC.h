@@ -1,17 +1,18 @@
 #pragma once
 // The tab control and the page control built on it. A tab control keeps its settings and its
-// tab list in a properties object that reports every change by weight; the page control pairs
-// each tab with a tab sheet (the page at index i owns the tab at index i), shows exactly one
-// sheet, the active page, in its page area and hides the others.
+// tab list in a properties object that reports every change by weight, lays its tabs out in a
+// view info and has a tab painter of its style draw them; the page control pairs each tab with a
+// tab sheet (the page at index i owns the tab at index i), shows exactly one sheet, the active
+// page, in its page area and hides the others.
 //
-// The control itself is still the classic look only: one row of raised tabs along the top, the
-// selected one joined to the raised frame of the page area. Its properties already keep the
-// settings the layout and the tab painters read.
-
-#include <vector>
+// The program's windows still use a classic page control: one row of raised tabs along the top,
+// the selected one joined to the raised frame of the page area, on the same properties.
 
 #include <cstdint>
+#include <vector>
 
+#include "controls/kxControlsBase.h"
+#include "controls/kxControlsMouse.h"
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxCoreClasses.h"
 #include "pagecontrol/kxPCTabs.h"
@@ -19,6 +20,7 @@
 #include "platform/framework/Controls.h"
 
 class TkxCanvas;
+class TkxClassicTabControl;
 class TkxCustomTabControl;
 class TkxCustomTabControlProperties;
 class TkxPCButton;
@@ -29,7 +31,8 @@ class TkxPageControlProperties;
 class TkxPCImageList;
 class TkxTabSheet;
 class TkxTabViewInfo;
-class IkxTabControl;
+class TkxCustomTabControlViewInfo;
+class TkxPCCustomPainter;
 
 KX_ENUM(TkxCustomTabControlPropertiesChangedType, pctHard, pctMedium, pctLight);
 KX_ENUM(TkxTabSlantKind, skCutCorner, skSlant);
@@ -174,6 +177,33 @@ private:
   TkxPCImageList* FTabImages = nullptr;
   TkxPCButtonMode FMode = cbmNone;
   TkxCustomTabControlProperties* FProperties;
+};
+
+// The control as its properties, layout and painters see it.
+class IkxTabControl {
+  KX_INTERFACE(IkxTabControl, "{AE06DCCE-E260-4533-818E-35580FF03908}")
+  virtual bool IsDesigning() = 0;
+  virtual bool IsDestroying() = 0;
+  virtual bool IsLoading() = 0;
+  virtual TkxPCCustomPainter* GetPainter() = 0;
+  virtual TkxCustomTabControlProperties* GetProperties() = 0;
+  virtual TkxCustomTabControlViewInfo* GetViewInfo() = 0;
+  virtual bool CanDrawParentBackground() = 0;
+  virtual TRect BoundsInParent() = 0;
+  virtual TkxCanvas* DrawingCanvas() = 0;
+  virtual TWinControl* GetControl() = 0;
+  virtual TColor GetColor() = 0;
+  virtual TFont* ControlFont() = 0;
+  virtual TkxLookAndFeel* GetLookAndFeel() = 0;
+  virtual void InvalidateRect(const TRect& R, bool AEraseBackground) = 0;
+  virtual void SetModified() = 0;
+  virtual bool IsEnabled() = 0;
+  virtual bool IsFocused() = 0;
+  virtual bool IsParentBackground() = 0;
+  virtual void RequestLayout() = 0;
+
+protected:
+  virtual ~IkxTabControl() = default;
 };
 
 // --- the tab control's properties ------------------------------------------------------------------------
@@ -343,6 +373,7 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetOnTabClick(const TkxPCTabClickEvent& AValue) { FOnTabClick = AValue; }
 
 protected:
+  friend class TkxClassicTabControl;
   friend class TkxCustomTabControl;
   friend class TkxCustomTabControlViewInfo;
   friend class TkxTabs;
@@ -420,12 +451,169 @@ private:
 };
 using TkxCustomTabControlPropertiesClass = TClassOf<TkxCustomTabControlProperties>;
 
-// --- the tab control --------------------------------------------------------------------------------------
+// --- the tab control ------------------------------------------------------------------------------------
 
-class TkxCustomTabControl : public TCustomControl {
-  KX_CLASS(TkxCustomTabControl, TCustomControl)
+using TkxPCCanCloseEvent = TMethodEvent<TObject*, bool&>;
+using TkxDrawTabEvent = TMethodEvent<TkxCustomTabControl*, TkxTab*, bool&>;
+using TkxDrawTabExEvent = TMethodEvent<TkxCustomTabControl*, TkxTab*, TFont*>;
+using TkxCustomTabControlViewInfoClass = TClassOf<TkxCustomTabControlViewInfo>;
+
+// A strip of tabs with navigator and custom buttons and a page area, laid out by its view info
+// and drawn by the tab painter of its style. Its parts make its properties, view info and
+// painter through class getters a descendant may answer differently; they stand once the whole
+// control does (AfterConstruction).
+class TkxCustomTabControl : public TkxControl, public IkxTabControl, public IkxMouseTrackingCaller {
+  KX_CLASS(TkxCustomTabControl, TkxControl)
   explicit TkxCustomTabControl(TComponent* AOwner);
   ~TkxCustomTabControl() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  TkxCustomTabControlProperties* GetProperties() override { return FProperties; }
+  void SetProperties(TkxCustomTabControlProperties* AValue) { FProperties->Assign(AValue); }
+  TkxCustomTabControlViewInfo* GetViewInfo() override { return FViewInfo; }
+  TkxPCCustomPainter* GetPainter() override { return FPainter; }
+  bool GetFocusable() const { return FFocusable; }
+  void SetFocusable(bool AValue) { FFocusable = AValue; }
+  // The framework's answer, and only while Focusable.
+  bool CanFocus() override;
+  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
+
+  void CloseTab(int AIndex);
+  int GetOptimalSize();
+  int IndexOfTabAt(int X, int Y);
+  int VisibleIndexOfTabAt(int X, int Y);
+  // The style of the first painter class of the standard style; raises without one.
+  void SetStandardStyle(TkxPCStandardStyle AStandardStyle);
+  // "Default" follows the look-and-feel; any other name is looked up without case; raises for
+  // a name no painter class has.
+  void SetStyleByStyleName(const String& AStyleName);
+  // Paints what the pages show behind them on a device context of a sheet.
+  void PaintPageBackground(HDC ADC);
+
+  // --- IkxTabControl --------------------------------------------------------------------------------
+  bool IsDesigning() override { return TkxControl::IsDesigning(); }
+  bool IsDestroying() override { return TkxControl::IsDestroying(); }
+  bool IsLoading() override { return TkxControl::IsLoading(); }
+  bool CanDrawParentBackground() override { return true; }
+  TRect BoundsInParent() override { return GetBoundsRect(); }
+  TkxCanvas* DrawingCanvas() override { return GetActiveCanvas(); }
+  using TkxControl::GetControl;
+  TWinControl* GetControl() override { return this; }
+  TColor GetColor() override { return TkxControl::GetColor(); }
+  TFont* ControlFont() override { return GetFont(); }
+  TkxLookAndFeel* GetLookAndFeel() override { return TkxControl::GetLookAndFeel(); }
+  void InvalidateRect(const TRect& R, bool AEraseBackground) override {
+    TkxControl::InvalidateRect(R, AEraseBackground);
+  }
+  // Nothing while loading; else form designers hear of it.
+  void SetModified() override;
+  bool IsEnabled() override { return GetEnabled(); }
+  bool IsFocused() override { return TkxControl::IsFocused(); }
+  bool IsParentBackground() override { return FControlStyle.Contains(csParentBackground); }
+  // The layout, the children's places and the picture again; not while loading, going away or
+  // laying out.
+  void RequestLayout() override;
+
+  // --- IkxMouseTrackingCaller, and the framework's leaving ------------------------------------------
+  void MouseLeave() override;
+
+  // --- events ---------------------------------------------------------------------------------------
+  const TkxPCCanCloseEvent& GetOnCanClose() const { return FOnCanClose; }
+  void SetOnCanClose(const TkxPCCanCloseEvent& AValue) { FOnCanClose = AValue; }
+  const TkxPCCanCloseEventEx& GetOnCanCloseEx() const { return FOnCanCloseEx; }
+  void SetOnCanCloseEx(const TkxPCCanCloseEventEx& AValue) { FOnCanCloseEx = AValue; }
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
+  const TkxTabChangingEvent& GetOnChanging() const { return FOnChanging; }
+  void SetOnChanging(const TkxTabChangingEvent& AValue) { FOnChanging = AValue; }
+  const TkxDrawTabEvent& GetOnDrawTab() const { return FOnDrawTab; }
+  void SetOnDrawTab(const TkxDrawTabEvent& AValue) { FOnDrawTab = AValue; }
+  const TkxDrawTabExEvent& GetOnDrawTabEx() const { return FOnDrawTabEx; }
+  void SetOnDrawTabEx(const TkxDrawTabExEvent& AValue) { FOnDrawTabEx = AValue; }
+  const TkxGetTabImageEvent& GetOnGetImageIndex() const { return FOnGetImageIndex; }
+  void SetOnGetImageIndex(const TkxGetTabImageEvent& AValue) { FOnGetImageIndex = AValue; }
+  const TkxGetTabHintEvent& GetOnGetTabHint() const { return FOnGetTabHint; }
+  void SetOnGetTabHint(const TkxGetTabHintEvent& AValue) { FOnGetTabHint = AValue; }
+  const TkxPCNewTabButtonClickEvent& GetOnNewTabButtonClick() const { return FOnNewTabButtonClick; }
+  void SetOnNewTabButtonClick(const TkxPCNewTabButtonClickEvent& AValue) { FOnNewTabButtonClick = AValue; }
+  const TkxPCNewTabCreateEvent& GetOnNewTabCreate() const { return FOnNewTabCreate; }
+  void SetOnNewTabCreate(const TkxPCNewTabCreateEvent& AValue) { FOnNewTabCreate = AValue; }
+
+protected:
+  virtual TkxCustomTabControlPropertiesClass GetPropertiesClass();
+  virtual TkxCustomTabControlViewInfoClass GetViewInfoClass();
+  // The painter of the style the view info names, unless the current one is of that class.
+  void RecreatePainter();
+
+  void Loaded() override;
+  void SetupWindowParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void HandleResize() override;
+  void HandleMouseMove(TShiftState AShift, int X, int Y) override;
+  void Paint() override;
+  void AdjustClientRect(TRect& ARect) override;
+  void DefineProperties(TFiler* AFiler) override;
+  void ChangeScale(int AM, int AD) override;
+  bool HasScrollBars() override { return false; }
+  bool KeepCaptureWithoutFocus() override { return true; }
+  // Only a press on the selected tab takes the focus.
+  bool FocusOnClickAllowedAt(int X, int Y) override;
+  bool RedrawOnResizeNeeded() override;
+  void ApplyLookAndFeelChange(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues) override;
+  void NotifyMouseEnter(TControl* AControl) override;
+  void NotifyFontChanged() override;
+
+  // While above 0 OnChange is not raised and an assigned OnChanging is answered with a refusal
+  // without being called: a handler cannot change the tab it is asked about.
+  int FChangeEventLockCount = 0;
+
+private:
+  void WMGetDlgCode(TMessage& AMessage);
+  void CMDesignHitTest(TCMDesignHitTest& AMessage);
+  void CMEnabledChanged(TMessage& AMessage);
+  void CMParentColorChanged(TMessage& AMessage);
+
+  void PropertiesChanged(TObject* ASender, TkxCustomTabControlPropertiesChangedType AType);
+  void PropertiesStyleChanged(TObject* ASender);
+  void PropertiesCanClose(TObject* ASender, int AIndex, bool& ACanClose);
+  void PropertiesChange(TObject* ASender);
+  void PropertiesChanging(TObject* ASender, bool& AAllowChange);
+  void PropertiesDrawTab(TkxCustomTabControlProperties* AProperties, TkxTab* ATab, bool& ADefaultDraw);
+  void PropertiesDrawTabEx(TkxCustomTabControlProperties* AProperties, TkxTab* ATab, TFont* AFont);
+  void PropertiesGetImageIndex(TObject* ASender, int ATabIndex, int& AImageIndex);
+  void PropertiesGetTabHint(TObject* ASender, int ATabIndex, String& AHint, bool& ACanShow);
+  void PropertiesNewTabButtonClick(TObject* ASender, bool& AHandled);
+  void PropertiesNewTabCreate(TObject* ASender, int AIndex);
+  // The page area the children are aligned in.
+  TRect GetPageClientRect();
+  void ReadClientRect(TReader* AReader, int TRect::*ASide, TScalingFlag AFlag);
+
+  TkxCustomTabControlProperties* FProperties = nullptr;
+  TkxCustomTabControlViewInfo* FViewInfo = nullptr;
+  TkxPCCustomPainter* FPainter = nullptr;
+  bool FFocusable = true;
+  TRect FClientRect;
+  bool FIsClientRectLoaded = false;
+  TScalingFlags FScalingFlags;
+  TkxPCCanCloseEvent FOnCanClose;
+  TkxPCCanCloseEventEx FOnCanCloseEx;
+  TNotifyEvent FOnChange;
+  TkxTabChangingEvent FOnChanging;
+  TkxDrawTabEvent FOnDrawTab;
+  TkxDrawTabExEvent FOnDrawTabEx;
+  TkxGetTabImageEvent FOnGetImageIndex;
+  TkxGetTabHintEvent FOnGetTabHint;
+  TkxPCNewTabButtonClickEvent FOnNewTabButtonClick;
+  TkxPCNewTabCreateEvent FOnNewTabCreate;
+};
+
+// --- the classic tab control of the program's windows -----------------------------------------------------
+
+class TkxClassicTabControl : public TCustomControl {
+  KX_CLASS(TkxClassicTabControl, TCustomControl)
+  explicit TkxClassicTabControl(TComponent* AOwner);
+  ~TkxClassicTabControl() override;
 
   TkxCustomTabControlProperties* GetProperties() const { return FProperties; }
   void SetProperties(TkxCustomTabControlProperties* AValue) { FProperties->Assign(AValue); }
@@ -466,7 +654,7 @@ class TkxCustomTabControl : public TCustomControl {
   void SetOnChanging(const TkxTabChangingEvent& AValue) { FOnChanging = AValue; }
 
 protected:
-  TkxCustomTabControl(TComponent* AOwner, TkxCustomTabControlPropertiesClass APropertiesClass);
+  TkxClassicTabControl(TComponent* AOwner, TkxCustomTabControlPropertiesClass APropertiesClass);
 
   void CreateParams(TCreateParams& AParams) override;
   void Paint() override;
@@ -568,14 +756,14 @@ private:
   TkxPageChangingEvent FOnPageChanging;
 };
 
-class TkxPageControl : public TkxCustomTabControl {
-  KX_CLASS(TkxPageControl, TkxCustomTabControl)
+class TkxPageControl : public TkxClassicTabControl {
+  KX_CLASS(TkxPageControl, TkxClassicTabControl)
   explicit TkxPageControl(TComponent* AOwner);
 
   TkxPageControlProperties* GetProperties() const {
-    return static_cast<TkxPageControlProperties*>(TkxCustomTabControl::GetProperties());
+    return static_cast<TkxPageControlProperties*>(TkxClassicTabControl::GetProperties());
   }
-  void SetProperties(TkxPageControlProperties* AValue) { TkxCustomTabControl::SetProperties(AValue); }
+  void SetProperties(TkxPageControlProperties* AValue) { TkxClassicTabControl::SetProperties(AValue); }
   TkxTabSheet* GetActivePage() const { return GetProperties()->GetActivePage(); }
   void SetActivePage(TkxTabSheet* AValue) { GetProperties()->SetActivePage(AValue); }
   // -1 without an active page; an index outside the pages makes no page active.

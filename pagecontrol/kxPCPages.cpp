@@ -330,7 +330,7 @@ void TkxPageControlProperties::UpdateTabOrders() {
 // --- the page control --------------------------------------------------------------------------------------
 
 TkxPageControl::TkxPageControl(TComponent* AOwner)
-    : TkxCustomTabControl(AOwner, TkxPageControlProperties::StaticClass()) {
+    : TkxClassicTabControl(AOwner, TkxPageControlProperties::StaticClass()) {
   GetProperties()->SetOnPageChanging(TkxPageChangingEvent(this, &TkxPageControl::PropertiesPageChanging));
 }
 
@@ -353,7 +353,7 @@ void TkxPageControl::GetChildren(TGetChildProc AProc, TComponent*) {
 }
 
 void TkxPageControl::Loaded() {
-  TkxCustomTabControl::Loaded();
+  TkxClassicTabControl::Loaded();
   TkxPageControlProperties* properties = GetProperties();
   update_scope update(properties);
   properties->UpdateTabs();
@@ -371,7 +371,7 @@ bool TkxPageControl::IsTabDrawnSelected(TkxTab* ATab) const {
 void TkxPageControl::ShowControl(TControl* AControl) {
   auto* sheet = dynamic_cast<TkxTabSheet*>(AControl);
   if (sheet && sheet->GetPageControl() == this) SetActivePage(sheet);
-  TkxCustomTabControl::ShowControl(AControl);
+  TkxClassicTabControl::ShowControl(AControl);
 }
 
 void TkxPageControl::PropertiesPageChanging(TObject*, TkxTabSheet* ANewPage, bool& AAllowChange) {

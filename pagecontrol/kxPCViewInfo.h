@@ -29,33 +29,6 @@ class TkxPCPainterClass;
 class TkxTabsViewInfo;
 class TkxTabViewInfo;
 
-// The control as its properties, layout and painters see it.
-class IkxTabControl {
-  KX_INTERFACE(IkxTabControl, "{AE06DCCE-E260-4533-818E-35580FF03908}")
-  virtual bool IsDesigning() = 0;
-  virtual bool IsDestroying() = 0;
-  virtual bool IsLoading() = 0;
-  virtual TkxPCCustomPainter* GetPainter() = 0;
-  virtual TkxCustomTabControlProperties* GetProperties() = 0;
-  virtual TkxCustomTabControlViewInfo* GetViewInfo() = 0;
-  virtual bool CanDrawParentBackground() = 0;
-  virtual TRect BoundsInParent() = 0;
-  virtual TkxCanvas* DrawingCanvas() = 0;
-  virtual TWinControl* GetControl() = 0;
-  virtual TColor GetColor() = 0;
-  virtual TFont* ControlFont() = 0;
-  virtual TkxLookAndFeel* GetLookAndFeel() = 0;
-  virtual void InvalidateRect(const TRect& R, bool AEraseBackground) = 0;
-  virtual void SetModified() = 0;
-  virtual bool IsEnabled() = 0;
-  virtual bool IsFocused() = 0;
-  virtual bool IsParentBackground() = 0;
-  virtual void RequestLayout() = 0;
-
-protected:
-  virtual ~IkxTabControl() = default;
-};
-
 // What a painter decides of the tab area for the layout.
 struct TkxPCTabsPosition {
   TRect ExtendedTabsRect;
