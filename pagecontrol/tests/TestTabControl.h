@@ -134,14 +134,12 @@ class TLayoutPainter : public TTestPainter {
   TPoint GetTabSpacing() override { return Spacing; }
   int GetMinTabNormalWidth(int) override { return MinWidth; }
   bool IsMainTabBoundWithClient() override { return BoundWithClient; }
-  int GetHeaderButtonsGap(TkxPCNavigatorButton, TkxPCNavigatorButton) override { return HeaderGap; }
   void CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) override;
   bool CanPaintNatively() override { return Native; }
 
   std::vector<int> Widths;
   TPoint Spacing{0, 0};
   int MinWidth = 10;
-  int HeaderGap = 0;
   bool BoundWithClient = true;
   bool Native = false;
 };
