@@ -3,6 +3,7 @@
 // buttons, when buttons are transparent or hidden, gradients and the border of drop-down pop-ups),
 // and the style controller whose styles are edit styles.
 
+#include "controls/kxControlsBase.h"
 #include "editors/kxContainer.h"
 #include "editors/kxEditButtons.h"
 
@@ -18,7 +19,6 @@ constexpr TkxContainerStyleValue kxesvGradient = 14;
 constexpr TkxContainerStyleValue kxesvGradientDirection = 15;
 
 KX_ENUM(TkxEditButtonTransparency, ebtNone, ebtInactive, ebtAlways, ebtHideInactive, ebtHideUnselected);
-KX_ENUM(TkxDirection, dirNone, dirLeft, dirRight, dirUp, dirDown);
 using TkxEditGradientDirection = TkxDirection;
 // The container border styles under the editors' names.
 KX_ENUM(TkxEditBorderStyle, ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D, ebsUltraFlat, ebsOffice11);
