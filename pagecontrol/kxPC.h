@@ -98,7 +98,8 @@ private:
 // A button the application adds to the header next to the tabs, to the tabs, or to both.
 class TkxPCButton : public TCollectionItem {
   KX_CLASS(TkxPCButton, TCollectionItem)
-  explicit TkxPCButton(TCollection* ACollection) : TCollectionItem(ACollection) {}
+  // The collection hears of the button once it is whole.
+  explicit TkxPCButton(TCollection* ACollection);
   void Assign(TPersistent* ASource) override;
 
   bool GetEnabled() const { return FEnabled; }

@@ -9,11 +9,7 @@
 
 KX_CLASS_INFO(TCollectionItem) {}
 
-// A collection that reads its items when told of one must not meet a half-built one: it is told
-// after the whole object is constructed.
-TCollectionItem::TCollectionItem(TCollection* ACollection) : FConstructing(true) {
-  SetCollection(ACollection);
-}
+TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(ACollection); }
 
 TCollectionItem::~TCollectionItem() {
   if (FCollection) FCollection->RemoveItem(this);
@@ -46,8 +42,6 @@ void TCollectionItem::AfterConstruction() {
   inherited::AfterConstruction();
   // Only now is the object's class its final one.
   if (FCollection && !InheritsFrom(FCollection->FItemClass)) throw EListError(Consts::SInvalidItemClass);
-  FConstructing = false;
-  if (FCollection) FCollection->Added(this);
 }
 
 String TCollectionItem::GetDisplayName() { return ClassName(); }
@@ -167,10 +161,6 @@ void TCollection::InsertItem(TCollectionItem* AItem) {
   AItem->FCollection = this;
   AItem->FID = FNextID++;
   SetItemName(AItem);
-  if (!AItem->FConstructing) Added(AItem);
-}
-
-void TCollection::Added(TCollectionItem* AItem) {
   Notify(AItem, cnAdded);
   Changed();
 }

@@ -25,8 +25,7 @@ class TCollectionItem : public TPersistent {
   virtual void SetDisplayName(const String& AValue);
   TPersistent* GetOwner() override;
   String GetNamePath() override;
-  // Refuses an item of a class its collection does not hold; tells the collection of the item,
-  // now whole.
+  // Refuses an item of a class its collection does not hold.
   void AfterConstruction() override;
 
 protected:
@@ -37,7 +36,6 @@ private:
   friend class TCollection;
   TCollection* FCollection = nullptr;
   int FID = 0;
-  bool FConstructing = false;
 };
 using TCollectionItemClass = TClassOf<TCollectionItem>;
 
@@ -80,7 +78,6 @@ protected:
 private:
   friend class TCollectionItem;
   void InsertItem(TCollectionItem* AItem);
-  void Added(TCollectionItem* AItem);
   void RemoveItem(TCollectionItem* AItem);
   [[noreturn]] static void index_error(int AIndex);
 

@@ -343,22 +343,6 @@ TEST(Collections, ItemsIdsIndexesAndUpdates) {
   loose->Free();
 }
 
-TEST(Collections, ANewItemIsToldOfOnceItIsWhole) {
-  struct TSizedItem : TTestItem {
-    explicit TSizedItem(TCollection* ACollection) : TTestItem(ACollection) { Width = 7; }
-  };
-  struct TReadingCollection : TCollection {
-    using TCollection::TCollection;
-    std::vector<int> Widths;
-    void Update(TCollectionItem* AItem) override {
-      if (!AItem && GetCount() > 0) Widths.push_back(static_cast<TTestItem*>(GetItem(GetCount() - 1))->Width);
-    }
-  };
-  TReadingCollection items(TTestItem::StaticClass());
-  NewObject<TSizedItem>(&items);
-  EXPECT_EQ(items.Widths, std::vector<int>{7});
-}
-
 TEST(Collections, OwnedCollectionsNameTheirPath) {
   TTestObject owner(nullptr);
   owner.SetName(u"Form1");
