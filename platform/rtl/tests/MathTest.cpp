@@ -63,4 +63,10 @@ TEST(Random, RepeatsTheSequenceOfASeed) {
   EXPECT_EQ(Random(0), 0);
 }
 
+TEST(ResultCodes, NonNegativeCodesSucceed) {
+  for (HRESULT code : {S_OK, S_FALSE}) EXPECT_TRUE(SUCCEEDED(code) && !FAILED(code)) << code;
+  for (HRESULT code : {E_FAIL, E_NOTIMPL, E_INVALIDARG})
+    EXPECT_TRUE(FAILED(code) && !SUCCEEDED(code)) << code;
+}
+
 } // namespace
