@@ -5,6 +5,7 @@
 // the handle is asked for at every call, so a switch of the user's styles shows at once.
 
 #include "controls/kxLookAndFeelPaintersStandard.h"
+#include "foundation/qxThemeManager.h"
 #include "platform/win/uxtheme.h"
 
 class TkxWinXPLookAndFeelPainter : public TkxStandardLookAndFeelPainter {
@@ -209,3 +210,34 @@ protected:
                               bool AShowPrefix, const String& AText, TFont* AFont, TColor ATextColor,
                               TColor ABkColor);
 };
+
+namespace detail {
+
+// Theme properties the Native painter reads.
+constexpr int kThemePushButtonColor = 204; // a plain colour property of the push button
+constexpr int kThemeSizingMargins = 3601;
+constexpr int kThemeContentMargins = 3602;
+constexpr int kThemeBorderColor = 3801;
+constexpr int kThemeTextColor = 3803;
+constexpr int kThemeEdgeLightColor = 3804;
+constexpr int kThemeEdgeHighlightColor = 3805;
+
+// The push button's theme state: the default button is the "defaulted" one.
+int push_button_state(TkxButtonState AState);
+// The theme state most parts share: normal, hot, pressed, disabled.
+int common_theme_state(TkxButtonState AState);
+// Focused, hot and pressed breadcrumb buttons; 0 for those that draw nothing.
+int breadcrumb_button_state(TqxBreadcrumbEditButtonState AState);
+void draw_theme_part(TkxCanvas* ACanvas, HTHEME ATheme, int APart, int AState, const TRect& R,
+                     const TRect* AClip = nullptr);
+// The part's size of AKind; the true size without a canvas.
+bool theme_part_size(HTHEME ATheme, int APart, int AState, SIZE& ASize, THEMESIZE AKind = TS_TRUE,
+                     TkxCanvas* ACanvas = nullptr);
+bool theme_content_rect(HTHEME ATheme, HDC DC, int APart, int AState, const TRect& R, TRect& AContent);
+// The content rectangle's offsets in a part of 100 x 100.
+TRect theme_content_offsets(HTHEME ATheme, int APart, int AState);
+// False without a handle for the type or when the theme has no such colour.
+bool theme_color(TqxThemedObjectType AType, int APart, int AState, int AProperty, TColor& AColor);
+bool theme_margins(HTHEME ATheme, int APart, int AState, int AProperty, MARGINS& AMargins);
+
+} // namespace detail
