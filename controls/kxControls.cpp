@@ -81,6 +81,7 @@ void initialize() {
       static_cast<WORD>(RegisterWindowMessageW(u"{D8BF6210-2D8F-4698-8695-33DAFCC222D0}"));
   kxMsgRefreshCustomSkin =
       static_cast<WORD>(RegisterWindowMessageW(u"{5543855C-C780-45B0-817D-5F92B03A532E}"));
+  GroupDescendentsWith(TkxControlChildComponent::StaticClass(), TControl::StaticClass());
   if (!system_controller) system_controller = NewObject<TkxSystemController>();
 }
 

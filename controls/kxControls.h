@@ -5,8 +5,12 @@
 // use by its accessor; once the unit's finalization has begun the accessors answer nil and make
 // nothing.
 
+#include "controls/kxControlsBase.h"
+#include "controls/kxControlsDragAndDrop.h"
 #include "controls/kxControlsMessages.h"
+#include "controls/kxControlsMouse.h"
 #include "controls/kxControlsRoutines.h"
+#include "controls/kxControlsScrollBars.h"
 #include "controls/kxControlsSystemInfo.h"
 #include "controls/kxControlsWindowProc.h"
 #include "foundation/kxMessageWindow.h"

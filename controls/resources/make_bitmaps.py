@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the row-indicator glyphs and writes them as monochrome .bmp files.
+"""Draws the row-indicator glyphs and the anchors of middle-button scrolling, and writes them as
+monochrome .bmp files.
 
-Each glyph is 8 x 9 pixels, black on white; the image list takes white as transparent. Run it from
-this folder after changing a glyph; the .bmp files it writes are kept in the repository.
+Each glyph is 8 x 9 pixels, black on white; the image list takes white as transparent. An anchor is
+30 x 30 pixels: a dot in the middle and an arrow towards each way the content can scroll; its
+window cuts it round. Run it from this folder after changing a picture; the .bmp files it writes
+are kept in the repository.
 """
 import struct
 
@@ -43,4 +46,34 @@ def write_mono_bmp(path, rows):
 
 for name, rows in GLYPHS.items():
     assert len(rows) == 9 and all(len(r) == 8 for r in rows), name
+    write_mono_bmp(name, rows)
+
+
+ANCHOR_SIZE = 30
+
+
+def anchor(horizontal, vertical):
+    """Black on white: the middle dot and 5-pixel-deep arrows 4 pixels in from the edges."""
+    c = ANCHOR_SIZE // 2
+    px = [["."] * ANCHOR_SIZE for _ in range(ANCHOR_SIZE)]
+    for y in range(c - 2, c + 2):
+        for x in range(c - 2, c + 2):
+            px[y][x] = "#"
+    for depth in range(5):
+        for k in range(c - 1 - depth, c + 1 + depth):
+            if vertical:
+                px[4 + depth][k] = "#"
+                px[ANCHOR_SIZE - 5 - depth][k] = "#"
+            if horizontal:
+                px[k][4 + depth] = "#"
+                px[k][ANCHOR_SIZE - 5 - depth] = "#"
+    return ["".join(row) for row in px]
+
+
+ANCHORS = {
+    "fullscroll.bmp": anchor(True, True),
+    "horscroll.bmp": anchor(True, False),
+    "verscroll.bmp": anchor(False, True),
+}
+for name, rows in ANCHORS.items():
     write_mono_bmp(name, rows)

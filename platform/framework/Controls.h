@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/framework/ActnList.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/CtlMessages.h"
 #include "platform/framework/Graphics.h"
@@ -329,6 +330,34 @@ void CancelDrag();
 // The control that would take a drop at a screen point.
 TControl* FindDragTarget(const TPoint& APos, bool AAllowDisabled);
 
+// --- the control's action link --------------------------------------------------------------------
+
+// A control shows its action's caption, enabled state, hint and visibility while it still shows
+// the action's value, and its OnClick is the action's OnExecute while it still is.
+class TControlActionLink : public TActionLink {
+  KX_CLASS(TControlActionLink, TActionLink)
+  explicit TControlActionLink(TObject* AClient);
+
+  bool IsCaptionLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHintLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetCaption(const String& AValue) override;
+  void SetEnabled(bool AValue) override;
+  void SetHint(const String& AValue) override;
+  void SetVisible(bool AValue) override;
+  void SetOnExecute(const TNotifyEvent& AValue) override;
+  // Adds the action's shortcut to the hint ("%s (%s)") when the application shows shortcuts in
+  // hints and the action's OnHint lets the hint show. False would keep the hint from showing.
+  virtual bool DoShowHint(String& AHintStr);
+
+protected:
+  void AssignClient(TObject* AClient) override;
+  TControl* FClient = nullptr;
+};
+using TControlActionLinkClass = TClassOf<TControlActionLink>;
+
 // --- the control ---------------------------------------------------------------------------------
 
 class TControl : public TComponent {
@@ -481,6 +510,14 @@ class TControl : public TComponent {
   virtual void DoEndDrag(TObject* ATarget, int X, int Y);
   virtual void DoStartDrag(TDragObject*& ADragObject);
 
+  // Actions. The control's OnClick, caption, enabled state, hint and visibility follow the action
+  // while they are linked; a freed action leaves the control.
+  TBasicAction* GetAction() const;
+  void SetAction(TBasicAction* AValue);
+  TControlActionLink* GetActionLink() const { return FActionLink; }
+  // Lets the action update itself (its OnUpdate); the form calls it while the application idles.
+  virtual void InitiateAction();
+
   // Scaling and misc.
   virtual void ChangeScale(int AM, int AD);
   virtual TCustomForm* GetParentFormOf() const;
@@ -546,6 +583,18 @@ protected:
   friend class TCustomForm;
   friend void DragTo(const TPoint&);
   friend void DragDone(bool);
+  friend class TControlActionLink;
+
+  virtual TControlActionLinkClass GetActionLinkClass() const;
+  // With ACheckDefaults (the action is being loaded) only the control's values that are still
+  // their defaults take the action's.
+  virtual void ActionChange(TObject* ASender, bool ACheckDefaults);
+  void DoActionChange(TObject* ASender);
+  bool IsCaptionStored() const;
+  bool IsEnabledStored() const;
+  bool IsHintStored() const;
+  bool IsVisibleStored() const;
+  bool IsOnClickStored() const;
 
   virtual void Changed();
   virtual void Resize();
@@ -649,6 +698,7 @@ protected:
   String FText;
   String FHint;
   TComponent* FPopupMenu = nullptr;
+  TControlActionLink* FActionLink = nullptr;
   TWndMethod FWindowProc;
   int FScalingFlags = 0;
 
@@ -770,6 +820,9 @@ class TWinControl : public TControl {
   void SetParentBackground(bool AValue) override;
   bool GetCtl3D() const { return FCtl3D; }
   void SetCtl3D(bool AValue);
+  bool GetParentCtl3D() const { return FParentCtl3D; }
+  // Back on: the parent's Ctl3D again.
+  void SetParentCtl3D(bool AValue);
 
   // Painting.
   TBrush* GetBrush() const { return FBrush; }

@@ -3,6 +3,8 @@
 // system's own controls: edit and memo, list box, combo box, buttons, check and radio boxes,
 // group box, static text and scroll bar.
 
+#include <cstdint>
+
 #include "platform/framework/Controls.h"
 #include "platform/framework/StringList.h"
 
@@ -23,6 +25,8 @@ using TMeasureItemEvent = TMethodEvent<TWinControl*, int, int&>;
 using TLBGetDataEvent = TMethodEvent<TWinControl*, int, String&>;
 using TLBFindDataEvent = TDelegate<int(TWinControl*, const String&)>;
 using TScrollEvent = TMethodEvent<TObject*, TScrollCode, int&>;
+// A scroll bar's line or page step, 1 to 32767.
+using TScrollBarInc = std::int16_t;
 
 // The item state bits of WM_DRAWITEM as the framework's set.
 TOwnerDrawState OwnerDrawStateOf(UINT AItemState);

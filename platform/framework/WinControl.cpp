@@ -82,6 +82,7 @@ bool IsFrameworkWindow(HWND AHandle) { return FindControl(AHandle) != nullptr; }
 KX_CLASS_INFO(TWinControl) {
   C.Property(u"BorderWidth", &TWinControl::GetBorderWidth, &TWinControl::SetBorderWidth).Default(0);
   C.Property(u"Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D);
+  C.Property(u"ParentCtl3D", &TWinControl::GetParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
   C.Property(u"DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite).Default(false);
   C.Property(u"DoubleBuffered", &TWinControl::GetDoubleBuffered, &TWinControl::SetDoubleBuffered);
   C.Property(u"Padding", &TWinControl::GetPadding, &TWinControl::SetPadding);
@@ -775,6 +776,12 @@ void TWinControl::SetCtl3D(bool AValue) {
   FCtl3D = AValue;
   FParentCtl3D = false;
   Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool AValue) {
+  if (FParentCtl3D == AValue) return;
+  FParentCtl3D = AValue;
+  if (AValue) Perform(CM_PARENTCTL3DCHANGED);
 }
 
 void TWinControl::CMParentCtl3DChanged(TMessage&) {

@@ -43,7 +43,12 @@ Region spans_region(const std::vector<Span>& ASpans) {
   return Region::FromSpans(rows);
 }
 
-Region polygon_region(const std::vector<std::vector<PointF>>& APolygons, int AMode) {
+namespace {
+
+// Scan conversion sampling every pixel at its own point plus ASample in both directions: a pixel
+// is inside when that point is, a point on a left or top boundary counting in and one on a right
+// or bottom boundary out, so polygons that share an edge never share a pixel.
+Region scan_polygons(const std::vector<std::vector<PointF>>& APolygons, int AMode, double ASample) {
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -67,11 +72,14 @@ Region polygon_region(const std::vector<std::vector<PointF>>& APolygons, int AMo
   if (edges.empty()) return Region();
   minY = std::clamp(minY, double(-kCoordLimit), double(kCoordLimit));
   maxY = std::clamp(maxY, double(-kCoordLimit), double(kCoordLimit));
-  int y0 = std::max(int(std::ceil(minY - 0.5)), RowWindow::First());
-  int y1 = std::min(int(std::ceil(maxY - 0.5)), RowWindow::Last());
+  int y0 = std::max(int(std::ceil(minY - ASample)), RowWindow::First());
+  int y1 = std::min(int(std::ceil(maxY - ASample)), RowWindow::Last());
+  auto column = [ASample](double x) {
+    return clamp_coord((long long)std::ceil(std::clamp(x, -1e12, 1e12) - ASample));
+  };
   std::vector<std::pair<double, int>> xs;
   for (int y = y0; y < y1; ++y) {
-    double yc = y + 0.5;
+    double yc = y + ASample;
     xs.clear();
     for (const auto& e : edges)
       if (yc >= e.y0 && yc < e.y1) xs.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
@@ -81,12 +89,21 @@ Region polygon_region(const std::vector<std::vector<PointF>>& APolygons, int AMo
       wind += AMode == WINDING ? xs[i].second : 1;
       bool inside = AMode == WINDING ? wind != 0 : (wind & 1) != 0;
       if (!inside) continue;
-      auto column = [](double x) { return clamp_coord((long long)std::ceil(std::clamp(x, -1e12, 1e12) - 0.5)); };
       int a = column(xs[i].first), b = column(xs[i + 1].first);
       if (b > a) rows.push_back({y, a, b});
     }
   }
   return Region::FromSpans(rows);
+}
+
+} // namespace
+
+Region polygon_region(const std::vector<std::vector<PointF>>& APolygons, int AMode) {
+  return scan_polygons(APolygons, AMode, 0.0);
+}
+
+Region polygon_region_centres(const std::vector<std::vector<PointF>>& APolygons, int AMode) {
+  return scan_polygons(APolygons, AMode, 0.5);
 }
 
 std::vector<Span> rounded_box_spans(int l, int t, int r, int b, int AEW, int AEH) {

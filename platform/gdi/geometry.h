@@ -1,6 +1,6 @@
 #pragma once
-// Scan conversion: which pixels a polygon, a rounded box or a line covers. Pixels are sampled at
-// their centres; a shape's right and bottom edges are exclusive.
+// Scan conversion: which pixels a polygon, a rounded box or a line covers. A shape's right and
+// bottom edges are exclusive.
 
 #include <functional>
 #include <vector>
@@ -18,8 +18,13 @@ struct Span {
   int Y, X1, X2;
 };
 
-// Polygons with vertices in pixel-corner coordinates, ALTERNATE or WINDING.
+// Polygons, ALTERNATE or WINDING, whose vertices address pixels as the pen does: pixel (x, y) is
+// inside when the point (x, y) is, so a one-pixel outline through the same vertices closes the
+// fill without a gap and covers the right and bottom boundary the fill leaves out.
 Region polygon_region(const std::vector<std::vector<PointF>>& APolygons, int AMode);
+// Polygons with vertices in pixel-corner coordinates, sampled at pixel centres: areas built around
+// pixel centres, such as a wide pen's stroke.
+Region polygon_region_centres(const std::vector<std::vector<PointF>>& APolygons, int AMode);
 // The rows of a box [l, r) x [t, b) with corners rounded by an ellipse of AEW x AEH pixels
 // (an ellipse when those equal the box size). Rows are symmetric in both directions.
 std::vector<Span> rounded_box_spans(int l, int t, int r, int b, int AEW, int AEH);

@@ -53,7 +53,7 @@ void fill_triangle(Target& ATarget, const TRIVERTEX* v[3], const POINT p[3]) {
   double x0 = p[0].x, y0 = p[0].y, x1 = p[1].x, y1 = p[1].y, x2 = p[2].x, y2 = p[2].y;
   double det = (y1 - y2) * (x0 - x2) + (x2 - x1) * (y0 - y2);
   if (det == 0) return;
-  Region area = polygon_region({{{x0, y0}, {x1, y1}, {x2, y2}}}, ALTERNATE);
+  Region area = polygon_region_centres({{{x0, y0}, {x1, y1}, {x2, y2}}}, ALTERNATE);
   area.Translate(ATarget.OffsetX(), ATarget.OffsetY());
   area.Intersect(ATarget.Clip());
   int count = 0;

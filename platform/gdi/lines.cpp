@@ -128,7 +128,7 @@ Region wide_stroke_region(const PenInfo& APen, const std::vector<PointF>& APoint
   auto centre = [&](std::size_t i) { return PointF{APoints[i % n].x + 0.5, APoints[i % n].y + 0.5}; };
   if (n == 1) {
     if (APen.EndCap == PS_ENDCAP_ROUND) add_disc(pieces, centre(0), h);
-    return polygon_region(pieces, WINDING);
+    return polygon_region_centres(pieces, WINDING);
   }
   std::size_t segments = AClosed ? n : n - 1;
   for (std::size_t i = 0; i < segments; ++i) {
@@ -178,7 +178,7 @@ Region wide_stroke_region(const PenInfo& APen, const std::vector<PointF>& APoint
       }
     }
   }
-  return polygon_region(pieces, WINDING);
+  return polygon_region_centres(pieces, WINDING);
 }
 
 void stroke_points(DCObject& ADC, Target& ATarget, const std::vector<POINT>& APoints, bool AClosed, bool ALast) {

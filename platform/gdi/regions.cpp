@@ -104,9 +104,11 @@ HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData) {
     auto map = [&](double x, double y) {
       return PointF{x * lpx->eM11 + y * lpx->eM21 + lpx->eDx, x * lpx->eM12 + y * lpx->eM22 + lpx->eDy};
     };
+    // A rectangle of a region is an area of whole pixels, not an outline through pixels: mapped,
+    // it keeps the pixels whose centres it covers.
     std::vector<std::vector<PointF>> poly{{map(r.left, r.top), map(r.right, r.top), map(r.right, r.bottom),
                                            map(r.left, r.bottom)}};
-    out.Unite(polygon_region(poly, WINDING));
+    out.Unite(polygon_region_centres(poly, WINDING));
   }
   return add_region(std::move(out));
 }

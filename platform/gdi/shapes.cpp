@@ -214,8 +214,8 @@ BOOL do_arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
   } else {
     split_outline(spans, outline, interior);
   }
-  Region arc = sweep >= kTwoPi ? outline : filter(outline, in_sweep);
   if (AKind == ArcKind::Arc) {
+    Region arc = sweep >= kTwoPi ? outline : filter(outline, in_sweep);
     if (AArcTo) {
       POINT from = lp_to_dp(dc->State, dc->State.CurPos);
       stroke_points(*dc, target, {from, startPx}, false, false);
@@ -223,19 +223,37 @@ BOOL do_arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
     paint_shape(*dc, target, Region(), arc, pen);
     return TRUE;
   }
-  Region inside;
-  if (sweep >= kTwoPi) {
-    inside = interior;
-  } else if (AKind == ArcKind::Pie) {
-    inside = filter(interior, in_sweep);
-  } else {
-    PointF m = on_ellipse(a1 + sweep / 2);
-    auto side = [&](double px, double py) { return (e.x - s.x) * (py - s.y) - (e.y - s.y) * (px - s.x); };
-    double ms = side(m.x, m.y);
-    inside = filter(interior, [&](int x, int y) {
-      double v = side(x, y);
-      return (v >= 0) == (ms >= 0);
-    });
+  // The brush and the arc take the pixels inside the figure the pen outlines, by the polygon rule:
+  // its straight sides are the very segments the pen draws, so the pen closes the fill without a
+  // gap. Beyond the ellipse the figure runs round far outside, where the ellipse ends anyway.
+  Region inside = interior, arc = outline;
+  if (sweep < kTwoPi) {
+    POINT c{LONG(std::lround(cx)), LONG(std::lround(cy))};
+    POINT sPx = pixel_of(s), ePx = pixel_of(e);
+    double far = 2.0 * double(d.right - d.left + d.bottom - d.top) + 4;
+    auto beyond = [&](PointF AFrom, POINT AThrough, double AAngle) {
+      double dx = AThrough.x - AFrom.x, dy = AThrough.y - AFrom.y, len = std::hypot(dx, dy);
+      if (len == 0) dx = std::cos(AAngle), dy = -std::sin(AAngle), len = 1;
+      return PointF{AThrough.x + dx / len * far, AThrough.y + dy / len * far};
+    };
+    PointF from = AKind == ArcKind::Pie ? PointF{double(c.x), double(c.y)} : PointF{cx, cy};
+    PointF farS = beyond(from, sPx, a1), farE = beyond(from, ePx, a1 + sweep);
+    std::vector<PointF> figure;
+    if (AKind == ArcKind::Pie) figure.push_back(from);
+    figure.push_back({double(sPx.x), double(sPx.y)});
+    figure.push_back(farS);
+    double t0 = std::atan2(cy - farS.y, farS.x - cx), t1 = std::atan2(cy - farE.y, farE.x - cx);
+    double span = sweep + std::remainder(t1 - t0 - sweep, kTwoPi);
+    int steps = std::max(1, int(std::ceil(std::fabs(span) / (M_PI / 8))));
+    for (int i = 0; i <= steps; ++i) {
+      double t = t0 + span * i / steps;
+      figure.push_back({cx + 2 * far * std::cos(t), cy - 2 * far * std::sin(t)});
+    }
+    figure.push_back(farE);
+    figure.push_back({double(ePx.x), double(ePx.y)});
+    Region area = polygon_region({figure}, WINDING);
+    inside.Intersect(area);
+    arc.Intersect(area);
   }
   // The straight edges, drawn as one-pixel lines including both ends, belong to the outline.
   std::vector<std::array<int, 3>> edge;

@@ -30,13 +30,6 @@ using namespace kx::win::detail;
 // Sizes that do not depend on the screen; -1 for those that do.
 int fixed_metric(int AIndex) {
   switch (AIndex) {
-  case SM_CXVSCROLL:
-  case SM_CYHSCROLL:
-  case SM_CYVTHUMB:
-  case SM_CXHTHUMB:
-  case SM_CYVSCROLL:
-  case SM_CXHSCROLL:
-    return 17;
   case SM_CYCAPTION:
   case SM_CYMENU:
     return 19;

@@ -261,7 +261,9 @@ long set(UINT AAction, UINT AParam, void* AData) {
     auto* in = static_cast<const NONCLIENTMETRICSW*>(AData);
     if (!in || in->cbSize < sizeof(NONCLIENTMETRICSW) - sizeof(int) || in->cbSize > sizeof(NONCLIENTMETRICSW))
       return -1;
-    // Sizes stay the classic ones; the fonts change.
+    // The scroll-bar sizes and the fonts change; the frame and caption sizes stay the classic ones.
+    if (in->iScrollWidth > 0) s.Metrics.iScrollWidth = in->iScrollWidth;
+    if (in->iScrollHeight > 0) s.Metrics.iScrollHeight = in->iScrollHeight;
     s.Metrics.lfCaptionFont = in->lfCaptionFont;
     s.Metrics.lfSmCaptionFont = in->lfSmCaptionFont;
     s.Metrics.lfMenuFont = in->lfMenuFont;
@@ -324,6 +326,16 @@ int adjustable_metric(int AIndex) {
     return static_cast<int>(s.DoubleClickWidth);
   case SM_CYDOUBLECLK:
     return static_cast<int>(s.DoubleClickHeight);
+  // A bar's thickness follows the scroll width, its arrows and thumb the scroll height; both
+  // bars alike, so one bar's thickness always equals the other's.
+  case SM_CXVSCROLL:
+  case SM_CYHSCROLL:
+    return s.Metrics.iScrollWidth;
+  case SM_CYVSCROLL:
+  case SM_CXHSCROLL:
+  case SM_CYVTHUMB:
+  case SM_CXHTHUMB:
+    return s.Metrics.iScrollHeight;
   default:
     return -1;
   }

@@ -168,6 +168,23 @@ TEST_F(NotificationTest, FontAndColourChangesReachChildrenThatFollowTheirParent)
   EXPECT_FALSE(own->GetParentFont());
 }
 
+TEST_F(NotificationTest, Ctl3DFollowsTheParentUntilSetAndAgainWhenParentCtl3DReturns) {
+  TForm* form = NewForm();
+  auto* parent = Add<TTestPanel>(form, 0, 0, 200, 200);
+  auto* child = Add<TTestPanel>(parent, 0, 0, 50, 50);
+  parent->SetCtl3D(false);
+  EXPECT_FALSE(child->GetCtl3D());
+  EXPECT_TRUE(child->GetParentCtl3D());
+  child->SetCtl3D(true);
+  EXPECT_FALSE(child->GetParentCtl3D());
+  parent->SetCtl3D(true);
+  parent->SetCtl3D(false);
+  EXPECT_TRUE(child->GetCtl3D()) << "a control with its own setting keeps it";
+  child->SetParentCtl3D(true);
+  EXPECT_FALSE(child->GetCtl3D());
+  EXPECT_TRUE(child->GetParentCtl3D());
+}
+
 TEST_F(NotificationTest, VisibilityAndEnabledChangesReachTheWindowAndTheLayout) {
   TForm* form = NewForm(300, 200);
   auto* top = Add<TTestPanel>(form, 0, 0, 10, 50);

@@ -66,7 +66,8 @@ TEST(Regions, ShapesUseThePixelRules) {
   EXPECT_EQ(RegionPicture(round, 6, 5), Rows({".####.", "######", "######", "######", ".####."}));
   const POINT tri[] = {{0, 0}, {4, 0}, {0, 4}};
   HRGN poly = CreatePolygonRgn(tri, 3, ALTERNATE);
-  EXPECT_EQ(RegionPicture(poly, 4, 4), Rows({"###.", "##..", "#...", "...."}));
+  // Points on the slanted edge (x + y = 4) lie on the right boundary and stay out.
+  EXPECT_EQ(RegionPicture(poly, 4, 4), Rows({"####", "###.", "##..", "#..."}));
   // A self-overlapping star: the middle is inside only when winding.
   const POINT twice[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {4, 0}, {4, 4}, {0, 4}};
   const INT counts[] = {4, 4};

@@ -2,6 +2,8 @@
 
 #include "platform/gdi/tests/GdiFixture.h"
 
+#include <random>
+
 using namespace kx::gdi;
 using namespace kx::gdi::test;
 
@@ -239,6 +241,110 @@ TEST(Shapes, PolygonFillModes) {
   const POINT tri[] = {{0, 0}, {4, 0}, {4, 4}};
   Polygon(c.DC(), tri, 3);
   EXPECT_EQ(c.Picture(kInk), Rows({"#####", ".#..#", "..#.#", "...##", "....#"}));
+}
+
+// The arrow glyphs of a 9 x 9 cell. Each row shows the cell drawn with pen and brush of one colour
+// (left) and with the brush alone (right): the fill leaves out the right and bottom boundary and
+// the pen's outline covers it, so together they are solid.
+struct ArrowCase {
+  const char* Name;
+  POINT Points[3];
+  const char* Rows[9]; // "with the pen|brush alone"
+};
+const ArrowCase kArrows[] = {
+    {"down",
+     {{2, 3}, {6, 3}, {4, 5}},
+     {".........|.........", ".........|.........", ".........|.........", "..#####..|..####...",
+      "...###...|...##....", "....#....|.........", ".........|.........", ".........|.........",
+      ".........|........."}},
+    {"up",
+     {{2, 5}, {6, 5}, {4, 3}},
+     {".........|.........", ".........|.........", ".........|.........", "....#....|.........",
+      "...###...|...##....", "..#####..|.........", ".........|.........", ".........|.........",
+      ".........|........."}},
+    {"right",
+     {{3, 2}, {3, 6}, {5, 4}},
+     {".........|.........", ".........|.........", "...#.....|.........", "...##....|...#.....",
+      "...###...|...##....", "...##....|...#.....", "...#.....|.........", ".........|.........",
+      ".........|........."}},
+    {"left",
+     {{5, 2}, {5, 6}, {3, 4}},
+     {".........|.........", ".........|.........", ".....#...|.........", "....##...|....#....",
+      "...###...|...##....", "....##...|....#....", ".....#...|.........", ".........|.........",
+      ".........|........."}},
+};
+
+TEST(Shapes, ArrowsInOneColourAreSolid) {
+  const COLORREF ink = RGB(0, 0, 128);
+  for (const ArrowCase& k : kArrows) {
+    std::string solid, fill;
+    for (const char* row : k.Rows) {
+      std::string r = row;
+      solid += r.substr(0, 9) + '\n';
+      fill += r.substr(10) + '\n';
+    }
+    Canvas withPen(9, 9), brushAlone(9, 9), region(9, 9), pathWithPen(9, 9), pathAlone(9, 9);
+    {
+      Tools t(withPen.DC(), CreatePen(PS_SOLID, 1, ink), CreateSolidBrush(ink));
+      Polygon(withPen.DC(), k.Points, 3);
+    }
+    {
+      Tools t(brushAlone.DC(), nullptr, CreateSolidBrush(ink));
+      Polygon(brushAlone.DC(), k.Points, 3);
+    }
+    HRGN rgn = CreatePolygonRgn(k.Points, 3, ALTERNATE);
+    HBRUSH brush = CreateSolidBrush(ink);
+    FillRgn(region.DC(), rgn, brush);
+    DeleteObject(brush);
+    DeleteObject(rgn);
+    // A path of the same points is filled and stroked alike.
+    for (Canvas* c : {&pathWithPen, &pathAlone}) {
+      bool pen = c == &pathWithPen;
+      Tools t(c->DC(), pen ? CreatePen(PS_SOLID, 1, ink) : nullptr, CreateSolidBrush(ink));
+      BeginPath(c->DC());
+      Polygon(c->DC(), k.Points, 3);
+      EndPath(c->DC());
+      pen ? StrokeAndFillPath(c->DC()) : FillPath(c->DC());
+    }
+    const std::uint32_t px = Px(ink);
+    EXPECT_EQ(withPen.Picture(px), solid) << k.Name;
+    EXPECT_EQ(brushAlone.Picture(px), fill) << k.Name;
+    EXPECT_EQ(region.Picture(px), fill) << k.Name << " region";
+    EXPECT_EQ(pathWithPen.Picture(px), solid) << k.Name << " path";
+    EXPECT_EQ(pathAlone.Picture(px), fill) << k.Name << " path";
+  }
+}
+
+// Figures of random points with a fixed seed, pen and brush in two colours: wherever the brush
+// paints, its neighbours are brush or pen, never the background the figure was drawn on.
+TEST(Shapes, ThePenClosesTheBrushOfEveryFigure) {
+  std::mt19937 rng(20240611);
+  auto any = [&](int n) { return int(rng() % unsigned(n)); };
+  const char* kNames[] = {"Polygon", "Pie", "Chord"};
+  for (int round = 0; round < 300; ++round)
+    for (int kind = 0; kind < 3; ++kind) {
+      Canvas c(40, 40);
+      Tools t(c.DC(), CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), CreateSolidBrush(RGB(255, 0, 0)));
+      int v[8];
+      for (int& k : v) k = 2 + any(36);
+      if (kind == 0) {
+        const POINT pts[4] = {{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}};
+        Polygon(c.DC(), pts, 3 + round % 2);
+      } else {
+        int l = 2 + any(10), tp = 2 + any(10), r = l + 2 + any(25), b = tp + 2 + any(25);
+        (kind == 1 ? Pie : Chord)(c.DC(), l, tp, r, b, v[0], v[1], v[2], v[3]);
+      }
+      int leaks = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+          if (c.At(x, y) != 0x00FFFFFFu) continue;
+          for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            int u = x + dx, w = y + dy;
+            if (u >= 0 && w >= 0 && u < 40 && w < 40 && c.At(u, w) == kFill) ++leaks;
+          }
+        }
+      ASSERT_EQ(leaks, 0) << kNames[kind] << " in round " << round << "\n" << c.Picture(kInk);
+    }
 }
 
 TEST(Shapes, FloodFillStopsAtTheBorderColour) {

@@ -7,6 +7,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/display.h"
+#include "platform/win/settings.h"
 #include "platform/win/tests/WinTestSupport.h"
 #include "testing/ReferenceImage.h"
 
@@ -305,4 +306,20 @@ TEST_F(NonClientTest, ChangingASystemColourTellsTheTopLevelWindows) {
   SetSysColors(1, &index, &old);
   auto received = Messages(top);
   EXPECT_EQ(std::count(received.begin(), received.end(), UINT(WM_SYSCOLORCHANGE)), 2);
+}
+
+TEST_F(NonClientTest, ScrollBarSizesFollowTheNonClientMetrics) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0));
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), metrics.iScrollWidth);
+  metrics.iScrollWidth = 21;
+  metrics.iScrollHeight = 23;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, 0, &metrics, 0));
+  for (int index : {SM_CXVSCROLL, SM_CYHSCROLL}) EXPECT_EQ(GetSystemMetrics(index), 21) << index;
+  for (int index : {SM_CYVSCROLL, SM_CXHSCROLL, SM_CYVTHUMB, SM_CXHTHUMB})
+    EXPECT_EQ(GetSystemMetrics(index), 23) << index;
+  EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19) << "the frame keeps its classic sizes";
+  kx::win::ResetSystemParameters();
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
 }
