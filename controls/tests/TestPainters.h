@@ -1,5 +1,6 @@
 #pragma once
-// Painters that stand in for skin painters: a name, a style, and a count of the living ones.
+// Painters that stand in for skin painters, or for a built-in painter a test replaces: a name, a
+// style, and a count of the living ones.
 
 #include "controls/kxLookAndFeelPaintersManager.h"
 
