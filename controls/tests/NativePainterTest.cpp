@@ -44,10 +44,23 @@ struct FakeUxTheme {
   static HRESULT CloseThemeData(HTHEME) { return S_OK; }
   static BOOL IsThemeActive() { return Active; }
   static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
-  static HRESULT DrawThemeBackground(HTHEME ATheme, HDC, int APart, int AState, const RECT* ARect,
-                                     const RECT*) {
+  // Paints the part in a colour of its part and state, its top row red, within the clip.
+  static HRESULT DrawThemeBackground(HTHEME ATheme, HDC ADC, int APart, int AState, const RECT* ARect,
+                                     const RECT* AClip) {
     Drawn.push_back({ClassOf(ATheme), APart, AState, TRect(*ARect)});
+    TRect part(*ARect), top{part.Left, part.Top, part.Right, part.Top + 1};
+    if (AClip) {
+      IntersectRect(part, part, TRect(*AClip));
+      IntersectRect(top, top, TRect(*AClip));
+    }
+    fill(ADC, part, RGB(APart * 10, AState * 10, 100));
+    fill(ADC, top, RGB(255, 0, 0));
     return S_OK;
+  }
+  static void fill(HDC ADC, const TRect& R, COLORREF AColor) {
+    HBRUSH brush = CreateSolidBrush(AColor);
+    FillRect(ADC, R.AsRECT(), brush);
+    DeleteObject(brush);
   }
   static HRESULT DrawThemeText(HTHEME ATheme, HDC, int APart, int AState, LPCWSTR, int, DWORD AFlags, DWORD,
                                const RECT* ARect) {
@@ -401,6 +414,20 @@ TEST_F(ThemedNativePainter, AThumbShorterThanTheGripperShowsNoGripper) {
   EXPECT_EQ(parts(true, 42), (std::vector<int>{2, 8}));
   EXPECT_EQ(parts(false, 39), std::vector<int>{3});
   EXPECT_EQ(parts(false, 40), (std::vector<int>{3, 9}));
+}
+
+// A vertical tab is the horizontal one turned a quarter to the left.
+TEST_F(ThemedNativePainter, AVerticalTabIsAHorizontalOneTurned) {
+  P_& native = Get(u"Native");
+  CanvasBitmap horizontal(40, 20, RGB(0, 128, 0)), vertical(20, 40, RGB(0, 128, 0));
+  native.DrawTab(horizontal.Canvas, {0, 0, 40, 20}, kxBordersAll, String(), kxbsHot, false, nullptr,
+                 clBtnText, clBtnFace);
+  native.DrawTab(vertical.Canvas, {0, 0, 20, 40}, kxBordersAll, String(), kxbsHot, true, nullptr, clBtnText,
+                 clBtnFace);
+  ASSERT_EQ(horizontal.At(5, 0), RGB(255, 0, 0));
+  ASSERT_EQ(horizontal.At(5, 19), RGB(0, 128, 0)) << "the bottom row is left alone";
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(vertical.At(x, y), horizontal.At(39 - y, x)) << x << "," << y;
 }
 
 // The handle is asked for at every call: switched off, the styles give way to the Standard look
