@@ -11,7 +11,7 @@
 namespace painters_test {
 namespace {
 
-const char* const kPainters[] = {"Flat", "Native", "Office11", "Standard", "UltraFlat"};
+const char16_t* const kPainters[] = {u"Flat", u"Native", u"Office11", u"Standard", u"UltraFlat"};
 
 // A concrete painter's sheets: the base painter's groups and the parts.
 std::vector<Sheet> all_sheets() {
@@ -23,9 +23,9 @@ std::vector<Sheet> all_sheets() {
 class BuiltInPainterSheet : public PainterTest {
 protected:
   void SetUp() override { kx::graphics_test::UseTestFont(&Font, -11); }
-  P_& BuiltIn(const char* AName) {
-    P_* painter = PaintersManager()->GetPainter(String(AName, AName + std::strlen(AName)));
-    EXPECT_TRUE(painter) << AName;
+  P_& BuiltIn(const char16_t* AName) {
+    P_* painter = PaintersManager()->GetPainter(AName);
+    EXPECT_TRUE(painter) << StringToUTF8(AName);
     return painter ? *painter : Painter;
   }
   TFont Font;
@@ -35,19 +35,18 @@ class EveryGroup : public BuiltInPainterSheet, public ::testing::WithParamInterf
 
 TEST_P(EveryGroup, MatchesItsReference) {
   const auto [painter, group] = GetParam();
-  const char* name = kPainters[painter];
   const Sheet sheet = all_sheets()[std::size_t(group)];
-  std::string reference = std::string("painter_") + name + "_" + sheet.Name;
+  std::string reference = "painter_" + StringToUTF8(kPainters[painter]) + "_" + sheet.Name;
   std::transform(reference.begin(), reference.end(), reference.begin(),
                  [](unsigned char c) { return std::tolower(c); });
   kx::testing::ExpectMatchesReference(
-      *kx::graphics_test::Enlarged(*DrawSheet(BuiltIn(name), sheet, &Font), 2), reference);
+      *kx::graphics_test::Enlarged(*DrawSheet(BuiltIn(kPainters[painter]), sheet, &Font), 2), reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(Painters, EveryGroup,
                          ::testing::Combine(::testing::Range(0, 5), ::testing::Range(0, 9)),
                          [](const auto& AInfo) {
-                           return std::string(kPainters[std::get<0>(AInfo.param)]) + "_" +
+                           return StringToUTF8(kPainters[std::get<0>(AInfo.param)]) + "_" +
                                   all_sheets()[std::size_t(std::get<1>(AInfo.param))].Name;
                          });
 
@@ -56,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Painters, EveryGroup,
 TEST_F(BuiltInPainterSheet, NativeWithoutThemesDrawsAsStandard) {
   std::vector<std::string> differing;
   for (const Sheet& sheet : all_sheets()) {
-    const auto native = DrawSheet(BuiltIn("Native"), sheet, &Font),
-               standard = DrawSheet(BuiltIn("Standard"), sheet, &Font);
+    const auto native = DrawSheet(BuiltIn(u"Native"), sheet, &Font),
+               standard = DrawSheet(BuiltIn(u"Standard"), sheet, &Font);
     for (int i = 0; i < int(sheet.Rows.size()); ++i)
       if (!SameBand(*native, *standard, SheetRowBand(sheet, i)))
         differing.push_back(sheet.Rows[std::size_t(i)].Name);
@@ -98,7 +97,7 @@ TEST_F(BuiltInPainterSheet, NothingFailsOnEmptyOneOrInvertedRectangles) {
   TFont empty;
   empty.SetHeight(0);
   empty.SetName(String());
-  for (const char* name : kPainters) DrawIntoDegenerateRectangles(BuiltIn(name), &empty);
+  for (const char16_t* name : kPainters) DrawIntoDegenerateRectangles(BuiltIn(name), &empty);
   SUCCEED();
 }
 
