@@ -169,7 +169,7 @@ void TkxPCTabsPainter::PaintNativeTabBackground(HDC ADC, int ATabVisibleIndex, c
   int part, state;
   GetTabThemePartAndState(ATabVisibleIndex, part, state);
   const RECT r = R;
-  qxThemeDrawBackground(qxThemeHandleFor(totTab), ADC, part, state, &r, nullptr);
+  if (HTHEME theme = qxThemeHandleFor(totTab)) qxThemeDrawBackground(theme, ADC, part, state, &r, nullptr);
 }
 
 // --- the page ------------------------------------------------------------------------------------------
@@ -180,7 +180,7 @@ void TkxPCTabsPainter::PaintNativeTabSheetBackground(HDC ADC, TkxTabSheet*) {
   const TRect page = FViewInfo->PageClientRect();
   r.Offset(-page.Left, -page.Top);
   const RECT pane = r;
-  qxThemeDrawBackground(qxThemeHandleFor(totTab), ADC, TABP_PANE, 0, &pane, nullptr);
+  if (HTHEME theme = qxThemeHandleFor(totTab)) qxThemeDrawBackground(theme, ADC, TABP_PANE, 0, &pane, nullptr);
 }
 
 // The pane is never smaller than its own content margins.
