@@ -3,9 +3,12 @@
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
+#include "foundation/tests/GraphicsTestSupport.h"
+#include "pagecontrol/kxPCGoDialog.h"
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "testing/ReferenceImage.h"
 
@@ -441,6 +444,62 @@ TEST_F(PageControlTest, RemovingTheActivePageLeavesItHiddenEvenWhenItsSuccessorI
   a->Free();
 }
 
+TEST_F(PageControlTest, AFormDockedInGetsAPageOfItsOwnAndTakesItAwayWhenItLeaves) {
+  TForm* form = NewForm(400, 300);
+  TkxPageControl* control = NewPageControl(form, {u"First"});
+  control->SetDockSite(true);
+  form->Show();
+  auto* docked = NewObject<TForm>(Application);
+  docked->SetCaption(u"Docked");
+  docked->SetBounds(500, 400, 120, 90);
+  docked->Show();
+  Pump();
+  Log log;
+  Record(control, log);
+  ASSERT_TRUE(docked->ManualDock(control));
+  ASSERT_EQ(control->GetPageCount(), 2);
+  TkxTabSheet* page = control->GetPages(1);
+  EXPECT_EQ(page->GetCaption(), u"Docked");
+  EXPECT_EQ(page->GetOwner(), control);
+  EXPECT_EQ(docked->GetParent(), page);
+  EXPECT_EQ(docked->GetHostDockSite(), control);
+  EXPECT_EQ(docked->GetAlign(), alClient);
+  EXPECT_EQ(control->GetActivePage(), page);
+  EXPECT_EQ(log, (Log{"page changing to 1", "hide 0", "change"}));
+
+  // Its text names the page up to the first line break; hiding it hides the tab.
+  docked->SetCaption(u"Renamed\r\nsecond line");
+  EXPECT_EQ(page->GetCaption(), u"Renamed");
+  docked->SetVisible(false);
+  EXPECT_FALSE(page->GetTabVisible());
+  docked->SetVisible(true);
+  EXPECT_TRUE(page->GetTabVisible());
+
+  // The page control may keep it; letting it go frees the page and shows the next one.
+  bool keep = true;
+  control->SetOnUnDock([&](TObject*, TControl*, TWinControl*, bool& AAllow) { AAllow = !keep; });
+  EXPECT_FALSE(docked->ManualFloat(TRect(300, 200, 420, 290)));
+  EXPECT_EQ(control->GetPageCount(), 2);
+  keep = false;
+  control->SetActivePageIndex(1);
+  EXPECT_TRUE(docked->ManualFloat(TRect(300, 200, 420, 290)));
+  EXPECT_EQ(docked->GetParent(), nullptr);
+  EXPECT_EQ(docked->GetAlign(), alNone);
+  EXPECT_EQ(docked->GetBoundsRect(), TRect(300, 200, 420, 290));
+  ASSERT_EQ(control->GetPageCount(), 1);
+  EXPECT_EQ(control->GetActivePageIndex(), 0);
+
+  // Docked again, and once more into the same control: it moves to the last page.
+  ASSERT_TRUE(docked->ManualDock(control));
+  NewObject<TkxTabSheet>(form)->SetPageControl(control);
+  ASSERT_EQ(control->GetPageCount(), 3);
+  EXPECT_EQ(docked->GetParent(), control->GetPages(1));
+  TDragDockObject drop(docked);
+  control->DockDrop(&drop, 0, 0);
+  EXPECT_EQ(control->GetPageCount(), 3);
+  EXPECT_EQ(docked->GetParent(), control->GetPages(2));
+}
+
 TEST_F(PageControlTest, InADesignerAControlDroppedOnItGoesToItsParent) {
   TForm* form = NewForm();
   TkxPageControl* control = NewPageControl(form, {u"A"});
@@ -486,6 +545,185 @@ TEST_F(PageControlTest, ThePictureShowsRaisedTabsJoinedToThePage) {
   EXPECT_EQ(page, control->GetViewInfo()->PageClientRect());
   EXPECT_EQ(shot->Pixel(page.Left + 5, page.Top + 5) & 0xFFFFFF, 0xFFFFFFu) << "the page colour";
   kx::testing::ExpectMatchesReference(*shot, "pagecontrol_two_pages", kx::testing::kAntiAliasedText);
+}
+
+
+// --- the go-to menu ------------------------------------------------------------------------------------
+
+struct MenuItemRecord {
+  std::string Caption;
+  int Tag;
+  int ImageIndex;
+  bool Checked;
+  bool operator==(const MenuItemRecord&) const = default;
+};
+
+class TRecordedMenu : public TComponent, public IkxComponentPopupMenu {
+  KX_CLASS(TRecordedMenu, TComponent)
+  explicit TRecordedMenu(TComponent* AOwner) : TComponent(AOwner) {}
+  bool IsShortCutKey(TWMKey&) override { return false; }
+  void Popup(int X, int Y) override { PoppedAt = TPoint(X, Y); }
+  TPoint PoppedAt{-1, -1};
+};
+KX_CLASS_INFO(TRecordedMenu) {}
+
+// Records what the dialog puts into its menu; the last one made is kept for the test.
+class TRecordingPopupMenu : public TkxPCCustomInternalPopupMenu {
+  KX_CLASS(TRecordingPopupMenu, TkxPCCustomInternalPopupMenu)
+  explicit TRecordingPopupMenu(TObject* AOwner) : TkxPCCustomInternalPopupMenu(AOwner) { Last = this; }
+  ~TRecordingPopupMenu() override {
+    FreePopupMenu();
+    Last = nullptr;
+  }
+  void AddMenuItem(const String& ACaption, int ATag, int AImageIndex, bool AChecked) override {
+    Items.push_back({StringToUTF8(ACaption), ATag, AImageIndex, AChecked});
+  }
+  void CreatePopupMenu() override {
+    TkxPCCustomInternalPopupMenu::CreatePopupMenu();
+    Items.clear();
+  }
+  TComponentClass GetPopupMenuClass() override { return TRecordedMenu::StaticClass(); }
+  void AssignImages(TCustomImageList* AImages) override { Images = AImages; }
+  TRecordedMenu* Menu() const { return static_cast<TRecordedMenu*>(FPopupMenu); }
+
+  std::vector<MenuItemRecord> Items;
+  TCustomImageList* Images = nullptr;
+  static inline TRecordingPopupMenu* Last = nullptr;
+};
+KX_CLASS_INFO(TRecordingPopupMenu) {}
+
+class GoDialogTest : public PageControlTest {
+protected:
+  void SetUp() override {
+    PageControlTest::SetUp();
+    FSaved = kxPCInternalPopupMenuClass;
+    kxPCInternalPopupMenuClass = TRecordingPopupMenu::StaticClass();
+  }
+  void TearDown() override {
+    kxPCInternalPopupMenuClass = FSaved;
+    PageControlTest::TearDown();
+  }
+  TkxPCCustomInternalPopupMenuClass FSaved;
+};
+
+TEST_F(GoDialogTest, ListsTheTabsThatCanBeChosenAndChecksTheSelectedOne) {
+  TForm* form = NewForm(400, 200);
+  TkxPageControl* control = NewPageControl(
+      form, {u"&Zeta", u"alpha", u"Beta", u"Gamma", u"delta", u"A long caption", u"Another long caption"});
+  control->SetWidth(160);
+  control->GetPages(2)->SetEnabled(false);
+  control->GetProperties()->SetAllowDisabledTabAccess(true);
+  control->GetPages(3)->SetTabVisible(false);
+  auto* images = NewObject<TCustomImageList>(form);
+  auto image = kx::graphics_test::SolidBitmap(16, 16, clRed);
+  for (int i = 0; i < 20; ++i) images->AddMasked(image.get(), clNone);
+  control->SetImages(images);
+  for (int i = 0; i < control->GetPageCount(); ++i) control->GetPages(i)->SetImageIndex(10 + i);
+  control->SetActivePageIndex(1);
+  form->Show();
+  Pump();
+  ASSERT_TRUE(TabInfo(control, 5)->GetVisibleRect().IsEmpty()) << "the last tab is scrolled out";
+
+  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
+  struct Case {
+    const char* Name;
+    bool Sort;
+    int ActivePageIndex;
+    std::vector<MenuItemRecord> Items;
+  };
+  const Case cases[] = {
+      {"in tab order",
+       false,
+       1,
+       {{"&Zeta", 0, 10, false},
+        {"alpha", 1, 11, true},
+        {"delta", 3, 14, false},
+        {"A long caption", 4, 15, false},
+        {"Another long caption", 5, 16, false}}},
+      {"sorted without markers and case",
+       true,
+       1,
+       {{"A long caption", 4, 15, false},
+        {"alpha", 1, 11, true},
+        {"Another long caption", 5, 16, false},
+        {"delta", 3, 14, false},
+        {"&Zeta", 0, 10, false}}},
+      {"none checked without a selected tab",
+       false,
+       -1,
+       {{"&Zeta", 0, 10, false},
+        {"alpha", 1, 11, false},
+        {"delta", 3, 14, false},
+        {"A long caption", 4, 15, false},
+        {"Another long caption", 5, 16, false}}},
+  };
+  for (const Case& c : cases) {
+    TkxPCOptions options = control->GetOptions();
+    if (c.Sort)
+      options.Include(pcoSort);
+    else
+      options.Exclude(pcoSort);
+    control->SetOptions(options);
+    control->SetActivePageIndex(c.ActivePageIndex);
+    Pump();
+    EXPECT_TRUE(dialog->Popup(30, 40)) << c.Name;
+    ASSERT_NE(TRecordingPopupMenu::Last, nullptr);
+    EXPECT_EQ(TRecordingPopupMenu::Last->Items, c.Items) << c.Name;
+    EXPECT_EQ(TRecordingPopupMenu::Last->Images, images) << c.Name;
+    EXPECT_EQ(TRecordingPopupMenu::Last->Menu()->PoppedAt, TPoint(30, 40)) << c.Name;
+    EXPECT_EQ(TRecordingPopupMenu::Last->Menu()->GetOwner(), control) << c.Name;
+  }
+  dialog->Free();
+}
+
+TEST_F(GoDialogTest, AnItemSelectsItsTabThroughTheOrdinaryEvents) {
+  TForm* form = NewForm(400, 200);
+  TkxPageControl* control = NewPageControl(form, {u"One", u"Two", u"Three"});
+  control->GetPages(1)->SetTabVisible(false);
+  control->SetActivePageIndex(0);
+  form->Show();
+  Pump();
+  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
+  // As the controller hooks it: the item's tag is the visible index of the tab to select.
+  dialog->SetOnClick([control](int ATabVisibleIndex) { TabInfo(control, ATabVisibleIndex)->SelectTab(false); });
+  ASSERT_TRUE(dialog->Popup(0, 0));
+  Log log;
+  Record(control, log);
+  auto* item = NewObject<TComponent>(nullptr);
+  item->SetTag(TRecordingPopupMenu::Last->Items.back().Tag);
+  TRecordingPopupMenu::Last->ItemClick(item);
+  item->Free();
+  EXPECT_EQ(log, (Log{"changing", "page changing to 2", "hide 0", "show 2", "change"}));
+  EXPECT_EQ(control->GetActivePageIndex(), 2);
+  dialog->Free();
+}
+
+TEST_F(PageControlTest, TheStandardGoToMenuChecksAndBoldsTheSelectedTabsItem) {
+  TForm* form = NewForm(400, 200);
+  TkxPageControl* control = NewPageControl(form, {u"One", u"&Two"});
+  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
+  int clicked = -1;
+  dialog->SetOnClick([&clicked](int ATabVisibleIndex) { clicked = ATabVisibleIndex; });
+  TkxPCCustomInternalPopupMenu* internal = kxPCInternalPopupMenuClass.Create(static_cast<TObject*>(dialog));
+  internal->CreatePopupMenu();
+  internal->AddMenuItem(u"One", 0, 3, false);
+  internal->AddMenuItem(u"&Two", 1, 4, true);
+  auto* menu = dynamic_cast<TPopupMenu*>(internal->PopupMenuObject());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetOwner(), control);
+  ASSERT_EQ(menu->GetItems()->GetCount(), 2);
+  TMenuItem* two = menu->GetItems()->GetItem(1);
+  EXPECT_EQ(two->GetCaption(), u"&Two");
+  EXPECT_EQ(two->GetTag(), 1);
+  EXPECT_EQ(two->GetImageIndex(), 4);
+  EXPECT_TRUE(two->GetChecked());
+  EXPECT_TRUE(two->GetDefault());
+  EXPECT_FALSE(menu->GetItems()->GetItem(0)->GetChecked());
+  EXPECT_FALSE(menu->GetItems()->GetItem(0)->GetDefault());
+  two->Click();
+  EXPECT_EQ(clicked, 1);
+  internal->Free();
+  dialog->Free();
 }
 
 } // namespace
