@@ -152,6 +152,37 @@ TEST_F(TabsPainterTest, TheMainTabsOutlineJoinAndCornersAreExact) {
   }
 }
 
+// Tabs of the row farthest from the page have the control's colour in their corners; rows between
+// other rows of tabs have the button face there.
+TEST_F(TabsPainterTest, CornersOfInnerRowsAreButtonFace) {
+  TForm* form = NewForm(400, 300);
+  TkxPageControl* control =
+      NewTabs(form, 10, 10, 130, 200, tpTop, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven"});
+  control->SetColor(clTeal);
+  control->SetMultiLine(true);
+  control->SetActivePageIndex(0);
+  form->Show();
+  Pump();
+  ASSERT_GE(control->GetViewInfo()->FRowCount, 3);
+  auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  int outerTop = -1, innerTop = -1;
+  const int mainRow = Tab(control, 0)->FVisibleRow;
+  for (int i = 0; i < control->GetTabCount(); ++i) {
+    TkxTabViewInfo* tab = Tab(control, i);
+    // The main tab grows over its neighbours' corners.
+    if (tab->FVisibleRow == mainRow) continue;
+    const TRect full = tab->GetFullRect();
+    const bool outer = tab->FVisibleRow == 0;
+    (outer ? outerTop : innerTop) = full.Top;
+    const std::uint32_t expected = rgb(outer ? clTeal : clBtnFace);
+    EXPECT_EQ(shot->Pixel(full.Left, full.Top) & 0xFFFFFF, expected) << "tab " << i << ", start corner";
+    EXPECT_EQ(shot->Pixel(full.Right - 1, full.Top) & 0xFFFFFF, expected) << "tab " << i << ", end corner";
+  }
+  EXPECT_GE(outerTop, 0);
+  EXPECT_LT(outerTop, innerTop) << "the outer row is the top one";
+}
+
 struct GlyphCase {
   TkxPCNavigatorButton Button;
   TkxPCNavigatorButtonState State;
