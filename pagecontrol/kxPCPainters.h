@@ -246,6 +246,11 @@ protected:
   static void DrawLine(TkxCanvas* ACanvas, TColor AColor, const std::vector<TPoint>& APoints);
 };
 
+namespace detail {
+// The rectangle grown by one pixel towards the page of a tab painted at APosition.
+TRect extend_towards_page(TRect R, TkxTabPosition APosition);
+} // namespace detail
+
 // The built-in tab painter classes in registration order.
 const std::vector<TkxPCPainterClass>& kxPCBuiltInPainterClasses();
 

@@ -14,9 +14,8 @@
 
 KX_CLASS_INFO(TkxPCTabsPainter) {}
 
-namespace {
+namespace detail {
 
-// The rectangle grown by one pixel towards the page of a tab painted at APosition.
 TRect extend_towards_page(TRect R, TkxTabPosition APosition) {
   switch (APosition) {
   case tpTop:
@@ -35,7 +34,7 @@ TRect extend_towards_page(TRect R, TkxTabPosition APosition) {
   return R;
 }
 
-} // namespace
+} // namespace detail
 
 // --- identity ------------------------------------------------------------------------------------------
 
@@ -221,7 +220,7 @@ TColor TkxPCTabsPainter::GetTabBodyColor(int ATabVisibleIndex) {
 TkxRegion* TkxPCTabsPainter::GetTabClipRegion(TkxCanvas*, int ATabVisibleIndex) {
   TkxTabViewInfo* tab = GetTabViewInfo(ATabVisibleIndex);
   TRect r = tab->GetVisibleRect();
-  if (tab->IsMainTab()) r = extend_towards_page(r, tab->GetPaintingPosition());
+  if (tab->IsMainTab()) r = detail::extend_towards_page(r, tab->GetPaintingPosition());
   return NewObject<TkxRegion>(r);
 }
 
@@ -231,7 +230,7 @@ TkxRegionOperation TkxPCTabsPainter::GetTabClipRegionOperation(int ATabVisibleIn
 
 void TkxPCTabsPainter::InvalidateTab(int ATabVisibleIndex) {
   TkxTabViewInfo* tab = GetTabViewInfo(ATabVisibleIndex);
-  FViewInfo->InvalidateRect(extend_towards_page(tab->GetVisibleRect(), tab->GetPaintingPosition()), false);
+  FViewInfo->InvalidateRect(detail::extend_towards_page(tab->GetVisibleRect(), tab->GetPaintingPosition()), false);
 }
 
 // A tab that stops being the main tab shrinks: its whole part of the strip is repainted.

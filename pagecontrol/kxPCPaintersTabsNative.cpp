@@ -53,24 +53,6 @@ TkxRotationAngle painting_position_angle(int AIndex) {
   }
 }
 
-TRect extend_towards_page(TRect R, TkxTabPosition APosition) {
-  switch (APosition) {
-  case tpTop:
-    ++R.Bottom;
-    break;
-  case tpBottom:
-    --R.Top;
-    break;
-  case tpLeft:
-    ++R.Right;
-    break;
-  case tpRight:
-    --R.Left;
-    break;
-  }
-  return R;
-}
-
 } // namespace
 
 bool TkxPCTabsPainter::CanPaintNatively() {
@@ -131,7 +113,7 @@ void TkxPCTabsPainter::DrawTabOffscreen(TkxCanvas* ACanvas, int ATabVisibleIndex
     PaintNativeTab(&bitmap, ATabVisibleIndex);
     PaintTabContent(bitmap.GetkxCanvas(), ATabVisibleIndex);
     bitmap.Rotate(FViewInfo->GetTextRotationAngle());
-    if (tab->IsMainTab()) r = extend_towards_page(r, tab->GetPaintingPosition());
+    if (tab->IsMainTab()) r = detail::extend_towards_page(r, tab->GetPaintingPosition());
     kxBlitRect(ACanvas->GetHandle(), canvas->GetHandle(), r, {0, 0});
   } catch (...) {
     canvas->Unlock();
@@ -147,7 +129,7 @@ void TkxPCTabsPainter::PaintNativeTab(TkxBitmap* ABitmap, int ATabVisibleIndex) 
   TkxTabViewInfo* tab = GetTabViewInfo(ATabVisibleIndex);
   const TkxTabPosition position = tab->GetPaintingPosition();
   TRect r = tab->GetFullRect();
-  if (tab->IsMainTab()) r = extend_towards_page(r, position);
+  if (tab->IsMainTab()) r = detail::extend_towards_page(r, position);
   const bool vertical = position == tpLeft || position == tpRight;
   const bool mirrored = position == tpBottom || position == tpLeft;
   ABitmap->SetSize(vertical ? r.Height() : r.Width(), vertical ? r.Width() : r.Height());
