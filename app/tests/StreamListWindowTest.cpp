@@ -279,7 +279,7 @@ TEST_F(StreamListWindowTest, AddAndSettingsShowTheirPageWithTheOtherTabHidden) {
     bool streaming_tab = true, settings_tab = true, page_showing = false;
     bool operator==(const Seen&) const = default;
   };
-  auto show = [this](TControl* AButton) {
+  auto show = [](TControl* AButton) {
     Seen seen;
     WhenShown([&seen] {
       TkxPageControl* control = Form1->kxPageControl1;
