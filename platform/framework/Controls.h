@@ -769,7 +769,8 @@ class TWinControl : public TControl {
   void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
   TWinControl* FindNextControl(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop,
                                bool ACheckParent);
-  void GetTabOrderList(std::vector<TWinControl*>& AList);
+  // Every windowed child in tab order, each followed by its own list; a control may list others.
+  virtual void GetTabOrderList(std::vector<TWinControl*>& AList);
   void SelectFirst();
   void SelectNext(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop);
 
