@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "controls/kxControlsScrollBars.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
+#include "editors/kxContainer.h"
+#include "editors/kxEditorsUnits.h"
+#include "platform/display/headless.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/gdi/winuser_draw.h"
+#include "platform/win/clock.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
+#include "platform/win/settings.h"
+
+namespace {
+
+// The plain painter under a look's name, where the look's own painter is not there.
+class TStandInPainter : public TkxCustomLookAndFeelPainter {
+  KX_CLASS(TStandInPainter, TkxCustomLookAndFeelPainter)
+  TStandInPainter(const String& AName, TkxLookAndFeelStyle AStyle) : FName(AName), FStyle(AStyle) {}
+  String LookAndFeelName() override { return FName; }
+  TkxLookAndFeelStyle LookAndFeelStyle() override { return FStyle; }
+
+private:
+  String FName;
+  TkxLookAndFeelStyle FStyle;
+};
+
+// The container with its workings open to the tests, counting its calculations and keeping the
+// update region of its last paint.
+class TTestContainer : public TkxContainer {
+  KX_CLASS(TTestContainer, TkxContainer)
+  using TkxContainer::TkxContainer;
+  using TkxContainer::IsViewInfoCalculated;
+  ~TTestContainer() override {
+    if (LastPaintRegion) DeleteObject(LastPaintRegion);
+  }
+  int Calculations = 0;
+  // Run once, inside the next refresh.
+  std::function<void()> DuringRefresh;
+  HRGN LastPaintRegion = nullptr;
+  int CreationCaptionLength = -1;
+
+protected:
+  void CalculateViewInfo(const TPoint& P, bool AIsMouseEvent) override {
+    ++Calculations;
+    inherited::CalculateViewInfo(P, AIsMouseEvent);
+  }
+  bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift, bool AIsMouseEvent) override {
+    if (auto action = std::exchange(DuringRefresh, nullptr)) action();
+    return inherited::RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
+  }
+  void HandleWindowMessage(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_CREATE)
+      CreationCaptionLength = int(std::char_traits<char16_t>::length(
+          reinterpret_cast<const CREATESTRUCTW*>(AMessage.LParam)->lpszName));
+    // The window's own paint; the control base paints once more through a memory DC.
+    if (AMessage.Msg == WM_PAINT && AMessage.WParam == 0) {
+      if (!LastPaintRegion) LastPaintRegion = CreateRectRgn(0, 0, 0, 0);
+      GetUpdateRgn(GetHandle(), LastPaintRegion, FALSE);
+    }
+    inherited::HandleWindowMessage(AMessage);
+  }
+};
+
+// Asks for the control base's scroll bars, which it lays over its inner control's.
+class TScrollingContainer : public TTestContainer {
+  KX_CLASS(TScrollingContainer, TTestContainer)
+  using TTestContainer::TTestContainer;
+
+protected:
+  bool HasScrollBars() override { return true; }
+};
+
+// An edit that answers WM_CHAR with a result of its own.
+class TAnsweringEdit : public TEdit {
+  KX_CLASS(TAnsweringEdit, TEdit)
+  using TEdit::TEdit;
+  static constexpr LRESULT kAnswer = 0x2A;
+
+protected:
+  void WndProc(TMessage& AMessage) override {
+    inherited::WndProc(AMessage);
+    if (AMessage.Msg == WM_CHAR) AMessage.Result = kAnswer;
+  }
+};
+
+// A list box that knows its container and draws the size grip into its frame.
+class TGripListBox : public TListBox, public IkxContainerInnerControl {
+  KX_CLASS(TGripListBox, TListBox)
+  using TListBox::TListBox;
+  TWinControl* GetControl() override { return this; }
+  TkxContainer* GetControlContainer() override { return Container; }
+  TkxContainer* Container = nullptr;
+  int GripPaints = 0;
+
+protected:
+  void WndProc(TMessage& AMessage) override {
+    inherited::WndProc(AMessage);
+    if (AMessage.Msg != WM_NCPAINT || !Container) return;
+    TRect grip;
+    kxGetSizeGripRect(this, grip);
+    if (!grip.IsEmpty()) ++GripPaints;
+    kxFillInnerControlArea(Container, grip);
+  }
+};
+
+} // namespace
+
+KX_CLASS_INFO(TStandInPainter) {}
+KX_CLASS_INFO(TTestContainer) {}
+KX_CLASS_INFO(TScrollingContainer) {}
+KX_CLASS_INFO(TAnsweringEdit) {}
+KX_CLASS_INFO(TGripListBox) {}
+
+namespace {
+
+COLORREF rgb(TColor AColor) {
+  const COLORREF c = ColorToRGB(AColor);
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// The containers on a fresh headless display with a manual clock, every unit of the program's
+// library started.
+class ContainerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kx::win::UseManualClock();
+    kx::display::UseHeadlessDisplay(1920, 1080);
+    TqxUnitTable units = qxFoundationUnits();
+    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
+    units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
+    units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
+    Units = std::make_unique<TqxUnitsScope>(units);
+    for (auto [name, style] : {std::pair{u"Flat", lfsFlat}, std::pair{u"Office11", lfsOffice11},
+                               std::pair{u"Standard", lfsStandard}, std::pair{u"UltraFlat", lfsUltraFlat}})
+      if (!PaintersManager()->GetPainter(style)) PaintersManager()->Register(NewPainter<TStandInPainter>(name, style));
+    MoveTo({1900, 1060});
+    Form = NewObject<TForm>(Application);
+    Form->SetBounds(100, 100, Form->GetWidth(), Form->GetHeight());
+    Form->SetClientWidth(400);
+    Form->SetClientHeight(300);
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    for (int i = Screen->GetFormCount() - 1; i >= 0; --i) Screen->GetForm(i)->Free();
+    Pump();
+    Units.reset();
+    kx::win::ResetSystemParameters();
+    kx::win::UseRealClock();
+  }
+  static void Pump() {
+    MSG msg;
+    while (Application->ProcessMessage(msg)) {
+    }
+  }
+  static void MoveTo(POINT P) {
+    kx::win::InjectMouseMove(P);
+    Pump();
+  }
+  static POINT At(TControl* AControl, int X, int Y) {
+    const TPoint p = AControl->ClientToScreen({X, Y});
+    return POINT{p.X, p.Y};
+  }
+  static void Key(UINT AKey, bool AShift = false) {
+    if (AShift) kx::win::InjectKey(VK_SHIFT, true);
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    if (AShift) kx::win::InjectKey(VK_SHIFT, false);
+    Pump();
+  }
+  template <class T = TTestContainer> T* NewContainer(const TRect& ABounds) {
+    auto* container = NewObject<T>(Form);
+    container->SetBoundsRect(ABounds);
+    container->SetParent(Form);
+    Pump();
+    return container;
+  }
+  // An inner control of class T laid over the container's client rectangle.
+  template <class T> T* NewInner(TkxContainer* AContainer) {
+    auto* inner = NewObject<T>(AContainer);
+    inner->SetParent(AContainer);
+    AContainer->SetInnerControl(inner);
+    AContainer->ShortRefreshContainer(false);
+    Pump();
+    return inner;
+  }
+
+  std::unique_ptr<TqxUnitsScope> Units;
+  TForm* Form = nullptr;
+};
+
+// --- keys, focus, mouse and the caption ----------------------------------------------------------
+
+TEST_F(ContainerTest, KeysGoToTheInnerControlAndItsAnswerComesBack) {
+  auto* container = NewContainer({10, 10, 130, 40});
+  auto* edit = NewInner<TAnsweringEdit>(container);
+  EXPECT_EQ(edit->GetBoundsRect(), container->GetViewInfo()->ClientRect);
+  EXPECT_EQ(SendMessageW(container->GetHandle(), WM_CHAR, 'q', 0), TAnsweringEdit::kAnswer);
+  EXPECT_EQ(edit->GetText(), u"q");
+
+  // Without an inner control the control base takes the key.
+  auto* alone = NewContainer({10, 50, 130, 80});
+  std::vector<char16_t> pressed;
+  alone->SetOnKeyPress([&](TObject*, char16_t& AKey) { pressed.push_back(AKey); });
+  EXPECT_EQ(SendMessageW(alone->GetHandle(), WM_CHAR, 'z', 0), 0);
+  EXPECT_EQ(pressed, std::vector<char16_t>{u'z'});
+}
+
+TEST_F(ContainerTest, TabLeavesTheInnerControlBothWaysAndComesBackIntoIt) {
+  auto* before = NewObject<TButton>(Form);
+  before->SetBounds(10, 10, 60, 24);
+  before->SetParent(Form);
+  auto* container = NewContainer({10, 40, 130, 70});
+  auto* edit = NewInner<TEdit>(container);
+  auto* after = NewObject<TButton>(Form);
+  after->SetBounds(10, 80, 60, 24);
+  after->SetParent(Form);
+  Pump();
+
+  container->SetFocus();
+  Pump();
+  ASSERT_TRUE(edit->Focused()) << "the container passes its focus on";
+  EXPECT_TRUE(container->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(after->Focused());
+  Key(VK_TAB, true);
+  EXPECT_TRUE(edit->Focused());
+  Key(VK_TAB, true);
+  EXPECT_TRUE(before->Focused()) << "not back into the container from its own inner control";
+  Key(VK_TAB);
+  EXPECT_TRUE(edit->Focused());
+}
+
+TEST_F(ContainerTest, TheHotBorderFollowsTheMouseAndRepaintsAroundTheInnerControlOnly) {
+  auto* container = NewContainer({10, 10, 130, 40});
+  NewInner<TEdit>(container);
+  TkxContainerViewInfo* info = container->GetViewInfo();
+  ASSERT_EQ(container->GetStyle()->GetBorderStyle(), cbsUltraFlat);
+  EXPECT_EQ(info->BorderStyle, cbsSingle) << "an unskinned ultra-flat border is a single line";
+  EXPECT_EQ(info->BorderColor, clBtnShadow);
+
+  MoveTo(At(container, 1, 15));
+  EXPECT_TRUE(info->ContainerState.Contains(csHotTrack));
+  EXPECT_EQ(info->BorderColor, clHighlight);
+  ASSERT_TRUE(container->LastPaintRegion);
+  EXPECT_TRUE(PtInRegion(container->LastPaintRegion, 1, 15));
+  const TPoint middle = info->BorderRect.CenterPoint();
+  EXPECT_FALSE(PtInRegion(container->LastPaintRegion, middle.X, middle.Y));
+  auto picture = kx::win::CaptureWindow(container->GetHandle(), true);
+  EXPECT_EQ(picture->Pixel(1, 15) & 0xFFFFFF, rgb(clHighlight));
+
+  // The mouse goes; within the tracking interval the container knows.
+  MoveTo({1900, 1060});
+  kx::win::AdvanceClock(20);
+  Pump();
+  EXPECT_FALSE(info->ContainerState.Contains(csHotTrack));
+  EXPECT_EQ(info->BorderColor, clBtnShadow);
+  picture = kx::win::CaptureWindow(container->GetHandle(), true);
+  EXPECT_EQ(picture->Pixel(1, 15) & 0xFFFFFF, rgb(clBtnShadow));
+
+  // Focused, the ultra-flat border is highlighted too. A plain edit does not tell its container
+  // of its focus as the editors' inner edits do: the test refreshes for it.
+  container->SetFocus();
+  container->ShortRefreshContainer(false);
+  Pump();
+  EXPECT_TRUE(info->ContainerState.Contains(csActive));
+  EXPECT_EQ(info->BorderColor, clHighlight);
+}
+
+TEST_F(ContainerTest, ACaptionTooLongForWindowCreationIsSetAfterwards) {
+  for (int length : {65535, 65536}) {
+    auto* container = NewObject<TTestContainer>(Form);
+    container->SetBounds(10, 10, 100, 30);
+    container->SetText(String(std::size_t(length), u'c'));
+    container->SetParent(Form);
+    container->HandleNeeded();
+    EXPECT_EQ(container->CreationCaptionLength, length == 65535 ? 65535 : 0) << length;
+    EXPECT_EQ(GetWindowTextLengthW(container->GetHandle()), length);
+    container->Free();
+  }
+}
+
+// --- view info, regions and refreshes ------------------------------------------------------------
+
+TEST_F(ContainerTest, AShadowTakesThreePixelsAndTheWindowRegionCutsItsCorners) {
+  auto* container = NewContainer({10, 10, 110, 40});
+  container->GetStyle()->SetTransparentBorder(false);
+  Pump();
+  TRect plain;
+  container->GetVisibleBounds(plain);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(container->GetHandle(), region), ERROR) << "nothing to cut";
+
+  container->GetStyle()->SetShadow(true);
+  Pump();
+  TRect shadowed;
+  container->GetVisibleBounds(shadowed);
+  EXPECT_EQ(shadowed, TRect(plain.Left, plain.Top, plain.Right - 3, plain.Bottom - 3));
+  TRect bounds;
+  container->GetShadowBounds(bounds);
+  EXPECT_EQ(bounds, TRect(0, 0, 97, 27));
+  ASSERT_NE(GetWindowRgn(container->GetHandle(), region), ERROR);
+  HRGN expected = CreateRectRgn(0, 0, 97, 27);
+  HRGN copy = CreateRectRgn(3, 3, 100, 30);
+  CombineRgn(expected, expected, copy, RGN_OR);
+  EXPECT_TRUE(EqualRgn(region, expected));
+  for (HRGN r : {region, expected, copy}) DeleteObject(r);
+
+  // The shadow strips are painted in the button shadow colour, the cut corner not at all.
+  auto picture = kx::win::CaptureWindow(Form->GetHandle(), true);
+  EXPECT_EQ(picture->Pixel(10 + 50, 10 + 28) & 0xFFFFFF, rgb(clBtnShadow));
+  EXPECT_EQ(picture->Pixel(10 + 98, 10 + 1) & 0xFFFFFF, rgb(Form->GetColor()));
+}
+
+TEST_F(ContainerTest, AWindowRegionIsSetOnlyWhenItDiffers) {
+  auto* edit = NewObject<TEdit>(Form);
+  edit->SetParent(Form);
+  const HWND window = edit->GetHandle();
+  static int changes;
+  changes = 0;
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int ACode, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
+        if (reinterpret_cast<CWPSTRUCT*>(ALParam)->message == WM_WINDOWPOSCHANGING) ++changes;
+        return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+      },
+      nullptr, GetCurrentThreadId());
+  kxSetWindowRegionIfChanged(window, CreateRectRgn(0, 0, 50, 20));
+  EXPECT_EQ(changes, 1);
+  HRGN same = CreateRectRgn(0, 0, 50, 20);
+  kxSetWindowRegionIfChanged(window, same);
+  EXPECT_EQ(changes, 1) << "kept the first";
+  EXPECT_EQ(GetObjectType(same), 0u) << "deleted the second";
+  kxSetWindowRegionIfChanged(window, nullptr);
+  EXPECT_EQ(changes, 2);
+  kxSetWindowRegionIfChanged(window, nullptr);
+  EXPECT_EQ(changes, 2);
+  UnhookWindowsHookEx(hook);
+}
+
+TEST_F(ContainerTest, AnInnerControlStickingOutIsCutAtTheContainersEdge) {
+  auto* container = NewContainer({10, 10, 110, 40});
+  auto* edit = NewInner<TEdit>(container);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(edit->GetHandle(), region), ERROR);
+  const TRect client = container->GetViewInfo()->ClientRect;
+  edit->SetBounds(client.Left, client.Top, 150, client.Height());
+  ASSERT_NE(GetWindowRgn(edit->GetHandle(), region), ERROR);
+  RECT box;
+  GetRgnBox(region, &box);
+  EXPECT_EQ(TRect(box), TRect(0, 0, 100 - client.Left, client.Height()));
+  edit->SetBoundsRect(client);
+  EXPECT_EQ(GetWindowRgn(edit->GetHandle(), region), ERROR) << "inside again: no region";
+  DeleteObject(region);
+}
+
+TEST_F(ContainerTest, ARefreshAskedForDuringARefreshLeavesTheNextPaintToCalculate) {
+  auto* container = NewContainer({10, 10, 110, 40});
+  EXPECT_TRUE(container->IsViewInfoCalculated());
+  container->DuringRefresh = [container] { container->ShortRefreshContainer(false); };
+  container->ShortRefreshContainer(false);
+  EXPECT_FALSE(container->IsViewInfoCalculated());
+  const int calculations = container->Calculations;
+  container->Update();
+  EXPECT_EQ(container->Calculations, calculations + 1);
+  EXPECT_TRUE(container->IsViewInfoCalculated());
+}
+
+// --- own scroll bars and the size grip -----------------------------------------------------------
+
+TEST_F(ContainerTest, OwnScrollBarsLieOverTheNativeOnesAndTheGripNeedsBoth) {
+  ASSERT_TRUE(kxCanUseOwnScrollBars());
+  auto* container = NewContainer<TScrollingContainer>({10, 10, 210, 130});
+  auto* list = NewObject<TGripListBox>(container);
+  list->Container = container;
+  list->SetParent(container);
+  container->SetInnerControl(list);
+  for (int i = 0; i < 40; ++i) list->GetItems()->Add(u"item");
+  container->UpdateScrollBarsParameters();
+  Pump();
+
+  TkxScrollBar* vertical = container->GetVScrollBar();
+  TkxScrollBar* horizontal = container->GetHScrollBar();
+  SCROLLBARINFO native{};
+  native.cbSize = sizeof native;
+  ASSERT_TRUE(GetScrollBarInfo(list->GetHandle(), OBJID_VSCROLL, &native));
+  ASSERT_TRUE(vertical->GetVisible());
+  EXPECT_FALSE(horizontal->GetVisible());
+  const TPoint topLeft = container->ScreenToClient(TRect(native.rcScrollBar).TopLeft());
+  EXPECT_EQ(vertical->GetBoundsRect(), Bounds(topLeft.X, topLeft.Y, native.rcScrollBar.right - native.rcScrollBar.left,
+                                              native.rcScrollBar.bottom - native.rcScrollBar.top));
+  SCROLLINFO scroll{};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_ALL;
+  GetScrollInfo(list->GetHandle(), SB_VERT, &scroll);
+  EXPECT_EQ(vertical->GetMax(), scroll.nMax);
+  EXPECT_EQ(vertical->GetPageSize(), int(scroll.nPage));
+  TRect grip;
+  kxGetSizeGripRect(list, grip);
+  EXPECT_TRUE(grip.IsEmpty()) << "one bar: no grip";
+  EXPECT_EQ(list->GripPaints, 0);
+
+  list->SetScrollWidth(1000);
+  container->UpdateScrollBarsParameters();
+  Pump();
+  ASSERT_TRUE(horizontal->GetVisible());
+  kxGetSizeGripRect(list, grip);
+  RECT window;
+  GetWindowRect(list->GetHandle(), &window);
+  EXPECT_EQ(grip, TRect(native.rcScrollBar.left - window.left, horizontal->GetTop() - list->GetTop(),
+                        native.rcScrollBar.right - window.left,
+                        horizontal->GetTop() - list->GetTop() + horizontal->GetHeight()));
+  EXPECT_GT(list->GripPaints, 0) << "the inner control was told to paint it";
+
+  // The grip area is the painter's, in the inner control's frame.
+  HDC dc = GetWindowDC(list->GetHandle());
+  RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
+  FillRect(dc, &whole, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(list->GetHandle(), dc);
+  kxFillInnerControlArea(container, grip);
+  auto picture = kx::win::CaptureWindow(list->GetHandle());
+  EXPECT_EQ(picture->Pixel(grip.Left + 2, grip.Top + 2) & 0xFFFFFF,
+            rgb(container->GetLookAndFeel()->GetPainter()->DefaultSizeGripAreaColor()));
+  EXPECT_EQ(picture->Pixel(grip.Left - 20, grip.Top - 20) & 0xFFFFFF, 0u) << "inside the list: not filled";
+}
+
+// --- what must not crash -------------------------------------------------------------------------
+
+TEST_F(ContainerTest, FreedControllersAndInnerControlsLeaveNothingBehind) {
+  auto* container = NewContainer({10, 10, 130, 40});
+  auto* edit = NewInner<TEdit>(container);
+  auto* controller = NewObject<TkxStyleController>(nullptr);
+  auto* other = NewObject<TkxStyleController>(nullptr);
+  controller->GetStyles()->GetStyle()->SetStyleController(other);
+  other->GetStyles()->GetStyle()->SetStyleController(controller); // a loop: refused
+  container->GetStyle()->SetStyleController(controller);
+  controller->GetStyles()->GetStyle()->SetColor(clYellow);
+  Pump();
+  EXPECT_EQ(container->GetViewInfo()->GetBackgroundColor(), clYellow);
+
+  controller->Free();
+  container->ShortRefreshContainer(false);
+  container->Repaint();
+  EXPECT_EQ(container->GetViewInfo()->GetBackgroundColor(), clWindow);
+  other->Free();
+
+  edit->Free();
+  EXPECT_EQ(container->GetInnerControl(), nullptr);
+  EXPECT_EQ(SendMessageW(container->GetHandle(), WM_CHAR, 'q', 0), 0);
+  container->SetFocus();
+  MoveTo(At(container, 1, 15));
+  container->Repaint();
+  Pump();
+  EXPECT_EQ(container->GetActiveControl(), container);
+}
+
+} // namespace
