@@ -48,6 +48,9 @@ KX_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, 
 using TBorderStyle = TFormBorderStyle;
 KX_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace);
 KX_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
+// Which stored sides of a control are still to be scaled once it is read.
+KX_ENUM(TScalingFlag, sfLeft, sfTop, sfWidth, sfHeight, sfFont, sfDesignSize);
+using TScalingFlags = TSet<TScalingFlag>;
 KX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 using TLeftRight = TAlignment;
 KX_ENUM(TVerticalAlignment, taAlignTop, taAlignBottom, taVerticalCenter);
@@ -769,7 +772,7 @@ class TWinControl : public TControl {
   void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
   TWinControl* FindNextControl(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop,
                                bool ACheckParent);
-  // Every windowed child in tab order, each followed by its own list; a control may list others.
+  // The tab stops inside, in tab order, each followed by its own; a control may take itself out.
   virtual void GetTabOrderList(std::vector<TWinControl*>& AList);
   void SelectFirst();
   void SelectNext(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop);

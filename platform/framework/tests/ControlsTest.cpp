@@ -1,26 +1,9 @@
-#include <algorithm>
 #include <tuple>
 
 #include "ControlTestSupport.h"
 
 KX_CLASS_INFO(TTestPanel) {}
 KX_CLASS_INFO(TTestGraphic) {}
-
-namespace {
-
-// Stands in the tab order for its child while the child is focused, and lists no child itself.
-class TClosedPanel : public TTestPanel {
-  KX_CLASS(TClosedPanel, TTestPanel)
-  using TTestPanel::TTestPanel;
-  TWinControl* Inner = nullptr;
-  void GetTabOrderList(std::vector<TWinControl*>& AList) override {
-    if (!Inner || !Inner->Focused()) return;
-    std::replace(AList.begin(), AList.end(), static_cast<TWinControl*>(this), Inner);
-  }
-};
-
-} // namespace
-KX_CLASS_INFO(TClosedPanel) {}
 
 namespace {
 
@@ -320,6 +303,28 @@ TEST_F(InputTest, ClicksReachWindowedAndWindowlessControls) {
                                          u"graphic click", u"graphic leave"}));
 }
 
+TEST_F(InputTest, AControlOutOfItsTabOrderListIsPassedOverByTab) {
+  struct TUnlistedPanel : TTestPanel {
+    using TTestPanel::TTestPanel;
+    void GetTabOrderList(std::vector<TWinControl*>& AList) override {
+      TTestPanel::GetTabOrderList(AList);
+      std::erase(AList, this);
+    }
+  };
+  TForm* form = NewForm();
+  auto* a = Add<TTestPanel>(form, 0, 0, 20, 20);
+  auto* b = Add<TUnlistedPanel>(form, 30, 0, 20, 20);
+  auto* c = Add<TTestPanel>(form, 60, 0, 20, 20);
+  for (TWinControl* p : std::initializer_list<TWinControl*>{a, b, c}) p->SetTabStop(true);
+  form->Show();
+  Pump();
+  EXPECT_EQ(form->GetActiveControl(), a);
+  kx::win::InjectKey(VK_TAB, true);
+  kx::win::InjectKey(VK_TAB, false);
+  Pump();
+  EXPECT_TRUE(c->Focused());
+}
+
 TEST_F(InputTest, TabMovesTheFocusInTabOrderAndFormsPreviewKeys) {
   TForm* form = NewForm();
   auto* a = Add<TTestPanel>(form, 0, 0, 20, 20);
@@ -362,23 +367,6 @@ TEST_F(InputTest, TabMovesTheFocusInTabOrderAndFormsPreviewKeys) {
   Pump();
   EXPECT_EQ(formKeys, (std::vector<WORD>{'X', 'Y'}));
   EXPECT_EQ(controlKeys, (std::vector<WORD>{'Y'}));
-  form->SetKeyPreview(false);
-
-  // A control that lists its child in its own place: the tab key goes from the child as from it.
-  auto* d = Add<TClosedPanel>(form, 90, 0, 20, 20);
-  auto* inside = Add<TTestPanel>(d, 0, 0, 10, 10);
-  d->SetTabStop(true);
-  inside->SetTabStop(true);
-  d->Inner = inside;
-  for (bool shift : {false, true}) {
-    inside->SetFocus();
-    if (shift) kx::win::InjectKey(VK_SHIFT, true);
-    kx::win::InjectKey(VK_TAB, true);
-    kx::win::InjectKey(VK_TAB, false);
-    if (shift) kx::win::InjectKey(VK_SHIFT, false);
-    Pump();
-    EXPECT_TRUE((shift ? b : c)->Focused()) << shift;
-  }
 }
 
 TEST_F(InputTest, WheelGoesUpTheParentChainUntilHandled) {
