@@ -14,7 +14,9 @@
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
+#include "platform/win/modules.h"
 #include "platform/win/settings.h"
+#include "testing/ReferenceImage.h"
 
 namespace {
 
@@ -76,6 +78,20 @@ protected:
   bool HasScrollBars() override { return true; }
 };
 
+// Shows the state it is told to, whatever the mouse and the focus do.
+class TSheetContainer : public TkxContainer {
+  KX_CLASS(TSheetContainer, TkxContainer)
+  using TkxContainer::TkxContainer;
+  bool Hot = false;
+  bool Focus = false;
+
+protected:
+  void CalculateViewInfo(const TPoint&, bool) override {
+    inherited::CalculateViewInfo({GetWidth() / 2, GetHeight() / 2}, Hot);
+  }
+  bool IsContainerFocused() override { return Focus; }
+};
+
 // An edit that answers WM_CHAR with a result of its own.
 class TAnsweringEdit : public TEdit {
   KX_CLASS(TAnsweringEdit, TEdit)
@@ -114,6 +130,7 @@ protected:
 KX_CLASS_INFO(TStandInPainter) {}
 KX_CLASS_INFO(TTestContainer) {}
 KX_CLASS_INFO(TScrollingContainer) {}
+KX_CLASS_INFO(TSheetContainer) {}
 KX_CLASS_INFO(TAnsweringEdit) {}
 KX_CLASS_INFO(TGripListBox) {}
 
@@ -136,8 +153,9 @@ protected:
     units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
     units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
     Units = std::make_unique<TqxUnitsScope>(units);
-    for (auto [name, style] : {std::pair{u"Flat", lfsFlat}, std::pair{u"Office11", lfsOffice11},
-                               std::pair{u"Standard", lfsStandard}, std::pair{u"UltraFlat", lfsUltraFlat}})
+    for (auto [name, style] :
+         {std::pair{u"Flat", lfsFlat}, std::pair{u"Office11", lfsOffice11}, std::pair{u"Standard", lfsStandard},
+          std::pair{u"UltraFlat", lfsUltraFlat}, std::pair{u"Native", lfsNative}})
       if (!PaintersManager()->GetPainter(style)) PaintersManager()->Register(NewPainter<TStandInPainter>(name, style));
     MoveTo({1900, 1060});
     Form = NewObject<TForm>(Application);
@@ -286,6 +304,49 @@ TEST_F(ContainerTest, ACaptionTooLongForWindowCreationIsSetAfterwards) {
   }
 }
 
+// --- pictures ------------------------------------------------------------------------------------
+
+// One sheet per look: a row per border style, from none to Office11; columns normal, hot, focused
+// and disabled, then the same with a shadow.
+TEST_F(ContainerTest, EveryBorderStyleInEveryStateUnderEachLook) {
+  struct Look {
+    TkxLookAndFeelKind Kind;
+    TkxLookAndFeelStyle Style;
+    const char* Name;
+  };
+  const Look looks[] = {{lfStandard, lfsStandard, "standard"},
+                        {lfFlat, lfsFlat, "flat"},
+                        {lfUltraFlat, lfsUltraFlat, "ultraflat"},
+                        {lfOffice11, lfsOffice11, "office11"}};
+  constexpr int kWidth = 48, kHeight = 24, kGap = 4;
+  Form->SetClientWidth(8 * (kWidth + kGap) + kGap);
+  Form->SetClientHeight(7 * (kHeight + kGap) + kGap);
+  for (const Look& look : looks)
+    if (dynamic_cast<TStandInPainter*>(PaintersManager()->GetPainter(look.Style)))
+      GTEST_SKIP() << "the " << look.Name << " painter is not there";
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.Name);
+    std::vector<TSheetContainer*> sheet;
+    for (int row = 0; row < 7; ++row)
+      for (int column = 0; column < 8; ++column) {
+        auto* container = NewObject<TSheetContainer>(Form);
+        container->SetBounds(kGap + column * (kWidth + kGap), kGap + row * (kHeight + kGap), kWidth, kHeight);
+        container->GetStyle()->GetLookAndFeel()->SetKind(look.Kind);
+        container->GetStyle()->SetBorderStyle(static_cast<TkxContainerBorderStyle>(row));
+        container->GetStyle()->SetShadow(column >= 4);
+        container->Hot = column % 4 == 1;
+        container->Focus = column % 4 == 2;
+        container->SetEnabled(column % 4 != 3);
+        container->SetParent(Form);
+        sheet.push_back(container);
+      }
+    Pump();
+    kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(Form->GetHandle(), true),
+                                        std::string("editors_container_borders_") + look.Name);
+    for (TSheetContainer* container : sheet) container->Free();
+  }
+}
+
 // --- view info, regions and refreshes ------------------------------------------------------------
 
 TEST_F(ContainerTest, AShadowTakesThreePixelsAndTheWindowRegionCutsItsCorners) {
@@ -428,6 +489,84 @@ TEST_F(ContainerTest, OwnScrollBarsLieOverTheNativeOnesAndTheGripNeedsBoth) {
   EXPECT_EQ(picture->Pixel(grip.Left + 2, grip.Top + 2) & 0xFFFFFF,
             rgb(container->GetLookAndFeel()->GetPainter()->DefaultSizeGripAreaColor()));
   EXPECT_EQ(picture->Pixel(grip.Left - 20, grip.Top - 20) & 0xFFFFFF, 0u) << "inside the list: not filled";
+}
+
+// --- native style through a stand-in visual-styles library ---------------------------------------
+
+struct FakeTheme {
+  static constexpr COLORREF kBorder = RGB(0x12, 0x34, 0x56);
+  static constexpr COLORREF kFill = RGB(0xAB, 0xCD, 0xEF);
+  static inline std::uintptr_t NextHandle = 0x100;
+  static HTHEME OpenThemeData(HWND, LPCWSTR) { return HandleFromNumber<HTHEME>(NextHandle++); }
+  static HRESULT CloseThemeData(HTHEME) { return S_OK; }
+  static BOOL IsThemeActive() { return TRUE; }
+  static HRESULT GetThemeColor(HTHEME, int, int, int AProperty, COLORREF* AColor) {
+    if (AProperty != TMT_BORDERCOLOR && AProperty != TMT_FILLCOLOR) return E_FAIL;
+    *AColor = AProperty == TMT_BORDERCOLOR ? kBorder : kFill;
+    return S_OK;
+  }
+  // The content lies one pixel inside.
+  static HRESULT GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent) {
+    *AContent = RECT{ABounds->left + 1, ABounds->top + 1, ABounds->right - 1, ABounds->bottom - 1};
+    return S_OK;
+  }
+  static HRESULT DrawThemeParentBackground(HWND, HDC, const RECT*) { return S_OK; }
+  static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
+};
+
+class NativeContainerTest : public ContainerTest {
+protected:
+  void SetUp() override {
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &FakeTheme::OpenThemeData);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &FakeTheme::CloseThemeData);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &FakeTheme::IsThemeActive);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetThemeColor", &FakeTheme::GetThemeColor);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetThemeBackgroundContentRect",
+                                  &FakeTheme::GetThemeBackgroundContentRect);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "DrawThemeParentBackground", &FakeTheme::DrawThemeParentBackground);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &FakeTheme::GetCurrentThemeName);
+    ContainerTest::SetUp();
+  }
+  void TearDown() override {
+    ContainerTest::TearDown();
+    kx::win::UnregisterModule(u"UxTheme.dll");
+  }
+};
+
+TEST_F(NativeContainerTest, TheThemeGivesBorderFillAndBackground) {
+  auto* container = NewContainer({10, 10, 110, 40});
+  container->GetStyle()->GetLookAndFeel()->SetNativeStyle(true);
+  container->GetStyle()->SetBorderStyle(cbsSingle);
+  container->GetStyle()->SetShadow(true);
+  Pump();
+  TkxContainerViewInfo* info = container->GetViewInfo();
+  ASSERT_TRUE(info->NativeStyle);
+  EXPECT_EQ(info->NativePart, 3) << "NT 6.1";
+  EXPECT_EQ(info->BorderRect, TRect(2, 2, 98, 28));
+  EXPECT_FALSE(info->Shadow);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(container->GetHandle(), region), ERROR) << "a native border has no shadow region";
+  DeleteObject(region);
+  auto picture = kx::win::CaptureWindow(container->GetHandle(), true);
+  EXPECT_EQ(picture->Pixel(0, 15) & 0xFFFFFF, rgb(TColor(FakeTheme::kBorder))) << "the band around the content";
+  EXPECT_EQ(picture->Pixel(1, 15) & 0xFFFFFF, rgb(clWindow)) << "the content";
+
+  // Disabled, without a colour of its own, it takes the theme's fill.
+  container->SetEnabled(false);
+  Pump();
+  EXPECT_EQ(info->NativeState, 4);
+  EXPECT_EQ(info->GetBackgroundColor(), TColor(FakeTheme::kFill));
+  container->GetStyleDisabled()->SetColor(clYellow);
+  Pump();
+  EXPECT_EQ(info->GetBackgroundColor(), clYellow);
+
+  // Without a border the whole control is background, and nothing is kept for one.
+  container->GetStyle()->SetBorderStyle(cbsNone);
+  container->GetStyle()->SetTransparentBorder(false);
+  Pump();
+  EXPECT_EQ(info->BorderRect, info->Bounds);
+  picture = kx::win::CaptureWindow(container->GetHandle(), true);
+  EXPECT_EQ(picture->Pixel(0, 15) & 0xFFFFFF, rgb(clYellow));
 }
 
 // --- what must not crash -------------------------------------------------------------------------
