@@ -6,8 +6,6 @@
 #include <cstring>
 
 #include "controls/kxControlsRoutines.h"
-#include "controls/kxScrollBar.h"
-#include "editors/kxEditPaintUtils.h"
 #include "foundation/qxCore.h"
 #include "foundation/qxUxTheme.h"
 #include "platform/rtl/RtlMath.h"
@@ -82,7 +80,6 @@ void TkxContainer::BeforeDestruction() {
 }
 
 TkxContainer::~TkxContainer() {
-  StopMouseTracking(&FTrackingCaller);
   FreeAndNil(FViewInfo);
   if (FStyles) FStyles->SetOnChanged({});
   FreeAndNil(FStyles);

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "controls/kxControlsScrollBars.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "editors/kxContainer.h"
 #include "editors/kxEditorsUnits.h"
+#include "foundation/qxOffice11.h"
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
@@ -19,18 +21,6 @@
 #include "testing/ReferenceImage.h"
 
 namespace {
-
-// The plain painter under a look's name, where the look's own painter is not there.
-class TStandInPainter : public TkxCustomLookAndFeelPainter {
-  KX_CLASS(TStandInPainter, TkxCustomLookAndFeelPainter)
-  TStandInPainter(const String& AName, TkxLookAndFeelStyle AStyle) : FName(AName), FStyle(AStyle) {}
-  String LookAndFeelName() override { return FName; }
-  TkxLookAndFeelStyle LookAndFeelStyle() override { return FStyle; }
-
-private:
-  String FName;
-  TkxLookAndFeelStyle FStyle;
-};
 
 // The container with its workings open to the tests, counting its calculations and keeping the
 // update region of its last paint.
@@ -127,7 +117,6 @@ protected:
 
 } // namespace
 
-KX_CLASS_INFO(TStandInPainter) {}
 KX_CLASS_INFO(TTestContainer) {}
 KX_CLASS_INFO(TScrollingContainer) {}
 KX_CLASS_INFO(TSheetContainer) {}
@@ -153,10 +142,6 @@ protected:
     units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
     units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
     Units = std::make_unique<TqxUnitsScope>(units);
-    for (auto [name, style] :
-         {std::pair{u"Flat", lfsFlat}, std::pair{u"Office11", lfsOffice11}, std::pair{u"Standard", lfsStandard},
-          std::pair{u"UltraFlat", lfsUltraFlat}, std::pair{u"Native", lfsNative}})
-      if (!PaintersManager()->GetPainter(style)) PaintersManager()->Register(NewPainter<TStandInPainter>(name, style));
     MoveTo({1900, 1060});
     Form = NewObject<TForm>(Application);
     Form->SetBounds(100, 100, Form->GetWidth(), Form->GetHeight());
@@ -212,6 +197,77 @@ protected:
   std::unique_ptr<TqxUnitsScope> Units;
   TForm* Form = nullptr;
 };
+
+// --- the unit's shared routines ------------------------------------------------------------------
+
+TEST_F(ContainerTest, RectanglesGrowAndShrinkByTheirEdges) {
+  struct Case {
+    TkxBorders Edges;
+    TRect Grown, Shrunk;
+  };
+  const Case cases[] = {
+      {kxBordersAll, {8, 18, 32, 42}, {10, 20, 30, 40}},
+      {{}, {10, 20, 30, 40}, {12, 22, 28, 38}},
+      {{bLeft, bBottom}, {8, 20, 30, 42}, {10, 22, 28, 40}},
+  };
+  for (const Case& c : cases) {
+    TRect grown(10, 20, 30, 40), shrunk(10, 20, 30, 40);
+    kxGrowRectByEdges(grown, 2, c.Edges);
+    kxShrinkRectByEdges(shrunk, 2, c.Edges);
+    EXPECT_EQ(grown, c.Grown) << c.Edges.Bits();
+    EXPECT_EQ(shrunk, c.Shrunk) << c.Edges.Bits();
+  }
+  EXPECT_EQ(kxStandardContainerBorderWidth(cbsThick), 2);
+  EXPECT_EQ(kxStandardContainerBorderWidth(cbsOffice11), 1);
+  EXPECT_EQ(kxGetHighlightBorderColor(false, true), clBtnShadow);
+  EXPECT_EQ(kxGetHighlightBorderColor(true, false), clHighlight);
+  EXPECT_EQ(kxGetHighlightBorderColor(true, true), qxOffice11SelectedBorderColor);
+}
+
+TEST_F(ContainerTest, AShadowRegionIsTrimmedByItsExtentAndLosesTheExcludedPart) {
+  HRGN region = kxGetWindowShadowRegion(nullptr, {0, 0, 50, 20}, {0, 10, 0, 0}, {40, 0, 50, 5}, true, false);
+  ASSERT_TRUE(region);
+  for (auto [x, y, inside] : {std::tuple{45, 2, false}, std::tuple{45, 8, true}, std::tuple{51, 12, false},
+                              std::tuple{51, 14, true}, std::tuple{10, 21, true}})
+    EXPECT_EQ(PtInRegion(region, x, y) != FALSE, inside) << x << "," << y;
+  DeleteObject(region);
+  EXPECT_EQ(kxGetWindowShadowRegion(nullptr, {0, 0, 50, 20}, {}, {}, false, false), nullptr);
+  EXPECT_EQ(kxGetWindowShadowRegion(nullptr, {0, 0, 50, 20}, {}, {}, true, true), nullptr);
+
+  // Applied to a pop-up: set, and taken away when no shadow is wanted.
+  auto* popup = NewObject<TForm>(Application);
+  popup->SetBounds(500, 500, 60, 30);
+  popup->Show();
+  Pump();
+  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  kxApplyWindowShadowRegion(popup->GetHandle(), {0, 0, 50, 20}, {}, {}, true, false);
+  EXPECT_NE(GetWindowRgn(popup->GetHandle(), current), ERROR);
+  kxApplyWindowShadowRegion(popup->GetHandle(), {0, 0, 50, 20}, {}, {}, false, false);
+  EXPECT_EQ(GetWindowRgn(popup->GetHandle(), current), ERROR);
+  DeleteObject(current);
+}
+
+TEST_F(ContainerTest, WindowsDisabledForAWhileAreEnabledAgainIfTheyStillExist) {
+  auto* first = NewObject<TEdit>(Form);
+  first->SetParent(Form);
+  auto* second = NewObject<TEdit>(Form);
+  second->SetParent(Form);
+  second->SetEnabled(false);
+  std::vector<HWND> remembered;
+  for (TWinControl* control : {static_cast<TWinControl*>(first), static_cast<TWinControl*>(second)})
+    kxDisableAndRememberWindow(remembered, control->GetHandle());
+  EXPECT_EQ(remembered, std::vector<HWND>{first->GetHandle()}) << "only the enabled one";
+  EXPECT_FALSE(IsWindowEnabled(first->GetHandle()));
+  kxEnableRememberedWindows(&remembered);
+  kxEnableRememberedWindows(nullptr);
+  EXPECT_TRUE(IsWindowEnabled(first->GetHandle()));
+  EXPECT_FALSE(IsWindowEnabled(second->GetHandle()));
+
+  EXPECT_EQ(kxGetFirstNonChildWindow(first->GetHandle()), Form->GetHandle());
+  EXPECT_TRUE(kxIsFormInActiveWindow(Form));
+  EXPECT_TRUE(kxIsWindowActive(Form->GetHandle()));
+  EXPECT_FALSE(kxIsCancelModeLocked());
+}
 
 // --- keys, focus, mouse and the caption ----------------------------------------------------------
 
@@ -306,8 +362,9 @@ TEST_F(ContainerTest, ACaptionTooLongForWindowCreationIsSetAfterwards) {
 
 // --- pictures ------------------------------------------------------------------------------------
 
-// One sheet per look: a row per border style, from none to Office11; columns normal, hot, focused
-// and disabled, then the same with a shadow.
+// A row per border style, from none to Office11; columns normal, hot, focused and disabled, then
+// the same with a shadow. The looks leave container borders to the plain painter: one picture
+// holds for all four.
 TEST_F(ContainerTest, EveryBorderStyleInEveryStateUnderEachLook) {
   struct Look {
     TkxLookAndFeelKind Kind;
@@ -321,9 +378,6 @@ TEST_F(ContainerTest, EveryBorderStyleInEveryStateUnderEachLook) {
   constexpr int kWidth = 48, kHeight = 24, kGap = 4;
   Form->SetClientWidth(8 * (kWidth + kGap) + kGap);
   Form->SetClientHeight(7 * (kHeight + kGap) + kGap);
-  for (const Look& look : looks)
-    if (dynamic_cast<TStandInPainter*>(PaintersManager()->GetPainter(look.Style)))
-      GTEST_SKIP() << "the " << look.Name << " painter is not there";
   for (const Look& look : looks) {
     SCOPED_TRACE(look.Name);
     std::vector<TSheetContainer*> sheet;
@@ -341,8 +395,9 @@ TEST_F(ContainerTest, EveryBorderStyleInEveryStateUnderEachLook) {
         sheet.push_back(container);
       }
     Pump();
+    EXPECT_EQ(sheet.front()->GetViewInfo()->Painter, PaintersManager()->GetPainter(look.Style));
     kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(Form->GetHandle(), true),
-                                        std::string("editors_container_borders_") + look.Name);
+                                        "editors_container_borders");
     for (TSheetContainer* container : sheet) container->Free();
   }
 }
