@@ -347,6 +347,33 @@ TEST_F(ContainerTest, TheHotBorderFollowsTheMouseAndRepaintsAroundTheInnerContro
   EXPECT_EQ(info->BorderColor, clHighlight);
 }
 
+// At design time the container takes no focus and shows neither hot tracking nor focus, but its
+// ultra-flat border is always highlighted.
+TEST_F(ContainerTest, AtDesignTimeTheBorderIsHighlightedAndNothingElseFollowsTheOperator) {
+  auto* other = NewObject<TEdit>(Form);
+  other->SetBounds(10, 60, 100, 24);
+  other->SetParent(Form);
+  auto* container = NewContainer({10, 10, 130, 40});
+  NewInner<TEdit>(container);
+  container->SetDesigning(true);
+  other->SetFocus();
+  Pump();
+  container->SetFocus();
+  Pump();
+  EXPECT_TRUE(other->Focused());
+  EXPECT_FALSE(container->Focused());
+
+  MoveTo(At(container, 1, 15));
+  container->ShortRefreshContainer(true);
+  TkxContainerViewInfo* info = container->GetViewInfo();
+  EXPECT_EQ(info->ContainerState, TkxContainerState{csNormal});
+  EXPECT_EQ(info->BorderColor, clHighlight);
+  container->SetEnabled(false);
+  Pump();
+  EXPECT_EQ(info->ContainerState, TkxContainerState{csDisabled});
+  EXPECT_EQ(info->BorderColor, clBtnShadow);
+}
+
 TEST_F(ContainerTest, ACaptionTooLongForWindowCreationIsSetAfterwards) {
   for (int length : {65535, 65536}) {
     auto* container = NewObject<TTestContainer>(Form);
