@@ -200,7 +200,7 @@ protected:
 
 // --- the unit's shared routines ------------------------------------------------------------------
 
-TEST_F(ContainerTest, RectanglesGrowAndShrinkByTheirEdges) {
+TEST_F(ContainerTest, RectanglesByTheirEdgesBorderColoursAndTextComparison) {
   struct Case {
     TkxBorders Edges;
     TRect Grown, Shrunk;
@@ -222,6 +222,10 @@ TEST_F(ContainerTest, RectanglesGrowAndShrinkByTheirEdges) {
   EXPECT_EQ(kxGetHighlightBorderColor(false, true), clBtnShadow);
   EXPECT_EQ(kxGetHighlightBorderColor(true, false), clHighlight);
   EXPECT_EQ(kxGetHighlightBorderColor(true, true), qxOffice11SelectedBorderColor);
+  for (auto [a, b, caseSensitive, equal] :
+       {std::tuple{u"Edit", u"eDIT", false, true}, std::tuple{u"Edit", u"eDIT", true, false},
+        std::tuple{u"\u00e9t\u00e9", u"\u00c9T\u00c9", false, true}, std::tuple{u"Edit", u"Edits", false, false}})
+    EXPECT_EQ(kxTextEquals(a, b, caseSensitive), equal) << caseSensitive;
 }
 
 TEST_F(ContainerTest, AShadowRegionIsTrimmedByItsExtentAndLosesTheExcludedPart) {
