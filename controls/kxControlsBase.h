@@ -279,6 +279,9 @@ protected:
 
   // Middle-button scrolling, run by AfterMouseDownMessage (kxControlsMouse.cpp).
   void RunScrollAnchorLoop();
+  // Whether the key is a shortcut of the pop-up menu of the control or of a library control
+  // around it; the shortcut then runs.
+  bool FindPopupMenuShortCut(TWMKey& AMessage);
 
   // Set by a descendant that draws in less than its client area.
   TRect FBounds;
@@ -291,7 +294,6 @@ private:
   void CreateScrollBars();
   void DestroyScrollBars();
   void CalculateScrollBarsParams();
-  bool FindPopupMenuShortCut(TWMKey& AMessage);
   TPoint MessagePosition(const TMessage& AMessage);
 
   // Message handlers (kxControlsInput.cpp).
