@@ -15,7 +15,9 @@
 
 namespace {
 
-void fill(TkxCanvas* ACanvas, const TRect& R, HBRUSH ABrush) { FillRect(ACanvas->GetHandle(), R.AsRECT(), ABrush); }
+void fill(TkxCanvas* ACanvas, const TRect& R, HBRUSH ABrush) {
+  FillRect(ACanvas->GetHandle(), R.AsRECT(), ABrush);
+}
 
 // The sum of the margins around a theme's button content (part 1, state 1) on a 100 x 100 square,
 // left and right or top and bottom.
@@ -33,8 +35,8 @@ void kxPaintArrowsCentered(TkxCanvas* ACanvas, int AArrowSize, const TRect& ACon
   if (AArrowSize < 1 || AContentRect.IsEmpty()) return;
   const int n = AIsDoubleArrow ? 2 : 1;
   const bool vertical = ADirection == adUp || ADirection == adDown;
-  const TSize block = vertical ? TSize{2 * AArrowSize - 1, n * AArrowSize}
-                                 : TSize{n * AArrowSize, 2 * AArrowSize - 1};
+  const TSize block =
+      vertical ? TSize{2 * AArrowSize - 1, n * AArrowSize} : TSize{n * AArrowSize, 2 * AArrowSize - 1};
   TPoint p{AContentRect.Left + (AContentRect.Width() - block.cx) / 2,
            AContentRect.Top + (AContentRect.Height() - block.cy) / 2};
   if (AOffsetContent) p = {p.X + 1, p.Y + 1};
@@ -69,7 +71,8 @@ void kxFitArrowSize(const TSize& ASize, TkxArrowDirection ADirection, TSize& ARe
   if (ADirection == adLeft || ADirection == adRight) std::swap(AResult.cx, AResult.cy);
 }
 
-void kxDrawOrthoPolyline(TkxCanvas* ACanvas, const TPoint* APoints, int ACount, bool AUseBrush, TColor AColor) {
+void kxDrawOrthoPolyline(TkxCanvas* ACanvas, const TPoint* APoints, int ACount, bool AUseBrush,
+                         TColor AColor) {
   if (ACount < 0 || !APoints) return;
   const TPoint& last = APoints[ACount];
   if (!AUseBrush) {
@@ -82,7 +85,8 @@ void kxDrawOrthoPolyline(TkxCanvas* ACanvas, const TPoint* APoints, int ACount, 
   for (int i = 0; i < ACount; ++i) {
     const TPoint& a = APoints[i];
     const TPoint& b = APoints[i + 1];
-    fill(ACanvas, {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X) + 1, std::max(a.Y, b.Y) + 1}, brush);
+    fill(ACanvas, {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X) + 1, std::max(a.Y, b.Y) + 1},
+         brush);
   }
   fill(ACanvas, {last.X, last.Y, last.X + 1, last.Y + 1}, brush);
 }
@@ -168,11 +172,13 @@ int kxCalculateEditButtonWidth(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButto
   if (data.Kind == bkGlyph && kxImageIndexValid(AButtonViewInfo->Images, AButtonViewInfo->ImageIndex))
     return margins + AButtonViewInfo->Images->GetWidth();
   const int scrollBarHeight = GetSystemMetrics(SM_CYHSCROLL);
-  if (data.Kind == bkText) return std::max(scrollBarHeight, margins + ACanvas->TextWidth(data.VisibleCaption) + 3);
+  if (data.Kind == bkText)
+    return std::max(scrollBarHeight, margins + ACanvas->TextWidth(data.VisibleCaption) + 3);
   return scrollBarHeight;
 }
 
-int kxEditButtonContentVerticalMargins(TkxCanvas* ACanvas, TkxEditButtonStyle AButtonStyle, bool ANativeStyle) {
+int kxEditButtonContentVerticalMargins(TkxCanvas* ACanvas, TkxEditButtonStyle AButtonStyle,
+                                       bool ANativeStyle) {
   if (ANativeStyle)
     if (HTHEME theme = qxThemeHandleFor(totButton)) return theme_content_margins(ACanvas, theme, false);
   static const int margins[] = {0, 4, 2, 2, 2, 2, 2};
@@ -200,7 +206,7 @@ void kxFillRectAroundWithBrush(TkxCanvas* ACanvas, const TRect& R, const TRect& 
 bool kxIsAsciiDigit(WideChar C) { return C >= u'0' && C <= u'9'; }
 
 UINT kxConvertTextOutFlags(int AFlags) {
-  static const std::pair<int, UINT> map[] = {{1, DT_VCENTER},     {2, DT_RIGHT},     {16, DT_SINGLELINE},
+  static const std::pair<int, UINT> map[] = {{1, DT_VCENTER},    {2, DT_RIGHT},      {16, DT_SINGLELINE},
                                              {32, DT_WORDBREAK}, {256, DT_CALCRECT}, {512, DT_NOCLIP}};
   UINT result = 0;
   for (auto [bit, flag] : map)
@@ -209,7 +215,9 @@ UINT kxConvertTextOutFlags(int AFlags) {
 }
 
 TColor kxGetButtonColor(bool APressed, bool AOffice11) {
-  return PaintersManager()->GetPainter(AOffice11 ? lfsOffice11 : lfsUltraFlat)->ButtonColor(APressed ? kxbsPressed : kxbsHot);
+  return PaintersManager()
+      ->GetPainter(AOffice11 ? lfsOffice11 : lfsUltraFlat)
+      ->ButtonColor(APressed ? kxbsPressed : kxbsHot);
 }
 
 bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag) {

@@ -23,7 +23,8 @@ void kxFitArrowSize(const TSize& ASize, TkxArrowDirection ADirection, TSize& ARe
 void kxDrawBorderEdges(TkxCanvas* ACanvas, TRect& R, TkxBorders ABorders, TColor AColor);
 // Horizontal and vertical segments through the ACount + 1 points, the last point included; with
 // AUseBrush each segment is filled as a one-pixel-wide rectangle instead of drawn with the pen.
-void kxDrawOrthoPolyline(TkxCanvas* ACanvas, const TPoint* APoints, int ACount, bool AUseBrush, TColor AColor);
+void kxDrawOrthoPolyline(TkxCanvas* ACanvas, const TPoint* APoints, int ACount, bool AUseBrush,
+                         TColor AColor);
 // The glyph at (X, Y) without its transparent colour, enabled or disabled; through ABuffer (drawn
 // at (X, Y) afterwards) when given. A glyph without an image draws nothing.
 void kxPaintGlyph(TCanvas* ACanvas, int X, int Y, TBitmap* ABuffer, TColor ABackgroundColor, bool AEnabled,
@@ -35,7 +36,8 @@ bool kxBitmapHasImage(TBitmap* ABitmap);
 // follows its content (glyph, image or caption) plus the frame's margins, at least a horizontal
 // scroll bar's height for a text button, unless the button has its own Width.
 int kxCalculateEditButtonWidth(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo);
-int kxEditButtonContentVerticalMargins(TkxCanvas* ACanvas, TkxEditButtonStyle AButtonStyle, bool ANativeStyle);
+int kxEditButtonContentVerticalMargins(TkxCanvas* ACanvas, TkxEditButtonStyle AButtonStyle,
+                                       bool ANativeStyle);
 void kxFillRectWithColor(TkxCanvas* ACanvas, const TRect& R, TColor AColor);
 void kxFillRectWithBrush(HDC ADC, const TRect& R, HBRUSH ABrush);
 // R less AInnerRect in four bands (left and right full height); nothing when R is empty or equals

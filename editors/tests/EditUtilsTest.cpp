@@ -45,8 +45,8 @@ TEST_F(EditUtils, FitsArrowsConvertsFlagsAndMeasuresButtons) {
     TSize Arrow;
   };
   const FitCase fits[] = {
-      {{16, 20}, adUp, {7, 4}},   {{16, 20}, adDown, {7, 4}}, {{16, 20}, adLeft, {4, 7}},
-      {{20, 16}, adRight, {4, 7}}, {{1, 1}, adUp, {1, 1}},    {{6, 30}, adDown, {3, 2}}, // 5 div 2 is even
+      {{16, 20}, adUp, {7, 4}},    {{16, 20}, adDown, {7, 4}}, {{16, 20}, adLeft, {4, 7}},
+      {{20, 16}, adRight, {4, 7}}, {{1, 1}, adUp, {1, 1}},     {{6, 30}, adDown, {3, 2}}, // 5 div 2 is even
       {{0, 9}, adUp, {0, 0}},      {{-5, 9}, adLeft, {0, 0}}, // a button squeezed inside out
   };
   for (const FitCase& c : fits) {
@@ -116,13 +116,20 @@ TEST_F(EditUtils, ArrowsPointEachWayAndStackWhenDouble) {
     std::string Art;
   };
   const ArrowCase cases[] = {
-      {adUp, 3, false, false, rows({".......", ".......", "...#...", "..###..", ".#####.", ".......", "......."})},
-      {adDown, 3, false, false, rows({".......", ".......", ".#####.", "..###..", "...#...", ".......", "......."})},
-      {adLeft, 3, false, false, rows({".......", "....#..", "...##..", "..###..", "...##..", "....#..", "......."})},
-      {adRight, 3, false, false, rows({".......", "..#....", "..##...", "..###..", "..##...", "..#....", "......."})},
-      {adUp, 3, false, true, rows({".......", ".......", ".......", "....#..", "...###.", "..#####", "......."})},
-      {adLeft, 2, true, false, rows({".......", ".......", "..#.#..", ".####..", "..#.#..", ".......", "......."})},
-      {adDown, 2, true, false, rows({".......", "..###..", "...#...", "..###..", "...#...", ".......", "......."})},
+      {adUp, 3, false, false,
+       rows({".......", ".......", "...#...", "..###..", ".#####.", ".......", "......."})},
+      {adDown, 3, false, false,
+       rows({".......", ".......", ".#####.", "..###..", "...#...", ".......", "......."})},
+      {adLeft, 3, false, false,
+       rows({".......", "....#..", "...##..", "..###..", "...##..", "....#..", "......."})},
+      {adRight, 3, false, false,
+       rows({".......", "..#....", "..##...", "..###..", "..##...", "..#....", "......."})},
+      {adUp, 3, false, true,
+       rows({".......", ".......", ".......", "....#..", "...###.", "..#####", "......."})},
+      {adLeft, 2, true, false,
+       rows({".......", ".......", "..#.#..", ".####..", "..#.#..", ".......", "......."})},
+      {adDown, 2, true, false,
+       rows({".......", "..###..", "...#...", "..###..", "...#...", ".......", "......."})},
   };
   for (const ArrowCase& c : cases) {
     CanvasBitmap b(7, 7);
@@ -218,9 +225,12 @@ TEST_F(EditUtils, BadInputDrawsNothing) {
       {"arrow fitted to an inside-out rectangle", arrowIn(insideOut, fitted.cy)},
       {"arrow in an inside-out rectangle", arrowIn(insideOut, 3)},
       {"arrow in an empty rectangle", arrowIn({8, 8, 8, 12}, 2)},
-      {"empty glyph", [&](TkxCanvas* C) { kxPaintGlyphOnCxCanvas(C, 4, 4, nullptr, clRed, true, &emptyGlyph); }},
-      {"empty glyph, disabled", [&](TkxCanvas* C) { kxPaintGlyphOnCxCanvas(C, 4, 4, nullptr, clRed, false, &emptyGlyph); }},
-      {"empty glyph through a buffer", [&](TkxCanvas* C) { kxPaintGlyphOnCxCanvas(C, 4, 4, &buffer, clNone, false, &emptyGlyph); }},
+      {"empty glyph",
+       [&](TkxCanvas* C) { kxPaintGlyphOnCxCanvas(C, 4, 4, nullptr, clRed, true, &emptyGlyph); }},
+      {"empty glyph, disabled",
+       [&](TkxCanvas* C) { kxPaintGlyphOnCxCanvas(C, 4, 4, nullptr, clRed, false, &emptyGlyph); }},
+      {"empty glyph through a buffer",
+       [&](TkxCanvas* C) { kxPaintGlyphOnCxCanvas(C, 4, 4, &buffer, clNone, false, &emptyGlyph); }},
       {"no glyph", [&](TkxCanvas* C) { kxPaintGlyphOnCxCanvas(C, 4, 4, nullptr, clRed, true, nullptr); }},
   };
   for (const auto& [name, draw] : cases) {
@@ -239,7 +249,9 @@ TEST_F(EditUtils, BadInputDrawsNothing) {
 TEST_F(EditUtils, ArrowsAndGlyphsLookRight) {
   constexpr int cell = 20;
   CanvasBitmap b(6 * (cell + 1) + 1, 3 * (cell + 1) + 1, clWhite);
-  auto at = [&](int AColumn, int ARow) { return Bounds(1 + AColumn * (cell + 1), 1 + ARow * (cell + 1), cell, cell); };
+  auto at = [&](int AColumn, int ARow) {
+    return Bounds(1 + AColumn * (cell + 1), 1 + ARow * (cell + 1), cell, cell);
+  };
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 6; ++column) b.Canvas->FillRect(at(column, row), clBtnFace);
   for (int d = adUp; d <= adRight; ++d) {
@@ -260,8 +272,8 @@ TEST_F(EditUtils, ArrowsAndGlyphsLookRight) {
       through = &buffer;
     }
     const TRect r = at(column, 2);
-    kxPaintGlyphOnCxCanvas(b.Canvas, r.Left + 4, r.Top + 4, through, column % 3 == 1 ? clAqua : clNone, enabled,
-                           glyph.get());
+    kxPaintGlyphOnCxCanvas(b.Canvas, r.Left + 4, r.Top + 4, through, column % 3 == 1 ? clAqua : clNone,
+                           enabled, glyph.get());
   }
   // The glyph's transparent colour never shows; the disabled glyph drops its colours.
   int fuchsia = 0, red = 0;
@@ -272,7 +284,8 @@ TEST_F(EditUtils, ArrowsAndGlyphsLookRight) {
   EXPECT_EQ(fuchsia, 0);
   EXPECT_EQ(red, 0);
   EXPECT_EQ(b.At(at(0, 2).Left + 4 + 7, at(0, 2).Top + 4 + 3), RGB(255, 0, 0));
-  kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*b.Picture(), 4), "editors_edit_arrows_and_glyphs");
+  kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*b.Picture(), 4),
+                                      "editors_edit_arrows_and_glyphs");
 }
 
 // --- themed buttons, through a stand-in visual-styles library -------------------------------------
