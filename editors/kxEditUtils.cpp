@@ -193,14 +193,16 @@ void kxFillRectWithBrush(HDC ADC, const TRect& R, HBRUSH ABrush) { FillRect(ADC,
 
 void kxFillRectAroundWithBrush(TkxCanvas* ACanvas, const TRect& R, const TRect& AInnerRect, HBRUSH ABrush) {
   if (R.IsEmpty() || R == AInnerRect) return;
-  if (AInnerRect.IsEmpty()) {
+  // An inner rectangle reaching out of R must not widen the bands beyond it.
+  TRect inner;
+  if (!IntersectRect(inner, R, AInnerRect)) {
     fill(ACanvas, R, ABrush);
     return;
   }
-  fill(ACanvas, {R.Left, R.Top, AInnerRect.Left, R.Bottom}, ABrush);
-  fill(ACanvas, {AInnerRect.Left, R.Top, AInnerRect.Right, AInnerRect.Top}, ABrush);
-  fill(ACanvas, {AInnerRect.Right, R.Top, R.Right, R.Bottom}, ABrush);
-  fill(ACanvas, {AInnerRect.Left, AInnerRect.Bottom, AInnerRect.Right, R.Bottom}, ABrush);
+  fill(ACanvas, {R.Left, R.Top, inner.Left, R.Bottom}, ABrush);
+  fill(ACanvas, {inner.Left, R.Top, inner.Right, inner.Top}, ABrush);
+  fill(ACanvas, {inner.Right, R.Top, R.Right, R.Bottom}, ABrush);
+  fill(ACanvas, {inner.Left, inner.Bottom, inner.Right, R.Bottom}, ABrush);
 }
 
 bool kxIsAsciiDigit(WideChar C) { return C >= u'0' && C <= u'9'; }

@@ -195,6 +195,9 @@ TEST_F(EditUtils, FillsAroundAnInnerRectangle) {
       {{0, 0, 5, 4}, {0, 0, 5, 4}, rows({".....", ".....", ".....", "....."})},
       {{1, 1, 4, 3}, {2, 2, 2, 2}, rows({".....", ".###.", ".###.", "....."})},
       {{3, 3, 1, 1}, {0, 0, 2, 2}, rows({".....", ".....", ".....", "....."})},
+      // An inner rectangle reaching out of R, or lying beside it.
+      {{1, 1, 4, 4}, {-3, 2, 3, 9}, rows({".....", ".###.", "...#.", "...#."})},
+      {{1, 1, 3, 3}, {3, 0, 5, 4}, rows({".....", ".##..", ".##..", "....."})},
   };
   for (const AroundCase& c : cases) {
     CanvasBitmap b(5, 4);
