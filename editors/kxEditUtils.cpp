@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/kxLookAndFeelPaintersManager.h"
+#include "editors/kxContainerRoutines.h"
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxEditProperties.h"
 #include "foundation/kxGraphics.h"
@@ -221,6 +222,8 @@ TColor kxGetButtonColor(bool APressed, bool AOffice11) {
       ->GetPainter(AOffice11 ? lfsOffice11 : lfsUltraFlat)
       ->ButtonColor(APressed ? kxbsPressed : kxbsHot);
 }
+
+TColor kxGetHotBorderColor(bool AOffice11) { return kxGetHighlightBorderColor(true, AOffice11); }
 
 bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag) {
   return AFlag && AProperties->GetButtons()->GetCount() > 0;

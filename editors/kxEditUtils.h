@@ -49,4 +49,6 @@ UINT kxConvertTextOutFlags(int AFlags);
 // The ultra-flat painter's hot button colour, or the pressed one; the Office-2003 painter's with
 // AOffice11.
 TColor kxGetButtonColor(bool APressed, bool AOffice11);
+// The frame colour of a pressed or selected flat edit button.
+TColor kxGetHotBorderColor(bool AOffice11);
 bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag);

@@ -6,6 +6,7 @@
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxEditUtils.h"
 #include "editors/tests/TestSupport.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "platform/framework/ImgList.h"
@@ -63,6 +64,8 @@ TEST_F(EditUtils, FitsArrowsConvertsFlagsAndMeasuresButtons) {
       {4 | 8 | 64 | 128 | 1024 | 0x10000, 0u}, // no counterparts
   };
   for (auto [in, out] : flags) EXPECT_EQ(kxConvertTextOutFlags(in), out) << in;
+  EXPECT_EQ(kxGetHotBorderColor(false), clHighlight);
+  EXPECT_EQ(kxGetHotBorderColor(true), qxOffice11SelectedBorderColor);
 
   CanvasBitmap b(8, 8);
   const int bar = GetSystemMetrics(SM_CYHSCROLL);
