@@ -9,6 +9,7 @@
 #include "controls/kxControlsDragAndDrop.h"
 #include "controls/kxControlsMessages.h"
 #include "controls/kxControlsMouse.h"
+#include "controls/kxControlsPopupWindow.h"
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxControlsScrollBars.h"
 #include "controls/kxControlsSystemInfo.h"
