@@ -7,6 +7,7 @@
 
 #include "controls/kxControlsBase.h"
 #include "controls/kxControlsDragAndDrop.h"
+#include "controls/kxControlsDragImages.h"
 #include "controls/kxControlsMessages.h"
 #include "controls/kxControlsMouse.h"
 #include "controls/kxControlsPopupWindow.h"
