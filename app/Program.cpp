@@ -9,10 +9,13 @@
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
 #include "controls/kxStyles.h"
+#include "editors/kxContainer.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
+#include "editors/kxEdit.h"
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
+#include "editors/kxFilterControlStrs.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
@@ -40,7 +43,8 @@ std::optional<TqxUnitsScope> program_units;
 
 // The layers' units interleaved: the root look-and-feel must stand before any control asks it
 // (without it the skin controller's skin name goes nowhere), and the string products register
-// in their fixed order, the data filter's after the editors' and the page control's after both.
+// in their fixed order: the data filter's after the editors', the filter control's after that and
+// the page control's after both.
 const TqxUnitTable& ProgramUnits() {
   static const TqxUnitTable table = {
       &qxCoreUnit,          &kxClassesUnit,        &qxUxThemeUnit,
@@ -50,7 +54,8 @@ const TqxUnitTable& ProgramUnits() {
       &kxLookAndFeelsUnit,  &kxLibraryStrsUnit,    &kxDWMApiUnit,
       &kxDateUtilsUnit,     &kxFormatsUnit,        &kxControlsUnit,
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
-      &kxDataStorageUnit,   &kxEditPaintUtilsUnit, &kxFilterConstsUnit,
+      &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
+      &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit,
       &kxPCConstsUnit,      &kxPCPaintersFactoryUnit, &kxPCPaintersUnit,
       &kxStylesUnit,        &qxFadingUnit,         &kxAccessibilityUnit,
       &OrbGDIPUnit,         &GDIPFillUnit,

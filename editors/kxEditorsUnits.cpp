@@ -1,12 +1,16 @@
 #include "editors/kxEditorsUnits.h"
 
+#include "editors/kxContainer.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
+#include "editors/kxEdit.h"
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
+#include "editors/kxFilterControlStrs.h"
 
 const TqxUnitTable& kxEditorsUnits() {
-  static const TqxUnitTable table = {&kxDataConstsUnit, &kxEditConstsUnit, &kxDataStorageUnit,
-                                     &kxEditPaintUtilsUnit};
+  static const TqxUnitTable table = {&kxDataConstsUnit,       &kxEditConstsUnit,     &kxContainerUnit,
+                                     &kxDataStorageUnit,      &kxEditPaintUtilsUnit, &kxEditUnit,
+                                     &kxFilterControlStrsUnit};
   return table;
 }

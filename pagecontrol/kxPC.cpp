@@ -12,24 +12,13 @@
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
-KX_CLASS_INFO(TkxTabSlants) {
-  C.Property(u"Kind", &TkxTabSlants::GetKind, &TkxTabSlants::SetKind).Default(skSlant);
-  C.Property(u"Positions", &TkxTabSlants::GetPositions, &TkxTabSlants::SetPositions)
-      .Default(TkxTabSlantPositions{spLeft});
-}
-KX_CLASS_INFO(TkxPCCustomButtons) {
-  C.Property(u"HeaderImages", &TkxPCCustomButtons::GetHeaderImages, &TkxPCCustomButtons::SetHeaderImages);
-  C.Property(u"Mode", &TkxPCCustomButtons::GetMode, &TkxPCCustomButtons::SetMode).Default(cbmNone);
-  C.Property(u"TabImages", &TkxPCCustomButtons::GetTabImages, &TkxPCCustomButtons::SetTabImages);
-}
-KX_CLASS_INFO(TkxCustomTabControlProperties) {}
-KX_CLASS_INFO(TkxCustomTabControl) {
-  C.Message(WM_GETDLGCODE, &TkxCustomTabControl::WMGetDlgCode);
-  C.Message(CM_DIALOGKEY, &TkxCustomTabControl::CMDialogKey);
-  C.Message(CM_FONTCHANGED, &TkxCustomTabControl::CMFontChanged);
-  C.Message(CM_ENABLEDCHANGED, &TkxCustomTabControl::CMEnabledChanged);
-  C.Message(WM_SETFOCUS, &TkxCustomTabControl::WMSetFocus);
-  C.Message(WM_KILLFOCUS, &TkxCustomTabControl::WMKillFocus);
+KX_CLASS_INFO(TkxClassicTabControl) {
+  C.Message(WM_GETDLGCODE, &TkxClassicTabControl::WMGetDlgCode);
+  C.Message(CM_DIALOGKEY, &TkxClassicTabControl::CMDialogKey);
+  C.Message(CM_FONTCHANGED, &TkxClassicTabControl::CMFontChanged);
+  C.Message(CM_ENABLEDCHANGED, &TkxClassicTabControl::CMEnabledChanged);
+  C.Message(WM_SETFOCUS, &TkxClassicTabControl::WMSetFocus);
+  C.Message(WM_KILLFOCUS, &TkxClassicTabControl::WMKillFocus);
 }
 
 namespace {
@@ -68,288 +57,13 @@ void vline(TCanvas* ACanvas, int X, int Y1, int Y2, TColor AColor) {
 
 } // namespace
 
-// --- tab slants and custom buttons ---------------------------------------------------------------------
-
-void TkxTabSlants::SetKind(TkxTabSlantKind AValue) {
-  if (FKind == AValue) return;
-  FKind = AValue;
-  Changed();
-}
-
-void TkxTabSlants::SetPositions(TkxTabSlantPositions AValue) {
-  if (FPositions == AValue) return;
-  FPositions = AValue;
-  Changed();
-}
-
-void TkxTabSlants::Assign(TPersistent* ASource) {
-  if (auto* source = dynamic_cast<TkxTabSlants*>(ASource)) {
-    SetKind(source->FKind);
-    SetPositions(source->FPositions);
-    return;
-  }
-  TPersistent::Assign(ASource);
-}
-
-TkxPCCustomButtons::TkxPCCustomButtons(TPersistent* AOwner) : TkxOwnedPersistent(AOwner) {
-  FProperties = dynamic_cast<TkxCustomTabControlProperties*>(AOwner);
-  if (!FProperties) throw EInvalidCast(Consts::SInvalidClassTypecast);
-  TNotifyEvent changed(FProperties, &TkxCustomTabControlProperties::ImageListChanged);
-  FHeaderImages = NewObject<TkxPCImageList>(FProperties);
-  FHeaderImages->SetOnChange(changed);
-  FTabImages = NewObject<TkxPCImageList>(FProperties);
-  FTabImages->SetOnChange(changed);
-}
-
-TkxPCCustomButtons::~TkxPCCustomButtons() {
-  FreeAndNil(FHeaderImages);
-  FreeAndNil(FTabImages);
-}
-
-TCustomImageList* TkxPCCustomButtons::GetHeaderImages() const { return FHeaderImages->GetBaseImages(); }
-void TkxPCCustomButtons::SetHeaderImages(TCustomImageList* AValue) { FHeaderImages->SetBaseImages(AValue); }
-TCustomImageList* TkxPCCustomButtons::GetTabImages() const { return FTabImages->GetBaseImages(); }
-void TkxPCCustomButtons::SetTabImages(TCustomImageList* AValue) { FTabImages->SetBaseImages(AValue); }
-
-void TkxPCCustomButtons::SetMode(TkxPCButtonMode AValue) {
-  if (FMode == AValue) return;
-  FMode = AValue;
-  FProperties->Changed(pctHard);
-}
-
-void TkxPCCustomButtons::CopyFrom(TPersistent* ASource) {
-  auto* source = static_cast<TkxPCCustomButtons*>(ASource);
-  FProperties->BeginUpdate();
-  try {
-    SetHeaderImages(source->GetHeaderImages());
-    SetTabImages(source->GetTabImages());
-    SetMode(source->FMode);
-  } catch (...) {
-    FProperties->EndUpdate();
-    throw;
-  }
-  FProperties->EndUpdate();
-}
-
-// --- properties --------------------------------------------------------------------------------------------
-
-TkxCustomTabControlProperties::TkxCustomTabControlProperties(TPersistent* AOwner)
-    : TkxOwnedPersistent(AOwner) {
-  FTabs = NewObject<TkxTabs>(this);
-  FImages = NewObject<TkxPCImageList>(this);
-  FImages->SetOnChange(TNotifyEvent(this, &TkxCustomTabControlProperties::ImageListChanged));
-  FTabSlants = NewObject<TkxTabSlants>(this);
-  FTabSlants->SetOnChange(TNotifyEvent(this, &TkxCustomTabControlProperties::TabSlantsChanged));
-  FCustomButtons = NewObject<TkxPCCustomButtons>(this);
-}
-
-TkxCustomTabControlProperties::~TkxCustomTabControlProperties() {
-  FreeAndNil(FCustomButtons);
-  FreeAndNil(FTabSlants);
-  FreeAndNil(FImages);
-  FreeAndNil(FTabs);
-}
-
-void TkxCustomTabControlProperties::Assign(TPersistent* ASource) {
-  auto* source = dynamic_cast<TkxCustomTabControlProperties*>(ASource);
-  if (!source) {
-    TkxOwnedPersistent::Assign(ASource);
-    return;
-  }
-  BeginUpdate();
-  try {
-    SetAllowDisabledTabAccess(source->FAllowDisabledTabAccess);
-    SetCloseButtonMode(source->FCloseButtonMode);
-    SetHideTabs(source->FHideTabs);
-    SetImageBorder(source->FImageBorder);
-    SetIsTabsContainer(source->FIsTabsContainer);
-    SetMultiLine(source->FMultiLine);
-    SetNewButtonMode(source->GetNewButtonMode());
-    SetOptions(source->FOptions);
-    SetOwnerDraw(source->FOwnerDraw);
-    SetRotate(source->FRotate);
-    SetShowFrame(source->FShowFrame);
-    SetStyle(source->FStyle);
-    SetTabIndex(source->FTabIndex);
-    SetTabPosition(source->FTabPosition);
-    FTabSlants->Assign(source->FTabSlants);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
-}
-
-void TkxCustomTabControlProperties::EndUpdate() {
-  if (FUpdateLockCount > 0) --FUpdateLockCount;
-  Changed(pctHard);
-}
-
-void TkxCustomTabControlProperties::CancelUpdate() {
-  if (FUpdateLockCount > 0) --FUpdateLockCount;
-}
-
-IkxTabControl* TkxCustomTabControlProperties::QueryTabControl() const {
-  return dynamic_cast<IkxTabControl*>(FOwner);
-}
-
-namespace {
-bool owner_state_contains(TPersistent* AOwner, TComponentStateItem AState) {
-  auto* component = dynamic_cast<TComponent*>(AOwner);
-  return component && component->GetComponentState().Contains(AState);
-}
-} // namespace
-
-bool TkxCustomTabControlProperties::IsDesigning() const { return owner_state_contains(FOwner, csDesigning); }
-bool TkxCustomTabControlProperties::IsLoading() const { return owner_state_contains(FOwner, csLoading); }
-bool TkxCustomTabControlProperties::IsDestroying() const {
-  return owner_state_contains(FOwner, csDestroying);
-}
-
-bool TkxCustomTabControlProperties::UpdatesLocked() const { return FUpdateLockCount > 0 || IsLoading(); }
-
-void TkxCustomTabControlProperties::Changed(TkxCustomTabControlPropertiesChangedType AType) {
-  if (!UpdatesLocked()) ReportChange(AType);
-}
-
-void TkxCustomTabControlProperties::ReportChange(TkxCustomTabControlPropertiesChangedType AType) {
-  InvokeEvent(FOnChanged, this, AType);
-}
-
-void TkxCustomTabControlProperties::SetAllowDisabledTabAccess(bool AValue) {
-  if (FAllowDisabledTabAccess == AValue) return;
-  FAllowDisabledTabAccess = AValue;
-  Changed(pctHard);
-}
-
-void TkxCustomTabControlProperties::SetHideTabs(bool AValue) {
-  if (FHideTabs == AValue) return;
-  FHideTabs = AValue;
-  Changed(pctHard);
-}
-
-// Only the classic look exists so far: the style is kept for the painters that will read it.
-void TkxCustomTabControlProperties::SetStyle(TkxPCStyleID AValue) {
-  if (FStyle == AValue) return;
-  FStyle = AValue;
-  InvokeEvent(FOnStyleChanged, this);
-}
-
-void TkxCustomTabControlProperties::TabSlantsChanged(TObject*) { Changed(pctHard); }
-
-void TkxCustomTabControlProperties::ImageListChanged(TObject*) { Changed(pctHard); }
-
-template <class T> void TkxCustomTabControlProperties::SetHard(T& AField, const T& AValue) {
-  if (AField == AValue) return;
-  AField = AValue;
-  Changed(pctHard);
-}
-
-void TkxCustomTabControlProperties::SetCloseButtonMode(TkxPCButtonMode AValue) {
-  SetHard(FCloseButtonMode, AValue);
-}
-void TkxCustomTabControlProperties::SetIsTabsContainer(bool AValue) { SetHard(FIsTabsContainer, AValue); }
-void TkxCustomTabControlProperties::SetMultiLine(bool AValue) { SetHard(FMultiLine, AValue); }
-void TkxCustomTabControlProperties::SetRotate(bool AValue) { SetHard(FRotate, AValue); }
-void TkxCustomTabControlProperties::SetShowFrame(bool AValue) { SetHard(FShowFrame, AValue); }
-void TkxCustomTabControlProperties::SetTabPosition(TkxTabPosition AValue) { SetHard(FTabPosition, AValue); }
-
-void TkxCustomTabControlProperties::SetImageBorder(int AValue) {
-  if (AValue >= 0) SetHard(FImageBorder, AValue);
-}
-
-void TkxCustomTabControlProperties::SetOwnerDraw(bool AValue) {
-  if (FOwnerDraw == AValue) return;
-  FOwnerDraw = AValue;
-  Changed(pctLight);
-}
-
-// Options that change the layout, those that change only colours, and those that change neither.
-void TkxCustomTabControlProperties::SetOptions(TkxPCOptions AValue) {
-  if (FOptions == AValue) return;
-  const TkxPCOptions layout = {
-      pcoAlwaysShowGoDialogButton, pcoCloseButton, pcoFixedTabWidthWhenRotated, pcoGoDialog, pcoGradient,
-      pcoGradientClientArea,       pcoNoArrows,    pcoTopToBottomText};
-  const TkxPCOptions changed = (FOptions - AValue) + (AValue - FOptions);
-  FOptions = AValue;
-  if (!(changed * layout).Empty())
-    Changed(pctHard);
-  else if (changed.Contains(pcoUsePageColorForTab))
-    Changed(pctLight);
-}
-
-TCustomImageList* TkxCustomTabControlProperties::GetImages() const { return FImages->GetBaseImages(); }
-void TkxCustomTabControlProperties::SetImages(TCustomImageList* AValue) { FImages->SetBaseImages(AValue); }
-TCustomImageList* TkxCustomTabControlProperties::GetHotImages() const { return FImages->GetBaseHotImages(); }
-void TkxCustomTabControlProperties::SetHotImages(TCustomImageList* AValue) {
-  FImages->SetBaseHotImages(AValue);
-}
-
-TkxPCNewButtonMode TkxCustomTabControlProperties::GetNewButtonMode() const {
-  return GetNewButton()->GetVisible() ? nbmTab : nbmNone;
-}
-
-void TkxCustomTabControlProperties::SetNewButtonMode(TkxPCNewButtonMode AValue) {
-  GetNewButton()->SetVisible(AValue == nbmTab);
-}
-
-int TkxCustomTabControlProperties::GetImageIndex(TkxTab* ATab) {
-  int result = ATab->GetStoredImageIndex();
-  InvokeEvent(FOnGetImageIndex, this, ATab->GetIndex(), result);
-  if (kxImageIndexValid(GetImages(), result) || kxImageIndexValid(GetHotImages(), result)) return result;
-  return -1;
-}
-
-bool TkxCustomTabControlProperties::DoDrawTab(int ATabVisibleIndex) {
-  if (!FOwnerDraw || !FOnDrawTab) return false;
-  bool defaultDraw = true;
-  FOnDrawTab(this, FTabs->GetTabsByVisibleIndex(ATabVisibleIndex), defaultDraw);
-  return !defaultDraw;
-}
-
-void TkxCustomTabControlProperties::DoDrawTabEx(int ATabVisibleIndex, TFont* AFont) {
-  InvokeEvent(FOnDrawTabEx, this, FTabs->GetTabsByVisibleIndex(ATabVisibleIndex), AFont);
-}
-
-void TkxCustomTabControlProperties::DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanvas* ACanvas) {
-  InvokeEvent(FOnPrepareTabCanvasFont, ATab, ACanvas);
-}
-
-void TkxCustomTabControlProperties::SetTabIndex(int AValue) {
-  if (IsLoading()) {
-    FTabIndex = AValue;
-    return;
-  }
-  if (AValue < -1 || AValue >= FTabs->GetCount()) return;
-  if (AValue != -1 && SelectsVisibleTabsOnly() && !FTabs->GetTabs(AValue)->GetVisible()) AValue = -1;
-  if (AValue == FTabIndex || !AskCanChange(AValue)) return;
-  for (int i = 0; i < FTabs->GetCount(); ++i) FTabs->GetTabs(i)->FSelected = i == AValue;
-  FTabIndex = AValue;
-  SetModified();
-  NotifyTabChange();
-  Changed(pctHard);
-}
-
-bool TkxCustomTabControlProperties::AskCanChange(int) {
-  bool allow = true;
-  if (!UpdatesLocked()) InvokeEvent(FOnChanging, this, allow);
-  return allow;
-}
-
-void TkxCustomTabControlProperties::NotifyTabChange() {
-  if (!UpdatesLocked()) InvokeEvent(FOnChange, this);
-}
-
-// A form designer would be told here; at run time there is none.
-void TkxCustomTabControlProperties::SetModified() {}
-
 // --- the tab control ---------------------------------------------------------------------------------------
 
-TkxCustomTabControl::TkxCustomTabControl(TComponent* AOwner)
-    : TkxCustomTabControl(AOwner, TkxCustomTabControlProperties::StaticClass()) {}
+TkxClassicTabControl::TkxClassicTabControl(TComponent* AOwner)
+    : TkxClassicTabControl(AOwner, TkxCustomTabControlProperties::StaticClass()) {}
 
-TkxCustomTabControl::TkxCustomTabControl(TComponent* AOwner,
-                                         TkxCustomTabControlPropertiesClass APropertiesClass)
+TkxClassicTabControl::TkxClassicTabControl(TComponent* AOwner,
+                                           TkxCustomTabControlPropertiesClass APropertiesClass)
     : TCustomControl(AOwner) {
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,
                    csOpaque,          csDoubleClicks, csParentBackground};
@@ -359,42 +73,42 @@ TkxCustomTabControl::TkxCustomTabControl(TComponent* AOwner,
   FBrush->SetColor(FColor);
   FProperties = APropertiesClass.Create(this);
   FProperties->SetOnChanged(
-      TkxCustomTabControlPropertiesChangedEvent(this, &TkxCustomTabControl::PropertiesChanged));
-  FProperties->SetOnChange(TNotifyEvent(this, &TkxCustomTabControl::PropertiesChange));
-  FProperties->SetOnChanging(TkxTabChangingEvent(this, &TkxCustomTabControl::PropertiesChanging));
-  FProperties->SetOnStyleChanged(TNotifyEvent(this, &TkxCustomTabControl::PropertiesStyleChanged));
-  GetTabs()->GetChangedHandlers()->Add(TkxEventHandler(this, &TkxCustomTabControl::TabsChanged));
+      TkxCustomTabControlPropertiesChangedEvent(this, &TkxClassicTabControl::PropertiesChanged));
+  FProperties->SetOnChange(TNotifyEvent(this, &TkxClassicTabControl::PropertiesChange));
+  FProperties->SetOnChanging(TkxTabChangingEvent(this, &TkxClassicTabControl::PropertiesChanging));
+  FProperties->SetOnStyleChanged(TNotifyEvent(this, &TkxClassicTabControl::PropertiesStyleChanged));
+  GetTabs()->GetChangedHandlers()->Add(TkxEventHandler(this, &TkxClassicTabControl::TabsChanged));
   FLookAndFeel = NewObject<TkxLookAndFeel>(this);
-  FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TkxCustomTabControl::LookAndFeelChanged));
+  FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TkxClassicTabControl::LookAndFeelChanged));
   SetTabStop(true);
 }
 
-TkxCustomTabControl::~TkxCustomTabControl() {
+TkxClassicTabControl::~TkxClassicTabControl() {
   FreeAndNil(FLookAndFeel);
   FreeAndNil(FProperties);
 }
 
-void TkxCustomTabControl::CreateParams(TCreateParams& AParams) {
+void TkxClassicTabControl::CreateParams(TCreateParams& AParams) {
   TCustomControl::CreateParams(AParams);
   AParams.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
 
-void TkxCustomTabControl::SetFocusable(bool AValue) { FFocusable = AValue; }
+void TkxClassicTabControl::SetFocusable(bool AValue) { FFocusable = AValue; }
 
-bool TkxCustomTabControl::CanFocus() { return TCustomControl::CanFocus() && FFocusable; }
+bool TkxClassicTabControl::CanFocus() { return TCustomControl::CanFocus() && FFocusable; }
 
-void TkxCustomTabControl::PropertiesChanged(TObject*, TkxCustomTabControlPropertiesChangedType AType) {
+void TkxClassicTabControl::PropertiesChanged(TObject*, TkxCustomTabControlPropertiesChangedType AType) {
   if (AType == pctLight)
     Invalidate();
   else
     RequestLayout();
 }
 
-void TkxCustomTabControl::PropertiesChange(TObject*) {
+void TkxClassicTabControl::PropertiesChange(TObject*) {
   if (FChangeEventLockCount == 0) InvokeEvent(FOnChange, this);
 }
 
-void TkxCustomTabControl::PropertiesChanging(TObject*, bool& AAllowChange) {
+void TkxClassicTabControl::PropertiesChanging(TObject*, bool& AAllowChange) {
   if (!FOnChanging) return;
   if (FChangeEventLockCount > 0) {
     AAllowChange = false;
@@ -410,15 +124,15 @@ void TkxCustomTabControl::PropertiesChanging(TObject*, bool& AAllowChange) {
   --FChangeEventLockCount;
 }
 
-void TkxCustomTabControl::PropertiesStyleChanged(TObject*) { RequestLayout(); }
+void TkxClassicTabControl::PropertiesStyleChanged(TObject*) { RequestLayout(); }
 
-void TkxCustomTabControl::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { RequestLayout(); }
+void TkxClassicTabControl::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { RequestLayout(); }
 
-void TkxCustomTabControl::TabsChanged(TObject*, const void*) {
+void TkxClassicTabControl::TabsChanged(TObject*, const void*) {
   if (!FProperties->UpdatesLocked()) RequestLayout();
 }
 
-int TkxCustomTabControl::GetShownTabCount() const {
+int TkxClassicTabControl::GetShownTabCount() const {
   TkxTabs* tabs = GetTabs();
   int count = 0;
   for (int i = 0; i < tabs->GetCount(); ++i)
@@ -426,14 +140,14 @@ int TkxCustomTabControl::GetShownTabCount() const {
   return count;
 }
 
-TkxTab* TkxCustomTabControl::GetShownTab(int AVisibleIndex) const {
+TkxTab* TkxClassicTabControl::GetShownTab(int AVisibleIndex) const {
   TkxTabs* tabs = GetTabs();
   for (int i = 0; AVisibleIndex >= 0 && i < tabs->GetCount(); ++i)
     if (tabs->GetTabs(i)->GetVisible() && AVisibleIndex-- == 0) return tabs->GetTabs(i);
   return nullptr;
 }
 
-int TkxCustomTabControl::GetShownTabIndex(const TkxTab* ATab) const {
+int TkxClassicTabControl::GetShownTabIndex(const TkxTab* ATab) const {
   if (!ATab || !ATab->GetVisible()) return -1;
   TkxTabs* tabs = GetTabs();
   int result = 0;
@@ -445,42 +159,42 @@ int TkxCustomTabControl::GetShownTabIndex(const TkxTab* ATab) const {
   return -1;
 }
 
-void TkxCustomTabControl::RequestLayout() {
+void TkxClassicTabControl::RequestLayout() {
   TComponentState state = GetComponentState();
   if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
   Realign();
   Invalidate();
 }
 
-void TkxCustomTabControl::CMFontChanged(TMessage& AMessage) {
+void TkxClassicTabControl::CMFontChanged(TMessage& AMessage) {
   TWinControl::CMFontChanged(AMessage);
   RequestLayout();
 }
 
-void TkxCustomTabControl::CMEnabledChanged(TMessage& AMessage) {
+void TkxClassicTabControl::CMEnabledChanged(TMessage& AMessage) {
   TWinControl::CMEnabledChanged(AMessage);
   Invalidate();
 }
 
-void TkxCustomTabControl::WMSetFocus(TWMSetFocus& AMessage) {
+void TkxClassicTabControl::WMSetFocus(TWMSetFocus& AMessage) {
   TWinControl::WMSetFocus(AMessage);
   Invalidate();
 }
 
-void TkxCustomTabControl::WMKillFocus(TWMKillFocus& AMessage) {
+void TkxClassicTabControl::WMKillFocus(TWMKillFocus& AMessage) {
   TWinControl::WMKillFocus(AMessage);
   Invalidate();
 }
 
 // --- layout ------------------------------------------------------------------------------------------------
 
-int TkxCustomTabControl::TabRowHeight() {
+int TkxClassicTabControl::TabRowHeight() {
   if (GetHideTabs() || GetShownTabCount() == 0) return 0;
   return text_size(GetFont(), u"Wg").cy + 2 * kTabTextVertIndent + kSelectedTabLift;
 }
 
 // The selected tab stands out of the row and overlaps its neighbours by the lift.
-void TkxCustomTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
+void TkxClassicTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
   ARects.clear();
   int row = TabRowHeight();
   if (row == 0) return;
@@ -491,20 +205,20 @@ void TkxCustomTabControl::CalculateTabRects(std::vector<TRect>& ARects) {
     if (!tab->GetVisible()) continue;
     int width = text_size(GetFont(), tab->GetCaption()).cx + 2 * kTabTextIndent;
     TRect r(x, kSelectedTabLift, x + width, row);
-    if (tab->GetSelected()) r = TRect(x - kSelectedTabLift, 0, x + width + kSelectedTabLift, row + 1);
+    if (IsTabDrawnSelected(tab)) r = TRect(x - kSelectedTabLift, 0, x + width + kSelectedTabLift, row + 1);
     ARects.push_back(r);
     x += width;
   }
 }
 
-TRect TkxCustomTabControl::GetTabRect(int AVisibleIndex) {
+TRect TkxClassicTabControl::GetTabRect(int AVisibleIndex) {
   std::vector<TRect> rects;
   CalculateTabRects(rects);
   if (AVisibleIndex < 0 || AVisibleIndex >= static_cast<int>(rects.size())) return TRect();
   return rects[static_cast<std::size_t>(AVisibleIndex)];
 }
 
-int TkxCustomTabControl::VisibleIndexOfTabAt(int X, int Y) {
+int TkxClassicTabControl::VisibleIndexOfTabAt(int X, int Y) {
   std::vector<TRect> rects;
   CalculateTabRects(rects);
   TkxTab* selected = GetTabIndex() >= 0 ? GetTabs()->GetTabs(GetTabIndex()) : nullptr;
@@ -519,12 +233,12 @@ int TkxCustomTabControl::VisibleIndexOfTabAt(int X, int Y) {
   return -1;
 }
 
-int TkxCustomTabControl::IndexOfTabAt(int X, int Y) {
+int TkxClassicTabControl::IndexOfTabAt(int X, int Y) {
   TkxTab* tab = GetShownTab(VisibleIndexOfTabAt(X, Y));
   return tab ? tab->GetIndex() : -1;
 }
 
-TRect TkxCustomTabControl::GetPageClientRect() {
+TRect TkxClassicTabControl::GetPageClientRect() {
   TRect r(0, TabRowHeight(), GetWidth(), GetHeight());
   r.Inflate(-(kPageFrameWidth + kPageIndent), -(kPageFrameWidth + kPageIndent));
   r.Right = std::max(r.Right, r.Left);
@@ -532,11 +246,11 @@ TRect TkxCustomTabControl::GetPageClientRect() {
   return r;
 }
 
-void TkxCustomTabControl::AdjustClientRect(TRect& ARect) { ARect = GetPageClientRect(); }
+void TkxClassicTabControl::AdjustClientRect(TRect& ARect) { ARect = GetPageClientRect(); }
 
 // --- painting ----------------------------------------------------------------------------------------------
 
-void TkxCustomTabControl::Paint() {
+void TkxClassicTabControl::Paint() {
   TCanvas* canvas = GetCanvas();
   int row = TabRowHeight();
   TColor face = GetColor();
@@ -558,7 +272,7 @@ void TkxCustomTabControl::Paint() {
   int selected = -1;
   for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
     TkxTab* tab = GetShownTab(i);
-    if (tab->GetSelected())
+    if (IsTabDrawnSelected(tab))
       selected = i;
     else
       PaintTab(canvas, rects[static_cast<std::size_t>(i)], tab, false);
@@ -566,7 +280,7 @@ void TkxCustomTabControl::Paint() {
   if (selected >= 0) PaintTab(canvas, rects[static_cast<std::size_t>(selected)], GetShownTab(selected), true);
 }
 
-void TkxCustomTabControl::PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab* ATab, bool ASelected) {
+void TkxClassicTabControl::PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab* ATab, bool ASelected) {
   const TRect& r = ARect;
   // A selected tab runs over the frame's top line, which joins it to the page.
   fill(ACanvas, TRect(r.Left + 1, r.Top + 1, r.Right - 2, r.Bottom), GetColor());
@@ -594,13 +308,13 @@ void TkxCustomTabControl::PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab*
 
 // --- input -------------------------------------------------------------------------------------------------
 
-void TkxCustomTabControl::TabClick(int AVisibleIndex) {
+void TkxClassicTabControl::TabClick(int AVisibleIndex) {
   TkxTab* tab = GetShownTab(AVisibleIndex);
   if (!tab || (!tab->GetEnabled() && !FProperties->GetAllowDisabledTabAccess())) return;
   SetTabIndex(tab->GetIndex());
 }
 
-int TkxCustomTabControl::FindNextTab(int AStart, int ADirection, bool ACircular) {
+int TkxClassicTabControl::FindNextTab(int AStart, int ADirection, bool ACircular) {
   int count = GetShownTabCount();
   int index = AStart;
   for (int n = 0; n < count; ++n) {
@@ -616,25 +330,25 @@ int TkxCustomTabControl::FindNextTab(int AStart, int ADirection, bool ACircular)
   return -1;
 }
 
-void TkxCustomTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+void TkxClassicTabControl::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   TCustomControl::MouseDown(AButton, AShift, X, Y);
   if (AButton != mbLeft) return;
   int index = VisibleIndexOfTabAt(X, Y);
   if (index < 0) return;
   TkxTab* tab = GetShownTab(index);
   // Only a press on the tab already selected takes the focus, as the platform's tab controls do.
-  if (tab->GetSelected() && CanFocus() && !Focused()) SetFocus();
+  if (IsTabDrawnSelected(tab) && CanFocus() && !Focused()) SetFocus();
   TabClick(index);
 }
 
 namespace {
-int selected_visible_index(TkxCustomTabControl* AControl) {
+int selected_visible_index(TkxClassicTabControl* AControl) {
   int index = AControl->GetTabIndex();
   return index < 0 ? -1 : AControl->GetShownTabIndex(AControl->GetTabs()->GetTabs(index));
 }
 } // namespace
 
-void TkxCustomTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
+void TkxClassicTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
   TCustomControl::KeyDown(AKey, AShift);
   if (AKey == 0 || AShift.Contains(ssCtrl) || AShift.Contains(ssAlt)) return;
   int count = GetShownTabCount();
@@ -662,14 +376,14 @@ void TkxCustomTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
   if (target >= 0) TabClick(target);
 }
 
-void TkxCustomTabControl::WMGetDlgCode(TMessage& AMessage) {
+void TkxClassicTabControl::WMGetDlgCode(TMessage& AMessage) {
   TWinControl::WMGetDlgCode(AMessage);
   AMessage.Result |= DLGC_WANTARROWS;
 }
 
 // Ctrl+Tab turns the pages from anywhere inside the control; a page control nested in a page
 // answers first.
-void TkxCustomTabControl::CMDialogKey(TCMDialogKey& AMessage) {
+void TkxClassicTabControl::CMDialogKey(TCMDialogKey& AMessage) {
   bool focusInside = HandleAllocated() && (Focused() || IsChild(GetHandle(), GetFocus()));
   if (!focusInside || AMessage.CharCode != VK_TAB ||
       !KeyDataToShiftState(AMessage.KeyData).Contains(ssCtrl)) {

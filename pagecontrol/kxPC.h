@@ -1,28 +1,38 @@
 #pragma once
 // The tab control and the page control built on it. A tab control keeps its settings and its
-// tab list in a properties object that reports every change by weight; the page control pairs
-// each tab with a tab sheet (the page at index i owns the tab at index i), shows exactly one
-// sheet, the active page, in its page area and hides the others.
+// tab list in a properties object that reports every change by weight, lays its tabs out in a
+// view info and has a tab painter of its style draw them; the page control pairs each tab with a
+// tab sheet (the page at index i owns the tab at index i), shows exactly one sheet, the active
+// page, in its page area and hides the others.
 //
-// The control itself is still the classic look only: one row of raised tabs along the top, the
-// selected one joined to the raised frame of the page area. Its properties already keep the
-// settings the layout and the tab painters read.
+// The program's windows still use a classic page control: one row of raised tabs along the top,
+// the selected one joined to the raised frame of the page area, on the same properties.
 
+#include <cstdint>
 #include <vector>
 
+#include "controls/kxControlsBase.h"
+#include "controls/kxControlsMouse.h"
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxCoreClasses.h"
 #include "pagecontrol/kxPCTabs.h"
+#include "platform/framework/Collection.h"
 #include "platform/framework/Controls.h"
 
 class TkxCanvas;
+class TkxClassicTabControl;
 class TkxCustomTabControl;
 class TkxCustomTabControlProperties;
+class TkxPCButton;
+class TkxPCCustomButtons;
+class TkxPCCustomButtonViewInfo;
 class TkxPageControl;
 class TkxPageControlProperties;
 class TkxPCImageList;
 class TkxTabSheet;
-class IkxTabControl;
+class TkxTabViewInfo;
+class TkxCustomTabControlViewInfo;
+class TkxPCCustomPainter;
 
 KX_ENUM(TkxCustomTabControlPropertiesChangedType, pctHard, pctMedium, pctLight);
 KX_ENUM(TkxTabSlantKind, skCutCorner, skSlant);
@@ -34,6 +44,7 @@ using TkxPCNavigatorButtons = TSet<TkxPCNavigatorButton>;
 KX_ENUM(TkxPCNavigatorButtonState, nbsNormal, nbsPressed, nbsHotTrack, nbsDisabled);
 KX_ENUM(TkxPCNavigatorPosition, npLeftTop, npLeftBottom, npRightTop, npRightBottom);
 KX_ENUM(TkxPCButtonMode, cbmNone, cbmActiveTab, cbmEveryTab, cbmActiveAndHoverTabs);
+KX_ENUM(TkxPCButtonPosition, pcbpTabs, pcbpHeader, pcbpTabsAndHeader);
 KX_ENUM(TkxPCNewButtonMode, nbmNone, nbmTab);
 KX_ENUM(TkxPCOption, pcoAlwaysShowGoDialogButton, pcoCloseButton, pcoFixedTabWidthWhenRotated, pcoGoDialog,
         pcoGradient, pcoGradientClientArea, pcoNoArrows, pcoRedrawOnResize, pcoSort, pcoTopToBottomText,
@@ -53,6 +64,13 @@ using TkxPCPropertiesDrawTabEvent = TMethodEvent<TkxCustomTabControlProperties*,
 using TkxPCPropertiesDrawTabExEvent = TMethodEvent<TkxCustomTabControlProperties*, TkxTab*, TFont*>;
 using TkxGetTabImageEvent = TMethodEvent<TObject*, int, int&>;
 using TkxPCPrepareTabCanvasFontEvent = TMethodEvent<TkxTab*, TkxCanvas*>;
+using TkxPCCanCloseEventEx = TMethodEvent<TObject*, int, bool&>;
+using TkxPCCloseEvent = TMethodEvent<TObject*, int>;
+using TkxGetTabHintEvent = TMethodEvent<TObject*, int, String&, bool&>;
+using TkxPCNewTabButtonClickEvent = TMethodEvent<TObject*, bool&>;
+using TkxPCNewTabCreateEvent = TMethodEvent<TObject*, int>;
+using TkxPCTabClickEvent = TMethodEvent<TObject*, int, TShiftState>;
+using TkxPCButtonCanShowEvent = TMethodEvent<TkxPCButton*, int, bool&>;
 
 // Which tab corners the slanted styles cut. Kept for the styles that draw them.
 class TkxTabSlants : public TPersistent {
@@ -77,14 +95,68 @@ private:
   TNotifyEvent FOnChange;
 };
 
-// The images of the buttons the application adds to the header and to the tabs, and which tabs
-// show the tab buttons.
+// A button the application adds to the header next to the tabs, to the tabs, or to both.
+class TkxPCButton : public TCollectionItem {
+  KX_CLASS(TkxPCButton, TCollectionItem)
+  // The collection hears of the button once it is whole.
+  explicit TkxPCButton(TCollection* ACollection);
+  void Assign(TPersistent* ASource) override;
+
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool AValue);
+  TImageIndex GetHeaderImageIndex() const { return FHeaderImageIndex; }
+  void SetHeaderImageIndex(TImageIndex AValue);
+  const String& GetHint() const { return FHint; }
+  void SetHint(const String& AValue);
+  TkxPCButtonPosition GetPosition() const { return FPosition; }
+  void SetPosition(TkxPCButtonPosition AValue);
+  TImageIndex GetTabImageIndex() const { return FTabImageIndex; }
+  void SetTabImageIndex(TImageIndex AValue);
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool AValue);
+  const TkxPCButtonCanShowEvent& GetOnCanShow() const { return FOnCanShow; }
+  void SetOnCanShow(const TkxPCButtonCanShowEvent& AValue) { FOnCanShow = AValue; }
+  const TNotifyEvent& GetOnClick() const { return FOnClick; }
+  void SetOnClick(const TNotifyEvent& AValue) { FOnClick = AValue; }
+
+  // Whether the tab of the list index shows the button: True unless OnCanShow says no.
+  bool CanShow(int ATabIndex);
+  void Click() { InvokeEvent(FOnClick, this); }
+
+private:
+  template <class T> void Set(T& AField, const T& AValue, bool AAllItems);
+
+  bool FEnabled = true;
+  TImageIndex FHeaderImageIndex = -1;
+  String FHint;
+  TkxPCButtonPosition FPosition = pcbpHeader;
+  TImageIndex FTabImageIndex = -1;
+  bool FVisible = true;
+  TkxPCButtonCanShowEvent FOnCanShow;
+  TNotifyEvent FOnClick;
+};
+
+// Every change of a button relayouts the control.
+class TkxPCButtons : public TOwnedCollection {
+  KX_CLASS(TkxPCButtons, TOwnedCollection)
+  explicit TkxPCButtons(TkxPCCustomButtons* AOwner);
+  TkxPCButton* Add() { return static_cast<TkxPCButton*>(TCollection::Add()); }
+  TkxPCButton* GetItem(int AIndex) const { return static_cast<TkxPCButton*>(TCollection::GetItem(AIndex)); }
+
+protected:
+  void Update(TCollectionItem* AItem) override;
+};
+
+// The buttons the application adds, their images, and which tabs show the tab buttons.
 class TkxPCCustomButtons : public TkxOwnedPersistent {
   KX_CLASS(TkxPCCustomButtons, TkxOwnedPersistent)
   // The owner must be a tab control's properties.
   explicit TkxPCCustomButtons(TPersistent* AOwner);
   ~TkxPCCustomButtons() override;
 
+  TkxPCButtons* GetButtons() const { return FButtons; }
+  void SetButtons(TkxPCButtons* AValue) { FButtons->Assign(AValue); }
+  int GetCount() const { return FButtons->GetCount(); }
   TCustomImageList* GetHeaderImages() const;
   void SetHeaderImages(TCustomImageList* AValue);
   TCustomImageList* GetTabImages() const;
@@ -93,15 +165,46 @@ class TkxPCCustomButtons : public TkxOwnedPersistent {
   void SetMode(TkxPCButtonMode AValue);
   TkxPCImageList* GetHeaderImageList() const { return FHeaderImages; }
   TkxPCImageList* GetTabImageList() const { return FTabImages; }
+  TkxCustomTabControlProperties* GetProperties() const { return FProperties; }
 
 protected:
+  friend class TkxPCButtons;
   void CopyFrom(TPersistent* ASource) override;
+  void Changed();
 
 private:
-  TkxPCImageList* FHeaderImages;
-  TkxPCImageList* FTabImages;
+  TkxPCButtons* FButtons = nullptr;
+  TkxPCImageList* FHeaderImages = nullptr;
+  TkxPCImageList* FTabImages = nullptr;
   TkxPCButtonMode FMode = cbmNone;
   TkxCustomTabControlProperties* FProperties;
+};
+
+// The control as its properties, layout and painters see it.
+class IkxTabControl {
+  KX_INTERFACE(IkxTabControl, "{AE06DCCE-E260-4533-818E-35580FF03908}")
+  virtual bool IsDesigning() = 0;
+  virtual bool IsDestroying() = 0;
+  virtual bool IsLoading() = 0;
+  virtual TkxPCCustomPainter* GetPainter() = 0;
+  virtual TkxCustomTabControlProperties* GetProperties() = 0;
+  virtual TkxCustomTabControlViewInfo* GetViewInfo() = 0;
+  virtual bool CanDrawParentBackground() = 0;
+  virtual TRect BoundsInParent() = 0;
+  virtual TkxCanvas* DrawingCanvas() = 0;
+  virtual TWinControl* GetControl() = 0;
+  virtual TColor GetColor() = 0;
+  virtual TFont* ControlFont() = 0;
+  virtual TkxLookAndFeel* GetLookAndFeel() = 0;
+  virtual void InvalidateRect(const TRect& R, bool AEraseBackground) = 0;
+  virtual void SetModified() = 0;
+  virtual bool IsEnabled() = 0;
+  virtual bool IsFocused() = 0;
+  virtual bool IsParentBackground() = 0;
+  virtual void RequestLayout() = 0;
+
+protected:
+  virtual ~IkxTabControl() = default;
 };
 
 // --- the tab control's properties ------------------------------------------------------------------------
@@ -120,27 +223,32 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   bool UpdatesLocked() const;
   void Changed(TkxCustomTabControlPropertiesChangedType AType = pctHard);
 
+  // --- settings -------------------------------------------------------------------------------------
+  // Only turning it on is reported: the focused tab then is the selected one anyway.
+  bool GetActivateFocusedTab() const { return FActivateFocusedTab; }
+  void SetActivateFocusedTab(bool AValue);
   bool GetAllowDisabledTabAccess() const { return FAllowDisabledTabAccess; }
   void SetAllowDisabledTabAccess(bool AValue);
-  bool GetHideTabs() const { return FHideTabs; }
-  void SetHideTabs(bool AValue);
-  TkxPCStyleID GetStyle() const { return FStyle; }
-  void SetStyle(TkxPCStyleID AValue);
-  int GetTabIndex() const { return FTabIndex; }
-  void SetTabIndex(int AValue);
-  TkxTabSlants* GetTabSlants() const { return FTabSlants; }
-  void SetTabSlants(TkxTabSlants* AValue) { FTabSlants->Assign(AValue); }
-  TkxTabs* GetTabs() const { return FTabs; }
+  bool GetAllowTabDragDrop() const { return FAllowTabDragDrop; }
+  void SetAllowTabDragDrop(bool AValue) { FAllowTabDragDrop = AValue; }
   TkxPCButtonMode GetCloseButtonMode() const { return FCloseButtonMode; }
   void SetCloseButtonMode(TkxPCButtonMode AValue);
+  bool GetCloseTabWithMiddleClick() const { return FCloseTabWithMiddleClick; }
+  void SetCloseTabWithMiddleClick(bool AValue) { FCloseTabWithMiddleClick = AValue; }
   TkxPCCustomButtons* GetCustomButtons() const { return FCustomButtons; }
   void SetCustomButtons(TkxPCCustomButtons* AValue) { FCustomButtons->Assign(AValue); }
+  TBitmap* GetDragImage() const { return FDragImage; }
+  void SetDragImage(TBitmap* AValue) { FDragImage->Assign(AValue); }
+  bool GetHideTabs() const { return FHideTabs; }
+  void SetHideTabs(bool AValue);
   TCustomImageList* GetImages() const;
   void SetImages(TCustomImageList* AValue);
   TCustomImageList* GetHotImages() const;
   void SetHotImages(TCustomImageList* AValue);
   // The wrapper of both lists that draws tab images turned with the text.
   TkxPCImageList* GetImageList() const { return FImages; }
+  bool GetHotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool AValue);
   // Negative values are ignored.
   int GetImageBorder() const { return FImageBorder; }
   void SetImageBorder(int AValue);
@@ -150,6 +258,8 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetMultiLine(bool AValue);
   // Nothing in the library turns multi-selection on.
   bool GetMultiSelect() const { return FMultiSelect; }
+  TkxPCNavigatorPosition GetNavigatorPosition() const { return FNavigatorPosition; }
+  void SetNavigatorPosition(TkxPCNavigatorPosition AValue);
   // Whether the new-tab button shows; it is the button's own visibility.
   TkxPCNewButtonMode GetNewButtonMode() const;
   void SetNewButtonMode(TkxPCNewButtonMode AValue);
@@ -157,19 +267,69 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetOptions(TkxPCOptions AValue);
   bool GetOwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool AValue);
+  // Reported only while the tabs run in several rows.
+  bool GetRaggedRight() const { return FRaggedRight; }
+  void SetRaggedRight(bool AValue);
   bool GetRotate() const { return FRotate; }
   void SetRotate(bool AValue);
+  // A negative value is stored as 0.
+  int GetRotatedTabsMaxWidth() const { return FRotatedTabsMaxWidth; }
+  void SetRotatedTabsMaxWidth(int AValue);
+  bool GetScrollOpposite() const { return FScrollOpposite; }
+  void SetScrollOpposite(bool AValue);
+  bool GetShowButtonHints() const { return FShowButtonHints; }
+  void SetShowButtonHints(bool AValue) { FShowButtonHints = AValue; }
   bool GetShowFrame() const { return FShowFrame; }
   void SetShowFrame(bool AValue);
+  bool GetShowTabHints() const { return FShowTabHints; }
+  void SetShowTabHints(bool AValue) { FShowTabHints = AValue; }
+  // An id no registered painter class has is stored as 0; the change is told either way.
+  TkxPCStyleID GetStyle() const { return FStyle; }
+  void SetStyle(TkxPCStyleID AValue);
+  TAlignment GetTabCaptionAlignment() const { return FTabCaptionAlignment; }
+  void SetTabCaptionAlignment(TAlignment AValue);
+  // 16-bit halves; 0 sizes automatically.
+  int GetTabHeight() const { return FTabSize.y; }
+  void SetTabHeight(int AValue);
+  int GetTabWidth() const { return FTabSize.x; }
+  void SetTabWidth(int AValue);
+  int GetTabIndex() const { return FTabIndex; }
+  void SetTabIndex(int AValue);
   TkxTabPosition GetTabPosition() const { return FTabPosition; }
   void SetTabPosition(TkxTabPosition AValue);
+  bool GetTabsScroll() const { return FTabsScroll; }
+  void SetTabsScroll(bool AValue);
+  TkxTabSlants* GetTabSlants() const { return FTabSlants; }
+  void SetTabSlants(TkxTabSlants* AValue) { FTabSlants->Assign(AValue); }
+  TkxTabs* GetTabs() const { return FTabs; }
   TkxPCNewButton* GetNewButton() const { return FTabs->GetNewButton(); }
+
+  // The navigator buttons the layout shows when all tabs fit in the row, or when they do not.
+  TkxPCNavigatorButtons WantedNavigatorButtons(bool AAllTabsFit) const;
 
   // The control as its parts see it; null when the owner does not offer it.
   IkxTabControl* QueryTabControl() const;
   bool IsDesigning() const;
   bool IsLoading() const;
   bool IsDestroying() const;
+
+  // --- tabs closed, added and clicked ----------------------------------------------------------------
+  virtual bool IsTabCloseAllowed(TkxTab* ATab) { return ATab->GetAllowCloseButton(); }
+  virtual void CloseActiveTab() { CloseTab(FTabIndex); }
+  // Closes the tab when OnCanClose lets it.
+  virtual void CloseTab(int AIndex);
+  virtual void TabCloseButtonClick(int AIndex) { CloseTab(AIndex); }
+  // Unless OnNewTabButtonClick handles it: a new tab, selected, then OnNewTabCreate.
+  void NewTabButtonClick();
+  virtual void DoTabClick(int ATabVisibleIndex, TShiftState AShift);
+  // Moves a tab in the list.
+  virtual void RelocateTab(int ACurIndex, int ANewIndex);
+
+  // --- hints, images and owner drawing ----------------------------------------------------------------
+  // Empty unless ShowTabHints: the caption when it is cut short on screen, as OnGetTabHint leaves it.
+  virtual String GetTabHint(TkxTabViewInfo* ATabViewInfo);
+  // Empty unless ShowButtonHints.
+  virtual String GetButtonHint(TkxPCCustomButtonViewInfo* AButtonViewInfo);
   // The tab's stored image index as OnGetImageIndex leaves it, when the images or else the hot
   // images hold it; otherwise -1.
   virtual int GetImageIndex(TkxTab* ATab);
@@ -181,6 +341,7 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   // Both image wrappers report here: a hard change.
   void ImageListChanged(TObject* ASender);
 
+  // --- events, wired by the control -------------------------------------------------------------------
   const TkxCustomTabControlPropertiesChangedEvent& GetOnChanged() const { return FOnChanged; }
   void SetOnChanged(const TkxCustomTabControlPropertiesChangedEvent& AValue) { FOnChanged = AValue; }
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
@@ -189,21 +350,45 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetOnChanging(const TkxTabChangingEvent& AValue) { FOnChanging = AValue; }
   const TNotifyEvent& GetOnStyleChanged() const { return FOnStyleChanged; }
   void SetOnStyleChanged(const TNotifyEvent& AValue) { FOnStyleChanged = AValue; }
+  const TkxPCCanCloseEventEx& GetOnCanClose() const { return FOnCanClose; }
+  void SetOnCanClose(const TkxPCCanCloseEventEx& AValue) { FOnCanClose = AValue; }
+  const TkxPCCloseEvent& GetOnClose() const { return FOnClose; }
+  void SetOnClose(const TkxPCCloseEvent& AValue) { FOnClose = AValue; }
   const TkxPCPropertiesDrawTabEvent& GetOnDrawTab() const { return FOnDrawTab; }
   void SetOnDrawTab(const TkxPCPropertiesDrawTabEvent& AValue) { FOnDrawTab = AValue; }
   const TkxPCPropertiesDrawTabExEvent& GetOnDrawTabEx() const { return FOnDrawTabEx; }
   void SetOnDrawTabEx(const TkxPCPropertiesDrawTabExEvent& AValue) { FOnDrawTabEx = AValue; }
   const TkxGetTabImageEvent& GetOnGetImageIndex() const { return FOnGetImageIndex; }
   void SetOnGetImageIndex(const TkxGetTabImageEvent& AValue) { FOnGetImageIndex = AValue; }
+  const TkxGetTabHintEvent& GetOnGetTabHint() const { return FOnGetTabHint; }
+  void SetOnGetTabHint(const TkxGetTabHintEvent& AValue) { FOnGetTabHint = AValue; }
+  const TkxPCNewTabButtonClickEvent& GetOnNewTabButtonClick() const { return FOnNewTabButtonClick; }
+  void SetOnNewTabButtonClick(const TkxPCNewTabButtonClickEvent& AValue) { FOnNewTabButtonClick = AValue; }
+  const TkxPCNewTabCreateEvent& GetOnNewTabCreate() const { return FOnNewTabCreate; }
+  void SetOnNewTabCreate(const TkxPCNewTabCreateEvent& AValue) { FOnNewTabCreate = AValue; }
   const TkxPCPrepareTabCanvasFontEvent& GetOnPrepareTabCanvasFont() const { return FOnPrepareTabCanvasFont; }
   void SetOnPrepareTabCanvasFont(const TkxPCPrepareTabCanvasFontEvent& AValue) {
     FOnPrepareTabCanvasFont = AValue;
   }
+  const TkxPCTabClickEvent& GetOnTabClick() const { return FOnTabClick; }
+  void SetOnTabClick(const TkxPCTabClickEvent& AValue) { FOnTabClick = AValue; }
 
 protected:
+  friend class TkxClassicTabControl;
   friend class TkxCustomTabControl;
+  friend class TkxCustomTabControlViewInfo;
   friend class TkxTabs;
+  friend class TkxTabsViewInfo;
   virtual void ReportChange(TkxCustomTabControlPropertiesChangedType AType);
+  virtual int CreateNewTab();
+  virtual bool AskCanClose(int AIndex);
+  virtual void PerformTabClose(int AIndex) { InvokeEvent(FOnClose, this, AIndex); }
+  virtual void DoCloseTab(int AIndex);
+  virtual void DoGetTabHint(TkxTab* ATab, String& AHint, bool& ACanShow);
+  virtual bool DoNewTabButtonClick();
+  virtual void DoNewTabCreate(int AIndex) { InvokeEvent(FOnNewTabCreate, this, AIndex); }
+  // The caption, worth showing only when the tab shows it cut short.
+  virtual void GetDefaultTabHint(TkxTab* ATab, bool& ACanShow, String& AHint);
   // A tab list index that no visible tab answers selects nothing when this holds.
   virtual bool SelectsVisibleTabsOnly() const { return false; }
   virtual bool AskCanChange(int ANewTabIndex);
@@ -217,40 +402,219 @@ protected:
 private:
   template <class T> void SetHard(T& AField, const T& AValue);
 
+  bool FActivateFocusedTab = true;
   bool FAllowDisabledTabAccess = false;
+  bool FAllowTabDragDrop = false;
   TkxPCButtonMode FCloseButtonMode = cbmNone;
+  bool FCloseTabWithMiddleClick = false;
   TkxPCCustomButtons* FCustomButtons = nullptr;
+  TBitmap* FDragImage = nullptr;
   bool FHideTabs = false;
+  bool FHotTrack = false;
   int FImageBorder = 0;
   TkxPCImageList* FImages = nullptr;
   bool FIsTabsContainer = false;
   bool FMultiLine = false;
   bool FMultiSelect = false;
+  TkxPCNavigatorPosition FNavigatorPosition = npRightTop;
   TkxPCOptions FOptions = kxPCDefaultOptions;
   bool FOwnerDraw = false;
+  bool FRaggedRight = false;
   bool FRotate = false;
+  int FRotatedTabsMaxWidth = 0;
+  bool FScrollOpposite = false;
+  bool FShowButtonHints = false;
   bool FShowFrame = false;
+  bool FShowTabHints = false;
   TkxPCStyleID FStyle = 0;
+  TAlignment FTabCaptionAlignment = taCenter;
+  struct {
+    std::int16_t x = 0, y = 0;
+  } FTabSize;
   TkxTabPosition FTabPosition = tpTop;
+  bool FTabsScroll = true;
   TkxTabs* FTabs = nullptr;
   TkxTabSlants* FTabSlants = nullptr;
   TkxCustomTabControlPropertiesChangedEvent FOnChanged;
   TNotifyEvent FOnChange;
   TkxTabChangingEvent FOnChanging;
   TNotifyEvent FOnStyleChanged;
+  TkxPCCanCloseEventEx FOnCanClose;
+  TkxPCCloseEvent FOnClose;
   TkxPCPropertiesDrawTabEvent FOnDrawTab;
   TkxPCPropertiesDrawTabExEvent FOnDrawTabEx;
   TkxGetTabImageEvent FOnGetImageIndex;
+  TkxGetTabHintEvent FOnGetTabHint;
+  TkxPCNewTabButtonClickEvent FOnNewTabButtonClick;
+  TkxPCNewTabCreateEvent FOnNewTabCreate;
   TkxPCPrepareTabCanvasFontEvent FOnPrepareTabCanvasFont;
+  TkxPCTabClickEvent FOnTabClick;
 };
 using TkxCustomTabControlPropertiesClass = TClassOf<TkxCustomTabControlProperties>;
 
-// --- the tab control --------------------------------------------------------------------------------------
+// --- the tab control ------------------------------------------------------------------------------------
 
-class TkxCustomTabControl : public TCustomControl {
-  KX_CLASS(TkxCustomTabControl, TCustomControl)
+using TkxPCCanCloseEvent = TMethodEvent<TObject*, bool&>;
+using TkxDrawTabEvent = TMethodEvent<TkxCustomTabControl*, TkxTab*, bool&>;
+using TkxDrawTabExEvent = TMethodEvent<TkxCustomTabControl*, TkxTab*, TFont*>;
+using TkxCustomTabControlViewInfoClass = TClassOf<TkxCustomTabControlViewInfo>;
+
+// A strip of tabs with navigator and custom buttons and a page area, laid out by its view info
+// and drawn by the tab painter of its style. Its parts make its properties, view info and
+// painter through class getters a descendant may answer differently; they stand once the whole
+// control does (AfterConstruction).
+class TkxCustomTabControl : public TkxControl, public IkxTabControl, public IkxMouseTrackingCaller {
+  KX_CLASS(TkxCustomTabControl, TkxControl)
   explicit TkxCustomTabControl(TComponent* AOwner);
   ~TkxCustomTabControl() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  TkxCustomTabControlProperties* GetProperties() override { return FProperties; }
+  void SetProperties(TkxCustomTabControlProperties* AValue) { FProperties->Assign(AValue); }
+  TkxCustomTabControlViewInfo* GetViewInfo() override { return FViewInfo; }
+  TkxPCCustomPainter* GetPainter() override { return FPainter; }
+  bool GetFocusable() const { return FFocusable; }
+  void SetFocusable(bool AValue) { FFocusable = AValue; }
+  // The framework's answer, and only while Focusable.
+  bool CanFocus() override;
+  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
+
+  void CloseTab(int AIndex);
+  int GetOptimalSize();
+  int IndexOfTabAt(int X, int Y);
+  int VisibleIndexOfTabAt(int X, int Y);
+  // The style of the first painter class of the standard style; raises without one.
+  void SetStandardStyle(TkxPCStandardStyle AStandardStyle);
+  // "Default" follows the look-and-feel; any other name is looked up without case; raises for
+  // a name no painter class has.
+  void SetStyleByStyleName(const String& AStyleName);
+  // Paints what the pages show behind them on a device context of a sheet.
+  void PaintPageBackground(HDC ADC);
+
+  // --- IkxTabControl --------------------------------------------------------------------------------
+  bool IsDesigning() override { return TkxControl::IsDesigning(); }
+  bool IsDestroying() override { return TkxControl::IsDestroying(); }
+  bool IsLoading() override { return TkxControl::IsLoading(); }
+  bool CanDrawParentBackground() override { return true; }
+  TRect BoundsInParent() override { return GetBoundsRect(); }
+  TkxCanvas* DrawingCanvas() override { return GetActiveCanvas(); }
+  using TkxControl::GetControl;
+  TWinControl* GetControl() override { return this; }
+  TColor GetColor() override { return TkxControl::GetColor(); }
+  TFont* ControlFont() override { return GetFont(); }
+  TkxLookAndFeel* GetLookAndFeel() override { return TkxControl::GetLookAndFeel(); }
+  void InvalidateRect(const TRect& R, bool AEraseBackground) override {
+    TkxControl::InvalidateRect(R, AEraseBackground);
+  }
+  // Nothing while loading; else form designers hear of it.
+  void SetModified() override;
+  bool IsEnabled() override { return GetEnabled(); }
+  bool IsFocused() override { return TkxControl::IsFocused(); }
+  bool IsParentBackground() override { return FControlStyle.Contains(csParentBackground); }
+  // The layout, the children's places and the picture again; not while loading, going away or
+  // laying out.
+  void RequestLayout() override;
+
+  // --- IkxMouseTrackingCaller, and the framework's leaving ------------------------------------------
+  void MouseLeave() override;
+
+  // --- events ---------------------------------------------------------------------------------------
+  const TkxPCCanCloseEvent& GetOnCanClose() const { return FOnCanClose; }
+  void SetOnCanClose(const TkxPCCanCloseEvent& AValue) { FOnCanClose = AValue; }
+  const TkxPCCanCloseEventEx& GetOnCanCloseEx() const { return FOnCanCloseEx; }
+  void SetOnCanCloseEx(const TkxPCCanCloseEventEx& AValue) { FOnCanCloseEx = AValue; }
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
+  const TkxTabChangingEvent& GetOnChanging() const { return FOnChanging; }
+  void SetOnChanging(const TkxTabChangingEvent& AValue) { FOnChanging = AValue; }
+  const TkxDrawTabEvent& GetOnDrawTab() const { return FOnDrawTab; }
+  void SetOnDrawTab(const TkxDrawTabEvent& AValue) { FOnDrawTab = AValue; }
+  const TkxDrawTabExEvent& GetOnDrawTabEx() const { return FOnDrawTabEx; }
+  void SetOnDrawTabEx(const TkxDrawTabExEvent& AValue) { FOnDrawTabEx = AValue; }
+  const TkxGetTabImageEvent& GetOnGetImageIndex() const { return FOnGetImageIndex; }
+  void SetOnGetImageIndex(const TkxGetTabImageEvent& AValue) { FOnGetImageIndex = AValue; }
+  const TkxGetTabHintEvent& GetOnGetTabHint() const { return FOnGetTabHint; }
+  void SetOnGetTabHint(const TkxGetTabHintEvent& AValue) { FOnGetTabHint = AValue; }
+  const TkxPCNewTabButtonClickEvent& GetOnNewTabButtonClick() const { return FOnNewTabButtonClick; }
+  void SetOnNewTabButtonClick(const TkxPCNewTabButtonClickEvent& AValue) { FOnNewTabButtonClick = AValue; }
+  const TkxPCNewTabCreateEvent& GetOnNewTabCreate() const { return FOnNewTabCreate; }
+  void SetOnNewTabCreate(const TkxPCNewTabCreateEvent& AValue) { FOnNewTabCreate = AValue; }
+
+protected:
+  virtual TkxCustomTabControlPropertiesClass GetPropertiesClass();
+  virtual TkxCustomTabControlViewInfoClass GetViewInfoClass();
+  // The painter of the style the view info names, unless the current one is of that class.
+  void RecreatePainter();
+
+  void Loaded() override;
+  void SetupWindowParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void HandleResize() override;
+  void HandleMouseMove(TShiftState AShift, int X, int Y) override;
+  void Paint() override;
+  void AdjustClientRect(TRect& ARect) override;
+  void DefineProperties(TFiler* AFiler) override;
+  void ChangeScale(int AM, int AD) override;
+  bool HasScrollBars() override { return false; }
+  bool KeepCaptureWithoutFocus() override { return true; }
+  // Only a press on the selected tab takes the focus.
+  bool FocusOnClickAllowedAt(int X, int Y) override;
+  bool RedrawOnResizeNeeded() override;
+  void ApplyLookAndFeelChange(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues) override;
+  void NotifyMouseEnter(TControl* AControl) override;
+  void NotifyFontChanged() override;
+
+  // While above 0 OnChange is not raised and an assigned OnChanging is answered with a refusal
+  // without being called: a handler cannot change the tab it is asked about.
+  int FChangeEventLockCount = 0;
+
+private:
+  void WMGetDlgCode(TMessage& AMessage);
+  void CMDesignHitTest(TCMDesignHitTest& AMessage);
+  void CMEnabledChanged(TMessage& AMessage);
+  void CMParentColorChanged(TMessage& AMessage);
+
+  void PropertiesChanged(TObject* ASender, TkxCustomTabControlPropertiesChangedType AType);
+  void PropertiesStyleChanged(TObject* ASender);
+  void PropertiesCanClose(TObject* ASender, int AIndex, bool& ACanClose);
+  void PropertiesChange(TObject* ASender);
+  void PropertiesChanging(TObject* ASender, bool& AAllowChange);
+  void PropertiesDrawTab(TkxCustomTabControlProperties* AProperties, TkxTab* ATab, bool& ADefaultDraw);
+  void PropertiesDrawTabEx(TkxCustomTabControlProperties* AProperties, TkxTab* ATab, TFont* AFont);
+  void PropertiesGetImageIndex(TObject* ASender, int ATabIndex, int& AImageIndex);
+  void PropertiesGetTabHint(TObject* ASender, int ATabIndex, String& AHint, bool& ACanShow);
+  void PropertiesNewTabButtonClick(TObject* ASender, bool& AHandled);
+  void PropertiesNewTabCreate(TObject* ASender, int AIndex);
+  // The page area the children are aligned in.
+  TRect GetPageClientRect();
+  void ReadClientRect(TReader* AReader, int TRect::*ASide, TScalingFlag AFlag);
+
+  TkxCustomTabControlProperties* FProperties = nullptr;
+  TkxCustomTabControlViewInfo* FViewInfo = nullptr;
+  TkxPCCustomPainter* FPainter = nullptr;
+  bool FFocusable = true;
+  TRect FClientRect;
+  bool FIsClientRectLoaded = false;
+  TScalingFlags FScalingFlags;
+  TkxPCCanCloseEvent FOnCanClose;
+  TkxPCCanCloseEventEx FOnCanCloseEx;
+  TNotifyEvent FOnChange;
+  TkxTabChangingEvent FOnChanging;
+  TkxDrawTabEvent FOnDrawTab;
+  TkxDrawTabExEvent FOnDrawTabEx;
+  TkxGetTabImageEvent FOnGetImageIndex;
+  TkxGetTabHintEvent FOnGetTabHint;
+  TkxPCNewTabButtonClickEvent FOnNewTabButtonClick;
+  TkxPCNewTabCreateEvent FOnNewTabCreate;
+};
+
+// --- the classic tab control of the program's windows -----------------------------------------------------
+
+class TkxClassicTabControl : public TCustomControl {
+  KX_CLASS(TkxClassicTabControl, TCustomControl)
+  explicit TkxClassicTabControl(TComponent* AOwner);
+  ~TkxClassicTabControl() override;
 
   TkxCustomTabControlProperties* GetProperties() const { return FProperties; }
   void SetProperties(TkxCustomTabControlProperties* AValue) { FProperties->Assign(AValue); }
@@ -291,7 +655,7 @@ class TkxCustomTabControl : public TCustomControl {
   void SetOnChanging(const TkxTabChangingEvent& AValue) { FOnChanging = AValue; }
 
 protected:
-  TkxCustomTabControl(TComponent* AOwner, TkxCustomTabControlPropertiesClass APropertiesClass);
+  TkxClassicTabControl(TComponent* AOwner, TkxCustomTabControlPropertiesClass APropertiesClass);
 
   void CreateParams(TCreateParams& AParams) override;
   void Paint() override;
@@ -299,6 +663,8 @@ protected:
   void KeyDown(WORD& AKey, TShiftState AShift) override;
   // Selects the tab at a visible index as a click or key does; a hidden or disabled tab is left.
   void TabClick(int AVisibleIndex);
+  // The tab drawn raised and joined to the page.
+  virtual bool IsTabDrawnSelected(TkxTab* ATab) const { return ATab->GetIndex() == GetTabIndex(); }
   // The next selectable visible index from AStart in ADirection, or -1.
   int FindNextTab(int AStart, int ADirection, bool ACircular);
   void RequestLayout();
@@ -391,14 +757,14 @@ private:
   TkxPageChangingEvent FOnPageChanging;
 };
 
-class TkxPageControl : public TkxCustomTabControl {
-  KX_CLASS(TkxPageControl, TkxCustomTabControl)
+class TkxPageControl : public TkxClassicTabControl {
+  KX_CLASS(TkxPageControl, TkxClassicTabControl)
   explicit TkxPageControl(TComponent* AOwner);
 
   TkxPageControlProperties* GetProperties() const {
-    return static_cast<TkxPageControlProperties*>(TkxCustomTabControl::GetProperties());
+    return static_cast<TkxPageControlProperties*>(TkxClassicTabControl::GetProperties());
   }
-  void SetProperties(TkxPageControlProperties* AValue) { TkxCustomTabControl::SetProperties(AValue); }
+  void SetProperties(TkxPageControlProperties* AValue) { TkxClassicTabControl::SetProperties(AValue); }
   TkxTabSheet* GetActivePage() const { return GetProperties()->GetActivePage(); }
   void SetActivePage(TkxTabSheet* AValue) { GetProperties()->SetActivePage(AValue); }
   // -1 without an active page; an index outside the pages makes no page active.
@@ -422,6 +788,7 @@ class TkxPageControl : public TkxCustomTabControl {
 
 protected:
   void ShowControl(TControl* AControl) override;
+  bool IsTabDrawnSelected(TkxTab* ATab) const override;
 
 private:
   void PropertiesPageChanging(TObject* ASender, TkxTabSheet* ANewPage, bool& AAllowChange);
@@ -461,6 +828,7 @@ class TkxTabSheet : public TCustomControl {
   void SetOnHide(const TNotifyEvent& AValue) { FOnHide = AValue; }
 
 protected:
+  friend class TkxPageControl;
   friend class TkxPageControlProperties;
   void CreateParams(TCreateParams& AParams) override;
   void DoShow();
@@ -476,6 +844,7 @@ private:
   bool FAllowCloseButton = true;
   bool FHighlighted = false;
   int FImageIndex = -1;
+  bool FTabDrawnSelected = false;
   TkxPageControl* FPageControl = nullptr;
   TkxTab* FTab = nullptr;
   String FTabHint;

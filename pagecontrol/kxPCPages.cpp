@@ -209,6 +209,7 @@ bool TkxPageControlProperties::AskCanChange(int ANewTabIndex) {
 
 // A selected tab makes its page the active page before OnChange is raised.
 void TkxPageControlProperties::NotifyTabChange() {
+  for (int i = 0; i < GetPageCount(); ++i) FPages[std::size_t(i)]->FTabDrawnSelected = i == FTabIndex;
   update_scope update(this);
   SyncActivePage();
   update.Cancel();
@@ -248,8 +249,8 @@ void TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
   }
   FPageInserting = false;
   ASheet->FTab = GetTabs()->GetTabs(GetTabs()->GetCount() - 1);
-  // The first tab selects itself; this control draws its selected tab by the tab's mark.
-  if (!IsLoading() && FTabIndex == 0 && GetTabs()->GetCount() == 1) ASheet->FTab->FSelected = true;
+  // The first tab selects itself; this control draws the tab it was last told of as selected.
+  if (!IsLoading() && FTabIndex == 0 && GetTabs()->GetCount() == 1) ASheet->FTabDrawnSelected = true;
   MirrorPageOnTab(ASheet);
 }
 
@@ -282,7 +283,7 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
     ASheet->SetVisible(false);
   }
   FTabIndex = -1;
-  for (int i = 0; i < GetTabs()->GetCount(); ++i) GetTabs()->GetTabs(i)->FSelected = false;
+  for (TkxTabSheet* page : FPages) page->FTabDrawnSelected = false;
   if (next && next == FActivePage)
     SelectActivePageTab();
   else
@@ -329,7 +330,7 @@ void TkxPageControlProperties::UpdateTabOrders() {
 // --- the page control --------------------------------------------------------------------------------------
 
 TkxPageControl::TkxPageControl(TComponent* AOwner)
-    : TkxCustomTabControl(AOwner, TkxPageControlProperties::StaticClass()) {
+    : TkxClassicTabControl(AOwner, TkxPageControlProperties::StaticClass()) {
   GetProperties()->SetOnPageChanging(TkxPageChangingEvent(this, &TkxPageControl::PropertiesPageChanging));
 }
 
@@ -352,7 +353,7 @@ void TkxPageControl::GetChildren(TGetChildProc AProc, TComponent*) {
 }
 
 void TkxPageControl::Loaded() {
-  TkxCustomTabControl::Loaded();
+  TkxClassicTabControl::Loaded();
   TkxPageControlProperties* properties = GetProperties();
   update_scope update(properties);
   properties->UpdateTabs();
@@ -362,10 +363,15 @@ void TkxPageControl::Loaded() {
   update.End();
 }
 
+bool TkxPageControl::IsTabDrawnSelected(TkxTab* ATab) const {
+  auto* sheet = dynamic_cast<TkxTabSheet*>(ATab->GetData());
+  return sheet && sheet->FTabDrawnSelected;
+}
+
 void TkxPageControl::ShowControl(TControl* AControl) {
   auto* sheet = dynamic_cast<TkxTabSheet*>(AControl);
   if (sheet && sheet->GetPageControl() == this) SetActivePage(sheet);
-  TkxCustomTabControl::ShowControl(AControl);
+  TkxClassicTabControl::ShowControl(AControl);
 }
 
 void TkxPageControl::PropertiesPageChanging(TObject*, TkxTabSheet* ANewPage, bool& AAllowChange) {

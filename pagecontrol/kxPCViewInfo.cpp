@@ -1,4 +1,10 @@
+// The control's view info: what it asks of the control and its properties, the tab at a point,
+// and the interaction state painting depends on. The layout itself is in kxPCViewInfoLayout.cpp
+// and kxPCViewInfoRows.cpp.
+
 #include "pagecontrol/kxPCViewInfo.h"
+
+#include <algorithm>
 
 #include "foundation/kxGraphicsCanvas.h"
 #include "pagecontrol/kxPCCustomPainter.h"
@@ -6,309 +12,8 @@
 #include "pagecontrol/kxPCPaintersFactory.h"
 #include "platform/framework/Consts.h"
 #include "platform/framework/TypInfo.h"
-#include "platform/rtl/RtlMath.h"
 
-KX_CLASS_INFO(TkxPCCustomElementViewInfo) {}
-KX_CLASS_INFO(TkxPCCustomButtonViewInfo) {}
-KX_CLASS_INFO(TkxPCCustomTabButtonViewInfo) {}
-KX_CLASS_INFO(TkxPCTabCloseButtonViewInfo) {}
-KX_CLASS_INFO(TkxPCCustomHeaderButtonViewInfo) {}
-KX_CLASS_INFO(TkxPCNavigatorButtonViewInfo) {}
-KX_CLASS_INFO(TkxPCButtonViewInfos) {}
-KX_CLASS_INFO(TkxTabViewInfo) {}
-KX_CLASS_INFO(TkxPCNewButtonViewInfo) {}
-KX_CLASS_INFO(TkxTabsViewInfo) {}
 KX_CLASS_INFO(TkxCustomTabControlViewInfo) {}
-
-namespace {
-
-// A painter size grown in proportion when the buttons are taller than the painter makes them.
-int scaled_width(int AWidth, int APainterHeight, int AHeight) {
-  return APainterHeight >= AHeight ? AWidth : MulDiv(AWidth, AHeight, APainterHeight);
-}
-
-} // namespace
-
-// --- buttons -----------------------------------------------------------------------------------------
-
-void TkxPCCustomButtonViewInfo::BeforeDestruction() {
-  if (TkxCustomTabControlViewInfo* viewInfo = ControlViewInfo()) viewInfo->NotifyButtonDestroying(this);
-  inherited::BeforeDestruction();
-}
-
-void TkxPCCustomButtonViewInfo::InvalidateButton() {
-  ControlViewInfo()->InvalidateRect(AbsoluteBounds(), false);
-}
-
-void TkxPCCustomButtonViewInfo::SetState(TkxPCNavigatorButtonState AValue) {
-  if (FState == AValue) return;
-  FState = AValue;
-  InvalidateButton();
-}
-
-TkxCustomTabControlViewInfo* TkxPCCustomTabButtonViewInfo::ControlViewInfo() {
-  return FTabViewInfo->ControlViewInfo();
-}
-
-TRect TkxPCCustomTabButtonViewInfo::AbsoluteBounds() { return FTabViewInfo->GetControlRect(FBounds); }
-
-TkxPCNavigatorButtonState TkxPCCustomTabButtonViewInfo::GetState() {
-  return ControlViewInfo()->IsTabAccessible(FTabViewInfo->GetVisibleIndex()) ? FState : nbsDisabled;
-}
-
-int TkxPCTabCloseButtonViewInfo::GetWidth() {
-  TSize size = ControlViewInfo()->GetPainter()->GetTabButtonSize();
-  return scaled_width(size.cx, size.cy, ControlViewInfo()->FTabButtonHeight);
-}
-
-bool TkxPCCustomHeaderButtonViewInfo::CanHotTrack() { return !FTabControlViewInfo->IsDesigning(); }
-
-bool TkxPCNavigatorButtonViewInfo::CanHotTrack() {
-  return TkxPCCustomHeaderButtonViewInfo::CanHotTrack() || FButtonType == nbTopLeft ||
-         FButtonType == nbBottomRight;
-}
-
-int TkxPCNavigatorButtonViewInfo::GetWidth() {
-  TkxPCCustomPainter* painter = FTabControlViewInfo->GetPainter();
-  return scaled_width(painter->GetNavigatorButtonWidth(FButtonType), painter->GetHeaderButtonHeight(),
-                      FTabControlViewInfo->FHeaderButtonHeight);
-}
-
-TkxPCButtonViewInfos::TkxPCButtonViewInfos(TkxTabViewInfo* ATabViewInfo)
-    : FItems(NewObject<TkxObjectList>()), FTabViewInfo(ATabViewInfo) {}
-
-TkxPCButtonViewInfos::~TkxPCButtonViewInfos() { FItems->Free(); }
-
-TkxPCTabCloseButtonViewInfo* TkxPCButtonViewInfos::GetCloseButtonInfo() const {
-  for (int i = 0; i < GetCount(); ++i)
-    if (GetItem(i)->HitTestFlag() == 3) return static_cast<TkxPCTabCloseButtonViewInfo*>(GetItem(i));
-  return nullptr;
-}
-
-// --- tab view infos ----------------------------------------------------------------------------------
-
-TkxTabViewInfo::TkxTabViewInfo(TkxTab* ATab, TkxTabsViewInfo* ATabsViewInfo)
-    : FButtonInfos(NewObject<TkxPCButtonViewInfos>(this)), FTab(ATab), FTabsViewInfo(ATabsViewInfo) {
-  FTab->GetDestroyHandlers()->Add(TkxEventHandler(this, &TkxTabViewInfo::TabDestroying));
-}
-
-TkxTabViewInfo::~TkxTabViewInfo() { TObject::Free(FButtonInfos); }
-
-void TkxTabViewInfo::BeforeDestruction() {
-  if (FTab) FTab->GetDestroyHandlers()->Remove(TkxEventHandler(this, &TkxTabViewInfo::TabDestroying));
-  FreeAndNil(FButtonInfos);
-  inherited::BeforeDestruction();
-}
-
-// The tab goes first: whatever pointed at this view info lets go, and the list frees it.
-void TkxTabViewInfo::TabDestroying(TObject*, const void*) {
-  FTab = nullptr;
-  TkxCustomTabControlViewInfo* control = FTabsViewInfo->FControlViewInfo;
-  int index = GetVisibleIndex();
-  for (int* field :
-       {&control->FMainTabVisibleIndex, &control->FTrackingTabVisibleIndex, &control->FFocusedTabVisibleIndex,
-        &control->FHotTrackTabVisibleIndex, &control->FPressedTabVisibleIndex})
-    if (*field == index) *field = -1;
-  FTabsViewInfo->FViewInfos->FreeAndRemove(this);
-}
-
-TkxCustomTabControlViewInfo* TkxTabViewInfo::ControlViewInfo() { return FTabsViewInfo->FControlViewInfo; }
-
-bool TkxTabViewInfo::CanMultiSelect() {
-  return GetProperties()->GetMultiSelect() && GetPainter()->IsMultiSelectionAccepted();
-}
-
-bool TkxTabViewInfo::IsPressable() { return GetPainter()->IsTabPressable(); }
-
-bool TkxTabViewInfo::IsVisibleForGoDialog() { return ControlViewInfo()->IsTabAccessible(GetVisibleIndex()); }
-
-void TkxTabViewInfo::CorrectTabNormalWidth(int& AWidth) { GetPainter()->CorrectTabNormalWidth(AWidth); }
-
-bool TkxTabViewInfo::PtInElement(const TPoint& P) {
-  return GetVisibleRect().Contains(P) && GetPainter()->IsPointInTab(GetVisibleIndex(), P.X, P.Y);
-}
-
-String TkxTabViewInfo::GetCaption() const { return FTab ? FTab->GetCaption() : String(); }
-TColor TkxTabViewInfo::GetColor() const { return FTab ? FTab->GetColor() : clDefault; }
-bool TkxTabViewInfo::GetEnabled() const { return FTab && FTab->GetEnabled(); }
-TImageIndex TkxTabViewInfo::GetImageIndex() const { return FTab ? FTab->GetImageIndex() : -1; }
-int TkxTabViewInfo::GetIndex() const { return FTab ? FTab->GetIndex() : -1; }
-int TkxTabViewInfo::GetVisibleIndex() const { return FTabsViewInfo->IndexOf(this); }
-
-TkxPCCustomPainter* TkxTabViewInfo::GetPainter() const {
-  return FTabsViewInfo->FControlViewInfo->GetPainter();
-}
-
-TkxCustomTabControlProperties* TkxTabViewInfo::GetProperties() const {
-  return FTabsViewInfo->FControlViewInfo->GetProperties();
-}
-
-TRect TkxTabViewInfo::GetNormalRect() const {
-  const TkxCustomTabControlViewInfo* control = FTabsViewInfo->FControlViewInfo;
-  const int height = FTabsViewInfo->FTabNormalHeight;
-  const int along = control->ActuallyRotate() ? control->FRowHeight : FNormalWidth;
-  TSize size = control->IsVerticalText() ? TSize{height, along} : TSize{along, height};
-  return Bounds(FNormalPosition.X, FNormalPosition.Y, size.cx, size.cy);
-}
-
-TRect TkxTabViewInfo::GetFullRect() const {
-  TRect r = GetNormalRect();
-  return kxPCExtendRect(r, GetPainter()->GetTabFullRectOffsets(GetVisibleIndex()));
-}
-
-TRect TkxTabViewInfo::GetVisibleRect() const {
-  if (!ActuallyVisible()) return {};
-  TRect r;
-  IntersectRect(r, GetFullRect(), FTabsViewInfo->FControlViewInfo->GetTabExtendedRect(this));
-  return r;
-}
-
-TkxTabPosition TkxTabViewInfo::GetPaintingPosition() const {
-  const TkxCustomTabControlViewInfo* control = FTabsViewInfo->FControlViewInfo;
-  const bool vertical = control->GetTabPosition() == tpLeft || control->GetTabPosition() == tpRight;
-  if (FVisibleRow < control->FTopOrLeftPartRowCount) return vertical ? tpLeft : tpTop;
-  return vertical ? tpRight : tpBottom;
-}
-
-int TkxTabViewInfo::GetPaintingPositionIndex() const {
-  static const int indexes[4][3] = {{1, 2, 3}, {10, 11, 12}, {6, 4, 5}, {9, 7, 8}};
-  TkxRotationAngle angle = FTabsViewInfo->FControlViewInfo->GetTextRotationAngle();
-  return indexes[GetPaintingPosition()][angle == ra180 ? 0 : angle];
-}
-
-TkxRotationAngle TkxTabViewInfo::GetRelativeTextRotationAngle() const {
-  switch (GetPaintingPositionIndex()) {
-  case 2:
-  case 9:
-  case 12:
-    return raPlus90;
-  case 3:
-  case 6:
-  case 11:
-    return raMinus90;
-  case 5:
-  case 7:
-  case 10:
-    return ra180;
-  default:
-    return ra0;
-  }
-}
-
-int TkxTabViewInfo::GetNormalLength() const {
-  return FTabsViewInfo->FControlViewInfo->ActuallyRotate() ? FTabsViewInfo->FTabNormalHeight : FNormalWidth;
-}
-
-TRect TkxTabViewInfo::GetControlRect(const TRect& ARect) const {
-  const TkxCustomTabControlViewInfo* control = FTabsViewInfo->FControlViewInfo;
-  if (!control->IsNativePainting()) return ARect;
-  TRect full = GetFullRect();
-  // The main tab of a native painter reaches one pixel further onto the page.
-  if (IsMainTab()) {
-    TRect offsets = kxPCRotateRectSides({0, 0, 0, -1}, GetPaintingPosition());
-    full = {full.Left + offsets.Left, full.Top + offsets.Top, full.Right - offsets.Right,
-            full.Bottom - offsets.Bottom};
-  }
-  const int w = full.Width(), h = full.Height();
-  TRect r = ARect;
-  switch (control->GetTextRotationAngle()) {
-  case raPlus90:
-    r = {ARect.Top, h - ARect.Right, ARect.Bottom, h - ARect.Left};
-    break;
-  case raMinus90:
-    r = {w - ARect.Bottom, ARect.Left, w - ARect.Top, ARect.Right};
-    break;
-  default:
-    break;
-  }
-  r.Offset(full.Left, full.Top);
-  return r;
-}
-
-bool TkxTabViewInfo::IsMainTab() const {
-  return GetVisibleIndex() == FTabsViewInfo->FControlViewInfo->FMainTabVisibleIndex;
-}
-bool TkxTabViewInfo::IsHotTrack() const {
-  return GetVisibleIndex() == FTabsViewInfo->FControlViewInfo->FHotTrackTabVisibleIndex;
-}
-bool TkxTabViewInfo::IsPressed() const {
-  return GetVisibleIndex() == FTabsViewInfo->FControlViewInfo->FPressedTabVisibleIndex;
-}
-bool TkxTabViewInfo::IsTracking() const {
-  return GetVisibleIndex() == FTabsViewInfo->FControlViewInfo->FTrackingTabVisibleIndex;
-}
-bool TkxTabViewInfo::IsActive() const {
-  return FTab && FTab->GetIndex() == FTabsViewInfo->FControlViewInfo->GetProperties()->GetTabIndex();
-}
-bool TkxTabViewInfo::IsHighlighted() const { return FTab && FTab->GetHighlighted(); }
-bool TkxTabViewInfo::IsSelected() const { return FTab && FTab->GetSelected(); }
-bool TkxTabViewInfo::ActuallyEnabled() const {
-  return FTabsViewInfo->FControlViewInfo->IsEnabled() && GetEnabled();
-}
-
-bool TkxTabViewInfo::ActuallyVisible() const {
-  int first, last;
-  FTabsViewInfo->FControlViewInfo->InitializeVisibleTabRange(first, last);
-  int index = GetVisibleIndex();
-  return index >= first && index <= last;
-}
-
-bool TkxTabViewInfo::UsesCompactButtons() const {
-  TkxCustomTabControlProperties* properties = GetProperties();
-  return properties->GetCloseButtonMode() == cbmActiveAndHoverTabs ||
-         properties->GetCustomButtons()->GetMode() == cbmActiveAndHoverTabs;
-}
-
-// --- the list of tab view infos ----------------------------------------------------------------------
-
-TkxTabsViewInfo::TkxTabsViewInfo(TkxTabs* ATabs, TkxCustomTabControlViewInfo* AControlViewInfo)
-    : FControlViewInfo(AControlViewInfo), FTabs(ATabs), FViewInfos(NewObject<TkxObjectList>()) {
-  BuildViewInfos();
-  FTabs->GetDestroyHandlers()->Add(TkxEventHandler(this, &TkxTabsViewInfo::TabsDestroying));
-}
-
-TkxTabsViewInfo::~TkxTabsViewInfo() {
-  if (FTabs) FTabs->GetDestroyHandlers()->Remove(TkxEventHandler(this, &TkxTabsViewInfo::TabsDestroying));
-  ClearViewInfos();
-  FViewInfos->Free();
-}
-
-void TkxTabsViewInfo::TabsDestroying(TObject*, const void*) {
-  // The tabs free their view infos' tabs next; the view infos must not outlive them.
-  ClearViewInfos();
-  FTabs = nullptr;
-}
-
-void TkxTabsViewInfo::BuildViewInfos() {
-  if (!FTabs) return;
-  for (int i = 0; i < FTabs->GetCount(); ++i) {
-    TkxTab* tab = FTabs->GetTabs(i);
-    if (tab->GetVisible()) FViewInfos->Add(tab->GetViewInfoClass().Create(tab, this));
-  }
-  TkxPCNewButton* newButton = FTabs->GetNewButton();
-  if (!FControlViewInfo->IsDesigning() && newButton->GetVisible())
-    FViewInfos->Add(newButton->GetViewInfoClass().Create(newButton, this));
-}
-
-void TkxTabsViewInfo::ClearViewInfos() { FViewInfos->Clear(); }
-
-TkxTabViewInfo* TkxTabsViewInfo::GetViewInfo(int AIndex) const {
-  auto* result = dynamic_cast<TkxTabViewInfo*>(FViewInfos->GetItem(AIndex));
-  if (!result) throw EInvalidCast(Consts::SInvalidClassTypecast);
-  return result;
-}
-
-TkxTabViewInfo* TkxTabsViewInfo::FindViewInfo(const TkxTab* ATab) const {
-  for (int i = 0; i < ViewInfoCount(); ++i)
-    if (GetViewInfo(i)->FTab == ATab) return GetViewInfo(i);
-  return nullptr;
-}
-
-int TkxTabsViewInfo::LastRealTabVisibleIndex() const {
-  for (int i = ViewInfoCount() - 1; i >= 1; --i)
-    if (GetViewInfo(i)->GetIndex() >= 0) return i;
-  return 0;
-}
 
 // --- the control's view info -------------------------------------------------------------------------
 
@@ -337,6 +42,11 @@ TkxPCPainterClass TkxCustomTabControlViewInfo::GetPainterClass() {
   return factory->GetPainterClass(style);
 }
 
+bool TkxCustomTabControlViewInfo::IsActiveTabAt(int X, int Y) {
+  const int index = VisibleIndexOfTabAt(X, Y);
+  return index != -1 && Tab(index)->GetIndex() == CurrentTabIndex();
+}
+
 int TkxCustomTabControlViewInfo::CurrentTabIndex() { return GetProperties()->GetTabIndex(); }
 
 void TkxCustomTabControlViewInfo::SelectTabIndex(int AValue) { GetProperties()->SetTabIndex(AValue); }
@@ -344,6 +54,8 @@ void TkxCustomTabControlViewInfo::SelectTabIndex(int AValue) { GetProperties()->
 TColor TkxCustomTabControlViewInfo::GetTabColor(int ATabVisibleIndex) {
   return FTabsViewInfo->GetViewInfo(ATabVisibleIndex)->GetColor();
 }
+
+TWinControl* TkxCustomTabControlViewInfo::GetPopupOwner() { return dynamic_cast<TWinControl*>(FOwner); }
 
 void TkxCustomTabControlViewInfo::PrepareTabCanvasFont(TkxTabViewInfo* ATabViewInfo, TkxCanvas* ACanvas) {
   TCanvas* canvas = ACanvas->GetCanvas();
@@ -412,6 +124,18 @@ TFont* TkxCustomTabControlViewInfo::GetFont() const { return FIControl->ControlF
 bool TkxCustomTabControlViewInfo::GetHideTabs() const { return GetProperties()->GetHideTabs(); }
 int TkxCustomTabControlViewInfo::GetImageBorder() const { return GetProperties()->GetImageBorder(); }
 bool TkxCustomTabControlViewInfo::GetMultiLine() const { return GetProperties()->GetMultiLine(); }
+TkxPCNavigatorPosition TkxCustomTabControlViewInfo::GetNavigatorPosition() const {
+  return GetProperties()->GetNavigatorPosition();
+}
+bool TkxCustomTabControlViewInfo::GetRaggedRight() const { return GetProperties()->GetRaggedRight(); }
+bool TkxCustomTabControlViewInfo::GetTabsScroll() const { return GetProperties()->GetTabsScroll(); }
+int TkxCustomTabControlViewInfo::GetTabHeight() const { return GetProperties()->GetTabHeight(); }
+int TkxCustomTabControlViewInfo::GetTabWidth() const { return GetProperties()->GetTabWidth(); }
+
+int TkxCustomTabControlViewInfo::GetRotatedTabsMaxWidth() const {
+  const int result = GetProperties()->GetRotatedTabsMaxWidth();
+  return result <= 0 ? result : std::max(result, GetPainter()->GetMinTabNormalWidth(-1));
+}
 TkxPCOptions TkxCustomTabControlViewInfo::GetOptions() const { return GetProperties()->GetOptions(); }
 bool TkxCustomTabControlViewInfo::GetShowFrame() const { return GetProperties()->GetShowFrame(); }
 TkxTabPosition TkxCustomTabControlViewInfo::GetTabPosition() const {
@@ -459,7 +183,25 @@ void TkxCustomTabControlViewInfo::InitializeVisibleTabRange(int& AFirstIndex, in
   }
 }
 
+void TkxCustomTabControlViewInfo::InitializeLineBoundsArray(
+    TkxPCLineIndexBoundsArray& ALineIndexBounds) const {
+  ALineIndexBounds.assign(static_cast<std::size_t>(std::max(FRowCount, 0)), TkxPCIndexInterval{-1, -1});
+  int first, last;
+  InitializeVisibleTabRange(first, last);
+  for (int i = first; i <= last; ++i) {
+    const int row = Tab(i)->FVisibleRow;
+    if (row < 0 || row >= FRowCount) continue;
+    TkxPCIndexInterval& bounds = ALineIndexBounds[static_cast<std::size_t>(row)];
+    if (bounds.Left == -1) bounds.Left = i;
+    bounds.Right = i;
+  }
+}
+
 TRect TkxCustomTabControlViewInfo::PageClientRect() const { return GetPainter()->GetPageClientBounds(); }
+
+TRect TkxCustomTabControlViewInfo::PageClientRectOffset() const {
+  return kxPCRotateRectSides(GetPainter()->GetPageClientOffsets(), GetTabPosition());
+}
 
 TRect TkxCustomTabControlViewInfo::TabsAreaRect() const {
   TRect result = GetClientRect();
@@ -481,6 +223,21 @@ TRect TkxCustomTabControlViewInfo::TabsAreaRect() const {
   return result;
 }
 
+// --- between two layouts ---------------------------------------------------------------------------
+
+int TkxCustomTabControlViewInfo::VisibleIndexOfTabAt(int X, int Y) {
+  int first, last;
+  InitializeVisibleTabRange(first, last);
+  for (int i = first; i <= last; ++i)
+    if (Tab(i)->GetVisibleRect().Contains({X, Y}) && GetPainter()->IsPointInTab(i, X, Y)) return i;
+  return -1;
+}
+
+int TkxCustomTabControlViewInfo::IndexOfTabAt(int X, int Y) {
+  const int index = VisibleIndexOfTabAt(X, Y);
+  return index == -1 ? -1 : Tab(index)->GetIndex();
+}
+
 bool TkxCustomTabControlViewInfo::IsTabAccessible(int ATabVisibleIndex) const {
   if (ATabVisibleIndex < 0 || ATabVisibleIndex >= FTabsViewInfo->ViewInfoCount()) return false;
   return FTabsViewInfo->GetViewInfo(ATabVisibleIndex)->ActuallyEnabled() ||
@@ -492,4 +249,108 @@ void TkxCustomTabControlViewInfo::NotifyButtonDestroying(TkxPCCustomButtonViewIn
   if (FPressedTabButton == AButton) FPressedTabButton = nullptr;
   if (FHotTrackNavigatorButton == AButton) FHotTrackNavigatorButton = nullptr;
   if (FPressedNavigatorButton == AButton) FPressedNavigatorButton = nullptr;
+}
+
+int TkxCustomTabControlViewInfo::GetFocusedTabVisibleIndex() const {
+  if (FFocusedTabVisibleIndex == -1 || GetProperties()->GetActivateFocusedTab()) return FMainTabVisibleIndex;
+  return FFocusedTabVisibleIndex;
+}
+
+void TkxCustomTabControlViewInfo::SetFocusedTabVisibleIndex(int AValue) {
+  const int old = GetFocusedTabVisibleIndex();
+  if (AValue == old) return;
+  if (IsValidTabIndex(old)) RepaintTab(old, tcFocus);
+  FFocusedTabVisibleIndex = AValue;
+  if (!IsValidTabIndex(AValue)) return;
+  if (Tab(AValue)->GetFullRect() == Tab(AValue)->GetVisibleRect())
+    RepaintTab(AValue, tcFocus);
+  else
+    EnsureTabVisible(AValue);
+}
+
+void TkxCustomTabControlViewInfo::SetHotTrackTabVisibleIndex(int AValue) {
+  if (AValue == FHotTrackTabVisibleIndex) return;
+  const int old = FHotTrackTabVisibleIndex;
+  FHotTrackTabVisibleIndex = AValue;
+  for (int index : {old, AValue}) {
+    if (!IsValidTabIndex(index)) continue;
+    Tab(index)->RebuildButtons();
+    Tab(index)->CalculateParts();
+    RepaintTab(index, tcHotTrack);
+  }
+}
+
+void TkxCustomTabControlViewInfo::SetPressedTabVisibleIndex(int AValue) {
+  if (AValue == FPressedTabVisibleIndex) return;
+  const int old = FPressedTabVisibleIndex;
+  FPressedTabVisibleIndex = AValue;
+  if (IsValidTabIndex(old)) RepaintTab(old, tcPressed);
+  if (IsValidTabIndex(AValue)) RepaintTab(AValue, tcPressed);
+}
+
+void TkxCustomTabControlViewInfo::SetTrackingTabVisibleIndex(int AValue) {
+  if (AValue == FTrackingTabVisibleIndex) return;
+  if (IsValidTabIndex(FTrackingTabVisibleIndex)) RepaintTab(FTrackingTabVisibleIndex, tcTracking);
+  FTrackingTabVisibleIndex = AValue;
+  if (!IsValidTabIndex(AValue)) return;
+  if (Tab(AValue)->GetFullRect() == Tab(AValue)->GetVisibleRect())
+    RepaintTab(AValue, tcTracking);
+  else
+    EnsureTabVisible(AValue);
+}
+
+namespace {
+
+bool hot_track_enabled(TkxCustomTabControlViewInfo* AViewInfo) {
+  return AViewInfo->GetProperties()->GetHotTrack() || AViewInfo->GetPainter()->IsHotTrackAllowed();
+}
+
+// The new hot button shows pressed while it is the pressed one.
+template <class T>
+void set_hot_button(TkxCustomTabControlViewInfo* AViewInfo, T*& AField, T* AValue, T* APressed) {
+  if (AField == AValue) return;
+  if (AField) AField->SetState(nbsNormal);
+  AField = AValue;
+  if (!AValue) return;
+  if (AValue == APressed)
+    AValue->SetState(nbsPressed);
+  else
+    AValue->SetState(hot_track_enabled(AViewInfo) ? nbsHotTrack : nbsNormal);
+}
+
+// The old pressed button shows hot again while the mouse is over it.
+template <class T>
+void set_pressed_button(TkxCustomTabControlViewInfo* AViewInfo, T*& AField, T* AValue, T* AHot) {
+  if (AField == AValue) return;
+  if (AField) AField->SetState(AField == AHot && hot_track_enabled(AViewInfo) ? nbsHotTrack : nbsNormal);
+  AField = AValue;
+  if (AValue) AValue->SetState(nbsPressed);
+}
+
+} // namespace
+
+void TkxCustomTabControlViewInfo::SetHotTrackTabButton(TkxPCCustomTabButtonViewInfo* AValue) {
+  set_hot_button(this, FHotTrackTabButton, AValue, FPressedTabButton);
+}
+
+void TkxCustomTabControlViewInfo::SetHotTrackNavigatorButton(TkxPCCustomHeaderButtonViewInfo* AValue) {
+  set_hot_button(this, FHotTrackNavigatorButton, AValue, FPressedNavigatorButton);
+}
+
+void TkxCustomTabControlViewInfo::SetPressedTabButton(TkxPCCustomTabButtonViewInfo* AValue) {
+  set_pressed_button(this, FPressedTabButton, AValue, FHotTrackTabButton);
+}
+
+void TkxCustomTabControlViewInfo::SetPressedNavigatorButton(TkxPCCustomHeaderButtonViewInfo* AValue) {
+  set_pressed_button(this, FPressedNavigatorButton, AValue, FHotTrackNavigatorButton);
+}
+
+void TkxCustomTabControlViewInfo::CancelHotTrack() {
+  SetHotTrackTabVisibleIndex(-1);
+  SetHotTrackTabButton(nullptr);
+  SetHotTrackNavigatorButton(nullptr);
+}
+
+void TkxCustomTabControlViewInfo::RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange) {
+  if (TkxPCCustomPainter* painter = GetPainter()) painter->RepaintTab(ATabVisibleIndex, AChange);
 }

@@ -1,8 +1,14 @@
 #pragma once
-// The layout objects of a tab control as its painters read them: the control's view info with its
-// row strips, tab area and interaction state; the view info of every shown tab; the view infos of
-// the buttons on tabs and in the header. The layout writes their geometry fields and the painters
+// The layout of a tab control. The control's view info computes, from the properties, the shown
+// tabs and the painter, where every tab lies, how many rows there are and which goes next to the
+// page, which tabs a scrolling row shows, where the navigator and header buttons are and what is
+// left for the page; it also keeps the interaction state painting depends on. One view info per
+// shown tab holds that tab's rectangles, buttons and rows; the buttons on tabs and in the header
+// are element view infos of their own. The layout writes their geometry fields and the painters
 // and the controller read them, so the fields are open to all of them.
+//
+// "Along" a row is X for top and bottom tabs and Y for left and right ones; "across" the other
+// axis.
 
 #include <tuple>
 #include <vector>
@@ -18,36 +24,10 @@ class TkxPCCustomButtonViewInfo;
 class TkxPCCustomHeaderButtonViewInfo;
 class TkxPCCustomPainter;
 class TkxPCCustomTabButtonViewInfo;
+class TkxPCHeaderButtonViewInfo;
 class TkxPCPainterClass;
 class TkxTabsViewInfo;
 class TkxTabViewInfo;
-
-// The control as its properties, layout and painters see it.
-class IkxTabControl {
-  KX_INTERFACE(IkxTabControl, "{AE06DCCE-E260-4533-818E-35580FF03908}")
-  virtual bool IsDesigning() = 0;
-  virtual bool IsDestroying() = 0;
-  virtual bool IsLoading() = 0;
-  virtual TkxPCCustomPainter* GetPainter() = 0;
-  virtual TkxCustomTabControlProperties* GetProperties() = 0;
-  virtual TkxCustomTabControlViewInfo* GetViewInfo() = 0;
-  virtual bool CanDrawParentBackground() = 0;
-  virtual TRect BoundsInParent() = 0;
-  virtual TkxCanvas* DrawingCanvas() = 0;
-  virtual TWinControl* GetControl() = 0;
-  virtual TColor GetColor() = 0;
-  virtual TFont* ControlFont() = 0;
-  virtual TkxLookAndFeel* GetLookAndFeel() = 0;
-  virtual void InvalidateRect(const TRect& R, bool AEraseBackground) = 0;
-  virtual void SetModified() = 0;
-  virtual bool IsEnabled() = 0;
-  virtual bool IsFocused() = 0;
-  virtual bool IsParentBackground() = 0;
-  virtual void RequestLayout() = 0;
-
-protected:
-  virtual ~IkxTabControl() = default;
-};
 
 // What a painter decides of the tab area for the layout.
 struct TkxPCTabsPosition {
@@ -85,6 +65,8 @@ class TkxPCCustomElementViewInfo : public TkxIUnknownObject {
   // The bit the element sets in the controller's hit test.
   virtual int HitTestFlag() = 0;
   virtual bool PtInElement(const TPoint& P) { return FBounds.Contains(P); }
+  virtual bool IsHintAtMousePos() { return false; }
+  virtual bool UseHintHidePause() { return true; }
 
   // Control coordinates; a tab button with native painting is in its tab's local frame.
   TRect FBounds;
@@ -94,6 +76,8 @@ class TkxPCCustomButtonViewInfo : public TkxPCCustomElementViewInfo {
   KX_CLASS(TkxPCCustomButtonViewInfo, TkxPCCustomElementViewInfo)
   // Tells the control view info first, so that no field keeps the button.
   void BeforeDestruction() override;
+  // The properties' hint for the button.
+  String Hint() override;
 
   virtual bool IsClickable() { return GetState() != nbsDisabled; }
   virtual void PerformAction() {}
@@ -104,6 +88,7 @@ class TkxPCCustomButtonViewInfo : public TkxPCCustomElementViewInfo {
   virtual void SetState(TkxPCNavigatorButtonState AValue);
   virtual int GetWidth() = 0;
   virtual bool HasImage() { return GetImageIndex() != -1; }
+  // A disabled button does nothing.
   void ExecuteClick() {
     if (IsClickable()) PerformAction();
   }
@@ -111,6 +96,7 @@ class TkxPCCustomButtonViewInfo : public TkxPCCustomElementViewInfo {
   TkxPCNavigatorButtonState FState = nbsNormal;
 };
 
+// A button on a tab.
 class TkxPCCustomTabButtonViewInfo : public TkxPCCustomButtonViewInfo {
   KX_CLASS(TkxPCCustomTabButtonViewInfo, TkxPCCustomButtonViewInfo)
   explicit TkxPCCustomTabButtonViewInfo(TkxTabViewInfo* ATabViewInfo) : FTabViewInfo(ATabViewInfo) {}
@@ -122,6 +108,21 @@ class TkxPCCustomTabButtonViewInfo : public TkxPCCustomButtonViewInfo {
   TkxTabViewInfo* FTabViewInfo;
 };
 
+// One of the application's buttons on a tab.
+class TkxPCTabButtonViewInfo : public TkxPCCustomTabButtonViewInfo {
+  KX_CLASS(TkxPCTabButtonViewInfo, TkxPCCustomTabButtonViewInfo)
+  TkxPCTabButtonViewInfo(TkxTabViewInfo* ATabViewInfo, TkxPCButton* AButton)
+      : TkxPCCustomTabButtonViewInfo(ATabViewInfo), FButton(AButton) {}
+  int HitTestFlag() override { return 4; }
+  TkxPCNavigatorButtonState GetState() override;
+  int GetImageIndex() override { return FButton->GetTabImageIndex(); }
+  // Its images with their margins, or the painter's tab button width without images.
+  int GetWidth() override;
+  void PerformAction() override { FButton->Click(); }
+
+  TkxPCButton* FButton;
+};
+
 class TkxPCTabCloseButtonViewInfo : public TkxPCCustomTabButtonViewInfo {
   KX_CLASS(TkxPCTabCloseButtonViewInfo, TkxPCCustomTabButtonViewInfo)
   using TkxPCCustomTabButtonViewInfo::TkxPCCustomTabButtonViewInfo;
@@ -129,8 +130,11 @@ class TkxPCTabCloseButtonViewInfo : public TkxPCCustomTabButtonViewInfo {
   // The painter's tab button width, grown in proportion when image buttons make the tab buttons
   // taller than the painter's size.
   int GetWidth() override;
+  // Closes its tab, as the properties let it.
+  void PerformAction() override;
 };
 
+// A button in the header next to the tabs.
 class TkxPCCustomHeaderButtonViewInfo : public TkxPCCustomButtonViewInfo {
   KX_CLASS(TkxPCCustomHeaderButtonViewInfo, TkxPCCustomButtonViewInfo)
   explicit TkxPCCustomHeaderButtonViewInfo(TkxCustomTabControlViewInfo* ATabControlViewInfo)
@@ -142,6 +146,20 @@ class TkxPCCustomHeaderButtonViewInfo : public TkxPCCustomButtonViewInfo {
   virtual bool IsNavigatorButton(TkxPCNavigatorButtons) { return false; }
 
   TkxCustomTabControlViewInfo* FTabControlViewInfo;
+};
+
+// One of the application's buttons in the header.
+class TkxPCHeaderButtonViewInfo : public TkxPCCustomHeaderButtonViewInfo {
+  KX_CLASS(TkxPCHeaderButtonViewInfo, TkxPCCustomHeaderButtonViewInfo)
+  TkxPCHeaderButtonViewInfo(TkxCustomTabControlViewInfo* ATabControlViewInfo, TkxPCButton* AButton)
+      : TkxPCCustomHeaderButtonViewInfo(ATabControlViewInfo), FButton(AButton) {}
+  TkxPCNavigatorButtonState GetState() override;
+  int GetImageIndex() override { return FButton->GetHeaderImageIndex(); }
+  // Its images with their margins, or the painter's close button width without images.
+  int GetWidth() override;
+  void PerformAction() override { FButton->Click(); }
+
+  TkxPCButton* FButton;
 };
 
 class TkxPCNavigatorButtonViewInfo : public TkxPCCustomHeaderButtonViewInfo {
@@ -157,6 +175,8 @@ class TkxPCNavigatorButtonViewInfo : public TkxPCCustomHeaderButtonViewInfo {
   // The painter's width for the type, grown in proportion when header image buttons make the
   // header taller than the painter's height.
   int GetWidth() override;
+  // The close button closes the selected tab; the arrows scroll on the press, not here.
+  void PerformAction() override;
 
   TkxPCNavigatorButton FButtonType;
 };
@@ -190,12 +210,21 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   void BeforeDestruction() override;
 
   virtual bool IsClickable() { return true; }
+  virtual bool IsFocusable() { return true; }
   virtual bool CanMultiSelect();
   virtual bool IsActivatable() { return true; }
+  // Multi-selection toggles the tab's mark (and drops the selected tab's); else the tab becomes
+  // the selected one.
+  virtual void SelectTab(bool AMultiSelect);
+  virtual void TakeFocus();
   virtual bool IsPressable();
+  virtual bool HasButton(TkxPCButton* AButton);
+  virtual bool HasCloseButton();
   virtual bool IsVisibleForGoDialog();
+  virtual int GetDefinedWidth();
   virtual void CorrectTabNormalWidth(int& AWidth);
   TkxCustomTabControlViewInfo* ControlViewInfo() override;
+  String Hint() override;
   int HitTestFlag() override { return 2; }
   bool PtInElement(const TPoint& P) override;
 
@@ -225,11 +254,14 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   int GetNormalLength() const;
   // A rectangle of the tab's local frame (native painting) in control coordinates.
   TRect GetControlRect(const TRect& ARect) const;
+  // The part of the tab that scrolls the row while a tab is dragged over it.
+  TRect GetScrollZone() const;
 
   // --- its state as the layout holds it -----------------------------------------------------------
   bool IsMainTab() const;
   bool IsHotTrack() const;
   bool IsPressed() const;
+  bool IsFocused() const;
   bool IsTracking() const;
   bool IsActive() const;
   bool IsHighlighted() const;
@@ -241,6 +273,13 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   bool HasButtons() const { return GetButtonsCount() > 0; }
   bool IsButtonsPlacedFirst() const { return GetRelativeTextRotationAngle() == raMinus90; }
   bool UsesCompactButtons() const;
+
+  // --- what the layout asks it to compute -----------------------------------------------------------
+  void CalculateNormalWidth();
+  // Content, image, caption and button rectangles from the tab's place.
+  void CalculateParts();
+  // The close button and the application's buttons this tab shows now.
+  void RebuildButtons();
 
   TkxPCButtonViewInfos* FButtonInfos;
   TkxTab* FTab;
@@ -256,6 +295,13 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
 
 private:
   void TabDestroying(TObject* ASender, const void* AArgs);
+  bool ModeShowsButtons(TkxPCButtonMode AMode) const;
+  TRect CenterAcross(const TRect& ARect, int ASize, TRect AOffsets) const;
+  void PlaceButtons();
+  void PlaceImage(const TRect& AArea);
+  void PlaceImageAndCaption(const TRect& AArea);
+  int FitCaption(int AWidth);
+  int CaptionAlignmentOffset(int AAvailable, int AUsed);
 };
 
 // The new-tab button, laid out like a tab.
@@ -263,13 +309,19 @@ class TkxPCNewButtonViewInfo : public TkxTabViewInfo {
   KX_CLASS(TkxPCNewButtonViewInfo, TkxTabViewInfo)
   using TkxTabViewInfo::TkxTabViewInfo;
   bool IsClickable() override { return ActuallyEnabled(); }
+  bool IsFocusable() override;
   bool CanMultiSelect() override { return false; }
   bool IsActivatable() override { return false; }
+  bool HasButton(TkxPCButton*) override { return false; }
+  bool HasCloseButton() override { return false; }
   bool IsVisibleForGoDialog() override { return false; }
+  int GetDefinedWidth() override;
   void CorrectTabNormalWidth(int&) override {}
 };
 
-// The view infos of the shown tabs in visible-index order; owns them.
+// The view infos of the shown tabs in visible-index order; owns them. It listens to the tabs:
+// a change of layout or visibility rebuilds them at the next layout, any other change repaints
+// the tab.
 class TkxTabsViewInfo : public TObject {
   KX_CLASS(TkxTabsViewInfo, TObject)
   using TCreateArgs = std::tuple<TkxTabs*, TkxCustomTabControlViewInfo*>;
@@ -280,6 +332,8 @@ class TkxTabsViewInfo : public TObject {
   // One per visible tab in tab order, then the new-tab button when it shows (not at design time).
   virtual void BuildViewInfos();
   virtual void ClearViewInfos();
+  // The properties' TabHeight, a 16-bit value.
+  virtual int GetTabDefaultHeight();
   TkxTabViewInfo* GetViewInfo(int AIndex) const;
   int ViewInfoCount() const { return FViewInfos->GetCount(); }
   int IndexOf(const TkxTabViewInfo* ATabViewInfo) const {
@@ -289,6 +343,15 @@ class TkxTabsViewInfo : public TObject {
   TkxTabViewInfo* FindViewInfo(const TkxTab* ATab) const;
   // The highest visible index down to 1 that shows a real tab, else 0.
   int LastRealTabVisibleIndex() const;
+  // The painter's tab height, then every tab's width.
+  void CalculateNormalSizes();
+  void CalculateTabParts();
+  void RebuildTabButtons();
+  // While the properties are locked only marks the rebuild.
+  void RebuildViewInfosIfNeeded();
+  // After the selected tab was hidden, the tab that took the main place is selected.
+  void CheckTabIndex();
+  void RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange);
 
   TkxCustomTabControlViewInfo* FControlViewInfo;
   TkxTabs* FTabs;
@@ -299,6 +362,7 @@ class TkxTabsViewInfo : public TObject {
 
 private:
   friend class TkxTabViewInfo;
+  void TabsChanged(TObject* ASender, const void* AArgs);
   void TabsDestroying(TObject* ASender, const void* AArgs);
 };
 
@@ -311,9 +375,11 @@ class TkxCustomTabControlViewInfo : public TObject {
   explicit TkxCustomTabControlViewInfo(TObject* AOwner);
   ~TkxCustomTabControlViewInfo() override;
 
+  virtual bool IsActiveTabAt(int X, int Y);
   // Style when it is not 0, else the factory's style for the look-and-feel, else its default; the
   // factory's class for that style.
   virtual TkxPCPainterClass GetPainterClass();
+  virtual void DoCalculate();
   virtual int CurrentTabIndex();
   virtual void SelectTabIndex(int AValue);
   virtual void NotifyAfterPaintTab(TkxCanvas*, TkxTab*, const TkxPCOutTabImageAndTextData&) {}
@@ -322,9 +388,29 @@ class TkxCustomTabControlViewInfo : public TObject {
   virtual bool IsActivePageAssigned() { return false; }
   virtual bool HasPageBorders() { return true; }
   virtual bool IsActivePageColored() { return false; }
+  // The window that owns pop-up menus: the control when it is a windowed control.
+  virtual TWinControl* GetPopupOwner();
   // The control's font in the painter's text colour for the tab, then what the properties' hooks
   // make of it.
   virtual void PrepareTabCanvasFont(TkxTabViewInfo* ATabViewInfo, TkxCanvas* ACanvas);
+
+  // --- the layout ----------------------------------------------------------------------------------
+  // Everything again; a call from inside returns at once.
+  void Calculate();
+  // The rows as placed on screen and their places across, from the rows the layout filled.
+  void CalculateVisibleRows();
+  // The control's length along the rows at which every tab fits in one row; 0 without tabs.
+  int GetOptimalSize();
+  // Scroll a single row so that the tab shows whole.
+  void EnsureTabVisible(int ATabVisibleIndex);
+  void ScrollToTab(int ATabVisibleIndex);
+  bool IsNavigatorButtonEnabled(TkxPCNavigatorButton AButton);
+  bool HasNavigatorButton(TkxPCNavigatorButton AButton) { return GetNavigatorButtonInfo(AButton); }
+  TkxPCNavigatorButtonViewInfo* GetNavigatorButtonInfo(TkxPCNavigatorButton AButton) const;
+  TkxPCCustomHeaderButtonViewInfo* GetNavigatorButtonInfos(int AIndex) const;
+  // The painter's gap between two header buttons; the application's count as the go button.
+  int GetHeaderButtonsDistance(TkxPCCustomHeaderButtonViewInfo* AButtonInfo1,
+                               TkxPCCustomHeaderButtonViewInfo* AButtonInfo2);
 
   // --- asked of the control and its properties ----------------------------------------------------
   IkxTabControl* GetIControl() const { return FIControl; }
@@ -354,10 +440,17 @@ class TkxCustomTabControlViewInfo : public TObject {
   bool GetHideTabs() const;
   int GetImageBorder() const;
   bool GetMultiLine() const;
+  TkxPCNavigatorPosition GetNavigatorPosition() const;
   TkxPCOptions GetOptions() const;
+  bool GetRaggedRight() const;
   bool GetShowFrame() const;
   TkxTabPosition GetTabPosition() const;
+  bool GetTabsScroll() const;
+  int GetTabHeight() const;
+  int GetTabWidth() const;
   TSize GetTabImageSize() const;
+  // RotatedTabsMaxWidth when it is 0 or less, else at least the painter's least tab width.
+  int GetRotatedTabsMaxWidth() const;
 
   // --- the layout's answers --------------------------------------------------------------------------
   bool IsVerticalText() const;
@@ -367,16 +460,42 @@ class TkxCustomTabControlViewInfo : public TObject {
   bool IsTabsVisible() const { return !GetHideTabs() && FRowCount > 0; }
   TkxTabsViewInfo* GetTabsViewInfo() const { return FTabsViewInfo; }
   int GetMainTabVisibleIndex() const { return FMainTabVisibleIndex; }
+  void SetMainTabVisibleIndex(int AValue);
   int GetNavigatorButtonCount() const { return FNavigatorButtonInfos->GetCount(); }
+  TkxPCNavigatorButtons GetNavigatorButtons() const { return FNavigatorButtons; }
+  int GetTabIndex() { return CurrentTabIndex(); }
+  void SetTabIndex(int AValue) { SelectTabIndex(AValue); }
   // The row strip a tab belongs to.
   TRect GetTabExtendedRect(const TkxTabViewInfo* ATabViewInfo) const;
   // All tabs in multi-line rows; in a single row the scrolled range, or -1 .. -2 for none.
   void InitializeVisibleTabRange(int& AFirstIndex, int& ALastIndex) const;
+  // One interval per row: the first and last visible index of the tabs of the visible range in it.
+  void InitializeLineBoundsArray(TkxPCLineIndexBoundsArray& ALineIndexBounds) const;
   TRect PageClientRect() const;
+  // The painter's page client offsets turned for the tab position.
+  TRect PageClientRectOffset() const;
   // The client area less the page frame, on the tabs' side.
   TRect TabsAreaRect() const;
+
+  // --- between two layouts --------------------------------------------------------------------------
+  // The tab under a client point as a visible index, or as its index in the tabs; -1 for none.
+  int VisibleIndexOfTabAt(int X, int Y);
+  int IndexOfTabAt(int X, int Y);
   // An index of a tab that is enabled (with the control), or reachable anyway.
   bool IsTabAccessible(int ATabVisibleIndex) const;
+  // The main tab while ActivateFocusedTab is on or no tab is focused.
+  int GetFocusedTabVisibleIndex() const;
+  void SetFocusedTabVisibleIndex(int AValue);
+  // The tabs that change rebuild their buttons (the hot tab may show more) and repaint.
+  void SetHotTrackTabVisibleIndex(int AValue);
+  void SetPressedTabVisibleIndex(int AValue);
+  void SetTrackingTabVisibleIndex(int AValue);
+  void SetHotTrackTabButton(TkxPCCustomTabButtonViewInfo* AValue);
+  void SetHotTrackNavigatorButton(TkxPCCustomHeaderButtonViewInfo* AValue);
+  void SetPressedTabButton(TkxPCCustomTabButtonViewInfo* AValue);
+  void SetPressedNavigatorButton(TkxPCCustomHeaderButtonViewInfo* AValue);
+  void CancelHotTrack();
+  void RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange);
   // Clears whatever points at a button that goes.
   void NotifyButtonDestroying(TkxPCCustomButtonViewInfo* AButton);
 
@@ -408,4 +527,36 @@ class TkxCustomTabControlViewInfo : public TObject {
   TkxPCNavigatorButtons FNavigatorButtons;
   // Header and navigator buttons in layout order; owned.
   TkxObjectList* FNavigatorButtonInfos;
+
+protected:
+  // --- the steps of the layout ------------------------------------------------------------------
+  void CalculateSingleLineLayout();
+  void CalculateMultiLineLayout();
+  void UpdateMainTab();
+  void ValidateIndexes();
+  void RebuildNavigatorButtonInfos(bool AWithHeaderButtons);
+  void UpdateNavigatorButtonStates();
+  void CalculateTabNormalPositions();
+  void CalculateScrollingRow();
+  void CalculateSqueezedRow();
+  void CalculateMultiRowPositions();
+  // Places the tabs one after the other from the row's start; answers whether the last ends in it.
+  bool PlaceTabsInRow(int AFirst, int ALast, bool APlaceAll);
+  // ADelta spread over the interval's tabs in proportion to their widths; the last takes the rest.
+  void DistributeRowSpace(const TkxPCIndexInterval& AInterval, int ADelta, int ATotal);
+  void CalculateRowHeight();
+  void CalculateTabPositionsAcross();
+  // The rows of multi-line tabs: greedy, then balanced group by group.
+  void DistributeTabsToRows(int ARowWidth, int ASpacing);
+  void BalanceRows(int AFirst, int ALast, int ARowWidth, int ASpacing);
+  // Spacing between tabs along the rows, and between rows across them, turned with rotated tabs.
+  int GetSpacingAlong() const;
+  int GetSpacingAcross() const;
+  bool IsHorizontal() const { return GetTabPosition() == tpTop || GetTabPosition() == tpBottom; }
+  bool IsReversedRow() const { return IsRightToLeftAlignment() || IsBottomToTopAlignment(); }
+  bool IsValidTabIndex(int ATabVisibleIndex) const {
+    return ATabVisibleIndex >= 0 && ATabVisibleIndex < FTabsViewInfo->ViewInfoCount();
+  }
+  TkxTabViewInfo* Tab(int ATabVisibleIndex) const { return FTabsViewInfo->GetViewInfo(ATabVisibleIndex); }
+  int TabLength(int ATabVisibleIndex) const { return Tab(ATabVisibleIndex)->GetNormalLength(); }
 };

@@ -50,8 +50,9 @@ protected:
 TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   StartProgram();
   for (const TqxUnit* unit : LayerUnits()) EXPECT_TRUE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
-  EXPECT_EQ(Products(), (std::vector<String>{u"StravoLibrary", u"StravoDataController", u"StravoEditors Library",
-                                             u"StravoDataFilter", u"StravoPageControl"}));
+  EXPECT_EQ(Products(),
+            (std::vector<String>{u"StravoLibrary", u"StravoDataController", u"StravoEditors Library",
+                                 u"StravoDataFilter", u"StravoFilterControl", u"StravoPageControl"}));
   EXPECT_EQ(Application->GetMainForm(), frm_main);
   ASSERT_NE(GetRootLookAndFeel(), nullptr);
   EXPECT_EQ(GetRootLookAndFeel()->GetSkinName(), u"MirkalonStyle");

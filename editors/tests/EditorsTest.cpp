@@ -15,9 +15,7 @@ namespace {
 
 class EditorsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Form = NewObject<TForm>(Application);
-  }
+  void SetUp() override { Form = NewObject<TForm>(Application); }
   void TearDown() override { Form->Free(); }
   static void Pump() {
     MSG msg;
@@ -57,9 +55,9 @@ TEST_F(EditorsTest, ComboBoxSelectsTheItemItsTextNames) {
     int index;
   };
   const Case cases[] = {
-      {lsEditList, u"Right", u"Right", 1},   {lsEditList, u"Up", u"Up", -1},   {lsEditList, u"", u"", -1},
-      {lsFixedList, u"Left", u"Left", 0},    {lsFixedList, u"right", u"Right", 1},
-      {lsFixedList, u"Up", u"", -1},
+      {lsEditList, u"Right", u"Right", 1},  {lsEditList, u"Up", u"Up", -1},
+      {lsEditList, u"", u"", -1},           {lsFixedList, u"Left", u"Left", 0},
+      {lsFixedList, u"right", u"Right", 1}, {lsFixedList, u"Up", u"", -1},
   };
   for (const auto& c : cases) {
     combo->GetProperties()->SetDropDownListStyle(c.style);
@@ -228,8 +226,8 @@ TEST_F(EditorsTest, ASpinEditShowsItsValueOnceTheOperatorLeavesIt) {
     UINT leave_by; // a key, or 0 for a click on the other editor
     std::int64_t value;
   };
-  const Case cases[] = {{u"12x", 0, 40}, {u"250", 0, 100}, {u"", VK_RETURN, 100}, {u"-7", VK_RETURN, 0},
-                        {u"abc", VK_TAB, 0}, {u"55", 0, 55}};
+  const Case cases[] = {{u"12x", 0, 40},       {u"250", 0, 100},    {u"", VK_RETURN, 100},
+                        {u"-7", VK_RETURN, 0}, {u"abc", VK_TAB, 0}, {u"55", 0, 55}};
   for (const Case& c : cases) {
     ClickInto(spin);
     spin->GetInnerControl()->SetText(c.typed);

@@ -1,5 +1,6 @@
 #include "editors/kxDataConsts.h"
 #include "editors/kxEditConsts.h"
+#include "editors/kxFilterControlStrs.h"
 #include "editors/tests/TestSupport.h"
 #include "foundation/qxResourceStrings.h"
 
@@ -183,13 +184,58 @@ const TableRow kEditTable[] = {
     {u"sqxColorGalleryStandardColors", &sqxColorGalleryStandardColors, u"Standard Colors"},
 };
 
+const TableRow kFilterControlTable[] = {
+    {u"kxSFilterBoolOperatorAnd", &kxSFilterBoolOperatorAnd, u"AND"},
+    {u"kxSFilterBoolOperatorOr", &kxSFilterBoolOperatorOr, u"OR"},
+    {u"kxSFilterBoolOperatorNotAnd", &kxSFilterBoolOperatorNotAnd, u"NOT AND"},
+    {u"kxSFilterBoolOperatorNotOr", &kxSFilterBoolOperatorNotOr, u"NOT OR"},
+    {u"kxSFilterRootButtonCaption", &kxSFilterRootButtonCaption, u"Filter"},
+    {u"kxSFilterAddCondition", &kxSFilterAddCondition, u"Add &Condition"},
+    {u"kxSFilterAddGroup", &kxSFilterAddGroup, u"Add &Group"},
+    {u"kxSFilterRemoveRow", &kxSFilterRemoveRow, u"&Remove Row"},
+    {u"kxSFilterClearAll", &kxSFilterClearAll, u"Clear &All"},
+    {u"kxSFilterFooterAddCondition", &kxSFilterFooterAddCondition,
+     u"press the button to add a new condition"},
+    {u"kxSFilterGroupCaption", &kxSFilterGroupCaption, u"applies to the following conditions"},
+    {u"kxSFilterRootGroupCaption", &kxSFilterRootGroupCaption, u"<root>"},
+    {u"kxSFilterControlNullString", &kxSFilterControlNullString, u"<empty>"},
+    {u"kxSFilterErrorBuilding", &kxSFilterErrorBuilding, u"Can't build filter from source"},
+    {u"kxSFilterDialogCaption", &kxSFilterDialogCaption, u"Custom Filter"},
+    {u"kxSFilterDialogInvalidValue", &kxSFilterDialogInvalidValue, u"Invalid value"},
+    {u"kxSFilterDialogUse", &kxSFilterDialogUse, u"Use"},
+    {u"kxSFilterDialogSingleCharacter", &kxSFilterDialogSingleCharacter,
+     u"to represent any single character"},
+    {u"kxSFilterDialogCharactersSeries", &kxSFilterDialogCharactersSeries,
+     u"to represent any series of characters"},
+    {u"kxSFilterDialogOperationAnd", &kxSFilterDialogOperationAnd, u"AND"},
+    {u"kxSFilterDialogOperationOr", &kxSFilterDialogOperationOr, u"OR"},
+    {u"kxSFilterDialogRows", &kxSFilterDialogRows, u"Show rows where:"},
+    {u"kxSFilterControlDialogCaption", &kxSFilterControlDialogCaption, u"Filter builder"},
+    {u"kxSFilterControlDialogNewFile", &kxSFilterControlDialogNewFile, u"untitled.flt"},
+    {u"kxSFilterControlDialogOpenDialogCaption", &kxSFilterControlDialogOpenDialogCaption,
+     u"Open an existing filter"},
+    {u"kxSFilterControlDialogSaveDialogCaption", &kxSFilterControlDialogSaveDialogCaption,
+     u"Save the active filter to file"},
+    {u"kxSFilterControlDialogActionSaveCaption", &kxSFilterControlDialogActionSaveCaption, u"&Save As..."},
+    {u"kxSFilterControlDialogActionSaveHint", &kxSFilterControlDialogActionSaveHint,
+     u"Save As|Saves the active filter with a new name"},
+    {u"kxSFilterControlDialogActionOpenCaption", &kxSFilterControlDialogActionOpenCaption, u"&Open..."},
+    {u"kxSFilterControlDialogActionOpenHint", &kxSFilterControlDialogActionOpenHint,
+     u"Open|Opens an existing filter"},
+    {u"kxSFilterControlDialogActionApplyCaption", &kxSFilterControlDialogActionApplyCaption, u"&Apply"},
+    {u"kxSFilterControlDialogActionOkCaption", &kxSFilterControlDialogActionOkCaption, u"OK"},
+    {u"kxSFilterControlDialogActionCancelCaption", &kxSFilterControlDialogActionCancelCaption, u"Cancel"},
+    {u"kxSFilterControlDialogFileExt", &kxSFilterControlDialogFileExt, u"flt"},
+    {u"kxSFilterControlDialogFileFilter", &kxSFilterControlDialogFileFilter, u"Filters (*.flt)|*.flt"},
+};
+
 class EditorStrings : public EditorsTest {};
 
 } // namespace
 
 TEST_F(EditorStrings, ProductsListEveryStringWithItsTableText) {
   TqxResourceStringsRepository* repository = qxResourceStringsRepositoryInstance();
-  auto check = [&](const char16_t* AProduct, const TableRow* ARows, std::size_t ACount) {
+  auto check = [&](const char16_t* AProduct, UINT ABase, const TableRow* ARows, std::size_t ACount) {
     int index = repository->GetProductIndexByName(AProduct);
     ASSERT_GE(index, 0) << utf8(AProduct);
     TqxProductResourceStrings* product = repository->GetProducts(index);
@@ -197,18 +243,25 @@ TEST_F(EditorStrings, ProductsListEveryStringWithItsTableText) {
     for (std::size_t i = 0; i < ACount; ++i) {
       const TableRow& row = ARows[i];
       EXPECT_EQ(kxTranslatedResString(row.Record), row.Text) << utf8(row.Name);
+      // The identifiers count up in the order of the table.
+      EXPECT_EQ(row.Record->Identifier, ABase + i) << utf8(row.Name);
       int at = product->GetIndexByName(row.Name);
       ASSERT_GE(at, 0) << utf8(row.Name);
       EXPECT_EQ(product->GetResStrings(at), row.Record) << utf8(row.Name);
     }
   };
-  check(u"StravoDataController", kDataTable, std::size(kDataTable));
-  check(u"StravoEditors Library", kEditTable, std::size(kEditTable));
+  check(u"StravoDataController", kxDataConstsBase, kDataTable, std::size(kDataTable));
+  check(u"StravoEditors Library", kxEditConstsBase, kEditTable, std::size(kEditTable));
+  check(u"StravoFilterControl", kxFilterControlStrsBase, kFilterControlTable, std::size(kFilterControlTable));
+  EXPECT_EQ(std::size(kEditTable), 113u);
+  EXPECT_EQ(std::size(kFilterControlTable), 35u);
   // Every identifier is its own: two strings sharing one would read the same text.
   std::set<UINT> identifiers;
   for (const TableRow& row : kDataTable) identifiers.insert(row.Record->Identifier);
   for (const TableRow& row : kEditTable) identifiers.insert(row.Record->Identifier);
-  EXPECT_EQ(identifiers.size(), std::size(kDataTable) + std::size(kEditTable));
+  for (const TableRow& row : kFilterControlTable) identifiers.insert(row.Record->Identifier);
+  EXPECT_EQ(identifiers.size(),
+            std::size(kDataTable) + std::size(kEditTable) + std::size(kFilterControlTable));
 }
 
 TEST(EditorStringsUnits, ProductsLeaveWithTheirUnits) {
@@ -216,8 +269,10 @@ TEST(EditorStringsUnits, ProductsLeaveWithTheirUnits) {
   {
     TqxUnitsScope units(kxEditorsUnits());
     EXPECT_GE(repository->GetProductIndexByName(u"StravoEditors Library"), 0);
+    EXPECT_GE(repository->GetProductIndexByName(u"StravoFilterControl"), 0);
   }
   repository = qxResourceStringsRepositoryInstance();
   EXPECT_LT(repository->GetProductIndexByName(u"StravoEditors Library"), 0);
+  EXPECT_LT(repository->GetProductIndexByName(u"StravoFilterControl"), 0);
   EXPECT_LT(repository->GetProductIndexByName(u"StravoDataController"), 0);
 }

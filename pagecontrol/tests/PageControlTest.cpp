@@ -86,7 +86,8 @@ TEST_F(PageControlTest, ActivePageIndexAndTabVisibleFollowTheirRules) {
     for (int i = 0; i < control->GetPageCount(); ++i) {
       TkxTabSheet* page = control->GetPage(i);
       EXPECT_EQ(page->GetVisible(), i == c.ActivePageIndex) << "page " << i;
-      EXPECT_EQ(page->GetTab()->GetSelected(), i == c.TabIndex) << "tab " << i;
+      EXPECT_FALSE(page->GetTab()->GetSelected())
+          << "the multi-selection mark, cleared by every selection: tab " << i;
     }
     form->Free();
   }

@@ -8,11 +8,28 @@ namespace pc_test {
 KX_CLASS_INFO(TTestTabControl) {}
 KX_CLASS_INFO(TTestPainter) {}
 KX_CLASS_INFO(TTestTabButtonViewInfo) {}
+KX_CLASS_INFO(TLayoutPainter) {}
 
 TTestTabControl::TTestTabControl()
     : TComponent(nullptr), FProperties(NewObject<TkxCustomTabControlProperties>(this)),
       FLookAndFeel(NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(this))), FFont(NewObject<TFont>()) {
   kx::graphics_test::UseTestFont(FFont);
+  FProperties->SetOnChanged(
+      TkxCustomTabControlPropertiesChangedEvent(this, &TTestTabControl::PropertiesChanged));
+  Bitmap = std::make_unique<kx::graphics_test::CanvasBitmap>(8, 8);
+  Canvas = Bitmap->Canvas;
+}
+
+void TTestTabControl::PropertiesChanged(TObject*, TkxCustomTabControlPropertiesChangedType AType) {
+  if (AType == pctHard)
+    RequestLayout();
+  else if (AType == pctMedium && AutoLayout && FViewInfo)
+    FViewInfo->CalculateVisibleRows();
+}
+
+void TTestTabControl::RequestLayout() {
+  ++Layouts;
+  if (AutoLayout && FViewInfo && FPainter) FViewInfo->Calculate();
 }
 
 TTestTabControl::~TTestTabControl() {
@@ -94,6 +111,66 @@ void TTestPainter::PaintTabs(TkxCanvas* ACanvas) {
     const TRect r = GetTabViewInfo(i)->GetVisibleRect();
     ACanvas->FillRect(r, clRed);
     ExcludeTabClipRegion(ACanvas, i);
+  }
+}
+
+// --- the layout painter ----------------------------------------------------------------------------
+
+int TLayoutPainter::CalculateTabNormalWidth(TkxTabViewInfo* ATabViewInfo) {
+  if (ATabViewInfo->GetDefinedWidth() > 0) return ATabViewInfo->GetDefinedWidth();
+  const std::size_t index = std::size_t(ATabViewInfo->GetVisibleIndex());
+  return index < Widths.size() ? Widths[index] : 40;
+}
+
+void TLayoutPainter::CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) {
+  TkxCustomTabControlViewInfo* v = FViewInfo;
+  const TkxTabPosition position = v->GetTabPosition();
+  const bool horizontal = position == tpTop || position == tpBottom;
+  const TkxPCNavigatorPosition navigator = v->GetNavigatorPosition();
+  const bool atEnd = horizontal ? navigator == npRightTop || navigator == npRightBottom
+                                : navigator == npLeftBottom || navigator == npRightBottom;
+  int length = 0;
+  for (int i = 0; i < v->GetNavigatorButtonCount(); ++i) {
+    if (i > 0)
+      length += v->GetHeaderButtonsDistance(v->GetNavigatorButtonInfos(i - 1), v->GetNavigatorButtonInfos(i));
+    length += v->GetNavigatorButtonInfos(i)->GetWidth();
+  }
+  const TRect bounds = v->GetControlBounds();
+  TRect rows = bounds;
+  int start;
+  if (horizontal) {
+    start = atEnd ? bounds.Right - length : bounds.Left;
+    (atEnd ? rows.Right : rows.Left) += atEnd ? -length : length;
+  } else {
+    start = atEnd ? bounds.Bottom - length : bounds.Top;
+    (atEnd ? rows.Bottom : rows.Top) += atEnd ? -length : length;
+  }
+  ATabsPosition.ExtendedTabsRect = rows;
+  ATabsPosition.NormalTabsRect = rows;
+  ATabsPosition.NormalRowWidth = horizontal ? rows.Width() : rows.Height();
+  ATabsPosition.ExtendedTopOrLeftTabsRectBottomOrRightBorderOffset = 0;
+  ATabsPosition.ExtendedBottomOrRightTabsRectTopOrLeftBorderOffset = 0;
+  ATabsPosition.MinDistanceBetweenTopOrLeftAndBottomOrRightExtendedTabsRects = GetTabSpacing().Y;
+  const int thickness = v->FHeaderButtonHeight;
+  for (int i = 0; i < v->GetNavigatorButtonCount(); ++i) {
+    TkxPCCustomHeaderButtonViewInfo* button = v->GetNavigatorButtonInfos(i);
+    if (i > 0) start += v->GetHeaderButtonsDistance(v->GetNavigatorButtonInfos(i - 1), button);
+    const int width = button->GetWidth();
+    switch (position) {
+    case tpTop:
+      button->FBounds = Bounds(start, bounds.Top, width, thickness);
+      break;
+    case tpBottom:
+      button->FBounds = Bounds(start, bounds.Bottom - thickness, width, thickness);
+      break;
+    case tpLeft:
+      button->FBounds = Bounds(bounds.Left, start, thickness, width);
+      break;
+    case tpRight:
+      button->FBounds = Bounds(bounds.Right - thickness, start, thickness, width);
+      break;
+    }
+    start += width;
   }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // A tab control as its parts see it, without a window: properties, a view info whose layout the
-// test writes by hand, a painter, a canvas on a bitmap and a log of what it is asked to redraw;
-// and a painter with fixed sizes that draws each stage in its own colour.
+// test writes by hand or lets calculate, a painter, a canvas on a bitmap and a log of what it is
+// asked to lay out and redraw; a painter with fixed sizes that draws each stage in its own colour;
+// and one that lays out with tab widths, spacing and a header strip the test chooses.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/tests/GraphicsTestSupport.h"
@@ -49,23 +51,29 @@ class TTestTabControl : public TComponent, public IkxTabControl {
   TFont* ControlFont() override { return FFont; }
   TkxLookAndFeel* GetLookAndFeel() override { return FLookAndFeel; }
   void InvalidateRect(const TRect& R, bool) override { Invalidated.push_back(R); }
-  void SetModified() override {}
+  void SetModified() override { ++Modified; }
   bool IsEnabled() override { return Enabled; }
   bool IsFocused() override { return false; }
   bool IsParentBackground() override { return true; }
-  void RequestLayout() override { ++Layouts; }
+  // Calculates the layout when the test asks for it.
+  void RequestLayout() override;
+  // As the control answers its properties' changes by weight.
+  void PropertiesChanged(TObject* ASender, TkxCustomTabControlPropertiesChangedType AType);
 
   TkxCustomTabControlProperties* FProperties;
   TkxCustomTabControlViewInfo* FViewInfo = nullptr;
   TkxPCCustomPainter* FPainter = nullptr;
   TkxLookAndFeel* FLookAndFeel;
   TFont* FFont;
+  std::unique_ptr<kx::graphics_test::CanvasBitmap> Bitmap;
   TkxCanvas* Canvas = nullptr;
   TRect Bounds{0, 0, 200, 120};
   TColor Color = clSilver;
   bool Enabled = true;
   std::vector<TRect> Invalidated;
   int Layouts = 0;
+  int Modified = 0;
+  bool AutoLayout = false;
 };
 
 // Fixed sizes; the tabs' strip red where tabs are, the frame blue, the page white, buttons drawn
@@ -114,6 +122,26 @@ class TTestPainter : public TkxPCCustomPainter {
   bool Shadow = true;
   bool DragImagePainted = false;
   std::function<void(TkxCanvas*, const TRect&)> OnText;
+};
+
+// Tabs as long as the test makes them (40 unless told), the header buttons in a strip at the rows'
+// end the navigator position names, the rows in what is left of the control.
+class TLayoutPainter : public TTestPainter {
+  KX_CLASS(TLayoutPainter, TTestPainter)
+  using TTestPainter::TTestPainter;
+
+  int CalculateTabNormalWidth(TkxTabViewInfo* ATabViewInfo) override;
+  TPoint GetTabSpacing() override { return Spacing; }
+  int GetMinTabNormalWidth(int) override { return MinWidth; }
+  bool IsMainTabBoundWithClient() override { return BoundWithClient; }
+  void CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) override;
+  bool CanPaintNatively() override { return Native; }
+
+  std::vector<int> Widths;
+  TPoint Spacing{0, 0};
+  int MinWidth = 10;
+  bool BoundWithClient = true;
+  bool Native = false;
 };
 
 // A button of the application's on a tab.

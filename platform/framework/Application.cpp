@@ -178,12 +178,31 @@ void TApplication::Idle(const MSG&) {
   DoMouseIdle();
   bool done = true;
   try {
+    DoActionIdle();
+  } catch (...) {
+    HandleException(this);
+  }
+  try {
     if (FOnIdle) FOnIdle(this, done);
   } catch (...) {
     HandleException(this);
   }
   if (GetCurrentThreadId() == MainThreadID() && CheckSynchronize()) done = false;
   if (done) WaitMessage();
+}
+
+void TApplication::DoActionIdle() {
+  if (!Screen) return;
+  std::vector<TCustomForm*> forms;
+  for (int i = 0; i < Screen->GetCustomFormCount(); ++i) forms.push_back(Screen->GetCustomForm(i));
+  // An update may free a form: only the ones still listed are asked.
+  for (TCustomForm* form : forms) {
+    bool listed = false;
+    for (int i = 0; i < Screen->GetCustomFormCount() && !listed; ++i) listed = Screen->GetCustomForm(i) == form;
+    if (listed && form->HandleAllocated() && IsWindowVisible(form->GetHandle()) &&
+        IsWindowEnabled(form->GetHandle()))
+      form->UpdateActions();
+  }
 }
 
 // Keys go to the focused control first as CN_ notifications: the control (and its form, through

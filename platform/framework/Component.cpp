@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/ActnList.h"
 #include "platform/framework/Consts.h"
 #include "platform/rtl/Rtl.h"
 
@@ -94,6 +95,18 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& ACurName, 
 }
 
 void TComponent::ValidateContainer(TComponent* AComponent) { AComponent->ValidateInsert(this); }
+
+bool TComponent::ExecuteAction(TBasicAction* AAction) {
+  if (!AAction->HandlesTarget(this)) return false;
+  AAction->ExecuteTarget(this);
+  return true;
+}
+
+bool TComponent::UpdateAction(TBasicAction* AAction) {
+  if (!AAction->HandlesTarget(this)) return false;
+  AAction->UpdateTarget(this);
+  return true;
+}
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   AComponent->ValidateContainer(this);

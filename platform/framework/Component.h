@@ -17,6 +17,7 @@ KX_ENUM(TComponentStyleItem, csInheritable, csCheckPropAvail, csSubComponent, cs
 using TComponentStyle = TSet<TComponentStyleItem>;
 
 class TComponent;
+class TBasicAction;
 using TGetChildProc = TMethodEvent<TComponent*>;
 
 class TComponent : public TPersistent, public IInterface {
@@ -72,6 +73,9 @@ class TComponent : public TPersistent, public IInterface {
   virtual void ValidateRename(TComponent* AComponent, const String& ACurName, const String& ANewName);
   virtual void ValidateContainer(TComponent* AComponent);
   virtual void ValidateInsert(TComponent*) {}
+  // A target-based action that handles this component runs (or updates) on it: True then.
+  virtual bool ExecuteAction(TBasicAction* AAction);
+  virtual bool UpdateAction(TBasicAction* AAction);
 
   void SetDesigning(bool AValue, bool ASetChildren = true);
   void SetAncestor(bool AValue);

@@ -16,22 +16,25 @@ KX_CLASS_INFO(TControl) {
   C.Property(u"Top", &TControl::GetTop, &TControl::SetTop);
   C.Property(u"Width", &TControl::GetWidth, &TControl::SetWidth);
   C.Property(u"Height", &TControl::GetHeight, &TControl::SetHeight);
+  C.Property(u"Action", &TControl::GetAction, &TControl::SetAction);
   C.Property(u"Align", &TControl::GetAlign, &TControl::SetAlign).Default(alNone);
   C.Property(u"AlignWithMargins", &TControl::GetAlignWithMargins, &TControl::SetAlignWithMargins)
       .Default(false);
   C.Property(u"Anchors", &TControl::GetAnchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop});
   C.Property(u"AutoSize", &TControl::GetAutoSize, &TControl::SetAutoSize).Default(false);
   C.Property(u"BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode);
-  C.Property(u"Caption", &TControl::GetCaption, &TControl::SetCaption);
+  C.Property(u"Caption", &TControl::GetCaption, &TControl::SetCaption).Stored(&TControl::IsCaptionStored);
   C.Property(u"Color", &TControl::GetColor, &TControl::SetColor);
   C.Property(u"Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
   C.Property(u"Cursor", &TControl::GetCursor, &TControl::SetCursor).Default(crDefault);
   C.Property(u"DragCursor", &TControl::GetDragCursor, &TControl::SetDragCursor).Default(crDrag);
   C.Property(u"DragKind", &TControl::GetDragKind, &TControl::SetDragKind).Default(dkDrag);
   C.Property(u"DragMode", &TControl::GetDragMode, &TControl::SetDragMode).Default(dmManual);
-  C.Property(u"Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
+  C.Property(u"Enabled", &TControl::GetEnabled, &TControl::SetEnabled)
+      .Default(true)
+      .Stored(&TControl::IsEnabledStored);
   C.Property(u"Font", &TControl::GetFont, &TControl::SetFont);
-  C.Property(u"Hint", &TControl::GetHint, &TControl::SetHint);
+  C.Property(u"Hint", &TControl::GetHint, &TControl::SetHint).Stored(&TControl::IsHintStored);
   C.Property(u"Margins", &TControl::GetMargins, &TControl::SetMargins);
   C.Property(u"ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
   C.Property(u"ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
@@ -39,8 +42,10 @@ KX_CLASS_INFO(TControl) {
   C.Property(u"ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint).Default(true);
   C.Property(u"PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
   C.Property(u"ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
-  C.Property(u"Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
-  C.Property(u"OnClick", &TControl::GetOnClick, &TControl::SetOnClick);
+  C.Property(u"Visible", &TControl::GetVisible, &TControl::SetVisible)
+      .Default(true)
+      .Stored(&TControl::IsVisibleStored);
+  C.Property(u"OnClick", &TControl::GetOnClick, &TControl::SetOnClick).Stored(&TControl::IsOnClickStored);
   C.Property(u"OnContextPopup", &TControl::GetOnContextPopup, &TControl::SetOnContextPopup);
   C.Property(u"OnDblClick", &TControl::GetOnDblClick, &TControl::SetOnDblClick);
   C.Property(u"OnDragDrop", &TControl::GetOnDragDrop, &TControl::SetOnDragDrop);
@@ -115,6 +120,7 @@ void TControl::BeforeDestruction() {
   if (FParent) FParent->RemoveControl(this);
   if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
   FPopupMenu = nullptr;
+  SetAction(nullptr);
   TComponent::BeforeDestruction();
 }
 
@@ -192,7 +198,9 @@ void TControl::SetName(const String& AValue) {
 
 void TControl::Notification(TComponent* AComponent, TOperation AOperation) {
   TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (AOperation != opRemove) return;
+  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (FActionLink && AComponent == FActionLink->GetAction()) SetAction(nullptr);
 }
 
 void TControl::Loaded() {
@@ -351,7 +359,9 @@ void TControl::CMParentBiDiModeChanged(TMessage&) {
 
 void TControl::CMHitTest(TCMHitTest& AMessage) { AMessage.Result = HTCLIENT; }
 
-void TControl::CMHintShow(TCMHintShow&) {}
+void TControl::CMHintShow(TCMHintShow& AMessage) {
+  if (FActionLink && !FActionLink->DoShowHint(AMessage.HintInfo->HintStr)) AMessage.Result = 1;
+}
 
 void TControl::CMDesignHitTest(TCMDesignHitTest& AMessage) { AMessage.Result = 0; }
 
@@ -499,7 +509,14 @@ void TControl::ChangeScale(int AM, int AD) {
 }
 
 void TControl::Click() {
-  if (FOnClick) FOnClick(this);
+  // An OnClick of its own wins over the action; without one the action runs.
+  TBasicAction* action = GetAction();
+  if (FOnClick && action && !(FOnClick == action->GetOnExecute()))
+    FOnClick(this);
+  else if (!GetComponentState().Contains(csDesigning) && FActionLink && action)
+    FActionLink->Execute(this);
+  else if (FOnClick)
+    FOnClick(this);
 }
 
 void TControl::DblClick() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/framework/ActnList.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/CtlMessages.h"
 #include "platform/framework/Graphics.h"
@@ -47,6 +48,9 @@ KX_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, 
 using TBorderStyle = TFormBorderStyle;
 KX_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace);
 KX_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
+// Which stored sides of a control are still to be scaled once it is read.
+KX_ENUM(TScalingFlag, sfLeft, sfTop, sfWidth, sfHeight, sfFont, sfDesignSize);
+using TScalingFlags = TSet<TScalingFlag>;
 KX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 using TLeftRight = TAlignment;
 KX_ENUM(TVerticalAlignment, taAlignTop, taAlignBottom, taVerticalCenter);
@@ -334,6 +338,34 @@ void CancelDrag();
 // The control that would take a drop at a screen point.
 TControl* FindDragTarget(const TPoint& APos, bool AAllowDisabled);
 
+// --- the control's action link --------------------------------------------------------------------
+
+// A control shows its action's caption, enabled state, hint and visibility while it still shows
+// the action's value, and its OnClick is the action's OnExecute while it still is.
+class TControlActionLink : public TActionLink {
+  KX_CLASS(TControlActionLink, TActionLink)
+  explicit TControlActionLink(TObject* AClient);
+
+  bool IsCaptionLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHintLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetCaption(const String& AValue) override;
+  void SetEnabled(bool AValue) override;
+  void SetHint(const String& AValue) override;
+  void SetVisible(bool AValue) override;
+  void SetOnExecute(const TNotifyEvent& AValue) override;
+  // Adds the action's shortcut to the hint ("%s (%s)") when the application shows shortcuts in
+  // hints and the action's OnHint lets the hint show. False would keep the hint from showing.
+  virtual bool DoShowHint(String& AHintStr);
+
+protected:
+  void AssignClient(TObject* AClient) override;
+  TControl* FClient = nullptr;
+};
+using TControlActionLinkClass = TClassOf<TControlActionLink>;
+
 // --- the control ---------------------------------------------------------------------------------
 
 class TControl : public TComponent {
@@ -486,6 +518,14 @@ class TControl : public TComponent {
   virtual void DoEndDrag(TObject* ATarget, int X, int Y);
   virtual void DoStartDrag(TDragObject*& ADragObject);
 
+  // Actions. The control's OnClick, caption, enabled state, hint and visibility follow the action
+  // while they are linked; a freed action leaves the control.
+  TBasicAction* GetAction() const;
+  void SetAction(TBasicAction* AValue);
+  TControlActionLink* GetActionLink() const { return FActionLink; }
+  // Lets the action update itself (its OnUpdate); the form calls it while the application idles.
+  virtual void InitiateAction();
+
   // Scaling and misc.
   virtual void ChangeScale(int AM, int AD);
   virtual TCustomForm* GetParentFormOf() const;
@@ -551,6 +591,18 @@ protected:
   friend class TCustomForm;
   friend void DragTo(const TPoint&);
   friend void DragDone(bool);
+  friend class TControlActionLink;
+
+  virtual TControlActionLinkClass GetActionLinkClass() const;
+  // With ACheckDefaults (the action is being loaded) only the control's values that are still
+  // their defaults take the action's.
+  virtual void ActionChange(TObject* ASender, bool ACheckDefaults);
+  void DoActionChange(TObject* ASender);
+  bool IsCaptionStored() const;
+  bool IsEnabledStored() const;
+  bool IsHintStored() const;
+  bool IsVisibleStored() const;
+  bool IsOnClickStored() const;
 
   virtual void Changed();
   virtual void Resize();
@@ -654,6 +706,7 @@ protected:
   String FText;
   String FHint;
   TComponent* FPopupMenu = nullptr;
+  TControlActionLink* FActionLink = nullptr;
   TWndMethod FWindowProc;
   int FScalingFlags = 0;
 
@@ -724,7 +777,8 @@ class TWinControl : public TControl {
   void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
   TWinControl* FindNextControl(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop,
                                bool ACheckParent);
-  void GetTabOrderList(std::vector<TWinControl*>& AList);
+  // The tab stops inside, in tab order, each followed by its own; a control may take itself out.
+  virtual void GetTabOrderList(std::vector<TWinControl*>& AList);
   void SelectFirst();
   void SelectNext(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop);
 

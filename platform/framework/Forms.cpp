@@ -726,6 +726,26 @@ bool TCustomForm::IsShortCut(TWMKey& AMessage) {
   return handled;
 }
 
+namespace {
+
+void initiate_client_actions(TWinControl* AContainer) {
+  if (!AContainer->GetShowing() || AContainer->GetComponentState().Contains(csDesigning)) return;
+  for (int i = 0; i < AContainer->GetControlCount(); ++i) {
+    TControl* control = AContainer->GetControl(i);
+    if (control->GetControlStyle().Contains(csActionClient) && control->GetVisible()) control->InitiateAction();
+    auto* container = dynamic_cast<TWinControl*>(control);
+    if (container && container->GetControlCount() > 0) initiate_client_actions(container);
+  }
+}
+
+} // namespace
+
+void TCustomForm::UpdateActions() {
+  if (GetComponentState().Contains(csDesigning) || !GetShowing()) return;
+  InitiateAction();
+  initiate_client_actions(this);
+}
+
 bool TCustomForm::DoKeyDown(TWMKey& AMessage) { return TWinControl::DoKeyDown(AMessage); }
 bool TCustomForm::DoKeyUp(TWMKey& AMessage) { return TWinControl::DoKeyUp(AMessage); }
 bool TCustomForm::DoKeyPress(TWMKey& AMessage) { return TWinControl::DoKeyPress(AMessage); }

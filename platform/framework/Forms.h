@@ -66,6 +66,8 @@ class TCustomForm : public TWinControl {
   bool GetKeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool AValue) { FKeyPreview = AValue; }
   virtual bool IsShortCut(TWMKey& AMessage);
+  // While the form shows: its own InitiateAction, then that of every visible action client in it.
+  virtual void UpdateActions();
   bool DoKeyDown(TWMKey& AMessage) override;
   bool DoKeyUp(TWMKey& AMessage) override;
   bool DoKeyPress(TWMKey& AMessage) override;
@@ -279,6 +281,8 @@ class TApplication : public TComponent {
   void HandleMessage();
   bool ProcessMessage(MSG& AMsg);
   void Idle(const MSG& AMsg);
+  // Every visible, enabled form updates its actions.
+  void DoActionIdle();
 
   void HandleException(TObject* ASender);
   void ShowException(Exception* AException);

@@ -229,7 +229,11 @@ bool Layouter::EndEllipsis(const Piece& APiece, bool ARestCut, String& AText, st
   while (keep > 0 && AText[keep - 1] == u' ') --keep;
   AText = AText.substr(0, keep) + kEllipsis;
   std::erase_if(AUnderlined, [&](int AIndex) { return AIndex >= keep; });
-  ASourceEnd = APiece.Para->Source[APiece.Start + keep];
+  // The source is cut right before the first character lost, so a prefix that marked it stays.
+  const std::vector<int>& source = APiece.Para->Source;
+  const std::size_t lost = static_cast<std::size_t>(APiece.Start + keep);
+  ASourceEnd = source[lost];
+  if (lost + 1 < source.size() && source[lost + 1] - ASourceEnd == 2 && FText[ASourceEnd] == u'&') ++ASourceEnd;
   return true;
 }
 

@@ -303,6 +303,28 @@ TEST_F(InputTest, ClicksReachWindowedAndWindowlessControls) {
                                          u"graphic click", u"graphic leave"}));
 }
 
+TEST_F(InputTest, AControlOutOfItsTabOrderListIsPassedOverByTab) {
+  struct TUnlistedPanel : TTestPanel {
+    using TTestPanel::TTestPanel;
+    void GetTabOrderList(std::vector<TWinControl*>& AList) override {
+      TTestPanel::GetTabOrderList(AList);
+      std::erase(AList, this);
+    }
+  };
+  TForm* form = NewForm();
+  auto* a = Add<TTestPanel>(form, 0, 0, 20, 20);
+  auto* b = Add<TUnlistedPanel>(form, 30, 0, 20, 20);
+  auto* c = Add<TTestPanel>(form, 60, 0, 20, 20);
+  for (TWinControl* p : std::initializer_list<TWinControl*>{a, b, c}) p->SetTabStop(true);
+  form->Show();
+  Pump();
+  EXPECT_EQ(form->GetActiveControl(), a);
+  kx::win::InjectKey(VK_TAB, true);
+  kx::win::InjectKey(VK_TAB, false);
+  Pump();
+  EXPECT_TRUE(c->Focused());
+}
+
 TEST_F(InputTest, TabMovesTheFocusInTabOrderAndFormsPreviewKeys) {
   TForm* form = NewForm();
   auto* a = Add<TTestPanel>(form, 0, 0, 20, 20);

@@ -197,6 +197,10 @@ TEST(TextLayout, ModifyStringWritesWhatWasShown) {
   // The prefixes of what is kept are kept, so the modified text draws the same.
   TextLayout prefixed = layout(u"a&bcdefgh", dt::SingleLine | dt::EndEllipsis | dt::ModifyString, 50, 20);
   EXPECT_EQ(prefixed.ModifiedText, u"a&bcd...");
+  // The cut runs through the source, so the prefix of the first character lost stays.
+  EXPECT_EQ(layout(u"a&bcdefgh", dt::SingleLine | dt::EndEllipsis | dt::ModifyString, 20, 20).ModifiedText,
+            u"a&...");
+  EXPECT_EQ(layout(u"&abc", dt::SingleLine | dt::EndEllipsis | dt::ModifyString, 9, 20).ModifiedText, u"&...");
   TextLayout path = layout(u"c:\\dir\\sub\\file", dt::SingleLine | dt::PathEllipsis | dt::ModifyString, 100, 20);
   EXPECT_EQ(path.ModifiedText, u"c:\\d...\\file");
   TextLayout wrapped = layout(u"aa bb cc dd", dt::WordBreak | dt::EndEllipsis | dt::ModifyString, 25, 36);

@@ -1,0 +1,354 @@
+#include <string>
+#include <vector>
+
+#include "pagecontrol/tests/TestTabControl.h"
+
+namespace pc_test {
+namespace {
+
+const TkxTabPosition kPositions[] = {tpTop, tpBottom, tpLeft, tpRight};
+
+bool horizontal(TkxTabPosition APosition) { return APosition == tpTop || APosition == tpBottom; }
+
+// A control 250 along its rows and 100 across them, with tabs as long as the widths.
+class LayoutTest : public TabControlTest {
+protected:
+  TLayoutPainter* Lay(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 250,
+                      int AAcross = 100) {
+    Control->AutoLayout = false;
+    TkxCustomTabControlProperties* properties = Control->GetProperties();
+    properties->GetTabs()->Clear();
+    for (std::size_t i = 0; i < AWidths.size(); ++i)
+      properties->GetTabs()->Add(String(1, char16_t(u'A' + i)));
+    properties->SetTabIndex(AWidths.empty() ? -1 : 0);
+    properties->SetTabPosition(APosition);
+    Control->Bounds = horizontal(APosition) ? TRect(0, 0, AAlong, AAcross) : TRect(0, 0, AAcross, AAlong);
+    Painter = Control->Layout<TLayoutPainter>();
+    Painter->Widths = std::move(AWidths);
+    Control->AutoLayout = true;
+    return Painter;
+  }
+  TkxCustomTabControlViewInfo* ViewInfo() { return Control->FViewInfo; }
+  void Calculate() { ViewInfo()->Calculate(); }
+  // Where tab i starts along its row and how long it is there.
+  int Along(int i) {
+    const TRect r = Control->Tab(i)->GetNormalRect();
+    return horizontal(Control->GetProperties()->GetTabPosition()) ? r.Left : r.Top;
+  }
+  int Across(int i) {
+    const TRect r = Control->Tab(i)->GetNormalRect();
+    return horizontal(Control->GetProperties()->GetTabPosition()) ? r.Top : r.Left;
+  }
+  std::vector<int> Widths() {
+    std::vector<int> result;
+    for (int i = 0; i < ViewInfo()->GetTabsViewInfo()->ViewInfoCount(); ++i)
+      result.push_back(Control->Tab(i)->FNormalWidth);
+    return result;
+  }
+  std::vector<int> Rows(bool AVisible = false) {
+    std::vector<int> result;
+    for (int i = 0; i < ViewInfo()->GetTabsViewInfo()->ViewInfoCount(); ++i)
+      result.push_back(AVisible ? Control->Tab(i)->FVisibleRow : Control->Tab(i)->FRow);
+    return result;
+  }
+  std::vector<TkxPCNavigatorButton> Navigator() {
+    std::vector<TkxPCNavigatorButton> result;
+    for (int i = 0; i < ViewInfo()->GetNavigatorButtonCount(); ++i)
+      if (auto* button = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(ViewInfo()->GetNavigatorButtonInfos(i)))
+        result.push_back(button->FButtonType);
+    return result;
+  }
+  TLayoutPainter* Painter = nullptr;
+};
+
+TEST_F(LayoutTest, NoTabsLayOutNothing) {
+  for (TkxTabPosition position : kPositions) {
+    SCOPED_TRACE(position);
+    Lay(position, {});
+    Control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    Calculate();
+    EXPECT_EQ(ViewInfo()->FRowCount, 0);
+    EXPECT_FALSE(ViewInfo()->IsTabsVisible());
+    EXPECT_EQ(ViewInfo()->GetNavigatorButtonCount(), 0) << "no header buttons without tabs";
+    EXPECT_EQ(ViewInfo()->VisibleIndexOfTabAt(5, 5), -1);
+    EXPECT_EQ(ViewInfo()->GetOptimalSize(), 0);
+    EXPECT_EQ(Painter->GetFrameRect(), ViewInfo()->GetControlBounds()) << "all of it is page";
+  }
+}
+
+// The same row at every position: along X for top and bottom tabs, up from the bottom for left and
+// right ones (their text reads upwards), across at the control's edge on the tabs' side.
+struct SqueezeCase {
+  const char* Name;
+  std::vector<int> Widths;
+  int Spacing;
+  std::vector<int> Squeezed;
+};
+const SqueezeCase kSqueezeCases[] = {
+    {"three tabs of 100 in 250", {100, 100, 100}, 0, {84, 84, 82}},
+    {"three tabs of 30,000 in 250, without overflowing", {30000, 30000, 30000}, 0, {84, 84, 82}},
+    {"with spacing, in proportion to the widths", {100, 60, 100}, 5, {93, 56, 91}},
+};
+
+TEST_F(LayoutTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
+  for (TkxTabPosition position : kPositions)
+    for (const SqueezeCase& c : kSqueezeCases) {
+      SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(position));
+      Lay(position, c.Widths);
+      Painter->Spacing = {c.Spacing, 0};
+      Control->GetProperties()->SetTabsScroll(false);
+      Calculate();
+      EXPECT_EQ(Widths(), c.Squeezed);
+      EXPECT_TRUE(Navigator().empty());
+      EXPECT_EQ(ViewInfo()->FFirstTabVisibleIndex, 0);
+      EXPECT_EQ(ViewInfo()->FLastTabVisibleIndex, 2);
+      const bool reversed = !horizontal(position);
+      int start = reversed ? 250 : 0;
+      for (int i = 0; i < 3; ++i) {
+        if (reversed) start -= c.Squeezed[std::size_t(i)];
+        EXPECT_EQ(Along(i), start) << "tab " << i;
+        if (!reversed) start += c.Squeezed[std::size_t(i)];
+        start += reversed ? -c.Spacing : c.Spacing;
+      }
+      const int edge = position == tpBottom || position == tpRight ? 80 : 0;
+      EXPECT_EQ(Across(1), edge);
+      EXPECT_EQ(ViewInfo()->FRowHeight, 20);
+    }
+  // Tabs without width leave the whole shortfall to the last one.
+  Lay(tpTop, {0, 0, 0});
+  Painter->Spacing = {130, 0};
+  Calculate();
+  EXPECT_EQ(Widths(), (std::vector<int>{0, 0, -10}));
+}
+
+TEST_F(LayoutTest, AScrolledRowScrollsBackAtItsEnd) {
+  for (TkxTabPosition position : kPositions) {
+    SCOPED_TRACE(position);
+    Lay(position, std::vector<int>(6, 60));
+    Calculate();
+    EXPECT_EQ(ViewInfo()->FFirstTabVisibleIndex, 0);
+    EXPECT_EQ(ViewInfo()->FLastTabVisibleIndex, 3) << "the arrows take 30: 220 show three tabs and a part";
+    EXPECT_FALSE(ViewInfo()->FIsLastTabFullyVisible);
+    EXPECT_EQ(Navigator(), (std::vector<TkxPCNavigatorButton>{nbTopLeft, nbBottomRight}));
+    // Scrolled to the last tab, the row takes back the tabs that fit before it.
+    ViewInfo()->FFirstTabVisibleIndex = 5;
+    Calculate();
+    EXPECT_EQ(ViewInfo()->FFirstTabVisibleIndex, 3);
+    EXPECT_EQ(ViewInfo()->FLastTabVisibleIndex, 5);
+    EXPECT_TRUE(ViewInfo()->FIsLastTabFullyVisible);
+    const bool reversed = !horizontal(position);
+    const TkxPCNavigatorButton forward = reversed ? nbTopLeft : nbBottomRight;
+    const TkxPCNavigatorButton back = reversed ? nbBottomRight : nbTopLeft;
+    EXPECT_EQ(ViewInfo()->GetNavigatorButtonInfo(forward)->GetState(), nbsDisabled);
+    EXPECT_EQ(ViewInfo()->GetNavigatorButtonInfo(back)->GetState(), nbsNormal);
+    EXPECT_EQ(Control->Tab(2)->GetVisibleRect(), TRect()) << "scrolled out";
+    EXPECT_EQ(Along(3), reversed ? 250 - 60 : 0) << "the arrows lie at the top or the right";
+    // Selecting a tab before the row scrolls it into view.
+    Control->GetProperties()->SetTabIndex(1);
+    EXPECT_EQ(ViewInfo()->FFirstTabVisibleIndex, 1);
+    EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 1);
+  }
+}
+
+// The header buttons at the rows' end, or turned round at their start.
+struct NavigatorCase {
+  TkxTabPosition Position;
+  TkxPCNavigatorPosition NavigatorPosition;
+  bool Inverted;
+};
+const NavigatorCase kNavigatorCases[] = {
+    {tpTop, npRightTop, false},     {tpTop, npRightBottom, false},   {tpTop, npLeftTop, true},
+    {tpBottom, npLeftBottom, true}, {tpLeft, npLeftTop, true},       {tpLeft, npLeftBottom, false},
+    {tpRight, npRightTop, true},    {tpRight, npRightBottom, false},
+};
+
+TEST_F(LayoutTest, TheNavigatorPositionOrdersTheHeaderButtons) {
+  for (const NavigatorCase& c : kNavigatorCases) {
+    SCOPED_TRACE(std::to_string(c.Position) + " " + std::to_string(c.NavigatorPosition));
+    Lay(c.Position, std::vector<int>(6, 60));
+    TkxCustomTabControlProperties* properties = Control->GetProperties();
+    properties->SetNavigatorPosition(c.NavigatorPosition);
+    properties->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    TkxPCButton* custom = properties->GetCustomButtons()->GetButtons()->Add();
+    properties->GetCustomButtons()->GetButtons()->Add()->SetPosition(pcbpTabs);
+    Calculate();
+    std::vector<TkxPCCustomHeaderButtonViewInfo*> buttons;
+    for (int i = 0; i < ViewInfo()->GetNavigatorButtonCount(); ++i)
+      buttons.push_back(ViewInfo()->GetNavigatorButtonInfos(i));
+    ASSERT_EQ(buttons.size(), 5u) << "four navigator buttons and the header one";
+    const std::vector<TkxPCNavigatorButton> order =
+        c.Inverted ? std::vector{nbClose, nbTopLeft, nbBottomRight, nbGoDialog}
+                   : std::vector{nbGoDialog, nbTopLeft, nbBottomRight, nbClose};
+    EXPECT_EQ(Navigator(), order);
+    auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(buttons[c.Inverted ? 4 : 0]);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->FButton, custom);
+    // The rows give way to the header strip at its end.
+    const int strip = 4 * 15 + 15;
+    const bool atStart = horizontal(c.Position)
+                             ? c.NavigatorPosition == npLeftTop || c.NavigatorPosition == npLeftBottom
+                             : c.NavigatorPosition == npLeftTop || c.NavigatorPosition == npRightTop;
+    const TRect rows = ViewInfo()->FTabsPosition.NormalTabsRect;
+    EXPECT_EQ(horizontal(c.Position) ? rows.Left : rows.Top, atStart ? strip : 0);
+    EXPECT_EQ(ViewInfo()->FTabsPosition.NormalRowWidth, 250 - strip);
+    properties->GetCustomButtons()->GetButtons()->Clear();
+  }
+}
+
+TEST_F(LayoutTest, AHiddenSelectedTabLeavesTheMainPlaceOrMovesItToTheLastRealTab) {
+  Lay(tpTop, {40, 40, 40});
+  TkxCustomTabControlProperties* properties = Control->GetProperties();
+  properties->SetTabIndex(1);
+  EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 1);
+  // The tab that now holds its place is the main tab; the selection stays on the hidden tab.
+  properties->GetTabs()->GetTabs(1)->SetVisible(false);
+  EXPECT_EQ(ViewInfo()->GetTabsViewInfo()->ViewInfoCount(), 2) << "its view info goes at once";
+  EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 1);
+  EXPECT_EQ(properties->GetTabIndex(), 1);
+
+  // With the new-tab button after the hidden last tab, the main place falls back to the last
+  // real tab.
+  properties->GetTabs()->GetTabs(1)->SetVisible(true);
+  properties->SetNewButtonMode(nbmTab);
+  properties->SetTabIndex(2);
+  EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 2);
+  properties->GetTabs()->GetTabs(2)->SetVisible(false);
+  EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 1);
+  EXPECT_TRUE(Control->Tab(2)->FTab->IsNewTabButton());
+}
+
+TEST_F(LayoutTest, ControlsTooSmallForAnyTabLayOutEmptyRows) {
+  for (TkxTabPosition position : kPositions) {
+    SCOPED_TRACE(position);
+    Lay(position, {100, 100, 100}, 20);
+    Control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    Calculate();
+    EXPECT_LT(ViewInfo()->FTabsPosition.NormalRowWidth, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Control->Tab(i)->GetVisibleRect(), TRect());
+    EXPECT_EQ(ViewInfo()->VisibleIndexOfTabAt(1, 1), -1);
+  }
+}
+
+TEST_F(LayoutTest, TheOptimalSizeFitsEveryTabInOneRow) {
+  for (TkxTabPosition position : kPositions) {
+    SCOPED_TRACE(position);
+    Lay(position, {100, 100, 100});
+    Painter->Spacing = {2, 0};
+    EXPECT_EQ(ViewInfo()->GetOptimalSize(), 304);
+    EXPECT_FALSE(ViewInfo()->FIsLastTabFullyVisible);
+    Control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
+    EXPECT_EQ(ViewInfo()->GetOptimalSize(), 304 + 15) << "with the go button that always shows";
+    Control->GetProperties()->SetOptions(kxPCDefaultOptions);
+  }
+}
+
+// --- several rows ------------------------------------------------------------------------------------
+
+class RowsTest : public LayoutTest {
+protected:
+  TLayoutPainter* LayRows(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 120) {
+    Lay(APosition, std::move(AWidths), AAlong);
+    Control->GetProperties()->SetMultiLine(true);
+    Calculate();
+    return Painter;
+  }
+};
+
+// Row 0 of three without a main tab: counted from the control's edge on top and left, next to the
+// page at the bottom and on the right.
+struct FiveTabsCase {
+  TkxTabPosition Position;
+  std::vector<int> Across; // of the tabs 0, 2 and 4
+  std::vector<int> Along;  // of the tabs 0, 1 and 4
+};
+const FiveTabsCase kFiveTabsCases[] = {
+    {tpTop, {0, 20, 40}, {0, 60, 0}},
+    {tpBottom, {40, 60, 80}, {0, 60, 0}},
+    {tpLeft, {0, 20, 40}, {60, 0, 0}},
+    {tpRight, {40, 60, 80}, {60, 0, 0}},
+};
+
+TEST_F(RowsTest, FiveTabsOfFiftyInOneHundredTwentyTakeRowsOfTwoTwoAndOneStretched) {
+  for (const FiveTabsCase& c : kFiveTabsCases) {
+    SCOPED_TRACE(c.Position);
+    LayRows(c.Position, std::vector<int>(5, 50));
+    Control->GetProperties()->SetTabIndex(-1);
+    EXPECT_EQ(ViewInfo()->FRowCount, 3);
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 1, 2}));
+    EXPECT_EQ(Widths(), (std::vector<int>{60, 60, 60, 60, 120}));
+    EXPECT_EQ((std::vector<int>{Across(0), Across(2), Across(4)}), c.Across);
+    EXPECT_EQ((std::vector<int>{Along(0), Along(1), Along(4)}), c.Along);
+    EXPECT_TRUE(Navigator().empty());
+    Control->GetProperties()->SetRaggedRight(true);
+    EXPECT_EQ(Widths(), (std::vector<int>(5, 50)));
+    Control->GetProperties()->SetRaggedRight(false);
+  }
+  // Tabs that fit in one row stay as they are.
+  LayRows(tpTop, {40, 40});
+  EXPECT_EQ(ViewInfo()->FRowCount, 1);
+  EXPECT_EQ(Widths(), (std::vector<int>{40, 40}));
+}
+
+TEST_F(RowsTest, AnOversizedTabTakesARowOfItsOwnExactlyAsWide) {
+  LayRows(tpTop, {50, 50, 50, 130, 50});
+  Control->GetProperties()->SetRaggedRight(true);
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 2, 3}));
+  EXPECT_EQ(Widths(), (std::vector<int>{50, 50, 50, 120, 50}));
+  Control->GetProperties()->SetRaggedRight(false);
+  EXPECT_EQ(Widths(), (std::vector<int>{60, 60, 120, 120, 120}));
+  // A tab that may not be as narrow as the row keeps its width.
+  Painter->MinWidth = 200;
+  Calculate();
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 2, 3}));
+  EXPECT_EQ(Control->Tab(3)->FNormalWidth, 130);
+  // Tabs of 30,000 each take their own rows.
+  LayRows(tpLeft, {30000, 30000, 30000});
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Widths(), (std::vector<int>{120, 120, 120}));
+}
+
+TEST_F(RowsTest, BalancingEvensOutTheRowsUnlessRotatedTabsRunRagged) {
+  // Greedy: 100, 100 and 20; balanced: 100, 50 and 70, whose squared gaps sum less.
+  LayRows(tpTop, {50, 50, 50, 50, 10, 10}, 100);
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 2, 2, 2}));
+  // Rotated, every tab is as long as the tab height: seven of 20 in 60 run 3, 3 and 1 greedily.
+  LayRows(tpTop, std::vector<int>(7, 40), 60);
+  Control->GetProperties()->SetRotate(true);
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 0, 1, 1, 2, 2}));
+  EXPECT_EQ(ViewInfo()->FRowHeight, 40) << "as wide across as the widest";
+  Control->GetProperties()->SetRaggedRight(true);
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 0, 1, 1, 1, 2}));
+  EXPECT_EQ(Widths(), (std::vector<int>(7, 40)));
+  Control->GetProperties()->SetRotate(false);
+  Control->GetProperties()->SetRaggedRight(false);
+}
+
+TEST_F(RowsTest, TheMainTabsRowGoesNextToThePage) {
+  LayRows(tpTop, std::vector<int>(6, 50));
+  TkxCustomTabControlProperties* properties = Control->GetProperties();
+  // The first row goes next to the page; the others keep their cyclic order above it.
+  properties->SetTabIndex(0);
+  EXPECT_EQ(Rows(true), (std::vector<int>{2, 2, 0, 0, 1, 1}));
+  EXPECT_EQ((std::vector<int>{Across(0), Across(2), Across(4)}), (std::vector<int>{40, 0, 20}));
+  properties->SetTabIndex(4);
+  EXPECT_EQ(Rows(true), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+  // Button styles leave the rows where they are.
+  Painter->BoundWithClient = false;
+  properties->SetTabIndex(0);
+  EXPECT_EQ(Rows(true), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+  Painter->BoundWithClient = true;
+
+  // With ScrollOpposite the rows past the main tab's go below the page.
+  properties->SetScrollOpposite(true);
+  properties->SetTabIndex(2);
+  EXPECT_EQ(ViewInfo()->FTopOrLeftPartRowCount, 2);
+  EXPECT_EQ(Rows(true), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+  EXPECT_EQ((std::vector<int>{Across(0), Across(2), Across(4)}), (std::vector<int>{0, 20, 80}));
+  EXPECT_EQ(ViewInfo()->FExtendedTopOrLeftTabsRect, TRect(0, 0, 120, 40));
+  EXPECT_EQ(ViewInfo()->FExtendedBottomOrRightTabsRect, TRect(0, 80, 120, 100));
+  EXPECT_EQ(Control->Tab(4)->GetPaintingPosition(), tpBottom);
+  EXPECT_EQ(Painter->GetFrameRect(), TRect(0, 40, 120, 80));
+}
+
+} // namespace
+} // namespace pc_test

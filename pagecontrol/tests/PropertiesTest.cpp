@@ -1,0 +1,340 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pagecontrol/kxPCPaintersFactory.h"
+#include "pagecontrol/tests/TestTabControl.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace pc_test {
+namespace {
+
+// What the properties report, in order: H, M and L for the weights, S for a style change, C and
+// G for OnChange and OnChanging.
+class PropertiesTest : public TabControlTest {
+protected:
+  void SetUp() override {
+    TabControlTest::SetUp();
+    Properties = Control->GetProperties();
+    Properties->SetOnChanged(
+        [this](TObject*, TkxCustomTabControlPropertiesChangedType AType) { Log += "HML"[AType]; });
+    Properties->SetOnStyleChanged([this](TObject*) { Log += 'S'; });
+    Properties->SetOnChange([this](TObject*) { Log += 'C'; });
+    Properties->SetOnChanging([this](TObject*, bool& AAllow) {
+      Log += 'G';
+      AAllow = Allow;
+    });
+  }
+  void AddTabs(std::initializer_list<const char16_t*> ACaptions) {
+    for (const char16_t* caption : ACaptions) Properties->GetTabs()->Add(caption);
+    Log.clear();
+  }
+  TkxCustomTabControlProperties* Properties = nullptr;
+  std::string Log;
+  bool Allow = true;
+};
+
+TEST_F(PropertiesTest, NewPropertiesHaveTheirDefaults) {
+  EXPECT_EQ(Properties->GetTabIndex(), -1);
+  EXPECT_EQ(Properties->GetOptions(), kxPCDefaultOptions);
+  EXPECT_EQ(Properties->GetOptions().Bits(), 177u);
+  EXPECT_EQ(Properties->GetNavigatorPosition(), npRightTop);
+  EXPECT_EQ(Properties->GetTabCaptionAlignment(), taCenter);
+  EXPECT_TRUE(Properties->GetTabsScroll());
+  EXPECT_TRUE(Properties->GetActivateFocusedTab());
+  EXPECT_EQ(Properties->GetStyle(), 0);
+  EXPECT_EQ(Properties->GetTabSlants()->GetKind(), skSlant);
+  EXPECT_EQ(Properties->GetCustomButtons()->GetCount(), 0);
+}
+
+// Each setting reports the weight of work its change needs, and nothing when nothing changes.
+struct WeightCase {
+  const char* Name;
+  std::function<void(TkxCustomTabControlProperties*)> Change;
+  std::string Reports;
+};
+const WeightCase kWeightCases[] = {
+    {"ImageBorder -1 is ignored", [](auto* P) { P->SetImageBorder(-1); }, ""},
+    {"ImageBorder 2", [](auto* P) { P->SetImageBorder(2); }, "H"},
+    {"RotatedTabsMaxWidth -5 is 0 already", [](auto* P) { P->SetRotatedTabsMaxWidth(-5); }, ""},
+    {"RotatedTabsMaxWidth 10, then -5 stores 0",
+     [](auto* P) {
+       P->SetRotatedTabsMaxWidth(10);
+       P->SetRotatedTabsMaxWidth(-5);
+     },
+     "MM"},
+    {"pcoSort", [](auto* P) { P->SetOptions(P->GetOptions() + pcoSort); }, ""},
+    {"pcoRedrawOnResize", [](auto* P) { P->SetOptions(P->GetOptions() - pcoRedrawOnResize); }, ""},
+    {"pcoUsePageColorForTab", [](auto* P) { P->SetOptions(P->GetOptions() + pcoUsePageColorForTab); }, "L"},
+    {"pcoCloseButton with pcoSort",
+     [](auto* P) { P->SetOptions(P->GetOptions() + pcoCloseButton + pcoSort); }, "H"},
+    {"pcoTopToBottomText", [](auto* P) { P->SetOptions(P->GetOptions() + pcoTopToBottomText); }, "H"},
+    {"RaggedRight in one row", [](auto* P) { P->SetRaggedRight(true); }, ""},
+    {"RaggedRight in rows",
+     [](auto* P) {
+       P->SetMultiLine(true);
+       P->SetRaggedRight(true);
+     },
+     "HH"},
+    {"ActivateFocusedTab off, then on",
+     [](auto* P) {
+       P->SetActivateFocusedTab(false);
+       P->SetActivateFocusedTab(true);
+     },
+     "H"},
+    {"OwnerDraw", [](auto* P) { P->SetOwnerDraw(true); }, "L"},
+    {"HotTrack", [](auto* P) { P->SetHotTrack(true); }, "H"},
+    {"TabWidth", [](auto* P) { P->SetTabWidth(30); }, "H"},
+    {"TabHeight", [](auto* P) { P->SetTabHeight(30); }, "H"},
+    {"TabCaptionAlignment", [](auto* P) { P->SetTabCaptionAlignment(taLeftJustify); }, "H"},
+    {"NavigatorPosition", [](auto* P) { P->SetNavigatorPosition(npLeftTop); }, "H"},
+    {"TabsScroll", [](auto* P) { P->SetTabsScroll(false); }, "H"},
+    {"ScrollOpposite", [](auto* P) { P->SetScrollOpposite(true); }, "H"},
+    {"AllowDisabledTabAccess", [](auto* P) { P->SetAllowDisabledTabAccess(true); }, "H"},
+    {"CloseButtonMode", [](auto* P) { P->SetCloseButtonMode(cbmActiveTab); }, "H"},
+    {"plain switches",
+     [](auto* P) {
+       P->SetAllowTabDragDrop(true);
+       P->SetCloseTabWithMiddleClick(true);
+       P->SetShowTabHints(true);
+       P->SetShowButtonHints(true);
+     },
+     ""},
+    {"TabSlants", [](auto* P) { P->GetTabSlants()->SetKind(skCutCorner); }, "H"},
+    {"TabSlants to the positions they have", [](auto* P) { P->GetTabSlants()->SetPositions({spLeft}); }, ""},
+    {"custom button mode", [](auto* P) { P->GetCustomButtons()->SetMode(cbmEveryTab); }, "H"},
+    {"a custom button and its hint",
+     [](auto* P) { P->GetCustomButtons()->GetButtons()->Add()->SetHint(u"Pin"); }, "HH"},
+    {"the images",
+     [](auto* P) {
+       static TCustomImageList images(16, 16);
+       P->SetImages(&images);
+       P->SetImages(nullptr);
+     },
+     "HH"},
+};
+
+TEST_F(PropertiesTest, EachSettingReportsItsWeight) {
+  for (const WeightCase& c : kWeightCases) {
+    TearDown();
+    SetUp();
+    Log.clear();
+    c.Change(Properties);
+    EXPECT_EQ(Log, c.Reports) << c.Name;
+  }
+  EXPECT_EQ(Properties->GetRotatedTabsMaxWidth(), 0);
+  Properties->SetTabWidth(70000);
+  EXPECT_EQ(Properties->GetTabWidth(), 70000 - 65536) << "a 16-bit value";
+}
+
+TEST_F(PropertiesTest, TabIndexIgnoresValuesOutsideTheTabsAndAsksFirst) {
+  AddTabs({u"A", u"B", u"C"});
+  EXPECT_EQ(Properties->GetTabIndex(), 0);
+  Properties->SetTabIndex(-2);
+  Properties->SetTabIndex(3);
+  EXPECT_EQ(Log, "");
+  Allow = false;
+  Properties->SetTabIndex(1);
+  EXPECT_EQ(Properties->GetTabIndex(), 0);
+  EXPECT_EQ(Log, "G");
+  Allow = true;
+  Log.clear();
+  Properties->GetTabs()->GetTabs(0)->SetSelected(true);
+  Properties->SetTabIndex(2);
+  EXPECT_EQ(Log, "GCH");
+  EXPECT_EQ(Control->Modified, 1);
+  EXPECT_FALSE(Properties->GetTabs()->GetTabs(0)->GetSelected()) << "every selection clears the marks";
+  // Whatever is stored while loading.
+  Control->IncludeState(csLoading);
+  Properties->SetTabIndex(-7);
+  EXPECT_EQ(Properties->GetTabIndex(), -7);
+  Control->ExcludeState(csLoading);
+}
+
+TEST_F(PropertiesTest, AnUpdateReportsOnceAtItsEndAndAsksNothing) {
+  AddTabs({u"A", u"B", u"C"});
+  Properties->BeginUpdate();
+  Properties->SetTabIndex(2);
+  Properties->SetHotTrack(true);
+  Properties->SetMultiLine(true);
+  Properties->SetOwnerDraw(true);
+  EXPECT_EQ(Log, "");
+  Properties->EndUpdate();
+  EXPECT_EQ(Log, "H");
+  EXPECT_EQ(Properties->GetTabIndex(), 2);
+  Properties->BeginUpdate();
+  Properties->SetHotTrack(false);
+  Properties->CancelUpdate();
+  EXPECT_EQ(Log, "H");
+
+  // Assigning is one update.
+  Log.clear();
+  auto* source = NewObject<TkxCustomTabControlProperties>(static_cast<TPersistent*>(nullptr));
+  source->SetNavigatorPosition(npLeftBottom);
+  source->SetRotatedTabsMaxWidth(40);
+  source->SetTabWidth(70);
+  source->SetTabCaptionAlignment(taRightJustify);
+  source->GetTabSlants()->SetPositions({spRight});
+  Properties->Assign(source);
+  EXPECT_EQ(Log, "H");
+  EXPECT_EQ(Properties->GetNavigatorPosition(), npLeftBottom);
+  EXPECT_EQ(Properties->GetRotatedTabsMaxWidth(), 40);
+  EXPECT_EQ(Properties->GetTabWidth(), 70);
+  EXPECT_EQ(Properties->GetTabCaptionAlignment(), taRightJustify);
+  EXPECT_EQ(Properties->GetTabSlants()->GetPositions(), TkxTabSlantPositions{spRight});
+  EXPECT_FALSE(Properties->GetHotTrack());
+  source->Free();
+}
+
+class TStyleOne : public TLayoutPainter {
+  KX_CLASS(TStyleOne, TLayoutPainter)
+  using TLayoutPainter::TLayoutPainter;
+  static TkxPCStyleID GetStyleID() { return 1; }
+};
+KX_CLASS_INFO(TStyleOne) {}
+
+TEST_F(PropertiesTest, AStyleWithoutAPainterIsStoredAsZero) {
+  kxPCRegisterPainterClass(TkxPCPainterClass::Of<TStyleOne>());
+  Properties->SetStyle(1);
+  EXPECT_EQ(Properties->GetStyle(), 1);
+  Properties->SetStyle(4);
+  EXPECT_EQ(Properties->GetStyle(), 0);
+  Properties->SetStyle(4);
+  EXPECT_EQ(Log, "SSS") << "each change of the value asked for is told";
+  kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TStyleOne>());
+}
+
+TEST_F(PropertiesTest, ClosingATabAsksThenKeepsTheSelectedTab) {
+  AddTabs({u"A", u"B", u"C", u"D"});
+  Properties->SetTabIndex(2);
+  std::vector<int> asked, closed;
+  bool canClose = false;
+  Properties->SetOnCanClose([&](TObject*, int AIndex, bool& ACanClose) {
+    asked.push_back(AIndex);
+    ACanClose = canClose;
+  });
+  Properties->SetOnClose([&](TObject*, int AIndex) { closed.push_back(AIndex); });
+  Log.clear();
+  Properties->CloseTab(1);
+  EXPECT_EQ(Properties->GetTabs()->GetCount(), 4);
+  canClose = true;
+  Properties->CloseTab(1);
+  EXPECT_EQ(Properties->GetTabs()->GetCommaText(), u"A,C,D");
+  EXPECT_EQ(Properties->GetTabIndex(), 1) << "C is still selected";
+  EXPECT_EQ(Log, "HC") << "one layout, then the change";
+  // The selected tab goes; its index passes to the next.
+  Properties->CloseActiveTab();
+  EXPECT_EQ(Properties->GetTabs()->GetCommaText(), u"A,D");
+  EXPECT_EQ(Properties->GetTabIndex(), 1);
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(closed, (std::vector<int>{1, 1}));
+}
+
+TEST_F(PropertiesTest, TheNewTabButtonAddsASelectedTabUnlessHandled) {
+  AddTabs({u"A"});
+  bool handled = true;
+  std::vector<int> created;
+  Properties->SetOnNewTabButtonClick([&](TObject*, bool& AHandled) { AHandled = handled; });
+  Properties->SetOnNewTabCreate([&](TObject*, int AIndex) { created.push_back(AIndex); });
+  Properties->NewTabButtonClick();
+  EXPECT_EQ(Properties->GetTabs()->GetCount(), 1);
+  handled = false;
+  Properties->NewTabButtonClick();
+  EXPECT_EQ(Properties->GetTabs()->GetCount(), 2);
+  EXPECT_EQ(Properties->GetTabIndex(), 1);
+  EXPECT_EQ(created, std::vector<int>{1});
+}
+
+TEST_F(PropertiesTest, HintsShowWhatTheScreenCutsShortOrNames) {
+  AddTabs({u"A long caption", u"B"});
+  Control->Bounds = {0, 0, 200, 60};
+  TLayoutPainter* painter = Control->Layout<TLayoutPainter>();
+  painter->Widths = {30, 60};
+  Control->FViewInfo->Calculate();
+  TkxTabViewInfo* cut = Control->Tab(0);
+  TkxTabViewInfo* whole = Control->Tab(1);
+  EXPECT_EQ(Properties->GetTabHint(cut), u"") << "tab hints are off";
+  Properties->SetShowTabHints(true);
+  EXPECT_EQ(Properties->GetTabHint(cut), u"A long caption");
+  EXPECT_EQ(Properties->GetTabHint(whole), u"") << "shown whole";
+  Properties->SetOnGetTabHint([](TObject*, int ATabIndex, String& AHint, bool& ACanShow) {
+    if (ATabIndex == 1) {
+      AHint = u"Bee";
+      ACanShow = true;
+    }
+  });
+  EXPECT_EQ(Properties->GetTabHint(whole), u"Bee");
+
+  Properties->SetShowButtonHints(true);
+  auto* close = NewObject<TkxPCTabCloseButtonViewInfo>(cut);
+  EXPECT_EQ(close->Hint(), u"Close tab");
+  close->Free();
+  const std::pair<TkxPCNavigatorButton, const char16_t*> navigator[] = {{nbTopLeft, u"Previous tab"},
+                                                                        {nbBottomRight, u"Next tab"},
+                                                                        {nbGoDialog, u"Open go dialog"},
+                                                                        {nbClose, u"Close active tab"}};
+  for (auto [type, hint] : navigator) {
+    auto* button = NewObject<TkxPCNavigatorButtonViewInfo>(Control->FViewInfo, type);
+    EXPECT_EQ(button->Hint(), hint);
+    button->Free();
+  }
+  TkxPCButton* custom = Properties->GetCustomButtons()->GetButtons()->Add();
+  custom->SetHint(u"Pin");
+  auto* header = NewObject<TkxPCHeaderButtonViewInfo>(Control->FViewInfo, custom);
+  EXPECT_EQ(header->Hint(), u"Pin");
+  Properties->SetShowButtonHints(false);
+  EXPECT_EQ(header->Hint(), u"");
+  header->Free();
+}
+
+TEST_F(PropertiesTest, TheLayoutAsksForNavigatorButtonsByTheOptions) {
+  struct Case {
+    TkxPCOptions Options;
+    bool MultiLine;
+    TkxPCNavigatorButtons AllFit, NotAllFit;
+  };
+  const TkxPCNavigatorButtons arrows{nbTopLeft, nbBottomRight};
+  const Case cases[] = {
+      {kxPCDefaultOptions, false, {}, arrows},
+      {kxPCDefaultOptions + pcoGoDialog, false, {nbGoDialog}, arrows + nbGoDialog},
+      {{pcoGoDialog, pcoCloseButton}, false, {nbClose}, arrows + nbGoDialog + nbClose},
+      {{pcoNoArrows, pcoCloseButton}, false, {nbClose}, {nbClose}},
+      {kxPCDefaultOptions + pcoGoDialog + pcoCloseButton, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    Properties->SetOptions(c.Options);
+    Properties->SetMultiLine(c.MultiLine);
+    EXPECT_EQ(Properties->WantedNavigatorButtons(true), c.AllFit);
+    EXPECT_EQ(Properties->WantedNavigatorButtons(false), c.NotAllFit);
+  }
+}
+
+TEST_F(PropertiesTest, CustomButtonsBelongToTabControlProperties) {
+  try {
+    NewObject<TkxPCCustomButtons>(static_cast<TPersistent*>(Control));
+    ADD_FAILURE() << "no error";
+  } catch (const EInvalidCast& e) {
+    EXPECT_EQ(String(e.Message()), u"Invalid class typecast");
+  }
+  // A button shows on a tab unless its handler says no; copies take the settings.
+  TkxPCButton* button = Properties->GetCustomButtons()->GetButtons()->Add();
+  button->SetOnCanShow([](TkxPCButton*, int ATabIndex, bool& ACanShow) { ACanShow = ATabIndex != 2; });
+  EXPECT_TRUE(button->CanShow(1));
+  EXPECT_FALSE(button->CanShow(2));
+  button->SetEnabled(false);
+  button->SetPosition(pcbpTabsAndHeader);
+  button->SetTabImageIndex(3);
+  Properties->GetCustomButtons()->SetMode(cbmActiveTab);
+  auto* other = NewObject<TTestTabControl>();
+  Log.clear();
+  other->GetProperties()->GetCustomButtons()->Assign(Properties->GetCustomButtons());
+  TkxPCButton* copy = other->GetProperties()->GetCustomButtons()->GetButtons()->GetItem(0);
+  EXPECT_FALSE(copy->GetEnabled());
+  EXPECT_EQ(copy->GetPosition(), pcbpTabsAndHeader);
+  EXPECT_EQ(copy->GetTabImageIndex(), 3);
+  EXPECT_EQ(other->GetProperties()->GetCustomButtons()->GetMode(), cbmActiveTab);
+  other->Free();
+}
+
+} // namespace
+} // namespace pc_test

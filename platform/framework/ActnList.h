@@ -1,0 +1,157 @@
+#pragma once
+// Actions: commands kept apart from the controls, menu items and buttons that invoke them. An
+// action keeps its clients' links; each link copies the action's caption, enabled state, hint,
+// image index and visibility into its client while the client still shows the action's value
+// (the property is "linked"), and runs the action when the client is clicked.
+
+#include <vector>
+
+#include "platform/framework/Component.h"
+
+using TShortCut = WORD;
+
+class TBasicAction;
+
+class TBasicActionLink : public TObject {
+  KX_CLASS(TBasicActionLink, TObject)
+  using TCreateArgs = std::tuple<TObject*>;
+  // The client is taken by each link class's own constructor.
+  explicit TBasicActionLink(TObject* AClient);
+  ~TBasicActionLink() override;
+
+  // Runs the action with AComponent as its action component for the length of the call.
+  virtual bool Execute(TComponent* AComponent = nullptr);
+  virtual bool Update();
+  TBasicAction* GetAction() const { return FAction; }
+  virtual void SetAction(TBasicAction* AValue);
+  virtual bool IsOnExecuteLinked() { return true; }
+  virtual void SetOnExecute(const TNotifyEvent&) {}
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
+
+  // Tells the client that the action changed as a whole: OnChange with the action as sender.
+  virtual void Change();
+
+protected:
+  virtual void AssignClient(TObject*) {}
+
+  TBasicAction* FAction = nullptr;
+
+private:
+  friend class TBasicAction;
+  TNotifyEvent FOnChange;
+};
+using TBasicActionLinkClass = TClassOf<TBasicActionLink>;
+
+class TBasicAction : public TComponent {
+  KX_CLASS(TBasicAction, TComponent)
+  explicit TBasicAction(TComponent* AOwner);
+  ~TBasicAction() override;
+
+  // A target-based action says which objects it serves; the base serves none.
+  virtual bool HandlesTarget(TObject*) { return false; }
+  virtual void ExecuteTarget(TObject*) {}
+  virtual void UpdateTarget(TObject*) {}
+  // OnExecute / OnUpdate; False when the event is not assigned.
+  virtual bool Execute();
+  virtual bool Update();
+  void RegisterChanges(TBasicActionLink* AValue);
+  void UnRegisterChanges(TBasicActionLink* AValue);
+  int GetClientCount() const { return static_cast<int>(FClients.size()); }
+
+  // The component that invoked the action, during its execution.
+  TComponent* GetActionComponent() const { return FActionComponent; }
+  void SetActionComponent(TComponent* AValue);
+  const TNotifyEvent& GetOnExecute() const { return FOnExecute; }
+  // Passed on to every client link first.
+  virtual void SetOnExecute(const TNotifyEvent& AValue);
+  const TNotifyEvent& GetOnUpdate() const { return FOnUpdate; }
+  void SetOnUpdate(const TNotifyEvent& AValue) { FOnUpdate = AValue; }
+
+protected:
+  virtual void Change();
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+
+  std::vector<TBasicActionLink*> FClients;
+  TNotifyEvent FOnChange;
+
+private:
+  TComponent* FActionComponent = nullptr;
+  TNotifyEvent FOnExecute;
+  TNotifyEvent FOnUpdate;
+};
+using TBasicActionClass = TClassOf<TBasicAction>;
+
+using THintEvent = TMethodEvent<String&, bool&>;
+
+class TCustomAction : public TBasicAction {
+  KX_CLASS(TCustomAction, TBasicAction)
+  explicit TCustomAction(TComponent* AOwner);
+
+  // Updates first; runs OnExecute only while enabled.
+  bool Execute() override;
+  // OnHint may change the hint and refuse it; True when the hint may show.
+  virtual bool DoHint(String& AHintStr);
+
+  const String& GetCaption() const { return FCaption; }
+  void SetCaption(const String& AValue);
+  bool GetChecked() const { return FChecked; }
+  void SetChecked(bool AValue);
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool AValue);
+  const String& GetHint() const { return FHint; }
+  void SetHint(const String& AValue);
+  int GetImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int AValue);
+  TShortCut GetShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut AValue);
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool AValue);
+  const THintEvent& GetOnHint() const { return FOnHint; }
+  void SetOnHint(const THintEvent& AValue) { FOnHint = AValue; }
+
+private:
+  template <class T, class L> void SetLinked(T& AField, const T& AValue, L ALinkSetter);
+
+  String FCaption;
+  bool FChecked = false;
+  bool FEnabled = true;
+  String FHint;
+  int FImageIndex = -1;
+  TShortCut FShortCut = 0;
+  bool FVisible = true;
+  THintEvent FOnHint;
+};
+
+// The published action.
+class TAction : public TCustomAction {
+  KX_CLASS(TAction, TCustomAction)
+  using TCustomAction::TCustomAction;
+};
+
+// The link of clients that show an action: which properties the client shares with the action,
+// and the setters through which the action's changes reach the client (the base ignores them).
+class TActionLink : public TBasicActionLink {
+  KX_CLASS(TActionLink, TBasicActionLink)
+  using TBasicActionLink::TBasicActionLink;
+
+  // True for a custom action; client links also ask whether the client still shows its value.
+  virtual bool IsCaptionLinked();
+  virtual bool IsCheckedLinked();
+  virtual bool IsEnabledLinked();
+  virtual bool IsHintLinked();
+  virtual bool IsImageIndexLinked();
+  virtual bool IsShortCutLinked();
+  virtual bool IsVisibleLinked();
+  virtual void SetCaption(const String&) {}
+  virtual void SetChecked(bool) {}
+  virtual void SetEnabled(bool) {}
+  virtual void SetHint(const String&) {}
+  virtual void SetImageIndex(int) {}
+  virtual void SetShortCut(TShortCut) {}
+  virtual void SetVisible(bool) {}
+
+protected:
+  TCustomAction* CustomAction() const;
+};
+using TActionLinkClass = TClassOf<TActionLink>;
