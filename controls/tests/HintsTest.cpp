@@ -5,6 +5,7 @@
 #include "ControlTestSupport.h"
 #include "controls/qxCustomHintHelper.h"
 #include "controls/qxCustomHintViewInfo.h"
+#include "controls/qxScreenTipViewInfo.h"
 #include "platform/gdi/wingdi_text.h"
 
 namespace {
@@ -150,7 +151,17 @@ TEST_F(HintsTest, TheControllersPausesReachTheApplicationOutsideUpdates) {
   controller->Free();
 }
 
-TEST_F(HintsTest, TheActiveControllerIsTheHintedControlsFormsElseTheLastGlobalOne) {
+// A bar control: its manager's main form may hold the controller.
+class TManagedControl : public TContentControl, public IqxManagedObject, public IqxManager {
+  KX_CLASS(TManagedControl, TContentControl)
+  using TContentControl::TContentControl;
+  TCustomForm* ManagerForm = nullptr;
+  IqxManager* GetManager() override { return this; }
+  TCustomForm* GetMainForm() override { return ManagerForm; }
+};
+KX_CLASS_INFO(TManagedControl) {}
+
+TEST_F(HintsTest, TheActiveControllerIsTheHintedControlsFormsElseTheManagersElseTheLastGlobalOne) {
   TForm* form = NewForm();
   auto* control = Add<TContentControl>(form, 10, 10, 100, 50);
   auto* global = NewObject<TTestHintStyleController>(Application);
@@ -162,9 +173,47 @@ TEST_F(HintsTest, TheActiveControllerIsTheHintedControlsFormsElseTheLastGlobalOn
   own->SetGlobal(false);
   EXPECT_EQ(ActiveHintStyleController(), own);
   EXPECT_EQ(ActiveHintStyle(), own->GetHintStyle());
+
+  TForm* barForm = NewForm();
+  auto* bar = Add<TManagedControl>(barForm, 10, 10, 100, 20);
+  bar->ManagerForm = form;
+  HintController()->SetHintedControl(bar);
+  EXPECT_EQ(ActiveHintStyleController(), own) << "through the bar manager's main form";
+  bar->ManagerForm = nullptr;
+  EXPECT_EQ(ActiveHintStyleController(), global);
+
+  // The hint painter is the controller's, or the hinted control's own when the controller says so.
+  HintController()->SetHintedControl(control);
+  control->GetLookAndFeel()->SetKind(lfOffice11);
+  own->GetLookAndFeel()->SetKind(lfFlat);
+  EXPECT_EQ(qxHintPainter(), own->GetLookAndFeelPainter());
+  own->SetUseHintControlLookAndFeel(true);
+  EXPECT_EQ(qxHintPainter(), control->GetLookAndFeel()->GetPainter());
+  EXPECT_NE(qxHintPainter(), own->GetLookAndFeelPainter());
+
   control->Free();
   EXPECT_EQ(kxGetHintedControl(), nullptr) << "a freed control is forgotten";
   for (auto* c : {global, other, own}) c->Free();
+}
+
+TEST_F(HintsTest, AStyleClassChosenByNameMakesTheStyleAndItsWindow) {
+  auto* controller = NewObject<TkxCustomHintStyleController>(Application);
+  EXPECT_EQ(controller->GetHintStyle(), nullptr) << "the base selects no style";
+  EXPECT_EQ(controller->GetHintWindow(), nullptr);
+  EXPECT_EQ(HintStyleClasses()->FindByDescription(u"ScreenTip"), TqxScreenTipStyle::StaticClass());
+  TkxCustomHintStyle* changed = nullptr;
+  controller->SetOnHintStyleChanged(TkxHintStyleChangedEvent([&](TObject*, TkxCustomHintStyle* AStyle) {
+    changed = AStyle;
+  }));
+  controller->SetHintStyleClassName(u"TqxScreenTipStyle");
+  ASSERT_NE(controller->GetHintStyle(), nullptr);
+  EXPECT_EQ(controller->GetHintStyleClassName(), u"TqxScreenTipStyle");
+  EXPECT_EQ(changed, controller->GetHintStyle());
+  ASSERT_NE(controller->GetHintWindow(), nullptr);
+  EXPECT_TRUE(controller->GetHintWindow()->InheritsFrom(TqxScreenTipWindow::StaticClass()));
+  controller->SetHintStyleClassName(u"TNoSuchStyle");
+  EXPECT_EQ(controller->GetHintStyleClassName(), u"TqxScreenTipStyle");
+  controller->Free();
 }
 
 // --- hint windows ------------------------------------------------------------------------------

@@ -150,6 +150,37 @@ TEST_F(ScreenTipTest, AnActionsShortcutFollowsTheHeaderAndTheHintComesFromTheTip
   EXPECT_EQ(hint, u"Given");
 }
 
+// A bar item's control: it offers its own screen tip, or its action's, and its shortcut text.
+class TProviderControl : public TContentControl, public IqxScreenTipProvider {
+  KX_CLASS(TProviderControl, TContentControl)
+  using TContentControl::TContentControl;
+  TBasicAction* Action = nullptr;
+  TqxScreenTip* ScreenTip = nullptr;
+  TBasicAction* GetAction() override { return Action; }
+  TqxScreenTip* GetScreenTip() override { return ScreenTip; }
+  String GetShortCut() override { return u" (F5)"; }
+};
+KX_CLASS_INFO(TProviderControl) {}
+
+TEST_F(ScreenTipTest, AProviderOffersItsOwnScreenTipOrItsActionsLink) {
+  auto* item = Add<TProviderControl>(Form, 200, 20, 50, 20);
+  auto* action = NewObject<TAction>(Form);
+  Style->GetScreenTipActionLinks()->Add()->SetAction(action);
+  Style->GetScreenTipActionLinks()->GetLink(0)->SetScreenTip(Tip);
+  TqxScreenTip* found = nullptr;
+  String shortCut;
+  Style->FindScreenTip(item, found, shortCut);
+  EXPECT_EQ(found, nullptr);
+  item->Action = action;
+  Style->FindScreenTip(item, found, shortCut);
+  EXPECT_EQ(found, Tip);
+  EXPECT_EQ(shortCut, u" (F5)");
+  TqxScreenTip* own = Repository->GetItems()->Add();
+  item->ScreenTip = own;
+  Style->FindScreenTip(item, found, shortCut);
+  EXPECT_EQ(found, own);
+}
+
 TEST_F(ScreenTipTest, WithoutDescriptionsTheHintIsPlainWithTheTipsHeader) {
   auto* window = static_cast<TqxScreenTipWindow*>(Controller->GetHintWindow());
   Tip->GetHeader()->SetText(u"Save");
