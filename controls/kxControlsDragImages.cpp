@@ -142,7 +142,8 @@ void TkxSizeFrame::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 KX_CLASS_INFO(TkxDragAndDropArrow) {}
 
-TkxDragAndDropArrow::TkxDragAndDropArrow(bool ATransparent) : TkxDragImage(nullptr), FTransparent(ATransparent) {
+TkxDragAndDropArrow::TkxDragAndDropArrow(bool ATransparent)
+    : TkxDragImage(nullptr), FTransparent(ATransparent) {
   SetAlphaBlend(false);
   if (Transparent()) {
     SetTransparentColorValue(GetBackgroundColor());
@@ -152,7 +153,8 @@ TkxDragAndDropArrow::TkxDragAndDropArrow(bool ATransparent) : TkxDragImage(nullp
 
 bool TkxDragAndDropArrow::Transparent() { return FTransparent && layered_windows_available(); }
 
-TRect TkxDragAndDropArrow::ArrowBounds(const TRect& AAreaBounds, const TRect& AClientRect, TkxArrowPlace APlace) {
+TRect TkxDragAndDropArrow::ArrowBounds(const TRect& AAreaBounds, const TRect& AClientRect,
+                                       TkxArrowPlace APlace) {
   constexpr int kLength = 9, kHalfWidth = 5;
   TRect r = AAreaBounds;
   if (!AClientRect.IsEmpty()) {
@@ -194,18 +196,18 @@ std::vector<TPoint> TkxDragAndDropArrow::ArrowPoints(const TRect& R, TkxArrowPla
   const int l = R.Left, t = R.Top, r = R.Right, b = R.Bottom, e = AExtend;
   switch (APlace) {
   case apLeft:
-    return {{l + 3, t - e}, {l + 3, t + 3}, {l, t + 3}, {l, b + e - 4}, {l + 3, b + e - 4}, {l + 3, b + e - 1},
-            {r + e - 1, t + 5}};
+    return {{l + 3, t - e},     {l + 3, t + 3},     {l, t + 3},        {l, b + e - 4},
+            {l + 3, b + e - 4}, {l + 3, b + e - 1}, {r + e - 1, t + 5}};
   case apTop:
-    return {{l + 3, t}, {r + e - 4, t}, {r + e - 4, t + 3}, {r + e - 1, t + 3}, {l + 5, b + e - 1}, {l, t + 3},
-            {l + 3, t + 3}};
+    return {{l + 3, t},         {r + e - 4, t}, {r + e - 4, t + 3}, {r + e - 1, t + 3},
+            {l + 5, b + e - 1}, {l, t + 3},     {l + 3, t + 3}};
   case apRight:
-    return {{r + e - 4, t - e}, {r + e - 4, t + 3}, {r + e - 1, t + 3}, {r + e - 1, b + e - 4},
+    return {{r + e - 4, t - e},     {r + e - 4, t + 3},     {r + e - 1, t + 3}, {r + e - 1, b + e - 4},
             {r + e - 4, b + e - 4}, {r + e - 4, b + e - 1}, {l, t + 5}};
   case apBottom:
   default:
     return {{l + 3, b + e - 1}, {r + e - 4, b + e - 1}, {r + e - 4, b + e - 4}, {r + e - 1, b + e - 4},
-            {l + 5, t - e}, {l - e, b + e - 4}, {l + 3, b - 4}};
+            {l + 5, t - e},     {l - e, b + e - 4},     {l + 3, b - 4}};
   }
 }
 
@@ -233,5 +235,6 @@ void TkxDragAndDropArrow::DrawArrow(TkxArrowPlace APlace) {
   if (Transparent()) return;
   std::vector<POINT> outline;
   for (const TPoint& p : ArrowPoints(r, APlace, 1)) outline.push_back(POINT{p.X, p.Y});
-  SetWindowRgn(GetHandle(), CreatePolygonRgn(outline.data(), static_cast<int>(outline.size()), ALTERNATE), TRUE);
+  SetWindowRgn(GetHandle(), CreatePolygonRgn(outline.data(), static_cast<int>(outline.size()), ALTERNATE),
+               TRUE);
 }

@@ -248,7 +248,9 @@ void TkxCustomHintStyleController::Changed() {
   for (TkxCustomHintStyle* listener : std::vector<TkxCustomHintStyle*>(FListeners)) TellListener(listener);
 }
 
-void TkxCustomHintStyleController::TellListener(TkxCustomHintStyle* AListener) { AListener->ControllerChanged(this); }
+void TkxCustomHintStyleController::TellListener(TkxCustomHintStyle* AListener) {
+  AListener->ControllerChanged(this);
+}
 
 void TkxCustomHintStyleController::AddListener(TkxCustomHintStyle* AListener) {
   if (AListener && std::find(FListeners.begin(), FListeners.end(), AListener) == FListeners.end())
@@ -367,7 +369,8 @@ TkxHintController::~TkxHintController() {
 
 THintWindowClass TkxHintController::ImpliedHintWindowClass() {
   for (auto it = FControllerList.rbegin(); it != FControllerList.rend(); ++it)
-    if (TkxCustomHintWindowClass windowClass = (*it)->GetHintWindowClass()) return THintWindowClass(windowClass);
+    if (TkxCustomHintWindowClass windowClass = (*it)->GetHintWindowClass())
+      return THintWindowClass(windowClass);
   return FSavedHintWindowClass;
 }
 
@@ -437,7 +440,8 @@ void TkxHintController::ShowHintHandler(String& AHintStr, bool& ACanShow, THintI
     if (controller->FHintStyle) controller->FHintStyle->PrepareHint(AHintStr, ACanShow, AHintInfo);
     if (controller->FOnShowHint) controller->FOnShowHint(controller, AHintStr, ACanShow, AHintInfo);
     String caption;
-    if (controller->FOnShowHintEx) controller->FOnShowHintEx(controller, caption, AHintStr, ACanShow, AHintInfo);
+    if (controller->FOnShowHintEx)
+      controller->FOnShowHintEx(controller, caption, AHintStr, ACanShow, AHintInfo);
     if (controller->FHintWindow) controller->FHintWindow->SetHintCaption(caption);
   }
   if (FSavedApplicationOnShowHint) FSavedApplicationOnShowHint(AHintStr, ACanShow, AHintInfo);
@@ -462,8 +466,8 @@ void qxActivateHintWindow(THintWindow* AWindow, const TRect& R, const String& AT
   AWindow->ActivateHint(R, AText);
 }
 
-bool qxBuildHintInfo(THintInfo& AHintInfo, THintWindow*& AWindow, TControl* AControl, int AHidePause, void* AData,
-                     TRect& R, const String& AText) {
+bool qxBuildHintInfo(THintInfo& AHintInfo, THintWindow*& AWindow, TControl* AControl, int AHidePause,
+                     void* AData, TRect& R, const String& AText) {
   AHintInfo = THintInfo();
   AHintInfo.HintControl = AControl;
   AHintInfo.HintWindowClass = AWindow ? AWindow->ClassType() : nullptr;
@@ -486,7 +490,8 @@ bool qxBuildHintInfo(THintInfo& AHintInfo, THintWindow*& AWindow, TControl* ACon
       origin = TPoint(p.x, p.y);
     }
     bounds.Offset(origin.X, origin.Y);
-    AHintInfo.CursorRect = {AControl->ScreenToClient(bounds.TopLeft()), AControl->ScreenToClient(bounds.BottomRight())};
+    AHintInfo.CursorRect = {AControl->ScreenToClient(bounds.TopLeft()),
+                            AControl->ScreenToClient(bounds.BottomRight())};
   }
   if (!Application || !Application->GetOnShowHint()) return true;
   bool canShow = true;
@@ -521,7 +526,8 @@ TkxCustomHintStyle* ActiveHintStyle() {
 THintWindowClass ActiveHintWindowClass() {
   TkxCustomHintStyleController* controller = ActiveHintStyleController();
   if (controller)
-    if (TkxCustomHintWindowClass windowClass = controller->GetHintWindowClass()) return THintWindowClass(windowClass);
+    if (TkxCustomHintWindowClass windowClass = controller->GetHintWindowClass())
+      return THintWindowClass(windowClass);
   return TApplication::HintWindowClass;
 }
 
@@ -536,7 +542,8 @@ TkxCustomLookAndFeelPainter* qxHintPainter() {
   if (controller && controller->GetUseHintControlLookAndFeel()) {
     TControl* hinted = kxGetHintedControl();
     auto* container = dynamic_cast<IkxLookAndFeelContainer*>(hinted);
-    if (!container) container = dynamic_cast<IkxLookAndFeelContainer*>(dynamic_cast<IqxManagedObject*>(hinted));
+    if (!container)
+      container = dynamic_cast<IkxLookAndFeelContainer*>(dynamic_cast<IqxManagedObject*>(hinted));
     if (container && container->GetLookAndFeel()) return container->GetLookAndFeel()->GetPainter();
   }
   if (controller) return controller->GetLookAndFeelPainter();

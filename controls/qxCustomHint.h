@@ -272,8 +272,8 @@ void kxRecreateHintWindow(THintWindow*& AWindow, THintWindowClass AClass, TColor
 void qxActivateHintWindow(THintWindow* AWindow, const TRect& R, const String& AText);
 // Fills the hint information and runs the application's OnShowHint; true when the hint is to be
 // shown, with R its window's rectangle when the handler ran. A text the handler empties is not.
-bool qxBuildHintInfo(THintInfo& AHintInfo, THintWindow*& AWindow, TControl* AControl, int AHidePause, void* AData,
-                     TRect& R, const String& AText);
+bool qxBuildHintInfo(THintInfo& AHintInfo, THintWindow*& AWindow, TControl* AControl, int AHidePause,
+                     void* AData, TRect& R, const String& AText);
 // The registered hint styles with their descriptions; made on first use.
 TkxRegisteredClasses* HintStyleClasses();
 TkxHintController* HintController();

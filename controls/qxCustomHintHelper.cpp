@@ -49,7 +49,8 @@ void TkxCustomHintHelper::ShowHint(const TRect& AHintAreaBounds, const TRect& AT
   if (auto* area = dynamic_cast<IkxHintWindowArea*>(FHintWindow)) {
     TRect screenArea = FHintAreaBounds;
     if (TWinControl* tracked = TrackedWinControl())
-      screenArea = {tracked->ClientToScreen(screenArea.TopLeft()), tracked->ClientToScreen(screenArea.BottomRight())};
+      screenArea = {tracked->ClientToScreen(screenArea.TopLeft()),
+                    tracked->ClientToScreen(screenArea.BottomRight())};
     area->SetHintAreaBounds(screenArea, IsHintAtMousePos());
   }
   qxActivateHintWindow(FHintWindow, r, info.HintStr);
@@ -102,14 +103,15 @@ bool TkxCustomHintHelper::IsPointInCaller(const TPoint& P) {
 }
 
 bool TkxCustomHintHelper::HintAllowed() {
-  if (SuppressesHintOnPress() &&
-      (GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 || GetAsyncKeyState(VK_MBUTTON) < 0))
+  if (SuppressesHintOnPress() && (GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 ||
+                                  GetAsyncKeyState(VK_MBUTTON) < 0))
     return false;
   return kxIsControlUnderMouseInActiveForm(HostControl());
 }
 
 void TkxCustomHintHelper::ExpandTextRectToWindow(TRect& R) {
-  const TPoint offset = FHintWindow->HandleAllocated() ? kxClientAreaOffset(FHintWindow->GetHandle()) : TPoint();
+  const TPoint offset =
+      FHintWindow->HandleAllocated() ? kxClientAreaOffset(FHintWindow->GetHandle()) : TPoint();
   R.Inflate(offset.X + 2, offset.Y + 2);
 }
 

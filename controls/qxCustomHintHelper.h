@@ -28,8 +28,8 @@ class TkxCustomHintHelper : public TkxIUnknownObject, public IkxMouseTrackingCal
   ~TkxCustomHintHelper() override;
 
   // Bounds in the host control's client coordinates; AFont, when given, is the hint's font.
-  void ShowHint(const TRect& AHintAreaBounds, const TRect& ATextRect, const String& AText, bool AIsHintMultiLine,
-                TObject* AHintObject, TFont* AFont = nullptr);
+  void ShowHint(const TRect& AHintAreaBounds, const TRect& ATextRect, const String& AText,
+                bool AIsHintMultiLine, TObject* AHintObject, TFont* AFont = nullptr);
   void HideHint();
   void CancelHint();
   void ResetLastHintElement() { FLastHintableObject = nullptr; }

@@ -19,7 +19,8 @@ void TqxCustomHintViewInfo::BeforeDestruction() {
   inherited::BeforeDestruction();
 }
 
-TqxHintViewInfoHelper::TqxHintViewInfoHelper(const String& AHint, const String& AShortCut, const TPoint& ACursorPos)
+TqxHintViewInfoHelper::TqxHintViewInfoHelper(const String& AHint, const String& AShortCut,
+                                             const TPoint& ACursorPos)
     : FText(AHint.empty() ? String() : AHint + AShortCut), FPos(ACursorPos) {}
 
 void TqxHintViewInfoHelper::Calculate(TCanvas* ACanvas) {

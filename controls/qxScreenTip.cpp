@@ -117,7 +117,8 @@ void TqxScreenTip::Assign(TPersistent* ASource) {
     inherited::Assign(ASource);
     return;
   }
-  for (TqxScreenTipBandType type : {stbHeader, stbDescription, stbFooter}) FBands[type]->Assign(source->FBands[type]);
+  for (TqxScreenTipBandType type : {stbHeader, stbDescription, stbFooter})
+    FBands[type]->Assign(source->FBands[type]);
   FUseHintAsHeader = source->FUseHintAsHeader;
   FUseStandardFooter = source->FUseStandardFooter;
   FWidth = source->FWidth;
@@ -212,7 +213,9 @@ TqxScreenTipRepository::~TqxScreenTipRepository() {
   for (TFont*& font : FFonts) FreeAndNil(font);
 }
 
-TqxScreenTipCollection* TqxScreenTipRepository::CreateItems() { return NewObject<TqxScreenTipCollection>(this); }
+TqxScreenTipCollection* TqxScreenTipRepository::CreateItems() {
+  return NewObject<TqxScreenTipCollection>(this);
+}
 
 void TqxScreenTipRepository::InitFont(TFont* AFont, TqxScreenTipBandType ABandType) {
   if (Screen) AFont->Assign(Screen->GetHintFont());
@@ -244,7 +247,8 @@ void TqxScreenTipRepository::Assign(TPersistent* ASource) {
   }
   FItems->Assign(source->FItems);
   FStandardFooter->Assign(source->FStandardFooter);
-  for (TqxScreenTipBandType type : {stbHeader, stbDescription, stbFooter}) FFonts[type]->Assign(source->FFonts[type]);
+  for (TqxScreenTipBandType type : {stbHeader, stbDescription, stbFooter})
+    FFonts[type]->Assign(source->FFonts[type]);
   FAssignedFonts = source->FAssignedFonts;
   FShowDescription = source->FShowDescription;
 }
@@ -309,7 +313,8 @@ KX_CLASS_INFO(TqxCustomScreenTipLinks) {}
 KX_CLASS_INFO(TqxScreenTipLinks) {}
 KX_CLASS_INFO(TqxScreenTipActionLinks) {}
 
-TqxCustomScreenTipLinks::TqxCustomScreenTipLinks(TqxScreenTipStyle* AScreenTipStyle, TCollectionItemClass AItemClass)
+TqxCustomScreenTipLinks::TqxCustomScreenTipLinks(TqxScreenTipStyle* AScreenTipStyle,
+                                                 TCollectionItemClass AItemClass)
     : TOwnedCollection(AScreenTipStyle, AItemClass), FScreenTipStyle(AScreenTipStyle) {}
 
 TqxScreenTip* TqxCustomScreenTipLinks::FindScreenTip(TObject* AObject) const {
@@ -434,15 +439,13 @@ void TqxScreenTipStyle::ShowScreenTip(int X, int Y, const String& AHint, TqxScre
 
 // --- the unit ------------------------------------------------------------------------------------
 
-const TqxUnit qxScreenTipUnit = {u"qxScreenTip",
-                                 [] {
-                                   RegisterClasses({TqxScreenTip::StaticClass(), TqxScreenTipBand::StaticClass(),
-                                                    TqxScreenTipCollection::StaticClass(),
-                                                    TqxScreenTipStyle::StaticClass(),
-                                                    TqxScreenTipLinks::StaticClass(),
-                                                    TqxScreenTipLink::StaticClass(),
-                                                    TqxScreenTipActionLinks::StaticClass(),
-                                                    TqxScreenTipActionLink::StaticClass()});
-                                   HintStyleClasses()->Register(TqxScreenTipStyle::StaticClass(), u"ScreenTip");
-                                 },
-                                 nullptr};
+const TqxUnit qxScreenTipUnit = {
+    u"qxScreenTip",
+    [] {
+      RegisterClasses({TqxScreenTip::StaticClass(), TqxScreenTipBand::StaticClass(),
+                       TqxScreenTipCollection::StaticClass(), TqxScreenTipStyle::StaticClass(),
+                       TqxScreenTipLinks::StaticClass(), TqxScreenTipLink::StaticClass(),
+                       TqxScreenTipActionLinks::StaticClass(), TqxScreenTipActionLink::StaticClass()});
+      HintStyleClasses()->Register(TqxScreenTipStyle::StaticClass(), u"ScreenTip");
+    },
+    nullptr};

@@ -147,7 +147,9 @@ class TqxScreenTipCollection : public TkxComponentCollection {
   KX_CLASS(TqxScreenTipCollection, TkxComponentCollection)
   explicit TqxScreenTipCollection(TqxScreenTipRepository* ARepository);
   TqxScreenTip* Add() { return static_cast<TqxScreenTip*>(TkxComponentCollection::Add()); }
-  TqxScreenTip* GetItem(int AIndex) const { return static_cast<TqxScreenTip*>(TkxComponentCollection::GetItem(AIndex)); }
+  TqxScreenTip* GetItem(int AIndex) const {
+    return static_cast<TqxScreenTip*>(TkxComponentCollection::GetItem(AIndex));
+  }
   TqxScreenTipRepository* GetRepository() const { return FRepository; }
 
 protected:
@@ -250,7 +252,9 @@ class TqxCustomScreenTipLinks : public TOwnedCollection {
   KX_CLASS(TqxCustomScreenTipLinks, TOwnedCollection)
   TqxCustomScreenTipLinks(TqxScreenTipStyle* AScreenTipStyle, TCollectionItemClass AItemClass);
   TqxScreenTipStyle* GetScreenTipStyle() const { return FScreenTipStyle; }
-  TqxCustomScreenTipLink* GetLink(int AIndex) const { return static_cast<TqxCustomScreenTipLink*>(GetItem(AIndex)); }
+  TqxCustomScreenTipLink* GetLink(int AIndex) const {
+    return static_cast<TqxCustomScreenTipLink*>(GetItem(AIndex));
+  }
 
 protected:
   // The screen tip of the first link whose component or screen tip is AObject.

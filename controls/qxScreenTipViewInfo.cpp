@@ -95,7 +95,8 @@ int TqxScreenTipBandViewInfo::NaturalWidth(TCanvas* ACanvas) {
   return width;
 }
 
-void TqxScreenTipBandViewInfo::Calculate(TCanvas* ACanvas, TqxScreenTipPainter* APainter, int ATop, int AWidth) {
+void TqxScreenTipBandViewInfo::Calculate(TCanvas* ACanvas, TqxScreenTipPainter* APainter, int ATop,
+                                         int AWidth) {
   const int indent = HorizontalIndent();
   const int vIndent = VerticalIndent(APainter);
   const bool hasGlyph = FBand->HasGlyph();
@@ -116,8 +117,7 @@ void TqxScreenTipBandViewInfo::Calculate(TCanvas* ACanvas, TqxScreenTipPainter* 
     FTextSize = measure(ACanvas, FBand->GetFont(), text,
                         AWidth - 2 * indent - (hasGlyph ? glyphArea + indent : 0), TextFlags(true));
 
-  const int height =
-      text.empty() && !hasGlyph ? 0 : std::max(FTextSize.cy, FGlyphSize.cy) + 2 * vIndent;
+  const int height = text.empty() && !hasGlyph ? 0 : std::max(FTextSize.cy, FGlyphSize.cy) + 2 * vIndent;
   FBounds = TRect(0, ATop, AWidth, ATop + height);
 
   if (FullHeightText())
@@ -133,8 +133,9 @@ void TqxScreenTipBandViewInfo::Calculate(TCanvas* ACanvas, TqxScreenTipPainter* 
 
   FGlyphBounds = TRect();
   if (hasGlyph) {
-    const int top = FBand->GetBandType() == stbDescription ? ATop + vIndent
-                                                           : (FBounds.Top + FBounds.Bottom - FGlyphSize.cy) / 2;
+    const int top = FBand->GetBandType() == stbDescription
+                        ? ATop + vIndent
+                        : (FBounds.Top + FBounds.Bottom - FGlyphSize.cy) / 2;
     const int areaLeft = FBand->GetTextAlign() == stbtaRight ? indent : AWidth - indent - glyphArea;
     const int left = areaLeft + (glyphArea - FGlyphSize.cx) / 2;
     FGlyphBounds = TRect(left, top, left + FGlyphSize.cx, top + FGlyphSize.cy);
@@ -147,7 +148,7 @@ void TqxScreenTipBandViewInfo::Paint(TkxCanvas* ACanvas, TqxScreenTipPainter* AP
     ACanvas->GetFont()->Assign(FBand->GetFont());
     if (FBand->IsDefaultTextColor()) {
       const TColor color = FBand->GetBandType() == stbDescription ? APainter->GetDescriptionTextColor()
-                                                                   : APainter->GetTitleTextColor();
+                                                                  : APainter->GetTitleTextColor();
       if (color != clDefault) ACanvas->GetFont()->SetColor(color);
     }
     ACanvas->GetBrush()->SetStyle(bsClear);
@@ -158,9 +159,11 @@ void TqxScreenTipBandViewInfo::Paint(TkxCanvas* ACanvas, TqxScreenTipPainter* AP
     ACanvas->GetBrush()->SetStyle(bsSolid);
   }
   if (FBand->HasGlyph())
-    kxDrawGlyphOrImage(ACanvas->GetHandle(), FGlyphBounds, FGlyphBounds, FBand->GetGlyph(), nullptr, -1, idmNormal);
+    kxDrawGlyphOrImage(ACanvas->GetHandle(), FGlyphBounds, FGlyphBounds, FBand->GetGlyph(), nullptr, -1,
+                       idmNormal);
   if (FBand->GetBandType() == stbFooter) {
-    const TRect line(FBounds.Left + 5, FBounds.Top, FBounds.Right - 5, FBounds.Top + APainter->GetFooterLineSize());
+    const TRect line(FBounds.Left + 5, FBounds.Top, FBounds.Right - 5,
+                     FBounds.Top + APainter->GetFooterLineSize());
     APainter->DrawFooterLine(ACanvas, line);
   }
 }
@@ -169,8 +172,9 @@ void TqxScreenTipBandViewInfo::Paint(TkxCanvas* ACanvas, TqxScreenTipPainter* AP
 
 KX_CLASS_INFO(TqxScreenTipViewInfoHelper) {}
 
-TqxScreenTipViewInfoHelper::TqxScreenTipViewInfoHelper(TqxScreenTipPainter* APainter, TqxScreenTip* AScreenTip,
-                                                       const String& AHint, const String& AShortCut)
+TqxScreenTipViewInfoHelper::TqxScreenTipViewInfoHelper(TqxScreenTipPainter* APainter,
+                                                       TqxScreenTip* AScreenTip, const String& AHint,
+                                                       const String& AShortCut)
     : FPainter(APainter), FScreenTip(AScreenTip),
       FHintText(AScreenTip->GetUseHintAsHeader() ? AHint : String()), FShortCut(AShortCut) {}
 
@@ -193,7 +197,8 @@ void TqxScreenTipViewInfoHelper::Calculate(TCanvas* ACanvas) {
   }
   int width = FScreenTip->GetWidth();
   for (TqxScreenTipBandViewInfo* band : FBandViewInfos)
-    if (band->GetBand()->GetBandType() != stbDescription) width = std::max(width, band->NaturalWidth(ACanvas));
+    if (band->GetBand()->GetBandType() != stbDescription)
+      width = std::max(width, band->NaturalWidth(ACanvas));
   int top = 0;
   for (TqxScreenTipBandViewInfo* band : FBandViewInfos) {
     band->Calculate(ACanvas, FPainter, top, width);
@@ -207,9 +212,10 @@ void TqxScreenTipViewInfoHelper::Paint(TCanvas* ACanvas) {
   canvas->BeginPaint(ACanvas);
   try {
     canvas->SaveClipRegion();
-    canvas->SetClipRegion(NewObject<TkxRegion>(CreateRoundRectRgn(FBoundsRect.Left, FBoundsRect.Top,
-                                                                   FBoundsRect.Right, FBoundsRect.Bottom, 2, 2)),
-                          roIntersect);
+    canvas->SetClipRegion(
+        NewObject<TkxRegion>(CreateRoundRectRgn(FBoundsRect.Left, FBoundsRect.Top, FBoundsRect.Right,
+                                                FBoundsRect.Bottom, 2, 2)),
+        roIntersect);
     FPainter->DrawBackground(canvas, FBoundsRect);
     for (TqxScreenTipBandViewInfo* band : FBandViewInfos) band->Paint(canvas, FPainter);
     canvas->RestoreClipRegion();

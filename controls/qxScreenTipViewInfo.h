@@ -98,8 +98,8 @@ private:
 // The plain hint with wider margins, the painter's background and title colour.
 class TqxScreenTipLikeHintViewInfoHelper : public TqxHintViewInfoHelper {
   KX_CLASS(TqxScreenTipLikeHintViewInfoHelper, TqxHintViewInfoHelper)
-  TqxScreenTipLikeHintViewInfoHelper(TqxScreenTipPainter* APainter, const String& AHint, const String& AShortCut,
-                                     const TPoint& ACursorPos)
+  TqxScreenTipLikeHintViewInfoHelper(TqxScreenTipPainter* APainter, const String& AHint,
+                                     const String& AShortCut, const TPoint& ACursorPos)
       : TqxHintViewInfoHelper(AHint, AShortCut, ACursorPos), FPainter(APainter) {}
   void Paint(TCanvas* ACanvas) override;
 

@@ -229,8 +229,8 @@ TEST_F(DragAndDropTest, DropArrowsLookLikeArrowsWithOrWithoutLayering) {
   DeleteObject(region);
   Pump();
   const TPoint origin = Form->ClientToScreen({0, 0});
-  kx::testing::ExpectMatchesReference(*DesktopPart({origin.X + 5, origin.Y + 15, origin.X + 155, origin.Y + 55}),
-                                      "controls_drop_arrows");
+  kx::testing::ExpectMatchesReference(
+      *DesktopPart({origin.X + 5, origin.Y + 15, origin.X + 155, origin.Y + 55}), "controls_drop_arrows");
   for (TkxDragAndDropArrow* arrow : arrows) arrow->Free();
 }
 
@@ -254,7 +254,8 @@ TEST_F(DragAndDropTest, TheSizeFrameIsACheckeredBandThatKeepsItsRegionWhenTooSma
   EXPECT_EQ(picture->Pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(picture->Pixel(2, 3) & 0xFFFFFF, 0u);
   for (TPoint inside : {TPoint(10, 10), TPoint(11, 10), TPoint(3, 3)})
-    EXPECT_EQ(picture->Pixel(inside.X, inside.Y) & 0xFFFFFF, 0xFFFFFFu) << "the white form shows through the hole";
+    EXPECT_EQ(picture->Pixel(inside.X, inside.Y) & 0xFFFFFF, 0xFFFFFFu)
+        << "the white form shows through the hole";
 
   // Twice the frame width is not less than 6: the window keeps the region it had.
   frame->DrawSizeFrame({origin.X + 20, origin.Y + 20, origin.X + 26, origin.Y + 40});

@@ -85,9 +85,8 @@ TEST_F(HintsTest, StyleControllersTakeTheApplicationsHintHandlingUntilTheLastGoe
   second->SetOnShowHint(TkxShowHintEvent([](TObject*, String& AHint, bool&, THintInfo&) {
     hint_log().push_back("controller " + StringToUTF8(AHint));
   }));
-  second->SetOnShowHintEx(TkxShowHintExEvent([](TObject*, String& ACaption, String&, bool&, THintInfo&) {
-    ACaption = u"Caption";
-  }));
+  second->SetOnShowHintEx(TkxShowHintExEvent(
+      [](TObject*, String& ACaption, String&, bool&, THintInfo&) { ACaption = u"Caption"; }));
   String hint = u"Save";
   bool canShow = true;
   THintInfo info;
@@ -202,9 +201,8 @@ TEST_F(HintsTest, AStyleClassChosenByNameMakesTheStyleAndItsWindow) {
   EXPECT_EQ(controller->GetHintWindow(), nullptr);
   EXPECT_EQ(HintStyleClasses()->FindByDescription(u"ScreenTip"), TqxScreenTipStyle::StaticClass());
   TkxCustomHintStyle* changed = nullptr;
-  controller->SetOnHintStyleChanged(TkxHintStyleChangedEvent([&](TObject*, TkxCustomHintStyle* AStyle) {
-    changed = AStyle;
-  }));
+  controller->SetOnHintStyleChanged(
+      TkxHintStyleChangedEvent([&](TObject*, TkxCustomHintStyle* AStyle) { changed = AStyle; }));
   controller->SetHintStyleClassName(u"TqxScreenTipStyle");
   ASSERT_NE(controller->GetHintStyle(), nullptr);
   EXPECT_EQ(controller->GetHintStyleClassName(), u"TqxScreenTipStyle");
@@ -343,13 +341,12 @@ protected:
     HintsTest::TearDown();
   }
   void Show(THintable& AObject, const String& AText, bool AMultiLine = false) {
-    const TRect text(AObject.Area.Left + 4, AObject.Area.Top + 4, AObject.Area.Right - 4, AObject.Area.Bottom - 4);
+    const TRect text(AObject.Area.Left + 4, AObject.Area.Top + 4, AObject.Area.Right - 4,
+                     AObject.Area.Bottom - 4);
     Helper->ShowHint(AObject.Area, text, AText, AMultiLine, &AObject);
   }
   TTestHintWindow* Window() { return static_cast<TTestHintWindow*>(Helper->GetHintWindow()); }
-  bool Shown() {
-    return Window() && Window()->HandleAllocated() && IsWindowVisible(Window()->GetHandle());
-  }
+  bool Shown() { return Window() && Window()->HandleAllocated() && IsWindowVisible(Window()->GetHandle()); }
   TForm* Form = nullptr;
   TContentControl* Host = nullptr;
   TTestHintHelper* Helper = nullptr;

@@ -15,7 +15,8 @@ protected:
   }
   // The owner rectangle given on the screen.
   void OwnAt(const TRect& AScreen) {
-    Popup->SetOwnerBounds({Form->ScreenToClient(AScreen.TopLeft()), Form->ScreenToClient(AScreen.BottomRight())});
+    Popup->SetOwnerBounds(
+        {Form->ScreenToClient(AScreen.TopLeft()), Form->ScreenToClient(AScreen.BottomRight())});
   }
   // A colour as the surfaces hold it.
   static std::uint32_t Rgb(TColor AColor) {
@@ -41,6 +42,7 @@ struct PlacementCase {
   TPoint Expected;
 };
 
+// clang-format off
 const PlacementCase kPlacements[] = {
     {"below, left edges aligned", pdVertical, pahLeft, pavBottom, {100, 100, 300, 120}, 150, 80, {100, 120}},
     {"below, right edges aligned", pdVertical, pahRight, pavBottom, {100, 100, 300, 120}, 150, 80, {150, 120}},
@@ -64,6 +66,7 @@ const PlacementCase kPlacements[] = {
     {"beside the owner, shifted up into the work area", pdHorizontal, pahRight, pavTop, {100, 1050, 300, 1070},
      150, 80, {300, 1000}},
 };
+// clang-format on
 
 TEST_F(PopupWindowTest, PlacesItselfBesideTheOwnerFlippingToTheRoomierSideAndShiftingIn) {
   for (const PlacementCase& c : kPlacements) {

@@ -35,8 +35,10 @@ protected:
     LibraryControlTest::TearDown();
   }
   // The tip laid out as its window would, on a canvas of the window.
-  TqxScreenTipViewInfoHelper* Layout(TqxScreenTip* ATip, const String& AHint = {}, const String& AShortCut = {}) {
-    ViewInfo.reset(new TqxScreenTipViewInfo(ATip, NewObject<TqxScreenTipPainter>(qxHintPainter()), AHint, AShortCut));
+  TqxScreenTipViewInfoHelper* Layout(TqxScreenTip* ATip, const String& AHint = {},
+                                     const String& AShortCut = {}) {
+    ViewInfo.reset(
+        new TqxScreenTipViewInfo(ATip, NewObject<TqxScreenTipPainter>(qxHintPainter()), AHint, AShortCut));
     ViewInfo->AfterConstruction();
     Controller->GetHintWindow()->HandleNeeded();
     ViewInfo->Calculate(Controller->GetHintWindow()->GetCanvas());
@@ -251,7 +253,8 @@ TEST_F(ScreenTipTest, FreedScreenTipsControlsAndActionsLeaveEveryLink) {
   Control->Free();
   action->Free();
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(static_cast<TqxScreenTipLink*>(Style->GetScreenTipLinks()->GetLink(i))->GetControl(), nullptr) << i;
+    EXPECT_EQ(static_cast<TqxScreenTipLink*>(Style->GetScreenTipLinks()->GetLink(i))->GetControl(), nullptr)
+        << i;
     EXPECT_EQ(static_cast<TqxScreenTipActionLink*>(Style->GetScreenTipActionLinks()->GetLink(i))->GetAction(),
               nullptr)
         << i;
@@ -279,7 +282,8 @@ TEST_F(ScreenTipTest, AScreenTipShowsItsBandsOverTheForm) {
   auto desktop = kx::display::CaptureDesktop();
   auto picture = std::make_unique<kx::gdi::Surface>(r.right - r.left + 4, r.bottom - r.top + 4);
   for (int y = 0; y < picture->Height(); ++y)
-    for (int x = 0; x < picture->Width(); ++x) picture->Row(y)[x] = desktop->Pixel(r.left - 2 + x, r.top - 2 + y);
+    for (int x = 0; x < picture->Width(); ++x)
+      picture->Row(y)[x] = desktop->Pixel(r.left - 2 + x, r.top - 2 + y);
   kx::testing::ExpectMatchesReference(*picture, "controls_screen_tip", kx::testing::kAntiAliasedText);
 }
 
