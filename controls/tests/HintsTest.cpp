@@ -422,6 +422,37 @@ TEST_F(HintHelperTest, TheHintGoesAfterTheHidePauseWhenTheCursorLeavesOrTheHostI
   EXPECT_FALSE(Shown());
 }
 
+TWinControl*& shown_popup_owner() {
+  static TWinControl* owner = nullptr;
+  return owner;
+}
+
+TEST_F(HintHelperTest, AnInactiveFormHintsOnlyWhileItHoldsTheShownPopupsOwner) {
+  TForm* other = NewForm(100, 100);
+  other->SetLeft(1200);
+  Pump();
+  ASSERT_TRUE(other->GetActive());
+  MoveTo(At(Host, 50, 20));
+  Show(First, u"First tab");
+  EXPECT_FALSE(Shown()) << "the host's form is not the active one";
+
+  detail::set_shown_popup_owner_procedure([] { return shown_popup_owner(); });
+  shown_popup_owner() = other;
+  Show(First, u"First tab");
+  EXPECT_FALSE(Shown()) << "the pop-up belongs to the other form";
+  shown_popup_owner() = Host;
+  Show(First, u"First tab");
+  EXPECT_TRUE(Shown());
+
+  // Another application takes the activation: the 100 ms check takes the hint away.
+  kx::win::DisplayActivated(nullptr);
+  Pump();
+  Advance(100);
+  EXPECT_FALSE(Shown());
+  detail::set_shown_popup_owner_procedure(nullptr);
+  shown_popup_owner() = nullptr;
+}
+
 TEST_F(HintHelperTest, OneLineNeverWrapsAndSeveralWrapAtTheTextRectangle) {
   const String text = u"A hint far longer than the text rectangle it stands over";
   Show(First, text);
