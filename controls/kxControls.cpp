@@ -145,6 +145,6 @@ const TqxUnit kxControlsUnit = {u"kxControls", &initialize, &finalize};
 
 const TqxUnitTable& kxControlsUnits() {
   static const TqxUnitTable table = {&kxControlsUnit, &kxStylesUnit, &kxAccessibilityUnit, &qxCustomHintUnit,
-                                          &qxScreenTipUnit};
+                                     &qxScreenTipUnit};
   return table;
 }

@@ -134,7 +134,8 @@ void TkxControl::DoEndDrag(TObject* ATarget, int X, int Y) {
 }
 
 void TkxControl::DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) {
-  if (auto* dragObject = dynamic_cast<TDragObject*>(ASource)) kxDragObject = AState == dsDragLeave ? nullptr : dragObject;
+  if (auto* dragObject = dynamic_cast<TDragObject*>(ASource))
+    kxDragObject = AState == dsDragLeave ? nullptr : dragObject;
   inherited::DragOver(ASource, X, Y, AState, AAccept);
 }
 
