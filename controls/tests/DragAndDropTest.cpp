@@ -144,6 +144,22 @@ TEST_F(DragAndDropTest, ARefusedStartLeavesNoDragAndNoObject) {
   EXPECT_EQ(drag_log(), std::vector<std::string>{"object freed"});
 }
 
+TEST_F(DragAndDropTest, ACancelledDragOverALibraryControlLeavesNoCurrentObject) {
+  auto* source = Add<TDragSourceControl>(Form, 10, 10, 100, 80);
+  auto* target = Add<TContentControl>(Form, 200, 10, 150, 120);
+  target->SetOnDragOver([](TObject*, TObject*, int, int, TDragState, bool& AAccept) { AAccept = true; });
+  MoveTo(At(source, 20, 20));
+  source->BeginDrag(true);
+  DragTo(target->ClientToScreen({30, 30}));
+  ASSERT_NE(kxDragObject, nullptr);
+  drag_log().clear();
+  CancelDrag();
+  EXPECT_EQ(kxDragObject, nullptr);
+  EXPECT_EQ(drag_log(), (std::vector<std::string>{"images freed", "object freed"}));
+  target->Invalidate();
+  target->Update(); // paints without a freed drag object to hide
+}
+
 TEST_F(DragAndDropTest, ImagesOfNoSizeGiveTheFrameworkNoList) {
   auto* source = Add<TDragSourceControl>(Form, 10, 10, 100, 80);
   source->ImagesSize = {24, 0};
