@@ -10,23 +10,8 @@
 
 namespace {
 
-class StylePainter : public TkxCustomLookAndFeelPainter {
-public:
-  StylePainter(const String& AName, TkxLookAndFeelStyle AStyle) : FName(AName), FStyle(AStyle) {}
-  String LookAndFeelName() override { return FName; }
-  TkxLookAndFeelStyle LookAndFeelStyle() override { return FStyle; }
-
-private:
-  String FName;
-  TkxLookAndFeelStyle FStyle;
-};
-
 void BM_RootKindChangeReachesEveryLookAndFeel(benchmark::State& AState) {
   TqxUnitsScope units({&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
-  for (auto [name, style] :
-       {std::pair{u"Flat", lfsFlat}, std::pair{u"Native", lfsNative}, std::pair{u"Office11", lfsOffice11},
-        std::pair{u"Standard", lfsStandard}, std::pair{u"UltraFlat", lfsUltraFlat}})
-    PaintersManager()->Register(NewPainter<StylePainter>(name, style));
   std::vector<TkxLookAndFeel*> looks;
   for (int i = 0; i < AState.range(0); ++i)
     looks.push_back(NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr)));

@@ -659,6 +659,16 @@ protected:
   virtual void DoDrawSizeGrip(TkxCanvas* ACanvas, const TRect& ARect);
   // The arrow on a scroll-bar button.
   TkxArrowDirection ScrollBarArrowDirection(bool AHorizontal, TkxScrollBarPart APart);
+  // The text flags of header and footer cells.
+  static int HeaderTextFlags(TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert, bool AMultiLine,
+                             bool AShowEndEllipsis);
+  // The plus, or the minus when expanded, centred in R.
+  void DrawExpandButtonSign(TkxCanvas* ACanvas, const TRect& R, bool AExpanded, TColor AColor);
+  // A month header's arrows: squares as high as the header at its ends.
+  void DrawMonthHeaderArrows(TkxCanvas* ACanvas, const TRect& ABounds, TkxArrowDirections AArrows,
+                             TColor AColor);
+  // A scroll bar's page area in the painters unit's pattern, the pressed one when pressed.
+  void DrawScrollBarPageArea(TkxCanvas* ACanvas, const TRect& R, bool APressed);
   // Sorting marks of SortingMarkSize and SummarySortingMarkSize, for the painters that have them.
   void DrawSortingArrowMark(TkxCanvas* ACanvas, const TRect& R, TColor ADarkColor, TColor ALightColor,
                             bool AAscendingSorting);

@@ -253,10 +253,15 @@ void TkxCustomLookAndFeelPainter::DrawSmallExpandButton(TkxCanvas* ACanvas, cons
     inner.Inflate(-1, -1);
     ACanvas->FillRect(inner, AColor);
   }
+  DrawExpandButtonSign(ACanvas, R, AExpanded, clBtnText);
+}
+
+void TkxCustomLookAndFeelPainter::DrawExpandButtonSign(TkxCanvas* ACanvas, const TRect& R, bool AExpanded,
+                                                       TColor AColor) {
   const int cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2, half = (R.Width() - 4) / 2;
   if (half < 0) return;
-  ACanvas->FillRect({cx - half, cy, cx + half + 1, cy + 1}, clBtnText);
-  if (!AExpanded) ACanvas->FillRect({cx, cy - half, cx + 1, cy + half + 1}, clBtnText);
+  ACanvas->FillRect({cx - half, cy, cx + half + 1, cy + 1}, AColor);
+  if (!AExpanded) ACanvas->FillRect({cx, cy - half, cx + 1, cy + half + 1}, AColor);
 }
 
 int TkxCustomLookAndFeelPainter::ExpandButtonSize() { return 0; }

@@ -7,14 +7,6 @@
 
 namespace {
 
-int header_text_flags(TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert, bool AMultiLine,
-                      bool AShowEndEllipsis) {
-  static constexpr int horizontal[] = {kxAlignLeft, kxAlignRight, kxAlignHCenter};
-  static constexpr int vertical[] = {kxAlignTop, kxAlignBottom, kxAlignVCenter};
-  return horizontal[AAlignmentHorz] | vertical[AAlignmentVert] | (AMultiLine ? kxWordBreak : kxSingleLine) |
-         (AShowEndEllipsis ? kxEndEllipsis : 0);
-}
-
 // Centre of the mark, half widths and the direction of a sorting mark AWidth wide.
 struct SortingMarkGeometry {
   int Center, HalfRight, HalfLeft, Sign;
@@ -45,6 +37,14 @@ void draw_sorting_triangle(TkxCanvas* ACanvas, const SortingMarkGeometry& G, int
 } // namespace
 
 // --- headers -------------------------------------------------------------------------------------
+
+int TkxCustomLookAndFeelPainter::HeaderTextFlags(TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert,
+                                                 bool AMultiLine, bool AShowEndEllipsis) {
+  static constexpr int horizontal[] = {kxAlignLeft, kxAlignRight, kxAlignHCenter};
+  static constexpr int vertical[] = {kxAlignTop, kxAlignBottom, kxAlignVCenter};
+  return horizontal[AAlignmentHorz] | vertical[AAlignmentVert] | (AMultiLine ? kxWordBreak : kxSingleLine) |
+         (AShowEndEllipsis ? kxEndEllipsis : 0);
+}
 
 void TkxCustomLookAndFeelPainter::DrawHeader(TkxCanvas* ACanvas, const TRect& ABounds,
                                              const TRect& ATextAreaBounds, TkxNeighbors ANeighbors,
@@ -107,7 +107,7 @@ void TkxCustomLookAndFeelPainter::DrawHeaderControlSectionText(
   if (AText.empty()) return;
   ACanvas->GetBrush()->SetStyle(bsClear);
   if (AFont) ACanvas->SetFont(AFont);
-  const int flags = header_text_flags(AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis);
+  const int flags = HeaderTextFlags(AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis);
   if (AState == kxbsDisabled) {
     TRect r = ATextAreaBounds;
     r.Offset(1, 1);
@@ -226,7 +226,7 @@ void TkxCustomLookAndFeelPainter::DrawHeaderCellContent(
   if (AFont) ACanvas->SetFont(AFont);
   ACanvas->GetFont()->SetColor(ATextColor);
   ACanvas->DrawTexT(AText, ATextAreaBounds,
-                    header_text_flags(AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis));
+                    HeaderTextFlags(AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis));
   ACanvas->GetBrush()->SetStyle(bsSolid);
 }
 

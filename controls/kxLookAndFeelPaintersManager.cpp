@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "controls/kxLookAndFeelPaintersFlat.h"
+#include "controls/kxLookAndFeelPaintersNative.h"
+#include "controls/kxLookAndFeelPaintersOffice11.h"
+#include "controls/kxLookAndFeelPaintersStandard.h"
+#include "controls/kxLookAndFeelPaintersUltraFlat.h"
 #include "controls/kxLookAndFeels.h"
 #include "platform/rtl/StrRoutines.h"
 #include "platform/rtl/winnls.h"
@@ -174,8 +179,14 @@ void measure_check_button() {
   if (bitmap) DeleteObject(bitmap);
 }
 
-// The Standard, Flat, UltraFlat, Office11 and Native painters register here from their units.
-void register_built_in_painters() {}
+// Made in this order; the list keeps them by name: Flat, Native, Office11, Standard, UltraFlat.
+void register_built_in_painters() {
+  manager->Register(NewPainter<TkxFlatLookAndFeelPainter>());
+  manager->Register(NewPainter<TkxOffice11LookAndFeelPainter>());
+  manager->Register(NewPainter<TkxStandardLookAndFeelPainter>());
+  manager->Register(NewPainter<TkxUltraFlatLookAndFeelPainter>());
+  manager->Register(NewPainter<TkxWinXPLookAndFeelPainter>());
+}
 
 void initialize() {
   manager = NewObject<TkxLookAndFeelPaintersManager>();

@@ -78,13 +78,16 @@ void TkxCustomLookAndFeelPainter::DrawMonthHeader(TkxCanvas* ACanvas, const TRec
   DrawHeader(ACanvas, ABounds, ABounds, ANeighbors, HeaderBorders(ANeighbors), kxbsNormal, taCenter, vaCenter,
              false, false, AText, AViewParams.Font, AViewParams.TextColor, AViewParams.Color,
              AOnDrawBackground);
+  DrawMonthHeaderArrows(ACanvas, ABounds, AArrows, clWindowText);
+}
+
+void TkxCustomLookAndFeelPainter::DrawMonthHeaderArrows(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                        TkxArrowDirections AArrows, TColor AColor) {
   const int side = ABounds.Height();
   if (AArrows.Contains(adLeft))
-    DrawArrow(ACanvas, {ABounds.Left, ABounds.Top, ABounds.Left + side, ABounds.Bottom}, adLeft,
-              clWindowText);
+    DrawArrow(ACanvas, {ABounds.Left, ABounds.Top, ABounds.Left + side, ABounds.Bottom}, adLeft, AColor);
   if (AArrows.Contains(adRight))
-    DrawArrow(ACanvas, {ABounds.Right - side, ABounds.Top, ABounds.Right, ABounds.Bottom}, adRight,
-              clWindowText);
+    DrawArrow(ACanvas, {ABounds.Right - side, ABounds.Top, ABounds.Right, ABounds.Bottom}, adRight, AColor);
 }
 
 void TkxCustomLookAndFeelPainter::DrawSchedulerBorder(TkxCanvas* ACanvas, const TRect& R) {

@@ -5,6 +5,7 @@
 
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxLookAndFeelPainters.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
 #include "foundation/kxGraphicsBitmaps.h"
 #include "platform/gdi/winuser_draw.h"
 
@@ -26,6 +27,10 @@ void TkxCustomLookAndFeelPainter::DrawScrollBarBackground(TkxCanvas* ACanvas, co
 
 void TkxCustomLookAndFeelPainter::DrawScrollBarPart(TkxCanvas*, bool, const TRect&, TkxScrollBarPart,
                                                     TkxButtonState) {}
+
+void TkxCustomLookAndFeelPainter::DrawScrollBarPageArea(TkxCanvas* ACanvas, const TRect& R, bool APressed) {
+  ACanvas->FillRect(R, ScrollBarPatternBitmaps()[APressed ? 1 : 0]);
+}
 
 TSize TkxCustomLookAndFeelPainter::SizeGripSize() {
   return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};

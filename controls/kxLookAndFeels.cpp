@@ -337,6 +337,14 @@ void TkxLookAndFeel::RefreshCurrentState() {
 
 void TkxLookAndFeel::RefreshPainter() { FPainter = GetAvailablePainter(); }
 
+TkxCustomLookAndFeelPainter* TkxLookAndFeel::GetPainter() const {
+  return PaintersManager() ? FPainter : nullptr;
+}
+
+TkxCustomLookAndFeelPainter* TkxLookAndFeel::GetSkinPainter() const {
+  return PaintersManager() ? FSkinPainter : nullptr;
+}
+
 void TkxLookAndFeel::RefreshPaintersOfDependants() {
   std::vector<TkxLookAndFeel*> visited;
   RefreshPainters(visited);

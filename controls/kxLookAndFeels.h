@@ -159,10 +159,11 @@ class TkxLookAndFeel : public TkxInterfacedPersistent, public IkxLookAndFeelObse
 
   // Native (when visual styles are available), else the skin's, else the kind's style.
   TkxLookAndFeelStyle GetActiveStyle() const;
-  // The painter to draw with; null without a manager or without a painter for the style.
-  TkxCustomLookAndFeelPainter* GetPainter() const { return FPainter; }
+  // The painter to draw with; null without a manager or without a painter for the style. A
+  // look-and-feel that outlives the manager never hands out the painters it freed.
+  TkxCustomLookAndFeelPainter* GetPainter() const;
   // The painter of the effective skin name; null when no skin is in use.
-  TkxCustomLookAndFeelPainter* GetSkinPainter() const { return FSkinPainter; }
+  TkxCustomLookAndFeelPainter* GetSkinPainter() const;
   void SetSkinPainter(TkxCustomLookAndFeelPainter* AValue) { FSkinPainter = AValue; }
   // The native painter when native style is on and visual styles serve every type; otherwise the
   // skin painter, else the painter of the active style.

@@ -4,6 +4,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/display.h"
+#include "testing/ReferenceImage.h"
 
 namespace {
 
@@ -291,6 +292,25 @@ TEST_F(ControlBaseTest, TheSizeGripShowsThePaintersColourAndTheContentItsCells) 
   EXPECT_EQ(picture->Pixel(90, 70) & 0xFFFFFF, (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb));
   EXPECT_EQ(picture->Pixel(5, 5) & 0xFFFFFF, 0xD0E0F0u) << "the first cell";
   EXPECT_EQ(picture->Pixel(25, 5) & 0xFFFFFF, 0x4080C0u) << "the second cell";
+}
+
+// The whole control as the operator sees it, scrolled into the middle, in the two looks whose bars
+// differ most.
+TEST_F(ControlBaseTest, ScrolledContentWithItsOwnBarsInTheUltraFlatAndOffice11Looks) {
+  const std::pair<TkxLookAndFeelKind, const char*> looks[] = {{lfUltraFlat, "control_base_ultraflat"},
+                                                              {lfOffice11, "control_base_office11"}};
+  for (const auto& [kind, name] : looks) {
+    SCOPED_TRACE(name);
+    TContentControl* control = NewControl(160, 120, 400, 300);
+    control->GetLookAndFeel()->SetNativeStyle(false);
+    control->GetLookAndFeel()->SetKind(kind);
+    for (int i = 0; i < 3; ++i) control->ScrollContent(dirDown);
+    control->ScrollContent(dirRight);
+    ASSERT_EQ(control->Offset, TPoint(10, 30));
+    control->Repaint();
+    Pump();
+    kx::testing::ExpectMatchesReference(*kx::win::CaptureWindow(control->GetHandle(), true), name);
+  }
 }
 
 } // namespace

@@ -117,7 +117,6 @@ protected:
     units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
     units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
     Units = std::make_unique<TqxUnitsScope>(units);
-    RegisterBuiltInTestPainters();
     MoveTo({1900, 1060});
   }
   void TearDown() override {

@@ -161,7 +161,6 @@ TEST_F(LookAndFeelTest, StylesChooseKindAndNativeStyle) {
 }
 
 TEST_F(LookAndFeelTest, PaintersFollowKindSkinAndNativeStyle) {
-  RegisterBuiltInTestPainters();
   RegisterTestPainter(u"Black", lfsSkin);
   auto name = [](TkxCustomLookAndFeelPainter* APainter) {
     return APainter ? APainter->LookAndFeelName() : u"-";
@@ -225,7 +224,6 @@ TEST(LookAndFeelThemes, NativeStyleTakesTheNativePainterWhereVisualStylesServe) 
   {
     TqxUnitsScope units(
         {&qxUxThemeUnit, &qxThemeManagerUnit, &kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
-    RegisterBuiltInTestPainters();
     auto* look = NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr));
     look->SetKind(lfOffice11);
     look->SetNativeStyle(true);

@@ -41,10 +41,6 @@ protected:
   bool Register(const String& AName, TkxLookAndFeelStyle AStyle) {
     return RegisterTestPainter(AName, AStyle);
   }
-  void RegisterBuiltIns() {
-    RegisterBuiltInTestPainters();
-    ASSERT_EQ(Manager->GetCount(), 5);
-  }
   std::vector<String> Names() const {
     std::vector<String> names;
     for (int i = 0; i < Manager->GetCount(); ++i) names.push_back(Manager->GetItem(i)->LookAndFeelName());
@@ -54,12 +50,21 @@ protected:
   TkxLookAndFeelPaintersManager* Manager = nullptr;
 };
 
-TEST_F(PaintersManager_, PaintersAreKeptInNameOrderAndFoundByStyleOrName) {
-  RegisterBuiltIns();
+TEST_F(PaintersManager_, TheBuiltInPaintersAreKeptInNameOrderAndFoundByStyleOrName) {
   EXPECT_EQ(Names(), (std::vector<String>{u"Flat", u"Native", u"Office11", u"Standard", u"UltraFlat"}));
+  const std::pair<TkxLookAndFeelStyle, const char16_t*> classes[] = {
+      {lfsFlat, u"TkxFlatLookAndFeelPainter"},
+      {lfsNative, u"TkxWinXPLookAndFeelPainter"},
+      {lfsOffice11, u"TkxOffice11LookAndFeelPainter"},
+      {lfsStandard, u"TkxStandardLookAndFeelPainter"},
+      {lfsUltraFlat, u"TkxUltraFlatLookAndFeelPainter"}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Manager->GetItem(i)->LookAndFeelStyle(), classes[i].first) << i;
+    EXPECT_EQ(Manager->GetItem(i)->ClassName(), classes[i].second) << i;
+  }
   // A second painter of a registered name, in any case, is refused and freed.
   EXPECT_FALSE(Register(u"flat", lfsFlat));
-  EXPECT_EQ(TestPainter::Living, 5);
+  EXPECT_EQ(TestPainter::Living, 0);
   EXPECT_EQ(Manager->GetCount(), 5);
 
   EXPECT_EQ(Manager->GetPainter(u"native")->LookAndFeelName(), u"Native");
@@ -78,7 +83,6 @@ TEST_F(PaintersManager_, PaintersAreKeptInNameOrderAndFoundByStyleOrName) {
 }
 
 TEST_F(PaintersManager_, ChangesRefreshTheLookAndFeelsThenTellTheListenersLastFirst) {
-  RegisterBuiltIns();
   std::vector<String> log;
   Listener first(log, u"first"), second(log, u"second");
   Manager->AddListener(&first);
@@ -105,7 +109,6 @@ TEST_F(PaintersManager_, ChangesRefreshTheLookAndFeelsThenTellTheListenersLastFi
   EXPECT_EQ(following->GetPainter(), nullptr);
   EXPECT_EQ(own->GetPainter(), nullptr);
   EXPECT_EQ(heard, (TkxLookAndFeelValues{lfvKind, lfvNativeStyle, lfvSkinName}));
-  EXPECT_EQ(TestPainter::Living, 4);
   EXPECT_FALSE(Manager->Unregister(u"Office11"));
 
   // A skin registered later is found by the look-and-feel that names it.

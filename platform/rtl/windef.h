@@ -45,6 +45,9 @@ constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
 constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFF);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003);
+// Success codes are not negative: S_FALSE succeeds too.
+constexpr bool SUCCEEDED(HRESULT AResult) { return AResult >= 0; }
+constexpr bool FAILED(HRESULT AResult) { return AResult < 0; }
 
 #define KX_DECLARE_HANDLE(name) \
   struct name##__ {             \

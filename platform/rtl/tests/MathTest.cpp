@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/windef.h"
 
 namespace {
 
@@ -61,6 +62,12 @@ TEST(Random, RepeatsTheSequenceOfASeed) {
     EXPECT_LT(v, 7);
   }
   EXPECT_EQ(Random(0), 0);
+}
+
+TEST(ResultCodes, NonNegativeCodesSucceed) {
+  for (HRESULT code : {S_OK, S_FALSE}) EXPECT_TRUE(SUCCEEDED(code) && !FAILED(code)) << code;
+  for (HRESULT code : {E_FAIL, E_NOTIMPL, E_INVALIDARG})
+    EXPECT_TRUE(FAILED(code) && !SUCCEEDED(code)) << code;
 }
 
 } // namespace
