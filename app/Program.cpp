@@ -9,6 +9,8 @@
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
 #include "controls/kxStyles.h"
+#include "controls/qxCustomHint.h"
+#include "controls/qxScreenTip.h"
 #include "editors/kxContainer.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
@@ -56,9 +58,10 @@ const TqxUnitTable& ProgramUnits() {
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
       &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit,
-      &kxPCConstsUnit,      &kxPCPaintersFactoryUnit, &kxPCPaintersUnit,
-      &kxStylesUnit,        &qxFadingUnit,         &kxAccessibilityUnit,
-      &OrbGDIPUnit,         &GDIPFillUnit,
+      &qxCustomHintUnit,    &kxPCConstsUnit,       &kxPCPaintersFactoryUnit,
+      &kxPCPaintersUnit,    &kxStylesUnit,         &qxFadingUnit,
+      &kxAccessibilityUnit, &qxScreenTipUnit,      &OrbGDIPUnit,
+      &GDIPFillUnit,
   };
   return table;
 }

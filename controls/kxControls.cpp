@@ -4,6 +4,8 @@
 
 #include "controls/kxAccessibility.h"
 #include "controls/kxStyles.h"
+#include "controls/qxCustomHint.h"
+#include "controls/qxScreenTip.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Thread.h"
@@ -142,6 +144,7 @@ void TkxDesignController::DesignerModified(TComponent* AForm) {
 const TqxUnit kxControlsUnit = {u"kxControls", &initialize, &finalize};
 
 const TqxUnitTable& kxControlsUnits() {
-  static const TqxUnitTable table = {&kxControlsUnit, &kxStylesUnit, &kxAccessibilityUnit};
+  static const TqxUnitTable table = {&kxControlsUnit, &kxStylesUnit, &kxAccessibilityUnit, &qxCustomHintUnit,
+                                     &qxScreenTipUnit};
   return table;
 }

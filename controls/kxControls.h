@@ -7,8 +7,10 @@
 
 #include "controls/kxControlsBase.h"
 #include "controls/kxControlsDragAndDrop.h"
+#include "controls/kxControlsDragImages.h"
 #include "controls/kxControlsMessages.h"
 #include "controls/kxControlsMouse.h"
+#include "controls/kxControlsPopupWindow.h"
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxControlsScrollBars.h"
 #include "controls/kxControlsSystemInfo.h"

@@ -68,6 +68,7 @@ void TkxControl::BeforeDestruction() {
 TkxControl::~TkxControl() {
   FFontListenerList.clear();
   FreeAndNil(FDragAndDropObject);
+  FreeAndNil(FDragImages);
   FreeAndNil(FActiveCanvas);
   FreeAndNil(FCanvas);
   FreeAndNil(FLookAndFeel);

@@ -25,6 +25,8 @@ class TkxControlScrollBar;
 class TkxSizeGrip;
 class TkxDragAndDropObject;
 using TkxDragAndDropObjectClass = TClassOf<TkxDragAndDropObject>;
+class TkxDragImageList;
+using TkxDragImageListClass = TClassOf<TkxDragImageList>;
 using TkxControlScrollBarClass = TClassOf<TkxControlScrollBar>;
 using TkxSizeGripClass = TClassOf<TkxSizeGrip>;
 
@@ -141,6 +143,14 @@ class TkxControl : public TCustomControl,
   void FinishDragAndDrop(bool AAccepted);
   virtual bool StartDrag(TDragObject* ADragObject);
 
+  // The framework's drag-and-drop (kxControlsDragAndDrop.cpp). The list is made on first request
+  // and handed out only while it holds an image.
+  TDragImageList* GetDragImages() override;
+  void DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) override;
+  void DragDrop(TObject* ASource, int X, int Y) override;
+  void DoEndDrag(TObject* ATarget, int X, int Y) override;
+  void DoStartDrag(TDragObject*& ADragObject) override;
+
   void InvalidateRect(const TRect& R, bool AEraseBackground);
   void InvalidateRgn(TkxRegion* ARegion, bool AEraseBackground);
   void InvalidateWithChildren();
@@ -246,8 +256,13 @@ protected:
   virtual bool CancelDragOnCaptureLoss() { return true; }
   virtual TkxDragAndDropObject* CreateDragAndDropObject();
   virtual TkxDragAndDropObjectClass GetDragAndDropObjectClass();
+  // The framework drag object's class; null leaves the framework to make its own.
+  virtual TDragControlObjectClass GetDragObjectClass();
   virtual void DrawDragImage(TkxCanvas*, const TRect&) {}
+  virtual TkxDragImageListClass GetDragImagesClass();
   virtual TPoint GetDragImagesSize() { return {0, 0}; }
+  // One image of GetDragImagesSize, drawn by DrawDragImage; none when either extent is 0.
+  virtual void InitDragImages(TkxDragImageList* ADragImages);
   virtual bool IsCopyDragDrop() { return kxIsCtrlPressed(); }
   virtual bool HasDragImages() { return false; }
   virtual bool CanFocusEx();
@@ -279,6 +294,9 @@ protected:
 
   // Middle-button scrolling, run by AfterMouseDownMessage (kxControlsMouse.cpp).
   void RunScrollAnchorLoop();
+  // Whether the key is a shortcut of the pop-up menu of the control or of a library control
+  // around it; the shortcut then runs.
+  bool FindPopupMenuShortCut(TWMKey& AMessage);
 
   // Set by a descendant that draws in less than its client area.
   TRect FBounds;
@@ -286,12 +304,12 @@ protected:
 private:
   friend class TkxControlScrollBar;
   friend class TkxControlChildComponent;
+  friend class TkxDragControlObject;
   void HandleLookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
   void HandleScrollBarScroll(TObject* ASender, TScrollCode AScrollCode, int& AScrollPos);
   void CreateScrollBars();
   void DestroyScrollBars();
   void CalculateScrollBarsParams();
-  bool FindPopupMenuShortCut(TWMKey& AMessage);
   TPoint MessagePosition(const TMessage& AMessage);
 
   // Message handlers (kxControlsInput.cpp).
@@ -322,6 +340,7 @@ private:
   TCursor FDefaultCursor = crDefault;
   TkxDragAndDropObject* FDragAndDropObject = nullptr;
   TkxDragAndDropObjectClass FDragAndDropObjectClass;
+  TkxDragImageList* FDragImages = nullptr;
   TCursor FDragAndDropPrevCursor = crDefault;
   TkxDragAndDropState FDragAndDropState = ddsNone;
   bool FFinishingDragAndDrop = false;

@@ -2,6 +2,8 @@
 
 #include "controls/kxControlsDragAndDrop.h"
 
+#include "controls/kxControls.h"
+
 // --- the drag object -----------------------------------------------------------------------------
 
 KX_CLASS_INFO(TkxDragAndDropObject) {}
@@ -92,3 +94,85 @@ void TkxControl::FinishDragAndDrop(bool AAccepted) {
 }
 
 bool TkxControl::StartDrag(TDragObject*) { return true; }
+
+// --- the framework's drag-and-drop ---------------------------------------------------------------
+
+TDragObject* kxDragObject = nullptr;
+
+KX_CLASS_INFO(TkxDragControlObject) {}
+KX_CLASS_INFO(TkxDragImageList) {}
+
+void TkxDragControlObject::Finished(TObject* ATarget, int X, int Y, bool AAccepted) {
+  inherited::Finished(ATarget, X, Y, AAccepted);
+  Free();
+}
+
+TCursor TkxDragControlObject::GetDragCursor(bool AAccepted, int X, int Y) {
+  auto* control = dynamic_cast<TkxControl*>(GetControl());
+  if (AAccepted && control && control->IsCopyDragDrop()) return crkxDragCopy;
+  return inherited::GetDragCursor(AAccepted, X, Y);
+}
+
+TDragControlObjectClass TkxControl::GetDragObjectClass() { return TkxDragControlObject::StaticClass(); }
+
+TkxDragImageListClass TkxControl::GetDragImagesClass() { return TkxDragImageList::StaticClass(); }
+
+void TkxControl::DoStartDrag(TDragObject*& ADragObject) {
+  Repaint();
+  inherited::DoStartDrag(ADragObject);
+  if (!ADragObject)
+    if (TDragControlObjectClass dragClass = GetDragObjectClass()) ADragObject = dragClass.Create(this);
+  if (!StartDrag(ADragObject)) {
+    FreeAndNil(ADragObject);
+    CancelDrag();
+  }
+}
+
+void TkxControl::DoEndDrag(TObject* ATarget, int X, int Y) {
+  inherited::DoEndDrag(ATarget, X, Y);
+  FreeAndNil(FDragImages);
+}
+
+void TkxControl::DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) {
+  if (auto* dragObject = dynamic_cast<TDragObject*>(ASource))
+    kxDragObject = AState == dsDragLeave ? nullptr : dragObject;
+  inherited::DragOver(ASource, X, Y, AState, AAccept);
+}
+
+// A drop ends the drag over this control without a leave, and the drag object may be freed next.
+void TkxControl::DragDrop(TObject* ASource, int X, int Y) {
+  kxDragObject = nullptr;
+  inherited::DragDrop(ASource, X, Y);
+}
+
+TDragImageList* TkxControl::GetDragImages() {
+  if (!HasDragImages()) return nullptr;
+  if (!FDragImages) {
+    FDragImages = GetDragImagesClass().Create(nullptr);
+    InitDragImages(FDragImages);
+  }
+  return FDragImages->GetCount() > 0 ? FDragImages : nullptr;
+}
+
+void TkxControl::InitDragImages(TkxDragImageList* ADragImages) {
+  const TPoint size = GetDragImagesSize();
+  ADragImages->SetSize(size.X, size.Y);
+  if (size.X == 0 || size.Y == 0) return;
+  auto* bitmap = NewObject<TBitmap>();
+  try {
+    bitmap->SetSize(size.X, size.Y);
+    auto* canvas = NewObject<TkxCanvas>(bitmap->GetCanvas());
+    try {
+      DrawDragImage(canvas, TRect(0, 0, size.X, size.Y));
+    } catch (...) {
+      canvas->Free();
+      throw;
+    }
+    canvas->Free();
+    ADragImages->AddMasked(bitmap, bitmap->GetTransparentColor());
+  } catch (...) {
+    bitmap->Free();
+    throw;
+  }
+  bitmap->Free();
+}

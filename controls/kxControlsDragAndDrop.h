@@ -1,8 +1,12 @@
 #pragma once
 // The control's own drag-and-drop: an object made for one operation follows the mouse while the
-// control holds the capture, from a press the control accepts to the release or cancel.
+// control holds the capture, from a press the control accepts to the release or cancel. And the
+// framework's drag-and-drop between controls: the control's own drag object, which frees itself
+// when the drag is over and shows the copy cursor while Ctrl is held, and the drag image list the
+// control draws itself.
 
 #include "controls/kxControlsBase.h"
+#include "platform/framework/ImgList.h"
 
 class TkxDragAndDropObject : public TObject {
   KX_CLASS(TkxDragAndDropObject, TObject)
@@ -37,3 +41,24 @@ private:
   TkxControl* FControl;
   bool FDirty = false;
 };
+
+// The framework drag object of a library control.
+class TkxDragControlObject : public TDragControlObject {
+  KX_CLASS(TkxDragControlObject, TDragControlObject)
+  using TDragControlObject::TDragControlObject;
+  // The framework's finishing, then the object frees itself.
+  void Finished(TObject* ATarget, int X, int Y, bool AAccepted) override;
+
+protected:
+  // The library's copy cursor for an accepted drop while the control says it copies.
+  TCursor GetDragCursor(bool AAccepted, int X, int Y) override;
+};
+
+class TkxDragImageList : public TDragImageList {
+  KX_CLASS(TkxDragImageList, TDragImageList)
+  using TDragImageList::TDragImageList;
+};
+
+// The framework drag object while it is over a library control, which hides its image around
+// painting and scrolling; null otherwise.
+extern TDragObject* kxDragObject;

@@ -277,7 +277,7 @@ void TkxControl::WMEraseBkgnd(TWMEraseBkgnd& AMessage) {
 
 void TkxControl::WMPaint(TWMPaint& AMessage) {
   if (AMessage.DC || (!GetDoubleBuffered() && !qxPlatformWin7)) {
-    TDragObject* drag = DragObject();
+    TDragObject* drag = kxDragObject;
     if (drag) drag->HideDragImage();
     if (FControlState.Contains(csCustomPaint) || GetControlCount() > 0)
       PaintHandler(AMessage);

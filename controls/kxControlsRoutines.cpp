@@ -171,6 +171,31 @@ HWND DeepestWindowAtPoint(const TPoint& P) {
   }
 }
 
+namespace {
+TWinControl* (*shown_popup_owner)() = nullptr;
+} // namespace
+
+void detail::set_shown_popup_owner_procedure(TWinControl* (*AProcedure)()) { shown_popup_owner = AProcedure; }
+
+HWND kxFindRootChildWindow(HWND AWnd) {
+  for (HWND wnd = AWnd; wnd; wnd = GetParent(wnd)) {
+    if (kxIsMdiChildForm(dynamic_cast<TCustomForm*>(FindControl(wnd))) || !HasChildStyle(wnd)) return wnd;
+  }
+  return AWnd;
+}
+
+bool kxIsControlUnderMouseInActiveForm(TWinControl* AControl) {
+  if (!AControl || !AControl->HandleAllocated() || !Application || !Application->GetActive()) return false;
+  const HWND wnd = AControl->GetHandle();
+  if (!IsWindowVisible(wnd) || FindControlFromWindow(WindowFromPoint(POINT(QueryCursorPos()))) != AControl)
+    return false;
+  const HWND root = kxFindRootChildWindow(wnd);
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(root));
+  if (!form || form->GetActive() || kxIsMdiFrameForm(form)) return true;
+  TWinControl* owner = shown_popup_owner ? shown_popup_owner() : nullptr;
+  return owner && owner->HandleAllocated() && IsSameOrChildWindow(root, owner->GetHandle());
+}
+
 // --- rectangles and coordinates ------------------------------------------------------------------
 
 TPoint QueryCursorPos() {

@@ -59,6 +59,16 @@ String ReadWindowText(HWND AWnd);
 void SetWindowZOrder(HWND AWnd, HWND AInsertAfter, bool AActivate, UINT AFlags = 0);
 // Descends through the visible children under the screen point.
 HWND DeepestWindowAtPoint(const TPoint& P);
+// Up from a child window: the first MDI child form met, else the first window that is no child.
+HWND kxFindRootChildWindow(HWND AWnd);
+// The application is active, the control is the visible control under the cursor, and its root
+// window is no form, an active one, an MDI parent, or holds the owner of the first shown pop-up.
+bool kxIsControlUnderMouseInActiveForm(TWinControl* AControl);
+
+namespace detail {
+// The editors' pop-ups lie above this layer and hand in the owner control of the first one shown.
+void set_shown_popup_owner_procedure(TWinControl* (*AProcedure)());
+} // namespace detail
 
 // --- rectangles and coordinates ------------------------------------------------------------------
 

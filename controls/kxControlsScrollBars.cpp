@@ -398,7 +398,7 @@ void TkxControl::ScrollContent(TkxDirection ADirection) {
 }
 
 void TkxControl::ScrollWindow(int DX, int DY, const TRect* AScrollRect) {
-  TDragObject* drag = DragObject();
+  TDragObject* drag = kxDragObject;
   if (drag) drag->HideDragImage();
   try {
     ScrollWindowEx(GetHandle(), DX, DY, AScrollRect ? AScrollRect->AsRECT() : nullptr, nullptr, nullptr, nullptr,

@@ -44,6 +44,8 @@ KX_ENUM(TkxIndicatorKind, ikNone, ikArrow, ikEdit, ikInsert, ikMultiDot, ikMulti
 KX_ENUM(TqxAlertWindowButtonKind, awbkClose, awbkPin, awbkDropdown, awbkPrevious, awbkNext, awbkCustom);
 KX_ENUM(TkxFilterSmartTagState, fstsNormal, fstsHot, fstsPressed, fstsParentHot);
 KX_ENUM(TkxContainerBorderStyle, cbsNone, cbsSingle, cbsThick, cbsFlat, cbs3D, cbsUltraFlat, cbsOffice11);
+// The border width of each container border style in the plain look.
+constexpr int kxContainerBorderWidths[] = {0, 1, 2, 2, 2, 1, 1};
 KX_ENUM(TkxEditPopupBorderStyle, epbsDefault, epbsSingle, epbsFrame3D, epbsFlat);
 KX_ENUM(TkxPopupBorderStyle, pbsNone, pbsUltraFlat, pbsFlat, pbs3D);
 using TkxArrowDirections = TSet<TkxArrowDirection>;

@@ -202,8 +202,7 @@ TColor TkxCustomLookAndFeelPainter::EditButtonTextColor() { return clDefault; }
 TColor TkxCustomLookAndFeelPainter::GetContainerBorderColor(bool) { return clBtnText; }
 
 int TkxCustomLookAndFeelPainter::GetContainerBorderWidth(TkxContainerBorderStyle ABorderStyle) {
-  static constexpr int widths[] = {0, 1, 2, 2, 2, 1, 1};
-  return widths[ABorderStyle];
+  return kxContainerBorderWidths[ABorderStyle];
 }
 
 // --- clock and zoom ------------------------------------------------------------------------------

@@ -1,277 +1,153 @@
 #pragma once
-// The container: the owner-drawn control under every editor, and the styles it is drawn from.
+// The container: the owner-drawn control under every editor. It wraps at most one native child
+// window, the inner control (an edit box, a list box), draws the border, background and shadow
+// around it from four state styles, keeps its own state (normal, focused, disabled, hot) in a
+// small view info recalculated whenever the state, the mouse or a style changes, hands keys and
+// focus to the inner control, lays it over its client rectangle and clips it with a window
+// region, and can lay its own look-and-feel scroll bars over the inner control's native ones.
 //
-// A container holds four styles, one per state (normal, focused, disabled, hot); the three state
-// styles inherit from the normal one. A value a style has not been given ("assigned") comes from
-// the style of the same state of its style controller, a component that shares one set of four
-// styles among many controls, and failing that from a default that depends on the state. Every
-// normal style is linked to a controller from birth: the program-wide default one until another
-// is set.
+// The framework's entry points (AlignControls, KeyDown) lead to the container's own handlers
+// (AlignInnerControl, HandleKeyDown), as the control base's do.
 
-#include <vector>
+#include "controls/kxControls.h"
+#include "controls/kxControlsMouse.h"
+#include "editors/kxContainerRoutines.h"
+#include "editors/kxContainerStyles.h"
 
-#include "controls/kxLookAndFeels.h"
-#include "foundation/kxClassesBases.h"
-#include "foundation/kxGraphics.h"
-#include "foundation/qxCoreClasses.h"
-#include "foundation/qxUnits.h"
-#include "platform/framework/Controls.h"
-
-// A style value: bits 0 to 9 here, the edit style adds 10 to 15.
-using TkxContainerStyleValue = int;
-using TkxContainerStyleValues = TSet<TkxContainerStyleValue>;
-constexpr TkxContainerStyleValue kxcsvBorderColor = 0;
-constexpr TkxContainerStyleValue kxcsvBorderStyle = 1;
-constexpr TkxContainerStyleValue kxcsvColor = 2;
-constexpr TkxContainerStyleValue kxcsvEdges = 3;
-constexpr TkxContainerStyleValue kxcsvFont = 4;
-constexpr TkxContainerStyleValue kxcsvHotTrack = 5;
-constexpr TkxContainerStyleValue kxcsvShadow = 6;
-constexpr TkxContainerStyleValue kxcsvTextColor = 7;
-constexpr TkxContainerStyleValue kxcsvTextStyle = 8;
-constexpr TkxContainerStyleValue kxcsvTransparentBorder = 9;
-
-KX_ENUM(TkxContainerStateItem, csNormal, csActive, csDisabled, csHotTrack);
 KX_ENUM(TkxMouseButton, kxmbNone, kxmbLeft, kxmbRight, kxmbMiddle);
-using TkxContainerState = TSet<TkxContainerStateItem>;
+KX_ENUM(TkxContainerHotState, chsNoHotTrack, chsNormal, chsSelected);
 
-class TkxContainer;
-class TkxContainerStyle;
-class TkxContainerStyles;
-class TkxStyleController;
-using TkxContainerStyleClass = TClassOf<TkxContainerStyle>;
-using TkxContainerStylesClass = TClassOf<TkxContainerStyles>;
+class TkxContainerViewInfo;
+using TkxContainerViewInfoClass = TClassOf<TkxContainerViewInfo>;
 
-// What a direct-access style shows: its owner fills it, the style keeps no copy.
-struct TkxContainerStyleData {
-  TColor Color = clDefault;
-  TFont* Font = nullptr;
-  TColor FontColor = clDefault;
-};
-
-class TkxContainerStyle : public TkxInterfacedPersistent {
-  KX_CLASS(TkxContainerStyle, TkxInterfacedPersistent)
-  using TCreateArgs = std::tuple<TPersistent*, bool, TkxContainerStyle*, TkxContainerStateItem>;
-  // A state other than csNormal takes AParentStyle (the normal style) as its parent.
-  TkxContainerStyle(TPersistent* AOwner, bool ADirectAccessMode, TkxContainerStyle* AParentStyle,
-                    TkxContainerStateItem AState);
-  ~TkxContainerStyle() override;
-  // Links the normal style to the default controller, which the most derived class chooses.
-  void AfterConstruction() override;
-  // From another container style: the values as they are, its effective text colour and style,
-  // and its assigned set; a normal style also takes its controller and look-and-feel.
-  void Assign(TPersistent* ASource) override;
-
-  void BeginUpdate() { ++FUpdateCount; }
-  // Reports the change made meanwhile when the outermost update ends.
-  void EndUpdate();
-  // The first value whose name equals APropertyName, ignoring case.
-  bool GetStyleValue(const String& APropertyName, TkxContainerStyleValue& AValue);
-  virtual int GetStyleValueCount() const { return 10; }
-  // False and an empty name beyond the style's values.
-  virtual bool GetStyleValueName(TkxContainerStyleValue AValue, String& AName) const;
-  // A copy of the effective font with the effective text colour and text style; it belongs to
-  // the style.
-  TFont* GetVisibleFont();
-  virtual bool HasBorder() const;
-  // Whether a property belongs in the extended style of a container that publishes this style.
-  bool IsExtendedStylePropertyPublished(const String& APropertyName);
-  // Assigned here or, failing that, in the active controller's style of the same state.
-  virtual bool IsValueAssigned(TkxContainerStyleValue AValue);
-  // Nothing assigned; a normal style also resets its look-and-feel and its container's parent
-  // colour and font.
-  virtual void RestoreDefaults();
-
-  // The normal style's controller, the default one included.
-  TkxStyleController* GetActiveStyleController() const;
-  TkxContainerStyle* GetBaseStyle() { return IsBaseStyle() ? this : FParentStyle; }
-  // The owner when it is a container.
-  TkxContainer* GetContainer() const;
-  bool GetDirectAccessMode() const { return FDirectAccessMode; }
-  bool IsBaseStyle() const { return FParentStyle == nullptr; }
-  bool IsDestroying() const { return FIsDestroying; }
-  TkxContainerStateItem GetState() const { return FState; }
-  TkxContainerStyleData& GetStyleData() { return FStyleData; }
-  const TNotifyEvent& GetOnChanged() const { return FOnChanged; }
-  void SetOnChanged(const TNotifyEvent& AValue) { FOnChanged = AValue; }
-
-  // In direct-access mode every value reads as assigned.
-  TkxContainerStyleValues GetAssignedValues() const;
-  void SetAssignedValues(TkxContainerStyleValues AValue);
-  TColor GetBorderColor();
-  void SetBorderColor(TColor AValue);
-  TkxContainerBorderStyle GetBorderStyle();
-  void SetBorderStyle(TkxContainerBorderStyle AValue);
-  virtual TColor GetColor();
-  void SetColor(TColor AValue);
-  TkxBorders GetEdges();
-  void SetEdges(TkxBorders AValue);
-  TFont* GetFont();
-  void SetFont(TFont* AValue);
-  bool GetHotTrack();
-  void SetHotTrack(bool AValue);
-  TkxLookAndFeel* GetLookAndFeel();
-  void SetLookAndFeel(TkxLookAndFeel* AValue);
-  bool GetShadow();
-  void SetShadow(bool AValue);
-  // The normal style's controller, except that the default one reads as nil.
-  TkxStyleController* GetStyleController() const;
-  // Forwarded to the normal style; nil means the default controller, and a controller that would
-  // close a loop of controllers back to this style is refused.
-  void SetStyleController(TkxStyleController* AValue);
-  virtual TColor GetTextColor();
-  void SetTextColor(TColor AValue);
-  virtual TFontStyles GetTextStyle();
-  void SetTextStyle(TFontStyles AValue);
-  bool GetTransparentBorder();
-  void SetTransparentBorder(bool AValue);
-
-  // The colour a container takes from its style: an assigned colour first, then its parent's.
-  virtual TColor GetContainerColor();
-
-  virtual void NotifyChanged();
-  virtual void StyleControllerChanged(TkxStyleController* AController);
-  virtual void StyleControllerFreed(TkxStyleController* AController);
+// What an inner control tells of itself: the control, and the container it lies in.
+class IkxContainerInnerControl {
+  KX_INTERFACE(IkxContainerInnerControl, "{F428C7CE-31DA-43E7-AD69-9E4FC717E641}")
+  virtual TWinControl* GetControl() = 0;
+  virtual TkxContainer* GetControlContainer() = 0;
 
 protected:
-  virtual TColor GetDefaultBorderColor();
-  virtual TkxContainerBorderStyle GetDefaultBorderStyle();
-  virtual TColor GetDefaultColor();
-  virtual TkxBorders GetDefaultEdges() { return kxBordersAll; }
-  virtual bool GetDefaultHotTrack() { return true; }
-  virtual bool GetDefaultShadow() { return false; }
-  virtual TColor GetDefaultTextColor();
-  virtual TFontStyles GetDefaultTextStyle();
-  virtual bool GetDefaultTransparentBorder() { return true; }
-  virtual void HandleFontChange(TObject* ASender);
-  virtual TkxStyleController* GetDefaultStyleController();
-  virtual TkxContainerStyleValues GetNotPublishedExtendedStyleValues() const;
-  void DefineProperties(TFiler* AFiler) override;
-
-  // The style in which the value is assigned: this one, or one down the chain of the active
-  // controllers' styles of the same state; nil when none.
-  TkxContainerStyle* FindAssigned(TkxContainerStyleValue AValue);
-  // Stored when assigned here and, for a style of a container, published by the container.
-  bool IsValueStored(TkxContainerStyleValue AValue);
-  // Sets the value's bit and reports a change unless it was assigned with that value already.
-  template <class T> void SetValue(T& AField, TkxContainerStyleValue AValue, const T& ANew) {
-    if (FAssignedValues.Contains(AValue) && AField == ANew) return;
-    AField = ANew;
-    FAssignedValues.Include(AValue);
-    NotifyChanged();
-  }
-  TkxContainerStyle* ParentStyle() const { return FParentStyle; }
-
-  TkxContainerStyleValues FAssignedValues;
-
-private:
-  // The normal style's own font follows the controllers' while it is not assigned.
-  void RefreshFont();
-  void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
-  void ReadIsFontAssigned(TReader* AReader);
-  void WriteIsFontAssigned(TWriter* AWriter);
-  // The parent's colour, for the normal style of a container that takes it.
-  bool TakesParentColor(TColor& AColor);
-
-  TColor FBorderColor = clWindowFrame;
-  TkxContainerBorderStyle FBorderStyle = cbs3D;
-  TkxBorders FEdges = kxBordersAll;
-  bool FHotTrack = true;
-  bool FShadow = false;
-  bool FTransparentBorder = true;
-  bool FDirectAccessMode;
-  int FFontAssignedValueLockCount = 0;
-  bool FIsDestroying = false;
-  TkxLookAndFeel* FLookAndFeel = nullptr;
-  bool FModified = false;
-  TkxContainerStyle* FParentStyle;
-  TkxContainerStateItem FState;
-  TFontStyles FTextStyle;
-  int FUpdateCount = 0;
-  TFont* FVisibleFont = nullptr;
-  TNotifyEvent FOnChanged;
-  TkxStyleController* FStyleController = nullptr;
-  TkxContainerStyleData FStyleData;
+  virtual ~IkxContainerInnerControl() = default;
 };
 
-// The four state styles of a container, a pop-up window or a style controller.
-class TkxContainerStyles : public TObject {
-  KX_CLASS(TkxContainerStyles, TObject)
-  using TCreateArgs = std::tuple<TPersistent*, TkxContainerStyleClass>;
-  TkxContainerStyles(TPersistent* AOwner, TkxContainerStyleClass AStyleClass);
-  ~TkxContainerStyles() override;
-  void RestoreDefaults();
+// The painting state of one container or pop-up window.
+class TkxContainerViewInfo : public TObject {
+  KX_CLASS(TkxContainerViewInfo, TObject)
+  TkxContainerViewInfo() = default;
+  // Only the client rectangle, and only from another view info.
+  virtual void Assign(TObject* ASource);
+  // A new empty region; the caller owns it.
+  virtual TkxRegion* GetUpdateRegion(TObject* AViewInfo);
+  // Moves the border rectangle, the bounds and the client rectangle.
+  virtual void Offset(int DX, int DY);
+  virtual void Paint(TkxCanvas* ACanvas);
+  // The painter and whether it skins, from the style's look-and-feel.
+  virtual void UpdateStyle(TkxContainerStyle* AStyle);
 
-  TkxContainerStyle* GetValue(TkxContainerStateItem AState) const { return FStyles[AState]; }
-  TkxContainerStyle* GetStyle() const { return FStyles[csNormal]; }
-  TkxContainerStyle* GetStyleFocused() const { return FStyles[csActive]; }
-  TkxContainerStyle* GetStyleDisabled() const { return FStyles[csDisabled]; }
-  TkxContainerStyle* GetStyleHot() const { return FStyles[csHotTrack]; }
-  void SetStyle(TkxContainerStyle* AValue) { FStyles[csNormal]->Assign(AValue); }
-  void SetStyleFocused(TkxContainerStyle* AValue) { FStyles[csActive]->Assign(AValue); }
-  void SetStyleDisabled(TkxContainerStyle* AValue) { FStyles[csDisabled]->Assign(AValue); }
-  void SetStyleHot(TkxContainerStyle* AValue) { FStyles[csHotTrack]->Assign(AValue); }
-  void SetOnChanged(const TNotifyEvent& AValue);
+  TColor GetBackgroundColor() const { return FBackgroundColor; }
+  void SetBackgroundColor(TColor AValue) { WriteBackgroundColor(AValue); }
 
-private:
-  TkxContainerStyle* FStyles[4] = {};
+  TColor BorderColor = clDefault;
+  TRect BorderRect;
+  TkxContainerBorderStyle BorderStyle = cbsNone;
+  int BorderWidth = 0;
+  TRect Bounds;
+  TRect ClientRect;
+  TkxContainerState ContainerState = {csNormal};
+  TkxBorders Edges;
+  TkxContainerHotState HotState = chsNoHotTrack;
+  int NativePart = 0;
+  int NativeState = 0;
+  bool NativeStyle = false;
+  TkxCustomLookAndFeelPainter* Painter = nullptr;
+  bool Shadow = false;
+  TqxThemedObjectType ThemedObjectType = totButton;
+  bool UseSkins = false;
+
+protected:
+  // The painter's container border around R.
+  virtual void DrawBorder(TkxCanvas* ACanvas, const TRect& R);
+  virtual TkxContainerBorderStyle QueryBorderStyle() { return BorderStyle; }
+  // Shadow, border and background, or their native look.
+  virtual void PaintBackground(TkxCanvas* ACanvas);
+  virtual void WriteBackgroundColor(TColor AValue) { FBackgroundColor = AValue; }
+
+  TColor FBackgroundColor = clDefault;
 };
 
-// Shares one set of four styles among many controls.
-class TkxStyleController : public TkxScalableComponent {
-  KX_CLASS(TkxStyleController, TkxScalableComponent)
-  explicit TkxStyleController(TComponent* AOwner);
-  ~TkxStyleController() override;
-  // Makes the styles of the class's own style classes.
+// The region last given to the inner control; IsEmpty means none.
+struct TkxContainerInnerControlBounds {
+  bool IsEmpty = true;
+  TRect Rect;
+};
+
+// The size grip last drawn between the own scroll bars, in the inner control's window coordinates.
+struct TkxContainerSizeGripData {
+  TRect Bounds;
+  bool Visible = false;
+};
+
+class TkxContainer : public TkxControl {
+  KX_CLASS(TkxContainer, TkxControl)
+  explicit TkxContainer(TComponent* AOwner);
+  ~TkxContainer() override;
+  // Makes the styles and the view info of the class's own classes.
   void AfterConstruction() override;
-  // Unlinks every listener, the last first, while the controller is whole.
   void BeforeDestruction() override;
   void Loaded() override;
 
-  virtual void AddListener(TkxContainerStyle* AStyle);
-  virtual TkxContainerStyleClass GetStyleClass() const;
-  virtual TkxContainerStylesClass GetStylesClass() const;
-  virtual void RemoveListener(TkxContainerStyle* AStyle);
-  void RestoreStyles();
+  // The container window or the inner control has the focus.
+  bool Focused() override;
+  TDragImageList* GetDragImages() override;
+  // None of the children; the inner control in the container's place while it is the form's
+  // active control.
+  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
+  // Passes the focus on to the inner control.
+  void SetFocus() override;
+  void Invalidate() override;
+  void Update() override;
+  void SetDragMode(TDragMode AValue) override;
+  void SetDragKind(TDragKind AValue);
+  void TranslationChanged() override;
+  // A font of the style's own scales with the control.
+  void ChangeScale(int AM, int AD) override;
+  // The normal style's.
+  TkxLookAndFeel* GetLookAndFeel() override { return GetStyle()->GetLookAndFeel(); }
+  // The skin's colours where the style assigns none; clDefault without a skin.
+  virtual void GetSkinColors(TColor& AColor, TColor& ATextColor);
 
-  bool IsDestruction() const { return FIsDestruction; }
-  int GetListenerCount() const { return static_cast<int>(FListeners.size()); }
-  TkxContainerStyle* GetListener(int AIndex) const { return FListeners[AIndex]; }
-  TkxContainerStyles* GetStyles() const { return FStyles; }
-  // The normal style's own controller; writing does nothing.
-  TkxStyleController* GetFakeStyleController() const;
-  void SetFakeStyleController(TkxStyleController*) {}
-  const TNotifyEvent& GetOnStyleChanged() const { return FOnStyleChanged; }
-  void SetOnStyleChanged(const TNotifyEvent& AValue) { FOnStyleChanged = AValue; }
-
-protected:
-  // A style of the controller changed: OnStyleChanged, then every listener.
-  virtual void Changed(TObject* ASender);
-  void RescaleToDPI(int M, int D) override;
-
-private:
-  bool FIsDestruction = false;
-  std::vector<TkxContainerStyle*> FListeners;
-  TNotifyEvent FOnStyleChanged;
-  TkxContainerStyles* FStyles = nullptr;
-};
-
-// The control under every editor. Only what its styles rely on stands so far.
-class TkxContainer : public TCustomControl {
-  KX_CLASS(TkxContainer, TCustomControl)
-  explicit TkxContainer(TComponent* AOwner);
-  ~TkxContainer() override;
-  // Makes the styles of the class's own style classes.
-  void AfterConstruction() override;
-  void Loaded() override;
-
+  void ClearSavedChildControlRegions() { FInnerControlBounds.IsEmpty = true; }
+  // The part of the control the operator sees: less the shadow and the transparent border.
+  virtual void GetVisibleBounds(TRect& R);
+  virtual bool HasPopupWindow() { return false; }
+  // A reflected key-down that opens the pop-up menu: handled.
+  virtual bool InnerControlMenuHandler(TMessage& AMessage);
   virtual bool IsInplace() const { return false; }
+  // Lays the own scroll bars over the inner control's native ones and copies their state.
+  virtual void SetScrollBarsParameters(bool AIsScrolling = false);
+  bool HasInnerControl() const { return FInnerControl != nullptr; }
+  bool HasInnerControlHandle() const { return FInnerControl && FInnerControl->HandleAllocated(); }
+  // Offers a message of the inner control to DoInnerControlDefaultHandler; true when handled.
+  bool InnerControlDefaultHandler(TMessage& AMessage);
   // Whether a style property is published: an extended (state) style asks the normal style
   // first; a style value the container does not publish is not.
   bool IsStylePropertyPublished(const String& APropertyName, bool AExtendedStyle);
+  void LockAlignControls(bool ALock);
+  void LockPopupMenu(bool ALock);
   void RestoreStyles();
-  bool IsDestroying() const { return GetComponentState().Contains(csDestroying); }
+  // Asks for SetScrollBarsParameters through the message queue.
+  void UpdateScrollBarsParameters();
+  // The refresh step for the cursor where it is, with no button.
+  void ShortRefreshContainer(bool AIsMouseEvent);
 
+  // The inner control, else the container.
+  TWinControl* GetActiveControl();
+  TkxStyleController* GetFakeStyleController() const { return GetStyle()->GetStyleController(); }
+  void SetFakeStyleController(TkxStyleController*) {}
+  TWinControl* GetInnerControl() const { return FInnerControl; }
+  void SetInnerControl(TWinControl* AValue);
+  TkxContainerViewInfo* GetViewInfo() const { return FViewInfo; }
+  const TkxContainerSizeGripData& GetSizeGripData() const { return FSizeGripData; }
   TkxContainerStyles* GetStyles() const { return FStyles; }
   TkxContainerStyle* GetStyle() const { return FStyles->GetStyle(); }
   TkxContainerStyle* GetStyleFocused() const { return FStyles->GetStyleFocused(); }
@@ -287,24 +163,164 @@ class TkxContainer : public TCustomControl {
   virtual TkxContainerStyleValues GetNotPublishedStyleValues() const { return {}; }
   virtual TkxContainerStyleClass GetStyleClass() const;
   virtual TkxContainerStylesClass GetStylesClass() const;
-  // Every reported change of one of the four styles: the control's colour and font follow the
-  // normal style.
+  virtual TkxContainerViewInfoClass GetViewInfoClass() const;
+  // Every reported change of one of the four styles: the view info is recalculated, and the
+  // control's colour and font follow the normal style.
   virtual void StyleChanged(TObject* AStyle);
+  // The style of the current state.
+  virtual TkxContainerStyle* GetActiveStyle();
+  virtual TColor GetBackgroundColor();
+  virtual bool UsesTransparentBorder();
+  virtual bool HasShadow();
+  // Bounds less the border extent, grown by the border width where there are edges.
+  virtual void GetShadowBounds(TRect& R);
+  virtual void GetShadowBoundsExtent(TRect& R) { R = {}; }
+  // The part of AControl's own rectangle inside AVisibleRect; empty when nothing is cut.
+  virtual void ClipInnerControlBounds(const TRect& AVisibleRect, TWinControl* AControl,
+                                      TkxContainerInnerControlBounds& ABounds);
 
 protected:
+  // The framework's and the control base's entry points.
+  void AlignControls(TControl* AControl, TRect& ARect) override { AlignInnerControl(AControl, ARect); }
+  void KeyDown(WORD& AKey, TShiftState AShift) override { HandleKeyDown(AKey, AShift); }
+  void HandleWindowMessage(TMessage& AMessage) override;
+  void HandleComponentNotification(TComponent* AComponent, TOperation AOperation) override;
+  void SetupWindowParams(TCreateParams& AParams) override;
+  void CreateWindowHandle(const TCreateParams& AParams) override;
+  void CreateHandle() override;
+  void Paint() override;
+  void HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void HandleMouseMove(TShiftState AShift, int X, int Y) override;
+  void HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void HandleContextPopup(TPoint AMousePos, bool& AHandled) override;
+  void NotifyMouseEnter(TControl* AControl) override;
+  void NotifyMouseLeave(TControl* AControl) override;
+  TRect GetClientBounds() override { return FViewInfo->ClientRect; }
+  bool FocusOnClickAllowed() override;
+  void RequestScrollBarsUpdate() override;
+  bool HasScrollBars() override { return false; }
+  // The wheel belongs to the inner control.
+  int GetMouseWheelScrollingKind() override { return 0; }
+
+  virtual void AlignInnerControl(TControl* AControl, TRect& ARect);
+  virtual void HandleKeyDown(WORD& AKey, TShiftState AShift);
+
+  // The container's own operations, in the order the library gives them.
+  // Colour and font of the inner control from the view info and the active style.
+  virtual void AdjustInnerControl();
+  virtual void AdjustScrollBarPosition(TkxScrollBar* AScrollBar);
+  virtual void CalculateViewInfo(const TPoint& P, bool AIsMouseEvent);
+  virtual bool HandlesTabKey() { return true; }
+  virtual bool CanRefreshContainer();
+  virtual bool CanShowPopupMenu(const TPoint&) { return true; }
+  virtual HRGN GetWindowRegion();
+  virtual bool DoInnerControlDefaultHandler(TMessage&) { return false; }
+  // Run after the refreshes of mouse events.
+  virtual void ProcessViewInfoChanges() {}
+  virtual bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift, bool AIsMouseEvent);
+  virtual void HandleMouseTrackingLeave();
+  virtual TColor GetBorderColor();
+  virtual TColor GetSkinBorderColor(bool AHighlighted);
+  // The border's width on each side, and the shadow on the right and bottom.
+  virtual void GetBorderExtent(TRect& R);
+  virtual TkxEditStateColorKind GetSkinPaintState();
+  virtual void GetExcludedWindowRect(TRect& R) { R = {}; }
+  virtual TkxContainerStyle* GetStyleForState();
+  virtual bool IsNativeScrollBarVisible(const SCROLLBARINFO& AInfo);
+  virtual bool IsContainerFocused() { return Focused(); }
+  // True gives the children the standard alignment and tab order.
+  virtual bool UsesStandardAlignment() { return false; }
+  virtual bool IsMouseTracking();
+  virtual bool IsNativeStyle();
+  virtual bool IsReadOnly() { return false; }
+  virtual bool IsTransparentBackground() { return false; }
+  virtual void AdjustInnerControlBounds();
+  // While a copy is painted, only what the window region shows.
+  virtual void ClipToWindowRegion();
+  virtual void UpdateWindowRegion();
+  virtual TqxThemedObjectType GetThemedObjectType() { return totEdit; }
+  virtual int GetNativePart();
+  virtual int GetNativeState();
+  // The native bar in the container's client coordinates as (left, top, width, height); empty
+  // when it leaves the container.
+  virtual void GetScrollBarBounds(const SCROLLBARINFO& AInfo, TRect& R);
+  virtual bool GetScrollBarEnabled(TkxScrollBar* AScrollBar, const SCROLLBARINFO& AInfo);
+  virtual bool GetInnerControlScrollBarInfo(SCROLLBARINFO& AInfo, TScrollBarKind AKind);
+  virtual void FocusInnerControl();
+  virtual void SetScrollBarVisible(TkxScrollBar* AScrollBar, bool AVisible);
+
+  // Message handlers.
+  void HandleWmKillFocus(TWMKillFocus& AMessage);
+  void HandleWmSetFocus(TWMSetFocus& AMessage);
+  void HandleWmNcPaint(TMessage& AMessage);
+  void HandleWmSetCursor(TWMSetCursor& AMessage);
+  void HandleWmWindowPosChanged(TWMWindowPosChanged& AMessage);
+  void HandleWmWindowPosChanging(TWMWindowPosChanging& AMessage);
+  void HandleCmEnabledChanged(TMessage& AMessage);
+  void HandleCmFontChanged(TMessage& AMessage);
+  void HandleCmColorChanged(TMessage& AMessage);
+  void HandleCmParentColorChanged(TMessage& AMessage);
+  void HandleCmParentFontChanged(TMessage& AMessage);
+  void HandleCmCursorChanged(TMessage& AMessage);
+  // Ctl3D, system colours and the private refresh message.
+  void HandleRefreshMessage(TMessage& AMessage);
+  void HandleUpdateScrollBarsMessage(TMessage& AMessage);
+
+  bool IsViewInfoCalculated() const { return FIsViewInfoCalculated; }
+
+  bool FInnerControlMouseDown = false;
   bool FInternalSetting = false;
   bool FIsCreating = false;
+  TkxContainerViewInfo* FViewInfo = nullptr;
 
 private:
+  // The mouse-tracking caller: the framework's own MouseLeave takes the name in the control.
+  class TTrackingCaller : public IkxMouseTrackingCaller {
+  public:
+    explicit TTrackingCaller(TkxContainer* AContainer) : FContainer(AContainer) {}
+    void MouseLeave() override { FContainer->HandleMouseTrackingLeave(); }
+
+  private:
+    TkxContainer* FContainer;
+  };
+
+  // The refresh step of ShortRefreshContainer and the mouse handlers.
+  bool RefreshContainer(const TPoint& P, TkxMouseButton AButton, TShiftState AShift, bool AIsMouseEvent);
+  void BeginMouseTracking();
+
+  struct TActiveStyleData {
+    TkxContainerState ContainerState;
+    TkxContainerStyle* ActiveStyle = nullptr;
+  };
+  TActiveStyleData FActiveStyleData;
+  bool FHasChanges = false;
+  TWinControl* FInnerControl = nullptr;
+  TkxContainerInnerControlBounds FInnerControlBounds;
+  bool FIsViewInfoCalculated = false;
+  int FLockAlignControlsCount = 0;
+  int FPopupMenuLockCount = 0;
+  int FProcessEventsLockCount = 0;
+  int FRefreshLockCount = 0;
+  bool FScrollBarsCalculating = false;
+  TkxContainerSizeGripData FSizeGripData;
   TkxContainerStyles* FStyles = nullptr;
+  TTrackingCaller FTrackingCaller{this};
 };
 
-// The controller every normal style falls back to; the edit unit installs it at start-up.
-TkxStyleController* kxGetDefaultStyleController();
-void kxSetDefaultStyleController(TkxStyleController* AValue);
+// The control's window region: ABounds.Rect, or none when ABounds.IsEmpty.
+void kxSetInnerControlRegion(TWinControl* AControl, const TkxContainerInnerControlBounds& ABounds);
+// The visible font of the container's active style, in the skin's text colour when there is one.
+TFont* kxGetContainerVisibleFont(TkxContainer* AContainer);
+// The size grip between the own scroll bars of the inner control's container, in the inner
+// control's window coordinates; empty unless both bars show.
+void kxGetSizeGripRect(TWinControl* AInnerControl, TRect& R);
+// R in the inner control's window DC, in the painter's size-grip area colour.
+void kxFillInnerControlArea(TkxContainer* AContainer, const TRect& R);
 
-// Locale comparison when case-sensitive, else the two upper-cased texts compared.
-bool kxTextEquals(const String& S1, const String& S2, bool ACaseSensitive = false);
+// The window message through which UpdateScrollBarsParameters asks.
+constexpr UINT kxContainerUpdateScrollBarsMessage = 0x8080;
+// Makes a container refresh its view info.
+constexpr UINT kxContainerRefreshMessage = 0x807F;
 
-// Puts the style controllers in the controls' class group.
+// Puts the style controllers in the controls' class group and looks up the scroll-bar info.
 extern const TqxUnit kxContainerUnit;

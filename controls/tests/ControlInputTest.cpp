@@ -153,6 +153,34 @@ TEST_F(ControlInputTest, TheOwnDragBeginsOutsideThePressAreaAndEndsWithTheReleas
   EXPECT_EQ(control->Perform(CN_KEYDOWN, VK_ESCAPE), 0) << "without a drag the key goes on";
 }
 
+TEST_F(ControlInputTest, AMoveInsideTheThresholdNeverBeginsTheDragAndEscapeCancelsOne) {
+  auto* control = NewControl<TRecordingDragControl>(10, 10);
+  Press(At(control, 50, 50));
+  MoveTo(At(control, 52, 48));
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(control->GetDragAndDropState(), ddsNone);
+  EXPECT_EQ(drag_log(), std::vector<std::string>{"freed"}) << "neither begun nor ended";
+
+  // Escape on the keyboard during the drag: refused, the cursor the drag found and the capture back.
+  drag_log().clear();
+  Advance(1000);
+  Screen->SetCursor(crHandPoint);
+  Press(At(control, 50, 50));
+  MoveTo(At(control, 80, 50));
+  ASSERT_EQ(control->GetDragAndDropState(), ddsInProcess);
+  EXPECT_TRUE(control->MouseCapture());
+  EXPECT_EQ(Screen->GetCursor(), crDrag);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  EXPECT_EQ(control->GetDragAndDropState(), ddsNone);
+  EXPECT_EQ(Screen->GetCursor(), crHandPoint);
+  EXPECT_FALSE(control->MouseCapture());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(drag_log(), (std::vector<std::string>{"begin", "step 80,50", "end refused", "freed"}));
+  Button(VK_LBUTTON, false);
+  Screen->SetCursor(crDefault);
+}
+
 TEST_F(ControlInputTest, TheContextMenuShowsWhereAskedAndFromTheKeyboardAtTheClientOrigin) {
   TContentControl* control = NewControl(10, 10);
   auto* menu = NewObject<TMenuComponent>(Form);

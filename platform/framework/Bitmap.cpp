@@ -791,3 +791,27 @@ void TBitmap::SaveToClipboardFormat(WORD& AFormat, HANDLE& AData, HPALETTE& APal
   HBITMAP handle = GetHandle();
   AData = handle ? CopyImage(handle, IMAGE_BITMAP, 0, 0, 0) : nullptr;
 }
+
+// --- pattern bitmaps -------------------------------------------------------------------------
+
+TBitmap* AllocPatternBitmap(TColor ABkColor, TColor AFgColor) {
+  struct pattern {
+    TColor Bk, Fg;
+    TBitmap* Bitmap;
+  };
+  // Shared for the life of the process, as every caller takes the same few patterns.
+  static auto* patterns = new std::vector<pattern>;
+  for (const pattern& p : *patterns)
+    if (p.Bk == ABkColor && p.Fg == AFgColor) return p.Bitmap;
+  auto* bitmap = NewObject<TBitmap>();
+  bitmap->SetSize(8, 8);
+  TCanvas* canvas = bitmap->GetCanvas();
+  canvas->GetBrush()->SetColor(ABkColor);
+  canvas->FillRect(TRect(0, 0, 8, 8));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (y % 2 == x % 2) canvas->SetPixel(x, y, AFgColor);
+  bitmap->Dormant();
+  patterns->push_back({ABkColor, AFgColor, bitmap});
+  return bitmap;
+}

@@ -22,6 +22,7 @@ struct drag_state {
   TControl* Control = nullptr;   // the control being dragged
   TDragObject* Object = nullptr; // its drag object
   bool OwnsObject = false;       // made by the framework, freed when the drag ends
+  bool Internal = false;         // made by the framework for want of one from the control
   bool Started = false;          // past the threshold
   int Threshold = 0;
   TPoint StartPos{};
@@ -41,7 +42,8 @@ drag_state& state() {
 TPoint target_client(TControl* ATarget, TPoint AScreen) { return ATarget->ScreenToClient(AScreen); }
 
 TObject* drag_source(TDragObject* AObject) {
-  if (auto* control = dynamic_cast<TBaseDragControlObject*>(AObject)) return control->GetControl();
+  if (state().Internal)
+    if (auto* control = dynamic_cast<TBaseDragControlObject*>(AObject)) return control->GetControl();
   return AObject;
 }
 
@@ -106,19 +108,28 @@ void TControl::BeginDrag(bool AImmediate, int AThreshold) {
 
 void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   auto& s = state();
+  // The drag belongs to the control while it supplies its object, so that CancelDrag can refuse it.
+  s = drag_state();
+  s.Control = this;
   TDragObject* object = nullptr;
   s.Docking = FDragKind == dkDock;
-  if (s.Docking)
-    DoStartDock(object);
-  else
-    DoStartDrag(object);
+  try {
+    if (s.Docking)
+      DoStartDock(object);
+    else
+      DoStartDrag(object);
+  } catch (...) {
+    s = drag_state();
+    throw;
+  }
+  if (s.Control != this) return;
+  s.Internal = object == nullptr;
   s.OwnsObject = object == nullptr || dynamic_cast<TDragObjectEx*>(object) ||
                  dynamic_cast<TDragControlObjectEx*>(object);
   if (!object && s.Docking)
     object = new TDragDockObject(this);
   else if (!object)
     object = new TDragControlObjectEx(this);
-  s.Control = this;
   s.Object = object;
   s.Started = false;
   s.Threshold = AThreshold;
@@ -236,7 +247,7 @@ TWinControl* find_dock_site(const TPoint& APos, TControl* AClient) {
 
 void DragTo(const TPoint& APos) {
   auto& s = state();
-  if (!s.Control) return;
+  if (!s.Control || !s.Object) return;
   if (!s.Started) {
     if (std::abs(APos.X - s.StartPos.X) < s.Threshold && std::abs(APos.Y - s.StartPos.Y) < s.Threshold)
       return;
@@ -276,6 +287,11 @@ void DragTo(const TPoint& APos) {
 void DragDone(bool ADrop) {
   auto& s = state();
   if (!s.Control || s.Ending) return;
+  if (!s.Object) {
+    // Refused while the control was still supplying its object: nothing began.
+    s = drag_state();
+    return;
+  }
   s.Ending = true;
   TControl* control = s.Control;
   TDragObject* object = s.Object;
@@ -304,8 +320,7 @@ void DragDone(bool ADrop) {
   TPoint local{};
   if (accepted) {
     local = target_client(target, pos);
-    TDragRec rec{pos, object, target, docking};
-    target->Perform(CM_DRAG, static_cast<WPARAM>(dmDragDrop), &rec);
+    send_drag(target, dmDragDrop, pos, object);
   } else if (docking && ADrop && s.Started) {
     if (auto* dockObject = dynamic_cast<TDragDockObject*>(object)) control->ManualFloat(dockObject->GetDockRect());
   }

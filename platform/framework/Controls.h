@@ -263,6 +263,7 @@ class TDragObjectEx : public TDragObject {
 
 class TBaseDragControlObject : public TDragObject {
   KX_CLASS(TBaseDragControlObject, TDragObject)
+  using TCreateArgs = std::tuple<TControl*>;
   explicit TBaseDragControlObject(TControl* AControl) : FControl(AControl) {}
   void Assign(TDragObject* ASource) override;
   TControl* GetControl() const { return FControl; }
@@ -284,6 +285,8 @@ class TDragControlObject : public TBaseDragControlObject {
   void HideDragImage() override;
   void ShowDragImage() override;
 };
+
+using TDragControlObjectClass = TClassOf<TDragControlObject>;
 
 class TDragControlObjectEx : public TDragControlObject {
   KX_CLASS(TDragControlObjectEx, TDragControlObject)
@@ -328,12 +331,14 @@ struct TDockNotifyRec {
   LPARAM MsgLParam;
 };
 
-// The drag in progress, if any.
+// The drag in progress, if any. A drag object the control supplied itself reaches the targets'
+// DragOver and DragDrop as their source; one the framework made stands for its control there.
 TDragObject* DragObject();
 bool IsDragging();
 // Moves the drag to a screen point (from the drag's mouse loop; tests call it to step a drag).
 void DragTo(const TPoint& APos);
 void DragDone(bool ADrop);
+// Also from the start-drag event: the drag then never begins.
 void CancelDrag();
 // The control that would take a drop at a screen point.
 TControl* FindDragTarget(const TPoint& APos, bool AAllowDisabled);

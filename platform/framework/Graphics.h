@@ -582,5 +582,8 @@ void RegisterGraphicStreamCheck(TGraphicClass AClass, TGraphicStreamCheck ACheck
 // monochrome mask, 1 = transparent) is set.
 void TransparentStretchBlt(HDC ADstDC, int ADstX, int ADstY, int ADstW, int ADstH, HDC ASrcDC, int ASrcX, int ASrcY,
                            int ASrcW, int ASrcH, HDC AMaskDC, int AMaskX, int AMaskY);
+// An 8 by 8 checker of the two colours, AFgColor where row and column are both even or both odd:
+// the brush pattern of dotted frames. Shared and never freed by the caller.
+TBitmap* AllocPatternBitmap(TColor ABkColor, TColor AFgColor);
 // Bytes of a DIB row of that width and depth, aligned to AAlign bits.
 int BytesPerScanline(int APixelsPerScanline, int ABitsPerPixel, int AAlignment);

@@ -10,6 +10,9 @@ namespace {
 bool g_app_active = false;
 // The window that was active when another application took the activation.
 HWND g_active_before_others = nullptr;
+// Another application is taking the activation: a window that hides or goes meanwhile hands it
+// to none of ours.
+bool g_losing_to_other = false;
 
 void send_activate_app(ThreadState& AThread, bool AActive) {
   std::vector<HWND> windows;
@@ -113,6 +116,11 @@ bool activate_window(HWND AWnd, bool AMouse, bool AFromShow) {
 
 void activate_other_window(HWND AWnd) {
   ThreadState& self = current_thread();
+  if (g_losing_to_other) {
+    StateGuard guard(state_lock());
+    if (self.Active == AWnd) self.Active = nullptr;
+    return;
+  }
   HWND next = nullptr;
   {
     StateGuard guard(state_lock());
@@ -287,7 +295,14 @@ void DisplayActivated(HWND AWnd) {
   if (!g_app_active) return;
   HWND old = self.Active;
   g_active_before_others = old;
-  deactivate(old, nullptr);
+  g_losing_to_other = true;
+  try {
+    deactivate(old, nullptr);
+  } catch (...) {
+    g_losing_to_other = false;
+    throw;
+  }
+  g_losing_to_other = false;
   g_app_active = false;
   send_activate_app(self, false);
   {

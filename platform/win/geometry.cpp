@@ -158,6 +158,30 @@ BOOL GetWindowPlacement(HWND AWnd, WINDOWPLACEMENT* APlacement) {
   return TRUE;
 }
 
+BOOL GetWindowInfo(HWND AWnd, WINDOWINFO* AInfo) {
+  if (!AInfo) return FALSE;
+  StateGuard guard(state_lock());
+  Window* w = window_ptr(AWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  AInfo->rcWindow = w->IsDesktop ? w->Rect : screen_rect(w);
+  POINT origin = client_origin_on_screen(w);
+  AInfo->rcClient =
+      RECT{origin.x, origin.y, origin.x + rect_width(w->Client), origin.y + rect_height(w->Client)};
+  AInfo->dwStyle = w->Style;
+  AInfo->dwExStyle = w->ExStyle;
+  // What the frame shows, as WM_NCACTIVATE last set it.
+  AInfo->dwWindowStatus = w->NcActive ? WS_ACTIVECAPTION : 0;
+  AInfo->cxWindowBorders = static_cast<UINT>(std::max<LONG>(0, AInfo->rcClient.left - AInfo->rcWindow.left));
+  AInfo->cyWindowBorders =
+      static_cast<UINT>(std::max<LONG>(0, AInfo->rcWindow.bottom - AInfo->rcClient.bottom));
+  AInfo->atomWindowType = w->Class ? w->Class->Atom : 0;
+  AInfo->wCreatorVersion = 0x0601;
+  return TRUE;
+}
+
 BOOL SetWindowPlacement(HWND AWnd, const WINDOWPLACEMENT* APlacement) {
   if (!APlacement || !IsWindow(AWnd)) return FALSE;
   const RECT& r = APlacement->rcNormalPosition;

@@ -16,13 +16,25 @@ int SetWindowRgn(HWND AWnd, HRGN ARegion, BOOL ARedraw) {
   const pixman_region32_t* data = ARegion ? region_data(ARegion) : nullptr;
   if (ARegion && !data) return 0;
   bool top;
+  Region exposed; // what the new shape uncovers, in the window's coordinates
   {
     StateGuard guard(state_lock());
+    const RECT whole{0, 0, rect_width(window->Rect), rect_height(window->Rect)};
+    if (window->Shape) {
+      exposed = *window->Shape;
+      exposed.Intersect(whole);
+    } else {
+      exposed.Set(whole);
+    }
     if (data)
       window->Shape = std::make_unique<Region>(data);
     else
       window->Shape.reset();
     top = window->IsTopLevel();
+    if (window->Shape)
+      exposed.Subtract(*window->Shape);
+    else
+      exposed.Clear();
   }
   // The window owns the region from now on.
   if (ARegion) region_delete(ARegion);
@@ -30,7 +42,18 @@ int SetWindowRgn(HWND AWnd, HRGN ARegion, BOOL ARedraw) {
   set_window_pos(AWnd, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
                      (ARedraw ? 0 : SWP_NOREDRAW));
-  if (ARedraw) RedrawWindow(AWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (ARedraw) {
+    RedrawWindow(AWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // The parent shows again where a child's region no longer covers it.
+    StateGuard guard(state_lock());
+    Window* parent = window->Parent;
+    if (!top && !window->Dead && parent && !parent->IsMessageRoot && (window->Style & WS_VISIBLE) &&
+        !exposed.Empty()) {
+      const RECT client = client_rect_in_window(parent);
+      exposed.Offset(window->Rect.left + client.left, window->Rect.top + client.top);
+      redraw_window(parent, &exposed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+  }
   return 1;
 }
 

@@ -3,6 +3,8 @@
 // variable height, geometry and the window scroll bars, and the LB_ messages.
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 #include "platform/rtl/StrRoutines.h"
 #include "platform/win/internal.h"
@@ -274,7 +276,7 @@ LRESULT insert_item(HWND AWnd, ListBoxState& S, int AIndex, Item AItem, bool ASo
 
 void send_delete_item(HWND AWnd, const ListBoxState& S, int AIndex, ULONG_PTR AData) {
   DWORD style = style_of(AWnd);
-  if (!owner_draw(style) && !AData) return;
+  if (no_data(style) || (!owner_draw(style) && !AData)) return;
   HWND owner = owner_of(AWnd, S);
   if (!owner) return;
   DELETEITEMSTRUCT di{owner_type(S), owner_id(AWnd, S), static_cast<UINT>(AIndex), item_window(AWnd, S), AData};
@@ -351,6 +353,23 @@ bool move_to(HWND AWnd, ListBoxState& S, int AIndex, bool AShift, bool ACtrl) {
   return changed;
 }
 
+LRESULT set_count(HWND AWnd, ListBoxState& S, WPARAM ACount) {
+  if (!no_data(style_of(AWnd))) return LB_ERR;
+  if (ACount > static_cast<WPARAM>(std::numeric_limits<int>::max())) return LB_ERRSPACE;
+  try {
+    S.Items.resize(ACount);
+  } catch (const std::bad_alloc&) {
+    return LB_ERRSPACE;
+  }
+  const int n = count(S);
+  for (int* index : {&S.Current, &S.Caret, &S.Anchor})
+    if (*index >= n) *index = -1;
+  S.Top = std::clamp(S.Top, 0, max_top(AWnd, S));
+  invalidate(AWnd, S);
+  update_scroll(AWnd, S);
+  return LB_OKAY;
+}
+
 namespace {
 
 LRESULT list_message(HWND AWnd, ListBoxState* S, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
@@ -414,6 +433,7 @@ LRESULT list_message(HWND AWnd, ListBoxState* S, UINT AMsg, WPARAM AWParam, LPAR
     S->Items.reserve(S->Items.size() + AWParam);
     return count(*S) + static_cast<LRESULT>(AWParam);
   case LB_SETCOUNT:
+    return set_count(AWnd, *S, AWParam);
   case LB_DIR:
   case LB_ADDFILE:
     return LB_ERR;

@@ -53,6 +53,12 @@ inline bool owner_draw(DWORD AStyle) { return (AStyle & (LBS_OWNERDRAWFIXED | LB
 inline bool has_strings(DWORD AStyle) { return !owner_draw(AStyle) || (AStyle & LBS_HASSTRINGS); }
 inline bool multi(DWORD AStyle) { return (AStyle & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 inline bool variable(DWORD AStyle) { return (AStyle & LBS_OWNERDRAWVARIABLE) != 0; }
+// Items without text or data, counted by LB_SETCOUNT: only a fixed-height owner-drawn list without
+// strings and unsorted is one; on any other the style has no effect.
+inline bool no_data(DWORD AStyle) {
+  return (AStyle & (LBS_NODATA | LBS_OWNERDRAWFIXED)) == (LBS_NODATA | LBS_OWNERDRAWFIXED) &&
+         !(AStyle & (LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_SORT));
+}
 inline int count(const ListBoxState& S) { return static_cast<int>(S.Items.size()); }
 inline bool valid(const ListBoxState& S, int AIndex) { return AIndex >= 0 && AIndex < count(S); }
 
@@ -90,6 +96,7 @@ LRESULT delete_item(HWND AWnd, ListBoxState& S, int AIndex);
 void reset(HWND AWnd, ListBoxState& S);
 LRESULT find_item(HWND AWnd, const ListBoxState& S, int AStart, LPARAM ALParam, bool AExact);
 bool move_to(HWND AWnd, ListBoxState& S, int AIndex, bool AShift, bool ACtrl);
+LRESULT set_count(HWND AWnd, ListBoxState& S, WPARAM ACount);
 
 // --- input and painting (listbox_input.cpp) ------------------------------------------------------
 void paint(HWND AWnd, HDC ADC, ListBoxState& S);

@@ -68,6 +68,7 @@ ModuleTable& table() {
         reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetLayeredWindowAttributes));
     user32.Exports["UpdateLayeredWindow"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&UpdateLayeredWindow));
     user32.Exports["AnimateWindow"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AnimateWindow));
+    user32.Exports["GetScrollBarInfo"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetScrollBarInfo));
     add_module(*t, u"gdi32.dll", true);
     // The image-blending library is ours, so it is there to be loaded.
     Module& msimg32 = add_module(*t, u"msimg32.dll", false);

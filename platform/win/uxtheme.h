@@ -36,7 +36,9 @@ constexpr DWORD BPPF_ERASE = 0x0001;
 constexpr DWORD BPPF_NOCLIP = 0x0002;
 constexpr DWORD BPPF_NONCLIENT = 0x0004;
 
-// Parts of the tab class and the text colour property.
+// Parts of the tab class and the colour properties.
 constexpr int TABP_TABITEM = 1;
 constexpr int TABP_PANE = 9;
+constexpr int TMT_BORDERCOLOR = 3801;
+constexpr int TMT_FILLCOLOR = 3802;
 constexpr int TMT_TEXTCOLOR = 3803;

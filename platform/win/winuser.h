@@ -165,6 +165,20 @@ struct WINDOWPLACEMENT {
   RECT rcNormalPosition;
 };
 
+struct WINDOWINFO {
+  DWORD cbSize;
+  RECT rcWindow;
+  RECT rcClient;
+  DWORD dwStyle;
+  DWORD dwExStyle;
+  DWORD dwWindowStatus; // WS_ACTIVECAPTION while the frame is drawn active
+  UINT cxWindowBorders;
+  UINT cyWindowBorders;
+  ATOM atomWindowType;
+  WORD wCreatorVersion;
+};
+constexpr DWORD WS_ACTIVECAPTION = 0x0001;
+
 struct GUITHREADINFO {
   DWORD cbSize;
   DWORD flags;
@@ -988,6 +1002,7 @@ BOOL AdjustWindowRectEx(LPRECT ARect, DWORD AStyle, BOOL AMenu, DWORD AExStyle);
 BOOL AdjustWindowRect(LPRECT ARect, DWORD AStyle, BOOL AMenu);
 BOOL GetWindowPlacement(HWND AWnd, WINDOWPLACEMENT* APlacement);
 BOOL SetWindowPlacement(HWND AWnd, const WINDOWPLACEMENT* APlacement);
+BOOL GetWindowInfo(HWND AWnd, WINDOWINFO* AInfo);
 HWND WindowFromPoint(POINT APoint);
 HWND ChildWindowFromPoint(HWND AParent, POINT APoint);
 HWND ChildWindowFromPointEx(HWND AParent, POINT APoint, UINT AFlags);

@@ -333,4 +333,21 @@ TEST(Bitmap, ReleaseHandleGivesTheBitmapAway) {
   EXPECT_EQ(other.GetPixelFormat(), pfDevice);
 }
 
+TEST(Bitmap, PatternBitmapIsASharedCheckerThatBrushesTile) {
+  TBitmap* pattern = AllocPatternBitmap(clWhite, clBlack);
+  EXPECT_EQ(AllocPatternBitmap(clWhite, clBlack), pattern);
+  EXPECT_NE(AllocPatternBitmap(clBlack, clWhite), pattern);
+  ASSERT_EQ(pattern->GetWidth(), 8);
+  ASSERT_EQ(pattern->GetHeight(), 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(pattern->GetCanvas()->GetPixel(x, y), (x + y) % 2 ? clWhite : clBlack) << x << "," << y;
+  // As a brush it tiles the plane from the origin.
+  TBitmap target;
+  target.SetSize(20, 11);
+  target.GetCanvas()->GetBrush()->SetBitmap(pattern);
+  target.GetCanvas()->FillRect(TRect(0, 0, 20, 11));
+  for (auto [x, y] : {std::pair{0, 0}, {9, 3}, {19, 10}, {13, 0}, {10, 10}})
+    EXPECT_EQ(target.GetCanvas()->GetPixel(x, y), (x + y) % 2 ? clWhite : clBlack) << x << "," << y;
+}
 } // namespace

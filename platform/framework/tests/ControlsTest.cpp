@@ -505,6 +505,47 @@ TEST_F(InputTest, AFormDocksAsAChildAndFloatsAsAWindow) {
   EXPECT_EQ(docked->GetBoundsRect(), TRect(300, 250, 420, 340));
 }
 
+TEST_F(InputTest, ADragObjectOfTheControlsOwnIsTheSourceAndTheStartEventCanRefuseTheDrag) {
+  TForm* form = NewForm(300, 200);
+  auto* source = Add<TTestPanel>(form, 10, 10, 50, 50);
+  auto* target = Add<TTestPanel>(form, 150, 10, 50, 50);
+  form->Show();
+  Pump();
+  TDragControlObject* own = nullptr;
+  bool refuse = false;
+  source->SetOnStartDrag([&](TObject*, TDragObject*& AObject) {
+    if (refuse) {
+      CancelDrag();
+      return;
+    }
+    own = TDragControlObjectClass(TDragControlObject::StaticClass()).Create(source);
+    AObject = own;
+  });
+  std::vector<TObject*> sources;
+  target->SetOnDragOver([&](TObject*, TObject* ASource, int, int, TDragState, bool& AAccept) {
+    sources.push_back(ASource);
+    AAccept = true;
+  });
+  target->SetOnDragDrop([&](TObject*, TObject* ASource, int, int) { sources.push_back(ASource); });
+  kx::win::InjectMouseMove(POINT(source->ClientToScreen(Point(5, 5))));
+  Pump();
+  source->BeginDrag(true);
+  ASSERT_EQ(DragObject(), own);
+  EXPECT_EQ(own->GetControl(), source);
+  DragTo(target->ClientToScreen(Point(7, 8)));
+  DragDone(true);
+  ASSERT_FALSE(sources.empty());
+  EXPECT_EQ(sources, std::vector<TObject*>(sources.size(), own)) << "the object itself, never its control";
+  TObject::Free(own); // the control's own object is the control's to free
+
+  refuse = true;
+  source->BeginDrag(true);
+  EXPECT_FALSE(IsDragging());
+  EXPECT_FALSE(source->Dragging());
+  EXPECT_EQ(DragObject(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 } // namespace
 
 namespace {

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "platform/win/tests/ControlTestSupport.h"
 
 namespace {
@@ -196,6 +198,16 @@ TEST_F(ButtonTest, WindowScrollBarsShowHideAndReportTheirInfo) {
   EXPECT_EQ(sbi.rcScrollBar.bottom - sbi.rcScrollBar.top, 100);
   EXPECT_EQ(sbi.dxyLineButton, 17);
   EXPECT_GT(sbi.xyThumbTop, 17);
+  // Bound by name at run time, as the library does, it answers the same.
+  auto by_name = reinterpret_cast<BOOL (*)(HWND, LONG, PSCROLLBARINFO)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(u"user32.dll"), "GetScrollBarInfo")));
+  ASSERT_NE(by_name, nullptr);
+  SCROLLBARINFO named{};
+  named.cbSize = sizeof named;
+  ASSERT_TRUE(by_name(hwnd, OBJID_VSCROLL, &named));
+  EXPECT_EQ(std::memcmp(&named, &sbi, sizeof sbi), 0);
+  named.cbSize = 0;
+  EXPECT_FALSE(by_name(hwnd, OBJID_VSCROLL, &named));
   // The page areas and arrows send their codes to the window itself.
   Log().clear();
   kx::win::InjectClick(POINT{sbi.rcScrollBar.left + 8, sbi.rcScrollBar.bottom - 5});

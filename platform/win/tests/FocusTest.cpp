@@ -74,6 +74,29 @@ TEST_F(FocusTest, TheApplicationIsToldWhenAnotherOneIsActivated) {
   EXPECT_EQ(GetFocus(), a);
 }
 
+// A window that hides itself as another application takes the activation (a pop-up closing)
+// hands the activation to none of the application's other windows.
+TEST_F(FocusTest, AWindowHiddenWhileAnotherApplicationIsActivatedActivatesNoOther) {
+  HWND main = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+  HWND popup = Create(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, main, WS_EX_TOPMOST);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), popup);
+  Handler() = [popup](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM, LRESULT&) {
+    if (AWnd == popup && AMsg == WM_ACTIVATE && LOWORD(AWParam) == WA_INACTIVE) ShowWindow(popup, SW_HIDE);
+    return false;
+  };
+  Log().clear();
+  kx::win::DisplayActivated(nullptr);
+  EXPECT_EQ(Messages(main, {WM_NCACTIVATE, WM_ACTIVATE}), std::vector<UINT>{});
+  EXPECT_EQ(Last(main, WM_ACTIVATEAPP)->WParam, static_cast<WPARAM>(FALSE));
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  // Coming back, the application's next window is activated.
+  Handler() = nullptr;
+  kx::win::DisplayActivated(main);
+  EXPECT_EQ(GetActiveWindow(), main);
+}
+
 TEST_F(FocusTest, DestroyingTheActiveWindowActivatesTheNextOne) {
   HWND a = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
   HWND tool = Create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);

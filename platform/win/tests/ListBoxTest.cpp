@@ -202,3 +202,34 @@ TEST_F(ListBoxTest, IntegralHeightShrinksToWholeItems) {
   EXPECT_LE(client.bottom, 100);
   EXPECT_GE(client.bottom, 4 * h);
 }
+
+// A no-data list only counts its items; the owner draws them from its own data.
+TEST_F(ListBoxTest, ANoDataListTakesItsCountAndKeepsNoItems) {
+  HWND list = List(LBS_NODATA | LBS_OWNERDRAWFIXED, {});
+  EXPECT_EQ(SendMessageW(list, LB_SETCOUNT, 100000, 0), LB_OKAY);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 100000);
+  EXPECT_EQ(SendMessageW(list, LB_SETCURSEL, 99999, 0), 99999);
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 99999);
+  EXPECT_EQ(info.nPos, SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+  EXPECT_GT(info.nPos, 99000);
+  // Shrinking drops the selection beyond the new end and tells the owner of no deleted item.
+  Log().clear();
+  EXPECT_EQ(SendMessageW(list, LB_SETCOUNT, 10, 0), LB_OKAY);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 10);
+  EXPECT_EQ(Cur(list), LB_ERR);
+  EXPECT_LT(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 10); // the last items fill the window
+  for (auto& l : Log()) EXPECT_NE(l.Msg, static_cast<UINT>(WM_DELETEITEM));
+  EXPECT_EQ(SendMessageW(list, LB_SETCOUNT, static_cast<WPARAM>(-1), 0), LB_ERRSPACE);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 10);
+
+  // The style counts only on an unsorted fixed-height owner-drawn list without strings.
+  for (DWORD style : {DWORD(LBS_NODATA), DWORD(LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS),
+                      DWORD(LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_SORT), DWORD(LBS_NODATA | LBS_OWNERDRAWVARIABLE),
+                      DWORD(LBS_OWNERDRAWFIXED)}) {
+    HWND other = List(style, {});
+    EXPECT_EQ(SendMessageW(other, LB_SETCOUNT, 5, 0), LB_ERR) << std::hex << style;
+    EXPECT_EQ(SendMessageW(other, LB_GETCOUNT, 0, 0), 0) << std::hex << style;
+  }
+}

@@ -75,6 +75,21 @@ TEST_F(NonClientTest, TheFrameIsDrawnActiveAndInactive) {
   EXPECT_EQ(GetActiveWindow(), other);
   EXPECT_EQ(At(10 + 4, 10 + 10), rgb_of(GetSysColor(COLOR_INACTIVECAPTION)));
   ExpectLooksLike(hwnd, "nc_frame_inactive");
+  // The window information tells which way the frame is drawn, whichever window is active.
+  WINDOWINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetWindowInfo(hwnd, &info));
+  EXPECT_EQ(info.dwWindowStatus, 0u);
+  EXPECT_EQ(info.rcWindow, (RECT{10, 10, 250, 130}));
+  EXPECT_EQ(info.rcClient, (RECT{14, 33, 246, 126}));
+  EXPECT_EQ(info.cxWindowBorders, 4u);
+  EXPECT_NE(info.dwStyle & WS_CAPTION, 0u);
+  SendMessageW(hwnd, WM_NCACTIVATE, TRUE, 0);
+  ASSERT_TRUE(GetWindowInfo(hwnd, &info));
+  EXPECT_EQ(info.dwWindowStatus, WS_ACTIVECAPTION);
+  EXPECT_EQ(GetActiveWindow(), other);
+  SendMessageW(hwnd, WM_NCACTIVATE, FALSE, 0);
+  EXPECT_FALSE(GetWindowInfo(nullptr, &info));
   // FlashWindow inverts the caption and answers what it showed before.
   EXPECT_FALSE(FlashWindow(hwnd, TRUE));
   EXPECT_EQ(At(10 + 4, 10 + 10), rgb_of(GetSysColor(COLOR_ACTIVECAPTION)));

@@ -211,6 +211,16 @@ TEST_F(PaintingTest, WindowRegionsShapeWhatIsShownAndHit) {
   GetRgnBox(copy, &box);
   EXPECT_EQ(box, (RECT{0, 0, 50, 50}));
   DeleteObject(copy);
+
+  // A child's region narrowed: the parent is painted again where the child no longer covers it.
+  HWND parent = coloured(Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 200, 0, 100, 100), RGB(0, 0, 255));
+  HWND child = coloured(Create(WS_CHILD | WS_VISIBLE, 10, 10, 60, 60, parent), RGB(0, 255, 0));
+  Pump();
+  EXPECT_EQ(pixel_at(200 + 65, 15), kGreen);
+  SetWindowRgn(child, CreateRectRgn(0, 0, 30, 60), TRUE);
+  Pump();
+  EXPECT_EQ(pixel_at(200 + 65, 15), kBlue);
+  EXPECT_EQ(pixel_at(200 + 15, 15), kGreen);
 }
 
 // The screen's DC covers the desktop and keeps what is drawn on it for the next one taken.

@@ -1,0 +1,257 @@
+// How the container answers its window: keys and focus handed to the inner control, the mouse
+// that hot-tracks, the caption, and the framework's notifications that reach the styles.
+
+#include "controls/kxControlsRoutines.h"
+#include "controls/kxScrollBar.h"
+#include "editors/kxContainer.h"
+
+namespace {
+
+TkxMouseButton mouse_button(TMouseButton AButton) {
+  switch (AButton) {
+  case mbLeft:
+    return kxmbLeft;
+  case mbRight:
+    return kxmbRight;
+  default:
+    return kxmbMiddle;
+  }
+}
+
+// Longer captions are not given to window creation.
+constexpr std::size_t kMaxCreationCaption = 65535;
+
+} // namespace
+
+// --- the window procedure ------------------------------------------------------------------------
+
+void TkxContainer::HandleWindowMessage(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+  case WM_SETFOCUS:
+    if (!GetVisible()) return;
+    break;
+  case WM_NCCALCSIZE:
+    // A region set during a refresh recalculates the frame; nothing changes there.
+    if (FRefreshLockCount > 0) {
+      AMessage.Result = 0;
+      return;
+    }
+    break;
+  case WM_KEYDOWN:
+  case WM_KEYUP:
+  case WM_CHAR:
+  case CN_KEYDOWN:
+  case CN_KEYUP:
+  case CN_CHAR:
+    if (HasInnerControlHandle()) {
+      AMessage.Result = SendMessageW(FInnerControl->GetHandle(), AMessage.Msg, AMessage.WParam, AMessage.LParam);
+      return;
+    }
+    break;
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+    if (GetDragMode() == dmAutomatic && !IsDesigning()) {
+      BeginAutoDrag();
+      return;
+    }
+    break;
+  default:
+    break;
+  }
+  inherited::HandleWindowMessage(AMessage);
+}
+
+void TkxContainer::SetupWindowParams(TCreateParams& AParams) {
+  inherited::SetupWindowParams(AParams);
+  AParams.WindowClass.style &= ~UINT(CS_VREDRAW | CS_HREDRAW);
+}
+
+void TkxContainer::CreateWindowHandle(const TCreateParams& AParams) {
+  if (AParams.Caption.size() <= kMaxCreationCaption) {
+    inherited::CreateWindowHandle(AParams);
+    return;
+  }
+  TCreateParams params = AParams;
+  params.Caption.clear();
+  inherited::CreateWindowHandle(params);
+  if (HandleAllocated())
+    CallWindowProcW(GetDefWndProc(), GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(AParams.Caption.c_str()));
+}
+
+void TkxContainer::CreateHandle() {
+  inherited::CreateHandle();
+  if (FInnerControl && FInnerControl->GetParent()) FInnerControl->HandleNeeded();
+  ShortRefreshContainer(false);
+}
+
+// --- focus ---------------------------------------------------------------------------------------
+
+void TkxContainer::HandleWmKillFocus(TWMKillFocus& AMessage) {
+  if (HasInnerControlHandle() && AMessage.FocusedWnd == FInnerControl->GetHandle()) return;
+  DispatchInherited(StaticClass(), AMessage);
+}
+
+void TkxContainer::HandleWmSetFocus(TWMSetFocus& AMessage) {
+  if (HasInnerControlHandle() && AMessage.FocusedWnd == FInnerControl->GetHandle()) return;
+  DispatchInherited(StaticClass(), AMessage);
+  if (FInnerControl && FInnerControl->CanFocus()) FocusInnerControl();
+}
+
+void TkxContainer::HandleWmWindowPosChanging(TWMWindowPosChanging& AMessage) {
+  if (IsDestroying()) {
+    AMessage.Result = 0;
+    return;
+  }
+  DispatchInherited(StaticClass(), AMessage);
+  if (GetFocus() == GetHandle() && FInnerControl && FInnerControl->CanFocus() &&
+      !FControlState.Contains(csFocusing))
+    if (TCustomForm* form = GetParentForm(this)) form->FocusControl(FInnerControl);
+}
+
+void TkxContainer::HandleWmWindowPosChanged(TWMWindowPosChanged& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  ShortRefreshContainer(false);
+}
+
+// --- keys ----------------------------------------------------------------------------------------
+
+void TkxContainer::HandleKeyDown(WORD& AKey, TShiftState AShift) {
+  if (AKey != VK_TAB || AShift.Contains(ssAlt) || AShift.Contains(ssCtrl) || !Focused() || !HandlesTabKey()) {
+    inherited::KeyDown(AKey, AShift);
+    return;
+  }
+  if (TCustomForm* form = GetParentForm(this)) form->SelectNext(form->GetActiveControl(), !AShift.Contains(ssShift), true);
+  AKey = 0;
+  if (HandleAllocated() && GetFocus() == GetHandle() && FInnerControl && FInnerControl->CanFocus()) FocusInnerControl();
+}
+
+// --- mouse ---------------------------------------------------------------------------------------
+
+void TkxContainer::BeginMouseTracking() { StartMouseTracking(this, GetBounds(), &FTrackingCaller); }
+
+bool TkxContainer::IsMouseTracking() { return IsMouseTrackingActive(&FTrackingCaller); }
+
+void TkxContainer::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  inherited::HandleMouseDown(AButton, AShift, X, Y);
+  if (IsMouseTracking()) RefreshContainer({X, Y}, mouse_button(AButton), AShift, true);
+}
+
+void TkxContainer::HandleMouseMove(TShiftState AShift, int X, int Y) {
+  inherited::HandleMouseMove(AShift, X, Y);
+  RefreshContainer({X, Y}, kxmbNone, AShift, true);
+  BeginMouseTracking();
+}
+
+void TkxContainer::HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  inherited::HandleMouseUp(AButton, AShift, X, Y);
+  RefreshContainer({X, Y}, mouse_button(AButton), AShift, true);
+}
+
+void TkxContainer::NotifyMouseEnter(TControl* AControl) {
+  inherited::NotifyMouseEnter(AControl);
+  ShortRefreshContainer(true);
+  BeginMouseTracking();
+}
+
+void TkxContainer::NotifyMouseLeave(TControl* AControl) {
+  inherited::NotifyMouseLeave(AControl);
+  ShortRefreshContainer(true);
+  StopMouseTracking(&FTrackingCaller);
+}
+
+void TkxContainer::HandleMouseTrackingLeave() {
+  NotifyMouseLeave(nullptr);
+  StopMouseTracking(&FTrackingCaller);
+}
+
+void TkxContainer::HandleContextPopup(TPoint AMousePos, bool& AHandled) {
+  if (FPopupMenuLockCount > 0 || (AMousePos != TPoint(-1, -1) && !CanShowPopupMenu(AMousePos))) {
+    AHandled = true;
+    return;
+  }
+  inherited::HandleContextPopup(AMousePos, AHandled);
+}
+
+void TkxContainer::HandleWmSetCursor(TWMSetCursor& AMessage) {
+  if (AMessage.CursorWnd == GetHandle() && AMessage.HitTest == HTCLIENT &&
+      !FViewInfo->ClientRect.Contains(CursorPosInControl(this))) {
+    ::SetCursor(Screen->GetCursors(crArrow));
+    AMessage.Result = 1;
+    return;
+  }
+  DispatchInherited(StaticClass(), AMessage);
+}
+
+// --- notifications -------------------------------------------------------------------------------
+
+void TkxContainer::HandleWmNcPaint(TMessage& AMessage) { AMessage.Result = 0; }
+
+void TkxContainer::HandleRefreshMessage(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  ShortRefreshContainer(false);
+}
+
+void TkxContainer::HandleCmEnabledChanged(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  for (int i = 0; i < GetControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TkxScrollBar*>(GetControl(i))) bar->SetEnabled(GetEnabled());
+  ShortRefreshContainer(false);
+}
+
+void TkxContainer::HandleCmFontChanged(TMessage& AMessage) {
+  if (FInternalSetting) {
+    DispatchInherited(StaticClass(), AMessage);
+    AdjustInnerControlBounds();
+    SetScrollBarsParameters();
+    ShortRefreshContainer(false);
+    return;
+  }
+  // The font the control was given becomes the style's without being assigned there: the style
+  // keeps the Font bit it had.
+  TkxContainerStyle* style = GetStyle();
+  ++style->FFontAssignedValueLockCount;
+  try {
+    style->GetFont()->Assign(GetFont());
+  } catch (...) {
+    --style->FFontAssignedValueLockCount;
+    throw;
+  }
+  --style->FFontAssignedValueLockCount;
+}
+
+void TkxContainer::HandleCmColorChanged(TMessage& AMessage) {
+  if (FInternalSetting) {
+    DispatchInherited(StaticClass(), AMessage);
+    ShortRefreshContainer(false);
+    return;
+  }
+  GetStyle()->SetColor(GetColor());
+  // The style gives the same colour back, which changes nothing more: the brush and the children
+  // learn of it here.
+  DispatchInherited(StaticClass(), AMessage);
+}
+
+void TkxContainer::HandleCmParentColorChanged(TMessage& AMessage) {
+  TkxContainerStyle* style = GetStyle();
+  const bool assigned = style->FAssignedValues.Contains(kxcsvColor);
+  const TColor before = GetColor();
+  DispatchInherited(StaticClass(), AMessage);
+  if (!assigned || GetParentColor()) style->FAssignedValues.Exclude(kxcsvColor);
+  if (GetColor() != before) StyleChanged(style);
+  if (IsTransparentBackground() && !GetParentColor()) Invalidate();
+}
+
+void TkxContainer::HandleCmParentFontChanged(TMessage& AMessage) {
+  TkxContainerStyle* style = GetStyle();
+  const bool assigned = style->FAssignedValues.Contains(kxcsvFont);
+  DispatchInherited(StaticClass(), AMessage);
+  if (!GetParentFont()) style->RefreshFont();
+  if (!assigned || GetParentFont()) style->FAssignedValues.Exclude(kxcsvFont);
+}
+
+void TkxContainer::HandleCmCursorChanged(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  if (FInnerControl) FInnerControl->SetCursor(GetCursor());
+}
+
+void TkxContainer::HandleUpdateScrollBarsMessage(TMessage&) { SetScrollBarsParameters(false); }
