@@ -458,7 +458,13 @@ void kxInvalidateControlArea(TWinControl* AControl, bool AInvalidateSelf, bool A
       transparent =
           dynamic_cast<TWinControl*>(child) && (!child->GetControlStyle().Contains(csOpaque) ||
                                                 child->GetControlStyle().Contains(csParentBackground));
-    if (transparent) child->Invalidate();
+    if (!transparent) continue;
+    // A windowed child's own invalidation would tell this control again, and round it would go.
+    auto* windowed = dynamic_cast<TWinControl*>(child);
+    if (windowed && windowed->HandleAllocated())
+      InvalidateRect(windowed->GetHandle(), nullptr, !windowed->GetControlStyle().Contains(csOpaque));
+    else if (!windowed)
+      child->Invalidate();
   }
 }
 

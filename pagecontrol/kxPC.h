@@ -4,9 +4,6 @@
 // view info and has a tab painter of its style draw them; the page control pairs each tab with a
 // tab sheet (the page at index i owns the tab at index i), shows exactly one sheet, the active
 // page, in its page area and hides the others.
-//
-// The program's windows still use a classic page control: one row of raised tabs along the top,
-// the selected one joined to the raised frame of the page area, on the same properties.
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +17,6 @@
 #include "platform/framework/Controls.h"
 
 class TkxCanvas;
-class TkxClassicTabControl;
 class TkxCustomTabControl;
 class TkxCustomTabControlProperties;
 class TkxPCButton;
@@ -339,7 +335,7 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   virtual void DoDrawTabEx(int ATabVisibleIndex, TFont* AFont);
   virtual void DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanvas* ACanvas);
   // Both image wrappers report here: a hard change.
-  void ImageListChanged(TObject* ASender);
+  virtual void ImageListChanged(TObject* ASender);
 
   // --- events, wired by the control -------------------------------------------------------------------
   const TkxCustomTabControlPropertiesChangedEvent& GetOnChanged() const { return FOnChanged; }
@@ -374,7 +370,6 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   void SetOnTabClick(const TkxPCTabClickEvent& AValue) { FOnTabClick = AValue; }
 
 protected:
-  friend class TkxClassicTabControl;
   friend class TkxCustomTabControl;
   friend class TkxCustomTabControlViewInfo;
   friend class TkxTabs;
@@ -565,11 +560,22 @@ protected:
   void NotifyMouseEnter(TControl* AControl) override;
   void NotifyFontChanged() override;
 
+  // Until the controller takes the mouse and the keys (kxPCTabControlInput.cpp): a left press
+  // selects the tab under it, the arrows, Home and End move between the tabs while the control
+  // has the focus, and Ctrl+Tab and Ctrl+Shift+Tab turn them from anywhere inside the control.
+  void HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void KeyDown(WORD& AKey, TShiftState AShift) override;
+  // Selects the tab at a visible index as a click or a key does, when it can be reached.
+  void TabClick(int ATabVisibleIndex);
+
   // While above 0 OnChange is not raised and an assigned OnChanging is answered with a refusal
   // without being called: a handler cannot change the tab it is asked about.
   int FChangeEventLockCount = 0;
 
 private:
+  void CMDialogKey(TCMDialogKey& AMessage);
+  // The next tab that can be selected from a visible index, or -1.
+  int FindNextTab(int AStart, int ADirection, bool ACircular);
   void WMGetDlgCode(TMessage& AMessage);
   void CMDesignHitTest(TCMDesignHitTest& AMessage);
   void CMEnabledChanged(TMessage& AMessage);
@@ -609,108 +615,25 @@ private:
   TkxPCNewTabCreateEvent FOnNewTabCreate;
 };
 
-// --- the classic tab control of the program's windows -----------------------------------------------------
-
-class TkxClassicTabControl : public TCustomControl {
-  KX_CLASS(TkxClassicTabControl, TCustomControl)
-  explicit TkxClassicTabControl(TComponent* AOwner);
-  ~TkxClassicTabControl() override;
-
-  TkxCustomTabControlProperties* GetProperties() const { return FProperties; }
-  void SetProperties(TkxCustomTabControlProperties* AValue) { FProperties->Assign(AValue); }
-  bool GetFocusable() const { return FFocusable; }
-  void SetFocusable(bool AValue);
-  bool CanFocus() override;
-  // Its own values, the rest from the root look-and-feel; the classic look does not change with
-  // them yet.
-  TkxLookAndFeel* GetLookAndFeel() const { return FLookAndFeel; }
-  void SetLookAndFeel(TkxLookAndFeel* AValue) { FLookAndFeel->Assign(AValue); }
-  int GetTabIndex() const { return FProperties->GetTabIndex(); }
-  void SetTabIndex(int AValue) { FProperties->SetTabIndex(AValue); }
-  TkxTabs* GetTabs() const { return FProperties->GetTabs(); }
-  TkxPCStyleID GetStyle() const { return FProperties->GetStyle(); }
-  void SetStyle(TkxPCStyleID AValue) { FProperties->SetStyle(AValue); }
-  bool GetHideTabs() const { return FProperties->GetHideTabs(); }
-  void SetHideTabs(bool AValue) { FProperties->SetHideTabs(AValue); }
-  TkxTabSlants* GetTabSlants() const { return FProperties->GetTabSlants(); }
-  void SetTabSlants(TkxTabSlants* AValue) { FProperties->SetTabSlants(AValue); }
-
-  // The tabs this control shows, in tab order: how many, the one at a shown position (null for
-  // none) and the shown position of a tab (-1 while it is hidden).
-  int GetShownTabCount() const;
-  TkxTab* GetShownTab(int AVisibleIndex) const;
-  int GetShownTabIndex(const TkxTab* ATab) const;
-  // The tab under a client point: its list index, or its visible index; -1 when none is there.
-  int IndexOfTabAt(int X, int Y);
-  int VisibleIndexOfTabAt(int X, int Y);
-  // Where the tab shown at a visible index lies (empty when it is not shown).
-  TRect GetTabRect(int AVisibleIndex);
-  // The page area inside the frame, where the children are aligned.
-  TRect GetPageClientRect();
-  void AdjustClientRect(TRect& ARect) override;
-
-  const TNotifyEvent& GetOnChange() const { return FOnChange; }
-  void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
-  const TkxTabChangingEvent& GetOnChanging() const { return FOnChanging; }
-  void SetOnChanging(const TkxTabChangingEvent& AValue) { FOnChanging = AValue; }
-
-protected:
-  TkxClassicTabControl(TComponent* AOwner, TkxCustomTabControlPropertiesClass APropertiesClass);
-
-  void CreateParams(TCreateParams& AParams) override;
-  void Paint() override;
-  void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
-  void KeyDown(WORD& AKey, TShiftState AShift) override;
-  // Selects the tab at a visible index as a click or key does; a hidden or disabled tab is left.
-  void TabClick(int AVisibleIndex);
-  // The tab drawn raised and joined to the page.
-  virtual bool IsTabDrawnSelected(TkxTab* ATab) const { return ATab->GetIndex() == GetTabIndex(); }
-  // The next selectable visible index from AStart in ADirection, or -1.
-  int FindNextTab(int AStart, int ADirection, bool ACircular);
-  void RequestLayout();
-
-  // While above 0 OnChange is not raised and an assigned OnChanging (or OnPageChanging) is
-  // answered with a refusal without being called: a handler cannot change the tab it is asked about.
-  int FChangeEventLockCount = 0;
-
-  void WMGetDlgCode(TMessage& AMessage);
-  void CMDialogKey(TCMDialogKey& AMessage);
-  void CMFontChanged(TMessage& AMessage);
-  void CMEnabledChanged(TMessage& AMessage);
-  void WMSetFocus(TWMSetFocus& AMessage);
-  void WMKillFocus(TWMKillFocus& AMessage);
-
-private:
-  void PropertiesChanged(TObject* ASender, TkxCustomTabControlPropertiesChangedType AType);
-  void PropertiesChange(TObject* ASender);
-  void PropertiesChanging(TObject* ASender, bool& AAllowChange);
-  void PropertiesStyleChanged(TObject* ASender);
-  void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
-  void TabsChanged(TObject* ASender, const void* AArgs);
-  int TabRowHeight();
-  void CalculateTabRects(std::vector<TRect>& ARects);
-  void PaintTab(TCanvas* ACanvas, const TRect& ARect, TkxTab* ATab, bool ASelected);
-
-  TkxCustomTabControlProperties* FProperties = nullptr;
-  TkxLookAndFeel* FLookAndFeel = nullptr;
-  bool FFocusable = true;
-  TNotifyEvent FOnChange;
-  TkxTabChangingEvent FOnChanging;
-};
-
 // --- the page control -------------------------------------------------------------------------------------
+
+using TkxTabSheetClass = TClassOf<TkxTabSheet>;
 
 class TkxPageControlProperties : public TkxCustomTabControlProperties {
   KX_CLASS(TkxPageControlProperties, TkxCustomTabControlProperties)
-  explicit TkxPageControlProperties(TPersistent* AOwner) : TkxCustomTabControlProperties(AOwner) {}
+  explicit TkxPageControlProperties(TPersistent* AOwner);
+  // The pages belong to their owners: they are only let go.
   ~TkxPageControlProperties() override;
+  void Assign(TPersistent* ASource) override;
 
   virtual TkxTabSheet* GetActivePage() const { return FActivePage; }
   void SetActivePage(TkxTabSheet* AValue);
   int GetPageCount() const { return static_cast<int>(FPages.size()); }
   // Raises EListError for an index outside the pages.
-  virtual TkxTabSheet* GetPage(int AIndex) const;
+  virtual TkxTabSheet* GetPages(int AIndex) const;
   int IndexOfPage(const TkxTabSheet* ASheet) const;
+  TkxTabSheetClass GetTabSheetClass() const { return FTabSheetClass; }
+  void SetTabSheetClass(TkxTabSheetClass AValue) { FTabSheetClass = AValue; }
   TkxTabSheet* FindNextPage(TkxTabSheet* ACurrentPage, bool AGoForward, bool ACircular,
                             bool ACheckTabAccessibility) const;
   TkxPageControl* GetPageControl() const;
@@ -730,11 +653,20 @@ class TkxPageControlProperties : public TkxCustomTabControlProperties {
   const TkxPageChangingEvent& GetOnPageChanging() const { return FOnPageChanging; }
   void SetOnPageChanging(const TkxPageChangingEvent& AValue) { FOnPageChanging = AValue; }
 
+  bool IsTabCloseAllowed(TkxTab* ATab) override;
+  void RelocateTab(int ACurIndex, int ANewIndex) override;
+  void ImageListChanged(TObject* ASender) override;
+
 protected:
   virtual void SyncActivePage();
   virtual bool DoCanChangePage(TkxTabSheet* ANewPage);
   virtual void DoPageChange();
   virtual void DoPageChanging(TkxTabSheet* ANewPage, bool& AAllowChange);
+  // A new page, selected by its list index, which is also its image index.
+  int CreateNewTab() override;
+  // Frees the page; the page takes its tab with it.
+  void DoCloseTab(int AIndex) override;
+  void GetDefaultTabHint(TkxTab* ATab, bool& ACanShow, String& AHint) override;
   bool SelectsVisibleTabsOnly() const override { return true; }
   bool AskCanChange(int ANewTabIndex) override;
   void NotifyTabChange() override;
@@ -754,24 +686,33 @@ private:
   std::vector<TEventInfo> FLockedEvents;
   bool FPageInserting = false;
   std::vector<TkxTabSheet*> FPages;
+  TkxTabSheetClass FTabSheetClass;
   TkxPageChangingEvent FOnPageChanging;
 };
 
-class TkxPageControl : public TkxClassicTabControl {
-  KX_CLASS(TkxPageControl, TkxClassicTabControl)
+// A tab control whose tabs are pages: the sheet of the active page fills the page area, the
+// others are hidden. It can be a dock site: every control docked into it gets a page of its own.
+class TkxPageControl : public TkxCustomTabControl {
+  KX_CLASS(TkxPageControl, TkxCustomTabControl)
   explicit TkxPageControl(TComponent* AOwner);
+  void AfterConstruction() override;
 
-  TkxPageControlProperties* GetProperties() const {
-    return static_cast<TkxPageControlProperties*>(TkxClassicTabControl::GetProperties());
+  TkxPageControlProperties* GetProperties() override {
+    return static_cast<TkxPageControlProperties*>(TkxCustomTabControl::GetProperties());
   }
-  void SetProperties(TkxPageControlProperties* AValue) { TkxClassicTabControl::SetProperties(AValue); }
+  TkxPageControlProperties* GetProperties() const {
+    return const_cast<TkxPageControl*>(this)->GetProperties();
+  }
+  void SetProperties(TkxPageControlProperties* AValue) { TkxCustomTabControl::SetProperties(AValue); }
   TkxTabSheet* GetActivePage() const { return GetProperties()->GetActivePage(); }
   void SetActivePage(TkxTabSheet* AValue) { GetProperties()->SetActivePage(AValue); }
   // -1 without an active page; an index outside the pages makes no page active.
   int GetActivePageIndex() const;
   void SetActivePageIndex(int AValue);
   int GetPageCount() const { return GetProperties()->GetPageCount(); }
-  TkxTabSheet* GetPage(int AIndex) const { return GetProperties()->GetPage(AIndex); }
+  TkxTabSheet* GetPages(int AIndex) const { return GetProperties()->GetPages(AIndex); }
+  // The shown tabs, the new-tab button among them when it shows.
+  int GetTabCount();
   TkxTabSheet* FindNextPage(TkxTabSheet* ACurrentPage, bool AGoForward, bool ACheckTabAccessibility) const {
     return FindNextPageEx(ACurrentPage, AGoForward, true, ACheckTabAccessibility);
   }
@@ -780,19 +721,84 @@ class TkxPageControl : public TkxClassicTabControl {
     return GetProperties()->FindNextPage(ACurrentPage, AGoForward, ACircular, ACheckTabAccessibility);
   }
   void SelectNextPage(bool AGoForward, bool ACheckTabVisible = true);
+  // A form definition stores the pages as the control's children, in page order.
   void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
-  void Loaded() override;
+  void SetChildOrder(TComponent* AChild, int AOrder) override;
+  void RequestLayout() override;
+
+  // --- the properties' settings, read and written through -----------------------------------------
+  bool GetHideTabs() const { return GetProperties()->GetHideTabs(); }
+  void SetHideTabs(bool AValue) { GetProperties()->SetHideTabs(AValue); }
+  bool GetHotTrack() const { return GetProperties()->GetHotTrack(); }
+  void SetHotTrack(bool AValue) { GetProperties()->SetHotTrack(AValue); }
+  int GetImageBorder() const { return GetProperties()->GetImageBorder(); }
+  void SetImageBorder(int AValue) { GetProperties()->SetImageBorder(AValue); }
+  TCustomImageList* GetImages() const { return GetProperties()->GetImages(); }
+  void SetImages(TCustomImageList* AValue) { GetProperties()->SetImages(AValue); }
+  bool GetMultiLine() const { return GetProperties()->GetMultiLine(); }
+  void SetMultiLine(bool AValue) { GetProperties()->SetMultiLine(AValue); }
+  TkxPCNavigatorPosition GetNavigatorPosition() const { return GetProperties()->GetNavigatorPosition(); }
+  void SetNavigatorPosition(TkxPCNavigatorPosition AValue) { GetProperties()->SetNavigatorPosition(AValue); }
+  TkxPCOptions GetOptions() const { return GetProperties()->GetOptions(); }
+  void SetOptions(TkxPCOptions AValue) { GetProperties()->SetOptions(AValue); }
+  bool GetOwnerDraw() const { return GetProperties()->GetOwnerDraw(); }
+  void SetOwnerDraw(bool AValue) { GetProperties()->SetOwnerDraw(AValue); }
+  bool GetRaggedRight() const { return GetProperties()->GetRaggedRight(); }
+  void SetRaggedRight(bool AValue) { GetProperties()->SetRaggedRight(AValue); }
+  bool GetRotate() const { return GetProperties()->GetRotate(); }
+  void SetRotate(bool AValue) { GetProperties()->SetRotate(AValue); }
+  int GetMaxRotatedTabWidth() const { return GetProperties()->GetRotatedTabsMaxWidth(); }
+  void SetMaxRotatedTabWidth(int AValue) { GetProperties()->SetRotatedTabsMaxWidth(AValue); }
+  bool GetScrollOpposite() const { return GetProperties()->GetScrollOpposite(); }
+  void SetScrollOpposite(bool AValue) { GetProperties()->SetScrollOpposite(AValue); }
+  bool GetShowFrame() const { return GetProperties()->GetShowFrame(); }
+  void SetShowFrame(bool AValue) { GetProperties()->SetShowFrame(AValue); }
+  TkxPCStyleID GetStyle() const { return GetProperties()->GetStyle(); }
+  void SetStyle(TkxPCStyleID AValue) { GetProperties()->SetStyle(AValue); }
+  int GetTabHeight() const { return GetProperties()->GetTabHeight(); }
+  void SetTabHeight(int AValue) { GetProperties()->SetTabHeight(AValue); }
+  TkxTabPosition GetTabPosition() const { return GetProperties()->GetTabPosition(); }
+  void SetTabPosition(TkxTabPosition AValue) { GetProperties()->SetTabPosition(AValue); }
+  int GetTabWidth() const { return GetProperties()->GetTabWidth(); }
+  void SetTabWidth(int AValue) { GetProperties()->SetTabWidth(AValue); }
+  TkxTabSlants* GetTabSlants() const { return GetProperties()->GetTabSlants(); }
+  void SetTabSlants(TkxTabSlants* AValue) { GetProperties()->SetTabSlants(AValue); }
+  // The same event as OnNewTabCreate.
+  const TkxPCNewTabCreateEvent& GetOnNew() const { return GetOnNewTabCreate(); }
+  void SetOnNew(const TkxPCNewTabCreateEvent& AValue) { SetOnNewTabCreate(AValue); }
 
   const TkxPageChangingEvent& GetOnPageChanging() const { return FOnPageChanging; }
   void SetOnPageChanging(const TkxPageChangingEvent& AValue) { FOnPageChanging = AValue; }
 
+  // --- docking --------------------------------------------------------------------------------------
+  // A control docked in gets a page of its own; one already on a page moves to the last place.
+  void DockDrop(TDragDockObject* ASource, int X, int Y) override;
+  // The whole control is offered as the dock rectangle.
+  void DockOver(TDragDockObject* ASource, int X, int Y, TDragState AState, bool& AAccept) override;
+
 protected:
+  friend class TkxTabSheet;
+  TkxCustomTabControlPropertiesClass GetPropertiesClass() override;
+  TkxCustomTabControlViewInfoClass GetViewInfoClass() override;
+  void Loaded() override;
   void ShowControl(TControl* AControl) override;
-  bool IsTabDrawnSelected(TkxTab* ATab) const override;
+  void DoAddDockClient(TControl* AClient, const TRect& ARect) override;
+  void DoRemoveDockClient(TControl* AClient) override;
+  bool DoUnDock(TWinControl* ANewTarget, TControl* AClient) override;
+  void HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void DblClick() override;
 
 private:
   void PropertiesPageChanging(TObject* ASender, TkxTabSheet* ANewPage, bool& AAllowChange);
+  // The page whose first control is a client docked into this control, or null.
+  TkxTabSheet* GetPageFromDockClient(TControl* AClient) const;
+  // The client docked on the page of the tab at a point, or null.
+  TControl* GetDockClientFromPoint(int X, int Y);
+  void CMDockNotification(TCMDockNotification& AMessage);
+  void CMControlListChange(TMessage& AMessage);
 
+  TkxTabSheet* FNewDockSheet = nullptr;
+  TkxTabSheet* FUndockingPage = nullptr;
   TkxPageChangingEvent FOnPageChanging;
 };
 
@@ -808,7 +814,7 @@ class TkxTabSheet : public TCustomControl {
   // Its position among the pages, -1 without a page control.
   int GetPageIndex() const;
   void SetPageIndex(int AValue);
-  // Its tab's visible index, -1 while the tab is hidden or there is no page control.
+  // Its tab's visible index, -1 while the tab is not shown or there is no page control.
   int GetTabIndex() const;
   bool GetTabVisible() const { return FTabVisible; }
   void SetTabVisible(bool AValue);
@@ -833,18 +839,24 @@ protected:
   void CreateParams(TCreateParams& AParams) override;
   void DoShow();
   void DoHide();
-  void CMTextChanged(TMessage& AMessage);
-  void CMEnabledChanged(TMessage& AMessage);
-  void CMShowingChanged(TMessage& AMessage);
 
 private:
   void Mirror();
   void SetParentDirect(TWinControl* AParent) { TCustomControl::SetParent(AParent); }
+  // The painter paints natively for this sheet's page control.
+  bool PaintsNatively() const;
+  void WMEraseBkgnd(TWMEraseBkgnd& AMessage);
+  void WMNCPaint(TMessage& AMessage);
+  void CMTextChanged(TMessage& AMessage);
+  void CMEnabledChanged(TMessage& AMessage);
+  void CMShowingChanged(TMessage& AMessage);
+  void CMColorChanged(TMessage& AMessage);
+  void CMParentColorChanged(TMessage& AMessage);
+  void CMInvalidate(TMessage& AMessage);
 
   bool FAllowCloseButton = true;
   bool FHighlighted = false;
   int FImageIndex = -1;
-  bool FTabDrawnSelected = false;
   TkxPageControl* FPageControl = nullptr;
   TkxTab* FTab = nullptr;
   String FTabHint;

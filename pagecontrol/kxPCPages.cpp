@@ -1,42 +1,76 @@
-// The page side of the page control: its properties' page list and active page, the page
-// control's shortcuts, and the tab sheets.
+// The page side of the page control: its properties' page list and active page, and the tab
+// sheets. The control itself is in kxPCPageControl.cpp.
 
 #include <algorithm>
 
+#include "controls/kxControlsRoutines.h"
 #include "pagecontrol/kxPC.h"
+#include "pagecontrol/kxPCCustomPainter.h"
+#include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/TypInfo.h"
+#include "platform/win/winuser.h"
 
-KX_CLASS_INFO(TkxPageControlProperties) {}
-KX_CLASS_INFO(TkxPageControl) {
-  C.Property(u"ActivePage", &TkxPageControl::GetActivePage, &TkxPageControl::SetActivePage).Stored(false);
-  C.Property(u"Align", &TkxPageControl::GetAlign, &TkxPageControl::SetAlign).Default(alNone);
-  C.Property(u"Font", &TkxPageControl::GetFont, &TkxPageControl::SetFont);
-  C.Property(u"Focusable", &TkxPageControl::GetFocusable, &TkxPageControl::SetFocusable).Default(true);
-  C.Property(u"LookAndFeel", &TkxPageControl::GetLookAndFeel, &TkxPageControl::SetLookAndFeel);
-  C.Property(u"HideTabs", &TkxPageControl::GetHideTabs, &TkxPageControl::SetHideTabs).Stored(false);
-  C.Property(u"Properties", &TkxPageControl::GetProperties, &TkxPageControl::SetProperties);
-  C.Property(u"Style", &TkxPageControl::GetStyle, &TkxPageControl::SetStyle).Stored(false);
-  C.Property(u"TabSlants", &TkxPageControl::GetTabSlants, &TkxPageControl::SetTabSlants);
-  C.Property(u"Visible", &TkxPageControl::GetVisible, &TkxPageControl::SetVisible).Default(true);
-  C.Property(u"OnChange", &TkxPageControl::GetOnChange, &TkxPageControl::SetOnChange);
-  C.Property(u"OnChanging", &TkxPageControl::GetOnChanging, &TkxPageControl::SetOnChanging);
-  C.Property(u"OnPageChanging", &TkxPageControl::GetOnPageChanging, &TkxPageControl::SetOnPageChanging);
+KX_CLASS_INFO(TkxPageControlProperties) {
+  using P = TkxPageControlProperties;
+  C.Property(u"ActivateFocusedTab", &P::GetActivateFocusedTab, &P::SetActivateFocusedTab).Default(true);
+  C.Property(u"ActivePage", &P::GetActivePage, &P::SetActivePage);
+  C.Property(u"AllowDisabledTabAccess", &P::GetAllowDisabledTabAccess, &P::SetAllowDisabledTabAccess)
+      .Default(false);
+  C.Property(u"AllowTabDragDrop", &P::GetAllowTabDragDrop, &P::SetAllowTabDragDrop).Default(false);
+  C.Property(u"CloseButtonMode", &P::GetCloseButtonMode, &P::SetCloseButtonMode).Default(cbmNone);
+  C.Property(u"CloseTabWithMiddleClick", &P::GetCloseTabWithMiddleClick, &P::SetCloseTabWithMiddleClick)
+      .Default(false);
+  C.Property(u"CustomButtons", &P::GetCustomButtons, &P::SetCustomButtons);
+  C.Property(u"DragImage", &P::GetDragImage, &P::SetDragImage);
+  C.Property(u"HideTabs", &P::GetHideTabs, &P::SetHideTabs).Default(false);
+  C.Property(u"HotImages", &P::GetHotImages, &P::SetHotImages);
+  C.Property(u"HotTrack", &P::GetHotTrack, &P::SetHotTrack).Default(false);
+  C.Property(u"ImageBorder", &P::GetImageBorder, &P::SetImageBorder).Default(0);
+  C.Property(u"Images", &P::GetImages, &P::SetImages);
+  C.Property(u"MultiLine", &P::GetMultiLine, &P::SetMultiLine).Default(false);
+  C.Property(u"NavigatorPosition", &P::GetNavigatorPosition, &P::SetNavigatorPosition).Default(npRightTop);
+  C.Property(u"NewButtonMode", &P::GetNewButtonMode, &P::SetNewButtonMode).Default(nbmNone);
+  C.Property(u"Options", &P::GetOptions, &P::SetOptions).Default(kxPCDefaultOptions);
+  C.Property(u"OwnerDraw", &P::GetOwnerDraw, &P::SetOwnerDraw).Default(false);
+  C.Property(u"RaggedRight", &P::GetRaggedRight, &P::SetRaggedRight).Default(false);
+  C.Property(u"Rotate", &P::GetRotate, &P::SetRotate).Default(false);
+  C.Property(u"RotatedTabsMaxWidth", &P::GetRotatedTabsMaxWidth, &P::SetRotatedTabsMaxWidth).Default(0);
+  C.Property(u"ScrollOpposite", &P::GetScrollOpposite, &P::SetScrollOpposite).Default(false);
+  C.Property(u"ShowButtonHints", &P::GetShowButtonHints, &P::SetShowButtonHints).Default(false);
+  C.Property(u"ShowFrame", &P::GetShowFrame, &P::SetShowFrame).Default(false);
+  C.Property(u"ShowTabHints", &P::GetShowTabHints, &P::SetShowTabHints).Default(false);
+  C.Property(u"Style", &P::GetStyle, &P::SetStyle).Default(0);
+  C.Property(u"TabCaptionAlignment", &P::GetTabCaptionAlignment, &P::SetTabCaptionAlignment).Default(taCenter);
+  C.Property(u"TabHeight", &P::GetTabHeight, &P::SetTabHeight).Default(0);
+  C.Property(u"TabPosition", &P::GetTabPosition, &P::SetTabPosition).Default(tpTop);
+  C.Property(u"TabSlants", &P::GetTabSlants, &P::SetTabSlants);
+  C.Property(u"TabsScroll", &P::GetTabsScroll, &P::SetTabsScroll).Default(true);
+  C.Property(u"TabWidth", &P::GetTabWidth, &P::SetTabWidth).Default(0);
 }
 KX_CLASS_INFO(TkxTabSheet) {
   C.Property(u"AllowCloseButton", &TkxTabSheet::GetAllowCloseButton, &TkxTabSheet::SetAllowCloseButton)
       .Default(true);
-  C.Property(u"Caption", &TkxTabSheet::GetCaption, &TkxTabSheet::SetCaption);
   C.Property(u"Highlighted", &TkxTabSheet::GetHighlighted, &TkxTabSheet::SetHighlighted).Default(false);
   C.Property(u"ImageIndex", &TkxTabSheet::GetImageIndex, &TkxTabSheet::SetImageIndex).Default(-1);
   C.Property(u"PageIndex", &TkxTabSheet::GetPageIndex, &TkxTabSheet::SetPageIndex).Stored(false);
   C.Property(u"TabHint", &TkxTabSheet::GetTabHint, &TkxTabSheet::SetTabHint);
   C.Property(u"TabVisible", &TkxTabSheet::GetTabVisible, &TkxTabSheet::SetTabVisible).Default(true);
+  C.Property(u"Left", &TkxTabSheet::GetLeft, &TkxTabSheet::SetLeft).Stored(false);
+  C.Property(u"Top", &TkxTabSheet::GetTop, &TkxTabSheet::SetTop).Stored(false);
+  C.Property(u"Width", &TkxTabSheet::GetWidth, &TkxTabSheet::SetWidth).Stored(false);
+  C.Property(u"Height", &TkxTabSheet::GetHeight, &TkxTabSheet::SetHeight).Stored(false);
+  C.Property(u"Visible", &TkxTabSheet::GetVisible, &TkxTabSheet::SetVisible).Stored(false);
   C.Property(u"OnHide", &TkxTabSheet::GetOnHide, &TkxTabSheet::SetOnHide);
   C.Property(u"OnShow", &TkxTabSheet::GetOnShow, &TkxTabSheet::SetOnShow);
+  C.Message(WM_ERASEBKGND, &TkxTabSheet::WMEraseBkgnd);
+  C.Message(WM_NCPAINT, &TkxTabSheet::WMNCPaint);
   C.Message(CM_TEXTCHANGED, &TkxTabSheet::CMTextChanged);
   C.Message(CM_ENABLEDCHANGED, &TkxTabSheet::CMEnabledChanged);
   C.Message(CM_SHOWINGCHANGED, &TkxTabSheet::CMShowingChanged);
+  C.Message(CM_COLORCHANGED, &TkxTabSheet::CMColorChanged);
+  C.Message(CM_PARENTCOLORCHANGED, &TkxTabSheet::CMParentColorChanged);
+  C.Message(CM_INVALIDATE, &TkxTabSheet::CMInvalidate);
 }
 
 namespace {
@@ -64,11 +98,23 @@ private:
   bool FDone = false;
 };
 
+// Sets a flag for its lifetime.
+class flag_scope {
+public:
+  explicit flag_scope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
+  ~flag_scope() { FFlag = false; }
+
+private:
+  bool& FFlag;
+};
+
 } // namespace
 
 // --- properties --------------------------------------------------------------------------------------------
 
-// The pages belong to their owners: they are only let go.
+TkxPageControlProperties::TkxPageControlProperties(TPersistent* AOwner)
+    : TkxCustomTabControlProperties(AOwner), FTabSheetClass(TkxTabSheet::StaticClass()) {}
+
 TkxPageControlProperties::~TkxPageControlProperties() {
   for (TkxTabSheet* sheet : FPages) {
     sheet->FPageControl = nullptr;
@@ -76,11 +122,17 @@ TkxPageControlProperties::~TkxPageControlProperties() {
   }
 }
 
+// A page of another control is no active page here: the setter ignores it.
+void TkxPageControlProperties::Assign(TPersistent* ASource) {
+  TkxCustomTabControlProperties::Assign(ASource);
+  if (auto* source = dynamic_cast<TkxPageControlProperties*>(ASource)) SetActivePage(source->FActivePage);
+}
+
 TkxPageControl* TkxPageControlProperties::GetPageControl() const {
   return dynamic_cast<TkxPageControl*>(FOwner);
 }
 
-TkxTabSheet* TkxPageControlProperties::GetPage(int AIndex) const {
+TkxTabSheet* TkxPageControlProperties::GetPages(int AIndex) const {
   if (AIndex < 0 || AIndex >= GetPageCount()) throw EListError(u"List index out of bounds (%d)", {AIndex});
   return FPages[static_cast<std::size_t>(AIndex)];
 }
@@ -92,25 +144,18 @@ int TkxPageControlProperties::IndexOfPage(const TkxTabSheet* ASheet) const {
 
 TkxTabSheet* TkxPageControlProperties::FindNextPage(TkxTabSheet* ACurrentPage, bool AGoForward,
                                                     bool ACircular, bool ACheckTabAccessibility) const {
-  int count = GetPageCount();
+  const int count = GetPageCount();
   if (count == 0) return nullptr;
-  int step = AGoForward ? 1 : -1;
+  const int step = AGoForward ? 1 : -1;
   auto advance = [&](int AIndex) {
     AIndex += step;
     if (AIndex >= 0 && AIndex < count) return AIndex;
     return ACircular ? (AGoForward ? 0 : count - 1) : -1;
   };
-  int current = IndexOfPage(ACurrentPage);
-  int index;
-  int examined;
-  if (current < 0) {
-    index = AGoForward ? 0 : count - 1;
-    examined = count;
-  } else {
-    index = advance(current);
-    examined = count - 1;
-  }
-  for (; examined > 0 && index >= 0; --examined, index = advance(index)) {
+  const int current = IndexOfPage(ACurrentPage);
+  int index = current < 0 ? (AGoForward ? 0 : count - 1) : advance(current);
+  for (int examined = current < 0 ? count : count - 1; examined > 0 && index >= 0;
+       --examined, index = advance(index)) {
     TkxTabSheet* page = FPages[static_cast<std::size_t>(index)];
     if (!ACheckTabAccessibility) return page;
     if (page->GetTabVisible() && (page->GetEnabled() || GetAllowDisabledTabAccess())) return page;
@@ -127,14 +172,10 @@ void TkxPageControlProperties::SetActivePage(TkxTabSheet* AValue) {
 
 void TkxPageControlProperties::SelectActivePageTab() {
   update_scope update(this);
-  FActivePageSetting = true;
-  try {
+  {
+    flag_scope setting(FActivePageSetting);
     SetTabIndex(FActivePage && FActivePage->GetTabVisible() ? IndexOfPage(FActivePage) : -1);
-  } catch (...) {
-    FActivePageSetting = false;
-    throw;
   }
-  FActivePageSetting = false;
   update.End();
 }
 
@@ -204,12 +245,11 @@ void TkxPageControlProperties::DoPageChange() { TkxCustomTabControlProperties::N
 
 bool TkxPageControlProperties::AskCanChange(int ANewTabIndex) {
   if (!TkxCustomTabControlProperties::AskCanChange(ANewTabIndex)) return false;
-  return ANewTabIndex == -1 || DoCanChangePage(GetPage(ANewTabIndex));
+  return ANewTabIndex == -1 || DoCanChangePage(GetPages(ANewTabIndex));
 }
 
 // A selected tab makes its page the active page before OnChange is raised.
 void TkxPageControlProperties::NotifyTabChange() {
-  for (int i = 0; i < GetPageCount(); ++i) FPages[std::size_t(i)]->FTabDrawnSelected = i == FTabIndex;
   update_scope update(this);
   SyncActivePage();
   update.Cancel();
@@ -217,7 +257,7 @@ void TkxPageControlProperties::NotifyTabChange() {
 }
 
 void TkxPageControlProperties::SyncActivePage() {
-  SetActivePage(FTabIndex >= 0 && FTabIndex < GetPageCount() ? GetPage(FTabIndex) : nullptr);
+  SetActivePage(FTabIndex >= 0 && FTabIndex < GetPageCount() ? GetPages(FTabIndex) : nullptr);
 }
 
 void TkxPageControlProperties::LockEvents(bool ALock) {
@@ -237,25 +277,20 @@ void TkxPageControlProperties::AddLockedEvent(TkxTabSheet* ASender, const TNotif
 
 void TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
   TkxPageControl* control = GetPageControl();
-  FPageInserting = true;
-  try {
+  if (control->GetParent() || control->GetParentWindow()) control->HandleNeeded();
+  {
+    flag_scope inserting(FPageInserting);
     FPages.push_back(ASheet);
     ASheet->FPageControl = control;
     ASheet->SetParentDirect(control);
     GetTabs()->AddObject(ASheet->GetCaption(), ASheet);
-  } catch (...) {
-    FPageInserting = false;
-    throw;
   }
-  FPageInserting = false;
   ASheet->FTab = GetTabs()->GetTabs(GetTabs()->GetCount() - 1);
-  // The first tab selects itself; this control draws the tab it was last told of as selected.
-  if (!IsLoading() && FTabIndex == 0 && GetTabs()->GetCount() == 1) ASheet->FTabDrawnSelected = true;
   MirrorPageOnTab(ASheet);
 }
 
 void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
-  int index = IndexOfPage(ASheet);
+  const int index = IndexOfPage(ASheet);
   if (index < 0) return;
   // A control going away frees its pages: nothing is shown, asked or told any more.
   if (IsDestroying()) {
@@ -269,7 +304,7 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
   }
   TkxTabSheet* next = FActivePage;
   if (ASheet == FActivePage) {
-    bool check = true;
+    const bool check = !IsDesigning();
     next = FindNextPage(ASheet, true, false, check);
     if (!next) next = FindNextPage(ASheet, false, false, check);
     if (next == ASheet) next = nullptr;
@@ -283,7 +318,6 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
     ASheet->SetVisible(false);
   }
   FTabIndex = -1;
-  for (TkxTabSheet* page : FPages) page->FTabDrawnSelected = false;
   if (next && next == FActivePage)
     SelectActivePageTab();
   else
@@ -292,20 +326,22 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
   ASheet->SetParentDirect(nullptr);
 }
 
+// The selected tab follows the active page; nothing is asked or told, as the selection does not
+// change.
 void TkxPageControlProperties::MovePage(TkxTabSheet* ASheet, int ANewIndex) {
-  int index = IndexOfPage(ASheet);
+  const int index = IndexOfPage(ASheet);
   if (index < 0 || index == ANewIndex) return;
+  update_scope update(this);
   FPages.erase(FPages.begin() + index);
   FPages.insert(FPages.begin() + ANewIndex, ASheet);
   GetTabs()->Move(index, ANewIndex);
   ASheet->FTab = GetTabs()->GetTabs(ANewIndex);
+  FTabIndex = FActivePage && FActivePage->GetTabVisible() ? IndexOfPage(FActivePage) : -1;
   MirrorPageOnTab(ASheet);
-  SelectActivePageTab();
   UpdateTabOrders();
+  update.End();
 }
 
-// Hiding the active page's tab leaves the page active (its tab index is then -1); showing it
-// selects it again. Neither asks or tells anything.
 void TkxPageControlProperties::MirrorPageOnTab(TkxTabSheet* ASheet) {
   if (IsLoading() || !ASheet->FTab) return;
   TkxTab* tab = ASheet->FTab;
@@ -314,8 +350,11 @@ void TkxPageControlProperties::MirrorPageOnTab(TkxTabSheet* ASheet) {
   tab->SetEnabled(ASheet->GetEnabled());
   tab->SetImageIndex(ASheet->FImageIndex);
   tab->SetHighlighted(ASheet->FHighlighted);
+  // Hiding the active page's tab lets the layout select the tab now in its place; when it finds
+  // none, or that is refused, the page goes with its tab.
   tab->SetVisible(ASheet->FTabVisible);
-  if (ASheet == FActivePage) SelectActivePageTab();
+  if (ASheet == FActivePage && ASheet->FTab)
+    SetTabIndex(ASheet->FTabVisible ? IndexOfPage(ASheet) : -1);
 }
 
 void TkxPageControlProperties::UpdateTabs() {
@@ -327,67 +366,40 @@ void TkxPageControlProperties::UpdateTabOrders() {
   for (int i = 0; i < GetPageCount(); ++i) FPages[static_cast<std::size_t>(i)]->SetTabOrder(i);
 }
 
-// --- the page control --------------------------------------------------------------------------------------
-
-TkxPageControl::TkxPageControl(TComponent* AOwner)
-    : TkxClassicTabControl(AOwner, TkxPageControlProperties::StaticClass()) {
-  GetProperties()->SetOnPageChanging(TkxPageChangingEvent(this, &TkxPageControl::PropertiesPageChanging));
+bool TkxPageControlProperties::IsTabCloseAllowed(TkxTab* ATab) {
+  const int index = ATab->GetIndex();
+  return index >= 0 && index < GetPageCount() && GetPages(index)->GetAllowCloseButton();
 }
 
-int TkxPageControl::GetActivePageIndex() const {
-  TkxTabSheet* page = GetActivePage();
-  return page ? page->GetPageIndex() : -1;
+void TkxPageControlProperties::RelocateTab(int ACurIndex, int ANewIndex) {
+  GetPages(ACurIndex)->SetPageIndex(ANewIndex);
 }
 
-void TkxPageControl::SetActivePageIndex(int AValue) {
-  SetActivePage(AValue < 0 || AValue >= GetPageCount() ? nullptr : GetPage(AValue));
+void TkxPageControlProperties::ImageListChanged(TObject* ASender) {
+  if (!FPageInserting && !IsDestroying())
+    for (TkxTabSheet* sheet : FPages)
+      if (sheet->FTab) sheet->FTab->SetImageIndex(sheet->FImageIndex);
+  TkxCustomTabControlProperties::ImageListChanged(ASender);
 }
 
-void TkxPageControl::SelectNextPage(bool AGoForward, bool ACheckTabVisible) {
-  TkxTabSheet* page = FindNextPage(GetActivePage(), AGoForward, ACheckTabVisible);
-  if (page && page != GetActivePage()) SetActivePage(page);
+int TkxPageControlProperties::CreateNewTab() {
+  TkxTabSheet* sheet = FTabSheetClass.Create(nullptr);
+  sheet->SetPageControl(GetPageControl());
+  const int index = sheet->GetPageIndex();
+  sheet->SetImageIndex(index);
+  return index;
 }
 
-void TkxPageControl::GetChildren(TGetChildProc AProc, TComponent*) {
-  for (int i = 0; i < GetPageCount(); ++i) AProc(GetPage(i));
-}
+void TkxPageControlProperties::DoCloseTab(int AIndex) { GetPages(AIndex)->Free(); }
 
-void TkxPageControl::Loaded() {
-  TkxClassicTabControl::Loaded();
-  TkxPageControlProperties* properties = GetProperties();
-  update_scope update(properties);
-  properties->UpdateTabs();
-  TkxTabSheet* active = properties->GetActivePage();
-  if (active && !active->GetEnabled() && !properties->GetAllowDisabledTabAccess())
-    properties->SetActivePage(nullptr);
-  update.End();
-}
-
-bool TkxPageControl::IsTabDrawnSelected(TkxTab* ATab) const {
-  auto* sheet = dynamic_cast<TkxTabSheet*>(ATab->GetData());
-  return sheet && sheet->FTabDrawnSelected;
-}
-
-void TkxPageControl::ShowControl(TControl* AControl) {
-  auto* sheet = dynamic_cast<TkxTabSheet*>(AControl);
-  if (sheet && sheet->GetPageControl() == this) SetActivePage(sheet);
-  TkxClassicTabControl::ShowControl(AControl);
-}
-
-void TkxPageControl::PropertiesPageChanging(TObject*, TkxTabSheet* ANewPage, bool& AAllowChange) {
-  if (!FOnPageChanging) return;
-  if (FChangeEventLockCount > 0) {
-    AAllowChange = false;
+void TkxPageControlProperties::GetDefaultTabHint(TkxTab* ATab, bool& ACanShow, String& AHint) {
+  const int index = ATab->GetIndex();
+  if (index >= 0 && index < GetPageCount() && !GetPages(index)->GetTabHint().empty()) {
+    AHint = GetPages(index)->GetTabHint();
+    ACanShow = true;
     return;
   }
-  ++FChangeEventLockCount;
-  try {
-    FOnPageChanging(this, ANewPage, AAllowChange);
-  } catch (...) {
-    --FChangeEventLockCount;
-    throw;
-  }
-  --FChangeEventLockCount;
+  TkxCustomTabControlProperties::GetDefaultTabHint(ATab, ACanShow, AHint);
 }
 
 // --- tab sheets --------------------------------------------------------------------------------------------
@@ -433,7 +445,7 @@ int TkxTabSheet::GetPageIndex() const {
 void TkxTabSheet::SetPageIndex(int AValue) {
   if (!FPageControl) return;
   TkxPageControlProperties* properties = FPageControl->GetProperties();
-  int last = properties->GetPageCount() - 1;
+  const int last = properties->GetPageCount() - 1;
   if (AValue > last)
     throw EListError(u"%d is an invalid PageIndex value.  PageIndex must be between 0 and %d",
                      {AValue, last});
@@ -441,7 +453,7 @@ void TkxTabSheet::SetPageIndex(int AValue) {
   properties->MovePage(this, AValue);
 }
 
-int TkxTabSheet::GetTabIndex() const { return FPageControl ? FPageControl->GetShownTabIndex(FTab) : -1; }
+int TkxTabSheet::GetTabIndex() const { return FPageControl && FTab ? FTab->GetVisibleIndex() : -1; }
 
 void TkxTabSheet::Mirror() {
   if (FPageControl) FPageControl->GetProperties()->MirrorPageOnTab(this);
@@ -512,3 +524,71 @@ void fire_sheet_event(TkxTabSheet* ASheet, TkxPageControl* AControl, const TNoti
 void TkxTabSheet::DoShow() { fire_sheet_event(this, FPageControl, FOnShow); }
 
 void TkxTabSheet::DoHide() { fire_sheet_event(this, FPageControl, FOnHide); }
+
+// --- painting of a sheet -----------------------------------------------------------------------------------
+
+bool TkxTabSheet::PaintsNatively() const {
+  TkxPCCustomPainter* painter = FPageControl ? FPageControl->GetPainter() : nullptr;
+  return painter && painter->CanPaintNatively();
+}
+
+// The page control paints what pages show behind them, in its own coordinates.
+void TkxTabSheet::WMEraseBkgnd(TWMEraseBkgnd& AMessage) {
+  AMessage.Result = 1;
+  if (!FPageControl || !AMessage.DC) {
+    TCustomControl::WMEraseBkgnd(AMessage);
+    return;
+  }
+  if (PaintsNatively()) {
+    FPageControl->GetPainter()->PaintNativeTabSheetBackground(AMessage.DC, this);
+    return;
+  }
+  const TRect offset = FPageControl->GetViewInfo()->PageClientRectOffset();
+  POINT origin{};
+  GetWindowOrgEx(AMessage.DC, &origin);
+  SetWindowOrgEx(AMessage.DC, origin.x + offset.Left, origin.y + offset.Top, nullptr);
+  try {
+    FPageControl->PaintPageBackground(AMessage.DC);
+  } catch (...) {
+    SetWindowOrgEx(AMessage.DC, origin.x, origin.y, nullptr);
+    throw;
+  }
+  SetWindowOrgEx(AMessage.DC, origin.x, origin.y, nullptr);
+}
+
+// The border around the client area, where the sheet has one, shows the themed pane too.
+void TkxTabSheet::WMNCPaint(TMessage& AMessage) {
+  if (!PaintsNatively() || !HandleAllocated()) {
+    DefaultHandler(AMessage);
+    return;
+  }
+  HDC dc = GetWindowDC(GetHandle());
+  const int b = FBorderWidth;
+  ExcludeClipRect(dc, b, b, FWidth - b, FHeight - b);
+  FPageControl->GetPainter()->PaintNativeTabSheetBackground(dc, this);
+  ReleaseDC(GetHandle(), dc);
+  AMessage.Result = 0;
+}
+
+void TkxTabSheet::CMColorChanged(TMessage& AMessage) {
+  TCustomControl::CMColorChanged(AMessage);
+  if (FTab && FPageControl) FPageControl->GetProperties()->GetTabs()->Changed(FTab, tcLayout);
+  if (FBorderWidth > 0 && HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+  Invalidate();
+}
+
+void TkxTabSheet::CMParentColorChanged(TMessage& AMessage) {
+  TCustomControl::CMParentColorChanged(AMessage);
+  if (FTab && FPageControl) FPageControl->GetProperties()->GetTabs()->Changed(FTab, tcLayout);
+  if (FBorderWidth > 0 && HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+  Invalidate();
+}
+
+void TkxTabSheet::CMInvalidate(TMessage& AMessage) {
+  if (!FPageControl) {
+    TCustomControl::CMInvalidate(AMessage);
+    return;
+  }
+  if (HandleAllocated() && !GetComponentState().Contains(csDestroying))
+    kxInvalidateControlArea(this, AMessage.WParam == 0, FPageControl->RedrawOnResizeNeeded());
+}

@@ -1,15 +1,19 @@
 #pragma once
-// What the tab painters share besides their base: an HSB colour model to lighten colours, a light
-// button face, the six notebook-divider colours that follow the Office-2003 scheme, and the
-// outlines of polygon tabs. The unit's start-up registers the built-in tab painter classes with
-// the painter factory and keeps the divider colours current as the system colours change.
+// The built-in tab painters and what they share besides their base: an HSB colour model to
+// lighten colours, a light button face, the six notebook-divider colours that follow the
+// Office-2003 scheme, and the outlines of polygon tabs. The unit's start-up registers the built-in
+// tab painter classes with the painter factory and keeps the divider colours current as the
+// system colours change. The standard painter is in kxPCPaintersStandard.cpp, the Tabs style in
+// kxPCPaintersTabs.cpp and its themed path in kxPCPaintersTabsNative.cpp.
 
 #include <array>
 #include <vector>
 
+#include "foundation/kxGraphicsBitmaps.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxUnits.h"
 #include "pagecontrol/kxPCPaintersFactory.h"
+#include "platform/win/uxtheme.h"
 
 // The side or corner of a tab a segment of its outline lies on.
 KX_ENUM(TLinePosition, lpL, lpLT, lpT, lpRT, lpR, lpRB, lpB, lpLB);
@@ -44,6 +48,208 @@ TkxRegion* kxPCCreateOutlineRegion(const TPoints& APoints, const TLinePositions&
 void kxPCDrawEdges(TkxCanvas* ACanvas, TRect& R, const std::vector<TkxBorder>& APositions,
                    const std::vector<TColor>& AColors, bool AExcludeFromClip);
 inline void kxPCSwapSpacing(TPoint& ASpacing) { std::swap(ASpacing.X, ASpacing.Y); }
+
+// --- the standard painters --------------------------------------------------------------------------
+
+// How a navigator button's glyph is drawn.
+struct TkxPCButtonGlyphParams {
+  TColor FillColor;
+  TColor PenColor;
+  bool Enabled;
+  bool Thin;
+};
+
+// The common base of the built-in styles: tab sizes from small tables by standard style, the
+// header-button strip at the rows' end, navigator buttons with arrow and cross glyphs in a 3D
+// frame, each tab drawn through an off-screen bitmap, and the page in a raised 3D frame. Each style
+// draws its own tab shape.
+class TkxPCStandardPainter : public TkxPCCustomPainter {
+  KX_CLASS(TkxPCStandardPainter, TkxPCCustomPainter)
+  using TkxPCCustomPainter::TkxPCCustomPainter;
+  static bool IsStandardStyle() { return true; }
+
+  int CalculateTabNormalWidth(TkxTabViewInfo* ATabViewInfo) override;
+  void CorrectTabNormalWidth(int& AWidth) override;
+  void PaintTabButton(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  void PaintTabCloseButton(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  int GetHeaderButtonHeight() override { return 20; }
+  int GetNavigatorButtonWidth(TkxPCNavigatorButton AButton) override;
+  TSize GetTabButtonSize() override;
+  // At least the least frame size each way, unless empty.
+  TRect GetFrameRect() override;
+  TRect GetTabImageOffsets(int ATabVisibleIndex) override;
+  TRect GetTabTextOffsets(int ATabVisibleIndex) override;
+  TPoint GetTabImageOnlyOffsets(int) override { return {0, 0}; }
+  int GetFrameBorderWidth() override { return 2; }
+  int GetImageTextDistance(int) override { return 6; }
+  int GetMinTabNormalWidth(int ATabVisibleIndex) override;
+  TPoint GetTabContentOffsets(int ATabVisibleIndex) override;
+  TPoint GetCompactTabContentOffsets(int ATabVisibleIndex) override;
+  TPoint GetTabSpacing() override;
+  void CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) override;
+  void PaintDragImage(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  bool HasThickTabBorder(int ATabVisibleIndex) override;
+  void PaintNavigatorButton(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButton AButton,
+                            TkxPCNavigatorButtonState AState) override;
+  void PaintHeaderButtons(TkxCanvas* ACanvas) override;
+  void PaintFrame(TkxCanvas* ACanvas) override;
+  void PaintTab(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  void PaintTabs(TkxCanvas* ACanvas) override;
+  void InvalidateNavigatorButtons() override;
+  void RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange) override;
+  int CalculateTabNormalHeight() override;
+  bool IsMainTabBoundWithClient() override;
+  bool IsMultiSelectionAccepted() override;
+  bool IsTabPressable() override;
+  TPoint GetGoDialogPosition(const TSize& ASize) override;
+  TPoint GetExtraSize() override { return {4, 4}; }
+
+  // --- what the styles build on ---------------------------------------------------------------------
+  virtual void PaintButtonBackground(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButtonState AState);
+  virtual int CalculateTabContentWidth(int ATabVisibleIndex);
+  virtual TkxPCButtonGlyphParams GetButtonGlyphParams(TkxPCNavigatorButton AButton,
+                                                      TkxPCNavigatorButtonState AState);
+  virtual void CalculateHeaderButtonsRect();
+  virtual void CalculateHeaderButtonsBounds();
+  // The header strip's length with its indent and extra width; 0 without header buttons.
+  virtual int GetHeaderButtonsAreaWidth();
+  virtual void PaintHeaderButton(TkxCanvas* ACanvas, TkxPCCustomHeaderButtonViewInfo* AButtonInfo);
+  virtual TColor GetButtonFaceColor(TkxPCNavigatorButtonState AState);
+  virtual TColor GetButtonGlyphColor(TkxPCNavigatorButtonState AState);
+  // The glyph's top-left corner, from the button's: centred.
+  virtual TPoint GetButtonGlyphPosition(const TRect& ARect, TkxPCNavigatorButton AButton,
+                                        TkxPCNavigatorButtonState AState);
+  virtual int GetMinTabNormalHeight();
+  virtual int GetAbsoluteMinTabWidth() { return 42; }
+  virtual TRect GetFrameBorderRect();
+  virtual int GetMinFrameSize();
+  virtual int GetTabContentOffsetsSum(int) { return 12; }
+  virtual int GetTabImageAreaWidth(int ATabVisibleIndex);
+  virtual int CalculateTabWidthWithoutCaption(int ATabVisibleIndex);
+  virtual TRect GetTabsRectMargins() { return {}; }
+  virtual int GetTabCaptionWidth(int ATabVisibleIndex);
+  virtual int CalculateTextTabHeight();
+  virtual void DrawTabFocusRect(TkxCanvas* ACanvas, int ATabVisibleIndex, const TRect& ARect);
+  virtual void DrawTabOffscreen(TkxCanvas* ACanvas, int ATabVisibleIndex);
+  virtual void FillButtonFace(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButtonState AState);
+  // The raised 3D frame, sunken while pressed; ARect comes back inside it.
+  virtual void PaintButtonBorder(TkxCanvas* ACanvas, TRect& ARect, TkxPCNavigatorButtonState AState);
+  virtual void PaintHeaderButtonFrame(TkxCanvas* ACanvas, TkxPCCustomHeaderButtonViewInfo* AButtonInfo);
+  virtual void PaintFrameBorder(TkxCanvas* ACanvas, const TRect& ARect);
+  virtual void PaintTabShape(TkxCanvas* ACanvas, int ATabVisibleIndex) = 0;
+
+  // How much taller than the style's own the header buttons are (their images ask it).
+  int GetHeaderButtonsExtraHeight();
+  TRect GetButtonsRect() const { return FButtonsRect; }
+
+protected:
+  // The style's standard style, which picks its row of the tables.
+  virtual TkxPCStandardStyle StandardStyle() { return GetStandardStyle(); }
+  // One- or two-pixel 3D frames, raised or sunken.
+  static void DrawButton3DFrame(TkxCanvas* ACanvas, const TRect& ARect, bool AThin, bool ASunken);
+  // The arrow or the cross of a navigator button with its top-left corner at ACorner.
+  void DrawButtonGlyph(TkxCanvas* ACanvas, const TPoint& ACorner, TkxPCNavigatorButton AButton, bool AThin);
+  // The glyph's extent, as the layout's orientation turns it.
+  TSize GetButtonGlyphSize(TkxPCNavigatorButton AButton);
+  bool IsHorizontalRow() const;
+
+  TRect FButtonsRect;
+};
+
+// Style 1, "Tabs": classic notebook tabs, the selected one raised and joined to the page, and the
+// same tabs through the platform's visual styles when the look-and-feel paints natively. The
+// themed path reaches the theme only through PaintNativeTabBackground, PaintNativePageFrame,
+// PaintNativeTabSheetBackground, PaintHeaderButtonFrame, PaintNavigatorButton and
+// GetFrameContentOffsets, which a skinned style overrides.
+class TkxPCTabsPainter : public TkxPCStandardPainter {
+  KX_CLASS(TkxPCTabsPainter, TkxPCStandardPainter)
+  using TkxPCStandardPainter::TkxPCStandardPainter;
+  static TkxPCStandardStyle GetStandardStyle() { return tsTabs; }
+  static TkxPCStyleID GetStyleID() { return 1; }
+  static String GetStyleName() { return u"Tabs"; }
+  // The look-and-feel draws tabs in the standard or the native style.
+  static bool HasLookAndFeel(TkxLookAndFeel* ALookAndFeel);
+  static bool IsDefault(TkxLookAndFeel* ALookAndFeel);
+
+  TRect GetTabFullRectOffsets(int ATabVisibleIndex) override;
+  void PaintFocusRect(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  void PaintNativeTabSheetBackground(HDC ADC, TkxTabSheet* ATabSheet) override;
+  int GetHeaderButtonHeight() override;
+  int GetHeaderButtonsGap(TkxPCNavigatorButton AButton1, TkxPCNavigatorButton AButton2) override;
+  int GetButtonsAreaHorzIndent() override;
+  int GetButtonsAreaVertIndent() override;
+  int GetNavigatorButtonWidth(TkxPCNavigatorButton AButton) override;
+  TRect GetTabButtonsOffsets(int ATabVisibleIndex) override;
+  TRect GetHeaderButtonContentOffsets() override;
+  TRect GetPageClientOffsets() override;
+  TRect GetTabImageOffsets(int ATabVisibleIndex) override;
+  TRect GetTabTextOffsets(int ATabVisibleIndex) override;
+  TPoint GetTabImageOnlyOffsets(int ATabVisibleIndex) override;
+  TkxCustomLookAndFeelPainter* BaseLookAndFeelPainter() override;
+  TRect GetFrameBorderWidths() override;
+  TColor GetTabBodyColor(int ATabVisibleIndex) override;
+  TkxRegion* GetTabClipRegion(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  TkxRegionOperation GetTabClipRegionOperation(int ATabVisibleIndex) override;
+  TPoint GetTabContentOffsets(int ATabVisibleIndex) override;
+  void GetTabThemePartAndState(int ATabVisibleIndex, int& APart, int& AState) override;
+  TRect GetContainerTabsOffsets() override { return {2, 2, 2, 0}; }
+  void CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) override;
+  TPoint GetCompactTabContentOffsets(int ATabVisibleIndex) override;
+  TRect CalculateTabsAreaOffsets() override;
+  void InvalidateTab(int ATabVisibleIndex) override;
+  bool CanPaintNatively() override;
+  bool IsPointInTab(int, int, int) override { return true; }
+  bool IsFrameVisible() override { return true; }
+  void PaintNavigatorButton(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButton AButton,
+                            TkxPCNavigatorButtonState AState) override;
+  void PaintFrame(TkxCanvas* ACanvas) override;
+  // The main tab first, so that its neighbours never draw over it.
+  void PaintTabs(TkxCanvas* ACanvas) override;
+  void RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange) override;
+  bool UsesLookAndFeelButtons() override { return true; }
+  void PaintPageClientArea(TkxCanvas* ACanvas) override;
+  TPoint GetButtonGlyphPosition(const TRect& ARect, TkxPCNavigatorButton AButton,
+                                TkxPCNavigatorButtonState AState) override;
+  int GetMinFrameSize() override;
+  int CalculateTextTabHeight() override;
+  void DrawTabOffscreen(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  void PaintHeaderButtonFrame(TkxCanvas* ACanvas, TkxPCCustomHeaderButtonViewInfo* AButtonInfo) override;
+  void PaintTabShape(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+
+  // --- what the Tabs style adds -----------------------------------------------------------------
+  // The height of themed header buttons.
+  virtual int GetNativeButtonHeight();
+  virtual TRect CalculateTabFocusRect(const TRect& ABounds);
+  // The themed tab item, upright, over R of a device context.
+  virtual void PaintNativeTabBackground(HDC ADC, int ATabVisibleIndex, const TRect& R);
+  // The themed tab with its background into a bitmap, turned for the tab's painting position.
+  virtual void PaintNativeTab(TkxBitmap* ABitmap, int ATabVisibleIndex);
+  // What lies behind a themed tab: the parent's picture or the background colour.
+  virtual void PaintTabBitmapBackground(TkxBitmap* ABitmap, const TRect& R, TkxTabViewInfo* ATabViewInfo);
+  virtual int GetNativeHeaderButtonsDistance(TkxPCNavigatorButton AButton1, TkxPCNavigatorButton AButton2);
+  // The colours of the two upper corners, where the tab's outline leaves the background.
+  virtual void GetTabCornerColors(int ATabVisibleIndex, TColor& AColor1, TColor& AColor2);
+  virtual void PaintTabCorners(TkxCanvas* ACanvas, int ATabVisibleIndex);
+  virtual void PaintTabBorder(TkxCanvas* ACanvas, int ATabVisibleIndex);
+  virtual void PaintNativePageFrame(TkxCanvas* ACanvas);
+  void PaintNativeNavigatorButton(TkxCanvas* ACanvas, const TRect& R, bool ADrawBackground,
+                                  TkxPCNavigatorButton AButton, TkxPCNavigatorButtonState AState);
+
+protected:
+  TkxPCStandardStyle StandardStyle() override { return GetStandardStyle(); }
+  // The rectangle a themed navigator button's part takes of its bounds.
+  TRect GetNativeNavigatorButtonPartRect(const TRect& R, TkxPCNavigatorButton AButton);
+  // A themed part's background: the parent's picture where the part lets it through, else the
+  // control's colour.
+  void PaintNativeButtonBackground(TkxCanvas* ACanvas, const TRect& R, HTHEME ATheme, int APart, int AState);
+  // A one-pixel polyline that includes its last point.
+  static void DrawLine(TkxCanvas* ACanvas, TColor AColor, const std::vector<TPoint>& APoints);
+};
+
+namespace detail {
+// The rectangle grown by one pixel towards the page of a tab painted at APosition.
+TRect extend_towards_page(TRect R, TkxTabPosition APosition);
+} // namespace detail
 
 // The built-in tab painter classes in registration order.
 const std::vector<TkxPCPainterClass>& kxPCBuiltInPainterClasses();

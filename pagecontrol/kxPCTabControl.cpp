@@ -16,6 +16,7 @@
 
 KX_CLASS_INFO(TkxCustomTabControl) {
   C.Message(WM_GETDLGCODE, &TkxCustomTabControl::WMGetDlgCode);
+  C.Message(CM_DIALOGKEY, &TkxCustomTabControl::CMDialogKey);
   C.Message(CM_DESIGNHITTEST, &TkxCustomTabControl::CMDesignHitTest);
   C.Message(CM_ENABLEDCHANGED, &TkxCustomTabControl::CMEnabledChanged);
   C.Message(CM_PARENTCOLORCHANGED, &TkxCustomTabControl::CMParentColorChanged);

@@ -560,3 +560,20 @@ protected:
   TkxTabViewInfo* Tab(int ATabVisibleIndex) const { return FTabsViewInfo->GetViewInfo(ATabVisibleIndex); }
   int TabLength(int ATabVisibleIndex) const { return Tab(ATabVisibleIndex)->GetNormalLength(); }
 };
+
+// --- the page control's view info ----------------------------------------------------------------------
+
+// Tabs and the page area may take the colours of the pages.
+class TkxPageControlViewInfo : public TkxCustomTabControlViewInfo {
+  KX_CLASS(TkxPageControlViewInfo, TkxCustomTabControlViewInfo)
+  using TkxCustomTabControlViewInfo::TkxCustomTabControlViewInfo;
+
+  TkxTabSheet* GetActivePage() const;
+  TkxPageControlProperties* GetProperties() const;
+  TColor GetActivePageColor() override;
+  // A tab without a colour of its own takes its page's, when the options or the painter ask for
+  // it and the page does not take its parent's.
+  TColor GetTabColor(int ATabVisibleIndex) override;
+  bool IsActivePageAssigned() override { return GetActivePage() != nullptr; }
+  bool IsActivePageColored() override;
+};

@@ -1,10 +1,14 @@
 #pragma once
-// The fixture of the program's window tests: a manual clock, a scratch folder as the working
-// folder (where the windows keep their files), and the windows freed after each test.
+// The fixture of the program's window tests: the program's units (unless the test starts the
+// program itself), a manual clock, a scratch folder as the working folder (where the windows keep
+// their files), and the windows freed after each test.
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/Main.h"
+#include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/tests/AppTestSupport.h"
 #include "platform/framework/MsgBox.h"
@@ -12,15 +16,18 @@
 
 class AppFormTest : public ::testing::Test {
 protected:
+  explicit AppFormTest(bool AStartUnits = true) : FStartUnits(AStartUnits) {}
   void SetUp() override {
     kx::test::tests_folder();
     std::filesystem::current_path(FScratch.path());
     kx::win::UseManualClock();
     detail::message_box_log().clear();
+    if (FStartUnits) FUnits.emplace(ProgramUnits());
   }
   void TearDown() override {
     for (int i = Screen->GetFormCount() - 1; i >= 0; --i) Screen->GetForm(i)->Free();
     Pump();
+    FUnits.reset();
     kx::win::UseRealClock();
     std::filesystem::current_path(kx::test::tests_folder());
   }
@@ -40,4 +47,6 @@ protected:
 
 private:
   kx::test::scratch_folder FScratch;
+  bool FStartUnits;
+  std::optional<TqxUnitsScope> FUnits;
 };

@@ -270,33 +270,45 @@ TEST_F(StreamListWindowTest, StopFindsAConsoleStartedSinceTheLastTick) {
 }
 
 // "Add stream" shows the "Streaming" page, the settings button the "Settings" page, each with the
-// other tab hidden; neither shows a tab again.
+// other tab hidden; neither shows a tab again, so once both were used the chosen page shows with no
+// tab at all.
 TEST_F(StreamListWindowTest, AddAndSettingsShowTheirPageWithTheOtherTabHidden) {
   StartProgram();
   struct Seen {
-    int page = -2;
-    bool streaming_tab = true, settings_tab = true;
+    int page = -2, tab_index = -2;
+    bool streaming_tab = true, settings_tab = true, page_showing = false;
+    bool operator==(const Seen&) const = default;
   };
-  auto look = [](Seen& ASeen) {
-    return [&ASeen] {
-      ASeen = {Form1->kxPageControl1->GetActivePageIndex(), Form1->kxTabSheet1->GetTabVisible(),
-               Form1->kxTabSheet2->GetTabVisible()};
+  auto show = [](TControl* AButton) {
+    Seen seen;
+    WhenShown([&seen] {
+      TkxPageControl* control = Form1->kxPageControl1;
+      seen = {control->GetActivePageIndex(), control->GetProperties()->GetTabIndex(),
+              Form1->kxTabSheet1->GetTabVisible(), Form1->kxTabSheet2->GetTabVisible(),
+              control->GetActivePage() && control->GetActivePage()->GetVisible()};
       Form1->Close();
-    };
+    });
+    Click(AButton);
+    Pump();
+    return seen;
   };
-  Seen add, settings;
-  WhenShown(look(add));
-  Click(frm_main->kxButton4);
-  Pump();
-  EXPECT_EQ(add.page, 0);
-  EXPECT_TRUE(add.streaming_tab);
-  EXPECT_FALSE(add.settings_tab);
-  WhenShown(look(settings));
-  Click(frm_main->kxButton5);
-  Pump();
-  EXPECT_EQ(settings.page, 1);
-  EXPECT_FALSE(settings.streaming_tab);
-  EXPECT_FALSE(settings.settings_tab);
+  struct Step {
+    const char* what;
+    TControl* button;
+    Seen seen;
+  };
+  const Step steps[] = {
+      {"add", frm_main->kxButton4, {0, 0, true, false, true}},
+      {"settings", frm_main->kxButton5, {1, -1, false, false, true}},
+      {"add again", frm_main->kxButton4, {0, -1, false, false, true}},
+      {"settings again", frm_main->kxButton5, {1, -1, false, false, true}},
+  };
+  for (const Step& step : steps) {
+    const Seen seen = show(step.button);
+    EXPECT_TRUE(seen == step.seen) << step.what << ": page " << seen.page << ", tab index " << seen.tab_index
+                                   << ", tabs " << seen.streaming_tab << seen.settings_tab << ", showing "
+                                   << seen.page_showing;
+  }
 }
 
 // Whether a list cell's text on the white of an unselected row is in that colour: glyph stems

@@ -69,6 +69,7 @@ struct launch_record {
 
 class StreamWindowsTest : public AppFormTest {
 protected:
+  StreamWindowsTest() : AppFormTest(false) {}
   void SetUp() override {
     AppFormTest::SetUp();
     FSavedConsoles = kx::win::GetForeignWindows();

@@ -260,6 +260,42 @@ TEST_F(ControlsRoutines, ControlsHandlesWindowsAndTransparentChildren) {
   orphan->Free();
 }
 
+// Handles CM_INVALIDATE as the library's controls do, invalidating its transparent children too.
+class InvalidatingPanel : public TCustomControl {
+  KX_CLASS(InvalidatingPanel, TCustomControl)
+  using TCustomControl::TCustomControl;
+  int Notifications = 0;
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == CM_INVALIDATE) {
+      ++Notifications;
+      kxInvalidateControlArea(this, AMessage.WParam == 0, true);
+      return;
+    }
+    TCustomControl::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(InvalidatingPanel) {}
+
+// A child tells its parent of its invalidation; the parent invalidating it again must not tell the
+// parent once more.
+TEST_F(ControlsRoutines, AChildInvalidatedByItsParentDoesNotTellItAgain) {
+  auto* form = NewObject<TForm>(nullptr);
+  auto* panel = NewObject<InvalidatingPanel>(form);
+  auto* child = NewObject<TCustomControl>(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 100, 100);
+  child->SetParent(panel);
+  child->SetBounds(0, 0, 20, 20);
+  form->SetBounds(0, 0, 200, 200);
+  form->Show();
+  form->Update();
+  panel->Notifications = 0;
+  child->Invalidate();
+  EXPECT_EQ(panel->Notifications, 1);
+  EXPECT_TRUE(has_update(child));
+  form->Free();
+}
+
 // Paints every update through a memory bitmap: the erase fills the client area in EraseColor, the
 // paint puts a red square at (10, 10, 20, 20), both in client coordinates.
 class MemoryPaintedControl : public TCustomControl {

@@ -390,10 +390,13 @@ TEST_F(TabControlWindowTest, ItsPainterDrawsItAndOnlyTheSelectedTabTakesTheFocus
   EXPECT_EQ(shot->Pixel(130, 10) & 0xFFFFFF, rgb(clBtnFace)) << "beside the tabs";
   EXPECT_EQ(shot->Pixel(120, 100) & 0xFFFFFF, 0xFFFFFFu) << "the page";
 
+  // The press on a tab that is not selected selects it without taking the focus.
   kx::win::InjectClick(POINT(control->ClientToScreen({60, 10})));
   Pump();
   EXPECT_FALSE(control->Focused()) << "a tab not selected";
-  kx::win::InjectClick(POINT(control->ClientToScreen({20, 10})));
+  EXPECT_EQ(control->GetProperties()->GetTabIndex(), 1);
+  kx::win::AdvanceClock(1000); // not a double click
+  kx::win::InjectClick(POINT(control->ClientToScreen({60, 10})));
   Pump();
   EXPECT_TRUE(control->Focused()) << "the selected tab";
   EXPECT_NE(SendMessageW(control->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, 0);

@@ -1,7 +1,14 @@
 #include <string>
 #include <vector>
 
-#include "pagecontrol/kxPC.h"
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeels.h"
+#include "foundation/tests/GraphicsTestSupport.h"
+#include "pagecontrol/kxPCGoDialog.h"
+#include "pagecontrol/kxPCPainters.h"
+#include "pagecontrol/kxPCViewInfo.h"
+#include "pagecontrol/kxPageControlUnits.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "testing/ReferenceImage.h"
 
@@ -10,9 +17,23 @@ KX_CLASS_INFO(TTestGraphic) {}
 
 namespace {
 
+using Log = std::vector<std::string>;
+
 class PageControlTest : public ControlTest {
 protected:
-  // A page control filling a form, with one page per caption.
+  void SetUp() override {
+    ControlTest::SetUp();
+    TqxUnitTable units{&kxLookAndFeelsUnit};
+    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxPageControlUnits()})
+      units.insert(units.end(), table->begin(), table->end());
+    FUnits = std::make_unique<TqxUnitsScope>(units);
+  }
+  void TearDown() override {
+    ControlTest::TearDown();
+    FUnits.reset();
+  }
+
+  // A page control in a form, with one page per caption.
   TkxPageControl* NewPageControl(TForm* AForm, std::vector<String> ACaptions) {
     auto* control = Add<TkxPageControl>(AForm, 10, 10, 300, 200);
     for (const String& caption : ACaptions) {
@@ -22,15 +43,33 @@ protected:
     }
     return control;
   }
-  static POINT TabPoint(TkxPageControl* AControl, int AVisibleIndex) {
-    TRect r = AControl->GetTabRect(AVisibleIndex);
-    return POINT(AControl->ClientToScreen(r.CenterPoint()));
+  static TkxTabViewInfo* TabInfo(TkxPageControl* AControl, int AVisibleIndex) {
+    return AControl->GetViewInfo()->GetTabsViewInfo()->GetViewInfo(AVisibleIndex);
   }
+  static POINT TabPoint(TkxPageControl* AControl, int AVisibleIndex) {
+    return POINT(AControl->ClientToScreen(TabInfo(AControl, AVisibleIndex)->GetVisibleRect().CenterPoint()));
+  }
+  static int TabIndex(TkxPageControl* AControl) { return AControl->GetProperties()->GetTabIndex(); }
   static void PressKeys(std::initializer_list<UINT> AKeys) {
     for (UINT key : AKeys) kx::win::InjectKey(key, true);
     for (auto it = std::rbegin(AKeys); it != std::rend(AKeys); ++it) kx::win::InjectKey(*it, false);
     Pump();
   }
+  // Every question and event of a page change, in order.
+  static void Record(TkxPageControl* AControl, Log& ALog) {
+    AControl->SetOnChanging([&ALog](TObject*, bool&) { ALog.push_back("changing"); });
+    AControl->SetOnPageChanging([&ALog](TObject*, TkxTabSheet* ANewPage, bool&) {
+      ALog.push_back("page changing to " + std::to_string(ANewPage ? ANewPage->GetPageIndex() : -1));
+    });
+    AControl->SetOnChange([&ALog](TObject*) { ALog.push_back("change"); });
+    for (int i = 0; i < AControl->GetPageCount(); ++i) {
+      TkxTabSheet* page = AControl->GetPages(i);
+      page->SetOnShow([&ALog, page](TObject*) { ALog.push_back("show " + std::to_string(page->GetPageIndex())); });
+      page->SetOnHide([&ALog, page](TObject*) { ALog.push_back("hide " + std::to_string(page->GetPageIndex())); });
+    }
+  }
+
+  std::unique_ptr<TqxUnitsScope> FUnits;
 };
 
 enum class Action { SetActiveIndex, HideTab, ShowTab };
@@ -39,6 +78,7 @@ struct PageCase {
   const char* Name;
   int Pages;
   std::vector<int> HiddenTabs; // hidden before the starting page is chosen
+  bool NewButton;
   int StartIndex;
   Action Act;
   int Arg;
@@ -47,16 +87,17 @@ struct PageCase {
 };
 
 const PageCase kPageCases[] = {
-    {"an index inside the pages activates that page", 3, {}, 0, Action::SetActiveIndex, 2, 2, 2},
-    {"-1 leaves no page active", 3, {}, 1, Action::SetActiveIndex, -1, -1, -1},
-    {"PageCount leaves no page active", 3, {}, 1, Action::SetActiveIndex, 3, -1, -1},
-    {"a page whose tab is hidden can be active", 3, {1}, 0, Action::SetActiveIndex, 1, 1, -1},
-    {"hiding the active page's tab keeps it active", 3, {}, 1, Action::HideTab, 1, 1, -1},
-    {"hiding the only visible tab keeps its page active", 1, {}, 0, Action::HideTab, 0, 0, -1},
-    {"hiding another tab changes nothing", 3, {}, 2, Action::HideTab, 0, 2, 2},
-    {"showing the active page's tab selects it again", 2, {1}, 1, Action::ShowTab, 1, 1, 1},
-    {"showing the tab of the one page, none active, activates it", 1, {0}, -1, Action::ShowTab, 0, 0, 0},
-    {"with two pages showing a tab activates nothing", 2, {0}, -1, Action::ShowTab, 0, -1, -1},
+    {"an index inside the pages activates that page", 3, {}, false, 0, Action::SetActiveIndex, 2, 2, 2},
+    {"-1 leaves no page active", 3, {}, false, 1, Action::SetActiveIndex, -1, -1, -1},
+    {"PageCount leaves no page active", 3, {}, false, 1, Action::SetActiveIndex, 3, -1, -1},
+    {"a page whose tab is hidden can be active", 3, {1}, false, 0, Action::SetActiveIndex, 1, 1, -1},
+    {"hiding the active middle tab selects the next", 3, {}, false, 1, Action::HideTab, 1, 2, 2},
+    {"hiding the active last tab leaves no page", 3, {}, false, 2, Action::HideTab, 2, -1, -1},
+    {"with the new-tab button the previous is selected", 3, {}, true, 2, Action::HideTab, 2, 1, 1},
+    {"hiding the only visible tab leaves no page", 1, {}, false, 0, Action::HideTab, 0, -1, -1},
+    {"hiding another tab changes nothing", 3, {}, false, 2, Action::HideTab, 0, 2, 2},
+    {"showing the tab of the one page, none active, activates it", 1, {0}, false, -1, Action::ShowTab, 0, 0, 0},
+    {"with two pages showing a tab activates nothing", 2, {0}, false, -1, Action::ShowTab, 0, -1, -1},
 };
 
 TEST_F(PageControlTest, ActivePageIndexAndTabVisibleFollowTheirRules) {
@@ -65,84 +106,152 @@ TEST_F(PageControlTest, ActivePageIndexAndTabVisibleFollowTheirRules) {
     TForm* form = NewForm();
     TkxPageControl* control =
         NewPageControl(form, std::vector<String>(static_cast<std::size_t>(c.Pages), u"Page"));
-    int changes = 0;
-    for (int index : c.HiddenTabs) control->GetPage(index)->SetTabVisible(false);
+    control->GetProperties()->SetNewButtonMode(c.NewButton ? nbmTab : nbmNone);
+    for (int index : c.HiddenTabs) control->GetPages(index)->SetTabVisible(false);
     control->SetActivePageIndex(c.StartIndex);
-    control->SetOnChanging([&](TObject*, bool&) { ++changes; });
     switch (c.Act) {
     case Action::SetActiveIndex:
       control->SetActivePageIndex(c.Arg);
       break;
     case Action::HideTab:
-      control->GetPage(c.Arg)->SetTabVisible(false);
+      control->GetPages(c.Arg)->SetTabVisible(false);
       break;
     case Action::ShowTab:
-      control->GetPage(c.Arg)->SetTabVisible(true);
+      control->GetPages(c.Arg)->SetTabVisible(true);
       break;
     }
     EXPECT_EQ(control->GetActivePageIndex(), c.ActivePageIndex);
-    EXPECT_EQ(control->GetTabIndex(), c.TabIndex);
-    EXPECT_EQ(changes, 0) << "code never asks OnChanging";
-    for (int i = 0; i < control->GetPageCount(); ++i) {
-      TkxTabSheet* page = control->GetPage(i);
-      EXPECT_EQ(page->GetVisible(), i == c.ActivePageIndex) << "page " << i;
-      EXPECT_FALSE(page->GetTab()->GetSelected())
-          << "the multi-selection mark, cleared by every selection: tab " << i;
+    EXPECT_EQ(TabIndex(control), c.TabIndex);
+    const int main = control->GetViewInfo()->GetMainTabVisibleIndex();
+    EXPECT_EQ(main == -1 ? -1 : TabInfo(control, main)->GetIndex(), c.TabIndex) << "the tab drawn selected";
+    for (int i = 0; i < control->GetPageCount(); ++i)
+      EXPECT_EQ(control->GetPages(i)->GetVisible(), i == c.ActivePageIndex) << "page " << i;
+    form->Free();
+  }
+}
+
+struct EventCase {
+  const char* Name;
+  std::function<void(TkxPageControl*)> Act;
+  Log Events;
+};
+
+// The second page of three is active; each trigger runs once as it is and once refused by each
+// question.
+TEST_F(PageControlTest, ChangesRaiseTheirEventsInOrderAndARefusalChangesNothing) {
+  const EventCase cases[] = {
+      {"a click", [](TkxPageControl* C) { kx::win::InjectClick(TabPoint(C, 2)); },
+       {"changing", "page changing to 2", "hide 1", "show 2", "change"}},
+      {"Ctrl+Tab", [](TkxPageControl*) { PressKeys({VK_CONTROL, VK_TAB}); },
+       {"changing", "page changing to 2", "hide 1", "show 2", "change"}},
+      {"code", [](TkxPageControl* C) { C->SetActivePageIndex(2); },
+       {"page changing to 2", "hide 1", "show 2", "change"}},
+  };
+  for (const EventCase& c : cases) {
+    for (const char* refuser : {"", "changing", "page changing"}) {
+      SCOPED_TRACE(std::string(c.Name) + ", refused by: " + refuser);
+      const std::string no = refuser;
+      const auto asked =
+          std::find(c.Events.begin(), c.Events.end(), no == "changing" ? "changing" : "page changing to 2");
+      if (!no.empty() && asked == c.Events.end()) continue;
+      TForm* form = NewForm();
+      TkxPageControl* control = NewPageControl(form, {u"A", u"B", u"C"});
+      control->SetActivePageIndex(1);
+      form->Show();
+      Pump();
+      control->SetFocus();
+      Pump();
+      Log log;
+      Record(control, log);
+      control->SetOnChanging([&](TObject*, bool& AAllow) {
+        log.push_back("changing");
+        AAllow = no != "changing";
+      });
+      control->SetOnPageChanging([&](TObject*, TkxTabSheet* ANewPage, bool& AAllow) {
+        log.push_back("page changing to " + std::to_string(ANewPage->GetPageIndex()));
+        AAllow = no != "page changing";
+      });
+      c.Act(control);
+      Pump();
+      if (no.empty()) {
+        EXPECT_EQ(log, c.Events);
+        EXPECT_EQ(control->GetActivePageIndex(), 2);
+      } else {
+        EXPECT_EQ(log, Log(c.Events.begin(), asked + 1));
+        EXPECT_EQ(control->GetActivePageIndex(), 1);
+        EXPECT_TRUE(control->GetPages(1)->GetVisible());
+        EXPECT_EQ(control->GetActivePage()->GetTabVisible() ? TabIndex(control) : 1, 1);
+      }
+      form->Free();
+    }
+  }
+}
+
+// Hiding the active page's tab re-selects the tab now in its place as a click would; when there is
+// none, or that is refused, the tab is unselected through the same questions and the page goes.
+TEST_F(PageControlTest, HidingTheActiveTabSelectsTheNextOrLeavesNoPage) {
+  struct HideCase {
+    const char* Name;
+    int Active;
+    std::function<bool(const std::string&)> Allow; // by question
+    Log Events;
+    int ActivePageIndex;
+  };
+  auto all = [](const std::string&) { return true; };
+  const HideCase cases[] = {
+      {"the middle tab", 1, all, {"changing", "page changing to 2", "hide 1", "show 2", "change"}, 2},
+      {"the last tab", 2, all, {"changing", "hide 2", "change"}, -1},
+      {"the page change refused", 1, [](const std::string& Q) { return Q != "page changing"; },
+       {"changing", "page changing to 2", "changing", "hide 1", "change"}, -1},
+      {"every change refused", 1, [](const std::string& Q) { return Q != "changing"; }, {"changing", "changing"}, 1},
+  };
+  for (const HideCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewPageControl(form, {u"A", u"B", u"C"});
+    control->SetActivePageIndex(c.Active);
+    form->Show();
+    Pump();
+    Log log;
+    Record(control, log);
+    control->SetOnChanging([&](TObject*, bool& AAllow) {
+      log.push_back("changing");
+      AAllow = c.Allow("changing");
+    });
+    control->SetOnPageChanging([&](TObject*, TkxTabSheet* ANewPage, bool& AAllow) {
+      log.push_back("page changing to " + std::to_string(ANewPage->GetPageIndex()));
+      AAllow = c.Allow("page changing");
+    });
+    control->GetPages(c.Active)->SetTabVisible(false);
+    EXPECT_EQ(log, c.Events);
+    EXPECT_EQ(control->GetActivePageIndex(), c.ActivePageIndex);
+    if (c.ActivePageIndex == -1) {
+      EXPECT_EQ(TabIndex(control), -1);
     }
     form->Free();
   }
 }
 
-TEST_F(PageControlTest, ClickingATabShowsItsPageAndTellsInOrder) {
+TEST_F(PageControlTest, TheNewPageIsVisibleAndFocusedBeforeItsOnShow) {
   TForm* form = NewForm();
-  TkxPageControl* control = NewPageControl(form, {u"Streaming", u"Settings"});
-  TkxTabSheet* first = control->GetPage(0);
-  TkxTabSheet* second = control->GetPage(1);
-  std::vector<std::string> log;
-  bool allow = false;
-  control->SetOnChanging([&](TObject* ASender, bool& AAllow) {
-    EXPECT_EQ(ASender, control);
-    log.push_back("changing");
-    AAllow = allow;
-  });
-  control->SetOnPageChanging([&](TObject*, TkxTabSheet* ANewPage, bool&) {
-    log.push_back("page changing to " + std::to_string(ANewPage->GetPageIndex()));
-  });
-  first->SetOnHide([&](TObject*) { log.push_back("hide first"); });
-  second->SetOnShow([&](TObject*) {
-    EXPECT_TRUE(second->GetVisible());
-    log.push_back("show second");
-  });
-  control->SetOnChange([&](TObject*) { log.push_back("change"); });
+  TkxPageControl* control = NewPageControl(form, {u"A", u"B"});
+  auto* first = Add<TTestPanel>(control->GetPages(0), 10, 10, 50, 20);
+  auto* second = Add<TTestPanel>(control->GetPages(1), 10, 10, 50, 20);
+  first->SetTabStop(true);
+  second->SetTabStop(true);
   form->Show();
   Pump();
-  EXPECT_EQ(second->GetTabIndex(), 1);
-
-  // A refusal leaves everything as it was.
-  kx::win::InjectClick(TabPoint(control, 1));
+  first->SetFocus();
   Pump();
-  EXPECT_EQ(log, std::vector<std::string>{"changing"});
-  EXPECT_EQ(control->GetActivePage(), first);
-  EXPECT_TRUE(first->GetShowing());
-
-  log.clear();
-  allow = true;
-  kx::win::InjectClick(TabPoint(control, 1));
-  Pump();
-  EXPECT_EQ(log, (std::vector<std::string>{"changing", "page changing to 1", "hide first", "show second",
-                                           "change"}));
-  EXPECT_EQ(control->GetActivePage(), second);
-  EXPECT_EQ(control->GetTabIndex(), 1);
-  EXPECT_TRUE(second->GetShowing());
-  EXPECT_FALSE(first->GetShowing());
-  // The page fills the page area inside the frame, below the tabs.
-  EXPECT_EQ(second->GetBoundsRect(), control->GetPageClientRect());
-  EXPECT_GT(second->GetTop(), control->GetTabRect(1).Bottom);
-
-  // Setting the page by code asks only OnPageChanging.
-  log.clear();
-  control->SetActivePage(first);
-  EXPECT_EQ(log, (std::vector<std::string>{"page changing to 0", "change"}));
+  bool shown = false;
+  control->GetPages(1)->SetOnShow([&](TObject*) {
+    shown = true;
+    EXPECT_TRUE(control->GetPages(1)->GetVisible());
+    EXPECT_FALSE(control->GetPages(0)->GetVisible());
+    EXPECT_EQ(form->GetActiveControl(), second);
+  });
+  control->SetActivePageIndex(1);
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(PageControlTest, AHandlerCannotChangeThePageItIsAskedAbout) {
@@ -161,8 +270,8 @@ TEST_F(PageControlTest, AHandlerCannotChangeThePageItIsAskedAbout) {
 TEST_F(PageControlTest, CtrlTabTurnsThePagesFromInsideThePage) {
   TForm* form = NewForm();
   TkxPageControl* control = NewPageControl(form, {u"A", u"B", u"C"});
-  control->GetPage(1)->SetEnabled(false);
-  auto* inner = Add<TTestPanel>(control->GetPage(0), 10, 10, 50, 20);
+  control->GetPages(1)->SetEnabled(false);
+  auto* inner = Add<TTestPanel>(control->GetPages(0), 10, 10, 50, 20);
   inner->SetTabStop(true);
   form->Show();
   Pump();
@@ -188,9 +297,9 @@ TEST_F(PageControlTest, SheetsJoinLeaveAndMoveBetweenControls) {
   TForm* form = NewForm();
   TkxPageControl* control = NewPageControl(form, {u"A", u"B", u"C"});
   TkxPageControl* other = Add<TkxPageControl>(form, 10, 220, 100, 60);
-  TkxTabSheet* a = control->GetPage(0);
-  TkxTabSheet* b = control->GetPage(1);
-  TkxTabSheet* c = control->GetPage(2);
+  TkxTabSheet* a = control->GetPages(0);
+  TkxTabSheet* b = control->GetPages(1);
+  TkxTabSheet* c = control->GetPages(2);
   EXPECT_EQ(a->GetParent(), control);
   EXPECT_EQ(control->GetActivePage(), a) << "the first page joining becomes active";
 
@@ -203,21 +312,8 @@ TEST_F(PageControlTest, SheetsJoinLeaveAndMoveBetweenControls) {
   EXPECT_EQ(control->GetPageCount(), 2);
   b->SetPageControl(control);
 
-  // Moving keeps the active page and its selected tab; renumbers the tab order.
-  control->SetActivePage(b);
-  b->SetPageIndex(0);
-  EXPECT_EQ(control->GetPage(0), b);
-  EXPECT_EQ(control->GetTabIndex(), 0);
-  EXPECT_EQ(control->GetTabs()->GetTabs(0)->GetCaption(), u"B");
-  EXPECT_EQ(c->GetTabOrder(), 2);
-  try {
-    b->SetPageIndex(3);
-    ADD_FAILURE() << "no error";
-  } catch (const EListError& e) {
-    EXPECT_EQ(String(e.Message()), u"3 is an invalid PageIndex value.  PageIndex must be between 0 and 2");
-  }
-
   // Removing the active page activates the next accessible one, else the previous one.
+  control->SetActivePage(b);
   c->SetTabVisible(false);
   b->Free();
   EXPECT_EQ(control->GetActivePage(), a) << "c's tab is hidden: a is next";
@@ -229,10 +325,94 @@ TEST_F(PageControlTest, SheetsJoinLeaveAndMoveBetweenControls) {
   EXPECT_EQ(control->GetPageCount(), 1);
 }
 
+// Even while a handler of OnChanging is assigned: a move does not change the selection, so it
+// asks and tells nothing.
+TEST_F(PageControlTest, MovingAPageKeepsTheActivePagesTabSelected) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewPageControl(form, {u"A", u"B", u"C"});
+  TkxTabSheet* b = control->GetPages(1);
+  TkxTabSheet* c = control->GetPages(2);
+  control->SetActivePage(b);
+  Log log;
+  Record(control, log);
+  try {
+    b->SetPageIndex(3);
+    ADD_FAILURE() << "no error";
+  } catch (const EListError& e) {
+    EXPECT_EQ(String(e.Message()), u"3 is an invalid PageIndex value.  PageIndex must be between 0 and 2");
+  }
+  EXPECT_EQ(b->GetPageIndex(), 1) << "nothing moved";
+
+  b->SetPageIndex(0);
+  EXPECT_EQ(control->GetPages(0), b);
+  EXPECT_EQ(TabIndex(control), 0);
+  EXPECT_EQ(control->GetProperties()->GetTabs()->GetTabs(0)->GetCaption(), u"B");
+  EXPECT_EQ(TabInfo(control, control->GetViewInfo()->GetMainTabVisibleIndex())->GetCaption(), u"B");
+  EXPECT_EQ(c->GetTabOrder(), 2);
+  EXPECT_EQ(b->GetTabOrder(), 0);
+  EXPECT_EQ(log, Log{});
+
+  c->SetPageIndex(0);
+  EXPECT_EQ(TabIndex(control), 1) << "the active page moved up by one";
+  EXPECT_EQ(control->GetActivePage(), b);
+}
+
+// The new page is selected by its own list index, which is also its image index; a hidden tab
+// before it makes that differ from its tab's visible index.
+TEST_F(PageControlTest, ANewTabSelectsTheNewPageWithItsOwnImage) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewPageControl(form, {u"A", u"B", u"C"});
+  control->GetPages(1)->SetTabVisible(false);
+  int created = -2;
+  control->SetOnNewTabCreate([&](TObject*, int AIndex) { created = AIndex; });
+  control->GetProperties()->NewTabButtonClick();
+  ASSERT_EQ(control->GetPageCount(), 4);
+  TkxTabSheet* page = control->GetPages(3);
+  EXPECT_EQ(control->GetActivePage(), page);
+  EXPECT_EQ(TabIndex(control), 3);
+  EXPECT_EQ(page->GetImageIndex(), 3);
+  EXPECT_EQ(page->GetTabIndex(), 2);
+  EXPECT_EQ(created, 3);
+  EXPECT_EQ(page->GetOwner(), nullptr);
+}
+
+TEST_F(PageControlTest, TabsMirrorTheirPagesAndTakeTheirColours) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewPageControl(form, {u"A", u"B"});
+  TkxTabSheet* b = control->GetPages(1);
+  TkxTab* tab = b->GetTab();
+  b->SetCaption(u"Bee");
+  b->SetEnabled(false);
+  b->SetImageIndex(4);
+  b->SetHighlighted(true);
+  b->SetAllowCloseButton(false);
+  EXPECT_EQ(tab->GetCaption(), u"Bee");
+  EXPECT_FALSE(tab->GetEnabled());
+  EXPECT_EQ(tab->GetStoredImageIndex(), 4);
+  EXPECT_TRUE(tab->GetHighlighted());
+  EXPECT_FALSE(control->GetProperties()->IsTabCloseAllowed(tab));
+
+  // The page's own hint wins over the caption.
+  control->GetProperties()->SetShowTabHints(true);
+  b->SetTabHint(u"The second page");
+  EXPECT_EQ(control->GetProperties()->GetTabHint(TabInfo(control, 1)), u"The second page");
+
+  auto* viewInfo = static_cast<TkxPageControlViewInfo*>(control->GetViewInfo());
+  TkxTabSheet* a = control->GetPages(0);
+  EXPECT_FALSE(viewInfo->IsActivePageColored());
+  a->SetColor(clYellow);
+  EXPECT_TRUE(viewInfo->IsActivePageColored());
+  EXPECT_EQ(viewInfo->GetActivePageColor(), clYellow);
+  EXPECT_EQ(viewInfo->GetTabColor(0), clDefault) << "only with the option";
+  control->SetOptions(control->GetOptions() + pcoUsePageColorForTab);
+  EXPECT_EQ(viewInfo->GetTabColor(0), clYellow);
+  EXPECT_EQ(viewInfo->GetTabColor(1), clDefault) << "a page taking its parent's colour";
+}
+
 TEST_F(PageControlTest, AHiddenFormTurnsPagesAwayFromItsActiveControl) {
   TForm* form = NewForm();
   TkxPageControl* control = NewPageControl(form, {u"Streaming", u"Settings"});
-  auto* editor = Add<TTestPanel>(control->GetPage(0), 10, 10, 50, 20);
+  auto* editor = Add<TTestPanel>(control->GetPages(0), 10, 10, 50, 20);
   editor->SetTabStop(true);
   form->Show();
   Pump();
@@ -243,29 +423,100 @@ TEST_F(PageControlTest, AHiddenFormTurnsPagesAwayFromItsActiveControl) {
   ASSERT_EQ(form->GetActiveControl(), editor);
   // As the settings button does before showing the window again.
   control->SetActivePageIndex(1);
-  control->GetPage(0)->SetTabVisible(false);
+  control->GetPages(0)->SetTabVisible(false);
   EXPECT_EQ(control->GetActivePageIndex(), 1);
   EXPECT_NE(form->GetActiveControl(), editor);
   form->Show();
   Pump();
-  EXPECT_TRUE(IsWindowVisible(control->GetPage(1)->GetHandle()));
+  EXPECT_TRUE(IsWindowVisible(control->GetPages(1)->GetHandle()));
   EXPECT_FALSE(IsWindowVisible(editor->GetHandle()));
 }
 
 TEST_F(PageControlTest, RemovingTheActivePageLeavesItHiddenEvenWhenItsSuccessorIsRefused) {
   TForm* form = NewForm();
   TkxPageControl* control = NewPageControl(form, {u"A", u"B"});
-  TkxTabSheet* a = control->GetPage(0);
+  TkxTabSheet* a = control->GetPages(0);
   control->SetOnPageChanging([](TObject*, TkxTabSheet*, bool& AAllow) { AAllow = false; });
   a->SetPageControl(nullptr);
   EXPECT_EQ(control->GetActivePage(), nullptr);
-  EXPECT_EQ(control->GetTabIndex(), -1);
+  EXPECT_EQ(TabIndex(control), -1);
   EXPECT_FALSE(a->GetVisible());
   a->Free();
 }
 
+TEST_F(PageControlTest, AFormDockedInGetsAPageOfItsOwnAndTakesItAwayWhenItLeaves) {
+  TForm* form = NewForm(400, 300);
+  TkxPageControl* control = NewPageControl(form, {u"First"});
+  control->SetDockSite(true);
+  form->Show();
+  auto* docked = NewObject<TForm>(Application);
+  docked->SetCaption(u"Docked");
+  docked->SetBounds(500, 400, 120, 90);
+  docked->Show();
+  Pump();
+  Log log;
+  Record(control, log);
+  ASSERT_TRUE(docked->ManualDock(control));
+  ASSERT_EQ(control->GetPageCount(), 2);
+  TkxTabSheet* page = control->GetPages(1);
+  EXPECT_EQ(page->GetCaption(), u"Docked");
+  EXPECT_EQ(page->GetOwner(), control);
+  EXPECT_EQ(docked->GetParent(), page);
+  EXPECT_EQ(docked->GetHostDockSite(), control);
+  EXPECT_EQ(docked->GetAlign(), alClient);
+  EXPECT_EQ(control->GetActivePage(), page);
+  EXPECT_EQ(log, (Log{"page changing to 1", "hide 0", "change"}));
+
+  // Its text names the page up to the first line break; hiding it hides the tab.
+  docked->SetCaption(u"Renamed\r\nsecond line");
+  EXPECT_EQ(page->GetCaption(), u"Renamed");
+  docked->SetVisible(false);
+  EXPECT_FALSE(page->GetTabVisible());
+  docked->SetVisible(true);
+  EXPECT_TRUE(page->GetTabVisible());
+
+  // The page control may keep it; letting it go frees the page and shows the next one.
+  bool keep = true;
+  control->SetOnUnDock([&](TObject*, TControl*, TWinControl*, bool& AAllow) { AAllow = !keep; });
+  EXPECT_FALSE(docked->ManualFloat(TRect(300, 200, 420, 290)));
+  EXPECT_EQ(control->GetPageCount(), 2);
+  keep = false;
+  control->SetActivePageIndex(1);
+  EXPECT_TRUE(docked->ManualFloat(TRect(300, 200, 420, 290)));
+  EXPECT_EQ(docked->GetParent(), nullptr);
+  EXPECT_EQ(docked->GetAlign(), alNone);
+  EXPECT_EQ(docked->GetBoundsRect(), TRect(300, 200, 420, 290));
+  ASSERT_EQ(control->GetPageCount(), 1);
+  EXPECT_EQ(control->GetActivePageIndex(), 0);
+
+  // Docked again, and once more into the same control: it moves to the last page.
+  ASSERT_TRUE(docked->ManualDock(control));
+  NewObject<TkxTabSheet>(form)->SetPageControl(control);
+  ASSERT_EQ(control->GetPageCount(), 3);
+  EXPECT_EQ(docked->GetParent(), control->GetPages(1));
+  TDragDockObject drop(docked);
+  control->DockDrop(&drop, 0, 0);
+  EXPECT_EQ(control->GetPageCount(), 3);
+  EXPECT_EQ(docked->GetParent(), control->GetPages(2));
+}
+
+TEST_F(PageControlTest, InADesignerAControlDroppedOnItGoesToItsParent) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewPageControl(form, {u"A"});
+  control->SetDesigning(true);
+  auto* panel = NewObject<TTestPanel>(form);
+  panel->SetBounds(5, 40, 30, 20);
+  panel->SetParent(control);
+  EXPECT_EQ(panel->GetParent(), form);
+  EXPECT_EQ(panel->GetBoundsRect(), TRect(15, 50, 45, 70));
+  auto* sheet = NewObject<TkxTabSheet>(form);
+  sheet->SetParent(control);
+  EXPECT_EQ(sheet->GetParent(), control) << "a sheet stays";
+  auto* inner = Add<TTestPanel>(sheet, 1, 1, 10, 10);
+  EXPECT_EQ(inner->GetParent(), sheet) << "and so does what is dropped on it";
+}
+
 TEST_F(PageControlTest, ItsLookAndFeelTakesWhatItDoesNotSetFromTheRoot) {
-  TqxUnitsScope units({&kxLookAndFeelsUnit});
   TForm* form = NewForm();
   TkxPageControl* control = NewPageControl(form, {u"Video/audio settings", u"Logo / watermark"});
   TkxLookAndFeel* look = control->GetLookAndFeel();
@@ -275,24 +526,204 @@ TEST_F(PageControlTest, ItsLookAndFeelTakesWhatItDoesNotSetFromTheRoot) {
   GetRootLookAndFeel()->SetSkinName(u"MirkalonStyle");
   EXPECT_EQ(look->GetKind(), lfStandard);
   EXPECT_EQ(look->GetSkinName(), u"MirkalonStyle");
+  EXPECT_EQ(control->GetPainter()->ClassType(), TkxPCTabsPainter::StaticClass()) << "the only style";
   form->Free();
 }
 
+// The sheet shows the page control's page background through its own window.
 TEST_F(PageControlTest, ThePictureShowsRaisedTabsJoinedToThePage) {
   TForm* form = NewForm(240, 120);
   TkxPageControl* control = NewPageControl(form, {u"Streaming", u"Settings"});
   control->SetBounds(8, 8, 220, 100);
+  control->GetPages(0)->SetColor(clWhite);
+  control->GetPages(0)->SetParentColor(false);
   form->Show();
   Pump();
   auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
   ASSERT_TRUE(shot);
-  TRect selected = control->GetTabRect(0);
-  TRect page = control->GetPageClientRect();
-  int frameTop = page.Top - 4;
-  // The frame's top line runs beside the selected tab but not under it.
-  EXPECT_EQ(shot->Pixel(selected.Right + 30, frameTop) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_NE(shot->Pixel(selected.CenterPoint().X, frameTop) & 0xFFFFFF, 0xFFFFFFu);
+  const TRect page = control->GetPages(0)->GetBoundsRect();
+  EXPECT_EQ(page, control->GetViewInfo()->PageClientRect());
+  EXPECT_EQ(shot->Pixel(page.Left + 5, page.Top + 5) & 0xFFFFFF, 0xFFFFFFu) << "the page colour";
   kx::testing::ExpectMatchesReference(*shot, "pagecontrol_two_pages", kx::testing::kAntiAliasedText);
+}
+
+
+// --- the go-to menu ------------------------------------------------------------------------------------
+
+struct MenuItemRecord {
+  std::string Caption;
+  int Tag;
+  int ImageIndex;
+  bool Checked;
+  bool operator==(const MenuItemRecord&) const = default;
+};
+
+class TRecordedMenu : public TComponent, public IkxComponentPopupMenu {
+  KX_CLASS(TRecordedMenu, TComponent)
+  explicit TRecordedMenu(TComponent* AOwner) : TComponent(AOwner) {}
+  bool IsShortCutKey(TWMKey&) override { return false; }
+  void Popup(int X, int Y) override { PoppedAt = TPoint(X, Y); }
+  TPoint PoppedAt{-1, -1};
+};
+KX_CLASS_INFO(TRecordedMenu) {}
+
+// Records what the dialog puts into its menu; the last one made is kept for the test.
+class TRecordingPopupMenu : public TkxPCCustomInternalPopupMenu {
+  KX_CLASS(TRecordingPopupMenu, TkxPCCustomInternalPopupMenu)
+  explicit TRecordingPopupMenu(TObject* AOwner) : TkxPCCustomInternalPopupMenu(AOwner) { Last = this; }
+  ~TRecordingPopupMenu() override {
+    FreePopupMenu();
+    Last = nullptr;
+  }
+  void AddMenuItem(const String& ACaption, int ATag, int AImageIndex, bool AChecked) override {
+    Items.push_back({StringToUTF8(ACaption), ATag, AImageIndex, AChecked});
+  }
+  void CreatePopupMenu() override {
+    TkxPCCustomInternalPopupMenu::CreatePopupMenu();
+    Items.clear();
+  }
+  TComponentClass GetPopupMenuClass() override { return TRecordedMenu::StaticClass(); }
+  void AssignImages(TCustomImageList* AImages) override { Images = AImages; }
+  TRecordedMenu* Menu() const { return static_cast<TRecordedMenu*>(FPopupMenu); }
+
+  std::vector<MenuItemRecord> Items;
+  TCustomImageList* Images = nullptr;
+  static inline TRecordingPopupMenu* Last = nullptr;
+};
+KX_CLASS_INFO(TRecordingPopupMenu) {}
+
+class GoDialogTest : public PageControlTest {
+protected:
+  void SetUp() override {
+    PageControlTest::SetUp();
+    FSaved = kxPCInternalPopupMenuClass;
+    kxPCInternalPopupMenuClass = TRecordingPopupMenu::StaticClass();
+  }
+  void TearDown() override {
+    kxPCInternalPopupMenuClass = FSaved;
+    PageControlTest::TearDown();
+  }
+  TkxPCCustomInternalPopupMenuClass FSaved;
+};
+
+TEST_F(GoDialogTest, ListsTheTabsThatCanBeChosenAndChecksTheSelectedOne) {
+  TForm* form = NewForm(400, 200);
+  TkxPageControl* control = NewPageControl(
+      form, {u"&Zeta", u"alpha", u"Beta", u"Gamma", u"delta", u"A long caption", u"Another long caption"});
+  control->SetWidth(160);
+  control->GetPages(2)->SetEnabled(false);
+  control->GetProperties()->SetAllowDisabledTabAccess(true);
+  control->GetPages(3)->SetTabVisible(false);
+  auto* images = NewObject<TCustomImageList>(form);
+  auto image = kx::graphics_test::SolidBitmap(16, 16, clRed);
+  for (int i = 0; i < 20; ++i) images->AddMasked(image.get(), clNone);
+  control->SetImages(images);
+  for (int i = 0; i < control->GetPageCount(); ++i) control->GetPages(i)->SetImageIndex(10 + i);
+  control->SetActivePageIndex(1);
+  form->Show();
+  Pump();
+  ASSERT_TRUE(TabInfo(control, 5)->GetVisibleRect().IsEmpty()) << "the last tab is scrolled out";
+
+  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
+  struct Case {
+    const char* Name;
+    bool Sort;
+    int ActivePageIndex;
+    std::vector<MenuItemRecord> Items;
+  };
+  const Case cases[] = {
+      {"in tab order",
+       false,
+       1,
+       {{"&Zeta", 0, 10, false},
+        {"alpha", 1, 11, true},
+        {"delta", 3, 14, false},
+        {"A long caption", 4, 15, false},
+        {"Another long caption", 5, 16, false}}},
+      {"sorted without markers and case",
+       true,
+       1,
+       {{"A long caption", 4, 15, false},
+        {"alpha", 1, 11, true},
+        {"Another long caption", 5, 16, false},
+        {"delta", 3, 14, false},
+        {"&Zeta", 0, 10, false}}},
+      {"none checked without a selected tab",
+       false,
+       -1,
+       {{"&Zeta", 0, 10, false},
+        {"alpha", 1, 11, false},
+        {"delta", 3, 14, false},
+        {"A long caption", 4, 15, false},
+        {"Another long caption", 5, 16, false}}},
+  };
+  for (const Case& c : cases) {
+    TkxPCOptions options = control->GetOptions();
+    if (c.Sort)
+      options.Include(pcoSort);
+    else
+      options.Exclude(pcoSort);
+    control->SetOptions(options);
+    control->SetActivePageIndex(c.ActivePageIndex);
+    Pump();
+    EXPECT_TRUE(dialog->Popup(30, 40)) << c.Name;
+    ASSERT_NE(TRecordingPopupMenu::Last, nullptr);
+    EXPECT_EQ(TRecordingPopupMenu::Last->Items, c.Items) << c.Name;
+    EXPECT_EQ(TRecordingPopupMenu::Last->Images, images) << c.Name;
+    EXPECT_EQ(TRecordingPopupMenu::Last->Menu()->PoppedAt, TPoint(30, 40)) << c.Name;
+    EXPECT_EQ(TRecordingPopupMenu::Last->Menu()->GetOwner(), control) << c.Name;
+  }
+  dialog->Free();
+}
+
+TEST_F(GoDialogTest, AnItemSelectsItsTabThroughTheOrdinaryEvents) {
+  TForm* form = NewForm(400, 200);
+  TkxPageControl* control = NewPageControl(form, {u"One", u"Two", u"Three"});
+  control->GetPages(1)->SetTabVisible(false);
+  control->SetActivePageIndex(0);
+  form->Show();
+  Pump();
+  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
+  // As the controller hooks it: the item's tag is the visible index of the tab to select.
+  dialog->SetOnClick([control](int ATabVisibleIndex) { TabInfo(control, ATabVisibleIndex)->SelectTab(false); });
+  ASSERT_TRUE(dialog->Popup(0, 0));
+  Log log;
+  Record(control, log);
+  auto* item = NewObject<TComponent>(nullptr);
+  item->SetTag(TRecordingPopupMenu::Last->Items.back().Tag);
+  TRecordingPopupMenu::Last->ItemClick(item);
+  item->Free();
+  EXPECT_EQ(log, (Log{"changing", "page changing to 2", "hide 0", "show 2", "change"}));
+  EXPECT_EQ(control->GetActivePageIndex(), 2);
+  dialog->Free();
+}
+
+TEST_F(PageControlTest, TheStandardGoToMenuChecksAndBoldsTheSelectedTabsItem) {
+  TForm* form = NewForm(400, 200);
+  TkxPageControl* control = NewPageControl(form, {u"One", u"&Two"});
+  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
+  int clicked = -1;
+  dialog->SetOnClick([&clicked](int ATabVisibleIndex) { clicked = ATabVisibleIndex; });
+  TkxPCCustomInternalPopupMenu* internal = kxPCInternalPopupMenuClass.Create(static_cast<TObject*>(dialog));
+  internal->CreatePopupMenu();
+  internal->AddMenuItem(u"One", 0, 3, false);
+  internal->AddMenuItem(u"&Two", 1, 4, true);
+  auto* menu = dynamic_cast<TPopupMenu*>(internal->PopupMenuObject());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetOwner(), control);
+  ASSERT_EQ(menu->GetItems()->GetCount(), 2);
+  TMenuItem* two = menu->GetItems()->GetItem(1);
+  EXPECT_EQ(two->GetCaption(), u"&Two");
+  EXPECT_EQ(two->GetTag(), 1);
+  EXPECT_EQ(two->GetImageIndex(), 4);
+  EXPECT_TRUE(two->GetChecked());
+  EXPECT_TRUE(two->GetDefault());
+  EXPECT_FALSE(menu->GetItems()->GetItem(0)->GetChecked());
+  EXPECT_FALSE(menu->GetItems()->GetItem(0)->GetDefault());
+  two->Click();
+  EXPECT_EQ(clicked, 1);
+  internal->Free();
+  dialog->Free();
 }
 
 } // namespace

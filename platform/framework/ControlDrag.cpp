@@ -1,6 +1,7 @@
 // Drag and drop: one drag at a time, driven by a hidden window that holds the mouse capture while
 // the drag lasts. Moving announces the target under the cursor (enter, move, leave); releasing
-// the left button drops, the right button, Esc or a lost capture cancels.
+// the left button drops, the right button, Esc or a lost capture cancels. A control whose drag
+// kind is dkDock is dragged to dock sites instead: dropped over none it floats.
 
 #include <cstdlib>
 
@@ -29,6 +30,8 @@ struct drag_state {
   bool Accepted = false;
   HWND CaptureWindow = nullptr;
   bool Ending = false;
+  bool Docking = false;
+  TPoint GrabOffset{}; // from the control's top-left corner to the cursor, for a docking drag
 };
 
 drag_state& state() {
@@ -45,7 +48,7 @@ TObject* drag_source(TDragObject* AObject) {
 }
 
 LRESULT send_drag(TControl* ATarget, TDragMessage AMessage, TPoint APos, TDragObject* AObject = nullptr) {
-  TDragRec rec{APos, AObject ? AObject : state().Object, ATarget, false};
+  TDragRec rec{APos, AObject ? AObject : state().Object, ATarget, state().Docking};
   return ATarget->Perform(CM_DRAG, static_cast<WPARAM>(AMessage), &rec);
 }
 
@@ -109,8 +112,12 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   s = drag_state();
   s.Control = this;
   TDragObject* object = nullptr;
+  s.Docking = FDragKind == dkDock;
   try {
-    DoStartDrag(object);
+    if (s.Docking)
+      DoStartDock(object);
+    else
+      DoStartDrag(object);
   } catch (...) {
     s = drag_state();
     throw;
@@ -119,7 +126,10 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   s.Internal = object == nullptr;
   s.OwnsObject = object == nullptr || dynamic_cast<TDragObjectEx*>(object) ||
                  dynamic_cast<TDragControlObjectEx*>(object);
-  if (!object) object = new TDragControlObjectEx(this);
+  if (!object && s.Docking)
+    object = new TDragDockObject(this);
+  else if (!object)
+    object = new TDragControlObjectEx(this);
   s.Object = object;
   s.Started = false;
   s.Threshold = AThreshold;
@@ -127,6 +137,8 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   s.Target = nullptr;
   s.Accepted = false;
   s.Ending = false;
+  const TPoint topLeft = FParent ? FParent->ClientToScreen(TPoint(FLeft, FTop)) : TPoint(FLeft, FTop);
+  s.GrabOffset = TPoint(s.StartPos.X - topLeft.X, s.StartPos.Y - topLeft.Y);
   s.CaptureWindow = AllocateHWnd(TWndMethod(&capture_proc));
   object->FDragHandle = s.CaptureWindow;
   object->FDragPos = s.StartPos;
@@ -188,7 +200,50 @@ void TControl::CMDrag(TCMDrag& AMessage) {
   }
 }
 
-void TWinControl::CMDrag(TCMDrag& AMessage) { TControl::CMDrag(AMessage); }
+void TWinControl::CMDrag(TCMDrag& AMessage) {
+  TDragRec* rec = AMessage.DragRec;
+  auto* dockObject = rec && rec->Docking ? dynamic_cast<TDragDockObject*>(rec->Source) : nullptr;
+  if (!dockObject) {
+    TControl::CMDrag(AMessage);
+    return;
+  }
+  const TPoint local = ScreenToClient(rec->Pos);
+  switch (AMessage.DragMessage) {
+  case dmDragEnter:
+  case dmDragLeave:
+  case dmDragMove: {
+    const TDragState dragState = AMessage.DragMessage == dmDragEnter   ? dsDragEnter
+                                 : AMessage.DragMessage == dmDragLeave ? dsDragLeave
+                                                                       : dsDragMove;
+    bool accept = false;
+    DockOver(dockObject, local.X, local.Y, dragState, accept);
+    AMessage.Result = accept ? 1 : 0;
+    break;
+  }
+  case dmDragDrop:
+    DockDrop(dockObject, local.X, local.Y);
+    break;
+  default:
+    TControl::CMDrag(AMessage);
+  }
+}
+
+namespace {
+
+// The innermost dock site under a screen point that takes the control there.
+TWinControl* find_dock_site(const TPoint& APos, TControl* AClient) {
+  for (TControl* control = FindDragTarget(APos, false); control; control = control->GetParent()) {
+    auto* site = dynamic_cast<TWinControl*>(control);
+    if (!site || !site->GetDockSite() || site == AClient) continue;
+    TRect influence;
+    bool canDock = false;
+    site->GetSiteInfo(AClient, influence, APos, canDock);
+    if (canDock && influence.Contains(APos)) return site;
+  }
+  return nullptr;
+}
+
+} // namespace
 
 void DragTo(const TPoint& APos) {
   auto& s = state();
@@ -199,7 +254,13 @@ void DragTo(const TPoint& APos) {
     s.Started = true;
   }
   s.Object->FDragPos = APos;
-  TControl* target = FindDragTarget(APos, false);
+  TControl* target = s.Docking ? find_dock_site(APos, s.Control) : FindDragTarget(APos, false);
+  if (auto* dockObject = s.Docking ? dynamic_cast<TDragDockObject*>(s.Object) : nullptr) {
+    // Where the control would float; a site over which it moves may offer another place.
+    const TPoint topLeft(APos.X - s.GrabOffset.X, APos.Y - s.GrabOffset.Y);
+    dockObject->SetDockRect(TRect(topLeft.X, topLeft.Y, topLeft.X + s.Control->GetUndockWidth(),
+                                  topLeft.Y + s.Control->GetUndockHeight()));
+  }
   if (target != s.Target) {
     if (s.Target) send_drag(s.Target, dmDragLeave, APos);
     s.Target = target;
@@ -236,6 +297,11 @@ void DragDone(bool ADrop) {
   TDragObject* object = s.Object;
   TControl* target = s.Started ? s.Target : nullptr;
   bool accepted = s.Accepted && ADrop && target;
+  const bool docking = s.Docking;
+  // The site a docked control leaves may keep it.
+  if (accepted && docking && control->GetHostDockSite() &&
+      !control->GetHostDockSite()->DoUnDock(static_cast<TWinControl*>(target), control))
+    accepted = false;
   TPoint pos = object->FDragPos;
   object->FCancelling = !ADrop;
   object->FDropped = accepted;
@@ -255,9 +321,11 @@ void DragDone(bool ADrop) {
   if (accepted) {
     local = target_client(target, pos);
     send_drag(target, dmDragDrop, pos, object);
+  } else if (docking && ADrop && s.Started) {
+    if (auto* dockObject = dynamic_cast<TDragDockObject*>(object)) control->ManualFloat(dockObject->GetDockRect());
   }
+  s.Docking = false;
   object->Finished(accepted ? target : nullptr, local.X, local.Y, accepted);
-  (void)control;
   if (owns) delete object;
 }
 

@@ -43,6 +43,9 @@ void TControl::WndProc(TMessage& AMessage) {
     return;
   }
   Dispatch(AMessage);
+  // The site a client is docked in hears of its new text and visibility.
+  if (FHostDockSite && (msg == WM_SETTEXT || msg == CM_VISIBLECHANGED))
+    SendDockNotification(msg, AMessage.WParam, AMessage.LParam);
 }
 
 void TWinControl::WndProc(TMessage& AMessage) {

@@ -293,17 +293,22 @@ class TDragControlObjectEx : public TDragControlObject {
   explicit TDragControlObjectEx(TControl* AControl) : TDragControlObject(AControl) {}
 };
 
-// What a docking drag carries. Docking itself is left to the controls that offer it: the
-// framework keeps the dock settings and events of controls.
+// What a docking drag carries: the control and where it would go, in screen coordinates.
 class TDragDockObject : public TBaseDragControlObject {
   KX_CLASS(TDragDockObject, TBaseDragControlObject)
   explicit TDragDockObject(TControl* AControl) : TBaseDragControlObject(AControl) {}
   TRect GetDockRect() const { return FDockRect; }
   void SetDockRect(const TRect& AValue) { FDockRect = AValue; }
   TAlign GetDropAlign() const { return FDropAlign; }
+  void SetDropAlign(TAlign AValue) { FDropAlign = AValue; }
   TControl* GetDropOnControl() const { return FDropOnControl; }
+  void SetDropOnControl(TControl* AValue) { FDropOnControl = AValue; }
   bool GetFloating() const { return FFloating; }
   void SetFloating(bool AValue) { FFloating = AValue; }
+
+protected:
+  // The control hears OnEndDock rather than OnEndDrag.
+  void EndDragControl(TObject* ATarget, int X, int Y) override;
 
 private:
   TRect FDockRect;
@@ -570,8 +575,24 @@ class TControl : public TComponent {
   void SetOnStartDock(const TStartDockEvent& AValue) { FOnStartDock = AValue; }
   const TEndDragEvent& GetOnEndDock() const { return FOnEndDock; }
   void SetOnEndDock(const TEndDragEvent& AValue) { FOnEndDock = AValue; }
-  TWinControl* GetHostDockSite() const { return nullptr; }
-  bool GetFloating() const { return false; }
+
+  // Docking. A control docked into a dock site is one of the site's dock clients; the site it
+  // leaves is asked first (DoUnDock) and may refuse, which changes nothing and answers False.
+  TWinControl* GetHostDockSite() const { return FHostDockSite; }
+  void SetHostDockSite(TWinControl* AValue);
+  // A form without a parent, or a control whose host is a floating dock form.
+  bool GetFloating() const;
+  // The size it takes when it floats: its size when it was last docked or floated.
+  int GetUndockWidth() const { return FUndockWidth > 0 ? FUndockWidth : FWidth; }
+  int GetUndockHeight() const { return FUndockHeight > 0 ? FUndockHeight : FHeight; }
+  // Docks into the site; a null site floats the control at its undocked size.
+  bool ManualDock(TWinControl* ANewDockSite, TControl* ADropControl = nullptr, TAlign AControlSide = alNone);
+  // Floats at a screen rectangle: a form as a window of its own, any other control in a floating
+  // dock form.
+  bool ManualFloat(const TRect& AScreenPos);
+  // Becomes a dock client of the site at ARect (the site's client coordinates), or floats at
+  // ARect on the screen for a null site; the site it leaves hears of it (CM_UNDOCKCLIENT).
+  virtual void Dock(TWinControl* ANewDockSite, const TRect& ARect);
   const TCanResizeEvent& GetOnCanResize() const { return FOnCanResize; }
   void SetOnCanResize(const TCanResizeEvent& AValue) { FOnCanResize = AValue; }
   const TConstrainedResizeEvent& GetOnConstrainedResize() const { return FOnConstrainedResize; }
@@ -592,6 +613,7 @@ protected:
   friend void DragTo(const TPoint&);
   friend void DragDone(bool);
   friend class TControlActionLink;
+  friend class TDragDockObject;
 
   virtual TControlActionLinkClass GetActionLinkClass() const;
   // With ACheckDefaults (the action is being loaded) only the control's values that are still
@@ -630,6 +652,12 @@ protected:
   virtual void BeginAutoDrag();
   virtual void DragCanceled() {}
   virtual void PositionDockRect(TDragDockObject*) {}
+  // Moves the control into the site (its parent) or, for a null site, out into its own window.
+  virtual void DoDock(TWinControl* ANewDockSite, TRect& ARect);
+  virtual void DoStartDock(TDragObject*& ADragObject);
+  virtual void DoEndDock(TObject* ATarget, int X, int Y);
+  // Tells the host dock site of a message the client handled (CM_DOCKNOTIFICATION).
+  void SendDockNotification(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   virtual void UpdateBoundsRect(const TRect& ARect);
   void InvalidateControl(bool AIsVisible, bool AIsOpaque);
   bool CheckNewSize(int& ANewWidth, int& ANewHeight);
@@ -730,6 +758,9 @@ protected:
   TConstrainedResizeEvent FOnConstrainedResize;
   TStartDockEvent FOnStartDock;
   TEndDragEvent FOnEndDock;
+  TWinControl* FHostDockSite = nullptr;
+  int FUndockWidth = 0;
+  int FUndockHeight = 0;
 
 private:
   void DoMouseDown(TWMMouse& AMessage, TMouseButton AButton, TShiftState AShift);
@@ -801,7 +832,14 @@ class TWinControl : public TControl {
   void SetDockSite(bool AValue) { FDockSite = AValue; }
   bool GetUseDockManager() const { return FUseDockManager; }
   void SetUseDockManager(bool AValue) { FUseDockManager = AValue; }
-  int GetDockClientCount() const { return 0; }
+  int GetDockClientCount() const { return static_cast<int>(FDockClients.size()); }
+  TControl* GetDockClients(int AIndex) const { return FDockClients.at(static_cast<std::size_t>(AIndex)); }
+  // Docking, the dynamic methods: a drop docks the source's control here (CM_DOCKCLIENT), then
+  // OnDockDrop; OnDockOver may refuse a drag over the site; the site's influence is its window
+  // rectangle, and OnGetSiteInfo may change it or refuse.
+  virtual void DockDrop(TDragDockObject* ASource, int X, int Y);
+  virtual void DockOver(TDragDockObject* ASource, int X, int Y, TDragState AState, bool& AAccept);
+  virtual void GetSiteInfo(TControl* AClient, TRect& AInfluenceRect, TPoint AMousePos, bool& ACanDock);
   const TDockDropEvent& GetOnDockDrop() const { return FOnDockDrop; }
   void SetOnDockDrop(const TDockDropEvent& AValue) { FOnDockDrop = AValue; }
   const TDockOverEvent& GetOnDockOver() const { return FOnDockOver; }
@@ -861,6 +899,7 @@ protected:
   friend class TCustomForm;
   friend class TApplication;
   friend struct detail_window_bridge;
+  friend void DragDone(bool);
 
   virtual void CreateParams(TCreateParams& AParams);
   virtual void CreateWindowHandle(const TCreateParams& AParams);
@@ -896,6 +935,11 @@ protected:
   virtual void SelectFirstChild() {}
   virtual bool IsControlMouseMsg(TWMMouse& AMessage);
   virtual void ShowControl(TControl* AControl);
+  // A client docks here: it becomes a child at ARect. A client leaves: nothing more by default.
+  virtual void DoAddDockClient(TControl* AClient, const TRect& ARect);
+  virtual void DoRemoveDockClient(TControl*) {}
+  // OnUnDock may keep the client.
+  virtual bool DoUnDock(TWinControl* ANewTarget, TControl* AClient);
   void RemoveFocus(bool ARemovingControl);
   void UpdateUIState(WORD) {}
   void ResetIme() {}
@@ -955,6 +999,8 @@ protected:
   void CMSysColorChange(TMessage& AMessage);
   void CMWinIniChange(TMessage& AMessage);
   void CMDrag(TCMDrag& AMessage);
+  void CMDockClient(TMessage& AMessage);
+  void CMUnDockClient(TMessage& AMessage);
 
   HWND FHandle = nullptr;
   HWND FParentWindow = nullptr;
@@ -987,6 +1033,7 @@ protected:
   TDockOverEvent FOnDockOver;
   TUnDockEvent FOnUnDock;
   TGetSiteInfoEvent FOnGetSiteInfo;
+  std::vector<TControl*> FDockClients;
 
 private:
   void DoAlign(TAlign AAlign, TRect& ARect, TControl* AControl, std::vector<TControl*>& AAligned);

@@ -149,8 +149,18 @@ void TCustomForm::Deactivate() { InvokeEvent(FOnDeactivate, this); }
 
 // --- the window -------------------------------------------------------------------------------------
 
+void TCustomForm::SetParent(TWinControl* AParent) {
+  if (AParent != FParent && HandleAllocated()) DestroyHandle();
+  TWinControl::SetParent(AParent);
+}
+
 void TCustomForm::CreateParams(TCreateParams& AParams) {
   TWinControl::CreateParams(AParams);
+  // A form docked into a control is a plain child window of it.
+  if (FParent) {
+    AParams.Style |= WS_CLIPCHILDREN;
+    return;
+  }
   AParams.Style &= ~DWORD(WS_CHILD | WS_GROUP | WS_TABSTOP);
   AParams.ExStyle &= ~DWORD(WS_EX_CONTROLPARENT);
   AParams.Style |= WS_POPUP | WS_CLIPCHILDREN;

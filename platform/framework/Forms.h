@@ -50,6 +50,8 @@ class TCustomForm : public TWinControl {
   // Frees the form once the messages now queued have been handled.
   void Release();
   void SetVisible(bool AValue) override;
+  // A form changes between a window of its own and a child window: its handle is made again.
+  void SetParent(TWinControl* AParent) override;
   bool GetActive() const { return FActive; }
   TModalResult GetModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult AValue) { FModalResult = AValue; }
@@ -215,6 +217,17 @@ class TForm : public TCustomForm {
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
 using TFormClass = TClassOf<TForm>;
+
+// The window a control other than a form floats in: a sizeable tool window that is a dock site
+// for the one control, takes its caption, and goes once the control leaves it.
+class TCustomDockForm : public TCustomForm {
+  KX_CLASS(TCustomDockForm, TCustomForm)
+  explicit TCustomDockForm(TComponent* AOwner);
+
+protected:
+  void DoAddDockClient(TControl* AClient, const TRect& ARect) override;
+  void DoRemoveDockClient(TControl* AClient) override;
+};
 
 // --- hints ------------------------------------------------------------------------------------------------
 

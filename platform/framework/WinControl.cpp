@@ -164,6 +164,8 @@ KX_CLASS_INFO(TWinControl) {
   C.Message(CM_SYSCOLORCHANGE, &TWinControl::CMSysColorChange);
   C.Message(CM_WININICHANGE, &TWinControl::CMWinIniChange);
   C.Message(CM_DRAG, &TWinControl::CMDrag);
+  C.Message(CM_DOCKCLIENT, &TWinControl::CMDockClient);
+  C.Message(CM_UNDOCKCLIENT, &TWinControl::CMUnDockClient);
 }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {

@@ -424,6 +424,87 @@ TEST_F(InputTest, DraggingAControlDropsItOnATargetThatAccepts) {
   EXPECT_EQ(events, (std::vector<String>{u"enter", u"drop 7,8 source", u"end on target"}));
 }
 
+TEST_F(InputTest, ADockingDragDocksIntoASiteOrFloatsOverNone) {
+  TForm* form = NewForm(300, 200);
+  auto* client = Add<TTestPanel>(form, 10, 10, 130, 60);
+  auto* site = Add<TTestPanel>(form, 150, 10, 140, 100);
+  client->SetDragMode(dmAutomatic);
+  client->SetDragKind(dkDock);
+  site->SetDockSite(true);
+  form->Show();
+  Pump();
+  std::vector<String> events;
+  site->SetOnDockOver([&](TObject*, TDragDockObject*, int X, int Y, TDragState AState, bool& AAccept) {
+    if (AState == dsDragEnter) events.push_back(u"over " + IntToStr(X) + u"," + IntToStr(Y));
+    AAccept = true;
+  });
+  site->SetOnDockDrop([&](TObject*, TDragDockObject* ASource, int, int) {
+    events.push_back(ASource->GetControl() == client ? u"drop client" : u"drop");
+  });
+  client->SetOnEndDock([&](TObject*, TObject* ATarget, int, int) {
+    events.push_back(ATarget == site ? u"end on site" : u"end nowhere");
+  });
+  const auto drag = [&](TPoint AFrom, TPoint ATo) {
+    kx::win::InjectMouseMove(POINT(AFrom));
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    kx::win::InjectMouseMove(POINT(ATo));
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  };
+  drag(client->ClientToScreen(Point(5, 5)), site->ClientToScreen(Point(20, 30)));
+  EXPECT_EQ(events, (std::vector<String>{u"over 20,30", u"drop client", u"end on site"}));
+  EXPECT_EQ(client->GetParent(), site);
+  EXPECT_EQ(client->GetHostDockSite(), site);
+  ASSERT_EQ(site->GetDockClientCount(), 1);
+  EXPECT_EQ(site->GetDockClients(0), client);
+  EXPECT_FALSE(client->GetFloating());
+
+  // The site may keep its client; once it lets go, a drop over no site floats it in a window of
+  // its own at its size, where it was dropped.
+  bool keep = true;
+  site->SetOnUnDock([&](TObject*, TControl*, TWinControl*, bool& AAllow) { AAllow = !keep; });
+  drag(client->ClientToScreen(Point(5, 5)), Point(600, 500));
+  EXPECT_EQ(client->GetHostDockSite(), site);
+  keep = false;
+  drag(client->ClientToScreen(Point(5, 5)), Point(600, 500));
+  auto* floating = dynamic_cast<TCustomDockForm*>(client->GetHostDockSite());
+  ASSERT_NE(floating, nullptr);
+  EXPECT_TRUE(client->GetFloating());
+  EXPECT_EQ(site->GetDockClientCount(), 0);
+  EXPECT_EQ(floating->GetBoundsRect().TopLeft(), Point(595, 495));
+  EXPECT_EQ(floating->GetClientWidth(), 130);
+  EXPECT_EQ(floating->GetClientHeight(), 60);
+
+  // Docked back, it leaves the floating window, which goes.
+  EXPECT_TRUE(client->ManualDock(site));
+  EXPECT_EQ(client->GetParent(), site);
+  Pump();
+  EXPECT_EQ(Screen->GetFormCount(), 1);
+}
+
+TEST_F(InputTest, AFormDocksAsAChildAndFloatsAsAWindow) {
+  TForm* form = NewForm(300, 200);
+  auto* site = Add<TTestPanel>(form, 10, 10, 200, 150);
+  site->SetDockSite(true);
+  form->Show();
+  auto* docked = NewObject<TForm>(Application);
+  docked->SetBounds(500, 400, 120, 90);
+  docked->Show();
+  Pump();
+  EXPECT_TRUE(docked->GetFloating());
+  EXPECT_TRUE(docked->ManualDock(site));
+  EXPECT_EQ(docked->GetParent(), site);
+  EXPECT_FALSE(docked->GetFloating());
+  EXPECT_NE(GetWindowLongW(docked->GetHandle(), GWL_STYLE) & WS_CHILD, 0);
+  EXPECT_TRUE(docked->ManualFloat(TRect(300, 250, 420, 340)));
+  EXPECT_EQ(docked->GetParent(), nullptr);
+  EXPECT_TRUE(docked->GetFloating());
+  EXPECT_EQ(GetWindowLongW(docked->GetHandle(), GWL_STYLE) & WS_CHILD, 0);
+  EXPECT_EQ(docked->GetBoundsRect(), TRect(300, 250, 420, 340));
+}
+
 TEST_F(InputTest, ADragObjectOfTheControlsOwnIsTheSourceAndTheStartEventCanRefuseTheDrag) {
   TForm* form = NewForm(300, 200);
   auto* source = Add<TTestPanel>(form, 10, 10, 50, 50);

@@ -1,0 +1,389 @@
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeels.h"
+#include "foundation/tests/GraphicsTestSupport.h"
+#include "pagecontrol/kxPCPaintersFactory.h"
+#include "pagecontrol/kxPCPainters.h"
+#include "pagecontrol/kxPCViewInfo.h"
+#include "pagecontrol/kxPageControlUnits.h"
+#include "platform/framework/tests/ControlTestSupport.h"
+#include "platform/gdi/winuser_draw.h"
+#include "platform/win/winuser.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+std::uint32_t rgb(TColor AColor) {
+  const auto c = static_cast<std::uint32_t>(ColorToRGB(AColor));
+  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
+class TabsPainterTest : public ControlTest {
+protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    TqxUnitTable units{&kxLookAndFeelsUnit};
+    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxPageControlUnits()})
+      units.insert(units.end(), table->begin(), table->end());
+    FUnits = std::make_unique<TqxUnitsScope>(units);
+  }
+  void TearDown() override {
+    ControlTest::TearDown();
+    FUnits.reset();
+  }
+  // A page control of the Tabs style with one page per caption, in the standard look.
+  static TkxPageControl* NewTabs(TWinControl* AParent, int X, int Y, int W, int H, TkxTabPosition APosition,
+                                 std::initializer_list<const char16_t*> ACaptions) {
+    auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
+    control->GetLookAndFeel()->SetKind(lfStandard);
+    control->GetLookAndFeel()->SetNativeStyle(false);
+    control->SetTabPosition(APosition);
+    for (const char16_t* caption : ACaptions) {
+      auto* sheet = NewObject<TkxTabSheet>(control);
+      sheet->SetCaption(caption);
+      sheet->SetPageControl(control);
+    }
+    return control;
+  }
+  static TkxTabViewInfo* Tab(TkxPageControl* AControl, int AVisibleIndex) {
+    return AControl->GetViewInfo()->GetTabsViewInfo()->GetViewInfo(AVisibleIndex);
+  }
+
+  std::unique_ptr<TqxUnitsScope> FUnits;
+};
+
+// A pixel of a tab's outline, from one of the full rectangle's sides: 'L' or 'R' across, 'T' or 'B'
+// down.
+struct OutlinePixel {
+  char XFrom;
+  int DX;
+  char YFrom;
+  int DY;
+  TColor Color;
+};
+
+struct OutlineCase {
+  TkxTabPosition Position;
+  bool AtFarEdge; // the main tab ends where the control ends
+  std::vector<OutlinePixel> Pixels;
+};
+
+// clTeal stands for the control's colour: the outer row's corners take it.
+const OutlineCase kOutlineCases[] = {
+    {tpTop,
+     false,
+     {{'L', 0, 'T', 2, clBtnHighlight}, {'L', 2, 'T', 0, clBtnHighlight}, {'R', -3, 'T', 0, clBtnHighlight},
+      {'L', 1, 'T', 2, cl3DLight},      {'L', 2, 'T', 1, cl3DLight},      {'R', -1, 'T', 2, cl3DDkShadow},
+      {'R', -2, 'T', 1, cl3DDkShadow},  {'R', -2, 'T', 2, clBtnShadow},   {'R', -2, 'B', -1, clBtnShadow},
+      {'L', 0, 'B', 0, clBtnHighlight}, {'L', 1, 'B', 0, cl3DLight},      {'L', 2, 'B', 0, clBtnFace},
+      {'R', -1, 'B', 0, clBtnFace},     {'L', 0, 'T', 0, clTeal},         {'L', 1, 'T', 0, clTeal},
+      {'L', 0, 'T', 1, clTeal},         {'R', -1, 'T', 0, clTeal},        {'R', -1, 'T', 1, clTeal}}},
+    {tpTop, true, {{'R', -3, 'B', 0, clBtnFace}, {'R', -2, 'B', 0, clBtnShadow}, {'R', -1, 'B', 0, cl3DDkShadow}}},
+    {tpBottom,
+     false,
+     {{'L', 0, 'T', 0, clBtnHighlight}, {'L', 0, 'B', -3, clBtnHighlight}, {'L', 1, 'B', -2, clBtnHighlight},
+      {'L', 1, 'T', 0, cl3DLight},      {'L', 2, 'B', -1, cl3DDkShadow},   {'R', -3, 'B', -1, cl3DDkShadow},
+      {'R', -1, 'B', -3, cl3DDkShadow}, {'R', -1, 'T', 0, cl3DDkShadow},   {'L', 2, 'B', -2, clBtnShadow},
+      {'R', -2, 'T', 0, clBtnShadow},   {'L', 0, 'T', -1, clBtnHighlight}, {'L', 1, 'T', -1, cl3DLight},
+      {'L', 2, 'T', -1, clBtnFace},     {'R', -3, 'T', -1, clBtnFace},     {'R', -2, 'T', -1, clBtnShadow},
+      {'R', -1, 'T', -1, clBtnShadow},  {'L', 0, 'B', -1, clTeal},         {'R', -1, 'B', -1, clTeal}}},
+    {tpBottom, true, {{'R', -3, 'T', -1, clBtnFace}, {'R', -2, 'T', -1, clBtnShadow}, {'R', -1, 'T', -1, cl3DDkShadow}}},
+    {tpLeft,
+     false,
+     {{'L', 0, 'B', -3, clBtnHighlight}, {'L', 0, 'T', 2, clBtnHighlight}, {'L', 2, 'T', 0, clBtnHighlight},
+      {'R', -1, 'T', 0, clBtnHighlight}, {'L', 1, 'T', 2, cl3DLight},      {'R', -1, 'T', 1, cl3DLight},
+      {'L', 2, 'B', -2, cl3DDkShadow},   {'L', 3, 'B', -1, cl3DDkShadow},  {'R', -1, 'B', -1, cl3DDkShadow},
+      {'L', 1, 'B', -2, clBtnShadow},    {'R', -1, 'B', -2, clBtnShadow},  {'R', 0, 'T', 0, clBtnHighlight},
+      {'R', 0, 'T', 1, cl3DLight},       {'R', 0, 'T', 2, clBtnFace},      {'R', 0, 'B', -1, clBtnFace},
+      {'L', 0, 'T', 0, clTeal},          {'L', 0, 'B', -1, clTeal}}},
+    {tpLeft, true, {{'R', 0, 'B', -3, clBtnFace}, {'R', 0, 'B', -2, clBtnShadow}, {'R', 0, 'B', -1, cl3DDkShadow}}},
+    {tpRight,
+     false,
+     {{'L', 0, 'T', 0, clBtnHighlight}, {'R', -3, 'T', 0, clBtnHighlight}, {'R', -2, 'T', 1, clBtnHighlight},
+      {'L', 0, 'T', 1, cl3DLight},      {'L', 0, 'B', -1, cl3DDkShadow},   {'R', -1, 'B', -3, cl3DDkShadow},
+      {'R', -1, 'T', 2, cl3DDkShadow},  {'L', 0, 'B', -2, clBtnShadow},    {'R', -2, 'T', 2, clBtnShadow},
+      {'L', -1, 'T', 0, clBtnHighlight}, {'L', -1, 'T', 1, cl3DLight},     {'L', -1, 'T', 2, clBtnFace},
+      {'L', -1, 'B', -3, clBtnFace},    {'L', -1, 'B', -2, clBtnShadow},   {'L', -1, 'B', -1, clBtnShadow},
+      {'R', -1, 'T', 0, clTeal},        {'R', -1, 'B', -1, clTeal}}},
+    {tpRight, true, {{'L', -1, 'B', -3, clBtnFace}, {'L', -1, 'B', -2, clBtnShadow}, {'L', -1, 'B', -1, cl3DDkShadow}}},
+};
+
+TEST_F(TabsPainterTest, TheMainTabsOutlineJoinAndCornersAreExact) {
+  for (const OutlineCase& c : kOutlineCases) {
+    TForm* form = NewForm(400, 300);
+    TkxPageControl* control = NewTabs(form, 10, 10, 300, 200, c.Position, {u"First", u"Second"});
+    control->SetColor(clTeal);
+    const bool horizontal = c.Position == tpTop || c.Position == tpBottom;
+    // No navigator buttons, so the row may reach the control's end; vertical text runs downwards,
+    // so the first tab is at the top.
+    control->SetOptions(horizontal ? TkxPCOptions{} : TkxPCOptions{pcoTopToBottomText});
+    control->SetActivePageIndex(c.AtFarEdge ? 1 : 0);
+    form->Show();
+    Pump();
+    if (c.AtFarEdge) {
+      const TRect full = Tab(control, 1)->GetFullRect();
+      if (horizontal)
+        control->SetWidth(full.Right);
+      else
+        control->SetHeight(full.Bottom);
+      Pump();
+    }
+    TkxTabViewInfo* tab = Tab(control, c.AtFarEdge ? 1 : 0);
+    ASSERT_TRUE(tab->IsMainTab());
+    const TRect full = tab->GetFullRect();
+    if (c.AtFarEdge) {
+      ASSERT_EQ(horizontal ? full.Right : full.Bottom, horizontal ? control->GetWidth() : control->GetHeight());
+    } else {
+      ASSERT_EQ(horizontal ? full.Left : full.Top, 0);
+    }
+    auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+    ASSERT_TRUE(shot);
+    for (const OutlinePixel& p : c.Pixels) {
+      const int x = (p.XFrom == 'L' ? full.Left : full.Right) + p.DX;
+      const int y = (p.YFrom == 'T' ? full.Top : full.Bottom) + p.DY;
+      EXPECT_EQ(shot->Pixel(x, y) & 0xFFFFFF, rgb(p.Color) & 0xFFFFFF)
+          << "position " << static_cast<int>(c.Position) << (c.AtFarEdge ? " at the far edge" : "") << ": "
+          << p.XFrom << p.DX << ", " << p.YFrom << p.DY;
+    }
+    form->Free();
+  }
+}
+
+// Tabs of the row farthest from the page have the control's colour in their corners; rows between
+// other rows of tabs have the button face there.
+TEST_F(TabsPainterTest, CornersOfInnerRowsAreButtonFace) {
+  TForm* form = NewForm(400, 300);
+  TkxPageControl* control =
+      NewTabs(form, 10, 10, 130, 200, tpTop, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven"});
+  control->SetColor(clTeal);
+  control->SetMultiLine(true);
+  control->SetActivePageIndex(0);
+  form->Show();
+  Pump();
+  ASSERT_GE(control->GetViewInfo()->FRowCount, 3);
+  auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  int outerTop = -1, innerTop = -1;
+  const int mainRow = Tab(control, 0)->FVisibleRow;
+  for (int i = 0; i < control->GetTabCount(); ++i) {
+    TkxTabViewInfo* tab = Tab(control, i);
+    // The main tab grows over its neighbours' corners.
+    if (tab->FVisibleRow == mainRow) continue;
+    const TRect full = tab->GetFullRect();
+    const bool outer = tab->FVisibleRow == 0;
+    (outer ? outerTop : innerTop) = full.Top;
+    const std::uint32_t expected = rgb(outer ? clTeal : clBtnFace);
+    EXPECT_EQ(shot->Pixel(full.Left, full.Top) & 0xFFFFFF, expected) << "tab " << i << ", start corner";
+    EXPECT_EQ(shot->Pixel(full.Right - 1, full.Top) & 0xFFFFFF, expected) << "tab " << i << ", end corner";
+  }
+  EXPECT_GE(outerTop, 0);
+  EXPECT_LT(outerTop, innerTop) << "the outer row is the top one";
+}
+
+struct GlyphCase {
+  TkxPCNavigatorButton Button;
+  TkxPCNavigatorButtonState State;
+  TRect Bounds;
+  TPoint Position;
+};
+
+// The style's own 20-pixel buttons keep their glyphs at fixed spots; the centred position is what
+// taller header buttons take.
+TEST_F(TabsPainterTest, NavigatorGlyphsSitAtFixedSpotsOrCentredAndDisabledOnesAreEmbossed) {
+  TForm* form = NewForm(300, 200);
+  TkxPageControl* control = NewTabs(form, 10, 10, 200, 150, tpTop, {u"One", u"Two"});
+  form->Show();
+  Pump();
+  auto* painter = dynamic_cast<TkxPCTabsPainter*>(control->GetPainter());
+  ASSERT_NE(painter, nullptr);
+  ASSERT_EQ(painter->GetHeaderButtonsExtraHeight(), 0);
+  const GlyphCase fixed[] = {
+      {nbTopLeft, nbsNormal, {0, 0, 17, 20}, {6, 5}},   {nbBottomRight, nbsNormal, {0, 0, 17, 20}, {8, 5}},
+      {nbClose, nbsHotTrack, {0, 0, 17, 20}, {5, 5}},   {nbGoDialog, nbsNormal, {0, 0, 17, 20}, {2, 8}},
+      {nbTopLeft, nbsPressed, {0, 0, 17, 20}, {7, 6}},  {nbGoDialog, nbsPressed, {0, 0, 17, 20}, {3, 9}},
+  };
+  for (const GlyphCase& c : fixed)
+    EXPECT_EQ(painter->GetButtonGlyphPosition(c.Bounds, c.Button, c.State), c.Position)
+        << "fixed " << static_cast<int>(c.Button) << " " << static_cast<int>(c.State);
+  const GlyphCase centred[] = {
+      {nbTopLeft, nbsNormal, {0, 0, 21, 25}, {8, 8}},   {nbTopLeft, nbsPressed, {0, 0, 21, 25}, {9, 9}},
+      {nbClose, nbsNormal, {0, 0, 21, 25}, {6, 9}},     {nbGoDialog, nbsNormal, {0, 0, 21, 25}, {7, 11}},
+      {nbGoDialog, nbsPressed, {0, 0, 21, 25}, {7, 12}},
+  };
+  for (const GlyphCase& c : centred)
+    EXPECT_EQ(painter->TkxPCStandardPainter::GetButtonGlyphPosition(c.Bounds, c.Button, c.State), c.Position)
+        << "centred " << static_cast<int>(c.Button) << " " << static_cast<int>(c.State);
+
+  // The left arrow's tip is at its corner's left, four pixels down; a disabled one is drawn in
+  // the highlight one pixel down-right with the shadow on top.
+  const auto tip = [&](TkxPCNavigatorButtonState AState, int X, int Y) {
+    kx::graphics_test::CanvasBitmap bitmap(17, 20, clWhite);
+    painter->PaintNavigatorButton(bitmap.Canvas, {0, 0, 17, 20}, nbTopLeft, AState);
+    return bitmap.At(X, Y);
+  };
+  const auto colour = [](TColor AColor) { return static_cast<COLORREF>(ColorToRGB(AColor)); };
+  EXPECT_EQ(tip(nbsNormal, 6, 9), colour(clBtnText));
+  EXPECT_EQ(tip(nbsNormal, 10, 5), colour(clBtnText));
+  EXPECT_EQ(tip(nbsDisabled, 6, 9), colour(clBtnShadow));
+  EXPECT_EQ(tip(nbsDisabled, 11, 14), colour(clBtnHighlight));
+  EXPECT_EQ(tip(nbsDisabled, 10, 13), colour(clBtnShadow));
+}
+
+// Each position in each state: the selected tab, a hot one, a disabled one and a plain one; then
+// the same with rotated text and in several rows, and a strip with its navigator buttons.
+TEST_F(TabsPainterTest, TheTabsSheet) {
+  TForm* form = NewForm(4 * 190 + 10, 3 * 150 + 60);
+  form->SetColor(clWhite);
+  const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      TkxPageControl* control = NewTabs(form, 5 + column * 190, 5 + row * 150, 180, 140, positions[column],
+                                        {u"Selected", u"Hot", u"Off", u"Plain"});
+      control->SetHotTrack(true);
+      control->GetPages(2)->SetEnabled(false);
+      control->SetOptions({});
+      if (row == 1) control->SetRotate(true);
+      if (row == 2) {
+        control->SetMultiLine(true);
+        control->GetPages(3)->SetCaption(u"A plain tab with a long caption");
+      }
+      control->SetActivePageIndex(0);
+    }
+  }
+  TkxPageControl* strip = NewTabs(form, 5, 3 * 150 + 10, 180, 40, tpTop, {u"One", u"Two", u"Three", u"Four", u"Five"});
+  form->Show();
+  Pump();
+  for (int i = 0; i < form->GetControlCount(); ++i)
+    if (auto* control = dynamic_cast<TkxPageControl*>(form->GetControl(i)); control && control != strip)
+      control->GetViewInfo()->SetHotTrackTabVisibleIndex(1);
+  Pump();
+  auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
+  ASSERT_TRUE(shot);
+  kx::testing::ExpectMatchesReference(*shot, "tabs_painter_sheet", kx::testing::kAntiAliasedText);
+}
+
+
+// The themed path with a theme of its own: each tab item upright, its top edge navy and a red mark
+// in its top-left corner, so a picture shows how each tab was turned; the pane's content margins
+// are fixed.
+class TThemedTabsPainter : public TkxPCTabsPainter {
+  KX_CLASS(TThemedTabsPainter, TkxPCTabsPainter)
+  using TkxPCTabsPainter::GetNativeNavigatorButtonPartRect;
+  using TkxPCTabsPainter::TkxPCTabsPainter;
+  static TkxPCStyleID GetStyleID() { return 91; }
+  static String GetStyleName() { return u"Themed test"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+  static bool IsDefault(TkxLookAndFeel*) { return false; }
+  bool CanPaintNatively() override { return true; }
+  void PaintNativeTabBackground(HDC ADC, int ATabVisibleIndex, const TRect& R) override {
+    TCanvas* dc = NewObject<TCanvas>();
+    dc->SetHandle(ADC);
+    TkxCanvas* canvas = NewObject<TkxCanvas>(dc);
+    canvas->FillRect(R, GetTabViewInfo(ATabVisibleIndex)->IsMainTab() ? clWhite : clInfoBk);
+    canvas->FillRect(TRect(R.Left, R.Top, R.Right, R.Top + 2), clNavy);
+    canvas->FillRect(TRect(R.Left, R.Top, R.Left + 3, R.Top + 3), clRed);
+    canvas->Free();
+    dc->SetHandle(nullptr);
+    dc->Free();
+  }
+  // The sheet's background: the pane in its own colour.
+  void PaintNativeTabSheetBackground(HDC ADC, TkxTabSheet* ATabSheet) override {
+    const RECT r{0, 0, ATabSheet->GetWidth(), ATabSheet->GetHeight()};
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(clMoneyGreen));
+    FillRect(ADC, &r, brush);
+    DeleteObject(brush);
+  }
+  TRect GetFrameContentOffsets() override { return {3, 3, 5, 5}; }
+  TRect GetFrameBorderRect() override {
+    return FrameBorderRect.IsEmpty() ? TkxPCTabsPainter::GetFrameBorderRect() : FrameBorderRect;
+  }
+  TRect FrameBorderRect;
+};
+KX_CLASS_INFO(TThemedTabsPainter) {}
+
+class ThemedTabsPainterTest : public TabsPainterTest {
+protected:
+  void SetUp() override {
+    TabsPainterTest::SetUp();
+    kxPCRegisterPainterClass(TkxPCPainterClass::Of<TThemedTabsPainter>());
+  }
+  void TearDown() override {
+    TabsPainterTest::TearDown();
+    kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TThemedTabsPainter>());
+  }
+  static TThemedTabsPainter* Painter(TkxPageControl* AControl) {
+    return dynamic_cast<TThemedTabsPainter*>(AControl->GetPainter());
+  }
+};
+
+// Twelve painting positions: each tab position with horizontal text, with text turned upwards and
+// with text turned downwards.
+TEST_F(ThemedTabsPainterTest, EachPaintingPositionTurnsTheUprightTab) {
+  TForm* form = NewForm(4 * 150 + 10, 3 * 130 + 10);
+  form->SetColor(clWhite);
+  const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
+  std::vector<int> indexes;
+  std::vector<TkxPageControl*> controls;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      TkxPageControl* control = NewTabs(form, 5 + column * 150, 5 + row * 130, 140, 120, positions[column],
+                                        {u"Ab", u"Cd"});
+      control->SetStyle(TThemedTabsPainter::GetStyleID());
+      control->SetOptions(row == 2 ? TkxPCOptions{pcoTopToBottomText} : TkxPCOptions{});
+      const bool horizontal = column < 2;
+      // Text across the tab: turned on a horizontal strip, plain on a vertical one.
+      control->SetRotate(horizontal ? row > 0 : row == 0);
+      control->SetActivePageIndex(0);
+      controls.push_back(control);
+    }
+  }
+  form->Show();
+  Pump();
+  for (TkxPageControl* control : controls) {
+    ASSERT_NE(Painter(control), nullptr);
+    indexes.push_back(Tab(control, 1)->GetPaintingPositionIndex());
+  }
+  EXPECT_EQ(indexes, (std::vector<int>{1, 10, 6, 9, 2, 11, 4, 7, 3, 12, 5, 8}));
+  auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
+  ASSERT_TRUE(shot);
+  kx::testing::ExpectMatchesReference(*shot, "tabs_painter_themed_positions", kx::testing::kAntiAliasedText);
+}
+
+TEST_F(ThemedTabsPainterTest, ThemedSizesAndThePaneAtLeastItsMargins) {
+  TForm* form = NewForm(300, 200);
+  TkxPageControl* control = NewTabs(form, 10, 10, 200, 150, tpTop, {u"One", u"Two"});
+  control->SetStyle(TThemedTabsPainter::GetStyleID());
+  form->Show();
+  Pump();
+  TThemedTabsPainter* painter = Painter(control);
+  ASSERT_NE(painter, nullptr);
+  EXPECT_EQ(painter->GetNativeButtonHeight(), 21);
+  EXPECT_EQ(painter->GetHeaderButtonHeight(), 21);
+  EXPECT_EQ(painter->GetNavigatorButtonWidth(nbTopLeft), 17);
+  EXPECT_EQ(painter->GetNavigatorButtonWidth(nbClose), 17);
+  EXPECT_EQ(painter->GetNavigatorButtonWidth(nbGoDialog), GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_EQ(painter->GetHeaderButtonsGap(nbGoDialog, nbClose), 1);
+  EXPECT_EQ(painter->GetHeaderButtonsGap(nbClose, nbGoDialog), 1);
+  EXPECT_EQ(painter->GetHeaderButtonsGap(nbTopLeft, nbBottomRight), 0);
+  EXPECT_EQ(painter->GetHeaderButtonsGap(nbBottomRight, nbGoDialog), 0);
+  EXPECT_EQ(painter->GetNativeNavigatorButtonPartRect({0, 0, 17, 21}, nbGoDialog), TRect(0, 1, 17, 20));
+  EXPECT_EQ(painter->GetNativeNavigatorButtonPartRect({0, 0, 17, 21}, nbClose), TRect(0, 1, 17, 20));
+  EXPECT_EQ(painter->GetNativeNavigatorButtonPartRect({0, 0, 17, 21}, nbTopLeft), TRect(0, 0, 17, 21));
+  EXPECT_EQ(painter->GetFrameBorderWidths(), TRect(3, 3, 5, 5));
+
+  // A frame smaller than the pane's margins is drawn as large as they are.
+  kx::graphics_test::CanvasBitmap bitmap(40, 40, clWhite);
+  control->SetColor(clTeal);
+  painter->FrameBorderRect = TRect(10, 10, 12, 12);
+  painter->PaintNativePageFrame(bitmap.Canvas);
+  painter->FrameBorderRect = TRect();
+  EXPECT_EQ(bitmap.At(10, 10), static_cast<COLORREF>(ColorToRGB(clTeal)));
+  EXPECT_EQ(bitmap.At(17, 17), static_cast<COLORREF>(ColorToRGB(clTeal)));
+  EXPECT_EQ(bitmap.At(18, 17), static_cast<COLORREF>(ColorToRGB(clWhite)));
+  EXPECT_EQ(bitmap.At(17, 18), static_cast<COLORREF>(ColorToRGB(clWhite)));
+}
+
+} // namespace
