@@ -240,6 +240,7 @@ DWORD wait_objects(DWORD ACount, const HANDLE* AHandles, bool AWaitAll, DWORD AM
     }
     return false;
   };
+  bool looked = false;
   for (;;) {
     if (AMessages) process_sent_messages();
     {
@@ -247,7 +248,16 @@ DWORD wait_objects(DWORD ACount, const HANDLE* AHandles, bool AWaitAll, DWORD AM
       if (ready()) return answer;
     }
     ULONGLONG now = ClockMilliseconds();
-    if (deadline != 0 && now >= deadline) return WAIT_TIMEOUT;
+    if (deadline != 0 && now >= deadline) {
+      // A wait whose time ran out before it ever slept still looks at its descriptors once, so
+      // that input already waiting is not reported as a timeout.
+      if (looked || IsManualClock()) return WAIT_TIMEOUT;
+      looked = true;
+      block_thread(0, fds, [&] { return ready(); });
+      StateGuard guard(state_lock());
+      if (answer != WAIT_TIMEOUT) return answer;
+      continue;
+    }
     ULONGLONG wake = deadline;
     if (AMessages && (AWakeMask & QS_TIMER)) {
       ULONGLONG due = next_timer_due(current_thread());
@@ -262,6 +272,7 @@ DWORD wait_objects(DWORD ACount, const HANDLE* AHandles, bool AWaitAll, DWORD AM
       if (answer != WAIT_TIMEOUT) return answer;
     } else {
       block_thread(timeout_until(wake), fds, [&] { return ready(); });
+      looked = true;
       StateGuard guard(state_lock());
       if (answer != WAIT_TIMEOUT) return answer;
     }

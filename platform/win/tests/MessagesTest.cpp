@@ -275,5 +275,11 @@ TEST_F(MessagesTest, TheDisplayIsNotAskedForEventsRightAfterAWaitFoundItIdle) {
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
   EXPECT_EQ(display->Asked, asked + 1);
+
+  // A wait whose time is up before it starts still finds input already waiting.
+  display->Signal();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
   kx::display::UseHeadlessDisplay(1920, 1080);
 }
