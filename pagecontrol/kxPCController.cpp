@@ -8,6 +8,7 @@
 #include "controls/kxControls.h"
 #include "controls/kxControlsMessages.h"
 #include "foundation/kxClassesTimer.h"
+#include "foundation/kxGraphics.h"
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCGoDialog.h"
 #include "pagecontrol/kxPCViewInfo.h"
@@ -15,6 +16,7 @@
 
 KX_CLASS_INFO(TkxCustomTabControlHitTest) {}
 KX_CLASS_INFO(TkxCustomTabControlController) {}
+KX_CLASS_INFO(TkxCustomTabControlHintHelper) {}
 
 namespace {
 
@@ -50,7 +52,8 @@ void TkxCustomTabControlHitTest::SetHitFlag(int AIndex, bool AValue) {
 // --- the controller ------------------------------------------------------------------------------
 
 TkxCustomTabControlController::TkxCustomTabControlController(TObject* AOwner)
-    : FHitTest(NewObject<TkxCustomTabControlHitTest>(this)), FIControl(dynamic_cast<IkxTabControl*>(AOwner)),
+    : FHintHelper(NewObject<TkxCustomTabControlHintHelper>(this)),
+      FHitTest(NewObject<TkxCustomTabControlHitTest>(this)), FIControl(dynamic_cast<IkxTabControl*>(AOwner)),
       FOwner(AOwner) {
   if (!FIControl->IsDesigning()) {
     FGoDialog = NewObject<TkxPCGoDialog>(FIControl);
@@ -60,6 +63,7 @@ TkxCustomTabControlController::TkxCustomTabControlController(TObject* AOwner)
 
 TkxCustomTabControlController::~TkxCustomTabControlController() {
   TObject::Free(FTimer);
+  TObject::Free(FHintHelper);
   TObject::Free(FGoDialog);
   TObject::Free(FHitTest);
 }
@@ -91,9 +95,40 @@ HWND TkxCustomTabControlController::OwnerWindowHandle() {
   return control && control->HandleAllocated() ? control->GetHandle() : HWND{};
 }
 
+// --- hints --------------------------------------------------------------------------------------------
+
+void TkxCustomTabControlHintHelper::ExpandTextRectToWindow(TRect& R) {
+  inherited::ExpandTextRectToWindow(R);
+  const TPoint cursor = FController->ClientToScreen(FController->CursorPosition());
+  TPoint cursorSize;
+  kxCurrentCursorSize(cursorSize);
+  R.Offset(cursor.X - R.Left, cursor.Y + cursorSize.Y - R.Top);
+}
+
+TWinControl* TkxCustomTabControlHintHelper::HostControl() { return FController->GetIControl()->GetControl(); }
+
+void TkxCustomTabControlController::UpdateHint() {
+  auto* element = dynamic_cast<TkxPCCustomElementViewInfo*>(FHitTest->GetHitObject());
+  if (element != FHintObject) FHintHelper->ResetLastHintElement();
+  FHintObject = element;
+  if (!element) return;
+  const String text = element->Hint();
+  if (!text.empty()) {
+    const TRect bounds = element->AbsoluteBounds();
+    FHintHelper->ShowHint(bounds, bounds, text, false, element);
+  }
+}
+
+void TkxCustomTabControlController::NotifyElementDestroying(TObject* AElement) {
+  if (FHintObject != AElement) return;
+  FHintObject = nullptr;
+  FHintHelper->CancelHint();
+}
+
 // --- the mouse -------------------------------------------------------------------------------------
 
 void TkxCustomTabControlController::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  FHintHelper->MouseDown();
   const bool justClosed = FGoDialogJustClosed;
   FGoDialogJustClosed = false;
   const bool designing = FIControl->IsDesigning();
@@ -144,6 +179,7 @@ void TkxCustomTabControlController::MouseMove(TShiftState AShift, int X, int Y) 
     NavigatorButtonClick(navigator->FButtonType);
     StartNavigatorTimer();
   }
+  if (!FIControl->IsDesigning()) UpdateHint();
 }
 
 void TkxCustomTabControlController::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
@@ -155,18 +191,18 @@ void TkxCustomTabControlController::MouseUp(TMouseButton AButton, TShiftState AS
   TObject* hit = FHitTest->GetHitObject();
   if (hit && (hit == viewInfo->FPressedNavigatorButton || hit == viewInfo->FPressedTabButton))
     clicked = static_cast<TkxPCCustomButtonViewInfo*>(hit);
-  const bool buttonPressed = viewInfo->FPressedNavigatorButton || viewInfo->FPressedTabButton;
   viewInfo->SetPressedNavigatorButton(nullptr);
   viewInfo->SetPressedTabButton(nullptr);
-  if (clicked) {
-    viewInfo->SyncHotTrack(AShift);
-    auto* navigator = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(clicked);
-    if (navigator && navigator->FButtonType == nbGoDialog) {
-      if (navigator->GetState() != nbsDisabled) ShowGoDialog();
-    } else {
-      clicked->ExecuteClick();
+  auto* navigator = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(clicked);
+  if (navigator && navigator->FButtonType == nbGoDialog) {
+    if (navigator->IsClickable()) {
+      // The button stays down while its menu is open.
+      viewInfo->SetPressedNavigatorButton(navigator);
+      ShowGoDialog();
     }
-  } else if (!buttonPressed) {
+  } else if (clicked) {
+    clicked->ExecuteClick();
+  } else {
     TabUp(viewInfo->VisibleIndexOfTabAt(X, Y), AShift);
   }
   FMouseDownTabVisibleIndex = -1;
@@ -175,6 +211,7 @@ void TkxCustomTabControlController::MouseUp(TMouseButton AButton, TShiftState AS
 void TkxCustomTabControlController::MouseLeave() {
   if (FIsGoDialogShowing) return;
   if (TkxCustomTabControlViewInfo* viewInfo = GetViewInfo()) viewInfo->CancelHotTrack();
+  FHintHelper->CancelHint();
 }
 
 bool TkxCustomTabControlController::MouseWheelDown(TShiftState, const TPoint& P) {

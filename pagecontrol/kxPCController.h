@@ -2,6 +2,7 @@
 // What lies under the mouse of a tab control, and the controller that turns its mouse, wheel and
 // keys into tab selection, focus and tracking moves, button clicks and navigator scrolling.
 
+#include "controls/qxCustomHintHelper.h"
 #include "pagecontrol/kxPC.h"
 
 class TkxCustomTabControlController;
@@ -42,11 +43,24 @@ private:
   bool GetBit(int AIndex) const { return (FFlags >> AIndex) & 1u; }
 };
 
+// Shows element hints at the cursor, below it.
+class TkxCustomTabControlHintHelper : public TkxCustomHintHelper {
+  KX_CLASS(TkxCustomTabControlHintHelper, TkxCustomHintHelper)
+  explicit TkxCustomTabControlHintHelper(TkxCustomTabControlController* AController) : FController(AController) {}
+
+protected:
+  void ExpandTextRectToWindow(TRect& R) override;
+  TWinControl* HostControl() override;
+
+  TkxCustomTabControlController* FController;
+};
+
 class TkxCustomTabControlController : public TkxIUnknownObject {
   KX_CLASS(TkxCustomTabControlController, TkxIUnknownObject)
   explicit TkxCustomTabControlController(TObject* AOwner);
   ~TkxCustomTabControlController() override;
 
+  virtual void UpdateHint();
   virtual bool MouseWheelDown(TShiftState AShift, const TPoint& P);
   virtual bool MouseWheelUp(TShiftState AShift, const TPoint& P);
   virtual void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y);
@@ -70,6 +84,8 @@ class TkxCustomTabControlController : public TkxIUnknownObject {
   virtual void HandleGoDialogClick(int ATabVisibleIndex);
   virtual HWND OwnerWindowHandle();
 
+  // Forgets an element whose hint shows.
+  void NotifyElementDestroying(TObject* AElement);
   // Clicks an arrow as often as the delta says, and no more once it is disabled.
   void ScrollTabs(int ADelta);
   void NavigatorButtonClick(TkxPCNavigatorButton AButton);
@@ -77,6 +93,8 @@ class TkxCustomTabControlController : public TkxIUnknownObject {
   bool IsGoDialogShowing() const { return FIsGoDialogShowing; }
   TkxPCCustomGoDialog* GetGoDialog() const { return FGoDialog; }
   TkxTimer* GetTimer() const { return FTimer; }
+  TkxCustomTabControlHintHelper* GetHintHelper() const { return FHintHelper; }
+  IkxTabControl* GetIControl() const { return FIControl; }
 
   TkxCustomTabControlViewInfo* GetViewInfo() const;
 
@@ -89,6 +107,8 @@ protected:
   void StopNavigatorTimer();
   void NavigatorTimerHandler(TObject* ASender);
 
+  TkxCustomTabControlHintHelper* FHintHelper;
+  TObject* FHintObject = nullptr;
   TkxCustomTabControlHitTest* FHitTest;
   IkxTabControl* FIControl;
   TObject* FOwner;

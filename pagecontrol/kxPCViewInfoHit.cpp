@@ -125,7 +125,9 @@ void TkxCustomTabControlViewInfo::SyncHotTrack(TShiftState AShift) {
 
 void TkxCustomTabControlViewInfo::NotifyElementDestroying(TkxPCCustomElementViewInfo* AElement) {
   TkxCustomTabControlController* controller = FIControl->GetController();
-  if (controller && controller->GetHitTest()->GetHitObject() == AElement) controller->GetHitTest()->Clear();
+  if (!controller) return;
+  if (controller->GetHitTest()->GetHitObject() == AElement) controller->GetHitTest()->Clear();
+  controller->NotifyElementDestroying(AElement);
 }
 
 void TkxCustomTabControlViewInfo::NotifyTabDestroying(TkxTabViewInfo* ATab) {
