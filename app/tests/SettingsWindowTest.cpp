@@ -26,7 +26,7 @@ TEST_F(SettingsWindowTest, AClickOnATabAndCtrlTabTurnTheInnerPages) {
     kx::win::InjectClick(POINT{tab.X, tab.Y});
     Pump();
     pages.push_back(inner->GetActivePageIndex());
-    Click(Form1->logoactive);
+    Click(Form1->logo->GetInnerControl());
     Pump();
     kx::win::InjectKey(VK_CONTROL, true);
     Press(VK_TAB);
