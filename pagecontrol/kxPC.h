@@ -18,6 +18,7 @@
 
 class TkxCanvas;
 class TkxCustomTabControl;
+class TkxCustomTabControlController;
 class TkxCustomTabControlProperties;
 class TkxPCButton;
 class TkxPCCustomButtons;
@@ -198,6 +199,10 @@ class IkxTabControl {
   virtual bool IsFocused() = 0;
   virtual bool IsParentBackground() = 0;
   virtual void RequestLayout() = 0;
+  // The control's input handler; none where nothing takes input.
+  virtual TkxCustomTabControlController* GetController() { return nullptr; }
+  // Whether a tab is being dragged.
+  virtual bool IsDragging() { return false; }
 
 protected:
   virtual ~IkxTabControl() = default;
@@ -479,6 +484,7 @@ class TkxCustomTabControl : public TkxControl, public IkxTabControl, public IkxM
   int GetOptimalSize();
   int IndexOfTabAt(int X, int Y);
   int VisibleIndexOfTabAt(int X, int Y);
+  void ScrollTabs(int ADelta);
   // The style of the first painter class of the standard style; raises without one.
   void SetStandardStyle(TkxPCStandardStyle AStandardStyle);
   // "Default" follows the look-and-feel; any other name is looked up without case; raises for
@@ -510,6 +516,8 @@ class TkxCustomTabControl : public TkxControl, public IkxTabControl, public IkxM
   // The layout, the children's places and the picture again; not while loading, going away or
   // laying out.
   void RequestLayout() override;
+  TkxCustomTabControlController* GetController() override { return FController; }
+  bool IsDragging() override { return GetDragAndDropState() != ddsNone; }
 
   // --- IkxMouseTrackingCaller, and the framework's leaving ------------------------------------------
   void MouseLeave() override;
@@ -560,13 +568,13 @@ protected:
   void NotifyMouseEnter(TControl* AControl) override;
   void NotifyFontChanged() override;
 
-  // Until the controller takes the mouse and the keys (kxPCTabControlInput.cpp): a left press
-  // selects the tab under it, the arrows, Home and End move between the tabs while the control
-  // has the focus, and Ctrl+Tab and Ctrl+Shift+Tab turn them from anywhere inside the control.
+  // The controller hears the input after the control base (kxPCTabControlInput.cpp).
   void HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  bool DoMouseWheelDown(TShiftState AShift, TPoint AMousePos) override;
+  bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos) override;
   void KeyDown(WORD& AKey, TShiftState AShift) override;
-  // Selects the tab at a visible index as a click or a key does, when it can be reached.
-  void TabClick(int ATabVisibleIndex);
+  void NotifyFocusChanged() override;
 
   // While above 0 OnChange is not raised and an assigned OnChanging is answered with a refusal
   // without being called: a handler cannot change the tab it is asked about.
@@ -574,8 +582,7 @@ protected:
 
 private:
   void CMDialogKey(TCMDialogKey& AMessage);
-  // The next tab that can be selected from a visible index, or -1.
-  int FindNextTab(int AStart, int ADirection, bool ACircular);
+  void CMDialogChar(TCMDialogChar& AMessage);
   void WMGetDlgCode(TMessage& AMessage);
   void CMDesignHitTest(TCMDesignHitTest& AMessage);
   void CMEnabledChanged(TMessage& AMessage);
@@ -599,6 +606,7 @@ private:
   TkxCustomTabControlProperties* FProperties = nullptr;
   TkxCustomTabControlViewInfo* FViewInfo = nullptr;
   TkxPCCustomPainter* FPainter = nullptr;
+  TkxCustomTabControlController* FController = nullptr;
   bool FFocusable = true;
   TRect FClientRect;
   bool FIsClientRectLoaded = false;

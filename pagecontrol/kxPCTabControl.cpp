@@ -4,6 +4,7 @@
 
 #include "foundation/kxGraphics.h"
 #include "pagecontrol/kxPC.h"
+#include "pagecontrol/kxPCController.h"
 #include "pagecontrol/kxPCConsts.h"
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCImageList.h"
@@ -17,6 +18,7 @@
 KX_CLASS_INFO(TkxCustomTabControl) {
   C.Message(WM_GETDLGCODE, &TkxCustomTabControl::WMGetDlgCode);
   C.Message(CM_DIALOGKEY, &TkxCustomTabControl::CMDialogKey);
+  C.Message(CM_DIALOGCHAR, &TkxCustomTabControl::CMDialogChar);
   C.Message(CM_DESIGNHITTEST, &TkxCustomTabControl::CMDesignHitTest);
   C.Message(CM_ENABLEDCHANGED, &TkxCustomTabControl::CMEnabledChanged);
   C.Message(CM_PARENTCOLORCHANGED, &TkxCustomTabControl::CMParentColorChanged);
@@ -68,6 +70,7 @@ void TkxCustomTabControl::AfterConstruction() {
   SetTabStop(true);
   FViewInfo = GetViewInfoClass().Create(this);
   RecreatePainter();
+  FController = NewObject<TkxCustomTabControlController>(this);
 }
 
 void TkxCustomTabControl::BeforeDestruction() {
@@ -76,6 +79,7 @@ void TkxCustomTabControl::BeforeDestruction() {
 }
 
 TkxCustomTabControl::~TkxCustomTabControl() {
+  FreeAndNil(FController);
   FreeAndNil(FPainter);
   FreeAndNil(FViewInfo);
   FreeAndNil(FProperties);
@@ -358,9 +362,13 @@ void TkxCustomTabControl::NotifyMouseEnter(TControl* AControl) {
 void TkxCustomTabControl::HandleMouseMove(TShiftState AShift, int X, int Y) {
   inherited::HandleMouseMove(AShift, X, Y);
   StartMouseTracking(this, GetBounds(), this);
+  if (FController) FController->MouseMove(AShift, X, Y);
 }
 
-void TkxCustomTabControl::MouseLeave() { StopMouseTracking(this); }
+void TkxCustomTabControl::MouseLeave() {
+  StopMouseTracking(this);
+  if (FController) FController->MouseLeave();
+}
 
 void TkxCustomTabControl::WMGetDlgCode(TMessage& AMessage) {
   DispatchInherited(StaticClass(), AMessage);

@@ -1,66 +1,40 @@
-// The least input of a tab control, until its controller comes: a left press on a tab, the
-// arrows, Home and End while the control has the focus, and Ctrl+Tab from anywhere inside it all
-// select a tab through the ordinary selection, with its questions and events.
+// The tab control passes its input on to its controller once the control base has had it;
+// Ctrl+Tab and accelerators reach it from anywhere inside the control.
 
 #include "pagecontrol/kxPC.h"
+#include "pagecontrol/kxPCController.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/winuser.h"
 
-void TkxCustomTabControl::TabClick(int ATabVisibleIndex) {
-  if (!FViewInfo->IsTabAccessible(ATabVisibleIndex)) return;
-  TkxTabViewInfo* tab = FViewInfo->GetTabsViewInfo()->GetViewInfo(ATabVisibleIndex);
-  if (tab->IsActivatable()) tab->SelectTab(false);
-}
-
-int TkxCustomTabControl::FindNextTab(int AStart, int ADirection, bool ACircular) {
-  const int count = FViewInfo->GetTabsViewInfo()->ViewInfoCount();
-  int index = AStart;
-  for (int n = 0; n < count; ++n) {
-    index += ADirection;
-    if (index < 0 || index >= count) {
-      if (!ACircular) return -1;
-      index = (index + count) % count;
-    }
-    if (index == AStart) return -1;
-    if (FViewInfo->IsTabAccessible(index) &&
-        FViewInfo->GetTabsViewInfo()->GetViewInfo(index)->IsActivatable())
-      return index;
-  }
-  return -1;
-}
+void TkxCustomTabControl::ScrollTabs(int ADelta) { FController->ScrollTabs(ADelta); }
 
 void TkxCustomTabControl::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   inherited::HandleMouseDown(AButton, AShift, X, Y);
-  if (AButton == mbLeft && FViewInfo->IsTabsVisible()) TabClick(FViewInfo->VisibleIndexOfTabAt(X, Y));
+  FController->MouseDown(AButton, AShift, X, Y);
+}
+
+void TkxCustomTabControl::HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  inherited::HandleMouseUp(AButton, AShift, X, Y);
+  FController->MouseUp(AButton, AShift, X, Y);
+}
+
+bool TkxCustomTabControl::DoMouseWheelDown(TShiftState AShift, TPoint AMousePos) {
+  return inherited::DoMouseWheelDown(AShift, AMousePos) || FController->MouseWheelDown(AShift, ScreenToClient(AMousePos));
+}
+
+bool TkxCustomTabControl::DoMouseWheelUp(TShiftState AShift, TPoint AMousePos) {
+  return inherited::DoMouseWheelUp(AShift, AMousePos) || FController->MouseWheelUp(AShift, ScreenToClient(AMousePos));
 }
 
 void TkxCustomTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
   inherited::KeyDown(AKey, AShift);
-  if (AKey == 0 || AShift.Contains(ssCtrl) || AShift.Contains(ssAlt) || !FViewInfo->IsTabsVisible()) return;
-  const int count = FViewInfo->GetTabsViewInfo()->ViewInfoCount();
-  const int current = FViewInfo->GetMainTabVisibleIndex();
-  int target;
-  switch (AKey) {
-  case VK_LEFT:
-  case VK_UP:
-    target = FindNextTab(current < 0 ? count : current, -1, false);
-    break;
-  case VK_RIGHT:
-  case VK_DOWN:
-    target = FindNextTab(current, +1, false);
-    break;
-  case VK_HOME:
-    target = FindNextTab(-1, +1, false);
-    break;
-  case VK_END:
-    target = FindNextTab(count, -1, false);
-    break;
-  default:
-    return;
-  }
-  AKey = 0;
-  if (target >= 0) TabClick(target);
+  if (AKey != 0 && FController->KeyDown(AKey, AShift)) AKey = 0;
+}
+
+void TkxCustomTabControl::NotifyFocusChanged() {
+  inherited::NotifyFocusChanged();
+  if (FController) FController->FocusChanged();
 }
 
 // A tab control nested in a page answers first.
@@ -68,13 +42,12 @@ void TkxCustomTabControl::CMDialogKey(TCMDialogKey& AMessage) {
   DispatchInherited(StaticClass(), AMessage);
   const bool focusInside = HandleAllocated() && (Focused() || IsChild(GetHandle(), ::GetFocus()));
   const TShiftState shift = KeyDataToShiftState(AMessage.KeyData);
-  if (AMessage.Result != 0 || !focusInside || AMessage.CharCode != VK_TAB || !shift.Contains(ssCtrl) ||
-      !FViewInfo->IsTabsVisible())
-    return;
-  const int direction = shift.Contains(ssShift) ? -1 : +1;
-  int current = FViewInfo->GetMainTabVisibleIndex();
-  if (current < 0) current = direction > 0 ? -1 : FViewInfo->GetTabsViewInfo()->ViewInfoCount();
-  const int target = FindNextTab(current, direction, true);
-  if (target >= 0) TabClick(target);
-  AMessage.Result = 1;
+  if (AMessage.Result != 0 || !focusInside || AMessage.CharCode != VK_TAB || !shift.Contains(ssCtrl)) return;
+  WORD key = AMessage.CharCode;
+  if (FController->KeyDown(key, shift)) AMessage.Result = 1;
+}
+
+void TkxCustomTabControl::CMDialogChar(TCMDialogChar& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  if (AMessage.Result == 0 && FController->DialogChar(AMessage.CharCode)) AMessage.Result = 1;
 }

@@ -25,6 +25,7 @@ TkxTabViewInfo::~TkxTabViewInfo() { TObject::Free(FButtonInfos); }
 void TkxTabViewInfo::BeforeDestruction() {
   if (FTab) FTab->GetDestroyHandlers()->Remove(TkxEventHandler(this, &TkxTabViewInfo::TabDestroying));
   FreeAndNil(FButtonInfos);
+  FTabsViewInfo->FControlViewInfo->NotifyTabDestroying(this);
   inherited::BeforeDestruction();
 }
 
@@ -59,6 +60,10 @@ void TkxTabViewInfo::SelectTab(bool AMultiSelect) {
 }
 
 void TkxTabViewInfo::TakeFocus() { ControlViewInfo()->SetFocusedTabVisibleIndex(GetVisibleIndex()); }
+
+void TkxTabViewInfo::NotifyClick(TShiftState AShift) { GetProperties()->DoTabClick(GetVisibleIndex(), AShift); }
+
+void TkxPCNewButtonViewInfo::NotifyClick(TShiftState) { GetProperties()->NewTabButtonClick(); }
 
 bool TkxTabViewInfo::IsPressable() { return GetPainter()->IsTabPressable(); }
 

@@ -245,6 +245,7 @@ bool TkxCustomTabControlViewInfo::IsTabAccessible(int ATabVisibleIndex) const {
 }
 
 void TkxCustomTabControlViewInfo::NotifyButtonDestroying(TkxPCCustomButtonViewInfo* AButton) {
+  NotifyElementDestroying(AButton);
   if (FHotTrackTabButton == AButton) FHotTrackTabButton = nullptr;
   if (FPressedTabButton == AButton) FPressedTabButton = nullptr;
   if (FHotTrackNavigatorButton == AButton) FHotTrackNavigatorButton = nullptr;

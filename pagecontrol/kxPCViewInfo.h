@@ -19,6 +19,7 @@
 #include "pagecontrol/kxPC.h"
 
 class TkxCanvas;
+class TkxCustomTabControlHitTest;
 class TkxCustomTabControlViewInfo;
 class TkxPCCustomButtonViewInfo;
 class TkxPCCustomHeaderButtonViewInfo;
@@ -217,6 +218,8 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   // the selected one.
   virtual void SelectTab(bool AMultiSelect);
   virtual void TakeFocus();
+  // A tab raises the properties' tab click.
+  virtual void NotifyClick(TShiftState AShift);
   virtual bool IsPressable();
   virtual bool HasButton(TkxPCButton* AButton);
   virtual bool HasCloseButton();
@@ -312,6 +315,8 @@ class TkxPCNewButtonViewInfo : public TkxTabViewInfo {
   bool IsFocusable() override;
   bool CanMultiSelect() override { return false; }
   bool IsActivatable() override { return false; }
+  // Asks for a new tab.
+  void NotifyClick(TShiftState AShift) override;
   bool HasButton(TkxPCButton*) override { return false; }
   bool HasCloseButton() override { return false; }
   bool IsVisibleForGoDialog() override { return false; }
@@ -477,6 +482,11 @@ class TkxCustomTabControlViewInfo : public TObject {
   // The client area less the page frame, on the tabs' side.
   TRect TabsAreaRect() const;
 
+  bool IsValidTabIndex(int ATabVisibleIndex) const {
+    return ATabVisibleIndex >= 0 && ATabVisibleIndex < FTabsViewInfo->ViewInfoCount();
+  }
+  TkxTabViewInfo* Tab(int ATabVisibleIndex) const { return FTabsViewInfo->GetViewInfo(ATabVisibleIndex); }
+
   // --- between two layouts --------------------------------------------------------------------------
   // The tab under a client point as a visible index, or as its index in the tabs; -1 for none.
   int VisibleIndexOfTabAt(int X, int Y);
@@ -495,6 +505,22 @@ class TkxCustomTabControlViewInfo : public TObject {
   void SetPressedTabButton(TkxPCCustomTabButtonViewInfo* AValue);
   void SetPressedNavigatorButton(TkxPCCustomHeaderButtonViewInfo* AValue);
   void CancelHotTrack();
+  // The hot tab and buttons from the cursor, as the controller's hit test finds it.
+  void SyncHotTrack(TShiftState AShift);
+  // Header and navigator buttons in list order, then the tabs; the first that reports a hit wins.
+  void DetectHit(TkxCustomTabControlHitTest* AHitTest);
+  // The next tab keyboard navigation reaches, or -1.
+  int FindNextTab(int AFromIndex, int ADirection, bool ACycle, bool AActivatableOnly);
+  // Moves the first visible tab one step unless the arrow is disabled; the caller recalculates.
+  bool NavigatorArrowClick(TkxPCNavigatorButton AButton);
+  bool GetScrollDirectionAtPoint(const TPoint& P, int& ADirection);
+  bool IsPointInTabRow(const TPoint& P);
+  // Pressable tabs are only marked on the press; others are selected at once.
+  void TabMouseDown(int ATabVisibleIndex, TShiftState AShift);
+  void TabMouseUp(int ATabVisibleIndex);
+  // Whatever the controller holds of an element that goes.
+  void NotifyElementDestroying(TkxPCCustomElementViewInfo* AElement);
+  void NotifyTabDestroying(TkxTabViewInfo* ATab);
   void RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange);
   // Clears whatever points at a button that goes.
   void NotifyButtonDestroying(TkxPCCustomButtonViewInfo* AButton);
@@ -554,10 +580,6 @@ protected:
   int GetSpacingAcross() const;
   bool IsHorizontal() const { return GetTabPosition() == tpTop || GetTabPosition() == tpBottom; }
   bool IsReversedRow() const { return IsRightToLeftAlignment() || IsBottomToTopAlignment(); }
-  bool IsValidTabIndex(int ATabVisibleIndex) const {
-    return ATabVisibleIndex >= 0 && ATabVisibleIndex < FTabsViewInfo->ViewInfoCount();
-  }
-  TkxTabViewInfo* Tab(int ATabVisibleIndex) const { return FTabsViewInfo->GetViewInfo(ATabVisibleIndex); }
   int TabLength(int ATabVisibleIndex) const { return Tab(ATabVisibleIndex)->GetNormalLength(); }
 };
 

@@ -1,4 +1,5 @@
 #include "app/tests/StreamWindowsTest.h"
+#include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/TypInfo.h"
 
 namespace {
@@ -14,6 +15,30 @@ protected:
     return items;
   }
 };
+
+// The operator turns the inner pages with a click on a tab and with Ctrl+Tab from inside a page.
+TEST_F(SettingsWindowTest, AClickOnATabAndCtrlTabTurnTheInnerPages) {
+  StartProgram();
+  std::vector<int> pages;
+  WhenShown([&pages] {
+    TkxPageControl* inner = Form1->kxPageControl2;
+    const TPoint tab = inner->ClientToScreen(inner->GetViewInfo()->Tab(1)->GetVisibleRect().CenterPoint());
+    kx::win::InjectClick(POINT{tab.X, tab.Y});
+    Pump();
+    pages.push_back(inner->GetActivePageIndex());
+    Click(Form1->logo->GetInnerControl());
+    Pump();
+    kx::win::InjectKey(VK_CONTROL, true);
+    Press(VK_TAB);
+    kx::win::InjectKey(VK_CONTROL, false);
+    Pump();
+    pages.push_back(inner->GetActivePageIndex());
+    Form1->Close();
+  });
+  Click(frm_main->kxButton5);
+  Pump();
+  EXPECT_EQ(pages, (std::vector<int>{1, 0}));
+}
 
 TEST_F(SettingsWindowTest, StartsWithTheFormValues) {
   StartProgram();

@@ -239,5 +239,70 @@ TEST_F(ViewInfoTest, HidingTheMainTabWhereOnlyShownTabsAreSelectedSelectsTheNext
   EXPECT_EQ(Control->Tab(1)->FTab, Control->GetProperties()->GetTabs()->GetTabs(2));
 }
 
+// Four tabs, the second disabled: where keyboard navigation goes from a tab.
+struct NextTabCase {
+  int From;
+  int Direction;
+  bool Cycle;
+  bool DisabledAccess;
+  int Expected;
+};
+const NextTabCase kNextTabCases[] = {
+    {3, +1, true, false, 0},   {3, +1, false, false, -1}, {0, +1, false, false, 2},
+    {0, +1, false, true, 1},   {2, -1, false, false, 0},  {0, -1, true, false, 3},
+    {-1, +1, false, false, 0}, {4, -1, false, false, 3},
+};
+
+TEST_F(ViewInfoTest, FindNextTabSkipsDisabledTabsAndWrapsOnlyWhenCycling) {
+  Lay(tpTop, {40, 40, 40, 40});
+  Control->GetProperties()->GetTabs()->GetTabs(1)->SetEnabled(false);
+  for (const NextTabCase& c : kNextTabCases) {
+    Control->GetProperties()->SetAllowDisabledTabAccess(c.DisabledAccess);
+    EXPECT_EQ(ViewInfo()->FindNextTab(c.From, c.Direction, c.Cycle, true), c.Expected)
+        << c.From << " " << c.Direction << " " << c.Cycle << " " << c.DisabledAccess;
+  }
+  Control->GetProperties()->SetAllowDisabledTabAccess(false);
+  EXPECT_EQ(Control->Tab(1)->GetCloseButtonInfo(), nullptr);
+}
+
+TEST_F(ViewInfoTest, TheFirstQuarterOfTheFirstTabOfAScrolledRowScrollsBack) {
+  Lay(tpTop, {100, 100, 100, 100});
+  int direction = 0;
+  // A last tab cut off scrolls on from anywhere on it.
+  const int last = ViewInfo()->FLastTabVisibleIndex;
+  ASSERT_FALSE(ViewInfo()->FIsLastTabFullyVisible);
+  EXPECT_TRUE(ViewInfo()->GetScrollDirectionAtPoint(Control->Tab(last)->GetVisibleRect().TopLeft() + TPoint(5, 5), direction));
+  EXPECT_EQ(direction, +1);
+  EXPECT_FALSE(ViewInfo()->GetScrollDirectionAtPoint({5, 5}, direction)) << "nothing before the first tab";
+  ViewInfo()->FFirstTabVisibleIndex = 1;
+  ViewInfo()->Calculate();
+  ASSERT_EQ(ViewInfo()->FFirstTabVisibleIndex, 1);
+  const TRect first = Control->Tab(1)->GetNormalRect();
+  EXPECT_TRUE(ViewInfo()->GetScrollDirectionAtPoint({first.Left + 5, first.Top + 5}, direction));
+  EXPECT_EQ(direction, -1);
+  EXPECT_FALSE(ViewInfo()->GetScrollDirectionAtPoint(first.CenterPoint(), direction));
+}
+
+class TPressablePainter : public TLayoutPainter {
+  KX_CLASS(TPressablePainter, TLayoutPainter)
+  using TLayoutPainter::TLayoutPainter;
+  bool IsTabPressable() override { return true; }
+};
+KX_CLASS_INFO(TPressablePainter) {}
+
+TEST_F(ViewInfoTest, PressableTabsAreMarkedOnThePressAndOthersSelected) {
+  Lay(tpTop, {40, 40, 40});
+  ViewInfo()->TabMouseDown(1, {});
+  EXPECT_EQ(Control->GetProperties()->GetTabIndex(), 1) << "a tab style selects at once";
+  EXPECT_EQ(ViewInfo()->FPressedTabVisibleIndex, -1);
+  Control->Layout<TPressablePainter>();
+  ViewInfo()->Calculate();
+  ViewInfo()->TabMouseDown(2, {});
+  EXPECT_EQ(ViewInfo()->FPressedTabVisibleIndex, 2);
+  EXPECT_EQ(Control->GetProperties()->GetTabIndex(), 1) << "a button style only marks it";
+  ViewInfo()->TabMouseUp(2);
+  EXPECT_EQ(ViewInfo()->FPressedTabVisibleIndex, -1);
+}
+
 } // namespace
 } // namespace pc_test
