@@ -305,6 +305,9 @@ private:
   TkxContainerSizeGripData FSizeGripData;
   TkxContainerStyles* FStyles = nullptr;
   TTrackingCaller FTrackingCaller{this};
+
+  // The pop-up hooks tell the owner container of a lost focus.
+  friend struct TkxPopupHooks;
 };
 
 // The control's window region: ABounds.Rect, or none when ABounds.IsEmpty.
