@@ -216,6 +216,16 @@ void TkxCustomInnerListBox::SetExternalScrollBarsParameters() {
   FScrollBarsCalculating = saved;
 }
 
+TRect TkxCustomInnerListBox::CalcSizeGripBounds() {
+  if (!FHScrollBar || !FVScrollBar || !FHScrollBar->GetVisible() || !FVScrollBar->GetVisible()) return {};
+  const int left = FVScrollBar->GetLeft() - GetLeft(), top = FHScrollBar->GetTop() - GetTop();
+  return {left, top, left + FVScrollBar->GetWidth(), top + FHScrollBar->GetHeight()};
+}
+
+void TkxCustomInnerListBox::PaintSizeGrip() {
+  if (FContainer) kxFillInnerControlArea(FContainer, CalcSizeGripBounds());
+}
+
 void TkxCustomInnerListBox::HScrollHandler(TObject*, TScrollCode AScrollCode, int& AScrollPos) {
   CallWindowProcW(reinterpret_cast<WNDPROC>(GetDefWndProc()), GetHandle(), WM_HSCROLL,
                   MAKEWPARAM(static_cast<WORD>(AScrollCode), static_cast<WORD>(AScrollPos)),
@@ -271,7 +281,25 @@ void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
          reinterpret_cast<HWND>(AMessage.WParam) != FContainer->GetHandle()))
       FContainer->NotifyFocusChanged();
     return;
+  case WM_NCPAINT:
+    inherited::WndProc(AMessage);
+    PaintSizeGrip();
+    return;
+  case WM_PRINT:
+    if (AMessage.LParam & PRF_NONCLIENT) {
+      PaintSizeGrip();
+      AMessage.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT);
+    }
+    inherited::WndProc(AMessage);
+    return;
+  case WM_PRINTCLIENT:
+    DefaultHandler(AMessage);
+    return;
   case WM_WINDOWPOSCHANGED:
+    inherited::WndProc(AMessage);
+    SetExternalScrollBarsParameters();
+    if (!CalcSizeGripBounds().IsEmpty()) SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+    return;
   case WM_HSCROLL:
   case WM_VSCROLL:
   case WM_MOUSEWHEEL:

@@ -23,6 +23,8 @@ class TkxCustomInnerListBox : public TListBox, public IkxContainerInnerControl {
   // Any corner of the item lies in the list box.
   bool ItemVisible(int AIndex);
   virtual void SetExternalScrollBarsParameters();
+  // The square between the two own bars in window coordinates; empty unless both show.
+  TRect CalcSizeGripBounds();
 
   const String& GetAutoCompleteFilter() const { return FAutoCompleteFilter; }
   TkxScrollBar* HScrollBar() const { return FHScrollBar; }
@@ -50,6 +52,7 @@ private:
   void HScrollHandler(TObject* Sender, TScrollCode AScrollCode, int& AScrollPos);
   void VScrollHandler(TObject* Sender, TScrollCode AScrollCode, int& AScrollPos);
   void PlaceScrollBar(TkxScrollBar* ABar, LONG AObjectId, int ABarKind);
+  void PaintSizeGrip();
   bool IsInnerDestroying() const { return GetComponentState().Contains(csDestroying); }
 
   String FAutoCompleteFilter;

@@ -35,9 +35,18 @@ protected:
   }
 };
 
+// The standard painter with a size-grip colour of its own.
+class TGripPainter : public TkxCustomLookAndFeelPainter {
+  KX_CLASS(TGripPainter, TkxCustomLookAndFeelPainter)
+  String LookAndFeelName() override { return u"Standard"; }
+  TkxLookAndFeelStyle LookAndFeelStyle() override { return lfsStandard; }
+  TColor DefaultSizeGripAreaColor() override { return TColor(0x00FF00); }
+};
+
 } // namespace
 
 KX_CLASS_INFO(TPressedContainer) {}
+KX_CLASS_INFO(TGripPainter) {}
 
 namespace {
 
@@ -152,6 +161,27 @@ TEST_F(InnerListBoxTest, TheOwnVerticalBarFollowsTheNativeOne) {
   List->GetItems()->Add(u"one");
   Pump();
   EXPECT_FALSE(bar->GetVisible());
+}
+
+TEST_F(InnerListBoxTest, TheSquareBetweenTheOwnBarsIsPaintedOnlyWhenBothShow) {
+  PaintersManager()->Unregister(u"Standard");
+  PaintersManager()->Register(NewPainter<TGripPainter>());
+  Container->GetLookAndFeel()->SetKind(lfStandard);
+  const COLORREF grip = 0x00FF00;
+  for (auto [scrollWidth, painted] : {std::tuple{500, true}, std::tuple{0, false}}) {
+    List->SetScrollWidth(scrollWidth);
+    Pump();
+    ASSERT_TRUE(List->VScrollBar()->GetVisible());
+    EXPECT_EQ(List->HScrollBar()->GetVisible(), painted);
+    const TRect r = List->CalcSizeGripBounds();
+    EXPECT_EQ(!r.IsEmpty(), painted) << scrollWidth;
+    if (!painted) continue;
+    EXPECT_EQ(r.BottomRight(), TPoint(List->GetWidth(), List->GetHeight()));
+    SendMessageW(List->GetHandle(), WM_NCPAINT, 1, 0);
+    HDC dc = GetWindowDC(List->GetHandle());
+    EXPECT_EQ(GetPixel(dc, r.Left + 1, r.Top + 1), grip);
+    ReleaseDC(List->GetHandle(), dc);
+  }
 }
 
 TEST_F(InnerListBoxTest, AClickReachesTheContainerInItsCoordinates) {
