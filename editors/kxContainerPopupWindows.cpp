@@ -184,8 +184,8 @@ bool TkxCustomPopupWindow::IsVisible() const {
 
 bool TkxCustomPopupWindow::Focused() {
   if (!IsVisible() || !FCaptureFocus || !HandleAllocated()) return false;
-  HWND focus = GetFocus();
-  return focus == GetHandle() || IsChild(GetHandle(), focus) || kxIsRelatedWindow(GetHandle(), focus);
+  const HWND focus = GetFocus();
+  return focus == GetHandle() || kxIsRelatedWindow(GetHandle(), focus);
 }
 
 bool TkxCustomPopupWindow::HasCapture() { return HandleAllocated() && GetCapture() == GetHandle(); }
@@ -293,8 +293,9 @@ void TkxCustomPopupWindow::CloseUp() {
     if (HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
     Hide();
     NotifyClosed();
-    if (HandleAllocated() && GetCapture() && kxIsRelatedWindow(GetHandle(), GetCapture()) ) ReleaseCapture();
-    else if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
+    const HWND capture = GetCapture();
+    if (HandleAllocated() && capture && (capture == GetHandle() || kxIsRelatedWindow(GetHandle(), capture)))
+      ReleaseCapture();
   }
   if (kxPopupVisibleController()->IsAnyVisible()) return;
   TCustomForm* form = owner_form(this);
@@ -307,17 +308,22 @@ void TkxCustomPopupWindow::ClosePopup() {
 }
 
 void TkxCustomPopupWindow::HandleClosePopup(TMessage&) {
-  MessagesControllerInstance()->LockMessages({CM_ENTER, CM_EXIT});
-  LockDeactivate(true);
-  try {
+  // The owner is refocused below: entering and leaving in between would only flicker.
+  struct TLock {
+    TkxCustomPopupWindow* Popup;
+    explicit TLock(TkxCustomPopupWindow* APopup) : Popup(APopup) {
+      MessagesControllerInstance()->LockMessages({CM_ENTER, CM_EXIT});
+      Popup->LockDeactivate(true);
+    }
+    ~TLock() {
+      Popup->LockDeactivate(false);
+      MessagesControllerInstance()->UnlockMessages({CM_ENTER, CM_EXIT});
+    }
+  };
+  {
+    TLock lock(this);
     CloseUp();
-  } catch (...) {
-    LockDeactivate(false);
-    MessagesControllerInstance()->UnlockMessages({CM_ENTER, CM_EXIT});
-    throw;
   }
-  LockDeactivate(false);
-  MessagesControllerInstance()->UnlockMessages({CM_ENTER, CM_EXIT});
   if (FOwnerControl && FOwnerControl->HandleAllocated()) SendMessageW(FOwnerControl->GetHandle(), WM_SETFOCUS, 0, 0);
 }
 
