@@ -2,6 +2,7 @@
 // calculation from the styles.
 
 #include "editors/kxContainer.h"
+#include "editors/kxContainerPopupWindows.h"
 
 #include <cstring>
 
@@ -543,5 +544,9 @@ const TqxUnit kxContainerUnit = {u"kxContainer",
                                    GroupDescendentsWith(TkxStyleController::StaticClass(),
                                                         TControl::StaticClass());
                                    detail::bind_scroll_bar_info();
+                                   detail::install_popup_hooks();
                                  },
-                                 [] { detail::unbind_scroll_bar_info(); }};
+                                 [] {
+                                   detail::remove_popup_hooks();
+                                   detail::unbind_scroll_bar_info();
+                                 }};

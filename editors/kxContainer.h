@@ -305,6 +305,10 @@ private:
   TkxContainerSizeGripData FSizeGripData;
   TkxContainerStyles* FStyles = nullptr;
   TTrackingCaller FTrackingCaller{this};
+
+  // The pop-up hooks tell the owner container of a lost focus; the inner list box hands it input.
+  friend struct TkxPopupHooks;
+  friend class TkxCustomInnerListBox;
 };
 
 // The control's window region: ABounds.Rect, or none when ABounds.IsEmpty.

@@ -2,6 +2,7 @@
 #include "editors/kxEditConsts.h"
 #include "editors/kxFilterControlStrs.h"
 #include "editors/tests/TestSupport.h"
+#include "foundation/qxHooks.h"
 #include "foundation/qxResourceStrings.h"
 
 #include <set>
@@ -267,6 +268,8 @@ TEST_F(EditorStrings, ProductsListEveryStringWithItsTableText) {
 TEST(EditorStringsUnits, ProductsLeaveWithTheirUnits) {
   TqxResourceStringsRepository* repository = qxResourceStringsRepositoryInstance();
   {
+    // The container unit hooks the thread through the shared hooks.
+    TqxUnitsScope hooks({&qxHooksUnit});
     TqxUnitsScope units(kxEditorsUnits());
     EXPECT_GE(repository->GetProductIndexByName(u"StravoEditors Library"), 0);
     EXPECT_GE(repository->GetProductIndexByName(u"StravoFilterControl"), 0);

@@ -27,7 +27,7 @@ void send_activate_app(ThreadState& AThread, bool AActive) {
 
 bool can_activate(const Window* AWindow) {
   return AWindow && !AWindow->Dead && !AWindow->Destroying && (AWindow->Style & WS_VISIBLE) &&
-         !(AWindow->Style & (WS_DISABLED | WS_MINIMIZE)) && !(AWindow->ExStyle & WS_EX_NOACTIVATE) &&
+         !(AWindow->Style & (WS_DISABLED | WS_MINIMIZE | WS_CHILD)) && !(AWindow->ExStyle & WS_EX_NOACTIVATE) &&
          AWindow->IsTopLevel();
 }
 
@@ -67,7 +67,8 @@ bool activate_window(HWND AWnd, bool AMouse, bool AFromShow) {
     Window* w = window_ptr(AWnd);
     if (!w) return false;
     w = top_level_of(w);
-    if (!is_current_thread(w) || (w->Style & WS_DISABLED) || w->Destroying) return false;
+    // A child window moved onto the desktop shows and takes clicks but never the activation.
+    if (!is_current_thread(w) || (w->Style & (WS_DISABLED | WS_CHILD)) || w->Destroying) return false;
     window = get_window(w->Handle, false);
   }
   if (!window) return false;

@@ -14,19 +14,23 @@ kx::HandleTable<Hook>& hook_table() {
 
 std::shared_ptr<Hook>& chain_head(ThreadState& AThread, int AKind) { return AThread.Hooks[AKind + 1]; }
 
-std::shared_ptr<Hook> live_from(std::shared_ptr<Hook> AHook) {
-  while (AHook && AHook->Removed) AHook = AHook->Next;
-  return AHook;
+// Every message sent passes here while a window-procedure hook is installed: links are followed
+// by reference and the one found is moved into the calls, not copied.
+std::shared_ptr<Hook> live_from(const std::shared_ptr<Hook>& AHook) {
+  const std::shared_ptr<Hook>* hook = &AHook;
+  while (*hook && (*hook)->Removed) hook = &(*hook)->Next;
+  return *hook;
 }
 
-LRESULT call_hook(const std::shared_ptr<Hook>& AHook, int ACode, WPARAM AWParam, LPARAM ALParam) {
+LRESULT call_hook(std::shared_ptr<Hook> AHook, int ACode, WPARAM AWParam, LPARAM ALParam) {
   ThreadState& self = current_thread();
-  self.HookCalls.push_back(AHook);
+  HOOKPROC proc = AHook->Proc;
+  self.HookCalls.push_back(std::move(AHook));
   struct Pop {
     ThreadState& Thread;
     ~Pop() { Thread.HookCalls.pop_back(); }
   } pop{self};
-  return AHook->Proc(ACode, AWParam, ALParam);
+  return proc(ACode, AWParam, ALParam);
 }
 
 } // namespace
@@ -42,7 +46,7 @@ LRESULT call_hooks(int AKind, int ACode, WPARAM AWParam, LPARAM ALParam) {
     StateGuard guard(state_lock());
     first = live_from(chain_head(current_thread(), AKind));
   }
-  return first ? call_hook(first, ACode, AWParam, ALParam) : 0;
+  return first ? call_hook(std::move(first), ACode, AWParam, ALParam) : 0;
 }
 
 } // namespace kx::win::detail
@@ -104,11 +108,13 @@ LRESULT CallNextHookEx(HHOOK AHook, int ACode, WPARAM AWParam, LPARAM ALParam) {
     StateGuard guard(state_lock());
     // The hook whose procedure is running decides where the chain goes on; the handle passed is
     // only a fallback (it may be 0 when installing the hook failed).
-    std::shared_ptr<Hook> current =
-        !self.HookCalls.empty() ? self.HookCalls.back()
-                                : hook_table().Find(static_cast<std::uint32_t>(HandleToNumber(AHook)));
-    if (!current) return 0;
-    next = live_from(current->Next);
+    if (!self.HookCalls.empty()) {
+      next = live_from(self.HookCalls.back()->Next);
+    } else {
+      std::shared_ptr<Hook> current = hook_table().Find(static_cast<std::uint32_t>(HandleToNumber(AHook)));
+      if (!current) return 0;
+      next = live_from(current->Next);
+    }
   }
-  return next ? call_hook(next, ACode, AWParam, ALParam) : 0;
+  return next ? call_hook(std::move(next), ACode, AWParam, ALParam) : 0;
 }

@@ -452,8 +452,11 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
     HWND active;
     {
       StateGuard guard(state_lock());
-      top = top_level_of(window.get())->Handle;
+      Window* topWindow = top_level_of(window.get());
+      top = topWindow->Handle;
       active = AThread.Active;
+      // A child window on the desktop cannot be activated: its clicks arrive as they are.
+      if (topWindow->Style & WS_CHILD) active = top;
     }
     if (top != active && !window->IsDesktop) {
       LRESULT answer = send_message(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),

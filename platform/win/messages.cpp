@@ -130,7 +130,8 @@ LRESULT call_window(const std::shared_ptr<Window>& AWindow, UINT AMsg, WPARAM AW
                     bool AFromOtherThread) {
   ThreadState& self = current_thread();
   HWND hwnd = AWindow->Handle;
-  if (has_hooks(self, WH_CALLWNDPROC)) {
+  {
+    // call_hooks looks for the chain itself: one lock per message instead of two.
     CWPSTRUCT cwp{ALParam, AWParam, AMsg, hwnd};
     call_hooks(WH_CALLWNDPROC, HC_ACTION, AFromOtherThread ? 0 : 1, reinterpret_cast<LPARAM>(&cwp));
   }

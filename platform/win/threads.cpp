@@ -79,7 +79,11 @@ std::shared_ptr<ThreadState> current_thread_ptr() {
   return t_holder.State;
 }
 
-ThreadState& current_thread() { return *current_thread_ptr(); }
+// Every message passes here several times: the thread's own reference, without a shared copy.
+ThreadState& current_thread() {
+  if (!t_holder.State) current_thread_ptr();
+  return *t_holder.State;
+}
 
 std::shared_ptr<ThreadState> find_thread(DWORD AThreadId) {
   StateGuard guard(state_lock());

@@ -109,3 +109,20 @@ TEST_F(FocusTest, DestroyingTheActiveWindowActivatesTheNextOne) {
   (void)tool;
   (void)disabled;
 }
+
+TEST_F(FocusTest, AChildWindowOnTheDesktopShowsAndTakesClicksButIsNeverActivated) {
+  HWND a = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), a);
+  HWND floating = Create(WS_CHILD, 200, 200, 50, 50, a);
+  SetParent(floating, nullptr);
+  ShowWindow(floating, SW_SHOW);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(floating));
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(SetActiveWindow(floating), nullptr);
+  kx::win::InjectClick({210, 210});
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_NE(Last(floating, WM_LBUTTONDOWN), nullptr);
+}
