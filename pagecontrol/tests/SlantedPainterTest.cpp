@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,9 +10,15 @@
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "platform/framework/tests/ControlTestSupport.h"
+#include "platform/win/display.h"
 #include "testing/ReferenceImage.h"
 
 namespace {
+
+std::uint32_t rgb(TColor AColor) {
+  const auto c = static_cast<std::uint32_t>(ColorToRGB(AColor));
+  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
 
 class SlantedPainterTest : public ControlTest {
 protected:
@@ -145,6 +152,149 @@ TEST_F(SlantedPainterTest, TheOutlineIsTheClipRegionLessThePaintingRegion) {
       inside->Free();
       control->Free();
     }
+  }
+}
+
+// Slanted neighbours overlap by half the cut per side; a point there belongs to the tab painted on
+// top: the earlier one, unless the later one is the main tab.
+TEST_F(SlantedPainterTest, OverlapsBelongToTheUpperTabAndTheMainTabIsAlwaysOnTop) {
+  TForm* form = NewForm(400, 200);
+  TkxPageControl* control =
+      NewSlanted(form, 0, 0, 380, 150, tpTop, skSlant, {spLeft, spRight}, {u"One", u"Two", u"Three"});
+  form->Show();
+  Pump();
+  TkxPCSlantedPainter* painter = Painter(control);
+  const int cut = painter->GetCutValue();
+  EXPECT_EQ(cut, painter->CalculateTabNormalHeight() - 1);
+  EXPECT_EQ(painter->GetTabSpacing().X, -(cut / 2) * 2);
+  // A point in the middle of the overlap of tabs A and A + 1, one row above the page side.
+  auto overlap = [&](int A) {
+    const TRect left = Tab(control, A)->GetFullRect(), right = Tab(control, A + 1)->GetFullRect();
+    EXPECT_EQ(left.Right - right.Left, (cut / 2) * 2);
+    return TPoint{(right.Left + left.Right) / 2, left.Bottom - 2};
+  };
+  struct HitCase {
+    int Main;
+    int Between;
+    int Expected;
+  };
+  for (HitCase c : {HitCase{1, 0, 1}, HitCase{1, 1, 1}, HitCase{0, 0, 0}, HitCase{0, 1, 1}, HitCase{2, 1, 2}}) {
+    control->SetActivePageIndex(c.Main);
+    Pump();
+    const TPoint p = overlap(c.Between);
+    for (int i : {c.Between, c.Between + 1}) {
+      TkxRegion* region = painter->GetTabClipRegion(nullptr, i);
+      EXPECT_TRUE(PtInRegion(region->GetHandle(), p.X, p.Y)) << "both tabs hold the point";
+      region->Free();
+    }
+    EXPECT_EQ(control->GetViewInfo()->VisibleIndexOfTabAt(p.X, p.Y), c.Expected)
+        << "main " << c.Main << " between " << c.Between;
+  }
+}
+
+// Rotated tabs keep their bevels and no cut sides, so they neither slant nor overlap.
+TEST_F(SlantedPainterTest, RotatedTabsAreNeverSlanted) {
+  TForm* form = NewForm(300, 300);
+  TkxPageControl* control =
+      NewSlanted(form, 0, 0, 280, 280, tpLeft, skSlant, {spLeft, spRight}, {u"One", u"Two", u"Three"});
+  control->SetRotate(true);
+  form->Show();
+  Pump();
+  TkxPCSlantedPainter* painter = Painter(control);
+  EXPECT_TRUE(painter->GetCutSides().Empty());
+  EXPECT_EQ(painter->GetTabSpacing(), TPoint(-3, 1));
+  const TRect r = Tab(control, 1)->GetFullRect();
+  TkxRegion* region = painter->CreateTabOutlineRegion(nullptr, 1, false);
+  const int w = r.Height(), h = r.Width();
+  for (LocalPoint p : {LocalPoint{0, 2}, LocalPoint{2, 0}, LocalPoint{w - 3, 0}, LocalPoint{w - 1, 2}, LocalPoint{0, h - 1}}) {
+    const TPoint q = Turn(r, tpLeft, p.X, p.Y);
+    EXPECT_TRUE(PtInRegion(region->GetHandle(), q.X, q.Y)) << p.X << "," << p.Y;
+  }
+  for (LocalPoint p : {LocalPoint{0, 0}, LocalPoint{1, 0}, LocalPoint{w - 1, 0}, LocalPoint{w - 1, 1}}) {
+    const TPoint q = Turn(r, tpLeft, p.X, p.Y);
+    EXPECT_FALSE(PtInRegion(region->GetHandle(), q.X, q.Y)) << p.X << "," << p.Y;
+  }
+  region->Free();
+}
+
+// The band along the outer edge is the highlight colour on the main and the hot tab only.
+TEST_F(SlantedPainterTest, OnlyTheMainAndTheHotTabShowTheHighlightBand) {
+  TForm* form = NewForm(600, 600);
+  const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
+  std::vector<TkxPageControl*> controls;
+  for (int k = 0; k < 4; ++k) {
+    TkxPageControl* control = NewSlanted(form, (k % 2) * 290, (k / 2) * 290, 280, 280, positions[k], skCutCorner,
+                                         {spLeft, spRight}, {u"Plain", u"Main", u"Hot"});
+    control->SetHotTrack(true);
+    control->SetActivePageIndex(1);
+    controls.push_back(control);
+  }
+  form->Show();
+  Pump();
+  for (TkxPageControl* control : controls) control->GetViewInfo()->SetHotTrackTabVisibleIndex(2);
+  Pump();
+  for (int k = 0; k < 4; ++k) {
+    TkxPageControl* control = controls[k];
+    auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+    ASSERT_TRUE(shot);
+    for (int i = 0; i < 3; ++i) {
+      const TRect r = Tab(control, i)->GetFullRect();
+      const bool horizontal = positions[k] == tpTop || positions[k] == tpBottom;
+      const int w = horizontal ? r.Width() : r.Height();
+      // The band is B + 3 = 4 pixels deep: its last row and the first row below it.
+      const TPoint band = Turn(r, positions[k], w / 2, 3), below = Turn(r, positions[k], w / 2, 4);
+      EXPECT_EQ((shot->Pixel(band.X, band.Y) & 0xFFFFFF) == rgb(clHighlight), i != 0) << positions[k] << " tab " << i;
+      EXPECT_NE(shot->Pixel(below.X, below.Y) & 0xFFFFFF, rgb(clHighlight)) << positions[k] << " tab " << i;
+    }
+  }
+}
+
+// Controls too small for a tab, and empty ones, paint at every position and kind.
+TEST_F(SlantedPainterTest, TinyControlsPaintWithoutFault) {
+  TForm* form = NewForm(200, 200);
+  for (TkxTabSlantKind kind : {skSlant, skCutCorner})
+    for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight})
+      for (TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{6, 6}, TSize{30, 12}}) {
+        NewSlanted(form, 0, 0, size.cx, size.cy, position, kind, {spLeft, spRight}, {u"One", u""});
+        NewSlanted(form, 40, 40, size.cx, size.cy, position, kind, {}, {});
+      }
+  form->Show();
+  Pump();
+  auto shot = kx::win::CaptureWindow(form->GetHandle(), true);
+  EXPECT_TRUE(shot);
+}
+
+// One picture per kind: the four positions with a main, a hot, a disabled and a plain tab, and a
+// narrow control whose navigator buttons show.
+TEST_F(SlantedPainterTest, TheSlantedSheet) {
+  struct Sheet {
+    const char* Name;
+    TkxTabSlantKind Kind;
+  };
+  for (Sheet sheet : {Sheet{"slanted_painter_slants", skSlant}, Sheet{"slanted_painter_cut_corners", skCutCorner}}) {
+    TForm* form = NewForm(4 * 190 + 10, 150 + 60);
+    form->SetColor(clWhite);
+    const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
+    std::vector<TkxPageControl*> controls;
+    for (int column = 0; column < 4; ++column) {
+      TkxPageControl* control = NewSlanted(form, 5 + column * 190, 5, 180, 140, positions[column], sheet.Kind,
+                                           {spLeft, spRight}, {u"Selected", u"Hot", u"Off", u"Plain"});
+      control->SetHotTrack(true);
+      control->GetPages(2)->SetEnabled(false);
+      control->SetActivePageIndex(0);
+      controls.push_back(control);
+    }
+    TkxPageControl* strip = NewSlanted(form, 5, 150 + 10, 180, 40, tpTop, sheet.Kind, {spLeft, spRight},
+                                       {u"One", u"Two", u"Three", u"Four", u"Five"});
+    strip->SetActivePageIndex(1);
+    form->Show();
+    Pump();
+    for (TkxPageControl* control : controls) control->GetViewInfo()->SetHotTrackTabVisibleIndex(1);
+    Pump();
+    auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
+    ASSERT_TRUE(shot);
+    kx::testing::ExpectMatchesReference(*shot, sheet.Name, kx::testing::kAntiAliasedText);
+    form->Free();
   }
 }
 
