@@ -163,6 +163,8 @@ void TForm1::BuildVideoAudioPage() {
   kxPageControl2->SetAlign(alClient);
   kxPageControl2->GetLookAndFeel()->SetKind(lfStandard);
   kxPageControl2->GetLookAndFeel()->SetNativeStyle(false);
+  kxPageControl2->SetStyle(9);
+  kxPageControl2->GetTabSlants()->SetKind(skCutCorner);
   kxTabSheet4 = MakePage(kxPageControl2, u"kxTabSheet4", u"Video/audio settings");
 
   TkxGroupBox* audio = MakeGroup(kxTabSheet4, u"Audio", 10, 10, 360, 430);

@@ -246,6 +246,93 @@ protected:
   static void DrawLine(TkxCanvas* ACanvas, TColor AColor, const std::vector<TPoint>& APoints);
 };
 
+// Style 9, "Slanted": polygon tabs whose outer corners are cut or whose sides slant by the
+// control's TabSlants, so that slanted neighbours overlap; gradient bodies in the page's colour and
+// a highlight band along the outer edge of the main and the hot tab. Style 10 derives from it.
+class TkxPCSlantedPainter : public TkxPCStandardPainter {
+  KX_CLASS(TkxPCSlantedPainter, TkxPCStandardPainter)
+  using TkxPCStandardPainter::TkxPCStandardPainter;
+  static TkxPCStyleID GetStyleID() { return 9; }
+  static String GetStyleName() { return u"Slanted"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+
+  int CalculateTabNormalWidth(TkxTabViewInfo* ATabViewInfo) override;
+  void CorrectTabNormalWidth(int&) override {}
+  void PaintFocusRect(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  int GetHeaderButtonHeight() override { return 17; }
+  int GetHeaderButtonsGap(TkxPCNavigatorButton AButton1, TkxPCNavigatorButton AButton2) override;
+  int GetButtonsAreaExtraWidth() override { return 1; }
+  int GetButtonsAreaHorzIndent() override;
+  int GetButtonsAreaVertIndent() override;
+  int GetNavigatorButtonWidth(TkxPCNavigatorButton AButton) override;
+  TColor GetPageColor() override;
+  TSize GetTabButtonSize() override { return {14, 15}; }
+  TRect GetPageClientBounds() override;
+  TRect GetPageClientOffsets() override;
+  TRect GetTabImageOffsets(int ATabVisibleIndex) override;
+  TRect GetTabTextOffsets(int ATabVisibleIndex) override;
+  int GetFrameBorderWidth() override { return 1; }
+  bool UsesPageColorForTabs() override { return true; }
+  int GetImageTextDistance(int) override { return 3; }
+  int GetMinTabNormalWidth(int ATabVisibleIndex) override;
+  TColor GetTabBodyColor(int ATabVisibleIndex) override;
+  TkxRegion* GetTabClipRegion(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  TPoint GetTabContentOffsets(int ATabVisibleIndex) override;
+  TRect GetContainerTabsOffsets() override;
+  TPoint GetTabSpacing() override;
+  TPoint GetCompactTabContentOffsets(int ATabVisibleIndex) override;
+  void PrepareLayout() override { FCutValue = CalculateCutValue(); }
+  bool IsPointInTab(int ATabVisibleIndex, int X, int Y) override;
+  bool HasThickTabBorder(int) override { return false; }
+  void PaintFrame(TkxCanvas* ACanvas) override;
+  void PaintTabs(TkxCanvas* ACanvas) override;
+  void FillTabBody(TkxCanvas* ACanvas, const TRect& ARect, int ATabVisibleIndex, TColor AColor) override;
+  TkxPCButtonGlyphParams GetButtonGlyphParams(TkxPCNavigatorButton AButton,
+                                              TkxPCNavigatorButtonState AState) override;
+  TColor GetButtonFaceColor(TkxPCNavigatorButtonState AState) override;
+  TColor GetButtonGlyphColor(TkxPCNavigatorButtonState AState) override;
+  int GetMinTabNormalHeight() override { return 0; }
+  int GetTabContentOffsetsSum(int ATabVisibleIndex) override;
+  int GetTabImageAreaWidth(int) override { return GetTabImageExtent().cx; }
+  int CalculateTabWidthWithoutCaption(int ATabVisibleIndex) override;
+  TRect GetTabsRectMargins() override;
+  int GetTabCaptionWidth(int ATabVisibleIndex) override;
+  int CalculateTextTabHeight() override;
+  void PaintButtonBorder(TkxCanvas* ACanvas, TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  void PaintTabShape(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+
+  // --- what the slanted styles add ----------------------------------------------------------------
+  virtual bool HotTracksMainTab() { return false; }
+  virtual void PaintSlantedTabBody(TkxCanvas* ACanvas, const TRect& R, bool AFlip, bool AVertical,
+                                   int ATabVisibleIndex);
+  // The row just outside the main tab on the page side, in its body colour.
+  virtual void PaintMainTabJoin(TkxCanvas* ACanvas, int ATabVisibleIndex);
+  virtual void GetSlantedTabGradientColors(int ATabVisibleIndex, TColor& AColor1, TColor& AColor2);
+  virtual int GetMinSlantedTabWidth();
+  virtual TColor GetOutlineColor() { return clBtnShadow; }
+  // The sides where neighbours overlap and rows reach the control's ends.
+  virtual TkxTabSlantPositions GetCutSides();
+  virtual TSize GetTabImageExtent();
+  virtual int CalculateCutValue();
+  // For painting the outline's inside, else the outline with its pixels. The caller frees it.
+  virtual TkxRegion* CreateTabOutlineRegion(TkxCanvas* ACanvas, int ATabVisibleIndex, bool AForPainting);
+  virtual void PaintTabOutline(TkxCanvas* ACanvas, int ATabVisibleIndex, const TRect& R);
+  virtual void PaintHotBand(TkxCanvas* ACanvas, int ATabVisibleIndex);
+
+  int GetCutValue() const { return FCutValue; }
+
+protected:
+  TkxTabSlants* Slants() const;
+  int GetCutIndent();
+  // The outline of a tab standing on top, in its local frame of AWidth by AHeight.
+  void BuildTabOutline(int AWidth, int AHeight, TPoints& APoints, TLinePositions& APositions);
+  // A local point of a top tab turned into ARect for the position.
+  static TPoint TurnPoint(const TRect& ARect, TkxTabPosition APosition, const TPoint& APoint);
+  void PaintRowLines(TkxCanvas* ACanvas, int AFirst, int ALast, bool ANoSides, bool AFullWidth);
+
+  int FCutValue = 0;
+};
+
 namespace detail {
 // The rectangle grown by one pixel towards the page of a tab painted at APosition.
 TRect extend_towards_page(TRect R, TkxTabPosition APosition);
