@@ -21,6 +21,27 @@ if(KX_HAVE_GZ)
   target_link_options(kx_options INTERFACE -gz)
 endif()
 target_include_directories(kx_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# Linking the test programs is most of the tail of a build; lld does it in half the time of the
+# default linker, compressed debug sections included.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KX_HAVE_LLD)
+if(KX_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Archives only list their objects: every object is already on disk, and the linker reads it there.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
+# Libraries and test programs compile their sources a few at a time in one translation unit: most
+# of the cost of a file is the headers it includes and the inline code and debug information they
+# generate, and a batch pays for that once. A file that reuses a helper name of another file of its
+# target is compiled on its own: kx_compile_alone() in its folder lists it.
+option(KX_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
+set(KX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 if(KX_SANITIZE)
   target_compile_options(kx_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
@@ -40,6 +61,24 @@ function(kx_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC kx_options ${ARG_DEPS})
+  kx_batch_sources(${name})
+endfunction()
+
+function(kx_batch_sources target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KX_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE ${KX_UNITY_BATCH_SIZE})
+  # In a batch every source is an included file, and GCC then reads a test derived from a fixture in
+  # an anonymous namespace as a header's mistake.
+  if(KX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# kx_compile_alone(<files>): sources of the current folder kept out of the unity batches, because
+# they define a name in an anonymous namespace that another source of the same target defines or
+# uses with another meaning.
+function(kx_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # kx_test(<name> SOURCES <files> [DEPS <targets>]): one GoogleTest program, each test its own CTest case.
@@ -48,6 +87,7 @@ function(kx_test name)
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
   # kx_testing is defined after the lowest folders; names resolve when the build is generated
   target_link_libraries(${name} PRIVATE kx_options ${ARG_DEPS} kx_testing GTest::gmock GTest::gtest_main)
+  kx_batch_sources(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
