@@ -1,0 +1,114 @@
+#include <memory>
+#include <string>
+
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeels.h"
+#include "foundation/tests/GraphicsTestSupport.h"
+#include "pagecontrol/kxPCPainters.h"
+#include "pagecontrol/kxPCViewInfo.h"
+#include "pagecontrol/kxPageControlUnits.h"
+#include "platform/framework/tests/ControlTestSupport.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+class ButtonAndFlatPaintersTest : public ControlTest {
+protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    TqxUnitTable units{&kxLookAndFeelsUnit};
+    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxPageControlUnits()})
+      units.insert(units.end(), table->begin(), table->end());
+    FUnits = std::make_unique<TqxUnitsScope>(units);
+  }
+  void TearDown() override {
+    ControlTest::TearDown();
+    FUnits.reset();
+  }
+  static TkxPageControl* NewControl(TWinControl* AParent, int X, int Y, int W, int H, TkxPCStyleID AStyle,
+                                    TkxTabPosition APosition, std::initializer_list<const char16_t*> ACaptions) {
+    auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
+    control->GetLookAndFeel()->SetKind(lfStandard);
+    control->GetLookAndFeel()->SetNativeStyle(false);
+    control->SetStyle(AStyle);
+    control->SetTabPosition(APosition);
+    control->SetOptions({});
+    for (const char16_t* caption : ACaptions) {
+      auto* sheet = NewObject<TkxTabSheet>(control);
+      sheet->SetCaption(caption);
+      sheet->SetPageControl(control);
+    }
+    return control;
+  }
+  static TkxTabViewInfo* Tab(TkxPageControl* AControl, int AVisibleIndex) {
+    return AControl->GetViewInfo()->GetTabsViewInfo()->GetViewInfo(AVisibleIndex);
+  }
+  static TRect InForm(TkxPageControl* AControl, TRect R) {
+    R.Offset(AControl->GetLeft(), AControl->GetTop());
+    return R;
+  }
+
+  std::unique_ptr<TqxUnitsScope> FUnits;
+};
+
+// Each style at the four tab positions: a selected, a hot, a disabled and plain tabs, and the
+// navigator buttons normal, hot (go) and pressed (close); the arrow towards the first tab is disabled.
+TEST_F(ButtonAndFlatPaintersTest, SheetsOfEachStyle) {
+  const struct {
+    TkxPCStyleID Style;
+    const char* Reference;
+    bool (*IsOfStyle)(TkxPCCustomPainter*);
+  } styles[] = {
+      {2, "buttons_painter_sheet", [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCButtonsPainter*>(P) != nullptr; }},
+      {3, "flat_buttons_painter_sheet",
+       [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCFlatButtonsPainter*>(P) != nullptr; }},
+      {7, "flat_painter_sheet", [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCFlatPainter*>(P) != nullptr; }}};
+  for (const auto& s : styles) {
+    SCOPED_TRACE(s.Reference);
+    TForm* form = NewForm(4 * 190 + 10, 190);
+    form->SetColor(clWhite);
+    const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
+    std::vector<TkxPageControl*> controls;
+    for (int column = 0; column < 4; ++column) {
+      TkxPageControl* control = NewControl(form, 5 + column * 190, 5, 180, 150, s.Style, positions[column],
+                                           {u"Selected", u"Hot", u"Off", u"Plain", u"More", u"Last"});
+      control->SetHotTrack(true);
+      control->SetOptions({pcoCloseButton, pcoGoDialog});
+      control->GetPages(2)->SetEnabled(false);
+      control->SetActivePageIndex(0);
+      controls.push_back(control);
+    }
+    form->Show();
+    Pump();
+    for (TkxPageControl* control : controls) {
+      ASSERT_TRUE(s.IsOfStyle(control->GetPainter()));
+      TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+      info->SetHotTrackTabVisibleIndex(1);
+      ASSERT_NE(info->GetNavigatorButtonInfo(nbGoDialog), nullptr);
+      info->SetHotTrackNavigatorButton(info->GetNavigatorButtonInfo(nbGoDialog));
+      info->SetPressedNavigatorButton(info->GetNavigatorButtonInfo(nbClose));
+    }
+    Pump();
+    auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
+    ASSERT_TRUE(shot);
+    kx::testing::ExpectMatchesReference(*shot, s.Reference, kx::testing::kAntiAliasedText);
+    form->Free();
+  }
+}
+
+// Tabs of no size and a control too small for any tab paint without harm in every style.
+TEST_F(ButtonAndFlatPaintersTest, TinyControlsAndEmptyTabsPaint) {
+  for (TkxPCStyleID style : {2, 3, 7}) {
+    TForm* form = NewForm(200, 100);
+    NewControl(form, 0, 0, 3, 3, style, tpTop, {u"One", u"Two"});
+    TkxPageControl* control = NewControl(form, 10, 10, 150, 80, style, tpLeft, {u"One", u"Two"});
+    form->Show();
+    Pump();
+    for (int i = 0; i < 2; ++i) Tab(control, i)->FNormalWidth = 0;
+    kx::graphics_test::CanvasBitmap bitmap(150, 80, clWhite);
+    control->GetPainter()->Paint(bitmap.Canvas);
+    form->Free();
+  }
+}
+
+} // namespace
