@@ -111,4 +111,59 @@ TEST_F(ButtonAndFlatPaintersTest, TinyControlsAndEmptyTabsPaint) {
   }
 }
 
+// A pressed tab's content moves one pixel along the row; a dragged Buttons tab is down, a dragged
+// FlatButtons tab is not.
+TEST_F(ButtonAndFlatPaintersTest, PressedAndDraggedButtonTabs) {
+  TForm* form = NewForm(300, 200);
+  TkxPageControl* buttons = NewControl(form, 0, 0, 290, 90, 2, tpTop, {u"One", u"Two"});
+  TkxPageControl* flat = NewControl(form, 0, 100, 290, 90, 3, tpTop, {u"One", u"Two"});
+  form->Show();
+  Pump();
+  for (TkxPageControl* control : {buttons, flat}) {
+    TkxPCCustomPainter* painter = control->GetPainter();
+    EXPECT_FALSE(painter->IsMainTabBoundWithClient());
+    EXPECT_EQ(painter->GetTabContentOffsets(1), TPoint(4, 4));
+    control->GetViewInfo()->FPressedTabVisibleIndex = 1;
+    EXPECT_EQ(painter->GetTabContentOffsets(1), TPoint(5, 3));
+    control->GetViewInfo()->FPressedTabVisibleIndex = -1;
+    control->GetViewInfo()->FTrackingTabVisibleIndex = 1;
+  }
+  EXPECT_TRUE(buttons->GetPainter()->HasThickTabBorder(1));
+  EXPECT_FALSE(flat->GetPainter()->HasThickTabBorder(1));
+  form->Free();
+}
+
+// The Flat style never paints natively, its buttons are 2 pixels smaller than the Tabs style's,
+// and a dark tab's inner line is lighter while a white one stays white.
+TEST_F(ButtonAndFlatPaintersTest, FlatSizesAndInnerLine) {
+  TForm* form = NewForm(300, 200);
+  TkxPageControl* control = NewControl(form, 0, 0, 290, 190, 7, tpTop, {u"One", u"Two"});
+  control->GetLookAndFeel()->SetNativeStyle(true);
+  form->Show();
+  Pump();
+  auto* painter = dynamic_cast<TkxPCFlatPainter*>(control->GetPainter());
+  ASSERT_NE(painter, nullptr);
+  EXPECT_FALSE(painter->CanPaintNatively());
+  EXPECT_EQ(painter->GetHeaderButtonHeight(), 18);
+  EXPECT_EQ(painter->GetNavigatorButtonWidth(nbTopLeft), 18);
+  EXPECT_EQ(painter->GetNavigatorButtonWidth(nbGoDialog), 10);
+  EXPECT_EQ(painter->GetButtonGlyphPosition({0, 0, 18, 18}, nbTopLeft, nbsNormal), TPoint(5, 4));
+  EXPECT_EQ(kxPCLightColor(clWhite, 85), static_cast<TColor>(RGB(255, 255, 255)));
+  EXPECT_NE(kxPCLightColor(clNavy, 85), clNavy);
+  control->SetOptions({pcoUsePageColorForTab});
+  control->GetPages(1)->SetColor(clNavy);
+  control->GetPages(0)->SetColor(clWhite);
+  kx::graphics_test::CanvasBitmap bitmap(290, 190, clWhite);
+  painter->Paint(bitmap.Canvas);
+  const TRect r = Tab(control, 1)->GetFullRect();
+  // The main tab's right end covers tab 1's left end: tab 1 shows at its right end.
+  auto colour = [](TColor C) { return static_cast<COLORREF>(ColorToRGB(C)); };
+  EXPECT_EQ(bitmap.At(r.Right - 2, r.Top + 5), colour(kxPCLightColor(clNavy, 85)));
+  EXPECT_EQ(bitmap.At(r.Right - 1, r.Top + 5), colour(clBtnShadow));
+  const TRect main = Tab(control, 0)->GetFullRect();
+  EXPECT_EQ(bitmap.At(main.Left, main.Top + 5), colour(clBtnHighlight));
+  EXPECT_EQ(bitmap.At(main.Left + 1, main.Top + 5), colour(clWhite));
+  form->Free();
+}
+
 } // namespace
