@@ -166,4 +166,27 @@ TEST_F(ButtonAndFlatPaintersTest, FlatSizesAndInnerLine) {
   form->Free();
 }
 
+// An etched line sits in the gap after each FlatButtons tab that has a neighbour in its row.
+TEST_F(ButtonAndFlatPaintersTest, FlatButtonsSeparatorsOnlyBetweenNeighbours) {
+  TForm* form = NewForm(300, 200);
+  TkxPageControl* control = NewControl(form, 0, 0, 290, 190, 3, tpTop, {u"A", u"B", u"C"});
+  control->SetColor(clTeal);
+  form->Show();
+  Pump();
+  kx::graphics_test::CanvasBitmap bitmap(290, 190, clWhite);
+  control->GetPainter()->Paint(bitmap.Canvas);
+  auto colour = [](TColor C) { return static_cast<COLORREF>(ColorToRGB(C)); };
+  for (int i = 0; i < 2; ++i) {
+    const TRect r = Tab(control, i)->GetFullRect();
+    const int y = (r.Top + r.Bottom) / 2;
+    EXPECT_EQ(bitmap.At(r.Right + 4, y), colour(clBtnShadow));
+    EXPECT_EQ(bitmap.At(r.Right + 5, y), colour(clBtnHighlight));
+    EXPECT_EQ(bitmap.At(r.Right + 4, r.Top), colour(clTeal));
+    EXPECT_EQ(bitmap.At(r.Right, y), colour(clTeal));
+  }
+  const TRect last = Tab(control, 2)->GetFullRect();
+  EXPECT_NE(bitmap.At(last.Right + 4, (last.Top + last.Bottom) / 2), colour(clBtnShadow));
+  form->Free();
+}
+
 } // namespace
