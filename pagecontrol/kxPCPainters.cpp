@@ -214,11 +214,16 @@ void kxPCDrawEdges(TkxCanvas* ACanvas, TRect& R, const std::vector<TkxBorder>& A
 
 // --- start-up ----------------------------------------------------------------------------------------
 
-// Each style's issue adds its class here, in the fixed order; the factory's look-and-feel search
+// Every built-in style has its class here, in the fixed order; the factory's look-and-feel search
 // runs from the last, so this order decides ties.
 const std::vector<TkxPCPainterClass>& kxPCBuiltInPainterClasses() {
-  static const std::vector<TkxPCPainterClass> classes = {TkxPCPainterClass::Of<TkxPCTabsPainter>(),
-                                                         TkxPCPainterClass::Of<TkxPCSlantedPainter>()};
+  static const std::vector<TkxPCPainterClass> classes = {
+      TkxPCPainterClass::Of<TkxPCTabsPainter>(),
+      TkxPCPainterClass::Of<TkxPCButtonsPainter>(),
+      TkxPCPainterClass::Of<TkxPCFlatButtonsPainter>(),
+      TkxPCPainterClass::Of<TkxPCFlatPainter>(),
+      TkxPCPainterClass::Of<TkxPCSlantedPainter>(),
+  };
   return classes;
 }
 

@@ -4,7 +4,8 @@
 // Office-2003 scheme, and the outlines of polygon tabs. The unit's start-up registers the built-in
 // tab painter classes with the painter factory and keeps the divider colours current as the
 // system colours change. The standard painter is in kxPCPaintersStandard.cpp, the Tabs style in
-// kxPCPaintersTabs.cpp and its themed path in kxPCPaintersTabsNative.cpp.
+// kxPCPaintersTabs.cpp and its themed path in kxPCPaintersTabsNative.cpp; the other styles each
+// have a file of their own.
 
 #include <array>
 #include <vector>
@@ -147,6 +148,8 @@ protected:
   virtual TkxPCStandardStyle StandardStyle() { return GetStandardStyle(); }
   // One- or two-pixel 3D frames, raised or sunken.
   static void DrawButton3DFrame(TkxCanvas* ACanvas, const TRect& ARect, bool AThin, bool ASunken);
+  // The glyph's spot on a button of the style's own height, shifted while pressed.
+  TPoint GetFixedButtonGlyphPosition(TkxPCNavigatorButton AButton, TkxPCNavigatorButtonState AState);
   // The arrow or the cross of a navigator button with its top-left corner at ACorner.
   void DrawButtonGlyph(TkxCanvas* ACanvas, const TPoint& ACorner, TkxPCNavigatorButton AButton, bool AThin);
   // The glyph's extent, as the layout's orientation turns it.
@@ -244,6 +247,91 @@ protected:
   void PaintNativeButtonBackground(TkxCanvas* ACanvas, const TRect& R, HTHEME ATheme, int APart, int AState);
   // A one-pixel polyline that includes its last point.
   static void DrawLine(TkxCanvas* ACanvas, TColor AColor, const std::vector<TPoint>& APoints);
+};
+
+// The push-button styles: tabs can be pressed and several selected, and the main tab stands
+// apart from the page; a pressed tab's content moves one pixel along the row.
+class TkxPCButtonedPainter : public TkxPCStandardPainter {
+  KX_CLASS(TkxPCButtonedPainter, TkxPCStandardPainter)
+  using TkxPCStandardPainter::TkxPCStandardPainter;
+
+  void PaintFocusRect(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  int GetButtonsAreaHorzIndent() override;
+  int GetButtonsAreaVertIndent() override;
+  TPoint GetTabImageOnlyOffsets(int ATabVisibleIndex) override;
+  TkxCustomLookAndFeelPainter* BaseLookAndFeelPainter() override;
+  TColor GetTabBodyColor(int ATabVisibleIndex) override;
+  TPoint GetTabContentOffsets(int ATabVisibleIndex) override;
+  TRect GetContainerTabsOffsets() override { return {2, 2, 2, 0}; }
+  TPoint GetCompactTabContentOffsets(int ATabVisibleIndex) override;
+  TRect CalculateTabsAreaOffsets() override;
+  bool HasThickTabBorder(int ATabVisibleIndex) override;
+  bool UsesLookAndFeelButtons() override { return true; }
+  TPoint GetButtonGlyphPosition(const TRect& ARect, TkxPCNavigatorButton AButton,
+                                TkxPCNavigatorButtonState AState) override;
+
+protected:
+  // Left and Right moved one pixel along the row while the tab is down.
+  void ApplyPressedShift(int ATabVisibleIndex, TPoint& AOffsets);
+};
+
+// Style 2, "Buttons": raised 3D push buttons, drawn down while pressed, selected, main or dragged.
+class TkxPCButtonsPainter : public TkxPCButtonedPainter {
+  KX_CLASS(TkxPCButtonsPainter, TkxPCButtonedPainter)
+  using TkxPCButtonedPainter::TkxPCButtonedPainter;
+  static TkxPCStandardStyle GetStandardStyle() { return tsButtons; }
+  static TkxPCStyleID GetStyleID() { return 2; }
+  static String GetStyleName() { return u"Buttons"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+
+  bool HasThickTabBorder(int ATabVisibleIndex) override;
+  void PaintTabShape(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+
+protected:
+  TkxPCStandardStyle StandardStyle() override { return GetStandardStyle(); }
+};
+
+// Style 3, "FlatButtons": plain faces, a thin frame while hot or dragged, sunken while down, and
+// an etched separator between neighbours of one row.
+class TkxPCFlatButtonsPainter : public TkxPCButtonedPainter {
+  KX_CLASS(TkxPCFlatButtonsPainter, TkxPCButtonedPainter)
+  using TkxPCButtonedPainter::TkxPCButtonedPainter;
+  static TkxPCStandardStyle GetStandardStyle() { return tsFlatButtons; }
+  static TkxPCStyleID GetStyleID() { return 3; }
+  static String GetStyleName() { return u"FlatButtons"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+
+  void PaintTab(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  void PaintTabShape(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+
+protected:
+  TkxPCStandardStyle StandardStyle() override { return GetStandardStyle(); }
+  bool HasSeparator(int ATabVisibleIndex);
+  void PaintSeparator(TkxCanvas* ACanvas, int ATabVisibleIndex);
+};
+
+// Style 7, "Flat": the Tabs style's notebook tabs with a one-line highlight and shadow and an
+// inner line in a light tone of the tab's colour; never themed.
+class TkxPCFlatPainter : public TkxPCTabsPainter {
+  KX_CLASS(TkxPCFlatPainter, TkxPCTabsPainter)
+  using TkxPCTabsPainter::TkxPCTabsPainter;
+  static TkxPCStyleID GetStyleID() { return 7; }
+  static String GetStyleName() { return u"Flat"; }
+  // The look-and-feel draws tabs in the flat style.
+  static bool HasLookAndFeel(TkxLookAndFeel* ALookAndFeel);
+
+  int GetHeaderButtonHeight() override;
+  int GetNavigatorButtonWidth(TkxPCNavigatorButton AButton) override;
+  TkxCustomLookAndFeelPainter* BaseLookAndFeelPainter() override;
+  int GetFrameBorderWidth() override { return 1; }
+  TkxRegion* GetTabClipRegion(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  TkxRegionOperation GetTabClipRegionOperation(int) override { return roIntersect; }
+  bool CanPaintNatively() override { return false; }
+  TPoint GetButtonGlyphPosition(const TRect& ARect, TkxPCNavigatorButton AButton,
+                                TkxPCNavigatorButtonState AState) override;
+  void PaintButtonBorder(TkxCanvas* ACanvas, TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  void PaintFrameBorder(TkxCanvas* ACanvas, const TRect& ARect) override;
+  void PaintTabBorder(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
 };
 
 // Style 9, "Slanted": polygon tabs whose outer corners are cut or whose sides slant by the

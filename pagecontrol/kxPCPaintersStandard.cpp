@@ -360,6 +360,35 @@ TPoint TkxPCStandardPainter::GetButtonGlyphPosition(const TRect& ARect, TkxPCNav
   return result;
 }
 
+TPoint TkxPCStandardPainter::GetFixedButtonGlyphPosition(TkxPCNavigatorButton AButton,
+                                                         TkxPCNavigatorButtonState AState) {
+  TPoint result;
+  switch (AButton) {
+  case nbClose:
+    result = {5, 5};
+    break;
+  case nbGoDialog:
+    result = IsHorizontalRow() ? TPoint{2, 8} : TPoint{6, 4};
+    break;
+  default:
+    switch (AButton == nbTopLeft ? (IsHorizontalRow() ? adLeft : adUp) : (IsHorizontalRow() ? adRight : adDown)) {
+    case adLeft:
+      result = {6, 5};
+      break;
+    case adRight:
+      result = {8, 5};
+      break;
+    default:
+      result = {5, 7};
+    }
+  }
+  if (AState == nbsPressed) {
+    ++result.X;
+    ++result.Y;
+  }
+  return result;
+}
+
 void TkxPCStandardPainter::DrawButtonGlyph(TkxCanvas* ACanvas, const TPoint& ACorner, TkxPCNavigatorButton AButton,
                                            bool AThin) {
   const TPoint c = ACorner;

@@ -292,31 +292,7 @@ TPoint TkxPCTabsPainter::GetButtonGlyphPosition(const TRect& ARect, TkxPCNavigat
                                                 TkxPCNavigatorButtonState AState) {
   if (GetHeaderButtonsExtraHeight() != 0)
     return TkxPCStandardPainter::GetButtonGlyphPosition(ARect, AButton, AState);
-  TPoint result;
-  switch (AButton) {
-  case nbClose:
-    result = {5, 5};
-    break;
-  case nbGoDialog:
-    result = IsHorizontalRow() ? TPoint{2, 8} : TPoint{6, 4};
-    break;
-  default:
-    switch (AButton == nbTopLeft ? (IsHorizontalRow() ? adLeft : adUp) : (IsHorizontalRow() ? adRight : adDown)) {
-    case adLeft:
-      result = {6, 5};
-      break;
-    case adRight:
-      result = {8, 5};
-      break;
-    default:
-      result = {5, 7};
-    }
-  }
-  if (AState == nbsPressed) {
-    ++result.X;
-    ++result.Y;
-  }
-  return result;
+  return GetFixedButtonGlyphPosition(AButton, AState);
 }
 
 void TkxPCTabsPainter::DrawLine(TkxCanvas* ACanvas, TColor AColor, const std::vector<TPoint>& APoints) {
