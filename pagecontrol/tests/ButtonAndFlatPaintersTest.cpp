@@ -7,24 +7,14 @@
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "pagecontrol/tests/PageControlTestSupport.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "testing/ReferenceImage.h"
 
 namespace {
 
-class ButtonAndFlatPaintersTest : public ControlTest {
+class ButtonAndFlatPaintersTest : public pc_test::PageControlUnitsTest {
 protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    TqxUnitTable units{&kxLookAndFeelsUnit};
-    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxPageControlUnits()})
-      units.insert(units.end(), table->begin(), table->end());
-    FUnits = std::make_unique<TqxUnitsScope>(units);
-  }
-  void TearDown() override {
-    ControlTest::TearDown();
-    FUnits.reset();
-  }
   static TkxPageControl* NewControl(TWinControl* AParent, int X, int Y, int W, int H, TkxPCStyleID AStyle,
                                     TkxTabPosition APosition, std::initializer_list<const char16_t*> ACaptions) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
@@ -47,8 +37,6 @@ protected:
     R.Offset(AControl->GetLeft(), AControl->GetTop());
     return R;
   }
-
-  std::unique_ptr<TqxUnitsScope> FUnits;
 };
 
 // Each style at the four tab positions: a selected, a hot, a disabled and plain tabs, and the

@@ -8,6 +8,7 @@
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "pagecontrol/tests/PageControlTestSupport.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "testing/ReferenceImage.h"
@@ -19,19 +20,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class PageControlTest : public ControlTest {
+class PageControlTest : public pc_test::PageControlUnitsTest {
 protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    TqxUnitTable units{&kxLookAndFeelsUnit};
-    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxPageControlUnits()})
-      units.insert(units.end(), table->begin(), table->end());
-    FUnits = std::make_unique<TqxUnitsScope>(units);
-  }
-  void TearDown() override {
-    ControlTest::TearDown();
-    FUnits.reset();
-  }
 
   // A page control in a form, with one page per caption.
   TkxPageControl* NewPageControl(TForm* AForm, std::vector<String> ACaptions) {
@@ -68,8 +58,6 @@ protected:
       page->SetOnHide([&ALog, page](TObject*) { ALog.push_back("hide " + std::to_string(page->GetPageIndex())); });
     }
   }
-
-  std::unique_ptr<TqxUnitsScope> FUnits;
 };
 
 enum class Action { SetActiveIndex, HideTab, ShowTab };

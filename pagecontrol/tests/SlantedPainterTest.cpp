@@ -9,30 +9,17 @@
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "pagecontrol/tests/PageControlTestSupport.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "platform/win/display.h"
 #include "testing/ReferenceImage.h"
 
 namespace {
 
-std::uint32_t rgb(TColor AColor) {
-  const auto c = static_cast<std::uint32_t>(ColorToRGB(AColor));
-  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-}
+using pc_test::rgb;
 
-class SlantedPainterTest : public ControlTest {
+class SlantedPainterTest : public pc_test::PageControlUnitsTest {
 protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    TqxUnitTable units{&kxLookAndFeelsUnit};
-    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxPageControlUnits()})
-      units.insert(units.end(), table->begin(), table->end());
-    FUnits = std::make_unique<TqxUnitsScope>(units);
-  }
-  void TearDown() override {
-    ControlTest::TearDown();
-    FUnits.reset();
-  }
   static TkxPageControl* NewSlanted(TWinControl* AParent, int X, int Y, int W, int H, TkxTabPosition APosition,
                                     TkxTabSlantKind AKind, TkxTabSlantPositions ASides,
                                     std::initializer_list<const char16_t*> ACaptions) {
@@ -65,8 +52,6 @@ protected:
     default: return {R.Left + X, R.Top + Y};
     }
   }
-
-  std::unique_ptr<TqxUnitsScope> FUnits;
 };
 
 // A local point of the top-tab frame; negative coordinates count from the far end (-1 = W - 1 or

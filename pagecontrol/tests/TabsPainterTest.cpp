@@ -9,6 +9,7 @@
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "pagecontrol/tests/PageControlTestSupport.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
@@ -16,24 +17,10 @@
 
 namespace {
 
-std::uint32_t rgb(TColor AColor) {
-  const auto c = static_cast<std::uint32_t>(ColorToRGB(AColor));
-  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-}
+using pc_test::rgb;
 
-class TabsPainterTest : public ControlTest {
+class TabsPainterTest : public pc_test::PageControlUnitsTest {
 protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    TqxUnitTable units{&kxLookAndFeelsUnit};
-    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxPageControlUnits()})
-      units.insert(units.end(), table->begin(), table->end());
-    FUnits = std::make_unique<TqxUnitsScope>(units);
-  }
-  void TearDown() override {
-    ControlTest::TearDown();
-    FUnits.reset();
-  }
   // A page control of the Tabs style with one page per caption, in the standard look.
   static TkxPageControl* NewTabs(TWinControl* AParent, int X, int Y, int W, int H, TkxTabPosition APosition,
                                  std::initializer_list<const char16_t*> ACaptions) {
@@ -51,8 +38,6 @@ protected:
   static TkxTabViewInfo* Tab(TkxPageControl* AControl, int AVisibleIndex) {
     return AControl->GetViewInfo()->GetTabsViewInfo()->GetViewInfo(AVisibleIndex);
   }
-
-  std::unique_ptr<TqxUnitsScope> FUnits;
 };
 
 // A pixel of a tab's outline, from one of the full rectangle's sides: 'L' or 'R' across, 'T' or 'B'
