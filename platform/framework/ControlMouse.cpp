@@ -43,8 +43,9 @@ void TControl::WndProc(TMessage& AMessage) {
     return;
   }
   Dispatch(AMessage);
-  // The site a client is docked in hears of its new text and visibility.
-  if (FHostDockSite && (msg == WM_SETTEXT || msg == CM_VISIBLECHANGED))
+  // The site a client is docked in hears of its new text and visibility. Other messages may have
+  // freed the control (CM_RELEASE): only these two look at it again.
+  if ((msg == WM_SETTEXT || msg == CM_VISIBLECHANGED) && FHostDockSite)
     SendDockNotification(msg, AMessage.WParam, AMessage.LParam);
 }
 
