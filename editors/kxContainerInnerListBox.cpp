@@ -254,6 +254,31 @@ void TkxCustomInnerListBox::VScrollHandler(TObject*, TScrollCode AScrollCode, in
   AScrollPos = GetScrollPos(GetHandle(), SB_VERT);
 }
 
+// The container is what gets dragged, so the list box's own automatic drag is off for the click.
+void TkxCustomInnerListBox::HandleLButtonDownWithDrag(TMessage& AMessage) {
+  const TWMMouse& mouse = AsRecord<TWMMouse>(AMessage);
+  const bool shift = (mouse.Keys & MK_SHIFT) != 0;
+  const bool ctrl = (mouse.Keys & MK_CONTROL) != 0;
+  const TPoint p(mouse.XPos, mouse.YPos);
+  SetDragMode(dmManual);
+  try {
+    if (GetMultiSelect() && (!shift || ctrl)) {
+      const int item = ItemAtPos(p, true);
+      if (item >= 0 && GetSelected(item)) {
+        FContainer->BeginDrag(false, -1);
+        SetDragMode(dmAutomatic);
+        return;
+      }
+    }
+    inherited::WndProc(AMessage);
+    if (!(GetMultiSelect() && (ctrl || shift)) && !FContainer->Dragging()) FContainer->BeginDrag(false, -1);
+  } catch (...) {
+    SetDragMode(dmAutomatic);
+    throw;
+  }
+  SetDragMode(dmAutomatic);
+}
+
 void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
   if (FContainer && FContainer->InnerControlMenuHandler(AMessage)) return;
   switch (AMessage.Msg) {
@@ -294,6 +319,13 @@ void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
     return;
   case WM_PRINTCLIENT:
     DefaultHandler(AMessage);
+    return;
+  case WM_LBUTTONDOWN:
+    if (FContainer && GetDragMode() == dmAutomatic && !GetComponentState().Contains(csDesigning)) {
+      HandleLButtonDownWithDrag(AMessage);
+      return;
+    }
+    inherited::WndProc(AMessage);
     return;
   case WM_WINDOWPOSCHANGED:
     inherited::WndProc(AMessage);

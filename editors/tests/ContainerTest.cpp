@@ -8,6 +8,7 @@
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "editors/kxContainer.h"
 #include "editors/kxEditorsUnits.h"
+#include "editors/tests/TestSupport.h"
 #include "foundation/qxOffice11.h"
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
@@ -132,17 +133,10 @@ COLORREF rgb(TColor AColor) {
 
 // The containers on a fresh headless display with a manual clock, every unit of the program's
 // library started.
-class ContainerTest : public ::testing::Test {
+class ContainerTest : public EditorsOnScreenTest {
 protected:
   void SetUp() override {
-    kx::win::UseManualClock();
-    kx::display::UseHeadlessDisplay(1920, 1080);
-    TqxUnitTable units = qxFoundationUnits();
-    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
-    units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
-    units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
-    Units = std::make_unique<TqxUnitsScope>(units);
-    MoveTo({1900, 1060});
+    EditorsOnScreenTest::SetUp();
     Form = NewObject<TForm>(Application);
     Form->SetBounds(100, 100, Form->GetWidth(), Form->GetHeight());
     Form->SetClientWidth(400);
@@ -150,25 +144,9 @@ protected:
     Form->Show();
     Pump();
   }
-  void TearDown() override {
-    for (int i = Screen->GetFormCount() - 1; i >= 0; --i) Screen->GetForm(i)->Free();
-    Pump();
-    Units.reset();
-    kx::win::ResetSystemParameters();
-    kx::win::UseRealClock();
-  }
-  static void Pump() {
-    MSG msg;
-    while (Application->ProcessMessage(msg)) {
-    }
-  }
   static void MoveTo(POINT P) {
     kx::win::InjectMouseMove(P);
     Pump();
-  }
-  static POINT At(TControl* AControl, int X, int Y) {
-    const TPoint p = AControl->ClientToScreen({X, Y});
-    return POINT{p.X, p.Y};
   }
   static void Key(UINT AKey, bool AShift = false) {
     if (AShift) kx::win::InjectKey(VK_SHIFT, true);
@@ -194,7 +172,6 @@ protected:
     return inner;
   }
 
-  std::unique_ptr<TqxUnitsScope> Units;
   TForm* Form = nullptr;
 };
 

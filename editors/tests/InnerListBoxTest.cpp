@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -51,17 +52,10 @@ KX_CLASS_INFO(TGripPainter) {}
 namespace {
 
 // A list box of twelve fruits in a container on a form, headless display, manual clock.
-class InnerListBoxTest : public ::testing::Test {
+class InnerListBoxTest : public EditorsOnScreenTest {
 protected:
   void SetUp() override {
-    kx::win::UseManualClock();
-    kx::display::UseHeadlessDisplay(1920, 1080);
-    TqxUnitTable units = qxFoundationUnits();
-    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
-    units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
-    units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
-    Units = std::make_unique<TqxUnitsScope>(units);
-    kx::win::InjectMouseMove({1900, 1060});
+    EditorsOnScreenTest::SetUp();
     Form = NewObject<TForm>(Application);
     Form->SetBounds(100, 100, 400, 300);
     Form->Show();
@@ -80,18 +74,6 @@ protected:
     List->SetFocus();
     Pump();
   }
-  void TearDown() override {
-    while (Screen->GetFormCount() > 0) Screen->GetForm(Screen->GetFormCount() - 1)->Free();
-    Pump();
-    Units.reset();
-    kx::win::ResetSystemParameters();
-    kx::win::UseRealClock();
-  }
-  static void Pump() {
-    MSG msg;
-    while (Application->ProcessMessage(msg)) {
-    }
-  }
   // A point of the list box's own window.
   POINT At(int X, int Y) {
     POINT p{X, Y};
@@ -103,7 +85,6 @@ protected:
     Pump();
   }
 
-  std::unique_ptr<TqxUnitsScope> Units;
   TForm* Form = nullptr;
   TPressedContainer* Container = nullptr;
   TkxCustomInnerListBox* List = nullptr;
@@ -194,6 +175,50 @@ TEST_F(InnerListBoxTest, AClickReachesTheContainerInItsCoordinates) {
   EXPECT_NE(List->GetLeft(), 0);
   EXPECT_GT(Container->Clicks, clicks);
   EXPECT_EQ(List->GetItemIndex(), 0);
+}
+
+TEST_F(InnerListBoxTest, ALeftClickDragsTheContainerUnlessShiftOrCtrlExtendAMultipleSelection) {
+  struct Case {
+    const char* Name;
+    TDragMode Mode;
+    bool MultiSelect;
+    WPARAM Keys;
+    int Item;
+    bool Drags;
+    std::vector<int> Selected; // after the click; empty: not looked at
+  };
+  const int h = List->GetItemHeight();
+  // Items 1 and 3 are selected before each multiple-selection click.
+  const Case cases[] = {
+      {"single, no drag mode", dmManual, false, 0, 2, false, {2}},
+      {"single", dmAutomatic, false, 0, 2, true, {2}},
+      {"multi, on a selected item", dmAutomatic, true, 0, 3, true, {1, 3}},
+      {"multi, ctrl on a selected item", dmAutomatic, true, MK_CONTROL, 3, true, {1, 3}},
+      {"multi, on another item", dmAutomatic, true, 0, 4, true, {4}},
+      {"multi, ctrl on another item", dmAutomatic, true, MK_CONTROL, 4, false, {1, 3, 4}},
+      {"multi, shift on a selected item", dmAutomatic, true, MK_SHIFT, 3, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Container->SetDragMode(c.Mode);
+    List->SetMultiSelect(c.MultiSelect);
+    if (c.MultiSelect) {
+      List->ClearSelection();
+      List->SetSelected(1, true);
+      List->SetSelected(3, true);
+    }
+    Pump();
+    SendMessageW(List->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON | c.Keys, MAKELPARAM(5, c.Item * h + 2));
+    EXPECT_EQ(Container->Dragging(), c.Drags);
+    EXPECT_EQ(List->GetDragMode(), c.Mode);
+    if (Container->Dragging()) Container->EndDrag(false);
+    SendMessageW(List->GetHandle(), WM_LBUTTONUP, c.Keys, MAKELPARAM(5, c.Item * h + 2));
+    Pump();
+    if (c.Selected.empty()) continue;
+    for (int i = 0; i < List->GetItems()->GetCount(); ++i)
+      EXPECT_EQ(List->GetSelected(i), std::find(c.Selected.begin(), c.Selected.end(), i) != c.Selected.end())
+          << "item " << i;
+  }
 }
 
 } // namespace

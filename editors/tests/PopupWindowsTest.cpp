@@ -9,6 +9,7 @@
 #include "controls/kxLookAndFeels.h"
 #include "editors/kxContainerPopupWindows.h"
 #include "editors/kxEditorsUnits.h"
+#include "editors/tests/TestSupport.h"
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
@@ -104,34 +105,14 @@ KX_CLASS_INFO(TTestPopup) {}
 namespace {
 
 // Owner editors (a container around an edit) on forms of a fresh headless display, manual clock.
-class PopupWindowsTest : public ::testing::Test {
+class PopupWindowsTest : public EditorsOnScreenTest {
 protected:
   void SetUp() override {
-    kx::win::UseManualClock();
-    kx::display::UseHeadlessDisplay(1920, 1080);
-    TqxUnitTable units = qxFoundationUnits();
-    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
-    units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
-    units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
-    Units = std::make_unique<TqxUnitsScope>(units);
-    kx::win::InjectMouseMove({1900, 1060});
+    EditorsOnScreenTest::SetUp();
     Form = NewForm(100);
     Owner = NewOwner(Form);
     Edit = static_cast<TLoggedEdit*>(Owner->GetInnerControl());
     Pump();
-  }
-  void TearDown() override {
-    // A form takes the pop-ups of its editors with it.
-    while (Screen->GetFormCount() > 0) Screen->GetForm(Screen->GetFormCount() - 1)->Free();
-    Pump();
-    Units.reset();
-    kx::win::ResetSystemParameters();
-    kx::win::UseRealClock();
-  }
-  static void Pump() {
-    MSG msg;
-    while (Application->ProcessMessage(msg)) {
-    }
   }
   static TLoggedForm* NewForm(int ALeft) {
     auto* form = NewObject<TLoggedForm>(Application);
@@ -158,12 +139,6 @@ protected:
     popup->SetBounds(0, 0, 120, 80);
     return popup;
   }
-  static POINT At(TControl* AControl, int X, int Y) {
-    const TPoint p = AControl->ClientToScreen({X, Y});
-    return POINT{p.X, p.Y};
-  }
-
-  std::unique_ptr<TqxUnitsScope> Units;
   TLoggedForm* Form = nullptr;
   TOwnerContainer* Owner = nullptr;
   TLoggedEdit* Edit = nullptr;

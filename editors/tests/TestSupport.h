@@ -1,11 +1,14 @@
 #pragma once
-// What the editors' tests share: the units started as the program starts them, and US English
-// format settings for the length of a test.
+// What the editors' tests share: the units started as the program starts them, US English
+// format settings for the length of a test, and a screen to put editors on.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxUnits.h"
+#include "platform/framework/Controls.h"
 #include "platform/rtl/FormatSettings.h"
 
 class EditorsTest : public ::testing::Test {
@@ -20,3 +23,17 @@ private:
 };
 
 inline std::string utf8(const String& AText) { return StringToUTF8(AText); }
+
+// Editors on forms of a fresh headless display (1920 × 1080) with a manual clock, the mouse
+// parked in the far corner, and every unit of the library started; forms left open are freed.
+class EditorsOnScreenTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  static void Pump();
+  // A point of AControl's client area in screen coordinates.
+  static POINT At(TControl* AControl, int X, int Y);
+
+private:
+  std::unique_ptr<TqxUnitsScope> FUnits;
+};
