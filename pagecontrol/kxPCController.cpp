@@ -237,9 +237,11 @@ bool TkxCustomTabControlController::StartDragAndDrop(const TPoint& P) {
   if (!FIControl->GetProperties()->GetAllowTabDragDrop()) return false;
   FHitTest->Update(KeyboardStateToShiftState(), P);
   TkxTabViewInfo* tab = FHitTest->GetHitTab();
-  if (!FHitTest->HitAtTab() || FHitTest->HitAtTabButton() || !tab || tab->FTab->IsNewTabButton()) return false;
+  if (!FHitTest->HitAtTab() || FHitTest->HitAtTabButton() || !tab || tab->FTab->IsNewTabButton())
+    return false;
   auto* control = dynamic_cast<TkxControl*>(FIControl->GetControl());
-  auto* dragObject = control ? dynamic_cast<TkxTabControlDragAndDropObject*>(control->GetDragAndDropObject()) : nullptr;
+  auto* dragObject =
+      control ? dynamic_cast<TkxTabControlDragAndDropObject*>(control->GetDragAndDropObject()) : nullptr;
   if (!dragObject) return false;
   dragObject->Init(tab->GetVisibleIndex(), P);
   return true;

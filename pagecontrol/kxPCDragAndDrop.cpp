@@ -32,7 +32,9 @@ void TkxTabControlDragAndDropObject::Init(int ATabVisibleIndex, const TPoint& P)
   FDragPointOffset = TPoint(r.Left - P.X, r.Top - P.Y);
 }
 
-TPoint TkxTabControlDragAndDropObject::ClientCursorPosition() { return FIControl->GetController()->CursorPosition(); }
+TPoint TkxTabControlDragAndDropObject::ClientCursorPosition() {
+  return FIControl->GetController()->CursorPosition();
+}
 
 bool TkxTabControlDragAndDropObject::IsHorizontal() const {
   const TkxTabPosition position = GetViewInfo()->GetTabPosition();
@@ -84,8 +86,9 @@ void TkxTabControlDragAndDropObject::DragAndDrop(const TPoint& P, bool& AAccepte
   if (!viewInfo->GetMultiLine() && viewInfo->GetScrollDirectionAtPoint(P, direction)) {
     FScrollingDirection = direction;
     if (!FScrollingTimer)
-      FScrollingTimer = kxNewTimer(kScrollingFirstDelay, true,
-                                   TNotifyEvent(this, &TkxTabControlDragAndDropObject::ScrollingTimerHandler));
+      FScrollingTimer =
+          kxNewTimer(kScrollingFirstDelay, true,
+                     TNotifyEvent(this, &TkxTabControlDragAndDropObject::ScrollingTimerHandler));
   } else {
     FreeAndNil(FScrollingTimer);
   }

@@ -546,7 +546,8 @@ bool TkxCustomTabControlProperties::DoPaintDragImage(TkxDragImage* ADragImage) {
       done = true;
     }
     if (done) {
-      ADragImage->SetBounds(ADragImage->GetLeft(), ADragImage->GetTop(), bitmap->GetWidth(), bitmap->GetHeight());
+      ADragImage->SetBounds(ADragImage->GetLeft(), ADragImage->GetTop(), bitmap->GetWidth(),
+                            bitmap->GetHeight());
       ADragImage->SetTransparentColorValue(bitmap->GetTransparentColor());
       ADragImage->SetTransparentColor(true);
       ADragImage->GetCanvas()->GetCanvas()->Draw(0, 0, bitmap);

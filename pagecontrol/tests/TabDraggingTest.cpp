@@ -95,10 +95,14 @@ struct DestinationCase {
   int Destination;
 };
 const DestinationCase kDestinationCases[] = {
-    {"the fourth's after half", 3, true, 3},  {"the fourth's before half", 3, false, 2},
-    {"itself", 1, true, -1},                  {"itself, before", 1, false, -1},
-    {"the third's near half", 2, false, -1},  {"the third's far half", 2, true, 2},
-    {"the first's near half", 0, true, -1},   {"the first's far half", 0, false, 0},
+    {"the fourth's after half", 3, true, 3},
+    {"the fourth's before half", 3, false, 2},
+    {"itself", 1, true, -1},
+    {"itself, before", 1, false, -1},
+    {"the third's near half", 2, false, -1},
+    {"the third's far half", 2, true, 2},
+    {"the first's near half", 0, true, -1},
+    {"the first's far half", 0, false, 0},
 };
 
 TEST_F(TabDraggingTest, TheDestinationIsTheIndexTheTabWillHaveAndItsOwnPlaceIsRefused) {
