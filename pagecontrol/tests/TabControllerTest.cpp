@@ -305,7 +305,10 @@ TEST_F(TabControllerTest, AnAcceleratorSelectsItsTab) {
 }
 
 TEST_F(TabControllerTest, MovingBetweenTwoTabsRepaintsThoseTwoAndMovesTheHoverCloseButton) {
-  kxPCRegisterPainterClass(TkxPCPainterClass::Of<TRepaintCountingPainter>());
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TRepaintCountingPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TRepaintCountingPainter>()); }
+  } registered;
   TkxPageControl* control = Shown(4);
   control->GetProperties()->SetStyle(99);
   control->GetProperties()->SetHotTrack(true);
@@ -327,12 +330,14 @@ TEST_F(TabControllerTest, MovingBetweenTwoTabsRepaintsThoseTwoAndMovesTheHoverCl
   Pump();
   EXPECT_EQ(TRepaintCountingPainter::Repainted, std::set<int>{}) << "within the same tab";
   control->GetProperties()->SetStyle(0);
-  kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TRepaintCountingPainter>());
 }
 
 TEST_F(TabControllerTest, TheGoToButtonPressedWhileItsMenuIsOpenClosesItWithoutOpeningItAgain) {
-  const TkxPCCustomInternalPopupMenuClass saved = kxPCInternalPopupMenuClass;
-  kxPCInternalPopupMenuClass = TCountingGoMenu::StaticClass();
+  struct menu_class {
+    TkxPCCustomInternalPopupMenuClass Saved = kxPCInternalPopupMenuClass;
+    menu_class() { kxPCInternalPopupMenuClass = TCountingGoMenu::StaticClass(); }
+    ~menu_class() { kxPCInternalPopupMenuClass = Saved; }
+  } menuClass;
   TCountingGoMenu::Shown = 0;
   TkxPageControl* control = Shown(12, 200);
   control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
@@ -356,7 +361,6 @@ TEST_F(TabControllerTest, TheGoToButtonPressedWhileItsMenuIsOpenClosesItWithoutO
     Release();
     EXPECT_EQ(TCountingGoMenu::Shown, 2) << "the next click opens it";
   }
-  kxPCInternalPopupMenuClass = saved;
 }
 
 // Where the mouse rests, and the hint it shows there (none when empty).
