@@ -19,6 +19,7 @@
 class TkxCanvas;
 class TkxCustomTabControl;
 class TkxCustomTabControlController;
+class TkxDragImage;
 class TkxCustomTabControlProperties;
 class TkxPCButton;
 class TkxPCCustomButtons;
@@ -68,6 +69,7 @@ using TkxPCNewTabButtonClickEvent = TMethodEvent<TObject*, bool&>;
 using TkxPCNewTabCreateEvent = TMethodEvent<TObject*, int>;
 using TkxPCTabClickEvent = TMethodEvent<TObject*, int, TShiftState>;
 using TkxPCButtonCanShowEvent = TMethodEvent<TkxPCButton*, int, bool&>;
+using TkxPCPaintDragImageEvent = TMethodEvent<TObject*, TBitmap*, bool&>;
 
 // Which tab corners the slanted styles cut. Kept for the styles that draw them.
 class TkxTabSlants : public TPersistent {
@@ -339,6 +341,9 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   virtual bool DoDrawTab(int ATabVisibleIndex);
   virtual void DoDrawTabEx(int ATabVisibleIndex, TFont* AFont);
   virtual void DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanvas* ACanvas);
+  // The image of a dragged tab that OnPaintDragImage paints, or else DragImage; the window takes
+  // its size and its transparent colour. False when neither has one.
+  virtual bool DoPaintDragImage(TkxDragImage* ADragImage);
   // Both image wrappers report here: a hard change.
   virtual void ImageListChanged(TObject* ASender);
 
@@ -373,6 +378,8 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   }
   const TkxPCTabClickEvent& GetOnTabClick() const { return FOnTabClick; }
   void SetOnTabClick(const TkxPCTabClickEvent& AValue) { FOnTabClick = AValue; }
+  const TkxPCPaintDragImageEvent& GetOnPaintDragImage() const { return FOnPaintDragImage; }
+  void SetOnPaintDragImage(const TkxPCPaintDragImageEvent& AValue) { FOnPaintDragImage = AValue; }
 
 protected:
   friend class TkxCustomTabControl;
@@ -449,6 +456,7 @@ private:
   TkxPCNewTabCreateEvent FOnNewTabCreate;
   TkxPCPrepareTabCanvasFontEvent FOnPrepareTabCanvasFont;
   TkxPCTabClickEvent FOnTabClick;
+  TkxPCPaintDragImageEvent FOnPaintDragImage;
 };
 using TkxCustomTabControlPropertiesClass = TClassOf<TkxCustomTabControlProperties>;
 
@@ -543,6 +551,8 @@ class TkxCustomTabControl : public TkxControl, public IkxTabControl, public IkxM
   void SetOnNewTabButtonClick(const TkxPCNewTabButtonClickEvent& AValue) { FOnNewTabButtonClick = AValue; }
   const TkxPCNewTabCreateEvent& GetOnNewTabCreate() const { return FOnNewTabCreate; }
   void SetOnNewTabCreate(const TkxPCNewTabCreateEvent& AValue) { FOnNewTabCreate = AValue; }
+  const TkxPCPaintDragImageEvent& GetOnPaintDragImage() const { return FOnPaintDragImage; }
+  void SetOnPaintDragImage(const TkxPCPaintDragImageEvent& AValue) { FOnPaintDragImage = AValue; }
 
 protected:
   virtual TkxCustomTabControlPropertiesClass GetPropertiesClass();
@@ -575,6 +585,9 @@ protected:
   bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos) override;
   void KeyDown(WORD& AKey, TShiftState AShift) override;
   void NotifyFocusChanged() override;
+  // A tab drag, made by the controller's drag object class; none while the control is a dock site.
+  bool StartDragAndDrop(const TPoint& P) override;
+  TkxDragAndDropObject* CreateDragAndDropObject() override;
 
   // While above 0 OnChange is not raised and an assigned OnChanging is answered with a refusal
   // without being called: a handler cannot change the tab it is asked about.
@@ -599,6 +612,7 @@ private:
   void PropertiesGetTabHint(TObject* ASender, int ATabIndex, String& AHint, bool& ACanShow);
   void PropertiesNewTabButtonClick(TObject* ASender, bool& AHandled);
   void PropertiesNewTabCreate(TObject* ASender, int AIndex);
+  void PropertiesPaintDragImage(TObject* ASender, TBitmap* ABitmap, bool& ADone);
   // The page area the children are aligned in.
   TRect GetPageClientRect();
   void ReadClientRect(TReader* AReader, int TRect::*ASide, TScalingFlag AFlag);
@@ -621,6 +635,7 @@ private:
   TkxGetTabHintEvent FOnGetTabHint;
   TkxPCNewTabButtonClickEvent FOnNewTabButtonClick;
   TkxPCNewTabCreateEvent FOnNewTabCreate;
+  TkxPCPaintDragImageEvent FOnPaintDragImage;
 };
 
 // --- the page control -------------------------------------------------------------------------------------

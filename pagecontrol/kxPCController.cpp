@@ -226,6 +226,27 @@ bool TkxCustomTabControlController::MouseWheelUp(TShiftState, const TPoint& P) {
   return true;
 }
 
+// --- dragging ------------------------------------------------------------------------------------
+
+TkxTabControlDragAndDropObjectClass TkxCustomTabControlController::DragObjectClass() {
+  return TkxTabControlDragAndDropObject::StaticClass();
+}
+
+// The new-tab button is no tab of the list to move.
+bool TkxCustomTabControlController::StartDragAndDrop(const TPoint& P) {
+  if (!FIControl->GetProperties()->GetAllowTabDragDrop()) return false;
+  FHitTest->Update(KeyboardStateToShiftState(), P);
+  TkxTabViewInfo* tab = FHitTest->GetHitTab();
+  if (!FHitTest->HitAtTab() || FHitTest->HitAtTabButton() || !tab || tab->FTab->IsNewTabButton())
+    return false;
+  auto* control = dynamic_cast<TkxControl*>(FIControl->GetControl());
+  auto* dragObject =
+      control ? dynamic_cast<TkxTabControlDragAndDropObject*>(control->GetDragAndDropObject()) : nullptr;
+  if (!dragObject) return false;
+  dragObject->Init(tab->GetVisibleIndex(), P);
+  return true;
+}
+
 // --- tabs ------------------------------------------------------------------------------------------
 
 void TkxCustomTabControlController::TabDown(int ATabVisibleIndex, TShiftState AShift) {

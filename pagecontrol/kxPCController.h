@@ -4,6 +4,7 @@
 
 #include "controls/qxCustomHintHelper.h"
 #include "pagecontrol/kxPC.h"
+#include "pagecontrol/kxPCDragAndDrop.h"
 
 class TkxCustomTabControlController;
 class TkxPCCustomElementViewInfo;
@@ -76,6 +77,9 @@ class TkxCustomTabControlController : public TkxIUnknownObject {
   virtual void TabDown(int ATabVisibleIndex, TShiftState AShift);
   virtual void TabUp(int ATabVisibleIndex, TShiftState AShift);
   virtual void HandleTabButtonPress(TkxPCCustomTabButtonViewInfo* AButtonViewInfo);
+  virtual TkxTabControlDragAndDropObjectClass DragObjectClass();
+  // With AllowTabDragDrop, a press on a tab but not on its buttons starts a drag of that tab.
+  virtual bool StartDragAndDrop(const TPoint& P);
   virtual void PopupGoDialog();
   virtual TPoint ClientToScreen(const TPoint& P);
   // (-1, -1) while the control has no window.

@@ -45,6 +45,7 @@ KX_CLASS_INFO(TkxPageControl) {
   C.Property(u"OnNewTabButtonClick", &P::GetOnNewTabButtonClick, &P::SetOnNewTabButtonClick);
   C.Property(u"OnNewTabCreate", &P::GetOnNewTabCreate, &P::SetOnNewTabCreate);
   C.Property(u"OnPageChanging", &P::GetOnPageChanging, &P::SetOnPageChanging);
+  C.Property(u"OnPaintDragImage", &P::GetOnPaintDragImage, &P::SetOnPaintDragImage);
   C.Message(CM_DOCKNOTIFICATION, &P::CMDockNotification);
   C.Message(CM_CONTROLLISTCHANGE, &P::CMControlListChange);
 }

@@ -1,6 +1,7 @@
 // The tab control's settings: the properties object with its change weights, closing and new-tab
 // requests and hints, the custom buttons and the tab slants.
 
+#include "controls/kxControlsDragImages.h"
 #include "pagecontrol/kxPC.h"
 #include "pagecontrol/kxPCConsts.h"
 #include "pagecontrol/kxPCImageList.h"
@@ -533,4 +534,28 @@ void TkxCustomTabControlProperties::DoDrawTabEx(int ATabVisibleIndex, TFont* AFo
 
 void TkxCustomTabControlProperties::DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanvas* ACanvas) {
   InvokeEvent(FOnPrepareTabCanvasFont, ATab, ACanvas);
+}
+
+bool TkxCustomTabControlProperties::DoPaintDragImage(TkxDragImage* ADragImage) {
+  auto* bitmap = NewObject<TBitmap>();
+  bool done = false;
+  try {
+    InvokeEvent(FOnPaintDragImage, this, bitmap, done);
+    if (!done && !FDragImage->GetEmpty()) {
+      bitmap->Assign(FDragImage);
+      done = true;
+    }
+    if (done) {
+      ADragImage->SetBounds(ADragImage->GetLeft(), ADragImage->GetTop(), bitmap->GetWidth(),
+                            bitmap->GetHeight());
+      ADragImage->SetTransparentColorValue(bitmap->GetTransparentColor());
+      ADragImage->SetTransparentColor(true);
+      ADragImage->GetCanvas()->GetCanvas()->Draw(0, 0, bitmap);
+    }
+  } catch (...) {
+    bitmap->Free();
+    throw;
+  }
+  bitmap->Free();
+  return done;
 }

@@ -66,6 +66,8 @@ void TkxCustomTabControl::AfterConstruction() {
   FProperties->SetOnNewTabButtonClick(
       TkxPCNewTabButtonClickEvent(this, &TkxCustomTabControl::PropertiesNewTabButtonClick));
   FProperties->SetOnNewTabCreate(TkxPCNewTabCreateEvent(this, &TkxCustomTabControl::PropertiesNewTabCreate));
+  FProperties->SetOnPaintDragImage(
+      TkxPCPaintDragImageEvent(this, &TkxCustomTabControl::PropertiesPaintDragImage));
   FFocusable = true;
   SetTabStop(true);
   FViewInfo = GetViewInfoClass().Create(this);
@@ -218,6 +220,10 @@ void TkxCustomTabControl::PropertiesNewTabButtonClick(TObject*, bool& AHandled) 
 
 void TkxCustomTabControl::PropertiesNewTabCreate(TObject*, int AIndex) {
   InvokeEvent(FOnNewTabCreate, this, AIndex);
+}
+
+void TkxCustomTabControl::PropertiesPaintDragImage(TObject*, TBitmap* ABitmap, bool& ADone) {
+  InvokeEvent(FOnPaintDragImage, this, ABitmap, ADone);
 }
 
 // --- what the layout answers -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "pagecontrol/kxPC.h"
 #include "pagecontrol/kxPCController.h"
+#include "pagecontrol/kxPCDragAndDrop.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/winuser.h"
@@ -25,6 +26,14 @@ bool TkxCustomTabControl::DoMouseWheelDown(TShiftState AShift, TPoint AMousePos)
 
 bool TkxCustomTabControl::DoMouseWheelUp(TShiftState AShift, TPoint AMousePos) {
   return inherited::DoMouseWheelUp(AShift, AMousePos) || FController->MouseWheelUp(AShift, ScreenToClient(AMousePos));
+}
+
+bool TkxCustomTabControl::StartDragAndDrop(const TPoint& P) {
+  return !GetDockSite() && FController->StartDragAndDrop(P);
+}
+
+TkxDragAndDropObject* TkxCustomTabControl::CreateDragAndDropObject() {
+  return FController->DragObjectClass().Create(static_cast<IkxTabControl*>(this));
 }
 
 void TkxCustomTabControl::KeyDown(WORD& AKey, TShiftState AShift) {

@@ -2,12 +2,18 @@
 // clock, the wheel, the middle button and the keys of a page control in a shown form.
 
 #include <climits>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
+#include "foundation/kxGraphics.h"
 #include "pagecontrol/kxPCController.h"
+#include "pagecontrol/kxPCGoDialog.h"
+#include "pagecontrol/kxPCPainters.h"
+#include "pagecontrol/kxPCPaintersFactory.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "platform/framework/tests/ControlTestSupport.h"
@@ -15,6 +21,40 @@
 
 
 namespace {
+
+// The Tabs style under an id of its own, noting which tabs it is asked to repaint.
+class TRepaintCountingPainter : public TkxPCTabsPainter {
+  KX_CLASS(TRepaintCountingPainter, TkxPCTabsPainter)
+  using TkxPCTabsPainter::TkxPCTabsPainter;
+  static TkxPCStyleID GetStyleID() { return 99; }
+  static String GetStyleName() { return u"RepaintCounting"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+  static bool IsDefault(TkxLookAndFeel*) { return false; }
+  void RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange) override {
+    Repainted.insert(ATabVisibleIndex);
+    TkxPCTabsPainter::RepaintTab(ATabVisibleIndex, AChange);
+  }
+  static inline std::set<int> Repainted;
+};
+KX_CLASS_INFO(TRepaintCountingPainter) {}
+
+// A go-to menu that counts how often it opens; a press waiting when it returns is the click on
+// the control that closed it.
+class TCountingGoMenu : public TkxPCCustomInternalPopupMenu {
+  KX_CLASS(TCountingGoMenu, TkxPCCustomInternalPopupMenu)
+  explicit TCountingGoMenu(TObject* AOwner) : TkxPCCustomInternalPopupMenu(AOwner) {}
+  void AddMenuItem(const String&, int, int, bool) override {}
+  TComponentClass GetPopupMenuClass() override { return TComponent::StaticClass(); }
+  void AssignImages(TCustomImageList*) override {}
+  bool Popup(int, int) override {
+    ++Shown;
+    if (ClosedByPress) kx::win::InjectMouseButton(1, true);
+    return true;
+  }
+  static inline int Shown = 0;
+  static inline bool ClosedByPress = true;
+};
+KX_CLASS_INFO(TCountingGoMenu) {}
 
 class TabControllerTest : public ControlTest {
 protected:
@@ -93,11 +133,13 @@ TEST_F(TabControllerTest, TheHotTabFollowsTheMouseWithItsCloseButtonButNotWhileD
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(info->Tab(i)->GetCloseButtonInfo() != nullptr, i == 0 || i == step.Hot) << i;
   }
-  control->SetDragAndDropState(ddsInProcess);
+  control->GetProperties()->SetAllowTabDragDrop(true);
+  Press(TabPoint(control, 1));
   kx::win::InjectMouseMove(TabPoint(control, 0));
   Pump();
+  ASSERT_EQ(control->GetDragAndDropState(), ddsInProcess);
   EXPECT_EQ(info->FHotTrackTabVisibleIndex, -1);
-  control->SetDragAndDropState(ddsNone);
+  Release();
 }
 
 TEST_F(TabControllerTest, APressOnADisabledTabSelectsOnlyWithDisabledTabAccess) {
@@ -260,6 +302,130 @@ TEST_F(TabControllerTest, AnAcceleratorSelectsItsTab) {
   Pump();
   Keys({VK_MENU, 'X'});
   EXPECT_EQ(control->GetActivePageIndex(), 2);
+}
+
+TEST_F(TabControllerTest, MovingBetweenTwoTabsRepaintsThoseTwoAndMovesTheHoverCloseButton) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TRepaintCountingPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TRepaintCountingPainter>()); }
+  } registered;
+  TkxPageControl* control = Shown(4);
+  control->GetProperties()->SetStyle(99);
+  control->GetProperties()->SetHotTrack(true);
+  control->GetProperties()->SetCloseButtonMode(cbmActiveAndHoverTabs);
+  Pump();
+  ASSERT_NE(dynamic_cast<TRepaintCountingPainter*>(control->GetPainter()), nullptr);
+  TkxCustomTabControlViewInfo* info = Info(control);
+  kx::win::InjectMouseMove(TabPoint(control, 1));
+  Pump();
+  TRepaintCountingPainter::Repainted.clear();
+  kx::win::InjectMouseMove(TabPoint(control, 2));
+  Pump();
+  EXPECT_EQ(TRepaintCountingPainter::Repainted, (std::set<int>{1, 2}));
+  EXPECT_EQ(info->Tab(1)->GetCloseButtonInfo(), nullptr);
+  EXPECT_NE(info->Tab(2)->GetCloseButtonInfo(), nullptr);
+  EXPECT_NE(info->Tab(0)->GetCloseButtonInfo(), nullptr) << "the active tab keeps its own";
+  TRepaintCountingPainter::Repainted.clear();
+  kx::win::InjectMouseMove(Screen(control, info->Tab(2)->GetVisibleRect().CenterPoint() + TPoint(2, 0)));
+  Pump();
+  EXPECT_EQ(TRepaintCountingPainter::Repainted, std::set<int>{}) << "within the same tab";
+  control->GetProperties()->SetStyle(0);
+}
+
+TEST_F(TabControllerTest, TheGoToButtonPressedWhileItsMenuIsOpenClosesItWithoutOpeningItAgain) {
+  struct menu_class {
+    TkxPCCustomInternalPopupMenuClass Saved = kxPCInternalPopupMenuClass;
+    menu_class() { kxPCInternalPopupMenuClass = TCountingGoMenu::StaticClass(); }
+    ~menu_class() { kxPCInternalPopupMenuClass = Saved; }
+  } menuClass;
+  TCountingGoMenu::Shown = 0;
+  TkxPageControl* control = Shown(12, 200);
+  control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  ASSERT_TRUE(info->HasNavigatorButton(nbGoDialog));
+  for (bool closedByPress : {true, false}) {
+    SCOPED_TRACE(closedByPress ? "closed by the press on the button" : "closed elsewhere");
+    TCountingGoMenu::ClosedByPress = closedByPress;
+    TCountingGoMenu::Shown = 0;
+    Press(ArrowPoint(control, nbGoDialog));
+    Release();
+    EXPECT_EQ(TCountingGoMenu::Shown, 1);
+    EXPECT_FALSE(control->GetController()->IsGoDialogShowing());
+    // The press that closed it, if any, is handled now and its release follows; then a fresh click.
+    Release();
+    EXPECT_EQ(TCountingGoMenu::Shown, 1) << "not opened again by the closing press";
+    EXPECT_NE(info->GetNavigatorButtonInfo(nbGoDialog)->GetState(), nbsPressed);
+    TCountingGoMenu::ClosedByPress = false;
+    Press(ArrowPoint(control, nbGoDialog));
+    Release();
+    EXPECT_EQ(TCountingGoMenu::Shown, 2) << "the next click opens it";
+  }
+}
+
+// Where the mouse rests, and the hint it shows there (none when empty).
+struct HintCase {
+  const char* Name;
+  std::function<TPoint(TkxCustomTabControlViewInfo*)> Where;
+  const char16_t* Hint;
+};
+
+TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
+  TkxPageControl* control = Shown(12, 300);
+  TkxCustomTabControlProperties* properties = control->GetProperties();
+  control->GetPages(0)->SetCaption(u"A caption far too long for any tab");
+  properties->SetTabWidth(70);
+  properties->SetOptions(kxPCDefaultOptions + pcoGoDialog + pcoCloseButton);
+  properties->SetCloseButtonMode(cbmActiveTab);
+  properties->SetNewButtonMode(nbmTab);
+  properties->SetShowTabHints(true);
+  properties->SetShowButtonHints(true);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  ASSERT_TRUE(info->Tab(0)->FIsTextTooLong);
+  ASSERT_FALSE(info->Tab(1)->FIsTextTooLong);
+  auto centre = [](const TRect& R) { return R.CenterPoint(); };
+  auto button = [centre](TkxPCNavigatorButton AButton) {
+    return [centre, AButton](TkxCustomTabControlViewInfo* AInfo) {
+      return centre(AInfo->GetNavigatorButtonInfo(AButton)->FBounds);
+    };
+  };
+  const HintCase cases[] = {
+      {"a caption cut short", [&](auto* AInfo) { return centre(AInfo->Tab(0)->FTextRect); },
+       u"A caption far too long for any tab"},
+      {"a caption shown whole", [&](auto* AInfo) { return centre(AInfo->Tab(1)->FTextRect); }, u""},
+      {"the tab's close button",
+       [&](auto* AInfo) { return AInfo->Tab(0)->GetCloseButtonInfo()->AbsoluteBounds().CenterPoint(); },
+       u"Close tab"},
+      {"the left arrow", button(nbTopLeft), u"Previous tab"},
+      {"the right arrow", button(nbBottomRight), u"Next tab"},
+      {"the go-to button", button(nbGoDialog), u"Open go dialog"},
+      {"the close button", button(nbClose), u"Close active tab"},
+  };
+  TkxCustomTabControlHintHelper* helper = control->GetController()->GetHintHelper();
+  auto check = [&](const char* AName, TPoint P, const String& AHint) {
+    SCOPED_TRACE(AName);
+    helper->CancelHint();
+    const POINT cursor = Screen(control, P);
+    kx::win::InjectMouseMove(cursor);
+    Pump();
+    THintWindow* window = helper->GetHintWindow();
+    const bool shown = window && window->HandleAllocated() && IsWindowVisible(window->GetHandle());
+    ASSERT_EQ(shown, !AHint.empty());
+    if (!shown) return;
+    EXPECT_EQ(window->GetCaption(), AHint);
+    TPoint cursorSize;
+    kxCurrentCursorSize(cursorSize);
+    EXPECT_EQ(TPoint(window->GetLeft(), window->GetTop()), TPoint(cursor.x, cursor.y + cursorSize.Y));
+  };
+  for (const HintCase& c : cases) check(c.Name, c.Where(info), c.Hint);
+  control->ScrollTabs(INT_MAX);
+  Pump();
+  const int last = info->GetTabsViewInfo()->ViewInfoCount() - 1;
+  ASSERT_TRUE(info->Tab(last)->FTab->IsNewTabButton());
+  check("the new-tab button", info->Tab(last)->GetVisibleRect().CenterPoint(), u"New tab");
+  properties->SetShowButtonHints(false);
+  check("button hints off", button(nbBottomRight)(info), u"");
 }
 
 } // namespace

@@ -176,8 +176,14 @@ void TLayoutPainter::CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) {
 
 // --- the fixture -----------------------------------------------------------------------------------
 
-void TabControlTest::SetUp() { Control = NewObject<TTestTabControl>(); }
+void TabControlTest::SetUp() {
+  FFoundation = std::make_unique<TqxUnitsScope>(qxFoundationUnits());
+  Control = NewObject<TTestTabControl>();
+}
 
-void TabControlTest::TearDown() { TObject::Free(Control); }
+void TabControlTest::TearDown() {
+  TObject::Free(Control);
+  FFoundation.reset();
+}
 
 } // namespace pc_test

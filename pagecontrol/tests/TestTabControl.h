@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/qxUnits.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCImageList.h"
@@ -152,11 +153,13 @@ class TTestTabButtonViewInfo : public TkxPCCustomTabButtonViewInfo {
   int GetWidth() override { return 16; }
 };
 
-// The tab unit's dependencies started for a test.
+// The tab unit's dependencies started for a test: a test of real controls before it finalized
+// them, and the text measuring canvas is not made again without them.
 class TabControlTest : public ::testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
+  std::unique_ptr<TqxUnitsScope> FFoundation;
   TTestTabControl* Control = nullptr;
 };
 
