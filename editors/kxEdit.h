@@ -1,14 +1,15 @@
 #pragma once
 // The editor framework's base unit: the registry of editor kinds, the edit repository
 // (kxEditRepository.h), the edit buttons (kxEditButtons.h), the edit properties
-// (kxEditProperties.h), the edit style and its controller (kxEditStyle.h), the editor base and the
-// routines the editors share.
+// (kxEditProperties.h), the edit style and its controller (kxEditStyle.h), the edit view info
+// (kxEditViewInfo.h), the editor base and the routines the editors share.
 
 #include "editors/kxContainer.h"
 #include "editors/kxEditButtons.h"
 #include "editors/kxEditProperties.h"
 #include "editors/kxEditRepository.h"
 #include "editors/kxEditStyle.h"
+#include "editors/kxEditViewInfo.h"
 #include "foundation/kxClassesRegistered.h"
 
 class TkxCanvas;

@@ -292,6 +292,10 @@ TkxCustomEditClass TkxCustomEditProperties::GetContainerClass() const { return T
 
 TkxEditStyleClass TkxCustomEditProperties::GetStyleClass() const { return TkxEditStyle::StaticClass(); }
 
+TkxCustomEditViewInfoClass TkxCustomEditProperties::GetViewInfoClass() const {
+  return TkxCustomEditViewInfo::StaticClass();
+}
+
 TkxCustomEditPropertiesValuesClass TkxCustomEditProperties::AssignedValuesClass() const {
   return TkxCustomEditPropertiesValues::StaticClass();
 }

@@ -12,9 +12,11 @@
 class TkxCustomEdit;
 class TkxCustomEditProperties;
 class TkxEditStyle;
+class TkxCustomEditViewInfo;
 using TkxCustomEditClass = TClassOf<TkxCustomEdit>;
 using TkxCustomEditPropertiesClass = TClassOf<TkxCustomEditProperties>;
 using TkxEditStyleClass = TClassOf<TkxEditStyle>;
+using TkxCustomEditViewInfoClass = TClassOf<TkxCustomEditViewInfo>;
 
 KX_ENUM(TkxEditVertAlignment, taTopJustify, taBottomJustify, taVCenter);
 KX_ENUM(TkxEditButtonsViewStyle, bvsNormal, bvsButtonsOnly, bvsButtonsAutoWidth);
@@ -197,6 +199,7 @@ class TkxCustomEditProperties : public TkxInterfacedPersistent {
   virtual TkxEditButtonsClass GetButtonsClass() const;
   virtual TkxCustomEditClass GetContainerClass() const;
   virtual TkxEditStyleClass GetStyleClass() const;
+  virtual TkxCustomEditViewInfoClass GetViewInfoClass() const;
   virtual void Update(TkxCustomEditProperties*) {}
   virtual bool AllowRepositorySharing() { return true; }
   virtual void RefreshNonShareable() {}
