@@ -330,4 +330,217 @@ TEST_F(EditViewDataTest, ButtonStatesFollowTheMouse) {
   }
 }
 
+TEST_F(EditViewDataTest, PictureOffsetStateAndOptions) {
+  AddButton(20);
+  Make(false);
+  // The picture keeps its place in the canvas and is calculated at the origin.
+  ViewData->CalculateEx(Canvas.Canvas, {10, 5, 110, 25}, {100, 15}, kxmbNone, {}, ViewInfo.get(), true);
+  EXPECT_EQ(ViewInfo->Left, 10);
+  EXPECT_EQ(ViewInfo->Top, 5);
+  EXPECT_EQ(ViewInfo->Bounds, TRect(0, 0, 100, 20));
+  EXPECT_EQ(states_of(ViewInfo.get()), "S");
+  EXPECT_EQ(ViewInfo->ContainerState, (TkxContainerState{csNormal, csHotTrack}));
+  EXPECT_EQ(ViewInfo->HotState, chsSelected);
+  EXPECT_EQ(ViewInfo->EditProperties, Properties.get());
+  EXPECT_EQ(ViewInfo->Font, Style->GetVisibleFont());
+
+  // The hot area leaves the content offsets out; the mouse held down elsewhere is no hover.
+  ViewData->ContentOffset = {4, 4, 4, 4};
+  Calculate({0, 0, 100, 20}, {2, 10});
+  EXPECT_EQ(ViewInfo->ContainerState, TkxContainerState{csNormal});
+  EXPECT_EQ(ViewInfo->HotState, chsNormal);
+  Calculate({0, 0, 100, 20}, {50, 10}, kxmbNone, {ssLeft});
+  EXPECT_FALSE(ViewInfo->ContainerState.Contains(csHotTrack));
+  ViewData->Enabled = false;
+  Calculate({0, 0, 100, 20}, {50, 10});
+  EXPECT_EQ(ViewInfo->ContainerState, TkxContainerState{csDisabled});
+  EXPECT_EQ(states_of(ViewInfo.get()), "D");
+  ViewData->Enabled = true;
+  ViewData->IsDesigning = true;
+  Calculate({0, 0, 100, 20}, {90, 10});
+  EXPECT_EQ(ViewInfo->HotState, chsNoHotTrack);
+  EXPECT_EQ(states_of(ViewInfo.get()), "N") << "no hot buttons while designing";
+
+  ViewData->EditContentParams.ExternalBorderBounds = {0, 0, 5, 5};
+  ViewData->EditContentParams.Options.Include(ecoShowFocusRectWhenInplace);
+  ViewData->PaintOptions = {epoAutoHeight};
+  Calculate({0, 0, 100, 20});
+  EXPECT_EQ(ViewInfo->PaintOptions,
+            TkxEditPaintOptions({epoAutoHeight, epoHasExternalBorder, epoShowFocusRectWhenInplace}));
+  EXPECT_EQ(ViewInfo->PopupBorderStyle, epbsDefault) << "without an editor the style's";
+
+  String text = u"x";
+  ViewData->EditValueToText(Variant(5), text);
+  EXPECT_EQ(text, u"");
+}
+
+TEST_F(EditViewDataTest, AnEditorsPopupBorderFollowsItsBorderOrItsKind) {
+  Owned<TkxCustomEdit> edit{NewObject<TkxCustomEdit>(nullptr)};
+  const auto popup_border = [&](bool AIsInplace) {
+    ViewData.reset(edit->GetProperties()->CreateViewData(edit->GetStyle(), AIsInplace));
+    ViewData->SetEdit(edit.get());
+    Calculate({0, 0, 100, 20});
+    return ViewInfo->PopupBorderStyle;
+  };
+  edit->GetStyle()->SetBorderStyle(ebsFlat);
+  EXPECT_EQ(popup_border(false), epbsFlat);
+  edit->GetStyle()->SetBorderStyle(ebsNone);
+  EXPECT_EQ(popup_border(false), epbsFlat) << "no buttons: by the border style";
+  edit->GetStyle()->GetLookAndFeel()->SetKind(lfStandard);
+  EXPECT_EQ(popup_border(true), epbsFrame3D);
+  edit->GetStyle()->SetPopupBorderStyle(epbsSingle);
+  EXPECT_EQ(popup_border(true), epbsSingle);
+}
+
+TEST_F(EditViewDataTest, SizesWithoutAnEditor) {
+  auto glyph = kx::graphics_test::SolidBitmap(12, 40, clRed);
+  TCustomImageList images(16, 30);
+  images.AddMasked(kx::graphics_test::SolidBitmap(16, 30, clGreen).get(), clFuchsia);
+  Canvas.Canvas->SetFont(Style->GetVisibleFont());
+  const int textHeight = kxTextMetricHeight(Canvas.Canvas->GetHandle());
+  const int bar = GetSystemMetrics(SM_CYHSCROLL);
+  struct Case {
+    const char* Name;
+    bool IsInplace;
+    std::function<void(EditViewDataTest&)> Setup;
+    TSize Size;
+  };
+  const Case cases[] = {
+      {"stand-alone, nothing but the border", false, [](EditViewDataTest&) {}, {4, 4}},
+      {"in place, nothing at all", true, [](EditViewDataTest&) {}, {0, 0}},
+      {"stand-alone buttons with automatic width: the content is one text line",
+       false,
+       [](EditViewDataTest& T) {
+         T.AddButton(17);
+         T.Properties->ChangeButtonsViewStyle(bvsButtonsAutoWidth);
+       },
+       {2 + 17 + 2, 4 + (1 + 3) + textHeight}},
+      {"in place, a 40-pixel glyph asks for its height and the 3D frame's",
+       true,
+       [&](EditViewDataTest& T) {
+         T.AddButton(0, false, bkGlyph)->SetGlyph(glyph.get());
+         T.Style->SetButtonStyle(bts3D);
+       },
+       {12 + 4, 40 + 4}},
+      {"stand-alone the glyph also asks for the border around the buttons",
+       false,
+       [&](EditViewDataTest& T) {
+         T.AddButton(0, false, bkGlyph)->SetGlyph(glyph.get());
+         T.Style->SetButtonStyle(bts3D);
+       },
+       {2 + 12 + 4 + 2, 2 + 40 + 2 + 4}},
+      {"an image of the image list counts instead of the glyph",
+       true,
+       [&](EditViewDataTest& T) {
+         T.Properties->SetImages(&images);
+         TkxEditButton* button = T.AddButton(0, false, bkGlyph);
+         button->SetGlyph(glyph.get());
+         button->SetImageIndex(0);
+         T.Style->SetButtonStyle(btsFlat);
+       },
+       {12 + 4, 30 + 2}}, // the width still follows the glyph
+      {"an invisible glyph button counts for nothing",
+       true,
+       [&](EditViewDataTest& T) {
+         T.AddButton(0, false, bkGlyph)->SetGlyph(glyph.get());
+         T.Properties->GetButtons()->GetItem(0)->SetVisible(false);
+       },
+       {0, 0}},
+      {"an ellipsis button needs no height",
+       true,
+       [](EditViewDataTest& T) { T.AddButton(0); },
+       {bar, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Properties->GetButtons()->Clear();
+    Properties->SetImages(nullptr);
+    Properties->ChangeButtonsViewStyle(bvsNormal);
+    Style->RestoreDefaults();
+    c.Setup(*this);
+    const TSize size = Properties->GetEditSize(Canvas.Canvas, Style.get(), c.IsInplace, Variant(), {});
+    EXPECT_EQ(size.cx, c.Size.cx);
+    EXPECT_EQ(size.cy, c.Size.cy);
+  }
+}
+
+TEST_F(EditViewDataTest, AStandAloneEditorsConstraintsBoundTheSize) {
+  Owned<TkxCustomEdit> edit{NewObject<TkxCustomEdit>(nullptr)};
+  auto glyph = kx::graphics_test::SolidBitmap(12, 40, clRed);
+  TkxEditButton* button = edit->GetProperties()->GetButtons()->Add();
+  button->SetKind(bkGlyph);
+  button->SetGlyph(glyph.get());
+  edit->GetStyle()->SetButtonStyle(bts3D);
+  ViewData.reset(edit->GetProperties()->CreateViewData(edit->GetStyle(), false));
+  ViewData->SetEdit(edit.get());
+  EXPECT_EQ(ViewData->GetEditSize(Canvas.Canvas, Variant(), {}), TSize(20, 48));
+  edit->GetConstraints()->SetMaxHeight(30);
+  edit->GetConstraints()->SetMinWidth(200);
+  EXPECT_EQ(ViewData->GetEditSize(Canvas.Canvas, Variant(), {}), TSize(200, 30));
+  edit->GetConstraints()->SetMinHeight(35); // raises the maximum too
+  edit->GetConstraints()->SetMaxWidth(250);
+  EXPECT_EQ(ViewData->GetEditSize(Canvas.Canvas, Variant(), {}), TSize(200, 35));
+
+  // The constant part is what the border and the buttons take; the glyph asks for more content.
+  TSize constant, minContent;
+  edit->GetProperties()->GetEditConstantPartSize(Canvas.Canvas, edit->GetStyle(), false, {}, minContent, constant);
+  EXPECT_EQ(constant, TSize(20, 4));
+  EXPECT_EQ(minContent, TSize(0, 44));
+}
+
+TEST_F(EditViewDataTest, BadInputLaysOutWithoutHarm) {
+  // A size query of a stand-alone buttons-only editor shares nearly MaxInt pixels out: widths
+  // times free width need 64 bits, and the shares keep their proportions.
+  for (int width : {17, 20, 30}) AddButton(width)->SetStretchable(false);
+  Properties->ChangeButtonsViewStyle(bvsButtonsOnly);
+  SingleBorder();
+  Make(false);
+  Calculate({0, 0, MaxInt, MaxInt});
+  ASSERT_EQ(ViewInfo->ButtonsInfo.size(), 3u);
+  EXPECT_EQ(Button(0)->Bounds.Left, 1);
+  EXPECT_EQ(Button(0)->Bounds.Right, Button(1)->Bounds.Left);
+  EXPECT_EQ(Button(1)->Bounds.Right, Button(2)->Bounds.Left);
+  EXPECT_EQ(Button(2)->Bounds.Right, MaxInt - 1);
+  const int free = MaxInt - 2 - 67;
+  EXPECT_EQ(Button(2)->Bounds.Width(), 30 + static_cast<int>(30LL * free / 67));
+  EXPECT_EQ(Button(1)->Bounds.Width(), 20 + static_cast<int>(20LL * free / 67));
+  const TSize size = ViewData->GetEditSize(Canvas.Canvas, Variant(), {});
+  Canvas.Canvas->SetFont(Style->GetVisibleFont());
+  EXPECT_EQ(size.cy, 2 + (1 + 3) + kxTextMetricHeight(Canvas.Canvas->GetHandle())) << "the height as ever";
+  EXPECT_GT(size.cx, 0);
+
+  struct Case {
+    const char* Name;
+    int Width;
+    TRect Bounds;
+  };
+  const Case cases[] = {
+      {"a million-pixel button", 1000000, {0, 0, 100, 20}},
+      {"an empty rectangle", 17, {0, 0, 0, 0}},
+      {"an inside-out rectangle", 17, {50, 50, 10, 10}},
+      {"no room for the border", 17, {0, 0, 1, 1}},
+  };
+  for (bool isInplace : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (isInplace ? " in place" : " stand-alone"));
+      Properties->GetButtons()->Clear();
+      Properties->ChangeButtonsViewStyle(bvsNormal);
+      AddButton(c.Width, true);
+      AddButton(c.Width);
+      Make(isInplace);
+      ViewInfo.reset(NewObject<TkxCustomEditViewInfo>());
+      ViewData->CalculateEx(Canvas.Canvas, c.Bounds, {5, 5}, kxmbLeft, {ssLeft}, ViewInfo.get(), true);
+      const TRect editor = ViewInfo->Bounds;
+      for (TkxEditButtonViewInfo* button : ViewInfo->ButtonsInfo) {
+        if (button->VisibleBounds.IsEmpty()) continue;
+        TRect inside;
+        IntersectRect(inside, button->VisibleBounds, editor);
+        EXPECT_EQ(inside, button->VisibleBounds) << "a button shows only inside the editor";
+      }
+      const TSize size = ViewData->GetEditSize(Canvas.Canvas, Variant(), {});
+      EXPECT_GE(size.cx, 0);
+      EXPECT_GE(size.cy, 0);
+    }
+}
+
 } // namespace
