@@ -486,9 +486,9 @@ TEST_F(EditViewDataTest, AStandAloneEditorsConstraintsBoundTheSize) {
   EXPECT_EQ(ViewData->GetEditSize(Canvas.Canvas, Variant(), {}), TSize(200, 35));
 
   // The constant part is what the border and the buttons take; the glyph asks for more content.
-  TSize constant, minContent;
-  edit->GetProperties()->GetEditConstantPartSize(Canvas.Canvas, edit->GetStyle(), false, {}, minContent, constant);
-  EXPECT_EQ(constant, TSize(20, 4));
+  TSize minContent;
+  EXPECT_EQ(edit->GetProperties()->GetEditConstantPartSize(Canvas.Canvas, edit->GetStyle(), false, {}, minContent),
+            TSize(20, 4));
   EXPECT_EQ(minContent, TSize(0, 44));
 }
 
