@@ -6,6 +6,7 @@
 #include "editors/kxContainerRoutines.h"
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxEditProperties.h"
+#include "editors/kxEditViewData.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxThemeManager.h"
@@ -227,4 +228,9 @@ TColor kxGetHotBorderColor(bool AOffice11) { return kxGetHighlightBorderColor(tr
 
 bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag) {
   return AFlag && AProperties->GetButtons()->GetCount() > 0;
+}
+
+bool kxViewDataHasShadow(TkxCustomEditViewData* AViewData) {
+  TkxCustomEditStyle* style = AViewData->GetStyle();
+  return style->GetShadow() && !AViewData->IsNativeStyle(style->GetLookAndFeel());
 }

@@ -10,6 +10,7 @@
 
 class TkxCanvas;
 class TkxCustomEditProperties;
+class TkxCustomEditViewData;
 
 // One or two filled arrows of AArrowSize rows (columns for left and right) centred in
 // AContentRect, one pixel right and down with AOffsetContent (a pressed button). A size below 1
@@ -52,3 +53,5 @@ TColor kxGetButtonColor(bool APressed, bool AOffice11);
 // The frame colour of a pressed or selected flat edit button.
 TColor kxGetHotBorderColor(bool AOffice11);
 bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag);
+// The style's shadow, unless the view data paints natively for the style's look-and-feel.
+bool kxViewDataHasShadow(TkxCustomEditViewData* AViewData);
