@@ -232,3 +232,8 @@ private:
   void CalculateSkinButtonColors(TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect, TColor& ABrushColor,
                                  TColor& APenColor);
 };
+
+namespace detail {
+// The editors' shared hint window goes with the edit unit.
+void free_edit_hint_window();
+} // namespace detail
