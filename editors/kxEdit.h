@@ -2,13 +2,15 @@
 // The editor framework's base unit: the registry of editor kinds, the edit repository
 // (kxEditRepository.h), the edit buttons (kxEditButtons.h), the edit properties
 // (kxEditProperties.h), the edit style and its controller (kxEditStyle.h), the edit view info
-// (kxEditViewInfo.h), the editor base and the routines the editors share.
+// (kxEditViewInfo.h) and the view data that fills it (kxEditViewData.h), the editor base and the
+// routines the editors share.
 
 #include "editors/kxContainer.h"
 #include "editors/kxEditButtons.h"
 #include "editors/kxEditProperties.h"
 #include "editors/kxEditRepository.h"
 #include "editors/kxEditStyle.h"
+#include "editors/kxEditViewData.h"
 #include "editors/kxEditViewInfo.h"
 #include "foundation/kxClassesRegistered.h"
 
@@ -45,8 +47,14 @@ class TkxCustomEdit : public TkxCustomEditContainer {
   virtual Variant GetEditValue() const { return FEditValue; }
   // The text the editor shows; empty in the base.
   virtual void GetEditDisplayText(String& AText) { AText.clear(); }
+  // The visible index of the button that holds the mouse capture; -1 when none.
+  int GetCaptureButtonVisibleIndex() const { return FCaptureButtonVisibleIndex; }
+  void SetCaptureButtonVisibleIndex(int AValue) { FCaptureButtonVisibleIndex = AValue; }
 
 private:
+  // The view data asks the container for its skin border colour.
+  friend class TkxCustomEditViewData;
+  int FCaptureButtonVisibleIndex = -1;
   bool FIsInplace = false;
   TkxCustomEditProperties* FProperties = nullptr;
   TkxEditRepositoryItem* FRepositoryItem = nullptr;

@@ -1,11 +1,18 @@
 #include <algorithm>
+#include <memory>
 
 #include "editors/kxEdit.h"
 #include "editors/kxEditConsts.h"
+#include "editors/kxEditViewData.h"
 #include "editors/kxVariants.h"
 #include "foundation/kxGraphics.h"
 
 namespace {
+
+struct free_object {
+  void operator()(TObject* AObject) const { TObject::Free(AObject); }
+};
+using owned_view_data = std::unique_ptr<TkxCustomEditViewData, free_object>;
 
 std::vector<TkxCustomEditProperties*>& live_properties() {
   static std::vector<TkxCustomEditProperties*> list;
@@ -294,6 +301,39 @@ TkxEditStyleClass TkxCustomEditProperties::GetStyleClass() const { return TkxEdi
 
 TkxCustomEditViewInfoClass TkxCustomEditProperties::GetViewInfoClass() const {
   return TkxCustomEditViewInfo::StaticClass();
+}
+
+TkxCustomEditViewDataClass TkxCustomEditProperties::GetViewDataClass() const {
+  return TkxCustomEditViewData::StaticClass();
+}
+
+TkxCustomEditViewData* TkxCustomEditProperties::CreateViewData(TkxCustomEditStyle* AStyle, bool AIsInplace,
+                                                               bool APreviewMode) {
+  TkxCustomEditViewData* result = GetViewDataClass().Create(this, AStyle, AIsInplace);
+  result->PreviewMode = APreviewMode;
+  return result;
+}
+
+void TkxCustomEditProperties::GetEditConstantPartSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle,
+                                                      bool AIsInplace,
+                                                      const TkxEditSizeProperties& AEditSizeProperties,
+                                                      TSize& MinContentSize, TSize& ASize) {
+  owned_view_data viewData(CreateViewData(AEditStyle, AIsInplace));
+  viewData->GetEditConstantPartSize(ACanvas, AEditSizeProperties, ASize, nullptr, MinContentSize);
+}
+
+TSize TkxCustomEditProperties::GetEditContentSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle,
+                                                  bool AIsInplace, const Variant& AEditValue,
+                                                  const TkxEditSizeProperties& AEditSizeProperties) {
+  owned_view_data viewData(CreateViewData(AEditStyle, AIsInplace));
+  return viewData->GetEditContentSize(ACanvas, AEditValue, AEditSizeProperties);
+}
+
+TSize TkxCustomEditProperties::GetEditSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace,
+                                           const Variant& AEditValue,
+                                           const TkxEditSizeProperties& AEditSizeProperties) {
+  owned_view_data viewData(CreateViewData(AEditStyle, AIsInplace));
+  return viewData->GetEditSize(ACanvas, AEditValue, AEditSizeProperties);
 }
 
 TkxCustomEditPropertiesValuesClass TkxCustomEditProperties::AssignedValuesClass() const {

@@ -6,6 +6,7 @@
 #include "editors/kxContainerRoutines.h"
 #include "editors/kxEdit.h"
 #include "editors/kxEditPaintUtils.h"
+#include "editors/kxEditViewData.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxThemeManager.h"
@@ -290,4 +291,9 @@ void kxDrawEditFrameAndBackground(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AVi
   }
   ACanvas->RestoreDC();
   info.DrawButtons(ACanvas);
+}
+
+bool kxViewDataHasShadow(TkxCustomEditViewData* AViewData) {
+  TkxCustomEditStyle* style = AViewData->GetStyle();
+  return style->GetShadow() && !AViewData->IsNativeStyle(style->GetLookAndFeel());
 }

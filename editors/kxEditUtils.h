@@ -11,6 +11,7 @@
 
 class TkxCanvas;
 class TkxCustomEditProperties;
+class TkxCustomEditViewData;
 
 // One or two filled arrows of AArrowSize rows (columns for left and right) centred in
 // AContentRect, one pixel right and down with AOffsetContent (a pressed button). A size below 1
@@ -59,3 +60,5 @@ bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag);
 // paints its background.
 void kxDrawEditFrameAndBackground(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo,
                                   bool AFillWholeBackground, TkxEditBackgroundPaintingStyle ANativeFlag);
+// The style's shadow, unless the view data paints natively for the style's look-and-feel.
+bool kxViewDataHasShadow(TkxCustomEditViewData* AViewData);

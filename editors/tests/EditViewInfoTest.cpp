@@ -42,10 +42,10 @@ struct EditSpec {
   TColor BorderColor = clBtnShadow;
 };
 
-struct FreeObject {
+struct FreeEditViewInfo {
   void operator()(TObject* AObject) const { TObject::Free(AObject); }
 };
-using ViewInfoPtr = std::unique_ptr<TkxCustomEditViewInfo, FreeObject>;
+using ViewInfoPtr = std::unique_ptr<TkxCustomEditViewInfo, FreeEditViewInfo>;
 
 // An editor's picture filled in as its view data lays it out: the border of the look's painter
 // around the bounds (none in place), then the buttons from the last to the first, each from the
