@@ -314,6 +314,151 @@ TEST_F(EditViewInfoTest, BadLayoutsDrawNothingOutsideTheEditor) {
     }
 }
 
+// --- pictures of whole editors, as the view data lays them out ---------------------------------
+
+struct Look {
+  TkxLookAndFeelKind Kind;
+  TkxEditBorderStyle Border;
+  const char* Name;
+};
+const Look kLooks[] = {{lfStandard, ebs3D, "standard"},
+                       {lfFlat, ebsFlat, "flat"},
+                       {lfUltraFlat, ebsUltraFlat, "ultraflat"},
+                       {lfOffice11, ebsOffice11, "office11"}};
+
+// Properties with one button, a style of their own and a view data without an editor, calculating
+// a view info for one cell of a picture; the button takes the state the test asks for.
+class EditorCells : public TObject {
+public:
+  EditorCells() {
+    kx::graphics_test::UseTestFont(Style->GetFont());
+    Style->SetColor(clWindow);
+    Style->SetHotTrack(true);
+    Style->SetTransparentBorder(false);
+    Glyph = kx::graphics_test::SolidBitmap(8, 8, clFuchsia);
+    Glyph->GetCanvas()->GetBrush()->SetColor(clNavy);
+    Glyph->GetCanvas()->FillRect({1, 1, 7, 7});
+    Glyph->GetCanvas()->GetBrush()->SetColor(clRed);
+    Glyph->GetCanvas()->FillRect({4, 1, 7, 4});
+    Glyph->SetTransparentColor(clFuchsia);
+  }
+  void SetButton(TkxEditButtonKind AKind, bool ALeft) {
+    Properties->GetButtons()->Clear();
+    TkxEditButton* button = Properties->GetButtons()->Add();
+    button->SetKind(AKind);
+    button->SetLeftAlignment(ALeft);
+    button->SetCaption(u"Go");
+    if (AKind == bkGlyph) button->SetGlyph(Glyph.get());
+  }
+  // The picture of ABounds, offset to its place on the canvas; P hot-tracks the editor.
+  TkxCustomEditViewInfo* Calculate(TkxCanvas* ACanvas, const TRect& ABounds, bool AIsInplace,
+                                   std::optional<TkxEditButtonState> AState, const TPoint& P = {-1, -1}) {
+    State = AState;
+    ViewData.reset(Properties->CreateViewData(Style.get(), AIsInplace));
+    ViewInfo.reset(NewObject<TkxCustomEditViewInfo>());
+    ViewInfo->SetOnGetButtonState(TkxEditGetButtonStateEvent(this, &EditorCells::ForceState));
+    ViewData->CalculateEx(ACanvas, ABounds, P, kxmbNone, {}, ViewInfo.get(), false);
+    return ViewInfo.get();
+  }
+  void ForceState(TkxCustomEditViewInfo*, int, TkxEditButtonState& AState) {
+    if (State) AState = *State;
+  }
+
+  ViewInfoPtr ViewInfo;
+  std::unique_ptr<TkxCustomEditProperties, FreeEditViewInfo> Properties{
+      NewObject<TkxCustomEditProperties>(static_cast<TPersistent*>(nullptr))};
+  std::unique_ptr<TkxEditStyle, FreeEditViewInfo> Style{NewObject<TkxEditStyle>(
+      static_cast<TPersistent*>(nullptr), false, static_cast<TkxContainerStyle*>(nullptr), csNormal)};
+  std::unique_ptr<TkxCustomEditViewData, FreeEditViewInfo> ViewData;
+  std::unique_ptr<TBitmap> Glyph;
+  std::optional<TkxEditButtonState> State;
+};
+
+// One picture per look-and-feel: a row per button style (3D, flat, simple, hot-flat, UltraFlat,
+// Office11, Office11 with gradient) and kind (ellipsis, arrow, glyph, text), 28 rows; a column per
+// state (normal, hot, pressed, disabled), with the button on the right then on the left, first
+// stand-alone then in place, 16 columns. The mouse is over the hot and the pressed buttons, so the
+// editor is hot-tracked too.
+TEST_F(EditViewInfoTest, ButtonsOfEveryStyleKindAndStateLookRight) {
+  constexpr int kWidth = 56, kHeight = 21, kGap = 3;
+  const TkxEditButtonStyle styles[] = {bts3D,        btsFlat,     btsSimple,  btsHotFlat,
+                                       btsUltraFlat, btsOffice11, btsOffice11};
+  const TkxEditButtonState states[] = {ebsNormal, ebsSelected, ebsPressed, ebsDisabled};
+  for (const Look& look : kLooks) {
+    SCOPED_TRACE(look.Name);
+    EditorCells cells;
+    cells.Style->GetLookAndFeel()->SetKind(look.Kind);
+    cells.Style->SetBorderStyle(look.Border);
+    CanvasBitmap b(16 * (kWidth + kGap) + kGap, 28 * (kHeight + kGap) + kGap, clWhite);
+    for (int row = 0; row < 28; ++row) {
+      const int style = row / 4;
+      cells.Style->SetButtonStyle(styles[style]);
+      cells.Style->SetGradientButtons(style == 6);
+      for (int column = 0; column < 16; ++column) {
+        const bool left = column / 4 % 2 == 1;
+        cells.SetButton(TkxEditButtonKind(row % 4), left);
+        const TRect cell =
+            Bounds(kGap + column * (kWidth + kGap), kGap + row * (kHeight + kGap), kWidth, kHeight);
+        const TkxEditButtonState state = states[column % 4];
+        const TPoint mouse = state == ebsSelected || state == ebsPressed
+                                 ? TPoint{left ? cell.Left + 5 : cell.Right - 5, cell.Top + kHeight / 2}
+                                 : TPoint{-1, -1};
+        TkxCustomEditViewInfo* info = cells.Calculate(b.Canvas, cell, column >= 8, state, mouse);
+        ASSERT_EQ(info->ButtonsInfo.size(), 1u);
+        EXPECT_EQ(info->ButtonsInfo[0]->Data.Style, styles[style]);
+        info->PaintEx(b.Canvas);
+      }
+    }
+    kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*b.Picture(), 2),
+                                        std::string("editors_edit_buttons_") + look.Name,
+                                        kx::testing::kAntiAliasedText);
+  }
+}
+
+// The frame and background of whole editors with a drop-down button under the four looks: a row
+// per border style (none, single, thick, flat, 3D, UltraFlat, Office11) and a last row in place; in
+// each look's four columns the editor as it is, hot-tracked, with a shadow and with an error glyph.
+TEST_F(EditViewInfoTest, EditFramesLookRight) {
+  constexpr int kWidth = 60, kHeight = 22;
+  auto errorGlyph = kx::graphics_test::SolidBitmap(9, 9, clFuchsia);
+  errorGlyph->GetCanvas()->GetBrush()->SetColor(clRed);
+  errorGlyph->GetCanvas()->FillRect({1, 1, 8, 8});
+  errorGlyph->GetCanvas()->GetBrush()->SetColor(clWhite);
+  errorGlyph->GetCanvas()->FillRect({4, 2, 5, 6});
+  errorGlyph->GetCanvas()->FillRect({4, 7, 5, 8});
+  errorGlyph->SetTransparentColor(clFuchsia);
+  CanvasBitmap b(16 * (kWidth + 1) + 1, 8 * (kHeight + 1) + 1, clWhite);
+  for (int look = 0; look < 4; ++look) {
+    EditorCells cells;
+    cells.Style->GetLookAndFeel()->SetKind(kLooks[look].Kind);
+    cells.Style->SetHotTrack(true);
+    cells.SetButton(bkDown, false);
+    for (int row = 0; row < 8; ++row) {
+      const bool inplace = row == 7;
+      if (!inplace) cells.Style->SetBorderStyle(TkxEditBorderStyle(row));
+      for (int column = 0; column < 4; ++column) {
+        const TRect cell =
+            Bounds(1 + (look * 4 + column) * (kWidth + 1), 1 + row * (kHeight + 1), kWidth, kHeight);
+        cells.Style->SetShadow(column == 2);
+        TRect editor = cell;
+        if (column == 3) editor.Left += errorGlyph->GetWidth() + 2;
+        TkxCustomEditViewInfo* info = cells.Calculate(b.Canvas, editor, inplace, std::nullopt,
+                                                      column == 1 ? editor.CenterPoint() : TPoint{-1, -1});
+        if (column == 3) {
+          // What the view data does for an editor that shows an error mark.
+          const int offset = cell.Left - editor.Left;
+          info->SetErrorBounds({offset, 0, offset + errorGlyph->GetWidth() + 2, kHeight});
+          info->Bounds.Left = offset;
+          info->SetError(true);
+          info->SetErrorGlyph(errorGlyph.get());
+        }
+        info->PaintEx(b.Canvas);
+      }
+    }
+  }
+  kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*b.Picture(), 2), "editors_edit_frames");
+}
+
 // --- repainting ------------------------------------------------------------------------------------
 
 bool same_region(TkxRegion* ARegion, const std::vector<TRect>& ARects) {
