@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "editors/kxEditUtils.h"
 #include "editors/kxEditorsUnits.h"
 #include "foundation/kxGraphics.h"
+#include "foundation/qxCore.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
+#include "platform/gdi/winuser_draw.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/modules.h"
@@ -595,6 +598,159 @@ TEST_F(EditViewInfoTest, AnOffsetPictureAnswersInItsOwnCoordinates) {
       EXPECT_GT(r.Width(), 0);
     }
   }
+}
+
+// --- themed and skinned buttons --------------------------------------------------------------------
+
+// A visual-styles library that fills what it is asked to draw with a colour per part, and keeps a
+// content rectangle 3, 2, 5 and 4 pixels inside the left, top, right and bottom.
+struct FakeEditTheme {
+  struct Call {
+    String Class;
+    int Part, State;
+    TRect R;
+  };
+  static inline std::map<HTHEME, String> Classes;
+  static inline std::vector<Call> Drawn;
+  static HTHEME OpenThemeData(HWND, LPCWSTR AClassList) {
+    HTHEME handle = HandleFromNumber<HTHEME>(0x300 + Classes.size());
+    Classes[handle] = AClassList;
+    return handle;
+  }
+  static HRESULT CloseThemeData(HTHEME) { return S_OK; }
+  static BOOL IsThemeActive() { return TRUE; }
+  static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
+  static BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return FALSE; }
+  static HRESULT GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent) {
+    *AContent = {ABounds->left + 3, ABounds->top + 2, ABounds->right - 5, ABounds->bottom - 4};
+    return S_OK;
+  }
+  static HRESULT DrawThemeBackground(HTHEME ATheme, HDC ADC, int APart, int AState, const RECT* ARect,
+                                     const RECT*) {
+    Drawn.push_back({Classes[ATheme], APart, AState, TRect(*ARect)});
+    HBRUSH brush = CreateSolidBrush(RGB(0, 100 + APart, 0));
+    FillRect(ADC, ARect, brush);
+    DeleteObject(brush);
+    return S_OK;
+  }
+};
+
+class ThemedEditViewInfoTest : public EditViewInfoTest {
+protected:
+  void SetUp() override {
+    using kx::win::RegisterModuleExport;
+    FakeEditTheme::Classes.clear();
+    FakeEditTheme::Drawn.clear();
+    RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &FakeEditTheme::OpenThemeData);
+    RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &FakeEditTheme::CloseThemeData);
+    RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &FakeEditTheme::IsThemeActive);
+    RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &FakeEditTheme::GetCurrentThemeName);
+    RegisterModuleExport(u"UxTheme.dll", "IsThemeBackgroundPartiallyTransparent",
+                         &FakeEditTheme::IsThemeBackgroundPartiallyTransparent);
+    RegisterModuleExport(u"UxTheme.dll", "GetThemeBackgroundContentRect",
+                         &FakeEditTheme::GetThemeBackgroundContentRect);
+    RegisterModuleExport(u"UxTheme.dll", "DrawThemeBackground", &FakeEditTheme::DrawThemeBackground);
+    EditViewInfoTest::SetUp();
+  }
+  void TearDown() override {
+    EditViewInfoTest::TearDown();
+    kx::win::UnregisterModule(u"UxTheme.dll");
+  }
+};
+
+// A themed editor (on NT 6.1, so the newer parts) draws its frame through the edit theme and
+// fills two pixels inside it; a themed button its background through the button theme, or the
+// combo-box theme's right-hand part, with the content inside the theme's content rectangle.
+TEST_F(ThemedEditViewInfoTest, ThemedEditorsAndButtonsDrawThroughTheirThemes) {
+  ASSERT_TRUE(qxPlatformVistaOrLater);
+  for (bool combo : {false, true}) {
+    SCOPED_TRACE(combo ? "combo-box button" : "button");
+    EditPicture picture({{0, 0, 60, 21}, lfsStandard, ebs3D}, {{combo ? bkDown : bkEllipsis}});
+    picture->NativeStyle = true;
+    picture->NativeState = 5;
+    TkxEditButtonViewInfo* button = picture->ButtonsInfo[0];
+    button->Data.ComboBoxStyle = combo;
+    button->Data.NativeState = 2;
+    FakeEditTheme::Drawn.clear();
+    CanvasBitmap b(64, 25, clRed);
+    picture->Paint(b.Canvas);
+    ASSERT_EQ(FakeEditTheme::Drawn.size(), 2u);
+    const FakeEditTheme::Call& frame = FakeEditTheme::Drawn[0];
+    EXPECT_EQ(frame.Class, u"Edit");
+    EXPECT_EQ(frame.Part, 6);
+    EXPECT_EQ(frame.State, 5);
+    EXPECT_EQ(frame.R, picture->Bounds);
+    const FakeEditTheme::Call& background = FakeEditTheme::Drawn[1];
+    EXPECT_EQ(background.Class, combo ? u"ComboBox" : u"Button");
+    EXPECT_EQ(background.Part, combo ? 6 : 1);
+    EXPECT_EQ(background.State, 2);
+    EXPECT_EQ(background.R, button->Bounds);
+    // The frame shows in a two-pixel band, the editor's background inside it.
+    EXPECT_EQ(b.At(1, 10), RGB(0, 106, 0));
+    EXPECT_EQ(b.At(2, 2), ColorToRGB(clWindow));
+    // Dots in the theme's content rectangle; none for the combo-box button.
+    int dots = 0;
+    b.InkOf(RGB(0, 0, 0), &dots);
+    EXPECT_EQ(dots, combo ? 0 : 3);
+  }
+}
+
+// Answers as a skin painter does: it draws the editor buttons itself.
+class TSkinLikePainter : public TkxCustomLookAndFeelPainter {
+  KX_CLASS(TSkinLikePainter, TkxCustomLookAndFeelPainter)
+  TkxLookAndFeelStyle LookAndFeelStyle() override { return lfsSkin; }
+  void DrawEditorButton(TkxCanvas*, const TRect& ARect, TkxEditBtnKind AButtonKind, TkxButtonState AState,
+                        TkxEditBtnPosition APosition) override {
+    Calls.push_back({ARect, AButtonKind, AState, APosition});
+  }
+  struct Call {
+    TRect R;
+    TkxEditBtnKind Kind;
+    TkxButtonState State;
+    TkxEditBtnPosition Position;
+  };
+  std::vector<Call> Calls;
+};
+
+} // namespace
+
+KX_CLASS_INFO(TSkinLikePainter) {}
+
+namespace {
+
+TEST_F(EditViewInfoTest, ASkinDrawsTheButtonsAndGlyphAndTextGoOnTop) {
+  EditPicture picture({{0, 0, 100, 21}, lfsStandard, ebs3D}, {{bkEllipsis, bts3D, ebsNormal},
+                                                              {bkDown, bts3D, ebsSelected},
+                                                              {bkGlyph, bts3D, ebsPressed, true},
+                                                              {bkText, bts3D, ebsDisabled, true, 24}});
+  auto* painter = NewObject<TSkinLikePainter>();
+  picture->Painter = painter;
+  picture->UseSkins = true;
+  CanvasBitmap b(104, 25, clRed);
+  picture->DrawButtons(b.Canvas);
+  ASSERT_EQ(painter->Calls.size(), 4u);
+  const TkxEditBtnKind kinds[] = {kxbkEllipsisBtn, kxbkComboBtn, kxbkEditorBtn, kxbkEditorBtn};
+  const TkxButtonState states[] = {kxbsNormal, kxbsHot, kxbsPressed, kxbsDisabled};
+  const TkxEditBtnPosition positions[] = {kxbpRight, kxbpRight, kxbpLeft, kxbpLeft};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(painter->Calls[i].R, picture->ButtonsInfo[i]->Bounds) << i;
+    EXPECT_EQ(painter->Calls[i].Kind, kinds[i]) << i;
+    EXPECT_EQ(painter->Calls[i].State, states[i]) << i;
+    EXPECT_EQ(painter->Calls[i].Position, positions[i]) << i;
+  }
+  // No plain background and no dots or arrow of the editor's own: the skin drew those, and this one
+  // draws nothing. The glyph and the embossed caption are drawn over it.
+  const TRect ellipsisAndArrow{picture->ButtonsInfo[1]->Bounds.Left, 2, picture->ButtonsInfo[0]->Bounds.Right,
+                               19};
+  int inside = 0;
+  for (int y = ellipsisAndArrow.Top; y < ellipsisAndArrow.Bottom; ++y)
+    for (int x = ellipsisAndArrow.Left; x < ellipsisAndArrow.Right; ++x)
+      inside += b.At(x, y) == RGB(255, 0, 0);
+  EXPECT_EQ(inside, ellipsisAndArrow.Width() * ellipsisAndArrow.Height());
+  EXPECT_NE(b.InkOf(RGB(0, 0, 128)), TRect{});
+  EXPECT_NE(b.InkOf(ColorToRGB(clBtnShadow)), TRect{});
+  picture->Painter = nullptr;
+  painter->Free();
 }
 
 // --- the view info as a record --------------------------------------------------------------------
