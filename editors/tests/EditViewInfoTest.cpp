@@ -753,6 +753,57 @@ TEST_F(EditViewInfoTest, ASkinDrawsTheButtonsAndGlyphAndTextGoOnTop) {
   painter->Free();
 }
 
+// Fills what it is asked to with green, when it is asked to handle the background at all.
+class TOwnerBackground : public TObject {
+public:
+  void Draw(TkxCustomEditViewInfo*, TkxCanvas* ACanvas, bool& AHandled) {
+    AHandled = Handles;
+    if (Handles && ACanvas) ACanvas->FillRect({0, 0, 1000, 1000}, clGreen);
+  }
+  bool Handles = false;
+};
+
+// The edit background by kind: in place solid, the owner's or none; stand-alone the frame,
+// solid when themed, or the parent's image (nothing without an editor). The content rectangle
+// stays as it was when the content is not to be drawn.
+TEST_F(EditViewInfoTest, TheEditBackgroundIsDrawnByItsKind) {
+  struct KindCase {
+    const char* Name;
+    bool Inplace, Transparent, Native, OwnerDraws;
+    bool IsTransparent;
+    COLORREF Inside;
+    bool Border;
+  };
+  const COLORREF window = ColorToRGB(clWindow), red = RGB(255, 0, 0), green = RGB(0, 128, 0);
+  const KindCase cases[] = {
+      {"in place", true, false, false, false, false, window, false},
+      {"in place, transparent", true, true, false, false, true, red, false},
+      {"in place, drawn by the owner", true, false, false, true, true, green, false},
+      {"stand-alone", false, false, false, false, false, window, true},
+      {"stand-alone, drawn by the owner", false, false, false, true, false, window, true},
+      {"stand-alone, themed", false, false, true, false, false, window, false},
+      {"stand-alone, transparent", false, true, false, false, true, red, false},
+  };
+  TOwnerBackground owner;
+  for (const KindCase& c : cases) {
+    EditPicture picture({{0, 0, 60, 21}, lfsStandard, ebs3D, c.Inplace}, {});
+    picture->Transparent = c.Transparent;
+    picture->NativeStyle = c.Native;
+    owner.Handles = c.OwnerDraws;
+    picture->SetOnDrawBackground(TkxEditDrawBackgroundEvent(&owner, &TOwnerBackground::Draw));
+    EXPECT_EQ(picture->IsBackgroundTransparent(), c.IsTransparent) << c.Name;
+    EXPECT_EQ(picture->IsCustomBackground(), c.OwnerDraws && c.Inplace) << c.Name;
+    for (bool drawContent : {true, false}) {
+      CanvasBitmap b(60, 21, clRed);
+      const TRect content{20, 5, 40, 15};
+      picture->DrawEditBackground(b.Canvas, picture->Bounds, content, drawContent);
+      EXPECT_EQ(b.At(10, 10), c.Inside) << c.Name;
+      EXPECT_EQ(b.At(30, 10), drawContent ? c.Inside : red) << c.Name;
+      EXPECT_EQ(b.At(0, 10) != c.Inside, c.Border) << c.Name;
+    }
+  }
+}
+
 // --- the view info as a record --------------------------------------------------------------------
 
 TEST_F(EditViewInfoTest, ButtonsKeepTheirDataWhileTheCountChangesAndMoveWithTheOffset) {
