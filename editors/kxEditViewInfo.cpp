@@ -1,5 +1,5 @@
-// The edit view info: its life, copies, offsets, update regions, hit tests and hints. The
-// painting of the background and the buttons is in kxEditViewInfoPaint.cpp.
+// The edit view info: its life, copies, offsets, update regions, repainting, hit tests and hints.
+// The painting of the background and the buttons is in kxEditViewInfoPaint.cpp.
 
 #include <algorithm>
 

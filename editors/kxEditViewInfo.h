@@ -210,7 +210,6 @@ protected:
   }
   // Error glyph, background, border and buttons.
   void PaintBackground(TkxCanvas* ACanvas) override;
-  void WriteBackgroundColor(TColor AValue) override { FBackgroundColor = AValue; }
 
   TkxEditDrawBackgroundEvent FOnDrawBackground;
   TkxEditDrawButtonEvent FOnDrawButton;
