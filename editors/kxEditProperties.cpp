@@ -314,12 +314,14 @@ TkxCustomEditViewData* TkxCustomEditProperties::CreateViewData(TkxCustomEditStyl
   return result;
 }
 
-void TkxCustomEditProperties::GetEditConstantPartSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle,
-                                                      bool AIsInplace,
-                                                      const TkxEditSizeProperties& AEditSizeProperties,
-                                                      TSize& MinContentSize, TSize& ASize) {
+TSize TkxCustomEditProperties::GetEditConstantPartSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle,
+                                                       bool AIsInplace,
+                                                       const TkxEditSizeProperties& AEditSizeProperties,
+                                                       TSize& MinContentSize) {
   owned_view_data viewData(CreateViewData(AEditStyle, AIsInplace));
-  viewData->GetEditConstantPartSize(ACanvas, AEditSizeProperties, ASize, nullptr, MinContentSize);
+  TSize result;
+  viewData->GetEditConstantPartSize(ACanvas, AEditSizeProperties, result, nullptr, MinContentSize);
+  return result;
 }
 
 TSize TkxCustomEditProperties::GetEditContentSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle,

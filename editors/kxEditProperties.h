@@ -216,9 +216,8 @@ class TkxCustomEditProperties : public TkxInterfacedPersistent {
   virtual TkxCustomEditViewData* CreateViewData(TkxCustomEditStyle* AStyle, bool AIsInplace,
                                                 bool APreviewMode = false);
   // The size questions of grids and bars, answered by a view data made for the question.
-  void GetEditConstantPartSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace,
-                               const TkxEditSizeProperties& AEditSizeProperties, TSize& MinContentSize,
-                               TSize& ASize);
+  TSize GetEditConstantPartSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace,
+                                const TkxEditSizeProperties& AEditSizeProperties, TSize& MinContentSize);
   TSize GetEditContentSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace,
                            const Variant& AEditValue, const TkxEditSizeProperties& AEditSizeProperties);
   TSize GetEditSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace, const Variant& AEditValue,
