@@ -604,7 +604,7 @@ TEST_F(EditViewInfoTest, AnOffsetPictureAnswersInItsOwnCoordinates) {
 
 // A visual-styles library that fills what it is asked to draw with a colour per part, and keeps a
 // content rectangle 3, 2, 5 and 4 pixels inside the left, top, right and bottom.
-struct FakeEditTheme {
+struct FakeViewInfoTheme {
   struct Call {
     String Class;
     int Part, State;
@@ -639,17 +639,17 @@ class ThemedEditViewInfoTest : public EditViewInfoTest {
 protected:
   void SetUp() override {
     using kx::win::RegisterModuleExport;
-    FakeEditTheme::Classes.clear();
-    FakeEditTheme::Drawn.clear();
-    RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &FakeEditTheme::OpenThemeData);
-    RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &FakeEditTheme::CloseThemeData);
-    RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &FakeEditTheme::IsThemeActive);
-    RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &FakeEditTheme::GetCurrentThemeName);
+    FakeViewInfoTheme::Classes.clear();
+    FakeViewInfoTheme::Drawn.clear();
+    RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &FakeViewInfoTheme::OpenThemeData);
+    RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &FakeViewInfoTheme::CloseThemeData);
+    RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &FakeViewInfoTheme::IsThemeActive);
+    RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &FakeViewInfoTheme::GetCurrentThemeName);
     RegisterModuleExport(u"UxTheme.dll", "IsThemeBackgroundPartiallyTransparent",
-                         &FakeEditTheme::IsThemeBackgroundPartiallyTransparent);
+                         &FakeViewInfoTheme::IsThemeBackgroundPartiallyTransparent);
     RegisterModuleExport(u"UxTheme.dll", "GetThemeBackgroundContentRect",
-                         &FakeEditTheme::GetThemeBackgroundContentRect);
-    RegisterModuleExport(u"UxTheme.dll", "DrawThemeBackground", &FakeEditTheme::DrawThemeBackground);
+                         &FakeViewInfoTheme::GetThemeBackgroundContentRect);
+    RegisterModuleExport(u"UxTheme.dll", "DrawThemeBackground", &FakeViewInfoTheme::DrawThemeBackground);
     EditViewInfoTest::SetUp();
   }
   void TearDown() override {
@@ -671,16 +671,16 @@ TEST_F(ThemedEditViewInfoTest, ThemedEditorsAndButtonsDrawThroughTheirThemes) {
     TkxEditButtonViewInfo* button = picture->ButtonsInfo[0];
     button->Data.ComboBoxStyle = combo;
     button->Data.NativeState = 2;
-    FakeEditTheme::Drawn.clear();
+    FakeViewInfoTheme::Drawn.clear();
     CanvasBitmap b(64, 25, clRed);
     picture->Paint(b.Canvas);
-    ASSERT_EQ(FakeEditTheme::Drawn.size(), 2u);
-    const FakeEditTheme::Call& frame = FakeEditTheme::Drawn[0];
+    ASSERT_EQ(FakeViewInfoTheme::Drawn.size(), 2u);
+    const FakeViewInfoTheme::Call& frame = FakeViewInfoTheme::Drawn[0];
     EXPECT_EQ(frame.Class, u"Edit");
     EXPECT_EQ(frame.Part, 6);
     EXPECT_EQ(frame.State, 5);
     EXPECT_EQ(frame.R, picture->Bounds);
-    const FakeEditTheme::Call& background = FakeEditTheme::Drawn[1];
+    const FakeViewInfoTheme::Call& background = FakeViewInfoTheme::Drawn[1];
     EXPECT_EQ(background.Class, combo ? u"ComboBox" : u"Button");
     EXPECT_EQ(background.Part, combo ? 6 : 1);
     EXPECT_EQ(background.State, 2);
