@@ -118,4 +118,13 @@ void kxDrawComplexFrameAndShrink(TkxCanvas* ACanvas, TRect& R, TColor ALeftTopCo
 
 // --- the unit -------------------------------------------------------------------------------
 
-const TqxUnit kxEditUnit = {u"kxEdit", nullptr, [] { FreeAndNil(edit_properties_registry); }};
+namespace {
+
+void finalize() {
+  FreeAndNil(edit_properties_registry);
+  detail::free_edit_hint_window();
+}
+
+} // namespace
+
+const TqxUnit kxEditUnit = {u"kxEdit", nullptr, &finalize};

@@ -1,9 +1,11 @@
-// The edit view info: its life, copies, offsets, update regions, hit tests and hints. The
-// painting of the background and the buttons is in kxEditViewInfoPaint.cpp.
+// The edit view info: its life, copies, offsets, update regions, repainting, hit tests and hints.
+// The painting of the background and the buttons is in kxEditViewInfoPaint.cpp.
 
 #include <algorithm>
 
 #include "editors/kxEdit.h"
+#include "foundation/kxGraphics.h"
+#include "platform/framework/Forms.h"
 
 KX_CLASS_INFO(TkxCustomEditViewInfo) {}
 
@@ -72,7 +74,16 @@ TkxRegion* TkxCustomEditViewInfo::GetUpdateRegion(TObject* AViewInfo) {
 
 void TkxCustomEditViewInfo::Paint(TkxCanvas* ACanvas) {
   if (FOnPaint) FOnPaint(this, ACanvas);
-  inherited::Paint(ACanvas);
+  // A layout broken by a rectangle without area must not draw its border around nothing.
+  ACanvas->SaveClipRegion();
+  try {
+    ACanvas->IntersectClipRect(Bounds.IsEmpty() ? TRect{} : Bounds);
+    inherited::Paint(ACanvas);
+  } catch (...) {
+    ACanvas->RestoreClipRegion();
+    throw;
+  }
+  ACanvas->RestoreClipRegion();
 }
 
 void TkxCustomEditViewInfo::PaintEx(TkxCanvas* ACanvas) {
@@ -182,4 +193,92 @@ bool TkxCustomEditViewInfo::DrawBackground(TkxCanvas* ACanvas, const TPoint& APo
   }
   ACanvas->SetWindowOrg(origin);
   return result;
+}
+
+// --- repainting ------------------------------------------------------------------------------
+
+bool TkxCustomEditViewInfo::Repaint(TWinControl* AControl, TkxCustomEditViewInfo* AViewInfo) {
+  return Repaint(AControl, TRect{}, AViewInfo);
+}
+
+bool TkxCustomEditViewInfo::Repaint(TWinControl* AControl, const TRect& AInnerEditRect,
+                                    TkxCustomEditViewInfo* AViewInfo) {
+  if (!AControl || !AControl->HandleAllocated()) return false;
+  HWND wnd = AControl->GetHandle();
+  TRect r = Bounds;
+  r.Offset(Left, Top);
+  TRect innerEdit;
+  IntersectRect(innerEdit, AInnerEditRect, ClientRect);
+  if (!AViewInfo) {
+    kxInvalidateRectExcept(wnd, r, innerEdit, HasBackground);
+    return false;
+  }
+  const bool sameCount = ButtonsInfo.size() == AViewInfo->ButtonsInfo.size();
+  bool changed = true;
+  TRect keep;
+  if (NativeState != AViewInfo->NativeState || GetBackgroundColor() != AViewInfo->GetBackgroundColor() ||
+      (ContainerState != AViewInfo->ContainerState && RepaintsOnStateChange()) || !sameCount) {
+    keep = innerEdit;
+  } else if (BorderStyle != AViewInfo->BorderStyle ||
+             (BorderColor != AViewInfo->BorderColor && BorderStyle != ebsNone)) {
+    keep = BorderRect;
+    keep.Offset(Left, Top);
+  } else {
+    changed = false;
+  }
+  bool result = false;
+  if (changed && !r.IsEmpty() && r != keep) {
+    kxInvalidateRectExcept(wnd, r, keep, AViewInfo->HasBackground);
+    result = true;
+  }
+  if (sameCount)
+    for (std::size_t i = 0; i < ButtonsInfo.size(); ++i)
+      if (ButtonsInfo[i]->Repaint(AControl, AViewInfo->ButtonsInfo[i], {Left, Top})) result = true;
+  return result;
+}
+
+// --- hints -----------------------------------------------------------------------------------
+
+namespace {
+
+// One hint window for every editor, of the application's hint window class; a new class makes a
+// new window.
+THintWindow* edit_hint_window = nullptr;
+
+THintWindow* hint_window() {
+  if (edit_hint_window && edit_hint_window->ClassType() != TApplication::HintWindowClass.Class())
+    FreeAndNil(edit_hint_window);
+  if (!edit_hint_window) {
+    THintWindowClass hintClass = TApplication::HintWindowClass;
+    if (!hintClass) hintClass = THintWindow::StaticClass();
+    edit_hint_window = hintClass.Create(static_cast<TComponent*>(nullptr));
+  }
+  return edit_hint_window;
+}
+
+} // namespace
+
+void detail::free_edit_hint_window() { FreeAndNil(edit_hint_window); }
+
+bool TkxCustomEditViewInfo::NeedShowHint(TkxCanvas* ACanvas, const TPoint& P, TRect& ATextRect,
+                                         bool& AIsMultiLine, String& AText) {
+  return NeedShowHint(ACanvas, P, ATextRect, AIsMultiLine, AText, TRect{});
+}
+
+bool TkxCustomEditViewInfo::NeedShowHint(TkxCanvas*, const TPoint& P, TRect& ATextRect, bool& AIsMultiLine,
+                                         String& AText, const TRect&) {
+  AIsMultiLine = false;
+  const int index = GetPartIndexAt({P.X - Left, P.Y - Top});
+  if (index < 0) {
+    AText.clear();
+    ATextRect = {};
+    return false;
+  }
+  const String& hint = ButtonsInfo[index]->Data.Hint;
+  AText = hint.substr(0, std::min(hint.find(u'|'), hint.size()));
+  ATextRect = hint_window()->CalcHintRect(Screen ? Screen->GetWidth() : 0, AText, nullptr);
+  TPoint cursor;
+  kxCurrentCursorSize(cursor);
+  ATextRect.Offset(P.X, P.Y + cursor.Y);
+  return !AText.empty();
 }

@@ -210,7 +210,6 @@ protected:
   }
   // Error glyph, background, border and buttons.
   void PaintBackground(TkxCanvas* ACanvas) override;
-  void WriteBackgroundColor(TColor AValue) override { FBackgroundColor = AValue; }
 
   TkxEditDrawBackgroundEvent FOnDrawBackground;
   TkxEditDrawButtonEvent FOnDrawButton;
@@ -232,3 +231,8 @@ private:
   void CalculateSkinButtonColors(TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect, TColor& ABrushColor,
                                  TColor& APenColor);
 };
+
+namespace detail {
+// The editors' shared hint window goes with the edit unit.
+void free_edit_hint_window();
+} // namespace detail
