@@ -3,6 +3,8 @@
 // lists differ slightly by position so that the rasterizer's edge rules give every position the
 // same pixels.
 
+#include <utility>
+
 #include "foundation/qxOffice11.h"
 #include "pagecontrol/kxPCImageList.h"
 #include "pagecontrol/kxPCPainters.h"
