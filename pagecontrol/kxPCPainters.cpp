@@ -223,6 +223,7 @@ const std::vector<TkxPCPainterClass>& kxPCBuiltInPainterClasses() {
       TkxPCPainterClass::Of<TkxPCFlatButtonsPainter>(),
       TkxPCPainterClass::Of<TkxPCFlatPainter>(),
       TkxPCPainterClass::Of<TkxPCSlantedPainter>(),
+      TkxPCPainterClass::Of<TkxPCOneNotePainter>(),
   };
   return classes;
 }

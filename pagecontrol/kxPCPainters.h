@@ -421,6 +421,39 @@ protected:
   int FCutValue = 0;
 };
 
+// Style 10, "OneNote": notebook-divider tabs with one long slant at the start, a small bevel at
+// the end and outlines in the divider colours; a hot tab is outlined in one colour. Never turned.
+class TkxPCOneNotePainter : public TkxPCSlantedPainter {
+  KX_CLASS(TkxPCOneNotePainter, TkxPCSlantedPainter)
+  using TkxPCSlantedPainter::TkxPCSlantedPainter;
+  static TkxPCStyleID GetStyleID() { return 10; }
+  static String GetStyleName() { return u"OneNote"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+
+  bool CanRotate() override { return false; }
+  int GetButtonsAreaHorzIndent() override;
+  TRect GetTabImageOffsets(int) override { return {0, 3, 0, 1}; }
+  TRect GetTabTextOffsets(int) override { return {0, 4, 0, 1}; }
+  TPoint GetTabContentOffsets(int ATabVisibleIndex) override;
+  TRect GetContainerTabsOffsets() override;
+  TPoint GetTabSpacing() override { return {5 - FCutValue, -3}; }
+  TRect GetTabsRectMargins() override;
+
+  bool HotTracksMainTab() override { return true; }
+  void PaintMainTabJoin(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  int GetMinSlantedTabWidth() override { return FCutValue + 4; }
+  TColor GetOutlineColor() override { return kxPCOneNoteColors[0]; }
+  TkxTabSlantPositions GetCutSides() override { return {spLeft}; }
+  int CalculateCutValue() override { return CalculateTabNormalHeight() + 2; }
+  TkxRegion* CreateTabOutlineRegion(TkxCanvas* ACanvas, int ATabVisibleIndex, bool AForPainting) override;
+  void PaintTabOutline(TkxCanvas* ACanvas, int ATabVisibleIndex, const TRect& R) override;
+  void PaintHotBand(TkxCanvas*, int) override {}
+
+protected:
+  // The body colour of the tab at a point of the control, else the control's colour.
+  TColor GetColorBehind(const TPoint& P);
+};
+
 namespace detail {
 // The rectangle grown by one pixel towards the page of a tab painted at APosition.
 TRect extend_towards_page(TRect R, TkxTabPosition APosition);

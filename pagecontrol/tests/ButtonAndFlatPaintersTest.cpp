@@ -53,12 +53,12 @@ TEST_F(ButtonAndFlatPaintersTest, SheetsOfEachStyle) {
       {7, "flat_painter_sheet", [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCFlatPainter*>(P) != nullptr; }}};
   for (const auto& s : styles) {
     SCOPED_TRACE(s.Reference);
-    TForm* form = NewForm(4 * 190 + 10, 190);
+    TForm* form = NewForm(4 * 270 + 10, 280);
     form->SetColor(clWhite);
     const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
     std::vector<TkxPageControl*> controls;
     for (int column = 0; column < 4; ++column) {
-      TkxPageControl* control = NewControl(form, 5 + column * 190, 5, 180, 150, s.Style, positions[column],
+      TkxPageControl* control = NewControl(form, 5 + column * 270, 5, 260, 260, s.Style, positions[column],
                                            {u"Selected", u"Hot", u"Off", u"Plain", u"More", u"Last"});
       control->SetHotTrack(true);
       control->SetOptions({pcoCloseButton, pcoGoDialog});

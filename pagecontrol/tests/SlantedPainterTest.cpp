@@ -250,31 +250,38 @@ TEST_F(SlantedPainterTest, TinyControlsPaintWithoutFault) {
 }
 
 // One picture per kind: the four positions with a main, a hot, a disabled and a plain tab, and a
-// narrow control whose navigator buttons show.
+// narrow control whose navigator buttons show their four states: the arrow towards the first tab
+// disabled, the other arrow normal, the go button hot and the close button pressed.
 TEST_F(SlantedPainterTest, TheSlantedSheet) {
   struct Sheet {
     const char* Name;
     TkxTabSlantKind Kind;
   };
   for (Sheet sheet : {Sheet{"slanted_painter_slants", skSlant}, Sheet{"slanted_painter_cut_corners", skCutCorner}}) {
-    TForm* form = NewForm(4 * 190 + 10, 150 + 60);
+    TForm* form = NewForm(4 * 240 + 10, 250 + 60);
     form->SetColor(clWhite);
     const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
     std::vector<TkxPageControl*> controls;
     for (int column = 0; column < 4; ++column) {
-      TkxPageControl* control = NewSlanted(form, 5 + column * 190, 5, 180, 140, positions[column], sheet.Kind,
+      TkxPageControl* control = NewSlanted(form, 5 + column * 240, 5, 230, 240, positions[column], sheet.Kind,
                                            {spLeft, spRight}, {u"Selected", u"Hot", u"Off", u"Plain"});
       control->SetHotTrack(true);
       control->GetPages(2)->SetEnabled(false);
       control->SetActivePageIndex(0);
       controls.push_back(control);
     }
-    TkxPageControl* strip = NewSlanted(form, 5, 150 + 10, 180, 40, tpTop, sheet.Kind, {spLeft, spRight},
+    TkxPageControl* strip = NewSlanted(form, 5, 250 + 10, 180, 40, tpTop, sheet.Kind, {spLeft, spRight},
                                        {u"One", u"Two", u"Three", u"Four", u"Five"});
     strip->SetActivePageIndex(1);
+    strip->SetHotTrack(true);
+    strip->SetOptions(strip->GetOptions() + TkxPCOptions{pcoCloseButton, pcoGoDialog});
     form->Show();
     Pump();
     for (TkxPageControl* control : controls) control->GetViewInfo()->SetHotTrackTabVisibleIndex(1);
+    TkxCustomTabControlViewInfo* info = strip->GetViewInfo();
+    ASSERT_NE(info->GetNavigatorButtonInfo(nbGoDialog), nullptr);
+    info->SetHotTrackNavigatorButton(info->GetNavigatorButtonInfo(nbGoDialog));
+    info->SetPressedNavigatorButton(info->GetNavigatorButtonInfo(nbClose));
     Pump();
     auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
     ASSERT_TRUE(shot);

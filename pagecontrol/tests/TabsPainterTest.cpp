@@ -50,14 +50,14 @@ struct OutlinePixel {
   TColor Color;
 };
 
-struct OutlineCase {
+struct TabOutlineCase {
   TkxTabPosition Position;
   bool AtFarEdge; // the main tab ends where the control ends
   std::vector<OutlinePixel> Pixels;
 };
 
 // clTeal stands for the control's colour: the outer row's corners take it.
-const OutlineCase kOutlineCases[] = {
+const TabOutlineCase kTabOutlineCases[] = {
     {tpTop,
      false,
      {{'L', 0, 'T', 2, clBtnHighlight}, {'L', 2, 'T', 0, clBtnHighlight}, {'R', -3, 'T', 0, clBtnHighlight},
@@ -97,7 +97,7 @@ const OutlineCase kOutlineCases[] = {
 };
 
 TEST_F(TabsPainterTest, TheMainTabsOutlineJoinAndCornersAreExact) {
-  for (const OutlineCase& c : kOutlineCases) {
+  for (const TabOutlineCase& c : kTabOutlineCases) {
     TForm* form = NewForm(400, 300);
     TkxPageControl* control = NewTabs(form, 10, 10, 300, 200, c.Position, {u"First", u"Second"});
     control->SetColor(clTeal);
