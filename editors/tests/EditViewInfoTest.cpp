@@ -12,6 +12,7 @@
 #include "editors/kxEditorsUnits.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxCore.h"
+#include "editors/tests/TestSupport.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
@@ -130,32 +131,7 @@ public:
   std::unique_ptr<TBitmap> Glyph;
 };
 
-// Every unit of the library started, on a fresh headless display with a manual clock.
-class EditViewInfoTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kx::win::UseManualClock();
-    kx::display::UseHeadlessDisplay(1920, 1080);
-    TqxUnitTable units = qxFoundationUnits();
-    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
-    units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
-    units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
-    Units.emplace(units);
-  }
-  void TearDown() override {
-    for (int i = Screen->GetFormCount() - 1; i >= 0; --i) Screen->GetForm(i)->Free();
-    Pump();
-    Units.reset();
-    kx::win::ResetSystemParameters();
-    kx::win::UseRealClock();
-  }
-  static void Pump() {
-    MSG msg;
-    while (Application->ProcessMessage(msg)) {
-    }
-  }
-  std::optional<TqxUnitsScope> Units;
-};
+class EditViewInfoTest : public EditorsOnScreenTest {};
 
 std::vector<DWORD> pixels_of(CanvasBitmap& ABitmap) {
   std::vector<DWORD> pixels;
