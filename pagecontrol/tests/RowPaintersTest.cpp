@@ -170,6 +170,42 @@ TEST_F(RowPaintersTest, TheMainTabIsOutlinedOnAllButItsPageSide) {
     }
 }
 
+// The page frame has its three sides away from the tabs: light left and top, dark right and
+// bottom, in ExtraFlat highlight and shadow, in UltraFlat shadow only.
+TEST_F(RowPaintersTest, TheFrameLeavesTheTabSideOpen) {
+  TForm* form = NewForm(300, 300);
+  for (TkxPCStyleID style : {5, 6})
+    for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+      TkxPageControl* control = NewRowControl(form, 0, 0, 200, 200, style, position, {u"One", u"Two"});
+      control->SetShowFrame(true);
+      form->Show();
+      Pump();
+      CanvasBitmap bitmap(200, 200, clRed);
+      control->GetPainter()->Paint(bitmap.Canvas);
+      const TRect f = control->GetPainter()->GetFrameRect();
+      const TPoint middle{(f.Left + f.Right) / 2, (f.Top + f.Bottom) / 2};
+      const TColor light = style == 5 ? clBtnHighlight : clBtnShadow;
+      const struct {
+        TkxTabPosition Side;
+        TPoint Pixel;
+        TColor Colour;
+      } sides[] = {{tpLeft, {f.Left, middle.Y}, light},
+                   {tpTop, {middle.X, f.Top}, light},
+                   {tpRight, {f.Right - 1, middle.Y}, clBtnShadow},
+                   {tpBottom, {middle.X, f.Bottom - 1}, clBtnShadow}};
+      for (const auto& side : sides) {
+        const COLORREF pixel = bitmap.At(side.Pixel.X, side.Pixel.Y);
+        if (side.Side == position)
+          EXPECT_EQ(pixel, Colour(clBtnFace))
+              << "style " << style << " position " << position << ": the join";
+        else
+          EXPECT_EQ(pixel, Colour(side.Colour))
+              << "style " << style << " position " << position << " side " << side.Side;
+      }
+      control->Free();
+    }
+}
+
 // Rows end on their page side in three lines, the page's side first. ExtraFlat's are face, face and
 // white; UltraFlat's end in black on the row next to the page, and show black between two face
 // lines on the others. The main tab interrupts its row's lines.
