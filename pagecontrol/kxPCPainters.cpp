@@ -221,7 +221,10 @@ const std::vector<TkxPCPainterClass>& kxPCBuiltInPainterClasses() {
       TkxPCPainterClass::Of<TkxPCTabsPainter>(),
       TkxPCPainterClass::Of<TkxPCButtonsPainter>(),
       TkxPCPainterClass::Of<TkxPCFlatButtonsPainter>(),
+      TkxPCPainterClass::Of<TkxPCExtraFlatPainter>(),
+      TkxPCPainterClass::Of<TkxPCUltraFlatPainter>(),
       TkxPCPainterClass::Of<TkxPCFlatPainter>(),
+      TkxPCPainterClass::Of<TkxPCOffice11Painter>(),
       TkxPCPainterClass::Of<TkxPCSlantedPainter>(),
       TkxPCPainterClass::Of<TkxPCOneNotePainter>(),
   };

@@ -310,6 +310,132 @@ protected:
   void PaintSeparator(TkxCanvas* ACanvas, int ATabVisibleIndex);
 };
 
+// Style 5, "ExtraFlat": every row a band of the light face, its tabs parted by one-pixel lines and
+// the rows by three-pixel separators; only the main tab has an outline, open on its page side,
+// where a two-pixel band of its colour joins it to the page. The tabs paint after the page.
+class TkxPCExtraFlatPainter : public TkxPCStandardPainter {
+  KX_CLASS(TkxPCExtraFlatPainter, TkxPCStandardPainter)
+  using TkxPCStandardPainter::TkxPCStandardPainter;
+  static TkxPCStyleID GetStyleID() { return 5; }
+  static String GetStyleName() { return u"ExtraFlat"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+
+  int CalculateTabNormalWidth(TkxTabViewInfo* ATabViewInfo) override;
+  void CorrectTabNormalWidth(int& AWidth) override { AWidth += 12; }
+  TRect GetTabFullRectOffsets(int ATabVisibleIndex) override;
+  void PaintFocusRect(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+  int GetHeaderButtonHeight() override { return 13; }
+  int GetHeaderButtonsGap(TkxPCNavigatorButton AButton1, TkxPCNavigatorButton AButton2) override;
+  int GetButtonsAreaHorzIndent() override { return 6; }
+  int GetButtonsAreaVertIndent() override;
+  int GetNavigatorButtonWidth(TkxPCNavigatorButton) override { return 13; }
+  TRect GetTabButtonsOffsets(int ATabVisibleIndex) override;
+  TColor GetBackgroundColor() override { return clBtnFace; }
+  TRect GetPageClientOffsets() override;
+  TColor GetDefaultPageColor() override;
+  TRect GetTabImageOffsets(int ATabVisibleIndex) override;
+  TRect GetTabTextOffsets(int ATabVisibleIndex) override;
+  TPoint GetTabContentOffsets(int ATabVisibleIndex) override;
+  int GetFrameBorderWidth() override { return 1; }
+  int GetMinTabNormalWidth(int ATabVisibleIndex) override {
+    return CalculateTabWidthWithoutCaption(ATabVisibleIndex);
+  }
+  TColor GetTabBodyColor(int ATabVisibleIndex) override;
+  TPoint GetTabSpacing() override;
+  void CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) override;
+  TPoint GetCompactTabContentOffsets(int ATabVisibleIndex) override {
+    return GetTabContentOffsets(ATabVisibleIndex);
+  }
+  TRect CalculateTabsAreaOffsets() override;
+  bool PaintsTabsFirst() override { return false; }
+  bool IsTabsAreaPaintNeeded(TkxCanvas*) override { return true; }
+  void PaintFrame(TkxCanvas* ACanvas) override;
+  // Row by row: the tabs with their separators, then the row's band under them.
+  void PaintTabs(TkxCanvas* ACanvas) override;
+  void RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange) override;
+  void PaintPageClientArea(TkxCanvas* ACanvas) override;
+  int CalculateTabNormalHeight() override;
+  TkxPCButtonGlyphParams GetButtonGlyphParams(TkxPCNavigatorButton AButton,
+                                              TkxPCNavigatorButtonState AState) override;
+  TColor GetButtonFaceColor(TkxPCNavigatorButtonState AState) override;
+  TColor GetButtonGlyphColor(TkxPCNavigatorButtonState AState) override;
+  TPoint GetButtonGlyphPosition(const TRect& ARect, TkxPCNavigatorButton AButton,
+                                TkxPCNavigatorButtonState AState) override;
+  int GetMinTabNormalHeight() override { return 17; }
+  int GetTabContentOffsetsSum(int) override { return 0; }
+  int GetTabImageAreaWidth(int) override { return ImageAreaWidth() + 4; }
+  int GetTabCaptionWidth(int ATabVisibleIndex) override;
+  int CalculateTextTabHeight() override;
+  // A one-pixel 3D frame, only while hot or pressed.
+  void PaintButtonBorder(TkxCanvas* ACanvas, TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  void PaintTabShape(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+
+  // --- what the row styles add ------------------------------------------------------------------
+  virtual int GetRowSeparatorWidth() { return 3; }
+  virtual TRect GetFocusedTabFocusRect();
+  // Across the strip: from the tab's near edge plus the first to its far edge less the second.
+  virtual TPoint GetTabSeparatorIndents() { return {2, 2}; }
+  // A tab's body, or with -1 a row's band.
+  virtual void PaintTabBody(TkxCanvas* ACanvas, const TRect& R, int ATabVisibleIndex);
+  virtual void AdjustPageClientOffsets(TRect& R);
+  virtual TColor GetMainTabColor();
+  // The band between the page and the tabs that the main tab's colour fills; empty without tabs.
+  virtual TRect GetPageJoinRect();
+  // The tab's part of its row's band, or with AWholeRow False for the main tab that tab alone.
+  virtual TRect GetTabRowRect(int ATabVisibleIndex, bool AWholeRow);
+  virtual int GetTabSeparatorWidth() { return 1; }
+  virtual TColor GetRowBackgroundColor();
+  virtual bool IsFrameAroundTabs() { return false; }
+  // Every side but the page's; the outline leaves the clip.
+  virtual void PaintMainTabOutline(TkxCanvas* ACanvas, const TRect& R);
+  virtual void PaintTabSeparator(TkxCanvas* ACanvas, const TRect& R);
+  // Lines along the page side of R, which comes back without them.
+  virtual void PaintRowSeparator(TkxCanvas* ACanvas, TRect& R, int ARow);
+
+  // The whole band of a visible row across the control; empty for a row without tabs.
+  TRect GetRowRect(int ARow);
+  bool IsPageSideRow(int ARow);
+  bool IsTabsOnBothSides() const;
+
+protected:
+  void PaintMainTabSides(TkxCanvas* ACanvas, const TRect& R, TColor ALight, TColor ADark);
+  // The page side of R first, each line in the next colour.
+  void PaintRowSeparatorLines(TkxCanvas* ACanvas, TRect& R, const std::vector<TColor>& AColors,
+                              TkxTabPosition APosition);
+  // The frame's three sides away from the tabs, or all four without tabs.
+  void PaintFrameSides(TkxCanvas* ACanvas, TColor ALight, TColor ADark);
+  void PaintPageJoin(TkxCanvas* ACanvas);
+  TRect GetTabSeparatorRect(int ATabVisibleIndex);
+  // The side of the page a visible row lies on.
+  TkxTabPosition GetRowPaintingPosition(int ARow);
+};
+
+// Style 6, "UltraFlat": the extra-flat design in black and shadow lines with larger navigator
+// buttons framed in one line; the style of the look-and-feel of that name.
+class TkxPCUltraFlatPainter : public TkxPCExtraFlatPainter {
+  KX_CLASS(TkxPCUltraFlatPainter, TkxPCExtraFlatPainter)
+  using TkxPCExtraFlatPainter::TkxPCExtraFlatPainter;
+  static TkxPCStyleID GetStyleID() { return 6; }
+  static String GetStyleName() { return u"UltraFlat"; }
+  // The look-and-feel draws tabs in the ultra-flat style.
+  static bool HasLookAndFeel(TkxLookAndFeel* ALookAndFeel);
+
+  int GetHeaderButtonHeight() override { return 15; }
+  int GetHeaderButtonsGap(TkxPCNavigatorButton AButton1, TkxPCNavigatorButton AButton2) override;
+  int GetButtonsAreaHorzIndent() override { return 3; }
+  int GetNavigatorButtonWidth(TkxPCNavigatorButton AButton) override;
+  void PaintFrame(TkxCanvas* ACanvas) override;
+  TkxPCButtonGlyphParams GetButtonGlyphParams(TkxPCNavigatorButton AButton,
+                                              TkxPCNavigatorButtonState AState) override;
+  TColor GetButtonFaceColor(TkxPCNavigatorButtonState AState) override;
+  TPoint GetButtonGlyphPosition(const TRect& ARect, TkxPCNavigatorButton AButton,
+                                TkxPCNavigatorButtonState AState) override;
+  void PaintButtonBorder(TkxCanvas* ACanvas, TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  TRect GetFocusedTabFocusRect() override;
+  void PaintMainTabOutline(TkxCanvas* ACanvas, const TRect& R) override;
+  void PaintRowSeparator(TkxCanvas* ACanvas, TRect& R, int ARow) override;
+};
+
 // Style 7, "Flat": the Tabs style's notebook tabs with a one-line highlight and shadow and an
 // inner line in a light tone of the tab's colour; never themed.
 class TkxPCFlatPainter : public TkxPCTabsPainter {
@@ -332,6 +458,65 @@ class TkxPCFlatPainter : public TkxPCTabsPainter {
   void PaintButtonBorder(TkxCanvas* ACanvas, TRect& ARect, TkxPCNavigatorButtonState AState) override;
   void PaintFrameBorder(TkxCanvas* ACanvas, const TRect& ARect) override;
   void PaintTabBorder(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
+};
+
+// Style 8, "Office11": the ultra-flat design in the Office-2003 colour set, with gradients across
+// the rows, the selected tab, the navigator buttons and, optionally, the page. Without the gradient
+// option each pair of colours becomes its even mix. The control's background is the border colour.
+class TkxPCOffice11Painter : public TkxPCUltraFlatPainter {
+  KX_CLASS(TkxPCOffice11Painter, TkxPCUltraFlatPainter)
+  using TkxPCUltraFlatPainter::TkxPCUltraFlatPainter;
+  static TkxPCStyleID GetStyleID() { return 8; }
+  static String GetStyleName() { return u"Office11"; }
+  // The look-and-feel has no skin and draws tabs in the Office-2003 style.
+  static bool HasLookAndFeel(TkxLookAndFeel* ALookAndFeel);
+
+  void PaintPageClientBackground(TkxCanvas* ACanvas) override;
+  TColor GetBackgroundColor() override { return GetBorderColor(); }
+  TRect GetPageClientOffsets() override;
+  TColor GetDefaultPageColor() override;
+  TkxCustomLookAndFeelPainter* BaseLookAndFeelPainter() override;
+  // The assigned colour, which may be clDefault: such a tab shows its row's gradient.
+  TColor GetTabBodyColor(int ATabVisibleIndex) override;
+  bool IsTabClipDeferred(int ATabVisibleIndex) override;
+  bool NeedsRedrawOnResize() override;
+  void PaintFrame(TkxCanvas* ACanvas) override;
+  void FillTabBody(TkxCanvas* ACanvas, const TRect& ARect, int ATabVisibleIndex, TColor AColor) override;
+  bool UsesLookAndFeelButtons() override { return true; }
+  void PaintPageClientArea(TkxCanvas* ACanvas) override;
+  TColor GetButtonGlyphColor(TkxPCNavigatorButtonState AState) override;
+  // The face continues the first row's band behind the button.
+  void FillButtonFace(TkxCanvas* ACanvas, const TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  void PaintButtonBorder(TkxCanvas* ACanvas, TRect& ARect, TkxPCNavigatorButtonState AState) override;
+  int GetRowSeparatorWidth() override { return 1; }
+  TPoint GetTabSeparatorIndents() override;
+  void PaintTabBody(TkxCanvas* ACanvas, const TRect& R, int ATabVisibleIndex) override;
+  void AdjustPageClientOffsets(TRect&) override {}
+  TColor GetMainTabColor() override;
+  TRect GetPageJoinRect() override;
+  int GetTabSeparatorWidth() override { return 2; }
+  bool IsFrameAroundTabs() override { return IsFrameVisible(); }
+  void PaintMainTabOutline(TkxCanvas* ACanvas, const TRect& R) override;
+  void PaintTabSeparator(TkxCanvas* ACanvas, const TRect& R) override;
+  void PaintRowSeparator(TkxCanvas* ACanvas, TRect& R, int ARow) override;
+
+  virtual TColor GetBorderColor();
+
+  // The two ends of a tab's gradient, or with -1 of a row's band; without gradients both their mix.
+  void GetTabGradientColors(int ATabVisibleIndex, bool AFlip, TColor& AColor1, TColor& AColor2);
+  // A gradient, or for a tab of its own colour that colour with a band line on its page side.
+  void PaintTabGradient(TkxCanvas* ACanvas, const TRect& R, bool AFlip, bool AVertical, int ATabVisibleIndex);
+  void PaintColoredTab(TkxCanvas* ACanvas, TRect R, int ATabVisibleIndex, TColor AColor1, TColor AColor2);
+  // Without a frame, with tabs on both sides of the page: a line closes the page's far side.
+  bool NeedsFarSideLine();
+  void PaintFarSideLine(TkxCanvas* ACanvas);
+
+protected:
+  bool IsGradient() const;
+  // Across the strip: horizontal colour change for tabs at the left or right.
+  bool IsGradientHorizontal() const;
+  // The pair, or their even mix without gradients.
+  void GetGradientPair(TColor AColor1, TColor AColor2, TColor& AResult1, TColor& AResult2) const;
 };
 
 // Style 9, "Slanted": polygon tabs whose outer corners are cut or whose sides slant by the

@@ -1,4 +1,5 @@
 #include "app/tests/StreamWindowsTest.h"
+#include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/TypInfo.h"
 
@@ -38,6 +39,18 @@ TEST_F(SettingsWindowTest, AClickOnATabAndCtrlTabTurnTheInnerPages) {
   Click(frm_main->kxButton5);
   Pump();
   EXPECT_EQ(pages, (std::vector<int>{1, 0}));
+}
+
+// Both windows' outer page controls follow their look-and-feel, whose kind is the root's UltraFlat;
+// the inner one keeps its own cut-corner tabs.
+TEST_F(SettingsWindowTest, TheOuterPagesTakeTheirLookAndFeelsTabs) {
+  StartProgram();
+  for (TkxPageControl* outer : {frm_main->kxPageControl1, Form1->kxPageControl1}) {
+    EXPECT_EQ(outer->GetStyle(), 0);
+    EXPECT_EQ(outer->GetPainter()->ClassType(), TkxPCUltraFlatPainter::StaticClass())
+        << (outer == Form1->kxPageControl1);
+  }
+  EXPECT_EQ(Form1->kxPageControl2->GetPainter()->ClassType(), TkxPCSlantedPainter::StaticClass());
 }
 
 TEST_F(SettingsWindowTest, StartsWithTheFormValues) {

@@ -514,7 +514,7 @@ TEST_F(PageControlTest, ItsLookAndFeelTakesWhatItDoesNotSetFromTheRoot) {
   GetRootLookAndFeel()->SetSkinName(u"MirkalonStyle");
   EXPECT_EQ(look->GetKind(), lfStandard);
   EXPECT_EQ(look->GetSkinName(), u"MirkalonStyle");
-  EXPECT_EQ(control->GetPainter()->ClassType(), TkxPCTabsPainter::StaticClass()) << "the only style";
+  EXPECT_EQ(control->GetPainter()->ClassType(), TkxPCTabsPainter::StaticClass()) << "its own kind's style";
   form->Free();
 }
 

@@ -4,7 +4,9 @@
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxExceptions.h"
+#include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCPaintersFactory.h"
+#include "pagecontrol/tests/PageControlTestSupport.h"
 #include "pagecontrol/tests/TestTabControl.h"
 
 namespace pc_test {
@@ -151,6 +153,36 @@ TEST_F(PaintersFactoryTest, TheLastUnregistrationFreesTheFactory) {
   }
   EXPECT_EQ(empty->GetStyleID(LookAndFeel), -1);
   empty->Free();
+}
+
+// The built-in classes: every kind of look-and-feel finds a style of its own, and a page control of
+// style 0 paints in it; one that follows the root takes its default kind's, UltraFlat.
+class BuiltInPaintersFactoryTest : public PageControlUnitsTest {};
+
+TEST_F(BuiltInPaintersFactoryTest, EveryKindOfLookAndFeelHasItsStyle) {
+  // The look-and-feels' painters, which the program starts before them.
+  TqxUnitsScope painters({&kxLookAndFeelPaintersUnit});
+  TForm* form = NewForm();
+  auto* control = Add<TkxPageControl>(form, 0, 0, 200, 100);
+  EXPECT_EQ(control->GetPainter()->ClassType(), TkxPCUltraFlatPainter::StaticClass());
+  const std::pair<TkxLookAndFeelKind, TkxPCStyleID> cases[] = {
+      {lfStandard, 1}, {lfFlat, 7}, {lfUltraFlat, 6}, {lfOffice11, 8}};
+  TkxLookAndFeel* look = control->GetLookAndFeel();
+  look->SetNativeStyle(false);
+  for (auto [kind, style] : cases) {
+    look->SetKind(kind);
+    EXPECT_EQ(PaintersFactory()->GetStyleID(look), style) << kind;
+    EXPECT_EQ(control->GetPainter()->ClassType(), PaintersFactory()->GetPainterClass(style).Class()) << kind;
+  }
+  for (auto [id, name] :
+       {std::pair{5, u"ExtraFlat"}, std::pair{6, u"UltraFlat"}, std::pair{8, u"Office11"}}) {
+    const TkxPCPainterClass found = PaintersFactory()->GetPainterClass(TkxPCStyleID(id));
+    ASSERT_TRUE(found) << id;
+    EXPECT_EQ(found.GetStyleName(), name);
+    EXPECT_EQ(found.GetStandardStyle(), tsTabs);
+    EXPECT_TRUE(found.IsStandardStyle());
+  }
+  form->Free();
 }
 
 } // namespace
