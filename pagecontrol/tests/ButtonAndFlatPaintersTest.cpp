@@ -16,18 +16,14 @@ namespace {
 class ButtonAndFlatPaintersTest : public pc_test::PageControlUnitsTest {
 protected:
   static TkxPageControl* NewControl(TWinControl* AParent, int X, int Y, int W, int H, TkxPCStyleID AStyle,
-                                    TkxTabPosition APosition, std::initializer_list<const char16_t*> ACaptions) {
+                                    TkxTabPosition APosition, std::initializer_list<String> ACaptions) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
     control->GetLookAndFeel()->SetKind(lfStandard);
     control->GetLookAndFeel()->SetNativeStyle(false);
     control->SetStyle(AStyle);
     control->SetTabPosition(APosition);
     control->SetOptions({});
-    for (const char16_t* caption : ACaptions) {
-      auto* sheet = NewObject<TkxTabSheet>(control);
-      sheet->SetCaption(caption);
-      sheet->SetPageControl(control);
-    }
+    pc_test::AddSheets(control, ACaptions);
     return control;
   }
   static TkxTabViewInfo* Tab(TkxPageControl* AControl, int AVisibleIndex) {
@@ -70,16 +66,11 @@ TEST_F(ButtonAndFlatPaintersTest, SheetsOfEachStyle) {
     Pump();
     for (TkxPageControl* control : controls) {
       ASSERT_TRUE(s.IsOfStyle(control->GetPainter()));
-      TkxCustomTabControlViewInfo* info = control->GetViewInfo();
-      info->SetHotTrackTabVisibleIndex(1);
-      ASSERT_NE(info->GetNavigatorButtonInfo(nbGoDialog), nullptr);
-      info->SetHotTrackNavigatorButton(info->GetNavigatorButtonInfo(nbGoDialog));
-      info->SetPressedNavigatorButton(info->GetNavigatorButtonInfo(nbClose));
+      control->GetViewInfo()->SetHotTrackTabVisibleIndex(1);
+      pc_test::ShowNavigatorButtonStates(control);
     }
     Pump();
-    auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
-    ASSERT_TRUE(shot);
-    kx::testing::ExpectMatchesReference(*shot, s.Reference, kx::testing::kAntiAliasedText);
+    pc_test::ExpectFormMatches(form, s.Reference);
     form->Free();
   }
 }

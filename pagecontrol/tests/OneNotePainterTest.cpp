@@ -20,17 +20,13 @@ namespace {
 class OneNotePainterTest : public pc_test::PageControlUnitsTest {
 protected:
   static TkxPageControl* NewDivider(TWinControl* AParent, int X, int Y, int W, int H, TkxTabPosition APosition,
-                                    std::initializer_list<const char16_t*> ACaptions) {
+                                    std::initializer_list<String> ACaptions) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
     control->GetLookAndFeel()->SetKind(lfStandard);
     control->GetLookAndFeel()->SetNativeStyle(false);
     control->SetStyle(10);
     control->SetTabPosition(APosition);
-    for (const char16_t* caption : ACaptions) {
-      auto* sheet = NewObject<TkxTabSheet>(control);
-      sheet->SetCaption(caption);
-      sheet->SetPageControl(control);
-    }
+    pc_test::AddSheets(control, ACaptions);
     return control;
   }
   static TkxPCOneNotePainter* DividerPainter(TkxPageControl* AControl) {
@@ -86,14 +82,9 @@ TEST_F(OneNotePainterTest, TheDividerSheet) {
     ASSERT_NE(DividerPainter(control), nullptr);
     control->GetViewInfo()->SetHotTrackTabVisibleIndex(1);
   }
-  TkxCustomTabControlViewInfo* info = strip->GetViewInfo();
-  ASSERT_NE(info->GetNavigatorButtonInfo(nbGoDialog), nullptr);
-  info->SetHotTrackNavigatorButton(info->GetNavigatorButtonInfo(nbGoDialog));
-  info->SetPressedNavigatorButton(info->GetNavigatorButtonInfo(nbClose));
+  pc_test::ShowNavigatorButtonStates(strip);
   Pump();
-  auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
-  ASSERT_TRUE(shot);
-  kx::testing::ExpectMatchesReference(*shot, "one_note_painter_sheet", kx::testing::kAntiAliasedText);
+  pc_test::ExpectFormMatches(form, "one_note_painter_sheet");
 }
 
 

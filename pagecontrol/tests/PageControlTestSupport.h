@@ -1,16 +1,22 @@
 #pragma once
 // What the tests of real page controls share: a fixture that starts the units the controls and
-// their painters need, and a window's pixel value of a colour.
+// their painters need, a window's pixel value of a colour, and the steps of the painters' pictures.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
+#include "pagecontrol/kxPCViewInfo.h"
+#include "pagecontrol/kxPC.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "platform/framework/Forms.h"
+#include "platform/win/display.h"
 #include "platform/framework/tests/ControlTestSupport.h"
+#include "testing/ReferenceImage.h"
 
 namespace pc_test {
 
@@ -18,6 +24,31 @@ namespace pc_test {
 inline std::uint32_t rgb(TColor AColor) {
   const auto c = static_cast<std::uint32_t>(ColorToRGB(AColor));
   return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
+// One sheet per caption, in order, owned by AOwner (the control itself when nil).
+inline void AddSheets(TkxPageControl* AControl, std::initializer_list<String> ACaptions,
+                      TComponent* AOwner = nullptr) {
+  for (const String& caption : ACaptions) {
+    auto* sheet = NewObject<TkxTabSheet>(AOwner ? AOwner : static_cast<TComponent*>(AControl));
+    sheet->SetCaption(caption);
+    sheet->SetPageControl(AControl);
+  }
+}
+
+// The control's go-to button hot and its close button pressed.
+inline void ShowNavigatorButtonStates(TkxPageControl* AControl) {
+  TkxCustomTabControlViewInfo* info = AControl->GetViewInfo();
+  ASSERT_NE(info->GetNavigatorButtonInfo(nbGoDialog), nullptr);
+  info->SetHotTrackNavigatorButton(info->GetNavigatorButtonInfo(nbGoDialog));
+  info->SetPressedNavigatorButton(info->GetNavigatorButtonInfo(nbClose));
+}
+
+// The whole form, frame included, against its reference picture.
+inline void ExpectFormMatches(TForm* AForm, const std::string& AReference) {
+  auto shot = kx::win::CaptureWindow(AForm->GetHandle(), false);
+  ASSERT_TRUE(shot);
+  kx::testing::ExpectMatchesReference(*shot, AReference, kx::testing::kAntiAliasedText);
 }
 
 class PageControlUnitsTest : public ControlTest {

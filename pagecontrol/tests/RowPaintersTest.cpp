@@ -22,18 +22,14 @@ class RowPaintersTest : public pc_test::PageControlUnitsTest {
 protected:
   static TkxPageControl* NewRowControl(TWinControl* AParent, int X, int Y, int W, int H, TkxPCStyleID AStyle,
                                        TkxTabPosition APosition,
-                                       std::initializer_list<const char16_t*> ACaptions,
+                                       std::initializer_list<String> ACaptions,
                                        TkxPCOptions AOptions = {}) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
     control->GetLookAndFeel()->SetNativeStyle(false);
     control->SetStyle(AStyle);
     control->SetTabPosition(APosition);
     control->SetOptions(AOptions);
-    for (const char16_t* caption : ACaptions) {
-      auto* sheet = NewObject<TkxTabSheet>(control);
-      sheet->SetCaption(caption);
-      sheet->SetPageControl(control);
-    }
+    pc_test::AddSheets(control, ACaptions);
     return control;
   }
   static TkxTabViewInfo* Tab(TkxPageControl* AControl, int AVisibleIndex) {
@@ -91,16 +87,11 @@ TEST_F(RowPaintersTest, SheetsOfEachStyle) {
     form->Show();
     Pump();
     for (TkxPageControl* control : controls) {
-      TkxCustomTabControlViewInfo* info = control->GetViewInfo();
-      info->SetHotTrackTabVisibleIndex(1);
-      ASSERT_NE(info->GetNavigatorButtonInfo(nbGoDialog), nullptr);
-      info->SetHotTrackNavigatorButton(info->GetNavigatorButtonInfo(nbGoDialog));
-      info->SetPressedNavigatorButton(info->GetNavigatorButtonInfo(nbClose));
+      control->GetViewInfo()->SetHotTrackTabVisibleIndex(1);
+      pc_test::ShowNavigatorButtonStates(control);
     }
     Pump();
-    auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
-    ASSERT_TRUE(shot);
-    kx::testing::ExpectMatchesReference(*shot, s.Reference, kx::testing::kAntiAliasedText);
+    pc_test::ExpectFormMatches(form, s.Reference);
     form->Free();
   }
 }

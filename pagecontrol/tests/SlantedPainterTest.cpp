@@ -22,7 +22,7 @@ class SlantedPainterTest : public pc_test::PageControlUnitsTest {
 protected:
   static TkxPageControl* NewSlanted(TWinControl* AParent, int X, int Y, int W, int H, TkxTabPosition APosition,
                                     TkxTabSlantKind AKind, TkxTabSlantPositions ASides,
-                                    std::initializer_list<const char16_t*> ACaptions) {
+                                    std::initializer_list<String> ACaptions) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
     control->GetLookAndFeel()->SetKind(lfStandard);
     control->GetLookAndFeel()->SetNativeStyle(false);
@@ -30,11 +30,7 @@ protected:
     control->GetTabSlants()->SetKind(AKind);
     control->GetTabSlants()->SetPositions(ASides);
     control->SetTabPosition(APosition);
-    for (const char16_t* caption : ACaptions) {
-      auto* sheet = NewObject<TkxTabSheet>(control);
-      sheet->SetCaption(caption);
-      sheet->SetPageControl(control);
-    }
+    pc_test::AddSheets(control, ACaptions);
     return control;
   }
   static TkxPCSlantedPainter* Painter(TkxPageControl* AControl) {
@@ -278,14 +274,9 @@ TEST_F(SlantedPainterTest, TheSlantedSheet) {
     form->Show();
     Pump();
     for (TkxPageControl* control : controls) control->GetViewInfo()->SetHotTrackTabVisibleIndex(1);
-    TkxCustomTabControlViewInfo* info = strip->GetViewInfo();
-    ASSERT_NE(info->GetNavigatorButtonInfo(nbGoDialog), nullptr);
-    info->SetHotTrackNavigatorButton(info->GetNavigatorButtonInfo(nbGoDialog));
-    info->SetPressedNavigatorButton(info->GetNavigatorButtonInfo(nbClose));
+    pc_test::ShowNavigatorButtonStates(strip);
     Pump();
-    auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
-    ASSERT_TRUE(shot);
-    kx::testing::ExpectMatchesReference(*shot, sheet.Name, kx::testing::kAntiAliasedText);
+    pc_test::ExpectFormMatches(form, sheet.Name);
     form->Free();
   }
 }

@@ -23,16 +23,12 @@ class TabsPainterTest : public pc_test::PageControlUnitsTest {
 protected:
   // A page control of the Tabs style with one page per caption, in the standard look.
   static TkxPageControl* NewTabs(TWinControl* AParent, int X, int Y, int W, int H, TkxTabPosition APosition,
-                                 std::initializer_list<const char16_t*> ACaptions) {
+                                 std::initializer_list<String> ACaptions) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
     control->GetLookAndFeel()->SetKind(lfStandard);
     control->GetLookAndFeel()->SetNativeStyle(false);
     control->SetTabPosition(APosition);
-    for (const char16_t* caption : ACaptions) {
-      auto* sheet = NewObject<TkxTabSheet>(control);
-      sheet->SetCaption(caption);
-      sheet->SetPageControl(control);
-    }
+    pc_test::AddSheets(control, ACaptions);
     return control;
   }
   static TkxTabViewInfo* Tab(TkxPageControl* AControl, int AVisibleIndex) {
@@ -245,9 +241,7 @@ TEST_F(TabsPainterTest, TheTabsSheet) {
     if (auto* control = dynamic_cast<TkxPageControl*>(form->GetControl(i)); control && control != strip)
       control->GetViewInfo()->SetHotTrackTabVisibleIndex(1);
   Pump();
-  auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
-  ASSERT_TRUE(shot);
-  kx::testing::ExpectMatchesReference(*shot, "tabs_painter_sheet", kx::testing::kAntiAliasedText);
+  pc_test::ExpectFormMatches(form, "tabs_painter_sheet");
 }
 
 
@@ -332,9 +326,7 @@ TEST_F(ThemedTabsPainterTest, EachPaintingPositionTurnsTheUprightTab) {
     indexes.push_back(Tab(control, 1)->GetPaintingPositionIndex());
   }
   EXPECT_EQ(indexes, (std::vector<int>{1, 10, 6, 9, 2, 11, 4, 7, 3, 12, 5, 8}));
-  auto shot = kx::win::CaptureWindow(form->GetHandle(), false);
-  ASSERT_TRUE(shot);
-  kx::testing::ExpectMatchesReference(*shot, "tabs_painter_themed_positions", kx::testing::kAntiAliasedText);
+  pc_test::ExpectFormMatches(form, "tabs_painter_themed_positions");
 }
 
 TEST_F(ThemedTabsPainterTest, ThemedSizesAndThePaneAtLeastItsMargins) {
