@@ -36,6 +36,15 @@ inline void AddSheets(TkxPageControl* AControl, std::initializer_list<String> AC
   }
 }
 
+// ACount sheets captioned "Page 0", "Page 1" and so on, owned by AOwner.
+inline void AddNumberedSheets(TkxPageControl* AControl, int ACount, TComponent* AOwner) {
+  for (int i = 0; i < ACount; ++i) {
+    auto* sheet = NewObject<TkxTabSheet>(AOwner);
+    sheet->SetCaption(u"Page " + IntToStr(i));
+    sheet->SetPageControl(AControl);
+  }
+}
+
 // The control's go-to button hot and its close button pressed.
 inline void ShowNavigatorButtonStates(TkxPageControl* AControl) {
   TkxCustomTabControlViewInfo* info = AControl->GetViewInfo();
@@ -63,6 +72,12 @@ protected:
   void TearDown() override {
     ControlTest::TearDown();
     FUnits.reset();
+  }
+  static TkxCustomTabControlViewInfo* Info(TkxPageControl* AControl) { return AControl->GetViewInfo(); }
+  static POINT Screen(TkxPageControl* AControl, TPoint P) { return POINT(AControl->ClientToScreen(P)); }
+  // The middle of a tab's visible part, on the screen.
+  static POINT TabPoint(TkxPageControl* AControl, int AVisibleIndex) {
+    return Screen(AControl, Info(AControl)->Tab(AVisibleIndex)->GetVisibleRect().CenterPoint());
   }
 
 private:

@@ -16,6 +16,7 @@
 #include "pagecontrol/kxPCPaintersFactory.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "pagecontrol/tests/PageControlTestSupport.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "platform/win/clock.h"
 
@@ -56,39 +57,18 @@ class TCountingGoMenu : public TkxPCCustomInternalPopupMenu {
 };
 KX_CLASS_INFO(TCountingGoMenu) {}
 
-class TabControllerTest : public ControlTest {
+class TabControllerTest : public pc_test::PageControlUnitsTest {
 protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    TqxUnitTable units{&kxLookAndFeelsUnit};
-    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxPageControlUnits()})
-      units.insert(units.end(), table->begin(), table->end());
-    FUnits = std::make_unique<TqxUnitsScope>(units);
-  }
-  void TearDown() override {
-    ControlTest::TearDown();
-    FUnits.reset();
-  }
-
   // A shown page control of the given width with one page per caption, the first active.
   TkxPageControl* Shown(int ACount, int AWidth = 300) {
     TForm* form = NewForm();
     auto* control = Add<TkxPageControl>(form, 10, 10, AWidth, 200);
-    for (int i = 0; i < ACount; ++i) {
-      auto* sheet = NewObject<TkxTabSheet>(form);
-      sheet->SetCaption(u"Page " + IntToStr(i));
-      sheet->SetPageControl(control);
-    }
+    pc_test::AddNumberedSheets(control, ACount, form);
     form->Show();
     Pump();
     control->SetFocus();
     Pump();
     return control;
-  }
-  static TkxCustomTabControlViewInfo* Info(TkxPageControl* AControl) { return AControl->GetViewInfo(); }
-  static POINT Screen(TkxPageControl* AControl, TPoint P) { return POINT(AControl->ClientToScreen(P)); }
-  static POINT TabPoint(TkxPageControl* AControl, int AVisibleIndex) {
-    return Screen(AControl, Info(AControl)->Tab(AVisibleIndex)->GetVisibleRect().CenterPoint());
   }
   static POINT ArrowPoint(TkxPageControl* AControl, TkxPCNavigatorButton AButton) {
     return Screen(AControl, Info(AControl)->GetNavigatorButtonInfo(AButton)->FBounds.CenterPoint());
@@ -112,7 +92,6 @@ protected:
     Pump();
   }
 
-  std::unique_ptr<TqxUnitsScope> FUnits;
 };
 
 TEST_F(TabControllerTest, TheHotTabFollowsTheMouseWithItsCloseButtonButNotWhileDisabledOrDragging) {

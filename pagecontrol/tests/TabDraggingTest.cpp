@@ -23,21 +23,12 @@ protected:
   TkxPageControl* Shown(int ACount, int AWidth = 300, TkxTabPosition APosition = tpTop) {
     TForm* form = NewForm();
     auto* control = Add<TkxPageControl>(form, 10, 10, AWidth, APosition == tpTop ? 120 : 280);
-    for (int i = 0; i < ACount; ++i) {
-      auto* sheet = NewObject<TkxTabSheet>(form);
-      sheet->SetCaption(u"Page " + IntToStr(i));
-      sheet->SetPageControl(control);
-    }
+    AddNumberedSheets(control, ACount, form);
     control->GetProperties()->SetTabPosition(APosition);
     control->GetProperties()->SetAllowTabDragDrop(true);
     form->Show();
     Pump();
     return control;
-  }
-  static TkxCustomTabControlViewInfo* Info(TkxPageControl* AControl) { return AControl->GetViewInfo(); }
-  static POINT Screen(TkxPageControl* AControl, TPoint P) { return POINT(AControl->ClientToScreen(P)); }
-  static POINT TabPoint(TkxPageControl* AControl, int AVisibleIndex) {
-    return Screen(AControl, Info(AControl)->Tab(AVisibleIndex)->GetVisibleRect().CenterPoint());
   }
   // A point in the half of the tab that lies after it in the row's order, or before it.
   static POINT HalfPoint(TkxPageControl* AControl, int AVisibleIndex, bool AAfter) {
