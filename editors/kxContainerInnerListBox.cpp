@@ -254,6 +254,35 @@ void TkxCustomInnerListBox::VScrollHandler(TObject*, TScrollCode AScrollCode, in
   AScrollPos = GetScrollPos(GetHandle(), SB_VERT);
 }
 
+void TkxCustomInnerListBox::DrawItemMessage(TMessage& AMessage) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(AMessage.LParam);
+  const TOwnerDrawState state = OwnerDrawStateOf(item->itemState);
+  const int index = static_cast<int>(item->itemID);
+  const TRect r(item->rcItem);
+  TCanvas* canvas = GetCanvas();
+  canvas->Lock();
+  canvas->SetHandle(item->hDC);
+  canvas->SetFont(GetFont());
+  canvas->SetBrush(GetBrush());
+  if (index >= 0 && state.Contains(odSelected)) {
+    canvas->GetBrush()->SetColor(clHighlight);
+    canvas->GetFont()->SetColor(clHighlightText);
+  }
+  struct give_back {
+    TCanvas* Canvas;
+    ~give_back() {
+      Canvas->SetHandle(nullptr);
+      Canvas->Unlock();
+    }
+  } guard{canvas};
+  if (index >= 0)
+    DrawItem(index, r, state);
+  else
+    canvas->FillRect(r);
+  if (state.Contains(odFocused) && DrawsFocusRect()) canvas->DrawFocusRect(r);
+  AMessage.Result = 1;
+}
+
 // The container is what gets dragged, so the list box's own automatic drag is off for the click.
 void TkxCustomInnerListBox::HandleLButtonDownWithDrag(TMessage& AMessage) {
   const TWMMouse& mouse = AsRecord<TWMMouse>(AMessage);
@@ -319,6 +348,9 @@ void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
     return;
   case WM_PRINTCLIENT:
     DefaultHandler(AMessage);
+    return;
+  case CN_DRAWITEM:
+    DrawItemMessage(AMessage);
     return;
   case WM_LBUTTONDOWN:
     if (FContainer && GetDragMode() == dmAutomatic && !GetComponentState().Contains(csDesigning)) {

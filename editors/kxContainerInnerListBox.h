@@ -53,6 +53,8 @@ private:
   void VScrollHandler(TObject* Sender, TScrollCode AScrollCode, int& AScrollPos);
   void PlaceScrollBar(TkxScrollBar* ABar, LONG AObjectId, int ABarKind);
   void PaintSizeGrip();
+  // CN_DRAWITEM: the item drawn on the list box's canvas lent the item's device context.
+  void DrawItemMessage(TMessage& AMessage);
   // A left click that selects and then drags the container.
   void HandleLButtonDownWithDrag(TMessage& AMessage);
   bool IsInnerDestroying() const { return GetComponentState().Contains(csDestroying); }

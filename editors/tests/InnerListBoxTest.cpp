@@ -44,8 +44,18 @@ class TGripPainter : public TkxCustomLookAndFeelPainter {
   TColor DefaultSizeGripAreaColor() override { return TColor(0x00FF00); }
 };
 
+// A list box whose items never get the focus rectangle, though no OnDrawItem is assigned.
+class TNoFocusRectListBox : public TkxCustomInnerListBox {
+  KX_CLASS(TNoFocusRectListBox, TkxCustomInnerListBox)
+  using TkxCustomInnerListBox::TkxCustomInnerListBox;
+
+protected:
+  bool DrawsFocusRect() override { return false; }
+};
+
 } // namespace
 
+KX_CLASS_INFO(TNoFocusRectListBox) {}
 KX_CLASS_INFO(TPressedContainer) {}
 KX_CLASS_INFO(TGripPainter) {}
 
@@ -218,6 +228,43 @@ TEST_F(InnerListBoxTest, ALeftClickDragsTheContainerUnlessShiftOrCtrlExtendAMult
     for (int i = 0; i < List->GetItems()->GetCount(); ++i)
       EXPECT_EQ(List->GetSelected(i), std::find(c.Selected.begin(), c.Selected.end(), i) != c.Selected.end())
           << "item " << i;
+  }
+}
+
+// Owner-drawn items: the selected one in the highlight colours, the focused one framed unless the
+// list box says it draws no focus rectangle.
+TEST_F(InnerListBoxTest, OwnerDrawnItemsShowSelectionAndAFocusRectangleWhereTheListBoxWantsOne) {
+  auto* plain = NewObject<TkxCustomInnerListBox>(Form);
+  TkxCustomInnerListBox* bare = NewObject<TNoFocusRectListBox>(Form);
+  int left = 200;
+  for (TkxCustomInnerListBox* list : {plain, bare}) {
+    list->SetBounds(left, 20, 80, 60);
+    left += 90;
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetParent(Form);
+    list->GetItems()->Add(u"one");
+    list->GetItems()->Add(u"two");
+    list->SetItemIndex(1);
+  }
+  Pump();
+  // Where a focus rectangle goes: the first pixel of the focused item's top edge.
+  auto corner = [](TkxCustomInnerListBox* AList) {
+    const TRect r = AList->ItemRect(1);
+    HDC dc = GetDC(AList->GetHandle());
+    const COLORREF top = GetPixel(dc, r.Left, r.Top), inside = GetPixel(dc, r.Left + 2, r.Top + 2);
+    ReleaseDC(AList->GetHandle(), dc);
+    return std::pair{top, inside};
+  };
+  for (TkxCustomInnerListBox* list : {plain, bare}) {
+    list->SetFocus();
+    Pump();
+    list->Repaint();
+    const auto [top, inside] = corner(list);
+    EXPECT_EQ(inside, ColorToRGB(clHighlight));
+    if (list == plain)
+      EXPECT_NE(top, ColorToRGB(clHighlight));
+    else
+      EXPECT_EQ(top, ColorToRGB(clHighlight));
   }
 }
 
