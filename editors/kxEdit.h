@@ -319,6 +319,7 @@ protected:
   bool FValidateErrorProcessing = false;
   int FLockValidate = 0;
   Variant FPrevEditValue;
+  std::vector<TkxEditModifiedState> FPrevModifiedList;
   IkxCustomInnerEdit* FInnerEdit = nullptr;
 
 private:
@@ -350,7 +351,6 @@ private:
   TKeyEvent FOnAfterKeyDown;
   TkxEditEditingEvent FOnEditing;
   TNotifyEvent FOnPostEditValue;
-  std::vector<TkxEditModifiedState> FPrevModifiedList;
   TkxEditRepositoryItem* FRepositoryItem = nullptr;
   bool FTransparent = false;
   bool FUpdate = false;
