@@ -24,7 +24,7 @@ using TkxEditEditingEvent = TMethodEvent<TObject*, bool&>;
 // The mouse-wheel scrolling cursor of the editors, in the screen's cursor list.
 constexpr int crkxEditMouseWheel = 4101;
 
-// The editor's background follows the container's transparency answer.
+// The container part of every editor.
 class TkxCustomEditContainer : public TkxContainer {
   KX_CLASS(TkxCustomEditContainer, TkxContainer)
   using TkxContainer::TkxContainer;
