@@ -140,6 +140,8 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   bool ExecuteAction(TBasicAction* AAction) override;
   bool UpdateAction(TBasicAction* AAction) override;
   void InitiateAction() override;
+  // The framework's question with the new size stays beside the editor's own below.
+  using TkxCustomEditContainer::CanAutoSize;
 
   // The properties class the editor creates; each editor class answers its own.
   virtual TkxCustomEditPropertiesClass GetPropertiesClass() const;
