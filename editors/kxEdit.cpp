@@ -47,7 +47,6 @@ void TkxCustomEdit::AfterConstruction() {
   FProperties = GetPropertiesClass().Create(static_cast<TPersistent*>(this));
   inherited::AfterConstruction();
   FControlStyle.Include(csActionClient);
-  FAnchorX = FAnchorY = MaxInt;
   FIsCreating = true;
   FNeedFocusOnClick = true;
   try {
@@ -63,7 +62,6 @@ void TkxCustomEdit::AfterConstruction() {
 void TkxCustomEdit::InitializeEdit() {
   FChangeEventsCatcher = NewObject<TkxEditChangeEventsCatcher>(this);
   // The properties already stand: the styles were made of their style class.
-  FIsContentParamsInitialized = true;
   FControlStyle.Include(csCaptureMouse);
   FControlStyle.Include(csSetCaption);
   SetTabStop(true);
@@ -349,10 +347,6 @@ bool TkxCustomEdit::InternalFocused() { return !GetActiveProperties()->DependsOn
 int TkxCustomEdit::GetHeight() {
   if (GetParent() && !IsDestroying()) HandleNeeded();
   return TControl::GetHeight();
-}
-
-bool TkxCustomEdit::IsInnerEditMissing() {
-  return IsDestroying() || (GetInnerEditClass() && !FInnerEdit);
 }
 
 TkxEditStateColorKind TkxCustomEdit::GetSkinPaintState() {

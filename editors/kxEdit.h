@@ -11,11 +11,13 @@
 #include "editors/kxEditErrors.h"
 #include "editors/kxEditStyle.h"
 #include "foundation/kxClassesRegistered.h"
+#include "platform/rtl/RtlMath.h"
 
 class TkxCanvas;
 class TkxRegion;
 
 class TkxCustomEdit;
+class TkxCustomEditViewData;
 class TkxEditDataBinding;
 class TkxTimer;
 using TkxEditDataBindingClass = TClassOf<TkxEditDataBinding>;
@@ -241,6 +243,8 @@ protected:
   virtual bool RaisesPostErrors() { return !IsInplace(); }
   virtual void InnerEditChanged(TObject* ASender);
   virtual void CreateInnerEdit(IkxCustomInnerEdit*& AInnerEdit);
+  // The layout of the editor for its current style; the caller owns it.
+  virtual TkxCustomEditViewData* MakeViewData() { return nullptr; }
   virtual void AutoSizeChanged() {}
   virtual void ButtonDown(int) {}
   virtual void ButtonUp(int) {}
@@ -258,6 +262,7 @@ protected:
   virtual void InitializeEdit();
   virtual void ResetEditData() {}
   virtual void InitializeInnerEdit();
+  virtual void InitializeViewData(TkxCustomEditViewData*) {}
   virtual bool CanStartEditing() { return true; }
   virtual void GetCurrentEditingValue(Variant& AValue) { AValue = GetEditValue(); }
   virtual void StoreDisplayValue(const Variant&) {}
@@ -265,6 +270,8 @@ protected:
   virtual void StoreEditValue(const Variant& AValue, bool);
   virtual void ApplyDisplayValue(const Variant& ADisplayValue);
   virtual bool IsFocusedInForm();
+  // True makes the view info leave the buttons to the editor.
+  virtual bool PaintsButtonsItself(TkxCanvas*) { return false; }
   virtual bool AllowsClickWhileLoading() { return false; }
   virtual bool EditValueIsStored() { return !GetEditValue().IsNull(); }
   virtual bool HasTransparentContent() { return false; }
@@ -330,10 +337,9 @@ private:
   void DoubleClickTimerHandler(TObject* ASender);
   void HookPropertiesChanged(bool AHook);
   void MarkReplicatable(TControl* AControl);
-  bool IsInnerEditMissing();
 
-  int FAnchorX = 2147483647;
-  int FAnchorY = 2147483647;
+  int FAnchorX = MaxInt;
+  int FAnchorY = MaxInt;
   bool FAutoSize = true;
   int FCaptureButtonVisibleIndex = -1;
   TkxEditChangeEventsCatcher* FChangeEventsCatcher = nullptr;
@@ -342,7 +348,6 @@ private:
   int FEditValueChangingLockCount = 0;
   bool FFocused = false;
   bool FIsBarControl = false;
-  bool FIsContentParamsInitialized = false;
   bool FIsKeyPressHandled = false;
   bool FIsFirstSetSize = false;
   bool FIsInplace = false;

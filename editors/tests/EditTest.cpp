@@ -322,7 +322,13 @@ TEST_F(EditTest, ARepositoryItemSharesItsPropertiesUntilItGoes) {
   EXPECT_EQ(second->PropertiesChanges, 1);
   EXPECT_TRUE(Edit->Inner()->GetReadOnly());
 
-  // Freed under its editors: they fall back to their own properties and keep working.
+  // An editor freed first leaves the item's listeners; the item freed under the others makes
+  // them fall back to their own properties, and they keep working.
+  TTestEdit* gone = NewEdit(false);
+  gone->SetRepositoryItem(item);
+  EXPECT_EQ(item->GetListenerCount(), 3);
+  gone->Free();
+  EXPECT_EQ(item->GetListenerCount(), 2);
   item->Free();
   for (TTestEdit* edit : {Edit, second}) {
     EXPECT_EQ(edit->GetRepositoryItem(), nullptr);
