@@ -478,6 +478,7 @@ void finalize_edit_unit() {
   FreeAndNil(edit_properties_registry);
   if (kxGetDefaultStyleController() == default_edit_style_controller) kxSetDefaultStyleController(nullptr);
   FreeAndNil(default_edit_style_controller);
+  detail::free_edit_hint_window();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The editor framework's base unit: the registry of editor kinds, the edit repository
 // (kxEditRepository.h), the edit buttons (kxEditButtons.h), the edit properties
-// (kxEditProperties.h), the edit style and its controller (kxEditStyle.h), the editor base and the
+// (kxEditProperties.h), the edit style and its controller (kxEditStyle.h), the edit view info
+// (kxEditViewInfo.h) and the view data that fills it (kxEditViewData.h), the editor base and the
 // routines the editors share.
 
 #include "editors/kxContainer.h"
@@ -10,6 +11,8 @@
 #include "editors/kxEditRepository.h"
 #include "editors/kxEditErrors.h"
 #include "editors/kxEditStyle.h"
+#include "editors/kxEditViewData.h"
+#include "editors/kxEditViewInfo.h"
 #include "foundation/kxClassesRegistered.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -216,6 +219,9 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   virtual void SelectAll() {}
   // The text the editor shows; empty in the base.
   virtual void GetEditDisplayText(String& AText) { AText.clear(); }
+  // The visible index of the button that holds the mouse capture; -1 when none.
+  int GetCaptureButtonVisibleIndex() const { return FCaptureButtonVisibleIndex; }
+  void SetCaptureButtonVisibleIndex(int AValue) { FCaptureButtonVisibleIndex = AValue; }
 
   const TkxEditEditingEvent& GetOnEditing() const { return FOnEditing; }
   void SetOnEditing(const TkxEditEditingEvent& AValue) { FOnEditing = AValue; }
@@ -334,6 +340,8 @@ protected:
 private:
   friend class TkxEditChangeEventsCatcher;
   friend class TkxEditDataBinding;
+  // The view data asks the container for its skin border colour.
+  friend class TkxCustomEditViewData;
   void DoubleClickTimerHandler(TObject* ASender);
   void HookPropertiesChanged(bool AHook);
   void MarkReplicatable(TControl* AControl);

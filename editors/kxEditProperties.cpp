@@ -1,11 +1,18 @@
 #include <algorithm>
+#include <memory>
 
 #include "editors/kxEdit.h"
 #include "editors/kxEditConsts.h"
+#include "editors/kxEditViewData.h"
 #include "editors/kxVariants.h"
 #include "foundation/kxGraphics.h"
 
 namespace {
+
+struct free_object {
+  void operator()(TObject* AObject) const { TObject::Free(AObject); }
+};
+using owned_view_data = std::unique_ptr<TkxCustomEditViewData, free_object>;
 
 std::vector<TkxCustomEditProperties*>& live_properties() {
   static std::vector<TkxCustomEditProperties*> list;
@@ -292,6 +299,45 @@ TkxEditButtonsClass TkxCustomEditProperties::GetButtonsClass() const { return Tk
 TkxCustomEditClass TkxCustomEditProperties::GetContainerClass() const { return TkxCustomEdit::StaticClass(); }
 
 TkxEditStyleClass TkxCustomEditProperties::GetStyleClass() const { return TkxEditStyle::StaticClass(); }
+
+TkxCustomEditViewInfoClass TkxCustomEditProperties::GetViewInfoClass() const {
+  return TkxCustomEditViewInfo::StaticClass();
+}
+
+TkxCustomEditViewDataClass TkxCustomEditProperties::GetViewDataClass() const {
+  return TkxCustomEditViewData::StaticClass();
+}
+
+TkxCustomEditViewData* TkxCustomEditProperties::CreateViewData(TkxCustomEditStyle* AStyle, bool AIsInplace,
+                                                               bool APreviewMode) {
+  TkxCustomEditViewData* result = GetViewDataClass().Create(this, AStyle, AIsInplace);
+  result->PreviewMode = APreviewMode;
+  return result;
+}
+
+TSize TkxCustomEditProperties::GetEditConstantPartSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle,
+                                                       bool AIsInplace,
+                                                       const TkxEditSizeProperties& AEditSizeProperties,
+                                                       TSize& MinContentSize) {
+  owned_view_data viewData(CreateViewData(AEditStyle, AIsInplace));
+  TSize result;
+  viewData->GetEditConstantPartSize(ACanvas, AEditSizeProperties, result, nullptr, MinContentSize);
+  return result;
+}
+
+TSize TkxCustomEditProperties::GetEditContentSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle,
+                                                  bool AIsInplace, const Variant& AEditValue,
+                                                  const TkxEditSizeProperties& AEditSizeProperties) {
+  owned_view_data viewData(CreateViewData(AEditStyle, AIsInplace));
+  return viewData->GetEditContentSize(ACanvas, AEditValue, AEditSizeProperties);
+}
+
+TSize TkxCustomEditProperties::GetEditSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace,
+                                           const Variant& AEditValue,
+                                           const TkxEditSizeProperties& AEditSizeProperties) {
+  owned_view_data viewData(CreateViewData(AEditStyle, AIsInplace));
+  return viewData->GetEditSize(ACanvas, AEditValue, AEditSizeProperties);
+}
 
 TkxCustomEditPropertiesValuesClass TkxCustomEditProperties::AssignedValuesClass() const {
   return TkxCustomEditPropertiesValues::StaticClass();

@@ -12,9 +12,15 @@
 class TkxCustomEdit;
 class TkxCustomEditProperties;
 class TkxEditStyle;
+class TkxCustomEditViewInfo;
+class TkxCustomEditViewData;
+class TkxCustomEditStyle;
+class TkxCanvas;
 using TkxCustomEditClass = TClassOf<TkxCustomEdit>;
 using TkxCustomEditPropertiesClass = TClassOf<TkxCustomEditProperties>;
 using TkxEditStyleClass = TClassOf<TkxEditStyle>;
+using TkxCustomEditViewInfoClass = TClassOf<TkxCustomEditViewInfo>;
+using TkxCustomEditViewDataClass = TClassOf<TkxCustomEditViewData>;
 
 KX_ENUM(TkxEditVertAlignment, taTopJustify, taBottomJustify, taVCenter);
 KX_ENUM(TkxEditButtonsViewStyle, bvsNormal, bvsButtonsOnly, bvsButtonsAutoWidth);
@@ -29,6 +35,13 @@ using TkxEditSpecialFeatures = TSet<TkxEditSpecialFeature>;
 // Bit 0: display formats are supported; bit 1: currency values are not accepted.
 KX_ENUM(TkxEditDisplayFormatOption, dfoSupports, dfoNoCurrencyValue);
 using TkxEditDisplayFormatOptions = TSet<TkxEditDisplayFormatOption>;
+
+// The room a size query may use; Width and Height shrink by the editor's constant part.
+struct TkxEditSizeProperties {
+  int Height = 0;
+  int MaxLineCount = 0;
+  int Width = 0;
+};
 
 using TkxEditButtonClickEvent = TMethodEvent<TObject*, int>;
 using TkxEditClosePopupEvent = TMethodEvent<TControl*, TkxEditCloseUpReason>;
@@ -197,6 +210,18 @@ class TkxCustomEditProperties : public TkxInterfacedPersistent {
   virtual TkxEditButtonsClass GetButtonsClass() const;
   virtual TkxCustomEditClass GetContainerClass() const;
   virtual TkxEditStyleClass GetStyleClass() const;
+  virtual TkxCustomEditViewInfoClass GetViewInfoClass() const;
+  virtual TkxCustomEditViewDataClass GetViewDataClass() const;
+  // A view data of the class's own view-data class; the caller frees it.
+  virtual TkxCustomEditViewData* CreateViewData(TkxCustomEditStyle* AStyle, bool AIsInplace,
+                                                bool APreviewMode = false);
+  // The size questions of grids and bars, answered by a view data made for the question.
+  TSize GetEditConstantPartSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace,
+                                const TkxEditSizeProperties& AEditSizeProperties, TSize& MinContentSize);
+  TSize GetEditContentSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace,
+                           const Variant& AEditValue, const TkxEditSizeProperties& AEditSizeProperties);
+  TSize GetEditSize(TkxCanvas* ACanvas, TkxCustomEditStyle* AEditStyle, bool AIsInplace, const Variant& AEditValue,
+                    const TkxEditSizeProperties& AEditSizeProperties);
   virtual void Update(TkxCustomEditProperties*) {}
   virtual bool AllowRepositorySharing() { return true; }
   virtual void RefreshNonShareable() {}

@@ -4,8 +4,9 @@
 
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "editors/kxContainerRoutines.h"
+#include "editors/kxEdit.h"
 #include "editors/kxEditPaintUtils.h"
-#include "editors/kxEditProperties.h"
+#include "editors/kxEditViewData.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxThemeManager.h"
@@ -227,4 +228,72 @@ TColor kxGetHotBorderColor(bool AOffice11) { return kxGetHighlightBorderColor(tr
 
 bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag) {
   return AFlag && AProperties->GetButtons()->GetCount() > 0;
+}
+
+void kxDrawEditFrameAndBackground(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo,
+                                  bool AFillWholeBackground, TkxEditBackgroundPaintingStyle ANativeFlag) {
+  TkxCustomEditViewInfo& info = *AViewInfo;
+  if (info.GetError() && info.GetErrorGlyph()) {
+    const TRect& bounds = info.GetErrorBounds();
+    if (!info.IsInplace && info.GetEdit()) kxPaintParentBackground(info.GetEdit(), ACanvas, bounds, false);
+    TBitmap* glyph = info.GetErrorGlyph();
+    ACanvas->DrawGlyph((bounds.Left + bounds.Right - glyph->GetWidth()) / 2,
+                       (bounds.Top + bounds.Bottom - glyph->GetHeight()) / 2, glyph);
+  }
+  const bool partiallyTransparent =
+      !info.ButtonsInfo.empty() && info.ButtonsInfo.front()->Data.BackgroundPartiallyTransparent;
+  ACanvas->SaveDC();
+  try {
+    if (!partiallyTransparent)
+      for (TkxEditButtonViewInfo* button : info.ButtonsInfo) ACanvas->ExcludeClipRect(button->VisibleBounds);
+    HBRUSH brush = kxGetSolidBrush(ACanvas, info.GetBackgroundColor());
+    const auto fill = [&](const TRect& R) { kxFillRectWithBrush(ACanvas->GetHandle(), R, brush); };
+    if (info.DrawBackground(ACanvas)) {
+      // the owner painted it all
+    } else if (info.NativeStyle) {
+      info.DrawNativeStyleEditBackground(ACanvas, AFillWholeBackground, brush, ANativeFlag);
+    } else {
+      const auto style = static_cast<TkxContainerBorderStyle>(info.BorderStyle);
+      const int width = info.Painter ? info.Painter->GetContainerBorderWidth(style) : 0;
+      TRect r = info.BorderRect;
+      r.Left -= width;
+      r.Top -= width;
+      if (info.Edges.Contains(bRight)) r.Right += width;
+      if (info.Edges.Contains(bBottom)) r.Bottom += width;
+      if (info.Shadow) kxPaintContainerShadow(ACanvas, r);
+      if (!info.Edges.Contains(bRight)) r.Right += width;
+      if (!info.Edges.Contains(bBottom)) r.Bottom += width;
+      if (info.BorderStyle != ebsNone && info.Painter)
+        info.Painter->DrawContainerBorder(ACanvas, r, style, width, info.BorderColor, info.Edges);
+      bool more = true;
+      if (info.IsInplace) {
+        if (info.Transparent) {
+          more = false;
+        } else if (AFillWholeBackground) {
+          fill(info.Bounds);
+          more = false;
+        } else if (info.HasContentOffsets) {
+          ACanvas->SaveClipRegion();
+          ACanvas->ExcludeClipRect(info.BorderRect);
+          fill(info.Bounds);
+          ACanvas->RestoreClipRegion();
+        }
+      } else if (AFillWholeBackground) {
+        if (!info.Transparent) fill(info.BorderRect);
+        more = false;
+      }
+      if (more && !info.Transparent && partiallyTransparent)
+        for (TkxEditButtonViewInfo* button : info.ButtonsInfo) fill(button->Bounds);
+    }
+  } catch (...) {
+    ACanvas->RestoreDC();
+    throw;
+  }
+  ACanvas->RestoreDC();
+  info.DrawButtons(ACanvas);
+}
+
+bool kxViewDataHasShadow(TkxCustomEditViewData* AViewData) {
+  TkxCustomEditStyle* style = AViewData->GetStyle();
+  return style->GetShadow() && !AViewData->IsNativeStyle(style->GetLookAndFeel());
 }

@@ -2,14 +2,16 @@
 // The editors' class-less drawing and measuring routines: the arrows of drop-down and spin
 // buttons, one-pixel borders, glyphs in the enabled and disabled look, the width of an edit button
 // and the vertical room its frame takes, button colours, and the library's text-output flags
-// turned into the platform's. Every fill takes its brush from the solid-brush cache
-// (kxEditPaintUtils.h), so nothing here makes or frees a brush.
+// turned into the platform's, and the frame and background of a whole editor. Every fill takes its
+// brush from the solid-brush cache (kxEditPaintUtils.h), so nothing here makes or frees a brush.
 
 #include "controls/kxLookAndFeelPainters.h"
 #include "editors/kxEditButtons.h"
+#include "editors/kxEditViewInfo.h"
 
 class TkxCanvas;
 class TkxCustomEditProperties;
+class TkxCustomEditViewData;
 
 // One or two filled arrows of AArrowSize rows (columns for left and right) centred in
 // AContentRect, one pixel right and down with AOffsetContent (a pressed button). A size below 1
@@ -52,3 +54,11 @@ TColor kxGetButtonColor(bool APressed, bool AOffice11);
 // The frame colour of a pressed or selected flat edit button.
 TColor kxGetHotBorderColor(bool AOffice11);
 bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag);
+// The error glyph, then the background and the border of an editor (stand-alone or in place, with
+// its shadow), unless the view info's background event paints them; then the buttons.
+// AFillWholeBackground also fills the inside of the border; ANativeFlag is how a themed editor
+// paints its background.
+void kxDrawEditFrameAndBackground(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo,
+                                  bool AFillWholeBackground, TkxEditBackgroundPaintingStyle ANativeFlag);
+// The style's shadow, unless the view data paints natively for the style's look-and-feel.
+bool kxViewDataHasShadow(TkxCustomEditViewData* AViewData);
