@@ -5,6 +5,7 @@
 #include "controls/kxControlsRoutines.h"
 #include "editors/kxContainerPopupWindows.h"
 #include "editors/kxEditConsts.h"
+#include "controls/kxControlsScrollBars.h"
 #include "foundation/kxClassesTimer.h"
 #include "platform/framework/Forms.h"
 #include "editors/kxVariants.h"
@@ -62,6 +63,7 @@ void TkxCustomEdit::AfterConstruction() {
 void TkxCustomEdit::InitializeEdit() {
   FChangeEventsCatcher = NewObject<TkxEditChangeEventsCatcher>(this);
   // The properties already stand: the styles were made of their style class.
+  InitializeContentParams();
   FControlStyle.Include(csCaptureMouse);
   FControlStyle.Include(csSetCaption);
   SetTabStop(true);
@@ -194,6 +196,41 @@ void TkxCustomEdit::HandleComponentNotification(TComponent* AComponent, TOperati
   if (AOperation == opRemove && FInnerEdit && AComponent == FInnerEdit->GetControl()) FInnerEdit = nullptr;
   inherited::HandleComponentNotification(AComponent, AOperation);
 }
+
+void TkxCustomEdit::InitializeContentParams() {
+  TkxCustomEditViewData* viewData =
+      GetActiveProperties()->CreateViewData(static_cast<TkxCustomEditStyle*>(GetStyle()), IsInplace());
+  ContentParams = viewData->EditContentParams;
+  viewData->Free();
+  FIsContentParamsInitialized = true;
+}
+
+TkxCustomEditViewData* TkxCustomEdit::MakeViewData() {
+  TkxCustomEditViewData* viewData =
+      GetActiveProperties()->CreateViewData(static_cast<TkxCustomEditStyle*>(GetActiveStyle()), IsInplace());
+  try {
+    if (IsInplace() && FIsContentParamsInitialized) viewData->EditContentParams = ContentParams;
+    viewData->SetEdit(IsInnerEditMissing() ? nullptr : this);
+    viewData->WindowHandle = HandleAllocated() ? GetHandle() : nullptr;
+    InitializeViewData(viewData);
+  } catch (...) {
+    viewData->Free();
+    throw;
+  }
+  return viewData;
+}
+
+void TkxCustomEdit::InitializeViewData(TkxCustomEditViewData* AViewData) {
+  AViewData->Enabled = GetEnabled();
+  AViewData->Focused = Focused();
+  TkxControlScrollBar* bar = GetHScrollBar();
+  AViewData->HScrollBar = bar && bar->GetVisible() ? bar : nullptr;
+  AViewData->IsDesigning = IsDesigning();
+  bar = GetVScrollBar();
+  AViewData->VScrollBar = bar && bar->GetVisible() ? bar : nullptr;
+}
+
+bool TkxCustomEdit::IsInnerEditMissing() { return IsDestroying() || (GetInnerEditClass() && !FInnerEdit); }
 
 // --- TkxCustomEdit: properties and repository item --------------------------------------------
 

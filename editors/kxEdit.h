@@ -20,7 +20,6 @@ class TkxCanvas;
 class TkxRegion;
 
 class TkxCustomEdit;
-class TkxCustomEditViewData;
 class TkxEditDataBinding;
 class TkxTimer;
 using TkxEditDataBindingClass = TClassOf<TkxEditDataBinding>;
@@ -230,6 +229,10 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   const TKeyEvent& GetOnAfterKeyDown() const { return FOnAfterKeyDown; }
   void SetOnAfterKeyDown(const TKeyEvent& AValue) { FOnAfterKeyDown = AValue; }
 
+  // Supplied by the owner of an in-place editor.
+  TkxEditContentParams ContentParams;
+  TkxInplaceEditParams InplaceParams;
+
   // The repository item tells of its going and of its properties' changes.
   void NotifyItemRemoved(TkxEditRepositoryItem* AItem) override;
   void NotifyPropertiesChanged(TkxEditRepositoryItem* AItem) override;
@@ -249,8 +252,8 @@ protected:
   virtual bool RaisesPostErrors() { return !IsInplace(); }
   virtual void InnerEditChanged(TObject* ASender);
   virtual void CreateInnerEdit(IkxCustomInnerEdit*& AInnerEdit);
-  // The layout of the editor for its current style; the caller owns it.
-  virtual TkxCustomEditViewData* MakeViewData() { return nullptr; }
+  // The layout of the editor for its current style; the caller frees it.
+  virtual TkxCustomEditViewData* MakeViewData();
   virtual void AutoSizeChanged() {}
   virtual void ButtonDown(int) {}
   virtual void ButtonUp(int) {}
@@ -268,7 +271,7 @@ protected:
   virtual void InitializeEdit();
   virtual void ResetEditData() {}
   virtual void InitializeInnerEdit();
-  virtual void InitializeViewData(TkxCustomEditViewData*) {}
+  virtual void InitializeViewData(TkxCustomEditViewData* AViewData);
   virtual bool CanStartEditing() { return true; }
   virtual void GetCurrentEditingValue(Variant& AValue) { AValue = GetEditValue(); }
   virtual void StoreDisplayValue(const Variant&) {}
@@ -335,6 +338,7 @@ protected:
   int FLockValidate = 0;
   Variant FPrevEditValue;
   std::vector<TkxEditModifiedState> FPrevModifiedList;
+  bool FIsContentParamsInitialized = false;
   IkxCustomInnerEdit* FInnerEdit = nullptr;
 
 private:
@@ -345,6 +349,10 @@ private:
   void DoubleClickTimerHandler(TObject* ASender);
   void HookPropertiesChanged(bool AHook);
   void MarkReplicatable(TControl* AControl);
+  // Those of a fresh view data.
+  void InitializeContentParams();
+  // Being destroyed, or needing an inner edit that does not exist.
+  bool IsInnerEditMissing();
 
   int FAnchorX = MaxInt;
   int FAnchorY = MaxInt;

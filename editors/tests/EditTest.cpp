@@ -105,6 +105,7 @@ class TTestEdit : public TkxCustomEdit {
   TEdit* Inner() const { return static_cast<TEdit*>(GetInnerControl()); }
 
   using TkxCustomEdit::ClearByKey;
+  using TkxCustomEdit::MakeViewData;
   using TkxCustomEdit::ProcessExit;
   using TkxCustomEdit::ResetByEscape;
   using TkxCustomEdit::ValidateAndPostByEnter;
@@ -255,6 +256,25 @@ TEST_F(EditTest, ANewEditorIsSetUpStandAloneOrInPlace) {
   EXPECT_FALSE(inplace->GetKeys().Contains(kTab)) << "the inner edit takes Tab";
   EXPECT_EQ(inplace->GetProperties()->GetIDefaultValuesProvider(), nullptr);
   EXPECT_EQ(inplace->GetStyle()->GetActiveStyleController(), nullptr);
+}
+
+TEST_F(EditTest, TheViewDataDescribesTheEditorAsItIs) {
+  Edit->SetFocus();
+  TTestEdit* inplace = NewEdit(true);
+  inplace->ContentParams.Offsets = TRect(1, 2, 3, 4);
+  for (TTestEdit* edit : {Edit, inplace}) {
+    SCOPED_TRACE(edit->IsInplace());
+    TkxCustomEditViewData* viewData = edit->MakeViewData();
+    EXPECT_EQ(viewData->GetEdit(), edit);
+    EXPECT_EQ(viewData->GetProperties(), edit->GetActiveProperties());
+    EXPECT_EQ(viewData->GetIsInplace(), edit->IsInplace());
+    EXPECT_EQ(viewData->WindowHandle, edit->GetHandle());
+    EXPECT_TRUE(viewData->Enabled);
+    EXPECT_EQ(viewData->Focused, edit == Edit);
+    // Only an in-place editor's owner supplies the content parameters.
+    EXPECT_EQ(viewData->EditContentParams.Offsets == TRect(1, 2, 3, 4), edit == inplace);
+    viewData->Free();
+  }
 }
 
 TEST_F(EditTest, TheUnitLoadsTheWheelCursorAndTheDefaultController) {
