@@ -90,6 +90,7 @@ void TkxCustomEdit::InitializeEdit() {
   FDblClickTimer = kxNewTimer(kxDoubleClickTime(), false,
                               TNotifyEvent(this, &TkxCustomEdit::DoubleClickTimerHandler));
   if (!IsInplace()) FProperties->SetIDefaultValuesProvider(FDataBinding->GetIDefaultValuesProvider());
+  GetViewInfo()->SetEdit(this);
   FIsJustCreated = true;
 }
 
@@ -239,6 +240,10 @@ TkxCustomEditPropertiesClass TkxCustomEdit::GetPropertiesClass() const {
 }
 
 TkxContainerStyleClass TkxCustomEdit::GetStyleClass() const { return FProperties->GetStyleClass(); }
+
+TkxContainerViewInfoClass TkxCustomEdit::GetViewInfoClass() const { return FProperties->GetViewInfoClass(); }
+
+bool TkxCustomEdit::IsNativeStyle() { return TkxCustomEditViewData::IsNativeStyle(GetStyle()->GetLookAndFeel()); }
 
 TkxEditDataBindingClass TkxCustomEdit::GetDataBindingClass() const { return TkxEditDataBinding::StaticClass(); }
 

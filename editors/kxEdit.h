@@ -150,7 +150,9 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   // The properties class the editor creates; each editor class answers its own.
   virtual TkxCustomEditPropertiesClass GetPropertiesClass() const;
   TkxContainerStyleClass GetStyleClass() const override;
+  TkxContainerViewInfoClass GetViewInfoClass() const override;
   bool IsInplace() const override { return FIsInplace; }
+  TkxCustomEditViewInfo* GetViewInfo() const { return static_cast<TkxCustomEditViewInfo*>(FViewInfo); }
   // The repository item's properties when the editor has one, else its own.
   TkxCustomEditProperties* GetActiveProperties() const;
   TkxCustomEditProperties* GetProperties() const { return FProperties; }
@@ -314,6 +316,8 @@ protected:
   TkxEditStateColorKind GetSkinPaintState() override;
   TkxContainerStyleValues GetNotPublishedStyleValues() const override;
   bool IsTransparentBackground() override { return HasTransparentContent() || IsTransparent(); }
+  void GetExcludedWindowRect(TRect& R) override { R = GetViewInfo()->GetErrorBounds(); }
+  bool IsNativeStyle() override;
   void FocusInnerControl() override;
   void HandleComponentNotification(TComponent* AComponent, TOperation AOperation) override;
 

@@ -247,6 +247,8 @@ TEST_F(EditTest, ANewEditorIsSetUpStandAloneOrInPlace) {
   EXPECT_TRUE(Edit->Inner()->GetControlStyle().Contains(csReplicatable));
   EXPECT_EQ(Edit->GetProperties()->GetIDefaultValuesProvider(), Edit->GetDataBinding()->GetIDefaultValuesProvider());
   EXPECT_EQ(Edit->GetStyle()->GetActiveStyleController(), kxDefaultEditStyleController());
+  EXPECT_EQ(Edit->GetViewInfo()->GetEdit(), Edit);
+  EXPECT_EQ(Edit->GetViewInfo()->ClassType(), TClass(Edit->GetProperties()->GetViewInfoClass()));
 
   TTestEdit* inplace = NewEdit(true);
   EXPECT_TRUE(inplace->IsInplace());
