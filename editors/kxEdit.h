@@ -2,8 +2,8 @@
 // The editor framework's base unit: the registry of editor kinds, the edit repository
 // (kxEditRepository.h), the edit buttons (kxEditButtons.h), the edit properties
 // (kxEditProperties.h), the edit style and its controller (kxEditStyle.h), the edit view info
-// (kxEditViewInfo.h) and the view data that fills it (kxEditViewData.h), the editor base and the
-// routines the editors share.
+// (kxEditViewInfo.h) and the view data that fills it (kxEditViewData.h), the editor base with its
+// data binding and the in-place edit lists, and the routines the editors share.
 
 #include "editors/kxContainer.h"
 #include "editors/kxEditButtons.h"
