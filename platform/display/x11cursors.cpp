@@ -164,6 +164,12 @@ void X11Display::SetCursorPos(POINT APoint) {
   XFlush(FDisplay);
 }
 
+void X11Display::Bell() {
+  Lock lock(FMutex);
+  XBell(FDisplay, 0);
+  XFlush(FDisplay);
+}
+
 void X11Display::ReleaseCursors() {
   for (auto& [handle, cursor] : FCursors)
     if (cursor) XFreeCursor(FDisplay, cursor);

@@ -127,6 +127,7 @@ public:
   void ClipboardClaimed() override;
   bool ForeignClipboard() override;
   bool ForeignClipboardText(String& AText) override;
+  void Bell() override;
 
   ::Window XWindowOf(HWND AWnd);
   void Sync();

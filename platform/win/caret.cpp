@@ -135,4 +135,3 @@ BOOL SetCaretBlinkTime(UINT AMilliseconds) {
   return TRUE;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }

@@ -82,6 +82,9 @@ public:
   // Another application owns the desktop's clipboard, and its text is what a paste gets.
   virtual bool ForeignClipboard() { return false; }
   virtual bool ForeignClipboardText(String& /*AText*/) { return false; }
+
+  // The desktop's bell; a display without a speaker stays silent.
+  virtual void Bell() {}
 };
 
 using DisplayFactory = std::function<std::unique_ptr<Display>()>;

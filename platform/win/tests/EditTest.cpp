@@ -1,5 +1,7 @@
 #include "platform/win/tests/ControlTestSupport.h"
 
+#include "platform/win/sound.h"
+
 namespace {
 
 class EditTest : public ControlTest {};
@@ -97,8 +99,10 @@ TEST_F(EditTest, LimitsNumbersCaseAndPasswords) {
   EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 4);
   SetFocus(edit);
   Log().clear();
+  const unsigned beeps = kx::win::MessageBeepCount();
   Type(u"12a345");
   EXPECT_EQ(Text(edit), u"1234");
+  EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 1) << "the letter, refused with a beep";
   auto codes = Commands(edit);
   EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
   // A replacement longer than the room is cut to the limit.
