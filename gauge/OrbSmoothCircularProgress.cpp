@@ -90,6 +90,8 @@ KX_CLASS_INFO(TOrbSmoothCircularProgress) {
   C.Property(u"OnEndDrag", &G::GetOnEndDrag, &G::SetOnEndDrag);
   C.Property(u"OnStartDrag", &G::GetOnStartDrag, &G::SetOnStartDrag);
   C.Message(WM_PAINT, &G::HandleWmPaint);
+  C.Message(WM_SYSCOLORCHANGE, &G::HandleSysColorChange);
+  C.Message(CM_SYSCOLORCHANGE, &G::HandleSysColorChange);
 }
 
 KX_CLASS_INFO(TWinCtrl) {}
@@ -275,8 +277,20 @@ void TOrbSmoothCircularProgress::EndUpdate() {
 }
 
 void TOrbSmoothCircularProgress::Changed() {
-  FLayers.reset();
+  DropPaintedParts();
   PositionChanged();
+}
+
+void TOrbSmoothCircularProgress::DropPaintedParts() {
+  FLayers.reset();
+  FDigitCells.Clear();
+}
+
+// Colours may be the system's: what was painted in them is painted again.
+void TOrbSmoothCircularProgress::HandleSysColorChange(TMessage& AMessage) {
+  DropPaintedParts();
+  Invalidate();
+  DispatchInherited(StaticClass(), AMessage);
 }
 
 void TOrbSmoothCircularProgress::PositionChanged() {
@@ -286,7 +300,7 @@ void TOrbSmoothCircularProgress::PositionChanged() {
 
 void TOrbSmoothCircularProgress::Resize() {
   TCustomControl::Resize();
-  FLayers.reset();
+  DropPaintedParts();
   CalculateLayout();
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "gauge/DigitCells.h"
 #include "gauge/GDIPFill.h"
 #include "gauge/OrbStyleIF.h"
 #include "platform/framework/Controls.h"
@@ -284,6 +285,11 @@ private:
   void DrawSteps(TGPGraphics* AGraphics);
   void DrawDigits(TGPGraphics* AGraphics);
   void DrawDigitCharacter(TGPGraphics* AGraphics, const TGPRectF& ALayoutRect, const String& AText);
+  // The logical pixels drawing the character may touch.
+  RECT DigitCharacterArea(const TGPRectF& ALayoutRect, const String& AText);
+  // Forgets what was painted for the frames to come; the next paint paints it again.
+  void DropPaintedParts();
+  void HandleSysColorChange(TMessage& AMessage);
 
   bool FMouseDown = false;
   float FMarqueePos = 0;
@@ -317,6 +323,7 @@ private:
   TOrbSmoothCircularProgressGetValue FOnGetPositionValue;
   bool FInteraction = true;
   std::unique_ptr<TLayers> FLayers;
+  gauge_detail::digit_cells FDigitCells;
 };
 
 // Reaches the framework's painting of a window's windowless children.
