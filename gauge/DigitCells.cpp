@@ -8,8 +8,9 @@ namespace gauge_detail {
 
 namespace {
 
-// A knob shows a dozen characters at a few places each; a character meets a few neighbours.
-constexpr std::size_t kMaxCells = 64;
+// A knob turning over its range shows a hundred characters at their places, each over a few
+// neighbours; the pixels kept are bounded (two million bytes) rather than the characters.
+constexpr std::size_t kMaxPixels = std::size_t(1) << 17;
 constexpr std::size_t kMaxDrawings = 4;
 
 bool readable(const kx::gdi::DCPixels& APixels) {
@@ -84,7 +85,6 @@ void digit_cells::Draw(HDC ADC, char16_t ACharacter, const TGPRectF& ALayout, co
             std::min(FTarget.Height, int(area.bottom) + FTarget.Shift.y)};
     if (area.right < area.left) area.right = area.left;
     if (area.bottom < area.top) area.bottom = area.top;
-    if (FCells.size() >= kMaxCells) FCells.pop_back();
     FCells.insert(FCells.begin(), cell{ACharacter, ALayout, area, {}, {}});
     c = &FCells.front();
   }
@@ -107,6 +107,15 @@ void digit_cells::Draw(HDC ADC, char16_t ACharacter, const TGPRectF& ALayout, co
   }
   c->Seen.push_back(std::move(seen));
   c->Made.push_back(std::move(made));
+  // The least recently used characters go first; the one just drawn stays.
+  std::size_t kept = 0;
+  auto last = FCells.begin();
+  for (; last != FCells.end(); ++last) {
+    const std::size_t pixels = last->Seen.empty() ? 0 : last->Seen.size() * last->Seen.front().size();
+    if (last != FCells.begin() && kept + pixels > kMaxPixels) break;
+    kept += pixels;
+  }
+  FCells.erase(last, FCells.end());
 }
 
 } // namespace gauge_detail

@@ -284,6 +284,7 @@ void TOrbSmoothCircularProgress::Changed() {
 void TOrbSmoothCircularProgress::DropPaintedParts() {
   FLayers.reset();
   FDigitCells.Clear();
+  FDigitBoxes.clear();
 }
 
 // Colours may be the system's: what was painted in them is painted again.
@@ -385,14 +386,15 @@ void TOrbSmoothCircularProgress::SetStep(float AValue) {
 void TOrbSmoothCircularProgress::SetAnimationFactor(float AValue) {
   if (FAnimationFactor == AValue) return;
   FAnimationFactor = AValue;
-  Changed();
+  // Nothing painted depends on it (nor on Interaction and MarqueeInterval): what was painted stays.
+  PositionChanged();
   UpdateAnimationTimer();
 }
 
 void TOrbSmoothCircularProgress::SetInteraction(bool AValue) {
   if (FInteraction == AValue) return;
   FInteraction = AValue;
-  Changed();
+  PositionChanged();
 }
 
 void TOrbSmoothCircularProgress::SetAspectRatio(bool AValue) {
@@ -411,7 +413,7 @@ void TOrbSmoothCircularProgress::SetMarqueeInterval(int AValue) {
   if (FMarqueeInterval == AValue) return;
   FMarqueeInterval = AValue;
   FMarqueeTimer->SetInterval(static_cast<unsigned>(std::max(AValue, 0)));
-  Changed();
+  PositionChanged();
 }
 
 void TOrbSmoothCircularProgress::SetStyle(TProgressBarStyle AValue) {

@@ -5,6 +5,7 @@
 // around the centre sets the value. The timer runs only while the value moves.
 
 #include <memory>
+#include <unordered_map>
 
 #include "gauge/DigitCells.h"
 #include "gauge/GDIPFill.h"
@@ -263,7 +264,7 @@ private:
   void HandleProgressCircleChange(TObject*) { Changed(); }
   void HandleDigitsChange(TObject*) { Changed(); }
   void DoPositionChanged() { InvokeEvent(FOnPositionChanged, this, FPosition); }
-  // Lays the gauge out and repaints it for a new value, keeping the painted layers.
+  // Lays the gauge out and repaints it for a new value, keeping what was painted for later frames.
   void PositionChanged();
   // The parts that do not move with the value, painted once for the frames that follow.
   struct TLayers {
@@ -324,6 +325,7 @@ private:
   bool FInteraction = true;
   std::unique_ptr<TLayers> FLayers;
   gauge_detail::digit_cells FDigitCells;
+  std::unordered_map<char16_t, TGPRectF> FDigitBoxes; // as the layout measured them
 };
 
 // Reaches the framework's painting of a window's windowless children.

@@ -128,10 +128,13 @@ TGPRectF TOrbSmoothCircularProgress::MeasureDigitCharacter(TGPGraphics* AGraphic
   return box;
 }
 
+// A character's box is measured once: the digits' font decides it, and any change drops it.
 TGPRectF TOrbSmoothCircularProgress::MeasureDigits() {
   TGPRectF total{};
   for (char16_t c : GetPositionString()) {
-    TGPRectF m = MeasureDigitCharacter(nullptr, String(1, c));
+    auto known = FDigitBoxes.find(c);
+    if (known == FDigitBoxes.end()) known = FDigitBoxes.emplace(c, MeasureDigitCharacter(nullptr, String(1, c))).first;
+    const TGPRectF& m = known->second;
     total.Width += m.Width;
     if (m.Height > total.Height) total.Height = m.Height;
   }
