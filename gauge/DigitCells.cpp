@@ -30,7 +30,8 @@ bool digit_cells::Follow(HDC ADC) {
   now.Shift = {pixels.LogicalToDevice().x + pixels.OffsetX(), pixels.LogicalToDevice().y + pixels.OffsetY()};
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(pixels.Clip()), &n);
-  for (int i = 0; i < n; ++i) now.Clip.insert(now.Clip.end(), {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+  for (int i = 0; i < n; ++i)
+    now.Clip.insert(now.Clip.end(), {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
   if (!(now == FTarget)) {
     FCells.clear();
     FTarget = std::move(now);
@@ -74,8 +75,8 @@ bool digit_cells::Replay(HDC ADC, char16_t ACharacter, const TGPRectF& ALayout) 
   return true;
 }
 
-void digit_cells::Draw(HDC ADC, char16_t ACharacter, const TGPRectF& ALayout, const std::function<RECT()>& AArea,
-                       const std::function<void()>& ADraw) {
+void digit_cells::Draw(HDC ADC, char16_t ACharacter, const TGPRectF& ALayout,
+                       const std::function<RECT()>& AArea, const std::function<void()>& ADraw) {
   if (!Follow(ADC)) return ADraw();
   cell* c = Find(ACharacter, ALayout);
   if (!c) {

@@ -133,7 +133,8 @@ TGPRectF TOrbSmoothCircularProgress::MeasureDigits() {
   TGPRectF total{};
   for (char16_t c : GetPositionString()) {
     auto known = FDigitBoxes.find(c);
-    if (known == FDigitBoxes.end()) known = FDigitBoxes.emplace(c, MeasureDigitCharacter(nullptr, String(1, c))).first;
+    if (known == FDigitBoxes.end())
+      known = FDigitBoxes.emplace(c, MeasureDigitCharacter(nullptr, String(1, c))).first;
     const TGPRectF& m = known->second;
     total.Width += m.Width;
     if (m.Height > total.Height) total.Height = m.Height;
@@ -357,7 +358,8 @@ digit_face digit_face_of(TFont* AFont) {
   digit_face face;
   face.Family.reset(new TGPFontFamily(AFont->GetName()));
   Status status = face.Family->GetLastStatus();
-  if (status == FontFamilyNotFound || status == FontStyleNotFound) face.Family.reset(new TGPFontFamily(u"Arial"));
+  if (status == FontFamilyNotFound || status == FontStyleNotFound)
+    face.Family.reset(new TGPFontFamily(u"Arial"));
   face.Style = TOrbSmoothCircularProgress::FontStyleToGPStyle(AFont->GetStyle());
   // The point size serves as a size in pixels.
   face.EmSize = static_cast<float>(AFont->GetSize());
