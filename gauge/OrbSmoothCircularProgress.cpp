@@ -90,7 +90,6 @@ KX_CLASS_INFO(TOrbSmoothCircularProgress) {
   C.Property(u"OnEndDrag", &G::GetOnEndDrag, &G::SetOnEndDrag);
   C.Property(u"OnStartDrag", &G::GetOnStartDrag, &G::SetOnStartDrag);
   C.Message(WM_PAINT, &G::HandleWmPaint);
-  C.Message(WM_SYSCOLORCHANGE, &G::HandleSysColorChange);
   C.Message(CM_SYSCOLORCHANGE, &G::HandleSysColorChange);
 }
 

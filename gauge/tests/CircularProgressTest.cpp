@@ -9,6 +9,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/clock.h"
+#include "platform/win/settings.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -565,41 +566,32 @@ TEST_F(KeptDigitsTest, AChangeOfTheirLookOrTextDrawsTheDigitsAgain) {
   }
 }
 
-// Colours may be the system's: a change of them paints the kept layers and digits again, whether
-// the gauge hears of it itself or through its form.
+// Colours may be the system's: when they change, the kept layers and digits are painted again.
 TEST_F(KeptDigitsTest, ASystemColourChangePaintsWhatWasKeptAgain) {
-  const UINT messages[] = {WM_SYSCOLORCHANGE, CM_SYSCOLORCHANGE};
-  for (UINT message : messages) {
-    for (TOrbSmoothCircularProgress* g : {Gauge, Direct}) {
-      g->GetInnerCircle()->GetFill()->SetColor(clBtnFace);
-      g->GetInnerCircle()->GetFill()->SetColorTo(clBtnFace);
-      g->GetDigits()->GetFont()->SetColor(clHighlight);
-    }
-    Gauge->SetAnimationFactor(0);
-    Gauge->SetPosition(1234);
-    gauge_test::Canvas before(130, 130);
-    Gauge->PaintTo(before.DC(), 0, 0);
-    const int indexes[] = {COLOR_BTNFACE, COLOR_HIGHLIGHT};
-    const COLORREF old[] = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_HIGHLIGHT)};
-    const COLORREF changed[] = {RGB(200, 30, 30), RGB(30, 160, 30)};
-    auto tell = [&] {
-      if (message == WM_SYSCOLORCHANGE)
-        Gauge->Perform(WM_SYSCOLORCHANGE, 0, 0);
-      else
-        Form->Perform(CM_SYSCOLORCHANGE, 0, 0);
-    };
-    SetSysColors(2, indexes, changed);
-    tell();
-    gauge_test::Canvas after(130, 130);
-    Gauge->PaintTo(after.DC(), 0, 0);
-    const int apart = FrameApartFromADirectPaint();
-    SetSysColors(2, indexes, old);
-    tell();
-    EXPECT_EQ(apart, 0) << message;
-    const std::uint32_t disc = after.Rgb(65, 45);
-    EXPECT_GT(int(disc >> 16), int(disc >> 8 & 0xFF) + 60) << message << ": the disc is red";
-    EXPECT_GT(pixels_apart(before, after), 0) << message;
+  for (TOrbSmoothCircularProgress* g : {Gauge, Direct}) {
+    g->GetInnerCircle()->GetFill()->SetColor(clBtnFace);
+    g->GetInnerCircle()->GetFill()->SetColorTo(clBtnFace);
+    g->GetDigits()->GetFont()->SetColor(clHighlight);
   }
+  Gauge->SetAnimationFactor(0);
+  Gauge->SetPosition(1234);
+  gauge_test::Canvas before(130, 130);
+  Gauge->PaintTo(before.DC(), 0, 0);
+  const int indexes[] = {COLOR_BTNFACE, COLOR_HIGHLIGHT};
+  const COLORREF old[] = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_HIGHLIGHT)};
+  const COLORREF changed[] = {RGB(200, 30, 30), RGB(30, 160, 30)};
+  SetSysColors(2, indexes, changed);
+  kx::win::BroadcastSysColorChange();
+  Tick();
+  gauge_test::Canvas after(130, 130);
+  Gauge->PaintTo(after.DC(), 0, 0);
+  const int apart = FrameApartFromADirectPaint();
+  SetSysColors(2, indexes, old);
+  kx::win::BroadcastSysColorChange();
+  EXPECT_EQ(apart, 0);
+  const std::uint32_t disc = after.Rgb(65, 45);
+  EXPECT_GT(int(disc >> 16), int(disc >> 8 & 0xFF) + 60) << "the disc is red";
+  EXPECT_GT(pixels_apart(before, after), 0);
 }
 
 } // namespace
