@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 
@@ -375,16 +376,22 @@ RECT TOrbSmoothCircularProgress::DigitCharacterArea(const TGPRectF& ALayoutRect,
   const digit_face face = digit_face_of(FDigits->GetFont());
   TGPGraphicsPath path(FillModeAlternate);
   face.AddTo(path, AText, ALayoutRect);
+  if (path.GetPointCount() == 0) return RECT{0, 0, 0, 0};
   TGPRectF b{};
   path.GetBounds(b);
-  if (!(b.Width > 0 && b.Height > 0)) return RECT{0, 0, 0, 0};
   // Anti-aliasing reaches into the next pixel, the flattened outline the bounds come from lies
   // within a pixel of the curves, and the shadow is the outline two pixels down and right.
-  const float pen = std::max(1, FDigits->GetBorderWidth()) * kMiterLimit / 2 + 2;
+  const float pen =
+      static_cast<float>(std::max(1, std::abs(FDigits->GetBorderWidth()))) * kMiterLimit / 2 + 2;
   const float shadow = FDigits->GetShadow() ? 2 : 0;
-  return RECT{static_cast<int>(std::floor(b.X - pen)), static_cast<int>(std::floor(b.Y - pen)),
-              static_cast<int>(std::ceil(b.X + b.Width + pen + shadow)),
-              static_cast<int>(std::ceil(b.Y + b.Height + pen + shadow))};
+  const float left = std::floor(b.X - pen), top = std::floor(b.Y - pen);
+  const float right = std::ceil(b.X + b.Width + pen + shadow),
+              bottom = std::ceil(b.Y + b.Height + pen + shadow);
+  // Beyond any surface: a drawing that cannot be bounded may touch all of it.
+  constexpr int kFar = 1 << 24;
+  if (!std::isfinite(left + top + right + bottom)) return RECT{-kFar, -kFar, kFar, kFar};
+  auto bound = [](float AValue) { return static_cast<int>(std::clamp<float>(AValue, -kFar, kFar)); };
+  return RECT{bound(left), bound(top), bound(right), bound(bottom)};
 }
 
 void TOrbSmoothCircularProgress::DrawDigitCharacter(TGPGraphics* AGraphics, const TGPRectF& ALayoutRect,
