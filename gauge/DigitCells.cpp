@@ -9,7 +9,7 @@ namespace gauge_detail {
 namespace {
 
 // A knob turning over its range shows a hundred characters at their places, each over a few
-// neighbours; the pixels kept are bounded (two million bytes) rather than the characters.
+// neighbours; the pixels kept are bounded (a megabyte, before and after) rather than the characters.
 constexpr std::size_t kMaxPixels = std::size_t(1) << 17;
 constexpr std::size_t kMaxDrawings = 4;
 
