@@ -90,6 +90,7 @@ KX_CLASS_INFO(TOrbSmoothCircularProgress) {
   C.Property(u"OnEndDrag", &G::GetOnEndDrag, &G::SetOnEndDrag);
   C.Property(u"OnStartDrag", &G::GetOnStartDrag, &G::SetOnStartDrag);
   C.Message(WM_PAINT, &G::HandleWmPaint);
+  C.Message(CM_SYSCOLORCHANGE, &G::HandleSysColorChange);
 }
 
 KX_CLASS_INFO(TWinCtrl) {}
@@ -275,8 +276,21 @@ void TOrbSmoothCircularProgress::EndUpdate() {
 }
 
 void TOrbSmoothCircularProgress::Changed() {
-  FLayers.reset();
+  DropPaintedParts();
   PositionChanged();
+}
+
+void TOrbSmoothCircularProgress::DropPaintedParts() {
+  FLayers.reset();
+  FDigitCells.Clear();
+  FDigitBoxes.clear();
+}
+
+// Colours may be the system's: what was painted in them is painted again.
+void TOrbSmoothCircularProgress::HandleSysColorChange(TMessage& AMessage) {
+  DropPaintedParts();
+  Invalidate();
+  DispatchInherited(StaticClass(), AMessage);
 }
 
 void TOrbSmoothCircularProgress::PositionChanged() {
@@ -286,7 +300,7 @@ void TOrbSmoothCircularProgress::PositionChanged() {
 
 void TOrbSmoothCircularProgress::Resize() {
   TCustomControl::Resize();
-  FLayers.reset();
+  DropPaintedParts();
   CalculateLayout();
 }
 
@@ -371,14 +385,15 @@ void TOrbSmoothCircularProgress::SetStep(float AValue) {
 void TOrbSmoothCircularProgress::SetAnimationFactor(float AValue) {
   if (FAnimationFactor == AValue) return;
   FAnimationFactor = AValue;
-  Changed();
+  // Nothing painted depends on it (nor on Interaction and MarqueeInterval): what was painted stays.
+  PositionChanged();
   UpdateAnimationTimer();
 }
 
 void TOrbSmoothCircularProgress::SetInteraction(bool AValue) {
   if (FInteraction == AValue) return;
   FInteraction = AValue;
-  Changed();
+  PositionChanged();
 }
 
 void TOrbSmoothCircularProgress::SetAspectRatio(bool AValue) {
@@ -397,7 +412,7 @@ void TOrbSmoothCircularProgress::SetMarqueeInterval(int AValue) {
   if (FMarqueeInterval == AValue) return;
   FMarqueeInterval = AValue;
   FMarqueeTimer->SetInterval(static_cast<unsigned>(std::max(AValue, 0)));
-  Changed();
+  PositionChanged();
 }
 
 void TOrbSmoothCircularProgress::SetStyle(TProgressBarStyle AValue) {

@@ -5,7 +5,9 @@
 // around the centre sets the value. The timer runs only while the value moves.
 
 #include <memory>
+#include <unordered_map>
 
+#include "gauge/DigitCells.h"
 #include "gauge/GDIPFill.h"
 #include "gauge/OrbStyleIF.h"
 #include "platform/framework/Controls.h"
@@ -262,7 +264,7 @@ private:
   void HandleProgressCircleChange(TObject*) { Changed(); }
   void HandleDigitsChange(TObject*) { Changed(); }
   void DoPositionChanged() { InvokeEvent(FOnPositionChanged, this, FPosition); }
-  // Lays the gauge out and repaints it for a new value, keeping the painted layers.
+  // Lays the gauge out and repaints it for a new value, keeping what was painted for later frames.
   void PositionChanged();
   // The parts that do not move with the value, painted once for the frames that follow.
   struct TLayers {
@@ -284,6 +286,11 @@ private:
   void DrawSteps(TGPGraphics* AGraphics);
   void DrawDigits(TGPGraphics* AGraphics);
   void DrawDigitCharacter(TGPGraphics* AGraphics, const TGPRectF& ALayoutRect, const String& AText);
+  // The logical pixels drawing the character may touch.
+  RECT DigitCharacterArea(const TGPRectF& ALayoutRect, const String& AText);
+  // Forgets what was painted for the frames to come; the next paint paints it again.
+  void DropPaintedParts();
+  void HandleSysColorChange(TMessage& AMessage);
 
   bool FMouseDown = false;
   float FMarqueePos = 0;
@@ -317,6 +324,8 @@ private:
   TOrbSmoothCircularProgressGetValue FOnGetPositionValue;
   bool FInteraction = true;
   std::unique_ptr<TLayers> FLayers;
+  gauge_detail::digit_cells FDigitCells;
+  std::unordered_map<char16_t, TGPRectF> FDigitBoxes; // as the layout measured them
 };
 
 // Reaches the framework's painting of a window's windowless children.

@@ -2,7 +2,9 @@
 // marks with their labels, the shadows and the digits drawn character by character as outlines,
 // over a copy of the parent's background.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 
@@ -127,10 +129,14 @@ TGPRectF TOrbSmoothCircularProgress::MeasureDigitCharacter(TGPGraphics* AGraphic
   return box;
 }
 
+// A character's box is measured once: the digits' font decides it, and any change drops it.
 TGPRectF TOrbSmoothCircularProgress::MeasureDigits() {
   TGPRectF total{};
   for (char16_t c : GetPositionString()) {
-    TGPRectF m = MeasureDigitCharacter(nullptr, String(1, c));
+    auto known = FDigitBoxes.find(c);
+    if (known == FDigitBoxes.end())
+      known = FDigitBoxes.emplace(c, MeasureDigitCharacter(nullptr, String(1, c))).first;
+    const TGPRectF& m = known->second;
     total.Width += m.Width;
     if (m.Height > total.Height) total.Height = m.Height;
   }
@@ -320,40 +326,89 @@ void TOrbSmoothCircularProgress::DrawInnerShadow(TGPGraphics* AGraphics) {
              {0, 0.1f, 1.0f});
 }
 
+// Characters drawn before at the same place over the same pixels are laid down as they came out.
 void TOrbSmoothCircularProgress::DrawDigits(TGPGraphics* AGraphics) {
   if (!FDigits->GetVisible() || !non_zero(FDigitsRect)) return;
+  HDC dc = GetCanvas()->GetHandle();
   float x = FDigitsRect.X;
   for (char16_t c : GetPositionString()) {
     String character(1, c);
     TGPRectF m = MeasureDigitCharacter(AGraphics, character);
-    DrawDigitCharacter(AGraphics, TGPRectF{x, FDigitsRect.Y, m.Width, FDigitsRect.Height}, character);
+    const TGPRectF cell{x, FDigitsRect.Y, m.Width, FDigitsRect.Height};
+    if (!FDigitCells.Replay(dc, c, cell))
+      FDigitCells.Draw(
+          dc, c, cell, [&] { return DigitCharacterArea(cell, character); },
+          [&] { DrawDigitCharacter(AGraphics, cell, character); });
     x += m.Width;
   }
+}
+
+namespace {
+
+struct digit_face {
+  std::unique_ptr<TGPFontFamily> Family;
+  std::unique_ptr<TGPStringFormat> Format = centred_format();
+  int Style;
+  float EmSize;
+  void AddTo(TGPGraphicsPath& APath, const String& AText, const TGPRectF& ALayoutRect) const {
+    APath.AddString(AText, Family.get(), Style, EmSize, ALayoutRect, Format.get());
+  }
+};
+
+digit_face digit_face_of(TFont* AFont) {
+  digit_face face;
+  face.Family.reset(new TGPFontFamily(AFont->GetName()));
+  Status status = face.Family->GetLastStatus();
+  if (status == FontFamilyNotFound || status == FontStyleNotFound)
+    face.Family.reset(new TGPFontFamily(u"Arial"));
+  face.Style = TOrbSmoothCircularProgress::FontStyleToGPStyle(AFont->GetStyle());
+  // The point size serves as a size in pixels.
+  face.EmSize = static_cast<float>(AFont->GetSize());
+  return face;
+}
+
+// Our pens keep the default miter limit: a join reaches at most this many half widths out.
+constexpr float kMiterLimit = 10;
+
+} // namespace
+
+RECT TOrbSmoothCircularProgress::DigitCharacterArea(const TGPRectF& ALayoutRect, const String& AText) {
+  const digit_face face = digit_face_of(FDigits->GetFont());
+  TGPGraphicsPath path(FillModeAlternate);
+  face.AddTo(path, AText, ALayoutRect);
+  if (path.GetPointCount() == 0) return RECT{0, 0, 0, 0};
+  TGPRectF b{};
+  path.GetBounds(b);
+  // Anti-aliasing reaches into the next pixel, the flattened outline the bounds come from lies
+  // within a pixel of the curves, and the shadow is the outline two pixels down and right.
+  const float pen =
+      static_cast<float>(std::max(1, std::abs(FDigits->GetBorderWidth()))) * kMiterLimit / 2 + 2;
+  const float shadow = FDigits->GetShadow() ? 2 : 0;
+  const float left = std::floor(b.X - pen), top = std::floor(b.Y - pen);
+  const float right = std::ceil(b.X + b.Width + pen + shadow),
+              bottom = std::ceil(b.Y + b.Height + pen + shadow);
+  // Beyond any surface: a drawing that cannot be bounded may touch all of it.
+  constexpr int kFar = 1 << 24;
+  if (!std::isfinite(left + top + right + bottom)) return RECT{-kFar, -kFar, kFar, kFar};
+  auto bound = [](float AValue) { return static_cast<int>(std::clamp<float>(AValue, -kFar, kFar)); };
+  return RECT{bound(left), bound(top), bound(right), bound(bottom)};
 }
 
 void TOrbSmoothCircularProgress::DrawDigitCharacter(TGPGraphics* AGraphics, const TGPRectF& ALayoutRect,
                                                     const String& AText) {
   TFont* font = FDigits->GetFont();
+  const digit_face face = digit_face_of(font);
   TGPGraphicsPath path(FillModeAlternate);
-  std::unique_ptr<TGPFontFamily> family(new TGPFontFamily(font->GetName()));
-  Status status = family->GetLastStatus();
-  if (status == FontFamilyNotFound || status == FontStyleNotFound) family.reset(new TGPFontFamily(u"Arial"));
-  std::unique_ptr<TGPStringFormat> format = centred_format();
-  const int style = FontStyleToGPStyle(font->GetStyle());
-  // The point size serves as a size in pixels.
-  const auto em_size = static_cast<float>(font->GetSize());
-
   if (FDigits->GetShadow()) {
-    path.AddString(AText, family.get(), style, em_size,
-                   TGPRectF{ALayoutRect.X + 2, ALayoutRect.Y + 2, ALayoutRect.Width, ALayoutRect.Height},
-                   format.get());
+    face.AddTo(path, AText,
+               TGPRectF{ALayoutRect.X + 2, ALayoutRect.Y + 2, ALayoutRect.Width, ALayoutRect.Height});
     TGPSolidBrush shadow(ColorToArgb(75, FDigits->GetShadowColor()));
     AGraphics->FillPath(&shadow, &path);
   }
   path.Reset();
-  path.AddString(AText, family.get(), style, em_size, ALayoutRect, format.get());
-  TGPSolidBrush face(ColorToArgb(255, font->GetColor()));
-  AGraphics->FillPath(&face, &path);
+  face.AddTo(path, AText, ALayoutRect);
+  TGPSolidBrush fill(ColorToArgb(255, font->GetColor()));
+  AGraphics->FillPath(&fill, &path);
   TGPPen outline(ColorToArgb(255, FDigits->GetBorderColor()), static_cast<float>(FDigits->GetBorderWidth()));
   AGraphics->DrawPath(&outline, &path);
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "gauge/OrbSmoothCircularProgress.h"
 #include "gauge/tests/GaugePictures.h"
 #include "platform/framework/Forms.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/win/clock.h"
+#include "platform/win/settings.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -464,6 +467,131 @@ TEST_F(CircularProgressTest, KeptLayersPaintAsADirectPaintAndFollowChanges) {
   paint(after);
   EXPECT_NE(after.Rgb(12, 60), ring_at_9) << "the value's ring reaches 9 o'clock";
   EXPECT_EQ(after.Rgb(rim_x, rim_y), 0xFF0000u);
+}
+
+// --- the digits laid again ---------------------------------------------------------------------------
+
+// Styled as the settings window's knobs are.
+void style_like_a_settings_knob(TOrbSmoothCircularProgress* AGauge) {
+  AGauge->SetBounds(0, 0, 130, 130);
+  AGauge->ApplyDefaultStyle();
+  AGauge->SetMaximum(2500);
+  AGauge->GetDigits()->SetFormat(u"0\"kbit/s\"");
+  AGauge->GetDigits()->GetFont()->SetSize(13);
+  AGauge->GetDigits()->GetFont()->SetColor(0xD0751C);
+  AGauge->GetProgressCircle()->GetStepFont()->SetSize(5);
+  AGauge->HandleNeeded();
+}
+
+int pixels_apart(const gauge_test::Canvas& A, const gauge_test::Canvas& B) {
+  int apart = 0;
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x) apart += A.At(x, y) != B.At(x, y);
+  return apart;
+}
+
+class KeptDigitsTest : public CircularProgressTest {
+protected:
+  void SetUp() override {
+    CircularProgressTest::SetUp();
+    style_like_a_settings_knob(Gauge);
+    Direct = NewObject<TOrbSmoothCircularProgress>(Form);
+    Direct->SetParent(Form);
+    style_like_a_settings_knob(Direct);
+  }
+  // The gauge's frame, and the same value painted by a gauge that keeps nothing from before.
+  int FrameApartFromADirectPaint() {
+    gauge_test::Canvas kept(130, 130), direct(130, 130);
+    Gauge->PaintTo(kept.DC(), 0, 0);
+    Direct->SetAnimationFactor(0);
+    Direct->SetPosition(Gauge->GetPosition());
+    Direct->BeginUpdate();
+    Direct->EndUpdate(); // a change: nothing painted before is kept
+    Direct->PaintTo(direct.DC(), 0, 0);
+    return pixels_apart(kept, direct);
+  }
+  TOrbSmoothCircularProgress* Direct = nullptr;
+};
+
+// Turned twice over its range and then to values at random, the knob lays most of its digits
+// down as they were drawn before; every frame is the one drawing makes, to the bit.
+TEST_F(KeptDigitsTest, EveryFrameIsTheDirectlyPaintedOne) {
+  for (int round = 0; round < 2; ++round) {
+    for (float target : {2500.0f, 0.0f}) {
+      Gauge->SetPosition(target);
+      for (int frame = 0; Gauge->AnimationTimerEnabled() && frame < 200; ++frame) {
+        Tick();
+        ASSERT_EQ(FrameApartFromADirectPaint(), 0) << "round " << round << " at " << Gauge->GetPosition();
+      }
+    }
+  }
+  Gauge->SetAnimationFactor(0);
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 40; ++i) {
+    seed = seed * 1103515245 + 12345;
+    Gauge->SetPosition(static_cast<float>(seed >> 8 & 0xFFF) * 2500 / 4095);
+    ASSERT_EQ(FrameApartFromADirectPaint(), 0) << "at " << Gauge->GetPosition();
+  }
+}
+
+// Whatever decides a character's outline or colours paints the digits again, on both knobs.
+TEST_F(KeptDigitsTest, AChangeOfTheirLookOrTextDrawsTheDigitsAgain) {
+  struct Change {
+    const char* what;
+    std::function<void(TOrbSmoothCircularProgress*)> apply;
+  };
+  const Change changes[] = {
+      {"font size", [](TOrbSmoothCircularProgress* G) { G->GetDigits()->GetFont()->SetSize(15); }},
+      {"font name",
+       [](TOrbSmoothCircularProgress* G) { G->GetDigits()->GetFont()->SetName(u"Century Gothic"); }},
+      {"font style",
+       [](TOrbSmoothCircularProgress* G) { G->GetDigits()->GetFont()->SetStyle(TFontStyles{}); }},
+      {"font colour", [](TOrbSmoothCircularProgress* G) { G->GetDigits()->GetFont()->SetColor(clGreen); }},
+      {"border", [](TOrbSmoothCircularProgress* G) { G->GetDigits()->SetBorderWidth(2); }},
+      {"shadow", [](TOrbSmoothCircularProgress* G) { G->GetDigits()->SetShadowColor(clRed); }},
+      {"text", [](TOrbSmoothCircularProgress* G) { G->GetDigits()->SetFormat(u"0\"kb/s\""); }},
+  };
+  for (const Change& c : changes) {
+    Gauge->SetAnimationFactor(0);
+    Gauge->SetPosition(1234);
+    gauge_test::Canvas before(130, 130);
+    Gauge->PaintTo(before.DC(), 0, 0);
+    Gauge->PaintTo(before.DC(), 0, 0); // laid down as kept
+    c.apply(Gauge);
+    c.apply(Direct);
+    gauge_test::Canvas after(130, 130);
+    Gauge->PaintTo(after.DC(), 0, 0);
+    EXPECT_GT(pixels_apart(before, after), 0) << c.what;
+    EXPECT_EQ(FrameApartFromADirectPaint(), 0) << c.what;
+  }
+}
+
+// Colours may be the system's: when they change, the kept layers and digits are painted again.
+TEST_F(KeptDigitsTest, ASystemColourChangePaintsWhatWasKeptAgain) {
+  for (TOrbSmoothCircularProgress* g : {Gauge, Direct}) {
+    g->GetInnerCircle()->GetFill()->SetColor(clBtnFace);
+    g->GetInnerCircle()->GetFill()->SetColorTo(clBtnFace);
+    g->GetDigits()->GetFont()->SetColor(clHighlight);
+  }
+  Gauge->SetAnimationFactor(0);
+  Gauge->SetPosition(1234);
+  gauge_test::Canvas before(130, 130);
+  Gauge->PaintTo(before.DC(), 0, 0);
+  const int indexes[] = {COLOR_BTNFACE, COLOR_HIGHLIGHT};
+  const COLORREF old[] = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_HIGHLIGHT)};
+  const COLORREF changed[] = {RGB(200, 30, 30), RGB(30, 160, 30)};
+  SetSysColors(2, indexes, changed);
+  kx::win::BroadcastSysColorChange();
+  Tick();
+  gauge_test::Canvas after(130, 130);
+  Gauge->PaintTo(after.DC(), 0, 0);
+  const int apart = FrameApartFromADirectPaint();
+  SetSysColors(2, indexes, old);
+  kx::win::BroadcastSysColorChange();
+  EXPECT_EQ(apart, 0);
+  const std::uint32_t disc = after.Rgb(65, 45);
+  EXPECT_GT(int(disc >> 16), int(disc >> 8 & 0xFF) + 60) << "the disc is red";
+  EXPECT_GT(pixels_apart(before, after), 0);
 }
 
 } // namespace

@@ -43,6 +43,7 @@ KX_CLASS_INFO(TCustomForm) {
   C.Message(WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
   C.Message(WM_DESTROY, &TCustomForm::WMDestroy);
   C.Message(WM_SIZE, &TCustomForm::WMSize);
+  C.Message(WM_SYSCOLORCHANGE, &TCustomForm::WMSysColorChange);
   C.Message(CM_ACTIVATE, &TCustomForm::CMActivate);
   C.Message(CM_DEACTIVATE, &TCustomForm::CMDeactivate);
   C.Message(CM_DIALOGKEY, &TCustomForm::CMDialogKey);
@@ -375,6 +376,12 @@ void TCustomForm::WMSize(TWMSize& AMessage) {
     FWindowState = wsMinimized;
   else if (AMessage.SizeType == SIZE_RESTORED)
     FWindowState = wsNormal;
+}
+
+// The system tells top-level windows; the controls hear of it from their form.
+void TCustomForm::WMSysColorChange(TMessage& AMessage) {
+  Perform(CM_SYSCOLORCHANGE, 0, 0);
+  DefaultHandler(AMessage);
 }
 
 void TCustomForm::WMDestroy(TMessage& AMessage) {

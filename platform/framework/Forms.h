@@ -161,6 +161,7 @@ protected:
   void WMSysCommand(TWMSysCommand& AMessage);
   void WMDestroy(TMessage& AMessage);
   void WMSize(TWMSize& AMessage);
+  void WMSysColorChange(TMessage& AMessage);
   void CMActivate(TMessage& AMessage);
   void CMDeactivate(TMessage& AMessage);
   void CMDialogKey(TCMDialogKey& AMessage);

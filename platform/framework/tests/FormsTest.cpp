@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "ControlTestSupport.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Thread.h"
+#include "platform/win/settings.h"
 
 namespace {
 
@@ -245,6 +248,21 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
   timer->SetOnTimer([&](TObject*) { main->Close(); });
   Application->Run();
   EXPECT_TRUE(Application->GetTerminated());
+}
+
+// A change of the system's colours reaches the top-level windows; every control of a form hears
+// of it from the form, also inside another control.
+TEST_F(FormTest, ASystemColourChangeReachesEveryControl) {
+  TForm* form = NewForm();
+  auto* outer = NewObject<TTestPanel>(form);
+  outer->SetParent(form);
+  auto* inner = NewObject<TTestPanel>(form);
+  inner->SetParent(outer);
+  form->HandleNeeded();
+  kx::win::BroadcastSysColorChange();
+  Pump();
+  for (TTestPanel* panel : {outer, inner})
+    EXPECT_EQ(std::count(panel->Log.begin(), panel->Log.end(), CM_SYSCOLORCHANGE), 1);
 }
 
 TEST_F(FormTest, PositionCentresTheForm) {
