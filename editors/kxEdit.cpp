@@ -24,7 +24,13 @@ KX_CLASS_INFO(TkxCustomEditContainer) {}
 
 // --- TkxCustomEdit: life ---------------------------------------------------------------------
 
-KX_CLASS_INFO(TkxCustomEdit) {}
+KX_CLASS_INFO(TkxCustomEdit) {
+  C.Message(WM_COPY, &TkxCustomEdit::HandleWmCopy);
+  C.Message(WM_CUT, &TkxCustomEdit::HandleWmCut);
+  C.Message(WM_PASTE, &TkxCustomEdit::HandleWmPaste);
+  C.Message(CM_ENTER, &TkxCustomEdit::HandleCmEnter);
+  C.Message(CM_DIALOGCHAR, &TkxCustomEdit::HandleCmDialogChar);
+}
 
 TkxCustomEdit::TkxCustomEdit(TComponent* AOwner)
     : TkxCustomEditContainer(AOwner), FIsInplace(std::exchange(next_edit_in_place, false)) {}

@@ -22,6 +22,8 @@ class TkxRegion;
 class TkxCustomEdit;
 class TkxEditDataBinding;
 class TkxTimer;
+class TkxWindowProcLinkedObject;
+class TkxFreeNotificator;
 using TkxEditDataBindingClass = TClassOf<TkxEditDataBinding>;
 using TkxEditEditingEvent = TMethodEvent<TObject*, bool&>;
 
@@ -124,6 +126,27 @@ private:
   TkxCustomEditDefaultValuesProvider* FIDefaultValuesProvider = nullptr;
   TkxCustomEdit* FEdit;
 };
+
+// What an in-place editor's owner keeps of one editor between activations. A cleared data is
+// reapplied by the editor (ResetEditData) when it is next current.
+class TkxCustomEditData : public TObject {
+  KX_CLASS(TkxCustomEditData, TObject)
+  using TCreateArgs = std::tuple<TkxCustomEdit*>;
+  // Follows the editor's life: a freed editor is forgotten.
+  explicit TkxCustomEditData(TkxCustomEdit* AEdit);
+  ~TkxCustomEditData() override;
+  void Clear();
+  bool GetCleared() const { return FCleared; }
+  TkxCustomEdit* GetEdit() const { return FEdit; }
+
+private:
+  friend class TkxCustomEdit;
+  void EditFreed(TComponent* AComponent);
+  bool FCleared = false;
+  TkxCustomEdit* FEdit;
+  TkxFreeNotificator* FFreeNotificator = nullptr;
+};
+using TkxCustomEditDataClass = TClassOf<TkxCustomEditData>;
 
 // The base of every editor control: its properties (own or a repository item's), an optional
 // inner edit, a data binding and the edit value with its change events. Stand-alone on a form, or
@@ -231,6 +254,30 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   const TKeyEvent& GetOnAfterKeyDown() const { return FOnAfterKeyDown; }
   void SetOnAfterKeyDown(const TKeyEvent& AValue) { FOnAfterKeyDown = AValue; }
 
+  // keyboard, focus and in-place activation
+  // Called by the owner of an in-place editor; a new edit data is handed back to be kept.
+  void Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus);
+  // The key becomes the editor's first character when SendsActivationKey lets it.
+  void ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData);
+  // X and Y in the parent's client coordinates.
+  void ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData);
+  // Raises for an invalid value: the owner keeps the editor active then.
+  bool Deactivate();
+  TkxCustomEditData* GetEditData() const { return FEditData; }
+  bool IsClickKey(TShortCut AShortCut);
+  bool KeyClicksButton(WORD AKey, TShiftState AShift);
+  bool IsClearOrClickKey(WORD AKey, TShiftState AShift);
+  // The visible index of the button marked Default; -1 when none.
+  int GetDefaultButtonIndex();
+  // The inner edit passes its keys and its focus changes here.
+  void HandleKeyDown(WORD& AKey, TShiftState AShift) override;
+  void HandleKeyPress(WideChar& AKey);
+  void HandleKeyUp(WORD& AKey, TShiftState AShift);
+  void NotifyFocusChanged() override;
+  // A WM_CONTEXTMENU the container left unhandled focuses the editor and is performed on it.
+  bool InnerControlMenuHandler(TMessage& AMessage) override;
+  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
+
   // Supplied by the owner of an in-place editor.
   TkxEditContentParams ContentParams;
   TkxInplaceEditParams InplaceParams;
@@ -321,6 +368,46 @@ protected:
   void FocusInnerControl() override;
   void HandleComponentNotification(TComponent* AComponent, TOperation AOperation) override;
 
+  // keyboard, focus and in-place activation
+  void KeyPress(char16_t& AKey) override { HandleKeyPress(AKey); }
+  void KeyUp(WORD& AKey, TShiftState AShift) override { HandleKeyUp(AKey, AShift); }
+  void DoEnter() override { HandleFocusEnter(); }
+  void DoExit() override { HandleFocusExit(); }
+  void CreateWnd() override { AllocateWindow(); }
+  bool DoInnerControlDefaultHandler(TMessage& AMessage) override;
+  virtual void HandleFocusEnter();
+  virtual void HandleFocusExit();
+  virtual void AllocateWindow();
+  virtual TkxCustomEditDataClass GetEditDataClass() const { return {}; }
+  // Resets the current edit data when it was cleared.
+  void ApplyEditData(TkxCustomEditData* AEditData);
+  virtual void FocusAndSelect();
+  virtual void ProcessKeyDown(WORD& AKey, TShiftState AShift);
+  virtual void ProcessKeyPress(WideChar& AKey) { CheckKeyPress(AKey); }
+  virtual void ProcessKeyUp(WORD&, TShiftState) {}
+  virtual void BeforeTabNavigation(TShiftState) {}
+  virtual void FocusChanged();
+  // True raises OnAfterKeyDown once more after the key handling.
+  virtual bool RaisesAfterKeyDown(WORD, TShiftState) { return false; }
+  virtual bool CanProcessKey(WORD& AKey, TShiftState AShift);
+  // False when the character was refused (with a beep) or edit mode was not allowed.
+  virtual bool CheckKeyPress(WideChar& AKey);
+  virtual bool IsCharAccepted(WideChar AChar);
+  virtual bool HasBlobValue() { return false; }
+  bool CanResetWithEscape() { return HasBlobValue() || GetActiveProperties()->IsResetEditClass(); }
+  void NotifyAfterKeyDown(WORD& AKey, TShiftState AShift);
+  virtual void InnerEditWindowHook(TMessage& AMessage);
+  void HookInnerEditWindowProc();
+  void UnhookInnerEditWindowProc();
+  void HandleWmCopy(TMessage& AMessage);
+  void HandleWmCut(TMessage& AMessage);
+  void HandleWmPaste(TMessage& AMessage);
+  void HandleCmEnter(TMessage& AMessage);
+  void HandleCmDialogChar(TCMDialogChar& AMessage);
+  // The button's action with the editor as target, then OnButtonClick.
+  virtual void DoButtonClick(int AButtonVisibleIndex);
+  void ClickDefaultButton();
+
   // Steps of the key handling: the clear key, Enter with ValidateOnEnter, and Esc.
   void ClearByKey();
   void ValidateAndPostByEnter();
@@ -348,6 +435,7 @@ protected:
 private:
   friend class TkxEditChangeEventsCatcher;
   friend class TkxEditDataBinding;
+  friend class TkxCustomEditData;
   // The view data asks the container for its skin border colour.
   friend class TkxCustomEditViewData;
   void DoubleClickTimerHandler(TObject* ASender);
@@ -376,6 +464,8 @@ private:
   bool FModifiedAfterEnter = false;
   bool FNeedFocusOnClick = false;
   TKeyEvent FOnAfterKeyDown;
+  TkxCustomEditData* FEditData = nullptr;
+  TkxWindowProcLinkedObject* FWindowProcObject = nullptr;
   TkxEditEditingEvent FOnEditing;
   TNotifyEvent FOnPostEditValue;
   TkxEditRepositoryItem* FRepositoryItem = nullptr;

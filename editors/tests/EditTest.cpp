@@ -10,6 +10,7 @@
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/input.h"
 #include "platform/win/sound.h"
 
 namespace {
@@ -26,7 +27,7 @@ class TTestInnerEditHelper : public TObject, public IkxCustomInnerEdit {
   TWinControl* GetControl() override { return FEdit; }
   TkxContainer* GetControlContainer() override { return dynamic_cast<TkxContainer*>(FEdit->GetOwner()); }
   LRESULT CallDefWndProc(UINT, WPARAM, LPARAM) override { return 0; }
-  bool CanProcessClipboardMessages() override { return true; }
+  bool CanProcessClipboardMessages() override { return ProcessesClipboard; }
   Variant GetEditValue() override { return FEdit->GetText(); }
   TNotifyEvent GetOnChange() override { return FEdit->GetOnChange(); }
   bool GetReadOnly() override { return FEdit->GetReadOnly(); }
@@ -39,16 +40,45 @@ class TTestInnerEditHelper : public TObject, public IkxCustomInnerEdit {
   void SetOnChange(const TNotifyEvent& AValue) override { FEdit->SetOnChange(AValue); }
   void SetReadOnly(bool AValue) override { FEdit->SetReadOnly(AValue); }
 
+  static inline bool ProcessesClipboard = true;
+
 private:
   TEdit* FEdit;
 };
 KX_CLASS_INFO(TTestInnerEditHelper) {}
 
-// Hands the editor its helper through the helper-provider interface only.
+// Hands the editor its helper through the helper-provider interface only. Like an editor's own
+// inner edit it passes its keys, focus changes, menu and default messages to the editor; in place
+// it wants every key. Chars holds the characters that reached the edit itself.
 class TTestInnerEdit : public TEdit, public IkxInnerEditHelperProvider {
   KX_CLASS(TTestInnerEdit, TEdit)
   explicit TTestInnerEdit(TComponent* AOwner) : TEdit(AOwner), FHelper(this) {}
   IkxCustomInnerEdit* GetHelper() override { return &FHelper; }
+  std::u16string Chars;
+
+protected:
+  TkxCustomEdit* Editor() { return static_cast<TkxCustomEdit*>(GetOwner()); }
+  void KeyDown(WORD& AKey, TShiftState AShift) override {
+    Editor()->HandleKeyDown(AKey, AShift);
+    if (AKey != 0) TEdit::KeyDown(AKey, AShift);
+  }
+  void KeyPress(char16_t& AKey) override {
+    Editor()->HandleKeyPress(AKey);
+    if (AKey != 0) Chars += AKey;
+  }
+  void KeyUp(WORD& AKey, TShiftState AShift) override {
+    Editor()->HandleKeyUp(AKey, AShift);
+    if (AKey != 0) TEdit::KeyUp(AKey, AShift);
+  }
+  void WndProc(TMessage& AMessage) override {
+    if (Editor()->InnerControlMenuHandler(AMessage)) return;
+    TEdit::WndProc(AMessage);
+    if (AMessage.Msg == WM_GETDLGCODE && Editor()->IsInplace()) AMessage.Result |= DLGC_WANTALLKEYS;
+    if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Editor()->NotifyFocusChanged();
+  }
+  void DefaultHandler(TMessage& AMessage) override {
+    if (!Editor()->InnerControlDefaultHandler(AMessage)) TEdit::DefaultHandler(AMessage);
+  }
 
 private:
   TTestInnerEditHelper FHelper;
@@ -114,7 +144,14 @@ class TTestEdit : public TkxCustomEdit {
   bool IsPosting() const { return FIsPosting; }
   bool IsSettingEditMode() const { return FEditModeSetting; }
   std::size_t SavedModifiedStates() const { return FPrevModifiedList.size(); }
+  TTestInnerEdit* InnerEdit() const { return static_cast<TTestInnerEdit*>(GetInnerControl()); }
+  void CopyToClipboard() override { note(FKeyboardAction ? "copy by keyboard" : "copy"); }
+  void CutToClipboard() override { note(FKeyboardAction ? "cut by keyboard" : "cut"); }
+  void PasteFromClipboard() override { note(FKeyboardAction ? "paste by keyboard" : "paste"); }
   int PropertiesChanges = 0;
+  int EditDataResets = 0;
+  // The characters that passed the editor's hook in the inner edit's window procedure.
+  std::u16string HookedChars;
 
 protected:
   TClassOf<TWinControl> GetInnerEditClass() const override { return TTestInnerEdit::StaticClass(); }
@@ -133,6 +170,12 @@ protected:
   void ApplyPropertiesChange(TObject* ASender) override {
     ++PropertiesChanges;
     inherited::ApplyPropertiesChange(ASender);
+  }
+  TkxCustomEditDataClass GetEditDataClass() const override { return TkxCustomEditData::StaticClass(); }
+  void ResetEditData() override { ++EditDataResets; }
+  void InnerEditWindowHook(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_CHAR) HookedChars += static_cast<char16_t>(AMessage.WParam);
+    inherited::InnerEditWindowHook(AMessage);
   }
 
 private:
@@ -181,6 +224,7 @@ protected:
     EditorsOnScreenTest::SetUp();
     edit_log = &Log;
     TTestEditProperties::ReportsChanges = false;
+    TTestInnerEditHelper::ProcessesClipboard = true;
     Form = NewObject<TForm>(nullptr);
     Form->SetBounds(100, 100, 400, 300);
     Edit = NewEdit(false);
@@ -223,6 +267,34 @@ protected:
     Log.clear();
     AEdit->SetEditValue(AEdit->GetEditValue().IsNull() ? Variant(u"next") : Variant(Null()));
     EXPECT_EQ(Log, (std::vector<std::string>{"value", "change"}));
+  }
+
+  // Through the display's input path, with the modifiers held, as the operator types.
+  static void Press(WORD AKey, TShiftState AShift = {}) {
+    const std::pair<TShiftStateItem, WORD> modifiers[] = {{ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
+    for (auto [item, key] : modifiers)
+      if (AShift.Contains(item)) kx::win::InjectKey(key, true);
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    for (auto [item, key] : modifiers)
+      if (AShift.Contains(item)) kx::win::InjectKey(key, false);
+    Pump();
+  }
+  static void TypeKeys(const String& AText) {
+    kx::win::InjectText(AText);
+    Pump();
+  }
+  // The editor's buttons laid out in its view info for the current state.
+  static void LayOut(TTestEdit* AEdit) {
+    TkxCustomEditViewData* viewData = AEdit->MakeViewData();
+    viewData->Calculate(AEdit->GetActiveCanvas(), TRect(0, 0, AEdit->GetWidth(), AEdit->GetHeight()), {-1, -1},
+                        kxmbNone, {}, AEdit->GetViewInfo(), false);
+    viewData->Free();
+  }
+  // Focused through the form, so that the editor is entered as the operator enters it.
+  void Enter(TTestEdit* AEdit) {
+    AEdit->SetFocus();
+    Pump();
   }
 
   std::vector<std::string> Log;
@@ -637,6 +709,66 @@ TEST_F(EditTest, InplaceEditListsKeepOneHiddenEditorPerProperties) {
   EXPECT_EQ(kxInplaceEditListCount(), 0);
   p->Free();
   r->Free();
+}
+
+// --- keys, focus and in-place activation through the input path -----------------------------------
+
+TEST_F(EditTest, CtrlEnterClicksAnEnabledDefaultButtonOnceAndTypesNothing) {
+  TkxEditButtons* buttons = Edit->GetProperties()->GetButtons();
+  buttons->Add();
+  TkxEditButton* defaultButton = buttons->Add();
+  defaultButton->SetDefault(true);
+  std::vector<int> clicked;
+  Edit->GetProperties()->SetOnButtonClick([&](TObject* ASender, int AIndex) {
+    EXPECT_EQ(ASender, Edit);
+    clicked.push_back(AIndex);
+  });
+  Enter(Edit);
+  LayOut(Edit);
+  ASSERT_EQ(Edit->GetDefaultButtonIndex(), 1);
+  Press(VK_RETURN, {ssCtrl});
+  EXPECT_EQ(clicked, std::vector<int>{1});
+  EXPECT_EQ(Edit->InnerEdit()->Chars, u"") << "the line feed of Ctrl+Enter never reaches the edit";
+
+  defaultButton->SetEnabled(false);
+  LayOut(Edit);
+  EXPECT_FALSE(Edit->IsClickKey(ShortCut(VK_RETURN, {ssCtrl})));
+  Press(VK_RETURN, {ssCtrl});
+  EXPECT_EQ(clicked, std::vector<int>{1}) << "a disabled default button is not clicked";
+
+  // An accelerator in a button's caption clicks that button, unless it is disabled.
+  buttons->GetItem(0)->SetKind(bkText);
+  buttons->GetItem(0)->SetCaption(u"&Go");
+  LayOut(Edit);
+  EXPECT_EQ(Edit->Perform(CM_DIALOGCHAR, u'g'), 1);
+  EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
+  buttons->GetItem(0)->SetEnabled(false);
+  LayOut(Edit);
+  EXPECT_EQ(Edit->Perform(CM_DIALOGCHAR, u'g'), 0);
+  EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
+}
+
+TEST_F(EditTest, PressingTheClearKeyGivesNullWithTheEventsOnceAndPostsImmediately) {
+  for (bool inplace : {false, true}) {
+    SCOPED_TRACE(inplace);
+    TTestEdit* edit = inplace ? NewEdit(true) : Edit;
+    edit->SetVisible(true);
+    edit->GetProperties()->SetClearKey(ShortCut(VK_DELETE, {ssCtrl}));
+    edit->GetProperties()->SetImmediatePost(true);
+    edit->SetEditValue(u"full");
+    Enter(edit);
+    Log.clear();
+    Press(VK_DELETE, {ssCtrl});
+    EXPECT_TRUE(edit->GetEditValue().IsNull());
+    EXPECT_EQ(edit->Inner()->GetText(), u"");
+    EXPECT_TRUE(edit->IsEditValidated());
+    // In place the owner hears of the post; out of edit mode OnEditing is asked for the write
+    // and again for the store.
+    std::vector<std::string> expected = {"editing", "change", "value"};
+    if (inplace) expected = {"editing", "editing", "post", "change", "value"};
+    EXPECT_EQ(Log, expected);
+    ExpectSettled(edit);
+  }
 }
 
 } // namespace
