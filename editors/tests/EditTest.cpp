@@ -1,6 +1,7 @@
 // The editor base on a form: its set-up, the properties link, the repository item, the edit value
 // with its change events, validation, posting and reset, and the in-place edit lists.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -769,6 +770,111 @@ TEST_F(EditTest, PressingTheClearKeyGivesNullWithTheEventsOnceAndPostsImmediatel
     EXPECT_EQ(Log, expected);
     ExpectSettled(edit);
   }
+}
+
+TEST_F(EditTest, AnInvalidValueOnEnterIsReportedWithABeepAndKeepsTheFocus) {
+  TTestEditProperties::ReportsChanges = true;
+  TTestEdit* edit = NewEdit(false);
+  edit->GetProperties()->SetBeepOnError(true);
+  H.Invalid = true;
+  Enter(edit);
+  TypeKeys(u"bad");
+  ASSERT_TRUE(edit->GetModifiedAfterEnter());
+  // Without ValidateOnEnter the key is passed on.
+  Log.clear();
+  Press(VK_RETURN);
+  EXPECT_EQ(Log, std::vector<std::string>{});
+
+  edit->GetProperties()->SetValidateOnEnter(true);
+  const unsigned beeps = kx::win::MessageBeepCount();
+  detail::message_box_log().clear();
+  detail::message_box_answers().push_back(IDOK);
+  Press(VK_RETURN);
+  EXPECT_EQ(Log, std::vector<std::string>{"validate"});
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"Invalid input value. Use escape key to abandon changes.");
+  EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 1);
+  EXPECT_EQ(Screen->GetActiveControl(), edit->Inner());
+  EXPECT_TRUE(edit->GetEditValue().IsNull());
+  ExpectSettled(edit);
+
+  // A valid value is stored at Enter.
+  H.Invalid = false;
+  Press(VK_RETURN);
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"bad");
+}
+
+TEST_F(EditTest, EscRestoresTheEnteredValueAndIsSwallowedOrReachesTheCancelButton) {
+  TTestEditProperties::ReportsChanges = true;
+  TTestEdit* edit = NewEdit(false);
+  edit->SetEditValue(u"before");
+  Enter(edit);
+  edit->Inner()->SelectAll();
+  TypeKeys(u"after");
+  ASSERT_EQ(edit->Inner()->GetText(), u"after");
+  ASSERT_TRUE(edit->GetModifiedAfterEnter());
+  Press(VK_ESCAPE);
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"before");
+  EXPECT_EQ(edit->Inner()->GetText(), u"before");
+  EXPECT_FALSE(edit->GetModifiedAfterEnter());
+  EXPECT_EQ(edit->InnerEdit()->Chars, u"after") << "the Esc character never arrives";
+
+  // Not modified after entering, Esc is the form's: its Cancel button takes it.
+  auto* cancel = NewObject<TButton>(Form);
+  cancel->SetParent(Form);
+  cancel->SetBounds(10, 100, 75, 25);
+  cancel->SetCancel(true);
+  int cancelled = 0;
+  cancel->SetOnClick([&](TObject*) { ++cancelled; });
+  Press(VK_ESCAPE);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"before");
+}
+
+TEST_F(EditTest, ADialogClosedWithOkStoresTheTypedValueSilentlyAndCancelDoesNotValidate) {
+  TTestEditProperties::ReportsChanges = true;
+  auto* dialog = NewObject<TForm>(nullptr);
+  dialog->SetBounds(200, 200, 300, 200);
+  auto* edit = NewObject<TTestEdit>(dialog);
+  edit->SetParent(dialog);
+  edit->SetBounds(10, 10, 150, 24);
+  Hook(edit->GetProperties());
+  auto* ok = NewObject<TButton>(dialog);
+  ok->SetParent(dialog);
+  ok->SetBounds(10, 100, 75, 25);
+  ok->SetDefault(true);
+  ok->SetModalResult(mrOk);
+  auto* cancel = NewObject<TButton>(dialog);
+  cancel->SetParent(dialog);
+  cancel->SetBounds(100, 100, 75, 25);
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  // The editor comes first in the tab order, so it has the focus when the dialog shows.
+  detail::message_box_log().clear();
+
+  // Even an invalid value goes without a word; the validation only stores what is valid.
+  for (bool invalid : {true, false}) {
+    SCOPED_TRACE(invalid);
+    H.Invalid = invalid;
+    Log.clear();
+    kx::win::InjectText(u"typed");
+    kx::win::InjectKey(VK_RETURN, true);
+    kx::win::InjectKey(VK_RETURN, false);
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "validate"), 1);
+    EXPECT_EQ(VarToStr(edit->GetEditValue()), invalid ? u"" : u"typed");
+    EXPECT_EQ(detail::message_box_log().size(), 0u);
+    edit->SetEditValue(Null());
+  }
+
+  Log.clear();
+  kx::win::InjectText(u"other");
+  kx::win::InjectKey(VK_ESCAPE, true);
+  kx::win::InjectKey(VK_ESCAPE, false);
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "validate"), 0) << "Cancel does not validate";
+  EXPECT_TRUE(edit->GetEditValue().IsNull());
+  dialog->Free();
 }
 
 } // namespace
