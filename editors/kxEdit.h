@@ -29,6 +29,8 @@ using TkxEditEditingEvent = TMethodEvent<TObject*, bool&>;
 
 // The mouse-wheel scrolling cursor of the editors, in the screen's cursor list.
 constexpr int crkxEditMouseWheel = 4101;
+// The size request of an editor that asks for nothing in particular.
+constexpr TkxEditSizeProperties kxDefaultEditSizeProperties{-1, 0, -1};
 
 // The container part of every editor.
 class TkxCustomEditContainer : public TkxContainer {
@@ -278,6 +280,28 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   bool InnerControlMenuHandler(TMessage& AMessage) override;
   void GetTabOrderList(std::vector<TWinControl*>& AList) override;
 
+  // mouse, buttons, hints and size
+  // The visible index of the first button whose bounds hold P (client coordinates); -1 if none.
+  int GetButtonIndexAt(const TPoint& P);
+  // The view info for where the cursor is now, with the keyboard's shift state and no button.
+  void RefreshForCursor();
+  // A view data of the current style lays the view info out over (0, 0, Width, Height).
+  void RecalculateViewInfo(const TPoint& P, TkxMouseButton AButton, bool AIsMouseEvent, TShiftState AShift);
+  void MarkModifiedAndClick();
+  // Ignored in place; switched on, the editor takes its automatic size at once.
+  void SetAutoSize(bool AValue) override;
+  bool HasAutoWidth();
+  bool HasFixedAutoWidth();
+  // The proposed size corrected to the automatic one; nothing unless CanAutoSize.
+  void CalculateAutoSize(int& AWidth, int& AHeight);
+  bool CanResize(int& ANewWidth, int& ANewHeight) override;
+  void ChangeScale(int AM, int AD) override;
+  // The error mark the view info shows left of the editor: Error with an assigned glyph.
+  bool GetError() const { return FError; }
+  void SetError(bool AValue);
+  TBitmap* GetErrorGlyph() const { return FErrorGlyph; }
+  void SetErrorGlyph(TBitmap* AValue);
+
   // Supplied by the owner of an in-place editor.
   TkxEditContentParams ContentParams;
   TkxInplaceEditParams InplaceParams;
@@ -404,9 +428,26 @@ protected:
   void HandleWmPaste(TMessage& AMessage);
   void HandleCmEnter(TMessage& AMessage);
   void HandleCmDialogChar(TCMDialogChar& AMessage);
-  // The button's action with the editor as target, then OnButtonClick.
+
+  // mouse, buttons, hints and size
+  virtual void ClickDefaultButton();
+  // The button's action with the editor as target, then OnButtonClick of the own properties and
+  // of the repository item's.
   virtual void DoButtonClick(int AButtonVisibleIndex);
-  void ClickDefaultButton();
+  virtual void GetEditSizeProperties(TkxEditSizeProperties& AProperties);
+  void HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void DblClick() override { HandleDblClick(); }
+  // Over a button, a second fast click presses the button again instead of raising OnDblClick.
+  virtual void HandleDblClick();
+  bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift, bool AIsMouseEvent) override;
+  // Releases, clicks and presses the buttons whose state the last mouse event changed.
+  void ProcessViewInfoChanges() override;
+  bool FocusOnClickAllowed() override;
+  void GetBorderExtent(TRect& R) override;
+  // The size update: the automatic size, then the inner edit's bounds.
+  void AdjustInnerControlBounds() override;
+  void DefineProperties(TFiler* AFiler) override;
+  void HandleCmHintShow(TCMHintShow& AMessage);
 
   // Steps of the key handling: the clear key, Enter with ValidateOnEnter, and Esc.
   void ClearByKey();
@@ -438,6 +479,8 @@ private:
   friend class TkxCustomEditData;
   // The view data asks the container for its skin border colour.
   friend class TkxCustomEditViewData;
+  // The view info asks whether the content is transparent.
+  friend class TkxCustomEditViewInfo;
   void DoubleClickTimerHandler(TObject* ASender);
   void HookPropertiesChanged(bool AHook);
   void MarkReplicatable(TControl* AControl);
@@ -445,6 +488,22 @@ private:
   void InitializeContentParams();
   // Being destroyed, or needing an inner edit that does not exist.
   bool IsInnerEditMissing();
+
+  // mouse, buttons, hints and size
+  void EnsureWindowHandle();
+  void ReadAnchorX(TReader* AReader);
+  void ReadAnchorY(TReader* AReader);
+  void WriteAnchorX(TWriter* AWriter);
+  void WriteAnchorY(TWriter* AWriter);
+  void ReadHeight(TReader* AReader);
+  void ReadWidth(TReader* AReader);
+  void WriteHeight(TWriter* AWriter);
+  void WriteWidth(TWriter* AWriter);
+  TScalingFlags FAnchorScalingFlags;
+  bool FHandleAllocating = false;
+  bool FError = false;
+  // Not owned.
+  TBitmap* FErrorGlyph = nullptr;
 
   int FAnchorX = MaxInt;
   int FAnchorY = MaxInt;

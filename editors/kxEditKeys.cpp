@@ -152,18 +152,6 @@ bool TkxCustomEdit::IsClearOrClickKey(WORD AKey, TShiftState AShift) {
   return shortCut == GetActiveProperties()->GetClearKey() || IsClickKey(shortCut);
 }
 
-void TkxCustomEdit::DoButtonClick(int AButtonVisibleIndex) {
-  TkxEditButtonViewInfo* button = GetViewInfo()->ButtonsInfo[AButtonVisibleIndex];
-  if (button->Data.ActionLink) button->Data.ActionLink->Execute(this);
-  InvokeEvent(FProperties->GetOnButtonClick(), this, button->ButtonIndex);
-  if (FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnButtonClick(), this, button->ButtonIndex);
-}
-
-void TkxCustomEdit::ClickDefaultButton() {
-  const int index = GetDefaultButtonIndex();
-  if (index >= 0) DoButtonClick(index);
-}
-
 void TkxCustomEdit::HandleCmDialogChar(TCMDialogChar& AMessage) {
   const auto& buttons = GetViewInfo()->ButtonsInfo;
   for (std::size_t i = 0; i < buttons.size(); ++i)

@@ -285,13 +285,6 @@ protected:
     kx::win::InjectText(AText);
     Pump();
   }
-  // The editor's buttons laid out in its view info for the current state.
-  static void LayOut(TTestEdit* AEdit) {
-    TkxCustomEditViewData* viewData = AEdit->MakeViewData();
-    viewData->Calculate(AEdit->GetActiveCanvas(), TRect(0, 0, AEdit->GetWidth(), AEdit->GetHeight()), {-1, -1},
-                        kxmbNone, {}, AEdit->GetViewInfo(), false);
-    viewData->Free();
-  }
   // Focused through the form, so that the editor is entered as the operator enters it.
   void Enter(TTestEdit* AEdit) {
     AEdit->SetFocus();
@@ -725,14 +718,12 @@ TEST_F(EditTest, CtrlEnterClicksAnEnabledDefaultButtonOnceAndTypesNothing) {
     clicked.push_back(AIndex);
   });
   Enter(Edit);
-  LayOut(Edit);
   ASSERT_EQ(Edit->GetDefaultButtonIndex(), 1);
   Press(VK_RETURN, {ssCtrl});
   EXPECT_EQ(clicked, std::vector<int>{1});
   EXPECT_EQ(Edit->InnerEdit()->Chars, u"") << "the line feed of Ctrl+Enter never reaches the edit";
 
   defaultButton->SetEnabled(false);
-  LayOut(Edit);
   EXPECT_FALSE(Edit->IsClickKey(ShortCut(VK_RETURN, {ssCtrl})));
   Press(VK_RETURN, {ssCtrl});
   EXPECT_EQ(clicked, std::vector<int>{1}) << "a disabled default button is not clicked";
@@ -740,11 +731,9 @@ TEST_F(EditTest, CtrlEnterClicksAnEnabledDefaultButtonOnceAndTypesNothing) {
   // An accelerator in a button's caption clicks that button, unless it is disabled.
   buttons->GetItem(0)->SetKind(bkText);
   buttons->GetItem(0)->SetCaption(u"&Go");
-  LayOut(Edit);
   EXPECT_EQ(Edit->Perform(CM_DIALOGCHAR, u'g'), 1);
   EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
   buttons->GetItem(0)->SetEnabled(false);
-  LayOut(Edit);
   EXPECT_EQ(Edit->Perform(CM_DIALOGCHAR, u'g'), 0);
   EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
 }
