@@ -62,9 +62,8 @@ void TkxCustomEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
     ClearByKey();
     AKey = 0;
   } else if (IsClickKey(shortCut)) {
-    // The character of this very key press must not reach the inner edit.
+    // The character of this very key press must not reach the inner edit, a child window.
     if (HandleAllocated()) MessagesControllerInstance()->KillMessages(GetHandle(), WM_CHAR);
-    if (HasInnerControlHandle()) MessagesControllerInstance()->KillMessages(GetInnerControl()->GetHandle(), WM_CHAR);
     ClickDefaultButton();
     AKey = 0;
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/kxControls.h"
+#include "controls/kxControlsWindowProc.h"
 #include "editors/kxEdit.h"
 #include "editors/tests/TestSupport.h"
 #include "platform/framework/Forms.h"
@@ -151,6 +153,7 @@ class TTestEdit : public TkxCustomEdit {
   void PasteFromClipboard() override { note(FKeyboardAction ? "paste by keyboard" : "paste"); }
   int PropertiesChanges = 0;
   int EditDataResets = 0;
+  bool SendsKey = true;
   // The characters that passed the editor's hook in the inner edit's window procedure.
   std::u16string HookedChars;
 
@@ -174,6 +177,7 @@ protected:
   }
   TkxCustomEditDataClass GetEditDataClass() const override { return TkxCustomEditData::StaticClass(); }
   void ResetEditData() override { ++EditDataResets; }
+  bool SendsActivationKey(WORD) override { return SendsKey; }
   void InnerEditWindowHook(TMessage& AMessage) override {
     if (AMessage.Msg == WM_CHAR) HookedChars += static_cast<char16_t>(AMessage.WParam);
     inherited::InnerEditWindowHook(AMessage);
@@ -864,6 +868,205 @@ TEST_F(EditTest, ADialogClosedWithOkStoresTheTypedValueSilentlyAndCancelDoesNotV
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "validate"), 0) << "Cancel does not validate";
   EXPECT_TRUE(edit->GetEditValue().IsNull());
   dialog->Free();
+}
+
+// A grid in little: it keeps one hidden in-place editor and the edit data between activations.
+class TTestEditorOwner : public TCustomControl {
+  KX_CLASS(TTestEditorOwner, TCustomControl)
+  explicit TTestEditorOwner(TComponent* AOwner) : TCustomControl(AOwner) {
+    FEditList = NewObject<TkxInplaceEditList>(this);
+    FProperties = NewObject<TTestEditProperties>(static_cast<TPersistent*>(nullptr));
+  }
+  // The editors are the owner's components: the list goes before they do.
+  void BeforeDestruction() override {
+    FreeAndNil(EditData);
+    FEditList->Free();
+    FProperties->Free();
+    inherited::BeforeDestruction();
+  }
+  TTestEdit* Editor() {
+    auto* edit = static_cast<TTestEdit*>(FEditList->GetEdit(FProperties));
+    if (edit->GetParent() != this) {
+      edit->SetParent(this);
+      edit->SetBounds(5, 5, 100, 20);
+    }
+    return edit;
+  }
+  TkxCustomEditData* EditData = nullptr;
+
+private:
+  TkxInplaceEditList* FEditList;
+  TTestEditProperties* FProperties;
+};
+KX_CLASS_INFO(TTestEditorOwner) {}
+
+TEST_F(EditTest, AnInPlaceEditorActivatedByAKeyTakesItAsItsFirstCharacter) {
+  auto* owner = NewObject<TTestEditorOwner>(Form);
+  owner->SetParent(Form);
+  owner->SetBounds(10, 120, 200, 40);
+  TTestEdit* edit = owner->Editor();
+  edit->SetEditValue(u"old");
+  ASSERT_FALSE(edit->GetVisible());
+  const int chains = WindowProcControllerInstance()->GetChainCount();
+
+  edit->ActivateByKey(u'n', owner->EditData);
+  EXPECT_TRUE(edit->GetVisible());
+  EXPECT_EQ(Screen->GetActiveControl(), edit->Inner());
+  EXPECT_EQ(edit->Inner()->GetText(), u"n") << "the selected value is replaced by the key";
+  EXPECT_EQ(edit->HookedChars, u"n") << "the key passed the editor's hook in the inner edit";
+  EXPECT_EQ(WindowProcControllerInstance()->GetChainCount(), chains) << "and the hook is gone";
+  EXPECT_TRUE(edit->InplaceParams.MultiRowParent);
+  // The new edit data was handed back to the owner and applied once.
+  ASSERT_NE(owner->EditData, nullptr);
+  EXPECT_EQ(edit->GetEditData(), owner->EditData);
+  EXPECT_EQ(owner->EditData->GetEdit(), edit);
+  EXPECT_EQ(edit->EditDataResets, 1);
+  // The owner clears the data: the current editor resets it at once, and once.
+  owner->EditData->Clear();
+  EXPECT_EQ(edit->EditDataResets, 2);
+  EXPECT_FALSE(owner->EditData->GetCleared());
+
+  // Deactivating validates: an invalid value raises and the owner keeps the editor active.
+  edit->Type(u"bad");
+  H.Invalid = true;
+  Edit->GetProperties()->SetOnValidate(nullptr);
+  edit->GetProperties()->SetOnValidate(TkxEditValidateEvent(&H, &THandlers::Validate));
+  EXPECT_THROW(edit->Deactivate(), EkxEditValidationError);
+  H.Invalid = false;
+  EXPECT_TRUE(edit->Deactivate());
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"bad");
+
+  // A key the editor does not send is not typed; the kept data is reused.
+  TkxCustomEditData* kept = owner->EditData;
+  edit->SendsKey = false;
+  edit->ActivateByKey(u'x', owner->EditData);
+  EXPECT_EQ(owner->EditData, kept);
+  EXPECT_EQ(edit->Inner()->GetText(), u"bad");
+
+  // An editor freed first is forgotten by its data, and a data freed first by its editor.
+  TTestEdit* other = NewEdit(true);
+  TkxCustomEditData* data = nullptr;
+  other->Activate(data, false);
+  other->Free();
+  EXPECT_EQ(data->GetEdit(), nullptr);
+  data->Free();
+  FreeAndNil(owner->EditData);
+  EXPECT_EQ(edit->GetEditData(), nullptr);
+}
+
+TEST_F(EditTest, TabMovesTheFocusFromAnInPlaceEditorBackwardsWithShiftAndNotWithCtrl) {
+  TTestEdit* inplace = NewEdit(true);
+  inplace->SetVisible(true);
+  inplace->SetBounds(10, 120, 150, 24);
+  // The tab order is Edit, Other, the in-place editor.
+  const std::pair<TShiftState, TWinControl*> cases[] = {
+      {{}, Edit->Inner()}, {{ssShift}, Other}, {{ssCtrl}, inplace->Inner()}};
+  for (auto [shift, focused] : cases) {
+    SCOPED_TRACE(shift.Contains(ssShift) ? "Shift+Tab" : shift.Contains(ssCtrl) ? "Ctrl+Tab" : "Tab");
+    Enter(inplace);
+    ASSERT_EQ(Screen->GetActiveControl(), inplace->Inner());
+    Press(VK_TAB, shift);
+    EXPECT_EQ(Screen->GetActiveControl(), focused);
+  }
+}
+
+TEST_F(EditTest, NavigationKeysEndAtOnAfterKeyDownAndARefusedKeyIsNotTyped) {
+  TTestEdit* inplace = NewEdit(true);
+  inplace->SetVisible(true);
+  std::vector<WORD> afterKeyDown;
+  inplace->SetOnAfterKeyDown([&](TObject*, WORD& AKey, TShiftState) { afterKeyDown.push_back(AKey); });
+  inplace->SetEditValue(u"ab");
+  Enter(inplace);
+  inplace->Inner()->SetSelStart(1);
+  inplace->Inner()->SetSelLength(0);
+  Press(VK_LEFT);
+  Press(VK_HOME);
+  Press(VK_F2);
+  EXPECT_EQ(afterKeyDown, (std::vector<WORD>{VK_LEFT, VK_HOME}));
+  EXPECT_EQ(inplace->Inner()->GetSelStart(), 1) << "the caret stayed: the owner navigates";
+
+  // A character the provider refuses is dropped with a beep.
+  struct TDigitsOnly : TkxCustomEditDefaultValuesProvider {
+    using TkxCustomEditDefaultValuesProvider::TkxCustomEditDefaultValuesProvider;
+    bool IsValidChar(WideChar AChar) override { return AChar >= u'0' && AChar <= u'9'; }
+  };
+  auto* provider = new TDigitsOnly(nullptr);
+  inplace->GetProperties()->SetIDefaultValuesProvider(provider);
+  const unsigned beeps = kx::win::MessageBeepCount();
+  TypeKeys(u"x1");
+  EXPECT_EQ(inplace->InnerEdit()->Chars, u"1");
+  EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 1);
+  inplace->GetProperties()->SetIDefaultValuesProvider(nullptr);
+  provider->Free();
+}
+
+TEST_F(EditTest, ClipboardMessagesTypeOnlyWhereTheEditorMayChange) {
+  struct Case {
+    const char* Name;
+    bool AtInnerEdit;
+    UINT Message;
+    bool ReadOnlyOrRefused;
+    std::vector<std::string> Log;
+  };
+  const Case cases[] = {
+      {"copy", false, WM_COPY, false, {"copy"}},
+      {"cut", false, WM_CUT, false, {"cut by keyboard"}},
+      {"cut, read-only", false, WM_CUT, true, {"copy by keyboard"}},
+      {"paste", false, WM_PASTE, false, {"paste by keyboard"}},
+      {"paste, read-only", false, WM_PASTE, true, {}},
+      {"inner cut", true, WM_CUT, false, {"editing", "cut by keyboard"}},
+      {"inner cut, refused", true, WM_CUT, true, {"editing", "copy by keyboard"}},
+      {"inner paste", true, WM_PASTE, false, {"editing", "paste by keyboard"}},
+      {"inner paste, refused", true, WM_PASTE, true, {"editing"}},
+      {"inner undo", true, WM_UNDO, false, {"editing"}},
+  };
+  TTestInnerEditHelper::ProcessesClipboard = false;
+  Edit->SetEditValue(u"kept");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestEdit* edit = NewEdit(false);
+    if (c.AtInnerEdit)
+      H.CanEdit = !c.ReadOnlyOrRefused;
+    else
+      edit->GetProperties()->SetReadOnly(c.ReadOnlyOrRefused);
+    Log.clear();
+    SendMessageW(c.AtInnerEdit ? edit->Inner()->GetHandle() : edit->GetHandle(), c.Message, 0, 0);
+    EXPECT_EQ(Log, c.Log);
+    H.CanEdit = true;
+    edit->Free();
+  }
+  // An inner edit that handles the clipboard itself is left to it.
+  TTestInnerEditHelper::ProcessesClipboard = true;
+  Log.clear();
+  SendMessageW(Edit->Inner()->GetHandle(), WM_CUT, 0, 0);
+  EXPECT_EQ(Log, std::vector<std::string>{});
+}
+
+TEST_F(EditTest, AContextMenuMessageAtTheInnerEditFocusesTheEditorAndIsItsOwn) {
+  bool popped = false;
+  Edit->SetOnContextPopup([&](TObject*, TPoint, bool& AHandled) {
+    popped = true;
+    AHandled = true;
+  });
+  Other->SetFocus();
+  SendMessageW(Edit->Inner()->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Edit->Inner()->GetHandle()),
+               MAKELPARAM(20, 20));
+  EXPECT_TRUE(popped);
+  EXPECT_EQ(Screen->GetActiveControl(), Edit->Inner());
+}
+
+TEST_F(EditTest, AtDesignTimeTheClearKeyPostsNothing) {
+  TTestEdit* inplace = NewEdit(true);
+  inplace->GetProperties()->SetImmediatePost(true);
+  inplace->SetEditValue(u"full");
+  inplace->SetDesigning(true);
+  Log.clear();
+  WORD key = VK_DELETE;
+  inplace->GetProperties()->SetClearKey(ShortCut(VK_DELETE, {}));
+  inplace->HandleKeyDown(key, {});
+  EXPECT_EQ(key, 0);
+  EXPECT_TRUE(inplace->GetEditValue().IsNull());
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "post"), 0);
 }
 
 } // namespace
