@@ -926,4 +926,51 @@ TEST_F(EditTest, AnEditorPaintsAHugeValueAndOutlivesItsRepositoryItem) {
   EXPECT_EQ(edit->GetViewInfo()->ButtonsInfo[2]->Data.State, ebsSelected);
 }
 
+TEST_F(EditTest, TheEditorStreamsTheSizeTheAutomaticSizeLeavesIt) {
+  // Without inner edit: its own size would be written too.
+  TTestEdit::WithInnerEdit = false;
+  for (bool autoSize : {true, false}) {
+    SCOPED_TRACE(autoSize);
+    TTestEdit* edit = NewEdit(false);
+    edit->SetAutoSize(false);
+    edit->SetBounds(10, 10, 123, 31);
+    edit->SetAutoSize(autoSize);
+    const TRect bounds = edit->GetBoundsRect();
+    TMemoryStream stream;
+    stream.WriteComponent(edit);
+    const std::string written(static_cast<const char*>(stream.GetMemory()),
+                              static_cast<std::size_t>(stream.GetSize()));
+    // Names as the stream writes them, after their length: the font's height is another.
+    EXPECT_EQ(written.find("\x06Height") != std::string::npos, !autoSize) << "the automatic height is not stored";
+    EXPECT_NE(written.find("\x05Width"), std::string::npos);
+    EXPECT_EQ(written.find("AnchorX"), std::string::npos);
+
+    stream.SetPosition(0);
+    TTestEdit* copy = NewEdit(false);
+    copy->SetAutoSize(false);
+    copy->SetBounds(0, 0, 50, 50);
+    stream.ReadComponent(copy);
+    EXPECT_EQ(copy->GetWidth(), bounds.Width());
+    if (!autoSize) {
+      EXPECT_EQ(copy->TControl::GetHeight(), bounds.Height());
+    }
+  }
+}
+
+TEST_F(EditTest, AnErrorMarkTakesItsGlyphsWidthAtTheLeft) {
+  TTestEdit* edit = NewButtonEdit();
+  auto glyph = kx::graphics_test::SolidBitmap(9, 9, clRed);
+  const TRect before = edit->GetViewInfo()->BorderRect;
+  edit->SetErrorGlyph(glyph.get());
+  EXPECT_TRUE(edit->GetViewInfo()->GetErrorBounds().IsEmpty()) << "a glyph alone shows no mark";
+  edit->SetError(true);
+  TkxCustomEditViewInfo* info = edit->GetViewInfo();
+  EXPECT_EQ(info->GetErrorBounds(), TRect(0, 0, 9, 24));
+  EXPECT_EQ(info->GetEditorBounds(), TRect(9, 0, 150, 24));
+  EXPECT_EQ(info->BorderRect.Left, before.Left + 9);
+  edit->SetError(false);
+  EXPECT_TRUE(edit->GetViewInfo()->GetErrorBounds().IsEmpty());
+  edit->SetErrorGlyph(nullptr);
+}
+
 } // namespace
