@@ -441,6 +441,9 @@ class TComboBox : public TCustomComboBox {
 
 // --- buttons -------------------------------------------------------------------------------------------
 
+// Where a button's glyph sits beside its caption.
+KX_ENUM(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom);
+
 // Buttons over the window system's "BUTTON".
 class TButtonControl : public TWinControl {
   KX_CLASS(TButtonControl, TWinControl)
