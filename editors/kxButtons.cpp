@@ -402,7 +402,7 @@ void TkxCustomButton::Notification(TComponent* AComponent, TOperation AOperation
 
 TkxCustomLookAndFeelPainter* TkxCustomButton::GetPainter() const {
   TkxCustomLookAndFeelPainter* painter = FLookAndFeel->GetPainter();
-  if (!FLookAndFeel->GetSkinPainter() && painter->LookAndFeelStyle() == lfsOffice11) {
+  if (painter && !FLookAndFeel->GetSkinPainter() && painter->LookAndFeelStyle() == lfsOffice11) {
     TkxCustomLookAndFeelPainter* other = nullptr;
     if (qxThemeAvailableFor(totButton)) PaintersManager()->GetPainter(lfsNative, other);
     if (!other) PaintersManager()->GetPainter(lfsStandard, other);
@@ -414,7 +414,8 @@ TkxCustomLookAndFeelPainter* TkxCustomButton::GetPainter() const {
 TkxButtonState TkxCustomButton::ResolvePaintState() const {
   if (!const_cast<TkxCustomButton*>(this)->GetEnabled()) return kxbsDisabled;
   if (FIsPaintPressed) return kxbsPressed;
-  if (FInternalState.Contains(bisHot) && GetPainter()->IsButtonHotTrack() &&
+  TkxCustomLookAndFeelPainter* painter = GetPainter();
+  if (FInternalState.Contains(bisHot) && painter && painter->IsButtonHotTrack() &&
       !const_cast<TkxCustomButton*>(this)->PaintsNatively()) return kxbsHot;
   return FIsPaintDefault ? kxbsDefault : kxbsNormal;
 }
@@ -447,6 +448,11 @@ void TkxCustomButton::RenderButton(TkxCanvas* ACanvas) {
   if (PaintsNatively()) return;
   TkxCustomLookAndFeelPainter* painter = GetPainter();
   TRect client = GetClientRect();
+  // Outside the painters' lifetime (start-up, shut-down) the face alone is shown.
+  if (!painter) {
+    ACanvas->FillRect(client, clBtnFace);
+    return;
+  }
   bool is_skin = painter->LookAndFeelStyle() == lfsSkin;
   if (is_skin) kxPaintParentBackground(this, ACanvas, client, false);
   TRect button = client;
@@ -756,12 +762,21 @@ void TkxCustomButton::WndProc(TMessage& AMessage) {
     }
     break;
   case CN_KEYDOWN:
-  case CN_SYSKEYDOWN:
-    if (FPopupMenu && kxCheckPopupMenuShortCut(FPopupMenu, reinterpret_cast<TWMKey&>(AMessage))) {
+  case CN_SYSKEYDOWN: {
+    auto& key = reinterpret_cast<TWMKey&>(AMessage);
+    if (FPopupMenu && kxCheckPopupMenuShortCut(FPopupMenu, key)) {
+      AMessage.Result = 1;
+      return;
+    }
+    TShiftState shift = KeyDataToShiftState(static_cast<LONG>(key.KeyData));
+    if (FKind == kxbkDropDownButton && (key.CharCode == VK_UP || key.CharCode == VK_DOWN) &&
+        (shift.Contains(ssAlt) || shift.Contains(ssShift))) {
+      if (!FInternalState.Contains(bisMenuVisible)) RequestDropDown();
       AMessage.Result = 1;
       return;
     }
     break;
+  }
   case CM_DIALOGCHAR: {
     auto& message = reinterpret_cast<TCMDialogChar&>(AMessage);
     if (IsAccel(message.CharCode, GetCaption()) && CanFocus()) {

@@ -251,6 +251,8 @@ class TkxCustomButton : public TCustomButton, public IkxMouseTrackingCaller {
 
   void Click() override;
   bool CanFocus() override;
+  // Becoming disabled ends the hot look.
+  void SetEnabled(bool AValue) override;
   // The caption's width and three "R"s by 14/8 of the font's height.
   virtual TSize GetOptimalSize();
 
@@ -330,7 +332,6 @@ protected:
   void WndProc(TMessage& AMessage) override;
   void Notification(TComponent* AComponent, TOperation AOperation) override;
   void SetButtonStyle(bool ADefault) override;
-  void SetEnabled(bool AValue) override;
   bool CanResize(int& ANewWidth, int& ANewHeight) override;
   void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void MouseMove(TShiftState AShift, int X, int Y) override;
