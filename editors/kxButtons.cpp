@@ -39,6 +39,7 @@ KX_CLASS_INFO(TkxSpeedButtonOptions) {
   C.Property(u"Flat", &O::GetFlat, &O::SetFlat).Default(false);
   C.Property(u"Transparent", &O::GetTransparent, &O::SetTransparent).Default(false);
 }
+KX_CLASS_INFO(TkxButtonActionLink) {}
 KX_CLASS_INFO(TkxCustomButton) {}
 KX_CLASS_INFO(TkxButton) {
   using B = TkxButton;
@@ -215,6 +216,31 @@ void TkxSpeedButtonOptions::Assign(TPersistent* ASource) {
   SetTransparent(source->GetTransparent());
 }
 
+// --- the action link -------------------------------------------------------------------------------
+
+TkxButtonActionLink::TkxButtonActionLink(TObject* AClient) : TButtonActionLink(AClient) { AssignClient(AClient); }
+
+TkxButtonActionLink::~TkxButtonActionLink() {
+  if (FkxButton && !FkxButton->GetComponentState().Contains(csDestroying)) {
+    FkxButton->GetButtonGlyph()->SetImages(nullptr);
+    FkxButton->GetButtonGlyph()->SetImageIndex(-1);
+  }
+}
+
+void TkxButtonActionLink::AssignClient(TObject* AClient) {
+  TButtonActionLink::AssignClient(AClient);
+  FkxButton = dynamic_cast<TkxCustomButton*>(AClient);
+}
+
+bool TkxButtonActionLink::IsImageIndexLinked() {
+  return TButtonActionLink::IsImageIndexLinked() && FkxButton &&
+         FkxButton->GetOptionsImage()->GetImageIndex() == CustomAction()->GetImageIndex();
+}
+
+void TkxButtonActionLink::SetImageIndex(int AValue) {
+  if (IsImageIndexLinked()) FkxButton->GetOptionsImage()->SetImageIndex(AValue);
+}
+
 // --- the button ------------------------------------------------------------------------------------
 
 TkxCustomButton::TkxCustomButton(TComponent* AOwner) : TCustomButton(AOwner) {
@@ -237,6 +263,15 @@ TkxCustomButton::~TkxCustomButton() {
   FreeAndNil(FLookAndFeel);
   FreeAndNil(FColors);
   FreeAndNil(FGlyph);
+}
+
+TControlActionLinkClass TkxCustomButton::GetActionLinkClass() const { return TkxButtonActionLink::StaticClass(); }
+
+void TkxCustomButton::ActionChange(TObject* ASender, bool ACheckDefaults) {
+  TCustomButton::ActionChange(ASender, ACheckDefaults);
+  if (auto* action = dynamic_cast<TCustomAction*>(ASender))
+    if (!ACheckDefaults || FOptionsImage->GetImageIndex() == -1) FOptionsImage->SetImageIndex(action->GetImageIndex());
+  RefreshGlyphSource();
 }
 
 TkxButtonGlyphClass TkxCustomButton::ChooseGlyphClass() { return TkxButtonGlyph::StaticClass(); }

@@ -242,6 +242,21 @@ private:
   int FSpacing = 4;
 };
 
+// --- the action link ------------------------------------------------------------------------------
+
+class TkxButtonActionLink : public TButtonActionLink {
+  KX_CLASS(TkxButtonActionLink, TButtonActionLink)
+  explicit TkxButtonActionLink(TObject* AClient);
+  ~TkxButtonActionLink() override;
+
+  bool IsImageIndexLinked() override;
+  void SetImageIndex(int AValue) override;
+
+protected:
+  void AssignClient(TObject* AClient) override;
+  TkxCustomButton* FkxButton = nullptr;
+};
+
 // --- the button ----------------------------------------------------------------------------------
 
 class TkxCustomButton : public TCustomButton, public IkxMouseTrackingCaller {
@@ -253,6 +268,9 @@ class TkxCustomButton : public TCustomButton, public IkxMouseTrackingCaller {
   bool CanFocus() override;
   // Becoming disabled ends the hot look.
   void SetEnabled(bool AValue) override;
+  // What action links check and uncheck: Down.
+  bool GetChecked() const override { return GetDown(); }
+  void SetChecked(bool AValue) override { SetDown(AValue); }
   // The caption's width and three "R"s by 14/8 of the font's height.
   virtual TSize GetOptimalSize();
 
@@ -327,6 +345,8 @@ class TkxCustomButton : public TCustomButton, public IkxMouseTrackingCaller {
 protected:
   friend class TkxSpeedButtonOptions;
   friend class TkxButtonImageOptions;
+  TControlActionLinkClass GetActionLinkClass() const override;
+  void ActionChange(TObject* ASender, bool ACheckDefaults) override;
   void CreateParams(TCreateParams& AParams) override;
   void CreateWnd() override;
   void WndProc(TMessage& AMessage) override;

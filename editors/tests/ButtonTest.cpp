@@ -5,6 +5,7 @@
 #include "editors/kxButtons.h"
 #include "editors/tests/TestSupport.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "platform/framework/ActnList.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Menus.h"
 #include "platform/win/display.h"
@@ -264,6 +265,38 @@ TEST_F(ButtonTest, OnGetDrawParamsColoursTheFaceAndTheCaption) {
   EXPECT_TRUE(blue); // and the caption blue
 }
 
+// A grouped button shows its action's Checked as Down and its image index as its own.
+TEST_F(ButtonTest, AnActionChecksTheButtonAndLendsItsImageIndex) {
+  TkxButton* button = Add(TRect(0, 0, 100, 30));
+  button->SetGroupIndex(3);
+  button->SetAllowAllUp(true);
+  auto* images = NewObject<TkxImageList>(Form);
+  images->SetSize(16, 16);
+  TBitmap* image = Strip(16, 16);
+  images->Add(image, nullptr);
+  images->Add(image, nullptr);
+  image->Free();
+  button->GetOptionsImage()->SetImages(images);
+  auto* action = NewObject<TAction>(Form);
+  action->SetCaption(u"Record");
+  action->SetImageIndex(1);
+  action->SetChecked(true);
+  button->SetAction(action);
+  EXPECT_EQ(button->GetCaption(), u"Record");
+  EXPECT_TRUE(button->GetDown());
+  EXPECT_EQ(button->GetOptionsImage()->GetImageIndex(), 1);
+  EXPECT_EQ(button->GetButtonGlyph()->GetImageIndex(), 1);
+  EXPECT_EQ(button->GetButtonGlyph()->GetImages(), images);
+  action->SetChecked(false);
+  EXPECT_FALSE(button->GetDown());
+  action->SetImageIndex(0);
+  EXPECT_EQ(button->GetOptionsImage()->GetImageIndex(), 0);
+  // Without the action the glyph shows no image of it.
+  button->SetAction(nullptr);
+  EXPECT_EQ(button->GetButtonGlyph()->GetImages(), nullptr);
+  EXPECT_EQ(button->GetButtonGlyph()->GetImageIndex(), -1);
+}
+
 // --- the glyph ---------------------------------------------------------------------------------------
 
 TEST_F(ButtonTest, TheGlyphsWidthGivesTheNumberOfCells) {
@@ -383,8 +416,9 @@ TEST_F(ButtonTest, GlyphsOfAnySizeDrawWithoutACrash) {
       TSize cell = button->GetButtonGlyph()->MeasureImage();
       EXPECT_EQ(slot == -1, cell.cx == 0 || cell.cy == 0) << size.cx << "x" << size.cy;
     }
-    if (TkxGlyphList* list = button->GetButtonGlyph()->GetGlyphList())
+    if (TkxGlyphList* list = button->GetButtonGlyph()->GetGlyphList()) {
       EXPECT_GT(list->GetWidth() * list->GetHeight(), 0);
+    }
     button->SetEnabled(!button->GetEnabled());
     button->Repaint();
   }
