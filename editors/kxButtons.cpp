@@ -339,9 +339,7 @@ void TkxCustomButton::SetDropDownMenu(TPopupMenu* AValue) {
 void TkxCustomButton::SetPopupMenu(TComponent* AValue) {
   if (AValue == FPopupMenu) return;
   if (AValue && !dynamic_cast<TPopupMenu*>(AValue) && !Supports<IkxComponentPopupMenu>(AValue)) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-  FPopupMenu = AValue;
-  if (FPopupMenu) FPopupMenu->FreeNotification(this);
+  TCustomButton::SetPopupMenu(AValue);
 }
 
 void TkxCustomButton::SetKind(TkxButtonKind AValue) {
@@ -428,7 +426,6 @@ void TkxCustomButton::Notification(TComponent* AComponent, TOperation AOperation
   TCustomButton::Notification(AComponent, AOperation);
   if (AOperation != opRemove) return;
   if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
-  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
   if (FOptionsImage) FOptionsImage->HandleImagesRemoved(AComponent);
   if (FGlyph) FGlyph->HandleImagesRemoved(AComponent);
 }

@@ -274,8 +274,7 @@ class TkxCustomButton : public TCustomButton, public IkxMouseTrackingCaller {
   // The caption's width and three "R"s by 14/8 of the font's height.
   virtual TSize GetOptimalSize();
 
-  bool GetAutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool AValue);
+  void SetAutoSize(bool AValue) override;
   TkxButtonColors* GetColors() const { return FColors; }
   void SetColors(TkxButtonColors* AValue) { FColors->Assign(AValue); }
   TPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }
@@ -291,7 +290,6 @@ class TkxCustomButton : public TCustomButton, public IkxMouseTrackingCaller {
   void SetPaintStyle(TkxButtonPaintStyle AValue);
   TPopupAlignment GetPopupAlignment() const { return FPopupAlignment; }
   void SetPopupAlignment(TPopupAlignment AValue) { FPopupAlignment = AValue; }
-  TComponent* GetPopupMenu() const { return FPopupMenu; }
   // A pop-up menu of the framework or of the library; anything else is refused.
   void SetPopupMenu(TComponent* AValue);
   bool GetShowFocusRect() const { return FShowFocusRect; }
@@ -385,7 +383,6 @@ private:
 
   // The last press was in the arrow part of a split button: its click is the menu's.
   bool FArrowPressed = false;
-  bool FAutoSize = false;
   TkxButtonColors* FColors;
   TPopupMenu* FDropDownMenu = nullptr;
   TkxButtonGlyph* FGlyph;
@@ -399,7 +396,6 @@ private:
   TkxButtonImageOptions* FOptionsImage;
   TkxButtonPaintStyle FPaintStyle = bpsDefault;
   TPopupAlignment FPopupAlignment = paLeft;
-  TComponent* FPopupMenu = nullptr;
   bool FShowFocusRect = true;
   TkxSpeedButtonOptions* FSpeedButtonOptions;
   bool FUseSystemPaint = false;

@@ -13,6 +13,7 @@
 #include <set>
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/win/input.h"
 #include "testing/ReferenceImage.h"
 
@@ -265,6 +266,40 @@ TEST_F(ButtonTest, OnGetDrawParamsColoursTheFaceAndTheCaption) {
   EXPECT_TRUE(blue); // and the caption blue
 }
 
+TEST_F(ButtonTest, TheContextMenuShowsAtTheClickOrAtTheButtonForTheKeyboard) {
+  TkxButton* button = Add(TRect(30, 40, 130, 65));
+  auto* menu = NewObject<RecordingMenu>(Form);
+  button->SetPopupMenu(Form); // neither kind of pop-up menu: refused
+  EXPECT_EQ(button->GetPopupMenu(), nullptr);
+  button->SetPopupMenu(menu);
+  ShowForm();
+  TPoint inside = button->ClientToScreen(TPoint(10, 5));
+  button->Perform(WM_CONTEXTMENU, 0, MAKELPARAM(inside.X, inside.Y));
+  button->Perform(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+  EXPECT_EQ(menu->Shown, (std::vector<TPoint>{inside, button->ClientToScreen(TPoint(0, 0))}));
+  menu->Free();
+  EXPECT_EQ(button->GetPopupMenu(), nullptr);
+}
+
+TEST_F(ButtonTest, AutoSizeGivesTheCaptionRoomForThreeLetters) {
+  TkxButton* button = Add(TRect(0, 0, 20, 10), u"&Save");
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  measure.GetCanvas()->GetFont()->Assign(button->GetFont());
+  TSize expected(measure.GetCanvas()->TextWidth(u"Save") + 3 * measure.GetCanvas()->TextWidth(u"R"), 0);
+  TEXTMETRICW metrics{};
+  measure.GetCanvas()->RequiredState({csHandleValid, csFontValid});
+  GetTextMetricsW(measure.GetCanvas()->GetHandle(), &metrics);
+  expected.cy = MulDiv(metrics.tmHeight, 14, 8);
+  EXPECT_EQ(button->GetOptimalSize().cx, expected.cx);
+  EXPECT_EQ(button->GetOptimalSize().cy, expected.cy);
+  button->SetAutoSize(true);
+  EXPECT_EQ(button->GetWidth(), expected.cx);
+  EXPECT_EQ(button->GetHeight(), expected.cy);
+  button->SetWidth(300); // the optimal size holds
+  EXPECT_EQ(button->GetWidth(), expected.cx);
+}
+
 // A grouped button shows its action's Checked as Down and its image index as its own.
 TEST_F(ButtonTest, AnActionChecksTheButtonAndLendsItsImageIndex) {
   TkxButton* button = Add(TRect(0, 0, 100, 30));
@@ -432,7 +467,8 @@ TEST_F(ButtonTest, TheContactSheetShowsEveryKindAndStateInEachLook) {
   const TkxButtonKind kinds[] = {kxbkStandard, kxbkDropDown, kxbkDropDownButton};
   const TkxButtonState states[] = {kxbsNormal, kxbsHot, kxbsPressed, kxbsDefault, kxbsDisabled};
   const int W = 84, H = 28, gap = 4;
-  TkxBitmap32 sheet((W + gap) * 5 + gap, ((H + gap) * 4 + gap) * 4, true);
+  const int heights[] = {H, H, H, H + 14}; // the glyph on top needs the room
+  TkxBitmap32 sheet((W + gap) * 5 + gap, ((H + gap) * 4 + 14 + gap) * 4, true);
   TkxCanvas* canvas = sheet.GetkxCanvas();
   canvas->FillRect(TRect(0, 0, sheet.GetWidth(), sheet.GetHeight()), clWindow);
   TBitmap* glyph = Strip(32, 16);
@@ -446,15 +482,16 @@ TEST_F(ButtonTest, TheContactSheetShowsEveryKindAndStateInEachLook) {
   int y = gap;
   for (TkxLookAndFeelKind look : looks) {
     button->GetLookAndFeel()->SetKind(look);
-    for (int row = 0; row < 4; ++row, y += H + gap) {
+    for (int row = 0; row < 4; y += heights[row] + gap, ++row) {
+      const int h = heights[row];
       button->SetKind(kinds[std::min(row, 2)]);
       button->SetGlyph(row >= 2 ? glyph : nullptr);
       button->SetLayout(row == 3 ? blGlyphTop : blGlyphLeft);
-      button->SetHeight(row == 3 ? H + 0 : H);
+      button->SetHeight(h);
       for (int col = 0; col < 5; ++col) {
         TkxButtonState state = states[col];
         button->SetEnabled(state != kxbsDisabled);
-        TkxBitmap cell(W, H, pf32bit);
+        TkxBitmap cell(W, h, pf32bit);
         // The states come from the painting flags, as the native button would hand them over.
         DRAWITEMSTRUCT item{};
         item.hDC = cell.GetCanvas()->GetHandle();
@@ -463,7 +500,7 @@ TEST_F(ButtonTest, TheContactSheetShowsEveryKindAndStateInEachLook) {
         button->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
         if (state == kxbsHot) button->Perform(CM_MOUSELEAVE, 0, 0);
         int x = gap + col * (W + gap);
-        BitBlt(sheet.GetCanvas()->GetHandle(), x, y, W, H, cell.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+        BitBlt(sheet.GetCanvas()->GetHandle(), x, y, W, h, cell.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
       }
     }
     y += gap;
