@@ -664,6 +664,7 @@ void TkxCustomButton::DoDropDownMenu() {
   if (p.Y + kxPopupMenuHeight(menu) > work.Bottom) p.Y -= kxPopupMenuHeight(menu) + GetHeight() + 2;
   TPopupAlignment saved = menu->GetAlignment();
   TPopupAlignment alignment = FPopupAlignment;
+  // The menu turns towards the screen at its edges; the menu loop keeps it inside the work area.
   if (p.X <= work.Left) alignment = paRight;
   else if (p.X >= work.Right) alignment = paLeft;
   menu->SetAlignment(alignment);
@@ -706,6 +707,7 @@ void TkxCustomButton::ReceiveButtonPressed(TkxCustomButton* ASender) {
     FSpeedButtonOptions->SetDown(false);
     if (auto* action = dynamic_cast<TCustomAction*>(GetAction())) action->SetChecked(false);
   }
+  // Unlocked without telling the group again: the sender has told it already.
   FSpeedButtonOptions->FLockCount--;
   Invalidate();
 }

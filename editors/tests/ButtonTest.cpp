@@ -197,7 +197,7 @@ TEST_F(ButtonTest, TheDropDownMenuStaysInsideTheWorkArea) {
   };
   const Case cases[] = {
       {"left edge, right aligned", work.Left - 150, 100, paRight},
-      {"right edge, left aligned", work.Right - 60, 100, paLeft},
+      {"right edge, left aligned", work.Right - 2, 100, paLeft},
       {"bottom", 200, work.Bottom - 40, paLeft},
   };
   for (const Case& c : cases) {
@@ -205,7 +205,9 @@ TEST_F(ButtonTest, TheDropDownMenuStaysInsideTheWorkArea) {
     button->SetPopupAlignment(c.Alignment);
     Pump();
     shown = RECT{};
-    ClickAt(button, 50, 12);
+    // The button itself may lie off the screen here.
+    button->Click();
+    Pump();
     TRect r(shown.left, shown.top, shown.right, shown.bottom);
     EXPECT_FALSE(r.IsEmpty()) << c.Name;
     EXPECT_GE(r.Left, work.Left) << c.Name;
@@ -218,6 +220,21 @@ TEST_F(ButtonTest, TheDropDownMenuStaysInsideTheWorkArea) {
     }
   }
   UnhookWindowsHookEx(hook);
+
+  // The alignment the menu is shown with, and the menu's own alignment kept.
+  auto* recorder = NewObject<RecordingMenu>(Form);
+  recorder->SetAlignment(paCenter);
+  button->SetDropDownMenu(recorder);
+  button->SetPopupAlignment(paLeft);
+  Form->SetBounds(work.Left - 20, 100, 400, 300);
+  button->Click();
+  Pump();
+  button->SetPopupAlignment(paRight);
+  Form->SetBounds(work.Right - 60, 100, 400, 300);
+  button->Click();
+  Pump();
+  EXPECT_EQ(recorder->Alignments, (std::vector<TPopupAlignment>{paRight, paLeft}));
+  EXPECT_EQ(recorder->GetAlignment(), paCenter);
 }
 
 TEST_F(ButtonTest, ColoursFallBackToNormalAndAssignedColorsIsIgnoredAtRunTime) {
