@@ -441,17 +441,41 @@ class TComboBox : public TCustomComboBox {
 
 // --- buttons -------------------------------------------------------------------------------------------
 
+// Where a button's glyph sits beside its caption.
+KX_ENUM(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom);
+
 // Buttons over the window system's "BUTTON".
 class TButtonControl : public TWinControl {
   KX_CLASS(TButtonControl, TWinControl)
   explicit TButtonControl(TComponent* AOwner);
 
+  // The checked state that action links read and write; a plain push button has none.
+  virtual bool GetChecked() const { return false; }
+  virtual void SetChecked(bool) {}
+
 protected:
+  friend class TButtonActionLink;
+  TControlActionLinkClass GetActionLinkClass() const override;
+  // A checked action checks the button (while loading, only one still unchecked).
+  void ActionChange(TObject* ASender, bool ACheckDefaults) override;
   void CreateParams(TCreateParams& AParams) override;
   // What the caption's accelerator does: clicks a button, toggles a check box.
   virtual void AccelPressed() { Click(); }
   void CMDialogChar(TCMDialogChar& AMessage);
   bool FClicksDisabled = false;
+};
+
+// The link between a button control and its action: Checked follows the action's.
+class TButtonActionLink : public TControlActionLink {
+  KX_CLASS(TButtonActionLink, TControlActionLink)
+  explicit TButtonActionLink(TObject* AClient);
+
+  bool IsCheckedLinked() override;
+  void SetChecked(bool AValue) override;
+
+protected:
+  void AssignClient(TObject* AClient) override;
+  TButtonControl* FButton = nullptr;
 };
 
 class TCustomButton : public TButtonControl {
@@ -494,8 +518,8 @@ class TCustomCheckBox : public TButtonControl {
 
   TCheckBoxState GetState() const { return FState; }
   void SetState(TCheckBoxState AValue);
-  bool GetChecked() const { return FState == cbChecked; }
-  void SetChecked(bool AValue) { SetState(AValue ? cbChecked : cbUnchecked); }
+  bool GetChecked() const override { return FState == cbChecked; }
+  void SetChecked(bool AValue) override { SetState(AValue ? cbChecked : cbUnchecked); }
   bool GetAllowGrayed() const { return FAllowGrayed; }
   void SetAllowGrayed(bool AValue) { FAllowGrayed = AValue; }
   // taRightJustify puts the text right of the box.
@@ -524,8 +548,8 @@ class TRadioButton : public TButtonControl {
   KX_CLASS(TRadioButton, TButtonControl)
   explicit TRadioButton(TComponent* AOwner);
 
-  bool GetChecked() const { return FChecked; }
-  void SetChecked(bool AValue);
+  bool GetChecked() const override { return FChecked; }
+  void SetChecked(bool AValue) override;
   TLeftRight GetAlignment() const { return FAlignment; }
   void SetAlignment(TLeftRight AValue);
 

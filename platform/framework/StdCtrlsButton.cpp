@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include "platform/framework/ActnList.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
+KX_CLASS_INFO(TButtonActionLink) {}
 KX_CLASS_INFO(TButtonControl) { C.Message(CM_DIALOGCHAR, &TButtonControl::CMDialogChar); }
 KX_CLASS_INFO(TCustomButton) {
   C.Message(CN_COMMAND, &TCustomButton::CNCommand);
@@ -86,6 +88,38 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
   // Clicks come from the window's notification, not from the mouse messages.
   FControlStyle = {csSetCaption, csDoubleClicks};
   FTabStop = true;
+}
+
+TControlActionLinkClass TButtonControl::GetActionLinkClass() const { return TButtonActionLink::StaticClass(); }
+
+void TButtonControl::ActionChange(TObject* ASender, bool ACheckDefaults) {
+  TWinControl::ActionChange(ASender, ACheckDefaults);
+  if (auto* action = dynamic_cast<TCustomAction*>(ASender))
+    if (!ACheckDefaults || !GetChecked()) SetChecked(action->GetChecked());
+}
+
+TButtonActionLink::TButtonActionLink(TObject* AClient) : TControlActionLink(AClient) { AssignClient(AClient); }
+
+void TButtonActionLink::AssignClient(TObject* AClient) {
+  TControlActionLink::AssignClient(AClient);
+  FButton = dynamic_cast<TButtonControl*>(AClient);
+}
+
+bool TButtonActionLink::IsCheckedLinked() {
+  return TControlActionLink::IsCheckedLinked() && FButton && FButton->GetChecked() == CustomAction()->GetChecked();
+}
+
+void TButtonActionLink::SetChecked(bool AValue) {
+  if (!IsCheckedLinked()) return;
+  // The action's state reaches the button without a click of its own.
+  FButton->FClicksDisabled = true;
+  try {
+    FButton->SetChecked(AValue);
+  } catch (...) {
+    FButton->FClicksDisabled = false;
+    throw;
+  }
+  FButton->FClicksDisabled = false;
 }
 
 void TButtonControl::CreateParams(TCreateParams& AParams) {

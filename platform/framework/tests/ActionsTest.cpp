@@ -1,6 +1,7 @@
 #include "ControlTestSupport.h"
 #include "platform/framework/ActnList.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/StdCtrls.h"
 
 namespace {
 
@@ -70,6 +71,39 @@ TEST_F(ActionTest, AnActionBeingLoadedFillsOnlyTheValuesTheControlLeftAtTheirDef
   Action->ExcludeState(csLoading);
   EXPECT_EQ(Panel->GetCaption(), u"Own caption");
   EXPECT_EQ(Panel->GetHint(), u"Starts the stream");
+}
+
+// A check box follows its action's Checked without a click of its own; a box that is checked
+// already keeps its state while the action is being loaded.
+TEST_F(ActionTest, AButtonControlsCheckedStateFollowsItsAction) {
+  auto* box = Add<TCheckBox>(Form, 10, 50, 80, 20);
+  int clicks = 0;
+  box->SetOnClick([&](TObject*) { ++clicks; });
+  Action->SetChecked(true);
+  box->SetAction(Action);
+  EXPECT_TRUE(box->GetChecked());
+  EXPECT_TRUE(box->GetActionLink()->IsCheckedLinked());
+  Action->SetChecked(false);
+  EXPECT_FALSE(box->GetChecked());
+  EXPECT_EQ(clicks, 0);
+  // Unlinked while the box is checked by other means, linked again once both agree.
+  box->SetOnClick(nullptr);
+  box->SetChecked(true);
+  EXPECT_FALSE(box->GetActionLink()->IsCheckedLinked());
+  Action->SetChecked(true);
+  EXPECT_TRUE(box->GetActionLink()->IsCheckedLinked());
+
+  auto* loaded = Add<TCheckBox>(Form, 10, 80, 80, 20);
+  loaded->SetChecked(true);
+  Action->IncludeState(csLoading);
+  loaded->SetAction(Action);
+  Action->ExcludeState(csLoading);
+  EXPECT_TRUE(loaded->GetChecked());
+  // A push button has no checked state to follow.
+  auto* button = Add<TButton>(Form, 10, 110, 80, 25);
+  Action->SetChecked(true);
+  button->SetAction(Action);
+  EXPECT_FALSE(button->GetChecked());
 }
 
 TEST_F(ActionTest, AClickRunsTheEnabledActionUnlessTheControlHasAnOnClickOfItsOwn) {
