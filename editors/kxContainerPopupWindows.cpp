@@ -224,10 +224,12 @@ void TkxCustomPopupWindow::CorrectBoundsWithDesktopWorkArea(TPoint& APosition) {
 
 void TkxCustomPopupWindow::Popup() { Popup(nullptr); }
 
+bool TkxCustomPopupWindow::IsOwnerControlShown() const {
+  return FOwnerControl && FOwnerControl->HandleAllocated() && IsWindowVisible(FOwnerControl->GetHandle());
+}
+
 void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
-  if (IsVisible() || !FOwnerControl || !FOwnerControl->HandleAllocated() ||
-      !IsWindowVisible(FOwnerControl->GetHandle()))
-    return;
+  if (IsVisible() || !IsOwnerControlShown()) return;
   FIsPopup = true;
   BeforePositioning();
   InitPopup();

@@ -46,6 +46,8 @@ class TkxCustomPopupWindow : public TkxPopupWindow, public IkxPopupWindowOwner {
 
   // Listed as shown, whatever the window's visibility.
   bool IsVisible() const;
+  // The owner control's window exists and is visible: the pop-up may show.
+  bool IsOwnerControlShown() const;
   bool Focused() override;
   bool CanFocus() override { return GetVisible(); }
   bool HasCapture();

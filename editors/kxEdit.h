@@ -288,6 +288,10 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   // A view data of the current style lays the view info out over (0, 0, Width, Height).
   void RecalculateViewInfo(const TPoint& P, TkxMouseButton AButton, bool AIsMouseEvent, TShiftState AShift);
   void MarkModifiedAndClick();
+  // OnClosePopup of the own properties, then of the repository item's.
+  void NotifyClosePopup(TkxEditCloseUpReason AReason);
+  // In place the wheel belongs to the owner unless UseMouseWheel or Ctrl claims it.
+  bool CanUseMouseWheel(TShiftState AShift);
   // Ignored in place; switched on, the editor takes its automatic size at once.
   void SetAutoSize(bool AValue) override;
   bool HasAutoWidth();
@@ -418,6 +422,8 @@ protected:
   virtual bool CheckKeyPress(WideChar& AKey);
   virtual bool IsCharAccepted(WideChar AChar);
   virtual bool HasBlobValue() { return false; }
+  // The editor paints a copy of a data cell; never so without data-aware editors.
+  virtual bool IsPaintCopyDrawing() { return false; }
   bool CanResetWithEscape() { return HasBlobValue() || GetActiveProperties()->IsResetEditClass(); }
   void NotifyAfterKeyDown(WORD& AKey, TShiftState AShift);
   virtual void InnerEditWindowHook(TMessage& AMessage);
@@ -585,7 +591,7 @@ void kxSimulateKeyPress(TWinControl* AReceiver, WideChar AKey);
 // The shift state as MK_ flags in wParam, Y in the high and X in the low word of lParam.
 LRESULT kxSendMouseMessage(TWinControl* AControl, UINT AMsg, TShiftState AShift, const TPoint& P);
 TShiftState kxMouseButtonToShift(TMouseButton AButton);
-TShiftState kxContainerMouseButtonToShift(TkxMouseButton AButton);
+TShiftState kxMouseButtonToShift(TkxMouseButton AButton);
 // ADest becomes the union of both.
 void kxAddRegion(TkxRegion* ADest, TkxRegion* ASource);
 // #0, tab, line feed, form feed, carriage return and space.

@@ -104,6 +104,15 @@ void TkxCustomEdit::MarkModifiedAndClick() {
   Click();
 }
 
+void TkxCustomEdit::NotifyClosePopup(TkxEditCloseUpReason AReason) {
+  InvokeEvent(FProperties->GetOnClosePopup(), this, AReason);
+  if (FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnClosePopup(), this, AReason);
+}
+
+bool TkxCustomEdit::CanUseMouseWheel(TShiftState AShift) {
+  return !IsInplace() || GetActiveProperties()->GetUseMouseWheel() || AShift.Contains(ssCtrl);
+}
+
 void TkxCustomEdit::DoButtonClick(int AButtonVisibleIndex) {
   const std::vector<TkxEditButtonViewInfo*>& buttons = GetViewInfo()->ButtonsInfo;
   if (AButtonVisibleIndex < 0 || AButtonVisibleIndex >= static_cast<int>(buttons.size())) return;

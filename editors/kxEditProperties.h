@@ -25,6 +25,8 @@ using TkxCustomEditViewDataClass = TClassOf<TkxCustomEditViewData>;
 KX_ENUM(TkxEditVertAlignment, taTopJustify, taBottomJustify, taVCenter);
 KX_ENUM(TkxEditButtonsViewStyle, bvsNormal, bvsButtonsOnly, bvsButtonsAutoWidth);
 KX_ENUM(TkxEditCloseUpReason, crUnknown, crTab, crClose, crCancel, crEnter);
+// How much of its text the operator may type: all, a list entry by typing, a list entry only, none.
+KX_ENUM(TkxEditEditingStyle, esEdit, esEditList, esFixedList, esNoEdit);
 KX_ENUM(TkxBlobKind, bkNone, bkBlob, bkGraphic, bkMemo, bkOle);
 KX_ENUM(TkxEditSupportedOperation, esoAlwaysHotTrack, esoAutoHeight, esoEditing, esoFiltering,
         esoHorzAlignment, esoHotTrack, esoIncSearch, esoShowingCaption, esoSorting, esoSortingByDisplayText,

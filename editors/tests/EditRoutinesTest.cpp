@@ -65,8 +65,8 @@ TEST_F(EditRoutinesTest, SeparatorsAndVariantMatches) {
   EXPECT_EQ(size.cx, 5);
   EXPECT_EQ(size.cy, 9);
   EXPECT_EQ(kxMouseButtonToShift(mbMiddle), TShiftState{ssMiddle});
-  EXPECT_EQ(kxContainerMouseButtonToShift(kxmbNone), TShiftState{});
-  EXPECT_EQ(kxContainerMouseButtonToShift(kxmbRight), TShiftState{ssRight});
+  EXPECT_EQ(kxMouseButtonToShift(kxmbNone), TShiftState{});
+  EXPECT_EQ(kxMouseButtonToShift(kxmbRight), TShiftState{ssRight});
 }
 
 TEST_F(EditRoutinesTest, KeysAndMouseMessagesReachTheControlsWindow) {

@@ -496,6 +496,47 @@ TEST_F(EditTest, ARepositoryItemSharesItsPropertiesUntilItGoes) {
   }
 }
 
+TEST_F(EditTest, AClosedPopupIsReportedToTheOwnPropertiesThenToTheRepositoryItems) {
+  std::vector<std::string> reports;
+  auto record = [&](const char* AWho) {
+    return TkxEditClosePopupEvent([&reports, AWho, this](TControl* ASender, TkxEditCloseUpReason AReason) {
+      EXPECT_EQ(ASender, Edit);
+      reports.push_back(std::string(AWho) + " " + std::to_string(static_cast<int>(AReason)));
+    });
+  };
+  Edit->GetProperties()->SetOnClosePopup(record("own"));
+  Edit->NotifyClosePopup(crEnter);
+  EXPECT_EQ(reports, (std::vector<std::string>{"own 4"}));
+
+  auto* repository = NewObject<TkxEditRepository>(Form);
+  auto* item = repository->CreateItem(TTestRepositoryItem::StaticClass());
+  Edit->SetRepositoryItem(item);
+  item->GetProperties()->SetOnClosePopup(record("item"));
+  reports.clear();
+  Edit->NotifyClosePopup(crCancel);
+  EXPECT_EQ(reports, (std::vector<std::string>{"own 3", "item 3"}));
+}
+
+TEST_F(EditTest, TheWheelBelongsToAStandAloneEditorAndInPlaceOnlyWhenClaimed) {
+  TTestEdit* inplace = NewEdit(true);
+  struct Case {
+    bool Inplace;
+    bool UseMouseWheel;
+    TShiftState Shift;
+    bool Expected;
+  };
+  const Case cases[] = {
+      {false, false, {}, true},       {false, true, {ssShift}, true}, {true, true, {}, true},
+      {true, false, {}, false},       {true, false, {ssShift}, false}, {true, false, {ssCtrl}, true},
+  };
+  for (const Case& c : cases) {
+    TTestEdit* edit = c.Inplace ? inplace : Edit;
+    edit->GetActiveProperties()->SetUseMouseWheel(c.UseMouseWheel);
+    EXPECT_EQ(edit->CanUseMouseWheel(c.Shift), c.Expected)
+        << "in place " << c.Inplace << ", UseMouseWheel " << c.UseMouseWheel;
+  }
+}
+
 TEST_F(EditTest, WritingTheValueRaisesTheChangeEventsWhenItDiffers) {
   struct Case {
     Variant Value;
