@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/kxGraphics.h"
+#include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Colors.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/DateTime.h"
@@ -225,11 +226,6 @@ void TkxCustomTextEdit::ApplyDisplayValue(const Variant& ADisplayValue) {
 void TkxCustomTextEdit::NotifyNewLookupDisplayText(const String& AText) {
   InvokeEvent(GetProperties()->GetOnNewLookupDisplayText(), this, AText);
   if (GetRepositoryItem()) InvokeEvent(GetActiveProperties()->GetOnNewLookupDisplayText(), this, AText);
-}
-
-void TkxCustomTextEdit::ValidateDisplayText(Variant& ADisplayValue, String& AErrorText, bool& AError) {
-  // A found lookup item is taken in its own letters; without lookup data there is none.
-  inherited::ValidateDisplayText(ADisplayValue, AErrorText, AError);
 }
 
 void TkxCustomTextEdit::SetEditingText(const String& AValue) {
@@ -517,24 +513,18 @@ void TkxCustomTextEdit::ClipInnerControlBounds(const TRect& AVisibleRect, TWinCo
     ABounds = {false, TRect()};
 }
 
+// The inner edit takes the view info's colours and the style's font without moving.
 void TkxCustomTextEdit::UpdateInnerEditAppearance() {
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner || FIsCreating) return;
   inner->LockBounds(true);
   try {
-    AdjustInnerControl();
+    inherited::AdjustInnerControl();
   } catch (...) {
     inner->LockBounds(false);
     throw;
   }
   inner->LockBounds(false);
-}
-
-bool TkxCustomTextEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
-                                        bool AIsMouseEvent) {
-  const bool changed = inherited::RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
-  if (changed) UpdateInnerEditAppearance();
-  return changed;
 }
 
 // A password shown with the default character is drawn anew when the style changes.
@@ -639,13 +629,18 @@ void TkxCustomTextEdit::SetScrollBarsParameters(bool AIsScrolling) {
   CheckSpellCheckerState();
 }
 
-bool TkxCustomTextEdit::IsChildWindow(HWND AWnd) { return inherited::IsChildWindow(AWnd); }
-
+// The view info that knows the drawn text's base line comes with the text editor's view classes;
+// until then it is where the inner edit writes: its top plus its font's ascent.
 int TkxCustomTextEdit::GetTextBaseLine() {
-  // The text's base line within the editor: the inner edit's top plus the font's ascent.
   if (!FInnerEdit) return 0;
   TWinControl* control = FInnerEdit->GetControl();
-  return control->GetTop() + kxFontTextHeight(control->GetFont()) * 4 / 5;
+  TkxScreenCanvas* canvas = kxSharedScreenCanvas();
+  if (!canvas) return control->GetTop();
+  canvas->SetFont(control->GetFont());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(canvas->GetHandle(), &metrics);
+  canvas->Dormant();
+  return control->GetTop() + metrics.tmAscent;
 }
 
 // --- the spell checker's bookkeeping -------------------------------------------------------------

@@ -388,13 +388,11 @@ class TkxCustomTextEdit : public TkxCustomEdit, public IkxFormatControllerListen
   void CutToClipboard() override;
   void PasteFromClipboard() override;
   void SelectAll() override;
-  bool IsChildWindow(HWND AWnd) override;
   bool IsEditClass() override;
   bool HasTextBaseLine() override { return true; }
   int GetTextBaseLine() override;
   void PrepareEditValue(const Variant& ADisplayValue, Variant& AEditValue, bool AEditFocused) override;
   void GetEditDisplayText(String& AText) override;
-  Variant GetEditingValue() override { return GetText(); }
 
   int GetSelStart();
   void SetSelStart(int AValue);
@@ -426,8 +424,6 @@ class TkxCustomTextEdit : public TkxCustomEdit, public IkxFormatControllerListen
   void SetPopupWindowJustClosed(bool AValue) { FIsPopupWindowJustClosed = AValue; }
   virtual void ClearSelection();
   virtual void Undo() { Reset(); }
-  // Replaces the selection as a spell checker would: counted as the operator's change.
-  void SpellCheckerReplaceText(const String& AText, bool APost) { SetTextBySpellChecker(AText, APost); }
   bool SupportsSpelling() override { return CanSpellCheck(); }
   // The spell checker's replacement: AText replaces ASelLength characters from ASelStart, and
   // the caret goes to ACaretPos.
@@ -443,11 +439,10 @@ protected:
                               TkxContainerInnerControlBounds& ABounds) override;
   void SetScrollBarsParameters(bool AIsScrolling = false) override;
   void AdjustInnerControlBounds() override;
-  bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift, bool AIsMouseEvent) override;
+  void AdjustInnerControl() override { UpdateInnerEditAppearance(); }
   void AdjustInnerEditBounds() override;
   bool CharNeedsEditMode(WideChar C) override;
   void InnerEditChanged(TObject* ASender) override;
-  void ValidateDisplayText(Variant& ADisplayValue, String& AErrorText, bool& AError) override;
   TClassOf<TWinControl> GetInnerEditClass() const override;
   void InitializeEdit() override;
   bool IsEditingAllowed() override;

@@ -256,8 +256,9 @@ void TkxCustomInnerTextEdit::CreateParams(TCreateParams& AParams) {
 
 // The platform has no visual styles, so the default password character is always '*'.
 void TkxCustomInnerTextEdit::CreateWnd() {
-  inherited::CreateWnd();
   TkxCustomTextEdit* container = Container();
+  if (container) container->ClearSavedChildControlRegions();
+  inherited::CreateWnd();
   if (container && container->GetActiveProperties()->GetEchoMode() == eemPassword) {
     WideChar passwordChar = container->GetActiveProperties()->GetPasswordChar();
     SendMessageW(GetHandle(), EM_SETPASSWORDCHAR, passwordChar ? passwordChar : u'*', 0);

@@ -86,6 +86,9 @@ TEST_F(TextEditTest, ANewEditorHoldsANativeEditWithoutFrameOrMargins) {
   EXPECT_EQ(LOWORD(margins), 0);
   EXPECT_EQ(HIWORD(margins), 1);
   EXPECT_TRUE(Edit->IsEditClass());
+  EXPECT_TRUE(Edit->HasTextBaseLine());
+  EXPECT_GT(Edit->GetTextBaseLine(), Inner()->GetTop());
+  EXPECT_LT(Edit->GetTextBaseLine(), Inner()->GetTop() + Inner()->GetHeight());
 }
 
 TEST_F(TextEditTest, TheKindIsRegisteredWithItsDescriptionAndFilterHelper) {
