@@ -8,6 +8,7 @@
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/win/winbase.h"
 #include "platform/win/winuser_controls.h"
 
