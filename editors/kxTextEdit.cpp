@@ -6,9 +6,9 @@
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Colors.h"
 #include "platform/framework/TypInfo.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/gdi/wingdi_text.h"
 #include "platform/win/winbase.h"
 #include "platform/win/winuser_controls.h"
 
@@ -60,7 +60,8 @@ KX_CLASS_INFO(TkxTextEdit) {
 
 TkxCustomTextEdit::TkxCustomTextEdit(TComponent* AOwner) : TkxCustomEdit(AOwner) {}
 
-TkxCustomTextEdit::TkxCustomTextEdit(TComponent* AOwner, bool AIsInplace) : TkxCustomEdit(AOwner, AIsInplace) {}
+TkxCustomTextEdit::TkxCustomTextEdit(TComponent* AOwner, bool AIsInplace)
+    : TkxCustomEdit(AOwner, AIsInplace) {}
 
 void TkxCustomTextEdit::InitializeEdit() {
   inherited::InitializeEdit();
@@ -87,9 +88,13 @@ TkxCustomEditPropertiesClass TkxCustomTextEdit::GetPropertiesClass() const {
   return TkxCustomTextEditProperties::StaticClass();
 }
 
-TkxCustomEditPropertiesClass TkxTextEdit::GetPropertiesClass() const { return TkxTextEditProperties::StaticClass(); }
+TkxCustomEditPropertiesClass TkxTextEdit::GetPropertiesClass() const {
+  return TkxTextEditProperties::StaticClass();
+}
 
-TClassOf<TWinControl> TkxCustomTextEdit::GetInnerEditClass() const { return TkxCustomInnerTextEdit::StaticClass(); }
+TClassOf<TWinControl> TkxCustomTextEdit::GetInnerEditClass() const {
+  return TkxCustomInnerTextEdit::StaticClass();
+}
 
 void TkxCustomTextEdit::FormatChanged() {
   GetActiveProperties()->Changed();
@@ -148,7 +153,8 @@ void TkxCustomTextEdit::SynchronizeDisplayValue() {
     properties->GetEmptyDisplayValue(displayValue);
   } else {
     try {
-      displayValue = editValue.VarType() == varDate ? DateTimeToStr(VarToDateTime(editValue)) : VarToStr(editValue);
+      displayValue =
+          editValue.VarType() == varDate ? DateTimeToStr(VarToDateTime(editValue)) : VarToStr(editValue);
     } catch (const EVariantError&) {
       displayValue = String();
     }
@@ -531,8 +537,8 @@ void TkxCustomTextEdit::UpdateInnerEditAppearance() {
 // A password shown with the default character is drawn anew when the style changes.
 void TkxCustomTextEdit::StyleChanged(TObject* AStyle) {
   TkxCustomTextEditProperties* properties = GetProperties() ? GetActiveProperties() : nullptr;
-  if (FInnerEdit && !IsDestroying() && !FIsCreating && properties && properties->GetEchoMode() == eemPassword &&
-      properties->GetPasswordChar() == 0)
+  if (FInnerEdit && !IsDestroying() && !FIsCreating && properties &&
+      properties->GetEchoMode() == eemPassword && properties->GetPasswordChar() == 0)
     FInnerEdit->GetControl()->RecreateWnd();
   inherited::StyleChanged(AStyle);
 }
@@ -653,7 +659,8 @@ bool TkxCustomTextEdit::CanSpellCheck() {
 bool TkxCustomTextEdit::CanPostSpellCheckChange() { return !IsInplace() && CanPostEditValue() && !Focused(); }
 
 void TkxCustomTextEdit::SpellCheckerLayoutChanged() {
-  if (IkxInnerTextEdit* inner = GetInnerTextEdit()) FLastFirstVisibleCharIndex = inner->GetFirstVisibleCharIndex();
+  if (IkxInnerTextEdit* inner = GetInnerTextEdit())
+    FLastFirstVisibleCharIndex = inner->GetFirstVisibleCharIndex();
 }
 
 void TkxCustomTextEdit::CheckSpellCheckerState() {
@@ -706,7 +713,8 @@ void TkxCustomTextEdit::SetTextBySpellChecker(const String& AText, bool APost) {
 }
 
 // A direct call: a message carrying a pointer could come from any sender.
-void TkxCustomTextEdit::ReplaceBySpellChecker(const String& AText, int ASelStart, int ASelLength, int ACaretPos) {
+void TkxCustomTextEdit::ReplaceBySpellChecker(const String& AText, int ASelStart, int ASelLength,
+                                              int ACaretPos) {
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner || !inner->GetControl()->HandleAllocated()) return;
   raised_flag bySpellChecker(FIsChangeBySpellChecker, true);
@@ -715,7 +723,8 @@ void TkxCustomTextEdit::ReplaceBySpellChecker(const String& AText, int ASelStart
   try {
     SetSelStart(ASelStart);
     SetSelLength(ASelLength);
-    SendMessageW(inner->GetControl()->GetHandle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(AText.c_str()));
+    SendMessageW(inner->GetControl()->GetHandle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(AText.c_str()));
     SetSelStart(ACaretPos);
   } catch (...) {
     inner->SetHideSelection(hideSelection);

@@ -67,7 +67,8 @@ class TkxCustomTextEditProperties : public TkxCustomEditProperties, public IkxFo
   bool IsEditValueValid(Variant& AEditValue, bool AEditFocused) override;
   bool IsResetEditClass() override { return EditingStyle() != esNoEdit; }
   void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused) override;
-  void ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError, TkxCustomEdit* AEdit) override;
+  void ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError,
+                            TkxCustomEdit* AEdit) override;
   TkxDataEditValueSource GetEditValueSource(bool) override { return evsText; }
   void DefaultValidationErrorText(int AErrorKind, String& AText) override;
   TkxEditDisplayFormatOptions DisplayFormatSupport() override { return {dfoSupports}; }
@@ -75,7 +76,8 @@ class TkxCustomTextEditProperties : public TkxCustomEditProperties, public IkxFo
 
   // The kind's own operations, in the order the library gives them.
   virtual void FormatChanged();
-  virtual void ValidateMinMax(const Variant& ADisplayValue, String& AErrorText, TkxCustomEdit* AEdit, bool& AError);
+  virtual void ValidateMinMax(const Variant& ADisplayValue, String& AErrorText, TkxCustomEdit* AEdit,
+                              bool& AError);
   virtual void GetEmptyDisplayValue(Variant& AValue) { AValue = String(); }
   virtual void DoPrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
   virtual bool IsLookupItem(const String& AText);
@@ -86,7 +88,8 @@ class TkxCustomTextEditProperties : public TkxCustomEditProperties, public IkxFo
   // The lookup data of the text editor kind stand beside its view classes; none until then.
   virtual TClass GetLookupDataClass() const { return nullptr; }
   virtual bool NeedsThousandSeparators(bool) { return false; }
-  virtual void GetEditFormatEx(bool& AIsCurrency, bool& AIsOnGetTextAssigned, String& AFormat, TkxCustomEdit* AEdit);
+  virtual void GetEditFormatEx(bool& AIsCurrency, bool& AIsOnGetTextAssigned, String& AFormat,
+                               TkxCustomEdit* AEdit);
   virtual void ReportChange() { Changed(); }
   virtual void MaxLengthChanged() { Changed(); }
   virtual void SetCharCase(TEditCharCase AValue);
@@ -149,7 +152,9 @@ class TkxCustomTextEditProperties : public TkxCustomEditProperties, public IkxFo
   }
   void SetMinMaxValues(double AMaxValue, double AMinValue) { AssignMinMaxValues(AMaxValue, AMinValue); }
   const TkxNewLookupDisplayTextEvent& GetOnNewLookupDisplayText() const { return FOnNewLookupDisplayText; }
-  void SetOnNewLookupDisplayText(const TkxNewLookupDisplayTextEvent& AValue) { FOnNewLookupDisplayText = AValue; }
+  void SetOnNewLookupDisplayText(const TkxNewLookupDisplayTextEvent& AValue) {
+    FOnNewLookupDisplayText = AValue;
+  }
   // Reads the older stream's "IsDisplayFormatAssigned" into the DisplayFormat flag.
   void SetIsDisplayFormatAssigned(bool AValue) { GetTextAssignedValues()->SetDisplayFormat(AValue); }
   bool GetIsDisplayFormatAssigned() const { return GetTextAssignedValues()->GetDisplayFormat(); }
@@ -299,7 +304,9 @@ private:
 };
 
 // The native single-line edit inside a text editor, which it forwards its traffic to.
-class TkxCustomInnerTextEdit : public TCustomEdit, public IkxContainerInnerControl, public IkxInnerEditHelperProvider {
+class TkxCustomInnerTextEdit : public TCustomEdit,
+                               public IkxContainerInnerControl,
+                               public IkxInnerEditHelperProvider {
   KX_CLASS(TkxCustomInnerTextEdit, TCustomEdit)
   explicit TkxCustomInnerTextEdit(TComponent* AOwner);
   ~TkxCustomInnerTextEdit() override;
@@ -406,14 +413,14 @@ class TkxCustomTextEdit : public TkxCustomEdit, public IkxFormatControllerListen
   String GetEditingText() { return GetText(); }
   virtual void SetEditingText(const String& AValue);
   class TkxFilterTextEditHelper : public TkxCustomFilterEditHelper {
-  KX_CLASS(TkxFilterTextEditHelper, TkxCustomFilterEditHelper)
-  TkxCustomEditClass GetFilterEditClass() const override;
-  void InitializeProperties(TkxCustomEditProperties* AProperties, TkxCustomEditProperties* AEditProperties,
-                            bool AHasButtons) const override;
-  void SetFilterValue(TkxCustomEdit* AEdit, TkxCustomEditProperties*, const Variant& AValue) const override;
-};
+    KX_CLASS(TkxFilterTextEditHelper, TkxCustomFilterEditHelper)
+    TkxCustomEditClass GetFilterEditClass() const override;
+    void InitializeProperties(TkxCustomEditProperties* AProperties, TkxCustomEditProperties* AEditProperties,
+                              bool AHasButtons) const override;
+    void SetFilterValue(TkxCustomEdit* AEdit, TkxCustomEditProperties*, const Variant& AValue) const override;
+  };
 
-// The caret's character index in the inner edit, 0 to the length of the text.
+  // The caret's character index in the inner edit, 0 to the length of the text.
   int GetCursorPos();
   String GetTextHint();
   void SetTextHint(const String& AValue);

@@ -149,7 +149,9 @@ void TkxCustomInnerTextEditHelper::SetOEMConvert(bool AValue) { FEdit->SetOEMCon
 
 TNotifyEvent TkxCustomInnerTextEditHelper::GetOnSelChange() { return FEdit->FOnSelChange; }
 
-void TkxCustomInnerTextEditHelper::SetOnSelChange(const TNotifyEvent& AValue) { FEdit->FOnSelChange = AValue; }
+void TkxCustomInnerTextEditHelper::SetOnSelChange(const TNotifyEvent& AValue) {
+  FEdit->FOnSelChange = AValue;
+}
 
 WideChar TkxCustomInnerTextEditHelper::GetPasswordChar() { return FEdit->FPasswordChar; }
 
@@ -160,13 +162,21 @@ void TkxCustomInnerTextEditHelper::SetPasswordChar(WideChar AValue) {
   if (FEdit->FEchoMode == eemPassword) FEdit->RecreateWnd();
 }
 
-int TkxCustomInnerTextEditHelper::GetSelLength() { return FEdit->HandleAllocated() ? FEdit->GetSelLength() : 0; }
+int TkxCustomInnerTextEditHelper::GetSelLength() {
+  return FEdit->HandleAllocated() ? FEdit->GetSelLength() : 0;
+}
 
-int TkxCustomInnerTextEditHelper::GetSelStart() { return FEdit->HandleAllocated() ? FEdit->GetSelStart() : 0; }
+int TkxCustomInnerTextEditHelper::GetSelStart() {
+  return FEdit->HandleAllocated() ? FEdit->GetSelStart() : 0;
+}
 
-String TkxCustomInnerTextEditHelper::GetSelText() { return FEdit->HandleAllocated() ? FEdit->GetSelText() : String(); }
+String TkxCustomInnerTextEditHelper::GetSelText() {
+  return FEdit->HandleAllocated() ? FEdit->GetSelText() : String();
+}
 
-bool TkxCustomInnerTextEditHelper::GetUseLeftAlignmentOnEditing() { return FEdit->FUseLeftAlignmentOnEditing; }
+bool TkxCustomInnerTextEditHelper::GetUseLeftAlignmentOnEditing() {
+  return FEdit->FUseLeftAlignmentOnEditing;
+}
 
 void TkxCustomInnerTextEditHelper::SetUseLeftAlignmentOnEditing(bool AValue) {
   if (FEdit->FUseLeftAlignmentOnEditing == AValue) return;
@@ -213,7 +223,9 @@ TkxCustomTextEdit* TkxCustomInnerTextEdit::Container() const {
   return dynamic_cast<TkxCustomTextEdit*>(const_cast<TkxCustomInnerTextEdit*>(this)->GetOwner());
 }
 
-TkxContainer* TkxCustomInnerTextEdit::GetControlContainer() { return dynamic_cast<TkxContainer*>(GetOwner()); }
+TkxContainer* TkxCustomInnerTextEdit::GetControlContainer() {
+  return dynamic_cast<TkxContainer*>(GetOwner());
+}
 
 void TkxCustomInnerTextEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FIsCreating || FLockBoundsCount > 0) return;
@@ -250,7 +262,8 @@ void TkxCustomInnerTextEdit::CreateParams(TCreateParams& AParams) {
   AParams.Style &= ~static_cast<DWORD>(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME);
   AParams.Style |= ES_AUTOHSCROLL;
   TkxCustomTextEdit* container = Container();
-  if (container && container->GetActiveProperties()->GetEchoMode() == eemPassword) AParams.Style |= ES_PASSWORD;
+  if (container && container->GetActiveProperties()->GetEchoMode() == eemPassword)
+    AParams.Style |= ES_PASSWORD;
   AParams.ExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
 }
 
@@ -267,7 +280,8 @@ void TkxCustomInnerTextEdit::CreateWnd() {
 }
 
 void TkxCustomInnerTextEdit::AdjustMargins() {
-  if (HandleAllocated()) SendMessageW(GetHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 1));
+  if (HandleAllocated())
+    SendMessageW(GetHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 1));
 }
 
 // --- messages --------------------------------------------------------------------------------
@@ -467,7 +481,8 @@ void TkxCustomInnerTextEdit::KeyPress(char16_t& AKey) {
     return;
   }
   if ((AKey == u'\r' || AKey == 0x1B) && container &&
-      (container->IsInplace() || container->FIsPopupWindowJustClosed || (AKey == u'\r' && !container->FBeepOnEnter))) {
+      (container->IsInplace() || container->FIsPopupWindowJustClosed ||
+       (AKey == u'\r' && !container->FBeepOnEnter))) {
     container->FIsPopupWindowJustClosed = false;
     AKey = 0;
     return;

@@ -91,7 +91,8 @@ void TkxTextEditPropertiesValues::SetEditFormat(bool AValue) {
 void TkxTextEditPropertiesValues::SetMaxLength(bool AValue) {
   if (FMaxLength == AValue) return;
   FMaxLength = AValue;
-  if (auto* properties = dynamic_cast<TkxCustomTextEditProperties*>(Properties())) properties->MaxLengthChanged();
+  if (auto* properties = dynamic_cast<TkxCustomTextEditProperties*>(Properties()))
+    properties->MaxLengthChanged();
 }
 
 bool TkxTextEditPropertiesValues::IsDisplayFormatStored() {
@@ -102,14 +103,16 @@ bool TkxTextEditPropertiesValues::IsDisplayFormatStored() {
 
 bool TkxTextEditPropertiesValues::IsEditFormatStored() {
   auto* properties = dynamic_cast<TkxCustomTextEditProperties*>(Properties());
-  return FEditFormat && properties && properties->GetEditFormat().empty() && IsOwnerPropertyPublished(u"EditFormat");
+  return FEditFormat && properties && properties->GetEditFormat().empty() &&
+         IsOwnerPropertyPublished(u"EditFormat");
 }
 
 // --- TkxCustomTextEditProperties: life -------------------------------------------------------
 
 KX_CLASS_INFO(TkxCustomTextEditProperties) {}
 
-TkxCustomTextEditProperties::TkxCustomTextEditProperties(TPersistent* AOwner) : TkxCustomEditProperties(AOwner) {
+TkxCustomTextEditProperties::TkxCustomTextEditProperties(TPersistent* AOwner)
+    : TkxCustomEditProperties(AOwner) {
   FLookupItems = NewObject<TStringList>();
   FLookupItems->SetDuplicates(dupAccept);
   FLookupItems->SetOnChange(TNotifyEvent(this, &TkxCustomTextEditProperties::LookupItemsChanged));
@@ -130,7 +133,9 @@ TkxCustomEditPropertiesValuesClass TkxCustomTextEditProperties::AssignedValuesCl
   return TkxTextEditPropertiesValues::StaticClass();
 }
 
-TkxCustomEditClass TkxCustomTextEditProperties::GetContainerClass() const { return TkxTextEdit::StaticClass(); }
+TkxCustomEditClass TkxCustomTextEditProperties::GetContainerClass() const {
+  return TkxTextEdit::StaticClass();
+}
 
 void TkxCustomTextEditProperties::FormatChanged() {
   FFormatChanging = true;
@@ -242,8 +247,8 @@ void TkxCustomTextEditProperties::SetEditFormat(const String& AValue) {
   EndUpdate();
 }
 
-void TkxCustomTextEditProperties::GetEditFormatEx(bool& AIsCurrency, bool& AIsOnGetTextAssigned, String& AFormat,
-                                                  TkxCustomEdit* AEdit) {
+void TkxCustomTextEditProperties::GetEditFormatEx(bool& AIsCurrency, bool& AIsOnGetTextAssigned,
+                                                  String& AFormat, TkxCustomEdit* AEdit) {
   AIsCurrency = false;
   AIsOnGetTextAssigned = false;
   AFormat.clear();
@@ -253,7 +258,8 @@ void TkxCustomTextEditProperties::GetEditFormatEx(bool& AIsCurrency, bool& AIsOn
     return;
   }
   IkxEditDefaultValuesProvider* provider = GetIDefaultValuesProvider();
-  if ((!AEdit || !AEdit->IsInplace()) && provider && provider->IsOnGetTextAssigned()) AIsOnGetTextAssigned = true;
+  if ((!AEdit || !AEdit->IsInplace()) && provider && provider->IsOnGetTextAssigned())
+    AIsOnGetTextAssigned = true;
   if (provider && !provider->DefaultEditFormat().empty()) {
     AFormat = provider->DefaultEditFormat();
     return;
@@ -307,7 +313,8 @@ TkxTextEditViewStyle TkxCustomTextEditProperties::GetViewStyle() const {
 
 void TkxCustomTextEditProperties::SetViewStyle(TkxTextEditViewStyle AValue) {
   if (AValue == GetViewStyle()) return;
-  static const TkxEditButtonsViewStyle buttonStyles[] = {bvsNormal, bvsNormal, bvsButtonsOnly, bvsButtonsAutoWidth};
+  static const TkxEditButtonsViewStyle buttonStyles[] = {bvsNormal, bvsNormal, bvsButtonsOnly,
+                                                         bvsButtonsAutoWidth};
   BeginUpdate();
   try {
     ChangeButtonsViewStyle(buttonStyles[AValue]);
@@ -366,7 +373,8 @@ void TkxCustomTextEditProperties::PrepareDisplayValue(const Variant& AEditValue,
 void TkxCustomTextEditProperties::DoPrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue,
                                                         bool AEditFocused) {
   if (!HasNumericValue()) {
-    if ((AEditValue.IsArray() && VarArrayDimCount(AEditValue) != 1) || AEditValue.IsNull() || AEditValue.IsEmpty())
+    if ((AEditValue.IsArray() && VarArrayDimCount(AEditValue) != 1) || AEditValue.IsNull() ||
+        AEditValue.IsEmpty())
       ADisplayValue = String();
     else
       ADisplayValue = qxVariantAsString(AEditValue);
@@ -407,7 +415,8 @@ String TkxCustomTextEditProperties::GetDisplayText(const Variant& AEditValue, bo
   return text;
 }
 
-bool TkxCustomTextEditProperties::CompareDisplayValues(const Variant& AEditValue1, const Variant& AEditValue2) {
+bool TkxCustomTextEditProperties::CompareDisplayValues(const Variant& AEditValue1,
+                                                       const Variant& AEditValue2) {
   return GetDisplayText(AEditValue1, true, true) == GetDisplayText(AEditValue2, true, true);
 }
 
@@ -427,8 +436,8 @@ void TkxCustomTextEditProperties::DefaultValidationErrorText(int AErrorKind, Str
     inherited::DefaultValidationErrorText(AErrorKind, AText);
 }
 
-void TkxCustomTextEditProperties::ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError,
-                                                       TkxCustomEdit* AEdit) {
+void TkxCustomTextEditProperties::ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText,
+                                                       bool& AError, TkxCustomEdit* AEdit) {
   if (HasNumericValue() && NeedsMinMaxCheck()) ValidateMinMax(ADisplayValue, AErrorText, AEdit, AError);
   inherited::ValidateDisplayValue(ADisplayValue, AErrorText, AError, AEdit);
 }
@@ -485,7 +494,8 @@ KX_CLASS_INFO(TkxFilterTextEditHelper) {}
 TkxCustomEditClass TkxFilterTextEditHelper::GetFilterEditClass() const { return TkxTextEdit::StaticClass(); }
 
 void TkxFilterTextEditHelper::InitializeProperties(TkxCustomEditProperties* AProperties,
-                                                   TkxCustomEditProperties* AEditProperties, bool AHasButtons) const {
+                                                   TkxCustomEditProperties* AEditProperties,
+                                                   bool AHasButtons) const {
   inherited::InitializeProperties(AProperties, AEditProperties, AHasButtons);
   auto* properties = static_cast<TkxCustomTextEditProperties*>(AProperties);
   properties->SetAutoSelect(true);

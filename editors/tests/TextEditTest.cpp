@@ -37,7 +37,9 @@ protected:
     Form->Show();
     Pump();
   }
-  TkxCustomInnerTextEdit* Inner() const { return static_cast<TkxCustomInnerTextEdit*>(Edit->GetInnerControl()); }
+  TkxCustomInnerTextEdit* Inner() const {
+    return static_cast<TkxCustomInnerTextEdit*>(Edit->GetInnerControl());
+  }
   void Focus() {
     Edit->SetFocus();
     Pump();
@@ -295,8 +297,9 @@ TEST_F(TextEditTest, BoundsAreCheckedAsTheAssignedFlagsSay) {
     bool checksMin, checksMax;
   };
   const Case cases[] = {
-      {false, false, 0, 0, false, false}, {false, true, 0, 10, false, true}, {true, false, 5, 0, true, false},
-      {true, true, 1, 10, true, true},    {true, true, 10, 1, false, false}, {false, false, 0, 0, false, false},
+      {false, false, 0, 0, false, false}, {false, true, 0, 10, false, true},
+      {true, false, 5, 0, true, false},   {true, true, 1, 10, true, true},
+      {true, true, 10, 1, false, false},  {false, false, 0, 0, false, false},
   };
   for (const Case& c : cases) {
     auto* properties = NewObject<TkxTextEditProperties>(static_cast<TPersistent*>(nullptr));
