@@ -450,3 +450,44 @@ TEST_F(TextEditTest, ASpellCheckerReplacementIsTheOperatorsChange) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextEditTest, TheInnerEditAsksForTheKeysItsEditorNeeds) {
+  auto dialog_code = [](TWinControl* AInner) {
+    return SendMessageW(AInner->GetHandle(), WM_GETDLGCODE, 0, 0);
+  };
+  const LRESULT standAlone = dialog_code(Inner());
+  EXPECT_TRUE(standAlone & DLGC_WANTCHARS);
+  EXPECT_FALSE(standAlone & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) << "Tab leaves a stand-alone editor";
+
+  auto* inplace = static_cast<TkxTextEdit*>(kxCreateInplaceEdit(TkxTextEdit::StaticClass(), Form));
+  inplace->SetParent(Form);
+  inplace->SetBounds(10, 50, 150, 20);
+  Pump();
+  const LRESULT inPlace = dialog_code(inplace->GetInnerControl());
+  EXPECT_TRUE(inPlace & DLGC_WANTTAB);
+  EXPECT_TRUE(inPlace & DLGC_WANTALLKEYS);
+  EXPECT_FALSE(inplace->GetInnerTextEdit()->GetAutoSelect())
+      << "an in-place editor never selects on entering";
+
+  Edit->SetTextHint(u"rtmp://...");
+  EXPECT_EQ(Inner()->GetTextHint(), u"rtmp://...");
+}
+
+TEST_F(TextEditTest, ClearingIsRefusedToAReadOnlyEditor) {
+  Prepare(u"keep");
+  Focus();
+  Edit->SetSelection(0, 2);
+  Edit->GetProperties()->SetReadOnly(true);
+  SendMessageW(Edit->GetHandle(), WM_CLEAR, 0, 0);
+  SendMessageW(Inner()->GetHandle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(Edit->GetText(), u"keep");
+  Edit->GetProperties()->SetReadOnly(false);
+  Edit->SetSelection(0, 2);
+  SendMessageW(Inner()->GetHandle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(Edit->GetText(), u"ep");
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), u"ep") << "the value follows at once";
+}
+
+} // namespace
