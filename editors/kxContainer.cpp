@@ -216,6 +216,13 @@ void TkxContainer::LockAlignControls(bool ALock) {
     --FLockAlignControlsCount;
 }
 
+void TkxContainer::LockRefresh(bool ALock) {
+  if (ALock)
+    ++FRefreshLockCount;
+  else if (FRefreshLockCount > 0)
+    --FRefreshLockCount;
+}
+
 void TkxContainer::LockPopupMenu(bool ALock) {
   if (ALock)
     ++FPopupMenuLockCount;

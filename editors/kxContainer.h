@@ -267,6 +267,8 @@ protected:
   void HandleUpdateScrollBarsMessage(TMessage& AMessage);
 
   bool IsViewInfoCalculated() const { return FIsViewInfoCalculated; }
+  // While locked, refreshes only mark that one is due.
+  void LockRefresh(bool ALock);
 
   bool FInnerControlMouseDown = false;
   bool FInternalSetting = false;

@@ -24,7 +24,18 @@ KX_CLASS_INFO(TkxCustomEditContainer) {}
 
 // --- TkxCustomEdit: life ---------------------------------------------------------------------
 
-KX_CLASS_INFO(TkxCustomEdit) {}
+KX_CLASS_INFO(TkxCustomEdit) {
+  C.Message(WM_COPY, &TkxCustomEdit::HandleWmCopy);
+  C.Message(WM_CUT, &TkxCustomEdit::HandleWmCut);
+  C.Message(WM_PASTE, &TkxCustomEdit::HandleWmPaste);
+  C.Message(CM_ENTER, &TkxCustomEdit::HandleCmEnter);
+  C.Message(CM_DIALOGCHAR, &TkxCustomEdit::HandleCmDialogChar);
+  // The editor streams its size itself, as far as the automatic size leaves it.
+  C.Property(u"AutoSize", &TkxCustomEdit::GetAutoSize, &TkxCustomEdit::SetAutoSize).Default(true);
+  C.Property(u"Width", &TControl::GetWidth, &TControl::SetWidth).Stored(false);
+  C.Property(u"Height", &TControl::GetHeight, &TControl::SetHeight).Stored(false);
+  C.Message(CM_HINTSHOW, &TkxCustomEdit::HandleCmHintShow);
+}
 
 TkxCustomEdit::TkxCustomEdit(TComponent* AOwner)
     : TkxCustomEditContainer(AOwner), FIsInplace(std::exchange(next_edit_in_place, false)) {}
@@ -226,6 +237,7 @@ void TkxCustomEdit::InitializeViewData(TkxCustomEditViewData* AViewData) {
   AViewData->Focused = Focused();
   TkxControlScrollBar* bar = GetHScrollBar();
   AViewData->HScrollBar = bar && bar->GetVisible() ? bar : nullptr;
+  AViewData->InnerEdit = FInnerEdit;
   AViewData->IsDesigning = IsDesigning();
   bar = GetVScrollBar();
   AViewData->VScrollBar = bar && bar->GetVisible() ? bar : nullptr;

@@ -22,11 +22,15 @@ class TkxRegion;
 class TkxCustomEdit;
 class TkxEditDataBinding;
 class TkxTimer;
+class TkxWindowProcLinkedObject;
+class TkxFreeNotificator;
 using TkxEditDataBindingClass = TClassOf<TkxEditDataBinding>;
 using TkxEditEditingEvent = TMethodEvent<TObject*, bool&>;
 
 // The mouse-wheel scrolling cursor of the editors, in the screen's cursor list.
 constexpr int crkxEditMouseWheel = 4101;
+// The size request of an editor that asks for nothing in particular.
+constexpr TkxEditSizeProperties kxDefaultEditSizeProperties{-1, 0, -1};
 
 // The container part of every editor.
 class TkxCustomEditContainer : public TkxContainer {
@@ -124,6 +128,27 @@ private:
   TkxCustomEditDefaultValuesProvider* FIDefaultValuesProvider = nullptr;
   TkxCustomEdit* FEdit;
 };
+
+// What an in-place editor's owner keeps of one editor between activations. A cleared data is
+// reapplied by the editor (ResetEditData) when it is next current.
+class TkxCustomEditData : public TObject {
+  KX_CLASS(TkxCustomEditData, TObject)
+  using TCreateArgs = std::tuple<TkxCustomEdit*>;
+  // Follows the editor's life: a freed editor is forgotten.
+  explicit TkxCustomEditData(TkxCustomEdit* AEdit);
+  ~TkxCustomEditData() override;
+  void Clear();
+  bool GetCleared() const { return FCleared; }
+  TkxCustomEdit* GetEdit() const { return FEdit; }
+
+private:
+  friend class TkxCustomEdit;
+  void EditFreed(TComponent* AComponent);
+  bool FCleared = false;
+  TkxCustomEdit* FEdit;
+  TkxFreeNotificator* FFreeNotificator = nullptr;
+};
+using TkxCustomEditDataClass = TClassOf<TkxCustomEditData>;
 
 // The base of every editor control: its properties (own or a repository item's), an optional
 // inner edit, a data binding and the edit value with its change events. Stand-alone on a form, or
@@ -231,6 +256,52 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   const TKeyEvent& GetOnAfterKeyDown() const { return FOnAfterKeyDown; }
   void SetOnAfterKeyDown(const TKeyEvent& AValue) { FOnAfterKeyDown = AValue; }
 
+  // keyboard, focus and in-place activation
+  // Called by the owner of an in-place editor; a new edit data is handed back to be kept.
+  void Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus);
+  // The key becomes the editor's first character when SendsActivationKey lets it.
+  void ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData);
+  // X and Y in the parent's client coordinates.
+  void ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData);
+  // Raises for an invalid value: the owner keeps the editor active then.
+  bool Deactivate();
+  TkxCustomEditData* GetEditData() const { return FEditData; }
+  bool IsClickKey(TShortCut AShortCut);
+  bool KeyClicksButton(WORD AKey, TShiftState AShift);
+  bool IsClearOrClickKey(WORD AKey, TShiftState AShift);
+  // The visible index of the button marked Default; -1 when none.
+  int GetDefaultButtonIndex();
+  // The inner edit passes its keys and its focus changes here.
+  void HandleKeyDown(WORD& AKey, TShiftState AShift) override;
+  void HandleKeyPress(WideChar& AKey);
+  void HandleKeyUp(WORD& AKey, TShiftState AShift);
+  void NotifyFocusChanged() override;
+  // A WM_CONTEXTMENU the container left unhandled focuses the editor and is performed on it.
+  bool InnerControlMenuHandler(TMessage& AMessage) override;
+  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
+
+  // mouse, buttons, hints and size
+  // The visible index of the first button whose bounds hold P (client coordinates); -1 if none.
+  int GetButtonIndexAt(const TPoint& P);
+  // The view info for where the cursor is now, with the keyboard's shift state and no button.
+  void RefreshForCursor();
+  // A view data of the current style lays the view info out over (0, 0, Width, Height).
+  void RecalculateViewInfo(const TPoint& P, TkxMouseButton AButton, bool AIsMouseEvent, TShiftState AShift);
+  void MarkModifiedAndClick();
+  // Ignored in place; switched on, the editor takes its automatic size at once.
+  void SetAutoSize(bool AValue) override;
+  bool HasAutoWidth();
+  bool HasFixedAutoWidth();
+  // The proposed size corrected to the automatic one; nothing unless CanAutoSize.
+  void CalculateAutoSize(int& AWidth, int& AHeight);
+  bool CanResize(int& ANewWidth, int& ANewHeight) override;
+  void ChangeScale(int AM, int AD) override;
+  // The error mark the view info shows left of the editor: Error with an assigned glyph.
+  bool GetError() const { return FError; }
+  void SetError(bool AValue);
+  TBitmap* GetErrorGlyph() const { return FErrorGlyph; }
+  void SetErrorGlyph(TBitmap* AValue);
+
   // Supplied by the owner of an in-place editor.
   TkxEditContentParams ContentParams;
   TkxInplaceEditParams InplaceParams;
@@ -321,6 +392,63 @@ protected:
   void FocusInnerControl() override;
   void HandleComponentNotification(TComponent* AComponent, TOperation AOperation) override;
 
+  // keyboard, focus and in-place activation
+  void KeyPress(char16_t& AKey) override { HandleKeyPress(AKey); }
+  void KeyUp(WORD& AKey, TShiftState AShift) override { HandleKeyUp(AKey, AShift); }
+  void DoEnter() override { HandleFocusEnter(); }
+  void DoExit() override { HandleFocusExit(); }
+  void CreateWnd() override { AllocateWindow(); }
+  bool DoInnerControlDefaultHandler(TMessage& AMessage) override;
+  virtual void HandleFocusEnter();
+  virtual void HandleFocusExit();
+  virtual void AllocateWindow();
+  virtual TkxCustomEditDataClass GetEditDataClass() const { return {}; }
+  // Resets the current edit data when it was cleared.
+  void ApplyEditData(TkxCustomEditData* AEditData);
+  virtual void FocusAndSelect();
+  virtual void ProcessKeyDown(WORD& AKey, TShiftState AShift);
+  virtual void ProcessKeyPress(WideChar& AKey) { CheckKeyPress(AKey); }
+  virtual void ProcessKeyUp(WORD&, TShiftState) {}
+  virtual void BeforeTabNavigation(TShiftState) {}
+  virtual void FocusChanged();
+  // True raises OnAfterKeyDown once more after the key handling.
+  virtual bool RaisesAfterKeyDown(WORD, TShiftState) { return false; }
+  virtual bool CanProcessKey(WORD& AKey, TShiftState AShift);
+  // False when the character was refused (with a beep) or edit mode was not allowed.
+  virtual bool CheckKeyPress(WideChar& AKey);
+  virtual bool IsCharAccepted(WideChar AChar);
+  virtual bool HasBlobValue() { return false; }
+  bool CanResetWithEscape() { return HasBlobValue() || GetActiveProperties()->IsResetEditClass(); }
+  void NotifyAfterKeyDown(WORD& AKey, TShiftState AShift);
+  virtual void InnerEditWindowHook(TMessage& AMessage);
+  void HookInnerEditWindowProc();
+  void UnhookInnerEditWindowProc();
+  void HandleWmCopy(TMessage& AMessage);
+  void HandleWmCut(TMessage& AMessage);
+  void HandleWmPaste(TMessage& AMessage);
+  void HandleCmEnter(TMessage& AMessage);
+  void HandleCmDialogChar(TCMDialogChar& AMessage);
+
+  // mouse, buttons, hints and size
+  virtual void ClickDefaultButton();
+  // The button's action with the editor as target, then OnButtonClick of the own properties and
+  // of the repository item's.
+  virtual void DoButtonClick(int AButtonVisibleIndex);
+  virtual void GetEditSizeProperties(TkxEditSizeProperties& AProperties);
+  void HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void DblClick() override { HandleDblClick(); }
+  // Over a button, a second fast click presses the button again instead of raising OnDblClick.
+  virtual void HandleDblClick();
+  bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift, bool AIsMouseEvent) override;
+  // Releases, clicks and presses the buttons whose state the last mouse event changed.
+  void ProcessViewInfoChanges() override;
+  bool FocusOnClickAllowed() override;
+  void GetBorderExtent(TRect& R) override;
+  // The size update: the automatic size, then the inner edit's bounds.
+  void AdjustInnerControlBounds() override;
+  void DefineProperties(TFiler* AFiler) override;
+  void HandleCmHintShow(TCMHintShow& AMessage);
+
   // Steps of the key handling: the clear key, Enter with ValidateOnEnter, and Esc.
   void ClearByKey();
   void ValidateAndPostByEnter();
@@ -348,8 +476,11 @@ protected:
 private:
   friend class TkxEditChangeEventsCatcher;
   friend class TkxEditDataBinding;
+  friend class TkxCustomEditData;
   // The view data asks the container for its skin border colour.
   friend class TkxCustomEditViewData;
+  // The view info asks whether the content is transparent.
+  friend class TkxCustomEditViewInfo;
   void DoubleClickTimerHandler(TObject* ASender);
   void HookPropertiesChanged(bool AHook);
   void MarkReplicatable(TControl* AControl);
@@ -357,6 +488,22 @@ private:
   void InitializeContentParams();
   // Being destroyed, or needing an inner edit that does not exist.
   bool IsInnerEditMissing();
+
+  // mouse, buttons, hints and size
+  void EnsureWindowHandle();
+  void ReadAnchorX(TReader* AReader);
+  void ReadAnchorY(TReader* AReader);
+  void WriteAnchorX(TWriter* AWriter);
+  void WriteAnchorY(TWriter* AWriter);
+  void ReadHeight(TReader* AReader);
+  void ReadWidth(TReader* AReader);
+  void WriteHeight(TWriter* AWriter);
+  void WriteWidth(TWriter* AWriter);
+  TScalingFlags FAnchorScalingFlags;
+  bool FHandleAllocating = false;
+  bool FError = false;
+  // Not owned.
+  TBitmap* FErrorGlyph = nullptr;
 
   int FAnchorX = MaxInt;
   int FAnchorY = MaxInt;
@@ -376,6 +523,8 @@ private:
   bool FModifiedAfterEnter = false;
   bool FNeedFocusOnClick = false;
   TKeyEvent FOnAfterKeyDown;
+  TkxCustomEditData* FEditData = nullptr;
+  TkxWindowProcLinkedObject* FWindowProcObject = nullptr;
   TkxEditEditingEvent FOnEditing;
   TNotifyEvent FOnPostEditValue;
   TkxEditRepositoryItem* FRepositoryItem = nullptr;

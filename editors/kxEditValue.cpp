@@ -374,7 +374,8 @@ void TkxCustomEdit::ResetEditValue() {
 void TkxCustomEdit::ProcessEnter() {
   SaveModifiedState();
   try {
-    DoEnter();
+    // The platform's enter handling: DoEnter itself leads here.
+    inherited::DoEnter();
     if (RefreshesDisplayOnFocus()) FDataBinding->UpdateDisplayValue();
     if (GetActiveProperties()->IsResetEditClass()) FPrevEditValue = GetEditValue();
     if (RefreshesDisplayOnFocus()) SynchronizeDisplayValue();
@@ -404,7 +405,7 @@ void TkxCustomEdit::ProcessExit(bool AInvokeOnExit) {
     throw;
   }
   RestoreModifiedState();
-  if (AInvokeOnExit) DoExit();
+  if (AInvokeOnExit) inherited::DoExit();
   SetModifiedAfterEnter(false);
 }
 

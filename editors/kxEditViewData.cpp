@@ -81,7 +81,7 @@ bool TkxCustomEditViewData::IsNativeStyle(TkxLookAndFeel* ALookAndFeel) {
 
 bool TkxCustomEditViewData::HasShadow() { return kxViewDataHasShadow(this); }
 
-bool TkxCustomEditViewData::IsEditFocused() { return FEdit ? FEdit->Focused() : Focused; }
+bool TkxCustomEditViewData::IsEditFocused() { return FEdit ? FEdit->InternalFocused() : Focused; }
 
 void TkxCustomEditViewData::EditValueToText(const Variant& AEditValue, String& AText) {
   ConvertEditValueToText(AEditValue, AText);
@@ -134,6 +134,8 @@ void TkxCustomEditViewData::Calculate(TkxCanvas* ACanvas, const TRect& ABounds, 
   AViewInfo->IsSelected = IsSelected;
   AViewInfo->PaintOptions = GetEffectivePaintOptions();
   AViewInfo->Edges = FStyle->GetEdges();
+  AViewInfo->SetError(FEdit && FEdit->GetError());
+  AViewInfo->SetErrorGlyph(FEdit ? FEdit->GetErrorGlyph() : nullptr);
   AViewInfo->Font = FStyle->GetDirectAccessMode() ? FStyle->GetFont() : FStyle->GetVisibleFont();
   AViewInfo->Shadow = !FIsInplace && HasShadow();
   AViewInfo->WindowHandle = WindowHandle;
@@ -179,9 +181,15 @@ TkxContainerState TkxCustomEditViewData::CalculateContainerState(const TRect& AB
 void TkxCustomEditViewData::CalculateBorderViewInfo(TkxCustomEditViewInfo* AViewInfo) {
   AViewInfo->NativeStyle = NativeStyle;
   AViewInfo->NativeState = NativeStyle ? GetEditNativeState() : 0;
-  // The editor's error mark is its own business; without it the editor takes the whole bounds.
-  AViewInfo->SetEditorBounds(AViewInfo->Bounds);
-  AViewInfo->SetErrorBounds({});
+  TRect editorBounds = AViewInfo->Bounds;
+  TRect errorBounds;
+  if (AViewInfo->GetError() && AViewInfo->GetErrorGlyph()) {
+    errorBounds = editorBounds;
+    errorBounds.Right = errorBounds.Left + AViewInfo->GetErrorGlyph()->GetWidth();
+    editorBounds.Left = errorBounds.Right;
+  }
+  AViewInfo->SetEditorBounds(editorBounds);
+  AViewInfo->SetErrorBounds(errorBounds);
   GetBorderExtent(AViewInfo->BorderExtent);
   AViewInfo->BorderRect = deflated(AViewInfo->GetEditorBounds(), AViewInfo->BorderExtent);
   AViewInfo->ShadowRect = AViewInfo->BorderRect;

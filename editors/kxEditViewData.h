@@ -12,6 +12,7 @@
 #include "editors/kxEditViewInfo.h"
 
 class TkxCustomEdit;
+class IkxCustomInnerEdit;
 
 KX_ENUM(TkxEditContentOption, ecoShowFocusRectWhenInplace, ecoOffsetButtonContent);
 using TkxEditContentOptions = TSet<TkxEditContentOption>;
@@ -114,6 +115,7 @@ class TkxCustomEditViewData : public TPersistent {
   bool Focused = false;
   TAlignment HorzAlignment = taLeftJustify;
   TkxControlScrollBar* HScrollBar = nullptr;
+  IkxCustomInnerEdit* InnerEdit = nullptr;
   TkxInplaceEditParams InplaceEditParams;
   bool IsDesigning = false;
   bool IsSelected = false;

@@ -77,9 +77,10 @@ void TkxCustomEditViewInfo::PaintBackground(TkxCanvas* ACanvas) {
 TkxCustomEditViewInfo::TBackgroundKind TkxCustomEditViewInfo::GetBackgroundKind() {
   if (IsInplace) {
     if (IsCustomBackground()) return TBackgroundKind::Custom;
-    return Transparent ? TBackgroundKind::None : TBackgroundKind::Solid;
+    return Transparent || (FEdit && FEdit->GetTransparent()) ? TBackgroundKind::None : TBackgroundKind::Solid;
   }
   if (Transparent) return TBackgroundKind::ParentImage;
+  if (FEdit && FEdit->HasTransparentContent()) return TBackgroundKind::ThemedParent;
   return NativeStyle ? TBackgroundKind::Solid : TBackgroundKind::Normal;
 }
 
@@ -229,9 +230,10 @@ void TkxCustomEditViewInfo::DrawButtonCore(TkxCanvas* ACanvas, int AButtonVisibl
   if (!backgroundRect.IsEmpty())
     DrawButtonBackground(canvas, AButtonVisibleIndex, brushColor, backgroundRect);
   // Without an editor the pressed content always moves.
+  const bool offsetsContent = !FEdit || FEdit->ContentParams.Options.Contains(ecoOffsetButtonContent);
   if (!contentRect.IsEmpty())
-    DrawButtonContent(canvas, AButtonVisibleIndex, button->Data.State == ebsPressed, brushColor, penColor,
-                      contentRect);
+    DrawButtonContent(canvas, AButtonVisibleIndex, button->Data.State == ebsPressed && offsetsContent, brushColor,
+                      penColor, contentRect);
   canvas->SetWindowOrg({0, 0});
   BitBlt(ACanvas->GetHandle(), visible.Left, visible.Top, visible.Width(), visible.Height(),
          canvas->GetHandle(), 0, 0, SRCCOPY);

@@ -1,15 +1,19 @@
 // The editor base on a form: its set-up, the properties link, the repository item, the edit value
 // with its change events, validation, posting and reset, and the in-place edit lists.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "controls/kxControls.h"
+#include "controls/kxControlsWindowProc.h"
 #include "editors/kxEdit.h"
 #include "editors/tests/TestSupport.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/input.h"
 #include "platform/win/sound.h"
 
 namespace {
@@ -26,7 +30,7 @@ class TTestInnerEditHelper : public TObject, public IkxCustomInnerEdit {
   TWinControl* GetControl() override { return FEdit; }
   TkxContainer* GetControlContainer() override { return dynamic_cast<TkxContainer*>(FEdit->GetOwner()); }
   LRESULT CallDefWndProc(UINT, WPARAM, LPARAM) override { return 0; }
-  bool CanProcessClipboardMessages() override { return true; }
+  bool CanProcessClipboardMessages() override { return ProcessesClipboard; }
   Variant GetEditValue() override { return FEdit->GetText(); }
   TNotifyEvent GetOnChange() override { return FEdit->GetOnChange(); }
   bool GetReadOnly() override { return FEdit->GetReadOnly(); }
@@ -39,16 +43,45 @@ class TTestInnerEditHelper : public TObject, public IkxCustomInnerEdit {
   void SetOnChange(const TNotifyEvent& AValue) override { FEdit->SetOnChange(AValue); }
   void SetReadOnly(bool AValue) override { FEdit->SetReadOnly(AValue); }
 
+  static inline bool ProcessesClipboard = true;
+
 private:
   TEdit* FEdit;
 };
 KX_CLASS_INFO(TTestInnerEditHelper) {}
 
-// Hands the editor its helper through the helper-provider interface only.
+// Hands the editor its helper through the helper-provider interface only. Like an editor's own
+// inner edit it passes its keys, focus changes, menu and default messages to the editor; in place
+// it wants every key. Chars holds the characters that reached the edit itself.
 class TTestInnerEdit : public TEdit, public IkxInnerEditHelperProvider {
   KX_CLASS(TTestInnerEdit, TEdit)
   explicit TTestInnerEdit(TComponent* AOwner) : TEdit(AOwner), FHelper(this) {}
   IkxCustomInnerEdit* GetHelper() override { return &FHelper; }
+  std::u16string Chars;
+
+protected:
+  TkxCustomEdit* Editor() { return static_cast<TkxCustomEdit*>(GetOwner()); }
+  void KeyDown(WORD& AKey, TShiftState AShift) override {
+    Editor()->HandleKeyDown(AKey, AShift);
+    if (AKey != 0) TEdit::KeyDown(AKey, AShift);
+  }
+  void KeyPress(char16_t& AKey) override {
+    Editor()->HandleKeyPress(AKey);
+    if (AKey != 0) Chars += AKey;
+  }
+  void KeyUp(WORD& AKey, TShiftState AShift) override {
+    Editor()->HandleKeyUp(AKey, AShift);
+    if (AKey != 0) TEdit::KeyUp(AKey, AShift);
+  }
+  void WndProc(TMessage& AMessage) override {
+    if (Editor()->InnerControlMenuHandler(AMessage)) return;
+    TEdit::WndProc(AMessage);
+    if (AMessage.Msg == WM_GETDLGCODE && Editor()->IsInplace()) AMessage.Result |= DLGC_WANTALLKEYS;
+    if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Editor()->NotifyFocusChanged();
+  }
+  void DefaultHandler(TMessage& AMessage) override {
+    if (!Editor()->InnerControlDefaultHandler(AMessage)) TEdit::DefaultHandler(AMessage);
+  }
 
 private:
   TTestInnerEditHelper FHelper;
@@ -114,7 +147,15 @@ class TTestEdit : public TkxCustomEdit {
   bool IsPosting() const { return FIsPosting; }
   bool IsSettingEditMode() const { return FEditModeSetting; }
   std::size_t SavedModifiedStates() const { return FPrevModifiedList.size(); }
+  TTestInnerEdit* InnerEdit() const { return static_cast<TTestInnerEdit*>(GetInnerControl()); }
+  void CopyToClipboard() override { note(FKeyboardAction ? "copy by keyboard" : "copy"); }
+  void CutToClipboard() override { note(FKeyboardAction ? "cut by keyboard" : "cut"); }
+  void PasteFromClipboard() override { note(FKeyboardAction ? "paste by keyboard" : "paste"); }
   int PropertiesChanges = 0;
+  int EditDataResets = 0;
+  bool SendsKey = true;
+  // The characters that passed the editor's hook in the inner edit's window procedure.
+  std::u16string HookedChars;
 
 protected:
   TClassOf<TWinControl> GetInnerEditClass() const override { return TTestInnerEdit::StaticClass(); }
@@ -133,6 +174,13 @@ protected:
   void ApplyPropertiesChange(TObject* ASender) override {
     ++PropertiesChanges;
     inherited::ApplyPropertiesChange(ASender);
+  }
+  TkxCustomEditDataClass GetEditDataClass() const override { return TkxCustomEditData::StaticClass(); }
+  void ResetEditData() override { ++EditDataResets; }
+  bool SendsActivationKey(WORD) override { return SendsKey; }
+  void InnerEditWindowHook(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_CHAR) HookedChars += static_cast<char16_t>(AMessage.WParam);
+    inherited::InnerEditWindowHook(AMessage);
   }
 
 private:
@@ -181,6 +229,7 @@ protected:
     EditorsOnScreenTest::SetUp();
     edit_log = &Log;
     TTestEditProperties::ReportsChanges = false;
+    TTestInnerEditHelper::ProcessesClipboard = true;
     Form = NewObject<TForm>(nullptr);
     Form->SetBounds(100, 100, 400, 300);
     Edit = NewEdit(false);
@@ -223,6 +272,27 @@ protected:
     Log.clear();
     AEdit->SetEditValue(AEdit->GetEditValue().IsNull() ? Variant(u"next") : Variant(Null()));
     EXPECT_EQ(Log, (std::vector<std::string>{"value", "change"}));
+  }
+
+  // Through the display's input path, with the modifiers held, as the operator types.
+  static void Press(WORD AKey, TShiftState AShift = {}) {
+    const std::pair<TShiftStateItem, WORD> modifiers[] = {{ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
+    for (auto [item, key] : modifiers)
+      if (AShift.Contains(item)) kx::win::InjectKey(key, true);
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    for (auto [item, key] : modifiers)
+      if (AShift.Contains(item)) kx::win::InjectKey(key, false);
+    Pump();
+  }
+  static void TypeKeys(const String& AText) {
+    kx::win::InjectText(AText);
+    Pump();
+  }
+  // Focused through the form, so that the editor is entered as the operator enters it.
+  void Enter(TTestEdit* AEdit) {
+    AEdit->SetFocus();
+    Pump();
   }
 
   std::vector<std::string> Log;
@@ -637,6 +707,366 @@ TEST_F(EditTest, InplaceEditListsKeepOneHiddenEditorPerProperties) {
   EXPECT_EQ(kxInplaceEditListCount(), 0);
   p->Free();
   r->Free();
+}
+
+// --- keys, focus and in-place activation through the input path -----------------------------------
+
+TEST_F(EditTest, CtrlEnterClicksAnEnabledDefaultButtonOnceAndTypesNothing) {
+  TkxEditButtons* buttons = Edit->GetProperties()->GetButtons();
+  buttons->Add();
+  TkxEditButton* defaultButton = buttons->Add();
+  defaultButton->SetDefault(true);
+  std::vector<int> clicked;
+  Edit->GetProperties()->SetOnButtonClick([&](TObject* ASender, int AIndex) {
+    EXPECT_EQ(ASender, Edit);
+    clicked.push_back(AIndex);
+  });
+  Enter(Edit);
+  ASSERT_EQ(Edit->GetDefaultButtonIndex(), 1);
+  Press(VK_RETURN, {ssCtrl});
+  EXPECT_EQ(clicked, std::vector<int>{1});
+  EXPECT_EQ(Edit->InnerEdit()->Chars, u"") << "the line feed of Ctrl+Enter never reaches the edit";
+
+  defaultButton->SetEnabled(false);
+  EXPECT_FALSE(Edit->IsClickKey(ShortCut(VK_RETURN, {ssCtrl})));
+  Press(VK_RETURN, {ssCtrl});
+  EXPECT_EQ(clicked, std::vector<int>{1}) << "a disabled default button is not clicked";
+
+  // An accelerator in a button's caption clicks that button, unless it is disabled.
+  buttons->GetItem(0)->SetKind(bkText);
+  buttons->GetItem(0)->SetCaption(u"&Go");
+  EXPECT_EQ(Edit->Perform(CM_DIALOGCHAR, u'g'), 1);
+  EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
+  buttons->GetItem(0)->SetEnabled(false);
+  EXPECT_EQ(Edit->Perform(CM_DIALOGCHAR, u'g'), 0);
+  EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
+}
+
+TEST_F(EditTest, PressingTheClearKeyGivesNullWithTheEventsOnceAndPostsImmediately) {
+  for (bool inplace : {false, true}) {
+    SCOPED_TRACE(inplace);
+    TTestEdit* edit = inplace ? NewEdit(true) : Edit;
+    edit->SetVisible(true);
+    edit->GetProperties()->SetClearKey(ShortCut(VK_DELETE, {ssCtrl}));
+    edit->GetProperties()->SetImmediatePost(true);
+    edit->SetEditValue(u"full");
+    Enter(edit);
+    Log.clear();
+    Press(VK_DELETE, {ssCtrl});
+    EXPECT_TRUE(edit->GetEditValue().IsNull());
+    EXPECT_EQ(edit->Inner()->GetText(), u"");
+    EXPECT_TRUE(edit->IsEditValidated());
+    // In place the owner hears of the post; out of edit mode OnEditing is asked for the write
+    // and again for the store.
+    std::vector<std::string> expected = {"editing", "change", "value"};
+    if (inplace) expected = {"editing", "editing", "post", "change", "value"};
+    EXPECT_EQ(Log, expected);
+    ExpectSettled(edit);
+  }
+}
+
+TEST_F(EditTest, AnInvalidValueOnEnterIsReportedWithABeepAndKeepsTheFocus) {
+  TTestEditProperties::ReportsChanges = true;
+  TTestEdit* edit = NewEdit(false);
+  edit->GetProperties()->SetBeepOnError(true);
+  H.Invalid = true;
+  Enter(edit);
+  TypeKeys(u"bad");
+  ASSERT_TRUE(edit->GetModifiedAfterEnter());
+  // Without ValidateOnEnter the key is passed on.
+  Log.clear();
+  Press(VK_RETURN);
+  EXPECT_EQ(Log, std::vector<std::string>{});
+
+  edit->GetProperties()->SetValidateOnEnter(true);
+  const unsigned beeps = kx::win::MessageBeepCount();
+  detail::message_box_log().clear();
+  detail::message_box_answers().push_back(IDOK);
+  Press(VK_RETURN);
+  EXPECT_EQ(Log, std::vector<std::string>{"validate"});
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"Invalid input value. Use escape key to abandon changes.");
+  EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 1);
+  EXPECT_EQ(Screen->GetActiveControl(), edit->Inner());
+  EXPECT_TRUE(edit->GetEditValue().IsNull());
+  ExpectSettled(edit);
+
+  // A valid value is stored at Enter.
+  H.Invalid = false;
+  Press(VK_RETURN);
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"bad");
+}
+
+TEST_F(EditTest, EscRestoresTheEnteredValueAndIsSwallowedOrReachesTheCancelButton) {
+  TTestEditProperties::ReportsChanges = true;
+  TTestEdit* edit = NewEdit(false);
+  edit->SetEditValue(u"before");
+  Enter(edit);
+  edit->Inner()->SelectAll();
+  TypeKeys(u"after");
+  ASSERT_EQ(edit->Inner()->GetText(), u"after");
+  ASSERT_TRUE(edit->GetModifiedAfterEnter());
+  Press(VK_ESCAPE);
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"before");
+  EXPECT_EQ(edit->Inner()->GetText(), u"before");
+  EXPECT_FALSE(edit->GetModifiedAfterEnter());
+  EXPECT_EQ(edit->InnerEdit()->Chars, u"after") << "the Esc character never arrives";
+
+  // Not modified after entering, Esc is the form's: its Cancel button takes it.
+  auto* cancel = NewObject<TButton>(Form);
+  cancel->SetParent(Form);
+  cancel->SetBounds(10, 100, 75, 25);
+  cancel->SetCancel(true);
+  int cancelled = 0;
+  cancel->SetOnClick([&](TObject*) { ++cancelled; });
+  Press(VK_ESCAPE);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"before");
+}
+
+TEST_F(EditTest, ADialogClosedWithOkStoresTheTypedValueSilentlyAndCancelDoesNotValidate) {
+  TTestEditProperties::ReportsChanges = true;
+  auto* dialog = NewObject<TForm>(nullptr);
+  dialog->SetBounds(200, 200, 300, 200);
+  auto* edit = NewObject<TTestEdit>(dialog);
+  edit->SetParent(dialog);
+  edit->SetBounds(10, 10, 150, 24);
+  Hook(edit->GetProperties());
+  auto* ok = NewObject<TButton>(dialog);
+  ok->SetParent(dialog);
+  ok->SetBounds(10, 100, 75, 25);
+  ok->SetDefault(true);
+  ok->SetModalResult(mrOk);
+  auto* cancel = NewObject<TButton>(dialog);
+  cancel->SetParent(dialog);
+  cancel->SetBounds(100, 100, 75, 25);
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  // The editor comes first in the tab order, so it has the focus when the dialog shows.
+  detail::message_box_log().clear();
+
+  // Even an invalid value goes without a word; the validation only stores what is valid.
+  for (bool invalid : {true, false}) {
+    SCOPED_TRACE(invalid);
+    H.Invalid = invalid;
+    Log.clear();
+    kx::win::InjectText(u"typed");
+    kx::win::InjectKey(VK_RETURN, true);
+    kx::win::InjectKey(VK_RETURN, false);
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "validate"), 1);
+    EXPECT_EQ(VarToStr(edit->GetEditValue()), invalid ? u"" : u"typed");
+    EXPECT_EQ(detail::message_box_log().size(), 0u);
+    edit->SetEditValue(Null());
+  }
+
+  Log.clear();
+  kx::win::InjectText(u"other");
+  kx::win::InjectKey(VK_ESCAPE, true);
+  kx::win::InjectKey(VK_ESCAPE, false);
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "validate"), 0) << "Cancel does not validate";
+  EXPECT_TRUE(edit->GetEditValue().IsNull());
+  dialog->Free();
+}
+
+// A grid in little: it keeps one hidden in-place editor and the edit data between activations.
+class TTestEditorOwner : public TCustomControl {
+  KX_CLASS(TTestEditorOwner, TCustomControl)
+  explicit TTestEditorOwner(TComponent* AOwner) : TCustomControl(AOwner) {
+    FEditList = NewObject<TkxInplaceEditList>(this);
+    FProperties = NewObject<TTestEditProperties>(static_cast<TPersistent*>(nullptr));
+  }
+  // The editors are the owner's components: the list goes before they do.
+  void BeforeDestruction() override {
+    FreeAndNil(EditData);
+    FEditList->Free();
+    FProperties->Free();
+    inherited::BeforeDestruction();
+  }
+  TTestEdit* Editor() {
+    auto* edit = static_cast<TTestEdit*>(FEditList->GetEdit(FProperties));
+    if (edit->GetParent() != this) {
+      edit->SetParent(this);
+      edit->SetBounds(5, 5, 100, 20);
+    }
+    return edit;
+  }
+  TkxCustomEditData* EditData = nullptr;
+
+private:
+  TkxInplaceEditList* FEditList;
+  TTestEditProperties* FProperties;
+};
+KX_CLASS_INFO(TTestEditorOwner) {}
+
+TEST_F(EditTest, AnInPlaceEditorActivatedByAKeyTakesItAsItsFirstCharacter) {
+  auto* owner = NewObject<TTestEditorOwner>(Form);
+  owner->SetParent(Form);
+  owner->SetBounds(10, 120, 200, 40);
+  TTestEdit* edit = owner->Editor();
+  edit->SetEditValue(u"old");
+  ASSERT_FALSE(edit->GetVisible());
+  const int chains = WindowProcControllerInstance()->GetChainCount();
+
+  edit->ActivateByKey(u'n', owner->EditData);
+  EXPECT_TRUE(edit->GetVisible());
+  EXPECT_EQ(Screen->GetActiveControl(), edit->Inner());
+  EXPECT_EQ(edit->Inner()->GetText(), u"n") << "the selected value is replaced by the key";
+  EXPECT_EQ(edit->HookedChars, u"n") << "the key passed the editor's hook in the inner edit";
+  EXPECT_EQ(WindowProcControllerInstance()->GetChainCount(), chains) << "and the hook is gone";
+  EXPECT_TRUE(edit->InplaceParams.MultiRowParent);
+  // The new edit data was handed back to the owner and applied once.
+  ASSERT_NE(owner->EditData, nullptr);
+  EXPECT_EQ(edit->GetEditData(), owner->EditData);
+  EXPECT_EQ(owner->EditData->GetEdit(), edit);
+  EXPECT_EQ(edit->EditDataResets, 1);
+  // The owner clears the data: the current editor resets it at once, and once.
+  owner->EditData->Clear();
+  EXPECT_EQ(edit->EditDataResets, 2);
+  EXPECT_FALSE(owner->EditData->GetCleared());
+
+  // Deactivating validates: an invalid value raises and the owner keeps the editor active.
+  edit->Type(u"bad");
+  H.Invalid = true;
+  Edit->GetProperties()->SetOnValidate(nullptr);
+  edit->GetProperties()->SetOnValidate(TkxEditValidateEvent(&H, &THandlers::Validate));
+  EXPECT_THROW(edit->Deactivate(), EkxEditValidationError);
+  H.Invalid = false;
+  EXPECT_TRUE(edit->Deactivate());
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"bad");
+
+  // A key the editor does not send is not typed; the kept data is reused.
+  TkxCustomEditData* kept = owner->EditData;
+  edit->SendsKey = false;
+  edit->ActivateByKey(u'x', owner->EditData);
+  EXPECT_EQ(owner->EditData, kept);
+  EXPECT_EQ(edit->Inner()->GetText(), u"bad");
+
+  // An editor freed first is forgotten by its data, and a data freed first by its editor.
+  TTestEdit* other = NewEdit(true);
+  TkxCustomEditData* data = nullptr;
+  other->Activate(data, false);
+  other->Free();
+  EXPECT_EQ(data->GetEdit(), nullptr);
+  data->Free();
+  FreeAndNil(owner->EditData);
+  EXPECT_EQ(edit->GetEditData(), nullptr);
+}
+
+TEST_F(EditTest, TabMovesTheFocusFromAnInPlaceEditorBackwardsWithShiftAndNotWithCtrl) {
+  TTestEdit* inplace = NewEdit(true);
+  inplace->SetVisible(true);
+  inplace->SetBounds(10, 120, 150, 24);
+  // The tab order is Edit, Other, the in-place editor.
+  const std::pair<TShiftState, TWinControl*> cases[] = {
+      {{}, Edit->Inner()}, {{ssShift}, Other}, {{ssCtrl}, inplace->Inner()}};
+  for (auto [shift, focused] : cases) {
+    SCOPED_TRACE(shift.Contains(ssShift) ? "Shift+Tab" : shift.Contains(ssCtrl) ? "Ctrl+Tab" : "Tab");
+    Enter(inplace);
+    ASSERT_EQ(Screen->GetActiveControl(), inplace->Inner());
+    Press(VK_TAB, shift);
+    EXPECT_EQ(Screen->GetActiveControl(), focused);
+  }
+}
+
+TEST_F(EditTest, NavigationKeysEndAtOnAfterKeyDownAndARefusedKeyIsNotTyped) {
+  TTestEdit* inplace = NewEdit(true);
+  inplace->SetVisible(true);
+  std::vector<WORD> afterKeyDown;
+  inplace->SetOnAfterKeyDown([&](TObject*, WORD& AKey, TShiftState) { afterKeyDown.push_back(AKey); });
+  inplace->SetEditValue(u"ab");
+  Enter(inplace);
+  inplace->Inner()->SetSelStart(1);
+  inplace->Inner()->SetSelLength(0);
+  Press(VK_LEFT);
+  Press(VK_HOME);
+  Press(VK_F2);
+  EXPECT_EQ(afterKeyDown, (std::vector<WORD>{VK_LEFT, VK_HOME}));
+  EXPECT_EQ(inplace->Inner()->GetSelStart(), 1) << "the caret stayed: the owner navigates";
+
+  // A character the provider refuses is dropped with a beep.
+  struct TDigitsOnly : TkxCustomEditDefaultValuesProvider {
+    using TkxCustomEditDefaultValuesProvider::TkxCustomEditDefaultValuesProvider;
+    bool IsValidChar(WideChar AChar) override { return AChar >= u'0' && AChar <= u'9'; }
+  };
+  auto* provider = new TDigitsOnly(nullptr);
+  inplace->GetProperties()->SetIDefaultValuesProvider(provider);
+  const unsigned beeps = kx::win::MessageBeepCount();
+  TypeKeys(u"x1");
+  EXPECT_EQ(inplace->InnerEdit()->Chars, u"1");
+  EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 1);
+  inplace->GetProperties()->SetIDefaultValuesProvider(nullptr);
+  provider->Free();
+}
+
+TEST_F(EditTest, ClipboardMessagesTypeOnlyWhereTheEditorMayChange) {
+  struct Case {
+    const char* Name;
+    bool AtInnerEdit;
+    UINT Message;
+    bool ReadOnlyOrRefused;
+    std::vector<std::string> Log;
+  };
+  const Case cases[] = {
+      {"copy", false, WM_COPY, false, {"copy"}},
+      {"cut", false, WM_CUT, false, {"cut by keyboard"}},
+      {"cut, read-only", false, WM_CUT, true, {"copy by keyboard"}},
+      {"paste", false, WM_PASTE, false, {"paste by keyboard"}},
+      {"paste, read-only", false, WM_PASTE, true, {}},
+      {"inner cut", true, WM_CUT, false, {"editing", "cut by keyboard"}},
+      {"inner cut, refused", true, WM_CUT, true, {"editing", "copy by keyboard"}},
+      {"inner paste", true, WM_PASTE, false, {"editing", "paste by keyboard"}},
+      {"inner paste, refused", true, WM_PASTE, true, {"editing"}},
+      {"inner undo", true, WM_UNDO, false, {"editing"}},
+  };
+  TTestInnerEditHelper::ProcessesClipboard = false;
+  Edit->SetEditValue(u"kept");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestEdit* edit = NewEdit(false);
+    if (c.AtInnerEdit)
+      H.CanEdit = !c.ReadOnlyOrRefused;
+    else
+      edit->GetProperties()->SetReadOnly(c.ReadOnlyOrRefused);
+    Log.clear();
+    SendMessageW(c.AtInnerEdit ? edit->Inner()->GetHandle() : edit->GetHandle(), c.Message, 0, 0);
+    EXPECT_EQ(Log, c.Log);
+    H.CanEdit = true;
+    edit->Free();
+  }
+  // An inner edit that handles the clipboard itself is left to it.
+  TTestInnerEditHelper::ProcessesClipboard = true;
+  Log.clear();
+  SendMessageW(Edit->Inner()->GetHandle(), WM_CUT, 0, 0);
+  EXPECT_EQ(Log, std::vector<std::string>{});
+}
+
+TEST_F(EditTest, AContextMenuMessageAtTheInnerEditFocusesTheEditorAndIsItsOwn) {
+  bool popped = false;
+  Edit->SetOnContextPopup([&](TObject*, TPoint, bool& AHandled) {
+    popped = true;
+    AHandled = true;
+  });
+  Other->SetFocus();
+  SendMessageW(Edit->Inner()->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Edit->Inner()->GetHandle()),
+               MAKELPARAM(20, 20));
+  EXPECT_TRUE(popped);
+  EXPECT_EQ(Screen->GetActiveControl(), Edit->Inner());
+}
+
+TEST_F(EditTest, AtDesignTimeTheClearKeyPostsNothing) {
+  TTestEdit* inplace = NewEdit(true);
+  inplace->GetProperties()->SetImmediatePost(true);
+  inplace->SetEditValue(u"full");
+  inplace->SetDesigning(true);
+  Log.clear();
+  WORD key = VK_DELETE;
+  inplace->GetProperties()->SetClearKey(ShortCut(VK_DELETE, {}));
+  inplace->HandleKeyDown(key, {});
+  EXPECT_EQ(key, 0);
+  EXPECT_TRUE(inplace->GetEditValue().IsNull());
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "post"), 0);
 }
 
 } // namespace

@@ -403,8 +403,9 @@ void TCustomForm::SetVisible(bool AValue) {
   TWinControl::SetVisible(AValue);
 }
 
+// A modal form hides itself once it has its result.
 void TCustomForm::VisibleChanging() {
-  if (FFormState.Contains(fsModal) && FVisible)
+  if (FFormState.Contains(fsModal) && FVisible && FModalResult == mrNone)
     throw EInvalidOperation(u"Cannot change Visible in OnShow or OnHide");
 }
 
@@ -626,8 +627,9 @@ int TCustomForm::ShowModal() {
       Hide();
       throw;
     }
-    FFormState.Exclude(fsModal);
+    // Still modal while it hides: its controls tell a closing dialog by that.
     Hide();
+    FFormState.Exclude(fsModal);
   } catch (...) {
     restore();
     throw;

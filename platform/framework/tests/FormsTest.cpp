@@ -174,6 +174,20 @@ TEST_F(FormTest, ShowModalReturnsTheModalResultWhileTimersTickAndOtherFormsPaint
   EXPECT_EQ(Application->GetModalLevel(), 0);
 }
 
+TEST_F(FormTest, AModalFormHidesWhileStillModalWithItsResult) {
+  TForm* dialog = NewForm(200, 100);
+  auto* timer = NewObject<TTimer>(dialog);
+  timer->SetInterval(10);
+  timer->SetOnTimer([&](TObject*) { dialog->SetModalResult(mrOk); });
+  bool modalWhileHiding = false;
+  dialog->SetOnHide([&](TObject*) {
+    modalWhileHiding = dialog->GetFormState().Contains(fsModal) && dialog->GetModalResult() == mrOk;
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_TRUE(modalWhileHiding);
+  EXPECT_FALSE(dialog->GetFormState().Contains(fsModal));
+}
+
 TEST_F(FormTest, CloseQueryCanKeepAModalFormOpen) {
   TForm* dialog = NewForm(200, 100);
   auto* timer = NewObject<TTimer>(dialog);

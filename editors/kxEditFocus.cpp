@@ -1,0 +1,175 @@
+// The editor's focus cycle, its in-place activation with the owner's edit data, and its hook in
+// the inner edit's window procedure.
+
+#include <algorithm>
+
+#include "controls/kxControls.h"
+#include "controls/kxControlsWindowProc.h"
+#include "editors/kxEdit.h"
+#include "foundation/kxClassesTimer.h"
+#include "foundation/qxCoreClasses.h"
+#include "platform/framework/Forms.h"
+
+// --- the owner's edit data -----------------------------------------------------------------------
+
+KX_CLASS_INFO(TkxCustomEditData) {}
+
+TkxCustomEditData::TkxCustomEditData(TkxCustomEdit* AEdit) : FEdit(AEdit) {
+  FFreeNotificator = NewObject<TkxFreeNotificator>(static_cast<TComponent*>(nullptr));
+  FFreeNotificator->SetOnFreeNotification(TkxFreeNotificationEvent(this, &TkxCustomEditData::EditFreed));
+  if (FEdit) FFreeNotificator->AddSender(FEdit);
+  Clear();
+}
+
+TkxCustomEditData::~TkxCustomEditData() {
+  // The editor must not keep a data its owner freed.
+  if (FEdit && FEdit->FEditData == this) FEdit->FEditData = nullptr;
+  FreeAndNil(FFreeNotificator);
+}
+
+void TkxCustomEditData::EditFreed(TComponent* AComponent) {
+  if (AComponent == FEdit) FEdit = nullptr;
+}
+
+void TkxCustomEditData::Clear() {
+  FCleared = true;
+  if (FEdit) FEdit->ApplyEditData(this);
+}
+
+// --- in-place activation -------------------------------------------------------------------------
+
+void TkxCustomEdit::ApplyEditData(TkxCustomEditData* AEditData) {
+  if (!AEditData || AEditData != FEditData || !AEditData->FCleared) return;
+  ResetEditData();
+  AEditData->FCleared = false;
+}
+
+void TkxCustomEdit::Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus) {
+  if (!AEditData && GetEditDataClass()) AEditData = GetEditDataClass().Create(this);
+  FEditData = AEditData;
+  ApplyEditData(FEditData);
+  SetVisible(true);
+  SynchronizeDisplayValue();
+  SetEditModified(false);
+  InplaceParams.MultiRowParent = true;
+  if (HandleAllocated() && CanFocus() && ANeedSetFocus) FocusAndSelect();
+}
+
+void TkxCustomEdit::ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData) {
+  HookInnerEditWindowProc();
+  try {
+    Activate(AEditData, true);
+    if (SendsActivationKey(AKey)) {
+      FIsKeyPressHandled = false;
+      kxSimulateKeyPress(this, AKey);
+    }
+  } catch (...) {
+    UnhookInnerEditWindowProc();
+    throw;
+  }
+  UnhookInnerEditWindowProc();
+}
+
+void TkxCustomEdit::ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData) {
+  Activate(AEditData, FNeedFocusOnClick);
+  TPoint p(X, Y);
+  if (GetParent()) p = ScreenToClient(GetParent()->ClientToScreen(p));
+  if (AShift.Contains(ssLeft)) {
+    kxSendMouseMessage(this, WM_MOUSEMOVE, {}, p);
+    kxSendMouseMessage(this, WM_LBUTTONDOWN, AShift, p);
+    if (HandleAllocated() && GetCapture() == GetHandle() && GetAsyncKeyState(VK_LBUTTON) >= 0) ReleaseCapture();
+  } else {
+    kxSendMouseMessage(this, WM_LBUTTONUP, AShift, p);
+  }
+  // A second click within the double-click time counts as a double click.
+  FDblClickTimer->SetEnabled(true);
+}
+
+bool TkxCustomEdit::Deactivate() {
+  FDblClickTimer->SetEnabled(false);
+  FKeyboardAction = false;
+  const bool valid = ValidateEdit(true);
+  if (valid) {
+    SynchronizeDisplayValue();
+    FIsEditValidated = true;
+  }
+  return valid;
+}
+
+void TkxCustomEdit::FocusAndSelect() {
+  SetFocus();
+  if (GetActiveProperties()->GetAutoSelect()) SelectAll();
+}
+
+// --- the focus cycle -----------------------------------------------------------------------------
+
+void TkxCustomEdit::HandleFocusEnter() {
+  if (IsDestroying()) return;
+  if (!FValidateErrorProcessing) ProcessEnter();
+  ShortRefreshContainer(false);
+}
+
+void TkxCustomEdit::HandleFocusExit() {
+  const bool keyboardAction = std::exchange(FKeyboardAction, false);
+  try {
+    ProcessExit(true);
+  } catch (...) {
+    FKeyboardAction = keyboardAction;
+    throw;
+  }
+  FKeyboardAction = keyboardAction;
+}
+
+void TkxCustomEdit::NotifyFocusChanged() {
+  if (IsDestroying() || FValidateErrorProcessing) return;
+  const bool focused = Focused() && Application->GetActive();
+  if (focused == FFocused) return;
+  FFocused = focused;
+  inherited::NotifyFocusChanged();
+  FocusChanged();
+}
+
+void TkxCustomEdit::FocusChanged() {
+  UpdateDrawValue();
+  // A dialog closed with OK while the editor was being edited stores the value without a word.
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->GetFormState().Contains(fsModal) && !form->GetVisible() && form->GetModalResult() != mrNone &&
+      form->GetModalResult() != mrCancel)
+    ValidateEdit(false);
+}
+
+void TkxCustomEdit::AllocateWindow() {
+  inherited::CreateWnd();
+  if (FInnerEdit && Focused()) FInnerEdit->SafelySetFocus();
+}
+
+void TkxCustomEdit::HandleCmEnter(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  if (FInnerEdit && FDataBinding->CanModify() && !GetActiveProperties()->GetReadOnly()) FInnerEdit->SetReadOnly(false);
+}
+
+void TkxCustomEdit::GetTabOrderList(std::vector<TWinControl*>& AList) {
+  inherited::GetTabOrderList(AList);
+  if (IsInplace() && GetVisible()) std::erase(AList, GetParent());
+}
+
+bool TkxCustomEdit::InnerControlMenuHandler(TMessage& AMessage) {
+  if (inherited::InnerControlMenuHandler(AMessage)) return true;
+  if (AMessage.Msg != WM_CONTEXTMENU) return false;
+  SetFocus();
+  return Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetHandle()), AMessage.LParam) != 0;
+}
+
+// --- the hook in the inner edit's window procedure ----------------------------------------------
+
+void TkxCustomEdit::HookInnerEditWindowProc() {
+  if (!FInnerEdit || FWindowProcObject) return;
+  FWindowProcObject = WindowProcControllerInstance()->Add(FInnerEdit->GetControl(),
+                                                         TWndMethod(this, &TkxCustomEdit::InnerEditWindowHook));
+}
+
+void TkxCustomEdit::UnhookInnerEditWindowProc() {
+  if (FWindowProcObject) WindowProcControllerInstance()->Remove(FWindowProcObject);
+}
+
+void TkxCustomEdit::InnerEditWindowHook(TMessage& AMessage) { FWindowProcObject->DefaultProc(AMessage); }

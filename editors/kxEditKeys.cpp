@@ -1,0 +1,209 @@
+// The editor's keyboard: the clear and click keys, Tab, Enter, Esc and the navigation keys, typed
+// characters, button accelerators, and the clipboard messages at the editor and its inner edit.
+
+#include <utility>
+
+#include "controls/kxControls.h"
+#include "controls/kxControlsMessages.h"
+#include "controls/kxControlsRoutines.h"
+#include "editors/kxEdit.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/StdCtrls.h"
+
+namespace {
+
+// FKeyboardAction raised for a scope and put back on every way out of it.
+class keyboard_action_scope {
+public:
+  explicit keyboard_action_scope(bool& AFlag) : FFlag(AFlag), FSaved(std::exchange(AFlag, true)) {}
+  ~keyboard_action_scope() { FFlag = FSaved; }
+  keyboard_action_scope(const keyboard_action_scope&) = delete;
+  keyboard_action_scope& operator=(const keyboard_action_scope&) = delete;
+
+private:
+  bool& FFlag;
+  bool FSaved;
+};
+
+constexpr WORD kFirstNavigationKey = VK_PRIOR;
+constexpr WORD kLastNavigationKey = VK_DOWN;
+
+} // namespace
+
+// --- keys ----------------------------------------------------------------------------------------
+
+void TkxCustomEdit::HandleKeyDown(WORD& AKey, TShiftState AShift) {
+  FIsKeyPressHandled = false;
+  if (!KeyClicksButton(AKey, AShift)) inherited::HandleKeyDown(AKey, AShift);
+  if (AKey != 0) ProcessKeyDown(AKey, AShift);
+  if (AKey != 0 && RaisesAfterKeyDown(AKey, AShift)) NotifyAfterKeyDown(AKey, AShift);
+}
+
+void TkxCustomEdit::HandleKeyPress(WideChar& AKey) {
+  if (FIsKeyPressHandled) {
+    FIsKeyPressHandled = false;
+    AKey = 0;
+    return;
+  }
+  inherited::KeyPress(AKey);
+  if (AKey != 0) ProcessKeyPress(AKey);
+}
+
+void TkxCustomEdit::HandleKeyUp(WORD& AKey, TShiftState AShift) {
+  inherited::KeyUp(AKey, AShift);
+  if (AKey != 0) ProcessKeyUp(AKey, AShift);
+}
+
+void TkxCustomEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
+  const TShortCut shortCut = ShortCut(AKey, AShift);
+  TkxCustomEditProperties* properties = GetActiveProperties();
+  if (shortCut == properties->GetClearKey()) {
+    ClearByKey();
+    AKey = 0;
+  } else if (IsClickKey(shortCut)) {
+    // The character of this very key press must not reach the inner edit, a child window.
+    if (HandleAllocated()) MessagesControllerInstance()->KillMessages(GetHandle(), WM_CHAR);
+    ClickDefaultButton();
+    AKey = 0;
+  }
+  if (AKey == 0) return;
+  if (!CanProcessKey(AKey, AShift)) {
+    NotifyAfterKeyDown(AKey, AShift);
+    AKey = 0;
+    return;
+  }
+  switch (AKey) {
+  case VK_TAB:
+    if (Focused() && !AShift.Contains(ssAlt) && !AShift.Contains(ssCtrl) && !properties->KeepsTabKey()) {
+      BeforeTabNavigation(AShift);
+      NotifyAfterKeyDown(AKey, AShift);
+      if (AKey == 0) return;
+      AKey = 0;
+      if (TCustomForm* form = GetParentForm(this))
+        form->SelectNext(form->GetActiveControl(), !AShift.Contains(ssShift), true);
+      if (HandleAllocated() && GetFocus() == GetHandle() && FInnerEdit) FInnerEdit->SafelySetFocus();
+    }
+    break;
+  case VK_RETURN:
+    if (properties->GetValidateOnEnter()) {
+      AKey = 0;
+      ValidateAndPostByEnter();
+    }
+    break;
+  case VK_ESCAPE:
+    if (FModifiedAfterEnter && CanResetWithEscape()) {
+      ResetByEscape();
+      FIsKeyPressHandled = true;
+      AKey = 0;
+    }
+    break;
+  default:
+    break;
+  }
+  if (AKey == 0 || KeepsNavigationKeys() || AKey < kFirstNavigationKey || AKey > kLastNavigationKey) return;
+  NotifyAfterKeyDown(AKey, AShift);
+  AKey = 0;
+}
+
+bool TkxCustomEdit::CanProcessKey(WORD& AKey, TShiftState AShift) {
+  return FDataBinding->GetModified() || !KeyNeedsEditMode(AKey, AShift) || DoEditing();
+}
+
+void TkxCustomEdit::NotifyAfterKeyDown(WORD& AKey, TShiftState AShift) {
+  if (FOnAfterKeyDown) FOnAfterKeyDown(this, AKey, AShift);
+}
+
+bool TkxCustomEdit::CheckKeyPress(WideChar& AKey) {
+  if (kxIsNonControlChar(AKey) && !IsCharAccepted(AKey)) {
+    AKey = 0;
+    MessageBeep(0);
+  } else if (!FDataBinding->GetModified() && CharNeedsEditMode(AKey) && !DoEditing()) {
+    AKey = 0;
+  }
+  return AKey != 0;
+}
+
+bool TkxCustomEdit::IsCharAccepted(WideChar AChar) {
+  IkxEditDefaultValuesProvider* provider = GetActiveProperties()->GetIDefaultValuesProvider();
+  return !provider || provider->IsValidChar(AChar) || provider->IsOnSetTextAssigned();
+}
+
+// --- the click key and button accelerators ------------------------------------------------------
+
+int TkxCustomEdit::GetDefaultButtonIndex() {
+  const auto& buttons = GetViewInfo()->ButtonsInfo;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]->Data.Default) return static_cast<int>(i);
+  return -1;
+}
+
+bool TkxCustomEdit::IsClickKey(TShortCut AShortCut) {
+  if (AShortCut != GetActiveProperties()->GetClickKey()) return false;
+  const int index = GetDefaultButtonIndex();
+  return index >= 0 && GetViewInfo()->ButtonsInfo[index]->Data.State != ebsDisabled;
+}
+
+bool TkxCustomEdit::KeyClicksButton(WORD AKey, TShiftState AShift) { return IsClickKey(ShortCut(AKey, AShift)); }
+
+bool TkxCustomEdit::IsClearOrClickKey(WORD AKey, TShiftState AShift) {
+  const TShortCut shortCut = ShortCut(AKey, AShift);
+  return shortCut == GetActiveProperties()->GetClearKey() || IsClickKey(shortCut);
+}
+
+void TkxCustomEdit::HandleCmDialogChar(TCMDialogChar& AMessage) {
+  const auto& buttons = GetViewInfo()->ButtonsInfo;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]->Data.State != ebsDisabled && IsAccel(AMessage.CharCode, buttons[i]->Data.Caption)) {
+      DoButtonClick(static_cast<int>(i));
+      AMessage.Result = 1;
+      return;
+    }
+  DispatchInherited(StaticClass(), AMessage);
+}
+
+// --- the clipboard -------------------------------------------------------------------------------
+
+void TkxCustomEdit::HandleWmCopy(TMessage&) { CopyToClipboard(); }
+
+void TkxCustomEdit::HandleWmCut(TMessage&) {
+  keyboard_action_scope keyboard(FKeyboardAction);
+  if (!GetActiveProperties()->GetReadOnly() && FDataBinding->GetIsDataAvailable())
+    CutToClipboard();
+  else
+    CopyToClipboard();
+}
+
+void TkxCustomEdit::HandleWmPaste(TMessage&) {
+  if (GetActiveProperties()->GetReadOnly() || !FDataBinding->GetIsDataAvailable()) return;
+  keyboard_action_scope keyboard(FKeyboardAction);
+  PasteFromClipboard();
+}
+
+bool TkxCustomEdit::DoInnerControlDefaultHandler(TMessage& AMessage) {
+  if (inherited::DoInnerControlDefaultHandler(AMessage)) return true;
+  if (!FInnerEdit || FInnerEdit->CanProcessClipboardMessages()) return false;
+  switch (AMessage.Msg) {
+  case WM_CUT: {
+    keyboard_action_scope keyboard(FKeyboardAction);
+    if (DoEditing())
+      CutToClipboard();
+    else
+      CopyToClipboard();
+    return true;
+  }
+  case WM_PASTE:
+    // A paste the editor refuses must not reach the inner edit either.
+    if (DoEditing()) {
+      keyboard_action_scope keyboard(FKeyboardAction);
+      PasteFromClipboard();
+    }
+    return true;
+  case WM_UNDO:
+    // Asked only to enter edit mode: the inner edit undoes itself.
+    DoEditing();
+    return false;
+  default:
+    return false;
+  }
+}
