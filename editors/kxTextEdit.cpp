@@ -476,8 +476,6 @@ void TkxCustomTextEdit::PasteFromClipboard() {
 
 int TkxCustomTextEdit::GetInnerEditHeight() { return kxFontTextHeight(FInnerEdit->GetControl()->GetFont()); }
 
-void TkxCustomTextEdit::AdjustInnerControlBounds() { AdjustInnerEditBounds(); }
-
 void TkxCustomTextEdit::AdjustInnerEditBounds() {
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner || FInnerEditPositionAdjusting) return;
@@ -626,9 +624,34 @@ bool TkxCustomTextEdit::DoInnerControlDefaultHandler(TMessage& AMessage) {
   return inherited::DoInnerControlDefaultHandler(AMessage);
 }
 
-void TkxCustomTextEdit::DoExit() {
-  inherited::DoExit();
+void TkxCustomTextEdit::HandleFocusExit() {
+  inherited::HandleFocusExit();
   SetFindSelection(false);
+}
+
+void TkxCustomTextEdit::FocusAndSelect() {
+  SetSelStart(0);
+  inherited::FocusAndSelect();
+}
+
+void TkxCustomTextEdit::FocusChanged() {
+  inherited::FocusChanged();
+  if (FInnerEdit) FInnerEdit->GetControl()->Invalidate();
+}
+
+bool TkxCustomTextEdit::IsCharAccepted(WideChar AChar) {
+  return inherited::IsCharAccepted(AChar) || GetActiveProperties()->GetValidChars().Contains(AChar);
+}
+
+// While a key activates the editor in place, entering selects the text instead of passing the
+// focus message on.
+void TkxCustomTextEdit::InnerEditWindowHook(TMessage& AMessage) {
+  if (AMessage.Msg == WM_SETFOCUS) {
+    if (IkxInnerTextEdit* inner = GetInnerTextEdit())
+      if (inner->GetAutoSelect()) inner->SelectAll();
+    return;
+  }
+  inherited::InnerEditWindowHook(AMessage);
 }
 
 void TkxCustomTextEdit::SetScrollBarsParameters(bool AIsScrolling) {

@@ -445,7 +445,6 @@ protected:
   void ClipInnerControlBounds(const TRect& AVisibleRect, TWinControl* AControl,
                               TkxContainerInnerControlBounds& ABounds) override;
   void SetScrollBarsParameters(bool AIsScrolling = false) override;
-  void AdjustInnerControlBounds() override;
   void AdjustInnerControl() override { UpdateInnerEditAppearance(); }
   void AdjustInnerEditBounds() override;
   bool CharNeedsEditMode(WideChar C) override;
@@ -463,8 +462,15 @@ protected:
   void UpdateEditValueFromText() override;
   void UpdateDrawValue() override;
   bool KeepsNavigationKeys() override { return true; }
+  // The text's height is measured by the text editor's view data, which comes with its view
+  // classes; until then the editor keeps the size it is given.
+  bool CanAutoSize() override { return false; }
   void SetTextBySpellChecker(const String& AText, bool APost) override;
-  void DoExit() override;
+  void HandleFocusExit() override;
+  void FocusAndSelect() override;
+  void FocusChanged() override;
+  bool IsCharAccepted(WideChar AChar) override;
+  void InnerEditWindowHook(TMessage& AMessage) override;
 
   // The text editor's own operations, in the order the library gives them.
   virtual bool CanSpellCheck();

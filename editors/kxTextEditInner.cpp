@@ -312,7 +312,7 @@ void TkxCustomInnerTextEdit::HandleWmKeyDown(TMessage& AMessage) {
   auto key = static_cast<WORD>(AMessage.WParam);
   if (!container || key == 0 || FInternalUpdating || StateChanged(state)) return;
   // The native edit did nothing with the key: the editor's owner may.
-  InvokeEvent(container->GetOnAfterKeyDown(), container, key, shift);
+  container->NotifyAfterKeyDown(key, shift);
   AMessage.WParam = key;
 }
 
