@@ -468,8 +468,12 @@ void TkxContainer::GetShadowBounds(TRect& R) {
   GetBorderExtent(extent);
   const TRect& bounds = FViewInfo->Bounds;
   R = {bounds.Left + extent.Left, bounds.Top + extent.Top, bounds.Right - extent.Right, bounds.Bottom - extent.Bottom};
-  R.Inflate(FViewInfo->BorderWidth, FViewInfo->BorderWidth);
-  kxShrinkRectByEdges(R, FViewInfo->BorderWidth, FViewInfo->Edges);
+  // The painter's width: an editor's view info is laid out by its view data, which leaves
+  // BorderWidth alone.
+  const int width = FViewInfo->Painter ? FViewInfo->Painter->GetContainerBorderWidth(FViewInfo->BorderStyle)
+                                       : kxStandardContainerBorderWidth(FViewInfo->BorderStyle);
+  R.Inflate(width, width);
+  kxShrinkRectByEdges(R, width, FViewInfo->Edges);
 }
 
 // --- colours -------------------------------------------------------------------------------------

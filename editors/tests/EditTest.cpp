@@ -12,6 +12,10 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/StdCtrls.h"
+#include "foundation/tests/GraphicsTestSupport.h"
+#include "platform/win/clock.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/input.h"
 #include "platform/win/sound.h"
@@ -19,6 +23,12 @@
 namespace {
 
 std::vector<std::string>* edit_log = nullptr;
+
+// As a window capture holds it.
+DWORD rgb(TColor AColor) {
+  const COLORREF c = ColorToRGB(AColor);
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
 void note(const std::string& AEntry) {
   if (edit_log) edit_log->push_back(AEntry);
 }
@@ -156,11 +166,30 @@ class TTestEdit : public TkxCustomEdit {
   bool SendsKey = true;
   // The characters that passed the editor's hook in the inner edit's window procedure.
   std::u16string HookedChars;
+  // Editors made while this is false have no inner edit: their own window takes the clicks.
+  static inline bool WithInnerEdit = true;
+  ~TTestEdit() override {
+    if (LastPaintRegion) DeleteObject(LastPaintRegion);
+  }
+  // The window's own paints and the update region of the last one.
+  int Paints = 0;
+  HRGN LastPaintRegion = nullptr;
 
 protected:
-  TClassOf<TWinControl> GetInnerEditClass() const override { return TTestInnerEdit::StaticClass(); }
+  TClassOf<TWinControl> GetInnerEditClass() const override {
+    return FWithInnerEdit ? TClassOf<TWinControl>(TTestInnerEdit::StaticClass()) : TClassOf<TWinControl>();
+  }
+  void HandleWindowMessage(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_PAINT && AMessage.WParam == 0) {
+      ++Paints;
+      if (!LastPaintRegion) LastPaintRegion = CreateRectRgn(0, 0, 0, 0);
+      GetUpdateRgn(GetHandle(), LastPaintRegion, FALSE);
+    }
+    inherited::HandleWindowMessage(AMessage);
+  }
   void StoreDisplayValue(const Variant& ADisplayValue) override { SetInternalEditValue(ADisplayValue); }
   void ShowDisplayValue(const Variant& AValue) override {
+    if (!Inner()) return;
     FShowing = true;
     Inner()->SetText(VarToStr(AValue));
     FShowing = false;
@@ -185,6 +214,7 @@ protected:
 
 private:
   bool FShowing = false;
+  bool FWithInnerEdit = WithInnerEdit;
 };
 KX_CLASS_INFO(TTestEdit) {}
 
@@ -207,6 +237,8 @@ struct THandlers {
     ACanEdit = CanEdit;
   }
   void Post(TObject*) { raise_or_note("post", RaisePost); }
+  void ButtonClick(TObject*, int AIndex) { note("button " + std::to_string(AIndex)); }
+  void DblClick(TObject*) { note("dblclick"); }
 
   bool RaiseChange = false, RaiseValueChanged = false, RaiseValidate = false, RaiseEditing = false,
        RaisePost = false;
@@ -230,6 +262,7 @@ protected:
     edit_log = &Log;
     TTestEditProperties::ReportsChanges = false;
     TTestInnerEditHelper::ProcessesClipboard = true;
+    TTestEdit::WithInnerEdit = true;
     Form = NewObject<TForm>(nullptr);
     Form->SetBounds(100, 100, 400, 300);
     Edit = NewEdit(false);
@@ -292,6 +325,38 @@ protected:
   // Focused through the form, so that the editor is entered as the operator enters it.
   void Enter(TTestEdit* AEdit) {
     AEdit->SetFocus();
+    Pump();
+  }
+  // Three buttons on an editor without inner edit, so that its own window takes every click.
+  TTestEdit* NewButtonEdit() {
+    TTestEdit::WithInnerEdit = false;
+    TTestEdit* edit = NewEdit(false);
+    TTestEdit::WithInnerEdit = true;
+    edit->SetAutoSize(false);
+    edit->SetBounds(10, 10, 150, 24);
+    TkxEditButtons* buttons = edit->GetProperties()->GetButtons();
+    for (TkxEditButtonKind kind : {bkEllipsis, bkDown, bkEllipsis}) buttons->Add()->SetKind(kind);
+    edit->GetProperties()->SetOnButtonClick(TkxEditButtonClickEvent(&H, &THandlers::ButtonClick));
+    edit->SetOnDblClick(TNotifyEvent(&H, &THandlers::DblClick));
+    Pump();
+    return edit;
+  }
+  // The middle of a button, or with -1 of the text area, in screen coordinates.
+  static POINT PartCenter(TTestEdit* AEdit, int APart) {
+    TRect r;
+    AEdit->GetViewInfo()->GetPartRect(APart, r);
+    const TPoint p = r.CenterPoint();
+    return At(AEdit, p.X, p.Y);
+  }
+  static void MoveTo(POINT P) {
+    kx::win::InjectMouseMove(P);
+    Pump();
+  }
+  static void Click(POINT P) {
+    MoveTo(P);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
     Pump();
   }
 
@@ -1067,6 +1132,274 @@ TEST_F(EditTest, AtDesignTimeTheClearKeyPostsNothing) {
   EXPECT_EQ(key, 0);
   EXPECT_TRUE(inplace->GetEditValue().IsNull());
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "post"), 0);
+}
+
+TEST_F(EditTest, TwoFastClicksPressAButtonTwiceAndOnTheTextRaiseOnDblClick) {
+  TTestEdit* edit = NewButtonEdit();
+  ASSERT_EQ(edit->GetViewInfo()->ButtonsInfo.size(), 3u);
+  struct Case {
+    int Part;
+    bool Slow;
+    std::vector<std::string> Log;
+  };
+  const Case cases[] = {
+      {1, false, {"button 1", "button 1"}},
+      {1, true, {"button 1", "button 1"}},
+      {-1, false, {"dblclick"}},
+      {-1, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Part << (c.Slow ? " slow" : " fast"));
+    kx::win::AdvanceClock(GetDoubleClickTime() + 1);
+    Log.clear();
+    Click(PartCenter(edit, c.Part));
+    if (c.Slow) kx::win::AdvanceClock(GetDoubleClickTime() + 1);
+    Click(PartCenter(edit, c.Part));
+    EXPECT_EQ(Log, c.Log);
+    EXPECT_EQ(edit->GetViewInfo()->PressedButton, -1) << "released";
+  }
+
+  // Pressed and dragged off, the button is released without a click; back on it, it is pressed
+  // again while the editor holds the mouse.
+  kx::win::AdvanceClock(GetDoubleClickTime() + 1);
+  Log.clear();
+  MoveTo(PartCenter(edit, 0));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  EXPECT_EQ(edit->GetCaptureButtonVisibleIndex(), 0);
+  MoveTo(PartCenter(edit, -1));
+  EXPECT_EQ(edit->GetViewInfo()->PressedButton, -1);
+  MoveTo(PartCenter(edit, 0));
+  EXPECT_EQ(edit->GetViewInfo()->PressedButton, 0);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(Log, std::vector<std::string>{"button 0"});
+  EXPECT_EQ(edit->GetCaptureButtonVisibleIndex(), -1);
+}
+
+TEST_F(EditTest, HotTrackingRepaintsOnlyTheButtonsThatChanged) {
+  TTestEdit* edit = NewButtonEdit();
+  TkxCustomEditViewInfo* info = edit->GetViewInfo();
+  const auto painted = [&](int APart) {
+    TRect r;
+    info->GetPartRect(APart, r);
+    const TPoint p = r.CenterPoint();
+    return PtInRegion(edit->LastPaintRegion, p.X, p.Y) != FALSE;
+  };
+  // Entering the editor changes its state: it is painted whole.
+  MoveTo(PartCenter(edit, -1));
+  ASSERT_TRUE(edit->LastPaintRegion);
+
+  int paints = edit->Paints;
+  MoveTo(PartCenter(edit, 0));
+  EXPECT_EQ(info->ButtonsInfo[0]->Data.State, ebsSelected);
+  EXPECT_EQ(edit->Paints, paints + 1);
+  EXPECT_TRUE(painted(0));
+  EXPECT_FALSE(painted(1));
+  EXPECT_FALSE(painted(2));
+  EXPECT_FALSE(painted(-1));
+
+  paints = edit->Paints;
+  MoveTo(PartCenter(edit, 1));
+  EXPECT_EQ(edit->Paints, paints + 1);
+  EXPECT_TRUE(painted(0));
+  EXPECT_TRUE(painted(1));
+  EXPECT_FALSE(painted(2));
+  EXPECT_FALSE(painted(-1));
+
+  // A move that changes nothing paints nothing.
+  paints = edit->Paints;
+  const POINT p = PartCenter(edit, 1);
+  MoveTo({p.x, p.y + 1});
+  EXPECT_EQ(edit->Paints, paints);
+}
+
+TEST_F(EditTest, TheLiveEditorPaintsAsItsViewInfoPictures) {
+  struct Case {
+    TkxLookAndFeelKind Kind;
+    TkxEditBorderStyle Border;
+    TkxEditButtonStyle Buttons;
+  };
+  const Case cases[] = {
+      {lfStandard, ebs3D, bts3D},
+      {lfFlat, ebsFlat, btsFlat},
+      {lfUltraFlat, ebsUltraFlat, btsUltraFlat},
+      {lfOffice11, ebsOffice11, btsOffice11},
+      {lfStandard, ebsSingle, btsHotFlat},
+      {lfStandard, ebsNone, btsSimple},
+  };
+  Other->SetFocus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Border) << " " << int(c.Buttons));
+    TTestEdit* edit = NewButtonEdit();
+    TkxCustomEditStyle* style = edit->GetStyle();
+    style->GetLookAndFeel()->SetKind(c.Kind);
+    style->SetBorderStyle(c.Border);
+    style->SetButtonStyle(c.Buttons);
+    Pump();
+    auto window = kx::win::CaptureWindow(edit->GetHandle(), true);
+    ASSERT_TRUE(window);
+
+    // The same editor laid out and painted without the live one, over the form's colour where its
+    // border is transparent.
+    kx::graphics_test::CanvasBitmap picture(edit->GetWidth(), edit->TControl::GetHeight(), Form->GetColor());
+    TkxCustomEditViewData* viewData = edit->GetProperties()->CreateViewData(style, false);
+    auto* info = static_cast<TkxCustomEditViewInfo*>(edit->GetProperties()->GetViewInfoClass().Create());
+    viewData->Calculate(picture.Canvas, {0, 0, picture.Width(), picture.Height()}, {-1, -1}, kxmbNone, {}, info,
+                        false);
+    info->Paint(picture.Canvas);
+    EXPECT_EQ(info->ButtonsInfo.size(), 3u);
+    viewData->Free();
+    TObject::Free(info);
+
+    // Outside the window region, where the picture leaves the form's colour, the form shows.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool hasRegion = GetWindowRgn(edit->GetHandle(), region) != ERROR;
+    const DWORD formColor = rgb(Form->GetColor());
+    std::vector<DWORD> pixels;
+    picture.Pixels(pixels);
+    int differing = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        const DWORD painted = pixels[std::size_t(y) * picture.Width() + x] & 0xFFFFFF;
+        if ((!hasRegion || PtInRegion(region, x, y) || painted != formColor) &&
+            (window->Pixel(x, y) & 0xFFFFFF) != painted)
+          ++differing;
+      }
+    DeleteObject(region);
+    EXPECT_EQ(differing, 0);
+    edit->Free();
+  }
+}
+
+TEST_F(EditTest, AutoSizeKeepsWhatTheAlignmentFixes) {
+  struct Case {
+    TAlign Align;
+    bool HeightChanges;
+  };
+  for (const Case& c : {Case{alClient, false}, Case{alTop, true}, Case{alNone, true}}) {
+    SCOPED_TRACE(int(c.Align));
+    TTestEdit* edit = NewEdit(false);
+    edit->SetAutoSize(false);
+    edit->SetBounds(10, 10, 150, 24);
+    edit->SetAlign(c.Align);
+    Pump();
+    const TRect before = edit->GetBoundsRect();
+    edit->SetAutoSize(true);
+    Pump();
+    EXPECT_EQ(edit->GetWidth(), before.Width());
+    EXPECT_EQ(edit->TControl::GetHeight() != before.Height(), c.HeightChanges);
+    EXPECT_EQ(edit->GetBoundsRect().TopLeft(), before.TopLeft());
+    // Resizing proposes a size the automatic one corrects.
+    const int height = edit->TControl::GetHeight();
+    edit->SetBounds(edit->GetLeft(), edit->GetTop(), edit->GetWidth(), height + 7);
+    if (c.HeightChanges) {
+      EXPECT_EQ(edit->TControl::GetHeight(), height);
+    }
+    edit->Free();
+  }
+  TTestEdit* inplace = NewEdit(true);
+  inplace->SetAutoSize(true);
+  EXPECT_FALSE(inplace->GetAutoSize()) << "an in-place editor is sized by its owner";
+}
+
+TEST_F(EditTest, AButtonsHintIsItsShortHintOverItsBounds) {
+  TTestEdit* edit = NewButtonEdit();
+  edit->GetProperties()->GetButtons()->GetItem(1)->SetHint(u"Open|Opens the file");
+  edit->SetHint(u"Editor|The editor's long hint");
+  edit->SetShowHint(true);
+  Pump();
+  TkxCustomEditViewInfo* info = edit->GetViewInfo();
+  struct Case {
+    int Part;
+    const char16_t* Hint;
+  };
+  for (const Case& c : {Case{1, u"Open"}, Case{0, u"Editor"}, Case{-1, u"Editor"}}) {
+    SCOPED_TRACE(c.Part);
+    TRect r;
+    info->GetPartRect(c.Part, r);
+    THintInfo hint;
+    hint.CursorPos = r.CenterPoint();
+    TCMHintShow message{CM_HINTSHOW, 0, &hint, 0};
+    edit->Dispatch(message);
+    EXPECT_EQ(message.Result, 0);
+    EXPECT_EQ(hint.HintStr, c.Hint);
+    EXPECT_EQ(hint.CursorRect, r);
+  }
+  // Outside the border there is no hint.
+  THintInfo hint;
+  hint.CursorPos = {0, 0};
+  TCMHintShow message{CM_HINTSHOW, 0, &hint, 0};
+  edit->Dispatch(message);
+  EXPECT_EQ(message.Result, -1);
+}
+
+TEST_F(EditTest, AnEditorPaintsAHugeValueAndOutlivesItsRepositoryItem) {
+  TTestEdit* edit = NewButtonEdit();
+  Edit->SetEditValue(String(100000, u'x'));
+  auto* repository = NewObject<TkxEditRepository>(Form);
+  auto* item = repository->CreateItem(TTestRepositoryItem::StaticClass());
+  item->GetProperties()->GetButtons()->Add();
+  for (TTestEdit* e : {Edit, edit}) e->SetRepositoryItem(item);
+  Pump();
+  EXPECT_EQ(edit->GetViewInfo()->ButtonsInfo.size(), 1u);
+  item->Free();
+  for (TTestEdit* e : {Edit, edit}) {
+    e->Invalidate();
+    Pump();
+    // The picture is of the editor's own properties again.
+    EXPECT_EQ(e->GetViewInfo()->EditProperties, e->GetProperties());
+  }
+  EXPECT_EQ(edit->GetViewInfo()->ButtonsInfo.size(), 3u);
+  MoveTo(PartCenter(edit, 2));
+  EXPECT_EQ(edit->GetViewInfo()->ButtonsInfo[2]->Data.State, ebsSelected);
+}
+
+TEST_F(EditTest, TheEditorStreamsTheSizeTheAutomaticSizeLeavesIt) {
+  // Without inner edit: its own size would be written too.
+  TTestEdit::WithInnerEdit = false;
+  for (bool autoSize : {true, false}) {
+    SCOPED_TRACE(autoSize);
+    TTestEdit* edit = NewEdit(false);
+    edit->SetAutoSize(false);
+    edit->SetBounds(10, 10, 123, 31);
+    edit->SetAutoSize(autoSize);
+    const TRect bounds = edit->GetBoundsRect();
+    TMemoryStream stream;
+    stream.WriteComponent(edit);
+    const std::string written(static_cast<const char*>(stream.GetMemory()),
+                              static_cast<std::size_t>(stream.GetSize()));
+    // Names as the stream writes them, after their length: the font's height is another.
+    EXPECT_EQ(written.find("\x06Height") != std::string::npos, !autoSize) << "the automatic height is not stored";
+    EXPECT_NE(written.find("\x05Width"), std::string::npos);
+    EXPECT_EQ(written.find("AnchorX"), std::string::npos);
+
+    stream.SetPosition(0);
+    TTestEdit* copy = NewEdit(false);
+    copy->SetAutoSize(false);
+    copy->SetBounds(0, 0, 50, 50);
+    stream.ReadComponent(copy);
+    EXPECT_EQ(copy->GetWidth(), bounds.Width());
+    if (!autoSize) {
+      EXPECT_EQ(copy->TControl::GetHeight(), bounds.Height());
+    }
+  }
+}
+
+TEST_F(EditTest, AnErrorMarkTakesItsGlyphsWidthAtTheLeft) {
+  TTestEdit* edit = NewButtonEdit();
+  auto glyph = kx::graphics_test::SolidBitmap(9, 9, clRed);
+  const TRect before = edit->GetViewInfo()->BorderRect;
+  edit->SetErrorGlyph(glyph.get());
+  EXPECT_TRUE(edit->GetViewInfo()->GetErrorBounds().IsEmpty()) << "a glyph alone shows no mark";
+  edit->SetError(true);
+  TkxCustomEditViewInfo* info = edit->GetViewInfo();
+  EXPECT_EQ(info->GetErrorBounds(), TRect(0, 0, 9, 24));
+  EXPECT_EQ(info->GetEditorBounds(), TRect(9, 0, 150, 24));
+  EXPECT_EQ(info->BorderRect.Left, before.Left + 9);
+  edit->SetError(false);
+  EXPECT_TRUE(edit->GetViewInfo()->GetErrorBounds().IsEmpty());
+  edit->SetErrorGlyph(nullptr);
 }
 
 } // namespace
