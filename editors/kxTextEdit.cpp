@@ -518,6 +518,13 @@ void TkxCustomTextEdit::ClipInnerControlBounds(const TRect& AVisibleRect, TWinCo
     ABounds = {false, TRect()};
 }
 
+bool TkxCustomTextEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
+                                        bool AIsMouseEvent) {
+  const bool changed = inherited::RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
+  if (changed) UpdateInnerEditAppearance();
+  return changed;
+}
+
 // The inner edit takes the view info's colours and the style's font without moving.
 void TkxCustomTextEdit::UpdateInnerEditAppearance() {
   IkxInnerTextEdit* inner = GetInnerTextEdit();

@@ -445,7 +445,8 @@ protected:
   void ClipInnerControlBounds(const TRect& AVisibleRect, TWinControl* AControl,
                               TkxContainerInnerControlBounds& ABounds) override;
   void SetScrollBarsParameters(bool AIsScrolling = false) override;
-  void AdjustInnerControl() override { UpdateInnerEditAppearance(); }
+  bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
+                       bool AIsMouseEvent) override;
   void AdjustInnerEditBounds() override;
   bool CharNeedsEditMode(WideChar C) override;
   void InnerEditChanged(TObject* ASender) override;

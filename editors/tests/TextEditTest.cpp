@@ -491,3 +491,19 @@ TEST_F(TextEditTest, ClearingIsRefusedToAReadOnlyEditor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextEditTest, TheInnerEditWritesInTheEditorsFont) {
+  Form->GetFont()->SetSize(14);
+  Pump();
+  EXPECT_EQ(Edit->GetFont()->GetSize(), 14);
+  EXPECT_EQ(Inner()->GetFont()->GetSize(), 14);
+  auto* late = NewObject<TkxTextEdit>(Form);
+  late->SetParent(Form);
+  late->SetBounds(10, 50, 150, 28);
+  Pump();
+  EXPECT_EQ(late->GetInnerControl()->GetFont()->GetSize(), 14);
+}
+
+} // namespace
