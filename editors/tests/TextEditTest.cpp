@@ -146,11 +146,14 @@ TEST_F(TextEditTest, TypingRaisesOnChangePerCharacterAndTheValueFollowsOnLeaving
   EXPECT_TRUE(Edit->GetModifiedAfterEnter());
 
   Log.clear();
-  Edit->ProcessExit(false);
+  Other->SetFocus();
+  Pump();
   EXPECT_EQ(Log, Events{"value"});
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), u"abc");
 
   // The text typing already shows only catches the value up (past the framework's own check).
+  Focus();
+  Edit->SetSelection(3, 0);
   Type(u"d");
   Log.clear();
   Edit->Perform(WM_SETTEXT, 0, u"abcd");
@@ -236,6 +239,7 @@ TEST_F(TextEditTest, AHiddenCursorShowsNoSelectionAndRefusesTheOperatorsText) {
   EXPECT_EQ(Edit->GetSelText(), u"");
   EXPECT_FALSE(Edit->IsEditClass());
   Edit->SetSelText(u"typed");
+  Type(u"x");
   EXPECT_EQ(Edit->GetText(), u"fixed");
 }
 
