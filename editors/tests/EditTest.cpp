@@ -1008,6 +1008,15 @@ TEST_F(EditTest, AnInPlaceEditorActivatedByAKeyTakesItAsItsFirstCharacter) {
   EXPECT_EQ(owner->EditData, kept);
   EXPECT_EQ(edit->Inner()->GetText(), u"bad");
 
+  // Activated by a press, the editor takes the focus and keeps no capture once the button is up.
+  Other->SetFocus();
+  edit->SetVisible(false);
+  edit->ActivateByMouse({ssLeft}, 20, 10, owner->EditData);
+  EXPECT_TRUE(edit->GetVisible());
+  EXPECT_EQ(Screen->GetActiveControl(), edit->Inner());
+  EXPECT_NE(GetCapture(), edit->GetHandle());
+  EXPECT_EQ(owner->EditData, kept);
+
   // An editor freed first is forgotten by its data, and a data freed first by its editor.
   TTestEdit* other = NewEdit(true);
   TkxCustomEditData* data = nullptr;
