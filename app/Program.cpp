@@ -18,6 +18,7 @@
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxFilterControlStrs.h"
+#include "editors/kxTextEdit.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDWMApi.h"
 #include "foundation/kxDateUtils.h"
@@ -57,7 +58,7 @@ const TqxUnitTable& ProgramUnits() {
       &kxDateUtilsUnit,     &kxFormatsUnit,        &kxControlsUnit,
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
-      &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit,
+      &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit, &kxTextEditUnit,
       &qxCustomHintUnit,    &kxPCConstsUnit,       &kxPCPaintersFactoryUnit,
       &kxPCPaintersUnit,    &kxStylesUnit,         &qxFadingUnit,
       &kxAccessibilityUnit, &qxScreenTipUnit,      &OrbGDIPUnit,

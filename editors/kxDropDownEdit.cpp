@@ -1,9 +1,91 @@
 #include "editors/kxDropDownEdit.h"
 
+#include <algorithm>
+
 #include "platform/framework/Colors.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/StrRoutines.h"
+
+KX_CLASS_INFO(TkxBasicTextEdit) { C.Message(CM_TEXTCHANGED, &TkxBasicTextEdit::CMTextChanged); }
+
+TkxBasicTextEdit::TkxBasicTextEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle.Exclude(csSetCaption);
+  FParentColor = false;
+  FColor = clWindow;
+  SetBounds(FLeft, FTop, 121, 21);
+}
+
+// The inner control is made once the editor's class is complete, so each editor gets its own.
+void TkxBasicTextEdit::AfterConstruction() {
+  TCustomControl::AfterConstruction();
+  FInnerControl = CreateInnerControl();
+  FInnerControl->SetParent(this);
+  PlaceInnerControl();
+  ShowTextInInner(GetText());
+}
+
+TWinControl* TkxBasicTextEdit::CreateInnerControl() {
+  auto* edit = NewObject<TEdit>(this);
+  edit->SetBorderStyle(bsNone);
+  edit->SetOnChange(TNotifyEvent(this, &TkxBasicTextEdit::InnerChanged));
+  return edit;
+}
+
+String TkxBasicTextEdit::InnerText() { return FInnerControl->GetText(); }
+
+void TkxBasicTextEdit::ShowTextInInner(const String& AText) { FInnerControl->SetText(AText); }
+
+void TkxBasicTextEdit::InnerChanged(TObject*) {
+  if (FTakingInnerText) return;
+  FTakingInnerText = true;
+  try {
+    SetText(InnerText());
+  } catch (...) {
+    FTakingInnerText = false;
+    throw;
+  }
+  FTakingInnerText = false;
+  // The editor may have refused the text (a fixed list): the inner control shows what it kept.
+  if (InnerText() != GetText()) ShowTextInInner(GetText());
+}
+
+void TkxBasicTextEdit::PlaceInnerControl() {
+  if (!FInnerControl) return;
+  int height = GetHeight();
+  int inner_height = std::min(height - 4, FInnerControl->GetHeight());
+  FInnerControl->SetBounds(3, (height - inner_height) / 2, std::max(0, GetWidth() - 6), inner_height);
+}
+
+void TkxBasicTextEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  PlaceInnerControl();
+}
+
+void TkxBasicTextEdit::Resize() {
+  PlaceInnerControl();
+  TCustomControl::Resize();
+}
+
+void TkxBasicTextEdit::Paint() {
+  TCanvas* canvas = GetCanvas();
+  TRect bounds = GetClientRect();
+  canvas->GetBrush()->SetColor(GetColor());
+  canvas->FillRect(bounds);
+  canvas->GetBrush()->SetColor(clBtnShadow);
+  canvas->FrameRect(bounds);
+}
+
+void TkxBasicTextEdit::DoChange() { InvokeEvent(FOnChange, this); }
+
+void TkxBasicTextEdit::CMTextChanged(TMessage& AMessage) {
+  DispatchInherited(TkxBasicTextEdit::StaticClass(), AMessage);
+  if (FInnerControl && !FTakingInnerText && InnerText() != GetText()) ShowTextInInner(GetText());
+  Invalidate();
+  DoChange();
+}
+
+// --- the combo box ---------------------------------------------------------------------------
 
 KX_CLASS_INFO(TkxComboBoxProperties) {
   C.Property(u"DropDownListStyle", &TkxComboBoxProperties::GetDropDownListStyle,
@@ -51,12 +133,12 @@ int TkxComboBoxProperties::FindItemByText(const String& AText) const {
 }
 
 TkxCustomComboBox::TkxCustomComboBox(TComponent* AOwner)
-    : TkxCustomTextEdit(AOwner), FProperties(NewObject<TkxComboBoxProperties>()) {
+    : TkxBasicTextEdit(AOwner), FProperties(NewObject<TkxComboBoxProperties>()) {
   FProperties->SetOnChanged(TNotifyEvent(this, &TkxCustomComboBox::PropertiesChanged));
 }
 
 void TkxCustomComboBox::AfterConstruction() {
-  TkxCustomTextEdit::AfterConstruction();
+  TkxBasicTextEdit::AfterConstruction();
   PropertiesChanged(this);
 }
 

@@ -3,8 +3,41 @@
 // item. A fixed list holds only its items' texts. The operator types and chooses in an inner
 // native combo box.
 
-#include "editors/kxTextEdit.h"
+#include "platform/framework/Controls.h"
 #include "platform/framework/StringList.h"
+
+// The base of the combo box and the spin editor until they stand on the text editor: a windowed
+// control that holds one line of text, typed into an inner native control that covers it.
+class TkxBasicTextEdit : public TCustomControl {
+  KX_CLASS(TkxBasicTextEdit, TCustomControl)
+  explicit TkxBasicTextEdit(TComponent* AOwner);
+  void AfterConstruction() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  // The native control the operator types into.
+  TWinControl* GetInnerControl() const { return FInnerControl; }
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
+
+protected:
+  virtual TWinControl* CreateInnerControl();
+  // The inner control's text, and the editor's text shown there.
+  virtual String InnerText();
+  virtual void ShowTextInInner(const String& AText);
+  // The inner control's text became the editor's.
+  void InnerChanged(TObject* Sender);
+  void Paint() override;
+  void Resize() override;
+  virtual void DoChange();
+  void CMTextChanged(TMessage& AMessage);
+  virtual void PlaceInnerControl();
+
+  TWinControl* FInnerControl = nullptr;
+  TNotifyEvent FOnChange;
+
+private:
+  bool FTakingInnerText = false;
+};
 
 KX_ENUM(TkxEditDropDownListStyle, lsEditFixedList, lsEditList, lsFixedList);
 
@@ -32,8 +65,8 @@ private:
   TNotifyEvent FOnChanged;
 };
 
-class TkxCustomComboBox : public TkxCustomTextEdit {
-  KX_CLASS(TkxCustomComboBox, TkxCustomTextEdit)
+class TkxCustomComboBox : public TkxBasicTextEdit {
+  KX_CLASS(TkxCustomComboBox, TkxBasicTextEdit)
   explicit TkxCustomComboBox(TComponent* AOwner);
   ~TkxCustomComboBox() override;
   void AfterConstruction() override;

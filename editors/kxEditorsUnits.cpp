@@ -7,10 +7,11 @@
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxFilterControlStrs.h"
+#include "editors/kxTextEdit.h"
 
 const TqxUnitTable& kxEditorsUnits() {
   static const TqxUnitTable table = {&kxDataConstsUnit,       &kxEditConstsUnit,     &kxContainerUnit,
                                      &kxDataStorageUnit,      &kxEditPaintUtilsUnit, &kxEditUnit,
-                                     &kxFilterControlStrsUnit};
+                                     &kxFilterControlStrsUnit, &kxTextEditUnit};
   return table;
 }

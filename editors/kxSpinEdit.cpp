@@ -31,7 +31,7 @@ void TkxSpinEditProperties::Assign(TPersistent* ASource) {
 }
 
 TkxCustomSpinEdit::TkxCustomSpinEdit(TComponent* AOwner)
-    : TkxCustomTextEdit(AOwner), FProperties(NewObject<TkxSpinEditProperties>()) {
+    : TkxBasicTextEdit(AOwner), FProperties(NewObject<TkxSpinEditProperties>()) {
   SetText(u"0");
 }
 
@@ -54,7 +54,7 @@ void TkxCustomSpinEdit::SetValue(const Variant& AValue) {
 }
 
 TWinControl* TkxCustomSpinEdit::CreateInnerControl() {
-  auto* edit = static_cast<TEdit*>(TkxCustomTextEdit::CreateInnerControl());
+  auto* edit = static_cast<TEdit*>(TkxBasicTextEdit::CreateInnerControl());
   edit->SetOnKeyDown(TKeyEvent(this, &TkxCustomSpinEdit::InnerKeyDown));
   return edit;
 }
@@ -69,7 +69,7 @@ void TkxCustomSpinEdit::InnerKeyDown(TObject*, WORD& Key, TShiftState) {
 
 void TkxCustomSpinEdit::DoExit() {
   ShowValue();
-  TkxCustomTextEdit::DoExit();
+  TkxBasicTextEdit::DoExit();
 }
 
 void TkxCustomSpinEdit::ShowValue() {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "editors/kxTextEdit.h"
+#include "editors/kxDropDownEdit.h"
 #include "platform/rtl/Variant.h"
 
 class TkxSpinEditProperties : public TPersistent {
@@ -25,8 +25,8 @@ private:
   double FMaxValue = 0;
 };
 
-class TkxCustomSpinEdit : public TkxCustomTextEdit {
-  KX_CLASS(TkxCustomSpinEdit, TkxCustomTextEdit)
+class TkxCustomSpinEdit : public TkxBasicTextEdit {
+  KX_CLASS(TkxCustomSpinEdit, TkxBasicTextEdit)
   explicit TkxCustomSpinEdit(TComponent* AOwner);
   ~TkxCustomSpinEdit() override;
 

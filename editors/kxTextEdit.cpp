@@ -2,89 +2,763 @@
 
 #include <algorithm>
 
+#include "foundation/kxGraphics.h"
+#include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Colors.h"
-#include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
+#include "platform/gdi/wingdi_text.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/winbase.h"
+#include "platform/win/winuser_controls.h"
 
-KX_CLASS_INFO(TkxCustomTextEdit) { C.Message(CM_TEXTCHANGED, &TkxCustomTextEdit::CMTextChanged); }
+namespace {
+
+// A flag raised for a scope and put back on every way out of it.
+class raised_flag {
+public:
+  raised_flag(bool& AFlag, bool AValue) : FFlag(AFlag), FSaved(AFlag) { FFlag = AValue; }
+  ~raised_flag() { FFlag = FSaved; }
+  raised_flag(const raised_flag&) = delete;
+  raised_flag& operator=(const raised_flag&) = delete;
+
+private:
+  bool& FFlag;
+  bool FSaved;
+};
+
+// The clipboard's text; empty when it holds none.
+String clipboard_text(HWND AOwner) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(AOwner)) return {};
+  String text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* chars = static_cast<const char16_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+} // namespace
+
+KX_CLASS_INFO(TkxCustomTextEdit) {}
 
 KX_CLASS_INFO(TkxTextEdit) {
+  using E = TkxTextEdit;
+  C.Property(u"Properties", &E::GetProperties, &E::SetProperties);
   C.Property(u"Text", &TControl::GetText, &TControl::SetText);
-  C.Property(u"OnChange", &TkxTextEdit::GetOnChange, &TkxTextEdit::SetOnChange);
+  C.Property(u"TextHint", &E::GetTextHint, &E::SetTextHint);
+  C.Property(u"Style", &E::GetStyle, &TkxContainer::SetStyle);
+  C.Property(u"StyleDisabled", &E::GetStyleDisabled, &TkxContainer::SetStyleDisabled);
+  C.Property(u"StyleFocused", &E::GetStyleFocused, &TkxContainer::SetStyleFocused);
+  C.Property(u"StyleHot", &E::GetStyleHot, &TkxContainer::SetStyleHot);
 }
 
-TkxCustomTextEdit::TkxCustomTextEdit(TComponent* AOwner) : TCustomControl(AOwner) {
-  FControlStyle.Exclude(csSetCaption);
-  FParentColor = false;
-  FColor = clWindow;
-  SetBounds(FLeft, FTop, 121, 21);
+// --- life ------------------------------------------------------------------------------------
+
+TkxCustomTextEdit::TkxCustomTextEdit(TComponent* AOwner) : TkxCustomEdit(AOwner) {}
+
+TkxCustomTextEdit::TkxCustomTextEdit(TComponent* AOwner, bool AIsInplace)
+    : TkxCustomEdit(AOwner, AIsInplace) {}
+
+void TkxCustomTextEdit::InitializeEdit() {
+  inherited::InitializeEdit();
+  FBeepOnEnter = true;
+  FFindSelection = false;
+  if (IkxInnerTextEdit* inner = GetInnerTextEdit()) {
+    inner->GetControl()->SetColor(clWindow);
+    inner->SetOnSelChange(TNotifyEvent(this, &TkxCustomTextEdit::HandleInnerEditSelChange));
+  }
+  SetBounds(GetLeft(), GetTop(), 121, 21);
+  if (TkxFormatController* controller = kxGlobalFormatController()) controller->AddListener(this);
 }
 
-// The inner control is made once the editor's class is complete, so each editor gets its own.
-void TkxCustomTextEdit::AfterConstruction() {
-  TCustomControl::AfterConstruction();
-  FInnerControl = CreateInnerControl();
-  FInnerControl->SetParent(this);
-  PlaceInnerControl();
-  ShowTextInInner(GetText());
+// WM_GETTEXT answers the saved text while the base frees the properties.
+void TkxCustomTextEdit::BeforeDestruction() {
+  FText = GetText();
+  if (TkxFormatController* controller = kxGlobalFormatController()) controller->RemoveListener(this);
+  inherited::BeforeDestruction();
 }
 
-TWinControl* TkxCustomTextEdit::CreateInnerControl() {
-  auto* edit = NewObject<TEdit>(this);
-  edit->SetBorderStyle(bsNone);
-  edit->SetOnChange(TNotifyEvent(this, &TkxCustomTextEdit::InnerChanged));
-  return edit;
+TkxCustomTextEdit::~TkxCustomTextEdit() = default;
+
+TkxCustomEditPropertiesClass TkxCustomTextEdit::GetPropertiesClass() const {
+  return TkxCustomTextEditProperties::StaticClass();
 }
 
-String TkxCustomTextEdit::InnerText() { return FInnerControl->GetText(); }
+TkxCustomEditPropertiesClass TkxTextEdit::GetPropertiesClass() const {
+  return TkxTextEditProperties::StaticClass();
+}
 
-void TkxCustomTextEdit::ShowTextInInner(const String& AText) { FInnerControl->SetText(AText); }
+TClassOf<TWinControl> TkxCustomTextEdit::GetInnerEditClass() const {
+  return TkxCustomInnerTextEdit::StaticClass();
+}
 
-void TkxCustomTextEdit::InnerChanged(TObject*) {
-  if (FTakingInnerText) return;
-  FTakingInnerText = true;
+void TkxCustomTextEdit::FormatChanged() {
+  GetActiveProperties()->Changed();
+  SynchronizeDisplayValue();
+}
+
+// --- the three texts -------------------------------------------------------------------------
+
+void TkxCustomTextEdit::GetEditDisplayText(String& AText) {
+  AText = FInnerEdit ? VarToStr(FInnerEdit->GetEditValue()) : String();
+}
+
+void TkxCustomTextEdit::PrepareEditValue(const Variant& ADisplayValue, Variant& AEditValue, bool) {
+  AEditValue = VarToStr(ADisplayValue);
+}
+
+bool TkxCustomTextEdit::GetMessageText(String& AText) {
+  if (!GetProperties()) {
+    AText = FText;
+    return true;
+  }
+  GetEditDisplayText(AText);
+  return true;
+}
+
+bool TkxCustomTextEdit::SetDisplayTextValidated(const String& AText) {
+  Variant value = AText;
+  if (!GetActiveProperties()->IsDisplayValueValid(value, InternalFocused())) return false;
+  if (FKeyboardAction && !DoEditing()) return false;
+  SetInternalDisplayValue(value);
+  return true;
+}
+
+void TkxCustomTextEdit::StoreDisplayValue(const Variant& ADisplayValue) {
+  GetDataBinding()->SetDisplayValue(ADisplayValue);
+  ResetFindSelection();
+  UpdateEditValueFromText();
+  SetEditModified(false);
+}
+
+void TkxCustomTextEdit::ShowDisplayValue(const Variant& AValue) {
+  if (FInnerEdit) FInnerEdit->SetEditValue(AValue);
+}
+
+void TkxCustomTextEdit::SynchronizeDisplayValue() {
+  if (!FInnerEdit || FIsEditValueSynchronizing) return;
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  const bool focused = InternalFocused();
+  Variant editValue = GetEditValue();
+  Variant displayValue;
+  if (!properties->SupportsValidation()) {
+    properties->PrepareDisplayValue(editValue, displayValue, focused);
+  } else if (properties->IsEditValueValid(editValue, focused)) {
+    properties->PrepareDisplayValue(editValue, displayValue, focused);
+  } else if (focused) {
+    properties->GetEmptyDisplayValue(displayValue);
+  } else {
+    try {
+      displayValue =
+          editValue.VarType() == varDate ? DateTimeToStr(VarToDateTime(editValue)) : VarToStr(editValue);
+    } catch (const EVariantError&) {
+      displayValue = String();
+    }
+  }
+  SaveModifiedState();
+  FIsDisplayValueSynchronizing = true;
   try {
-    SetText(InnerText());
+    GetDataBinding()->SetDisplayValue(displayValue);
   } catch (...) {
-    FTakingInnerText = false;
+    FIsDisplayValueSynchronizing = false;
+    RestoreModifiedState();
     throw;
   }
-  FTakingInnerText = false;
-  // The editor may have refused the text (a fixed list): the inner control shows what it kept.
-  if (InnerText() != GetText()) ShowTextInInner(GetText());
+  FIsDisplayValueSynchronizing = false;
+  RestoreModifiedState();
+  ResetFindSelection();
+  UpdateDrawValue();
 }
 
-void TkxCustomTextEdit::PlaceInnerControl() {
-  if (!FInnerControl) return;
-  int height = GetHeight();
-  int inner_height = std::min(height - 4, FInnerControl->GetHeight());
-  FInnerControl->SetBounds(3, (height - inner_height) / 2, std::max(0, GetWidth() - 6), inner_height);
+// The base stores the value with the modified flags and its change event as the text editor
+// wants them; the display text is where the value came from, so it is not shown again.
+void TkxCustomTextEdit::UpdateEditValueFromText() {
+  String text;
+  GetEditDisplayText(text);
+  Variant value;
+  PrepareEditValue(text, value, InternalFocused());
+  raised_flag synchronizing(FIsEditValueSynchronizing, true);
+  StoreEditValue(value, false);
 }
 
-void TkxCustomTextEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  PlaceInnerControl();
+void TkxCustomTextEdit::StoreDisplayTextAsEditValue() {
+  String text;
+  GetEditDisplayText(text);
+  Variant value;
+  PrepareEditValue(text, value, InternalFocused());
+  StoreEditValue(value, false);
 }
 
-void TkxCustomTextEdit::Resize() {
-  PlaceInnerControl();
-  TCustomControl::Resize();
+void TkxCustomTextEdit::UpdateDrawValue() {
+  // The view data paints the text once the text editor's view classes stand; until then the
+  // inner edit is the only surface that shows it.
+  if (HandleAllocated()) ::InvalidateRect(GetHandle(), nullptr, FALSE);
 }
 
-void TkxCustomTextEdit::Paint() {
-  TCanvas* canvas = GetCanvas();
-  TRect bounds = GetClientRect();
-  canvas->GetBrush()->SetColor(GetColor());
-  canvas->FillRect(bounds);
-  canvas->GetBrush()->SetColor(clBtnShadow);
-  canvas->FrameRect(bounds);
+void TkxCustomTextEdit::InnerEditChanged(TObject* ASender) {
+  LockChangeEvents(true);
+  try {
+    const bool saved = FIsDisplayValueSynchronizing;
+    if (saved) SaveModifiedState();
+    try {
+      inherited::InnerEditChanged(ASender);
+    } catch (...) {
+      if (saved) RestoreModifiedState();
+      throw;
+    }
+    if (saved) RestoreModifiedState();
+    if (!IsEditClass()) UpdateDrawValue();
+  } catch (...) {
+    try {
+      LockChangeEvents(false, true);
+    } catch (...) {
+    }
+    throw;
+  }
+  LockChangeEvents(false, true);
 }
 
-void TkxCustomTextEdit::DoChange() { InvokeEvent(FOnChange, this); }
+void TkxCustomTextEdit::ApplyDisplayValue(const Variant& ADisplayValue) {
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  if (properties->EditingStyle() == esEdit && properties->UseLookupData() &&
+      !properties->IsLookupItem(VarToStr(ADisplayValue)))
+    NotifyNewLookupDisplayText(VarToStr(ADisplayValue));
+  inherited::ApplyDisplayValue(ADisplayValue);
+}
 
-void TkxCustomTextEdit::CMTextChanged(TMessage& AMessage) {
-  DispatchInherited(TkxCustomTextEdit::StaticClass(), AMessage);
-  if (FInnerControl && !FTakingInnerText && InnerText() != GetText()) ShowTextInInner(GetText());
-  Invalidate();
-  DoChange();
+void TkxCustomTextEdit::NotifyNewLookupDisplayText(const String& AText) {
+  InvokeEvent(GetProperties()->GetOnNewLookupDisplayText(), this, AText);
+  if (GetRepositoryItem()) InvokeEvent(GetActiveProperties()->GetOnNewLookupDisplayText(), this, AText);
+}
+
+void TkxCustomTextEdit::SetEditingText(const String& AValue) {
+  if (!DoEditing()) return;
+  SetText(AValue);
+  SetModifiedAfterEnter(true);
+}
+
+// --- properties --------------------------------------------------------------------------------
+
+void TkxCustomTextEdit::ApplyPropertiesChange(TObject* ASender) {
+  if (FInnerEdit && !IsDestroying() && !IsEditClass()) UpdateDrawValue();
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner) return;
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  inner->SetAlignment(properties->GetAlignment()->GetHorz());
+  inner->SetUseLeftAlignmentOnEditing(properties->GetUseLeftAlignmentOnEditing());
+  inner->SetAutoSelect(properties->GetAutoSelect() && !IsInplace());
+  inner->SetCharCase(properties->GetCharCase());
+  inner->SetEchoMode(properties->GetEchoMode());
+  inner->SetHideSelection(properties->GetHideSelection());
+  inner->SetMaxLength(properties->GetMaxLength());
+  inner->SetOEMConvert(properties->GetOEMConvert());
+  inner->SetPasswordChar(properties->GetPasswordChar());
+  CheckValueRange();
+  if (!FIsPosting) CheckLookupValue();
+  UpdateDrawValue();
+  inherited::ApplyPropertiesChange(ASender);
+  inner->GetControl()->Invalidate();
+}
+
+void TkxCustomTextEdit::CheckValueRange() {
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  if (GetDataBinding()->CanCheckEditorValue() && properties->HasNumericValue() && FInnerEdit &&
+      properties->NeedsMinMaxCheck())
+    DoCheckValueRange();
+}
+
+bool TkxCustomTextEdit::NeedsLookupValueCheck() {
+  return !IsInplace() && !GetDataBinding()->GetIDefaultValuesProvider()->IsDataStorage();
+}
+
+void TkxCustomTextEdit::CheckLookupValue() {
+  if (!FInnerEdit) return;
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  const TkxEditEditingStyle style = properties->EditingStyle();
+  if (style == esEdit || style == esNoEdit) {
+    if (!GetModifiedAfterEnter()) GetDataBinding()->UpdateDisplayValue();
+    return;
+  }
+  if ((GetModifiedAfterEnter() && !FIsEditValidated) || NeedsLookupValueCheck()) {
+    String text;
+    GetEditDisplayText(text);
+    Variant value = text;
+    if (properties->IsDisplayValueValid(value, true)) return;
+    Variant empty;
+    properties->GetEmptyDisplayValue(empty);
+    SaveModifiedState();
+    try {
+      GetDataBinding()->SetDisplayValue(empty);
+    } catch (...) {
+      RestoreModifiedState();
+      throw;
+    }
+    RestoreModifiedState();
+    if (!GetModifiedAfterEnter()) UpdateEditValueFromText();
+  } else {
+    SynchronizeDisplayValue();
+  }
+}
+
+void TkxCustomTextEdit::ResetFindSelection() {
+  if (GetActiveProperties()->UseLookupData()) SetFindSelection(false);
+}
+
+void TkxCustomTextEdit::SetFindSelection(bool AValue) {
+  if (!HandleAllocated() || FFindSelection == AValue || FDisableRefresh) return;
+  FFindSelection = AValue;
+  UpdateDrawValue();
+}
+
+bool TkxCustomTextEdit::IsEditingAllowed() {
+  return GetActiveProperties()->EditingStyle() != esNoEdit && inherited::IsEditingAllowed();
+}
+
+bool TkxCustomTextEdit::CharNeedsEditMode(WideChar C) { return C == 8 || C == 22 || C == 24 || C >= 32; }
+
+bool TkxCustomTextEdit::IsEditClass() {
+  const TkxEditEditingStyle style = GetActiveProperties()->EditingStyle();
+  return style != esFixedList && style != esNoEdit && FInnerEdit && !IsDestroying();
+}
+
+// --- selection and insertion ---------------------------------------------------------------------
+
+namespace {
+
+bool selection_hidden(TkxEditEditingStyle AStyle, bool AFindSelection) {
+  return AStyle == esNoEdit || (AStyle == esFixedList && !AFindSelection);
+}
+
+} // namespace
+
+int TkxCustomTextEdit::GetSelStart() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || selection_hidden(GetActiveProperties()->EditingStyle(), FFindSelection)) return 0;
+  return inner->GetSelStart();
+}
+
+void TkxCustomTextEdit::SetSelStart(int AValue) {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (inner && GetActiveProperties()->EditingStyle() != esNoEdit) inner->SetSelStart(AValue);
+}
+
+int TkxCustomTextEdit::GetSelLength() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || selection_hidden(GetActiveProperties()->EditingStyle(), FFindSelection)) return 0;
+  return inner->GetSelLength();
+}
+
+void TkxCustomTextEdit::SetSelLength(int AValue) {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (inner && GetActiveProperties()->EditingStyle() != esNoEdit) inner->SetSelLength(AValue);
+}
+
+String TkxCustomTextEdit::GetSelText() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || selection_hidden(GetActiveProperties()->EditingStyle(), FFindSelection)) return {};
+  return inner->GetSelText();
+}
+
+void TkxCustomTextEdit::SetSelection(int ASelStart, int ASelLength) {
+  SetSelStart(ASelStart);
+  SetSelLength(ASelLength);
+}
+
+bool TkxCustomTextEdit::PrepareTextInsertion(const String& AText, String& ANewText, int& ANewCaretPos) {
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  const TkxEditEditingStyle style = properties->EditingStyle();
+  if (FKeyboardAction && style == esNoEdit) return false;
+  if (style == esFixedList || style == esNoEdit) SelectAll();
+  const String text = GetText();
+  const auto length = static_cast<int>(text.size());
+  const int selStart = std::clamp(GetSelStart(), 0, length);
+  const int selEnd = std::clamp(selStart + GetSelLength(), selStart, length);
+  const String head = text.substr(0, static_cast<std::size_t>(selStart));
+  const String tail = text.substr(static_cast<std::size_t>(selEnd));
+  const int maxLength = properties->GetMaxLength();
+  if (!FKeyboardAction || style == esEditList || style == esFixedList || maxLength <= 0) {
+    ANewText = style == esFixedList ? AText : head + AText + tail;
+    ANewCaretPos = selStart + static_cast<int>(AText.size());
+  } else {
+    // The operator's insertion keeps what was typed and loses the overflow at the end.
+    ANewText = (head + AText).substr(0, static_cast<std::size_t>(maxLength));
+    ANewCaretPos = static_cast<int>(ANewText.size());
+    if (ANewCaretPos < selStart) return false;
+    ANewText = (ANewText + tail).substr(0, static_cast<std::size_t>(maxLength));
+  }
+  Variant value = ANewText;
+  if (!properties->IsDisplayValueValid(value, InternalFocused())) return false;
+  if (FKeyboardAction && !DoEditing()) return false;
+  ANewText = VarToStr(value);
+  return true;
+}
+
+void TkxCustomTextEdit::SetSelText(const String& AValue) {
+  raised_flag keyboard(FKeyboardAction, Focused() || FIsChangeBySpellChecker);
+  String newText;
+  int caret = 0;
+  if (!PrepareTextInsertion(AValue, newText, caret)) return;
+  SetInternalDisplayValue(newText);
+  SetSelStart(caret);
+}
+
+void TkxCustomTextEdit::ClearSelection() {
+  const int selLength = GetSelLength();
+  if (selLength == 0) return;
+  raised_flag keyboard(FKeyboardAction, Focused() || FIsChangeBySpellChecker);
+  const int selStart = GetSelStart();
+  String text = GetText();
+  text.erase(static_cast<std::size_t>(std::min<int>(selStart, static_cast<int>(text.size()))),
+             static_cast<std::size_t>(selLength));
+  if (SetDisplayTextValidated(text)) SetSelStart(selStart);
+}
+
+void TkxCustomTextEdit::SelectAll() {
+  if (IkxInnerTextEdit* inner = GetInnerTextEdit()) inner->SelectAll();
+}
+
+int TkxCustomTextEdit::GetCursorPos() {
+  auto* edit = dynamic_cast<TkxCustomInnerTextEdit*>(GetInnerControl());
+  return edit ? kxGetEditCaretCharIndex(edit) : 0;
+}
+
+String TkxCustomTextEdit::GetTextHint() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  return inner ? inner->GetTextHint() : String();
+}
+
+void TkxCustomTextEdit::SetTextHint(const String& AValue) {
+  if (IkxInnerTextEdit* inner = GetInnerTextEdit()) inner->SetTextHint(AValue);
+}
+
+// --- clipboard ---------------------------------------------------------------------------------
+
+void TkxCustomTextEdit::CopyToClipboard() {
+  const TkxEditEditingStyle style = GetActiveProperties()->EditingStyle();
+  if (style == esFixedList || style == esNoEdit) SelectAll();
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (inner && inner->GetSelLength() > 0) inner->CopyToClipboard();
+}
+
+void TkxCustomTextEdit::CutToClipboard() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || GetSelLength() == 0) return;
+  if (Focused()) {
+    raised_flag keyboard(FKeyboardAction, true);
+    String newText;
+    int caret = 0;
+    if (PrepareTextInsertion(String(), newText, caret)) inner->CallDefWndProc(WM_CUT, 0, 0);
+  } else {
+    inner->CopyToClipboard();
+    SetSelText(String());
+  }
+}
+
+void TkxCustomTextEdit::PasteFromClipboard() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || !IsClipboardFormatAvailable(CF_UNICODETEXT)) return;
+  const String text = clipboard_text(HandleAllocated() ? GetHandle() : nullptr);
+  if (Focused()) {
+    raised_flag keyboard(FKeyboardAction, true);
+    String newText;
+    int caret = 0;
+    if (PrepareTextInsertion(text, newText, caret)) inner->CallDefWndProc(WM_PASTE, 0, 0);
+  } else {
+    SetSelText(text);
+  }
+}
+
+// --- the inner edit's place and look -----------------------------------------------------------
+
+int TkxCustomTextEdit::GetInnerEditHeight() { return kxFontTextHeight(FInnerEdit->GetControl()->GetFont()); }
+
+void TkxCustomTextEdit::AdjustInnerEditBounds() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || FInnerEditPositionAdjusting) return;
+  raised_flag adjusting(FInnerEditPositionAdjusting, true);
+  const int height = GetInnerEditHeight();
+  const TRect r = GetViewInfo()->ClientRect;
+  const TRect offsets = ContentParams.Offsets;
+  int top;
+  switch (GetActiveProperties()->GetAlignment()->GetVert()) {
+  case taBottomJustify:
+    top = r.Bottom - height - offsets.Bottom;
+    break;
+  case taVCenter:
+    top = r.Top + offsets.Top + (r.Bottom - r.Top - height - offsets.Top - offsets.Bottom) / 2;
+    break;
+  default:
+    top = r.Top + offsets.Top;
+    break;
+  }
+  top = std::max(top, r.Top + offsets.Top);
+  const TRect bounds = TRect(r.Left + offsets.Left, top, 0, 0);
+  const int width = r.Right - r.Left + 1 - offsets.Left - offsets.Right;
+  TWinControl* control = inner->GetControl();
+  if (control->GetLeft() != bounds.Left || control->GetTop() != top || control->GetWidth() != width ||
+      control->GetHeight() != height)
+    control->SetBounds(bounds.Left, top, width, height);
+  TRect clip = r;
+  if (IsInplace()) {
+    ++clip.Top;
+    --clip.Bottom;
+  }
+  AlignControls(control, clip);
+}
+
+void TkxCustomTextEdit::ClipInnerControlBounds(const TRect& AVisibleRect, TWinControl* AControl,
+                                               TkxContainerInnerControlBounds& ABounds) {
+  if (IsEditClass())
+    inherited::ClipInnerControlBounds(AVisibleRect, AControl, ABounds);
+  else
+    ABounds = {false, TRect()};
+}
+
+bool TkxCustomTextEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
+                                        bool AIsMouseEvent) {
+  const bool changed = inherited::RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
+  if (changed) UpdateInnerEditAppearance();
+  return changed;
+}
+
+// The inner edit takes the view info's colours and the style's font without moving.
+void TkxCustomTextEdit::UpdateInnerEditAppearance() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || FIsCreating) return;
+  inner->LockBounds(true);
+  try {
+    inherited::AdjustInnerControl();
+  } catch (...) {
+    inner->LockBounds(false);
+    throw;
+  }
+  inner->LockBounds(false);
+}
+
+// A password shown with the default character is drawn anew when the style changes.
+void TkxCustomTextEdit::StyleChanged(TObject* AStyle) {
+  TkxCustomTextEditProperties* properties = GetProperties() ? GetActiveProperties() : nullptr;
+  if (FInnerEdit && !IsDestroying() && !FIsCreating && properties &&
+      properties->GetEchoMode() == eemPassword && properties->GetPasswordChar() == 0)
+    FInnerEdit->GetControl()->RecreateWnd();
+  inherited::StyleChanged(AStyle);
+}
+
+// --- messages ----------------------------------------------------------------------------------
+
+void TkxCustomTextEdit::HandleWmSetText(TMessage& AMessage) {
+  if (FInternalTextSetting) {
+    inherited::HandleWindowMessage(AMessage);
+    return;
+  }
+  AMessage.Result = 0;
+  raised_flag setting(FInternalTextSetting, true);
+  const auto* chars = reinterpret_cast<const char16_t*>(AMessage.LParam);
+  if (SetMessageText(chars ? String(chars) : String())) AMessage.Result = 1;
+}
+
+void TkxCustomTextEdit::HandleWmGetText(TMessage& AMessage) {
+  auto* buffer = reinterpret_cast<char16_t*>(AMessage.LParam);
+  const auto size = static_cast<std::size_t>(AMessage.WParam);
+  if (size < 1 || !buffer) {
+    AMessage.Result = 0;
+    return;
+  }
+  String text;
+  GetMessageText(text);
+  if (text.size() > size - 1) text.resize(size - 1);
+  std::copy(text.begin(), text.end(), buffer);
+  buffer[text.size()] = 0;
+  AMessage.Result = static_cast<LRESULT>(text.size());
+}
+
+void TkxCustomTextEdit::HandleWmClear() {
+  if (GetActiveProperties()->GetReadOnly() || !GetDataBinding()->GetIsDataAvailable()) return;
+  raised_flag keyboard(FKeyboardAction, true);
+  ClearSelection();
+}
+
+void TkxCustomTextEdit::HandleWindowMessage(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+  case WM_SETTEXT:
+    HandleWmSetText(AMessage);
+    return;
+  case WM_GETTEXT:
+    HandleWmGetText(AMessage);
+    return;
+  case WM_GETTEXTLENGTH: {
+    String text;
+    GetMessageText(text);
+    AMessage.Result = static_cast<LRESULT>(text.size());
+    return;
+  }
+  case WM_CLEAR:
+    HandleWmClear();
+    return;
+  case WM_SETFOCUS:
+    if (!IsInplace() && FInnerEdit && !FControlState.Contains(csDestroyingHandle))
+      FInnerEdit->GetControl()->HandleNeeded();
+    break;
+  case WM_COMMAND: {
+    inherited::HandleWindowMessage(AMessage);
+    const WORD code = HIWORD(AMessage.WParam);
+    if (!FInnerEdit || !FInnerEdit->GetControl()->HandleAllocated() ||
+        reinterpret_cast<HWND>(AMessage.LParam) != FInnerEdit->GetControl()->GetHandle())
+      return;
+    if (code == EN_CHANGE)
+      SpellCheckerTextChanged();
+    else if (code == EN_HSCROLL || code == EN_VSCROLL)
+      SpellCheckerLayoutChanged();
+    return;
+  }
+  default:
+    break;
+  }
+  inherited::HandleWindowMessage(AMessage);
+}
+
+void TkxCustomTextEdit::DefaultHandler(TMessage& AMessage) {
+  if (AMessage.Msg == WM_CONTEXTMENU) return;
+  inherited::DefaultHandler(AMessage);
+}
+
+bool TkxCustomTextEdit::DoInnerControlDefaultHandler(TMessage& AMessage) {
+  ObserveInnerEditMessage(AMessage);
+  return inherited::DoInnerControlDefaultHandler(AMessage);
+}
+
+void TkxCustomTextEdit::HandleFocusExit() {
+  inherited::HandleFocusExit();
+  SetFindSelection(false);
+}
+
+void TkxCustomTextEdit::FocusAndSelect() {
+  SetSelStart(0);
+  inherited::FocusAndSelect();
+}
+
+void TkxCustomTextEdit::FocusChanged() {
+  inherited::FocusChanged();
+  if (FInnerEdit) FInnerEdit->GetControl()->Invalidate();
+}
+
+bool TkxCustomTextEdit::IsCharAccepted(WideChar AChar) {
+  return inherited::IsCharAccepted(AChar) || GetActiveProperties()->GetValidChars().Contains(AChar);
+}
+
+// While a key activates the editor in place, entering selects the text instead of passing the
+// focus message on.
+void TkxCustomTextEdit::InnerEditWindowHook(TMessage& AMessage) {
+  if (AMessage.Msg == WM_SETFOCUS) {
+    if (IkxInnerTextEdit* inner = GetInnerTextEdit())
+      if (inner->GetAutoSelect()) inner->SelectAll();
+    return;
+  }
+  inherited::InnerEditWindowHook(AMessage);
+}
+
+void TkxCustomTextEdit::SetScrollBarsParameters(bool AIsScrolling) {
+  inherited::SetScrollBarsParameters(AIsScrolling);
+  CheckSpellCheckerState();
+}
+
+// The view info that knows the drawn text's base line comes with the text editor's view classes;
+// until then it is where the inner edit writes: its top plus its font's ascent.
+int TkxCustomTextEdit::GetTextBaseLine() {
+  if (!FInnerEdit) return 0;
+  TWinControl* control = FInnerEdit->GetControl();
+  TkxScreenCanvas* canvas = kxSharedScreenCanvas();
+  if (!canvas) return control->GetTop();
+  canvas->SetFont(control->GetFont());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(canvas->GetHandle(), &metrics);
+  canvas->Dormant();
+  return control->GetTop() + metrics.tmAscent;
+}
+
+// --- the spell checker's bookkeeping -------------------------------------------------------------
+
+bool TkxCustomTextEdit::CanSpellCheck() {
+  return GetActiveProperties()->GetEchoMode() == eemNormal && GetActiveProperties()->IsEditable();
+}
+
+bool TkxCustomTextEdit::CanPostSpellCheckChange() { return !IsInplace() && CanPostEditValue() && !Focused(); }
+
+void TkxCustomTextEdit::SpellCheckerLayoutChanged() {
+  if (IkxInnerTextEdit* inner = GetInnerTextEdit())
+    FLastFirstVisibleCharIndex = inner->GetFirstVisibleCharIndex();
+}
+
+void TkxCustomTextEdit::CheckSpellCheckerState() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || !inner->GetControl()->HandleAllocated()) return;
+  if (inner->GetFirstVisibleCharIndex() != FLastFirstVisibleCharIndex) {
+    SpellCheckerLayoutChanged();
+    return;
+  }
+  if (inner->GetSelStart() == FLastSelPosition && inner->GetSelLength() == FLastSelLength) return;
+  FLastSelPosition = inner->GetSelStart();
+  FLastSelLength = inner->GetSelLength();
+  SpellCheckerSelectionChanged();
+}
+
+void TkxCustomTextEdit::ObserveInnerEditMessage(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+  case WM_SIZE:
+  case WM_SETFONT:
+    SpellCheckerLayoutChanged();
+    break;
+  case WM_KEYUP:
+  case WM_LBUTTONUP:
+  case WM_RBUTTONUP:
+  case WM_MBUTTONUP:
+    CheckSpellCheckerState();
+    break;
+  default:
+    break;
+  }
+}
+
+void TkxCustomTextEdit::SetTextBySpellChecker(const String& AText, bool APost) {
+  {
+    raised_flag bySpellChecker(FIsChangeBySpellChecker, true);
+    SetSelText(AText);
+    if (APost && CanPostSpellCheckChange()) {
+      LockChangeEvents(true);
+      try {
+        StoreDisplayTextAsEditValue();
+        InternalPostEditValue(false);
+      } catch (...) {
+        LockChangeEvents(false);
+        throw;
+      }
+      LockChangeEvents(false);
+    }
+  }
+  SetModifiedAfterEnter(true);
+}
+
+// A direct call: a message carrying a pointer could come from any sender.
+void TkxCustomTextEdit::ReplaceBySpellChecker(const String& AText, int ASelStart, int ASelLength,
+                                              int ACaretPos) {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || !inner->GetControl()->HandleAllocated()) return;
+  raised_flag bySpellChecker(FIsChangeBySpellChecker, true);
+  const bool hideSelection = inner->GetHideSelection();
+  inner->SetHideSelection(true);
+  try {
+    SetSelStart(ASelStart);
+    SetSelLength(ASelLength);
+    SendMessageW(inner->GetControl()->GetHandle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(AText.c_str()));
+    SetSelStart(ACaretPos);
+  } catch (...) {
+    inner->SetHideSelection(hideSelection);
+    throw;
+  }
+  inner->SetHideSelection(hideSelection);
 }

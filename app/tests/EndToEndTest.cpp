@@ -126,12 +126,12 @@ protected:
     kx::win::InjectKey(AKey, true);
     kx::win::InjectKey(AKey, false);
   }
-  static void TypeInto(TkxCustomTextEdit* AEditor, const String& AText) {
+  template <class E> static void TypeInto(E* AEditor, const String& AText) {
     Click(AEditor->GetInnerControl());
     kx::win::InjectText(AText);
   }
   // Selects the editor's whole text and types over it.
-  static void ReplaceText(TkxCustomTextEdit* AEditor, const String& AText) {
+  template <class E> static void ReplaceText(E* AEditor, const String& AText) {
     Click(AEditor->GetInnerControl());
     Press(VK_HOME);
     kx::win::InjectKey(VK_SHIFT, true);

@@ -112,7 +112,7 @@ protected:
     kx::win::InjectKey(AKey, true);
     kx::win::InjectKey(AKey, false);
   }
-  static void TypeInto(TkxCustomTextEdit* AEditor, const String& AText) {
+  template <class E> static void TypeInto(E* AEditor, const String& AText) {
     Click(AEditor->GetInnerControl());
     kx::win::InjectText(AText);
   }

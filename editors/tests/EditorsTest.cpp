@@ -23,7 +23,7 @@ protected:
     }
   }
   // Clicks the middle of the control's inner control, as the operator would to type there.
-  static void ClickInto(TkxCustomTextEdit* AEditor) {
+  template <class E> static void ClickInto(E* AEditor) {
     TWinControl* inner = AEditor->GetInnerControl();
     TPoint centre = inner->ClientToScreen(TPoint{inner->GetWidth() / 2, inner->GetHeight() / 2});
     kx::win::InjectClick(POINT{centre.X, centre.Y});
@@ -166,7 +166,7 @@ TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
   Form->Show();
   Pump();
   int changes = 0;
-  edit->SetOnChange([&](TObject*) { ++changes; });
+  edit->GetProperties()->SetOnChange([&](TObject*) { ++changes; });
 
   ClickInto(edit);
   kx::win::InjectText(u"rtmp://h/live/");

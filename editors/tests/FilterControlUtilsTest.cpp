@@ -1,4 +1,5 @@
 #include "editors/kxFilterControlUtils.h"
+#include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
 
 namespace {
@@ -65,6 +66,10 @@ TEST_F(FilterControlUtilsTest, TheOperatorsFollowTheValueType) {
 }
 
 TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesClass) {
+  // The text editor's pair stands from the editors' start-up; without it the test's pair is the
+  // last one.
+  const TkxCustomFilterEditHelperClass textHelper = kxFilterEditHelperClass<TkxFilterTextEditHelper>();
+  GetFilterEditsController()->Unregister(TkxTextEditProperties::StaticClass(), textHelper);
   TkxFilterEditsController* controller = GetFilterEditsController();
   TkxCustomFilterEditHelperClass helper = kxFilterEditHelperClass<TTestTextHelper>();
   controller->Register(TTestTextProperties::StaticClass(), helper);
@@ -80,6 +85,7 @@ TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesCla
   EXPECT_EQ(next->FindHelper(TTestTextProperties::StaticClass()), nullptr);
   next->Register(TTestTextProperties::StaticClass(), helper);
   next->Unregister(TTestTextProperties::StaticClass(), helper);
+  GetFilterEditsController()->Register(TkxTextEditProperties::StaticClass(), textHelper);
 }
 
 TEST_F(FilterControlUtilsTest, AFilterEditGetsPropertiesMadeForTheRow) {

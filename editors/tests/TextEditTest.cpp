@@ -1,0 +1,513 @@
+// The text editor on a form: its three texts and their events, the selection and insertion rules,
+// its properties and registration, and the native edit inside it.
+
+#include <string>
+#include <vector>
+
+#include "editors/kxTextEdit.h"
+#include "editors/tests/TestSupport.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser_controls.h"
+
+namespace {
+
+class TextEditTest : public EditorsOnScreenTest {
+protected:
+  void SetUp() override {
+    EditorsOnScreenTest::SetUp();
+    Form = NewObject<TForm>(nullptr);
+    Form->SetBounds(100, 100, 500, 300);
+    Edit = NewObject<TkxTextEdit>(Form);
+    Edit->SetParent(Form);
+    Edit->SetBounds(10, 10, 200, 24);
+    Other = NewObject<TEdit>(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 100, 100, 22);
+    TkxTextEditProperties* properties = Edit->GetProperties();
+    properties->SetOnChange([this](TObject* ASender) {
+      EXPECT_EQ(ASender, Edit);
+      Log.push_back("change");
+      if (RaiseInChange) throw Exception(u"raised");
+    });
+    properties->SetOnEditValueChanged([this](TObject*) { Log.push_back("value"); });
+    Form->Show();
+    Pump();
+  }
+  TkxCustomInnerTextEdit* Inner() const {
+    return static_cast<TkxCustomInnerTextEdit*>(Edit->GetInnerControl());
+  }
+  void Focus() {
+    Edit->SetFocus();
+    Pump();
+    ASSERT_TRUE(Edit->Focused());
+  }
+  void Type(const String& AText) {
+    kx::win::InjectText(AText);
+    Pump();
+  }
+  void Press(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  }
+  // Sets the text without logging its events.
+  void Prepare(const String& AText) {
+    Edit->SetText(AText);
+    Log.clear();
+  }
+
+  TForm* Form = nullptr;
+  TkxTextEdit* Edit = nullptr;
+  TEdit* Other = nullptr;
+  std::vector<std::string> Log;
+  bool RaiseInChange = false;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(TextEditTest, ANewEditorHoldsANativeEditWithoutFrameOrMargins) {
+  auto* fresh = NewObject<TkxTextEdit>(Form);
+  EXPECT_EQ(fresh->GetWidth(), 121);
+  EXPECT_EQ(fresh->GetHeight(), 21);
+  EXPECT_TRUE(fresh->GetEditValue().IsNull());
+  EXPECT_EQ(fresh->GetText(), u"");
+
+  ASSERT_NE(dynamic_cast<TkxCustomInnerTextEdit*>(Edit->GetInnerControl()), nullptr);
+  ASSERT_NE(Edit->GetInnerTextEdit(), nullptr);
+  EXPECT_EQ(Edit->GetInnerTextEdit()->GetControlContainer(), Edit);
+  HWND inner = Inner()->GetHandle();
+  const auto style = static_cast<DWORD>(GetWindowLongW(inner, GWL_STYLE));
+  EXPECT_TRUE(style & ES_AUTOHSCROLL);
+  EXPECT_FALSE(style & (WS_BORDER | WS_THICKFRAME | ES_PASSWORD | ES_RIGHT | ES_CENTER));
+  EXPECT_FALSE(GetWindowLongW(inner, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  const LRESULT margins = SendMessageW(inner, EM_GETMARGINS, 0, 0);
+  EXPECT_EQ(LOWORD(margins), 0);
+  EXPECT_EQ(HIWORD(margins), 1);
+  EXPECT_TRUE(Edit->IsEditClass());
+  EXPECT_TRUE(Edit->HasTextBaseLine());
+  EXPECT_GT(Edit->GetTextBaseLine(), Inner()->GetTop());
+  EXPECT_LT(Edit->GetTextBaseLine(), Inner()->GetTop() + Inner()->GetHeight());
+}
+
+TEST_F(TextEditTest, TheKindIsRegisteredWithItsDescriptionAndFilterHelper) {
+  TkxRegisteredClasses* registry = GetEditPropertiesRegistry();
+  EXPECT_EQ(registry->GetDescriptionByClass(TkxTextEditProperties::StaticClass()) + u"|" +
+                registry->GetHintByClass(TkxTextEditProperties::StaticClass()),
+            u"TextEdit|Represents a single line text editor");
+  EXPECT_EQ(GetFilterEditsController()->FindHelper(TkxTextEditProperties::StaticClass()),
+            kxFilterEditHelperClass<TkxFilterTextEditHelper>());
+}
+
+// OnChange comes first and only for a new shown text; the value's event follows when the value
+// changed. What code sets is no operator's change.
+TEST_F(TextEditTest, SettingTextOrValueRaisesOnChangeThenOnEditValueChanged) {
+  Edit->SetText(u"abc");
+  EXPECT_EQ(Log, (Events{"change", "value"}));
+  EXPECT_EQ(Edit->GetEditValue().VarType(), varUString);
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), u"abc");
+  EXPECT_EQ(Inner()->GetText(), u"abc");
+  EXPECT_EQ(Edit->GetEditingText(), u"abc");
+  EXPECT_FALSE(Edit->GetModifiedAfterEnter());
+
+  Log.clear();
+  Edit->SetText(u"abc");
+  EXPECT_EQ(Log, Events{});
+  Edit->Perform(WM_SETTEXT, 0, u"abc");
+  EXPECT_EQ(Log, Events{}) << "the same text, even past the framework's own check";
+
+  Edit->SetEditValue(u"xyz");
+  EXPECT_EQ(Log, (Events{"change", "value"}));
+  EXPECT_EQ(Edit->GetText(), u"xyz");
+
+  Other->SetFocus();
+  Pump();
+  Log.clear();
+  Edit->SetEditValue(Null());
+  EXPECT_TRUE(Edit->GetEditValue().IsNull());
+  EXPECT_EQ(Edit->GetText(), u"");
+  EXPECT_EQ(Log, (Events{"change", "value"}));
+  Edit->GetProperties()->SetNullstring(u"(none)");
+  Edit->GetProperties()->SetUseNullString(true);
+  EXPECT_EQ(Edit->GetText(), u"(none)") << "unfocused, Null shows the null string";
+  EXPECT_TRUE(Edit->GetEditValue().IsNull());
+}
+
+TEST_F(TextEditTest, TypingRaisesOnChangePerCharacterAndTheValueFollowsOnLeaving) {
+  Prepare(u"");
+  Focus();
+  Type(u"abc");
+  EXPECT_EQ(Edit->GetText(), u"abc");
+  EXPECT_EQ(Log, (Events{"change", "change", "change"}));
+  EXPECT_TRUE(Edit->GetEditValue().IsNull()) << "typing leaves the value until validation";
+  EXPECT_TRUE(Edit->GetModifiedAfterEnter());
+
+  Log.clear();
+  Other->SetFocus();
+  Pump();
+  EXPECT_EQ(Log, Events{"value"});
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), u"abc");
+
+  // The text typing already shows only catches the value up (past the framework's own check).
+  Focus();
+  Edit->SetSelection(3, 0);
+  Type(u"d");
+  Log.clear();
+  Edit->Perform(WM_SETTEXT, 0, u"abcd");
+  EXPECT_EQ(Log, Events{"value"});
+}
+
+TEST_F(TextEditTest, TextComesBackInTheCharCaseAndWmGetTextCutsToTheBuffer) {
+  Edit->GetProperties()->SetCharCase(ecUpperCase);
+  Edit->SetText(u"abc");
+  EXPECT_EQ(Edit->GetText(), u"ABC");
+  EXPECT_EQ(Inner()->GetText(), u"ABC");
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), u"ABC");
+
+  Edit->GetProperties()->SetCharCase(ecNormal);
+  Edit->SetText(u"abcdef");
+  char16_t buffer[8] = {u'#', u'#', u'#', u'#', u'#', u'#', u'#', u'#'};
+  EXPECT_EQ(Edit->Perform(WM_GETTEXT, 4, buffer), 3);
+  EXPECT_EQ(String(buffer), u"abc");
+  EXPECT_EQ(Edit->Perform(WM_GETTEXT, 0, buffer), 0);
+  EXPECT_EQ(buffer[0], u'a') << "an empty buffer is not written";
+  EXPECT_EQ(Edit->Perform(WM_GETTEXTLENGTH), 6);
+  EXPECT_EQ(SendMessageW(Edit->GetHandle(), WM_GETTEXTLENGTH, 0, 0), 6);
+}
+
+// The operator's insertion keeps what was typed and loses the overflow at the end; code's
+// insertion is no operator's and ignores MaxLength.
+TEST_F(TextEditTest, SelTextKeepsMaxLengthOnlyForAFocusedEditor) {
+  struct Case {
+    bool focused;
+    const char16_t* inserted;
+    const char16_t* text;
+    int caret;
+  };
+  const Case cases[] = {
+      {true, u"xyz", u"abxyz", 5},
+      {false, u"xyz", u"abxyzcd", 5},
+      {true, u"", u"abcd", 2},
+  };
+  Edit->GetProperties()->SetMaxLength(5);
+  for (const Case& c : cases) {
+    if (c.focused)
+      Focus();
+    else
+      Other->SetFocus();
+    Pump();
+    Prepare(u"abcd");
+    Edit->SetSelection(2, 0);
+    Edit->SetSelText(c.inserted);
+    EXPECT_EQ(Edit->GetText(), c.text) << utf8(c.inserted) << (c.focused ? " focused" : " unfocused");
+    EXPECT_EQ(Edit->GetSelStart(), c.caret) << utf8(c.inserted);
+    EXPECT_EQ(Edit->GetSelLength(), 0);
+  }
+
+  // Inserting where MaxLength would cut before the caret is refused as a whole.
+  Edit->GetProperties()->SetMaxLength(0);
+  Other->SetFocus();
+  Prepare(u"abcdefg");
+  Edit->GetProperties()->SetMaxLength(3);
+  Focus();
+  Edit->SetSelection(5, 0);
+  Edit->SetSelText(u"x");
+  EXPECT_EQ(Edit->GetText(), u"abcdefg");
+  EXPECT_EQ(Log, Events{});
+
+  // A selection is replaced and cleared with the same rules.
+  Edit->GetProperties()->SetMaxLength(0);
+  Edit->SetSelection(1, 3);
+  EXPECT_EQ(Edit->GetSelText(), u"bcd");
+  Edit->ClearSelection();
+  EXPECT_EQ(Edit->GetText(), u"aefg");
+  EXPECT_EQ(Edit->GetSelStart(), 1);
+  SendMessageW(Edit->GetHandle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(Edit->GetText(), u"aefg") << "nothing selected, nothing cleared";
+}
+
+TEST_F(TextEditTest, AHiddenCursorShowsNoSelectionAndRefusesTheOperatorsText) {
+  Prepare(u"fixed");
+  Edit->GetProperties()->SetViewStyle(vsHideCursor);
+  Focus();
+  Inner()->SelectAll();
+  EXPECT_EQ(Edit->GetSelStart(), 0);
+  EXPECT_EQ(Edit->GetSelLength(), 0);
+  EXPECT_EQ(Edit->GetSelText(), u"");
+  EXPECT_FALSE(Edit->IsEditClass());
+  Edit->SetSelText(u"typed");
+  Type(u"x");
+  EXPECT_EQ(Edit->GetText(), u"fixed");
+}
+
+TEST_F(TextEditTest, PropertiesKeepTheirRulesAndCopyTheAssignedValuesOnly) {
+  TkxTextEditProperties* properties = Edit->GetProperties();
+  EXPECT_EQ(properties->GetMaxLength(), 0);
+  EXPECT_FALSE(properties->GetTextAssignedValues()->GetMaxLength());
+  properties->SetMaxLength(-5);
+  EXPECT_EQ(properties->GetMaxLength(), 0);
+  EXPECT_TRUE(properties->GetTextAssignedValues()->GetMaxLength());
+  properties->SetMaxLength(7);
+  EXPECT_EQ(Inner()->GetMaxLength(), 7) << "the inner edit takes the active MaxLength";
+
+  properties->SetViewStyle(vsHideCursor);
+  EXPECT_EQ(properties->GetViewStyle(), vsHideCursor);
+  EXPECT_TRUE(properties->GetHideCursor());
+  EXPECT_EQ(properties->EditingStyle(), esNoEdit);
+  EXPECT_EQ(properties->GetButtonsViewStyle(), bvsNormal);
+  properties->SetViewStyle(vsNormal);
+  EXPECT_EQ(properties->EditingStyle(), esEdit);
+
+  String text = u"abc";
+  properties->SetEchoMode(eemPassword);
+  properties->DisplayValueToDisplayText(text);
+  EXPECT_EQ(text, u"***");
+  properties->SetPasswordChar(u'#');
+  text = u"abcd";
+  properties->DisplayValueToDisplayText(text);
+  EXPECT_EQ(text, u"####");
+  properties->SetEchoMode(eemNormal);
+  properties->SetCharCase(ecLowerCase);
+  text = u"AbC";
+  properties->DisplayValueToDisplayText(text);
+  EXPECT_EQ(text, u"abc");
+
+  for (TkxEditEditingStyle style : {esEdit, esNoEdit}) {
+    properties->SetHideCursor(style == esNoEdit);
+    Variant empty = String();
+    EXPECT_TRUE(properties->IsDisplayValueValid(empty, false));
+  }
+
+  // Copying takes DisplayFormat only when the source assigned it.
+  auto* source = NewObject<TkxTextEditProperties>(static_cast<TPersistent*>(nullptr));
+  auto* target = NewObject<TkxTextEditProperties>(static_cast<TPersistent*>(nullptr));
+  target->SetDisplayFormat(u"0.00");
+  source->SetMaxLength(9);
+  target->Assign(source);
+  EXPECT_FALSE(target->GetTextAssignedValues()->GetDisplayFormat());
+  EXPECT_EQ(target->GetDisplayFormat(), u"");
+  EXPECT_EQ(target->GetMaxLength(), 9);
+  source->Free();
+  target->Free();
+}
+
+TEST_F(TextEditTest, BoundsAreCheckedAsTheAssignedFlagsSay) {
+  struct Case {
+    bool minAssigned, maxAssigned;
+    double minValue, maxValue;
+    bool checksMin, checksMax;
+  };
+  const Case cases[] = {
+      {false, false, 0, 0, false, false}, {false, true, 0, 10, false, true},
+      {true, false, 5, 0, true, false},   {true, true, 1, 10, true, true},
+      {true, true, 10, 1, false, false},  {false, false, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    auto* properties = NewObject<TkxTextEditProperties>(static_cast<TPersistent*>(nullptr));
+    if (c.minAssigned) properties->SetMinValue(c.minValue);
+    if (c.maxAssigned) properties->SetMaxValue(c.maxValue);
+    EXPECT_EQ(properties->NeedsBoundCheck(0), c.checksMin) << c.minAssigned << c.maxAssigned << c.minValue;
+    EXPECT_EQ(properties->NeedsBoundCheck(1), c.checksMax) << c.minAssigned << c.maxAssigned << c.maxValue;
+    EXPECT_EQ(properties->NeedsMinMaxCheck(), c.checksMin || c.checksMax);
+    properties->Free();
+  }
+}
+
+// The classic look: no visual styles, so the default password character is '*'.
+TEST_F(TextEditTest, APasswordShowsStarsInTheInnerEdit) {
+  Edit->SetText(u"secret");
+  Edit->GetProperties()->SetEchoMode(eemPassword);
+  Pump();
+  HWND inner = Inner()->GetHandle();
+  EXPECT_TRUE(GetWindowLongW(inner, GWL_STYLE) & ES_PASSWORD);
+  EXPECT_EQ(SendMessageW(inner, EM_GETPASSWORDCHAR, 0, 0), u'*');
+  EXPECT_EQ(Edit->GetText(), u"secret") << "the text stays what was set";
+  Edit->GetProperties()->SetPasswordChar(u'#');
+  EXPECT_EQ(SendMessageW(Inner()->GetHandle(), EM_GETPASSWORDCHAR, 0, 0), u'#');
+}
+
+// The leftmost dark pixel of the inner edit's area: where the text starts.
+int text_left(TkxCustomInnerTextEdit* AEdit) {
+  auto picture = kx::win::CaptureWindow(AEdit->GetHandle(), true);
+  for (int x = 0; x < AEdit->GetWidth(); ++x)
+    for (int y = 0; y < AEdit->GetHeight(); ++y) {
+      const std::uint32_t p = picture->Pixel(x, y);
+      if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96) return x;
+    }
+  return -1;
+}
+
+TEST_F(TextEditTest, RightAlignedTextShowsRightUnfocusedAndLeftWhileTyping) {
+  Edit->SetText(u"iii");
+  Edit->GetProperties()->GetAlignment()->SetHorz(taRightJustify);
+  Other->SetFocus();
+  Pump();
+  Edit->Repaint();
+  const int unfocused = text_left(Inner());
+  EXPECT_GT(unfocused, Inner()->GetWidth() / 2) << "drawn at the right";
+  Focus();
+  Edit->Repaint();
+  const int focused = text_left(Inner());
+  EXPECT_GE(focused, 0);
+  EXPECT_LT(focused, 5) << "the native edit shows it from the left";
+}
+
+TEST_F(TextEditTest, TabNeverEntersTheTextAndInertKeysReachOnAfterKeyDown) {
+  std::vector<WORD> after;
+  Edit->SetOnAfterKeyDown([&](TObject*, WORD& AKey, TShiftState) { after.push_back(AKey); });
+  Prepare(u"ab");
+  Focus();
+  SendMessageW(Inner()->GetHandle(), WM_CHAR, u'\t', 0);
+  EXPECT_EQ(Edit->GetText(), u"ab");
+
+  struct Case {
+    int caret;
+    WORD key;
+    bool inert;
+  };
+  const Case cases[] = {{2, VK_LEFT, false}, {0, VK_LEFT, true}, {2, VK_RIGHT, true}, {1, VK_F5, true}};
+  for (const Case& c : cases) {
+    Edit->SetSelection(c.caret, 0);
+    after.clear();
+    Press(c.key);
+    EXPECT_EQ(after.size(), c.inert ? 1u : 0u) << "key " << c.key << " at " << c.caret;
+  }
+}
+
+TEST_F(TextEditTest, CursorPosIsTheCaretsExactIndex) {
+  Focus();
+  Prepare(u"");
+  EXPECT_EQ(Edit->GetCursorPos(), 0);
+  Prepare(u"hello");
+  Edit->SetSelection(5, 0);
+  EXPECT_EQ(Edit->GetCursorPos(), 5);
+
+  // Far beyond what a 16-bit position holds.
+  const String wide(4000, u'W');
+  Prepare(wide);
+  ASSERT_GT(LOWORD(SendMessageW(Inner()->GetHandle(), EM_POSFROMCHAR, 3001, 0)), 0)
+      << "a width the edit reports only modulo 16 bits";
+  for (int index : {0, 3001, 3999, 4000}) {
+    Edit->SetSelection(index, 0);
+    EXPECT_EQ(Edit->GetCursorPos(), index);
+  }
+  Press(VK_END);
+  kx::win::InjectKey(VK_SHIFT, true);
+  Press(VK_LEFT);
+  Press(VK_LEFT);
+  kx::win::InjectKey(VK_SHIFT, false);
+  EXPECT_EQ(Edit->GetSelLength(), 2);
+  EXPECT_EQ(Edit->GetCursorPos(), 3998) << "the caret is the moving end of the selection";
+}
+
+TEST_F(TextEditTest, BadInputLeavesTheEditorWhole) {
+  const String huge(100000, u'x');
+  Edit->SetText(huge);
+  EXPECT_EQ(Edit->GetText().size(), 100000u);
+  const String surrogates = {0xD800, u'a', 0xDC00, u'b', 0xDBFF};
+  Edit->SetText(surrogates);
+  EXPECT_EQ(Edit->GetText(), surrogates);
+  // A message of the old spell-checker protocol is nothing to the editor, whoever sends it.
+  Log.clear();
+  SendMessageW(Edit->GetHandle(), 0x812C, 0, 0x1234);
+  SendMessageW(Inner()->GetHandle(), 0x812C, 0, 0x1234);
+  EXPECT_EQ(Edit->GetText(), surrogates);
+  EXPECT_EQ(Log, Events{});
+
+  // A raising handler leaves nothing locked or raised behind. Raised in the inner edit's window
+  // procedure, the exception may end at the application's handler instead of here.
+  RaiseInChange = true;
+  try {
+    Edit->SetText(u"first");
+  } catch (const Exception&) {
+  }
+  RaiseInChange = false;
+  EXPECT_FALSE(Edit->AreChangeEventsLocked());
+  Log.clear();
+  Edit->SetText(u"second");
+  EXPECT_EQ(Log, (Events{"change", "value"}));
+  Focus();
+  RaiseInChange = true;
+  try {
+    Edit->SetSelText(u"z");
+  } catch (const Exception&) {
+  }
+  RaiseInChange = false;
+  EXPECT_FALSE(Edit->AreChangeEventsLocked());
+  Log.clear();
+  Type(u"q");
+  EXPECT_EQ(Log, Events{"change"});
+}
+
+// The spell checker's replacement is a direct call and counts as the operator's change.
+TEST_F(TextEditTest, ASpellCheckerReplacementIsTheOperatorsChange) {
+  Prepare(u"teh cat");
+  Focus();
+  Edit->ReplaceBySpellChecker(u"the", 0, 3, 3);
+  EXPECT_EQ(Edit->GetText(), u"the cat");
+  EXPECT_EQ(Edit->GetSelStart(), 3);
+  EXPECT_TRUE(Edit->GetModifiedAfterEnter());
+  EXPECT_TRUE(Edit->GetProperties()->GetHideSelection()) << "put back";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextEditTest, TheInnerEditAsksForTheKeysItsEditorNeeds) {
+  auto dialog_code = [](TWinControl* AInner) {
+    return SendMessageW(AInner->GetHandle(), WM_GETDLGCODE, 0, 0);
+  };
+  const LRESULT standAlone = dialog_code(Inner());
+  EXPECT_TRUE(standAlone & DLGC_WANTCHARS);
+  EXPECT_FALSE(standAlone & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) << "Tab leaves a stand-alone editor";
+
+  auto* inplace = static_cast<TkxTextEdit*>(kxCreateInplaceEdit(TkxTextEdit::StaticClass(), Form));
+  inplace->SetParent(Form);
+  inplace->SetBounds(10, 50, 150, 20);
+  Pump();
+  const LRESULT inPlace = dialog_code(inplace->GetInnerControl());
+  EXPECT_TRUE(inPlace & DLGC_WANTTAB);
+  EXPECT_TRUE(inPlace & DLGC_WANTALLKEYS);
+  EXPECT_FALSE(inplace->GetInnerTextEdit()->GetAutoSelect())
+      << "an in-place editor never selects on entering";
+
+  Edit->SetTextHint(u"rtmp://...");
+  EXPECT_EQ(Inner()->GetTextHint(), u"rtmp://...");
+}
+
+TEST_F(TextEditTest, ClearingIsRefusedToAReadOnlyEditor) {
+  Prepare(u"keep");
+  Focus();
+  Edit->SetSelection(0, 2);
+  Edit->GetProperties()->SetReadOnly(true);
+  SendMessageW(Edit->GetHandle(), WM_CLEAR, 0, 0);
+  SendMessageW(Inner()->GetHandle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(Edit->GetText(), u"keep");
+  Edit->GetProperties()->SetReadOnly(false);
+  Edit->SetSelection(0, 2);
+  SendMessageW(Inner()->GetHandle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(Edit->GetText(), u"ep");
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), u"ep") << "the value follows at once";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextEditTest, TheInnerEditWritesInTheEditorsFont) {
+  Form->GetFont()->SetSize(14);
+  Pump();
+  EXPECT_EQ(Edit->GetFont()->GetSize(), 14);
+  EXPECT_EQ(Inner()->GetFont()->GetSize(), 14);
+  auto* late = NewObject<TkxTextEdit>(Form);
+  late->SetParent(Form);
+  late->SetBounds(10, 50, 150, 28);
+  Pump();
+  EXPECT_EQ(late->GetInnerControl()->GetFont()->GetSize(), 14);
+}
+
+} // namespace
