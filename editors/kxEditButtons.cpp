@@ -6,16 +6,6 @@
 #include "platform/framework/Menus.h"
 #include "platform/rtl/Format.h"
 
-namespace {
-
-// The collection is told of the new button once it is whole, not while its base is being made.
-TCollection* begin_update(TCollection* ACollection) {
-  if (ACollection) ACollection->BeginUpdate();
-  return ACollection;
-}
-
-} // namespace
-
 // --- TkxEditButtonViewInfo ------------------------------------------------------------------
 
 KX_CLASS_INFO(TkxEditButtonViewInfo) {}
@@ -116,10 +106,7 @@ bool TkxEditButtonActionLink::PrepareHint(String& AHintStr) {
 
 KX_CLASS_INFO(TkxCustomEditButton) {}
 
-TkxCustomEditButton::TkxCustomEditButton(TCollection* ACollection)
-    : TCollectionItem(begin_update(ACollection)) {
-  if (ACollection) ACollection->EndUpdate();
-}
+TkxCustomEditButton::TkxCustomEditButton(TCollection* ACollection) : TCollectionItem(ACollection) {}
 
 void TkxCustomEditButton::BeforeDestruction() {
   SetAction(nullptr);

@@ -60,19 +60,9 @@ void TkxTabSlants::Assign(TPersistent* ASource) {
 
 // --- custom buttons ------------------------------------------------------------------------------------
 
-namespace {
-
-TCollection* begin_update(TCollection* ACollection) {
-  if (ACollection) ACollection->BeginUpdate();
-  return ACollection;
-}
-
-} // namespace
-
-// A collection that relayouts reads its buttons; it must not meet one whose fields are not made.
-TkxPCButton::TkxPCButton(TCollection* ACollection) : TCollectionItem(begin_update(ACollection)) {
-  if (ACollection) ACollection->EndUpdate();
-}
+// The collection hears of the button once it is whole (the item's AfterConstruction), so a
+// relayout never meets one whose fields are not made.
+TkxPCButton::TkxPCButton(TCollection* ACollection) : TCollectionItem(ACollection) {}
 
 // The hint and the enabled state change only this button; the rest may move the others.
 template <class T> void TkxPCButton::Set(T& AField, const T& AValue, bool AAllItems) {

@@ -42,6 +42,11 @@ void TCollectionItem::AfterConstruction() {
   inherited::AfterConstruction();
   // Only now is the object's class its final one.
   if (FCollection && !InheritsFrom(FCollection->FItemClass)) throw EListError(Consts::SInvalidItemClass);
+  FConstructed = true;
+  if (FCollection) {
+    FCollection->Notify(this, cnAdded);
+    FCollection->Changed();
+  }
 }
 
 String TCollectionItem::GetDisplayName() { return ClassName(); }
@@ -161,16 +166,18 @@ void TCollection::InsertItem(TCollectionItem* AItem) {
   AItem->FCollection = this;
   AItem->FID = FNextID++;
   SetItemName(AItem);
+  // An item still being made is announced by its AfterConstruction.
+  if (!AItem->FConstructed) return;
   Notify(AItem, cnAdded);
   Changed();
 }
 
 void TCollection::RemoveItem(TCollectionItem* AItem) {
-  Notify(AItem, cnExtracting);
+  if (AItem->FConstructed) Notify(AItem, cnExtracting);
   auto at = std::find(FItems.begin(), FItems.end(), AItem);
   if (at != FItems.end()) FItems.erase(at);
   AItem->FCollection = nullptr;
-  Changed();
+  if (AItem->FConstructed) Changed();
 }
 
 String TCollection::GetPropName() {

@@ -25,7 +25,8 @@ class TCollectionItem : public TPersistent {
   virtual void SetDisplayName(const String& AValue);
   TPersistent* GetOwner() override;
   String GetNamePath() override;
-  // Refuses an item of a class its collection does not hold.
+  // Refuses an item of a class its collection does not hold; otherwise announces it to its
+  // collection, whose listeners may look at the whole item only now.
   void AfterConstruction() override;
 
 protected:
@@ -36,6 +37,8 @@ private:
   friend class TCollection;
   TCollection* FCollection = nullptr;
   int FID = 0;
+  // Set once the object is of its final class: until then its collection holds it unannounced.
+  bool FConstructed = false;
 };
 using TCollectionItemClass = TClassOf<TCollectionItem>;
 

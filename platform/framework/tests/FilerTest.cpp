@@ -354,4 +354,26 @@ TEST(Collections, OwnedCollectionsNameTheirPath) {
   EXPECT_EQ(owner.Items->GetItem(0)->GetNamePath(), u"TCollection[0]");
 }
 
+// Listeners are told of a new item only once it is of its final class; an item its collection
+// refuses is never announced.
+TEST(Collections, ANewItemIsAnnouncedWhenItIsWhole) {
+  struct TClassLoggedCollection : TCollection {
+    using TCollection::TCollection;
+    std::vector<String> Log;
+    void Update(TCollectionItem* AItem) override {
+      if (AItem) Log.push_back(AItem->ClassName());
+    }
+    void Notify(TCollectionItem* AItem, TCollectionNotification AAction) override {
+      Log.push_back((AAction == cnAdded ? u"added " : u"gone ") + AItem->ClassName());
+    }
+  };
+  TClassLoggedCollection items(TTestItem::StaticClass());
+  items.Add();
+  EXPECT_EQ(items.Log, (std::vector<String>{u"added TTestItem"}));
+  items.Log.clear();
+  EXPECT_THROW(TCollectionItemClass(TCollectionItem::StaticClass()).Create(&items), EListError);
+  EXPECT_TRUE(items.Log.empty());
+  EXPECT_EQ(items.GetCount(), 1);
+}
+
 } // namespace
