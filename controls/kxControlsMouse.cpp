@@ -44,6 +44,49 @@ void TkxControl::AfterMouseDownMessage(TMouseButton AButton, int X, int Y) {
 
 KX_CLASS_INFO(TMouseTrackingTimer) {}
 
+// Resting timers wait for the thread's next message through a message hook, which is there only
+// while one rests. The ticks of the other tracking timers do not wake them, or two timers would
+// take turns waking each other for ever.
+struct MouseTrackingRest {
+  static inline HHOOK Hook = nullptr;
+
+  static bool IsTrackingTick(const MSG& AMsg) {
+    if (AMsg.message != WM_TIMER) return false;
+    TkxTimerWindow* window = kxTimerWindow();
+    TList* list = MouseTrackingTimerList();
+    if (!window || !list || AMsg.hwnd != window->GetHandle()) return false;
+    for (int i = 0; i < list->GetCount(); ++i)
+      if (static_cast<TMouseTrackingTimer*>(list->Get(i))->GetEventID() == AMsg.wParam) return true;
+    return false;
+  }
+
+  static LRESULT OnMessage(int ACode, WPARAM AWParam, LPARAM ALParam) {
+    const LRESULT result = CallNextHookEx(Hook, ACode, AWParam, ALParam);
+    if (ACode == HC_ACTION && !IsTrackingTick(*reinterpret_cast<const MSG*>(ALParam))) WakeAll();
+    return result;
+  }
+
+  static void Rest(TMouseTrackingTimer* ATimer) {
+    if (!Hook) Hook = SetWindowsHookExW(WH_GETMESSAGE, &OnMessage, nullptr, GetCurrentThreadId());
+    // Without the hook nothing would wake it: it keeps ticking.
+    if (!Hook) return;
+    ATimer->FResting = true;
+    ATimer->SetEnabled(false);
+  }
+
+  static void WakeAll() {
+    if (Hook) UnhookWindowsHookEx(Hook);
+    Hook = nullptr;
+    TList* list = MouseTrackingTimerList();
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+      auto* timer = static_cast<TMouseTrackingTimer*>(list->Get(i));
+      if (!timer->FResting) continue;
+      timer->FResting = false;
+      timer->SetEnabled(true);
+    }
+  }
+};
+
 TMouseTrackingTimer::TMouseTrackingTimer() : TkxTimer(nullptr) {
   SetInterval(10);
   SetOnTimer(TNotifyEvent(this, &TMouseTrackingTimer::CheckCaller));
@@ -62,7 +105,10 @@ void TMouseTrackingTimer::CheckCaller(TObject*) {
   else
     inside = Bounds.Contains(cursor);
   const bool disabled = control && (!control->HandleAllocated() || !IsWindowEnabledWithParents(control->GetHandle()));
-  if (inside && !disabled) return;
+  if (inside && !disabled) {
+    MouseTrackingRest::Rest(this);
+    return;
+  }
   if (control && control->HandleAllocated() &&
       (!QueryClientRect(control->GetHandle()).Contains(control->ScreenToClient(cursor)) || disabled))
     control->Perform(CM_MOUSELEAVE, 0, control);
@@ -101,6 +147,11 @@ void StopMouseTracking(IkxMouseTrackingCaller* ACaller) {
   if (!timer) return;
   MouseTrackingTimerList()->Remove(timer);
   timer->Free();
+  TList* list = MouseTrackingTimerList();
+  bool resting = false;
+  for (int i = 0; list && i < list->GetCount() && !resting; ++i)
+    resting = static_cast<TMouseTrackingTimer*>(list->Get(i))->GetResting();
+  if (!resting) MouseTrackingRest::WakeAll();
 }
 
 // --- drag detection -------------------------------------------------------------------------------

@@ -31,7 +31,9 @@ protected:
   virtual ~IkxMouseCaptureObject() = default;
 };
 
-// Checks one caller every 10 ms.
+// Checks one caller every 10 ms. A check that finds the caller still inside lets the timer rest
+// until the thread takes its next message: nothing the check reads (the cursor, the control's
+// handle, its enabled state, the caller's own point test) changes but while a message is handled.
 class TMouseTrackingTimer : public TkxTimer {
   KX_CLASS(TMouseTrackingTimer, TkxTimer)
   TMouseTrackingTimer();
@@ -39,9 +41,13 @@ class TMouseTrackingTimer : public TkxTimer {
   TWinControl* Control = nullptr;
   // Screen coordinates.
   TRect Bounds;
+  // Stopped until the thread's next message.
+  bool GetResting() const { return FResting; }
 
 private:
+  friend struct MouseTrackingRest;
   void CheckCaller(TObject* ASender);
+  bool FResting = false;
 };
 
 // ABounds in AControl's client coordinates, or in screen coordinates without a control. A caller

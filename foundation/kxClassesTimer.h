@@ -22,6 +22,8 @@ class TkxTimer : public TComponent {
   void SetOnTimer(const TNotifyEvent& AValue);
   // Whether the window timer is set.
   bool GetTimerOn() const { return FTimerOn; }
+  // The WM_TIMER identifier on the shared timer window.
+  UINT GetEventID() const { return FEventID; }
 
 protected:
   virtual void TimerEvent();

@@ -161,15 +161,50 @@ TEST_F(ControlMouseTest, TrackingTellsTheCallerOnceTheCursorLeaves) {
   StopMouseTracking(caller);
 
   // A caller with its own point test, and a control that becomes disabled under the cursor.
+  // The control is disabled by a message handler, as anything in a program is.
   auto* own = New<TTrackingCaller>();
   StartMouseTracking(control, {0, 0, 1, 1}, own);
   Advance(10);
   EXPECT_EQ(own->Left, 0) << "the caller's own test says inside";
-  control->SetEnabled(false);
+  Schedule(10, [&] { control->SetEnabled(false); });
   Advance(10);
+  Advance(9);
+  EXPECT_EQ(own->Left, 0);
+  Advance(1);
   EXPECT_EQ(own->Left, 1);
   EXPECT_EQ(controlLeft, 1);
   EXPECT_FALSE(IsMouseTrackingActive(own));
+}
+
+TEST_F(ControlMouseTest, TrackingRestsWhileTheCursorRestsAndWakesOnTheNextMessage) {
+  TContentControl* control = NewControl(200, 100);
+  MoveTo(At(control, 20, 20));
+  auto* first = New<TPlainCaller>();
+  auto* second = New<TPlainCaller>();
+  StartMouseTracking(control, {0, 0, 100, 100}, first);
+  Advance(5);
+  StartMouseTracking(control, {0, 0, 100, 100}, second);
+  // Each one's tick must not wake the other, or the two would take turns for ever.
+  Advance(10);
+  Advance(10);
+  for (auto* caller : {first, second}) {
+    TMouseTrackingTimer* timer = FindMouseTrackingTimer(caller);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->GetResting());
+    EXPECT_FALSE(timer->GetTimerOn());
+  }
+  const int running = kxRunningTimerCount();
+  Advance(1000);
+  EXPECT_EQ(kxRunningTimerCount(), running);
+
+  // Any other message wakes them for one look, which here finds the cursor gone.
+  MoveTo(At(control, 150, 20));
+  EXPECT_TRUE(FindMouseTrackingTimer(first)->GetTimerOn());
+  Advance(10);
+  EXPECT_EQ(first->Left, 1);
+  EXPECT_EQ(second->Left, 1);
+  EXPECT_FALSE(IsMouseTrackingActive(first));
+  EXPECT_FALSE(IsMouseTrackingActive(second));
 }
 
 TEST_F(ControlMouseTest, DragDetectionEndsOnReleaseOnLeavingTheSquareOrOnEscape) {
