@@ -72,7 +72,9 @@ KX_CLASS_INFO(TTestEdit) {}
 class TTestRepositoryItem : public TkxEditRepositoryItem {
   KX_CLASS(TTestRepositoryItem, TkxEditRepositoryItem)
   using TkxEditRepositoryItem::TkxEditRepositoryItem;
-  TkxCustomEditPropertiesClass GetEditPropertiesClass() const override { return TTestProperties::StaticClass(); }
+  TkxCustomEditPropertiesClass GetEditPropertiesClass() const override {
+    return TTestProperties::StaticClass();
+  }
 };
 KX_CLASS_INFO(TTestRepositoryItem) {}
 

@@ -1457,8 +1457,8 @@ TEST_F(EditTest, TheButtonsLookIsTheFirstButtonsStyleAndInPlaceTheStylesKind) {
   TTestEdit* edit = NewButtonEdit();
   edit->GetStyle()->SetBorderStyle(ebsNone);
   const std::pair<TkxEditButtonStyle, TkxLookAndFeelKind> cases[] = {
-      {bts3D, lfStandard}, {btsFlat, lfFlat},         {btsSimple, lfFlat},         {btsHotFlat, lfFlat},
-      {btsUltraFlat, lfUltraFlat}, {btsOffice11, lfOffice11}};
+      {bts3D, lfStandard},  {btsFlat, lfFlat},           {btsSimple, lfFlat},
+      {btsHotFlat, lfFlat}, {btsUltraFlat, lfUltraFlat}, {btsOffice11, lfOffice11}};
   for (auto [style, kind] : cases) {
     edit->GetStyle()->SetButtonStyle(style);
     edit->RefreshForCursor();

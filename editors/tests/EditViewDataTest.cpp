@@ -404,7 +404,8 @@ class TCountedViewData : public TkxCustomEditViewData {
     ++Live;
   }
   ~TCountedViewData() override { --Live; }
-  TSize GetEditContentSize(TkxCanvas*, const Variant& AEditValue, const TkxEditSizeProperties& ARoom) override {
+  TSize GetEditContentSize(TkxCanvas*, const Variant& AEditValue,
+                           const TkxEditSizeProperties& ARoom) override {
     if (AEditValue.IsNull()) throw Exception(u"no content");
     return {ARoom.Width, GetIsInplace() ? 1 : 2};
   }
@@ -420,7 +421,8 @@ class TCountedProperties : public TkxCustomEditProperties {
 KX_CLASS_INFO(TCountedProperties) {}
 
 TEST_F(EditViewDataTest, PropertiesAskAViewDataOfTheirOwnClassAndFreeItAlsoOnAnError) {
-  Owned<TkxCustomEditProperties> properties{NewObject<TCountedProperties>(static_cast<TPersistent*>(nullptr))};
+  Owned<TkxCustomEditProperties> properties{
+      NewObject<TCountedProperties>(static_cast<TPersistent*>(nullptr))};
   ViewData.reset(properties->CreateViewData(Style.get(), true, true));
   EXPECT_EQ(ViewData->ClassType(), TCountedViewData::StaticClass());
   EXPECT_EQ(ViewData->GetProperties(), properties.get());
@@ -429,7 +431,8 @@ TEST_F(EditViewDataTest, PropertiesAskAViewDataOfTheirOwnClassAndFreeItAlsoOnAnE
   ViewData.reset();
   const TkxEditSizeProperties room{0, 0, 30};
   EXPECT_EQ(properties->GetEditContentSize(Canvas.Canvas, Style.get(), true, Variant(1), room), TSize(30, 1));
-  EXPECT_EQ(properties->GetEditContentSize(Canvas.Canvas, Style.get(), false, Variant(1), room), TSize(30, 2));
+  EXPECT_EQ(properties->GetEditContentSize(Canvas.Canvas, Style.get(), false, Variant(1), room),
+            TSize(30, 2));
   EXPECT_EQ(TCountedViewData::Live, 0);
   EXPECT_THROW(properties->GetEditContentSize(Canvas.Canvas, Style.get(), false, Null(), room), Exception);
   EXPECT_EQ(TCountedViewData::Live, 0) << "freed also on the error";
