@@ -471,7 +471,7 @@ TShiftState kxMouseButtonToShift(TMouseButton AButton) {
   }
 }
 
-TShiftState kxMouseButtonToShift(TkxMouseButton AButton) {
+TShiftState kxContainerMouseButtonToShift(TkxMouseButton AButton) {
   switch (AButton) {
   case kxmbLeft:
     return {ssLeft};

@@ -577,7 +577,7 @@ private:
 // A new editor of AClass created in place, as the class's own constructor cannot be told so.
 TkxCustomEdit* kxCreateInplaceEdit(TkxCustomEditClass AClass, TComponent* AOwner);
 // Every in-place edit list of the program forgets AProperties; called as properties go.
-void kxDisconnectFromInplaceEditLists(TkxCustomEditProperties* AProperties);
+void kxNotifyInplaceEditListsOfPropertiesDestroy(TkxCustomEditProperties* AProperties);
 // How many in-place edit lists exist; the program-wide list lives while one does.
 int kxInplaceEditListCount();
 
@@ -591,7 +591,7 @@ void kxSimulateKeyPress(TWinControl* AReceiver, WideChar AKey);
 // The shift state as MK_ flags in wParam, Y in the high and X in the low word of lParam.
 LRESULT kxSendMouseMessage(TWinControl* AControl, UINT AMsg, TShiftState AShift, const TPoint& P);
 TShiftState kxMouseButtonToShift(TMouseButton AButton);
-TShiftState kxMouseButtonToShift(TkxMouseButton AButton);
+TShiftState kxContainerMouseButtonToShift(TkxMouseButton AButton);
 // ADest becomes the union of both.
 void kxAddRegion(TkxRegion* ADest, TkxRegion* ASource);
 // #0, tab, line feed, form feed, carriage return and space.

@@ -24,7 +24,7 @@ TkxCustomEditClass container_class_of(TkxCustomEditPropertiesClass APropertiesCl
 
 } // namespace
 
-void kxDisconnectFromInplaceEditLists(TkxCustomEditProperties* AProperties) {
+void kxNotifyInplaceEditListsOfPropertiesDestroy(TkxCustomEditProperties* AProperties) {
   if (!inplace_edit_lists) return;
   for (TkxInplaceEditList* list : *inplace_edit_lists) list->DisconnectProperties(AProperties);
 }

@@ -193,7 +193,7 @@ void TkxCustomEditProperties::AfterConstruction() {
 }
 
 TkxCustomEditProperties::~TkxCustomEditProperties() {
-  kxDisconnectFromInplaceEditLists(this);
+  kxNotifyInplaceEditListsOfPropertiesDestroy(this);
   FIDefaultValuesProvider = nullptr;
   if (FButtons) FButtons->SetOnChange(nullptr);
   TObject::Free(FButtons);

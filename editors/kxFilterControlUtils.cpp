@@ -8,6 +8,14 @@ TClass key_of(TClass APropertiesClass) {
   return APropertiesClass ? APropertiesClass->ClassParent() : nullptr;
 }
 
+// The properties class an editor class makes, asked of a passing editor of that class.
+TkxCustomEditPropertiesClass properties_class_of(TkxCustomEditClass AEditClass) {
+  TkxCustomEdit* sample = AEditClass.Create(static_cast<TComponent*>(nullptr));
+  TkxCustomEditPropertiesClass result = sample->GetPropertiesClass();
+  sample->Free();
+  return result;
+}
+
 } // namespace
 
 // --- TkxCustomFilterEditHelper --------------------------------------------------------------
@@ -61,9 +69,16 @@ bool TkxCustomFilterEditHelper::IsValueValid(TkxValueTypeClass AValueTypeClass, 
   return !AValueTypeClass || AValueTypeClass->IsValueValid(AValue);
 }
 
-TkxCustomEdit* TkxCustomFilterEditHelper::GetFilterEdit(TkxCustomEditProperties* AEditProperties) const {
+TkxCustomEdit* TkxCustomFilterEditHelper::GetFilterEdit(TkxCustomEditProperties* AEditProperties,
+                                                        TkxInplaceEditList* AInplaceEditList) const {
   TkxCustomEditClass editClass = GetFilterEditClass();
   if (!editClass) return nullptr;
+  // The list keeps its editors; only a new one is this call's to free.
+  if (AInplaceEditList) {
+    TkxCustomEdit* edit = AInplaceEditList->GetEdit(properties_class_of(editClass));
+    InitializeFilterEdit(edit, AEditProperties);
+    return edit;
+  }
   TkxCustomEdit* edit = editClass.Create(static_cast<TComponent*>(nullptr));
   try {
     InitializeFilterEdit(edit, AEditProperties);

@@ -52,9 +52,11 @@ class TkxCustomFilterEditHelper : public TObject {
   virtual void SetFilterValue(TkxCustomEdit*, TkxCustomEditProperties*, const Variant&) const {}
   virtual bool UseDisplayValue() const { return false; }
 
-  // A new editor of the filter edit class without owner, prepared for the row; nil when the
-  // helper names no editor class.
-  TkxCustomEdit* GetFilterEdit(TkxCustomEditProperties* AEditProperties) const;
+  // The editor of the filter edit class prepared for the row: the in-place list's editor for the
+  // class's properties, or without a list a new one without owner; nil when the helper names no
+  // editor class.
+  TkxCustomEdit* GetFilterEdit(TkxCustomEditProperties* AEditProperties,
+                               TkxInplaceEditList* AInplaceEditList = nullptr) const;
 };
 
 // The pairs of properties classes and helpers. Every operation keys on the parent of the given

@@ -69,6 +69,15 @@ class TTestEdit : public TkxCustomEdit {
 };
 KX_CLASS_INFO(TTestEdit) {}
 
+class TTestRepositoryItem : public TkxEditRepositoryItem {
+  KX_CLASS(TTestRepositoryItem, TkxEditRepositoryItem)
+  using TkxEditRepositoryItem::TkxEditRepositoryItem;
+  TkxCustomEditPropertiesClass GetEditPropertiesClass() const override {
+    return TTestProperties::StaticClass();
+  }
+};
+KX_CLASS_INFO(TTestRepositoryItem) {}
+
 class EditPropertiesTest : public EditorsTest {
 protected:
   EditPropertiesTest() {
@@ -256,6 +265,49 @@ TEST_F(EditPropertiesTest, ValidationRunsTheEditorsHandlersOnlyWhereItIsSupporte
     EXPECT_EQ(error, c.Error) << utf8(c.Value);
     EXPECT_EQ(VarToStr(value), c.After) << utf8(c.Value);
   }
+  edit->Free();
+}
+
+// The editor's own handler first, then the shared item's; the item's alone is enough to validate.
+TEST_F(EditPropertiesTest, WithARepositoryItemTheItemsHandlerValidatesAfterTheEditorsOwn) {
+  TTestProperties::Validates = true;
+  auto* edit = NewObject<TTestEdit>(nullptr);
+  auto* item = NewObject<TTestRepositoryItem>(nullptr);
+  edit->SetRepositoryItem(item);
+  std::vector<String> order;
+  item->GetProperties()->SetOnValidate([&](TObject* ASender, Variant& AValue, String&, bool& AError) {
+    EXPECT_EQ(ASender, edit);
+    order.push_back(u"item " + VarToStr(AValue));
+    AError = true;
+  });
+  struct Case {
+    bool OwnHandler;
+    std::vector<String> Order;
+    const char16_t* After;
+  };
+  const Case cases[] = {
+      {false, {u"item typed"}, u"shown"},
+      {true, {u"own typed", u"item own"}, u"own"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.OwnHandler);
+    edit->GetProperties()->SetOnValidate(nullptr);
+    if (c.OwnHandler)
+      edit->GetProperties()->SetOnValidate([&](TObject*, Variant& AValue, String&, bool&) {
+        order.push_back(u"own " + VarToStr(AValue));
+        AValue = u"own";
+      });
+    order.clear();
+    Variant value = u"typed";
+    String text;
+    bool error = false;
+    edit->GetActiveProperties()->ValidateDisplayValue(value, text, error, edit);
+    EXPECT_EQ(order, c.Order);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(VarToStr(value), c.After);
+  }
+  item->Free();
+  EXPECT_EQ(edit->GetRepositoryItem(), nullptr);
   edit->Free();
 }
 

@@ -65,8 +65,8 @@ TEST_F(EditRoutinesTest, SeparatorsAndVariantMatches) {
   EXPECT_EQ(size.cx, 5);
   EXPECT_EQ(size.cy, 9);
   EXPECT_EQ(kxMouseButtonToShift(mbMiddle), TShiftState{ssMiddle});
-  EXPECT_EQ(kxMouseButtonToShift(kxmbNone), TShiftState{});
-  EXPECT_EQ(kxMouseButtonToShift(kxmbRight), TShiftState{ssRight});
+  EXPECT_EQ(kxContainerMouseButtonToShift(kxmbNone), TShiftState{});
+  EXPECT_EQ(kxContainerMouseButtonToShift(kxmbRight), TShiftState{ssRight});
 }
 
 TEST_F(EditRoutinesTest, KeysAndMouseMessagesReachTheControlsWindow) {
@@ -104,6 +104,16 @@ TEST_F(EditRoutinesTest, FramesShrinkTheRectangle) {
   kxAddRegion(&a, &b);
   EXPECT_EQ(a.GetBoundsRect(), (TRect{0, 0, 6, 6}));
   EXPECT_FALSE(b.GetIsEmpty()) << "the source stays";
+}
+
+// A controller freed at shut-down must not stay the containers' default.
+TEST(EditUnit, ShutDownTakesTheDefaultEditStyleControllerFromTheContainers) {
+  {
+    TqxUnitsScope foundation(qxFoundationUnits());
+    TqxUnitsScope editors(kxEditorsUnits());
+    ASSERT_NE(kxDefaultEditStyleController(), nullptr);
+  }
+  EXPECT_EQ(kxGetDefaultStyleController(), nullptr);
 }
 
 } // namespace

@@ -1452,4 +1452,29 @@ TEST_F(EditTest, AnErrorMarkTakesItsGlyphsWidthAtTheLeft) {
   edit->SetErrorGlyph(nullptr);
 }
 
+// Without a border a stand-alone editor's pop-up border follows the look of its first button.
+TEST_F(EditTest, TheButtonsLookIsTheFirstButtonsStyleAndInPlaceTheStylesKind) {
+  TTestEdit* edit = NewButtonEdit();
+  edit->GetStyle()->SetBorderStyle(ebsNone);
+  const std::pair<TkxEditButtonStyle, TkxLookAndFeelKind> cases[] = {
+      {bts3D, lfStandard},  {btsFlat, lfFlat},           {btsSimple, lfFlat},
+      {btsHotFlat, lfFlat}, {btsUltraFlat, lfUltraFlat}, {btsOffice11, lfOffice11}};
+  for (auto [style, kind] : cases) {
+    edit->GetStyle()->SetButtonStyle(style);
+    edit->RefreshForCursor();
+    EXPECT_EQ(kxGetEditButtonsLookAndFeelKind(edit), kind) << style;
+  }
+  EXPECT_EQ(edit->GetViewInfo()->PopupBorderStyle, epbsSingle) << "the Office 2003 look's";
+  edit->GetProperties()->GetButtons()->Clear();
+  edit->RefreshForCursor();
+  EXPECT_EQ(kxGetEditButtonsLookAndFeelKind(edit), lfStandard) << "no buttons";
+
+  TTestEdit* inplace = NewEdit(true);
+  inplace->GetProperties()->GetButtons()->Add();
+  inplace->GetStyle()->SetButtonStyle(btsOffice11);
+  inplace->GetStyle()->GetLookAndFeel()->SetKind(lfUltraFlat);
+  inplace->RefreshForCursor();
+  EXPECT_EQ(kxGetEditButtonsLookAndFeelKind(inplace), lfUltraFlat);
+}
+
 } // namespace

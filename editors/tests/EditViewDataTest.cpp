@@ -396,6 +396,48 @@ TEST_F(EditViewDataTest, AnEditorsPopupBorderFollowsItsBorderOrItsKind) {
   EXPECT_EQ(popup_border(true), epbsSingle);
 }
 
+// Counts the view data alive; its content size fails for a Null value.
+class TCountedViewData : public TkxCustomEditViewData {
+  KX_CLASS(TCountedViewData, TkxCustomEditViewData)
+  TCountedViewData(TkxCustomEditProperties* AProperties, TkxCustomEditStyle* AStyle, bool AIsInplace)
+      : TkxCustomEditViewData(AProperties, AStyle, AIsInplace) {
+    ++Live;
+  }
+  ~TCountedViewData() override { --Live; }
+  TSize GetEditContentSize(TkxCanvas*, const Variant& AEditValue,
+                           const TkxEditSizeProperties& ARoom) override {
+    if (AEditValue.IsNull()) throw Exception(u"no content");
+    return {ARoom.Width, GetIsInplace() ? 1 : 2};
+  }
+  static inline int Live = 0;
+};
+KX_CLASS_INFO(TCountedViewData) {}
+
+class TCountedProperties : public TkxCustomEditProperties {
+  KX_CLASS(TCountedProperties, TkxCustomEditProperties)
+  using TkxCustomEditProperties::TkxCustomEditProperties;
+  TkxCustomEditViewDataClass GetViewDataClass() const override { return TCountedViewData::StaticClass(); }
+};
+KX_CLASS_INFO(TCountedProperties) {}
+
+TEST_F(EditViewDataTest, PropertiesAskAViewDataOfTheirOwnClassAndFreeItAlsoOnAnError) {
+  Owned<TkxCustomEditProperties> properties{
+      NewObject<TCountedProperties>(static_cast<TPersistent*>(nullptr))};
+  ViewData.reset(properties->CreateViewData(Style.get(), true, true));
+  EXPECT_EQ(ViewData->ClassType(), TCountedViewData::StaticClass());
+  EXPECT_EQ(ViewData->GetProperties(), properties.get());
+  EXPECT_TRUE(ViewData->GetIsInplace());
+  EXPECT_TRUE(ViewData->PreviewMode);
+  ViewData.reset();
+  const TkxEditSizeProperties room{0, 0, 30};
+  EXPECT_EQ(properties->GetEditContentSize(Canvas.Canvas, Style.get(), true, Variant(1), room), TSize(30, 1));
+  EXPECT_EQ(properties->GetEditContentSize(Canvas.Canvas, Style.get(), false, Variant(1), room),
+            TSize(30, 2));
+  EXPECT_EQ(TCountedViewData::Live, 0);
+  EXPECT_THROW(properties->GetEditContentSize(Canvas.Canvas, Style.get(), false, Null(), room), Exception);
+  EXPECT_EQ(TCountedViewData::Live, 0) << "freed also on the error";
+}
+
 TEST_F(EditViewDataTest, SizesWithoutAnEditor) {
   auto glyph = kx::graphics_test::SolidBitmap(12, 40, clRed);
   TCustomImageList images(16, 30);

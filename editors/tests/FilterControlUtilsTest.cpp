@@ -16,6 +16,7 @@ KX_CLASS_INFO(TTestCustomTextProperties) {}
 class TTestTextProperties : public TTestCustomTextProperties {
   KX_CLASS(TTestTextProperties, TTestCustomTextProperties)
   using TTestCustomTextProperties::TTestCustomTextProperties;
+  TkxCustomEditClass GetContainerClass() const override;
 };
 KX_CLASS_INFO(TTestTextProperties) {}
 
@@ -33,6 +34,8 @@ class TTestTextEdit : public TkxCustomEdit {
   }
 };
 KX_CLASS_INFO(TTestTextEdit) {}
+
+TkxCustomEditClass TTestTextProperties::GetContainerClass() const { return TTestTextEdit::StaticClass(); }
 
 class TTestTextHelper : public TkxCustomFilterEditHelper {
   KX_CLASS(TTestTextHelper, TkxCustomFilterEditHelper)
@@ -127,6 +130,25 @@ TEST_F(FilterControlUtilsTest, AFilterEditGetsPropertiesMadeForTheRow) {
   EXPECT_EQ(kxFilterEditHelperClass<TkxCustomFilterEditHelper>()->GetFilterEdit(source), nullptr);
   edit->Free();
   provider->Free();
+  source->Free();
+}
+
+TEST_F(FilterControlUtilsTest, InPlaceTheFilterEditIsTheListsEditorOfItsPropertiesClass) {
+  auto* source = NewObject<TTestTextProperties>(static_cast<TPersistent*>(nullptr));
+  source->SetBeepOnError(true);
+  source->SetImmediatePost(true);
+  auto* list = NewObject<TkxInplaceEditList>(nullptr);
+  const TkxCustomFilterEditHelperClass helper = kxFilterEditHelperClass<TTestTextHelper>();
+  TkxCustomEdit* edit = helper->GetFilterEdit(source, list);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->ClassType(), TTestTextEdit::StaticClass());
+  EXPECT_TRUE(edit->IsInplace());
+  EXPECT_EQ(list->FindEdit(TTestTextProperties::StaticClass()), edit) << "kept by class";
+  EXPECT_TRUE(edit->GetActiveProperties()->GetImmediatePost()) << "made for the row";
+  EXPECT_FALSE(edit->GetActiveProperties()->GetBeepOnError());
+  EXPECT_EQ(helper->GetFilterEdit(source, list), edit);
+  EXPECT_EQ(list->GetCount(), 1);
+  list->Free();
   source->Free();
 }
 
