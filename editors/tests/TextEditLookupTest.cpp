@@ -177,6 +177,13 @@ TEST_F(TextEditLookupTest, ItemIndexAndItemObjectClickOnlyOnAChangeAndIgnoreStra
   Edit->SetItemIndex(-1);
   EXPECT_EQ(Edit->GetText(), u"");
   EXPECT_EQ(Clicks, 3);
+
+  SetStyle(esFixedList);
+  Edit->SetItemIndex(2);
+  EXPECT_EQ(SendMessageW(Edit->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Cherry")), 0);
+  EXPECT_EQ(Edit->GetText(), u"Banana") << "a text that is no item is ignored";
+  EXPECT_EQ(SendMessageW(Edit->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"apple")), 1);
+  EXPECT_EQ(Edit->GetText(), u"apple");
 }
 
 TEST_F(TextEditLookupTest, ARaisingHandlerLeavesEveryLockUndone) {
