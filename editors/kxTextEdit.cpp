@@ -357,7 +357,6 @@ void TkxCustomTextEdit::ResetFindSelection() {
 void TkxCustomTextEdit::SetFindSelection(bool AValue) {
   if (!HandleAllocated() || FFindSelection == AValue || FDisableRefresh) return;
   FFindSelection = AValue;
-  RefreshForCursor();
   UpdateDrawValue();
 }
 

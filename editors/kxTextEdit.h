@@ -541,8 +541,8 @@ protected:
   TkxInterfacedPersistent* FLookupData = nullptr;
 
 private:
-  // The lookup data steps by key or wheel; true when the current item changed.
-  bool ScrollLookupItems(TkxEditLookupDataGoDirection ADirection);
+  // The lookup data steps by key or wheel; a new current item clicks and may be posted.
+  void ScrollLookupItems(TkxEditLookupDataGoDirection ADirection);
   void SetSelectionToDraw(TkxCustomTextEditViewInfo* AViewInfo);
   // The typed text T completed from the lookup items; true when an item was found.
   bool LocateTypedText(String& AText);

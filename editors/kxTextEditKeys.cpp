@@ -131,9 +131,8 @@ void TkxCustomTextEdit::ValidateDisplayText(Variant& ADisplayValue, String& AErr
 
 // --- stepping through the items ------------------------------------------------------------------
 
-bool TkxCustomTextEdit::ScrollLookupItems(TkxEditLookupDataGoDirection ADirection) {
+void TkxCustomTextEdit::ScrollLookupItems(TkxEditLookupDataGoDirection ADirection) {
   IkxTextEditLookupData* lookupData = GetILookupData();
-  bool changed = false;
   LockChangeEvents(true);
   try {
     keys_scoped_flag scrolling(FLookupItemsScrolling, true);
@@ -146,8 +145,7 @@ bool TkxCustomTextEdit::ScrollLookupItems(TkxEditLookupDataGoDirection ADirectio
       throw;
     }
     LockClick(false);
-    changed = !kxVariantsMatch(lookupData->GetCurrentKey(), oldKey);
-    if (changed) {
+    if (!kxVariantsMatch(lookupData->GetCurrentKey(), oldKey)) {
       MarkModifiedAndClick();
       if (CanPostEditValue() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
         InternalPostEditValue(false);
@@ -160,7 +158,6 @@ bool TkxCustomTextEdit::ScrollLookupItems(TkxEditLookupDataGoDirection ADirectio
     throw;
   }
   LockChangeEvents(false);
-  return changed;
 }
 
 bool TkxCustomTextEdit::KeyNeedsEditMode(WORD AKey, TShiftState AShift) {

@@ -268,7 +268,7 @@ int TkxCustomEditListBox::GetHeight(int ARowCount, int) { return ARowCount * Get
 
 int TkxCustomEditListBox::GetItemHeight(int) {
   GetCanvas()->SetFont(GetFont());
-  return GetCanvas()->TextHeight(u"Wg");
+  return kxTextMetricHeight(GetCanvas()->GetHandle());
 }
 
 int TkxCustomEditListBox::GetItemWidth(int AIndex) {
