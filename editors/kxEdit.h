@@ -427,8 +427,8 @@ protected:
   bool CanResetWithEscape() { return HasBlobValue() || GetActiveProperties()->IsResetEditClass(); }
   void NotifyAfterKeyDown(WORD& AKey, TShiftState AShift);
   virtual void InnerEditWindowHook(TMessage& AMessage);
-  void HookInnerEditWindowProc();
-  void UnhookInnerEditWindowProc();
+  virtual void HookInnerEditWindowProc();
+  virtual void UnhookInnerEditWindowProc();
   void HandleWmCopy(TMessage& AMessage);
   void HandleWmCut(TMessage& AMessage);
   void HandleWmPaste(TMessage& AMessage);
@@ -454,6 +454,11 @@ protected:
   void AdjustInnerControlBounds() override;
   void DefineProperties(TFiler* AFiler) override;
   void HandleCmHintShow(TCMHintShow& AMessage);
+  // Shown, the editor takes the size it could not compute while hidden.
+  void HandleCmShowingChanged(TMessage& AMessage);
+  void Paint() override;
+  // A copy of an editor bound to a BLOB value; no data here is one, so it paints as usual.
+  virtual void PaintCopy() { inherited::Paint(); }
 
   // Steps of the key handling: the clear key, Enter with ValidateOnEnter, and Esc.
   void ClearByKey();

@@ -196,7 +196,9 @@ void TkxCustomTextEdit::StoreDisplayTextAsEditValue() {
 void TkxCustomTextEdit::UpdateDrawValue() {
   // The view data paints the text once the text editor's view classes stand; until then the
   // inner edit is the only surface that shows it.
-  if (HandleAllocated()) ::InvalidateRect(GetHandle(), nullptr, FALSE);
+  if (!HandleAllocated()) return;
+  RefreshForCursor();
+  ::InvalidateRect(GetHandle(), nullptr, FALSE);
 }
 
 void TkxCustomTextEdit::InnerEditChanged(TObject* ASender) {
@@ -212,6 +214,10 @@ void TkxCustomTextEdit::InnerEditChanged(TObject* ASender) {
     }
     if (saved) RestoreModifiedState();
     if (!IsEditClass()) UpdateDrawValue();
+    TkxCustomTextEditProperties* properties = GetActiveProperties();
+    if (Focused() && properties->HasNumericValue() &&
+        properties->NeedsThousandSeparators(FIsDisplayValueSynchronizing))
+      RegroupThousandSeparators();
   } catch (...) {
     try {
       LockChangeEvents(false, true);
@@ -248,12 +254,16 @@ void TkxCustomTextEdit::ApplyPropertiesChange(TObject* ASender) {
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner) return;
   TkxCustomTextEditProperties* properties = GetActiveProperties();
+  SetImeMode(properties->GetImeMode());
+  SetImeName(properties->GetImeName());
   inner->SetAlignment(properties->GetAlignment()->GetHorz());
   inner->SetUseLeftAlignmentOnEditing(properties->GetUseLeftAlignmentOnEditing());
   inner->SetAutoSelect(properties->GetAutoSelect() && !IsInplace());
   inner->SetCharCase(properties->GetCharCase());
   inner->SetEchoMode(properties->GetEchoMode());
   inner->SetHideSelection(properties->GetHideSelection());
+  inner->SetImeMode(properties->GetImeMode());
+  inner->SetImeName(properties->GetImeName());
   inner->SetMaxLength(properties->GetMaxLength());
   inner->SetOEMConvert(properties->GetOEMConvert());
   inner->SetPasswordChar(properties->GetPasswordChar());
@@ -311,6 +321,7 @@ void TkxCustomTextEdit::ResetFindSelection() {
 void TkxCustomTextEdit::SetFindSelection(bool AValue) {
   if (!HandleAllocated() || FFindSelection == AValue || FDisableRefresh) return;
   FFindSelection = AValue;
+  RefreshForCursor();
   UpdateDrawValue();
 }
 
@@ -659,6 +670,23 @@ void TkxCustomTextEdit::InnerEditWindowHook(TMessage& AMessage) {
     return;
   }
   inherited::InnerEditWindowHook(AMessage);
+}
+
+// The focus message the hook kept from the inner edit is delivered now, without selecting the
+// text the key has just typed.
+void TkxCustomTextEdit::UnhookInnerEditWindowProc() {
+  inherited::UnhookInnerEditWindowProc();
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || !inner->GetControl()->HandleAllocated()) return;
+  const bool autoSelect = inner->GetAutoSelect();
+  inner->SetAutoSelect(false);
+  try {
+    SendMessageW(inner->GetControl()->GetHandle(), WM_SETFOCUS, 0, 0);
+  } catch (...) {
+    inner->SetAutoSelect(autoSelect);
+    throw;
+  }
+  inner->SetAutoSelect(autoSelect);
 }
 
 void TkxCustomTextEdit::SetScrollBarsParameters(bool AIsScrolling) {
