@@ -194,6 +194,9 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
     return static_cast<TkxCustomEditStyle*>(TkxContainer::GetStyleFocused());
   }
   TkxCustomEditStyle* GetStyleHot() const { return static_cast<TkxCustomEditStyle*>(TkxContainer::GetStyleHot()); }
+  // The style of the editor's present state, which it is laid out and painted with.
+  TkxCustomEditStyle* GetCurrentStyle() { return static_cast<TkxCustomEditStyle*>(GetActiveStyle()); }
+  bool HasInnerEdit() const { return FInnerEdit != nullptr; }
   TkxEditDataBinding* GetDataBinding() const { return FDataBinding; }
   IkxCustomInnerEdit* GetInnerEdit() const { return FInnerEdit; }
   TkxEditChangeEventsCatcher* GetChangeEventsCatcher() const { return FChangeEventsCatcher; }
