@@ -457,10 +457,10 @@ protected:
   void AdjustInnerControlBounds() override;
   void DefineProperties(TFiler* AFiler) override;
   void HandleCmHintShow(TCMHintShow& AMessage);
-  // Shown, the editor takes the size it could not compute while hidden.
+  // Shown, the editor takes its automatic size and places its inner edit again.
   void HandleCmShowingChanged(TMessage& AMessage);
   void Paint() override;
-  // A copy of an editor bound to a BLOB value; no data here is one, so it paints as usual.
+  // The copy of an editor bound to a BLOB value; no value here is one, so it paints as usual.
   virtual void PaintCopy() { inherited::Paint(); }
 
   // Steps of the key handling: the clear key, Enter with ValidateOnEnter, and Esc.

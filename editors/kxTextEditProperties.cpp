@@ -7,7 +7,6 @@
 #include "foundation/qxCoreRoutines.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FloatText.h"
 #include "platform/rtl/StrRoutines.h"
 
 namespace {
