@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/kxControlsMessages.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Colors.h"
@@ -13,6 +14,9 @@
 #include "platform/win/winuser_controls.h"
 
 namespace {
+
+// Asks for the spell checker's redraw once the inner edit's paint is done.
+constexpr UINT kxSpellCheckerRedrawMessage = 0x812D;
 
 // A flag raised for a scope and put back on every way out of it.
 class raised_flag {
@@ -746,9 +750,24 @@ void TkxCustomTextEdit::ObserveInnerEditMessage(TMessage& AMessage) {
   case WM_MBUTTONUP:
     CheckSpellCheckerState();
     break;
+  case WM_PAINT:
+  case WM_CTLCOLOREDIT:
+  case CN_CTLCOLOREDIT:
+    PostSpellCheckerRedraw();
+    break;
+  case kxSpellCheckerRedrawMessage:
+    // Requests queued meanwhile are one redraw.
+    MessagesControllerInstance()->KillMessages(FInnerEdit->GetControl()->GetHandle(), kxSpellCheckerRedrawMessage);
+    SpellCheckerRedraw();
+    break;
   default:
     break;
   }
+}
+
+void TkxCustomTextEdit::PostSpellCheckerRedraw() {
+  if (FInnerEdit && FInnerEdit->GetControl()->HandleAllocated())
+    PostMessageW(FInnerEdit->GetControl()->GetHandle(), kxSpellCheckerRedrawMessage, 0, 0);
 }
 
 void TkxCustomTextEdit::SetTextBySpellChecker(const String& AText, bool APost) {

@@ -497,6 +497,35 @@ TEST_F(TextEditTest, FindSelectionRefreshesTheViewForTheCursor) {
   EXPECT_EQ(Edit->GetViewInfo()->ButtonsInfo.at(0)->Data.State, ebsSelected);
 }
 
+class TRedrawCountingEdit : public TkxTextEdit {
+  KX_CLASS(TRedrawCountingEdit, TkxTextEdit)
+  using TkxTextEdit::TkxTextEdit;
+  int Redraws = 0;
+
+protected:
+  void SpellCheckerRedraw() override { ++Redraws; }
+};
+KX_CLASS_INFO(TRedrawCountingEdit) {}
+
+// A paint of the inner edit asks for the spell checker's redraw after it; requests queued
+// meanwhile are one redraw.
+TEST_F(TextEditTest, APaintOfTheInnerEditAsksForOneSpellCheckerRedraw) {
+  auto* edit = NewObject<TRedrawCountingEdit>(Form);
+  edit->SetParent(Form);
+  edit->SetBounds(10, 50, 150, 20);
+  Pump();
+  edit->Redraws = 0;
+  HWND inner = edit->GetInnerControl()->GetHandle();
+  for (int i = 0; i < 3; ++i) PostMessageW(inner, 0x812D, 0, 0);
+  Pump();
+  EXPECT_EQ(edit->Redraws, 1);
+  InvalidateRect(inner, nullptr, FALSE);
+  UpdateWindow(inner);
+  EXPECT_EQ(edit->Redraws, 1) << "not before the paint is done";
+  Pump();
+  EXPECT_EQ(edit->Redraws, 2);
+}
+
 // The spell checker's replacement is a direct call and counts as the operator's change.
 TEST_F(TextEditTest, ASpellCheckerReplacementIsTheOperatorsChange) {
   Prepare(u"teh cat");
