@@ -88,6 +88,11 @@ void TkxCustomTextEdit::BeforeDestruction() {
 
 TkxCustomTextEdit::~TkxCustomTextEdit() = default;
 
+void TkxCustomTextEdit::Loaded() {
+  inherited::Loaded();
+  ShortRefreshContainer(false);
+}
+
 TkxCustomEditPropertiesClass TkxCustomTextEdit::GetPropertiesClass() const {
   return TkxCustomTextEditProperties::StaticClass();
 }
@@ -654,6 +659,10 @@ void TkxCustomTextEdit::HandleFocusExit() {
 void TkxCustomTextEdit::FocusAndSelect() {
   SetSelStart(0);
   inherited::FocusAndSelect();
+}
+
+void TkxCustomTextEdit::GetEditSizeProperties(TkxEditSizeProperties& AProperties) {
+  if (GetViewInfo()) AProperties = {-1, 1, -1};
 }
 
 void TkxCustomTextEdit::FocusChanged() {

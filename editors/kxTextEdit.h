@@ -403,6 +403,7 @@ class TkxCustomTextEdit : public TkxCustomEdit, public IkxFormatControllerListen
   TkxCustomTextEdit(TComponent* AOwner, bool AIsInplace);
   ~TkxCustomTextEdit() override;
   void BeforeDestruction() override;
+  void Loaded() override;
   void DefaultHandler(TMessage& AMessage) override;
   void HandleFormatChange() override { FormatChanged(); }
 
@@ -495,6 +496,8 @@ protected:
   void HandleFocusExit() override;
   void FocusAndSelect() override;
   void FocusChanged() override;
+  // One line, with neither a width nor a height asked for.
+  void GetEditSizeProperties(TkxEditSizeProperties& AProperties) override;
   bool IsCharAccepted(WideChar AChar) override;
   void InnerEditWindowHook(TMessage& AMessage) override;
   void UnhookInnerEditWindowProc() override;

@@ -6,8 +6,10 @@
 
 #include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
+#include "platform/framework/Streams.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/display.h"
@@ -495,6 +497,37 @@ TEST_F(TextEditTest, FindSelectionRefreshesTheViewForTheCursor) {
   Edit->SetFindSelection(true);
   EXPECT_TRUE(Edit->GetFindSelection());
   EXPECT_EQ(Edit->GetViewInfo()->ButtonsInfo.at(0)->Data.State, ebsSelected);
+}
+
+// Read from a stream, the editor shows its text and hands the inner edit what its properties say.
+TEST_F(TextEditTest, AStreamedEditorComesBackWithItsTextAndSettings) {
+  TkxTextEditProperties* properties = Edit->GetProperties();
+  properties->SetMaxLength(8);
+  properties->SetCharCase(ecUpperCase);
+  properties->SetImeMode(imClose);
+  properties->SetImeName(u"Korean");
+  Edit->SetText(u"abc");
+  // Written as its form writes it: the inner edit is the editor's own and not streamed.
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.SetRoot(Form);
+    writer.WriteSignature();
+    writer.WriteComponent(Edit);
+  }
+  stream.SetPosition(0);
+  auto* copy = NewObject<TkxTextEdit>(Form);
+  copy->SetParent(Form);
+  stream.ReadComponent(copy);
+  Pump();
+  EXPECT_EQ(copy->GetText(), u"ABC");
+  EXPECT_EQ(copy->GetProperties()->GetImeMode(), imClose);
+  EXPECT_EQ(copy->GetProperties()->GetImeName(), u"Korean");
+  EXPECT_EQ(copy->GetImeMode(), imClose);
+  auto* inner = static_cast<TkxCustomInnerTextEdit*>(copy->GetInnerControl());
+  EXPECT_EQ(inner->GetMaxLength(), 8);
+  EXPECT_EQ(inner->GetCharCase(), ecUpperCase);
+  EXPECT_EQ(inner->GetImeName(), u"Korean");
 }
 
 class TRedrawCountingEdit : public TkxTextEdit {
