@@ -35,6 +35,7 @@ KX_CLASS_INFO(TkxCustomEdit) {
   C.Property(u"Width", &TControl::GetWidth, &TControl::SetWidth).Stored(false);
   C.Property(u"Height", &TControl::GetHeight, &TControl::SetHeight).Stored(false);
   C.Message(CM_HINTSHOW, &TkxCustomEdit::HandleCmHintShow);
+  C.Message(CM_SHOWINGCHANGED, &TkxCustomEdit::HandleCmShowingChanged);
 }
 
 TkxCustomEdit::TkxCustomEdit(TComponent* AOwner)

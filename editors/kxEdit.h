@@ -194,6 +194,9 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
     return static_cast<TkxCustomEditStyle*>(TkxContainer::GetStyleFocused());
   }
   TkxCustomEditStyle* GetStyleHot() const { return static_cast<TkxCustomEditStyle*>(TkxContainer::GetStyleHot()); }
+  // The style of the editor's present state, which it is laid out and painted with.
+  TkxCustomEditStyle* GetCurrentStyle() { return static_cast<TkxCustomEditStyle*>(GetActiveStyle()); }
+  bool HasInnerEdit() const { return FInnerEdit != nullptr; }
   TkxEditDataBinding* GetDataBinding() const { return FDataBinding; }
   IkxCustomInnerEdit* GetInnerEdit() const { return FInnerEdit; }
   TkxEditChangeEventsCatcher* GetChangeEventsCatcher() const { return FChangeEventsCatcher; }
@@ -427,8 +430,8 @@ protected:
   bool CanResetWithEscape() { return HasBlobValue() || GetActiveProperties()->IsResetEditClass(); }
   void NotifyAfterKeyDown(WORD& AKey, TShiftState AShift);
   virtual void InnerEditWindowHook(TMessage& AMessage);
-  void HookInnerEditWindowProc();
-  void UnhookInnerEditWindowProc();
+  virtual void HookInnerEditWindowProc();
+  virtual void UnhookInnerEditWindowProc();
   void HandleWmCopy(TMessage& AMessage);
   void HandleWmCut(TMessage& AMessage);
   void HandleWmPaste(TMessage& AMessage);
@@ -454,6 +457,11 @@ protected:
   void AdjustInnerControlBounds() override;
   void DefineProperties(TFiler* AFiler) override;
   void HandleCmHintShow(TCMHintShow& AMessage);
+  // Shown, the editor takes its automatic size and places its inner edit again.
+  void HandleCmShowingChanged(TMessage& AMessage);
+  void Paint() override;
+  // The copy of an editor bound to a BLOB value; no value here is one, so it paints as usual.
+  virtual void PaintCopy() { inherited::Paint(); }
 
   // Steps of the key handling: the clear key, Enter with ValidateOnEnter, and Esc.
   void ClearByKey();

@@ -35,6 +35,13 @@ void TkxCustomEdit::RefreshForCursor() {
   RecalculateViewInfo(CursorPosInControl(this), kxmbNone, false, KeyboardStateToShiftState());
 }
 
+void TkxCustomEdit::Paint() {
+  if (IsPaintCopyDrawing())
+    PaintCopy();
+  else
+    inherited::Paint();
+}
+
 bool TkxCustomEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
                                     bool AIsMouseEvent) {
   if (!MouseCapture()) FCaptureButtonVisibleIndex = -1;

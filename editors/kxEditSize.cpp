@@ -40,6 +40,19 @@ void TkxCustomEdit::SetAutoSize(bool AValue) {
   ShortRefreshContainer(false);
 }
 
+void TkxCustomEdit::HandleCmShowingChanged(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  if (!GetShowing()) return;
+  LockRefresh(true);
+  try {
+    AdjustInnerControlBounds();
+  } catch (...) {
+    LockRefresh(false);
+    throw;
+  }
+  LockRefresh(false);
+}
+
 void TkxCustomEdit::EnsureWindowHandle() {
   if (FHandleAllocating || HandleAllocated() || IsDestroying() || !can_host_window(this)) return;
   FHandleAllocating = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/kxControlsMessages.h"
 #include "editors/kxTextEditLookupData.h"
 #include "editors/kxTextEditViewInfo.h"
 #include "foundation/kxGraphics.h"
@@ -15,6 +16,9 @@
 #include "platform/win/winuser_controls.h"
 
 namespace {
+
+// Asks for the spell checker's redraw once the inner edit's paint is done.
+constexpr UINT kxSpellCheckerRedrawMessage = 0x812D;
 
 // A flag raised for a scope and put back on every way out of it.
 class raised_flag {
@@ -89,6 +93,11 @@ void TkxCustomTextEdit::BeforeDestruction() {
 }
 
 TkxCustomTextEdit::~TkxCustomTextEdit() { TObject::Free(FLookupData); }
+
+void TkxCustomTextEdit::Loaded() {
+  inherited::Loaded();
+  ShortRefreshContainer(false);
+}
 
 TkxCustomEditPropertiesClass TkxCustomTextEdit::GetPropertiesClass() const {
   return TkxCustomTextEditProperties::StaticClass();
@@ -253,6 +262,10 @@ void TkxCustomTextEdit::InnerEditChanged(TObject* ASender) {
     }
     if (saved) RestoreModifiedState();
     if (!IsEditClass()) UpdateDrawValue();
+    TkxCustomTextEditProperties* properties = GetActiveProperties();
+    if (Focused() && properties->HasNumericValue() &&
+        properties->NeedsThousandSeparators(FIsDisplayValueSynchronizing))
+      RegroupThousandSeparators();
   } catch (...) {
     try {
       LockChangeEvents(false, true);
@@ -294,12 +307,16 @@ void TkxCustomTextEdit::ApplyPropertiesChange(TObject* ASender) {
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner) return;
   TkxCustomTextEditProperties* properties = GetActiveProperties();
+  SetImeMode(properties->GetImeMode());
+  SetImeName(properties->GetImeName());
   inner->SetAlignment(properties->GetAlignment()->GetHorz());
   inner->SetUseLeftAlignmentOnEditing(properties->GetUseLeftAlignmentOnEditing());
   inner->SetAutoSelect(properties->GetAutoSelect() && !IsInplace());
   inner->SetCharCase(properties->GetCharCase());
   inner->SetEchoMode(properties->GetEchoMode());
   inner->SetHideSelection(properties->GetHideSelection());
+  inner->SetImeMode(properties->GetImeMode());
+  inner->SetImeName(properties->GetImeName());
   inner->SetMaxLength(properties->GetMaxLength());
   inner->SetOEMConvert(properties->GetOEMConvert());
   inner->SetPasswordChar(properties->GetPasswordChar());
@@ -357,6 +374,7 @@ void TkxCustomTextEdit::ResetFindSelection() {
 void TkxCustomTextEdit::SetFindSelection(bool AValue) {
   if (!HandleAllocated() || FFindSelection == AValue || FDisableRefresh) return;
   FFindSelection = AValue;
+  RefreshForCursor();
   UpdateDrawValue();
 }
 
@@ -687,6 +705,10 @@ void TkxCustomTextEdit::FocusAndSelect() {
   inherited::FocusAndSelect();
 }
 
+void TkxCustomTextEdit::GetEditSizeProperties(TkxEditSizeProperties& AProperties) {
+  if (GetViewInfo()) AProperties = {-1, 1, -1};
+}
+
 void TkxCustomTextEdit::FocusChanged() {
   inherited::FocusChanged();
   if (FInnerEdit) FInnerEdit->GetControl()->Invalidate();
@@ -707,6 +729,23 @@ void TkxCustomTextEdit::InnerEditWindowHook(TMessage& AMessage) {
   inherited::InnerEditWindowHook(AMessage);
 }
 
+// The focus message the hook kept from the inner edit is delivered now, without selecting the
+// text the key has just typed.
+void TkxCustomTextEdit::UnhookInnerEditWindowProc() {
+  inherited::UnhookInnerEditWindowProc();
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || !inner->GetControl()->HandleAllocated()) return;
+  const bool autoSelect = inner->GetAutoSelect();
+  inner->SetAutoSelect(false);
+  try {
+    SendMessageW(inner->GetControl()->GetHandle(), WM_SETFOCUS, 0, 0);
+  } catch (...) {
+    inner->SetAutoSelect(autoSelect);
+    throw;
+  }
+  inner->SetAutoSelect(autoSelect);
+}
+
 void TkxCustomTextEdit::SetScrollBarsParameters(bool AIsScrolling) {
   inherited::SetScrollBarsParameters(AIsScrolling);
   CheckSpellCheckerState();
@@ -715,10 +754,6 @@ void TkxCustomTextEdit::SetScrollBarsParameters(bool AIsScrolling) {
 int TkxCustomTextEdit::GetTextBaseLine() {
   auto* viewInfo = dynamic_cast<TkxCustomTextEditViewInfo*>(GetViewInfo());
   return viewInfo ? viewInfo->GetTextBaseLine() : 0;
-}
-
-void TkxCustomTextEdit::GetEditSizeProperties(TkxEditSizeProperties& AProperties) {
-  if (GetViewInfo()) AProperties = {-1, 1, -1};
 }
 
 // --- the spell checker's bookkeeping -------------------------------------------------------------
@@ -759,9 +794,24 @@ void TkxCustomTextEdit::ObserveInnerEditMessage(TMessage& AMessage) {
   case WM_MBUTTONUP:
     CheckSpellCheckerState();
     break;
+  case WM_PAINT:
+  case WM_CTLCOLOREDIT:
+  case CN_CTLCOLOREDIT:
+    PostSpellCheckerRedraw();
+    break;
+  case kxSpellCheckerRedrawMessage:
+    // Requests queued meanwhile are one redraw.
+    MessagesControllerInstance()->KillMessages(FInnerEdit->GetControl()->GetHandle(), kxSpellCheckerRedrawMessage);
+    SpellCheckerRedraw();
+    break;
   default:
     break;
   }
+}
+
+void TkxCustomTextEdit::PostSpellCheckerRedraw() {
+  if (FInnerEdit && FInnerEdit->GetControl()->HandleAllocated())
+    PostMessageW(FInnerEdit->GetControl()->GetHandle(), kxSpellCheckerRedrawMessage, 0, 0);
 }
 
 void TkxCustomTextEdit::SetTextBySpellChecker(const String& AText, bool APost) {

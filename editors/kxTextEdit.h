@@ -123,6 +123,10 @@ class TkxCustomTextEditProperties : public TkxCustomEditProperties, public IkxFo
   void SetHideCursor(bool AValue) { SetAndNotify(FHideCursor, AValue); }
   bool GetHideSelection() const { return FHideSelection; }
   void SetHideSelection(bool AValue) { SetAndNotify(FHideSelection, AValue); }
+  TImeMode GetImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode AValue) { SetAndNotify(FImeMode, AValue); }
+  const TImeName& GetImeName() const { return FImeName; }
+  void SetImeName(const TImeName& AValue) { SetAndNotify(FImeName, AValue); }
   bool GetImmediateUpdateText() const { return FImmediateUpdateText; }
   void SetImmediateUpdateText(bool AValue) { FImmediateUpdateText = AValue; }
   bool GetIncrementalSearch() const { return FIncrementalSearch; }
@@ -177,6 +181,7 @@ private:
   void LookupItemsChanged(TObject*) { Changed(); }
   // The edit value formatted as the editor shows it.
   String FormatEditValue(const Variant& AEditValue);
+  void FormatNumericValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
 
   TEditCharCase FCharCase = ecNormal;
   String FDisplayFormat;
@@ -186,6 +191,8 @@ private:
   bool FFormatChanging = false;
   bool FHideCursor = false;
   bool FHideSelection = true;
+  TImeMode FImeMode = imDontCare;
+  TImeName FImeName;
   bool FImmediateUpdateText = false;
   bool FIncrementalSearch = true;
   TStringList* FLookupItems = nullptr;
@@ -221,6 +228,12 @@ class IkxInnerTextEdit : public IkxCustomInnerEdit {
   virtual int GetFirstVisibleCharIndex() = 0;
   virtual bool GetHideSelection() = 0;
   virtual void SetHideSelection(bool AValue) = 0;
+  // The last of two characters an input method still has to deliver; #0 otherwise.
+  virtual WideChar GetImeLastChar() = 0;
+  virtual TImeMode GetImeMode() = 0;
+  virtual void SetImeMode(TImeMode AValue) = 0;
+  virtual TImeName GetImeName() = 0;
+  virtual void SetImeName(const TImeName& AValue) = 0;
   virtual bool GetInternalUpdating() = 0;
   virtual void SetInternalUpdating(bool AValue) = 0;
   virtual int GetMaxLength() = 0;
@@ -280,6 +293,11 @@ class TkxCustomInnerTextEditHelper : public TkxInterfacedPersistent, public IkxI
   int GetFirstVisibleCharIndex() override;
   bool GetHideSelection() override;
   void SetHideSelection(bool AValue) override;
+  WideChar GetImeLastChar() override;
+  TImeMode GetImeMode() override;
+  void SetImeMode(TImeMode AValue) override;
+  TImeName GetImeName() override;
+  void SetImeName(const TImeName& AValue) override;
   bool GetInternalUpdating() override;
   void SetInternalUpdating(bool AValue) override;
   int GetMaxLength() override;
@@ -304,7 +322,11 @@ class TkxCustomInnerTextEditHelper : public TkxInterfacedPersistent, public IkxI
   void SetTextHint(const String& AValue) override;
 
 private:
+  friend class TkxCustomInnerTextEdit;
   TkxCustomInnerTextEdit* FEdit;
+  // The selection while an input method composes.
+  int FSelLength = 0;
+  int FSelStart = 0;
 };
 
 // The native single-line edit inside a text editor, which it forwards its traffic to.
@@ -364,10 +386,14 @@ private:
   void PaintUnfocused(TMessage& AMessage);
   void HandleWmKeyDown(TMessage& AMessage);
   void HandleWmChar(TMessage& AMessage);
+  void HandleWmImeChar(TMessage& AMessage);
   void HandleWmGetDlgCode(TMessage& AMessage);
 
   TkxEditEchoMode FEchoMode = eemNormal;
   TkxCustomInnerTextEditHelper* FHelper = nullptr;
+  // Characters an input method announced that have not yet come as WM_CHAR.
+  int FImeCharCount = 0;
+  WideChar FImeLastChar = 0;
   bool FInternalUpdating = false;
   bool FIsCreating = false;
   int FLockBoundsCount = 0;
@@ -382,6 +408,7 @@ class TkxCustomTextEdit : public TkxCustomEdit, public IkxFormatControllerListen
   TkxCustomTextEdit(TComponent* AOwner, bool AIsInplace);
   ~TkxCustomTextEdit() override;
   void BeforeDestruction() override;
+  void Loaded() override;
   void DefaultHandler(TMessage& AMessage) override;
   void HandleFormatChange() override { FormatChanged(); }
 
@@ -489,6 +516,7 @@ protected:
   void FocusChanged() override;
   bool IsCharAccepted(WideChar AChar) override;
   void InnerEditWindowHook(TMessage& AMessage) override;
+  void UnhookInnerEditWindowProc() override;
 
   // The text editor's own operations, in the order the library gives them.
   virtual bool CanSpellCheck();
@@ -524,6 +552,9 @@ protected:
   void SetInternalDisplayValue(const Variant& AValue) { StoreDisplayValue(AValue); }
   void CheckSpellCheckerState();
   void PostSpellCheckerRedraw();
+  // Puts the thousand separators of the number being typed in place again; the caret keeps its
+  // place among the other characters.
+  void RegroupThousandSeparators();
 
   bool FBeepOnEnter = true;
   bool FDisableRefresh = false;
@@ -570,6 +601,10 @@ class TkxFilterTextEditHelper : public TkxCustomFilterEditHelper {
                             bool AHasButtons) const override;
   void SetFilterValue(TkxCustomEdit* AEdit, TkxCustomEditProperties*, const Variant& AValue) const override;
 };
+
+// The number in AText with a thousand separator in front of every third digit of its integer
+// part; blanks around it and an exponent stay as they are.
+String kxRegroupThousandSeparators(const String& AText);
 
 // The caret's character index in AEdit's window: 0 for an empty text, the length behind the end.
 int kxGetEditCaretCharIndex(TCustomEdit* AEdit);

@@ -135,6 +135,18 @@ bool TkxCustomInnerTextEditHelper::GetHideSelection() { return FEdit->GetHideSel
 
 void TkxCustomInnerTextEditHelper::SetHideSelection(bool AValue) { FEdit->SetHideSelection(AValue); }
 
+WideChar TkxCustomInnerTextEditHelper::GetImeLastChar() {
+  return FEdit->FImeCharCount >= 2 ? FEdit->FImeLastChar : WideChar(0);
+}
+
+TImeMode TkxCustomInnerTextEditHelper::GetImeMode() { return FEdit->GetImeMode(); }
+
+void TkxCustomInnerTextEditHelper::SetImeMode(TImeMode AValue) { FEdit->SetImeMode(AValue); }
+
+TImeName TkxCustomInnerTextEditHelper::GetImeName() { return FEdit->GetImeName(); }
+
+void TkxCustomInnerTextEditHelper::SetImeName(const TImeName& AValue) { FEdit->SetImeName(AValue); }
+
 bool TkxCustomInnerTextEditHelper::GetInternalUpdating() { return FEdit->FInternalUpdating; }
 
 void TkxCustomInnerTextEditHelper::SetInternalUpdating(bool AValue) { FEdit->FInternalUpdating = AValue; }
@@ -163,10 +175,12 @@ void TkxCustomInnerTextEditHelper::SetPasswordChar(WideChar AValue) {
 }
 
 int TkxCustomInnerTextEditHelper::GetSelLength() {
+  if (FEdit->FImeCharCount > 0) return FSelLength;
   return FEdit->HandleAllocated() ? FEdit->GetSelLength() : 0;
 }
 
 int TkxCustomInnerTextEditHelper::GetSelStart() {
+  if (FEdit->FImeCharCount > 0) return FSelStart;
   return FEdit->HandleAllocated() ? FEdit->GetSelStart() : 0;
 }
 
@@ -189,11 +203,17 @@ void TkxCustomInnerTextEditHelper::SelectAll() {
 }
 
 void TkxCustomInnerTextEditHelper::SetSelLength(int AValue) {
-  if (FEdit->HandleAllocated()) FEdit->SetSelLength(AValue);
+  if (FEdit->FImeCharCount > 0)
+    FSelLength = AValue;
+  else if (FEdit->HandleAllocated())
+    FEdit->SetSelLength(AValue);
 }
 
 void TkxCustomInnerTextEditHelper::SetSelStart(int AValue) {
-  if (FEdit->HandleAllocated()) FEdit->SetSelStart(AValue);
+  if (FEdit->FImeCharCount > 0)
+    FSelStart = AValue;
+  else if (FEdit->HandleAllocated())
+    FEdit->SetSelStart(AValue);
 }
 
 void TkxCustomInnerTextEditHelper::SetSelText(const String& AValue) { FEdit->SetSelText(AValue); }
@@ -321,9 +341,31 @@ void TkxCustomInnerTextEdit::HandleWmChar(TMessage& AMessage) {
   const TkxCustomInnerTextEditPrevState state = SaveState(true);
   FInternalUpdating = false;
   inherited::WndProc(AMessage);
+  if (FImeCharCount > 0 && --FImeCharCount == 0 && container && container->GetFindSelection()) {
+    FHelper->SetSelStart(FHelper->FSelStart);
+    FHelper->SetSelLength(FHelper->FSelLength);
+  }
   if (!container) return;
   container->UnlockLookupDataTextChanged();
   if (!FInternalUpdating && StateChanged(state)) container->SetFindSelection(false);
+}
+
+// Only a window that is not Unicode gets a double-byte character as one message and its two
+// halves as two WM_CHARs later; the selection is held until they have come.
+void TkxCustomInnerTextEdit::HandleWmImeChar(TMessage& AMessage) {
+  if (HandleAllocated() && !IsWindowUnicode(GetHandle())) {
+    if (FImeCharCount == 0) {
+      FHelper->FSelStart = GetSelStart();
+      FHelper->FSelLength = GetSelLength();
+    }
+    if ((AMessage.WParam & 0xFF00) != 0) {
+      FImeCharCount += 2;
+      FImeLastChar = static_cast<WideChar>(AMessage.WParam & 0xFF);
+    } else {
+      ++FImeCharCount;
+    }
+  }
+  inherited::WndProc(AMessage);
 }
 
 void TkxCustomInnerTextEdit::HandleWmGetDlgCode(TMessage& AMessage) {
@@ -354,6 +396,12 @@ void TkxCustomInnerTextEdit::WndProc(TMessage& AMessage) {
   case WM_GETDLGCODE:
     HandleWmGetDlgCode(AMessage);
     return;
+  case WM_IME_CHAR:
+    HandleWmImeChar(AMessage);
+    return;
+  case WM_IME_COMPOSITION:
+    if (container && !container->DoEditing()) return;
+    break;
   case WM_CLEAR:
     if (!GetReadOnly() && container) {
       const bool saved = std::exchange(container->FKeyboardAction, true);

@@ -7,7 +7,6 @@
 #include "foundation/qxCoreRoutines.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FloatText.h"
 #include "platform/rtl/StrRoutines.h"
 
 namespace {
@@ -186,6 +185,8 @@ void TkxCustomTextEditProperties::CopyFrom(TkxCustomEditProperties* AProperties)
   values->SetMaxLength(false);
   if (sourceValues->GetMaxLength()) SetMaxLength(source->GetMaxLength());
   SetOEMConvert(source->FOEMConvert);
+  SetImeMode(source->FImeMode);
+  SetImeName(source->FImeName);
   SetPasswordChar(source->FPasswordChar);
   SetUseDisplayFormatWhenEditing(source->FUseDisplayFormatWhenEditing);
   FOnNewLookupDisplayText = source->FOnNewLookupDisplayText;
@@ -380,23 +381,7 @@ void TkxCustomTextEditProperties::DoPrepareDisplayValue(const Variant& AEditValu
       ADisplayValue = qxVariantAsString(AEditValue);
     return;
   }
-  if (AEditValue.IsNull() || AEditValue.IsEmpty()) {
-    ADisplayValue = String();
-    return;
-  }
-  if (!VarIsNumeric(AEditValue) && !VarIsStr(AEditValue))
-    throw EConvertError(kxTranslatedResString(&kxSEditNumericValueConvertError));
-  String format;
-  if (AEditFocused) {
-    bool isCurrency, isOnGetTextAssigned;
-    GetEditFormatEx(isCurrency, isOnGetTextAssigned, format, nullptr);
-  } else {
-    format = GetDisplayFormat();
-  }
-  if (!format.empty() && VarIsNumeric(AEditValue))
-    ADisplayValue = FormatFloat(format, AEditValue.AsDouble());
-  else
-    ADisplayValue = VarToStr(AEditValue);
+  FormatNumericValue(AEditValue, ADisplayValue, AEditFocused);
 }
 
 String TkxCustomTextEditProperties::FormatEditValue(const Variant& AEditValue) {
@@ -467,6 +452,8 @@ KX_CLASS_INFO(TkxTextEditProperties) {
   C.Property(u"ClearKey", &P::GetClearKey, &P::SetClearKey).Default(TShortCut(0));
   C.Property(u"EchoMode", &P::GetEchoMode, &P::SetEchoMode).Default(eemNormal);
   C.Property(u"HideSelection", &P::GetHideSelection, &P::SetHideSelection).Default(true);
+  C.Property(u"ImeMode", &P::GetImeMode, &P::SetImeMode).Default(imDontCare);
+  C.Property(u"ImeName", &P::GetImeName, &P::SetImeName);
   C.Property(u"IncrementalSearch", &P::GetIncrementalSearch, &P::SetIncrementalSearch).Default(true);
   C.Property(u"LookupItems", &P::GetLookupItems, &P::SetLookupItems);
   C.Property(u"LookupItemsSorted", &P::GetLookupItemsSorted, &P::SetLookupItemsSorted).Default(false);

@@ -384,6 +384,13 @@ TEST_F(EditTest, ANewEditorIsSetUpStandAloneOrInPlace) {
   EXPECT_EQ(Edit->GetStyle()->GetActiveStyleController(), kxDefaultEditStyleController());
   EXPECT_EQ(Edit->GetViewInfo()->GetEdit(), Edit);
   EXPECT_EQ(Edit->GetViewInfo()->ClassType(), TClass(Edit->GetProperties()->GetViewInfoClass()));
+  EXPECT_TRUE(Edit->HasInnerEdit());
+  Other->SetFocus();
+  Pump();
+  EXPECT_EQ(Edit->GetCurrentStyle(), Edit->GetStyle());
+  Edit->SetFocus();
+  Pump();
+  EXPECT_EQ(Edit->GetCurrentStyle(), Edit->GetStyleFocused()) << "the style of the present state";
 
   TTestEdit* inplace = NewEdit(true);
   EXPECT_TRUE(inplace->IsInplace());

@@ -6,8 +6,11 @@
 
 #include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
+#include "platform/framework/Streams.h"
+#include "platform/framework/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -440,6 +443,120 @@ TEST_F(TextEditTest, BadInputLeavesTheEditorWhole) {
   Log.clear();
   Type(u"q");
   EXPECT_EQ(Log, Events{"change"});
+}
+
+// There is no input method: the mode and layout name are kept, copied and handed to the editor
+// and its inner edit.
+TEST_F(TextEditTest, TheInputMethodSettingsReachTheEditorAndItsInnerEdit) {
+  TkxTextEditProperties* properties = Edit->GetProperties();
+  EXPECT_EQ(properties->GetImeMode(), imDontCare);
+  EXPECT_EQ(GetPropInfo(properties, u"ImeMode")->Default, imDontCare);
+  properties->SetImeMode(imHira);
+  properties->SetImeName(u"Japanese");
+  EXPECT_EQ(Edit->GetImeMode(), imHira);
+  EXPECT_EQ(Edit->GetImeName(), u"Japanese");
+  EXPECT_EQ(Inner()->GetImeMode(), imHira);
+  EXPECT_EQ(Inner()->GetImeName(), u"Japanese");
+  auto* copy = NewObject<TkxTextEditProperties>(static_cast<TPersistent*>(nullptr));
+  copy->Assign(properties);
+  EXPECT_EQ(copy->GetImeMode(), imHira);
+  EXPECT_EQ(copy->GetImeName(), u"Japanese");
+  copy->Free();
+}
+
+// The key types over the selected value; the focus message the editor's hook kept from the inner
+// edit arrives once the hook is gone, without selecting the typed text again.
+TEST_F(TextEditTest, AKeyActivatingAnInPlaceEditorIsItsFirstCharacter) {
+  auto* inplace = static_cast<TkxTextEdit*>(kxCreateInplaceEdit(TkxTextEdit::StaticClass(), Form));
+  inplace->SetParent(Form);
+  inplace->SetBounds(10, 50, 150, 20);
+  inplace->SetEditValue(u"old");
+  Pump();
+  IkxInnerTextEdit* inner = inplace->GetInnerTextEdit();
+  inner->SetAutoSelect(true);
+  TkxCustomEditData* data = nullptr;
+  inplace->ActivateByKey(u'n', data);
+  Pump();
+  EXPECT_EQ(inplace->GetText(), u"n");
+  EXPECT_EQ(Screen->GetActiveControl(), inplace->GetInnerControl());
+  EXPECT_EQ(inner->GetSelStart(), 1);
+  EXPECT_EQ(inner->GetSelLength(), 0);
+  EXPECT_TRUE(inner->GetAutoSelect()) << "put back";
+  Type(u"o");
+  EXPECT_EQ(inplace->GetText(), u"no");
+}
+
+// A new FindSelection lays the view out for where the cursor is, though no mouse message has told
+// the editor yet.
+TEST_F(TextEditTest, FindSelectionRefreshesTheViewForTheCursor) {
+  Edit->GetProperties()->GetButtons()->Add();
+  Pump();
+  const TRect bounds = Edit->GetViewInfo()->ButtonsInfo.at(0)->Bounds;
+  kx::win::InjectMouseMove(At(Edit, (bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2));
+  EXPECT_EQ(Edit->GetViewInfo()->ButtonsInfo.at(0)->Data.State, ebsNormal);
+  Edit->SetFindSelection(true);
+  EXPECT_TRUE(Edit->GetFindSelection());
+  EXPECT_EQ(Edit->GetViewInfo()->ButtonsInfo.at(0)->Data.State, ebsSelected);
+}
+
+// Read from a stream, the editor shows its text and hands the inner edit what its properties say.
+TEST_F(TextEditTest, AStreamedEditorComesBackWithItsTextAndSettings) {
+  TkxTextEditProperties* properties = Edit->GetProperties();
+  properties->SetMaxLength(8);
+  properties->SetCharCase(ecUpperCase);
+  properties->SetImeMode(imClose);
+  properties->SetImeName(u"Korean");
+  Edit->SetText(u"abc");
+  // Written as its form writes it: the inner edit is the editor's own and not streamed.
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.SetRoot(Form);
+    writer.WriteSignature();
+    writer.WriteComponent(Edit);
+  }
+  stream.SetPosition(0);
+  auto* copy = NewObject<TkxTextEdit>(Form);
+  copy->SetParent(Form);
+  stream.ReadComponent(copy);
+  Pump();
+  EXPECT_EQ(copy->GetText(), u"ABC");
+  EXPECT_EQ(copy->GetProperties()->GetImeMode(), imClose);
+  EXPECT_EQ(copy->GetProperties()->GetImeName(), u"Korean");
+  EXPECT_EQ(copy->GetImeMode(), imClose);
+  auto* inner = static_cast<TkxCustomInnerTextEdit*>(copy->GetInnerControl());
+  EXPECT_EQ(inner->GetMaxLength(), 8);
+  EXPECT_EQ(inner->GetCharCase(), ecUpperCase);
+  EXPECT_EQ(inner->GetImeName(), u"Korean");
+}
+
+class TRedrawCountingEdit : public TkxTextEdit {
+  KX_CLASS(TRedrawCountingEdit, TkxTextEdit)
+  using TkxTextEdit::TkxTextEdit;
+  int Redraws = 0;
+
+protected:
+  void SpellCheckerRedraw() override { ++Redraws; }
+};
+KX_CLASS_INFO(TRedrawCountingEdit) {}
+
+// A paint of the inner edit asks for the spell checker's redraw after it; requests queued
+// meanwhile are one redraw.
+TEST_F(TextEditTest, APaintOfTheInnerEditAsksForOneSpellCheckerRedraw) {
+  auto* edit = NewObject<TRedrawCountingEdit>(Form);
+  edit->SetParent(Form);
+  edit->SetBounds(10, 50, 150, 20);
+  Pump();
+  edit->Redraws = 0;
+  HWND inner = edit->GetInnerControl()->GetHandle();
+  for (int i = 0; i < 3; ++i) PostMessageW(inner, 0x812D, 0, 0);
+  Pump();
+  EXPECT_EQ(edit->Redraws, 1);
+  InvalidateRect(inner, nullptr, FALSE);
+  UpdateWindow(inner);
+  EXPECT_EQ(edit->Redraws, 1) << "not before the paint is done";
+  Pump();
+  EXPECT_EQ(edit->Redraws, 2);
 }
 
 // The spell checker's replacement is a direct call and counts as the operator's change.

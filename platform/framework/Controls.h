@@ -54,6 +54,11 @@ using TScalingFlags = TSet<TScalingFlag>;
 KX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 using TLeftRight = TAlignment;
 KX_ENUM(TVerticalAlignment, taAlignTop, taAlignBottom, taVerticalCenter);
+// The input-method mode a window asks for while it has the focus, and the name of the input
+// method's keyboard layout. Only kept: the platform has no input method.
+KX_ENUM(TImeMode, imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+        imSHanguel, imHanguel);
+using TImeName = String;
 
 using TCursor = short;
 constexpr TCursor crDefault = 0;
@@ -870,6 +875,10 @@ class TWinControl : public TControl {
   bool GetParentCtl3D() const { return FParentCtl3D; }
   // Back on: the parent's Ctl3D again.
   void SetParentCtl3D(bool AValue);
+  TImeMode GetImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode AValue) { FImeMode = AValue; }
+  const TImeName& GetImeName() const { return FImeName; }
+  void SetImeName(const TImeName& AValue) { FImeName = AValue; }
 
   // Painting.
   TBrush* GetBrush() const { return FBrush; }
@@ -1019,6 +1028,8 @@ protected:
   bool FCtl3D = true;
   bool FParentCtl3D = true;
   bool FInPaintTo = false;
+  TImeMode FImeMode = imDontCare;
+  TImeName FImeName;
   TPoint FDesignSize{};
   String FWinClassName;
   TNotifyEvent FOnEnter;

@@ -24,6 +24,8 @@ KX_CLASS_INFO(TEdit) {
   C.Property(u"Enabled", &TEdit::GetEnabled, &TEdit::SetEnabled).Default(true);
   C.Property(u"Font", &TEdit::GetFont, &TEdit::SetFont);
   C.Property(u"HideSelection", &TEdit::GetHideSelection, &TEdit::SetHideSelection).Default(true);
+  C.Property(u"ImeMode", &TEdit::GetImeMode, &TEdit::SetImeMode).Default(imDontCare);
+  C.Property(u"ImeName", &TEdit::GetImeName, &TEdit::SetImeName);
   C.Property(u"MaxLength", &TEdit::GetMaxLength, &TEdit::SetMaxLength).Default(0);
   C.Property(u"NumbersOnly", &TEdit::GetNumbersOnly, &TEdit::SetNumbersOnly).Default(false);
   C.Property(u"OEMConvert", &TEdit::GetOEMConvert, &TEdit::SetOEMConvert).Default(false);

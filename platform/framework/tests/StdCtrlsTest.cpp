@@ -1,6 +1,7 @@
 #include "ControlTestSupport.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/StdCtrls.h"
+#include "platform/framework/TypInfo.h"
 #include "testing/ReferenceImage.h"
 
 namespace {
@@ -180,6 +181,26 @@ TEST_F(StdCtrlsTest, EditStylesSurviveANewWindow) {
   Key(VK_TAB);
   ASSERT_TRUE(edit->Focused());
   EXPECT_EQ(edit->GetSelLength(), 6);
+}
+
+// There is no input method: an edit keeps the mode and the layout name it asks for, streamed by
+// name with imDontCare as the default, and taking the focus with them changes nothing.
+TEST_F(StdCtrlsTest, AnEditKeepsItsInputMethodSettings) {
+  TForm* form = NewForm(300, 200);
+  auto* edit = Add<TEdit>(form, 10, 10, 150, 20);
+  EXPECT_EQ(edit->GetImeMode(), imDontCare);
+  EXPECT_EQ(GetPropInfo(edit, u"ImeMode")->Default, imDontCare);
+  EXPECT_EQ(GetEnumName(TypeInfo<TImeMode>(), imDisable), u"imDisable");
+  EXPECT_EQ(GetEnumValue(TypeInfo<TImeMode>(), u"imHanguel"), 11);
+  SetEnumProp(edit, u"ImeMode", u"imSKata");
+  EXPECT_EQ(edit->GetImeMode(), imSKata);
+  edit->SetImeName(u"Japanese");
+  EXPECT_EQ(GetStrProp(edit, u"ImeName"), u"Japanese");
+  form->Show();
+  edit->SetFocus();
+  Type(u"ab");
+  EXPECT_EQ(edit->GetText(), u"ab");
+  EXPECT_EQ(edit->GetImeMode(), imSKata);
 }
 
 TEST_F(StdCtrlsTest, EditColoursComeFromTheControl) {
