@@ -427,8 +427,8 @@ protected:
   bool CanResetWithEscape() { return HasBlobValue() || GetActiveProperties()->IsResetEditClass(); }
   void NotifyAfterKeyDown(WORD& AKey, TShiftState AShift);
   virtual void InnerEditWindowHook(TMessage& AMessage);
-  void HookInnerEditWindowProc();
-  void UnhookInnerEditWindowProc();
+  virtual void HookInnerEditWindowProc();
+  virtual void UnhookInnerEditWindowProc();
   void HandleWmCopy(TMessage& AMessage);
   void HandleWmCut(TMessage& AMessage);
   void HandleWmPaste(TMessage& AMessage);
