@@ -269,6 +269,24 @@ TEST_F(MaskEditTest, AMaskedSetTextAlwaysSucceedsAndKeepsWhatFits) {
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), u"5551234567");
 }
 
+// While a key activates a masked editor the inner edit draws nothing; the key goes into the mask.
+TEST_F(MaskEditTest, AnActivatingKeyIsTypedIntoTheMaskWithoutDrawingBetween) {
+  Other->SetFocus();
+  Pump();
+  Mask(kPhoneMask);
+  std::vector<bool> visibleWhileTyping;
+  Properties()->SetOnChange([&](TObject*) { visibleWhileTyping.push_back(IsWindowVisible(Inner()) != 0); });
+  TkxCustomEditData* data = nullptr;
+  Edit->ActivateByKey(u'5', data);
+  Pump();
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_EQ(Shown(), u"(5__) ___-____");
+  ASSERT_FALSE(visibleWhileTyping.empty());
+  EXPECT_FALSE(visibleWhileTyping.back());
+  EXPECT_TRUE(IsWindowVisible(Inner()));
+  delete data;
+}
+
 // --- the regular-expression modes ------------------------------------------------------------------
 
 TEST_F(MaskEditTest, AnExpressionRefusesWhatItCannotContinueWith) {
