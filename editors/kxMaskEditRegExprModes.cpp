@@ -244,9 +244,10 @@ bool TkxMaskEditRegExprMode::PressBackSpace() {
     }
   } else if (!FHead.empty()) {
     FRegExpr->Prev();
-    // The inner edit removes the character whether or not the rest still fits.
-    FHead.pop_back();
-    if (!TailFits()) DropTail();
+    if (TailFits())
+      FHead.pop_back();
+    else
+      DropTail();
   }
   FSelect.clear();
   if (!result) BeepOnError();
@@ -524,13 +525,6 @@ bool TkxMaskEditRegExprExMode::PressSymbol(Char& ASymbol) {
   const bool fromStart = FEdit->GetSelLength() > 0 && FEdit->GetSelStart() == 0;
   CutSelection();
   if (fromStart && TakeForcedPrefix()) return PressSymbol(ASymbol);
-  // Typing before the forced prefix types behind it.
-  if (FHead.empty() && FSelect.empty() && !FPrefix.empty() && FTail.compare(0, FPrefix.size(), FPrefix) == 0) {
-    FHead = FPrefix;
-    FTail.erase(0, FPrefix.size());
-    RefeedHead();
-    FEdit->SetSelStartInternally(length_of(FHead));
-  }
   Char token = ASymbol;
   ClearUpdate();
   if (FRegExpr->Next(token)) {

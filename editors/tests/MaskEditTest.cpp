@@ -307,6 +307,18 @@ TEST_F(MaskEditTest, AnExpressionRefusesWhatItCannotContinueWith) {
   EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 2);
 }
 
+// Backspace whose rest no longer fits drops the rest; the automaton follows the text that stays.
+TEST_F(MaskEditTest, ABackspaceThatBreaksTheRestDropsIt) {
+  Mask(u"abc", emkRegExpr);
+  Focus();
+  Type(u"abc");
+  Press(VK_LEFT);
+  Press(VK_BACK);
+  EXPECT_EQ(Shown(), u"a");
+  Type(u"bc");
+  EXPECT_EQ(Shown(), u"abc");
+}
+
 TEST_F(MaskEditTest, TheExtendedModeTypesTheForcedLetters) {
   Mask(u"A\\dB", emkRegExprEx);
   Properties()->SetBeepOnError(true);
@@ -329,8 +341,12 @@ TEST_F(MaskEditTest, TheExtendedModeTypesTheForcedLetters) {
   Press(VK_DELETE);
   EXPECT_EQ(Shown(), u"A");
   EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 2);
+  Type(u"7");
+  EXPECT_EQ(Shown(), u"A") << "nothing goes before the forced letter";
+  EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 3);
 
-  // Typing before the forced letter types behind it.
+  // A selection from the start keeps the forced letter and types behind it.
+  Edit->SelectAll();
   Type(u"7");
   EXPECT_EQ(Shown(), u"A7B");
   EXPECT_TRUE(Edit->ValidateEdit(false));
