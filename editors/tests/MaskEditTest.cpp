@@ -145,12 +145,13 @@ TEST_F(MaskEditTest, MaskSettingsAndTheirSideEffects) {
 
   // Every error of the expression, each on its own line.
   try {
-    detached->SetEditMask(u"[a-");
+    detached->SetEditMask(u"a{2x}b{3 y}");
     ADD_FAILURE() << "no error";
   } catch (const EkxMaskEditError& E) {
-    const String message = E.Message();
-    EXPECT_EQ(message.substr(0, 28), u"Regular expression errors:\r\n") << utf8(message);
+    EXPECT_EQ(E.Message(), u"Regular expression errors:\r\nLine1, Char4: Illegal 'x'\r\n"
+                           u"Line1, Char10: Illegal 'y'");
   }
+  EXPECT_EQ(detached->GetEditMask(), u"\\d+");
   detached->Free();
 
   // A mask in force lifts the length limit and the automatic height while editing.
@@ -305,6 +306,24 @@ TEST_F(MaskEditTest, AnExpressionRefusesWhatItCannotContinueWith) {
   Type(u"x");
   EXPECT_EQ(Shown(), u"13");
   EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 2);
+  // A caret put from outside is where the next key goes.
+  Edit->SetSelStart(1);
+  Type(u"9");
+  EXPECT_EQ(Shown(), u"193");
+}
+
+TEST_F(MaskEditTest, AClickPutsTheOverwriteCellUnderTheMouse) {
+  Mask(kPhoneMask);
+  Focus();
+  Type(u"5551234567");
+  const POINT p = At(Edit->GetInnerControl(), Edit->GetInnerControl()->GetWidth() / 4, 5);
+  kx::win::InjectClick(p);
+  Pump();
+  EXPECT_GT(SelStart(), 0);
+  EXPECT_EQ(SelLength(), 1);
+  const int cell = SelStart();
+  Type(u"0");
+  EXPECT_EQ(Shown()[static_cast<std::size_t>(cell)], u'0') << utf8(Shown());
 }
 
 // Backspace whose rest no longer fits drops the rest; the automaton follows the text that stays.
