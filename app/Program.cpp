@@ -18,6 +18,7 @@
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxFilterControlStrs.h"
+#include "editors/kxMaskEdit.h"
 #include "editors/kxTextEdit.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDWMApi.h"
@@ -59,6 +60,7 @@ const TqxUnitTable& ProgramUnits() {
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
       &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit, &kxTextEditUnit,
+      &kxMaskEditUnit,
       &qxCustomHintUnit,    &kxPCConstsUnit,       &kxPCPaintersFactoryUnit,
       &kxPCPaintersUnit,    &kxStylesUnit,         &qxFadingUnit,
       &kxAccessibilityUnit, &qxScreenTipUnit,      &OrbGDIPUnit,

@@ -7,11 +7,12 @@
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxFilterControlStrs.h"
+#include "editors/kxMaskEdit.h"
 #include "editors/kxTextEdit.h"
 
 const TqxUnitTable& kxEditorsUnits() {
   static const TqxUnitTable table = {&kxDataConstsUnit,       &kxEditConstsUnit,     &kxContainerUnit,
                                      &kxDataStorageUnit,      &kxEditPaintUtilsUnit, &kxEditUnit,
-                                     &kxFilterControlStrsUnit, &kxTextEditUnit};
+                                     &kxFilterControlStrsUnit, &kxTextEditUnit, &kxMaskEditUnit};
   return table;
 }

@@ -437,7 +437,8 @@ bool TkxCustomTextEdit::PrepareTextInsertion(const String& AText, String& ANewTe
   const TkxEditEditingStyle style = properties->EditingStyle();
   if (FKeyboardAction && style == esNoEdit) return false;
   if (style == esFixedList || style == esNoEdit) SelectAll();
-  const String text = GetText();
+  String text;
+  GetEditDisplayText(text);
   const auto length = static_cast<int>(text.size());
   const int selStart = std::clamp(GetSelStart(), 0, length);
   const int selEnd = std::clamp(selStart + GetSelLength(), selStart, length);

@@ -1,4 +1,5 @@
 #include "editors/kxFilterControlUtils.h"
+#include "editors/kxMaskEdit.h"
 #include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
 
@@ -69,9 +70,11 @@ TEST_F(FilterControlUtilsTest, TheOperatorsFollowTheValueType) {
 }
 
 TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesClass) {
-  // The text editor's pair stands from the editors' start-up; without it the test's pair is the
-  // last one.
+  // The text and mask editors' pairs stand from the editors' start-up; without them the test's
+  // pair is the last one.
   const TkxCustomFilterEditHelperClass textHelper = kxFilterEditHelperClass<TkxFilterTextEditHelper>();
+  const TkxCustomFilterEditHelperClass maskHelper = kxFilterEditHelperClass<TkxFilterMaskEditHelper>();
+  GetFilterEditsController()->Unregister(TkxMaskEditProperties::StaticClass(), maskHelper);
   GetFilterEditsController()->Unregister(TkxTextEditProperties::StaticClass(), textHelper);
   TkxFilterEditsController* controller = GetFilterEditsController();
   TkxCustomFilterEditHelperClass helper = kxFilterEditHelperClass<TTestTextHelper>();
@@ -89,6 +92,7 @@ TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesCla
   next->Register(TTestTextProperties::StaticClass(), helper);
   next->Unregister(TTestTextProperties::StaticClass(), helper);
   GetFilterEditsController()->Register(TkxTextEditProperties::StaticClass(), textHelper);
+  GetFilterEditsController()->Register(TkxMaskEditProperties::StaticClass(), maskHelper);
 }
 
 TEST_F(FilterControlUtilsTest, AFilterEditGetsPropertiesMadeForTheRow) {

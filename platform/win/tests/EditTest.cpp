@@ -432,3 +432,61 @@ TEST_F(EditTest, LinesAfterManyEditsAreTheLinesOfTheWholeText) {
     DestroyWindow(fresh);
   }
 }
+
+// Key messages a program sends its own edit act at once, as typed keys do, with the keyboard's
+// shift state of the moment.
+TEST_F(EditTest, SentKeyMessagesActAtOnce) {
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, u"abcd");
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 4, 4);
+  SendMessageW(edit, WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{3, 3}));
+  SendMessageW(edit, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{0, 0}));
+  SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(Text(edit), u"bcd");
+  SendMessageW(edit, WM_CHAR, u'x', 0);
+  EXPECT_EQ(Text(edit), u"xbcd");
+  SendMessageW(edit, WM_KEYDOWN, VK_END, 0);
+  SendMessageW(edit, WM_CHAR, VK_BACK, 0);
+  EXPECT_EQ(Text(edit), u"xbc");
+  kx::win::InjectKey(VK_SHIFT, true);
+  Pump();
+  SendMessageW(edit, WM_KEYDOWN, VK_LEFT, 0);
+  SendMessageW(edit, WM_KEYDOWN, VK_LEFT, 0);
+  // Nothing waits in the queue for them.
+  MSG msg{};
+  EXPECT_FALSE(PeekMessageW(&msg, edit, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  kx::win::InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{1, 3}));
+}
+
+// With redrawing off the edit keeps the focus and its editing, draws nothing, and counts as not
+// visible; switched on again it draws once it is invalidated.
+TEST_F(EditTest, RedrawingSwitchedOffAndOn) {
+  auto same = [](const kx::gdi::Surface& A, const kx::gdi::Surface& B) {
+    for (int y = 0; y < A.Height(); ++y)
+      for (int x = 0; x < A.Width(); ++x)
+        if (A.Pixel(x, y) != B.Pixel(x, y)) return false;
+    return true;
+  };
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, u"before");
+  SetFocus(edit);
+  Pump();
+  auto before = kx::win::CaptureWindow(edit);
+  SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+  EXPECT_FALSE(IsWindowVisible(edit));
+  SetWindowTextW(edit, u"after, longer");
+  Key(VK_END);
+  Type(u"!");
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(Text(edit), u"after, longer!");
+  Pump();
+  EXPECT_TRUE(same(*kx::win::CaptureWindow(edit), *before)) << "nothing drawn";
+  SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(IsWindowVisible(edit));
+  InvalidateRect(edit, nullptr, TRUE);
+  Pump();
+  EXPECT_FALSE(same(*kx::win::CaptureWindow(edit), *before));
+}
