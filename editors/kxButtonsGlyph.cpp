@@ -6,6 +6,7 @@
 #include "editors/kxButtons.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsBitmaps.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/CtlMessages.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/win/winuser.h"
 
 namespace {
