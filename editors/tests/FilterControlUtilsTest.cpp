@@ -1,3 +1,4 @@
+#include "editors/kxCheckBox.h"
 #include "editors/kxFilterControlUtils.h"
 #include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
@@ -66,10 +67,12 @@ TEST_F(FilterControlUtilsTest, TheOperatorsFollowTheValueType) {
 }
 
 TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesClass) {
-  // The text editor's pair stands from the editors' start-up; without it the test's pair is the
-  // last one.
+  // The text editor's and the check box's pairs stand from the editors' start-up; without them the
+  // test's pair is the last one.
   const TkxCustomFilterEditHelperClass textHelper = kxFilterEditHelperClass<TkxFilterTextEditHelper>();
+  const TkxCustomFilterEditHelperClass checkHelper = kxFilterEditHelperClass<TkxFilterCheckBoxHelper>();
   GetFilterEditsController()->Unregister(TkxTextEditProperties::StaticClass(), textHelper);
+  GetFilterEditsController()->Unregister(TkxCheckBoxProperties::StaticClass(), checkHelper);
   TkxFilterEditsController* controller = GetFilterEditsController();
   TkxCustomFilterEditHelperClass helper = kxFilterEditHelperClass<TTestTextHelper>();
   controller->Register(TTestTextProperties::StaticClass(), helper);
@@ -86,6 +89,7 @@ TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesCla
   next->Register(TTestTextProperties::StaticClass(), helper);
   next->Unregister(TTestTextProperties::StaticClass(), helper);
   GetFilterEditsController()->Register(TkxTextEditProperties::StaticClass(), textHelper);
+  GetFilterEditsController()->Register(TkxCheckBoxProperties::StaticClass(), checkHelper);
 }
 
 TEST_F(FilterControlUtilsTest, AFilterEditGetsPropertiesMadeForTheRow) {
