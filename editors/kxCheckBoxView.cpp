@@ -210,9 +210,8 @@ TSize TkxCustomCheckBoxViewData::GetEditContentSize(TkxCanvas* ACanvas, const Va
     // Disabled text is embossed one pixel to the right.
     if (!Enabled && painter && painter->LookAndFeelStyle() != lfsSkin) --room;
     TRect r{0, 0, std::max(room, 1), 0};
-    int flags = GetCaptionFlags(false) | kxCalcOnly;
-    if (!properties->GetMultiLine()) flags = (flags & ~kxWordBreak) | kxSingleLine;
-    ACanvas->TextExtent(kxStripAmpersands(text), r, flags & ~kxShowPrefix);
+    // The markers are gone from the text, so no prefix is left to hide.
+    ACanvas->TextExtent(kxStripAmpersands(text), r, GetCaptionFlags(false) & ~kxShowPrefix);
     result.cx += r.Width() + 3;
     textHeight = r.Height();
   }

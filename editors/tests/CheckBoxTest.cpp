@@ -5,6 +5,7 @@
 
 #include "editors/kxCheckBox.h"
 #include "editors/tests/TestSupport.h"
+#include "platform/framework/ActnList.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/win/display.h"
@@ -99,6 +100,23 @@ TEST_F(CheckBoxTest, AStateLoadedFromTheFormIsTakenAfterLoadingWithoutAClick) {
   box->SetChecked(false);
   EXPECT_EQ(Clicks, 1);
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(CheckBoxTest, ABoxFollowsItsActionsCheckedWithoutClicking) {
+  auto* box = NewBox(u"Active");
+  auto* action = NewObject<TAction>(Form);
+  action->SetChecked(true);
+  box->SetAction(action);
+  EXPECT_TRUE(box->GetChecked());
+  EXPECT_FALSE(box->StoresState());
+  action->SetChecked(false);
+  EXPECT_FALSE(box->GetChecked());
+  EXPECT_EQ(Clicks, 0);
+  // A grayed box no longer shows the action's value.
+  box->SetState(cbsGrayed);
+  action->SetChecked(true);
+  EXPECT_EQ(box->GetState(), cbsGrayed);
+  EXPECT_TRUE(box->StoresState());
 }
 
 TEST_F(CheckBoxTest, ToggleCyclesThroughGrayedOnlyWhenAllowed) {
