@@ -34,8 +34,11 @@ struct streaming_texts {
 
 } // namespace
 
+// Controls are made as the form loader makes them: loading until the form has them all, so a stored
+// state is taken after loading, without a click.
 template <class T> T* Tfrm_main::MakeControl(TWinControl* AParent, const String& AName) {
   T* control = NewObject<T>(this);
+  control->IncludeState(csLoading);
   control->SetName(AName);
   control->SetParent(AParent);
   return control;
@@ -110,6 +113,7 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   kxTabSheet1->SetName(u"kxTabSheet1");
   kxTabSheet1->SetCaption(u"Main page");
   kxTabSheet1->SetPageControl(kxPageControl1);
+  kxPageControl1->SetActivePageIndex(0);
   kxGroupBox1 = MakeControl<TkxGroupBox>(kxTabSheet1, u"kxGroupBox1");
   kxGroupBox1->SetAlign(alClient);
   kxGroupBox1->SetAlignment(alTopCenter);
@@ -128,11 +132,13 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   hideconsole = MakeControl<TkxCheckBox>(Panel3, u"hideconsole");
   hideconsole->SetBounds(8, 130, 113, 21);
   hideconsole->SetCaption(u"Hide console");
+  hideconsole->SetTransparent(true);
   hideconsole->SetState(cbsChecked);
   autostart = MakeControl<TkxCheckBox>(Panel3, u"autostart");
   autostart->SetAlign(alBottom);
   autostart->SetHeight(25);
   autostart->SetCaption(u"Auto start on error");
+  autostart->SetTransparent(true);
 
   pm1 = NewObject<TPopupMenu>(this);
   pm1->SetName(u"pm1");

@@ -11,6 +11,7 @@
 #include "controls/kxStyles.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
+#include "editors/kxCheckBox.h"
 #include "editors/kxContainer.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
@@ -60,7 +61,7 @@ const TqxUnitTable& ProgramUnits() {
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
       &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit, &kxTextEditUnit,
-      &kxMaskEditUnit,
+      &kxMaskEditUnit,      &kxCheckBoxUnit,
       &qxCustomHintUnit,    &kxPCConstsUnit,       &kxPCPaintersFactoryUnit,
       &kxPCPaintersUnit,    &kxStylesUnit,         &qxFadingUnit,
       &kxAccessibilityUnit, &qxScreenTipUnit,      &OrbGDIPUnit,

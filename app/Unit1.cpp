@@ -220,6 +220,7 @@ void TForm1::BuildLogoPage() {
 
   logoactive = MakeControl<TkxCheckBox>(kxTabSheet5, u"logoactive", 15, 12, 100, 26);
   logoactive->SetCaption(u"Active");
+  logoactive->SetTransparent(true);
   MakeLabel(kxTabSheet5, u"watermark or logo", 130, 12);
   logo = MakeControl<TkxTextEdit>(kxTabSheet5, u"logo", 300, 12, 360, 28);
   logo->SetText(u"logo");
@@ -238,6 +239,7 @@ void TForm1::BuildLogoPage() {
   TkxGroupBox* text = MakeGroup(kxTabSheet5, u"Text draw", 10, 140, 725, 310);
   activetext = MakeControl<TkxCheckBox>(text, u"activetext", 15, 35, 100, 26);
   activetext->SetCaption(u"Active");
+  activetext->SetTransparent(true);
   MakeLabel(text, u"Text :", 130, 35);
   textdraww = MakeControl<TkxTextEdit>(text, u"textdraww", 200, 35, 500, 28);
   textdraww->SetText(u"textdraww");

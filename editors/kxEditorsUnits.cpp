@@ -1,5 +1,6 @@
 #include "editors/kxEditorsUnits.h"
 
+#include "editors/kxCheckBox.h"
 #include "editors/kxContainer.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
@@ -13,6 +14,7 @@
 const TqxUnitTable& kxEditorsUnits() {
   static const TqxUnitTable table = {&kxDataConstsUnit,       &kxEditConstsUnit,     &kxContainerUnit,
                                      &kxDataStorageUnit,      &kxEditPaintUtilsUnit, &kxEditUnit,
-                                     &kxFilterControlStrsUnit, &kxTextEditUnit, &kxMaskEditUnit};
+                                     &kxFilterControlStrsUnit, &kxTextEditUnit, &kxMaskEditUnit,
+                                     &kxCheckBoxUnit};
   return table;
 }

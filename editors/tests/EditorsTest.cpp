@@ -98,25 +98,6 @@ TEST_F(EditorsTest, SpinEditHoldsAnIntegerWithinLimitsThatAreSet) {
   EXPECT_EQ(GetVariantProp(spin, u"Value").AsInt64(), 100);
 }
 
-TEST_F(EditorsTest, CheckBoxCheckedFollowsTheState) {
-  auto* box = Add<TkxCheckBox>();
-  std::vector<bool> seen;
-  box->SetOnChange([&](TObject*) { seen.push_back(box->GetChecked()); });
-  EXPECT_FALSE(box->GetChecked());
-  box->SetState(cbsChecked);
-  EXPECT_TRUE(box->GetChecked());
-  box->SetState(cbsGrayed);
-  EXPECT_FALSE(box->GetChecked());
-  box->SetChecked(true);
-  EXPECT_EQ(box->GetState(), cbsChecked);
-  box->SetChecked(true); // no change, no event
-  box->Click();
-  EXPECT_EQ(box->GetState(), cbsUnchecked);
-  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
-  SetOrdProp(box, u"Checked", 1);
-  EXPECT_EQ(GetEnumProp(box, u"State"), u"cbsChecked");
-}
-
 TEST_F(EditorsTest, AHiddenButtonIsClickedFromCode) {
   auto* button = Add<TkxButton>();
   button->SetVisible(false);

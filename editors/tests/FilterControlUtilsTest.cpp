@@ -1,3 +1,4 @@
+#include "editors/kxCheckBox.h"
 #include "editors/kxFilterControlUtils.h"
 #include "editors/kxMaskEdit.h"
 #include "editors/kxTextEdit.h"
@@ -70,12 +71,14 @@ TEST_F(FilterControlUtilsTest, TheOperatorsFollowTheValueType) {
 }
 
 TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesClass) {
-  // The text and mask editors' pairs stand from the editors' start-up; without them the test's
-  // pair is the last one.
-  const TkxCustomFilterEditHelperClass textHelper = kxFilterEditHelperClass<TkxFilterTextEditHelper>();
-  const TkxCustomFilterEditHelperClass maskHelper = kxFilterEditHelperClass<TkxFilterMaskEditHelper>();
-  GetFilterEditsController()->Unregister(TkxMaskEditProperties::StaticClass(), maskHelper);
-  GetFilterEditsController()->Unregister(TkxTextEditProperties::StaticClass(), textHelper);
+  // The editor kinds' pairs stand from the editors' start-up; without them the test's pair is the
+  // last one.
+  const std::pair<TkxCustomEditPropertiesClass, TkxCustomFilterEditHelperClass> standing[] = {
+      {TkxTextEditProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterTextEditHelper>()},
+      {TkxMaskEditProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterMaskEditHelper>()},
+      {TkxCheckBoxProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterCheckBoxHelper>()},
+  };
+  for (const auto& [properties, helperClass] : standing) GetFilterEditsController()->Unregister(properties, helperClass);
   TkxFilterEditsController* controller = GetFilterEditsController();
   TkxCustomFilterEditHelperClass helper = kxFilterEditHelperClass<TTestTextHelper>();
   controller->Register(TTestTextProperties::StaticClass(), helper);
@@ -91,8 +94,7 @@ TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesCla
   EXPECT_EQ(next->FindHelper(TTestTextProperties::StaticClass()), nullptr);
   next->Register(TTestTextProperties::StaticClass(), helper);
   next->Unregister(TTestTextProperties::StaticClass(), helper);
-  GetFilterEditsController()->Register(TkxTextEditProperties::StaticClass(), textHelper);
-  GetFilterEditsController()->Register(TkxMaskEditProperties::StaticClass(), maskHelper);
+  for (const auto& [properties, helperClass] : standing) GetFilterEditsController()->Register(properties, helperClass);
 }
 
 TEST_F(FilterControlUtilsTest, AFilterEditGetsPropertiesMadeForTheRow) {
