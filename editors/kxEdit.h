@@ -273,7 +273,7 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   int GetDefaultButtonIndex();
   // The inner edit passes its keys and its focus changes here.
   void HandleKeyDown(WORD& AKey, TShiftState AShift) override;
-  void HandleKeyPress(WideChar& AKey);
+  virtual void HandleKeyPress(WideChar& AKey);
   void HandleKeyUp(WORD& AKey, TShiftState AShift);
   void NotifyFocusChanged() override;
   // A WM_CONTEXTMENU the container left unhandled focuses the editor and is performed on it.
@@ -478,6 +478,7 @@ protected:
   std::vector<TkxEditModifiedState> FPrevModifiedList;
   bool FIsContentParamsInitialized = false;
   IkxCustomInnerEdit* FInnerEdit = nullptr;
+  bool FIsKeyPressHandled = false;
 
 private:
   friend class TkxEditChangeEventsCatcher;
@@ -521,7 +522,6 @@ private:
   int FEditValueChangingLockCount = 0;
   bool FFocused = false;
   bool FIsBarControl = false;
-  bool FIsKeyPressHandled = false;
   bool FIsFirstSetSize = false;
   bool FIsInplace = false;
   bool FIsJustCreated = false;

@@ -147,7 +147,9 @@ protected:
   virtual void ConvertEditValueToText(const Variant&, String& AText) { AText.clear(); }
   virtual void CalculateButtonsContentSize(TkxCanvas* ACanvas, TSize& ASize, TkxCustomEditViewInfo* AViewInfo,
                                            TSize& AMinContentSize, const TkxEditSizeProperties& AEditSizeProperties);
-  virtual void GetEditContentDefaultSize(TSize& ASize) { ASize = {0, 0}; }
+  virtual void GetEditContentDefaultSize(TkxCanvas*, const Variant&, const TkxEditSizeProperties&, TSize& ASize) {
+    ASize = {0, 0};
+  }
   virtual bool ButtonIsDown(TkxCustomEditViewInfo*, int) { return false; }
 
   void CalculateEditSize(TkxCanvas* ACanvas, const Variant& AEditValue, TSize& ASize, bool AIsEditing,

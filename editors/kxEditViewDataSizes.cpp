@@ -116,11 +116,11 @@ void TkxCustomEditViewData::CalculateButtonsContentSize(TkxCanvas* ACanvas, TSiz
   AMinContentSize.cy = std::max(0, height - ASize.cy);
 }
 
-TSize TkxCustomEditViewData::GetEditContentSize(TkxCanvas* ACanvas, const Variant&,
-                                                const TkxEditSizeProperties&) {
+TSize TkxCustomEditViewData::GetEditContentSize(TkxCanvas* ACanvas, const Variant& AEditValue,
+                                                const TkxEditSizeProperties& AEditSizeProperties) {
   TSize result;
   if (FProperties->GetButtonsViewStyle() == bvsNormal) {
-    GetEditContentDefaultSize(result);
+    GetEditContentDefaultSize(ACanvas, AEditValue, AEditSizeProperties, result);
     return result;
   }
   GetEditContentSizeCorrection(result);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editors/kxTextEditLookupData.h"
+#include "editors/kxTextEditViewInfo.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Colors.h"
@@ -72,6 +74,10 @@ void TkxCustomTextEdit::InitializeEdit() {
     inner->SetOnSelChange(TNotifyEvent(this, &TkxCustomTextEdit::HandleInnerEditSelChange));
   }
   SetBounds(GetLeft(), GetTop(), 121, 21);
+  if (TClass lookupDataClass = GetProperties()->GetLookupDataClass()) {
+    FLookupData = TkxInterfacedPersistentClass(lookupDataClass).Create(this);
+    GetILookupData()->SetOnSelectItem(TNotifyEvent(this, &TkxCustomTextEdit::HandleLookupSelectItem));
+  }
   if (TkxFormatController* controller = kxGlobalFormatController()) controller->AddListener(this);
 }
 
@@ -82,7 +88,7 @@ void TkxCustomTextEdit::BeforeDestruction() {
   inherited::BeforeDestruction();
 }
 
-TkxCustomTextEdit::~TkxCustomTextEdit() = default;
+TkxCustomTextEdit::~TkxCustomTextEdit() { TObject::Free(FLookupData); }
 
 TkxCustomEditPropertiesClass TkxCustomTextEdit::GetPropertiesClass() const {
   return TkxCustomTextEditProperties::StaticClass();
@@ -194,9 +200,44 @@ void TkxCustomTextEdit::StoreDisplayTextAsEditValue() {
 }
 
 void TkxCustomTextEdit::UpdateDrawValue() {
-  // The view data paints the text once the text editor's view classes stand; until then the
-  // inner edit is the only surface that shows it.
-  if (HandleAllocated()) ::InvalidateRect(GetHandle(), nullptr, FALSE);
+  auto* viewInfo = dynamic_cast<TkxCustomTextEditViewInfo*>(GetViewInfo());
+  TkxCustomEditViewData* viewData = MakeViewData();
+  try {
+    String text;
+    GetEditDisplayText(text);
+    if (auto* textViewData = dynamic_cast<TkxCustomTextEditViewData*>(viewData); textViewData && viewInfo)
+      textViewData->DisplayValueToDrawValue(text, viewInfo);
+  } catch (...) {
+    viewData->Free();
+    throw;
+  }
+  viewData->Free();
+  if (!HandleAllocated()) return;
+  RefreshForCursor();
+  if (viewInfo) SetSelectionToDraw(viewInfo);
+  ::InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+// The inner edit shows its own selection in the editable styles; the picture shows the completed
+// tail of a found item in a fixed list, inverted on a selection bar.
+void TkxCustomTextEdit::SetSelectionToDraw(TkxCustomTextEditViewInfo* AViewInfo) {
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  const TkxEditEditingStyle style = properties->EditingStyle();
+  if (style != esFixedList && style != esNoEdit) return;
+  AViewInfo->SelLength = 0;
+  if (style != esFixedList || !FFindSelection || !properties->GetFixedListSelection()) return;
+  if (AViewInfo->DrawSelectionBar) {
+    AViewInfo->SelStart = 0;
+    AViewInfo->SelLength = static_cast<int>(AViewInfo->Text.size()) - GetSelLength();
+    AViewInfo->SelBackgroundColor = clHighlightText;
+    AViewInfo->SelTextColor = clHighlight;
+  } else {
+    AViewInfo->SelStart = GetSelStart();
+    AViewInfo->SelLength = GetSelLength();
+    AViewInfo->SelBackgroundColor = clHighlight;
+    AViewInfo->SelTextColor = clHighlightText;
+  }
+  AViewInfo->TextOutData.Initialized = false;
 }
 
 void TkxCustomTextEdit::InnerEditChanged(TObject* ASender) {
@@ -244,6 +285,11 @@ void TkxCustomTextEdit::SetEditingText(const String& AValue) {
 // --- properties --------------------------------------------------------------------------------
 
 void TkxCustomTextEdit::ApplyPropertiesChange(TObject* ASender) {
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (lookupData && GetActiveProperties()->UseLookupData()) {
+    lookupData->PropertiesChanged();
+    if (!FLookupDataTextChangedLocked) lookupData->TextChanged();
+  }
   if (FInnerEdit && !IsDestroying() && !IsEditClass()) UpdateDrawValue();
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner) return;
@@ -311,6 +357,7 @@ void TkxCustomTextEdit::ResetFindSelection() {
 void TkxCustomTextEdit::SetFindSelection(bool AValue) {
   if (!HandleAllocated() || FFindSelection == AValue || FDisableRefresh) return;
   FFindSelection = AValue;
+  RefreshForCursor();
   UpdateDrawValue();
 }
 
@@ -666,18 +713,13 @@ void TkxCustomTextEdit::SetScrollBarsParameters(bool AIsScrolling) {
   CheckSpellCheckerState();
 }
 
-// The view info that knows the drawn text's base line comes with the text editor's view classes;
-// until then it is where the inner edit writes: its top plus its font's ascent.
 int TkxCustomTextEdit::GetTextBaseLine() {
-  if (!FInnerEdit) return 0;
-  TWinControl* control = FInnerEdit->GetControl();
-  TkxScreenCanvas* canvas = kxSharedScreenCanvas();
-  if (!canvas) return control->GetTop();
-  canvas->SetFont(control->GetFont());
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(canvas->GetHandle(), &metrics);
-  canvas->Dormant();
-  return control->GetTop() + metrics.tmAscent;
+  auto* viewInfo = dynamic_cast<TkxCustomTextEditViewInfo*>(GetViewInfo());
+  return viewInfo ? viewInfo->GetTextBaseLine() : 0;
+}
+
+void TkxCustomTextEdit::GetEditSizeProperties(TkxEditSizeProperties& AProperties) {
+  if (GetViewInfo()) AProperties = {-1, 1, -1};
 }
 
 // --- the spell checker's bookkeeping -------------------------------------------------------------

@@ -15,9 +15,12 @@
 
 class TkxCustomTextEdit;
 class TkxCustomInnerTextEdit;
+class IkxTextEditLookupData;
+class TkxCustomTextEditViewInfo;
 
 KX_ENUM(TkxEditEchoMode, eemNormal, eemPassword);
 KX_ENUM(TkxTextEditViewStyle, vsNormal, vsHideCursor, vsButtonsOnly, vsButtonsAutoWidth);
+KX_ENUM(TkxEditLookupDataGoDirection, egdBegin, egdEnd, egdNext, egdPrev, egdPageUp, egdPageDown);
 using TkxNewLookupDisplayTextEvent = TMethodEvent<TObject*, const String&>;
 
 // 256 character codes; a character is tested by the low byte of its code.
@@ -60,6 +63,8 @@ class TkxCustomTextEditProperties : public TkxCustomEditProperties, public IkxFo
   bool InnerEditReportsChanges() override { return true; }
   bool CanCompareEditValue() override { return true; }
   TkxCustomEditClass GetContainerClass() const override;
+  TkxCustomEditViewInfoClass GetViewInfoClass() const override;
+  TkxCustomEditViewDataClass GetViewDataClass() const override;
   bool CompareDisplayValues(const Variant& AEditValue1, const Variant& AEditValue2) override;
   String GetDisplayText(const Variant& AEditValue, bool AFullText, bool AIsInplace) override;
   TkxEditSupportedOperations GetSupportedOperations() override;
@@ -84,8 +89,7 @@ class TkxCustomTextEditProperties : public TkxCustomEditProperties, public IkxFo
   virtual int GetDefaultMaxLength();
   virtual int GetDropDownPageRowCount() { return 8; }
   virtual TkxEditEditingStyle EditingStyle() { return FHideCursor ? esNoEdit : esEdit; }
-  // The lookup data of the text editor kind stand beside its view classes; none until then.
-  virtual TClass GetLookupDataClass() const { return nullptr; }
+  virtual TClass GetLookupDataClass() const;
   virtual bool NeedsThousandSeparators(bool) { return false; }
   virtual void GetEditFormatEx(bool& AIsCurrency, bool& AIsOnGetTextAssigned, String& AFormat,
                                TkxCustomEdit* AEdit);
@@ -164,6 +168,7 @@ protected:
   void SyncInnerAlignment(TObject* ASender) override;
 
 private:
+  friend class TkxCustomTextEditViewData;
   template <class T> void SetAndNotify(T& AField, const T& AValue) {
     if (AField == AValue) return;
     AField = AValue;
@@ -423,6 +428,12 @@ class TkxCustomTextEdit : public TkxCustomEdit, public IkxFormatControllerListen
   int GetCursorPos();
   String GetTextHint();
   void SetTextHint(const String& AValue);
+  IkxTextEditLookupData* GetILookupData() const;
+  int GetItemIndex();
+  void SetItemIndex(int AValue);
+  TObject* GetItemObject();
+  void SetItemObject(TObject* AValue);
+  bool IsEditModeSetting() const { return FEditModeSetting; }
   void LockLookupDataTextChanged() { FLookupDataTextChangedLocked = true; }
   void UnlockLookupDataTextChanged() { FLookupDataTextChangedLocked = false; }
   bool GetBeepOnEnter() const { return FBeepOnEnter; }
@@ -462,9 +473,16 @@ protected:
   void UpdateEditValueFromText() override;
   void UpdateDrawValue() override;
   bool KeepsNavigationKeys() override { return true; }
-  // The text's height is measured by the text editor's view data, which comes with its view
-  // classes; until then the editor keeps the size it is given.
-  bool CanAutoSize() override { return false; }
+  // The automatic height adds the border of the calculated picture, which the editor has once it
+  // has a window; until then it keeps the size it is given.
+  bool CanAutoSize() override { return inherited::CanAutoSize() && HandleAllocated(); }
+  void GetEditSizeProperties(TkxEditSizeProperties& AProperties) override;
+  void ValidateDisplayText(Variant& ADisplayValue, String& AErrorText, bool& AError) override;
+  bool KeyNeedsEditMode(WORD AKey, TShiftState AShift) override;
+  void HandleKeyPress(WideChar& AKey) override;
+  void ProcessKeyDown(WORD& AKey, TShiftState AShift) override;
+  void ProcessKeyPress(WideChar& AKey) override;
+  bool DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) override;
   void SetTextBySpellChecker(const String& AText, bool APost) override;
   void HandleFocusExit() override;
   void FocusAndSelect() override;
@@ -490,6 +508,10 @@ protected:
   virtual void NotifyNewLookupDisplayText(const String& AText);
   virtual int GetInnerEditHeight();
   virtual bool CanScrollLookupItems(bool) { return false; }
+  virtual void HandleLookupSelectItem(TObject* ASender);
+  virtual Variant ItemIndexToLookupKey(int AIndex) { return AIndex; }
+  virtual Variant LookupKeyToEditValue(const Variant& AKey);
+  virtual int LookupKeyToItemIndex(const Variant& AKey);
   virtual bool GetMessageText(String& AText);
   virtual bool SetMessageText(const String& AText) { return SetDisplayTextValidated(AText); }
   virtual bool NeedsLookupValueCheck();
@@ -516,8 +538,14 @@ protected:
   bool FIsPopupWindowJustClosed = false;
   bool FLookupDataTextChangedLocked = false;
   bool FIsChangeBySpellChecker = false;
+  TkxInterfacedPersistent* FLookupData = nullptr;
 
 private:
+  // The lookup data steps by key or wheel; true when the current item changed.
+  bool ScrollLookupItems(TkxEditLookupDataGoDirection ADirection);
+  void SetSelectionToDraw(TkxCustomTextEditViewInfo* AViewInfo);
+  // The typed text T completed from the lookup items; true when an item was found.
+  bool LocateTypedText(String& AText);
   void HandleWmSetText(TMessage& AMessage);
   void HandleWmGetText(TMessage& AMessage);
   void HandleWmClear();

@@ -1,0 +1,387 @@
+// The text editor's keys, wheel and lookup items: typing completes the text from the items, Enter
+// takes a found item, and editors that allow it step through the items by key and wheel.
+
+#include "controls/kxControlsRoutines.h"
+#include "editors/kxTextEdit.h"
+#include "editors/kxTextEditLookupData.h"
+#include "editors/kxVariants.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// A flag raised for a scope and put back on every way out of it.
+class keys_scoped_flag {
+public:
+  keys_scoped_flag(bool& AFlag, bool AValue) : FFlag(AFlag), FSaved(AFlag) { FFlag = AValue; }
+  ~keys_scoped_flag() { FFlag = FSaved; }
+  keys_scoped_flag(const keys_scoped_flag&) = delete;
+  keys_scoped_flag& operator=(const keys_scoped_flag&) = delete;
+
+private:
+  bool& FFlag;
+  bool FSaved;
+};
+
+bool is_high_surrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool is_low_surrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+// The last character goes, a surrogate pair as one; an empty text stays empty.
+void remove_last_char(String& AText) {
+  if (AText.empty()) return;
+  const std::size_t size = AText.size();
+  const bool pair = size >= 2 && is_low_surrogate(AText[size - 1]) && is_high_surrogate(AText[size - 2]);
+  AText.resize(size - (pair ? 2 : 1));
+}
+
+bool is_list_style(TkxEditEditingStyle AStyle) { return AStyle == esEditList || AStyle == esFixedList; }
+
+} // namespace
+
+// --- lookup items as the editor's value ----------------------------------------------------------
+
+IkxTextEditLookupData* TkxCustomTextEdit::GetILookupData() const {
+  return dynamic_cast<IkxTextEditLookupData*>(FLookupData);
+}
+
+int TkxCustomTextEdit::LookupKeyToItemIndex(const Variant& AKey) {
+  if (AKey.IsNull() || AKey.IsEmpty()) return -1;
+  return AKey.AsInteger();
+}
+
+Variant TkxCustomTextEdit::LookupKeyToEditValue(const Variant& AKey) {
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  Variant value;
+  PrepareEditValue(lookupData ? lookupData->GetDisplayText(AKey) : String(), value, InternalFocused());
+  return value;
+}
+
+int TkxCustomTextEdit::GetItemIndex() {
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  return lookupData ? LookupKeyToItemIndex(lookupData->GetCurrentKey()) : -1;
+}
+
+void TkxCustomTextEdit::SetItemIndex(int AValue) {
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (!lookupData) return;
+  const int oldIndex = GetItemIndex();
+  LockClick(true);
+  try {
+    lookupData->SetCurrentKey(ItemIndexToLookupKey(AValue));
+    const Variant value = LookupKeyToEditValue(lookupData->GetCurrentKey());
+    if (!kxVariantsMatch(GetEditValue(), value)) {
+      LockLookupDataTextChanged();
+      try {
+        SetEditValue(value);
+      } catch (...) {
+        UnlockLookupDataTextChanged();
+        throw;
+      }
+      UnlockLookupDataTextChanged();
+    }
+  } catch (...) {
+    LockClick(false);
+    throw;
+  }
+  LockClick(false);
+  if (GetItemIndex() == oldIndex) return;
+  SetEditModified(false);
+  Click();
+}
+
+TObject* TkxCustomTextEdit::GetItemObject() {
+  const int index = GetItemIndex();
+  return index == -1 ? nullptr : GetActiveProperties()->GetLookupItems()->GetObject(index);
+}
+
+void TkxCustomTextEdit::SetItemObject(TObject* AValue) {
+  SetItemIndex(GetActiveProperties()->GetLookupItems()->IndexOfObject(AValue));
+}
+
+void TkxCustomTextEdit::HandleLookupSelectItem(TObject*) {
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  const Variant value = LookupKeyToEditValue(lookupData->GetCurrentKey());
+  const bool changed = !kxVariantsMatch(value, GetEditValue());
+  if (changed && !DoEditing()) return;
+  SaveModifiedState();
+  LockLookupDataTextChanged();
+  try {
+    SetInternalEditValue(value);
+  } catch (...) {
+    UnlockLookupDataTextChanged();
+    RestoreModifiedState();
+    throw;
+  }
+  UnlockLookupDataTextChanged();
+  RestoreModifiedState();
+  if (changed) SetModifiedAfterEnter(true);
+  SelectAll();
+  ShortRefreshContainer(false);
+}
+
+void TkxCustomTextEdit::ValidateDisplayText(Variant& ADisplayValue, String& AErrorText, bool& AError) {
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (properties->SupportsValidation() && properties->EditingStyle() == esEdit && properties->UseLookupData() &&
+      lookupData && FFindSelection) {
+    const String item = lookupData->GetDisplayText(lookupData->GetCurrentKey());
+    if (kxTextEquals(VarToStr(ADisplayValue), item, false)) ADisplayValue = item;
+  }
+  inherited::ValidateDisplayText(ADisplayValue, AErrorText, AError);
+}
+
+// --- stepping through the items ------------------------------------------------------------------
+
+bool TkxCustomTextEdit::ScrollLookupItems(TkxEditLookupDataGoDirection ADirection) {
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  bool changed = false;
+  LockChangeEvents(true);
+  try {
+    keys_scoped_flag scrolling(FLookupItemsScrolling, true);
+    const Variant oldKey = lookupData->GetCurrentKey();
+    LockClick(true);
+    try {
+      lookupData->Go(ADirection, false);
+    } catch (...) {
+      LockClick(false);
+      throw;
+    }
+    LockClick(false);
+    changed = !kxVariantsMatch(lookupData->GetCurrentKey(), oldKey);
+    if (changed) {
+      MarkModifiedAndClick();
+      if (CanPostEditValue() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+        InternalPostEditValue(false);
+    }
+  } catch (...) {
+    try {
+      LockChangeEvents(false);
+    } catch (...) {
+    }
+    throw;
+  }
+  LockChangeEvents(false);
+  return changed;
+}
+
+bool TkxCustomTextEdit::KeyNeedsEditMode(WORD AKey, TShiftState AShift) {
+  const bool result = inherited::KeyNeedsEditMode(AKey, AShift) || AKey == VK_DELETE;
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (!GetActiveProperties()->UseLookupData() || !lookupData || lookupData->IsEmpty() || !CanScrollLookupItems(false))
+    return result;
+  if (AKey == VK_PRIOR || AKey == VK_NEXT) return !HasPopupWindow();
+  if (AKey == VK_UP || AKey == VK_DOWN) return !HasPopupWindow() && !AShift.Contains(ssAlt);
+  return result;
+}
+
+bool TkxCustomTextEdit::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) {
+  if (inherited::DoMouseWheel(AShift, AWheelDelta, AMousePos)) return true;
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  const bool taken = CanScrollLookupItems(true) && !HasPopupWindow() && GetActiveProperties()->UseLookupData() &&
+                     lookupData && !lookupData->IsEmpty() && CanUseMouseWheel(AShift);
+  if (taken && DoEditing()) ScrollLookupItems(AWheelDelta > 0 ? egdPrev : egdNext);
+  return taken;
+}
+
+// --- keys ----------------------------------------------------------------------------------------
+
+void TkxCustomTextEdit::HandleKeyPress(WideChar& AKey) {
+  if (AKey == 0x1B && FIsKeyPressHandled && !HasPopupWindow()) FIsPopupWindowJustClosed = false;
+  inherited::HandleKeyPress(AKey);
+}
+
+void TkxCustomTextEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  const TkxEditEditingStyle style = properties->EditingStyle();
+  if (style == esFixedList && !IsClearOrClickKey(AKey, AShift) &&
+      (AKey == VK_LEFT || AKey == VK_RIGHT || AKey == VK_DELETE)) {
+    SetFindSelection(false);
+    NotifyAfterKeyDown(AKey, AShift);
+    AKey = 0;
+    return;
+  }
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (inner) inner->SetInternalUpdating(true);
+  const WORD key0 = AKey;
+  const bool findSelection0 = FFindSelection;
+  inherited::ProcessKeyDown(AKey, AShift);
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (kxAdjustKeyCode(key0) == VK_RETURN && NeedSelectItemOnEnter(findSelection0)) {
+    if (lookupData) lookupData->SelectItem();
+    SelectAll();
+  }
+  if (AKey >= VK_PRIOR && AKey <= VK_DELETE) {
+    switch (AKey) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      SetFindSelection(false);
+      break;
+    case VK_DELETE:
+      if (style == esEditList) {
+        NotifyAfterKeyDown(AKey, AShift);
+        AKey = 0;
+      } else {
+        SetFindSelection(false);
+      }
+      break;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END: {
+      const bool homeOrEnd = AKey == VK_HOME || AKey == VK_END;
+      if (homeOrEnd && style != esFixedList) break;
+      if (properties->UseLookupData() && lookupData && CanScrollLookupItems(false) && !lookupData->IsEmpty()) {
+        const bool ctrl = AShift.Contains(ssCtrl);
+        TkxEditLookupDataGoDirection direction = egdBegin;
+        switch (AKey) {
+        case VK_PRIOR:
+          direction = ctrl ? egdBegin : egdPageUp;
+          break;
+        case VK_NEXT:
+          direction = ctrl ? egdEnd : egdPageDown;
+          break;
+        case VK_END:
+          direction = egdEnd;
+          break;
+        case VK_UP:
+          direction = egdPrev;
+          break;
+        case VK_DOWN:
+          direction = egdNext;
+          break;
+        default:
+          direction = egdBegin;
+          break;
+        }
+        ScrollLookupItems(direction);
+        AKey = 0;
+      }
+      if (homeOrEnd) break;
+      if (!inner || !inner->GetMultiLine()) {
+        if (AKey != 0) NotifyAfterKeyDown(AKey, AShift);
+        AKey = 0;
+      }
+      break;
+    }
+    default:
+      break;
+    }
+  }
+  if (AKey == VK_END && GetSelLength() == 0 && style != esFixedList) SetFindSelection(false);
+  if (AKey != 0 && inner) inner->SetInternalUpdating(false);
+}
+
+void TkxCustomTextEdit::ProcessKeyPress(WideChar& AKey) {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (inner) inner->SetInternalUpdating(true);
+  inherited::ProcessKeyPress(AKey);
+  if (AKey == 0) return;
+  FLookupDataTextChangedLocked = false;
+  TkxCustomTextEditProperties* properties = GetActiveProperties();
+  const TkxEditEditingStyle style = properties->EditingStyle();
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  const bool useLookup = properties->UseLookupData() && lookupData;
+  const bool incremental =
+      is_list_style(style) || (style == esEdit && properties->GetIncrementalSearch());
+  bool found = false;
+  {
+    keys_scoped_flag keyboard(FKeyboardAction, true);
+    if (style == esFixedList && AKey == 8 && !properties->GetFixedListSelection()) {
+      AKey = 0;
+      SetFindSelection(false);
+    }
+    const Variant key0 = useLookup ? lookupData->GetCurrentKey() : Variant();
+    const bool findSelection0 = FFindSelection;
+    auto clickOnChange = [&] {
+      if (useLookup && !kxVariantsMatch(lookupData->GetCurrentKey(), key0)) MarkModifiedAndClick();
+    };
+    LockClick(true);
+    try {
+      if (AKey == 8 && useLookup && incremental) {
+        String text;
+        GetEditDisplayText(text);
+        if (style == esEditList && !text.empty() && !FFindSelection) {
+          SetSelLength(static_cast<int>(text.size()) - GetSelStart());
+          SetFindSelection(true);
+        }
+        if (FFindSelection) {
+          // The typed prefix loses its last character; an empty one stays empty, which ends
+          // the search as an empty text does.
+          const auto typed = static_cast<std::size_t>(
+              std::max(0, static_cast<int>(text.size()) - std::max(0, GetSelLength())));
+          String prefix = text.substr(0, std::min(typed, text.size()));
+          remove_last_char(prefix);
+          LockLookupDataTextChanged();
+          found = LocateTypedText(prefix);
+        }
+        if (style == esFixedList) AKey = 0;
+      } else if (useLookup && kxIsNonControlChar(AKey)) {
+        String text;
+        GetEditDisplayText(text);
+        const int length = static_cast<int>(text.size());
+        const int selStart = std::clamp(GetSelStart(), 0, length);
+        const int selLength = GetSelLength();
+        const bool mayExtend = is_list_style(style) || (selLength == 0 && selStart == length) ||
+                               FFindSelection || selLength > 0;
+        if (incremental && mayExtend) {
+          LockLookupDataTextChanged();
+          const String typed(1, AKey);
+          if (selLength >= 1) {
+            text = text.substr(0, static_cast<std::size_t>(selStart)) + typed;
+          } else if (style != esFixedList) {
+            text.insert(static_cast<std::size_t>(selStart), typed);
+          } else if (FFindSelection) {
+            text += typed;
+            found = LocateTypedText(text);
+            if (!found) text = typed;
+          } else {
+            text = typed;
+          }
+          if (!found) found = LocateTypedText(text);
+          if (style == esFixedList && !properties->GetFixedListSelection() && !found) {
+            text = typed;
+            found = LocateTypedText(text);
+          }
+        }
+        if (is_list_style(style) && !found) {
+          AKey = 0;
+          if (style == esEditList) {
+            String current;
+            GetEditDisplayText(current);
+            if (!current.empty()) SetFindSelection(true);
+          } else if (properties->GetFixedListSelection() && findSelection0) {
+            SetFindSelection(true);
+          }
+        }
+      }
+    } catch (...) {
+      LockClick(false);
+      clickOnChange();
+      throw;
+    }
+    LockClick(false);
+    clickOnChange();
+  }
+  if (found) AKey = 0;
+  if (AKey != 0 && inner) inner->SetInternalUpdating(false);
+}
+
+bool TkxCustomTextEdit::LocateTypedText(String& AText) {
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  String text = AText, tail;
+  const bool found = lookupData->Locate(text, tail, false);
+  if (found) AText = text;
+  FFindSelection = found;
+  if (AText.empty()) {
+    if (GetActiveProperties()->EditingStyle() != esFixedList) SetInternalDisplayValue(String());
+    FFindSelection = false;
+  }
+  if (found) {
+    GetDataBinding()->SetDisplayValue(AText + tail);
+    SetSelStart(static_cast<int>(AText.size()));
+    SetSelLength(static_cast<int>(tail.size()));
+  }
+  UpdateDrawValue();
+  return found;
+}
