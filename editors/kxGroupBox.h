@@ -5,6 +5,7 @@
 // kxGroupBoxViewData.cpp and the painting in kxGroupBoxViewInfo.cpp.
 
 #include "editors/kxEdit.h"
+#include "editors/kxTextEditViewInfo.h"
 
 KX_ENUM(TkxCaptionAlignment, alTopLeft, alTopCenter, alTopRight, alBottomLeft, alBottomCenter, alBottomRight,
         alLeftTop, alLeftCenter, alLeftBottom, alRightTop, alRightCenter, alRightBottom, alCenterCenter);
@@ -63,20 +64,15 @@ class TkxCustomGroupBoxProperties : public TkxCustomEditProperties {
 
 class TkxGroupBoxButtonViewInfo : public TkxEditButtonViewInfo {
   KX_CLASS(TkxGroupBoxButtonViewInfo, TkxEditButtonViewInfo)
-  // A glyph centred vertically, at the button's left edge when the button is left-aligned, else at
-  // its right edge.
-  TPoint GlyphPosition(const TSize& AGlyphSize) const;
-
   String Caption;
   int Column = 0;
   int Row = 0;
 };
 
-// The group box's picture: the frame and content rectangles of the edit view info, and where the
-// caption and its text lie.
-// TODO(base): derives from the text editor's view info once that one exists.
-class TkxGroupBoxViewInfo : public TkxCustomEditViewInfo {
-  KX_CLASS(TkxGroupBoxViewInfo, TkxCustomEditViewInfo)
+// The group box's picture: the frame and content rectangles of the edit view info, where the
+// caption lies (CaptionRect) and where its text lies (TextRect).
+class TkxGroupBoxViewInfo : public TkxCustomTextEditViewInfo {
+  KX_CLASS(TkxGroupBoxViewInfo, TkxCustomTextEditViewInfo)
   TkxGroupBoxViewInfo() = default;
   void Assign(TObject* ASource) override;
   void Offset(int DX, int DY) override;
@@ -89,7 +85,6 @@ class TkxGroupBoxViewInfo : public TkxCustomEditViewInfo {
 
   TLeftRight Alignment = taLeftJustify;
   TRect CaptionRect;
-  TRect TextRect;
 
 protected:
   void PaintBackground(TkxCanvas* ACanvas) override;

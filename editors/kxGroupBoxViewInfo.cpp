@@ -27,11 +27,6 @@ template <class F> void with_saved_dc(TkxCanvas* ACanvas, F ADraw) {
 KX_CLASS_INFO(TkxGroupBoxButtonViewInfo) {}
 KX_CLASS_INFO(TkxGroupBoxViewInfo) {}
 
-TPoint TkxGroupBoxButtonViewInfo::GlyphPosition(const TSize& AGlyphSize) const {
-  const int y = Bounds.Top + (Bounds.Height() - AGlyphSize.cy) / 2;
-  return {Data.LeftAlignment ? Bounds.Left : Bounds.Right - AGlyphSize.cx, y};
-}
-
 TkxEditButtonViewInfoClass TkxGroupBoxViewInfo::GetButtonViewInfoClass() {
   return TkxGroupBoxButtonViewInfo::StaticClass();
 }
@@ -50,7 +45,6 @@ void TkxGroupBoxViewInfo::Assign(TObject* ASource) {
 void TkxGroupBoxViewInfo::Offset(int DX, int DY) {
   inherited::Offset(DX, DY);
   CaptionRect.Offset(DX, DY);
-  TextRect.Offset(DX, DY);
 }
 
 void TkxGroupBoxViewInfo::Paint(TkxCanvas* ACanvas) {

@@ -8,6 +8,7 @@
 #include "editors/kxTextEditViewInfo.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "platform/gdi/wingdi_text.h"
 
 namespace {
 
