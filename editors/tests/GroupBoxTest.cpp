@@ -134,6 +134,18 @@ TEST_F(GroupBoxTest, ChildrenLieInsideTheFrameClearOfTheCaption) {
   EXPECT_EQ(child->GetBoundsRect(), TRect(2 + 5, 2 + 5, W - 2 - 5, H - 2 - 5));
 }
 
+TEST_F(GroupBoxTest, ACaptionChangeLaysTheChildrenOutAgain) {
+  TForm* form = NewForm(300, 200);
+  TkxGroupBox* box = NewGroupBox(form, alTopLeft, u"", TRect(10, 10, 210, 130));
+  auto* child = NewObject<TCustomControl>(form);
+  child->SetParent(box);
+  child->SetAlign(alClient);
+  EXPECT_TRUE(Caption(box).IsEmpty());
+  const int top = child->GetTop();
+  box->SetCaption(u"Audio");
+  EXPECT_EQ(child->GetTop(), top + CaptionSize(box).cy);
+}
+
 TEST_F(GroupBoxTest, APanelAlignsItsCaptionByTheTextFlags) {
   EXPECT_EQ(TkxGroupBoxViewData::PanelTextFlags(alRightBottom, true), UINT(DT_RIGHT | DT_BOTTOM | DT_WORDBREAK));
   EXPECT_EQ(TkxGroupBoxViewData::PanelTextFlags(alTopCenter, false), UINT(DT_CENTER | DT_TOP | DT_SINGLELINE));
