@@ -308,23 +308,45 @@ bool TkxCustomGroupBox::UsesNonClientCaption() {
          FAlignment != alCenterCenter;
 }
 
+// The skin's caption offsets are kept in its skin information, which the look-and-feel painters do
+// not hand down to the editors: a skinned caption takes no room outside the client area here.
+TRect TkxCustomGroupBox::GetSkinCaptionOffsets() { return {}; }
+
+// The part of the window outside the client area that the caption takes: the offsets on its side.
+TRect TkxCustomGroupBox::GetNonClientCaptionStrip() {
+  const TRect offsets = GetSkinCaptionOffsets();
+  const int W = GetWidth(), H = TControl::GetHeight();
+  switch (GetCaptionPosition()) {
+  case kxgpTop:
+    return {0, 0, W, offsets.Top};
+  case kxgpBottom:
+    return {0, H - offsets.Bottom, W, H};
+  case kxgpLeft:
+    return {0, 0, offsets.Left, H};
+  case kxgpRight:
+    return {W - offsets.Right, 0, W, H};
+  default:
+    return {};
+  }
+}
+
 void TkxCustomGroupBox::HandleNcCalcSize(TWMNCCalcSize& AMessage) {
   DispatchInherited(StaticClass(), AMessage);
   if (!FPanelStyle || !UsesNonClientCaption()) return;
   RECT& r = AMessage.CalcSize_Params->rgrc[0];
-  const TRect offsets = GetViewInfo()->CaptionRect;
+  const TRect offsets = GetSkinCaptionOffsets();
   switch (GetCaptionPosition()) {
   case kxgpTop:
-    r.top += offsets.Height();
+    r.top += offsets.Top;
     break;
   case kxgpBottom:
-    r.bottom -= offsets.Height();
+    r.bottom -= offsets.Bottom;
     break;
   case kxgpLeft:
-    r.left += offsets.Width();
+    r.left += offsets.Left;
     break;
   case kxgpRight:
-    r.right -= offsets.Width();
+    r.right -= offsets.Right;
     break;
   default:
     break;
@@ -345,13 +367,18 @@ void TkxCustomGroupBox::HandlePrint(TMessage& AMessage) {
     PaintNonClientCaption(reinterpret_cast<HDC>(AMessage.WParam));
 }
 
+// The caption as the client area lays it out, seen through the strip of the window DC.
 void TkxCustomGroupBox::PaintNonClientCaption(HDC ADC) {
+  const TRect strip = GetNonClientCaptionStrip();
+  if (strip.IsEmpty()) return;
+  const TRect offsets = GetSkinCaptionOffsets();
   TCanvas canvas;
   canvas.SetHandle(ADC);
   TkxCanvas paintCanvas(&canvas);
   paintCanvas.SaveDC();
   try {
-    paintCanvas.IntersectClipRect(GetViewInfo()->CaptionRect);
+    paintCanvas.IntersectClipRect(strip);
+    paintCanvas.SetWindowOrg({-offsets.Left, -offsets.Top});
     GetViewInfo()->DrawCaption(&paintCanvas);
   } catch (...) {
     paintCanvas.RestoreDC();

@@ -198,6 +198,8 @@ private:
   void HandlePrint(TMessage& AMessage);
   void HandleFrameMessage(TMessage& AMessage);
   void PaintNonClientCaption(HDC ADC);
+  TRect GetSkinCaptionOffsets();
+  TRect GetNonClientCaptionStrip();
 
   TkxCaptionAlignment FAlignment = alTopLeft;
   TColor FCaptionBkColor = clDefault;

@@ -89,10 +89,8 @@ void TkxGroupBoxViewInfo::PaintBackground(TkxCanvas* ACanvas) {
   else
     DrawClassicBackground(ACanvas);
   with_saved_dc(ACanvas, [&] {
-    if (!box->UsesNonClientCaption()) {
-      DrawCaption(ACanvas);
-      if (!box->IsPanel() && !CaptionRect.IsEmpty()) ACanvas->ExcludeClipRect(CaptionRect);
-    }
+    DrawCaption(ACanvas);
+    if (!box->IsPanel() && !CaptionRect.IsEmpty()) ACanvas->ExcludeClipRect(CaptionRect);
     DrawFrame(ACanvas, FrameBounds());
   });
   if (!ButtonsInfo.empty()) DrawButtons(ACanvas);
