@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/kxLookAndFeelPaintersManager.h"
 #include "editors/kxEditUtils.h"
 #include "editors/kxGroupBox.h"
 #include "editors/tests/TestSupport.h"
@@ -223,6 +224,48 @@ TEST_F(GroupBoxTest, ThePictureShowsTheCaptionsOverTheFrame) {
   EXPECT_NE(shot->Pixel(8 + caption.Left + 1, frameY) & 0xFFFFFF, rgb(frame));
   EXPECT_EQ(shot->Pixel(280 + boxes[2]->GetViewInfo()->BorderRect.Left - 1, 8 + 20) & 0xFFFFFF, rgb(clBtnShadow));
   kx::testing::ExpectMatchesReference(*shot, "editors_group_boxes", kx::testing::kAntiAliasedText);
+}
+
+// --- the skinned look, through a painter that answers as a skin -----------------------------------
+
+class GroupBoxSkinPainter : public TkxCustomLookAndFeelPainter {
+  KX_CLASS(GroupBoxSkinPainter, TkxCustomLookAndFeelPainter)
+  String LookAndFeelName() override { return u"GroupBoxSkin"; }
+  TkxLookAndFeelStyle LookAndFeelStyle() override { return lfsSkin; }
+  TRect GroupBoxBorderSize(bool ACaption, TkxGroupBoxCaptionPosition) override {
+    return ACaption ? TRect(6, 1, 6, 1) : TRect(4, 4, 4, 4);
+  }
+  void DrawGroupBoxCaption(TkxCanvas*, const TRect& ACaptionRect, const TRect& ATextRect,
+                           TkxGroupBoxCaptionPosition) override {
+    Plates.push_back({ACaptionRect, ATextRect});
+  }
+  static inline std::vector<std::pair<TRect, TRect>> Plates;
+};
+KX_CLASS_INFO(GroupBoxSkinPainter) {}
+
+TEST_F(GroupBoxTest, ASkinGivesTheCaptionAStripAcrossTheTopWithItsPlate) {
+  ASSERT_TRUE(PaintersManager()->Register(NewPainter<GroupBoxSkinPainter>()));
+  const int W = 200, H = 120;
+  TForm* form = NewForm(300, 200);
+  TkxGroupBox* box = NewGroupBox(form, alTopLeft, u"Audio", TRect(10, 10, 10 + W, 10 + H));
+  box->GetStyle()->GetLookAndFeel()->SetSkinName(u"GroupBoxSkin");
+  const TSize size = CaptionSize(box);
+  const TRect caption = Caption(box);
+  EXPECT_TRUE(box->UsesNonClientCaption());
+  EXPECT_EQ(caption, TRect(0, 0, W, size.cy));
+  // The text keeps the skin's caption margins, at the left for a caption on the left.
+  EXPECT_EQ(box->GetViewInfo()->TextRect, TRect(6, 1, 6 + size.cx, size.cy - 1));
+  GroupBoxSkinPainter::Plates.clear();
+  TBitmap bitmap;
+  bitmap.SetSize(W, H);
+  TkxCanvas canvas(bitmap.GetCanvas());
+  box->GetViewInfo()->Paint(&canvas);
+  ASSERT_EQ(GroupBoxSkinPainter::Plates.size(), 1u);
+  EXPECT_EQ(GroupBoxSkinPainter::Plates[0].first, caption);
+  box->SetCaption(u"");
+  EXPECT_FALSE(box->UsesNonClientCaption());
+  box->GetStyle()->GetLookAndFeel()->SetSkinName(u"");
+  PaintersManager()->Unregister(u"GroupBoxSkin");
 }
 
 } // namespace
