@@ -1,82 +1,175 @@
+// The group box control: its settings, the panel style, the caption font, the caption's
+// accelerator and, in a skin, the caption strip in the non-client area.
+
 #include "editors/kxGroupBox.h"
 
-#include "platform/framework/StdCtrls.h"
+#include <memory>
+
+#include "controls/kxControlsRoutines.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "platform/framework/Forms.h"
 #include "platform/framework/TypInfo.h"
-#include "platform/gdi/wingdi_text.h"
-#include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
+KX_CLASS_INFO(TkxPanelStyle) {
+  using S = TkxPanelStyle;
+  C.Property(u"Active", &S::GetActive, &S::SetActive).Default(false);
+  C.Property(u"BorderWidth", &S::GetBorderWidth, &S::SetBorderWidth).Default(0);
+  C.Property(u"CaptionIndent", &S::GetCaptionIndent, &S::SetCaptionIndent).Default(2);
+  C.Property(u"OfficeBackgroundKind", &S::GetOfficeBackgroundKind, &S::SetOfficeBackgroundKind)
+      .Default(pobkOffice11Color);
+  C.Property(u"WordWrap", &S::GetWordWrap, &S::SetWordWrap).Default(false);
+}
+KX_CLASS_INFO(TkxCustomGroupBoxProperties) {}
 KX_CLASS_INFO(TkxCustomGroupBox) {
-  C.Message(CM_TEXTCHANGED, &TkxCustomGroupBox::CMTextChanged);
-  C.Message(CM_FONTCHANGED, &TkxCustomGroupBox::CMFontChanged);
-  C.Message(CM_ENABLEDCHANGED, &TkxCustomGroupBox::CMEnabledChanged);
-  C.Message(CM_DIALOGCHAR, &TkxCustomGroupBox::CMDialogChar);
+  C.Message(CM_DIALOGCHAR, &TkxCustomGroupBox::HandleCmDialogChar);
+  C.Message(CM_TEXTCHANGED, &TkxCustomGroupBox::HandleCmTextChanged);
+  C.Message(WM_NCCALCSIZE, &TkxCustomGroupBox::HandleNcCalcSize);
+  C.Message(WM_NCPAINT, &TkxCustomGroupBox::HandleNcPaint);
+  C.Message(WM_PRINT, &TkxCustomGroupBox::HandlePrint);
+  C.Message(kxGroupBoxFrameMessage, &TkxCustomGroupBox::HandleFrameMessage);
 }
 KX_CLASS_INFO(TkxGroupBox) {
-  C.Property(u"Align", &TkxGroupBox::GetAlign, &TkxGroupBox::SetAlign).Default(alNone);
-  C.Property(u"Alignment", &TkxGroupBox::GetAlignment, &TkxGroupBox::SetAlignment).Default(alTopLeft);
-  C.Property(u"Caption", &TkxGroupBox::GetCaption, &TkxGroupBox::SetCaption);
-  C.Property(u"CaptionBkColor", &TkxGroupBox::GetCaptionBkColor, &TkxGroupBox::SetCaptionBkColor);
-  C.Property(u"Color", &TkxGroupBox::GetColor, &TkxGroupBox::SetColor).Stored(false);
-  C.Property(u"Enabled", &TkxGroupBox::GetEnabled, &TkxGroupBox::SetEnabled).Default(true);
-  C.Property(u"Font", &TkxGroupBox::GetFont, &TkxGroupBox::SetFont).Stored(false);
-  C.Property(u"ParentColor", &TkxGroupBox::GetParentColor, &TkxGroupBox::SetParentColor).Default(true);
-  C.Property(u"ParentFont", &TkxGroupBox::GetParentFont, &TkxGroupBox::SetParentFont).Default(true);
-  C.Property(u"RedrawOnResize", &TkxGroupBox::GetRedrawOnResize, &TkxGroupBox::SetRedrawOnResize)
-      .Default(true);
-  C.Property(u"TabStop", &TkxGroupBox::GetTabStop, &TkxGroupBox::SetTabStop).Default(false);
-  C.Property(u"Visible", &TkxGroupBox::GetVisible, &TkxGroupBox::SetVisible).Default(true);
+  using G = TkxGroupBox;
+  C.Property(u"Align", &G::GetAlign, &G::SetAlign).Default(alNone);
+  C.Property(u"Alignment", &G::GetAlignment, &G::SetAlignment).Default(alTopLeft);
+  C.Property(u"Caption", &TControl::GetText, &TControl::SetText);
+  C.Property(u"CaptionBkColor", &G::GetCaptionBkColor, &G::SetCaptionBkColor);
+  C.Property(u"Color", &G::GetColor, &G::SetColor).Stored(false);
+  C.Property(u"Enabled", &G::GetEnabled, &G::SetEnabled).Default(true);
+  C.Property(u"Font", &G::GetFont, &G::SetFont).Stored(false);
+  C.Property(u"PanelStyle", &G::GetPanelStyle, &G::SetPanelStyle);
+  C.Property(u"ParentColor", &G::GetParentColor, &G::SetParentColor).Default(true);
+  C.Property(u"ParentFont", &G::GetParentFont, &G::SetParentFont).Default(true);
+  C.Property(u"RedrawOnResize", &G::GetRedrawOnResize, &G::SetRedrawOnResize).Default(true);
+  C.Property(u"Style", &G::GetStyle, &TkxContainer::SetStyle);
+  C.Property(u"StyleDisabled", &G::GetStyleDisabled, &TkxContainer::SetStyleDisabled);
+  C.Property(u"StyleFocused", &G::GetStyleFocused, &TkxContainer::SetStyleFocused);
+  C.Property(u"StyleHot", &G::GetStyleHot, &TkxContainer::SetStyleHot);
+  C.Property(u"TabStop", &G::GetTabStop, &G::SetTabStop).Default(false);
+  C.Property(u"Transparent", &G::GetTransparent, &G::SetTransparent).Default(false);
+  C.Property(u"Visible", &G::GetVisible, &G::SetVisible).Default(true);
+  C.Property(u"OnCustomDraw", &G::GetOnCustomDraw, &G::SetOnCustomDraw);
+  C.Property(u"OnCustomDrawCaption", &G::GetOnCustomDrawCaption, &G::SetOnCustomDrawCaption);
+  C.Property(u"OnCustomDrawContentBackground", &G::GetOnCustomDrawContentBackground,
+             &G::SetOnCustomDrawContentBackground);
+  C.Property(u"OnMeasureCaptionHeight", &G::GetOnMeasureCaptionHeight, &G::SetOnMeasureCaptionHeight);
 }
 
-namespace {
-
-enum class caption_side { top, bottom, left, right, center };
-
-caption_side side_of(TkxCaptionAlignment AAlignment) {
-  if (AAlignment <= alTopRight) return caption_side::top;
-  if (AAlignment <= alBottomRight) return caption_side::bottom;
-  if (AAlignment <= alLeftBottom) return caption_side::left;
-  if (AAlignment <= alRightBottom) return caption_side::right;
-  return caption_side::center;
+TkxGroupBoxCaptionPosition kxCaptionPositionOf(TkxCaptionAlignment AAlignment) {
+  if (AAlignment <= alTopRight) return kxgpTop;
+  if (AAlignment <= alBottomRight) return kxgpBottom;
+  if (AAlignment <= alLeftBottom) return kxgpLeft;
+  if (AAlignment <= alRightBottom) return kxgpRight;
+  return kxgpCenter;
 }
 
-// The classic frame is the standard container border: two pixels on every side.
-constexpr int kFrameWidth = 2;
-// How far a caption keeps from the frame's corners.
-constexpr int kCaptionIndent = 8;
+// --- TkxPanelStyle -------------------------------------------------------------------------------
 
-LONG& extent_of(TRect& AExtent, caption_side ASide) {
-  switch (ASide) {
-  case caption_side::bottom:
-    return AExtent.Bottom;
-  case caption_side::left:
-    return AExtent.Left;
-  case caption_side::right:
-    return AExtent.Right;
-  default:
-    return AExtent.Top;
+void TkxPanelStyle::Assign(TPersistent* ASource) {
+  auto* source = dynamic_cast<TkxPanelStyle*>(ASource);
+  if (!source) {
+    inherited::Assign(ASource);
+    return;
   }
+  FActive = source->FActive;
+  FCaptionIndent = source->FCaptionIndent;
+  FWordWrap = source->FWordWrap;
+  FOfficeBackgroundKind = source->FOfficeBackgroundKind;
 }
 
-// Measures without the control's window, which may not exist while children are aligned.
-TSize measure(TFont* AFont, const String& AText) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, AFont->GetHandle());
-  RECT r{0, 0, 1, 1};
-  DrawTextW(dc, AText.c_str(), static_cast<int>(AText.size()), &r, DT_SINGLELINE | DT_CALCRECT);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return TSize{r.right - r.left, r.bottom - r.top};
+TPersistent* TkxPanelStyle::GetOwner() { return FEdit; }
+
+void TkxPanelStyle::ChangedWhileActive() {
+  if (FActive) FEdit->UpdateLayout();
 }
 
-} // namespace
+void TkxPanelStyle::SetActive(bool AValue) {
+  if (FActive == AValue) return;
+  FActive = AValue;
+  FEdit->UpdateLayout();
+}
 
-TkxCustomGroupBox::TkxCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,     csSetCaption,
-                   csDoubleClicks,    csReplicatable, csParentBackground};
+void TkxPanelStyle::SetBorderWidth(int AValue) {
+  if (FBorderWidth == AValue) return;
+  FBorderWidth = AValue;
+  ChangedWhileActive();
+}
+
+void TkxPanelStyle::SetCaptionIndent(int AValue) {
+  AValue = std::max(AValue, 2);
+  if (FCaptionIndent == AValue) return;
+  FCaptionIndent = AValue;
+  ChangedWhileActive();
+}
+
+void TkxPanelStyle::SetOfficeBackgroundKind(TkxPanelOffice11BackgroundKind AValue) {
+  if (FOfficeBackgroundKind == AValue) return;
+  FOfficeBackgroundKind = AValue;
+  if (FEdit->GetStyle()->GetLookAndFeel()->GetKind() == lfOffice11) ChangedWhileActive();
+}
+
+void TkxPanelStyle::SetWordWrap(bool AValue) {
+  if (FWordWrap == AValue) return;
+  FWordWrap = AValue;
+  ChangedWhileActive();
+}
+
+// --- TkxCustomGroupBoxProperties -------------------------------------------------------------
+
+TkxCustomEditClass TkxCustomGroupBoxProperties::GetContainerClass() const {
+  return TkxCustomGroupBox::StaticClass();
+}
+
+TkxCustomEditViewInfoClass TkxCustomGroupBoxProperties::GetViewInfoClass() const {
+  return TkxGroupBoxViewInfo::StaticClass();
+}
+
+TkxCustomEditViewDataClass TkxCustomGroupBoxProperties::GetViewDataClass() const {
+  return TkxGroupBoxViewData::StaticClass();
+}
+
+// --- TkxCustomGroupBox: life -------------------------------------------------------------------
+
+TkxCustomGroupBox::TkxCustomGroupBox(TComponent* AOwner) : TkxCustomEdit(AOwner) {
+  FRedrawOnResize = true;
+  FControlStyle.Include(csParentBackground);
+}
+
+TkxCustomGroupBox::~TkxCustomGroupBox() {
+  FreeAndNil(FCaptionFont);
+  FreeAndNil(FPanelStyle);
+}
+
+void TkxCustomGroupBox::InitializeEdit() {
+  inherited::InitializeEdit();
+  FControlStyle.Include(csAcceptsControls);
+  FControlStyle.Include(csCaptureMouse);
+  FControlStyle.Include(csClickEvents);
   SetBounds(GetLeft(), GetTop(), 185, 105);
-  FTabStop = false;
+  FCaptionFont = NewObject<TFont>();
+  FCaptionFont->Assign(GetStyle()->GetVisibleFont());
+  SetTabStop(false);
+  FPanelStyle = CreatePanelStyle();
 }
+
+TkxPanelStyle* TkxCustomGroupBox::CreatePanelStyle() { return NewObject<TkxPanelStyle>(this); }
+
+TkxCustomEditPropertiesClass TkxCustomGroupBox::GetPropertiesClass() const {
+  return TkxCustomGroupBoxProperties::StaticClass();
+}
+
+TkxContainerStyleValues TkxCustomGroupBox::GetNotPublishedStyleValues() const {
+  TkxContainerStyleValues result = inherited::GetNotPublishedStyleValues();
+  result.Include(kxcsvHotTrack);
+  return result;
+}
+
+TkxContainerStyle* TkxCustomGroupBox::GetStyleForState() {
+  return FViewInfo->ContainerState.Contains(csDisabled) ? GetStyleDisabled() : GetStyle();
+}
+
+// --- settings ------------------------------------------------------------------------------------
 
 void TkxCustomGroupBox::SetAlignment(TkxCaptionAlignment AValue) {
   if (FAlignment == AValue) return;
@@ -84,154 +177,112 @@ void TkxCustomGroupBox::SetAlignment(TkxCaptionAlignment AValue) {
   UpdateLayout();
 }
 
+void TkxCustomGroupBox::SetPanelStyle(TkxPanelStyle* AValue) {
+  FPanelStyle->Assign(AValue);
+  UpdateLayout();
+}
+
+void TkxCustomGroupBox::UpdateCaptionFont() {
+  if (!FCaptionFont) return;
+  TkxContainerStyle* style = GetActiveStyle();
+  FCaptionFont->Assign(kxGetContainerVisibleFont(this));
+  if (style->IsValueAssigned(kxcsvTextColor)) return;
+  // Without visual styles the parent's theme never draws the group box: the view's painter speaks.
+  TkxCustomLookAndFeelPainter* painter = GetViewInfo()->Painter;
+  if (!painter) painter = style->GetLookAndFeel()->GetPainter();
+  const TColor color = IsPanel() ? painter->PanelTextColor() : painter->GroupBoxTextColor(GetEnabled(),
+                                                                                       GetCaptionPosition());
+  if (color != clDefault) FCaptionFont->SetColor(color);
+}
+
 void TkxCustomGroupBox::UpdateLayout() {
+  if (!FPanelStyle || IsDestroying()) return;
+  UpdateCaptionFont();
+  ShortRefreshContainer(false);
+  UpdateNonClientArea();
+}
+
+void TkxCustomGroupBox::UpdateNonClientArea() {
+  if (HandleAllocated() && CanUseNonClientArea()) {
+    SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    PostMessageW(GetHandle(), kxGroupBoxFrameMessage, 0, 0);
+  }
   Realign();
-  Invalidate();
 }
 
-int TkxCustomGroupBox::FontTextHeight() { return measure(GetFont(), u"Wg").cy; }
-
-TSize TkxCustomGroupBox::CaptionSize() {
-  String caption = GetText();
-  return caption.empty() ? TSize() : measure(GetFont(), caption);
-}
-
-TRect TkxCustomGroupBox::GetCaptionRect() {
-  TSize size = CaptionSize();
-  if (size.cx == 0) return TRect();
-  const int W = GetWidth(), H = GetHeight(), w = size.cx, h = size.cy;
-  int x = kCaptionIndent;
-  switch (FAlignment) {
-  case alTopCenter:
-  case alBottomCenter:
-  case alCenterCenter:
-    x = (W - w) / 2;
-    break;
-  case alTopRight:
-  case alBottomRight:
-    x = W - kCaptionIndent - w;
-    break;
-  default:
-    break;
-  }
-  // Captions on the left and right sides read upwards and downwards: h wide, w tall.
-  switch (FAlignment) {
-  case alBottomLeft:
-  case alBottomCenter:
-  case alBottomRight:
-    return TRect(x, H - h, x + w, H);
-  case alCenterCenter:
-    return TRect(x, (H - h) / 2, x + w, (H - h) / 2 + h);
-  case alLeftTop:
-    return TRect(0, kCaptionIndent, h, kCaptionIndent + 1 + w);
-  case alLeftCenter:
-    return TRect(0, H - (H - w) / 2 - (w + 1), h, H - (H - w) / 2);
-  case alLeftBottom:
-    return TRect(0, H - kCaptionIndent - (w + 1), h, H - kCaptionIndent);
-  case alRightTop:
-    return TRect(W - h, kCaptionIndent, W, kCaptionIndent + w);
-  case alRightCenter:
-    return TRect(W - h, (H - w) / 2, W, (H - w) / 2 + w);
-  case alRightBottom:
-    return TRect(W - h, H - kCaptionIndent - w, W, H - kCaptionIndent);
-  default:
-    return TRect(x, 0, x + w, h);
+void TkxCustomGroupBox::StyleChanged(TObject* AStyle) {
+  inherited::StyleChanged(AStyle);
+  if (FPanelStyle && !IsDestroying()) {
+    UpdateCaptionFont();
+    UpdateNonClientArea();
   }
 }
 
-// The frame runs through the middle of the caption's line.
-TRect TkxCustomGroupBox::GetBorderExtent() {
-  TRect extent(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
-  caption_side side = side_of(FAlignment);
-  if (side == caption_side::center) return extent;
-  int vertical = side == caption_side::top || side == caption_side::bottom ? 1 : 0;
-  extent_of(extent, side) = FontTextHeight() / 2 + vertical;
-  return extent;
+void TkxCustomGroupBox::CreateWnd() {
+  inherited::CreateWnd();
+  UpdateNonClientArea();
 }
 
-TRect TkxCustomGroupBox::GetClientExtent() {
-  TRect extent = GetBorderExtent();
-  caption_side side = side_of(FAlignment);
-  if (side == caption_side::center) return extent;
-  TRect caption = GetCaptionRect();
-  int size = side == caption_side::top || side == caption_side::bottom ? caption.Height() : caption.Width();
-  extent_of(extent, side) = size + extent.Top + 3;
-  return extent;
+void TkxCustomGroupBox::Resize() {
+  inherited::Resize();
+  if (!HandleAllocated()) return;
+  if (UsesNonClientCaption()) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  // A caption centred or at the far side moves with the size; without themes or skins nothing
+  // else depends on it.
+  if (FRedrawOnResize && GetViewInfo()->UseSkins) Invalidate();
 }
 
+// The client area: less the frame and the caption strip, and for a panel its border width.
 void TkxCustomGroupBox::AdjustClientRect(TRect& ARect) {
-  TCustomControl::AdjustClientRect(ARect);
-  TRect extent = GetClientExtent();
-  ARect = TRect(ARect.Left + extent.Left, ARect.Top + extent.Top, ARect.Right - extent.Right,
-                ARect.Bottom - extent.Bottom);
+  inherited::AdjustClientRect(ARect);
+  if (!FPanelStyle) return;
+  auto* viewInfo = static_cast<TkxGroupBoxViewInfo*>(GetViewInfoClass().Create());
+  try {
+    viewInfo->SetEdit(this);
+    std::unique_ptr<TkxCustomEditViewData, void (*)(TObject*)> viewData(MakeViewData(), TObject::Free);
+    viewData->Calculate(kxSharedScreenCanvas(), TRect{0, 0, GetWidth(), TControl::GetHeight()}, {-1, -1},
+                        kxmbNone, {}, viewInfo, false);
+    TRect extent;
+    viewData->GetClientExtent(kxSharedScreenCanvas(), viewInfo, extent);
+    ARect = {ARect.Left + extent.Left, ARect.Top + extent.Top, ARect.Right - extent.Right,
+             ARect.Bottom - extent.Bottom};
+  } catch (...) {
+    viewInfo->Free();
+    throw;
+  }
+  viewInfo->Free();
+  if (IsPanel()) ARect.Inflate(-FPanelStyle->GetBorderWidth(), -FPanelStyle->GetBorderWidth());
   if (ARect.Right < ARect.Left) ARect.Right = ARect.Left;
   if (ARect.Bottom < ARect.Top) ARect.Bottom = ARect.Top;
 }
 
-void TkxCustomGroupBox::Paint() {
-  TCanvas* canvas = GetCanvas();
-  canvas->GetBrush()->SetColor(GetColor());
-  canvas->FillRect(GetClientRect());
-  canvas->SetFont(GetFont());
-  HDC dc = canvas->GetHandle();
-  HRGN clip = CreateRectRgn(0, 0, 0, 0);
-  bool clipped = GetClipRgn(dc, clip) == 1;
+// --- custom drawing ------------------------------------------------------------------------------
 
-  TRect caption = GetCaptionRect();
-  if (!caption.IsEmpty()) {
-    String text = GetText();
-    SetTextColor(dc, ColorToRGB(GetEnabled() ? GetFont()->GetColor() : clGrayText));
-    SetBkMode(dc, TRANSPARENT);
-    caption_side side = side_of(FAlignment);
-    if (side == caption_side::left || side == caption_side::right) {
-      LOGFONTW font{};
-      GetObjectW(GetFont()->GetHandle(), sizeof font, &font);
-      font.lfEscapement = font.lfOrientation = side == caption_side::left ? 900 : 2700;
-      HFONT rotated = CreateFontIndirectW(&font);
-      HGDIOBJ old = SelectObject(dc, rotated);
-      int w = CaptionSize().cx;
-      // Reading upwards the text starts at its bottom; downwards, at its top on the right edge.
-      if (side == caption_side::left)
-        TextOutW(dc, caption.Left, caption.Top + (caption.Height() + w) / 2, text.c_str(),
-                 static_cast<int>(text.size()));
-      else
-        TextOutW(dc, caption.Right, caption.Top + (caption.Height() - w) / 2, text.c_str(),
-                 static_cast<int>(text.size()));
-      SelectObject(dc, old);
-      DeleteObject(rotated);
-    } else {
-      RECT r = caption;
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE);
-    }
-    // The frame's line stops at the caption.
-    ExcludeClipRect(dc, caption.Left, caption.Top, caption.Right, caption.Bottom);
-  }
-
-  TRect border = GetBorderExtent();
-  RECT frame = TRect(border.Left - kFrameWidth, border.Top - kFrameWidth,
-                     GetWidth() - border.Right + kFrameWidth, GetHeight() - border.Bottom + kFrameWidth);
-  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-  SelectClipRgn(dc, clipped ? clip : nullptr);
-  DeleteObject(clip);
+bool TkxCustomGroupBox::NotifyCustomDraw() {
+  bool done = false;
+  if (FOnCustomDraw) FOnCustomDraw(this, done);
+  return done;
 }
 
-void TkxCustomGroupBox::CMTextChanged(TMessage& AMessage) {
-  TCustomControl::CMTextChanged(AMessage);
-  UpdateLayout();
+bool TkxCustomGroupBox::NotifyCustomDrawCaption(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                TkxCustomLookAndFeelPainter* APainter) {
+  bool done = false;
+  if (FOnCustomDrawCaption) FOnCustomDrawCaption(this, ACanvas, ABounds, APainter, done);
+  return done;
 }
 
-void TkxCustomGroupBox::CMFontChanged(TMessage& AMessage) {
-  TCustomControl::CMFontChanged(AMessage);
-  UpdateLayout();
+bool TkxCustomGroupBox::NotifyCustomDrawContentBackground(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                          TkxCustomLookAndFeelPainter* APainter) {
+  bool done = false;
+  if (FOnCustomDrawContentBackground) FOnCustomDrawContentBackground(this, ACanvas, ABounds, APainter, done);
+  return done;
 }
 
-void TkxCustomGroupBox::CMEnabledChanged(TMessage& AMessage) {
-  TCustomControl::CMEnabledChanged(AMessage);
-  Invalidate();
-}
+// --- messages ------------------------------------------------------------------------------------
 
 // The caption's accelerator focuses the first child.
-void TkxCustomGroupBox::CMDialogChar(TCMDialogChar& AMessage) {
+void TkxCustomGroupBox::HandleCmDialogChar(TCMDialogChar& AMessage) {
   if (IsAccel(AMessage.CharCode, GetText()) && CanFocus()) {
     FIsAccelCharHandling = true;
     try {
@@ -244,5 +295,101 @@ void TkxCustomGroupBox::CMDialogChar(TCMDialogChar& AMessage) {
     AMessage.Result = 1;
     return;
   }
-  TCustomControl::CMDialogChar(AMessage);
+  inherited::HandleCmDialogChar(AMessage);
+}
+
+void TkxCustomGroupBox::HandleCmTextChanged(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  UpdateLayout();
+}
+
+bool TkxCustomGroupBox::UsesNonClientCaption() {
+  return !IsPanel() && CanUseNonClientArea() && GetViewInfo()->UseSkins && !GetText().empty() &&
+         FAlignment != alCenterCenter;
+}
+
+// The skin's caption offsets are kept in its skin information, which the look-and-feel painters do
+// not hand down to the editors: a skinned caption takes no room outside the client area here.
+TRect TkxCustomGroupBox::GetSkinCaptionOffsets() { return {}; }
+
+// The part of the window outside the client area that the caption takes: the offsets on its side.
+TRect TkxCustomGroupBox::GetNonClientCaptionStrip() {
+  const TRect offsets = GetSkinCaptionOffsets();
+  const int W = GetWidth(), H = TControl::GetHeight();
+  switch (GetCaptionPosition()) {
+  case kxgpTop:
+    return {0, 0, W, offsets.Top};
+  case kxgpBottom:
+    return {0, H - offsets.Bottom, W, H};
+  case kxgpLeft:
+    return {0, 0, offsets.Left, H};
+  case kxgpRight:
+    return {W - offsets.Right, 0, W, H};
+  default:
+    return {};
+  }
+}
+
+void TkxCustomGroupBox::HandleNcCalcSize(TWMNCCalcSize& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  if (!FPanelStyle || !UsesNonClientCaption()) return;
+  RECT& r = AMessage.CalcSize_Params->rgrc[0];
+  const TRect offsets = GetSkinCaptionOffsets();
+  switch (GetCaptionPosition()) {
+  case kxgpTop:
+    r.top += offsets.Top;
+    break;
+  case kxgpBottom:
+    r.bottom -= offsets.Bottom;
+    break;
+  case kxgpLeft:
+    r.left += offsets.Left;
+    break;
+  case kxgpRight:
+    r.right -= offsets.Right;
+    break;
+  default:
+    break;
+  }
+}
+
+void TkxCustomGroupBox::HandleNcPaint(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  if (!FPanelStyle || !UsesNonClientCaption()) return;
+  HDC dc = GetWindowDC(GetHandle());
+  PaintNonClientCaption(dc);
+  ReleaseDC(GetHandle(), dc);
+}
+
+void TkxCustomGroupBox::HandlePrint(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  if ((AMessage.LParam & PRF_NONCLIENT) && FPanelStyle && UsesNonClientCaption())
+    PaintNonClientCaption(reinterpret_cast<HDC>(AMessage.WParam));
+}
+
+// The caption as the client area lays it out, seen through the strip of the window DC.
+void TkxCustomGroupBox::PaintNonClientCaption(HDC ADC) {
+  const TRect strip = GetNonClientCaptionStrip();
+  if (strip.IsEmpty()) return;
+  const TRect offsets = GetSkinCaptionOffsets();
+  TCanvas canvas;
+  canvas.SetHandle(ADC);
+  TkxCanvas paintCanvas(&canvas);
+  paintCanvas.SaveDC();
+  try {
+    paintCanvas.IntersectClipRect(strip);
+    paintCanvas.SetWindowOrg({-offsets.Left, -offsets.Top});
+    GetViewInfo()->DrawCaption(&paintCanvas);
+  } catch (...) {
+    paintCanvas.RestoreDC();
+    canvas.SetHandle(nullptr);
+    throw;
+  }
+  paintCanvas.RestoreDC();
+  canvas.SetHandle(nullptr);
+}
+
+void TkxCustomGroupBox::HandleFrameMessage(TMessage&) {
+  RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  Realign();
 }

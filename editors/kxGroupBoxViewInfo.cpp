@@ -1,0 +1,278 @@
+// The group box's painting: background, caption, frame and buttons, natively, in a skin or in
+// the classic look.
+
+#include "controls/kxLookAndFeelPaintersManager.h"
+#include "editors/kxEditUtils.h"
+#include "editors/kxGroupBox.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "foundation/qxOffice11.h"
+#include "platform/gdi/wingdi_text.h"
+
+namespace {
+
+// Runs ADraw between SaveDC and RestoreDC, even when it throws.
+template <class F> void with_saved_dc(TkxCanvas* ACanvas, F ADraw) {
+  ACanvas->SaveDC();
+  try {
+    ADraw();
+  } catch (...) {
+    ACanvas->RestoreDC();
+    throw;
+  }
+  ACanvas->RestoreDC();
+}
+
+} // namespace
+
+KX_CLASS_INFO(TkxGroupBoxButtonViewInfo) {}
+KX_CLASS_INFO(TkxGroupBoxViewInfo) {}
+
+TkxEditButtonViewInfoClass TkxGroupBoxViewInfo::GetButtonViewInfoClass() {
+  return TkxGroupBoxButtonViewInfo::StaticClass();
+}
+
+TkxCustomGroupBox* TkxGroupBoxViewInfo::GetGroupBox() const { return dynamic_cast<TkxCustomGroupBox*>(FEdit); }
+
+void TkxGroupBoxViewInfo::Assign(TObject* ASource) {
+  inherited::Assign(ASource);
+  if (auto* source = dynamic_cast<TkxGroupBoxViewInfo*>(ASource)) {
+    Alignment = source->Alignment;
+    CaptionRect = source->CaptionRect;
+    TextRect = source->TextRect;
+  }
+}
+
+void TkxGroupBoxViewInfo::Offset(int DX, int DY) {
+  inherited::Offset(DX, DY);
+  CaptionRect.Offset(DX, DY);
+}
+
+void TkxGroupBoxViewInfo::Paint(TkxCanvas* ACanvas) {
+  TkxCustomGroupBox* box = GetGroupBox();
+  if (!box) {
+    inherited::Paint(ACanvas);
+    return;
+  }
+  if (IsInplace) {
+    if (!DrawBackground(ACanvas)) ACanvas->FillRect(Bounds, GetBackgroundColor());
+    return;
+  }
+  if (box->NotifyCustomDraw()) return;
+  inherited::Paint(ACanvas);
+}
+
+TRect TkxGroupBoxViewInfo::FrameBounds() {
+  TkxCustomGroupBox* box = GetGroupBox();
+  if (box && box->IsPanel()) {
+    TRect r = Bounds;
+    if (Shadow) {
+      r.Right -= 3;
+      r.Bottom -= 3;
+    }
+    return r;
+  }
+  const int width = kxStandardContainerBorderWidth(TkxContainerViewInfo::BorderStyle);
+  TRect r = BorderRect;
+  if (Edges.Contains(bLeft)) r.Left -= width;
+  if (Edges.Contains(bTop)) r.Top -= width;
+  if (Edges.Contains(bRight)) r.Right += width;
+  if (Edges.Contains(bBottom)) r.Bottom += width;
+  return r;
+}
+
+void TkxGroupBoxViewInfo::PaintBackground(TkxCanvas* ACanvas) {
+  TkxCustomGroupBox* box = GetGroupBox();
+  if (NativeStyle)
+    DrawNativeBackground(ACanvas);
+  else if (UseSkins)
+    DrawSkinBackground(ACanvas);
+  else
+    DrawClassicBackground(ACanvas);
+  with_saved_dc(ACanvas, [&] {
+    DrawCaption(ACanvas);
+    if (!box->IsPanel() && !CaptionRect.IsEmpty()) ACanvas->ExcludeClipRect(CaptionRect);
+    DrawFrame(ACanvas, FrameBounds());
+  });
+  if (!ButtonsInfo.empty()) DrawButtons(ACanvas);
+}
+
+// Without visual styles only the painters' own panel background and a plain fill remain.
+void TkxGroupBoxViewInfo::DrawNativeBackground(TkxCanvas* ACanvas) {
+  TkxCustomGroupBox* box = GetGroupBox();
+  if (box->IsPanel()) {
+    Painter->DrawPanelBackground(ACanvas, box, FrameBounds());
+    return;
+  }
+  if (box->GetControlStyle().Contains(csParentBackground))
+    kxPaintParentBackground(box, ACanvas, Bounds, false);
+  else
+    ACanvas->FillRect(Bounds, GetBackgroundColor());
+}
+
+void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
+  TkxCustomGroupBox* box = GetGroupBox();
+  if (box->NotifyCustomDrawContentBackground(ACanvas, Bounds, Painter)) return;
+  if (box->IsPanel()) {
+    Painter->DrawPanelContent(ACanvas, FrameBounds(), BorderStyle != ebsNone);
+    return;
+  }
+  if (BorderStyle == ebsNone) {
+    Painter->DrawGroupBoxBackground(ACanvas, Bounds, Bounds);
+    return;
+  }
+  const bool hasCaption = !CaptionRect.IsEmpty();
+  const TkxGroupBoxCaptionPosition side = hasCaption ? box->GetCaptionPosition() : kxgpCenter;
+  if (Painter->IsGroupBoxTransparent(hasCaption, side)) kxPaintParentBackground(box, ACanvas, Bounds, false);
+  TRect content = BorderRect;
+  switch (side) {
+  case kxgpTop:
+    content.Top = std::max(content.Top, CaptionRect.Bottom);
+    break;
+  case kxgpBottom:
+    content.Bottom = std::min(content.Bottom, CaptionRect.Top);
+    break;
+  case kxgpLeft:
+    content.Left = std::max(content.Left, CaptionRect.Right);
+    break;
+  case kxgpRight:
+    content.Right = std::min(content.Right, CaptionRect.Left);
+    break;
+  default:
+    break;
+  }
+  Painter->DrawGroupBoxContent(ACanvas, content, side, Edges);
+}
+
+void TkxGroupBoxViewInfo::DrawClassicBackground(TkxCanvas* ACanvas) {
+  TkxCustomGroupBox* box = GetGroupBox();
+  if (Shadow) {
+    // The shadow reaches the control's edge on the caption's side.
+    TRect r = FrameBounds();
+    if (!box->IsPanel()) {
+      if (box->GetCaptionPosition() == kxgpTop) r.Top = Bounds.Top;
+      if (box->GetCaptionPosition() == kxgpLeft) r.Left = Bounds.Left;
+    }
+    kxPaintContainerShadow(ACanvas, r);
+  }
+  if (box->IsPanel() && box->GetStyle()->GetLookAndFeel()->GetKind() == lfOffice11) {
+    switch (box->GetPanelStyle()->GetOfficeBackgroundKind()) {
+    case pobkGradient:
+      Painter->DrawPanelBackground(ACanvas, box, FrameBounds(), qxOffice11BackgroundColor1,
+                                   qxOffice11BackgroundColor2);
+      break;
+    case pobkOffice11Color:
+      Painter->DrawPanelBackground(ACanvas, box, FrameBounds(),
+                                   qxMixColors(qxOffice11BackgroundColor1, qxOffice11BackgroundColor2, 50));
+      break;
+    case pobkStyleColor:
+      Painter->DrawPanelBackground(ACanvas, box, FrameBounds(), GetBackgroundColor());
+      break;
+    }
+    return;
+  }
+  if (Transparent || box->GetTransparent()) return;
+  if (box->GetControlStyle().Contains(csParentBackground))
+    kxPaintParentBackground(box, ACanvas, Bounds, false);
+  else
+    ACanvas->FillRect(Bounds, GetBackgroundColor());
+}
+
+void TkxGroupBoxViewInfo::DrawFrame(TkxCanvas* ACanvas, const TRect& R) {
+  TkxCustomGroupBox* box = GetGroupBox();
+  const TkxGroupBoxCaptionPosition side = box->GetCaptionPosition();
+  if (NativeStyle) {
+    if (box->IsPanel()) {
+      Painter->DrawBorder(ACanvas, R);
+      return;
+    }
+    TRect r = Bounds;
+    const int half = ACanvas->TextHeight(u"Wg") / 2;
+    switch (side) {
+    case kxgpTop:
+      r.Top += half;
+      break;
+    case kxgpBottom:
+      r.Bottom -= half;
+      break;
+    case kxgpLeft:
+      r.Left += half;
+      break;
+    case kxgpRight:
+      r.Right -= half;
+      break;
+    default:
+      break;
+    }
+    Painter->DrawGroupBoxFrame(ACanvas, r, Enabled, side);
+    return;
+  }
+  if (UseSkins) return;
+  const TkxContainerBorderStyle styleBorder = box->GetActiveStyle()->GetBorderStyle();
+  TColor color = BorderColor;
+  if (styleBorder == cbsUltraFlat || styleBorder == cbsOffice11)
+    color = Enabled ? kxGetHotBorderColor(styleBorder == cbsOffice11) : clBtnShadow;
+  switch (BorderStyle) {
+  case ebsSingle:
+  case ebsUltraFlat:
+  case ebsOffice11:
+    ACanvas->FrameRect(R, color, 1, Edges);
+    break;
+  case ebsThick:
+    ACanvas->FrameRect(R, color, 2, Edges);
+    break;
+  case ebsFlat:
+    PaintersManager()->GetPainter(lfsFlat)->DrawGroupBoxFrame(ACanvas, R, Enabled, side, Edges);
+    break;
+  case ebs3D:
+    if (box->GetCtl3D()) {
+      PaintersManager()->GetPainter(lfsStandard)->DrawGroupBoxFrame(ACanvas, R, Enabled, side, Edges);
+    } else {
+      ACanvas->FrameRect(R, clWindowFrame, 1, Edges);
+      TRect inner = R;
+      kxShrinkRectByEdges(inner, 1, Edges);
+      ACanvas->FrameRect(inner, GetBackgroundColor(), 1, Edges);
+    }
+    break;
+  case ebsNone:
+    break;
+  }
+}
+
+void TkxGroupBoxViewInfo::DrawCaption(TkxCanvas* ACanvas) {
+  TkxCustomGroupBox* box = GetGroupBox();
+  const String caption = box ? box->GetText() : String();
+  if (caption.empty()) return;
+  with_saved_dc(ACanvas, [&] {
+    ACanvas->IntersectClipRect(CaptionRect);
+    if (box->NotifyCustomDrawCaption(ACanvas, CaptionRect, Painter)) return;
+    TFont* font = box->GetCaptionFont();
+    ACanvas->SetFont(font);
+    const bool panel = box->IsPanel();
+    const TkxGroupBoxCaptionPosition side = box->GetCaptionPosition();
+    if (UseSkins && !panel) {
+      TRect plate = CaptionRect;
+      if (BorderStyle == ebsNone) {
+        const TRect margins = Painter->GroupBoxBorderSize(false, side);
+        if (side == kxgpTop || side == kxgpBottom) {
+          plate.Left -= margins.Left;
+          plate.Right += margins.Right;
+        } else {
+          plate.Top -= margins.Top;
+          plate.Bottom += margins.Bottom;
+        }
+      }
+      Painter->DrawGroupBoxCaption(ACanvas, plate, TextRect, side);
+    }
+    ACanvas->GetBrush()->SetStyle(bsClear);
+    if (!panel && (side == kxgpLeft || side == kxgpRight)) {
+      kxDrawTextRotated(ACanvas, caption, TextRect, side == kxgpLeft ? raPlus90 : raMinus90, font->GetColor(),
+                        DT_SINGLELINE | DT_VCENTER);
+    } else {
+      TRect r = TextRect;
+      const UINT flags = panel ? TkxGroupBoxViewData::PanelTextFlags(box->GetAlignment(),
+                                                                     box->GetPanelStyle()->GetWordWrap())
+                               : DT_SINGLELINE;
+      kxDrawTextInDC(ACanvas->GetHandle(), caption, r, flags, -1, font->GetColor());
+    }
+  });
+}
