@@ -6,6 +6,7 @@
 
 #include "controls/kxControls.h"
 #include "controls/kxControlsDragAndDrop.h"
+#include "foundation/qxHooks.h"
 #include "platform/gdi/syscolors.h"
 
 // --- capture ------------------------------------------------------------------------------------
@@ -44,12 +45,10 @@ void TkxControl::AfterMouseDownMessage(TMouseButton AButton, int X, int Y) {
 
 KX_CLASS_INFO(TMouseTrackingTimer) {}
 
-// Resting timers wait for the thread's next message through a message hook, which is there only
-// while one rests. The ticks of the other tracking timers do not wake them, or two timers would
-// take turns waking each other for ever.
+// Resting timers wait for the thread's next message through the library's get-message hook, in
+// which they take part only while one rests. The ticks of the other tracking timers do not wake
+// them, or two timers would take turns waking each other for ever.
 struct MouseTrackingRest {
-  static inline HHOOK Hook = nullptr;
-
   static bool IsTrackingTick(const MSG& AMsg) {
     if (AMsg.message != WM_TIMER) return false;
     TkxTimerWindow* window = kxTimerWindow();
@@ -60,23 +59,30 @@ struct MouseTrackingRest {
     return false;
   }
 
-  static LRESULT OnMessage(int ACode, WPARAM AWParam, LPARAM ALParam) {
-    const LRESULT result = CallNextHookEx(Hook, ACode, AWParam, ALParam);
+  static void OnMessage(int ACode, WPARAM, LPARAM ALParam, LRESULT&) {
     if (ACode == HC_ACTION && !IsTrackingTick(*reinterpret_cast<const MSG*>(ALParam))) WakeAll();
-    return result;
+  }
+
+  static bool Hooked() {
+    TqxHookController* controller = qxHookController();
+    TqxSystemHook* hook = controller ? controller->GetHook(htGetMessage) : nullptr;
+    return hook && hook->HasProc(&OnMessage) && hook->GetHandle();
   }
 
   static void Rest(TMouseTrackingTimer* ATimer) {
-    if (!Hook) Hook = SetWindowsHookExW(WH_GETMESSAGE, &OnMessage, nullptr, GetCurrentThreadId());
+    if (!qxHookController()) return;
+    if (!qxHookController()->GetHook(htGetMessage)->HasProc(&OnMessage)) qxAddHookProc(htGetMessage, &OnMessage);
     // Without the hook nothing would wake it: it keeps ticking.
-    if (!Hook) return;
+    if (!Hooked()) {
+      qxRemoveHookProc(&OnMessage);
+      return;
+    }
     ATimer->FResting = true;
     ATimer->SetEnabled(false);
   }
 
   static void WakeAll() {
-    if (Hook) UnhookWindowsHookEx(Hook);
-    Hook = nullptr;
+    qxRemoveHookProc(&OnMessage);
     TList* list = MouseTrackingTimerList();
     for (int i = 0; list && i < list->GetCount(); ++i) {
       auto* timer = static_cast<TMouseTrackingTimer*>(list->Get(i));
