@@ -443,13 +443,6 @@ class TkxCustomTextEdit : public TkxCustomEdit, public IkxFormatControllerListen
   void SetFindSelection(bool AValue);
   String GetEditingText() { return GetText(); }
   virtual void SetEditingText(const String& AValue);
-  class TkxFilterTextEditHelper : public TkxCustomFilterEditHelper {
-    KX_CLASS(TkxFilterTextEditHelper, TkxCustomFilterEditHelper)
-    TkxCustomEditClass GetFilterEditClass() const override;
-    void InitializeProperties(TkxCustomEditProperties* AProperties, TkxCustomEditProperties* AEditProperties,
-                              bool AHasButtons) const override;
-    void SetFilterValue(TkxCustomEdit* AEdit, TkxCustomEditProperties*, const Variant& AValue) const override;
-  };
 
   // The caret's character index in the inner edit, 0 to the length of the text.
   int GetCursorPos();
