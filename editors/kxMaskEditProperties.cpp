@@ -193,6 +193,8 @@ KX_CLASS_INFO(TkxMaskEditProperties) {
   C.Property(u"ClearKey", &P::GetClearKey, &P::SetClearKey).Default(TShortCut(0));
   C.Property(u"EchoMode", &P::GetEchoMode, &P::SetEchoMode).Default(eemNormal);
   C.Property(u"HideSelection", &P::GetHideSelection, &P::SetHideSelection).Default(true);
+  C.Property(u"ImeMode", &P::GetImeMode, &P::SetImeMode).Default(imDontCare);
+  C.Property(u"ImeName", &P::GetImeName, &P::SetImeName);
   C.Property(u"IncrementalSearch", &P::GetIncrementalSearch, &P::SetIncrementalSearch).Default(true);
   C.Property(u"LookupItems", &P::GetLookupItems, &P::SetLookupItems);
   C.Property(u"LookupItemsSorted", &P::GetLookupItemsSorted, &P::SetLookupItemsSorted).Default(false);

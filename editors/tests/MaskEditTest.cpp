@@ -76,7 +76,11 @@ TEST_F(MaskEditTest, TheKindIsRegisteredWithItsDescriptionAndFilterHelper) {
   EXPECT_EQ(GetFilterEditsController()->FindHelper(TkxMaskEditProperties::StaticClass()),
             kxFilterEditHelperClass<TkxFilterMaskEditHelper>());
   EXPECT_TRUE(Properties()->GetValidateOnEnter());
+  EXPECT_EQ(GetPropInfo(Properties(), u"ValidateOnEnter")->Default, 1);
   EXPECT_TRUE(Properties()->GetCaseInsensitive());
+  // The text editor's settings are published again, the input method's among them.
+  ASSERT_NE(GetPropInfo(Properties(), u"ImeName"), nullptr);
+  EXPECT_EQ(GetPropInfo(Properties(), u"ImeMode")->Default, imDontCare);
 }
 
 // --- the mask settings -----------------------------------------------------------------------------
