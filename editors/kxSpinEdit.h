@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "editors/kxMaskEdit.h"
+#include "editors/kxTextEditViewInfo.h"
 
 class TkxCustomSpinEdit;
 class TkxTimer;
@@ -53,6 +54,37 @@ private:
   bool FVisible = true;
 };
 
+// The layout of the spin buttons (kxSpinEditView.cpp): two, or four with the fast buttons, on
+// the right, on both sides or stacked; a button held through the keyboard is laid out pressed.
+class TkxSpinEditViewData : public TkxCustomTextEditViewData {
+  KX_CLASS(TkxSpinEditViewData, TkxCustomTextEditViewData)
+  using TkxCustomTextEditViewData::TkxCustomTextEditViewData;
+  void Calculate(TkxCanvas* ACanvas, const TRect& ABounds, const TPoint& P, TkxMouseButton Button,
+                 TShiftState Shift, TkxCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
+  void CalculateButtonBounds(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo, TRect& AButtonsRect,
+                             int AButtonVisibleIndex) override;
+  void CalculateButtonViewInfo(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo, TRect& AButtonsRect,
+                               int AButtonVisibleIndex) override;
+  void CheckButtonsOnly(TkxCustomEditViewInfo* AViewInfo, int APrevButtonsWidth, int AButtonsWidth) override;
+  bool IgnoreButtonWhileStretching(int AButtonVisibleIndex) override;
+  bool ButtonCanBePressed(TkxCustomEditViewInfo*, int) override { return PressedState == epsNone; }
+  bool ButtonIsDown(TkxCustomEditViewInfo*, int AButtonVisibleIndex) override {
+    return AButtonVisibleIndex + 1 == static_cast<int>(PressedState);
+  }
+
+  TkxSpinEditPressedState PressedState = epsNone;
+};
+
+class TkxSpinEditViewInfo : public TkxCustomTextEditViewInfo {
+  KX_CLASS(TkxSpinEditViewInfo, TkxCustomTextEditViewInfo)
+  TkxSpinEditViewInfo() = default;
+  void DrawButtonContent(TkxCanvas* ACanvas, int AButtonVisibleIndex, bool ANeedOffsetContent, TColor ABrushColor,
+                         TColor APenColor, const TRect& AContentRect) override;
+
+  int ArrowSize = 0;
+  TkxSpinEditButtonsPosition ButtonsPosition = sbpVert;
+};
+
 class TkxCustomSpinEditProperties : public TkxCustomMaskEditProperties {
   KX_CLASS(TkxCustomSpinEditProperties, TkxCustomMaskEditProperties)
   explicit TkxCustomSpinEditProperties(TPersistent* AOwner);
@@ -60,6 +92,8 @@ class TkxCustomSpinEditProperties : public TkxCustomMaskEditProperties {
   void AfterConstruction() override;
 
   TkxCustomEditClass GetContainerClass() const override;
+  TkxCustomEditViewInfoClass GetViewInfoClass() const override;
+  TkxCustomEditViewDataClass GetViewDataClass() const override;
   bool HasNumericValue() override { return true; }
   bool IsEditValueValid(Variant& AEditValue, bool AEditFocused) override;
   bool IsDisplayValueValid(Variant& ADisplayValue, bool AEditFocused) override;
@@ -67,8 +101,6 @@ class TkxCustomSpinEditProperties : public TkxCustomMaskEditProperties {
                             TkxCustomEdit* AEdit) override;
   TkxDataEditValueSource GetEditValueSource(bool AEditFocused) override;
   void GetEmptyDisplayValue(Variant& AValue) override;
-  TkxCustomEditViewData* CreateViewData(TkxCustomEditStyle* AStyle, bool AIsInplace,
-                                        bool APreviewMode = false) override;
 
   // The spin editor's own operations, in the order the library gives them.
   virtual bool CanClampToBounds() { return true; }

@@ -322,9 +322,12 @@ void TkxCustomSpinEditProperties::GetEmptyDisplayValue(Variant& AValue) {
   PrepareDisplayValue(ClampedZero(), AValue, false);
 }
 
-TkxCustomEditViewData* TkxCustomSpinEditProperties::CreateViewData(TkxCustomEditStyle* AStyle, bool AIsInplace,
-                                                                   bool APreviewMode) {
-  return inherited::CreateViewData(AStyle, AIsInplace, APreviewMode);
+TkxCustomEditViewInfoClass TkxCustomSpinEditProperties::GetViewInfoClass() const {
+  return TkxSpinEditViewInfo::StaticClass();
+}
+
+TkxCustomEditViewDataClass TkxCustomSpinEditProperties::GetViewDataClass() const {
+  return TkxSpinEditViewData::StaticClass();
 }
 
 void TkxCustomSpinEditProperties::CopyFrom(TkxCustomEditProperties* AProperties) {

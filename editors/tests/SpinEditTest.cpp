@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editors/kxSpinEdit.h"
 #include "editors/tests/TestSupport.h"
@@ -10,6 +11,8 @@
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/win/clock.h"
 #include "platform/win/input.h"
 
 namespace {
@@ -243,6 +246,105 @@ TEST_F(SpinEditTest, AZeroIncrementRoundTripsThroughTheStream) {
   copy->Free();
   holder->Free();
   UnRegisterClass(TSpinPropertiesHolder::StaticClass());
+}
+
+// --- buttons ---------------------------------------------------------------------------------------
+
+struct LayoutCase {
+  TkxSpinEditButtonsPosition position;
+  bool fast;
+  // Left to right, as the buttons stand; for the stacked pair, forward above backward.
+  std::vector<TkxSpinEditButton> order;
+};
+
+TEST_F(SpinEditTest, ButtonsStandInTheirLayoutWithTheirWidths) {
+  const LayoutCase cases[] = {
+      {sbpVert, false, {sebForward}},
+      {sbpVert, true, {sebFastBackward, sebForward, sebFastForward}},
+      {sbpHorzRight, false, {sebBackward, sebForward}},
+      {sbpHorzRight, true, {sebFastBackward, sebBackward, sebForward, sebFastForward}},
+      {sbpHorzLeftRight, false, {sebBackward, sebForward}},
+      {sbpHorzLeftRight, true, {sebFastBackward, sebBackward, sebForward, sebFastForward}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.position) * 2 + c.fast);
+    Properties()->GetSpinButtons()->SetPosition(c.position);
+    Properties()->GetSpinButtons()->SetShowFastButtons(c.fast);
+    Pump();
+    auto* info = static_cast<TkxSpinEditViewInfo*>(Edit->GetViewInfo());
+    ASSERT_EQ(info->ButtonsInfo.size(), c.fast ? 4u : 2u);
+    EXPECT_EQ(info->ButtonsPosition, c.position);
+    const int H = info->ArrowSize * 4 - 3, F = MulDiv(H, 3, 2);
+    const TRect border = info->BorderRect;
+    auto bounds = [&](TkxSpinEditButton B) { return info->ButtonsInfo[B]->Bounds; };
+    // The text stands between the two sides of the left-and-right layout.
+    for (size_t i = 1; i < c.order.size(); ++i) {
+      if (c.position != sbpHorzLeftRight || c.order[i] != sebForward) {
+        EXPECT_EQ(bounds(c.order[i - 1]).Right, bounds(c.order[i]).Left) << i;
+      }
+    }
+    for (TkxSpinEditButton b : c.order) {
+      if (b == sebFastBackward || b == sebFastForward) {
+        EXPECT_EQ(bounds(b).Width(), F) << b;
+      } else if (c.position != sbpVert) {
+        EXPECT_EQ(bounds(b).Width(), H) << b;
+      }
+      EXPECT_EQ(bounds(b).Top, border.Top);
+      EXPECT_EQ(bounds(b).Bottom, c.position == sbpVert && b == sebForward ? bounds(sebBackward).Top : border.Bottom);
+    }
+    if (c.position == sbpVert) {
+      EXPECT_EQ(bounds(sebBackward).Left, bounds(sebForward).Left);
+      EXPECT_EQ(bounds(sebBackward).Right, bounds(sebForward).Right);
+      EXPECT_EQ(bounds(sebForward).Bottom, border.Top + border.Height() / 2);
+    }
+    EXPECT_EQ(bounds(c.order.back()).Right, border.Right);
+    if (c.position == sbpHorzLeftRight) {
+      EXPECT_EQ(bounds(c.order.front()).Left, border.Left);
+      EXPECT_TRUE(info->ButtonsInfo[sebBackward]->Data.LeftAlignment);
+    }
+  }
+  Properties()->GetSpinButtons()->SetVisible(false);
+  Pump();
+  EXPECT_EQ(Properties()->GetButtons()->GetCount(), 0);
+  EXPECT_TRUE(Edit->GetViewInfo()->ButtonsInfo.empty());
+}
+
+TEST_F(SpinEditTest, AHeldButtonStepsAtOnceAfter400MsThenEvery100Ms) {
+  Pump();
+  const TRect up = Edit->GetViewInfo()->ButtonsInfo[sebForward]->Bounds;
+  kx::win::InjectMouseMove(At(Edit, up.CenterPoint().X, up.CenterPoint().Y));
+  kx::win::InjectMouseButton(0x01, true);
+  Pump();
+  EXPECT_EQ(Shown(), u"1");
+  const struct {
+    ULONGLONG advance;
+    const char16_t* shown;
+  } ticks[] = {{399, u"1"}, {1, u"2"}, {99, u"2"}, {1, u"3"}, {100, u"4"}};
+  for (const auto& t : ticks) {
+    kx::win::AdvanceClock(t.advance);
+    Pump();
+    EXPECT_EQ(Shown(), t.shown) << t.advance;
+  }
+  kx::win::InjectMouseButton(0x01, false);
+  Pump();
+  EXPECT_EQ(Edit->GetRepeatTimer(), nullptr);
+  kx::win::AdvanceClock(500);
+  Pump();
+  EXPECT_EQ(Shown(), u"4");
+}
+
+TEST_F(SpinEditTest, AHeldUpKeyShowsTheForwardButtonPressed) {
+  Focus();
+  kx::win::InjectKey(VK_UP, true);
+  Pump();
+  EXPECT_EQ(Shown(), u"1");
+  EXPECT_EQ(Edit->GetPressedState(), epsUp);
+  EXPECT_EQ(Edit->GetViewInfo()->ButtonsInfo[sebForward]->Data.State, ebsPressed);
+  EXPECT_EQ(Edit->GetViewInfo()->ButtonsInfo[sebBackward]->Data.State, ebsNormal);
+  kx::win::InjectKey(VK_UP, false);
+  Pump();
+  EXPECT_EQ(Edit->GetPressedState(), epsNone);
+  EXPECT_NE(Edit->GetViewInfo()->ButtonsInfo[sebForward]->Data.State, ebsPressed);
 }
 
 } // namespace
