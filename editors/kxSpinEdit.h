@@ -80,6 +80,8 @@ class TkxSpinEditViewInfo : public TkxCustomTextEditViewInfo {
   TkxSpinEditViewInfo() = default;
   void DrawButtonContent(TkxCanvas* ACanvas, int AButtonVisibleIndex, bool ANeedOffsetContent, TColor ABrushColor,
                          TColor APenColor, const TRect& AContentRect) override;
+  void DrawButtonBorder3D(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect,
+                          TRect& ABackgroundRect, TColor& ABrushColor, TColor& APenColor) override;
 
   int ArrowSize = 0;
   TkxSpinEditButtonsPosition ButtonsPosition = sbpVert;

@@ -120,3 +120,53 @@ void TkxSpinEditViewInfo::DrawButtonContent(TkxCanvas* ACanvas, int AButtonVisib
     kxPaintArrowsCentered(ACanvas, ArrowSize, AContentRect, APenColor, ANeedOffsetContent, doubleArrow, direction);
   }
 }
+
+namespace {
+
+// The edges a 3D spin button draws in the shadow colour, by its kind; the others take its face.
+int border3d_kind(TkxSpinEditButton AButton, TkxSpinEditButtonsPosition APosition, bool AFour) {
+  if (AButton == sebFastBackward) return APosition == sbpHorzLeftRight ? 0 : 3;
+  if (AButton == sebFastForward) return 2;
+  const bool forward = AButton == sebForward;
+  switch (APosition) {
+  case sbpHorzLeftRight: return forward ? 3 : 1;
+  case sbpHorzRight: return forward ? 2 : 3;
+  default: return AFour ? (forward ? 4 : 5) : (forward ? 6 : 7);
+  }
+}
+
+} // namespace
+
+void TkxSpinEditViewInfo::DrawButtonBorder3D(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo,
+                                             TRect& ARect, TRect& ABackgroundRect, TColor& ABrushColor,
+                                             TColor& APenColor) {
+  const TkxEditButtonViewInfoData& data = AButtonViewInfo->Data;
+  static constexpr TColor kFace[] = {clBtnFace, clBtnFace, clBtnText, clBtnShadow};
+  ABrushColor = data.Transparent ? data.BackgroundColor : kFace[data.State];
+  if (data.State == ebsDisabled || data.State == ebsNormal)
+    APenColor = clBtnText;
+  else
+    APenColor = data.Transparent && data.State == ebsSelected ? clBtnShadow : clBtnHighlight;
+  const auto button = static_cast<TkxSpinEditButton>(AButtonViewInfo->ButtonIndex);
+  switch (border3d_kind(button, ButtonsPosition, ButtonsInfo.size() == 4)) {
+  case 0:
+    kxDrawBorderEdges(ACanvas, ARect, {bLeft, bTop, bBottom}, clBtnShadow);
+    kxDrawBorderEdges(ACanvas, ARect, {bRight}, ABrushColor);
+    break;
+  case 2:
+  case 4:
+    kxDrawBorderEdges(ACanvas, ARect, {bTop, bRight, bBottom}, clBtnShadow);
+    kxDrawBorderEdges(ACanvas, ARect, {bLeft}, ABrushColor);
+    break;
+  case 5:
+    kxDrawBorderEdges(ACanvas, ARect, {bRight, bBottom}, clBtnShadow);
+    kxDrawBorderEdges(ACanvas, ARect, {bLeft, bTop}, ABrushColor);
+    break;
+  case 7:
+    kxDrawBorderEdges(ACanvas, ARect, {bLeft, bRight, bBottom}, clBtnShadow);
+    kxDrawBorderEdges(ACanvas, ARect, {bTop}, ABrushColor);
+    break;
+  default: kxDrawFrameAndShrink(ACanvas, ARect, clBtnShadow);
+  }
+  ABackgroundRect = ARect;
+}
