@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in spin editor the program uses for now, with an integer value type: Value is an
-// integer variant, shown as decimal text. Its limits hold only when MinValue is below MaxValue. Typed text that reads as a
-// whole number becomes the value; the Up and Down keys step it by one. Leaving the editor, or
-// pressing Enter in it, shows the value again in place of what was typed.
+// integer variant, shown as decimal text. Its limits hold only when MinValue is below MaxValue.
+// Typed text that reads as a whole number becomes the value; the Up and Down keys step it by one.
+// Leaving the editor, or pressing Enter in it, shows the value again in place of what was typed.
 
 #include <cstdint>
 

@@ -182,12 +182,11 @@ template <class T> T saturated_difference(T ABound, T AValue, T ALimit) {
 
 // The wrapped value of AValue + AIncrement, reduced into [AMin, AMax] whatever the step's size.
 std::int64_t wrap_int(std::int64_t AValue, std::int64_t AIncrement, std::int64_t AMin, std::int64_t AMax) {
-  using U = unsigned __int128;
   using S = __int128;
   const S span = static_cast<S>(AMax) - AMin + 1;
   S offset = (static_cast<S>(AValue) - AMin + AIncrement) % span;
   if (offset < 0) offset += span;
-  return static_cast<std::int64_t>(static_cast<S>(AMin) + static_cast<S>(static_cast<U>(offset)));
+  return static_cast<std::int64_t>(AMin + offset);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "editors/kxBasicSpinEdit.h"
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
 #include "editors/kxDropDownEdit.h"
-#include "editors/kxBasicSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
