@@ -20,6 +20,7 @@
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxFilterControlStrs.h"
 #include "editors/kxMaskEdit.h"
+#include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxDWMApi.h"
@@ -61,7 +62,7 @@ const TqxUnitTable& ProgramUnits() {
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
       &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit, &kxTextEditUnit,
-      &kxMaskEditUnit,      &kxCheckBoxUnit,
+      &kxMaskEditUnit,      &kxCheckBoxUnit,        &kxSpinEditUnit,
       &qxCustomHintUnit,    &kxPCConstsUnit,       &kxPCPaintersFactoryUnit,
       &kxPCPaintersUnit,    &kxStylesUnit,         &qxFadingUnit,
       &kxAccessibilityUnit, &qxScreenTipUnit,      &OrbGDIPUnit,

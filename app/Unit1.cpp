@@ -19,7 +19,7 @@ String percent_factor(float APercent) {
                        TReplaceFlags{rfReplaceAll});
 }
 
-String spin_text(TkxSpinEdit* AEdit) { return IntToStr(AEdit->GetValue().AsInt64()); }
+String spin_text(TkxBasicSpinEdit* AEdit) { return IntToStr(AEdit->GetValue().AsInt64()); }
 
 // A file path with a blank in it (as the file picker gives it) would reach the encoder as two
 // arguments: it is put in double quotes, the backslashes before the closing one doubled as the
@@ -77,8 +77,8 @@ TkxComboBox* TForm1::MakeCombo(TWinControl* AParent, const String& AName, int AL
   return combo;
 }
 
-TkxSpinEdit* TForm1::MakeSpin(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AValue) {
-  auto* spin = MakeControl<TkxSpinEdit>(AParent, AName, ALeft, ATop, 90, 28);
+TkxBasicSpinEdit* TForm1::MakeSpin(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AValue) {
+  auto* spin = MakeControl<TkxBasicSpinEdit>(AParent, AName, ALeft, ATop, 90, 28);
   spin->SetValue(AValue);
   return spin;
 }
@@ -255,7 +255,7 @@ void TForm1::BuildLogoPage() {
       u"38");
   MakeLabel(font, u"Text pos", 10, 115);
   // Both limits 15: equal limits hold nothing, so the value stays -5.
-  textpos = MakeControl<TkxSpinEdit>(font, u"textpos", 140, 115, 90, 28);
+  textpos = MakeControl<TkxBasicSpinEdit>(font, u"textpos", 140, 115, 90, 28);
   textpos->GetProperties()->SetMinValue(15);
   textpos->GetProperties()->SetMaxValue(15);
   textpos->SetValue(-5);

@@ -9,12 +9,13 @@
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxFilterControlStrs.h"
 #include "editors/kxMaskEdit.h"
+#include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 
 const TqxUnitTable& kxEditorsUnits() {
   static const TqxUnitTable table = {&kxDataConstsUnit,       &kxEditConstsUnit,     &kxContainerUnit,
                                      &kxDataStorageUnit,      &kxEditPaintUtilsUnit, &kxEditUnit,
                                      &kxFilterControlStrsUnit, &kxTextEditUnit, &kxMaskEditUnit,
-                                     &kxCheckBoxUnit};
+                                     &kxCheckBoxUnit, &kxSpinEditUnit};
   return table;
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "editors/kxBasicSpinEdit.h"
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
 #include "editors/kxDropDownEdit.h"
-#include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
@@ -75,7 +75,7 @@ TEST_F(EditorsTest, ComboBoxSelectsTheItemItsTextNames) {
 }
 
 TEST_F(EditorsTest, SpinEditHoldsAnIntegerWithinLimitsThatAreSet) {
-  auto* spin = Add<TkxSpinEdit>();
+  auto* spin = Add<TkxBasicSpinEdit>();
   EXPECT_EQ(spin->GetValue().AsInt64(), 0);
   spin->SetValue(6000);
   EXPECT_EQ(spin->GetValue().VarType(), varInteger);
@@ -141,7 +141,7 @@ TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
   auto* free_combo = Add<TkxComboBox>();
   free_combo->SetBounds(10, 90, 200, 24);
   free_combo->GetProperties()->GetItems()->Add(u"44100");
-  auto* spin = Add<TkxSpinEdit>();
+  auto* spin = Add<TkxBasicSpinEdit>();
   spin->SetBounds(10, 130, 100, 24);
   spin->SetValue(80);
   Form->Show();
@@ -192,7 +192,7 @@ TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
 // that is no number, or a number beyond the limits, gives way to the value.
 TEST_F(EditorsTest, ASpinEditShowsItsValueOnceTheOperatorLeavesIt) {
   Form->SetBounds(0, 0, 300, 200);
-  auto* spin = Add<TkxSpinEdit>();
+  auto* spin = Add<TkxBasicSpinEdit>();
   spin->SetBounds(10, 10, 100, 24);
   spin->GetProperties()->SetMinValue(0);
   spin->GetProperties()->SetMaxValue(100);

@@ -1,6 +1,7 @@
 #include "editors/kxCheckBox.h"
 #include "editors/kxFilterControlUtils.h"
 #include "editors/kxMaskEdit.h"
+#include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
 
@@ -77,6 +78,7 @@ TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesCla
       {TkxTextEditProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterTextEditHelper>()},
       {TkxMaskEditProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterMaskEditHelper>()},
       {TkxCheckBoxProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterCheckBoxHelper>()},
+      {TkxSpinEditProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterSpinEditHelper>()},
   };
   for (const auto& [properties, helperClass] : standing) GetFilterEditsController()->Unregister(properties, helperClass);
   TkxFilterEditsController* controller = GetFilterEditsController();

@@ -1,0 +1,172 @@
+// The spin buttons' layout, their pressed state under a held key, and their arrows.
+
+#include <algorithm>
+
+#include "editors/kxEditUtils.h"
+#include "editors/kxSpinEdit.h"
+#include "platform/rtl/RtlMath.h"
+
+KX_CLASS_INFO(TkxSpinEditViewData) {}
+KX_CLASS_INFO(TkxSpinEditViewInfo) {}
+
+namespace {
+
+TkxSpinEditButtons* spin_buttons(TkxCustomEditProperties* AProperties) {
+  return static_cast<TkxCustomSpinEditProperties*>(AProperties)->GetSpinButtons();
+}
+
+} // namespace
+
+void TkxSpinEditViewData::Calculate(TkxCanvas* ACanvas, const TRect& ABounds, const TPoint& P,
+                                    TkxMouseButton Button, TShiftState Shift, TkxCustomEditViewInfo* AViewInfo,
+                                    bool AIsMouseEvent) {
+  if (auto* edit = dynamic_cast<TkxCustomSpinEdit*>(FEdit)) PressedState = edit->GetPressedState();
+  inherited::Calculate(ACanvas, ABounds, P, Button, Shift, AViewInfo, AIsMouseEvent);
+}
+
+void TkxSpinEditViewData::CalculateButtonBounds(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo,
+                                                TRect& AButtonsRect, int AButtonVisibleIndex) {
+  // The buttons are laid out together, when the framework asks for the last one.
+  const int count = static_cast<int>(AViewInfo->ButtonsInfo.size());
+  if (AButtonVisibleIndex != count - 1) return;
+  auto* viewInfo = static_cast<TkxSpinEditViewInfo*>(AViewInfo);
+  TkxSpinEditButtons* buttons = spin_buttons(FProperties);
+  TRect& R = AButtonsRect;
+  if (ACanvas) ACanvas->SetFont(FStyle->GetVisibleFont());
+  const int W = kxCalculateEditButtonWidth(ACanvas, AViewInfo->ButtonsInfo[count - 1]);
+  TSize arrow;
+  kxFitArrowSize(TSize{W + 2, R.Height() / 2 + 2}, adUp, arrow);
+  viewInfo->ArrowSize = arrow.cy;
+  const int H = viewInfo->ArrowSize * 4 - 3;
+  const int F = MulDiv(H, 3, 2);
+  const TkxSpinEditButtonsPosition position = buttons->GetPosition();
+  viewInfo->ButtonsPosition = position;
+  const bool fast = count == 4;
+  auto place = [&](TkxSpinEditButton AButton, const TRect& ABounds) {
+    AViewInfo->ButtonsInfo[AButton]->Bounds = ABounds;
+    AViewInfo->ButtonsInfo[AButton]->VisibleBounds = ABounds;
+  };
+  if (fast) {
+    place(sebFastForward, {R.Right - F, R.Top, R.Right, R.Bottom});
+    R.Right -= F;
+  }
+  if (position == sbpVert) {
+    const TRect forward{R.Right - W, R.Top, R.Right, R.Top + R.Height() / 2};
+    place(sebForward, forward);
+    place(sebBackward, {R.Right - W, forward.Bottom, R.Right, R.Bottom});
+    R.Right -= W;
+  } else {
+    place(sebForward, {R.Right - H, R.Top, R.Right, R.Bottom});
+    R.Right -= H;
+  }
+  if (position == sbpHorzRight) {
+    place(sebBackward, {R.Right - H, R.Top, R.Right, R.Bottom});
+    R.Right -= H;
+  }
+  if (position != sbpHorzLeftRight && fast) {
+    place(sebFastBackward, {R.Right - F, R.Top, R.Right, R.Bottom});
+    R.Right -= F;
+  }
+  if (position == sbpHorzLeftRight) {
+    if (fast) {
+      place(sebFastBackward, {R.Left, R.Top, R.Left + F, R.Bottom});
+      R.Left += F;
+    }
+    place(sebBackward, {R.Left, R.Top, R.Left + H, R.Bottom});
+    R.Left += H;
+  }
+}
+
+void TkxSpinEditViewData::CalculateButtonViewInfo(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo,
+                                                  TRect& AButtonsRect, int AButtonVisibleIndex) {
+  inherited::CalculateButtonViewInfo(ACanvas, AViewInfo, AButtonsRect, AButtonVisibleIndex);
+  if (spin_buttons(FProperties)->GetPosition() == sbpHorzLeftRight &&
+      (AButtonVisibleIndex == sebBackward || AButtonVisibleIndex == sebFastBackward))
+    AViewInfo->ButtonsInfo[AButtonVisibleIndex]->Data.LeftAlignment = true;
+}
+
+void TkxSpinEditViewData::CheckButtonsOnly(TkxCustomEditViewInfo* AViewInfo, int APrevButtonsWidth,
+                                           int AButtonsWidth) {
+  inherited::CheckButtonsOnly(AViewInfo, APrevButtonsWidth, AButtonsWidth);
+  std::vector<TkxEditButtonViewInfo*>& buttons = AViewInfo->ButtonsInfo;
+  if (buttons.size() < 2) return;
+  if (spin_buttons(FProperties)->GetPosition() == sbpVert) {
+    buttons[sebBackward]->Bounds.Left = buttons[sebForward]->Bounds.Left;
+    buttons[sebBackward]->Bounds.Right = buttons[sebForward]->Bounds.Right;
+  }
+  for (TkxEditButtonViewInfo* button : buttons)
+    IntersectRect(button->VisibleBounds, button->Bounds, AViewInfo->BorderRect);
+}
+
+bool TkxSpinEditViewData::IgnoreButtonWhileStretching(int AButtonVisibleIndex) {
+  return spin_buttons(FProperties)->GetPosition() == sbpVert && AButtonVisibleIndex == 0;
+}
+
+void TkxSpinEditViewInfo::DrawButtonContent(TkxCanvas* ACanvas, int AButtonVisibleIndex, bool ANeedOffsetContent,
+                                            TColor, TColor APenColor, const TRect& AContentRect) {
+  static constexpr TkxArrowDirection kHorizontal[] = {adLeft, adRight, adLeft, adRight};
+  static constexpr TkxArrowDirection kVertical[] = {adDown, adUp, adLeft, adRight};
+  const int index = std::clamp(AButtonVisibleIndex, 0, 3);
+  const TkxArrowDirection direction = ButtonsPosition == sbpVert ? kVertical[index] : kHorizontal[index];
+  const bool doubleArrow = AButtonVisibleIndex > 1;
+  if (ButtonsInfo[AButtonVisibleIndex]->Data.State == ebsDisabled) {
+    TRect shifted = AContentRect;
+    shifted.Offset(1, 1);
+    kxPaintArrowsCentered(ACanvas, ArrowSize, shifted, clBtnHighlight, ANeedOffsetContent,
+                          doubleArrow, direction);
+    kxPaintArrowsCentered(ACanvas, ArrowSize, AContentRect, clBtnShadow, ANeedOffsetContent, doubleArrow,
+                          direction);
+  } else {
+    kxPaintArrowsCentered(ACanvas, ArrowSize, AContentRect, APenColor, ANeedOffsetContent, doubleArrow, direction);
+  }
+}
+
+namespace {
+
+// The edges a 3D spin button draws in the shadow colour, by its kind; the others take its face.
+int border3d_kind(TkxSpinEditButton AButton, TkxSpinEditButtonsPosition APosition, bool AFour) {
+  if (AButton == sebFastBackward) return APosition == sbpHorzLeftRight ? 0 : 3;
+  if (AButton == sebFastForward) return 2;
+  const bool forward = AButton == sebForward;
+  switch (APosition) {
+  case sbpHorzLeftRight: return forward ? 3 : 1;
+  case sbpHorzRight: return forward ? 2 : 3;
+  default: return AFour ? (forward ? 4 : 5) : (forward ? 6 : 7);
+  }
+}
+
+} // namespace
+
+void TkxSpinEditViewInfo::DrawButtonBorder3D(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo,
+                                             TRect& ARect, TRect& ABackgroundRect, TColor& ABrushColor,
+                                             TColor& APenColor) {
+  const TkxEditButtonViewInfoData& data = AButtonViewInfo->Data;
+  static constexpr TColor kFace[] = {clBtnFace, clBtnFace, clBtnText, clBtnShadow};
+  ABrushColor = data.Transparent ? data.BackgroundColor : kFace[data.State];
+  if (data.State == ebsDisabled || data.State == ebsNormal)
+    APenColor = clBtnText;
+  else
+    APenColor = data.Transparent && data.State == ebsSelected ? clBtnShadow : clBtnHighlight;
+  const auto button = static_cast<TkxSpinEditButton>(AButtonViewInfo->ButtonIndex);
+  switch (border3d_kind(button, ButtonsPosition, ButtonsInfo.size() == 4)) {
+  case 0:
+    kxDrawBorderEdges(ACanvas, ARect, {bLeft, bTop, bBottom}, clBtnShadow);
+    kxDrawBorderEdges(ACanvas, ARect, {bRight}, ABrushColor);
+    break;
+  case 2:
+  case 4:
+    kxDrawBorderEdges(ACanvas, ARect, {bTop, bRight, bBottom}, clBtnShadow);
+    kxDrawBorderEdges(ACanvas, ARect, {bLeft}, ABrushColor);
+    break;
+  case 5:
+    kxDrawBorderEdges(ACanvas, ARect, {bRight, bBottom}, clBtnShadow);
+    kxDrawBorderEdges(ACanvas, ARect, {bLeft, bTop}, ABrushColor);
+    break;
+  case 7:
+    kxDrawBorderEdges(ACanvas, ARect, {bLeft, bRight, bBottom}, clBtnShadow);
+    kxDrawBorderEdges(ACanvas, ARect, {bTop}, ABrushColor);
+    break;
+  default: kxDrawFrameAndShrink(ACanvas, ARect, clBtnShadow);
+  }
+  ABackgroundRect = ARect;
+}

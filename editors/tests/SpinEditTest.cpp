@@ -1,0 +1,350 @@
+// The spin editor on a form: stepping within, to and around its bounds for both value types,
+// typed text, the value it reports and takes, and the stream form of a zero increment.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editors/kxSpinEdit.h"
+#include "editors/tests/TestSupport.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/framework/Streams.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+
+namespace {
+
+// The value with its type, so that a failure shows both.
+String Typed(const Variant& AValue) { return VarTypeAsText(AValue.VarType()) + u" " + VarToStr(AValue); }
+
+class TSpinPropertiesHolder : public TComponent {
+  KX_CLASS(TSpinPropertiesHolder, TComponent)
+  explicit TSpinPropertiesHolder(TComponent* AOwner)
+      : TComponent(AOwner), Properties(NewObject<TkxSpinEditProperties>(static_cast<TPersistent*>(this))) {}
+  ~TSpinPropertiesHolder() override { Properties->Free(); }
+  TkxSpinEditProperties* GetProperties() const { return Properties; }
+  void SetProperties(TkxSpinEditProperties* AValue) { Properties->Assign(AValue); }
+  TkxSpinEditProperties* Properties;
+};
+KX_CLASS_INFO(TSpinPropertiesHolder) {
+  C.Property(u"Properties", &TSpinPropertiesHolder::GetProperties, &TSpinPropertiesHolder::SetProperties);
+}
+
+class SpinEditTest : public EditorsOnScreenTest {
+protected:
+  void SetUp() override {
+    EditorsOnScreenTest::SetUp();
+    Form = NewObject<TForm>(nullptr);
+    Form->SetBounds(100, 100, 500, 300);
+    Edit = NewObject<TkxSpinEdit>(Form);
+    Edit->SetParent(Form);
+    Edit->SetBounds(10, 10, 120, 24);
+    Other = NewObject<TEdit>(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 100, 100, 22);
+    Form->Show();
+    Pump();
+  }
+  TkxSpinEditProperties* Properties() const { return Edit->GetProperties(); }
+  String Shown() const { return Edit->GetInnerControl()->GetText(); }
+  void Focus() {
+    Edit->SetFocus();
+    Pump();
+    ASSERT_TRUE(Edit->Focused());
+  }
+  void Leave() {
+    Other->SetFocus();
+    Pump();
+  }
+  void Type(const String& AText) {
+    kx::win::InjectText(AText);
+    Pump();
+  }
+  void Press(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  }
+
+  TForm* Form = nullptr;
+  TkxSpinEdit* Edit = nullptr;
+  TEdit* Other = nullptr;
+};
+
+TEST_F(SpinEditTest, ANewEditorIsAnUnboundedFloatEditorShowingZero) {
+  EXPECT_EQ(Properties()->GetValueType(), vtFloat);
+  EXPECT_EQ(Shown(), u"0");
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Double 0");
+  EXPECT_EQ(Properties()->GetButtons()->GetCount(), 2);
+  // Equal bounds are no bounds: the settings window's text position keeps -5 in 15..15.
+  Properties()->SetMinValue(15);
+  Properties()->SetMaxValue(15);
+  Edit->SetValue(-5);
+  EXPECT_EQ(Shown(), u"-5");
+  EXPECT_TRUE(Edit->Increment(sebBackward));
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Double -6");
+  EXPECT_THROW(Properties()->GetIncrement(static_cast<TkxSpinEditButton>(7)), EqxException);
+}
+
+struct StepCase {
+  const char* name;
+  TkxSpinEditValueType type;
+  double min, max;
+  bool circular;
+  double increment;
+  double start;
+  TkxSpinEditButton button;
+  bool changed;
+  double expected;
+};
+
+TEST_F(SpinEditTest, StepsStopAtWrapAroundOrRefuseTheBounds) {
+  const StepCase cases[] = {
+      {"up at the maximum stays", vtInt, 0, 10, false, 1, 10, sebForward, false, 10},
+      {"up at the maximum wraps", vtInt, 0, 10, true, 1, 10, sebForward, true, 0},
+      {"page down from 0 wraps by the span", vtInt, 0, 10, true, 1, 0, sebFastBackward, true, 1},
+      {"a step larger than the span stays inside", vtInt, 0, 5, true, 1, 0, sebFastBackward, true, 2},
+      {"a float wrap stays inside", vtFloat, 0, 10, true, 1, 9.5, sebForward, true, 0.5},
+      {"above the range up is refused", vtInt, 0, 10, false, 1, 50, sebForward, false, 50},
+      {"above the range up wraps to the minimum", vtInt, 0, 10, true, 1, 50, sebForward, true, 0},
+      {"above the range down gives the maximum", vtInt, 0, 10, false, 1, 50, sebBackward, true, 10},
+      {"a half increment on a float", vtFloat, 0, 0, false, 0.5, 1, sebForward, true, 1.5},
+      {"a half increment on an integer rounds to 0", vtInt, 0, 0, false, 0.5, 1, sebForward, false, 1},
+      {"only a maximum: down runs to the type's minimum", vtInt, 0, 100, false, 1e4, -9223372036854774784.0,
+       sebBackward, true, -9223372036854775808.0},
+  };
+  for (const StepCase& c : cases) {
+    Properties()->BeginUpdate();
+    Properties()->GetAssignedValues()->RestoreDefaults();
+    Properties()->SetValueType(c.type);
+    if (c.max == 100) {
+      Properties()->SetMaxValue(100);
+    } else if (c.max > c.min) {
+      Properties()->SetMinValue(c.min);
+      Properties()->SetMaxValue(c.max);
+    }
+    Properties()->SetCircular(c.circular);
+    Properties()->SetIncrement(c.increment);
+    Properties()->EndUpdate();
+    if (c.type == vtInt)
+      Edit->SetValue(static_cast<std::int64_t>(c.start));
+    else
+      Edit->SetValue(c.start);
+    EXPECT_EQ(Edit->Increment(c.button), c.changed) << c.name;
+    EXPECT_EQ(Edit->GetValue().AsDouble(), c.expected) << c.name;
+  }
+}
+
+TEST_F(SpinEditTest, HugeBoundsSaturateAndKeepTheirOrder) {
+  Properties()->SetValueType(vtInt);
+  Properties()->SetMinValue(-1e19);
+  Properties()->SetMaxValue(1e19);
+  EXPECT_EQ(Properties()->GetMinValueBound().AsInt64(), INT64_MIN);
+  EXPECT_EQ(Properties()->GetMaxValueBound().AsInt64(), INT64_MAX);
+  Edit->SetValue(std::int64_t{INT64_MAX - 1});
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Int64 9223372036854775806");
+  Edit->Increment(sebFastForward);
+  EXPECT_EQ(Edit->GetValue().AsInt64(), INT64_MAX);
+}
+
+TEST_F(SpinEditTest, ValueTakesNumbersAndReadableTextOnly) {
+  Edit->SetValue(u"2.5");
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Double 2.5");
+  Edit->SetValue(Null());
+  Edit->SetValue(u"abc");
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Double 2.5");
+  // The store reads a fraction written with a decimal comma back as text.
+  const Char separator = FormatSettings.DecimalSeparator;
+  FormatSettings.DecimalSeparator = u',';
+  Edit->SetValue(u"1,5");
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Double 1,5");
+  EXPECT_EQ(Shown(), u"1,5");
+  FormatSettings.DecimalSeparator = separator;
+
+  Properties()->SetValueType(vtInt);
+  Edit->SetValue(3);
+  Edit->SetValue(7.6);
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Int64 3");
+  Edit->SetValue(7);
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Int64 7");
+}
+
+TEST_F(SpinEditTest, TypedTextIsFilteredAndSettledOnLeaving) {
+  Properties()->SetValueType(vtInt);
+  Properties()->SetMinValue(0);
+  Properties()->SetMaxValue(100);
+  Edit->SetValue(5);
+  Focus();
+  Edit->SelectAll();
+  Type(u"abc1e3,");
+  EXPECT_EQ(Shown(), u"1e3");
+  Leave();
+  EXPECT_EQ(Shown(), u"5");  // unreadable as an integer: the last good value, silently
+
+  Focus();
+  Edit->SelectAll();
+  Type(u"250");
+  Leave();
+  EXPECT_EQ(Shown(), u"100");
+
+  Focus();
+  Edit->SelectAll();
+  Press(VK_DELETE);
+  Leave();
+  EXPECT_EQ(Shown(), u"0");
+
+  Properties()->SetValueType(vtFloat);
+  Focus();
+  Edit->SelectAll();
+  Type(u"2,5");
+  EXPECT_EQ(Shown(), u"2.5");
+  Press(VK_UP);
+  EXPECT_EQ(Shown(), u"3.5");
+  Leave();
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Double 3.5");
+}
+
+TEST_F(SpinEditTest, AnEmptyTextGivesTheMinimumWhenItIsAboveZero) {
+  Properties()->SetMinValue(3);
+  Properties()->SetMaxValue(9);
+  Focus();
+  Edit->SelectAll();
+  Press(VK_DELETE);
+  Leave();
+  EXPECT_EQ(Shown(), u"3");
+}
+
+TEST_F(SpinEditTest, CtrlIncrementLeavesTheArrowsToTheCaret) {
+  Properties()->SetUseCtrlIncrement(true);
+  Focus();
+  Press(VK_UP);
+  EXPECT_EQ(Shown(), u"0");
+  kx::win::InjectKey(VK_CONTROL, true);
+  Press(VK_UP);
+  kx::win::InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(Shown(), u"1");
+}
+
+TEST_F(SpinEditTest, AZeroIncrementRoundTripsThroughTheStream) {
+  RegisterClass(TSpinPropertiesHolder::StaticClass());
+  auto* holder = NewObject<TSpinPropertiesHolder>(nullptr);
+  holder->GetProperties()->SetIncrement(0);
+  holder->GetProperties()->SetLargeIncrement(0);
+  TMemoryStream stream;
+  stream.WriteComponent(holder);
+  const std::string written(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(stream.GetSize()));
+  EXPECT_NE(written.find("ZeroIncrement"), std::string::npos);
+  stream.SetPosition(0);
+  auto* copy = NewObject<TSpinPropertiesHolder>(nullptr);
+  stream.ReadComponent(copy);
+  EXPECT_EQ(copy->GetProperties()->GetIncrement(), 0.0);
+  EXPECT_EQ(copy->GetProperties()->GetLargeIncrement(), 0.0);
+  copy->Free();
+  holder->Free();
+  UnRegisterClass(TSpinPropertiesHolder::StaticClass());
+}
+
+// --- buttons ---------------------------------------------------------------------------------------
+
+struct LayoutCase {
+  TkxSpinEditButtonsPosition position;
+  bool fast;
+  // Left to right, as the buttons stand; for the stacked pair, forward above backward.
+  std::vector<TkxSpinEditButton> order;
+};
+
+TEST_F(SpinEditTest, ButtonsStandInTheirLayoutWithTheirWidths) {
+  const LayoutCase cases[] = {
+      {sbpVert, false, {sebForward}},
+      {sbpVert, true, {sebFastBackward, sebForward, sebFastForward}},
+      {sbpHorzRight, false, {sebBackward, sebForward}},
+      {sbpHorzRight, true, {sebFastBackward, sebBackward, sebForward, sebFastForward}},
+      {sbpHorzLeftRight, false, {sebBackward, sebForward}},
+      {sbpHorzLeftRight, true, {sebFastBackward, sebBackward, sebForward, sebFastForward}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.position) * 2 + c.fast);
+    Properties()->GetSpinButtons()->SetPosition(c.position);
+    Properties()->GetSpinButtons()->SetShowFastButtons(c.fast);
+    Pump();
+    auto* info = static_cast<TkxSpinEditViewInfo*>(Edit->GetViewInfo());
+    ASSERT_EQ(info->ButtonsInfo.size(), c.fast ? 4u : 2u);
+    EXPECT_EQ(info->ButtonsPosition, c.position);
+    const int H = info->ArrowSize * 4 - 3, F = MulDiv(H, 3, 2);
+    const TRect border = info->BorderRect;
+    auto bounds = [&](TkxSpinEditButton B) { return info->ButtonsInfo[B]->Bounds; };
+    // The text stands between the two sides of the left-and-right layout.
+    for (size_t i = 1; i < c.order.size(); ++i) {
+      if (c.position != sbpHorzLeftRight || c.order[i] != sebForward) {
+        EXPECT_EQ(bounds(c.order[i - 1]).Right, bounds(c.order[i]).Left) << i;
+      }
+    }
+    for (TkxSpinEditButton b : c.order) {
+      if (b == sebFastBackward || b == sebFastForward) {
+        EXPECT_EQ(bounds(b).Width(), F) << b;
+      } else if (c.position != sbpVert) {
+        EXPECT_EQ(bounds(b).Width(), H) << b;
+      }
+      EXPECT_EQ(bounds(b).Top, border.Top);
+      EXPECT_EQ(bounds(b).Bottom, c.position == sbpVert && b == sebForward ? bounds(sebBackward).Top : border.Bottom);
+    }
+    if (c.position == sbpVert) {
+      EXPECT_EQ(bounds(sebBackward).Left, bounds(sebForward).Left);
+      EXPECT_EQ(bounds(sebBackward).Right, bounds(sebForward).Right);
+      EXPECT_EQ(bounds(sebForward).Bottom, border.Top + border.Height() / 2);
+    }
+    EXPECT_EQ(bounds(c.order.back()).Right, border.Right);
+    if (c.position == sbpHorzLeftRight) {
+      EXPECT_EQ(bounds(c.order.front()).Left, border.Left);
+      EXPECT_TRUE(info->ButtonsInfo[sebBackward]->Data.LeftAlignment);
+    }
+  }
+  Properties()->GetSpinButtons()->SetVisible(false);
+  Pump();
+  EXPECT_EQ(Properties()->GetButtons()->GetCount(), 0);
+  EXPECT_TRUE(Edit->GetViewInfo()->ButtonsInfo.empty());
+}
+
+TEST_F(SpinEditTest, AHeldButtonStepsAtOnceAfter400MsThenEvery100Ms) {
+  Pump();
+  const TRect up = Edit->GetViewInfo()->ButtonsInfo[sebForward]->Bounds;
+  kx::win::InjectMouseMove(At(Edit, up.CenterPoint().X, up.CenterPoint().Y));
+  kx::win::InjectMouseButton(0x01, true);
+  Pump();
+  EXPECT_EQ(Shown(), u"1");
+  const struct {
+    ULONGLONG advance;
+    const char16_t* shown;
+  } ticks[] = {{399, u"1"}, {1, u"2"}, {99, u"2"}, {1, u"3"}, {100, u"4"}};
+  for (const auto& t : ticks) {
+    kx::win::AdvanceClock(t.advance);
+    Pump();
+    EXPECT_EQ(Shown(), t.shown) << t.advance;
+  }
+  kx::win::InjectMouseButton(0x01, false);
+  Pump();
+  EXPECT_EQ(Edit->GetRepeatTimer(), nullptr);
+  kx::win::AdvanceClock(500);
+  Pump();
+  EXPECT_EQ(Shown(), u"4");
+}
+
+TEST_F(SpinEditTest, AHeldUpKeyShowsTheForwardButtonPressed) {
+  Focus();
+  kx::win::InjectKey(VK_UP, true);
+  Pump();
+  EXPECT_EQ(Shown(), u"1");
+  EXPECT_EQ(Edit->GetPressedState(), epsUp);
+  EXPECT_EQ(Edit->GetViewInfo()->ButtonsInfo[sebForward]->Data.State, ebsPressed);
+  EXPECT_EQ(Edit->GetViewInfo()->ButtonsInfo[sebBackward]->Data.State, ebsNormal);
+  kx::win::InjectKey(VK_UP, false);
+  Pump();
+  EXPECT_EQ(Edit->GetPressedState(), epsNone);
+  EXPECT_NE(Edit->GetViewInfo()->ButtonsInfo[sebForward]->Data.State, ebsPressed);
+}
+
+} // namespace
