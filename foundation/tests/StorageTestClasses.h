@@ -2,6 +2,7 @@
 // Objects for the storage tests: a tree with published properties of every stored kind, a fresh
 // folder for the files a test writes, and the registry file redirected there.
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,7 +67,7 @@ public:
   TTestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     FPath = std::filesystem::temp_directory_path() / "kx_foundation_tests" /
-            (std::string(info->test_suite_name()) + "." + info->name());
+            (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid()));
     std::filesystem::remove_all(FPath);
     std::filesystem::create_directories(FPath);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder per test for the files a test writes.
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +16,7 @@ public:
   TTempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     FPath = std::filesystem::temp_directory_path() / "kx_framework_tests" /
-            (std::string(info->test_suite_name()) + "." + info->name());
+            (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid()));
     std::filesystem::remove_all(FPath);
     std::filesystem::create_directories(FPath);
   }

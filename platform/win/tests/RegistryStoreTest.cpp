@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ class RegistryStore : public ::testing::Test {
 protected:
   RegistryStore() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FFolder = std::filesystem::temp_directory_path() / "kx_registry_tests" / info->name();
+    FFolder = std::filesystem::temp_directory_path() / "kx_registry_tests" / (std::string(info->name()) + "." + std::to_string(::getpid()));
     std::filesystem::remove_all(FFolder);
     FFile = (FFolder / "registry").string();
     ::setenv("KX_REGISTRY_FILE", FFile.c_str(), 1);
