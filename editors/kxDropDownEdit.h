@@ -3,6 +3,8 @@
 // item. A fixed list holds only its items' texts. The operator types and chooses in an inner
 // native combo box.
 
+#include "editors/kxContainerPopupWindows.h"
+#include "editors/kxMaskEdit.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/StringList.h"
 
@@ -99,9 +101,6 @@ class TkxComboBox : public TkxCustomComboBox {
 // A mask editor with a drop-down button that opens a pop-up window against itself. The pop-up
 // shows what a descendant puts there; why it closed decides whether the value is taken and posted.
 
-#include "editors/kxContainerPopupWindows.h"
-#include "editors/kxMaskEdit.h"
-
 class TkxCustomDropDownEdit;
 class TkxCustomEditPopupWindow;
 class TkxSizeFrame;
@@ -196,7 +195,10 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   TkxCustomDropDownEdit* GetEdit() const;
   virtual void CalculateSize();
   void ComputePopupPosition(TPoint& P) override;
-  void CorrectBoundsWithDesktopWorkArea(TPoint& APosition) override { inherited::CorrectBoundsWithDesktopWorkArea(APosition); }
+  // Public: the editor places the pop-up before it shows.
+  void CorrectBoundsWithDesktopWorkArea(TPoint& APosition) override {
+    inherited::CorrectBoundsWithDesktopWorkArea(APosition);
+  }
   virtual void CalculateViewInfo();
   void RecalculateAndRepaint();
   // The room beside the editor, less the extents.
@@ -208,7 +210,9 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   void LockCheckSize() { ++FLockCheckSizeCount; }
   void UnlockCheckSize() { --FLockCheckSizeCount; }
   bool CanResize(int& ANewWidth, int& ANewHeight) override;
+  using TkxCustomPopupWindow::Popup;
   void Popup(TWinControl* AFocusedControl) override;
+  // Cuts the shadow down to the strips, less the bottom strip in front of the editor.
   void UpdateShadowRegion();
 
   void SetPopupAutoSize(bool AValue) { FPopupAutoSize = AValue; }
