@@ -2,6 +2,8 @@
 // size: opening and closing keys, close reasons, sizing, placement against the
 // editor, the shadow and resizing by the borders.
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
