@@ -13,7 +13,7 @@
 namespace {
 
 bool is_blank(Char C) { return C <= u' '; }
-bool is_digit(Char C) { return C >= u'0' && C <= u'9'; }
+bool is_ascii_digit(Char C) { return C >= u'0' && C <= u'9'; }
 
 String without_separators(String AText) {
   std::erase(AText, FormatSettings.ThousandSeparator);
@@ -38,7 +38,7 @@ String kxRegroupThousandSeparators(const String& AText) {
   const std::size_t point = body.find(FormatSettings.DecimalSeparator);
   std::size_t i = point == String::npos ? body.size() : point;
   // i is one past the digit looked at; the body's first character never gets a separator.
-  for (int digits = 1; i > 1 && is_digit(body[i - 1]) && is_digit(body[i - 2]); --i, ++digits)
+  for (int digits = 1; i > 1 && is_ascii_digit(body[i - 1]) && is_ascii_digit(body[i - 2]); --i, ++digits)
     if (digits % 3 == 0) body.insert(i - 1, 1, FormatSettings.ThousandSeparator);
   return AText.substr(0, first) + body + exponent + AText.substr(last);
 }
