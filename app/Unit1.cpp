@@ -19,7 +19,13 @@ String percent_factor(float APercent) {
                        TReplaceFlags{rfReplaceAll});
 }
 
-String spin_text(TkxBasicSpinEdit* AEdit) { return IntToStr(AEdit->GetValue().AsInt64()); }
+// The encoder takes whole numbers: a fraction is rounded, halves to even, and a value beyond the
+// 64-bit range stops the line with the overflow error.
+String spin_text(const Variant& AValue) { return IntToStr(AValue.AsInt64()); }
+String spin_text(TkxSpinEdit* AEdit) { return spin_text(AEdit->GetValue()); }
+
+// Two offsets add before the sum is rounded once: 2.5 and -5 give -2, not -3.
+Variant spin_sum(const Variant& A, const Variant& B) { return Variant(A.AsDouble() + B.AsDouble()); }
 
 // A file path with a blank in it (as the file picker gives it) would reach the encoder as two
 // arguments: it is put in double quotes, the backslashes before the closing one doubled as the
@@ -77,8 +83,8 @@ TkxComboBox* TForm1::MakeCombo(TWinControl* AParent, const String& AName, int AL
   return combo;
 }
 
-TkxBasicSpinEdit* TForm1::MakeSpin(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AValue) {
-  auto* spin = MakeControl<TkxBasicSpinEdit>(AParent, AName, ALeft, ATop, 90, 28);
+TkxSpinEdit* TForm1::MakeSpin(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AValue) {
+  auto* spin = MakeControl<TkxSpinEdit>(AParent, AName, ALeft, ATop, 90, 28);
   spin->SetValue(AValue);
   return spin;
 }
@@ -255,7 +261,7 @@ void TForm1::BuildLogoPage() {
       u"38");
   MakeLabel(font, u"Text pos", 10, 115);
   // Both limits 15: equal limits hold nothing, so the value stays -5.
-  textpos = MakeControl<TkxBasicSpinEdit>(font, u"textpos", 140, 115, 90, 28);
+  textpos = MakeControl<TkxSpinEdit>(font, u"textpos", 140, 115, 90, 28);
   textpos->GetProperties()->SetMinValue(15);
   textpos->GetProperties()->SetMaxValue(15);
   textpos->SetValue(-5);
@@ -312,7 +318,7 @@ String TForm1::BuildCommandLine() {
       (logo_side == 1 ? u" -filter_complex \"overlay=main_w-overlay_w-" : u" -filter_complex \"overlay=") +
       x + u":" + y + Q + u" ";
 
-  const String text_offset = IntToStr(boxposition->GetValue().AsInt64() + textpos->GetValue().AsInt64());
+  const String text_offset = spin_text(spin_sum(boxposition->GetValue(), textpos->GetValue()));
   const String text_chain =
       u"drawbox=y=(ih/PHI)+" + spin_text(boxposition) + u":color=" + colorbox->GetText() + u"@" +
       percent_factor(opacity->GetPosition()) + u":width=iw:height=" + spin_text(boxsize) +

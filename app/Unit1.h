@@ -6,7 +6,7 @@
 #include "editors/kxCheckBox.h"
 #include "editors/kxDropDownEdit.h"
 #include "editors/kxGroupBox.h"
-#include "editors/kxBasicSpinEdit.h"
+#include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "foundation/kxPropertiesStore.h"
 #include "gauge/OrbSmoothCircularProgress.h"
@@ -48,22 +48,22 @@ class TForm1 : public TForm {
   TOrbSmoothCircularProgress* circvideo;
   TkxComboBox* videoformat;
   TkxComboBox* videoresolution;
-  TkxBasicSpinEdit* buffersize;
+  TkxSpinEdit* buffersize;
   TkxComboBox* prestvideo;
   // "Logo / watermark".
   TkxCheckBox* logoactive;
   TkxTextEdit* logo;
   TkxButton* kxButton3;
   TkxComboBox* kxComboBox2;
-  TkxBasicSpinEdit* logoy;
-  TkxBasicSpinEdit* logox;
+  TkxSpinEdit* logoy;
+  TkxSpinEdit* logox;
   TkxCheckBox* activetext;
   TkxTextEdit* textdraww;
   TkxComboBox* colortext;
   TkxComboBox* fontsize;
-  TkxBasicSpinEdit* textpos;
-  TkxBasicSpinEdit* boxsize;
-  TkxBasicSpinEdit* boxposition;
+  TkxSpinEdit* textpos;
+  TkxSpinEdit* boxsize;
+  TkxSpinEdit* boxposition;
   TkxComboBox* colorbox;
   TOrbSmoothCircularProgress* opacity;
 
@@ -95,7 +95,7 @@ private:
   void MakeLabel(TWinControl* AParent, const String& ACaption, int ALeft, int ATop);
   TkxComboBox* MakeCombo(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AWidth,
                          std::initializer_list<const char16_t*> AItems, const String& AText);
-  TkxBasicSpinEdit* MakeSpin(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AValue);
+  TkxSpinEdit* MakeSpin(TWinControl* AParent, const String& AName, int ALeft, int ATop, int AValue);
   // Without its position: that comes once the knob's handlers are in place.
   TOrbSmoothCircularProgress* MakeKnob(TWinControl* AParent, const String& AName, int ALeft, int ATop,
                                        float AMaximum, const String& AFormat);

@@ -70,6 +70,15 @@ const LineCase kLineCases[] = {
      u"drawtext=fontfile=trado.ttf:text='it''s live':fontcolor=blue:fontsize=22:x=(w-tw)/2:y=(h/PHI)+th+50, "
      u"format=yuv420p\" " +
          kFileTail},
+    {"fractions: each value rounded, halves to even; the text offset summed first", 1, true, false,
+     [](TForm1* F) {
+       F->boxposition->SetValue(2.5);
+       F->boxsize->SetValue(1.5);
+     },
+     u"-i in.ts -vf \"format=yuv444p, drawbox=y=(ih/PHI)+2:color=black@0.50:width=iw:height=2:t=max,  "
+     u"drawtext=fontfile=trado.ttf:text='textdraww':fontcolor=white:fontsize=38:x=(w-tw)/2:y=(h/PHI)+th+-2, "
+     u"format=yuv420p\" " +
+         kFileTail},
     {"live encoder settings", 0, false, false,
      [](TForm1* F) {
        F->audioencode->SetText(u"AC3");
@@ -252,6 +261,14 @@ TEST_F(StartButtonTest, AnEmptyServerAddressFailsBeforeLaunching) {
   TForm1* form = NewSettings(0, false, false);
   form->serverurl->SetText(u"");
   EXPECT_THROW(form->kxButton2->Click(), Exception);
+  EXPECT_TRUE(g_launches.empty());
+}
+
+// A value the encoder's whole numbers cannot hold stops Start with the overflow error.
+TEST_F(StartButtonTest, ASpinValueBeyondTheWholeNumbersFailsBeforeLaunching) {
+  TForm1* form = NewSettings(0, true, false);
+  form->boxsize->SetValue(1e300);
+  EXPECT_THROW(form->kxButton2->Click(), EVariantOverflowError);
   EXPECT_TRUE(g_launches.empty());
 }
 

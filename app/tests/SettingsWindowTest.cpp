@@ -178,28 +178,74 @@ TEST_F(SettingsWindowTest, SettingsAreKeptBetweenRuns) {
   EXPECT_EQ(Form1->volume->GetPosition(), 150);
 }
 
+// A fraction typed into a spin editor is kept as it was typed, in either decimal separator, and
+// reaches the encoder rounded.
+TEST_F(SettingsWindowTest, AFractionTypedIntoASpinEditorIsKeptBetweenRuns) {
+  const TFormatSettings saved = FormatSettings;
+  for (char16_t separator : {u'.', u','}) {
+    FormatSettings.DecimalSeparator = separator;
+    const String typed = String(u"1") + separator + u"5";
+    StartProgram();
+    String line;
+    WhenShown([&] {
+      Form1->kxPageControl2->SetActivePageIndex(1);
+      Pump();
+      Click(Form1->boxsize->GetInnerControl());
+      Press(VK_HOME);
+      kx::win::InjectKey(VK_SHIFT, true);
+      Press(VK_END);
+      kx::win::InjectKey(VK_SHIFT, false);
+      kx::win::InjectText(typed);
+      Press(VK_TAB);
+      Pump();
+      Form1->serverurl->SetText(u"rtmp://h/live/");
+      Form1->sourceurl->SetText(u"in.ts");
+      Form1->kxComboBox1->SetItemIndex(1);
+      Form1->activetext->SetChecked(true);
+      line = Form1->BuildCommandLine();
+      Form1->Close();
+    });
+    Click(frm_main->kxButton5);
+    Pump();
+    EXPECT_EQ(Form1->boxsize->GetValue().AsDouble(), 1.5) << StringToUTF8(typed);
+    EXPECT_NE(line.find(u":height=2:"), String::npos) << StringToUTF8(line);
+    EndProgram();
+    const std::string config = read_file("config.ini");
+    EXPECT_NE(config.find("[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=" + StringToUTF8(typed) + "\r\n"),
+              std::string::npos)
+        << config;
+
+    StartProgram();
+    EXPECT_EQ(Form1->boxsize->GetValue().AsDouble(), 1.5) << StringToUTF8(typed);
+    EXPECT_EQ(Form1->boxsize->GetText(), typed);
+    EndProgram();
+    std::filesystem::remove("config.ini");
+  }
+  FormatSettings = saved;
+}
+
 // A value that cannot be read is told by its file, section and property, and keeps its form value;
 // every other value is restored, so the operator's server, key and source are not lost at exit.
 TEST_F(SettingsWindowTest, ADamagedValueIsNamedAndTheOtherSettingsAreRestored) {
   struct Case {
     const char* what;
     std::string damaged;
-    const char16_t* error;
+    const char16_t* error; // none: the value is taken, or passed over, without a word
+    double boxsize;
   };
   const Case cases[] = {
+      // A spin value is a float: a number beyond the 64-bit range is still a number.
       {"a number too large", "[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=99999999999999999999\r\n",
-       u"Cannot restore Value of [boxsize: TkxPropertiesStoreComponent] from \"config.ini\": Overflow while "
-       u"converting variant of type (Double) into type (Int64)"},
-      {"a number that is none", "[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=abc\r\n",
-       u"Cannot restore Value of [boxsize: TkxPropertiesStoreComponent] from \"config.ini\": Could not "
-       u"convert "
-       u"variant of type (UnicodeString) into type (Int64)"},
+       nullptr, 1e20},
+      {"a number that is none", "[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=abc\r\n", nullptr, 80},
       {"a knob position that is none", "[circvideo: TkxPropertiesStoreComponent]\r\n=\r\nPosition=zz\r\n",
        u"Cannot restore Position of [circvideo: TkxPropertiesStoreComponent] from \"config.ini\": Could not "
-       u"convert variant of type (UnicodeString) into type (Double)"},
+       u"convert variant of type (UnicodeString) into type (Double)",
+       80},
       {"a check that is neither", "[activetext: TkxPropertiesStoreComponent]\r\n=\r\nChecked=maybe\r\n",
        u"Cannot restore Checked of [activetext: TkxPropertiesStoreComponent] from \"config.ini\": Invalid "
-       u"property element: maybe."},
+       u"property element: maybe.",
+       80},
   };
   const std::string kept = "[keyy: TkxPropertiesStoreComponent]\r\n=\r\nText=\"key1\"\r\n"
                            "[serverurl: TkxPropertiesStoreComponent]\r\n=\r\nText=\"rtmp://h/live/\"\r\n"
@@ -211,8 +257,8 @@ TEST_F(SettingsWindowTest, ADamagedValueIsNamedAndTheOtherSettingsAreRestored) {
     StartProgram();
     std::vector<String> boxes;
     for (const auto& box : detail::message_box_log()) boxes.push_back(box.Text);
-    EXPECT_EQ(boxes, std::vector<String>{c.error}) << c.what;
-    EXPECT_EQ(Form1->boxsize->GetValue().AsInt64(), 80) << c.what;
+    EXPECT_EQ(boxes, c.error ? std::vector<String>{c.error} : std::vector<String>{}) << c.what;
+    EXPECT_EQ(Form1->boxsize->GetValue().AsDouble(), c.boxsize) << c.what;
     EXPECT_EQ(Form1->circvideo->GetPosition(), 512) << c.what;
     EXPECT_FALSE(Form1->activetext->GetChecked()) << c.what;
     EXPECT_EQ(Form1->keyy->GetText(), u"key1") << c.what;

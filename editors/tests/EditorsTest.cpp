@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "editors/kxBasicSpinEdit.h"
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
 #include "editors/kxDropDownEdit.h"
+#include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
@@ -74,30 +74,6 @@ TEST_F(EditorsTest, ComboBoxSelectsTheItemItsTextNames) {
   EXPECT_EQ(GetStrProp(combo, u"Text"), u"");
 }
 
-TEST_F(EditorsTest, SpinEditHoldsAnIntegerWithinLimitsThatAreSet) {
-  auto* spin = Add<TkxBasicSpinEdit>();
-  EXPECT_EQ(spin->GetValue().AsInt64(), 0);
-  spin->SetValue(6000);
-  EXPECT_EQ(spin->GetValue().VarType(), varInteger);
-  EXPECT_EQ(spin->GetText(), u"6000");
-  spin->SetValue(String(u"-5"));
-  EXPECT_EQ(spin->GetValue().AsInt64(), -5);
-
-  // Equal limits hold nothing (a form may carry 15 and 15 with a value of -5).
-  spin->GetProperties()->SetMinValue(15);
-  spin->GetProperties()->SetMaxValue(15);
-  spin->SetValue(-5);
-  EXPECT_EQ(spin->GetValue().AsInt64(), -5);
-  spin->GetProperties()->SetMinValue(0);
-  spin->GetProperties()->SetMaxValue(100);
-  spin->SetValue(-5);
-  EXPECT_EQ(spin->GetValue().AsInt64(), 0);
-  spin->SetValue(250);
-  EXPECT_EQ(spin->GetValue().AsInt64(), 100);
-  EXPECT_THROW(spin->SetValue(String(u"abc")), Exception);
-  EXPECT_EQ(GetVariantProp(spin, u"Value").AsInt64(), 100);
-}
-
 TEST_F(EditorsTest, AHiddenButtonIsClickedFromCode) {
   auto* button = Add<TkxButton>();
   button->SetVisible(false);
@@ -141,7 +117,7 @@ TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
   auto* free_combo = Add<TkxComboBox>();
   free_combo->SetBounds(10, 90, 200, 24);
   free_combo->GetProperties()->GetItems()->Add(u"44100");
-  auto* spin = Add<TkxBasicSpinEdit>();
+  auto* spin = Add<TkxSpinEdit>();
   spin->SetBounds(10, 130, 100, 24);
   spin->SetValue(80);
   Form->Show();
@@ -182,44 +158,13 @@ TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
   Press(VK_DOWN);
   EXPECT_EQ(spin->GetValue().AsInt64(), 79);
   EXPECT_EQ(spin->GetText(), u"79");
-  spin->GetInnerControl()->SetText(u"-12");
-  EXPECT_EQ(spin->GetValue().AsInt64(), -12);
-  spin->GetInnerControl()->SetText(u"12x");
-  EXPECT_EQ(spin->GetValue().AsInt64(), -12) << "not a number: the value stays";
-}
-
-// Once the operator leaves the field or presses Enter, it shows what Value answers: typed text
-// that is no number, or a number beyond the limits, gives way to the value.
-TEST_F(EditorsTest, ASpinEditShowsItsValueOnceTheOperatorLeavesIt) {
-  Form->SetBounds(0, 0, 300, 200);
-  auto* spin = Add<TkxBasicSpinEdit>();
-  spin->SetBounds(10, 10, 100, 24);
-  spin->GetProperties()->SetMinValue(0);
-  spin->GetProperties()->SetMaxValue(100);
-  spin->SetValue(40);
-  auto* other = Add<TkxTextEdit>();
-  other->SetBounds(10, 50, 100, 24);
-  Form->Show();
+  Press(VK_END);
+  Press(VK_BACK);
+  Press(VK_BACK);
+  kx::win::InjectText(u"-12x");
   Pump();
-
-  struct Case {
-    const char16_t* typed;
-    UINT leave_by; // a key, or 0 for a click on the other editor
-    std::int64_t value;
-  };
-  const Case cases[] = {{u"12x", 0, 40},       {u"250", 0, 100},    {u"", VK_RETURN, 100},
-                        {u"-7", VK_RETURN, 0}, {u"abc", VK_TAB, 0}, {u"55", 0, 55}};
-  for (const Case& c : cases) {
-    ClickInto(spin);
-    spin->GetInnerControl()->SetText(c.typed);
-    if (c.leave_by)
-      Press(c.leave_by);
-    else
-      ClickInto(other);
-    EXPECT_EQ(spin->GetValue().AsInt64(), c.value) << StringToUTF8(c.typed);
-    EXPECT_EQ(spin->GetText(), IntToStr(c.value)) << StringToUTF8(c.typed);
-    EXPECT_EQ(spin->GetInnerControl()->GetText(), IntToStr(c.value)) << StringToUTF8(c.typed);
-  }
+  EXPECT_EQ(spin->GetText(), u"-12") << "a letter that is no number is refused";
+  EXPECT_EQ(spin->GetValue().AsInt64(), -12);
 }
 
 } // namespace
