@@ -210,6 +210,12 @@ protected:
   }
   // Error glyph, background, border and buttons.
   void PaintBackground(TkxCanvas* ACanvas) override;
+  // The face of a button in the ultra-flat and Office-2003 styles.
+  TColor GetUltraFlatButtonColor(const TkxEditButtonViewInfo* AButtonViewInfo, bool AIsOffice11) const;
+  // Whether a hot or pressed ultra-flat button stands inside the editor's own border, which then
+  // frames its outer sides: a normal or disabled button, or any button of an editor without a
+  // border, gets a frame of its own.
+  bool DrawsUltraFlatButtonFramed(const TkxEditButtonViewInfo* AButtonViewInfo) const;
 
   TkxEditDrawBackgroundEvent FOnDrawBackground;
   TkxEditDrawButtonEvent FOnDrawButton;

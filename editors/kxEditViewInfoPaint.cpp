@@ -346,24 +346,29 @@ void TkxCustomEditViewInfo::DrawButtonBorderSimple(TkxCanvas* ACanvas, TkxEditBu
   ABackgroundRect = ARect;
 }
 
+TColor TkxCustomEditViewInfo::GetUltraFlatButtonColor(const TkxEditButtonViewInfo* AButtonViewInfo,
+                                                      bool AIsOffice11) const {
+  const TkxEditButtonViewInfoData& data = AButtonViewInfo->Data;
+  if (data.Transparent) return data.BackgroundColor;
+  if (data.State == ebsDisabled) return clBtnFace;
+  if (data.State == ebsNormal) return AIsOffice11 ? qxOffice11FaceColor : clBtnFace;
+  return kxGetButtonColor(data.State == ebsPressed, AIsOffice11);
+}
+
+bool TkxCustomEditViewInfo::DrawsUltraFlatButtonFramed(const TkxEditButtonViewInfo* AButtonViewInfo) const {
+  return !is_pressed_or_selected(AButtonViewInfo) || (!IsInplace && BorderStyle == ebsNone) ||
+         (IsInplace && !PaintOptions.Contains(epoHasExternalBorder));
+}
+
 void TkxCustomEditViewInfo::DrawButtonBorderUltraFlat(TkxCanvas* ACanvas,
                                                       TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect,
                                                       TRect& ABackgroundRect, TColor& ABrushColor, TColor&,
                                                       bool AIsOffice11) {
   const TkxEditButtonViewInfoData& data = AButtonViewInfo->Data;
   const bool hot = is_pressed_or_selected(AButtonViewInfo);
-  if (data.Transparent)
-    ABrushColor = data.BackgroundColor;
-  else if (data.State == ebsDisabled)
-    ABrushColor = clBtnFace;
-  else if (data.State == ebsNormal)
-    ABrushColor = AIsOffice11 ? qxOffice11FaceColor : clBtnFace;
-  else
-    ABrushColor = kxGetButtonColor(data.State == ebsPressed, AIsOffice11);
+  ABrushColor = GetUltraFlatButtonColor(AButtonViewInfo, AIsOffice11);
   const TColor frameColor = kxGetHotBorderColor(AIsOffice11);
-  const bool framed = !hot || (!IsInplace && BorderStyle == ebsNone) ||
-                      (IsInplace && !PaintOptions.Contains(epoHasExternalBorder));
-  if (framed) {
+  if (DrawsUltraFlatButtonFramed(AButtonViewInfo)) {
     if (hot)
       ACanvas->FrameRect(ARect, frameColor);
     else if (!Transparent)

@@ -82,6 +82,9 @@ class TkxSpinEditViewInfo : public TkxCustomTextEditViewInfo {
                          TColor APenColor, const TRect& AContentRect) override;
   void DrawButtonBorder3D(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect,
                           TRect& ABackgroundRect, TColor& ABrushColor, TColor& APenColor) override;
+  void DrawButtonBorderUltraFlat(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect,
+                                 TRect& ABackgroundRect, TColor& ABrushColor, TColor& APenColor,
+                                 bool AIsOffice11) override;
 
   int ArrowSize = 0;
   TkxSpinEditButtonsPosition ButtonsPosition = sbpVert;

@@ -135,7 +135,53 @@ int border3d_kind(TkxSpinEditButton AButton, TkxSpinEditButtonsPosition APositio
   }
 }
 
+// The sides a flat spin button draws in the hot border colour while hot or pressed inside the
+// editor's border, by its kind.
+int flat_kind(TkxSpinEditButton AButton, TkxSpinEditButtonsPosition APosition, bool AFour) {
+  switch (AButton) {
+  case sebBackward:
+    if (APosition == sbpVert) return AFour ? 4 : 6;
+    return APosition == sbpHorzLeftRight && !AFour ? 0 : 1;
+  case sebForward:
+    if (APosition == sbpVert) return AFour ? 3 : 5;
+    return AFour ? 1 : 2;
+  case sebFastBackward: return APosition == sbpHorzLeftRight ? 0 : 1;
+  default: return 2;
+  }
+}
+
 } // namespace
+
+void TkxSpinEditViewInfo::DrawButtonBorderUltraFlat(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo,
+                                                    TRect& ARect, TRect& ABackgroundRect, TColor& ABrushColor,
+                                                    TColor&, bool AIsOffice11) {
+  ABrushColor = GetUltraFlatButtonColor(AButtonViewInfo, AIsOffice11);
+  const TColor hotColor = kxGetHotBorderColor(AIsOffice11);
+  if (DrawsUltraFlatButtonFramed(AButtonViewInfo)) {
+    const bool hot = AButtonViewInfo->Data.State == ebsPressed || AButtonViewInfo->Data.State == ebsSelected;
+    if (hot)
+      ACanvas->FrameRect(ARect, hotColor);
+    else if (!Transparent)
+      ACanvas->FrameRect(ARect, AButtonViewInfo->Data.BackgroundColor);
+    ARect.Inflate(-1, -1);
+    ABackgroundRect = ARect;
+    return;
+  }
+  const bool atLeftBorder = ARect.Left == BorderRect.Left;
+  const auto button = static_cast<TkxSpinEditButton>(AButtonViewInfo->ButtonIndex);
+  TkxBorders edges;
+  switch (flat_kind(button, ButtonsPosition, ButtonsInfo.size() == 4)) {
+  case 0: edges = {bRight}; break;
+  case 1: edges = atLeftBorder ? TkxBorders{bRight} : TkxBorders{bLeft, bRight}; break;
+  case 2: edges = {bLeft}; break;
+  case 3: edges = {bLeft, bRight, bBottom}; break;
+  case 4: edges = {bLeft, bTop, bRight}; break;
+  case 5: edges = atLeftBorder ? TkxBorders{bBottom} : TkxBorders{bLeft, bBottom}; break;
+  default: edges = atLeftBorder ? TkxBorders{bTop} : TkxBorders{bLeft, bTop}; break;
+  }
+  kxDrawBorderEdges(ACanvas, ARect, edges, hotColor);
+  ABackgroundRect = ARect;
+}
 
 void TkxSpinEditViewInfo::DrawButtonBorder3D(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo,
                                              TRect& ARect, TRect& ABackgroundRect, TColor& ABrushColor,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/kxEditUtils.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/tests/TestSupport.h"
 #include "platform/framework/Forms.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/clock.h"
+#include "platform/win/display.h"
 #include "platform/win/input.h"
 
 namespace {
@@ -345,6 +347,34 @@ TEST_F(SpinEditTest, AHeldUpKeyShowsTheForwardButtonPressed) {
   Pump();
   EXPECT_EQ(Edit->GetPressedState(), epsNone);
   EXPECT_NE(Edit->GetViewInfo()->ButtonsInfo[sebForward]->Data.State, ebsPressed);
+}
+
+// A pressed flat button inside the editor's border draws only the sides its kind names: the
+// stacked forward button its bottom and its left, the border its others.
+TEST_F(SpinEditTest, APressedFlatButtonDrawsTheSidesOfItsKind) {
+  Focus();
+  kx::win::InjectKey(VK_UP, true);
+  Pump();
+  auto* info = static_cast<TkxSpinEditViewInfo*>(Edit->GetViewInfo());
+  ASSERT_EQ(info->ButtonsPosition, sbpVert);
+  ASSERT_EQ(info->ButtonsInfo[sebForward]->Data.Style, btsUltraFlat);
+  ASSERT_EQ(info->ButtonsInfo[sebForward]->Data.State, ebsPressed);
+  const TRect up = info->ButtonsInfo[sebForward]->Bounds;
+  const TRect down = info->ButtonsInfo[sebBackward]->Bounds;
+  auto shot = kx::win::CaptureWindow(Edit->GetHandle(), true);
+  auto pixel = [&](int X, int Y) {
+    const DWORD c = shot->Pixel(X, Y) & 0xFFFFFF;
+    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+  };
+  const COLORREF hot = ColorToRGB(kxGetHotBorderColor(false));
+  const int midY = up.CenterPoint().Y, midX = up.CenterPoint().X;
+  EXPECT_EQ(pixel(up.Left, midY), hot) << "left";
+  EXPECT_EQ(pixel(midX, up.Bottom - 1), hot) << "bottom";
+  EXPECT_NE(pixel(up.Right - 1, midY), hot) << "right: the editor's border";
+  EXPECT_NE(pixel(midX, up.Top), hot) << "top: the editor's border";
+  EXPECT_NE(pixel(down.Left, down.CenterPoint().Y), hot) << "the normal button";
+  kx::win::InjectKey(VK_UP, false);
+  Pump();
 }
 
 } // namespace
