@@ -221,6 +221,8 @@ void Tfrm_main::kxButton1Click(TObject*) {
     TListItem* item = lv1->GetSelected();
     if (!item) Abort();
     Form1->streamname->SetText(item->GetCaption());
+    // A type cell naming no source type must not keep the previous stream's type.
+    Form1->kxComboBox1->SetItemIndex(-1);
     Form1->kxComboBox1->SetText(StreamField(item, 3));
     Form1->serverurl->SetText(StreamField(item, 1));
     Form1->keyy->SetText(StreamField(item, 2));

@@ -196,6 +196,25 @@ TEST_F(StreamListWindowTest, AnAutomaticRestartKeepsWhatTheOperatorTypes) {
   EXPECT_EQ(seen, (std::vector<String>{u"typing", kLive, u"rtmp://other/", u"", u"new.ts"}));
 }
 
+// A stream whose type cell names no source type starts with no input part, as an empty cell
+// does, whatever type the stream started before it had.
+TEST_F(StreamListWindowTest, ADamagedTypeDoesNotTakeThePreviousStreamsType) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k1|From file|Stopped|C\r\n"
+                           "cam2|in.ts|rtmp://h/live/|k2|Unknown source|Stopped|C\r\n"
+                           "cam3|in.ts|rtmp://h/live/|k3||Stopped|C\r\n");
+  StartProgram();
+  for (int row = 0; row < 3; ++row) {
+    ClickRow(row);
+    Click(frm_main->kxButton1);
+    Pump();
+  }
+  ASSERT_EQ(Launches.size(), 3u);
+  EXPECT_EQ(Launches[0].CommandLine.substr(0, 19), u"ffmpeg.exe -i in.ts");
+  EXPECT_EQ(Launches[1].CommandLine, u"ffmpeg.exe ");
+  EXPECT_EQ(Launches[2].CommandLine, u"ffmpeg.exe ");
+}
+
 // A stream's console is the entry whose title is exactly its own: not a longer name's, not
 // digits of a handle; a name with "=" is found and stopped too.
 TEST_F(StreamListWindowTest, TheWatchAndStopMatchWholeConsoleTitles) {
