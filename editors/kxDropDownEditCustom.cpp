@@ -163,12 +163,14 @@ void TkxCustomDropDownEdit::ApplyPopupSettings() {
   FPopupWindow->SetPopupWidth(PopupWidthSetting());
   FPopupWindow->SetPopupHeight(PopupHeightSetting());
   FPopupWindow->SetPopupBorderStyle(GetViewInfo()->PopupBorderStyle);
+  // The pop-up takes SysPanelStyle, CloseButton and NativeStyle here once it draws its panel band.
   // Without visual styles the pop-up always draws its own shadow.
   FPopupWindow->SetShadow(true);
 }
 
 TRect TkxCustomDropDownEdit::PopupOwnerBounds() {
-  TRect r(0, 0, GetWidth(), GetHeight());
+  TRect r = ContentParams.ExternalBorderBounds;
+  if (!IsInplace() || r.IsEmpty()) r = {0, 0, GetWidth(), GetHeight()};
   if (GetViewInfo()->Shadow) r.Right += 3;
   r.Offset(GetLeft(), GetTop());
   return r;

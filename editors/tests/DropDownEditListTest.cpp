@@ -212,10 +212,14 @@ TEST_F(DropDownEditListTest, AnInPlacePopupComesBackWithTheSizeTheUserGaveIt) {
   inplace->GetProperties()->SetPopupAutoSize(false);
   inplace->GetProperties()->SetPopupHeight(90);
   inplace->GetProperties()->SetImmediateDropDownWhenActivated(true);
+  inplace->ContentParams.ExternalBorderBounds = {-3, -2, 203, 26};
   TkxCustomEditData* column = nullptr;
   inplace->Activate(column, true);
   Pump();
   ASSERT_TRUE(inplace->GetDroppedDown()) << "activation drops down";
+  const TPoint origin = inplace->ClientToScreen({0, 0});
+  EXPECT_EQ(inplace->GetPopupWindow()->GetLeft(), origin.X - 3) << "it opens against the cell's border";
+  EXPECT_EQ(inplace->GetPopupWindow()->GetTop(), origin.Y + 26);
   auto* data = dynamic_cast<TkxCustomDropDownEditData*>(column);
   ASSERT_TRUE(data);
   EXPECT_FALSE(data->Initialized);
