@@ -1,5 +1,6 @@
 #include "editors/kxDropDownEdit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "controls/kxControlsRoutines.h"
