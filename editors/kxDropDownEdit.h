@@ -121,6 +121,12 @@ class TkxCustomDropDownEditProperties : public TkxCustomMaskEditProperties {
   virtual bool PopupIsModal() const { return true; }
   virtual bool PopupTakesFocus() const { return false; }
 
+  // The glyph of the button at the glyph button index; nil when there is no such button. A glyph
+  // with an image makes that button a glyph button, none makes a glyph button a down button again.
+  TBitmap* GetButtonGlyph() const;
+  void SetButtonGlyph(TBitmap* AValue);
+  bool GetImmediateDropDownWhenActivated() const { return FImmediateDropDownWhenActivated; }
+  void SetImmediateDropDownWhenActivated(bool AValue) { FImmediateDropDownWhenActivated = AValue; }
   bool GetImmediateDropDownWhenKeyPressed() const { return FImmediateDropDownWhenKeyPressed; }
   void SetImmediateDropDownWhenKeyPressed(bool AValue) { FImmediateDropDownWhenKeyPressed = AValue; }
   bool GetPopupAutoSize() const { return FPopupAutoSize; }
@@ -147,6 +153,8 @@ class TkxCustomDropDownEditProperties : public TkxCustomMaskEditProperties {
   void SetPopupWidth(int AValue);
   bool GetPopupSizeable() const { return FPopupSizeable; }
   void SetPopupSizeable(bool AValue) { SetAndReport(FPopupSizeable, AValue); }
+  bool GetPopupSysPanelStyle() const { return FPopupSysPanelStyle; }
+  void SetPopupSysPanelStyle(bool AValue) { SetAndReport(FPopupSysPanelStyle, AValue); }
   bool GetPostPopupValueOnTab() const { return FPostPopupValueOnTab; }
   void SetPostPopupValueOnTab(bool AValue) { FPostPopupValueOnTab = AValue; }
 
@@ -163,10 +171,14 @@ class TkxCustomDropDownEditProperties : public TkxCustomMaskEditProperties {
 
 protected:
   void CopyFrom(TkxCustomEditProperties* AProperties) override;
+  // The drop-down button's kind follows its glyph before the editors hear of a change.
+  void NotifyPropertiesChanged() override;
 
 private:
   void SetAndReport(bool& AField, bool AValue);
 
+  int FGlyphButtonIndex = 0;
+  bool FImmediateDropDownWhenActivated = false;
   bool FImmediateDropDownWhenKeyPressed = true;
   bool FPopupAutoSize = true;
   bool FPopupClientEdge = false;
@@ -176,6 +188,7 @@ private:
   int FPopupMinHeight = 0;
   int FPopupMinWidth = 0;
   bool FPopupSizeable = false;
+  bool FPopupSysPanelStyle = false;
   TkxPopupAlignVert FPopupVertAlignment = pavBottom;
   int FPopupWidth = 0;
   bool FPostPopupValueOnTab = false;
@@ -214,6 +227,8 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   void Popup(TWinControl* AFocusedControl) override;
   // Cuts the shadow down to the strips, less the bottom strip in front of the editor.
   void UpdateShadowRegion();
+  // The editor's window goes: the pop-up's goes with it.
+  using TkxCustomPopupWindow::DestroyHandle;
 
   void SetPopupAutoSize(bool AValue) { FPopupAutoSize = AValue; }
   TkxEditPopupBorderStyle GetPopupBorderStyle() const { return FBorderStyle; }
@@ -270,6 +285,34 @@ private:
 
 // A typed character for the pop-up's focused control.
 constexpr UINT kxPopupCharMessage = 0x8096;
+// Posted to the editor after a paste: the open list follows the pasted text.
+constexpr UINT kxSyncLookupWithTextMessage = 0x8097;
+
+// What an in-place owner keeps of a drop-down editor between activations: the pop-up's size, once
+// the user resized it (Initialized).
+class TkxCustomDropDownEditData : public TkxCustomEditData {
+  KX_CLASS(TkxCustomDropDownEditData, TkxCustomEditData)
+  using TkxCustomEditData::TkxCustomEditData;
+  bool Initialized = false;
+  int Width = 0;
+  int Height = 0;
+};
+
+// The look-and-feel of the controls inside the pop-up: the editor's buttons' kind, the native style
+// of its view info and the skin of its style.
+class TkxEditPopupControlLookAndFeel : public TkxLookAndFeel {
+  KX_CLASS(TkxEditPopupControlLookAndFeel, TkxLookAndFeel)
+  using TCreateArgs = std::tuple<TkxCustomDropDownEdit*>;
+  explicit TkxEditPopupControlLookAndFeel(TkxCustomDropDownEdit* AEdit);
+  TkxCustomDropDownEdit* GetEdit() const;
+  // Reports, in one change, whichever of the three values the editor now answers differently.
+  void RefreshFromEditor();
+
+protected:
+  TkxLookAndFeelKind EffectiveKind() const override;
+  bool EffectiveNativeStyle() const override;
+  String EffectiveSkinName() const override;
+};
 
 class TkxCustomDropDownEdit : public TkxCustomMaskEdit {
   KX_CLASS(TkxCustomDropDownEdit, TkxCustomMaskEdit)
@@ -291,6 +334,17 @@ class TkxCustomDropDownEdit : public TkxCustomMaskEdit {
   bool Focused() override;
   TkxCustomEditPopupWindow* GetPopupWindow() const { return FPopupWindow; }
   TkxEditCloseUpReason GetCloseUpReason() const { return FCloseUpReason; }
+  TkxEditPopupControlLookAndFeel* GetPopupControlsLookAndFeel() const { return FPopupControlsLookAndFeel; }
+  void BeforeDestruction() override;
+  void PasteFromClipboard() override;
+
+  // In place: the pop-up keeps a size the user gave it from one activation to the next.
+  void Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus) override;
+  void ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData) override;
+  void ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData) override;
+  bool Deactivate() override;
+  bool KeyClicksButton(WORD AKey, TShiftState AShift) override;
+  void NotifyFocusChanged() override;
 
   // Called back by the pop-up.
   virtual bool HasPopupContent() { return false; }
@@ -310,32 +364,50 @@ protected:
   void ProcessKeyPress(WideChar& AKey) override;
   void BeforeTabNavigation(TShiftState AShift) override;
   bool WantsTabKey() override;
-  bool CanScrollLookupItems(bool) override { return HasInnerEdit(); }
+  bool CanScrollLookupItems(bool AByMouseWheel) override;
+  bool DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) override;
   void ButtonDown(int AButtonVisibleIndex) override;
   void HandleFocusExit() override;
   void ApplyPropertiesChange(TObject* ASender) override;
   void DestroyWnd() override;
+  void DoStartDock(TDragObject*& ADragObject) override;
   void HandleComponentNotification(TComponent* AComponent, TOperation AOperation) override;
+  bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift, bool AIsMouseEvent) override;
+  void StyleChanged(TObject* AStyle) override;
+  TkxContainerStyleValues GetNotPublishedStyleValues() const override;
+  TkxCustomEditDataClass GetEditDataClass() const override;
+  // The edit data of a new activation: not resized, the properties' size.
+  void ResetEditData() override;
+  // True when the key does not reach the pop-up first.
+  bool SendsActivationKey(WORD AKey) override;
 
   virtual void MakePopupWindow();
   virtual void NotifyCloseUp();
   virtual void NotifyInitPopup();
   virtual void NotifyPopup();
   virtual void OpenPopup();
-  virtual int PopupHeightSetting() { return GetActiveProperties()->GetPopupHeight(); }
+  virtual int PopupHeightSetting();
   virtual TWinControl* PopupFocusTarget();
-  virtual int PopupWidthSetting() { return GetActiveProperties()->GetPopupWidth(); }
+  virtual int PopupWidthSetting();
   virtual void AttachLookupToPopup();
   virtual void ApplyPopupSettings();
+  virtual void PopupControlsLookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) {}
   virtual void PreparePopupWindow();
   virtual bool CanHide() { return true; }
 
   void HandlePopupShowed(TObject* ASender);
   void HandlePopupCloseQuery(TObject* ASender, bool& ACanClose);
   void HandlePopupClosed(TObject* ASender);
+  void HandleBiDiModeChanged(TMessage& AMessage);
+  void SyncLookupWithText(TMessage& AMessage);
+  // The edit data of the current in-place activation; nil stand-alone.
+  TkxCustomDropDownEditData* DropDownEditData() const;
 
+  bool FIsActivatingByMouse = false;
+  TkxEditPopupControlLookAndFeel* FPopupControlsLookAndFeel = nullptr;
   bool FPopupInitialized = false;
   bool FPopupSizeChanged = false;
+  bool FSendChildrenStyle = false;
   bool FCloseUpReasonSet = false;
   TkxEditCloseUpReason FCloseUpReason = crUnknown;
   TkxCustomEditPopupWindow* FPopupWindow = nullptr;

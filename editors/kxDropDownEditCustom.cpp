@@ -1,6 +1,12 @@
 #include "editors/kxDropDownEdit.h"
+
+#include <algorithm>
+#include <utility>
+
 #include "controls/kxControlsRoutines.h"
+#include "editors/kxEditStyle.h"
 #include "editors/kxTextEditLookupData.h"
+#include "editors/kxVariants.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -17,14 +23,25 @@ void fire_for_properties(TkxCustomDropDownEdit* AEdit, E (TkxCustomDropDownEditP
 
 } // namespace
 
-KX_CLASS_INFO(TkxCustomDropDownEdit) {}
+KX_CLASS_INFO(TkxCustomDropDownEdit) {
+  C.Message(CM_BIDIMODECHANGED, &TkxCustomDropDownEdit::HandleBiDiModeChanged);
+  C.Message(kxSyncLookupWithTextMessage, &TkxCustomDropDownEdit::SyncLookupWithText);
+}
 
 TkxCustomDropDownEdit::TkxCustomDropDownEdit(TComponent* AOwner) : TkxCustomMaskEdit(AOwner) {}
 
 TkxCustomDropDownEdit::TkxCustomDropDownEdit(TComponent* AOwner, bool AIsInplace)
     : TkxCustomMaskEdit(AOwner, AIsInplace) {}
 
-TkxCustomDropDownEdit::~TkxCustomDropDownEdit() { FreeAndNil(FPopupWindow); }
+TkxCustomDropDownEdit::~TkxCustomDropDownEdit() {
+  FreeAndNil(FPopupWindow);
+  FreeAndNil(FPopupControlsLookAndFeel);
+}
+
+void TkxCustomDropDownEdit::BeforeDestruction() {
+  if (IkxTextEditLookupData* lookupData = GetILookupData()) lookupData->Deinitialize();
+  inherited::BeforeDestruction();
+}
 
 TkxCustomEditPropertiesClass TkxCustomDropDownEdit::GetPropertiesClass() const {
   return TkxCustomDropDownEditProperties::StaticClass();
@@ -32,13 +49,19 @@ TkxCustomEditPropertiesClass TkxCustomDropDownEdit::GetPropertiesClass() const {
 
 void TkxCustomDropDownEdit::InitializeEdit() {
   inherited::InitializeEdit();
-  MakePopupWindow();
+  if (!IsDesigning()) MakePopupWindow();
+  FSendChildrenStyle = true;
+  FPopupControlsLookAndFeel = NewObject<TkxEditPopupControlLookAndFeel>(this);
+  FPopupControlsLookAndFeel->SetOnChanged(
+      TkxLookAndFeelChangedEvent(this, &TkxCustomDropDownEdit::PopupControlsLookAndFeelChanged));
 }
 
 void TkxCustomDropDownEdit::MakePopupWindow() {
   FPopupWindow = GetActiveProperties()->PopupWindowClass().Create(static_cast<TWinControl*>(this));
   FPopupWindow->SetCaptureFocus(GetActiveProperties()->PopupTakesFocus());
   FPopupWindow->SetIsTopMost(!IsInplace());
+  FPopupWindow->GetStyle()->GetLookAndFeel()->SetMasterLookAndFeel(GetStyle()->GetLookAndFeel());
+  FPopupWindow->SetBiDiMode(GetBiDiMode());
   FPopupWindow->FreeNotification(this);
   FPopupWindow->SetOnShowed(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupShowed));
   FPopupWindow->SetOnClosed(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupClosed));
@@ -141,12 +164,14 @@ void TkxCustomDropDownEdit::ApplyPopupSettings() {
   FPopupWindow->SetPopupWidth(PopupWidthSetting());
   FPopupWindow->SetPopupHeight(PopupHeightSetting());
   FPopupWindow->SetPopupBorderStyle(GetViewInfo()->PopupBorderStyle);
+  // The pop-up takes SysPanelStyle, CloseButton and NativeStyle here once it draws its panel band.
   // Without visual styles the pop-up always draws its own shadow.
   FPopupWindow->SetShadow(true);
 }
 
 TRect TkxCustomDropDownEdit::PopupOwnerBounds() {
-  TRect r(0, 0, GetWidth(), GetHeight());
+  TRect r = ContentParams.ExternalBorderBounds;
+  if (!IsInplace() || r.IsEmpty()) r = {0, 0, GetWidth(), GetHeight()};
   if (GetViewInfo()->Shadow) r.Right += 3;
   r.Offset(GetLeft(), GetTop());
   return r;
@@ -182,8 +207,18 @@ void TkxCustomDropDownEdit::ClosePopupWindow(TkxEditCloseUpReason AReason) {
 }
 
 void TkxCustomDropDownEdit::HandlePopupShowed(TObject*) {
+  ShortRefreshContainer(false);
   FPopupWindow->RecalculateAndRepaint();
   NotifyPopup();
+  UpdateDrawValue();
+  TkxCustomDropDownEditProperties* properties = GetActiveProperties();
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (properties->UseLookupData() && lookupData && GetFindSelection() &&
+      properties->GetImmediateDropDownWhenKeyPressed() && properties->PopupTakesFocus()) {
+    String text;
+    GetEditDisplayText(text);
+    lookupData->DroppedDown(text.substr(0, std::min<std::size_t>(text.size(), std::max(GetCursorPos(), 0))));
+  }
 }
 
 void TkxCustomDropDownEdit::HandlePopupCloseQuery(TObject*, bool& ACanClose) {
@@ -192,6 +227,7 @@ void TkxCustomDropDownEdit::HandlePopupCloseQuery(TObject*, bool& ACanClose) {
 
 void TkxCustomDropDownEdit::HandlePopupClosed(TObject*) {
   NotifyFinalizePopup();
+  if (GetActiveProperties()->EditingStyle() == esFixedList) ShortRefreshContainer(false);
   NotifyCloseUp();
   FCloseUpReasonSet = false;
   if (GetActiveProperties()->PostOnPopupClosed() && GetActiveProperties()->GetImmediatePost() && CanPostEditValue()) {
@@ -204,11 +240,20 @@ void TkxCustomDropDownEdit::HandlePopupClosed(TObject*) {
     }
     LockChangeEvents(false);
   }
+  ShortRefreshContainer(false);
 }
 
 void TkxCustomDropDownEdit::StorePopupSize() {
   TkxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (!properties->GetPopupSizeable()) return;
+  if (IsInplace()) {
+    if (TkxCustomDropDownEditData* data = DropDownEditData()) {
+      data->Initialized = true;
+      data->Width = FPopupWindow->GetWidth();
+      data->Height = FPopupWindow->GetHeight();
+    }
+    return;
+  }
   properties->SetPopupWidth(FPopupWindow->GetWidth());
   properties->SetPopupHeight(FPopupWindow->GetHeight());
 }
@@ -284,5 +329,145 @@ void TkxCustomDropDownEdit::HandleComponentNotification(TComponent* AComponent, 
 void TkxCustomDropDownEdit::DestroyWnd() {
   ClosePopupWindow(crUnknown);
   NotifyFinalizePopup();
+  if (FPopupWindow && FPopupWindow->HandleAllocated()) FPopupWindow->DestroyHandle();
   inherited::DestroyWnd();
+}
+
+void TkxCustomDropDownEdit::DoStartDock(TDragObject*& ADragObject) {
+  ClosePopupWindow(crUnknown);
+  inherited::DoStartDock(ADragObject);
+}
+
+void TkxCustomDropDownEdit::NotifyFocusChanged() {
+  if (HasPopupWindow() && !GetActiveProperties()->PopupTakesFocus() && HasInnerEdit() &&
+      !GetInnerEdit()->GetControl()->Focused())
+    ClosePopupWindow(crUnknown);
+  inherited::NotifyFocusChanged();
+}
+
+bool TkxCustomDropDownEdit::CanScrollLookupItems(bool AByMouseWheel) {
+  if (!HasInnerEdit()) return false;
+  return AByMouseWheel || !IsInplace() || !InplaceParams.MultiRowParent || HasPopupWindow();
+}
+
+bool TkxCustomDropDownEdit::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) {
+  if (inherited::DoMouseWheel(AShift, AWheelDelta, AMousePos)) return true;
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (!CanScrollLookupItems(true) || !HasPopupWindow() || !GetActiveProperties()->UseLookupData() || !lookupData ||
+      lookupData->IsEmpty())
+    return false;
+  // The open list scrolls as if the wheel turned over it.
+  if (TControl* list = lookupData->GetActiveControl()) {
+    TCMMouseWheel wheel{};
+    wheel.ShiftStateBits = static_cast<WORD>(AShift.Bits());
+    wheel.WheelDelta = static_cast<SHORT>(AWheelDelta);
+    wheel.XPos = static_cast<SHORT>(AMousePos.X);
+    wheel.YPos = static_cast<SHORT>(AMousePos.Y);
+    list->Perform(CM_MOUSEWHEEL, wheel.WParamValue, wheel.LParamValue);
+  }
+  return true;
+}
+
+// --- paste ---------------------------------------------------------------------------------------
+
+void TkxCustomDropDownEdit::PasteFromClipboard() {
+  if (!Focused()) {
+    inherited::PasteFromClipboard();
+    return;
+  }
+  const bool keyboardAction = std::exchange(FKeyboardAction, true);
+  const String before = FInnerEdit ? VarToStr(FInnerEdit->GetEditValue()) : String();
+  try {
+    inherited::PasteFromClipboard();
+  } catch (...) {
+    FKeyboardAction = keyboardAction;
+    throw;
+  }
+  FKeyboardAction = keyboardAction;
+  const bool changed = FInnerEdit && VarToStr(FInnerEdit->GetEditValue()) != before;
+  if (!changed || !GetActiveProperties()->GetImmediateDropDownWhenKeyPressed() || HasPopupWindow()) return;
+  SetDroppedDown(true);
+  if (GetActiveProperties()->UseLookupData() && HandleAllocated())
+    PostMessageW(GetHandle(), kxSyncLookupWithTextMessage, 0, 0);
+}
+
+void TkxCustomDropDownEdit::SyncLookupWithText(TMessage&) {
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (!HasPopupWindow() || !lookupData) return;
+  const Variant key = lookupData->GetCurrentKey();
+  LockClick(true);
+  try {
+    lookupData->TextChanged();
+  } catch (...) {
+    LockClick(false);
+    throw;
+  }
+  LockClick(false);
+  if (!(key == lookupData->GetCurrentKey())) MarkModifiedAndClick();
+  switch (GetActiveProperties()->EditingStyle()) {
+  case esEdit:
+    SetFindSelection(GetCursorPos() == static_cast<int>(GetText().size()) && lookupData->Find(GetText()));
+    break;
+  case esFixedList:
+    SetFindSelection(true);
+    break;
+  default:
+    break;
+  }
+}
+
+// --- look and bidirectional mode -----------------------------------------------------------------
+
+bool TkxCustomDropDownEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
+                                            bool AIsMouseEvent) {
+  const bool changed = inherited::RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
+  if (FPopupControlsLookAndFeel) FPopupControlsLookAndFeel->RefreshFromEditor();
+  return changed;
+}
+
+void TkxCustomDropDownEdit::StyleChanged(TObject* AStyle) {
+  if (FPopupControlsLookAndFeel && HandleAllocated()) FPopupControlsLookAndFeel->RefreshFromEditor();
+  inherited::StyleChanged(AStyle);
+}
+
+TkxContainerStyleValues TkxCustomDropDownEdit::GetNotPublishedStyleValues() const {
+  TkxContainerStyleValues values = inherited::GetNotPublishedStyleValues();
+  for (TkxContainerStyleValue value : {kxesvButtonStyle, kxesvButtonTransparency, kxesvGradient, kxesvGradientButtons})
+    values.Exclude(value);
+  return values;
+}
+
+void TkxCustomDropDownEdit::HandleBiDiModeChanged(TMessage& AMessage) {
+  DispatchInherited(StaticClass(), AMessage);
+  if (FPopupWindow) FPopupWindow->SetBiDiMode(GetBiDiMode());
+}
+
+KX_CLASS_INFO(TkxEditPopupControlLookAndFeel) {}
+
+TkxEditPopupControlLookAndFeel::TkxEditPopupControlLookAndFeel(TkxCustomDropDownEdit* AEdit)
+    : TkxLookAndFeel(AEdit) {
+  RefreshCurrentState();
+  RefreshPainter();
+}
+
+TkxCustomDropDownEdit* TkxEditPopupControlLookAndFeel::GetEdit() const {
+  return static_cast<TkxCustomDropDownEdit*>(const_cast<TkxEditPopupControlLookAndFeel*>(this)->GetOwner());
+}
+
+TkxLookAndFeelKind TkxEditPopupControlLookAndFeel::EffectiveKind() const {
+  return kxGetEditButtonsLookAndFeelKind(GetEdit());
+}
+
+bool TkxEditPopupControlLookAndFeel::EffectiveNativeStyle() const { return GetEdit()->GetViewInfo()->NativeStyle; }
+
+String TkxEditPopupControlLookAndFeel::EffectiveSkinName() const {
+  return GetEdit()->GetStyle()->GetLookAndFeel()->GetSkinName();
+}
+
+void TkxEditPopupControlLookAndFeel::RefreshFromEditor() {
+  TkxLookAndFeelValues changed;
+  if (GetKind() != EffectiveKind()) changed.Include(lfvKind);
+  if (GetNativeStyle() != EffectiveNativeStyle()) changed.Include(lfvNativeStyle);
+  if (GetSkinName() != EffectiveSkinName()) changed.Include(lfvSkinName);
+  ReportChange(changed);
 }

@@ -1,5 +1,18 @@
 #include "editors/kxDropDownEdit.h"
 #include "editors/kxEditButtons.h"
+#include "editors/kxEditUtils.h"
+
+namespace {
+
+// A glyph with an image makes the button a glyph button; without one a glyph button points down.
+void correct_glyph_button_kind(TkxCustomEditButton* AButton) {
+  if (AButton->HasGlyph() && kxBitmapHasImage(AButton->GetGlyph()))
+    AButton->SetKind(bkGlyph);
+  else if (AButton->GetKind() == bkGlyph)
+    AButton->SetKind(bkDown);
+}
+
+} // namespace
 
 KX_CLASS_INFO(TkxCustomDropDownEditProperties) {}
 
@@ -8,7 +21,35 @@ TkxCustomDropDownEditProperties::TkxCustomDropDownEditProperties(TPersistent* AO
 
 void TkxCustomDropDownEditProperties::AfterConstruction() {
   inherited::AfterConstruction();
+  FGlyphButtonIndex = DropDownButtonIndex();
   GetButtons()->Add()->SetKind(bkDown);
+}
+
+TBitmap* TkxCustomDropDownEditProperties::GetButtonGlyph() const {
+  if (FGlyphButtonIndex < 0 || FGlyphButtonIndex >= GetButtons()->GetCount()) return nullptr;
+  return GetButtons()->GetButton(FGlyphButtonIndex)->GetGlyph();
+}
+
+void TkxCustomDropDownEditProperties::SetButtonGlyph(TBitmap* AValue) {
+  if (FGlyphButtonIndex < 0 || FGlyphButtonIndex >= GetButtons()->GetCount()) return;
+  TkxCustomEditButton* button = GetButtons()->GetButton(FGlyphButtonIndex);
+  button->SetGlyph(AValue);
+  correct_glyph_button_kind(button);
+}
+
+void TkxCustomDropDownEditProperties::NotifyPropertiesChanged() {
+  const int index = DropDownButtonIndex();
+  if (index >= 0 && index < GetButtons()->GetCount() && GetButtons()->GetButton(index)->GetVisible()) {
+    BeginUpdate();
+    try {
+      correct_glyph_button_kind(GetButtons()->GetButton(index));
+    } catch (...) {
+      EndUpdate(false);
+      throw;
+    }
+    EndUpdate(false);
+  }
+  inherited::NotifyPropertiesChanged();
 }
 
 TkxEditSupportedOperations TkxCustomDropDownEditProperties::GetSupportedOperations() {
@@ -63,7 +104,10 @@ void TkxCustomDropDownEditProperties::CopyFrom(TkxCustomEditProperties* APropert
   inherited::CopyFrom(AProperties);
   auto* source = dynamic_cast<TkxCustomDropDownEditProperties*>(AProperties);
   if (!source) return;
+  SetButtonGlyph(source->GetButtonGlyph());
   SetImmediateDropDownWhenKeyPressed(source->FImmediateDropDownWhenKeyPressed);
+  SetImmediateDropDownWhenActivated(source->FImmediateDropDownWhenActivated);
+  // KeepArrowButtonPressedWhenDroppedDown belongs here, when the property comes.
   SetPopupAutoSize(source->FPopupAutoSize);
   SetPopupClientEdge(source->FPopupClientEdge);
   SetPopupDirection(source->FPopupDirection);
@@ -72,6 +116,7 @@ void TkxCustomDropDownEditProperties::CopyFrom(TkxCustomEditProperties* APropert
   SetPopupMinHeight(source->FPopupMinHeight);
   SetPopupMinWidth(source->FPopupMinWidth);
   SetPopupSizeable(source->FPopupSizeable);
+  SetPopupSysPanelStyle(source->FPopupSysPanelStyle);
   SetPopupVertAlignment(source->FPopupVertAlignment);
   SetPopupWidth(source->FPopupWidth);
   SetPostPopupValueOnTab(source->FPostPopupValueOnTab);

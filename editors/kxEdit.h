@@ -261,16 +261,16 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
 
   // keyboard, focus and in-place activation
   // Called by the owner of an in-place editor; a new edit data is handed back to be kept.
-  void Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus);
+  virtual void Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus);
   // The key becomes the editor's first character when SendsActivationKey lets it.
-  void ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData);
+  virtual void ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData);
   // X and Y in the parent's client coordinates.
-  void ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData);
+  virtual void ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData);
   // Raises for an invalid value: the owner keeps the editor active then.
-  bool Deactivate();
+  virtual bool Deactivate();
   TkxCustomEditData* GetEditData() const { return FEditData; }
   bool IsClickKey(TShortCut AShortCut);
-  bool KeyClicksButton(WORD AKey, TShiftState AShift);
+  virtual bool KeyClicksButton(WORD AKey, TShiftState AShift);
   bool IsClearOrClickKey(WORD AKey, TShiftState AShift);
   // The visible index of the button marked Default; -1 when none.
   int GetDefaultButtonIndex();
