@@ -119,6 +119,7 @@ void TkxCustomDropDownEdit::PreparePopupWindow() {
   FPopupWindow->UnlockCheckSize();
   FPopupWindow->RecalculateAndRepaint();
   FPopupWindow->UpdateShadowRegion();
+  FPopupWindow->TakeTransparencyOf(GetParentForm(this));
 }
 
 void TkxCustomDropDownEdit::AttachLookupToPopup() {
@@ -141,6 +142,8 @@ void TkxCustomDropDownEdit::ApplyPopupSettings() {
   FPopupWindow->SetPopupWidth(PopupWidthSetting());
   FPopupWindow->SetPopupHeight(PopupHeightSetting());
   FPopupWindow->SetPopupBorderStyle(GetViewInfo()->PopupBorderStyle);
+  FPopupWindow->SetCloseButton(GetStyle()->EffectivePopupCloseButton());
+  FPopupWindow->SetNativeStyle(GetViewInfo()->NativeStyle);
   // Without visual styles the pop-up always draws its own shadow.
   FPopupWindow->SetShadow(true);
 }
