@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kPopupShadowSize = 3;
 
-bool grip_at_top(TqxCorner ACorner) { return ACorner == coTopLeft || ACorner == coTopRight; }
+bool popup_band_at_top(TqxCorner ACorner) { return ACorner == coTopLeft || ACorner == coTopRight; }
 
 } // namespace
 
@@ -41,7 +41,7 @@ TRect TkxCustomEditPopupWindowViewInfo::GetBorderExtent() {
     r.Bottom += kPopupShadowSize;
   }
   SysPanelHeight = SysPanelStyle ? GetSysPanelHeight() : 0;
-  if (grip_at_top(SizeGripCorner))
+  if (popup_band_at_top(SizeGripCorner))
     r.Top += SysPanelHeight;
   else
     r.Bottom += SysPanelHeight;
@@ -50,7 +50,7 @@ TRect TkxCustomEditPopupWindowViewInfo::GetBorderExtent() {
 
 TRect TkxCustomEditPopupWindowViewInfo::GetSysPanelBorders() const {
   if (!NativeStyle && BorderStyle != epbsSingle && !UseSkins) return {};
-  return grip_at_top(SizeGripCorner) ? TRect(0, 0, 0, 1) : TRect(0, 1, 0, 0);
+  return popup_band_at_top(SizeGripCorner) ? TRect(0, 0, 0, 1) : TRect(0, 1, 0, 0);
 }
 
 void TkxCustomEditPopupWindowViewInfo::DrawBorder(TkxCanvas* ACanvas, TRect& R) {
