@@ -251,6 +251,10 @@ bool TkxCustomEditPopupWindow::CanResize(int& ANewWidth, int& ANewHeight) {
   const TSize m = GetMinSize();
   ANewWidth = std::max({ANewWidth, FMinWidth, m.cx});
   ANewHeight = std::max({ANewHeight, FMinHeight, m.cy});
+  // A minimum beyond the work area cannot be kept: a window that large cannot even be made.
+  const TRect work = WorkAreaAtPoint(GetOwnerScreenBounds().TopLeft());
+  ANewWidth = std::min(ANewWidth, work.Width());
+  ANewHeight = std::min(ANewHeight, work.Height());
   TkxCustomDropDownEdit* edit = GetEdit();
   IkxTextEditLookupData* lookup = edit->GetILookupData();
   if ((ANewWidth != GetWidth() || ANewHeight != GetHeight()) && lookup &&

@@ -345,6 +345,27 @@ TEST_F(DropDownEditPopupTest, APopupLargerThanTheWorkAreaFitsInIt) {
   EXPECT_FALSE(Edit->GetDroppedDown());
 }
 
+TEST_F(DropDownEditPopupTest, ASizeablePopupWithAMinimumBeyondTheWorkAreaFitsAndResizes) {
+  Properties()->SetPopupSizeable(true);
+  Properties()->SetPopupMinWidth(100000);
+  Properties()->SetPopupMinHeight(100000);
+  Edit->SysPanel = true;
+  Edit->SetDroppedDown(true);
+  Pump();
+  ASSERT_TRUE(Edit->GetDroppedDown());
+  const TRect popup = PopupScreenBounds();
+  EXPECT_LE(popup.Width(), 1920);
+  EXPECT_LE(popup.Height(), 1080);
+  const POINT grip = Center(OnScreen(Popup()->GetViewInfo()->SizeGripSizingRect));
+  Drag(grip, {grip.x - 30, grip.y - 30});
+  Release();
+  EXPECT_TRUE(Edit->GetDroppedDown());
+  EXPECT_LE(PopupScreenBounds().Width(), 1920);
+  EXPECT_LE(PopupScreenBounds().Height(), 1080);
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(Edit->GetDroppedDown());
+}
+
 TEST_F(DropDownEditPopupTest, NearTheBottomTheBandLiesAboveWithTheGripTopRightAndTheShadowOffTheEditor) {
   OpenAboveWithBand();
   const TRect popup = PopupScreenBounds(), edit = EditScreenBounds();
