@@ -137,6 +137,13 @@ protected:
     Pump();
     ASSERT_TRUE(Edit->GetDroppedDown());
   }
+  // The desktop's area, three times as large, against its reference picture.
+  static void ExpectAreaMatches(const TRect& AArea, const std::string& AName) {
+    auto desktop = kx::display::CaptureDesktop();
+    ASSERT_TRUE(desktop);
+    kx::gdi::Surface area(AArea.Width(), AArea.Height(), desktop->Row(AArea.Top) + AArea.Left, desktop->Stride() / 4);
+    kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(area, 3), AName);
+  }
   static std::uint32_t Rgb(COLORREF AColor) {
     return (GetRValue(AColor) << 16) | (GetGValue(AColor) << 8) | GetBValue(AColor);
   }
@@ -385,9 +392,8 @@ TEST_F(DropDownEditPopupTest, NearTheBottomTheBandLiesAboveWithTheGripTopRightAn
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < popup.Right - edit.Left; ++x)
       ASSERT_EQ(desktop->Pixel(edit.Left + x, edit.Top + y) & 0xFFFFFF, own->Pixel(x, y) & 0xFFFFFF) << x << "," << y;
-  const TRect area{popup.Left - 4, popup.Top - 4, std::max(popup.Right, edit.Right) + 4, edit.Bottom + 4};
-  kx::gdi::Surface picture(area.Width(), area.Height(), desktop->Row(area.Top) + area.Left, desktop->Stride() / 4);
-  kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(picture, 3), "editors_dropdown_popup_above");
+  ExpectAreaMatches({popup.Left - 4, popup.Top - 4, std::max(popup.Right, edit.Right) + 4, edit.Bottom + 4},
+                    "editors_dropdown_popup_above");
 }
 
 TEST_F(DropDownEditPopupTest, TheGripGrowsAnAbovePopupUpwardsNeverBelowItsMinSizeNorOffTheEditor) {
@@ -399,10 +405,13 @@ TEST_F(DropDownEditPopupTest, TheGripGrowsAnAbovePopupUpwardsNeverBelowItsMinSiz
   EXPECT_EQ(Popup()->GetCursor(), crSizeNESW);
 
   Drag(grip, {grip.x + 40, grip.y - 50});
+  const TRect area{before.Left - 4, before.Top - 54, before.Right + 44, EditScreenBounds().Bottom + 4};
+  ExpectAreaMatches(area, "editors_dropdown_popup_grip_dragged");
   Release();
   TRect after = PopupScreenBounds();
   EXPECT_EQ(after, TRect(before.Left, before.Top - 50, before.Right + 40, before.Bottom));
   EXPECT_EQ(Popup()->GetSizeGripCorner(), coTopRight);
+  ExpectAreaMatches(area, "editors_dropdown_popup_grip_released");
 
   const POINT grown = Center(OnScreen(Popup()->GetViewInfo()->SizeGripSizingRect));
   Drag(grown, {grown.x - 1000, grown.y + 1000});
