@@ -481,6 +481,11 @@ TEST_F(DropDownEditPopupTest, TheCloseButtonTracksTheMouseAndClosesWhenItsQueryA
   Release();
   EXPECT_TRUE(Edit->GetDroppedDown()) << "the close query refused";
   EXPECT_EQ(viewInfo->CloseButtonState, kxbsHot);
+  kx::win::InjectMouseMove(At(Form, 450, 40));
+  Pump();
+  EXPECT_EQ(viewInfo->CloseButtonState, kxbsNormal) << "the mouse left the window";
+  kx::win::InjectMouseMove(Center(button));
+  Pump();
 
   canClose = true;
   kx::win::InjectMouseButton(0x01, true);
@@ -526,6 +531,47 @@ TEST_F(DropDownEditPopupTest, TheExtentsAddBorderClientEdgeShadowAndBand) {
     EXPECT_EQ(viewInfo->ClientRect, TRect(e.Left, e.Top, 200 - e.Right, 150 - e.Bottom)) << c.Style << " " << c.Corner;
   }
   viewInfo->SetOnCustomDrawBorder({});
+}
+
+TEST_F(DropDownEditPopupTest, ThePopupPaintsItsBorderClientEdgeShadowAndBand) {
+  TkxCustomEditPopupWindow* popup = Popup();
+  TkxCustomEditPopupWindowViewInfo* viewInfo = popup->GetViewInfo();
+  struct Cell {
+    TkxEditPopupBorderStyle Style;
+    bool ClientEdge, Shadow, Band;
+  } cells[] = {{epbsSingle, false, true, false}, {epbsSingle, true, true, false}, {epbsFrame3D, true, false, false},
+               {epbsFlat, true, true, false},    {epbsSingle, false, true, true},  {epbsFlat, false, true, false}};
+  constexpr int kWidth = 90, kHeight = 60, kGap = 6;
+  kx::graphics_test::CanvasBitmap sheet(kGap + 6 * (kWidth + kGap), kHeight + 2 * kGap, clWhite);
+  // The last cell's border is the handler's: three red pixels.
+  std::function<void(TkxCustomEditPopupWindowViewInfo*, TkxCanvas*, const TRect&, bool&, int&)> red =
+      [](TkxCustomEditPopupWindowViewInfo*, TkxCanvas* ACanvas, const TRect& R, bool& AHandled, int& AWidth) {
+        AHandled = true;
+        AWidth = 3;
+        if (ACanvas) ACanvas->FrameRect(R, clRed, 3);
+      };
+  for (int i = 0; i < 6; ++i) {
+    const Cell& c = cells[i];
+    popup->SetPopupBorderStyle(c.Style);
+    popup->SetClientEdge(c.ClientEdge);
+    popup->SetShadow(c.Shadow);
+    popup->SetSysPanelStyle(c.Band);
+    popup->SetSizeable(c.Band);
+    popup->SetCloseButton(c.Band);
+    viewInfo->SizeGripCorner = coBottomRight;
+    viewInfo->SetOnCustomDrawBorder(i == 5 ? TkxCustomDrawBorderEvent(red) : TkxCustomDrawBorderEvent());
+    popup->SetBounds(0, 0, kWidth, kHeight);
+    popup->CalculateViewInfo();
+    viewInfo->CloseButtonState = kxbsHot;
+    sheet.Canvas->SaveClipRegion();
+    sheet.Canvas->SetWindowOrg({-(kGap + i * (kWidth + kGap)), -kGap});
+    viewInfo->Paint(sheet.Canvas);
+    sheet.Canvas->SetWindowOrg({0, 0});
+    sheet.Canvas->RestoreClipRegion();
+  }
+  viewInfo->SetOnCustomDrawBorder({});
+  EXPECT_EQ(sheet.At(kGap + 5 * (kWidth + kGap) + 2, kGap + 2), 0x0000FFu) << "the handler draws the border";
+  kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*sheet.Picture(), 2), "editors_dropdown_popup_looks");
 }
 
 TEST_F(DropDownEditPopupTest, ASizeableListPopupResizesAsItsLookupDataAllows) {
