@@ -1,6 +1,6 @@
 // The drop-down editor and its pop-up window, through a test editor with a content of a fixed
-// size: opening and closing keys, close reasons, sizing, placement against the
-// editor, the shadow and resizing by the borders.
+// size: opening and closing keys, close reasons, sizing, placement against the editor, the
+// shadow, the panel band with its close button and grip, and resizing by the grip or the borders.
 
 #include <algorithm>
 #include <cstdint>
@@ -266,7 +266,6 @@ TEST_F(DropDownEditPopupTest, NearTheBottomThePopupOpensAboveWithItsShadowOffThe
   // The right strip is drawn; the bottom strip in front of the editor is cut out.
   EXPECT_EQ(at(popup.Right - 2, popup.Top + 10), shadow);
   EXPECT_NE(at(edit.Left + 20, popup.Bottom - 2), shadow);
-
   EXPECT_NE(at(edit.Right - 5, popup.Bottom - 2), shadow);
   EXPECT_EQ(at(edit.Right + 20, popup.Bottom - 2), shadow) << "beyond the editor the shadow stays";
 }
