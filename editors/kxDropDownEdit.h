@@ -196,16 +196,70 @@ private:
   TNotifyEvent FOnCloseUp, FOnFinalizePopup, FOnInitPopup, FOnPopup;
 };
 
+class TkxCustomEditPopupWindowViewInfo;
+// Asked with no canvas and an empty rectangle, a handler that sets AHandled tells the width it
+// draws in ABorderWidth.
+using TkxCustomDrawBorderEvent =
+    TMethodEvent<TkxCustomEditPopupWindowViewInfo*, TkxCanvas*, const TRect&, bool&, int&>;
+
+// The pop-up's painting state: the border by style, the client edge, the shadow and the panel band
+// with its close button and size grip. The pop-up window fills it.
+class TkxCustomEditPopupWindowViewInfo : public TkxContainerViewInfo {
+  KX_CLASS(TkxCustomEditPopupWindowViewInfo, TkxContainerViewInfo)
+  TkxCustomEditPopupWindowViewInfo() = default;
+  void Paint(TkxCanvas* ACanvas) override;
+
+  using TkxContainerViewInfo::DrawBorder;
+  // R comes back inside the border.
+  virtual void DrawBorder(TkxCanvas* ACanvas, TRect& R);
+  // Border, client edge, shadow and panel band on each side; sets SysPanelHeight.
+  virtual TRect GetBorderExtent();
+  virtual TRect GetClientExtent() { return GetBorderExtent(); }
+  virtual int GetSysPanelHeight();
+  // The border alone, on every side.
+  int GetBorderWidth();
+  int GetClientEdgeWidth();
+  // The separator on the band's side that faces the client area, where the style draws one.
+  TRect GetSysPanelBorders() const;
+
+  const TkxCustomDrawBorderEvent& GetOnCustomDrawBorder() const { return FOnCustomDrawBorder; }
+  void SetOnCustomDrawBorder(const TkxCustomDrawBorderEvent& AValue) { FOnCustomDrawBorder = AValue; }
+
+  // Hides the container's border style: the pop-up has its own kinds.
+  TkxEditPopupBorderStyle BorderStyle = epbsDefault;
+  bool ClientEdge = false;
+  int MinSysPanelHeight = 0;
+  bool ShowCloseButton = false;
+  TRect CloseButtonRect;
+  TkxButtonState CloseButtonState = kxbsNormal;
+  bool Sizeable = false;
+  TqxCorner SizeGripCorner = coBottomRight;
+  TRect SizeGripRect;
+  TRect SizeGripSizingRect;
+  int SysPanelHeight = 0;
+  TRect SysPanelBounds;
+  bool SysPanelStyle = false;
+
+private:
+  TkxCustomDrawBorderEvent FOnCustomDrawBorder;
+};
+
 // The drop-down editor's window: a painted border, an optional sunken client edge, a 3-pixel
-// shadow, a size from the editor's settings and content, a side against the editor that puts the
-// size grip in the corner away from it, and resizing by the borders with a size frame.
+// shadow, an optional panel band with a close button and a size grip, a size from the editor's
+// settings and content, a side against the editor that puts the size grip in the corner away from
+// it, and resizing by the grip or the borders with a size frame.
 class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   KX_CLASS(TkxCustomEditPopupWindow, TkxCustomPopupWindow)
   using TCreateArgs = std::tuple<TWinControl*>;
   explicit TkxCustomEditPopupWindow(TWinControl* AOwnerControl);
   ~TkxCustomEditPopupWindow() override;
+  // The view info exists from here on and takes the settings.
+  void AfterConstruction() override;
 
   TkxCustomDropDownEdit* GetEdit() const;
+  TkxCustomEditPopupWindowViewInfo* GetViewInfo() const {
+    return static_cast<TkxCustomEditPopupWindowViewInfo*>(inherited::GetViewInfo());
+  }
   virtual void CalculateSize();
   void ComputePopupPosition(TPoint& P) override;
   // Public: the editor places the pop-up before it shows.
@@ -216,7 +270,7 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   void RecalculateAndRepaint();
   // The room beside the editor, less the extents.
   TSize GetMaxPopupSize();
-  // The border, client edge and shadow on each side.
+  // The border, client edge, shadow and panel band on each side.
   virtual TRect GetBorderExtent();
   int GetBorderExtent(int ASide) override;
   virtual TSize GetMinSize();
@@ -229,31 +283,43 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   void UpdateShadowRegion();
   // The editor's window goes: the pop-up's goes with it.
   using TkxCustomPopupWindow::DestroyHandle;
+  // The parent form's alpha and colour key, where layered windows exist.
+  void TakeTransparencyOf(TCustomForm* AForm);
 
   void SetPopupAutoSize(bool AValue) { FPopupAutoSize = AValue; }
   TkxEditPopupBorderStyle GetPopupBorderStyle() const { return FBorderStyle; }
-  void SetPopupBorderStyle(TkxEditPopupBorderStyle AValue) { FBorderStyle = AValue; }
-  void SetClientEdge(bool AValue) { FClientEdge = AValue; }
-  void SetShadow(bool AValue) { FShadow = AValue; }
+  void SetPopupBorderStyle(TkxEditPopupBorderStyle AValue);
+  void SetClientEdge(bool AValue);
+  bool GetCloseButton() const { return FCloseButton; }
+  void SetCloseButton(bool AValue);
+  bool GetNativeStyle() const { return FNativeStyle; }
+  void SetNativeStyle(bool AValue);
+  void SetShadow(bool AValue);
   bool GetShadow() const { return FShadow; }
-  void SetSizeable(bool AValue) { FSizeable = AValue; }
+  void SetSizeable(bool AValue);
+  bool GetSysPanelStyle() const { return FSysPanelStyle; }
+  void SetSysPanelStyle(bool AValue);
+  int GetMinSysPanelHeight() const { return GetViewInfo()->MinSysPanelHeight; }
+  void SetMinSysPanelHeight(int AValue) { GetViewInfo()->MinSysPanelHeight = AValue; }
   void SetMinWidth(int AValue) { FMinWidth = AValue; }
   void SetMinHeight(int AValue) { FMinHeight = AValue; }
   void SetPopupWidth(int AValue) { FPopupWidth = AValue; }
   void SetPopupHeight(int AValue) { FPopupHeight = AValue; }
-  TqxCorner GetSizeGripCorner() const { return FSizeGripCorner; }
-  // Window coordinates: the whole window, and the content area inside border, edge and shadow.
-  const TRect& GetViewBounds() const { return FBounds; }
-  const TRect& GetViewClientRect() const { return FClientRect; }
+  TqxCorner GetSizeGripCorner() const { return GetViewInfo()->SizeGripCorner; }
+  // Window coordinates: the whole window, and the content area inside border, band, edge and shadow.
+  const TRect& GetViewBounds() const { return GetViewInfo()->Bounds; }
+  const TRect& GetViewClientRect() const { return GetViewInfo()->ClientRect; }
   bool IsSizing() const { return FSizingCapture; }
 
 protected:
   bool AdjustsToWorkArea() override { return true; }
   void AdjustSizeToChildren() override { CalculateSize(); }
   void AdjustClientRect(TRect& ARect) override;
+  TkxContainerViewInfoClass GetViewInfoClass() const override;
+  void CreateParams(TCreateParams& AParams) override;
   void ModalCloseUp() override;
   void NotifyClosing() override;
-  void Paint() override;
+  void NotifyMouseLeave(TControl* AControl) override;
   void Resize() override;
   void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void MouseMove(TShiftState AShift, int X, int Y) override;
@@ -261,26 +327,29 @@ protected:
   void KeyDown(WORD& AKey, TShiftState AShift) override;
   void HandleCharForFocus(TMessage& AMessage);
   virtual void SendCharToFocus(WideChar AChar);
-  // -1 nothing, 1 and 2 the diagonals, 3 top or bottom, 4 left or right.
+  // 0 the close button, 1 and 2 the diagonals, 3 top or bottom, 4 left or right, -1 nothing.
   int HitTest(const TPoint& P);
+  // The cursor and the close button's state for the mouse at P (client coordinates).
+  void UpdateMouseState(const TPoint& P, bool ALeftButtonHeld);
   void StopSizing(bool AApply);
 
 private:
   bool FPopupAutoSize = true;
   TkxEditPopupBorderStyle FBorderStyle = epbsDefault;
   bool FClientEdge = false;
+  bool FCloseButton = false;
   int FMinHeight = 0, FMinWidth = 0;
+  bool FNativeStyle = false;
   int FPopupHeight = 0, FPopupWidth = 0;
   bool FShadow = true;
   bool FSizeable = false;
   TkxSizeFrame* FSizeFrame = nullptr;
   TRect FSizeFrameBounds;
+  bool FSysPanelStyle = false;
   TPoint FCapturePoint;
   bool FSizingCapture = false;
   int FSizingHitTest = -1;
   int FLockCheckSizeCount = 0;
-  TqxCorner FSizeGripCorner = coBottomRight;
-  TRect FBounds, FClientRect;
 };
 
 // A typed character for the pop-up's focused control.

@@ -142,6 +142,7 @@ void TkxCustomDropDownEdit::PreparePopupWindow() {
   FPopupWindow->UnlockCheckSize();
   FPopupWindow->RecalculateAndRepaint();
   FPopupWindow->UpdateShadowRegion();
+  FPopupWindow->TakeTransparencyOf(GetParentForm(this));
 }
 
 void TkxCustomDropDownEdit::AttachLookupToPopup() {
@@ -164,7 +165,9 @@ void TkxCustomDropDownEdit::ApplyPopupSettings() {
   FPopupWindow->SetPopupWidth(PopupWidthSetting());
   FPopupWindow->SetPopupHeight(PopupHeightSetting());
   FPopupWindow->SetPopupBorderStyle(GetViewInfo()->PopupBorderStyle);
-  // The pop-up takes SysPanelStyle, CloseButton and NativeStyle here once it draws its panel band.
+  FPopupWindow->SetSysPanelStyle(properties->GetPopupSysPanelStyle());
+  FPopupWindow->SetCloseButton(GetStyle()->EffectivePopupCloseButton());
+  FPopupWindow->SetNativeStyle(GetViewInfo()->NativeStyle);
   // Without visual styles the pop-up always draws its own shadow.
   FPopupWindow->SetShadow(true);
 }

@@ -5,6 +5,8 @@
 #include "controls/kxControlsDragImages.h"
 #include "controls/kxControlsRoutines.h"
 #include "editors/kxContainerRoutines.h"
+#include "foundation/qxCore.h"
+#include "foundation/qxThemeManager.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -13,6 +15,7 @@ constexpr int kShadowSize = 3;
 
 bool grip_at_right(TqxCorner ACorner) { return ACorner == coTopRight || ACorner == coBottomRight; }
 bool grip_at_bottom(TqxCorner ACorner) { return ACorner == coBottomLeft || ACorner == coBottomRight; }
+bool layered_windows_supported() { return qxPlatformWin2000 || qxPlatformWinXPOrLater; }
 
 } // namespace
 
@@ -23,20 +26,64 @@ TkxCustomEditPopupWindow::TkxCustomEditPopupWindow(TWinControl* AOwnerControl)
 
 TkxCustomEditPopupWindow::~TkxCustomEditPopupWindow() { StopSizing(false); }
 
+void TkxCustomEditPopupWindow::AfterConstruction() {
+  inherited::AfterConstruction();
+  TkxCustomEditPopupWindowViewInfo* viewInfo = GetViewInfo();
+  viewInfo->BorderStyle = FBorderStyle;
+  viewInfo->ClientEdge = FClientEdge;
+  viewInfo->ShowCloseButton = FCloseButton;
+  viewInfo->NativeStyle = FNativeStyle;
+  viewInfo->Shadow = FShadow;
+  viewInfo->Sizeable = FSizeable;
+  viewInfo->SysPanelStyle = FSysPanelStyle;
+}
+
+TkxContainerViewInfoClass TkxCustomEditPopupWindow::GetViewInfoClass() const {
+  return TkxCustomEditPopupWindowViewInfo::StaticClass();
+}
+
+void TkxCustomEditPopupWindow::SetPopupBorderStyle(TkxEditPopupBorderStyle AValue) {
+  FBorderStyle = AValue;
+  GetViewInfo()->BorderStyle = AValue;
+}
+
+void TkxCustomEditPopupWindow::SetClientEdge(bool AValue) {
+  FClientEdge = AValue;
+  GetViewInfo()->ClientEdge = AValue;
+}
+
+void TkxCustomEditPopupWindow::SetCloseButton(bool AValue) {
+  FCloseButton = AValue;
+  GetViewInfo()->ShowCloseButton = AValue;
+}
+
+void TkxCustomEditPopupWindow::SetNativeStyle(bool AValue) {
+  FNativeStyle = AValue;
+  GetViewInfo()->NativeStyle = AValue;
+}
+
+void TkxCustomEditPopupWindow::SetShadow(bool AValue) {
+  FShadow = AValue;
+  GetViewInfo()->Shadow = AValue;
+}
+
+void TkxCustomEditPopupWindow::SetSizeable(bool AValue) {
+  FSizeable = AValue;
+  GetViewInfo()->Sizeable = AValue;
+}
+
+void TkxCustomEditPopupWindow::SetSysPanelStyle(bool AValue) {
+  FSysPanelStyle = AValue;
+  GetViewInfo()->SysPanelStyle = AValue;
+}
+
 TkxCustomDropDownEdit* TkxCustomEditPopupWindow::GetEdit() const {
   return static_cast<TkxCustomDropDownEdit*>(const_cast<TkxCustomEditPopupWindow*>(this)->GetOwnerControl());
 }
 
 TRect TkxCustomEditPopupWindow::GetBorderExtent() {
-  TkxCustomLookAndFeelPainter* painter = GetStyle()->GetLookAndFeel()->GetPainter();
-  int width = painter->GetEditPopupWindowBorderWidth(FBorderStyle);
-  if (FClientEdge) width += painter->GetEditPopupWindowClientEdgeWidth(FBorderStyle);
-  TRect r(width, width, width, width);
-  if (FShadow) {
-    r.Right += kShadowSize;
-    r.Bottom += kShadowSize;
-  }
-  return r;
+  GetViewInfo()->UpdateStyle(GetStyle());
+  return GetViewInfo()->GetBorderExtent();
 }
 
 int TkxCustomEditPopupWindow::GetBorderExtent(int ASide) {
@@ -47,12 +94,18 @@ int TkxCustomEditPopupWindow::GetBorderExtent(int ASide) {
 
 TSize TkxCustomEditPopupWindow::GetMinSize() {
   const TRect e = GetBorderExtent();
-  return {e.Left + e.Right, e.Top + e.Bottom};
+  TSize size{e.Left + e.Right, e.Top + e.Bottom};
+  const TkxCustomEditPopupWindowViewInfo* viewInfo = GetViewInfo();
+  if (FSizeable && FSysPanelStyle)
+    size.cx += viewInfo->CloseButtonRect.Width() + viewInfo->SizeGripSizingRect.Width() + 10;
+  return size;
 }
 
 void TkxCustomEditPopupWindow::CalculateSize() {
-  FSizeGripCorner = coBottomRight;
+  GetViewInfo()->SizeGripCorner = coBottomRight;
   SetOwnerBounds(GetEdit()->PopupOwnerBounds());
+  // The band's close button and grip, which the smallest size makes room for.
+  if (FSizeable && FSysPanelStyle) CalculateViewInfo();
   const TRect e = GetBorderExtent();
   const TSize m = GetMinSize();
   TSize p;
@@ -104,7 +157,7 @@ void TkxCustomEditPopupWindow::ComputePopupPosition(TPoint& P) {
                     (right == work.Right && P.X < owner.Right);
   const bool above = (GetAlignVert() == pavBottom && bottom == owner.Bottom && P.Y > work.Top) ||
                      bottom == owner.Top || (bottom == work.Bottom && P.Y < owner.Bottom);
-  FSizeGripCorner = left ? (above ? coTopLeft : coBottomLeft) : (above ? coTopRight : coBottomRight);
+  GetViewInfo()->SizeGripCorner = left ? (above ? coTopLeft : coBottomLeft) : (above ? coTopRight : coBottomRight);
   // The shadow may lie over the editor; the window itself touches it.
   if (above && FShadow) P.Y += kShadowSize;
 }
@@ -113,17 +166,17 @@ void TkxCustomEditPopupWindow::UpdateShadowRegion() {
   if (!HandleAllocated()) return;
   TRect bounds(0, 0, GetWidth(), GetHeight());
   TRect excluded;
-  if (FShadow) {
+  if (FShadow && !FNativeStyle) {
     bounds.Right -= kShadowSize;
     bounds.Bottom -= kShadowSize;
-    if (!grip_at_bottom(FSizeGripCorner)) {
+    if (!grip_at_bottom(GetSizeGripCorner())) {
       // The bottom shadow strip in front of the editor would cover it.
       const TRect owner = GetOwnerScreenBounds();
       excluded = {owner.Left - GetLeft(), GetHeight() - kShadowSize, owner.Right - kShadowSize - GetLeft(),
                   GetHeight()};
     }
   }
-  kxApplyWindowShadowRegion(GetHandle(), bounds, excluded, {}, FShadow, false);
+  kxApplyWindowShadowRegion(GetHandle(), bounds, excluded, {}, FShadow, FNativeStyle);
 }
 
 void TkxCustomEditPopupWindow::Resize() {
@@ -133,43 +186,90 @@ void TkxCustomEditPopupWindow::Resize() {
 }
 
 void TkxCustomEditPopupWindow::CalculateViewInfo() {
-  FBounds = {0, 0, GetWidth(), GetHeight()};
-  const TRect e = GetBorderExtent();
-  FClientRect = {e.Left, e.Top, std::max(e.Left, FBounds.Right - e.Right), std::max(e.Top, FBounds.Bottom - e.Bottom)};
+  TkxCustomEditPopupWindowViewInfo* viewInfo = GetViewInfo();
+  viewInfo->UpdateStyle(GetStyle());
+  viewInfo->Bounds = {0, 0, GetWidth(), GetHeight()};
+  TRect& client = viewInfo->ClientRect;
+  client = viewInfo->Bounds;
+  if (FShadow) {
+    client.Right -= kShadowSize;
+    client.Bottom -= kShadowSize;
+  }
+  viewInfo->GetBorderExtent();
+  const int border = viewInfo->GetBorderWidth();
+  const TRect borders(border, border, border, border);
+  if (FSysPanelStyle) {
+    viewInfo->Painter->CalculatePopupPanelClientRect(
+        client, viewInfo->SysPanelBounds, viewInfo->SizeGripRect, viewInfo->CloseButtonRect, viewInfo->SizeGripCorner,
+        borders, viewInfo->GetSysPanelBorders(), viewInfo->SysPanelHeight, FCloseButton, FSizeable);
+    TRect& sizing = viewInfo->SizeGripSizingRect;
+    sizing = viewInfo->SizeGripRect;
+    if (FSizeable) {
+      const TRect& band = viewInfo->SysPanelBounds;
+      if (grip_at_right(viewInfo->SizeGripCorner))
+        sizing.Right = band.Right;
+      else
+        sizing.Left = band.Left;
+      sizing.Top = band.Top;
+      sizing.Bottom = band.Bottom;
+    }
+  } else {
+    client = {client.Left + border, client.Top + border, client.Right - border, client.Bottom - border};
+    viewInfo->SysPanelBounds = viewInfo->CloseButtonRect = viewInfo->SizeGripRect = viewInfo->SizeGripSizingRect = {};
+  }
+  const int edge = viewInfo->GetClientEdgeWidth();
+  client.Inflate(-edge, -edge);
+  client.Right = std::max(client.Left, client.Right);
+  client.Bottom = std::max(client.Top, client.Bottom);
+  if (HandleAllocated()) {
+    POINT cursor;
+    GetCursorPos(&cursor);
+    UpdateMouseState(ScreenToClient({cursor.x, cursor.y}), GetKeyState(VK_LBUTTON) < 0);
+  }
 }
 
 void TkxCustomEditPopupWindow::RecalculateAndRepaint() {
   CalculateViewInfo();
-  GetEdit()->PositionPopupContent(FClientRect);
+  GetEdit()->PositionPopupContent(GetViewInfo()->ClientRect);
   Invalidate();
   Update();
 }
 
 void TkxCustomEditPopupWindow::AdjustClientRect(TRect& ARect) {
-  CalculateViewInfo();
-  ARect = FClientRect;
+  const TRect e = GetBorderExtent();
+  ARect = {e.Left, e.Top, std::max(e.Left, GetWidth() - e.Right), std::max(e.Top, GetHeight() - e.Bottom)};
 }
 
-void TkxCustomEditPopupWindow::Paint() {
-  TkxCanvas* canvas = GetkxCanvas();
-  TkxCustomLookAndFeelPainter* painter = GetStyle()->GetLookAndFeel()->GetPainter();
-  CalculateViewInfo();
-  TRect r = FBounds;
-  if (FShadow) {
-    r.Right -= kShadowSize;
-    r.Bottom -= kShadowSize;
-    kxPaintContainerShadow(canvas, r);
-  }
-  painter->DrawEditPopupWindowBorder(canvas, r, FBorderStyle, FClientEdge);
-  painter->DrawWindowContent(canvas, FClientRect);
+void TkxCustomEditPopupWindow::CreateParams(TCreateParams& AParams) {
+  inherited::CreateParams(AParams);
+  if (FNativeStyle && qxAreThemesAvailable()) AParams.WindowClass.style |= CS_DROPSHADOW;
 }
 
 bool TkxCustomEditPopupWindow::CanResize(int& ANewWidth, int& ANewHeight) {
-  if (!FSizeable || FLockCheckSizeCount > 0 || (ANewWidth == GetWidth() && ANewHeight == GetHeight()))
-    return inherited::CanResize(ANewWidth, ANewHeight);
+  const bool unchanged = ANewWidth == GetWidth() && ANewHeight == GetHeight();
+  if (!FSizeable || unchanged || FLockCheckSizeCount > 0) return inherited::CanResize(ANewWidth, ANewHeight);
   const TSize m = GetMinSize();
   ANewWidth = std::max({ANewWidth, FMinWidth, m.cx});
   ANewHeight = std::max({ANewHeight, FMinHeight, m.cy});
+  // A minimum beyond the work area cannot be kept: a window that large cannot even be made.
+  const TRect work = WorkAreaAtPoint(GetOwnerScreenBounds().TopLeft());
+  ANewWidth = std::min(ANewWidth, work.Width());
+  ANewHeight = std::min(ANewHeight, work.Height());
+  TkxCustomDropDownEdit* edit = GetEdit();
+  IkxTextEditLookupData* lookup = edit->GetILookupData();
+  if ((ANewWidth != GetWidth() || ANewHeight != GetHeight()) && lookup &&
+      edit->GetActiveProperties()->UseLookupData() && edit->GetActiveProperties()->LookupListIsPopupControl()) {
+    const TRect e = GetBorderExtent();
+    TSize area{ANewWidth - e.Left - e.Right, ANewHeight - e.Top - e.Bottom};
+    const TSize limit = GetMaxPopupSize();
+    if (!lookup->CanResizeVisualArea(area, limit.cy, limit.cx)) {
+      ANewWidth = GetWidth();
+      ANewHeight = GetHeight();
+      return false;
+    }
+    ANewWidth = std::max(area.cx + e.Left + e.Right, m.cx);
+    ANewHeight = std::max(area.cy + e.Top + e.Bottom, m.cy);
+  }
   return inherited::CanResize(ANewWidth, ANewHeight);
 }
 
@@ -177,6 +277,14 @@ void TkxCustomEditPopupWindow::Popup(TWinControl* AFocusedControl) {
   if (!IsOwnerControlShown()) GetEdit()->NotifyFinalizePopup();
   inherited::Popup(AFocusedControl);
   UpdateShadowRegion();
+}
+
+void TkxCustomEditPopupWindow::TakeTransparencyOf(TCustomForm* AForm) {
+  if (!AForm || !layered_windows_supported()) return;
+  SetAlphaBlend(AForm->GetAlphaBlend());
+  SetAlphaBlendValue(AForm->GetAlphaBlendValue());
+  SetTransparentColor(AForm->GetTransparentColor());
+  SetTransparentColorValue(AForm->GetTransparentColorValue());
 }
 
 void TkxCustomEditPopupWindow::ModalCloseUp() {
@@ -191,20 +299,43 @@ void TkxCustomEditPopupWindow::NotifyClosing() {
 }
 
 int TkxCustomEditPopupWindow::HitTest(const TPoint& P) {
-  if (!FSizeable || !FBounds.Contains(P) || FClientRect.Contains(P)) return -1;
-  const int diagonal = FSizeGripCorner == coTopLeft || FSizeGripCorner == coBottomRight ? 1 : 2;
-  const bool right = grip_at_right(FSizeGripCorner), bottom = grip_at_bottom(FSizeGripCorner);
-  const int cornerX = right ? FBounds.Right - 10 : FBounds.Left, cornerY = bottom ? FBounds.Bottom - 10 : FBounds.Top;
+  const TkxCustomEditPopupWindowViewInfo* viewInfo = GetViewInfo();
+  if (FSysPanelStyle && FCloseButton && viewInfo->CloseButtonRect.Contains(P)) return 0;
+  if (!FSizeable) return -1;
+  const TqxCorner corner = viewInfo->SizeGripCorner;
+  const int diagonal = corner == coTopLeft || corner == coBottomRight ? 1 : 2;
+  if (viewInfo->SizeGripSizingRect.Contains(P)) return diagonal;
+  const TRect& bounds = viewInfo->Bounds;
+  const TRect& client = viewInfo->ClientRect;
+  if (FSysPanelStyle || !bounds.Contains(P) || client.Contains(P)) return -1;
+  const bool right = grip_at_right(corner), bottom = grip_at_bottom(corner);
+  const int cornerX = right ? bounds.Right - 10 : bounds.Left, cornerY = bottom ? bounds.Bottom - 10 : bounds.Top;
   if (TRect(cornerX, cornerY, cornerX + 10, cornerY + 10).Contains(P)) return diagonal;
-  if ((P.Y < FClientRect.Top && !bottom) || (P.Y >= FClientRect.Bottom && bottom)) return 3;
-  if ((P.X < FClientRect.Left && !right) || (P.X >= FClientRect.Right && right)) return 4;
+  if ((P.Y < client.Top && !bottom) || (P.Y >= client.Bottom && bottom)) return 3;
+  if ((P.X < client.Left && !right) || (P.X >= client.Right && right)) return 4;
   return -1;
+}
+
+void TkxCustomEditPopupWindow::UpdateMouseState(const TPoint& P, bool ALeftButtonHeld) {
+  static constexpr TCursor cursors[] = {crDefault, crDefault, crSizeNWSE, crSizeNESW, crSizeNS, crSizeWE};
+  const int hit = HitTest(P);
+  SetCursor(cursors[hit + 1]);
+  TkxCustomEditPopupWindowViewInfo* viewInfo = GetViewInfo();
+  const TkxButtonState state = hit != 0 ? kxbsNormal : ALeftButtonHeld ? kxbsPressed : kxbsHot;
+  if (state == viewInfo->CloseButtonState) return;
+  viewInfo->CloseButtonState = state;
+  if (HandleAllocated()) InvalidateRect(GetHandle(), viewInfo->CloseButtonRect.AsRECT(), false);
+}
+
+void TkxCustomEditPopupWindow::NotifyMouseLeave(TControl* AControl) {
+  inherited::NotifyMouseLeave(AControl);
+  if (!FSizingCapture) UpdateMouseState({-1, -1}, false);
 }
 
 void TkxCustomEditPopupWindow::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   inherited::MouseDown(AButton, AShift, X, Y);
   if (AButton != mbLeft || FSizingCapture) return;
-  CalculateViewInfo();
+  UpdateMouseState({X, Y}, true);
   const int hit = HitTest({X, Y});
   if (hit < 1) return;
   SetCapture(GetHandle());
@@ -212,19 +343,24 @@ void TkxCustomEditPopupWindow::MouseDown(TMouseButton AButton, TShiftState AShif
   FSizingCapture = true;
   FSizingHitTest = hit;
   FSizeFrameBounds = GetBoundsRect();
-  FSizeFrame = NewObject<TkxSizeFrame>(std::max(2, GetBorderExtent().Left));
+  FSizeFrame = NewObject<TkxSizeFrame>(std::max(2, GetViewInfo()->GetBorderWidth()));
+  FSizeFrame->SetPopupParent(this);
   FSizeFrame->DrawSizeFrame(FSizeFrameBounds);
   FSizeFrame->Show(SW_SHOWNA);
 }
 
 void TkxCustomEditPopupWindow::MouseMove(TShiftState AShift, int X, int Y) {
   inherited::MouseMove(AShift, X, Y);
-  if (!FSizingCapture) return;
+  if (!FSizingCapture) {
+    UpdateMouseState({X, Y}, AShift.Contains(ssLeft));
+    return;
+  }
   const TPoint p = ClientToScreen({X, Y});
   const int dx = p.X - FCapturePoint.X, dy = p.Y - FCapturePoint.Y;
   const TRect current = GetBoundsRect();
   int width = current.Width(), height = current.Height();
-  const bool right = grip_at_right(FSizeGripCorner), bottom = grip_at_bottom(FSizeGripCorner);
+  const TqxCorner corner = GetSizeGripCorner();
+  const bool right = grip_at_right(corner), bottom = grip_at_bottom(corner);
   if (FSizingHitTest != 3) width += right ? dx : -dx;
   if (FSizingHitTest != 4) height += bottom ? dy : -dy;
   if (!CanResize(width, height)) return;
@@ -239,8 +375,9 @@ void TkxCustomEditPopupWindow::MouseMove(TShiftState AShift, int X, int Y) {
     r.Top = r.Bottom - height;
   // The pop-up stays against the editor horizontally.
   const TRect owner = GetOwnerScreenBounds();
-  if (r.Left > owner.Right - 1) r.Offset(owner.Right - 1 - r.Left, 0);
-  if (r.Right < owner.Left + 1) r.Offset(owner.Left + 1 - r.Right, 0);
+  r.Left = std::min(r.Left, owner.Right - 1);
+  r.Right = std::max(r.Right, owner.Left + 1);
+  // Back at the starting size the frame goes back too, so that releasing there keeps that size.
   if (r == FSizeFrameBounds) return;
   FSizeFrameBounds = r;
   FSizeFrame->DrawSizeFrame(r);
@@ -248,7 +385,14 @@ void TkxCustomEditPopupWindow::MouseMove(TShiftState AShift, int X, int Y) {
 
 void TkxCustomEditPopupWindow::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   inherited::MouseUp(AButton, AShift, X, Y);
-  if (FSizingCapture) StopSizing(true);
+  if (FSizingCapture) {
+    StopSizing(true);
+    return;
+  }
+  if (AButton != mbLeft) return;
+  const bool closePressed = GetViewInfo()->CloseButtonState == kxbsPressed;
+  UpdateMouseState({X, Y}, false);
+  if (closePressed && HitTest({X, Y}) == 0 && CloseQuery()) GetEdit()->ClosePopupWindow(crUnknown);
 }
 
 void TkxCustomEditPopupWindow::KeyDown(WORD& AKey, TShiftState AShift) {

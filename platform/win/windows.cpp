@@ -243,6 +243,8 @@ void display_created(Window* AWindow) {
   surface_for(AWindow);
   CurrentDisplay().WindowCreated(AWindow->Handle, screen_rect(AWindow), AWindow->Surface);
   if (!AWindow->Text.empty()) CurrentDisplay().WindowTitle(AWindow->Handle, AWindow->Text);
+  // A region given while the window was a child shapes it from the moment it stands alone.
+  if (AWindow->Shape) CurrentDisplay().WindowRegion(AWindow->Handle, AWindow->Shape->Data());
 }
 
 void display_destroyed(HWND AWnd) { CurrentDisplay().WindowDestroyed(AWnd); }

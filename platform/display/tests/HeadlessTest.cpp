@@ -100,3 +100,21 @@ TEST_F(HeadlessTest, RegionsAndLayeredWindowsShapeAndBlend) {
     EXPECT_TRUE(kx::display::SaveWindowPNG(shaped, std::string(out) + "/headless_shaped.png"));
   }
 }
+
+TEST_F(HeadlessTest, ARegionGivenToAChildShapesItOnceItStandsAlone) {
+  HWND parent = Filled(0, 0, 200, 200, RGB(255, 255, 255));
+  HWND child = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent, nullptr, nullptr,
+                               nullptr);
+  SetWindowRgn(child, CreateRectRgn(0, 0, 50, 100), FALSE);
+  SetParent(child, nullptr);
+  FWindows.insert(FWindows.begin(), child);
+  MoveWindow(child, 100, 100, 100, 100, FALSE);
+  ValidateRect(child, nullptr);
+  HDC dc = GetDC(child);
+  RECT r{0, 0, 100, 100};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(child, dc);
+  auto image = kx::display::CaptureDesktop();
+  EXPECT_EQ(At(*image, 120, 150), 0x000000u);
+  EXPECT_EQ(At(*image, 170, 150), 0xFFFFFFu) << "outside the region the window beneath shows";
+}
