@@ -23,8 +23,7 @@
 
 namespace {
 
-// Its content has a fixed size; the rectangle it was given is kept. SysPanel gives the pop-up its
-// panel band.
+// Its content has a fixed size; the rectangle it was given is kept.
 class TTestDropDownEdit : public TkxCustomDropDownEdit {
   KX_CLASS(TTestDropDownEdit, TkxCustomDropDownEdit)
   using TkxCustomDropDownEdit::TkxCustomDropDownEdit;
@@ -32,12 +31,7 @@ class TTestDropDownEdit : public TkxCustomDropDownEdit {
   bool HasPopupContent() override { return true; }
   void PopupContentSize(TSize& ASize) override { ASize = ContentSize; }
   void PositionPopupContent(const TRect& R) override { ContentRect = R; }
-  void ApplyPopupSettings() override {
-    inherited::ApplyPopupSettings();
-    GetPopupWindow()->SetSysPanelStyle(SysPanel);
-  }
   TRect ContentRect;
-  bool SysPanel = false;
 };
 
 KX_CLASS_INFO(TTestDropDownEdit) {}
@@ -131,7 +125,7 @@ protected:
   void OpenAboveWithBand() {
     Form->SetBounds(100, 1080 - 80, 500, 80);
     Properties()->SetPopupSizeable(true);
-    Edit->SysPanel = true;
+    Properties()->SetPopupSysPanelStyle(true);
     Pump();
     Edit->SetDroppedDown(true);
     Pump();
@@ -226,6 +220,18 @@ TEST_F(DropDownEditPopupTest, TheWidthSettingAndItsLimits) {
   Properties()->SetPopupMinHeight(80);
   Properties()->SetPopupHeight(30);
   EXPECT_EQ(Properties()->GetPopupHeight(), 80);
+}
+
+TEST_F(DropDownEditPopupTest, ThePanelBandFollowsTheProperties) {
+  for (bool band : {true, false}) {
+    Properties()->SetPopupSysPanelStyle(band);
+    Edit->SetDroppedDown(true);
+    Pump();
+    ASSERT_TRUE(Edit->GetDroppedDown());
+    EXPECT_EQ(Popup()->GetSysPanelStyle(), band);
+    EXPECT_EQ(Popup()->GetViewInfo()->SysPanelBounds.IsEmpty(), !band);
+    Edit->SetDroppedDown(false);
+  }
 }
 
 TEST_F(DropDownEditPopupTest, ARaisingInitShowsNothingAndTheNextDropDownInitsAgain) {
@@ -355,7 +361,7 @@ TEST_F(DropDownEditPopupTest, ASizeablePopupWithAMinimumBeyondTheWorkAreaFitsAnd
   Properties()->SetPopupSizeable(true);
   Properties()->SetPopupMinWidth(100000);
   Properties()->SetPopupMinHeight(100000);
-  Edit->SysPanel = true;
+  Properties()->SetPopupSysPanelStyle(true);
   Edit->SetDroppedDown(true);
   Pump();
   ASSERT_TRUE(Edit->GetDroppedDown());
