@@ -121,6 +121,8 @@ class TkxCustomDropDownEditProperties : public TkxCustomMaskEditProperties {
   virtual bool PopupIsModal() const { return true; }
   virtual bool PopupTakesFocus() const { return false; }
 
+  bool GetImmediateDropDownWhenActivated() const { return FImmediateDropDownWhenActivated; }
+  void SetImmediateDropDownWhenActivated(bool AValue) { FImmediateDropDownWhenActivated = AValue; }
   bool GetImmediateDropDownWhenKeyPressed() const { return FImmediateDropDownWhenKeyPressed; }
   void SetImmediateDropDownWhenKeyPressed(bool AValue) { FImmediateDropDownWhenKeyPressed = AValue; }
   bool GetPopupAutoSize() const { return FPopupAutoSize; }
@@ -147,6 +149,8 @@ class TkxCustomDropDownEditProperties : public TkxCustomMaskEditProperties {
   void SetPopupWidth(int AValue);
   bool GetPopupSizeable() const { return FPopupSizeable; }
   void SetPopupSizeable(bool AValue) { SetAndReport(FPopupSizeable, AValue); }
+  bool GetPopupSysPanelStyle() const { return FPopupSysPanelStyle; }
+  void SetPopupSysPanelStyle(bool AValue) { SetAndReport(FPopupSysPanelStyle, AValue); }
   bool GetPostPopupValueOnTab() const { return FPostPopupValueOnTab; }
   void SetPostPopupValueOnTab(bool AValue) { FPostPopupValueOnTab = AValue; }
 
@@ -167,6 +171,7 @@ protected:
 private:
   void SetAndReport(bool& AField, bool AValue);
 
+  bool FImmediateDropDownWhenActivated = false;
   bool FImmediateDropDownWhenKeyPressed = true;
   bool FPopupAutoSize = true;
   bool FPopupClientEdge = false;
@@ -176,6 +181,7 @@ private:
   int FPopupMinHeight = 0;
   int FPopupMinWidth = 0;
   bool FPopupSizeable = false;
+  bool FPopupSysPanelStyle = false;
   TkxPopupAlignVert FPopupVertAlignment = pavBottom;
   int FPopupWidth = 0;
   bool FPostPopupValueOnTab = false;
@@ -218,6 +224,7 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   void SetPopupAutoSize(bool AValue) { FPopupAutoSize = AValue; }
   TkxEditPopupBorderStyle GetPopupBorderStyle() const { return FBorderStyle; }
   void SetPopupBorderStyle(TkxEditPopupBorderStyle AValue) { FBorderStyle = AValue; }
+  bool GetClientEdge() const { return FClientEdge; }
   void SetClientEdge(bool AValue) { FClientEdge = AValue; }
   void SetShadow(bool AValue) { FShadow = AValue; }
   bool GetShadow() const { return FShadow; }
@@ -244,6 +251,8 @@ protected:
   void MouseMove(TShiftState AShift, int X, int Y) override;
   void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void KeyDown(WORD& AKey, TShiftState AShift) override;
+  // Draws the border on R and leaves R inside it.
+  virtual void DrawBorder(TkxCanvas* ACanvas, TRect& R);
   void HandleCharForFocus(TMessage& AMessage);
   virtual void SendCharToFocus(WideChar AChar);
   // -1 nothing, 1 and 2 the diagonals, 3 top or bottom, 4 left or right.
@@ -332,7 +341,8 @@ protected:
 
   void HandlePopupShowed(TObject* ASender);
   void HandlePopupCloseQuery(TObject* ASender, bool& ACanClose);
-  void HandlePopupClosed(TObject* ASender);
+  virtual void HandlePopupClosing(TObject*) {}
+  virtual void HandlePopupClosed(TObject* ASender);
 
   bool FPopupInitialized = false;
   bool FPopupSizeChanged = false;

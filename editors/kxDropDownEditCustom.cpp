@@ -41,6 +41,7 @@ void TkxCustomDropDownEdit::MakePopupWindow() {
   FPopupWindow->SetIsTopMost(!IsInplace());
   FPopupWindow->FreeNotification(this);
   FPopupWindow->SetOnShowed(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupShowed));
+  FPopupWindow->SetOnClosing(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupClosing));
   FPopupWindow->SetOnClosed(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupClosed));
   FPopupWindow->SetOnCloseQuery(TCloseQueryEvent(this, &TkxCustomDropDownEdit::HandlePopupCloseQuery));
 }

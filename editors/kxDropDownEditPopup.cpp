@@ -160,8 +160,12 @@ void TkxCustomEditPopupWindow::Paint() {
     r.Bottom -= kShadowSize;
     kxPaintContainerShadow(canvas, r);
   }
-  painter->DrawEditPopupWindowBorder(canvas, r, FBorderStyle, FClientEdge);
+  DrawBorder(canvas, r);
   painter->DrawWindowContent(canvas, FClientRect);
+}
+
+void TkxCustomEditPopupWindow::DrawBorder(TkxCanvas* ACanvas, TRect& R) {
+  GetStyle()->GetLookAndFeel()->GetPainter()->DrawEditPopupWindowBorder(ACanvas, R, FBorderStyle, FClientEdge);
 }
 
 bool TkxCustomEditPopupWindow::CanResize(int& ANewWidth, int& ANewHeight) {

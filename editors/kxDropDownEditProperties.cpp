@@ -64,6 +64,7 @@ void TkxCustomDropDownEditProperties::CopyFrom(TkxCustomEditProperties* APropert
   auto* source = dynamic_cast<TkxCustomDropDownEditProperties*>(AProperties);
   if (!source) return;
   SetImmediateDropDownWhenKeyPressed(source->FImmediateDropDownWhenKeyPressed);
+  SetImmediateDropDownWhenActivated(source->FImmediateDropDownWhenActivated);
   SetPopupAutoSize(source->FPopupAutoSize);
   SetPopupClientEdge(source->FPopupClientEdge);
   SetPopupDirection(source->FPopupDirection);
@@ -72,6 +73,7 @@ void TkxCustomDropDownEditProperties::CopyFrom(TkxCustomEditProperties* APropert
   SetPopupMinHeight(source->FPopupMinHeight);
   SetPopupMinWidth(source->FPopupMinWidth);
   SetPopupSizeable(source->FPopupSizeable);
+  SetPopupSysPanelStyle(source->FPopupSysPanelStyle);
   SetPopupVertAlignment(source->FPopupVertAlignment);
   SetPopupWidth(source->FPopupWidth);
   SetPostPopupValueOnTab(source->FPostPopupValueOnTab);
