@@ -72,6 +72,7 @@ void TkxCustomDropDownEdit::OpenPopup() {
   }
   PreparePopupWindow();
   FPopupWindow->HandleNeeded();
+  FPopupWindow->SetPopupFocusedControl(PopupFocusTarget());
   PostMessageW(FPopupWindow->GetHandle(), kxRepeatPopupMessage, 0, 0);
 }
 

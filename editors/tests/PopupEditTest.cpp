@@ -43,7 +43,7 @@ TkxCustomPopupEdit* timed_edit = nullptr;
 void on_tick(HWND, UINT, UINT_PTR, DWORD) {
   if (++ticks == 1) {
     while_open();
-  } else if (timed_edit->GetDroppedDown()) {
+  } else if (timed_edit && timed_edit->GetDroppedDown()) {
     ADD_FAILURE() << "the pop-up stayed open";
     timed_edit->ClosePopupWindow(crCancel);
   }
@@ -251,6 +251,28 @@ TEST_F(PopupEditTest, AParentOrFocusedControlFreedWhileBorrowedIsSkippedOnRestor
   EXPECT_FALSE(Edit->GetDroppedDown());
   EXPECT_EQ(FieldExits, 0);
   EXPECT_EQ(Panel->GetParent(), Form);
+}
+
+TEST_F(PopupEditTest, AnEditorFreedWhileOpenGivesTheControlBackAndAFreedControlIsLeftAlone) {
+  Properties()->SetPopupControl(Panel);
+  DropDownAndRun([&] {
+    Panel->Free();
+    Panel = nullptr;
+    Edit->ClosePopupWindow(crCancel);
+  });
+  EXPECT_FALSE(Edit->GetDroppedDown());
+
+  auto* other = NewObject<TPanel>(Form);
+  other->SetBounds(20, 40, 220, 130);
+  other->SetParent(Form);
+  Properties()->SetPopupControl(other);
+  DropDownAndRun([&] {
+    ASSERT_EQ(other->GetParent(), Popup());
+    timed_edit = nullptr;
+    Edit->Free();
+  });
+  EXPECT_EQ(other->GetParent(), Form);
+  EXPECT_EQ(other->GetBoundsRect(), TRect(20, 40, 240, 170));
 }
 
 TEST_F(PopupEditTest, PreparedAgainWhileOpenTheControlStillGoesHome) {
