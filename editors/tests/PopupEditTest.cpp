@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
-#include "editors/kxEditConsts.h"
 #include "editors/kxEditErrors.h"
 #include "editors/kxPopupEdit.h"
 #include "editors/tests/TestSupport.h"
@@ -126,7 +126,7 @@ TEST_F(PopupEditTest, WithoutAPopupControlNothingOpensAndAFreedControlIsForgotte
   EXPECT_FALSE(Edit->GetDroppedDown());
   EXPECT_FALSE(Popup()->HandleAllocated() && IsWindowVisible(Popup()->GetHandle()));
 
-  // The property watches only the control it holds.
+  // Freeing a control it held before leaves the one it holds.
   auto* first = NewObject<TPanel>(Form);
   Properties()->SetPopupControl(first);
   Properties()->SetPopupControl(Panel);
