@@ -20,6 +20,7 @@
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxFilterControlStrs.h"
 #include "editors/kxMaskEdit.h"
+#include "editors/kxPopupEdit.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "foundation/kxClassesTimer.h"
@@ -62,7 +63,7 @@ const TqxUnitTable& ProgramUnits() {
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
       &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit, &kxTextEditUnit,
-      &kxMaskEditUnit,      &kxCheckBoxUnit,        &kxSpinEditUnit,
+      &kxMaskEditUnit,      &kxPopupEditUnit,      &kxCheckBoxUnit,        &kxSpinEditUnit,
       &qxCustomHintUnit,    &kxPCConstsUnit,       &kxPCPaintersFactoryUnit,
       &kxPCPaintersUnit,    &kxStylesUnit,         &qxFadingUnit,
       &kxAccessibilityUnit, &qxScreenTipUnit,      &OrbGDIPUnit,

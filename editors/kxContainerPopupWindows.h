@@ -77,6 +77,9 @@ class TkxCustomPopupWindow : public TkxPopupWindow, public IkxPopupWindowOwner {
   // Read and cleared.
   bool JustClosed() { return std::exchange(FJustClosed, false); }
   TWinControl* GetFocusedControl() const { return FFocusedControl; }
+  // The writer of FocusedControl: the control the show message focuses (the form's
+  // SetFocusedControl is another thing).
+  void SetPopupFocusedControl(TWinControl* AValue) { FFocusedControl = AValue; }
   bool IsDeactivateLocked() const { return FDeactivateLockCount > 0; }
   TkxContainerStyle* GetStyle() const { return FStyle; }
   TkxContainerViewInfo* GetViewInfo() const { return FViewInfo; }

@@ -289,6 +289,7 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   void SetPopupAutoSize(bool AValue) { FPopupAutoSize = AValue; }
   TkxEditPopupBorderStyle GetPopupBorderStyle() const { return FBorderStyle; }
   void SetPopupBorderStyle(TkxEditPopupBorderStyle AValue);
+  bool GetClientEdge() const { return FClientEdge; }
   void SetClientEdge(bool AValue);
   bool GetCloseButton() const { return FCloseButton; }
   void SetCloseButton(bool AValue);
@@ -466,7 +467,8 @@ protected:
 
   void HandlePopupShowed(TObject* ASender);
   void HandlePopupCloseQuery(TObject* ASender, bool& ACanClose);
-  void HandlePopupClosed(TObject* ASender);
+  virtual void HandlePopupClosing(TObject*) {}
+  virtual void HandlePopupClosed(TObject* ASender);
   void HandleBiDiModeChanged(TMessage& AMessage);
   void SyncLookupWithText(TMessage& AMessage);
   // The edit data of the current in-place activation; nil stand-alone.

@@ -64,6 +64,7 @@ void TkxCustomDropDownEdit::MakePopupWindow() {
   FPopupWindow->SetBiDiMode(GetBiDiMode());
   FPopupWindow->FreeNotification(this);
   FPopupWindow->SetOnShowed(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupShowed));
+  FPopupWindow->SetOnClosing(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupClosing));
   FPopupWindow->SetOnClosed(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupClosed));
   FPopupWindow->SetOnCloseQuery(TCloseQueryEvent(this, &TkxCustomDropDownEdit::HandlePopupCloseQuery));
 }
@@ -94,6 +95,7 @@ void TkxCustomDropDownEdit::OpenPopup() {
   }
   PreparePopupWindow();
   FPopupWindow->HandleNeeded();
+  FPopupWindow->SetPopupFocusedControl(PopupFocusTarget());
   PostMessageW(FPopupWindow->GetHandle(), kxRepeatPopupMessage, 0, 0);
 }
 

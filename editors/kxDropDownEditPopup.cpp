@@ -5,6 +5,7 @@
 #include "controls/kxControlsDragImages.h"
 #include "controls/kxControlsRoutines.h"
 #include "editors/kxContainerRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxCore.h"
 #include "foundation/qxThemeManager.h"
 #include "platform/win/winuser.h"
@@ -275,8 +276,11 @@ bool TkxCustomEditPopupWindow::CanResize(int& ANewWidth, int& ANewHeight) {
 
 void TkxCustomEditPopupWindow::Popup(TWinControl* AFocusedControl) {
   if (!IsOwnerControlShown()) GetEdit()->NotifyFinalizePopup();
+  // The modal loop may free the pop-up with its editor.
+  TkxObjectLink* link = kxNewObjectLink(this);
   inherited::Popup(AFocusedControl);
-  UpdateShadowRegion();
+  if (link->Ref) UpdateShadowRegion();
+  kxFreeObjectLink(link);
 }
 
 void TkxCustomEditPopupWindow::TakeTransparencyOf(TCustomForm* AForm) {

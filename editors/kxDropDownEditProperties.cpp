@@ -39,7 +39,8 @@ void TkxCustomDropDownEditProperties::SetButtonGlyph(TBitmap* AValue) {
 
 void TkxCustomDropDownEditProperties::NotifyPropertiesChanged() {
   const int index = DropDownButtonIndex();
-  if (index >= 0 && index < GetButtons()->GetCount() && GetButtons()->GetButton(index)->GetVisible()) {
+  // A descendant's constructor may report its defaults before the buttons exist.
+  if (GetButtons() && index >= 0 && index < GetButtons()->GetCount() && GetButtons()->GetButton(index)->GetVisible()) {
     BeginUpdate();
     try {
       correct_glyph_button_kind(GetButtons()->GetButton(index));

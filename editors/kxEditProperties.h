@@ -341,6 +341,8 @@ protected:
   virtual void CopyFrom(TkxCustomEditProperties* AProperties);
   virtual void NotifyPropertiesChanged();
   virtual void ForgetImageList(TComponent* AImageList);
+  // Reports every watched component that is freed to ForgetImageList.
+  TkxFreeNotificator* GetFreeNotificator() const { return FFreeNotificator; }
   virtual TkxCustomEditPropertiesValuesClass AssignedValuesClass() const;
 
   TkxEditButtons* FButtons = nullptr;

@@ -9,13 +9,14 @@
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxFilterControlStrs.h"
 #include "editors/kxMaskEdit.h"
+#include "editors/kxPopupEdit.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 
 const TqxUnitTable& kxEditorsUnits() {
   static const TqxUnitTable table = {&kxDataConstsUnit,       &kxEditConstsUnit,     &kxContainerUnit,
                                      &kxDataStorageUnit,      &kxEditPaintUtilsUnit, &kxEditUnit,
-                                     &kxFilterControlStrsUnit, &kxTextEditUnit, &kxMaskEditUnit,
+                                     &kxFilterControlStrsUnit, &kxTextEditUnit, &kxMaskEditUnit, &kxPopupEditUnit,
                                      &kxCheckBoxUnit, &kxSpinEditUnit};
   return table;
 }
