@@ -64,6 +64,7 @@ void TkxCustomDropDownEditProperties::CopyFrom(TkxCustomEditProperties* APropert
   auto* source = dynamic_cast<TkxCustomDropDownEditProperties*>(AProperties);
   if (!source) return;
   SetImmediateDropDownWhenKeyPressed(source->FImmediateDropDownWhenKeyPressed);
+  SetKeepArrowButtonPressedWhenDroppedDown(source->FKeepArrowButtonPressedWhenDroppedDown);
   SetPopupAutoSize(source->FPopupAutoSize);
   SetPopupClientEdge(source->FPopupClientEdge);
   SetPopupDirection(source->FPopupDirection);
