@@ -160,6 +160,32 @@ TEST_F(ComboBoxTest, KeysStepThroughTheItemsWithoutWrapping) {
   EXPECT_EQ(Combo->GetText(), u"item6");
 }
 
+TEST_F(ComboBoxTest, TheWheelStepsAndARevertableDoubleClickWrapsToTheFirstItem) {
+  SetItems({u"Left", u"Right"});
+  Combo->SetItemIndex(0);
+  Focus();
+  const POINT inside = At(Combo, 20, 12);
+  kx::win::InjectMouseMove(inside);
+  kx::win::InjectMouseWheel(-120);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  kx::win::InjectMouseWheel(-120);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 1) << "no wrap-around";
+  kx::win::InjectClick(inside);
+  kx::win::InjectClick(inside);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 1) << "not Revertable";
+  Combo->GetProperties()->SetRevertable(true);
+  const int clicks = Clicks;
+  kx::win::InjectClick(inside);
+  kx::win::InjectClick(inside);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  EXPECT_EQ(Combo->GetText(), u"Left");
+  EXPECT_EQ(Clicks, clicks) << "the double click changes the item without OnClick";
+}
+
 TEST_F(ComboBoxTest, OnClickFiresForANewItemButNotForAClick) {
   SetItems({u"22050", u"44100", u"48000"});
   EXPECT_EQ(Combo->GetSelectedItem(), -1) << "no list before the first drop-down";
@@ -292,6 +318,46 @@ TEST_F(ComboBoxTest, TheListTracksThePointerButAStillPointerKeepsAKeyStep) {
   EXPECT_FALSE(Combo->GetDroppedDown());
   EXPECT_EQ(Combo->GetItemIndex(), 1);
   EXPECT_EQ(reasons, std::vector<TkxEditCloseUpReason>{crEnter});
+}
+
+// Pressed on the button and dragged into the open list, the release over a row chooses it.
+TEST_F(ComboBoxTest, ADragFromTheButtonIntoTheListChoosesTheRowItEndsOn) {
+  SetNumberedItems(5);
+  Combo->GetProperties()->SetKeepArrowButtonPressedWhenDroppedDown(true);
+  Focus();
+  kx::win::InjectMouseMove(At(Combo, Combo->GetWidth() - 6, 12));
+  kx::win::InjectMouseButton(0x01, true);
+  Pump();
+  ASSERT_TRUE(Combo->GetDroppedDown());
+  TkxCustomEditListBox* list = List();
+  const int row = RowHeight();
+  kx::win::InjectMouseMove(At(list, 20, row * 3 + row / 2));
+  Pump();
+  kx::win::InjectMouseMove(At(list, 22, row * 3 + row / 2));
+  Pump();
+  EXPECT_EQ(Combo->GetSelectedItem(), 3);
+  EXPECT_EQ(Combo->GetViewInfo()->ButtonsInfo[0]->Data.State, ebsPressed)
+      << "kept down while the list is open";
+  kx::win::InjectMouseButton(0x01, false);
+  Pump();
+  EXPECT_FALSE(Combo->GetDroppedDown());
+  EXPECT_EQ(Combo->GetItemIndex(), 3);
+}
+
+// A focused, closed fixed list shows its text as a selected item; open, it does not.
+TEST_F(ComboBoxTest, AFocusedFixedListDrawsItsTextAsASelectedItem) {
+  SetItems({u"Left", u"Right"});
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  Combo->SetItemIndex(1);
+  auto bar = [&] {
+    Combo->ShortRefreshContainer(false);
+    return static_cast<TkxCustomTextEditViewInfo*>(Combo->GetViewInfo())->DrawSelectionBar;
+  };
+  EXPECT_FALSE(bar());
+  Focus();
+  EXPECT_TRUE(bar());
+  DropDown();
+  EXPECT_FALSE(bar());
 }
 
 TEST_F(ComboBoxTest, AFixedListOpensByAClickOnItsText) {
