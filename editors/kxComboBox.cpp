@@ -58,8 +58,6 @@ bool TkxCustomComboBox::CanSpellCheck() {
   return inherited::CanSpellCheck() && GetActiveProperties()->GetDropDownListStyle() == lsEditList;
 }
 
-bool TkxCustomComboBox::CanScrollLookupItems(bool) { return HasInnerEdit(); }
-
 int TkxCustomComboBox::GetSelectedItem() {
   IkxTextEditLookupData* lookupData = GetILookupData();
   return lookupData ? lookupData->GetListItemIndex() : -1;

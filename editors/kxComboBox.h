@@ -184,7 +184,6 @@ protected:
   TClassOf<TWinControl> GetInnerEditClass() const override;
   void InitializeEdit() override;
   bool CanSpellCheck() override;
-  bool CanScrollLookupItems(bool AByMouseWheel) override;
   void ApplyPopupSettings() override;
   void PreparePopupWindow() override;
   void HandleDblClick() override;

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct free_object {
+struct combo_list_object_free {
   void operator()(TObject* AObject) const { TObject::Free(AObject); }
 };
 
@@ -57,7 +57,7 @@ void TkxCustomComboBoxListBox::CreateParams(TCreateParams& AParams) {
 bool TkxCustomComboBoxListBox::DoDrawItem(int AIndex, const TRect& ARect, TOwnerDrawState AState) {
   TkxCustomComboBox* combo = GetComboBox();
   if (!combo || !combo->HasDrawItemHandler()) return false;
-  std::unique_ptr<TkxCanvas, free_object> canvas(NewObject<TkxCanvas>(GetCanvas()));
+  std::unique_ptr<TkxCanvas, combo_list_object_free> canvas(NewObject<TkxCanvas>(GetCanvas()));
   combo->NotifyDrawItem(canvas.get(), AIndex, ARect, AState);
   return true;
 }
@@ -76,7 +76,7 @@ int TkxComboBoxListBox::GetItemHeight(int AIndex) {
   const int itemHeight = combo ? combo->GetActiveProperties()->GetItemHeight() : 0;
   int height = itemHeight > 0 ? itemHeight : inherited::GetItemHeight(AIndex);
   if (combo && AIndex >= 0 && combo->HasMeasureItemHandler()) {
-    std::unique_ptr<TkxCanvas, free_object> canvas(NewObject<TkxCanvas>(GetCanvas()));
+    std::unique_ptr<TkxCanvas, combo_list_object_free> canvas(NewObject<TkxCanvas>(GetCanvas()));
     combo->NotifyMeasureItem(AIndex, canvas.get(), height);
   }
   return height;
