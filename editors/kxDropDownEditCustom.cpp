@@ -182,6 +182,7 @@ void TkxCustomDropDownEdit::ClosePopupWindow(TkxEditCloseUpReason AReason) {
 }
 
 void TkxCustomDropDownEdit::HandlePopupShowed(TObject*) {
+  ShortRefreshContainer(false);
   FPopupWindow->RecalculateAndRepaint();
   NotifyPopup();
 }
@@ -192,6 +193,7 @@ void TkxCustomDropDownEdit::HandlePopupCloseQuery(TObject*, bool& ACanClose) {
 
 void TkxCustomDropDownEdit::HandlePopupClosed(TObject*) {
   NotifyFinalizePopup();
+  if (GetActiveProperties()->EditingStyle() == esFixedList) ShortRefreshContainer(false);
   NotifyCloseUp();
   FCloseUpReasonSet = false;
   if (GetActiveProperties()->PostOnPopupClosed() && GetActiveProperties()->GetImmediatePost() && CanPostEditValue()) {
@@ -204,6 +206,7 @@ void TkxCustomDropDownEdit::HandlePopupClosed(TObject*) {
     }
     LockChangeEvents(false);
   }
+  ShortRefreshContainer(false);
 }
 
 void TkxCustomDropDownEdit::StorePopupSize() {

@@ -349,15 +349,14 @@ TEST_F(ComboBoxTest, AFocusedFixedListDrawsItsTextAsASelectedItem) {
   SetItems({u"Left", u"Right"});
   Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
   Combo->SetItemIndex(1);
-  auto bar = [&] {
-    Combo->ShortRefreshContainer(false);
-    return static_cast<TkxCustomTextEditViewInfo*>(Combo->GetViewInfo())->DrawSelectionBar;
-  };
+  auto bar = [&] { return static_cast<TkxCustomTextEditViewInfo*>(Combo->GetViewInfo())->DrawSelectionBar; };
   EXPECT_FALSE(bar());
   Focus();
   EXPECT_TRUE(bar());
   DropDown();
   EXPECT_FALSE(bar());
+  Press(VK_ESCAPE);
+  EXPECT_TRUE(bar());
 }
 
 TEST_F(ComboBoxTest, AFixedListOpensByAClickOnItsText) {
