@@ -4,6 +4,10 @@
 
 #include "editors/kxComboBox.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "controls/kxControlsRoutines.h"
 #include "editors/kxVariants.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/win/winuser.h"
