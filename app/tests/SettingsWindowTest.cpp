@@ -170,11 +170,11 @@ TEST_F(SettingsWindowTest, EveryComboBoxListShowsItsRowsWideEnoughForItsItems) {
         Pump();
         for (TkxComboBox* combo : page.combos) {
           switch (way++ % 3) {
-          case 0:
-            kx::win::InjectClick(
-                POINT{combo->ClientToScreen({combo->GetWidth() - 8, combo->GetHeight() / 2}).X,
-                      combo->ClientToScreen({combo->GetWidth() - 8, combo->GetHeight() / 2}).Y});
+          case 0: {
+            const TPoint button = combo->ClientToScreen({combo->GetWidth() - 8, combo->GetHeight() / 2});
+            kx::win::InjectClick(POINT{button.X, button.Y});
             break;
+          }
           case 1:
             Click(combo->GetInnerControl());
             Pump();
@@ -194,7 +194,8 @@ TEST_F(SettingsWindowTest, EveryComboBoxListShowsItsRowsWideEnoughForItsItems) {
           auto* lookup = dynamic_cast<TkxCustomTextEditLookupData*>(combo->GetILookupData());
           if (s.opened && lookup && lookup->GetList()) {
             TkxCustomEditListBox* list = lookup->GetList();
-            s.rows = list->GetClientHeight() / list->GetItemHeight(0);
+            // The rows as the list draws them.
+            s.rows = list->GetClientHeight() / list->ItemRect(0).Height();
             int widest = 0;
             for (int j = 0; j < list->GetItems()->GetCount(); ++j)
               widest = std::max(widest, list->GetItemWidth(j));
