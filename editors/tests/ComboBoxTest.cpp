@@ -253,6 +253,25 @@ TEST_F(ComboBoxTest, TheListShowsDropDownRowsRowsAsWideAsTheWidestItem) {
   EXPECT_EQ(Combo->GetPopupWindow()->GetWidth(), Combo->GetWidth()) << "never narrower than the editor";
 }
 
+TEST_F(ComboBoxTest, RowHeightsComeFromTheFontItemHeightOrTheMeasureHandler) {
+  SetNumberedItems(4);
+  DropDown();
+  EXPECT_EQ(List()->GetStyle(), lbOwnerDrawFixed);
+  const int fontRow = List()->ItemRect(0).Height();
+  Combo->SetDroppedDown(false);
+  Combo->GetProperties()->SetItemHeight(fontRow + 5);
+  DropDown();
+  EXPECT_EQ(List()->ItemRect(1).Height(), fontRow + 5);
+  Combo->SetDroppedDown(false);
+  Combo->GetProperties()->SetItemHeight(0);
+  Combo->GetProperties()->SetOnMeasureItem(
+      [](TkxCustomComboBox*, int AIndex, TkxCanvas*, int& AHeight) { AHeight = 20 + AIndex * 2; });
+  DropDown();
+  EXPECT_EQ(List()->GetStyle(), lbOwnerDrawVariable);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(List()->ItemRect(i).Height(), 20 + i * 2) << i;
+  EXPECT_EQ(List()->GetClientHeight(), 20 + 22 + 24 + 26);
+}
+
 TEST_F(ComboBoxTest, ResizingGivesWholeRowsOnly) {
   SetNumberedItems(12);
   DropDown();
