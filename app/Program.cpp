@@ -12,6 +12,7 @@
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
 #include "editors/kxCheckBox.h"
+#include "editors/kxComboBox.h"
 #include "editors/kxContainer.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
@@ -63,7 +64,7 @@ const TqxUnitTable& ProgramUnits() {
       &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
       &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
       &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit, &kxTextEditUnit,
-      &kxMaskEditUnit,      &kxPopupEditUnit,      &kxCheckBoxUnit,        &kxSpinEditUnit,
+      &kxMaskEditUnit,      &kxComboBoxUnit,       &kxCheckBoxUnit,        &kxSpinEditUnit,
       &qxCustomHintUnit,    &kxPCConstsUnit,       &kxPCPaintersFactoryUnit,
       &kxPCPaintersUnit,    &kxStylesUnit,         &qxFadingUnit,
       &kxAccessibilityUnit, &qxScreenTipUnit,      &OrbGDIPUnit,

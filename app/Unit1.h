@@ -4,7 +4,7 @@
 
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
-#include "editors/kxDropDownEdit.h"
+#include "editors/kxComboBox.h"
 #include "editors/kxGroupBox.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"

@@ -1,101 +1,13 @@
 #pragma once
-// The combo box: a text editor with a list of items; writing an item's text selects that
-// item. A fixed list holds only its items' texts. The operator types and chooses in an inner
-// native combo box.
+// The drop-down editor unit: the mask editor with a drop-down button that opens a pop-up window
+// against itself (kxDropDownEditCustom.cpp, kxDropDownEditView.cpp), its properties
+// (kxDropDownEditProperties.cpp) and the pop-up window (kxDropDownEditPopup.cpp).
 
 #include "editors/kxContainerPopupWindows.h"
 #include "editors/kxMaskEdit.h"
+#include "editors/kxTextEditViewInfo.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/StringList.h"
-
-// The base of the combo box and the spin editor until they stand on the text editor: a windowed
-// control that holds one line of text, typed into an inner native control that covers it.
-class TkxBasicTextEdit : public TCustomControl {
-  KX_CLASS(TkxBasicTextEdit, TCustomControl)
-  explicit TkxBasicTextEdit(TComponent* AOwner);
-  void AfterConstruction() override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-
-  // The native control the operator types into.
-  TWinControl* GetInnerControl() const { return FInnerControl; }
-  const TNotifyEvent& GetOnChange() const { return FOnChange; }
-  void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
-
-protected:
-  virtual TWinControl* CreateInnerControl();
-  // The inner control's text, and the editor's text shown there.
-  virtual String InnerText();
-  virtual void ShowTextInInner(const String& AText);
-  // The inner control's text became the editor's.
-  void InnerChanged(TObject* Sender);
-  void Paint() override;
-  void Resize() override;
-  virtual void DoChange();
-  void CMTextChanged(TMessage& AMessage);
-  virtual void PlaceInnerControl();
-
-  TWinControl* FInnerControl = nullptr;
-  TNotifyEvent FOnChange;
-
-private:
-  bool FTakingInnerText = false;
-};
-
-KX_ENUM(TkxEditDropDownListStyle, lsEditFixedList, lsEditList, lsFixedList);
-
-class TkxComboBoxProperties : public TPersistent {
-  KX_CLASS(TkxComboBoxProperties, TPersistent)
-  TkxComboBoxProperties();
-  ~TkxComboBoxProperties() override;
-  void Assign(TPersistent* ASource) override;
-
-  TStrings* GetItems() const { return FItems; }
-  void SetItems(TStrings* AValue) { FItems->Assign(AValue); }
-  TkxEditDropDownListStyle GetDropDownListStyle() const { return FDropDownListStyle; }
-  void SetDropDownListStyle(TkxEditDropDownListStyle AValue);
-  // Told of every change of the items or of the list style.
-  const TNotifyEvent& GetOnChanged() const { return FOnChanged; }
-  void SetOnChanged(const TNotifyEvent& AValue) { FOnChanged = AValue; }
-
-  // The first item whose text is AText, compared without case; -1 when none is.
-  int FindItemByText(const String& AText) const;
-
-private:
-  void ItemsChanged(TObject* Sender);
-  TStringList* FItems;
-  TkxEditDropDownListStyle FDropDownListStyle = lsEditList;
-  TNotifyEvent FOnChanged;
-};
-
-class TkxCustomComboBox : public TkxBasicTextEdit {
-  KX_CLASS(TkxCustomComboBox, TkxBasicTextEdit)
-  explicit TkxCustomComboBox(TComponent* AOwner);
-  ~TkxCustomComboBox() override;
-  void AfterConstruction() override;
-
-  TkxComboBoxProperties* GetProperties() const { return FProperties; }
-  void SetProperties(TkxComboBoxProperties* AValue) { FProperties->Assign(AValue); }
-  int GetItemIndex() const;
-  void SetItemIndex(int AValue);
-
-protected:
-  TWinControl* CreateInnerControl() override;
-  String InnerText() override;
-  void ShowTextInInner(const String& AText) override;
-  void CMTextChanged(TMessage& AMessage);
-  void PlaceInnerControl() override;
-  void Paint() override;
-
-private:
-  void PropertiesChanged(TObject* Sender);
-  TkxComboBoxProperties* FProperties;
-  bool FAdjustingText = false;
-};
-
-class TkxComboBox : public TkxCustomComboBox {
-  KX_CLASS(TkxComboBox, TkxCustomComboBox)
-  using TkxCustomComboBox::TkxCustomComboBox;
-};
 
 // --- the drop-down editor ----------------------------------------------------------------------------
 // A mask editor with a drop-down button that opens a pop-up window against itself. The pop-up
@@ -113,6 +25,7 @@ class TkxCustomDropDownEditProperties : public TkxCustomMaskEditProperties {
 
   TkxEditSupportedOperations GetSupportedOperations() override;
   bool LookupListIsPopupControl() override { return true; }
+  TkxCustomEditViewDataClass GetViewDataClass() const override;
 
   virtual int DropDownButtonIndex() const { return 0; }
   virtual bool DropDownOnTextClick() const { return false; }
@@ -129,6 +42,10 @@ class TkxCustomDropDownEditProperties : public TkxCustomMaskEditProperties {
   void SetImmediateDropDownWhenActivated(bool AValue) { FImmediateDropDownWhenActivated = AValue; }
   bool GetImmediateDropDownWhenKeyPressed() const { return FImmediateDropDownWhenKeyPressed; }
   void SetImmediateDropDownWhenKeyPressed(bool AValue) { FImmediateDropDownWhenKeyPressed = AValue; }
+  bool GetKeepArrowButtonPressedWhenDroppedDown() const { return FKeepArrowButtonPressedWhenDroppedDown; }
+  void SetKeepArrowButtonPressedWhenDroppedDown(bool AValue) {
+    SetAndReport(FKeepArrowButtonPressedWhenDroppedDown, AValue);
+  }
   bool GetPopupAutoSize() const { return FPopupAutoSize; }
   void SetPopupAutoSize(bool AValue) { FPopupAutoSize = AValue; }
   bool GetPopupClientEdge() const { return FPopupClientEdge; }
@@ -180,6 +97,7 @@ private:
   int FGlyphButtonIndex = 0;
   bool FImmediateDropDownWhenActivated = false;
   bool FImmediateDropDownWhenKeyPressed = true;
+  bool FKeepArrowButtonPressedWhenDroppedDown = false;
   bool FPopupAutoSize = true;
   bool FPopupClientEdge = false;
   TkxPopupDirection FPopupDirection = pdVertical;
@@ -244,6 +162,38 @@ private:
   TkxCustomDrawBorderEvent FOnCustomDrawBorder;
 };
 
+// Filled from the editor as it makes its view data: the drop-down button stays down while the
+// pop-up is open, and the fixed list's text is drawn as a selected item while focused and closed.
+class TkxCustomDropDownEditViewData : public TkxCustomTextEditViewData {
+  KX_CLASS(TkxCustomDropDownEditViewData, TkxCustomTextEditViewData)
+  using TkxCustomTextEditViewData::TkxCustomTextEditViewData;
+
+  void Calculate(TkxCanvas* ACanvas, const TRect& ABounds, const TPoint& P, TkxMouseButton Button,
+                 TShiftState Shift, TkxCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
+  TkxCustomDropDownEditProperties* GetProperties() const {
+    return static_cast<TkxCustomDropDownEditProperties*>(TkxCustomEditViewData::GetProperties());
+  }
+
+  bool HasPopupWindow = false;
+  bool IsHotAndPopup = false;
+  bool KeepArrowButtonPressedWhenDroppedDown = false;
+
+protected:
+  bool ButtonIsDown(TkxCustomEditViewInfo* AViewInfo, int AButtonVisibleIndex) override;
+  // The drop-down button cannot be pressed while the open pop-up's editor is under the mouse.
+  bool ButtonCanBePressed(TkxCustomEditViewInfo* AViewInfo, int AButtonVisibleIndex) override;
+  int GetEditNativeState() override;
+};
+
+// Shows no hint while its editor's pop-up is open.
+class TkxCustomDropDownInnerEdit : public TkxCustomInnerTextEdit {
+  KX_CLASS(TkxCustomDropDownInnerEdit, TkxCustomInnerTextEdit)
+  using TkxCustomInnerTextEdit::TkxCustomInnerTextEdit;
+
+protected:
+  void HandleCmHintShow(TMessage& AMessage);
+};
+
 // The drop-down editor's window: a painted border, an optional sunken client edge, a 3-pixel
 // shadow, an optional panel band with a close button and a size grip, a size from the editor's
 // settings and content, a side against the editor that puts the size grip in the corner away from
@@ -286,6 +236,7 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   // The parent form's alpha and colour key, where layered windows exist.
   void TakeTransparencyOf(TCustomForm* AForm);
 
+  bool GetPopupAutoSize() const { return FPopupAutoSize; }
   void SetPopupAutoSize(bool AValue) { FPopupAutoSize = AValue; }
   TkxEditPopupBorderStyle GetPopupBorderStyle() const { return FBorderStyle; }
   void SetPopupBorderStyle(TkxEditPopupBorderStyle AValue);
@@ -297,14 +248,19 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   void SetNativeStyle(bool AValue);
   void SetShadow(bool AValue);
   bool GetShadow() const { return FShadow; }
+  bool GetSizeable() const { return FSizeable; }
   void SetSizeable(bool AValue);
+  int GetMinWidth() const { return FMinWidth; }
   bool GetSysPanelStyle() const { return FSysPanelStyle; }
   void SetSysPanelStyle(bool AValue);
   int GetMinSysPanelHeight() const { return GetViewInfo()->MinSysPanelHeight; }
   void SetMinSysPanelHeight(int AValue) { GetViewInfo()->MinSysPanelHeight = AValue; }
   void SetMinWidth(int AValue) { FMinWidth = AValue; }
+  int GetMinHeight() const { return FMinHeight; }
   void SetMinHeight(int AValue) { FMinHeight = AValue; }
+  int GetPopupWidth() const { return FPopupWidth; }
   void SetPopupWidth(int AValue) { FPopupWidth = AValue; }
+  int GetPopupHeight() const { return FPopupHeight; }
   void SetPopupHeight(int AValue) { FPopupHeight = AValue; }
   TqxCorner GetSizeGripCorner() const { return GetViewInfo()->SizeGripCorner; }
   // Window coordinates: the whole window, and the content area inside border, band, edge and shadow.
@@ -427,6 +383,10 @@ class TkxCustomDropDownEdit : public TkxCustomMaskEdit {
   TRect PopupOwnerBounds();
   bool PopupSizeChanged() const { return FPopupSizeChanged; }
   void SetPopupSizeChanged() { FPopupSizeChanged = true; }
+  bool IsHotAndPopup() const { return FIsHotAndPopup; }
+  // The list in the pop-up ignores the next mouse move while this is set.
+  bool GetPopupMouseMoveLocked() const { return FPopupMouseMoveLocked; }
+  void SetPopupMouseMoveLocked(bool AValue) { FPopupMouseMoveLocked = AValue; }
 
 protected:
   void InitializeEdit() override;
@@ -450,6 +410,9 @@ protected:
   void ResetEditData() override;
   // True when the key does not reach the pop-up first.
   bool SendsActivationKey(WORD AKey) override;
+  TClassOf<TWinControl> GetInnerEditClass() const override;
+  void InitializeViewData(TkxCustomEditViewData* AViewData) override;
+  void HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
 
   virtual void MakePopupWindow();
   virtual void NotifyCloseUp();
@@ -465,7 +428,7 @@ protected:
   virtual void PreparePopupWindow();
   virtual bool CanHide() { return true; }
 
-  void HandlePopupShowed(TObject* ASender);
+  virtual void HandlePopupShowed(TObject* ASender);
   void HandlePopupCloseQuery(TObject* ASender, bool& ACanClose);
   virtual void HandlePopupClosing(TObject*) {}
   virtual void HandlePopupClosed(TObject* ASender);
@@ -476,10 +439,17 @@ protected:
 
   bool FIsActivatingByMouse = false;
   TkxEditPopupControlLookAndFeel* FPopupControlsLookAndFeel = nullptr;
+  bool FIsHotAndPopup = false;
   bool FPopupInitialized = false;
+  bool FPopupMouseMoveLocked = false;
   bool FPopupSizeChanged = false;
   bool FSendChildrenStyle = false;
   bool FCloseUpReasonSet = false;
   TkxEditCloseUpReason FCloseUpReason = crUnknown;
   TkxCustomEditPopupWindow* FPopupWindow = nullptr;
+};
+
+class TkxFilterDropDownEditHelper : public TkxFilterMaskEditHelper {
+  KX_CLASS(TkxFilterDropDownEditHelper, TkxFilterMaskEditHelper)
+  bool EditPropertiesHasButtons() const override { return true; }
 };

@@ -423,13 +423,6 @@ void TkxCustomDropDownEdit::SyncLookupWithText(TMessage&) {
 
 // --- look and bidirectional mode -----------------------------------------------------------------
 
-bool TkxCustomDropDownEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
-                                            bool AIsMouseEvent) {
-  const bool changed = inherited::RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
-  if (FPopupControlsLookAndFeel) FPopupControlsLookAndFeel->RefreshFromEditor();
-  return changed;
-}
-
 void TkxCustomDropDownEdit::StyleChanged(TObject* AStyle) {
   if (FPopupControlsLookAndFeel && HandleAllocated()) FPopupControlsLookAndFeel->RefreshFromEditor();
   inherited::StyleChanged(AStyle);

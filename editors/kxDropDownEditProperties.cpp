@@ -108,7 +108,7 @@ void TkxCustomDropDownEditProperties::CopyFrom(TkxCustomEditProperties* APropert
   SetButtonGlyph(source->GetButtonGlyph());
   SetImmediateDropDownWhenKeyPressed(source->FImmediateDropDownWhenKeyPressed);
   SetImmediateDropDownWhenActivated(source->FImmediateDropDownWhenActivated);
-  // KeepArrowButtonPressedWhenDroppedDown belongs here, when the property comes.
+  SetKeepArrowButtonPressedWhenDroppedDown(source->FKeepArrowButtonPressedWhenDroppedDown);
   SetPopupAutoSize(source->FPopupAutoSize);
   SetPopupClientEdge(source->FPopupClientEdge);
   SetPopupDirection(source->FPopupDirection);

@@ -1,6 +1,7 @@
 #include "editors/kxEditorsUnits.h"
 
 #include "editors/kxCheckBox.h"
+#include "editors/kxComboBox.h"
 #include "editors/kxContainer.h"
 #include "editors/kxDataConsts.h"
 #include "editors/kxDataStorage.h"
@@ -16,7 +17,7 @@
 const TqxUnitTable& kxEditorsUnits() {
   static const TqxUnitTable table = {&kxDataConstsUnit,       &kxEditConstsUnit,     &kxContainerUnit,
                                      &kxDataStorageUnit,      &kxEditPaintUtilsUnit, &kxEditUnit,
-                                     &kxFilterControlStrsUnit, &kxTextEditUnit, &kxMaskEditUnit, &kxPopupEditUnit,
+                                     &kxFilterControlStrsUnit, &kxTextEditUnit, &kxMaskEditUnit, &kxComboBoxUnit,
                                      &kxCheckBoxUnit, &kxSpinEditUnit};
   return table;
 }

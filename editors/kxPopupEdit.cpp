@@ -254,16 +254,3 @@ void TkxCustomPopupEdit::HandleComponentNotification(TComponent* AComponent, TOp
   }
   inherited::HandleComponentNotification(AComponent, AOperation);
 }
-
-// --- the kind's registration -------------------------------------------------------------------
-
-namespace {
-
-void initialize_popup_edit_unit() {
-  GetEditPropertiesRegistry()->Register(TkxPopupEditProperties::StaticClass(),
-                                        kxTranslatedResString(&skxSEditRepositoryPopupItem));
-}
-
-} // namespace
-
-const TqxUnit kxPopupEditUnit = {u"kxPopupEdit", initialize_popup_edit_unit, nullptr};

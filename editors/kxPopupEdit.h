@@ -104,5 +104,3 @@ class TkxPopupEdit : public TkxCustomPopupEdit {
     return static_cast<TkxPopupEditProperties*>(TkxCustomEdit::GetActiveProperties());
   }
 };
-
-extern const TqxUnit kxPopupEditUnit;

@@ -230,12 +230,13 @@ void TkxCustomTextEditLookupData::TextChanged() {
 void TkxCustomTextEditLookupData::Initialize(TWinControl* AVisualControlsParent) {
   if (!FList && GetListBoxClass()) FList = GetListBoxClass().Create(AVisualControlsParent);
   if (!FList) return;
+  // The editor is found through the parent: the list has it before it takes the editor's font.
+  FList->SetParent(AVisualControlsParent);
   if (TkxCustomTextEdit* editor = FList->GetEditor()) {
     FList->SetColor(editor->GetViewInfo()->GetBackgroundColor());
     FList->SetFont(kxGetContainerVisibleFont(editor));
     FList->GetCanvas()->SetFont(FList->GetFont());
   }
-  FList->SetParent(AVisualControlsParent);
   FList->SetOnSelectItem(TNotifyEvent(this, &TkxCustomTextEditLookupData::HandleListSelectItem));
   FList->SetItemCount(GetItemCount());
   FList->SetItemIndex(FItemIndex);

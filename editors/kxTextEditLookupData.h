@@ -61,7 +61,7 @@ class TkxCustomEditListBox : public TkxCustomInnerListBox {
   // The editor whose pop-up window the list lives in; nil outside one.
   TkxCustomTextEdit* GetEditor();
   void SetItemCount(int ACount);
-  void SetItemIndex(int AValue);
+  virtual void SetItemIndex(int AValue);
   void Click() override;
   bool GetHotTrack() const { return FHotTrack; }
   void SetHotTrack(bool AValue) { FHotTrack = AValue; }

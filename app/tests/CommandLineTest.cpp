@@ -40,18 +40,18 @@ const LineCase kLineCases[] = {
     {"file, text", 1, true, false, nullptr, u"-i in.ts" + kTextFilter + kFileTail},
     {"file, logo on the left at 10:20", 1, false, true,
      [](TForm1* F) {
-       F->kxComboBox2->SetText(u"Left");
+       F->kxComboBox2->SetItemIndex(0);
        F->logox->SetValue(10);
        F->logoy->SetValue(20);
      },
      u"-i in.ts  -i logo -filter_complex \"overlay=10:20\" " + kFileTail},
-    {"file, both, logo on the left", 1, true, true, [](TForm1* F) { F->kxComboBox2->SetText(u"Left"); },
+    {"file, both, logo on the left", 1, true, true, [](TForm1* F) { F->kxComboBox2->SetItemIndex(0); },
      u"-i in.ts -i logo -filter_complex \"[0] [1] overlay=0:0 [b] ; [b] " + kChain + u"\"" + kFileTail},
     {"no logo side: the logo alone goes left, with the text right", 1, true, true,
-     [](TForm1* F) { F->kxComboBox2->SetText(u""); },
+     [](TForm1* F) { F->kxComboBox2->SetItemIndex(-1); },
      u"-i in.ts -i logo -filter_complex \"[0] [1] overlay=main_w-overlay_w-0:0 [b] ; [b] " + kChain + u"\"" +
          kFileTail},
-    {"no logo side, logo alone", 1, false, true, [](TForm1* F) { F->kxComboBox2->SetText(u""); },
+    {"no logo side, logo alone", 1, false, true, [](TForm1* F) { F->kxComboBox2->SetItemIndex(-1); },
      u"-i in.ts  -i logo -filter_complex \"overlay=0:0\" " + kFileTail},
     {"server without a slash gains one", 0, false, false,
      [](TForm1* F) { F->serverurl->SetText(u"rtmp://a.example/app"); }, u"-re -i in.ts" + kLiveTail},

@@ -8,6 +8,7 @@
 #include "platform/display/headless.h"
 #include "platform/display/x11.h"
 #include "platform/win/display.h"
+#include "platform/win/input.h"
 #include "testing/ReferenceImage.h"
 #include "testing/XWindowPicture.h"
 #include "testing/XvfbServer.h"
@@ -89,7 +90,7 @@ TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
   // Before any tick: the watch would find none of these streams' consoles.
   ExpectReference(Picture(frm_main).get(), "vashtrel_main");
 
-  std::unique_ptr<kx::gdi::Surface> streaming, encoder, logo;
+  std::unique_ptr<kx::gdi::Surface> streaming, encoder, logo, list;
   // The knobs come to rest on the test clock.
   WhenShown([&] {
     SettleKnobs();
@@ -104,12 +105,26 @@ TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
     Form1->kxPageControl2->SetActivePageIndex(1);
     SettleKnobs(50);
     logo = Picture(Form1);
+    // The resolutions' list, opened by F4: eight rows and a scroll bar for the eleven items.
+    Form1->kxPageControl2->SetActivePageIndex(0);
+    Settle();
+    Form1->videoresolution->SetFocus();
+    kx::win::InjectKey(VK_F4, true);
+    kx::win::InjectKey(VK_F4, false);
+    Settle();
+    if (Form1->videoresolution->GetDroppedDown())
+      list = kx::testing::ReadXWindow(
+          FServer->Name(), kx::display::X11WindowOf(Form1->videoresolution->GetPopupWindow()->GetHandle()));
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+    Settle();
     Form1->Close();
   });
   frm_main->kxButton5->Click();
   ExpectReference(streaming.get(), "vashtrel_settings_streaming");
   ExpectReference(encoder.get(), "vashtrel_settings_encoder");
   ExpectReference(logo.get(), "vashtrel_settings_logo");
+  ExpectReference(list.get(), "vashtrel_settings_list");
 }
 
 } // namespace

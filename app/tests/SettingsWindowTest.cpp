@@ -126,6 +126,103 @@ TEST_F(SettingsWindowTest, StartsWithTheFormValues) {
   EXPECT_TRUE(detail::message_box_log().size() == 1u) << "only the missing stream list is told";
 }
 
+// Loading gives each combo box the item its form text names: the logo side reads "Right".
+TEST_F(SettingsWindowTest, EachComboBoxStartsOnTheItemItsFormTextNames) {
+  StartProgram();
+  EXPECT_EQ(Form1->kxComboBox2->GetItemIndex(), 1);
+  for (TkxComboBox* combo : {Form1->kxComboBox1, Form1->audioencode, Form1->audiofreq, Form1->biterateaudio,
+                             Form1->videoformat, Form1->videoresolution, Form1->prestvideo,
+                             Form1->kxComboBox2, Form1->colortext, Form1->fontsize, Form1->colorbox})
+    EXPECT_EQ(combo->GetItemIndex(), combo->GetProperties()->GetItems()->IndexOf(combo->GetText()))
+        << StringToUTF8(combo->GetName());
+}
+
+// Opened by a click on its button, by Alt+Down or by F4, every list the operator can reach shows
+// its items in up to eight rows, wide enough for its longest item.
+TEST_F(SettingsWindowTest, EveryComboBoxListShowsItsRowsWideEnoughForItsItems) {
+  StartProgram();
+  struct Seen {
+    std::string name;
+    bool opened = false;
+    int rows = 0;
+    bool wideEnough = false;
+  };
+  std::vector<Seen> seen;
+  std::string failure;
+  WhenShown([&] {
+    try {
+      struct Page {
+        int outer, inner;
+        std::vector<TkxComboBox*> combos;
+      };
+      const Page pages[] = {
+          {0, 0, {Form1->kxComboBox1}},
+          {1,
+           0,
+           {Form1->audioencode, Form1->audiofreq, Form1->videoformat, Form1->videoresolution,
+            Form1->prestvideo}},
+          {1, 1, {Form1->kxComboBox2, Form1->colortext, Form1->fontsize, Form1->colorbox}},
+      };
+      int way = 0;
+      for (const Page& page : pages) {
+        Form1->kxPageControl1->SetActivePageIndex(page.outer);
+        Form1->kxPageControl2->SetActivePageIndex(page.inner);
+        Pump();
+        for (TkxComboBox* combo : page.combos) {
+          switch (way++ % 3) {
+          case 0: {
+            const TPoint button = combo->ClientToScreen({combo->GetWidth() - 8, combo->GetHeight() / 2});
+            kx::win::InjectClick(POINT{button.X, button.Y});
+            break;
+          }
+          case 1:
+            Click(combo->GetInnerControl());
+            Pump();
+            kx::win::InjectKey(VK_MENU, true);
+            Press(VK_DOWN);
+            kx::win::InjectKey(VK_MENU, false);
+            break;
+          default:
+            Click(combo->GetInnerControl());
+            Pump();
+            Press(VK_F4);
+            break;
+          }
+          Pump();
+          Seen s{StringToUTF8(combo->GetName())};
+          s.opened = combo->GetDroppedDown();
+          auto* lookup = dynamic_cast<TkxCustomTextEditLookupData*>(combo->GetILookupData());
+          if (s.opened && lookup && lookup->GetList()) {
+            TkxCustomEditListBox* list = lookup->GetList();
+            // The rows as the list draws them.
+            s.rows = list->GetClientHeight() / list->ItemRect(0).Height();
+            int widest = 0;
+            for (int j = 0; j < list->GetItems()->GetCount(); ++j)
+              widest = std::max(widest, list->GetItemWidth(j));
+            s.wideEnough = list->GetClientWidth() >= widest;
+          }
+          seen.push_back(s);
+          Press(VK_ESCAPE);
+          Pump();
+        }
+      }
+    } catch (const Exception& e) {
+      failure = StringToUTF8(e.Message());
+    }
+    Form1->Close();
+  });
+  Click(frm_main->kxButton5);
+  Pump();
+  EXPECT_EQ(failure, "");
+  ASSERT_EQ(seen.size(), 10u);
+  for (const Seen& s : seen) {
+    TkxComboBox* combo = static_cast<TkxComboBox*>(Form1->FindComponent(UTF8ToString(s.name)));
+    EXPECT_TRUE(s.opened) << s.name;
+    EXPECT_EQ(s.rows, std::min(8, combo->GetProperties()->GetItems()->GetCount())) << s.name;
+    EXPECT_TRUE(s.wideEnough) << s.name;
+  }
+}
+
 // The 25 values go to "config.ini" when the program ends and come back at the next start; the
 // stream name, source type, logo side, audio knob and volume start at their form values.
 TEST_F(SettingsWindowTest, SettingsAreKeptBetweenRuns) {

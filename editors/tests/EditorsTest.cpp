@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
+#include "controls/kxLookAndFeels.h"
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
-#include "editors/kxDropDownEdit.h"
+#include "editors/kxComboBox.h"
+#include "editors/kxEditorsUnits.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "platform/framework/Forms.h"
@@ -13,10 +19,25 @@
 
 namespace {
 
+// Every unit of the library started: a combo box paints its button with the painters.
+TqxUnitTable all_units() {
+  TqxUnitTable units = qxFoundationUnits();
+  units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
+  units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
+  units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
+  return units;
+}
+
 class EditorsTest : public ::testing::Test {
 protected:
-  void SetUp() override { Form = NewObject<TForm>(Application); }
-  void TearDown() override { Form->Free(); }
+  void SetUp() override {
+    FUnits = std::make_unique<TqxUnitsScope>(all_units());
+    Form = NewObject<TForm>(Application);
+  }
+  void TearDown() override {
+    Form->Free();
+    FUnits.reset();
+  }
   static void Pump() {
     MSG msg;
     while (Application->ProcessMessage(msg)) {
@@ -40,39 +61,8 @@ protected:
     return control;
   }
   TForm* Form = nullptr;
+  std::unique_ptr<TqxUnitsScope> FUnits;
 };
-
-TEST_F(EditorsTest, ComboBoxSelectsTheItemItsTextNames) {
-  auto* combo = Add<TkxComboBox>();
-  for (const char16_t* item : {u"Left", u"Right"}) combo->GetProperties()->GetItems()->Add(item);
-  int changes = 0;
-  combo->SetOnChange([&](TObject*) { ++changes; });
-
-  struct Case {
-    TkxEditDropDownListStyle style;
-    const char16_t* text;
-    const char16_t* shown;
-    int index;
-  };
-  const Case cases[] = {
-      {lsEditList, u"Right", u"Right", 1},  {lsEditList, u"Up", u"Up", -1},
-      {lsEditList, u"", u"", -1},           {lsFixedList, u"Left", u"Left", 0},
-      {lsFixedList, u"right", u"Right", 1}, {lsFixedList, u"Up", u"", -1},
-  };
-  for (const auto& c : cases) {
-    combo->GetProperties()->SetDropDownListStyle(c.style);
-    combo->SetText(u"Left");
-    combo->SetText(c.text);
-    EXPECT_EQ(combo->GetText(), c.shown) << StringToUTF8(c.text);
-    EXPECT_EQ(combo->GetItemIndex(), c.index) << StringToUTF8(c.text);
-  }
-  combo->SetItemIndex(1);
-  EXPECT_EQ(combo->GetText(), u"Right");
-  combo->SetItemIndex(-1);
-  EXPECT_EQ(combo->GetText(), u"");
-  EXPECT_GT(changes, 0);
-  EXPECT_EQ(GetStrProp(combo, u"Text"), u"");
-}
 
 TEST_F(EditorsTest, AHiddenButtonIsClickedFromCode) {
   auto* button = Add<TkxButton>();
@@ -143,7 +133,7 @@ TEST_F(EditorsTest, TheOperatorTypesIntoTheEditors) {
   Press(VK_DOWN);
   EXPECT_EQ(combo->GetText(), u"From file");
   combo->SetItemIndex(0);
-  EXPECT_EQ(static_cast<TComboBox*>(combo->GetInnerControl())->GetItemIndex(), 0);
+  EXPECT_EQ(combo->GetText(), u"From live source (iptv, .ts ...etc)");
 
   ClickInto(free_combo);
   kx::win::InjectText(u"48000");

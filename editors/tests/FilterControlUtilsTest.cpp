@@ -1,4 +1,5 @@
 #include "editors/kxCheckBox.h"
+#include "editors/kxComboBox.h"
 #include "editors/kxFilterControlUtils.h"
 #include "editors/kxMaskEdit.h"
 #include "editors/kxSpinEdit.h"
@@ -77,6 +78,7 @@ TEST_F(FilterControlUtilsTest, HelpersAreFoundThroughTheParentOfThePropertiesCla
   const std::pair<TkxCustomEditPropertiesClass, TkxCustomFilterEditHelperClass> standing[] = {
       {TkxTextEditProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterTextEditHelper>()},
       {TkxMaskEditProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterMaskEditHelper>()},
+      {TkxComboBoxProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterComboBoxHelper>()},
       {TkxCheckBoxProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterCheckBoxHelper>()},
       {TkxSpinEditProperties::StaticClass(), kxFilterEditHelperClass<TkxFilterSpinEditHelper>()},
   };

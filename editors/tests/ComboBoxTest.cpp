@@ -1,0 +1,437 @@
+// The combo box: typing in the three list styles, stepping by key, OnClick, text and current item,
+// the list in the pop-up (rows, width, whole-row resizing, hot tracking, choosing by a click) and
+// the owner-drawn face of a fixed list.
+
+#include <string>
+#include <vector>
+
+#include "controls/kxControlsRoutines.h"
+#include "editors/kxComboBox.h"
+#include "editors/tests/TestSupport.h"
+#include "platform/framework/Forms.h"
+#include "platform/rtl/IntText.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+class ComboBoxTest : public EditorsOnScreenTest {
+protected:
+  void SetUp() override {
+    EditorsOnScreenTest::SetUp();
+    Form = NewObject<TForm>(nullptr);
+    Form->SetBounds(100, 100, 500, 300);
+    Combo = NewObject<TkxComboBox>(Form);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 10, 200, 24);
+    Other = NewObject<TkxTextEdit>(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 200, 200, 24);
+    Combo->SetOnClick([this](TObject*) { ++Clicks; });
+    Form->Show();
+    Pump();
+    Other->SetFocus();
+    Pump();
+  }
+  void SetItems(std::vector<String> AItems) {
+    TStrings* items = Combo->GetProperties()->GetItems();
+    items->BeginUpdate();
+    items->Clear();
+    for (const String& item : AItems) items->Add(item);
+    items->EndUpdate();
+  }
+  void SetNumberedItems(int ACount) {
+    std::vector<String> items;
+    for (int i = 0; i < ACount; ++i) items.push_back(u"item" + IntToStr(i));
+    SetItems(items);
+  }
+  void Focus() {
+    Combo->SetFocus();
+    Pump();
+  }
+  void Press(UINT AKey, UINT AModifier = 0) {
+    if (AModifier) kx::win::InjectKey(AModifier, true);
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    if (AModifier) kx::win::InjectKey(AModifier, false);
+    Pump();
+  }
+  void Type(const String& AText) {
+    kx::win::InjectText(AText);
+    Pump();
+  }
+  std::string Shown() { return utf8(Combo->GetText()) + "/" + utf8(Combo->GetSelText()); }
+  TkxCustomEditListBox* List() const {
+    auto* lookup = dynamic_cast<TkxCustomTextEditLookupData*>(Combo->GetILookupData());
+    return lookup ? lookup->GetList() : nullptr;
+  }
+  int RowHeight() const { return List()->GetItemHeight(0); }
+  void DropDown() {
+    Combo->SetDroppedDown(true);
+    Pump();
+    ASSERT_TRUE(Combo->GetDroppedDown());
+  }
+
+  TForm* Form = nullptr;
+  TkxComboBox* Combo = nullptr;
+  TkxTextEdit* Other = nullptr;
+  int Clicks = 0;
+};
+
+TEST_F(ComboBoxTest, TypingSearchesOrCompletesByListStyle) {
+  struct Step {
+    const char16_t* typed; // u"\b" for Backspace
+    const char* shown;
+    int index;
+  };
+  struct Case {
+    TkxEditDropDownListStyle style;
+    std::vector<String> items;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {lsFixedList,
+       {u"Apple", u"Apricot", u"Banana"},
+       {{u"a", "Apple/pple", 0},
+        {u"p", "Apple/ple", 0},
+        {u"r", "Apricot/icot", 1},
+        {u"x", "Apricot/icot", 1},
+        {u"\b", "Apple/ple", 0}}},
+      {lsFixedList,
+       {u"Apple", u"Apricot", u"Banana"},
+       {{u"b", "Banana/anana", 2}, {u"b", "Banana/anana", 2}}},
+      {lsEditFixedList,
+       {u"Apple", u"Apricot", u"Banana"},
+       {{u"b", "Banana/anana", 2}, {u"q", "Banana/anana", 2}}},
+      {lsEditList, {u"22050", u"44100", u"48000"}, {{u"4", "44100/4100", 1}}},
+      {lsEditList, {u"22050", u"44100", u"48000"}, {{u"9", "9/", -1}}},
+  };
+  for (const Case& c : cases) {
+    Combo->GetProperties()->SetDropDownListStyle(c.style);
+    Combo->GetProperties()->SetImmediateDropDownWhenKeyPressed(false);
+    SetItems(c.items);
+    Combo->SetItemIndex(-1);
+    Focus();
+    for (const Step& step : c.steps) {
+      if (step.typed[0] == u'\b')
+        Press(VK_BACK);
+      else
+        Type(step.typed);
+      EXPECT_EQ(Shown(), step.shown) << int(c.style) << " after " << utf8(step.typed);
+      EXPECT_EQ(Combo->GetItemIndex(), step.index) << int(c.style) << " after " << utf8(step.typed);
+    }
+    Other->SetFocus();
+    Pump();
+  }
+}
+
+TEST_F(ComboBoxTest, KeysStepThroughTheItemsWithoutWrapping) {
+  SetNumberedItems(20);
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  Focus();
+  struct Step {
+    int from;
+    UINT key;
+    UINT modifier;
+    int expected;
+  };
+  const Step steps[] = {
+      {-1, VK_NEXT, 0, 7},  {15, VK_NEXT, 0, 19}, {3, VK_PRIOR, 0, 0},          {-1, VK_PRIOR, 0, -1},
+      {19, VK_DOWN, 0, 19}, {-1, VK_DOWN, 0, 0},  {-1, VK_UP, 0, -1},           {0, VK_UP, 0, 0},
+      {5, VK_HOME, 0, 0},   {5, VK_END, 0, 19},   {5, VK_NEXT, VK_CONTROL, 19}, {5, VK_PRIOR, VK_CONTROL, 0},
+  };
+  for (const Step& s : steps) {
+    Combo->SetItemIndex(s.from);
+    Press(s.key, s.modifier);
+    EXPECT_EQ(Combo->GetItemIndex(), s.expected) << "from " << s.from << " key " << s.key;
+    EXPECT_EQ(Combo->GetText(), s.expected < 0 ? String() : u"item" + IntToStr(s.expected));
+  }
+
+  // Open, only the highlight moves; Enter takes it.
+  Combo->SetItemIndex(4);
+  DropDown();
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  EXPECT_EQ(Combo->GetSelectedItem(), 6);
+  EXPECT_EQ(Combo->GetItemIndex(), 4);
+  Press(VK_RETURN);
+  EXPECT_FALSE(Combo->GetDroppedDown());
+  EXPECT_EQ(Combo->GetItemIndex(), 6);
+  EXPECT_EQ(Combo->GetText(), u"item6");
+}
+
+TEST_F(ComboBoxTest, TheWheelStepsAndARevertableDoubleClickWrapsToTheFirstItem) {
+  SetItems({u"Left", u"Right"});
+  Combo->SetItemIndex(0);
+  Focus();
+  const POINT inside = At(Combo, 20, 12);
+  kx::win::InjectMouseMove(inside);
+  kx::win::InjectMouseWheel(-120);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  kx::win::InjectMouseWheel(-120);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 1) << "no wrap-around";
+  kx::win::InjectClick(inside);
+  kx::win::InjectClick(inside);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 1) << "not Revertable";
+  Combo->GetProperties()->SetRevertable(true);
+  const int clicks = Clicks;
+  kx::win::InjectClick(inside);
+  kx::win::InjectClick(inside);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  EXPECT_EQ(Combo->GetText(), u"Left");
+  EXPECT_EQ(Clicks, clicks) << "the double click changes the item without OnClick";
+}
+
+TEST_F(ComboBoxTest, OnClickFiresForANewItemButNotForAClick) {
+  SetItems({u"22050", u"44100", u"48000"});
+  EXPECT_EQ(Combo->GetSelectedItem(), -1) << "no list before the first drop-down";
+  Combo->SetItemIndex(2);
+  EXPECT_EQ(Combo->GetText(), u"48000");
+  EXPECT_EQ(Clicks, 1);
+  Combo->SetItemIndex(2);
+  EXPECT_EQ(Clicks, 1);
+  kx::win::InjectClick(At(Combo, 20, 12));
+  Pump();
+  kx::win::InjectClick(At(Combo, 20, 12));
+  Pump();
+  EXPECT_EQ(Clicks, 1) << "a click on the editor is no OnClick";
+  Press(VK_UP);
+  EXPECT_EQ(Clicks, 2);
+}
+
+// Text written by code: an unfocused free list keeps its item, a fixed list follows the text,
+// and a properties change brings every style in line.
+TEST_F(ComboBoxTest, TextWrittenByCodeAndTheCurrentItem) {
+  SetItems({u"Left", u"Right"});
+  Combo->SetItemIndex(1);
+  Combo->SetText(u"Left");
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  Combo->GetProperties()->Changed();
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  Combo->SetText(u"Right");
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  Combo->SetText(u"Up");
+  EXPECT_EQ(Combo->GetText(), u"Right") << "a fixed list holds only its items' texts";
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+}
+
+TEST_F(ComboBoxTest, TheListShowsDropDownRowsRowsAsWideAsTheWidestItem) {
+  TSize bars;
+  kxSystemScrollBarSize(bars);
+  // A font of its own: the list takes it from its first drop-down on.
+  Form->GetFont()->SetSize(16);
+  struct Case {
+    int count;
+    int rows;
+    bool bar;
+  };
+  for (const Case& c : {Case{3, 3, false}, Case{9, 8, true}}) {
+    SetNumberedItems(c.count);
+    Combo->GetProperties()->GetItems()->Add(
+        u"the widest item of all, by far, which is wider than the editor");
+    Combo->GetProperties()->GetItems()->Delete(0);
+    DropDown();
+    TkxCustomEditListBox* list = List();
+    EXPECT_EQ(list->ItemRect(0).Height(), RowHeight()) << "the rows are drawn as high as they are measured";
+    const int widest = list->GetItemWidth(c.count - 1);
+    const TSize preferred = Combo->GetILookupData()->GetVisualAreaPreferredSize(0, 0);
+    EXPECT_EQ(preferred.cx, widest + 4 + (c.bar ? bars.cx : 0)) << c.count;
+    EXPECT_EQ(preferred.cy, c.rows * RowHeight()) << c.count;
+    EXPECT_EQ(list->GetClientHeight(), c.rows * RowHeight()) << c.count;
+    EXPECT_GE(list->GetWidth(), widest + 4) << "the pop-up widens to its widest item";
+    EXPECT_EQ(list->VScrollBar() && list->VScrollBar()->GetVisible(), c.bar) << c.count;
+    Combo->SetDroppedDown(false);
+    Pump();
+  }
+  SetNumberedItems(2);
+  DropDown();
+  EXPECT_EQ(Combo->GetPopupWindow()->GetWidth(), Combo->GetWidth()) << "never narrower than the editor";
+}
+
+TEST_F(ComboBoxTest, RowHeightsComeFromTheFontItemHeightOrTheMeasureHandler) {
+  SetNumberedItems(4);
+  DropDown();
+  EXPECT_EQ(List()->GetStyle(), lbOwnerDrawFixed);
+  const int fontRow = List()->ItemRect(0).Height();
+  Combo->SetDroppedDown(false);
+  Combo->GetProperties()->SetItemHeight(fontRow + 5);
+  DropDown();
+  EXPECT_EQ(List()->ItemRect(1).Height(), fontRow + 5);
+  Combo->SetDroppedDown(false);
+  Combo->GetProperties()->SetItemHeight(0);
+  Combo->GetProperties()->SetOnMeasureItem(
+      [](TkxCustomComboBox*, int AIndex, TkxCanvas*, int& AHeight) { AHeight = 20 + AIndex * 2; });
+  DropDown();
+  EXPECT_EQ(List()->GetStyle(), lbOwnerDrawVariable);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(List()->ItemRect(i).Height(), 20 + i * 2) << i;
+  EXPECT_EQ(List()->GetClientHeight(), 20 + 22 + 24 + 26);
+}
+
+TEST_F(ComboBoxTest, ResizingGivesWholeRowsOnly) {
+  SetNumberedItems(12);
+  DropDown();
+  IkxTextEditLookupData* lookup = Combo->GetILookupData();
+  const int row = RowHeight();
+  const int width = List()->GetWidth();
+  const int height = List()->GetHeight(8, 0);
+  struct Case {
+    int asked;
+    int expected;
+  };
+  const Case cases[] = {
+      {height + row / 2, height},                              // growing rounds down
+      {height + row, height + row},                            // an exact fit stays
+      {height - row / 2, height},                              // shrinking rounds up
+      {height - row - 1, height - row}, {row * 100, row * 12}, // never taller than all the rows
+  };
+  for (const Case& c : cases) {
+    TSize size{width, c.asked};
+    EXPECT_TRUE(lookup->CanResizeVisualArea(size, 0, 0));
+    EXPECT_EQ(size.cy, c.expected) << c.asked;
+  }
+  TSize unlimited{width, row * 5 + 3};
+  lookup->CanResizeVisualArea(unlimited, row * 4, 0);
+  EXPECT_EQ(unlimited.cy, row * 4) << "the room limits the rows";
+
+  Combo->SetDroppedDown(false);
+  Pump();
+  SetItems({});
+  TSize empty{width, 50};
+  lookup->CanResizeVisualArea(empty, 0, 0);
+  EXPECT_EQ(empty.cy, 0) << "no items, no rows";
+}
+
+TEST_F(ComboBoxTest, TheListTracksThePointerButAStillPointerKeepsAKeyStep) {
+  SetNumberedItems(6);
+  Combo->GetProperties()->SetDropDownAutoWidth(false);
+  Combo->GetProperties()->SetPopupHeight(300);
+  Focus();
+  DropDown();
+  TkxCustomEditListBox* list = List();
+  const int row = RowHeight();
+  kx::win::InjectMouseMove(At(list, 20, row * 2 + row / 2));
+  Pump();
+  kx::win::InjectMouseMove(At(list, 21, row * 2 + row / 2));
+  Pump();
+  EXPECT_EQ(Combo->GetSelectedItem(), 2);
+  Press(VK_DOWN);
+  kx::win::InjectMouseMove(At(list, 21, row * 2 + row / 2));
+  Pump();
+  EXPECT_EQ(Combo->GetSelectedItem(), 3) << "the pointer did not move";
+
+  // Released below the last row the list stays open; on a row it chooses that row.
+  ASSERT_GT(list->GetClientHeight(), row * 7);
+  kx::win::InjectClick(At(list, 20, row * 7));
+  Pump();
+  EXPECT_TRUE(Combo->GetDroppedDown());
+  std::vector<TkxEditCloseUpReason> reasons;
+  Combo->GetProperties()->SetOnClosePopup(
+      [&](TControl*, TkxEditCloseUpReason AReason) { reasons.push_back(AReason); });
+  kx::win::InjectClick(At(list, 20, row + row / 2));
+  Pump();
+  EXPECT_FALSE(Combo->GetDroppedDown());
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  EXPECT_EQ(reasons, std::vector<TkxEditCloseUpReason>{crEnter});
+}
+
+// Pressed on the button and dragged into the open list, the release over a row chooses it.
+TEST_F(ComboBoxTest, ADragFromTheButtonIntoTheListChoosesTheRowItEndsOn) {
+  SetNumberedItems(5);
+  Combo->GetProperties()->SetKeepArrowButtonPressedWhenDroppedDown(true);
+  Focus();
+  kx::win::InjectMouseMove(At(Combo, Combo->GetWidth() - 6, 12));
+  kx::win::InjectMouseButton(0x01, true);
+  Pump();
+  ASSERT_TRUE(Combo->GetDroppedDown());
+  TkxCustomEditListBox* list = List();
+  const int row = RowHeight();
+  kx::win::InjectMouseMove(At(list, 20, row * 3 + row / 2));
+  Pump();
+  kx::win::InjectMouseMove(At(list, 22, row * 3 + row / 2));
+  Pump();
+  EXPECT_EQ(Combo->GetSelectedItem(), 3);
+  EXPECT_EQ(Combo->GetViewInfo()->ButtonsInfo[0]->Data.State, ebsPressed)
+      << "kept down while the list is open";
+  kx::win::InjectMouseButton(0x01, false);
+  Pump();
+  EXPECT_FALSE(Combo->GetDroppedDown());
+  EXPECT_EQ(Combo->GetItemIndex(), 3);
+}
+
+// A focused, closed fixed list shows its text as a selected item; open, it does not.
+TEST_F(ComboBoxTest, AFocusedFixedListDrawsItsTextAsASelectedItem) {
+  SetItems({u"Left", u"Right"});
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  Combo->SetItemIndex(1);
+  auto bar = [&] { return static_cast<TkxCustomTextEditViewInfo*>(Combo->GetViewInfo())->DrawSelectionBar; };
+  EXPECT_FALSE(bar());
+  Focus();
+  EXPECT_TRUE(bar());
+  DropDown();
+  EXPECT_FALSE(bar());
+  Press(VK_ESCAPE);
+  EXPECT_TRUE(bar());
+}
+
+TEST_F(ComboBoxTest, AFixedListOpensByAClickOnItsText) {
+  SetItems({u"Left", u"Right"});
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  kx::win::InjectClick(At(Combo, 20, 12));
+  Pump();
+  EXPECT_TRUE(Combo->GetDroppedDown());
+  Press(VK_ESCAPE);
+  Combo->GetProperties()->SetDropDownListStyle(lsEditList);
+  kx::win::InjectClick(At(Combo, 20, 12));
+  Pump();
+  EXPECT_FALSE(Combo->GetDroppedDown());
+  SetItems({});
+  Press(VK_F4);
+  EXPECT_FALSE(Combo->GetDroppedDown()) << "no items, nothing to open";
+}
+
+TEST_F(ComboBoxTest, AnOwnerDrawnFixedListDrawsItsCurrentItemOnItsFace) {
+  SetItems({u"Left", u"Right"});
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  std::vector<std::pair<int, TOwnerDrawState>> drawn;
+  Combo->GetProperties()->SetOnDrawItem([&](TkxCustomComboBox*, TkxCanvas*, int AIndex, const TRect&,
+                                            TOwnerDrawState AState) { drawn.emplace_back(AIndex, AState); });
+  auto paint = [&] {
+    drawn.clear();
+    Combo->Invalidate();
+    Combo->Update();
+    Pump();
+  };
+  paint();
+  EXPECT_TRUE(drawn.empty()) << "no current item: the text is drawn the ordinary way";
+  Combo->SetItemIndex(1);
+  paint();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), std::make_pair(1, TOwnerDrawState{odComboBoxEdit}));
+  Focus();
+  paint();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), std::make_pair(1, TOwnerDrawState{odSelected, odFocused, odComboBoxEdit}));
+}
+
+TEST_F(ComboBoxTest, ManyItemsAndAHugeItemNeitherCrashNorHang) {
+  std::vector<String> items;
+  for (int i = 0; i < 10000; ++i) items.push_back(u"item" + IntToStr(i));
+  items.push_back(u"z" + String(100000, u'q'));
+  SetItems(items);
+  Focus();
+  DropDown();
+  const TRect popup = Combo->GetPopupWindow()->GetBoundsRect();
+  EXPECT_LE(popup.Width(), 1920);
+  EXPECT_EQ(List()->GetClientHeight() / RowHeight(), 8);
+  Press(VK_NEXT, VK_CONTROL);
+  Press(VK_RETURN);
+  EXPECT_EQ(Combo->GetItemIndex(), 10000);
+  EXPECT_EQ(Combo->GetText().size(), 100001u);
+}
+
+} // namespace
