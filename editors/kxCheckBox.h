@@ -5,6 +5,7 @@
 // link in kxCheckBox.cpp; the layout (view data), the picture (view info) and the drawing of the
 // mark from a glyph strip, a skin or the classic look in kxCheckBoxView.cpp.
 
+#include "editors/kxComboBox.h"
 #include "editors/kxEdit.h"
 #include "editors/kxFilterControlUtils.h"
 #include "foundation/qxUnits.h"
@@ -351,10 +352,17 @@ namespace detail {
 TBitmap* check_mark_mask();
 } // namespace detail
 
-class TkxFilterCheckBoxHelper : public TkxCustomFilterEditHelper {
-  KX_CLASS(TkxFilterCheckBoxHelper, TkxCustomFilterEditHelper)
+// A filter row chooses checked or unchecked in a fixed-list combo box; no choice means Null.
+class TkxFilterCheckBoxHelper : public TkxFilterComboBoxHelper {
+  KX_CLASS(TkxFilterCheckBoxHelper, TkxFilterComboBoxHelper)
+  void GetFilterValue(TkxCustomEdit* AEdit, TkxCustomEditProperties* AEditProperties, Variant& V,
+                      String& S) const override;
   TkxFilterControlOperators GetSupportedFilterOperators(TkxCustomEditProperties* AProperties,
                                                         TkxValueTypeClass AValueTypeClass,
                                                         bool AExtendedSet) const override;
+  void InitializeProperties(TkxCustomEditProperties* AProperties, TkxCustomEditProperties* AEditProperties,
+                            bool AHasButtons) const override;
+  void SetFilterValue(TkxCustomEdit* AEdit, TkxCustomEditProperties* AEditProperties,
+                      const Variant& AValue) const override;
   bool UseDisplayValue() const override { return true; }
 };

@@ -219,6 +219,65 @@ TkxFilterControlOperators TkxFilterCheckBoxHelper::GetSupportedFilterOperators(T
   return {fcoEqual, fcoNotEqual, fcoBlanks, fcoNonBlanks};
 }
 
+void TkxFilterCheckBoxHelper::InitializeProperties(TkxCustomEditProperties* AProperties,
+                                                   TkxCustomEditProperties* AEditProperties,
+                                                   bool AHasButtons) const {
+  inherited::InitializeProperties(AProperties, AEditProperties, AHasButtons);
+  auto* combo = dynamic_cast<TkxCustomComboBoxProperties*>(AProperties);
+  auto* box = dynamic_cast<TkxCustomCheckBoxProperties*>(AEditProperties);
+  if (!combo || !box) return;
+  TStrings* items = combo->GetItems();
+  items->BeginUpdate();
+  try {
+    items->Clear();
+    items->Add(box->GetDisplayChecked());
+    items->Add(box->GetDisplayUnchecked());
+  } catch (...) {
+    items->EndUpdate();
+    throw;
+  }
+  items->EndUpdate();
+  combo->SetDropDownListStyle(lsFixedList);
+  combo->SetIDefaultValuesProvider(nullptr);
+}
+
+void TkxFilterCheckBoxHelper::GetFilterValue(TkxCustomEdit* AEdit, TkxCustomEditProperties* AEditProperties,
+                                             Variant& V, String& S) const {
+  auto* combo = dynamic_cast<TkxCustomComboBox*>(AEdit);
+  auto* box = dynamic_cast<TkxCustomCheckBoxProperties*>(AEditProperties);
+  if (!combo || !box) return inherited::GetFilterValue(AEdit, AEditProperties, V, S);
+  switch (combo->GetItemIndex()) {
+  case 0:
+    V = box->GetValueChecked();
+    S = box->GetDisplayChecked();
+    break;
+  case 1:
+    V = box->GetValueUnchecked();
+    S = box->GetDisplayUnchecked();
+    break;
+  default:
+    V = Null();
+    S.clear();
+  }
+}
+
+void TkxFilterCheckBoxHelper::SetFilterValue(TkxCustomEdit* AEdit, TkxCustomEditProperties* AEditProperties,
+                                             const Variant& AValue) const {
+  auto* combo = dynamic_cast<TkxCustomComboBox*>(AEdit);
+  auto* box = dynamic_cast<TkxCustomCheckBoxProperties*>(AEditProperties);
+  if (!combo || !box) return;
+  switch (box->GetEditValueState(AValue)) {
+  case cbsUnchecked:
+    combo->SetItemIndex(1);
+    break;
+  case cbsChecked:
+    combo->SetItemIndex(0);
+    break;
+  default:
+    combo->SetItemIndex(-1);
+  }
+}
+
 namespace {
 
 TBitmap* mark_mask = nullptr;

@@ -133,6 +133,7 @@ void TkxFilterComboBoxHelper::InitializeProperties(TkxCustomEditProperties* APro
   inherited::InitializeProperties(AProperties, AEditProperties, AHasButtons);
   auto* properties = dynamic_cast<TkxCustomComboBoxProperties*>(AProperties);
   if (!properties) return;
+  properties->SetButtonGlyph(nullptr);
   properties->SetDropDownRows(8);
   properties->SetDropDownListStyle(lsEditList);
   properties->SetImmediateDropDownWhenKeyPressed(false);

@@ -84,6 +84,44 @@ TEST_F(CheckBoxTest, ANewBoxIsUncheckedAndEveryChangeOfStateClicksOnce) {
   EXPECT_FALSE(IsStoredProp(box, u"Checked"));
 }
 
+// A filter row offers the box's two texts in a fixed list; no choice filters on Null.
+TEST_F(CheckBoxTest, AFilterRowChoosesCheckedOrUncheckedInAFixedList) {
+  TkxCheckBox* box = NewBox(u"Active");
+  TkxCustomCheckBoxProperties* properties = box->GetProperties();
+  properties->SetValueChecked(u"yes");
+  properties->SetValueUnchecked(u"no");
+  properties->SetDisplayChecked(u"On");
+  properties->SetDisplayUnchecked(u"Off");
+  TkxCustomFilterEditHelperClass helper = GetFilterEditsController()->FindHelper(properties->ClassType());
+  ASSERT_EQ(helper, kxFilterEditHelperClass<TkxFilterCheckBoxHelper>());
+  std::unique_ptr<TkxCustomEdit, void (*)(TkxCustomEdit*)> edit(helper->GetFilterEdit(properties),
+                                                                 [](TkxCustomEdit* AEdit) { AEdit->Free(); });
+  auto* combo = dynamic_cast<TkxCustomComboBox*>(edit.get());
+  ASSERT_NE(combo, nullptr);
+  TkxCustomComboBoxProperties* row = combo->GetActiveProperties();
+  EXPECT_EQ(row->GetItems()->GetText(), u"On\r\nOff\r\n");
+  EXPECT_EQ(row->GetDropDownListStyle(), lsFixedList);
+  EXPECT_EQ(row->GetIDefaultValuesProvider(), nullptr);
+  EXPECT_TRUE(helper->UseDisplayValue());
+
+  struct Case {
+    Variant Value;
+    int ItemIndex;
+    Variant Filter;
+    String Text;
+  } cases[] = {{u"yes", 0, u"yes", u"On"}, {u"no", 1, u"no", u"Off"}, {Null(), -1, Null(), u""}};
+  for (const Case& c : cases) {
+    combo->SetItemIndex(c.ItemIndex == 0 ? 1 : 0);
+    helper->SetFilterValue(combo, properties, c.Value);
+    EXPECT_EQ(combo->GetItemIndex(), c.ItemIndex);
+    Variant value = 7;
+    String text = u"x";
+    helper->GetFilterValue(combo, properties, value, text);
+    EXPECT_TRUE(kxVariantsMatch(value, c.Filter)) << c.ItemIndex;
+    EXPECT_EQ(text, c.Text);
+  }
+}
+
 TEST_F(CheckBoxTest, AStateLoadedFromTheFormIsTakenAfterLoadingWithoutAClick) {
   auto* box = NewObject<TkxCheckBox>(Form);
   box->IncludeState(csLoading);
