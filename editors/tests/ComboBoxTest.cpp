@@ -306,6 +306,22 @@ TEST_F(ComboBoxTest, ResizingGivesWholeRowsOnly) {
   EXPECT_EQ(empty.cy, 0) << "no items, no rows";
 }
 
+TEST_F(ComboBoxTest, ASizeableListResizedByTheOperatorKeepsWholeRows) {
+  SetNumberedItems(12);
+  Combo->GetProperties()->SetDropDownSizeable(true);
+  DropDown();
+  TkxCustomEditPopupWindow* popup = Combo->GetPopupWindow();
+  ASSERT_TRUE(popup->GetSysPanelStyle()) << "a sizeable list has the band with the grip";
+  const int row = RowHeight();
+  const int before = popup->GetHeight();
+  popup->SetBounds(popup->GetLeft(), popup->GetTop(), popup->GetWidth(), before + row + row / 2);
+  Pump();
+  EXPECT_EQ(popup->GetHeight(), before + row) << "growing rounds down";
+  popup->SetBounds(popup->GetLeft(), popup->GetTop(), popup->GetWidth(), before - row / 2);
+  Pump();
+  EXPECT_EQ(popup->GetHeight(), before) << "shrinking rounds up";
+}
+
 TEST_F(ComboBoxTest, TheListTracksThePointerButAStillPointerKeepsAKeyStep) {
   SetNumberedItems(6);
   Combo->GetProperties()->SetDropDownAutoWidth(false);
