@@ -1,5 +1,7 @@
 #include "editors/kxPopupEdit.h"
 
+#include <utility>
+
 #include "editors/kxEditConsts.h"
 #include "editors/kxEditErrors.h"
 #include "foundation/qxCoreClasses.h"
@@ -145,7 +147,7 @@ TkxCustomPopupEdit::TkxCustomPopupEdit(TComponent* AOwner, bool AIsInplace)
     : TkxCustomDropDownEdit(AOwner, AIsInplace) {}
 
 TkxCustomPopupEdit::~TkxCustomPopupEdit() {
-  if (FPopupWindow && FPopupWindow->IsVisible()) RestorePopupControl();
+  if (FPrevPopupControlData.Control) RestorePopupControl();
 }
 
 TkxCustomEditPropertiesClass TkxCustomPopupEdit::GetPropertiesClass() const {
@@ -186,6 +188,8 @@ void TkxCustomPopupEdit::PositionPopupContent(const TRect& ARect) {
 
 void TkxCustomPopupEdit::PreparePopupWindow() {
   TControl* control = GetActiveProperties()->GetPopupControl();
+  // Another control asked for while one is borrowed: the first goes home before.
+  if (FPrevPopupControlData.Control && FPrevPopupControlData.Control != control) RestorePopupControl();
   // Prepared again while open (a properties change), the control is already borrowed: saving
   // again would remember the pop-up as its home.
   if (control && FPopupWindow && control->GetParent() != FPopupWindow) {
@@ -199,6 +203,8 @@ void TkxCustomPopupEdit::PreparePopupWindow() {
 
 void TkxCustomPopupEdit::SavePopupControlData() {
   TControl* control = GetActiveProperties()->GetPopupControl();
+  FPrevPopupControlData.Control = control;
+  control->FreeNotification(this);
   FPrevPopupControlData.Align = control->GetAlign();
   if (auto* form = dynamic_cast<TCustomForm*>(control)) {
     FPrevPopupControlData.BorderStyle = form->GetBorderStyle();
@@ -224,7 +230,7 @@ void TkxCustomPopupEdit::HandlePopupClosed(TObject* ASender) {
 }
 
 void TkxCustomPopupEdit::RestorePopupControl() {
-  TControl* control = GetActiveProperties()->GetPopupControl();
+  TControl* control = std::exchange(FPrevPopupControlData.Control, nullptr);
   // Only a borrowed control goes back: one the pop-up no longer holds is left where it is.
   if (!control || !FPopupWindow || control->GetParent() != FPopupWindow) return;
   // The controls that lose the focus with the pop-up see their exit.
@@ -249,6 +255,7 @@ void TkxCustomPopupEdit::PostClosePopup(TkxEditCloseUpReason AReason) {
 
 void TkxCustomPopupEdit::HandleComponentNotification(TComponent* AComponent, TOperation AOperation) {
   if (AOperation == opRemove) {
+    if (AComponent == FPrevPopupControlData.Control) FPrevPopupControlData.Control = nullptr;
     if (AComponent == FPrevPopupControlData.Parent) FPrevPopupControlData.Parent = nullptr;
     if (AComponent == FPrevPopupControlData.ActiveControl) FPrevPopupControlData.ActiveControl = nullptr;
   }

@@ -9,6 +9,8 @@
 
 // What the editor remembers of the control while it is borrowed.
 struct TkxPrevPopupControlData {
+  // The control the pop-up holds: it goes back even when PopupControl changed meanwhile.
+  TControl* Control = nullptr;
   TAlign Align = alNone;
   TRect Bounds;
   TWinControl* Parent = nullptr;

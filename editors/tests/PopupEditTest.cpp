@@ -287,6 +287,24 @@ TEST_F(PopupEditTest, PreparedAgainWhileOpenTheControlStillGoesHome) {
   EXPECT_EQ(Panel->GetBoundsRect(), TRect(20, 40, 240, 170));
 }
 
+// The borrowed control goes home even when another control, or none, is asked for while open.
+TEST_F(PopupEditTest, AControlBorrowedGoesHomeWhenPopupControlChangesWhileOpen) {
+  auto* other = NewObject<TPanel>(Form);
+  other->SetBounds(250, 40, 100, 80);
+  other->SetParent(Form);
+  for (TControl* next : {static_cast<TControl*>(other), static_cast<TControl*>(nullptr)}) {
+    Properties()->SetPopupControl(Panel);
+    DropDownAndRun([&] {
+      Properties()->SetPopupControl(next);
+      Edit->ClosePopupWindow(crCancel);
+    });
+    EXPECT_EQ(Panel->GetParent(), Form);
+    EXPECT_EQ(Panel->GetBoundsRect(), TRect(20, 40, 240, 170));
+    EXPECT_EQ(other->GetParent(), Form);
+    EXPECT_EQ(other->GetBoundsRect(), TRect(250, 40, 350, 120));
+  }
+}
+
 TEST_F(PopupEditTest, AControlLargerThanTheWorkAreaOpensWithinIt) {
   Panel->SetBounds(0, 0, 3000, 2000);
   Properties()->SetPopupControl(Panel);
