@@ -119,6 +119,11 @@ void TkxCustomComboBox::InnerEditChanged(TObject* ASender) {
 
 // --- the pop-up ----------------------------------------------------------------------------------
 
+void TkxCustomComboBox::Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus) {
+  inherited::Activate(AEditData, ANeedSetFocus);
+  LookupTextChanged();
+}
+
 bool TkxCustomComboBox::HasPopupContent() {
   IkxTextEditLookupData* lookupData = GetILookupData();
   return !lookupData || !lookupData->IsEmpty();

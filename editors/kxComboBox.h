@@ -171,6 +171,8 @@ class TkxCustomComboBox : public TkxCustomDropDownEdit {
   int GetSelectedItem();
   void SetSelectedItem(int AValue);
 
+  // In place, the activation's text also finds its item.
+  void Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus) override;
   bool HasPopupContent() override;
   void PopupContentSize(TSize& ASize) override;
   void PositionPopupContent(const TRect& ARect) override;

@@ -195,7 +195,10 @@ bool TkxComboBoxLookupData::CanResizeVisualArea(TSize& NewSize, int AMaxHeight, 
 
 void TkxComboBoxPopupWindow::CalculateSize() {
   TkxCustomDropDownEdit* edit = GetEdit();
+  GetViewInfo()->SizeGripCorner = coBottomRight;
   SetOwnerBounds(edit->PopupOwnerBounds());
+  // The band's close button and grip, which the smallest size makes room for.
+  if (GetSizeable() && GetSysPanelStyle()) CalculateViewInfo();
   const TRect e = GetBorderExtent();
   const TSize m = GetMinSize();
   TSize p;
@@ -222,6 +225,11 @@ void TkxComboBoxPopupWindow::CalculateSize() {
   width = std::min(width, work.Width());
   height = std::min(height, work.Height());
   LockCheckSize();
-  SetBounds(GetLeft(), GetTop(), std::max(width, m.cx), std::max(height, m.cy));
+  try {
+    SetBounds(GetLeft(), GetTop(), std::max(width, m.cx), std::max(height, m.cy));
+  } catch (...) {
+    UnlockCheckSize();
+    throw;
+  }
   UnlockCheckSize();
 }

@@ -24,6 +24,7 @@ KX_CLASS_INFO(TkxComboBoxProperties) {
   C.Property(u"AssignedValues", &P::GetTextAssignedValues, &P::SetAssignedValues);
   C.Property(u"AutoSelect", &P::GetAutoSelect, &P::SetAutoSelect).Default(true);
   C.Property(u"BeepOnError", &P::GetBeepOnError, &P::SetBeepOnError).Default(false);
+  C.Property(u"ButtonGlyph", &P::GetButtonGlyph, &P::SetButtonGlyph);
   C.Property(u"CaseInsensitive", &P::GetCaseInsensitive, &P::SetCaseInsensitive).Default(true);
   C.Property(u"CharCase", &P::GetCharCase, &P::SetCharCase).Default(ecNormal);
   C.Property(u"ClearKey", &P::GetClearKey, &P::SetClearKey).Default(TShortCut(0));
@@ -32,6 +33,9 @@ KX_CLASS_INFO(TkxComboBoxProperties) {
   C.Property(u"IgnoreMaskBlank", &P::GetIgnoreMaskBlank, &P::SetIgnoreMaskBlank).Default(false);
   C.Property(u"ImeMode", &P::GetImeMode, &P::SetImeMode).Default(imDontCare);
   C.Property(u"ImeName", &P::GetImeName, &P::SetImeName);
+  C.Property(u"ImmediateDropDownWhenActivated", &P::GetImmediateDropDownWhenActivated,
+             &P::SetImmediateDropDownWhenActivated)
+      .Default(false);
   C.Property(u"ImmediateDropDownWhenKeyPressed", &P::GetImmediateDropDownWhenKeyPressed,
              &P::SetImmediateDropDownWhenKeyPressed)
       .Default(true);

@@ -274,10 +274,16 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
            (msg.wParam == VK_RETURN || msg.wParam == VK_MENU || msg.wParam == VK_SPACE))
       PeekMessageW(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE);
     if (GetModalResult() != mrNone) {
-      if (CloseQuery())
-        ModalCloseUp();
-      else
-        SetModalResult(mrNone);
+      try {
+        if (CloseQuery())
+          ModalCloseUp();
+        else
+          SetModalResult(mrNone);
+      } catch (...) {
+        // A close that raised (a value refused on posting) leaves the pop-up open and working.
+        if (link->Ref) SetModalResult(mrNone);
+        Application->HandleException(link->Ref ? this : nullptr);
+      }
       if (!link->Ref || !IsWindowVisible(GetHandle())) break;
     }
     Application->HandleMessage();

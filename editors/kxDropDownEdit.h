@@ -269,7 +269,8 @@ class TkxCustomEditPopupWindow : public TkxCustomPopupWindow {
   bool IsSizing() const { return FSizingCapture; }
 
 protected:
-  bool AdjustsToWorkArea() override { return true; }
+  // The editor's properties answer whether the pop-up is modal, which also keeps it in the work area.
+  bool AdjustsToWorkArea() override;
   void AdjustSizeToChildren() override { CalculateSize(); }
   void AdjustClientRect(TRect& ARect) override;
   TkxContainerViewInfoClass GetViewInfoClass() const override;
@@ -430,6 +431,7 @@ protected:
 
   virtual void HandlePopupShowed(TObject* ASender);
   void HandlePopupCloseQuery(TObject* ASender, bool& ACanClose);
+  virtual void HandlePopupShowing(TObject*) {}
   virtual void HandlePopupClosing(TObject*) {}
   virtual void HandlePopupClosed(TObject* ASender);
   void HandleBiDiModeChanged(TMessage& AMessage);

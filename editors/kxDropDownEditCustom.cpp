@@ -63,6 +63,7 @@ void TkxCustomDropDownEdit::MakePopupWindow() {
   FPopupWindow->GetStyle()->GetLookAndFeel()->SetMasterLookAndFeel(GetStyle()->GetLookAndFeel());
   FPopupWindow->SetBiDiMode(GetBiDiMode());
   FPopupWindow->FreeNotification(this);
+  FPopupWindow->SetOnShowing(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupShowing));
   FPopupWindow->SetOnShowed(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupShowed));
   FPopupWindow->SetOnClosing(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupClosing));
   FPopupWindow->SetOnClosed(TNotifyEvent(this, &TkxCustomDropDownEdit::HandlePopupClosed));
@@ -93,7 +94,13 @@ void TkxCustomDropDownEdit::OpenPopup() {
     NotifyFinalizePopup();
     return;
   }
-  PreparePopupWindow();
+  try {
+    PreparePopupWindow();
+  } catch (...) {
+    // Nothing shows: the cycle ends, so the next drop-down inits again.
+    NotifyFinalizePopup();
+    throw;
+  }
   FPopupWindow->HandleNeeded();
   FPopupWindow->SetPopupFocusedControl(PopupFocusTarget());
   PostMessageW(FPopupWindow->GetHandle(), kxRepeatPopupMessage, 0, 0);
@@ -129,18 +136,30 @@ void TkxCustomDropDownEdit::NotifyCloseUp() {
   fire_for_properties(this, &TkxCustomDropDownEditProperties::GetOnCloseUp);
 }
 
-TWinControl* TkxCustomDropDownEdit::PopupFocusTarget() { return GetInnerControl(); }
+TWinControl* TkxCustomDropDownEdit::PopupFocusTarget() {
+  TkxCustomDropDownEditProperties* properties = GetActiveProperties();
+  IkxTextEditLookupData* lookupData = GetILookupData();
+  if (lookupData && properties->UseLookupData() && properties->LookupListIsPopupControl() &&
+      properties->PopupTakesFocus())
+    if (auto* list = dynamic_cast<TWinControl*>(lookupData->GetActiveControl())) return list;
+  return GetInnerControl();
+}
 
 void TkxCustomDropDownEdit::PreparePopupWindow() {
   FPopupWindow->SetCaptureFocus(GetActiveProperties()->PopupTakesFocus());
   AttachLookupToPopup();
   ApplyPopupSettings();
   FPopupWindow->LockCheckSize();
-  FPopupWindow->CalculateSize();
-  TPoint p;
-  FPopupWindow->ComputePopupPosition(p);
-  FPopupWindow->CorrectBoundsWithDesktopWorkArea(p);
-  FPopupWindow->SetBounds(p.X, p.Y, FPopupWindow->GetWidth(), FPopupWindow->GetHeight());
+  try {
+    FPopupWindow->CalculateSize();
+    TPoint p;
+    FPopupWindow->ComputePopupPosition(p);
+    FPopupWindow->CorrectBoundsWithDesktopWorkArea(p);
+    FPopupWindow->SetBounds(p.X, p.Y, FPopupWindow->GetWidth(), FPopupWindow->GetHeight());
+  } catch (...) {
+    FPopupWindow->UnlockCheckSize();
+    throw;
+  }
   FPopupWindow->UnlockCheckSize();
   FPopupWindow->RecalculateAndRepaint();
   FPopupWindow->UpdateShadowRegion();
@@ -176,8 +195,16 @@ void TkxCustomDropDownEdit::ApplyPopupSettings() {
 
 TRect TkxCustomDropDownEdit::PopupOwnerBounds() {
   TRect r = ContentParams.ExternalBorderBounds;
-  if (!IsInplace() || r.IsEmpty()) r = {0, 0, GetWidth(), GetHeight()};
-  if (GetViewInfo()->Shadow) r.Right += 3;
+  const bool shadow = GetViewInfo()->Shadow;
+  if (!IsInplace() || r.IsEmpty()) {
+    // The editor's own shadow is not part of what the pop-up opens against.
+    r = {0, 0, GetWidth(), GetHeight()};
+    if (!IsInplace() && shadow) {
+      r.Right -= 3;
+      r.Bottom -= 3;
+    }
+  }
+  if (shadow) r.Right += 3;
   r.Offset(GetLeft(), GetTop());
   return r;
 }
@@ -195,7 +222,12 @@ void TkxCustomDropDownEdit::ClosePopupWindow(TkxEditCloseUpReason AReason) {
       if (GetActiveProperties()->UseLookupData() && lookupData) {
         const Variant key = lookupData->GetCurrentKey();
         LockClick(true);
-        lookupData->SelectItem();
+        try {
+          lookupData->SelectItem();
+        } catch (...) {
+          LockClick(false);
+          throw;
+        }
         LockClick(false);
         if (!(key == lookupData->GetCurrentKey()) && GetModifiedAfterEnter()) MarkModifiedAndClick();
       }
@@ -291,7 +323,8 @@ void TkxCustomDropDownEdit::ProcessKeyPress(WideChar& AKey) {
   TkxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (kxIsNonControlChar(AKey) && properties->GetImmediateDropDownWhenKeyPressed() && !HasPopupWindow()) {
     SetDroppedDown(true);
-    if (properties->PopupTakesFocus() && AKey != VK_RETURN && HasPopupContent() && PopupFocusTarget()) {
+    if (FPopupWindow && properties->PopupTakesFocus() && AKey != VK_RETURN && HasPopupContent() &&
+        PopupFocusTarget()) {
       PostMessageW(FPopupWindow->GetHandle(), kxPopupCharMessage, AKey, 0);
       AKey = 0;
       return;

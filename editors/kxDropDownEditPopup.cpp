@@ -102,6 +102,11 @@ TSize TkxCustomEditPopupWindow::GetMinSize() {
   return size;
 }
 
+bool TkxCustomEditPopupWindow::AdjustsToWorkArea() {
+  TkxCustomDropDownEdit* edit = GetEdit();
+  return !edit || edit->GetActiveProperties()->PopupIsModal();
+}
+
 void TkxCustomEditPopupWindow::CalculateSize() {
   GetViewInfo()->SizeGripCorner = coBottomRight;
   SetOwnerBounds(GetEdit()->PopupOwnerBounds());
@@ -127,8 +132,13 @@ void TkxCustomEditPopupWindow::CalculateSize() {
   width = std::min(width, work.Width());
   height = std::min(height, work.Height());
   LockCheckSize();
-  SetWidth(std::max(width, m.cx));
-  SetHeight(std::max(height, m.cy));
+  try {
+    SetWidth(std::max(width, m.cx));
+    SetHeight(std::max(height, m.cy));
+  } catch (...) {
+    UnlockCheckSize();
+    throw;
+  }
   UnlockCheckSize();
 }
 
@@ -412,7 +422,12 @@ void TkxCustomEditPopupWindow::StopSizing(bool AApply) {
   if (!AApply || FSizeFrameBounds.IsEmpty()) return;
   GetEdit()->SetPopupSizeChanged();
   LockCheckSize();
-  SetBoundsRect(FSizeFrameBounds);
+  try {
+    SetBoundsRect(FSizeFrameBounds);
+  } catch (...) {
+    UnlockCheckSize();
+    throw;
+  }
   UnlockCheckSize();
   RecalculateAndRepaint();
   GetEdit()->StorePopupSize();

@@ -160,6 +160,23 @@ TEST_F(ComboBoxTest, KeysStepThroughTheItemsWithoutWrapping) {
   EXPECT_EQ(Combo->GetText(), u"item6");
 }
 
+// A cell's value written while the in-place editor waits finds its item when the editor starts.
+TEST_F(ComboBoxTest, AnInPlaceActivationFindsTheItemOfItsText) {
+  auto* inplace = static_cast<TkxComboBox*>(kxCreateInplaceEdit(TkxComboBox::StaticClass(), Form));
+  inplace->SetParent(Form);
+  inplace->SetBounds(10, 60, 200, 22);
+  for (const char16_t* item : {u"22050", u"44100", u"48000"}) inplace->GetProperties()->GetItems()->Add(item);
+  Pump();
+  inplace->SetText(u"44100");
+  EXPECT_EQ(inplace->GetItemIndex(), -1) << "text by code on a free-text list waiting unfocused";
+  TkxCustomEditData* data = nullptr;
+  inplace->Activate(data, true);
+  Pump();
+  EXPECT_EQ(inplace->GetItemIndex(), 1);
+  inplace->Deactivate();
+  TObject::Free(data);
+}
+
 TEST_F(ComboBoxTest, TheWheelStepsAndARevertableDoubleClickWrapsToTheFirstItem) {
   SetItems({u"Left", u"Right"});
   Combo->SetItemIndex(0);

@@ -31,7 +31,9 @@ class TListedDropDownProperties : public TkxCustomDropDownEditProperties {
   using TkxCustomDropDownEditProperties::TkxCustomDropDownEditProperties;
   TClass GetLookupDataClass() const override { return TListedLookupData::StaticClass(); }
   bool PostOnPopupClosed() const override { return PostAfterClosing; }
+  bool PopupTakesFocus() const override { return TakesFocus; }
   bool PostAfterClosing = false;
+  bool TakesFocus = false;
 };
 KX_CLASS_INFO(TListedDropDownProperties) {}
 
@@ -47,6 +49,7 @@ class TListedDropDownEdit : public TkxCustomDropDownEdit {
   void PopupContentSize(TSize& ASize) override { ASize = {150, 60}; }
   void PositionPopupContent(const TRect& R) override { GetILookupData()->PositionVisualArea(R); }
   TkxCustomEditListBox* List() const { return static_cast<TListedLookupData*>(FLookupData)->GetList(); }
+  TWinControl* FocusTarget() { return PopupFocusTarget(); }
   std::vector<std::string>* Log = nullptr;
   TkxLookAndFeelValues LookChanges;
 
@@ -203,6 +206,17 @@ TEST_F(DropDownEditListTest, TheWheelScrollsAnOpenListAndLeavesTheValue) {
   EXPECT_GT(Edit->List()->GetTopIndex(), 0);
   EXPECT_EQ(Edit->GetItemIndex(), -1);
   EXPECT_TRUE(Edit->GetDroppedDown());
+}
+
+// A pop-up that takes the focus gives it to the list it shows; otherwise the text keeps it.
+TEST_F(DropDownEditListTest, AFocusTakingPopupFocusesItsList) {
+  Open();
+  Edit->SetDroppedDown(false);
+  Pump();
+  ASSERT_NE(Edit->List(), nullptr);
+  EXPECT_EQ(Edit->FocusTarget(), Edit->GetInnerControl());
+  Properties()->TakesFocus = true;
+  EXPECT_EQ(Edit->FocusTarget(), Edit->List());
 }
 
 TEST_F(DropDownEditListTest, AnInPlacePopupComesBackWithTheSizeTheUserGaveIt) {

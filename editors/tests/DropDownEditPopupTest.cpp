@@ -217,6 +217,17 @@ TEST_F(DropDownEditPopupTest, TheWidthSettingAndItsLimits) {
     EXPECT_EQ(Popup()->GetWidth(), c.Expected) << c.Width << " " << c.MinWidth;
     Edit->SetDroppedDown(false);
   }
+  // A shadowed editor: the pop-up opens below the editor itself, as wide as the editor with it.
+  Properties()->SetPopupMinWidth(0);
+  Properties()->SetPopupWidth(0);
+  Edit->GetStyle()->SetShadow(true);
+  Pump();
+  Edit->SetDroppedDown(true);
+  Pump();
+  ASSERT_TRUE(Edit->GetDroppedDown());
+  EXPECT_EQ(Popup()->GetWidth(), 200);
+  EXPECT_EQ(Popup()->GetTop(), Edit->ClientToScreen({0, Edit->GetHeight() - 3}).Y);
+  Edit->SetDroppedDown(false);
   Properties()->SetPopupMinHeight(80);
   Properties()->SetPopupHeight(30);
   EXPECT_EQ(Properties()->GetPopupHeight(), 80);

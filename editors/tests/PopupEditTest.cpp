@@ -305,6 +305,30 @@ TEST_F(PopupEditTest, AControlBorrowedGoesHomeWhenPopupControlChangesWhileOpen) 
   }
 }
 
+// A close that raises is reported and leaves the pop-up open and still closing by its result.
+TEST_F(PopupEditTest, ARaisingCloseIsReportedAndThePopupStaysOpenAndWorking) {
+  Properties()->SetPopupControl(Panel);
+  int queries = 0;
+  std::function<void(TObject*, bool&)> query = [&](TObject*, bool&) {
+    if (++queries == 1) throw Exception(u"not now");
+  };
+  Properties()->SetOnCloseQuery(TCloseQueryEvent(query));
+  std::vector<String> reported;
+  bool openWhenReported = false;
+  Application->SetOnException(TExceptionEvent(std::function<void(TObject*, Exception*)>([&](TObject*, Exception* E) {
+    reported.push_back(E->Message());
+    openWhenReported = Edit->GetDroppedDown();
+    Popup()->SetModalResult(mrOk);
+  })));
+  DropDownAndRun([&] { Popup()->SetModalResult(mrOk); });
+  Application->SetOnException(TExceptionEvent());
+  EXPECT_EQ(reported, std::vector<String>{u"not now"});
+  EXPECT_TRUE(openWhenReported);
+  EXPECT_EQ(queries, 2);
+  EXPECT_FALSE(Edit->GetDroppedDown());
+  EXPECT_EQ(Panel->GetParent(), Form);
+}
+
 TEST_F(PopupEditTest, AControlLargerThanTheWorkAreaOpensWithinIt) {
   Panel->SetBounds(0, 0, 3000, 2000);
   Properties()->SetPopupControl(Panel);
