@@ -5,6 +5,7 @@
 #include "controls/kxControlsDragImages.h"
 #include "controls/kxControlsRoutines.h"
 #include "editors/kxContainerRoutines.h"
+#include "editors/kxTextEditLookupData.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/qxCore.h"
 #include "foundation/qxThemeManager.h"
