@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <array>
 #include <unordered_set>
 
 #include "app/Unit1.h"
@@ -16,21 +17,52 @@ namespace {
 
 constexpr const char16_t* kStreamFile = u"stream.ipt";
 
-// The settings window's fields that a start fills in, to be put back where the operator left them.
-struct streaming_texts {
-  explicit streaming_texts(TForm1* AForm)
-      : Name(AForm->streamname->GetText()), Type(AForm->kxComboBox1->GetText()),
-        Server(AForm->serverurl->GetText()), Key(AForm->keyy->GetText()),
-        Source(AForm->sourceurl->GetText()) {}
-  void Restore(TForm1* AForm) const {
-    AForm->streamname->SetText(Name);
-    AForm->kxComboBox1->SetText(Type);
-    AForm->serverurl->SetText(Server);
-    AForm->keyy->SetText(Key);
-    AForm->sourceurl->SetText(Source);
-  }
-  String Name, Type, Server, Key, Source;
+// What the operator had in one of the settings window's fields that a start fills in.
+struct typed_field {
+  explicit typed_field(TkxCustomTextEdit* AEditor)
+      : Editor(AEditor), Text(AEditor->GetText()), SelStart(AEditor->GetSelStart()),
+        SelLength(AEditor->GetSelLength()) {}
+  TkxCustomTextEdit* Editor;
+  String Text;
+  int SelStart, SelLength;
 };
+
+// The settings window's fields as the operator left them, and where the focus was, to be put
+// back after a start made in the background: the next key goes where it would have gone.
+class typed_fields {
+public:
+  explicit typed_fields(TForm1* AForm)
+      : FFields{typed_field(AForm->streamname), typed_field(AForm->kxComboBox1),
+                typed_field(AForm->serverurl), typed_field(AForm->keyy), typed_field(AForm->sourceurl)},
+        FFocus(GetFocus()) {}
+  void Restore() const {
+    // The focus first: an editor that takes it back may select its text, which the operator had
+    // not done.
+    if (FFocus && GetFocus() != FFocus && IsWindow(FFocus)) SetFocus(FFocus);
+    for (const typed_field& field : FFields) {
+      field.Editor->SetText(field.Text);
+      field.Editor->SetSelStart(field.SelStart);
+      field.Editor->SetSelLength(field.SelLength);
+    }
+  }
+
+private:
+  std::array<typed_field, 5> FFields;
+  HWND FFocus;
+};
+
+// The text of the exception being handled, as the operator is told it.
+String failure_text() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return UTF8ToString(e.what());
+  } catch (...) {
+    return u"Unknown exception";
+  }
+}
 
 } // namespace
 
@@ -214,25 +246,39 @@ void Tfrm_main::Log(const String& AText, const String& AName) {
 
 // --- the commands ----------------------------------------------------------------------------------
 
+void Tfrm_main::StartStream(TListItem* AItem) {
+  Form1->streamname->SetText(AItem->GetCaption());
+  // A type cell naming no source type must not keep the previous stream's type.
+  Form1->kxComboBox1->SetItemIndex(-1);
+  Form1->kxComboBox1->SetText(StreamField(AItem, 3));
+  Form1->serverurl->SetText(StreamField(AItem, 1));
+  Form1->keyy->SetText(StreamField(AItem, 2));
+  Form1->sourceurl->SetText(StreamField(AItem, 0));
+  Form1->kxButton2->Click();
+  Log(u"===> Start stream : ", AItem->GetCaption());
+  SetStreamState(AItem, StateOn);
+}
+
+bool Tfrm_main::TryStartStream(TListItem* AItem, String& AReason) {
+  try {
+    StartStream(AItem);
+    return true;
+  } catch (...) {
+    AReason = failure_text();
+  }
+  Log(u"===> Cannot start stream : ", AItem->GetCaption() + u" : " + AReason);
+  return false;
+}
+
 void Tfrm_main::kxButton1Click(TObject*) {
   // The settings window is gone (the program is ending): there is nothing to start with.
   if (!Form1) return;
-  try {
-    TListItem* item = lv1->GetSelected();
-    if (!item) Abort();
-    Form1->streamname->SetText(item->GetCaption());
-    // A type cell naming no source type must not keep the previous stream's type.
-    Form1->kxComboBox1->SetItemIndex(-1);
-    Form1->kxComboBox1->SetText(StreamField(item, 3));
-    Form1->serverurl->SetText(StreamField(item, 1));
-    Form1->keyy->SetText(StreamField(item, 2));
-    Form1->sourceurl->SetText(StreamField(item, 0));
-    Form1->kxButton2->Click();
-    Log(u"===> Start stream : ", item->GetCaption());
-    SetStreamState(item, StateOn);
-  } catch (...) {
+  TListItem* item = lv1->GetSelected();
+  String reason;
+  if (!item)
     Application->MessageBox(u"Select stream before start", u"Error", MB_ICONERROR);
-  }
+  else if (!TryStartStream(item, reason))
+    Application->MessageBox(reason, u"Error", MB_ICONERROR);
 }
 
 TListItem* Tfrm_main::StopSelected() {
@@ -290,18 +336,16 @@ void Tfrm_main::RestartAutomatically(TListItem* AItem) {
   Log(u"===> restart stream : ", AItem->GetCaption());
   SetStreamState(AItem, StateRestart);
   lv1->SetItemIndex(AItem->GetIndex());
+  // Nobody asked for this start: a failure is logged, and the watch goes on with the other
+  // streams rather than wait for the operator to close a box.
+  String reason;
   if (!Form1->GetVisible()) {
-    kxButton1->Click();
+    TryStartStream(AItem, reason);
     return;
   }
-  streaming_texts typed(Form1);
-  try {
-    kxButton1->Click();
-  } catch (...) {
-    typed.Restore(Form1);
-    throw;
-  }
-  typed.Restore(Form1);
+  typed_fields typed(Form1);
+  TryStartStream(AItem, reason);
+  typed.Restore();
 }
 
 void Tfrm_main::tmr1Timer(TObject*) {

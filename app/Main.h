@@ -81,6 +81,11 @@ private:
   void Log(const String& AText, const String& AName);
   // Stops the selected stream's console and marks it "Stopped"; null when no row is selected.
   TListItem* StopSelected();
+  // Copies the row's stream into the settings window and starts its encoder; raises when the
+  // command line cannot be built.
+  void StartStream(TListItem* AItem);
+  // Starts it, or logs why it could not be started and answers the reason.
+  bool TryStartStream(TListItem* AItem, String& AReason);
   // Starts the stream of that row through the settings window, keeping what the operator has
   // typed there while that window is open.
   void RestartAutomatically(TListItem* AItem);

@@ -20,9 +20,15 @@ String percent_factor(float APercent) {
 }
 
 // The encoder takes whole numbers: a fraction is rounded, halves to even, and a value beyond the
-// 64-bit range stops the line with the overflow error.
-String spin_text(const Variant& AValue) { return IntToStr(AValue.AsInt64()); }
-String spin_text(TkxSpinEdit* AEdit) { return spin_text(AEdit->GetValue()); }
+// 64-bit range stops the line with an error that names the field and the value.
+String spin_text(const Variant& AValue, const String& ALabel) {
+  try {
+    return IntToStr(AValue.AsInt64());
+  } catch (const Exception&) {
+    throw Exception(ALabel + u" : " + AValue.AsString() + u" does not fit the command line");
+  }
+}
+String spin_text(TkxSpinEdit* AEdit, const String& ALabel) { return spin_text(AEdit->GetValue(), ALabel); }
 
 // Two offsets add before the sum is rounded once: 2.5 and -5 give -2, not -3.
 Variant spin_sum(const Variant& A, const Variant& B) { return Variant(A.AsDouble() + B.AsDouble()); }
@@ -309,8 +315,8 @@ String TForm1::BuildCommandLine() {
   if (server.empty()) throw Exception(u"The server address is empty");
   if (server.back() != u'/') serverurl->SetText(server + u"/");
 
-  const String x = spin_text(logox);
-  const String y = spin_text(logoy);
+  const String x = spin_text(logox, u"Logo X");
+  const String y = spin_text(logoy, u"Logo Y");
   const int logo_side = kxComboBox2->GetItemIndex();
   const String logo_file = path_argument(logo->GetText());
   const String logo_part =
@@ -318,10 +324,10 @@ String TForm1::BuildCommandLine() {
       (logo_side == 1 ? u" -filter_complex \"overlay=main_w-overlay_w-" : u" -filter_complex \"overlay=") +
       x + u":" + y + Q + u" ";
 
-  const String text_offset = spin_text(spin_sum(boxposition->GetValue(), textpos->GetValue()));
+  const String text_offset = spin_text(spin_sum(boxposition->GetValue(), textpos->GetValue()), u"Text pos");
   const String text_chain =
-      u"drawbox=y=(ih/PHI)+" + spin_text(boxposition) + u":color=" + colorbox->GetText() + u"@" +
-      percent_factor(opacity->GetPosition()) + u":width=iw:height=" + spin_text(boxsize) +
+      u"drawbox=y=(ih/PHI)+" + spin_text(boxposition, u"Box position") + u":color=" + colorbox->GetText() +
+      u"@" + percent_factor(opacity->GetPosition()) + u":width=iw:height=" + spin_text(boxsize, u"Box size") +
       u":t=max,  drawtext=fontfile=trado.ttf:text=" + QuotedStr(textdraww->GetText()) + u":fontcolor=" +
       colortext->GetText() + u":fontsize=" + fontsize->GetText() + u":x=(w-tw)/2:y=(h/PHI)+th+" + text_offset;
   const String text_filter = u"-vf \"format=yuv444p, " + text_chain + u", format=yuv420p\" ";
@@ -334,7 +340,7 @@ String TForm1::BuildCommandLine() {
     head = u"-re -i ";
     tail = audio_filter + u" -acodec " + audioencode->GetText() + u" -ar " + audiofreq->GetText() +
            u" -b:a " + biterateaudio->GetText() + u"k -pix_fmt yuv420p -profile:v baseline -b:v " +
-           bitratevideo->GetText() + u"k -bufsize " + spin_text(buffersize) +
+           bitratevideo->GetText() + u"k -bufsize " + spin_text(buffersize, u"Buffer size") +
            u"k -vb 400k -maxrate 1500k -deinterlace -vcodec libx264 -preset " + prestvideo->GetText() +
            u" -s " + videoresolution->GetText() + u" -g 30 -r 30 -f " + videoformat->GetText() + u" " + Q +
            serverurl->GetText() + keyy->GetText() + Q;

@@ -264,11 +264,18 @@ TEST_F(StartButtonTest, AnEmptyServerAddressFailsBeforeLaunching) {
   EXPECT_TRUE(g_launches.empty());
 }
 
-// A value the encoder's whole numbers cannot hold stops Start with the overflow error.
+// A value the encoder's whole numbers cannot hold stops Start with an error naming the field
+// and the value.
 TEST_F(StartButtonTest, ASpinValueBeyondTheWholeNumbersFailsBeforeLaunching) {
   TForm1* form = NewSettings(0, true, false);
   form->boxsize->SetValue(1e300);
-  EXPECT_THROW(form->kxButton2->Click(), EVariantOverflowError);
+  String message;
+  try {
+    form->kxButton2->Click();
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  EXPECT_EQ(message, u"Box size : 1E300 does not fit the command line");
   EXPECT_TRUE(g_launches.empty());
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/tests/StreamWindowsTest.h"
 #include "platform/display/headless.h"
@@ -121,12 +122,38 @@ TEST_F(StreamListWindowTest, StartWithoutASelectionAsksForOne) {
   EXPECT_EQ(frm_main->Memo1->GetLines()->GetCount(), lines) << "nothing logged";
   EXPECT_EQ(Row(0)[5], u"offline");
 
-  // A failed build (no server address) is told the same way, and the state stays.
-  frm_main->lv1->GetItems()->GetItem(0)->GetSubItems()->Put(1, u"");
-  frm_main->lv1->SetItemIndex(0);
-  frm_main->kxButton1->Click();
-  EXPECT_EQ(detail::message_box_log().size(), 2u);
-  EXPECT_EQ(Row(0)[5], u"offline");
+  // A start that fails for another reason says that reason, in the box and in the log, and the
+  // state stays.
+  struct failure {
+    const char* what;
+    std::function<void()> cause;
+    String reason;
+  };
+  const failure failures[] = {
+      {"no server", [] { frm_main->lv1->GetItems()->GetItem(0)->GetSubItems()->Put(1, u""); },
+       u"The server address is empty"},
+      {"a buffer too large",
+       [] {
+         frm_main->lv1->GetItems()->GetItem(0)->GetSubItems()->Put(1, u"rtmp://h/live/");
+         frm_main->lv1->GetItems()->GetItem(0)->GetSubItems()->Put(3, kLive);
+         Form1->buffersize->SetValue(1E20);
+       },
+       u"Buffer size : 1E20 does not fit the command line"},
+  };
+  for (const failure& f : failures) {
+    f.cause();
+    detail::message_box_log().clear();
+    frm_main->lv1->SetItemIndex(0);
+    frm_main->kxButton1->Click();
+    ASSERT_EQ(detail::message_box_log().size(), 1u) << f.what;
+    EXPECT_EQ(detail::message_box_log()[0].Text, f.reason) << f.what;
+    EXPECT_EQ(detail::message_box_log()[0].Caption, u"Error");
+    EXPECT_EQ(detail::message_box_log()[0].Type & MB_ICONMASK, MB_ICONERROR);
+    expect_log_line(LastLog(), u"===> Cannot start stream : cam1 : " + f.reason);
+    EXPECT_EQ(Row(0)[5], u"offline") << f.what;
+  }
+  EXPECT_TRUE(Launches.empty());
+  lines = frm_main->Memo1->GetLines()->GetCount();
 
   // Stop, Restart and Delete without a selection do nothing.
   frm_main->lv1->SetItemIndex(-1);
@@ -171,6 +198,45 @@ TEST_F(StreamListWindowTest, AutoStartRestartsADeadEncoderWithinOneTick) {
   EXPECT_EQ(Row(1)[5], u"Stopped");
 }
 
+// Streams that cannot start (too few fields, a value the command line cannot take) are retried
+// on every tick: each failure is a line in the log, no box waits for the operator, and the other
+// streams are watched and restarted in the same tick.
+TEST_F(StreamListWindowTest, AFailedAutomaticRestartIsLoggedAndTheTickGoesOn) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "few|in.ts\r\n"
+                           "cam1|in.ts|rtmp://h/live/|k1|From file|ON|C\r\n"
+                           "noserver|in.ts||k3|From file|Offline|C\r\n");
+  StartProgram();
+  frm_main->autostart->SetChecked(true);
+  for (int tick = 0; tick < 2; ++tick) {
+    int lines = frm_main->Memo1->GetLines()->GetCount();
+    Tick();
+    EXPECT_TRUE(detail::message_box_log().empty()) << "tick " << tick;
+    std::vector<String> log = LogSince(lines);
+    ASSERT_EQ(log.size(), tick == 0 ? 6u : 4u) << "tick " << tick;
+    expect_log_line(log[0], u"===> restart stream : few");
+    expect_log_line(log[1], u"===> Cannot start stream : few : The server address is empty");
+    if (tick == 0) {
+      expect_log_line(log[2], u"===> restart stream : cam1");
+      expect_log_line(log[3], u"===> Start stream : cam1");
+    }
+    expect_log_line(log[log.size() - 2], u"===> restart stream : noserver");
+    expect_log_line(log.back(), u"===> Cannot start stream : noserver : The server address is empty");
+    EXPECT_EQ(Row(0)[5], u"Restart");
+    EXPECT_EQ(Row(1)[5], u"ON");
+    EXPECT_EQ(Row(2)[5], u"Restart");
+  }
+  ASSERT_EQ(Launches.size(), 1u);
+  EXPECT_EQ(Launches[0].Title, u"vashtrel-cam1");
+
+  // Restart asked for by the operator shows its box.
+  frm_main->lv1->SetItemIndex(2);
+  frm_main->R1->Click();
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"The server address is empty");
+  EXPECT_EQ(Row(2)[5], u"Stopped");
+}
+
 // The operator types a new stream while a dead one is restarted: the typed texts stay.
 TEST_F(StreamListWindowTest, AnAutomaticRestartKeepsWhatTheOperatorTypes) {
   write_file("stream.ipt", "\xEF\xBB\xBF"
@@ -194,6 +260,77 @@ TEST_F(StreamListWindowTest, AnAutomaticRestartKeepsWhatTheOperatorTypes) {
   EXPECT_EQ(Launches[0].Title, u"vashtrel-cam1");
   EXPECT_EQ(Launches[0].CommandLine.substr(0, 19), u"ffmpeg.exe -i in.ts") << "built from the stream";
   EXPECT_EQ(seen, (std::vector<String>{u"typing", kLive, u"rtmp://other/", u"", u"new.ts"}));
+}
+
+// The operator is typing in a field when a restart shows its console, which takes the focus:
+// afterwards the focus, the caret and the selection of every field are where they were, so the
+// next keys land where the operator meant them.
+TEST_F(StreamListWindowTest, AnAutomaticRestartGivesBackTheCaretSelectionAndFocus) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "cam1|in.ts|rtmp://h/live/|k1|From file|ON|C\r\n");
+  StartProgram();
+  frm_main->autostart->SetChecked(true);
+  frm_main->hideconsole->SetChecked(false);
+  static HWND s_console = nullptr;
+  static HANDLE (*s_record)(const String&, const String&, unsigned, bool, unsigned) =
+      ::detail::launch_encoder;
+  s_record = ::detail::launch_encoder;
+  ::detail::launch_encoder = [](const String& ACommandLine, const String& ATitle, unsigned AWidth,
+                                bool AHidden, unsigned AHeight) -> HANDLE {
+    HANDLE result = s_record(ACommandLine, ATitle, AWidth, AHidden, AHeight);
+    // A console of our own standing for the encoder's: shown, it is activated.
+    if (!AHidden) {
+      s_console = CreateWindowExW(0, u"STATIC", ATitle.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, 300, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+      SetForegroundWindow(s_console);
+      SetFocus(s_console);
+    }
+    return result;
+  };
+  struct field_state {
+    String text;
+    int start, length;
+    bool operator==(const field_state&) const = default;
+  };
+  auto state_of = [](TkxCustomTextEdit* AEdit) {
+    return field_state{AEdit->GetText(), AEdit->GetSelStart(), AEdit->GetSelLength()};
+  };
+  std::vector<field_state> before, after;
+  bool focused = false;
+  String typed;
+  WhenShown([&] {
+    TypeInto(Form1->keyy, u"key");
+    TypeInto(Form1->sourceurl, u"source.ts");
+    Pump();
+    Form1->sourceurl->SetSelStart(2);
+    Form1->sourceurl->SetSelLength(4);
+    TypeInto(Form1->streamname, u"abcdef");
+    Pump();
+    Form1->streamname->SetSelStart(3);
+    Form1->streamname->SetSelLength(0);
+    before = {state_of(Form1->streamname), state_of(Form1->keyy), state_of(Form1->sourceurl)};
+    Tick();
+    after = {state_of(Form1->streamname), state_of(Form1->keyy), state_of(Form1->sourceurl)};
+    focused = GetFocus() == Form1->streamname->GetInnerControl()->GetHandle();
+    kx::win::InjectText(u"XY");
+    Pump();
+    typed = Form1->streamname->GetText();
+    Form1->Close();
+  });
+  frm_main->kxButton4->Click();
+  ::detail::launch_encoder = s_record;
+  if (s_console) DestroyWindow(s_console);
+  s_console = nullptr;
+  ASSERT_EQ(Launches.size(), 1u);
+  EXPECT_FALSE(Launches[0].Hidden);
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(before[0], (field_state{u"abcdef", 3, 0}));
+  EXPECT_EQ(before[2], (field_state{u"source.ts", 2, 4}));
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_TRUE(after[i] == before[i])
+        << i << ": " << StringToUTF8(after[i].text) << " " << after[i].start << "+" << after[i].length;
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(typed, u"abcXYdef");
 }
 
 // A stream whose type cell names no source type starts with no input part, as an empty cell
