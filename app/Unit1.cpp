@@ -384,6 +384,21 @@ void TForm1::kxButton2Click(TObject*) {
 
 void TForm1::kxButton4Click(TObject*) {
   if (!frm_main) return;
+  // The list file separates fields with "|" and rows with line breaks: a field holding either
+  // would come back as other fields or rows.
+  struct field {
+    const char16_t* Label;
+    TkxCustomTextEdit* Editor;
+  };
+  for (field f :
+       {field{u"Source", kxComboBox1}, field{u"Stream name", streamname}, field{u"Server Url", serverurl},
+        field{u"Streaming KEY", keyy}, field{u"Url source", sourceurl}})
+    if (f.Editor->GetText().find_first_of(u"|\r\n") != String::npos) {
+      Application->MessageBox(String(u"The field \"") + f.Label +
+                                  u"\" cannot be saved: it holds \"|\" or a line break",
+                              u"Error", MB_ICONERROR);
+      return;
+    }
   TListItem* item = frm_main->lv1->GetItems()->Add();
   item->SetCaption(streamname->GetText());
   for (const String& field : {sourceurl->GetText(), serverurl->GetText(), keyy->GetText(),

@@ -308,8 +308,9 @@ TEST_F(SettingsWindowTest, AFractionTypedIntoASpinEditorIsKeptBetweenRuns) {
     EXPECT_NE(line.find(u":height=2:"), String::npos) << StringToUTF8(line);
     EndProgram();
     const std::string config = read_file("config.ini");
-    EXPECT_NE(config.find("[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=" + StringToUTF8(typed) + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        config.find("[boxsize: TkxPropertiesStoreComponent]\r\n=\r\nValue=" + StringToUTF8(typed) + "\r\n"),
+        std::string::npos)
         << config;
 
     StartProgram();
@@ -388,6 +389,62 @@ TEST_F(SettingsWindowTest, AnUnreadableColumnStoreStillLoadsTheListAndWatches) {
   Consoles.Kill(Consoles.Find(u"vashtrel-cam1"));
   Tick();
   EXPECT_EQ(Row(0)[5], u"Offline");
+}
+
+// A field holding the list file's separator or a line break would shift the row's fields when
+// the file is read again: Save refuses it, naming the field, and the window stays open. The
+// window's single-line editors cut what is typed at a line break, but a text given to an editor
+// before its window exists is kept whole.
+TEST_F(SettingsWindowTest, SaveRefusesAFieldHoldingTheSeparatorOrALineBreak) {
+  const std::string file = "\xEF\xBB\xBF"
+                           "cam1|a|rtmp://h/|c|From file|ON|C\r\n";
+  write_file("stream.ipt", file);
+  StartProgram();
+  struct refused {
+    TkxTextEdit* TForm1::*editor;
+    String text, label;
+    bool shown;
+  };
+  // The hidden ones first, while the window has never been shown.
+  const refused cases[] = {
+      {&TForm1::streamname, u"x\r\ny", u"Stream name", false},
+      {&TForm1::keyy, u"k\n", u"Streaming KEY", false},
+      {&TForm1::sourceurl, u"in\r.ts", u"Url source", false},
+      {&TForm1::streamname, u"a|b", u"Stream name", true},
+      {&TForm1::sourceurl, u"in|.ts", u"Url source", true},
+      {&TForm1::serverurl, u"rtmp://h/|", u"Server Url", true},
+      {&TForm1::keyy, u"|", u"Streaming KEY", true},
+  };
+  for (const refused& c : cases) {
+    const std::string what = StringToUTF8(c.label) + (c.shown ? " shown" : " hidden");
+    detail::message_box_log().clear();
+    bool still_open = !c.shown;
+    auto save = [&] {
+      Form1->streamname->SetText(u"cam2");
+      Form1->sourceurl->SetText(u"in.ts");
+      Form1->serverurl->SetText(u"rtmp://h/");
+      Form1->keyy->SetText(u"k");
+      (Form1->*c.editor)->SetText(c.text);
+      ASSERT_EQ((Form1->*c.editor)->GetText(), c.text) << what;
+      Form1->kxButton4->Click();
+      still_open = Form1->GetVisible();
+      Form1->Close();
+    };
+    if (c.shown) {
+      WhenShown(save);
+      frm_main->kxButton4->Click();
+    } else {
+      ASSERT_FALSE(Form1->GetVisible());
+      save();
+    }
+    EXPECT_EQ(still_open, c.shown) << what;
+    EXPECT_EQ(frm_main->lv1->GetItems()->GetCount(), 1) << what;
+    EXPECT_EQ(read_file("stream.ipt"), file) << what;
+    ASSERT_EQ(detail::message_box_log().size(), 1u) << what;
+    EXPECT_NE(detail::message_box_log()[0].Text.find(u"\"" + c.label + u"\""), String::npos)
+        << StringToUTF8(detail::message_box_log()[0].Text);
+    EXPECT_EQ(detail::message_box_log()[0].Type & MB_ICONMASK, MB_ICONERROR);
+  }
 }
 
 TEST_F(SettingsWindowTest, SaveAddsARowEvenForADuplicateAndStaysOpenWhenTheListCannotBeWritten) {
