@@ -2,6 +2,8 @@
 //   start-up   the program started as the operator starts it, until its main window is painted
 //   exit       the operator closes the main window: until the process has ended, with the writes
 //              of "config.ini" that the exit makes
+//   long exit  the same after an hour's use: a thousand starts and stops of real consoles, a watch
+//              tick after each, and a log grown long with the streams that fail to restart
 //   memory     resident memory with both windows open
 //   idle       the CPU used in ten seconds of nothing, both windows open, the knobs at rest
 //   knob       a knob turning from 0 to 2500: the time of each frame, its tick and its paint
@@ -366,6 +368,99 @@ void BM_CloseMainWindowToExit(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseMainWindowToExit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The hour is run by the program's own windows in a process of its own, this program again with
+// this variable set: it ends as the program ends, through its message loop and its exit.
+constexpr const char* kLongSessionVariable = "KX_BENCH_LONG_SESSION";
+constexpr int kLongSessionStarts = 1000;
+constexpr int kLongSessionStreams = 20;
+constexpr int kLongSessionFailing = 5;
+
+// Every start runs a sleeper in a real console, hidden, in place of an encoder.
+HANDLE launch_sleeper(const String&, const String& ATitle, unsigned AWidth, bool, unsigned AHeight) {
+  return LaunchEncoder(u"sleep 3600", ATitle, AWidth, true, AHeight);
+}
+
+int run_long_session() {
+  const char* server = std::getenv("DISPLAY");
+  if (!server) return 1;
+  kx::win::SetDisplay(kx::display::CreateX11Display(server));
+  try {
+    StartProgram();
+  } catch (...) {
+    return 1;
+  }
+  ::detail::launch_encoder = &launch_sleeper;
+  frm_main->Show();
+  pump();
+  // Streams that cannot start are restarted, and fail, on every tick: two log lines each time.
+  frm_main->autostart->SetChecked(true);
+  for (int i = 0; i < kLongSessionStarts; ++i) {
+    frm_main->lv1->SetItemIndex(kLongSessionFailing + i % kLongSessionStreams);
+    frm_main->kxButton1->Click();
+    pump();
+    frm_main->tmr1Timer(frm_main->tmr1);
+    pump();
+    frm_main->lv1->SetItemIndex(kLongSessionFailing + i % kLongSessionStreams);
+    frm_main->S1->Click();
+    pump();
+  }
+  std::ofstream("long-session.ready") << frm_main->Memo1->GetLines()->GetCount();
+  Application->Run();
+  EndProgram();
+  return 0;
+}
+
+void BM_CloseAfterAnHourOfUseToExit(benchmark::State& state) {
+  if (!desktop::Get().Ready()) return state.SkipWithError("no X server (Xvfb)");
+  desktop& d = desktop::Get();
+  working_folder folder;
+  {
+    std::ofstream out("stream.ipt", std::ios::binary);
+    out << "\xEF\xBB\xBF";
+    for (int i = 0; i < kLongSessionFailing; ++i) out << "broken" << i << "|in.ts\r\n";
+    for (int i = 0; i < kLongSessionStreams; ++i)
+      out << "s" << i << "|/srv/s" << i << ".ts|rtmp://127.0.0.1/live/|k" << i << "|From file|Stopped|C\r\n";
+  }
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+  environment.push_back(std::string(kLongSessionVariable) + "=1");
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  int log_lines = 0;
+  double session_s = 0;
+  for (auto _ : state) {
+    fs::remove("long-session.ready");
+    char* argv[] = {const_cast<char*>(self.c_str()), nullptr};
+    const auto start = clock_type::now();
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+      return state.SkipWithError("the session did not start");
+    while (!fs::exists("long-session.ready") && clock_type::now() - start < std::chrono::minutes(10))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    session_s = std::chrono::duration<double>(clock_type::now() - start).count();
+    ::Window window = find_main_window(d.X());
+    if (!window) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return state.SkipWithError("the session's main window was not found");
+    }
+    std::ifstream("long-session.ready") >> log_lines;
+    const auto closing = clock_type::now();
+    close_window(d.X(), window);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - closing).count());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return state.SkipWithError("the session did not end well");
+  }
+  state.counters["log_lines"] = log_lines;
+  state.counters["session_s"] = session_s;
+}
+BENCHMARK(BM_CloseAfterAnHourOfUseToExit)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // --- memory and idle ------------------------------------------------------------------------------
 
 void BM_BothWindowsOpenThenIdleTenSeconds(benchmark::State& state) {
@@ -500,3 +595,12 @@ void BM_WatchTick1000Rows200Consoles(benchmark::State& state) {
 BENCHMARK(BM_WatchTick1000Rows200Consoles)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv(kLongSessionVariable)) return run_long_session();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
