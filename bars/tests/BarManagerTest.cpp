@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bars/qxBarManager.h"
+#include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarManagerList.h"
+#include "bars/qxBarStrs.h"
+#include "bars/qxBarUnits.h"
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
+#include "controls/kxLookAndFeels.h"
+#include "editors/kxEditorsUnits.h"
+#include "foundation/qxExceptions.h"
+#include "platform/display/headless.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Forms.h"
+#include "platform/win/clock.h"
+#include "platform/win/settings.h"
+
+namespace {
+
+class BarManagerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kx::win::UseManualClock();
+    kx::display::UseHeadlessDisplay(1920, 1080);
+    TqxUnitTable units = qxFoundationUnits();
+    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
+    units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
+    units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
+    units.insert(units.end(), qxBarUnits().begin(), qxBarUnits().end());
+    FUnits = std::make_unique<TqxUnitsScope>(units);
+    Form = NewObject<TForm>(Application);
+  }
+  void TearDown() override {
+    while (Screen->GetFormCount() > 0) Screen->GetForm(Screen->GetFormCount() - 1)->Free();
+    Pump();
+    FUnits.reset();
+    kx::win::ResetSystemParameters();
+    kx::win::UseRealClock();
+  }
+  static void Pump() {
+    MSG msg;
+    while (Application->ProcessMessage(msg)) {
+    }
+  }
+  // The message of the exception that making a manager for AOwner raises; empty when none.
+  static String CreationError(TComponent* AOwner) {
+    try {
+      NewObject<TqxBarManager>(AOwner);
+    } catch (const EqxException& e) {
+      return e.Message();
+    }
+    return String();
+  }
+
+  TForm* Form = nullptr;
+
+private:
+  std::unique_ptr<TqxUnitsScope> FUnits;
+};
+
+TEST_F(BarManagerTest, TheOwnerMustBeWindowedAndHoldOnlyOneManager) {
+  const String bad_owner = u"TqxBarManager should have TWinControl as its Owner";
+  const String second = u"A control should contain only a single TqxBarManager";
+  ASSERT_EQ(Application->GetMainForm(), nullptr);
+  EXPECT_EQ(CreationError(nullptr), bad_owner) << "no owner and no main form";
+  auto* plain = NewObject<TComponent>(Form);
+  EXPECT_EQ(CreationError(plain), bad_owner);
+
+  auto* manager = NewObject<TqxBarManager>(Form);
+  const int components = Form->GetComponentCount();
+  EXPECT_EQ(CreationError(Form), second);
+  EXPECT_EQ(Form->GetComponentCount(), components) << "the refused manager left nothing behind";
+  EXPECT_EQ(TqxBarManagerList::Count(), 1);
+  EXPECT_EQ(qxBarManagerOfOwner(Form), manager);
+
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* on_panel = NewObject<TqxBarManager>(panel);
+  EXPECT_EQ(TqxBarManagerList::Count(), 2) << "the rule is per owner";
+  EXPECT_EQ(on_panel->GetMainForm(), Form);
+  on_panel->Free();
+  manager->Free();
+  EXPECT_EQ(TqxBarManagerList::Count(), 0);
+}
+
+TEST_F(BarManagerTest, ANilOwnerIsTheMainForm) {
+  TForm* main_form = nullptr;
+  Application->CreateForm(main_form);
+  ASSERT_EQ(Application->GetMainForm(), main_form);
+  auto* manager = NewObject<TqxBarManager>(nullptr);
+  EXPECT_EQ(manager->GetOwner(), main_form);
+}
+
+TEST_F(BarManagerTest, Defaults) {
+  auto* m = NewObject<TqxBarManager>(Form);
+  EXPECT_FALSE(m->GetAllowCallFromAnotherForm());
+  EXPECT_TRUE(m->GetAllowReset());
+  EXPECT_TRUE(m->GetAutoDockColor());
+  EXPECT_TRUE(m->GetScaled());
+  EXPECT_EQ(m->GetButtonArrowWidth(), 11);
+  EXPECT_EQ(m->GetLargeButtonArrowWidth(), 13);
+  EXPECT_TRUE(m->GetCanCustomize());
+  EXPECT_TRUE(m->GetHideFloatingBarsWhenInactive());
+  EXPECT_EQ(m->GetMenuAnimations(), maNone);
+  EXPECT_TRUE(m->GetMenusShowRecentItemsFirst());
+  EXPECT_EQ(m->GetMostRecentItemsPercents(), 95);
+  EXPECT_EQ(m->GetMostRecentlyUsedUseCount(), 20);
+  EXPECT_TRUE(m->GetNotDocking().Empty());
+  EXPECT_TRUE(m->GetShowFullMenusAfterDelay());
+  EXPECT_TRUE(m->GetShowHint());
+  EXPECT_TRUE(m->GetShowHintForDisabledItems());
+  EXPECT_FALSE(m->GetShowShortCutInHint());
+  EXPECT_EQ(m->GetStyle(), bmsEnhanced);
+  EXPECT_TRUE(m->GetUseBarHintWindow());
+  EXPECT_TRUE(m->GetUseF10ForMenu());
+  EXPECT_TRUE(m->GetUseSystemFont());
+  EXPECT_EQ(m->GetWaitForDockingTime(), 21);
+  EXPECT_EQ(m->GetPainterClass(), TqxBarPainterClass(TqxBarEnhancedPainter::StaticClass()));
+  ASSERT_EQ(m->GetCategories()->GetCount(), 1);
+  EXPECT_EQ(m->GetCategories()->Get(0), u"Default");
+  // While the dock colour follows the owner, it is the owner's; setting one stops that.
+  Form->SetColor(clRed);
+  EXPECT_EQ(m->GetDockColor(), clRed);
+  m->SetDockColor(clBlue);
+  EXPECT_FALSE(m->GetAutoDockColor());
+  EXPECT_EQ(m->GetDockColor(), clBlue);
+}
+
+TEST_F(BarManagerTest, ATranslatedDefaultCategoryNamesANewManagersCategory) {
+  kxSetResStringTranslation(&qxSBAR_DEFAULTCATEGORYNAME, u"Standard");
+  auto* m = NewObject<TqxBarManager>(Form);
+  kxClearResStringTranslations();
+  ASSERT_EQ(m->GetCategories()->GetCount(), 1);
+  EXPECT_EQ(m->GetCategories()->Get(0), u"Standard");
+}
+
+TEST_F(BarManagerTest, TheStyleChoosesThePainterAndThePaintStyle) {
+  struct Case {
+    TqxBarManagerStyle Style;
+    TkxLookAndFeelKind Kind;
+    TClass Painter;
+    TqxBarManagerStyle PaintStyle;
+  };
+  // No visual styles here: bmsXP paints with the enhanced painter yet still looks like bmsXP.
+  const Case cases[] = {
+      {bmsStandard, lfUltraFlat, TqxBarStandardPainter::StaticClass(), bmsStandard},
+      {bmsEnhanced, lfUltraFlat, TqxBarEnhancedPainter::StaticClass(), bmsEnhanced},
+      {bmsFlat, lfUltraFlat, TqxBarFlatPainter::StaticClass(), bmsFlat},
+      {bmsXP, lfUltraFlat, TqxBarEnhancedPainter::StaticClass(), bmsXP},
+      {bmsOffice11, lfUltraFlat, TqxBarOffice11Painter::StaticClass(), bmsOffice11},
+      {bmsUseLookAndFeel, lfFlat, TqxBarEnhancedPainter::StaticClass(), bmsEnhanced},
+      {bmsUseLookAndFeel, lfStandard, TqxBarStandardPainter::StaticClass(), bmsStandard},
+      {bmsUseLookAndFeel, lfUltraFlat, TqxBarFlatPainter::StaticClass(), bmsFlat},
+      {bmsUseLookAndFeel, lfOffice11, TqxBarOffice11Painter::StaticClass(), bmsOffice11},
+  };
+  auto* m = NewObject<TqxBarManager>(Form);
+  for (const Case& c : cases) {
+    m->GetLookAndFeel()->SetKind(c.Kind);
+    m->SetStyle(c.Style);
+    EXPECT_EQ(m->GetPainter()->ClassType(), c.Painter) << c.Style << " kind " << c.Kind;
+    EXPECT_EQ(m->GetPaintStyle(), c.PaintStyle) << c.Style << " kind " << c.Kind;
+    EXPECT_EQ(m->CanShowRecentItems(), c.PaintStyle != bmsStandard);
+  }
+}
+
+TEST_F(BarManagerTest, UnderASkinThePainterIsTheSkinClassAndThePaintStyleTheKinds) {
+  auto* m = NewObject<TqxBarManager>(Form);
+  TkxCustomLookAndFeelPainter* skin = PaintersManager()->GetPainter(lfsFlat);
+  m->GetLookAndFeel()->SetKind(lfOffice11);
+  m->GetLookAndFeel()->SetSkinPainter(skin); // as a skin in use would leave it
+  m->SetStyle(bmsUseLookAndFeel);
+  EXPECT_EQ(m->GetPainter()->ClassType(), TqxBarStandardPainter::StaticClass());
+  EXPECT_EQ(m->GetPainter()->GetSkinPainter(), skin);
+  EXPECT_EQ(m->GetPaintStyle(), bmsOffice11);
+  TqxBarPainterClass saved = qxBarSkinPainterClass;
+  qxBarSkinPainterClass = TqxBarFlatPainter::StaticClass();
+  m->SetStyle(bmsFlat);
+  m->SetStyle(bmsUseLookAndFeel);
+  EXPECT_EQ(m->GetPainter()->ClassType(), TqxBarFlatPainter::StaticClass()) << "a skin unit's class";
+  qxBarSkinPainterClass = saved;
+  m->GetLookAndFeel()->SetSkinPainter(nullptr);
+}
+
+TEST_F(BarManagerTest, RecentItemsUseCountsAndOutOfRangeValues) {
+  auto* m = NewObject<TqxBarManager>(Form);
+  const std::pair<int, int> percents[] = {{95, 20}, {100, 0}, {99, 100}, {0, 1}, {50, 2}, {150, 0}};
+  for (auto [value, count] : percents) {
+    m->SetMostRecentItemsPercents(static_cast<BYTE>(value));
+    EXPECT_EQ(m->GetMostRecentlyUsedUseCount(), count) << value;
+  }
+  EXPECT_EQ(m->GetMostRecentItemsPercents(), 100) << "above 100 is 100";
+
+  m->SetButtonArrowWidth(1);
+  m->SetLargeButtonArrowWidth(1);
+  m->SetWaitForDockingTime(-1);
+  EXPECT_EQ(m->GetButtonArrowWidth(), 11);
+  EXPECT_EQ(m->GetLargeButtonArrowWidth(), 13);
+  EXPECT_EQ(m->GetWaitForDockingTime(), 21);
+  m->SetButtonArrowWidth(2);
+  m->SetLargeButtonArrowWidth(2);
+  m->SetWaitForDockingTime(0);
+  EXPECT_EQ(m->GetButtonArrowWidth(), 2);
+  EXPECT_EQ(m->GetLargeButtonArrowWidth(), 2);
+  EXPECT_EQ(m->GetWaitForDockingTime(), 0);
+}
+
+TEST_F(BarManagerTest, TheRegistryPathStartsAndEndsWithABackslash) {
+  auto* m = NewObject<TqxBarManager>(Form);
+  const std::pair<const char16_t*, const char16_t*> paths[] = {
+      {u"Software\\Relay", u"\\Software\\Relay\\"},
+      {u"\\Software\\Relay\\", u"\\Software\\Relay\\"},
+      {u"\\", u"\\"},
+      {u"", u""},
+  };
+  for (auto [value, stored] : paths) {
+    m->SetRegistryPath(value);
+    EXPECT_EQ(m->GetRegistryPath(), stored) << StringToUTF8(value);
+  }
+}
+
+TEST_F(BarManagerTest, TheFontIsTheMenuFontUntilOneIsSet) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0);
+  auto* m = NewObject<TqxBarManager>(Form);
+  EXPECT_EQ(m->GetFont()->GetHeight(), metrics.lfMenuFont.lfHeight);
+  EXPECT_EQ(m->GetFont()->GetName(), String(metrics.lfMenuFont.lfFaceName));
+  EXPECT_LE(m->GetEditFont()->GetHeight(), -11) << "edit items' text is at least 11 pixels";
+
+  auto font = std::make_unique<TFont>();
+  font->SetName(u"Courier New");
+  m->SetScaled(false);
+  m->SetFont(font.get());
+  EXPECT_FALSE(m->GetUseSystemFont());
+  EXPECT_EQ(m->GetFont()->GetName(), u"Courier New");
+  EXPECT_EQ(m->GetEditFont()->GetName(), u"Courier New");
+
+  m->SetUseSystemFont(true);
+  EXPECT_EQ(m->GetFont()->GetName(), String(metrics.lfMenuFont.lfFaceName));
+
+  // A new menu font reaches the manager through the system information.
+  metrics.lfMenuFont.lfHeight = -19;
+  SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, 0, &metrics, 0);
+  kx::win::BroadcastSettingChange(SPI_SETNONCLIENTMETRICS);
+  Pump();
+  EXPECT_EQ(m->GetFont()->GetHeight(), -19);
+  EXPECT_TRUE(m->GetUseSystemFont());
+}
+
+TEST_F(BarManagerTest, AsTheHintsManagerItAnswersItsForm) {
+  auto* m = NewObject<TqxBarManager>(Form);
+  IqxManager* manager = m;
+  EXPECT_EQ(manager->GetMainForm(), Form);
+}
+
+} // namespace
