@@ -1,5 +1,8 @@
 #include "bars/qxBarManager.h"
 
+#include <algorithm>
+
+#include "bars/qxBarItem.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarStrs.h"
@@ -137,6 +140,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
+  while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
   TqxBarManagerList::Remove(this);
@@ -340,4 +344,111 @@ void TqxBarManager::HandleFontChanged(TObject*) {
     }
     FBarCaptionFont->SetHandle(CreateFontIndirectW(&caption));
   }
+}
+
+void TqxBarManager::EndUpdate(bool) {
+  if (FLockUpdateCount > 0) --FLockUpdateCount;
+}
+
+int TqxBarManager::IndexOfItem(TqxBarItem* AItem) const {
+  auto it = std::find(FItems.begin(), FItems.end(), AItem);
+  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TqxBarManager::RemoveFromItemList(TqxBarItem* AItem) { std::erase(FItems, AItem); }
+
+TqxBarItem* TqxBarManager::AddItem(TqxBarItemClass AClass) {
+  TqxBarItem* item = AClass.Create(this);
+  // The untranslated name: a translation renames the category, not the rule.
+  int category = FCategories->IndexOf(LoadResString(&qxSBAR_DEFAULTCATEGORYNAME));
+  item->SetCategory(category < 0 ? 0 : category);
+  return item;
+}
+
+void TqxBarManager::ExchangeItems(int AIndex1, int AIndex2) {
+  if (AIndex1 == AIndex2) return;
+  std::swap(FItems.at(AIndex1), FItems.at(AIndex2));
+}
+
+void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
+  if (ACurIndex == ANewIndex) return;
+  TqxBarItem* item = FItems.at(ACurIndex);
+  FItems.erase(FItems.begin() + ACurIndex);
+  FItems.insert(FItems.begin() + ANewIndex, item);
+}
+
+TqxBarItemVisible TqxBarManager::GetCategoryItemsVisible(int AIndex) const {
+  if (!FCategories->IndexInRange(AIndex)) return ivNever;
+  TqxBarCategoryData* data = FCategories->GetData(AIndex);
+  return data == nullptr ? ivAlways : data->ItemsVisible;
+}
+
+void TqxBarManager::SetCategoryItemsVisible(int AIndex, TqxBarItemVisible AValue) {
+  if (!FCategories->IndexInRange(AIndex)) return;
+  TqxBarItemVisible old = GetCategoryItemsVisible(AIndex);
+  TqxBarCategoryData* data = FCategories->NeedData(AIndex);
+  if (GetComponentState().Contains(csLoading)) {
+    data->LoadedItemsVisible = AValue;
+    return;
+  }
+  data->ItemsVisible = AValue;
+  if (GetDesigning()) return;
+  BeginUpdate();
+  try {
+    std::vector<TqxBarItem*> items;
+    GetAllItemsByCategory(AIndex, items);
+    if (AValue == ivAlways) std::reverse(items.begin(), items.end());
+    for (TqxBarItem* item : items)
+      if (item->GetVisible() == old) item->SetVisible(AValue);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+bool TqxBarManager::GetCategoryVisible(int AIndex) const {
+  if (!FCategories->IndexInRange(AIndex)) return false;
+  TqxBarCategoryData* data = FCategories->GetData(AIndex);
+  return data == nullptr || data->Visible;
+}
+
+void TqxBarManager::SetCategoryVisible(int AIndex, bool AValue) {
+  if (!FCategories->IndexInRange(AIndex) || AValue == GetCategoryVisible(AIndex)) return;
+  FCategories->NeedData(AIndex)->Visible = AValue;
+}
+
+int TqxBarManager::VisibleCategoryToIndex(int AVisibleIndex) const {
+  if (GetDesigning()) return AVisibleIndex;
+  for (int i = 0; i < FCategories->GetCount(); ++i)
+    if (GetCategoryVisible(i) && AVisibleIndex-- == 0) return i;
+  return -1;
+}
+
+int TqxBarManager::GetAllItemsByCategory(int ACategory, std::vector<TqxBarItem*>& AList) const {
+  AList.clear();
+  if (FCategories->IndexInRange(ACategory))
+    for (TqxBarItem* item : FItems)
+      if (item->GetCategory() == ACategory) AList.push_back(item);
+  return static_cast<int>(AList.size());
+}
+
+int TqxBarManager::GetItemsByCategory(int ACategory, std::vector<TqxBarItem*>& AList) const {
+  GetAllItemsByCategory(ACategory, AList);
+  if (!GetDesigning())
+    std::erase_if(AList, [](TqxBarItem* AItem) {
+      return !AItem->GetActuallyVisible() || AItem->HiddenInCategoryLists();
+    });
+  return static_cast<int>(AList.size());
+}
+
+int TqxBarManager::GetCountByCategory(int ACategory) const {
+  std::vector<TqxBarItem*> items;
+  return GetItemsByCategory(ACategory, items);
+}
+
+TqxBarItem* TqxBarManager::GetItemByCategory(int ACategory, int AIndex) const {
+  std::vector<TqxBarItem*> items;
+  GetItemsByCategory(ACategory, items);
+  return AIndex >= 0 && AIndex < static_cast<int>(items.size()) ? items[AIndex] : nullptr;
 }

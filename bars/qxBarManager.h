@@ -5,6 +5,7 @@
 // control's tab menu puts one on a hidden form.
 
 #include <memory>
+#include <vector>
 
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarTypes.h"
@@ -14,7 +15,9 @@
 #include "platform/framework/Component.h"
 #include "platform/framework/Graphics.h"
 
+class TqxBarItem;
 class TqxBarManagerCategories;
+using TqxBarItemClass = TClassOf<TqxBarItem>;
 
 KX_ENUM(TqxBarManagerStyle, bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel);
 KX_ENUM(TqxBarMenuAnimations, maNone, maRandom, maUnfold, maSlide, maFade);
@@ -38,6 +41,39 @@ class TqxBarManager : public TComponent, public IqxManager, public IqxSystemInfo
   void SystemInfoChanged(int AParameter) override;
 
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
+  bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
+
+  // Update blocks: bars lay themselves out again once the last block closes.
+  void BeginUpdate() { ++FLockUpdateCount; }
+  void EndUpdate(bool ACheckBarsChanges = true);
+  bool IsUpdateLocked() const { return FLockUpdateCount > 0; }
+
+  // Items, in the manager's order.
+  int GetItemCount() const { return static_cast<int>(FItems.size()); }
+  TqxBarItem* GetItem(int AIndex) const { return FItems[AIndex]; }
+  int IndexOfItem(TqxBarItem* AItem) const;
+  // A new item of AClass owned by the manager, in the category named by the untranslated
+  // "Default" (category 0 when none has that name).
+  TqxBarItem* AddItem(TqxBarItemClass AClass);
+  void ExchangeItems(int AIndex1, int AIndex2);
+  void MoveItem(int ACurIndex, int ANewIndex);
+  // Called by the items themselves.
+  void AddToItemList(TqxBarItem* AItem) { FItems.push_back(AItem); }
+  void RemoveFromItemList(TqxBarItem* AItem);
+
+  // Categories.
+  TqxBarItemVisible GetCategoryItemsVisible(int AIndex) const;
+  // Items whose Visible was the category's keep following it; items set otherwise keep theirs.
+  void SetCategoryItemsVisible(int AIndex, TqxBarItemVisible AValue);
+  bool GetCategoryVisible(int AIndex) const;
+  void SetCategoryVisible(int AIndex, bool AValue);
+  // The category that is the AVisibleIndex-th visible one; -1 when none.
+  int VisibleCategoryToIndex(int AVisibleIndex) const;
+  int GetAllItemsByCategory(int ACategory, std::vector<TqxBarItem*>& AList) const;
+  // Outside design time only the items that are actually visible and do not leave themselves out.
+  int GetItemsByCategory(int ACategory, std::vector<TqxBarItem*>& AList) const;
+  int GetCountByCategory(int ACategory) const;
+  TqxBarItem* GetItemByCategory(int ACategory, int AIndex) const;
   TqxBarPainter* GetPainter() const { return FDefaultPainter.get(); }
   TqxBarPainterClass GetPainterClass() const;
   // The style the bars look like (not the painter's class): bmsXP stays bmsXP without visual
@@ -146,6 +182,9 @@ private:
   TqxBarManagerStyle PaintStyleOfLookAndFeel() const;
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
 
+  std::vector<TqxBarItem*> FItems;
+  int FLockUpdateCount = 0;
+  bool FIsCustomizing = false;
   bool FCreating = true;
   bool FDestroying = false;
   bool FStyleChanging = false;

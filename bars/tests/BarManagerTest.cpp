@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bars/qxBarItem.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
@@ -248,6 +249,107 @@ TEST_F(BarManagerTest, TheFontIsTheMenuFontUntilOneIsSet) {
   Pump();
   EXPECT_EQ(m->GetFont()->GetHeight(), -19);
   EXPECT_TRUE(m->GetUseSystemFont());
+}
+
+// Category names with their items' names, as the manager holds them.
+std::vector<std::string> categories_with_items(TqxBarManager* AManager) {
+  std::vector<std::string> result;
+  for (int i = 0; i < AManager->GetCategories()->GetCount(); ++i) {
+    std::string line = StringToUTF8(AManager->GetCategories()->Get(i)) + ":";
+    std::vector<TqxBarItem*> items;
+    AManager->GetAllItemsByCategory(i, items);
+    for (TqxBarItem* item : items) line += " " + StringToUTF8(item->GetName());
+    result.push_back(line);
+  }
+  return result;
+}
+
+class BarCategoriesTest : public BarManagerTest {
+protected:
+  void SetUp() override {
+    BarManagerTest::SetUp();
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->GetCategories()->Add(u"File");
+    Manager->GetCategories()->Add(u"Edit");
+    AddItem(u"New", 1);
+    AddItem(u"Open", 1);
+    AddItem(u"Copy", 2);
+    AddItem(u"About", 0);
+  }
+  TqxBarItem* AddItem(const String& AName, int ACategory) {
+    TqxBarItem* item = Manager->AddItem(TqxBarItem::StaticClass());
+    item->SetName(AName);
+    item->SetCategory(ACategory);
+    return item;
+  }
+  using Lines = std::vector<std::string>;
+  TqxBarManager* Manager = nullptr;
+};
+
+TEST_F(BarCategoriesTest, ItemsFollowTheirCategoriesThroughInsertMoveExchangeAndSort) {
+  EXPECT_EQ(categories_with_items(Manager), (Lines{"Default: About", "File: New Open", "Edit: Copy"}));
+  Manager->GetCategories()->Insert(0, u"Tools");
+  EXPECT_EQ(categories_with_items(Manager),
+            (Lines{"Tools:", "Default: About", "File: New Open", "Edit: Copy"}));
+  Manager->GetCategories()->Add(u"Help");
+  Manager->GetCategories()->Insert(5, u"Window"); // appending renumbers nothing
+  EXPECT_EQ(categories_with_items(Manager),
+            (Lines{"Tools:", "Default: About", "File: New Open", "Edit: Copy", "Help:", "Window:"}));
+  Manager->GetCategories()->Move(0, 5);
+  Manager->GetCategories()->Move(2, 0);
+  EXPECT_EQ(categories_with_items(Manager),
+            (Lines{"Edit: Copy", "Default: About", "File: New Open", "Help:", "Window:", "Tools:"}));
+  Manager->GetCategories()->Exchange(0, 2);
+  EXPECT_EQ(categories_with_items(Manager),
+            (Lines{"File: New Open", "Default: About", "Edit: Copy", "Help:", "Window:", "Tools:"}));
+  Manager->GetCategories()->CustomSort(
+      [](TStringList* AList, int A, int B) { return AList->Get(A).compare(AList->Get(B)); });
+  EXPECT_EQ(categories_with_items(Manager),
+            (Lines{"Default: About", "Edit: Copy", "File: New Open", "Help:", "Tools:", "Window:"}));
+}
+
+TEST_F(BarCategoriesTest, DeletingACategoryDeletesItsItemsAndTheLastLeavesDefault) {
+  Manager->GetCategories()->Delete(1);
+  EXPECT_EQ(categories_with_items(Manager), (Lines{"Default: About", "Edit: Copy"}));
+  EXPECT_EQ(Manager->GetItemCount(), 2);
+  Manager->GetCategories()->Delete(0);
+  Manager->GetCategories()->Delete(0);
+  EXPECT_EQ(categories_with_items(Manager), (Lines{"Default:"}));
+  EXPECT_EQ(Manager->GetItemCount(), 0);
+  EXPECT_EQ(Form->FindComponent(u"Copy"), nullptr);
+}
+
+TEST_F(BarCategoriesTest, ACategorysVisibilityReachesOnlyTheItemsThatFollowedIt) {
+  TqxBarItem* open = Manager->GetItemByCategory(1, 1);
+  ASSERT_NE(open, nullptr);
+  open->SetVisible(ivInCustomizing);
+  Manager->SetCategoryItemsVisible(1, ivNever);
+  EXPECT_EQ(Manager->GetCategoryItemsVisible(1), ivNever);
+  EXPECT_EQ(Manager->GetItem(Manager->IndexOfItem(open) - 1)->GetVisible(), ivNever) << "New followed";
+  EXPECT_EQ(open->GetVisible(), ivInCustomizing) << "set on its own, it stays";
+  std::vector<TqxBarItem*> items;
+  EXPECT_EQ(Manager->GetAllItemsByCategory(1, items), 2);
+  EXPECT_EQ(Manager->GetItemsByCategory(1, items), 0) << "neither is actually visible";
+  EXPECT_EQ(Manager->GetCountByCategory(1), 0);
+  EXPECT_EQ(Manager->GetItemByCategory(1, 0), nullptr);
+  Manager->SetCategoryItemsVisible(1, ivAlways);
+  EXPECT_EQ(Manager->GetCountByCategory(1), 1) << "New is back; Open still only while customizing";
+
+  EXPECT_EQ(Manager->GetCategoryItemsVisible(3), ivNever) << "outside the list";
+  EXPECT_FALSE(Manager->GetCategoryVisible(3));
+  Manager->SetCategoryVisible(1, false);
+  EXPECT_EQ(Manager->VisibleCategoryToIndex(0), 0);
+  EXPECT_EQ(Manager->VisibleCategoryToIndex(1), 2) << "File is hidden";
+  EXPECT_EQ(Manager->VisibleCategoryToIndex(2), -1);
+}
+
+TEST_F(BarCategoriesTest, NewItemsGoToTheCategoryNamedDefaultUntranslated) {
+  kxSetResStringTranslation(&qxSBAR_DEFAULTCATEGORYNAME, u"Standard");
+  Manager->GetCategories()->Put(0, u"Standard");
+  EXPECT_EQ(Manager->AddItem(TqxBarItem::StaticClass())->GetCategory(), 0) << "no \"Default\": category 0";
+  Manager->GetCategories()->Put(2, u"Default");
+  EXPECT_EQ(Manager->AddItem(TqxBarItem::StaticClass())->GetCategory(), 2);
+  kxClearResStringTranslations();
 }
 
 TEST_F(BarManagerTest, AsTheHintsManagerItAnswersItsForm) {
