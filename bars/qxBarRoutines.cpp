@@ -173,3 +173,19 @@ void qxBarPlayMenuSound(int ASound) {
     break;
   }
 }
+
+void qxBarDispatchMouseMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, 0x020E, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    DispatchMessageW(&msg);
+  }
+}
+
+void qxBarFlushPaintMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+}

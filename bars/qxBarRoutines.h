@@ -46,3 +46,10 @@ constexpr int qxBarMenuSoundCommand = 1;
 constexpr int qxBarMenuSoundStop = 2;
 extern bool qxBarMenuSoundsEnabled;
 void qxBarPlayMenuSound(int ASound);
+
+// Dispatches the pending mouse messages (0x0200 to 0x020E) while there are any. A WM_QUIT met on
+// the way ends the loop and is posted again with its exit code, so the program still ends as it
+// was asked to.
+void qxBarDispatchMouseMessages();
+// Removes and dispatches every pending WM_PAINT.
+void qxBarFlushPaintMessages();

@@ -133,4 +133,35 @@ TEST(BarRoutines, MenuSoundsAskForTheSystemAliasesWithoutADefaultSound) {
   kx::win::ClearPlaySoundCalls();
 }
 
+int mouse_moves = 0;
+LRESULT count_mouse_moves(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_MOUSEMOVE) ++mouse_moves;
+  return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+}
+
+TEST(BarRoutines, DispatchingMouseMessagesKeepsAQuitAndItsExitCode) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = count_mouse_moves;
+  wc.lpszClassName = u"BarRoutinesMouseCounter";
+  RegisterClassW(&wc);
+  HWND wnd = CreateWindowExW(0, u"BarRoutinesMouseCounter", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+  ASSERT_NE(wnd, nullptr);
+  mouse_moves = 0;
+  PostMessageW(wnd, WM_MOUSEMOVE, 0, 0);
+  PostMessageW(wnd, WM_MOUSEMOVE, 0, 0);
+  PostQuitMessage(7);
+  PostMessageW(wnd, WM_KEYDOWN, VK_SPACE, 0);
+  qxBarDispatchMouseMessages();
+  EXPECT_EQ(mouse_moves, 2);
+
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "other messages stay";
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 7u) << "the program's exit code survives";
+  DestroyWindow(wnd);
+  UnregisterClassW(u"BarRoutinesMouseCounter", nullptr);
+}
+
 } // namespace
