@@ -156,6 +156,21 @@ TCustomForm* TqxBarManager::GetMainForm() {
   return nullptr;
 }
 
+TBasicAction* TqxBarManager::GetAction() {
+  auto* provider = dynamic_cast<IqxScreenTipProvider*>(FHintObject);
+  return provider ? provider->GetAction() : nullptr;
+}
+
+TqxScreenTip* TqxBarManager::GetScreenTip() {
+  auto* provider = dynamic_cast<IqxScreenTipProvider*>(FHintObject);
+  return provider ? provider->GetScreenTip() : nullptr;
+}
+
+String TqxBarManager::GetShortCut() {
+  auto* provider = dynamic_cast<IqxScreenTipProvider*>(FHintObject);
+  return provider ? provider->GetShortCut() : String();
+}
+
 void TqxBarManager::SystemInfoChanged(int AParameter) {
   TComponent* owner = GetOwner();
   if (FDestroying || (owner != nullptr && owner->GetComponentState().Contains(csDestroying))) return;

@@ -12,6 +12,7 @@
 #include "controls/kxControlsSystemInfo.h"
 #include "controls/kxLookAndFeels.h"
 #include "controls/qxCustomHint.h"
+#include "controls/qxScreenTip.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/Graphics.h"
 
@@ -28,7 +29,10 @@ using TqxBarDockingStyles = TSet<TqxBarDockingStyle>;
 // painter here.
 extern TqxBarPainterClass qxBarSkinPainterClass;
 
-class TqxBarManager : public TComponent, public IqxManager, public IqxSystemInfoListener {
+class TqxBarManager : public TComponent,
+                      public IqxManager,
+                      public IqxScreenTipProvider,
+                      public IqxSystemInfoListener {
   KX_CLASS(TqxBarManager, TComponent)
   // A nil owner stands for the application's main form. The owner must be windowed and may hold
   // no other manager.
@@ -37,6 +41,13 @@ class TqxBarManager : public TComponent, public IqxManager, public IqxSystemInfo
 
   // IqxManager
   TCustomForm* GetMainForm() override;
+  // IqxScreenTipProvider: the answers of the hint object when it is a provider itself, else none.
+  TBasicAction* GetAction() override;
+  TqxScreenTip* GetScreenTip() override;
+  String GetShortCut() override;
+  // The object whose hint shows now (an item control), or null.
+  TObject* GetHintObject() const { return FHintObject; }
+  void SetHintObject(TObject* AValue) { FHintObject = AValue; }
   // IqxSystemInfoListener
   void SystemInfoChanged(int AParameter) override;
 
@@ -183,6 +194,7 @@ private:
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
 
   std::vector<TqxBarItem*> FItems;
+  TObject* FHintObject = nullptr;
   int FLockUpdateCount = 0;
   bool FIsCustomizing = false;
   bool FCreating = true;

@@ -1,5 +1,10 @@
 #include "bars/qxBarPaintRoutines.h"
 
+#include "foundation/qxThemeManager.h"
+#include "foundation/qxUxTheme.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/win/winuser.h"
+
 void qxBarSaveClipRegion(HDC DC, HRGN& ARegion, bool& AHad) {
   ARegion = CreateRectRgn(0, 0, 0, 0);
   AHad = GetClipRgn(DC, ARegion) == 1;
@@ -35,4 +40,30 @@ void qxBarFillRectWithBackground(HDC DC, const TRect& ADest, const TRect& ASourc
     FillRect(DC, ADest.AsRECT(), brush);
     DeleteObject(brush);
   }
+}
+
+int qxBarEditThemeState(TControl* AEditControl) { return AEditControl->GetEnabled() ? 1 : 4; }
+
+namespace {
+
+COLORREF theme_color_or(HTHEME ATheme, int APart, int AState, int AProperty, COLORREF AFallback) {
+  COLORREF color = AFallback;
+  if (ATheme == nullptr || qxThemeGetColor(ATheme, APart, AState, AProperty, &color) < 0) return AFallback;
+  return color;
+}
+
+} // namespace
+
+COLORREF qxBarThemedEditBackgroundColor(HTHEME ATheme, int AState) {
+  if (AState != 4) return GetSysColor(COLOR_WINDOW);
+  return theme_color_or(ATheme, 1, AState, TMT_FILLCOLOR, GetSysColor(COLOR_WINDOW));
+}
+
+COLORREF qxBarThemedEditTextColor(HTHEME ATheme, int AState) {
+  return theme_color_or(ATheme, 1, AState, TMT_TEXTCOLOR,
+                        GetSysColor(AState == 4 ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+}
+
+COLORREF qxBarThemedToolbarColor() {
+  return theme_color_or(qxThemeHandleFor(totToolBar), 0, 0, TMT_FILLCOLOR, GetSysColor(COLOR_BTNFACE));
 }

@@ -11,6 +11,7 @@
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
+#include "controls/qxScreenTip.h"
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxExceptions.h"
 #include "platform/display/headless.h"
@@ -19,48 +20,11 @@
 #include "platform/win/clock.h"
 #include "platform/win/settings.h"
 
+#include "BarTestSupport.h"
+
 namespace {
 
-class BarManagerTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kx::win::UseManualClock();
-    kx::display::UseHeadlessDisplay(1920, 1080);
-    TqxUnitTable units = qxFoundationUnits();
-    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
-    units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
-    units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
-    units.insert(units.end(), qxBarUnits().begin(), qxBarUnits().end());
-    FUnits = std::make_unique<TqxUnitsScope>(units);
-    Form = NewObject<TForm>(Application);
-  }
-  void TearDown() override {
-    while (Screen->GetFormCount() > 0) Screen->GetForm(Screen->GetFormCount() - 1)->Free();
-    Pump();
-    FUnits.reset();
-    kx::win::ResetSystemParameters();
-    kx::win::UseRealClock();
-  }
-  static void Pump() {
-    MSG msg;
-    while (Application->ProcessMessage(msg)) {
-    }
-  }
-  // The message of the exception that making a manager for AOwner raises; empty when none.
-  static String CreationError(TComponent* AOwner) {
-    try {
-      NewObject<TqxBarManager>(AOwner);
-    } catch (const EqxException& e) {
-      return e.Message();
-    }
-    return String();
-  }
-
-  TForm* Form = nullptr;
-
-private:
-  std::unique_ptr<TqxUnitsScope> FUnits;
-};
+using BarManagerTest = BarsTest;
 
 TEST_F(BarManagerTest, TheOwnerMustBeWindowedAndHoldOnlyOneManager) {
   const String bad_owner = u"TqxBarManager should have TWinControl as its Owner";
@@ -356,6 +320,58 @@ TEST_F(BarManagerTest, AsTheHintsManagerItAnswersItsForm) {
   auto* m = NewObject<TqxBarManager>(Form);
   IqxManager* manager = m;
   EXPECT_EQ(manager->GetMainForm(), Form);
+}
+
+// A bar window as the hints see it: it belongs to a manager.
+class TManagedWindow : public TCustomControl, public IqxManagedObject {
+  KX_CLASS(TManagedWindow, TCustomControl)
+  using TCustomControl::TCustomControl;
+  TqxBarManager* Manager = nullptr;
+  IqxManager* GetManager() override { return Manager; }
+};
+KX_CLASS_INFO(TManagedWindow) {}
+
+// An item control under the hint: it offers a screen tip and a shortcut.
+class TTipOffer : public TObject, public IqxScreenTipProvider {
+  KX_CLASS(TTipOffer, TObject)
+  TqxScreenTip* Tip = nullptr;
+  TBasicAction* GetAction() override { return nullptr; }
+  TqxScreenTip* GetScreenTip() override { return Tip; }
+  String GetShortCut() override { return u" (F5)"; }
+};
+KX_CLASS_INFO(TTipOffer) {}
+
+class TTipController : public TkxCustomHintStyleController {
+  KX_CLASS(TTipController, TkxCustomHintStyleController)
+  explicit TTipController(TComponent* AOwner) : TkxCustomHintStyleController(AOwner) {
+    SetHintStyleClass(TqxScreenTipStyle::StaticClass());
+  }
+};
+KX_CLASS_INFO(TTipController) {}
+
+TEST_F(BarManagerTest, TheScreenTipOfABarWindowIsTheOneOfTheManagersHintObject) {
+  auto* m = NewObject<TqxBarManager>(Form);
+  auto* window = NewObject<TManagedWindow>(Form);
+  window->SetParent(Form);
+  window->Manager = m;
+  auto* repository = NewObject<TqxScreenTipRepository>(Form);
+  auto* style = static_cast<TqxScreenTipStyle*>(NewObject<TTipController>(Form)->GetHintStyle());
+  TTipOffer offer;
+  offer.Tip = repository->GetItems()->Add();
+
+  TqxScreenTip* found = nullptr;
+  String shortCut;
+  style->FindScreenTip(window, found, shortCut);
+  EXPECT_EQ(found, nullptr) << "no hint object";
+  TObject other;
+  m->SetHintObject(&other);
+  style->FindScreenTip(window, found, shortCut);
+  EXPECT_EQ(found, nullptr) << "a hint object that offers no tip";
+  m->SetHintObject(&offer);
+  style->FindScreenTip(window, found, shortCut);
+  EXPECT_EQ(found, offer.Tip);
+  EXPECT_EQ(shortCut, u" (F5)");
+  m->SetHintObject(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include "bars/qxBarPaintRoutines.h"
 #include "foundation/qxCoreRoutines.h"
+#include "foundation/qxThemeManager.h"
+#include "foundation/qxUnits.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/win/winuser.h"
 #include "testing/ReferenceImage.h"
 
 namespace {
@@ -79,6 +83,16 @@ TEST(BarPaintRoutines, WithoutABitmapTheColourFillsAndAnEmptySourceDrawsNothing)
   EXPECT_EQ(pixels[6 * 20 + 6], ColorToRGB(clSilver));
   EXPECT_EQ(pixels[11 * 20 + 11], 0xFF0000u) << "the brush given";
   EXPECT_EQ(pixels[2 * 20 + 16], ColorToRGB(clSilver)) << "an empty source";
+}
+
+TEST(BarPaintRoutines, WithoutVisualStylesTheThemedColoursAreTheSystemOnes) {
+  TqxUnitsScope units(qxFoundationUnits());
+  ASSERT_EQ(qxThemeHandleFor(totToolBar), nullptr) << "this desktop has no visual styles";
+  EXPECT_EQ(qxBarThemedEditBackgroundColor(nullptr, 1), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(qxBarThemedEditBackgroundColor(nullptr, 4), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(qxBarThemedEditTextColor(nullptr, 1), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(qxBarThemedEditTextColor(nullptr, 4), GetSysColor(COLOR_GRAYTEXT));
+  EXPECT_EQ(qxBarThemedToolbarColor(), GetSysColor(COLOR_BTNFACE));
 }
 
 } // namespace
