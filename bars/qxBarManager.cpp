@@ -10,6 +10,8 @@
 #include "foundation/qxExceptions.h"
 #include "foundation/qxThemeManager.h"
 #include "platform/framework/Forms.h"
+#include "platform/rtl/IntText.h"
+#include "platform/rtl/StrRoutines.h"
 
 KX_CLASS_INFO(TqxBarManager) {
   C.Property(u"AllowCallFromAnotherForm", &TqxBarManager::GetAllowCallFromAnotherForm,
@@ -378,6 +380,20 @@ TqxBarItem* TqxBarManager::AddItem(TqxBarItemClass AClass) {
   int category = FCategories->IndexOf(LoadResString(&qxSBAR_DEFAULTCATEGORYNAME));
   item->SetCategory(category < 0 ? 0 : category);
   return item;
+}
+
+TqxBarItem* TqxBarManager::GetItemByName(const String& AName) const {
+  for (TqxBarItem* item : FItems)
+    if (SameText(item->GetName(), AName)) return item;
+  return nullptr;
+}
+
+String TqxBarManager::GetUniqueItemName(TqxBarItemClass AItemClass) const {
+  const String base = AItemClass.Class()->ClassName().substr(1);
+  for (int n = 1;; ++n) {
+    String name = base + IntToStr(n);
+    if (GetItemByName(name) == nullptr) return name;
+  }
 }
 
 void TqxBarManager::ExchangeItems(int AIndex1, int AIndex2) {

@@ -66,6 +66,11 @@ class TqxBarManager : public TComponent,
   // A new item of AClass owned by the manager, in the category named by the untranslated
   // "Default" (category 0 when none has that name).
   TqxBarItem* AddItem(TqxBarItemClass AClass);
+  // The item of that name, compared without case; null when none.
+  TqxBarItem* GetItemByName(const String& AName) const;
+  // The class name without its first letter followed by the first number no item's name has
+  // (compared without case).
+  String GetUniqueItemName(TqxBarItemClass AItemClass) const;
   void ExchangeItems(int AIndex1, int AIndex2);
   void MoveItem(int ACurIndex, int ANewIndex);
   // Called by the items themselves.

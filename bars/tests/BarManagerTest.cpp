@@ -307,6 +307,15 @@ TEST_F(BarCategoriesTest, ACategorysVisibilityReachesOnlyTheItemsThatFollowedIt)
   EXPECT_EQ(Manager->VisibleCategoryToIndex(2), -1);
 }
 
+TEST_F(BarCategoriesTest, ItemsByNameAndUniqueItemNames) {
+  EXPECT_EQ(Manager->GetItemByName(u"OPEN"), Manager->GetItemByCategory(1, 1)) << "without case";
+  EXPECT_EQ(Manager->GetItemByName(u"Paste"), nullptr);
+  EXPECT_EQ(Manager->GetUniqueItemName(TqxBarItem::StaticClass()), u"qxBarItem1");
+  AddItem(u"QXBARITEM1", 0);
+  AddItem(u"qxBarItem3", 0);
+  EXPECT_EQ(Manager->GetUniqueItemName(TqxBarItem::StaticClass()), u"qxBarItem2");
+}
+
 TEST_F(BarCategoriesTest, NewItemsGoToTheCategoryNamedDefaultUntranslated) {
   kxSetResStringTranslation(&qxSBAR_DEFAULTCATEGORYNAME, u"Standard");
   Manager->GetCategories()->Put(0, u"Standard");
