@@ -1,0 +1,49 @@
+#include "bars/qxBarItem.h"
+
+#include "bars/qxBarManager.h"
+#include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarManagerList.h"
+
+KX_CLASS_INFO(TqxBarComponent) {}
+KX_CLASS_INFO(TqxBarItem) {}
+
+namespace {
+
+TqxBarManager* manager_of(TComponent* AOwner) {
+  for (TComponent* owner = AOwner; owner != nullptr; owner = owner->GetOwner())
+    if (TqxBarManager* manager = qxBarManagerOfOwner(owner)) return manager;
+  return TqxBarManagerList::Count() > 0 ? TqxBarManagerList::Items(0) : nullptr;
+}
+
+} // namespace
+
+TqxBarItem::TqxBarItem(TComponent* AOwner) : TqxBarComponent(AOwner) {
+  FBarManager = manager_of(AOwner);
+  if (FBarManager != nullptr) FBarManager->AddToItemList(this);
+}
+
+TqxBarItem::~TqxBarItem() {
+  if (FBarManager != nullptr) FBarManager->RemoveFromItemList(this);
+}
+
+void TqxBarItem::SetCategory(int AValue) {
+  if (GetComponentState().Contains(csLoading)) {
+    FCategory = AValue;
+    return;
+  }
+  FCategory = AValue;
+  if (FBarManager != nullptr && FBarManager->GetCategories()->IndexInRange(AValue)) {
+    int last = -1;
+    for (int i = 0; i < FBarManager->GetItemCount(); ++i)
+      if (FBarManager->GetItem(i) != this && FBarManager->GetItem(i)->GetCategory() == AValue) last = i;
+    int current = FBarManager->IndexOfItem(this);
+    if (last >= 0) FBarManager->MoveItem(current, last < current ? last + 1 : last);
+  }
+  Changed(true);
+}
+
+bool TqxBarItem::GetActuallyVisible() const {
+  bool customizing = FBarManager != nullptr && FBarManager->GetIsCustomizing();
+  return (GetVisible() == ivAlways && (CanBeVisible() || customizing)) ||
+         (GetVisible() == ivInCustomizing && customizing);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The bar unit's text, key and geometry routines that the manager, the bar windows, the item
+// controls and the painters share.
+
+#include <vector>
+
+#include "bars/qxBarTypes.h"
+#include "controls/kxAccessibility.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/Types.h"
+#include "platform/rtl/String.h"
+
+// The shortcut a key message stands for: the key with Shift and Ctrl as they are held now, and
+// Alt when bit 29 (the context code) of the key data is set. 0 for key 0.
+TShortCut qxBarShortCutOfKeyMessage(WORD AKey, LPARAM AKeyData);
+// " (Ctrl+S)" after a hint; empty when the shortcut has no text.
+String qxBarShortCutHintSuffix(TShortCut AShortCut);
+// The 1-based position of the accelerator character: the one after a single "&" ("&&" is a
+// literal "&"), the last such marker when there are several; 0 when there is none. A "&" that
+// ends the text marks nothing and stays. With ARemoveMarkers every single marker goes, every
+// "&&" becomes "&", and the position is in the shortened text.
+int qxBarAcceleratorCharPos(String& AText, bool ARemoveMarkers);
+String qxBarRemoveAccelChars(const String& AText);
+// The key types a printable character that is neither a space nor a control character.
+bool qxBarKeyProducesPrintableChar(WORD AKey);
+// The twelve button-down and double-click messages, client and non-client, of the three buttons.
+bool qxBarIsMouseDownMessage(UINT AMsg);
+TqxBarItemVisible qxBarBooleanToItemVisible(bool AVisible);
+// The highest of the levels ivlLargeIconWithText .. ivlControlOnly in the set; 255 when none.
+int qxBarHighestViewLevel(TqxBarItemViewLevels ALevels);
+
+// The size of an item's small arrow in ARect: down when AKind is 1, else right.
+int qxBarItemArrowSize(const TRect& ARect, int AKind);
+
+// Which of the candidate rectangles (screen bounds) the keyboard moves to from ASelected in a
+// direction: the nearest one lying wholly that way, then the one least off the direction's axis.
+// Left and right wrap round to the opposite side when AWrap is set. -1 when none qualifies, and
+// always for andPrev and andNext.
+int qxBarFindNearestRectInDirection(const TRect& ASelected, const std::vector<TRect>& ACandidates,
+                                    TkxAccessibilityNavigationDirection ADirection, bool AWrap);
+
+// Menu sounds: 0 the system's "MenuPopup", 1 its "MenuCommand", while menu sounds are enabled;
+// 2 stops any sound.
+constexpr int qxBarMenuSoundPopup = 0;
+constexpr int qxBarMenuSoundCommand = 1;
+constexpr int qxBarMenuSoundStop = 2;
+extern bool qxBarMenuSoundsEnabled;
+void qxBarPlayMenuSound(int ASound);
+
+// Dispatches the pending mouse messages (0x0200 to 0x020E) while there are any. A WM_QUIT met on
+// the way ends the loop and is posted again with its exit code, so the program still ends as it
+// was asked to.
+void qxBarDispatchMouseMessages();
+// Removes and dispatches every pending WM_PAINT.
+void qxBarFlushPaintMessages();

@@ -1,0 +1,60 @@
+#pragma once
+// What the bars' tests share: every unit of the library started as the program starts them, on
+// a fresh headless display with a manual clock, and a form to put managers and controls on.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bars/qxBarManager.h"
+#include "bars/qxBarUnits.h"
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
+#include "controls/kxLookAndFeels.h"
+#include "editors/kxEditorsUnits.h"
+#include "foundation/qxExceptions.h"
+#include "platform/display/headless.h"
+#include "platform/framework/Forms.h"
+#include "platform/win/clock.h"
+#include "platform/win/settings.h"
+
+class BarsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kx::win::UseManualClock();
+    kx::display::UseHeadlessDisplay(1920, 1080);
+    TqxUnitTable units = qxFoundationUnits();
+    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
+    units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
+    units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
+    units.insert(units.end(), qxBarUnits().begin(), qxBarUnits().end());
+    FUnits = std::make_unique<TqxUnitsScope>(units);
+    Form = NewObject<TForm>(Application);
+  }
+  void TearDown() override {
+    while (Screen->GetFormCount() > 0) Screen->GetForm(Screen->GetFormCount() - 1)->Free();
+    Pump();
+    FUnits.reset();
+    kx::win::ResetSystemParameters();
+    kx::win::UseRealClock();
+  }
+  static void Pump() {
+    MSG msg;
+    while (Application->ProcessMessage(msg)) {
+    }
+  }
+  // The message of the exception that making a manager for AOwner raises; empty when none.
+  static String CreationError(TComponent* AOwner) {
+    try {
+      NewObject<TqxBarManager>(AOwner);
+    } catch (const EqxException& e) {
+      return e.Message();
+    }
+    return String();
+  }
+
+  TForm* Form = nullptr;
+
+private:
+  std::unique_ptr<TqxUnitsScope> FUnits;
+};
