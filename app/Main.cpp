@@ -115,12 +115,14 @@ Tfrm_main::Tfrm_main(TComponent* AOwner) : TForm(AOwner) {
   Label1->GetFont()->SetName(u"Century Gothic");
   Label1->GetFont()->SetHeight(-21);
   Label1->GetFont()->SetStyle(TFontStyles{fsBold});
-  // Its picture is a gear: the button opens the encoder settings.
+  // A picture only, a gear: the button opens the encoder settings.
   kxButton5 = MakeControl<TkxButton>(Panel2, u"kxButton5");
   kxButton5->SetBounds(804 - 40 - 4, 4, 40, 33);
   kxButton5->SetAnchors(TAnchors{akTop, akRight});
-  kxButton5->SetCaption(u"\u2699");
-  kxButton5->GetFont()->SetSize(16);
+  kxButton5->SetCaption(String());
+  TBitmap gear;
+  gear.LoadFromResourceName(GetModuleHandleW(nullptr), u"KXBUTTON5GLYPH");
+  kxButton5->SetGlyph(&gear);
   kxButton5->SetOnClick(TNotifyEvent(this, &Tfrm_main::kxButton5Click));
 
   Panel1 = MakeControl<TPanel>(this, u"Panel1");

@@ -41,35 +41,43 @@
 #include "pagecontrol/kxPCConsts.h"
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCPaintersFactory.h"
+#include "platform/framework/ComObj.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
 
 std::optional<TqxUnitsScope> program_units;
 
+// The framework's unit that chains the COM start-up, which the application object's Initialize runs.
+const TqxUnit ComObjUnit = {u"ComObj", &InitializeComObjUnit, &FinalizeComObjUnit};
+
 } // namespace
 
-// The layers' units interleaved: the root look-and-feel must stand before any control asks it
-// (without it the skin controller's skin name goes nowhere), and the string products register
-// in their fixed order: the data filter's after the editors', the filter control's after that and
-// the page control's after both.
+// The framework's units first, then the layers' units interleaved: the root look-and-feel must
+// stand before any control asks it (without it the skin controller's skin name goes nowhere), the
+// string products register in their fixed order (the data filter's after the editors', the filter
+// control's after that and the page control's after both), and the spin editor starts after the
+// screen tips, just before the gauge layer.
 const TqxUnitTable& ProgramUnits() {
+  // clang-format off
   static const TqxUnitTable table = {
-      &qxCoreUnit,          &kxClassesUnit,        &qxUxThemeUnit,
-      &qxThemeManagerUnit,  &qxOffice11Unit,       &kxGraphicsUnit,
-      &kxDrawTextUtilsUnit, &kxGeometryUnit,       &kxLookAndFeelPaintersUnit,
-      &qxGDIPlusAPIUnit,    &qxGDIPlusClassesUnit, &qxSkinsCoreUnit,
-      &kxLookAndFeelsUnit,  &kxLibraryStrsUnit,    &kxDWMApiUnit,
-      &kxDateUtilsUnit,     &kxFormatsUnit,        &kxControlsUnit,
-      &qxHooksUnit,         &kxDataConstsUnit,     &kxEditConstsUnit,
-      &kxContainerUnit,     &kxDataStorageUnit,    &kxEditPaintUtilsUnit,
-      &kxEditUnit,          &kxFilterConstsUnit,   &kxFilterControlStrsUnit, &kxTextEditUnit,
-      &kxMaskEditUnit,      &kxComboBoxUnit,       &kxCheckBoxUnit,        &kxSpinEditUnit,
-      &qxCustomHintUnit,    &kxPCConstsUnit,       &kxPCPaintersFactoryUnit,
-      &kxPCPaintersUnit,    &kxStylesUnit,         &qxFadingUnit,
-      &kxAccessibilityUnit, &qxScreenTipUnit,      &OrbGDIPUnit,
+      &ComObjUnit,                 &qxCoreUnit,               &kxClassesUnit,
+      &qxUxThemeUnit,              &qxThemeManagerUnit,       &qxOffice11Unit,
+      &kxGraphicsUnit,             &kxDrawTextUtilsUnit,      &kxGeometryUnit,
+      &kxLookAndFeelPaintersUnit,  &qxGDIPlusAPIUnit,         &qxGDIPlusClassesUnit,
+      &qxSkinsCoreUnit,            &kxLookAndFeelsUnit,       &kxLibraryStrsUnit,
+      &kxDWMApiUnit,               &kxDateUtilsUnit,          &kxFormatsUnit,
+      &kxControlsUnit,             &qxHooksUnit,              &kxDataConstsUnit,
+      &kxEditConstsUnit,           &kxContainerUnit,          &kxDataStorageUnit,
+      &kxEditPaintUtilsUnit,       &kxEditUnit,               &kxFilterConstsUnit,
+      &kxFilterControlStrsUnit,    &kxTextEditUnit,           &kxMaskEditUnit,
+      &kxComboBoxUnit,             &kxCheckBoxUnit,           &qxCustomHintUnit,
+      &kxPCConstsUnit,             &kxPCPaintersFactoryUnit,  &kxPCPaintersUnit,
+      &kxStylesUnit,               &qxFadingUnit,             &kxAccessibilityUnit,
+      &qxScreenTipUnit,            &kxSpinEditUnit,           &OrbGDIPUnit,
       &GDIPFillUnit,
   };
+  // clang-format on
   return table;
 }
 

@@ -7,7 +7,8 @@
 // Every unit the program starts, in start-up order; they are finalized in reverse at exit.
 const TqxUnitTable& ProgramUnits();
 
-// The units, the application object, the stream list window (the main window, which loads
+// The units (which chain their start-up procedures), the application object (whose Initialize
+// runs those procedures, COM's first), the stream list window (the main window, which loads
 // "stream.ipt"), then the settings window (which restores "config.ini" and sets the skin). The
 // message loop is the caller's. When a step raises, what it had started is ended again and the
 // error goes on.

@@ -32,6 +32,8 @@ bool qxUnitStarted(const TqxUnit* AUnit) {
 
 std::size_t qxStartedUnitCount() { return started_units().size(); }
 
+const TqxUnitTable& qxStartedUnits() { return started_units(); }
+
 void qxStartUnits(const TqxUnitTable& AUnits) {
   std::size_t keep = started_units().size();
   try {

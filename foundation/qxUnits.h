@@ -26,6 +26,8 @@ void qxStartUnits(const TqxUnitTable& AUnits);
 void qxStopUnits(std::size_t AKeep = 0);
 bool qxUnitStarted(const TqxUnit* AUnit);
 std::size_t qxStartedUnitCount();
+// The started units, first started first.
+const TqxUnitTable& qxStartedUnits();
 
 // Starts a table for the lifetime of a scope (a program's main, a test fixture) and stops the
 // units it started when it ends.

@@ -4,6 +4,7 @@
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxResourceStrings.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "platform/win/objbase.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -30,11 +31,21 @@ protected:
   // Every unit of every layer the program is built on.
   static std::vector<const TqxUnit*> LayerUnits() {
     std::vector<const TqxUnit*> units{&kxLookAndFeelsUnit};
-    for (const TqxUnitTable* table :
-         {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(), &kxPageControlUnits(),
-          &qxSkinsUnits()})
+    for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(),
+                                      &kxPageControlUnits(), &qxSkinsUnits()})
       units.insert(units.end(), table->begin(), table->end());
     return units;
+  }
+  static std::vector<String> StartedUnitNames() {
+    std::vector<String> names;
+    for (const TqxUnit* unit : qxStartedUnits()) names.push_back(unit->Name);
+    return names;
+  }
+  // Whether COM was started on this thread, leaving it as it was.
+  static bool ComStarted() {
+    HRESULT result = CoInitialize(nullptr);
+    CoUninitialize();
+    return result == S_FALSE;
   }
   static std::vector<String> Products() {
     std::vector<String> names;
@@ -45,11 +56,37 @@ protected:
   }
 };
 
-// Start-up runs every layer's units before the windows exist, the string products in their fixed
-// order; exit frees both windows, the settings window first, and finalizes the units.
+// Start-up runs every layer's units before the windows exist, in the program's order, the string
+// products in their fixed order, then the start-up procedures the units chained; exit frees both
+// windows, the settings window first, and finalizes the units.
 TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   StartProgram();
   for (const TqxUnit* unit : LayerUnits()) EXPECT_TRUE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
+  // The framework's units; the foundation's core, visual styles, colours, graphics and geometry;
+  // the painters, the GDI+ layer, the skin data and the root look-and-feel; strings, composition,
+  // dates and formats; the controls and the hooks; the containers, value types, painting helpers
+  // and editor base; the editors; hints, the page control, styles, fading, accessibility and screen
+  // tips; the spin editor where the bars stand; the gauge layer last.
+  // clang-format off
+  EXPECT_EQ(StartedUnitNames(), (std::vector<String>{
+      u"ComObj",                 u"qxCore",               u"kxClasses",
+      u"qxUxTheme",              u"qxThemeManager",       u"qxOffice11",
+      u"kxGraphics",             u"kxDrawTextUtils",      u"kxGeometry",
+      u"kxLookAndFeelPainters",  u"qxGDIPlusAPI",         u"qxGDIPlusClasses",
+      u"qxSkinsCore",            u"kxLookAndFeels",       u"kxLibraryStrs",
+      u"kxDWMApi",               u"kxDateUtils",          u"kxFormats",
+      u"kxControls",             u"qxHooks",              u"kxDataConsts",
+      u"kxEditConsts",           u"kxContainer",          u"kxDataStorage",
+      u"kxEditPaintUtils",       u"kxEdit",               u"kxFilterConsts",
+      u"kxFilterControlStrs",    u"kxTextEdit",           u"kxMaskEdit",
+      u"kxComboBox",             u"kxCheckBox",           u"qxCustomHint",
+      u"kxPCConsts",             u"kxPCPaintersFactory",  u"kxPCPainters",
+      u"kxStyles",               u"qxFading",             u"kxAccessibility",
+      u"qxScreenTip",            u"kxSpinEdit",           u"OrbGDIP",
+      u"GDIPFill",
+  }));
+  // clang-format on
+  EXPECT_TRUE(ComStarted()) << "by the application object's Initialize";
   EXPECT_EQ(Products(),
             (std::vector<String>{u"StravoLibrary", u"StravoDataController", u"StravoEditors Library",
                                  u"StravoDataFilter", u"StravoFilterControl", u"StravoPageControl"}));
@@ -70,6 +107,25 @@ TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   EXPECT_TRUE(std::filesystem::exists("config.ini"));
   for (const TqxUnit* unit : LayerUnits()) EXPECT_FALSE(qxUnitStarted(unit)) << StringToUTF8(unit->Name);
   EXPECT_EQ(GetRootLookAndFeel(), nullptr);
+  EXPECT_FALSE(ComStarted());
+  EXPECT_EQ(InitProc, nullptr) << "each unit took its procedure out of the chain";
+}
+
+// The units only chain their start-up procedures: COM starts when the application object is
+// initialized, once however often the program is started in one process.
+TEST_F(ProgramTest, TheApplicationObjectRunsTheStartUpProceduresTheUnitsChained) {
+  for (int run = 0; run < 2; ++run) {
+    {
+      TqxUnitsScope units(ProgramUnits());
+      EXPECT_NE(InitProc, nullptr);
+      EXPECT_FALSE(ComStarted());
+      StartProgram();
+      EXPECT_TRUE(ComStarted());
+      EndProgram();
+    }
+    EXPECT_EQ(InitProc, nullptr);
+    EXPECT_FALSE(ComStarted()) << "run " << run;
+  }
 }
 
 // The settings window gone, as at exit: the list window's commands and the watch leave it be.

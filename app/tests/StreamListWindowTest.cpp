@@ -518,6 +518,49 @@ TEST_F(StreamListWindowTest, TheStateColumnIsColouredByState) {
   }
 }
 
+// The settings button shows its gear alone, centred, its magenta ground and the hole in its hub
+// showing the button; the program carries its icon in the three sizes.
+TEST_F(StreamListWindowTest, TheSettingsButtonIsAPictureAndTheProgramHasItsIcon) {
+  StartProgram();
+  TkxButton* gear = frm_main->kxButton5;
+  EXPECT_EQ(gear->GetCaption(), String());
+  ASSERT_EQ(gear->GetGlyph()->GetWidth(), 24);
+  ASSERT_EQ(gear->GetGlyph()->GetHeight(), 24);
+  gear->Repaint();
+  Pump();
+  std::unique_ptr<kx::gdi::Surface> shot = kx::win::CaptureWindow(gear->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  const std::uint32_t outline = 0x343840;
+  TRect inked(1000, 1000, -1, -1);
+  for (int y = 0; y < gear->GetClientHeight(); ++y)
+    for (int x = 0; x < gear->GetClientWidth(); ++x) {
+      const std::uint32_t pixel = shot->Pixel(x, y) & 0xFFFFFF;
+      ASSERT_NE(pixel, 0xFF00FFu) << x << ", " << y;
+      if (pixel != outline) continue;
+      inked = TRect(std::min<int>(inked.Left, x), std::min<int>(inked.Top, y),
+                    std::max<int>(inked.Right, x + 1), std::max<int>(inked.Bottom, y + 1));
+    }
+  EXPECT_EQ(inked.Width(), 24);
+  EXPECT_EQ(inked.Height(), 24);
+  EXPECT_EQ(inked.Left, (gear->GetClientWidth() - 24) / 2);
+  EXPECT_EQ(inked.Top, (gear->GetClientHeight() - 24) / 2);
+
+  for (int size : {16, 32, 48}) {
+    auto* icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), u"MAINICON", IMAGE_ICON, size, size, 0));
+    ASSERT_NE(icon, nullptr) << size;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, size);
+    EXPECT_EQ(colour.bmHeight, size);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
+}
+
 } // namespace
 
 namespace {

@@ -78,17 +78,20 @@ TEST(ObjectLayer, APathGradientTakesNoMoreSurroundColoursThanItHasPoints) {
 // Objects made before anything started the library start it once; shutting the gauge's unit
 // down then leaves the library stopped, so no second start-up was left behind.
 TEST(ObjectLayer, AnObjectMadeBeforeStartUpStartsTheLibraryOnce) {
-  if (void* probe = GdipAlloc(1)) {
-    GdipFree(probe);
-    GTEST_SKIP() << "the library was started before this test";
-  }
+  // An earlier object may have started the library already: the unit's shut-down ends that
+  // start-up, so the objects below find the library stopped whatever ran before.
+  const std::size_t keep = qxStartedUnitCount();
+  qxStartUnits({&OrbGDIPUnit});
+  qxStopUnits(keep);
+  ASSERT_EQ(GdipAlloc(1), nullptr) << "the library is stopped before the first object";
+
   delete new TGPMatrix;
   delete new TGPMatrix;
   void* started = GdipAlloc(1);
   ASSERT_NE(started, nullptr);
   GdipFree(started);
   qxStartUnits({&OrbGDIPUnit});
-  qxStopUnits();
+  qxStopUnits(keep);
   EXPECT_EQ(GdipAlloc(1), nullptr);
 }
 

@@ -113,6 +113,25 @@ void TApplication::Initialize() {
   if (InitProc) InitProc();
 }
 
+void TInitProcLink::Chain(TProcedure AProc) {
+  if (FProc || !AProc) return;
+  FPrevious = InitProc;
+  FProc = AProc;
+  InitProc = AProc;
+}
+
+void TInitProcLink::CallPrevious() const {
+  if (FPrevious) FPrevious();
+}
+
+void TInitProcLink::Unchain() {
+  if (!FProc) return;
+  // Units end in the reverse order of their start, so the links chained later are gone already.
+  if (InitProc == FProc) InitProc = FPrevious;
+  FProc = nullptr;
+  FPrevious = nullptr;
+}
+
 void TApplication::CreateForm(TCustomFormClass AClass, TCustomForm** AReference) {
   auto& pending = detail::form_reference();
   pending.Reference = AReference;
@@ -198,7 +217,8 @@ void TApplication::DoActionIdle() {
   // An update may free a form: only the ones still listed are asked.
   for (TCustomForm* form : forms) {
     bool listed = false;
-    for (int i = 0; i < Screen->GetCustomFormCount() && !listed; ++i) listed = Screen->GetCustomForm(i) == form;
+    for (int i = 0; i < Screen->GetCustomFormCount() && !listed; ++i)
+      listed = Screen->GetCustomForm(i) == form;
     if (listed && form->HandleAllocated() && IsWindowVisible(form->GetHandle()) &&
         IsWindowEnabled(form->GetHandle()))
       form->UpdateActions();

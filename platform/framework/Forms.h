@@ -278,6 +278,21 @@ using TProcedure = void (*)();
 // calling it first.
 extern TProcedure InitProc;
 
+// A unit's link in that chain. Chain makes AProc the start-up procedure and keeps the one it
+// replaced, which AProc runs first through CallPrevious, so the units chained earlier start first.
+// Unchain, at the unit's finalization, puts the replaced procedure back: a program started again in
+// the same process then finds each procedure in the chain once.
+class TInitProcLink {
+public:
+  void Chain(TProcedure AProc);
+  void CallPrevious() const;
+  void Unchain();
+
+private:
+  TProcedure FProc = nullptr;
+  TProcedure FPrevious = nullptr;
+};
+
 class TApplication : public TComponent {
   KX_CLASS(TApplication, TComponent)
   explicit TApplication(TComponent* AOwner);

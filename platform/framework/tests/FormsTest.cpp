@@ -1,8 +1,10 @@
 #include <algorithm>
 
 #include "ControlTestSupport.h"
+#include "platform/framework/ComObj.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Thread.h"
+#include "platform/win/objbase.h"
 #include "platform/win/settings.h"
 
 namespace {
@@ -479,6 +481,39 @@ void first_unit_init() { init_log.push_back(u"first"); }
 void second_unit_init() {
   if (previous_init) previous_init();
   init_log.push_back(u"second");
+}
+
+// Whether COM was started on this thread when asked, leaving it as it was.
+bool com_started() {
+  HRESULT result = CoInitialize(nullptr);
+  CoUninitialize();
+  return result == S_FALSE;
+}
+
+TInitProcLink later_link;
+void later_unit_init() {
+  later_link.CallPrevious();
+  init_log.push_back(com_started() ? u"later, COM started" : u"later, without COM");
+}
+
+// The COM unit chains its start-up, a later unit chains its own after it: Initialize starts COM
+// first; the units' ends take their procedures out of the chain and end COM, so the program can
+// be started again with each procedure chained once.
+TEST_F(FormTest, TheComUnitStartsComFirstWhenTheApplicationIsInitialized) {
+  ASSERT_EQ(InitProc, nullptr);
+  for (int run = 0; run < 2; ++run) {
+    init_log.clear();
+    InitializeComObjUnit();
+    later_link.Chain(&later_unit_init);
+    EXPECT_FALSE(com_started()) << "the units only chain";
+    Application->Initialize();
+    EXPECT_EQ(init_log, (std::vector<String>{u"later, COM started"}));
+    later_link.Unchain();
+    FinalizeComObjUnit();
+    EXPECT_EQ(InitProc, nullptr);
+    EXPECT_FALSE(com_started());
+  }
+  init_log.clear();
 }
 
 TEST_F(FormTest, ApplicationServicesStartUpProceduresHooksIdleAndEvents) {

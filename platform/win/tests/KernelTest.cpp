@@ -3,6 +3,7 @@
 
 #include "platform/win/display.h"
 #include "platform/win/modules.h"
+#include "platform/win/objbase.h"
 #include "platform/win/tests/WinTestSupport.h"
 
 TEST(Kernel, ThePlatformIsNt61) {
@@ -112,6 +113,31 @@ TEST_F(KernelWinTest, MsgWaitReturnsForMessagesAndObjects) {
   EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_TIMER), WAIT_OBJECT_0 + 1);
   EXPECT_EQ(GetTickCount64() - start, 290u);
   CloseHandle(event);
+}
+
+// A thread's COM start-ups are counted: only the first answers S_OK, the model cannot change while
+// any is outstanding, and another thread has an apartment of its own.
+TEST(Kernel, ComStartUpsAreCountedPerThread) {
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_FALSE);
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+  HRESULT other = E_FAIL;
+  std::thread([&] {
+    other = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    CoUninitialize();
+  }).join();
+  EXPECT_EQ(other, S_OK);
+  CoUninitialize();
+  EXPECT_EQ(CoInitialize(nullptr), S_FALSE) << "one start-up is still outstanding";
+  CoUninitialize();
+  CoUninitialize();
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK) << "all ended: a new model may be chosen";
+  CoUninitialize();
+  CoUninitialize(); // one too many changes nothing
+  EXPECT_EQ(CoInitialize(nullptr), S_OK);
+  CoUninitialize();
+  int reserved = 0;
+  EXPECT_EQ(CoInitialize(&reserved), E_INVALIDARG);
 }
 
 TEST(Kernel, MovableMemory) {
