@@ -52,6 +52,14 @@ IkxLookAndFeelObserver* observer_of(TObject* AObject) {
   return dynamic_cast<IkxLookAndFeelObserver*>(AObject);
 }
 
+// Whether AMaster is ALookAndFeel itself or follows it, however far up: as its master it would
+// close a circle that every change would run round for ever.
+bool follows(const TkxLookAndFeel* AMaster, const TkxLookAndFeel* ALookAndFeel) {
+  for (const TkxLookAndFeel* p = AMaster; p; p = p->GetMasterLookAndFeel())
+    if (p == ALookAndFeel) return true;
+  return false;
+}
+
 } // namespace
 
 TkxLookAndFeel* GetRootLookAndFeel() { return root_look_and_feel; }
@@ -163,7 +171,7 @@ void TkxLookAndFeel::Assign(TPersistent* ASource) {
   if (!FIsRootLookAndFeel) {
     TkxLookAndFeel* master = source->GetMasterLookAndFeel();
     if (!master) master = root_look_and_feel;
-    if (master != this && master != GetMasterLookAndFeel()) {
+    if (!follows(master, this) && master != GetMasterLookAndFeel()) {
       if (TkxLookAndFeel* old = GetMasterLookAndFeel()) old->RemoveChangeListener(this);
       FMasterLookAndFeel = master == root_look_and_feel ? nullptr : master;
       if (TkxLookAndFeel* now = GetMasterLookAndFeel()) now->AddChangeListener(this);
@@ -271,7 +279,7 @@ TkxLookAndFeel* TkxLookAndFeel::GetMasterLookAndFeel() const {
 }
 
 void TkxLookAndFeel::SetMasterLookAndFeel(TkxLookAndFeel* AValue) {
-  if (FIsRootLookAndFeel || AValue == this) return;
+  if (FIsRootLookAndFeel || follows(AValue, this)) return;
   TkxLookAndFeel* old = GetMasterLookAndFeel();
   if ((AValue ? AValue : root_look_and_feel) == old) return;
   SavePreviousState();

@@ -542,8 +542,7 @@ TkxCustomLookAndFeelPainter* qxHintPainter() {
   if (controller && controller->GetUseHintControlLookAndFeel()) {
     TControl* hinted = kxGetHintedControl();
     auto* container = dynamic_cast<IkxLookAndFeelContainer*>(hinted);
-    if (!container)
-      container = dynamic_cast<IkxLookAndFeelContainer*>(dynamic_cast<IqxManagedObject*>(hinted));
+    if (!container) container = dynamic_cast<IkxLookAndFeelContainer*>(manager_form(hinted));
     if (container && container->GetLookAndFeel()) return container->GetLookAndFeel()->GetPainter();
   }
   if (controller) return controller->GetLookAndFeelPainter();

@@ -289,7 +289,7 @@ TqxCustomHintViewInfoHelper* TqxScreenTipLikeHintViewInfo::CreateHelper() {
 
 // --- TqxScreenTipWindow -------------------------------------------------------------------------
 
-KX_CLASS_INFO(TqxScreenTipWindow) {}
+KX_CLASS_INFO(TqxScreenTipWindow) { C.Message(WM_SHOWWINDOW, &TqxScreenTipWindow::WMShowWindow); }
 
 TqxScreenTipWindow::TqxScreenTipWindow(TComponent* AOwner) : TkxCustomHintWindow(AOwner) {
   SetColor(clInfoBk);
@@ -358,8 +358,22 @@ void TqxScreenTipWindow::ShowHint(int X, int Y, const String&, const String& AHi
 }
 
 void TqxScreenTipWindow::Paint() {
-  if (GetStandardHint() || !FViewInfo)
+  if (GetStandardHint() || !FViewInfo) {
+    // A plain hint is not cut to the rounded shape a screen tip gave the window before. Only a
+    // window that has a region loses it: removing one repaints the window.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(GetHandle(), region) != ERROR;
+    DeleteObject(region);
+    if (shaped) RemoveWindowRegion();
     inherited::Paint();
-  else
+  } else
     FViewInfo->Paint(GetCanvas());
+}
+
+void TqxScreenTipWindow::WMShowWindow(TMessage& AMessage) {
+  if (!AMessage.WParam) {
+    FreeAndNil(FViewInfo);
+    kxResetHintedControl();
+  }
+  DispatchInherited(StaticClass(), AMessage);
 }

@@ -150,6 +150,8 @@ protected:
 
 private:
   TqxCustomHintViewInfo* BuildViewInfo(const String& AHint);
+  // Hidden: the view info goes, and the controller forgets the hinted control.
+  void WMShowWindow(TMessage& AMessage);
 
   int FBorderWidth = 1;
   TqxScreenTip* FScreenTip = nullptr;

@@ -97,8 +97,8 @@ TEST_F(BuiltInPainterSheet, NothingFailsOnEmptyOneOrInvertedRectangles) {
   TFont empty;
   empty.SetHeight(0);
   empty.SetName(String());
-  for (const char16_t* name : kPainters) DrawIntoDegenerateRectangles(BuiltIn(name), &empty);
-  SUCCEED();
+  for (const char16_t* name : kPainters)
+    EXPECT_EQ(DrawIntoDegenerateRectangles(BuiltIn(name), &empty), "") << StringToUTF8(name);
 }
 
 } // namespace

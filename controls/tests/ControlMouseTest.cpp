@@ -65,9 +65,9 @@ TEST_F(ControlMouseTest, MiddleButtonScrollingGoesTowardsTheCursorFasterFurtherO
   const Case cases[] = {
       {{500, 600}, true, true, dirDown, 12}, // (100 - 15) div 5 + 1 = 18, at most 12
       {{500, 520}, true, true, dirDown, 2},
-      {{500, 515}, true, true, dirDown, 1},  // the bottom edge is outside the dead zone
-      {{500, 485}, true, true, dirNone, 0},  // the top edge is inside
-      {{530, 530}, true, true, dirDown, 4},  // equal offsets go vertically
+      {{500, 515}, true, true, dirDown, 1}, // the bottom edge is outside the dead zone
+      {{500, 485}, true, true, dirNone, 0}, // the top edge is inside
+      {{530, 530}, true, true, dirDown, 4}, // equal offsets go vertically
       {{470, 470}, true, true, dirUp, 4},
       {{540, 510}, true, true, dirRight, 6},
       {{440, 510}, true, true, dirLeft, 10},
@@ -87,9 +87,8 @@ TEST_F(ControlMouseTest, TheMiddleButtonScrollsOnTheTimerUntilAnotherButtonEndsI
   TContentControl* control = NewControl(200, 100, 150, 1000); // a vertical bar only
   ASSERT_FALSE(control->GetHScrollBar()->GetVisible());
   std::vector<TMouseButton> presses;
-  control->SetOnMouseDown(TMouseEvent([&](TObject*, TMouseButton AButton, TShiftState, int, int) {
-    presses.push_back(AButton);
-  }));
+  control->SetOnMouseDown(TMouseEvent(
+      [&](TObject*, TMouseButton AButton, TShiftState, int, int) { presses.push_back(AButton); }));
   const POINT anchor = At(control, 50, 50);
   bool scrolling = false;
   HCURSOR cursor = nullptr;
@@ -207,6 +206,26 @@ TEST_F(ControlMouseTest, TrackingRestsWhileTheCursorRestsAndWakesOnTheNextMessag
   EXPECT_FALSE(IsMouseTrackingActive(second));
 }
 
+TEST_F(ControlMouseTest, ARestingTrackerHearsOfACursorThatLeftForTheBareDesktop) {
+  TContentControl* control = NewControl(200, 100);
+  MoveTo(At(control, 20, 20));
+  auto* caller = New<TPlainCaller>();
+  StartMouseTracking(control, {0, 0, 200, 100}, caller);
+  Advance(10);
+  ASSERT_TRUE(FindMouseTrackingTimer(caller)->GetResting());
+  const int running = kxRunningTimerCount();
+  Advance(1000);
+  EXPECT_EQ(kxRunningTimerCount(), running) << "no wake-ups while the cursor rests";
+  EXPECT_EQ(caller->Left, 0);
+
+  MoveTo({1900, 1060}); // over none of the program's windows
+  Advance(10);
+  EXPECT_EQ(caller->Left, 1);
+  EXPECT_FALSE(IsMouseTrackingActive(caller));
+  MoveTo({1910, 1060});
+  EXPECT_EQ(Pump(), 0) << "the desktop's moves bring nothing more";
+}
+
 TEST_F(ControlMouseTest, DragDetectionEndsOnReleaseOnLeavingTheSquareOrOnEscape) {
   TContentControl* control = NewControl(200, 100);
   control->SetFocus();
@@ -219,9 +238,23 @@ TEST_F(ControlMouseTest, DragDetectionEndsOnReleaseOnLeavingTheSquareOrOnEscape)
     int Result;
   };
   const Case cases[] = {
-      {"release", [&] { kx::win::InjectMouseMove({press.x + 4, press.y - 4}); kx::win::InjectMouseButton(VK_LBUTTON, false); }, 0},
-      {"leave", [&] { kx::win::InjectMouseMove({press.x + 5, press.y}); }, 1},
-      {"escape", [] { kx::win::InjectKey(VK_ESCAPE, true); kx::win::InjectKey(VK_ESCAPE, false); }, 2},
+      {"release",
+       [&] {
+         kx::win::InjectMouseMove({press.x + 4, press.y - 4});
+         kx::win::InjectMouseButton(VK_LBUTTON, false);
+       },
+       0},
+      {"leave",
+       [&] {
+         kx::win::InjectMouseMove({press.x + 5, press.y});
+       },
+       1},
+      {"escape",
+       [] {
+         kx::win::InjectKey(VK_ESCAPE, true);
+         kx::win::InjectKey(VK_ESCAPE, false);
+       },
+       2},
       {"capture lost", [] { Schedule(50, [] { ReleaseCapture(); }); }, 2},
   };
   for (const Case& c : cases) {

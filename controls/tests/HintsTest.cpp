@@ -160,6 +160,26 @@ class TManagedControl : public TContentControl, public IqxManagedObject, public 
 };
 KX_CLASS_INFO(TManagedControl) {}
 
+// A bar control that is no look-and-feel container, and a manager's form that is one.
+class TManagedPlainControl : public TCustomControl, public IqxManagedObject, public IqxManager {
+  KX_CLASS(TManagedPlainControl, TCustomControl)
+  using TCustomControl::TCustomControl;
+  TCustomForm* ManagerForm = nullptr;
+  IqxManager* GetManager() override { return this; }
+  TCustomForm* GetMainForm() override { return ManagerForm; }
+};
+KX_CLASS_INFO(TManagedPlainControl) {}
+
+class TLookAndFeelForm : public TForm, public IkxLookAndFeelContainer {
+  KX_CLASS(TLookAndFeelForm, TForm)
+  explicit TLookAndFeelForm(TComponent* AOwner)
+      : TForm(AOwner), LookAndFeel(NewObject<TkxLookAndFeel>(this)) {}
+  ~TLookAndFeelForm() override { LookAndFeel->Free(); }
+  TkxLookAndFeel* GetLookAndFeel() override { return LookAndFeel; }
+  TkxLookAndFeel* LookAndFeel;
+};
+KX_CLASS_INFO(TLookAndFeelForm) {}
+
 TEST_F(HintsTest, TheActiveControllerIsTheHintedControlsFormsElseTheManagersElseTheLastGlobalOne) {
   TForm* form = NewForm();
   auto* control = Add<TContentControl>(form, 10, 10, 100, 50);
@@ -190,6 +210,21 @@ TEST_F(HintsTest, TheActiveControllerIsTheHintedControlsFormsElseTheManagersElse
   EXPECT_EQ(qxHintPainter(), control->GetLookAndFeel()->GetPainter());
   EXPECT_NE(qxHintPainter(), own->GetLookAndFeelPainter());
 
+  // A bar control that is no look-and-feel container itself draws in its manager's main form's.
+  auto* lookForm = NewObject<TLookAndFeelForm>(Application);
+  lookForm->LookAndFeel->SetKind(lfUltraFlat);
+  auto* plainBar = NewObject<TManagedPlainControl>(barForm);
+  plainBar->SetParent(barForm);
+  plainBar->ManagerForm = lookForm;
+  bar->ManagerForm = form;
+  own->SetGlobal(true);
+  HintController()->SetHintedControl(plainBar);
+  EXPECT_EQ(qxHintPainter(), lookForm->LookAndFeel->GetPainter()) << "through the manager's main form";
+  plainBar->ManagerForm = nullptr;
+  EXPECT_EQ(qxHintPainter(), own->GetLookAndFeelPainter());
+  lookForm->Free();
+
+  HintController()->SetHintedControl(control);
   control->Free();
   EXPECT_EQ(kxGetHintedControl(), nullptr) << "a freed control is forgotten";
   for (auto* c : {global, other, own}) c->Free();

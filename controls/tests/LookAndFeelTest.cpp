@@ -143,6 +143,32 @@ TEST_F(LookAndFeelTest, UnassignedValuesComeFromTheMasterAndOnlyRealChangesAreTo
   EXPECT_EQ(copy->GetKind(), lfUltraFlat);
 }
 
+TEST_F(LookAndFeelTest, AMasterThatWouldCloseACircleIsRefused) {
+  Values reports;
+  TkxLookAndFeel* a = Watched(reports);
+  TkxLookAndFeel* b = Watched(reports);
+  TkxLookAndFeel* c = Watched(reports);
+  b->SetMasterLookAndFeel(a);
+  a->SetMasterLookAndFeel(b);
+  EXPECT_EQ(a->GetMasterLookAndFeel(), GetRootLookAndFeel()) << "a circle of two";
+  c->SetMasterLookAndFeel(b);
+  a->SetMasterLookAndFeel(c);
+  EXPECT_EQ(a->GetMasterLookAndFeel(), GetRootLookAndFeel()) << "a circle of three";
+  // Nor through a copy, which takes the source's master; the old master stays.
+  TkxLookAndFeel* d = Watched(reports);
+  a->SetMasterLookAndFeel(d);
+  TkxLookAndFeel* e = Watched(reports);
+  e->SetMasterLookAndFeel(c);
+  a->Assign(e);
+  EXPECT_EQ(a->GetMasterLookAndFeel(), d);
+  // Changes still travel down the chain, once, and end.
+  a->SetMasterLookAndFeel(nullptr);
+  reports.clear();
+  a->SetKind(lfOffice11);
+  EXPECT_EQ(c->GetKind(), lfOffice11);
+  EXPECT_EQ(reports.size(), 4u) << "a, b, c and e";
+}
+
 TEST_F(LookAndFeelTest, StylesChooseKindAndNativeStyle) {
   TkxLookAndFeel* look = Make<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr));
   look->SetKind(lfOffice11);

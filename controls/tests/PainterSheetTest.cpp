@@ -128,14 +128,12 @@ TEST_F(PainterSheet, NothingFailsOnEmptyOneOrInvertedRectangles) {
   TFont empty;
   empty.SetHeight(0);
   empty.SetName(String());
-  DrawIntoDegenerateRectangles(Painter, &empty);
+  std::string faults = DrawIntoDegenerateRectangles(Painter, &empty);
   const TRect rectangles[] = {{5, 5, 5, 5}, {5, 5, 6, 6}, {12, 12, 3, 3}, {0, 0, 0, 0}};
   for (const auto& [name, draw] : kLeftToPainters)
-    for (const TRect& r : rectangles) {
-      CanvasBitmap b(16, 16, kPaper);
-      draw(Painter, b.Canvas, r);
-    }
-  SUCCEED();
+    for (const TRect& r : rectangles)
+      faults += DrawLeavesNothing(name, r, [&](TkxCanvas* ACanvas) { draw(Painter, ACanvas, r); });
+  EXPECT_EQ(faults, "");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "PainterSheets.h"
 
+#include "testing/GdiBalance.h"
+
 #include "foundation/kxGraphicsBitmaps.h"
 #include "platform/rtl/DateTime.h"
 
@@ -975,19 +977,36 @@ std::unique_ptr<kx::gdi::Surface> DrawSheet(P_& APainter, const Sheet& ASheet, T
   return b.Picture();
 }
 
-void DrawIntoDegenerateRectangles(P_& APainter, TFont* AFont) {
+std::string DrawLeavesNothing(const std::string& AName, const TRect& R,
+                              const std::function<void(TkxCanvas*)>& ADraw, TFont* AFont) {
+  CanvasBitmap b(20, 20, kPaper);
+  if (AFont) b.Canvas->SetFont(AFont);
+  ADraw(b.Canvas); // fills whatever caches the drawing keeps
+  std::string changes;
+  {
+    const kx::testing::GdiBalance balance(b.Canvas->GetHandle());
+    ADraw(b.Canvas);
+    changes = balance.Changes();
+  }
+  if (changes.empty()) return changes;
+  return AName + " into (" + std::to_string(R.Left) + ", " + std::to_string(R.Top) + ", " +
+         std::to_string(R.Right) + ", " + std::to_string(R.Bottom) + "): " + changes;
+}
+
+std::string DrawIntoDegenerateRectangles(P_& APainter, TFont* AFont) {
   const SheetFontScope font(AFont);
   const TRect rectangles[] = {{5, 5, 5, 5}, {5, 5, 6, 6}, {12, 12, 3, 3}, {0, 0, 0, 0}};
   std::vector<Sheet> sheets = PainterSheets(APainter.LookAndFeelName().empty());
   sheets.push_back(PartsSheet());
+  std::string faults;
   for (const Sheet& sheet : sheets)
     for (const Row& row : sheet.Rows)
       for (int j = 0; j < row.Cells; ++j)
-        for (const TRect& r : rectangles) {
-          CanvasBitmap b(16, 16, kPaper);
-          b.Canvas->SetFont(AFont);
-          row.Draw(APainter, b.Canvas, r, j);
-        }
+        for (const TRect& r : rectangles)
+          faults += DrawLeavesNothing(
+              row.Name + " #" + std::to_string(j), r,
+              [&](TkxCanvas* ACanvas) { row.Draw(APainter, ACanvas, r, j); }, AFont);
+  return faults;
 }
 
 bool SameBand(const kx::gdi::Surface& A, const kx::gdi::Surface& B, const TRect& ABand) {

@@ -45,9 +45,15 @@ public:
 // The sheet as APainter draws it; row I lies in SheetRowBand (ASheet, I).
 std::unique_ptr<kx::gdi::Surface> DrawSheet(P_& APainter, const Sheet& ASheet, TFont* AFont);
 TRect SheetRowBand(const Sheet& ASheet, int ARow);
+// ADraw into R on a small bitmap, twice (the first fills the caches): empty when the second time
+// left no GDI object, clip region or saved state behind; else AName, R and what went wrong.
+// (Where an operation paints is the sheets' business: glyphs of their own size, such as radio
+// buttons, centre on a rectangle too small for them.)
+std::string DrawLeavesNothing(const std::string& AName, const TRect& R,
+                              const std::function<void(TkxCanvas*)>& ADraw, TFont* AFont = nullptr);
 // Every row of every sheet, the parts' too, into rectangles with no area, of one pixel and
-// inverted, with AFont.
-void DrawIntoDegenerateRectangles(P_& APainter, TFont* AFont);
+// inverted, with AFont: what went wrong, as above, one line each.
+std::string DrawIntoDegenerateRectangles(P_& APainter, TFont* AFont);
 // Whether the band of the two pictures holds the same pixels.
 bool SameBand(const kx::gdi::Surface& A, const kx::gdi::Surface& B, const TRect& ABand);
 

@@ -261,6 +261,39 @@ TEST_F(ScreenTipTest, FreedScreenTipsControlsAndActionsLeaveEveryLink) {
   }
 }
 
+TEST_F(ScreenTipTest, HidingForgetsTheTipAndAPlainHintLaterIsNotCutToItsShape) {
+  auto* window = NewObject<TqxScreenTipWindow>(nullptr);
+  Tip->GetHeader()->SetText(u"Save");
+  window->SetScreenTip(Tip);
+  const TPoint at = Form->ClientToScreen({200, 100});
+  TRect r = window->CalcHintRect(Screen->GetWidth(), u"Hint", nullptr);
+  r.Offset(at.X, at.Y);
+  window->ActivateHint(r, u"Hint");
+  Pump();
+  HWND handle = window->GetHandle();
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(handle, region), ERROR) << "a screen tip is rounded";
+  HintController()->SetHintedControl(Control);
+  ASSERT_NE(window->GetViewInfo(), nullptr);
+
+  ShowWindow(handle, SW_HIDE);
+  EXPECT_EQ(window->GetViewInfo(), nullptr);
+  EXPECT_EQ(kxGetHintedControl(), nullptr) << "the cursor is away: nothing is hinted any more";
+
+  // No hint style any more: the same window shows a plain hint, whole.
+  window->SetScreenTip(nullptr);
+  Controller->Free();
+  Controller = nullptr;
+  r = window->CalcHintRect(Screen->GetWidth(), u"Plain", nullptr);
+  ASSERT_TRUE(window->GetStandardHint());
+  r.Offset(at.X, at.Y);
+  window->ActivateHint(r, u"Plain");
+  Pump();
+  EXPECT_EQ(GetWindowRgn(handle, region), ERROR);
+  DeleteObject(region);
+  window->Free();
+}
+
 TEST_F(ScreenTipTest, AScreenTipShowsItsBandsOverTheForm) {
   Tip->GetHeader()->SetText(u"Save");
   Tip->GetDescription()->SetText(u"Keeps the stream list in stream.ipt.");

@@ -42,11 +42,12 @@ TEST_F(ButtonAndFlatPaintersTest, SheetsOfEachStyle) {
     TkxPCStyleID Style;
     const char* Reference;
     bool (*IsOfStyle)(TkxPCCustomPainter*);
-  } styles[] = {
-      {2, "buttons_painter_sheet", [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCButtonsPainter*>(P) != nullptr; }},
-      {3, "flat_buttons_painter_sheet",
-       [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCFlatButtonsPainter*>(P) != nullptr; }},
-      {7, "flat_painter_sheet", [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCFlatPainter*>(P) != nullptr; }}};
+  } styles[] = {{2, "buttons_painter_sheet",
+                 [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCButtonsPainter*>(P) != nullptr; }},
+                {3, "flat_buttons_painter_sheet",
+                 [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCFlatButtonsPainter*>(P) != nullptr; }},
+                {7, "flat_painter_sheet",
+                 [](TkxPCCustomPainter* P) { return dynamic_cast<TkxPCFlatPainter*>(P) != nullptr; }}};
   for (const auto& s : styles) {
     SCOPED_TRACE(s.Reference);
     TForm* form = NewForm(4 * 270 + 10, 280);
@@ -75,17 +76,18 @@ TEST_F(ButtonAndFlatPaintersTest, SheetsOfEachStyle) {
   }
 }
 
-// Tabs of no size and a control too small for any tab paint without harm in every style.
+// Tabs of no size and a control too small for any tab paint without harm in every style: inside
+// the control, leaving nothing behind.
 TEST_F(ButtonAndFlatPaintersTest, TinyControlsAndEmptyTabsPaint) {
   for (TkxPCStyleID style : {2, 3, 7}) {
     TForm* form = NewForm(200, 100);
-    NewControl(form, 0, 0, 3, 3, style, tpTop, {u"One", u"Two"});
+    TkxPageControl* tiny = NewControl(form, 0, 0, 3, 3, style, tpTop, {u"One", u"Two"});
     TkxPageControl* control = NewControl(form, 10, 10, 150, 80, style, tpLeft, {u"One", u"Two"});
     form->Show();
     Pump();
     for (int i = 0; i < 2; ++i) Tab(control, i)->FNormalWidth = 0;
-    kx::graphics_test::CanvasBitmap bitmap(150, 80, clWhite);
-    control->GetPainter()->Paint(bitmap.Canvas);
+    EXPECT_EQ(pc_test::PaintsInsideAndLeavesNothing(tiny), "") << "style " << style;
+    EXPECT_EQ(pc_test::PaintsInsideAndLeavesNothing(control), "") << "style " << style;
     form->Free();
   }
 }

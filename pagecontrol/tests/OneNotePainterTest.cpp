@@ -1,6 +1,6 @@
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/kxControls.h"
@@ -19,8 +19,8 @@ namespace {
 
 class OneNotePainterTest : public pc_test::PageControlUnitsTest {
 protected:
-  static TkxPageControl* NewDivider(TWinControl* AParent, int X, int Y, int W, int H, TkxTabPosition APosition,
-                                    std::initializer_list<String> ACaptions) {
+  static TkxPageControl* NewDivider(TWinControl* AParent, int X, int Y, int W, int H,
+                                    TkxTabPosition APosition, std::initializer_list<String> ACaptions) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
     control->GetLookAndFeel()->SetKind(lfStandard);
     control->GetLookAndFeel()->SetNativeStyle(false);
@@ -46,10 +46,14 @@ protected:
   static TPoint DividerPoint(TkxPageControl* AControl, int AVisibleIndex, TPoint ALocal) {
     const TRect r = DividerTab(AControl, AVisibleIndex)->GetFullRect();
     switch (AControl->GetTabPosition()) {
-    case tpBottom: return {r.Left + ALocal.X, r.Bottom - 1 - ALocal.Y};
-    case tpLeft: return {r.Left + ALocal.Y, r.Bottom - 1 - ALocal.X};
-    case tpRight: return {r.Right - 1 - ALocal.Y, r.Bottom - 1 - ALocal.X};
-    default: return {r.Left + ALocal.X, r.Top + ALocal.Y};
+    case tpBottom:
+      return {r.Left + ALocal.X, r.Bottom - 1 - ALocal.Y};
+    case tpLeft:
+      return {r.Left + ALocal.Y, r.Bottom - 1 - ALocal.X};
+    case tpRight:
+      return {r.Right - 1 - ALocal.Y, r.Bottom - 1 - ALocal.X};
+    default:
+      return {r.Left + ALocal.X, r.Top + ALocal.Y};
     }
   }
 };
@@ -65,14 +69,15 @@ TEST_F(OneNotePainterTest, TheDividerSheet) {
   const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
   std::vector<TkxPageControl*> controls;
   for (int column = 0; column < 4; ++column) {
-    TkxPageControl* control =
-        NewDivider(form, 5 + column * 230, 5, 220, 240, positions[column], {u"Selected", u"Hot", u"Off", u"Plain"});
+    TkxPageControl* control = NewDivider(form, 5 + column * 230, 5, 220, 240, positions[column],
+                                         {u"Selected", u"Hot", u"Off", u"Plain"});
     control->SetHotTrack(true);
     control->GetPages(2)->SetEnabled(false);
     control->SetActivePageIndex(0);
     controls.push_back(control);
   }
-  TkxPageControl* strip = NewDivider(form, 5, 250 + 5, 220, 40, tpTop, {u"One", u"Two", u"Three", u"Four", u"Five"});
+  TkxPageControl* strip =
+      NewDivider(form, 5, 250 + 5, 220, 40, tpTop, {u"One", u"Two", u"Three", u"Four", u"Five"});
   strip->SetOptions(strip->GetOptions() + TkxPCOptions{pcoCloseButton, pcoGoDialog});
   strip->SetHotTrack(true);
   strip->SetActivePageIndex(1);
@@ -86,7 +91,6 @@ TEST_F(OneNotePainterTest, TheDividerSheet) {
   Pump();
   pc_test::ExpectFormMatches(form, "one_note_painter_sheet");
 }
-
 
 struct DividerOutlineCase {
   const char* Name;
@@ -130,15 +134,29 @@ TEST_F(OneNotePainterTest, OutlinesTakeTheDividerColoursPixelByPixel) {
       const TColor before = c.Tab == 0 ? clYellow : pages[c.Tab - 1];
       const TSize size = DividerSize(control, c.Tab);
       const int W = size.cx, H = size.cy;
-      const std::vector<std::pair<TPoint, TColor>> expected = {
-          {{0, H - 1}, qxMixColors(outer, before, 25)},
-          {{1, H - 1}, outer}, {{H - 3, 3}, outer}, {{H + 3, 0}, outer}, {{W - 3, 0}, outer},
-          {{W - 2, 1}, outer}, {{W - 1, 2}, outer}, {{W - 1, H - 1}, outer},
-          {{H + 2, 0}, qxMixColors(outer, clYellow, 60)},
-          {{2, H - 1}, inner}, {{H - 3, 4}, inner}, {{H + 2, 1}, inner}, {{W - 4, 1}, inner},
-          {{W - 3, 1}, far}, {{W - 2, 2}, far}, {{W - 2, H - 1}, far},
-          {{0, H - 2}, clWhite}, {{H + 1, 0}, clWhite}, {{W - 2, 0}, clWhite}, {{W - 1, 1}, clWhite},
-          {{W / 2, H / 2}, clWhite}, {{3, H - 1}, clWhite}, {{W - 3, H - 1}, clWhite}};
+      const std::vector<std::pair<TPoint, TColor>> expected = {{{0, H - 1}, qxMixColors(outer, before, 25)},
+                                                               {{1, H - 1}, outer},
+                                                               {{H - 3, 3}, outer},
+                                                               {{H + 3, 0}, outer},
+                                                               {{W - 3, 0}, outer},
+                                                               {{W - 2, 1}, outer},
+                                                               {{W - 1, 2}, outer},
+                                                               {{W - 1, H - 1}, outer},
+                                                               {{H + 2, 0}, qxMixColors(outer, clYellow, 60)},
+                                                               {{2, H - 1}, inner},
+                                                               {{H - 3, 4}, inner},
+                                                               {{H + 2, 1}, inner},
+                                                               {{W - 4, 1}, inner},
+                                                               {{W - 3, 1}, far},
+                                                               {{W - 2, 2}, far},
+                                                               {{W - 2, H - 1}, far},
+                                                               {{0, H - 2}, clWhite},
+                                                               {{H + 1, 0}, clWhite},
+                                                               {{W - 2, 0}, clWhite},
+                                                               {{W - 1, 1}, clWhite},
+                                                               {{W / 2, H / 2}, clWhite},
+                                                               {{3, H - 1}, clWhite},
+                                                               {{W - 3, H - 1}, clWhite}};
       kx::graphics_test::CanvasBitmap bitmap(260, 260, clWhite);
       painter->PaintTabOutline(bitmap.Canvas, c.Tab, DividerTab(control, c.Tab)->GetFullRect());
       for (const auto& [local, colour] : expected) {
@@ -148,13 +166,11 @@ TEST_F(OneNotePainterTest, OutlinesTakeTheDividerColoursPixelByPixel) {
       if (c.Main == c.Tab) {
         kx::graphics_test::CanvasBitmap join(260, 260, clWhite);
         painter->PaintMainTabJoin(join.Canvas, c.Tab);
-        const std::vector<std::pair<TPoint, TColor>> row = {{{-1, H}, clWhite},
-                                                            {{0, H}, qxMixColors(divider[0], body, 50)},
-                                                            {{1, H}, body},
-                                                            {{W / 2, H}, body},
-                                                            {{W - 1, H}, body},
-                                                            {{W, H}, clWhite},
-                                                            {{W / 2, H - 1}, clWhite}};
+        const std::vector<std::pair<TPoint, TColor>> row = {
+            {{-1, H}, clWhite},       {{0, H}, qxMixColors(divider[0], body, 50)},
+            {{1, H}, body},           {{W / 2, H}, body},
+            {{W - 1, H}, body},       {{W, H}, clWhite},
+            {{W / 2, H - 1}, clWhite}};
         for (const auto& [local, colour] : row) {
           const TPoint p = DividerPoint(control, c.Tab, local);
           EXPECT_EQ(join.At(p.X, p.Y), divider_rgb(colour)) << "join at local " << local.X << "," << local.Y;
@@ -187,7 +203,8 @@ TEST_F(OneNotePainterTest, RegionsFollowTheOutlineAtEveryPosition) {
     for (int y = r.Top; y < r.Bottom; ++y)
       for (int x = r.Left; x < r.Right; ++x) {
         const bool outline = (pixels[std::size_t(y) * 260 + x] & 0xFFFFFF) != 0xFFFFFF;
-        const bool inClip = PtInRegion(clip->GetHandle(), x, y), inInside = PtInRegion(inside->GetHandle(), x, y);
+        const bool inClip = PtInRegion(clip->GetHandle(), x, y),
+                   inInside = PtInRegion(inside->GetHandle(), x, y);
         if (outline ? !inClip || inInside : inClip != inInside) ++wrong;
       }
     EXPECT_EQ(wrong, 0);
@@ -256,19 +273,24 @@ TEST_F(OneNotePainterTest, NeverRotatedAndAHotMainTabIsShaded) {
 TEST_F(OneNotePainterTest, TinyControlsAndEmptyTabsPaint) {
   TForm* form = NewForm(200, 200);
   for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+    std::vector<TkxPageControl*> controls;
     for (TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{6, 6}, TSize{30, 12}}) {
-      NewDivider(form, 0, 0, size.cx, size.cy, position, {u"One", u""});
-      NewDivider(form, 40, 40, size.cx, size.cy, position, {});
+      controls.push_back(NewDivider(form, 0, 0, size.cx, size.cy, position, {u"One", u""}));
+      controls.push_back(NewDivider(form, 40, 40, size.cx, size.cy, position, {}));
     }
     TkxPageControl* control = NewDivider(form, 50, 50, 150, 80, position, {u"One", u"Two"});
+    controls.push_back(control);
     form->Show();
     Pump();
     for (int i = 0; i < 2; ++i) DividerTab(control, i)->FNormalWidth = 0;
-    kx::graphics_test::CanvasBitmap bitmap(150, 80, clWhite);
-    control->GetPainter()->Paint(bitmap.Canvas);
+    for (TkxPageControl* c : controls)
+      EXPECT_EQ(pc_test::PaintsInsideAndLeavesNothing(c), "")
+          << "position " << position << ", " << c->GetWidth() << " by " << c->GetHeight();
+    DividerPainter(control)->CreateTabOutlineRegion(nullptr, 0, true)->Free(); // fills the caches
+    const kx::testing::GdiBalance balance;
     for (int i = 0; i < 2; ++i) DividerPainter(control)->CreateTabOutlineRegion(nullptr, i, true)->Free();
+    EXPECT_EQ(balance.Changes(), "") << "the outline regions are freed with their objects";
   }
-  EXPECT_TRUE(kx::win::CaptureWindow(form->GetHandle(), true));
 }
 
 } // namespace

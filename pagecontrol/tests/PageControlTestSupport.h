@@ -7,15 +7,18 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
-#include "pagecontrol/kxPCViewInfo.h"
+#include "foundation/tests/GraphicsTestSupport.h"
 #include "pagecontrol/kxPC.h"
+#include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "platform/framework/Forms.h"
-#include "platform/win/display.h"
 #include "platform/framework/tests/ControlTestSupport.h"
+#include "platform/win/display.h"
+#include "testing/GdiBalance.h"
 #include "testing/ReferenceImage.h"
 
 namespace pc_test {
@@ -51,6 +54,37 @@ inline void ShowNavigatorButtonStates(TkxPageControl* AControl) {
   ASSERT_NE(info->GetNavigatorButtonInfo(nbGoDialog), nullptr);
   info->SetHotTrackNavigatorButton(info->GetNavigatorButtonInfo(nbGoDialog));
   info->SetPressedNavigatorButton(info->GetNavigatorButtonInfo(nbClose));
+}
+
+// Paints the control's painter into a bitmap larger than the control, clipped to the control's
+// bounds as its window's DC is and with the clip kept around it as the control keeps it, twice (the
+// first time fills the caches): the second time touches nothing outside the control and leaves no
+// GDI object, clip region or saved state behind. Empty when so; else what went wrong.
+inline std::string PaintsInsideAndLeavesNothing(TkxPageControl* AControl) {
+  const int w = AControl->GetWidth(), h = AControl->GetHeight();
+  kx::graphics_test::CanvasBitmap bitmap(w + 20, h + 20, clFuchsia);
+  const auto paint = [&] {
+    bitmap.Canvas->SaveClipRegion();
+    AControl->GetPainter()->Paint(bitmap.Canvas);
+    bitmap.Canvas->RestoreClipRegion();
+  };
+  IntersectClipRect(bitmap.Canvas->GetHandle(), 0, 0, w, h);
+  paint();
+  SelectClipRgn(bitmap.Canvas->GetHandle(), nullptr);
+  bitmap.Canvas->FillRect({0, 0, w + 20, h + 20}, clFuchsia);
+  IntersectClipRect(bitmap.Canvas->GetHandle(), 0, 0, w, h);
+  std::string wrong;
+  {
+    kx::testing::GdiBalance balance(bitmap.Canvas->GetHandle());
+    paint();
+    wrong = balance.Changes();
+  }
+  const TRect ink = bitmap.InkBesides(ColorToRGB(clFuchsia));
+  if (!ink.IsEmpty() && (ink.Left < 0 || ink.Top < 0 || ink.Right > w || ink.Bottom > h))
+    wrong += "painted (" + std::to_string(ink.Left) + ", " + std::to_string(ink.Top) + ", " +
+             std::to_string(ink.Right) + ", " + std::to_string(ink.Bottom) + ") outside a control of " +
+             std::to_string(w) + " by " + std::to_string(h) + "\n";
+  return wrong;
 }
 
 // The whole form, frame included, against its reference picture.

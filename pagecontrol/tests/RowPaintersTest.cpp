@@ -21,8 +21,7 @@ using kx::graphics_test::CanvasBitmap;
 class RowPaintersTest : public pc_test::PageControlUnitsTest {
 protected:
   static TkxPageControl* NewRowControl(TWinControl* AParent, int X, int Y, int W, int H, TkxPCStyleID AStyle,
-                                       TkxTabPosition APosition,
-                                       std::initializer_list<String> ACaptions,
+                                       TkxTabPosition APosition, std::initializer_list<String> ACaptions,
                                        TkxPCOptions AOptions = {}) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
     control->GetLookAndFeel()->SetNativeStyle(false);
@@ -101,17 +100,21 @@ TEST_F(RowPaintersTest, TinyControlsAndEmptyTabsPaint) {
   for (TkxPCStyleID style : {5, 6, 8})
     for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
       TForm* form = NewForm(200, 120);
+      std::vector<TkxPageControl*> controls;
       for (TSize size : {TSize{0, 0}, TSize{3, 3}, TSize{12, 30}})
-        NewRowControl(form, 0, 0, size.cx, size.cy, style, position, {u"One", u"Two"},
-                      {pcoGradient, pcoGradientClientArea, pcoCloseButton});
+        controls.push_back(NewRowControl(form, 0, 0, size.cx, size.cy, style, position, {u"One", u"Two"},
+                                         {pcoGradient, pcoGradientClientArea, pcoCloseButton}));
       TkxPageControl* control =
           NewRowControl(form, 10, 10, 150, 90, style, position, {u"One", u"Two", u"Three"});
       control->SetShowFrame(true);
+      controls.push_back(control);
       form->Show();
       Pump();
       for (int i = 0; i < 3; ++i) Tab(control, i)->FNormalWidth = 0;
-      CanvasBitmap bitmap(150, 90, clWhite);
-      control->GetPainter()->Paint(bitmap.Canvas);
+      for (TkxPageControl* c : controls)
+        EXPECT_EQ(pc_test::PaintsInsideAndLeavesNothing(c), "")
+            << "style " << style << ", position " << position << ", " << c->GetWidth() << " by "
+            << c->GetHeight();
       form->Free();
     }
 }

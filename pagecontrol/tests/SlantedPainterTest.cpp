@@ -20,9 +20,9 @@ using pc_test::rgb;
 
 class SlantedPainterTest : public pc_test::PageControlUnitsTest {
 protected:
-  static TkxPageControl* NewSlanted(TWinControl* AParent, int X, int Y, int W, int H, TkxTabPosition APosition,
-                                    TkxTabSlantKind AKind, TkxTabSlantPositions ASides,
-                                    std::initializer_list<String> ACaptions) {
+  static TkxPageControl* NewSlanted(TWinControl* AParent, int X, int Y, int W, int H,
+                                    TkxTabPosition APosition, TkxTabSlantKind AKind,
+                                    TkxTabSlantPositions ASides, std::initializer_list<String> ACaptions) {
     auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
     control->GetLookAndFeel()->SetKind(lfStandard);
     control->GetLookAndFeel()->SetNativeStyle(false);
@@ -42,10 +42,14 @@ protected:
   // A point given for a tab standing on top, W along and H across, turned into R for the position.
   static TPoint Turn(const TRect& R, TkxTabPosition APosition, int X, int Y) {
     switch (APosition) {
-    case tpBottom: return {R.Left + X, R.Bottom - 1 - Y};
-    case tpLeft: return {R.Left + Y, R.Bottom - 1 - X};
-    case tpRight: return {R.Right - 1 - Y, R.Bottom - 1 - X};
-    default: return {R.Left + X, R.Top + Y};
+    case tpBottom:
+      return {R.Left + X, R.Bottom - 1 - Y};
+    case tpLeft:
+      return {R.Left + Y, R.Bottom - 1 - X};
+    case tpRight:
+      return {R.Right - 1 - Y, R.Bottom - 1 - X};
+    default:
+      return {R.Left + X, R.Top + Y};
     }
   }
 };
@@ -65,14 +69,23 @@ struct ShapeCase {
 // The corners a shape keeps and the ones it cuts; skSlant's slant spans the tab's height.
 const ShapeCase kShapeCases[] = {
     // No positions: 2-pixel bevels at both ends whatever the kind.
-    {skCutCorner, {}, {{0, 2}, {2, 0}, {1, 1}, {-3, 0}, {-1, 2}, {0, -1}, {-1, -1}}, {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {-2, 0}, {-1, 1}}},
+    {skCutCorner,
+     {},
+     {{0, 2}, {2, 0}, {1, 1}, {-3, 0}, {-1, 2}, {0, -1}, {-1, -1}},
+     {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {-2, 0}, {-1, 1}}},
     {skSlant, {}, {{0, 2}, {2, 0}, {-3, 0}, {-1, 2}}, {{0, 0}, {1, 0}, {-1, 0}, {-1, 1}}},
     // Cut corners of 6 pixels; a single cut side leaves the other one square.
-    {skCutCorner, {spLeft, spRight}, {{0, 6}, {6, 0}, {3, 3}, {-7, 0}, {-1, 6}, {-4, 3}}, {{0, 5}, {5, 0}, {2, 2}, {-6, 0}, {-1, 5}, {-3, 2}}},
+    {skCutCorner,
+     {spLeft, spRight},
+     {{0, 6}, {6, 0}, {3, 3}, {-7, 0}, {-1, 6}, {-4, 3}},
+     {{0, 5}, {5, 0}, {2, 2}, {-6, 0}, {-1, 5}, {-3, 2}}},
     {skCutCorner, {spLeft}, {{0, 6}, {6, 0}, {-1, 0}, {-1, 1}}, {{0, 5}, {5, 0}}},
     {skCutCorner, {spRight}, {{0, 0}, {-7, 0}, {-1, 6}}, {{-6, 0}, {-1, 5}}},
     // Slants across the whole height.
-    {skSlant, {spLeft, spRight}, {{0, -1}, {-1, -1}, {1, -2}, {-2, -2}}, {{0, -2}, {-1, -2}, {0, 0}, {-1, 0}}},
+    {skSlant,
+     {spLeft, spRight},
+     {{0, -1}, {-1, -1}, {1, -2}, {-2, -2}},
+     {{0, -2}, {-1, -2}, {0, 0}, {-1, 0}}},
 };
 
 // Each shape at each position: the clip region holds the outline's pixels and what they enclose,
@@ -81,14 +94,17 @@ TEST_F(SlantedPainterTest, OutlineRegionsCutTheCornersTheSlantsAskAtEveryPositio
   TForm* form = NewForm(300, 300);
   for (const ShapeCase& c : kShapeCases) {
     for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
-      TkxPageControl* control = NewSlanted(form, 0, 0, 280, 280, position, c.Kind, c.Sides, {u"One", u"Two", u"Three"});
+      TkxPageControl* control =
+          NewSlanted(form, 0, 0, 280, 280, position, c.Kind, c.Sides, {u"One", u"Two", u"Three"});
       form->Show();
       Pump();
       const TRect r = Tab(control, 1)->GetFullRect();
       const bool horizontal = position == tpTop || position == tpBottom;
       const int w = horizontal ? r.Width() : r.Height(), h = horizontal ? r.Height() : r.Width();
       TkxRegion* region = Painter(control)->CreateTabOutlineRegion(nullptr, 1, false);
-      auto at = [&](LocalPoint P) { return Turn(r, position, P.X < 0 ? w + P.X : P.X, P.Y < 0 ? h + P.Y : P.Y); };
+      auto at = [&](LocalPoint P) {
+        return Turn(r, position, P.X < 0 ? w + P.X : P.X, P.Y < 0 ? h + P.Y : P.Y);
+      };
       for (LocalPoint p : c.In) {
         const TPoint q = at(p);
         EXPECT_TRUE(PtInRegion(region->GetHandle(), q.X, q.Y))
@@ -111,7 +127,8 @@ TEST_F(SlantedPainterTest, TheOutlineIsTheClipRegionLessThePaintingRegion) {
   TForm* form = NewForm(300, 300);
   for (const ShapeCase& c : kShapeCases) {
     for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
-      TkxPageControl* control = NewSlanted(form, 0, 0, 280, 280, position, c.Kind, c.Sides, {u"One", u"Two", u"Three"});
+      TkxPageControl* control =
+          NewSlanted(form, 0, 0, 280, 280, position, c.Kind, c.Sides, {u"One", u"Two", u"Three"});
       form->Show();
       Pump();
       const TRect r = Tab(control, 1)->GetFullRect();
@@ -125,7 +142,8 @@ TEST_F(SlantedPainterTest, TheOutlineIsTheClipRegionLessThePaintingRegion) {
       for (int y = std::max(r.Top - 1, 0); y <= r.Bottom; ++y)
         for (int x = std::max(r.Left - 1, 0); x <= r.Right; ++x) {
           const bool outline = (pixels[std::size_t(y) * 300 + x] & 0xFFFFFF) != 0xFFFFFF;
-          const bool inClip = PtInRegion(clip->GetHandle(), x, y), inInside = PtInRegion(inside->GetHandle(), x, y);
+          const bool inClip = PtInRegion(clip->GetHandle(), x, y),
+                     inInside = PtInRegion(inside->GetHandle(), x, y);
           if (outline ? !inClip || inInside : inClip != inInside) ++wrong;
         }
       EXPECT_EQ(wrong, 0) << "kind " << c.Kind << " position " << position;
@@ -159,7 +177,8 @@ TEST_F(SlantedPainterTest, OverlapsBelongToTheUpperTabAndTheMainTabIsAlwaysOnTop
     int Between;
     int Expected;
   };
-  for (HitCase c : {HitCase{1, 0, 1}, HitCase{1, 1, 1}, HitCase{0, 0, 0}, HitCase{0, 1, 1}, HitCase{2, 1, 2}}) {
+  for (HitCase c :
+       {HitCase{1, 0, 1}, HitCase{1, 1, 1}, HitCase{0, 0, 0}, HitCase{0, 1, 1}, HitCase{2, 1, 2}}) {
     control->SetActivePageIndex(c.Main);
     Pump();
     const TPoint p = overlap(c.Between);
@@ -187,7 +206,8 @@ TEST_F(SlantedPainterTest, RotatedTabsAreNeverSlanted) {
   const TRect r = Tab(control, 1)->GetFullRect();
   TkxRegion* region = painter->CreateTabOutlineRegion(nullptr, 1, false);
   const int w = r.Height(), h = r.Width();
-  for (LocalPoint p : {LocalPoint{0, 2}, LocalPoint{2, 0}, LocalPoint{w - 3, 0}, LocalPoint{w - 1, 2}, LocalPoint{0, h - 1}}) {
+  for (LocalPoint p : {LocalPoint{0, 2}, LocalPoint{2, 0}, LocalPoint{w - 3, 0}, LocalPoint{w - 1, 2},
+                       LocalPoint{0, h - 1}}) {
     const TPoint q = Turn(r, tpLeft, p.X, p.Y);
     EXPECT_TRUE(PtInRegion(region->GetHandle(), q.X, q.Y)) << p.X << "," << p.Y;
   }
@@ -204,8 +224,8 @@ TEST_F(SlantedPainterTest, OnlyTheMainAndTheHotTabShowTheHighlightBand) {
   const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};
   std::vector<TkxPageControl*> controls;
   for (int k = 0; k < 4; ++k) {
-    TkxPageControl* control = NewSlanted(form, (k % 2) * 290, (k / 2) * 290, 280, 280, positions[k], skCutCorner,
-                                         {spLeft, spRight}, {u"Plain", u"Main", u"Hot"});
+    TkxPageControl* control = NewSlanted(form, (k % 2) * 290, (k / 2) * 290, 280, 280, positions[k],
+                                         skCutCorner, {spLeft, spRight}, {u"Plain", u"Main", u"Hot"});
     control->SetHotTrack(true);
     control->SetActivePageIndex(1);
     controls.push_back(control);
@@ -224,25 +244,30 @@ TEST_F(SlantedPainterTest, OnlyTheMainAndTheHotTabShowTheHighlightBand) {
       const int w = horizontal ? r.Width() : r.Height();
       // The band is B + 3 = 4 pixels deep: its last row and the first row below it.
       const TPoint band = Turn(r, positions[k], w / 2, 3), below = Turn(r, positions[k], w / 2, 4);
-      EXPECT_EQ((shot->Pixel(band.X, band.Y) & 0xFFFFFF) == rgb(clHighlight), i != 0) << positions[k] << " tab " << i;
+      EXPECT_EQ((shot->Pixel(band.X, band.Y) & 0xFFFFFF) == rgb(clHighlight), i != 0)
+          << positions[k] << " tab " << i;
       EXPECT_NE(shot->Pixel(below.X, below.Y) & 0xFFFFFF, rgb(clHighlight)) << positions[k] << " tab " << i;
     }
   }
 }
 
 // Controls too small for a tab, and empty ones, paint at every position and kind.
+// They paint inside themselves and leave nothing behind.
 TEST_F(SlantedPainterTest, TinyControlsPaintWithoutFault) {
   TForm* form = NewForm(200, 200);
+  std::vector<TkxPageControl*> controls;
   for (TkxTabSlantKind kind : {skSlant, skCutCorner})
     for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight})
       for (TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{6, 6}, TSize{30, 12}}) {
-        NewSlanted(form, 0, 0, size.cx, size.cy, position, kind, {spLeft, spRight}, {u"One", u""});
-        NewSlanted(form, 40, 40, size.cx, size.cy, position, kind, {}, {});
+        controls.push_back(
+            NewSlanted(form, 0, 0, size.cx, size.cy, position, kind, {spLeft, spRight}, {u"One", u""}));
+        controls.push_back(NewSlanted(form, 40, 40, size.cx, size.cy, position, kind, {}, {}));
       }
   form->Show();
   Pump();
-  auto shot = kx::win::CaptureWindow(form->GetHandle(), true);
-  EXPECT_TRUE(shot);
+  for (TkxPageControl* c : controls)
+    EXPECT_EQ(pc_test::PaintsInsideAndLeavesNothing(c), "")
+        << "position " << c->GetTabPosition() << ", " << c->GetWidth() << " by " << c->GetHeight();
 }
 
 // One picture per kind: the four positions with a main, a hot, a disabled and a plain tab, and a
@@ -253,7 +278,8 @@ TEST_F(SlantedPainterTest, TheSlantedSheet) {
     const char* Name;
     TkxTabSlantKind Kind;
   };
-  for (Sheet sheet : {Sheet{"slanted_painter_slants", skSlant}, Sheet{"slanted_painter_cut_corners", skCutCorner}}) {
+  for (Sheet sheet :
+       {Sheet{"slanted_painter_slants", skSlant}, Sheet{"slanted_painter_cut_corners", skCutCorner}}) {
     TForm* form = NewForm(4 * 240 + 10, 250 + 60);
     form->SetColor(clWhite);
     const TkxTabPosition positions[] = {tpTop, tpBottom, tpLeft, tpRight};

@@ -224,6 +224,10 @@ void X11Display::HandlePointer(XEvent& AEvent, TopWindow&, std::vector<Action>& 
     FLastPointer = at;
     AActions.push_back([at] { win::InjectMouseMove(at); });
   }
+  // Off to the desktop or another program: nothing more comes from there, so the program hears it.
+  if (AEvent.type == LeaveNotify && AEvent.xcrossing.mode == NotifyNormal &&
+      AEvent.xcrossing.detail != NotifyInferior)
+    AActions.push_back([] { win::InjectMouseLeave(); });
   if (!button) return;
   bool down = AEvent.type == ButtonPress;
   if (button >= 4 && button <= 7) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/gdi/guiresources.h"
 #include "platform/gdi/internal.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi.h"
@@ -83,11 +84,11 @@ struct StockTable {
     Objects[SYSTEM_FONT] = add(make_font(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, u"System"));
     Objects[DEVICE_DEFAULT_FONT] = add(make_font(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, u"System"));
     auto palette = std::make_shared<PaletteObject>();
-    static const BYTE kColors[20][3] = {
-        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+    static const BYTE kColors[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                        {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                        {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                        {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                        {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     for (auto& c : kColors) palette->Entries.push_back({c[0], c[1], c[2], 0});
     Objects[DEFAULT_PALETTE] = add(palette);
     Objects[SYSTEM_FIXED_FONT] = add(make_font(16, FW_NORMAL, FIXED_PITCH | FF_MODERN, u"Fixedsys"));
@@ -190,6 +191,17 @@ using namespace kx::gdi::detail;
 HGDIOBJ GetStockObject(int i) {
   auto obj = stock_object(i);
   return obj ? to_handle<HGDIOBJ>(obj->Handle) : nullptr;
+}
+
+DWORD GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
+  const auto current = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+  if (hProcess != current || uiFlags != GR_GDIOBJECTS) return 0;
+  DWORD count = 0;
+  table().ForEach([&](std::uint32_t, const std::shared_ptr<GdiObject>& AObject) {
+    // The reserved first numbers have no type.
+    if (AObject->Type && !AObject->Stock) ++count;
+  });
+  return count;
 }
 
 BOOL DeleteObject(HGDIOBJ ho) {
@@ -392,7 +404,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
     return CreatePatternBrush(to_handle<HBITMAP>(std::uint32_t(plbrush->lbHatch)));
   case BS_DIBPATTERNPT:
   case BS_DIBPATTERN8X8:
-    return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(plbrush->lbHatch), plbrush->lbColor & 0xFFFF);
+    return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(plbrush->lbHatch),
+                                   plbrush->lbColor & 0xFFFF);
   default:
     return nullptr;
   }
@@ -431,8 +444,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
 }
 
 HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                  DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
+                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
+                  DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
   LOGFONTW lf{};
   lf.lfHeight = cHeight;
   lf.lfWidth = cWidth;

@@ -29,6 +29,8 @@ struct InputGlobals {
   HWND LastWindow = nullptr;
   bool LastClient = false;
   bool LastWasDouble = false;
+  // The thread whose window had the pointer last; it hears once when the pointer leaves them all.
+  std::weak_ptr<ThreadState> PointerThread;
 };
 
 InputGlobals& globals() {
@@ -231,6 +233,15 @@ std::shared_ptr<ThreadState> route(const InputEvent& AEvent) {
   return w ? w->Thread : nullptr;
 }
 
+// The pointer went where no window of the program is: the thread that had it gets a message, so
+// that whatever waits for the next message (a resting mouse tracker) looks again.
+void tell_pointer_left() {
+  InputGlobals& g = globals();
+  auto thread = g.PointerThread.lock();
+  g.PointerThread.reset();
+  if (thread && thread->Alive) post_to_thread(*thread, MSG{nullptr, WM_NULL, 0, 0, GetTickCount(), g.Cursor});
+}
+
 void queue_event(InputEvent AEvent) {
   StateGuard guard(state_lock());
   InputGlobals& g = globals();
@@ -241,6 +252,12 @@ void queue_event(InputEvent AEvent) {
   AEvent.Ctrl = g.Async[VK_CONTROL] & 0x80;
   if (AEvent.Type == InputEvent::MouseMove) check_mouse_leave(current_thread(), AEvent.Pt);
   auto thread = route(AEvent);
+  if (AEvent.Type == InputEvent::MouseMove) {
+    if (thread && thread->Alive)
+      g.PointerThread = thread;
+    else
+      tell_pointer_left();
+  }
   if (!thread || !thread->Alive) return;
   auto& queue = thread->Input;
   // Moves in a row collapse into the last one, as the platform's queue does.
@@ -625,6 +642,11 @@ void InjectMouseMove(POINT APoint) {
   event.Type = InputEvent::MouseMove;
   event.Pt = APoint;
   queue_event(event);
+}
+
+void InjectMouseLeave() {
+  StateGuard guard(state_lock());
+  tell_pointer_left();
 }
 
 void InjectMouseButton(UINT AButton, bool ADown) {

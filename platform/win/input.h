@@ -11,6 +11,10 @@ namespace kx::win {
 
 // Screen coordinates.
 void InjectMouseMove(POINT APoint);
+// The pointer left the program's windows for the desktop or another program (a display's leave
+// notification). The thread that had it gets a message (WM_NULL, no window) once; so does it when
+// a move goes where none of the program's windows is.
+void InjectMouseLeave();
 // AButton is VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1 or VK_XBUTTON2.
 void InjectMouseButton(UINT AButton, bool ADown);
 // Moves, then presses and releases.

@@ -322,6 +322,38 @@ TEST_F(X11Test, CaptureTakesClicksOutsideOurWindows) {
   EXPECT_TRUE(Messages(top, WM_LBUTTONDOWN).empty()) << "the desktop has its pointer back";
 }
 
+// The pointer leaving the program's windows, for the bare desktop or for another program's window
+// over them, reaches the thread as one message without a window.
+TEST_F(X11Test, LeavingOurWindowsGivesTheThreadAMessage) {
+  HWND top = Captioned();
+  auto told = [&] {
+    XSync(FX, False);
+    kx::display::X11Sync();
+    int count = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_NULL && !msg.hwnd) ++count;
+      DispatchMessageW(&msg);
+    }
+    return count;
+  };
+  XTestFakeMotionEvent(FX, -1, 200, 200, CurrentTime);
+  EXPECT_EQ(told(), 0);
+  XTestFakeMotionEvent(FX, -1, 900, 800, CurrentTime);
+  EXPECT_EQ(told(), 1) << "the bare desktop";
+  XTestFakeMotionEvent(FX, -1, 910, 800, CurrentTime);
+  EXPECT_EQ(told(), 0);
+
+  Window other = XCreateSimpleWindow(FX, DefaultRootWindow(FX), 250, 250, 50, 50, 0, 0, 0);
+  XMapRaised(FX, other);
+  XTestFakeMotionEvent(FX, -1, 200, 200, CurrentTime);
+  EXPECT_EQ(told(), 0);
+  XTestFakeMotionEvent(FX, -1, 270, 270, CurrentTime);
+  EXPECT_EQ(told(), 1) << "another program's window over ours";
+  XDestroyWindow(FX, other);
+  (void)top;
+}
+
 TEST_F(X11Test, TypedTextArrivesAsCharactersOfTheInputMethod) {
   HWND top = Captioned();
   Window xid = XOf(top);

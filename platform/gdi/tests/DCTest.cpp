@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/gdi/SurfaceDC.h"
+#include "platform/gdi/guiresources.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/tests/GdiFixture.h"
 #include "platform/gdi/wingdi_text.h"
@@ -289,4 +290,22 @@ TEST(PngWriter, WritesWhatTheDCHolds) {
   EXPECT_EQ(data[2], 0x30);
   std::remove(path.c_str());
   EXPECT_FALSE(SaveDCPNG(c.DC(), "/nonexistent-folder/x.png"));
+}
+
+TEST(DeviceContext, TheProcessCountsItsLiveObjectsButNotStockOnes) {
+  const HANDLE self = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+  const DWORD before = GetGuiResources(self, GR_GDIOBJECTS);
+  GetStockObject(BLACK_PEN);
+  GetSysColorBrush(COLOR_WINDOW);
+  EXPECT_EQ(GetGuiResources(self, GR_GDIOBJECTS), before);
+  HGDIOBJ made[] = {CreatePen(PS_SOLID, 1, 0), CreateSolidBrush(0), CreateRectRgn(0, 0, 1, 1),
+                    CreateCompatibleDC(nullptr), CreateBitmap(2, 2, 1, 32, nullptr)};
+  EXPECT_EQ(GetGuiResources(self, GR_GDIOBJECTS), before + 5);
+  EXPECT_EQ(GetGuiResources(self, GR_USEROBJECTS), 0u);
+  EXPECT_EQ(GetGuiResources(reinterpret_cast<HANDLE>(std::intptr_t(4)), GR_GDIOBJECTS), 0u)
+      << "another process";
+  DeleteDC(static_cast<HDC>(made[3]));
+  for (HGDIOBJ object : made)
+    if (object != made[3]) DeleteObject(object);
+  EXPECT_EQ(GetGuiResources(self, GR_GDIOBJECTS), before);
 }

@@ -234,6 +234,32 @@ TEST_F(InputTest, MouseLeaveAndHoverAreReportedOnce) {
   (void)b;
 }
 
+TEST_F(InputTest, LeavingEveryWindowGivesTheThreadOneMessage) {
+  Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  auto next = [] {
+    MSG msg{};
+    return PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) ? msg : MSG{HWND(-1), 0xFFFF, 0, 0, 0, {}};
+  };
+  InjectMouseMove(POINT{50, 50});
+  Pump();
+  InjectMouseMove(POINT{500, 500}); // the bare desktop
+  const MSG told = next();
+  EXPECT_EQ(told.message, static_cast<UINT>(WM_NULL));
+  EXPECT_EQ(told.hwnd, nullptr);
+  EXPECT_EQ(told.pt, (POINT{500, 500}));
+  InjectMouseMove(POINT{600, 600});
+  kx::win::InjectMouseLeave();
+  EXPECT_EQ(Pump(), 0) << "told once, and nothing while the pointer is away";
+
+  // A display's leave notification tells the thread even where its window lies under another.
+  InjectMouseMove(POINT{50, 50});
+  Pump();
+  kx::win::InjectMouseLeave();
+  EXPECT_EQ(next().message, static_cast<UINT>(WM_NULL));
+  EXPECT_EQ(Pump(), 0);
+}
+
 TEST_F(InputTest, ClickingAnInactiveWindowAsksItHowToActivate) {
   HWND a = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   HWND b = Create(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
