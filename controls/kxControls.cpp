@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "controls/kxAccessibility.h"
+#include "controls/kxControlsSpellChecker.h"
 #include "controls/kxStyles.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
@@ -89,6 +90,7 @@ void initialize() {
 
 void finalize() {
   finalizing = true;
+  kxSpellChecker = nullptr;
   std::exception_ptr failure;
   free_service(system_controller, failure);
   if (mouse_tracking_timers && mouse_tracking_timers->GetCount() != 0 && !failure)

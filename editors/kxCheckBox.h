@@ -193,6 +193,8 @@ class TkxCustomCheckBox : public TkxCustomEdit {
   // Unchecked, (grayed with AllowGrayed,) checked, unchecked; posts at once with ImmediatePost.
   virtual void ToggleState();
 
+  void ActivateFurther() override { ToggleState(); }
+
 protected:
   void InitializeEdit() override;
   void StoreEditValue(const Variant& AValue, bool AFlag) override;

@@ -266,6 +266,9 @@ class TkxCustomEdit : public TkxCustomEditContainer, public IkxEditRepositoryIte
   virtual void ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData);
   // X and Y in the parent's client coordinates.
   virtual void ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData);
+  // What a further activation by the owner does besides activating: nothing here; a check box
+  // toggles.
+  virtual void ActivateFurther() {}
   // Raises for an invalid value: the owner keeps the editor active then.
   virtual bool Deactivate();
   TkxCustomEditData* GetEditData() const { return FEditData; }

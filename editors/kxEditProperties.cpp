@@ -432,7 +432,7 @@ double TkxCustomEditProperties::GetMinValue() {
 
 bool TkxCustomEditProperties::GetReadOnly() {
   if (FAssignedValues->GetReadOnly()) return FReadOnly;
-  return FIDefaultValuesProvider ? FIDefaultValuesProvider->DefaultReadOnly() : FReadOnly;
+  return FIDefaultValuesProvider && FIDefaultValuesProvider->DefaultReadOnly();
 }
 
 namespace {

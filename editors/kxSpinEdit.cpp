@@ -250,6 +250,13 @@ void TkxCustomSpinEdit::CheckValueInBounds() {
   FKeyboardAction = keyboardAction;
 }
 
+TkxContainerStyleValues TkxCustomSpinEdit::GetNotPublishedStyleValues() const {
+  TkxContainerStyleValues values = inherited::GetNotPublishedStyleValues();
+  for (TkxContainerStyleValue value : {kxesvButtonStyle, kxesvButtonTransparency, kxesvGradientButtons})
+    values.Exclude(value);
+  return values;
+}
+
 void TkxCustomSpinEdit::ApplyPropertiesChange(TObject* ASender) {
   inherited::ApplyPropertiesChange(ASender);
   if (HasInnerEdit() && GetModifiedAfterEnter() && !IsDesigning()) CheckValueInBounds();

@@ -222,6 +222,10 @@ protected:
   friend class TkxCustomSpinEditProperties;
   void InitializeEdit() override;
   void ApplyPropertiesChange(TObject* ASender) override;
+  // An unmodified value outside new bounds is brought back into them.
+  void DoCheckValueRange() override { CheckValueInBounds(); }
+  // The button style values are the spin editor's to publish.
+  TkxContainerStyleValues GetNotPublishedStyleValues() const override;
   void InnerEditChanged(TObject* ASender) override;
   void SynchronizeDisplayValue() override;
   void UpdateEditValueFromText() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/kxControlsMessages.h"
+#include "controls/kxControlsSpellChecker.h"
 #include "editors/kxTextEditLookupData.h"
 #include "editors/kxTextEditViewInfo.h"
 #include "foundation/kxGraphics.h"
@@ -765,9 +766,22 @@ bool TkxCustomTextEdit::CanSpellCheck() {
 
 bool TkxCustomTextEdit::CanPostSpellCheckChange() { return !IsInplace() && CanPostEditValue() && !Focused(); }
 
+void TkxCustomTextEdit::SpellCheckerRedraw() {
+  if (kxSpellChecker && FInnerEdit) kxSpellChecker->Redraw(FInnerEdit->GetControl());
+}
+
 void TkxCustomTextEdit::SpellCheckerLayoutChanged() {
   if (IkxInnerTextEdit* inner = GetInnerTextEdit())
     FLastFirstVisibleCharIndex = inner->GetFirstVisibleCharIndex();
+  if (kxSpellChecker) kxSpellChecker->LayoutChanged();
+}
+
+void TkxCustomTextEdit::SpellCheckerSelectionChanged() {
+  if (kxSpellChecker) kxSpellChecker->SelectionChanged();
+}
+
+void TkxCustomTextEdit::SpellCheckerTextChanged() {
+  if (kxSpellChecker) kxSpellChecker->TextChanged();
 }
 
 void TkxCustomTextEdit::CheckSpellCheckerState() {
@@ -788,6 +802,16 @@ void TkxCustomTextEdit::ObserveInnerEditMessage(TMessage& AMessage) {
   case WM_SIZE:
   case WM_SETFONT:
     SpellCheckerLayoutChanged();
+    break;
+  case WM_SETFOCUS:
+    if (kxSpellChecker) kxSpellChecker->FocusEntered(FInnerEdit->GetControl());
+    break;
+  case WM_KILLFOCUS:
+    if (kxSpellChecker) kxSpellChecker->FocusLeft();
+    break;
+  case EM_UNDO:
+  case WM_UNDO:
+    if (kxSpellChecker) kxSpellChecker->Undo();
     break;
   case WM_KEYUP:
   case WM_LBUTTONUP:

@@ -515,11 +515,12 @@ protected:
   virtual bool CanSpellCheck();
   virtual void FormatChanged();
   virtual bool CanPostSpellCheckChange();
-  virtual void SpellCheckerRedraw() {}
+  // The spell checker's notifications, when one is installed.
+  virtual void SpellCheckerRedraw();
   virtual void SpellCheckerLayoutChanged();
-  virtual void SpellCheckerSelectionChanged() {}
+  virtual void SpellCheckerSelectionChanged();
   virtual void StoreDisplayTextAsEditValue();
-  virtual void SpellCheckerTextChanged() {}
+  virtual void SpellCheckerTextChanged();
   virtual void ObserveInnerEditMessage(TMessage& AMessage);
   virtual void UpdateInnerEditAppearance();
   virtual bool PrepareTextInsertion(const String& AText, String& ANewText, int& ANewCaretPos);

@@ -99,7 +99,7 @@ namespace {
 
 constexpr unsigned kTimerInterval = 10;
 constexpr float kAnimationMargin = 0.00001f;
-// A marquee segment (the range divided by Step) is crossed in this many frames.
+// A range of a fractional number of steps crosses one segment in this many frames.
 constexpr float kMarqueeFramesPerStep = 10;
 
 // One step of the approach; false once Start is within the margin, which then snaps onto Stop.
@@ -513,11 +513,15 @@ void TOrbSmoothCircularProgress::HandleAnimationTimer(TObject*) {
   UpdateAnimationTimer();
 }
 
-// The marquee crosses one segment in a fixed number of frames, whatever the number of steps.
+// Over a whole number of steps the marquee moves one value unit a tick. A fractional number would
+// make that unit a power of ten so small that a turn took hours (Step 3 over 2500: a millionth);
+// there the marquee crosses one segment in a fixed number of frames instead.
 void TOrbSmoothCircularProgress::HandleMarqueeTimer(TObject*) {
   TComponentState state = GetComponentState();
   if (FStep <= 0 || state.Contains(csDesigning) || state.Contains(csDestroying)) return;
-  float increment = (FMaximum - FMinimum) / (FStep * kMarqueeFramesPerStep);
+  const float steps = (FMaximum - FMinimum) / FStep;
+  const float increment =
+      steps == std::trunc(steps) ? 1.0f : (FMaximum - FMinimum) / (FStep * kMarqueeFramesPerStep);
   FMarqueePos += increment;
   if (FMarqueePos > FMaximum) FMarqueePos = FMinimum;
   PositionChanged();

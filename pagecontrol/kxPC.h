@@ -205,6 +205,8 @@ class IkxTabControl {
   virtual TkxCustomTabControlController* GetController() { return nullptr; }
   // Whether a tab is being dragged.
   virtual bool IsDragging() { return false; }
+  // The control's own refusal of the platform theme for its tabs, whatever its look-and-feel says.
+  virtual bool VetoesNativePainting() { return false; }
 
 protected:
   virtual ~IkxTabControl() = default;

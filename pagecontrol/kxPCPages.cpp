@@ -5,6 +5,7 @@
 
 #include "controls/kxControlsRoutines.h"
 #include "pagecontrol/kxPC.h"
+#include "pagecontrol/kxPCConsts.h"
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/Forms.h"
@@ -446,9 +447,7 @@ void TkxTabSheet::SetPageIndex(int AValue) {
   if (!FPageControl) return;
   TkxPageControlProperties* properties = FPageControl->GetProperties();
   const int last = properties->GetPageCount() - 1;
-  if (AValue > last)
-    throw EListError(u"%d is an invalid PageIndex value.  PageIndex must be between 0 and %d",
-                     {AValue, last});
+  if (AValue > last) throw EListError(kxTranslatedResString(&skxPCPageIndexError), {AValue, last});
   if (AValue < 0) throw EListError(u"List index out of bounds (%d)", {AValue});
   properties->MovePage(this, AValue);
 }

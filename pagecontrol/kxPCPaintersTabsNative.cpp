@@ -56,6 +56,7 @@ TkxRotationAngle painting_position_angle(int AIndex) {
 } // namespace
 
 bool TkxPCTabsPainter::CanPaintNatively() {
+  if (FViewInfo->GetIControl()->VetoesNativePainting()) return false;
   TkxLookAndFeel* lookAndFeel = FViewInfo->GetLookAndFeel();
   return lookAndFeel && lookAndFeel->GetNativeStyle() && qxAreThemesAvailable() &&
          qxThemeHandleFor(totTab) != nullptr;

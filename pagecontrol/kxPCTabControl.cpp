@@ -10,6 +10,7 @@
 #include "pagecontrol/kxPCImageList.h"
 #include "pagecontrol/kxPCPaintersFactory.h"
 #include "pagecontrol/kxPCViewInfo.h"
+#include "platform/framework/CtlMessages.h"
 #include "platform/framework/Filer.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/RtlMath.h"
@@ -384,7 +385,9 @@ void TkxCustomTabControl::WMGetDlgCode(TMessage& AMessage) {
 // In a form designer a click on a scrolling arrow or on a tab not selected is the control's.
 void TkxCustomTabControl::CMDesignHitTest(TCMDesignHitTest& AMessage) {
   DispatchInherited(StaticClass(), AMessage);
-  if (AMessage.Result != 0 || !FViewInfo) return;
+  if (!FViewInfo) return;
+  FViewInfo->SyncHotTrack(KeyboardStateToShiftState());
+  if (AMessage.Result != 0) return;
   const TPoint p{AMessage.XPos, AMessage.YPos};
   for (TkxPCNavigatorButton button : {nbTopLeft, nbBottomRight})
     if (TkxPCNavigatorButtonViewInfo* info = FViewInfo->GetNavigatorButtonInfo(button))

@@ -8,6 +8,7 @@
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCImageList.h"
 #include "pagecontrol/kxPCViewInfo.h"
+#include "platform/framework/CtlMessages.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void TkxCustomTabControlViewInfo::Calculate() {
     TkxRotationAngle header = ra0;
     if (!IsHorizontal()) header = GetOptions().Contains(pcoTopToBottomText) ? raMinus90 : raPlus90;
     properties->GetCustomButtons()->GetHeaderImageList()->SetImageRotationAngle(header);
+    // What lies under the cursor may have moved with the layout.
+    SyncHotTrack(KeyboardStateToShiftState());
   } catch (...) {
     FUpdating = false;
     throw;

@@ -175,6 +175,10 @@ TEST_F(CheckBoxTest, ToggleCyclesThroughGrayedOnlyWhenAllowed) {
     EXPECT_EQ(box->GetState(), c.To) << c.AllowGrayed << " from " << c.From;
     EXPECT_EQ(Clicks, 1);
   }
+  // The owner's further activation of the editor toggles too.
+  TkxCustomEdit* editor = box;
+  editor->ActivateFurther();
+  EXPECT_EQ(box->GetState(), cbsGrayed);
 }
 
 TEST_F(CheckBoxTest, TheOperatorTogglesWithTheMouseAndSpace) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "editors/kxEdit.h"
 #include "editors/tests/TestSupport.h"
 #include "platform/framework/Streams.h"
@@ -147,6 +149,24 @@ TEST_F(EditPropertiesTest, ReadOnlyAssignedFalseIsEditableWhateverTheProviderSay
   provider->ReadOnly = true;
   EXPECT_FALSE(Properties->GetReadOnly()) << "assigned";
   provider->Free();
+}
+
+TEST_F(EditPropertiesTest, WithoutAProviderAnUnassignedReadOnlyIsFalse) {
+  // A properties object reused for another editor must not keep the read-only of its last use.
+  auto* unassigned = NewObject<TTestProperties>(static_cast<TPersistent*>(nullptr));
+  const std::function<void()> clears[] = {
+      [&] { Properties->RestoreDefaults(); },
+      [&] { Properties->GetAssignedValues()->Assign(unassigned->GetAssignedValues()); },
+  };
+  for (const auto& clear : clears) {
+    Properties->SetReadOnly(true);
+    ASSERT_TRUE(Properties->GetReadOnly());
+    clear();
+    EXPECT_FALSE(Properties->IsReadOnlyStored());
+    EXPECT_FALSE(Properties->GetReadOnly());
+    EXPECT_TRUE(Properties->IsEditable());
+  }
+  unassigned->Free();
 }
 
 TEST_F(EditPropertiesTest, AFreedProviderIsTakenFromEveryPropertiesObjectFirst) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "controls/kxControls.h"
@@ -15,6 +17,7 @@
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/IntText.h"
+#include "platform/win/display.h"
 #include "platform/win/input.h"
 
 namespace {
@@ -76,21 +79,46 @@ TEST_F(EditorsTest, AHiddenButtonIsClickedFromCode) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Each editor's text is on the screen: the text's dark pixels come with it and go without it.
 TEST_F(EditorsTest, EditorsPaintTheirTexts) {
   Form->SetBounds(0, 0, 400, 200);
   auto* edit = Add<TkxTextEdit>();
-  edit->SetText(u"rtmp://server/");
+  edit->SetBounds(10, 10, 200, 24);
   auto* box = Add<TkxCheckBox>();
-  box->SetTop(40);
-  box->SetCaption(u"Hide console");
+  box->SetBounds(10, 50, 200, 21);
   box->SetChecked(true);
   auto* button = Add<TkxButton>();
-  button->SetTop(80);
-  button->SetCaption(u"Start");
+  button->SetBounds(10, 90, 120, 25);
   Form->Show();
-  for (TControl* control : std::initializer_list<TControl*>{edit, box, button}) {
-    control->Repaint();
-    EXPECT_TRUE(control->GetVisible());
+  const auto dark_pixels = [&](TControl* AControl) {
+    AControl->Repaint();
+    Pump();
+    auto shot = kx::win::CaptureWindow(Form->GetHandle(), true);
+    int count = 0;
+    const TRect r = AControl->GetBoundsRect();
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        const std::uint32_t p = shot->Pixel(x, y);
+        count += ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+      }
+    return count;
+  };
+  struct Case {
+    TControl* Control;
+    std::function<void(const String&)> SetText;
+    const char16_t* Text;
+  };
+  const Case cases[] = {
+      {edit, [&](const String& AText) { edit->SetText(AText); }, u"rtmp://server/"},
+      {box, [&](const String& AText) { box->SetCaption(AText); }, u"Hide console"},
+      {button, [&](const String& AText) { button->SetCaption(AText); }, u"Start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUTF8(c.Text));
+    c.SetText(u"");
+    const int bare = dark_pixels(c.Control);
+    c.SetText(c.Text);
+    EXPECT_GE(dark_pixels(c.Control), bare + 20);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "editors/kxEditUtils.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/tests/TestSupport.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
@@ -248,6 +249,41 @@ TEST_F(SpinEditTest, AZeroIncrementRoundTripsThroughTheStream) {
   copy->Free();
   holder->Free();
   UnRegisterClass(TSpinPropertiesHolder::StaticClass());
+}
+
+TEST_F(SpinEditTest, NewBoundsBringAnUnmodifiedValueIntoThem) {
+  Properties()->SetValueType(vtInt);
+  Edit->SetValue(50);
+  Properties()->SetMinValue(0);
+  Properties()->SetMaxValue(10);
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Int64 10");
+  EXPECT_EQ(Shown(), u"10");
+  Properties()->SetMinValue(20);
+  Properties()->SetMaxValue(30);
+  EXPECT_EQ(Typed(Edit->GetValue()), u"Int64 20");
+}
+
+TEST_F(SpinEditTest, TheButtonStyleValuesArePublishedAndRoundTripThroughTheStream) {
+  for (const char16_t* name : {u"ButtonStyle", u"ButtonTransparency", u"GradientButtons"})
+    EXPECT_TRUE(Edit->IsStylePropertyPublished(name, false)) << StringToUTF8(name);
+  EXPECT_FALSE(Edit->IsStylePropertyPublished(u"PopupBorderStyle", false));
+  TkxCustomEditStyle* style = Edit->GetStyle();
+  style->SetButtonStyle(btsFlat);
+  style->SetButtonTransparency(ebtHideInactive);
+  // Written as its form writes it: the inner edit is the editor's own and not streamed.
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.SetRoot(Form);
+    writer.WriteSignature();
+    writer.WriteComponent(Edit);
+  }
+  stream.SetPosition(0);
+  auto* copy = NewObject<TkxSpinEdit>(Form);
+  copy->SetParent(Form);
+  stream.ReadComponent(copy);
+  EXPECT_EQ(copy->GetStyle()->GetButtonStyle(), btsFlat);
+  EXPECT_EQ(copy->GetStyle()->GetButtonTransparency(), ebtHideInactive);
 }
 
 // --- buttons ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/kxControlsSpellChecker.h"
 #include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
 #include "platform/framework/Filer.h"
@@ -557,6 +558,39 @@ TEST_F(TextEditTest, APaintOfTheInnerEditAsksForOneSpellCheckerRedraw) {
   EXPECT_EQ(edit->Redraws, 1) << "not before the paint is done";
   Pump();
   EXPECT_EQ(edit->Redraws, 2);
+}
+
+// Hears what the editors tell an installed spell checker of focus and undo.
+class TRecordingSpellChecker : public IkxSpellChecker {
+public:
+  void FocusEntered(TWinControl* AEdit) override {
+    Calls.push_back("enter");
+    Entered = AEdit;
+  }
+  void FocusLeft() override { Calls.push_back("leave"); }
+  void LayoutChanged() override {}
+  void SelectionChanged() override {}
+  void TextChanged() override {}
+  void Undo() override { Calls.push_back("undo"); }
+  void Redraw(TWinControl*) override {}
+  bool IsSpellCheckerWindow(HWND) override { return false; }
+  std::vector<std::string> Calls;
+  TWinControl* Entered = nullptr;
+};
+
+TEST_F(TextEditTest, AnInstalledSpellCheckerHearsOfFocusAndUndoInTheInnerEdit) {
+  TRecordingSpellChecker checker;
+  Other->SetFocus();
+  Pump();
+  kxSpellChecker = &checker;
+  Focus();
+  Other->SetFocus();
+  Pump();
+  SendMessageW(Inner()->GetHandle(), EM_UNDO, 0, 0);
+  SendMessageW(Inner()->GetHandle(), WM_UNDO, 0, 0);
+  kxSpellChecker = nullptr;
+  EXPECT_EQ(checker.Calls, (Events{"enter", "leave", "undo", "undo"}));
+  EXPECT_EQ(checker.Entered, Inner());
 }
 
 // The spell checker's replacement is a direct call and counts as the operator's change.

@@ -330,20 +330,42 @@ TEST_F(CircularProgressTest, ARangeClosedUnderTheShownValueShowsNoArc) {
     EXPECT_LE(gauge_test::channel_distance(closed.Rgb(x, y), empty.Rgb(x, y)), 3) << x << "," << y;
 }
 
-TEST_F(CircularProgressTest, TheMarqueeMovesOneSegmentInTenFrames) {
+TEST_F(CircularProgressTest, TheMarqueeMovesOneUnitOverWholeStepsAndOneSegmentInTenFramesOtherwise) {
   Gauge->SetStyle(pbstMarquee);
   EXPECT_TRUE(Gauge->MarqueeTimerEnabled());
   EXPECT_FALSE(Gauge->AnimationTimerEnabled());
-  Tick();
-  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 1);
+  struct Case {
+    float Maximum, Step, Increment;
+  };
+  const Case cases[] = {
+      {100, 10, 1},
+      {100, 5, 1},
+      {100, 1, 1},
+      {2500, 10, 1},
+      // A fractional number of steps: a turn in thirty ticks, not in days.
+      {100, 3, 100.0f / 30},
+      {2500, 3, 2500.0f / 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Maximum << " / " << c.Step);
+    Gauge->SetMaximum(c.Maximum);
+    Gauge->SetStep(c.Step);
+    const float start = Gauge->GetMarqueePos();
+    Tick();
+    EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), start + c.Increment);
+  }
+  Gauge->SetMaximum(100);
+  Gauge->SetStep(10);
+  for (int i = 0; i < 200 && Gauge->GetMarqueePos() != 0; ++i) Tick();
+  ASSERT_FLOAT_EQ(Gauge->GetMarqueePos(), 0);
   for (int i = 0; i < 100; ++i) Tick();
-  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 0) << "past the maximum it starts again";
-  Gauge->SetStep(3);
+  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 100);
   Tick();
-  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 100.0f / 30) << "a step count that is not whole moves too";
+  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 0) << "past the maximum it starts again";
+  Tick();
   Gauge->SetStep(0);
   Tick();
-  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 100.0f / 30);
+  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), 1);
   Gauge->SetStyle(pbstNormal);
   EXPECT_FALSE(Gauge->MarqueeTimerEnabled());
 }
@@ -373,8 +395,24 @@ TEST_F(CircularProgressTest, APartsChangeLaysTheGaugeOutAgain) {
   Gauge->GetInnerCircle()->SetSize(80);
   EXPECT_FLOAT_EQ(Gauge->GetInnerRect().Width, 80);
   EXPECT_EQ(Gauge->GetInnerCircle()->GetFill()->GetRounding(), 40);
+  // The digits are measured again in the new font.
+  const float tall = Gauge->GetDigitsRect().Height;
+  ASSERT_GT(tall, 0);
   Gauge->GetDigits()->GetFont()->SetSize(20);
+  EXPECT_LT(Gauge->GetDigitsRect().Height, tall);
+  // The painted outer circle takes the new colour: nothing painted before is kept.
+  Gauge->HandleNeeded();
+  gauge_test::Canvas before(100, 100), after(100, 100);
+  Gauge->PaintTo(before.DC(), 0, 0);
   Gauge->GetOuterCircle()->GetFill()->SetColor(clRed);
+  Gauge->PaintTo(after.DC(), 0, 0);
+  const int x = int((Gauge->GetOuterRect().X + Gauge->GetProgressRect().X) / 2), y = 50;
+  // Red blends into the fill's gradient: the pixel turns redder, whatever its other colours.
+  const auto redness = [](std::uint32_t AColor) {
+    return int(AColor >> 16 & 0xFF) - int(AColor >> 8 & 0xFF);
+  };
+  EXPECT_GT(redness(after.Rgb(x, y)), redness(before.Rgb(x, y)) + 40)
+      << std::hex << before.Rgb(x, y) << " then " << after.Rgb(x, y);
 }
 
 // Each character of the digits has a cell of its own measure: "112kbit/s" is nine cells side by

@@ -91,26 +91,38 @@ TEST_F(ColourSchemesTest, TheCustomSchemeKeepsTheColours) {
   }
 }
 
-// Equal tones paint the dial flat: one colour everywhere, both halves alike, no shadow or gloss.
+// Each part takes its own tone and paints flat in it: both halves alike, no shadow or gloss. The
+// slots differ, so a part that takes the wrong one shows.
 TEST_F(ColourSchemesTest, ColourTonesPaintTheDialFlat) {
-  const TColorTone tone{0x336699, 0x112233, 0x445566};
-  Gauge->SetColorTones(TColorTones{tone, tone, tone, tone, tone});
-  for (TGDIPFill* fill : {Outer(), Ring(), Gauge->GetProgressCircle()->GetBackGroundFill(),
-                          Gauge->GetInnerCircle()->GetFill()}) {
-    EXPECT_EQ(fill->GetColor(), 0x336699);
-    EXPECT_EQ(fill->GetColorTo(), 0x336699);
-    EXPECT_EQ(fill->GetColorMirror(), 0x336699);
-    EXPECT_EQ(fill->GetColorMirrorTo(), 0x336699);
-    EXPECT_EQ(fill->GetBorderColor(), 0x112233);
+  const TColorTone background{0x110000, 0x120000, 0x130000}, foreground{0x210000, 0x220000, 0x230000},
+      selected{0x310000, 0x320000, 0x330000}, hover{0x410000, 0x420000, 0x430000},
+      disabled{0x510000, 0x520000, 0x530000};
+  Gauge->SetColorTones(TColorTones{background, foreground, selected, hover, disabled});
+  struct Case {
+    const char* Part;
+    TGDIPFill* Fill;
+    TColorTone Tone;
+  };
+  const Case cases[] = {
+      {"outer circle", Outer(), background},
+      {"ring", Ring(), selected},
+      {"ring background", Gauge->GetProgressCircle()->GetBackGroundFill(), hover},
+      {"inner circle", Gauge->GetInnerCircle()->GetFill(), background},
+  };
+  for (const Case& c : cases) {
+    for (TColor colour :
+         {c.Fill->GetColor(), c.Fill->GetColorTo(), c.Fill->GetColorMirror(), c.Fill->GetColorMirrorTo()})
+      EXPECT_EQ(colour, c.Tone.BrushColor) << c.Part;
+    EXPECT_EQ(c.Fill->GetBorderColor(), c.Tone.BorderColor) << c.Part;
   }
   EXPECT_FALSE(Gauge->GetOuterCircle()->GetShadow());
   EXPECT_FALSE(Gauge->GetInnerCircle()->GetShadow());
   EXPECT_FALSE(Gauge->GetDigits()->GetShadow());
   EXPECT_FALSE(Gauge->GetDigits()->GetOverlay());
-  EXPECT_EQ(Gauge->GetProgressCircle()->GetStepLineColor(), 0x445566);
-  EXPECT_EQ(Gauge->GetProgressCircle()->GetStepFont()->GetColor(), 0x336699);
-  EXPECT_EQ(Gauge->GetDigits()->GetBorderColor(), 0x336699);
-  EXPECT_EQ(Gauge->GetDigits()->GetFont()->GetColor(), 0x336699);
+  EXPECT_EQ(Gauge->GetProgressCircle()->GetStepLineColor(), hover.TextColor);
+  EXPECT_EQ(Gauge->GetProgressCircle()->GetStepFont()->GetColor(), background.BrushColor);
+  EXPECT_EQ(Gauge->GetDigits()->GetBorderColor(), hover.BrushColor);
+  EXPECT_EQ(Gauge->GetDigits()->GetFont()->GetColor(), selected.BrushColor);
 
   auto* styled = dynamic_cast<IOrvelComponentStyle*>(static_cast<TObject*>(Gauge));
   ASSERT_NE(styled, nullptr) << "found through its interface";

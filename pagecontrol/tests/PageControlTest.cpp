@@ -4,6 +4,7 @@
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
 #include "foundation/tests/GraphicsTestSupport.h"
+#include "pagecontrol/kxPCConsts.h"
 #include "pagecontrol/kxPCGoDialog.h"
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
@@ -330,6 +331,14 @@ TEST_F(PageControlTest, MovingAPageKeepsTheActivePagesTabSelected) {
     EXPECT_EQ(String(e.Message()), u"3 is an invalid PageIndex value.  PageIndex must be between 0 and 2");
   }
   EXPECT_EQ(b->GetPageIndex(), 1) << "nothing moved";
+  kxSetResStringTranslation(&skxPCPageIndexError, u"Seite %d gibt es nicht (0 bis %d)");
+  try {
+    b->SetPageIndex(3);
+    ADD_FAILURE() << "no error";
+  } catch (const EListError& e) {
+    EXPECT_EQ(String(e.Message()), u"Seite 3 gibt es nicht (0 bis 2)") << "the translation is used";
+  }
+  kxClearResStringTranslations();
 
   b->SetPageIndex(0);
   EXPECT_EQ(control->GetPages(0), b);

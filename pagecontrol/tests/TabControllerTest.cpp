@@ -121,6 +121,25 @@ TEST_F(TabControllerTest, TheHotTabFollowsTheMouseWithItsCloseButtonButNotWhileD
   Release();
 }
 
+TEST_F(TabControllerTest, TheHotTabIsTheOneUnderTheCursorAtOnceAfterALayoutOrADesignHitTest) {
+  TkxPageControl* control = Shown(3, 400);
+  control->GetProperties()->SetHotTrack(true);
+  TkxCustomTabControlViewInfo* info = Info(control);
+  const POINT cursor = TabPoint(control, 1);
+  kx::win::InjectMouseMove(cursor);
+  Pump();
+  ASSERT_EQ(info->FHotTrackTabVisibleIndex, 1);
+  // Wider tabs put the first one under the resting cursor: no mouse move tells it.
+  control->GetProperties()->SetTabWidth(150);
+  const TPoint p = control->ScreenToClient(TPoint(cursor.x, cursor.y));
+  ASSERT_EQ(info->VisibleIndexOfTabAt(p.X, p.Y), 0);
+  EXPECT_EQ(info->FHotTrackTabVisibleIndex, 0);
+
+  info->SetHotTrackTabVisibleIndex(-1);
+  control->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+  EXPECT_EQ(info->FHotTrackTabVisibleIndex, 0);
+}
+
 TEST_F(TabControllerTest, APressOnADisabledTabSelectsOnlyWithDisabledTabAccess) {
   for (bool access : {false, true}) {
     SCOPED_TRACE(access);

@@ -4,14 +4,17 @@
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
+#include "foundation/qxThemeManager.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "pagecontrol/kxPCPaintersFactory.h"
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
+#include "pagecontrol/tests/TestTabControl.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "platform/gdi/winuser_draw.h"
+#include "platform/win/modules.h"
 #include "platform/win/winuser.h"
 #include "testing/ReferenceImage.h"
 
@@ -361,6 +364,44 @@ TEST_F(ThemedTabsPainterTest, ThemedSizesAndThePaneAtLeastItsMargins) {
   EXPECT_EQ(bitmap.At(17, 17), static_cast<COLORREF>(ColorToRGB(clTeal)));
   EXPECT_EQ(bitmap.At(18, 17), static_cast<COLORREF>(ColorToRGB(clWhite)));
   EXPECT_EQ(bitmap.At(17, 18), static_cast<COLORREF>(ColorToRGB(clWhite)));
+}
+
+// A theme library that is active and opens every class: the tab painter's own conditions hold.
+struct OpenThemes {
+  static HTHEME OpenThemeData(HWND, LPCWSTR) { return HandleFromNumber<HTHEME>(0x300); }
+  static HRESULT CloseThemeData(HTHEME) { return S_OK; }
+  static BOOL IsThemeActive() { return TRUE; }
+  static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
+};
+
+class ThemeLibraryTabsPainterTest : public TabsPainterTest {
+protected:
+  void SetUp() override {
+    using kx::win::RegisterModuleExport;
+    RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &OpenThemes::OpenThemeData);
+    RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &OpenThemes::CloseThemeData);
+    RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &OpenThemes::IsThemeActive);
+    RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &OpenThemes::GetCurrentThemeName);
+    TabsPainterTest::SetUp();
+  }
+  void TearDown() override {
+    TabsPainterTest::TearDown();
+    kx::win::UnregisterModule(u"UxTheme.dll");
+  }
+};
+
+TEST_F(ThemeLibraryTabsPainterTest, TheTabControlsVetoKeepsTheThemeOffItsTabs) {
+  ASSERT_TRUE(qxAreThemesAvailable());
+  auto* control = NewObject<pc_test::TTestTabControl>();
+  control->GetLookAndFeel()->SetNativeStyle(true);
+  auto* painter = control->Layout<TkxPCTabsPainter>();
+  EXPECT_TRUE(painter->CanPaintNatively());
+  control->VetoNative = true;
+  EXPECT_FALSE(painter->CanPaintNatively());
+  control->GetLookAndFeel()->SetNativeStyle(false);
+  control->VetoNative = false;
+  EXPECT_FALSE(painter->CanPaintNatively());
+  control->Free();
 }
 
 } // namespace

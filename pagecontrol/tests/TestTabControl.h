@@ -56,6 +56,7 @@ class TTestTabControl : public TComponent, public IkxTabControl {
   bool IsEnabled() override { return Enabled; }
   bool IsFocused() override { return false; }
   bool IsParentBackground() override { return true; }
+  bool VetoesNativePainting() override { return VetoNative; }
   // Calculates the layout when the test asks for it.
   void RequestLayout() override;
   // As the control answers its properties' changes by weight.
@@ -75,6 +76,7 @@ class TTestTabControl : public TComponent, public IkxTabControl {
   int Layouts = 0;
   int Modified = 0;
   bool AutoLayout = false;
+  bool VetoNative = false;
 };
 
 // Fixed sizes; the tabs' strip red where tabs are, the frame blue, the page white, buttons drawn

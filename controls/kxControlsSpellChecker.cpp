@@ -1,0 +1,3 @@
+#include "controls/kxControlsSpellChecker.h"
+
+IkxSpellChecker* kxSpellChecker = nullptr;
