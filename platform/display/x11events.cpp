@@ -116,6 +116,11 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
       w->UnmapsExpected--;
       break;
     }
+    // A window destroyed while mapped is unmapped first: that is no minimizing.
+    if (XEvent gone; XCheckTypedWindowEvent(FDisplay, w->Xid, DestroyNotify, &gone)) {
+      HandleEvent(gone, AActions);
+      break;
+    }
     // Not ours: the window manager minimized the window.
     w->Map = MapState::Unmapped;
     std::erase(FStack, hwnd);
@@ -123,6 +128,16 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
       w->Iconic = true;
       AActions.push_back([hwnd] { PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); });
     }
+    break;
+  case DestroyNotify:
+    // Another client destroyed the window (ours are forgotten before we destroy them): that is a
+    // close of the window, as the user asks for one. A window that stays gets a new X window.
+    if (AEvent.xdestroywindow.window != w->Xid) break;
+    ForgetXWindow(*w);
+    AActions.push_back([this, hwnd] {
+      WindowShown(hwnd, IsWindowVisible(hwnd));
+      PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
     break;
   case ClientMessage: {
     XClientMessageEvent& e = AEvent.xclient;

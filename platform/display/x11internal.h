@@ -144,6 +144,8 @@ private:
   TopWindow* FindX(::Window AXid);
   void CreateXWindow(TopWindow& AWindow, const WindowTraits& ATraits);
   void DestroyXWindow(TopWindow& AWindow);
+  // Drops what we hold of the window's X window (the window itself is gone or going).
+  void ForgetXWindow(TopWindow& AWindow);
   void ApplyHints(TopWindow& AWindow, const WindowTraits& ATraits);
   void ApplyShape(TopWindow& AWindow);
   bool WantsArgb(const TopWindow& AWindow);

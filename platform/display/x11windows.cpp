@@ -94,6 +94,12 @@ void X11Display::CreateXWindow(TopWindow& AWindow, const WindowTraits& ATraits) 
 }
 
 void X11Display::DestroyXWindow(TopWindow& AWindow) {
+  ::Window xid = AWindow.Xid;
+  ForgetXWindow(AWindow);
+  if (xid) XDestroyWindow(FDisplay, xid);
+}
+
+void X11Display::ForgetXWindow(TopWindow& AWindow) {
   ReleaseShm(AWindow);
   if (AWindow.Ic) XDestroyIC(AWindow.Ic);
   AWindow.Ic = nullptr;
@@ -101,7 +107,6 @@ void X11Display::DestroyXWindow(TopWindow& AWindow) {
     if (FFocused == AWindow.Xid) FFocused = 0;
     FByXid.erase(AWindow.Xid);
     std::erase(FStack, AWindow.Hwnd);
-    XDestroyWindow(FDisplay, AWindow.Xid);
   }
   if (AWindow.OwnColormap) XFreeColormap(FDisplay, AWindow.OwnColormap);
   AWindow.OwnColormap = 0;

@@ -128,10 +128,14 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     WORD mouse = HIWORD(ALParam);
     if (hit == HTERROR) {
       if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
-        // A click on a window disabled by a modal pop-up brings that pop-up forward.
+        // A click on a window disabled by a modal pop-up brings that pop-up forward, out of its
+        // minimized state too.
         MessageBeep(0);
         HWND popup = GetLastActivePopup(GetAncestor(AWnd, GA_ROOT));
-        if (popup && popup != AWnd && IsWindowEnabled(popup)) SetActiveWindow(popup);
+        if (popup && popup != AWnd && IsWindowEnabled(popup)) {
+          if (IsIconic(popup)) ShowWindow(popup, SW_RESTORE);
+          SetActiveWindow(popup);
+        }
       }
       return FALSE;
     }

@@ -431,6 +431,36 @@ TEST_F(X11Test, TheWindowManagersCloseRequestBecomesWmClose) {
   EXPECT_FALSE(IsWindow(top));
 }
 
+// Another client destroying the window closes it, as a close request would; a window that
+// refuses to close is shown again on a new X window.
+TEST_F(X11Test, AWindowDestroyedByAnotherClientIsClosed) {
+  HWND top = Captioned();
+  XDestroyWindow(FX, XOf(top));
+  Settle();
+  EXPECT_EQ(Messages(top, WM_CLOSE).size(), 1u);
+  EXPECT_FALSE(IsWindow(top));
+
+  HWND stays = Captioned();
+  SetWindowLongPtrW(stays, GWLP_WNDPROC,
+                    reinterpret_cast<LONG_PTR>(+[](HWND AWnd, UINT AMsg, WPARAM AW, LPARAM AL) {
+                      LRESULT result = logging_proc(AWnd, AMsg == WM_CLOSE ? WM_NULL : AMsg, AW, AL);
+                      if (AMsg == WM_CLOSE) g_log.push_back({AWnd, AMsg, AW, AL});
+                      return result;
+                    }));
+  Window lost = XOf(stays);
+  XDestroyWindow(FX, lost);
+  Settle();
+  EXPECT_EQ(Messages(stays, WM_CLOSE).size(), 1u);
+  ASSERT_TRUE(IsWindow(stays));
+  Window again = XOf(stays);
+  ASSERT_NE(again, 0u);
+  EXPECT_NE(again, lost);
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(FX, again, &attributes));
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(attributes.x, 100);
+}
+
 TEST_F(X11Test, HintsSayWhatKindOfWindowItIs) {
   HWND owner =
       Make(u"KxX11TestWindow", u"Fen\u00EAtre principale", WS_OVERLAPPEDWINDOW, RECT{10, 10, 310, 210});

@@ -49,6 +49,13 @@ TEST_F(FocusTest, ADisabledOwnerIsSkippedWhileItsModalPopupIsUp) {
   Pump();
   EXPECT_EQ(GetActiveWindow(), dialog);
   EXPECT_FALSE(Last(owner, WM_LBUTTONDOWN));
+  // A minimized pop-up is restored as it comes back.
+  ShowWindow(dialog, SW_MINIMIZE);
+  SetActiveWindow(other);
+  kx::win::InjectClick(POINT{250, 250});
+  Pump();
+  EXPECT_FALSE(IsIconic(dialog));
+  EXPECT_EQ(GetActiveWindow(), dialog);
   // Closing the pop-up after enabling the owner gives the activation back to the owner.
   EnableWindow(owner, TRUE);
   DestroyWindow(dialog);
