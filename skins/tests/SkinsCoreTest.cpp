@@ -493,6 +493,24 @@ TEST_F(SkinsCoreTest, AContainerListsItsSkinsAndLoadsThemByIndexOrName) {
   EXPECT_EQ(one.GetSkinDataOffset(0), 2);
   EXPECT_EQ(one.SkinNameAt(0), u"Black");
 
+  // A container whose second part is no skin is read as one skin stream, without the parts its
+  // try found. A count of 22 makes the stream's start read as the details of a skin.
+  Bytes part;
+  part.header(1.1).ansi("A").ansi("").ansi("").wide(u"").i32(0).i32(0).i32(0).i32(0).i32(0);
+  Bytes broken;
+  broken.header(1.1)
+      .i32(22)
+      .i32(std::int32_t(part.Data.size()))
+      .append(part)
+      .i32(4)
+      .ansi("")
+      .Data.resize(600);
+  TMemoryStream fallback;
+  broken.into(fallback);
+  TqxSkinBinaryReader fellBack(&fallback);
+  ASSERT_EQ(fellBack.GetCount(), 1);
+  EXPECT_EQ(fellBack.GetSkinDataOffset(0), 0);
+
   // Saving as a container, then writing on, keeps the skin whole.
   TMemoryStream binary;
   black->SaveToBinaryStream(&binary);
