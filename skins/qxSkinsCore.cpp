@@ -617,6 +617,8 @@ bool TqxSkinImage::Compare(TqxSkinImage* AImage) {
          FTexture->Compare(AImage->FTexture);
 }
 
+TPersistent* TqxSkinImage::GetOwner() { return FOwner; }
+
 bool TqxSkinImage::Empty() { return FSourceName.empty() && FTexture->GetEmpty(); }
 
 void TqxSkinImage::Clear() {

@@ -424,7 +424,8 @@ class TqxSkinImage : public TPersistent {
   void ReadData(TStream* AStream, double AVersion);
   void WriteData(TStream* AStream);
 
-  TqxSkinElement* GetOwner() const { return FOwner; }
+  // The element whose image this is.
+  TPersistent* GetOwner() override;
   String GetName();
   String GetSourceName();
   TqxSkinGradientMode GetGradient() const { return FGradient; }

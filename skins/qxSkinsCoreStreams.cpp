@@ -35,6 +35,13 @@ template <class T> void write_value(TStream* AStream, T AValue) {
   AStream->WriteBuffer(&AValue, sizeof AValue);
 }
 
+// An enumeration stored as a byte; a value beyond its last ordinal is no data of a skin.
+template <class E> E read_ordinal(TStream* AStream, int ACount) {
+  BYTE value = read_value<BYTE>(AStream);
+  if (value >= ACount) throw EReadError(Consts::SReadError);
+  return E(value);
+}
+
 TColor read_color(TStream* AStream) { return TColor(read_value<std::int32_t>(AStream)); }
 void write_color(TStream* AStream, TColor AColor) {
   write_value<std::int32_t>(AStream, std::int32_t(AColor));
@@ -255,14 +262,14 @@ void TqxSkinElement::WriteData(TStream* AStream) {
 void TqxSkinImage::ReadData(TStream* AStream, double AVersion) {
   if (FOwner) SetImageCount(FOwner->FReadedImageCount);
   FMargins->LoadFromStream(AStream);
-  FImageLayout = TqxSkinImageLayout(read_value<BYTE>(AStream));
+  FImageLayout = read_ordinal<TqxSkinImageLayout>(AStream, 2);
   if (!version_below(AVersion, 1.1)) FImageCount = qxSkinReadInteger(AStream);
   FStates = TqxSkinElementStates::FromBits(read_value<std::uint16_t>(AStream) & 0x07FF);
-  FStretch = TqxSkinStretchMode(read_value<BYTE>(AStream));
+  FStretch = read_ordinal<TqxSkinStretchMode>(AStream, 3);
   if (!version_below(AVersion, 1.02)) {
     FGradientBeginColor = read_color(AStream);
     FGradientEndColor = read_color(AStream);
-    FGradient = TqxSkinGradientMode(read_value<BYTE>(AStream));
+    FGradient = read_ordinal<TqxSkinGradientMode>(AStream, 4);
   }
   qxSkinReadImage(AStream, FTexture);
   FIsDirty = true;
@@ -345,7 +352,7 @@ void TqxSkinBorders::WriteData(TStream* AStream) {
 
 void TqxSkinAlternateImageAttributes::ReadData(TStream* AStream, double AVersion) {
   SetAlpha(read_value<BYTE>(AStream));
-  SetGradient(TqxSkinGradientMode(read_value<BYTE>(AStream)));
+  SetGradient(read_ordinal<TqxSkinGradientMode>(AStream, 4));
   SetGradientBeginColor(read_color(AStream));
   SetGradientEndColor(read_color(AStream));
   FBorders->ReadData(AStream, AVersion);

@@ -577,6 +577,14 @@ TEST_F(SkinsCoreTest, BadInputRaisesItsErrorAndLeavesTheSkinAlone) {
   }
   EXPECT_TRUE(unchanged());
 
+  // An image layout, stretch mode or gradient beyond its last value is no skin data.
+  Bytes layout = skin_with_element(1.1, 1);
+  ASSERT_EQ(layout.Data[128], ilVertical) << "the glyph's layout byte";
+  layout.Data[128] = 2;
+  layout.into(stream);
+  EXPECT_EQ(message_of<Exception>([&] { target->LoadFromStream(&stream); }), u"Stream read error");
+  EXPECT_TRUE(unchanged());
+
   auto missing = new_skin(u"NOPE");
   EXPECT_EQ(message_of<EResNotFound>([&] { missing->LoadFromModuleResource(GetModuleHandleW(nullptr)); }),
             u"Resource NOPE not found");
