@@ -8,8 +8,8 @@ KX_CLASS_INFO(TqxSkinController) {
 
 // Element drawing reads the image set: the look-and-feels are told only while skins are in use.
 void TqxSkinController::SetUseImageSet(TqxSkinImageSet AValue) {
-  if (qxSkinsImageSet == AValue) return;
-  qxSkinsImageSet = AValue;
+  if (qxSkinImageSet == AValue) return;
+  qxSkinImageSet = AValue;
   if (!kxSkinsEnabled) return;
   if (TkxLookAndFeel* root = GetRootLookAndFeel()) root->Refresh();
 }

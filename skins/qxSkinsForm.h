@@ -13,6 +13,6 @@ class TqxSkinController : public TkxLookAndFeelController {
   KX_CLASS(TqxSkinController, TkxLookAndFeelController)
   explicit TqxSkinController(TComponent* AOwner) : TkxLookAndFeelController(AOwner) {}
 
-  TqxSkinImageSet GetUseImageSet() const { return qxSkinsImageSet; }
+  TqxSkinImageSet GetUseImageSet() const { return qxSkinImageSet; }
   void SetUseImageSet(TqxSkinImageSet AValue);
 };

@@ -39,7 +39,7 @@ TEST_F(SkinControllerTest, TheSkinNameReachesEveryLookAndFeelThroughTheRoot) {
 }
 
 TEST_F(SkinControllerTest, TheImageSetIsOneChoiceThatTheRootsResetPutsBack) {
-  EXPECT_EQ(qxSkinsImageSet, imsDefault);
+  EXPECT_EQ(qxSkinImageSet, imsDefault);
   auto* first = NewObject<TqxSkinController>(nullptr);
   auto* second = NewObject<TqxSkinController>(nullptr);
   auto* control = NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr));
@@ -54,7 +54,7 @@ TEST_F(SkinControllerTest, TheImageSetIsOneChoiceThatTheRootsResetPutsBack) {
   first->SetUseImageSet(imsOriginal);
   EXPECT_EQ(reports, 1);
   GetRootLookAndFeel()->Reset();
-  EXPECT_EQ(qxSkinsImageSet, imsDefault);
+  EXPECT_EQ(qxSkinImageSet, imsDefault);
   EXPECT_TRUE(kxSkinsEnabled);
   control->Free();
   second->Free();

@@ -1,0 +1,638 @@
+// The skin stream: an 18-byte header (int32 0, "qxSkin", float64 version) and the skin's details,
+// colours, properties and groups; and the container of several size-prefixed skin streams. All
+// numbers little-endian. Counts and lengths from a stream are checked against the bytes left
+// before anything is allocated or looped over.
+#include <cstring>
+#include <memory>
+
+#include "platform/framework/Consts.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/StrRoutines.h"
+#include "skins/qxSkinsCore.h"
+
+namespace {
+
+constexpr char kSignature[6] = {'q', 'x', 'S', 'k', 'i', 'n'};
+constexpr double kCurrentVersion = 1.1;
+
+// A stored version equal to a constant counts as that version.
+bool version_below(double AVersion, double AConstant) { return AVersion < AConstant - 1e-9; }
+
+std::int64_t bytes_left(TStream* AStream) { return AStream->GetSize() - AStream->GetPosition(); }
+
+// A count of ACount items of at least AItemSize bytes each must fit in what is left.
+void check_fits(TStream* AStream, std::int64_t ACount, std::int64_t AItemSize) {
+  if (ACount > 0 && ACount * AItemSize > bytes_left(AStream)) throw EReadError(Consts::SReadError);
+}
+
+template <class T> T read_value(TStream* AStream) {
+  T value;
+  AStream->ReadBuffer(&value, sizeof value);
+  return value;
+}
+
+template <class T> void write_value(TStream* AStream, T AValue) {
+  AStream->WriteBuffer(&AValue, sizeof AValue);
+}
+
+// An enumeration stored as a byte; a value beyond its last ordinal is no data of a skin.
+template <class E> E read_ordinal(TStream* AStream, int ACount) {
+  BYTE value = read_value<BYTE>(AStream);
+  if (value >= ACount) throw EReadError(Consts::SReadError);
+  return E(value);
+}
+
+TColor read_color(TStream* AStream) { return TColor(read_value<std::int32_t>(AStream)); }
+void write_color(TStream* AStream, TColor AColor) {
+  write_value<std::int32_t>(AStream, std::int32_t(AColor));
+}
+
+} // namespace
+
+// --- primitives --------------------------------------------------------------------------------
+
+int qxSkinReadInteger(TStream* AStream) { return read_value<std::int32_t>(AStream); }
+
+bool qxSkinReadHeader(TStream* AStream, double& AVersion) {
+  unsigned char header[18];
+  if (AStream->Read(header, sizeof header) != std::int64_t(sizeof header)) return false;
+  if (std::memcmp(header + 4, kSignature, sizeof kSignature) != 0) return false;
+  std::memcpy(&AVersion, header + 10, sizeof AVersion);
+  return AVersion >= 1.0;
+}
+
+void qxSkinWriteHeader(TStream* AStream) {
+  write_value<std::int32_t>(AStream, 0);
+  AStream->WriteBuffer(kSignature, sizeof kSignature);
+  write_value<double>(AStream, kCurrentVersion);
+}
+
+void qxSkinReadAnsiString(TStream* AStream, String& S) {
+  std::int32_t length = qxSkinReadInteger(AStream);
+  S.clear();
+  if (length <= 0) return;
+  check_fits(AStream, length, 1);
+  std::string bytes(std::size_t(length), '\0');
+  AStream->ReadBuffer(bytes.data(), length);
+  S = AnsiToString(bytes);
+}
+
+void qxSkinWriteAnsiString(TStream* AStream, const String& S) {
+  AnsiString bytes = StringToAnsi(S);
+  write_value<std::int32_t>(AStream, std::int32_t(bytes.size()));
+  if (!bytes.empty()) AStream->WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
+}
+
+void qxSkinReadWideString(TStream* AStream, String& S) {
+  std::int32_t length = qxSkinReadInteger(AStream);
+  S.clear();
+  if (length <= 0) return;
+  check_fits(AStream, length, 2);
+  S.resize(std::size_t(length));
+  AStream->ReadBuffer(S.data(), std::int64_t(length) * 2);
+}
+
+void qxSkinWriteWideString(TStream* AStream, const String& S) {
+  write_value<std::int32_t>(AStream, std::int32_t(S.size()));
+  if (!S.empty()) AStream->WriteBuffer(S.data(), std::int64_t(S.size()) * 2);
+}
+
+void qxSkinReadImage(TStream* AStream, TqxPNGImage* AImage) {
+  std::int32_t size = qxSkinReadInteger(AStream);
+  if (size <= 0) return;
+  check_fits(AStream, size, 1);
+  std::int64_t start = AStream->GetPosition();
+  struct restore_end {
+    TStream* Stream;
+    std::int64_t End;
+    ~restore_end() { Stream->SetPosition(End); }
+  } restore{AStream, start + size};
+  TqxSkinPartStream part(AStream, size, start);
+  AImage->LoadFromStream(&part);
+}
+
+void qxSkinWriteImage(TStream* AStream, TqxPNGImage* AImage) {
+  TMemoryStream data;
+  if (!AImage->GetEmpty()) AImage->SaveToStream(&data);
+  write_value<std::int32_t>(AStream, std::int32_t(data.GetSize()));
+  if (data.GetSize() > 0) AStream->WriteBuffer(data.GetMemory(), data.GetSize());
+}
+
+// --- TqxSkinPartStream -------------------------------------------------------------------------
+
+KX_CLASS_INFO(TqxSkinPartStream) {}
+
+TqxSkinPartStream::TqxSkinPartStream(TStream* ASource, std::int64_t ASize, std::int64_t APosStart)
+    : FPosEnd(APosStart + ASize), FPosStart(APosStart), FSource(ASource) {}
+
+std::int64_t TqxSkinPartStream::Read(void* ABuffer, std::int64_t ACount) {
+  std::int64_t left = FPosEnd - FSource->GetPosition();
+  if (left <= 0) return 0;
+  return FSource->Read(ABuffer, std::min(ACount, left));
+}
+
+std::int64_t TqxSkinPartStream::Write(const void* ABuffer, std::int64_t ACount) {
+  std::int64_t result = FSource->Write(ABuffer, ACount);
+  FPosEnd = FSource->GetPosition();
+  return result;
+}
+
+std::int64_t TqxSkinPartStream::Seek(std::int64_t AOffset, TSeekOrigin AOrigin) {
+  std::int64_t target = AOffset;
+  switch (AOrigin) {
+  case soBeginning:
+    target += FPosStart;
+    break;
+  case soCurrent:
+    target += FSource->GetPosition();
+    break;
+  case soEnd:
+    target += FPosEnd;
+    break;
+  }
+  target = std::clamp(target, FPosStart, FPosEnd);
+  return FSource->Seek(target, soBeginning) - FPosStart;
+}
+
+// --- property lists, groups, elements ----------------------------------------------------------
+
+void TqxSkinProperties::DataRead(TStream* AStream, double AVersion) {
+  BeginUpdate();
+  try {
+    int count = qxSkinReadInteger(AStream);
+    // A property is at least two empty strings.
+    check_fits(AStream, count, 8);
+    for (int i = 0; i < count; ++i) {
+      String class_name, name;
+      qxSkinReadAnsiString(AStream, class_name);
+      TClass property_class = FindClass(class_name);
+      if (!property_class->InheritsFrom(TqxSkinProperty::StaticClass()))
+        throw EClassNotFound(Consts::SClassNotFound, {class_name});
+      qxSkinReadAnsiString(AStream, name);
+      Add(name, property_class)->ReadData(AStream, AVersion);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TqxSkinProperties::DataWrite(TStream* AStream) {
+  write_value<std::int32_t>(AStream, GetCount());
+  for (int i = 0; i < GetCount(); ++i) {
+    TqxSkinProperty* property = GetItems(i);
+    qxSkinWriteAnsiString(AStream, property->ClassName());
+    qxSkinWriteAnsiString(AStream, property->GetName());
+    property->WriteData(AStream);
+  }
+}
+
+void TqxSkinControlGroups::DataRead(TStream* AStream, double AVersion) {
+  int count = qxSkinReadInteger(AStream);
+  // A group is at least its name, an element count and a property count.
+  check_fits(AStream, count, 12);
+  for (int i = 0; i < count; ++i) {
+    String name;
+    qxSkinReadAnsiString(AStream, name);
+    Add(name)->ReadData(AStream, AVersion);
+  }
+}
+
+void TqxSkinControlGroups::DataWrite(TStream* AStream) {
+  write_value<std::int32_t>(AStream, GetCount());
+  for (int i = 0; i < GetCount(); ++i) GetItems(i)->WriteData(AStream);
+}
+
+void TqxSkinElements::DataRead(TStream* AStream, double AVersion) {
+  int count = qxSkinReadInteger(AStream);
+  // An element body is far longer than this; the bound only keeps the loop honest.
+  check_fits(AStream, count, 8);
+  for (int i = 0; i < count; ++i) {
+    String name;
+    qxSkinReadAnsiString(AStream, name);
+    Add(name, TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
+  }
+}
+
+void TqxSkinElements::DataWrite(TStream* AStream) {
+  write_value<std::int32_t>(AStream, GetCount());
+  for (int i = 0; i < GetCount(); ++i) {
+    qxSkinWriteAnsiString(AStream, GetItems(i)->GetName());
+    GetItems(i)->WriteData(AStream);
+  }
+}
+
+void TqxSkinControlGroup::ReadData(TStream* AStream, double AVersion) {
+  FElements->DataRead(AStream, AVersion);
+  FProperties->DataRead(AStream, AVersion);
+}
+
+void TqxSkinControlGroup::WriteData(TStream* AStream) {
+  qxSkinWriteAnsiString(AStream, FName);
+  FElements->DataWrite(AStream);
+  FProperties->DataWrite(AStream);
+}
+
+void TqxSkinElement::ReadData(TStream* AStream, double AVersion) {
+  SetColor(read_color(AStream));
+  FAlpha = read_value<BYTE>(AStream);
+  if (version_below(AVersion, 1.1)) FReadedImageCount = qxSkinReadInteger(AStream);
+  FContentOffset->LoadFromStream(AStream);
+  FGlyph->ReadData(AStream, AVersion);
+  FImage->ReadData(AStream, AVersion);
+  FBorders->ReadData(AStream, AVersion);
+  FTextColor = read_color(AStream);
+  FMinSize->LoadFromStream(AStream);
+  FProperties->DataRead(AStream, AVersion);
+}
+
+void TqxSkinElement::WriteData(TStream* AStream) {
+  write_color(AStream, FColor);
+  write_value<BYTE>(AStream, FAlpha);
+  FContentOffset->SaveToStream(AStream);
+  FGlyph->WriteData(AStream);
+  FImage->WriteData(AStream);
+  FBorders->WriteData(AStream);
+  write_color(AStream, FTextColor);
+  FMinSize->SaveToStream(AStream);
+  FProperties->DataWrite(AStream);
+}
+
+void TqxSkinImage::ReadData(TStream* AStream, double AVersion) {
+  if (FOwner) SetImageCount(FOwner->FReadedImageCount);
+  FMargins->LoadFromStream(AStream);
+  FImageLayout = read_ordinal<TqxSkinImageLayout>(AStream, 2);
+  if (!version_below(AVersion, 1.1)) FImageCount = qxSkinReadInteger(AStream);
+  FStates = TqxSkinElementStates::FromBits(read_value<std::uint16_t>(AStream) & 0x07FF);
+  FStretch = read_ordinal<TqxSkinStretchMode>(AStream, 3);
+  if (!version_below(AVersion, 1.02)) {
+    FGradientBeginColor = read_color(AStream);
+    FGradientEndColor = read_color(AStream);
+    FGradient = read_ordinal<TqxSkinGradientMode>(AStream, 4);
+  }
+  qxSkinReadImage(AStream, FTexture);
+  FIsDirty = true;
+}
+
+void TqxSkinImage::WriteData(TStream* AStream) {
+  FMargins->SaveToStream(AStream);
+  write_value<BYTE>(AStream, BYTE(FImageLayout));
+  write_value<std::int32_t>(AStream, FImageCount);
+  write_value<std::uint16_t>(AStream, std::uint16_t(FStates.Bits()));
+  write_value<BYTE>(AStream, BYTE(FStretch));
+  write_color(AStream, FGradientBeginColor);
+  write_color(AStream, FGradientEndColor);
+  write_value<BYTE>(AStream, BYTE(FGradient));
+  qxSkinWriteImage(AStream, FTexture);
+}
+
+// --- property values ---------------------------------------------------------------------------
+
+void TqxSkinIntegerProperty::ReadData(TStream* AStream, double) { SetValue(qxSkinReadInteger(AStream)); }
+void TqxSkinIntegerProperty::WriteData(TStream* AStream) { write_value<std::int32_t>(AStream, FValue); }
+void TqxSkinBooleanProperty::ReadData(TStream* AStream, double) { SetValue(read_value<BYTE>(AStream) != 0); }
+void TqxSkinBooleanProperty::WriteData(TStream* AStream) { write_value<BYTE>(AStream, FValue ? 1 : 0); }
+void TqxSkinColor::ReadData(TStream* AStream, double) { SetValue(read_color(AStream)); }
+void TqxSkinColor::WriteData(TStream* AStream) { write_color(AStream, FValue); }
+void TqxSkinRectProperty::ReadData(TStream* AStream, double) { FValue->LoadFromStream(AStream); }
+void TqxSkinRectProperty::WriteData(TStream* AStream) { FValue->SaveToStream(AStream); }
+
+void TqxSkinSizeProperty::ReadData(TStream* AStream, double) {
+  TSize value;
+  value.cx = qxSkinReadInteger(AStream);
+  value.cy = qxSkinReadInteger(AStream);
+  SetValue(value);
+}
+
+void TqxSkinSizeProperty::WriteData(TStream* AStream) {
+  write_value<std::int32_t>(AStream, FValue.cx);
+  write_value<std::int32_t>(AStream, FValue.cy);
+}
+
+void TqxSkinStringProperty::ReadData(TStream* AStream, double) {
+  String value;
+  qxSkinReadAnsiString(AStream, value);
+  SetValue(value);
+}
+
+void TqxSkinStringProperty::WriteData(TStream* AStream) { qxSkinWriteAnsiString(AStream, FValue); }
+
+void TqxSkinWideStringProperty::ReadData(TStream* AStream, double) {
+  String value;
+  qxSkinReadWideString(AStream, value);
+  SetValue(value);
+}
+
+void TqxSkinWideStringProperty::WriteData(TStream* AStream) { qxSkinWriteWideString(AStream, FValue); }
+
+void TqxSkinBorder::ReadData(TStream* AStream, double AVersion) {
+  if (version_below(AVersion, 1.09)) {
+    String discarded;
+    qxSkinReadAnsiString(AStream, discarded);
+    qxSkinReadAnsiString(AStream, discarded);
+  }
+  TColor color = read_color(AStream);
+  FThin = qxSkinReadInteger(AStream);
+  SetColor(color);
+}
+
+void TqxSkinBorder::WriteData(TStream* AStream) {
+  write_color(AStream, FColor);
+  write_value<std::int32_t>(AStream, FThin);
+}
+
+void TqxSkinBorders::ReadData(TStream* AStream, double AVersion) {
+  for (TqxSkinBorder* border : FBorders) border->ReadData(AStream, AVersion);
+}
+
+void TqxSkinBorders::WriteData(TStream* AStream) {
+  for (TqxSkinBorder* border : FBorders) border->WriteData(AStream);
+}
+
+void TqxSkinAlternateImageAttributes::ReadData(TStream* AStream, double AVersion) {
+  SetAlpha(read_value<BYTE>(AStream));
+  SetGradient(read_ordinal<TqxSkinGradientMode>(AStream, 4));
+  SetGradientBeginColor(read_color(AStream));
+  SetGradientEndColor(read_color(AStream));
+  FBorders->ReadData(AStream, AVersion);
+  FBordersInner->ReadData(AStream, AVersion);
+  FContentOffsets->LoadFromStream(AStream);
+}
+
+void TqxSkinAlternateImageAttributes::WriteData(TStream* AStream) {
+  write_value<BYTE>(AStream, FAlpha);
+  write_value<BYTE>(AStream, BYTE(FGradient));
+  write_color(AStream, FGradientBeginColor);
+  write_color(AStream, FGradientEndColor);
+  FBorders->WriteData(AStream);
+  FBordersInner->WriteData(AStream);
+  FContentOffsets->SaveToStream(AStream);
+}
+
+// --- details -----------------------------------------------------------------------------------
+
+void TqxSkinDetails::ReadData(TStream* AStream, double AVersion) {
+  BeginUpdate();
+  try {
+    Clear();
+    qxSkinReadAnsiString(AStream, FName);
+    if (!version_below(AVersion, 1.04)) {
+      qxSkinReadAnsiString(AStream, FDisplayName);
+      qxSkinReadAnsiString(AStream, FGroupName);
+      qxSkinReadWideString(AStream, FNotes);
+      qxSkinReadImage(AStream, FIcons[sis16]);
+      qxSkinReadImage(AStream, FIcons[sis48]);
+    }
+    for (int size = 0; size < 2; ++size)
+      if (FIcons[size]->GetEmpty()) ResetIcon(TqxSkinIconSize(size));
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TqxSkinDetails::WriteData(TStream* AStream) {
+  qxSkinWriteAnsiString(AStream, FName);
+  qxSkinWriteAnsiString(AStream, FDisplayName);
+  qxSkinWriteAnsiString(AStream, FGroupName);
+  qxSkinWriteWideString(AStream, FNotes);
+  qxSkinWriteImage(AStream, FIcons[sis16]);
+  qxSkinWriteImage(AStream, FIcons[sis48]);
+}
+
+bool TqxSkinDetails::LoadFromStream(TStream* AStream) {
+  FDataOffset = AStream->GetPosition();
+  double version;
+  if (!qxSkinReadHeader(AStream, version)) return false;
+  if (!version_below(version, 1.04)) {
+    ReadData(AStream, version);
+  } else {
+    std::unique_ptr<TqxSkin, void (*)(TqxSkin*)> skin(NewObject<TqxSkin>(String(), HMODULE(nullptr), false),
+                                                      [](TqxSkin* ASkin) { ASkin->Free(); });
+    AStream->SetPosition(FDataOffset);
+    skin->LoadFromStream(AStream);
+    std::int64_t offset = FDataOffset;
+    Assign(skin->GetDetails());
+    FDataOffset = offset;
+  }
+  return true;
+}
+
+// --- skin --------------------------------------------------------------------------------------
+
+void TqxSkin::LoadFromStream(TStream* AStream) {
+  double version;
+  if (!qxSkinReadHeader(AStream, version)) throw EqxSkin(u"Invalid stream format");
+  // Read into a fresh skin: a stream that fails part-way leaves this one as it was.
+  std::unique_ptr<TqxSkin, void (*)(TqxSkin*)> fresh(NewObject<TqxSkin>(String(), HMODULE(nullptr), false),
+                                                     [](TqxSkin* ASkin) { ASkin->Free(); });
+  fresh->FDetails->ReadData(AStream, version);
+  fresh->FColors->DataRead(AStream, version);
+  fresh->FProperties->DataRead(AStream, version);
+  fresh->FGroups->DataRead(AStream, version);
+  if (version_below(version, 1.04)) fresh->UpgradeDetails();
+  BeginUpdate();
+  try {
+    Clear();
+    Assign(fresh.get());
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TqxSkin::UpgradeDetails() {
+  BeginUpdate();
+  try {
+    auto take_text = [this](const char16_t* AName, const String& ADefault) {
+      TqxSkinProperty* property = GetPropertyByName(AName);
+      if (!property) return ADefault;
+      auto* text = dynamic_cast<TqxSkinStringProperty*>(property);
+      if (!text) throw EInvalidCast(SInvalidCast);
+      String value = text->GetValue();
+      DeleteProperty(property);
+      return value;
+    };
+    FDetails->SetDisplayName(take_text(u"DisplayName", GetName()));
+    FDetails->SetGroupName(take_text(u"SkinGroupName", u"Custom Skins"));
+    TqxSkinControlGroup* common = GetGroupByName(u"Common");
+    const char16_t* const icon_names[] = {u"SkinIcon", u"SkinIconLarge"};
+    for (int size = 0; size < 2; ++size) {
+      TqxSkinElement* element = common ? common->GetElementByName(icon_names[size]) : nullptr;
+      if (!element || element->GetImage()->GetTexture()->GetEmpty())
+        FDetails->ResetIcon(TqxSkinIconSize(size));
+      else
+        FDetails->GetIcons(TqxSkinIconSize(size))->Assign(element->GetImage()->GetTexture());
+      if (element) common->RemoveElement(element);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TqxSkin::SaveToStream(TStream* AStream) {
+  qxSkinWriteHeader(AStream);
+  FDetails->WriteData(AStream);
+  FColors->DataWrite(AStream);
+  FProperties->DataWrite(AStream);
+  FGroups->DataWrite(AStream);
+}
+
+void TqxSkin::LoadFromFile(const String& AFileName) {
+  TFileStream stream(AFileName, fmOpenRead | fmShareDenyNone);
+  LoadFromStream(&stream);
+}
+
+void TqxSkin::SaveToFile(const String& AFileName) {
+  TFileStream stream(AFileName, fmCreate);
+  SaveToStream(&stream);
+}
+
+void TqxSkin::LoadFromBinaryStream(TStream* AStream) {
+  TqxSkinBinaryReader reader(AStream);
+  if (!reader.GetValid()) throw EqxSkin(u"Invalid stream format");
+  reader.LoadSkin(this, 0);
+}
+
+void TqxSkin::LoadFromBinaryFile(const String& AFileName) {
+  TFileStream stream(AFileName, fmOpenRead | fmShareDenyNone);
+  LoadFromBinaryStream(&stream);
+}
+
+void TqxSkin::SaveToBinaryStream(TStream* AStream) {
+  TqxSkinBinaryWriter writer(AStream);
+  writer.AddSkin(this);
+}
+
+void TqxSkin::SaveToBinaryFile(const String& AFileName) {
+  TFileStream stream(AFileName, fmCreate);
+  SaveToBinaryStream(&stream);
+}
+
+void TqxSkin::LoadFromModuleResource(HMODULE AInstance) {
+  HRSRC resource = FindResourceW(AInstance, GetName().c_str(), u"QXSKINS");
+  if (!resource) throw EResNotFound(Format(SResNotFound, {GetName()}));
+  HGLOBAL data = LoadResource(AInstance, resource);
+  TMemoryStream stream;
+  stream.WriteBuffer(LockResource(data), SizeofResource(AInstance, resource));
+  stream.SetPosition(0);
+  LoadFromStream(&stream);
+}
+
+// --- container ---------------------------------------------------------------------------------
+
+KX_CLASS_INFO(TqxSkinBinaryWriter) {}
+
+TqxSkinBinaryWriter::TqxSkinBinaryWriter(TStream* AStream)
+    : FHeaderOffset(AStream->GetPosition()), FEndOffset(0), FStream(AStream) {
+  WriteHeader();
+  FEndOffset = FStream->GetPosition();
+}
+
+TqxSkinBinaryWriter::~TqxSkinBinaryWriter() {
+  WriteHeader();
+  // A caller writing on after the container must not overwrite its skins.
+  FStream->SetPosition(FEndOffset);
+}
+
+void TqxSkinBinaryWriter::WriteHeader() {
+  FStream->SetPosition(FHeaderOffset);
+  qxSkinWriteHeader(FStream);
+  write_value<std::int32_t>(FStream, FCount);
+}
+
+void TqxSkinBinaryWriter::AddSkin(TqxSkin* ASkin) {
+  ++FCount;
+  std::int64_t start = FStream->GetPosition();
+  write_value<std::int32_t>(FStream, 0);
+  ASkin->SaveToStream(FStream);
+  std::int64_t size = FStream->GetPosition() - start - 4;
+  FStream->SetPosition(start);
+  write_value<std::int32_t>(FStream, std::int32_t(size));
+  FStream->SetPosition(start + 4 + size);
+  FEndOffset = FStream->GetPosition();
+}
+
+KX_CLASS_INFO(TqxSkinBinaryReader) {}
+
+TqxSkinBinaryReader::TqxSkinBinaryReader(TStream* AStream)
+    : FSkins(NewObject<TkxObjectList>(true)), FStream(AStream) {
+  try {
+    std::int64_t start = FStream->GetPosition();
+    if (ReadContainer(start)) {
+      FValid = true;
+      return;
+    }
+    // Not a container: the parts a failed try found are no skins of this stream.
+    FSkins->Clear();
+    FStream->SetPosition(start);
+    FValid = ReadSkinDetails();
+  } catch (...) {
+    FSkins->Free();
+    throw;
+  }
+}
+
+TqxSkinBinaryReader::~TqxSkinBinaryReader() { FSkins->Free(); }
+
+bool TqxSkinBinaryReader::ReadContainer(std::int64_t AStart) {
+  FStream->SetPosition(AStart);
+  double version;
+  if (!qxSkinReadHeader(FStream, version)) return false;
+  std::int32_t count;
+  if (FStream->Read(&count, 4) != 4) return false;
+  // Each part is at least its size and an 18-byte header. A skin stream read as a container
+  // gives a count and sizes out of its name: those that cannot fit end the try.
+  if (count < 0 || std::int64_t(count) * 22 > bytes_left(FStream)) return false;
+  for (int i = 0; i < count; ++i) {
+    std::int32_t size = qxSkinReadInteger(FStream);
+    if (size < 0 || size > bytes_left(FStream)) return false;
+    std::int64_t part = FStream->GetPosition();
+    if (!ReadSkinDetails()) return false;
+    FStream->SetPosition(part + size);
+  }
+  return true;
+}
+
+bool TqxSkinBinaryReader::ReadSkinDetails() {
+  auto* details = NewObject<TqxSkinDetails>();
+  bool loaded = false;
+  try {
+    loaded = details->LoadFromStream(FStream);
+  } catch (...) {
+    details->Free();
+    throw;
+  }
+  if (!loaded) {
+    details->Free();
+    return false;
+  }
+  FSkins->Add(details);
+  return true;
+}
+
+TqxSkinDetails* TqxSkinBinaryReader::SkinDetailsAt(int AIndex) const {
+  return static_cast<TqxSkinDetails*>(FSkins->GetItem(AIndex));
+}
+
+int TqxSkinBinaryReader::FindSkinIndex(const String& ASkinName) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (SameText(SkinNameAt(i), ASkinName)) return i;
+  return -1;
+}
+
+bool TqxSkinBinaryReader::LoadSkin(TqxSkin* ASkin, int AIndex) {
+  if (AIndex < 0 || AIndex >= GetCount()) return false;
+  FStream->SetPosition(GetSkinDataOffset(AIndex));
+  ASkin->LoadFromStream(FStream);
+  return true;
+}
+
+bool TqxSkinBinaryReader::LoadSkin(TqxSkin* ASkin, const String& ASkinName) {
+  return LoadSkin(ASkin, ASkinName.empty() ? 0 : FindSkinIndex(ASkinName));
+}

@@ -1,0 +1,593 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "skins/tests/SkinsTestSupport.h"
+
+using skins_test::Bytes;
+
+namespace {
+
+struct FreeObject {
+  void operator()(TObject* AObject) const { TObject::Free(AObject); }
+};
+using SkinPtr = std::unique_ptr<TqxSkin, FreeObject>;
+
+SkinPtr new_skin(const String& AName = u"") {
+  return SkinPtr(NewObject<TqxSkin>(AName, HMODULE(nullptr), false));
+}
+
+class SkinsCoreTest : public ::testing::Test {
+protected:
+  void SetUp() override { Units = std::make_unique<TqxUnitsScope>(skins_test::units()); }
+  std::unique_ptr<TqxUnitsScope> Units;
+};
+
+// A listener that counts what it hears, optionally changing the skin while it is told.
+class Listener : public TInterfacedObject, public IqxSkinListenerEx {
+  KX_CLASS(Listener, TInterfacedObject)
+  void HandleSkinChange(TqxSkin* Sender, TqxSkinChanges AChanges) override {
+    Heard.push_back(AChanges);
+    if (OnHeard) OnHeard();
+    if (ChangeOnCall) Sender->AddColor(u"FromListener", clRed);
+  }
+  std::vector<TqxSkinChanges> Heard;
+  bool ChangeOnCall = false;
+  std::function<void()> OnHeard;
+};
+
+KX_CLASS_INFO(Listener) {}
+
+TEST_F(SkinsCoreTest, NamesAreFoundCaseSensitivelyAndAgainAfterARename) {
+  auto skin = new_skin(u"S");
+  TqxSkinControlGroup* group = skin->AddGroup(u"Common");
+  TqxSkinElement* button = group->AddElement(u"Button");
+  group->AddElement(u"Arrow");
+  group->AddElement(u"Zed");
+  EXPECT_EQ(group->GetElementByName(u"Button"), button);
+  EXPECT_EQ(group->GetElementByName(u"button"), nullptr);
+  EXPECT_EQ(skin->GetGroupByName(u"common"), nullptr);
+  EXPECT_EQ(group->GetElements(1), button);
+  button->SetName(u"Knob");
+  EXPECT_EQ(group->GetElements(1), button) << "a rename reorders nothing at once";
+  EXPECT_EQ(group->GetElementByName(u"Knob"), button);
+  EXPECT_EQ(group->GetElementByName(u"Button"), nullptr);
+  skin->AddColor(u"Text", clRed);
+  EXPECT_EQ(skin->GetColorByName(u"Text")->GetValue(), clRed);
+  EXPECT_EQ(skin->GetColorByName(u"text"), nullptr);
+}
+
+TEST_F(SkinsCoreTest, AChangeTravelsToTheSkinOnceAndListenersHearItOnce) {
+  auto skin = new_skin(u"S");
+  TqxSkinElement* element = skin->AddGroup(u"Common")->AddElement(u"Button");
+  // The element's own handler belongs to its list; the skin's is free.
+  std::vector<TqxSkinChanges> skinHeard;
+  skin->SetOnChange([&](TObject*, TqxSkinChanges AChanges) { skinHeard.push_back(AChanges); });
+  auto* ex = NewObject<Listener>();
+  TInterfaceRef<IInterface> keep(ex);
+  skin->AddListener(ex);
+  element->AddPropertyInteger(u"Size", 5);
+  const TqxSkinChanges both = {scStruct, scContent};
+  EXPECT_TRUE(element->GetModified() && element->GetGroup()->GetModified());
+  ASSERT_EQ(skinHeard.size(), 1u);
+  EXPECT_EQ(skinHeard[0], both);
+  ASSERT_EQ(ex->Heard.size(), 1u);
+  EXPECT_EQ(ex->Heard[0], both);
+
+  // A listener's own change is gathered under the walk and not told again.
+  ex->ChangeOnCall = true;
+  element->SetAlpha(10);
+  EXPECT_EQ(ex->Heard.size(), 2u);
+  EXPECT_NE(skin->GetColorByName(u"FromListener"), nullptr);
+  EXPECT_TRUE(skin->GetModified());
+  ex->ChangeOnCall = false;
+
+  // Details report scDetails; a removed listener hears nothing more.
+  skin->GetDetails()->SetDisplayName(u"Shown");
+  EXPECT_EQ(ex->Heard.back(), TqxSkinChanges{scDetails});
+  EXPECT_EQ(skin->GetDisplayName(), u"Shown");
+  skin->RemoveListener(ex);
+  element->SetAlpha(20);
+  EXPECT_EQ(ex->Heard.size(), 3u);
+
+  // A listener that takes the others out: the walk stops at the list's new end.
+  auto* first = NewObject<Listener>();
+  auto* second = NewObject<Listener>();
+  TInterfaceRef<IInterface> keepFirst(first), keepSecond(second);
+  skin->AddListener(first);
+  skin->AddListener(second);
+  skin->SetOnChange([&](TObject*, TqxSkinChanges) {});
+  first->OnHeard = [&] {
+    skin->RemoveListener(second);
+    skin->RemoveListener(first);
+  };
+  element->SetAlpha(30);
+  EXPECT_EQ(first->Heard.size(), 1u);
+  EXPECT_TRUE(second->Heard.empty());
+}
+
+TEST_F(SkinsCoreTest, ValueRulesOfElementsImagesAndProperties) {
+  auto skin = new_skin(u"S");
+  EXPECT_EQ(skin->GetDisplayName(), u"S") << "an empty display name shows the name";
+  TqxSkinElement* element = skin->AddGroup(u"Common")->AddElement(u"Button");
+  for (int count : {0, -3, 1}) {
+    element->GetImage()->SetImageCount(4);
+    element->GetImage()->SetImageCount(count);
+    EXPECT_EQ(element->GetImage()->GetImageCount(), 1) << count;
+  }
+
+  element->SetTextColor(clBlue);
+  element->AddPropertyColor(u"TextColor", clRed);
+  element->AddPropertyColor(u"TextColorHot", clDefault);
+  element->AddPropertyColor(u"TextColorPressed", clGreen);
+  EXPECT_EQ(element->GetTextColor(kxbsDefault), clBlue);
+  EXPECT_EQ(element->GetTextColor(kxbsNormal), clRed);
+  EXPECT_EQ(element->GetTextColor(kxbsHot), clBlue);
+  EXPECT_EQ(element->GetTextColor(kxbsPressed), clGreen);
+  EXPECT_EQ(element->GetTextColor(kxbsDisabled), clBlue);
+  element->AddPropertyInteger(u"TextColorDisabled", 3);
+  try {
+    element->GetTextColor(kxbsDisabled);
+    ADD_FAILURE() << "a property of another class is no colour";
+  } catch (const EInvalidCast& e) {
+    EXPECT_EQ(e.Message(), u"Invalid class typecast");
+  }
+
+  TqxSkinAlternateImageAttributes* hot = element->AddAlternateImageAttributes(esHot, 0);
+  EXPECT_EQ(hot->GetName(), u"AlternateImage1Hot");
+  EXPECT_EQ(element->GetAlternateImageAttributes(0, esHot), hot);
+  EXPECT_EQ(element->GetAlternateImageAttributes(0, esNormal), nullptr);
+  element->DeleteProperty(hot);
+  EXPECT_EQ(element->GetAlternateImageAttributes(0, esHot), nullptr) << "a removal makes the table stale";
+
+  auto* size =
+      static_cast<TqxSkinSizeProperty*>(element->AddProperty(u"Min", TqxSkinSizeProperty::StaticClass()));
+  std::vector<TqxSkinChanges> heard;
+  size->SetOnChange([&](TObject*, TqxSkinChanges AChanges) { heard.push_back(AChanges); });
+  size->SetValueByIndex(0, 7);
+  EXPECT_EQ(size->GetValue().cx, 7);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], TqxSkinChanges{scContent});
+
+  auto* a = NewObject<TqxSkinBorders>(static_cast<TPersistent*>(nullptr), String(u"A"));
+  auto* b = NewObject<TqxSkinBorders>(static_cast<TPersistent*>(nullptr), String(u"B"));
+  EXPECT_TRUE(a->Compare(b)) << "border sets do not compare names";
+  b->GetLeft()->SetThin(2);
+  EXPECT_FALSE(a->Compare(b));
+  a->Free();
+  b->Free();
+
+  auto* wide =
+      static_cast<TqxSkinProperty*>(element->AddProperty(u"W", TqxSkinWideStringProperty::StaticClass()));
+  EXPECT_EQ(wide->Description(), u"WideString");
+  EXPECT_EQ(skin->AddColor(u"C", clRed)->Description(), u"Color");
+}
+
+TEST_F(SkinsCoreTest, CloneCopiesEveryElementAndDeleteGroupKeepsTheGroup) {
+  auto skin = new_skin(u"Black");
+  TqxSkinControlGroup* group = skin->AddGroup(u"Common");
+  TqxSkinElement* element = group->AddElement(u"Button");
+  element->SetColor(clRed);
+  element->GetBorders()->GetTop()->SetColor(clGreen);
+  element->GetImage()->GetTexture()->LoadFromBits(2, 2, TRGBColors(4, 0xFF112233), true);
+  element->AddPropertyBool(u"Flat", true);
+  SkinPtr clone(skin->Clone());
+  EXPECT_EQ(clone->GetName(), u"Black");
+  ASSERT_EQ(clone->GroupCount(), 1);
+  TqxSkinElement* copy = clone->GetGroups(0)->GetElementByName(u"Button");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, element);
+  EXPECT_TRUE(copy->Compare(element));
+  copy->SetAlpha(1);
+  EXPECT_FALSE(copy->Compare(element));
+
+  skin->DeleteGroup(group);
+  EXPECT_EQ(skin->GroupCount(), 0);
+  EXPECT_EQ(group->GetElementByName(u"Button"), element) << "the group lives on";
+  group->Free();
+}
+
+// --- stream form -------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> bytes_of(TMemoryStream& AStream) {
+  auto* data = static_cast<const std::uint8_t*>(AStream.GetMemory());
+  return std::vector<std::uint8_t>(data, data + AStream.GetSize());
+}
+
+TEST_F(SkinsCoreTest, ANewSkinSavesAs55Bytes) {
+  auto skin = new_skin(u"A");
+  TMemoryStream stream;
+  skin->SaveToStream(&stream);
+  Bytes expected;
+  expected.header(1.1).ansi("A").ansi("").ansi("").wide(u"").i32(0).i32(0).i32(0).i32(0).i32(0);
+  EXPECT_EQ(bytes_of(stream), expected.Data);
+  ASSERT_EQ(stream.GetSize(), 55);
+  const std::uint8_t version[] = {0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xF1, 0x3F};
+  EXPECT_EQ(std::memcmp(bytes_of(stream).data() + 10, version, 8), 0);
+}
+
+// A skin that uses every part of the format.
+SkinPtr full_skin() {
+  auto skin = new_skin(u"Full");
+  skin->GetDetails()->SetDisplayName(u"Full skin");
+  skin->GetDetails()->SetGroupName(u"Tests");
+  skin->GetDetails()->SetNotes(u"Notes \u00e9\u4e2d");
+  skin->GetDetails()->GetIcons(sis16)->LoadFromBits(16, 16, TRGBColors(256, 0xFF00FF00), true);
+  skin->AddColor(u"Window", clRed);
+  skin->AddPropertyInteger(u"Version", 3);
+  TqxSkinControlGroup* group = skin->AddGroup(u"Common");
+  group->AddPropertyBool(u"Flag", true);
+  TqxSkinElement* element = group->AddElement(u"Button");
+  element->SetColor(clBlue);
+  element->SetAlpha(200);
+  element->SetTextColor(clYellow);
+  element->GetContentOffset()->SetRect(TRect(1, 2, 3, 4));
+  element->GetMinSize()->SetSize(TSize(5, 6));
+  element->GetBorders()->GetRight()->SetColor(clGreen);
+  element->GetBorders()->GetRight()->SetThin(3);
+  TqxSkinImage* image = element->GetImage();
+  image->GetTexture()->LoadFromBits(6, 2, TRGBColors(12, 0x80402010), true);
+  image->SetImageCount(3);
+  image->SetImageLayout(ilVertical);
+  image->SetStates({esNormal, esHot, esCheckPressed});
+  image->SetStretch(smTile);
+  image->SetGradient(gmBackwardDiagonal);
+  image->SetGradientBeginColor(clRed);
+  image->SetGradientEndColor(clBlack);
+  image->GetMargins()->SetRect(TRect(1, 1, 1, 1));
+  element->GetGlyph()->SetStretch(smNoResize);
+  TqxSkinAlternateImageAttributes* alternate = element->AddAlternateImageAttributes(esPressed, 1);
+  alternate->SetAlpha(100);
+  alternate->SetGradient(gmVertical);
+  alternate->SetGradientBeginColor(clWhite);
+  alternate->GetBordersInner()->GetBottom()->SetColor(clRed);
+  alternate->GetContentOffsets()->SetRect(TRect(-1, 0, 0, 2));
+  element->AddPropertyColor(u"TextColorHot", clFuchsia);
+  static_cast<TqxSkinRectProperty*>(element->AddProperty(u"R", TqxSkinRectProperty::StaticClass()))
+      ->SetValueByIndex(3, 9);
+  static_cast<TqxSkinSizeProperty*>(element->AddProperty(u"Sz", TqxSkinSizeProperty::StaticClass()))
+      ->SetValue(TSize(8, 9));
+  static_cast<TqxSkinStringProperty*>(element->AddProperty(u"Str", TqxSkinStringProperty::StaticClass()))
+      ->SetValue(u"caf\u00e9");
+  static_cast<TqxSkinStringProperty*>(element->AddProperty(u"Wide", TqxSkinWideStringProperty::StaticClass()))
+      ->SetValue(u"\u4e2d\u6587");
+  group->AddElement(u"Plain");
+  return skin;
+}
+
+void expect_same_skin(TqxSkin* A, TqxSkin* B) {
+  EXPECT_EQ(A->GetName(), B->GetName());
+  EXPECT_EQ(A->GetDetails()->GetDisplayName(), B->GetDetails()->GetDisplayName());
+  EXPECT_EQ(A->GetDetails()->GetGroupName(), B->GetDetails()->GetGroupName());
+  EXPECT_EQ(A->GetDetails()->GetNotes(), B->GetDetails()->GetNotes());
+  EXPECT_TRUE(A->GetDetails()->GetIcons(sis16)->Compare(B->GetDetails()->GetIcons(sis16)));
+  EXPECT_TRUE(A->GetColorList()->Compare(B->GetColorList()));
+  EXPECT_TRUE(A->GetPropertyList()->Compare(B->GetPropertyList()));
+  ASSERT_EQ(A->GroupCount(), B->GroupCount());
+  for (int g = 0; g < A->GroupCount(); ++g) {
+    TqxSkinControlGroup* ga = A->GetGroups(g);
+    TqxSkinControlGroup* gb = B->GetGroups(g);
+    EXPECT_EQ(ga->GetName(), gb->GetName());
+    EXPECT_TRUE(ga->GetPropertyList()->Compare(gb->GetPropertyList()));
+    ASSERT_EQ(ga->GetCount(), gb->GetCount());
+    for (int e = 0; e < ga->GetCount(); ++e)
+      EXPECT_TRUE(ga->GetElements(e)->Compare(gb->GetElements(e))) << e;
+  }
+}
+
+TEST_F(SkinsCoreTest, ASavedSkinReadsBackEqualAndReplacesWhatWasThere) {
+  auto saved = full_skin();
+  TMemoryStream stream;
+  saved->SaveToStream(&stream);
+  auto loaded = new_skin(u"Before");
+  loaded->AddGroup(u"Stale")->AddElement(u"Old");
+  loaded->AddColor(u"Stale", clRed);
+  int reports = 0;
+  loaded->SetOnChange([&](TObject*, TqxSkinChanges) { ++reports; });
+  stream.SetPosition(0);
+  loaded->LoadFromStream(&stream);
+  EXPECT_EQ(stream.GetPosition(), stream.GetSize()) << "read to the last byte";
+  EXPECT_EQ(reports, 1) << "one load, one report";
+  expect_same_skin(saved.get(), loaded.get());
+  EXPECT_EQ(loaded->GetGroupByName(u"Stale"), nullptr);
+  EXPECT_EQ(loaded->GetColorByName(u"Stale"), nullptr);
+  EXPECT_FALSE(loaded->GetDetails()->GetIcons(sis48)->GetEmpty()) << "an empty icon reads as the default";
+
+  // And a second save writes the same bytes.
+  TMemoryStream again;
+  loaded->GetDetails()->GetIcons(sis48)->Clear();
+  loaded->SaveToStream(&again);
+  EXPECT_EQ(bytes_of(again), bytes_of(stream));
+}
+
+// The element body of an older stream: image count after the alpha below 1.1, two discarded
+// strings per border side below 1.09.
+Bytes element_body(double AVersion, int AImageCount) {
+  Bytes body;
+  body.i32(clRed).u8(128);
+  if (AVersion < 1.1 - 1e-9) body.i32(AImageCount);
+  body.rect(1, 2, 3, 4);
+  for (int image = 0; image < 2; ++image) {
+    body.rect(0, 0, 0, 0).u8(ilVertical);
+    if (AVersion >= 1.1 - 1e-9) body.i32(AImageCount);
+    body.u16(0x0003).u8(smTile);
+    if (AVersion >= 1.02 - 1e-9) body.i32(clNone).i32(clNone).u8(gmVertical);
+    body.i32(0);
+  }
+  for (int side = 0; side < 4; ++side) {
+    if (AVersion < 1.09 - 1e-9) body.ansi("discard").ansi("me");
+    body.i32(clGreen).i32(side + 1);
+  }
+  body.i32(clBlue).i32(5).i32(6).i32(0);
+  return body;
+}
+
+Bytes skin_with_element(double AVersion, int AImageCount) {
+  Bytes bytes;
+  bytes.header(AVersion).ansi("Old");
+  if (AVersion >= 1.04 - 1e-9) bytes.ansi("Shown").ansi("Group").wide(u"").i32(0).i32(0);
+  bytes.i32(0)
+      .i32(0)
+      .i32(1)
+      .ansi("Common")
+      .i32(1)
+      .ansi("Button")
+      .append(element_body(AVersion, AImageCount))
+      .i32(0);
+  return bytes;
+}
+
+TEST_F(SkinsCoreTest, OlderVersionsReadTheirElementForms) {
+  struct Case {
+    double Version;
+    int ImageCount;
+  };
+  for (const Case& c : {Case{1.05, 3}, Case{1.08, 2}, Case{1.09, 4}, Case{1.1, 5}}) {
+    TMemoryStream stream;
+    skin_with_element(c.Version, c.ImageCount).into(stream);
+    auto skin = new_skin();
+    skin->LoadFromStream(&stream);
+    EXPECT_EQ(stream.GetPosition(), stream.GetSize()) << c.Version;
+    TqxSkinElement* element = skin->GetGroupByName(u"Common")->GetElementByName(u"Button");
+    ASSERT_NE(element, nullptr) << c.Version;
+    EXPECT_EQ(element->GetImage()->GetImageCount(), c.ImageCount) << c.Version;
+    EXPECT_EQ(element->GetGlyph()->GetImageCount(), c.ImageCount) << c.Version;
+    EXPECT_EQ(element->GetAlpha(), 128);
+    EXPECT_EQ(element->GetBorders()->GetBottom()->GetThin(), 4) << c.Version;
+    EXPECT_EQ(element->GetBorders()->GetLeft()->GetColor(), clGreen);
+    EXPECT_EQ(element->GetTextColor(), clBlue);
+    EXPECT_EQ(element->GetMinSize()->GetSize(), TSize(5, 6));
+    EXPECT_EQ(element->GetImage()->GetStates(), (TqxSkinElementStates{esNormal, esHot}));
+    EXPECT_EQ(element->GetImage()->GetGradient(), gmVertical);
+  }
+}
+
+TEST_F(SkinsCoreTest, StreamsBefore104AreUpgraded) {
+  Bytes old;
+  old.header(1.03).ansi("Old").i32(0);
+  old.i32(2).ansi("TqxSkinStringProperty").ansi("DisplayName").ansi("Old Skin");
+  old.ansi("TqxSkinStringProperty").ansi("SkinGroupName").ansi("Retro");
+  old.i32(1).ansi("Common").i32(2).ansi("SkinIcon").append(element_body(1.03, 1));
+  old.ansi("Other").append(element_body(1.03, 1)).i32(0);
+  TMemoryStream stream;
+  old.into(stream);
+  auto skin = new_skin();
+  skin->LoadFromStream(&stream);
+  EXPECT_EQ(skin->GetDetails()->GetDisplayName(), u"Old Skin");
+  EXPECT_EQ(skin->GetDetails()->GetGroupName(), u"Retro");
+  EXPECT_EQ(skin->PropertyCount(), 0);
+  TqxSkinControlGroup* common = skin->GetGroupByName(u"Common");
+  EXPECT_EQ(common->GetElementByName(u"SkinIcon"), nullptr);
+  EXPECT_NE(common->GetElementByName(u"Other"), nullptr);
+  EXPECT_EQ(skin->GetDetails()->GetIcons(sis48)->GetWidth(), 48);
+
+  // Only the details: the same upgrade through a skin of its own.
+  auto* details = NewObject<TqxSkinDetails>();
+  stream.SetPosition(0);
+  EXPECT_TRUE(details->LoadFromStream(&stream));
+  EXPECT_EQ(details->GetGroupName(), u"Retro");
+  EXPECT_EQ(details->GetDataOffset(), 0);
+  details->Free();
+
+  // Without the properties: the name and "Custom Skins"; a DisplayName of another class fails.
+  Bytes bare;
+  bare.header(1.0).ansi("Bare").i32(0).i32(0).i32(0);
+  bare.into(stream);
+  skin->LoadFromStream(&stream);
+  EXPECT_EQ(skin->GetDetails()->GetDisplayName(), u"Bare");
+  EXPECT_EQ(skin->GetDetails()->GetGroupName(), u"Custom Skins");
+  Bytes wrong;
+  wrong.header(1.03)
+      .ansi("Wrong")
+      .i32(0)
+      .i32(1)
+      .ansi("TqxSkinIntegerProperty")
+      .ansi("DisplayName")
+      .i32(1)
+      .i32(0);
+  wrong.into(stream);
+  EXPECT_THROW(skin->LoadFromStream(&stream), EInvalidCast);
+  EXPECT_EQ(skin->GetName(), u"Bare") << "a failed load keeps the skin";
+
+  // 1.04 is not upgraded: the properties stay.
+  Bytes current;
+  current.header(1.04).ansi("New").ansi("D").ansi("G").wide(u"N").i32(0).i32(0);
+  current.i32(0).i32(1).ansi("TqxSkinStringProperty").ansi("DisplayName").ansi("kept").i32(0);
+  current.into(stream);
+  skin->LoadFromStream(&stream);
+  EXPECT_EQ(skin->GetDetails()->GetDisplayName(), u"D");
+  EXPECT_EQ(skin->PropertyCount(), 1);
+}
+
+TEST_F(SkinsCoreTest, ImageBlocksAndThePartStream) {
+  auto* image = NewObject<TqxPNGImage>();
+  image->LoadFromBits(3, 3, TRGBColors(9, 0xFF0000FF), true);
+  TMemoryStream stream;
+  Bytes().i32(0).into(stream);
+  qxSkinReadImage(&stream, image);
+  EXPECT_EQ(image->GetWidth(), 3) << "a 0-byte block keeps the image";
+  EXPECT_EQ(stream.GetPosition(), 4);
+
+  // The loader may read less than the block: the position goes to the block's end regardless.
+  std::vector<std::uint8_t> png = skins_test::png_bytes(4, 0xFF00FF00);
+  Bytes block;
+  block.i32(std::int32_t(png.size() + 5));
+  block.Data.insert(block.Data.end(), png.begin(), png.end());
+  block.i32(0).u8(0).i32(77);
+  block.into(stream);
+  qxSkinReadImage(&stream, image);
+  EXPECT_EQ(image->GetWidth(), 4);
+  EXPECT_EQ(qxSkinReadInteger(&stream), 77);
+
+  // The part stream reads and seeks inside its bytes only.
+  Bytes().i32(1).i32(2).i32(3).into(stream);
+  TqxSkinPartStream part(&stream, 4, 4);
+  EXPECT_EQ(part.GetSize(), 4);
+  EXPECT_EQ(part.Seek(0, soBeginning), 0);
+  std::int32_t values[2] = {};
+  EXPECT_EQ(part.Read(values, 8), 4);
+  EXPECT_EQ(values[0], 2);
+  EXPECT_EQ(part.Seek(100, soBeginning), 4);
+  EXPECT_EQ(part.Seek(-100, soEnd), 0);
+  image->Free();
+}
+
+// --- containers --------------------------------------------------------------------------------
+
+TEST_F(SkinsCoreTest, AContainerListsItsSkinsAndLoadsThemByIndexOrName) {
+  auto black = new_skin(u"Black");
+  black->AddColor(u"Ink", clBlack);
+  auto white = new_skin(u"White");
+  TMemoryStream stream;
+  stream.WriteBuffer("pre", 3);
+  {
+    TqxSkinBinaryWriter writer(&stream);
+    writer.AddSkin(white.get());
+    writer.AddSkin(black.get());
+  }
+  EXPECT_EQ(stream.GetPosition(), stream.GetSize()) << "the writer leaves the stream at the end";
+  stream.SetPosition(3);
+  TqxSkinBinaryReader reader(&stream);
+  ASSERT_EQ(reader.GetCount(), 2);
+  EXPECT_EQ(reader.SkinNameAt(0), u"White");
+  EXPECT_EQ(reader.SkinNameAt(1), u"Black");
+  EXPECT_EQ(reader.GetSkinDataOffset(0), 3 + 22 + 4);
+  auto skin = new_skin();
+  EXPECT_TRUE(reader.LoadSkin(skin.get(), u"black"));
+  EXPECT_EQ(skin->GetName(), u"Black");
+  EXPECT_NE(skin->GetColorByName(u"Ink"), nullptr);
+  EXPECT_TRUE(reader.LoadSkin(skin.get(), u""));
+  EXPECT_EQ(skin->GetName(), u"White");
+  EXPECT_FALSE(reader.LoadSkin(skin.get(), u"Grey"));
+  EXPECT_FALSE(reader.LoadSkin(skin.get(), 2));
+  EXPECT_EQ(skin->GetName(), u"White");
+
+  // A skin stream on its own is a list of one, starting where it starts.
+  TMemoryStream single;
+  single.WriteBuffer("xy", 2);
+  black->SaveToStream(&single);
+  single.SetPosition(2);
+  TqxSkinBinaryReader one(&single);
+  ASSERT_EQ(one.GetCount(), 1);
+  EXPECT_EQ(one.GetSkinDataOffset(0), 2);
+  EXPECT_EQ(one.SkinNameAt(0), u"Black");
+
+  // A container whose second part is no skin is read as one skin stream, without the parts its
+  // try found. A count of 22 makes the stream's start read as the details of a skin.
+  Bytes part;
+  part.header(1.1).ansi("A").ansi("").ansi("").wide(u"").i32(0).i32(0).i32(0).i32(0).i32(0);
+  Bytes broken;
+  broken.header(1.1)
+      .i32(22)
+      .i32(std::int32_t(part.Data.size()))
+      .append(part)
+      .i32(4)
+      .ansi("")
+      .Data.resize(600);
+  TMemoryStream fallback;
+  broken.into(fallback);
+  TqxSkinBinaryReader fellBack(&fallback);
+  ASSERT_EQ(fellBack.GetCount(), 1);
+  EXPECT_EQ(fellBack.GetSkinDataOffset(0), 0);
+
+  // Saving as a container, then writing on, keeps the skin whole.
+  TMemoryStream binary;
+  black->SaveToBinaryStream(&binary);
+  binary.WriteBuffer("tail", 4);
+  binary.SetPosition(0);
+  skin->LoadFromBinaryStream(&binary);
+  EXPECT_EQ(skin->GetName(), u"Black");
+}
+
+// --- bad input ---------------------------------------------------------------------------------
+
+template <class E> String message_of(const std::function<void()>& AAction) {
+  try {
+    AAction();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return u"(nothing raised)";
+}
+
+TEST_F(SkinsCoreTest, BadInputRaisesItsErrorAndLeavesTheSkinAlone) {
+  auto skin = full_skin();
+  TMemoryStream good;
+  skin->SaveToStream(&good);
+  const std::vector<std::uint8_t> bytes = bytes_of(good);
+  auto target = new_skin(u"Kept");
+  target->AddColor(u"Mine", clRed);
+  auto unchanged = [&] { return target->GetName() == u"Kept" && target->GetColorByName(u"Mine"); };
+  TMemoryStream stream;
+
+  Bytes garbage;
+  garbage.ansi("not a skin at all");
+  garbage.into(stream);
+  EXPECT_EQ(message_of<EqxSkin>([&] { target->LoadFromStream(&stream); }), u"Invalid stream format");
+  stream.SetPosition(0);
+  EXPECT_EQ(message_of<EqxSkin>([&] { target->LoadFromBinaryStream(&stream); }), u"Invalid stream format");
+  Bytes foo;
+  foo.header(1.1).ansi("F").ansi("").ansi("").wide(u"").i32(0).i32(0).i32(1).ansi("TqxSkinFoo").ansi("x");
+  foo.into(stream);
+  EXPECT_EQ(message_of<EClassNotFound>([&] { target->LoadFromStream(&stream); }),
+            u"Class TqxSkinFoo not found");
+  EXPECT_TRUE(unchanged());
+
+  // Cut anywhere after the header, the stream ends inside some item.
+  for (std::size_t cut = 18; cut < bytes.size(); ++cut) {
+    stream.Clear();
+    stream.WriteBuffer(bytes.data(), std::int64_t(cut));
+    stream.SetPosition(0);
+    String message = message_of<Exception>([&] { target->LoadFromStream(&stream); });
+    ASSERT_EQ(message, u"Stream read error") << cut;
+  }
+  EXPECT_TRUE(unchanged());
+
+  // Lengths and counts of 2 GB fail before anything is allocated.
+  for (int field = 0; field < 3; ++field) {
+    Bytes huge;
+    huge.header(1.1);
+    if (field == 0) huge.i32(0x7FFFFFF0);
+    if (field >= 1) huge.ansi("H").ansi("").ansi("").wide(u"").i32(0).i32(0);
+    if (field == 1) huge.i32(0x7FFFFFF0);
+    if (field == 2) huge.i32(0).i32(0).i32(0x7FFFFFF0);
+    huge.into(stream);
+    EXPECT_EQ(message_of<Exception>([&] { target->LoadFromStream(&stream); }), u"Stream read error") << field;
+  }
+  EXPECT_TRUE(unchanged());
+
+  // An image layout, stretch mode or gradient beyond its last value is no skin data.
+  Bytes layout = skin_with_element(1.1, 1);
+  ASSERT_EQ(layout.Data[128], ilVertical) << "the glyph's layout byte";
+  layout.Data[128] = 2;
+  layout.into(stream);
+  EXPECT_EQ(message_of<Exception>([&] { target->LoadFromStream(&stream); }), u"Stream read error");
+  EXPECT_TRUE(unchanged());
+
+  auto missing = new_skin(u"NOPE");
+  EXPECT_EQ(message_of<EResNotFound>([&] { missing->LoadFromModuleResource(GetModuleHandleW(nullptr)); }),
+            u"Resource NOPE not found");
+}
+
+} // namespace
