@@ -204,6 +204,10 @@ bool kxReadBitmapInfo(HBITMAP ABitmap, BITMAP& AInfo) { return read_object(ABitm
 
 bool kxReadLogBrush(HBRUSH ABrush, LOGBRUSH& ALogBrush) { return read_object(ABrush, ALogBrush); }
 
+void kxReadLogBrush(HBRUSH ABrush, LOGBRUSH* ALogBrush) {
+  if (ALogBrush) kxReadLogBrush(ABrush, *ALogBrush);
+}
+
 bool kxReadLogFont(HFONT AFont, LOGFONTW& ALogFont) { return read_object(AFont, ALogFont); }
 
 bool kxReadLogPen(HPEN APen, LOGPEN& ALogPen) { return read_object(APen, ALogPen); }

@@ -149,6 +149,8 @@ void kxApplyDefaultFont(TFont* AFont);
 
 bool kxReadBitmapInfo(HBITMAP ABitmap, BITMAP& AInfo);
 bool kxReadLogBrush(HBRUSH ABrush, LOGBRUSH& ALogBrush);
+// The same read for callers that do not ask whether it succeeded; a null ALogBrush reads nothing.
+void kxReadLogBrush(HBRUSH ABrush, LOGBRUSH* ALogBrush);
 bool kxReadLogFont(HFONT AFont, LOGFONTW& ALogFont);
 bool kxReadLogPen(HPEN APen, LOGPEN& ALogPen);
 void kxInvalidateWindowRect(HWND AHandle, const TRect& R, bool AEraseBackground);

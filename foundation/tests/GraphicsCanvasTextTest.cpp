@@ -288,6 +288,29 @@ TEST_F(CanvasTextTest, FontAngleSetsTheEscapement) {
   EXPECT_EQ(lf.lfOrientation, 0);
 }
 
+// The object readers answer what the handle holds, and nothing for no handle.
+TEST_F(CanvasTextTest, ObjectReadersAnswerTheHandlesDescription) {
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HPEN pen = CreatePen(PS_DASH, 1, RGB(4, 5, 6));
+  LOGBRUSH lb{};
+  ASSERT_TRUE(kxReadLogBrush(brush, lb));
+  EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_SOLID));
+  EXPECT_EQ(lb.lbColor, RGB(1, 2, 3));
+  // The entry without a result reads the same, and a missing destination reads nothing.
+  LOGBRUSH forwarded{};
+  kxReadLogBrush(brush, &forwarded);
+  EXPECT_EQ(forwarded.lbColor, RGB(1, 2, 3));
+  kxReadLogBrush(brush, static_cast<LOGBRUSH*>(nullptr));
+  LOGPEN lp{};
+  ASSERT_TRUE(kxReadLogPen(pen, lp));
+  EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASH));
+  EXPECT_EQ(lp.lopnWidth.x, 1);
+  EXPECT_EQ(lp.lopnColor, RGB(4, 5, 6));
+  EXPECT_FALSE(kxReadLogBrush(nullptr, lb));
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
 // Alignments placed by hand and by DrawTextW, disabled text, and turned text.
 TEST_F(CanvasTextTest, TextSheet) {
   CanvasBitmap b(300, 176, clBtnFace);
