@@ -43,16 +43,19 @@ endforeach()
 option(KX_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
 set(KX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 if(KX_SANITIZE)
+  # An undefined-behaviour report stops the program as a crash does, so a test or a fuzz run fails
+  # on it.
   target_compile_options(kx_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
   target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
 endif()
-if(KX_FUZZ)
-  # An undefined-behaviour report stops the run as a crash does, so the fuzz run fails on it.
-  target_compile_options(kx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                                              -fno-sanitize-recover=undefined)
-  target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
+if(KX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "The fuzz targets need clang")
 endif()
+# The fuzz targets share the sanitizer build: the libraries are compiled once, with the fuzzer's
+# coverage instrumentation, and serve the test programs and the fuzz targets alike. Only the fuzz
+# programs link the fuzzer's main.
+add_custom_target(kx_fuzzers)
 
 include(GoogleTest)
 
@@ -62,6 +65,9 @@ function(kx_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC kx_options ${ARG_DEPS})
   kx_batch_sources(${name})
+  if(KX_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 function(kx_batch_sources target)
@@ -94,14 +100,17 @@ function(kx_test name)
     PROPERTIES ENVIRONMENT "KX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 endfunction()
 
-# kx_fuzzer(<name> SOURCES <files> [DEPS <targets>]): a libFuzzer target, built only with KX_FUZZ.
+# kx_fuzzer(<name> SOURCES <files> [DEPS <targets>]): a libFuzzer target, built only with KX_FUZZ;
+# the target kx_fuzzers builds them all.
 function(kx_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(KX_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE kx_options ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(kx_fuzzers ${name})
   endif()
 endfunction()
 
@@ -117,7 +126,7 @@ function(kx_folder name)
     target_link_libraries(${name} INTERFACE kx_options ${ARG_DEPS})
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(tests AND NOT KX_FUZZ)  # the fuzz build makes only the fuzz targets
+  if(tests)
     kx_test(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
   endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)

@@ -218,9 +218,10 @@ template <class S> struct type_info_of<TDelegate<S>> {
 
 template <class T> PTypeInfo TypeInfo() { return detail::type_info_of<std::remove_cv_t<T>>::get(); }
 
-// An enumeration with its type info: KX_ENUM(TAlign, alNone, alTop, alBottom).
+// An enumeration with its type info: KX_ENUM(TAlign, alNone, alTop, alBottom). Its storage is a
+// whole int, so a value beyond its names (read from a damaged file, say) can be held and refused.
 #define KX_ENUM(Name, ...)                                                                                   \
-  enum Name { __VA_ARGS__ };                                                                                 \
+  enum Name : int { __VA_ARGS__ };                                                                           \
   KX_ENUM_TYPE_INFO(Name, __VA_ARGS__)
 // Type info for an enumeration declared elsewhere (its values must count from 0).
 #define KX_ENUM_TYPE_INFO(Name, ...)                                                                         \

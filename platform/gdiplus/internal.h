@@ -15,9 +15,14 @@
 namespace kx::gdiplus {
 
 // The object behind a handle when it is of that kind, else null (so a wrong kind of handle
-// answers InvalidParameter as a null one does).
+// answers InvalidParameter as a null one does). A caller may hand in a handle of another kind
+// under this type, so the pointer is taken as the common root (every handle's first and only
+// base chain starts there) before its real type is asked.
 template <typename T, typename H> T* as(H* AHandle) {
-  return AHandle ? dynamic_cast<T*>(const_cast<std::remove_const_t<H>*>(AHandle)) : nullptr;
+  static_assert(std::is_base_of_v<GpObject, std::remove_const_t<H>>);
+  if (!AHandle) return nullptr;
+  auto* root = reinterpret_cast<GpObject*>(const_cast<std::remove_const_t<H>*>(AHandle));
+  return dynamic_cast<T*>(root);
 }
 
 // Guards every entry point: exceptions (out of memory above all) become statuses.
