@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "platform/gdiplus/render.h"
+#include "platform/win/iconfile.h"
 #include "platform/win/objidl.h"
+#include "platform/win/winuser.h"
 
 namespace kx::gdiplus {
 
@@ -91,6 +93,34 @@ const Codec* sniff(const std::uint8_t* AData, std::size_t ASize) {
     return &list[3];
   if (starts_with(AData, ASize, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return &list[4];
   return nullptr;
+}
+
+// An enhanced metafile (its header record, with the signature at byte 40), a placeable metafile,
+// or a plain metafile's header (in memory or on disk, nine words long, version 1 or 3).
+bool is_metafile(const std::uint8_t* AData, std::size_t ASize) {
+  return (starts_with(AData, ASize, {1, 0, 0, 0}) && ASize >= 44 &&
+          std::memcmp(AData + 40, " EMF", 4) == 0) ||
+         starts_with(AData, ASize, {0xD7, 0xCD, 0xC6, 0x9A}) ||
+         ((starts_with(AData, ASize, {1, 0, 9, 0, 0, 1}) || starts_with(AData, ASize, {1, 0, 9, 0, 0, 3}) ||
+           starts_with(AData, ASize, {2, 0, 9, 0, 0, 1}) || starts_with(AData, ASize, {2, 0, 9, 0, 0, 3})));
+}
+
+// The icon file's largest image, through the platform's reader of icon files.
+Status decode_icon(const std::uint8_t* AData, std::size_t ASize, std::unique_ptr<BitmapObject>& AOut) {
+  std::vector<BYTE> image = win::IconFileImage(AData, ASize, true, 256, 256);
+  HICON icon = image.empty()
+                   ? nullptr
+                   : CreateIconFromResourceEx(image.data(), DWORD(image.size()), TRUE, 0x30000, 0, 0, 0);
+  if (!icon) return OutOfMemory;
+  GpBitmap* bitmap = nullptr;
+  Status s = GdipCreateBitmapFromHICON(icon, &bitmap);
+  DestroyIcon(icon);
+  if (s != Ok) return OutOfMemory;
+  AOut.reset(static_cast<BitmapObject*>(bitmap));
+  AOut->RawFormat = ImageFormatIcon;
+  AOut->Flags |= ImageFlagsHasRealPixelSize | ImageFlagsReadOnly;
+  AOut->Touch();
+  return Ok;
 }
 
 // Streams larger than this are not images the library takes.
@@ -227,6 +257,9 @@ Status codec_list(UINT ACount, UINT ASize, ImageCodecInfo* AOut, DWORD AFlags) {
 } // namespace
 
 Status decode_image(const std::uint8_t* AData, std::size_t ASize, std::unique_ptr<BitmapObject>& AOut) {
+  if (starts_with(AData, ASize, {0, 0, 1, 0})) return decode_icon(AData, ASize, AOut);
+  // Metafiles are recordings of drawing calls, which the library does not play back.
+  if (is_metafile(AData, ASize)) return UnknownImageFormat;
   const Codec* codec = ASize ? sniff(AData, ASize) : nullptr;
   // Unknown or unreadable data answers as the platform's library does.
   if (!codec) return OutOfMemory;

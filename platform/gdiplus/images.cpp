@@ -364,6 +364,24 @@ Status GdipCreateBitmapFromGdiDib(const BITMAPINFO* gdiBitmapInfo, void* gdiBitm
   });
 }
 
+namespace {
+
+// A platform bitmap's top AHeight rows as 32-bit pixels, top down; false when it has fewer.
+bool read_rows(HBITMAP ABitmap, int AWidth, int AHeight, void* AOut) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = AWidth;
+  bi.bmiHeader.biHeight = -AHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  HDC dc = CreateCompatibleDC(nullptr);
+  int lines = GetDIBits(dc, ABitmap, 0, UINT(AHeight), AOut, &bi, DIB_RGB_COLORS);
+  DeleteDC(dc);
+  return lines == AHeight;
+}
+
+} // namespace
+
 Status GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE, GpBitmap** bitmap) {
   if (!hbm || !bitmap) return InvalidParameter;
   BITMAP info{};
@@ -394,22 +412,54 @@ Status GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE, GpBitmap** bitmap) {
       b->Format = PixelFormat32bppRGB;
       break;
     }
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    int lines = GetDIBits(dc, hbm, 0, UINT(height), b->Scan0, &bi, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    if (lines != height) return InvalidParameter;
+    if (!read_rows(hbm, width, height, b->Scan0)) return InvalidParameter;
     // The platform's bitmaps carry no alpha for the library: every pixel is opaque.
     for (int y = 0; y < height; ++y)
       for (std::uint32_t* p = b->Row(y); p != b->Row(y) + width; ++p) *p |= 0xFF000000u;
     *bitmap = b.release();
     return Ok;
   });
+}
+
+Status GdipCreateBitmapFromHICON(HICON hicon, GpBitmap** bitmap) {
+  if (!hicon || !bitmap) return InvalidParameter;
+  ICONINFO ii{};
+  if (!GetIconInfo(hicon, &ii)) return InvalidParameter;
+  BITMAP info{};
+  GetObjectW(ii.hbmMask, sizeof info, &info);
+  // A monochrome icon keeps its image below its mask in one bitmap twice as high.
+  int width = info.bmWidth, height = ii.hbmColor ? info.bmHeight : info.bmHeight / 2;
+  Status status = guarded([&] {
+    if (width <= 0 || height <= 0) return InvalidParameter;
+    auto b = std::make_unique<BitmapObject>();
+    if (!b->Allocate(width, height, Storage::ARGB)) return OutOfMemory;
+    b->Format = PixelFormat32bppARGB;
+    auto rows_of = [&](HBITMAP ABitmap, int AHeight) {
+      std::vector<std::uint32_t> rows(std::size_t(width) * std::size_t(AHeight));
+      if (!read_rows(ABitmap, width, AHeight, rows.data())) rows.clear();
+      return rows;
+    };
+    std::vector<std::uint32_t> mask = rows_of(ii.hbmMask, ii.hbmColor ? height : 2 * height);
+    std::vector<std::uint32_t> colour =
+        ii.hbmColor ? rows_of(ii.hbmColor, height)
+                    : std::vector<std::uint32_t>(mask.begin() + std::ptrdiff_t(mask.size() / 2), mask.end());
+    if (mask.empty() || colour.empty()) return InvalidParameter;
+    // Colours with an alpha channel keep it; without, the mask decides what shows.
+    bool alpha = ii.hbmColor &&
+                 std::any_of(colour.begin(), colour.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
+        bool hidden = (mask[i] & 0xFFFFFFu) != 0;
+        b->Row(y)[x] = alpha ? colour[i] : hidden ? 0 : (colour[i] | 0xFF000000u);
+      }
+    b->RawFormat = ImageFormatMemoryBMP;
+    *bitmap = b.release();
+    return Ok;
+  });
+  DeleteObject(ii.hbmMask);
+  if (ii.hbmColor) DeleteObject(ii.hbmColor);
+  return status;
 }
 
 Status GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, ARGB background) {

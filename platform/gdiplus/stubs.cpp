@@ -35,7 +35,6 @@ Status GdipSaveAdd(GpImage* image, const EncoderParameters* encoderParams) { ret
 Status GdipSaveAddImage(GpImage* image, GpImage* newImage, const EncoderParameters* encoderParams) {
   return NotImplemented;
 }
-Status GdipCreateBitmapFromHICON(HICON hicon, GpBitmap** bitmap) { return NotImplemented; }
 Status GdipCreateHICONFromBitmap(GpBitmap* bitmap, HICON* hbmReturn) { return NotImplemented; }
 Status GdipCreateBitmapFromResource(HINSTANCE hInstance, const WCHAR* lpBitmapName, GpBitmap** bitmap) {
   return NotImplemented;

@@ -11,10 +11,12 @@
 
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/winuser_draw.h"
+#include "platform/win/iconfile.h"
 #include "platform/win/internal.h"
 
 namespace kx::win::detail {
-HICON icon_from_pixels(const std::vector<std::uint32_t>& APixels, int AWidth, int AHeight, bool AIcon, POINT AHot);
+HICON icon_from_pixels(const std::vector<std::uint32_t>& APixels, int AWidth, int AHeight, bool AIcon,
+                       POINT AHot);
 HCURSOR make_standard_cursor(WORD AId);
 HICON make_system_icon(WORD AId, int ASize);
 } // namespace kx::win::detail
@@ -48,10 +50,10 @@ struct DirEntry {
   int Width = 0;
   int Height = 0;
   int Bits = 0;
-  WORD Id = 0;            // groups
-  DWORD Offset = 0;       // files
+  WORD Id = 0;      // groups
+  DWORD Offset = 0; // files
   DWORD Size = 0;
-  POINT Hot{};            // cursor files
+  POINT Hot{}; // cursor files
 };
 
 // The best entry for the wanted size: an exact match, else the smallest larger, else the largest;
@@ -64,7 +66,8 @@ int best_entry(const std::vector<DirEntry>& AEntries, int CX, int CY) {
     return std::make_tuple(d == 0 ? 0 : 1, bigger, d, -E.Bits);
   };
   for (std::size_t i = 0; i < AEntries.size(); ++i)
-    if (best < 0 || score(AEntries[i]) < score(AEntries[static_cast<std::size_t>(best)])) best = static_cast<int>(i);
+    if (best < 0 || score(AEntries[i]) < score(AEntries[static_cast<std::size_t>(best)]))
+      best = static_cast<int>(i);
   return best;
 }
 
@@ -250,7 +253,8 @@ HBITMAP bitmap_from_dib(const BYTE* AData, std::size_t ASize, UINT AFlags) {
   std::size_t colours = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? (1u << h.biBitCount) : 0);
   std::size_t header = dib_header_size(h, colours);
   std::size_t stride = ((static_cast<std::size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
-  if (header > ASize || header + stride * static_cast<std::size_t>(std::abs(h.biHeight)) > ASize) return nullptr;
+  if (header > ASize || header + stride * static_cast<std::size_t>(std::abs(h.biHeight)) > ASize)
+    return nullptr;
   std::vector<BYTE> copy(AData, AData + header);
   auto* table = reinterpret_cast<RGBQUAD*>(copy.data() + h.biSize);
   // The colours the platform's 3-D grays and a transparent first pixel stand for.
@@ -258,9 +262,12 @@ HBITMAP bitmap_from_dib(const BYTE* AData, std::size_t ASize, UINT AFlags) {
     COLORREF c = RGB(Q.rgbRed, Q.rgbGreen, Q.rgbBlue);
     int index = -1;
     if (AFlags & LR_LOADMAP3DCOLORS) {
-      if (c == RGB(128, 128, 128)) index = COLOR_3DSHADOW;
-      else if (c == RGB(192, 192, 192)) index = COLOR_3DFACE;
-      else if (c == RGB(223, 223, 223)) index = COLOR_3DLIGHT;
+      if (c == RGB(128, 128, 128))
+        index = COLOR_3DSHADOW;
+      else if (c == RGB(192, 192, 192))
+        index = COLOR_3DFACE;
+      else if (c == RGB(223, 223, 223))
+        index = COLOR_3DLIGHT;
     }
     if (index < 0) return;
     COLORREF s = GetSysColor(index);
@@ -273,11 +280,13 @@ HBITMAP bitmap_from_dib(const BYTE* AData, std::size_t ASize, UINT AFlags) {
       const BYTE* bits = AData + header + (h.biHeight > 0 ? stride * (std::abs(h.biHeight) - 1) : 0);
       int index = h.biBitCount == 8 ? bits[0] : h.biBitCount == 4 ? bits[0] >> 4 : bits[0] >> 7;
       COLORREF w = GetSysColor(COLOR_WINDOW);
-      if (static_cast<std::size_t>(index) < colours) table[index] = RGBQUAD{GetBValue(w), GetGValue(w), GetRValue(w), 0};
+      if (static_cast<std::size_t>(index) < colours)
+        table[index] = RGBQUAD{GetBValue(w), GetGValue(w), GetRValue(w), 0};
     }
   }
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(copy.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(copy.data()), DIB_RGB_COLORS,
+                                    &bits, nullptr, 0);
   if (!bitmap || !bits) return nullptr;
   std::memcpy(bits, AData + header, stride * static_cast<std::size_t>(std::abs(h.biHeight)));
   if (AFlags & LR_MONOCHROME) {
@@ -289,6 +298,39 @@ HBITMAP bitmap_from_dib(const BYTE* AData, std::size_t ASize, UINT AFlags) {
 }
 
 } // namespace
+
+namespace kx::win {
+
+std::vector<BYTE> IconFileImage(const BYTE* AData, std::size_t ASize, bool AIcon, int CX, int CY) {
+  if (!AData || ASize < 6 || read<WORD>(AData, 0) != 0 || read<WORD>(AData, 2) != (AIcon ? 1 : 2)) return {};
+  std::vector<DirEntry> list;
+  WORD count = read<WORD>(AData, 4);
+  for (WORD i = 0; i < count && 6 + 16u * (i + 1) <= ASize; ++i) {
+    const BYTE* e = AData + 6 + 16 * i;
+    DirEntry d;
+    d.Width = e[0] ? e[0] : 256;
+    d.Height = e[1] ? e[1] : 256;
+    d.Bits = AIcon ? read<WORD>(e, 6) : 32;
+    d.Hot = POINT{read<WORD>(e, 4), read<WORD>(e, 6)};
+    d.Size = read<DWORD>(e, 8);
+    d.Offset = read<DWORD>(e, 12);
+    list.push_back(d);
+  }
+  int best = best_entry(list, CX, CY);
+  if (best < 0) return {};
+  const DirEntry& d = list[static_cast<std::size_t>(best)];
+  if (d.Offset > ASize || d.Size > ASize - d.Offset) return {};
+  std::vector<BYTE> image;
+  if (!AIcon) {
+    image.resize(4);
+    std::memcpy(image.data(), &d.Hot.x, 2);
+    std::memcpy(image.data() + 2, &d.Hot.y, 2);
+  }
+  image.insert(image.end(), AData + d.Offset, AData + d.Offset + d.Size);
+  return image;
+}
+
+} // namespace kx::win
 
 HICON CreateIconFromResourceEx(BYTE* ABits, DWORD ASize, BOOL AIcon, DWORD, int CX, int CY, UINT) {
   if (!ABits) return nullptr;
@@ -304,13 +346,15 @@ HICON CreateIconFromResourceEx(BYTE* ABits, DWORD ASize, BOOL AIcon, DWORD, int 
   if (size < sizeof(BITMAPINFOHEADER)) return nullptr;
   auto h = read<BITMAPINFOHEADER>(data, 0);
   int width = h.biWidth, height = h.biHeight / 2;
-  if (h.biSize < sizeof(BITMAPINFOHEADER) || width <= 0 || height <= 0 || width > 1024 || height > 1024) return nullptr;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || width <= 0 || height <= 0 || width > 1024 || height > 1024)
+    return nullptr;
   std::size_t colours = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? (1u << h.biBitCount) : 0);
   std::size_t header = dib_header_size(h, colours);
   std::size_t stride = ((static_cast<std::size_t>(width) * h.biBitCount + 31) / 32) * 4;
   std::size_t mask_stride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
   std::size_t xor_size = stride * height;
-  if (header + xor_size + mask_stride * height > size || h.biBitCount == 0 || h.biBitCount > 32) return nullptr;
+  if (header + xor_size + mask_stride * height > size || h.biBitCount == 0 || h.biBitCount > 32)
+    return nullptr;
   // The colour image through a DIB section of its own depth, read back as 32 bits.
   std::vector<BYTE> info(header);
   std::memcpy(info.data(), data, header);
@@ -338,13 +382,15 @@ HICON CreateIconFromResourceEx(BYTE* ABits, DWORD ASize, BOOL AIcon, DWORD, int 
     for (auto p : pixels) has_alpha = has_alpha || (p >> 24);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      bool transparent = (mask[static_cast<std::size_t>(height - 1 - y) * mask_stride + x / 8] >> (7 - x % 8)) & 1;
+      bool transparent =
+          (mask[static_cast<std::size_t>(height - 1 - y) * mask_stride + x / 8] >> (7 - x % 8)) & 1;
       std::uint32_t& p = pixels[static_cast<std::size_t>(y) * width + x];
       if (!has_alpha) p = transparent ? 0 : (p | 0xFF000000u);
     }
   HICON icon = icon_from_pixels(pixels, width, height, AIcon != 0, hot);
   if (icon && ((CX && CX != width) || (CY && CY != height))) {
-    HICON scaled = static_cast<HICON>(CopyImage(icon, AIcon ? IMAGE_ICON : IMAGE_CURSOR, CX ? CX : width, CY ? CY : height, 0));
+    HICON scaled = static_cast<HICON>(
+        CopyImage(icon, AIcon ? IMAGE_ICON : IMAGE_CURSOR, CX ? CX : width, CY ? CY : height, 0));
     if (scaled) {
       DestroyIcon(icon);
       icon = scaled;
@@ -386,35 +432,15 @@ HANDLE LoadImageW(HINSTANCE AInstance, LPCWSTR AName, UINT AType, int CX, int CY
       return nullptr;
     }
     if (AType == IMAGE_BITMAP)
-      return file.size() > 14 && file[0] == 'B' && file[1] == 'M' ? bitmap_from_dib(file.data() + 14, file.size() - 14, AFlags)
-                                                                   : nullptr;
+      return file.size() > 14 && file[0] == 'B' && file[1] == 'M'
+                 ? bitmap_from_dib(file.data() + 14, file.size() - 14, AFlags)
+                 : nullptr;
     bool icon = AType == IMAGE_ICON;
-    if (file.size() < 6 || read<WORD>(file.data(), 2) != (icon ? 1 : 2)) return nullptr;
-    std::vector<DirEntry> list;
-    WORD count = read<WORD>(file.data(), 4);
-    for (WORD i = 0; i < count && 6 + 16u * (i + 1) <= file.size(); ++i) {
-      const BYTE* e = file.data() + 6 + 16 * i;
-      DirEntry d;
-      d.Width = e[0] ? e[0] : 256;
-      d.Height = e[1] ? e[1] : 256;
-      d.Bits = icon ? read<WORD>(e, 6) : 32;
-      d.Hot = POINT{read<WORD>(e, 4), read<WORD>(e, 6)};
-      d.Size = read<DWORD>(e, 8);
-      d.Offset = read<DWORD>(e, 12);
-      list.push_back(d);
-    }
-    int best = best_entry(list, CX ? CX : 32, CY ? CY : 32);
-    if (best < 0) return nullptr;
-    const DirEntry& d = list[static_cast<std::size_t>(best)];
-    if (static_cast<std::size_t>(d.Offset) + d.Size > file.size()) return nullptr;
-    std::vector<BYTE> image;
-    if (!icon) {
-      image.resize(4);
-      std::memcpy(image.data(), &d.Hot.x, 2);
-      std::memcpy(image.data() + 2, &d.Hot.y, 2);
-    }
-    image.insert(image.end(), file.begin() + d.Offset, file.begin() + d.Offset + d.Size);
-    return CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), icon, 0x30000, CX, CY, AFlags);
+    std::vector<BYTE> image =
+        kx::win::IconFileImage(file.data(), file.size(), icon, CX ? CX : 32, CY ? CY : 32);
+    if (image.empty()) return nullptr;
+    return CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), icon, 0x30000, CX, CY,
+                                    AFlags);
   }
   if (AType == IMAGE_BITMAP) {
     HRSRC found = FindResourceW(AInstance, AName, RT_BITMAP);
@@ -429,7 +455,8 @@ HANDLE LoadImageW(HINSTANCE AInstance, LPCWSTR AName, UINT AType, int CX, int CY
   auto list = group_entries(dir, SizeofResource(AInstance, group), icon);
   int best = best_entry(list, CX ? CX : 32, CY ? CY : 32);
   if (best < 0) return nullptr;
-  HRSRC image = FindResourceW(AInstance, MAKEINTRESOURCEW(list[static_cast<std::size_t>(best)].Id), icon ? RT_ICON : RT_CURSOR);
+  HRSRC image = FindResourceW(AInstance, MAKEINTRESOURCEW(list[static_cast<std::size_t>(best)].Id),
+                              icon ? RT_ICON : RT_CURSOR);
   if (!image) return nullptr;
   return CreateIconFromResourceEx(static_cast<BYTE*>(LockResource(LoadResource(AInstance, image))),
                                   SizeofResource(AInstance, image), icon, 0x30000, CX, CY, AFlags);

@@ -286,6 +286,94 @@ TEST_F(ImagesTest, HostileFilesAnswerAnErrorStatus) {
   GdipDisposeImage(sample);
 }
 
+// An icon file of one image per entry: straight ARGB rows top down, stored as 32 bits or, with
+// AOpaque, as 24 bits whose mask hides the pixels of alpha 0.
+struct IconPicture {
+  int Width, Height;
+  std::vector<ARGB> Pixels;
+  bool Opaque = false;
+};
+
+std::vector<std::uint8_t> IconFile(const std::vector<IconPicture>& AImages) {
+  std::vector<std::uint8_t> out;
+  auto put = [](std::vector<std::uint8_t>& AOut, std::uint32_t AValue, int ABytes) {
+    for (int i = 0; i < ABytes; ++i) AOut.push_back(std::uint8_t(AValue >> (8 * i)));
+  };
+  put(out, 0, 2), put(out, 1, 2), put(out, std::uint32_t(AImages.size()), 2);
+  std::vector<std::uint8_t> images;
+  for (const IconPicture& k : AImages) {
+    int bits = k.Opaque ? 24 : 32;
+    std::vector<std::uint8_t> dib;
+    put(dib, 40, 4), put(dib, std::uint32_t(k.Width), 4), put(dib, std::uint32_t(2 * k.Height), 4);
+    put(dib, 1, 2), put(dib, std::uint32_t(bits), 2);
+    dib.resize(40);
+    for (int y = k.Height - 1; y >= 0; --y) {
+      std::size_t start = dib.size();
+      for (int x = 0; x < k.Width; ++x) put(dib, k.Pixels[std::size_t(y * k.Width + x)], bits / 8);
+      dib.resize(start + (dib.size() - start + 3) / 4 * 4);
+    }
+    for (int y = k.Height - 1; y >= 0; --y) {
+      std::uint32_t row = 0;
+      for (int x = 0; x < k.Width; ++x)
+        if (k.Opaque && (k.Pixels[std::size_t(y * k.Width + x)] >> 24) == 0) row |= 0x80u >> x;
+      put(dib, row, 4);
+    }
+    out.push_back(std::uint8_t(k.Width)), out.push_back(std::uint8_t(k.Height)), put(out, 0, 2);
+    put(out, 1, 2), put(out, std::uint32_t(bits), 2);
+    put(out, std::uint32_t(dib.size()), 4),
+        put(out, std::uint32_t(6 + 16 * AImages.size() + images.size()), 4);
+    images.insert(images.end(), dib.begin(), dib.end());
+  }
+  out.insert(out.end(), images.begin(), images.end());
+  return out;
+}
+
+TEST_F(ImagesTest, AnIconLoadsAsItsLargestImageWithItsTransparency) {
+  const IconPicture small{2, 1, {0xFF102030, 0xFF405060}};
+  const IconPicture translucent{
+      3, 2, {0xFFFF0000, 0x8000FF00, 0x00000000, 0x400000FF, 0xFFFFFFFF, 0xC0123456}};
+  const IconPicture masked{3, 1, {0x00000000, 0xFF0000FF, 0xFF808000}, true};
+  const struct {
+    const char* Name;
+    std::vector<IconPicture> Images;
+    const IconPicture& Expected;
+  } cases[] = {
+      {"alpha channel, largest of two", {small, translucent}, translucent},
+      {"mask", {masked}, masked},
+  };
+  for (const auto& k : cases) {
+    Bytes stream(IconFile(k.Images));
+    GpImage* image = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(&stream, &image), Ok) << k.Name;
+    GUID raw{};
+    GdipGetImageRawFormat(image, &raw);
+    EXPECT_TRUE(raw == ImageFormatIcon) << k.Name;
+    UINT w = 0, h = 0;
+    GdipGetImageWidth(image, &w);
+    GdipGetImageHeight(image, &h);
+    EXPECT_EQ(w, UINT(k.Expected.Width)) << k.Name;
+    EXPECT_EQ(h, UINT(k.Expected.Height)) << k.Name;
+    EXPECT_EQ(PixelsOf(static_cast<GpBitmap*>(image)), k.Expected.Pixels) << k.Name;
+    GdipDisposeImage(image);
+  }
+}
+
+TEST_F(ImagesTest, MetafilesAnswerThatTheirFormatIsUnknown) {
+  std::vector<std::uint8_t> emf(88, 0);
+  emf[0] = 1, emf[4] = 88, std::memcpy(&emf[40], " EMF", 4);
+  const std::vector<std::uint8_t> cases[] = {
+      emf,
+      {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 100, 0, 100, 0, 0xA0, 0x05, 0, 0, 0, 0, 0, 0},
+      {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0},
+  };
+  for (const auto& data : cases) {
+    Bytes stream(data);
+    GpImage* image = reinterpret_cast<GpImage*>(1);
+    EXPECT_EQ(GdipLoadImageFromStream(&stream, &image), UnknownImageFormat) << int(data[0]);
+    EXPECT_EQ(image, nullptr);
+  }
+}
+
 TEST_F(ImagesTest, DrawingAnImageTakesItsSourceRectangle) {
   Canvas c(4, 1);
   GpGraphics* g = nullptr;
