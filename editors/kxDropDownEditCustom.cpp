@@ -189,8 +189,7 @@ void TkxCustomDropDownEdit::ApplyPopupSettings() {
   FPopupWindow->SetSysPanelStyle(properties->GetPopupSysPanelStyle());
   FPopupWindow->SetCloseButton(GetStyle()->EffectivePopupCloseButton());
   FPopupWindow->SetNativeStyle(GetViewInfo()->NativeStyle);
-  // Without visual styles the pop-up always draws its own shadow.
-  FPopupWindow->SetShadow(true);
+  FPopupWindow->SetShadow(GetViewInfo()->Shadow);
 }
 
 TRect TkxCustomDropDownEdit::PopupOwnerBounds() {

@@ -262,6 +262,7 @@ TEST_F(DropDownEditPopupTest, ARaisingInitShowsNothingAndTheNextDropDownInitsAga
 }
 
 TEST_F(DropDownEditPopupTest, NearTheBottomThePopupOpensAboveWithItsShadowOffTheEditor) {
+  Edit->GetStyle()->SetShadow(true);
   Form->SetBounds(100, 1080 - 80, 500, 80);
   Pump();
   const TRect edit = EditScreenBounds();
@@ -288,11 +289,12 @@ TEST_F(DropDownEditPopupTest, NearTheBottomThePopupOpensAboveWithItsShadowOffThe
 }
 
 TEST_F(DropDownEditPopupTest, BelowTheEditorTheShadowLiesRightAndBottom) {
+  Edit->GetStyle()->SetShadow(true);
   Edit->SetDroppedDown(true);
   Pump();
   const TRect popup = PopupScreenBounds(), edit = EditScreenBounds();
   EXPECT_EQ(Popup()->GetSizeGripCorner(), coBottomRight);
-  EXPECT_EQ(popup.Top, edit.Bottom);
+  EXPECT_EQ(popup.Top, edit.Bottom - 3) << "the pop-up covers the editor's own shadow";
   EXPECT_EQ(popup.Width(), 150 + Popup()->GetMinSize().cx);
   EXPECT_EQ(Edit->ContentRect.Width(), 150);
   EXPECT_EQ(Edit->ContentRect.Height(), 60);
@@ -301,7 +303,26 @@ TEST_F(DropDownEditPopupTest, BelowTheEditorTheShadowLiesRightAndBottom) {
   const auto at = [&](int X, int Y) { return desktop->Pixel(X, Y) & 0xFFFFFF; };
   EXPECT_EQ(at(popup.Right - 1, popup.Top + 20), shadow);
   EXPECT_EQ(at(popup.Left + 20, popup.Bottom - 1), shadow);
-  EXPECT_NE(at(popup.Right - 1, popup.Top), shadow) << "the strips start 3 pixels in";
+  EXPECT_NE(at(popup.Left + 1, popup.Bottom - 1), shadow) << "the strips start 3 pixels in";
+}
+
+TEST_F(DropDownEditPopupTest, ThePopupHasAShadowExactlyWhenTheEditorsStyleHasOne) {
+  for (bool styled : {false, true, false}) {
+    Edit->GetStyle()->SetShadow(styled);
+    Pump();
+    Edit->SetDroppedDown(true);
+    Pump();
+    ASSERT_TRUE(Edit->GetDroppedDown());
+    EXPECT_EQ(Popup()->GetShadow(), styled);
+    const TRect popup = PopupScreenBounds();
+    auto desktop = kx::display::CaptureDesktop();
+    ASSERT_TRUE(desktop);
+    const std::uint32_t shadow = Rgb(ColorToRGB(clBtnShadow));
+    EXPECT_EQ((desktop->Pixel(popup.Right - 1, popup.Top + 20) & 0xFFFFFF) == shadow, styled) << styled;
+    EXPECT_EQ((desktop->Pixel(popup.Left + 20, popup.Bottom - 1) & 0xFFFFFF) == shadow, styled) << styled;
+    Edit->SetDroppedDown(false);
+    Pump();
+  }
 }
 
 TEST_F(DropDownEditPopupTest, TheTopBorderGrowsAnAbovePopupUpwardsWithinItsLimits) {
@@ -390,6 +411,7 @@ TEST_F(DropDownEditPopupTest, ASizeablePopupWithAMinimumBeyondTheWorkAreaFitsAnd
 }
 
 TEST_F(DropDownEditPopupTest, NearTheBottomTheBandLiesAboveWithTheGripTopRightAndTheShadowOffTheEditor) {
+  Edit->GetStyle()->SetShadow(true);
   OpenAboveWithBand();
   const TRect popup = PopupScreenBounds(), edit = EditScreenBounds();
   const TkxCustomEditPopupWindowViewInfo* viewInfo = Popup()->GetViewInfo();
@@ -413,6 +435,7 @@ TEST_F(DropDownEditPopupTest, NearTheBottomTheBandLiesAboveWithTheGripTopRightAn
 }
 
 TEST_F(DropDownEditPopupTest, TheGripGrowsAnAbovePopupUpwardsNeverBelowItsMinSizeNorOffTheEditor) {
+  Edit->GetStyle()->SetShadow(true);
   OpenAboveWithBand();
   const TRect before = PopupScreenBounds();
   const POINT grip = Center(OnScreen(Popup()->GetViewInfo()->SizeGripSizingRect));
