@@ -130,9 +130,9 @@ TEST_F(PainterSheet, NothingFailsOnEmptyOneOrInvertedRectangles) {
   empty.SetName(String());
   std::string faults = DrawIntoDegenerateRectangles(Painter, &empty);
   const TRect rectangles[] = {{5, 5, 5, 5}, {5, 5, 6, 6}, {12, 12, 3, 3}, {0, 0, 0, 0}};
-  for (const auto& [name, draw] : kLeftToPainters)
+  for (const auto& entry : kLeftToPainters)
     for (const TRect& r : rectangles)
-      faults += DrawLeavesNothing(name, r, [&](TkxCanvas* ACanvas) { draw(Painter, ACanvas, r); });
+      faults += DrawLeavesNothing(entry.first, r, [&](TkxCanvas* ACanvas) { entry.second(Painter, ACanvas, r); });
   EXPECT_EQ(faults, "");
 }
 
