@@ -123,6 +123,13 @@ void TCustomForm::Loaded() {
   Realign();
 }
 
+void TCustomForm::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
+  TWinControl::GetChildren(AProc, ARoot);
+  if (ARoot != this) return;
+  for (int i = 0; i < GetComponentCount(); ++i)
+    if (TComponent* component = GetComponent(i); !component->HasParent()) AProc(component);
+}
+
 void TCustomForm::DoCreate() {
   if (!FOnCreate) return;
   try {

@@ -134,6 +134,8 @@ class TCustomForm : public TWinControl {
   void SetOnShortCut(const TShortCutEvent& AValue) { FOnShortCut = AValue; }
 
   void Loaded() override;
+  // After the controls, the components of the form that have no parent of their own.
+  void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
 
 protected:
   friend class TApplication;
