@@ -42,6 +42,11 @@ void TqxBarItem::SetCategory(int AValue) {
   Changed(true);
 }
 
+TComponent* TqxBarItem::GetParentComponent() {
+  if (!HasParent()) return nullptr;
+  return FBarManager;
+}
+
 bool TqxBarItem::GetActuallyVisible() const {
   bool customizing = FBarManager != nullptr && FBarManager->GetIsCustomizing();
   return (GetVisible() == ivAlways && (CanBeVisible() || customizing)) ||

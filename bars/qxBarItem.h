@@ -22,6 +22,11 @@ class TqxBarItem : public TqxBarComponent {
   // Whether the item leaves itself out of its category's lists outside design time.
   virtual bool HiddenInCategoryLists() const { return false; }
 
+  // A stored definition keeps the items of categories under their manager; the manager's own
+  // items (category -1) are not stored.
+  bool HasParent() override { return FCategory >= 0; }
+  TComponent* GetParentComponent() override;
+
 private:
   int FCategory = -1;
 };

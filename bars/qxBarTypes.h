@@ -11,3 +11,7 @@ KX_ENUM(TqxBarItemVisible, ivNever, ivInCustomizing, ivAlways);
 KX_ENUM(TqxBarItemViewLevel, ivlLargeIconWithText, ivlLargeControlOnly, ivlSmallIconWithText, ivlSmallIcon,
         ivlControlOnly, ivlDefault);
 using TqxBarItemViewLevels = TSet<TqxBarItemViewLevel>;
+
+// How a link of a merged menu joins the links it is merged into: added, merged with the link of
+// the same caption, or left out.
+KX_ENUM(TqxBarItemMergeKind, mkAdd, mkMergeByCaption, mkNone);
