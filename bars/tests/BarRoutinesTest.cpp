@@ -164,4 +164,28 @@ TEST(BarRoutines, DispatchingMouseMessagesKeepsAQuitAndItsExitCode) {
   UnregisterClassW(u"BarRoutinesMouseCounter", nullptr);
 }
 
+TEST(BarRoutines, LayoutDelimitersAndEnumerationNames) {
+  EXPECT_EQ(StoringKindDelimiter(skIni), u".");
+  EXPECT_EQ(StoringKindDelimiter(skReg), u"\\");
+  EXPECT_EQ(qxBarEnumNames(TypeInfo<TqxBarItemVisible>()),
+            (std::vector<String>{u"ivNever", u"ivInCustomizing", u"ivAlways"}));
+  EXPECT_EQ(qxBarSetElementNames(TypeInfo<TqxBarItemViewLevels>()).size(), 6u);
+  EXPECT_EQ(qxBarSetElementNames(TypeInfo<TqxBarItemViewLevels>()).back(), u"ivlDefault");
+  EXPECT_TRUE(qxBarEnumNames(nullptr).empty());
+}
+
+// The helper learns that its object went, and the reference is dropped; nothing happens without one.
+TEST(BarRoutines, DetachingAnAccessibilityHelper) {
+  auto* owner = NewObject<TObject>();
+  auto* helper = NewObject<TkxAccessibilityHelper>(owner);
+  TInterfaceRef<IkxAccessibilityHelper> kept(helper);
+  TInterfaceRef<IkxAccessibilityHelper> reference(helper);
+  qxBarDetachAccessibilityHelper(reference);
+  EXPECT_FALSE(reference);
+  EXPECT_FALSE(helper->IsOwnerObjectLive());
+  qxBarDetachAccessibilityHelper(reference);
+  kept.Reset();
+  owner->Free();
+}
+
 } // namespace
