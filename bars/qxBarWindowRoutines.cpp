@@ -7,6 +7,7 @@
 #include "editors/kxContainerPopupWindows.h"
 #include "editors/kxContainerRoutines.h"
 #include "foundation/kxClassesBases.h"
+#include "platform/framework/CtlMessages.h"
 #include "platform/win/winuser.h"
 
 TWinControl* qxBarWindowedOwner(TComponent* AComponent) {
@@ -156,8 +157,9 @@ TCustomForm* qxBarActiveForm() {
 }
 
 void qxBarCancelActiveFormMode() {
+  // The form passes it on to the controls on it: open drop-downs close, captures end.
   if (auto* form = dynamic_cast<TCustomForm*>(FindControl(GetActiveWindow())))
-    form->Perform(WM_CANCELMODE, 0, 0);
+    form->Perform(CM_CANCELMODE, 0, 0);
 }
 
 void qxBarActivateTopLevelWindow(HWND AWnd) {

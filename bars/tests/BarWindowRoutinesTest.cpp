@@ -36,6 +36,19 @@ TEST_F(BarWindowRoutinesTest, FormsOfControlsAndComponents) {
   EXPECT_EQ(qxBarFormOfComponent(plain), inner);
 }
 
+// A control on a panel of an MDI child: kind 1 finds the child, kind 0 the frame.
+TEST_F(BarWindowRoutinesTest, FormsOfAControlInAnMDIChild) {
+  Form->SetFormStyle(fsMDIForm);
+  auto* child = NewObject<TForm>(Form);
+  child->SetFormStyle(fsMDIChild);
+  child->SetParent(Form);
+  auto* panel = NewObject<TPanel>(child);
+  panel->SetParent(child);
+  EXPECT_EQ(qxBarFormOfControl(panel, qxBarMDIChildForm), child);
+  EXPECT_EQ(qxBarFormOfControl(panel, qxBarTopLevelForm), Form);
+  EXPECT_EQ(qxBarFormOfControl(panel, qxBarNearestForm), child);
+}
+
 TEST_F(BarWindowRoutinesTest, TimersWindowsAndFocus) {
   Form->HandleNeeded();
   HWND wnd = Form->GetHandle();
@@ -148,11 +161,25 @@ TEST_F(BarWindowRoutinesTest, ContainmentPopupHostsAndLoadingAncestors) {
   EXPECT_FALSE(qxBarIsAncestorLoading(nullptr));
 }
 
+// A control that counts the cancel-mode notifications its form passes on.
+class TCancelModeCounter : public TCustomControl {
+  KX_CLASS(TCancelModeCounter, TCustomControl)
+  using TCustomControl::TCustomControl;
+  int Count = 0;
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == CM_CANCELMODE) ++Count;
+    TCustomControl::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(TCancelModeCounter) {}
+
 TEST_F(BarWindowRoutinesTest, TheActiveFormAndTheForeground) {
   Form->Show();
   Pump();
   auto* panel = NewObject<TPanel>(Form);
   panel->SetParent(Form);
+  auto* counter = NewObject<TCancelModeCounter>(Form);
+  counter->SetParent(Form);
   SetActiveWindow(Form->GetHandle());
   EXPECT_EQ(qxBarActiveForm(), Form);
   EXPECT_TRUE(qxBarApplicationIsForeground());
@@ -166,6 +193,8 @@ TEST_F(BarWindowRoutinesTest, TheActiveFormAndTheForeground) {
   qxBarActivateTopLevelWindow(panel->GetHandle());
   EXPECT_EQ(GetActiveWindow(), Form->GetHandle()) << "the panel's top-level window";
   EXPECT_EQ(qxBarWorkAreaAt(TPoint(10, 10)), WorkAreaAtPoint(TPoint(10, 10)));
+  qxBarCancelActiveFormMode();
+  EXPECT_EQ(counter->Count, 1) << "the active form's controls leave their modes";
 
   // Removes the character messages and nothing else.
   HWND wnd = panel->GetHandle();
