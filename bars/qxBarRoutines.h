@@ -10,6 +10,8 @@
 #include "platform/framework/Types.h"
 #include "platform/rtl/String.h"
 
+// Where a bar layout is stored: INI-file style sections, or registry keys.
+KX_ENUM(TqxBarStoringKind, skIni, skReg);
 // The delimiter between a layout's section names: a dot in INI files, a backslash in the registry.
 String StoringKindDelimiter(TqxBarStoringKind AKind);
 // The names of an enumeration's values, and of a set's element type's values.

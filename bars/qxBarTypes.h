@@ -11,6 +11,3 @@ KX_ENUM(TqxBarItemVisible, ivNever, ivInCustomizing, ivAlways);
 KX_ENUM(TqxBarItemViewLevel, ivlLargeIconWithText, ivlLargeControlOnly, ivlSmallIconWithText, ivlSmallIcon,
         ivlControlOnly, ivlDefault);
 using TqxBarItemViewLevels = TSet<TqxBarItemViewLevel>;
-
-// Where a bar layout is stored: INI-file style sections, or registry keys.
-KX_ENUM(TqxBarStoringKind, skIni, skReg);
