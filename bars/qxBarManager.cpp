@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
@@ -128,6 +129,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   FStyle = bmsEnhanced;
   StyleChanged();
   FCategories = std::make_unique<TqxBarManagerCategories>(this);
+  FGroups = std::make_unique<TqxBarComponentList>();
   FBarCaptionFont = std::make_unique<TFont>();
   FEditFont = std::make_unique<TFont>();
   FFont = std::make_unique<TFont>();
@@ -142,6 +144,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
+  while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
@@ -406,6 +409,17 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
   TqxBarItem* item = FItems.at(ACurIndex);
   FItems.erase(FItems.begin() + ACurIndex);
   FItems.insert(FItems.begin() + ANewIndex, item);
+}
+
+TqxBarGroup* TqxBarManager::GetGroup(int AIndex) const {
+  return static_cast<TqxBarGroup*>(FGroups->GetItem(AIndex));
+}
+
+TqxBarGroup* TqxBarManager::CreateGroup() {
+  auto* group = NewObject<TqxBarGroup>(GetOwner());
+  FGroups->Add(group);
+  group->SetBarManager(this);
+  return group;
 }
 
 TqxBarItemVisible TqxBarManager::GetCategoryItemsVisible(int AIndex) const {

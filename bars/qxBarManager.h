@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bars/qxBarComponentList.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarTypes.h"
 #include "controls/kxControlsSystemInfo.h"
@@ -16,6 +17,7 @@
 #include "platform/framework/Component.h"
 #include "platform/framework/Graphics.h"
 
+class TqxBarGroup;
 class TqxBarItem;
 class TqxBarManagerCategories;
 using TqxBarItemClass = TClassOf<TqxBarItem>;
@@ -76,6 +78,13 @@ class TqxBarManager : public TComponent,
   // Called by the items themselves.
   void AddToItemList(TqxBarItem* AItem) { FItems.push_back(AItem); }
   void RemoveFromItemList(TqxBarItem* AItem);
+
+  // Groups, in the manager's order; the groups belong to the owner's components.
+  int GetGroupCount() const { return FGroups->GetCount(); }
+  TqxBarGroup* GetGroup(int AIndex) const;
+  TqxBarComponentList* GetGroups() const { return FGroups.get(); }
+  // A new group owned by the manager's owner.
+  TqxBarGroup* CreateGroup();
 
   // Categories.
   TqxBarItemVisible GetCategoryItemsVisible(int AIndex) const;
@@ -199,6 +208,7 @@ private:
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
 
   std::vector<TqxBarItem*> FItems;
+  std::unique_ptr<TqxBarComponentList> FGroups;
   TObject* FHintObject = nullptr;
   int FLockUpdateCount = 0;
   bool FIsCustomizing = false;
