@@ -13,7 +13,18 @@ TqxBarItem* TqxBarItemControl::GetItem() const {
 
 TCustomqxBarControl::TCustomqxBarControl(TComponent* AOwner) : TCustomControl(AOwner) {}
 
+namespace {
+
+TCustomqxBarControl* active_bar_control = nullptr;
+
+} // namespace
+
+TCustomqxBarControl* qxBarGetActiveBarControl() { return active_bar_control; }
+
+void qxBarSetActiveBarControl(TCustomqxBarControl* AValue) { active_bar_control = AValue; }
+
 TCustomqxBarControl::~TCustomqxBarControl() {
+  if (active_bar_control == this) active_bar_control = nullptr;
   // The links' item controls go with the window that shows them.
   if (FItemLinks != nullptr)
     for (int i = 0; i < FItemLinks->GetCount(); ++i) FItemLinks->LinkAt(i)->DestroyControl();
@@ -21,4 +32,15 @@ TCustomqxBarControl::~TCustomqxBarControl() {
 
 void TCustomqxBarControl::RepaintBar() {
   if (HandleAllocated()) Invalidate();
+}
+
+void TCustomqxBarControl::HideAll(int) {
+  if (active_bar_control == this) active_bar_control = nullptr;
+  if (FParentBar != nullptr) FParentBar->HideAll(0);
+}
+
+bool TCustomqxBarControl::IsInActiveChain(HWND AWnd) {
+  for (TCustomqxBarControl* bar = this; bar != nullptr; bar = bar->FParentBar)
+    if (bar->HandleAllocated() && (bar->GetHandle() == AWnd || IsChild(bar->GetHandle(), AWnd))) return true;
+  return false;
 }

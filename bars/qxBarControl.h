@@ -32,6 +32,10 @@ class TCustomqxBarControl : public TCustomControl {
   // A link entered or left the shown recent items.
   virtual void RecentItemsChanged() {}
   virtual void RepaintBar();
+  // Closes the menus of the chain this bar belongs to; AReason says why (1: a click elsewhere).
+  virtual void HideAll(int AReason);
+  // The bar is this one or lies on its chain of parent bars.
+  bool IsInActiveChain(HWND AWnd);
 
 private:
   TqxBarManager* FBarManager = nullptr;
@@ -41,3 +45,8 @@ private:
   TqxBarItemLink* FPrevTrackedLink = nullptr;
 };
 using TCustomqxBarControlClass = TClassOf<TCustomqxBarControl>;
+
+// The bar window that has the keyboard and the mouse while a menu or toolbar is in use; nil when
+// none.
+TCustomqxBarControl* qxBarGetActiveBarControl();
+void qxBarSetActiveBarControl(TCustomqxBarControl* AValue);

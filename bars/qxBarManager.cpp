@@ -123,7 +123,7 @@ TComponent* TqxBarManager::CheckedOwner(TComponent* AOwner) {
 
 TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwner)) {
   FCreating = false;
-  TqxBarManagerList::Add(this);
+  RegisterBarManager(this);
   FLookAndFeel = std::make_unique<TkxLookAndFeel>(this);
   FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TqxBarManager::LookAndFeelChanged));
   FStyle = bmsEnhanced;
@@ -148,7 +148,7 @@ TqxBarManager::~TqxBarManager() {
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
-  TqxBarManagerList::Remove(this);
+  UnregisterBarManager(this);
   if (FFont) FFont->OnChange = nullptr;
   if (FLookAndFeel) FLookAndFeel->SetOnChanged(nullptr);
 }

@@ -53,6 +53,13 @@ class TqxBarManager : public TComponent,
   // IqxSystemInfoListener
   void SystemInfoChanged(int AParameter) override;
 
+  // Hints through the process-wide hint window (qxBarHints.cpp).
+  void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
+  void HideHint() { ActivateHint(false, String(), nullptr); }
+  // The hint window is of the class this manager's hints need: the application's for the
+  // custom hint, else the bar hint window.
+  void EnsureHintWindow();
+
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
 
@@ -210,6 +217,7 @@ private:
   std::vector<TqxBarItem*> FItems;
   std::unique_ptr<TqxBarComponentList> FGroups;
   TObject* FHintObject = nullptr;
+  bool FCustomHintSuppoted = false;
   int FLockUpdateCount = 0;
   bool FIsCustomizing = false;
   bool FCreating = true;

@@ -1,6 +1,7 @@
 #include "BarTestClasses.h"
 
 #include "bars/qxBarStrs.h"
+#include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TTestBarItem) {}
 KX_CLASS_INFO(TTestBarItemControl) {}
@@ -18,6 +19,7 @@ bool TTestBarItemControl::ClosesMenusOnClick() {
 void TTestBarControl::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == WM_KEYDOWN || AMessage.Msg == WM_KEYUP) {
     Keys.emplace_back(AMessage.Msg, AMessage.WParam);
+    if (AMessage.Msg == WM_KEYDOWN && AMessage.WParam == VK_ESCAPE) HideAll(3);
     return;
   }
   TCustomqxBarControl::WndProc(AMessage);
@@ -46,4 +48,13 @@ TCustomqxBarControl* TTestLinksOwner::CreateBarControl() {
     bar->SetParent(BarParent);
   }
   return bar;
+}
+
+void TTestBarControl::HideAll(int AReason) {
+  HideAllReasons.push_back(AReason);
+  if (FreedOnHideAll != nullptr) {
+    FreedOnHideAll->Free();
+    FreedOnHideAll = nullptr;
+  }
+  TCustomqxBarControl::HideAll(AReason);
 }

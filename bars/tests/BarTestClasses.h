@@ -37,7 +37,11 @@ class TTestBarControl : public TCustomqxBarControl {
   KX_CLASS(TTestBarControl, TCustomqxBarControl)
   using TCustomqxBarControl::TCustomqxBarControl;
   void RecentItemsChanged() override { ++RecentChanges; }
+  // Escape closes the menu; a click elsewhere closes it and may take a window with it.
+  void HideAll(int AReason) override;
   int RecentChanges = 0;
+  std::vector<int> HideAllReasons;
+  TControl* FreedOnHideAll = nullptr;
   std::vector<std::pair<UINT, WPARAM>> Keys;
 
 protected:
