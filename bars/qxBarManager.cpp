@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
@@ -122,12 +123,13 @@ TComponent* TqxBarManager::CheckedOwner(TComponent* AOwner) {
 
 TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwner)) {
   FCreating = false;
-  TqxBarManagerList::Add(this);
+  RegisterBarManager(this);
   FLookAndFeel = std::make_unique<TkxLookAndFeel>(this);
   FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TqxBarManager::LookAndFeelChanged));
   FStyle = bmsEnhanced;
   StyleChanged();
   FCategories = std::make_unique<TqxBarManagerCategories>(this);
+  FGroups = std::make_unique<TqxBarComponentList>();
   FBarCaptionFont = std::make_unique<TFont>();
   FEditFont = std::make_unique<TFont>();
   FFont = std::make_unique<TFont>();
@@ -142,10 +144,11 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
+  while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
-  TqxBarManagerList::Remove(this);
+  UnregisterBarManager(this);
   if (FFont) FFont->OnChange = nullptr;
   if (FLookAndFeel) FLookAndFeel->SetOnChanged(nullptr);
 }
@@ -406,6 +409,17 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
   TqxBarItem* item = FItems.at(ACurIndex);
   FItems.erase(FItems.begin() + ACurIndex);
   FItems.insert(FItems.begin() + ANewIndex, item);
+}
+
+TqxBarGroup* TqxBarManager::GetGroup(int AIndex) const {
+  return static_cast<TqxBarGroup*>(FGroups->GetItem(AIndex));
+}
+
+TqxBarGroup* TqxBarManager::CreateGroup() {
+  auto* group = NewObject<TqxBarGroup>(GetOwner());
+  FGroups->Add(group);
+  group->SetBarManager(this);
+  return group;
 }
 
 TqxBarItemVisible TqxBarManager::GetCategoryItemsVisible(int AIndex) const {

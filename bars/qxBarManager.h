@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bars/qxBarComponentList.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarTypes.h"
 #include "controls/kxControlsSystemInfo.h"
@@ -16,6 +17,7 @@
 #include "platform/framework/Component.h"
 #include "platform/framework/Graphics.h"
 
+class TqxBarGroup;
 class TqxBarItem;
 class TqxBarManagerCategories;
 using TqxBarItemClass = TClassOf<TqxBarItem>;
@@ -51,6 +53,13 @@ class TqxBarManager : public TComponent,
   // IqxSystemInfoListener
   void SystemInfoChanged(int AParameter) override;
 
+  // Hints through the process-wide hint window (qxBarHints.cpp).
+  void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
+  void HideHint() { ActivateHint(false, String(), nullptr); }
+  // The hint window is of the class this manager's hints need: the application's for the
+  // custom hint, else the bar hint window.
+  void EnsureHintWindow();
+
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
 
@@ -76,6 +85,13 @@ class TqxBarManager : public TComponent,
   // Called by the items themselves.
   void AddToItemList(TqxBarItem* AItem) { FItems.push_back(AItem); }
   void RemoveFromItemList(TqxBarItem* AItem);
+
+  // Groups, in the manager's order; the groups belong to the owner's components.
+  int GetGroupCount() const { return FGroups->GetCount(); }
+  TqxBarGroup* GetGroup(int AIndex) const;
+  TqxBarComponentList* GetGroups() const { return FGroups.get(); }
+  // A new group owned by the manager's owner.
+  TqxBarGroup* CreateGroup();
 
   // Categories.
   TqxBarItemVisible GetCategoryItemsVisible(int AIndex) const;
@@ -199,7 +215,9 @@ private:
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
 
   std::vector<TqxBarItem*> FItems;
+  std::unique_ptr<TqxBarComponentList> FGroups;
   TObject* FHintObject = nullptr;
+  bool FCustomHintSuppoted = false;
   int FLockUpdateCount = 0;
   bool FIsCustomizing = false;
   bool FCreating = true;

@@ -11,3 +11,16 @@ KX_ENUM(TqxBarItemVisible, ivNever, ivInCustomizing, ivAlways);
 KX_ENUM(TqxBarItemViewLevel, ivlLargeIconWithText, ivlLargeControlOnly, ivlSmallIconWithText, ivlSmallIcon,
         ivlControlOnly, ivlDefault);
 using TqxBarItemViewLevels = TSet<TqxBarItemViewLevel>;
+
+// How an item shows its caption and glyph on a toolbar.
+KX_ENUM(TqxBarPaintStyle, psStandard, psCaption, psCaptionInMenu, psCaptionGlyph);
+// What a link defines for itself instead of taking it from its item.
+KX_ENUM(TqxBarUserDefine, udCaption, udGlyph, udPaintStyle, udWidth);
+using TqxBarUserDefines = TSet<TqxBarUserDefine>;
+KX_ENUM(TqxBarButtonGroupPosition, bgpNone, bgpStart, bgpMember);
+KX_ENUM(TqxBarItemPosition, ipBeginsNewRow, ipBeginsNewColumn, ipContinuesRow);
+KX_ENUM(TqxBarItemViewLayout, ivlGlyphCaptionControl, ivlGlyphControlCaption);
+// The options of the menu items shown from one link list.
+KX_ENUM(TqxBarItemOptionValue, ioShowDescriptions, ioShowShortCuts, ioSize);
+using TqxBarItemOptionValues = TSet<TqxBarItemOptionValue>;
+KX_ENUM(TqxBarMenuItemSize, misNormal, misLarge);
