@@ -803,4 +803,28 @@ TEST_F(SkinsCoreTest, SkinResourcesReadToTheirLastByte) {
     if (FindResourceW(GetModuleHandleW(nullptr), name, u"QXSKINS")) expect_skin_resource(name, 15, 14);
 }
 
+// The fuzz targets start from valid input: each stream seed reads to its last byte, each
+// container seed lists its skins.
+TEST_F(SkinsCoreTest, TheFuzzSeedsAreValidInput) {
+  int seeds = 0;
+  for (const char* target : {"SkinStreamFuzz", "SkinContainerFuzz"})
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path("../fuzz/seeds") / target)) {
+      SCOPED_TRACE(entry.path().string());
+      ++seeds;
+      TMemoryStream stream;
+      stream.LoadFromFile(UTF8ToString(entry.path().string()));
+      auto skin = new_skin();
+      if (std::string(target) == "SkinStreamFuzz") {
+        skin->LoadFromStream(&stream);
+        EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+      } else {
+        TqxSkinBinaryReader reader(&stream);
+        EXPECT_GE(reader.GetCount(), 1);
+        for (int i = 0; i < reader.GetCount(); ++i) EXPECT_TRUE(reader.LoadSkin(skin.get(), i));
+      }
+    }
+  EXPECT_EQ(seeds, 8);
+}
+
 } // namespace
