@@ -97,6 +97,7 @@ protected:
   String FName;
   TPersistent* FOwner;
   TqxSkinObjectStates FState = {sosUnused};
+  friend class TqxSkinCustomObjectList;
   int FTag = 0;
   TqxSkinChangeNotify FOnChange;
 };
@@ -154,6 +155,9 @@ class TqxSkinCustomObjectList : public TkxObjectList {
   virtual void DataWrite(TStream* AStream) = 0;
   // Inside an update: clears, then adds a copy of each item of ASource in order.
   void Assign(TqxSkinCustomObjectList* ASource);
+  // Inside an update: clears, then moves the items of ASource here in order, as items of this
+  // list and of its owner.
+  void TakeItems(TqxSkinCustomObjectList* ASource);
   void Sort();
   TqxSkinCustomObject* FindItemByName(const String& AName);
   void Exchange(int AIndex1, int AIndex2);
@@ -419,14 +423,18 @@ class TqxSkinImage : public TPersistent {
   bool Empty();
   void Clear();
   void LoadFromFile(const String& AFileName);
+  void LoadFromResource(HINSTANCE AInstance, const String& AName, LPCWSTR AType);
   void LoadFromStream(TStream* AStream);
   void SaveToStream(TStream* AStream);
+  // Into AFileName with its extension replaced by ".png".
+  void SaveToFile(const String& AFileName);
   void ReadData(TStream* AStream, double AVersion);
   void WriteData(TStream* AStream);
 
   // The element whose image this is.
   TPersistent* GetOwner() override;
   String GetName();
+  void SetName(const String& AValue) { LoadFromFile(AValue); }
   String GetSourceName();
   TqxSkinGradientMode GetGradient() const { return FGradient; }
   void SetGradient(TqxSkinGradientMode AValue);
