@@ -689,6 +689,7 @@ TqxSkinElement::TqxSkinElement(TPersistent* AOwner, const String& AName)
 }
 
 TqxSkinElement::~TqxSkinElement() {
+  SetUseCache(false);
   FMinSize->Free();
   FImage->SetOnChange(nullptr);
   FImage->Free();
@@ -710,6 +711,7 @@ void TqxSkinElement::Assign(TPersistent* ASource) {
       SetBorders(source->FBorders);
       SetMinSize(source->FMinSize);
       SetTextColor(source->FTextColor);
+      SetUseCache(source->GetUseCache());
     }
     TqxSkinPersistent::Assign(ASource);
   } catch (...) {
