@@ -100,6 +100,14 @@ TEST_F(SkinDrawTest, MissingStatesFallBackToTheLowestAndIndexesToTheLastImage) {
     EXPECT_EQ(state, c.CorrectedState) << c.State;
     EXPECT_EQ(index, c.CorrectedIndex) << c.Index;
   }
+  // Drawn: disabled asked of [normal, hot, pressed] draws normal, index 5 the last image.
+  image->SetStates({esNormal, esHot, esPressed});
+  paint_cells(image, 10, 20, {clRed, clLime, clBlue, clMaroon, clGreen, clNavy});
+  image->SetStretch(smNoResize);
+  CanvasBitmap b(20, 20, kPaper);
+  Element->Draw(dc_of(b), {0, 0, 10, 20}, 5, esDisabled);
+  EXPECT_EQ(b.InkBesides(kPaper), TRect(0, 0, 10, 20));
+  EXPECT_EQ(b.InkOf(clMaroon), TRect(0, 0, 10, 20));
 }
 
 TEST(SkinMargins, FitTheTargetInProportionToTheirSize) {
@@ -299,6 +307,13 @@ TEST_F(SkinDrawTest, AlternateAttributesStandInForTheImage) {
   EXPECT_EQ(drawn(esNormal), clRed);
   qxSkinImageSet = imsOriginal;
   EXPECT_EQ(drawn(esHot), clBlue);
+  // A device of few colours takes the attributes under the default set, not the original one.
+  TqxSkinAlternateImageAttributes* found = nullptr;
+  EXPECT_FALSE(Element->GetAlternateImageAttributes(0, esHot, found, true));
+  qxSkinImageSet = imsDefault;
+  EXPECT_TRUE(Element->GetAlternateImageAttributes(0, esHot, found, true));
+  EXPECT_EQ(found, normal);
+  EXPECT_FALSE(Element->GetAlternateImageAttributes(0, esHot, found, false));
 }
 
 TEST_F(SkinDrawTest, StateMappingMovesPicturesByTheMapsOrder) {
@@ -365,6 +380,30 @@ TEST_F(SkinDrawTest, ImageCountsThatLeaveNoCellsAreSafe) {
   Element->SetStateMapping({esNormal, esHot});
   EXPECT_EQ(image->GetTexture()->GetBitmapBits(), before);
   EXPECT_EQ(image->GetStates(), TqxSkinElementStates({esNormal, esHot, esPressed}));
+}
+
+TEST_F(SkinDrawTest, WholeTexturesStretchTileOrSitCentred) {
+  TqxPNGImage texture;
+  // A 4 x 4 texture: red with a blue top-left pixel.
+  texture.LoadFromBits(4, 4, TRGBColors(16, opaque(clRed)), true);
+  TRGBColors bits = texture.GetBitmapBits();
+  bits[0] = opaque(clBlue);
+  texture.LoadFromBits(4, 4, bits, true);
+  CanvasBitmap b(30, 30, kPaper);
+  TqxSkinCanvas canvas;
+  canvas.BeginPaint(dc_of(b), {0, 0, 30, 30});
+  canvas.DrawTexture(&texture, {1, 1, 10, 10}, smTile);
+  canvas.DrawTexture(&texture, {12, 12, 19, 19}, smNoResize);
+  canvas.EndPaint();
+  int blue = 0;
+  EXPECT_EQ(b.InkOf(clBlue, &blue), TRect(1, 1, 14, 14));
+  EXPECT_EQ(blue, 10) << "nine tiles and the centred one";
+  EXPECT_EQ(at(b, 13, 13), clBlue) << "(12 + 19 - 4) / 2 rounded down";
+  EXPECT_EQ(b.InkBesides(kPaper), TRect(1, 1, 17, 17));
+  canvas.BeginPaint(dc_of(b), {0, 0, 30, 30});
+  canvas.DrawTexture(&texture, {20, 20, 30, 30}, smStretch);
+  canvas.EndPaint();
+  EXPECT_EQ(b.InkBesides(kPaper), TRect(1, 1, 30, 30));
 }
 
 TEST_F(SkinDrawTest, EmptyOrClippedTargetsDrawNothing) {
