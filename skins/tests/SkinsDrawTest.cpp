@@ -108,6 +108,13 @@ TEST_F(SkinDrawTest, MissingStatesFallBackToTheLowestAndIndexesToTheLastImage) {
   Element->Draw(dc_of(b), {0, 0, 10, 20}, 5, esDisabled);
   EXPECT_EQ(b.InkBesides(kPaper), TRect(0, 0, 10, 20));
   EXPECT_EQ(b.InkOf(clMaroon), TRect(0, 0, 10, 20));
+  // Without states, every state and index draws the whole texture.
+  image->SetStates({});
+  image->SetStretch(smTile);
+  CanvasBitmap whole(60, 20, kPaper);
+  Element->Draw(dc_of(whole), {0, 0, 60, 20}, 1, esPressed);
+  EXPECT_EQ(whole.InkOf(clRed), TRect(0, 0, 10, 20));
+  EXPECT_EQ(whole.InkOf(clNavy), TRect(50, 0, 60, 20));
 }
 
 TEST(SkinMargins, FitTheTargetInProportionToTheirSize) {
