@@ -778,6 +778,7 @@ TqxSkinElement::TqxSkinElement(TPersistent* AOwner, const String& AName)
 }
 
 TqxSkinElement::~TqxSkinElement() {
+  SetUseCache(false);
   FMinSize->Free();
   FImage->SetOnChange(nullptr);
   FImage->Free();
@@ -799,6 +800,7 @@ void TqxSkinElement::Assign(TPersistent* ASource) {
       SetBorders(source->FBorders);
       SetMinSize(source->FMinSize);
       SetTextColor(source->FTextColor);
+      SetUseCache(source->GetUseCache());
     }
     TqxSkinPersistent::Assign(ASource);
   } catch (...) {
