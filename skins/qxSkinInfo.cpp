@@ -248,6 +248,8 @@ void TqxSkinInfo::GetColors(std::array<TqxSkinColor*, N>& AColors, TqxSkinPersis
 // --- the lookups, area by area -----------------------------------------------------------------
 
 void TqxSkinInfo::LookUp() {
+  // A pass that raises leaves nothing of an earlier skin behind.
+  static_cast<TqxSkinInfoFields&>(*this) = TqxSkinInfoFields();
   GroupBars = GetGroup(u"Bars");
   GroupCommon = GetGroup(u"Common");
   GroupDocking = GetGroup(u"Docking");
@@ -333,7 +335,6 @@ void TqxSkinInfo::LookUpForm() {
         TRect(element_cell(FormFrames[w][bLeft]).cx, 0, element_cell(FormFrames[w][bRight]).cx,
               element_cell(FormFrames[w][bBottom]).cy);
   }
-  FormIcons = {};
   FormIcons[0][sfiClose] = GetElement(GroupForm, u"SmallFormButtonClose");
   FormIcons[1][sfiClose] = GetElement(GroupForm, u"FormButtonClose");
   FormIcons[1][sfiMinimize] = GetElement(GroupForm, u"FormButtonMinimize");
@@ -391,7 +392,7 @@ void TqxSkinInfo::LookUpEditors() {
 
   ButtonElements = GetElement(GroupCommon, u"Button");
   ExpandButton = GetElement(GroupGrid, u"PlusMinus");
-  ButtonDisabled = ButtonElements ? GetColor(ButtonElements, u"DisabledText") : nullptr;
+  ButtonDisabled = GetColor(ButtonElements, u"DisabledText");
   FooterCell = GetElement(GroupGrid, u"FooterCell");
   FooterPanel = GetElement(GroupGrid, u"FooterPanel");
 

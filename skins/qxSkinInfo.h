@@ -46,24 +46,8 @@ template <std::size_t N> using TqxSkinColorValueArray = std::array<TColor, N>;
 template <std::size_t N> using TqxSkinIntegerPropertyArray = std::array<TqxSkinIntegerProperty*, N>;
 template <std::size_t N> using TqxSkinRectPropertyArray = std::array<TqxSkinRectProperty*, N>;
 
-class TqxSkinInfo : public TkxIUnknownObject, public IqxSkinListener, public IqxSkinHolder {
-  KX_CLASS(TqxSkinInfo, TkxIUnknownObject)
-  using TCreateArgs = std::tuple<TqxSkin*>;
-  // ASkin may be nil; the information object owns the skin it holds when it is destroyed.
-  explicit TqxSkinInfo(TqxSkin* ASkin);
-  ~TqxSkinInfo() override;
-  void AfterConstruction() override;
-
-  virtual void FinalizeInfo();
-  virtual void InitializeInfo();
-  void HandleSkinChange(TqxSkin* Sender) override;
-
-  TqxSkin* GetSkin() override { return FSkin; }
-  // Leaves the old skin's listeners (the old skin is not freed) and looks everything up anew.
-  void SetSkin(TqxSkin* AValue);
-
-  int GetIntegerPropertyValue(TqxSkinPersistent* AObject, const String& APropertyName, int ADefaultValue);
-
+// The lookup fields: the painters read them directly.
+struct TqxSkinInfoFields {
   // --- groups
   TqxSkinControlGroup* GroupBars = nullptr;
   TqxSkinControlGroup* GroupCommon = nullptr;
@@ -102,8 +86,6 @@ class TqxSkinInfo : public TkxIUnknownObject, public IqxSkinListener, public Iqx
   TqxSkinElement* SortGlyphs = nullptr;
   TqxSkinElement* SizeGrip = nullptr;
   TqxSkinElementArray<2> Splitter{};
-  // [horizontal][part]; owned, and present only while a skin is held.
-  std::array<std::array<TqxSkinScrollInfo*, 6>, 2> ScrollBar_Elements{};
 
   // --- "Bars"
   TqxSkinElement* Bar = nullptr;
@@ -431,6 +413,31 @@ class TqxSkinInfo : public TkxIUnknownObject, public IqxSkinListener, public Iqx
   TqxSkinColor* LayoutControlColor = nullptr;
   TqxSkinColor* SelectionColor = nullptr;
   TqxSkinColor* SelectionTextColor = nullptr;
+};
+
+class TqxSkinInfo : public TkxIUnknownObject,
+                    public TqxSkinInfoFields,
+                    public IqxSkinListener,
+                    public IqxSkinHolder {
+  KX_CLASS(TqxSkinInfo, TkxIUnknownObject)
+  using TCreateArgs = std::tuple<TqxSkin*>;
+  // ASkin may be nil; the information object owns the skin it holds when it is destroyed.
+  explicit TqxSkinInfo(TqxSkin* ASkin);
+  ~TqxSkinInfo() override;
+  void AfterConstruction() override;
+
+  virtual void FinalizeInfo();
+  virtual void InitializeInfo();
+  void HandleSkinChange(TqxSkin* Sender) override;
+
+  TqxSkin* GetSkin() override { return FSkin; }
+  // Leaves the old skin's listeners (the old skin is not freed) and looks everything up anew.
+  void SetSkin(TqxSkin* AValue);
+
+  int GetIntegerPropertyValue(TqxSkinPersistent* AObject, const String& APropertyName, int ADefaultValue);
+
+  // [horizontal][part]; owned, and present only while a skin is held.
+  std::array<std::array<TqxSkinScrollInfo*, 6>, 2> ScrollBar_Elements{};
 
 protected:
   // Lookups: a nil object gives nil; what is found is marked used.

@@ -376,7 +376,17 @@ TEST_F(SkinInfoTest, APropertyOfAnotherClassIsAnInvalidCast) {
     EXPECT_TRUE(freed) << "the failed object frees its skin";
   }
 
-  InfoPtr info(NewObject<TqxSkinInfo>(new_skin()));
+  // A skin exchange that raises leaves no field on the skin held before.
+  TqxSkin* good = new_full_skin();
+  InfoPtr info(NewObject<TqxSkinInfo>(good));
+  TqxSkin* bad = new_skin();
+  bad->AddGroup(u"Common")->AddElement(u"AlertWindow")->AddPropertyColor(u"CornerRadius", clRed);
+  EXPECT_THROW(info->SetSkin(bad), EInvalidCast);
+  EXPECT_EQ(info->GetSkin(), bad);
+  EXPECT_EQ(info->TileControlItem, nullptr);
+  EXPECT_EQ(info->TileControlSelectionHotColor, clDefault);
+  TObject::Free(good);
+  bad->GetGroupByName(u"Common")->GetElementByName(u"AlertWindow")->DeleteProperty(u"CornerRadius");
   TqxSkinElement* element = info->GetSkin()->GetGroupByName(u"Common")->AddElement(u"Any");
   element->AddPropertyColor(u"Color", clRed);
   TqxSkinProperty* size = element->AddPropertyInteger(u"Size", 7);
