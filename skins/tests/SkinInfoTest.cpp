@@ -25,6 +25,19 @@ protected:
 
 TqxSkin* new_skin() { return NewObject<TqxSkin>(String(u"S"), HMODULE(nullptr), false); }
 
+// A skin that tells when it is freed.
+struct WatchedSkin : TqxSkin {
+  using TqxSkin::TqxSkin;
+  ~WatchedSkin() override { *Freed = true; }
+  bool* Freed = nullptr;
+};
+
+WatchedSkin* new_watched_skin(bool& AFreed) {
+  auto* skin = NewObject<WatchedSkin>(String(u"S"), HMODULE(nullptr), false);
+  skin->Freed = &AFreed;
+  return skin;
+}
+
 TqxSkinControlGroup* group_of(TqxSkin* ASkin, const char16_t* AName) {
   TqxSkinControlGroup* group = ASkin->GetGroupByName(AName);
   return group ? group : ASkin->AddGroup(AName);
@@ -96,6 +109,17 @@ TEST_F(SkinInfoTest, ReadsEveryFieldFromASkinHoldingEveryName) {
   EXPECT_FALSE(skin->HasMissingElements());
   EXPECT_EQ(skin->GroupCount(), groups);
   EXPECT_EQ(element_count(skin), elements);
+}
+
+TEST_F(SkinInfoTest, HoldsItsSkinAndFreesItWhenDestroyed) {
+  bool freed = false;
+  WatchedSkin* skin = new_watched_skin(freed);
+  auto* info = NewObject<TqxSkinInfo>(static_cast<TqxSkin*>(skin));
+  IqxSkinHolder* holder = nullptr;
+  ASSERT_TRUE(Supports(static_cast<TObject*>(info), holder));
+  EXPECT_EQ(holder->GetSkin(), skin);
+  TObject::Free(info);
+  EXPECT_TRUE(freed);
 }
 
 TEST_F(SkinInfoTest, WithoutASkinEveryFieldIsNilOrItsDefault) {
@@ -353,14 +377,8 @@ TEST_F(SkinInfoTest, APropertyOfAnotherClassIsAnInvalidCast) {
                         {u"Grid", nullptr, u"LayoutViewItemPadding"},
                         {u"Editors", nullptr, u"TextColor"}};
   for (const Case& c : cases) {
-    struct WatchedSkin : TqxSkin {
-      using TqxSkin::TqxSkin;
-      ~WatchedSkin() override { *Freed = true; }
-      bool* Freed = nullptr;
-    };
     bool freed = false;
-    auto* skin = NewObject<WatchedSkin>(String(u"S"), HMODULE(nullptr), false);
-    skin->Freed = &freed;
+    auto* skin = new_watched_skin(freed);
     TqxSkinPersistent* holder = skin->AddGroup(c.Group);
     if (c.Element) holder = static_cast<TqxSkinControlGroup*>(holder)->AddElement(c.Element);
     if (std::u16string_view(c.Name) == u"TextColor")
