@@ -25,9 +25,11 @@ void qxBarSetActiveBarControl(TCustomqxBarControl* AValue) { active_bar_control 
 
 TCustomqxBarControl::~TCustomqxBarControl() {
   if (active_bar_control == this) active_bar_control = nullptr;
-  // The links' item controls go with the window that shows them.
-  if (FItemLinks != nullptr)
+  // The links' item controls go with the window that shows them, and the links forget it.
+  if (FItemLinks != nullptr) {
     for (int i = 0; i < FItemLinks->GetCount(); ++i) FItemLinks->LinkAt(i)->DestroyControl();
+    if (FItemLinks->GetBarControl() == this) FItemLinks->SetBarControl(nullptr);
+  }
 }
 
 void TCustomqxBarControl::RepaintBar() {

@@ -88,3 +88,10 @@ bool TqxBarItem::IsShortCut(TShortCut AShortCut) {
   TqxBarItemLinks* links = OwnedItemLinks();
   return links != nullptr && links->DispatchShortCut(AShortCut);
 }
+
+void TqxBarItem::SetVisible(TqxBarItemVisible AValue) {
+  TqxBarComponent::SetVisible(AValue);
+  if (GetComponentState().Contains(csDesigning) || GetComponentState().Contains(csLoading)) return;
+  std::vector<TqxBarItemLink*> links = FLinks;
+  for (TqxBarItemLink* link : links) link->ApplyVisibility();
+}

@@ -29,6 +29,8 @@ class TqxBarItem : public TqxBarComponent {
   // Categories renumber their items without any of the consequences of SetCategory.
   void SetCategoryDirectly(int AValue) { FCategory = AValue; }
   bool GetActuallyVisible() const;
+  // Outside design time and loading, the item's links show or hide with it.
+  void SetVisible(TqxBarItemVisible AValue) override;
   virtual bool CanBeVisible() const { return true; }
   // Whether the item leaves itself out of its category's lists outside design time.
   virtual bool HiddenInCategoryLists() const { return false; }

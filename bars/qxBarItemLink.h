@@ -106,12 +106,15 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem {
   const TNotifyEvent& GetOnViewLevelChanged() const { return FOnViewLevelChanged; }
   void SetOnViewLevelChanged(const TNotifyEvent& AValue) { FOnViewLevelChanged = AValue; }
 
+  // Rebuilds the lists after the link or its item was shown or hidden: a link that now shows
+  // becomes the most recent and gets its item control, one that does not loses it.
+  void ApplyVisibility();
+
 protected:
   void DefineProperties(TFiler* AFiler) override;
 
 private:
   friend class TqxBarItemLinks;
-  void ApplyVisibility();
   void ApplyMostRecentlyUsed();
   void InternalBringToTop(bool AIncCount);
   void MarkUserDefined(TqxBarUserDefine AValue);

@@ -2,6 +2,7 @@
 
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
+#include "bars/qxBarPersistent.h"
 #include "bars/qxObjectList.h"
 #include "platform/framework/Streams.h"
 
@@ -140,6 +141,14 @@ TEST_F(BarGroupTest, StreamsItsMembersByNameAndSkipsUnknownOnes) {
   stream.SetPosition(0);
   stream.ReadComponent(copy);
   EXPECT_EQ(members(copy), u"Two,One") << "the unknown name was passed over";
+}
+
+TEST_F(BarGroupTest, OptionObjectsAreNamedAfterTheirManager) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->SetName(u"BarManager1");
+  TqxBarPersistent options(manager);
+  EXPECT_EQ(options.GetOwner(), manager);
+  EXPECT_EQ(options.GetNamePath(), manager->GetNamePath() + u"." + options.ClassName());
 }
 
 TEST(BarObjectList, KeepsEachObjectOnceAndCombinesLists) {

@@ -31,6 +31,7 @@ public:
   explicit TKeyTarget(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
   std::vector<std::pair<UINT, WPARAM>> Keys;
   int MouseDowns = 0;
+  int Wheels = 0;
 
 protected:
   void WndProc(TMessage& AMessage) override {
@@ -38,6 +39,7 @@ protected:
         AMessage.Msg != WM_SYSCHAR && AMessage.Msg != WM_DEADCHAR && AMessage.Msg != WM_SYSDEADCHAR)
       Keys.emplace_back(AMessage.Msg, AMessage.WParam);
     if (AMessage.Msg == WM_LBUTTONDOWN) ++MouseDowns;
+    if (AMessage.Msg == WM_MOUSEWHEEL) ++Wheels;
     TCustomControl::WndProc(AMessage);
   }
 };
@@ -230,6 +232,27 @@ TEST_F(BarInputHooksTest, AClickOutsideAnOpenMenuClosesItAndStillReachesItsWindo
   Pump();
   EXPECT_EQ(bar->HideAllReasons.size(), 2u) << "closed, and the click whose window went was dropped";
   EXPECT_EQ(target->MouseDowns, 1);
+}
+
+TEST_F(BarInputHooksTest, WhileAMenuIsOpenTheWheelIsIgnoredAndEscapeEndsItsCapture) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  const TPoint on_target = target->ClientToScreen(TPoint(20, 20));
+  kx::win::InjectMouseMove(POINT{on_target.X, on_target.Y});
+  kx::win::InjectMouseWheel(WHEEL_DELTA);
+  Pump();
+  ASSERT_EQ(target->Wheels, 1);
+  TTestBarControl* bar = ActiveBar();
+  kx::win::InjectMouseWheel(WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(target->Wheels, 1);
+
+  EnableWindow(bar->GetHandle(), FALSE); // a disabled menu does not take keys
+  SetCapture(bar->GetHandle());
+  Press({VK_ESCAPE});
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(target->Keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYUP, VK_ESCAPE}}))
+      << "the key-down went to ending the capture";
 }
 
 class BarHintsTest : public BarsTest {

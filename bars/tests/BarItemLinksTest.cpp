@@ -239,11 +239,12 @@ TEST_F(BarItemLinksTest, FindsLinksByTheirAcceleratorThroughTheKeyboardLayout) {
     else
       EXPECT_TRUE(link != nullptr && link->GetCaption() == c.Found) << c.Key;
   }
-  TqxBarItemLink* second = Links->Add(NewItem(u"&Other"));
-  TqxBarItemLink* first = Links->FindLinkByAccelerator('O', {}, nullptr);
-  EXPECT_EQ(Links->FindLinkByAccelerator('O', {}, first), second)
-      << "the search goes on after the current link";
-  EXPECT_EQ(Links->FindLinkByAccelerator('O', {}, second), first) << "and wraps";
+  TqxBarItemLink* open = Links->LinkAt(0);
+  TqxBarItemLink* other = Links->Add(NewItem(u"&Other"));
+  EXPECT_EQ(Links->FindLinkByAccelerator('O', {}, nullptr), other)
+      << "the first link, where the search starts, comes last";
+  EXPECT_EQ(Links->FindLinkByAccelerator('O', {}, other), open) << "the search wraps";
+  EXPECT_EQ(Links->FindLinkByAccelerator('O', {}, open), other);
 }
 
 TEST_F(BarItemLinksTest, DispatchesAShortCutToTheFirstShownItemThatTakesIt) {
