@@ -278,6 +278,37 @@ TEST(BarPaintRoutines, GlyphDrawModes) {
   qxBarDingyGlyphsAllowed = true;
 }
 
+// The hatch and the glyphs draw inside their rectangles only; a disabled glyph is not the normal one.
+TEST(BarPaintRoutines, HatchesAndGlyphsStayInsideTheirRectangles) {
+  TqxUnitsScope units(qxFoundationUnits());
+  auto glyph = NewBitmap(4, 4, clRed);
+  glyph->GetCanvas()->SetPixel(0, 0, clWhite); // the bottom-left pixel decides transparency
+  glyph->GetCanvas()->SetPixel(0, 3, clWhite);
+  auto changed = [](const Canvas& c, const TRect& R) {
+    int inside = 0;
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x)
+        if (c.At(x, y) != 0x00FFFFFF) {
+          EXPECT_TRUE(R.Contains(TPoint(x, y))) << x << "," << y;
+          ++inside;
+        }
+    return inside;
+  };
+  Canvas hatch(10, 10);
+  qxBarDrawDisabledHatch(hatch.DC(), {2, 2, 8, 8});
+  EXPECT_GT(changed(hatch, {2, 2, 8, 8}), 0);
+
+  Canvas normal(10, 10), disabled(10, 10), item(10, 10);
+  qxBarDrawGlyphTransparent(normal.DC(), {3, 3, 7, 7}, glyph.get(), true);
+  qxBarDrawGlyphTransparent(disabled.DC(), {3, 3, 7, 7}, glyph.get(), false);
+  qxBarDrawItemGlyph(item.DC(), {3, 3, 7, 7}, {3, 3, 7, 7}, glyph.get(), nullptr, -1, {gsEnabled});
+  EXPECT_EQ(changed(normal, {3, 3, 7, 7}), 14) << "the white corners stay transparent";
+  EXPECT_EQ(normal.At(4, 4) & 0xFFFFFF, Px(RGB(255, 0, 0)));
+  EXPECT_GT(changed(disabled, {3, 3, 7, 7}), 0);
+  EXPECT_NE(disabled.At(4, 4) & 0xFFFFFF, Px(RGB(255, 0, 0)));
+  EXPECT_EQ(item.Picture(Px(RGB(255, 0, 0))), normal.Picture(Px(RGB(255, 0, 0))));
+}
+
 // Only the grip's lines reach the DC; what the grip leaves in the button face stays as it was.
 TEST(BarPaintRoutines, ATransparentSizeGripDrawsOnlyItsLines) {
   Canvas c(16, 16, Px(RGB(255, 0, 0)));
