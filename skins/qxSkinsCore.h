@@ -101,9 +101,11 @@ protected:
   String FName;
   TPersistent* FOwner;
   TqxSkinObjectStates FState = {sosUnused};
-  friend class TqxSkinCustomObjectList;
   int FTag = 0;
   TqxSkinChangeNotify FOnChange;
+
+  // A list taking over another's items gives them its owner.
+  friend class TqxSkinCustomObjectList;
 };
 
 class TqxSkinPersistent : public TqxSkinCustomObject {

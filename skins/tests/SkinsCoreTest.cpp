@@ -400,6 +400,19 @@ TEST_F(SkinsCoreTest, ASavedSkinReadsBackEqualAndReplacesWhatWasThere) {
   EXPECT_EQ(button->GetImage()->GetSourceName(), u"Common\\Knob_Image.png");
   button->SetName(u"Button");
 
+  // What was read belongs to the skin it was read into and reports to it.
+  EXPECT_EQ(button->GetGroup()->GetSkin(), loaded.get());
+  EXPECT_EQ(loaded->GetColors(0)->GetOwner(), loaded.get());
+  EXPECT_EQ(loaded->GetProperties(0)->GetOwner(), loaded.get());
+  reports = 0;
+  button->SetAlpha(1);
+  loaded->GetColors(0)->SetValue(clBlack);
+  loaded->GetProperties(0)->SetName(u"Renamed");
+  EXPECT_EQ(reports, 3);
+  button->SetAlpha(200);
+  loaded->GetColors(0)->SetValue(clRed);
+  loaded->GetProperties(0)->SetName(u"Version");
+
   // And a second save writes the same bytes.
   TMemoryStream again;
   loaded->GetDetails()->GetIcons(sis48)->Clear();
