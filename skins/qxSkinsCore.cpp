@@ -676,11 +676,10 @@ void TqxSkinImage::Changed() {
 }
 
 bool TqxSkinImage::Compare(TqxSkinImage* AImage) {
-  // The cell size follows from the texture, the count and the layout compared here.
   return FImageLayout == AImage->FImageLayout && Empty() == AImage->Empty() && FStates == AImage->FStates &&
          FGradient == AImage->FGradient && FGradientBeginColor == AImage->FGradientBeginColor &&
          FGradientEndColor == AImage->FGradientEndColor && FStretch == AImage->FStretch &&
-         FImageCount == AImage->FImageCount && FMargins->IsEqual(AImage->FMargins) &&
+         GetSize() == AImage->GetSize() && FMargins->IsEqual(AImage->FMargins) &&
          FTexture->Compare(AImage->FTexture);
 }
 
