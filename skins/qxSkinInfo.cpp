@@ -1,7 +1,6 @@
 #include "skins/qxSkinInfo.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -19,22 +18,8 @@ template <class T> T* property_as(TqxSkinProperty* AProperty) {
   return result;
 }
 
-// One cell of an image: the texture's extent along the layout axis shared out among the images
-// and their states. A stored image count below 1 counts as 1.
-TSize skin_image_cell(TqxSkinImage* AImage) {
-  TqxPNGImage* texture = AImage->GetTexture();
-  TSize size(texture->GetWidth(), texture->GetHeight());
-  const int state_count = std::popcount(AImage->GetStates().Bits());
-  if (state_count > 0) {
-    const int image_count = std::max(AImage->GetImageCount(), 1);
-    int& along = AImage->GetImageLayout() == ilHorizontal ? size.cx : size.cy;
-    along = along / image_count / state_count;
-  }
-  return size;
-}
-
 TSize element_cell(TqxSkinElement* AElement) {
-  return AElement ? skin_image_cell(AElement->GetImage()) : TSize(0, 0);
+  return AElement ? AElement->GetImage()->GetSize() : TSize(0, 0);
 }
 
 int clamped_to_int(std::int64_t AValue) { return int(std::clamp<std::int64_t>(AValue, INT_MIN, INT_MAX)); }
@@ -47,6 +32,15 @@ KX_CLASS_INFO(TqxSkinScrollInfo) {}
 
 TqxSkinScrollInfo::TqxSkinScrollInfo(TqxSkinElement* AElement, int AImageIndex, TkxScrollBarPart)
     : FElement(AElement), FImageIndex(AImageIndex) {}
+
+bool TqxSkinScrollInfo::Draw(HDC DC, const TRect& R, int AImageIndex, TqxSkinElementState AState) {
+  if (FElement) FElement->Draw(DC, R, AImageIndex, AState);
+  return FElement != nullptr;
+}
+
+bool TqxSkinScrollInfo::Draw(HDC DC, const TRect& R, TqxSkinElementState AState) {
+  return Draw(DC, R, FImageIndex, AState);
+}
 
 // --- TqxSkinElementHelper ----------------------------------------------------------------------
 
@@ -62,7 +56,7 @@ TSize TqxSkinElementHelper::CalculateCaptionButtonSize(int ACaptionHeight, TqxSk
                                                : std::int64_t(width);
   std::int64_t cy = ACaptionHeight;
   if (AElement && AElement->GetImage()->GetStretch() == smNoResize) {
-    const TSize cell = skin_image_cell(AElement->GetImage());
+    const TSize cell = AElement->GetImage()->GetSize();
     if ((cx + cell.cx) % 2 != 0) --cx;
     if ((cy + cell.cy) % 2 != 0) --cy;
   }

@@ -25,6 +25,10 @@ class TqxSkinScrollInfo : public TObject {
   KX_CLASS(TqxSkinScrollInfo, TObject)
   // The part is not kept.
   TqxSkinScrollInfo(TqxSkinElement* AElement, int AImageIndex, TkxScrollBarPart APart);
+  // Whether an element is held; it draws in R with the given index and state.
+  bool Draw(HDC DC, const TRect& R, int AImageIndex, TqxSkinElementState AState);
+  // The same with the held image index.
+  bool Draw(HDC DC, const TRect& R, TqxSkinElementState AState);
   TqxSkinElement* GetElement() const { return FElement; }
   int GetImageIndex() const { return FImageIndex; }
 

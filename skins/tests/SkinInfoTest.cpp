@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "skins/tests/SkinInfoFields.h"
+#include "skins/tests/SkinsDrawTestSupport.h"
 #include "skins/tests/SkinsTestSupport.h"
 #include "testing/ReferenceImage.h"
 
@@ -328,6 +329,43 @@ TEST_F(SkinInfoTest, ChangesOfTheSkinRepeatTheLookups) {
   EXPECT_NE(info->TileControlSelectionHotColor, clRed);
   expect_every_field_found(*info);
   TObject::Free(skin);
+}
+
+TEST_F(SkinInfoTest, ScrollBarPartsAndPlaceholdersDraw) {
+  using skins_draw_test::dc_of;
+  TqxSkin* skin = new_skin();
+  // ScrollButton: four images of one state, each its own colour.
+  TqxSkinElement* button = skin->AddGroup(u"Common")->AddElement(u"ScrollButton");
+  button->GetImage()->SetImageCount(4);
+  skins_draw_test::paint_cells(button->GetImage(), 4, 4, {clRed, clLime, clBlue, clYellow});
+  InfoPtr info(NewObject<TqxSkinInfo>(skin));
+  const struct {
+    bool Horizontal;
+    TkxScrollBarPart Part;
+    COLORREF Color;
+  } cases[] = {{false, sbpLineUp, 0x0000FF},
+               {false, sbpLineDown, 0x00FF00},
+               {true, sbpLineUp, 0xFF0000},
+               {true, sbpLineDown, 0x00FFFF}};
+  for (const auto& c : cases) {
+    skins_draw_test::CanvasBitmap target(8, 8);
+    EXPECT_TRUE(info->ScrollBar_Elements[c.Horizontal][c.Part]->Draw(dc_of(target), {0, 0, 8, 8}, esNormal));
+    EXPECT_EQ(target.At(4, 4), c.Color) << c.Horizontal << c.Part;
+  }
+  skins_draw_test::CanvasBitmap target(8, 8);
+  EXPECT_TRUE(info->ScrollBar_Elements[0][sbpLineUp]->Draw(dc_of(target), {0, 0, 8, 8}, 3, esHot));
+  EXPECT_EQ(target.At(4, 4), COLORREF(0x00FFFF)) << "the index given";
+  std::unique_ptr<TqxSkinScrollInfo, FreeObject> none(NewObject<TqxSkinScrollInfo>(nullptr, 0, sbpNone));
+  EXPECT_FALSE(none->Draw(dc_of(target), {0, 0, 8, 8}, esNormal));
+
+  // A placeholder stretched over any rectangle shows its red cross on white.
+  for (int size : {32, 64}) {
+    skins_draw_test::CanvasBitmap cross(size, size, clBlack);
+    info->AlertWindow->Draw(dc_of(cross), {0, 0, size, size}, 0, esPressed);
+    EXPECT_EQ(cross.At(size / 2, size / 2), COLORREF(0x0000FF)) << size;
+    EXPECT_EQ(cross.At(size / 2, size / 8), COLORREF(0xFFFFFF)) << size;
+    EXPECT_EQ(cross.At(size / 8, size / 2), COLORREF(0xFFFFFF)) << size;
+  }
 }
 
 // Counts the lookups and how deep they nest.
