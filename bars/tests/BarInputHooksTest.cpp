@@ -267,6 +267,33 @@ TEST_F(BarInputHooksTest, AClickBetweenAltsPressAndReleaseKeepsTheMenuClosed) {
   EXPECT_FALSE(qxBarAltPressed());
 }
 
+TEST_F(BarInputHooksTest, KeysWaitWhileAnMDIButtonHoldsTheMouse) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  MDIButtonPressed = true;
+  Press({'A'});
+  MDIButtonPressed = false;
+  EXPECT_TRUE(target->Keys.empty());
+  Press({'A'});
+  EXPECT_EQ(target->Keys.size(), 2u);
+}
+
+TEST_F(BarInputHooksTest, ABarTracksTheMouseOverItsChildWindows) {
+  NewObject<TqxBarManager>(Form);
+  ShowWithTarget(Form, 100);
+  auto* bar = NewObject<TTestBarControl>(Form);
+  bar->SetBounds(0, 0, 300, 40);
+  bar->SetParent(Form);
+  auto* edit = new TKeyTarget(bar);
+  edit->SetBounds(100, 5, 80, 30);
+  edit->SetParent(bar);
+  Pump();
+  const TPoint on_edit = edit->ClientToScreen(TPoint(10, 10));
+  kx::win::InjectMouseMove(POINT{on_edit.X, on_edit.Y});
+  Pump();
+  EXPECT_EQ(bar->MouseMoves, std::vector<TPoint>{TPoint(110, 15)}) << "in the bar's own coordinates";
+}
+
 TEST_F(BarInputHooksTest, TheApplicationsActivationIsFollowed) {
   NewObject<TqxBarManager>(Form);
   Form->HandleNeeded();

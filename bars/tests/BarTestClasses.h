@@ -41,11 +41,13 @@ class TTestBarControl : public TCustomqxBarControl {
   void HideAll(int AReason) override;
   int RecentChanges = 0;
   std::vector<int> HideAllReasons;
+  std::vector<TPoint> MouseMoves;
   TControl* FreedOnHideAll = nullptr;
   std::vector<std::pair<UINT, WPARAM>> Keys;
 
 protected:
   void WndProc(TMessage& AMessage) override;
+  void MouseMove(TShiftState, int X, int Y) override { MouseMoves.emplace_back(X, Y); }
 };
 
 // Owns a link list of the menu kind (or the toolbar kind) and refuses one item.
