@@ -203,6 +203,51 @@ TEST_F(BarItemLinksTest, AnItemTheOwnerRefusesFreesTheLinkAndRaisesTheOwnersText
   EXPECT_EQ(Links->GetCount(), 0) << "a freed item takes its links along";
 }
 
+TEST_F(BarItemLinksTest, FindsItemsAndOwnersThroughSubMenusAtAnyDepth) {
+  auto* outer = static_cast<TTestSubItem*>(Manager->AddItem(TTestSubItem::StaticClass()));
+  auto* inner = static_cast<TTestSubItem*>(Manager->AddItem(TTestSubItem::StaticClass()));
+  TTestBarItem* deep = NewItem(u"Deep");
+  Links->Add(outer);
+  outer->Links->Add(inner);
+  inner->Links->Add(deep);
+  EXPECT_TRUE(Links->HasItem(deep));
+  EXPECT_FALSE(inner->Links->HasItem(outer));
+  EXPECT_TRUE(Links->IsReferencedBy(inner)) << "the owner's links lead to it";
+  EXPECT_TRUE(Links->IsReferencedBy(Owner)) << "its own links";
+  EXPECT_FALSE(inner->Links->IsReferencedBy(outer));
+
+  auto* other_form = NewObject<TForm>(Application);
+  auto* other_manager = NewObject<TqxBarManager>(other_form);
+  TqxBarItem* foreign = other_manager->AddItem(TTestBarItem::StaticClass());
+  Links->Add(foreign);
+  Links->FreeForeignItems(nullptr);
+  EXPECT_EQ(other_manager->GetItemCount(), 0) << "the other manager's item went";
+  EXPECT_EQ(Links->GetCount(), 1);
+  EXPECT_EQ(Links->LinkAt(0)->GetItem(), outer);
+}
+
+TEST_F(BarItemLinksTest, AToolbarShowsOnlyTheLinksItHasRoomFor) {
+  auto* toolbar = NewObject<TTestLinksOwner>(Form, Manager, true);
+  toolbar->BarParent = Form;
+  TqxBarItemLinks* links = toolbar->Links.get();
+  links->CreateBarControl();
+  const TRect places[] = {TRect(0, 0, 50, 20), TRect(50, 0, 100, 20), TRect(280, 0, 330, 20)};
+  for (const char16_t* caption : {u"&Alpha", u"&Beta", u"&Gamma"}) Links->Add(NewItem(caption));
+  for (int i = 0; i < 3; ++i) {
+    TqxBarItemLink* link = links->Add(Links->LinkAt(i)->GetItem());
+    link->CreateControl();
+    link->SetItemRect(places[i]);
+  }
+  EXPECT_EQ(links->GetVisibleItemCount(), 3);
+  EXPECT_EQ(links->GetRealVisibleItemCount(), 2) << "the third lies past the bar's right edge";
+  EXPECT_EQ(links->Last(), links->LinkAt(1));
+  EXPECT_EQ(links->Next(links->LinkAt(1)), links->LinkAt(0));
+  EXPECT_EQ(links->FindLinkByAccelerator('B', {}, nullptr), links->LinkAt(1));
+  EXPECT_EQ(links->FindLinkByAccelerator('G', {}, nullptr), nullptr);
+  links->GetBarControl()->SetVisible(false);
+  EXPECT_EQ(links->FindLinkByAccelerator('B', {}, nullptr), nullptr) << "a hidden toolbar";
+}
+
 TEST_F(BarItemLinksTest, MoveOutOfRangeChangesNothing) {
   for (const char16_t* caption : {u"A", u"B", u"C"}) Links->Add(NewItem(caption));
   auto order = [this] {

@@ -64,3 +64,16 @@ class TTestLinksOwner : public TComponent, public IqxBarLinksOwner {
   TqxBarItem* Refused = nullptr;
   TWinControl* BarParent = nullptr;
 };
+
+// An item with links of its own, as a sub-menu item has.
+class TTestSubItem : public TTestBarItem, public IqxBarLinksOwner {
+  KX_CLASS(TTestSubItem, TTestBarItem)
+  explicit TTestSubItem(TComponent* AOwner);
+  ~TTestSubItem() override;
+  bool CanContainItem(TqxBarItem*, String&) override { return true; }
+  TCustomqxBarControl* CreateBarControl() override { return nullptr; }
+  TComponent* GetInstance() override { return this; }
+  TqxBarItemLinks* OwnerItemLinks() override { return Links.get(); }
+  TqxBarItemLinks* OwnedItemLinks() override { return Links.get(); }
+  std::unique_ptr<TqxBarItemLinks> Links;
+};
