@@ -128,6 +128,27 @@ TEST_F(BarItemLinksTest, AHiddenLinksGroupMarkPassesToTheNextShownLink) {
   EXPECT_FALSE(Links->LinkAt(2)->GetBeginGroup()) << "a separator already stands before it";
 }
 
+TEST_F(BarItemLinksTest, ALinkDraggedAwayPassesItsGroupMarkToTheNextLink) {
+  struct Case {
+    const char* Name;
+    int Dragged;
+    bool Marks[3]; // the stored group marks of three links
+    bool NextAfter;
+  };
+  const Case cases[] = {
+      {"a middle link's mark passes on", 1, {false, true, false}, true},
+      {"the first link's follower loses its mark", 0, {false, true, false}, false},
+      {"the first link's own mark passes on", 0, {true, false, false}, true},
+      {"nothing to pass", 1, {false, false, false}, false},
+  };
+  for (const Case& c : cases) {
+    Links->Clear();
+    for (bool mark : c.Marks) Links->Add(NewItem(u"X"))->SetBeginGroup(mark);
+    Links->LinkAt(c.Dragged)->PassBeginGroupToNext();
+    EXPECT_EQ(Links->LinkAt(c.Dragged + 1)->GetBeginGroup(), c.NextAfter) << c.Name;
+  }
+}
+
 TEST_F(BarItemLinksTest, UserOverridesReplaceTheItemsValuesOnlyWhereDefined) {
   Owner->BarParent = Form;
   Links->CreateBarControl();
