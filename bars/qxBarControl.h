@@ -34,6 +34,10 @@ class TCustomqxBarControl : public TCustomControl {
   virtual void RepaintBar();
   // Closes the menus of the chain this bar belongs to; AReason says why (1: a click elsewhere).
   virtual void HideAll(int AReason);
+  // The mouse moved over one of the bar's child windows (AClientPoint in the bar's coordinates).
+  void MouseMoveOverChild(const TPoint& AClientPoint) {
+    MouseMove(KeyboardStateToShiftState(), AClientPoint.X, AClientPoint.Y);
+  }
   // The bar is this one or lies on its chain of parent bars.
   bool IsInActiveChain(HWND AWnd);
 

@@ -152,7 +152,8 @@ void TqxBarManager::EnsureHintWindow() {
                                 : THintWindowClass(TqxBarHintWindow::StaticClass());
   if (hint.Window != nullptr && hint.Window->ClassType() == needed.Class()) return;
   if (hint.Window != nullptr) hint.Window->Free();
-  hint.Window = needed.Create(Application);
+  // Owned here, not by the application: it goes with the last manager.
+  hint.Window = needed.Create(nullptr);
   hint.Shown = false;
 }
 

@@ -137,7 +137,39 @@ bool is_part_of_active_chain(TCustomqxBarControl* ABar, HWND AWnd) {
   return ABar->IsInActiveChain(AWnd);
 }
 
+// Closes the open menus on a click outside them; answers whether the message is discarded.
+bool handle_outside_click(TCustomqxBarControl* ABar, UINT AMessage, HWND AWnd) {
+  if (input().InMouseHook) return false;
+  input().InMouseHook = true;
+  struct Leave {
+    ~Leave() { input().InMouseHook = false; }
+  } leave;
+  const bool up_of_other_buttons = AMessage == WM_RBUTTONUP || AMessage == WM_NCRBUTTONUP ||
+                                   AMessage == WM_MBUTTONUP || AMessage == WM_NCMBUTTONUP;
+  if (up_of_other_buttons && !is_part_of_active_chain(ABar, AWnd)) return true;
+  if (!qxBarIsMouseDownMessage(AMessage)) return false;
+  for (TCustomqxBarControl* bar = ABar; bar != nullptr; bar = qxBarGetActiveBarControl()) {
+    if (is_part_of_active_chain(bar, AWnd)) break;
+    bar->HideAll(1);
+    // A click whose window went with the menus reaches nothing.
+    if (!IsWindow(AWnd) || !IsWindowVisible(AWnd)) return true;
+  }
+  return false;
+}
+
+// A bar tracks the mouse over its child windows (an edit in a toolbar) too.
+void track_mouse_over_bar_child(HWND AWnd, POINT APoint) {
+  for (HWND parent = AWnd != nullptr && HasChildStyle(AWnd) ? GetParent(AWnd) : nullptr; parent != nullptr;
+       parent = HasChildStyle(parent) ? GetParent(parent) : nullptr)
+    if (auto* bar = dynamic_cast<TCustomqxBarControl*>(FindControl(parent))) {
+      bar->MouseMoveOverChild(bar->ScreenToClient(TPoint(APoint)));
+      return;
+    }
+}
+
 } // namespace
+
+bool MDIButtonPressed = false;
 
 bool qxBarAltPressed() { return input().AltPressed; }
 
@@ -146,7 +178,12 @@ void qxBarSetAltPressed(bool AValue) { input().AltPressed = AValue; }
 bool qxBarApplicationActive() { return input().ApplicationActive; }
 
 void BarKeyboardHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookResult) {
-  if (ACode == HC_NOREMOVE || ACode < 0 || wParam == VK_PROCESSKEY) return;
+  if (ACode == HC_NOREMOVE) return;
+  if (MDIButtonPressed) {
+    AHookResult = 1;
+    return;
+  }
+  if (ACode < 0 || wParam == VK_PROCESSKEY) return;
   const WORD key = static_cast<WORD>(wParam);
   if (handle_bar_key(key, lParam)) {
     AHookResult = 1;
@@ -169,27 +206,11 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
   }
   if (ACode != HC_ACTION || info == nullptr) return;
   if (GetCapture() == info->hwnd && message != WM_RBUTTONUP) return;
-  if (bar == nullptr || input().InMouseHook) return;
-  input().InMouseHook = true;
-  struct Leave {
-    ~Leave() { input().InMouseHook = false; }
-  } leave;
-  const bool up_of_other_buttons = message == WM_RBUTTONUP || message == WM_NCRBUTTONUP ||
-                                   message == WM_MBUTTONUP || message == WM_NCMBUTTONUP;
-  if (up_of_other_buttons && !is_part_of_active_chain(bar, info->hwnd)) {
+  if (bar != nullptr && handle_outside_click(bar, message, info->hwnd)) {
     AHookResult = 1;
     return;
   }
-  if (!qxBarIsMouseDownMessage(message)) return;
-  while ((bar = qxBarGetActiveBarControl()) != nullptr) {
-    if (is_part_of_active_chain(bar, info->hwnd)) break;
-    bar->HideAll(1);
-    // A click whose window went with the menus reaches nothing.
-    if (!IsWindow(info->hwnd) || !IsWindowVisible(info->hwnd)) {
-      AHookResult = 1;
-      break;
-    }
-  }
+  if (message == WM_MOUSEMOVE) track_mouse_over_bar_child(info->hwnd, info->pt);
 }
 
 void BarCallWndProcHookProc(int ACode, WPARAM, LPARAM lParam, LRESULT&) {

@@ -10,6 +10,8 @@ void BarKeyboardHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHook
 void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookResult);
 void BarCallWndProcHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookResult);
 
+// Set while an MDI button of a bar holds the mouse: every key is discarded meanwhile.
+extern bool MDIButtonPressed;
 // Alt went down alone and may activate the main menu when it is released.
 bool qxBarAltPressed();
 void qxBarSetAltPressed(bool AValue);

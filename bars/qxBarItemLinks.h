@@ -11,6 +11,7 @@
 #include "bars/qxBarItemOptions.h"
 #include "bars/qxBarLinksOwner.h"
 #include "platform/framework/Collection.h"
+#include "platform/framework/Menus.h"
 
 class TqxBarItem;
 using TqxBarItemClass = TClassOf<TqxBarItem>;

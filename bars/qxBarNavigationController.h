@@ -3,7 +3,7 @@
 // object the keyboard selected. The input hooks ask it to select a form's main menu when Alt or
 // F10 is pressed and released alone.
 
-#include "platform/framework/Object.h"
+#include "platform/framework/TypInfo.h"
 
 class TqxBarManager;
 

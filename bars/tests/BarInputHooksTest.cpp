@@ -255,6 +255,54 @@ TEST_F(BarInputHooksTest, WhileAMenuIsOpenTheWheelIsIgnoredAndEscapeEndsItsCaptu
       << "the key-down went to ending the capture";
 }
 
+TEST_F(BarInputHooksTest, AClickBetweenAltsPressAndReleaseKeepsTheMenuClosed) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  const TPoint on_target = target->ClientToScreen(TPoint(20, 20));
+  Key(VK_MENU, true);
+  kx::win::InjectClick(POINT{on_target.X, on_target.Y});
+  Pump();
+  Key(VK_MENU, false);
+  EXPECT_TRUE(Navigation->Selected.empty());
+  EXPECT_FALSE(qxBarAltPressed());
+}
+
+TEST_F(BarInputHooksTest, KeysWaitWhileAnMDIButtonHoldsTheMouse) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  MDIButtonPressed = true;
+  Press({'A'});
+  MDIButtonPressed = false;
+  EXPECT_TRUE(target->Keys.empty());
+  Press({'A'});
+  EXPECT_EQ(target->Keys.size(), 2u);
+}
+
+TEST_F(BarInputHooksTest, ABarTracksTheMouseOverItsChildWindows) {
+  NewObject<TqxBarManager>(Form);
+  ShowWithTarget(Form, 100);
+  auto* bar = NewObject<TTestBarControl>(Form);
+  bar->SetBounds(0, 0, 300, 40);
+  bar->SetParent(Form);
+  auto* edit = new TKeyTarget(bar);
+  edit->SetBounds(100, 5, 80, 30);
+  edit->SetParent(bar);
+  Pump();
+  const TPoint on_edit = edit->ClientToScreen(TPoint(10, 10));
+  kx::win::InjectMouseMove(POINT{on_edit.X, on_edit.Y});
+  Pump();
+  EXPECT_EQ(bar->MouseMoves, std::vector<TPoint>{TPoint(110, 15)}) << "in the bar's own coordinates";
+}
+
+TEST_F(BarInputHooksTest, TheApplicationsActivationIsFollowed) {
+  NewObject<TqxBarManager>(Form);
+  Form->HandleNeeded();
+  SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_FALSE(qxBarApplicationActive());
+  SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_TRUE(qxBarApplicationActive());
+}
+
 class BarHintsTest : public BarsTest {
 protected:
   static bool Showing() {
@@ -298,6 +346,38 @@ TEST_F(BarHintsTest, HintsShowAndHideOnTheirPauses) {
   Wait(9999);
   EXPECT_TRUE(Showing());
   Wait(1);
+  EXPECT_FALSE(Showing());
+}
+
+// An item control as a hint object: its hint, shortcut and enabled state.
+class THintSourceObject : public TObject, public IqxBarHintSource {
+public:
+  void GetHintText(String& AHint, String& AShortCut) override {
+    AHint = u"Open";
+    AShortCut = u" (Ctrl+O)";
+  }
+  bool IsHintEnabled() override { return Enabled; }
+  TPoint GetHintPosition(TPoint ACursorPos, int) override { return ACursorPos; }
+  bool Enabled = true;
+};
+
+TEST_F(BarHintsTest, AHintObjectGivesTheTextUnlessItIsDisabledAndSuchHintsAreOff) {
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
+  THintSourceObject source;
+  source.Enabled = false;
+  manager->SetShowHintForDisabledItems(false);
+  manager->ActivateHint(true, String(), &source);
+  Wait(1000);
+  EXPECT_FALSE(Showing());
+  manager->SetShowHintForDisabledItems(true);
+  manager->ActivateHint(true, String(), &source);
+  Wait(1000);
+  ASSERT_TRUE(Showing());
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Open") << "no shortcut without ShowShortCutInHint";
+  manager->HideHint();
+  manager->SetShowHint(false);
+  manager->ActivateHint(true, u"Off", nullptr);
+  Wait(1000);
   EXPECT_FALSE(Showing());
 }
 

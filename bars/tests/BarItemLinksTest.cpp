@@ -128,6 +128,27 @@ TEST_F(BarItemLinksTest, AHiddenLinksGroupMarkPassesToTheNextShownLink) {
   EXPECT_FALSE(Links->LinkAt(2)->GetBeginGroup()) << "a separator already stands before it";
 }
 
+TEST_F(BarItemLinksTest, ALinkDraggedAwayPassesItsGroupMarkToTheNextLink) {
+  struct Case {
+    const char* Name;
+    int Dragged;
+    bool Marks[3]; // the stored group marks of three links
+    bool NextAfter;
+  };
+  const Case cases[] = {
+      {"a middle link's mark passes on", 1, {false, true, false}, true},
+      {"the first link's follower loses its mark", 0, {false, true, false}, false},
+      {"the first link's own mark passes on", 0, {true, false, false}, true},
+      {"nothing to pass", 1, {false, false, false}, false},
+  };
+  for (const Case& c : cases) {
+    Links->Clear();
+    for (bool mark : c.Marks) Links->Add(NewItem(u"X"))->SetBeginGroup(mark);
+    Links->LinkAt(c.Dragged)->PassBeginGroupToNext();
+    EXPECT_EQ(Links->LinkAt(c.Dragged + 1)->GetBeginGroup(), c.NextAfter) << c.Name;
+  }
+}
+
 TEST_F(BarItemLinksTest, UserOverridesReplaceTheItemsValuesOnlyWhereDefined) {
   Owner->BarParent = Form;
   Links->CreateBarControl();
@@ -201,6 +222,51 @@ TEST_F(BarItemLinksTest, AnItemTheOwnerRefusesFreesTheLinkAndRaisesTheOwnersText
   EXPECT_EQ(Links->GetCount(), 1) << "no item, no link";
   Links->LinkAt(0)->GetItem()->Free();
   EXPECT_EQ(Links->GetCount(), 0) << "a freed item takes its links along";
+}
+
+TEST_F(BarItemLinksTest, FindsItemsAndOwnersThroughSubMenusAtAnyDepth) {
+  auto* outer = static_cast<TTestSubItem*>(Manager->AddItem(TTestSubItem::StaticClass()));
+  auto* inner = static_cast<TTestSubItem*>(Manager->AddItem(TTestSubItem::StaticClass()));
+  TTestBarItem* deep = NewItem(u"Deep");
+  Links->Add(outer);
+  outer->Links->Add(inner);
+  inner->Links->Add(deep);
+  EXPECT_TRUE(Links->HasItem(deep));
+  EXPECT_FALSE(inner->Links->HasItem(outer));
+  EXPECT_TRUE(Links->IsReferencedBy(inner)) << "the owner's links lead to it";
+  EXPECT_TRUE(Links->IsReferencedBy(Owner)) << "its own links";
+  EXPECT_FALSE(inner->Links->IsReferencedBy(outer));
+
+  auto* other_form = NewObject<TForm>(Application);
+  auto* other_manager = NewObject<TqxBarManager>(other_form);
+  TqxBarItem* foreign = other_manager->AddItem(TTestBarItem::StaticClass());
+  Links->Add(foreign);
+  Links->FreeForeignItems(nullptr);
+  EXPECT_EQ(other_manager->GetItemCount(), 0) << "the other manager's item went";
+  EXPECT_EQ(Links->GetCount(), 1);
+  EXPECT_EQ(Links->LinkAt(0)->GetItem(), outer);
+}
+
+TEST_F(BarItemLinksTest, AToolbarShowsOnlyTheLinksItHasRoomFor) {
+  auto* toolbar = NewObject<TTestLinksOwner>(Form, Manager, true);
+  toolbar->BarParent = Form;
+  TqxBarItemLinks* links = toolbar->Links.get();
+  links->CreateBarControl();
+  const TRect places[] = {TRect(0, 0, 50, 20), TRect(50, 0, 100, 20), TRect(280, 0, 330, 20)};
+  for (const char16_t* caption : {u"&Alpha", u"&Beta", u"&Gamma"}) Links->Add(NewItem(caption));
+  for (int i = 0; i < 3; ++i) {
+    TqxBarItemLink* link = links->Add(Links->LinkAt(i)->GetItem());
+    link->CreateControl();
+    link->SetItemRect(places[i]);
+  }
+  EXPECT_EQ(links->GetVisibleItemCount(), 3);
+  EXPECT_EQ(links->GetRealVisibleItemCount(), 2) << "the third lies past the bar's right edge";
+  EXPECT_EQ(links->Last(), links->LinkAt(1));
+  EXPECT_EQ(links->Next(links->LinkAt(1)), links->LinkAt(0));
+  EXPECT_EQ(links->FindLinkByAccelerator('B', {}, nullptr), links->LinkAt(1));
+  EXPECT_EQ(links->FindLinkByAccelerator('G', {}, nullptr), nullptr);
+  links->GetBarControl()->SetVisible(false);
+  EXPECT_EQ(links->FindLinkByAccelerator('B', {}, nullptr), nullptr) << "a hidden toolbar";
 }
 
 TEST_F(BarItemLinksTest, MoveOutOfRangeChangesNothing) {

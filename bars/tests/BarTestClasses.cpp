@@ -7,6 +7,12 @@ KX_CLASS_INFO(TTestBarItem) {}
 KX_CLASS_INFO(TTestBarItemControl) {}
 KX_CLASS_INFO(TTestBarControl) {}
 KX_CLASS_INFO(TTestLinksOwner) {}
+KX_CLASS_INFO(TTestSubItem) {}
+
+TTestSubItem::TTestSubItem(TComponent* AOwner)
+    : TTestBarItem(AOwner), Links(std::make_unique<TqxBarSubMenuControlItemLinks>(GetBarManager(), this)) {}
+
+TTestSubItem::~TTestSubItem() { Links.reset(); }
 
 TqxBarItemControlClass TTestBarItem::GetControlClass(bool) { return TTestBarItemControl::StaticClass(); }
 

@@ -41,11 +41,13 @@ class TTestBarControl : public TCustomqxBarControl {
   void HideAll(int AReason) override;
   int RecentChanges = 0;
   std::vector<int> HideAllReasons;
+  std::vector<TPoint> MouseMoves;
   TControl* FreedOnHideAll = nullptr;
   std::vector<std::pair<UINT, WPARAM>> Keys;
 
 protected:
   void WndProc(TMessage& AMessage) override;
+  void MouseMove(TShiftState, int X, int Y) override { MouseMoves.emplace_back(X, Y); }
 };
 
 // Owns a link list of the menu kind (or the toolbar kind) and refuses one item.
@@ -61,4 +63,17 @@ class TTestLinksOwner : public TComponent, public IqxBarLinksOwner {
   std::unique_ptr<TqxBarItemLinks> Links;
   TqxBarItem* Refused = nullptr;
   TWinControl* BarParent = nullptr;
+};
+
+// An item with links of its own, as a sub-menu item has.
+class TTestSubItem : public TTestBarItem, public IqxBarLinksOwner {
+  KX_CLASS(TTestSubItem, TTestBarItem)
+  explicit TTestSubItem(TComponent* AOwner);
+  ~TTestSubItem() override;
+  bool CanContainItem(TqxBarItem*, String&) override { return true; }
+  TCustomqxBarControl* CreateBarControl() override { return nullptr; }
+  TComponent* GetInstance() override { return this; }
+  TqxBarItemLinks* OwnerItemLinks() override { return Links.get(); }
+  TqxBarItemLinks* OwnedItemLinks() override { return Links.get(); }
+  std::unique_ptr<TqxBarItemLinks> Links;
 };
