@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/Unit1.h"
+#include "bars/qxBarUnits.h"
 #include "controls/kxAccessibility.h"
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
@@ -56,11 +57,12 @@ const TqxUnit ComObjUnit = {u"ComObj", &InitializeComObjUnit, &FinalizeComObjUni
 // The framework's units first, then the layers' units interleaved: the root look-and-feel must
 // stand before any control asks it (without it the skin controller's skin name goes nowhere), the
 // string products register in their fixed order (the data filter's after the editors', the filter
-// control's after that and the page control's after both), and the spin editor starts after the
-// screen tips, just before the gauge layer.
+// control's after that and the page control's after both, the bars' last), the bars' units start
+// after the screen tips, and the spin editor after them, just before the gauge layer.
 const TqxUnitTable& ProgramUnits() {
   // clang-format off
-  static const TqxUnitTable table = {
+  static const TqxUnitTable table = [] {
+    TqxUnitTable units = {
       &ComObjUnit,                 &qxCoreUnit,               &kxClassesUnit,
       &qxUxThemeUnit,              &qxThemeManagerUnit,       &qxOffice11Unit,
       &kxGraphicsUnit,             &kxDrawTextUtilsUnit,      &kxGeometryUnit,
@@ -74,9 +76,12 @@ const TqxUnitTable& ProgramUnits() {
       &kxComboBoxUnit,             &kxCheckBoxUnit,           &qxCustomHintUnit,
       &kxPCConstsUnit,             &kxPCPaintersFactoryUnit,  &kxPCPaintersUnit,
       &kxStylesUnit,               &qxFadingUnit,             &kxAccessibilityUnit,
-      &qxScreenTipUnit,            &kxSpinEditUnit,           &OrbGDIPUnit,
-      &GDIPFillUnit,
-  };
+      &qxScreenTipUnit,
+    };
+    units.insert(units.end(), qxBarUnits().begin(), qxBarUnits().end());
+    units.insert(units.end(), {&kxSpinEditUnit, &OrbGDIPUnit, &GDIPFillUnit});
+    return units;
+  }();
   // clang-format on
   return table;
 }

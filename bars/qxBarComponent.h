@@ -1,14 +1,30 @@
 #pragma once
 // The base of the manager's items, groups and pop-up menus: a component that belongs to a bar
-// manager and is enabled and visible (never, while customizing, always).
+// manager, is enabled and visible (never, while customizing, always) and tells its listeners
+// when it changes.
+
+#include <vector>
 
 #include "bars/qxBarTypes.h"
 #include "platform/framework/Component.h"
+#include "platform/framework/Interfaces.h"
 
 class TqxBarManager;
+class TqxBarComponent;
+
+class IqxBarComponentChangeListener {
+  KX_INTERFACE(IqxBarComponentChangeListener, "{FD960947-EBD8-4D50-AB14-D87203886F98}")
+  // AComponent changed; nil when a whole set did.
+  virtual void ComponentChanged(TqxBarComponent* AComponent) = 0;
+  virtual void ComponentDestroyed(TqxBarComponent* AComponent) = 0;
+
+protected:
+  virtual ~IqxBarComponentChangeListener() = default;
+};
 
 class TqxBarComponent : public TComponent {
   KX_CLASS(TqxBarComponent, TComponent)
+  using TCreateArgs = std::tuple<TComponent*>;
   explicit TqxBarComponent(TComponent* AOwner) : TComponent(AOwner) {}
 
   TqxBarManager* GetBarManager() const { return FBarManager; }
@@ -17,13 +33,20 @@ class TqxBarComponent : public TComponent {
   virtual void SetEnabled(bool AValue) { FEnabled = AValue; }
   virtual TqxBarItemVisible GetVisible() const { return FVisible; }
   virtual void SetVisible(TqxBarItemVisible AValue) { FVisible = AValue; }
-  // Tells whoever shows the component that it changed.
-  virtual void Changed(bool) {}
+  // Tells the listeners, in order, that this component changed (or, with AAllItems, a whole set);
+  // nothing while the component is destroying.
+  virtual void Changed(bool AAllItems);
+  void AddChangeListener(IqxBarComponentChangeListener* AListener);
+  void RemoveChangeListener(IqxBarComponentChangeListener* AListener);
+  // The component itself; owners of item links answer their links owner's instance with it.
+  virtual TComponent* GetInstance() { return this; }
 
 protected:
   TqxBarManager* FBarManager = nullptr;
 
 private:
+  std::vector<IqxBarComponentChangeListener*> FChangeNotifies;
   bool FEnabled = true;
   TqxBarItemVisible FVisible = ivAlways;
 };
+using TqxBarComponentClass = TClassOf<TqxBarComponent>;

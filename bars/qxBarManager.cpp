@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
@@ -176,8 +177,8 @@ TComponent* TqxBarManager::CheckedOwner(TComponent* AOwner) {
 
 TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwner)) {
   FCreating = false;
-  TqxBarManagerList::Add(this);
   FBackgrounds = std::make_unique<TqxBarBackgrounds>(this);
+  RegisterBarManager(this);
   FLookAndFeel = std::make_unique<TkxLookAndFeel>(this);
   FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TqxBarManager::LookAndFeelChanged));
   FStyle = bmsEnhanced;
@@ -186,6 +187,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   // The built-in docks live on the form without an owner: the manager frees them.
   for (TqxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
     NewObject<TqxDockControl>(nullptr, style, this)->SetParent(static_cast<TWinControl*>(GetOwner()));
+  FGroups = std::make_unique<TqxBarComponentList>();
   FBarCaptionFont = std::make_unique<TFont>();
   FEditFont = std::make_unique<TFont>();
   FFont = std::make_unique<TFont>();
@@ -213,10 +215,11 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
+  while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
-  TqxBarManagerList::Remove(this);
+  UnregisterBarManager(this);
   if (FFont) FFont->OnChange = nullptr;
   if (FLookAndFeel) FLookAndFeel->SetOnChanged(nullptr);
   FImageOptions.reset();
@@ -531,6 +534,17 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
   FItems.insert(FItems.begin() + ANewIndex, item);
 }
 
+TqxBarGroup* TqxBarManager::GetGroup(int AIndex) const {
+  return static_cast<TqxBarGroup*>(FGroups->GetItem(AIndex));
+}
+
+TqxBarGroup* TqxBarManager::CreateGroup() {
+  auto* group = NewObject<TqxBarGroup>(GetOwner());
+  FGroups->Add(group);
+  group->SetBarManager(this);
+  return group;
+}
+
 TqxBarItemVisible TqxBarManager::GetCategoryItemsVisible(int AIndex) const {
   if (!FCategories->IndexInRange(AIndex)) return ivNever;
   TqxBarCategoryData* data = FCategories->GetData(AIndex);
@@ -722,6 +736,8 @@ void TqxBarManager::WriteDockControlHeights(TWriter* AWriter) {
 void TqxBarManager::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
   for (TqxBarItem* item : std::vector<TqxBarItem*>(FItems))
     if (item->GetOwner() == ARoot && item->GetCategory() >= 0) AProc(item);
+  for (int i = 0; i < GetGroupCount(); ++i)
+    if (TqxBarGroup* group = GetGroup(i); group->GetOwner() == ARoot) AProc(group);
 }
 
 void TqxBarManager::SetChildOrder(TComponent* AChild, int AOrder) {
@@ -729,6 +745,8 @@ void TqxBarManager::SetChildOrder(TComponent* AChild, int AOrder) {
   if (auto* item = dynamic_cast<TqxBarItem*>(AChild)) {
     int index = IndexOfItem(item);
     if (index >= 0) MoveItem(index, std::clamp(AOrder, 0, GetItemCount() - 1));
+  } else if (auto* group = dynamic_cast<TqxBarGroup*>(AChild)) {
+    if (group->GetIndex() >= 0) group->SetIndex(std::clamp(AOrder - GetItemCount(), 0, GetGroupCount() - 1));
   }
 }
 

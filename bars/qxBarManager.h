@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bars/qxBarComponentList.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarTypes.h"
 #include "controls/kxControlsSystemInfo.h"
@@ -22,6 +23,7 @@ class TCustomImageList;
 class TqxBar;
 class TqxBarBackgrounds;
 class TqxBarImageOptions;
+class TqxBarGroup;
 class TqxBarItem;
 class TqxBarItemLink;
 class TqxBarItemLinks;
@@ -189,6 +191,12 @@ class TqxBarManager : public TComponent,
   HBRUSH GetFlatToolbarsDownedBrush() const { return FFlatToolbarsDownedBrush; }
   HBRUSH GetFlatToolbarsDownedSelBrush() const { return FFlatToolbarsDownedSelBrush; }
   HBRUSH GetFlatToolbarsSelBrush() const { return FFlatToolbarsSelBrush; }
+  // Hints through the process-wide hint window (qxBarHints.cpp).
+  void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
+  void HideHint() { ActivateHint(false, String(), nullptr); }
+  // The hint window is of the class this manager's hints need: the application's for the
+  // custom hint, else the bar hint window.
+  void EnsureHintWindow();
 
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
@@ -215,6 +223,13 @@ class TqxBarManager : public TComponent,
   // Called by the items themselves.
   void AddToItemList(TqxBarItem* AItem) { FItems.push_back(AItem); }
   void RemoveFromItemList(TqxBarItem* AItem);
+
+  // Groups, in the manager's order; the groups belong to the owner's components.
+  int GetGroupCount() const { return FGroups->GetCount(); }
+  TqxBarGroup* GetGroup(int AIndex) const;
+  TqxBarComponentList* GetGroups() const { return FGroups.get(); }
+  // A new group owned by the manager's owner.
+  TqxBarGroup* CreateGroup();
 
   // Categories.
   TqxBarItemVisible GetCategoryItemsVisible(int AIndex) const;
@@ -418,7 +433,9 @@ private:
   std::unique_ptr<TBitmap> FHelpButtonGlyph;
 
   std::vector<TqxBarItem*> FItems;
+  std::unique_ptr<TqxBarComponentList> FGroups;
   TObject* FHintObject = nullptr;
+  bool FCustomHintSuppoted = false;
   int FLockUpdateCount = 0;
   bool FIsCustomizing = false;
   bool FCreating = true;

@@ -1,9 +1,42 @@
 #include "bars/qxBarPaintRoutines.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "bars/qxBar.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarRoutines.h"
+#include "controls/kxControls.h"
+#include "foundation/kxGraphicsBitmaps.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/winuser.h"
+
+void qxBarRestoreAndDeleteGDIObject(HDC DC, HGDIOBJ APrev) { DeleteObject(SelectObject(DC, APrev)); }
+
+void qxBarFillPolygon(HDC DC, const TPoint* APoints, int AHighIndex, TColor AFillColor,
+                      TColor AOutlineColor) {
+  HGDIOBJ previous_pen = SelectObject(DC, CreatePen(PS_SOLID, 1, ColorToRGB(AOutlineColor)));
+  HGDIOBJ previous_brush = SelectObject(DC, CreateSolidBrush(ColorToRGB(AFillColor)));
+  std::vector<POINT> points(APoints, APoints + AHighIndex + 1);
+  Polygon(DC, points.data(), static_cast<int>(points.size()));
+  qxBarRestoreAndDeleteGDIObject(DC, previous_brush);
+  qxBarRestoreAndDeleteGDIObject(DC, previous_pen);
+}
+
+void qxBarExcludeFrameFromClip(TkxCanvas* ACanvas, const TRect& AFrameRect, const TRect& AContentRect) {
+  auto* ring = NewObject<TkxRegion>(AFrameRect);
+  ring->Combine(NewObject<TkxRegion>(AContentRect), roSubtract);
+  ACanvas->SetClipRegion(ring, roSubtract);
+}
+
+void qxBarUnionClipRect(HDC DC, const TRect& ARect) {
+  HRGN region = CreateRectRgn(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+  ExtSelectClipRgn(DC, region, RGN_OR);
+  DeleteObject(region);
+}
 
 void qxBarSaveClipRegion(HDC DC, HRGN& ARegion, bool& AHad) {
   ARegion = CreateRectRgn(0, 0, 0, 0);
@@ -66,4 +99,238 @@ COLORREF qxBarThemedEditTextColor(HTHEME ATheme, int AState) {
 
 COLORREF qxBarThemedToolbarColor() {
   return theme_color_or(qxThemeHandleFor(totToolBar), 0, 0, TMT_FILLCOLOR, GetSysColor(COLOR_BTNFACE));
+}
+
+void qxBarDrawArrowInRect(HDC DC, const TRect& ARect, int AKind, bool AEnabled, bool ASelected, bool AFlat,
+                          TColor AColor) {
+  qxBarDrawSizedItemArrow(DC, ARect, AKind, qxBarItemArrowSize(ARect, AKind), AEnabled, ASelected, AFlat,
+                          AColor);
+}
+
+void qxBarDrawSizedItemArrow(HDC DC, const TRect& ARect, int AKind, int ASize, bool AEnabled, bool ASelected,
+                             bool AFlat, TColor AColor) {
+  qxBarDrawArrowTriangle(DC, ARect, AKind == 1, ASize, AEnabled, ASelected, AFlat, AColor);
+}
+
+namespace {
+
+void fill_triangle(HDC DC, const TRect& ARect, bool ADown, int ASize, int AOffset, TColor AColor) {
+  TPoint corners[3];
+  if (ADown) {
+    int x0 = (ARect.Left + ARect.Right - (2 * ASize - 1)) / 2 + AOffset;
+    int y0 = (ARect.Top + ARect.Bottom - ASize) / 2 + AOffset;
+    corners[0] = {x0, y0};
+    corners[1] = {x0 + 2 * ASize - 2, y0};
+    corners[2] = {x0 + ASize - 1, y0 + ASize - 1};
+  } else {
+    int x0 = (ARect.Left + ARect.Right - ASize) / 2 + AOffset;
+    int y0 = (ARect.Top + ARect.Bottom - (2 * ASize - 1)) / 2 + AOffset;
+    corners[0] = {x0, y0};
+    corners[1] = {x0, y0 + 2 * ASize - 2};
+    corners[2] = {x0 + ASize - 1, y0 + ASize - 1};
+  }
+  qxBarFillPolygon(DC, corners, 2, AColor, AColor);
+}
+
+} // namespace
+
+void qxBarDrawArrowTriangle(HDC DC, const TRect& ARect, bool ADown, int ASize, bool AEnabled, bool ASelected,
+                            bool AFlat, TColor AColor) {
+  if (AColor == clDefault) {
+    if (!AEnabled)
+      AColor = clBtnShadow;
+    else if (!ASelected)
+      AColor = clBtnText;
+    else
+      AColor = qxHighContrastWhiteActive() ? clBtnFace : clHighlightText;
+  }
+  if (!AEnabled && !AFlat) fill_triangle(DC, ARect, ADown, ASize, 1, clBtnHighlight);
+  fill_triangle(DC, ARect, ADown, ASize, 0, AColor);
+}
+
+void qxBarFrameHighlightRect(HDC DC, const TRect& ARect) {
+  FrameRect(DC, ARect.AsRECT(), GetSysColorBrush(COLOR_HIGHLIGHT));
+}
+
+void qxBarDrawDoubleFrame(HDC DC, const TRect& ARect, int ASysColor) {
+  HBRUSH brush = GetSysColorBrush(ASysColor);
+  TRect R = ARect;
+  FrameRect(DC, R.AsRECT(), brush);
+  R.Inflate(-1, -1);
+  FrameRect(DC, R.AsRECT(), brush);
+}
+
+void qxBarDrawDoubleFocusRect(HDC DC, const TRect& ARect) {
+  const COLORREF color = GetSysColor(COLOR_BTNTEXT);
+  auto dot = [&](int x, int y) {
+    if ((x + y) % 2 == 0) SetPixel(DC, x, y, color);
+  };
+  for (int ring = 0; ring < 2; ++ring) {
+    const int left = ARect.Left + ring, top = ARect.Top + ring;
+    const int right = ARect.Right - 1 - ring, bottom = ARect.Bottom - 1 - ring;
+    if (left > right || top > bottom) break;
+    for (int x = left; x <= right; ++x) {
+      dot(x, top);
+      if (bottom != top) dot(x, bottom);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+      dot(left, y);
+      if (right != left) dot(right, y);
+    }
+  }
+}
+
+namespace {
+
+int screen_color_depth = 0;
+HBRUSH checker_brush = nullptr;
+std::unique_ptr<TqxBarFlatPainter> flat_painter;
+
+} // namespace
+
+int qxBarScreenColorDepth() {
+  if (screen_color_depth == 0) qxBarReadScreenColorDepth();
+  return screen_color_depth;
+}
+
+void qxBarReadScreenColorDepth() {
+  HDC DC = GetDC(nullptr);
+  screen_color_depth = GetDeviceCaps(DC, BITSPIXEL);
+  ReleaseDC(nullptr, DC);
+}
+
+HBRUSH qxBarCheckerBrush() {
+  if (checker_brush == nullptr && !qxBarUnitFinalizing()) qxBarRebuildCheckerBrush();
+  return checker_brush;
+}
+
+void qxBarRebuildCheckerBrush() {
+  HDC screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previous = SelectObject(DC, bitmap);
+  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(DC, x, y, x % 2 == y % 2 ? face : highlight);
+  SelectObject(DC, previous);
+  DeleteDC(DC);
+  qxBarFreeGDIObject(checker_brush);
+  checker_brush = CreatePatternBrush(bitmap);
+  DeleteObject(bitmap);
+}
+
+TqxBarFlatPainter* qxBarFlatPainterInstance() {
+  if (!flat_painter && !qxBarUnitFinalizing()) flat_painter = std::make_unique<TqxBarFlatPainter>(nullptr);
+  return flat_painter.get();
+}
+
+void qxBarFreePaintResources() {
+  qxBarFreeGDIObject(checker_brush);
+  flat_painter.reset();
+}
+
+void qxBarDrawDisabledHatch(HDC DC, const TRect& ARect) {
+  kxDrawHatchOverDC(DC, ARect, clBlack, clBtnFace, 2, 170, 20);
+}
+
+void qxBarDrawGlyphTransparent(HDC DC, const TRect& ARect, TBitmap* AGlyph, bool AEnabled) {
+  kxDrawGlyphOrImage(DC, ARect, ARect, AGlyph, nullptr, -1, AEnabled ? idmNormal : idmDisabled);
+}
+
+bool qxBarDingyGlyphsAllowed = true;
+
+TkxImageDrawMode qxBarGlyphDrawMode(TqxBarGlyphStates AState) {
+  if (!AState.Contains(gsEnabled)) return AState.Contains(gsFadedDisabledImages) ? idmFaded : idmDisabled;
+  if (AState.Contains(gsGrayScale)) return idmGrayScale;
+  const bool plain = !AState.Contains(gsSelected) && !AState.Contains(gsDown);
+  if (AState.Contains(gsDingy) && plain && qxBarDingyGlyphsAllowed && qxBarScreenColorDepth() > 8)
+    return idmDingy;
+  if (AState.Contains(gsShadowedSelection) && AState.Contains(gsSelected) && !AState.Contains(gsDown))
+    return idmShadowed;
+  return idmNormal;
+}
+
+void qxBarDrawItemGlyph(HDC DC, const TRect& AGlyphRect, const TRect& ABackgroundRect, TBitmap* AGlyph,
+                        TCustomImageList* AImages, int AImageIndex, TqxBarGlyphStates AState) {
+  kxDrawGlyphOrImage(DC, AGlyphRect, ABackgroundRect, AGlyph, AImages, AImageIndex,
+                     qxBarGlyphDrawMode(AState));
+}
+
+namespace {
+
+// At least 11 pixels: a character height (negative) of at least 11, a cell height of at least 11.
+LONG bar_font_height_at_least_11(LONG AHeight) {
+  return AHeight < 0 ? std::min<LONG>(AHeight, -11) : std::max<LONG>(AHeight, 11);
+}
+
+} // namespace
+
+HFONT qxBarCreateSmallCaptionFont(TFont* AFont, bool ASystemFont) {
+  LOGFONTW caption{};
+  if (TqxSystemInfo* info = SystemInfoInstance())
+    caption = info->GetNonClientMetrics().lfSmCaptionFont;
+  else {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    caption = metrics.lfSmCaptionFont;
+  }
+  if (!ASystemFont) {
+    const String& face = AFont->GetName();
+    const std::size_t length = std::min<std::size_t>(face.size(), std::size(caption.lfFaceName) - 1);
+    std::copy_n(face.begin(), length, caption.lfFaceName);
+    caption.lfFaceName[length] = 0;
+    caption.lfHeight = bar_font_height_at_least_11(caption.lfHeight);
+  }
+  return CreateFontIndirectW(&caption);
+}
+
+void qxBarCopyFont(TFont* AFont, TFont*& ADest, bool AScaled) {
+  if (ADest == nullptr) ADest = new TFont();
+  ADest->Assign(AFont);
+  if (!AScaled) return;
+  LOGFONTW icon_title{};
+  if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(icon_title), &icon_title, 0))
+    ADest->SetHeight(bar_font_height_at_least_11(icon_title.lfHeight));
+}
+
+TColor qxBarNearestColor(TColor AColor) {
+  HDC DC = GetDC(nullptr);
+  COLORREF result = GetNearestColor(DC, ColorToRGB(AColor));
+  ReleaseDC(nullptr, DC);
+  return static_cast<TColor>(result);
+}
+
+void qxBarDrawTransparentSizeGrip(HDC DC, const TRect& ARect) {
+  const int width = ARect.Width(), height = ARect.Height();
+  if (width <= 0 || height <= 0) return;
+  HDC memory = CreateCompatibleDC(DC);
+  HBITMAP bitmap = CreateCompatibleBitmap(DC, width, height);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  RECT R = {0, 0, width, height};
+  DrawFrameControl(memory, &R, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+  TransparentBlt(DC, ARect.Left, ARect.Top, width, height, memory, 0, 0, width, height,
+                 GetSysColor(COLOR_BTNFACE));
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
+namespace {
+
+TSize theme_true_size(TqxThemedObjectType AType, int APart, int AState) {
+  SIZE size{};
+  HTHEME theme = qxThemeHandleFor(AType);
+  if (theme != nullptr) qxThemeGetPartSize(theme, nullptr, APart, AState, TS_TRUE, &size);
+  return {size.cx, size.cy};
+}
+
+} // namespace
+
+TSize qxBarThemedSmallCloseButtonSize() { return theme_true_size(totWindow, 19, 1); }
+
+TSize qxBarThemedSizeBoxSize() {
+  TSize size = theme_true_size(totScrollBar, 10, 1);
+  return {size.cx + 2, size.cy + 2};
 }

@@ -9,6 +9,16 @@
 #include "platform/win/mmsystem.h"
 #include "platform/win/winuser.h"
 
+String StoringKindDelimiter(TqxBarStoringKind AKind) { return AKind == skIni ? u"." : u"\\"; }
+
+std::vector<String> qxBarEnumNames(PTypeInfo ATypeInfo) {
+  return ATypeInfo != nullptr ? ATypeInfo->NameList : std::vector<String>();
+}
+
+std::vector<String> qxBarSetElementNames(PTypeInfo ATypeInfo) {
+  return qxBarEnumNames(ATypeInfo != nullptr ? ATypeInfo->CompType : nullptr);
+}
+
 TShortCut qxBarShortCutOfKeyMessage(WORD AKey, LPARAM AKeyData) {
   if (AKey == 0) return 0;
   TShortCut result = AKey;
@@ -153,6 +163,12 @@ int qxBarFindNearestRectInDirection(const TRect& ASelected, const std::vector<TR
     best = nearest_in_direction(beyond, ACandidates, ADirection);
   }
   return best.Index;
+}
+
+void qxBarDetachAccessibilityHelper(TInterfaceRef<IkxAccessibilityHelper>& AHelper) {
+  if (!AHelper) return;
+  AHelper->OwnerObjectGone();
+  AHelper.Reset();
 }
 
 bool qxBarMenuSoundsEnabled = true;

@@ -10,6 +10,14 @@
 #include "platform/framework/Types.h"
 #include "platform/rtl/String.h"
 
+// Where a bar layout is stored: INI-file style sections, or registry keys.
+KX_ENUM(TqxBarStoringKind, skIni, skReg);
+// The delimiter between a layout's section names: a dot in INI files, a backslash in the registry.
+String StoringKindDelimiter(TqxBarStoringKind AKind);
+// The names of an enumeration's values, and of a set's element type's values.
+std::vector<String> qxBarEnumNames(PTypeInfo ATypeInfo);
+std::vector<String> qxBarSetElementNames(PTypeInfo ATypeInfo);
+
 // The shortcut a key message stands for: the key with Shift and Ctrl as they are held now, and
 // Alt when bit 29 (the context code) of the key data is set. 0 for key 0.
 TShortCut qxBarShortCutOfKeyMessage(WORD AKey, LPARAM AKeyData);
@@ -38,6 +46,9 @@ int qxBarItemArrowSize(const TRect& ARect, int AKind);
 // always for andPrev and andNext.
 int qxBarFindNearestRectInDirection(const TRect& ASelected, const std::vector<TRect>& ACandidates,
                                     TkxAccessibilityNavigationDirection ADirection, bool AWrap);
+
+// Tells the helper, when there is one, that its owner object goes away, and drops the reference.
+void qxBarDetachAccessibilityHelper(TInterfaceRef<IkxAccessibilityHelper>& AHelper);
 
 // Menu sounds: 0 the system's "MenuPopup", 1 its "MenuCommand", while menu sounds are enabled;
 // 2 stops any sound.

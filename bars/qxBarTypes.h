@@ -15,3 +15,15 @@ using TqxBarItemViewLevels = TSet<TqxBarItemViewLevel>;
 // How a link of a merged menu joins the links it is merged into: added, merged with the link of
 // the same caption, or left out.
 KX_ENUM(TqxBarItemMergeKind, mkAdd, mkMergeByCaption, mkNone);
+// How an item shows its caption and glyph on a toolbar.
+KX_ENUM(TqxBarPaintStyle, psStandard, psCaption, psCaptionInMenu, psCaptionGlyph);
+// What a link defines for itself instead of taking it from its item.
+KX_ENUM(TqxBarUserDefine, udCaption, udGlyph, udPaintStyle, udWidth);
+using TqxBarUserDefines = TSet<TqxBarUserDefine>;
+KX_ENUM(TqxBarButtonGroupPosition, bgpNone, bgpStart, bgpMember);
+KX_ENUM(TqxBarItemPosition, ipBeginsNewRow, ipBeginsNewColumn, ipContinuesRow);
+KX_ENUM(TqxBarItemViewLayout, ivlGlyphCaptionControl, ivlGlyphControlCaption);
+// The options of the menu items shown from one link list.
+KX_ENUM(TqxBarItemOptionValue, ioShowDescriptions, ioShowShortCuts, ioSize);
+using TqxBarItemOptionValues = TSet<TqxBarItemOptionValue>;
+KX_ENUM(TqxBarMenuItemSize, misNormal, misLarge);

@@ -1,6 +1,13 @@
 #include "bars/qxBarWindowRoutines.h"
 
+#include "bars/qxBarManager.h"
+#include "controls/kxControls.h"
+#include "controls/kxControlsMessages.h"
 #include "controls/kxControlsRoutines.h"
+#include "editors/kxContainerPopupWindows.h"
+#include "editors/kxContainerRoutines.h"
+#include "foundation/kxClassesBases.h"
+#include "platform/framework/CtlMessages.h"
 #include "platform/win/winuser.h"
 
 TWinControl* qxBarWindowedOwner(TComponent* AComponent) {
@@ -76,4 +83,125 @@ HWND qxBarFirstFrameworkParent(HWND AWnd) {
     if (wnd != nullptr && FindControl(wnd) != nullptr) return wnd;
   }
   return nullptr;
+}
+
+namespace {
+
+bool is_child_window(HWND AWnd) { return (GetWindowLongW(AWnd, GWL_STYLE) & WS_CHILD) != 0; }
+
+} // namespace
+
+TqxBarManager* qxBarManagerOfWindow(HWND AWnd) {
+  return AWnd != nullptr ? qxBarManagerOfOwner(FindControl(AWnd)) : nullptr;
+}
+
+TqxBarManager* qxBarManagerOfComponent(TComponent* AComponent) {
+  TWinControl* owner = qxBarWindowedOwner(AComponent);
+  if (owner == nullptr || !owner->HandleAllocated()) return nullptr;
+  for (HWND wnd = owner->GetHandle(); wnd != nullptr; wnd = GetParent(wnd)) {
+    if (TqxBarManager* manager = qxBarManagerOfWindow(wnd)) return manager;
+    if (!is_child_window(wnd)) break;
+  }
+  return nullptr;
+}
+
+bool qxBarIsManagerOwnerWindow(TqxBarManager* AManager, HWND AWnd) {
+  if (AManager == nullptr || AWnd == nullptr) return false;
+  auto* owner = dynamic_cast<TWinControl*>(AManager->GetOwner());
+  if (owner == nullptr || !owner->HandleAllocated()) return false;
+  for (HWND wnd = owner->GetHandle(); wnd != nullptr; wnd = GetParent(wnd)) {
+    if (wnd == AWnd) return true;
+    if (!is_child_window(wnd)) break;
+  }
+  return false;
+}
+
+TWinControl* qxBarHostPopupWindow(TControl* AControl) {
+  if (AControl == nullptr || AControl->GetComponentState().Contains(csDestroying)) return nullptr;
+  auto* windowed = dynamic_cast<TWinControl*>(AControl);
+  if (windowed == nullptr || !windowed->HandleAllocated()) return nullptr;
+  HWND top = windowed->GetHandle();
+  while (is_child_window(top)) {
+    HWND parent = GetParent(top);
+    if (parent == nullptr) break;
+    top = parent;
+  }
+  auto* popup = dynamic_cast<TkxCustomPopupWindow*>(FindControl(top));
+  return popup != nullptr && popup != AControl ? popup : nullptr;
+}
+
+bool qxBarContainsControl(TWinControl* AParent, TControl* AControl) {
+  if (AParent == nullptr || AControl == nullptr) return false;
+  TWinControl* windowed = dynamic_cast<TWinControl*>(AControl);
+  if (windowed == nullptr) windowed = AControl->GetParent();
+  if (windowed == nullptr) return false;
+  if (AParent->HandleAllocated() && windowed->HandleAllocated())
+    return IsSameOrChildWindow(AParent->GetHandle(), windowed->GetHandle());
+  for (TWinControl* control = windowed; control != nullptr; control = control->GetParent())
+    if (control == AParent) return true;
+  return false;
+}
+
+bool qxBarIsAncestorLoading(TComponent* AComponent) {
+  if (AComponent == nullptr) return false;
+  TComponentState state = AComponent->GetComponentState();
+  return state.Contains(csLoading) && state.Contains(csAncestor) && !state.Contains(csReading);
+}
+
+TCustomForm* qxBarActiveForm() {
+  HWND active = GetActiveWindow();
+  if (active == nullptr || !IsWindowEnabledWithParents(active)) return nullptr;
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(active));
+  if (form != nullptr && kxIsMdiFrameForm(form)) return form->GetActiveMDIChild();
+  return form;
+}
+
+void qxBarCancelActiveFormMode() {
+  // The form passes it on to the controls on it: open drop-downs close, captures end.
+  if (auto* form = dynamic_cast<TCustomForm*>(FindControl(GetActiveWindow())))
+    form->Perform(CM_CANCELMODE, 0, 0);
+}
+
+void qxBarActivateTopLevelWindow(HWND AWnd) {
+  if (AWnd != nullptr) SetActiveWindow(kxGetFirstNonChildWindow(AWnd));
+}
+
+TRect qxBarWorkAreaAt(const TPoint& APoint) { return WorkAreaAtPoint(APoint); }
+
+namespace {
+
+bool button_down(bool APrimary) {
+  const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+  return GetAsyncKeyState(APrimary != swapped ? VK_LBUTTON : VK_RBUTTON) < 0;
+}
+
+} // namespace
+
+bool qxBarPrimaryButtonDown() { return button_down(true); }
+bool qxBarSecondaryButtonDown() { return button_down(false); }
+
+bool qxBarApplicationIsForeground() {
+  return Application != nullptr && Application->GetActive() && GetActiveWindow() != nullptr;
+}
+
+int qxBarMessageBox(const String& AText, UINT AFlags) {
+  return Application->MessageBox(AText, Application->GetTitle(), AFlags);
+}
+
+void qxBarDiscardCharMessages(HWND AWnd) {
+  if (TqxMessagesController* controller = MessagesControllerInstance())
+    controller->KillMessages(AWnd, WM_CHAR, WM_CHAR, true);
+}
+
+TObject* qxBarObjectOfLink(TkxObjectLink* ALink) { return ALink != nullptr ? ALink->Ref : nullptr; }
+
+void qxBarReleaseObjectLink(TkxObjectLink*& ALink) {
+  kxFreeObjectLink(ALink);
+  ALink = nullptr;
+}
+
+TBitmap* qxBarNewNotifyingBitmap(const TNotifyEvent& AOnChange) {
+  auto* bitmap = new TBitmap();
+  bitmap->OnChange = AOnChange;
+  return bitmap;
 }

@@ -27,3 +27,46 @@ bool qxBarIsParentFocused(HWND AWnd);
 TWinControl* qxBarFindFrameworkControl(HWND AWnd);
 // Walking up from AWnd's parent through child windows, the first window of a framework control.
 HWND qxBarFirstFrameworkParent(HWND AWnd);
+
+class TqxBarManager;
+class TkxObjectLink;
+
+// The manager of the framework control that owns the window.
+TqxBarManager* qxBarManagerOfWindow(HWND AWnd);
+// From the nearest windowed owner of AComponent (whose window must exist): the manager of that
+// control or, walking up through child windows, of the nearest control above it that has one.
+TqxBarManager* qxBarManagerOfComponent(TComponent* AComponent);
+// The manager's owner has a window, and it is AWnd or lies below AWnd through child windows.
+bool qxBarIsManagerOwnerWindow(TqxBarManager* AManager, HWND AWnd);
+// Climbing from the control's window through the parents of child windows, the top window
+// reached when it is a library pop-up window other than the control itself; null for a control
+// being destroyed or without a window.
+TWinControl* qxBarHostPopupWindow(TControl* AControl);
+// AControl (or its windowed parent) lies inside AParent: by windows when both have one, else by
+// the chain of parents.
+bool qxBarContainsControl(TWinControl* AParent, TControl* AControl);
+// An inherited form is being loaded: loading and ancestor, but not reading.
+bool qxBarIsAncestorLoading(TComponent* AComponent);
+// The framework form of the active window when that window is enabled with its parents; an MDI
+// frame's active child instead of the frame.
+TCustomForm* qxBarActiveForm();
+// The form of the active window leaves any mode the mouse put it in.
+void qxBarCancelActiveFormMode();
+// Activates the first window without WS_CHILD in AWnd's chain.
+void qxBarActivateTopLevelWindow(HWND AWnd);
+TRect qxBarWorkAreaAt(const TPoint& APoint);
+// Whether the primary (secondary) mouse button is down now, swapped buttons considered.
+bool qxBarPrimaryButtonDown();
+bool qxBarSecondaryButtonDown();
+// The application is active and has an active window.
+bool qxBarApplicationIsForeground();
+// The application's message box with the application title as caption.
+int qxBarMessageBox(const String& AText, UINT AFlags);
+// Removes every pending WM_CHAR of the window.
+void qxBarDiscardCharMessages(HWND AWnd);
+// The object of a weak link (null for no link or a gone object); the release frees the link and
+// clears the variable.
+TObject* qxBarObjectOfLink(TkxObjectLink* ALink);
+void qxBarReleaseObjectLink(TkxObjectLink*& ALink);
+// An empty bitmap that reports its changes to AOnChange; the caller owns it.
+TBitmap* qxBarNewNotifyingBitmap(const TNotifyEvent& AOnChange);

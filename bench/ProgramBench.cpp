@@ -3,7 +3,8 @@
 //   exit       the operator closes the main window: until the process has ended, with the writes
 //              of "config.ini" that the exit makes
 //   long exit  the same after an hour's use: a thousand starts and stops of real consoles, a watch
-//              tick after each, and a log grown long with the streams that fail to restart
+//              tick after each, and a log grown long with the streams that fail to restart; the
+//              folder stays from one session to the next, as an operator's does
 //   memory     resident memory with both windows open
 //   idle       the CPU used in ten seconds of nothing, both windows open, the knobs at rest
 //   knob       a knob turning from 0 to 2500: the time of each frame, its tick and its paint
@@ -428,7 +429,7 @@ void BM_CloseAfterAnHourOfUseToExit(benchmark::State& state) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  int log_lines = 0;
+  int log_lines = 0, writes = 0;
   double session_s = 0;
   for (auto _ : state) {
     fs::remove("long-session.ready");
@@ -448,14 +449,17 @@ void BM_CloseAfterAnHourOfUseToExit(benchmark::State& state) {
       return state.SkipWithError("the session's main window was not found");
     }
     std::ifstream("long-session.ready") >> log_lines;
+    file_writes config(folder.Path(), "config.ini");
     const auto closing = clock_type::now();
     close_window(d.X(), window);
     int status = 0;
     ::waitpid(pid, &status, 0);
     state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - closing).count());
+    writes = config.Count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       return state.SkipWithError("the session did not end well");
   }
+  state.counters["config_ini_writes"] = writes;
   state.counters["log_lines"] = log_lines;
   state.counters["session_s"] = session_s;
 }

@@ -97,6 +97,22 @@ void MeasureCaption(benchmark::State& AState) {
 }
 BENCHMARK(MeasureCaption);
 
+// Names measured for the first time, so that the shaping cache cannot answer: Latin only (0), or
+// with Chinese characters that the face lacks and its fallback font draws (1).
+void MeasureNewName(benchmark::State& AState) {
+  TextTarget target(10, 10);
+  const std::u16string prefix = AState.range(0) ? u"\u76F4\u64AD stream " : u"Live stream ";
+  long number = 0;
+  for (auto _ : AState) {
+    std::u16string name = prefix;
+    for (char c : std::to_string(++number)) name.push_back(static_cast<char16_t>(c));
+    SIZE size{};
+    GetTextExtentPoint32W(target.DC(), name.c_str(), static_cast<int>(name.size()), &size);
+    benchmark::DoNotOptimize(size);
+  }
+}
+BENCHMARK(MeasureNewName)->ArgName("chinese")->Arg(0)->Arg(1);
+
 void TextBlockCaption(benchmark::State& AState) {
   TqxUnitsScope units{{&kxGraphicsUnit, &kxDrawTextUtilsUnit}};
   TextTarget target(300, 40);

@@ -45,6 +45,7 @@ String alternate_image_name(TqxSkinElementState AState, int AImageIndex) {
 
 KX_CLASS_INFO(TqxSkinCustomObject) {
   C.Property(u"Name", &TqxSkinCustomObject::GetName, &TqxSkinCustomObject::SetName);
+  C.Property(u"OnChange", &TqxSkinCustomObject::GetOnChange, &TqxSkinCustomObject::SetOnChange);
 }
 
 void TqxSkinCustomObject::SetName(const String& AValue) {
@@ -207,6 +208,26 @@ void TqxSkinCustomObjectList::Assign(TqxSkinCustomObjectList* ASource) {
   EndUpdate();
 }
 
+void TqxSkinCustomObjectList::TakeItems(TqxSkinCustomObjectList* ASource) {
+  BeginUpdate();
+  try {
+    Clear();
+    const std::vector<void*> items = ASource->List();
+    // The items leave ASource without being freed.
+    ASource->TList::Clear();
+    for (void* item : items) {
+      auto* object = static_cast<TqxSkinCustomObject*>(item);
+      object->FOwner = FOwner;
+      object->SetOnChange(TqxSkinChangeNotify(this, &TqxSkinCustomObjectList::ItemChanged));
+      TList::Add(object);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
 void TqxSkinCustomObjectList::Sort() {
   if (FSorted) return;
   TList::Sort([](void* A, void* B) {
@@ -353,10 +374,18 @@ KX_CLASS_INFO(TqxSkinBooleanProperty) {
 }
 KX_SKIN_SIMPLE_PROPERTY(TqxSkinBooleanProperty, bool)
 
-KX_CLASS_INFO(TqxSkinColor) {}
+KX_CLASS_INFO(TqxSkinColor) {
+  C.Property(u"Value", &TqxSkinColor::GetValue, &TqxSkinColor::SetValue).Default(clDefault);
+}
 KX_SKIN_SIMPLE_PROPERTY(TqxSkinColor, TColor)
 
-KX_CLASS_INFO(TqxSkinRectProperty) {}
+KX_CLASS_INFO(TqxSkinRectProperty) {
+  const char16_t* const names[] = {u"Left", u"Top", u"Right", u"Bottom"};
+  for (int index = 0; index < 4; ++index)
+    C.Property(
+        names[index], [index](TqxSkinRectProperty* P) { return P->GetValueByIndex(index); },
+        [index](TqxSkinRectProperty* P, int AValue) { P->SetValueByIndex(index, AValue); });
+}
 
 TqxSkinRectProperty::TqxSkinRectProperty(TPersistent* AOwner, const String& AName)
     : TqxSkinProperty(AOwner, AName), FValue(NewObject<TkxRect>(this)) {
@@ -376,7 +405,13 @@ bool TqxSkinRectProperty::Compare(TqxSkinProperty* AProperty) {
   return SameNameAndClass(AProperty) && FValue->IsEqual(static_cast<TqxSkinRectProperty*>(AProperty)->FValue);
 }
 
-KX_CLASS_INFO(TqxSkinSizeProperty) {}
+KX_CLASS_INFO(TqxSkinSizeProperty) {
+  const char16_t* const names[] = {u"cx", u"cy"};
+  for (int index = 0; index < 2; ++index)
+    C.Property(
+        names[index], [index](TqxSkinSizeProperty* P) { return P->GetValueByIndex(index); },
+        [index](TqxSkinSizeProperty* P, int AValue) { P->SetValueByIndex(index, AValue); });
+}
 
 void TqxSkinSizeProperty::SetValue(const TSize& AValue) {
   if (FValue == AValue) return;
@@ -427,7 +462,10 @@ KX_CLASS_INFO(TqxSkinWideStringProperty) {}
 
 void TqxSkinWideStringProperty::Assign(TPersistent* ASource) { TqxSkinStringProperty::Assign(ASource); }
 
-KX_CLASS_INFO(TqxSkinBorder) {}
+KX_CLASS_INFO(TqxSkinBorder) {
+  C.Property(u"Color", &TqxSkinBorder::GetColor, &TqxSkinBorder::SetColor).Default(clNone);
+  C.Property(u"Thin", &TqxSkinBorder::GetThin, &TqxSkinBorder::SetThin).Default(1);
+}
 
 void TqxSkinBorder::SetColor(TColor AValue) {
   if (FColor == AValue) return;
@@ -459,7 +497,13 @@ bool TqxSkinBorder::Compare(TqxSkinProperty* AProperty) {
   return other && other->FColor == FColor && other->FThin == FThin && other->FKind == FKind;
 }
 
-KX_CLASS_INFO(TqxSkinBorders) {}
+KX_CLASS_INFO(TqxSkinBorders) {
+  const char16_t* const names[] = {u"Left", u"Top", u"Right", u"Bottom"};
+  for (int side = 0; side < 4; ++side)
+    C.Property(
+        names[side], [side](TqxSkinBorders* B) { return B->GetItem(TkxBorder(side)); },
+        [side](TqxSkinBorders* B, TqxSkinBorder* AValue) { B->SetItem(TkxBorder(side), AValue); });
+}
 
 TqxSkinBorders::TqxSkinBorders(TPersistent* AOwner, const String& AName) : TqxSkinProperty(AOwner, AName) {
   const char16_t* const names[] = {u"Left", u"Top", u"Right", u"Bottom"};
@@ -499,7 +543,19 @@ bool TqxSkinBorders::Compare(TqxSkinProperty* AProperty) {
   return true;
 }
 
-KX_CLASS_INFO(TqxSkinAlternateImageAttributes) {}
+KX_CLASS_INFO(TqxSkinAlternateImageAttributes) {
+  using A = TqxSkinAlternateImageAttributes;
+  C.Property(u"Alpha", &A::GetAlpha, &A::SetAlpha).Default(255);
+  C.Property(u"Borders", &A::GetBorders,
+             [](A* AObject, TqxSkinBorders* AValue) { AObject->GetBorders()->Assign(AValue); });
+  C.Property(u"BordersInner", &A::GetBordersInner,
+             [](A* AObject, TqxSkinBorders* AValue) { AObject->GetBordersInner()->Assign(AValue); });
+  C.Property(u"ContentOffsets", &A::GetContentOffsets,
+             [](A* AObject, TkxRect* AValue) { AObject->GetContentOffsets()->Assign(AValue); });
+  C.Property(u"Gradient", &A::GetGradient, &A::SetGradient).Default(gmHorizontal);
+  C.Property(u"GradientBeginColor", &A::GetGradientBeginColor, &A::SetGradientBeginColor).Default(clNone);
+  C.Property(u"GradientEndColor", &A::GetGradientEndColor, &A::SetGradientEndColor).Default(clNone);
+}
 
 TqxSkinAlternateImageAttributes::TqxSkinAlternateImageAttributes(TPersistent* AOwner, const String& AName)
     : TqxSkinProperty(AOwner, AName), FBorders(NewObject<TqxSkinBorders>(this, String(u"Borders"))),
@@ -570,7 +626,18 @@ bool TqxSkinAlternateImageAttributes::Compare(TqxSkinProperty* AProperty) {
 
 // --- TqxSkinImage ------------------------------------------------------------------------------
 
-KX_CLASS_INFO(TqxSkinImage) {}
+KX_CLASS_INFO(TqxSkinImage) {
+  using I = TqxSkinImage;
+  C.Property(u"Gradient", &I::GetGradient, &I::SetGradient).Default(gmHorizontal);
+  C.Property(u"GradientBeginColor", &I::GetGradientBeginColor, &I::SetGradientBeginColor).Default(clNone);
+  C.Property(u"GradientEndColor", &I::GetGradientEndColor, &I::SetGradientEndColor).Default(clNone);
+  C.Property(u"ImageCount", &I::GetImageCount, &I::SetImageCount).Default(1);
+  C.Property(u"ImageLayout", &I::GetImageLayout, &I::SetImageLayout).Default(ilHorizontal);
+  C.Property(u"Margins", &I::GetMargins, &I::SetMargins);
+  C.Property(u"States", &I::GetStates, &I::SetStates).Default(TqxSkinElementStates{esNormal});
+  C.Property(u"Stretch", &I::GetStretch, &I::SetStretch).Default(smStretch);
+  C.Property(u"OnChange", &I::GetOnChange, &I::SetOnChange);
+}
 
 TqxSkinImage::TqxSkinImage(TqxSkinElement* AOwner)
     : FMargins(NewObject<TkxRect>(this)), FOwner(AOwner), FTexture(NewObject<TqxPNGImage>()) {
@@ -609,11 +676,10 @@ void TqxSkinImage::Changed() {
 }
 
 bool TqxSkinImage::Compare(TqxSkinImage* AImage) {
-  // The cell size follows from the texture, the count and the layout compared here.
   return FImageLayout == AImage->FImageLayout && Empty() == AImage->Empty() && FStates == AImage->FStates &&
          FGradient == AImage->FGradient && FGradientBeginColor == AImage->FGradientBeginColor &&
          FGradientEndColor == AImage->FGradientEndColor && FStretch == AImage->FStretch &&
-         FImageCount == AImage->FImageCount && FMargins->IsEqual(AImage->FMargins) &&
+         GetSize() == AImage->GetSize() && FMargins->IsEqual(AImage->FMargins) &&
          FTexture->Compare(AImage->FTexture);
 }
 
@@ -633,10 +699,22 @@ void TqxSkinImage::LoadFromFile(const String& AFileName) {
   FTexture->LoadFromStream(&stream);
 }
 
+void TqxSkinImage::LoadFromResource(HINSTANCE AInstance, const String& AName, LPCWSTR AType) {
+  FTexture->LoadFromResource(AInstance, AName, AType);
+}
+
 void TqxSkinImage::LoadFromStream(TStream* AStream) { FTexture->LoadFromStream(AStream); }
 
 void TqxSkinImage::SaveToStream(TStream* AStream) {
   if (!Empty()) FTexture->SaveToStream(AStream);
+}
+
+void TqxSkinImage::SaveToFile(const String& AFileName) {
+  // The extension starts at the last dot of the last part of the path.
+  std::size_t dot = AFileName.find_last_of(u"./");
+  String name = dot != String::npos && AFileName[dot] == u'.' ? AFileName.substr(0, dot) : AFileName;
+  TFileStream stream(name + u".png", fmCreate);
+  SaveToStream(&stream);
 }
 
 String TqxSkinImage::GetName() {
@@ -674,7 +752,17 @@ void TqxSkinImage::SetImageCount(int AValue) {
 // --- TqxSkinElement ----------------------------------------------------------------------------
 
 KX_CLASS_INFO(TqxSkinElement) {
-  C.Property(u"Alpha", &TqxSkinElement::GetAlpha, &TqxSkinElement::SetAlpha).Default(255);
+  using E = TqxSkinElement;
+  C.Property(u"Alpha", &E::GetAlpha, &E::SetAlpha).Default(255);
+  C.Property(u"Borders", &E::GetBorders, &E::SetBorders);
+  C.Property(u"Color", &E::GetColor, &E::SetColor).Default(clDefault);
+  C.Property(u"ContentOffset", &E::GetContentOffset, &E::SetContentOffset);
+  C.Property(u"Glyph", &E::GetGlyph, &E::SetGlyph);
+  C.Property(u"Image", &E::GetImage, &E::SetImage);
+  C.Property(u"MinSize", &E::GetMinSize, &E::SetMinSize);
+  C.Property(
+       u"TextColor", [](E* AElement) { return AElement->GetTextColor(); }, &E::SetTextColor)
+      .Default(clDefault);
 }
 
 TqxSkinElement::TqxSkinElement(TPersistent* AOwner, const String& AName)
@@ -689,6 +777,7 @@ TqxSkinElement::TqxSkinElement(TPersistent* AOwner, const String& AName)
 }
 
 TqxSkinElement::~TqxSkinElement() {
+  SetUseCache(false);
   FMinSize->Free();
   FImage->SetOnChange(nullptr);
   FImage->Free();
@@ -710,6 +799,7 @@ void TqxSkinElement::Assign(TPersistent* ASource) {
       SetBorders(source->FBorders);
       SetMinSize(source->FMinSize);
       SetTextColor(source->FTextColor);
+      SetUseCache(source->GetUseCache());
     }
     TqxSkinPersistent::Assign(ASource);
   } catch (...) {
@@ -958,7 +1048,10 @@ KX_SKIN_DETAILS_SETTER(Notes)
 
 // --- TqxSkin -----------------------------------------------------------------------------------
 
-KX_CLASS_INFO(TqxSkin) {}
+KX_CLASS_INFO(TqxSkin) {
+  C.Property(u"DisplayName", &TqxSkin::GetDisplayName);
+  C.Property(u"Name", &TqxSkin::GetName, &TqxSkin::SetName);
+}
 
 TqxSkin::TqxSkin(const String& AName, HMODULE AInstance, bool ALoadOnCreate)
     : TqxSkinPersistent(nullptr, AName), FDetails(NewObject<TqxSkinDetails>()),

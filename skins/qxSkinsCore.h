@@ -4,9 +4,11 @@
 // properties. Every object reports its changes up its owner chain to the skin, which tells its
 // listeners; lists find their items by name through a lazily sorted bisection.
 //
-// The stream form of a skin and the container of several skins are in qxSkinsCoreStreams.cpp.
+// The stream form of a skin and the container of several skins are in qxSkinsCoreStreams.cpp;
+// drawing is in qxSkinsCoreDraw.cpp, the rendering cache of an element in qxSkinsCoreCache.cpp.
 
 #include <array>
+#include <vector>
 
 #include "controls/kxLookAndFeelPainters.h"
 #include "foundation/kxClassesLists.h"
@@ -47,6 +49,8 @@ class TqxSkinElement;
 class TqxSkinProperties;
 class TqxSkinProperty;
 class TqxSkinImage;
+class TqxSkinCanvas;
+class TqxSkinElementCache;
 
 class IqxSkinListenerEx {
   KX_INTERFACE(IqxSkinListenerEx, "{E4EAE43C-5641-4906-A8D1-F26D8543883D}")
@@ -99,6 +103,9 @@ protected:
   TqxSkinObjectStates FState = {sosUnused};
   int FTag = 0;
   TqxSkinChangeNotify FOnChange;
+
+  // A list taking over another's items gives them its owner.
+  friend class TqxSkinCustomObjectList;
 };
 
 class TqxSkinPersistent : public TqxSkinCustomObject {
@@ -154,6 +161,9 @@ class TqxSkinCustomObjectList : public TkxObjectList {
   virtual void DataWrite(TStream* AStream) = 0;
   // Inside an update: clears, then adds a copy of each item of ASource in order.
   void Assign(TqxSkinCustomObjectList* ASource);
+  // Inside an update: clears, then moves the items of ASource here in order, as items of this
+  // list and of its owner.
+  void TakeItems(TqxSkinCustomObjectList* ASource);
   void Sort();
   TqxSkinCustomObject* FindItemByName(const String& AName);
   void Exchange(int AIndex1, int AIndex2);
@@ -338,6 +348,9 @@ class TqxSkinBorder : public TqxSkinProperty {
   void SetThin(int AValue);
   // 0 while the side draws nothing.
   int ContentMargin() const { return FColor == clNone ? 0 : FThin; }
+  // The strip of width Thin along the side of R that this border is.
+  virtual void Draw(HDC DC, const TRect& R);
+  virtual void DrawEx(TqxSkinCanvas* ACanvas, const TRect& R);
   virtual void ResetToDefaults();
   void Assign(TPersistent* ASource) override;
   bool Compare(TqxSkinProperty* AProperty) override;
@@ -361,6 +374,8 @@ class TqxSkinBorders : public TqxSkinProperty {
   TqxSkinBorder* GetRight() const { return FBorders[bRight]; }
   TqxSkinBorder* GetBottom() const { return FBorders[bBottom]; }
   TRect ContentMargins() const;
+  // Left, top, right, bottom: the sides overlap at the corners.
+  virtual void Draw(TqxSkinCanvas* ACanvas, const TRect& R);
   virtual void ResetToDefaults();
   void Assign(TPersistent* ASource) override;
   bool Compare(TqxSkinProperty* AProperty) override;
@@ -388,6 +403,8 @@ class TqxSkinAlternateImageAttributes : public TqxSkinProperty {
   TColor GetGradientEndColor() const { return FGradientEndColor; }
   void SetGradientEndColor(TColor AValue);
   bool IsAlphaUsed() const;
+  // The gradient and both sets of borders inside R reduced by the content offsets.
+  virtual void Draw(TqxSkinCanvas* ACanvas, const TRect& R);
   void Assign(TPersistent* ASource) override;
   bool Compare(TqxSkinProperty* AProperty) override;
   void ReadData(TStream* AStream, double AVersion) override;
@@ -419,14 +436,34 @@ class TqxSkinImage : public TPersistent {
   bool Empty();
   void Clear();
   void LoadFromFile(const String& AFileName);
+  void LoadFromResource(HINSTANCE AInstance, const String& AName, LPCWSTR AType);
   void LoadFromStream(TStream* AStream);
   void SaveToStream(TStream* AStream);
+  // Into AFileName with its extension replaced by ".png".
+  void SaveToFile(const String& AFileName);
   void ReadData(TStream* AStream, double AVersion);
   void WriteData(TStream* AStream);
+
+  // Drawing one cell into R: a canvas over DC and R for Draw.
+  virtual void Draw(HDC DC, const TRect& R, int AImageIndex, TqxSkinElementState AState);
+  virtual void DrawEx(TqxSkinCanvas* ACanvas, const TRect& R, int AImageIndex, TqxSkinElementState AState);
+  // ABitmap becomes one cell over ABackgroundColor (clNone: left clear; clDefault: its brush).
+  void GetBitmap(int AImageIndex, TqxSkinElementState AState, TColor ABackgroundColor, TBitmap* ABitmap);
+  // The cell size, the state cells and the nine parts of a cell, recomputed after a change.
+  virtual void ComputeGeometry();
+  void EnsureGeometry();
+  TSize GetSize();
+  int GetStateCount();
+  void GetStateBounds(int AImageIndex, TqxSkinElementState AState, TRect& R);
+  // A state the image lacks becomes its lowest state; an index past the last image the last.
+  void CorrectStateAndIndex(TqxSkinElementState& AState, int& AImageIndex);
+  // Rebuilds the texture with one cell per entry of AStateMap, in that order.
+  void SetStateMapping(const std::vector<TqxSkinElementState>& AStateMap);
 
   // The element whose image this is.
   TPersistent* GetOwner() override;
   String GetName();
+  void SetName(const String& AValue) { LoadFromFile(AValue); }
   String GetSourceName();
   TqxSkinGradientMode GetGradient() const { return FGradient; }
   void SetGradient(TqxSkinGradientMode AValue);
@@ -467,6 +504,14 @@ private:
   TqxPNGImage* FTexture;
   TColor FTransparentColor = clNone;
   TNotifyEvent FOnChange;
+  // Derived by ComputeGeometry.
+  std::array<TRect, 9> FPartsBounds{};
+  std::array<bool, 9> FPartsVisibility{};
+  TSize FSize;
+  std::array<TRect, qxSkinElementStateCount> FStateBounds{};
+  int FStateCount = 0;
+
+  friend class TqxSkinCanvas;
 };
 
 class TqxSkinElement : public TqxSkinPersistent {
@@ -484,6 +529,19 @@ class TqxSkinElement : public TqxSkinPersistent {
   TqxSkinAlternateImageAttributes* AddAlternateImageAttributes(TqxSkinElementState AState, int AImageIndex);
   // The alternate attributes of each state for image AImageIndex, rebuilt when stale.
   TqxSkinAlternateImageAttributes* GetAlternateImageAttributes(int AImageIndex, TqxSkinElementState AState);
+  // Whether the cell draws the alternate attributes A instead of the image.
+  bool GetAlternateImageAttributes(int AImageIndex, TqxSkinElementState AState,
+                                   TqxSkinAlternateImageAttributes*& A, bool ALowColorsMode);
+  // Nothing for an empty or invisible R; through the cache while UseCache is on.
+  virtual void Draw(HDC DC, const TRect& R, int AImageIndex, TqxSkinElementState AState);
+  void DrawEx(TqxSkinCanvas* ACanvas, const TRect& R, int AImageIndex, TqxSkinElementState AState);
+  // Whether drawing leaves pixels partly transparent.
+  bool IsAlphaUsed();
+  void SetStateMapping(const std::vector<TqxSkinElementState>& AStateMap);
+  bool GetUseCache() const { return FCache != nullptr; }
+  void SetUseCache(bool AValue);
+  TqxSkinElementCache* GetCache() const { return FCache; }
+  TSize GetSize() { return FImage->GetSize(); }
 
   BYTE GetAlpha() const { return FAlpha; }
   void SetAlpha(BYTE AValue);
@@ -525,6 +583,7 @@ private:
   TqxSkinImage* FImage;
   TkxSize* FMinSize;
   TColor FTextColor = clDefault;
+  TqxSkinElementCache* FCache = nullptr;
 
   friend class TqxSkinImage;
 };
@@ -534,6 +593,8 @@ using TqxSkinElementClass = TClassOf<TqxSkinElement>;
 class TqxSkinEmptyElement : public TqxSkinElement {
   KX_CLASS(TqxSkinEmptyElement, TqxSkinElement)
   using TqxSkinElement::TqxSkinElement;
+  // A white box in a red frame, whatever the index and state.
+  void Draw(HDC DC, const TRect& R, int AImageIndex, TqxSkinElementState AState) override;
 };
 
 extern TqxSkinEmptyElement* qxSkinEmptyElement;

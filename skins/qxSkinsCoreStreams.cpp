@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/framework/Consts.h"
+#include "platform/framework/ResourceStream.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrRoutines.h"
 #include "skins/qxSkinsCore.h"
@@ -433,10 +434,14 @@ void TqxSkin::LoadFromStream(TStream* AStream) {
   fresh->FProperties->DataRead(AStream, version);
   fresh->FGroups->DataRead(AStream, version);
   if (version_below(version, 1.04)) fresh->UpgradeDetails();
+  // The content read moves over whole: no copy of its images, and nothing read is changed.
   BeginUpdate();
   try {
     Clear();
-    Assign(fresh.get());
+    FDetails->Assign(fresh->FDetails);
+    FColors->TakeItems(fresh->FColors);
+    FProperties->TakeItems(fresh->FProperties);
+    FGroups->TakeItems(fresh->FGroups);
   } catch (...) {
     EndUpdate();
     throw;
@@ -515,12 +520,7 @@ void TqxSkin::SaveToBinaryFile(const String& AFileName) {
 }
 
 void TqxSkin::LoadFromModuleResource(HMODULE AInstance) {
-  HRSRC resource = FindResourceW(AInstance, GetName().c_str(), u"QXSKINS");
-  if (!resource) throw EResNotFound(Format(SResNotFound, {GetName()}));
-  HGLOBAL data = LoadResource(AInstance, resource);
-  TMemoryStream stream;
-  stream.WriteBuffer(LockResource(data), SizeofResource(AInstance, resource));
-  stream.SetPosition(0);
+  TResourceStream stream(AInstance, GetName(), u"QXSKINS");
   LoadFromStream(&stream);
 }
 

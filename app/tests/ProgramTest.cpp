@@ -1,10 +1,12 @@
 #include "app/tests/StreamWindowsTest.h"
+#include "bars/qxBarUnits.h"
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxResourceStrings.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "platform/win/objbase.h"
+#include "platform/win/sound.h"
 #include "skins/qxSkinsCore.h"
 
 namespace {
@@ -32,7 +34,7 @@ protected:
   static std::vector<const TqxUnit*> LayerUnits() {
     std::vector<const TqxUnit*> units{&kxLookAndFeelsUnit};
     for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(),
-                                      &kxPageControlUnits(), &qxSkinsUnits()})
+                                      &kxPageControlUnits(), &qxSkinsUnits(), &qxBarUnits()})
       units.insert(units.end(), table->begin(), table->end());
     return units;
   }
@@ -66,7 +68,7 @@ TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   // the painters, the GDI+ layer, the skin data and the root look-and-feel; strings, composition,
   // dates and formats; the controls and the hooks; the containers, value types, painting helpers
   // and editor base; the editors; hints, the page control, styles, fading, accessibility and screen
-  // tips; the spin editor where the bars stand; the gauge layer last.
+  // tips; the bars' strings and routines; the spin editor; the gauge layer last.
   // clang-format off
   EXPECT_EQ(StartedUnitNames(), (std::vector<String>{
       u"ComObj",                 u"qxCore",               u"kxClasses",
@@ -82,14 +84,14 @@ TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
       u"kxComboBox",             u"kxCheckBox",           u"qxCustomHint",
       u"kxPCConsts",             u"kxPCPaintersFactory",  u"kxPCPainters",
       u"kxStyles",               u"qxFading",             u"kxAccessibility",
-      u"qxScreenTip",            u"kxSpinEdit",           u"OrbGDIP",
-      u"GDIPFill",
+      u"qxScreenTip",            u"qxBarStrs",            u"qxBar",
+      u"kxSpinEdit",             u"OrbGDIP",              u"GDIPFill",
   }));
   // clang-format on
   EXPECT_TRUE(ComStarted()) << "by the application object's Initialize";
-  EXPECT_EQ(Products(),
-            (std::vector<String>{u"StravoLibrary", u"StravoDataController", u"StravoEditors Library",
-                                 u"StravoDataFilter", u"StravoFilterControl", u"StravoPageControl"}));
+  EXPECT_EQ(Products(), (std::vector<String>{u"StravoLibrary", u"StravoDataController",
+                                             u"StravoEditors Library", u"StravoDataFilter",
+                                             u"StravoFilterControl", u"StravoPageControl", u"StravoBars"}));
   EXPECT_EQ(Application->GetMainForm(), frm_main);
   ASSERT_NE(GetRootLookAndFeel(), nullptr);
   EXPECT_EQ(GetRootLookAndFeel()->GetSkinName(), u"MirkalonStyle");
@@ -119,8 +121,12 @@ TEST_F(ProgramTest, TheApplicationObjectRunsTheStartUpProceduresTheUnitsChained)
       TqxUnitsScope units(ProgramUnits());
       EXPECT_NE(InitProc, nullptr);
       EXPECT_FALSE(ComStarted());
+      kx::win::ClearPlaySoundCalls();
       StartProgram();
       EXPECT_TRUE(ComStarted());
+      // The bars' start-up stops whatever sound plays, once.
+      ASSERT_EQ(kx::win::PlaySoundCalls().size(), 1u) << "run " << run;
+      EXPECT_FALSE(kx::win::PlaySoundCalls()[0].HasName);
       EndProgram();
     }
     EXPECT_EQ(InitProc, nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
@@ -38,11 +39,13 @@ class BarManagerStreamTest : public BarsTest {
 protected:
   void SetUp() override {
     BarsTest::SetUp();
-    RegisterClasses({TqxBarManager::StaticClass(), TStoredItem::StaticClass(), TPanel::StaticClass()});
+    RegisterClasses({TqxBarManager::StaticClass(), TStoredItem::StaticClass(), TPanel::StaticClass(),
+                     TqxBarGroup::StaticClass()});
     Form->SetName(u"StoredForm");
   }
   void TearDown() override {
-    UnRegisterClasses({TqxBarManager::StaticClass(), TStoredItem::StaticClass(), TPanel::StaticClass()});
+    UnRegisterClasses({TqxBarManager::StaticClass(), TStoredItem::StaticClass(), TPanel::StaticClass(),
+                       TqxBarGroup::StaticClass()});
     BarsTest::TearDown();
   }
   TStoredItem* AddItem(TqxBarManager* AManager, const String& AName, int ACategory) {
@@ -81,8 +84,11 @@ TEST_F(BarManagerStreamTest, AManagerReadFromItsStoredFormIsTheSameManager) {
   AddItem(manager, u"Copy", 2);
   AddItem(manager, u"New", 1);
   AddItem(manager, u"About", 0);
-  AddItem(manager, u"Open", 1);
+  TStoredItem* open = AddItem(manager, u"Open", 1);
   manager->AddItem(TqxBarItem::StaticClass())->SetName(u"Own"); // the manager's: not stored
+  TqxBarGroup* group = manager->CreateGroup();
+  group->SetName(u"FileGroup");
+  group->Add(open);
   manager->SetCategoryItemsVisible(1, ivInCustomizing);
   manager->SetCategoryVisible(3, false);
   manager->SetStyle(bmsFlat);
@@ -111,6 +117,10 @@ TEST_F(BarManagerStreamTest, AManagerReadFromItsStoredFormIsTheSameManager) {
   EXPECT_EQ(items, (std::vector<String>{u"Copy:2", u"New:1", u"Open:1", u"About:0"}))
       << "the manager's order";
   EXPECT_EQ(read->GetItemByName(u"Open")->GetVisible(), ivInCustomizing);
+  ASSERT_EQ(read->GetGroupCount(), 1);
+  EXPECT_EQ(read->GetGroup(0)->GetName(), u"FileGroup");
+  ASSERT_EQ(read->GetGroup(0)->GetCount(), 1);
+  EXPECT_EQ(read->GetGroup(0)->GetItem(0), read->GetItemByName(u"Open"));
   EXPECT_EQ(read->GetStyle(), bmsFlat);
   EXPECT_EQ(read->GetRegistryPath(), u"\\Software\\Relay\\");
   EXPECT_TRUE(read->GetLargeIcons());
@@ -132,10 +142,11 @@ TEST_F(BarManagerStreamTest, TheChildrenAreTheItemsOfTheFormThatBelongToCategori
   AddItem(manager, u"First", 0);
   manager->AddItem(TqxBarItem::StaticClass())->SetName(u"Own");
   AddItem(manager, u"Internal", 0)->SetCategoryDirectly(-1);
+  manager->CreateGroup()->SetName(u"Group");
   AddItem(manager, u"Last", 0);
   std::vector<String> children;
   manager->GetChildren([&](TComponent* AChild) { children.push_back(AChild->GetName()); }, Form);
-  EXPECT_EQ(children, (std::vector<String>{u"First", u"Last"}));
+  EXPECT_EQ(children, (std::vector<String>{u"First", u"Last", u"Group"})) << "the groups after the items";
   EXPECT_EQ(manager->GetChildOwner(), Form);
 
   std::vector<String> form_children;

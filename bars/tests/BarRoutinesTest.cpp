@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "bars/qxBar.h"
 #include "bars/qxBarRoutines.h"
+#include "platform/framework/Forms.h"
 #include "platform/win/mmsystem.h"
 #include "platform/win/sound.h"
 #include "platform/win/winuser.h"
@@ -162,6 +164,50 @@ TEST(BarRoutines, DispatchingMouseMessagesKeepsAQuitAndItsExitCode) {
   EXPECT_EQ(msg.wParam, 7u) << "the program's exit code survives";
   DestroyWindow(wnd);
   UnregisterClassW(u"BarRoutinesMouseCounter", nullptr);
+}
+
+// The unit's start-up procedure runs the ones chained before it, then stops any sound; the unit's
+// end takes it out of the chain again.
+TEST(BarRoutines, TheStartUpProcedureStopsAnySoundAfterTheOnesChainedBefore) {
+  static int earlier_runs = 0;
+  TProcedure saved = InitProc;
+  InitProc = [] { ++earlier_runs; };
+  TProcedure earlier = InitProc;
+  {
+    TqxUnitsScope units({&qxBarUnit});
+    ASSERT_NE(InitProc, earlier);
+    kx::win::ClearPlaySoundCalls();
+    InitProc();
+    EXPECT_EQ(earlier_runs, 1);
+    ASSERT_EQ(kx::win::PlaySoundCalls().size(), 1u);
+    EXPECT_FALSE(kx::win::PlaySoundCalls()[0].HasName);
+  }
+  EXPECT_EQ(InitProc, earlier);
+  InitProc = saved;
+}
+
+TEST(BarRoutines, LayoutDelimitersAndEnumerationNames) {
+  EXPECT_EQ(StoringKindDelimiter(skIni), u".");
+  EXPECT_EQ(StoringKindDelimiter(skReg), u"\\");
+  EXPECT_EQ(qxBarEnumNames(TypeInfo<TqxBarItemVisible>()),
+            (std::vector<String>{u"ivNever", u"ivInCustomizing", u"ivAlways"}));
+  EXPECT_EQ(qxBarSetElementNames(TypeInfo<TqxBarItemViewLevels>()).size(), 6u);
+  EXPECT_EQ(qxBarSetElementNames(TypeInfo<TqxBarItemViewLevels>()).back(), u"ivlDefault");
+  EXPECT_TRUE(qxBarEnumNames(nullptr).empty());
+}
+
+// The helper learns that its object went, and the reference is dropped; nothing happens without one.
+TEST(BarRoutines, DetachingAnAccessibilityHelper) {
+  auto* owner = NewObject<TObject>();
+  auto* helper = NewObject<TkxAccessibilityHelper>(owner);
+  TInterfaceRef<IkxAccessibilityHelper> kept(helper);
+  TInterfaceRef<IkxAccessibilityHelper> reference(helper);
+  qxBarDetachAccessibilityHelper(reference);
+  EXPECT_FALSE(reference);
+  EXPECT_FALSE(helper->IsOwnerObjectLive());
+  qxBarDetachAccessibilityHelper(reference);
+  kept.Reset();
+  owner->Free();
 }
 
 } // namespace

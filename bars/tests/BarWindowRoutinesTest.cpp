@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "bars/qxBarWindowRoutines.h"
+#include "editors/kxContainerPopupWindows.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/MsgBox.h"
+#include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
 #include "BarTestSupport.h"
@@ -30,6 +34,19 @@ TEST_F(BarWindowRoutinesTest, FormsOfControlsAndComponents) {
   EXPECT_EQ(qxBarWindowedOwner(label_panel), label_panel);
   EXPECT_EQ(qxBarWindowedOwner(nullptr), nullptr);
   EXPECT_EQ(qxBarFormOfComponent(plain), inner);
+}
+
+// A control on a panel of an MDI child: kind 1 finds the child, kind 0 the frame.
+TEST_F(BarWindowRoutinesTest, FormsOfAControlInAnMDIChild) {
+  Form->SetFormStyle(fsMDIForm);
+  auto* child = NewObject<TForm>(Form);
+  child->SetFormStyle(fsMDIChild);
+  child->SetParent(Form);
+  auto* panel = NewObject<TPanel>(child);
+  panel->SetParent(child);
+  EXPECT_EQ(qxBarFormOfControl(panel, qxBarMDIChildForm), child);
+  EXPECT_EQ(qxBarFormOfControl(panel, qxBarTopLevelForm), Form);
+  EXPECT_EQ(qxBarFormOfControl(panel, qxBarNearestForm), child);
 }
 
 TEST_F(BarWindowRoutinesTest, TimersWindowsAndFocus) {
@@ -68,6 +85,164 @@ TEST_F(BarWindowRoutinesTest, TimersWindowsAndFocus) {
   qxBarDropWindowHandle(child, true);
   EXPECT_EQ(child, nullptr);
   EXPECT_FALSE(IsWindow(handle));
+}
+
+TEST_F(BarWindowRoutinesTest, ManagersOfWindowsComponentsAndOwnerWindows) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* inner = NewObject<TPanel>(panel);
+  inner->SetParent(panel);
+  auto* plain = NewObject<TComponent>(inner);
+  auto* other = NewObject<TForm>(Application);
+  auto* stray = NewObject<TComponent>(other);
+
+  EXPECT_EQ(qxBarManagerOfComponent(plain), nullptr) << "the owner's window does not exist yet";
+  Form->HandleNeeded();
+  other->HandleNeeded();
+  EXPECT_EQ(qxBarManagerOfWindow(Form->GetHandle()), manager);
+  EXPECT_EQ(qxBarManagerOfWindow(inner->GetHandle()), nullptr) << "by the window's own control only";
+  EXPECT_EQ(qxBarManagerOfWindow(nullptr), nullptr);
+  EXPECT_EQ(qxBarManagerOfComponent(plain), manager) << "found up the chain of child windows";
+  EXPECT_EQ(qxBarManagerOfComponent(manager), manager);
+  EXPECT_EQ(qxBarManagerOfComponent(stray), nullptr);
+  EXPECT_EQ(qxBarManagerOfComponent(nullptr), nullptr);
+
+  EXPECT_TRUE(qxBarIsManagerOwnerWindow(manager, Form->GetHandle()));
+  EXPECT_FALSE(qxBarIsManagerOwnerWindow(manager, inner->GetHandle())) << "the owner lies above it";
+  EXPECT_FALSE(qxBarIsManagerOwnerWindow(manager, other->GetHandle()));
+  EXPECT_FALSE(qxBarIsManagerOwnerWindow(nullptr, Form->GetHandle()));
+  auto* panel_manager = NewObject<TqxBarManager>(inner);
+  EXPECT_TRUE(qxBarIsManagerOwnerWindow(panel_manager, panel->GetHandle())) << "its owner lies below";
+  EXPECT_TRUE(qxBarIsManagerOwnerWindow(panel_manager, Form->GetHandle()));
+  EXPECT_EQ(qxBarManagerOfComponent(plain), panel_manager) << "the nearest manager";
+}
+
+TEST_F(BarWindowRoutinesTest, ContainmentPopupHostsAndLoadingAncestors) {
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* inner = NewObject<TPanel>(Form);
+  inner->SetParent(panel);
+  auto* image = NewObject<TImage>(Form);
+  image->SetParent(inner);
+  auto* other = NewObject<TPanel>(Form);
+  other->SetParent(Form);
+  // By the chain of parents while there are no windows, by windows once there are.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_TRUE(qxBarContainsControl(panel, image)) << pass;
+    EXPECT_TRUE(qxBarContainsControl(panel, panel)) << pass;
+    EXPECT_FALSE(qxBarContainsControl(other, image)) << pass;
+    EXPECT_FALSE(qxBarContainsControl(inner, panel)) << pass;
+    EXPECT_FALSE(qxBarContainsControl(nullptr, image)) << pass;
+    Form->HandleNeeded();
+  }
+
+  auto* popup = NewObject<TkxCustomPopupWindow>(panel);
+  auto* hosted = NewObject<TPanel>(popup);
+  hosted->SetParent(popup);
+  EXPECT_EQ(qxBarHostPopupWindow(hosted), nullptr) << "no window yet";
+  hosted->HandleNeeded();
+  EXPECT_EQ(qxBarHostPopupWindow(hosted), popup);
+  EXPECT_EQ(qxBarHostPopupWindow(popup), nullptr) << "not the control itself";
+  EXPECT_EQ(qxBarHostPopupWindow(inner), nullptr) << "a form is no pop-up window";
+  EXPECT_EQ(qxBarHostPopupWindow(nullptr), nullptr);
+  popup->Free();
+
+  auto* component = NewObject<TComponent>(Form);
+  EXPECT_FALSE(qxBarIsAncestorLoading(component));
+  component->IncludeState(csLoading);
+  component->IncludeState(csAncestor);
+  EXPECT_TRUE(qxBarIsAncestorLoading(component)) << "an inherited form being loaded";
+  component->IncludeState(csReading);
+  EXPECT_FALSE(qxBarIsAncestorLoading(component));
+  component->ExcludeState(csReading);
+  component->ExcludeState(csAncestor);
+  EXPECT_FALSE(qxBarIsAncestorLoading(component));
+  EXPECT_FALSE(qxBarIsAncestorLoading(nullptr));
+}
+
+// A control that counts the cancel-mode notifications its form passes on.
+class TCancelModeCounter : public TCustomControl {
+  KX_CLASS(TCancelModeCounter, TCustomControl)
+  using TCustomControl::TCustomControl;
+  int Count = 0;
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == CM_CANCELMODE) ++Count;
+    TCustomControl::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(TCancelModeCounter) {}
+
+TEST_F(BarWindowRoutinesTest, TheActiveFormAndTheForeground) {
+  Form->Show();
+  Pump();
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* counter = NewObject<TCancelModeCounter>(Form);
+  counter->SetParent(Form);
+  SetActiveWindow(Form->GetHandle());
+  EXPECT_EQ(qxBarActiveForm(), Form);
+  EXPECT_TRUE(qxBarApplicationIsForeground());
+  EnableWindow(Form->GetHandle(), FALSE);
+  EXPECT_EQ(qxBarActiveForm(), nullptr) << "a disabled window is no active form";
+  EnableWindow(Form->GetHandle(), TRUE);
+
+  auto* other = NewObject<TForm>(Application);
+  other->Show();
+  Pump();
+  qxBarActivateTopLevelWindow(panel->GetHandle());
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle()) << "the panel's top-level window";
+  EXPECT_EQ(qxBarWorkAreaAt(TPoint(10, 10)), WorkAreaAtPoint(TPoint(10, 10)));
+  qxBarCancelActiveFormMode();
+  EXPECT_EQ(counter->Count, 1) << "the active form's controls leave their modes";
+
+  // Removes the character messages and nothing else.
+  HWND wnd = panel->GetHandle();
+  PostMessageW(wnd, WM_CHAR, 'a', 0);
+  PostMessageW(wnd, WM_USER, 0, 0);
+  PostMessageW(wnd, WM_CHAR, 'b', 0);
+  qxBarDiscardCharMessages(wnd);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, wnd, WM_CHAR, WM_CHAR, PM_NOREMOVE));
+  EXPECT_TRUE(PeekMessageW(&msg, wnd, WM_USER, WM_USER, PM_NOREMOVE));
+  Pump();
+}
+
+TEST_F(BarWindowRoutinesTest, MouseButtons) {
+  EXPECT_FALSE(qxBarPrimaryButtonDown());
+  EXPECT_FALSE(qxBarSecondaryButtonDown());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  EXPECT_TRUE(qxBarPrimaryButtonDown());
+  EXPECT_FALSE(qxBarSecondaryButtonDown());
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  kx::win::InjectMouseButton(VK_RBUTTON, true);
+  EXPECT_FALSE(qxBarPrimaryButtonDown());
+  EXPECT_TRUE(qxBarSecondaryButtonDown());
+  kx::win::InjectMouseButton(VK_RBUTTON, false);
+  Pump();
+}
+
+// A weak link reads nil once its object's links are cleared; releasing it clears the variable.
+TEST_F(BarWindowRoutinesTest, WeakLinksAndNotifyingBitmaps) {
+  auto* object = NewObject<TComponent>(nullptr);
+  TkxObjectLink* link = kxNewObjectLink(object);
+  EXPECT_EQ(qxBarObjectOfLink(link), object);
+  kxNilObjectLinks(object);
+  object->Free();
+  EXPECT_EQ(qxBarObjectOfLink(link), nullptr);
+  qxBarReleaseObjectLink(link);
+  EXPECT_EQ(link, nullptr);
+  qxBarReleaseObjectLink(link);
+  EXPECT_EQ(qxBarObjectOfLink(nullptr), nullptr);
+
+  struct Counter : TObject {
+    int Count = 0;
+    void Changed(TObject*) { ++Count; }
+  } counter;
+  std::unique_ptr<TBitmap> bitmap(qxBarNewNotifyingBitmap(TNotifyEvent(&counter, &Counter::Changed)));
+  EXPECT_TRUE(bitmap->GetEmpty());
+  bitmap->SetSize(4, 4);
+  EXPECT_GT(counter.Count, 0);
 }
 
 } // namespace

@@ -25,6 +25,8 @@ inline constexpr const char16_t* SWriteError = u"Stream write error";
 inline constexpr const char16_t* SFCreateErrorEx = u"Cannot create file \"%s\". %s";
 inline constexpr const char16_t* SFOpenErrorEx = u"Cannot open file \"%s\". %s";
 inline constexpr const char16_t* SMemoryStreamError = u"Out of memory while expanding memory stream";
+inline constexpr const char16_t* SCantWriteResourceStreamError =
+    u"Can't write to a read-only resource stream";
 inline constexpr const char16_t* SSeekNotImplemented = u"Seek not implemented";
 inline constexpr const char16_t* SInvalidImage = u"Invalid stream format";
 inline constexpr const char16_t* SAncestorNotFound = u"Ancestor for '%s' not found";

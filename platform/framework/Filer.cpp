@@ -1151,6 +1151,8 @@ TComponent* TReader::ReadComponent(TComponent* AComponent) {
     result->IncludeState(csReading);
     if (created && !name.empty()) result->SetName(name);
     FLoaded.push_back(result);
+    // A component stored among another's children (a menu's item, a manager's group) joins it.
+    if (FParent && result->GetParentComponent() != FParent) result->SetParentComponent(FParent);
     result->ReadState(this);
   } catch (...) {
     if (created) {

@@ -30,8 +30,8 @@ struct FaceFile {
 
 namespace {
 
-constexpr double kMaxPixelsPerEm = 2048;  // larger requests draw at this size
-constexpr int kDefaultCellHeight = 16;    // lfHeight 0
+constexpr double kMaxPixelsPerEm = 2048; // larger requests draw at this size
+constexpr int kDefaultCellHeight = 16;   // lfHeight 0
 constexpr std::size_t kFontCacheLimit = 64;
 
 FT_Library ft_library() {
@@ -63,17 +63,17 @@ std::shared_ptr<FaceFile> open_face(const std::string& AFile, int AIndex) {
 int scaled(double AUnits, double AScale) { return static_cast<int>(std::lround(AUnits * AScale)); }
 
 std::uint8_t generic_family(const TT_OS2* AOs2, bool AMonospace) {
-  if (AMonospace) return 0x30;  // FF_MODERN
+  if (AMonospace) return 0x30; // FF_MODERN
   if (!AOs2) return 0x20;
   const FT_Byte* panose = AOs2->panose;
-  if (panose[0] == 3) return 0x40;  // FF_SCRIPT
-  if (panose[0] == 4) return 0x50;  // FF_DECORATIVE
+  if (panose[0] == 3) return 0x40; // FF_SCRIPT
+  if (panose[0] == 4) return 0x50; // FF_DECORATIVE
   if (panose[0] == 2) {
     if (panose[3] == 9) return 0x30;
-    if (panose[1] >= 11 && panose[1] <= 13) return 0x20;  // the sans-serif styles
-    if (panose[1] >= 2 && panose[1] <= 10) return 0x10;   // FF_ROMAN
+    if (panose[1] >= 11 && panose[1] <= 13) return 0x20; // the sans-serif styles
+    if (panose[1] >= 2 && panose[1] <= 10) return 0x10;  // FF_ROMAN
   }
-  return 0x20;  // FF_SWISS
+  return 0x20; // FF_SWISS
 }
 
 String sfnt_name(FT_Face AFace, FT_UShort ANameId) {
@@ -127,7 +127,7 @@ void hinted_extent(const Font& AFont, int& ATop, int& ABottom) {
   }
 }
 
-std::uint8_t quality_class(std::uint8_t AQuality) { return AQuality == 3 ? 1 : 0; }  // NONANTIALIASED_QUALITY
+std::uint8_t quality_class(std::uint8_t AQuality) { return AQuality == 3 ? 1 : 0; } // NONANTIALIASED_QUALITY
 
 using FontKey = std::tuple<std::string, int, int, int, int, bool, std::uint8_t, std::uint8_t>;
 
@@ -147,6 +147,7 @@ Font::~Font() {
   std::lock_guard lock(EngineMutex());
   FShapes.reset();
   FGlyphs.reset();
+  FFallbacks.clear();
   if (FHbFont) hb_font_destroy(FHbFont);
   if (FSize) FT_Done_Size(FSize);
 }
@@ -170,9 +171,35 @@ int Font::GlyphAdvance(std::uint32_t AGlyph) const {
   return pixels > 0 && FSyntheticBold ? pixels + 1 : pixels;
 }
 
-void Font::Initialize(const FontSpec& ASpec) {
+Font* Font::FallbackFor(char32_t ACode) {
+  auto known = FFallbackOf.find(ACode);
+  if (known != FFallbackOf.end()) return known->second;
+  Font* result = nullptr;
+  for (const auto& fallback : FFallbacks)
+    if (fallback->HasGlyph(ACode)) {
+      result = fallback.get();
+      break;
+    }
+  FaceMatch covering;
+  const int weight = FSpec.Weight <= 0 ? 400 : std::clamp(FSpec.Weight, 1, 1000);
+  if (!result &&
+      MatchFaceCovering({FMatch.Family, weight, FSpec.Italic, FSpec.PitchAndFamily}, ACode, covering)) {
+    // A face of the fallbacks already made lacks the character: this is another one.
+    std::unique_ptr<Font> fallback(new Font);
+    fallback->Initialize(FSpec, &covering);
+    if (fallback->HasGlyph(ACode)) {
+      result = fallback.get();
+      FFallbacks.push_back(std::move(fallback));
+    }
+  }
+  FFallbackOf.emplace(ACode, result);
+  return result;
+}
+
+void Font::Initialize(const FontSpec& ASpec, const FaceMatch* AFace) {
   int weight = ASpec.Weight <= 0 ? 400 : std::clamp(ASpec.Weight, 1, 1000);
-  FMatch = MatchFace({ASpec.Face, weight, ASpec.Italic, ASpec.PitchAndFamily});
+  FSpec = ASpec;
+  FMatch = AFace ? *AFace : MatchFace({ASpec.Face, weight, ASpec.Italic, ASpec.PitchAndFamily});
   FEscapement = ((ASpec.Escapement % 3600) + 3600) % 3600;
   FAntialiased = quality_class(ASpec.Quality) == 0;
   FSyntheticBold = weight >= 600 && FMatch.Weight < 600;
@@ -184,9 +211,12 @@ void Font::Initialize(const FontSpec& ASpec) {
 
   const TT_OS2* os2 = face ? static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) : nullptr;
   if (os2 && os2->version == 0xFFFF) os2 = nullptr;
-  const TT_HoriHeader* hhea = face ? static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)) : nullptr;
-  const TT_Postscript* post = face ? static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST)) : nullptr;
-  const TT_Header* head = face ? static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD)) : nullptr;
+  const TT_HoriHeader* hhea =
+      face ? static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)) : nullptr;
+  const TT_Postscript* post =
+      face ? static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST)) : nullptr;
+  const TT_Header* head =
+      face ? static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD)) : nullptr;
 
   double upem = face && face->units_per_EM ? face->units_per_EM : 2048;
   double winAscent = face ? face->ascender : 1901, winDescent = face ? -face->descender : 483;
@@ -215,7 +245,8 @@ void Font::Initialize(const FontSpec& ASpec) {
     FT_Activate_Size(FSize);
     FT_Set_Char_Size(face, std::lround(FPpemX * 64), std::lround(FPpemY * 64), 72, 72);
     FHbFont = hb_font_create(FFile->Hb);
-    hb_font_set_scale(FHbFont, static_cast<int>(std::lround(FPpemX * 64)), static_cast<int>(std::lround(FPpemY * 64)));
+    hb_font_set_scale(FHbFont, static_cast<int>(std::lround(FPpemX * 64)),
+                      static_cast<int>(std::lround(FPpemY * 64)));
   }
 
   TextMetrics& m = FMetrics;
@@ -238,11 +269,12 @@ void Font::Initialize(const FontSpec& ASpec) {
   int bold = FSyntheticBold ? 1 : 0;
   // A requested width is the average width itself (within the size limit).
   m.AveCharWidth = scaled(averageUnits, sx) + (ASpec.Width != 0 ? 0 : bold);
-  m.MaxCharWidth = (hhea ? scaled(hhea->advance_Width_Max, sx) : static_cast<int>(std::lround(FPpemX))) + bold;
+  m.MaxCharWidth =
+      (hhea ? scaled(hhea->advance_Width_Max, sx) : static_cast<int>(std::lround(FPpemX))) + bold;
   m.Weight = weight;
-  std::uint8_t pitch = 0x02;  // TMPF_VECTOR
-  if (face && FT_IS_SFNT(face)) pitch |= 0x04;  // TMPF_TRUETYPE
-  if (!FMatch.Monospace) pitch |= 0x01;         // TMPF_FIXED_PITCH means variable pitch
+  std::uint8_t pitch = 0x02;                   // TMPF_VECTOR
+  if (face && FT_IS_SFNT(face)) pitch |= 0x04; // TMPF_TRUETYPE
+  if (!FMatch.Monospace) pitch |= 0x01;        // TMPF_FIXED_PITCH means variable pitch
   m.PitchAndFamily = static_cast<std::uint8_t>(pitch | generic_family(os2, FMatch.Monospace));
   if (os2) {
     m.FirstChar = static_cast<char16_t>(std::min<unsigned>(os2->usFirstCharIndex, 0xFFFF));
@@ -328,8 +360,14 @@ std::shared_ptr<Font> RealizeFont(const FontSpec& ASpec) {
   std::string face = StringToUTF8(ASpec.Face);
   for (char& c : face) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   int weight = ASpec.Weight <= 0 ? 400 : std::clamp(ASpec.Weight, 1, 1000);
-  FontKey key{face, ASpec.Height, ASpec.Width, ((ASpec.Escapement % 3600) + 3600) % 3600, weight, ASpec.Italic,
-              quality_class(ASpec.Quality), ASpec.PitchAndFamily};
+  FontKey key{face,
+              ASpec.Height,
+              ASpec.Width,
+              ((ASpec.Escapement % 3600) + 3600) % 3600,
+              weight,
+              ASpec.Italic,
+              quality_class(ASpec.Quality),
+              ASpec.PitchAndFamily};
   auto found = cache->find(key);
   if (found != cache->end()) {
     found->second.LastUse = ++clock;
@@ -357,7 +395,7 @@ TextMetrics MetricsOf(const Font& AFont, const FontSpec& ASpec) {
   m.Italic = ASpec.Italic ? 255 : 0;
   m.Underlined = ASpec.Underline ? 255 : 0;
   m.StruckOut = ASpec.StrikeOut ? 255 : 0;
-  m.CharSet = ASpec.CharSet == 1 ? 0 : ASpec.CharSet;  // DEFAULT_CHARSET realizes as ANSI_CHARSET
+  m.CharSet = ASpec.CharSet == 1 ? 0 : ASpec.CharSet; // DEFAULT_CHARSET realizes as ANSI_CHARSET
   return m;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/gdi/fontconfig_match.h"
 #include "platform/rtl/String.h"
@@ -19,11 +21,11 @@ namespace kx::text {
 
 // What a logical font asks for, field for field.
 struct FontSpec {
-  int Height = 0;      // < 0: character height (em), > 0: cell height, 0: the default size
-  int Width = 0;       // average character width; 0: the face's own proportions
-  int Escapement = 0;  // tenths of a degree, counter-clockwise
+  int Height = 0;     // < 0: character height (em), > 0: cell height, 0: the default size
+  int Width = 0;      // average character width; 0: the face's own proportions
+  int Escapement = 0; // tenths of a degree, counter-clockwise
   int Orientation = 0;
-  int Weight = 0;      // 0: normal
+  int Weight = 0; // 0: normal
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
@@ -46,12 +48,12 @@ struct TextMetrics {
 
 // The outline figures GetOutlineTextMetricsW reports, in pixels unless said otherwise.
 struct OutlineMetrics {
-  int EmSquare = 2048;  // font units
+  int EmSquare = 2048; // font units
   std::array<std::uint8_t, 10> Panose{};
   unsigned FsSelection = 0, FsType = 0;
-  int ItalicAngle = 0;  // tenths of a degree
+  int ItalicAngle = 0; // tenths of a degree
   int SlopeRise = 1, SlopeRun = 0;
-  int Ascent = 0, Descent = 0, LineGap = 0;  // typographic, Descent negative
+  int Ascent = 0, Descent = 0, LineGap = 0; // typographic, Descent negative
   int CapEmHeight = 0, XHeight = 0;
   int BoxLeft = 0, BoxTop = 0, BoxRight = 0, BoxBottom = 0;
   int MacAscent = 0, MacDescent = 0, MacLineGap = 0;
@@ -92,6 +94,11 @@ public:
   int GlyphAdvance(std::uint32_t AGlyph) const;
   bool HasGlyph(char32_t ACode) const { return GlyphOf(ACode) != 0; }
 
+  // The font that draws a character this font lacks: the installed face that has it, at this
+  // font's size, weight, slant and rendering, as font linking gives it; null when no face has it.
+  // Found once per character and kept with this font. Call under EngineMutex.
+  Font* FallbackFor(char32_t ACode);
+
   GlyphCache& Glyphs() { return *FGlyphs; }
   ShapeCache& Shapes() { return *FShapes; }
 
@@ -105,9 +112,11 @@ public:
 private:
   friend std::shared_ptr<Font> RealizeFont(const FontSpec& ASpec);
   Font() = default;
-  void Initialize(const FontSpec& ASpec);
+  // AFace: the face to use, when not the one the spec's face name resolves to.
+  void Initialize(const FontSpec& ASpec, const FaceMatch* AFace = nullptr);
 
   FaceMatch FMatch;
+  FontSpec FSpec;
   std::shared_ptr<FaceFile> FFile;
   FT_Size FSize = nullptr;
   hb_font_t* FHbFont = nullptr;
@@ -120,6 +129,9 @@ private:
   OutlineMetrics FOutline;
   std::unique_ptr<GlyphCache> FGlyphs;
   std::unique_ptr<ShapeCache> FShapes;
+  // Fonts of their own, never shared, so they hold no fallbacks back.
+  std::vector<std::unique_ptr<Font>> FFallbacks;
+  std::unordered_map<char32_t, Font*> FFallbackOf;
 };
 
 // The realized font for a logical font; the same request gives the same object while it is in use.

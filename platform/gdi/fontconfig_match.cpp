@@ -25,16 +25,19 @@ std::mutex& config_mutex() {
 
 FcConfig* config_instance = nullptr;
 
+void clear_covering_cache();
+
 // The system configuration with the project's aliases parsed on top of it, released at exit
 // (fontconfig keeps parts of a live configuration where a leak checker cannot see them).
 FcConfig* config() {
   if (!config_instance) {
     config_instance = FcInitLoadConfigAndFonts();
     if (!config_instance) config_instance = FcConfigCreate();
-    FcConfigParseAndLoadFromMemory(config_instance, reinterpret_cast<const FcChar8*>(detail::kFontAliasConfig),
-                                   FcTrue);
+    FcConfigParseAndLoadFromMemory(config_instance,
+                                   reinterpret_cast<const FcChar8*>(detail::kFontAliasConfig), FcTrue);
     std::atexit([] {
       std::lock_guard lock(config_mutex());
+      clear_covering_cache();
       FcConfigDestroy(config_instance);
       config_instance = nullptr;
     });
@@ -84,48 +87,68 @@ String substituted_family(const String& AFace) {
   return result;
 }
 
-// Fills AResult with the best face for AFamily; false when nothing matched. AExact tells whether the
-// face found carries that family name (faces may carry several).
-bool match_one(const String& AFamily, const FaceQuery& AQuery, FaceMatch& AResult, bool* AExact = nullptr) {
+// Whether the shaper and the rasterizer can use the face fontconfig found; fills AResult with it.
+bool usable_face(FcPattern* AFound, FaceMatch& AResult) {
+  FcChar8* file = nullptr;
+  FcChar8* format = nullptr;
+  FcBool scalable = FcFalse;
+  if (FcPatternGetString(AFound, FC_FILE, 0, &file) != FcResultMatch) return false;
+  FcPatternGetBool(AFound, FC_SCALABLE, 0, &scalable);
+  // Glyphs are drawn at any size and rotated, and the shaper reads OpenType tables.
+  if (!scalable || FcPatternGetString(AFound, FC_FONTFORMAT, 0, &format) != FcResultMatch) return false;
+  std::string kind = reinterpret_cast<const char*>(format);
+  if (kind != "TrueType" && kind != "CFF") return false;
+  FcChar8* foundFamily = nullptr;
+  int index = 0, slant = FC_SLANT_ROMAN, spacing = FC_PROPORTIONAL;
+  double weight = FC_WEIGHT_REGULAR;
+  FcPatternGetString(AFound, FC_FAMILY, 0, &foundFamily);
+  FcPatternGetInteger(AFound, FC_INDEX, 0, &index);
+  FcPatternGetInteger(AFound, FC_SLANT, 0, &slant);
+  FcPatternGetInteger(AFound, FC_SPACING, 0, &spacing);
+  FcPatternGetDouble(AFound, FC_WEIGHT, 0, &weight);
+  AResult.File = reinterpret_cast<const char*>(file);
+  AResult.Index = index;
+  AResult.Family = to_string(foundFamily);
+  AResult.Weight = platform_weight(weight);
+  AResult.Italic = slant != FC_SLANT_ROMAN;
+  AResult.Monospace = spacing == FC_MONO;
+  return true;
+}
+
+// Every face in fontconfig's order for the family and style (and a character, when given).
+FcFontSet* sorted_faces(const String& AFamily, const FaceQuery& AQuery, const char32_t* ACode = nullptr) {
   FcPattern* pattern = FcPatternCreate();
   std::string family = StringToUTF8(AFamily);
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (!family.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(std::clamp(AQuery.Weight, 1, 1000)));
   FcPatternAddInteger(pattern, FC_SLANT, AQuery.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (ACode) {
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, *ACode);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+  }
   FcConfigSubstitute(config(), pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult status = FcResultNoMatch;
   FcFontSet* sorted = FcFontSort(config(), pattern, FcFalse, nullptr, &status);
   FcPatternDestroy(pattern);
+  return sorted;
+}
+
+// Fills AResult with the best face for AFamily; false when nothing matched. AExact tells whether the
+// face found carries that family name (faces may carry several).
+bool match_one(const String& AFamily, const FaceQuery& AQuery, FaceMatch& AResult, bool* AExact = nullptr) {
+  FcFontSet* sorted = sorted_faces(AFamily, AQuery);
   if (!sorted) return false;
   bool ok = false;
   for (int i = 0; i < sorted->nfont && !ok; ++i) {
     FcPattern* found = sorted->fonts[i];
-    FcChar8* file = nullptr;
-    FcChar8* format = nullptr;
-    FcBool scalable = FcFalse;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) continue;
-    FcPatternGetBool(found, FC_SCALABLE, 0, &scalable);
-    // Glyphs are drawn at any size and rotated, and the shaper reads OpenType tables.
-    if (!scalable || FcPatternGetString(found, FC_FONTFORMAT, 0, &format) != FcResultMatch) continue;
-    std::string kind = reinterpret_cast<const char*>(format);
-    if (kind != "TrueType" && kind != "CFF") continue;
-    FcChar8* foundFamily = nullptr;
-    int index = 0, slant = FC_SLANT_ROMAN, spacing = FC_PROPORTIONAL;
-    double weight = FC_WEIGHT_REGULAR;
-    FcPatternGetString(found, FC_FAMILY, 0, &foundFamily);
-    FcPatternGetInteger(found, FC_INDEX, 0, &index);
-    FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-    FcPatternGetInteger(found, FC_SPACING, 0, &spacing);
-    FcPatternGetDouble(found, FC_WEIGHT, 0, &weight);
-    AResult.File = reinterpret_cast<const char*>(file);
-    AResult.Index = index;
-    AResult.Family = to_string(foundFamily);
-    AResult.Weight = platform_weight(weight);
-    AResult.Italic = slant != FC_SLANT_ROMAN;
-    AResult.Monospace = spacing == FC_MONO;
+    if (!usable_face(found, AResult)) continue;
     if (AExact) {
+      FcChar8* foundFamily = nullptr;
       *AExact = false;
       for (int n = 0; FcPatternGetString(found, FC_FAMILY, n, &foundFamily) == FcResultMatch; ++n)
         if (same_family(to_string(foundFamily), AFamily)) {
@@ -162,7 +185,75 @@ std::vector<String> alias_names() {
   return names;
 }
 
+// The faces found for characters a family lacks, with what each covers, and the characters no
+// face has: most texts need one query per script and family.
+struct CoveringFaces {
+  struct Face {
+    FaceMatch Match;
+    FcCharSet* Coverage = nullptr;
+  };
+  std::vector<Face> Faces;
+  std::set<char32_t> Missing;
+};
+
+using CoveringKey = std::tuple<std::string, int, bool>;
+
+std::map<CoveringKey, CoveringFaces>& covering_cache() {
+  static auto* cache = new std::map<CoveringKey, CoveringFaces>;
+  return *cache;
+}
+
+void clear_covering_cache() {
+  for (auto& [key, entry] : covering_cache())
+    for (CoveringFaces::Face& face : entry.Faces) FcCharSetDestroy(face.Coverage);
+  covering_cache().clear();
+}
+
+// The first usable face in fontconfig's order for the family and style that has ACode.
+bool query_covering(const FaceQuery& AQuery, char32_t ACode, CoveringFaces::Face& AResult) {
+  FcFontSet* sorted = sorted_faces(AQuery.Face, AQuery, &ACode);
+  if (!sorted) return false;
+  bool ok = false;
+  for (int i = 0; i < sorted->nfont && !ok; ++i) {
+    FcPattern* found = sorted->fonts[i];
+    FcCharSet* coverage = nullptr;
+    FcBool color = FcFalse;
+    if (FcPatternGetCharSet(found, FC_CHARSET, 0, &coverage) != FcResultMatch ||
+        !FcCharSetHasChar(coverage, ACode))
+      continue;
+    // Colour glyphs are pictures, not coverage to blend in the text colour.
+    if (FcPatternGetBool(found, FC_COLOR, 0, &color) == FcResultMatch && color) continue;
+    if (!usable_face(found, AResult.Match)) continue;
+    AResult.Coverage = FcCharSetCopy(coverage);
+    AResult.Match.Name = AResult.Match.Family;
+    ok = true;
+  }
+  FcFontSetDestroy(sorted);
+  return ok;
+}
+
 } // namespace
+
+bool MatchFaceCovering(const FaceQuery& AQuery, char32_t ACode, FaceMatch& AResult) {
+  std::lock_guard lock(config_mutex());
+  std::string lowered = StringToUTF8(AQuery.Face);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  CoveringFaces& known = covering_cache()[CoveringKey{lowered, AQuery.Weight, AQuery.Italic}];
+  for (const CoveringFaces::Face& face : known.Faces)
+    if (FcCharSetHasChar(face.Coverage, ACode)) {
+      AResult = face.Match;
+      return true;
+    }
+  if (known.Missing.count(ACode)) return false;
+  CoveringFaces::Face found;
+  if (!query_covering(AQuery, ACode, found)) {
+    known.Missing.insert(ACode);
+    return false;
+  }
+  AResult = found.Match;
+  known.Faces.push_back(std::move(found));
+  return true;
+}
 
 FaceMatch MatchFace(const FaceQuery& AQuery) {
   std::lock_guard lock(config_mutex());
@@ -178,7 +269,8 @@ FaceMatch MatchFace(const FaceQuery& AQuery) {
   }
 
   FaceMatch result;
-  String wanted = AQuery.Face.empty() ? default_family(AQuery.PitchAndFamily) : substituted_family(AQuery.Face);
+  String wanted =
+      AQuery.Face.empty() ? default_family(AQuery.PitchAndFamily) : substituted_family(AQuery.Face);
   bool exact = false;
   bool found = match_one(wanted, AQuery, result, &exact) && exact;
   if (found) {
@@ -207,6 +299,7 @@ int AddPrivateFontFile(const std::string& AFile) {
   std::lock_guard lock(config_mutex());
   if (!FcConfigAppFontAddFile(config(), reinterpret_cast<const FcChar8*>(AFile.c_str()))) return 0;
   match_cache().clear();
+  clear_covering_cache();
   return faces;
 }
 

@@ -14,9 +14,10 @@ namespace kx::text {
 namespace {
 
 struct Run {
-  std::size_t Start = 0, End = 0;  // UTF-16 indexes
+  std::size_t Start = 0, End = 0; // UTF-16 indexes
   std::uint8_t Level = 0;
   hb_script_t Script = HB_SCRIPT_COMMON;
+  Font* Face = nullptr; // the font that draws it
 };
 
 bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -35,9 +36,10 @@ char32_t code_at(StringView AText, std::size_t AIndex, std::size_t* ALength) {
 // Whether the text holds anything that reads right to left (or bidi controls).
 bool needs_bidi(StringView AText) {
   for (char16_t c : AText) {
-    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE)) return true;
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE))
+      return true;
     if (c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return true;
-    if (c == 0xD802 || c == 0xD803 || c == 0xD83A || c == 0xD83B) return true;  // RTL scripts beyond the BMP
+    if (c == 0xD802 || c == 0xD803 || c == 0xD83A || c == 0xD83B) return true; // RTL scripts beyond the BMP
   }
   return false;
 }
@@ -82,6 +84,62 @@ std::vector<Run> itemize(StringView AText, const std::vector<std::uint8_t>& ALev
   return runs;
 }
 
+// Marks and invisible format characters belong to the character before them.
+bool attaches(hb_unicode_funcs_t* AUnicode, char32_t ACode) {
+  switch (hb_unicode_general_category(AUnicode, ACode)) {
+  case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+  case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+  case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+  case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+  case HB_UNICODE_GENERAL_CATEGORY_CONTROL:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The font of each UTF-16 unit: the line's font where it has the character, else the fallback
+// that has it. A character no face has stays with the line's font (its missing-glyph box).
+std::vector<Font*> faces_of(Font& AFont, StringView AText) {
+  std::vector<Font*> faces(AText.size(), &AFont);
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  Font* previous = nullptr;
+  for (std::size_t i = 0; i < AText.size();) {
+    std::size_t length = 1;
+    char32_t code = code_at(AText, i, &length);
+    Font* face = &AFont;
+    const bool own = AFont.HasGlyph(code);
+    if (attaches(unicode, code)) {
+      if (previous && (!own || previous->HasGlyph(code))) face = previous;
+    } else if (!own) {
+      if (Font* fallback = AFont.FallbackFor(code)) face = fallback;
+    }
+    for (std::size_t k = i; k < i + length; ++k) faces[k] = face;
+    previous = face;
+    i += length;
+  }
+  return faces;
+}
+
+// The runs split where the font changes.
+std::vector<Run> split_by_face(const std::vector<Run>& ARuns, const std::vector<Font*>& AFaces) {
+  std::vector<Run> runs;
+  for (const Run& run : ARuns) {
+    Run piece = run;
+    piece.Face = AFaces[run.Start];
+    for (std::size_t i = run.Start + 1; i < run.End; ++i) {
+      if (AFaces[i] == piece.Face) continue;
+      piece.End = i;
+      runs.push_back(piece);
+      piece.Start = i;
+      piece.Face = AFaces[i];
+    }
+    piece.End = run.End;
+    runs.push_back(piece);
+  }
+  return runs;
+}
+
 // Rule L2: from the highest level down to the lowest odd one, reverse every sequence of runs at
 // that level or above.
 std::vector<std::size_t> visual_order(const std::vector<Run>& ARuns) {
@@ -100,7 +158,8 @@ std::vector<std::size_t> visual_order(const std::vector<Run>& ARuns) {
       }
       std::size_t j = i;
       while (j < order.size() && ARuns[order[j]].Level >= level) ++j;
-      std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
+      std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                   order.begin() + static_cast<std::ptrdiff_t>(j));
       i = j;
     }
   }
@@ -109,7 +168,7 @@ std::vector<std::size_t> visual_order(const std::vector<Run>& ARuns) {
 
 std::vector<std::uint8_t> bidi_levels(StringView AText, bool ARightToLeft) {
   std::vector<FriBidiChar> codes;
-  std::vector<std::size_t> units;  // the UTF-16 index of each code point
+  std::vector<std::size_t> units; // the UTF-16 index of each code point
   codes.reserve(AText.size());
   for (std::size_t i = 0; i < AText.size();) {
     std::size_t length = 1;
@@ -125,7 +184,8 @@ std::vector<std::uint8_t> bidi_levels(StringView AText, bool ARightToLeft) {
   fribidi_get_bracket_types(codes.data(), count, types.data(), brackets.data());
   FriBidiParType direction = ARightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
   std::vector<std::uint8_t> result(AText.size(), ARightToLeft ? 1 : 0);
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction, levels.data()) == 0)
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction, levels.data()) ==
+      0)
     return result;
   for (std::size_t k = 0; k < codes.size(); ++k) {
     std::size_t end = k + 1 < units.size() ? units[k + 1] : AText.size();
@@ -151,16 +211,17 @@ std::shared_ptr<ShapedText> shape_uncached(Font& AFont, StringView ASource, bool
   String text = visible_text(ASource);
   bool bidi = ARightToLeft || needs_bidi(text);
   shaped->Levels = bidi ? bidi_levels(text, ARightToLeft) : std::vector<std::uint8_t>(n, 0);
-  std::vector<Run> runs = itemize(text, shaped->Levels);
+  std::vector<Run> runs = split_by_face(itemize(text, shaped->Levels), faces_of(AFont, text));
   std::vector<std::size_t> order = visual_order(runs);
 
   std::vector<int> clusterAdvance(n, 0), clusterLeft(n, INT_MAX);
   std::vector<bool> clusterStart(n, false);
   hb_buffer_t* buffer = shared_buffer();
-  const bool bold = AFont.SyntheticBold();
   int pen = 0;
   for (std::size_t r : order) {
     const Run& run = runs[r];
+    Font& face = *run.Face;
+    const bool bold = face.SyntheticBold();
     if (run.Level & 1) shaped->Mixed = true;
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<int>(n),
@@ -168,7 +229,7 @@ std::shared_ptr<ShapedText> shape_uncached(Font& AFont, StringView ASource, bool
     hb_buffer_set_direction(buffer, (run.Level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, run.Script == HB_SCRIPT_COMMON ? HB_SCRIPT_LATIN : run.Script);
     hb_buffer_set_language(buffer, hb_language_get_default());
-    hb_shape(AFont.HbFont(), buffer, nullptr, 0);
+    hb_shape(face.HbFont(), buffer, nullptr, 0);
     unsigned count = 0;
     hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
@@ -180,6 +241,7 @@ std::shared_ptr<ShapedText> shape_uncached(Font& AFont, StringView ASource, bool
       if (bold && glyph.Advance > 0) ++glyph.Advance;
       glyph.X = pen + static_cast<int>(std::lround(positions[g].x_offset / 64.0));
       glyph.Y = -static_cast<int>(std::lround(positions[g].y_offset / 64.0));
+      if (&face != &AFont) glyph.Face = &face;
       clusterStart[glyph.Cluster] = true;
       clusterAdvance[glyph.Cluster] += glyph.Advance;
       clusterLeft[glyph.Cluster] = std::min(clusterLeft[glyph.Cluster], pen);

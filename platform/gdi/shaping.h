@@ -16,10 +16,11 @@ class Font;
 
 struct ShapedGlyph {
   std::uint32_t Glyph = 0;
-  int X = 0;        // pen position from the line's origin along the baseline, in pixels
-  int Y = 0;        // offset across the baseline, downwards
-  int Advance = 0;  // to the next glyph's pen position
-  std::uint32_t Cluster = 0;  // the UTF-16 index of the first character the glyph shows
+  int X = 0;                 // pen position from the line's origin along the baseline, in pixels
+  int Y = 0;                 // offset across the baseline, downwards
+  int Advance = 0;           // to the next glyph's pen position
+  std::uint32_t Cluster = 0; // the UTF-16 index of the first character the glyph shows
+  Font* Face = nullptr;      // the fallback font the glyph comes from; null: the line's own font
 };
 
 struct ShapedText {
@@ -28,7 +29,7 @@ struct ShapedText {
   std::vector<int> CharX;           // per UTF-16 unit: its left edge from the line's origin
   std::vector<std::uint8_t> Levels; // bidi embedding level per UTF-16 unit (odd: right to left)
   int Width = 0;
-  bool Mixed = false;  // some run reads right to left
+  bool Mixed = false; // some run reads right to left
 };
 
 // The shaped line (cached by the font). ARightToLeft sets the paragraph direction.
@@ -40,7 +41,7 @@ ShapedText ShapeGlyphIndexes(Font& AFont, const std::uint16_t* AGlyphs, std::siz
 class ShapeCache {
 public:
   static constexpr std::size_t kCapacity = 512;
-  static constexpr std::size_t kCharacterBudget = 1 << 18;  // of all texts held together
+  static constexpr std::size_t kCharacterBudget = 1 << 18; // of all texts held together
   std::shared_ptr<const ShapedText> Find(StringView AText, bool ARightToLeft);
   void Add(StringView AText, bool ARightToLeft, std::shared_ptr<const ShapedText> AShaped);
   std::size_t Count() const { return FEntries.size(); }
@@ -53,9 +54,9 @@ private:
   };
   static String key_of(StringView AText, bool ARightToLeft);
   std::unordered_map<String, Entry> FEntries;
-  Order FOrder;  // most recent first
+  Order FOrder; // most recent first
   std::size_t FCharacters = 0;
-  String FKey;   // reused for lookups
+  String FKey; // reused for lookups
 };
 
 // Spacing on top of shaped text: character extra, justification over break characters, or
@@ -63,10 +64,10 @@ private:
 // line's width.
 struct Spacing {
   int CharExtra = 0;
-  int BreakExtra = 0;    // pixels shared among the break characters
-  int BreakCount = 0;    // over how many
+  int BreakExtra = 0; // pixels shared among the break characters
+  int BreakCount = 0; // over how many
   char16_t BreakChar = u' ';
-  const int* Dx = nullptr;  // per UTF-16 unit, when given
+  const int* Dx = nullptr; // per UTF-16 unit, when given
 };
 std::vector<ShapedGlyph> ApplySpacing(const ShapedText& AShaped, StringView AText, const Spacing& ASpacing,
                                       int* AWidth);

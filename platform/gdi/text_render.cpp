@@ -61,8 +61,9 @@ struct ClipBoxes {
     if (l >= r || t >= b) return;
     for (int i = 0; i < Count; ++i) {
       const pixman_box32_t& box = Boxes[i];
-      if (box.y1 >= b) break;  // boxes come in rows from the top
-      int cl = std::max(l, box.x1), ct = std::max(t, box.y1), cr = std::min(r, box.x2), cb = std::min(b, box.y2);
+      if (box.y1 >= b) break; // boxes come in rows from the top
+      int cl = std::max(l, box.x1), ct = std::max(t, box.y1), cr = std::min(r, box.x2),
+          cb = std::min(b, box.y2);
       if (cl < cr && ct < cb) AFunc(cl, ct, cr, cb);
     }
   }
@@ -72,11 +73,24 @@ struct ClipBoxes {
 
 void Baseline::Map(double AAlong, double AAcross, double& AX, double& AY) const {
   switch (Escapement) {
-    case 0: AX = OriginX + AAlong; AY = OriginY + AAcross; return;
-    case 900: AX = OriginX + AAcross; AY = OriginY - AAlong; return;
-    case 1800: AX = OriginX - AAlong; AY = OriginY - AAcross; return;
-    case 2700: AX = OriginX - AAcross; AY = OriginY + AAlong; return;
-    default: break;
+  case 0:
+    AX = OriginX + AAlong;
+    AY = OriginY + AAcross;
+    return;
+  case 900:
+    AX = OriginX + AAcross;
+    AY = OriginY - AAlong;
+    return;
+  case 1800:
+    AX = OriginX - AAlong;
+    AY = OriginY - AAcross;
+    return;
+  case 2700:
+    AX = OriginX - AAcross;
+    AY = OriginY + AAlong;
+    return;
+  default:
+    break;
   }
   double radians = Escapement * M_PI / 1800.0;
   double c = std::cos(radians), s = std::sin(radians);
@@ -92,13 +106,14 @@ void DrawGlyphs(const RenderTarget& ATarget, Font& AFont, const std::vector<Shap
   const std::uint32_t color = ATarget.Mono ? mono_of(pixel_of(AColor)) : pixel_of(AColor);
   gdi::Surface& surface = *ATarget.Pixels;
   std::lock_guard lock(EngineMutex());
-  GlyphCache& cache = AFont.Glyphs();
+  GlyphCache& own = AFont.Glyphs();
   // Upright text on a whole-pixel origin needs no rounding per glyph.
   const int originX = static_cast<int>(std::lround(ABaseline.OriginX));
   const int originY = static_cast<int>(std::lround(ABaseline.OriginY));
-  const bool upright = ABaseline.Escapement == 0 && originX == ABaseline.OriginX && originY == ABaseline.OriginY;
+  const bool upright =
+      ABaseline.Escapement == 0 && originX == ABaseline.OriginX && originY == ABaseline.OriginY;
   for (const ShapedGlyph& glyph : AGlyphs) {
-    const GlyphBitmap& bitmap = cache.Get(glyph.Glyph);
+    const GlyphBitmap& bitmap = (glyph.Face ? glyph.Face->Glyphs() : own).Get(glyph.Glyph);
     if (bitmap.Width == 0 || bitmap.Height == 0) continue;
     int left, top;
     if (upright) {
@@ -112,7 +127,8 @@ void DrawGlyphs(const RenderTarget& ATarget, Font& AFont, const std::vector<Shap
     }
     clip.ForEach(left, top, left + bitmap.Width, top + bitmap.Height, [&](int l, int t, int r, int b) {
       for (int y = t; y < b; ++y) {
-        const std::uint8_t* coverage = bitmap.Coverage.data() + static_cast<std::size_t>(y - top) * bitmap.Width - left;
+        const std::uint8_t* coverage =
+            bitmap.Coverage.data() + static_cast<std::size_t>(y - top) * bitmap.Width - left;
         std::uint32_t* row = surface.Row(y);
         for (int x = l; x < r; ++x) {
           std::uint32_t a = coverage[x];
@@ -128,8 +144,8 @@ void DrawGlyphs(const RenderTarget& ATarget, Font& AFont, const std::vector<Shap
   }
 }
 
-void FillBaselineRect(const RenderTarget& ATarget, const Baseline& ABaseline, int AX0, int AY0, int AX1, int AY1,
-                      COLORREF AColor) {
+void FillBaselineRect(const RenderTarget& ATarget, const Baseline& ABaseline, int AX0, int AY0, int AX1,
+                      int AY1, COLORREF AColor) {
   if (!ATarget.Pixels || AX0 == AX1 || AY0 == AY1) return;
   ClipBoxes clip(ATarget);
   const std::uint32_t color = ATarget.Mono ? mono_of(pixel_of(AColor)) : pixel_of(AColor);

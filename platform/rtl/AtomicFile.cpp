@@ -34,6 +34,28 @@ struct temp_file {
   }
 };
 
+// Whether the file's contents are exactly AData.
+bool holds(const std::string& APath, std::string_view AData) {
+  int fd = ::open(APath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[16384];
+  std::size_t done = 0;
+  bool same = true;
+  while (same) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && done == AData.size();
+      break;
+    }
+    auto count = static_cast<std::size_t>(n);
+    same = done + count <= AData.size() && std::memcmp(buffer, AData.data() + done, count) == 0;
+    done += count;
+  }
+  ::close(fd);
+  return same;
+}
+
 } // namespace
 
 void AtomicWriteFile(const String& AFileName, std::string_view AData) {
@@ -56,6 +78,11 @@ void AtomicWriteFile(const String& AFileName, std::string_view AData) {
   // read-only even for the superuser.
   if (had_old && (::access(target.c_str(), W_OK) != 0 || (old_info.st_mode & 0222) == 0))
     throw EFCreateError(u"Cannot create file \"" + absolute_name(target) + u"\". " + error_text(EACCES));
+  // A file that already holds these bytes is left alone: rewriting it would cost two flushes to
+  // the disk and change nothing.
+  if (had_old && S_ISREG(old_info.st_mode) && static_cast<std::size_t>(old_info.st_size) == AData.size() &&
+      holds(target, AData))
+    return;
 
   static std::atomic<unsigned> counter{0};
   temp_file temp;

@@ -1,8 +1,9 @@
 #pragma once
 // Files written whole: the data goes to a temporary file in the same folder, is flushed to the
 // disk, and the temporary file is renamed over the old one. A failure (or a crash) at any step
-// leaves the old file as it was. Errors raise EFCreateError (the temporary file cannot be made, or
-// the old file may not be written) or EWriteError (writing, flushing or renaming failed).
+// leaves the old file as it was; a file that already holds the data is not written again. Errors
+// raise EFCreateError (the temporary file cannot be made, or the old file may not be written) or
+// EWriteError (writing, flushing or renaming failed).
 
 #include <string_view>
 

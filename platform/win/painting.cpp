@@ -226,14 +226,12 @@ Region visible_region(const Window* AWindow, bool AClient, bool AClipChildren, b
   if (AClipChildren)
     for (const Window* child : AWindow->Children) {
       if (!(child->Style & WS_VISIBLE)) continue;
+      // A child shows only inside our client area: the frame and scroll bars it overhangs stay ours.
       RECT r = offset_rect(child->Rect, client.left, client.top);
-      if (child->Shape) {
-        Region shape = *child->Shape;
-        shape.Offset(r.left, r.top);
-        region.Subtract(shape);
-      } else {
-        region.Subtract(r);
-      }
+      Region shown(child->Shape ? *child->Shape : Region(RECT{0, 0, rect_width(r), rect_height(r)}));
+      shown.Offset(r.left, r.top);
+      shown.Intersect(client);
+      region.Subtract(shown);
     }
   // Walk up: each parent's client area clips, and siblings above clip when asked to.
   const Window* current = AWindow;

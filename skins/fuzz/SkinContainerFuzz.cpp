@@ -5,12 +5,8 @@
 #include "skins/tests/SkinsTestSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
-  // Started once and never stopped: the platform's own statics may be gone at exit.
-  static TqxUnitsScope* units = new TqxUnitsScope(skins_test::units());
-  (void)units;
   TMemoryStream stream;
-  if (ASize) stream.WriteBuffer(AData, static_cast<std::int64_t>(ASize));
-  stream.SetPosition(0);
+  skins_test::fuzz_input(AData, ASize, stream);
   TqxSkin* skin = NewObject<TqxSkin>(String(u"Fuzz"), HMODULE(nullptr), false);
   try {
     TqxSkinBinaryReader reader(&stream);

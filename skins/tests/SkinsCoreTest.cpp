@@ -3,7 +3,11 @@
 #include <functional>
 #include <memory>
 
+#include "platform/framework/ResourceStream.h"
+#include "platform/rtl/IntText.h"
+#include "platform/win/resources.h"
 #include "skins/tests/SkinsTestSupport.h"
+#include "testing/ScratchFolder.h"
 
 using skins_test::Bytes;
 
@@ -188,6 +192,102 @@ TEST_F(SkinsCoreTest, CloneCopiesEveryElementAndDeleteGroupKeepsTheGroup) {
   group->Free();
 }
 
+// The framework sees each class's published properties in declaration order, inherited ones
+// first, with their stored defaults, and the defaults hold after construction.
+TEST_F(SkinsCoreTest, PublishedPropertiesAndTheirDefaults) {
+  auto skin = new_skin(u"S");
+  TqxSkinElement* element = skin->AddGroup(u"Common")->AddElement(u"Button");
+  auto add = [&](TClass AClass) { return element->AddProperty(AClass->ClassName(), AClass); };
+  const std::int32_t none = NoDefault;
+  struct Case {
+    TObject* Instance;
+    std::vector<std::pair<String, std::int32_t>> Published;
+  };
+  const std::pair<String, std::int32_t> name{u"Name", none}, onChange{u"OnChange", none};
+  const Case cases[] = {
+      {skin.get(), {name, onChange, {u"DisplayName", none}}},
+      {element,
+       {name,
+        onChange,
+        {u"Alpha", 255},
+        {u"Borders", none},
+        {u"Color", clDefault},
+        {u"ContentOffset", none},
+        {u"Glyph", none},
+        {u"Image", none},
+        {u"MinSize", none},
+        {u"TextColor", clDefault}}},
+      {element->GetImage(),
+       {{u"Gradient", gmHorizontal},
+        {u"GradientBeginColor", clNone},
+        {u"GradientEndColor", clNone},
+        {u"ImageCount", 1},
+        {u"ImageLayout", ilHorizontal},
+        {u"Margins", none},
+        {u"States", 1 << esNormal},
+        {u"Stretch", smStretch},
+        {u"OnChange", none}}},
+      {element->AddAlternateImageAttributes(esHot, 0),
+       {name,
+        onChange,
+        {u"Alpha", 255},
+        {u"Borders", none},
+        {u"BordersInner", none},
+        {u"ContentOffsets", none},
+        {u"Gradient", gmHorizontal},
+        {u"GradientBeginColor", clNone},
+        {u"GradientEndColor", clNone}}},
+      {element->GetBorders()->GetTop(), {name, onChange, {u"Color", clNone}, {u"Thin", 1}}},
+      {element->GetBorders(),
+       {name, onChange, {u"Left", none}, {u"Top", none}, {u"Right", none}, {u"Bottom", none}}},
+      {add(TqxSkinColor::StaticClass()), {name, onChange, {u"Value", clDefault}}},
+      {add(TqxSkinIntegerProperty::StaticClass()), {name, onChange, {u"Value", 0}}},
+      {add(TqxSkinBooleanProperty::StaticClass()), {name, onChange, {u"Value", 0}}},
+      {add(TqxSkinRectProperty::StaticClass()),
+       {name, onChange, {u"Left", none}, {u"Top", none}, {u"Right", none}, {u"Bottom", none}}},
+      {add(TqxSkinSizeProperty::StaticClass()), {name, onChange, {u"cx", none}, {u"cy", none}}},
+      {add(TqxSkinStringProperty::StaticClass()), {name, onChange, {u"Value", none}}},
+      {add(TqxSkinWideStringProperty::StaticClass()), {name, onChange, {u"Value", none}}},
+  };
+  for (const Case& c : cases) {
+    std::string class_name = StringToUTF8(c.Instance->ClassName());
+    TPropList list = GetPropList(c.Instance);
+    ASSERT_EQ(list.size(), c.Published.size()) << class_name;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i]->Name, c.Published[i].first) << class_name;
+      std::string where = class_name + " " + StringToUTF8(list[i]->Name);
+      EXPECT_EQ(list[i]->Default, c.Published[i].second) << where;
+      if (list[i]->Default != NoDefault) {
+        EXPECT_EQ(GetOrdProp(c.Instance, list[i]), list[i]->Default) << where;
+      }
+    }
+  }
+
+  // Through the framework, values reach the objects by their setters.
+  SetStrProp(skin.get(), u"Name", u"Renamed");
+  EXPECT_EQ(skin->GetDetails()->GetName(), u"Renamed");
+  EXPECT_EQ(GetStrProp(skin.get(), u"DisplayName"), u"Renamed");
+  EXPECT_FALSE(GetPropInfo(skin.get(), u"DisplayName")->Access->writable());
+  skin->ClearModified();
+  SetOrdProp(element, u"Alpha", 10);
+  EXPECT_EQ(element->GetAlpha(), 10);
+  EXPECT_TRUE(element->GetModified());
+  SetOrdProp(element, u"TextColor", clRed);
+  EXPECT_EQ(element->GetTextColor(), clRed);
+  EXPECT_EQ(GetObjectProp(element, u"Borders"), element->GetBorders());
+  EXPECT_EQ(GetObjectProp(element->GetBorders(), u"Right"), element->GetBorders()->GetRight());
+  SetSetProp(element->GetImage(), u"States", u"[esNormal,esPressed]");
+  EXPECT_EQ(element->GetImage()->GetStates(), (TqxSkinElementStates{esNormal, esPressed}));
+  SetOrdProp(element->GetImage(), u"ImageCount", 0);
+  EXPECT_EQ(element->GetImage()->GetImageCount(), 1);
+  auto* rect = element->GetPropertyByName(u"TqxSkinRectProperty");
+  SetOrdProp(rect, u"Bottom", 9);
+  EXPECT_EQ(static_cast<TqxSkinRectProperty*>(rect)->GetValue()->GetRect(), TRect(0, 0, 0, 9));
+  auto* size = element->GetPropertyByName(u"TqxSkinSizeProperty");
+  SetOrdProp(size, u"cy", 4);
+  EXPECT_EQ(static_cast<TqxSkinSizeProperty*>(size)->GetValue(), TSize(0, 4));
+}
+
 // --- stream form -------------------------------------------------------------------------------
 
 std::vector<std::uint8_t> bytes_of(TMemoryStream& AStream) {
@@ -293,6 +393,25 @@ TEST_F(SkinsCoreTest, ASavedSkinReadsBackEqualAndReplacesWhatWasThere) {
   EXPECT_EQ(loaded->GetGroupByName(u"Stale"), nullptr);
   EXPECT_EQ(loaded->GetColorByName(u"Stale"), nullptr);
   EXPECT_FALSE(loaded->GetDetails()->GetIcons(sis48)->GetEmpty()) << "an empty icon reads as the default";
+  // An image read has no source of its own: it follows its element's name.
+  TqxSkinElement* button = loaded->GetGroupByName(u"Common")->GetElementByName(u"Button");
+  EXPECT_EQ(button->GetImage()->GetSourceName(), u"Common\\Button_Image.png");
+  button->SetName(u"Knob");
+  EXPECT_EQ(button->GetImage()->GetSourceName(), u"Common\\Knob_Image.png");
+  button->SetName(u"Button");
+
+  // What was read belongs to the skin it was read into and reports to it.
+  EXPECT_EQ(button->GetGroup()->GetSkin(), loaded.get());
+  EXPECT_EQ(loaded->GetColors(0)->GetOwner(), loaded.get());
+  EXPECT_EQ(loaded->GetProperties(0)->GetOwner(), loaded.get());
+  reports = 0;
+  button->SetAlpha(1);
+  loaded->GetColors(0)->SetValue(clBlack);
+  loaded->GetProperties(0)->SetName(u"Renamed");
+  EXPECT_EQ(reports, 3);
+  button->SetAlpha(200);
+  loaded->GetColors(0)->SetValue(clRed);
+  loaded->GetProperties(0)->SetName(u"Version");
 
   // And a second save writes the same bytes.
   TMemoryStream again;
@@ -339,11 +458,15 @@ Bytes skin_with_element(double AVersion, int AImageCount) {
 }
 
 TEST_F(SkinsCoreTest, OlderVersionsReadTheirElementForms) {
+  // The element's count of an older stream goes through the image count's rule; an image's own
+  // count is stored as read.
   struct Case {
     double Version;
     int ImageCount;
+    int Stored;
   };
-  for (const Case& c : {Case{1.05, 3}, Case{1.08, 2}, Case{1.09, 4}, Case{1.1, 5}}) {
+  for (const Case& c : {Case{1.05, 3, 3}, Case{1.05, 0, 1}, Case{1.08, 2, 2}, Case{1.09, 4, 4},
+                        Case{1.1, 5, 5}, Case{1.1, 0, 0}}) {
     TMemoryStream stream;
     skin_with_element(c.Version, c.ImageCount).into(stream);
     auto skin = new_skin();
@@ -351,8 +474,8 @@ TEST_F(SkinsCoreTest, OlderVersionsReadTheirElementForms) {
     EXPECT_EQ(stream.GetPosition(), stream.GetSize()) << c.Version;
     TqxSkinElement* element = skin->GetGroupByName(u"Common")->GetElementByName(u"Button");
     ASSERT_NE(element, nullptr) << c.Version;
-    EXPECT_EQ(element->GetImage()->GetImageCount(), c.ImageCount) << c.Version;
-    EXPECT_EQ(element->GetGlyph()->GetImageCount(), c.ImageCount) << c.Version;
+    EXPECT_EQ(element->GetImage()->GetImageCount(), c.Stored) << c.Version;
+    EXPECT_EQ(element->GetGlyph()->GetImageCount(), c.Stored) << c.Version;
     EXPECT_EQ(element->GetAlpha(), 128);
     EXPECT_EQ(element->GetBorders()->GetBottom()->GetThin(), 4) << c.Version;
     EXPECT_EQ(element->GetBorders()->GetLeft()->GetColor(), clGreen);
@@ -440,6 +563,14 @@ TEST_F(SkinsCoreTest, ImageBlocksAndThePartStream) {
   EXPECT_EQ(image->GetWidth(), 4);
   EXPECT_EQ(qxSkinReadInteger(&stream), 77);
 
+  // Bytes that are no image: whatever the loader makes of them, the stream goes on after them.
+  Bytes().i32(6).i32(0x12345678).u8(1).u8(2).i32(78).into(stream);
+  try {
+    qxSkinReadImage(&stream, image);
+  } catch (const Exception&) {
+  }
+  EXPECT_EQ(qxSkinReadInteger(&stream), 78);
+
   // The part stream reads and seeks inside its bytes only.
   Bytes().i32(1).i32(2).i32(3).into(stream);
   TqxSkinPartStream part(&stream, 4, 4);
@@ -510,6 +641,13 @@ TEST_F(SkinsCoreTest, AContainerListsItsSkinsAndLoadsThemByIndexOrName) {
   TqxSkinBinaryReader fellBack(&fallback);
   ASSERT_EQ(fellBack.GetCount(), 1);
   EXPECT_EQ(fellBack.GetSkinDataOffset(0), 0);
+
+  // A container of no skins is read as such: loading from it changes nothing and says nothing.
+  TMemoryStream none;
+  { TqxSkinBinaryWriter writer(&none); }
+  none.SetPosition(0);
+  skin->LoadFromBinaryStream(&none);
+  EXPECT_EQ(skin->GetName(), u"White");
 
   // Saving as a container, then writing on, keeps the skin whole.
   TMemoryStream binary;
@@ -588,6 +726,118 @@ TEST_F(SkinsCoreTest, BadInputRaisesItsErrorAndLeavesTheSkinAlone) {
   auto missing = new_skin(u"NOPE");
   EXPECT_EQ(message_of<EResNotFound>([&] { missing->LoadFromModuleResource(GetModuleHandleW(nullptr)); }),
             u"Resource NOPE not found");
+}
+
+// --- files and resources -----------------------------------------------------------------------
+
+TEST_F(SkinsCoreTest, SkinsAndImagesGoToFilesAndComeFromResources) {
+  kx::testing::ScratchFolder folder("kx-skins");
+  ASSERT_FALSE(folder.path().empty());
+  auto path = [&](const char* AName) { return UTF8ToString((folder / AName).string()); };
+  auto saved = full_skin();
+  auto loaded = new_skin();
+  saved->SaveToFile(path("full.skin"));
+  loaded->LoadFromFile(path("full.skin"));
+  expect_same_skin(saved.get(), loaded.get());
+  saved->SetName(u"Container");
+  saved->SaveToBinaryFile(path("full.skins"));
+  loaded->LoadFromBinaryFile(path("full.skins"));
+  EXPECT_EQ(loaded->GetName(), u"Container");
+
+  // An image saves as PNG under its name with the extension replaced; the Name property's setter
+  // loads a file and keeps it as the image's source.
+  TqxSkinElement* button = saved->GetGroupByName(u"Common")->GetElementByName(u"Button");
+  button->GetImage()->SaveToFile(path("face.v1.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "face.v1.png"));
+  TqxSkinImage* glyph = button->GetGlyph();
+  glyph->SetName(path("face.v1.png"));
+  EXPECT_TRUE(glyph->GetTexture()->Compare(button->GetImage()->GetTexture()));
+  EXPECT_EQ(glyph->GetSourceName(), path("face.v1.png"));
+  EXPECT_EQ(glyph->GetName(), u"Button_Glyph.png");
+
+  // The default icons, 16 and 48 pixels square with their transparency, by any case of name.
+  glyph->LoadFromResource(GetModuleHandleW(nullptr), u"DefaultSkinIconLarge", u"QXSKINS");
+  EXPECT_EQ(glyph->GetTexture()->GetWidth(), 48);
+  EXPECT_EQ(glyph->GetTexture()->GetHeight(), 48);
+  EXPECT_TRUE(glyph->GetTexture()->GetIsAlphaUsed());
+  glyph->LoadFromResource(GetModuleHandleW(nullptr), u"DEFAULTSKINICONSMALL", u"QXSKINS");
+  EXPECT_EQ(glyph->GetTexture()->GetWidth(), 16);
+  EXPECT_EQ(glyph->GetTexture()->GetHeight(), 16);
+  EXPECT_THROW(glyph->LoadFromResource(GetModuleHandleW(nullptr), u"NOPE", u"QXSKINS"), EResNotFound);
+}
+
+// A skin resource reads to exactly its last byte, and its details alone without its groups.
+void expect_skin_resource(const String& AName, int AColors, int AGroups) {
+  SCOPED_TRACE(StringToUTF8(AName));
+  TResourceStream stream(GetModuleHandleW(nullptr), AName, u"QXSKINS");
+  double version = 0;
+  ASSERT_TRUE(qxSkinReadHeader(&stream, version));
+  EXPECT_EQ(version, 1.1);
+  stream.SetPosition(0);
+  auto skin = new_skin(AName);
+  skin->LoadFromStream(&stream);
+  EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+  EXPECT_EQ(skin->ColorCount(), AColors);
+  EXPECT_EQ(skin->PropertyCount(), 0);
+  EXPECT_EQ(skin->GroupCount(), AGroups);
+
+  auto* details = NewObject<TqxSkinDetails>();
+  stream.SetPosition(0);
+  EXPECT_TRUE(details->LoadFromStream(&stream));
+  EXPECT_EQ(details->GetDisplayName(), skin->GetDetails()->GetDisplayName());
+  EXPECT_LT(stream.GetPosition(), stream.GetSize());
+  details->Free();
+
+  auto byName = new_skin(AName);
+  byName->LoadFromModuleResource(GetModuleHandleW(nullptr));
+  EXPECT_EQ(byName->GroupCount(), AGroups);
+}
+
+TEST_F(SkinsCoreTest, SkinResourcesReadToTheirLastByte) {
+  // A skin of the built-in skins' shape, carried as a resource of this program for the whole run.
+  static const std::vector<std::uint8_t> data = [] {
+    auto skin = new_skin(u"Fixture");
+    skin->GetDetails()->SetDisplayName(u"Fixture skin");
+    for (int i = 0; i < 15; ++i) skin->AddColor(u"Color" + IntToStr(i), TColor(i));
+    for (int i = 0; i < 14; ++i) skin->AddGroup(u"Group" + IntToStr(i))->AddElement(u"Element");
+    skin->GetGroups(3)->GetElements(0)->GetImage()->GetTexture()->LoadFromBits(
+        4, 4, TRGBColors(16, 0xFF102030), true);
+    TMemoryStream saved;
+    skin->SaveToStream(&saved);
+    return bytes_of(saved);
+  }();
+  static const kx::win::ResourceEntry entry = {0, u"QXSKINS", 0, u"SKINFIXTURE", data.data(), data.size()};
+  static const bool registered = (kx::win::RegisterResources(&entry, 1), true);
+  (void)registered;
+  expect_skin_resource(u"SkinFixture", 15, 14);
+
+  // The program's own skins, once their generator writes them.
+  for (const char16_t* name : {u"Black", u"MirkalonStyle"})
+    if (FindResourceW(GetModuleHandleW(nullptr), name, u"QXSKINS")) expect_skin_resource(name, 15, 14);
+}
+
+// The fuzz targets start from valid input: each stream seed reads to its last byte, each
+// container seed lists its skins.
+TEST_F(SkinsCoreTest, TheFuzzSeedsAreValidInput) {
+  int seeds = 0;
+  for (const char* target : {"SkinStreamFuzz", "SkinContainerFuzz"})
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path("../fuzz/seeds") / target)) {
+      SCOPED_TRACE(entry.path().string());
+      ++seeds;
+      TMemoryStream stream;
+      stream.LoadFromFile(UTF8ToString(entry.path().string()));
+      auto skin = new_skin();
+      if (std::string(target) == "SkinStreamFuzz") {
+        skin->LoadFromStream(&stream);
+        EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+      } else {
+        TqxSkinBinaryReader reader(&stream);
+        EXPECT_GE(reader.GetCount(), 1);
+        for (int i = 0; i < reader.GetCount(); ++i) EXPECT_TRUE(reader.LoadSkin(skin.get(), i));
+      }
+    }
+  EXPECT_EQ(seeds, 8);
 }
 
 } // namespace

@@ -70,4 +70,31 @@ struct Bytes {
   }
 };
 
+// A fuzz target's start: the skin units running (started once and never stopped: the platform's
+// own statics may be gone at exit) and the input as a stream at its start.
+inline void fuzz_input(const std::uint8_t* AData, std::size_t ASize, TMemoryStream& AStream) {
+  static TqxUnitsScope* running = new TqxUnitsScope(units());
+  (void)running;
+  if (ASize) AStream.WriteBuffer(AData, static_cast<std::int64_t>(ASize));
+  AStream.SetPosition(0);
+}
+
+// Every element of the skin draws in every state at three image indexes, or raises the drawing
+// library's error for a texture it cannot decode.
+inline void draw_every_element(TqxSkin* ASkin) {
+  TBitmap target;
+  target.SetPixelFormat(pf32bit);
+  target.SetSize(24, 24);
+  HDC dc = target.GetCanvas()->GetHandle();
+  for (int g = 0; g < ASkin->GroupCount(); ++g) {
+    TqxSkinControlGroup* group = ASkin->GetGroups(g);
+    for (int e = 0; e < group->GetCount(); ++e)
+      for (int state = 0; state < qxSkinElementStateCount; ++state)
+        for (int index : {-1, 0, 5}) try {
+            group->GetElements(e)->Draw(dc, {2, 2, 22, 22}, index, TqxSkinElementState(state));
+          } catch (const Exception&) {
+          }
+  }
+}
+
 } // namespace skins_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/framework/ImgList.h"
+#include "platform/framework/ResourceStream.h"
 #include "platform/win/resources.h"
 
 namespace {
@@ -102,6 +103,31 @@ TEST(GraphicsResources, BitmapsIconsAndImageListsLoadByName) {
   list.Draw(target.GetCanvas(), 0, 0, 1);
   EXPECT_EQ(target.GetCanvas()->GetPixel(0, 0), clGreen) << "the fuchsia image is all mask";
   EXPECT_FALSE(list.ResourceLoad(rtBitmap, u"KX_NOSUCHBITMAP", clNone));
+}
+
+TEST(GraphicsResources, AResourceStreamReadsTheResourceWhereItLies) {
+  register_once();
+  TResourceStream stream(nullptr, u"Kx_GfxStrip", RT_BITMAP);
+  const std::vector<std::uint8_t> expected = packed_strip();
+  ASSERT_EQ(stream.GetSize(), std::int64_t(expected.size()));
+  std::vector<std::uint8_t> read(expected.size());
+  stream.ReadBuffer(read.data(), std::int64_t(read.size()));
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(stream.Read(read.data(), 1), 0);
+  stream.SetPosition(0);
+  try {
+    stream.WriteBuffer("x", 1);
+    ADD_FAILURE() << "a resource is read-only";
+  } catch (const EStreamError& e) {
+    EXPECT_EQ(e.Message(), u"Can't write to a read-only resource stream");
+  }
+  EXPECT_EQ(std::memcmp(stream.GetMemory(), expected.data(), 1), 0);
+  try {
+    TResourceStream missing(nullptr, u"KX_NOSUCHBITMAP", RT_BITMAP);
+    ADD_FAILURE() << "no such resource";
+  } catch (const EResNotFound& e) {
+    EXPECT_EQ(e.Message(), u"Resource KX_NOSUCHBITMAP not found");
+  }
 }
 
 TEST(GraphicsResources, DragImageFollowsTheMouseAndLeavesNothingBehind) {

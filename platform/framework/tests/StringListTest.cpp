@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestFiles.h"
 #include "platform/framework/Streams.h"
@@ -207,6 +208,40 @@ TEST(AtomicWrite, CrashBeforeRenameLeavesOldFileWhole) {
   list.Add(u"more");
   EXPECT_THROW(list.SaveToFile(folder.Name("data.txt")), EFCreateError);
   EXPECT_EQ(folder.Read("data.txt"), "new contents\r\n");
+  EXPECT_EQ(folder.Count(), 1u);
+}
+
+// Saving what the file already holds leaves it alone; any other bytes, even as many, replace it,
+// and a read-only file is refused either way.
+TEST(AtomicWrite, AFileThatHoldsTheDataIsNotWrittenAgain) {
+  TTempFolder folder;
+  static int renames;
+  renames = 0;
+  kx::detail::atomic_write_before_rename = [](const std::string&) { ++renames; };
+  auto inode = [&] {
+    struct stat info {};
+    ::stat(folder.Path("data.txt").c_str(), &info);
+    return info.st_ino;
+  };
+  TStringList list;
+  list.Add(u"line one");
+  list.SaveToFile(folder.Name("data.txt"));
+  const auto first = inode();
+  list.SaveToFile(folder.Name("data.txt"));
+  EXPECT_EQ(renames, 1);
+  EXPECT_EQ(inode(), first);
+  list.Put(0, u"line two");
+  list.SaveToFile(folder.Name("data.txt"));
+  EXPECT_EQ(renames, 2);
+  EXPECT_EQ(folder.Read("data.txt"), "line two\r\n");
+  list.Clear();
+  list.SaveToFile(folder.Name("data.txt"));
+  EXPECT_EQ(folder.Read("data.txt"), "");
+  list.SaveToFile(folder.Name("data.txt"));
+  EXPECT_EQ(renames, 3);
+  kx::detail::atomic_write_before_rename = nullptr;
+  std::filesystem::permissions(folder.Path("data.txt"), std::filesystem::perms::owner_read);
+  EXPECT_THROW(list.SaveToFile(folder.Name("data.txt")), EFCreateError);
   EXPECT_EQ(folder.Count(), 1u);
 }
 

@@ -20,8 +20,8 @@ std::shared_ptr<Font> font_of(int AHeight, const char16_t* AFace = u"Tahoma") {
 // HarfBuzz's own glyphs for a run in one direction, in its output (visual) order.
 std::vector<std::uint32_t> harfbuzz_glyphs(Font& AFont, StringView AText, hb_direction_t ADirection) {
   hb_buffer_t* buffer = hb_buffer_create();
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(AText.data()), static_cast<int>(AText.size()), 0,
-                      static_cast<int>(AText.size()));
+  hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(AText.data()),
+                      static_cast<int>(AText.size()), 0, static_cast<int>(AText.size()));
   hb_buffer_guess_segment_properties(buffer);
   hb_buffer_set_direction(buffer, ADirection);
   hb_shape(AFont.HbFont(), buffer, nullptr, 0);
@@ -49,7 +49,7 @@ template <typename... V> std::vector<std::uint32_t> joined(const V&... AParts) {
 
 TEST(Shaping, ArabicIsJoinedAndReadsRightToLeft) {
   auto font = font_of(-20);
-  const String text = u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645";  // salam alaikum
+  const String text = u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645"; // salam alaikum
   auto shaped = Shape(*font, text);
   EXPECT_EQ(glyphs_of(*shaped), harfbuzz_glyphs(*font, text, HB_DIRECTION_RTL));
   EXPECT_TRUE(shaped->Mixed);
@@ -101,7 +101,8 @@ TEST(Shaping, AdvancesAddUpAndPositionsFollowThem) {
     EXPECT_EQ(pen, shaped->Width) << StringToUTF8(text);
   }
   auto latin = Shape(*font, u"Hello");
-  for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(latin->CharX[i], latin->CharX[i - 1] + latin->Advances[i - 1]);
+  for (std::size_t i = 1; i < 5; ++i)
+    EXPECT_EQ(latin->CharX[i], latin->CharX[i - 1] + latin->Advances[i - 1]);
 }
 
 TEST(Shaping, ControlsAndSurrogates) {
@@ -110,9 +111,9 @@ TEST(Shaping, ControlsAndSurrogates) {
   EXPECT_EQ(tab->Advances[1], 0);
   EXPECT_EQ(tab->Advances[3], 0);
   EXPECT_EQ(tab->Advances[4], 0);
-  auto pair = Shape(*font, u"a\U0001D400b");  // a character beyond the BMP
+  auto pair = Shape(*font, u"a\U0001D400b"); // a character beyond the BMP
   ASSERT_EQ(pair->Advances.size(), 4u);
-  EXPECT_EQ(pair->Advances[2], 0);  // the low surrogate takes nothing of its own
+  EXPECT_EQ(pair->Advances[2], 0); // the low surrogate takes nothing of its own
   EXPECT_EQ(pair->Glyphs.size(), 3u);
 }
 
@@ -121,9 +122,10 @@ TEST(Shaping, CachesByText) {
   auto first = Shape(*font, u"Cached caption");
   EXPECT_EQ(Shape(*font, u"Cached caption"), first);
   EXPECT_NE(Shape(*font, u"Cached caption", true), first);
-  for (int i = 0; i < static_cast<int>(ShapeCache::kCapacity) + 10; ++i) Shape(*font, u"text " + UTF8ToString(std::to_string(i)));
+  for (int i = 0; i < static_cast<int>(ShapeCache::kCapacity) + 10; ++i)
+    Shape(*font, u"text " + UTF8ToString(std::to_string(i)));
   EXPECT_LE(font->Shapes().Count(), ShapeCache::kCapacity);
-  EXPECT_NE(Shape(*font, u"Cached caption"), first);  // dropped and made again
+  EXPECT_NE(Shape(*font, u"Cached caption"), first); // dropped and made again
   // A huge text is shaped each time rather than crowding everything else out.
   const String huge(ShapeCache::kCharacterBudget / 4 + 1, u'x');
   EXPECT_NE(Shape(*font, huge), Shape(*font, huge));
@@ -161,4 +163,37 @@ TEST(Shaping, GlyphIndexesAreNotShaped) {
   ASSERT_EQ(shaped.Glyphs.size(), 2u);
   EXPECT_EQ(shaped.Glyphs[1].X, font->GlyphAdvance(glyphs[0]));
   EXPECT_EQ(shaped.Width, font->GlyphAdvance(glyphs[0]) + font->GlyphAdvance(glyphs[1]));
+}
+
+TEST(Shaping, CharactersTheFontLacksComeFromAFallback) {
+  auto font = font_of(-20);
+  ASSERT_FALSE(font->HasGlyph(U'\u4E2D'));
+  Font* han = font->FallbackFor(U'\u4E2D');
+  ASSERT_NE(han, nullptr);
+  EXPECT_TRUE(han->HasGlyph(U'\u6587'));
+  // One fallback for the script, found once.
+  EXPECT_EQ(font->FallbackFor(U'\u6587'), han);
+  EXPECT_EQ(han->PixelsPerEmY(), font->PixelsPerEmY());
+
+  auto shaped = Shape(*font, u"ab\u4E2D\u6587cd");
+  ASSERT_EQ(shaped->Glyphs.size(), 6u);
+  for (std::size_t i : {0, 1, 4, 5}) EXPECT_EQ(shaped->Glyphs[i].Face, nullptr) << i;
+  for (std::size_t i : {2, 3}) {
+    EXPECT_EQ(shaped->Glyphs[i].Face, han) << i;
+    EXPECT_EQ(shaped->Glyphs[i].Glyph, han->GlyphOf(i == 2 ? U'\u4E2D' : U'\u6587'));
+  }
+  EXPECT_EQ(shaped->Advances[2], han->GlyphAdvance(han->GlyphOf(U'\u4E2D')));
+  EXPECT_EQ(shaped->Width,
+            Shape(*font, u"ab")->Width + Shape(*han, u"\u4E2D\u6587")->Width + Shape(*font, u"cd")->Width);
+  EXPECT_EQ(shaped->CharX[4], shaped->CharX[3] + shaped->Advances[3]);
+
+  // A mark stays with its base; a character no face has is the font's own missing glyph, and
+  // Latin text is the font's alone.
+  auto marked = Shape(*font, u"\u4E2D\u0301");
+  EXPECT_EQ(marked->Glyphs.back().Face, han);
+  auto unknown = Shape(*font, u"a\U0010FFFD");
+  EXPECT_EQ(unknown->Glyphs.back().Face, nullptr);
+  EXPECT_EQ(unknown->Glyphs.back().Glyph, 0u);
+  for (const ShapedGlyph& g : Shape(*font, u"Plain Latin, \u00E9\u0301 and \t tabs")->Glyphs)
+    EXPECT_EQ(g.Face, nullptr);
 }

@@ -149,7 +149,8 @@ TEST(TextDC, EveryMeasuringPathAgrees) {
   EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), canvas.Extent(digits).cx);
   std::vector<ABC> abc(10);
   ASSERT_TRUE(GetCharABCWidthsW(canvas.DC(), u'0', u'9', abc.data()));
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(abc[i].abcA + static_cast<int>(abc[i].abcB) + abc[i].abcC, widths[i]);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(abc[i].abcA + static_cast<int>(abc[i].abcB) + abc[i].abcC, widths[i]);
   // Fitting counts the characters whose partial extent is within the limit.
   ASSERT_TRUE(GetTextExtentExPointW(canvas.DC(), text.c_str(), n, partial[4], &fit, nullptr, nullptr));
   EXPECT_EQ(fit, 5);
@@ -179,7 +180,7 @@ TEST(TextDC, AlignsOnTheReferencePoint) {
   SIZE extent = canvas.Extent(text);
   struct Row {
     UINT Align;
-    int Left, Top;  // where the text's cell should start for reference point (100, 30)
+    int Left, Top; // where the text's cell should start for reference point (100, 30)
   };
   const Row rows[] = {
       {TA_LEFT | TA_TOP, 100, 30},
@@ -274,7 +275,7 @@ TEST(TextDC, ExtTextOutOptions) {
   canvas.Fill(0x00FFFFFF);
   const INT dx[] = {30, 30, 30};
   ExtTextOutW(canvas.DC(), 0, 0, 0, nullptr, u"lll", 3, dx);
-  std::vector<int> strokes;  // where each run of inked columns starts
+  std::vector<int> strokes; // where each run of inked columns starts
   bool previous = false;
   for (int x = 0; x < 120; ++x) {
     bool inked = false;
@@ -290,7 +291,8 @@ TEST(TextDC, ExtTextOutOptions) {
   spec.Face = u"Tahoma";
   spec.Height = -16;
   auto engine = kx::text::RealizeFont(spec);
-  const WCHAR glyphs[] = {static_cast<WCHAR>(engine->GlyphOf(U'H')), static_cast<WCHAR>(engine->GlyphOf(U'i'))};
+  const WCHAR glyphs[] = {static_cast<WCHAR>(engine->GlyphOf(U'H')),
+                          static_cast<WCHAR>(engine->GlyphOf(U'i'))};
   TextCanvas byText(40, 30, make_font(-16)), byGlyph(40, 30, make_font(-16));
   TextOutW(byText.DC(), 3, 3, u"Hi", 2);
   ExtTextOutW(byGlyph.DC(), 3, 3, ETO_GLYPH_INDEX, nullptr, glyphs, 2, nullptr);
@@ -323,7 +325,7 @@ TEST(TextDC, RotatedTextRunsAlongTheEscapement) {
   const String text = u"Turned";
   for (int escapement : {0, 900, 1800, 2700}) {
     TextCanvas canvas(160, 160, make_font(-18, u"Tahoma", FW_NORMAL, escapement));
-    SIZE extent = canvas.Extent(text);  // measured along the baseline, whatever the turn
+    SIZE extent = canvas.Extent(text); // measured along the baseline, whatever the turn
     TextOutW(canvas.DC(), 80, 80, text.c_str(), static_cast<int>(text.size()));
     RECT ink = canvas.Ink();
     int along = escapement % 1800 == 0 ? ink.right - ink.left : ink.bottom - ink.top;
@@ -346,8 +348,10 @@ TEST(TextDC, ClippedByTheDCsRegion) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 200; ++x) {
       bool inked = (canvas.At(x, y) & 0xFFFFFF) != 0xFFFFFF;
-      if (!PtInRegion(region, x, y)) EXPECT_FALSE(inked) << x << "," << y;
-      else inside += inked;
+      if (!PtInRegion(region, x, y))
+        EXPECT_FALSE(inked) << x << "," << y;
+      else
+        inside += inked;
     }
   EXPECT_GT(inside, 30);
   canvas.Save("text_region_clip");
@@ -365,19 +369,36 @@ TEST(TextDC, DrawTextFlagsOnTheFont) {
     UINT Format;
     RECT Rect;
     int Answer;
-    RECT Calc;  // the rectangle after DT_CALCRECT (Format | DT_CALCRECT)
+    RECT Calc; // the rectangle after DT_CALCRECT (Format | DT_CALCRECT)
   };
   const Row rows[] = {
       {u"One line", DT_SINGLELINE, {0, 0, 200, 100}, h, {0, 0, canvas.Extent(u"One line").cx, h}},
-      {u"One line", DT_SINGLELINE | DT_VCENTER, {0, 0, 200, 100}, (100 - h) / 2 + h,
+      {u"One line",
+       DT_SINGLELINE | DT_VCENTER,
+       {0, 0, 200, 100},
+       (100 - h) / 2 + h,
        {0, 0, canvas.Extent(u"One line").cx, h}},
-      {u"One line", DT_SINGLELINE | DT_BOTTOM, {0, 0, 200, 100}, 100, {0, 0, canvas.Extent(u"One line").cx, h}},
+      {u"One line",
+       DT_SINGLELINE | DT_BOTTOM,
+       {0, 0, 200, 100},
+       100,
+       {0, 0, canvas.Extent(u"One line").cx, h}},
       {u"Two\nlines", 0, {0, 0, 200, 100}, 2 * h, {0, 0, canvas.Extent(u"lines").cx, 2 * h}},
-      {u"Wide wide wide", DT_WORDBREAK, {0, 0, wide - 1, 100}, 2 * h,
+      {u"Wide wide wide",
+       DT_WORDBREAK,
+       {0, 0, wide - 1, 100},
+       2 * h,
        {0, 0, canvas.Extent(u"Wide wide").cx, 2 * h}},
       {u"&Mnemonic", DT_SINGLELINE, {0, 0, 200, 100}, h, {0, 0, canvas.Extent(u"Mnemonic").cx, h}},
-      {u"&Mnemonic", DT_SINGLELINE | DT_NOPREFIX, {0, 0, 200, 100}, h, {0, 0, canvas.Extent(u"&Mnemonic").cx, h}},
-      {u"a\tb", DT_SINGLELINE | DT_EXPANDTABS, {0, 0, 200, 100}, h,
+      {u"&Mnemonic",
+       DT_SINGLELINE | DT_NOPREFIX,
+       {0, 0, 200, 100},
+       h,
+       {0, 0, canvas.Extent(u"&Mnemonic").cx, h}},
+      {u"a\tb",
+       DT_SINGLELINE | DT_EXPANDTABS,
+       {0, 0, 200, 100},
+       h,
        {0, 0, 8 * canvas.Metrics().tmAveCharWidth + canvas.Extent(u"b").cx, h}},
   };
   for (const Row& row : rows) {
@@ -394,7 +415,8 @@ TEST(TextDC, DrawTextFlagsOnTheFont) {
   GetTextExtentPoint32W(plain, u"One line", 8, &system);
   DeleteDC(plain);
   RECT internal{0, 0, 0, 0};
-  EXPECT_EQ(draw_text(canvas.DC(), u"One line", internal, DT_SINGLELINE | DT_INTERNAL | DT_CALCRECT), system.cy);
+  EXPECT_EQ(draw_text(canvas.DC(), u"One line", internal, DT_SINGLELINE | DT_INTERNAL | DT_CALCRECT),
+            system.cy);
   EXPECT_EQ(internal.right, system.cx);
   // An ellipsis keeps the ink inside the rectangle even without clipping.
   canvas.Fill(0x00FFFFFF);
@@ -437,7 +459,7 @@ TEST(TextDC, DrawTextPlacesAndClipsInk) {
   EXPECT_EQ(shown.Count(0), hidden.Count(0) + only.Count(0));
   RECT line = only.Ink();
   EXPECT_EQ(line.left, 0);
-  EXPECT_NEAR(line.right, f, 1);  // its advance within the word, kerning included
+  EXPECT_NEAR(line.right, f, 1); // its advance within the word, kerning included
   EXPECT_GT(line.top, shown.Metrics().tmAscent - 1);
   shown.Save("text_mnemonic");
 }
@@ -467,7 +489,8 @@ TEST(TextDC, DrawTextExMarginsLengthAndModifiedString) {
   ASSERT_GE(modified.size(), 4u);
   EXPECT_EQ(modified.substr(modified.size() - 3), u"...");
   EXPECT_LE(canvas.Extent(modified).cx, width);
-  EXPECT_EQ(modified.substr(0, modified.size() - 3), String(u"A long caption that will not fit").substr(0, modified.size() - 3));
+  EXPECT_EQ(modified.substr(0, modified.size() - 3),
+            String(u"A long caption that will not fit").substr(0, modified.size() - 3));
 }
 
 TEST(TextDC, ArabicAndHebrewLinesDrawInReadingOrder) {
@@ -486,6 +509,48 @@ TEST(TextDC, ArabicAndHebrewLinesDrawInReadingOrder) {
   EXPECT_NEAR(ink.right, 355, 2);
 }
 
+// Characters the selected face lacks are drawn as the face that has them draws them, and every
+// measuring path counts them as drawn.
+TEST(TextDC, CharactersTheFaceLacksComeFromAFaceThatHasThem) {
+  const String han = u"\u4E2D\u6587";
+  const String mixed = u"ab" + han + u"cd";
+  TextCanvas linked(120, 40, make_font(-20));
+  auto fallback = kx::text::RealizeFont({.Height = -20, .Face = u"Tahoma"})->FallbackFor(U'\u4E2D');
+  ASSERT_NE(fallback, nullptr);
+  TextCanvas direct(120, 40, make_font(-20, fallback->FaceName().c_str()));
+  for (TextCanvas* canvas : {&linked, &direct}) {
+    SetTextAlign(canvas->DC(), TA_BASELINE);
+    ASSERT_TRUE(TextOutW(canvas->DC(), 10, 30, han.c_str(), 2));
+  }
+  linked.Save("text_fallback");
+  EXPECT_GT(linked.Count(0), 20);
+  int different = 0;
+  for (int y = 0; y < linked.Height(); ++y)
+    for (int x = 0; x < linked.Width(); ++x) different += linked.At(x, y) != direct.At(x, y);
+  EXPECT_EQ(different, 0);
+  EXPECT_EQ(linked.Extent(han).cx, direct.Extent(han).cx);
+
+  const int latin = linked.Extent(u"ab").cx, wide = direct.Extent(han).cx;
+  const int width = linked.Extent(mixed).cx;
+  EXPECT_EQ(width, latin + wide + linked.Extent(u"cd").cx);
+  std::vector<INT> partial(mixed.size());
+  ASSERT_TRUE(GetTextExtentExPointW(linked.DC(), mixed.c_str(), 6, 1000, nullptr, partial.data(), nullptr));
+  EXPECT_EQ(partial[1], latin);
+  EXPECT_EQ(partial[3], latin + wide);
+  EXPECT_EQ(partial[5], width);
+  RECT calc{0, 0, 0, 0};
+  draw_text(linked.DC(), mixed, calc, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(calc.right, width);
+  // Drawn in a line, the ink spans the width measured.
+  linked.Fill(0x00FFFFFF);
+  SetTextAlign(linked.DC(), TA_TOP);
+  RECT line{10, 5, 110, 35};
+  draw_text(linked.DC(), mixed, line, DT_SINGLELINE | DT_NOCLIP);
+  RECT ink = linked.Ink();
+  EXPECT_NEAR(ink.left, 10, 1);
+  EXPECT_NEAR(ink.right, 10 + width, 2);
+}
+
 TEST(TextDC, MonochromeBitmapsGetBlackAndWhiteText) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP mono = CreateBitmap(60, 20, 1, 1, nullptr);
@@ -499,8 +564,10 @@ TEST(TextDC, MonochromeBitmapsGetBlackAndWhiteText) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 60; ++x) {
       COLORREF c = GetPixel(dc, x, y);
-      if (c == 0) ++black;
-      else if (c != 0xFFFFFF) ++other;
+      if (c == 0)
+        ++black;
+      else if (c != 0xFFFFFF)
+        ++other;
     }
   EXPECT_GT(black, 20);
   EXPECT_EQ(other, 0);
@@ -529,7 +596,7 @@ TEST(TextDC, OutlineMetricsAndCharset) {
   EXPECT_EQ(name(otm->otmpFamilyName), u"Tahoma");
   FONTSIGNATURE signature{};
   EXPECT_EQ(GetTextCharsetInfo(canvas.DC(), &signature, 0), ANSI_CHARSET);
-  EXPECT_NE(signature.fsCsb[0] & 1, 0u);  // Latin 1
+  EXPECT_NE(signature.fsCsb[0] & 1, 0u); // Latin 1
   EXPECT_EQ(GetTextCharset(canvas.DC()), ANSI_CHARSET);
 }
 

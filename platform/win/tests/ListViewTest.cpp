@@ -7,8 +7,8 @@
 namespace {
 
 // The program's stream list: seven columns, the state in the sixth.
-const char16_t* const kColumns[] = {u"Stream name", u"Streaming source", u"Server", u"Server key",
-                                    u"streamtype", u"Stat", u"more"};
+const char16_t* const kColumns[] = {
+    u"Stream name", u"Streaming source", u"Server", u"Server key", u"streamtype", u"Stat", u"more"};
 
 struct Row {
   const char16_t* Cells[7];
@@ -79,8 +79,8 @@ protected:
   }
   static std::vector<int> Selected(HWND AList) {
     std::vector<int> result;
-    for (int i = -1; (i = static_cast<int>(SendMessageW(AList, LVM_GETNEXTITEM, static_cast<WPARAM>(i),
-                                                         LVNI_SELECTED))) >= 0;)
+    for (int i = -1; (i = static_cast<int>(
+                          SendMessageW(AList, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;)
       result.push_back(i);
     return result;
   }
@@ -272,7 +272,8 @@ TEST_F(ListViewTest, CustomDrawSetsTheColourOfOneSubItem) {
   // The parent asks for each item and each sub-item, and colours the state column.
   Extra = [&](HWND, UINT AMsg, WPARAM, LPARAM ALParam, LRESULT& AResult) {
     auto* nm = reinterpret_cast<NMLVCUSTOMDRAW*>(ALParam);
-    if (AMsg != WM_NOTIFY || nm->nmcd.hdr.code != NM_CUSTOMDRAW || nm->nmcd.hdr.hwndFrom != list) return false;
+    if (AMsg != WM_NOTIFY || nm->nmcd.hdr.code != NM_CUSTOMDRAW || nm->nmcd.hdr.hwndFrom != list)
+      return false;
     stages.emplace_back(nm->nmcd.dwDrawStage, nm->iSubItem);
     switch (nm->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
@@ -332,6 +333,48 @@ TEST_F(ListViewTest, GridLinesSelectionAndFocusLookRight) {
   // Without the focus a selection kept visible turns grey.
   SetFocus(Parent);
   ExpectLooksLike(list, "listview_report_unfocused");
+}
+
+// Two lists with a vertical scroll bar: one whose columns leave room, where the header shows its
+// empty part after the last column, and one whose columns fit the list but not beside the scroll
+// bar, where the header reaches under the scroll bar and the scroll bar stays whole.
+TEST_F(ListViewTest, TheHeaderBesideAVerticalScrollBar) {
+  Extra = [this](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM, LRESULT& AResult) {
+    if (AWnd != Parent || AMsg != WM_ERASEBKGND) return false;
+    RECT client;
+    GetClientRect(AWnd, &client);
+    FillRect(reinterpret_cast<HDC>(AWParam), &client, GetSysColorBrush(COLOR_3DFACE));
+    AResult = 1;
+    return true;
+  };
+  InvalidateRect(Parent, nullptr, TRUE);
+  auto list = [&](int X, int AWidth, std::initializer_list<int> AWidths) {
+    HWND h = Control(WC_LISTVIEWW, LVS_REPORT | WS_BORDER | WS_CLIPCHILDREN, X, 10, AWidth, 140);
+    int i = 0;
+    for (int width : AWidths) {
+      LVCOLUMNW column{};
+      column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+      column.pszText = const_cast<LPWSTR>(kColumns[i]);
+      column.cx = width;
+      column.iSubItem = i;
+      SendMessageW(h, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+      ++i;
+    }
+    for (int n = 0; n < 3; ++n)
+      for (const Row& row : kRows) AddRow(h, row);
+    return h;
+  };
+  HWND roomy = list(10, 180, {60, 50});
+  HWND tight = list(200, 190, {60, 50, 65});
+  Pump();
+  for (HWND h : {roomy, tight}) {
+    RECT window, client;
+    GetWindowRect(h, &window);
+    GetClientRect(h, &client);
+    EXPECT_EQ(client.right, window.right - window.left - 2 - GetSystemMetrics(SM_CXVSCROLL))
+        << "a vertical scroll bar";
+  }
+  ExpectLooksLike(Parent, "listview_header_scrollbar");
 }
 
 } // namespace

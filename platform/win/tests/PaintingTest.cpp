@@ -134,6 +134,56 @@ TEST_F(PaintingTest, ParentsPaintBeforeChildrenAndClipThemWhenAsked) {
   }
 }
 
+// A child that overhangs its parent's client area shows only inside it: the parent's frame and
+// scroll bar keep their own pixels there, whether or not the parent clips its children.
+TEST_F(PaintingTest, AChildIsClippedToItsParentsClientArea) {
+  for (DWORD clip : {DWORD{0}, DWORD{WS_CLIPCHILDREN}}) {
+    SCOPED_TRACE(clip ? "clipping children" : "not clipping children");
+    g_painted.clear();
+    // The parent paints its whole window, frame and scroll bar included, in red.
+    Handler() = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) {
+      if (AMsg != WM_NCPAINT || GetParent(AWnd)) return paint_handler(AWnd, AMsg, AWParam, ALParam, AResult);
+      HDC dc = GetWindowDC(AWnd);
+      RECT whole{0, 0, 120, 100};
+      HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+      FillRect(dc, &whole, brush);
+      DeleteObject(brush);
+      ReleaseDC(AWnd, dc);
+      AResult = 0;
+      return true;
+    };
+    HWND parent = coloured(Create(WS_POPUP | WS_VISIBLE | WS_BORDER | WS_VSCROLL | clip, 0, 0, 120, 100),
+                           RGB(0, 0, 255));
+    RECT client;
+    GetClientRect(parent, &client);
+    ASSERT_EQ(client.right, 120 - 2 - GetSystemMetrics(SM_CXVSCROLL));
+    // Ten pixels past the client area's right edge, over the scroll bar, and past its bottom border.
+    HWND child =
+        coloured(Create(WS_CHILD | WS_VISIBLE, 20, 20, client.right - 10, 100, parent), RGB(0, 255, 0));
+    Pump();
+    HDC dc = GetDC(child);
+    RECT box;
+    GetClipBox(dc, &box);
+    ReleaseDC(child, dc);
+    EXPECT_EQ(box, (RECT{0, 0, client.right - 20, client.bottom - 20})) << "the child's DC";
+    int right = 1 + client.right, bottom = 1 + client.bottom; // the client area's edges on the screen
+    EXPECT_EQ(pixel_at(right - 1, 50), kGreen);
+    EXPECT_EQ(pixel_at(right, 50), kRed) << "the scroll bar's column under the child";
+    EXPECT_EQ(pixel_at(right + 5, 50), kRed);
+    EXPECT_EQ(pixel_at(50, bottom - 1), kGreen);
+    EXPECT_EQ(pixel_at(50, bottom), kRed) << "the bottom border under the child";
+    EXPECT_EQ(pixel_at(10, 50), kBlue);
+    // Drawing on the child's DC later stays inside the client area too.
+    dc = GetDC(child);
+    RECT all{0, 0, 200, 200};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(child, dc);
+    EXPECT_EQ(pixel_at(right - 1, 50), 0u);
+    EXPECT_EQ(pixel_at(right, 50), kRed);
+    DestroyWindow(parent);
+  }
+}
+
 TEST_F(PaintingTest, InternalPaintAndTheFrame) {
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
   Pump();

@@ -1,0 +1,192 @@
+#include "bars/qxBarHints.h"
+
+#include "bars/qxBarControl.h"
+#include "bars/qxBarHintWindow.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarManagerList.h"
+#include "controls/kxControlsRoutines.h"
+#include "controls/qxCustomHint.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// The hint timer is a show timer until the hint shows, then a hide timer; the hidden-hint timer
+// runs for 400 ms after a hint vanished, while the next one may show at once.
+struct THintState {
+  THintWindow* Window = nullptr;
+  UINT_PTR HintTimer = 0;
+  UINT_PTR HiddenHintTimer = 0;
+  TqxBarManager* Manager = nullptr;
+  bool Requested = false;
+  bool Shown = false;
+  bool RecentlyHidden = false;
+  bool CustomHint = false;
+  String Text;
+};
+
+THintState& state() {
+  static THintState hint;
+  return hint;
+}
+
+constexpr UINT kCustomHintShowPause = 1000;
+constexpr UINT kCustomHintHidePause = 10000;
+constexpr UINT kRecentlyHiddenTime = 400;
+
+void stop_timer(UINT_PTR& ATimer) {
+  if (ATimer != 0) KillTimer(nullptr, ATimer);
+  ATimer = 0;
+}
+
+bool window_showing() {
+  THintWindow* window = state().Window;
+  return window != nullptr && window->HandleAllocated() && IsWindowVisible(window->GetHandle());
+}
+
+void hide_window() {
+  if (window_showing()) ShowWindow(state().Window->GetHandle(), SW_HIDE);
+  state().Shown = false;
+}
+
+bool manager_alive(TqxBarManager* AManager) {
+  return AManager != nullptr && qxBarManagerList()->IndexOf(AManager) >= 0 &&
+         !AManager->GetComponentState().Contains(csDestroying);
+}
+
+void hidden_hint_timer_proc(HWND, UINT, UINT_PTR, DWORD) {
+  stop_timer(state().HiddenHintTimer);
+  state().RecentlyHidden = false;
+}
+
+void show_hint();
+
+void hint_timer_proc(HWND, UINT, UINT_PTR, DWORD) {
+  THintState& hint = state();
+  if (!manager_alive(hint.Manager)) return;
+  stop_timer(hint.HintTimer);
+  if (hint.Shown)
+    hide_window();
+  else
+    show_hint();
+}
+
+UINT show_pause() {
+  if (state().CustomHint) return kCustomHintShowPause;
+  auto* window = dynamic_cast<TqxBarHintWindow*>(state().Window);
+  return window != nullptr ? window->ShowPause() : kCustomHintShowPause;
+}
+
+UINT hide_pause() {
+  if (state().CustomHint) return kCustomHintHidePause;
+  auto* window = dynamic_cast<TqxBarHintWindow*>(state().Window);
+  return window != nullptr ? window->HideDelay() : kCustomHintHidePause;
+}
+
+void show_hint() {
+  THintState& hint = state();
+  TqxBarManager* manager = hint.Manager;
+  String text = hint.Text;
+  String shortcut;
+  TObject* object = manager->GetHintObject();
+  auto* source = dynamic_cast<IqxBarHintSource*>(object);
+  if (text.empty() && source != nullptr) {
+    if (!source->IsHintEnabled() && !manager->GetShowHintForDisabledItems()) {
+      hide_window();
+      return;
+    }
+    source->GetHintText(text, shortcut);
+    if (!manager->GetShowShortCutInHint() && !(Application != nullptr && Application->GetHintShortCuts()))
+      shortcut.clear();
+  }
+  if (hint.CustomHint) text += shortcut;
+  TRect rect = hint.Window->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), text, nullptr);
+  if (rect.IsEmpty() || text.empty()) {
+    hide_window();
+    return;
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  TPoint at(cursor);
+  if (hint.CustomHint) {
+    at.Y += GetSystemMetrics(SM_CYCURSOR);
+  } else if (source != nullptr) {
+    at = source->GetHintPosition(TPoint(cursor), rect.Height());
+  }
+  rect.Offset(at.X, at.Y);
+  FitRectToWorkArea(rect, at);
+  qxActivateHintWindow(hint.Window, rect, text);
+  hint.Shown = true;
+  hint.HintTimer = SetTimer(nullptr, 0, hide_pause(), hint_timer_proc);
+}
+
+} // namespace
+
+THintWindow* qxBarHintWindow() { return state().Window; }
+
+void qxBarFreeHintWindow() {
+  THintState& hint = state();
+  stop_timer(hint.HintTimer);
+  stop_timer(hint.HiddenHintTimer);
+  THintWindow* window = hint.Window;
+  hint = THintState();
+  if (window != nullptr) window->Free();
+}
+
+void qxBarForgetHintManager(TqxBarManager* AManager) {
+  THintState& hint = state();
+  if (hint.Manager != AManager) return;
+  AManager->SetHintObject(nullptr);
+  if (hint.HintTimer != 0) {
+    stop_timer(hint.HintTimer);
+    hide_window();
+  }
+  stop_timer(hint.HiddenHintTimer);
+  hint.Manager = nullptr;
+  hint.Requested = false;
+}
+
+void TqxBarManager::EnsureHintWindow() {
+  THintState& hint = state();
+  THintWindowClass needed = FCustomHintSuppoted && !FUseBarHintWindow
+                                ? ActiveHintWindowClass()
+                                : THintWindowClass(TqxBarHintWindow::StaticClass());
+  if (hint.Window != nullptr && hint.Window->ClassType() == needed.Class()) return;
+  if (hint.Window != nullptr) hint.Window->Free();
+  // Owned here, not by the application: it goes with the last manager.
+  hint.Window = needed.Create(nullptr);
+  hint.Shown = false;
+}
+
+void TqxBarManager::ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject) {
+  if (GetIsCustomizing() || !FShowHint) return;
+  auto* custom = dynamic_cast<IqxBarCustomHintSource*>(AHintObject);
+  FCustomHintSuppoted = custom != nullptr && custom->SupportsCustomHint();
+  EnsureHintWindow();
+  THintState& hint = state();
+  hint.CustomHint = FCustomHintSuppoted && !FUseBarHintWindow;
+  if (AShow && !hint.CustomHint)
+    if (auto* window = dynamic_cast<TqxBarHintWindow*>(hint.Window); window && window->GetIsScreenTipWindow())
+      hide_window();
+  if (!AShow && !hint.Requested) return;
+  hint.Requested = AShow;
+  hint.Text = ACustomHint;
+  FHintObject = AHintObject;
+  hint.Manager = this;
+  hint.Shown = false;
+  stop_timer(hint.HintTimer);
+  // The selected control lies on the active bar: its hint comes only with a text or an object.
+  const bool wanted = AShow && (qxBarGetActiveBarControl() == nullptr || !ACustomHint.empty() || AHintObject);
+  if (wanted) {
+    if (window_showing() || hint.RecentlyHidden)
+      show_hint();
+    else
+      hint.HintTimer = SetTimer(nullptr, 0, show_pause(), hint_timer_proc);
+  } else if (window_showing()) {
+    hide_window();
+    if (AShow) {
+      hint.RecentlyHidden = true;
+      stop_timer(hint.HiddenHintTimer);
+      hint.HiddenHintTimer = SetTimer(nullptr, 0, kRecentlyHiddenTime, hidden_hint_timer_proc);
+    }
+  }
+}

@@ -1,0 +1,226 @@
+#include "bars/qxBarHooks.h"
+
+#include "bars/qxBarControl.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarManagerList.h"
+#include "bars/qxBarNavigationController.h"
+#include "bars/qxBarRoutines.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "controls/kxControlsRoutines.h"
+#include "platform/framework/Forms.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+struct TInputState {
+  WORD HandledKey = 0;
+  bool KeyHandled = false;
+  bool AltPressed = false;
+  bool ApplicationActive = true;
+  bool SwitchingToOtherApplication = false;
+  bool InMouseHook = false;
+};
+
+TInputState& input() {
+  static TInputState state;
+  return state;
+}
+
+bool key_down(LPARAM AKeyData) { return (AKeyData & (LPARAM(1) << 31)) == 0; }
+bool key_repeat(LPARAM AKeyData) { return (AKeyData & (LPARAM(1) << 30)) != 0; }
+bool held(int AKey) { return GetKeyState(AKey) < 0; }
+
+void remember_key(WORD AKey) {
+  input().HandledKey = AKey;
+  input().KeyHandled = true;
+}
+
+void forget_key() { input().KeyHandled = false; }
+
+bool is_handled_key(WORD AKey) { return input().KeyHandled && input().HandledKey == AKey; }
+
+// The keys of the bar in use. Answers whether the key was consumed.
+bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
+  const bool down = key_down(AKeyData);
+  if (is_handled_key(AKey) && !down) {
+    forget_key();
+    return true;
+  }
+  TCustomqxBarControl* bar = qxBarGetActiveBarControl();
+  if (bar != nullptr && bar->HandleAllocated() && IsWindowEnabledWithParents(bar->GetHandle()) &&
+      (bar->GetBarManager() == nullptr || !bar->GetBarManager()->GetIsCustomizing())) {
+    remember_key(AKey);
+    SendMessageW(bar->GetHandle(), down ? WM_KEYDOWN : WM_KEYUP, AKey, AKeyData);
+    // A key that closed the menu stays remembered while it is down: its key-up must not reach
+    // the control that has the focus now.
+    if (qxBarGetActiveBarControl() != nullptr || GetAsyncKeyState(AKey) >= 0) forget_key();
+    return true;
+  }
+  if (AKey == VK_ESCAPE && bar != nullptr && bar->HandleAllocated() && GetCapture() == bar->GetHandle()) {
+    ReleaseCapture();
+    return true;
+  }
+  return false;
+}
+
+// The manager whose owner's window is AWnd or contains it through child windows; nil when none.
+TqxBarManager* manager_of_window(HWND AWnd) {
+  for (HWND wnd = AWnd; wnd != nullptr; wnd = HasChildStyle(wnd) ? GetParent(wnd) : nullptr)
+    if (TWinControl* control = FindControl(wnd))
+      if (TqxBarManager* manager = qxBarManagerOfOwner(control)) return manager;
+  return nullptr;
+}
+
+HWND form_window(TCustomForm* AForm) {
+  return AForm != nullptr && AForm->HandleAllocated() ? AForm->GetHandle() : nullptr;
+}
+
+bool is_menu_key(WORD AKey) { return AKey == VK_MENU || AKey == VK_F10; }
+
+TqxBarManager* keyboard_manager(WORD AKey) {
+  TqxBarManager* manager = manager_of_window(GetFocus());
+  if (manager == nullptr && Screen != nullptr) {
+    TCustomForm* form = Screen->GetActiveCustomForm();
+    if (form != nullptr && form->GetFormStyle() == fsMDIForm && form->GetActiveMDIChild() != nullptr)
+      form = form->GetActiveMDIChild();
+    manager = manager_of_window(form_window(form));
+  }
+  if (manager == nullptr && Application != nullptr) {
+    HWND main = form_window(Application->GetMainForm());
+    if (main != nullptr && IsWindowEnabled(main)) {
+      manager = manager_of_window(main);
+      if (manager != nullptr && !manager->GetAllowCallFromAnotherForm()) manager = nullptr;
+    }
+  }
+  if (manager == nullptr && !is_menu_key(AKey)) {
+    HWND active = GetActiveWindow();
+    for (int i = 0; manager == nullptr && i < qxBarManagerList()->GetCount(); ++i) {
+      TqxBarManager* candidate = qxBarManagerList()->ManagerAt(i);
+      TCustomForm* form = qxBarFormOfControl(qxBarWindowedOwner(candidate->GetOwner()), qxBarTopLevelForm);
+      if (active != nullptr && form_window(form) == active && IsWindowEnabled(active)) manager = candidate;
+    }
+  }
+  if (manager != nullptr && manager->GetIsCustomizing()) return nullptr;
+  return manager;
+}
+
+// Alt and F10 alone activate the main menu on their release. Answers whether the key was consumed.
+bool handle_menu_activation(WORD AKey, LPARAM AKeyData) {
+  TqxBarManager* manager = keyboard_manager(AKey);
+  if (manager == nullptr) return false;
+  const bool down = key_down(AKeyData);
+  const bool no_shift_keys = !held(VK_SHIFT) && !held(VK_MENU) && !held(VK_CONTROL);
+  const bool f10 = manager->GetUseF10ForMenu() && AKey == VK_F10;
+  const bool activation = (AKey == VK_MENU && !held(VK_CONTROL)) || (f10 && no_shift_keys);
+  if (down && (!activation || is_handled_key(AKey))) {
+    // The key is used with Alt, or alone: Alt no longer activates the menu on its release.
+    input().AltPressed = false;
+    return false;
+  }
+  if (down) {
+    if (!key_repeat(AKeyData)) {
+      manager->HideHint();
+      input().AltPressed = true;
+    }
+    return false;
+  }
+  if ((AKey == VK_MENU && input().AltPressed) || (f10 && no_shift_keys && input().AltPressed)) {
+    input().AltPressed = false;
+    qxBarNavigationControllerInstance()->SelectDefaultObject(manager);
+    return true;
+  }
+  return false;
+}
+
+bool is_part_of_active_chain(TCustomqxBarControl* ABar, HWND AWnd) {
+  if (ABar->HandleAllocated() && !IsWindowEnabled(ABar->GetHandle())) return true;
+  return ABar->IsInActiveChain(AWnd);
+}
+
+// Closes the open menus on a click outside them; answers whether the message is discarded.
+bool handle_outside_click(TCustomqxBarControl* ABar, UINT AMessage, HWND AWnd) {
+  if (input().InMouseHook) return false;
+  input().InMouseHook = true;
+  struct Leave {
+    ~Leave() { input().InMouseHook = false; }
+  } leave;
+  const bool up_of_other_buttons = AMessage == WM_RBUTTONUP || AMessage == WM_NCRBUTTONUP ||
+                                   AMessage == WM_MBUTTONUP || AMessage == WM_NCMBUTTONUP;
+  if (up_of_other_buttons && !is_part_of_active_chain(ABar, AWnd)) return true;
+  if (!qxBarIsMouseDownMessage(AMessage)) return false;
+  for (TCustomqxBarControl* bar = ABar; bar != nullptr; bar = qxBarGetActiveBarControl()) {
+    if (is_part_of_active_chain(bar, AWnd)) break;
+    bar->HideAll(1);
+    // A click whose window went with the menus reaches nothing.
+    if (!IsWindow(AWnd) || !IsWindowVisible(AWnd)) return true;
+  }
+  return false;
+}
+
+// A bar tracks the mouse over its child windows (an edit in a toolbar) too.
+void track_mouse_over_bar_child(HWND AWnd, POINT APoint) {
+  for (HWND parent = AWnd != nullptr && HasChildStyle(AWnd) ? GetParent(AWnd) : nullptr; parent != nullptr;
+       parent = HasChildStyle(parent) ? GetParent(parent) : nullptr)
+    if (auto* bar = dynamic_cast<TCustomqxBarControl*>(FindControl(parent))) {
+      bar->MouseMoveOverChild(bar->ScreenToClient(TPoint(APoint)));
+      return;
+    }
+}
+
+} // namespace
+
+bool MDIButtonPressed = false;
+
+bool qxBarAltPressed() { return input().AltPressed; }
+
+void qxBarSetAltPressed(bool AValue) { input().AltPressed = AValue; }
+
+bool qxBarApplicationActive() { return input().ApplicationActive; }
+
+void BarKeyboardHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookResult) {
+  if (ACode == HC_NOREMOVE) return;
+  if (MDIButtonPressed) {
+    AHookResult = 1;
+    return;
+  }
+  if (ACode < 0 || wParam == VK_PROCESSKEY) return;
+  const WORD key = static_cast<WORD>(wParam);
+  if (handle_bar_key(key, lParam)) {
+    AHookResult = 1;
+    return;
+  }
+  if (GetCapture() == nullptr && handle_menu_activation(key, lParam)) AHookResult = 1;
+}
+
+void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookResult) {
+  const UINT message = static_cast<UINT>(wParam);
+  const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+  if (ACode == HC_ACTION && qxBarIsMouseDownMessage(message)) {
+    qxBarNavigationControllerInstance()->ClearNavigationMode();
+    input().AltPressed = false;
+  }
+  TCustomqxBarControl* bar = qxBarGetActiveBarControl();
+  if (message == WM_MOUSEWHEEL && bar != nullptr) {
+    AHookResult = 1;
+    return;
+  }
+  if (ACode != HC_ACTION || info == nullptr) return;
+  if (GetCapture() == info->hwnd && message != WM_RBUTTONUP) return;
+  if (bar != nullptr && handle_outside_click(bar, message, info->hwnd)) {
+    AHookResult = 1;
+    return;
+  }
+  if (message == WM_MOUSEMOVE) track_mouse_over_bar_child(info->hwnd, info->pt);
+}
+
+void BarCallWndProcHookProc(int ACode, WPARAM, LPARAM lParam, LRESULT&) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (ACode != HC_ACTION || message == nullptr) return;
+  if (message->message == WM_ACTIVATE && LOWORD(message->wParam) == WA_INACTIVE &&
+      qxBarIsAnotherProcessWindow(reinterpret_cast<HWND>(message->lParam)) && message->lParam != 0)
+    input().SwitchingToOtherApplication = true;
+  if (message->message == WM_ACTIVATEAPP) {
+    input().SwitchingToOtherApplication = false;
+    input().ApplicationActive = message->wParam != 0;
+  }
+}

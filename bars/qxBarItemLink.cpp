@@ -1,0 +1,466 @@
+#include "bars/qxBarItemLink.h"
+
+#include <algorithm>
+
+#include "bars/qxBarControl.h"
+#include "bars/qxBarItem.h"
+#include "bars/qxBarItemControl.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarSeparator.h"
+#include "foundation/qxExceptions.h"
+#include "platform/framework/Filer.h"
+#include "platform/win/winuser.h"
+
+KX_CLASS_INFO(TqxBarItemLink) {
+  C.Property(u"BeginGroup", &TqxBarItemLink::GetBeginGroup, &TqxBarItemLink::SetBeginGroup).Default(false);
+  C.Property(u"ButtonGroup", &TqxBarItemLink::GetButtonGroup, &TqxBarItemLink::SetButtonGroup)
+      .Default(bgpNone);
+  C.Property(u"Distributed", &TqxBarItemLink::GetDistributed, &TqxBarItemLink::SetDistributed).Default(true);
+  C.Property(u"MostRecentlyUsed", &TqxBarItemLink::GetMostRecentlyUsed, &TqxBarItemLink::SetMostRecentlyUsed)
+      .Default(true);
+  C.Property(u"Position", &TqxBarItemLink::GetPosition, &TqxBarItemLink::SetPosition).Default(ipBeginsNewRow);
+  C.Property(u"UserCaption", &TqxBarItemLink::GetUserCaption, &TqxBarItemLink::SetUserCaption);
+  C.Property(u"UserDefine", &TqxBarItemLink::GetUserDefine, &TqxBarItemLink::SetUserDefine);
+  C.Property(u"UserGlyph", &TqxBarItemLink::GetUserGlyph, &TqxBarItemLink::SetUserGlyph);
+  C.Property(u"UserPaintStyle", &TqxBarItemLink::GetUserPaintStyle, &TqxBarItemLink::SetUserPaintStyle)
+      .Default(psStandard);
+  C.Property(u"UserWidth", &TqxBarItemLink::GetUserWidth, &TqxBarItemLink::SetUserWidth).Default(0);
+  C.Property(u"ViewLayout", &TqxBarItemLink::GetViewLayout, &TqxBarItemLink::SetViewLayout)
+      .Default(ivlGlyphCaptionControl);
+  C.Property(u"ViewLevels", &TqxBarItemLink::GetViewLevels, &TqxBarItemLink::SetViewLevels);
+  C.Property(u"Visible", &TqxBarItemLink::GetVisible, &TqxBarItemLink::SetVisible);
+}
+
+namespace {
+
+bool is_separator(const TqxBarItemLink* ALink) {
+  return ALink != nullptr && dynamic_cast<TqxBarSeparator*>(ALink->GetItem()) != nullptr;
+}
+
+// The character after the single "&" of a caption ("&&" is a plain ampersand); 0 when none.
+char16_t accelerator_of(const String& ACaption) {
+  for (std::size_t i = 0; i + 1 < ACaption.size(); ++i) {
+    if (ACaption[i] != u'&') continue;
+    if (ACaption[i + 1] != u'&') return ACaption[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+} // namespace
+
+TqxBarItemLink::TqxBarItemLink(TCollection* ACollection)
+    : TkxInterfacedCollectionItem(ACollection), FUserGlyph(std::make_unique<TBitmap>()) {
+  if (TqxBarManager* manager = GetBarManager()) FUseCount = manager->GetMostRecentlyUsedUseCount();
+  FUserGlyph->OnChange = TNotifyEvent(this, &TqxBarItemLink::HandleUserGlyphChanged);
+  if (TqxBarItemLinks* links = GetOwnerLinks()) links->FRecentItems.push_back(this);
+}
+
+TqxBarItemLink::~TqxBarItemLink() {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  TCustomqxBarControl* bar = GetBarControl();
+  if (bar != nullptr && !bar->IsDestroying()) {
+    if (bar->GetSelectedLink() == this) bar->SetSelectedLink(nullptr);
+    if (bar->GetPrevTrackedLink() == this) bar->SetPrevTrackedLink(nullptr);
+  }
+  DestroyControl();
+  if (FItem != nullptr) FItem->RemoveLink(this);
+  FUserGlyph->OnChange = nullptr;
+  if (links != nullptr) {
+    std::erase(links->FRecentItems, this);
+    std::erase(links->FPrimaryForDistributionItems, this);
+    std::erase(links->FAvailableItems, this);
+    std::erase(links->FCanVisibleItems, this);
+    std::erase(links->FVisibleItems, this);
+  }
+}
+
+TqxBarItemLinks* TqxBarItemLink::GetOwnerLinks() const {
+  return static_cast<TqxBarItemLinks*>(GetCollection());
+}
+
+TqxBarManager* TqxBarItemLink::GetBarManager() const {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  return links != nullptr ? links->GetBarManager() : nullptr;
+}
+
+TCustomqxBarControl* TqxBarItemLink::GetBarControl() const {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  return links != nullptr ? links->GetBarControl() : nullptr;
+}
+
+int TqxBarItemLink::GetAvailableIndex() const {
+  return GetOwnerLinks() != nullptr ? GetOwnerLinks()->AvailableIndexOf(this) : -1;
+}
+
+int TqxBarItemLink::GetCanVisibleIndex() const {
+  return GetOwnerLinks() != nullptr ? GetOwnerLinks()->CanVisibleIndexOf(this) : -1;
+}
+
+int TqxBarItemLink::GetVisibleIndex() const {
+  return GetOwnerLinks() != nullptr ? GetOwnerLinks()->VisibleIndexOf(this) : -1;
+}
+
+void TqxBarItemLink::SetItem(TqxBarItem* AValue) {
+  if (AValue == FItem) return;
+  TqxBarItemLinks* links = GetOwnerLinks();
+  links->BeginUpdate();
+  try {
+    DestroyControl();
+    if (FItem != nullptr) FItem->RemoveLink(this);
+    FItem = nullptr;
+    if (AValue == nullptr) {
+      Free();
+      links->EndUpdate();
+      return;
+    }
+    String error;
+    if (!links->CanContainItem(AValue, error)) {
+      Free();
+      throw EqxException(error);
+    }
+    FItem = AValue;
+    FItem->AddLink(this);
+    links->RebuildVisibleLists();
+    TComponent* owner = links->GetOwnerComponent();
+    if (owner == nullptr || !owner->GetComponentState().Contains(csLoading)) ApplyMostRecentlyUsed();
+  } catch (...) {
+    links->EndUpdate();
+    throw;
+  }
+  links->EndUpdate();
+}
+
+bool TqxBarItemLink::GetBeginGroup() const {
+  if (FControl != nullptr && !FControl->GetParent()->ShowsGroupSeparators()) return false;
+  TqxBarItemLinks* links = GetOwnerLinks();
+  const int visible_index = GetVisibleIndex();
+  if (FBeginGroup) {
+    if (visible_index < 0) return true;
+    return visible_index > 0 && !is_separator(links->VisibleItemAt(visible_index - 1));
+  }
+  if (visible_index <= 0) return false;
+  // A hidden link's group mark passes to the next shown link.
+  for (int i = links->IndexOf(links->VisibleItemAt(visible_index - 1)) + 1; i < GetIndex(); ++i)
+    if (links->LinkAt(i)->GetBeginGroup()) return true;
+  return false;
+}
+
+void TqxBarItemLink::SetBeginGroup(bool AValue) {
+  if (FBeginGroup == AValue) return;
+  FBeginGroup = AValue;
+  if (GetBarControl() != nullptr) GetBarControl()->RepaintBar();
+  Changed(false);
+}
+
+void TqxBarItemLink::SetButtonGroup(TqxBarButtonGroupPosition AValue) {
+  if (FButtonGroup == AValue) return;
+  FButtonGroup = AValue;
+  Changed(true);
+}
+
+void TqxBarItemLink::SetPosition(TqxBarItemPosition AValue) {
+  if (FPosition == AValue) return;
+  FPosition = AValue;
+  Changed(true);
+}
+
+void TqxBarItemLink::SetViewLayout(TqxBarItemViewLayout AValue) {
+  if (FViewLayout == AValue) return;
+  FViewLayout = AValue;
+  Changed(true);
+}
+
+void TqxBarItemLink::SetViewLevels(TqxBarItemViewLevels AValue) {
+  if (FViewLevels == AValue) return;
+  FViewLevels = AValue;
+  Changed(true);
+}
+
+void TqxBarItemLink::SetDistributed(bool AValue) {
+  FDistributed = AValue;
+  if (TqxBarItemLinks* links = GetOwnerLinks(); links != nullptr && !IsPrimaryForDistribution())
+    links->FPrimaryForDistributionItems.push_back(this);
+  Changed(true);
+}
+
+bool TqxBarItemLink::IsPrimaryForDistribution() const {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  return links != nullptr &&
+         std::find(links->FPrimaryForDistributionItems.begin(), links->FPrimaryForDistributionItems.end(),
+                   this) != links->FPrimaryForDistributionItems.end();
+}
+
+void TqxBarItemLink::ChangeDistributed(bool AValue) {
+  FDistributed = AValue;
+  if (TqxBarItemLinks* links = GetOwnerLinks()) std::erase(links->FPrimaryForDistributionItems, this);
+}
+
+void TqxBarItemLink::SetVisible(bool AValue) {
+  TqxBarManager* manager = GetBarManager();
+  TqxBarItemLinks* links = GetOwnerLinks();
+  if ((manager != nullptr && manager->GetComponentState().Contains(csLoading)) ||
+      (links != nullptr && links->GetAssigning())) {
+    FLoadedVisible = AValue;
+    return;
+  }
+  if (FVisible == AValue) return;
+  FVisible = AValue;
+  if (manager == nullptr || !manager->GetDesigning()) ApplyVisibility();
+  Changed(false);
+}
+
+bool TqxBarItemLink::IsActuallyVisible() const {
+  return FItem != nullptr && FItem->GetActuallyVisible() && FVisible;
+}
+
+void TqxBarItemLink::ApplyVisibility() {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  if (links == nullptr) return;
+  links->RebuildVisibleLists();
+  if (IsActuallyVisible()) {
+    BringToTopInRecentList(false);
+    if (GetBarControl() != nullptr) {
+      CreateControl();
+      if (FControl != nullptr) FControl->VisibleChanged();
+    }
+  } else {
+    SendToBottomInRecentList();
+    if (FControl != nullptr) {
+      FControl->VisibleChanged();
+      DestroyControl();
+    }
+  }
+}
+
+void TqxBarItemLink::SetMostRecentlyUsed(bool AValue) {
+  if (FMostRecentlyUsed == AValue) return;
+  FMostRecentlyUsed = AValue;
+  ApplyMostRecentlyUsed();
+  if (GetBarControl() != nullptr) GetBarControl()->RepaintBar();
+  Changed(false);
+}
+
+void TqxBarItemLink::ApplyMostRecentlyUsed() {
+  if (FMostRecentlyUsed) {
+    if (TqxBarManager* manager = GetBarManager()) FUseCount = manager->GetMostRecentlyUsedUseCount();
+    BringToTopInRecentList(false);
+  } else {
+    FUseCount = 0;
+    SendToBottomInRecentList();
+  }
+}
+
+void TqxBarItemLink::SetItemRect(const TRect& AValue) {
+  FItemRect = AValue;
+  if (FControl != nullptr) FControl->BoundsChanged();
+}
+
+String TqxBarItemLink::GetCaption() const {
+  return FUserDefine.Contains(udCaption) || FItem == nullptr ? FUserCaption : FItem->GetCaption();
+}
+
+TBitmap* TqxBarItemLink::GetGlyph() const {
+  return FUserDefine.Contains(udGlyph) || FItem == nullptr ? FUserGlyph.get() : FItem->GetGlyph();
+}
+
+TqxBarPaintStyle TqxBarItemLink::GetPaintStyle() const {
+  return FUserDefine.Contains(udPaintStyle) || FItem == nullptr ? FUserPaintStyle : FItem->GetPaintStyle();
+}
+
+int TqxBarItemLink::GetWidth() const { return FUserDefine.Contains(udWidth) ? FUserWidth : 0; }
+
+void TqxBarItemLink::SetUserCaption(const String& AValue) {
+  if (FUserCaption == AValue) return;
+  FUserCaption = AValue;
+  MarkUserDefined(udCaption);
+}
+
+void TqxBarItemLink::SetUserGlyph(TBitmap* AValue) {
+  if (AValue == FUserGlyph.get()) return;
+  FUserGlyph->Assign(AValue);
+  MarkUserDefined(udGlyph);
+}
+
+void TqxBarItemLink::SetUserPaintStyle(TqxBarPaintStyle AValue) {
+  if (AValue == GetPaintStyle()) return;
+  FUserPaintStyle = AValue;
+  MarkUserDefined(udPaintStyle);
+}
+
+void TqxBarItemLink::SetUserWidth(int AValue) {
+  if (AValue == GetWidth()) return;
+  FUserWidth = AValue;
+  MarkUserDefined(udWidth);
+}
+
+void TqxBarItemLink::MarkUserDefined(TqxBarUserDefine AValue) {
+  // Taken out and put back through the writer, so the change is always reported.
+  FUserDefine.Exclude(AValue);
+  TqxBarUserDefines defines = FUserDefine;
+  defines.Include(AValue);
+  SetUserDefine(defines);
+}
+
+void TqxBarItemLink::SetUserDefine(TqxBarUserDefines AValue) {
+  if (FUserDefine == AValue) return;
+  for (TqxBarUserDefine define : {udCaption, udGlyph, udPaintStyle, udWidth}) {
+    if (FUserDefine.Contains(define) == AValue.Contains(define)) continue;
+    if (FUserDefine.Contains(define)) {
+      FUserDefine.Exclude(define);
+      FUserGlyph->OnChange = nullptr;
+      switch (define) {
+      case udCaption:
+        FUserCaption.clear();
+        break;
+      case udGlyph:
+        FUserGlyph->Assign(nullptr);
+        break;
+      case udPaintStyle:
+        FUserPaintStyle = psStandard;
+        break;
+      case udWidth:
+        FUserWidth = 0;
+        break;
+      }
+      FUserGlyph->OnChange = TNotifyEvent(this, &TqxBarItemLink::HandleUserGlyphChanged);
+    } else {
+      FUserDefine.Include(define);
+    }
+    if (FControl == nullptr) continue;
+    switch (define) {
+    case udCaption:
+      FControl->CaptionChanged();
+      break;
+    case udGlyph:
+      FControl->GlyphChanged();
+      break;
+    case udPaintStyle:
+      FControl->PaintStyleChanged();
+      break;
+    case udWidth:
+      FControl->WidthChanged();
+      break;
+    }
+  }
+  Changed(false);
+}
+
+int TqxBarItemLink::GetRecentIndex() const {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  return links != nullptr ? links->IndexInRecentItems(this) : FPrevRecentIndex;
+}
+
+void TqxBarItemLink::MoveInRecentList(int AIndex) {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  if (links == nullptr) {
+    FPrevRecentIndex = AIndex;
+    return;
+  }
+  std::vector<TqxBarItemLink*>& recent = links->FRecentItems;
+  AIndex = std::clamp(AIndex, 0, static_cast<int>(recent.size()) - 1);
+  int current = links->IndexInRecentItems(this);
+  if (current < 0 || current == AIndex) return;
+  recent.erase(recent.begin() + current);
+  recent.insert(recent.begin() + AIndex, this);
+  links->RebuildVisibleLists();
+}
+
+void TqxBarItemLink::InternalBringToTop(bool AIncCount) {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  if (links == nullptr || !links->UsesRecentItems()) return;
+  MoveInRecentList(0);
+  if (AIncCount) ++FUseCount;
+}
+
+void TqxBarItemLink::BringToTopInRecentList(bool AIncCount) {
+  if (!IsActuallyVisible()) return;
+  const int was_visible = GetVisibleIndex();
+  InternalBringToTop(AIncCount);
+  if (GetCanVisibleIndex() < 0) return;
+  if (was_visible < 0 && GetBarControl() != nullptr) GetBarControl()->RecentItemsChanged();
+}
+
+void TqxBarItemLink::SendToBottomInRecentList() {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  if (links == nullptr) return;
+  const bool was_visible = GetVisibleIndex() >= 0;
+  MoveInRecentList(static_cast<int>(links->FRecentItems.size()) - 1);
+  if (was_visible && GetBarControl() != nullptr) GetBarControl()->RecentItemsChanged();
+}
+
+void TqxBarItemLink::CopyUsageFrom(TqxBarItemLink* ASource) {
+  FUseCount = ASource->FUseCount;
+  FMostRecentlyUsed = ASource->FMostRecentlyUsed;
+  MoveInRecentList(ASource->GetRecentIndex());
+}
+
+void TqxBarItemLink::CreateControl() {
+  TCustomqxBarControl* bar = GetBarControl();
+  if (FControl != nullptr || FItem == nullptr || bar == nullptr || bar->IsDestroying()) return;
+  if (TqxBarItemControlClass control_class = FItem->GetControlClass(bar->IsVertical()))
+    FControl = control_class.Create(bar, this);
+}
+
+void TqxBarItemLink::DestroyControl() {
+  TqxBarItemControl* control = FControl;
+  FControl = nullptr;
+  if (control != nullptr) control->Free();
+}
+
+void TqxBarItemLink::RecreateControl() {
+  TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr && manager->IsUpdateLocked()) return;
+  DestroyControl();
+  CreateControl();
+}
+
+void TqxBarItemLink::RefreshControl() {
+  if (FControl != nullptr) FControl->Repaint();
+}
+
+TPoint TqxBarItemLink::ScreenToItem(TPoint AScreenPoint) const {
+  TPoint point = AScreenPoint;
+  if (TCustomqxBarControl* bar = GetBarControl()) point = bar->ScreenToClient(AScreenPoint);
+  return TPoint(point.X - FItemRect.Left, point.Y - FItemRect.Top);
+}
+
+void TqxBarItemLink::PassBeginGroupToNext() {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  if (FItem == nullptr || links == nullptr) return;
+  const int index = GetCanVisibleIndex();
+  if (index < 0 || index + 1 >= links->GetCanVisibleItemCount()) return;
+  TqxBarItemLink* next = links->CanVisibleItemAt(index + 1);
+  if (index > 0) {
+    if (FBeginGroup && !next->FBeginGroup) next->SetBeginGroup(true);
+  } else if (next->FBeginGroup) {
+    next->SetBeginGroup(false);
+  } else if (FBeginGroup) {
+    next->SetBeginGroup(true);
+  }
+}
+
+bool TqxBarItemLink::AcceleratorMatches(WORD AKey, TShiftState AShift) const {
+  if (AShift.Contains(ssCtrl)) return false;
+  const char16_t accelerator = accelerator_of(GetCaption());
+  if (accelerator == 0) return false;
+  if (accelerator >= u'0' && accelerator <= u'9') return AKey == accelerator && AShift.Empty();
+  return AKey == LOBYTE(VkKeyScanW(accelerator));
+}
+
+TqxBarItemLink* TqxBarItemLink::NextLink() {
+  TqxBarItemLinks* links = GetOwnerLinks();
+  TqxBarItemLink* next = links != nullptr ? links->Next(this, true) : nullptr;
+  return next == this ? nullptr : next;
+}
+
+void TqxBarItemLink::DefineProperties(TFiler* AFiler) {
+  TkxInterfacedCollectionItem::DefineProperties(AFiler);
+  AFiler->DefineProperty(u"ItemName", TReaderProc(this, &TqxBarItemLink::ReadItemName),
+                         TWriterProc(this, &TqxBarItemLink::WriteItemName), FItem != nullptr);
+}
+
+void TqxBarItemLink::ReadItemName(TReader* AReader) { FLoadedItemName = AReader->ReadString(); }
+
+void TqxBarItemLink::WriteItemName(TWriter* AWriter) { AWriter->WriteString(FItem->GetName()); }

@@ -1,0 +1,157 @@
+#pragma once
+// One placement of an item on a bar or menu: which item, and how it looks and behaves at that
+// place (group start, row position, view levels, user overrides, most-recently-used state).
+
+#include <memory>
+
+#include "bars/qxBarTypes.h"
+#include "foundation/kxClassesLists.h"
+#include "platform/framework/CtlMessages.h"
+#include "platform/framework/Graphics.h"
+#include "platform/rtl/windef.h"
+
+class TqxBar;
+class TqxBarItem;
+class TqxBarItemControl;
+class TqxBarItemLinks;
+class TqxBarManager;
+class TCustomqxBarControl;
+
+class TqxBarItemLink : public TkxInterfacedCollectionItem {
+  KX_CLASS(TqxBarItemLink, TkxInterfacedCollectionItem)
+  explicit TqxBarItemLink(TCollection* ACollection);
+  ~TqxBarItemLink() override;
+  void SetCollection(TCollection* AValue) override { TkxInterfacedCollectionItem::SetCollection(AValue); }
+
+  TqxBarItemLinks* GetOwnerLinks() const;
+  TqxBarManager* GetBarManager() const;
+  TCustomqxBarControl* GetBarControl() const;
+  TqxBarItem* GetItem() const { return FItem; }
+  // Nil deletes the link; an item the owner refuses deletes it too and raises the owner's text.
+  void SetItem(TqxBarItem* AValue);
+  TqxBarItemControl* GetControl() const { return FControl; }
+  TqxBarItemLink* GetOriginalItemLink() const { return FOriginalItemLink; }
+  void SetOriginalItemLink(TqxBarItemLink* AValue) { FOriginalItemLink = AValue; }
+  TqxBarItemLink* GetRealItemLink() { return FOriginalItemLink != nullptr ? FOriginalItemLink : this; }
+  int GetAvailableIndex() const;
+  int GetCanVisibleIndex() const;
+  int GetVisibleIndex() const;
+
+  // What bars and menus draw: the stored group start as the shown links place it.
+  bool GetBeginGroup() const;
+  void SetBeginGroup(bool AValue);
+  TqxBarButtonGroupPosition GetButtonGroup() const { return FButtonGroup; }
+  void SetButtonGroup(TqxBarButtonGroupPosition AValue);
+  bool GetDistributed() const { return FDistributed; }
+  void SetDistributed(bool AValue);
+  bool IsPrimaryForDistribution() const;
+  void ChangeDistributed(bool AValue);
+  bool GetMostRecentlyUsed() const { return FMostRecentlyUsed; }
+  void SetMostRecentlyUsed(bool AValue);
+  TqxBarItemPosition GetPosition() const { return FPosition; }
+  void SetPosition(TqxBarItemPosition AValue);
+  TqxBarItemViewLayout GetViewLayout() const { return FViewLayout; }
+  void SetViewLayout(TqxBarItemViewLayout AValue);
+  TqxBarItemViewLevels GetViewLevels() const { return FViewLevels; }
+  void SetViewLevels(TqxBarItemViewLevels AValue);
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool AValue);
+  int GetData() const { return FData; }
+  void SetData(int AValue) { FData = AValue; }
+  int GetUseCount() const { return FUseCount; }
+  void SetUseCount(int AValue) { FUseCount = AValue; }
+  const TRect& GetItemRect() const { return FItemRect; }
+  void SetItemRect(const TRect& AValue);
+  int GetRowHeight() const { return FRowHeight; }
+  void SetRowHeight(int AValue) { FRowHeight = AValue; }
+
+  // Effective values: the user's overrides where UserDefine says so, else the item's.
+  String GetCaption() const;
+  TBitmap* GetGlyph() const;
+  TqxBarPaintStyle GetPaintStyle() const;
+  int GetWidth() const;
+  const String& GetUserCaption() const { return FUserCaption; }
+  void SetUserCaption(const String& AValue);
+  TBitmap* GetUserGlyph() const { return FUserGlyph.get(); }
+  void SetUserGlyph(TBitmap* AValue);
+  TqxBarPaintStyle GetUserPaintStyle() const { return FUserPaintStyle; }
+  void SetUserPaintStyle(TqxBarPaintStyle AValue);
+  int GetUserWidth() const { return FUserWidth; }
+  void SetUserWidth(int AValue);
+  TqxBarUserDefines GetUserDefine() const { return FUserDefine; }
+  // A flag that leaves the set resets its value; every flag that changes tells the item control.
+  void SetUserDefine(TqxBarUserDefines AValue);
+
+  // The most-recently-used order of the owner list.
+  void BringToTopInRecentList(bool AIncCount);
+  void SendToBottomInRecentList();
+  void MoveInRecentList(int AIndex);
+  int GetRecentIndex() const;
+  void SaveRecentIndex() { FPrevRecentIndex = GetRecentIndex(); }
+  void RestoreRecentIndex() { MoveInRecentList(FPrevRecentIndex); }
+  void CopyUsageFrom(TqxBarItemLink* ASource);
+
+  void CreateControl();
+  void DestroyControl();
+  void RecreateControl();
+  void RefreshControl();
+  // In the bar control's client coordinates, relative to ItemRect.
+  TPoint ScreenToItem(TPoint AScreenPoint) const;
+  // Before the link is dragged away, its group mark goes to the next link.
+  void PassBeginGroupToNext();
+  bool AcceleratorMatches(WORD AKey, TShiftState AShift) const;
+  // The next shown link; nil when that is the link itself.
+  TqxBarItemLink* NextLink();
+
+  const TNotifyEvent& GetOnViewLevelChanged() const { return FOnViewLevelChanged; }
+  void SetOnViewLevelChanged(const TNotifyEvent& AValue) { FOnViewLevelChanged = AValue; }
+
+  // Rebuilds the lists after the link or its item was shown or hidden: a link that now shows
+  // becomes the most recent and gets its item control, one that does not loses it.
+  void ApplyVisibility();
+
+protected:
+  void DefineProperties(TFiler* AFiler) override;
+
+private:
+  friend class TqxBarItemLinks;
+  void ApplyMostRecentlyUsed();
+  void InternalBringToTop(bool AIncCount);
+  void MarkUserDefined(TqxBarUserDefine AValue);
+  bool IsActuallyVisible() const;
+  void HandleUserGlyphChanged(TObject*) { RefreshControl(); }
+  void ReadItemName(TReader* AReader);
+  void WriteItemName(TWriter* AWriter);
+
+  bool FBeginGroup = false;
+  TqxBarButtonGroupPosition FButtonGroup = bgpNone;
+  TqxBarItemControl* FControl = nullptr;
+  TqxBar* FCreatedFromMergingWith = nullptr;
+  int FData = 0;
+  bool FDistributed = true;
+  bool FIsMarkedForDeletion = false;
+  TqxBarItem* FItem = nullptr;
+  TRect FItemRect{};
+  String FLoadedItemName;
+  int FLoadedRecentIndex = -1;
+  int FLoadedUseCount = 0;
+  bool FLoadedVisible = true;
+  bool FMostRecentlyUsed = true;
+  TqxBarItemLink* FOriginalItemLink = nullptr;
+  TqxBarItemPosition FPosition = ipBeginsNewRow;
+  String FPrevItemName;
+  int FPrevRecentIndex = -1;
+  int FRowHeight = 0;
+  int FUseCount = 0;
+  String FUserCaption;
+  TqxBarUserDefines FUserDefine;
+  std::unique_ptr<TBitmap> FUserGlyph;
+  TqxBarPaintStyle FUserPaintStyle = psStandard;
+  int FUserWidth = 0;
+  TqxBarItemViewLayout FViewLayout = ivlGlyphCaptionControl;
+  TqxBarItemViewLevels FViewLevels{ivlLargeIconWithText, ivlLargeControlOnly, ivlSmallIconWithText,
+                                   ivlSmallIcon, ivlControlOnly};
+  bool FVisible = true;
+  TNotifyEvent FOnViewLevelChanged;
+};
+using TqxBarItemLinkClass = TClassOf<TqxBarItemLink>;

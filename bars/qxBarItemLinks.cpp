@@ -1,0 +1,383 @@
+#include "bars/qxBarItemLinks.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "bars/qxBarControl.h"
+#include "bars/qxBarItem.h"
+#include "bars/qxBarItemControl.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarSeparator.h"
+#include "platform/rtl/RtlMath.h"
+
+KX_CLASS_INFO(TqxBarItemLinks) {}
+KX_CLASS_INFO(TqxBarControlItemLinks) {}
+KX_CLASS_INFO(TqxBarSubMenuControlItemLinks) {}
+
+TqxBarItemLinks::TqxBarItemLinks(TqxBarManager* ABarManager, IqxBarLinksOwner* ALinksOwner)
+    : TCollection(TqxBarItemLink::StaticClass()), FBarManager(ABarManager),
+      FItemOptions(std::make_unique<TqxBarItemOptions>(this)), FLinksOwner(ALinksOwner) {}
+
+TqxBarItemLinks::~TqxBarItemLinks() {
+  FDestroying = true;
+  FPrimaryForDistributionItems.clear();
+  if (FBarControl != nullptr && !FBarControl->IsDestroying())
+    DestroyBarControl();
+  else if (FBarControl != nullptr)
+    FBarControl->SetItemLinks(nullptr); // it is going by itself
+  FBarControl = nullptr;
+  // The links go while the list is still whole; each leaves the lists it is in.
+  BeginUpdate();
+  while (GetCount() > 0) LinkAt(GetCount() - 1)->Free();
+}
+
+int TqxBarItemLinks::index_in(const std::vector<TqxBarItemLink*>& AList, const TqxBarItemLink* ALink) {
+  auto it = std::find(AList.begin(), AList.end(), ALink);
+  return it == AList.end() ? -1 : static_cast<int>(it - AList.begin());
+}
+
+TqxBarItemLink* TqxBarItemLinks::Add() { return static_cast<TqxBarItemLink*>(TCollection::Add()); }
+
+TqxBarItemLink* TqxBarItemLinks::Add(TqxBarItem* AItem) {
+  BeginUpdate();
+  TqxBarItemLink* link = nullptr;
+  try {
+    link = Add();
+    link->SetItem(AItem);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  return link;
+}
+
+TqxBarItemLink* TqxBarItemLinks::AddItem(TqxBarItemClass AItemClass) {
+  return Add(FBarManager->AddItem(AItemClass));
+}
+
+TqxBarItemLink* TqxBarItemLinks::AddItemOfClass(TqxBarItemClass AItemClass, TComponent* AOwner) {
+  TqxBarItem* item = AItemClass.Create(AOwner != nullptr ? AOwner : FBarManager);
+  try {
+    return Add(item);
+  } catch (...) {
+    item->Free();
+    throw;
+  }
+}
+
+TqxBarItemLink* TqxBarItemLinks::Insert(int AIndex) {
+  return static_cast<TqxBarItemLink*>(TCollection::Insert(AIndex));
+}
+
+void TqxBarItemLinks::Move(int ACurIndex, int ANewIndex) {
+  BeginUpdate();
+  try {
+    if (ACurIndex != ANewIndex && ACurIndex >= 0 && ACurIndex < GetCount() && ANewIndex >= 0 &&
+        ANewIndex < GetCount())
+      LinkAt(ACurIndex)->SetIndex(ANewIndex);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  if (FBarControl != nullptr) FBarControl->RepaintBar();
+}
+
+int TqxBarItemLinks::IndexOf(const TqxBarItemLink* ALink) const {
+  return ALink != nullptr && ALink->GetCollection() == this ? ALink->GetIndex() : -1;
+}
+
+int TqxBarItemLinks::GetRealVisibleItemCount() const {
+  if (AllVisibleLinksShown()) return GetVisibleItemCount();
+  if (FBarControl == nullptr) return 0;
+  const TRect client = FBarControl->GetClientRect();
+  int count = 0;
+  for (TqxBarItemLink* link : FVisibleItems) {
+    const TRect& r = link->GetItemRect();
+    if (r.IsEmpty() || r.Left < client.Left || r.Top < client.Top || r.Right > client.Right ||
+        r.Bottom > client.Bottom)
+      break;
+    ++count;
+  }
+  return count;
+}
+
+namespace {
+
+bool selectable(const TqxBarItemLink* ALink) {
+  return ALink->GetControl() != nullptr && ALink->GetControl()->CanSelect();
+}
+
+} // namespace
+
+TqxBarItemLink* TqxBarItemLinks::First() const {
+  const int count = GetRealVisibleItemCount();
+  for (int i = 0; i < count; ++i)
+    if (selectable(FVisibleItems[i])) return FVisibleItems[i];
+  return nullptr;
+}
+
+TqxBarItemLink* TqxBarItemLinks::Last() const {
+  for (int i = GetRealVisibleItemCount() - 1; i >= 0; --i)
+    if (selectable(FVisibleItems[i])) return FVisibleItems[i];
+  return nullptr;
+}
+
+TqxBarItemLink* TqxBarItemLinks::step(TqxBarItemLink* ACurrent, bool AAnyone, int ADirection) const {
+  const int count = GetRealVisibleItemCount();
+  if (count == 0) return nullptr;
+  int index = VisibleIndexOf(ACurrent);
+  if (index < 0 || index >= count) index = ADirection > 0 ? -1 : count;
+  // One full round; the start link is met last.
+  for (int steps = 0; steps < count; ++steps) {
+    index = (index + ADirection + count) % count;
+    if (AAnyone || selectable(FVisibleItems[index])) return FVisibleItems[index];
+  }
+  return nullptr;
+}
+
+TqxBarItemLink* TqxBarItemLinks::Next(TqxBarItemLink* ACurrent, bool AAnyone) const {
+  return ACurrent == nullptr ? First() : step(ACurrent, AAnyone, 1);
+}
+
+TqxBarItemLink* TqxBarItemLinks::Prev(TqxBarItemLink* ACurrent, bool AAnyone) const {
+  return ACurrent == nullptr ? Last() : step(ACurrent, AAnyone, -1);
+}
+
+bool TqxBarItemLinks::HasItem(TqxBarItem* AItem) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    TqxBarItem* item = LinkAt(i)->GetItem();
+    if (item == nullptr) continue;
+    if (item == AItem) return true;
+    if (TqxBarItemLinks* links = item->OwnedItemLinks(); links != nullptr && links->HasItem(AItem))
+      return true;
+  }
+  return false;
+}
+
+bool TqxBarItemLinks::IsControlExists(TqxBarItemControl* AItemControl) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (LinkAt(i)->GetControl() == AItemControl) return true;
+  return false;
+}
+
+bool TqxBarItemLinks::IsReferencedBy(IqxBarLinksOwner* ALinksOwner) const {
+  if (ALinksOwner == nullptr) return false;
+  if (ALinksOwner->OwnerItemLinks() == this) return true;
+  for (int i = 0; i < GetCount(); ++i) {
+    TqxBarItem* item = LinkAt(i)->GetItem();
+    if (item == nullptr) continue;
+    if (item == ALinksOwner->GetInstance()) return true;
+    if (auto* owner = dynamic_cast<IqxBarLinksOwner*>(item))
+      if (TqxBarItemLinks* links = owner->OwnerItemLinks();
+          links != nullptr && links->IsReferencedBy(ALinksOwner))
+        return true;
+  }
+  return false;
+}
+
+bool TqxBarItemLinks::CanContainItem(TqxBarItem* AItem) {
+  String error;
+  return CanContainItem(AItem, error);
+}
+
+bool TqxBarItemLinks::CanContainItem(TqxBarItem* AItem, String& AErrorText) {
+  return FLinksOwner == nullptr || FLinksOwner->CanContainItem(AItem, AErrorText);
+}
+
+void TqxBarItemLinks::CreateBarControl() {
+  if (FLinksOwner == nullptr) return;
+  FBarControl = FLinksOwner->CreateBarControl();
+  if (FBarControl != nullptr) FBarControl->SetItemLinks(this);
+}
+
+void TqxBarItemLinks::DestroyBarControl() {
+  TCustomqxBarControl* bar = FBarControl;
+  FBarControl = nullptr;
+  if (bar != nullptr) {
+    for (int i = 0; i < GetCount(); ++i) LinkAt(i)->DestroyControl();
+    bar->Free();
+  }
+}
+
+void TqxBarItemLinks::FreeForeignItems(TqxBarManager* AForeignBarManager) {
+  for (int i = GetCount() - 1; i >= 0; --i) {
+    if (i >= GetCount()) continue; // an item freed before took several links
+    TqxBarItem* item = LinkAt(i)->GetItem();
+    if (item == nullptr) continue;
+    TqxBarManager* manager = item->GetBarManager();
+    if (AForeignBarManager != nullptr ? manager == AForeignBarManager : manager != FBarManager) item->Free();
+  }
+}
+
+void TqxBarItemLinks::ChangeRecentItemCount(int ACount) {
+  if (!UsesRecentItems()) ACount = -1;
+  FPrevRecentItemCount = FRecentItemCount;
+  if (ACount == FRecentItemCount) return;
+  FRecentItemCount = ACount;
+  RebuildVisibleLists();
+}
+
+void TqxBarItemLinks::RestoreRecentItemCount() {
+  FRecentItemCount = FPrevRecentItemCount;
+  RebuildVisibleLists();
+}
+
+int TqxBarItemLinks::CalcRecentItemCount() const {
+  if (!UsesRecentItems()) return -1;
+  const int count = GetCanVisibleItemCount();
+  int min = std::numeric_limits<int>::max();
+  int max = 0;
+  for (TqxBarItemLink* link : FCanVisibleItems) {
+    min = std::min(min, link->GetUseCount());
+    max = std::max(max, link->GetUseCount());
+  }
+  const int threshold = min + MulDiv(max - min, 100 - FBarManager->GetMostRecentItemsPercents(), 100);
+  int result = 0;
+  for (int i = std::min(count, static_cast<int>(FRecentItems.size())) - 1; i >= 0; --i) {
+    TqxBarItemLink* link = FRecentItems[i];
+    // Links this list does not show (hidden ones) are passed over.
+    if (link->GetUseCount() >= threshold && CanVisibleIndexOf(link) >= 0) {
+      result = i + 1;
+      break;
+    }
+  }
+  return result == count ? -1 : result;
+}
+
+TqxBarItemLink* TqxBarItemLinks::FindLinkByAccelerator(WORD AKey, TShiftState AShift,
+                                                       TqxBarItemLink* ACurrent) {
+  AShift.Exclude(ssAlt);
+  return DoFindLinkByAccelerator(AKey, AShift, ACurrent);
+}
+
+bool TqxBarItemLinks::DispatchShortCut(TShortCut AShortCut) {
+  if (AShortCut == 0) return false;
+  // A click may change the lists.
+  std::vector<TqxBarItem*> items;
+  for (TqxBarItemLink* link : FAvailableItems) items.push_back(link->GetItem());
+  for (TqxBarItem* item : items)
+    if (item->IsShortCut(AShortCut)) return true;
+  return false;
+}
+
+const TqxBarItemOptions* TqxBarItemLinks::GetOptionValue(TqxBarItemOptionValue AOption) const {
+  TqxBarItemLinks* parent = GetParentLinks();
+  if (FItemOptions->GetAssignedValues().Contains(AOption) || parent == nullptr) return FItemOptions.get();
+  return parent->GetOptionValue(AOption);
+}
+
+bool TqxBarItemLinks::ShowsDescriptions() const {
+  const TqxBarItemOptions* options = GetOptionValue(ioShowDescriptions);
+  return options->GetAssignedValues().Contains(ioShowDescriptions) && options->GetShowDescriptions();
+}
+
+bool TqxBarItemLinks::ShowsShortCuts() const {
+  const TqxBarItemOptions* options = GetOptionValue(ioShowShortCuts);
+  return !options->GetAssignedValues().Contains(ioShowShortCuts) || options->GetShowShortCuts();
+}
+
+TqxBarMenuItemSize TqxBarItemLinks::GetItemSize() const {
+  const TqxBarItemOptions* options = GetOptionValue(ioSize);
+  return options->GetAssignedValues().Contains(ioSize) ? options->GetSize() : misNormal;
+}
+
+TqxBarItemLinks* TqxBarItemLinks::GetParentLinks() const {
+  return FBarControl != nullptr && FBarControl->GetParentBar() != nullptr
+             ? FBarControl->GetParentBar()->GetItemLinks()
+             : nullptr;
+}
+
+bool TqxBarItemLinks::UsesRecentItems() const {
+  if (FBarManager == nullptr || !FBarManager->CanShowRecentItems() || !FUseRecentItems) return false;
+  TqxBarItemLinks* parent = GetParentLinks();
+  return parent == nullptr || parent->UsesRecentItems();
+}
+
+void TqxBarItemLinks::ClearItemRects() {
+  for (int i = 0; i < GetCount(); ++i) LinkAt(i)->FItemRect = TRect();
+}
+
+void TqxBarItemLinks::RebuildVisibleLists() {
+  FAvailableItems.clear();
+  FCanVisibleItems.clear();
+  FVisibleItems.clear();
+  if (FDestroying) return;
+  const bool designing = FBarManager != nullptr && FBarManager->GetDesigning();
+  for (int i = 0; i < GetCount(); ++i) {
+    TqxBarItemLink* link = LinkAt(i);
+    TqxBarItem* item = link->GetItem();
+    if (item == nullptr || !(designing || item->GetActuallyVisible())) continue;
+    FAvailableItems.push_back(link);
+    if (!(designing || link->GetVisible())) continue;
+    FCanVisibleItems.push_back(link);
+    if (designing || FRecentItemCount == -1) FVisibleItems.push_back(link);
+  }
+  if (!designing && FRecentItemCount > 0) {
+    for (TqxBarItemLink* link : FRecentItems) {
+      if (static_cast<int>(FVisibleItems.size()) >= FRecentItemCount) break;
+      if (CanVisibleIndexOf(link) >= 0) FVisibleItems.push_back(link);
+    }
+    // Shown links keep the stored order.
+    std::sort(FVisibleItems.begin(), FVisibleItems.end(), [this](TqxBarItemLink* A, TqxBarItemLink* B) {
+      return CanVisibleIndexOf(A) < CanVisibleIndexOf(B);
+    });
+  }
+  if ((FBarManager == nullptr || !FBarManager->GetIsCustomizing()) && GetUpdateCount() == 0)
+    RemoveExtraSeparators();
+}
+
+void TqxBarItemLinks::RemoveExtraSeparators() {
+  // From the end: a separator goes when the next shown link is a separator or there is none.
+  bool next_is_separator = true;
+  for (int i = GetVisibleItemCount() - 1; i >= 0; --i) {
+    TqxBarItemLink* link = FVisibleItems[i];
+    const bool separator = dynamic_cast<TqxBarSeparator*>(link->GetItem()) != nullptr;
+    if (separator && next_is_separator) {
+      FVisibleItems.erase(FVisibleItems.begin() + i);
+      std::erase(FCanVisibleItems, link);
+    }
+    next_is_separator = separator;
+  }
+}
+
+void TqxBarItemLinks::Update(TCollectionItem* AItem) {
+  if (FDestroying) return;
+  if (AItem == nullptr) RebuildVisibleLists();
+  if (TComponent* owner = GetOwnerComponent();
+      owner != nullptr && owner->GetComponentState().Contains(csDestroying))
+    return;
+  TCollection::Update(AItem);
+  if (AItem != nullptr) return;
+  if (FBarControl != nullptr && FBarControl->GetEnabled()) FBarControl->RepaintBar();
+  InvokeEvent(FOnChange, this);
+}
+
+TqxBarItemLink* TqxBarControlItemLinks::DoFindLinkByAccelerator(WORD AKey, TShiftState AShift,
+                                                                TqxBarItemLink* ACurrent) {
+  if (GetBarControl() == nullptr || !GetBarControl()->GetVisible()) return nullptr;
+  TqxBarItemLink* start = ACurrent != nullptr ? ACurrent : First();
+  if (start == nullptr) return nullptr;
+  TqxBarItemLink* link = start;
+  do {
+    link = Next(link, false);
+    if (link == nullptr) return nullptr;
+    if (link->GetItem()->CanSelectByAccelerator(link) && link->AcceleratorMatches(AKey, AShift)) return link;
+  } while (link != start);
+  return nullptr;
+}
+
+TqxBarItemLink* TqxBarSubMenuControlItemLinks::DoFindLinkByAccelerator(WORD AKey, TShiftState AShift,
+                                                                       TqxBarItemLink* ACurrent) {
+  const int count = GetCanVisibleItemCount();
+  if (count == 0) return nullptr;
+  int start = ACurrent != nullptr ? CanVisibleIndexOf(ACurrent) : 0;
+  if (start < 0) start = 0;
+  // Round the can-visible links from the one after the start; the start link comes last.
+  for (int steps = 1; steps <= count; ++steps) {
+    TqxBarItemLink* link = CanVisibleItemAt((start + steps) % count);
+    if (link->GetItem()->CanSelectByAccelerator(link) && link->AcceleratorMatches(AKey, AShift)) return link;
+  }
+  return nullptr;
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The ordered links of one owner (toolbar, pop-up menu, sub-item, internal sub-menu), with the
+// derived lists the bar and menu windows draw from: the available links (their item shows), the
+// can-visible links (visible themselves too), the shown links (the can-visible ones or a recent
+// subset of them) and every link in most-recently-used order.
+
+#include <memory>
+#include <vector>
+
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemOptions.h"
+#include "bars/qxBarLinksOwner.h"
+#include "platform/framework/Collection.h"
+#include "platform/framework/Menus.h"
+
+class TqxBarItem;
+using TqxBarItemClass = TClassOf<TqxBarItem>;
+
+class TqxBarItemLinks : public TCollection {
+  KX_CLASS(TqxBarItemLinks, TCollection)
+  using TCreateArgs = std::tuple<TqxBarManager*, IqxBarLinksOwner*>;
+  TqxBarItemLinks(TqxBarManager* ABarManager, IqxBarLinksOwner* ALinksOwner);
+  ~TqxBarItemLinks() override;
+
+  TqxBarItemLink* LinkAt(int AIndex) const { return static_cast<TqxBarItemLink*>(GetItem(AIndex)); }
+  TqxBarItemLink* Add();
+  TqxBarItemLink* Add(TqxBarItem* AItem);
+  TqxBarItemLink* AddItem(TqxBarItemClass AItemClass);
+  // A link to a new item owned by AOwner (the manager when nil); a refused item is freed again.
+  TqxBarItemLink* AddItemOfClass(TqxBarItemClass AItemClass, TComponent* AOwner);
+  TqxBarItemLink* Insert(int AIndex);
+  // Indexes outside the list, or equal ones, move nothing; the bar repaints in any case.
+  void Move(int ACurIndex, int ANewIndex);
+  int IndexOf(const TqxBarItemLink* ALink) const;
+  int AvailableIndexOf(const TqxBarItemLink* ALink) const { return index_in(FAvailableItems, ALink); }
+  int CanVisibleIndexOf(const TqxBarItemLink* ALink) const { return index_in(FCanVisibleItems, ALink); }
+  int VisibleIndexOf(const TqxBarItemLink* ALink) const { return index_in(FVisibleItems, ALink); }
+
+  int GetAvailableItemCount() const { return static_cast<int>(FAvailableItems.size()); }
+  int GetCanVisibleItemCount() const { return static_cast<int>(FCanVisibleItems.size()); }
+  int GetVisibleItemCount() const { return static_cast<int>(FVisibleItems.size()); }
+  // The shown links the bar window has room for.
+  int GetRealVisibleItemCount() const;
+  TqxBarItemLink* AvailableItemAt(int AIndex) const { return FAvailableItems[AIndex]; }
+  TqxBarItemLink* CanVisibleItemAt(int AIndex) const { return FCanVisibleItems[AIndex]; }
+  TqxBarItemLink* VisibleItemAt(int AIndex) const { return FVisibleItems[AIndex]; }
+  int GetRecentItemCount() const { return FRecentItemCount; }
+  void SetRecentItemCount(int AValue) { FRecentItemCount = AValue; }
+  TqxBarItemLink* RecentItemAt(int AIndex) const { return FRecentItems[AIndex]; }
+  int IndexInRecentItems(const TqxBarItemLink* ALink) const { return index_in(FRecentItems, ALink); }
+
+  // The first or last selectable shown link; nil when none.
+  TqxBarItemLink* First() const;
+  TqxBarItemLink* Last() const;
+  // From ACurrent round the shown links (both ends wrap) to the next link (AAnyone) or the next
+  // selectable one; nil after a full round.
+  TqxBarItemLink* Next(TqxBarItemLink* ACurrent, bool AAnyone = false) const;
+  TqxBarItemLink* Prev(TqxBarItemLink* ACurrent, bool AAnyone = false) const;
+  bool HasItem(TqxBarItem* AItem) const;
+  bool IsControlExists(TqxBarItemControl* AItemControl) const;
+  // Whether ALinksOwner's links are these, or lie below them: the recursive-menu test.
+  bool IsReferencedBy(IqxBarLinksOwner* ALinksOwner) const;
+  bool CanContainItem(TqxBarItem* AItem);
+  virtual bool CanContainItem(TqxBarItem* AItem, String& AErrorText);
+
+  TCustomqxBarControl* GetBarControl() const { return FBarControl; }
+  void SetBarControl(TCustomqxBarControl* AValue) { FBarControl = AValue; }
+  void CreateBarControl();
+  void DestroyBarControl();
+  // Frees the items of AForeignBarManager (any manager but the list's own when nil) that links of
+  // this list place, and so those links.
+  void FreeForeignItems(TqxBarManager* AForeignBarManager);
+
+  void ChangeRecentItemCount(int ACount);
+  void RestoreRecentItemCount();
+  // How many links a menu shows before it is expanded; -1 for all.
+  int CalcRecentItemCount() const;
+  TqxBarItemLink* FindLinkByAccelerator(WORD AKey, TShiftState AShift, TqxBarItemLink* ACurrent);
+  bool DispatchShortCut(TShortCut AShortCut);
+  // The options of the menu items: the list's own where it sets them, else its parent menu's,
+  // else no descriptions, shortcuts and the normal size.
+  bool ShowsDescriptions() const;
+  bool ShowsShortCuts() const;
+  TqxBarMenuItemSize GetItemSize() const;
+  bool UsesRecentItems() const;
+  bool GetUseRecentItems() const { return FUseRecentItems; }
+  void SetUseRecentItems(bool AValue) { FUseRecentItems = AValue; }
+  bool GetInternal() const { return FInternal; }
+  void SetInternal(bool AValue) { FInternal = AValue; }
+  void ClearItemRects();
+  void RebuildVisibleLists();
+  void NotifyOwnerModified();
+
+  TqxBarManager* GetBarManager() const { return FBarManager; }
+  TqxBarItemOptions* GetItemOptions() const { return FItemOptions.get(); }
+  void SetItemOptions(TqxBarItemOptions* AValue) { FItemOptions->Assign(AValue); }
+  IqxBarLinksOwner* GetLinksOwner() const { return FLinksOwner; }
+  TComponent* GetOwnerComponent() const {
+    return FLinksOwner != nullptr ? FLinksOwner->GetInstance() : nullptr;
+  }
+  // The links of the bar this list's bar was opened from; nil when none.
+  TqxBarItemLinks* GetParentLinks() const;
+  bool GetAssigning() const { return FAssigning; }
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
+
+protected:
+  void Update(TCollectionItem* AItem) override;
+  virtual bool AllVisibleLinksShown() const { return true; }
+  virtual TqxBarItemLink* DoFindLinkByAccelerator(WORD, TShiftState, TqxBarItemLink*) { return nullptr; }
+  // The options that answer for AOption: this list's when it sets the value or has no parent.
+  const TqxBarItemOptions* GetOptionValue(TqxBarItemOptionValue AOption) const;
+
+private:
+  friend class TqxBarItemLink;
+  static int index_in(const std::vector<TqxBarItemLink*>& AList, const TqxBarItemLink* ALink);
+  void RemoveExtraSeparators();
+  TqxBarItemLink* step(TqxBarItemLink* ACurrent, bool AAnyone, int ADirection) const;
+
+  bool FDestroying = false;
+  bool FAssigning = false;
+  std::vector<TqxBarItemLink*> FAvailableItems;
+  std::vector<TqxBarItemLink*> FCanVisibleItems;
+  std::vector<TqxBarItemLink*> FVisibleItems;
+  TCustomqxBarControl* FBarControl = nullptr;
+  TqxBarManager* FBarManager;
+  bool FInternal = false;
+  std::unique_ptr<TqxBarItemOptions> FItemOptions;
+  std::vector<TqxBarItemLink*> FPrimaryForDistributionItems;
+  int FPrevRecentItemCount = -1;
+  std::vector<TqxBarItemLink*> FRecentItems;
+  int FRecentItemCount = -1;
+  bool FUseRecentItems = true;
+  TNotifyEvent FOnChange;
+  IqxBarLinksOwner* FLinksOwner;
+};
+
+// The links of a toolbar: only those with room in the bar window count as shown.
+class TqxBarControlItemLinks : public TqxBarItemLinks {
+  KX_CLASS(TqxBarControlItemLinks, TqxBarItemLinks)
+  using TqxBarItemLinks::TqxBarItemLinks;
+
+protected:
+  bool AllVisibleLinksShown() const override { return false; }
+  TqxBarItemLink* DoFindLinkByAccelerator(WORD AKey, TShiftState AShift, TqxBarItemLink* ACurrent) override;
+};
+
+// The links of sub-items, pop-up menus and internal sub-menu windows.
+class TqxBarSubMenuControlItemLinks : public TqxBarItemLinks {
+  KX_CLASS(TqxBarSubMenuControlItemLinks, TqxBarItemLinks)
+  using TqxBarItemLinks::TqxBarItemLinks;
+
+protected:
+  TqxBarItemLink* DoFindLinkByAccelerator(WORD AKey, TShiftState AShift, TqxBarItemLink* ACurrent) override;
+};

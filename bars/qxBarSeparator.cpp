@@ -1,0 +1,3 @@
+#include "bars/qxBarSeparator.h"
+
+KX_CLASS_INFO(TqxBarSeparator) {}

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include "bars/qxBarHintWindow.h"
+#include "bars/qxBarHints.h"
+#include "bars/qxBarHooks.h"
+#include "bars/qxBarManagerList.h"
+#include "bars/qxBarNavigationController.h"
+#include "foundation/qxHooks.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+#include "BarTestClasses.h"
+#include "BarTestSupport.h"
+
+namespace {
+
+// Records the managers whose main menu the keyboard selects.
+class TTestNavigationController : public TqxBarNavigationController {
+public:
+  void SelectDefaultObject(TqxBarManager* AManager) override {
+    Selected.push_back(AManager);
+    TqxBarNavigationController::SelectDefaultObject(AManager);
+  }
+  std::vector<TqxBarManager*> Selected;
+};
+
+// A focusable control that records the key messages it gets.
+class TKeyTarget : public TCustomControl {
+public:
+  explicit TKeyTarget(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+  std::vector<std::pair<UINT, WPARAM>> Keys;
+  int MouseDowns = 0;
+  int Wheels = 0;
+
+protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg >= WM_KEYDOWN && AMessage.Msg <= WM_SYSKEYUP && AMessage.Msg != WM_CHAR &&
+        AMessage.Msg != WM_SYSCHAR && AMessage.Msg != WM_DEADCHAR && AMessage.Msg != WM_SYSDEADCHAR)
+      Keys.emplace_back(AMessage.Msg, AMessage.WParam);
+    if (AMessage.Msg == WM_LBUTTONDOWN) ++MouseDowns;
+    if (AMessage.Msg == WM_MOUSEWHEEL) ++Wheels;
+    TCustomControl::WndProc(AMessage);
+  }
+};
+
+class BarInputHooksTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Navigation = new TTestNavigationController;
+    qxBarSetNavigationController(Navigation);
+  }
+  void TearDown() override {
+    qxBarSetActiveBarControl(nullptr);
+    BarsTest::TearDown();
+    qxBarSetNavigationController(nullptr);
+  }
+  TKeyTarget* ShowWithTarget(TForm* AForm, int ALeft) {
+    AForm->SetBounds(ALeft, 100, 400, 300);
+    auto* target = new TKeyTarget(AForm);
+    target->SetBounds(10, 60, 200, 200);
+    target->SetParent(AForm);
+    AForm->Show();
+    target->SetFocus();
+    Pump();
+    return target;
+  }
+  // A bar window along the top of the form, active as an open menu is.
+  TTestBarControl* ActiveBar() {
+    auto* bar = NewObject<TTestBarControl>(Form);
+    bar->SetBounds(0, 0, 300, 30);
+    bar->SetParent(Form);
+    bar->HandleNeeded();
+    qxBarSetActiveBarControl(bar);
+    return bar;
+  }
+  static void Key(UINT AKey, bool ADown) {
+    kx::win::InjectKey(AKey, ADown);
+    Pump();
+  }
+  static void Press(std::initializer_list<UINT> AKeys) {
+    for (UINT key : AKeys) Key(key, true);
+    for (auto it = std::rbegin(AKeys); it != std::rend(AKeys); ++it) Key(*it, false);
+  }
+  static bool Hooked(TqxHookType AType, TqxHookProc AProc) {
+    TqxSystemHook* hook = qxHookController()->GetHook(AType);
+    return hook != nullptr && hook->HasProc(AProc) && hook->GetHandle() != nullptr;
+  }
+  TTestNavigationController* Navigation = nullptr;
+};
+
+TEST_F(BarInputHooksTest, TheHooksAndTheHintWindowLiveExactlyAsLongAsAManager) {
+  auto hooked = [] {
+    return std::vector<bool>{Hooked(htKeyboard, BarKeyboardHookProc), Hooked(htMouse, BarMouseHookProc),
+                             Hooked(htWndProc, BarCallWndProcHookProc)};
+  };
+  const std::vector<bool> none{false, false, false}, all{true, true, true};
+  EXPECT_EQ(hooked(), none);
+  auto* first = NewObject<TqxBarManager>(Form);
+  EXPECT_EQ(hooked(), all);
+  EXPECT_NE(qxBarHintWindow(), nullptr);
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* second = NewObject<TqxBarManager>(panel);
+  first->Free();
+  EXPECT_EQ(hooked(), all);
+  second->Free();
+  EXPECT_EQ(hooked(), none);
+  EXPECT_EQ(qxBarHintWindow(), nullptr);
+}
+
+TEST_F(BarInputHooksTest, NextActiveCyclesThroughTheManagersOfOneFormInCreationOrder) {
+  auto manager_on_panel = [](TForm* AForm) {
+    auto* panel = NewObject<TPanel>(AForm);
+    panel->SetParent(AForm);
+    return NewObject<TqxBarManager>(panel);
+  };
+  TqxBarManager* a = NewObject<TqxBarManager>(Form);
+  auto* other_form = NewObject<TForm>(Application);
+  TqxBarManager* elsewhere = NewObject<TqxBarManager>(other_form);
+  TqxBarManager* b = manager_on_panel(Form);
+  TqxBarManager* c = manager_on_panel(Form);
+  TqxBarManagerList* list = qxBarManagerList();
+  EXPECT_EQ(list->NextActive(a, true), b);
+  EXPECT_EQ(list->NextActive(b, true), c);
+  EXPECT_EQ(list->NextActive(c, true), a) << "wraps";
+  EXPECT_EQ(list->NextActive(a, false), c);
+  EXPECT_EQ(list->NextActive(elsewhere, true), elsewhere) << "alone on its form";
+  EXPECT_EQ(list->GetCustomizingBarManager(), nullptr);
+}
+
+TEST_F(BarInputHooksTest, TheKeyUpOfAKeyAMenuConsumedNeverReachesTheFocusedControl) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  TTestBarControl* bar = ActiveBar();
+
+  kx::win::InjectKey(VK_DOWN, true);
+  MSG peeked{};
+  PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE); // a peek that leaves the key is no key yet
+  Pump();
+  Key(VK_DOWN, false);
+  Key(VK_ESCAPE, true); // closes the menu
+  Key(VK_ESCAPE, false);
+  const std::vector<std::pair<UINT, WPARAM>> sent{
+      {WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_DOWN}, {WM_KEYDOWN, VK_ESCAPE}};
+  EXPECT_EQ(bar->Keys, sent);
+  EXPECT_TRUE(target->Keys.empty()) << "not even Escape's key-up";
+  Press({'A'});
+  EXPECT_EQ(target->Keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}}));
+}
+
+TEST_F(BarInputHooksTest, AltOrF10AloneSelectsTheMainMenu) {
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  struct Case {
+    const char* Name;
+    std::vector<UINT> Keys; // pressed in order, released in reverse
+    bool UseF10;
+    bool Selects;
+  };
+  const Case cases[] = {
+      {"Alt", {VK_MENU}, true, true},
+      {"Alt and a letter", {VK_MENU, 'K'}, true, false},
+      {"F10", {VK_F10}, true, true},
+      {"Shift+F10", {VK_SHIFT, VK_F10}, true, false},
+      {"F10 without UseF10ForMenu", {VK_F10}, false, false},
+  };
+  for (const Case& c : cases) {
+    manager->SetUseF10ForMenu(c.UseF10);
+    Navigation->Selected.clear();
+    target->Keys.clear();
+    for (UINT key : c.Keys) Key(key, true);
+    for (auto it = c.Keys.rbegin(); it != c.Keys.rend(); ++it) Key(*it, false);
+    EXPECT_EQ(Navigation->Selected,
+              c.Selects ? std::vector<TqxBarManager*>{manager} : std::vector<TqxBarManager*>{})
+        << c.Name;
+    // The activating release is the only key message the control misses.
+    EXPECT_EQ(target->Keys.size(), c.Keys.size() * 2 - (c.Selects ? 1 : 0)) << c.Name;
+  }
+}
+
+TEST_F(BarInputHooksTest, AltServesTheManagerOfTheFormThatHasTheFocus) {
+  TForm* main_form = nullptr;
+  Application->CreateForm(main_form);
+  TqxBarManager* main_manager = NewObject<TqxBarManager>(main_form);
+  TqxBarManager* second_manager = NewObject<TqxBarManager>(Form);
+  ShowWithTarget(main_form, 0);
+  ShowWithTarget(Form, 500);
+  Press({VK_MENU});
+  EXPECT_EQ(Navigation->Selected, std::vector<TqxBarManager*>{second_manager});
+
+  auto* plain_form = NewObject<TForm>(Application);
+  TKeyTarget* target = ShowWithTarget(plain_form, 1000);
+  Navigation->Selected.clear();
+  Press({VK_MENU});
+  Press({'B'});
+  EXPECT_TRUE(Navigation->Selected.empty()) << "the main form's manager serves only its own form";
+  EXPECT_EQ(target->Keys,
+            (std::vector<std::pair<UINT, WPARAM>>{
+                {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, 'B'}, {WM_KEYUP, 'B'}}))
+      << "untouched";
+  main_manager->SetAllowCallFromAnotherForm(true);
+  Press({VK_MENU});
+  EXPECT_EQ(Navigation->Selected, std::vector<TqxBarManager*>{main_manager});
+}
+
+TEST_F(BarInputHooksTest, AClickOutsideAnOpenMenuClosesItAndStillReachesItsWindow) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  TTestBarControl* bar = ActiveBar();
+  const TPoint on_target = target->ClientToScreen(TPoint(20, 20));
+  const TPoint on_bar = bar->ClientToScreen(TPoint(20, 10));
+
+  kx::win::InjectClick(POINT{on_bar.X, on_bar.Y});
+  Pump();
+  EXPECT_TRUE(bar->HideAllReasons.empty()) << "a click on the menu itself";
+  kx::win::InjectClick(POINT{on_target.X, on_target.Y});
+  Pump();
+  EXPECT_EQ(bar->HideAllReasons, std::vector<int>{1});
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  EXPECT_EQ(target->MouseDowns, 1);
+
+  auto* doomed = new TKeyTarget(Form);
+  doomed->SetBounds(250, 60, 100, 100);
+  doomed->SetParent(Form);
+  Pump();
+  qxBarSetActiveBarControl(bar);
+  bar->FreedOnHideAll = doomed;
+  const TPoint on_doomed = doomed->ClientToScreen(TPoint(10, 10));
+  kx::win::InjectClick(POINT{on_doomed.X, on_doomed.Y});
+  Pump();
+  EXPECT_EQ(bar->HideAllReasons.size(), 2u) << "closed, and the click whose window went was dropped";
+  EXPECT_EQ(target->MouseDowns, 1);
+}
+
+TEST_F(BarInputHooksTest, WhileAMenuIsOpenTheWheelIsIgnoredAndEscapeEndsItsCapture) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  const TPoint on_target = target->ClientToScreen(TPoint(20, 20));
+  kx::win::InjectMouseMove(POINT{on_target.X, on_target.Y});
+  kx::win::InjectMouseWheel(WHEEL_DELTA);
+  Pump();
+  ASSERT_EQ(target->Wheels, 1);
+  TTestBarControl* bar = ActiveBar();
+  kx::win::InjectMouseWheel(WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(target->Wheels, 1);
+
+  EnableWindow(bar->GetHandle(), FALSE); // a disabled menu does not take keys
+  SetCapture(bar->GetHandle());
+  Press({VK_ESCAPE});
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(target->Keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYUP, VK_ESCAPE}}))
+      << "the key-down went to ending the capture";
+}
+
+TEST_F(BarInputHooksTest, AClickBetweenAltsPressAndReleaseKeepsTheMenuClosed) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  const TPoint on_target = target->ClientToScreen(TPoint(20, 20));
+  Key(VK_MENU, true);
+  kx::win::InjectClick(POINT{on_target.X, on_target.Y});
+  Pump();
+  Key(VK_MENU, false);
+  EXPECT_TRUE(Navigation->Selected.empty());
+  EXPECT_FALSE(qxBarAltPressed());
+}
+
+TEST_F(BarInputHooksTest, KeysWaitWhileAnMDIButtonHoldsTheMouse) {
+  NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  MDIButtonPressed = true;
+  Press({'A'});
+  MDIButtonPressed = false;
+  EXPECT_TRUE(target->Keys.empty());
+  Press({'A'});
+  EXPECT_EQ(target->Keys.size(), 2u);
+}
+
+TEST_F(BarInputHooksTest, ABarTracksTheMouseOverItsChildWindows) {
+  NewObject<TqxBarManager>(Form);
+  ShowWithTarget(Form, 100);
+  auto* bar = NewObject<TTestBarControl>(Form);
+  bar->SetBounds(0, 0, 300, 40);
+  bar->SetParent(Form);
+  auto* edit = new TKeyTarget(bar);
+  edit->SetBounds(100, 5, 80, 30);
+  edit->SetParent(bar);
+  Pump();
+  const TPoint on_edit = edit->ClientToScreen(TPoint(10, 10));
+  kx::win::InjectMouseMove(POINT{on_edit.X, on_edit.Y});
+  Pump();
+  EXPECT_EQ(bar->MouseMoves, std::vector<TPoint>{TPoint(110, 15)}) << "in the bar's own coordinates";
+}
+
+TEST_F(BarInputHooksTest, TheApplicationsActivationIsFollowed) {
+  NewObject<TqxBarManager>(Form);
+  Form->HandleNeeded();
+  SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_FALSE(qxBarApplicationActive());
+  SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_TRUE(qxBarApplicationActive());
+}
+
+class BarHintsTest : public BarsTest {
+protected:
+  static bool Showing() {
+    THintWindow* window = qxBarHintWindow();
+    return window != nullptr && window->HandleAllocated() && IsWindowVisible(window->GetHandle());
+  }
+  static void Wait(ULONGLONG AMilliseconds) {
+    kx::win::AdvanceClock(AMilliseconds);
+    Pump();
+  }
+};
+
+class TCustomHintObject : public TObject, public IqxBarCustomHintSource {
+public:
+  bool SupportsCustomHint() override { return true; }
+  TControl* GetHintControl() override { return nullptr; }
+};
+
+TEST_F(BarHintsTest, HintsShowAndHideOnTheirPauses) {
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
+  auto* window = dynamic_cast<TqxBarHintWindow*>(qxBarHintWindow());
+  ASSERT_NE(window, nullptr);
+  manager->ActivateHint(true, u"Bar hint", nullptr);
+  Wait(window->ShowPause() - 1);
+  EXPECT_FALSE(Showing());
+  Wait(1);
+  EXPECT_TRUE(Showing());
+  Wait(window->HideDelay() - 1);
+  EXPECT_TRUE(Showing());
+  Wait(1);
+  EXPECT_FALSE(Showing());
+
+  manager->SetUseBarHintWindow(false);
+  TCustomHintObject custom;
+  manager->ActivateHint(true, u"Custom hint", &custom);
+  EXPECT_EQ(qxBarHintWindow()->ClassType(), ActiveHintWindowClass().Class()) << "the application's window";
+  Wait(999);
+  EXPECT_FALSE(Showing());
+  Wait(1);
+  EXPECT_TRUE(Showing());
+  Wait(9999);
+  EXPECT_TRUE(Showing());
+  Wait(1);
+  EXPECT_FALSE(Showing());
+}
+
+// An item control as a hint object: its hint, shortcut and enabled state.
+class THintSourceObject : public TObject, public IqxBarHintSource {
+public:
+  void GetHintText(String& AHint, String& AShortCut) override {
+    AHint = u"Open";
+    AShortCut = u" (Ctrl+O)";
+  }
+  bool IsHintEnabled() override { return Enabled; }
+  TPoint GetHintPosition(TPoint ACursorPos, int) override { return ACursorPos; }
+  bool Enabled = true;
+};
+
+TEST_F(BarHintsTest, AHintObjectGivesTheTextUnlessItIsDisabledAndSuchHintsAreOff) {
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
+  THintSourceObject source;
+  source.Enabled = false;
+  manager->SetShowHintForDisabledItems(false);
+  manager->ActivateHint(true, String(), &source);
+  Wait(1000);
+  EXPECT_FALSE(Showing());
+  manager->SetShowHintForDisabledItems(true);
+  manager->ActivateHint(true, String(), &source);
+  Wait(1000);
+  ASSERT_TRUE(Showing());
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Open") << "no shortcut without ShowShortCutInHint";
+  manager->HideHint();
+  manager->SetShowHint(false);
+  manager->ActivateHint(true, u"Off", nullptr);
+  Wait(1000);
+  EXPECT_FALSE(Showing());
+}
+
+TEST_F(BarHintsTest, AHintFollowingOneThatJustVanishedShowsAtOnce) {
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
+  auto* bar = NewObject<TTestBarControl>(Form);
+  manager->ActivateHint(true, u"First", nullptr);
+  Wait(1000);
+  ASSERT_TRUE(Showing());
+  qxBarSetActiveBarControl(bar);
+  manager->ActivateHint(true, String(), nullptr); // the mouse left the button for an empty place
+  EXPECT_FALSE(Showing());
+  Wait(399);
+  manager->ActivateHint(true, u"Second", nullptr);
+  EXPECT_TRUE(Showing()) << "within 400 ms";
+
+  manager->ActivateHint(true, String(), nullptr);
+  Wait(400);
+  manager->ActivateHint(true, u"Third", nullptr);
+  EXPECT_FALSE(Showing()) << "after 400 ms the pause applies again";
+  Wait(1000);
+  EXPECT_TRUE(Showing());
+  manager->HideHint();
+  EXPECT_FALSE(Showing());
+  qxBarSetActiveBarControl(nullptr);
+}
+
+} // namespace

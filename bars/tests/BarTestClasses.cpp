@@ -1,0 +1,66 @@
+#include "BarTestClasses.h"
+
+#include "bars/qxBarStrs.h"
+#include "platform/win/winuser.h"
+
+KX_CLASS_INFO(TTestBarItem) {}
+KX_CLASS_INFO(TTestBarItemControl) {}
+KX_CLASS_INFO(TTestBarControl) {}
+KX_CLASS_INFO(TTestLinksOwner) {}
+KX_CLASS_INFO(TTestSubItem) {}
+
+TTestSubItem::TTestSubItem(TComponent* AOwner)
+    : TTestBarItem(AOwner), Links(std::make_unique<TqxBarSubMenuControlItemLinks>(GetBarManager(), this)) {}
+
+TTestSubItem::~TTestSubItem() { Links.reset(); }
+
+TqxBarItemControlClass TTestBarItem::GetControlClass(bool) { return TTestBarItemControl::StaticClass(); }
+
+bool TTestBarItemControl::CanSelect() { return static_cast<TTestBarItem*>(GetItem())->Selectable; }
+
+bool TTestBarItemControl::ClosesMenusOnClick() {
+  return !static_cast<TTestBarItem*>(GetItem())->KeepsMenusOpen;
+}
+
+void TTestBarControl::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg == WM_KEYDOWN || AMessage.Msg == WM_KEYUP) {
+    Keys.emplace_back(AMessage.Msg, AMessage.WParam);
+    if (AMessage.Msg == WM_KEYDOWN && AMessage.WParam == VK_ESCAPE) HideAll(3);
+    return;
+  }
+  TCustomqxBarControl::WndProc(AMessage);
+}
+
+TTestLinksOwner::TTestLinksOwner(TComponent* AOwner, TqxBarManager* AManager, bool AToolbar)
+    : TComponent(AOwner) {
+  if (AToolbar)
+    Links = std::make_unique<TqxBarControlItemLinks>(AManager, this);
+  else
+    Links = std::make_unique<TqxBarSubMenuControlItemLinks>(AManager, this);
+}
+
+TTestLinksOwner::~TTestLinksOwner() { Links.reset(); }
+
+bool TTestLinksOwner::CanContainItem(TqxBarItem* AItem, String& AErrorText) {
+  if (AItem != Refused) return true;
+  AErrorText = kxTranslatedResString(&qxSBAR_RECURSIVEMENUS);
+  return false;
+}
+
+TCustomqxBarControl* TTestLinksOwner::CreateBarControl() {
+  auto* bar = NewObject<TTestBarControl>(this);
+  if (BarParent != nullptr) {
+    bar->SetBounds(0, 0, 300, 30);
+    bar->SetParent(BarParent);
+  }
+  return bar;
+}
+
+void TTestBarControl::HideAll(int AReason) {
+  HideAllReasons.push_back(AReason);
+  if (FreedOnHideAll != nullptr) {
+    FreedOnHideAll->Free();
+    FreedOnHideAll = nullptr;
+  }
+  TCustomqxBarControl::HideAll(AReason);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The surface skin elements draw on: a paint canvas of the anti-aliased drawing library begun on
+// a DC rectangle or on a graphics object, with the fills and image drawing the elements need.
+// The drawing of images, borders and elements themselves is in qxSkinsCoreDraw.cpp.
+
+#include "foundation/qxGDIPlusClasses.h"
+#include "skins/qxSkinsCore.h"
+
+class TqxSkinCanvas : public TObject {
+  KX_CLASS(TqxSkinCanvas, TObject)
+  TqxSkinCanvas() = default;
+  // Ends a paint still begun (drawing raised).
+  ~TqxSkinCanvas() override;
+
+  void BeginPaint(HDC DC, const TRect& R);
+  // The graphics object is handed over: EndPaint deletes it.
+  void BeginPaint(GpGraphics* AGraphics);
+  void EndPaint();
+  static bool IsRectVisible(HDC DC, const TRect& R);
+
+  // Nothing unless AColor is a concrete colour (neither clNone nor clDefault).
+  void FillRectByColor(const TRect& R, TColor AColor, BYTE AAlpha = 255);
+  // Nothing unless AColor1 is concrete; solid unless AColor2 is concrete and differs.
+  void FillRectByGradient(const TRect& R, TColor AColor1, TColor AColor2, TqxSkinGradientMode AMode,
+                          BYTE AAlpha = 255);
+  // One cell of the image's texture (ASourceRect) into ADestRect: nine parts or unscaled.
+  void DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, const TRect& ASourceRect);
+  // A whole texture stretched, tiled or unscaled and centred.
+  void DrawTexture(TqxGPImage* ATexture, const TRect& R, TqxSkinStretchMode AStretchMode);
+
+  TqxGPCustomPaintCanvas* GetGraphics() const { return FGraphics; }
+  bool GetLowColorsMode() const { return FLowColorsMode; }
+
+private:
+  TqxGPCustomPaintCanvas* FGraphics = nullptr;
+  bool FLowColorsMode = false;
+};
+
+// A colour that draws: neither clNone nor clDefault.
+inline bool qxSkinIsColorAssigned(TColor AColor) { return AColor != clNone && AColor != clDefault; }
+
+// Shrinks negative margins to 0, and margins wider or higher together than R in proportion to
+// their size until they span it (rounded, they may fall a pixel short).
+void qxSkinFitMargins(TRect& AMargins, const TRect& R);
+// The nine parts of R cut by the margins, in TqxSkinImagePart order. Margins wider than R make
+// the outer columns (or rows) overlap and leave the middle one empty.
+std::array<TRect, 9> qxSkinSplitRect(const TRect& R, const TRect& AMargins);

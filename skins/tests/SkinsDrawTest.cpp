@@ -1,0 +1,555 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "skins/tests/SkinsDrawTestSupport.h"
+#include "testing/ReferenceImage.h"
+
+namespace skins_draw_test {
+namespace {
+
+using skins_test::Bytes;
+
+constexpr TColor kPaper = 0xE0E0E0;
+
+TColor at(CanvasBitmap& ABitmap, int X, int Y) { return TColor(ABitmap.At(X, Y)); }
+
+// A 12 x 12 cell cut by margins of 4: corners and edges of one colour each, the centre a checker
+// of 2-pixel squares. The hot cell, right of the normal one, differs in its top-left corner and
+// its centre.
+constexpr TColor kTopLeft = clRed, kTop = 0x0080FF, kTopRight = clLime, kLeft = clFuchsia, kRight = clTeal,
+                 kBottomLeft = clBlue, kBottom = clYellow, kBottomRight = clBlack, kCentre1 = clWhite,
+                 kCentre2 = 0xA0A0A0, kHotTopLeft = clMaroon, kHotCentre = clAqua;
+
+TColor nine_part_color(int x, int y) {
+  const bool hot = x >= 12;
+  const int column = x % 12 < 4 ? 0 : x % 12 < 8 ? 1 : 2, row = y < 4 ? 0 : y < 8 ? 1 : 2;
+  const TColor grid[3][3] = {{hot ? kHotTopLeft : kTopLeft, kTop, kTopRight},
+                             {kLeft, kCentre1, kRight},
+                             {kBottomLeft, kBottom, kBottomRight}};
+  if (row == 1 && column == 1) return hot ? kHotCentre : (x / 2 + y / 2) % 2 ? kCentre2 : kCentre1;
+  return grid[row][column];
+}
+
+void make_nine_part(TqxSkinImage* AImage, TqxSkinStretchMode AStretch) {
+  AImage->SetStates({esNormal, esHot});
+  AImage->GetMargins()->SetRect({4, 4, 4, 4});
+  AImage->SetStretch(AStretch);
+  paint_texture(AImage, 24, 12, [](int x, int y) { return opaque(nine_part_color(x, y)); });
+}
+
+TEST_F(SkinDrawTest, CellsLieAlongTheLayoutAxisPerImageAndState) {
+  struct Case {
+    TqxSkinImageLayout Layout;
+    int Width, Height, Count;
+    TqxSkinElementStates States;
+    TSize Cell;
+    int StateCount;
+    TRect Image1Hot;
+  };
+  const TqxSkinElementStates three = {esNormal, esHot, esPressed};
+  const Case cases[] = {
+      {ilHorizontal, 60, 20, 2, three, {10, 20}, 3, {40, 0, 50, 20}},
+      {ilVertical, 20, 60, 2, three, {20, 10}, 3, {0, 40, 20, 50}},
+      // Remainders are dropped: 65 / 2 / 3 is 10.
+      {ilHorizontal, 65, 20, 2, three, {10, 20}, 3, {40, 0, 50, 20}},
+      // The index is taken as asked: correcting it is the drawing's business.
+      {ilHorizontal, 60, 20, 1, {esNormal, esHot}, {30, 20}, 2, {90, 0, 120, 20}},
+      // No states: one cell, the whole texture, and no state has a rectangle.
+      {ilHorizontal, 60, 20, 2, {}, {60, 20}, 0, {}},
+  };
+  TqxSkinImage* image = Element->GetImage();
+  for (const Case& c : cases) {
+    image->SetImageLayout(c.Layout);
+    image->SetImageCount(c.Count);
+    image->SetStates(c.States);
+    paint_texture(image, c.Width, c.Height, [](int, int) { return opaque(clRed); });
+    EXPECT_EQ(image->GetSize(), c.Cell) << c.Width;
+    EXPECT_EQ(image->GetStateCount(), c.StateCount);
+    TRect r;
+    image->GetStateBounds(1, esHot, r);
+    EXPECT_EQ(r, c.Image1Hot) << c.Width << " " << c.Layout;
+    image->GetStateBounds(0, esDisabled, r);
+    EXPECT_EQ(r, TRect()) << "a state the image lacks has no cell";
+  }
+  EXPECT_EQ(Element->GetSize(), TSize(60, 20));
+}
+
+TEST_F(SkinDrawTest, MissingStatesFallBackToTheLowestAndIndexesToTheLastImage) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetImageCount(2);
+  struct Case {
+    TqxSkinElementStates States;
+    TqxSkinElementState State;
+    int Index;
+    TqxSkinElementState CorrectedState;
+    int CorrectedIndex;
+  };
+  const Case cases[] = {
+      {{esNormal, esHot, esPressed}, esDisabled, 5, esNormal, 1},
+      {{esNormal, esHot, esPressed}, esPressed, 1, esPressed, 1},
+      {{esHot, esChecked}, esNormal, 0, esHot, 0},
+      {{esNormal}, esCheckPressed, -3, esNormal, -3},
+      {{}, esFocused, 2, esFocused, 1},
+  };
+  for (const Case& c : cases) {
+    image->SetStates(c.States);
+    TqxSkinElementState state = c.State;
+    int index = c.Index;
+    image->CorrectStateAndIndex(state, index);
+    EXPECT_EQ(state, c.CorrectedState) << c.State;
+    EXPECT_EQ(index, c.CorrectedIndex) << c.Index;
+  }
+  // Drawn: disabled asked of [normal, hot, pressed] draws normal, index 5 the last image.
+  image->SetStates({esNormal, esHot, esPressed});
+  paint_cells(image, 10, 20, {clRed, clLime, clBlue, clMaroon, clGreen, clNavy});
+  image->SetStretch(smNoResize);
+  CanvasBitmap b(20, 20, kPaper);
+  Element->Draw(dc_of(b), {0, 0, 10, 20}, 5, esDisabled);
+  EXPECT_EQ(b.InkBesides(kPaper), TRect(0, 0, 10, 20));
+  EXPECT_EQ(b.InkOf(clMaroon), TRect(0, 0, 10, 20));
+  // Without states, every state and index draws the whole texture.
+  image->SetStates({});
+  image->SetStretch(smTile);
+  CanvasBitmap whole(60, 20, kPaper);
+  Element->Draw(dc_of(whole), {0, 0, 60, 20}, 1, esPressed);
+  EXPECT_EQ(whole.InkOf(clRed), TRect(0, 0, 10, 20));
+  EXPECT_EQ(whole.InkOf(clNavy), TRect(50, 0, 60, 20));
+}
+
+TEST(SkinMargins, FitTheTargetInProportionToTheirSize) {
+  struct Case {
+    TRect Margins;
+    TRect Target;
+    TRect Fitted;
+  };
+  const Case cases[] = {
+      {{6, 0, 6, 0}, {0, 0, 8, 8}, {4, 0, 4, 0}},
+      {{6, 0, 4, 0}, {0, 0, 5, 5}, {3, 0, 2, 0}},
+      {{6, 0, 4, 0}, {0, 0, 10, 10}, {6, 0, 4, 0}},
+      {{0, 6, 0, 4}, {3, 0, 13, 5}, {0, 3, 0, 2}},
+      {{-5, -1, 3, 2}, {0, 0, 2, 20}, {0, 0, 2, 2}},
+      // Rounded, the margins may fall a pixel short of the target: 7 * 2 / 9 is 1.56.
+      {{7, 0, 2, 0}, {0, 0, 7, 7}, {5, 0, 2, 0}},
+      // A hostile skin's margins beyond the integer range of their sum still fit.
+      {{INT_MAX, INT_MAX, INT_MAX, 0}, {0, 0, 10, 10}, {5, 10, 5, 0}},
+  };
+  for (const Case& c : cases) {
+    TRect m = c.Margins;
+    qxSkinFitMargins(m, c.Target);
+    EXPECT_EQ(m, c.Fitted) << c.Margins.Left << " " << c.Margins.Right << " on " << c.Target.Width();
+  }
+  // Margins wider than the rectangle overlap the outer columns and empty the middle one.
+  const std::array<TRect, 9> parts = qxSkinSplitRect({0, 0, 8, 10}, {6, 2, 6, 2});
+  EXPECT_EQ(parts[sipTopLeft], TRect(0, 0, 6, 2));
+  EXPECT_EQ(parts[sipTop], TRect(6, 0, 2, 2));
+  EXPECT_EQ(parts[sipTopRight], TRect(2, 0, 8, 2));
+  EXPECT_EQ(parts[sipCenter], TRect(6, 2, 2, 8));
+  EXPECT_EQ(parts[sipBottomRight], TRect(2, 8, 8, 10));
+}
+
+TEST_F(SkinDrawTest, NinePartsKeepTheirCornersAndStretchOrTileTheRest) {
+  for (TqxSkinStretchMode mode : {smStretch, smTile}) {
+    make_nine_part(Element->GetImage(), mode);
+    CanvasBitmap b(60, 60, kPaper);
+    Element->Draw(dc_of(b), {10, 10, 50, 40}, 0, esNormal);
+    // Corners 1:1; each edge along its side.
+    EXPECT_EQ(b.InkBesides(kPaper), TRect(10, 10, 50, 40)) << mode;
+    EXPECT_EQ(b.InkOf(kTopLeft), TRect(10, 10, 14, 14)) << mode;
+    EXPECT_EQ(b.InkOf(kTopRight), TRect(46, 10, 50, 14));
+    EXPECT_EQ(b.InkOf(kBottomLeft), TRect(10, 36, 14, 40));
+    EXPECT_EQ(b.InkOf(kBottomRight), TRect(46, 36, 50, 40));
+    const TRect top(14, 10, 46, 14), bottom(14, 36, 46, 40), left(10, 14, 14, 36), right(46, 14, 50, 36);
+    if (mode == smStretch) {
+      // Stretched, an edge's first pixels blend with the corner before it.
+      EXPECT_EQ(b.InkOf(kTop).Right, top.Right);
+      EXPECT_EQ(b.InkOf(kBottom).Right, bottom.Right);
+      EXPECT_EQ(b.InkOf(kLeft).Bottom, left.Bottom);
+      EXPECT_EQ(b.InkOf(kRight).Bottom, right.Bottom);
+      EXPECT_EQ(at(b, 30, 11), kTop);
+      EXPECT_EQ(at(b, 12, 30), kLeft);
+    } else {
+      EXPECT_EQ(b.InkOf(kTop), top);
+      EXPECT_EQ(b.InkOf(kBottom), bottom);
+      EXPECT_EQ(b.InkOf(kLeft), left);
+      EXPECT_EQ(b.InkOf(kRight), right);
+      // The 4 x 4 centre repeats from the centre's top-left corner.
+      for (int y = 14; y < 36; ++y)
+        for (int x = 14; x < 46; ++x)
+          ASSERT_EQ(at(b, x, y), nine_part_color(4 + (x - 14) % 4, 4 + (y - 14) % 4)) << x << "," << y;
+    }
+    // The hot cell is the one right of the normal one.
+    Element->Draw(dc_of(b), {10, 10, 50, 40}, 0, esHot);
+    EXPECT_EQ(at(b, 10, 10), kHotTopLeft);
+    EXPECT_EQ(at(b, 30, 25), kHotCentre);
+    EXPECT_EQ(b.InkOf(kTopLeft), TRect());
+  }
+}
+
+TEST_F(SkinDrawTest, MarginsFittedToASmallTargetLeaveNoCentre) {
+  make_nine_part(Element->GetImage(), smStretch);
+  CanvasBitmap b(20, 20, kPaper);
+  // 4 + 4 on 8 wide: the left and right columns meet; 12 high keeps the middle row.
+  Element->Draw(dc_of(b), {2, 2, 10, 14}, 0, esNormal);
+  EXPECT_EQ(b.InkOf(kTopLeft), TRect(2, 2, 6, 6));
+  EXPECT_EQ(b.InkOf(kTopRight), TRect(6, 2, 10, 6));
+  EXPECT_EQ(b.InkOf(kLeft), TRect(2, 6, 6, 10));
+  EXPECT_EQ(b.InkOf(kRight), TRect(6, 6, 10, 10));
+  EXPECT_EQ(b.InkOf(kTop), TRect());
+  EXPECT_EQ(b.InkWhere([](COLORREF c) { return c == COLORREF(kCentre1) || c == COLORREF(kCentre2); }),
+            TRect());
+}
+
+TEST_F(SkinDrawTest, UnscaledCellsAreCentredAndOverflowSymmetrically) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetStretch(smNoResize);
+  image->SetStates({esNormal, esHot});
+  image->GetMargins()->SetRect({4, 4, 4, 4});
+  paint_cells(image, 16, 16, {clRed, clBlue});
+  CanvasBitmap b(40, 40, kPaper);
+  Element->Draw(dc_of(b), {10, 10, 31, 31}, 0, esHot);
+  EXPECT_EQ(b.InkOf(clBlue), TRect(12, 12, 28, 28)) << "margins play no part";
+  EXPECT_EQ(b.InkBesides(kPaper), TRect(12, 12, 28, 28));
+  CanvasBitmap small(40, 40, kPaper);
+  Element->Draw(dc_of(small), {10, 10, 20, 20}, 0, esNormal);
+  EXPECT_EQ(small.InkOf(clRed), TRect(7, 7, 23, 23));
+}
+
+TEST_F(SkinDrawTest, GradientCentresRunInTheirModes) {
+  TqxSkinImage* image = Element->GetImage();
+  make_nine_part(image, smStretch);
+  image->SetGradientBeginColor(clRed);
+  image->SetGradientEndColor(clBlue);
+  // Where the begin colour and the end colour lie in each mode: left/right, top/bottom,
+  // top-left/bottom-right, top-right/bottom-left of the centre (14..45, 14..35).
+  struct Case {
+    TqxSkinGradientMode Mode;
+    TPoint Begin, End;
+  };
+  const Case cases[] = {{gmHorizontal, {14, 25}, {45, 25}},
+                        {gmVertical, {30, 14}, {30, 35}},
+                        {gmForwardDiagonal, {14, 14}, {45, 35}},
+                        {gmBackwardDiagonal, {45, 14}, {14, 35}}};
+  auto red = [](COLORREF c) { return int(GetRValue(c)); };
+  auto blue = [](COLORREF c) { return int(GetBValue(c)); };
+  for (const Case& c : cases) {
+    image->SetGradient(c.Mode);
+    CanvasBitmap b(60, 50, kPaper);
+    Element->Draw(dc_of(b), {10, 10, 50, 40}, 0, esNormal);
+    EXPECT_EQ(at(b, 10, 10), kTopLeft) << "the frame stays the texture's";
+    EXPECT_GT(red(b.At(c.Begin.X, c.Begin.Y)), 200) << c.Mode;
+    EXPECT_LT(blue(b.At(c.Begin.X, c.Begin.Y)), 55) << c.Mode;
+    EXPECT_GT(blue(b.At(c.End.X, c.End.Y)), 200) << c.Mode;
+    EXPECT_LT(red(b.At(c.End.X, c.End.Y)), 55) << c.Mode;
+  }
+  // An end colour that is not concrete, or equal to the begin colour, fills solidly.
+  image->SetGradientBeginColor(clOlive);
+  image->SetGradientEndColor(clDefault);
+  CanvasBitmap b(60, 50, kPaper);
+  Element->Draw(dc_of(b), {10, 10, 50, 40}, 0, esNormal);
+  EXPECT_EQ(b.InkOf(clOlive), TRect(14, 14, 46, 36));
+}
+
+TEST_F(SkinDrawTest, BordersOverlapAtTheCornersInTheirOrder) {
+  Element->SetColor(clWhite);
+  TqxSkinBorders* borders = Element->GetBorders();
+  const TColor colors[] = {clRed, clLime, clBlue, clBlack};
+  for (int side = 0; side < 4; ++side) {
+    borders->GetItem(TkxBorder(side))->SetColor(colors[side]);
+    borders->GetItem(TkxBorder(side))->SetThin(3);
+  }
+  CanvasBitmap b(30, 30, kPaper);
+  Element->Draw(dc_of(b), {5, 5, 25, 25}, 0, esNormal);
+  // Left, top, right, bottom: each side paints over the corners of those before it.
+  EXPECT_EQ(b.InkOf(clRed), TRect(5, 8, 8, 22));
+  EXPECT_EQ(b.InkOf(clLime), TRect(5, 5, 22, 8));
+  EXPECT_EQ(b.InkOf(clBlue), TRect(22, 5, 25, 22));
+  EXPECT_EQ(b.InkOf(clBlack), TRect(5, 22, 25, 25));
+  EXPECT_EQ(b.InkOf(clWhite), TRect(8, 8, 22, 22));
+
+  // A side in clDefault draws nothing, whatever its thickness; one drawn alone needs no element.
+  for (int side = 0; side < 4; ++side) borders->GetItem(TkxBorder(side))->SetColor(clNone);
+  borders->GetTop()->SetColor(clDefault);
+  borders->GetTop()->SetThin(2);
+  Element->SetColor(clNone);
+  CanvasBitmap none(30, 30, kPaper);
+  Element->Draw(dc_of(none), {5, 5, 25, 25}, 0, esNormal);
+  EXPECT_EQ(none.InkBesides(kPaper), TRect());
+  borders->GetLeft()->SetColor(clRed);
+  borders->GetLeft()->Draw(dc_of(none), {5, 5, 25, 25});
+  EXPECT_EQ(none.InkBesides(kPaper), TRect(5, 5, 8, 25));
+}
+
+TEST_F(SkinDrawTest, AlternateAttributesStandInForTheImage) {
+  // No image: AlternateImage1Normal draws for every state that falls back to normal.
+  TqxSkinAlternateImageAttributes* normal = Element->AddAlternateImageAttributes(esNormal, 0);
+  EXPECT_EQ(normal->GetName(), u"AlternateImage1Normal");
+  normal->SetGradientBeginColor(clGreen);
+  normal->GetContentOffsets()->SetRect({1, 1, 1, 1});
+  normal->GetBorders()->GetTop()->SetColor(clBlue);
+  normal->GetBordersInner()->GetTop()->SetColor(clRed);
+  for (int state = 0; state < qxSkinElementStateCount; ++state) {
+    CanvasBitmap b(20, 20, kPaper);
+    Element->Draw(dc_of(b), {0, 0, 20, 10}, 0, TqxSkinElementState(state));
+    EXPECT_EQ(b.InkBesides(kPaper), TRect(1, 1, 19, 9)) << state;
+    EXPECT_EQ(b.InkOf(clBlue), TRect(1, 1, 19, 2)) << "borders inside the content offsets";
+    EXPECT_EQ(b.InkOf(clRed), TRect(1, 2, 19, 3)) << "inner borders inside the borders";
+    EXPECT_EQ(b.InkOf(clGreen), TRect(1, 3, 19, 9));
+  }
+
+  // With an image, attributes draw only for the alternate image set, and only where they exist.
+  Element->GetImage()->SetStates({esNormal, esHot});
+  paint_cells(Element->GetImage(), 4, 4, {clRed, clBlue});
+  normal->SetName(u"AlternateImage1Hot");
+  auto drawn = [&](TqxSkinElementState AState) {
+    TBitmap target;
+    target.SetPixelFormat(pf32bit);
+    target.SetSize(8, 8);
+    Element->Draw(target.GetCanvas()->GetHandle(), {0, 0, 8, 8}, 0, AState);
+    return target.GetCanvas()->GetPixel(4, 4);
+  };
+  EXPECT_EQ(drawn(esHot), clBlue);
+  qxSkinImageSet = imsAlternate;
+  EXPECT_EQ(drawn(esHot), clGreen);
+  EXPECT_EQ(drawn(esNormal), clRed);
+  qxSkinImageSet = imsOriginal;
+  EXPECT_EQ(drawn(esHot), clBlue);
+  // A device of few colours takes the attributes under the default set, not the original one.
+  TqxSkinAlternateImageAttributes* found = nullptr;
+  EXPECT_FALSE(Element->GetAlternateImageAttributes(0, esHot, found, true));
+  qxSkinImageSet = imsDefault;
+  EXPECT_TRUE(Element->GetAlternateImageAttributes(0, esHot, found, true));
+  EXPECT_EQ(found, normal);
+  EXPECT_FALSE(Element->GetAlternateImageAttributes(0, esHot, found, false));
+}
+
+TEST_F(SkinDrawTest, StateMappingMovesPicturesByTheMapsOrder) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetImageCount(2);
+  image->SetStates({esNormal, esHot, esPressed});
+  // Image 0: red, lime, blue; image 1: maroon, green, navy.
+  paint_cells(image, 4, 4, {clRed, clLime, clBlue, clMaroon, clGreen, clNavy});
+  auto cell_color = [&](int AIndex, TqxSkinElementState AState) -> TColor {
+    TRect r;
+    image->GetStateBounds(AIndex, AState, r);
+    if (r.IsEmpty()) return clNone;
+    const TRGBColors bits = image->GetTexture()->GetBitmapBits();
+    const DWORD pixel = bits[std::size_t(r.Top) * image->GetTexture()->GetWidth() + r.Left];
+    return (pixel >> 24) == 0 ? clNone : TColor(qxSwapRedBlue(pixel) & 0xFFFFFF);
+  };
+
+  // Ascending: each listed state keeps its picture; a new state gets a clear cell.
+  Element->SetStateMapping({esNormal, esPressed, esDisabled});
+  EXPECT_EQ(image->GetStates(), TqxSkinElementStates({esNormal, esPressed, esDisabled}));
+  EXPECT_EQ(image->GetTexture()->GetWidth(), 24);
+  EXPECT_EQ(cell_color(0, esNormal), clRed);
+  EXPECT_EQ(cell_color(0, esPressed), clBlue);
+  EXPECT_EQ(cell_color(0, esDisabled), clNone);
+  EXPECT_EQ(cell_color(1, esNormal), clMaroon);
+  EXPECT_EQ(cell_color(1, esPressed), clNavy);
+
+  // Another order moves pictures: cells still go to states in ascending order.
+  Element->SetStateMapping({esPressed, esNormal});
+  EXPECT_EQ(cell_color(0, esNormal), clBlue);
+  EXPECT_EQ(cell_color(0, esPressed), clRed);
+  EXPECT_EQ(cell_color(1, esNormal), clNavy);
+  EXPECT_TRUE(Element->GetGlyph()->GetTexture()->GetEmpty()) << "an empty glyph stays empty";
+}
+
+TEST_F(SkinDrawTest, ImageCountsThatLeaveNoCellsAreSafe) {
+  TqxSkinImage* image = Element->GetImage();
+  // A count below 1, kept as a stream stored it, counts as one image.
+  Bytes form;
+  const std::vector<std::uint8_t> png = skins_test::png_bytes(1, 0xFF0000FF);
+  form.rect(0, 0, 0, 0).u8(ilHorizontal).i32(0).u16(0b111).u8(smStretch).i32(clNone).i32(clNone).u8(0);
+  form.i32(std::int32_t(png.size()));
+  form.Data.insert(form.Data.end(), png.begin(), png.end());
+  TMemoryStream stream;
+  form.into(stream);
+  image->ReadData(&stream, 1.1);
+  ASSERT_EQ(image->GetImageCount(), 0);
+  paint_cells(image, 20, 20, {clRed, clLime, clBlue});
+  EXPECT_EQ(image->GetSize(), TSize(20, 20));
+  CanvasBitmap b(30, 30, kPaper);
+  Element->Draw(dc_of(b), {0, 0, 10, 10}, 3, esHot);
+  EXPECT_EQ(b.InkOf(clLime), TRect(0, 0, 10, 10));
+
+  // More images than the texture has pixels: empty cells draw nothing and are not remapped.
+  image->SetImageCount(1000000000);
+  EXPECT_EQ(image->GetSize(), TSize(0, 20));
+  CanvasBitmap empty(30, 30, kPaper);
+  for (TqxSkinStretchMode mode : {smStretch, smTile, smNoResize}) {
+    image->SetStretch(mode);
+    Element->Draw(dc_of(empty), {0, 0, 30, 30}, 999999999, esPressed);
+  }
+  EXPECT_EQ(empty.InkBesides(kPaper), TRect());
+  const TRGBColors before = image->GetTexture()->GetBitmapBits();
+  Element->SetStateMapping({esNormal, esHot});
+  EXPECT_EQ(image->GetTexture()->GetBitmapBits(), before);
+  EXPECT_EQ(image->GetStates(), TqxSkinElementStates({esNormal, esHot, esPressed}));
+}
+
+TEST_F(SkinDrawTest, WholeTexturesStretchTileOrSitCentred) {
+  TqxPNGImage texture;
+  // A 4 x 4 texture: red with a blue top-left pixel.
+  texture.LoadFromBits(4, 4, TRGBColors(16, opaque(clRed)), true);
+  TRGBColors bits = texture.GetBitmapBits();
+  bits[0] = opaque(clBlue);
+  texture.LoadFromBits(4, 4, bits, true);
+  CanvasBitmap b(30, 30, kPaper);
+  TqxSkinCanvas canvas;
+  canvas.BeginPaint(dc_of(b), {0, 0, 30, 30});
+  canvas.DrawTexture(&texture, {1, 1, 10, 10}, smTile);
+  canvas.DrawTexture(&texture, {12, 12, 19, 19}, smNoResize);
+  canvas.EndPaint();
+  int blue = 0;
+  EXPECT_EQ(b.InkOf(clBlue, &blue), TRect(1, 1, 14, 14));
+  EXPECT_EQ(blue, 10) << "nine tiles and the centred one";
+  EXPECT_EQ(at(b, 13, 13), clBlue) << "(12 + 19 - 4) / 2 rounded down";
+  EXPECT_EQ(b.InkBesides(kPaper), TRect(1, 1, 17, 17));
+  canvas.BeginPaint(dc_of(b), {0, 0, 30, 30});
+  canvas.DrawTexture(&texture, {20, 20, 30, 30}, smStretch);
+  canvas.EndPaint();
+  EXPECT_EQ(b.InkBesides(kPaper), TRect(1, 1, 30, 30));
+}
+
+TEST_F(SkinDrawTest, EmptyOrClippedTargetsDrawNothing) {
+  Element->SetColor(clRed);
+  CanvasBitmap b(20, 20, kPaper);
+  for (const TRect& r : {TRect(5, 5, 5, 15), TRect(5, 5, 15, 5), TRect(15, 5, 5, 15)})
+    Element->Draw(dc_of(b), r, 0, esNormal);
+  HDC dc = dc_of(b);
+  IntersectClipRect(dc, 0, 0, 4, 4);
+  Element->Draw(dc, {5, 5, 15, 15}, 0, esNormal);
+  SelectClipRgn(dc, nullptr);
+  EXPECT_EQ(b.InkBesides(kPaper), TRect());
+  // An empty image draws its gradient inside its margins, by default nothing.
+  Element->SetColor(clNone);
+  TqxSkinImage* image = Element->GetImage();
+  image->GetMargins()->SetRect({2, 3, 4, 5});
+  Element->Draw(dc, {0, 0, 20, 20}, 0, esNormal);
+  EXPECT_EQ(b.InkBesides(kPaper), TRect());
+  image->SetGradientBeginColor(clBlue);
+  Element->Draw(dc, {0, 0, 20, 20}, 0, esNormal);
+  EXPECT_EQ(b.InkBesides(kPaper), TRect(2, 3, 16, 15));
+}
+
+TEST_F(SkinDrawTest, TheEmptyElementIsAWhiteBoxInARedFrame) {
+  for (int state : {esNormal, esDisabled, esCheckPressed}) {
+    CanvasBitmap b(20, 20, kPaper);
+    qxSkinElementOrEmpty(nullptr)->Draw(dc_of(b), {2, 3, 12, 10}, 7, TqxSkinElementState(state));
+    EXPECT_EQ(b.Art({{kPaper, '.'}, {clRed, 'r'}, {clWhite, 'w'}}).substr(0, 21 * 11),
+              "....................\n"
+              "....................\n"
+              "....................\n"
+              "..rrrrrrrrrr........\n"
+              "..rwwwwwwwwr........\n"
+              "..rwwwwwwwwr........\n"
+              "..rwwwwwwwwr........\n"
+              "..rwwwwwwwwr........\n"
+              "..rwwwwwwwwr........\n"
+              "..rrrrrrrrrr........\n"
+              "....................\n");
+  }
+}
+
+TEST_F(SkinDrawTest, AlphaIsUsedWhereTheBackgroundShowsThrough) {
+  struct Case {
+    bool Image, TransparentTexture;
+    TColor Color;
+    BYTE Alpha;
+    bool Used;
+  };
+  const Case cases[] = {
+      {false, false, clDefault, 255, true}, {false, false, clNone, 255, true},
+      {false, false, clRed, 255, false},    {false, false, clRed, 128, true},
+      {true, false, clDefault, 255, false}, {true, true, clDefault, 255, true},
+      {true, true, clRed, 128, false},
+  };
+  for (const Case& c : cases) {
+    Element->GetImage()->Clear();
+    if (c.Image)
+      paint_texture(Element->GetImage(), 2, 1,
+                    [&](int x, int) { return x && c.TransparentTexture ? 0 : opaque(clRed); });
+    Element->SetColor(c.Color);
+    Element->SetAlpha(c.Alpha);
+    EXPECT_EQ(Element->IsAlphaUsed(), c.Used) << c.Image << c.TransparentTexture << " " << c.Color;
+  }
+}
+
+TEST_F(SkinDrawTest, ABitmapOfOneCellOverItsBackground) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetStates({esNormal, esHot});
+  image->SetImageCount(2);
+  // Cells of 3 x 2 pixels; the hot cell of image 1 is red on its left column, clear elsewhere.
+  paint_texture(image, 12, 2, [](int x, int) { return x == 9 ? opaque(clRed) : x < 9 ? opaque(clLime) : 0; });
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  image->GetBitmap(1, esHot, clBlue, &bitmap);
+  ASSERT_EQ(bitmap.GetWidth(), 3);
+  ASSERT_EQ(bitmap.GetHeight(), 2);
+  TCanvas* canvas = bitmap.GetCanvas();
+  EXPECT_EQ(canvas->GetPixel(0, 1), clRed);
+  EXPECT_EQ(canvas->GetPixel(2, 0), clBlue);
+}
+
+// One picture of the ways a cell is drawn: rows stretch, tile and gradient centres; then borders,
+// an unscaled cell, the empty element and alternate attributes.
+TEST_F(SkinDrawTest, TheSheetOfCellDrawing) {
+  CanvasBitmap sheet(232, 166, kPaper);
+  HDC dc = dc_of(sheet);
+  TqxSkinImage* image = Element->GetImage();
+  const TqxSkinStretchMode modes[] = {smStretch, smTile};
+  for (int row = 0; row < 2; ++row) {
+    make_nine_part(image, modes[row]);
+    const int top = 2 + row * 42;
+    Element->Draw(dc, Bounds(2, top, 40, 30), 0, esNormal);
+    Element->Draw(dc, Bounds(44, top, 40, 30), 0, esHot);
+    Element->Draw(dc, Bounds(86, top, 8, 30), 0, esNormal);
+    Element->Draw(dc, Bounds(96, top, 5, 40), 0, esNormal);
+    image->SetStates({});
+    Element->Draw(dc, Bounds(104, top, 60, 40), 0, esPressed);
+  }
+  make_nine_part(image, smStretch);
+  image->SetGradientBeginColor(clRed);
+  image->SetGradientEndColor(clBlue);
+  for (int mode = gmHorizontal; mode <= gmBackwardDiagonal; ++mode) {
+    image->SetGradient(TqxSkinGradientMode(mode));
+    Element->Draw(dc, Bounds(2 + mode * 42, 86, 40, 30), 0, esNormal);
+  }
+  image->Clear();
+  image->SetGradientBeginColor(clNone);
+
+  Element->SetColor(clWhite);
+  const TColor colors[] = {clRed, clLime, clBlue, clBlack};
+  for (int side = 0; side < 4; ++side) {
+    Element->GetBorders()->GetItem(TkxBorder(side))->SetColor(colors[side]);
+    Element->GetBorders()->GetItem(TkxBorder(side))->SetThin(3);
+  }
+  Element->Draw(dc, Bounds(2, 124, 40, 40), 0, esNormal);
+  Element->GetBorders()->ResetToDefaults();
+  Element->SetColor(clDefault);
+
+  image->SetStretch(smNoResize);
+  image->SetStates({esNormal});
+  paint_cells(image, 16, 16, {clTeal});
+  Element->Draw(dc, Bounds(44, 124, 21, 21), 0, esNormal);
+  image->Clear();
+  qxSkinEmptyElement->Draw(dc, Bounds(68, 124, 30, 30), 0, esNormal);
+
+  TqxSkinAlternateImageAttributes* a = Element->AddAlternateImageAttributes(esNormal, 0);
+  a->SetGradientBeginColor(clYellow);
+  a->SetGradientEndColor(clGreen);
+  a->SetGradient(gmVertical);
+  a->GetContentOffsets()->SetRect({2, 2, 2, 2});
+  a->GetBorders()->GetLeft()->SetColor(clNavy);
+  a->GetBorders()->GetLeft()->SetThin(2);
+  a->GetBordersInner()->GetLeft()->SetColor(clFuchsia);
+  a->GetBordersInner()->GetBottom()->SetColor(clFuchsia);
+  Element->Draw(dc, Bounds(100, 124, 40, 40), 0, esDisabled);
+  kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*sheet.Picture(), 3), "skins_cell_drawing",
+                                      {2, 0});
+}
+
+} // namespace
+} // namespace skins_draw_test
