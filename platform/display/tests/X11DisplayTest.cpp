@@ -1127,4 +1127,36 @@ TEST_F(X11ManagedTest, ACaptionDragFollowsThePointerFromThePress) {
       << r.left << "," << r.top;
 }
 
+// A click on a window disabled by a modal pop-up that the manager minimized brings the pop-up back
+// and activates it. Both are owned by a hidden window, as a program's forms are by its application
+// window, so the manager minimizes the pop-up alone.
+TEST_F(X11ManagedTest, AClickOnAWindowDisabledByAMinimizedModalPopupRestoresIt) {
+  HWND application = Make(u"KxX11TestWindow", u"Application", WS_POPUP, RECT{0, 0, 0, 0});
+  HWND owner =
+      Make(u"KxX11TestWindow", u"Main", WS_OVERLAPPEDWINDOW, RECT{100, 100, 420, 340}, 0, application);
+  HWND popup = Make(u"KxX11TestWindow", u"Settings", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                    RECT{500, 100, 800, 300}, 0, application);
+  ShowWindow(owner, SW_SHOWNORMAL);
+  ShowWindow(popup, SW_SHOWNORMAL);
+  EnableWindow(owner, FALSE);
+  Settle();
+  ASSERT_TRUE(Eventually([&] { return Viewable(owner) && Viewable(popup) && GetActiveWindow() == popup; }));
+  SendMessageW(popup, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(Eventually([&] { return IsIconic(popup) && !Viewable(popup); }));
+  ASSERT_TRUE(Viewable(owner));
+
+  XTestFakeMotionEvent(FX, -1, 250, 250, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Window focus = 0;
+  EXPECT_TRUE(Eventually([&] {
+    int revert;
+    XGetInputFocus(FX, &focus, &revert);
+    return !IsIconic(popup) && Viewable(popup) && GetActiveWindow() == popup && focus == XOf(popup);
+  })) << "iconic "
+      << IsIconic(popup) << ", viewable " << Viewable(popup) << ", active " << GetActiveWindow()
+      << ", the keyboard on " << focus;
+  EXPECT_FALSE(IsWindowEnabled(owner));
+}
+
 } // namespace
