@@ -1,11 +1,15 @@
 #include "skins/qxSkinsLookAndFeelPainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/kxGraphics.h"
+#include "foundation/kxGraphicsBitmaps.h"
 #include "platform/framework/Colors.h"
+#include "platform/framework/ResourceStream.h"
 #include "platform/framework/Streams.h"
 #include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/RtlMath.h"
 #include "skins/qxSkinsCoreDraw.h"
 
 namespace {
@@ -1097,4 +1101,541 @@ void TqxSkinLookAndFeelPainter::DrawSplitter(TkxCanvas* ACanvas, const TRect& AR
     draw(element, ACanvas, ARect, 0, AHighlighted ? esHot : esNormal);
   else
     inherited::DrawSplitter(ACanvas, ARect, AHighlighted, AClicked, AHorizontal);
+}
+
+// A turned button is drawn upright into a bitmap of the turned size, turned there and blended in.
+void TqxSkinLookAndFeelPainter::DrawGroupBoxExpandButton(TkxCanvas* ACanvas, const TRect& R,
+                                                         TkxButtonState AState, bool AExpanded,
+                                                         TkxRotationAngle ARotationAngle) {
+  TqxSkinElement* element = SkinInfo()->GroupExpandButton;
+  if (!element) {
+    inherited::DrawGroupBoxExpandButton(ACanvas, R, AState, AExpanded, ARotationAngle);
+    return;
+  }
+  const int image = AExpanded ? 0 : 1;
+  if (ARotationAngle == ra0) {
+    draw(element, ACanvas, R, image, skin_state(AState));
+    return;
+  }
+  if (R.IsEmpty()) return;
+  const bool turned = ARotationAngle == raPlus90 || ARotationAngle == raMinus90;
+  TkxAlphaBitmap bitmap(turned ? R.Height() : R.Width(), turned ? R.Width() : R.Height(), true);
+  draw(element, bitmap.GetkxCanvas(), {0, 0, bitmap.GetWidth(), bitmap.GetHeight()}, image,
+       skin_state(AState));
+  bitmap.GetkxCanvas()->RotateBitmap(&bitmap, ARotationAngle);
+  kxAlphaBlendFromAlphaBitmap(ACanvas->GetHandle(), &bitmap, R,
+                              {0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
+}
+
+void TqxSkinLookAndFeelPainter::DrawTrackBarTrack(TkxCanvas* ACanvas, const TRect& ARect,
+                                                  const TRect& ASelection, bool AShowSelection, bool AEnabled,
+                                                  bool AHorizontal, TColor ATrackColor) {
+  TqxSkinElement* element = SkinInfo()->TrackBarTrack[AHorizontal];
+  if (!element) {
+    inherited::DrawTrackBarTrack(ACanvas, ARect, ASelection, AShowSelection, AEnabled, AHorizontal,
+                                 ATrackColor);
+    return;
+  }
+  const int image = AEnabled ? 0 : 2;
+  draw(element, ACanvas, ARect, image);
+  if (AShowSelection) draw(element, ACanvas, ASelection, image + 1);
+}
+
+void TqxSkinLookAndFeelPainter::DrawTrackBarThumb(TkxCanvas* ACanvas, const TRect& ARect,
+                                                  TkxButtonState AState, bool AHorizontal,
+                                                  TkxTrackBarTicksAlign ATicks, TColor AThumbColor) {
+  if (TqxSkinElement* element = SkinInfo()->TrackBarThumb[std::size_t(AHorizontal) * 3 + std::size_t(ATicks)])
+    draw(element, ACanvas, ARect, 0, skin_state(AState));
+  else
+    inherited::DrawTrackBarThumb(ACanvas, ARect, AState, AHorizontal, ATicks, AThumbColor);
+}
+
+// The cell's element draws the border.
+void TqxSkinLookAndFeelPainter::DrawFooterCellBorder(TkxCanvas* ACanvas, const TRect& R) {
+  if (!SkinInfo()->FooterCell) inherited::DrawFooterCellBorder(ACanvas, R);
+}
+
+void TqxSkinLookAndFeelPainter::DrawFooterCellContent(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                      TAlignment AAlignmentHorz,
+                                                      TkxAlignmentVert AAlignmentVert, bool AMultiLine,
+                                                      const String& AText, TFont* AFont, TColor ATextColor,
+                                                      TColor ABkColor,
+                                                      const TkxDrawBackgroundEvent& AOnDrawBackground) {
+  if (TqxSkinElement* element = SkinInfo()->FooterCell) draw(element, ACanvas, ABounds);
+  inherited::DrawFooterCellContent(ACanvas, ABounds, AAlignmentHorz, AAlignmentVert, AMultiLine, AText, AFont,
+                                   ATextColor, ABkColor, AOnDrawBackground);
+}
+
+void TqxSkinLookAndFeelPainter::DrawFooterContent(TkxCanvas* ACanvas, const TRect& ARect,
+                                                  const TkxViewParams& AViewParams) {
+  TqxSkinElement* element = SkinInfo()->FooterPanel;
+  if (!element || (AViewParams.Bitmap && !AViewParams.Bitmap->GetEmpty())) {
+    inherited::DrawFooterContent(ACanvas, ARect, AViewParams);
+    return;
+  }
+  const int border = FooterBorderSize();
+  draw_clipped(element, ACanvas, ARect, inflated(ARect, {border, FooterSeparatorSize(), border, border}));
+}
+
+void TqxSkinLookAndFeelPainter::DrawFooterBorderEx(TkxCanvas* ACanvas, const TRect& R, TkxBorders ABorders) {
+  TqxSkinElement* element = SkinInfo()->FooterPanel;
+  if (!element) {
+    inherited::DrawFooterBorderEx(ACanvas, R, ABorders);
+    return;
+  }
+  TRect offsets = content_offsets(element);
+  offsets.Top = FooterSeparatorSize();
+  TRect r = R;
+  if (!ABorders.Contains(bLeft)) r.Left -= offsets.Left;
+  if (!ABorders.Contains(bTop)) r.Top -= offsets.Top;
+  if (!ABorders.Contains(bRight)) r.Right += offsets.Right;
+  if (!ABorders.Contains(bBottom)) r.Bottom += offsets.Bottom;
+  ACanvas->SaveClipRegion();
+  ACanvas->ExcludeClipRect(deflated(r, offsets));
+  draw(element, ACanvas, r);
+  ACanvas->RestoreClipRegion();
+}
+
+void TqxSkinLookAndFeelPainter::DrawFilterDropDownButton(TkxCanvas* ACanvas, const TRect& R,
+                                                         TkxButtonState AState, bool AIsFilterActive) {
+  if (TqxSkinElement* element = SkinInfo()->FilterButtons[AIsFilterActive])
+    draw(element, ACanvas, R, 0, skin_state(AState));
+  else
+    inherited::DrawFilterDropDownButton(ACanvas, R, AState, AIsFilterActive);
+}
+
+KX_DRAW_ELEMENT_STATE(DrawFilterCloseButton, EditButtonElements[1])
+
+// A smart tag whose parent is hot shows as a normal one.
+void TqxSkinLookAndFeelPainter::DrawFilterSmartTag(TkxCanvas* ACanvas, const TRect& R,
+                                                   TkxFilterSmartTagState AState, bool AIsFilterActive) {
+  static constexpr TqxSkinElementState kStates[] = {esNormal, esHot, esPressed, esNormal};
+  if (TqxSkinElement* element = SkinInfo()->SmartFilterButton)
+    draw(element, ACanvas, R, 0, kStates[AState]);
+  else
+    inherited::DrawFilterSmartTag(ACanvas, R, AState, AIsFilterActive);
+}
+
+namespace {
+
+constexpr int kIndicatorImages[] = {-1, 0, 1, 2, 0, 0, 8};
+constexpr int kCustomizationMarkImage = 2;
+
+// The image at the element's size, centred in R.
+void draw_centred(TqxSkinElement* AElement, TkxCanvas* ACanvas, const TRect& R, int AImageIndex) {
+  const TSize size = AElement->GetSize();
+  draw(AElement, ACanvas,
+       Bounds((R.Left + R.Right - size.cx) / 2, (R.Top + R.Bottom - size.cy) / 2, size.cx, size.cy),
+       AImageIndex);
+}
+
+} // namespace
+
+void TqxSkinLookAndFeelPainter::DrawIndicatorImage(TkxCanvas* ACanvas, const TRect& R,
+                                                   TkxIndicatorKind AKind) {
+  TqxSkinElement* element = SkinInfo()->IndicatorImages;
+  if (!element)
+    inherited::DrawIndicatorImage(ACanvas, R, AKind);
+  else if (AKind != ikNone)
+    draw_centred(element, ACanvas, R, kIndicatorImages[AKind]);
+}
+
+void TqxSkinLookAndFeelPainter::DrawIndicatorCustomizationMark(TkxCanvas* ACanvas, const TRect& R,
+                                                               TColor AColor) {
+  if (TqxSkinElement* element = SkinInfo()->IndicatorImages)
+    draw_centred(element, ACanvas, R, kCustomizationMarkImage);
+  else
+    inherited::DrawIndicatorCustomizationMark(ACanvas, R, AColor);
+}
+
+void TqxSkinLookAndFeelPainter::DrawIndicatorItem(TkxCanvas* ACanvas, const TRect& R, TkxIndicatorKind AKind,
+                                                  TColor AColor,
+                                                  const TkxDrawBackgroundEvent& AOnDrawBackground) {
+  if (!SkinInfo()->IndicatorImages) {
+    inherited::DrawIndicatorItem(ACanvas, R, AKind, AColor, AOnDrawBackground);
+    return;
+  }
+  TRect header = R;
+  header.Top -= HeaderBorderSize();
+  DrawHeader(ACanvas, header, header, {}, kxBordersAll, kxbsNormal, taLeftJustify, vaTop, false, false,
+             String(), nullptr, clDefault, AColor, AOnDrawBackground);
+  DrawIndicatorImage(ACanvas, R, AKind);
+}
+
+void TqxSkinLookAndFeelPainter::DrawIndicatorItemEx(TkxCanvas* ACanvas, const TRect& R,
+                                                    TkxIndicatorKind AKind, TColor AColor,
+                                                    const TkxDrawBackgroundEvent& AOnDrawBackground) {
+  DrawIndicatorItem(ACanvas, R, AKind, AColor, AOnDrawBackground);
+}
+
+void TqxSkinLookAndFeelPainter::DrawMonthHeader(TkxCanvas* ACanvas, const TRect& ABounds, const String& AText,
+                                                TkxNeighbors ANeighbors, const TkxViewParams& AViewParams,
+                                                TkxArrowDirections AArrows, int ASideWidth,
+                                                const TkxDrawBackgroundEvent& AOnDrawBackground) {
+  if (!SkinInfo()->Header) {
+    inherited::DrawMonthHeader(ACanvas, ABounds, AText, ANeighbors, AViewParams, AArrows, ASideWidth,
+                               AOnDrawBackground);
+    return;
+  }
+  DrawHeader(ACanvas, ABounds, ABounds, ANeighbors, kxBordersAll, kxbsNormal, taCenter, vaCenter, false,
+             false, AText, AViewParams.Font, AViewParams.TextColor, AViewParams.Color, AOnDrawBackground);
+  DrawMonthHeaderArrows(ACanvas, ABounds, AArrows, DefaultDateNavigatorHeaderTextColor(false));
+}
+
+void TqxSkinLookAndFeelPainter::DrawDateNavigatorDateHeader(TkxCanvas* ACanvas, TRect& R) {
+  if (!SkinInfo()->Header) {
+    inherited::DrawDateNavigatorDateHeader(ACanvas, R);
+    return;
+  }
+  TRect r = R;
+  r.Inflate(1, 0);
+  DrawHeader(ACanvas, r, r, {}, kxBordersAll, kxbsNormal, taLeftJustify, vaTop, false, false, String(),
+             nullptr, clDefault, clDefault);
+}
+
+void TqxSkinLookAndFeelPainter::DrawSchedulerEventProgress(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                           const TRect& AProgress,
+                                                           const TkxViewParams& AViewParams,
+                                                           bool ATransparent) {
+  TqxSkinLookAndFeelPainterInfo* info = SkinInfo();
+  if (!info->ProgressBarElements[0] || !info->ProgressBarElements[2]) {
+    inherited::DrawSchedulerEventProgress(ACanvas, ABounds, AProgress, AViewParams, ATransparent);
+    return;
+  }
+  draw(info->ProgressBarElements[0], ACanvas, ABounds);
+  draw(info->ProgressBarElements[2], ACanvas, AProgress);
+}
+
+void TqxSkinLookAndFeelPainter::DrawSchedulerMilestone(TkxCanvas* ACanvas, const TRect& R) {
+  TqxSkinElement* element = SkinInfo()->SchedulerMilestone;
+  if (!element) {
+    inherited::DrawSchedulerMilestone(ACanvas, R);
+    return;
+  }
+  const TSize size = element->GetSize();
+  const int width = std::min<int>(size.cx, R.Width()), height = std::min<int>(size.cy, R.Height());
+  draw(element, ACanvas,
+       Bounds((R.Left + R.Right - width) / 2, (R.Top + R.Bottom - height) / 2, width, height));
+}
+
+// The outer edge of the button lies beyond its rectangle, so that it joins the scheduler's frame.
+void TqxSkinLookAndFeelPainter::DrawSchedulerNavigationButtonBody(TkxCanvas* ACanvas, const TRect& ARect,
+                                                                  const TRect& AArrowRect, bool AIsNextButton,
+                                                                  TkxButtonState AState) {
+  TqxSkinLookAndFeelPainterInfo* info = SkinInfo();
+  TqxSkinElement* button = info->SchedulerNavigationButtons[AIsNextButton];
+  TqxSkinElement* arrow = info->SchedulerNavigationButtonsArrow[AIsNextButton];
+  if (!button || !arrow) {
+    inherited::DrawSchedulerNavigationButtonBody(ACanvas, ARect, AArrowRect, AIsNextButton, AState);
+    return;
+  }
+  TRect r = ARect;
+  if (AIsNextButton)
+    ++r.Right;
+  else
+    --r.Left;
+  draw_clipped(button, ACanvas, ARect, r, 0, skin_state(AState));
+  draw(arrow, ACanvas, AArrowRect, 0, skin_state(AState));
+}
+
+void TqxSkinLookAndFeelPainter::DrawPrintPreviewBackground(TkxCanvas* ACanvas, const TRect& R) {
+  TqxSkinElement* element = SkinInfo()->PrintingPreviewBackground;
+  if (!element) {
+    inherited::DrawPrintPreviewBackground(ACanvas, R);
+    return;
+  }
+  element->SetUseCache(true);
+  draw(element, ACanvas, R);
+}
+
+void TqxSkinLookAndFeelPainter::DrawPrintPreviewPageBackground(TkxCanvas* ACanvas, const TRect& ABorderRect,
+                                                               const TRect& AContentRect, bool ASelected,
+                                                               bool ADrawContent) {
+  TqxSkinElement* element = SkinInfo()->PrintingPageBorder;
+  if (!element) {
+    inherited::DrawPrintPreviewPageBackground(ACanvas, ABorderRect, AContentRect, ASelected, ADrawContent);
+    return;
+  }
+  ACanvas->SaveClipRegion();
+  if (ADrawContent) ACanvas->FillRect(AContentRect, clWhite);
+  ACanvas->ExcludeClipRect(AContentRect);
+  draw(element, ACanvas, ABorderRect, 0, ASelected ? esActive : esNormal);
+  ACanvas->RestoreClipRegion();
+}
+
+void TqxSkinLookAndFeelPainter::DrawGalleryGroupHeader(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                       const TRect& ATextAreaBounds, const String& AText,
+                                                       TFont* AFont, TColor ATextColor) {
+  TqxSkinElement* element = SkinInfo()->GalleryGroup;
+  if (!element) {
+    inherited::DrawGalleryGroupHeader(ACanvas, ABounds, ATextAreaBounds, AText, AFont, ATextColor);
+    return;
+  }
+  draw(element, ACanvas, ABounds);
+  if (AText.empty()) return;
+  if (AFont) ACanvas->SetFont(AFont);
+  const bool own = ATextColor == clWindowText && qxSkinIsColorAssigned(element->GetColor());
+  ACanvas->GetFont()->SetColor(own ? element->GetTextColor() : ATextColor);
+  ACanvas->GetBrush()->SetStyle(bsClear);
+  ACanvas->DrawTexT(AText, ATextAreaBounds, HeaderTextFlags(taLeftJustify, vaCenter, false, true));
+  ACanvas->GetBrush()->SetStyle(bsSolid);
+}
+
+void TqxSkinLookAndFeelPainter::DrawGalleryItemSelection(TkxCanvas* ACanvas, const TRect& R,
+                                                         const TqxGalleryItemViewState& AViewState) {
+  TqxSkinElement* element = SkinInfo()->GalleryItem;
+  if (!element) {
+    inherited::DrawGalleryItemSelection(ACanvas, R, AViewState);
+    return;
+  }
+  TqxSkinElementState state = esNormal;
+  if (!AViewState.Enabled)
+    state = esDisabled;
+  else if (AViewState.Pressed)
+    state = esPressed;
+  else if (AViewState.Hover)
+    state = AViewState.Checked ? esHotCheck : esHot;
+  else if (AViewState.Checked)
+    state = esChecked;
+  draw(element, ACanvas, R, 0, state);
+}
+
+// A normal item without borders shows nothing; the borders it lacks lie outside its bounds.
+void TqxSkinLookAndFeelPainter::LayoutViewDrawItem(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                   TkxButtonState AState, TkxBorders ABorders) {
+  TqxSkinElement* element = SkinInfo()->LayoutViewItem;
+  if (!element) {
+    inherited::LayoutViewDrawItem(ACanvas, ABounds, AState, ABorders);
+    return;
+  }
+  if (AState == kxbsNormal && ABorders.Empty()) return;
+  const TRect margins = element->GetImage()->GetMargins()->GetRect();
+  TRect r = ABounds;
+  if (!ABorders.Contains(bLeft)) r.Left -= margins.Left;
+  if (!ABorders.Contains(bTop)) r.Top -= margins.Top;
+  if (!ABorders.Contains(bRight)) r.Right += margins.Right;
+  if (!ABorders.Contains(bBottom)) r.Bottom += margins.Bottom;
+  draw_clipped(element, ACanvas, ABounds, r, 0, skin_state(AState));
+}
+
+void TqxSkinLookAndFeelPainter::LayoutViewDrawRecordCaption(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                            TkxGroupBoxCaptionPosition APosition,
+                                                            TkxButtonState AState) {
+  if (TqxSkinElement* element = SkinInfo()->LayoutViewRecordCaptionElements[APosition])
+    draw(element, ACanvas, ABounds, 0, skin_state(AState));
+  else
+    inherited::LayoutViewDrawRecordCaption(ACanvas, ABounds, APosition, AState);
+}
+
+void TqxSkinLookAndFeelPainter::LayoutViewDrawRecordContent(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                            TkxGroupBoxCaptionPosition ACaptionPosition,
+                                                            TkxButtonState AState, TkxBorders ABorders) {
+  if (TqxSkinElement* element = SkinInfo()->LayoutViewRecordElements[ACaptionPosition])
+    draw(element, ACanvas, ABounds, 0, skin_state(AState));
+  else
+    inherited::LayoutViewDrawRecordContent(ACanvas, ABounds, ACaptionPosition, AState, ABorders);
+}
+
+void TqxSkinLookAndFeelPainter::LayoutViewDrawRecordExpandButton(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                                 TkxButtonState AState, bool AExpanded) {
+  if (TqxSkinElement* element = SkinInfo()->LayoutViewRecordExpandButton)
+    draw(element, ACanvas, ABounds, AExpanded ? 0 : 1, skin_state(AState));
+  else
+    inherited::LayoutViewDrawRecordExpandButton(ACanvas, ABounds, AState, AExpanded);
+}
+
+void TqxSkinLookAndFeelPainter::DrawAlertWindowBackground(TkxCanvas* ACanvas, const TRect& ABounds) {
+  TqxSkinLookAndFeelPainterInfo* info = SkinInfo();
+  if (!info->AlertWindow || !info->AlertWindowCaption) {
+    inherited::DrawAlertWindowBackground(ACanvas, ABounds);
+    return;
+  }
+  draw(info->AlertWindow, ACanvas, ABounds);
+  TqxSkinElement* caption = info->AlertWindowCaption;
+  int height = min_size(caption).cy;
+  if (height == 0) {
+    const TRect offsets = content_offsets(caption);
+    height = offsets.Top + offsets.Bottom + caption->GetGlyph()->GetSize().cy;
+  }
+  draw(caption, ACanvas, {ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top + height});
+}
+
+// The button is drawn only in the states its image has; the glyph follows in any case.
+void TqxSkinLookAndFeelPainter::DrawAlertWindowButton(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                      TkxButtonState AState, TqxAlertWindowButtonKind AKind,
+                                                      bool ADown) {
+  static constexpr TqxSkinElementState kStates[2][5] = {
+      {esNormal, esNormal, esHot, esPressed, esDisabled},
+      {esChecked, esChecked, esHotCheck, esCheckPressed, esDisabled}};
+  TqxSkinLookAndFeelPainterInfo* info = SkinInfo();
+  TqxSkinElement* element = AKind == awbkPrevious || AKind == awbkNext
+                                ? info->AlertWindowNavigationPanelButton
+                                : info->AlertWindowButton;
+  if (!element || !info->AlertWindowButtonGlyphs) {
+    inherited::DrawAlertWindowButton(ACanvas, ABounds, AState, AKind, ADown);
+    return;
+  }
+  const TqxSkinElementState state = kStates[ADown][AState];
+  if (element->GetStates().Contains(state)) draw(element, ACanvas, ABounds, 0, state);
+  const int glyphs[] = {0, 1 + int(ADown), 3, 4, 5, -1};
+  if (glyphs[AKind] >= 0) draw(info->AlertWindowButtonGlyphs, ACanvas, ABounds, glyphs[AKind], state);
+}
+
+namespace {
+
+constexpr TqxSkinElementState kBreadcrumbStates[] = {esNormal, esFocused, esHot, esPressed, esDisabled};
+
+} // namespace
+
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditBorders(TkxCanvas* ACanvas, const TRect& ARect,
+                                                          TkxBorders ABorders,
+                                                          TqxBreadcrumbEditState AState) {
+  const TColor color = BreadcrumbEditBordersColor(AState);
+  if (qxSkinIsColorAssigned(color))
+    ACanvas->FrameRect(ARect, color, 1, ABorders);
+  else
+    inherited::DrawBreadcrumbEditBorders(ACanvas, ARect, ABorders, AState);
+}
+
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditButtonAreaSeparator(TkxCanvas* ACanvas, const TRect& ARect,
+                                                                      TqxBreadcrumbEditState AState) {
+  if (TqxSkinElement* element = SkinInfo()->BreadcrumbEditButtonsAreaSeparator)
+    draw(element, ACanvas, ARect);
+  else
+    inherited::DrawBreadcrumbEditButtonAreaSeparator(ACanvas, ARect, AState);
+}
+
+// Merged buttons reach over their neighbours' edges, so that two buttons share one line.
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditButton(TkxCanvas* ACanvas, const TRect& ARect,
+                                                         TqxBreadcrumbEditButtonState AState, bool AIsFirst,
+                                                         bool AIsLast) {
+  TqxSkinLookAndFeelPainterInfo* info = SkinInfo();
+  TqxSkinElement* element = info->BreadcrumbEditButton;
+  if (!element) {
+    inherited::DrawBreadcrumbEditButton(ACanvas, ARect, AState, AIsFirst, AIsLast);
+    return;
+  }
+  if (!info->BreadcrumbEditButtonMergeBorders) {
+    draw(element, ACanvas, ARect, 0, kBreadcrumbStates[AState]);
+    return;
+  }
+  const TRect offsets = content_offsets(element);
+  TRect r = ARect;
+  r.Right += offsets.Right - 1;
+  if (AIsFirst && BreadcrumbEditButtonAreaSeparatorSize() > 0) r.Left -= offsets.Left - 1;
+  draw_clipped(element, ACanvas, ARect, r, 0, kBreadcrumbStates[AState]);
+}
+
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditDropDownButton(TkxCanvas* ACanvas, const TRect& ARect,
+                                                                 TqxBreadcrumbEditButtonState AState,
+                                                                 bool AIsInEditor) {
+  if (TqxSkinElement* element = SkinInfo()->BreadcrumbEditDropDownButton)
+    draw(element, ACanvas, ARect, 0, kBreadcrumbStates[AState]);
+  else
+    inherited::DrawBreadcrumbEditDropDownButton(ACanvas, ARect, AState, AIsInEditor);
+}
+
+// The skin's drop-down button carries its own glyph.
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditDropDownButtonGlyph(TkxCanvas* ACanvas, const TRect& ARect,
+                                                                      TqxBreadcrumbEditButtonState AState,
+                                                                      bool AIsInEditor) {
+  if (!SkinInfo()->BreadcrumbEditDropDownButton)
+    inherited::DrawBreadcrumbEditDropDownButtonGlyph(ACanvas, ARect, AState, AIsInEditor);
+}
+
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditNode(TkxCanvas* ACanvas, const TRect& R,
+                                                       TqxBreadcrumbEditButtonState AState,
+                                                       bool AHasDelimiter) {
+  TqxSkinElement* element =
+      AHasDelimiter ? SkinInfo()->BreadcrumbEditNodeSplitButtonLeft : SkinInfo()->BreadcrumbEditNodeButton;
+  if (element)
+    draw(element, ACanvas, R, 0, kBreadcrumbStates[AState]);
+  else
+    inherited::DrawBreadcrumbEditNode(ACanvas, R, AState, AHasDelimiter);
+}
+
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditNodeDelimiter(TkxCanvas* ACanvas, const TRect& R,
+                                                                TqxBreadcrumbEditButtonState AState) {
+  if (TqxSkinElement* element = SkinInfo()->BreadcrumbEditNodeSplitButtonRight)
+    draw(element, ACanvas, R, 0, kBreadcrumbStates[AState]);
+  else
+    inherited::DrawBreadcrumbEditNodeDelimiter(ACanvas, R, AState);
+}
+
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditNodeDelimiterGlyph(TkxCanvas* ACanvas, const TRect& R,
+                                                                     TqxBreadcrumbEditButtonState AState) {
+  TRect r = R;
+  r.Inflate(-1, -1);
+  DrawArrow(ACanvas, r, AState == qxbcbsPressed ? adDown : adRight, BreadcrumbEditNodeTextColor(AState));
+}
+
+void TqxSkinLookAndFeelPainter::DrawBreadcrumbEditNodeMoreButtonGlyph(TkxCanvas* ACanvas, const TRect& R,
+                                                                      TqxBreadcrumbEditButtonState AState) {
+  TSize dpi;
+  kxScreenPixelsPerInch(dpi);
+  DrawCollapseArrow(ACanvas, R, BreadcrumbEditNodeTextColor(AState), MulDiv(2, dpi.cy, 96));
+}
+
+KX_DRAW_ELEMENT(DrawBreadcrumbEditProgressChunk, BreadcrumbEditProgressChunk,
+                (TkxCanvas * ACanvas, const TRect& R), (ACanvas, R))
+KX_DRAW_ELEMENT(DrawBreadcrumbEditProgressChunkOverlay, BreadcrumbEditProgressChunkOverlay,
+                (TkxCanvas * ACanvas, const TRect& R), (ACanvas, R))
+
+namespace {
+
+// (kx, ky, a) from the centre: x by cos, y by sin, angles clockwise from three o'clock; halves
+// round to even.
+TPoint clock_point(const TPoint& ACentre, double KX, double KY, double AAngle) {
+  return {ACentre.X + int(std::nearbyint(KX * std::cos(AAngle))),
+          ACentre.Y + int(std::nearbyint(KY * std::sin(AAngle)))};
+}
+
+void draw_clock_hand(TkxCanvas* ACanvas, const TPoint& C, double RX, double RY, double AAngle, double AWidth,
+                     double ATip, double ATail) {
+  constexpr double kHalfPi = M_PI / 2;
+  ACanvas->Polygon({clock_point(C, ATip * RX, ATip * RY, AAngle),
+                    clock_point(C, AWidth / 2, AWidth / 2, AAngle + kHalfPi),
+                    clock_point(C, ATail * RX, ATail * RY, AAngle + M_PI),
+                    clock_point(C, AWidth / 2, AWidth / 2, AAngle + 3 * kHalfPi)});
+}
+
+} // namespace
+
+// The face, the hands and the glass are drawn off the screen, over a copy of what lies under the
+// clock when it has no background of its own.
+void TqxSkinLookAndFeelPainter::DrawClock(TkxCanvas* ACanvas, const TRect& ARect, TDateTime ADateTime,
+                                          TColor ABackgroundColor) {
+  TqxSkinElement* face = SkinInfo()->ClockElements[0];
+  TqxSkinElement* glass = SkinInfo()->ClockElements[1];
+  if (!face || !glass) {
+    inherited::DrawClock(ACanvas, ARect, ADateTime, ABackgroundColor);
+    return;
+  }
+  if (ARect.IsEmpty()) return;
+  const TRect r(0, 0, ARect.Width(), ARect.Height());
+  TkxBitmap32 bitmap(r.Width(), r.Height());
+  TkxCanvas* c = bitmap.GetkxCanvas();
+  if (ABackgroundColor == clNone)
+    BitBlt(c->GetHandle(), 0, 0, r.Width(), r.Height(), ACanvas->GetHandle(), ARect.Left, ARect.Top, SRCCOPY);
+  else
+    c->FillRect(r, ABackgroundColor);
+  draw(face, c, r);
+  int hours, minutes, seconds, milliseconds;
+  DecodeTime(ADateTime, hours, minutes, seconds, milliseconds);
+  const TPoint centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  const double rx = r.Width() / 2.0 - 2, ry = r.Height() / 2.0 - 2;
+  const TColor color = face->GetTextColor();
+  c->GetBrush()->SetStyle(bsSolid);
+  c->GetBrush()->SetColor(color);
+  c->GetPen()->SetStyle(psClear);
+  draw_clock_hand(c, centre, rx, ry,
+                  2 * M_PI * ((hours % 12) * 3600 + minutes * 60 + seconds - 10800) / 43200, 9, 0.75, 0.15);
+  draw_clock_hand(c, centre, rx, ry, 2 * M_PI * (minutes * 60 + seconds - 900) / 3600, 7, 0.85, 0.2);
+  c->GetPen()->SetStyle(psSolid);
+  c->GetPen()->SetColor(color);
+  c->MoveTo(centre.X, centre.Y);
+  const TPoint tip = clock_point(centre, 0.9 * rx, 0.9 * ry, 2 * M_PI * (seconds - 15) / 60);
+  c->LineTo(tip.X, tip.Y);
+  draw(glass, c, r);
+  BitBlt(ACanvas->GetHandle(), ARect.Left, ARect.Top, r.Width(), r.Height(), c->GetHandle(), 0, 0, SRCCOPY);
 }

@@ -285,7 +285,82 @@ class TqxSkinLookAndFeelPainter : public TkxOffice11LookAndFeelPainter {
   void DrawSplitter(TkxCanvas* ACanvas, const TRect& ARect, bool AHighlighted, bool AClicked,
                     bool AHorizontal) override;
 
+  void DrawGroupBoxExpandButton(TkxCanvas* ACanvas, const TRect& R, TkxButtonState AState, bool AExpanded,
+                                TkxRotationAngle ARotationAngle = ra0) override;
+  void DrawTrackBarTrack(TkxCanvas* ACanvas, const TRect& ARect, const TRect& ASelection, bool AShowSelection,
+                         bool AEnabled, bool AHorizontal, TColor ATrackColor) override;
+  void DrawTrackBarThumb(TkxCanvas* ACanvas, const TRect& ARect, TkxButtonState AState, bool AHorizontal,
+                         TkxTrackBarTicksAlign ATicks, TColor AThumbColor) override;
+  void DrawFooterCellBorder(TkxCanvas* ACanvas, const TRect& R) override;
+  void DrawFooterCellContent(TkxCanvas* ACanvas, const TRect& ABounds, TAlignment AAlignmentHorz,
+                             TkxAlignmentVert AAlignmentVert, bool AMultiLine, const String& AText,
+                             TFont* AFont, TColor ATextColor, TColor ABkColor,
+                             const TkxDrawBackgroundEvent& AOnDrawBackground = nullptr) override;
+  void DrawFooterContent(TkxCanvas* ACanvas, const TRect& ARect, const TkxViewParams& AViewParams) override;
+  void DrawFooterBorderEx(TkxCanvas* ACanvas, const TRect& R, TkxBorders ABorders) override;
+  void DrawFilterDropDownButton(TkxCanvas* ACanvas, const TRect& R, TkxButtonState AState,
+                                bool AIsFilterActive) override;
+  void DrawFilterCloseButton(TkxCanvas* ACanvas, const TRect& R, TkxButtonState AState) override;
+  void DrawFilterSmartTag(TkxCanvas* ACanvas, const TRect& R, TkxFilterSmartTagState AState,
+                          bool AIsFilterActive) override;
+  void DrawIndicatorImage(TkxCanvas* ACanvas, const TRect& R, TkxIndicatorKind AKind) override;
+  void DrawIndicatorCustomizationMark(TkxCanvas* ACanvas, const TRect& R, TColor AColor) override;
+  void DrawIndicatorItem(TkxCanvas* ACanvas, const TRect& R, TkxIndicatorKind AKind, TColor AColor,
+                         const TkxDrawBackgroundEvent& AOnDrawBackground = nullptr) override;
+  void DrawIndicatorItemEx(TkxCanvas* ACanvas, const TRect& R, TkxIndicatorKind AKind, TColor AColor,
+                           const TkxDrawBackgroundEvent& AOnDrawBackground = nullptr) override;
+  void DrawMonthHeader(TkxCanvas* ACanvas, const TRect& ABounds, const String& AText, TkxNeighbors ANeighbors,
+                       const TkxViewParams& AViewParams, TkxArrowDirections AArrows, int ASideWidth,
+                       const TkxDrawBackgroundEvent& AOnDrawBackground = nullptr) override;
+  void DrawDateNavigatorDateHeader(TkxCanvas* ACanvas, TRect& R) override;
+  void DrawSchedulerEventProgress(TkxCanvas* ACanvas, const TRect& ABounds, const TRect& AProgress,
+                                  const TkxViewParams& AViewParams, bool ATransparent) override;
+  void DrawSchedulerMilestone(TkxCanvas* ACanvas, const TRect& R) override;
+  void DrawPrintPreviewBackground(TkxCanvas* ACanvas, const TRect& R) override;
+  void DrawPrintPreviewPageBackground(TkxCanvas* ACanvas, const TRect& ABorderRect, const TRect& AContentRect,
+                                      bool ASelected, bool ADrawContent) override;
+  void DrawGalleryGroupHeader(TkxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
+                              const String& AText, TFont* AFont, TColor ATextColor) override;
+  void DrawGalleryItemSelection(TkxCanvas* ACanvas, const TRect& R,
+                                const TqxGalleryItemViewState& AViewState) override;
+  void LayoutViewDrawItem(TkxCanvas* ACanvas, const TRect& ABounds, TkxButtonState AState,
+                          TkxBorders ABorders = {}) override;
+  void LayoutViewDrawRecordCaption(TkxCanvas* ACanvas, const TRect& ABounds,
+                                   TkxGroupBoxCaptionPosition APosition, TkxButtonState AState) override;
+  void LayoutViewDrawRecordContent(TkxCanvas* ACanvas, const TRect& ABounds,
+                                   TkxGroupBoxCaptionPosition ACaptionPosition, TkxButtonState AState,
+                                   TkxBorders ABorders = kxBordersAll) override;
+  void LayoutViewDrawRecordExpandButton(TkxCanvas* ACanvas, const TRect& ABounds, TkxButtonState AState,
+                                        bool AExpanded) override;
+  void DrawAlertWindowBackground(TkxCanvas* ACanvas, const TRect& ABounds) override;
+  void DrawAlertWindowButton(TkxCanvas* ACanvas, const TRect& ABounds, TkxButtonState AState,
+                             TqxAlertWindowButtonKind AKind, bool ADown = false) override;
+  void DrawBreadcrumbEditBorders(TkxCanvas* ACanvas, const TRect& ARect, TkxBorders ABorders,
+                                 TqxBreadcrumbEditState AState) override;
+  void DrawBreadcrumbEditButtonAreaSeparator(TkxCanvas* ACanvas, const TRect& ARect,
+                                             TqxBreadcrumbEditState AState) override;
+  void DrawBreadcrumbEditButton(TkxCanvas* ACanvas, const TRect& ARect, TqxBreadcrumbEditButtonState AState,
+                                bool AIsFirst, bool AIsLast) override;
+  void DrawBreadcrumbEditDropDownButton(TkxCanvas* ACanvas, const TRect& ARect,
+                                        TqxBreadcrumbEditButtonState AState, bool AIsInEditor) override;
+  void DrawBreadcrumbEditDropDownButtonGlyph(TkxCanvas* ACanvas, const TRect& ARect,
+                                             TqxBreadcrumbEditButtonState AState, bool AIsInEditor) override;
+  void DrawBreadcrumbEditNode(TkxCanvas* ACanvas, const TRect& R, TqxBreadcrumbEditButtonState AState,
+                              bool AHasDelimiter) override;
+  void DrawBreadcrumbEditNodeDelimiter(TkxCanvas* ACanvas, const TRect& R,
+                                       TqxBreadcrumbEditButtonState AState) override;
+  void DrawBreadcrumbEditNodeDelimiterGlyph(TkxCanvas* ACanvas, const TRect& R,
+                                            TqxBreadcrumbEditButtonState AState) override;
+  void DrawBreadcrumbEditNodeMoreButtonGlyph(TkxCanvas* ACanvas, const TRect& R,
+                                             TqxBreadcrumbEditButtonState AState) override;
+  void DrawBreadcrumbEditProgressChunk(TkxCanvas* ACanvas, const TRect& R) override;
+  void DrawBreadcrumbEditProgressChunkOverlay(TkxCanvas* ACanvas, const TRect& R) override;
+  void DrawClock(TkxCanvas* ACanvas, const TRect& ARect, TDateTime ADateTime,
+                 TColor ABackgroundColor) override;
+
 protected:
+  void DrawSchedulerNavigationButtonBody(TkxCanvas* ACanvas, const TRect& ARect, const TRect& AArrowRect,
+                                         bool AIsNextButton, TkxButtonState AState) override;
   void DoDrawSeparator(TkxCanvas* ACanvas, const TRect& R, bool AIsVertical) override;
   void DoDrawSizeGrip(TkxCanvas* ACanvas, const TRect& ARect) override;
 

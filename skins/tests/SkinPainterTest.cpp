@@ -391,4 +391,42 @@ TEST_F(SkinPainterTest, PaintsTheTestSkinsControls) {
                                       "skin_painter_controls", kx::testing::kAntiAliasedText);
 }
 
+// A skin lacking an element draws the placeholder the information object puts in its place, never
+// the Office 11 look.
+TEST_F(SkinPainterTest, AMissingElementDrawsItsPlaceholder) {
+  PainterPtr empty = new_painter(kEmptySkin);
+  TqxSkinElement* placeholder = empty->SkinInfo()->ButtonElements;
+  ASSERT_NE(placeholder, nullptr);
+  CanvasBitmap drawn(40, 24), expected(40, 24);
+  empty->DrawButton(drawn.Canvas, {0, 0, 40, 24}, u"", kxbsNormal);
+  placeholder->Draw(expected.Canvas->GetHandle(), {0, 0, 40, 24}, 0, esNormal);
+  EXPECT_TRUE(same_pixels(drawn, expected));
+  CanvasBitmap office(40, 24);
+  TkxOffice11LookAndFeelPainter().DrawButton(office.Canvas, {0, 0, 40, 24}, u"", kxbsNormal);
+  EXPECT_FALSE(same_pixels(drawn, office));
+}
+
+// The hands in the face's text colour: the hour hand of 03:00 points right and the minute and
+// second hands up; at 10:10:30 the hour hand points to ten, the minute hand to two and the second
+// hand down.
+TEST_F(SkinPainterTest, TheClocksHandsShowTheTime) {
+  TqxSkinElement* face = Info().ClockElements[0];
+  const COLORREF hand = ColorToRGB(face->GetTextColor()), plain = ColorToRGB(face->GetColor());
+  struct Case {
+    double Time;
+    std::vector<TPoint> Hands, Face;
+  };
+  const double hour = 1.0 / 24, minute = hour / 60, second = minute / 60;
+  for (const Case& c : {Case{3 * hour, {{30, 20}, {20, 8}, {20, 5}}, {{8, 20}, {20, 34}, {10, 30}}},
+                        Case{10 * hour + 10 * minute + 30 * second,
+                             {{12, 15}, {30, 15}, {20, 32}},
+                             {{20, 8}, {32, 28}, {8, 28}}}}) {
+    SCOPED_TRACE(c.Time);
+    CanvasBitmap bitmap(41, 41);
+    Skinned->DrawClock(bitmap.Canvas, {0, 0, 41, 41}, c.Time, clWhite);
+    for (const TPoint& p : c.Hands) EXPECT_EQ(bitmap.At(p.X, p.Y), hand) << p.X << "," << p.Y;
+    for (const TPoint& p : c.Face) EXPECT_EQ(bitmap.At(p.X, p.Y), plain) << p.X << "," << p.Y;
+  }
+}
+
 } // namespace skin_painter_tests

@@ -3,7 +3,8 @@
 // "PAINTERTEST": every element the information object looks up is a flat colour of its own with a
 // one-pixel border of another, so a picture shows which element drew where. The check box, the
 // radio button and the spin glyphs have textures of one colour per image; buttons, editor
-// buttons and group boxes have content offsets; the editor buttons merge their borders.
+// buttons and group boxes have content offsets; the editor buttons merge their borders; the
+// clock's glass is clear.
 
 #include <vector>
 
@@ -117,6 +118,17 @@ inline TqxSkin* new_test_skin() {
   }
   for (const char16_t* glyph : {u"SpinUpGlyph", u"SpinDownGlyph"})
     set_cells(element_of(skin, u"Editors", glyph), 5, {kSpinGlyph});
+  // The clock's glass is clear, so that its hands show.
+  TqxSkinElement* glass = element_of(skin, u"Editors", u"ClockGlass");
+  glass->SetColor(clNone);
+  glass->GetBorders()->ResetToDefaults();
+  // The scheduler's navigation buttons take their height from their arrows.
+  for (const char16_t* name : {u"NavButtonPrev", u"NavButtonNext"}) {
+    element_of(skin, u"Scheduler", name)->GetMinSize()->SetSize({14, 0});
+    set_offsets(element_of(skin, u"Scheduler", name), 2, 2, 2, 2);
+  }
+  for (const char16_t* name : {u"NavButtonPrevArrow", u"NavButtonNextArrow"})
+    set_cells(element_of(skin, u"Scheduler", name), 5, {kSpinGlyph});
   set_offsets(element_of(skin, u"Common", u"Button"), 3, 3, 3, 3);
   set_offsets(element_of(skin, u"Editors", u"EditorButton"), 2, 2, 2, 2);
   for (const char16_t* name : {u"GroupPanelTop", u"GroupPanel"})
@@ -125,18 +137,27 @@ inline TqxSkin* new_test_skin() {
   return skin;
 }
 
-// Registers the test skin as a resource of this program, once.
+// The skin's stream, carried as the QXSKINS resource AName of this program for the whole run.
+inline void register_skin_resource(const char16_t* AName, TqxSkin* ASkin) {
+  TMemoryStream stream;
+  ASkin->SaveToStream(&stream);
+  ASkin->Free();
+  auto* bytes = static_cast<const std::uint8_t*>(stream.GetMemory());
+  auto* data = new std::vector<std::uint8_t>(bytes, bytes + stream.GetSize());
+  auto* entry = new kx::win::ResourceEntry{0, u"QXSKINS", 0, AName, data->data(), data->size()};
+  kx::win::RegisterResources(entry, 1);
+}
+
+inline constexpr const char16_t* kEmptySkin = u"PainterTestEmpty";
+
+// Registers the test skin, and a skin without a single element, once.
 inline void register_test_skin() {
-  static const std::vector<std::uint8_t> data = [] {
-    TqxSkin* skin = new_test_skin();
-    TMemoryStream stream;
-    skin->SaveToStream(&stream);
-    skin->Free();
-    auto* bytes = static_cast<const std::uint8_t*>(stream.GetMemory());
-    return std::vector<std::uint8_t>(bytes, bytes + stream.GetSize());
+  static const bool registered = [] {
+    register_skin_resource(u"PAINTERTEST", new_test_skin());
+    register_skin_resource(u"PAINTERTESTEMPTY",
+                           NewObject<TqxSkin>(String(kEmptySkin), HMODULE(nullptr), false));
+    return true;
   }();
-  static const kx::win::ResourceEntry entry = {0, u"QXSKINS", 0, u"PAINTERTEST", data.data(), data.size()};
-  static const bool registered = (kx::win::RegisterResources(&entry, 1), true);
   (void)registered;
 }
 
