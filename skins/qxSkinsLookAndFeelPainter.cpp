@@ -1639,3 +1639,36 @@ void TqxSkinLookAndFeelPainter::DrawClock(TkxCanvas* ACanvas, const TRect& ARect
   draw(glass, c, r);
   BitBlt(ACanvas->GetHandle(), ARect.Left, ARect.Top, r.Width(), r.Height(), c->GetHandle(), 0, 0, SRCCOPY);
 }
+
+void TqxSkinLookAndFeelPainter::DrawNavigatorButtonGlyph(TkxCanvas* ACanvas, TCustomImageList* AImageList,
+                                                         int AImageIndex, const TRect& AGlyphRect,
+                                                         bool AEnabled, bool AUserGlyphs) {
+  TqxSkinElement* element = SkinInfo()->NavigatorGlyphs;
+  TqxSkinElement* vertical = SkinInfo()->NavigatorGlyphsVert;
+  if (AUserGlyphs || !element || !vertical) {
+    inherited::DrawNavigatorButtonGlyph(ACanvas, AImageList, AImageIndex, AGlyphRect, AEnabled, AUserGlyphs);
+    return;
+  }
+  if (AGlyphRect.IsEmpty()) return;
+  int index = AImageIndex;
+  if (index >= element->GetImageCount()) {
+    index -= element->GetImageCount();
+    element = vertical;
+  }
+  if (AEnabled) {
+    draw(element, ACanvas, AGlyphRect, index);
+    return;
+  }
+  const TRect r(0, 0, AGlyphRect.Width(), AGlyphRect.Height());
+  TkxBitmap32 bitmap(r.Width(), r.Height(), true);
+  draw(element, bitmap.GetkxCanvas(), r, index);
+  TRGBColors colors;
+  bitmap.GetBitmapColors(colors);
+  for (DWORD& c : colors) {
+    const DWORD a = c >> 24, r8 = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    const DWORD grey = (2 * a + b + g + r8) / 5;
+    c = (a << 24) | (grey << 16) | (grey << 8) | grey;
+  }
+  bitmap.SetBitmapColors(colors);
+  kxAlphaBlendDC(ACanvas->GetHandle(), bitmap.GetCanvas()->GetHandle(), AGlyphRect, r);
+}

@@ -355,6 +355,9 @@ class TqxSkinLookAndFeelPainter : public TkxOffice11LookAndFeelPainter {
                                              TqxBreadcrumbEditButtonState AState) override;
   void DrawBreadcrumbEditProgressChunk(TkxCanvas* ACanvas, const TRect& R) override;
   void DrawBreadcrumbEditProgressChunkOverlay(TkxCanvas* ACanvas, const TRect& R) override;
+  // A disabled glyph is turned grey, weighted by its alpha so that faint pixels stay light.
+  void DrawNavigatorButtonGlyph(TkxCanvas* ACanvas, TCustomImageList* AImageList, int AImageIndex,
+                                const TRect& AGlyphRect, bool AEnabled, bool AUserGlyphs) override;
   void DrawClock(TkxCanvas* ACanvas, const TRect& ARect, TDateTime ADateTime,
                  TColor ABackgroundColor) override;
 

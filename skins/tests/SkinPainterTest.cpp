@@ -429,4 +429,31 @@ TEST_F(SkinPainterTest, TheClocksHandsShowTheTime) {
   }
 }
 
+// A disabled navigator glyph is grey: each channel (2 alpha + blue + green + red) / 5.
+TEST_F(SkinPainterTest, ADisabledNavigatorGlyphIsGrey) {
+  const COLORREF fill = ColorToRGB(Info().NavigatorGlyphs->GetColor());
+  const BYTE grey = BYTE((2 * 255 + GetRValue(fill) + GetGValue(fill) + GetBValue(fill)) / 5);
+  CanvasBitmap enabled(12, 12), disabled(12, 12);
+  Skinned->DrawNavigatorButtonGlyph(enabled.Canvas, nullptr, 0, {0, 0, 12, 12}, true, false);
+  Skinned->DrawNavigatorButtonGlyph(disabled.Canvas, nullptr, 0, {0, 0, 12, 12}, false, false);
+  EXPECT_EQ(enabled.At(6, 6), fill);
+  EXPECT_EQ(disabled.At(6, 6), RGB(grey, grey, grey));
+}
+
+// A colour property of another class is a fault of the skin, not a colour.
+TEST_F(SkinPainterTest, ANodeTextColourOfAnotherClassIsAnInvalidCast) {
+  TqxSkinElement* node = Info().BreadcrumbEditNodeButton;
+  node->AddPropertyColor(u"TextColorSelected", clLime);
+  node->AddPropertyInteger(u"TextColorHot", 1);
+  EXPECT_EQ(Skinned->BreadcrumbEditNodeTextColor(qxbcbsFocused), clLime);
+  EXPECT_EQ(Skinned->BreadcrumbEditNodeTextColor(qxbcbsNormal), node->GetTextColor());
+  EXPECT_EQ(Skinned->BreadcrumbEditNodeTextColor(qxbcbsPressed), node->GetTextColor());
+  try {
+    Skinned->BreadcrumbEditNodeTextColor(qxbcbsHot);
+    ADD_FAILURE() << "no exception";
+  } catch (const EInvalidCast& E) {
+    EXPECT_EQ(E.Message(), u"Invalid class typecast");
+  }
+}
+
 } // namespace skin_painter_tests
