@@ -1672,3 +1672,31 @@ void TqxSkinLookAndFeelPainter::DrawNavigatorButtonGlyph(TkxCanvas* ACanvas, TCu
   bitmap.SetBitmapColors(colors);
   kxAlphaBlendDC(ACanvas->GetHandle(), bitmap.GetCanvas()->GetHandle(), AGlyphRect, r);
 }
+
+void TqxSkinLookAndFeelPainter::DrawSchedulerGroup(TkxCanvas* ACanvas, const TRect& R, TColor AColor) {
+  TqxSkinElement* element = SkinInfo()->SchedulerGroup;
+  if (!element) {
+    inherited::DrawSchedulerGroup(ACanvas, R, AColor);
+    return;
+  }
+  draw(element, ACanvas, R);
+  if (AColor == clNone || AColor == clDefault || AColor == clWindow || R.IsEmpty()) return;
+  // The image in one colour: its mostly opaque pixels, run by run along each row.
+  TkxAlphaBitmap bitmap(R.Width(), R.Height(), true);
+  draw(element, bitmap.GetkxCanvas(), {0, 0, R.Width(), R.Height()}, 1);
+  TRGBColors colors;
+  bitmap.GetBitmapColors(colors);
+  TkxRegion region(0, 0, 0, 0);
+  for (int y = 0; y < R.Height(); ++y)
+    for (int x = 0; x < R.Width();) {
+      auto opaque = [&](int AX) { return (colors[std::size_t(y) * R.Width() + AX] >> 24) >= 128; };
+      if (!opaque(x)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < R.Width() && opaque(x)) ++x;
+      region.Combine(NewObject<TkxRegion>(R.Left + start, R.Top + y, R.Left + x, R.Top + y + 1), roAdd);
+    }
+  ACanvas->FillRegion(&region, AColor);
+}

@@ -355,6 +355,8 @@ class TqxSkinLookAndFeelPainter : public TkxOffice11LookAndFeelPainter {
                                              TqxBreadcrumbEditButtonState AState) override;
   void DrawBreadcrumbEditProgressChunk(TkxCanvas* ACanvas, const TRect& R) override;
   void DrawBreadcrumbEditProgressChunkOverlay(TkxCanvas* ACanvas, const TRect& R) override;
+  // The group's colour fills the shape of the element's second image.
+  void DrawSchedulerGroup(TkxCanvas* ACanvas, const TRect& R, TColor AColor) override;
   // A disabled glyph is turned grey, weighted by its alpha so that faint pixels stay light.
   void DrawNavigatorButtonGlyph(TkxCanvas* ACanvas, TCustomImageList* AImageList, int AImageIndex,
                                 const TRect& AGlyphRect, bool AEnabled, bool AUserGlyphs) override;

@@ -456,4 +456,15 @@ TEST_F(SkinPainterTest, ANodeTextColourOfAnotherClassIsAnInvalidCast) {
   }
 }
 
+// The group's colour fills the opaque part of the element's second image, over its first.
+TEST_F(SkinPainterTest, ASchedulerGroupFillsTheShapeOfItsSecondImage) {
+  for (TColor color : {TColor(clRed), TColor(clWindow), TColor(clNone)}) {
+    CanvasBitmap bitmap(20, 10);
+    Skinned->DrawSchedulerGroup(bitmap.Canvas, {0, 0, 20, 10}, color);
+    const bool filled = color == clRed;
+    EXPECT_EQ(bitmap.At(4, 5), ColorToRGB(kGroupImage));
+    EXPECT_EQ(bitmap.At(15, 5), ColorToRGB(filled ? clRed : kGroupImage));
+  }
+}
+
 } // namespace skin_painter_tests

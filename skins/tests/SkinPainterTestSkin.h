@@ -4,7 +4,7 @@
 // one-pixel border of another, so a picture shows which element drew where. The check box, the
 // radio button and the spin glyphs have textures of one colour per image; buttons, editor
 // buttons and group boxes have content offsets; the editor buttons merge their borders; the
-// clock's glass is clear.
+// clock's glass is clear; the scheduler group has a shape.
 
 #include <vector>
 
@@ -49,6 +49,7 @@ inline void set_cells(TqxSkinElement* AElement, int ASize, const std::vector<TCo
 inline const std::vector<TColor> kCheckImages = {TColor(0x2050D0), TColor(0x20D050), TColor(0xD05020)};
 inline const std::vector<TColor> kRadioImages = {TColor(0x8040A0), TColor(0x40A080)};
 inline const TColor kSpinGlyph = TColor(0x3070F0);
+inline const TColor kGroupImage = TColor(0x60A0C0);
 
 inline TqxSkin* new_test_skin() {
   using K = skins_test::SkinInfoFieldKind;
@@ -122,6 +123,14 @@ inline TqxSkin* new_test_skin() {
   TqxSkinElement* glass = element_of(skin, u"Editors", u"ClockGlass");
   glass->SetColor(clNone);
   glass->GetBorders()->ResetToDefaults();
+  // The scheduler group's second image is its shape: clear on the left half.
+  TqxSkinElement* group = element_of(skin, u"Scheduler", u"Group");
+  group->SetColor(clNone);
+  group->GetBorders()->ResetToDefaults();
+  group->GetImage()->SetImageCount(2);
+  skins_draw_test::paint_texture(group->GetImage(), 20, 10, [](int x, int) -> DWORD {
+    return x < 10 ? skins_draw_test::opaque(kGroupImage) : x < 15 ? 0 : skins_draw_test::opaque(clBlack);
+  });
   // The scheduler's navigation buttons take their height from their arrows.
   for (const char16_t* name : {u"NavButtonPrev", u"NavButtonNext"}) {
     element_of(skin, u"Scheduler", name)->GetMinSize()->SetSize({14, 0});
