@@ -4,6 +4,7 @@
 
 #include "bars/qxBarButton.h"
 #include "bars/qxBarCombo.h"
+#include "bars/qxBarContainerItem.h"
 #include "bars/qxBarLabel.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarSubItem.h"
@@ -250,6 +251,27 @@ TEST_F(BarItemsTest, AComboFindsTheEntryWithTheLongestCommonPrefix) {
       {u"", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(combo->FindItemByPrefix(c.Text), c.Expected) << StringToUTF8(c.Text);
+}
+
+TEST_F(BarItemsTest, AListItemNumbersItsEntriesAndCountsThemWithoutGroupBreaks) {
+  auto* list = static_cast<TqxBarListItem*>(Manager->AddItem(TqxBarListItem::StaticClass()));
+  EXPECT_FALSE(list->GetActuallyVisible()) << "no entries yet";
+  for (const char16_t* entry : {u"Camera", u"-", u"Screen", u"Window"}) list->GetItems()->Add(entry);
+  EXPECT_TRUE(list->GetActuallyVisible());
+  EXPECT_EQ(list->EntryNumberPrefix(0), u"&1 ");
+  EXPECT_EQ(list->EntryNumberPrefix(8), u"&9 ");
+  EXPECT_EQ(list->EntryNumberPrefix(9), u"&A ") << "the tenth entry";
+  EXPECT_EQ(list->EntryNumberPrefix(10), u"&B ");
+  list->SetShowNumbers(false);
+  EXPECT_EQ(list->EntryNumberPrefix(0), u"");
+
+  EXPECT_EQ(list->GetDataIndex(), -1);
+  list->SetItemIndex(3);
+  EXPECT_EQ(list->GetDataIndex(), 2);
+  list->SetDataIndex(1);
+  EXPECT_EQ(list->GetItemIndex(), 2) << "past the group break";
+  list->SetDataIndex(3);
+  EXPECT_EQ(list->GetItemIndex(), -1);
 }
 
 } // namespace
