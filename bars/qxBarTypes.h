@@ -12,8 +12,8 @@ KX_ENUM(TqxBarItemViewLevel, ivlLargeIconWithText, ivlLargeControlOnly, ivlSmall
         ivlControlOnly, ivlDefault);
 using TqxBarItemViewLevels = TSet<TqxBarItemViewLevel>;
 
-// How a link of a merged menu joins the links it is merged into: added, merged with the link of
-// the same caption, or left out.
+KX_ENUM(TqxBarItemAlign, iaLeft, iaCenter, iaRight, iaClient);
+// How merging treats an item: added, merged with the item of the same caption, or left out.
 KX_ENUM(TqxBarItemMergeKind, mkAdd, mkMergeByCaption, mkNone);
 // How an item shows its caption and glyph on a toolbar.
 KX_ENUM(TqxBarPaintStyle, psStandard, psCaption, psCaptionInMenu, psCaptionGlyph);

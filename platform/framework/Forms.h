@@ -369,6 +369,13 @@ class TApplication : public TComponent {
   TControl* GetMouseControl() const { return FMouseControl; }
   void DoMouseIdle();
 
+  // OnActionExecute / OnActionUpdate, offered every action a list did not handle.
+  bool ExecuteAction(TBasicAction* AAction) override;
+  bool UpdateAction(TBasicAction* AAction) override;
+  const TActionEvent& GetOnActionExecute() const { return FOnActionExecute; }
+  void SetOnActionExecute(const TActionEvent& AValue) { FOnActionExecute = AValue; }
+  const TActionEvent& GetOnActionUpdate() const { return FOnActionUpdate; }
+  void SetOnActionUpdate(const TActionEvent& AValue) { FOnActionUpdate = AValue; }
   const TExceptionEvent& GetOnException() const { return FOnException; }
   void SetOnException(const TExceptionEvent& AValue) { FOnException = AValue; }
   const TIdleEvent& GetOnIdle() const { return FOnIdle; }
@@ -434,6 +441,8 @@ private:
   TControl* FMouseControl = nullptr;
 
   TExceptionEvent FOnException;
+  TActionEvent FOnActionExecute;
+  TActionEvent FOnActionUpdate;
   TIdleEvent FOnIdle;
   TMessageEvent FOnMessage;
   TNotifyEvent FOnHint;
