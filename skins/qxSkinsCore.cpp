@@ -1059,10 +1059,20 @@ TqxSkin::TqxSkin(const String& AName, HMODULE AInstance, bool ALoadOnCreate)
       FColors(NewObject<TqxSkinColors>(this, TqxSkinChangeNotify(this, &TqxSkin::HandleChildChange))) {
   FDetails->SetName(AName);
   FDetails->SetOnChange(TNotifyEvent(this, &TqxSkin::DetailsChanged));
-  if (ALoadOnCreate) LoadFromModuleResource(AInstance);
+  if (ALoadOnCreate) {
+    try {
+      LoadFromModuleResource(AInstance);
+    } catch (...) {
+      // No destructor runs for a skin whose construction fails: free what it holds here.
+      FreeParts();
+      throw;
+    }
+  }
 }
 
-TqxSkin::~TqxSkin() {
+TqxSkin::~TqxSkin() { FreeParts(); }
+
+void TqxSkin::FreeParts() {
   FDestroying = true;
   FDetails->SetOnChange(nullptr);
   FDetails->Free();

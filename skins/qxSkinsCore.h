@@ -724,6 +724,7 @@ protected:
   void ReportChange(TqxSkinChanges AChanges) override;
 
 private:
+  void FreeParts();
   void DetailsChanged(TObject*) { Changed({scDetails}); }
   void UpgradeDetails();
 

@@ -6,6 +6,7 @@
 // buttons and group boxes have content offsets; the editor buttons merge their borders; the
 // clock's glass is clear; the scheduler group has a shape.
 
+#include <deque>
 #include <vector>
 
 #include "platform/win/resources.h"
@@ -152,8 +153,9 @@ inline void register_skin_resource(const char16_t* AName, TqxSkin* ASkin) {
   ASkin->SaveToStream(&stream);
   ASkin->Free();
   auto* bytes = static_cast<const std::uint8_t*>(stream.GetMemory());
-  auto* data = new std::vector<std::uint8_t>(bytes, bytes + stream.GetSize());
-  auto* entry = new kx::win::ResourceEntry{0, u"QXSKINS", 0, AName, data->data(), data->size()};
+  static std::deque<std::vector<std::uint8_t>> kept; // the registered bytes live as long as the run
+  std::vector<std::uint8_t>& data = kept.emplace_back(bytes, bytes + stream.GetSize());
+  auto* entry = new kx::win::ResourceEntry{0, u"QXSKINS", 0, AName, data.data(), data.size()};
   kx::win::RegisterResources(entry, 1);
 }
 
