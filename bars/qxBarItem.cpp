@@ -2,16 +2,47 @@
 
 #include <algorithm>
 
+#include "bars/qxBarItemActionLink.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarItemList.h"
 
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarRoutines.h"
+#include "bars/qxBarSubItem.h"
+#include "platform/framework/Forms.h"
 
-KX_CLASS_INFO(TqxBarItem) {}
+KX_CLASS_INFO(TqxBarItem) {
+  C.Property(u"Action", &TqxBarItem::GetAction, &TqxBarItem::SetAction);
+  C.Property(u"Align", &TqxBarItem::GetAlign, &TqxBarItem::SetAlign).Default(iaLeft);
+  C.Property(u"Caption", &TqxBarItem::GetCaption, &TqxBarItem::SetCaption)
+      .Stored(&TqxBarItem::IsCaptionStored);
+  C.Property(u"Category", &TqxBarItem::GetCategory, &TqxBarItem::SetCategory);
+  C.Property(u"Description", &TqxBarItem::GetDescription, &TqxBarItem::SetDescription);
+  C.Property(u"Enabled", &TqxBarItem::GetEnabled, &TqxBarItem::SetEnabled)
+      .Default(true)
+      .Stored(&TqxBarItem::IsEnabledStored);
+  C.Property(u"HelpContext", &TqxBarItem::GetHelpContext, &TqxBarItem::SetHelpContext).Default(0);
+  C.Property(u"Hint", &TqxBarItem::GetHint, &TqxBarItem::SetHint).Stored(&TqxBarItem::IsHintStored);
+  C.Property(u"KeyTip", &TqxBarItem::GetKeyTip, &TqxBarItem::SetKeyTip);
+  C.Property(u"MergeKind", &TqxBarItem::GetMergeKind, &TqxBarItem::SetMergeKind).Default(mkAdd);
+  C.Property(u"MergeOrder", &TqxBarItem::GetMergeOrder, &TqxBarItem::SetMergeOrder).Default(0);
+  C.Property(u"Visible", &TqxBarItem::GetVisible, &TqxBarItem::SetVisible)
+      .Default(ivAlways)
+      .Stored(&TqxBarItem::IsVisibleStored);
+}
 
 namespace {
+
+// The caption as a hint shows it: without its first "&" and its first "...".
+String caption_as_hint(String AText) {
+  for (const char16_t* marker : {u"&", u"..."})
+    if (auto at = AText.find(marker); at != String::npos)
+      AText.erase(at, std::char_traits<char16_t>::length(marker));
+  return AText;
+}
 
 TqxBarManager* manager_of(TComponent* AOwner) {
   for (TComponent* owner = AOwner; owner != nullptr; owner = owner->GetOwner())
@@ -27,6 +58,7 @@ TqxBarItem::TqxBarItem(TComponent* AOwner) : TqxBarComponent(AOwner), FGlyph(std
 }
 
 TqxBarItem::~TqxBarItem() {
+  FActionLink.reset();
   if (FBarManager != nullptr) FBarManager->RemoveFromItemList(this);
 }
 
@@ -44,6 +76,11 @@ void TqxBarItem::SetCategory(int AValue) {
     if (last >= 0) FBarManager->MoveItem(current, last < current ? last + 1 : last);
   }
   Changed(true);
+}
+
+TComponent* TqxBarItem::GetParentComponent() {
+  if (!HasParent()) return nullptr;
+  return FBarManager;
 }
 
 bool TqxBarItem::GetActuallyVisible() const {
@@ -65,6 +102,7 @@ void TqxBarItem::DeleteAllLinks() {
 
 void TqxBarItem::SetCaption(const String& AValue) {
   if (FCaption == AValue) return;
+  SyncHintWithCaption(FCaption, AValue);
   FCaption = AValue;
   if (GetComponentState().Contains(csLoading)) return;
   for (TqxBarItemLink* link : FLinks)
@@ -73,11 +111,135 @@ void TqxBarItem::SetCaption(const String& AValue) {
   Changed(false);
 }
 
-void TqxBarItem::Click() {
-  if (AcceptsClick() && GetEnabled()) DoClick();
+void TqxBarItem::SetAlign(TqxBarItemAlign AValue) {
+  if (FAlign == AValue) return;
+  FAlign = AValue;
+  UpdateBars();
 }
 
-void TqxBarItem::DoClick() { InvokeEvent(FOnClick, this); }
+void TqxBarItem::SetDescription(const String& AValue) {
+  if (FDescription == AValue) return;
+  FDescription = AValue;
+  Changed(false);
+}
+
+void TqxBarItem::SetWidth(int AValue) {
+  if (AValue < 0 || AValue == FWidth) return;
+  FWidth = AValue;
+  for (TqxBarItemLink* link : FLinks)
+    if (link->GetControl() != nullptr && !link->GetUserDefine().Contains(udWidth))
+      link->GetControl()->WidthChanged();
+}
+
+bool TqxBarItem::CanBePlacedOn(bool, TqxBar*, String& AErrorText) {
+  AErrorText.clear();
+  return true;
+}
+
+void TqxBarItem::Click() {
+  if (AcceptsClick()) DirectClick();
+}
+
+void TqxBarItem::DirectClick() {
+  if (!GetEnabled()) return;
+  try {
+    DoClick();
+  } catch (...) {
+    Application->HandleException(this);
+  }
+}
+
+TqxBarItemControlClass TqxBarItem::GetControlClass(bool) {
+  TqxBarItemList* registry = qxBarItemClassRegistry();
+  return registry != nullptr ? registry->ControlClassOf(ClassType()) : TqxBarItemControlClass();
+}
+
+void TqxBarItem::RepaintControls() {
+  for (TqxBarItemLink* link : FLinks)
+    if (link->GetControl() != nullptr) link->GetControl()->Repaint();
+}
+
+bool TqxBarItem::HintFollowsCaption() const {
+  return !FHint.empty() && FHint.substr(0, FHint.find(u'|')) == caption_as_hint(FCaption);
+}
+
+void TqxBarItem::SyncHintWithCaption(const String& AOldCaption, const String& ANewCaption) {
+  if (FCheckDefaults || dynamic_cast<TCustomqxBarSubItem*>(this) != nullptr) return; // sub-items keep theirs
+  const auto bar = FHint.find(u'|');
+  if (!FHint.empty() && FHint.substr(0, bar) != caption_as_hint(AOldCaption)) return;
+  if (GetComponentState().Contains(csLoading)) return;
+  FHint = caption_as_hint(ANewCaption) + (bar != String::npos ? FHint.substr(bar) : String());
+}
+
+bool TqxBarItem::IsLinked(bool (TqxBarItemActionLink::*ATest)()) const {
+  return FActionLink && ((*FActionLink).*ATest)();
+}
+
+bool TqxBarItem::IsCaptionStored() const { return !IsLinked(&TqxBarItemActionLink::IsCaptionLinked); }
+bool TqxBarItem::IsEnabledStored() const { return !IsLinked(&TqxBarItemActionLink::IsEnabledLinked); }
+bool TqxBarItem::IsHintStored() const { return !IsLinked(&TqxBarItemActionLink::IsHintLinked); }
+bool TqxBarItem::IsImageIndexStored() const { return !IsLinked(&TqxBarItemActionLink::IsImageIndexLinked); }
+bool TqxBarItem::IsShortCutStored() const { return !IsLinked(&TqxBarItemActionLink::IsShortCutLinked); }
+bool TqxBarItem::IsVisibleStored() const { return !IsLinked(&TqxBarItemActionLink::IsVisibleLinked); }
+bool TqxBarItem::IsOnClickStored() const { return !IsLinked(&TqxBarItemActionLink::IsOnExecuteLinked); }
+
+TBasicAction* TqxBarItem::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
+
+void TqxBarItem::SetAction(TBasicAction* AValue) {
+  if (AValue == nullptr) {
+    if (TBasicAction* action = GetAction()) action->RemoveFreeNotification(this);
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = std::make_unique<TqxBarItemActionLink>(this);
+  FActionLink->SetAction(AValue);
+  FActionLink->SetOnChange(TNotifyEvent(this, &TqxBarItem::DoActionChange));
+  ActionChange(AValue, AValue->GetComponentState().Contains(csLoading));
+  AValue->FreeNotification(this);
+}
+
+void TqxBarItem::DoActionChange(TObject* ASender) {
+  if (ASender != nullptr && ASender == GetAction()) ActionChange(ASender, false);
+}
+
+void TqxBarItem::ActionChange(TObject* ASender, bool ACheckDefaults) {
+  auto* action = dynamic_cast<TCustomAction*>(ASender);
+  if (action == nullptr) return;
+  FCheckDefaults = ACheckDefaults;
+  try {
+    if (!ACheckDefaults || FCaption.empty()) SetCaption(action->GetCaption());
+    if (!ACheckDefaults || GetEnabled()) SetEnabled(action->GetEnabled());
+    if (!ACheckDefaults || FHint.empty()) SetHint(action->GetHint());
+    if (!ACheckDefaults || GetCustomizationImageIndex() == -1)
+      SetCustomizationImageIndex(action->GetImageIndex());
+    if (!ACheckDefaults || FShortCut == 0) SetShortCut(action->GetShortCut());
+    if (!ACheckDefaults || GetVisible() == ivAlways)
+      SetVisible(qxBarBooleanToItemVisible(action->GetVisible()));
+    if (!ACheckDefaults || !FOnClick) SetOnClick(action->GetOnExecute());
+  } catch (...) {
+    FCheckDefaults = false;
+    throw;
+  }
+  FCheckDefaults = false;
+}
+
+void TqxBarItem::Notification(TComponent* AComponent, TOperation AOperation) {
+  TqxBarComponent::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent != nullptr && AComponent == GetAction()) FActionLink.reset();
+}
+
+void TqxBarItem::Loaded() {
+  TqxBarComponent::Loaded();
+  if (TBasicAction* action = GetAction()) ActionChange(action, true);
+}
+
+void TqxBarItem::DoClick() {
+  TBasicAction* action = GetAction();
+  if (FOnClick && (action == nullptr || FOnClick != action->GetOnExecute()))
+    FOnClick(this);
+  else if (FActionLink && !GetComponentState().Contains(csDesigning))
+    FActionLink->Execute(this);
+}
 
 bool TqxBarItem::IsShortCut(TShortCut AShortCut) {
   if (!GetEnabled()) return false;

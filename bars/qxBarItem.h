@@ -10,6 +10,8 @@
 #include "platform/framework/Graphics.h"
 #include "platform/framework/Menus.h"
 
+class TqxBar;
+class TqxBarItemActionLink;
 class TqxBarItemLink;
 class TqxBarItemLinks;
 
@@ -35,8 +37,44 @@ class TqxBarItem : public TqxBarComponent {
   // Whether the item leaves itself out of its category's lists outside design time.
   virtual bool HiddenInCategoryLists() const { return false; }
 
+  // A stored definition keeps the items of categories under their manager; the manager's own
+  // items (category -1) are not stored.
+  bool HasParent() override { return FCategory >= 0; }
+  TComponent* GetParentComponent() override;
   const String& GetCaption() const { return FCaption; }
+  // An untouched hint follows the caption.
   void SetCaption(const String& AValue);
+  const String& GetHint() const { return FHint; }
+  void SetHint(const String& AValue) { FHint = AValue; }
+  // Whether the hint (its part before "|") is the caption without its first "&" and first "...".
+  bool HintFollowsCaption() const;
+  TqxBarItemAlign GetAlign() const { return FAlign; }
+  void SetAlign(TqxBarItemAlign AValue);
+  const String& GetDescription() const { return FDescription; }
+  void SetDescription(const String& AValue);
+  const String& GetKeyTip() const { return FKeyTip; }
+  void SetKeyTip(const String& AValue) { FKeyTip = AValue; }
+  TqxBarItemMergeKind GetMergeKind() const { return FMergeKind; }
+  void SetMergeKind(TqxBarItemMergeKind AValue) { FMergeKind = AValue; }
+  int GetMergeOrder() const { return FMergeOrder; }
+  // Negative orders become 0.
+  void SetMergeOrder(int AValue) { FMergeOrder = AValue < 0 ? 0 : AValue; }
+  int GetWidth() const { return FWidth; }
+  // Negative widths are ignored; the links that do not set their own width follow.
+  virtual void SetWidth(int AValue);
+  int GetHelpContext() const { return FHelpContext; }
+  void SetHelpContext(int AValue) { FHelpContext = AValue; }
+  int GetImageIndex() const { return FImageIndex; }
+  virtual void SetImageIndex(int AValue) { FImageIndex = AValue; }
+  int GetLargeImageIndex() const { return FLargeImageIndex; }
+  virtual void SetLargeImageIndex(int AValue) { FLargeImageIndex = AValue; }
+  // The image index the customization dialog shows and sets (large buttons: the large one).
+  virtual int GetCustomizationImageIndex() const { return FImageIndex; }
+  virtual void SetCustomizationImageIndex(int AValue) { SetImageIndex(AValue); }
+
+  TBasicAction* GetAction() const;
+  // The item takes the action's values over.
+  void SetAction(TBasicAction* AValue);
   TBitmap* GetGlyph() const { return FGlyph.get(); }
   void SetGlyph(TBitmap* AValue) { FGlyph->Assign(AValue); }
   TqxBarPaintStyle GetPaintStyle() const { return FPaintStyle; }
@@ -53,23 +91,69 @@ class TqxBarItem : public TqxBarComponent {
   void RemoveLink(TqxBarItemLink* ALink);
   void DeleteAllLinks();
 
-  // The class of the control that shows a link of this item in a bar window; none in the base.
-  virtual TqxBarItemControlClass GetControlClass(bool) { return TqxBarItemControlClass(); }
+  // The class of the control that shows a link of this item in a bar window: the one registered
+  // for exactly this item class; nil when the class is not registered.
+  virtual TqxBarItemControlClass GetControlClass(bool AIsVertical);
+  // Whether the item may be placed in a menu (AInMenu) or on the bar ABar; AErrorText says why not.
+  virtual bool CanBePlacedOn(bool AInMenu, TqxBar* ABar, String& AErrorText);
+  // The caption a new item of the class gets; empty in the base.
+  virtual String GetDefaultCaption() const { return String(); }
   // Whether ALink can be chosen by its accelerator key.
   virtual bool CanSelectByAccelerator(TqxBarItemLink*) { return GetEnabled(); }
   // The links the item holds itself (a sub-menu's); none in the base.
   virtual TqxBarItemLinks* OwnedItemLinks() { return nullptr; }
   virtual bool AcceptsClick() { return true; }
-  void Click();
+  // A clickable item is clicked.
+  virtual void Click();
+  // Runs the click of an enabled item; an exception goes to the application's handler.
+  virtual void DirectClick();
   // Clicks the item when AShortCut is its own; an item with links of its own asks them.
   virtual bool IsShortCut(TShortCut AShortCut);
 
+  // The item's controls show it again.
+  virtual void RepaintControls();
+  virtual void UpdateBars() { RepaintControls(); }
+
 protected:
+  // An OnClick of the item's own runs; otherwise (outside design time) the action does.
   virtual void DoClick();
+  // The action's values: with ACheckDefaults (the action is loading) only where the item still
+  // has its default.
+  virtual void ActionChange(TObject* ASender, bool ACheckDefaults);
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+  void Loaded() override;
+  // A caption change carries the hint along while the hint is empty or still shows the old
+  // caption (its short part, without the first "&" and the first "...").
+  void SyncHintWithCaption(const String& AOldCaption, const String& ANewCaption);
+
+  // A value that the linked action supplies is the action's to store.
+  bool IsCaptionStored() const;
+  bool IsEnabledStored() const;
+  bool IsHintStored() const;
+  bool IsImageIndexStored() const;
+  bool IsShortCutStored() const;
+  bool IsVisibleStored() const;
+  bool IsOnClickStored() const;
 
 private:
+  void DoActionChange(TObject* ASender);
+  // Whether the action link's test says the value is the action's.
+  bool IsLinked(bool (TqxBarItemActionLink::*ATest)()) const;
+
+  std::unique_ptr<TqxBarItemActionLink> FActionLink;
+  bool FCheckDefaults = false;
+  int FHelpContext = 0;
+  TqxBarItemAlign FAlign = iaLeft;
+  String FDescription;
+  String FKeyTip;
+  TqxBarItemMergeKind FMergeKind = mkAdd;
+  int FMergeOrder = 0;
+  int FWidth = 0;
+  int FImageIndex = -1;
+  int FLargeImageIndex = -1;
   int FCategory = -1;
   String FCaption;
+  String FHint;
   std::unique_ptr<TBitmap> FGlyph;
   TqxBarPaintStyle FPaintStyle = psStandard;
   TShortCut FShortCut = 0;

@@ -2,19 +2,30 @@
 
 #include <algorithm>
 
+#include "bars/qxBarDockControl.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarOptions.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarPopupMenuLinks.h"
 #include "bars/qxBarStrs.h"
 #include "controls/kxControls.h"
+#include "controls/kxControlsRoutines.h"
+#include "foundation/kxGraphics.h"
 #include "foundation/qxExceptions.h"
+#include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/MsgBox.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/rtl/IntText.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrRoutines.h"
 
 KX_CLASS_INFO(TqxBarManager) {
+  using M = TqxBarManager;
   C.Property(u"AllowCallFromAnotherForm", &TqxBarManager::GetAllowCallFromAnotherForm,
              &TqxBarManager::SetAllowCallFromAnotherForm)
       .Default(false);
@@ -29,21 +40,41 @@ KX_CLASS_INFO(TqxBarManager) {
   C.Property(u"AutoHideEmptyBars", &TqxBarManager::GetAutoHideEmptyBars, &TqxBarManager::SetAutoHideEmptyBars)
       .Default(false);
   C.Property(u"Scaled", &TqxBarManager::GetScaled, &TqxBarManager::SetScaled).Default(true);
+  C.Property(u"Font", &M::GetFont, &M::SetFont);
+  C.Property(u"Backgrounds", &M::GetBackgrounds, &M::SetBackgrounds);
   C.Property(u"ButtonArrowWidth", &TqxBarManager::GetButtonArrowWidth, &TqxBarManager::SetButtonArrowWidth)
       .Default(11);
   C.Property(u"CanCustomize", &TqxBarManager::GetCanCustomize, &TqxBarManager::SetCanCustomize).Default(true);
+  C.Property(u"Categories", &M::GetCategories, &M::SetCategories);
   C.Property(u"DockColor", &TqxBarManager::GetDockColor, &TqxBarManager::SetDockColor)
       .Stored([](TObject* AObject) { return !static_cast<TqxBarManager*>(AObject)->GetAutoDockColor(); });
   C.Property(u"FlatCloseButton", &TqxBarManager::GetFlatCloseButton, &TqxBarManager::SetFlatCloseButton)
       .Default(false);
+  C.Property(u"HelpButtonGlyph", &M::GetHelpButtonGlyph, &M::SetHelpButtonGlyph);
   C.Property(u"HelpContext", &TqxBarManager::GetHelpContext, &TqxBarManager::SetHelpContext).Default(0);
   C.Property(u"HideFloatingBarsWhenInactive", &TqxBarManager::GetHideFloatingBarsWhenInactive,
              &TqxBarManager::SetHideFloatingBarsWhenInactive)
       .Default(true);
+  C.Property(u"ImageOptions", &M::GetImageOptions, &M::SetImageOptions);
+  // Views of the image options, stored with them.
+  C.Property(u"DisabledImages", &M::GetDisabledImages, &M::SetDisabledImages).Stored(false);
+  C.Property(u"DisabledLargeImages", &M::GetDisabledLargeImages, &M::SetDisabledLargeImages).Stored(false);
+  C.Property(u"HotImages", &M::GetHotImages, &M::SetHotImages).Stored(false);
+  C.Property(u"Images", &M::GetImages, &M::SetImages).Stored(false);
+  C.Property(u"LargeImages", &M::GetLargeImages, &M::SetLargeImages).Stored(false);
+  C.Property(u"ImageListBkColor", &M::GetImageListBkColor, &M::SetImageListBkColor).Stored(false);
+  C.Property(u"LargeIcons", &M::GetLargeIcons, &M::SetLargeIcons).Stored(false);
+  C.Property(u"MakeDisabledImagesFaded", &M::GetMakeDisabledImagesFaded, &M::SetMakeDisabledImagesFaded)
+      .Stored(false);
+  C.Property(u"StretchGlyphs", &M::GetStretchGlyphs, &M::SetStretchGlyphs).Stored(false);
+  C.Property(u"UseLargeImagesForLargeIcons", &M::GetUseLargeImagesForLargeIcons,
+             &M::SetUseLargeImagesForLargeIcons)
+      .Stored(false);
   C.Property(u"IniFileName", &TqxBarManager::GetIniFileName, &TqxBarManager::SetIniFileName);
   C.Property(u"LargeButtonArrowWidth", &TqxBarManager::GetLargeButtonArrowWidth,
              &TqxBarManager::SetLargeButtonArrowWidth)
       .Default(13);
+  C.Property(u"LookAndFeel", &M::GetLookAndFeel, &M::SetLookAndFeel);
   C.Property(u"MenuAnimations", &TqxBarManager::GetMenuAnimations, &TqxBarManager::SetMenuAnimations)
       .Default(maNone);
   C.Property(u"MenusShowRecentItemsFirst", &TqxBarManager::GetMenusShowRecentItemsFirst,
@@ -53,6 +84,7 @@ KX_CLASS_INFO(TqxBarManager) {
              &TqxBarManager::SetMostRecentItemsPercents)
       .Default(95);
   C.Property(u"NotDocking", &TqxBarManager::GetNotDocking, &TqxBarManager::SetNotDocking);
+  C.Property(u"PopupMenuLinks", &M::GetPopupMenuLinks, &M::SetPopupMenuLinks);
   C.Property(u"RegistryPath", &TqxBarManager::GetRegistryPath, &TqxBarManager::SetRegistryPath);
   C.Property(u"ShowCloseButton", &TqxBarManager::GetShowCloseButton, &TqxBarManager::SetShowCloseButton)
       .Default(false);
@@ -85,6 +117,28 @@ KX_CLASS_INFO(TqxBarManager) {
   C.Property(u"WaitForDockingTime", &TqxBarManager::GetWaitForDockingTime,
              &TqxBarManager::SetWaitForDockingTime)
       .Default(21);
+  C.Property(u"OnBarAdd", &M::GetOnBarAdd, &M::SetOnBarAdd);
+  C.Property(u"OnBarAfterReset", &M::GetOnBarAfterReset, &M::SetOnBarAfterReset);
+  C.Property(u"OnBarBeforeReset", &M::GetOnBarBeforeReset, &M::SetOnBarBeforeReset);
+  C.Property(u"OnBarClose", &M::GetOnBarClose, &M::SetOnBarClose);
+  C.Property(u"OnBarDelete", &M::GetOnBarDelete, &M::SetOnBarDelete);
+  C.Property(u"OnBarDockingStyleChange", &M::GetOnBarDockingStyleChange, &M::SetOnBarDockingStyleChange);
+  C.Property(u"OnBarVisibleChange", &M::GetOnBarVisibleChange, &M::SetOnBarVisibleChange);
+  C.Property(u"OnItemLinkAdd", &M::GetOnItemLinkAdd, &M::SetOnItemLinkAdd);
+  C.Property(u"OnItemLinkChange", &M::GetOnItemLinkChange, &M::SetOnItemLinkChange);
+  C.Property(u"OnItemLinkDelete", &M::GetOnItemLinkDelete, &M::SetOnItemLinkDelete);
+  C.Property(u"OnMergeItemLink", &M::GetOnMergeItemLink, &M::SetOnMergeItemLink);
+  C.Property(u"OnCloseButtonClick", &M::GetOnCloseButtonClick, &M::SetOnCloseButtonClick);
+  C.Property(u"OnHelpButtonClick", &M::GetOnHelpButtonClick, &M::SetOnHelpButtonClick);
+  C.Property(u"OnHideCustomizingForm", &M::GetOnHideCustomizingForm, &M::SetOnHideCustomizingForm);
+  C.Property(u"OnShowCustomizingForm", &M::GetOnShowCustomizingForm, &M::SetOnShowCustomizingForm);
+  C.Property(u"OnDocking", &M::GetOnDocking, &M::SetOnDocking);
+  C.Property(u"OnMenuMerge", &M::GetOnMenuMerge, &M::SetOnMenuMerge);
+  C.Property(u"OnMerge", &M::GetOnMerge, &M::SetOnMerge);
+  C.Property(u"OnBarReset", &M::GetOnBarReset, &M::SetOnBarReset);
+  C.Property(u"OnShowCustomizingPopup", &M::GetOnShowCustomizingPopup, &M::SetOnShowCustomizingPopup);
+  C.Property(u"OnShowToolbarsPopup", &M::GetOnShowToolbarsPopup, &M::SetOnShowToolbarsPopup);
+  C.Property(u"OnClickItem", &M::GetOnClickItem, &M::SetOnClickItem);
 }
 
 TqxBarPainterClass qxBarSkinPainterClass = TqxBarStandardPainter::StaticClass();
@@ -123,19 +177,36 @@ TComponent* TqxBarManager::CheckedOwner(TComponent* AOwner) {
 
 TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwner)) {
   FCreating = false;
+  FBackgrounds = std::make_unique<TqxBarBackgrounds>(this);
   RegisterBarManager(this);
   FLookAndFeel = std::make_unique<TkxLookAndFeel>(this);
   FLookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(this, &TqxBarManager::LookAndFeelChanged));
   FStyle = bmsEnhanced;
   StyleChanged();
   FCategories = std::make_unique<TqxBarManagerCategories>(this);
+  // The built-in docks live on the form without an owner: the manager frees them.
+  for (TqxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+    NewObject<TqxDockControl>(nullptr, style, this)->SetParent(static_cast<TWinControl*>(GetOwner()));
   FGroups = std::make_unique<TqxBarComponentList>();
   FBarCaptionFont = std::make_unique<TFont>();
   FEditFont = std::make_unique<TFont>();
   FFont = std::make_unique<TFont>();
   FFont->OnChange = TNotifyEvent(this, &TqxBarManager::HandleFontChanged);
+  FHelpButtonGlyph = std::make_unique<TBitmap>();
   FMostRecentlyUsedUseCount = most_recently_used_use_count(FMostRecentItemsPercents);
+  FPopupMenuLinks = std::make_unique<TqxBarPopupMenuLinks>(this);
   SetUseSystemFont(true);
+  CreateColorResources();
+  FImageOptions = std::make_unique<TqxBarImageOptions>(this);
+  FImageOptions->GetImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImageListChanged);
+  FImageOptions->GetLargeImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImageListChanged);
+  FImageOptions->GetHotImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImageListChanged);
+  FImageOptions->GetDisabledImagesChangeLink()->OnChange =
+      TNotifyEvent(this, &TqxBarManager::ImageListChanged);
+  FImageOptions->GetDisabledLargeImagesChangeLink()->OnChange =
+      TNotifyEvent(this, &TqxBarManager::ImageListChanged);
+  FImageOptions->OnImageOptionsChange = TNotifyEvent(this, &TqxBarManager::ImageOptionsChanged);
+  FImageOptions->OnLargeIconsChange = TNotifyEvent(this, &TqxBarManager::LargeIconsChanged);
   if (TqxSystemInfo* info = SystemInfoInstance()) {
     info->AddListener(this);
     FListening = true;
@@ -151,6 +222,58 @@ TqxBarManager::~TqxBarManager() {
   UnregisterBarManager(this);
   if (FFont) FFont->OnChange = nullptr;
   if (FLookAndFeel) FLookAndFeel->SetOnChanged(nullptr);
+  FImageOptions.reset();
+  FreeColorResources();
+}
+
+void TqxBarManager::CreateColorResources() {
+  auto scaled = [](COLORREF AColor, auto AChannel) {
+    return RGB(AChannel(GetRValue(AColor)), AChannel(GetGValue(AColor)), AChannel(GetBValue(AColor)));
+  };
+  auto brush = [](TColor AColor) { return CreateSolidBrush(ColorToRGB(kxNearestScreenColor(AColor))); };
+  COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  COLORREF face = GetSysColor(COLOR_BTNFACE);
+  FFlatToolbarsBorderBrush =
+      brush(static_cast<TColor>(scaled(shadow, [](int c) { return MulDiv(c, 8, 10); })));
+  FFlatToolbarsBrush =
+      brush(static_cast<TColor>(scaled(face, [](int c) { return c + MulDiv(255 - c, 16, 100); })));
+  FFlatToolbarsDownedBrush = brush(qxMixSystemLightColor(11, 9, 73));
+  FFlatToolbarsDownedSelBrush = brush(qxMixSystemLightColor(14, 44, 40));
+  FFlatToolbarsSelBrush = brush(qxMixSystemLightColor(-2, 30, 72));
+  qxAddOffice11ColorsRef();
+}
+
+void TqxBarManager::FreeColorResources() {
+  for (HBRUSH* brush : {&FFlatToolbarsBorderBrush, &FFlatToolbarsBrush, &FFlatToolbarsDownedBrush,
+                        &FFlatToolbarsDownedSelBrush, &FFlatToolbarsSelBrush})
+    if (*brush != nullptr) {
+      DeleteObject(*brush);
+      *brush = nullptr;
+    }
+  qxDropOffice11ColorsRef();
+}
+
+void TqxBarManager::BeforeDestruction() {
+  // Before the docks hear that the manager goes, so that they still leave it.
+  if (!FCreating)
+    for (TqxDockControl* dock : std::vector<TqxDockControl*>(FDockControls))
+      if (dock->IsBuiltInDock()) dock->Free();
+  TComponent::BeforeDestruction();
+}
+
+void TqxBarManager::AddDockControl(TqxDockControl* ADockControl) {
+  if (std::find(FDockControls.begin(), FDockControls.end(), ADockControl) == FDockControls.end())
+    FDockControls.push_back(ADockControl);
+}
+
+void TqxBarManager::RemoveDockControl(TqxDockControl* ADockControl) {
+  std::erase(FDockControls, ADockControl);
+}
+
+TqxDockControl* TqxBarManager::GetBuiltInDockControl(TqxBarDockingStyle AStyle) const {
+  for (TqxDockControl* dock : FDockControls)
+    if (dock->IsBuiltInDock() && dock->GetDockingStyle() == AStyle) return dock;
+  return nullptr;
 }
 
 TCustomForm* TqxBarManager::GetMainForm() {
@@ -496,4 +619,336 @@ TqxBarItem* TqxBarManager::GetItemByCategory(int ACategory, int AIndex) const {
   std::vector<TqxBarItem*> items;
   GetItemsByCategory(ACategory, items);
   return AIndex >= 0 && AIndex < static_cast<int>(items.size()) ? items[AIndex] : nullptr;
+}
+
+// --- owned objects ----------------------------------------------------------------------------
+
+void TqxBarManager::SetCategories(TStrings* AValue) { FCategories->Assign(AValue); }
+
+void TqxBarManager::SetBackgrounds(TqxBarBackgrounds* AValue) { FBackgrounds->Assign(AValue); }
+
+void TqxBarManager::SetImageOptions(TqxBarImageOptions* AValue) { FImageOptions->Assign(AValue); }
+
+void TqxBarManager::SetPopupMenuLinks(TqxBarPopupMenuLinks* AValue) { FPopupMenuLinks->Assign(AValue); }
+
+TCustomImageList* TqxBarManager::GetDisabledImages() const { return FImageOptions->GetDisabledImages(); }
+void TqxBarManager::SetDisabledImages(TCustomImageList* AValue) { FImageOptions->SetDisabledImages(AValue); }
+TCustomImageList* TqxBarManager::GetDisabledLargeImages() const {
+  return FImageOptions->GetDisabledLargeImages();
+}
+void TqxBarManager::SetDisabledLargeImages(TCustomImageList* AValue) {
+  FImageOptions->SetDisabledLargeImages(AValue);
+}
+TCustomImageList* TqxBarManager::GetHotImages() const { return FImageOptions->GetHotImages(); }
+void TqxBarManager::SetHotImages(TCustomImageList* AValue) { FImageOptions->SetHotImages(AValue); }
+TCustomImageList* TqxBarManager::GetImages() const { return FImageOptions->GetImages(); }
+void TqxBarManager::SetImages(TCustomImageList* AValue) { FImageOptions->SetImages(AValue); }
+TCustomImageList* TqxBarManager::GetLargeImages() const { return FImageOptions->GetLargeImages(); }
+void TqxBarManager::SetLargeImages(TCustomImageList* AValue) { FImageOptions->SetLargeImages(AValue); }
+TColor TqxBarManager::GetImageListBkColor() const { return FImageOptions->GetImageListBkColor(); }
+void TqxBarManager::SetImageListBkColor(TColor AValue) { FImageOptions->SetImageListBkColor(AValue); }
+bool TqxBarManager::GetLargeIcons() const { return FImageOptions->GetLargeIcons(); }
+void TqxBarManager::SetLargeIcons(bool AValue) { FImageOptions->SetLargeIcons(AValue); }
+bool TqxBarManager::GetMakeDisabledImagesFaded() const { return FImageOptions->GetMakeDisabledImagesFaded(); }
+void TqxBarManager::SetMakeDisabledImagesFaded(bool AValue) {
+  FImageOptions->SetMakeDisabledImagesFaded(AValue);
+}
+bool TqxBarManager::GetStretchGlyphs() const { return FImageOptions->GetStretchGlyphs(); }
+void TqxBarManager::SetStretchGlyphs(bool AValue) { FImageOptions->SetStretchGlyphs(AValue); }
+bool TqxBarManager::GetUseLargeImagesForLargeIcons() const {
+  return FImageOptions->GetUseLargeImagesForLargeIcons();
+}
+void TqxBarManager::SetUseLargeImagesForLargeIcons(bool AValue) {
+  FImageOptions->SetUseLargeImagesForLargeIcons(AValue);
+}
+
+void TqxBarManager::ImageListChanged(TObject*) {
+  // The items take their glyphs from the lists again; the bars show them at their next layout.
+  if (FDestroying || GetComponentState().Contains(csLoading)) return;
+  BeginUpdate();
+  EndUpdate();
+}
+
+void TqxBarManager::ImageOptionsChanged(TObject*) {
+  BeginUpdate();
+  EndUpdate();
+}
+
+void TqxBarManager::LargeIconsChanged(TObject*) {
+  FImageOptions->UpdateGlyphSize();
+  BeginUpdate();
+  EndUpdate();
+}
+
+// --- streaming --------------------------------------------------------------------------------
+
+void TqxBarManager::DefineProperties(TFiler* AFiler) {
+  TComponent::DefineProperties(AFiler);
+  AFiler->DefineProperty(u"Bars", TReaderProc(this, &TqxBarManager::ReadOldBars), nullptr, false);
+  AFiler->DefineProperty(u"DockControlHeights", TReaderProc(this, &TqxBarManager::ReadDockControlHeights),
+                         TWriterProc(this, &TqxBarManager::WriteDockControlHeights), true);
+}
+
+void TqxBarManager::ReadOldBars(TReader* AReader) {
+  // Bars of the old format come with the bars collection; until then they are passed over.
+  FReadingOldBars = true;
+  try {
+    AReader->SkipValue();
+  } catch (...) {
+    FReadingOldBars = false;
+    throw;
+  }
+  FReadingOldBars = false;
+}
+
+namespace {
+
+// The order the built-in docks' extents across their edges are stored in.
+constexpr TqxBarDockingStyle stored_dock_order[] = {dsLeft, dsRight, dsTop, dsBottom};
+
+} // namespace
+
+void TqxBarManager::ReadDockControlHeights(TReader* AReader) {
+  AReader->ReadListBegin();
+  for (TqxBarDockingStyle style : stored_dock_order) {
+    int extent = AReader->ReadInteger();
+    if (TqxDockControl* dock = GetBuiltInDockControl(style)) {
+      if (dock->IsVerticalDock())
+        dock->SetWidth(extent);
+      else
+        dock->SetHeight(extent);
+    }
+  }
+  AReader->ReadListEnd();
+}
+
+void TqxBarManager::WriteDockControlHeights(TWriter* AWriter) {
+  AWriter->WriteListBegin();
+  for (TqxBarDockingStyle style : stored_dock_order) {
+    TqxDockControl* dock = GetBuiltInDockControl(style);
+    AWriter->WriteInteger(dock == nullptr          ? 0
+                          : dock->IsVerticalDock() ? dock->GetWidth()
+                                                   : dock->GetHeight());
+  }
+  AWriter->WriteListEnd();
+}
+
+void TqxBarManager::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
+  for (TqxBarItem* item : std::vector<TqxBarItem*>(FItems))
+    if (item->GetOwner() == ARoot && item->GetCategory() >= 0) AProc(item);
+  for (int i = 0; i < GetGroupCount(); ++i)
+    if (TqxBarGroup* group = GetGroup(i); group->GetOwner() == ARoot) AProc(group);
+}
+
+void TqxBarManager::SetChildOrder(TComponent* AChild, int AOrder) {
+  TComponent::SetChildOrder(AChild, AOrder);
+  if (auto* item = dynamic_cast<TqxBarItem*>(AChild)) {
+    int index = IndexOfItem(item);
+    if (index >= 0) MoveItem(index, std::clamp(AOrder, 0, GetItemCount() - 1));
+  } else if (auto* group = dynamic_cast<TqxBarGroup*>(AChild)) {
+    if (group->GetIndex() >= 0) group->SetIndex(std::clamp(AOrder - GetItemCount(), 0, GetGroupCount() - 1));
+  }
+}
+
+void TqxBarManager::ReadState(TReader* AReader) {
+  ++FReadStateCount;
+  TComponent::ReadState(AReader);
+}
+
+void TqxBarManager::Loaded() {
+  TComponent::Loaded();
+  if (IsUpdateLocked()) return;
+  FInternalState.Include(bisAfterLoading);
+  if (GetDesigning()) SortItemsByCategory();
+  BeginUpdate();
+  try {
+    for (int i = 0; i < FCategories->GetCount(); ++i)
+      if (TqxBarCategoryData* data = FCategories->GetData(i))
+        SetCategoryItemsVisible(i, data->LoadedItemsVisible);
+  } catch (...) {
+    EndUpdate();
+    FInternalState.Exclude(bisAfterLoading);
+    throw;
+  }
+  EndUpdate();
+  FInternalState.Exclude(bisAfterLoading);
+  if (GetDesigning()) CheckBrokenItemLinks();
+}
+
+void TqxBarManager::SortItemsByCategory() {
+  // Stable: an item moves one place forward only past an item of a greater category.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (int i = 0; i + 1 < GetItemCount(); ++i)
+      if (FItems[i + 1]->GetCategory() < FItems[i]->GetCategory()) {
+        MoveItem(i + 1, i);
+        moved = true;
+      }
+  }
+}
+
+void TqxBarManager::CollectBrokenItemLinks(std::vector<TCollectionItem*>&) {}
+
+void TqxBarManager::CheckBrokenItemLinks() {
+  std::vector<TCollectionItem*> links;
+  CollectBrokenItemLinks(links);
+  if (links.empty()) return;
+  const String text = kxComponentNamePath(this) +
+                      u" has broken bar item links. These links are not associated with any bar item, and "
+                      u"may cause problems when creating a bar layout.\r\n\r\n"
+                      u"Do you want to delete broken bar item links?";
+  switch (MessageBoxW(nullptr, text.c_str(), u"StravoBars", MB_YESNOCANCEL | MB_ICONWARNING)) {
+  case IDCANCEL:
+    Abort();
+  case IDYES:
+    for (TCollectionItem* link : links) link->Free();
+    break;
+  default:
+    break;
+  }
+}
+
+void TqxBarManager::Notification(TComponent* AComponent, TOperation AOperation) {
+  TComponent::Notification(AComponent, AOperation);
+  if (AOperation != opRemove || !FPopupMenuLinks) return;
+  auto* control = dynamic_cast<TControl*>(AComponent);
+  auto* menu = dynamic_cast<TqxBarPopupMenu*>(AComponent);
+  for (int i = 0; i < FPopupMenuLinks->GetCount(); ++i) {
+    TqxBarPopupMenuLink* link = FPopupMenuLinks->GetItem(i);
+    if (control != nullptr && link->GetControl() == control) link->SetControl(nullptr);
+    if (menu != nullptr && link->GetPopupMenu() == menu) link->SetPopupMenu(nullptr);
+  }
+}
+
+void TqxBarManager::SetName(const String& ANewName) {
+  const String old_name = GetName();
+  TComponent::SetName(ANewName);
+  // A manager named for the first time renames nothing: every name begins with "".
+  if (!GetDesigning() || old_name.empty() || old_name == GetName()) return;
+  for (TqxBarItem* item : std::vector<TqxBarItem*>(FItems)) {
+    const String& name = item->GetName();
+    if (item->GetOwner() != GetOwner() || name.size() < old_name.size() ||
+        !SameText(name.substr(0, old_name.size()), old_name))
+      continue;
+    try {
+      item->SetName(GetName() + name.substr(old_name.size()));
+    } catch (const EComponentError&) {
+      // A name the form refuses keeps the old one.
+    }
+  }
+}
+
+void TqxBarManager::AssignEditLookAndFeel(TkxLookAndFeel* ALookAndFeel) {
+  ALookAndFeel->Reset();
+  ALookAndFeel->SetSkinName(String());
+  switch (GetPainterStyle()) {
+  case bmsFlat:
+    ALookAndFeel->SetStyle(lfsUltraFlat);
+    break;
+  case bmsXP:
+    ALookAndFeel->SetStyle(lfsNative);
+    break;
+  case bmsOffice11:
+    ALookAndFeel->SetStyle(lfsOffice11);
+    break;
+  case bmsUseLookAndFeel:
+    ALookAndFeel->Assign(FLookAndFeel.get());
+    break;
+  default:
+    ALookAndFeel->SetStyle(lfsFlat);
+    break;
+  }
+}
+
+// --- notifications ----------------------------------------------------------------------------
+
+void TqxBarManager::NotifyClickItem(TqxBarItem* AItem) {
+  if (FOnClickItem) FOnClickItem(this, AItem);
+}
+
+bool TqxBarManager::NotifyDocking(TqxBar* ABar, TqxBarDockingStyle AStyle, TqxDockControl* ADockControl) {
+  // A bar's own docking rules and those of a dock placed by the developer come with the bars;
+  // the built-in docks follow the manager's.
+  bool result = !FNotDocking.Contains(AStyle);
+  if (FOnDocking) FOnDocking(ABar, AStyle, ADockControl, result);
+  return result;
+}
+
+bool TqxBarManager::NotifyBarReset(TqxBar* ABar, bool& AShowConfirmation) {
+  bool handled = false;
+  if (FOnBarReset) FOnBarReset(this, ABar, handled, AShowConfirmation);
+  return handled;
+}
+
+void TqxBarManager::NotifyBarAfterReset(TqxBar* ABar) {
+  if (FOnBarAfterReset) FOnBarAfterReset(this, ABar);
+}
+
+void TqxBarManager::NotifyBarBeforeReset(TqxBar* ABar) {
+  if (FOnBarBeforeReset) FOnBarBeforeReset(this, ABar);
+}
+
+void TqxBarManager::NotifyBarClose(TqxBar* ABar) {
+  if (FOnBarClose) FOnBarClose(this, ABar);
+}
+
+void TqxBarManager::NotifyBarDockingStyleChange(TqxBar* ABar) {
+  if (FOnBarDockingStyleChange) FOnBarDockingStyleChange(this, ABar);
+}
+
+void TqxBarManager::NotifyCloseButtonClick() {
+  if (FOnCloseButtonClick) FOnCloseButtonClick(this);
+}
+
+void TqxBarManager::NotifyHelpButtonClick() {
+  if (FOnHelpButtonClick) FOnHelpButtonClick(this);
+}
+
+void TqxBarManager::NotifyShowCustomizingPopup(TqxBarItemLinks* APopupItemLinks) {
+  if (FOnShowCustomizingPopup) FOnShowCustomizingPopup(this, APopupItemLinks);
+}
+
+void TqxBarManager::NotifyShowToolbarsPopup(TqxBarItemLinks* APopupItemLinks) {
+  if (FOnShowToolbarsPopup) FOnShowToolbarsPopup(this, APopupItemLinks);
+}
+
+void TqxBarManager::NotifyBarAdd(TqxBar* ABar) {
+  if (FOnBarAdd) FOnBarAdd(this, ABar);
+}
+
+void TqxBarManager::NotifyBarDelete(TqxBar* ABar) {
+  if (FOnBarDelete) FOnBarDelete(this, ABar);
+}
+
+void TqxBarManager::NotifyBarVisibleChange(TqxBar* ABar) {
+  if (FOnBarVisibleChange) FOnBarVisibleChange(this, ABar);
+}
+
+void TqxBarManager::NotifyItemLinkAdd(TqxBarItemLink* AItemLink) {
+  if (FOnItemLinkAdd) FOnItemLinkAdd(this, AItemLink);
+}
+
+void TqxBarManager::NotifyItemLinkChange(TqxBarItemLink* AItemLink) {
+  if (FOnItemLinkChange) FOnItemLinkChange(this, AItemLink);
+}
+
+void TqxBarManager::NotifyItemLinkDelete(TqxBarItemLink* AItemLink) {
+  if (FOnItemLinkDelete) FOnItemLinkDelete(this, AItemLink);
+}
+
+void TqxBarManager::NotifyMergeItemLink(TqxBarItemLinks* ADstItemLinks, TqxBarItemLinks* ASrcItemLinks,
+                                        TqxBarItemLink* ASrcItemLink, TqxBarItemMergeKind& AMergeKind,
+                                        int& AMergeIndex) {
+  if (FOnMergeItemLink)
+    FOnMergeItemLink(this, ADstItemLinks, ASrcItemLinks, ASrcItemLink, AMergeKind, AMergeIndex);
+}
+
+void TqxBarManager::NotifyMerge(TqxBarManager* AChildBarManager, bool AAddItems, bool AMenu) {
+  const TqxBarMergeEvent& event = AMenu ? FOnMenuMerge : FOnMerge;
+  if (event) event(this, AChildBarManager, AAddItems);
+}
+
+void TqxBarManager::NotifyShowCustomizingForm(bool AShow) {
+  const TNotifyEvent& event = AShow ? FOnShowCustomizingForm : FOnHideCustomizingForm;
+  if (event) event(this);
 }

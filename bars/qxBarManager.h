@@ -14,18 +14,50 @@
 #include "controls/kxLookAndFeels.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
+#include "platform/framework/Collection.h"
 #include "platform/framework/Component.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Graphics.h"
 
+class TCustomImageList;
+class TqxBar;
+class TqxBarBackgrounds;
+class TqxBarImageOptions;
 class TqxBarGroup;
 class TqxBarItem;
+class TqxBarItemLink;
+class TqxBarItemLinks;
+class TqxBarManager;
 class TqxBarManagerCategories;
+class TqxBarPopupMenu;
+class TqxBarPopupMenuLinks;
+class TqxDockControl;
 using TqxBarItemClass = TClassOf<TqxBarItem>;
 
 KX_ENUM(TqxBarManagerStyle, bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel);
 KX_ENUM(TqxBarMenuAnimations, maNone, maRandom, maUnfold, maSlide, maFade);
 KX_ENUM(TqxBarDockingStyle, dsNone, dsLeft, dsTop, dsRight, dsBottom);
 using TqxBarDockingStyles = TSet<TqxBarDockingStyle>;
+KX_ENUM(TqxBarInternalState, bisAfterLoading, bisBarsLoading, bisCreating, bisHandleCreating,
+        bisModalActivating, bisFormActivating, bisToolbarsVisibleChanging, bisWasActive, bisStateSaving,
+        bisStyleChanging);
+using TqxBarInternalStates = TSet<TqxBarInternalState>;
+
+using TqxBarEvent = TMethodEvent<TqxBarManager* /*Sender*/, TqxBar* /*ABar*/>;
+using TqxBarVisibleChangeEvent = TqxBarEvent;
+using TqxBarItemLinkEvent = TMethodEvent<TqxBarManager* /*Sender*/, TqxBarItemLink* /*AItemLink*/>;
+using TqxBarMergeItemLinkEvent =
+    TMethodEvent<TqxBarManager* /*Sender*/, TqxBarItemLinks* /*ADstItemLinks*/,
+                 TqxBarItemLinks* /*ASrcItemLinks*/, TqxBarItemLink* /*ASrcItemLink*/,
+                 TqxBarItemMergeKind& /*AMergeKind*/, int& /*AMergeIndex*/>;
+using TqxBarCanDockingEvent = TMethodEvent<TqxBar* /*Sender*/, TqxBarDockingStyle /*Style*/,
+                                           TqxDockControl* /*DockControl*/, bool& /*CanDocking*/>;
+using TqxBarMergeEvent =
+    TMethodEvent<TqxBarManager* /*Sender*/, TqxBarManager* /*ChildBarManager*/, bool /*AddItems*/>;
+using TqxBarResetEvent = TMethodEvent<TqxBarManager* /*Sender*/, TqxBar* /*ABar*/, bool& /*AHandled*/,
+                                      bool& /*AShowConfirmation*/>;
+using TqxBarShowPopupEvent = TMethodEvent<TqxBarManager* /*Sender*/, TqxBarItemLinks* /*PopupItemLinks*/>;
+using TqxBarClickItemEvent = TMethodEvent<TqxBarManager* /*Sender*/, TqxBarItem* /*ClickedItem*/>;
 
 // The painter class made for a look-and-feel with a skin; a skin unit may put a skin-aware
 // painter here.
@@ -40,6 +72,7 @@ class TqxBarManager : public TComponent,
   // no other manager.
   explicit TqxBarManager(TComponent* AOwner);
   ~TqxBarManager() override;
+  void BeforeDestruction() override;
 
   // IqxManager
   TCustomForm* GetMainForm() override;
@@ -53,6 +86,111 @@ class TqxBarManager : public TComponent,
   // IqxSystemInfoListener
   void SystemInfoChanged(int AParameter) override;
 
+  // A stored definition streams the bars, then the items that are not the manager's own, then
+  // the groups, all owned by the form.
+  void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
+  TComponent* GetChildOwner() override { return GetOwner(); }
+  void SetChildOrder(TComponent* AChild, int AOrder) override;
+  void ReadState(TReader* AReader) override;
+  // Applies what was parked while loading; at design time offers to delete links to no item.
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+  // At design time the items of the form named after the manager follow its new name.
+  void SetName(const String& ANewName) override;
+  // Gives an edit control of the bars the look-and-feel that matches the bars' painter.
+  void AssignEditLookAndFeel(TkxLookAndFeel* ALookAndFeel);
+  // The docks of the manager: the four built-in ones (left, top, right, bottom) first, then the
+  // ones the developer placed.
+  int GetDockControlCount() const { return static_cast<int>(FDockControls.size()); }
+  TqxDockControl* GetDockControl(int AIndex) const { return FDockControls[AIndex]; }
+  // The built-in dock along an edge; null for dsNone.
+  TqxDockControl* GetBuiltInDockControl(TqxBarDockingStyle AStyle) const;
+  // Called by the docks themselves.
+  void AddDockControl(TqxDockControl* ADockControl);
+  void RemoveDockControl(TqxDockControl* ADockControl);
+  // A toolbar may be reset to its stored definition: the manager was read from one.
+  bool CanResetBars() const { return FReadStateCount > 0 && FAllowReset; }
+  TqxBarInternalStates GetInternalState() const { return FInternalState; }
+  bool GetBarsLoading() const { return FInternalState.Contains(bisBarsLoading); }
+
+  // Reported by the bars, their links, the customizing form and the merging of managers; each
+  // fires its event when one is assigned.
+  virtual void NotifyClickItem(TqxBarItem* AItem);
+  // Whether ABar may dock in AStyle (on ADockControl, or on a built-in dock when nil); the
+  // OnDocking event has the last word.
+  virtual bool NotifyDocking(TqxBar* ABar, TqxBarDockingStyle AStyle, TqxDockControl* ADockControl);
+  // Whether the application reset the bar itself.
+  virtual bool NotifyBarReset(TqxBar* ABar, bool& AShowConfirmation);
+  virtual void NotifyBarAfterReset(TqxBar* ABar);
+  virtual void NotifyBarBeforeReset(TqxBar* ABar);
+  virtual void NotifyBarClose(TqxBar* ABar);
+  virtual void NotifyBarDockingStyleChange(TqxBar* ABar);
+  virtual void NotifyCloseButtonClick();
+  virtual void NotifyHelpButtonClick();
+  virtual void NotifyShowCustomizingPopup(TqxBarItemLinks* APopupItemLinks);
+  virtual void NotifyShowToolbarsPopup(TqxBarItemLinks* APopupItemLinks);
+  void NotifyBarAdd(TqxBar* ABar);
+  void NotifyBarDelete(TqxBar* ABar);
+  void NotifyBarVisibleChange(TqxBar* ABar);
+  void NotifyItemLinkAdd(TqxBarItemLink* AItemLink);
+  void NotifyItemLinkChange(TqxBarItemLink* AItemLink);
+  void NotifyItemLinkDelete(TqxBarItemLink* AItemLink);
+  void NotifyMergeItemLink(TqxBarItemLinks* ADstItemLinks, TqxBarItemLinks* ASrcItemLinks,
+                           TqxBarItemLink* ASrcItemLink, TqxBarItemMergeKind& AMergeKind, int& AMergeIndex);
+  void NotifyMerge(TqxBarManager* AChildBarManager, bool AAddItems, bool AMenu);
+  void NotifyShowCustomizingForm(bool AShow);
+  const TqxBarEvent& GetOnBarAdd() const { return FOnBarAdd; }
+  void SetOnBarAdd(const TqxBarEvent& AValue) { FOnBarAdd = AValue; }
+  const TqxBarEvent& GetOnBarAfterReset() const { return FOnBarAfterReset; }
+  void SetOnBarAfterReset(const TqxBarEvent& AValue) { FOnBarAfterReset = AValue; }
+  const TqxBarEvent& GetOnBarBeforeReset() const { return FOnBarBeforeReset; }
+  void SetOnBarBeforeReset(const TqxBarEvent& AValue) { FOnBarBeforeReset = AValue; }
+  const TqxBarEvent& GetOnBarClose() const { return FOnBarClose; }
+  void SetOnBarClose(const TqxBarEvent& AValue) { FOnBarClose = AValue; }
+  const TqxBarEvent& GetOnBarDelete() const { return FOnBarDelete; }
+  void SetOnBarDelete(const TqxBarEvent& AValue) { FOnBarDelete = AValue; }
+  const TqxBarEvent& GetOnBarDockingStyleChange() const { return FOnBarDockingStyleChange; }
+  void SetOnBarDockingStyleChange(const TqxBarEvent& AValue) { FOnBarDockingStyleChange = AValue; }
+  const TqxBarVisibleChangeEvent& GetOnBarVisibleChange() const { return FOnBarVisibleChange; }
+  void SetOnBarVisibleChange(const TqxBarVisibleChangeEvent& AValue) { FOnBarVisibleChange = AValue; }
+  const TqxBarItemLinkEvent& GetOnItemLinkAdd() const { return FOnItemLinkAdd; }
+  void SetOnItemLinkAdd(const TqxBarItemLinkEvent& AValue) { FOnItemLinkAdd = AValue; }
+  const TqxBarItemLinkEvent& GetOnItemLinkChange() const { return FOnItemLinkChange; }
+  void SetOnItemLinkChange(const TqxBarItemLinkEvent& AValue) { FOnItemLinkChange = AValue; }
+  const TqxBarItemLinkEvent& GetOnItemLinkDelete() const { return FOnItemLinkDelete; }
+  void SetOnItemLinkDelete(const TqxBarItemLinkEvent& AValue) { FOnItemLinkDelete = AValue; }
+  const TqxBarMergeItemLinkEvent& GetOnMergeItemLink() const { return FOnMergeItemLink; }
+  void SetOnMergeItemLink(const TqxBarMergeItemLinkEvent& AValue) { FOnMergeItemLink = AValue; }
+  const TNotifyEvent& GetOnCloseButtonClick() const { return FOnCloseButtonClick; }
+  void SetOnCloseButtonClick(const TNotifyEvent& AValue) { FOnCloseButtonClick = AValue; }
+  const TNotifyEvent& GetOnHelpButtonClick() const { return FOnHelpButtonClick; }
+  void SetOnHelpButtonClick(const TNotifyEvent& AValue) { FOnHelpButtonClick = AValue; }
+  const TNotifyEvent& GetOnHideCustomizingForm() const { return FOnHideCustomizingForm; }
+  void SetOnHideCustomizingForm(const TNotifyEvent& AValue) { FOnHideCustomizingForm = AValue; }
+  const TNotifyEvent& GetOnShowCustomizingForm() const { return FOnShowCustomizingForm; }
+  void SetOnShowCustomizingForm(const TNotifyEvent& AValue) { FOnShowCustomizingForm = AValue; }
+  const TqxBarCanDockingEvent& GetOnDocking() const { return FOnDocking; }
+  void SetOnDocking(const TqxBarCanDockingEvent& AValue) { FOnDocking = AValue; }
+  const TqxBarMergeEvent& GetOnMenuMerge() const { return FOnMenuMerge; }
+  void SetOnMenuMerge(const TqxBarMergeEvent& AValue) { FOnMenuMerge = AValue; }
+  const TqxBarMergeEvent& GetOnMerge() const { return FOnMerge; }
+  void SetOnMerge(const TqxBarMergeEvent& AValue) { FOnMerge = AValue; }
+  const TqxBarResetEvent& GetOnBarReset() const { return FOnBarReset; }
+  void SetOnBarReset(const TqxBarResetEvent& AValue) { FOnBarReset = AValue; }
+  const TqxBarShowPopupEvent& GetOnShowCustomizingPopup() const { return FOnShowCustomizingPopup; }
+  void SetOnShowCustomizingPopup(const TqxBarShowPopupEvent& AValue) { FOnShowCustomizingPopup = AValue; }
+  const TqxBarShowPopupEvent& GetOnShowToolbarsPopup() const { return FOnShowToolbarsPopup; }
+  void SetOnShowToolbarsPopup(const TqxBarShowPopupEvent& AValue) { FOnShowToolbarsPopup = AValue; }
+  const TqxBarClickItemEvent& GetOnClickItem() const { return FOnClickItem; }
+  void SetOnClickItem(const TqxBarClickItemEvent& AValue) { FOnClickItem = AValue; }
+
+  // The brushes the painters fill flat toolbars with: border, face, pressed, pressed and
+  // selected, selected.
+  HBRUSH GetFlatToolbarsBorderBrush() const { return FFlatToolbarsBorderBrush; }
+  HBRUSH GetFlatToolbarsBrush() const { return FFlatToolbarsBrush; }
+  HBRUSH GetFlatToolbarsDownedBrush() const { return FFlatToolbarsDownedBrush; }
+  HBRUSH GetFlatToolbarsDownedSelBrush() const { return FFlatToolbarsDownedSelBrush; }
+  HBRUSH GetFlatToolbarsSelBrush() const { return FFlatToolbarsSelBrush; }
   // Hints through the process-wide hint window (qxBarHints.cpp).
   void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
   void HideHint() { ActivateHint(false, String(), nullptr); }
@@ -133,6 +271,36 @@ class TqxBarManager : public TComponent,
   bool GetCanCustomize() const { return FCanCustomize; }
   void SetCanCustomize(bool AValue) { FCanCustomize = AValue; }
   TqxBarManagerCategories* GetCategories() const { return FCategories.get(); }
+  void SetCategories(TStrings* AValue);
+  TqxBarBackgrounds* GetBackgrounds() const { return FBackgrounds.get(); }
+  void SetBackgrounds(TqxBarBackgrounds* AValue);
+  TBitmap* GetHelpButtonGlyph() const { return FHelpButtonGlyph.get(); }
+  void SetHelpButtonGlyph(TBitmap* AValue) { FHelpButtonGlyph->Assign(AValue); }
+  TqxBarImageOptions* GetImageOptions() const { return FImageOptions.get(); }
+  void SetImageOptions(TqxBarImageOptions* AValue);
+  TqxBarPopupMenuLinks* GetPopupMenuLinks() const { return FPopupMenuLinks.get(); }
+  void SetPopupMenuLinks(TqxBarPopupMenuLinks* AValue);
+  // Views of the image options.
+  TCustomImageList* GetDisabledImages() const;
+  void SetDisabledImages(TCustomImageList* AValue);
+  TCustomImageList* GetDisabledLargeImages() const;
+  void SetDisabledLargeImages(TCustomImageList* AValue);
+  TCustomImageList* GetHotImages() const;
+  void SetHotImages(TCustomImageList* AValue);
+  TCustomImageList* GetImages() const;
+  void SetImages(TCustomImageList* AValue);
+  TCustomImageList* GetLargeImages() const;
+  void SetLargeImages(TCustomImageList* AValue);
+  TColor GetImageListBkColor() const;
+  void SetImageListBkColor(TColor AValue);
+  bool GetLargeIcons() const;
+  void SetLargeIcons(bool AValue);
+  bool GetMakeDisabledImagesFaded() const;
+  void SetMakeDisabledImagesFaded(bool AValue);
+  bool GetStretchGlyphs() const;
+  void SetStretchGlyphs(bool AValue);
+  bool GetUseLargeImagesForLargeIcons() const;
+  void SetUseLargeImagesForLargeIcons(bool AValue);
   // While AutoDockColor is on, the owner's colour.
   TColor GetDockColor() const;
   void SetDockColor(TColor AValue);
@@ -199,10 +367,15 @@ class TqxBarManager : public TComponent,
   int GetWaitForDockingTime() const { return FWaitForDockingTime; }
   void SetWaitForDockingTime(int AValue);
 
+  // Makes the painter again and lets every bar take the new style.
+  void StyleChanged();
+
 protected:
+  void DefineProperties(TFiler* AFiler) override;
+  // The links of items and bars that lead to no item (a form stored with items deleted).
+  virtual void CollectBrokenItemLinks(std::vector<TCollectionItem*>& ALinks);
   // The style that decides the painter's class.
   TqxBarManagerStyle GetPainterStyle() const;
-  void StyleChanged();
   void RecreatePainter();
   // The system's menu font becomes the manager's font (with UseSystemFont), or lends it its
   // height (with Scaled).
@@ -213,6 +386,51 @@ private:
   static TComponent* CheckedOwner(TComponent* AOwner);
   TqxBarManagerStyle PaintStyleOfLookAndFeel() const;
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
+  void CreateColorResources();
+  void FreeColorResources();
+  void ReadOldBars(TReader* AReader);
+  void ReadDockControlHeights(TReader* AReader);
+  void WriteDockControlHeights(TWriter* AWriter);
+  void CheckBrokenItemLinks();
+  void SortItemsByCategory();
+  void ImageListChanged(TObject* ASender);
+  void ImageOptionsChanged(TObject* ASender);
+  void LargeIconsChanged(TObject* ASender);
+  TqxBarEvent FOnBarAdd;
+  TqxBarEvent FOnBarAfterReset;
+  TqxBarEvent FOnBarBeforeReset;
+  TqxBarEvent FOnBarClose;
+  TqxBarEvent FOnBarDelete;
+  TqxBarEvent FOnBarDockingStyleChange;
+  TqxBarVisibleChangeEvent FOnBarVisibleChange;
+  TqxBarItemLinkEvent FOnItemLinkAdd;
+  TqxBarItemLinkEvent FOnItemLinkChange;
+  TqxBarItemLinkEvent FOnItemLinkDelete;
+  TqxBarMergeItemLinkEvent FOnMergeItemLink;
+  TNotifyEvent FOnCloseButtonClick;
+  TNotifyEvent FOnHelpButtonClick;
+  TNotifyEvent FOnHideCustomizingForm;
+  TNotifyEvent FOnShowCustomizingForm;
+  TqxBarCanDockingEvent FOnDocking;
+  TqxBarMergeEvent FOnMenuMerge;
+  TqxBarMergeEvent FOnMerge;
+  TqxBarResetEvent FOnBarReset;
+  TqxBarShowPopupEvent FOnShowCustomizingPopup;
+  TqxBarShowPopupEvent FOnShowToolbarsPopup;
+  TqxBarClickItemEvent FOnClickItem;
+  TqxBarInternalStates FInternalState;
+  int FReadStateCount = 0;
+  std::vector<TqxDockControl*> FDockControls;
+  bool FReadingOldBars = false;
+  HBRUSH FFlatToolbarsBorderBrush = nullptr;
+  HBRUSH FFlatToolbarsBrush = nullptr;
+  HBRUSH FFlatToolbarsDownedBrush = nullptr;
+  HBRUSH FFlatToolbarsDownedSelBrush = nullptr;
+  HBRUSH FFlatToolbarsSelBrush = nullptr;
+  std::unique_ptr<TqxBarBackgrounds> FBackgrounds;
+  std::unique_ptr<TqxBarImageOptions> FImageOptions;
+  std::unique_ptr<TqxBarPopupMenuLinks> FPopupMenuLinks;
+  std::unique_ptr<TBitmap> FHelpButtonGlyph;
 
   std::vector<TqxBarItem*> FItems;
   std::unique_ptr<TqxBarComponentList> FGroups;

@@ -3,6 +3,7 @@
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarStrs.h"
+#include "platform/framework/Filer.h"
 
 KX_CLASS_INFO(TqxBarCategoryData) {}
 KX_CLASS_INFO(TqxBarManagerCategories) {}
@@ -124,4 +125,57 @@ void TqxBarManagerCategories::QuickSort(int ALeft, int ARight, const TStringList
     if (ALeft < j) QuickSort(ALeft, j, ACompare);
     ALeft = i;
   }
+}
+
+void TqxBarManagerCategories::DefineProperties(TFiler* AFiler) {
+  TStringList::DefineProperties(AFiler);
+  auto* ancestor = dynamic_cast<TqxBarManagerCategories*>(AFiler->GetAncestor());
+  // Against an ancestor list of the same length only differences are worth storing.
+  auto differs = [&](auto AValueOf) {
+    if (ancestor == nullptr || ancestor->GetCount() != GetCount()) return true;
+    for (int i = 0; i < GetCount(); ++i)
+      if (AValueOf(this, i) != AValueOf(ancestor, i)) return true;
+    return false;
+  };
+  AFiler->DefineProperty(u"ItemsVisibles", TReaderProc(this, &TqxBarManagerCategories::ReadItemsVisibles),
+                         TWriterProc(this, &TqxBarManagerCategories::WriteItemsVisibles),
+                         differs([](TqxBarManagerCategories* AList, int AIndex) {
+                           return AList->FOwner->GetCategoryItemsVisible(AIndex);
+                         }));
+  AFiler->DefineProperty(u"Visibles", TReaderProc(this, &TqxBarManagerCategories::ReadVisibles),
+                         TWriterProc(this, &TqxBarManagerCategories::WriteVisibles),
+                         differs([](TqxBarManagerCategories* AList, int AIndex) {
+                           return AList->FOwner->GetCategoryVisible(AIndex);
+                         }));
+}
+
+void TqxBarManagerCategories::ReadItemsVisibles(TReader* AReader) {
+  AReader->ReadListBegin();
+  for (int i = 0; !AReader->EndOfList(); ++i) {
+    int value = AReader->ReadInteger();
+    if (IndexInRange(i) && value >= ivNever && value <= ivAlways)
+      FOwner->SetCategoryItemsVisible(i, static_cast<TqxBarItemVisible>(value));
+  }
+  AReader->ReadListEnd();
+}
+
+void TqxBarManagerCategories::WriteItemsVisibles(TWriter* AWriter) {
+  AWriter->WriteListBegin();
+  for (int i = 0; i < GetCount(); ++i) AWriter->WriteInteger(FOwner->GetCategoryItemsVisible(i));
+  AWriter->WriteListEnd();
+}
+
+void TqxBarManagerCategories::ReadVisibles(TReader* AReader) {
+  AReader->ReadListBegin();
+  for (int i = 0; !AReader->EndOfList(); ++i) {
+    bool value = AReader->ReadBoolean();
+    if (IndexInRange(i)) FOwner->SetCategoryVisible(i, value);
+  }
+  AReader->ReadListEnd();
+}
+
+void TqxBarManagerCategories::WriteVisibles(TWriter* AWriter) {
+  AWriter->WriteListBegin();
+  for (int i = 0; i < GetCount(); ++i) AWriter->WriteBoolean(FOwner->GetCategoryVisible(i));
+  AWriter->WriteListEnd();
 }

@@ -36,7 +36,15 @@ class TqxBarManagerCategories : public TStringList {
   void Move(int ACurIndex, int ANewIndex) override;
   void CustomSort(const TStringListSortCompare& ACompare) override;
 
+protected:
+  // Besides the names: "ItemsVisibles" and "Visibles", each category's values in order.
+  void DefineProperties(TFiler* AFiler) override;
+
 private:
+  void ReadItemsVisibles(TReader* AReader);
+  void WriteItemsVisibles(TWriter* AWriter);
+  void ReadVisibles(TReader* AReader);
+  void WriteVisibles(TWriter* AWriter);
   // Every item of category AFrom is put in category ATo, without the item's own consequences.
   void SetItemsCategory(int AFrom, int ATo);
   void FreeData();

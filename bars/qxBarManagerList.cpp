@@ -41,6 +41,8 @@ TqxBarManagerList* qxBarManagerList() {
   return manager_list().get();
 }
 
+void qxBarFreeManagerList() { manager_list().reset(); }
+
 TqxBarManagerList::~TqxBarManagerList() {
   if (GetCount() > 0) release_hooks();
 }

@@ -31,6 +31,8 @@ class TqxBarManagerList : public TqxObjectList {
 
 // The process-wide list, made on first use.
 TqxBarManagerList* qxBarManagerList();
+// Frees the list (the bar unit's end); a later use makes a new one.
+void qxBarFreeManagerList();
 // The first manager installs the keyboard, mouse and window-procedure hooks; outside design
 // time the hint window is made to match the manager.
 void RegisterBarManager(TqxBarManager* AManager);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/framework/TypInfo.h"
+
 KX_CLASS_INFO(TqxBarNavigationController) {}
 
 namespace {

@@ -2,9 +2,12 @@
 // A separator line in a menu. Menus drop separators that would end the list or stand twice in
 // a row.
 
-#include "bars/qxBarItem.h"
+#include "bars/qxBarLabel.h"
 
-class TqxBarSeparator : public TqxBarItem {
-  KX_CLASS(TqxBarSeparator, TqxBarItem)
-  using TqxBarItem::TqxBarItem;
+class TqxBarSeparator : public TqxBarLabel {
+  KX_CLASS(TqxBarSeparator, TqxBarLabel)
+  using TqxBarLabel::TqxBarLabel;
+  // Only in menus.
+  bool CanBePlacedOn(bool AInMenu, TqxBar* ABar, String& AErrorText) override;
+  String GetDefaultCaption() const override;
 };

@@ -12,6 +12,9 @@ KX_ENUM(TqxBarItemViewLevel, ivlLargeIconWithText, ivlLargeControlOnly, ivlSmall
         ivlControlOnly, ivlDefault);
 using TqxBarItemViewLevels = TSet<TqxBarItemViewLevel>;
 
+KX_ENUM(TqxBarItemAlign, iaLeft, iaCenter, iaRight, iaClient);
+// How merging treats an item: added, merged with the item of the same caption, or left out.
+KX_ENUM(TqxBarItemMergeKind, mkAdd, mkMergeByCaption, mkNone);
 // How an item shows its caption and glyph on a toolbar.
 KX_ENUM(TqxBarPaintStyle, psStandard, psCaption, psCaptionInMenu, psCaptionGlyph);
 // What a link defines for itself instead of taking it from its item.

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -27,6 +29,50 @@ bool announced(Display* AX) {
   return found;
 }
 
+// Whether the window manager lists AWindow among the windows it manages.
+bool managed(Display* AX, Window AWindow) {
+  Atom list = XInternAtom(AX, "_NET_CLIENT_LIST", False);
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(AX, DefaultRootWindow(AX), list, 0, 4096, False, XA_WINDOW, &type, &format, &items,
+                         &after, &data) == Success &&
+      data && format == 32) {
+    auto* windows = reinterpret_cast<Window*>(data);
+    found = std::find(windows, windows + items, AWindow) != windows + items;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// A window manager announces itself before its start-up is over, and a window mapped meanwhile
+// may wait for the next event it gets to be managed. A window of our own, managed and then let go,
+// says the manager serves its events; a property changed on the root now and then wakes it.
+bool serving(Display* AX, const std::function<bool()>& AAlive) {
+  Window root = DefaultRootWindow(AX);
+  Atom wake = XInternAtom(AX, "_KX_WINDOW_MANAGER_WAKE", False);
+  auto nudge = [&] {
+    long value = 1;
+    XChangeProperty(AX, root, wake, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+    XSync(AX, False);
+  };
+  Window probe = XCreateSimpleWindow(AX, root, 0, 0, 1, 1, 0, 0, 0);
+  XMapWindow(AX, probe);
+  XSync(AX, False);
+  bool taken =
+      WaitUntil([&] { return managed(AX, probe) || !AAlive(); }, std::chrono::seconds(10), nudge) && AAlive();
+  XDestroyWindow(AX, probe);
+  XSync(AX, False);
+  bool released =
+      WaitUntil([&] { return !managed(AX, probe) || !AAlive(); }, std::chrono::seconds(10), nudge);
+  XDeleteProperty(AX, root, wake);
+  XSync(AX, False);
+  return taken && released && AAlive();
+}
+
 } // namespace
 
 WindowManager::WindowManager(const std::string& ADisplay) {
@@ -48,9 +94,10 @@ WindowManager::WindowManager(const std::string& ADisplay) {
   else
     unsetenv("DISPLAY");
   // A real process: waited for, bounded.
+  auto alive = [&] { return FProcess.Running(); };
   FRunning = FProcess.Started() &&
-             WaitUntil([&] { return announced(x) || !FProcess.Running(); }, std::chrono::seconds(10)) &&
-             FProcess.Running();
+             WaitUntil([&] { return announced(x) || !alive(); }, std::chrono::seconds(10)) && alive() &&
+             serving(x, alive);
   XCloseDisplay(x);
 }
 

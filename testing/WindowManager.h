@@ -1,7 +1,8 @@
 #pragma once
 // A window manager on a test's private X server (openbox, with its installed configuration),
-// started when made and ended when destroyed. Running() is false when it is not installed or did
-// not take the screen.
+// started when made and ended when destroyed. Running() is false when it is not installed, did not
+// take the screen or does not serve its events; when it is true, windows mapped from then on are
+// managed at once.
 
 #include <string>
 

@@ -41,11 +41,6 @@ KX_CLASS_INFO(TTestController) {}
 class TTestForm : public TForm {
   KX_CLASS(TTestForm, TForm)
   using TForm::TForm;
-  void GetChildren(TGetChildProc AProc, TComponent* ARoot) override {
-    for (int i = 0; i < GetComponentCount(); ++i)
-      if (!GetComponent(i)->HasParent()) AProc(GetComponent(i));
-    inherited::GetChildren(AProc, ARoot);
-  }
 };
 KX_CLASS_INFO(TTestForm) {}
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/framework/Forms.h"
+
 // --- TBasicActionLink -----------------------------------------------------------------------
 
 KX_CLASS_INFO(TBasicActionLink) {}
@@ -96,14 +98,64 @@ void TBasicAction::Notification(TComponent* AComponent, TOperation AOperation) {
   if (AOperation == opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
 }
 
+// --- TContainedAction -----------------------------------------------------------------------
+
+KX_CLASS_INFO(TContainedAction) {}
+
+TContainedAction::TContainedAction(TComponent* AOwner) : TBasicAction(AOwner) {}
+
+TContainedAction::~TContainedAction() {
+  if (FActionList) FActionList->RemoveAction(this);
+}
+
+bool TContainedAction::Execute() {
+  return (FActionList && FActionList->ExecuteAction(this)) ||
+         (Application && Application->ExecuteAction(this)) || inherited::Execute();
+}
+
+bool TContainedAction::Update() {
+  return (FActionList && FActionList->UpdateAction(this)) ||
+         (Application && Application->UpdateAction(this)) || inherited::Update();
+}
+
+void TContainedAction::SetActionList(TCustomActionList* AValue) {
+  if (AValue == FActionList) return;
+  if (FActionList) FActionList->RemoveAction(this);
+  if (AValue) AValue->AddAction(this);
+}
+
+void TContainedAction::SetCategory(const String& AValue) {
+  if (AValue == FCategory) return;
+  FCategory = AValue;
+  Change();
+}
+
+int TContainedAction::GetIndex() const { return FActionList ? FActionList->IndexOfAction(this) : -1; }
+
+void TContainedAction::SetIndex(int AValue) {
+  if (!FActionList) return;
+  const int count = FActionList->GetActionCount();
+  AValue = std::clamp(AValue, 0, count - 1);
+  if (int current = GetIndex(); current != AValue) FActionList->MoveAction(current, AValue);
+}
+
+TComponent* TContainedAction::GetParentComponent() {
+  return FActionList ? FActionList : inherited::GetParentComponent();
+}
+
+void TContainedAction::SetParentComponent(TComponent* AParent) {
+  if (auto* list = dynamic_cast<TCustomActionList*>(AParent)) SetActionList(list);
+}
+
 // --- TCustomAction --------------------------------------------------------------------------
 
 KX_CLASS_INFO(TCustomAction) {}
 
-TCustomAction::TCustomAction(TComponent* AOwner) : TBasicAction(AOwner) {}
+TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
 
 bool TCustomAction::Execute() {
   Update();
+  if (FEnabled && FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
   return FEnabled && inherited::Execute();
 }
 
@@ -124,7 +176,28 @@ template <class T, class L> void TCustomAction::SetLinked(T& AField, const T& AV
 void TCustomAction::SetCaption(const String& AValue) {
   SetLinked(FCaption, AValue, &TActionLink::SetCaption);
 }
-void TCustomAction::SetChecked(bool AValue) { SetLinked(FChecked, AValue, &TActionLink::SetChecked); }
+void TCustomAction::SetChecked(bool AValue) {
+  if (AValue == FChecked) return;
+  SetLinked(FChecked, AValue, &TActionLink::SetChecked);
+  if (!AValue || FGroupIndex <= 0 || !GetActionList()) return;
+  for (int i = 0; i < GetActionList()->GetActionCount(); ++i) {
+    auto* other = dynamic_cast<TCustomAction*>(GetActionList()->GetAction(i));
+    if (other && other != this && other->FGroupIndex == FGroupIndex) other->SetChecked(false);
+  }
+}
+
+void TCustomAction::SetGroupIndex(int AValue) {
+  if (AValue == FGroupIndex) return;
+  FGroupIndex = AValue;
+  if (!FChecked || AValue <= 0 || !GetActionList()) return;
+  for (int i = 0; i < GetActionList()->GetActionCount(); ++i) {
+    auto* other = dynamic_cast<TCustomAction*>(GetActionList()->GetAction(i));
+    if (other && other != this && other->FGroupIndex == AValue && other->FChecked) {
+      SetChecked(false);
+      return;
+    }
+  }
+}
 void TCustomAction::SetEnabled(bool AValue) { SetLinked(FEnabled, AValue, &TActionLink::SetEnabled); }
 void TCustomAction::SetHint(const String& AValue) { SetLinked(FHint, AValue, &TActionLink::SetHint); }
 void TCustomAction::SetImageIndex(int AValue) { SetLinked(FImageIndex, AValue, &TActionLink::SetImageIndex); }
@@ -132,9 +205,12 @@ void TCustomAction::SetShortCut(TShortCut AValue) { SetLinked(FShortCut, AValue,
 void TCustomAction::SetVisible(bool AValue) { SetLinked(FVisible, AValue, &TActionLink::SetVisible); }
 
 KX_CLASS_INFO(TAction) {
+  C.Property(u"AutoCheck", &TAction::GetAutoCheck, &TAction::SetAutoCheck).Default(false);
   C.Property(u"Caption", &TAction::GetCaption, &TAction::SetCaption);
+  C.Property(u"Category", &TAction::GetCategory, &TAction::SetCategory);
   C.Property(u"Checked", &TAction::GetChecked, &TAction::SetChecked).Default(false);
   C.Property(u"Enabled", &TAction::GetEnabled, &TAction::SetEnabled).Default(true);
+  C.Property(u"GroupIndex", &TAction::GetGroupIndex, &TAction::SetGroupIndex).Default(0);
   C.Property(u"Hint", &TAction::GetHint, &TAction::SetHint);
   C.Property(u"ImageIndex", &TAction::GetImageIndex, &TAction::SetImageIndex).Default(-1);
   C.Property(u"ShortCut", &TAction::GetShortCut, &TAction::SetShortCut).Default(0);
@@ -142,6 +218,83 @@ KX_CLASS_INFO(TAction) {
   C.Property(u"OnExecute", &TAction::GetOnExecute, &TAction::SetOnExecute);
   C.Property(u"OnHint", &TAction::GetOnHint, &TAction::SetOnHint);
   C.Property(u"OnUpdate", &TAction::GetOnUpdate, &TAction::SetOnUpdate);
+}
+
+// --- TCustomActionList ----------------------------------------------------------------------
+
+KX_CLASS_INFO(TCustomActionList) {}
+
+TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {}
+
+TCustomActionList::~TCustomActionList() {
+  while (!FActions.empty()) FActions.back()->Free(); // each leaves the list
+}
+
+bool TCustomActionList::ExecuteAction(TBasicAction* AAction) {
+  bool handled = false;
+  if (FOnExecute) FOnExecute(AAction, handled);
+  return handled;
+}
+
+bool TCustomActionList::UpdateAction(TBasicAction* AAction) {
+  bool handled = false;
+  if (FOnUpdate) FOnUpdate(AAction, handled);
+  return handled;
+}
+
+bool TCustomActionList::IsShortCut(TShortCut AShortCut) {
+  if (AShortCut == 0) return false;
+  for (TContainedAction* action : FActions)
+    if (auto* custom = dynamic_cast<TCustomAction*>(action); custom && custom->GetShortCut() == AShortCut)
+      return custom->Execute();
+  return false;
+}
+
+int TCustomActionList::IndexOfAction(const TContainedAction* AAction) const {
+  auto at = std::find(FActions.begin(), FActions.end(), AAction);
+  return at == FActions.end() ? -1 : static_cast<int>(at - FActions.begin());
+}
+
+void TCustomActionList::AddAction(TContainedAction* AAction) {
+  if (AAction->FActionList == this) return;
+  if (AAction->FActionList) AAction->FActionList->RemoveAction(AAction);
+  FActions.push_back(AAction);
+  AAction->FActionList = this;
+  Change();
+}
+
+void TCustomActionList::RemoveAction(TContainedAction* AAction) {
+  auto at = std::find(FActions.begin(), FActions.end(), AAction);
+  if (at == FActions.end()) return;
+  FActions.erase(at);
+  AAction->FActionList = nullptr;
+  Change();
+}
+
+void TCustomActionList::MoveAction(int AFrom, int ATo) {
+  if (AFrom == ATo) return;
+  TContainedAction* action = FActions[AFrom];
+  FActions.erase(FActions.begin() + AFrom);
+  FActions.insert(FActions.begin() + ATo, action);
+  Change();
+}
+
+void TCustomActionList::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
+  for (TContainedAction* action : FActions)
+    if (action->GetOwner() == ARoot) AProc(action);
+}
+
+void TCustomActionList::SetChildOrder(TComponent* AChild, int AOrder) {
+  if (auto* action = dynamic_cast<TContainedAction*>(AChild); action && action->FActionList == this)
+    action->SetIndex(AOrder);
+}
+
+void TCustomActionList::Change() { InvokeEvent(FOnChange, this); }
+
+KX_CLASS_INFO(TActionList) {
+  C.Property(u"OnChange", &TActionList::GetOnChange, &TActionList::SetOnChange);
+  C.Property(u"OnExecute", &TActionList::GetOnExecute, &TActionList::SetOnExecute);
+  C.Property(u"OnUpdate", &TActionList::GetOnUpdate, &TActionList::SetOnUpdate);
 }
 
 // --- TActionLink ----------------------------------------------------------------------------

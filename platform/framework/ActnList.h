@@ -82,21 +82,62 @@ private:
 };
 using TBasicActionClass = TClassOf<TBasicAction>;
 
+class TCustomActionList;
+
+// An action that can belong to an action list, under a category.
+class TContainedAction : public TBasicAction {
+  KX_CLASS(TContainedAction, TBasicAction)
+  explicit TContainedAction(TComponent* AOwner);
+  // Leaves its list.
+  ~TContainedAction() override;
+
+  // Offered in turn until one handles the action: the list's OnExecute, the application's
+  // OnActionExecute, the action's own OnExecute. Update goes the same way with the OnUpdate events.
+  bool Execute() override;
+  bool Update() override;
+
+  TCustomActionList* GetActionList() const { return FActionList; }
+  // Moves the action from its list to AValue's end.
+  void SetActionList(TCustomActionList* AValue);
+  const String& GetCategory() const { return FCategory; }
+  void SetCategory(const String& AValue);
+  // The position in the list; -1 without a list. Writing moves the action within its list.
+  int GetIndex() const;
+  void SetIndex(int AValue);
+
+  // For streaming, an action in a list is the list's child.
+  TComponent* GetParentComponent() override;
+  bool HasParent() override { return FActionList != nullptr; }
+  void SetParentComponent(TComponent* AParent) override;
+
+private:
+  friend class TCustomActionList;
+  TCustomActionList* FActionList = nullptr;
+  String FCategory;
+};
+
 using THintEvent = TMethodEvent<String&, bool&>;
 
-class TCustomAction : public TBasicAction {
-  KX_CLASS(TCustomAction, TBasicAction)
+class TCustomAction : public TContainedAction {
+  KX_CLASS(TCustomAction, TContainedAction)
   explicit TCustomAction(TComponent* AOwner);
 
-  // Updates first; runs OnExecute only while enabled.
+  // Updates first; runs only while enabled. With AutoCheck the action checks itself first (an
+  // action of a group is not unchecked this way).
   bool Execute() override;
   // OnHint may change the hint and refuse it; True when the hint may show.
   virtual bool DoHint(String& AHintStr);
 
   const String& GetCaption() const { return FCaption; }
   void SetCaption(const String& AValue);
+  bool GetAutoCheck() const { return FAutoCheck; }
+  void SetAutoCheck(bool AValue) { FAutoCheck = AValue; }
   bool GetChecked() const { return FChecked; }
+  // Checking an action of a group (GroupIndex > 0) unchecks the others of its list's group.
   void SetChecked(bool AValue);
+  int GetGroupIndex() const { return FGroupIndex; }
+  // Joining a group that has a checked action unchecks this one.
+  void SetGroupIndex(int AValue);
   bool GetEnabled() const { return FEnabled; }
   void SetEnabled(bool AValue);
   const String& GetHint() const { return FHint; }
@@ -114,7 +155,9 @@ private:
   template <class T, class L> void SetLinked(T& AField, const T& AValue, L ALinkSetter);
 
   String FCaption;
+  bool FAutoCheck = false;
   bool FChecked = false;
+  int FGroupIndex = 0;
   bool FEnabled = true;
   String FHint;
   int FImageIndex = -1;
@@ -127,6 +170,58 @@ private:
 class TAction : public TCustomAction {
   KX_CLASS(TAction, TCustomAction)
   using TCustomAction::TCustomAction;
+};
+
+// OnExecute and OnUpdate of an action list (and of the application): set AHandled to keep the
+// action's own handling from running.
+using TActionEvent = TMethodEvent<TBasicAction*, bool&>;
+
+// A list of the contained actions that a form owns; it runs the actions of its shortcuts.
+class TCustomActionList : public TComponent {
+  KX_CLASS(TCustomActionList, TComponent)
+  explicit TCustomActionList(TComponent* AOwner);
+  // Frees its actions.
+  ~TCustomActionList() override;
+
+  // OnExecute / OnUpdate with the action; True when the handler handled it.
+  bool ExecuteAction(TBasicAction* AAction) override;
+  bool UpdateAction(TBasicAction* AAction) override;
+  // Runs the first custom action whose ShortCut is AShortCut; True when it ran.
+  virtual bool IsShortCut(TShortCut AShortCut);
+
+  int GetActionCount() const { return static_cast<int>(FActions.size()); }
+  TContainedAction* GetAction(int AIndex) const { return FActions[AIndex]; }
+  int IndexOfAction(const TContainedAction* AAction) const;
+  void AddAction(TContainedAction* AAction);
+  void RemoveAction(TContainedAction* AAction);
+  void MoveAction(int AFrom, int ATo);
+
+  const TActionEvent& GetOnExecute() const { return FOnExecute; }
+  void SetOnExecute(const TActionEvent& AValue) { FOnExecute = AValue; }
+  const TActionEvent& GetOnUpdate() const { return FOnUpdate; }
+  void SetOnUpdate(const TActionEvent& AValue) { FOnUpdate = AValue; }
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
+
+  // The actions are streamed as the list's children.
+  void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
+  void SetChildOrder(TComponent* AChild, int AOrder) override;
+
+protected:
+  // OnChange: an action joined, left or moved.
+  virtual void Change();
+
+private:
+  std::vector<TContainedAction*> FActions;
+  TActionEvent FOnExecute;
+  TActionEvent FOnUpdate;
+  TNotifyEvent FOnChange;
+};
+
+// The published action list.
+class TActionList : public TCustomActionList {
+  KX_CLASS(TActionList, TCustomActionList)
+  using TCustomActionList::TCustomActionList;
 };
 
 // The link of clients that show an action: which properties the client shares with the action,

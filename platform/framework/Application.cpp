@@ -238,6 +238,18 @@ bool TApplication::IsKeyMsg(MSG& AMsg) {
   return control->Perform(cnMessage, AMsg.wParam, AMsg.lParam) != 0;
 }
 
+bool TApplication::ExecuteAction(TBasicAction* AAction) {
+  bool handled = false;
+  if (FOnActionExecute) FOnActionExecute(AAction, handled);
+  return handled;
+}
+
+bool TApplication::UpdateAction(TBasicAction* AAction) {
+  bool handled = false;
+  if (FOnActionUpdate) FOnActionUpdate(AAction, handled);
+  return handled;
+}
+
 bool TApplication::IsHintMsg(MSG& AMsg) {
   if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()) &&
       FHintWindow->IsHintMsg(AMsg))

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/framework/Controls.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Forms.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -176,6 +177,11 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 TComponent* TControl::GetParentComponent() { return FParent; }
+
+void TControl::ReadState(TReader* AReader) {
+  if (auto* parent = dynamic_cast<TWinControl*>(AReader->GetParent())) SetParent(parent);
+  TComponent::ReadState(AReader);
+}
 
 void TControl::SetParentComponent(TComponent* AValue) {
   if (auto* parent = dynamic_cast<TWinControl*>(AValue)) SetParent(parent);

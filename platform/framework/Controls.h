@@ -398,6 +398,8 @@ class TControl : public TComponent {
   TWinControl* GetParent() const { return FParent; }
   virtual void SetParent(TWinControl* AParent);
   TComponent* GetParentComponent() override;
+  // A control read from a stored definition lies on the control it was stored under.
+  void ReadState(TReader* AReader) override;
   bool HasParent() override { return FParent != nullptr; }
   void SetParentComponent(TComponent* AValue) override;
   int GetLeft() const { return FLeft; }

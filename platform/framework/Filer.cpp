@@ -1061,21 +1061,11 @@ void TReader::ReadPropValue(TPersistent* AInstance, PPropInfo APropInfo) {
       ReadValue();
       if (APropInfo->Access->writable()) SetObjectProp(AInstance, APropInfo, nullptr);
     } else {
-      // A reference to a component of the same root, resolved at once.
+      // A reference to a component of the same root: one stored later is resolved once the
+      // whole root has been read.
       String name = ReadIdent();
-      TComponent* found = nullptr;
-      if (FLookupRoot) {
-        if (SameText(name, u"Owner"))
-          found = FLookupRoot;
-        else if (std::size_t dot = name.find(u'.'); dot != String::npos) {
-          if (TComponent* owner = FLookupRoot->FindComponent(name.substr(0, dot)))
-            found = owner->FindComponent(name.substr(dot + 1));
-        } else
-          found = FLookupRoot->FindComponent(name);
-      }
-      if (found && APropInfo->Access->writable() &&
-          (!type->ClassType || found->InheritsFrom(type->ClassType)))
-        SetObjectProp(AInstance, APropInfo, found);
+      if (!resolve_reference(AInstance, APropInfo, name) && FLookupRoot && APropInfo->Access->writable())
+        FFixups.push_back({AInstance, APropInfo, name});
     }
     break;
   }
@@ -1093,6 +1083,25 @@ void TReader::ReadPropValue(TPersistent* AInstance, PPropInfo APropInfo) {
     SkipValue();
     break;
   }
+}
+
+TComponent* TReader::find_reference(const String& AName) const {
+  if (!FLookupRoot) return nullptr;
+  if (SameText(AName, u"Owner")) return FLookupRoot;
+  if (std::size_t dot = AName.find(u'.'); dot != String::npos) {
+    TComponent* owner = FLookupRoot->FindComponent(AName.substr(0, dot));
+    return owner ? owner->FindComponent(AName.substr(dot + 1)) : nullptr;
+  }
+  return FLookupRoot->FindComponent(AName);
+}
+
+bool TReader::resolve_reference(TPersistent* AInstance, PPropInfo APropInfo, const String& AName) {
+  TComponent* found = find_reference(AName);
+  if (!found) return false;
+  PTypeInfo type = APropInfo->PropType;
+  if (APropInfo->Access->writable() && (!type->ClassType || found->InheritsFrom(type->ClassType)))
+    SetObjectProp(AInstance, APropInfo, found);
+  return true;
 }
 
 void TReader::ReadData(TComponent* AInstance) {
@@ -1142,6 +1151,8 @@ TComponent* TReader::ReadComponent(TComponent* AComponent) {
     result->IncludeState(csReading);
     if (created && !name.empty()) result->SetName(name);
     FLoaded.push_back(result);
+    // A component stored among another's children (a menu's item, a manager's group) joins it.
+    if (FParent && result->GetParentComponent() != FParent) result->SetParentComponent(FParent);
     result->ReadState(this);
   } catch (...) {
     if (created) {
@@ -1173,6 +1184,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
   FLookupRoot = root;
   FOwner = root;
   FLoaded.clear();
+  FFixups.clear();
   try {
     if (!name.empty() && root->GetName() != name) root->SetName(name);
     root->IncludeState(csLoading);
@@ -1185,9 +1197,15 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
       component->ExcludeState(csLoading);
     }
     FLoaded.clear();
+    FFixups.clear();
     if (created) root->Free();
     throw;
   }
+  // References to components stored after the one that names them; names still unknown are
+  // left unset, as the framework's loader leaves them.
+  std::vector<fixup> fixups;
+  fixups.swap(FFixups);
+  for (const fixup& pending : fixups) resolve_reference(pending.Instance, pending.PropInfo, pending.Name);
   std::vector<TComponent*> loaded;
   loaded.swap(FLoaded);
   for (TComponent* component : loaded) {

@@ -196,8 +196,18 @@ private:
   std::uint8_t read_byte();
   std::uint8_t peek_byte();
 
+  TComponent* find_reference(const String& AName) const;
+  // Sets the property to the component of that name, when there is one: True then.
+  bool resolve_reference(TPersistent* AInstance, PPropInfo APropInfo, const String& AName);
+  struct fixup {
+    TPersistent* Instance;
+    PPropInfo PropInfo;
+    String Name;
+  };
+
   int FPeek = -1;
   int FDepth = 0;
+  std::vector<fixup> FFixups;
   String FPropName;
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;

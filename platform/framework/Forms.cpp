@@ -123,6 +123,13 @@ void TCustomForm::Loaded() {
   Realign();
 }
 
+void TCustomForm::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
+  TWinControl::GetChildren(AProc, ARoot);
+  if (ARoot != this) return;
+  for (int i = 0; i < GetComponentCount(); ++i)
+    if (TComponent* component = GetComponent(i); !component->HasParent()) AProc(component);
+}
+
 void TCustomForm::DoCreate() {
   if (!FOnCreate) return;
   try {
@@ -742,7 +749,13 @@ bool TCustomForm::IsShortCut(TWMKey& AMessage) {
   bool handled = false;
   if (FOnShortCut) FOnShortCut(AMessage, handled);
   if (!handled && FMenu && FMenu->GetWindowHandle()) handled = FMenu->IsShortCut(AMessage);
-  return handled;
+  // Then the action lists the form owns, in creation order.
+  if (handled) return true;
+  const TShortCut shortcut = ShortCut(AMessage.CharCode, KeyDataToShiftState(AMessage.KeyData));
+  for (int i = 0; i < GetComponentCount(); ++i)
+    if (auto* list = dynamic_cast<TCustomActionList*>(GetComponent(i)); list && list->IsShortCut(shortcut))
+      return true;
+  return false;
 }
 
 namespace {

@@ -134,6 +134,8 @@ class TCustomForm : public TWinControl {
   void SetOnShortCut(const TShortCutEvent& AValue) { FOnShortCut = AValue; }
 
   void Loaded() override;
+  // After the controls, the components of the form that have no parent of their own.
+  void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
 
 protected:
   friend class TApplication;
@@ -367,6 +369,13 @@ class TApplication : public TComponent {
   TControl* GetMouseControl() const { return FMouseControl; }
   void DoMouseIdle();
 
+  // OnActionExecute / OnActionUpdate, offered every action a list did not handle.
+  bool ExecuteAction(TBasicAction* AAction) override;
+  bool UpdateAction(TBasicAction* AAction) override;
+  const TActionEvent& GetOnActionExecute() const { return FOnActionExecute; }
+  void SetOnActionExecute(const TActionEvent& AValue) { FOnActionExecute = AValue; }
+  const TActionEvent& GetOnActionUpdate() const { return FOnActionUpdate; }
+  void SetOnActionUpdate(const TActionEvent& AValue) { FOnActionUpdate = AValue; }
   const TExceptionEvent& GetOnException() const { return FOnException; }
   void SetOnException(const TExceptionEvent& AValue) { FOnException = AValue; }
   const TIdleEvent& GetOnIdle() const { return FOnIdle; }
@@ -432,6 +441,8 @@ private:
   TControl* FMouseControl = nullptr;
 
   TExceptionEvent FOnException;
+  TActionEvent FOnActionExecute;
+  TActionEvent FOnActionUpdate;
   TIdleEvent FOnIdle;
   TMessageEvent FOnMessage;
   TNotifyEvent FOnHint;

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/framework/Consts.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Streams.h"
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Rtl.h"
@@ -50,6 +51,36 @@ void TStrings::AddStrings(TStrings* AStrings) {
     throw;
   }
   EndUpdate();
+}
+
+void TStrings::DefineProperties(TFiler* AFiler) {
+  bool hasData = GetCount() > 0;
+  if (TPersistent* ancestor = AFiler->GetAncestor()) {
+    auto* strings = dynamic_cast<TStrings*>(ancestor);
+    hasData = !strings || !Equals(strings);
+  }
+  AFiler->DefineProperty(u"Strings", TReaderProc(this, &TStrings::ReadData),
+                         TWriterProc(this, &TStrings::WriteData), hasData);
+}
+
+void TStrings::ReadData(TReader* AReader) {
+  AReader->ReadListBegin();
+  BeginUpdate();
+  try {
+    Clear();
+    while (!AReader->EndOfList()) Add(AReader->ReadString());
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  AReader->ReadListEnd();
+}
+
+void TStrings::WriteData(TWriter* AWriter) {
+  AWriter->WriteListBegin();
+  for (int i = 0; i < GetCount(); ++i) AWriter->WriteString(Get(i));
+  AWriter->WriteListEnd();
 }
 
 void TStrings::Assign(TPersistent* ASource) {

@@ -91,12 +91,17 @@ class TStrings : public TPersistent {
   void LoadFromBytes(const TBytes& ABytes, TEncoding* AEncoding = nullptr);
 
 protected:
+  // The strings stream as "Strings", a list of texts, when there are any (against an ancestor:
+  // when they differ from its strings).
+  void DefineProperties(TFiler* AFiler) override;
   virtual void SetUpdateState(bool) {}
   virtual int CompareStrings(const String& AS1, const String& AS2) const;
   [[noreturn]] void Error(const char16_t* AMessage, int AData) const;
   String ExtractName(const String& AValue) const;
 
 private:
+  void ReadData(TReader* AReader);
+  void WriteData(TWriter* AWriter);
   int FUpdateCount = 0;
   char16_t FDelimiter = u',';
   char16_t FQuoteChar = u'"';

@@ -129,9 +129,10 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     if (hit == HTERROR) {
       if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
         // A click on a window disabled by a modal pop-up brings that pop-up forward, out of its
-        // minimized state too.
+        // minimized state too. The pop-up need not be the window's own: a program's windows are
+        // often owned together by one hidden window, which knows the last one active.
         MessageBeep(0);
-        HWND popup = GetLastActivePopup(GetAncestor(AWnd, GA_ROOT));
+        HWND popup = GetLastActivePopup(GetAncestor(AWnd, GA_ROOTOWNER));
         if (popup && popup != AWnd && IsWindowEnabled(popup)) {
           if (IsIconic(popup)) ShowWindow(popup, SW_RESTORE);
           SetActiveWindow(popup);
@@ -147,7 +148,8 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       SetCursor(LoadCursorW(nullptr, shape));
       return TRUE;
     }
-    if (hit != HTCLIENT && AWnd == reinterpret_cast<HWND>(AWParam)) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    if (hit != HTCLIENT && AWnd == reinterpret_cast<HWND>(AWParam))
+      SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     return FALSE;
   }
   case WM_MOUSEACTIVATE:
@@ -205,7 +207,8 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     return 0;
   }
   case WM_SYSCOMMAND:
-    if (has_hooks(current_thread(), WH_CBT) && call_hooks(WH_CBT, HCBT_SYSCOMMAND, AWParam, ALParam)) return 0;
+    if (has_hooks(current_thread(), WH_CBT) && call_hooks(WH_CBT, HCBT_SYSCOMMAND, AWParam, ALParam))
+      return 0;
     return sys_command(AWnd, AWParam, ALParam);
   case WM_SYSKEYDOWN:
     g_alt_alone = AWParam == VK_MENU && !(ALParam & 0x40000000);
@@ -225,15 +228,18 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   case WM_SYSCHAR:
     g_alt_alone = false;
     // Alt and a letter: the menu bar's item with that mnemonic; Alt and Space: the system menu.
-    if (HIWORD(ALParam) & 0x2000) SendMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, AWParam);
+    if (HIWORD(ALParam) & 0x2000)
+      SendMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, AWParam);
     return 0;
   case WM_NCLBUTTONDOWN:
   case WM_NCLBUTTONDBLCLK:
     if (AWParam == static_cast<WPARAM>(HTVSCROLL) || AWParam == static_cast<WPARAM>(HTHSCROLL)) {
-      track_window_scroll_bar(AWnd, static_cast<LRESULT>(AWParam), POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
+      track_window_scroll_bar(AWnd, static_cast<LRESULT>(AWParam),
+                              POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
       return 0;
     }
-    nc_button_down(AWnd, AWParam, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)}, AMsg == WM_NCLBUTTONDBLCLK);
+    nc_button_down(AWnd, AWParam, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)},
+                   AMsg == WM_NCLBUTTONDBLCLK);
     return 0;
   case WM_RBUTTONUP:
     SendMessageW(AWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(AWnd), screen_point_of(AWnd, ALParam));

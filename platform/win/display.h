@@ -72,7 +72,7 @@ public:
   // A window took the mouse capture (null: it was released): the desktop's pointer goes to it
   // even outside our windows.
   virtual void CaptureChanged(HWND) {}
-  // Moving (AHitTest HTCAPTION) or sizing (a border code) with the mouse, with the pointer at
+  // Moving (AHitTest HTCAPTION) or sizing (a border code) with the mouse, its button pressed at
   // AScreen: true when the desktop's window manager took it over, false to run the window
   // system's own loop.
   virtual bool StartSystemMoveSize(HWND, UINT /*AHitTest*/, POINT /*AScreen*/) { return false; }

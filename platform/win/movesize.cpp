@@ -49,7 +49,8 @@ void place(MoveSize& AState, RECT ARect, bool AAsk) {
   AState.Current = ARect;
   // Window rectangles of child windows are in their parent's client coordinates.
   HWND parent = GetAncestor(AState.Wnd, GA_PARENT);
-  if (parent && parent != GetDesktopWindow()) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&ARect), 2);
+  if (parent && parent != GetDesktopWindow())
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&ARect), 2);
   SetWindowPos(AState.Wnd, nullptr, ARect.left, ARect.top, rect_width(ARect), rect_height(ARect),
                SWP_NOZORDER | SWP_NOACTIVATE | (AState.Sizing ? 0 : SWP_NOSIZE));
 }
@@ -86,7 +87,8 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
   state.Sizing = (ACommand & 0xFFF0) == SC_SIZE;
   state.Edge = ACommand & 0x000F;
   bool mouse = state.Edge != 0;
-  if (state.Sizing && !mouse) state.Edge = WMSZ_BOTTOMRIGHT; // from the keyboard: the corner follows the arrows
+  if (state.Sizing && !mouse)
+    state.Edge = WMSZ_BOTTOMRIGHT; // from the keyboard: the corner follows the arrows
   GetWindowRect(AWnd, &state.Original);
   state.Current = state.Original;
   state.Start = mouse ? AScreenPoint : POINT{state.Original.left, state.Original.top};
@@ -94,7 +96,6 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
 
   // A press on the caption that ends without the mouse moving past the drag distance is a click:
   // nothing is consumed and the window gets its button-up as usual.
-  POINT pointer = AScreenPoint;
   if (mouse && !state.Sizing) {
     int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
     for (;;) {
@@ -105,13 +106,12 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
       }
       bool mouse_message = (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
                            (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCXBUTTONDBLCLK);
-      if (msg.message == WM_QUIT || (mouse_message && msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE))
+      if (msg.message == WM_QUIT ||
+          (mouse_message && msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE))
         return;
       if (mouse_message &&
-          (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy)) {
-        pointer = msg.pt;
+          (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy))
         break;
-      }
       PeekMessageW(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
       if (!mouse_message) {
         TranslateMessage(&msg);
@@ -122,8 +122,11 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
 
   SetCapture(AWnd);
   // A desktop whose window manager moves windows itself takes over here: past the drag distance, so
-  // a click or a double click on the caption stays ours.
-  if (UINT hit = hit_of_command(ACommand); hit && CurrentDisplay().StartSystemMoveSize(AWnd, hit, pointer)) return;
+  // a click or a double click on the caption stays ours. It is told where the button went down, so
+  // the window follows the pointer from there and the way to the drag distance is not lost.
+  if (UINT hit = hit_of_command(ACommand);
+      hit && CurrentDisplay().StartSystemMoveSize(AWnd, hit, state.Start))
+    return;
   SendMessageW(AWnd, WM_ENTERSIZEMOVE, 0, 0);
   POINT cursor = state.Start;
   bool cancel = false;

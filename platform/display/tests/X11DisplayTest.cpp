@@ -26,6 +26,7 @@
 #include "platform/win/process.h"
 #include "platform/win/winuser.h"
 #include "testing/ChildProcess.h"
+#include "testing/WindowManager.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -1065,7 +1066,8 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
     return false;
   };
 
-  // Dragging the caption: handed over once the pointer passed the drag distance, where it is then.
+  // Dragging the caption: handed over once the pointer passed the drag distance, with the point
+  // where the button went down, from which the window manager moves the window.
   XTestFakeMotionEvent(FX, -1, 150, 110, CurrentTime);
   XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
   XTestFakeMotionEvent(FX, -1, 190, 140, CurrentTime);
@@ -1074,8 +1076,8 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
   XEvent event;
   ASSERT_TRUE(next_request(event));
   EXPECT_EQ(event.xclient.window, XOf(top));
-  EXPECT_EQ(event.xclient.data.l[0], 190);
-  EXPECT_EQ(event.xclient.data.l[1], 140);
+  EXPECT_EQ(event.xclient.data.l[0], 150);
+  EXPECT_EQ(event.xclient.data.l[1], 110);
   EXPECT_EQ(event.xclient.data.l[2], 8) << "a move";
   RECT r;
   GetWindowRect(top, &r);
@@ -1094,6 +1096,106 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
     EXPECT_EQ(event.xclient.data.l[2], c.Direction) << c.Hit;
   }
   EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCLIENT, POINT{150, 110}));
+}
+
+// The same server with a window manager that frames, moves and minimizes our windows. It is another
+// process: what it does is waited for, bounded.
+class X11ManagedTest : public X11Test {
+protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    FManager = std::make_unique<kx::testing::WindowManager>(FServer->Name());
+    ASSERT_TRUE(FManager->Running()) << "openbox did not start (scripts/setup installs it)";
+  }
+  void TearDown() override {
+    X11Test::TearDown();
+    FManager.reset();
+  }
+
+  bool Eventually(const std::function<bool()>& ACondition, const std::function<void()>& AMeanwhile = {}) {
+    return kx::testing::WaitUntil(ACondition, std::chrono::seconds(5), [&] {
+      if (AMeanwhile) AMeanwhile();
+      Settle();
+    });
+  }
+  bool Viewable(HWND AWnd) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(FX, XOf(AWnd), &attributes) && attributes.map_state == IsViewable;
+  }
+  // Where the window is on the screen, as the server has it (inside the manager's frame).
+  POINT XOrigin(HWND AWnd) {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(FX, XOf(AWnd), DefaultRootWindow(FX), 0, 0, &x, &y, &child);
+    return POINT{x, y};
+  }
+
+  std::unique_ptr<kx::testing::WindowManager> FManager;
+};
+
+// Past the drag distance the manager takes the move over; the window follows the pointer from the
+// press on, the first step included.
+TEST_F(X11ManagedTest, ACaptionDragFollowsThePointerFromThePress) {
+  HWND top = Captioned();
+  ASSERT_TRUE(Eventually([&] { return Viewable(top); })) << "the manager maps the window at once";
+  ASSERT_EQ(XOrigin(top), (POINT{100, 100}));
+  XTestFakeMotionEvent(FX, -1, 150, 110, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeMotionEvent(FX, -1, 200, 110, CurrentTime); // a first step of 50 pixels
+  Settle();
+  // The manager moves the window as the pointer goes on, in its own time: the pointer steps a pixel
+  // to and fro now and then until the window stands where the pointer says.
+  int x = 210, waits = 0;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        return XOrigin(top) == POINT{100 + x - 150, 100};
+      },
+      [&] {
+        if (waits++ % 20) return;
+        x = x == 210 ? 211 : 210;
+        XTestFakeMotionEvent(FX, -1, x, 110, CurrentTime);
+      }))
+      << "the window is at " << XOrigin(top).x << " with the pointer at " << x;
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  RECT r{};
+  EXPECT_TRUE(Eventually([&] {
+    GetWindowRect(top, &r);
+    return r.left == 100 + x - 150 && r.top == 100;
+  })) << "the window system learns where the drag ended: "
+      << r.left << "," << r.top;
+}
+
+// A click on a window disabled by a modal pop-up that the manager minimized brings the pop-up back
+// and activates it. Both are owned by a hidden window, as a program's forms are by its application
+// window, so the manager minimizes the pop-up alone.
+TEST_F(X11ManagedTest, AClickOnAWindowDisabledByAMinimizedModalPopupRestoresIt) {
+  HWND application = Make(u"KxX11TestWindow", u"Application", WS_POPUP, RECT{0, 0, 0, 0});
+  HWND owner =
+      Make(u"KxX11TestWindow", u"Main", WS_OVERLAPPEDWINDOW, RECT{100, 100, 420, 340}, 0, application);
+  HWND popup = Make(u"KxX11TestWindow", u"Settings", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                    RECT{500, 100, 800, 300}, 0, application);
+  ShowWindow(owner, SW_SHOWNORMAL);
+  ShowWindow(popup, SW_SHOWNORMAL);
+  EnableWindow(owner, FALSE);
+  Settle();
+  ASSERT_TRUE(Eventually([&] { return Viewable(owner) && Viewable(popup) && GetActiveWindow() == popup; }));
+  SendMessageW(popup, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(Eventually([&] { return IsIconic(popup) && !Viewable(popup); }));
+  ASSERT_TRUE(Viewable(owner));
+
+  XTestFakeMotionEvent(FX, -1, 250, 250, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Window focus = 0;
+  EXPECT_TRUE(Eventually([&] {
+    int revert;
+    XGetInputFocus(FX, &focus, &revert);
+    return !IsIconic(popup) && Viewable(popup) && GetActiveWindow() == popup && focus == XOf(popup);
+  })) << "iconic "
+      << IsIconic(popup) << ", viewable " << Viewable(popup) << ", active " << GetActiveWindow()
+      << ", the keyboard on " << focus;
+  EXPECT_FALSE(IsWindowEnabled(owner));
 }
 
 } // namespace

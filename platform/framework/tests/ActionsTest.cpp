@@ -183,4 +183,114 @@ TEST_F(ActionTest, ATargetActionRunsOnTheComponentsItHandles) {
   EXPECT_EQ(action->Updated, std::vector<TObject*>{Panel});
 }
 
+TEST_F(ActionTest, AnActionIsOfferedToItsListThenTheApplicationThenItsOwnHandler) {
+  auto* list = NewObject<TActionList>(Form);
+  Action->SetActionList(list);
+  EXPECT_EQ(list->GetActionCount(), 1);
+  EXPECT_EQ(Action->GetIndex(), 0);
+  std::vector<String> offered;
+  bool list_handles = true, application_handles = true;
+  list->SetOnExecute([&](TBasicAction* AAction, bool& AHandled) {
+    EXPECT_EQ(AAction, Action);
+    offered.push_back(u"list");
+    AHandled = list_handles;
+  });
+  Application->SetOnActionExecute([&](TBasicAction*, bool& AHandled) {
+    offered.push_back(u"application");
+    AHandled = application_handles;
+  });
+  Action->SetOnUpdate([&](TObject*) { offered.push_back(u"update"); });
+  EXPECT_TRUE(Action->Execute());
+  list_handles = false;
+  EXPECT_TRUE(Action->Execute());
+  application_handles = false;
+  EXPECT_TRUE(Action->Execute());
+  Application->SetOnActionExecute(nullptr);
+  EXPECT_EQ(offered, (std::vector<String>{u"update", u"list", u"update", u"list", u"application", u"update",
+                                          u"list", u"application"}));
+  EXPECT_EQ(Executions.size(), 1u) << "the action's own handler, last";
+
+  // Update goes the same way; a handled update keeps the action's OnUpdate from running.
+  offered.clear();
+  list->SetOnUpdate([&](TBasicAction*, bool& AHandled) {
+    offered.push_back(u"list update");
+    AHandled = true;
+  });
+  EXPECT_TRUE(Action->Update());
+  EXPECT_EQ(offered, std::vector<String>{u"list update"});
+  Application->SetOnActionExecute(nullptr);
+}
+
+TEST_F(ActionTest, AListKeepsItsActionsInOrderAndFreesThemWithItself) {
+  auto* list = NewObject<TActionList>(Form);
+  int changes = 0;
+  list->SetOnChange([&](TObject*) { ++changes; });
+  auto* second = NewObject<TAction>(Form);
+  Action->SetActionList(list);
+  second->SetActionList(list);
+  EXPECT_EQ(changes, 2);
+  second->SetIndex(0);
+  EXPECT_EQ(list->GetAction(0), second);
+  EXPECT_EQ(Action->GetIndex(), 1);
+  EXPECT_EQ(Action->GetParentComponent(), list) << "streamed as the list's child";
+  std::vector<TComponent*> children;
+  list->GetChildren([&](TComponent* AChild) { children.push_back(AChild); }, Form);
+  EXPECT_EQ(children, (std::vector<TComponent*>{second, Action}));
+
+  second->Free();
+  EXPECT_EQ(list->GetActionCount(), 1);
+  auto* other = NewObject<TActionList>(Form);
+  Action->SetActionList(other);
+  EXPECT_EQ(list->GetActionCount(), 0);
+  EXPECT_EQ(other->GetAction(0), Action);
+  const int before = Form->GetComponentCount();
+  other->Free();
+  EXPECT_EQ(Form->GetComponentCount(), before - 2) << "the list and its action";
+}
+
+TEST_F(ActionTest, TheFormsShortcutsRunTheActionsOfItsLists) {
+  auto* list = NewObject<TActionList>(Form);
+  Action->SetActionList(list);
+  Action->SetShortCut(ShortCut(VK_F5, {}));
+  TWMKey key{};
+  key.Msg = WM_KEYDOWN;
+  key.CharCode = VK_F5;
+  EXPECT_TRUE(Form->IsShortCut(key));
+  EXPECT_EQ(Executions.size(), 1u);
+  Action->SetEnabled(false);
+  EXPECT_FALSE(Form->IsShortCut(key)) << "a disabled action does not run";
+  key.CharCode = VK_F6;
+  Action->SetEnabled(true);
+  EXPECT_FALSE(Form->IsShortCut(key));
+  EXPECT_EQ(Executions.size(), 1u);
+}
+
+TEST_F(ActionTest, CheckedActionsOfAGroupUncheckEachOther) {
+  auto* list = NewObject<TActionList>(Form);
+  auto* a = NewObject<TAction>(Form);
+  auto* b = NewObject<TAction>(Form);
+  auto* alone = NewObject<TAction>(Form);
+  for (TAction* action : {a, b, alone}) {
+    action->SetActionList(list);
+    action->SetAutoCheck(true);
+  }
+  a->SetGroupIndex(1);
+  b->SetGroupIndex(1);
+  a->SetChecked(true);
+  b->Execute();
+  EXPECT_TRUE(b->GetChecked());
+  EXPECT_FALSE(a->GetChecked());
+  b->Execute();
+  EXPECT_TRUE(b->GetChecked()) << "the checked action of a group stays checked";
+  alone->Execute();
+  EXPECT_TRUE(alone->GetChecked());
+  alone->Execute();
+  EXPECT_FALSE(alone->GetChecked());
+  // Joining a group whose action is checked unchecks the newcomer.
+  alone->SetChecked(true);
+  alone->SetGroupIndex(1);
+  EXPECT_FALSE(alone->GetChecked());
+  EXPECT_TRUE(b->GetChecked());
+}
+
 } // namespace

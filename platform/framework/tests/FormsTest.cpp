@@ -3,6 +3,9 @@
 #include "ControlTestSupport.h"
 #include "platform/framework/ComObj.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Filer.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/StdCtrls.h"
 #include "platform/framework/Thread.h"
 #include "platform/win/objbase.h"
 #include "platform/win/settings.h"
@@ -393,6 +396,46 @@ TEST_F(FormTest, CloseWithCaFreeReleasesTheFormOnceItsMessagesAreHandled) {
   EXPECT_TRUE(destroyed);
   EXPECT_FALSE(IsWindow(handle));
   EXPECT_EQ(Screen->GetFormCount(), 1);
+}
+
+TEST_F(FormTest, AStoredFormKeepsItsControlsThenItsOtherComponentsWithTheirStrings) {
+  RegisterClasses({TMemo::StaticClass(), TPopupMenu::StaticClass()});
+  TForm* form = NewForm();
+  form->SetName(u"Stored");
+  auto* menu = NewObject<TPopupMenu>(form); // made first, stored after the controls
+  menu->SetName(u"Menu1");
+  auto* memo = NewObject<TMemo>(form);
+  memo->SetName(u"Memo1");
+  memo->SetParent(form);
+  memo->GetLines()->SetText(u"one\r\ntwo\r\n");
+  memo->SetPopupMenu(menu); // read before the menu it names
+  TMemoryStream stream;
+  stream.WriteComponent(form);
+
+  auto* copy = new TForm(nullptr);
+  stream.SetPosition(0);
+  stream.ReadComponent(copy);
+  ASSERT_EQ(copy->GetComponentCount(), 2);
+  auto* read = dynamic_cast<TMemo*>(copy->GetComponent(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetName(), u"Memo1");
+  EXPECT_EQ(read->GetParent(), copy);
+  EXPECT_EQ(read->GetLines()->GetText(), u"one\r\ntwo\r\n");
+  EXPECT_EQ(copy->GetComponent(1)->GetName(), u"Menu1");
+  EXPECT_EQ(read->GetPopupMenu(), copy->GetComponent(1)) << "resolved once the form was read";
+
+  // Against an ancestor with the same strings nothing is stored for them.
+  TMemoryStream again;
+  {
+    TWriter writer(&again);
+    writer.SetRoot(form);
+    writer.SetAncestor(read->GetLines());
+    writer.WriteProperties(memo->GetLines());
+    writer.WriteListEnd();
+  }
+  EXPECT_EQ(again.GetSize(), 1);
+  copy->Free();
+  UnRegisterClasses({TMemo::StaticClass(), TPopupMenu::StaticClass()});
 }
 
 TEST_F(FormTest, RecreatingTheWindowKeepsTheControlTextAndChildren) {

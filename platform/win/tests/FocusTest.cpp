@@ -60,6 +60,18 @@ TEST_F(FocusTest, ADisabledOwnerIsSkippedWhileItsModalPopupIsUp) {
   EnableWindow(owner, TRUE);
   DestroyWindow(dialog);
   EXPECT_EQ(GetActiveWindow(), owner);
+  // A window and its modal pop-up owned together by a hidden one, as a program's forms are by its
+  // application window: the hidden owner knows the pop-up.
+  HWND application = Create(WS_POPUP, 0, 0, 0, 0);
+  HWND main = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 0, 300, 300, application);
+  HWND settings = Create(WS_POPUP | WS_CAPTION | WS_VISIBLE, 650, 50, 100, 100, application);
+  EnableWindow(main, FALSE);
+  ShowWindow(settings, SW_MINIMIZE);
+  SetActiveWindow(other);
+  kx::win::InjectClick(POINT{850, 250});
+  Pump();
+  EXPECT_FALSE(IsIconic(settings));
+  EXPECT_EQ(GetActiveWindow(), settings);
 }
 
 TEST_F(FocusTest, TheApplicationIsToldWhenAnotherOneIsActivated) {

@@ -1,0 +1,143 @@
+#include "bars/qxBarButton.h"
+
+#include "bars/qxBarItemControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarStrs.h"
+
+KX_CLASS_INFO(TqxBarButtonLikeItem) {}
+KX_CLASS_INFO(TqxBarButton) {
+  C.Property(u"AllowAllUp", &TqxBarButton::GetAllowAllUp, &TqxBarButton::SetAllowAllUp).Default(false);
+  C.Property(u"ButtonStyle", &TqxBarButton::GetButtonStyle, &TqxBarButton::SetButtonStyle).Default(bsDefault);
+  C.Property(u"CloseSubMenuOnClick", &TqxBarButton::GetCloseSubMenuOnClick,
+             &TqxBarButton::SetCloseSubMenuOnClick)
+      .Default(true);
+  C.Property(u"DropDownEnabled", &TqxBarButton::GetDropDownEnabled, &TqxBarButton::SetDropDownEnabled)
+      .Default(true);
+  C.Property(u"GroupIndex", &TqxBarButton::GetGroupIndex, &TqxBarButton::SetGroupIndex).Default(0);
+  C.Property(u"Down", &TqxBarButton::GetDown, &TqxBarButton::SetDown).Default(false);
+  C.Property(u"ImageIndex", &TqxBarButton::GetImageIndex, &TqxBarButton::SetImageIndex)
+      .Default(-1)
+      .Stored(&TqxBarButton::IsImageIndexStored);
+  C.Property(u"LargeImageIndex", &TqxBarButton::GetLargeImageIndex, &TqxBarButton::SetLargeImageIndex)
+      .Default(-1);
+  C.Property(u"Lowered", &TqxBarButton::GetLowered, &TqxBarButton::SetLowered).Default(false);
+  C.Property(u"PaintStyle", &TqxBarButton::GetPaintStyle, &TqxBarButton::SetPaintStyle).Default(psStandard);
+  C.Property(u"ShortCut", &TqxBarButton::GetShortCut, &TqxBarButton::SetShortCut)
+      .Default(0)
+      .Stored(&TqxBarButton::IsShortCutStored);
+  C.Property(u"OnClick", &TqxBarButton::GetOnClick, &TqxBarButton::SetOnClick)
+      .Stored(&TqxBarButton::IsOnClickStored);
+}
+KX_CLASS_INFO(TqxBarLargeButton) {}
+
+namespace {
+
+constexpr TqxBarButtonStates kStylesStates[] = {TqxBarButtonStates(), TqxBarButtonStates{bstChecked},
+                                                TqxBarButtonStates{bstDropDown},
+                                                TqxBarButtonStates{bstChecked, bstDropDown}};
+
+} // namespace
+
+TqxBarButton::TqxBarButton(TComponent* AOwner) : TqxBarButtonLikeItem(AOwner) {}
+
+void TqxBarButton::Click() {
+  if (GetEnabled() && IsChecked()) SetDown(!FDown);
+  TqxBarButtonLikeItem::Click();
+}
+
+String TqxBarButton::GetDefaultCaption() const { return kxTranslatedResString(&qxSBAR_NEWBUTTONCAPTION); }
+
+TqxBarButtonStyle TqxBarButton::GetButtonStyle() const {
+  for (int style = bsDefault; style <= bsCheckedDropDown; ++style)
+    if (kStylesStates[style] == FInternalStates) return static_cast<TqxBarButtonStyle>(style);
+  return bsDefault;
+}
+
+void TqxBarButton::SetButtonStyle(TqxBarButtonStyle AValue) {
+  if (GetButtonStyle() == AValue) return;
+  FInternalStates = kStylesStates[AValue];
+  FDown = false;
+  if (!IsLoading()) UpdateBars();
+  Changed(false);
+}
+
+TqxBarButton* TqxBarButton::OtherDownButtonOfGroup() const {
+  if (FBarManager == nullptr) return nullptr;
+  for (int i = 0; i < FBarManager->GetItemCount(); ++i) {
+    auto* button = dynamic_cast<TqxBarButton*>(FBarManager->GetItem(i));
+    if (button != nullptr && button != this && button->IsChecked() && button->FGroupIndex == FGroupIndex &&
+        button->FDown)
+      return button;
+  }
+  return nullptr;
+}
+
+void TqxBarButton::SetDown(bool AValue) {
+  if (AValue && !IsChecked()) return;
+  if (FDown == AValue) return;
+  TqxBarButton* released = nullptr;
+  if (FGroupIndex != 0 && !IsLoading()) {
+    TqxBarButton* other = OtherDownButtonOfGroup();
+    if (AValue)
+      released = other;
+    else if (!FAllowAllUp && other == nullptr)
+      return;
+  }
+  FDown = AValue;
+  if (released != nullptr) released->SetDown(false);
+  if (!IsLoading()) RepaintControls();
+}
+
+void TqxBarButton::SetGroupIndex(int AValue) {
+  if (!IsChecked()) AValue = 0;
+  if (FGroupIndex == AValue) return;
+  FGroupIndex = AValue;
+  FDown = false;
+  if (!IsLoading()) RepaintControls();
+}
+
+void TqxBarButton::SetAllowAllUp(bool AValue) {
+  FAllowAllUp = AValue;
+  if (FGroupIndex == 0 || FBarManager == nullptr) return;
+  for (int i = 0; i < FBarManager->GetItemCount(); ++i)
+    if (auto* button = dynamic_cast<TqxBarButton*>(FBarManager->GetItem(i)))
+      if (button->FGroupIndex == FGroupIndex) button->FAllowAllUp = AValue;
+}
+
+void TqxBarButton::ActionChange(TObject* ASender, bool ACheckDefaults) {
+  TqxBarButtonLikeItem::ActionChange(ASender, ACheckDefaults);
+  if (auto* action = dynamic_cast<TCustomAction*>(ASender))
+    if (!ACheckDefaults || !FDown) SetDown(action->GetChecked());
+}
+
+TqxBarLargeButton::TqxBarLargeButton(TComponent* AOwner) : TqxBarButton(AOwner) { FGlyphLayout = glTop; }
+
+void TqxBarLargeButton::SyncImageIndex() {
+  if (!FSyncImageIndex || FInSyncImageIndex) return;
+  FInSyncImageIndex = true;
+  TqxBarButton::SetImageIndex(GetLargeImageIndex());
+  FInSyncImageIndex = false;
+}
+
+void TqxBarLargeButton::SetImageIndex(int AValue) {
+  if (!FInSyncImageIndex && !GetComponentState().Contains(csLoading)) FSyncImageIndex = false;
+  TqxBarButton::SetImageIndex(AValue);
+}
+
+void TqxBarLargeButton::SetLargeImageIndex(int AValue) {
+  TqxBarButton::SetLargeImageIndex(AValue);
+  SyncImageIndex();
+}
+
+void TqxBarLargeButton::SetSyncImageIndex(bool AValue) {
+  if (FSyncImageIndex == AValue) return;
+  FSyncImageIndex = AValue;
+  SyncImageIndex();
+}
+
+void TqxBarLargeButton::SetHeight(int AValue) {
+  if (AValue < 0 || AValue == FHeight) return;
+  FHeight = AValue;
+  UpdateBars();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Buttons: items pressed like a button. A checked button stays down until clicked again or, in a
+// group (GroupIndex), until another button of the group goes down; a drop-down button also opens
+// a menu.
+
+#include "bars/qxBarItem.h"
+
+KX_ENUM(TqxBarButtonStyle, bsDefault, bsChecked, bsDropDown, bsCheckedDropDown);
+KX_ENUM(TqxBarGlyphLayout, glLeft, glRight, glTop, glBottom);
+KX_ENUM(TqxBarButtonState, bstChecked, bstDropDown);
+using TqxBarButtonStates = TSet<TqxBarButtonState>;
+
+// The base of buttons and sub-items: an item with a glyph layout.
+class TqxBarButtonLikeItem : public TqxBarItem {
+  KX_CLASS(TqxBarButtonLikeItem, TqxBarItem)
+  using TqxBarItem::TqxBarItem;
+
+protected:
+  TqxBarGlyphLayout FGlyphLayout = glLeft;
+};
+
+class TqxBarButton : public TqxBarButtonLikeItem {
+  KX_CLASS(TqxBarButton, TqxBarButtonLikeItem)
+  explicit TqxBarButton(TComponent* AOwner);
+
+  // A checked button goes down or up first.
+  void Click() override;
+  String GetDefaultCaption() const override;
+
+  TqxBarButtonStyle GetButtonStyle() const;
+  // Releases the button.
+  void SetButtonStyle(TqxBarButtonStyle AValue);
+  bool GetDown() const { return FDown; }
+  // Only a checked button goes down. In a group, going down releases the group's other down
+  // button, and the last down button stays down unless AllowAllUp.
+  void SetDown(bool AValue);
+  int GetGroupIndex() const { return FGroupIndex; }
+  // Kept only for checked styles; releases the button.
+  void SetGroupIndex(int AValue);
+  bool GetAllowAllUp() const { return FAllowAllUp; }
+  // Shared by every button of the group.
+  void SetAllowAllUp(bool AValue);
+  bool GetCloseSubMenuOnClick() const { return FCloseSubMenuOnClick; }
+  void SetCloseSubMenuOnClick(bool AValue) { FCloseSubMenuOnClick = AValue; }
+  bool GetDropDownEnabled() const { return FDropDownEnabled; }
+  void SetDropDownEnabled(bool AValue) { FDropDownEnabled = AValue; }
+  bool GetLowered() const { return FLowered; }
+  void SetLowered(bool AValue) { FLowered = AValue; }
+
+protected:
+  bool IsChecked() const { return FInternalStates.Contains(bstChecked); }
+  // Down follows the action's Checked.
+  void ActionChange(TObject* ASender, bool ACheckDefaults) override;
+
+private:
+  // The other down button of the same group; nil when none.
+  TqxBarButton* OtherDownButtonOfGroup() const;
+  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
+
+  bool FAllowAllUp = false;
+  bool FCloseSubMenuOnClick = true;
+  bool FDown = false;
+  bool FDropDownEnabled = true;
+  int FGroupIndex = 0;
+  TqxBarButtonStates FInternalStates;
+  bool FLowered = false;
+};
+
+// A button with a large glyph. While SyncImageIndex is on, its small image follows the large one;
+// setting the small image itself switches that off.
+class TqxBarLargeButton : public TqxBarButton {
+  KX_CLASS(TqxBarLargeButton, TqxBarButton)
+  explicit TqxBarLargeButton(TComponent* AOwner);
+
+  void SetImageIndex(int AValue) override;
+  void SetLargeImageIndex(int AValue) override;
+  int GetCustomizationImageIndex() const override { return GetLargeImageIndex(); }
+  void SetCustomizationImageIndex(int AValue) override { SetLargeImageIndex(AValue); }
+  bool GetSyncImageIndex() const { return FSyncImageIndex; }
+  void SetSyncImageIndex(bool AValue);
+  int GetHeight() const { return FHeight; }
+  // Negative heights are ignored.
+  void SetHeight(int AValue);
+  int GetHotImageIndex() const { return FHotImageIndex; }
+  void SetHotImageIndex(int AValue) { FHotImageIndex = AValue; }
+  bool GetAutoGrayScale() const { return FAutoGrayScale; }
+  void SetAutoGrayScale(bool AValue) { FAutoGrayScale = AValue; }
+
+private:
+  void SyncImageIndex();
+
+  bool FAutoGrayScale = true;
+  int FHeight = 0;
+  int FHotImageIndex = -1;
+  bool FInSyncImageIndex = false;
+  bool FSyncImageIndex = true;
+};

@@ -1,0 +1,7 @@
+#include "bars/qxBarEditControl.h"
+
+KX_CLASS_INFO(TqxBarWinControl) {}
+KX_CLASS_INFO(TqxBarCustomEditControl) {}
+KX_CLASS_INFO(TqxBarEditControl) {}
+KX_CLASS_INFO(TCustomqxBarComboControl) {}
+KX_CLASS_INFO(TqxBarComboControl) {}

@@ -1,0 +1,3 @@
+#include "bars/qxBarLabel.h"
+
+KX_CLASS_INFO(TqxBarLabel) {}

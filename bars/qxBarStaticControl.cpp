@@ -1,0 +1,4 @@
+#include "bars/qxBarStaticControl.h"
+
+KX_CLASS_INFO(TqxBarCustomStaticControl) {}
+KX_CLASS_INFO(TqxBarSeparatorControl) {}

@@ -1,0 +1,4 @@
+#include "bars/qxBarSubItem.h"
+
+KX_CLASS_INFO(TCustomqxBarSubItem) {}
+KX_CLASS_INFO(TqxBarSubItem) {}

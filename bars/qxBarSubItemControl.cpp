@@ -1,0 +1,4 @@
+#include "bars/qxBarSubItemControl.h"
+
+KX_CLASS_INFO(TqxBarSubItemControl) {}
+KX_CLASS_INFO(TqxBarContainerItemControl) {}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "bars/qxBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarButtonControl.h"
+#include "bars/qxBarCombo.h"
+#include "bars/qxBarContainerItem.h"
+#include "bars/qxBarEditControl.h"
+#include "bars/qxBarGroup.h"
+#include "bars/qxBarItemList.h"
+#include "bars/qxBarLabel.h"
+#include "bars/qxBarNavigationController.h"
+#include "bars/qxBarSeparator.h"
+#include "bars/qxBarStaticControl.h"
+
+#include "BarTestSupport.h"
+
+namespace {
+
+using BarItemClassRegistryTest = BarsTest;
+
+// A button of the program's own: the button's registration does not show it.
+class TOwnButton : public TqxBarButton {
+  KX_CLASS(TOwnButton, TqxBarButton)
+  using TqxBarButton::TqxBarButton;
+};
+KX_CLASS_INFO(TOwnButton) {}
+
+TEST_F(BarItemClassRegistryTest, OffersTheItemClassesInRegistrationOrderAndMatchesExactClasses) {
+  TqxBarItemList* registry = qxBarItemClassRegistry();
+  ASSERT_NE(registry, nullptr);
+  EXPECT_EQ(registry->VisibleItemCount(), 9) << "every class but the label";
+  EXPECT_EQ(registry->VisibleItemClassAt(0).Class(), TqxBarButton::StaticClass());
+  EXPECT_EQ(registry->VisibleItemClassAt(4).Class(), TqxBarCombo::StaticClass());
+  EXPECT_EQ(registry->VisibleItemClassAt(8).Class(), TqxBarSeparator::StaticClass())
+      << "the label is skipped";
+  EXPECT_EQ(registry->VisibleItemClassAt(9).Class(), nullptr);
+  EXPECT_EQ(registry->VisibleItemClassAt(-1).Class(), nullptr);
+  EXPECT_EQ(GetClass(u"TqxBarListItem"), TqxBarListItem::StaticClass()) << "registered for streaming";
+
+  auto* manager = NewObject<TqxBarManager>(Form);
+  EXPECT_EQ(manager->AddItem(TqxBarLargeButton::StaticClass())->GetControlClass(false).Class(),
+            TqxBarLargeButtonControl::StaticClass());
+  EXPECT_EQ(manager->AddItem(TqxBarLabel::StaticClass())->GetControlClass(false).Class(),
+            TqxBarCustomStaticControl::StaticClass());
+  TqxBarItem* combo = manager->AddItem(TqxBarCombo::StaticClass());
+  EXPECT_EQ(combo->GetControlClass(false).Class(), TqxBarComboControl::StaticClass());
+  EXPECT_EQ(combo->GetControlClass(true).Class(), TqxBarButtonControl::StaticClass())
+      << "a button on a vertical bar";
+  TqxBarItem* own = manager->AddItem(TOwnButton::StaticClass());
+  EXPECT_EQ(own->GetControlClass(false).Class(), nullptr) << "not by inheritance";
+
+  // A second record for a class changes nothing for it; deleting it unregisters the class.
+  const int count = registry->GetCount();
+  qxBarRegisterItemClass(TqxBarButton::StaticClass(), TqxBarLargeButtonControl::StaticClass(), true);
+  qxBarRegisterItemClass(TOwnButton::StaticClass(), TqxBarButtonControl::StaticClass(), false);
+  EXPECT_EQ(manager->AddItem(TqxBarButton::StaticClass())->GetControlClass(false).Class(),
+            TqxBarButtonControl::StaticClass());
+  EXPECT_EQ(own->GetControlClass(false).Class(), TqxBarButtonControl::StaticClass());
+  EXPECT_EQ(GetClass(u"TOwnButton"), TOwnButton::StaticClass());
+  registry->Delete(count + 1);
+  EXPECT_EQ(GetClass(u"TOwnButton"), nullptr);
+  EXPECT_EQ(registry->GetCount(), count + 1);
+}
+
+std::vector<String> steps;
+void record_step(const char16_t* AStep) { steps.emplace_back(AStep); }
+
+TEST_F(BarItemClassRegistryTest, TheUnitStartsAndStopsItsServicesInOrder) {
+  const std::size_t keep = qxStartedUnitCount() - 1;
+  ASSERT_EQ(qxStartedUnits().back(), &qxBarUnit);
+  steps.clear();
+  qxBarUnitStepObserver = &record_step;
+  qxStopUnits(keep);
+  EXPECT_EQ(steps, (std::vector<String>{u"navigation controller", u"item classes",
+                                        u"flat painter and checker brush", u"manager list"}));
+  EXPECT_TRUE(qxBarUnitFinalizing());
+  EXPECT_EQ(qxBarItemClassRegistry(), nullptr) << "not made again during the end";
+  EXPECT_EQ(GetClass(u"TqxBarButton"), nullptr);
+
+  steps.clear();
+  qxStartUnits({&qxBarUnit});
+  qxBarUnitStepObserver = nullptr;
+  EXPECT_EQ(steps, (std::vector<String>{u"streaming classes", u"user32 procedures", u"manager list",
+                                        u"navigation controller", u"item classes", u"cursors",
+                                        u"start-up procedure"}));
+  EXPECT_FALSE(qxBarUnitFinalizing());
+  EXPECT_EQ(qxBarItemClassRegistry()->GetCount(), 10);
+  EXPECT_EQ(GetClass(u"TqxBarGroup"), TqxBarGroup::StaticClass());
+  EXPECT_NE(qxAnimateWindow, nullptr);
+  EXPECT_NE(qxUpdateLayeredWindow, nullptr);
+  EXPECT_NE(qxSetLayeredWindowAttributes, nullptr);
+
+  // The four cursors are the bars' own, each its own picture.
+  std::vector<HCURSOR> cursors;
+  for (TCursor cursor : {crqxBarDrag, crqxBarDragCopy, crqxBarDragNoDrop, crqxBarEditSizing}) {
+    HCURSOR handle = Screen->GetCursors(cursor);
+    EXPECT_NE(handle, Screen->GetCursors(crDefault)) << cursor;
+    EXPECT_EQ(std::count(cursors.begin(), cursors.end(), handle), 0) << cursor;
+    cursors.push_back(handle);
+  }
+}
+
+} // namespace

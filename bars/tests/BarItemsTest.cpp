@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "bars/qxBarButton.h"
+#include "bars/qxBarCombo.h"
+#include "bars/qxBarContainerItem.h"
+#include "bars/qxBarLabel.h"
+#include "bars/qxBarSeparator.h"
+#include "bars/qxBarSubItem.h"
+
+#include "BarTestSupport.h"
+
+namespace {
+
+class BarItemsTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Manager = NewObject<TqxBarManager>(Form);
+  }
+  TqxBarButton* NewButton(TqxBarButtonStyle AStyle, int AGroupIndex = 0) {
+    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetButtonStyle(AStyle);
+    button->SetGroupIndex(AGroupIndex);
+    return button;
+  }
+  TqxBarManager* Manager = nullptr;
+};
+
+TEST_F(BarItemsTest, CheckedButtonsOfAGroupReleaseEachOther) {
+  TqxBarButton* a = NewButton(bsChecked, 1);
+  TqxBarButton* b = NewButton(bsCheckedDropDown, 1);
+  TqxBarButton* other_group = NewButton(bsChecked, 2);
+  other_group->SetDown(true);
+  a->SetDown(true);
+  b->SetDown(true);
+  EXPECT_FALSE(a->GetDown());
+  EXPECT_TRUE(b->GetDown());
+  EXPECT_TRUE(other_group->GetDown()) << "another group";
+  a->Click();
+  EXPECT_TRUE(a->GetDown());
+  EXPECT_FALSE(b->GetDown());
+
+  // The only down button of a group stays down, unless the group allows all up.
+  a->SetDown(false);
+  EXPECT_TRUE(a->GetDown());
+  a->Click();
+  EXPECT_TRUE(a->GetDown());
+  b->SetAllowAllUp(true);
+  EXPECT_TRUE(a->GetAllowAllUp()) << "shared by the group";
+  EXPECT_FALSE(other_group->GetAllowAllUp());
+  a->Click();
+  EXPECT_FALSE(a->GetDown());
+
+  // Without a group a checked button goes up and down freely.
+  TqxBarButton* alone = NewButton(bsChecked);
+  alone->Click();
+  EXPECT_TRUE(alone->GetDown());
+  alone->Click();
+  EXPECT_FALSE(alone->GetDown());
+}
+
+TEST_F(BarItemsTest, OnlyCheckedStylesGoDownOrKeepAGroup) {
+  TqxBarButton* plain = NewButton(bsDefault, 3);
+  EXPECT_EQ(plain->GetGroupIndex(), 0);
+  plain->SetDown(true);
+  EXPECT_FALSE(plain->GetDown());
+  plain->Click();
+  EXPECT_FALSE(plain->GetDown());
+  EXPECT_EQ(NewButton(bsDropDown, 3)->GetGroupIndex(), 0);
+
+  TqxBarButton* checked = NewButton(bsChecked, 3);
+  EXPECT_EQ(checked->GetGroupIndex(), 3);
+  checked->SetDown(true);
+  checked->SetGroupIndex(4);
+  EXPECT_FALSE(checked->GetDown()) << "a new group releases the button";
+  checked->SetDown(true);
+  checked->SetButtonStyle(bsCheckedDropDown);
+  EXPECT_FALSE(checked->GetDown()) << "a new style releases the button";
+  EXPECT_EQ(checked->GetButtonStyle(), bsCheckedDropDown);
+}
+
+TEST_F(BarItemsTest, AnUntouchedHintFollowsTheCaption) {
+  struct Case {
+    const char16_t *OldCaption, *Hint, *NewCaption, *Expected;
+  };
+  const Case cases[] = {
+      {u"", u"", u"&Open...", u"Open"},
+      {u"&Save", u"Save", u"Save &as...", u"Save as"},
+      {u"&Save", u"Save|Writes the file", u"&Keep", u"Keep|Writes the file"},
+      {u"O&pen...", u"Open", u"&Close", u"Close"},
+      {u"&Save", u"Stores it", u"&Keep", u"Stores it"},
+      {u"&Save", u"Stores it|Save", u"&Keep", u"Stores it|Save"},
+      {u"A&&B", u"A&B", u"C", u"C"},
+  };
+  for (const Case& c : cases) {
+    TqxBarItem* item = Manager->AddItem(TqxBarButton::StaticClass());
+    item->SetCaption(c.OldCaption);
+    item->SetHint(c.Hint);
+    item->SetCaption(c.NewCaption);
+    EXPECT_EQ(item->GetHint(), c.Expected)
+        << StringToUTF8(c.OldCaption) << " -> " << StringToUTF8(c.NewCaption);
+  }
+  TqxBarItem* sub_item = Manager->AddItem(TqxBarSubItem::StaticClass());
+  sub_item->SetCaption(u"&File");
+  EXPECT_EQ(sub_item->GetHint(), u"") << "sub-items keep their hints";
+}
+
+TEST_F(BarItemsTest, AClickRunsOnlyOnEnabledClickableItemsAndReportsItsExceptions) {
+  int clicks = 0;
+  TqxBarButton* button = NewButton(bsDefault);
+  button->SetOnClick([&](TObject* ASender) {
+    EXPECT_EQ(ASender, button);
+    ++clicks;
+  });
+  button->Click();
+  EXPECT_EQ(clicks, 1);
+  button->SetEnabled(false);
+  button->Click();
+  button->DirectClick();
+  EXPECT_EQ(clicks, 1) << "disabled";
+  TqxBarItem* sub_item = Manager->AddItem(TqxBarSubItem::StaticClass());
+  sub_item->SetOnClick([&](TObject*) { ++clicks; });
+  sub_item->Click();
+  EXPECT_EQ(clicks, 1) << "a sub-item opens its menu instead";
+
+  button->SetEnabled(true);
+  std::vector<TObject*> reported;
+  Application->SetOnException([&](TObject* ASender, Exception*) { reported.push_back(ASender); });
+  button->SetOnClick([](TObject*) { throw std::runtime_error("click failed"); });
+  EXPECT_NO_THROW(button->Click());
+  EXPECT_EQ(reported, std::vector<TObject*>{button});
+  Application->SetOnException(nullptr);
+}
+
+TEST_F(BarItemsTest, AnActionGivesTheItemItsValuesAndRunsInsteadOfTheSameOnClick) {
+  auto* action = NewObject<TAction>(Form);
+  std::vector<TComponent*> runs;
+  action->SetOnExecute([&](TObject* ASender) {
+    EXPECT_EQ(ASender, action);
+    runs.push_back(action->GetActionComponent());
+  });
+  action->SetCaption(u"&Record...");
+  action->SetChecked(true);
+  action->SetShortCut(ShortCut(VK_F9, {}));
+  TqxBarButton* button = NewButton(bsChecked);
+  button->SetAction(action);
+  EXPECT_EQ(button->GetCaption(), u"&Record...");
+  EXPECT_EQ(button->GetShortCut(), ShortCut(VK_F9, {}));
+  EXPECT_TRUE(button->GetDown()) << "a button follows Checked";
+  EXPECT_TRUE(button->GetOnClick() == action->GetOnExecute());
+  action->SetChecked(false);
+  EXPECT_FALSE(button->GetDown());
+  // Values the action supplies are the action's to store.
+  EXPECT_FALSE(IsStoredProp(button, u"Caption"));
+  EXPECT_FALSE(IsStoredProp(button, u"ShortCut"));
+  EXPECT_FALSE(IsStoredProp(button, u"OnClick"));
+  button->SetCaption(u"Mine");
+  EXPECT_TRUE(IsStoredProp(button, u"Caption"));
+  action->SetCaption(u"&Record again");
+  EXPECT_EQ(button->GetCaption(), u"Mine");
+
+  TqxBarItem* label = Manager->AddItem(TqxBarLabel::StaticClass());
+  label->SetAction(action);
+  action->SetChecked(true);
+  action->SetEnabled(false);
+  EXPECT_FALSE(label->GetEnabled());
+  action->SetEnabled(true);
+
+  // The button's OnClick is the action's OnExecute: the click runs the action, once.
+  button->SetButtonStyle(bsDefault);
+  button->Click();
+  EXPECT_EQ(runs, std::vector<TComponent*>{button});
+  // An OnClick of the item's own runs instead of the action.
+  int own = 0;
+  button->SetOnClick([&](TObject*) { ++own; });
+  button->Click();
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(runs.size(), 1u);
+  // A freed action leaves the item.
+  action->Free();
+  EXPECT_EQ(button->GetAction(), nullptr);
+  EXPECT_EQ(label->GetAction(), nullptr);
+}
+
+TEST_F(BarItemsTest, AnActionBeingLoadedFillsOnlyValuesAtTheirDefaults) {
+  auto* action = NewObject<TAction>(Form);
+  action->SetCaption(u"Stop");
+  action->SetHint(u"Stops the stream");
+  action->SetImageIndex(4);
+  TqxBarItem* item = Manager->AddItem(TqxBarButton::StaticClass());
+  item->SetCaption(u"Halt");
+  action->IncludeState(csLoading);
+  item->SetAction(action);
+  action->ExcludeState(csLoading);
+  EXPECT_EQ(item->GetCaption(), u"Halt");
+  EXPECT_EQ(item->GetHint(), u"Halt") << "the hint the caption gave";
+  EXPECT_EQ(item->GetImageIndex(), 4);
+}
+
+TEST_F(BarItemsTest, ASeparatorGoesOnlyIntoMenus) {
+  TqxBarItem* separator = Manager->AddItem(TqxBarSeparator::StaticClass());
+  String error = u"stale";
+  EXPECT_TRUE(separator->CanBePlacedOn(true, nullptr, error));
+  EXPECT_EQ(error, u"");
+  EXPECT_FALSE(separator->CanBePlacedOn(false, nullptr, error));
+  EXPECT_EQ(error, u"A separator item cannot be placed on the specified toolbar");
+  EXPECT_EQ(separator->GetDefaultCaption(), u"New Separator");
+  EXPECT_EQ(NewButton(bsDefault)->GetDefaultCaption(), u"New Button");
+}
+
+TEST_F(BarItemsTest, ALargeButtonsImageFollowsTheLargeOneUntilSetItselfAndNegativeSizesAreIgnored) {
+  auto* button = static_cast<TqxBarLargeButton*>(Manager->AddItem(TqxBarLargeButton::StaticClass()));
+  button->SetLargeImageIndex(3);
+  EXPECT_EQ(button->GetImageIndex(), 3);
+  EXPECT_TRUE(button->GetSyncImageIndex());
+  button->SetImageIndex(5);
+  EXPECT_FALSE(button->GetSyncImageIndex());
+  button->SetLargeImageIndex(6);
+  EXPECT_EQ(button->GetImageIndex(), 5) << "no longer following";
+  button->SetSyncImageIndex(true);
+  EXPECT_EQ(button->GetImageIndex(), 6);
+  EXPECT_EQ(button->GetCustomizationImageIndex(), 6);
+
+  button->SetHeight(40);
+  button->SetHeight(-1);
+  EXPECT_EQ(button->GetHeight(), 40) << "a negative height is ignored";
+  button->SetWidth(30);
+  button->SetWidth(-2);
+  EXPECT_EQ(button->GetWidth(), 30) << "and so is a negative width";
+  button->SetMergeOrder(-3);
+  EXPECT_EQ(button->GetMergeOrder(), 0);
+}
+
+TEST_F(BarItemsTest, AComboFindsTheEntryWithTheLongestCommonPrefix) {
+  auto* combo = static_cast<TqxBarCombo*>(Manager->AddItem(TqxBarCombo::StaticClass()));
+  for (const char16_t* entry : {u"Stream", u"Studio", u"stop", u"Audio", u"Stop watch"})
+    combo->GetItems()->Add(entry);
+  struct Case {
+    const char16_t* Text;
+    int Expected;
+  };
+  const Case cases[] = {
+      {u"st", 0},     // the first of equals
+      {u"STU", 1},    // any letter case
+      {u"stop w", 4}, // the longest prefix
+      {u"stopx", 2},  // a partial prefix
+      {u"Stre and more", 0},
+      {u"x", -1}, // no entry begins with the first letter
+      {u"", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(combo->FindItemByPrefix(c.Text), c.Expected) << StringToUTF8(c.Text);
+}
+
+TEST_F(BarItemsTest, AListItemNumbersItsEntriesAndCountsThemWithoutGroupBreaks) {
+  auto* list = static_cast<TqxBarListItem*>(Manager->AddItem(TqxBarListItem::StaticClass()));
+  EXPECT_FALSE(list->GetActuallyVisible()) << "no entries yet";
+  for (const char16_t* entry : {u"Camera", u"-", u"Screen", u"Window"}) list->GetItems()->Add(entry);
+  EXPECT_TRUE(list->GetActuallyVisible());
+  EXPECT_EQ(list->EntryNumberPrefix(0), u"&1 ");
+  EXPECT_EQ(list->EntryNumberPrefix(8), u"&9 ");
+  EXPECT_EQ(list->EntryNumberPrefix(9), u"&A ") << "the tenth entry";
+  EXPECT_EQ(list->EntryNumberPrefix(10), u"&B ");
+  list->SetShowNumbers(false);
+  EXPECT_EQ(list->EntryNumberPrefix(0), u"");
+
+  EXPECT_EQ(list->GetDataIndex(), -1);
+  list->SetItemIndex(3);
+  EXPECT_EQ(list->GetDataIndex(), 2);
+  list->SetDataIndex(1);
+  EXPECT_EQ(list->GetItemIndex(), 2) << "past the group break";
+  list->SetDataIndex(3);
+  EXPECT_EQ(list->GetItemIndex(), -1);
+}
+
+} // namespace

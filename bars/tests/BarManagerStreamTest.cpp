@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarGroup.h"
+#include "bars/qxBarItem.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarOptions.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarPopupMenuLinks.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Filer.h"
+#include "platform/framework/MsgBox.h"
+#include "platform/framework/Streams.h"
+#include "platform/rtl/IntText.h"
+
+#include "BarTestSupport.h"
+
+namespace {
+
+// An item as the item classes store themselves: with its category and visibility.
+class TStoredItem : public TqxBarItem {
+  KX_CLASS(TStoredItem, TqxBarItem)
+  explicit TStoredItem(TComponent* AOwner) : TqxBarItem(AOwner) {}
+};
+
+} // namespace
+
+KX_CLASS_INFO(TStoredItem) {
+  C.Property(u"Category", &TqxBarItem::GetCategory, &TqxBarItem::SetCategory);
+  C.Property(u"Visible", &TqxBarComponent::GetVisible, &TqxBarComponent::SetVisible).Default(ivAlways);
+}
+
+namespace {
+
+class BarManagerStreamTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    RegisterClasses({TqxBarManager::StaticClass(), TStoredItem::StaticClass(), TPanel::StaticClass(),
+                     TqxBarGroup::StaticClass()});
+    Form->SetName(u"StoredForm");
+  }
+  void TearDown() override {
+    UnRegisterClasses({TqxBarManager::StaticClass(), TStoredItem::StaticClass(), TPanel::StaticClass(),
+                       TqxBarGroup::StaticClass()});
+    BarsTest::TearDown();
+  }
+  TStoredItem* AddItem(TqxBarManager* AManager, const String& AName, int ACategory) {
+    auto* item = NewObject<TStoredItem>(AManager->GetOwner());
+    item->SetName(AName);
+    item->SetCategory(ACategory);
+    return item;
+  }
+  static std::string Written(TComponent* ARoot) {
+    TMemoryStream stream;
+    stream.WriteComponent(ARoot);
+    return std::string(static_cast<const char*>(stream.GetMemory()),
+                       static_cast<std::size_t>(stream.GetSize()));
+  }
+  // A new form read from what ARoot writes, as a program's stored definition is.
+  static TForm* ReadBack(TComponent* ARoot) {
+    TMemoryStream stream;
+    stream.WriteComponent(ARoot);
+    stream.SetPosition(0);
+    auto* copy = NewObject<TForm>(nullptr);
+    stream.ReadComponent(copy);
+    return copy;
+  }
+};
+
+TEST_F(BarManagerStreamTest, AManagerReadFromItsStoredFormIsTheSameManager) {
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetName(u"Panel1");
+  panel->SetParent(Form);
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->SetName(u"BarManager1");
+  TqxBarManagerCategories* categories = manager->GetCategories();
+  categories->Add(u"File");
+  categories->Add(u"Edit");
+  categories->Add(u"View");
+  AddItem(manager, u"Copy", 2);
+  AddItem(manager, u"New", 1);
+  AddItem(manager, u"About", 0);
+  TStoredItem* open = AddItem(manager, u"Open", 1);
+  manager->AddItem(TqxBarItem::StaticClass())->SetName(u"Own"); // the manager's: not stored
+  TqxBarGroup* group = manager->CreateGroup();
+  group->SetName(u"FileGroup");
+  group->Add(open);
+  manager->SetCategoryItemsVisible(1, ivInCustomizing);
+  manager->SetCategoryVisible(3, false);
+  manager->SetStyle(bmsFlat);
+  manager->SetShowHint(false);
+  manager->SetRegistryPath(u"Software\\Relay");
+  manager->GetImageOptions()->SetLargeIcons(true);
+  TBitmap picture(4, 3);
+  manager->GetBackgrounds()->SetBar(&picture);
+  TqxBarPopupMenuLink* link = manager->GetPopupMenuLinks()->Add();
+  link->SetControl(panel);
+  link->SetProcessChildren(false);
+  manager->GetBuiltInDockControl(dsLeft)->SetWidth(30);
+  manager->GetBuiltInDockControl(dsBottom)->SetHeight(26);
+  EXPECT_FALSE(manager->CanResetBars()) << "made in code, not read";
+
+  TForm* copy = ReadBack(Form);
+  TqxBarManager* read = qxBarManagerOfOwner(copy);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetName(), u"BarManager1");
+  EXPECT_EQ(read->GetCategories()->GetText(), u"Default\r\nFile\r\nEdit\r\nView\r\n");
+  EXPECT_EQ(read->GetCategoryItemsVisible(1), ivInCustomizing);
+  EXPECT_FALSE(read->GetCategoryVisible(3));
+  std::vector<String> items;
+  for (int i = 0; i < read->GetItemCount(); ++i)
+    items.push_back(read->GetItem(i)->GetName() + u":" + IntToStr(read->GetItem(i)->GetCategory()));
+  EXPECT_EQ(items, (std::vector<String>{u"Copy:2", u"New:1", u"Open:1", u"About:0"}))
+      << "the manager's order";
+  EXPECT_EQ(read->GetItemByName(u"Open")->GetVisible(), ivInCustomizing);
+  ASSERT_EQ(read->GetGroupCount(), 1);
+  EXPECT_EQ(read->GetGroup(0)->GetName(), u"FileGroup");
+  ASSERT_EQ(read->GetGroup(0)->GetCount(), 1);
+  EXPECT_EQ(read->GetGroup(0)->GetItem(0), read->GetItemByName(u"Open"));
+  EXPECT_EQ(read->GetStyle(), bmsFlat);
+  EXPECT_EQ(read->GetRegistryPath(), u"\\Software\\Relay\\");
+  EXPECT_TRUE(read->GetLargeIcons());
+  EXPECT_EQ(read->GetBackgrounds()->GetBar()->GetWidth(), 4);
+  ASSERT_EQ(read->GetPopupMenuLinks()->GetCount(), 1);
+  EXPECT_EQ(read->GetPopupMenuLinks()->GetItem(0)->GetControl(), copy->FindComponent(u"Panel1"));
+  EXPECT_TRUE(read->CanResetBars());
+  EXPECT_EQ(read->GetBuiltInDockControl(dsLeft)->GetWidth(), 30);
+  EXPECT_EQ(read->GetBuiltInDockControl(dsBottom)->GetHeight(), 26);
+  EXPECT_EQ(read->GetBuiltInDockControl(dsRight)->GetWidth(), 0);
+  EXPECT_FALSE(read->GetComponentState().Contains(csLoading));
+
+  // Everything that was stored is stored again, byte for byte.
+  EXPECT_EQ(Written(copy), Written(Form));
+}
+
+TEST_F(BarManagerStreamTest, TheChildrenAreTheItemsOfTheFormThatBelongToCategories) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  AddItem(manager, u"First", 0);
+  manager->AddItem(TqxBarItem::StaticClass())->SetName(u"Own");
+  AddItem(manager, u"Internal", 0)->SetCategoryDirectly(-1);
+  manager->CreateGroup()->SetName(u"Group");
+  AddItem(manager, u"Last", 0);
+  std::vector<String> children;
+  manager->GetChildren([&](TComponent* AChild) { children.push_back(AChild->GetName()); }, Form);
+  EXPECT_EQ(children, (std::vector<String>{u"First", u"Last", u"Group"})) << "the groups after the items";
+  EXPECT_EQ(manager->GetChildOwner(), Form);
+
+  std::vector<String> form_children;
+  Form->GetChildren([&](TComponent* AChild) { form_children.push_back(AChild->GetName()); }, Form);
+  EXPECT_EQ(std::count(form_children.begin(), form_children.end(), u"First"), 0)
+      << "stored under the manager";
+  EXPECT_EQ(std::count(form_children.begin(), form_children.end(), u"Internal"), 1);
+  Form->FindComponent(u"Internal")->Free();
+}
+
+TEST_F(BarManagerStreamTest, ACategoryVisibilityStoredAtDesignTimeReachesItsItemsWhenRead) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->GetCategories()->Add(u"File");
+  AddItem(manager, u"New", 1);
+  AddItem(manager, u"Open", 1)->SetVisible(ivInCustomizing);
+  AddItem(manager, u"About", 0);
+  Form->SetDesigning(true);
+  manager->SetCategoryItemsVisible(1, ivNever);
+  EXPECT_EQ(manager->GetItemByName(u"New")->GetVisible(), ivAlways) << "a designer changes no item";
+  Form->SetDesigning(false);
+
+  TqxBarManager* read = qxBarManagerOfOwner(ReadBack(Form));
+  EXPECT_EQ(read->GetCategoryItemsVisible(1), ivNever);
+  EXPECT_EQ(read->GetItemByName(u"New")->GetVisible(), ivNever) << "applied once loaded";
+  EXPECT_EQ(read->GetItemByName(u"Open")->GetVisible(), ivInCustomizing) << "set on its own";
+  EXPECT_EQ(read->GetItemByName(u"About")->GetVisible(), ivAlways);
+}
+
+TEST_F(BarManagerStreamTest, CategoryValuesAreStoredUnlessAnAncestorHasTheSame) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->GetCategories()->Add(u"File");
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* other = NewObject<TqxBarManager>(panel);
+  other->GetCategories()->Add(u"Edit");
+  auto written = [](TStrings* AStrings, TPersistent* AAncestor) {
+    TMemoryStream stream;
+    {
+      TWriter writer(&stream);
+      writer.SetAncestor(AAncestor);
+      writer.WriteProperties(AStrings);
+    }
+    return std::string(static_cast<const char*>(stream.GetMemory()),
+                       static_cast<std::size_t>(stream.GetSize()));
+  };
+  auto has = [](const std::string& ABytes, const char* AName) {
+    return ABytes.find(AName) != std::string::npos;
+  };
+  std::string alone = written(manager->GetCategories(), nullptr);
+  EXPECT_TRUE(has(alone, "ItemsVisibles") && has(alone, "Visibles") && has(alone, "Strings"));
+  std::string same = written(manager->GetCategories(), other->GetCategories());
+  EXPECT_FALSE(has(same, "ItemsVisibles") || has(same, "Visibles")) << "same values, other names";
+  EXPECT_TRUE(has(same, "Strings"));
+  other->SetCategoryVisible(1, false);
+  std::string differing = written(manager->GetCategories(), other->GetCategories());
+  EXPECT_TRUE(has(differing, "Visibles"));
+  EXPECT_FALSE(has(differing, "ItemsVisibles"));
+  other->GetCategories()->Add(u"View");
+  EXPECT_TRUE(has(written(manager->GetCategories(), other->GetCategories()), "ItemsVisibles"))
+      << "another count";
+}
+
+// Stands for item links that lost their items.
+class TBrokenLinksManager : public TqxBarManager {
+  KX_CLASS(TBrokenLinksManager, TqxBarManager)
+  explicit TBrokenLinksManager(TComponent* AOwner) : TqxBarManager(AOwner) {}
+  TCollection Links{TCollectionItem::StaticClass()};
+
+protected:
+  void CollectBrokenItemLinks(std::vector<TCollectionItem*>& ALinks) override {
+    for (int i = 0; i < Links.GetCount(); ++i) ALinks.push_back(Links.GetItem(i));
+  }
+};
+
+} // namespace
+
+KX_CLASS_INFO(TBrokenLinksManager) {}
+
+namespace {
+
+TEST_F(BarManagerStreamTest, AtDesignTimeBrokenLinksAreOfferedForDeletion) {
+  auto* manager = NewObject<TBrokenLinksManager>(Form);
+  manager->SetName(u"BarManager1");
+  manager->Links.Add();
+  manager->Links.Add();
+  auto& log = detail::message_box_log();
+  auto& answers = detail::message_box_answers();
+  log.clear();
+  manager->Loaded();
+  EXPECT_TRUE(log.empty()) << "only at design time";
+
+  Form->SetDesigning(true);
+  answers.assign({IDNO});
+  manager->Loaded();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Owner, nullptr);
+  EXPECT_EQ(log[0].Caption, u"StravoBars");
+  EXPECT_EQ(log[0].Type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONWARNING));
+  EXPECT_EQ(log[0].Text, u"StoredForm.BarManager1 has broken bar item links. These links are not associated "
+                         u"with any bar item, and may cause problems when creating a bar layout.\r\n\r\n"
+                         u"Do you want to delete broken bar item links?");
+  EXPECT_EQ(manager->Links.GetCount(), 2) << "No keeps them";
+
+  answers.assign({IDCANCEL});
+  EXPECT_THROW(manager->Loaded(), EAbort) << "Cancel stops loading silently";
+  EXPECT_EQ(manager->Links.GetCount(), 2);
+
+  answers.assign({IDYES});
+  manager->Loaded();
+  EXPECT_EQ(manager->Links.GetCount(), 0);
+  log.clear();
+  manager->Loaded();
+  EXPECT_TRUE(log.empty()) << "nothing broken, nothing asked";
+  answers.clear();
+}
+
+TEST_F(BarManagerStreamTest, AtDesignTimeLoadingSortsTheItemsByCategoryKeepingTheirOrder) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->GetCategories()->Add(u"File");
+  manager->GetCategories()->Add(u"Edit");
+  for (auto [name, category] :
+       {std::pair{u"Copy", 2}, {u"New", 1}, {u"About", 0}, {u"Paste", 2}, {u"Open", 1}}) {
+    TStoredItem* item = AddItem(manager, name, 0);
+    item->SetCategoryDirectly(category); // as read: in stored order
+  }
+  manager->Loaded();
+  EXPECT_EQ(manager->GetItem(0)->GetName(), u"Copy") << "not at run time";
+  Form->SetDesigning(true);
+  manager->Loaded();
+  std::vector<String> order;
+  for (int i = 0; i < manager->GetItemCount(); ++i) order.push_back(manager->GetItem(i)->GetName());
+  EXPECT_EQ(order, (std::vector<String>{u"About", u"New", u"Open", u"Copy", u"Paste"}));
+}
+
+} // namespace

@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/kxLookAndFeelPaintersManager.h"
+#include "controls/kxLookAndFeels.h"
+#include "foundation/kxGraphics.h"
+#include "platform/framework/Streams.h"
+#include "skins/qxSkinsLookAndFeelPainter.h"
+#include "skins/tests/SkinPainterTestSkin.h"
+#include "testing/ReferenceImage.h"
+
+using namespace skin_painter_test;
+using kx::graphics_test::CanvasBitmap;
+
+namespace skin_painter_tests {
+
+struct FreeObject {
+  void operator()(TObject* AObject) const { TObject::Free(AObject); }
+};
+using PainterPtr = std::unique_ptr<TqxSkinLookAndFeelPainter, FreeObject>;
+
+PainterPtr new_painter(const String& AName) {
+  return PainterPtr(NewObject<TqxSkinLookAndFeelPainter>(AName, GetModuleHandleW(nullptr)));
+}
+
+// A skin painter whose pressed captions move, as a descendant's may.
+class ShiftingPainter : public TqxSkinLookAndFeelPainter {
+  KX_CLASS(ShiftingPainter, TqxSkinLookAndFeelPainter)
+  using TqxSkinLookAndFeelPainter::TqxSkinLookAndFeelPainter;
+  int ButtonTextShift() override { return 2; }
+};
+KX_CLASS_INFO(ShiftingPainter) {}
+
+class SkinPainterTest : public ::testing::Test {
+protected:
+  void SetUp() override { register_test_skin(); }
+  TqxUnitsScope Units{skins_test::units()};
+  TqxUnitsScope Painters{{&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit}};
+  PainterPtr Skinned = new_painter(kTestSkin);
+  PainterPtr Bare = new_painter(u"");
+  TqxSkinLookAndFeelPainterInfo& Info() { return *Skinned->SkinInfo(); }
+};
+
+bool same_pixels(CanvasBitmap& A, CanvasBitmap& B) {
+  std::vector<DWORD> a, b;
+  A.Pixels(a);
+  B.Pixels(b);
+  return a == b;
+}
+
+TEST_F(SkinPainterTest, WithoutAResourceNameThereIsNoSkin) {
+  EXPECT_EQ(Bare->SkinDetails(), nullptr);
+  TObject* details = nullptr;
+  EXPECT_FALSE(Bare->GetPainterDetails(details));
+  TObject* data = nullptr;
+  EXPECT_TRUE(Bare->GetPainterData(data));
+  EXPECT_EQ(data, Bare->SkinInfo());
+  EXPECT_EQ(Bare->SkinInfo()->GetSkin(), nullptr);
+  EXPECT_TRUE(Bare->SkinInfo()->InheritsFrom(TqxSkinLookAndFeelPainterInfo::StaticClass()));
+  EXPECT_EQ(Bare->LookAndFeelStyle(), lfsSkin);
+}
+
+TEST_F(SkinPainterTest, ReadsItsDetailsAloneAndTheSkinOnFirstUse) {
+  TqxSkinDetails* details = Skinned->SkinDetails();
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(details->GetDisplayName(), u"Painter test");
+  EXPECT_EQ(Skinned->SkinDetails(), details);
+  TObject* data = nullptr;
+  ASSERT_TRUE(Skinned->GetPainterData(data));
+  TqxSkin* skin = Skinned->SkinInfo()->GetSkin();
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->GetName(), kTestSkin);
+  EXPECT_EQ(Skinned->LookAndFeelName(), kTestSkin);
+  // The details now come from the loaded skin, the separate ones are gone.
+  EXPECT_EQ(Skinned->SkinDetails(), skin->GetDetails());
+  TObject* held = nullptr;
+  ASSERT_TRUE(Skinned->GetPainterDetails(held));
+  EXPECT_EQ(held, skin->GetDetails());
+  EXPECT_EQ(Skinned->SkinInfo(), data);
+}
+
+TEST_F(SkinPainterTest, AMissingResourceRaisesOnFirstUseNotOnCreation) {
+  PainterPtr painter = new_painter(u"NOPE");
+  auto expect_not_found = [](auto AUse) {
+    try {
+      AUse();
+      ADD_FAILURE() << "no exception";
+    } catch (const EResNotFound& E) {
+      EXPECT_EQ(E.Message(), u"Resource NOPE not found");
+    }
+  };
+  expect_not_found([&] { painter->SkinDetails(); });
+  CanvasBitmap bitmap(10, 10);
+  expect_not_found([&] { painter->DrawButton(bitmap.Canvas, {0, 0, 10, 10}, u"", kxbsNormal); });
+}
+
+TEST_F(SkinPainterTest, ColoursComeFromTheSkinAndFallBackWhereItHasNone) {
+  EXPECT_EQ(Skinned->DefaultContentColor(), Info().ContentColor->GetValue());
+  EXPECT_EQ(Skinned->DefaultHeaderColor(), Info().Header->GetColor());
+  EXPECT_EQ(Skinned->DefaultHeaderTextColor(), Info().Header->GetTextColor());
+  EXPECT_EQ(Skinned->EditButtonTextColor(), Info().EditButtonElements[0]->GetTextColor());
+  EXPECT_EQ(Skinned->GetContainerBorderColor(true), Info().ContainerHighlightBorderColor->GetValue());
+  EXPECT_EQ(Skinned->DefaultDateNavigatorSeparator2Color(), clNone);
+  EXPECT_EQ(Skinned->DefaultPreviewTextColor(), Skinned->DefaultHyperlinkTextColor());
+
+  // The scheduler's twelve resource colours repeat in both directions.
+  EXPECT_EQ(Skinned->DefaultSchedulerContentColor(13), Info().SchedulerResourceColors[1]->GetValue());
+  EXPECT_EQ(Skinned->DefaultSchedulerContentColor(-1), Info().SchedulerResourceColors[11]->GetValue());
+  EXPECT_EQ(Skinned->DefaultSchedulerContentColor(-12), Info().SchedulerResourceColors[0]->GetValue());
+
+  // clDefault is no colour for the operations that want one, and is passed on by the others.
+  TkxOffice11LookAndFeelPainter office11;
+  Info().ContentColor->SetValue(clDefault);
+  Info().SelectionColor->SetValue(clDefault);
+  EXPECT_EQ(Skinned->DefaultContentColor(), office11.DefaultContentColor());
+  EXPECT_EQ(Skinned->DefaultSelectionColor(), clDefault);
+  EXPECT_EQ(Skinned->DefaultSchedulerBackgroundColor(), clDefault);
+
+  // Without a read-only or inactive colour an editor takes its normal background.
+  Info().EditorBackgroundColors[esckReadOnly]->SetValue(clNone);
+  Info().EditorBackgroundColors[esckInactive]->SetValue(clDefault);
+  Info().EditorBackgroundColors[esckDisabled]->SetValue(clNone);
+  const TColor normal = Info().EditorBackgroundColors[esckNormal]->GetValue();
+  EXPECT_EQ(Skinned->DefaultEditorBackgroundColorEx(esckReadOnly), normal);
+  EXPECT_EQ(Skinned->DefaultEditorBackgroundColorEx(esckInactive), normal);
+  EXPECT_EQ(Skinned->DefaultEditorBackgroundColorEx(esckDisabled),
+            office11.DefaultEditorBackgroundColorEx(esckDisabled));
+}
+
+// Without a skin every answer is the Office 11 painter's, apart from the fixed ones.
+TEST_F(SkinPainterTest, WithoutASkinTheSizesAndColoursAreOffice11s) {
+  TkxOffice11LookAndFeelPainter office11;
+  EXPECT_EQ(Bare->DefaultContentColor(), office11.DefaultContentColor());
+  EXPECT_EQ(Bare->DefaultHeaderColor(), office11.DefaultHeaderColor());
+  EXPECT_EQ(Bare->CheckButtonSize(), office11.CheckButtonSize());
+  EXPECT_EQ(Bare->EditButtonSize(), office11.EditButtonSize());
+  EXPECT_EQ(Bare->ButtonBorderSize(), office11.ButtonBorderSize());
+  EXPECT_EQ(Bare->ScrollBarMinimalThumbSize(true), office11.ScrollBarMinimalThumbSize(true));
+  EXPECT_EQ(Bare->GroupBoxBorderSize(false, kxgpTop), office11.GroupBoxBorderSize(false, kxgpTop));
+  EXPECT_EQ(Bare->DefaultSchedulerContentColor(-1), office11.DefaultSchedulerContentColor(-1));
+  EXPECT_EQ(Bare->GetContainerBorderWidth(cbsThick), 2);
+  EXPECT_EQ(Bare->GetContainerBorderWidth(cbs3D), 1);
+  EXPECT_EQ(Bare->GetContainerBorderWidth(cbsNone), office11.GetContainerBorderWidth(cbsNone));
+  EXPECT_EQ(Bare->DropDownListBoxBordersSize(), 2);
+  EXPECT_FALSE(Bare->HeaderDrawCellsFirst());
+  EXPECT_TRUE(Bare->IndicatorDrawItemsFirst());
+
+  EXPECT_EQ(Skinned->ButtonBorderSize(), 0);
+  EXPECT_EQ(Skinned->CheckButtonSize(), TSize(13, 13));
+  EXPECT_EQ(Skinned->RadioButtonSize(), TSize(12, 12));
+  EXPECT_EQ(Skinned->GroupBoxBorderSize(false, kxgpTop), TRect(2, 3, 4, 5));
+  EXPECT_EQ(Skinned->GroupBoxCaptionTailSize(kxgpTop), 2);
+}
+
+TEST_F(SkinPainterTest, WithoutAButtonElementAButtonIsOffice11sPushButton) {
+  TkxOffice11LookAndFeelPainter office11;
+  for (TkxButtonState state : {kxbsNormal, kxbsHot, kxbsPressed, kxbsDisabled}) {
+    CanvasBitmap skinned(60, 24), expected(60, 24);
+    Bare->DrawButton(skinned.Canvas, {2, 2, 58, 22}, u"&Start", state, true, clDefault, clDefault, false,
+                     true);
+    office11.DrawButton(expected.Canvas, {2, 2, 58, 22}, u"&Start", state, true, clDefault, clDefault, false,
+                        false);
+    EXPECT_TRUE(same_pixels(skinned, expected)) << int(state);
+  }
+}
+
+// The caption's rectangle: an odd height loses its last row, one below 18 gains a row on top; a
+// pressed caption moves by the text shift.
+TEST_F(SkinPainterTest, AButtonsCaptionSitsInItsAdjustedTextArea) {
+  PainterPtr shifting(NewObject<ShiftingPainter>(String(kTestSkin), GetModuleHandleW(nullptr)));
+  struct Case {
+    int Height;
+    TkxButtonState State;
+    TRect Text;
+  };
+  // The button's content offsets are 3 on each side: a 22-high button has a 16-high text area.
+  for (const Case& c : {Case{22, kxbsNormal, {3, 2, 57, 19}}, Case{23, kxbsHot, {3, 2, 57, 19}},
+                        Case{24, kxbsNormal, {3, 3, 57, 21}}, Case{25, kxbsDisabled, {3, 3, 57, 21}},
+                        Case{22, kxbsPressed, {5, 4, 59, 21}}}) {
+    SCOPED_TRACE(c.Height);
+    CanvasBitmap drawn(64, 30), expected(64, 30);
+    shifting->DrawButton(drawn.Canvas, {0, 0, 60, c.Height}, u"Go", c.State);
+    TqxSkinElement* button = shifting->SkinInfo()->ButtonElements;
+    button->Draw(expected.Canvas->GetHandle(), {0, 0, 60, c.Height}, 0,
+                 c.State == kxbsPressed    ? esPressed
+                 : c.State == kxbsHot      ? esHot
+                 : c.State == kxbsDisabled ? esDisabled
+                                           : esNormal);
+    expected.Canvas->GetFont()->SetColor(
+        c.State == kxbsDisabled ? shifting->SkinInfo()->ButtonDisabled->GetValue() : button->GetTextColor());
+    expected.Canvas->GetBrush()->SetStyle(bsClear);
+    expected.Canvas->DrawTexT(u"Go", c.Text, kxAlignHCenter | kxAlignVCenter | kxShowPrefix | kxSingleLine,
+                              c.State != kxbsDisabled);
+    EXPECT_TRUE(same_pixels(drawn, expected));
+  }
+}
+
+TEST_F(SkinPainterTest, ScrollBarPageAreasShowOnlyWhenHotOrPressed) {
+  const TColor page = Info().ScrollBar_Elements[0][sbpPageUp]->GetElement()->GetColor();
+  for (TkxScrollBarPart part : {sbpPageUp, sbpPageDown}) {
+    CanvasBitmap bitmap(20, 20);
+    Skinned->DrawScrollBarPart(bitmap.Canvas, false, {0, 0, 20, 20}, part, kxbsNormal);
+    EXPECT_EQ(bitmap.At(10, 10), ColorToRGB(clWhite));
+    Skinned->DrawScrollBarPart(bitmap.Canvas, false, {0, 0, 20, 20}, part, kxbsHot);
+    EXPECT_EQ(bitmap.At(10, 10), ColorToRGB(page));
+  }
+  CanvasBitmap thumb(20, 20);
+  Skinned->DrawScrollBarPart(thumb.Canvas, true, {0, 0, 20, 20}, sbpThumbnail, kxbsNormal);
+  EXPECT_EQ(thumb.At(10, 10),
+            ColorToRGB(Info().ScrollBar_Elements[1][sbpThumbnail]->GetElement()->GetColor()));
+}
+
+TEST_F(SkinPainterTest, CheckAndRadioButtonsDrawTheirImages) {
+  for (TkxCheckBoxState state : {cbsUnchecked, cbsChecked, cbsGrayed}) {
+    CanvasBitmap bitmap(13, 13);
+    Skinned->DrawCheckButton(bitmap.Canvas, {0, 0, 13, 13}, kxbsNormal, state);
+    EXPECT_EQ(bitmap.At(6, 6), ColorToRGB(kCheckImages[std::size_t(state)])) << int(state);
+  }
+  for (bool checked : {false, true}) {
+    CanvasBitmap bitmap(16, 16);
+    Skinned->DrawRadioButton(bitmap.Canvas, 2, 2, kxbsNormal, checked, false, clRed);
+    EXPECT_EQ(bitmap.At(8, 8), ColorToRGB(kRadioImages[checked]));
+    EXPECT_EQ(bitmap.At(2, 2), ColorToRGB(clRed)) << "filled first, showing at the clear corner";
+    EXPECT_EQ(bitmap.At(1, 1), ColorToRGB(clWhite));
+  }
+  CanvasBitmap unfilled(16, 16);
+  Skinned->DrawRadioButton(unfilled.Canvas, 2, 2, kxbsNormal, false, false, clDefault);
+  EXPECT_EQ(unfilled.At(2, 2), ColorToRGB(clWhite));
+}
+
+// The test skin's editor buttons merge their borders: the button grows a pixel up, down and
+// outward, so inside its rectangle only its inner border shows.
+TEST_F(SkinPainterTest, EditorButtonsMergeTheirBordersAndDrawTheirGlyphs) {
+  TqxSkinElement* button = Info().EditButtonElements[0];
+  const COLORREF fill = ColorToRGB(button->GetColor()),
+                 border = ColorToRGB(button->GetBorders()->GetLeft()->GetColor());
+  ASSERT_TRUE(Info().EditButtonMergeBorders);
+  CanvasBitmap right(30, 30), left(30, 30);
+  Skinned->DrawEditorButton(right.Canvas, {10, 5, 27, 25}, kxbkComboBtn, kxbsNormal, kxbpRight);
+  Skinned->DrawEditorButton(left.Canvas, {10, 5, 27, 25}, kxbkComboBtn, kxbsNormal, kxbpLeft);
+  EXPECT_EQ(right.At(10, 5), border);
+  EXPECT_EQ(right.At(26, 5), fill);
+  EXPECT_EQ(right.At(15, 5), fill);
+  EXPECT_EQ(right.At(15, 24), fill);
+  EXPECT_EQ(right.At(27, 15), ColorToRGB(clWhite)) << "clipped to its rectangle";
+  EXPECT_EQ(right.At(15, 4), ColorToRGB(clWhite));
+  EXPECT_EQ(left.At(10, 5), fill);
+  EXPECT_EQ(left.At(26, 5), border);
+  // The glyph covers the content, whose outer edge moved out to one pixel inside the button.
+  TqxSkinElement* glyph = Info().EditButtonGlyphs[kxbkComboBtn];
+  const COLORREF glyph_edge = ColorToRGB(glyph->GetBorders()->GetLeft()->GetColor()),
+                 glyph_fill = ColorToRGB(glyph->GetColor());
+  EXPECT_EQ(right.At(26, 15), glyph_edge);
+  EXPECT_EQ(right.At(25, 15), glyph_fill);
+  EXPECT_EQ(right.At(11, 15), fill);
+  EXPECT_EQ(right.At(12, 15), glyph_edge);
+  EXPECT_EQ(left.At(10, 15), glyph_edge);
+  EXPECT_EQ(left.At(24, 15), glyph_edge);
+  EXPECT_EQ(left.At(25, 15), fill);
+
+  // The close button has an element of its own.
+  CanvasBitmap close(20, 20);
+  Skinned->DrawEditorButton(close.Canvas, {0, 0, 20, 20}, kxbkCloseBtn, kxbsNormal, kxbpRight);
+  EXPECT_EQ(close.At(10, 3), ColorToRGB(Info().EditButtonElements[1]->GetColor()));
+
+  // A spin button's glyph fills the content rectangle.
+  CanvasBitmap spin(20, 20);
+  Skinned->DrawEditorButton(spin.Canvas, {0, 0, 17, 20}, kxbkSpinUpBtn, kxbsNormal, kxbpRight);
+  EXPECT_EQ(spin.At(8, 10), ColorToRGB(kSpinGlyph));
+}
+
+// Three dots in the button's text colour, one pixel under twelve pixels of content, else two,
+// centred with the corner rounded down to even.
+TEST_F(SkinPainterTest, TheEllipsisButtonDrawsThreeDots) {
+  TqxSkinElement* button = Info().EditButtonElements[0];
+  const std::map<COLORREF, char> legend = {{ColorToRGB(button->GetColor()), '.'},
+                                           {ColorToRGB(button->GetTextColor()), '#'},
+                                           {ColorToRGB(button->GetBorders()->GetLeft()->GetColor()), '|'}};
+  CanvasBitmap narrow(13, 8), wide(18, 8);
+  // A merged right-side button: the content runs from 2 to the right edge and from row 1 to 7.
+  Skinned->DrawEditorButton(narrow.Canvas, {0, 0, 13, 8}, kxbkEllipsisBtn, kxbsNormal, kxbpRight);
+  Skinned->DrawEditorButton(wide.Canvas, {0, 0, 18, 8}, kxbkEllipsisBtn, kxbsNormal, kxbpRight);
+  EXPECT_EQ(narrow.Art(legend), "|............\n"
+                                "|............\n"
+                                "|...#..#..#..\n"
+                                "|............\n"
+                                "|............\n"
+                                "|............\n"
+                                "|............\n"
+                                "|............\n");
+  EXPECT_EQ(wide.Art(legend), "|.................\n"
+                              "|.................\n"
+                              "|...##..##..##....\n"
+                              "|...##..##..##....\n"
+                              "|.................\n"
+                              "|.................\n"
+                              "|.................\n"
+                              "|.................\n");
+}
+
+// The client first, then the frame around it; only the asked borders take room.
+TEST_F(SkinPainterTest, AGroupBoxDrawsItsClientThenItsFrame) {
+  TqxSkinElement* frame = Info().GroupBoxElements[kxgpTop];
+  // Each element shows where it starts by its own border colour.
+  const COLORREF client = ColorToRGB(Info().GroupBoxClient->GetBorders()->GetLeft()->GetColor()),
+                 fill = ColorToRGB(frame->GetColor()),
+                 edge = ColorToRGB(frame->GetBorders()->GetLeft()->GetColor());
+  CanvasBitmap all(40, 40), some(40, 40);
+  Skinned->DrawGroupBoxContent(all.Canvas, {0, 0, 40, 40}, kxgpTop, kxBordersAll);
+  Skinned->DrawGroupBoxContent(some.Canvas, {0, 0, 40, 40}, kxgpTop, {bTop});
+  // Outer margins: offsets (2, 3, 4, 5) and a one-pixel border.
+  EXPECT_EQ(all.At(0, 20), edge);
+  EXPECT_EQ(all.At(1, 20), fill);
+  EXPECT_EQ(all.At(2, 20), fill);
+  EXPECT_EQ(all.At(3, 20), client);
+  EXPECT_EQ(all.At(20, 3), fill);
+  EXPECT_EQ(all.At(20, 4), client);
+  EXPECT_EQ(all.At(34, 20), client);
+  EXPECT_EQ(all.At(35, 20), fill);
+  EXPECT_EQ(all.At(20, 33), client);
+  EXPECT_EQ(all.At(20, 34), fill);
+  EXPECT_EQ(all.At(20, 20), ColorToRGB(Info().GroupBoxClient->GetColor()));
+  EXPECT_EQ(some.At(0, 20), client);
+  EXPECT_EQ(some.At(39, 20), client);
+  EXPECT_EQ(some.At(20, 39), client);
+  EXPECT_EQ(some.At(20, 3), fill);
+  CanvasBitmap empty(10, 10);
+  Skinned->DrawGroupBoxContent(empty.Canvas, {5, 5, 5, 9}, kxgpTop, kxBordersAll);
+  EXPECT_EQ(empty.At(5, 6), ColorToRGB(clWhite));
+}
+
+TEST_F(SkinPainterTest, AGroupBoxCaptionPadsItsText) {
+  TqxSkinElement* caption = Info().GroupBoxCaptionElements[kxgpTop];
+  CanvasBitmap bitmap(40, 12);
+  // A padding of 2 (the test skin's) either side of the text, within the caption.
+  Skinned->DrawGroupBoxCaption(bitmap.Canvas, {0, 0, 40, 12}, {1, 0, 20, 9}, kxgpTop);
+  EXPECT_EQ(bitmap.At(0, 10), ColorToRGB(caption->GetBorders()->GetLeft()->GetColor()));
+  EXPECT_EQ(bitmap.At(0, 5), ColorToRGB(caption->GetColor())) << "padding clipped to the caption";
+  EXPECT_EQ(bitmap.At(21, 0), ColorToRGB(caption->GetColor()));
+  EXPECT_EQ(bitmap.At(22, 0), ColorToRGB(caption->GetBorders()->GetTop()->GetColor()));
+}
+
+// Adjacent headers share an edge: where a border is absent the element reaches a pixel beyond.
+TEST_F(SkinPainterTest, AHeaderGrowsUnderTheBordersItLacks) {
+  TqxSkinElement* header = Info().Header;
+  const COLORREF fill = ColorToRGB(header->GetColor()),
+                 edge = ColorToRGB(header->GetBorders()->GetLeft()->GetColor());
+  CanvasBitmap bitmap(30, 20);
+  Skinned->DrawHeader(bitmap.Canvas, {5, 5, 25, 15}, {6, 6, 24, 14}, {nLeft}, {bTop, bRight, bBottom},
+                      kxbsNormal, taLeftJustify, vaCenter, false, false, u"", nullptr, clBlack, clDefault);
+  EXPECT_EQ(bitmap.At(5, 10), fill);
+  EXPECT_EQ(bitmap.At(24, 10), edge);
+  EXPECT_EQ(bitmap.At(10, 5), edge);
+  EXPECT_EQ(bitmap.At(4, 10), ColorToRGB(clWhite));
+  EXPECT_EQ(Skinned->HeaderBorders({nLeft, nTop}), (TkxBorders{bRight, bBottom}));
+}
+
+// What the test skin's elements look like on the controls' operations, each in every state.
+TEST_F(SkinPainterTest, PaintsTheTestSkinsControls) {
+  CanvasBitmap sheet(5 * 44 + 4, 7 * 24 + 4, clWhite);
+  TkxCanvas* c = sheet.Canvas;
+  const TkxButtonState states[] = {kxbsNormal, kxbsHot, kxbsPressed, kxbsDisabled, kxbsDefault};
+  for (int i = 0; i < 5; ++i) {
+    auto cell = [&](int ARow) { return Bounds(2 + i * 44, 2 + ARow * 24, 40, 20); };
+    const TkxButtonState s = states[i];
+    Skinned->DrawButton(c, cell(0), u"&Go", s);
+    TRect r = cell(1);
+    Skinned->DrawCheckButton(c, Bounds(r.Left, r.Top, 13, 13), s, TkxCheckBoxState(i % 3));
+    Skinned->DrawRadioButton(c, r.Left + 20, r.Top, s, i % 2 == 1, false, clDefault);
+    r = cell(2);
+    Skinned->DrawEditorButton(c, {r.Left, r.Top, r.Left + 17, r.Bottom}, kxbkComboBtn, s, kxbpLeft);
+    Skinned->DrawEditorButton(c, {r.Left + 20, r.Top, r.Right, r.Bottom}, kxbkEllipsisBtn, s, kxbpRight);
+    r = cell(3);
+    Skinned->DrawScrollBarBackground(c, r, true);
+    Skinned->DrawScrollBarPart(c, true, {r.Left, r.Top, r.Left + 12, r.Bottom}, sbpLineUp, s);
+    Skinned->DrawScrollBarPart(c, true, {r.Left + 12, r.Top, r.Left + 20, r.Bottom}, sbpPageUp, s);
+    Skinned->DrawScrollBarPart(c, true, {r.Left + 20, r.Top, r.Left + 28, r.Bottom}, sbpThumbnail, s);
+    Skinned->DrawScrollBarPart(c, true, {r.Left + 28, r.Top, r.Right, r.Bottom}, sbpLineDown, s);
+    r = cell(4);
+    Skinned->DrawGroupBoxCaption(c, {r.Left, r.Top, r.Right, r.Top + 6},
+                                 {r.Left + 5, r.Top + 1, r.Left + 20, r.Top + 5}, kxgpTop);
+    Skinned->DrawGroupBoxContent(c, {r.Left, r.Top + 6, r.Right, r.Bottom}, kxgpTop, kxBordersAll);
+    r = cell(5);
+    Skinned->DrawHeader(c, r, r, {}, kxBordersAll, s, taCenter, vaCenter, false, false, u"H", nullptr,
+                        clBlack, clDefault);
+    r = cell(6);
+    Skinned->DrawPanelContent(c, r, i % 2 == 0);
+  }
+  kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*sheet.Picture(), 2),
+                                      "skin_painter_controls", kx::testing::kAntiAliasedText);
+}
+
+// A skin lacking an element draws the placeholder the information object puts in its place, never
+// the Office 11 look.
+TEST_F(SkinPainterTest, AMissingElementDrawsItsPlaceholder) {
+  PainterPtr empty = new_painter(kEmptySkin);
+  TqxSkinElement* placeholder = empty->SkinInfo()->ButtonElements;
+  ASSERT_NE(placeholder, nullptr);
+  CanvasBitmap drawn(40, 24), expected(40, 24);
+  empty->DrawButton(drawn.Canvas, {0, 0, 40, 24}, u"", kxbsNormal);
+  placeholder->Draw(expected.Canvas->GetHandle(), {0, 0, 40, 24}, 0, esNormal);
+  EXPECT_TRUE(same_pixels(drawn, expected));
+  CanvasBitmap office(40, 24);
+  TkxOffice11LookAndFeelPainter().DrawButton(office.Canvas, {0, 0, 40, 24}, u"", kxbsNormal);
+  EXPECT_FALSE(same_pixels(drawn, office));
+}
+
+// The hands in the face's text colour: the hour hand of 03:00 points right and the minute and
+// second hands up; at 10:10:30 the hour hand points to ten, the minute hand to two and the second
+// hand down.
+TEST_F(SkinPainterTest, TheClocksHandsShowTheTime) {
+  TqxSkinElement* face = Info().ClockElements[0];
+  const COLORREF hand = ColorToRGB(face->GetTextColor()), plain = ColorToRGB(face->GetColor());
+  struct Case {
+    double Time;
+    std::vector<TPoint> Hands, Face;
+  };
+  const double hour = 1.0 / 24, minute = hour / 60, second = minute / 60;
+  for (const Case& c : {Case{3 * hour, {{30, 20}, {20, 8}, {20, 5}}, {{8, 20}, {20, 34}, {10, 30}}},
+                        Case{10 * hour + 10 * minute + 30 * second,
+                             {{12, 15}, {30, 15}, {20, 32}},
+                             {{20, 8}, {32, 28}, {8, 28}}}}) {
+    SCOPED_TRACE(c.Time);
+    CanvasBitmap bitmap(41, 41);
+    Skinned->DrawClock(bitmap.Canvas, {0, 0, 41, 41}, c.Time, clWhite);
+    for (const TPoint& p : c.Hands) EXPECT_EQ(bitmap.At(p.X, p.Y), hand) << p.X << "," << p.Y;
+    for (const TPoint& p : c.Face) EXPECT_EQ(bitmap.At(p.X, p.Y), plain) << p.X << "," << p.Y;
+  }
+}
+
+// A disabled navigator glyph is grey: each channel (2 alpha + blue + green + red) / 5.
+TEST_F(SkinPainterTest, ADisabledNavigatorGlyphIsGrey) {
+  const COLORREF fill = ColorToRGB(Info().NavigatorGlyphs->GetColor());
+  const BYTE grey = BYTE((2 * 255 + GetRValue(fill) + GetGValue(fill) + GetBValue(fill)) / 5);
+  CanvasBitmap enabled(12, 12), disabled(12, 12);
+  Skinned->DrawNavigatorButtonGlyph(enabled.Canvas, nullptr, 0, {0, 0, 12, 12}, true, false);
+  Skinned->DrawNavigatorButtonGlyph(disabled.Canvas, nullptr, 0, {0, 0, 12, 12}, false, false);
+  EXPECT_EQ(enabled.At(6, 6), fill);
+  EXPECT_EQ(disabled.At(6, 6), RGB(grey, grey, grey));
+}
+
+// A colour property of another class is a fault of the skin, not a colour.
+TEST_F(SkinPainterTest, ANodeTextColourOfAnotherClassIsAnInvalidCast) {
+  TqxSkinElement* node = Info().BreadcrumbEditNodeButton;
+  node->AddPropertyColor(u"TextColorSelected", clLime);
+  node->AddPropertyInteger(u"TextColorHot", 1);
+  EXPECT_EQ(Skinned->BreadcrumbEditNodeTextColor(qxbcbsFocused), clLime);
+  EXPECT_EQ(Skinned->BreadcrumbEditNodeTextColor(qxbcbsNormal), node->GetTextColor());
+  EXPECT_EQ(Skinned->BreadcrumbEditNodeTextColor(qxbcbsPressed), node->GetTextColor());
+  try {
+    Skinned->BreadcrumbEditNodeTextColor(qxbcbsHot);
+    ADD_FAILURE() << "no exception";
+  } catch (const EInvalidCast& E) {
+    EXPECT_EQ(E.Message(), u"Invalid class typecast");
+  }
+}
+
+// The group's colour fills the opaque part of the element's second image, over its first.
+TEST_F(SkinPainterTest, ASchedulerGroupFillsTheShapeOfItsSecondImage) {
+  for (TColor color : {TColor(clRed), TColor(clWindow), TColor(clNone)}) {
+    CanvasBitmap bitmap(20, 10);
+    Skinned->DrawSchedulerGroup(bitmap.Canvas, {0, 0, 20, 10}, color);
+    const bool filled = color == clRed;
+    EXPECT_EQ(bitmap.At(4, 5), ColorToRGB(kGroupImage));
+    EXPECT_EQ(bitmap.At(15, 5), ColorToRGB(filled ? clRed : kGroupImage));
+  }
+}
+
+} // namespace skin_painter_tests
