@@ -94,9 +94,9 @@ bool X11Display::EnsureShm(TopWindow& AWindow) {
 void X11Display::ReleaseShm(TopWindow& AWindow) {
   XImage* image = AWindow.Shm.Image;
   if (!image) return;
+  // No wait for the server: it keeps its own mapping of the segment, marked for removal, until it
+  // handles the detach, so a put it has not read yet still finds its pixels there.
   XShmDetach(FDisplay, &AWindow.Shm.Info);
-  XSync(FDisplay, False);
-  FShmPending = false;
   shmdt(AWindow.Shm.Info.shmaddr);
   image->data = nullptr;
   XDestroyImage(image);

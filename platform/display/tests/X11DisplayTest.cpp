@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/display/tests/X11TestSupport.h"
@@ -261,6 +263,43 @@ TEST_F(X11Test, PresentsWithoutSharedMemoryAndInOtherPixelFormats) {
     XCloseDisplay(x);
     kx::win::SetDisplay(nullptr);
   }
+}
+
+// Destroying shown windows asks the server nothing: no round trip per window while a program
+// closes many of them, their shared-memory images detached in the request stream. Another client
+// holds the server meanwhile, so a request that waited for its answer would wait for it to let go.
+TEST_F(X11Test, DestroyingShownWindowsWaitsForNoReply) {
+  std::vector<HWND> windows;
+  for (int i = 0; i < 6; ++i) {
+    windows.push_back(Make(u"KxX11Pattern", u"", WS_POPUP, RECT{40 * i, 40 * i, 40 * i + 120, 40 * i + 90}));
+    ShowWindow(windows.back(), SW_SHOWNOACTIVATE);
+    UpdateWindow(windows.back());
+  }
+  Settle();
+  XGrabServer(FX);
+  XSync(FX, False);
+  std::mutex lock;
+  std::condition_variable over;
+  bool destroyed = false;
+  std::atomic<bool> let_go{false};
+  std::thread holder([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    over.wait_for(hold, std::chrono::seconds(3), [&] { return destroyed; });
+    let_go = true;
+    XUngrabServer(FX);
+    XSync(FX, False);
+  });
+  for (HWND hwnd : windows) EXPECT_TRUE(DestroyWindow(hwnd));
+  bool waited = let_go;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    destroyed = true;
+  }
+  over.notify_one();
+  holder.join();
+  EXPECT_FALSE(waited);
+  Settle();
+  for (HWND hwnd : windows) EXPECT_EQ(kx::display::X11WindowOf(hwnd), 0u);
 }
 
 TEST_F(X11Test, PointerAndWheelReachTheWindowUnderThePointer) {

@@ -286,3 +286,67 @@ TEST_F(PaintingTest, TheScreenDCCoversTheDesktopAndKeepsItsDrawing) {
   EXPECT_EQ(GetPixel(screen, 1919, 1079), RGB(1, 2, 3));
   ReleaseDC(nullptr, screen);
 }
+
+namespace {
+
+// A display that counts the presents of the windows' surfaces.
+class PresentCountingDisplay : public kx::win::Display {
+public:
+  std::string Name() const override { return "present-counting"; }
+  std::vector<kx::win::DisplayMonitor> Monitors() override {
+    RECT screen{0, 0, 1920, 1080};
+    return {{screen, screen, true}};
+  }
+  void WindowCreated(HWND, const RECT&, std::shared_ptr<kx::gdi::Surface>) override {}
+  void WindowDestroyed(HWND) override {}
+  void WindowShown(HWND, bool) override {}
+  void WindowMoved(HWND, const RECT&) override {}
+  void WindowZOrder(const std::vector<HWND>&) override {}
+  void WindowRegion(HWND, const pixman_region32_t*) override {}
+  void WindowLayered(HWND, bool, COLORREF, BYTE, DWORD) override {}
+  void WindowTitle(HWND, const String&) override {}
+  void SurfacePresented(HWND, const pixman_region32_t&) override { ++Presents; }
+  void SetCursor(HCURSOR) override {}
+  void SetCursorPos(POINT) override {}
+  static inline int Presents = 0;
+};
+
+} // namespace
+
+// Destroying windows paints none of them: a top-level window with many children goes without a
+// paint or a present, even when its children draw as they go; children destroyed one by one from
+// a shown window leave it one paint to do, in the loop, and nothing presented on the way.
+TEST_F(PaintingTest, DestroyingWindowsPaintsAndPresentsNothing) {
+  kx::win::SetDisplay(std::make_unique<PresentCountingDisplay>());
+  Handler() = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) {
+    if (AMsg != WM_DESTROY) return paint_handler(AWnd, AMsg, AWParam, ALParam, AResult);
+    HDC dc = GetDC(AWnd);
+    RECT all{0, 0, 1000, 1000};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(AWnd, dc);
+    return false;
+  };
+  for (bool one_by_one : {false, true}) {
+    SCOPED_TRACE(one_by_one ? "children one by one" : "the top-level window");
+    HWND top = coloured(Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300), RGB(0, 0, 255));
+    std::vector<HWND> children;
+    for (int i = 0; i < 40; ++i)
+      children.push_back(
+          coloured(Create(WS_CHILD | WS_VISIBLE, (i % 8) * 40, (i / 8) * 40, 30, 30, top), RGB(0, 255, 0)));
+    Pump();
+    ASSERT_GT(PresentCountingDisplay::Presents, 0);
+    PresentCountingDisplay::Presents = 0;
+    Log().clear();
+    if (one_by_one) {
+      for (HWND child : children) EXPECT_TRUE(DestroyWindow(child));
+    } else {
+      EXPECT_TRUE(DestroyWindow(top));
+    }
+    EXPECT_EQ(PresentCountingDisplay::Presents, 0);
+    EXPECT_TRUE(Messages(nullptr, {WM_PAINT, WM_NCPAINT, WM_ERASEBKGND}).empty());
+    if (!one_by_one) continue;
+    Pump();
+    EXPECT_EQ(Messages(nullptr, {WM_PAINT}), std::vector<UINT>{WM_PAINT});
+    DestroyWindow(top);
+  }
+}
