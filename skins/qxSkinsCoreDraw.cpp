@@ -48,6 +48,14 @@ void fit_margin_pair(LONG& AFirst, LONG& ASecond, std::int64_t AExtent) {
 
 bool is_visible(const TRect& R) { return R.Right > R.Left && R.Bottom > R.Top; }
 
+// R with its sides kept within half the integer range, so its width and height can be taken;
+// a rectangle that large is clipped to the surface anyway.
+TRect fillable_rect(const TRect& R) {
+  static constexpr LONG kLimit = 0x3FFFFFFF;
+  auto limit = [](LONG AValue) { return std::clamp<LONG>(AValue, -kLimit, kLimit); };
+  return {limit(R.Left), limit(R.Top), limit(R.Right), limit(R.Bottom)};
+}
+
 // ADraw on a skin canvas begun on DC and R, for one drawing call.
 template <class F> void paint_on_canvas(HDC DC, const TRect& R, F ADraw) {
   TqxSkinCanvas canvas;
@@ -103,7 +111,7 @@ bool TqxSkinCanvas::IsRectVisible(HDC DC, const TRect& R) {
 void TqxSkinCanvas::FillRectByColor(const TRect& R, TColor AColor, BYTE AAlpha) {
   // An empty rectangle covers nothing; the library would refuse it.
   if (!qxSkinIsColorAssigned(AColor) || !is_visible(R)) return;
-  qxGPFillRectSolid(FGraphics->GetHandle(), R, qxGPColor(AColor, AAlpha));
+  qxGPFillRectSolid(FGraphics->GetHandle(), fillable_rect(R), qxGPColor(AColor, AAlpha));
 }
 
 void TqxSkinCanvas::FillRectByGradient(const TRect& R, TColor AColor1, TColor AColor2,
@@ -111,7 +119,7 @@ void TqxSkinCanvas::FillRectByGradient(const TRect& R, TColor AColor1, TColor AC
   if (!qxSkinIsColorAssigned(AColor1)) return;
   if (AColor2 == AColor1 || !qxSkinIsColorAssigned(AColor2)) return FillRectByColor(R, AColor1, AAlpha);
   if (!is_visible(R)) return;
-  qxGPFillRectGradient(FGraphics->GetHandle(), R, qxGPColor(AColor1, AAlpha), qxGPColor(AColor2, AAlpha),
+  qxGPFillRectGradient(FGraphics->GetHandle(), fillable_rect(R), qxGPColor(AColor1, AAlpha), qxGPColor(AColor2, AAlpha),
                        LinearGradientMode(AMode));
 }
 
