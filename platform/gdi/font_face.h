@@ -112,7 +112,7 @@ public:
 private:
   friend std::shared_ptr<Font> RealizeFont(const FontSpec& ASpec);
   Font() = default;
-  // AFace: the face to use, when not the one the spec's face name resolves to.
+  // AFace: the face to use, when not the one the requested face name resolves to.
   void Initialize(const FontSpec& ASpec, const FaceMatch* AFace = nullptr);
 
   FaceMatch FMatch;
