@@ -61,7 +61,24 @@ bool class_name_is(TObject* AObject, const char16_t* AName) {
   return SameText(AObject->ClassType()->ClassName(), AName);
 }
 
+// Hears a control leave whose controller waits for the control's next window.
+class TqxSkinRecreationWatcher : public TComponent {
+  KX_CLASS(TqxSkinRecreationWatcher, TComponent)
+  TqxSkinRecreationWatcher() : TComponent(nullptr) {}
+
+protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    inherited::Notification(AComponent, AOperation);
+    TqxSkinSkinnedControlsControllers* list = qxSkinnedControlsControllers();
+    if (AOperation != opRemove || !list) return;
+    TqxSkinWinController* controller = list->GetControllerByControl(dynamic_cast<TWinControl*>(AComponent));
+    if (controller && !controller->GetHandle()) list->FreeAndRemove(controller);
+  }
+};
+
 } // namespace
+
+KX_CLASS_INFO(TqxSkinRecreationWatcher) {}
 
 TqxSkinWinControllerHelper* qxSkinWinControllerHelper() { return controller_helper; }
 
@@ -69,10 +86,16 @@ TqxSkinWinControllerHelper* qxSkinWinControllerHelper() { return controller_help
 
 TqxSkinWinControllerHelper::TqxSkinWinControllerHelper() {
   FHandle = AllocateHWnd(TWndMethod(this, &TqxSkinWinControllerHelper::WndProc));
+  FRecreationWatcher = NewObject<TqxSkinRecreationWatcher>();
 }
 
 TqxSkinWinControllerHelper::~TqxSkinWinControllerHelper() {
+  FreeAndNil(FRecreationWatcher);
   if (FHandle) DeallocateHWnd(FHandle);
+}
+
+void TqxSkinWinControllerHelper::WatchRecreation(TWinControl* AControl) {
+  if (AControl) AControl->FreeNotification(FRecreationWatcher);
 }
 
 void TqxSkinWinControllerHelper::InitializeEngine(HWND AHandle) {
@@ -151,11 +174,19 @@ void qxSkinFinalizeEngine(HWND AHandle) {
   TqxSkinSkinnedControlsControllers* list = qxSkinnedControlsControllers();
   if (!list) return;
   TqxSkinWinController* controller = list->GetControllerByHandle(AHandle);
+  if (!controller) return;
   // A skin form frees its own controller with its window.
   if (auto* form_controller = dynamic_cast<TqxSkinCustomFormController*>(controller);
       form_controller && form_controller->GetSkinForm())
     return;
-  if (controller) list->FreeAndRemove(controller);
+  // A control whose window is made again keeps its controller for the new window.
+  TWinControl* control = controller->GetWinControl();
+  if (control && control->GetControlState().Contains(csRecreating) && controller_helper) {
+    controller->ReleaseWindowForRecreation();
+    controller_helper->WatchRecreation(control);
+    return;
+  }
+  list->FreeAndRemove(controller);
 }
 
 void qxSkinRefreshControllers(TWinControl* AControl) {

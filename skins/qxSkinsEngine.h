@@ -15,11 +15,14 @@ class TqxSkinWinControllerHelper : public TObject {
   // Tells the MDI frame of a child to redraw its caption.
   void ChildChanged(HWND AHandle);
   HWND GetHandle() const { return FHandle; }
+  // Frees the controller of a control that went while waiting for its new window.
+  void WatchRecreation(TWinControl* AControl);
 
 private:
   void WndProc(TMessage& AMessage);
   void AttachNow(HWND AHandle);
   HWND FHandle = nullptr;
+  TComponent* FRecreationWatcher = nullptr;
 };
 
 // The controller class for a window, nil when the engine does not skin it.

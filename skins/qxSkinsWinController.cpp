@@ -117,6 +117,11 @@ void TqxSkinWinController::RedrawFrame(bool AUpdateNow) {
   RedrawWindow(FHandle, nullptr, nullptr, flags);
 }
 
+void TqxSkinWinController::ReleaseWindowForRecreation() {
+  Unhook();
+  FHandle = nullptr;
+}
+
 void TqxSkinWinController::BindWindow(HWND AValue) {
   Unhook();
   FHandle = AValue;

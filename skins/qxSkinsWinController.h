@@ -71,6 +71,9 @@ class TqxSkinWinController : public TkxIUnknownObject, public IkxMouseTrackingCa
   TWinControl* GetWinControl() const { return FWinControl; }
   TkxWindowProcLinkedObject* GetWindowProcObject() const { return FWindowProcObject; }
   void ClearMaster() { FMaster = nullptr; }
+  // The control's window is being made again: the controller lets the old window go and waits
+  // for the new one.
+  void ReleaseWindowForRecreation();
 
 protected:
   void BindWindow(HWND AValue);
