@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "platform/framework/ExtCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "skins/qxSkinsForm.h"
+#include "skins/tests/SkinEngineTestSupport.h"
 
 namespace {
 
@@ -62,3 +64,148 @@ TEST_F(SkinControllerTest, TheImageSetIsOneChoiceThatTheRootsResetPutsBack) {
 }
 
 } // namespace
+
+namespace skin_controller_engine_tests {
+
+class SkinControllerEngineTest : public skin_engine_test::SkinEngineTest {};
+using skin_painter_test::kTestSkin;
+
+// Records the questions a controller's events hear and answers them as told.
+struct EventLog {
+  std::vector<String> Heard;
+  void Listen(TqxSkinController* AController, const String& AName, const String& AAnswerSkin = {},
+              int AAnswerUse = -1) {
+    AController->SetOnSkinForm(
+        [this, AName, AAnswerSkin, AAnswerUse](TObject*, TCustomForm*, String& ASkinName, bool& AUseSkin) {
+          Heard.push_back(AName);
+          if (!AAnswerSkin.empty()) ASkinName = AAnswerSkin;
+          if (AAnswerUse >= 0) AUseSkin = AAnswerUse != 0;
+        });
+  }
+};
+
+TEST_F(SkinControllerEngineTest, WithoutAControllerNoFormIsSkinnedButControlsStillFindTheRootsSkin) {
+  auto* form = NewObject<TForm>(nullptr);
+  GetRootLookAndFeel()->SetSkinName(kTestSkin);
+  auto* control = NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr));
+  EXPECT_EQ(TqxSkinControllersList::CanSkinForm(form), nullptr);
+  EXPECT_EQ(control->GetSkinPainter(), TestPainter());
+  control->Free();
+  form->Free();
+}
+
+TEST_F(SkinControllerEngineTest, SwitchingSkinsOffUnskinsFormsAndControlsAndOnAgainRestoresThem) {
+  TqxSkinController* skin = NewController();
+  auto* form = NewObject<TForm>(nullptr);
+  form->HandleNeeded();
+  auto* control = NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr));
+  TqxSkinWinController* controller = ControllerOf(form);
+  ASSERT_TRUE(controller->GetIsHooked());
+  ASSERT_EQ(control->GetSkinPainter(), TestPainter());
+
+  skin->SetUseSkins(false);
+  EXPECT_FALSE(kxUseSkins);
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), nullptr);
+  EXPECT_FALSE(controller->GetIsHooked());
+  EXPECT_EQ(control->GetSkinPainter(), nullptr);
+
+  skin->SetUseSkins(true);
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), TestPainter());
+  EXPECT_TRUE(controller->GetIsHooked());
+  EXPECT_EQ(control->GetSkinPainter(), TestPainter());
+  control->Free();
+  form->Free();
+  skin->Free();
+}
+
+TEST_F(SkinControllerEngineTest, AnUnregisteredSkinNameLeavesTheFormUnskinnedUnlessAnOlderControllerHelps) {
+  auto* form = NewObject<TForm>(nullptr);
+  TqxSkinController* older = NewController();
+  TqxSkinController* newer = NewController();
+  EventLog log;
+  log.Listen(newer, u"newer", u"NoSuchSkin");
+  log.Listen(older, u"older");
+  // The older controller hears the name the newer one chose and has no better one.
+  EXPECT_EQ(TqxSkinControllersList::CanSkinForm(form), nullptr);
+  EXPECT_EQ(log.Heard, (std::vector<String>{u"newer", u"older"}));
+  log.Listen(older, u"older", kTestSkin);
+  EXPECT_EQ(TqxSkinControllersList::CanSkinForm(form), TestPainter());
+  // A refusal stops nothing either: the older controller may switch the skin on again.
+  log.Listen(newer, u"newer", kTestSkin, 0);
+  log.Listen(older, u"older", {}, 1);
+  EXPECT_EQ(TqxSkinControllersList::CanSkinForm(form), TestPainter());
+  newer->Free();
+  older->Free();
+  form->Free();
+}
+
+TEST_F(SkinControllerEngineTest, TheNewestControllerIsAskedFirstAndOneBeingDestroyedNotAtAll) {
+  auto* form = NewObject<TForm>(nullptr);
+  form->HandleNeeded();
+  TqxSkinController* first = NewController();
+  TqxSkinController* second = NewController();
+  EventLog log;
+  log.Listen(first, u"first", {}, 0);
+  log.Listen(second, u"second", {}, 0);
+  EXPECT_EQ(TqxSkinControllersList::CanSkinForm(form), nullptr);
+  EXPECT_EQ(log.Heard, (std::vector<String>{u"second", u"first"}));
+  log.Heard.clear();
+  // Leaving, the second controller refreshes every window without taking part itself.
+  second->Free();
+  ASSERT_FALSE(log.Heard.empty());
+  for (const String& name : log.Heard) EXPECT_EQ(name, u"first");
+  EXPECT_EQ(qxSkinControllersList()->GetCount(), 1);
+  first->Free();
+  form->Free();
+}
+
+struct ControlWalkCase {
+  std::vector<int> Answers; // oldest first; -1: no handler
+  bool Expected;
+  std::vector<int> Asked; // indexes asked, in order
+};
+
+TEST_F(SkinControllerEngineTest, CanSkinControlWalksTheControllersUntilOneAllowsTheControl) {
+  const ControlWalkCase cases[] = {
+      {{}, true, {}},          {{-1}, true, {}},    {{0}, false, {0}},     {{1, 0}, true, {1, 0}},
+      {{0, 0}, false, {1, 0}}, {{0, -1}, true, {}}, {{-1, 0}, false, {1}}, {{0, 1}, true, {1}},
+  };
+  auto* panel = NewObject<TPanel>(nullptr);
+  for (const ControlWalkCase& c : cases) {
+    std::vector<TqxSkinController*> controllers;
+    std::vector<int> asked;
+    for (std::size_t i = 0; i < c.Answers.size(); ++i) {
+      TqxSkinController* controller = NewObject<TqxSkinController>(nullptr);
+      if (c.Answers[i] >= 0)
+        controller->SetOnSkinControl(
+            [&asked, i, answer = c.Answers[i]](TObject*, TWinControl*, bool& AUseSkin) {
+              asked.push_back(int(i));
+              AUseSkin = answer != 0;
+            });
+      controllers.push_back(controller);
+    }
+    EXPECT_EQ(TqxSkinControllersList::CanSkinControl(panel), c.Expected) << c.Answers.size();
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_FALSE(TqxSkinControllersList::CanSkinControl(nullptr));
+    for (TqxSkinController* controller : controllers) controller->Free();
+  }
+  panel->Free();
+}
+
+TEST_F(SkinControllerEngineTest, AnImageSetChosenWhileSkinsAreOffAppliesAtTheNextRefresh) {
+  TqxSkinController* skin = NewController();
+  auto* control = NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr));
+  int reports = 0;
+  control->SetOnChanged([&](TkxLookAndFeel*, TkxLookAndFeelValues) { ++reports; });
+  skin->SetUseSkins(false);
+  reports = 0;
+  skin->SetUseImageSet(imsAlternate);
+  EXPECT_EQ(qxSkinImageSet, imsAlternate);
+  EXPECT_EQ(reports, 0);
+  skin->SetUseSkins(true);
+  EXPECT_EQ(reports, 1) << "the controls repaint, with the other images";
+  control->Free();
+  skin->Free();
+}
+
+} // namespace skin_controller_engine_tests

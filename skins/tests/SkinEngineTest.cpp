@@ -1,0 +1,264 @@
+#include "skins/tests/SkinEngineTestSupport.h"
+
+#include "controls/kxScrollBar.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Frames.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/framework/TypInfo.h"
+#include "skins/qxSkinsStdControls.h"
+
+using namespace skin_engine_test;
+
+namespace skin_engine_tests {
+
+// A button class of another name, as a descendant such as a bitmap button.
+class TOtherButton : public TButton {
+  KX_CLASS(TOtherButton, TButton)
+  using TButton::TButton;
+};
+KX_CLASS_INFO(TOtherButton) {}
+
+// "TButton" in capitals: the engine compares class names without case.
+class TBUTTON : public TButton {
+  KX_CLASS(TBUTTON, TButton)
+  using TButton::TButton;
+};
+KX_CLASS_INFO(TBUTTON) {}
+
+class TOtherPanel : public TPanel {
+  KX_CLASS(TOtherPanel, TPanel)
+  using TPanel::TPanel;
+};
+KX_CLASS_INFO(TOtherPanel) {}
+
+namespace asking {
+// A panel that answers the skin-support query itself.
+class TPanel : public ::TPanel, public IkxSkinnableQuery {
+  KX_CLASS(TPanel, ::TPanel)
+  using ::TPanel::TPanel;
+  bool Answer = false;
+  bool CanBeSkinned() override { return Answer; }
+};
+KX_CLASS_INFO(TPanel) {}
+} // namespace asking
+
+// A form that keeps the skins off through the registered refusal message.
+class TRefusingForm : public TForm {
+  KX_CLASS(TRefusingForm, TForm)
+  using TForm::TForm;
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == kxMsgHasOwnSkinEngine) {
+      AMessage.Result = 1;
+      return;
+    }
+    inherited::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(TRefusingForm) {}
+
+// A form that says it carries its own controller.
+class TOwnControllerForm : public TForm {
+  KX_CLASS(TOwnControllerForm, TForm)
+  using TForm::TForm;
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == QXSM_ISSKINFORM) {
+      AMessage.Result = 1;
+      return;
+    }
+    inherited::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(TOwnControllerForm) {}
+
+template <class T> T* child_of(TWinControl* AParent) {
+  auto* control = NewObject<T>(AParent);
+  control->SetParent(AParent);
+  control->HandleNeeded();
+  return control;
+}
+
+TEST_F(SkinEngineTest, AFormMadeBeforeAnyControllerIsSkinnedWhenOneAppears) {
+  auto* form = NewObject<TForm>(nullptr);
+  form->HandleNeeded();
+  TqxSkinWinController* controller = ControllerOf(form);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->InheritsFrom(TqxSkinFormController::StaticClass()));
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), nullptr);
+  EXPECT_FALSE(controller->GetIsHooked());
+
+  TqxSkinController* skin = NewController();
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), TestPainter());
+  EXPECT_TRUE(controller->UseSkin());
+  EXPECT_TRUE(controller->GetIsHooked());
+  EXPECT_TRUE(TqxSkinWinController::IsSkinActive(form->GetHandle()));
+  String name;
+  EXPECT_TRUE(skin->GetFormSkin(form, name));
+  EXPECT_EQ(name, skin_painter_test::kTestSkin);
+
+  skin->Free();
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), nullptr) << "the last controller takes the skin along";
+  EXPECT_FALSE(controller->GetIsHooked());
+  form->Free();
+  EXPECT_EQ(Attached()->GetCount(), 0);
+  EXPECT_EQ(SubclassedWindows(), 0);
+}
+
+TEST_F(SkinEngineTest, TheChooserSkinsFormsFramesAndThePlainButtonAndPanelOnly) {
+  TqxSkinController* skin = NewController();
+  auto* form = NewObject<TForm>(nullptr);
+  form->HandleNeeded();
+  auto* asking_yes = child_of<asking::TPanel>(form);
+  asking_yes->Answer = true;
+  asking_yes->RecreateWnd();
+  asking_yes->HandleNeeded();
+  struct Case {
+    TWinControl* Control;
+    TClass Expected;
+  };
+  const Case cases[] = {
+      {form, TqxSkinFormController::StaticClass()},
+      {child_of<TFrame>(form), TqxSkinFrameController::StaticClass()},
+      {child_of<TButton>(form), TqxSkinButtonController::StaticClass()},
+      {child_of<TBUTTON>(form), TqxSkinButtonController::StaticClass()},
+      {child_of<TPanel>(form), TqxSkinPanelController::StaticClass()},
+      {asking_yes, TqxSkinPanelController::StaticClass()},
+      {child_of<asking::TPanel>(form), nullptr},
+      {child_of<TOtherButton>(form), nullptr},
+      {child_of<TOtherPanel>(form), nullptr},
+      {child_of<TkxScrollBar>(form), nullptr},
+      {child_of<TEdit>(form), nullptr},
+  };
+  for (const Case& c : cases) {
+    TqxSkinWinController* controller = ControllerOf(c.Control);
+    EXPECT_EQ(controller ? controller->ClassType() : nullptr, c.Expected)
+        << UTF8Encode(c.Control->ClassName());
+    if (controller) {
+      EXPECT_EQ(controller->GetHandle(), c.Control->GetHandle());
+    }
+  }
+  // A window the framework did not make is never attached.
+  HWND foreign = CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 10, 10, form->GetHandle(), nullptr,
+                                 nullptr, nullptr);
+  EXPECT_EQ(Attached()->GetControllerByHandle(foreign), nullptr);
+  EXPECT_EQ(Attached()->GetCount(), 6);
+  DestroyWindow(foreign);
+  form->Free();
+  skin->Free();
+  EXPECT_EQ(Attached()->GetCount(), 0);
+  EXPECT_EQ(SubclassedWindows(), 0);
+}
+
+TEST_F(SkinEngineTest, ARecreatedWindowKeepsItsControllerSubclassedAgain) {
+  TqxSkinController* skin = NewController();
+  auto* form = NewObject<TForm>(nullptr);
+  auto* panel = child_of<TPanel>(form);
+  TqxSkinWinController* form_controller = ControllerOf(form);
+  TqxSkinWinController* panel_controller = ControllerOf(panel);
+  ASSERT_TRUE(form_controller->GetIsHooked());
+  ASSERT_TRUE(panel_controller->GetIsHooked());
+  const HWND old_handle = form->GetHandle();
+  form->RecreateWnd();
+  form->HandleNeeded();
+  panel->HandleNeeded();
+  ASSERT_NE(form->GetHandle(), old_handle);
+  EXPECT_EQ(ControllerOf(form), form_controller);
+  EXPECT_EQ(ControllerOf(panel), panel_controller);
+  EXPECT_EQ(form_controller->GetHandle(), form->GetHandle());
+  EXPECT_EQ(panel_controller->GetHandle(), panel->GetHandle());
+  EXPECT_TRUE(form_controller->GetIsHooked());
+  EXPECT_TRUE(panel_controller->GetIsHooked());
+  EXPECT_EQ(panel_controller->GetMasterController(), form_controller);
+  EXPECT_EQ(Attached()->GetCount(), 2);
+  EXPECT_EQ(SubclassedWindows(), 2);
+  // A control that goes while waiting for its next window takes its controller along.
+  panel->RecreateWnd();
+  panel->SetParent(nullptr);
+  EXPECT_EQ(panel_controller->GetHandle(), nullptr);
+  panel->Free();
+  EXPECT_EQ(Attached()->GetCount(), 1);
+  form->Free();
+  skin->Free();
+  EXPECT_EQ(Attached()->GetCount(), 0);
+  EXPECT_EQ(SubclassedWindows(), 0);
+}
+
+TEST_F(SkinEngineTest, AFormRefusingTheSkinIsAttachedButNeverSkinned) {
+  TqxSkinController* skin = NewController();
+  auto* form = NewObject<TRefusingForm>(nullptr);
+  form->HandleNeeded();
+  TqxSkinWinController* controller = ControllerOf(form);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->UseSkin());
+  EXPECT_FALSE(controller->GetIsHooked());
+  skin->Refresh();
+  EXPECT_FALSE(controller->GetIsHooked());
+  form->Free();
+  skin->Free();
+}
+
+TEST_F(SkinEngineTest, AWindowCarryingItsOwnControllerIsNotAttachedByTheHook) {
+  TqxSkinController* skin = NewController();
+  auto* own = NewObject<TOwnControllerForm>(nullptr);
+  own->HandleNeeded();
+  EXPECT_EQ(ControllerOf(own), nullptr);
+
+  // The skin form's controller is listed and skinned, without a subclass: the form hands it its
+  // messages.
+  auto* form = NewObject<TqxSkinForm>(nullptr);
+  form->HandleNeeded();
+  TqxSkinFormController* controller = form->GetController();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(ControllerOf(form), controller);
+  EXPECT_EQ(Attached()->GetCount(), 1);
+  EXPECT_TRUE(controller->UseSkin());
+  EXPECT_FALSE(controller->GetIsHooked());
+  EXPECT_EQ(SubclassedWindows(), 0);
+  EXPECT_EQ(SendMessageW(form->GetHandle(), QXSM_ISSKINFORM, 0, 0), 1);
+  SetWindowTextW(form->GetHandle(), u"Reaches the form");
+  EXPECT_EQ(form->GetText(), u"Reaches the form");
+  form->RecreateWnd();
+  form->HandleNeeded();
+  EXPECT_EQ(Attached()->GetCount(), 1);
+  EXPECT_EQ(form->GetController()->GetHandle(), form->GetHandle());
+  form->Free();
+  own->Free();
+  skin->Free();
+  EXPECT_EQ(Attached()->GetCount(), 0);
+}
+
+TEST_F(SkinEngineTest, ARefreshChoosesEveryPainterBeforeUpdatingAnyWindow) {
+  bool skin_forms = false;
+  TqxSkinController* skin = NewController();
+  skin->SetOnSkinForm([&](TObject*, TCustomForm*, String&, bool& AUseSkin) { AUseSkin = skin_forms; });
+  auto* form = NewObject<TForm>(nullptr);
+  auto* panel = child_of<TPanel>(form);
+  TqxSkinWinController* panel_controller = ControllerOf(panel);
+  ASSERT_FALSE(panel_controller->GetIsHooked());
+  // The dependant comes first: updated before its master had its painter, it would stay bare.
+  TqxSkinWinControllersList list(false);
+  list.Add(panel_controller);
+  list.Add(ControllerOf(form));
+  skin_forms = true;
+  list.Refresh();
+  EXPECT_TRUE(panel_controller->GetIsHooked());
+  form->Free();
+  skin->Free();
+}
+
+TEST_F(SkinEngineTest, TheRegisteredRefreshMessageRefreshesAWindowAndItsDependants) {
+  bool skin_forms = false;
+  TqxSkinController* skin = NewController();
+  skin->SetOnSkinForm([&](TObject*, TCustomForm*, String&, bool& AUseSkin) { AUseSkin = skin_forms; });
+  auto* form = NewObject<TForm>(nullptr);
+  auto* panel = child_of<TPanel>(form);
+  skin_forms = true;
+  EXPECT_FALSE(ControllerOf(panel)->GetIsHooked());
+  SendMessageW(form->GetHandle(), kxMsgRefreshCustomSkin, 0, 0);
+  EXPECT_TRUE(ControllerOf(form)->GetIsHooked());
+  EXPECT_TRUE(ControllerOf(panel)->GetIsHooked());
+  form->Free();
+  skin->Free();
+}
+
+} // namespace skin_engine_tests
