@@ -417,7 +417,10 @@ TEST_F(SkinTabPainterTest, TheSkinSheets) {
         NewControl(form, 265, y, 90, 140, tpLeft, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"},
                    skin.Name),
     };
-    for (TkxPageControl* strip : strips) strip->SetOptions({pcoCloseButton, pcoGoDialog});
+    for (TkxPageControl* strip : strips) {
+      strip->SetOptions({pcoCloseButton, pcoGoDialog});
+      strip->GetProperties()->GetCustomButtons()->GetButtons()->Add();
+    }
     TkxPageControl* framed = NewControl(form, 365, y, 90, 60, tpTop, {u"One"}, skin.Name);
     framed->SetHideTabs(true);
     framed->SetShowFrame(true);
@@ -546,6 +549,7 @@ TEST_F(SkinTabPainterTest, NavigatorButtonsDrawTheirImagesInTheirStates) {
     TkxPageControl* control = NewControl(form, 0, 0, vertical ? 90 : 250, vertical ? 160 : 60, position,
                                          {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"});
     control->SetOptions({pcoCloseButton, pcoGoDialog});
+    control->GetProperties()->GetCustomButtons()->GetButtons()->Add();
     form->Show();
     Pump();
     pc_test::ShowNavigatorButtonStates(control);
@@ -568,6 +572,12 @@ TEST_F(SkinTabPainterTest, NavigatorButtonsDrawTheirImagesInTheirStates) {
       EXPECT_EQ(At(shot, p.X, p.Y), rgb(button_color(c.Image, state_of(button->GetState()))))
           << "position " << int(position) << ", button " << int(c.Button);
     }
+    // The application's button is the skin's tab button.
+    for (int i = 0; i < info->GetNavigatorButtonCount(); ++i)
+      if (auto* button = dynamic_cast<TkxPCHeaderButtonViewInfo*>(info->GetNavigatorButtonInfos(i))) {
+        const TPoint p = button->FBounds.CenterPoint();
+        EXPECT_EQ(At(shot, p.X, p.Y), rgb(Info(control).PageControlButton->GetColor())) << int(position);
+      }
     // The up arrow comes first.
     if (vertical) {
       EXPECT_LT(info->GetNavigatorButtonInfo(nbTopLeft)->FBounds.Top,
@@ -660,6 +670,10 @@ TEST_F(SkinTabPainterTest, ThePaneIsDrawnFromItsCacheUnlessItHasAGradient) {
   shot = repaint();
   EXPECT_EQ(At(shot, margin.X, margin.Y), rgb(before)) << "from the cache";
   EXPECT_EQ(At(shot, sheet.X, sheet.Y), rgb(clLime)) << "the sheet draws directly";
+  // The page's own background, where a sheet does not paint natively, is the pane too.
+  kx::graphics_test::CanvasBitmap page(300, 200, clWhite);
+  Painter(control)->PaintPageBackground(page.Canvas);
+  EXPECT_EQ(page.At(sheet.X, sheet.Y), static_cast<COLORREF>(ColorToRGB(clLime)));
   pane->GetImage()->SetGradientBeginColor(clRed);
   pane->GetImage()->SetGradientEndColor(clRed);
   shot = repaint();
