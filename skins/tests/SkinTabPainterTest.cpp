@@ -473,6 +473,8 @@ TEST_F(SkinTabPainterTest, TabsDrawTheirStateAndCaptionColour) {
   Pump();
   control->GetViewInfo()->SetHotTrackTabVisibleIndex(2);
   Pump();
+  // A caption is drawn once: an embossed one would be drawn twice, a pixel apart.
+  EXPECT_FALSE(Painter(control)->UseDisabledTextShadow());
   auto shot = Shot(control);
   const TRect page = control->GetViewInfo()->PageClientRect();
   for (const TabStateCase& c : cases) {
