@@ -348,6 +348,29 @@ TEST_F(SkinTabPainterTest, TheTabAreaLeavesTheIndentsAndTheHeaderStrip) {
   form->Free();
 }
 
+// A tabs container keeps its margins around the rows, and its pane's sides along the rows lie
+// outside the control, so that the pane runs on to the control's ends.
+TEST_F(SkinTabPainterTest, ATabsContainerKeepsItsMarginsAndOpensThePaneAlongTheRows) {
+  TForm* form = NewForm(400, 300);
+  TkxPageControl* control = NewControl(form, 0, 0, 300, 200, tpTop, {u"One", u"Two"});
+  control->GetProperties()->SetIsTabsContainer(true);
+  form->Show();
+  Pump();
+  TkxPCTabsPosition p;
+  Painter(control)->CalculateTabsPosition(p);
+  EXPECT_EQ(p.ExtendedTabsRect, TRect(4, 2, 297, 200));
+  EXPECT_EQ(p.NormalTabsRect, TRect(8, 7, 293, 200));
+  EXPECT_EQ(p.NormalRowWidth, 285);
+  auto shot = Shot(control);
+  const TRect frame = Painter(control)->GetFrameRect();
+  TqxSkinElement* pane = Info(control).PageControlPane;
+  const TPoint mid = frame.CenterPoint();
+  EXPECT_EQ(At(shot, frame.Left, mid.Y), rgb(pane->GetColor())) << "no side along the rows";
+  EXPECT_EQ(At(shot, frame.Right - 1, mid.Y), rgb(pane->GetColor())) << "no side along the rows";
+  EXPECT_EQ(At(shot, mid.X, frame.Bottom - 1), rgb(pane->GetBorders()->GetBottom()->GetColor()));
+  form->Free();
+}
+
 // A skin without a tab header keeps the Tabs style's tab sizes and still draws its pane and buttons.
 TEST_F(SkinTabPainterTest, WithoutAHeaderTheTabsKeepTheStandardSizes) {
   TForm* form = NewForm(400, 300);
