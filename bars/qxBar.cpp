@@ -4,6 +4,7 @@
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarCombo.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItemList.h"
@@ -113,6 +114,8 @@ void finalize_bar_unit() {
   qxBarSetNavigationController(nullptr);
   step(u"item classes");
   qxBarFreeItemClassRegistry();
+  step(u"design controller");
+  qxBarFreeDesignController();
   step(u"flat painter and checker brush");
   qxBarFreePaintResources();
   step(u"manager list");

@@ -3,7 +3,9 @@
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarStrs.h"
+#include "foundation/qxExceptions.h"
 
 KX_CLASS_INFO(TqxBarButtonLikeItem) {}
 KX_CLASS_INFO(TqxBarButton) {
@@ -14,6 +16,7 @@ KX_CLASS_INFO(TqxBarButton) {
       .Default(true);
   C.Property(u"DropDownEnabled", &TqxBarButton::GetDropDownEnabled, &TqxBarButton::SetDropDownEnabled)
       .Default(true);
+  C.Property(u"DropDownMenu", &TqxBarButton::GetDropDownMenu, &TqxBarButton::SetDropDownMenu);
   C.Property(u"GroupIndex", &TqxBarButton::GetGroupIndex, &TqxBarButton::SetGroupIndex).Default(0);
   C.Property(u"Down", &TqxBarButton::GetDown, &TqxBarButton::SetDown).Default(false);
   C.Property(u"ImageIndex", &TqxBarButton::GetImageIndex, &TqxBarButton::SetImageIndex)
@@ -103,6 +106,32 @@ void TqxBarButton::SetAllowAllUp(bool AValue) {
   for (int i = 0; i < FBarManager->GetItemCount(); ++i)
     if (auto* button = dynamic_cast<TqxBarButton*>(FBarManager->GetItem(i)))
       if (button->FGroupIndex == FGroupIndex) button->FAllowAllUp = AValue;
+}
+
+void TqxBarButton::SetDropDownMenu(TqxBarPopupMenu* AValue) {
+  if (FDropDownMenu == AValue) return;
+  if (AValue != nullptr && AValue->GetItemLinks()->IsReferencedBy(this))
+    throw EqxException(kxTranslatedResString(&qxSBAR_RECURSIVEMENUS));
+  if (FDropDownMenu != nullptr) FDropDownMenu->RemoveFreeNotification(this);
+  FDropDownMenu = AValue;
+  if (FDropDownMenu != nullptr) FDropDownMenu->FreeNotification(this);
+}
+
+TqxBarItemLinks* TqxBarButton::OwnedItemLinks() {
+  return FDropDownMenu != nullptr ? FDropDownMenu->GetItemLinks() : nullptr;
+}
+
+bool TqxBarButton::CanContainItem(TqxBarItem* AItem, String& AErrorText) {
+  return FDropDownMenu == nullptr || FDropDownMenu->CanContainItem(AItem, AErrorText);
+}
+
+TCustomqxBarControl* TqxBarButton::CreateBarControl() {
+  return FDropDownMenu != nullptr ? FDropDownMenu->CreateBarControl() : nullptr;
+}
+
+void TqxBarButton::Notification(TComponent* AComponent, TOperation AOperation) {
+  TqxBarButtonLikeItem::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent != nullptr && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
 }
 
 void TqxBarButton::ActionChange(TObject* ASender, bool ACheckDefaults) {

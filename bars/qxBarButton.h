@@ -4,6 +4,9 @@
 // a menu.
 
 #include "bars/qxBarItem.h"
+#include "bars/qxBarLinksOwner.h"
+
+class TqxBarPopupMenu;
 
 KX_ENUM(TqxBarButtonStyle, bsDefault, bsChecked, bsDropDown, bsCheckedDropDown);
 KX_ENUM(TqxBarGlyphLayout, glLeft, glRight, glTop, glBottom);
@@ -19,7 +22,7 @@ protected:
   TqxBarGlyphLayout FGlyphLayout = glLeft;
 };
 
-class TqxBarButton : public TqxBarButtonLikeItem {
+class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
   KX_CLASS(TqxBarButton, TqxBarButtonLikeItem)
   explicit TqxBarButton(TComponent* AOwner);
 
@@ -46,11 +49,23 @@ class TqxBarButton : public TqxBarButtonLikeItem {
   void SetDropDownEnabled(bool AValue) { FDropDownEnabled = AValue; }
   bool GetLowered() const { return FLowered; }
   void SetLowered(bool AValue) { FLowered = AValue; }
+  TqxBarPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }
+  // A menu whose links lead back to this button raises "You cannot create recursive menus".
+  void SetDropDownMenu(TqxBarPopupMenu* AValue);
+
+  // The drop-down menu's links are the button's own.
+  TqxBarItemLinks* OwnedItemLinks() override;
+  // IqxBarLinksOwner, answered through the drop-down menu.
+  bool CanContainItem(TqxBarItem* AItem, String& AErrorText) override;
+  TCustomqxBarControl* CreateBarControl() override;
+  TComponent* GetInstance() override { return this; }
+  TqxBarItemLinks* OwnerItemLinks() override { return OwnedItemLinks(); }
 
 protected:
   bool IsChecked() const { return FInternalStates.Contains(bstChecked); }
   // Down follows the action's Checked.
   void ActionChange(TObject* ASender, bool ACheckDefaults) override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 private:
   // The other down button of the same group; nil when none.
@@ -61,6 +76,7 @@ private:
   bool FCloseSubMenuOnClick = true;
   bool FDown = false;
   bool FDropDownEnabled = true;
+  TqxBarPopupMenu* FDropDownMenu = nullptr;
   int FGroupIndex = 0;
   TqxBarButtonStates FInternalStates;
   bool FLowered = false;
