@@ -6,6 +6,7 @@
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarStrs.h"
 #include "foundation/qxExceptions.h"
+#include "platform/framework/Filer.h"
 
 KX_CLASS_INFO(TqxBarButtonLikeItem) {}
 KX_CLASS_INFO(TqxBarButton) {
@@ -32,7 +33,16 @@ KX_CLASS_INFO(TqxBarButton) {
   C.Property(u"OnClick", &TqxBarButton::GetOnClick, &TqxBarButton::SetOnClick)
       .Stored(&TqxBarButton::IsOnClickStored);
 }
-KX_CLASS_INFO(TqxBarLargeButton) {}
+KX_CLASS_INFO(TqxBarLargeButton) {
+  using L = TqxBarLargeButton;
+  C.Property(u"AutoGrayScale", &L::GetAutoGrayScale, &L::SetAutoGrayScale).Default(true);
+  C.Property(u"GlyphLayout", &L::GetGlyphLayout, &L::SetGlyphLayout).Default(glTop);
+  C.Property(u"Height", &L::GetHeight, &L::SetHeight).Default(0);
+  C.Property(u"HotImageIndex", &L::GetHotImageIndex, &L::SetHotImageIndex).Default(-1);
+  C.Property(u"ImageIndex", &L::GetImageIndex, &L::SetImageIndex).Stored(false);
+  C.Property(u"SyncImageIndex", &L::GetSyncImageIndex, &L::SetSyncImageIndex).Default(true);
+  C.Property(u"Width", &L::GetWidth, &L::SetWidth).Default(0);
+}
 
 namespace {
 
@@ -150,19 +160,51 @@ void TqxBarLargeButton::SyncImageIndex() {
 }
 
 void TqxBarLargeButton::SetImageIndex(int AValue) {
-  if (!FInSyncImageIndex && !GetComponentState().Contains(csLoading)) FSyncImageIndex = false;
+  if (!FInSyncImageIndex && !IsLoading()) FSyncImageIndex = false;
   TqxBarButton::SetImageIndex(AValue);
 }
 
 void TqxBarLargeButton::SetLargeImageIndex(int AValue) {
   TqxBarButton::SetLargeImageIndex(AValue);
+  if (IsLoading()) {
+    FSetLargeImageIndex = true;
+    // A small image read before keeps the pair following only while both are the same.
+    if (FSetImageIndex && FSyncImageIndex) FSyncImageIndex = GetImageIndex() == AValue;
+  }
   SyncImageIndex();
 }
 
 void TqxBarLargeButton::SetSyncImageIndex(bool AValue) {
+  if (IsLoading()) FSetSyncImageIndex = true;
   if (FSyncImageIndex == AValue) return;
   FSyncImageIndex = AValue;
   SyncImageIndex();
+}
+
+void TqxBarLargeButton::DefineProperties(TFiler* AFiler) {
+  TqxBarButton::DefineProperties(AFiler);
+  AFiler->DefineProperty(u"ImageIndex", TReaderProc(this, &TqxBarLargeButton::ReadImageIndex),
+                         TWriterProc(this, &TqxBarLargeButton::WriteImageIndex), !FSyncImageIndex);
+}
+
+void TqxBarLargeButton::ReadImageIndex(TReader* AReader) {
+  const int value = AReader->ReadInteger();
+  FInSyncImageIndex = true;
+  TqxBarButton::SetImageIndex(value);
+  // An image read before its large one also stands for the large one.
+  if (GetLargeImageIndex() == -1 && (FSyncImageIndex || !FSetSyncImageIndex))
+    TqxBarButton::SetLargeImageIndex(value);
+  FInSyncImageIndex = false;
+  FSetImageIndex = true;
+}
+
+void TqxBarLargeButton::WriteImageIndex(TWriter* AWriter) { AWriter->WriteInteger(GetImageIndex()); }
+
+void TqxBarLargeButton::Loaded() {
+  TqxBarButton::Loaded();
+  FSetImageIndex = false;
+  FSetLargeImageIndex = false;
+  FSetSyncImageIndex = false;
 }
 
 void TqxBarLargeButton::SetHeight(int AValue) {

@@ -63,6 +63,7 @@ class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
 
 protected:
   bool IsChecked() const { return FInternalStates.Contains(bstChecked); }
+  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // Down follows the action's Checked.
   void ActionChange(TObject* ASender, bool ACheckDefaults) override;
   void Notification(TComponent* AComponent, TOperation AOperation) override;
@@ -70,7 +71,6 @@ protected:
 private:
   // The other down button of the same group; nil when none.
   TqxBarButton* OtherDownButtonOfGroup() const;
-  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
 
   bool FAllowAllUp = false;
   bool FCloseSubMenuOnClick = true;
@@ -101,13 +101,26 @@ class TqxBarLargeButton : public TqxBarButton {
   void SetHotImageIndex(int AValue) { FHotImageIndex = AValue; }
   bool GetAutoGrayScale() const { return FAutoGrayScale; }
   void SetAutoGrayScale(bool AValue) { FAutoGrayScale = AValue; }
+  TqxBarGlyphLayout GetGlyphLayout() const { return FGlyphLayout; }
+  void SetGlyphLayout(TqxBarGlyphLayout AValue) { FGlyphLayout = AValue; }
+
+protected:
+  // The small image is stored only while it does not follow the large one.
+  void DefineProperties(TFiler* AFiler) override;
+  // Forgets which image values were read.
+  void Loaded() override;
 
 private:
   void SyncImageIndex();
+  void ReadImageIndex(TReader* AReader);
+  void WriteImageIndex(TWriter* AWriter);
 
   bool FAutoGrayScale = true;
   int FHeight = 0;
   int FHotImageIndex = -1;
   bool FInSyncImageIndex = false;
   bool FSyncImageIndex = true;
+  bool FSetImageIndex = false;
+  bool FSetLargeImageIndex = false;
+  bool FSetSyncImageIndex = false;
 };

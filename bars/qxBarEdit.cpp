@@ -5,7 +5,10 @@
 KX_CLASS_INFO(TqxBarWindowItem) {
   C.Property(u"OnChange", &TqxBarWindowItem::GetOnChange, &TqxBarWindowItem::SetOnChange);
 }
-KX_CLASS_INFO(TqxCustomBarEdit) {}
+KX_CLASS_INFO(TqxCustomBarEdit) {
+  C.Property(u"Width", &TqxCustomBarEdit::GetWidth, &TqxCustomBarEdit::SetWidth).Default(100);
+  C.Property(u"ImageIndex", &TqxCustomBarEdit::GetImageIndex, &TqxCustomBarEdit::SetImageIndex).Default(-1);
+}
 KX_CLASS_INFO(TqxBarEdit) {
   using E = TqxBarEdit;
   C.Property(u"MaxLength", &E::GetMaxLength, &E::SetMaxLength).Default(0);

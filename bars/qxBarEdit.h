@@ -31,7 +31,10 @@ private:
 // Two style slots: the item's and its edit area's.
 class TqxCustomBarEdit : public TqxBarWindowItem {
   KX_CLASS(TqxCustomBarEdit, TqxBarWindowItem)
-  explicit TqxCustomBarEdit(TComponent* AOwner) : TqxBarWindowItem(AOwner) { CreateStylesData(2); }
+  explicit TqxCustomBarEdit(TComponent* AOwner) : TqxBarWindowItem(AOwner) {
+    CreateStylesData(2);
+    SetWidth(100);
+  }
   TkxStyle* GetStyleEdit() const { return GetStylesData()->GetStyle(1); }
   void SetStyleEdit(TkxStyle* AValue) { GetStylesData()->SetStyle(1, AValue); }
 };
