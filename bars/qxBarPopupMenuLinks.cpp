@@ -39,12 +39,14 @@ void TqxBarPopupMenuLink::SetControl(TControl* AValue) {
   if (AValue != nullptr && !LiesOnOwner(AValue)) AValue = nullptr;
   if (FControl == AValue) return;
   // Through the control's hook chain, links of one control may go in any order.
-  if (FWndProcObject != nullptr) WindowProcControllerInstance()->Remove(FWndProcObject);
+  TkxWindowProcController* controller = WindowProcControllerInstance();
+  if (FWndProcObject != nullptr && controller != nullptr) controller->Remove(FWndProcObject);
+  FWndProcObject = nullptr; // without the controller, its chains are gone already
   FControl = AValue;
   if (FControl == nullptr) return;
   if (TqxBarManager* manager = GetBarManager()) FControl->FreeNotification(manager);
-  FWndProcObject =
-      WindowProcControllerInstance()->Add(FControl, TWndMethod(this, &TqxBarPopupMenuLink::WndProc));
+  if (controller != nullptr)
+    FWndProcObject = controller->Add(FControl, TWndMethod(this, &TqxBarPopupMenuLink::WndProc));
 }
 
 void TqxBarPopupMenuLink::WndProc(TMessage& AMessage) {
