@@ -4,6 +4,7 @@
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarCombo.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItemList.h"
@@ -15,6 +16,7 @@
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStaticControl.h"
 #include "bars/qxBarSubItemControl.h"
+#include "controls/kxResourceCursors.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/winbase.h"
 
@@ -67,24 +69,12 @@ void register_item_classes() {
   qxBarRegisterItemClass(TqxBarSeparator::StaticClass(), TqxBarSeparatorControl::StaticClass(), true);
 }
 
-struct bar_cursor {
-  TCursor Number;
-  const char16_t* Name;
-};
-const bar_cursor kCursors[] = {
+const TkxResourceCursor kCursors[] = {
     {crqxBarDrag, u"QXBARDRAGCURSOR"},
     {crqxBarDragCopy, u"QXBARDRAGCOPYCURSOR"},
     {crqxBarDragNoDrop, u"QXBARDRAGNODROPCURSOR"},
     {crqxBarEditSizing, u"QXBAREDITSIZINGCURSOR"},
 };
-
-void load_cursors() {
-  if (!Screen) return;
-  HINSTANCE module = GetModuleHandleW(nullptr);
-  for (const bar_cursor& cursor : kCursors)
-    // A program built without the bars' cursors keeps the screen's default for the number.
-    if (HCURSOR handle = LoadCursorW(module, cursor.Name)) Screen->SetCursors(cursor.Number, handle);
-}
 
 void initialize_bar_unit() {
   finalizing = false;
@@ -101,7 +91,7 @@ void initialize_bar_unit() {
   step(u"item classes");
   register_item_classes();
   step(u"cursors");
-  load_cursors();
+  kxLoadResourceCursors(kCursors);
   step(u"start-up procedure");
   startup_link.Chain(&qxBarStartupProc);
 }
@@ -113,6 +103,8 @@ void finalize_bar_unit() {
   qxBarSetNavigationController(nullptr);
   step(u"item classes");
   qxBarFreeItemClassRegistry();
+  step(u"design controller");
+  qxBarFreeDesignController();
   step(u"flat painter and checker brush");
   qxBarFreePaintResources();
   step(u"manager list");

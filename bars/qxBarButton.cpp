@@ -3,7 +3,10 @@
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarStrs.h"
+#include "foundation/qxExceptions.h"
+#include "platform/framework/Filer.h"
 
 KX_CLASS_INFO(TqxBarButtonLikeItem) {}
 KX_CLASS_INFO(TqxBarButton) {
@@ -14,6 +17,7 @@ KX_CLASS_INFO(TqxBarButton) {
       .Default(true);
   C.Property(u"DropDownEnabled", &TqxBarButton::GetDropDownEnabled, &TqxBarButton::SetDropDownEnabled)
       .Default(true);
+  C.Property(u"DropDownMenu", &TqxBarButton::GetDropDownMenu, &TqxBarButton::SetDropDownMenu);
   C.Property(u"GroupIndex", &TqxBarButton::GetGroupIndex, &TqxBarButton::SetGroupIndex).Default(0);
   C.Property(u"Down", &TqxBarButton::GetDown, &TqxBarButton::SetDown).Default(false);
   C.Property(u"ImageIndex", &TqxBarButton::GetImageIndex, &TqxBarButton::SetImageIndex)
@@ -29,7 +33,16 @@ KX_CLASS_INFO(TqxBarButton) {
   C.Property(u"OnClick", &TqxBarButton::GetOnClick, &TqxBarButton::SetOnClick)
       .Stored(&TqxBarButton::IsOnClickStored);
 }
-KX_CLASS_INFO(TqxBarLargeButton) {}
+KX_CLASS_INFO(TqxBarLargeButton) {
+  using L = TqxBarLargeButton;
+  C.Property(u"AutoGrayScale", &L::GetAutoGrayScale, &L::SetAutoGrayScale).Default(true);
+  C.Property(u"GlyphLayout", &L::GetGlyphLayout, &L::SetGlyphLayout).Default(glTop);
+  C.Property(u"Height", &L::GetHeight, &L::SetHeight).Default(0);
+  C.Property(u"HotImageIndex", &L::GetHotImageIndex, &L::SetHotImageIndex).Default(-1);
+  C.Property(u"ImageIndex", &L::GetImageIndex, &L::SetImageIndex).Stored(false);
+  C.Property(u"SyncImageIndex", &L::GetSyncImageIndex, &L::SetSyncImageIndex).Default(true);
+  C.Property(u"Width", &L::GetWidth, &L::SetWidth).Default(0);
+}
 
 namespace {
 
@@ -105,6 +118,32 @@ void TqxBarButton::SetAllowAllUp(bool AValue) {
       if (button->FGroupIndex == FGroupIndex) button->FAllowAllUp = AValue;
 }
 
+void TqxBarButton::SetDropDownMenu(TqxBarPopupMenu* AValue) {
+  if (FDropDownMenu == AValue) return;
+  if (AValue != nullptr && AValue->GetItemLinks()->IsReferencedBy(this))
+    throw EqxException(kxTranslatedResString(&qxSBAR_RECURSIVEMENUS));
+  if (FDropDownMenu != nullptr) FDropDownMenu->RemoveFreeNotification(this);
+  FDropDownMenu = AValue;
+  if (FDropDownMenu != nullptr) FDropDownMenu->FreeNotification(this);
+}
+
+TqxBarItemLinks* TqxBarButton::OwnedItemLinks() {
+  return FDropDownMenu != nullptr ? FDropDownMenu->GetItemLinks() : nullptr;
+}
+
+bool TqxBarButton::CanContainItem(TqxBarItem* AItem, String& AErrorText) {
+  return FDropDownMenu == nullptr || FDropDownMenu->CanContainItem(AItem, AErrorText);
+}
+
+TCustomqxBarControl* TqxBarButton::CreateBarControl() {
+  return FDropDownMenu != nullptr ? FDropDownMenu->CreateBarControl() : nullptr;
+}
+
+void TqxBarButton::Notification(TComponent* AComponent, TOperation AOperation) {
+  TqxBarButtonLikeItem::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent != nullptr && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+}
+
 void TqxBarButton::ActionChange(TObject* ASender, bool ACheckDefaults) {
   TqxBarButtonLikeItem::ActionChange(ASender, ACheckDefaults);
   if (auto* action = dynamic_cast<TCustomAction*>(ASender))
@@ -121,19 +160,51 @@ void TqxBarLargeButton::SyncImageIndex() {
 }
 
 void TqxBarLargeButton::SetImageIndex(int AValue) {
-  if (!FInSyncImageIndex && !GetComponentState().Contains(csLoading)) FSyncImageIndex = false;
+  if (!FInSyncImageIndex && !IsLoading()) FSyncImageIndex = false;
   TqxBarButton::SetImageIndex(AValue);
 }
 
 void TqxBarLargeButton::SetLargeImageIndex(int AValue) {
   TqxBarButton::SetLargeImageIndex(AValue);
+  if (IsLoading()) {
+    FSetLargeImageIndex = true;
+    // A small image read before keeps the pair following only while both are the same.
+    if (FSetImageIndex && FSyncImageIndex) FSyncImageIndex = GetImageIndex() == AValue;
+  }
   SyncImageIndex();
 }
 
 void TqxBarLargeButton::SetSyncImageIndex(bool AValue) {
+  if (IsLoading()) FSetSyncImageIndex = true;
   if (FSyncImageIndex == AValue) return;
   FSyncImageIndex = AValue;
   SyncImageIndex();
+}
+
+void TqxBarLargeButton::DefineProperties(TFiler* AFiler) {
+  TqxBarButton::DefineProperties(AFiler);
+  AFiler->DefineProperty(u"ImageIndex", TReaderProc(this, &TqxBarLargeButton::ReadImageIndex),
+                         TWriterProc(this, &TqxBarLargeButton::WriteImageIndex), !FSyncImageIndex);
+}
+
+void TqxBarLargeButton::ReadImageIndex(TReader* AReader) {
+  const int value = AReader->ReadInteger();
+  FInSyncImageIndex = true;
+  TqxBarButton::SetImageIndex(value);
+  // An image read before its large one also stands for the large one.
+  if (GetLargeImageIndex() == -1 && (FSyncImageIndex || !FSetSyncImageIndex))
+    TqxBarButton::SetLargeImageIndex(value);
+  FInSyncImageIndex = false;
+  FSetImageIndex = true;
+}
+
+void TqxBarLargeButton::WriteImageIndex(TWriter* AWriter) { AWriter->WriteInteger(GetImageIndex()); }
+
+void TqxBarLargeButton::Loaded() {
+  TqxBarButton::Loaded();
+  FSetImageIndex = false;
+  FSetLargeImageIndex = false;
+  FSetSyncImageIndex = false;
 }
 
 void TqxBarLargeButton::SetHeight(int AValue) {

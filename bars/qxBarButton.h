@@ -4,6 +4,9 @@
 // a menu.
 
 #include "bars/qxBarItem.h"
+#include "bars/qxBarLinksOwner.h"
+
+class TqxBarPopupMenu;
 
 KX_ENUM(TqxBarButtonStyle, bsDefault, bsChecked, bsDropDown, bsCheckedDropDown);
 KX_ENUM(TqxBarGlyphLayout, glLeft, glRight, glTop, glBottom);
@@ -19,7 +22,7 @@ protected:
   TqxBarGlyphLayout FGlyphLayout = glLeft;
 };
 
-class TqxBarButton : public TqxBarButtonLikeItem {
+class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
   KX_CLASS(TqxBarButton, TqxBarButtonLikeItem)
   explicit TqxBarButton(TComponent* AOwner);
 
@@ -46,21 +49,34 @@ class TqxBarButton : public TqxBarButtonLikeItem {
   void SetDropDownEnabled(bool AValue) { FDropDownEnabled = AValue; }
   bool GetLowered() const { return FLowered; }
   void SetLowered(bool AValue) { FLowered = AValue; }
+  TqxBarPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }
+  // A menu whose links lead back to this button raises "You cannot create recursive menus".
+  void SetDropDownMenu(TqxBarPopupMenu* AValue);
+
+  // The drop-down menu's links are the button's own.
+  TqxBarItemLinks* OwnedItemLinks() override;
+  // IqxBarLinksOwner, answered through the drop-down menu.
+  bool CanContainItem(TqxBarItem* AItem, String& AErrorText) override;
+  TCustomqxBarControl* CreateBarControl() override;
+  TComponent* GetInstance() override { return this; }
+  TqxBarItemLinks* OwnerItemLinks() override { return OwnedItemLinks(); }
 
 protected:
   bool IsChecked() const { return FInternalStates.Contains(bstChecked); }
+  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // Down follows the action's Checked.
   void ActionChange(TObject* ASender, bool ACheckDefaults) override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 private:
   // The other down button of the same group; nil when none.
   TqxBarButton* OtherDownButtonOfGroup() const;
-  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
 
   bool FAllowAllUp = false;
   bool FCloseSubMenuOnClick = true;
   bool FDown = false;
   bool FDropDownEnabled = true;
+  TqxBarPopupMenu* FDropDownMenu = nullptr;
   int FGroupIndex = 0;
   TqxBarButtonStates FInternalStates;
   bool FLowered = false;
@@ -85,13 +101,26 @@ class TqxBarLargeButton : public TqxBarButton {
   void SetHotImageIndex(int AValue) { FHotImageIndex = AValue; }
   bool GetAutoGrayScale() const { return FAutoGrayScale; }
   void SetAutoGrayScale(bool AValue) { FAutoGrayScale = AValue; }
+  TqxBarGlyphLayout GetGlyphLayout() const { return FGlyphLayout; }
+  void SetGlyphLayout(TqxBarGlyphLayout AValue) { FGlyphLayout = AValue; }
+
+protected:
+  // The small image is stored only while it does not follow the large one.
+  void DefineProperties(TFiler* AFiler) override;
+  // Forgets which image values were read.
+  void Loaded() override;
 
 private:
   void SyncImageIndex();
+  void ReadImageIndex(TReader* AReader);
+  void WriteImageIndex(TWriter* AWriter);
 
   bool FAutoGrayScale = true;
   int FHeight = 0;
   int FHotImageIndex = -1;
   bool FInSyncImageIndex = false;
   bool FSyncImageIndex = true;
+  bool FSetImageIndex = false;
+  bool FSetLargeImageIndex = false;
+  bool FSetSyncImageIndex = false;
 };

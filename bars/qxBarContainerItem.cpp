@@ -1,5 +1,11 @@
 #include "bars/qxBarContainerItem.h"
 
+#include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManager.h"
+
 KX_CLASS_INFO(TCustomqxBarContainerItem) {}
 KX_CLASS_INFO(TqxBarListItem) {}
 KX_CLASS_INFO(TqxBarContainerItem) {}
@@ -10,10 +16,97 @@ const String kGroupBreak = u"-";
 
 } // namespace
 
+void TCustomqxBarContainerItem::PopulateEntries(TqxBarItemLinks* ALinks, TqxBarItemLink* AContainerLink) {
+  const bool wasPopulating = FIsListPopulation;
+  FIsListPopulation = true;
+  ++FItemsPopulationCount;
+  try {
+    if (FNeedClearItemList) {
+      FNeedClearItemList = false;
+      ClearEntries();
+    }
+    if (FItemsPopulationCount == 1 && FOnGetData) FOnGetData(this);
+    AddEntryLinks(ALinks, ALinks->IndexOf(AContainerLink) + 1, AContainerLink);
+  } catch (...) {
+    --FItemsPopulationCount;
+    FIsListPopulation = wasPopulating;
+    throw;
+  }
+  --FItemsPopulationCount;
+  FIsListPopulation = wasPopulating;
+}
+
 TqxBarListItem::TqxBarListItem(TComponent* AOwner)
-    : TCustomqxBarContainerItem(AOwner), FItems(std::make_unique<TStringList>()) {}
+    : TCustomqxBarContainerItem(AOwner), FItemList(std::make_unique<TComponentList>(true)),
+      FItems(std::make_unique<TStringList>()) {}
 
 TqxBarListItem::~TqxBarListItem() = default;
+
+void TqxBarListItem::DirectClick() {
+  for (int i = 0; i < GetLinkCount(); ++i)
+    if (GetLink(i)->GetControl() != nullptr && GetLink(i)->GetControl()->GetParent() != nullptr &&
+        GetLink(i)->GetControl()->GetParent()->GetSelectedLink() == GetLink(i))
+      return;
+  TCustomqxBarContainerItem::DirectClick();
+}
+
+void TqxBarListItem::ClearEntries() {
+  if (FItemList->GetCount() == 0) return;
+  if (static_cast<TqxBarItem*>(FItemList->GetItem(0))->GetLinkCount() == 0) FItemList->Clear();
+}
+
+void TqxBarListItem::CreateEntryButtons() {
+  TComponent* form = GetBarManager() != nullptr ? GetBarManager()->GetOwner() : GetOwner();
+  for (int i = 0, entry = 0; i < FItems->GetCount(); ++i) {
+    if (FItems->Get(i) == kGroupBreak) continue;
+    auto* button = NewObject<TqxBarButton>(form);
+    qxBarDesignControllerInstance()->AddInternalItem(button, FItemList.get());
+    button->SetAction(GetAction());
+    button->SetCaption(EntryNumberPrefix(entry++) + FItems->Get(i));
+    button->SetHint(String());
+    button->SetTag(i);
+    button->SetOnClick(TNotifyEvent(this, &TqxBarListItem::EntryClick));
+    button->SetEnabled(GetEnabled());
+    if (FShowCheck && i == FItemIndex) {
+      button->SetButtonStyle(bsChecked);
+      button->SetDown(true);
+    }
+  }
+}
+
+void TqxBarListItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) {
+  if (FItemList->GetCount() == 0) CreateEntryButtons();
+  bool beginGroup = true;
+  for (int i = 0, entry = 0; i < FItems->GetCount(); ++i) {
+    if (FItems->Get(i) == kGroupBreak) {
+      beginGroup = true;
+      continue;
+    }
+    if (entry >= FItemList->GetCount()) break;
+    TqxBarItemLink* link = ALinks->Insert(AIndex + entry);
+    link->SetItem(static_cast<TqxBarItem*>(FItemList->GetItem(entry++)));
+    link->SetOriginalItemLink(AContainerLink);
+    link->SetData(AContainerLink->GetData());
+    link->SetBeginGroup(beginGroup);
+    beginGroup = false;
+  }
+}
+
+void TqxBarListItem::EntryClick(TObject* ASender) {
+  SetItemIndex(static_cast<TComponent*>(ASender)->GetTag());
+  DirectClick();
+}
+
+void TqxBarContainerItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) {
+  TqxBarItemLinks* own = GetItemLinks();
+  for (int i = 0; i < own->GetCanVisibleItemCount(); ++i) {
+    TqxBarItemLink* link = ALinks->Insert(AIndex + i);
+    link->Assign(own->CanVisibleItemAt(i));
+    link->SetOriginalItemLink(AContainerLink);
+    link->SetData(AContainerLink->GetData());
+    link->SetBeginGroup(i == 0);
+  }
+}
 
 int TqxBarListItem::GetDataIndex() const {
   if (FItemIndex < 0 || FItemIndex >= FItems->GetCount()) return -1;

@@ -5,11 +5,33 @@
 #include <memory>
 
 #include "bars/qxBarSubItem.h"
+#include "platform/framework/Lists.h"
 #include "platform/framework/StringList.h"
 
 class TCustomqxBarContainerItem : public TCustomqxBarSubItem {
   KX_CLASS(TCustomqxBarContainerItem, TCustomqxBarSubItem)
   using TCustomqxBarSubItem::TCustomqxBarSubItem;
+
+  // A bar expands AContainerLink, a link of this item in ALinks: the entries become links of
+  // ALinks behind it, each remembering the container link and its data. OnGetData fires first
+  // unless a population of the item is running already.
+  void PopulateEntries(TqxBarItemLinks* ALinks, TqxBarItemLink* AContainerLink);
+  // The next population starts from a cleared entry list.
+  void MarkEntriesForClearing() { FNeedClearItemList = true; }
+  bool GetIsListPopulation() const { return FIsListPopulation; }
+  const TNotifyEvent& GetOnGetData() const { return FOnGetData; }
+  void SetOnGetData(const TNotifyEvent& AValue) { FOnGetData = AValue; }
+
+protected:
+  virtual void ClearEntries() {}
+  // Inserts the entry links into ALinks from AIndex on; the first of them begins a group.
+  virtual void AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) = 0;
+
+private:
+  bool FIsListPopulation = false;
+  bool FNeedClearItemList = false;
+  TNotifyEvent FOnGetData;
+  int FItemsPopulationCount = 0;
 };
 
 // Each string of Items is one entry, except "-", which starts a new group of entries.
@@ -17,6 +39,8 @@ class TqxBarListItem : public TCustomqxBarContainerItem {
   KX_CLASS(TqxBarListItem, TCustomqxBarContainerItem)
   explicit TqxBarListItem(TComponent* AOwner);
   ~TqxBarListItem() override;
+  // Only while no link of the item is current.
+  void DirectClick() override;
 
   // Shown while it has entries to show.
   bool CanBeVisible() const override { return FItems->GetCount() > 0; }
@@ -33,8 +57,20 @@ class TqxBarListItem : public TCustomqxBarContainerItem {
   // What the caption of entry AEntry (0-based) begins with: with ShowNumbers "&1 " .. "&9 ", then
   // "&A ", "&B " ...; nothing without.
   String EntryNumberPrefix(int AEntry) const;
+  // The entry buttons: internal items of the list item, owned by the manager's form.
+  TComponentList* GetItemList() const { return FItemList.get(); }
+
+protected:
+  // The entry buttons go only once none of them is shown any more.
+  void ClearEntries() override;
+  void AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) override;
 
 private:
+  void CreateEntryButtons();
+  // An entry's click chooses its string, then clicks the list item.
+  void EntryClick(TObject* ASender);
+
+  std::unique_ptr<TComponentList> FItemList;
   std::unique_ptr<TStringList> FItems;
   int FItemIndex = -1;
   bool FShowCheck = false;
@@ -44,4 +80,8 @@ private:
 class TqxBarContainerItem : public TCustomqxBarContainerItem {
   KX_CLASS(TqxBarContainerItem, TCustomqxBarContainerItem)
   using TCustomqxBarContainerItem::TCustomqxBarContainerItem;
+
+protected:
+  // Copies of the item's own shown links.
+  void AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) override;
 };

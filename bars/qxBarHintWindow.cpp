@@ -1,8 +1,73 @@
 #include "bars/qxBarHintWindow.h"
 
-KX_CLASS_INFO(TqxBarHintWindow) {}
+#include "bars/qxBarManager.h"
+#include "platform/framework/Forms.h"
+
+KX_CLASS_INFO(TqxBarCustomHintViewInfo) {}
+KX_CLASS_INFO(TqxBarHintViewInfoHelper) {}
+KX_CLASS_INFO(TqxBarHintViewInfo) {}
+KX_CLASS_INFO(TqxBarHintWindow) { C.Message(WM_SHOWWINDOW, &TqxBarHintWindow::WMShowWindow); }
+
+void TqxBarCustomHintViewInfo::PrepareHintWindow(TqxBarHintWindow* AWindow) {
+  AWindow->SetIsScreenTipWindow(IsScreenTip());
+  AWindow->HandleNeeded();
+}
+
+void TqxBarHintViewInfoHelper::SelectSystemHintFont(TCanvas* ACanvas) {
+  if (FBarManager == nullptr || FBarManager->GetUseSystemFont())
+    TqxHintViewInfoHelper::SelectSystemHintFont(ACanvas);
+  else
+    ACanvas->GetFont()->Assign(FBarManager->GetFont());
+}
+
+void TqxBarHintViewInfo::PrepareHintWindow(TqxBarHintWindow* AWindow) {
+  TqxBarCustomHintViewInfo::PrepareHintWindow(AWindow);
+  AWindow->SetCaption(static_cast<TqxHintViewInfoHelper*>(GetHelper())->GetText());
+  if (Application != nullptr) AWindow->SetColor(Application->GetHintColor());
+}
+
+TqxCustomHintViewInfoHelper* TqxBarHintViewInfo::CreateHelper() {
+  return NewObject<TqxBarHintViewInfoHelper>(FBarManager, FHint, FShortCut, FCursorPos);
+}
 
 TqxBarHintWindow::TqxBarHintWindow(TComponent* AOwner) : TkxBaseHintWindow(AOwner) {
+  SetColor(clInfoBk);
   FAnimationStyle = kxhaNone;
   FNeedEraseBackground = true;
+}
+
+TqxBarHintWindow::~TqxBarHintWindow() { FreeAndNil(FViewInfo); }
+
+TRect TqxBarHintWindow::CalcHintRect(int, const String& AHint, void* AData) {
+  FreeAndNil(FViewInfo);
+  auto* manager = static_cast<TqxBarManager*>(AData);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  // The manager's hinting hands the text whole.
+  FViewInfo = NewObject<TqxBarHintViewInfo>(manager, AHint, String(), TPoint(cursor));
+  FViewInfo->PrepareHintWindow(this);
+  FViewInfo->Calculate(GetCanvas());
+  return FViewInfo->GetBoundsRect();
+}
+
+void TqxBarHintWindow::ApplyWindowRegion() {
+  SetWindowRgn(GetHandle(), CreateRoundRectRgn(0, 0, GetWidth(), GetHeight(), 2, 2), TRUE);
+}
+
+void TqxBarHintWindow::KeepInsideWorkArea(TRect& R) {
+  if (FIsScreenTipWindow) {
+    R.Right += 1;
+    R.Bottom += 1;
+  }
+  TkxBaseHintWindow::KeepInsideWorkArea(R);
+}
+
+void TqxBarHintWindow::Paint() {
+  if (!FIsScreenTipWindow) TkxBaseHintWindow::Paint();
+  if (FViewInfo != nullptr) FViewInfo->Paint(GetCanvas());
+}
+
+void TqxBarHintWindow::WMShowWindow(TMessage& AMessage) {
+  if (AMessage.WParam == 0) FreeAndNil(FViewInfo);
+  DispatchInherited(StaticClass(), AMessage);
 }

@@ -99,7 +99,7 @@ void show_hint() {
       shortcut.clear();
   }
   if (hint.CustomHint) text += shortcut;
-  TRect rect = hint.Window->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), text, nullptr);
+  TRect rect = hint.Window->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), text, manager);
   if (rect.IsEmpty() || text.empty()) {
     hide_window();
     return;

@@ -29,6 +29,7 @@ KX_CLASS_INFO(TqxBarItem) {
   C.Property(u"KeyTip", &TqxBarItem::GetKeyTip, &TqxBarItem::SetKeyTip);
   C.Property(u"MergeKind", &TqxBarItem::GetMergeKind, &TqxBarItem::SetMergeKind).Default(mkAdd);
   C.Property(u"MergeOrder", &TqxBarItem::GetMergeOrder, &TqxBarItem::SetMergeOrder).Default(0);
+  C.Property(u"Style", &TqxBarItem::GetStyle, &TqxBarItem::SetStyle);
   C.Property(u"Visible", &TqxBarItem::GetVisible, &TqxBarItem::SetVisible)
       .Default(ivAlways)
       .Stored(&TqxBarItem::IsVisibleStored);
@@ -53,11 +54,13 @@ TqxBarManager* manager_of(TComponent* AOwner) {
 } // namespace
 
 TqxBarItem::TqxBarItem(TComponent* AOwner) : TqxBarComponent(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+  CreateStylesData(1);
   FBarManager = manager_of(AOwner);
   if (FBarManager != nullptr) FBarManager->AddToItemList(this);
 }
 
 TqxBarItem::~TqxBarItem() {
+  FStylesData.reset();
   FActionLink.reset();
   if (FBarManager != nullptr) FBarManager->RemoveFromItemList(this);
 }
@@ -152,6 +155,26 @@ void TqxBarItem::DirectClick() {
 TqxBarItemControlClass TqxBarItem::GetControlClass(bool) {
   TqxBarItemList* registry = qxBarItemClassRegistry();
   return registry != nullptr ? registry->ControlClassOf(ClassType()) : TqxBarItemControlClass();
+}
+
+void TqxBarItem::CreateStylesData(int AStyleCount) {
+  FStylesData = std::make_unique<TqxBarItemStylesData>(this, AStyleCount);
+  FStylesData->SetOnChange(TqxBarItemStyleChangeEvent(this, &TqxBarItem::StylesChanged));
+}
+
+void TqxBarItem::StylesChanged(TqxBarItemStyleChangeKind AKind) {
+  const bool recreate = AKind == sckStructure;
+  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
+    if (link->GetControl() != nullptr) {
+      if (recreate)
+        link->RecreateControl();
+      else
+        link->RefreshControl();
+    }
+  if (recreate)
+    UpdateBars();
+  else
+    RepaintControls();
 }
 
 void TqxBarItem::RepaintControls() {

@@ -7,6 +7,7 @@
 
 #include "bars/qxBarComponent.h"
 #include "bars/qxBarItemControl.h"
+#include "bars/qxBarItemStyles.h"
 #include "platform/framework/Graphics.h"
 #include "platform/framework/Menus.h"
 
@@ -110,6 +111,15 @@ class TqxBarItem : public TqxBarComponent {
   // Clicks the item when AShortCut is its own; an item with links of its own asks them.
   virtual bool IsShortCut(TShortCut AShortCut);
 
+  // Slot 0 of the style slots; edit items have a second one for their edit area.
+  TkxStyle* GetStyle() const { return FStylesData->GetStyle(0); }
+  void SetStyle(TkxStyle* AValue) { FStylesData->SetStyle(0, AValue); }
+  TqxBarItemStylesData* GetStylesData() const { return FStylesData.get(); }
+  TqxBarItemStyleValues GetStyleValues(TkxStyle* AStyle) const { return qxBarGetStyleValues(AStyle); }
+  // A structure change makes the item's controls again and lays the bars out; a drawing change
+  // refreshes and repaints them.
+  void StylesChanged(TqxBarItemStyleChangeKind AKind);
+
   // The item's controls show it again.
   virtual void RepaintControls();
   virtual void UpdateBars() { RepaintControls(); }
@@ -142,6 +152,13 @@ private:
 
   std::unique_ptr<TqxBarItemActionLink> FActionLink;
   bool FCheckDefaults = false;
+
+protected:
+  // Made with the item's number of style slots.
+  void CreateStylesData(int AStyleCount);
+
+private:
+  std::unique_ptr<TqxBarItemStylesData> FStylesData;
   int FHelpContext = 0;
   TqxBarItemAlign FAlign = iaLeft;
   String FDescription;

@@ -188,6 +188,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   for (TqxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
     NewObject<TqxDockControl>(nullptr, style, this)->SetParent(static_cast<TWinControl*>(GetOwner()));
   FGroups = std::make_unique<TqxBarComponentList>();
+  FPopupMenus = std::make_unique<TqxBarComponentList>();
   FBarCaptionFont = std::make_unique<TFont>();
   FEditFont = std::make_unique<TFont>();
   FFont = std::make_unique<TFont>();
@@ -216,6 +217,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
   while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list
+  while (FPopupMenus->GetCount() > 0) FPopupMenus->Last()->Free();
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);

@@ -230,6 +230,8 @@ class TqxBarManager : public TComponent,
   TqxBarComponentList* GetGroups() const { return FGroups.get(); }
   // A new group owned by the manager's owner.
   TqxBarGroup* CreateGroup();
+  // The manager's pop-up menus; those left when the manager goes are freed with it.
+  TqxBarComponentList* GetPopupMenus() const { return FPopupMenus.get(); }
 
   // Categories.
   TqxBarItemVisible GetCategoryItemsVisible(int AIndex) const;
@@ -434,6 +436,7 @@ private:
 
   std::vector<TqxBarItem*> FItems;
   std::unique_ptr<TqxBarComponentList> FGroups;
+  std::unique_ptr<TqxBarComponentList> FPopupMenus;
   TObject* FHintObject = nullptr;
   bool FCustomHintSuppoted = false;
   int FLockUpdateCount = 0;

@@ -2,8 +2,8 @@
 
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
-
-KX_CLASS_INFO(TqxBarPopupMenu) {}
+#include "controls/kxControls.h"
+#include "controls/kxControlsWindowProc.h"
 
 KX_CLASS_INFO(TqxBarPopupMenuLink) {
   using L = TqxBarPopupMenuLink;
@@ -38,9 +38,73 @@ bool TqxBarPopupMenuLink::LiesOnOwner(TControl* AControl) const {
 void TqxBarPopupMenuLink::SetControl(TControl* AValue) {
   if (AValue != nullptr && !LiesOnOwner(AValue)) AValue = nullptr;
   if (FControl == AValue) return;
+  // Through the control's hook chain, links of one control may go in any order.
+  TkxWindowProcController* controller = WindowProcControllerInstance();
+  if (FWndProcObject != nullptr && controller != nullptr) controller->Remove(FWndProcObject);
+  FWndProcObject = nullptr; // without the controller, its chains are gone already
   FControl = AValue;
-  if (FControl != nullptr)
-    if (TqxBarManager* manager = GetBarManager()) FControl->FreeNotification(manager);
+  if (FControl == nullptr) return;
+  if (TqxBarManager* manager = GetBarManager()) FControl->FreeNotification(manager);
+  if (controller != nullptr)
+    FWndProcObject = controller->Add(FControl, TWndMethod(this, &TqxBarPopupMenuLink::WndProc));
+}
+
+void TqxBarPopupMenuLink::WndProc(TMessage& AMessage) {
+  TkxWindowProcLinkedObject* hook = FWndProcObject;
+  if (AMessage.Msg != WM_CONTEXTMENU || FControl->GetComponentState().Contains(csDesigning) ||
+      FControl->GetOnContextPopup() == TContextPopupEvent(this, &TqxBarPopupMenuLink::HandleContextPopup)) {
+    hook->DefaultProc(AMessage);
+    return;
+  }
+  TControl* control = FControl;
+  FPrevOnContextPopup = control->GetOnContextPopup();
+  control->SetOnContextPopup(TContextPopupEvent(this, &TqxBarPopupMenuLink::HandleContextPopup));
+  try {
+    hook->DefaultProc(AMessage);
+  } catch (...) {
+    control->SetOnContextPopup(FPrevOnContextPopup);
+    throw;
+  }
+  control->SetOnContextPopup(FPrevOnContextPopup);
+}
+
+void TqxBarPopupMenuLink::HandleContextPopup(TObject* ASender, TPoint AMousePos, bool& AHandled) {
+  if (FPrevOnContextPopup) FPrevOnContextPopup(ASender, AMousePos, AHandled);
+  TControl* child = nullptr;
+  if (auto* windowed = dynamic_cast<TWinControl*>(FControl))
+    child = windowed->ControlAtPos(AMousePos, true, true);
+  if (!AHandled && (FProcessChildren || child == nullptr)) AHandled = ShowPopupAt(AMousePos);
+}
+
+bool TqxBarPopupMenuLink::ShowPopupAt(const TPoint& APoint) {
+  int X = APoint.X;
+  int Y = APoint.Y;
+  const bool clickedByMouse = !(X == -1 && Y == -1);
+  bool allowPopup = FPopupMenu != nullptr;
+  if (FOnAction) FOnAction(this, X, Y, clickedByMouse, allowPopup);
+  if (allowPopup && FPopupMenu != nullptr) {
+    TPoint screen = FControl->ClientToScreen(TPoint(X, Y));
+    FPopupMenu->Popup(screen.X, screen.Y);
+  }
+  return allowPopup;
+}
+
+bool TqxBarPopupMenuLink::DoAction(HWND, const TPoint& AP) {
+  return FControl != nullptr && ShowPopupAt(FControl->ScreenToClient(AP));
+}
+
+bool TqxBarPopupMenuLink::DispatchShortCut(TShortCut AShortCut) {
+  bool allowPopup = FPopupMenu != nullptr;
+  int X = -1;
+  int Y = -1;
+  if (FOnAction) FOnAction(this, X, Y, false, allowPopup);
+  return allowPopup && FPopupMenu != nullptr && FPopupMenu->GetItemLinks()->DispatchShortCut(AShortCut);
+}
+
+bool TqxBarPopupMenuLink::ControlContains(HWND AWnd) const {
+  auto* windowed = dynamic_cast<TWinControl*>(FControl);
+  return windowed != nullptr && windowed->HandleAllocated() && AWnd != nullptr &&
+         (windowed->GetHandle() == AWnd || IsChild(windowed->GetHandle(), AWnd));
 }
 
 void TqxBarPopupMenuLink::SetPopupMenu(TqxBarPopupMenu* AValue) {
@@ -73,3 +137,27 @@ TqxBarPopupMenuLinks::TqxBarPopupMenuLinks(TqxBarManager* ABarManager)
     : TCollection(TqxBarPopupMenuLink::StaticClass()), FBarManager(ABarManager) {}
 
 TPersistent* TqxBarPopupMenuLinks::GetOwner() { return FBarManager; }
+
+bool TqxBarPopupMenuLinks::DoAction(TControl* AControl, HWND AWnd, const TPoint& AP) {
+  if (FBarManager != nullptr && FBarManager->GetDesigning()) return false;
+  for (int i = 0; i < GetCount(); ++i)
+    if (GetItem(i)->GetControl() == AControl && GetItem(i)->DoAction(AWnd, AP)) return true;
+  for (int i = 0; i < GetCount(); ++i) {
+    TqxBarPopupMenuLink* link = GetItem(i);
+    if (link->GetProcessChildren() && link->ControlContains(AWnd) && link->DoAction(AWnd, AP)) return true;
+  }
+  return false;
+}
+
+bool TqxBarPopupMenuLinks::IsShortCut(TControl* AControl, TShortCut AShortCut) {
+  for (int i = 0; i < GetCount(); ++i)
+    if (GetItem(i)->GetControl() == AControl && GetItem(i)->DispatchShortCut(AShortCut)) return true;
+  auto* windowed = dynamic_cast<TWinControl*>(AControl);
+  HWND wnd = windowed != nullptr && windowed->HandleAllocated() ? windowed->GetHandle() : nullptr;
+  for (int i = 0; i < GetCount(); ++i) {
+    TqxBarPopupMenuLink* link = GetItem(i);
+    if (link->GetProcessChildren() && link->ControlContains(wnd) && link->DispatchShortCut(AShortCut))
+      return true;
+  }
+  return false;
+}

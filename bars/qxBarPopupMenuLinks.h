@@ -4,6 +4,9 @@
 
 #include "platform/framework/Collection.h"
 #include "platform/framework/Controls.h"
+#include "platform/framework/Menus.h"
+
+class TkxWindowProcLinkedObject;
 
 class TqxBarManager;
 class TqxBarPopupMenu;
@@ -30,8 +33,23 @@ class TqxBarPopupMenuLink : public TCollectionItem {
   const TqxBarPopupMenuLinkActionEvent& GetOnAction() const { return FOnAction; }
   void SetOnAction(const TqxBarPopupMenuLinkActionEvent& AValue) { FOnAction = AValue; }
 
+  // The menu pops up at the screen point AP (over the window AWnd); false when it was not allowed.
+  bool DoAction(HWND AWnd, const TPoint& AP);
+  // The menu pops up at the control's client point; (-1, -1) is a request from the keyboard.
+  bool ShowPopupAt(const TPoint& APoint);
+  // AShortCut runs an item of the menu, when OnAction allows it.
+  bool DispatchShortCut(TShortCut AShortCut);
+  // Whether the control's window is AWnd or holds it.
+  bool ControlContains(HWND AWnd) const;
+
 private:
   bool LiesOnOwner(TControl* AControl) const;
+  // Hooked into the control's window procedure chain: it takes the context-menu requests.
+  void WndProc(TMessage& AMessage);
+  void HandleContextPopup(TObject* ASender, TPoint AMousePos, bool& AHandled);
+
+  TkxWindowProcLinkedObject* FWndProcObject = nullptr;
+  TContextPopupEvent FPrevOnContextPopup;
 
   TControl* FControl = nullptr;
   TqxBarPopupMenu* FPopupMenu = nullptr;
@@ -49,6 +67,12 @@ class TqxBarPopupMenuLinks : public TCollection {
   }
   TqxBarManager* GetBarManager() const { return FBarManager; }
   TPersistent* GetOwner() override;
+
+  // A context-menu request at the screen point AP over AWnd: first the links of AControl, then
+  // those whose control holds AWnd and that process children, then the parent manager's links.
+  bool DoAction(TControl* AControl, HWND AWnd, const TPoint& AP);
+  // The same three stages offer AShortCut, the second to the links whose control holds AControl.
+  bool IsShortCut(TControl* AControl, TShortCut AShortCut);
 
 private:
   TqxBarManager* FBarManager;

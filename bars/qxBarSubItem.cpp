@@ -1,4 +1,43 @@
 #include "bars/qxBarSubItem.h"
 
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarStrs.h"
+
 KX_CLASS_INFO(TCustomqxBarSubItem) {}
-KX_CLASS_INFO(TqxBarSubItem) {}
+KX_CLASS_INFO(TqxBarSubItem) {
+  using S = TqxBarSubItem;
+  C.Property(u"AllowCustomizing", &S::GetAllowCustomizing, &S::SetAllowCustomizing).Default(true);
+  C.Property(u"BarSize", &S::GetBarSize, &S::SetBarSize).Default(0);
+  C.Property(u"Detachable", &S::GetDetachable, &S::SetDetachable).Default(false);
+  C.Property(u"ImageIndex", &S::GetImageIndex, &S::SetImageIndex).Default(-1);
+  C.Property(u"LargeImageIndex", &S::GetLargeImageIndex, &S::SetLargeImageIndex).Default(-1);
+  C.Property(u"ItemLinks", &S::GetItemLinks, &S::SetItemLinks);
+}
+
+TCustomqxBarSubItem::TCustomqxBarSubItem(TComponent* AOwner)
+    : TqxBarButtonLikeItem(AOwner), FItemLinks(std::make_unique<TqxBarSubMenuControlItemLinks>(
+                                        GetBarManager(), static_cast<IqxBarLinksOwner*>(this))) {}
+
+TCustomqxBarSubItem::~TCustomqxBarSubItem() = default;
+
+void TCustomqxBarSubItem::SetItemLinks(TqxBarItemLinks* AValue) { FItemLinks->Assign(AValue); }
+
+void TCustomqxBarSubItem::SetIsInternal(bool AValue) {
+  FIsInternal = AValue;
+  FItemLinks->SetInternal(AValue);
+}
+
+bool qxBarMenuCanContainItem(IqxBarLinksOwner* AMenu, TqxBarItem* AItem, String& AErrorText) {
+  if (!AItem->CanBePlacedOn(true, nullptr, AErrorText)) return false;
+  if (TqxBarItemLinks* owned = AItem->OwnedItemLinks(); owned != nullptr && owned->IsReferencedBy(AMenu)) {
+    AErrorText = kxTranslatedResString(&qxSBAR_RECURSIVEMENUS);
+    return false;
+  }
+  return true;
+}
+
+bool TCustomqxBarSubItem::CanContainItem(TqxBarItem* AItem, String& AErrorText) {
+  return qxBarMenuCanContainItem(this, AItem, AErrorText);
+}
+
+String TqxBarSubItem::GetDefaultCaption() const { return kxTranslatedResString(&qxSBAR_NEWSUBITEMCAPTION); }

@@ -1,15 +1,55 @@
 #pragma once
 // Items that open a menu of their own links instead of being clicked.
 
-#include "bars/qxBarButton.h"
+#include <memory>
 
-class TCustomqxBarSubItem : public TqxBarButtonLikeItem {
+#include "bars/qxBarButton.h"
+#include "bars/qxBarLinksOwner.h"
+
+// Whether the menu of AMenu may hold AItem: what the item allows in menus, and no item whose own
+// links lead back to AMenu ("You cannot create recursive menus").
+bool qxBarMenuCanContainItem(IqxBarLinksOwner* AMenu, TqxBarItem* AItem, String& AErrorText);
+
+class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
   KX_CLASS(TCustomqxBarSubItem, TqxBarButtonLikeItem)
-  using TqxBarButtonLikeItem::TqxBarButtonLikeItem;
+  explicit TCustomqxBarSubItem(TComponent* AOwner);
+  ~TCustomqxBarSubItem() override;
   bool AcceptsClick() override { return false; }
+
+  TqxBarItemLinks* GetItemLinks() const { return FItemLinks.get(); }
+  void SetItemLinks(TqxBarItemLinks* AValue);
+  int GetBarSize() const { return FBarSize; }
+  // Negative sizes become 0.
+  void SetBarSize(int AValue) { FBarSize = AValue < 0 ? 0 : AValue; }
+  bool GetDetachable() const { return FDetachable; }
+  void SetDetachable(bool AValue) { FDetachable = AValue; }
+  bool GetIsInternal() const { return FIsInternal; }
+  // The links learn it too.
+  void SetIsInternal(bool AValue);
+
+  TqxBarItemLinks* OwnedItemLinks() override { return FItemLinks.get(); }
+  // IqxBarLinksOwner: what a menu may hold, and no item whose own links lead back here.
+  bool CanContainItem(TqxBarItem* AItem, String& AErrorText) override;
+  TCustomqxBarControl* CreateBarControl() override { return nullptr; }
+  TComponent* GetInstance() override { return this; }
+  TqxBarItemLinks* OwnerItemLinks() override { return FItemLinks.get(); }
+
+protected:
+  std::unique_ptr<TqxBarItemLinks> FItemLinks;
+
+private:
+  int FBarSize = 0;
+  bool FDetachable = false;
+  bool FIsInternal = false;
 };
 
 class TqxBarSubItem : public TCustomqxBarSubItem {
   KX_CLASS(TqxBarSubItem, TCustomqxBarSubItem)
-  using TCustomqxBarSubItem::TCustomqxBarSubItem;
+  explicit TqxBarSubItem(TComponent* AOwner) : TCustomqxBarSubItem(AOwner) {}
+  String GetDefaultCaption() const override;
+  bool GetAllowCustomizing() const { return FAllowCustomizing; }
+  void SetAllowCustomizing(bool AValue) { FAllowCustomizing = AValue; }
+
+private:
+  bool FAllowCustomizing = true;
 };

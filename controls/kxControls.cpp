@@ -4,6 +4,7 @@
 
 #include "controls/kxAccessibility.h"
 #include "controls/kxControlsSpellChecker.h"
+#include "controls/kxResourceCursors.h"
 #include "controls/kxStyles.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
@@ -41,11 +42,7 @@ template <class T> void free_service(T*& AReference, std::exception_ptr& AFailur
 }
 
 // The library cursors by number, in the order they are loaded; the system hand comes after DRAG.
-struct library_cursor {
-  int Number;
-  const char16_t* Name;
-};
-const library_cursor kCursors[] = {
+const TkxResourceCursor kCursors[] = {
     {crkxDragCopy, u"KX_DRAGCOPYCURSOR"},
     {crkxFullScroll, u"KX_FULLSCROLLCURSOR"},
     {crkxHorScroll, u"KX_HORSCROLLCURSOR"},
@@ -67,19 +64,9 @@ const library_cursor kCursors[] = {
     {crkxHandDrag, u"KX_HANDDRAGCURSOR"},
 };
 
-void load_cursors() {
-  if (!Screen) return;
-  HINSTANCE module = GetModuleHandleW(nullptr);
-  for (const library_cursor& cursor : kCursors) {
-    HCURSOR handle = cursor.Name ? LoadCursorW(module, cursor.Name) : LoadCursorW(nullptr, IDC_HAND);
-    // A program built without the library's cursors keeps the screen's default for the number.
-    if (handle) Screen->SetCursors(cursor.Number, handle);
-  }
-}
-
 void initialize() {
   finalizing = false;
-  load_cursors();
+  kxLoadResourceCursors(kCursors);
   kxMsgHasOwnSkinEngine =
       static_cast<WORD>(RegisterWindowMessageW(u"{D8BF6210-2D8F-4698-8695-33DAFCC222D0}"));
   kxMsgRefreshCustomSkin =
@@ -149,4 +136,12 @@ const TqxUnitTable& kxControlsUnits() {
   static const TqxUnitTable table = {&kxControlsUnit, &kxStylesUnit, &kxAccessibilityUnit, &qxCustomHintUnit,
                                      &qxScreenTipUnit};
   return table;
+}
+
+void kxLoadResourceCursors(std::span<const TkxResourceCursor> ACursors) {
+  if (!Screen) return;
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  for (const TkxResourceCursor& cursor : ACursors)
+    if (HCURSOR handle = cursor.Name ? LoadCursorW(module, cursor.Name) : LoadCursorW(nullptr, IDC_HAND))
+      Screen->SetCursors(cursor.Number, handle);
 }

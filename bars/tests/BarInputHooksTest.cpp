@@ -12,6 +12,8 @@
 
 #include "BarTestClasses.h"
 #include "BarTestSupport.h"
+#include "platform/win/display.h"
+#include "testing/ReferenceImage.h"
 
 namespace {
 
@@ -347,6 +349,45 @@ TEST_F(BarHintsTest, HintsShowAndHideOnTheirPauses) {
   EXPECT_TRUE(Showing());
   Wait(1);
   EXPECT_FALSE(Showing());
+}
+
+TEST_F(BarHintsTest, APlainHintIsARoundedInfoWindowInTheManagersFont) {
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
+  manager->GetFont()->SetSize(10);
+  auto* window = dynamic_cast<TqxBarHintWindow*>(qxBarHintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetColor(), clInfoBk);
+  EXPECT_EQ(window->GetAnimationStyle(), kxhaNone);
+  window->SetIsScreenTipWindow(true);
+  EXPECT_EQ(window->ShowPause(), 900);
+  EXPECT_EQ(window->HideDelay(), 200000);
+  manager->ActivateHint(true, u"Open the stream list", nullptr);
+  Wait(899);
+  EXPECT_FALSE(Showing());
+  Wait(1);
+  ASSERT_TRUE(Showing());
+  // A plain bar hint turns the window back into a plain one.
+  EXPECT_FALSE(window->GetIsScreenTipWindow());
+  EXPECT_EQ(window->ShowPause(), 1000);
+  EXPECT_EQ(window->HideDelay(), 10000);
+  EXPECT_EQ(window->GetCaption(), u"Open the stream list");
+  ASSERT_NE(window->GetViewInfo(), nullptr);
+
+  // The window is cut to a rectangle with rounded corners of 2 x 2.
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window->GetHandle(), region), ERROR);
+  const int w = window->GetWidth();
+  const int h = window->GetHeight();
+  EXPECT_TRUE(PtInRegion(region, 1, 1));
+  EXPECT_TRUE(PtInRegion(region, w - 2, h - 2));
+  EXPECT_FALSE(PtInRegion(region, w, h));
+  DeleteObject(region);
+  auto picture = kx::win::CaptureWindow(window->GetHandle());
+  kx::testing::ExpectMatchesReference(*picture, "bar_hint_plain", kx::testing::kAntiAliasedText);
+
+  Wait(10000);
+  EXPECT_FALSE(Showing());
+  EXPECT_EQ(window->GetViewInfo(), nullptr) << "the hidden window lets its view info go";
 }
 
 // An item control as a hint object: its hint, shortcut and enabled state.

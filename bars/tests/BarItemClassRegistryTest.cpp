@@ -5,6 +5,7 @@
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarCombo.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItemList.h"
@@ -14,6 +15,7 @@
 #include "bars/qxBarStaticControl.h"
 
 #include "BarTestSupport.h"
+#include "bars/qxBarDesignController.h"
 
 namespace {
 
@@ -72,10 +74,11 @@ TEST_F(BarItemClassRegistryTest, TheUnitStartsAndStopsItsServicesInOrder) {
   steps.clear();
   qxBarUnitStepObserver = &record_step;
   qxStopUnits(keep);
-  EXPECT_EQ(steps, (std::vector<String>{u"navigation controller", u"item classes",
+  EXPECT_EQ(steps, (std::vector<String>{u"navigation controller", u"item classes", u"design controller",
                                         u"flat painter and checker brush", u"manager list"}));
   EXPECT_TRUE(qxBarUnitFinalizing());
   EXPECT_EQ(qxBarItemClassRegistry(), nullptr) << "not made again during the end";
+  EXPECT_EQ(qxBarDesignControllerInstance(), nullptr);
   EXPECT_EQ(GetClass(u"TqxBarButton"), nullptr);
 
   steps.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/ActionEvents.h"
 #include "platform/framework/Forms.h"
 
 // --- TBasicActionLink -----------------------------------------------------------------------
@@ -231,16 +232,10 @@ TCustomActionList::~TCustomActionList() {
 }
 
 bool TCustomActionList::ExecuteAction(TBasicAction* AAction) {
-  bool handled = false;
-  if (FOnExecute) FOnExecute(AAction, handled);
-  return handled;
+  return ActionEventHandles(FOnExecute, AAction);
 }
 
-bool TCustomActionList::UpdateAction(TBasicAction* AAction) {
-  bool handled = false;
-  if (FOnUpdate) FOnUpdate(AAction, handled);
-  return handled;
-}
+bool TCustomActionList::UpdateAction(TBasicAction* AAction) { return ActionEventHandles(FOnUpdate, AAction); }
 
 bool TCustomActionList::IsShortCut(TShortCut AShortCut) {
   if (AShortCut == 0) return false;

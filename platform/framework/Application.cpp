@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/ActionEvents.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/Thread.h"
@@ -239,15 +240,11 @@ bool TApplication::IsKeyMsg(MSG& AMsg) {
 }
 
 bool TApplication::ExecuteAction(TBasicAction* AAction) {
-  bool handled = false;
-  if (FOnActionExecute) FOnActionExecute(AAction, handled);
-  return handled;
+  return ActionEventHandles(FOnActionExecute, AAction);
 }
 
 bool TApplication::UpdateAction(TBasicAction* AAction) {
-  bool handled = false;
-  if (FOnActionUpdate) FOnActionUpdate(AAction, handled);
-  return handled;
+  return ActionEventHandles(FOnActionUpdate, AAction);
 }
 
 bool TApplication::IsHintMsg(MSG& AMsg) {

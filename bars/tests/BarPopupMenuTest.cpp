@@ -1,0 +1,336 @@
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarPopupMenuLinks.h"
+#include "controls/kxControlsBase.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/WndMethods.h"
+
+namespace {
+
+constexpr UINT kCloseMenu = WM_APP + 1;
+constexpr UINT kMarker = WM_APP + 2;
+
+// A menu window that tells the menu it is up as soon as it shows; it closes when the driver
+// window gets kCloseMenu.
+class TTestMenuWindow : public TCustomqxBarControl, public IqxBarPopupWindow {
+  KX_CLASS(TTestMenuWindow, TCustomqxBarControl)
+  using TCustomqxBarControl::TCustomqxBarControl;
+  void SetPopupParams(const TqxBarPopupWindowParams& AParams) override { Params = AParams; }
+  void Show() override {
+    if (FailShow) throw EqxException(u"no room");
+    Params.OnPopup(this);
+  }
+  void HideAll(int AReason) override {
+    HideAllReasons.push_back(AReason);
+    TCustomqxBarControl::HideAll(AReason);
+  }
+  TqxBarPopupWindowParams Params;
+  std::vector<int> HideAllReasons;
+  static inline bool FailShow = false;
+};
+KX_CLASS_INFO(TTestMenuWindow) {}
+
+class TTestPopupMenu : public TqxBarPopupMenu {
+  KX_CLASS(TTestPopupMenu, TqxBarPopupMenu)
+  explicit TTestPopupMenu(TComponent* AOwner) : TqxBarPopupMenu(AOwner) {}
+  TCustomqxBarControlClass GetSubMenuControlClass() override { return TTestMenuWindow::StaticClass(); }
+  TTestMenuWindow* Window() const { return static_cast<TTestMenuWindow*>(GetSubMenuControl()); }
+};
+KX_CLASS_INFO(TTestPopupMenu) {}
+
+// Records where it was asked to pop up instead of showing a window.
+class TRecordingPopupMenu : public TqxBarPopupMenu {
+  KX_CLASS(TRecordingPopupMenu, TqxBarPopupMenu)
+  explicit TRecordingPopupMenu(TComponent* AOwner) : TqxBarPopupMenu(AOwner) {}
+  void Popup(int X, int Y) override { Shown.push_back({X, Y}); }
+  std::vector<TPoint> Shown;
+};
+KX_CLASS_INFO(TRecordingPopupMenu) {}
+
+class BarPopupMenuTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 400, 300);
+    Manager = NewObject<TqxBarManager>(Form);
+    Menu = NewObject<TTestPopupMenu>(Form);
+    Driver = AllocateHWnd(TWndMethod(this, &BarPopupMenuTest::DriverProc));
+  }
+  void TearDown() override {
+    DeallocateHWnd(Driver);
+    BarsTest::TearDown();
+  }
+  void DriverProc(TMessage& AMessage) {
+    Received.push_back(AMessage.Msg);
+    if (AMessage.Msg == kCloseMenu)
+      if (TTestMenuWindow* window = Menu->Window()) {
+        window->Params.OnCloseUp(window, bcrEscape);
+        window->Free();
+      }
+  }
+  TqxBarManager* Manager = nullptr;
+  TTestPopupMenu* Menu = nullptr;
+  HWND Driver = nullptr;
+  std::vector<UINT> Received;
+};
+
+TEST_F(BarPopupMenuTest, TheOwnLoopRunsUntilTheMenuClosesAndHandsTheNextMessageBack) {
+  std::vector<String> log;
+  Menu->SetOnPopup([&](TObject*) { log.push_back(u"popup"); });
+  Menu->SetOnCloseUp([&](TObject*) { log.push_back(u"closeup"); });
+  Menu->SetOnCloseUpEx([&](TObject*, TqxBarCloseUpReason AReason) {
+    log.push_back(AReason == bcrEscape ? u"closeup escape" : u"closeup other");
+  });
+  PostMessageW(Driver, WM_COMMAND, 1, 0);
+  PostMessageW(Driver, kCloseMenu, 0, 0);
+  PostMessageW(Driver, kMarker, 0, 0);
+  Menu->Popup(30, 40);
+  EXPECT_EQ(log, (std::vector<String>{u"popup", u"closeup", u"closeup escape"}));
+  // The command was dropped while the menu was open; the message after the close is still to come.
+  EXPECT_EQ(Received, std::vector<UINT>{kCloseMenu});
+  EXPECT_FALSE(Menu->GetPopupMenuVisible());
+  EXPECT_EQ(Menu->GetSubMenuControl(), nullptr);
+  Pump();
+  EXPECT_EQ(Received, (std::vector<UINT>{kCloseMenu, kMarker}));
+}
+
+TEST_F(BarPopupMenuTest, AQuitInTheLoopIsPostedAgainWithItsExitCode) {
+  PostQuitMessage(7);
+  Menu->Popup(30, 40);
+  ASSERT_NE(Menu->Window(), nullptr) << "the menu stays open";
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 7u);
+  Menu->Window()->Free();
+}
+
+TEST_F(BarPopupMenuTest, PopupExWithoutItsLoopReturnsOpenAndPutsTheDefaultsBack) {
+  auto* owner = NewObject<TPanel>(Form);
+  owner->SetParent(Form);
+  const TRect bounds(1, 2, 3, 4);
+  Menu->SetMinWidth(50);
+  Menu->PopupEx(30, 40, 11, 12, false, &bounds, false, owner);
+  TTestMenuWindow* window = Menu->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(Menu->GetPopupMenuVisible());
+  EXPECT_EQ(window->GetLeft(), 30);
+  EXPECT_EQ(window->GetTop(), 40);
+  EXPECT_EQ(window->Params.OwnerBounds, std::optional<TRect>(bounds));
+  EXPECT_EQ(window->Params.OwnerControl, owner);
+  EXPECT_EQ(window->Params.OwnerWidth, 11);
+  EXPECT_EQ(window->Params.OwnerHeight, 12);
+  EXPECT_EQ(window->Params.MinWidth, 50);
+  EXPECT_FALSE(window->Params.ShowAnimation);
+  EXPECT_EQ(window->Params.ParentWnd, Form->GetHandle());
+  EXPECT_TRUE(Menu->GetUseOwnMessageLoop());
+  EXPECT_EQ(Menu->GetOwnerControl(), nullptr);
+  EXPECT_EQ(Menu->GetOwnerWidth(), 0);
+  EXPECT_EQ(Menu->GetOwnerHeight(), 0);
+  EXPECT_EQ(Menu->GetOwnerBounds(), nullptr);
+  EXPECT_TRUE(Menu->GetShowAnimation());
+
+  // While it is open, another Popup makes no second window.
+  Menu->Popup(50, 60);
+  EXPECT_EQ(Menu->Window(), window);
+  EXPECT_EQ(window->GetLeft(), 30);
+  PostMessageW(Driver, kCloseMenu, 0, 0);
+  Pump();
+  EXPECT_EQ(Menu->Window(), nullptr);
+}
+
+TEST_F(BarPopupMenuTest, AMenuThatFailsToShowClosesAndPassesTheErrorOn) {
+  TTestMenuWindow::FailShow = true;
+  EXPECT_THROW(Menu->Popup(1, 2), EqxException);
+  TTestMenuWindow::FailShow = false;
+  ASSERT_NE(Menu->Window(), nullptr);
+  EXPECT_EQ(Menu->Window()->HideAllReasons, std::vector<int>{bcrCancel});
+  EXPECT_FALSE(Menu->GetPopupMenuVisible());
+  Menu->Window()->Free();
+}
+
+TEST_F(BarPopupMenuTest, AnOpenBarMenuClosesUnlessTheMenuHasAnOwnerControl) {
+  auto* active = NewObject<TTestMenuWindow>(Manager);
+  qxBarSetActiveBarControl(active);
+  Menu->PopupEx(1, 2, 0, 0, true, nullptr, false, Form);
+  EXPECT_TRUE(active->HideAllReasons.empty());
+  Menu->Window()->Free();
+  qxBarSetActiveBarControl(active);
+  Menu->PopupEx(1, 2, 0, 0, true, nullptr, false);
+  EXPECT_EQ(active->HideAllReasons, std::vector<int>{bcrCancel});
+  Menu->Window()->Free();
+  active->Free();
+}
+
+TEST_F(BarPopupMenuTest, PropertiesKeepTheirRules) {
+  Menu->SetBarSize(-5);
+  EXPECT_EQ(Menu->GetBarSize(), 0);
+  EXPECT_TRUE(Menu->GetEnabled());
+  EXPECT_FALSE(Menu->GetUseRecentItems());
+  EXPECT_FALSE(Menu->GetItemLinks()->GetUseRecentItems());
+  Menu->SetUseRecentItems(true);
+  EXPECT_TRUE(Menu->GetItemLinks()->GetUseRecentItems());
+
+  // The font starts as the manager's; changing it makes it the menu's own until switched off.
+  EXPECT_EQ(Menu->GetFont()->GetName(), Manager->GetFont()->GetName());
+  EXPECT_FALSE(Menu->GetUseOwnFont());
+  Menu->GetFont()->SetSize(20);
+  EXPECT_TRUE(Menu->GetUseOwnFont());
+  EXPECT_EQ(Menu->GetEditFont()->GetSize(), 20);
+  Menu->SetUseOwnFont(false);
+  EXPECT_EQ(Menu->GetFont()->GetSize(), Manager->GetFont()->GetSize());
+  EXPECT_FALSE(Menu->GetUseOwnFont());
+}
+
+TEST(BarPopupMenuWithoutManager, CannotBeMade) {
+  TqxUnitsScope units(qxBarUnits());
+  try {
+    NewObject<TqxBarPopupMenu>(nullptr);
+    FAIL();
+  } catch (const EqxException& e) {
+    EXPECT_EQ(e.Message(), u"There are no TqxBarManagers available");
+  }
+}
+
+TEST_F(BarPopupMenuTest, ItemsThatLeadBackToTheMenuAreRefused) {
+  auto* button = NewObject<TqxBarButton>(Form);
+  Menu->GetItemLinks()->Add(button);
+  button->SetButtonStyle(bsDropDown);
+  try {
+    button->SetDropDownMenu(Menu);
+    FAIL();
+  } catch (const EqxException& e) {
+    EXPECT_EQ(e.Message(), u"You cannot create recursive menus");
+  }
+  EXPECT_EQ(button->GetDropDownMenu(), nullptr);
+  auto* other = NewObject<TTestPopupMenu>(Form);
+  button->SetDropDownMenu(other);
+  EXPECT_EQ(button->GetDropDownMenu(), other);
+  other->Free();
+  EXPECT_EQ(button->GetDropDownMenu(), nullptr);
+}
+
+// --- links of menus to controls ------------------------------------------------------------------
+
+class BarPopupMenuLinkTest : public BarPopupMenuTest {
+protected:
+  void SetUp() override {
+    BarPopupMenuTest::SetUp();
+    Panel = NewObject<TPanel>(Form);
+    Panel->SetParent(Form);
+    Panel->SetBounds(10, 10, 200, 150);
+    Child = NewObject<TPanel>(Form);
+    Child->SetParent(Panel);
+    Child->SetBounds(100, 80, 50, 40);
+    Recorder = NewObject<TRecordingPopupMenu>(Form);
+    Form->Show();
+  }
+  TqxBarPopupMenuLink* Link(TControl* AControl) {
+    TqxBarPopupMenuLink* link = Manager->GetPopupMenuLinks()->Add();
+    link->SetControl(AControl);
+    link->SetPopupMenu(Recorder);
+    return link;
+  }
+  LRESULT ContextMenu(TWinControl* AControl, TPoint AScreen) {
+    return SendMessageW(AControl->GetHandle(), WM_CONTEXTMENU,
+                        reinterpret_cast<WPARAM>(AControl->GetHandle()), MAKELPARAM(AScreen.X, AScreen.Y));
+  }
+  TPanel* Panel = nullptr;
+  TPanel* Child = nullptr;
+  TRecordingPopupMenu* Recorder = nullptr;
+};
+
+TEST_F(BarPopupMenuLinkTest, AContextRequestOverAChildOpensTheMenuOnlyWithProcessChildren) {
+  TqxBarPopupMenuLink* link = Link(Panel);
+  const TPoint overChild = Panel->ClientToScreen({110, 90});
+  const TPoint overPanel = Panel->ClientToScreen({20, 30});
+  link->SetProcessChildren(false);
+  ContextMenu(Panel, overChild);
+  EXPECT_TRUE(Recorder->Shown.empty());
+  ContextMenu(Panel, overPanel);
+  EXPECT_EQ(Recorder->Shown, std::vector<TPoint>{overPanel});
+  link->SetProcessChildren(true);
+  ContextMenu(Panel, overChild);
+  EXPECT_EQ(Recorder->Shown, (std::vector<TPoint>{overPanel, overChild}));
+
+  // From the keyboard the handler hears (-1, -1), not by mouse, and may refuse.
+  std::vector<TPoint> asked;
+  std::vector<bool> byMouse;
+  link->SetOnAction([&](TqxBarPopupMenuLink*, int& X, int& Y, bool AClickedByMouse, bool& AAllowPopup) {
+    asked.push_back({X, Y});
+    byMouse.push_back(AClickedByMouse);
+    AAllowPopup = false;
+  });
+  SendMessageW(Panel->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Panel->GetHandle()),
+               MAKELPARAM(0xFFFF, 0xFFFF));
+  EXPECT_EQ(asked, std::vector<TPoint>{TPoint(-1, -1)});
+  EXPECT_EQ(byMouse, std::vector<bool>{false});
+  EXPECT_EQ(Recorder->Shown.size(), 2u);
+  // The control's own handler is back after each request.
+  EXPECT_FALSE(Panel->GetOnContextPopup());
+}
+
+TEST_F(BarPopupMenuLinkTest, TwoLinksOfOneControlGoInEitherOrderAndLeaveItsWindowProcedureWorking) {
+  const TWndMethod own = Panel->GetWindowProc();
+  for (bool firstGoesFirst : {true, false}) {
+    TqxBarPopupMenuLink* first = Link(Panel);
+    TqxBarPopupMenuLink* second = Link(Panel);
+    (firstGoesFirst ? first : second)->Free();
+    Recorder->Shown.clear();
+    ContextMenu(Panel, Panel->ClientToScreen({5, 5}));
+    EXPECT_EQ(Recorder->Shown.size(), 1u) << "the link left still takes the requests";
+    (firstGoesFirst ? second : first)->Free();
+    EXPECT_EQ(Panel->GetWindowProc(), own);
+    Panel->SetCaption(u"still answers");
+    EXPECT_EQ(ReadWindowText(Panel->GetHandle()), u"still answers");
+    Recorder->Shown.clear();
+    ContextMenu(Panel, Panel->ClientToScreen({5, 5}));
+    EXPECT_TRUE(Recorder->Shown.empty());
+  }
+}
+
+TEST_F(BarPopupMenuLinkTest, ShortcutsReachTheMenusOfTheControlAndOfItsParentsThatProcessChildren) {
+  int clicks = 0;
+  auto* button = NewObject<TqxBarButton>(Form);
+  button->SetShortCut(ShortCut(VK_F6, {}));
+  button->SetOnClick([&](TObject*) { ++clicks; });
+  Recorder->GetItemLinks()->Add(button);
+  TqxBarPopupMenuLink* link = Link(Panel);
+  EXPECT_TRUE(Manager->GetPopupMenuLinks()->IsShortCut(Panel, ShortCut(VK_F6, {})));
+  EXPECT_TRUE(Manager->GetPopupMenuLinks()->IsShortCut(Child, ShortCut(VK_F6, {})));
+  link->SetProcessChildren(false);
+  EXPECT_FALSE(Manager->GetPopupMenuLinks()->IsShortCut(Child, ShortCut(VK_F6, {})));
+  EXPECT_FALSE(Manager->GetPopupMenuLinks()->IsShortCut(Panel, ShortCut(VK_F7, {})));
+  EXPECT_EQ(clicks, 2);
+}
+
+// A library control whose PopupMenu is a bar menu hands it shortcuts and context requests.
+class TPlainLibraryControl : public TkxControl {
+  KX_CLASS(TPlainLibraryControl, TkxControl)
+  using TkxControl::TkxControl;
+};
+KX_CLASS_INFO(TPlainLibraryControl) {}
+
+TEST_F(BarPopupMenuLinkTest, ALibraryControlUsesABarMenuAsItsPopupMenu) {
+  auto* control = NewObject<TPlainLibraryControl>(Form);
+  control->SetParent(Form);
+  control->SetBounds(220, 10, 100, 100);
+  control->SetPopupMenu(Recorder);
+  int clicks = 0;
+  auto* button = NewObject<TqxBarButton>(Form);
+  button->SetShortCut(ShortCut('K', {}));
+  button->SetOnClick([&](TObject*) { ++clicks; });
+  Recorder->GetItemLinks()->Add(button);
+  EXPECT_EQ(control->Perform(CN_KEYDOWN, 'K'), 1);
+  EXPECT_EQ(control->Perform(CN_KEYDOWN, 'L'), 0);
+  EXPECT_EQ(clicks, 1);
+  const TPoint at = control->ClientToScreen({30, 40});
+  ContextMenu(control, at);
+  EXPECT_EQ(Recorder->Shown, std::vector<TPoint>{at});
+}
+
+} // namespace
