@@ -25,6 +25,7 @@ TqxBarItemControl::TqxBarItemControl(TCustomqxBarControl* AParent, TqxBarItemLin
 TqxBarItemControl::~TqxBarItemControl() {
   if (FParent != nullptr && !FParent->IsDestroying()) FParent->ForgetItemControl(this);
   if (FBkBrush != nullptr) DeleteObject(FBkBrush);
+  kxNilObjectLinks(this);
   FreeAndNil(FViewInfo);
   FreeAndNil(FDrawParams);
 }

@@ -216,7 +216,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
   while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list
-  while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
+  while (!FItems.empty()) FItems.back()->Free();           // each leaves the list
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
   UnregisterBarManager(this);

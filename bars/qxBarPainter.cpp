@@ -713,7 +713,7 @@ void TqxBarPainter::GetEditTextParams(TRect& AOffsets, int& AHeightCorrection) {
   AHeightCorrection = (caption.Top + caption.Bottom) - (AOffsets.Top + AOffsets.Bottom);
 }
 
-int TqxBarPainter::EditTextSize(TCustomqxBarControl* ABarControl, int cY) {
+int TqxBarPainter::EditTextSize(TCustomqxBarControl*, int cY) {
   TRect offsets;
   int correction = 0;
   GetEditTextParams(offsets, correction);
