@@ -1,21 +1,55 @@
 #include "bars/qxBarControl.h"
 
+#include <algorithm>
+
+#include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarRoutines.h"
+#include "foundation/kxClassesBases.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "platform/framework/CtlMessages.h"
+#include "platform/framework/Forms.h"
+#include "platform/gdi/wingdi_text.h"
+#include "platform/win/winuser.h"
 
+KX_CLASS_INFO(TCustomqxBarControlViewInfo) {}
 KX_CLASS_INFO(TCustomqxBarControl) {}
-KX_CLASS_INFO(TqxBarItemControl) {}
-
-TqxBarItem* TqxBarItemControl::GetItem() const {
-  return FItemLink != nullptr ? FItemLink->GetItem() : nullptr;
-}
-
-TCustomqxBarControl::TCustomqxBarControl(TComponent* AOwner) : TCustomControl(AOwner) {}
 
 namespace {
 
 TCustomqxBarControl* active_bar_control = nullptr;
+std::vector<TCustomqxBarControl*>& live_bar_controls() {
+  static std::vector<TCustomqxBarControl*> list;
+  return list;
+}
+
+// Holds a weak link to an object for a scope: Alive() turns false once the object is freed.
+class Guard {
+public:
+  explicit Guard(TObject* AObject) : FLink(kxNewObjectLink(AObject)) {}
+  ~Guard() { kxFreeObjectLink(FLink); }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+  bool Alive() const { return FLink->Ref != nullptr; }
+
+private:
+  TkxObjectLink* FLink;
+};
+
+// The part of a hint after "|"; the whole hint when it has none.
+String long_hint(const String& AHint) {
+  const auto bar = AHint.find(u'|');
+  return bar == String::npos ? AHint : AHint.substr(bar + 1);
+}
+
+bool is_mouse_message(UINT AMessage) {
+  return (AMessage >= WM_MOUSEMOVE && AMessage <= 0x020E) ||
+         (AMessage >= WM_NCMOUSEMOVE && AMessage <= WM_NCMBUTTONDBLCLK);
+}
 
 } // namespace
 
@@ -23,26 +57,1016 @@ TCustomqxBarControl* qxBarGetActiveBarControl() { return active_bar_control; }
 
 void qxBarSetActiveBarControl(TCustomqxBarControl* AValue) { active_bar_control = AValue; }
 
+void qxBarAddLiveBarControl(TCustomqxBarControl* ABarControl) { live_bar_controls().push_back(ABarControl); }
+
+void qxBarRemoveLiveBarControl(TCustomqxBarControl* ABarControl) {
+  auto& list = live_bar_controls();
+  list.erase(std::remove(list.begin(), list.end(), ABarControl), list.end());
+}
+
+bool qxBarIsLiveBarControl(TCustomqxBarControl* ABarControl) {
+  auto& list = live_bar_controls();
+  return ABarControl != nullptr && std::find(list.begin(), list.end(), ABarControl) != list.end();
+}
+
+// --- view info ------------------------------------------------------------------------------------
+
+TCustomqxBarControlViewInfo::~TCustomqxBarControlViewInfo() = default;
+
+void TCustomqxBarControlViewInfo::Calculate() {
+  FItemControlViewInfos.clear();
+  FSeparatorsData.clear();
+}
+
+int TCustomqxBarControlViewInfo::GetItemControlIndex(TqxBarItemControl* AItemControl) const {
+  for (int i = 0; i < ItemControlCount(); ++i)
+    if (FItemControlViewInfos[i]->GetControl() == AItemControl) return i;
+  return -1;
+}
+
+bool TCustomqxBarControlViewInfo::IsAssociatedWithSeparator(TqxBarItemControl* AItemControl,
+                                                            int& ASeparatorIndex) const {
+  for (int i = 0; i < SeparatorCount(); ++i)
+    if (FSeparatorsData[i].AssociatedItemControl == AItemControl) {
+      ASeparatorIndex = i;
+      return true;
+    }
+  return false;
+}
+
+void TCustomqxBarControlViewInfo::AppendSeparatorInfo(const TRect& ABounds, TqxBarItemSeparatorKind AKind,
+                                                      TqxBarItemControl* AAssociatedItemControl) {
+  FSeparatorsData.push_back({AAssociatedItemControl, ABounds, AKind});
+}
+
+void TCustomqxBarControlViewInfo::DropItemControlViewInfo(TqxBarItemControlViewInfo* AViewInfo) {
+  auto& list = FItemControlViewInfos;
+  list.erase(std::remove(list.begin(), list.end(), AViewInfo), list.end());
+  for (auto& separator : FSeparatorsData)
+    if (separator.AssociatedItemControl == AViewInfo->GetControl()) separator.AssociatedItemControl = nullptr;
+}
+
+// --- lifecycle ------------------------------------------------------------------------------------
+
+TCustomqxBarControl::TCustomqxBarControl(TComponent* AOwner) : TCustomControl(AOwner) {
+  CreateSubObjects();
+  qxBarAddLiveBarControl(this);
+  SetControlStyle(GetControlStyle() - TControlStyle{csCaptureMouse});
+  TqxBarManager* manager = GetBarManager();
+  if (manager == nullptr || manager->GetStyle() != bmsStandard || manager->GetIsCustomizing())
+    SetControlStyle(GetControlStyle() + TControlStyle{csDoubleClicks});
+  else
+    SetControlStyle(GetControlStyle() - TControlStyle{csDoubleClicks});
+  SetColor(clBtnFace);
+  SetVisible(false);
+  SetBounds(100, 100, 30, 50);
+}
+
+void TCustomqxBarControl::CreateSubObjects() { FCanvas = NewObject<TkxCanvas>(TCustomControl::GetCanvas()); }
+
+void TCustomqxBarControl::DestroySubObjects() {
+  FreeAndNil(FViewInfo);
+  FreeAndNil(FCanvas);
+  FreeAndNil(FActiveCanvas);
+}
+
+void TCustomqxBarControl::BeforeDestruction() {
+  FState.Include(bsDestroying);
+  if (FChildBar != nullptr && !FChildBar->IsDestroying()) {
+    TCustomqxBarControl* child = FChildBar;
+    FChildBar = nullptr;
+    child->Free();
+  }
+  if (FParentBar != nullptr && FParentBar->FChildBar == this) FParentBar->SetChildBar(nullptr);
+  TCustomControl::BeforeDestruction();
+}
+
 TCustomqxBarControl::~TCustomqxBarControl() {
+  FState.Include(bsDestroying);
   if (active_bar_control == this) active_bar_control = nullptr;
-  // The links' item controls go with the window that shows them, and the links forget it.
-  if (FItemLinks != nullptr) {
-    for (int i = 0; i < FItemLinks->GetCount(); ++i) FItemLinks->LinkAt(i)->DestroyControl();
-    if (FItemLinks->GetBarControl() == this) FItemLinks->SetBarControl(nullptr);
+  StopMouseTracking(this);
+  DoDestroy();
+  DestroyItemControls();
+  if (HandleAllocated()) DestroyHandle();
+  // The links forget the window that showed them.
+  if (FItemLinks != nullptr && FItemLinks->GetBarControl() == this) FItemLinks->SetBarControl(nullptr);
+  BeforeDestroyHook();
+  qxBarRemoveLiveBarControl(this);
+  kxNilObjectLinks(this);
+  DestroySubObjects();
+  FState.Include(bsDestroyed);
+}
+
+void TCustomqxBarControl::DoDestroy() {
+  if (OnDestroy) OnDestroy(this);
+}
+
+IqxManager* TCustomqxBarControl::GetManager() { return GetBarManager(); }
+
+TqxBarManager* TCustomqxBarControl::GetBarManager() const {
+  if (auto* manager = dynamic_cast<TqxBarManager*>(const_cast<TCustomqxBarControl*>(this)->GetOwner()))
+    return manager;
+  return FItemLinks != nullptr ? FItemLinks->GetBarManager() : nullptr;
+}
+
+TqxBarItemControl* TCustomqxBarControl::GetSelectedControl() const {
+  return FSelectedLink != nullptr ? FSelectedLink->GetControl() : nullptr;
+}
+
+TkxCanvas* TCustomqxBarControl::GetCanvas() {
+  if (HandleAllocated()) {
+    if (FActiveCanvas != nullptr) {
+      FreeAndNil(FActiveCanvas);
+      UpdateCanvasFont();
+    }
+    return FCanvas;
+  }
+  if (FActiveCanvas == nullptr) {
+    FActiveCanvas = NewObject<TkxScreenCanvas>();
+    FActiveCanvas->GetFont()->Assign(GetFont());
+  }
+  return FActiveCanvas;
+}
+
+void TCustomqxBarControl::UpdateCanvasFont() {
+  if (FState.Contains(bsUpdatingCanvasFont)) return;
+  FState.Include(bsUpdatingCanvasFont);
+  TFont* font = GetCanvas()->GetFont();
+  font->Assign(GetFont());
+  if (IsVertical()) {
+    LOGFONTW log{};
+    GetObjectW(GetFont()->GetHandle(), sizeof(log), &log);
+    log.lfEscapement = -900;
+    log.lfOrientation = -900;
+    log.lfOutPrecision = 7; // OUT_TT_ONLY_PRECIS: only outline fonts turn
+    font->SetHandle(CreateFontIndirectW(&log));
+  }
+  FState.Exclude(bsUpdatingCanvasFont);
+}
+
+TqxBarPainter* TCustomqxBarControl::Painter() {
+  if (FPainter != nullptr) return FPainter;
+  if (FParentBar != nullptr) return FParentBar->Painter();
+  TqxBarManager* manager = GetBarManager();
+  return manager != nullptr ? manager->GetPainter() : nullptr;
+}
+
+void TCustomqxBarControl::SetDockingStyle(TqxBarDockingStyle AStyle) {
+  if (FDockingStyle == AStyle) return;
+  FDockingStyle = AStyle;
+  Perform(CM_FONTCHANGED, 0, 0);
+  AfterWindowHandleCreated();
+}
+
+bool TCustomqxBarControl::IsCustomizing() {
+  TqxBarManager* manager = GetBarManager();
+  return manager != nullptr && manager->GetIsCustomizing();
+}
+
+bool TCustomqxBarControl::IsDesigning() {
+  TqxBarManager* manager = GetBarManager();
+  return manager != nullptr && manager->GetDesigning();
+}
+
+bool TCustomqxBarControl::IsFocused() { return active_bar_control == this && FIsActive; }
+
+bool TCustomqxBarControl::IsLocked() {
+  TqxBarManager* manager = GetBarManager();
+  return (manager != nullptr && manager->IsUpdateLocked()) || FLockCount > 0;
+}
+
+TFont* TCustomqxBarControl::GetEditFont() {
+  TqxBarManager* manager = GetBarManager();
+  return manager != nullptr ? manager->GetEditFont() : nullptr;
+}
+
+TqxBarBehaviorOptions TCustomqxBarControl::BehaviorOptions() {
+  if (FParentBar != nullptr) return FParentBar->BehaviorOptions();
+  return {bboAllowDetach, bboAllowSelectWindowItemsWithoutFocusing, bboExtendItemWhenAlignedToClient};
+}
+
+HBRUSH TCustomqxBarControl::GetToolbarBrush() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->BarToolbarBrush(this) : nullptr;
+}
+HBRUSH TCustomqxBarControl::GetToolbarDownedBrush() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->BarToolbarDownedBrush(this) : nullptr;
+}
+HBRUSH TCustomqxBarControl::GetToolbarDownedSelBrush() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->BarToolbarDownedSelBrush(this) : nullptr;
+}
+HBRUSH TCustomqxBarControl::GetToolbarSelBrush() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->BarToolbarSelBrush(this) : nullptr;
+}
+
+bool TCustomqxBarControl::HasCustomBackground() { return false; }
+bool TCustomqxBarControl::HasBackgroundImage() { return false; }
+
+// --- window ---------------------------------------------------------------------------------------
+
+void TCustomqxBarControl::CreateWindowHandle(const TCreateParams& AParams) {
+  TCustomControl::CreateWindowHandle(AParams);
+  CreateItemControls();
+  AfterWindowHandleCreated();
+}
+
+void TCustomqxBarControl::CreateWnd() {
+  TCustomControl::CreateWnd();
+  CreateWndHook();
+  if (FActiveCanvas != nullptr) {
+    FreeAndNil(FActiveCanvas);
+  }
+  UpdateCanvasFont();
+  CalcMetrics();
+}
+
+void TCustomqxBarControl::DestroyWindowHandle() {
+  if (HandleAllocated()) HandleWindowLost();
+  DestroyItemControls();
+  TCustomControl::DestroyWindowHandle();
+}
+
+void TCustomqxBarControl::HandleWindowLost() {
+  if (!IsDestroying()) {
+    BarMouseLeave();
+    BarLostFocus();
+  }
+  if (FItemLinks == nullptr) return;
+  for (int i = 0; i < FItemLinks->GetCanVisibleItemCount(); ++i)
+    if (TqxBarItemControl* control = FItemLinks->CanVisibleItemAt(i)->GetControl()) control->BarWindowLost();
+}
+
+void TCustomqxBarControl::CalcMetrics() {
+  if (Painter() == nullptr) return;
+  FTextSize = GetDefaultTextSize();
+  const int normal = GetNormalItemHeight();
+  FRatio = normal > 0 && static_cast<double>(FTextSize) / normal >= 1
+               ? static_cast<double>(FTextSize) / normal
+               : 1;
+  FMenuArrowHeight = std::max(FTextSize / 5, 4);
+  FIconAreaSize = GetIconAreaSize();
+  if (TFont* font = GetEditFont()) {
+    TkxScreenCanvas canvas;
+    canvas.GetFont()->Assign(font);
+    SIZE extent{};
+    GetTextExtentPoint32W(canvas.GetHandle(), u"0", 1, &extent);
+    FEditTextSize = Painter()->EditTextSize(this, extent.cy);
+    FComboBoxArrowWidth = Painter()->ComboBoxArrowWidth(this, extent.cx);
   }
 }
 
-void TCustomqxBarControl::RepaintBar() {
-  if (HandleAllocated()) Invalidate();
+int TCustomqxBarControl::GetNormalItemHeight() { return Painter()->SubMenuControlNormalItemHeight(); }
+int TCustomqxBarControl::GetIconAreaSize() { return Painter()->GetIconAreaSize(this); }
+int TCustomqxBarControl::GetDefaultTextSize() { return Painter()->GetDefaultTextSize(GetCanvas()); }
+
+int TCustomqxBarControl::GetItemHeight(TqxBarItemControl*) { return FTextSize; }
+
+// --- item controls and layout ---------------------------------------------------------------------
+
+void TCustomqxBarControl::CreateItemControls() {
+  if (FState.Contains(bsCreatingControls) || FState.Contains(bsDestroyingControls)) return;
+  FState.Include(bsCreatingControls);
+  DoCreateItemControls();
+  FState.Exclude(bsCreatingControls);
 }
 
-void TCustomqxBarControl::HideAll(int) {
+void TCustomqxBarControl::DestroyItemControls() {
+  if (FState.Contains(bsCreatingControls) || FState.Contains(bsDestroyingControls)) return;
+  FState.Include(bsDestroyingControls);
+  DoDestroyItemControls();
+  FState.Exclude(bsDestroyingControls);
+}
+
+void TCustomqxBarControl::DoCreateItemControls() {
+  if (FItemLinks == nullptr) return;
+  for (int i = 0; i < FItemLinks->GetCanVisibleItemCount(); ++i)
+    FItemLinks->CanVisibleItemAt(i)->CreateControl();
+}
+
+void TCustomqxBarControl::DoDestroyItemControls() {
+  FClickedControl = nullptr;
+  if (FItemLinks == nullptr) return;
+  // Every link's control goes: hidden links may still hold one from before they were hidden.
+  for (int i = 0; i < FItemLinks->GetCount(); ++i) FItemLinks->LinkAt(i)->DestroyControl();
+}
+
+void TCustomqxBarControl::ForgetItemControl(TqxBarItemControl* AControl) {
+  if (FClickedControl == AControl) FClickedControl = nullptr;
+}
+
+void TCustomqxBarControl::RecreateItemControls() {
+  DestroyItemControls();
+  CreateItemControls();
+}
+
+void TCustomqxBarControl::UpdateBar(bool ARecreateControls) {
+  if (IsDestroying() || !HandleAllocated() || IsLocked()) return;
+  if (FState.Contains(bsCreatingControls) || FState.Contains(bsDestroyingControls) ||
+      FState.Contains(bsRepaintBar))
+    return;
+  FState.Include(bsRepaintBar);
+  TqxBarItemLink* selected = FSelectedLink;
+  DoUpdate(ARecreateControls);
+  FState.Exclude(bsRepaintBar);
+  if (selected != nullptr && selected->GetControl() != nullptr && FSelectedLink == nullptr)
+    SetKeySelectedControl(selected->GetControl());
+}
+
+void TCustomqxBarControl::DoUpdate(bool ARecreateControls) {
+  if (ARecreateControls) RecreateItemControls();
+  CalcLayout();
+  CalcViewInfo();
+  Invalidate();
+}
+
+void TCustomqxBarControl::CalcViewInfo() {
+  if (FViewInfo == nullptr) FViewInfo = GetViewInfoClass().Create(this);
+  if (FLockCount <= 0) FViewInfo->Calculate();
+}
+
+void TCustomqxBarControl::CalcItemsRect() {
+  TRect offsets;
+  GetItemsRectOffsets(offsets);
+  const TRect client = GetClientRect();
+  FItemsRect = TRect(client.Left + offsets.Left, client.Top + offsets.Top, client.Right - offsets.Right,
+                     client.Bottom - offsets.Bottom);
+}
+
+void TCustomqxBarControl::CalcItemRect(TqxBarItemLink* ALink, const TRect& AArea, TRect& ARect) {
+  ARect = TRect(AArea.Left, AArea.Top, AArea.Right, AArea.Top + GetItemHeight(ALink->GetControl()));
+  ARect.Offset(0, GetBeginGroupOffset(ALink));
+}
+
+void TCustomqxBarControl::CalcItemRectsFrom(int AFirstIndex, int& ABottom) {
+  ABottom = FVisibleItemsRect.Top;
+  for (int i = AFirstIndex; i < FItemLinks->GetVisibleItemCount(); ++i) {
+    TqxBarItemLink* link = FItemLinks->VisibleItemAt(i);
+    TRect area = FVisibleItemsRect;
+    area.Top = ABottom;
+    TRect rect;
+    CalcItemRect(link, area, rect);
+    if (rect.Bottom > FVisibleItemsRect.Bottom) break;
+    link->SetItemRect(rect);
+    ABottom = rect.Bottom;
+  }
+}
+
+void TCustomqxBarControl::CalcControls(int AMode, int AFirstIndex) {
+  FVisibleItemsRect = FItemsRect;
+  BeforeCalcControls();
+  if (FItemLinks != nullptr) {
+    FItemLinks->ClearItemRects();
+    if (AMode == 1) {
+      int bottom = 0;
+      CalcItemRectsFrom(AFirstIndex, bottom);
+    } else if (AMode == 0 || AMode == 2) {
+      CalcItemRectsDefault();
+    }
+  }
+  AfterCalcControls();
+}
+
+int TCustomqxBarControl::GetBeginGroupOffset(TqxBarItemLink* ALink) {
+  return ALink->GetBeginGroup() && FItemLinks->VisibleIndexOf(ALink) > 0 ? GetBeginGroupSize() : 0;
+}
+
+TRect TCustomqxBarControl::GetItemRect(TqxBarItemControl* AItem) {
+  return AItem != nullptr ? AItem->GetItemBounds() : TRect();
+}
+
+TqxBarItemControl* TCustomqxBarControl::ItemAtPos(const TPoint& APos) {
+  if (FViewInfo == nullptr || (IsCustomizing() && !IsDesigning())) return nullptr;
+  for (int i = 0; i < FViewInfo->ItemControlCount(); ++i) {
+    TqxBarItemControlViewInfo* info = FViewInfo->ItemControlViewInfoAt(i);
+    if (!info->GetBounds().Contains(APos)) continue;
+    if (IsCustomizing() && info->GetControl()->IgnoredWhileCustomizing()) return nullptr;
+    return info->GetControl();
+  }
+  return nullptr;
+}
+
+bool TCustomqxBarControl::HasItemControl(TqxBarItemControl* AControl) {
+  return AControl != nullptr && FItemLinks != nullptr && FItemLinks->IsControlExists(AControl);
+}
+
+// --- painting -------------------------------------------------------------------------------------
+
+bool TCustomqxBarControl::CanPaintItem(TqxBarItemControl* AControl) {
+  if (IsDestroying() || AControl == nullptr || Painter() == nullptr) return false;
+  TqxBarItemLink* link = AControl->GetItemLink();
+  if (link == nullptr || link->GetControl() == nullptr) return false;
+  if (FState.Contains(bsPaintItem) || IsLocked()) return false;
+  return FViewInfo != nullptr && FViewInfo->IsItemControlVisible(AControl);
+}
+
+void TCustomqxBarControl::PaintItem(TkxCanvas* ACanvas, TqxBarItemControl* AControl) {
+  FState.Include(bsPaintItem);
+  FBkBrush = GetToolbarBrush();
+  DrawItem(AControl, ACanvas, AControl->GetItemBounds());
+  FState.Exclude(bsPaintItem);
+}
+
+void TCustomqxBarControl::DrawItem(TqxBarItemControl* AControl, TkxCanvas* ACanvas, const TRect& ARect) {
+  HDC dc = ACanvas->GetHandle();
+  const int saved = SaveDC(dc);
+  const TRect bounds = AControl->GetItemBounds();
+  IntersectClipRect(dc, bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+  AControl->Paint(ACanvas, ARect, GetPaintType());
+  RestoreDC(dc, saved);
+}
+
+void TCustomqxBarControl::PaintItems() {
+  if (FViewInfo == nullptr) return;
+  TkxCanvas* canvas = GetCanvas();
+  for (int i = 0; i < FViewInfo->ItemControlCount(); ++i) {
+    TqxBarItemControl* control = FViewInfo->ItemControlViewInfoAt(i)->GetControl();
+    if (CanPaintItem(control)) PaintItem(canvas, control);
+    canvas->ExcludeClipRect(control->GetItemBounds());
+  }
+}
+
+void TCustomqxBarControl::InvalidateAll() {
+  if (HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 0, 0);
+  Invalidate();
+}
+
+void TCustomqxBarControl::RepaintAll() {
+  if (HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 0, 0);
+  Repaint();
+}
+
+// --- activity and closing -------------------------------------------------------------------------
+
+void TCustomqxBarControl::SetIsActive(bool AValue) {
+  if (TqxBarManager* manager = GetBarManager()) manager->HideHint();
+  if ((FIsActive != AValue && CanProcessMouse()) || (!AValue && IsCustomizing())) DoSetIsActive(AValue);
+}
+
+void TCustomqxBarControl::DoSetIsActive(bool AValue) {
+  if (AValue) {
+    FIsActive = true;
+    FPrevActiveBarControl = active_bar_control;
+    active_bar_control = this;
+    return;
+  }
+  FIsActive = false;
+  if (IsCustomizing())
+    FSelectedLink = nullptr;
+  else
+    SetKeySelectedControl(nullptr);
+  if (active_bar_control == this) active_bar_control = FPrevActiveBarControl;
+  if (active_bar_control != nullptr &&
+      (!qxBarIsLiveBarControl(active_bar_control) || !active_bar_control->FIsActive))
+    active_bar_control = nullptr;
+}
+
+void TCustomqxBarControl::HideAll(TqxBarCloseUpReason AReason) {
+  if (FState.Contains(bsHideAll)) return;
+  FCloseUpReason = AReason;
+  FState.Include(bsHideAll);
+  Guard guard(this);
+  DoHideAll(AReason);
+  if (guard.Alive()) FState.Exclude(bsHideAll);
+}
+
+void TCustomqxBarControl::DoHideAll(TqxBarCloseUpReason) {
+  Guard guard(this);
+  SetIsActive(false);
   if (active_bar_control == this) active_bar_control = nullptr;
-  if (FParentBar != nullptr) FParentBar->HideAll(0);
+  if (guard.Alive() && FParentBar != nullptr) FParentBar->HideAll(FCloseUpReason);
+}
+
+bool TCustomqxBarControl::IsInActiveChain() {
+  if (active_bar_control == nullptr) return true;
+  for (TCustomqxBarControl* bar = active_bar_control; bar != nullptr; bar = bar->FParentBar)
+    if (bar == this) return true;
+  return false;
 }
 
 bool TCustomqxBarControl::IsInActiveChain(HWND AWnd) {
   for (TCustomqxBarControl* bar = this; bar != nullptr; bar = bar->FParentBar)
-    if (bar->HandleAllocated() && (bar->GetHandle() == AWnd || IsChild(bar->GetHandle(), AWnd))) return true;
+    if (bar->IsOwnWindow(AWnd)) return true;
   return false;
+}
+
+bool TCustomqxBarControl::IsOwnWindow(HWND AWnd) {
+  if (!HandleAllocated() || AWnd == nullptr) return false;
+  if (GetHandle() == AWnd || IsChild(GetHandle(), AWnd)) return true;
+  if (FChildBar != nullptr && FChildBar->IsOwnWindow(AWnd)) return true;
+  TqxBarItemControl* selected = GetSelectedControl();
+  return selected != nullptr && selected->HasWindow() && selected->GetWindowHandle() == AWnd;
+}
+
+bool TCustomqxBarControl::IsParentOf(TCustomqxBarControl* ABarControl) {
+  for (TCustomqxBarControl* bar = ABarControl != nullptr ? ABarControl->FParentBar : nullptr; bar != nullptr;
+       bar = bar->FParentBar)
+    if (bar == this) return true;
+  return false;
+}
+
+bool TCustomqxBarControl::CanBeHidden() {
+  TqxBarItemControl* selected = GetSelectedControl();
+  if (selected != nullptr && !selected->CanBeHidden()) return false;
+  return FChildBar == nullptr || FChildBar->CanBeHidden();
+}
+
+bool TCustomqxBarControl::CanDeactivateTo(TqxBarManager* AManager, HWND) {
+  TqxBarItemControl* selected = GetSelectedControl();
+  return selected == nullptr || selected->CanDeactivateTo(AManager);
+}
+
+bool TCustomqxBarControl::CanProcessMouse() {
+  return Application->GetActive() || (HandleAllocated() && IsWindowEnabled(GetHandle())) || IsCustomizing();
+}
+
+void TCustomqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
+  SetKeySelectedControl(ASelectedItem);
+  SetIsActive(true);
+}
+
+void TCustomqxBarControl::DoBarLostFocus() {
+  SetKeySelectedControl(nullptr);
+  SetIsActive(false);
+}
+
+void TCustomqxBarControl::BarLostFocus() {
+  if (IsFocused()) DoBarLostFocus();
+}
+
+void TCustomqxBarControl::ReturnFocus() {
+  TqxBarManager* manager = GetBarManager();
+  TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
+  if (form != nullptr && form->HandleAllocated() && IsWindowVisible(form->GetHandle()))
+    ::SetFocus(form->GetHandle());
+  else if (HandleAllocated())
+    ::SetFocus(GetWindow(GetHandle(), GW_HWNDNEXT));
+}
+
+// --- selection ------------------------------------------------------------------------------------
+
+void TCustomqxBarControl::SetSelectedControl(TqxBarItemControl* AControl) {
+  TqxBarItemControl* old = GetSelectedControl();
+  if (old == AControl && (AControl != nullptr || FSelectedLink == nullptr)) return;
+  FSelectedLink = AControl != nullptr ? AControl->GetItemLink() : nullptr;
+  if (BehaviorOptions().Contains(bboMouseCantUnselectNavigationItem)) FIsDowned = false;
+  if (old != nullptr) InvalidateItemControl(old);
+  if (AControl != nullptr) InvalidateItemControl(AControl);
+  TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr && (AControl != nullptr || Kind() == bkSubMenu || FMarkState == msNone))
+    manager->ActivateHint(true, String(), AControl);
+  String hint;
+  if (AControl != nullptr && AControl->GetItem() != nullptr &&
+      (AControl->GetEnabled() || manager == nullptr || manager->GetShowHintForDisabledItems()))
+    hint = long_hint(AControl->GetItem()->GetHint());
+  SetHint(hint);
+}
+
+void TCustomqxBarControl::SetKeySelectedControl(TqxBarItemControl* AControl) {
+  if (!HandleAllocated() || IsDestroying() || AControl == GetSelectedControl()) return;
+  Guard guard(this);
+  TqxBarItemControl* old = GetSelectedControl();
+  if (old != nullptr && old->IsActive()) old->Deactivate(true);
+  if (!guard.Alive()) return;
+  if (AControl != nullptr) AControl->SetSelectedByMouse(false);
+  SetSelectedControl(AControl);
+  if (guard.Alive()) AfterKeySelect(AControl);
+}
+
+void TCustomqxBarControl::SetMouseSelectedControl(TqxBarItemControl* AControl) {
+  if (!HandleAllocated() || IsDestroying() || AControl == GetSelectedControl()) return;
+  TqxBarItemControl* old = GetSelectedControl();
+  if (old != nullptr && old->HasWindow() && old->GetWindowHandle() != nullptr &&
+      GetFocus() == old->GetWindowHandle())
+    return;
+  Guard guard(this);
+  if (old != nullptr && old->IsActive()) old->Deactivate(false);
+  if (!guard.Alive()) return;
+  if (AControl != nullptr) AControl->SetSelectedByMouse(true);
+  SetSelectedControl(AControl);
+  if (!guard.Alive()) return;
+  if (TqxBarItemControl* selected = GetSelectedControl()) {
+    selected->SetShowAnimation(true);
+    selected->Activate(false, true);
+  }
+}
+
+void TCustomqxBarControl::SelectAndClick(TqxBarItemControl* AControl, bool ANoClick) {
+  SetKeySelectedControl(AControl);
+  if (!ANoClick && HandleAllocated()) SendMessageW(GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+}
+
+void TCustomqxBarControl::PressItemControl(TqxBarItemControl* AControl) {
+  if (AControl == nullptr || !AControl->GetEnabled() || !AControl->WantsMouse()) return;
+  Guard guard(this);
+  SetKeySelectedControl(AControl);
+  if (!guard.Alive()) return;
+  if (TqxBarManager* manager = GetBarManager()) manager->HideHint();
+  TqxBarItemControl* selected = GetSelectedControl();
+  if (selected == nullptr) return;
+  selected->SetShowAnimation(true);
+  if (selected->HasWindow()) BeforeWindowedItemPress(selected);
+  FClickedControl = selected;
+  selected->Press(true, 0);
+  if (guard.Alive() && HasItemControl(selected)) selected->SetShowAnimation(false);
+}
+
+// --- keyboard -------------------------------------------------------------------------------------
+
+TqxBarItemLink* TCustomqxBarControl::FindLinkByAccel(WORD AKey, TShiftState AShift,
+                                                     TqxBarItemLink* AStartLink) {
+  return FItemLinks != nullptr ? FItemLinks->FindLinkByAccelerator(AKey, AShift, AStartLink) : nullptr;
+}
+
+TqxBarItemLink* TCustomqxBarControl::GetAcceleratedLink(WORD AKey, TShiftState AShift, bool& AIsUnique,
+                                                        TqxBarItemLink* AStartLink) {
+  AIsUnique = false;
+  TqxBarItemLink* link = FindLinkByAccel(AKey, AShift, AStartLink);
+  if (link == nullptr || link->GetItem() == nullptr || !link->GetItem()->GetEnabled()) return nullptr;
+  AIsUnique = FindLinkByAccel(AKey, AShift, link) == link;
+  return link;
+}
+
+void TCustomqxBarControl::KeyDownDefault(TMessage& AMessage) {
+  if (AMessage.WParam != VK_RETURN) return;
+  if (TqxBarItemControl* selected = GetSelectedControl()) selected->Trigger(false, 0);
+}
+
+void TCustomqxBarControl::HandleWmKeyDown(TMessage& AMessage) {
+  Guard guard(this);
+  TCustomControl::WndProc(AMessage);
+  if (!guard.Alive() || active_bar_control == nullptr || FItemLinks == nullptr) return;
+  WORD key = static_cast<WORD>(AMessage.WParam);
+  if (IsRealVertical()) {
+    switch (key) {
+    case VK_LEFT:
+      key = VK_UP;
+      break;
+    case VK_UP:
+      key = VK_LEFT;
+      break;
+    case VK_RIGHT:
+      key = VK_DOWN;
+      break;
+    case VK_DOWN:
+      key = VK_RIGHT;
+      break;
+    }
+  }
+  if (Kind() == bkSubMenu) {
+    switch (key) {
+    case VK_UP:
+      key = VK_LEFT;
+      break;
+    case VK_DOWN:
+      key = VK_RIGHT;
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      key = 0;
+      break;
+    }
+  }
+  AMessage.WParam = key;
+  const TShiftState shift = KeyboardStateToShiftState();
+  TqxBarItemLink* selected = FSelectedLink;
+  auto key_select = [this](TqxBarItemLink* ALink) {
+    SetKeySelectedControl(ALink != nullptr ? ALink->GetControl() : nullptr);
+  };
+  if (key == VK_TAB) {
+    if (shift.Contains(ssCtrl)) {
+      SelectNextBar(!shift.Contains(ssShift));
+      return;
+    }
+    key = shift.Contains(ssShift) ? VK_LEFT : VK_RIGHT;
+    key_select(selected != nullptr
+                   ? (key == VK_RIGHT ? FItemLinks->Next(selected) : FItemLinks->Prev(selected))
+                   : FItemLinks->First());
+    if (!guard.Alive()) return;
+    TqxBarItemControl* control = GetSelectedControl();
+    if (control != nullptr && control->HasWindow()) control->Trigger(false, 0);
+    return;
+  }
+  switch (key) {
+  case VK_END:
+    key_select(FItemLinks->Last());
+    break;
+  case VK_HOME:
+    key_select(FItemLinks->First());
+    break;
+  case VK_LEFT:
+  case VK_RIGHT:
+    key_select(selected != nullptr
+                   ? (key == VK_RIGHT ? FItemLinks->Next(selected) : FItemLinks->Prev(selected))
+                   : FItemLinks->First());
+    break;
+  case VK_F10:
+  case VK_MENU: {
+    TqxBarManager* manager = GetBarManager();
+    if (key == VK_F10 && (manager == nullptr || !manager->GetUseF10ForMenu())) break;
+    AMessage.WParam = 0;
+    HideAll(bcrCancel);
+    return;
+  }
+  default:
+    if (key != 0 && qxBarKeyProducesPrintableChar(key)) {
+      bool unique = false;
+      if (TqxBarItemLink* link = GetAcceleratedLink(
+              key, KeyDataToShiftState(static_cast<LONG>(AMessage.LParam)), unique, selected))
+        if (link->GetControl() != nullptr) SelectAndClick(link->GetControl(), !unique);
+    }
+  }
+  if (!guard.Alive() || active_bar_control == nullptr) return;
+  TqxBarItemControl* control = GetSelectedControl();
+  if (control != nullptr && control->GetEnabled() && control->WantsKey(key)) {
+    WORD k = key;
+    control->KeyDown(k, shift);
+    return;
+  }
+  KeyDownDefault(AMessage);
+}
+
+void TCustomqxBarControl::SelectNextBar(bool) {
+  // Cycling across toolbars belongs to the toolbar window.
+}
+
+// --- mouse ----------------------------------------------------------------------------------------
+
+bool TCustomqxBarControl::IsMouseIgnored(bool ACheckUnmoved) {
+  if (IsCustomizing() || !HandleAllocated() || !IsWindowVisible(GetHandle())) return true;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (ACheckUnmoved && TPoint(cursor) == FLastMousePos) return true;
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  return !PtInRect(&window, cursor);
+}
+
+void TCustomqxBarControl::TrackMouseOverLink(TqxBarItemLink* ALink, const TPoint& APoint,
+                                             TShiftState AShift) {
+  if (ALink != FPrevTrackedLink) {
+    if (FPrevTrackedLink != nullptr && FPrevTrackedLink->GetControl() != nullptr)
+      FPrevTrackedLink->GetControl()->MouseLeave();
+    FPrevTrackedLink = ALink;
+    if (ALink != nullptr && ALink->GetControl() != nullptr)
+      ALink->GetControl()->MouseEnter(AShift, APoint.X, APoint.Y);
+  }
+  if (ALink != nullptr && ALink->GetControl() != nullptr)
+    ALink->GetControl()->MouseMove(AShift, APoint.X, APoint.Y);
+}
+
+void TCustomqxBarControl::SetViewState(TqxBarViewState AState) {
+  if (IsCustomizing() || FViewState == AState) return;
+  const TqxBarViewState old = FViewState;
+  FViewState = AState;
+  ViewStateChanged(old);
+}
+
+void TCustomqxBarControl::MouseEnterBar(TShiftState AShift, const TPoint& APoint,
+                                        TqxBarItemControl* AControl) {
+  TRect bounds;
+  GetMouseTrackingBounds(bounds);
+  StartMouseTracking(nullptr, bounds, static_cast<IkxMouseTrackingCaller2*>(this));
+  TrackMouseOverLink(AControl != nullptr ? AControl->GetItemLink() : nullptr, APoint, AShift);
+  SetViewState(bvsHot);
+}
+
+void TCustomqxBarControl::MouseLeaveBar() {
+  SetViewState(bvsNormal);
+  TrackMouseOverLink(nullptr, TPoint(), TShiftState());
+  if (FMarkState == msSelected) FMarkState = msNone;
+  TqxBarItemControl* selected = GetSelectedControl();
+  if (FClickedControl == nullptr && selected != nullptr && !IsCustomizing()) SetMouseSelectedControl(nullptr);
+}
+
+void TCustomqxBarControl::BarMouseLeave() {
+  FLastMousePos = TPoint(-1, -1);
+  StopMouseTracking(static_cast<IkxMouseTrackingCaller2*>(this));
+  MouseLeaveBar();
+}
+
+bool TCustomqxBarControl::IsTrackingPointInside(const TPoint& APoint) {
+  if (!HandleAllocated()) return false;
+  const TPoint screen = ClientToScreen(APoint);
+  if (IsFocused()) {
+    TRect bounds;
+    GetMouseTrackingBounds(bounds);
+    return bounds.Contains(screen);
+  }
+  return WindowFromPoint(POINT{screen.X, screen.Y}) == GetHandle() || ItemAtPos(APoint) != nullptr;
+}
+
+void TCustomqxBarControl::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  Guard guard(this);
+  TCustomControl::MouseDown(AButton, AShift, X, Y);
+  if (!guard.Alive()) return;
+  const TPoint point(X, Y);
+  TqxBarItemControl* control = ItemAtPos(point);
+  if ((FLastMousePos == TPoint(-1, -1) ||
+       !IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(this))) &&
+      !IsCustomizing())
+    MouseEnterBar(AShift, point, control);
+  if (!guard.Alive()) return;
+  TqxBarItemControl* selected = GetSelectedControl();
+  if (AShift.Contains(ssDouble) && selected != nullptr && control == selected &&
+      selected->HandlesDblClick()) {
+    selected->DblClick();
+    return;
+  }
+  // A double click that nothing takes as such is a press.
+  switch (FCurrentMessage.Msg) {
+  case WM_LBUTTONDBLCLK:
+    FCurrentMessage.Msg = WM_LBUTTONDOWN;
+    break;
+  case WM_RBUTTONDBLCLK:
+    FCurrentMessage.Msg = WM_RBUTTONDOWN;
+    break;
+  case WM_MBUTTONDBLCLK:
+    FCurrentMessage.Msg = WM_MBUTTONDOWN;
+    break;
+  }
+  MouseDownDispatch(AButton, AShift - TShiftState{ssDouble}, GetClientRect().Contains(point), control, point);
+}
+
+void TCustomqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient,
+                                            TqxBarItemControl* AControl, const TPoint& APoint) {
+  Guard guard(this);
+  if (AControl != nullptr && !IsMouseIgnored(false)) AControl->MouseDown(AButton, AShift, APoint.X, APoint.Y);
+  if (!guard.Alive()) return;
+  TqxBarItemControl* previous = GetSelectedControl();
+  if (AButton == mbLeft) LeftMouseDown(AShift, APoint, AInClient, previous, AControl);
+  if (AButton == mbRight) RightMouseDown(AShift, APoint, AInClient, previous, AControl);
+}
+
+void TCustomqxBarControl::LeftMouseDown(TShiftState, const TPoint&, bool, TqxBarItemControl*,
+                                        TqxBarItemControl* AControl) {
+  if (!IsCustomizing()) PressItemControl(AControl);
+}
+
+void TCustomqxBarControl::RightMouseDown(TShiftState, const TPoint&, bool, TqxBarItemControl* APrevSelected,
+                                         TqxBarItemControl* AControl) {
+  if (AControl != APrevSelected) BarLostFocus();
+}
+
+bool TCustomqxBarControl::CanShowCustomizePopup(bool AOnMouseDown) {
+  const bool first = !BehaviorOptions().Contains(bboItemCustomizePopup) || IsCustomizing();
+  return AOnMouseDown ? first : BehaviorOptions().Contains(bboItemCustomizePopup) && !first;
+}
+
+void TCustomqxBarControl::MouseMove(TShiftState AShift, int X, int Y) {
+  TCustomControl::MouseMove(AShift, X, Y);
+  if (IsDestroying()) return;
+  const TPoint point(X, Y);
+  if (FDragDown) {
+    const int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
+    const TRect drag(FDragPoint.X - cx / 2, FDragPoint.Y - cy / 2, FDragPoint.X + cx / 2 + 1,
+                     FDragPoint.Y + cy / 2 + 1);
+    if (!drag.Contains(point)) {
+      FDragDown = false;
+      ReleaseCapture();
+    }
+    return;
+  }
+  TqxBarItemControl* control = ItemAtPos(point);
+  Guard guard(this);
+  if (FLastMousePos == TPoint(-1, -1) && !IsMouseIgnored(true)) MouseEnterBar(AShift, point, control);
+  if (guard.Alive()) MouseMoveDefault(AShift, point, control);
+}
+
+void TCustomqxBarControl::MouseMoveDefault(TShiftState AShift, const TPoint& APoint,
+                                           TqxBarItemControl* AControl) {
+  if (IsMouseIgnored(true)) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  FLastMousePos = TPoint(cursor);
+  Guard guard(this);
+  TrackMouseOverLink(AControl != nullptr ? AControl->GetItemLink() : nullptr, APoint, AShift);
+  if (!guard.Alive()) return;
+  TqxBarItemControl* selected = GetSelectedControl();
+  if (selected != nullptr && selected->HasWindow() && selected->GetWindowHandle() != nullptr &&
+      GetFocus() == selected->GetWindowHandle())
+    return;
+  TqxBarItemControl* control = AControl != nullptr && AControl->CanSelect() ? AControl : nullptr;
+  if (CanSelectOnMouseMove(APoint, control) && FClickedControl == nullptr &&
+      (control != nullptr || FChildBar == nullptr))
+    SetMouseSelectedControl(control);
+}
+
+void TCustomqxBarControl::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  Guard guard(this);
+  TCustomControl::MouseUp(AButton, AShift, X, Y);
+  if (!guard.Alive()) return;
+  const TPoint point(X, Y);
+  MouseUpDispatch(AButton, AShift, GetClientRect().Contains(point), ItemAtPos(point), point);
+}
+
+void TCustomqxBarControl::MouseUpDispatch(TMouseButton AButton, TShiftState AShift, bool,
+                                          TqxBarItemControl* AControl, const TPoint& APoint) {
+  if (IsMouseIgnored(false)) return;
+  if (AControl != nullptr) AControl->MouseUp(AButton, AShift, APoint.X, APoint.Y);
+}
+
+void TCustomqxBarControl::LButtonUpDefault(TMessage& AMessage) {
+  if (FDragDown) {
+    FDragDown = false;
+    ReleaseCapture();
+    return;
+  }
+  const bool captured = FClickedControl != nullptr;
+  FClickedControl = nullptr;
+  if (captured) ReleaseCapture();
+  const TPoint point(GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam));
+  Guard guard(this);
+  if (GetClientRect().Contains(point) && FIsActive) {
+    TqxBarItemControl* control = ItemAtPos(point);
+    if (control != nullptr && !IsCustomizing() && control->WantsMouse()) {
+      if (control->GetEnabled() && control == GetSelectedControl()) {
+        if (control->HasWindow() && control->GetWindowHandle() != nullptr)
+          SendMessageW(control->GetWindowHandle(), WM_LBUTTONUP, AMessage.WParam, AMessage.LParam);
+        // The click may free the bar.
+        control->PerformClick(true);
+      }
+    }
+  }
+  if (captured && guard.Alive() && qxBarIsLiveBarControl(this) && FIsActive) HideAll(bcrCancel);
+}
+
+// --- window procedure -----------------------------------------------------------------------------
+
+void TCustomqxBarControl::HandleWmSetFocus(TMessage& AMessage) {
+  TqxBarItemControl* selected = GetSelectedControl();
+  if (selected != nullptr && selected->HasWindow()) {
+    TCustomControl::WndProc(AMessage);
+    return;
+  }
+  ReturnFocus();
+}
+
+void TCustomqxBarControl::WndProc(TMessage& AMessage) {
+  const UINT message = AMessage.Msg;
+  if (is_mouse_message(message) && !IsInActiveChain()) return;
+  Guard guard(this);
+  switch (message) {
+  case WM_SETFOCUS:
+    HandleWmSetFocus(AMessage);
+    return;
+  case WM_KILLFOCUS:
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive() && AMessage.WParam == 0) HideAll(bcrCancel);
+    return;
+  case WM_NCACTIVATE:
+    if (AMessage.WParam != 0 && !IsCustomizing() && HandleAllocated() && GetParent() != nullptr)
+      SendMessageW(::GetParent(GetHandle()), WM_NCACTIVATE, 1, 0);
+    AMessage.WParam = 1;
+    break;
+  case WM_MOUSEACTIVATE:
+    AMessage.Result = MA_NOACTIVATE;
+    return;
+  case WM_ERASEBKGND:
+    AMessage.Result = 1;
+    return;
+  case WM_KEYDOWN:
+    HandleWmKeyDown(AMessage);
+    return;
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+  case WM_RBUTTONDOWN:
+  case WM_RBUTTONDBLCLK:
+  case WM_MBUTTONDOWN:
+  case WM_MBUTTONDBLCLK:
+    if (FIgnoreMouseClick && (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)) return;
+    FCurrentMessage = AMessage;
+    break;
+  case WM_LBUTTONUP:
+    if (FIgnoreMouseClick) {
+      FIgnoreMouseClick = false;
+      return;
+    }
+    FCurrentMessage = AMessage;
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive()) LButtonUpDefault(AMessage);
+    return;
+  case WM_CANCELMODE:
+    FClickedControl = nullptr;
+    break;
+  case WM_DESTROY:
+    if (!IsDestroying()) HandleWindowLost();
+    break;
+  case WM_CLOSE:
+    if (TqxBarManager* manager = GetBarManager())
+      if (TCustomForm* form = manager->GetMainForm(); form != nullptr && form->HandleAllocated())
+        PostMessageW(form->GetHandle(), WM_CLOSE, 0, 0);
+    return;
+  case WM_PAINT:
+    if (IsDestroying()) return;
+    break;
+  case WM_QXBAR_REPAINTBAR:
+    RepaintBar();
+    return;
+  default:
+    break;
+  }
+  TCustomControl::WndProc(AMessage);
 }

@@ -1,52 +1,307 @@
 #pragma once
 // The base of every bar window (toolbar, menu bar, drop-down and pop-up menu): it shows the item
-// controls of one link list.
+// controls of one link list, lays them out through its view info, paints them through the bar
+// painter, and turns the mouse and the keys into selection, clicks and the closing of the whole
+// chain of open bars. Its owner is its bar manager.
 
+#include <vector>
+
+#include "bars/qxBarControlTypes.h"
+#include "bars/qxBarItemControl.h"
+#include "controls/kxControlsMouse.h"
+#include "controls/qxCustomHint.h"
 #include "platform/framework/Controls.h"
 
 class TqxBarItemLink;
 class TqxBarItemLinks;
-class TqxBarItemControl;
 class TqxBarManager;
+class TqxBarPainter;
+class TqxDockControl;
+class TkxCanvas;
+class TCustomqxBarControl;
 
-class TCustomqxBarControl : public TCustomControl {
+KX_ENUM(TqxBarItemSeparatorKind, skHorizontal, skVertical);
+
+struct TqxBarItemSeparatorData {
+  TqxBarItemControl* AssociatedItemControl = nullptr;
+  TRect Bounds{};
+  TqxBarItemSeparatorKind Kind = skHorizontal;
+};
+
+// The layout result: the laid-out item controls in layout order and the separators between them.
+class TCustomqxBarControlViewInfo : public TObject {
+  KX_CLASS(TCustomqxBarControlViewInfo, TObject)
+  using TCreateArgs = std::tuple<TCustomqxBarControl*>;
+  explicit TCustomqxBarControlViewInfo(TCustomqxBarControl* ABarControl) : FBarControl(ABarControl) {}
+  ~TCustomqxBarControlViewInfo() override;
+  // The base only empties both lists; descendants fill them.
+  virtual void Calculate();
+  int GetItemControlIndex(TqxBarItemControl* AItemControl) const;
+  bool IsItemControlVisible(TqxBarItemControl* AItemControl) const {
+    return GetItemControlIndex(AItemControl) >= 0;
+  }
+  bool IsAssociatedWithSeparator(TqxBarItemControl* AItemControl, int& ASeparatorIndex) const;
+  int ItemControlCount() const { return static_cast<int>(FItemControlViewInfos.size()); }
+  TqxBarItemControlViewInfo* ItemControlViewInfoAt(int AIndex) const { return FItemControlViewInfos[AIndex]; }
+  int SeparatorCount() const { return static_cast<int>(FSeparatorsData.size()); }
+  const TqxBarItemSeparatorData& SeparatorInfoAt(int AIndex) const { return FSeparatorsData[AIndex]; }
+  void AppendItemControlViewInfo(TqxBarItemControlViewInfo* AViewInfo) {
+    FItemControlViewInfos.push_back(AViewInfo);
+  }
+  void AppendSeparatorInfo(const TRect& ABounds, TqxBarItemSeparatorKind AKind,
+                           TqxBarItemControl* AAssociatedItemControl);
+  // An item control's view info leaves the layout as it goes.
+  void DropItemControlViewInfo(TqxBarItemControlViewInfo* AViewInfo);
+  TCustomqxBarControl* GetBarControl() const { return FBarControl; }
+
+private:
+  std::vector<TqxBarItemControlViewInfo*> FItemControlViewInfos;
+  std::vector<TqxBarItemSeparatorData> FSeparatorsData;
+  TCustomqxBarControl* FBarControl;
+};
+using TCustomqxBarControlViewInfoClass = TClassOf<TCustomqxBarControlViewInfo>;
+
+// The program's private message that makes a bar rebuild its controls and repaint.
+constexpr UINT WM_QXBAR_REPAINTBAR = 0x80C8;
+
+class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, public IkxMouseTrackingCaller2 {
   KX_CLASS(TCustomqxBarControl, TCustomControl)
   using TCreateArgs = std::tuple<TComponent*>;
   explicit TCustomqxBarControl(TComponent* AOwner);
   ~TCustomqxBarControl() override;
+  void BeforeDestruction() override;
 
-  TqxBarManager* GetBarManager() const { return FBarManager; }
-  void SetBarManager(TqxBarManager* AValue) { FBarManager = AValue; }
+  // IqxManagedObject
+  IqxManager* GetManager() override;
+  // IkxMouseTrackingCaller2
+  void MouseLeave() override { BarMouseLeave(); }
+  bool IsPointInCaller(const TPoint& P) override { return IsTrackingPointInside(P); }
+
+  // The owner when it is a manager, else the manager of the links shown.
+  TqxBarManager* GetBarManager() const;
   TqxBarItemLinks* GetItemLinks() const { return FItemLinks; }
   virtual void SetItemLinks(TqxBarItemLinks* AValue) { FItemLinks = AValue; }
   TCustomqxBarControl* GetParentBar() const { return FParentBar; }
   void SetParentBar(TCustomqxBarControl* AValue) { FParentBar = AValue; }
+  TCustomqxBarControl* GetChildBar() const { return FChildBar; }
+  void SetChildBar(TCustomqxBarControl* AValue) { FChildBar = AValue; }
   TqxBarItemLink* GetSelectedLink() const { return FSelectedLink; }
   void SetSelectedLink(TqxBarItemLink* AValue) { FSelectedLink = AValue; }
+  TqxBarItemControl* GetSelectedControl() const;
   TqxBarItemLink* GetPrevTrackedLink() const { return FPrevTrackedLink; }
   void SetPrevTrackedLink(TqxBarItemLink* AValue) { FPrevTrackedLink = AValue; }
-  bool IsDestroying() const { return GetComponentState().Contains(csDestroying); }
+  TqxBarStates GetState() const { return FState; }
+  bool IsDestroying() const {
+    return FState.Contains(bsDestroying) || GetComponentState().Contains(csDestroying);
+  }
+  TCustomqxBarControlViewInfo* GetViewInfo() const { return FViewInfo; }
+  // A temporary screen canvas until the window exists.
+  TkxCanvas* GetCanvas();
+  TqxBarPainter* Painter();
+  TqxDockControl* GetDockControl() const { return FDockControl; }
+  TqxBarDockingStyle GetDockingStyle() const { return FDockingStyle; }
+  virtual void SetDockingStyle(TqxBarDockingStyle AStyle);
+  TqxBarCloseUpReason GetCloseUpReason() const { return FCloseUpReason; }
+  TqxBarViewState GetViewState() const { return FViewState; }
+  const TRect& GetOwnerBounds() const { return FOwnerBounds; }
+  void SetOwnerBounds(const TRect& AValue) { FOwnerBounds = AValue; }
+  TPoint GetLastMousePos() const { return FLastMousePos; }
+  bool GetIsActive() const { return FIsActive; }
+  void SetIsActive(bool AValue);
+  bool IsCustomizing();
+  bool IsFocused();
+
+  // Metrics (CalcMetrics).
+  int FTextSize = 0;
+  int FEditTextSize = 0;
+  int FMarkSize = 0;
+  int FMenuArrowHeight = 0;
+  int FMenuArrowWidth = 0;
+  int FComboBoxArrowWidth = 0;
+  int FIconAreaSize = 0;
+  double FRatio = 1;
+  // The brush of the item being painted.
+  HBRUSH FBkBrush = nullptr;
+
+  // --- the chain, selection and clicks -------------------------------------------------------
+  virtual void HideAll(TqxBarCloseUpReason AReason);
+  void HideAllByEscape() { HideAll(bcrEscape); }
+  // No bar is active, or this one is the active bar or lies on the chain of parents from it.
+  bool IsInActiveChain();
+  // AWnd belongs to this bar or to one of its parent bars.
+  bool IsInActiveChain(HWND AWnd);
+  bool IsOwnWindow(HWND AWnd);
+  bool IsParentOf(TCustomqxBarControl* ABarControl);
+  bool HasItemControl(TqxBarItemControl* AControl);
+  void SetKeySelectedControl(TqxBarItemControl* AControl);
+  void SetMouseSelectedControl(TqxBarItemControl* AControl);
+  void SelectAndClick(TqxBarItemControl* AControl, bool ANoClick);
+  TqxBarItemControl* ItemAtPos(const TPoint& APos);
+  TRect GetItemRect(TqxBarItemControl* AItem);
+  bool IsTrackingPointInside(const TPoint& APoint);
+  void BarMouseLeave();
+  void BarGetFocus(TqxBarItemControl* ASelectedItem) { DoBarGetFocus(ASelectedItem); }
+  void BarLostFocus();
+  bool CanBeHidden();
+  bool CanDeactivateTo(TqxBarManager* AManager, HWND AWnd);
+  // An item control going away: the bar stops pointing at it.
+  void ForgetItemControl(TqxBarItemControl* AControl);
+
+  // --- layout and painting -----------------------------------------------------------------
+  void CreateItemControls();
+  void DestroyItemControls();
+  void RecreateItemControls();
+  void UpdateBar(bool ARecreateControls);
+  virtual void RepaintBar() { UpdateBar(true); }
+  void CalcViewInfo();
+  void CalcControls(int AMode, int AFirstIndex = 0);
+  void LockUpdate() { ++FLockCount; }
+  void UnlockUpdate() { --FLockCount; }
+  bool IsLocked();
+  void InvalidateAll();
+  void RepaintAll();
+  void PaintItem(TkxCanvas* ACanvas, TqxBarItemControl* AControl);
+  void PaintItems();
+  virtual bool HasCustomBackground();
+  virtual bool HasBackgroundImage();
+  // The background of ARect; with AFlag ARect is in client coordinates.
+  virtual void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) = 0;
+  virtual TqxBarKind Kind() = 0;
   virtual bool IsVertical() { return false; }
+  virtual bool IsRealVertical() { return false; }
   // Menus show a separator line where a link begins a group; some bars show none.
   virtual bool ShowsGroupSeparators() { return true; }
   // A link entered or left the shown recent items.
   virtual void RecentItemsChanged() {}
-  virtual void RepaintBar();
-  // Closes the menus of the chain this bar belongs to; AReason says why (1: a click elsewhere).
-  virtual void HideAll(int AReason);
   // The mouse moved over one of the bar's child windows (AClientPoint in the bar's coordinates).
   void MouseMoveOverChild(const TPoint& AClientPoint) {
     MouseMove(KeyboardStateToShiftState(), AClientPoint.X, AClientPoint.Y);
   }
-  // The bar is this one or lies on its chain of parent bars.
-  bool IsInActiveChain(HWND AWnd);
+  virtual TqxBarBehaviorOptions BehaviorOptions();
+  HBRUSH GetToolbarBrush();
+  HBRUSH GetToolbarDownedBrush();
+  HBRUSH GetToolbarDownedSelBrush();
+  HBRUSH GetToolbarSelBrush();
+  TqxBarMarkState GetMarkState() const { return FMarkState; }
+  virtual int GetItemHeight(TqxBarItemControl* AControl);
+  virtual TqxBarPaintType GetPaintType() { return IsVertical() ? ptVert : ptHorz; }
+  TFont* GetEditFont();
+  const TRect& GetItemsRect() const { return FItemsRect; }
 
-private:
-  TqxBarManager* FBarManager = nullptr;
-  TqxBarItemLinks* FItemLinks = nullptr;
-  TCustomqxBarControl* FParentBar = nullptr;
+  // Fired while the control is destroyed.
+  TNotifyEvent OnDestroy;
+
+protected:
+  void WndProc(TMessage& AMessage) override;
+  void CreateWindowHandle(const TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void DestroyWindowHandle() override;
+  void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void MouseMove(TShiftState AShift, int X, int Y) override;
+  void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+
+  virtual void CalcLayout() { CalcItemsRect(); }
+  virtual void CalcMetrics();
+  virtual void CalcItemsRect();
+  virtual void CalcItemRect(TqxBarItemLink* ALink, const TRect& AArea, TRect& ARect);
+  virtual void CalcItemRectsFrom(int AFirstIndex, int& ABottom);
+  virtual void CalcItemRectsDefault() {}
+  virtual void BeforeCalcControls() {}
+  virtual void AfterCalcControls() {}
+  virtual void DoCreateItemControls();
+  virtual void DoDestroyItemControls();
+  virtual void KeyDownDefault(TMessage& AMessage);
+  virtual void LButtonUpDefault(TMessage& AMessage);
+  virtual bool CanProcessMouse();
+  virtual bool CanPaintItem(TqxBarItemControl* AControl);
+  virtual bool IsDesigning();
+  virtual bool CanSelectOnMouseMove(const TPoint&, TqxBarItemControl*) { return true; }
+  bool IsInactive() { return !FIsActive; }
+  virtual bool CanShowCustomizePopup(bool AOnMouseDown);
+  virtual void DoBarGetFocus(TqxBarItemControl* ASelectedItem);
+  virtual void DoBarLostFocus();
+  virtual void MouseEnterBar(TShiftState AShift, const TPoint& APoint, TqxBarItemControl* AControl);
+  virtual void MouseDownDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient,
+                                 TqxBarItemControl* AControl, const TPoint& APoint);
+  virtual void MouseLeaveBar();
+  virtual void MouseMoveDefault(TShiftState AShift, const TPoint& APoint, TqxBarItemControl* AControl);
+  virtual void MouseUpDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient,
+                               TqxBarItemControl* AControl, const TPoint& APoint);
+  virtual void LeftMouseDown(TShiftState AShift, const TPoint& APoint, bool AInClient,
+                             TqxBarItemControl* APrevSelected, TqxBarItemControl* AControl);
+  virtual void RightMouseDown(TShiftState AShift, const TPoint& APoint, bool AInClient,
+                              TqxBarItemControl* APrevSelected, TqxBarItemControl* AControl);
+  virtual void DoDestroy();
+  virtual void ReturnFocus();
+  virtual void DoHideAll(TqxBarCloseUpReason AReason);
+  virtual void DrawItem(TqxBarItemControl* AControl, TkxCanvas* ACanvas, const TRect& ARect);
+  virtual void DoUpdate(bool ARecreateControls);
+  virtual void DoSetIsActive(bool AValue);
+  virtual TqxBarItemLink* FindLinkByAccel(WORD AKey, TShiftState AShift, TqxBarItemLink* AStartLink);
+  TqxBarItemLink* GetAcceleratedLink(WORD AKey, TShiftState AShift, bool& AIsUnique,
+                                     TqxBarItemLink* AStartLink);
+  virtual void PressItemControl(TqxBarItemControl* AControl);
+  virtual TCustomqxBarControlViewInfoClass GetViewInfoClass() = 0;
+  virtual int GetBeginGroupSize() = 0;
+  virtual int GetBeginGroupOffset(TqxBarItemLink* ALink);
+  virtual void ItemControlBounds(TqxBarItemControl* AControl, TRect& ARect) { ARect = GetItemRect(AControl); }
+  virtual void GetItemsRectOffsets(TRect& ARect) { ARect = TRect(); }
+  virtual int GetNormalItemHeight();
+  virtual void BeforeWindowedItemPress(TqxBarItemControl*) {}
+  virtual int GetIconAreaSize();
+  virtual int GetDefaultTextSize();
+  virtual void GetMouseTrackingBounds(TRect& ARect) { ARect = GetBoundsRect(); }
+  virtual void AfterKeySelect(TqxBarItemControl*) {}
+  virtual bool IsMouseIgnored(bool ACheckUnmoved);
+  virtual void SetSelectedControl(TqxBarItemControl* AControl);
+  virtual void InvalidateItemControl(TqxBarItemControl* AControl) = 0;
+  virtual void CreateWndHook() {}
+  virtual void AfterWindowHandleCreated() {}
+  virtual void BeforeDestroyHook() {}
+  virtual void ViewStateChanged(TqxBarViewState) {}
+  virtual void NCPaint(HDC) {}
+  virtual void UpdateCanvasFont();
+  void SetViewState(TqxBarViewState AState);
+  void TrackMouseOverLink(TqxBarItemLink* ALink, const TPoint& APoint, TShiftState AShift);
+
   TqxBarItemLink* FSelectedLink = nullptr;
   TqxBarItemLink* FPrevTrackedLink = nullptr;
+  TqxBarItemControl* FClickedControl = nullptr;
+  TqxBarCloseUpReason FCloseUpReason = bcrUnknown;
+  TMessage FCurrentMessage{};
+  TqxDockControl* FDockControl = nullptr;
+  TqxBarDockingStyle FDockingStyle = dsNone;
+  bool FDragDown = false;
+  TPoint FDragPoint{};
+  bool FIgnoreMouseClick = false;
+  bool FIsActive = false;
+  bool FIsDowned = false;
+  int FLockCount = 0;
+  TRect FOwnerBounds{};
+  TWinControl* FOwnerControl = nullptr;
+  TCustomqxBarControl* FPrevActiveBarControl = nullptr;
+  TRect FItemsRect{};
+  TPoint FLastMousePos{-1, -1};
+  TqxBarMarkState FMarkState = msNone;
+  TqxBarPainter* FPainter = nullptr;
+  TqxBarStates FState;
+  TqxBarViewState FViewState = bvsNormal;
+  TRect FVisibleItemsRect{};
+
+private:
+  void HandleWmKeyDown(TMessage& AMessage);
+  void HandleWmSetFocus(TMessage& AMessage);
+  void HandleWindowLost();
+  void SelectNextBar(bool AGoForward);
+  void CreateSubObjects();
+  void DestroySubObjects();
+
+  TkxCanvas* FActiveCanvas = nullptr;
+  TkxCanvas* FCanvas = nullptr;
+  TCustomqxBarControl* FChildBar = nullptr;
+  TqxBarItemLinks* FItemLinks = nullptr;
+  TCustomqxBarControl* FParentBar = nullptr;
+  TCustomqxBarControlViewInfo* FViewInfo = nullptr;
 };
 using TCustomqxBarControlClass = TClassOf<TCustomqxBarControl>;
 
@@ -54,3 +309,7 @@ using TCustomqxBarControlClass = TClassOf<TCustomqxBarControl>;
 // none.
 TCustomqxBarControl* qxBarGetActiveBarControl();
 void qxBarSetActiveBarControl(TCustomqxBarControl* AValue);
+// The bar windows alive in the process.
+void qxBarAddLiveBarControl(TCustomqxBarControl* ABarControl);
+void qxBarRemoveLiveBarControl(TCustomqxBarControl* ABarControl);
+bool qxBarIsLiveBarControl(TCustomqxBarControl* ABarControl);

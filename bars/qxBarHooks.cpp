@@ -150,7 +150,7 @@ bool handle_outside_click(TCustomqxBarControl* ABar, UINT AMessage, HWND AWnd) {
   if (!qxBarIsMouseDownMessage(AMessage)) return false;
   for (TCustomqxBarControl* bar = ABar; bar != nullptr; bar = qxBarGetActiveBarControl()) {
     if (is_part_of_active_chain(bar, AWnd)) break;
-    bar->HideAll(1);
+    bar->HideAll(bcrCancel);
     // A click whose window went with the menus reaches nothing.
     if (!IsWindow(AWnd) || !IsWindowVisible(AWnd)) return true;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bars/qxBarComponentList.h"
+#include "bars/qxBarControlTypes.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarTypes.h"
 #include "controls/kxControlsSystemInfo.h"
@@ -36,8 +37,6 @@ using TqxBarItemClass = TClassOf<TqxBarItem>;
 
 KX_ENUM(TqxBarManagerStyle, bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel);
 KX_ENUM(TqxBarMenuAnimations, maNone, maRandom, maUnfold, maSlide, maFade);
-KX_ENUM(TqxBarDockingStyle, dsNone, dsLeft, dsTop, dsRight, dsBottom);
-using TqxBarDockingStyles = TSet<TqxBarDockingStyle>;
 KX_ENUM(TqxBarInternalState, bisAfterLoading, bisBarsLoading, bisCreating, bisHandleCreating,
         bisModalActivating, bisFormActivating, bisToolbarsVisibleChanging, bisWasActive, bisStateSaving,
         bisStyleChanging);

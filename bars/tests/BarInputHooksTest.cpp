@@ -73,6 +73,7 @@ protected:
     auto* bar = NewObject<TTestBarControl>(Form);
     bar->SetBounds(0, 0, 300, 30);
     bar->SetParent(Form);
+    bar->SetVisible(true);
     bar->HandleNeeded();
     qxBarSetActiveBarControl(bar);
     return bar;
@@ -286,6 +287,7 @@ TEST_F(BarInputHooksTest, ABarTracksTheMouseOverItsChildWindows) {
   auto* bar = NewObject<TTestBarControl>(Form);
   bar->SetBounds(0, 0, 300, 40);
   bar->SetParent(Form);
+  bar->SetVisible(true);
   auto* edit = new TKeyTarget(bar);
   edit->SetBounds(100, 5, 80, 30);
   edit->SetParent(bar);

@@ -25,7 +25,7 @@ bool TTestBarItemControl::ClosesMenusOnClick() {
 void TTestBarControl::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == WM_KEYDOWN || AMessage.Msg == WM_KEYUP) {
     Keys.emplace_back(AMessage.Msg, AMessage.WParam);
-    if (AMessage.Msg == WM_KEYDOWN && AMessage.WParam == VK_ESCAPE) HideAll(3);
+    if (AMessage.Msg == WM_KEYDOWN && AMessage.WParam == VK_ESCAPE) HideAll(bcrEscape);
     return;
   }
   TCustomqxBarControl::WndProc(AMessage);
@@ -52,12 +52,13 @@ TCustomqxBarControl* TTestLinksOwner::CreateBarControl() {
   if (BarParent != nullptr) {
     bar->SetBounds(0, 0, 300, 30);
     bar->SetParent(BarParent);
+    bar->SetVisible(true);
   }
   return bar;
 }
 
-void TTestBarControl::HideAll(int AReason) {
-  HideAllReasons.push_back(AReason);
+void TTestBarControl::HideAll(TqxBarCloseUpReason AReason) {
+  HideAllReasons.push_back(static_cast<int>(AReason));
   if (FreedOnHideAll != nullptr) {
     FreedOnHideAll->Free();
     FreedOnHideAll = nullptr;

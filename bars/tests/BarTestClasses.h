@@ -38,7 +38,9 @@ class TTestBarControl : public TCustomqxBarControl {
   using TCustomqxBarControl::TCustomqxBarControl;
   void RecentItemsChanged() override { ++RecentChanges; }
   // Escape closes the menu; a click elsewhere closes it and may take a window with it.
-  void HideAll(int AReason) override;
+  void HideAll(TqxBarCloseUpReason AReason) override;
+  void DrawNonClient(HDC, const TRect&, bool, TColor, HBRUSH) override {}
+  TqxBarKind Kind() override { return bkBarControl; }
   int RecentChanges = 0;
   std::vector<int> HideAllReasons;
   std::vector<TPoint> MouseMoves;
@@ -48,6 +50,11 @@ class TTestBarControl : public TCustomqxBarControl {
 protected:
   void WndProc(TMessage& AMessage) override;
   void MouseMove(TShiftState, int X, int Y) override { MouseMoves.emplace_back(X, Y); }
+  TCustomqxBarControlViewInfoClass GetViewInfoClass() override {
+    return TCustomqxBarControlViewInfo::StaticClass();
+  }
+  int GetBeginGroupSize() override { return 0; }
+  void InvalidateItemControl(TqxBarItemControl*) override {}
 };
 
 // Owns a link list of the menu kind (or the toolbar kind) and refuses one item.

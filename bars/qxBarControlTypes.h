@@ -1,0 +1,20 @@
+#pragma once
+// Small types of the bar windows: why a chain of open bars closes, the bar's mark, its hot state,
+// its kind, its state flags and its behaviour options.
+
+#include "platform/framework/Sets.h"
+#include "platform/framework/TypInfo.h"
+
+KX_ENUM(TqxBarCloseUpReason, bcrUnknown, bcrCancel, bcrEnter, bcrEscape);
+KX_ENUM(TqxBarMarkState, msNone, msSelected, msPressed);
+KX_ENUM(TqxBarViewState, bvsNormal, bvsHot);
+KX_ENUM(TqxBarKind, bkBarControl, bkBarQuickControl, bkSubMenu);
+KX_ENUM(TqxBarState, bsCreatingControls, bsDestroyingControls, bsDestroyingWindow, bsDestroying, bsDestroyed,
+        bsHideAll, bsPaintItem, bsRepaintBar, bsUpdatingCanvasFont);
+using TqxBarStates = TSet<TqxBarState>;
+KX_ENUM(TqxBarBehaviorOption, bboAllowDetach, bboAllowSelectWindowItemsWithoutFocusing,
+        bboExtendItemWhenAlignedToClient, bboItemCustomizePopup, bboMouseCantUnselectNavigationItem,
+        bboSubMenuCaptureMouse);
+using TqxBarBehaviorOptions = TSet<TqxBarBehaviorOption>;
+KX_ENUM(TqxBarDockingStyle, dsNone, dsLeft, dsTop, dsRight, dsBottom);
+using TqxBarDockingStyles = TSet<TqxBarDockingStyle>;

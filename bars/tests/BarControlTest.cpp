@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "BarTestClasses.h"
+#include "BarTestSupport.h"
+#include "bars/qxBarControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "controls/kxControlsMouse.h"
+#include "controls/qxCustomHint.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "platform/gdi/wingdi_text.h"
+#include "platform/gdi/winuser_draw.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// A control that records its presses and mouse-downs; a press makes its bar the bar in use, as a
+// button's does.
+class TPressControl : public TTestBarItemControl {
+  KX_CLASS(TPressControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  void Press(bool, WORD) override {
+    ++Presses;
+    GetParent()->SetIsActive(true);
+  }
+  void MouseDown(TMouseButton, TShiftState, int, int) override { ++MouseDowns; }
+  static inline int Presses = 0;
+  static inline int MouseDowns = 0;
+};
+KX_CLASS_INFO(TPressControl) {}
+
+class TPressItem : public TTestBarItem {
+  KX_CLASS(TPressItem, TTestBarItem)
+  using TTestBarItem::TTestBarItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TPressControl::StaticClass(); }
+};
+KX_CLASS_INFO(TPressItem) {}
+
+// Lays its links out in a row (or a column) of 40 × 20 cells.
+class TTestLayoutViewInfo : public TCustomqxBarControlViewInfo {
+  KX_CLASS(TTestLayoutViewInfo, TCustomqxBarControlViewInfo)
+  using TCustomqxBarControlViewInfo::TCustomqxBarControlViewInfo;
+  void Calculate() override {
+    TCustomqxBarControlViewInfo::Calculate();
+    TqxBarItemLinks* links = GetBarControl()->GetItemLinks();
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+      TqxBarItemLink* link = links->VisibleItemAt(i);
+      if (link->GetControl() == nullptr || link->GetItemRect().IsEmpty()) continue;
+      link->GetControl()->GetViewInfo()->SetBounds(link->GetItemRect());
+      AppendItemControlViewInfo(link->GetControl()->GetViewInfo());
+    }
+  }
+};
+KX_CLASS_INFO(TTestLayoutViewInfo) {}
+
+class TTestLayoutBar : public TCustomqxBarControl {
+  KX_CLASS(TTestLayoutBar, TCustomqxBarControl)
+  TTestLayoutBar(TComponent* AOwner, bool AVertical) : TCustomqxBarControl(AOwner), Vertical(AVertical) {}
+  bool IsVertical() override { return Vertical; }
+  bool IsRealVertical() override { return Vertical; }
+  TqxBarKind Kind() override { return bkBarControl; }
+  void DrawNonClient(HDC ADC, const TRect& ARect, bool, TColor, HBRUSH ABrush) override {
+    FillRect(ADC, ARect.AsRECT(), ABrush);
+  }
+  bool Vertical;
+  std::vector<TqxBarCloseUpReason> Closed;
+  std::function<void()> OnDoHideAll;
+
+protected:
+  TCustomqxBarControlViewInfoClass GetViewInfoClass() override { return TTestLayoutViewInfo::StaticClass(); }
+  int GetBeginGroupSize() override { return 0; }
+  void InvalidateItemControl(TqxBarItemControl*) override { Invalidate(); }
+  void CalcItemRectsDefault() override {
+    TqxBarItemLinks* links = GetItemLinks();
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i)
+      links->VisibleItemAt(i)->SetItemRect(Vertical ? TRect(0, i * 20, 40, i * 20 + 20)
+                                                    : TRect(i * 40, 0, i * 40 + 40, 20));
+  }
+  void DoUpdate(bool ARecreateControls) override {
+    if (ARecreateControls) RecreateItemControls();
+    CalcItemsRect();
+    CalcControls(0);
+    CalcViewInfo();
+  }
+  void DoHideAll(TqxBarCloseUpReason AReason) override {
+    Closed.push_back(AReason);
+    if (OnDoHideAll) OnDoHideAll();
+    TCustomqxBarControl::DoHideAll(AReason);
+  }
+  void Paint() override { PaintItems(); }
+};
+KX_CLASS_INFO(TTestLayoutBar) {}
+
+class BarControlTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    TPressControl::Presses = 0;
+    TPressControl::MouseDowns = 0;
+    Manager = NewObject<TqxBarManager>(Form);
+    Form->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Pump();
+  }
+  // A bar of the given captions on the form at ATop.
+  TTestLayoutBar* NewBar(std::initializer_list<const char16_t*> ACaptions, bool AVertical = false,
+                         int ATop = 0) {
+    auto* owner = NewObject<TTestLinksOwner>(Form, Manager, !AVertical);
+    auto* bar = NewObject<TTestLayoutBar>(Manager, AVertical);
+    TqxBarItemLinks* links = owner->Links.get();
+    links->SetBarControl(bar);
+    bar->SetItemLinks(links);
+    for (const char16_t* caption : ACaptions) {
+      auto* item = static_cast<TPressItem*>(Manager->AddItem(TPressItem::StaticClass()));
+      item->SetCaption(caption);
+      links->Add(item);
+    }
+    bar->SetBounds(0, ATop, AVertical ? 40 : 300, AVertical ? 200 : 20);
+    bar->SetParent(Form);
+    bar->SetVisible(true);
+    bar->HandleNeeded();
+    bar->UpdateBar(false);
+    Pump();
+    return bar;
+  }
+  static TqxBarItemControl* ControlOf(TCustomqxBarControl* ABar, int AIndex) {
+    return ABar->GetItemLinks()->LinkAt(AIndex)->GetControl();
+  }
+  static int SelectedIndex(TCustomqxBarControl* ABar) {
+    return ABar->GetSelectedLink() != nullptr ? ABar->GetItemLinks()->IndexOf(ABar->GetSelectedLink()) : -1;
+  }
+  static void Key(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  }
+  static void ClickAt(TControl* AControl, TPoint APoint) {
+    const TPoint p = AControl->ClientToScreen(APoint);
+    kx::win::InjectClick(POINT{p.X, p.Y});
+    Pump();
+  }
+
+  TqxBarManager* Manager = nullptr;
+};
+
+TEST_F(BarControlTest, ABarWhoseLinksAreAllHiddenLaysOutNoControl) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  for (int i = 0; i < 2; ++i) bar->GetItemLinks()->LinkAt(i)->SetVisible(false);
+  bar->UpdateBar(true);
+  EXPECT_EQ(bar->GetViewInfo()->ItemControlCount(), 0);
+  for (int x = 0; x < 300; x += 7)
+    for (int y = 0; y < 20; y += 3) ASSERT_EQ(bar->ItemAtPos(TPoint(x, y)), nullptr) << x << "," << y;
+  bar->BarGetFocus(nullptr);
+  Key(VK_HOME);
+  EXPECT_EQ(bar->GetSelectedLink(), nullptr);
+  Key(VK_END);
+  EXPECT_EQ(bar->GetSelectedLink(), nullptr);
+}
+
+// Down and Up step through the links of a vertical bar: they are turned into Right and Left, and
+// Right and Left into Down and Up, which step nowhere.
+TEST_F(BarControlTest, ArrowKeysStepThroughTheLinksAlongTheBar) {
+  struct Case {
+    bool Vertical;
+    std::vector<UINT> Keys;
+    std::vector<int> Selected;
+  };
+  const Case cases[] = {
+      {false, {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_END, VK_HOME}, {0, 1, 0, 2, 0}},
+      {true, {VK_DOWN, VK_DOWN, VK_UP, VK_END, VK_HOME}, {0, 1, 0, 2, 0}},
+      {true, {VK_DOWN, VK_RIGHT, VK_LEFT}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TTestLayoutBar* bar = NewBar({u"A", u"B", u"C"}, c.Vertical);
+    bar->BarGetFocus(nullptr);
+    std::vector<int> selected;
+    for (UINT key : c.Keys) {
+      Key(key);
+      selected.push_back(SelectedIndex(bar));
+    }
+    EXPECT_EQ(selected, c.Selected) << (c.Vertical ? "vertical" : "horizontal");
+    bar->Free();
+  }
+}
+
+TEST_F(BarControlTest, AUniqueAcceleratorClicksAtOnceASharedOneOnlySelects) {
+  TTestLayoutBar* bar = NewBar({u"&Open", u"&Save", u"&Sum", u"&Close"});
+  int clicks = 0;
+  for (int i = 0; i < 4; ++i)
+    bar->GetItemLinks()->LinkAt(i)->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
+  bar->BarGetFocus(nullptr);
+  Key('S');
+  EXPECT_EQ(SelectedIndex(bar), 1);
+  Key('S');
+  EXPECT_EQ(SelectedIndex(bar), 2);
+  Key('S');
+  EXPECT_EQ(SelectedIndex(bar), 1) << "round again";
+  EXPECT_EQ(clicks, 0);
+  Key('O');
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(bar->Closed, std::vector<TqxBarCloseUpReason>{bcrEnter}) << "the click closed the chain";
+}
+
+TEST_F(BarControlTest, AltAndF10CloseAChainInKeyboardMode) {
+  struct Case {
+    UINT Key;
+    bool UseF10;
+    bool Closes;
+  };
+  for (const Case& c : {Case{VK_MENU, false, true}, Case{VK_F10, true, true}, Case{VK_F10, false, false}}) {
+    Manager->SetUseF10ForMenu(c.UseF10);
+    TTestLayoutBar* bar = NewBar({u"A", u"B"});
+    bar->BarGetFocus(ControlOf(bar, 0));
+    TMessage message{WM_KEYDOWN, c.Key, 0, 0};
+    bar->GetWindowProc()(message);
+    if (c.Closes) {
+      EXPECT_EQ(bar->Closed, std::vector<TqxBarCloseUpReason>{bcrCancel}) << c.Key;
+      EXPECT_EQ(message.WParam, 0u) << "swallowed";
+      EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    } else {
+      EXPECT_TRUE(bar->Closed.empty());
+      EXPECT_EQ(qxBarGetActiveBarControl(), bar);
+    }
+    bar->Free();
+  }
+}
+
+TEST_F(BarControlTest, AClickNeverActivatesTheBarAndADoubleClickIsAPress) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Form->GetHandle()),
+                         MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_NOACTIVATE);
+  const HWND active = GetActiveWindow();
+  ClickAt(bar, TPoint(50, 10));
+  EXPECT_EQ(GetActiveWindow(), active);
+  EXPECT_EQ(TPressControl::Presses, 1);
+  // The second click within the double-click time arrives as a double click.
+  bar->SetIsActive(false);
+  ClickAt(bar, TPoint(50, 10));
+  EXPECT_EQ(TPressControl::Presses, 2);
+}
+
+// A click elsewhere closes the chain first (the input hooks); a hover over another bar must not
+// hot-track it.
+TEST_F(BarControlTest, WhileAChainIsActiveMouseMessagesToOtherBarsAreDropped) {
+  TTestLayoutBar* menu = NewBar({u"A", u"B"});
+  TTestLayoutBar* other = NewBar({u"C", u"D"}, false, 100);
+  menu->BarGetFocus(ControlOf(menu, 0));
+  const TPoint on_other = other->ClientToScreen(TPoint(50, 10));
+  kx::win::InjectMouseMove(POINT{on_other.X, on_other.Y});
+  Pump();
+  EXPECT_EQ(other->GetSelectedLink(), nullptr);
+  EXPECT_EQ(other->GetViewState(), bvsNormal);
+  menu->SetIsActive(false);
+  kx::win::InjectMouseMove(POINT{on_other.X + 1, on_other.Y});
+  Pump();
+  EXPECT_EQ(SelectedIndex(other), 1) << "no chain active";
+}
+
+TEST_F(BarControlTest, HideAllFromInsideDoHideAllDoesNothing) {
+  TTestLayoutBar* bar = NewBar({u"A"});
+  bar->OnDoHideAll = [bar] { bar->HideAll(bcrEscape); };
+  bar->HideAll(bcrCancel);
+  EXPECT_EQ(bar->Closed, std::vector<TqxBarCloseUpReason>{bcrCancel});
+  EXPECT_EQ(bar->GetCloseUpReason(), bcrCancel);
+  bar->HideAll(bcrEnter);
+  EXPECT_EQ(bar->Closed.size(), 2u) << "the flag is cleared afterwards";
+}
+
+// The click handler frees the bar: the key and mouse handlers stop without touching it.
+TEST_F(BarControlTest, ABarFreedFromItsOwnClickHandlerIsNotTouchedAfterwards) {
+  for (bool by_mouse : {false, true}) {
+    TTestLayoutBar* bar = NewBar({u"&Go", u"Stay"});
+    TComponent* witness = NewObject<TComponent>(Form);
+    bar->GetItemLinks()->LinkAt(0)->GetItem()->SetOnClick([&](TObject*) { bar->Free(); });
+    if (by_mouse) {
+      ClickAt(bar, TPoint(10, 10));
+    } else {
+      bar->BarGetFocus(nullptr);
+      Key('G');
+    }
+    EXPECT_FALSE(qxBarIsLiveBarControl(bar)) << by_mouse;
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << by_mouse;
+    EXPECT_EQ(witness->GetOwner(), Form) << "nothing else was touched";
+  }
+}
+
+TEST_F(BarControlTest, TheCanvasWorksBeforeTheWindowExists) {
+  auto* bar = NewObject<TTestLayoutBar>(Manager, false);
+  bar->GetFont()->SetHeight(-20);
+  TkxCanvas* early = bar->GetCanvas();
+  ASSERT_NE(early, nullptr);
+  EXPECT_FALSE(bar->HandleAllocated());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(early->GetHandle(), &metrics);
+  EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 20) << "measured in the bar's font";
+  bar->SetParent(Form);
+  bar->HandleNeeded();
+  TkxCanvas* canvas = bar->GetCanvas();
+  EXPECT_EQ(canvas->GetCanvas(), bar->TCustomControl::GetCanvas()) << "the window's own canvas now";
+  EXPECT_EQ(canvas->GetFont()->GetHeight(), -20) << "the font set again";
+  EXPECT_EQ(bar->FTextSize, metrics.tmHeight + 6);
+}
+
+// As a managed object the bar answers its manager; as a mouse-tracking caller it hears when the
+// cursor leaves it.
+TEST_F(BarControlTest, ABarAnswersItsManagerAndHearsTheMouseLeave) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  auto* managed = Supports<IqxManagedObject>(bar);
+  ASSERT_NE(managed, nullptr);
+  EXPECT_EQ(managed->GetManager(), static_cast<IqxManager*>(Manager));
+
+  const TPoint on_item = bar->ClientToScreen(TPoint(50, 10));
+  kx::win::InjectMouseMove(POINT{on_item.X, on_item.Y});
+  Pump();
+  EXPECT_EQ(bar->GetViewState(), bvsHot);
+  EXPECT_EQ(SelectedIndex(bar), 1) << "hot tracking";
+  EXPECT_TRUE(IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(bar)));
+  const TPoint outside = Form->ClientToScreen(TPoint(200, 250));
+  kx::win::InjectMouseMove(POINT{outside.X, outside.Y});
+  Pump();
+  for (int i = 0; i < 5 && bar->GetViewState() == bvsHot; ++i) {
+    kx::win::AdvanceClock(20);
+    Pump();
+  }
+  EXPECT_EQ(bar->GetViewState(), bvsNormal);
+  EXPECT_EQ(bar->GetLastMousePos(), TPoint(-1, -1));
+  EXPECT_EQ(bar->GetSelectedLink(), nullptr);
+  EXPECT_FALSE(IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(bar)));
+}
+
+} // namespace
