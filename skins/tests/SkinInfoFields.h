@@ -722,13 +722,18 @@ inline int field_source_value(TqxSkin* ASkin, const SkinInfoField& AField) {
 }
 
 // Every field reads the object (or value) the skin holds under the field's exact names, and the
-// lookups marked each object used.
-inline void expect_every_field_found(TqxSkinInfo& AInfo) {
+// lookups marked each object used; the fields named in ALeftOut the skin lacks, and they are nil.
+inline void expect_every_field_found(TqxSkinInfo& AInfo, const std::vector<std::string>& ALeftOut = {}) {
   TqxSkin* skin = AInfo.GetSkin();
   ASSERT_NE(skin, nullptr);
   using K = SkinInfoFieldKind;
   for (const SkinInfoField& field : skin_info_fields()) {
     TqxSkinCustomObject* source = field_source(skin, field);
+    if (std::find(ALeftOut.begin(), ALeftOut.end(), field.Field) != ALeftOut.end()) {
+      EXPECT_EQ(source, nullptr) << field.Field << ": left out, yet the skin has it";
+      EXPECT_EQ(field.Object(AInfo), nullptr) << field.Field;
+      continue;
+    }
     if (field.Kind != K::AlwaysNil) {
       ASSERT_NE(source, nullptr) << field.Field << ": the skin lacks the name";
       const bool unmarked = field.Kind == K::SkinColor || field.Kind == K::BooleanPropertyUnmarked;
