@@ -66,7 +66,6 @@ TCustomqxBarControl* TqxBarCustomPopupComponent::CreateBarControl() {
   TCustomqxBarControlClass windowClass = GetSubMenuControlClass();
   if (!windowClass) return nullptr;
   TCustomqxBarControl* result = windowClass.Create(FBarManager);
-  result->SetBarManager(FBarManager);
   return result;
 }
 

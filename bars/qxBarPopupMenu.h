@@ -16,7 +16,6 @@
 
 class TqxBarItemControl;
 
-KX_ENUM(TqxBarCloseUpReason, bcrUnknown, bcrCancel, bcrEnter, bcrEscape);
 using TqxBarCloseUpEvent = TMethodEvent<TObject*, TqxBarCloseUpReason>;
 using TqxBarPaintSubMenuBarEvent = TMethodEvent<TObject*, TCanvas*, const TRect&>;
 using TqxBarItemLinksClass = TClassOf<TqxBarItemLinks>;

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "BarTestClasses.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarItemLink.h"
@@ -16,20 +17,15 @@ constexpr UINT kMarker = WM_APP + 2;
 
 // A menu window that tells the menu it is up as soon as it shows; it closes when the driver
 // window gets kCloseMenu.
-class TTestMenuWindow : public TCustomqxBarControl, public IqxBarPopupWindow {
-  KX_CLASS(TTestMenuWindow, TCustomqxBarControl)
-  using TCustomqxBarControl::TCustomqxBarControl;
+class TTestMenuWindow : public TTestBarControl, public IqxBarPopupWindow {
+  KX_CLASS(TTestMenuWindow, TTestBarControl)
+  using TTestBarControl::TTestBarControl;
   void SetPopupParams(const TqxBarPopupWindowParams& AParams) override { Params = AParams; }
   void Show() override {
     if (FailShow) throw EqxException(u"no room");
     Params.OnPopup(this);
   }
-  void HideAll(int AReason) override {
-    HideAllReasons.push_back(AReason);
-    TCustomqxBarControl::HideAll(AReason);
-  }
   TqxBarPopupWindowParams Params;
-  std::vector<int> HideAllReasons;
   static inline bool FailShow = false;
 };
 KX_CLASS_INFO(TTestMenuWindow) {}
