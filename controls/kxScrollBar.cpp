@@ -223,13 +223,26 @@ bool TkxScrollBar::IsButtonHotTrack() {
 void TkxScrollBar::Scroll(TScrollCode AScrollCode) {
   int position = FPosition;
   switch (AScrollCode) {
-  case scLineUp: position -= FSmallChange; break;
-  case scLineDown: position += FSmallChange; break;
-  case scPageUp: position -= FLargeChange; break;
-  case scPageDown: position += FLargeChange; break;
-  case scTop: position = FMin; break;
-  case scBottom: position = FMax; break;
-  default: break;
+  case scLineUp:
+    position -= FSmallChange;
+    break;
+  case scLineDown:
+    position += FSmallChange;
+    break;
+  case scPageUp:
+    position -= FLargeChange;
+    break;
+  case scPageDown:
+    position += FLargeChange;
+    break;
+  case scTop:
+    position = FMin;
+    break;
+  case scBottom:
+    position = FMax;
+    break;
+  default:
+    break;
   }
   position = std::clamp(position, FMin, FMax);
   NotifyScroll(AScrollCode, position);
@@ -247,11 +260,20 @@ void TkxScrollBar::Scroll(TScrollCode AScrollCode) {
 
 void TkxScrollBar::ScrollByPart(TkxScrollBarPart APart) {
   switch (APart) {
-  case sbpLineUp: Scroll(scLineUp); break;
-  case sbpLineDown: Scroll(scLineDown); break;
-  case sbpPageUp: Scroll(scPageUp); break;
-  case sbpPageDown: Scroll(scPageDown); break;
-  default: break;
+  case sbpLineUp:
+    Scroll(scLineUp);
+    break;
+  case sbpLineDown:
+    Scroll(scLineDown);
+    break;
+  case sbpPageUp:
+    Scroll(scPageUp);
+    break;
+  case sbpPageDown:
+    Scroll(scPageDown);
+    break;
+  default:
+    break;
   }
 }
 
@@ -263,7 +285,8 @@ int TkxScrollBar::GetPositionFromThumbnail() {
   const TRect& thumb = FViewInfo->GetThumbnailRect();
   const bool vertical = FKind == sbVertical;
   const int start = vertical ? first.Bottom : first.Right;
-  const int room = (vertical ? second.Top : second.Left) - start - (vertical ? thumb.Height() : thumb.Width());
+  const int room =
+      (vertical ? second.Top : second.Left) - start - (vertical ? thumb.Height() : thumb.Width());
   // A thumb that fills its track cannot move, and so cannot move the position.
   if (room <= 0) return FPosition;
   const int range = FMax - FMin + (FPageSize > 0 ? 1 - FPageSize : 0);
@@ -306,7 +329,8 @@ void TkxScrollBar::DrawScrollBar(TkxCanvas* ACanvas) {
   DrawScrollBarPart(ACanvas, FViewInfo->GetBottomRightArrowRect(), sbpLineDown);
   if (!FViewInfo->GetThumbnailRect().IsEmpty())
     DrawScrollBarPart(ACanvas, FViewInfo->GetThumbnailRect(), sbpThumbnail);
-  if (!FViewInfo->GetPageUpRect().IsEmpty()) DrawScrollBarPart(ACanvas, FViewInfo->GetPageUpRect(), sbpPageUp);
+  if (!FViewInfo->GetPageUpRect().IsEmpty())
+    DrawScrollBarPart(ACanvas, FViewInfo->GetPageUpRect(), sbpPageUp);
   if (!FViewInfo->GetPageDownRect().IsEmpty())
     DrawScrollBarPart(ACanvas, FViewInfo->GetPageDownRect(), sbpPageDown);
 }
@@ -402,9 +426,11 @@ void TkxScrollBar::MouseMove(TShiftState AShift, int X, int Y) {
   const int offset = vertical ? Y - FDownMousePos.Y : X - FDownMousePos.X;
   if (offset == 0) return;
   const TRect& thumb = FViewInfo->GetThumbnailRect();
-  const int first = vertical ? FViewInfo->GetTopLeftArrowRect().Bottom : FViewInfo->GetTopLeftArrowRect().Right;
-  const int last = (vertical ? FViewInfo->GetBottomRightArrowRect().Top : FViewInfo->GetBottomRightArrowRect().Left) -
-                   (vertical ? thumb.Height() : thumb.Width());
+  const int first =
+      vertical ? FViewInfo->GetTopLeftArrowRect().Bottom : FViewInfo->GetTopLeftArrowRect().Right;
+  const int last =
+      (vertical ? FViewInfo->GetBottomRightArrowRect().Top : FViewInfo->GetBottomRightArrowRect().Left) -
+      (vertical ? thumb.Height() : thumb.Width());
   const int saved = vertical ? FSaveThumbnailPos.Y : FSaveThumbnailPos.X;
   FViewInfo->SetThumbnailPos(std::max(first, std::min(saved + offset, last)));
   FViewInfo->AdjustPageRects();
@@ -470,7 +496,9 @@ void TkxScrollBar::CMMouseLeave(TCMMouseEnterLeave& AMessage) {
 // --- look-and-feel and theme -----------------------------------------------------------------------
 
 void TkxScrollBar::HandleLookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) {
-  if (FLookAndFeel->GetSkinPainter() && TWinControl::GetCtl3D())
+  // Ctl3D, not the window's flag: once the skin has switched 3-D off, the flag alone would put the
+  // user's value back, whose change notification would switch it off again, without end.
+  if (FLookAndFeel->GetSkinPainter() && GetCtl3D())
     ApplyCtl3D(false);
   else
     ApplyCtl3D(FRealCtl3D);

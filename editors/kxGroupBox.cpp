@@ -190,8 +190,8 @@ void TkxCustomGroupBox::UpdateCaptionFont() {
   // Without visual styles the parent's theme never draws the group box: the view's painter speaks.
   TkxCustomLookAndFeelPainter* painter = GetViewInfo()->Painter;
   if (!painter) painter = style->GetLookAndFeel()->GetPainter();
-  const TColor color = IsPanel() ? painter->PanelTextColor() : painter->GroupBoxTextColor(GetEnabled(),
-                                                                                       GetCaptionPosition());
+  const TColor color =
+      IsPanel() ? painter->PanelTextColor() : painter->GroupBoxTextColor(GetEnabled(), GetCaptionPosition());
   if (color != clDefault) FCaptionFont->SetColor(color);
 }
 
@@ -308,9 +308,13 @@ bool TkxCustomGroupBox::UsesNonClientCaption() {
          FAlignment != alCenterCenter;
 }
 
-// The skin's caption offsets are kept in its skin information, which the look-and-feel painters do
-// not hand down to the editors: a skinned caption takes no room outside the client area here.
-TRect TkxCustomGroupBox::GetSkinCaptionOffsets() { return {}; }
+// A skinned caption reaches past the client area by its element's tail, on each side.
+TRect TkxCustomGroupBox::GetSkinCaptionOffsets() {
+  TkxCustomLookAndFeelPainter* painter = GetLookAndFeel()->GetSkinPainter();
+  if (!painter) return {};
+  return {painter->GroupBoxCaptionTailSize(kxgpLeft), painter->GroupBoxCaptionTailSize(kxgpTop),
+          painter->GroupBoxCaptionTailSize(kxgpRight), painter->GroupBoxCaptionTailSize(kxgpBottom)};
+}
 
 // The part of the window outside the client area that the caption takes: the offsets on its side.
 TRect TkxCustomGroupBox::GetNonClientCaptionStrip() {
@@ -378,7 +382,9 @@ void TkxCustomGroupBox::PaintNonClientCaption(HDC ADC) {
   paintCanvas.SaveDC();
   try {
     paintCanvas.IntersectClipRect(strip);
-    paintCanvas.SetWindowOrg({-offsets.Left, -offsets.Top});
+    // The client area's origin in the window: moved only by the strip before it.
+    const TkxGroupBoxCaptionPosition side = GetCaptionPosition();
+    paintCanvas.SetWindowOrg({side == kxgpLeft ? -offsets.Left : 0, side == kxgpTop ? -offsets.Top : 0});
     GetViewInfo()->DrawCaption(&paintCanvas);
   } catch (...) {
     paintCanvas.RestoreDC();

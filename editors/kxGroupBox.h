@@ -102,6 +102,8 @@ private:
 class TkxGroupBoxViewData : public TkxCustomEditViewData {
   KX_CLASS(TkxGroupBoxViewData, TkxCustomEditViewData)
   using TkxCustomEditViewData::TkxCustomEditViewData;
+  void Calculate(TkxCanvas* ACanvas, const TRect& ABounds, const TPoint& P, TkxMouseButton Button,
+                 TShiftState Shift, TkxCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
   void CalculateButtonsViewInfo(TkxCanvas* ACanvas, const TRect& AEditBounds, const TPoint& P,
                                 TkxMouseButton Button, TShiftState Shift, TkxCustomEditViewInfo* AViewInfo,
                                 bool AIsMouseEvent) override;
@@ -153,14 +155,18 @@ class TkxCustomGroupBox : public TkxCustomEdit {
   const TkxGroupBoxCustomDrawEvent& GetOnCustomDraw() const { return FOnCustomDraw; }
   void SetOnCustomDraw(const TkxGroupBoxCustomDrawEvent& AValue) { FOnCustomDraw = AValue; }
   const TkxGroupBoxCustomDrawElementEvent& GetOnCustomDrawCaption() const { return FOnCustomDrawCaption; }
-  void SetOnCustomDrawCaption(const TkxGroupBoxCustomDrawElementEvent& AValue) { FOnCustomDrawCaption = AValue; }
+  void SetOnCustomDrawCaption(const TkxGroupBoxCustomDrawElementEvent& AValue) {
+    FOnCustomDrawCaption = AValue;
+  }
   const TkxGroupBoxCustomDrawElementEvent& GetOnCustomDrawContentBackground() const {
     return FOnCustomDrawContentBackground;
   }
   void SetOnCustomDrawContentBackground(const TkxGroupBoxCustomDrawElementEvent& AValue) {
     FOnCustomDrawContentBackground = AValue;
   }
-  const TkxGroupBoxMeasureCaptionHeightEvent& GetOnMeasureCaptionHeight() const { return FOnMeasureCaptionHeight; }
+  const TkxGroupBoxMeasureCaptionHeightEvent& GetOnMeasureCaptionHeight() const {
+    return FOnMeasureCaptionHeight;
+  }
   void SetOnMeasureCaptionHeight(const TkxGroupBoxMeasureCaptionHeightEvent& AValue) {
     FOnMeasureCaptionHeight = AValue;
   }
@@ -174,6 +180,8 @@ class TkxCustomGroupBox : public TkxCustomEdit {
                                                  TkxCustomLookAndFeelPainter* APainter);
   virtual bool UsesNonClientCaption();
   virtual bool CanUseNonClientArea() { return true; }
+  // How far a skinned caption reaches outside the client area on each side; nothing without a skin.
+  TRect GetSkinCaptionOffsets();
 
   // True when OnCustomDraw took the whole painting over.
   bool NotifyCustomDraw();
@@ -198,7 +206,6 @@ private:
   void HandlePrint(TMessage& AMessage);
   void HandleFrameMessage(TMessage& AMessage);
   void PaintNonClientCaption(HDC ADC);
-  TRect GetSkinCaptionOffsets();
   TRect GetNonClientCaptionStrip();
 
   TkxCaptionAlignment FAlignment = alTopLeft;

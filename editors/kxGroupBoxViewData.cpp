@@ -46,7 +46,8 @@ TRect align_in(const TRect& ABounds, const TSize& ASize, UINT AFlags) {
 }
 
 TRect intersected(const TRect& A, const TRect& B) {
-  TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+  TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+          std::min(A.Bottom, B.Bottom)};
   if (r.Right < r.Left) r.Right = r.Left;
   if (r.Bottom < r.Top) r.Bottom = r.Top;
   return r;
@@ -110,6 +111,22 @@ bool TkxGroupBoxViewData::HasShadow() {
   return box->IsPanel() || side == kxgpTop || side == kxgpLeft;
 }
 
+// With its caption outside the client area the view covers the client area only, in its coordinates:
+// the caption's strip lies outside the bounds.
+void TkxGroupBoxViewData::Calculate(TkxCanvas* ACanvas, const TRect& ABounds, const TPoint& P,
+                                    TkxMouseButton Button, TShiftState Shift,
+                                    TkxCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
+  TRect bounds = ABounds;
+  TkxCustomGroupBox* box = GroupBox();
+  if (!FIsInplace && box && box->HandleAllocated() && box->UsesNonClientCaption()) {
+    RECT client;
+    GetClientRect(box->GetHandle(), &client);
+    bounds.Right = bounds.Left + (client.right - client.left);
+    bounds.Bottom = bounds.Top + (client.bottom - client.top);
+  }
+  inherited::Calculate(ACanvas, bounds, P, Button, Shift, AViewInfo, AIsMouseEvent);
+}
+
 void TkxGroupBoxViewData::GetBorderExtent(TRect& R) {
   inherited::GetBorderExtent(R);
   TkxCustomGroupBox* box = GroupBox();
@@ -126,17 +143,23 @@ void TkxGroupBoxViewData::GetClientExtent(TkxCanvas* ACanvas, TkxCustomEditViewI
   const bool skinned = IsSkinned();
   if (skinned) {
     TkxCustomLookAndFeelPainter* painter = FStyle->GetLookAndFeel()->GetPainter();
-    const TRect margins = box->IsPanel() ? painter->PanelBorderSize() : painter->GroupBoxBorderSize(false, side);
+    const TRect margins =
+        box->IsPanel() ? painter->PanelBorderSize() : painter->GroupBoxBorderSize(false, side);
     R = {R.Left + margins.Left, R.Top + margins.Top, R.Right + margins.Right, R.Bottom + margins.Bottom};
   }
   if (box->IsPanel() || box->GetAlignment() == alCenterCenter) return;
   const TRect caption = static_cast<TkxGroupBoxViewInfo*>(AViewInfo)->CaptionRect;
-  const int size = is_vertical_side(side) ? caption.Width() : caption.Height();
+  int size = is_vertical_side(side) ? caption.Width() : caption.Height();
+  // The part of the caption outside the client area takes no room in it.
+  if (box->UsesNonClientCaption()) {
+    TRect offsets = box->GetSkinCaptionOffsets();
+    size -= side_extent(offsets, side);
+  }
   side_extent(R, side) = size + R.Top + (skinned ? 0 : 3);
 }
 
-void TkxGroupBoxViewData::CalculateButtonsViewInfo(TkxCanvas* ACanvas, const TRect& AEditBounds, const TPoint& P,
-                                                   TkxMouseButton Button, TShiftState Shift,
+void TkxGroupBoxViewData::CalculateButtonsViewInfo(TkxCanvas* ACanvas, const TRect& AEditBounds,
+                                                   const TPoint& P, TkxMouseButton Button, TShiftState Shift,
                                                    TkxCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
   inherited::CalculateButtonsViewInfo(ACanvas, AEditBounds, P, Button, Shift, AViewInfo, AIsMouseEvent);
   auto* viewInfo = static_cast<TkxGroupBoxViewInfo*>(AViewInfo);
@@ -272,18 +295,24 @@ void TkxGroupBoxViewData::CalculateSkinCaption(TkxCanvas* ACanvas, TkxGroupBoxVi
   size.cy = std::max<int>(size.cy, ACanvas->TextHeight(u"Wg"));
   // A turned caption is as wide as a row is high.
   const TSize turned{size.cy, size.cx};
+  // A caption outside the client area starts at the window's edge, its tail beyond the client's.
+  TRect offsets = box->UsesNonClientCaption() ? box->GetSkinCaptionOffsets() : TRect{};
   switch (side) {
   case kxgpTop:
-    caption.Bottom = caption.Top + size.cy;
+    caption.Top -= offsets.Top;
+    caption.Bottom = caption.Top + size.cy + offsets.Top;
     break;
   case kxgpBottom:
-    caption.Top = caption.Bottom - size.cy;
+    caption.Bottom += offsets.Bottom;
+    caption.Top = caption.Bottom - size.cy - offsets.Bottom;
     break;
   case kxgpLeft:
-    caption.Right = caption.Left + turned.cx;
+    caption.Left -= offsets.Left;
+    caption.Right = caption.Left + turned.cx + offsets.Left;
     break;
   case kxgpRight:
-    caption.Left = caption.Right - turned.cx;
+    caption.Right += offsets.Right;
+    caption.Left = caption.Right - turned.cx - offsets.Right;
     break;
   default:
     caption = align_in(caption, size, DT_CENTER | DT_VCENTER);
@@ -311,7 +340,7 @@ void TkxGroupBoxViewData::CalculateSkinCaption(TkxCanvas* ACanvas, TkxGroupBoxVi
   UINT flags = PanelTextFlags(alignment, false);
   if (is_vertical_side(side)) {
     // Along a side the caption's place runs top to bottom: its alignment picks the vertical one.
-    flags = alignment == alLeftTop || alignment == alRightTop          ? DT_TOP | DT_CENTER
+    flags = alignment == alLeftTop || alignment == alRightTop         ? DT_TOP | DT_CENTER
             : alignment == alLeftBottom || alignment == alRightBottom ? DT_BOTTOM | DT_CENTER
                                                                       : DT_VCENTER | DT_CENTER;
     AViewInfo->TextRect = intersected(align_in(inner, turned, flags), inner);

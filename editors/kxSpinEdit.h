@@ -4,6 +4,7 @@
 // properties (kxSpinEditProperties.cpp) own the value type, the bounds and the increments; the
 // editor (kxSpinEdit.cpp) steps, validates and repeats a held button.
 
+#include <array>
 #include <cstdint>
 
 #include "editors/kxMaskEdit.h"
@@ -67,27 +68,41 @@ class TkxSpinEditViewData : public TkxCustomTextEditViewData {
                                int AButtonVisibleIndex) override;
   void CheckButtonsOnly(TkxCustomEditViewInfo* AViewInfo, int APrevButtonsWidth, int AButtonsWidth) override;
   bool IgnoreButtonWhileStretching(int AButtonVisibleIndex) override;
+  // The spin parts' theme under the platform's visual styles, else nil.
+  HTHEME SpinTheme() const;
   bool ButtonCanBePressed(TkxCustomEditViewInfo*, int) override { return PressedState == epsNone; }
   bool ButtonIsDown(TkxCustomEditViewInfo*, int AButtonVisibleIndex) override {
     return AButtonVisibleIndex + 1 == static_cast<int>(PressedState);
   }
 
   TkxSpinEditPressedState PressedState = epsNone;
+
+protected:
+  void SetupButtonThemeInfo(TkxEditButtonViewInfo*) override {}
 };
 
 class TkxSpinEditViewInfo : public TkxCustomTextEditViewInfo {
   KX_CLASS(TkxSpinEditViewInfo, TkxCustomTextEditViewInfo)
   TkxSpinEditViewInfo() = default;
-  void DrawButtonContent(TkxCanvas* ACanvas, int AButtonVisibleIndex, bool ANeedOffsetContent, TColor ABrushColor,
-                         TColor APenColor, const TRect& AContentRect) override;
+  void DrawButtonContent(TkxCanvas* ACanvas, int AButtonVisibleIndex, bool ANeedOffsetContent,
+                         TColor ABrushColor, TColor APenColor, const TRect& AContentRect) override;
   void DrawButtonBorder3D(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect,
                           TRect& ABackgroundRect, TColor& ABrushColor, TColor& APenColor) override;
   void DrawButtonBorderUltraFlat(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect,
                                  TRect& ABackgroundRect, TColor& ABrushColor, TColor& APenColor,
                                  bool AIsOffice11) override;
 
+  // The text editor's painting, then the line between themed buttons.
+  void Paint(TkxCanvas* ACanvas) override;
+  void DrawButtonBorderNative(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo, TRect& ARect,
+                              TRect& ABackgroundRect, TColor& ABrushColor, TColor& APenColor) override;
+  void DrawNativeButtonBackground(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo,
+                                  const TRect& R) override;
+
   int ArrowSize = 0;
   TkxSpinEditButtonsPosition ButtonsPosition = sbpVert;
+  // The ends of the line between the themed buttons; both at the origin when there is none.
+  std::array<TPoint, 2> DelimiterLine{};
 };
 
 class TkxCustomSpinEditProperties : public TkxCustomMaskEditProperties {
@@ -239,7 +254,8 @@ protected:
   void HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void NotifyFocusChanged() override;
-  bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift, bool AIsMouseEvent) override;
+  bool RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
+                       bool AIsMouseEvent) override;
 
   bool CalculateNewValue(TkxSpinEditButton AButton, Variant& AValue);
   bool AddIncrementInBounds(Variant& AValue, double AIncrement);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/kxLookAndFeelPaintersManager.h"
 #include "editors/kxEditUtils.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/tests/TestSupport.h"
@@ -12,11 +13,13 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
+#include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
+#include "platform/win/modules.h"
 
 namespace {
 
@@ -185,7 +188,7 @@ TEST_F(SpinEditTest, TypedTextIsFilteredAndSettledOnLeaving) {
   Type(u"abc1e3,");
   EXPECT_EQ(Shown(), u"1e3");
   Leave();
-  EXPECT_EQ(Shown(), u"5");  // unreadable as an integer: the last good value, silently
+  EXPECT_EQ(Shown(), u"5"); // unreadable as an integer: the last good value, silently
 
   Focus();
   Edit->SelectAll();
@@ -239,7 +242,8 @@ TEST_F(SpinEditTest, AZeroIncrementRoundTripsThroughTheStream) {
   holder->GetProperties()->SetLargeIncrement(0);
   TMemoryStream stream;
   stream.WriteComponent(holder);
-  const std::string written(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(stream.GetSize()));
+  const std::string written(static_cast<const char*>(stream.GetMemory()),
+                            static_cast<std::size_t>(stream.GetSize()));
   EXPECT_NE(written.find("ZeroIncrement"), std::string::npos);
   stream.SetPosition(0);
   auto* copy = NewObject<TSpinPropertiesHolder>(nullptr);
@@ -328,7 +332,8 @@ TEST_F(SpinEditTest, ButtonsStandInTheirLayoutWithTheirWidths) {
         EXPECT_EQ(bounds(b).Width(), H) << b;
       }
       EXPECT_EQ(bounds(b).Top, border.Top);
-      EXPECT_EQ(bounds(b).Bottom, c.position == sbpVert && b == sebForward ? bounds(sebBackward).Top : border.Bottom);
+      EXPECT_EQ(bounds(b).Bottom,
+                c.position == sbpVert && b == sebForward ? bounds(sebBackward).Top : border.Bottom);
     }
     if (c.position == sbpVert) {
       EXPECT_EQ(bounds(sebBackward).Left, bounds(sebForward).Left);
@@ -411,6 +416,192 @@ TEST_F(SpinEditTest, APressedFlatButtonDrawsTheSidesOfItsKind) {
   EXPECT_NE(pixel(down.Left, down.CenterPoint().Y), hot) << "the normal button";
   kx::win::InjectKey(VK_UP, false);
   Pump();
+}
+
+// --- the skinned and the themed buttons -----------------------------------------------------------
+
+struct EditorButtonCall {
+  TkxEditBtnKind Kind;
+  TkxButtonState State;
+  TkxEditBtnPosition Position;
+  friend bool operator==(const EditorButtonCall&, const EditorButtonCall&) = default;
+};
+
+// A skin whose editor buttons are 15 pixels high, and which tells what it is asked to draw.
+class SpinSkinPainter : public TkxCustomLookAndFeelPainter {
+  KX_CLASS(SpinSkinPainter, TkxCustomLookAndFeelPainter)
+  String LookAndFeelName() override { return u"SpinSkin"; }
+  TkxLookAndFeelStyle LookAndFeelStyle() override { return lfsSkin; }
+  TSize EditButtonSize() override { return {16, 15}; }
+  void DrawEditorButton(TkxCanvas*, const TRect&, TkxEditBtnKind AKind, TkxButtonState AState,
+                        TkxEditBtnPosition APosition) override {
+    Calls.push_back({AKind, AState, APosition});
+  }
+  static inline std::vector<EditorButtonCall> Calls;
+};
+KX_CLASS_INFO(SpinSkinPainter) {}
+
+TEST_F(SpinEditTest, ASkinDrawsEachSpinButtonAndSizesThemFromItsButtonHeight) {
+  ASSERT_TRUE(PaintersManager()->Register(NewPainter<SpinSkinPainter>()));
+  Edit->GetStyle()->GetLookAndFeel()->SetSkinName(u"SpinSkin");
+  const struct {
+    TkxSpinEditButtonsPosition position;
+    std::vector<EditorButtonCall> calls; // by visible index
+  } cases[] = {
+      {sbpVert,
+       {{kxbkSpinDownBtn, kxbsNormal, kxbpRight},
+        {kxbkSpinUpBtn, kxbsNormal, kxbpRight},
+        {kxbkSpinDownBtn, kxbsNormal, kxbpRight},
+        {kxbkSpinUpBtn, kxbsNormal, kxbpRight}}},
+      {sbpHorzRight,
+       {{kxbkSpinLeftBtn, kxbsNormal, kxbpRight},
+        {kxbkSpinRightBtn, kxbsNormal, kxbpRight},
+        {kxbkSpinLeftBtn, kxbsNormal, kxbpRight},
+        {kxbkSpinRightBtn, kxbsNormal, kxbpRight}}},
+      {sbpHorzLeftRight,
+       {{kxbkSpinLeftBtn, kxbsNormal, kxbpLeft},
+        {kxbkSpinRightBtn, kxbsNormal, kxbpRight},
+        {kxbkSpinLeftBtn, kxbsNormal, kxbpLeft},
+        {kxbkSpinRightBtn, kxbsNormal, kxbpRight}}},
+  };
+  Properties()->GetSpinButtons()->SetShowFastButtons(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.position));
+    Properties()->GetSpinButtons()->SetPosition(c.position);
+    Pump();
+    auto* info = static_cast<TkxSpinEditViewInfo*>(Edit->GetViewInfo());
+    ASSERT_TRUE(info->UseSkins);
+    ASSERT_EQ(info->ButtonsInfo.size(), 4u);
+    SpinSkinPainter::Calls.clear();
+    TBitmap bitmap;
+    bitmap.SetSize(Edit->GetWidth(), Edit->GetHeight());
+    TkxCanvas canvas(bitmap.GetCanvas());
+    for (int i = 0; i < 4; ++i) info->DrawButton(&canvas, i);
+    EXPECT_EQ(SpinSkinPainter::Calls, c.calls);
+    // Half the skin's button height beside the arrow; the fast buttons half as wide again, and
+    // one more for an odd height.
+    const int H = 15 / 2 + info->ArrowSize, F = 3 * H / 2 + 1;
+    if (c.position != sbpVert) {
+      EXPECT_EQ(info->ButtonsInfo[sebForward]->Bounds.Width(), H);
+    }
+    EXPECT_EQ(info->ButtonsInfo[sebFastForward]->Bounds.Width(), F);
+  }
+  // A held key shows its button pressed to the skin.
+  Properties()->GetSpinButtons()->SetPosition(sbpVert);
+  Focus();
+  kx::win::InjectKey(VK_DOWN, true);
+  Pump();
+  SpinSkinPainter::Calls.clear();
+  TBitmap bitmap;
+  bitmap.SetSize(Edit->GetWidth(), Edit->GetHeight());
+  TkxCanvas canvas(bitmap.GetCanvas());
+  Edit->GetViewInfo()->DrawButton(&canvas, sebBackward);
+  EXPECT_EQ(SpinSkinPainter::Calls,
+            (std::vector<EditorButtonCall>{{kxbkSpinDownBtn, kxbsPressed, kxbpRight}}));
+  kx::win::InjectKey(VK_DOWN, false);
+  Pump();
+  Edit->GetStyle()->GetLookAndFeel()->SetSkinName(u"");
+  PaintersManager()->Unregister(u"SpinSkin");
+}
+
+// A visual-styles library that opens every class and draws each part as a colour of its own.
+struct FakeSpinTheme {
+  static inline std::vector<String> Opened;
+  static inline std::vector<std::pair<int, int>> Drawn; // spin part and state
+  static HTHEME OpenThemeData(HWND, LPCWSTR AClassList) {
+    Opened.push_back(AClassList);
+    return HandleFromNumber<HTHEME>(0x200 + Opened.size());
+  }
+  static bool IsSpin(HTHEME ATheme) {
+    const std::size_t i = HandleToNumber(ATheme) - 0x201;
+    return i < Opened.size() && Opened[i] == u"Spin";
+  }
+  static HRESULT CloseThemeData(HTHEME) { return S_OK; }
+  static BOOL IsThemeActive() { return TRUE; }
+  static BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return FALSE; }
+  static HRESULT DrawThemeBackground(HTHEME ATheme, HDC ADC, int APart, int AState, const RECT* ARect,
+                                     const RECT*) {
+    if (IsSpin(ATheme)) Drawn.push_back({APart, AState});
+    HBRUSH brush = CreateSolidBrush(RGB(APart * 40, AState * 40, IsSpin(ATheme) ? 200 : 100));
+    FillRect(ADC, ARect, brush);
+    DeleteObject(brush);
+    return S_OK;
+  }
+  static HRESULT GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent) {
+    *AContent = RECT{ABounds->left + 1, ABounds->top + 1, ABounds->right - 1, ABounds->bottom - 1};
+    return S_OK;
+  }
+  static HRESULT GetThemeColor(HTHEME, int, int, int, COLORREF*) { return E_FAIL; }
+  static HRESULT DrawThemeParentBackground(HWND, HDC, const RECT*) { return S_OK; }
+  static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
+};
+
+class ThemedSpinEditTest : public SpinEditTest {
+protected:
+  void SetUp() override {
+    FakeSpinTheme::Opened.clear();
+    FakeSpinTheme::Drawn.clear();
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &FakeSpinTheme::OpenThemeData);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &FakeSpinTheme::CloseThemeData);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &FakeSpinTheme::IsThemeActive);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "IsThemeBackgroundPartiallyTransparent",
+                                  &FakeSpinTheme::IsThemeBackgroundPartiallyTransparent);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "DrawThemeBackground", &FakeSpinTheme::DrawThemeBackground);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetThemeBackgroundContentRect",
+                                  &FakeSpinTheme::GetThemeBackgroundContentRect);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetThemeColor", &FakeSpinTheme::GetThemeColor);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "DrawThemeParentBackground",
+                                  &FakeSpinTheme::DrawThemeParentBackground);
+    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &FakeSpinTheme::GetCurrentThemeName);
+    SpinEditTest::SetUp();
+    Edit->GetStyle()->GetLookAndFeel()->SetNativeStyle(true);
+    Pump();
+  }
+  void TearDown() override {
+    SpinEditTest::TearDown();
+    kx::win::UnregisterModule(u"UxTheme.dll");
+  }
+};
+
+TEST_F(ThemedSpinEditTest, ThemedButtonsArePartedByALineAndDrawnAsTheThemesSpinParts) {
+  auto* info = static_cast<TkxSpinEditViewInfo*>(Edit->GetViewInfo());
+  ASSERT_TRUE(info->NativeStyle);
+  ASSERT_EQ(info->ButtonsPosition, sbpVert);
+  const TRect up = info->ButtonsInfo[sebForward]->Bounds, down = info->ButtonsInfo[sebBackward]->Bounds;
+  // The upper button takes (height - 1) div 2, the line one pixel, the lower one the rest.
+  const TRect area{up.Left, up.Top, up.Right, down.Bottom};
+  EXPECT_EQ(up.Height(), (area.Height() - 1) / 2);
+  EXPECT_EQ(down.Top, up.Bottom + 1);
+  EXPECT_EQ(info->DelimiterLine[0], TPoint(up.Left, up.Bottom));
+  EXPECT_EQ(info->DelimiterLine[1], TPoint(up.Right - 1, up.Bottom));
+  EXPECT_EQ(info->ButtonsInfo[sebForward]->Data.NativePart, 1);
+  EXPECT_EQ(info->ButtonsInfo[sebBackward]->Data.NativePart, 2);
+  EXPECT_EQ(info->ButtonsInfo[sebForward]->Data.NativeState, 1);
+  FakeSpinTheme::Drawn.clear();
+  Edit->Invalidate();
+  Pump();
+  auto shot = kx::win::CaptureWindow(Edit->GetHandle(), true);
+  EXPECT_EQ(FakeSpinTheme::Drawn, (std::vector<std::pair<int, int>>{{2, 1}, {1, 1}}));
+  const COLORREF background = ColorToRGB(info->GetBackgroundColor());
+  EXPECT_EQ(shot->Pixel(up.CenterPoint().X, up.Bottom) & 0xFFFFFF,
+            DWORD(GetRValue(background) << 16 | GetGValue(background) << 8 | GetBValue(background)))
+      << "the line between them";
+  EXPECT_EQ(shot->Pixel(up.CenterPoint().X, up.CenterPoint().Y) & 0xFFFFFF, 0x2828C8u) << "part 1, state 1";
+
+  // Side by side: the backward button goes to the bottom; the others stop a pixel above it on
+  // the newer platform.
+  Properties()->GetSpinButtons()->SetPosition(sbpHorzRight);
+  Properties()->GetSpinButtons()->SetShowFastButtons(true);
+  Pump();
+  const bool newer = qxPlatformVistaOrLater;
+  const TRect back = info->ButtonsInfo[sebBackward]->Bounds, forward = info->ButtonsInfo[sebForward]->Bounds;
+  EXPECT_EQ(back.Bottom - forward.Bottom, newer ? 1 : 0);
+  EXPECT_EQ(forward.Left, back.Right + 1) << "the line between them";
+  EXPECT_EQ(info->DelimiterLine[0], TPoint(back.Right, back.Top));
+  const int parts[] = {4, 3, 4, 3};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(info->ButtonsInfo[i]->Data.NativePart, parts[i]) << i;
+  // The width comes from the text's height and the extents, the fast buttons half as wide again.
+  EXPECT_EQ(info->ButtonsInfo[sebFastForward]->Bounds.Width(), MulDiv(forward.Width(), 3, 2));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "controls/kxLookAndFeelPaintersManager.h"
@@ -465,6 +466,83 @@ TEST_F(SkinPainterTest, ASchedulerGroupFillsTheShapeOfItsSecondImage) {
     EXPECT_EQ(bitmap.At(4, 5), ColorToRGB(kGroupImage));
     EXPECT_EQ(bitmap.At(15, 5), ColorToRGB(filled ? clRed : kGroupImage));
   }
+}
+
+// The details come from the stream's head: a resource cut right after them still gives them,
+// though the skin, whose element images follow, cannot be read from it.
+TEST_F(SkinPainterTest, TheDetailsAloneReadNothingOfTheElements) {
+  static std::vector<std::uint8_t> head;
+  if (head.empty()) {
+    TMemoryStream whole;
+    TqxSkin* skin = new_test_skin();
+    skin->SaveToStream(&whole);
+    skin->Free();
+    whole.SetPosition(0);
+    TqxSkinDetails* details = NewObject<TqxSkinDetails>();
+    ASSERT_TRUE(details->LoadFromStream(&whole));
+    details->Free();
+    auto* bytes = static_cast<const std::uint8_t*>(whole.GetMemory());
+    head.assign(bytes, bytes + whole.GetPosition());
+    static kx::win::ResourceEntry entry{0, u"QXSKINS", 0, u"PAINTERTESTHEAD", head.data(), head.size()};
+    kx::win::RegisterResources(&entry, 1);
+  }
+  PainterPtr painter = new_painter(u"PainterTestHead");
+  ASSERT_NE(painter->SkinDetails(), nullptr);
+  EXPECT_EQ(painter->SkinDetails()->GetDisplayName(), u"Painter test");
+  EXPECT_ANY_THROW(painter->SkinInfo()) << "the elements are not there to be read";
+}
+
+// A turned expand button turns its element: the side drawn in its own colour moves with it.
+TEST_F(SkinPainterTest, ATurnedExpandButtonTurnsItsElement) {
+  TqxSkinElement* element = Info().GroupExpandButton;
+  ASSERT_NE(element, nullptr);
+  element->GetBorders()->GetLeft()->SetColor(clRed);
+  const COLORREF red = ColorToRGB(clRed);
+  // Which edge of a 20 x 10 button shows the element's left side.
+  const struct {
+    TkxRotationAngle angle;
+    TPoint first, last; // the ends of the red edge
+  } cases[] = {
+      {ra0, {0, 1}, {0, 8}},
+      {raPlus90, {1, 9}, {18, 9}},
+      {raMinus90, {1, 0}, {18, 0}},
+      {ra180, {19, 1}, {19, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.angle));
+    CanvasBitmap bitmap(24, 14, clWhite);
+    Skinned->DrawGroupBoxExpandButton(bitmap.Canvas, {2, 2, 22, 12}, kxbsNormal, true, c.angle);
+    EXPECT_EQ(bitmap.At(2 + c.first.X, 2 + c.first.Y), red);
+    EXPECT_EQ(bitmap.At(2 + c.last.X, 2 + c.last.Y), red);
+    EXPECT_NE(bitmap.At(2 + 10, 2 + 5), red) << "the middle";
+    EXPECT_EQ(bitmap.At(1, 7), ColorToRGB(clWhite)) << "nothing outside";
+    EXPECT_EQ(bitmap.At(22, 7), ColorToRGB(clWhite));
+    int reds = 0;
+    for (int y = 2; y < 12; ++y)
+      for (int x = 2; x < 22; ++x) reds += bitmap.At(x, y) == red;
+    EXPECT_EQ(reds, c.first.X == c.last.X ? 8 : 18) << "one whole side, less the corners of the others";
+  }
+}
+
+// The button element has no image: a hot one draws its alternate attributes, a vertical
+// gradient, inside its borders; a normal one its flat colour.
+TEST_F(SkinPainterTest, AHotButtonDrawsItsAlternateAttributes) {
+  CanvasBitmap hot(40, 40), normal(40, 40);
+  Skinned->DrawButton(hot.Canvas, {0, 0, 40, 40}, u"", kxbsHot);
+  Skinned->DrawButton(normal.Canvas, {0, 0, 40, 40}, u"", kxbsNormal);
+  const COLORREF top = hot.At(20, 1), bottom = hot.At(20, 38);
+  EXPECT_NE(top, bottom);
+  EXPECT_EQ(hot.At(5, 1), top) << "a row is one colour";
+  const COLORREF begin = ColorToRGB(kHotButtonTop), end = ColorToRGB(kHotButtonBottom);
+  // The rows inside the borders lie within a few rows' steps of the gradient's ends.
+  for (int shift : {0, 8, 16}) {
+    const int b = (begin >> shift) & 0xFF, e = (end >> shift) & 0xFF;
+    EXPECT_LE(std::abs(int((top >> shift) & 0xFF) - b), 12) << shift;
+    EXPECT_LE(std::abs(int((bottom >> shift) & 0xFF) - e), 12) << shift;
+  }
+  EXPECT_EQ(hot.At(0, 20), ColorToRGB(Info().ButtonElements->GetBorders()->GetLeft()->GetColor()));
+  EXPECT_EQ(normal.At(20, 1), normal.At(20, 38));
+  EXPECT_EQ(normal.At(20, 20), ColorToRGB(Info().ButtonElements->GetColor()));
 }
 
 } // namespace skin_painter_tests

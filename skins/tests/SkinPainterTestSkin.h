@@ -3,7 +3,8 @@
 // "PAINTERTEST": every element the information object looks up is a flat colour of its own with a
 // one-pixel border of another, so a picture shows which element drew where. The check box, the
 // radio button and the spin glyphs have textures of one colour per image; buttons, editor
-// buttons and group boxes have content offsets; the editor buttons merge their borders; the
+// buttons and group boxes have content offsets; a hot button has alternate attributes; the
+// editor buttons merge their borders; the
 // clock's glass is clear; the scheduler group has a shape.
 
 #include <deque>
@@ -51,6 +52,8 @@ inline const std::vector<TColor> kCheckImages = {TColor(0x2050D0), TColor(0x20D0
 inline const std::vector<TColor> kRadioImages = {TColor(0x8040A0), TColor(0x40A080)};
 inline const TColor kSpinGlyph = TColor(0x3070F0);
 inline const TColor kGroupImage = TColor(0x60A0C0);
+inline const TColor kHotButtonTop = TColor(0xF0C040);
+inline const TColor kHotButtonBottom = TColor(0x6020A0);
 
 inline TqxSkin* new_test_skin() {
   using K = skins_test::SkinInfoFieldKind;
@@ -140,6 +143,13 @@ inline TqxSkin* new_test_skin() {
   for (const char16_t* name : {u"NavButtonPrevArrow", u"NavButtonNextArrow"})
     set_cells(element_of(skin, u"Scheduler", name), 5, {kSpinGlyph});
   set_offsets(element_of(skin, u"Common", u"Button"), 3, 3, 3, 3);
+  // A hot button, whose element has no image, draws its alternate attributes: a vertical gradient.
+  TqxSkinElement* button = element_of(skin, u"Common", u"Button");
+  button->GetImage()->SetStates({esNormal, esHot, esPressed, esDisabled});
+  TqxSkinAlternateImageAttributes* hot = button->AddAlternateImageAttributes(esHot, 0);
+  hot->SetGradient(gmVertical);
+  hot->SetGradientBeginColor(kHotButtonTop);
+  hot->SetGradientEndColor(kHotButtonBottom);
   set_offsets(element_of(skin, u"Editors", u"EditorButton"), 2, 2, 2, 2);
   for (const char16_t* name : {u"GroupPanelTop", u"GroupPanel"})
     set_offsets(element_of(skin, u"Common", name), 2, 3, 4, 5);
