@@ -46,15 +46,20 @@ protected:
   static std::unique_ptr<kx::gdi::Surface> Shot(TWinControl* AControl) {
     return kx::win::CaptureWindow(AControl->GetHandle(), true);
   }
-  // Pixels of the shot that differ from the bitmap inside R.
+  // Pixels of the shot that differ from the bitmap inside R. A gradient blended on the window's
+  // surface may round a channel one level apart from the same gradient on a bitmap.
   static int Differences(const kx::gdi::Surface& AShot, CanvasBitmap& AExpected, const TRect& R) {
     std::vector<DWORD> pixels;
     AExpected.Pixels(pixels);
+    auto apart = [](DWORD A, DWORD B) {
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((A >> shift) & 0xFF) - int((B >> shift) & 0xFF)) > 1) return true;
+      return false;
+    };
     int count = 0;
     for (int y = R.Top; y < R.Bottom; ++y)
       for (int x = R.Left; x < R.Right; ++x)
-        if ((AShot.Pixel(x, y) & 0xFFFFFF) != (pixels[std::size_t(y * AExpected.Width() + x)] & 0xFFFFFF))
-          ++count;
+        if (apart(AShot.Pixel(x, y), pixels[std::size_t(y * AExpected.Width() + x)])) ++count;
     return count;
   }
   static std::uint32_t Rgb(TColor AColor) {
