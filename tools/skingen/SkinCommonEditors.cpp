@@ -39,13 +39,14 @@ Maker group_frame() {
   return FaceMaker(face);
 }
 
-// A group box caption band; the top one joins the frame below it.
-Maker group_caption(bool ATop) {
+// A group box caption band, as high (or, along a side, as wide) as its text; the top one joins the
+// frame below it.
+Maker group_caption(bool ATop, bool AAlongASide) {
   Face face;
   face.Radius = 3;
   face.Cells = OneCell(rFace, rBorder);
   face.SquareBottom = ATop;
-  face.ContentOffset = TRect(6, 3, 6, 3);
+  face.ContentOffset = AAlongASide ? TRect(0, 6, 0, 6) : TRect(6, 0, 6, 0);
   return Then(FaceMaker(face), Then(IntegerOn(u"TailSize", 0), IntegerOn(u"TextPadding", 2)));
 }
 
@@ -422,10 +423,10 @@ std::vector<GroupDesign> CommonAndEditorsGroups() {
            {u"GroupPanelLeft", group_frame()},
            {u"GroupPanelRight", group_frame()},
            {u"GroupPanel", group_frame()},
-           {u"GroupPanelCaptionTop", group_caption(true)},
-           {u"GroupPanelCaptionBottom", group_caption(false)},
-           {u"GroupPanelCaptionLeft", group_caption(false)},
-           {u"GroupPanelCaptionRight", group_caption(false)},
+           {u"GroupPanelCaptionTop", group_caption(true, false)},
+           {u"GroupPanelCaptionBottom", group_caption(false, false)},
+           {u"GroupPanelCaptionLeft", group_caption(false, true)},
+           {u"GroupPanelCaptionRight", group_caption(false, true)},
            {u"Header", header(false)},
            {u"HeaderSpecial", header(true)},
            {u"SortShape", GlyphMaker(9, 4, OneCell(rPane, rPane, rGlyph),
