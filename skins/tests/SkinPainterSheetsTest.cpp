@@ -1,6 +1,7 @@
 // The skin painter's painter sheets: with the test skin, compared exactly with the references
 // beside this file; without a skin, the Office 11 painter's sheets but for the answers the skin
-// painter gives without looking at a skin.
+// painter gives without looking at a skin; with the program's two skins, every operation in every
+// state, compared within a few levels (their pictures are stretched with interpolation).
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,8 @@
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
 #include "controls/tests/PainterSheets.h"
+#include "skins/qxSkinBlack.h"
+#include "skins/qxSkinMirkalonStyle.h"
 #include "skins/qxSkinsLookAndFeelPainter.h"
 #include "skins/tests/SkinPainterTestSkin.h"
 #include "testing/ReferenceImage.h"
@@ -57,6 +60,35 @@ TEST_P(EverySkinSheet, MatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(Sheets, EverySkinSheet, ::testing::Range(0, 9), [](const auto& AInfo) {
   return std::string(all_sheets()[std::size_t(AInfo.param)].Name);
 });
+
+class BuiltInSkinSheet : public SkinPainterSheet,
+                         public ::testing::WithParamInterface<std::tuple<bool, int>> {
+protected:
+  static PainterPtr NewBuiltInPainter(bool ABlack) {
+    if (ABlack)
+      return PainterPtr(NewObject<TqxSkinBlackPainter>(String(u"Black"), GetModuleHandleW(nullptr)));
+    return PainterPtr(
+        NewObject<TqxSkinMirkalonStylePainter>(String(u"MirkalonStyle"), GetModuleHandleW(nullptr)));
+  }
+};
+
+TEST_P(BuiltInSkinSheet, MatchesItsReference) {
+  const auto [black, index] = GetParam();
+  const Sheet sheet = all_sheets()[std::size_t(index)];
+  std::string reference = std::string(black ? "skin_black_" : "skin_mirkalonstyle_") + sheet.Name;
+  std::transform(reference.begin(), reference.end(), reference.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  PainterPtr painter = NewBuiltInPainter(black);
+  kx::testing::ExpectMatchesReference(*kx::graphics_test::Enlarged(*DrawSheet(*painter, sheet, &Font), 2),
+                                      reference, kx::testing::Tolerance{8, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, BuiltInSkinSheet,
+                         ::testing::Combine(::testing::Bool(), ::testing::Range(0, 9)),
+                         [](const auto& AInfo) {
+                           return std::string(std::get<0>(AInfo.param) ? "Black_" : "MirkalonStyle_") +
+                                  all_sheets()[std::size_t(std::get<1>(AInfo.param))].Name;
+                         });
 
 TEST_F(SkinPainterSheet, WithoutASkinTheSheetsAreOffice11s) {
   PainterPtr bare = NewPainter(u"");

@@ -811,9 +811,8 @@ TEST_F(SkinsCoreTest, SkinResourcesReadToTheirLastByte) {
   (void)registered;
   expect_skin_resource(u"SkinFixture", 15, 14);
 
-  // The program's own skins, once their generator writes them.
-  for (const char16_t* name : {u"Black", u"MirkalonStyle"})
-    if (FindResourceW(GetModuleHandleW(nullptr), name, u"QXSKINS")) expect_skin_resource(name, 15, 14);
+  // The program's own skins.
+  for (const char16_t* name : {u"Black", u"MirkalonStyle"}) expect_skin_resource(name, 15, 14);
 }
 
 // The fuzz targets start from valid input: each stream seed reads to its last byte, each

@@ -390,6 +390,20 @@ Maker FaceWithGlyphs(const Face& AFace, int AGlyphSize, const GlyphPainter& AGly
   };
 }
 
+Maker IntegerOn(const char16_t* AName, int AValue) {
+  return [=](TqxSkinElement* AElement, const Palette&) { AElement->AddPropertyInteger(AName, AValue); };
+}
+
+Maker BooleanOn(const char16_t* AName, bool AValue) {
+  return [=](TqxSkinElement* AElement, const Palette&) { AElement->AddPropertyBool(AName, AValue); };
+}
+
+Maker ColorOn(const char16_t* AName, Role ARole) {
+  return [=](TqxSkinElement* AElement, const Palette& APalette) {
+    AElement->AddPropertyColor(AName, APalette[ARole]);
+  };
+}
+
 Maker Then(Maker AFirst, Maker ASecond) {
   return [=](TqxSkinElement* AElement, const Palette& APalette) {
     AFirst(AElement, APalette);

@@ -161,6 +161,10 @@ Maker LineMaker(Role AColor, bool AVertical, int AThick = 1);
 Maker GlyphMaker(int ASize, int AImages, const std::vector<CellLook>& ACells, const GlyphPainter& AGlyph);
 // A face with a strip of glyphs centred in it.
 Maker FaceWithGlyphs(const Face& AFace, int AGlyphSize, const GlyphPainter& AGlyph);
+// An element property of its own.
+Maker IntegerOn(const char16_t* AName, int AValue);
+Maker BooleanOn(const char16_t* AName, bool AValue);
+Maker ColorOn(const char16_t* AName, Role ARole);
 // AFirst, then ASecond (extra properties, sizes).
 Maker Then(Maker AFirst, Maker ASecond);
 // Ink colours of the cells for glyphs: normal, hot, pressed, disabled.

@@ -24,20 +24,6 @@ Maker text_colors(Role ANormal) {
   };
 }
 
-Maker integer(const char16_t* AName, int AValue) {
-  return [=](TqxSkinElement* AElement, const Palette&) { AElement->AddPropertyInteger(AName, AValue); };
-}
-
-Maker boolean(const char16_t* AName, bool AValue) {
-  return [=](TqxSkinElement* AElement, const Palette&) { AElement->AddPropertyBool(AName, AValue); };
-}
-
-Maker color(const char16_t* AName, Role ARole) {
-  return [=](TqxSkinElement* AElement, const Palette& APalette) {
-    AElement->AddPropertyColor(AName, APalette[ARole]);
-  };
-}
-
 GlyphPainter arrows(std::vector<Arrow> ADirections, int ASize) {
   return [=](Pixels& APixels, const TRect& ACell, TColor AInk, int AImage) {
     PaintArrow(APixels, ACell, AInk, ADirections[std::size_t(AImage) % ADirections.size()], ASize);
@@ -53,14 +39,15 @@ Maker group_frame() {
   return FaceMaker(face);
 }
 
-// A group box caption band; the top one joins the frame below it.
-Maker group_caption(bool ATop) {
+// A group box caption band, as high (or, along a side, as wide) as its text; the top one joins the
+// frame below it.
+Maker group_caption(bool ATop, bool AAlongASide) {
   Face face;
   face.Radius = 3;
   face.Cells = OneCell(rFace, rBorder);
   face.SquareBottom = ATop;
-  face.ContentOffset = TRect(6, 3, 6, 3);
-  return Then(FaceMaker(face), Then(integer(u"TailSize", 0), integer(u"TextPadding", 2)));
+  face.ContentOffset = AAlongASide ? TRect(0, 6, 0, 6) : TRect(6, 0, 6, 0);
+  return Then(FaceMaker(face), Then(IntegerOn(u"TailSize", 0), IntegerOn(u"TextPadding", 2)));
 }
 
 Maker header(bool ALast) {
@@ -157,24 +144,27 @@ void paint_alert_glyph(Pixels& APixels, const TRect& ACell, TColor AInk, int AIm
   }
 }
 
-// The check box: a clear box, filled with the accent when checked (a check) or grayed (a dash).
-Maker check_box() {
-  return [](TqxSkinElement* AElement, const Palette& APalette) {
+// The check box and the radio button: a clear box (a circle) that the accent fills when marked,
+// with the mark in the selection's text colour: a check, a dash (grayed) or a dot.
+Maker marked_box(bool ARadio) {
+  return [=](TqxSkinElement* AElement, const Palette& APalette) {
     Face face;
     face.Width = face.Height = 14;
-    face.Radius = 2;
-    face.Images = 3;
+    face.Radius = ARadio ? 7 : 2;
+    face.Images = ARadio ? 2 : 3;
     face.Cells = {{esNormal, rContent, rGlyph, rAccent},
                   {esHot, rContent, rAccent, rAccent},
                   {esPressed, rFaceHot, rAccent, rAccent},
                   {esDisabled, rFaceDisabled, rBorder, rTextDisabled}};
     face.ContentOffset = TRect(0, 0, 0, 0);
-    face.Glyph = [&APalette](Pixels& APixels, const TRect& ACell, TColor AInk, int AImage) {
+    face.Glyph = [&APalette, ARadio](Pixels& APixels, const TRect& ACell, TColor AInk, int AImage) {
       if (AImage == 0) return;
-      APixels.Paint(ACell, AInk, RoundRect(ACell, 2));
+      APixels.Paint(ACell, AInk, ARadio ? Ellipse(ACell) : RoundRect(ACell, 2));
       const TColor mark =
           AInk == APalette[rTextDisabled] ? APalette[rFaceDisabled] : APalette[rSelectionText];
-      if (AImage == 1)
+      if (ARadio)
+        PaintDot(APixels, ACell, mark, 6);
+      else if (AImage == 1)
         PaintCheck(APixels, ACell, mark);
       else
         PaintDash(APixels, ACell, mark, 8);
@@ -183,32 +173,10 @@ Maker check_box() {
   };
 }
 
-Maker radio_button() {
-  return [](TqxSkinElement* AElement, const Palette& APalette) {
-    Face face;
-    face.Width = face.Height = 14;
-    face.Radius = 7;
-    face.Images = 2;
-    face.Cells = {{esNormal, rContent, rGlyph, rAccent},
-                  {esHot, rContent, rAccent, rAccent},
-                  {esPressed, rFaceHot, rAccent, rAccent},
-                  {esDisabled, rFaceDisabled, rBorder, rTextDisabled}};
-    face.ContentOffset = TRect(0, 0, 0, 0);
-    face.Glyph = [&APalette](Pixels& APixels, const TRect& ACell, TColor AInk, int AImage) {
-      if (AImage == 0) return;
-      APixels.Paint(ACell, AInk, Ellipse(ACell));
-      const TColor mark =
-          AInk == APalette[rTextDisabled] ? APalette[rFaceDisabled] : APalette[rSelectionText];
-      PaintDot(APixels, ACell, mark, 6);
-    };
-    MakeFace(AElement, APalette, face);
-  };
-}
-
 Maker editor_button() {
   Face face = button_face(16, 2, false, TRect(2, 2, 2, 2));
   face.Cells.front().Border = rFace;
-  return Then(Then(FaceMaker(face), boolean(u"MergeBorders", false)),
+  return Then(Then(FaceMaker(face), BooleanOn(u"MergeBorders", false)),
               [](TqxSkinElement* AElement, const Palette& APalette) {
                 AddStateTextColors(AElement, APalette, rText, rText, rText);
               });
@@ -436,14 +404,14 @@ std::vector<GroupDesign> CommonAndEditorsGroups() {
   return {
       {u"Common",
        {
-           {u"AlertWindow", Then(FaceMaker(alert), integer(u"CornerRadius", 4))},
+           {u"AlertWindow", Then(FaceMaker(alert), IntegerOn(u"CornerRadius", 4))},
            {u"AlertWindowButton", FaceMaker(alert_button)},
            {u"AlertWindowButtonGlyphs", GlyphMaker(12, 6, InkCells(rGlyph, rText), paint_alert_glyph)},
            {u"AlertWindowCaption", FlatMaker(rFace)},
            {u"AlertWindowNavigationPanel", FrameMaker(rPane, rBorderLight)},
            {u"AlertWindowNavigationPanelButton", FaceMaker(button_face(14, 3, false, TRect(2, 2, 2, 2)))},
            {u"Button", Then(Then(FaceMaker(button_face(16, 3, true, TRect(4, 3, 4, 3))), text_colors(rText)),
-                            color(u"DisabledText", rTextDisabled))},
+                            ColorOn(u"DisabledText", rTextDisabled))},
            {u"GroupPanelNoBorder", FlatMaker(rPane)},
            {u"GroupExpandButton",
             FaceWithGlyphs(expand, 11,
@@ -455,10 +423,10 @@ std::vector<GroupDesign> CommonAndEditorsGroups() {
            {u"GroupPanelLeft", group_frame()},
            {u"GroupPanelRight", group_frame()},
            {u"GroupPanel", group_frame()},
-           {u"GroupPanelCaptionTop", group_caption(true)},
-           {u"GroupPanelCaptionBottom", group_caption(false)},
-           {u"GroupPanelCaptionLeft", group_caption(false)},
-           {u"GroupPanelCaptionRight", group_caption(false)},
+           {u"GroupPanelCaptionTop", group_caption(true, false)},
+           {u"GroupPanelCaptionBottom", group_caption(false, false)},
+           {u"GroupPanelCaptionLeft", group_caption(false, true)},
+           {u"GroupPanelCaptionRight", group_caption(false, true)},
            {u"Header", header(false)},
            {u"HeaderSpecial", header(true)},
            {u"SortShape", GlyphMaker(9, 4, OneCell(rPane, rPane, rGlyph),
@@ -478,7 +446,7 @@ std::vector<GroupDesign> CommonAndEditorsGroups() {
        {}},
       {u"Editors",
        {
-           {u"BreadcrumbEditButton", Then(FaceMaker(breadcrumb), boolean(u"MergeBorders", false))},
+           {u"BreadcrumbEditButton", Then(FaceMaker(breadcrumb), BooleanOn(u"MergeBorders", false))},
            {u"BreadcrumbEditButtonsAreaSeparator", LineMaker(rBorderLight, true)},
            {u"BreadcrumbEditDropDownButton", FaceWithGlyphs(breadcrumb, 9, arrows({Arrow::Down}, 7))},
            {u"BreadcrumbEditNodeButton", FaceMaker(breadcrumb)},
@@ -490,7 +458,7 @@ std::vector<GroupDesign> CommonAndEditorsGroups() {
                            })},
            {u"BreadcrumbEditProgressChunk", FlatMaker(rFaceHot)},
            {u"BreadcrumbEditProgressChunkOverlay", FlatMaker(rFacePressed)},
-           {u"Checkbox", check_box()},
+           {u"Checkbox", marked_box(false)},
            {u"ClockFace", FaceMaker(clock)},
            {u"ClockGlass",
             [](TqxSkinElement* AElement, const Palette& APalette) {
@@ -525,7 +493,7 @@ std::vector<GroupDesign> CommonAndEditorsGroups() {
            {u"ProgressBorderVert", progress(false)},
            {u"ProgressChunk", progress(true)},
            {u"ProgressChunkVert", progress(true)},
-           {u"RadioButton", radio_button()},
+           {u"RadioButton", marked_box(true)},
            {u"TrackBarTrackVert", track(true)},
            {u"TrackBarTrack", track(false)},
            {u"TrackBarThumbVertUp", thumb(false, 0)},

@@ -99,20 +99,6 @@ Maker text_colors(Role AText, Role ASelected, Role AHot) {
   };
 }
 
-Maker integer(const char16_t* AName, int AValue) {
-  return [=](TqxSkinElement* AElement, const Palette&) { AElement->AddPropertyInteger(AName, AValue); };
-}
-
-Maker boolean(const char16_t* AName, bool AValue) {
-  return [=](TqxSkinElement* AElement, const Palette&) { AElement->AddPropertyBool(AName, AValue); };
-}
-
-Maker color(const char16_t* AName, Role ARole) {
-  return [=](TqxSkinElement* AElement, const Palette& APalette) {
-    AElement->AddPropertyColor(AName, APalette[ARole]);
-  };
-}
-
 Maker tab(Role ASelected) {
   Face look;
   look.Radius = 3;
@@ -163,7 +149,7 @@ Maker filter_button(Role AInk) {
   });
 }
 
-Maker record_caption() { return Then(face(rFace, rBorder, 3, TRect(6, 3, 6, 3)), integer(u"TailSize", 0)); }
+Maker record_caption() { return Then(face(rFace, rBorder, 3, TRect(6, 3, 6, 3)), IntegerOn(u"TailSize", 0)); }
 
 Maker shadow(bool AVertical) {
   return [=](TqxSkinElement* AElement, const Palette& APalette) {
@@ -209,10 +195,10 @@ std::vector<GroupDesign> DataGroups() {
            {u"GridFixedLine", LineMaker(rBorder, true)},
            {u"CardSeparator", LineMaker(rBorderLight, true, 2)},
            {u"GridGroupPanel", FlatMaker(rPane)},
-           {u"GroupRow",
-            Then(band(rFace, rBorderLight, {false, false, false, true}),
-                 Then(color(u"Office11ContentColor", rContent),
-                      Then(color(u"Office11SeparatorColor", rAccent), color(u"Office11TextColor", rLink))))},
+           {u"GroupRow", Then(band(rFace, rBorderLight, {false, false, false, true}),
+                              Then(ColorOn(u"Office11ContentColor", rContent),
+                                   Then(ColorOn(u"Office11SeparatorColor", rAccent),
+                                        ColorOn(u"Office11TextColor", rLink))))},
            {u"GridLine", LineMaker(rBorderLight, false)},
            {u"IndicatorImages", indicator_images()},
            {u"LayoutViewItem", face(rContent, rBorderLight, 2)},
@@ -258,7 +244,7 @@ std::vector<GroupDesign> DataGroups() {
            {u"MoreButton", arrow_button(Arrow::Down)},
            {u"AppointmentRightBorder", LineMaker(rBorder, true)},
            {u"Appointment", Then(face(rContent, rBorder, 2),
-                                 Then(color(u"SeparatorColor", rBorder), integer(u"BorderSize", 1)))},
+                                 Then(ColorOn(u"SeparatorColor", rBorder), IntegerOn(u"BorderSize", 1)))},
            {u"AllDayArea", FlatMaker(rPane)},
            {u"AllDayAreaSelected", FlatMaker(rFaceHot)},
            {u"CurrentTimeIndicator", LineMaker(rCloseHot, false, 2)},
@@ -341,7 +327,7 @@ std::vector<GroupDesign> NavigationGroups() {
            {u"AutoHideBarRight", band(rPane, rBorder, {true, false, false, false})},
            {u"AutoHideBarBottom", band(rPane, rBorder, {false, true, false, false})},
            {u"DockWindowCaption", Then(band(rFace, rBorder, {false, false, false, true}),
-                                       color(u"InactiveCaptionTextColor", rText))},
+                                       ColorOn(u"InactiveCaptionTextColor", rText))},
            {u"DockWindowBorder", FrameMaker(rPane, rBorder)},
        },
        {ColorProperty(u"TabHeaderTextColor", rText), ColorProperty(u"TabHeaderTextColorActive", rText),
@@ -377,7 +363,7 @@ std::vector<GroupDesign> NavigationGroups() {
                                            AddStateTextColors(AElement, APalette, rText, rText, rText);
                                          })},
            {u"Caption", Then(band(rFace, rBorder, {false, false, false, true}),
-                             Then(integer(u"Height", 24), integer(u"FontSize", 10)))},
+                             Then(IntegerOn(u"Height", 24), IntegerOn(u"FontSize", 10)))},
            {u"Splitter", band(rPane, rBorder, {false, true, false, true})},
            {u"ScrollUpButton", arrow_button(Arrow::Up)},
            {u"ScrollDownButton", arrow_button(Arrow::Down)},
@@ -395,8 +381,8 @@ std::vector<GroupDesign> NavigationGroups() {
            {u"Background", FlatMaker(rWindow)},
            {u"Item", face(rFace, rBorder, 3, TRect(6, 6, 6, 6))},
            {u"VirtualGroup", face(rPane, rAccent, 3)},
-           {u"Title", Then(FlatMaker(rWindow), integer(u"FontDelta", 6))},
-           {u"TabHeader", Then(tab(rContent), integer(u"FontDelta", 2))},
+           {u"Title", Then(FlatMaker(rWindow), IntegerOn(u"FontDelta", 6))},
+           {u"TabHeader", Then(tab(rContent), IntegerOn(u"FontDelta", 2))},
        },
        {ColorProperty(u"SelectionFocusedColor", rAccent), ColorProperty(u"SelectionHotColor", rFaceHot)}},
       {u"Ribbon",
@@ -457,7 +443,7 @@ std::vector<GroupDesign> NavigationGroups() {
                          PaintChevron(APixels, ACell, AInk, AImage == 0 ? Arrow::Up : Arrow::Down, 6);
                        })},
            {u"Tab", Then(tab(rContent), text_colors(rText, rText, rText))},
-           {u"TabPanel", Then(face(rContent, rBorder, 3), integer(u"BottomIndent", 2))},
+           {u"TabPanel", Then(face(rContent, rBorder, 3), IntegerOn(u"BottomIndent", 2))},
            {u"TabGroupButton", FaceMaker(clear_button_look())},
            {u"TabSeparatorLine", LineMaker(rBorderLight, true)},
            {u"TabGroup", face(rContent, rBorderLight, 3, TRect(3, 3, 3, 3))},
@@ -493,14 +479,14 @@ std::vector<GroupDesign> NavigationGroups() {
                                        })},
            {u"ButtonGroup", face(rPane, rBorderLight, 3)},
            {u"StatusBarBackground", band(rPane, rBorder, {false, true, false, false})},
-           {u"StatusBarButton", Then(FaceMaker(clear_button_look()), color(u"TextColorSelected", rText))},
+           {u"StatusBarButton", Then(FaceMaker(clear_button_look()), ColorOn(u"TextColorSelected", rText))},
            {u"StatusBarSeparator", LineMaker(rBorderLight, true)},
            {u"QATAboveBackground",
-            Then(FlatMaker(rCaption, rCaptionText), Then(boolean(u"DisplayCustomizeButtonOutsideQAT", true),
-                                                         integer(u"IndentBeforeCustomizeButton", 2)))},
+            Then(FlatMaker(rCaption, rCaptionText), Then(BooleanOn(u"DisplayCustomizeButtonOutsideQAT", true),
+                                                         IntegerOn(u"IndentBeforeCustomizeButton", 2)))},
            {u"QATInRibbonBackground",
-            Then(face(rPane, rBorderLight, 3), Then(boolean(u"DisplayCustomizeButtonOutsideQAT", false),
-                                                    integer(u"IndentBeforeCustomizeButton", 2)))},
+            Then(face(rPane, rBorderLight, 3), Then(BooleanOn(u"DisplayCustomizeButtonOutsideQAT", false),
+                                                    IntegerOn(u"IndentBeforeCustomizeButton", 2)))},
            {u"QATBelowBackground", band(rPane, rBorder, {false, false, false, true})},
            {u"QATButtonGlyph", GlyphMaker(9, 1, InkCells(rGlyph, rText),
                                           [](Pixels& APixels, const TRect& ACell, TColor AInk, int) {
@@ -514,8 +500,8 @@ std::vector<GroupDesign> NavigationGroups() {
            {u"ButtonGroupSplitButtonRight", chevron_button(Arrow::Down)},
            {u"TabGroupRightScrollButton", chevron_button(Arrow::Right)},
            {u"TabGroupLeftScrollButton", chevron_button(Arrow::Left)},
-           {u"ContextualTabLabel",
-            Then(band(rFaceHot, rAccent, {false, true, false, false}), color(u"TextShadowColor", rContent))},
+           {u"ContextualTabLabel", Then(band(rFaceHot, rAccent, {false, true, false, false}),
+                                        ColorOn(u"TextShadowColor", rContent))},
            {u"ContextualTabLabelOnGlass", band(rFaceHot, rAccent, {false, true, false, false})},
            {u"ContextualTabSeparator", LineMaker(rAccent, true)},
            {u"ContextualTabHeader", Then(tab(rContent), text_colors(rText, rText, rText))},
