@@ -151,8 +151,7 @@ void TqxSkinFormScrollBarsController::ReadScrollBarInfo(TqxSkinFormScrollBarView
     FController->ScrollBarsUnlockRedraw();
   }
   TRect reported(ABar->FInfo.rcScrollBar);
-  ABar->FVisible = known &&
-                   (static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & kStyleBit[ABar->FKind]) &&
+  ABar->FVisible = known && (static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & kStyleBit[ABar->FKind]) &&
                    !reported.IsEmpty();
 }
 
