@@ -98,6 +98,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   // A temporary screen canvas until the window exists.
   TkxCanvas* GetCanvas();
   TqxBarPainter* Painter();
+  // The bar's own painter (not owned); nil takes the parent bar's, else the manager's.
+  void SetPainter(TqxBarPainter* AValue) { FPainter = AValue; }
   TqxDockControl* GetDockControl() const { return FDockControl; }
   TqxBarDockingStyle GetDockingStyle() const { return FDockingStyle; }
   virtual void SetDockingStyle(TqxBarDockingStyle AStyle);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "BarTestClasses.h"
+#include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarItemLink.h"
@@ -20,83 +20,6 @@
 
 namespace {
 
-// A control that records its presses and mouse-downs; a press makes its bar the bar in use, as a
-// button's does.
-class TPressControl : public TTestBarItemControl {
-  KX_CLASS(TPressControl, TTestBarItemControl)
-  using TTestBarItemControl::TTestBarItemControl;
-  void Press(bool, WORD) override {
-    ++Presses;
-    GetParent()->SetIsActive(true);
-  }
-  void MouseDown(TMouseButton, TShiftState, int, int) override { ++MouseDowns; }
-  static inline int Presses = 0;
-  static inline int MouseDowns = 0;
-};
-KX_CLASS_INFO(TPressControl) {}
-
-class TPressItem : public TTestBarItem {
-  KX_CLASS(TPressItem, TTestBarItem)
-  using TTestBarItem::TTestBarItem;
-  TqxBarItemControlClass GetControlClass(bool) override { return TPressControl::StaticClass(); }
-};
-KX_CLASS_INFO(TPressItem) {}
-
-// Lays its links out in a row (or a column) of 40 × 20 cells.
-class TTestLayoutViewInfo : public TCustomqxBarControlViewInfo {
-  KX_CLASS(TTestLayoutViewInfo, TCustomqxBarControlViewInfo)
-  using TCustomqxBarControlViewInfo::TCustomqxBarControlViewInfo;
-  void Calculate() override {
-    TCustomqxBarControlViewInfo::Calculate();
-    TqxBarItemLinks* links = GetBarControl()->GetItemLinks();
-    for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
-      TqxBarItemLink* link = links->VisibleItemAt(i);
-      if (link->GetControl() == nullptr || link->GetItemRect().IsEmpty()) continue;
-      link->GetControl()->GetViewInfo()->SetBounds(link->GetItemRect());
-      AppendItemControlViewInfo(link->GetControl()->GetViewInfo());
-    }
-  }
-};
-KX_CLASS_INFO(TTestLayoutViewInfo) {}
-
-class TTestLayoutBar : public TCustomqxBarControl {
-  KX_CLASS(TTestLayoutBar, TCustomqxBarControl)
-  TTestLayoutBar(TComponent* AOwner, bool AVertical) : TCustomqxBarControl(AOwner), Vertical(AVertical) {}
-  bool IsVertical() override { return Vertical; }
-  bool IsRealVertical() override { return Vertical; }
-  TqxBarKind Kind() override { return bkBarControl; }
-  void DrawNonClient(HDC ADC, const TRect& ARect, bool, TColor, HBRUSH ABrush) override {
-    FillRect(ADC, ARect.AsRECT(), ABrush);
-  }
-  bool Vertical;
-  std::vector<TqxBarCloseUpReason> Closed;
-  std::function<void()> OnDoHideAll;
-
-protected:
-  TCustomqxBarControlViewInfoClass GetViewInfoClass() override { return TTestLayoutViewInfo::StaticClass(); }
-  int GetBeginGroupSize() override { return 0; }
-  void InvalidateItemControl(TqxBarItemControl*) override { Invalidate(); }
-  void CalcItemRectsDefault() override {
-    TqxBarItemLinks* links = GetItemLinks();
-    for (int i = 0; i < links->GetVisibleItemCount(); ++i)
-      links->VisibleItemAt(i)->SetItemRect(Vertical ? TRect(0, i * 20, 40, i * 20 + 20)
-                                                    : TRect(i * 40, 0, i * 40 + 40, 20));
-  }
-  void DoUpdate(bool ARecreateControls) override {
-    if (ARecreateControls) RecreateItemControls();
-    CalcItemsRect();
-    CalcControls(0);
-    CalcViewInfo();
-  }
-  void DoHideAll(TqxBarCloseUpReason AReason) override {
-    Closed.push_back(AReason);
-    if (OnDoHideAll) OnDoHideAll();
-    TCustomqxBarControl::DoHideAll(AReason);
-  }
-  void Paint() override { PaintItems(); }
-};
-KX_CLASS_INFO(TTestLayoutBar) {}
-
 class BarControlTest : public BarsTest {
 protected:
   void SetUp() override {
@@ -108,24 +31,9 @@ protected:
     Form->Show();
     Pump();
   }
-  // A bar of the given captions on the form at ATop.
   TTestLayoutBar* NewBar(std::initializer_list<const char16_t*> ACaptions, bool AVertical = false,
                          int ATop = 0) {
-    auto* owner = NewObject<TTestLinksOwner>(Form, Manager, !AVertical);
-    auto* bar = NewObject<TTestLayoutBar>(Manager, AVertical);
-    TqxBarItemLinks* links = owner->Links.get();
-    links->SetBarControl(bar);
-    bar->SetItemLinks(links);
-    for (const char16_t* caption : ACaptions) {
-      auto* item = static_cast<TPressItem*>(Manager->AddItem(TPressItem::StaticClass()));
-      item->SetCaption(caption);
-      links->Add(item);
-    }
-    bar->SetBounds(0, ATop, AVertical ? 40 : 300, AVertical ? 200 : 20);
-    bar->SetParent(Form);
-    bar->SetVisible(true);
-    bar->HandleNeeded();
-    bar->UpdateBar(false);
+    TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, ACaptions, AVertical, ATop);
     Pump();
     return bar;
   }
