@@ -244,3 +244,27 @@ TEST_F(BarControlTest, ABarAnswersItsManagerAndHearsTheMouseLeave) {
 }
 
 } // namespace
+
+namespace {
+
+class TBarControlHintController : public TkxCustomHintStyleController {
+  KX_CLASS(TBarControlHintController, TkxCustomHintStyleController)
+  using TkxCustomHintStyleController::TkxCustomHintStyleController;
+};
+KX_CLASS_INFO(TBarControlHintController) {}
+
+// The hints reach the controller of the form that owns a real bar's manager, through the bar.
+TEST_F(BarControlTest, AHintedBarTakesTheHintControllerOfItsManagersForm) {
+  auto* global = NewObject<TBarControlHintController>(Application);
+  auto* own = NewObject<TBarControlHintController>(Form);
+  own->SetGlobal(false);
+  auto* bar_form = NewObject<TForm>(Application);
+  auto* bar = NewTestLayoutBar(bar_form, Manager, {u"A"});
+  HintController()->SetHintedControl(bar);
+  EXPECT_EQ(ActiveHintStyleController(), own) << "the controller on the manager's form";
+  HintController()->SetHintedControl(nullptr);
+  bar->Free();
+  for (auto* c : {global, own}) c->Free();
+}
+
+} // namespace
