@@ -26,6 +26,7 @@ protected:
     BarsTest::SetUp();
     TPressControl::Presses = 0;
     TPressControl::MouseDowns = 0;
+    TPressControl::Windowed = false;
     Manager = NewObject<TqxBarManager>(Form);
     Form->SetBounds(0, 0, 400, 300);
     Form->Show();
@@ -156,6 +157,19 @@ TEST_F(BarControlTest, AClickNeverActivatesTheBarAndADoubleClickIsAPress) {
 
 // A click elsewhere closes the chain first (the input hooks); a hover over another bar must not
 // hot-track it.
+// The focus goes back to the manager's form unless a windowed item control is selected.
+TEST_F(BarControlTest, ABarKeepsTheFocusOnlyForASelectedWindowedControl) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  ::SetFocus(bar->GetHandle());
+  Pump();
+  EXPECT_EQ(GetFocus(), Form->GetHandle());
+  TPressControl::Windowed = true;
+  bar->BarGetFocus(ControlOf(bar, 1));
+  ::SetFocus(bar->GetHandle());
+  Pump();
+  EXPECT_EQ(GetFocus(), bar->GetHandle());
+}
+
 TEST_F(BarControlTest, WhileAChainIsActiveMouseMessagesToOtherBarsAreDropped) {
   TTestLayoutBar* menu = NewBar({u"A", u"B"});
   TTestLayoutBar* other = NewBar({u"C", u"D"}, false, 100);

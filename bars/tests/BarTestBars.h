@@ -22,6 +22,9 @@ class TPressControl : public TTestBarItemControl {
     GetParent()->SetIsActive(true);
   }
   void MouseDown(TMouseButton, TShiftState, int, int) override { ++MouseDowns; }
+  // Whether the controls stand for windowed ones (an edit's).
+  bool HasWindow() override { return Windowed; }
+  static inline bool Windowed = false;
   static inline int Presses = 0;
   static inline int MouseDowns = 0;
 };
