@@ -17,6 +17,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
+#include "testing/GdiBalance.h"
 
 namespace {
 
@@ -157,6 +158,70 @@ TEST_F(BarControlTest, AClickNeverActivatesTheBarAndADoubleClickIsAPress) {
 
 // A click elsewhere closes the chain first (the input hooks); a hover over another bar must not
 // hot-track it.
+TEST_F(BarControlTest, AnOwnerIsAdjacentWhenAnEdgeMeetsTheBarOverASharedSpan) {
+  TTestLayoutBar* bar = NewBar({u"A"}); // (0, 0, 300, 20)
+  struct Case {
+    TRect Owner;
+    bool Adjacent;
+  };
+  const Case cases[] = {
+      {TRect(10, -20, 60, 0), true},    // above, bottom edge on the bar's top
+      {TRect(10, 20, 60, 40), true},    // below
+      {TRect(300, 0, 340, 20), true},   // right
+      {TRect(-40, 5, 0, 15), true},     // left
+      {TRect(300, -20, 340, 0), false}, // only the corners meet
+      {TRect(10, -21, 60, -1), false},  // a pixel apart
+      {TRect(10, 5, 60, 15), false},    // inside
+      {TRect(), false},                 // no owner
+  };
+  for (const Case& c : cases) {
+    bar->SetOwnerBounds(c.Owner);
+    EXPECT_EQ(bar->IsOwnerAdjacent(), c.Adjacent) << c.Owner.Left << "," << c.Owner.Top;
+  }
+  bar->SetOwnerControl(Form);
+  EXPECT_EQ(bar->GetOwnerControl(), nullptr) << "no owner rectangle";
+  bar->SetOwnerBounds(TRect(0, 20, 10, 30));
+  EXPECT_EQ(bar->GetOwnerControl(), Form);
+}
+
+TEST_F(BarControlTest, APointBelowTheCursorFlipsAboveTheBarAtTheWorkAreasBottom) {
+  TTestLayoutBar* bar = NewBar({u"A"}, false, 100);
+  TPoint point(50, 500);
+  bar->CalcPointBelowCursor(point, 40);
+  EXPECT_EQ(point, TPoint(50, 520));
+  const int bottom = Screen->GetWorkAreaRect().Bottom;
+  point = TPoint(50, bottom - 30);
+  bar->CalcPointBelowCursor(point, 40);
+  EXPECT_EQ(point.Y, bar->ClientToScreen(TPoint(0, 0)).Y - 40);
+}
+
+// Non-client painting runs on the window DC and gives it back; a clipped background fill stays in
+// its region.
+TEST_F(BarControlTest, NonClientPaintingKeepsItsDeviceContextsAndRegions) {
+  TTestLayoutBar* bar = NewBar({u"A"});
+  {
+    kx::testing::GdiBalance balance;
+    SendMessageW(bar->GetHandle(), WM_NCPAINT, 1, 0);
+    EXPECT_EQ(balance.Changes(), "");
+  }
+  EXPECT_EQ(bar->NCPaints, 1);
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(300, 20);
+  HDC dc = bitmap.GetCanvas()->GetHandle();
+  FillRect(dc, TRect(0, 0, 300, 20).AsRECT(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HRGN region = CreateRectRgn(10, 5, 20, 15);
+  {
+    kx::testing::GdiBalance balance(dc);
+    bar->DrawNonClientClipped(dc, region, true, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(balance.Changes(), "");
+  }
+  DeleteObject(region);
+  EXPECT_EQ(GetPixel(dc, 15, 10) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(GetPixel(dc, 25, 10) & 0xFFFFFF, 0u);
+  EXPECT_EQ(GetPixel(dc, 15, 2) & 0xFFFFFF, 0u);
+}
+
 // The focus goes back to the manager's form unless a windowed item control is selected.
 TEST_F(BarControlTest, ABarKeepsTheFocusOnlyForASelectedWindowedControl) {
   TTestLayoutBar* bar = NewBar({u"A", u"B"});

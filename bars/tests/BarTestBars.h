@@ -86,6 +86,10 @@ protected:
     TCustomqxBarControl::DoHideAll(AReason);
   }
   void Paint() override { PaintItems(); }
+  void NCPaint(HDC) override { ++NCPaints; }
+
+public:
+  int NCPaints = 0;
 };
 
 // A shown bar of the given captions on AForm at ATop, its controls laid out.
