@@ -11,6 +11,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "controls/kxControlsMouse.h"
 #include "controls/qxCustomHint.h"
+#include "controls/qxScreenTip.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
@@ -344,6 +345,43 @@ TEST_F(BarControlTest, AHintedBarTakesTheHintControllerOfItsManagersForm) {
   HintController()->SetHintedControl(nullptr);
   bar->Free();
   for (auto* c : {global, own}) c->Free();
+}
+
+} // namespace
+
+namespace {
+
+class TBarTipOffer : public TObject, public IqxScreenTipProvider {
+  KX_CLASS(TBarTipOffer, TObject)
+  TqxScreenTip* Tip = nullptr;
+  TBasicAction* GetAction() override { return nullptr; }
+  TqxScreenTip* GetScreenTip() override { return Tip; }
+  String GetShortCut() override { return u" (F6)"; }
+};
+KX_CLASS_INFO(TBarTipOffer) {}
+
+class TBarTipController : public TkxCustomHintStyleController {
+  KX_CLASS(TBarTipController, TkxCustomHintStyleController)
+  explicit TBarTipController(TComponent* AOwner) : TkxCustomHintStyleController(AOwner) {
+    SetHintStyleClass(TqxScreenTipStyle::StaticClass());
+  }
+};
+KX_CLASS_INFO(TBarTipController) {}
+
+// A real bar finds the screen tip of its manager's hint object.
+TEST_F(BarControlTest, TheScreenTipOfARealBarIsTheOneOfItsManagersHintObject) {
+  TTestLayoutBar* bar = NewBar({u"A"});
+  auto* repository = NewObject<TqxScreenTipRepository>(Form);
+  auto* style = static_cast<TqxScreenTipStyle*>(NewObject<TBarTipController>(Form)->GetHintStyle());
+  TBarTipOffer offer;
+  offer.Tip = repository->GetItems()->Add();
+  TqxScreenTip* found = nullptr;
+  String shortcut;
+  Manager->SetHintObject(&offer);
+  style->FindScreenTip(bar, found, shortcut);
+  EXPECT_EQ(found, offer.Tip);
+  EXPECT_EQ(shortcut, u" (F6)");
+  Manager->SetHintObject(nullptr);
 }
 
 } // namespace
