@@ -14,6 +14,7 @@
 #include "platform/framework/CtlMessages.h"
 #include "platform/framework/Forms.h"
 #include "platform/gdi/wingdi_text.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TCustomqxBarControlViewInfo) {}
@@ -1065,8 +1066,73 @@ void TCustomqxBarControl::WndProc(TMessage& AMessage) {
   case WM_QXBAR_REPAINTBAR:
     RepaintBar();
     return;
+  case WM_NCPAINT: {
+    // The window DC goes back even when the painting raises.
+    HDC dc = GetWindowDC(GetHandle());
+    struct Release {
+      HWND Wnd;
+      HDC DC;
+      ~Release() { ReleaseDC(Wnd, DC); }
+    } release{GetHandle(), dc};
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive()) NCPaint(dc);
+    return;
+  }
+  case WM_PRINT:
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive()) NCPaint(reinterpret_cast<HDC>(AMessage.WParam));
+    return;
+  case WM_SETCURSOR:
+    if (LOWORD(AMessage.LParam) == HTCLIENT && reinterpret_cast<HWND>(AMessage.WParam) == GetHandle()) {
+      ::SetCursor(Screen->GetCursors(GetCursor()));
+      AMessage.Result = 1;
+      return;
+    }
+    break;
   default:
     break;
   }
   TCustomControl::WndProc(AMessage);
+}
+
+// --- owner, hints and non-client painting ---------------------------------------------------------
+
+bool TCustomqxBarControl::IsOwnerAdjacent() {
+  if (FOwnerBounds.IsEmpty()) return false;
+  const TRect bar = GetBoundsRect();
+  const TRect& owner = FOwnerBounds;
+  const bool horizontal_overlap = owner.Left < bar.Right && bar.Left < owner.Right;
+  const bool vertical_overlap = owner.Top < bar.Bottom && bar.Top < owner.Bottom;
+  return (horizontal_overlap && (owner.Bottom == bar.Top || owner.Top == bar.Bottom)) ||
+         (vertical_overlap && (owner.Right == bar.Left || owner.Left == bar.Right));
+}
+
+void TCustomqxBarControl::CalcPointBelowCursor(TPoint& APoint, int AHeight) {
+  APoint.Y += MulDiv(20, Screen->GetPixelsPerInch(), 96);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(MonitorFromPoint(POINT{APoint.X, APoint.Y}, MONITOR_DEFAULTTONEAREST), &info);
+  if (APoint.Y + AHeight > info.rcWork.bottom) APoint.Y = ClientToScreen(TPoint(0, 0)).Y - AHeight;
+}
+
+void TCustomqxBarControl::ShowInactive() {
+  if (!HandleAllocated()) return;
+  ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
+  if (TqxBarItemControl* selected = GetSelectedControl()) selected->BarShowingChanged(true);
+}
+
+bool TCustomqxBarControl::DoHint(bool, String& AHintText, String& AShortCut) {
+  GetBarHintText(AHintText);
+  AShortCut = String();
+  return true;
+}
+
+void TCustomqxBarControl::DrawNonClientClipped(HDC ADC, HRGN ARegion, bool AFlag, HBRUSH ABrush) {
+  const int saved = SaveDC(ADC);
+  ExtSelectClipRgn(ADC, ARegion, RGN_AND);
+  RECT window{};
+  if (HandleAllocated()) GetWindowRect(GetHandle(), &window);
+  DrawNonClient(ADC, TRect(0, 0, window.right - window.left, window.bottom - window.top), AFlag, clNone,
+                ABrush);
+  RestoreDC(ADC, saved);
 }

@@ -98,6 +98,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   // A temporary screen canvas until the window exists.
   TkxCanvas* GetCanvas();
   TqxBarPainter* Painter();
+  // The bar's own painter (not owned); nil takes the parent bar's, else the manager's.
+  void SetPainter(TqxBarPainter* AValue) { FPainter = AValue; }
   TqxDockControl* GetDockControl() const { return FDockControl; }
   TqxBarDockingStyle GetDockingStyle() const { return FDockingStyle; }
   virtual void SetDockingStyle(TqxBarDockingStyle AStyle);
@@ -144,6 +146,19 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void BarLostFocus();
   bool CanBeHidden();
   bool CanDeactivateTo(TqxBarManager* AManager, HWND AWnd);
+  // FOwnerBounds touches the bar: top or bottom edges meet over a shared horizontal span, or left
+  // or right edges over a shared vertical one.
+  bool IsOwnerAdjacent();
+  // The window that opened the bar; nil while no owner rectangle is set.
+  TWinControl* GetOwnerControl() { return FOwnerBounds.IsEmpty() ? nullptr : FOwnerControl; }
+  void SetOwnerControl(TWinControl* AValue) { FOwnerControl = AValue; }
+  // APoint moved 20 pixels down, or above the bar's client area when AHeight would not fit above
+  // the bottom of the work area there.
+  void CalcPointBelowCursor(TPoint& APoint, int AHeight);
+  // Shows the window without activating it and tells the selected control.
+  void ShowInactive();
+  // The bar's own hint (a toolbar's "More Buttons"): true when it has one to offer.
+  virtual bool DoHint(bool ANeedDeactivate, String& AHintText, String& AShortCut);
   // An item control going away: the bar stops pointing at it.
   void ForgetItemControl(TqxBarItemControl* AControl);
 
@@ -166,6 +181,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   virtual bool HasBackgroundImage();
   // The background of ARect; with AFlag ARect is in client coordinates.
   virtual void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) = 0;
+  // The background over ARegion (window coordinates) of ADC, clipped to it.
+  void DrawNonClientClipped(HDC ADC, HRGN ARegion, bool AFlag, HBRUSH ABrush);
   virtual TqxBarKind Kind() = 0;
   virtual bool IsVertical() { return false; }
   virtual bool IsRealVertical() { return false; }
@@ -260,6 +277,7 @@ protected:
   virtual void BeforeDestroyHook() {}
   virtual void ViewStateChanged(TqxBarViewState) {}
   virtual void NCPaint(HDC) {}
+  virtual void GetBarHintText(String& AText) { AText = String(); }
   virtual void UpdateCanvasFont();
   void SetViewState(TqxBarViewState AState);
   void TrackMouseOverLink(TqxBarItemLink* ALink, const TPoint& APoint, TShiftState AShift);

@@ -65,11 +65,12 @@ void TqxBarItemControl::Trigger(bool AByMouse, WORD AKey) {
   kxFreeObjectLink(link);
 }
 
+// The recent-list statistics, the menu sound and the pressed look come with the item controls.
 void TqxBarItemControl::PerformClick(bool) {
   TqxBarItem* item = GetItem();
-  TCustomqxBarControl* parent = FParent;
-  if (ClosesMenusOnClick() && parent->GetIsActive()) parent->HideAll(bcrEnter);
-  if (item != nullptr) item->Click();
+  if (ClosesMenusOnClick()) FParent->HideAll(bcrEnter);
+  // The click may free the control and its bar: nothing of them is touched afterwards.
+  if (item != nullptr) item->DirectClick();
 }
 
 void TqxBarItemControl::Paint(TkxCanvas* ACanvas, const TRect& ARect, TqxBarPaintType APaintType) {

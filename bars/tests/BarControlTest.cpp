@@ -4,98 +4,23 @@
 #include <memory>
 #include <vector>
 
-#include "BarTestClasses.h"
+#include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "controls/kxControlsMouse.h"
 #include "controls/qxCustomHint.h"
+#include "controls/qxScreenTip.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
+#include "testing/GdiBalance.h"
 
 namespace {
-
-// A control that records its presses and mouse-downs; a press makes its bar the bar in use, as a
-// button's does.
-class TPressControl : public TTestBarItemControl {
-  KX_CLASS(TPressControl, TTestBarItemControl)
-  using TTestBarItemControl::TTestBarItemControl;
-  void Press(bool, WORD) override {
-    ++Presses;
-    GetParent()->SetIsActive(true);
-  }
-  void MouseDown(TMouseButton, TShiftState, int, int) override { ++MouseDowns; }
-  static inline int Presses = 0;
-  static inline int MouseDowns = 0;
-};
-KX_CLASS_INFO(TPressControl) {}
-
-class TPressItem : public TTestBarItem {
-  KX_CLASS(TPressItem, TTestBarItem)
-  using TTestBarItem::TTestBarItem;
-  TqxBarItemControlClass GetControlClass(bool) override { return TPressControl::StaticClass(); }
-};
-KX_CLASS_INFO(TPressItem) {}
-
-// Lays its links out in a row (or a column) of 40 × 20 cells.
-class TTestLayoutViewInfo : public TCustomqxBarControlViewInfo {
-  KX_CLASS(TTestLayoutViewInfo, TCustomqxBarControlViewInfo)
-  using TCustomqxBarControlViewInfo::TCustomqxBarControlViewInfo;
-  void Calculate() override {
-    TCustomqxBarControlViewInfo::Calculate();
-    TqxBarItemLinks* links = GetBarControl()->GetItemLinks();
-    for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
-      TqxBarItemLink* link = links->VisibleItemAt(i);
-      if (link->GetControl() == nullptr || link->GetItemRect().IsEmpty()) continue;
-      link->GetControl()->GetViewInfo()->SetBounds(link->GetItemRect());
-      AppendItemControlViewInfo(link->GetControl()->GetViewInfo());
-    }
-  }
-};
-KX_CLASS_INFO(TTestLayoutViewInfo) {}
-
-class TTestLayoutBar : public TCustomqxBarControl {
-  KX_CLASS(TTestLayoutBar, TCustomqxBarControl)
-  TTestLayoutBar(TComponent* AOwner, bool AVertical) : TCustomqxBarControl(AOwner), Vertical(AVertical) {}
-  bool IsVertical() override { return Vertical; }
-  bool IsRealVertical() override { return Vertical; }
-  TqxBarKind Kind() override { return bkBarControl; }
-  void DrawNonClient(HDC ADC, const TRect& ARect, bool, TColor, HBRUSH ABrush) override {
-    FillRect(ADC, ARect.AsRECT(), ABrush);
-  }
-  bool Vertical;
-  std::vector<TqxBarCloseUpReason> Closed;
-  std::function<void()> OnDoHideAll;
-
-protected:
-  TCustomqxBarControlViewInfoClass GetViewInfoClass() override { return TTestLayoutViewInfo::StaticClass(); }
-  int GetBeginGroupSize() override { return 0; }
-  void InvalidateItemControl(TqxBarItemControl*) override { Invalidate(); }
-  void CalcItemRectsDefault() override {
-    TqxBarItemLinks* links = GetItemLinks();
-    for (int i = 0; i < links->GetVisibleItemCount(); ++i)
-      links->VisibleItemAt(i)->SetItemRect(Vertical ? TRect(0, i * 20, 40, i * 20 + 20)
-                                                    : TRect(i * 40, 0, i * 40 + 40, 20));
-  }
-  void DoUpdate(bool ARecreateControls) override {
-    if (ARecreateControls) RecreateItemControls();
-    CalcItemsRect();
-    CalcControls(0);
-    CalcViewInfo();
-  }
-  void DoHideAll(TqxBarCloseUpReason AReason) override {
-    Closed.push_back(AReason);
-    if (OnDoHideAll) OnDoHideAll();
-    TCustomqxBarControl::DoHideAll(AReason);
-  }
-  void Paint() override { PaintItems(); }
-};
-KX_CLASS_INFO(TTestLayoutBar) {}
 
 class BarControlTest : public BarsTest {
 protected:
@@ -103,29 +28,15 @@ protected:
     BarsTest::SetUp();
     TPressControl::Presses = 0;
     TPressControl::MouseDowns = 0;
+    TPressControl::Windowed = false;
     Manager = NewObject<TqxBarManager>(Form);
     Form->SetBounds(0, 0, 400, 300);
     Form->Show();
     Pump();
   }
-  // A bar of the given captions on the form at ATop.
   TTestLayoutBar* NewBar(std::initializer_list<const char16_t*> ACaptions, bool AVertical = false,
                          int ATop = 0) {
-    auto* owner = NewObject<TTestLinksOwner>(Form, Manager, !AVertical);
-    auto* bar = NewObject<TTestLayoutBar>(Manager, AVertical);
-    TqxBarItemLinks* links = owner->Links.get();
-    links->SetBarControl(bar);
-    bar->SetItemLinks(links);
-    for (const char16_t* caption : ACaptions) {
-      auto* item = static_cast<TPressItem*>(Manager->AddItem(TPressItem::StaticClass()));
-      item->SetCaption(caption);
-      links->Add(item);
-    }
-    bar->SetBounds(0, ATop, AVertical ? 40 : 300, AVertical ? 200 : 20);
-    bar->SetParent(Form);
-    bar->SetVisible(true);
-    bar->HandleNeeded();
-    bar->UpdateBar(false);
+    TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, ACaptions, AVertical, ATop);
     Pump();
     return bar;
   }
@@ -248,6 +159,83 @@ TEST_F(BarControlTest, AClickNeverActivatesTheBarAndADoubleClickIsAPress) {
 
 // A click elsewhere closes the chain first (the input hooks); a hover over another bar must not
 // hot-track it.
+TEST_F(BarControlTest, AnOwnerIsAdjacentWhenAnEdgeMeetsTheBarOverASharedSpan) {
+  TTestLayoutBar* bar = NewBar({u"A"}); // (0, 0, 300, 20)
+  struct Case {
+    TRect Owner;
+    bool Adjacent;
+  };
+  const Case cases[] = {
+      {TRect(10, -20, 60, 0), true},    // above, bottom edge on the bar's top
+      {TRect(10, 20, 60, 40), true},    // below
+      {TRect(300, 0, 340, 20), true},   // right
+      {TRect(-40, 5, 0, 15), true},     // left
+      {TRect(300, -20, 340, 0), false}, // only the corners meet
+      {TRect(10, -21, 60, -1), false},  // a pixel apart
+      {TRect(10, 5, 60, 15), false},    // inside
+      {TRect(), false},                 // no owner
+  };
+  for (const Case& c : cases) {
+    bar->SetOwnerBounds(c.Owner);
+    EXPECT_EQ(bar->IsOwnerAdjacent(), c.Adjacent) << c.Owner.Left << "," << c.Owner.Top;
+  }
+  bar->SetOwnerControl(Form);
+  EXPECT_EQ(bar->GetOwnerControl(), nullptr) << "no owner rectangle";
+  bar->SetOwnerBounds(TRect(0, 20, 10, 30));
+  EXPECT_EQ(bar->GetOwnerControl(), Form);
+}
+
+TEST_F(BarControlTest, APointBelowTheCursorFlipsAboveTheBarAtTheWorkAreasBottom) {
+  TTestLayoutBar* bar = NewBar({u"A"}, false, 100);
+  TPoint point(50, 500);
+  bar->CalcPointBelowCursor(point, 40);
+  EXPECT_EQ(point, TPoint(50, 520));
+  const int bottom = Screen->GetWorkAreaRect().Bottom;
+  point = TPoint(50, bottom - 30);
+  bar->CalcPointBelowCursor(point, 40);
+  EXPECT_EQ(point.Y, bar->ClientToScreen(TPoint(0, 0)).Y - 40);
+}
+
+// Non-client painting runs on the window DC and gives it back; a clipped background fill stays in
+// its region.
+TEST_F(BarControlTest, NonClientPaintingKeepsItsDeviceContextsAndRegions) {
+  TTestLayoutBar* bar = NewBar({u"A"});
+  {
+    kx::testing::GdiBalance balance;
+    SendMessageW(bar->GetHandle(), WM_NCPAINT, 1, 0);
+    EXPECT_EQ(balance.Changes(), "");
+  }
+  EXPECT_EQ(bar->NCPaints, 1);
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(300, 20);
+  HDC dc = bitmap.GetCanvas()->GetHandle();
+  FillRect(dc, TRect(0, 0, 300, 20).AsRECT(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HRGN region = CreateRectRgn(10, 5, 20, 15);
+  {
+    kx::testing::GdiBalance balance(dc);
+    bar->DrawNonClientClipped(dc, region, true, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(balance.Changes(), "");
+  }
+  DeleteObject(region);
+  EXPECT_EQ(GetPixel(dc, 15, 10) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(GetPixel(dc, 25, 10) & 0xFFFFFF, 0u);
+  EXPECT_EQ(GetPixel(dc, 15, 2) & 0xFFFFFF, 0u);
+}
+
+// The focus goes back to the manager's form unless a windowed item control is selected.
+TEST_F(BarControlTest, ABarKeepsTheFocusOnlyForASelectedWindowedControl) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  ::SetFocus(bar->GetHandle());
+  Pump();
+  EXPECT_EQ(GetFocus(), Form->GetHandle());
+  TPressControl::Windowed = true;
+  bar->BarGetFocus(ControlOf(bar, 1));
+  ::SetFocus(bar->GetHandle());
+  Pump();
+  EXPECT_EQ(GetFocus(), bar->GetHandle());
+}
+
 TEST_F(BarControlTest, WhileAChainIsActiveMouseMessagesToOtherBarsAreDropped) {
   TTestLayoutBar* menu = NewBar({u"A", u"B"});
   TTestLayoutBar* other = NewBar({u"C", u"D"}, false, 100);
@@ -333,6 +321,67 @@ TEST_F(BarControlTest, ABarAnswersItsManagerAndHearsTheMouseLeave) {
   EXPECT_EQ(bar->GetLastMousePos(), TPoint(-1, -1));
   EXPECT_EQ(bar->GetSelectedLink(), nullptr);
   EXPECT_FALSE(IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(bar)));
+}
+
+} // namespace
+
+namespace {
+
+class TBarControlHintController : public TkxCustomHintStyleController {
+  KX_CLASS(TBarControlHintController, TkxCustomHintStyleController)
+  using TkxCustomHintStyleController::TkxCustomHintStyleController;
+};
+KX_CLASS_INFO(TBarControlHintController) {}
+
+// The hints reach the controller of the form that owns a real bar's manager, through the bar.
+TEST_F(BarControlTest, AHintedBarTakesTheHintControllerOfItsManagersForm) {
+  auto* global = NewObject<TBarControlHintController>(Application);
+  auto* own = NewObject<TBarControlHintController>(Form);
+  own->SetGlobal(false);
+  auto* bar_form = NewObject<TForm>(Application);
+  auto* bar = NewTestLayoutBar(bar_form, Manager, {u"A"});
+  HintController()->SetHintedControl(bar);
+  EXPECT_EQ(ActiveHintStyleController(), own) << "the controller on the manager's form";
+  HintController()->SetHintedControl(nullptr);
+  bar->Free();
+  for (auto* c : {global, own}) c->Free();
+}
+
+} // namespace
+
+namespace {
+
+class TBarTipOffer : public TObject, public IqxScreenTipProvider {
+  KX_CLASS(TBarTipOffer, TObject)
+  TqxScreenTip* Tip = nullptr;
+  TBasicAction* GetAction() override { return nullptr; }
+  TqxScreenTip* GetScreenTip() override { return Tip; }
+  String GetShortCut() override { return u" (F6)"; }
+};
+KX_CLASS_INFO(TBarTipOffer) {}
+
+class TBarTipController : public TkxCustomHintStyleController {
+  KX_CLASS(TBarTipController, TkxCustomHintStyleController)
+  explicit TBarTipController(TComponent* AOwner) : TkxCustomHintStyleController(AOwner) {
+    SetHintStyleClass(TqxScreenTipStyle::StaticClass());
+  }
+};
+KX_CLASS_INFO(TBarTipController) {}
+
+// A real bar finds the screen tip of its manager's hint object.
+TEST_F(BarControlTest, TheScreenTipOfARealBarIsTheOneOfItsManagersHintObject) {
+  TTestLayoutBar* bar = NewBar({u"A"});
+  auto* repository = NewObject<TqxScreenTipRepository>(Form);
+  auto* style = static_cast<TqxScreenTipStyle*>(NewObject<TBarTipController>(Form)->GetHintStyle());
+  TBarTipOffer offer;
+  offer.Tip = repository->GetItems()->Add();
+  TqxScreenTip* found = nullptr;
+  String shortcut;
+  Manager->SetHintObject(&offer);
+  style->FindScreenTip(bar, found, shortcut);
+  EXPECT_EQ(found, offer.Tip);
+  EXPECT_EQ(shortcut, u" (F6)");
+  Manager->SetHintObject(nullptr);
 }
 
 } // namespace
