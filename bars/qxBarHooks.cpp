@@ -104,7 +104,8 @@ TqxBarManager* keyboard_manager(WORD AKey) {
   return manager;
 }
 
-// Alt and F10 alone activate the main menu on their release. Answers whether the key was consumed.
+// Alt and F10 alone activate the main menu on their release; other keys run the item whose
+// shortcut they make. Answers whether the key was consumed.
 bool handle_menu_activation(WORD AKey, LPARAM AKeyData) {
   TqxBarManager* manager = keyboard_manager(AKey);
   if (manager == nullptr) return false;
@@ -115,7 +116,7 @@ bool handle_menu_activation(WORD AKey, LPARAM AKeyData) {
   if (down && (!activation || is_handled_key(AKey))) {
     // The key is used with Alt, or alone: Alt no longer activates the menu on its release.
     input().AltPressed = false;
-    return false;
+    return manager->HandleShortCut(qxBarShortCutOfKeyMessage(AKey, AKeyData));
   }
   if (down) {
     if (!key_repeat(AKeyData)) {

@@ -48,6 +48,10 @@ char16_t accelerator_of(const String& ACaption) {
   return 0;
 }
 
+bool in_state(TqxBarManager* AManager, TComponentStateItem AFlag) {
+  return AManager != nullptr && AManager->GetComponentState().Contains(AFlag);
+}
+
 } // namespace
 
 TqxBarItemLink::TqxBarItemLink(TCollection* ACollection)
@@ -55,10 +59,14 @@ TqxBarItemLink::TqxBarItemLink(TCollection* ACollection)
   if (TqxBarManager* manager = GetBarManager()) FUseCount = manager->GetMostRecentlyUsedUseCount();
   FUserGlyph->OnChange = TNotifyEvent(this, &TqxBarItemLink::HandleUserGlyphChanged);
   if (TqxBarItemLinks* links = GetOwnerLinks()) links->FRecentItems.push_back(this);
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && !in_state(manager, csLoading))
+    manager->NotifyItemLinkAdd(this);
 }
 
 TqxBarItemLink::~TqxBarItemLink() {
   TqxBarItemLinks* links = GetOwnerLinks();
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && !in_state(manager, csDestroying))
+    manager->NotifyItemLinkDelete(this);
   TCustomqxBarControl* bar = GetBarControl();
   if (bar != nullptr && !bar->IsDestroying()) {
     if (bar->GetSelectedLink() == this) bar->SetSelectedLink(nullptr);
@@ -125,6 +133,10 @@ void TqxBarItemLink::SetItem(TqxBarItem* AValue) {
     links->RebuildVisibleLists();
     TComponent* owner = links->GetOwnerComponent();
     if (owner == nullptr || !owner->GetComponentState().Contains(csLoading)) ApplyMostRecentlyUsed();
+    // Only the outermost change reports the new item.
+    if (TqxBarManager* manager = GetBarManager();
+        manager != nullptr && links->GetUpdateCount() == 1 && !in_state(manager, csLoading))
+      manager->NotifyItemLinkChange(this);
   } catch (...) {
     links->EndUpdate();
     throw;

@@ -349,7 +349,11 @@ void TqxBarItemLinks::Update(TCollectionItem* AItem) {
       owner != nullptr && owner->GetComponentState().Contains(csDestroying))
     return;
   TCollection::Update(AItem);
-  if (AItem != nullptr) return;
+  if (AItem != nullptr) {
+    if (FBarManager != nullptr && !FBarManager->GetComponentState().Contains(csLoading))
+      FBarManager->NotifyItemLinkChange(static_cast<TqxBarItemLink*>(AItem));
+    return;
+  }
   if (FBarControl != nullptr && FBarControl->GetEnabled()) FBarControl->RepaintBar();
   InvokeEvent(FOnChange, this);
 }

@@ -193,6 +193,10 @@ class TqxBarManager : public TComponent,
   // Hints through the process-wide hint window (qxBarHints.cpp).
   void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
   void HideHint() { ActivateHint(false, String(), nullptr); }
+  // Runs the item whose shortcut AShortCut is: first through the menus attached to the focused
+  // control, then through the bars and menus of this manager and of the managers of the windows
+  // around its owner, then through the other managers of the same form (qxBarManagerShortCuts.cpp).
+  bool HandleShortCut(TShortCut AShortCut);
   // The hint window is of the class this manager's hints need: the application's for the
   // custom hint, else the bar hint window.
   void EnsureHintWindow();
@@ -384,6 +388,8 @@ protected:
   void HandleFontChanged(TObject* ASender);
 
 private:
+  // This manager's own bars and menus try AShortCut.
+  bool TryOwnShortCut(TShortCut AShortCut);
   static TComponent* CheckedOwner(TComponent* AOwner);
   TqxBarManagerStyle PaintStyleOfLookAndFeel() const;
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);

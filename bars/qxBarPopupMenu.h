@@ -149,6 +149,10 @@ class TqxBarCustomPopupMenu : public TqxBarCustomPopupComponent,
   const TNotifyEvent& GetOnPopup() const { return FOnPopup; }
   void SetOnPopup(const TNotifyEvent& AValue) { FOnPopup = AValue; }
 
+  // A menu that runs its items' shortcuts wherever the focus is says so; the base leaves them
+  // to the controls it is attached to.
+  virtual bool HandlesShortCut(TShortCut) { return false; }
+
   // The menu window's notifications.
   void MenuShown(TObject* ASender);
   void MenuClosed(TObject* ASender, TqxBarCloseUpReason AReason);
@@ -156,7 +160,6 @@ class TqxBarCustomPopupMenu : public TqxBarCustomPopupComponent,
 protected:
   virtual void DoCloseUp();
   virtual void DoPopup();
-  virtual bool HandlesShortCut(TShortCut) { return false; }
 
 private:
   // Closes the open menus of the active bar unless the focus is theirs.

@@ -1,5 +1,7 @@
 #include "bars/qxBarWindowRoutines.h"
 
+#include "bars/qxBarControl.h"
+#include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsMessages.h"
@@ -116,16 +118,28 @@ bool qxBarIsManagerOwnerWindow(TqxBarManager* AManager, HWND AWnd) {
   return false;
 }
 
-TWinControl* qxBarHostPopupWindow(TControl* AControl) {
+namespace {
+
+// The window above AWnd on the way to its pop-up host: the parent of a child window, or the
+// window of a bar window's parent bar; null at the top.
+HWND host_step(HWND AWnd, bool AThroughParentBars) {
+  if (is_child_window(AWnd)) return GetParent(AWnd);
+  if (!AThroughParentBars) return nullptr;
+  auto* bar = dynamic_cast<TCustomqxBarControl*>(FindControl(AWnd));
+  TCustomqxBarControl* parent = bar != nullptr ? bar->GetParentBar() : nullptr;
+  return parent != nullptr && parent->HandleAllocated() ? parent->GetHandle() : nullptr;
+}
+
+} // namespace
+
+TWinControl* qxBarHostPopupWindow(TControl* AControl, bool AThroughParentBars) {
   if (AControl == nullptr || AControl->GetComponentState().Contains(csDestroying)) return nullptr;
   auto* windowed = dynamic_cast<TWinControl*>(AControl);
   if (windowed == nullptr || !windowed->HandleAllocated()) return nullptr;
   HWND top = windowed->GetHandle();
-  while (is_child_window(top)) {
-    HWND parent = GetParent(top);
-    if (parent == nullptr) break;
-    top = parent;
-  }
+  for (HWND next = host_step(top, AThroughParentBars); next != nullptr && next != top;
+       next = host_step(top, AThroughParentBars))
+    top = next;
   auto* popup = dynamic_cast<TkxCustomPopupWindow*>(FindControl(top));
   return popup != nullptr && popup != AControl ? popup : nullptr;
 }
@@ -204,4 +218,44 @@ TBitmap* qxBarNewNotifyingBitmap(const TNotifyEvent& AOnChange) {
   auto* bitmap = new TBitmap();
   bitmap->OnChange = AOnChange;
   return bitmap;
+}
+
+TqxBarItemControl* qxBarControlOfLink(TqxBarItemLink* ALink) {
+  return ALink != nullptr ? ALink->GetControl() : nullptr;
+}
+
+TqxBarItemLink* qxBarLinkOfControl(TqxBarItemControl* AControl) {
+  return AControl != nullptr ? AControl->GetItemLink() : nullptr;
+}
+
+TqxBarItem* qxBarItemOfControl(TqxBarItemControl* AControl) {
+  return AControl != nullptr ? AControl->GetItem() : nullptr;
+}
+
+TqxBarItem* qxBarItemOfLink(TqxBarItemLink* ALink) { return ALink != nullptr ? ALink->GetItem() : nullptr; }
+
+TqxBarManager* qxBarActiveBarManager() {
+  TCustomqxBarControl* bar = qxBarGetActiveBarControl();
+  return bar != nullptr ? bar->GetBarManager() : nullptr;
+}
+
+bool qxBarActiveBarControlUsable() {
+  TCustomqxBarControl* bar = qxBarGetActiveBarControl();
+  return bar != nullptr && bar->HandleAllocated() && IsWindowEnabledWithParents(bar->GetHandle());
+}
+
+TCustomqxBarControl* qxBarTopBarControl(TCustomqxBarControl* ABarControl) {
+  TCustomqxBarControl* top = ABarControl;
+  while (top != nullptr && top->GetParentBar() != nullptr && top->GetParentBar() != ABarControl)
+    top = top->GetParentBar();
+  return top;
+}
+
+TCustomqxBarControl* qxBarTopToolbarControl(TCustomqxBarControl* ABarControl) {
+  TCustomqxBarControl* top = qxBarTopBarControl(ABarControl);
+  return top != nullptr && top->Kind() == bkBarControl ? top : nullptr;
+}
+
+TCustomqxBarControl* qxBarGetParentBarOfControl(TqxBarItemControl* AControl) {
+  return AControl != nullptr ? AControl->GetParent() : nullptr;
 }

@@ -38,10 +38,11 @@ TqxBarManager* qxBarManagerOfWindow(HWND AWnd);
 TqxBarManager* qxBarManagerOfComponent(TComponent* AComponent);
 // The manager's owner has a window, and it is AWnd or lies below AWnd through child windows.
 bool qxBarIsManagerOwnerWindow(TqxBarManager* AManager, HWND AWnd);
-// Climbing from the control's window through the parents of child windows, the top window
-// reached when it is a library pop-up window other than the control itself; null for a control
-// being destroyed or without a window.
-TWinControl* qxBarHostPopupWindow(TControl* AControl);
+// Climbing from the control's window through the parents of child windows (and, with
+// AThroughParentBars, from a bar window to the window of its parent bar), the top window reached
+// when it is a library pop-up window other than the control itself; null for a control being
+// destroyed or without a window.
+TWinControl* qxBarHostPopupWindow(TControl* AControl, bool AThroughParentBars = false);
 // AControl (or its windowed parent) lies inside AParent: by windows when both have one, else by
 // the chain of parents.
 bool qxBarContainsControl(TWinControl* AParent, TControl* AControl);
@@ -70,3 +71,24 @@ TObject* qxBarObjectOfLink(TkxObjectLink* ALink);
 void qxBarReleaseObjectLink(TkxObjectLink*& ALink);
 // An empty bitmap that reports its changes to AOnChange; the caller owns it.
 TBitmap* qxBarNewNotifyingBitmap(const TNotifyEvent& AOnChange);
+
+class TCustomqxBarControl;
+class TqxBarItem;
+class TqxBarItemControl;
+class TqxBarItemLink;
+
+// The item control of a link, the link of an item control, and the items of both; null for null.
+TqxBarItemControl* qxBarControlOfLink(TqxBarItemLink* ALink);
+TqxBarItemLink* qxBarLinkOfControl(TqxBarItemControl* AControl);
+TqxBarItem* qxBarItemOfControl(TqxBarItemControl* AControl);
+TqxBarItem* qxBarItemOfLink(TqxBarItemLink* ALink);
+// The manager of the bar window in keyboard or menu mode; null when no bar window is.
+TqxBarManager* qxBarActiveBarManager();
+// A bar window is in keyboard or menu mode, has a window, and is enabled with its parents.
+bool qxBarActiveBarControlUsable();
+// The bar window at the top of the chain of parent bars that ABarControl hangs from (itself
+// when it has no parent bar), and that one only when it is a toolbar.
+TCustomqxBarControl* qxBarTopBarControl(TCustomqxBarControl* ABarControl);
+TCustomqxBarControl* qxBarTopToolbarControl(TCustomqxBarControl* ABarControl);
+// The bar window that shows an item control.
+TCustomqxBarControl* qxBarGetParentBarOfControl(TqxBarItemControl* AControl);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "bars/qxBarButton.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarHints.h"
 #include "bars/qxBarHooks.h"
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarNavigationController.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarPopupMenuLinks.h"
 #include "foundation/qxHooks.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/win/input.h"
@@ -111,6 +116,69 @@ TEST_F(BarInputHooksTest, TheHooksAndTheHintWindowLiveExactlyAsLongAsAManager) {
   second->Free();
   EXPECT_EQ(hooked(), none);
   EXPECT_EQ(qxBarHintWindow(), nullptr);
+}
+
+// A menu that takes every shortcut it is offered, wherever the focus is.
+class TShortCutTakingMenu : public TqxBarPopupMenu {
+public:
+  using TqxBarPopupMenu::TqxBarPopupMenu;
+  bool HandlesShortCut(TShortCut AShortCut) override {
+    Offered.push_back(AShortCut);
+    return true;
+  }
+  std::vector<TShortCut> Offered;
+};
+
+TEST_F(BarInputHooksTest, AShortcutRunsTheItemOfTheFocusedControlsMenuAndNeverReachesTheControl) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  TKeyTarget* target = ShowWithTarget(Form, 100);
+  auto* other = new TKeyTarget(Form);
+  other->SetBounds(220, 60, 100, 100);
+  other->SetParent(Form);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->SetBarManager(manager);
+  int clicks = 0;
+  auto* button = NewObject<TqxBarButton>(Form);
+  button->SetShortCut(ShortCut('K', {ssCtrl}));
+  button->SetOnClick([&](TObject*) { ++clicks; });
+  menu->GetItemLinks()->Add(button);
+  TqxBarPopupMenuLink* link = manager->GetPopupMenuLinks()->Add();
+  link->SetControl(target);
+  link->SetPopupMenu(menu);
+
+  Press({VK_CONTROL, 'K'});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(std::count(target->Keys.begin(), target->Keys.end(), std::pair<UINT, WPARAM>(WM_KEYDOWN, 'K')),
+            0);
+  Press({'K'});
+  EXPECT_EQ(clicks, 1) << "K alone is no shortcut of the menu";
+  EXPECT_EQ(std::count(target->Keys.begin(), target->Keys.end(), std::pair<UINT, WPARAM>(WM_KEYDOWN, 'K')),
+            1);
+
+  other->SetFocus();
+  Pump();
+  Press({VK_CONTROL, 'K'});
+  EXPECT_EQ(clicks, 1) << "the menu belongs to the other control";
+  EXPECT_EQ(std::count(other->Keys.begin(), other->Keys.end(), std::pair<UINT, WPARAM>(WM_KEYDOWN, 'K')), 1);
+}
+
+TEST_F(BarInputHooksTest, TheOtherManagersOfTheFormTryAShortcutNobodyNearerTook) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* panel_manager = NewObject<TqxBarManager>(panel);
+  auto* other_form = NewObject<TForm>(Application);
+  auto* elsewhere = NewObject<TqxBarManager>(other_form);
+  auto* far_menu = new TShortCutTakingMenu(other_form);
+  far_menu->SetBarManager(elsewhere);
+  ShowWithTarget(Form, 100);
+  EXPECT_FALSE(manager->HandleShortCut(ShortCut('J', {ssCtrl}))) << "no menu takes it";
+  auto* menu = new TShortCutTakingMenu(panel);
+  menu->SetBarManager(panel_manager);
+  Press({VK_CONTROL, 'J'});
+  ASSERT_FALSE(menu->Offered.empty());
+  EXPECT_EQ(menu->Offered.back(), ShortCut('J', {ssCtrl}));
+  EXPECT_TRUE(far_menu->Offered.empty()) << "a manager of another form is not asked";
 }
 
 TEST_F(BarInputHooksTest, NextActiveCyclesThroughTheManagersOfOneFormInCreationOrder) {

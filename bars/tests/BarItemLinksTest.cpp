@@ -52,6 +52,37 @@ TEST_F(BarItemLinksTest, ANewLinkIsUsedAsOftenAsTheManagerCountsRecentAndStartsA
   EXPECT_EQ(Links->LinkAt(0)->GetUseCount(), 20);
 }
 
+TEST_F(BarItemLinksTest, TheManagerHearsOfEachLinkAddedChangedAndDeleted) {
+  std::vector<String> log;
+  auto event = [&](const char16_t* AName) {
+    return TqxBarItemLinkEvent([&log, AName, this](TqxBarManager* ASender, TqxBarItemLink* ALink) {
+      log.push_back(String(AName) + u" " +
+                    (ALink->GetItem() != nullptr ? ALink->GetCaption() : String(u"-")) +
+                    (ASender == Manager ? u"" : u" (wrong sender)"));
+    });
+  };
+  Manager->SetOnItemLinkAdd(event(u"add"));
+  Manager->SetOnItemLinkChange(event(u"change"));
+  Manager->SetOnItemLinkDelete(event(u"delete"));
+  TqxBarItemLink* a = Links->Add(NewItem(u"A"));
+  a->SetVisible(false);
+  TqxBarItemLink* e = Links->Add();
+  e->SetItem(NewItem(u"E"));
+  Links->BeginUpdate();
+  e->SetItem(NewItem(u"F"));
+  Links->EndUpdate();
+  a->Free();
+  EXPECT_EQ(log, (std::vector<String>{u"add -", u"change A", u"add -", u"change E", u"delete A"}))
+      << "an item set inside an outer update reports no change";
+
+  log.clear();
+  Manager->IncludeState(csLoading);
+  TqxBarItemLink* c = Links->Add(NewItem(u"C"));
+  c->SetVisible(false);
+  Manager->ExcludeState(csLoading);
+  EXPECT_TRUE(log.empty()) << "a loading manager hears of nothing";
+}
+
 TEST_F(BarItemLinksTest, CountsTheRecentLinksAMenuShowsFirst) {
   Links->Add(NewItem(u"A"));
   Links->Add(NewItem(u"B"));

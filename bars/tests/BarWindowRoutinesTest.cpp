@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bars/qxBarItemLink.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "editors/kxContainerPopupWindows.h"
 #include "foundation/kxClassesBases.h"
@@ -8,6 +9,7 @@
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
+#include "BarTestClasses.h"
 #include "BarTestSupport.h"
 
 namespace {
@@ -243,6 +245,84 @@ TEST_F(BarWindowRoutinesTest, WeakLinksAndNotifyingBitmaps) {
   EXPECT_TRUE(bitmap->GetEmpty());
   bitmap->SetSize(4, 4);
   EXPECT_GT(counter.Count, 0);
+}
+
+// A bar window of its own on the desktop, as a sub-menu's is.
+class TTopLevelTestBar : public TTestBarControl {
+  KX_CLASS(TTopLevelTestBar, TTestBarControl)
+  using TTestBarControl::TTestBarControl;
+  TqxBarKind Kind() override { return bkSubMenu; }
+
+protected:
+  void CreateParams(TCreateParams& AParams) override {
+    TTestBarControl::CreateParams(AParams);
+    AParams.Style = (AParams.Style & ~WS_CHILD) | WS_POPUP;
+  }
+};
+KX_CLASS_INFO(TTopLevelTestBar) {}
+
+TEST_F(BarWindowRoutinesTest, BarChainsTheirPopUpHostsAndTheActiveBar) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  auto* popup = NewObject<TkxCustomPopupWindow>(Form);
+  auto* toolbar = NewObject<TTestBarControl>(manager);
+  toolbar->SetParent(popup);
+  auto* menu = NewObject<TTopLevelTestBar>(manager);
+  auto* submenu = NewObject<TTopLevelTestBar>(manager);
+  menu->SetParentBar(toolbar);
+  submenu->SetParentBar(menu);
+  submenu->HandleNeeded();
+  menu->HandleNeeded();
+  toolbar->HandleNeeded();
+
+  EXPECT_EQ(qxBarTopBarControl(submenu), toolbar);
+  EXPECT_EQ(qxBarTopToolbarControl(submenu), toolbar);
+  EXPECT_EQ(qxBarTopBarControl(toolbar), toolbar);
+  toolbar->SetParent(nullptr);
+  menu->SetParentBar(nullptr);
+  EXPECT_EQ(qxBarTopBarControl(submenu), menu);
+  EXPECT_EQ(qxBarTopToolbarControl(submenu), nullptr) << "a chain that hangs from no toolbar";
+  EXPECT_EQ(qxBarTopBarControl(nullptr), nullptr);
+
+  toolbar->SetParent(popup);
+  menu->SetParentBar(toolbar);
+  toolbar->HandleNeeded();
+  EXPECT_EQ(qxBarHostPopupWindow(toolbar), popup);
+  EXPECT_EQ(qxBarHostPopupWindow(submenu), nullptr) << "a menu window is no child window";
+  EXPECT_EQ(qxBarHostPopupWindow(submenu, true), popup) << "up through the parent bars";
+  menu->SetParentBar(nullptr);
+  EXPECT_EQ(qxBarHostPopupWindow(submenu, true), nullptr);
+
+  EXPECT_EQ(qxBarActiveBarManager(), nullptr);
+  EXPECT_FALSE(qxBarActiveBarControlUsable());
+  toolbar->SetIsActive(true);
+  EXPECT_EQ(qxBarActiveBarManager(), manager);
+  EXPECT_TRUE(qxBarActiveBarControlUsable());
+  EnableWindow(popup->GetHandle(), false);
+  EXPECT_FALSE(qxBarActiveBarControlUsable()) << "a parent window is disabled";
+  EnableWindow(popup->GetHandle(), true);
+  toolbar->SetIsActive(false);
+}
+
+TEST_F(BarWindowRoutinesTest, LinksControlsAndItemsReadEachOther) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  auto* owner = NewObject<TTestLinksOwner>(Form, manager);
+  owner->BarParent = Form;
+  owner->Links->CreateBarControl();
+  auto* item = manager->AddItem(TTestBarItem::StaticClass());
+  TqxBarItemLink* link = owner->Links->Add(item);
+  link->CreateControl();
+  TqxBarItemControl* control = qxBarControlOfLink(link);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(qxBarLinkOfControl(control), link);
+  EXPECT_EQ(qxBarItemOfControl(control), item);
+  EXPECT_EQ(qxBarItemOfLink(link), item);
+  EXPECT_EQ(qxBarGetParentBarOfControl(control), owner->Links->GetBarControl());
+  EXPECT_EQ(qxBarControlOfLink(nullptr), nullptr);
+  EXPECT_EQ(qxBarLinkOfControl(nullptr), nullptr);
+  EXPECT_EQ(qxBarItemOfControl(nullptr), nullptr);
+  EXPECT_EQ(qxBarItemOfLink(nullptr), nullptr);
+  EXPECT_EQ(qxBarGetParentBarOfControl(nullptr), nullptr);
+  owner->Links->DestroyBarControl();
 }
 
 } // namespace
