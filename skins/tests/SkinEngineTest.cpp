@@ -343,3 +343,32 @@ TEST_F(SkinEngineTest, SkinnedWindowsComingAndGoingLeaveNothingBehind) {
 }
 
 } // namespace skin_engine_tests
+
+namespace skin_engine_tests {
+
+TEST_F(SkinEngineTest, TheFormHelperReadsTheWindowsStyleAndForm) {
+  auto* form = NewObject<TForm>(nullptr);
+  form->SetBorderWidth(3);
+  auto* panel = child_of<TPanel>(form);
+  HWND handle = form->GetHandle();
+  EXPECT_EQ(TqxSkinFormHelper::GetForm(handle), form);
+  EXPECT_EQ(TqxSkinFormHelper::GetForm(panel->GetHandle()), nullptr);
+  EXPECT_EQ(TqxSkinFormHelper::GetClientOffset(handle), 3);
+  EXPECT_EQ(TqxSkinFormHelper::GetClientOffset(panel->GetHandle()), 0);
+  EXPECT_FALSE(TqxSkinFormHelper::CanUseSkin(nullptr));
+  EXPECT_TRUE(TqxSkinFormHelper::CanUseSkin(form));
+  EXPECT_FALSE(TqxSkinFormHelper::IsAlphaBlendUsed(handle));
+  form->SetAlphaBlend(true);
+  EXPECT_TRUE(TqxSkinFormHelper::IsAlphaBlendUsed(form->GetHandle()));
+  SetWindowLongW(panel->GetHandle(), GWL_EXSTYLE, WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(TqxSkinFormHelper::HasClientEdge(panel->GetHandle()));
+  EXPECT_FALSE(TqxSkinFormHelper::HasClientEdge(form->GetHandle()));
+  // Message dialogs are told by their window class.
+  EXPECT_TRUE(TqxSkinWinController::IsMessageDlgWindow(form->GetHandle()));
+  EXPECT_FALSE(TqxSkinWinController::IsMessageDlgWindow(panel->GetHandle()));
+  EXPECT_FALSE(TqxSkinWinController::IsMDIClientWindow(nullptr));
+  EXPECT_FALSE(TqxSkinWinController::IsMDIChildWindow(form->GetHandle()));
+  form->Free();
+}
+
+} // namespace skin_engine_tests
