@@ -35,7 +35,7 @@ TqxSkinCustomControlViewInfoClass TqxSkinCustomController::GetViewInfoClass() {
 }
 
 TqxSkinCustomControlPainter* TqxSkinCustomController::CreatePainter() {
-  return NewObject<TqxSkinCustomControlPainter>(FViewInfo);
+  return NewObject<TqxSkinCustomControlPainter>(FViewInfo, false);
 }
 
 void TqxSkinCustomController::WndProc(TMessage& AMessage) {

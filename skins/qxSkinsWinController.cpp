@@ -32,6 +32,9 @@ void detail::set_skinned_controls_controllers(TqxSkinSkinnedControlsControllers*
 
 // --- the controller ---------------------------------------------------------------------------------
 
+TqxSkinWinController::TqxSkinWinController(HWND AHandle)
+    : FHandle(AHandle), FWinControl(AHandle ? FindControl(AHandle) : nullptr), FCreateHandle(AHandle) {}
+
 void TqxSkinWinController::AfterConstruction() {
   inherited::AfterConstruction();
   BindWindow(FCreateHandle);

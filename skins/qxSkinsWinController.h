@@ -26,8 +26,9 @@ constexpr UINT QXSM_HIDEMDIBORDER = 0x8119;
 class TqxSkinWinController : public TkxIUnknownObject, public IkxMouseTrackingCaller {
   KX_CLASS(TqxSkinWinController, TkxIUnknownObject)
   using TCreateArgs = std::tuple<HWND>;
-  // The window is bound once the object is complete, so that the subclass decides the hook.
-  explicit TqxSkinWinController(HWND AHandle) : FCreateHandle(AHandle) {}
+  // The window is known at once but bound (hooked, refreshed) only once the object is complete,
+  // so that the subclass decides the hook.
+  explicit TqxSkinWinController(HWND AHandle);
   void AfterConstruction() override;
   // Dependants lose their master, tracking stops and the window is let go.
   void BeforeDestruction() override;
