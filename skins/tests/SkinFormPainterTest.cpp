@@ -226,3 +226,27 @@ TEST_F(SkinFormPainterTest, AnUnchangedFrameIsRepaintedFromItsCaches) {
   third.Pixels(flushed);
   EXPECT_NE(flushed, before);
 }
+
+// Nothing outside the window's own bounds is drawn, however small it is or however long its caption.
+TEST_F(SkinFormPainterTest, TinyWindowsAndHugeCaptionsDrawWithinTheirBounds) {
+  const String long_caption(10000, u'W');
+  struct Case {
+    int Width, Height;
+    const char16_t* Caption;
+  };
+  const Case cases[] = {
+      {0, 0, u"Zero"}, {6, 5, u"Tiny"}, {30, 12, u"Small"}, {220, 90, long_caption.c_str()}};
+  for (const Case& c : cases) {
+    TestFormController* window = Create(kOverlapped, 0, c.Width, c.Height, c.Caption);
+    TSize size = window_size(window);
+    CanvasBitmap bitmap(size.cx + 20, size.cy + 20, clFuchsia);
+    draw_window(window, bitmap.Bitmap.GetCanvas()->GetHandle(), TPoint(10, 10));
+    TRect ink = bitmap.InkBesides(rgb(clFuchsia));
+    if (!ink.IsEmpty()) {
+      EXPECT_GE(ink.Left, 10) << c.Width;
+      EXPECT_GE(ink.Top, 10) << c.Width;
+      EXPECT_LE(ink.Right, 10 + size.cx) << c.Width;
+      EXPECT_LE(ink.Bottom, 10 + size.cy) << c.Width;
+    }
+  }
+}

@@ -126,7 +126,8 @@ TEST_F(SkinStdControlsTest, PanelsShowTheSkinsPanelTheirColourOrTheirParentsImag
   EXPECT_TRUE(inked(*coloured_shot, 90, 136, green));
   EXPECT_FALSE(inked(*coloured_shot, 4, 60, green));
   auto through_shot = Shot(see_through);
-  const std::uint32_t parent = Rgb(Form->GetColor());
+  // The skinned form's background is the skin's form content.
+  const std::uint32_t parent = Rgb(painter->SkinInfo()->FormContent->GetColor());
   EXPECT_EQ(through_shot->Pixel(70, 4) & 0xFFFFFF, parent);
   EXPECT_TRUE(inked(*through_shot, 50, 90, parent));
   EXPECT_FALSE(inked(*through_shot, 4, 30, parent));
