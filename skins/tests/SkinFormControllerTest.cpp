@@ -225,3 +225,32 @@ TEST_F(SkinFormControllerTest, ACloseThatDestroysTheWindowTouchesNoFreedControll
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_CLOSE});
 }
+
+TEST_F(SkinFormControllerTest, ActivationRedrawsTheFrameWithoutTheSystemsOwn) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  TqxSkinFormNonClientAreaInfo& info = *window->GetViewInfo();
+  ASSERT_TRUE(info.FActive);
+  EXPECT_EQ(SendMessageW(wnd, WM_NCACTIVATE, FALSE, 0), 1);
+  EXPECT_FALSE(info.FActive);
+  EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esActiveDisabled);
+  EXPECT_EQ(SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0), 1);
+  EXPECT_TRUE(info.FActive);
+  EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esNormal);
+}
+
+TEST_F(SkinFormControllerTest, OpeningTheSystemMenuRebuildsItFromTheLibrarysTemplate) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  HMENU menu = GetSystemMenu(wnd, FALSE);
+  SendMessageW(wnd, WM_INITMENU, WPARAM(menu), 0);
+  EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_BITMAP;
+  ASSERT_TRUE(GetMenuItemInfoW(menu, SC_CLOSE, FALSE, &item));
+  EXPECT_EQ(item.hbmpItem, HBMMENU_POPUP_CLOSE);
+  // A restored window cannot be restored.
+  EXPECT_TRUE(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+}
