@@ -116,6 +116,7 @@ private:
 
 TqxSkinCustomFormController::~TqxSkinCustomFormController() {
   kxNilObjectLinks(this);
+  TObject::Free(FScrollBarsController);
   TObject::Free(FPainter);
   TObject::Free(FViewInfo);
 }
@@ -123,6 +124,8 @@ TqxSkinCustomFormController::~TqxSkinCustomFormController() {
 void TqxSkinCustomFormController::AfterConstruction() {
   FViewInfo = NewObject<TqxSkinFormNonClientAreaInfo>(this);
   FPainter = NewObject<TqxSkinFormPainter>(FViewInfo);
+  FScrollBarsController =
+      NewObject<TqxSkinFormScrollBarsController>(static_cast<IqxSkinFormScrollBarsOwner*>(this));
   inherited::AfterConstruction();
   if (FHandle && IsMessageDlgWindow(FHandle)) PostMessageW(FHandle, QXSM_UPDATELABELS, 0, 0);
 }
@@ -241,11 +244,18 @@ void TqxSkinCustomFormController::UpdateLabels() {
 }
 
 bool TqxSkinCustomFormController::UpdateHotState(bool AForce) {
+  FScrollBarsController->MouseMove(FViewInfo->ClientCursorPos());
   bool changed = FViewInfo->CalculateIconStates();
   TqxSkinFormIconInfo* hot = FViewInfo->GetIconInfoList()->FIconHot;
+  const TPoint origin = FViewInfo->GetWindowRect().TopLeft();
   if (hot) {
     TRect bounds = hot->FHitBounds;
-    bounds.Offset(FViewInfo->GetWindowRect().Left, FViewInfo->GetWindowRect().Top);
+    bounds.Offset(origin.X, origin.Y);
+    StartMouseTracking(nullptr, bounds, this);
+  } else if (TqxSkinFormScrollBarPartViewInfo* part = FScrollBarsController->GetHotPart()) {
+    changed = !IsMouseTrackingActive(this);
+    TRect bounds = part->GetBounds();
+    bounds.Offset(origin.X, origin.Y);
     StartMouseTracking(nullptr, bounds, this);
   } else {
     changed = changed || IsMouseTrackingActive(this);
@@ -403,6 +413,15 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
   case WM_INITMENU:
     HandleWmInitMenu(AMessage);
     return true;
+  case WM_MOUSEMOVE:
+    if (!FScrollBarsController->GetScrolling()) return false;
+    FScrollBarsController->MouseMove(FViewInfo->ClientCursorPos());
+    return true;
+  case WM_LBUTTONUP:
+    if (!FScrollBarsController->GetScrolling()) return false;
+    FScrollBarsController->MouseUp(FViewInfo->ClientCursorPos());
+    UpdateHotState(true);
+    return true;
   case 0x0313: // the task bar asks for the system menu
     HandleWmPopupSystemMenu(AMessage);
     return true;
@@ -431,10 +450,12 @@ bool TqxSkinCustomFormController::HandlePrivateMessage(TMessage& AMessage) {
 bool TqxSkinCustomFormController::NCMouseDown(TPoint P) {
   TqxSkinFormIconInfoList* icons = FViewInfo->GetIconInfoList();
   icons->MouseDown(P);
-  return icons->FIconPressed != nullptr;
+  FScrollBarsController->MouseDown(P);
+  return icons->FIconPressed != nullptr || FScrollBarsController->GetScrolling();
 }
 
 bool TqxSkinCustomFormController::NCMouseUp(TPoint P) {
+  FScrollBarsController->MouseUp(P);
   TqxSkinFormIconInfo* icon = nullptr;
   FViewInfo->GetIconInfoList()->MouseUp(P, icon);
   UpdateHotState(true);
@@ -551,7 +572,14 @@ void TqxSkinCustomFormController::HandleWmNcPaint(TMessage& AMessage) {
   AMessage.Result = 0;
 }
 
-void TqxSkinCustomFormController::CalculateScrollArea() {}
+void TqxSkinCustomFormController::CalculateScrollArea() {
+  if (FHandle) FScrollBarsController->CalculateScrollArea();
+}
+
+void TqxSkinCustomFormController::ScrollBarsChanged() {
+  CalculateViewInfo();
+  DrawWindowBorder(nullptr);
+}
 
 void TqxSkinCustomFormController::NotifyPopupSysMenu(HMENU AMenu) {
   TqxSkinControllersList* list = qxSkinControllersList();

@@ -5,6 +5,7 @@
 
 #include "skins/qxSkinsFormNonClient.h"
 #include "skins/qxSkinsFormPainter.h"
+#include "skins/qxSkinsFormScrollBars.h"
 #include "skins/qxSkinsWinController.h"
 
 class TqxSkinCustomControlPainter;
@@ -40,7 +41,7 @@ protected:
 // A top-level window (form, MDI client, frame) whose frame the skin draws: it takes over the
 // window's non-client messages, so that the frame size, hit testing and painting follow the skin,
 // caption-button clicks become system commands and a region hides what lies outside the frame.
-class TqxSkinCustomFormController : public TqxSkinWinController {
+class TqxSkinCustomFormController : public TqxSkinWinController, public IqxSkinFormScrollBarsOwner {
   KX_CLASS(TqxSkinCustomFormController, TqxSkinWinController)
   explicit TqxSkinCustomFormController(HWND AHandle) : TqxSkinWinController(AHandle) {}
   ~TqxSkinCustomFormController() override;
@@ -103,6 +104,7 @@ class TqxSkinCustomFormController : public TqxSkinWinController {
   TqxSkinForm* GetSkinForm() const { return FSkinForm; }
   TqxSkinFormNonClientAreaInfo* GetViewInfo() const { return FViewInfo; }
   TqxSkinFormPainter* GetPainter() const { return FPainter; }
+  TqxSkinFormScrollBarsController* GetScrollBarsController() const { return FScrollBarsController; }
   TqxSkinFormIconInfoList* GetIconsInfo() const { return FViewInfo->GetIconInfoList(); }
   bool GetHasRegion() const { return FHasRegion; }
 
@@ -111,8 +113,16 @@ protected:
   bool FHasRegion = false;
   int FLockRedrawCount = 0;
   TqxSkinFormPainter* FPainter = nullptr;
+  TqxSkinFormScrollBarsController* FScrollBarsController = nullptr;
   TqxSkinForm* FSkinForm = nullptr;
   TqxSkinFormNonClientAreaInfo* FViewInfo = nullptr;
+
+  // --- the window's scroll bars
+  HWND GetScrollBarsWindow() override { return FHandle; }
+  TRect GetScrollBarsClientBounds() override { return FViewInfo->FClientBounds; }
+  void ScrollBarsLockRedraw() override { LockRedraw(); }
+  void ScrollBarsUnlockRedraw() override { UnlockRedraw(); }
+  void ScrollBarsChanged() override;
 
 private:
   void PreProcessMessage(TMessage& AMessage);

@@ -31,9 +31,18 @@ String window_text(HWND AWnd) {
 }
 
 // The window's skinned scroll bars.
-bool scroll_bar_visible(TqxSkinCustomFormController*, bool) { return false; }
-void calculate_scroll_area(TqxSkinCustomFormController*) {}
-void add_scroll_draw_region(TqxSkinCustomFormController*, HRGN) {}
+bool scroll_bar_visible(TqxSkinCustomFormController* AController, bool AHorizontal) {
+  TqxSkinFormScrollBarsController* bars = AController->GetScrollBarsController();
+  return bars && bars->GetScrollBarViewInfo(AHorizontal ? saeHorzScroll : saeVertScroll)->GetVisible();
+}
+void calculate_scroll_area(TqxSkinCustomFormController* AController) {
+  if (TqxSkinFormScrollBarsController* bars = AController->GetScrollBarsController())
+    bars->CalculateScrollArea();
+}
+void add_scroll_draw_region(TqxSkinCustomFormController* AController, HRGN ARegion) {
+  if (TqxSkinFormScrollBarsController* bars = AController->GetScrollBarsController())
+    bars->CalculateDrawRegion(ARegion);
+}
 
 } // namespace
 

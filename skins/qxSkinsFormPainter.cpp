@@ -8,6 +8,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
+#include "skins/qxSkinsFormController.h"
 
 namespace {
 
@@ -173,7 +174,38 @@ void TqxSkinFormPainter::DrawWindowScrollArea() {
   if (!FViewInfo->IsIconic() && FViewInfo->HasScrollsArea()) DrawScrollBars();
 }
 
-void TqxSkinFormPainter::DrawScrollBars() {}
+void TqxSkinFormPainter::DrawScrollBars() {
+  TqxSkinFormScrollBarsController* bars = FViewInfo->GetController()->GetScrollBarsController();
+  if (!bars) return;
+  for (TqxSkinFormScrollBar kind : {saeHorzScroll, saeVertScroll}) {
+    TqxSkinFormScrollBarViewInfo* bar = bars->GetScrollBarViewInfo(kind);
+    if (!bar->GetVisible()) continue;
+    DrawScrollBarPiece(bar->GetBounds(),
+                       [&](TkxCanvas* ACanvas) { bars->DrawScrollBar(ACanvas, kind, GetPainter()); });
+  }
+  if (bars->GetSizeGripVisible() && GetPainter()) {
+    const TRect& grip = bars->GetSizeGripBounds();
+    DrawScrollBarPiece(grip, [&](TkxCanvas* ACanvas) { GetPainter()->DrawSizeGrip(ACanvas, grip); });
+  }
+}
+
+// The piece is composed in memory over the window background, in window coordinates, and copied
+// to the window at once.
+void TqxSkinFormPainter::DrawScrollBarPiece(const TRect& R, const std::function<void(TkxCanvas*)>& ADraw) {
+  if (R.IsEmpty()) return;
+  MemoryPiece piece(R.Width(), R.Height());
+  HDC DC = piece.DC();
+  SetWindowOrgEx(DC, R.Left, R.Top, nullptr);
+  DrawBackground(DC, R);
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  TkxCanvas* kx_canvas = NewObject<TkxCanvas>(&canvas);
+  ADraw(kx_canvas);
+  TObject::Free(kx_canvas);
+  canvas.SetHandle(nullptr);
+  SetWindowOrgEx(DC, 0, 0, nullptr);
+  piece.CopyTo(FDC, R);
+}
 
 // --- the caption
 

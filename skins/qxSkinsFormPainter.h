@@ -5,6 +5,7 @@
 // and buttons go through element caches, so an unchanged frame repaints with blits.
 
 #include <array>
+#include <functional>
 
 #include "skins/qxSkinsCoreCache.h"
 #include "skins/qxSkinsFormNonClient.h"
@@ -47,6 +48,7 @@ protected:
   virtual void DrawIcon(HDC DC, const TRect& R, TqxSkinElementState AState, TqxSkinElement* AElement,
                         TqxSkinFormIcon AIcon);
   void DrawFrame(HDC DC, const TRect& R, bool AComposite, TkxBorder ASide);
+  void DrawScrollBarPiece(const TRect& R, const std::function<void(TkxCanvas*)>& ADraw);
   TqxSkinElementState FrameState() const { return GetActive() ? esActive : esActiveDisabled; }
   bool HasCaptionTextShadow() const;
 

@@ -250,3 +250,32 @@ TEST_F(SkinFormPainterTest, TinyWindowsAndHugeCaptionsDrawWithinTheirBounds) {
     }
   }
 }
+
+TEST_F(SkinFormPainterTest, AScrollingWindowShowsSkinnedBarsAndASizeGrip) {
+  TestFormController* window = Create(kOverlapped | WS_HSCROLL | WS_VSCROLL, 0, 220, 120);
+  HWND wnd = window->GetHandle();
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};
+  SetScrollInfo(wnd, SB_HORZ, &info, TRUE);
+  SetScrollInfo(wnd, SB_VERT, &info, TRUE);
+  window->CalculateViewInfo();
+  TqxSkinFormScrollBarsController* bars = window->GetScrollBarsController();
+  ASSERT_TRUE(window->GetViewInfo()->HasScrollsArea());
+  ASSERT_TRUE(bars->GetSizeGripVisible());
+  TRect vertical = bars->GetScrollBarViewInfo(saeVertScroll)->GetBounds();
+  TRect grip = bars->GetSizeGripBounds();
+  // The bars belong to what the skin draws.
+  HRGN drawn = window->GetViewInfo()->CreateDrawRgn();
+  EXPECT_TRUE(PtInRegion(drawn, 100 + vertical.CenterPoint().X, 100 + vertical.CenterPoint().Y));
+  EXPECT_TRUE(PtInRegion(drawn, 100 + grip.CenterPoint().X, 100 + grip.CenterPoint().Y));
+  DeleteObject(drawn);
+  TSize size = window_size(window);
+  CanvasBitmap bitmap(size.cx, size.cy, clFuchsia);
+  draw_window(window, bitmap.Bitmap.GetCanvas()->GetHandle(), TPoint(0, 0));
+  kx::testing::ExpectMatchesReference(*bitmap.Picture(), "SkinFormScrollBars", kx::testing::kAntiAliasedText);
+  int paper = 0;
+  ink_in(
+      bitmap, vertical, [](COLORREF C) { return C == rgb(clFuchsia); }, &paper);
+  ink_in(
+      bitmap, grip, [](COLORREF C) { return C == rgb(clFuchsia); }, &paper);
+  EXPECT_EQ(paper, 0);
+}
