@@ -61,6 +61,13 @@ bool class_name_is(TObject* AObject, const char16_t* AName) {
   return SameText(AObject->ClassType()->ClassName(), AName);
 }
 
+// The control's window is made again, alone or with its parent's: children's windows go with it.
+bool being_recreated(TWinControl* AControl) {
+  for (TWinControl* control = AControl; control; control = control->GetParent())
+    if (control->GetControlState().Contains(csRecreating)) return true;
+  return false;
+}
+
 // Hears a control leave whose controller waits for the control's next window.
 class TqxSkinRecreationWatcher : public TComponent {
   KX_CLASS(TqxSkinRecreationWatcher, TComponent)
@@ -181,7 +188,7 @@ void qxSkinFinalizeEngine(HWND AHandle) {
     return;
   // A control whose window is made again keeps its controller for the new window.
   TWinControl* control = controller->GetWinControl();
-  if (control && control->GetControlState().Contains(csRecreating) && controller_helper) {
+  if (control && being_recreated(control) && controller_helper) {
     controller->ReleaseWindowForRecreation();
     controller_helper->WatchRecreation(control);
     return;

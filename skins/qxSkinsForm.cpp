@@ -13,6 +13,9 @@ KX_CLASS_INFO(TqxSkinController) {
   C.Property(u"UseSkins", &TqxSkinController::GetUseSkins, &TqxSkinController::SetUseSkins)
       .Default(true)
       .Stored(false);
+  C.Property(u"OnPopupSysMenu", &TqxSkinController::GetOnPopupSysMenu, &TqxSkinController::SetOnPopupSysMenu);
+  C.Property(u"OnSkinControl", &TqxSkinController::GetOnSkinControl, &TqxSkinController::SetOnSkinControl);
+  C.Property(u"OnSkinForm", &TqxSkinController::GetOnSkinForm, &TqxSkinController::SetOnSkinForm);
 }
 KX_CLASS_INFO(TqxSkinControllersList) {}
 KX_CLASS_INFO(TqxSkinForm) {}

@@ -3,6 +3,9 @@
 // child window themselves (buttons, panels), and the controllers of top-level windows (forms, MDI
 // clients, frames), which take the painter of a form or of their master.
 
+#include "skins/qxSkinsFormNonClient.h"
+#include "skins/qxSkinsFormPainter.h"
+#include "skins/qxSkinsFormScrollBars.h"
 #include "skins/qxSkinsWinController.h"
 
 class TqxSkinCustomControlPainter;
@@ -35,54 +38,98 @@ protected:
   TqxSkinCustomControlViewInfo* FViewInfo = nullptr;
 };
 
-// A top-level window (form, MDI client, frame) whose frame the skin may draw.
-class TqxSkinCustomFormController : public TqxSkinWinController {
+// A top-level window (form, MDI client, frame) whose frame the skin draws: it takes over the
+// window's non-client messages, so that the frame size, hit testing and painting follow the skin,
+// caption-button clicks become system commands and a region hides what lies outside the frame.
+class TqxSkinCustomFormController : public TqxSkinWinController, public IqxSkinFormScrollBarsOwner {
   KX_CLASS(TqxSkinCustomFormController, TqxSkinWinController)
   explicit TqxSkinCustomFormController(HWND AHandle) : TqxSkinWinController(AHandle) {}
+  ~TqxSkinCustomFormController() override;
+  // The geometry and the painter exist before the window is bound.
+  void AfterConstruction() override;
 
+  bool UseSkin() override;
   // A skin form passes its messages itself: its window is never subclassed.
   bool NeedHook() override { return inherited::NeedHook() && !FSkinForm; }
   // The skin form's own procedure when there is one.
   void DefWndProc(TMessage& AMessage) override;
+  void Unhook() override;
   void WndProc(TMessage& AMessage) override;
+  void MouseLeave() override;
+  void Refresh() override;
+  void RefreshController() override;
 
-  virtual void CalculateViewInfo() {}
-  virtual void UpdateWindowRegion() {}
-  virtual void DrawWindowBackground(HDC) {}
-  virtual void DrawWindowBorder(HDC) {}
-  virtual void DrawWindowScrollArea(HDC) {}
-  virtual void ResetWindowRegion(bool) {}
-  virtual void UpdateLabels() {}
-  virtual bool HandlePrivateMessage(TMessage&) { return false; }
-  virtual bool HandleSkinMessage(TMessage&) { return false; }
-  virtual bool NCMouseDown(TPoint) { return false; }
-  virtual bool NCMouseUp(TPoint) { return false; }
-  virtual void HandleWmActivate(TMessage&) {}
-  virtual bool HandleWmContextMenu(TMessage&) { return false; }
-  virtual void HandleWmEraseBkgnd(TMessage&) {}
-  virtual void HandleWmInitMenu(TMessage&) {}
-  virtual void HandleWmNcActivate(TMessage&) {}
-  virtual void HandleWmNcLButtonDown(TMessage&) {}
-  virtual void HandleWmNcCalcSize(TMessage&) {}
-  virtual bool HandleWmNcHitTest(TMessage&) { return false; }
-  virtual void HandleWmNcPaint(TMessage&) {}
-  virtual void HandleWmPaint(TMessage&) {}
-  virtual void HandleWmPrint(TMessage&) {}
-  virtual void HandleWmSetText(TMessage&) {}
-  virtual void HandleWmSize(TMessage&) {}
-  virtual void HandleWmSysCommand(TMessage&) {}
-  virtual void HandleWmPopupSystemMenu(TMessage&) {}
-  virtual void HandleWmWindowPosChanged(TMessage&) {}
+  virtual void CalculateViewInfo();
+  virtual void UpdateWindowRegion();
+  // DC 0: the window's own.
+  virtual void DrawWindowBackground(HDC DC);
+  virtual void DrawWindowBorder(HDC DC);
+  virtual void DrawWindowScrollArea(HDC DC);
+  virtual void ResetWindowRegion(bool ARepaint);
+  virtual void UpdateLabels();
+  // True when the message is done.
+  virtual bool HandlePrivateMessage(TMessage& AMessage);
+  virtual bool HandleSkinMessage(TMessage& AMessage);
+  // Window coordinates.
+  virtual bool NCMouseDown(TPoint P);
+  virtual bool NCMouseUp(TPoint P);
+  virtual void HandleWmActivate(TMessage& AMessage);
+  virtual bool HandleWmContextMenu(TMessage& AMessage);
+  virtual void HandleWmEraseBkgnd(TMessage& AMessage);
+  virtual void HandleWmInitMenu(TMessage& AMessage);
+  virtual void HandleWmNcActivate(TMessage& AMessage);
+  virtual void HandleWmNcLButtonDown(TMessage& AMessage);
+  virtual void HandleWmNcCalcSize(TMessage& AMessage);
+  virtual bool HandleWmNcHitTest(TMessage& AMessage);
+  virtual void HandleWmNcPaint(TMessage& AMessage);
+  virtual void HandleWmPaint(TMessage& AMessage);
+  virtual void HandleWmPrint(TMessage& AMessage);
+  virtual void HandleWmSetText(TMessage& AMessage);
+  virtual void HandleWmSize(TMessage& AMessage);
+  virtual void HandleWmSysCommand(TMessage& AMessage);
+  virtual void HandleWmPopupSystemMenu(TMessage& AMessage);
+  virtual void HandleWmWindowPosChanged(TMessage& AMessage);
+
+  // The first lock stops the window's redrawing, the last unlock lets it redraw again.
+  void LockRedraw();
+  void UnlockRedraw();
+  // Whether a button or scroll-bar state changed; the frame is redrawn then, or when forced.
+  bool UpdateHotState(bool AForce);
+  // Tracks the system menu at P (screen) and posts the chosen command (0 when cancelled).
+  void ShowSystemMenu(const TPoint& P, const TRect& AExcludeRect, int AAlignment);
+  void UpdateSizeType();
 
   // The skin form, else the form of the window, else nil.
   TCustomForm* GetForm() const;
   TqxSkinForm* GetSkinForm() const { return FSkinForm; }
+  TqxSkinFormNonClientAreaInfo* GetViewInfo() const { return FViewInfo; }
+  TqxSkinFormPainter* GetPainter() const { return FPainter; }
+  TqxSkinFormScrollBarsController* GetScrollBarsController() const { return FScrollBarsController; }
+  TqxSkinFormIconInfoList* GetIconsInfo() const { return FViewInfo->GetIconInfoList(); }
+  bool GetHasRegion() const { return FHasRegion; }
 
 protected:
   bool FForceRedraw = false;
   bool FHasRegion = false;
   int FLockRedrawCount = 0;
+  TqxSkinFormPainter* FPainter = nullptr;
+  TqxSkinFormScrollBarsController* FScrollBarsController = nullptr;
   TqxSkinForm* FSkinForm = nullptr;
+  TqxSkinFormNonClientAreaInfo* FViewInfo = nullptr;
+
+  // --- the window's scroll bars
+  HWND GetScrollBarsWindow() override { return FHandle; }
+  TRect GetScrollBarsClientBounds() override { return FViewInfo->FClientBounds; }
+  void ScrollBarsLockRedraw() override { LockRedraw(); }
+  void ScrollBarsUnlockRedraw() override { UnlockRedraw(); }
+  void ScrollBarsChanged() override;
+
+private:
+  void PreProcessMessage(TMessage& AMessage);
+  void PostProcessMessage(TMessage& AMessage);
+  void CalculateScrollArea();
+  // Every skin controller in list order may change the menu before it shows.
+  void NotifyPopupSysMenu(HMENU AMenu);
 };
 
 class TqxSkinFormController : public TqxSkinCustomFormController {

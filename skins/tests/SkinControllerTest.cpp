@@ -50,6 +50,10 @@ TEST_F(SkinControllerTest, TheImageSetIsOneChoiceThatTheRootsResetPutsBack) {
   first->SetUseImageSet(imsAlternate);
   EXPECT_EQ(second->GetUseImageSet(), imsAlternate);
   EXPECT_EQ(GetPropInfo(first, u"UseImageSet")->PropType->NameList.size(), 3u);
+  std::vector<String> names;
+  for (PPropInfo info : GetPropList(first)) names.push_back(info->Name);
+  EXPECT_EQ(names, (std::vector<String>{u"Name", u"Tag", u"Kind", u"NativeStyle", u"SkinName", u"UseImageSet",
+                                        u"UseSkins", u"OnPopupSysMenu", u"OnSkinControl", u"OnSkinForm"}));
   EXPECT_EQ(reports, 1) << "the look-and-feels repaint with the other images";
   // With skins switched off the choice waits for the next refresh.
   kxSkinsEnabled = false;
@@ -134,6 +138,12 @@ TEST_F(SkinControllerEngineTest, AnUnregisteredSkinNameLeavesTheFormUnskinnedUnl
   log.Listen(newer, u"newer", kTestSkin, 0);
   log.Listen(older, u"older", {}, 1);
   EXPECT_EQ(TqxSkinControllersList::CanSkinForm(form), TestPainter());
+  // The system menu is offered for a form only.
+  std::vector<HMENU> menus;
+  older->SetOnPopupSysMenu([&](TObject*, TCustomForm*, HMENU AMenu) { menus.push_back(AMenu); });
+  older->NotifyPopupSysMenu(nullptr, HMENU(7));
+  older->NotifyPopupSysMenu(form, HMENU(8));
+  EXPECT_EQ(menus, std::vector<HMENU>{HMENU(8)});
   newer->Free();
   older->Free();
   form->Free();

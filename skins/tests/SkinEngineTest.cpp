@@ -152,31 +152,31 @@ TEST_F(SkinEngineTest, TheChooserSkinsFormsFramesAndThePlainButtonAndPanelOnly) 
 TEST_F(SkinEngineTest, ARecreatedWindowKeepsItsControllerSubclassedAgain) {
   TqxSkinController* skin = NewController();
   auto* form = NewObject<TForm>(nullptr);
-  auto* panel = child_of<TPanel>(form);
+  form->HandleNeeded();
+  auto* later = NewObject<TForm>(nullptr);
+  later->HandleNeeded();
   TqxSkinWinController* form_controller = ControllerOf(form);
-  TqxSkinWinController* panel_controller = ControllerOf(panel);
   ASSERT_TRUE(form_controller->GetIsHooked());
-  ASSERT_TRUE(panel_controller->GetIsHooked());
   const HWND old_handle = form->GetHandle();
   form->RecreateWnd();
   form->HandleNeeded();
-  panel->HandleNeeded();
   ASSERT_NE(form->GetHandle(), old_handle);
+  // Still first in the list: the same controller, not a new one made after the other form's.
+  EXPECT_EQ(Attached()->GetItem(0), form_controller);
   EXPECT_EQ(ControllerOf(form), form_controller);
-  EXPECT_EQ(ControllerOf(panel), panel_controller);
   EXPECT_EQ(form_controller->GetHandle(), form->GetHandle());
-  EXPECT_EQ(panel_controller->GetHandle(), panel->GetHandle());
   EXPECT_TRUE(form_controller->GetIsHooked());
-  EXPECT_TRUE(panel_controller->GetIsHooked());
-  EXPECT_EQ(panel_controller->GetMasterController(), form_controller);
   EXPECT_EQ(Attached()->GetCount(), 2);
   EXPECT_EQ(SubclassedWindows(), 2);
   // A control that goes while waiting for its next window takes its controller along.
+  auto* panel = child_of<TPanel>(form);
+  ASSERT_TRUE(ControllerOf(panel)->GetIsHooked());
   panel->RecreateWnd();
   panel->SetParent(nullptr);
-  EXPECT_EQ(panel_controller->GetHandle(), nullptr);
+  EXPECT_EQ(ControllerOf(panel)->GetHandle(), nullptr);
   panel->Free();
-  EXPECT_EQ(Attached()->GetCount(), 1);
+  EXPECT_EQ(Attached()->GetCount(), 2);
+  later->Free();
   form->Free();
   skin->Free();
   EXPECT_EQ(Attached()->GetCount(), 0);
@@ -259,6 +259,116 @@ TEST_F(SkinEngineTest, TheRegisteredRefreshMessageRefreshesAWindowAndItsDependan
   EXPECT_TRUE(ControllerOf(panel)->GetIsHooked());
   form->Free();
   skin->Free();
+}
+
+TEST_F(SkinEngineTest, AnMdiDestroyOnBehalfOfAnotherWindowReleasesNothing) {
+  TqxSkinController* skin = NewController();
+  auto* form = NewObject<TForm>(nullptr);
+  form->HandleNeeded();
+  constexpr UINT kWmMdiDestroy = 0x0221;
+  SendMessageW(form->GetHandle(), kWmMdiDestroy, reinterpret_cast<WPARAM>(form->GetHandle()), 0);
+  EXPECT_NE(ControllerOf(form), nullptr);
+  SendMessageW(form->GetHandle(), kWmMdiDestroy, 0, 0);
+  EXPECT_EQ(ControllerOf(form), nullptr);
+  form->Free();
+  skin->Free();
+  EXPECT_EQ(SubclassedWindows(), 0);
+}
+
+TEST_F(SkinEngineTest, ALateAttachmentTakesOnlyALiveMdiClient) {
+  auto* form = NewObject<TForm>(nullptr);
+  HWND gone = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(gone);
+  HWND helper = qxSkinWinControllerHelper()->GetHandle();
+  // A window that went meanwhile, and a live window that is no MDI client.
+  for (HWND window : {gone, form->GetHandle()}) {
+    Attached()->Clear();
+    PostMessageW(helper, QXSM_ATTACHLATER, 0, reinterpret_cast<LPARAM>(window));
+    Pump();
+    EXPECT_EQ(Attached()->GetCount(), 0);
+  }
+  form->Free();
+}
+
+TEST_F(SkinEngineTest, SkinnedWindowsComingAndGoingLeaveNothingBehind) {
+  for (int round = 0; round < 2; ++round) {
+    TqxSkinController* skin = NewController();
+    auto* form = NewObject<TForm>(nullptr);
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < 3; ++i) {
+      children.push_back(child_of<TPanel>(form));
+      children.push_back(child_of<TButton>(form));
+    }
+    auto* frame = child_of<TFrame>(form);
+    children.push_back(frame);
+    children.push_back(child_of<TButton>(frame));
+    auto* skin_form = NewObject<TqxSkinForm>(nullptr);
+    skin_form->HandleNeeded();
+    EXPECT_EQ(Attached()->GetCount(), 10);
+    skin->SetUseSkins(false);
+    EXPECT_EQ(SubclassedWindows(), 0);
+    skin->SetUseSkins(true);
+    EXPECT_EQ(SubclassedWindows(), 9);
+    form->RecreateWnd();
+    form->HandleNeeded();
+    for (TWinControl* child : children) child->HandleNeeded();
+    EXPECT_EQ(Attached()->GetCount(), 10);
+    EXPECT_EQ(SubclassedWindows(), 9);
+    if (round == 0) {
+      // Windows go first, then the controller.
+      form->Free();
+      skin_form->Free();
+      skin->Free();
+    } else {
+      // The controller goes first; the windows stay for the end of the program.
+      skin->Free();
+      EXPECT_EQ(SubclassedWindows(), 0);
+      form->Free();
+      skin_form->Free();
+    }
+    EXPECT_EQ(Attached()->GetCount(), 0);
+    EXPECT_EQ(SubclassedWindows(), 0);
+  }
+  // The end of the program: a window still there when the engine goes is let go of.
+  TqxSkinController* skin = NewController();
+  auto* form = NewObject<TForm>(nullptr);
+  child_of<TPanel>(form);
+  EXPECT_EQ(SubclassedWindows(), 2);
+  qxStopUnits(qxStartedUnitCount() - 1);
+  EXPECT_EQ(qxSkinnedControlsControllers(), nullptr);
+  EXPECT_EQ(qxHookController()->GetHook(htWndProc)->GetProcCount(), 0);
+  EXPECT_EQ(SubclassedWindows(), 0);
+  form->Free();
+  skin->Free();
+}
+
+} // namespace skin_engine_tests
+
+namespace skin_engine_tests {
+
+TEST_F(SkinEngineTest, TheFormHelperReadsTheWindowsStyleAndForm) {
+  auto* form = NewObject<TForm>(nullptr);
+  form->SetBorderWidth(3);
+  auto* panel = child_of<TPanel>(form);
+  HWND handle = form->GetHandle();
+  EXPECT_EQ(TqxSkinFormHelper::GetForm(handle), form);
+  EXPECT_EQ(TqxSkinFormHelper::GetForm(panel->GetHandle()), nullptr);
+  EXPECT_EQ(TqxSkinFormHelper::GetClientOffset(handle), 3);
+  EXPECT_EQ(TqxSkinFormHelper::GetClientOffset(panel->GetHandle()), 0);
+  EXPECT_FALSE(TqxSkinFormHelper::CanUseSkin(nullptr));
+  EXPECT_TRUE(TqxSkinFormHelper::CanUseSkin(form));
+  EXPECT_FALSE(TqxSkinFormHelper::IsAlphaBlendUsed(handle));
+  form->SetAlphaBlend(true);
+  EXPECT_TRUE(TqxSkinFormHelper::IsAlphaBlendUsed(form->GetHandle()));
+  SetWindowLongW(panel->GetHandle(), GWL_EXSTYLE, WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(TqxSkinFormHelper::HasClientEdge(panel->GetHandle()));
+  EXPECT_FALSE(TqxSkinFormHelper::HasClientEdge(form->GetHandle()));
+  // Message dialogs are told by their window class.
+  EXPECT_TRUE(TqxSkinWinController::IsMessageDlgWindow(form->GetHandle()));
+  EXPECT_FALSE(TqxSkinWinController::IsMessageDlgWindow(panel->GetHandle()));
+  EXPECT_FALSE(TqxSkinWinController::IsMDIClientWindow(nullptr));
+  EXPECT_FALSE(TqxSkinWinController::IsMDIChildWindow(form->GetHandle()));
+  form->Free();
 }
 
 } // namespace skin_engine_tests

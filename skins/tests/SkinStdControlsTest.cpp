@@ -120,8 +120,23 @@ TEST_F(SkinStdControlsTest, PanelsShowTheSkinsPanelTheirColourOrTheirParentsImag
 
   auto coloured_shot = Shot(coloured);
   EXPECT_EQ(coloured_shot->Pixel(70, 4) & 0xFFFFFF, Rgb(TColor(0x20C040)));
+  // The caption keeps to its side; a centred one sits across the middle.
+  auto inked = [](const kx::gdi::Surface& AShot, int AFrom, int ATo, std::uint32_t ABackground) {
+    for (int x = AFrom; x < ATo; ++x)
+      for (int y = 12; y < 28; ++y)
+        if ((AShot.Pixel(x, y) & 0xFFFFFF) != ABackground) return true;
+    return false;
+  };
+  const std::uint32_t green = Rgb(TColor(0x20C040));
+  EXPECT_TRUE(inked(*coloured_shot, 90, 136, green));
+  EXPECT_FALSE(inked(*coloured_shot, 4, 60, green));
   auto through_shot = Shot(see_through);
-  EXPECT_EQ(through_shot->Pixel(70, 4) & 0xFFFFFF, Rgb(Form->GetColor()));
+  // The skinned form's background is the skin's form content.
+  const std::uint32_t parent = Rgb(painter->SkinInfo()->FormContent->GetColor());
+  EXPECT_EQ(through_shot->Pixel(70, 4) & 0xFFFFFF, parent);
+  EXPECT_TRUE(inked(*through_shot, 50, 90, parent));
+  EXPECT_FALSE(inked(*through_shot, 4, 30, parent));
+  EXPECT_FALSE(inked(*through_shot, 110, 136, parent));
 
   // Printing the client area gives the picture the screen shows.
   CanvasBitmap printed(140, 40);

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "skins/tests/SkinFormTestSupport.h"
+
+using namespace skin_form_test;
+
+namespace {
+
+POINT screen_point(TestFormController* AController, const TPoint& AWindowPoint) {
+  RECT r;
+  GetWindowRect(AController->GetHandle(), &r);
+  return POINT{r.left + AWindowPoint.X, r.top + AWindowPoint.Y};
+}
+
+TPoint button_centre(TestFormController* AController, TqxSkinFormIcon AIcon) {
+  return AController->GetViewInfo()->GetIconInfoList()->Find(AIcon)->FHitBounds.CenterPoint();
+}
+
+} // namespace
+
+class SkinFormControllerTest : public SkinFormTest {
+protected:
+  void SetUp() override {
+    SkinFormTest::SetUp();
+    Commands().clear();
+    Idle().clear();
+  }
+  static std::vector<WPARAM>& Commands() {
+    static std::vector<WPARAM> commands;
+    return commands;
+  }
+  static std::vector<std::function<void()>>& Idle() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+  }
+  // Logs system commands and answers them itself unless they close; scripted input runs while a
+  // menu waits.
+  static LRESULT LoggingProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    if (AMsg == WM_SYSCOMMAND) {
+      Commands().push_back(AWParam & 0xFFF0);
+      if ((AWParam & 0xFFF0) != SC_CLOSE) return 0;
+    }
+    if (AMsg == WM_ENTERIDLE && !Idle().empty()) {
+      auto step = Idle().front();
+      Idle().erase(Idle().begin());
+      step();
+    }
+    return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  }
+  TestFormController* CreateLogged(DWORD AStyle = kOverlapped, DWORD AExStyle = 0) {
+    static const bool registered = [] {
+      WNDCLASSEXW cls{};
+      cls.cbSize = sizeof cls;
+      cls.lpfnWndProc = LoggingProc;
+      cls.lpszClassName = u"SkinFrameLogged";
+      return RegisterClassExW(&cls) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    HWND wnd = CreateWindowExW(AExStyle, u"SkinFrameLogged", u"Logged", AStyle, 100, 100, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+    Windows.push_back(wnd);
+    auto* controller = NewObject<TestFormController>(wnd);
+    Controllers.push_back(controller);
+    controller->RefreshControllerAndUpdate();
+    Pump();
+    return controller;
+  }
+  static void Click(POINT P) {
+    kx::win::InjectMouseMove(P);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  }
+};
+
+TEST_F(SkinFormControllerTest, ACloseClickSendsCloseAndADisabledCloseSwallowsIt) {
+  TestFormController* window = CreateLogged(kOverlapped & ~WS_VISIBLE);
+  ShowWindow(window->GetHandle(), SW_SHOWNORMAL);
+  Pump();
+  ASSERT_TRUE(window->GetIsHooked());
+  POINT close = screen_point(window, button_centre(window, sfiClose));
+  EnableMenuItem(GetSystemMenu(window->GetHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  Click(close);
+  EXPECT_TRUE(Commands().empty());
+  // Pressed on the button and released elsewhere: nothing.
+  EnableMenuItem(GetSystemMenu(window->GetHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  kx::win::InjectMouseMove(close);
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  kx::win::InjectMouseMove(screen_point(window, TPoint(150, 10)));
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_TRUE(Commands().empty());
+  // The maximize button maximizes; the close button closes.
+  Click(screen_point(window, button_centre(window, sfiMaximize)));
+  EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_MAXIMIZE});
+  Click(close);
+  EXPECT_EQ(Commands(), (std::vector<WPARAM>{SC_MAXIMIZE, SC_CLOSE}));
+}
+
+TEST_F(SkinFormControllerTest, HitTestingAnswersTheSkinAndLeavesTheMenuButtonToTheSystem) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  auto hit = [wnd](POINT P) { return SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(P.x, P.y)); };
+  EXPECT_EQ(hit(screen_point(window, button_centre(window, sfiClose))), HTCLOSE);
+  EXPECT_EQ(hit(screen_point(window, TPoint(150, 10))), HTCAPTION);
+  EXPECT_EQ(hit(screen_point(window, TPoint(0, 100))), HTLEFT);
+  for (TPoint p : {button_centre(window, sfiMenu), TPoint(150, 100)}) {
+    POINT s = screen_point(window, p);
+    EXPECT_EQ(hit(s), DefWindowProcW(wnd, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y))) << p.X << "," << p.Y;
+  }
+}
+
+TEST_F(SkinFormControllerTest, ACaptionRightClickShowsTheSystemMenuAtThePoint) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  POINT caption = screen_point(window, TPoint(150, 10));
+  RECT shown{};
+  Idle() = {[&] {
+    GetWindowRect(FindWindowW(u"#32768", nullptr), &shown);
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+  }};
+  SendMessageW(wnd, WM_CONTEXTMENU, WPARAM(wnd), MAKELPARAM(caption.x, caption.y));
+  EXPECT_EQ(POINT({shown.left, shown.top}), caption);
+  Pump();
+  // The cancelled menu posts command 0.
+  EXPECT_EQ(Commands(), std::vector<WPARAM>{0});
+  // The client area shows none.
+  Commands().clear();
+  POINT client = screen_point(window, TPoint(150, 100));
+  bool menu = false;
+  Idle() = {[&] {
+    menu = true;
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+  }};
+  SendMessageW(wnd, WM_CONTEXTMENU, WPARAM(wnd), MAKELPARAM(client.x, client.y));
+  Pump();
+  EXPECT_FALSE(menu);
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(SkinFormControllerTest, AMaximizedWindowsRegionIsItsMonitorAndRestoringGivesItsRectangle) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  auto region_box = [wnd] {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    RECT box{};
+    if (GetWindowRgn(wnd, region) != ERROR) GetRgnBox(region, &box);
+    DeleteObject(region);
+    return TRect(box);
+  };
+  EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
+  ShowWindow(wnd, SW_MAXIMIZE);
+  Pump();
+  RECT r;
+  GetWindowRect(wnd, &r);
+  ASSERT_LT(r.left, 0);
+  TRect monitor(0, 0, 1920, 1080);
+  monitor.Offset(-r.left, -r.top);
+  EXPECT_EQ(region_box(), monitor);
+  ShowWindow(wnd, SW_RESTORE);
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
+}
+
+TEST_F(SkinFormControllerTest, AnUnskinnedWindowPassesEverythingThroughAndHasNoRegion) {
+  TestFormController::Painter = nullptr;
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  EXPECT_FALSE(window->UseSkin());
+  EXPECT_FALSE(window->GetIsHooked());
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(wnd, region), ERROR);
+  DeleteObject(region);
+  RECT client;
+  GetClientRect(wnd, &client);
+  EXPECT_EQ(client, (RECT{0, 0, 292, 173}));
+}
+
+TEST_F(SkinFormControllerTest, AThemedWindowGetsTheSkinsFrameThickness) {
+  std::optional<ActiveTheme> theme(std::in_place);
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  TRect widths;
+  window->GetViewInfo()->GetNonClientWidths(widths);
+  RECT client;
+  GetClientRect(wnd, &client);
+  theme.reset();
+  EXPECT_EQ(widths.Left, 4);
+  EXPECT_EQ(client, (RECT{0, 0, 300 - 8, 200 - widths.Top - 4}));
+}
+
+// The window and its controller go inside default processing of the close command.
+TEST_F(SkinFormControllerTest, ACloseThatDestroysTheWindowTouchesNoFreedController) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  POINT close = screen_point(window, button_centre(window, sfiClose));
+  // What the engine does at WM_DESTROY: the controller goes with its window.
+  Controllers.erase(std::find(Controllers.begin(), Controllers.end(), window));
+  static TestFormController* dying;
+  dying = window;
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int ACode, WPARAM AW, LPARAM AL) -> LRESULT {
+        auto* message = reinterpret_cast<CWPSTRUCT*>(AL);
+        if (message->message == WM_DESTROY && dying) {
+          TObject::Free(dying);
+          dying = nullptr;
+        }
+        return CallNextHookEx(nullptr, ACode, AW, AL);
+      },
+      nullptr, GetCurrentThreadId());
+  Click(close);
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_EQ(dying, nullptr);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_CLOSE});
+}
+
+TEST_F(SkinFormControllerTest, ActivationRedrawsTheFrameWithoutTheSystemsOwn) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  TqxSkinFormNonClientAreaInfo& info = *window->GetViewInfo();
+  ASSERT_TRUE(info.FActive);
+  EXPECT_EQ(SendMessageW(wnd, WM_NCACTIVATE, FALSE, 0), 1);
+  EXPECT_FALSE(info.FActive);
+  EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esActiveDisabled);
+  EXPECT_EQ(SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0), 1);
+  EXPECT_TRUE(info.FActive);
+  EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esNormal);
+}
+
+TEST_F(SkinFormControllerTest, OpeningTheSystemMenuRebuildsItFromTheLibrarysTemplate) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  HMENU menu = GetSystemMenu(wnd, FALSE);
+  SendMessageW(wnd, WM_INITMENU, WPARAM(menu), 0);
+  EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_BITMAP;
+  ASSERT_TRUE(GetMenuItemInfoW(menu, SC_CLOSE, FALSE, &item));
+  EXPECT_EQ(item.hbmpItem, HBMMENU_POPUP_CLOSE);
+  // A restored window cannot be restored.
+  EXPECT_TRUE(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+}
