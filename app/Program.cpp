@@ -43,7 +43,11 @@
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCPaintersFactory.h"
 #include "platform/framework/ComObj.h"
+#include "skins/kxPCSkinPainter.h"
+#include "skins/qxSkinBlack.h"
+#include "skins/qxSkinMirkalonStyle.h"
 #include "skins/qxSkinsCore.h"
+#include "skins/qxSkinsForm.h"
 
 namespace {
 
@@ -58,7 +62,10 @@ const TqxUnit ComObjUnit = {u"ComObj", &InitializeComObjUnit, &FinalizeComObjUni
 // stand before any control asks it (without it the skin controller's skin name goes nowhere), the
 // string products register in their fixed order (the data filter's after the editors', the filter
 // control's after that and the page control's after both, the bars' last), the bars' units start
-// after the screen tips, and the spin editor after them, just before the gauge layer.
+// after the screen tips, and the spin editor after them, just before the gauge layer. The skin
+// "Black" registers once the editors can paint, the skinned window engine starts after the text
+// editor, the skinned tab painter after the standard tab painters (so that it is found first for
+// the default style), and the skin "MirkalonStyle" registers last of all.
 const TqxUnitTable& ProgramUnits() {
   // clang-format off
   static const TqxUnitTable table = [] {
@@ -71,15 +78,16 @@ const TqxUnitTable& ProgramUnits() {
       &kxDWMApiUnit,               &kxDateUtilsUnit,          &kxFormatsUnit,
       &kxControlsUnit,             &qxHooksUnit,              &kxDataConstsUnit,
       &kxEditConstsUnit,           &kxContainerUnit,          &kxDataStorageUnit,
-      &kxEditPaintUtilsUnit,       &kxEditUnit,               &kxFilterConstsUnit,
-      &kxFilterControlStrsUnit,    &kxTextEditUnit,           &kxMaskEditUnit,
-      &kxComboBoxUnit,             &kxCheckBoxUnit,           &qxCustomHintUnit,
-      &kxPCConstsUnit,             &kxPCPaintersFactoryUnit,  &kxPCPaintersUnit,
+      &kxEditPaintUtilsUnit,       &kxEditUnit,               &qxSkinBlackUnit,
+      &kxFilterConstsUnit,         &kxFilterControlStrsUnit,  &kxTextEditUnit,
+      &qxSkinsFormUnit,            &kxMaskEditUnit,           &kxComboBoxUnit,
+      &kxCheckBoxUnit,             &qxCustomHintUnit,         &kxPCConstsUnit,
+      &kxPCPaintersFactoryUnit,    &kxPCPaintersUnit,         &kxPCSkinPainterUnit,
       &kxStylesUnit,               &qxFadingUnit,             &kxAccessibilityUnit,
       &qxScreenTipUnit,
     };
     units.insert(units.end(), qxBarUnits().begin(), qxBarUnits().end());
-    units.insert(units.end(), {&kxSpinEditUnit, &OrbGDIPUnit, &GDIPFillUnit});
+    units.insert(units.end(), {&kxSpinEditUnit, &OrbGDIPUnit, &GDIPFillUnit, &qxSkinMirkalonStyleUnit});
     return units;
   }();
   // clang-format on

@@ -7,7 +7,11 @@
 #include "pagecontrol/kxPageControlUnits.h"
 #include "platform/win/objbase.h"
 #include "platform/win/sound.h"
+#include "skins/kxPCSkinPainter.h"
+#include "skins/qxSkinBlack.h"
+#include "skins/qxSkinMirkalonStyle.h"
 #include "skins/qxSkinsCore.h"
+#include "skins/qxSkinsForm.h"
 
 namespace {
 
@@ -32,7 +36,8 @@ class ProgramTest : public StreamWindowsTest {
 protected:
   // Every unit of every layer the program is built on.
   static std::vector<const TqxUnit*> LayerUnits() {
-    std::vector<const TqxUnit*> units{&kxLookAndFeelsUnit};
+    std::vector<const TqxUnit*> units{&kxLookAndFeelsUnit, &qxSkinBlackUnit, &qxSkinsFormUnit,
+                                      &kxPCSkinPainterUnit, &qxSkinMirkalonStyleUnit};
     for (const TqxUnitTable* table : {&qxFoundationUnits(), &kxControlsUnits(), &kxEditorsUnits(),
                                       &kxPageControlUnits(), &qxSkinsUnits(), &qxBarUnits()})
       units.insert(units.end(), table->begin(), table->end());
@@ -67,8 +72,10 @@ TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   // The framework's units; the foundation's core, visual styles, colours, graphics and geometry;
   // the painters, the GDI+ layer, the skin data and the root look-and-feel; strings, composition,
   // dates and formats; the controls and the hooks; the containers, value types, painting helpers
-  // and editor base; the editors; hints, the page control, styles, fading, accessibility and screen
-  // tips; the bars' strings and routines; the spin editor; the gauge layer last.
+  // and editor base; the skin "Black"; the text editor, the skinned window engine and the other
+  // editors; hints, the page control with the skinned tab painter after the standard ones, styles,
+  // fading, accessibility and screen tips; the bars' strings and routines; the spin editor; the
+  // gauge layer; the skin "MirkalonStyle" last.
   // clang-format off
   EXPECT_EQ(StartedUnitNames(), (std::vector<String>{
       u"ComObj",                 u"qxCore",               u"kxClasses",
@@ -79,13 +86,15 @@ TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
       u"kxDWMApi",               u"kxDateUtils",          u"kxFormats",
       u"kxControls",             u"qxHooks",              u"kxDataConsts",
       u"kxEditConsts",           u"kxContainer",          u"kxDataStorage",
-      u"kxEditPaintUtils",       u"kxEdit",               u"kxFilterConsts",
-      u"kxFilterControlStrs",    u"kxTextEdit",           u"kxMaskEdit",
-      u"kxComboBox",             u"kxCheckBox",           u"qxCustomHint",
-      u"kxPCConsts",             u"kxPCPaintersFactory",  u"kxPCPainters",
+      u"kxEditPaintUtils",       u"kxEdit",               u"qxSkinBlack",
+      u"kxFilterConsts",         u"kxFilterControlStrs",  u"kxTextEdit",
+      u"qxSkinsForm",            u"kxMaskEdit",           u"kxComboBox",
+      u"kxCheckBox",             u"qxCustomHint",         u"kxPCConsts",
+      u"kxPCPaintersFactory",    u"kxPCPainters",         u"kxPCSkinPainter",
       u"kxStyles",               u"qxFading",             u"kxAccessibility",
       u"qxScreenTip",            u"qxBarStrs",            u"qxBar",
       u"kxSpinEdit",             u"OrbGDIP",              u"GDIPFill",
+      u"qxSkinMirkalonStyle",
   }));
   // clang-format on
   EXPECT_TRUE(ComStarted()) << "by the application object's Initialize";

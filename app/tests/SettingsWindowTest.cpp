@@ -2,6 +2,7 @@
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/TypInfo.h"
+#include "skins/kxPCSkinPainter.h"
 
 namespace {
 
@@ -41,16 +42,22 @@ TEST_F(SettingsWindowTest, AClickOnATabAndCtrlTabTurnTheInnerPages) {
   EXPECT_EQ(pages, (std::vector<int>{1, 0}));
 }
 
-// Both windows' outer page controls follow their look-and-feel, whose kind is the root's UltraFlat;
-// the inner one keeps its own cut-corner tabs.
+// Both windows' outer page controls follow their look-and-feel: in the skin they draw skinned
+// tabs, without skins the root's UltraFlat ones; the inner one keeps its own cut-corner tabs.
 TEST_F(SettingsWindowTest, TheOuterPagesTakeTheirLookAndFeelsTabs) {
   StartProgram();
-  for (TkxPageControl* outer : {frm_main->kxPageControl1, Form1->kxPageControl1}) {
-    EXPECT_EQ(outer->GetStyle(), 0);
-    EXPECT_EQ(outer->GetPainter()->ClassType(), TkxPCUltraFlatPainter::StaticClass())
-        << (outer == Form1->kxPageControl1);
-  }
-  EXPECT_EQ(Form1->kxPageControl2->GetPainter()->ClassType(), TkxPCSlantedPainter::StaticClass());
+  const auto expect_painters = [](TClass AOuter, const char* AWhen) {
+    for (TkxPageControl* outer : {frm_main->kxPageControl1, Form1->kxPageControl1}) {
+      EXPECT_EQ(outer->GetStyle(), 0);
+      EXPECT_EQ(outer->GetPainter()->ClassType(), AOuter) << AWhen << (outer == Form1->kxPageControl1);
+    }
+    EXPECT_EQ(Form1->kxPageControl2->GetPainter()->ClassType(), TkxPCSlantedPainter::StaticClass()) << AWhen;
+  };
+  expect_painters(TkxPCSkinPainter::StaticClass(), "in the skin; settings window: ");
+  Form1->qxSkinController1->SetUseSkins(false);
+  expect_painters(TkxPCUltraFlatPainter::StaticClass(), "without skins; settings window: ");
+  Form1->qxSkinController1->SetUseSkins(true);
+  expect_painters(TkxPCSkinPainter::StaticClass(), "in the skin again; settings window: ");
 }
 
 TEST_F(SettingsWindowTest, StartsWithTheFormValues) {

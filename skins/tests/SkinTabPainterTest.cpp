@@ -404,6 +404,8 @@ struct PictureSkin {
 // One row per skin: its QXSKINS resource, its name and its picture beside this file.
 const PictureSkin kPictureSkins[] = {
     {u"PCSKINTEST", kSkin, "skin_tab_painter_test_skin"},
+    {u"MIRKALONSTYLE", u"MirkalonStyle", "skin_tab_painter_mirkalon_style"},
+    {u"BLACK", u"Black", "skin_tab_painter_black"},
 };
 
 // Each position in each state: the selected tab, a hot one, a disabled one, a highlighted one and a
