@@ -219,7 +219,10 @@ void qxSkinRemoveEngine() {
       TqxSkinWinController* controller = list->GetItem(list->GetCount() - 1);
       list->Extract(controller);
       list->NotifyMasterDestroying(controller);
-      controller->Free();
+      // A skin form's controller is the form's to free.
+      if (auto* form_controller = dynamic_cast<TqxSkinCustomFormController*>(controller);
+          !form_controller || !form_controller->GetSkinForm())
+        controller->Free();
     }
     list->Free();
   }

@@ -333,11 +333,14 @@ TEST_F(SkinEngineTest, SkinnedWindowsComingAndGoingLeaveNothingBehind) {
   TqxSkinController* skin = NewController();
   auto* form = NewObject<TForm>(nullptr);
   child_of<TPanel>(form);
+  auto* skin_form = NewObject<TqxSkinForm>(nullptr);
+  skin_form->HandleNeeded();
   EXPECT_EQ(SubclassedWindows(), 2);
   qxStopUnits(qxStartedUnitCount() - 1);
   EXPECT_EQ(qxSkinnedControlsControllers(), nullptr);
   EXPECT_EQ(qxHookController()->GetHook(htWndProc)->GetProcCount(), 0);
   EXPECT_EQ(SubclassedWindows(), 0);
+  skin_form->Free();
   form->Free();
   skin->Free();
 }
