@@ -371,6 +371,12 @@ TEST_F(SkinEngineTest, TheFormHelperReadsTheWindowsStyleAndForm) {
   EXPECT_FALSE(TqxSkinWinController::IsMessageDlgWindow(panel->GetHandle()));
   EXPECT_FALSE(TqxSkinWinController::IsMDIClientWindow(nullptr));
   EXPECT_FALSE(TqxSkinWinController::IsMDIChildWindow(form->GetHandle()));
+  form->SetCaption(u"Stream list");
+  EXPECT_EQ(qxSkinGetWindowText(form->GetHandle()), u"Stream list");
+  HWND foreign =
+      CreateWindowExW(0, u"STATIC", u"Foreign", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(qxSkinGetWindowText(foreign), u"Foreign");
+  DestroyWindow(foreign);
   form->Free();
 }
 
