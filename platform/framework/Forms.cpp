@@ -44,6 +44,7 @@ KX_CLASS_INFO(TCustomForm) {
   C.Message(WM_DESTROY, &TCustomForm::WMDestroy);
   C.Message(WM_SIZE, &TCustomForm::WMSize);
   C.Message(WM_SYSCOLORCHANGE, &TCustomForm::WMSysColorChange);
+  C.Message(WM_MDIACTIVATE, &TCustomForm::WMMDIActivate);
   C.Message(CM_ACTIVATE, &TCustomForm::CMActivate);
   C.Message(CM_DEACTIVATE, &TCustomForm::CMDeactivate);
   C.Message(CM_DIALOGKEY, &TCustomForm::CMDialogKey);
@@ -91,7 +92,11 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   }
 }
 
-TCustomForm::~TCustomForm() { FreeAndNil(FCanvas); }
+TCustomForm::~TCustomForm() {
+  // A form whose construction failed never ran BeforeDestruction: the screen must not keep it.
+  if (Screen) Screen->RemoveForm(this);
+  FreeAndNil(FCanvas);
+}
 
 void TCustomForm::AfterConstruction() {
   TWinControl::AfterConstruction();
@@ -213,6 +218,7 @@ void TCustomForm::CreateParams(TCreateParams& AParams) {
   if (FFormStyle == fsStayOnTop) AParams.ExStyle |= WS_EX_TOPMOST;
   if (FAlphaBlend || FTransparentColor) AParams.ExStyle |= WS_EX_LAYERED;
   AParams.WindowClass.style = CS_DBLCLKS;
+  if (FFormStyle == fsMDIChild) MDIChildParams(AParams);
 }
 
 void TCustomForm::CreateWnd() {
@@ -304,7 +310,16 @@ void TCustomForm::SetBorderIcons(TBorderIcons AValue) {
 
 void TCustomForm::SetFormStyle(TFormStyle AValue) {
   if (FFormStyle == AValue) return;
+  bool mdi =
+      AValue == fsMDIChild || AValue == fsMDIForm || FFormStyle == fsMDIChild || FFormStyle == fsMDIForm;
   FFormStyle = AValue;
+  if (mdi) {
+    // A frame gets its client window and a child its place in one: both are new windows.
+    RecreateWnd();
+    // A document form shows once it is made.
+    if (AValue == fsMDIChild && FFormState.Contains(fsCreating)) SetVisible(true);
+    return;
+  }
   if (FHandle)
     SetWindowPos(FHandle, AValue == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -395,6 +410,8 @@ void TCustomForm::WMDestroy(TMessage& AMessage) {
   if (FActive && Screen && Screen->FActiveForm == this) Screen->SetActiveForm(nullptr);
   FActive = false;
   DefaultHandler(AMessage);
+  FClientHandle = nullptr;
+  FFormState.Exclude(fsCreatedMDIChild);
 }
 
 // --- showing --------------------------------------------------------------------------------------------
@@ -524,6 +541,8 @@ void TCustomForm::Close() {
   }
   if (!CloseQuery()) return;
   TCloseAction action = caHide;
+  // A document window is minimized by default, or stays when it cannot be.
+  if (FFormStyle == fsMDIChild) action = FBorderIcons.Contains(biMinimize) ? caMinimize : caNone;
   DoClose(action);
   if (action == caNone) return;
   if (Application && Application->GetMainForm() == this) {
@@ -764,7 +783,8 @@ void initiate_client_actions(TWinControl* AContainer) {
   if (!AContainer->GetShowing() || AContainer->GetComponentState().Contains(csDesigning)) return;
   for (int i = 0; i < AContainer->GetControlCount(); ++i) {
     TControl* control = AContainer->GetControl(i);
-    if (control->GetControlStyle().Contains(csActionClient) && control->GetVisible()) control->InitiateAction();
+    if (control->GetControlStyle().Contains(csActionClient) && control->GetVisible())
+      control->InitiateAction();
     auto* container = dynamic_cast<TWinControl*>(control);
     if (container && container->GetControlCount() > 0) initiate_client_actions(container);
   }

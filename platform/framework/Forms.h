@@ -109,7 +109,10 @@ class TCustomForm : public TWinControl {
   TMainMenu* GetMenu() const { return FMenu; }
   void SetMenu(TMainMenu* AValue);
   HMENU GetWindowMenu() const { return nullptr; }
-  TCustomForm* GetActiveMDIChild() const { return nullptr; }
+  // Multiple documents: an fsMDIForm holds its fsMDIChild forms in its client window.
+  HWND GetClientHandle() const { return FClientHandle; }
+  TCustomForm* GetActiveMDIChild() const;
+  void DefaultHandler(TMessage& AMessage) override;
 
   // Events.
   const TNotifyEvent& GetOnCreate() const { return FOnCreate; }
@@ -141,6 +144,9 @@ protected:
   friend class TApplication;
   void CreateParams(TCreateParams& AParams) override;
   void CreateWnd() override;
+  void CreateWindowHandle(const TCreateParams& AParams) override;
+  void DestroyWindowHandle() override;
+  void AlignControls(TControl* AControl, TRect& ARect) override;
   void PaintWindow(HDC ADC) override;
   virtual void Paint();
   virtual void DoCreate();
@@ -164,6 +170,7 @@ protected:
   void WMDestroy(TMessage& AMessage);
   void WMSize(TWMSize& AMessage);
   void WMSysColorChange(TMessage& AMessage);
+  void WMMDIActivate(TMessage& AMessage);
   void CMActivate(TMessage& AMessage);
   void CMDeactivate(TMessage& AMessage);
   void CMDialogKey(TCMDialogKey& AMessage);
@@ -208,6 +215,8 @@ protected:
 
 private:
   void UpdateLayered();
+  void MDIChildParams(TCreateParams& AParams);
+  HWND FClientHandle = nullptr;
   // The reference CreateForm fills in; taken by the form constructed first, so forms that its
   // constructor makes leave it alone.
   void* FCreateReference = nullptr;

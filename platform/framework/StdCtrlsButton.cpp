@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/framework/ActnList.h"
+#include "platform/framework/FlatSB.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/gdi/wingdi_text.h"
@@ -90,7 +91,9 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
   FTabStop = true;
 }
 
-TControlActionLinkClass TButtonControl::GetActionLinkClass() const { return TButtonActionLink::StaticClass(); }
+TControlActionLinkClass TButtonControl::GetActionLinkClass() const {
+  return TButtonActionLink::StaticClass();
+}
 
 void TButtonControl::ActionChange(TObject* ASender, bool ACheckDefaults) {
   TWinControl::ActionChange(ASender, ACheckDefaults);
@@ -98,7 +101,9 @@ void TButtonControl::ActionChange(TObject* ASender, bool ACheckDefaults) {
     if (!ACheckDefaults || !GetChecked()) SetChecked(action->GetChecked());
 }
 
-TButtonActionLink::TButtonActionLink(TObject* AClient) : TControlActionLink(AClient) { AssignClient(AClient); }
+TButtonActionLink::TButtonActionLink(TObject* AClient) : TControlActionLink(AClient) {
+  AssignClient(AClient);
+}
 
 void TButtonActionLink::AssignClient(TObject* AClient) {
   TControlActionLink::AssignClient(AClient);
@@ -106,7 +111,8 @@ void TButtonActionLink::AssignClient(TObject* AClient) {
 }
 
 bool TButtonActionLink::IsCheckedLinked() {
-  return TControlActionLink::IsCheckedLinked() && FButton && FButton->GetChecked() == CustomAction()->GetChecked();
+  return TControlActionLink::IsCheckedLinked() && FButton &&
+         FButton->GetChecked() == CustomAction()->GetChecked();
 }
 
 void TButtonActionLink::SetChecked(bool AValue) {
@@ -323,7 +329,8 @@ void TCustomGroupBox::Paint() {
   String caption = GetText();
   if (caption.empty()) return;
   RECT r{8, 0, 0, h};
-  DrawTextW(canvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &r, DT_SINGLELINE | DT_CALCRECT);
+  DrawTextW(canvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &r,
+            DT_SINGLELINE | DT_CALCRECT);
   canvas->GetBrush()->SetColor(FColor);
   HDC dc = canvas->GetHandle();
   SetBkMode(dc, OPAQUE);
@@ -362,7 +369,8 @@ void TCustomStaticText::CreateParams(TCreateParams& AParams) {
 }
 
 void TCustomStaticText::AdjustBounds() {
-  if (!FAutoSize || GetComponentState().Contains(csLoading) || GetComponentState().Contains(csReading)) return;
+  if (!FAutoSize || GetComponentState().Contains(csLoading) || GetComponentState().Contains(csReading))
+    return;
   String text = GetText();
   if (text.empty()) text = u" ";
   HDC dc = GetDC(nullptr);
@@ -460,7 +468,7 @@ void TScrollBar::CreateWnd() {
 void TScrollBar::UpdateScrollInfo() {
   if (!FHandle) return;
   SCROLLINFO info{sizeof info, SIF_ALL, FMin, FMax, static_cast<UINT>(FPageSize), FPosition, 0};
-  SetScrollInfo(FHandle, SB_CTL, &info, TRUE);
+  FlatSB_SetScrollInfo(FHandle, SB_CTL, &info, TRUE);
 }
 
 void TScrollBar::SetKind(TScrollBarKind AValue) {
@@ -483,10 +491,15 @@ void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
   int highest = FPageSize > 0 ? AMax - FPageSize + 1 : AMax;
   APosition = std::clamp(APosition, AMin, std::max(AMin, highest));
   bool moved = APosition != FPosition;
+  bool sameRange = AMin == FMin && AMax == FMax;
   FMin = AMin;
   FMax = AMax;
   FPosition = APosition;
-  UpdateScrollInfo();
+  if (sameRange && FHandle) {
+    if (moved) FlatSB_SetScrollPos(FHandle, SB_CTL, FPosition, TRUE);
+  } else {
+    UpdateScrollInfo();
+  }
   if (moved) Change();
 }
 

@@ -23,7 +23,7 @@ void register_system_classes() {
   if (done) return;
   done = true;
   // Classes the system creates by name; the standard controls register theirs with CS_GLOBALCLASS.
-  for (const char16_t* name : {u"MDICLIENT", u"#32770"}) {
+  for (const char16_t* name : {u"#32770"}) {
     auto cls = std::make_shared<WindowClass>();
     cls->Name = name;
     cls->Atom = static_cast<ATOM>(register_atom(name));

@@ -20,6 +20,7 @@ const std::vector<ControlClass>& control_classes() {
       {u"SCROLLBAR", scrollbar_proc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, -1},
       {u"COMBOBOX", combobox_proc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, -1},
       {u"SysHeader32", header_proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, -1},
+      {u"MDICLIENT", mdiclient_proc, 0, IDC_ARROW, COLOR_APPWORKSPACE},
   };
   return list;
 }

@@ -53,7 +53,7 @@ struct ControlClass {
   WNDPROC Proc;
   UINT Style;
   LPCWSTR Cursor; // a system cursor id
-  int Background;  // a system colour index, -1 for none
+  int Background; // a system colour index, -1 for none
 };
 // The standard control classes the system registers itself.
 const std::vector<ControlClass>& control_classes();
@@ -66,6 +66,7 @@ LRESULT static_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT scrollbar_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT combobox_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT header_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT mdiclient_proc(HWND, UINT, WPARAM, LPARAM);
 
 // An edit inside a combo box offers it the keys that move the combo box's selection.
 bool combo_edit_key(HWND AEdit, WPARAM AKey);
@@ -116,7 +117,9 @@ struct ScrollBarState {
   void Fill(SCROLLINFO& AInfo) const;
   int Range() const { return Max - Min; }
   int MaxPos() const; // the highest position the page allows
-  bool Scrollable() const { return Max > Min && static_cast<long long>(Page) <= static_cast<long long>(Max) - Min; }
+  bool Scrollable() const {
+    return Max > Min && static_cast<long long>(Page) <= static_cast<long long>(Max) - Min;
+  }
 };
 
 // Parts of a bar, numbered as SCROLLBARINFO's states.
@@ -140,13 +143,13 @@ int scroll_pos_from_thumb(const ScrollGeometry& AGeometry, const ScrollBarState&
 
 // Where a drag runs: how to read the bar, how to show it, and whom to tell.
 struct ScrollTrackTarget {
-  HWND Capture;      // the window that holds the mouse meanwhile
-  HWND Notify;       // receives WM_HSCROLL / WM_VSCROLL
-  HWND Control;      // lParam of the notifications (null for window scroll bars)
+  HWND Capture; // the window that holds the mouse meanwhile
+  HWND Notify;  // receives WM_HSCROLL / WM_VSCROLL
+  HWND Control; // lParam of the notifications (null for window scroll bars)
   bool Vertical;
-  std::function<ScrollBarState*()> State;       // the live state (null when the bar went away)
-  std::function<RECT()> BarOnScreen;            // the bar in screen coordinates
-  std::function<void()> Redraw;                 // repaints the bar now
+  std::function<ScrollBarState*()> State; // the live state (null when the bar went away)
+  std::function<RECT()> BarOnScreen;      // the bar in screen coordinates
+  std::function<void()> Redraw;           // repaints the bar now
 };
 // The modal loop of a press on a bar: arrows and page areas repeat, the thumb follows the mouse.
 void track_scroll_bar(const ScrollTrackTarget& ATarget, POINT AScreenPoint);

@@ -15,6 +15,14 @@
 namespace kx::win::detail {
 namespace {
 
+void activate_mdi_ancestors(HWND AWnd) {
+  std::vector<HWND> chain;
+  for (HWND h = AWnd; h && (GetWindowLongW(h, GWL_STYLE) & WS_CHILD); h = GetAncestor(h, GA_PARENT))
+    if (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_MDICHILD) chain.push_back(h);
+  for (HWND h : chain)
+    if (IsWindow(h)) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
 struct InputGlobals {
   POINT Cursor{0, 0};
   std::array<BYTE, 256> Async{};
@@ -464,6 +472,7 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
   if (captured || wheel) return true;
 
   bool eat = false;
+  bool activating = true;
   if (AEvent.Type == InputEvent::MouseButton && AEvent.Down) {
     HWND top;
     HWND active;
@@ -481,8 +490,10 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
       switch (answer) {
       case MA_NOACTIVATEANDEAT:
         eat = true;
+        activating = false;
         break;
       case MA_NOACTIVATE:
+        activating = false;
         break;
       case MA_ACTIVATEANDEAT:
         eat = true;
@@ -493,6 +504,8 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
         break;
       }
     }
+    // A click inside a multiple-document child brings it forward, which activates it.
+    if (activating) activate_mdi_ancestors(target);
   }
   if (IsWindow(target))
     send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),

@@ -53,8 +53,13 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
   auto window = get_window(AWnd);
   if (!window || window->IsDesktop || window->IsMessageRoot) return FALSE;
   WINDOWPOS pos{AWnd, AInsertAfter, X, Y, CX, CY, AFlags};
+  // A child window placed without SWP_NOACTIVATE hears of it (multiple-document children activate).
+  bool child_activate = false;
   {
     StateGuard guard(state_lock());
+    child_activate = !window->IsTopLevel() && window->IsChildStyle() &&
+                     !(AFlags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && is_current_thread(window.get()) &&
+                     ((window->Style & WS_VISIBLE) || (AFlags & SWP_SHOWWINDOW));
     RECT old = window->Rect;
     if (pos.flags & SWP_NOSIZE) {
       pos.cx = rect_width(old);
@@ -191,6 +196,7 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
     pos.cy = rect_height(new_rect);
   }
   if (!window->Dead) send_message(AWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if (child_activate && !window->Dead) send_message(AWnd, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
 
@@ -310,7 +316,6 @@ BOOL ShowOwnedPopups(HWND AWnd, BOOL AShow) {
   for (HWND h : owned) ShowWindow(h, AShow ? SW_SHOWNOACTIVATE : SW_HIDE);
   return TRUE;
 }
-
 
 namespace {
 

@@ -567,6 +567,9 @@ constexpr UINT WM_MOVING = 0x0216;
 constexpr UINT WM_MDICREATE = 0x0220;
 constexpr UINT WM_MDIDESTROY = 0x0221;
 constexpr UINT WM_MDIACTIVATE = 0x0222;
+constexpr UINT WM_MDIRESTORE = 0x0223;
+constexpr UINT WM_MDINEXT = 0x0224;
+constexpr UINT WM_MDIMAXIMIZE = 0x0225;
 constexpr UINT WM_MDIGETACTIVE = 0x0229;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
@@ -986,6 +989,28 @@ HANDLE GetPropW(HWND AWnd, LPCWSTR AName);
 HANDLE RemovePropW(HWND AWnd, LPCWSTR AName);
 LRESULT CallWindowProcW(WNDPROC AProc, HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
 LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+
+// Multiple-document windows: an "MDICLIENT" window inside a frame window holds the child windows.
+constexpr DWORD MDIS_ALLCHILDSTYLES = 0x0001;
+struct CLIENTCREATESTRUCT {
+  HMENU hWindowMenu;
+  UINT idFirstChild;
+};
+struct MDICREATESTRUCTW {
+  LPCWSTR szClass;
+  LPCWSTR szTitle;
+  HANDLE hOwner;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  DWORD style;
+  LPARAM lParam;
+};
+LRESULT DefFrameProcW(HWND AWnd, HWND AMDIClient, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+LRESULT DefMDIChildProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+HWND CreateMDIWindowW(LPCWSTR AClassName, LPCWSTR AWindowName, DWORD AStyle, int X, int Y, int AWidth,
+                      int AHeight, HWND AParent, HINSTANCE AInstance, LPARAM ALParam);
 
 // Position and size
 BOOL ShowWindow(HWND AWnd, int ACmdShow);
@@ -1643,7 +1668,6 @@ constexpr UINT OBM_CHECK = 32760;
 constexpr UINT OBM_CHECKBOXES = 32759;
 constexpr UINT OBM_BTNCORNERS = 32758;
 
-
 // ---------------------------------------------------------------------------------------------
 // Functions of this part
 
@@ -1710,7 +1734,8 @@ HCURSOR LoadCursorW(HINSTANCE AInstance, LPCWSTR AName);
 HICON LoadIconW(HINSTANCE AInstance, LPCWSTR AName);
 HBITMAP LoadBitmapW(HINSTANCE AInstance, LPCWSTR AName);
 HANDLE LoadImageW(HINSTANCE AInstance, LPCWSTR AName, UINT AType, int CX, int CY, UINT AFlags);
-HICON CreateIconFromResourceEx(BYTE* ABits, DWORD ASize, BOOL AIcon, DWORD AVersion, int CX, int CY, UINT AFlags);
+HICON CreateIconFromResourceEx(BYTE* ABits, DWORD ASize, BOOL AIcon, DWORD AVersion, int CX, int CY,
+                               UINT AFlags);
 int LookupIconIdFromDirectoryEx(BYTE* ADirectory, BOOL AIcon, int CX, int CY, UINT AFlags);
 HCURSOR CopyCursor(HCURSOR ACursor);
 BOOL SetSystemCursor(HCURSOR ACursor, DWORD AId);

@@ -1,0 +1,344 @@
+// The skinned window scroll bars on a window with the system's own bars: layout, hiding, and
+// presses with injected mouse input on the test clock.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "skins/qxSkinsFormScrollBars.h"
+#include "skins/tests/SkinsTestSupport.h"
+
+namespace {
+
+struct ScrollEvent {
+  UINT Msg;
+  WORD Code;
+  WORD Pos;
+};
+
+class TestOwner : public IqxSkinFormScrollBarsOwner {
+public:
+  HWND Wnd = nullptr;
+  int Changes = 0;
+  HWND GetScrollBarsWindow() override { return Wnd; }
+  TRect GetScrollBarsClientBounds() override {
+    RECT client{}, window{};
+    GetClientRect(Wnd, &client);
+    MapWindowPoints(Wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GetWindowRect(Wnd, &window);
+    TRect result(client);
+    result.Offset(-window.left, -window.top);
+    return result;
+  }
+  void ScrollBarsChanged() override { ++Changes; }
+};
+
+// Reports a thumb that fills its whole track.
+class TFullThumbBars : public TqxSkinFormScrollBarsController {
+public:
+  using TqxSkinFormScrollBarsController::TqxSkinFormScrollBarsController;
+
+protected:
+  bool QueryScrollBarInfo(HWND AWnd, LONG AObjectId, SCROLLBARINFO& AInfo) override {
+    if (!TqxSkinFormScrollBarsController::QueryScrollBarInfo(AWnd, AObjectId, AInfo)) return false;
+    int length = AObjectId == OBJID_VSCROLL ? AInfo.rcScrollBar.bottom - AInfo.rcScrollBar.top
+                                            : AInfo.rcScrollBar.right - AInfo.rcScrollBar.left;
+    AInfo.xyThumbTop = AInfo.dxyLineButton;
+    AInfo.xyThumbBottom = length - AInfo.dxyLineButton;
+    AInfo.rgstate[3] = 0;
+    return true;
+  }
+};
+
+class TRecordingPainter : public TkxCustomLookAndFeelPainter {
+public:
+  std::vector<TkxScrollBarPart> Parts;
+  int Backgrounds = 0;
+  void DrawScrollBarBackground(TkxCanvas*, const TRect&, bool) override { ++Backgrounds; }
+  void DrawScrollBarPart(TkxCanvas*, bool, const TRect&, TkxScrollBarPart APart, TkxButtonState) override {
+    Parts.push_back(APart);
+  }
+};
+
+TqxSkinFormScrollBarsController* g_bars = nullptr;
+std::vector<ScrollEvent> g_events;
+
+TPoint window_point(HWND AWnd, POINT AScreen) {
+  RECT window{};
+  GetWindowRect(AWnd, &window);
+  return TPoint(AScreen.x - window.left, AScreen.y - window.top);
+}
+
+// A window whose non-client scroll-bar presses go to the skinned bars, as a form controller does.
+LRESULT test_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  switch (AMsg) {
+  case WM_NCLBUTTONDOWN:
+    if (g_bars && (AWParam == HTVSCROLL || AWParam == HTHSCROLL)) {
+      g_bars->MouseDown(window_point(AWnd, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)}));
+      return 0;
+    }
+    break;
+  case WM_NCMOUSEMOVE:
+  case WM_MOUSEMOVE:
+  case WM_LBUTTONUP: {
+    if (!g_bars) break;
+    POINT p{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
+    if (AMsg != WM_NCMOUSEMOVE) ClientToScreen(AWnd, &p);
+    if (AMsg == WM_LBUTTONUP)
+      g_bars->MouseUp(window_point(AWnd, p));
+    else
+      g_bars->MouseMove(window_point(AWnd, p));
+    return 0;
+  }
+  case WM_VSCROLL:
+  case WM_HSCROLL: {
+    g_events.push_back({AMsg, LOWORD(AWParam), HIWORD(AWParam)});
+    int bar = AMsg == WM_VSCROLL ? SB_VERT : SB_HORZ;
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(AWnd, bar, &info);
+    int pos = info.nPos;
+    switch (LOWORD(AWParam)) {
+    case SB_LINEUP:
+      --pos;
+      break;
+    case SB_LINEDOWN:
+      ++pos;
+      break;
+    case SB_PAGEUP:
+      pos -= static_cast<int>(info.nPage);
+      break;
+    case SB_PAGEDOWN:
+      pos += static_cast<int>(info.nPage);
+      break;
+    case SB_THUMBPOSITION:
+      pos = HIWORD(AWParam);
+      break;
+    default:
+      break;
+    }
+    SetScrollPos(AWnd, bar, pos, FALSE);
+    return 0;
+  }
+  default:
+    break;
+  }
+  return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+}
+
+class SkinFormScrollBarsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kx::win::UseManualClock();
+    Units = std::make_unique<TqxUnitsScope>(skins_test::units());
+    static bool registered = [] {
+      WNDCLASSW cls{};
+      cls.lpfnWndProc = test_proc;
+      cls.lpszClassName = u"SkinScrollBarsTest";
+      return RegisterClassW(&cls) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    g_events.clear();
+    Owner.Wnd = CreateWindowExW(0, u"SkinScrollBarsTest", u"bars",
+                                WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 100, 100, 300,
+                                300, nullptr, nullptr, nullptr, nullptr);
+    SetRange(SB_VERT, 99, 10);
+    SetRange(SB_HORZ, 99, 10);
+    kx::win::InjectMouseMove(POINT{0, 0});
+    Pump();
+  }
+  void TearDown() override {
+    if (GetCapture()) ReleaseCapture();
+    g_bars = nullptr;
+    Bars.reset();
+    DestroyWindow(Owner.Wnd);
+    Pump();
+    Units.reset();
+    kx::win::UseRealClock();
+  }
+  void SetRange(int ABar, int AMax, UINT APage) {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, AMax, APage, 0, 0};
+    SetScrollInfo(Owner.Wnd, ABar, &info, FALSE);
+  }
+  template <class T = TqxSkinFormScrollBarsController> void MakeBars() {
+    Bars.reset(new T(&Owner));
+    g_bars = Bars.get();
+    Bars->CalculateScrollArea();
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  // The screen point at the centre of a part, or AOffset pixels along the bar from its leading edge.
+  POINT PartPoint(TkxScrollBarPart APart, int AOffset = -1) {
+    const TRect& r = Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(APart)->GetBounds();
+    RECT window{};
+    GetWindowRect(Owner.Wnd, &window);
+    int y = AOffset < 0 ? (r.Top + r.Bottom) / 2 : r.Top + AOffset;
+    return POINT{window.left + (r.Left + r.Right) / 2, window.top + y};
+  }
+  void Press(POINT P) {
+    kx::win::InjectMouseMove(P);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+  }
+  void MoveTo(POINT P) {
+    kx::win::InjectMouseMove(P);
+    Pump();
+  }
+  void Release() {
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  }
+  void Wait(ULONGLONG AMilliseconds) {
+    kx::win::AdvanceClock(AMilliseconds);
+    Pump();
+  }
+  int Count(WORD ACode) {
+    return static_cast<int>(std::count_if(g_events.begin(), g_events.end(),
+                                          [&](const ScrollEvent& E) { return E.Code == ACode; }));
+  }
+
+  std::unique_ptr<TqxUnitsScope> Units;
+  TestOwner Owner;
+  std::unique_ptr<TqxSkinFormScrollBarsController> Bars;
+};
+
+TEST_F(SkinFormScrollBarsTest, BarsLieBesideTheClientWithAGripAndABarTheSystemHidesIsNotDrawn) {
+  MakeBars();
+  TRect client = Owner.GetScrollBarsClientBounds();
+  auto* vert = Bars->GetScrollBarViewInfo(saeVertScroll);
+  auto* horz = Bars->GetScrollBarViewInfo(saeHorzScroll);
+  ASSERT_TRUE(vert->GetVisible() && horz->GetVisible());
+  EXPECT_EQ(vert->GetBounds(), TRect(client.Right, client.Top, client.Right + 17, client.Bottom));
+  EXPECT_EQ(horz->GetBounds(), TRect(client.Left, client.Bottom, client.Right, client.Bottom + 17));
+  EXPECT_TRUE(Bars->GetSizeGripVisible());
+  EXPECT_EQ(Bars->GetSizeGripBounds(),
+            TRect(client.Right, client.Bottom, client.Right + 17, client.Bottom + 17));
+  // Parts follow the system's arrows and thumb; the whole bar is no hit.
+  EXPECT_EQ(vert->GetPart(sbpLineUp)->GetBounds().Height(), 17);
+  EXPECT_EQ(vert->GetPart(sbpPageUp)->GetBounds().Height(), 0) << "the thumb is at the top";
+  EXPECT_EQ(Bars->HitTest(vert->GetPart(sbpThumbnail)->GetBounds().TopLeft()), vert->GetPart(sbpThumbnail));
+  EXPECT_EQ(Bars->HitTest(TPoint(client.Left + 1, client.Top + 1)), nullptr);
+
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  Bars->CalculateDrawRegion(region);
+  RECT box{};
+  GetRgnBox(region, &box);
+  RECT window{};
+  GetWindowRect(Owner.Wnd, &window);
+  EXPECT_EQ(box.left, window.left + client.Left);
+  EXPECT_EQ(box.top, window.top + client.Top);
+  EXPECT_EQ(box.right, window.left + client.Right + 17);
+  EXPECT_EQ(box.bottom, window.top + client.Bottom + 17);
+  DeleteObject(region);
+
+  TRecordingPainter painter;
+  Bars->DrawScrollBar(nullptr, saeVertScroll, &painter);
+  EXPECT_EQ(painter.Backgrounds, 1);
+  EXPECT_EQ(painter.Parts,
+            (std::vector<TkxScrollBarPart>{sbpNone, sbpLineUp, sbpLineDown, sbpThumbnail, sbpPageDown}));
+
+  // A range that needs no scrolling makes the system hide its bar: the skin shows none and no grip.
+  SetRange(SB_VERT, 5, 10);
+  Bars->CalculateScrollArea();
+  EXPECT_FALSE(vert->GetVisible());
+  EXPECT_FALSE(Bars->GetSizeGripVisible());
+  painter.Parts.clear();
+  painter.Backgrounds = 0;
+  Bars->DrawScrollBar(nullptr, saeVertScroll, &painter);
+  EXPECT_EQ(painter.Backgrounds, 0);
+  EXPECT_TRUE(painter.Parts.empty());
+}
+
+TEST_F(SkinFormScrollBarsTest, AnArrowScrollsAtOnceAfter400MsThenEvery60MsPausingOffTheArrow) {
+  MakeBars();
+  Press(PartPoint(sbpLineDown));
+  EXPECT_TRUE(Bars->GetScrolling());
+  EXPECT_EQ(GetCapture(), Owner.Wnd);
+  EXPECT_EQ(Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpLineDown)->GetState(), kxbsPressed);
+  EXPECT_EQ(Count(SB_LINEDOWN), 1);
+  Wait(399);
+  EXPECT_EQ(Count(SB_LINEDOWN), 1);
+  Wait(1);
+  EXPECT_EQ(Count(SB_LINEDOWN), 2);
+  Wait(60);
+  Wait(60);
+  EXPECT_EQ(Count(SB_LINEDOWN), 4);
+  MoveTo(PartPoint(sbpPageDown));
+  Wait(120);
+  EXPECT_EQ(Count(SB_LINEDOWN), 4) << "paused off the arrow";
+  EXPECT_NE(Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpLineDown)->GetState(), kxbsPressed);
+  MoveTo(PartPoint(sbpLineDown));
+  Wait(60);
+  EXPECT_EQ(Count(SB_LINEDOWN), 5);
+  Release();
+  EXPECT_EQ(g_events.back().Code, SB_ENDSCROLL);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(Bars->GetScrolling());
+  EXPECT_EQ(Bars->GetScrollTimer(), nullptr);
+  Wait(1000);
+  EXPECT_EQ(Count(SB_LINEDOWN), 5);
+  EXPECT_EQ(GetScrollPos(Owner.Wnd, SB_VERT), 5);
+  EXPECT_GT(Owner.Changes, 0);
+}
+
+TEST_F(SkinFormScrollBarsTest, HoldingAPageAreaStopsWhenTheThumbReachesTheCursor) {
+  MakeBars();
+  POINT target = PartPoint(sbpLineDown);
+  target.y -= 60; // in the page-down area, well below the thumb
+  Press(target);
+  Wait(400);
+  for (int i = 0; i < 30; ++i) Wait(60);
+  int pages = Count(SB_PAGEDOWN);
+  EXPECT_GE(pages, 2);
+  EXPECT_LT(GetScrollPos(Owner.Wnd, SB_VERT), 90) << "it stopped before the end";
+  const TRect& thumb = Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpThumbnail)->GetBounds();
+  RECT window{};
+  GetWindowRect(Owner.Wnd, &window);
+  EXPECT_TRUE(thumb.Contains(TPoint(target.x - window.left, target.y - window.top)));
+  Release();
+  EXPECT_EQ(Count(SB_PAGEDOWN), pages);
+}
+
+TEST_F(SkinFormScrollBarsTest, DraggingTheThumbScrollsOnlyOnRelease) {
+  MakeBars();
+  POINT start = PartPoint(sbpThumbnail);
+  Press(start);
+  EXPECT_TRUE(Bars->GetIsTracking());
+  MoveTo(POINT{start.x, start.y + 20});
+  MoveTo(POINT{start.x, start.y + 40});
+  EXPECT_TRUE(g_events.empty()) << "no scroll message while dragging";
+  int dragged = GetScrollPos(Owner.Wnd, SB_VERT);
+  EXPECT_GT(dragged, 10);
+  EXPECT_EQ(Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpThumbnail)->GetState(), kxbsPressed);
+  Release();
+  ASSERT_EQ(g_events.size(), 2u);
+  EXPECT_EQ(g_events[0].Code, SB_THUMBPOSITION);
+  EXPECT_EQ(g_events[0].Pos, dragged);
+  EXPECT_EQ(g_events[1].Code, SB_ENDSCROLL);
+  EXPECT_EQ(Count(SB_THUMBTRACK), 0);
+  EXPECT_FALSE(Bars->GetIsTracking());
+  EXPECT_EQ(GetScrollPos(Owner.Wnd, SB_VERT), dragged);
+}
+
+TEST_F(SkinFormScrollBarsTest, AThumbFillingItsTrackDragsNowhere) {
+  MakeBars<TFullThumbBars>();
+  SetScrollPos(Owner.Wnd, SB_VERT, 30, FALSE);
+  Bars->CalculateScrollArea();
+  POINT start = PartPoint(sbpThumbnail);
+  Press(start);
+  ASSERT_TRUE(Bars->GetIsTracking());
+  MoveTo(POINT{start.x, start.y + 25});
+  Release();
+  ASSERT_FALSE(g_events.empty());
+  EXPECT_EQ(g_events[0].Code, SB_THUMBPOSITION);
+  EXPECT_EQ(g_events[0].Pos, 30);
+  EXPECT_EQ(GetScrollPos(Owner.Wnd, SB_VERT), 30);
+}
+
+} // namespace
