@@ -3,6 +3,7 @@
 #include "controls/kxControls.h"
 #include "foundation/qxHooks.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/FlatSB.h"
 #include "platform/framework/Frames.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
@@ -55,6 +56,21 @@ void call_wnd_proc_hook(int ACode, WPARAM, LPARAM lParam, LRESULT&) {
         list->Refresh(message->hwnd);
     return;
   }
+}
+
+// The framework's scroll-bar entry points before the engine's redirects.
+TFlatSBSetScrollPos previous_set_scroll_pos = nullptr;
+TFlatSBSetScrollInfo previous_set_scroll_info = nullptr;
+
+// The skin draws a skinned window's scroll bars: the system's must not repaint over them.
+int skinned_set_scroll_pos(HWND AWnd, int ABar, int APos, BOOL ARedraw) {
+  return previous_set_scroll_pos(AWnd, ABar, APos,
+                                 TqxSkinWinController::IsSkinActive(AWnd) ? FALSE : ARedraw);
+}
+
+int skinned_set_scroll_info(HWND AWnd, int ABar, LPCSCROLLINFO AInfo, BOOL ARedraw) {
+  return previous_set_scroll_info(AWnd, ABar, AInfo,
+                                  TqxSkinWinController::IsSkinActive(AWnd) ? FALSE : ARedraw);
 }
 
 bool class_name_is(TObject* AObject, const char16_t* AName) {
@@ -210,6 +226,10 @@ void qxSkinRefreshControllers(TWinControl* AControl) {
 
 void qxSkinInstallEngine() {
   if (controller_helper) return;
+  previous_set_scroll_pos = FlatSB_SetScrollPos;
+  previous_set_scroll_info = FlatSB_SetScrollInfo;
+  FlatSB_SetScrollPos = &skinned_set_scroll_pos;
+  FlatSB_SetScrollInfo = &skinned_set_scroll_info;
   controller_helper = NewObject<TqxSkinWinControllerHelper>();
   qxAddHookProc(htWndProc, &call_wnd_proc_hook);
   detail::set_skinned_controls_controllers(NewObject<TqxSkinSkinnedControlsControllers>());
@@ -217,6 +237,8 @@ void qxSkinInstallEngine() {
 
 void qxSkinRemoveEngine() {
   if (!controller_helper) return;
+  FlatSB_SetScrollPos = previous_set_scroll_pos;
+  FlatSB_SetScrollInfo = previous_set_scroll_info;
   qxRemoveHookProc(&call_wnd_proc_hook);
   TqxSkinSkinnedControlsControllers* list = qxSkinnedControlsControllers();
   detail::set_skinned_controls_controllers(nullptr);
@@ -226,7 +248,10 @@ void qxSkinRemoveEngine() {
       TqxSkinWinController* controller = list->GetItem(list->GetCount() - 1);
       list->Extract(controller);
       list->NotifyMasterDestroying(controller);
-      controller->Free();
+      // A skin form's controller is the form's to free.
+      if (auto* form_controller = dynamic_cast<TqxSkinCustomFormController*>(controller);
+          !form_controller || !form_controller->GetSkinForm())
+        controller->Free();
     }
     list->Free();
   }

@@ -21,15 +21,6 @@ namespace {
 constexpr WORD kUisSet = 1;
 constexpr WORD kUisClear = 2;
 
-String std_control_window_text(HWND AHandle) {
-  const int length = GetWindowTextLengthW(AHandle);
-  if (length <= 0) return {};
-  String text(std::size_t(length) + 1, u'\0');
-  const int copied = GetWindowTextW(AHandle, text.data(), length + 1);
-  text.resize(std::size_t(std::max(0, copied)));
-  return text;
-}
-
 // Draws the text in the canvas's font and the colour, without filling behind it.
 void draw_std_control_text(TCanvas* ACanvas, TFont* AFont, TColor AColor, const String& AText, TRect R,
                            UINT AFlags) {
@@ -74,7 +65,7 @@ bool TqxSkinCustomControlViewInfo::GetIsMouseAtControl() const {
 
 TqxSkinButtonViewInfo::TqxSkinButtonViewInfo(TqxSkinWinController* AController)
     : TqxSkinCustomControlViewInfo(AController) {
-  FCaption = std_control_window_text(GetHandle());
+  FCaption = qxSkinGetWindowText(GetHandle());
   FActive = GetIsDefault();
   UpdateState();
 }

@@ -240,6 +240,15 @@ bool TqxSkinFormHelper::IsAlphaBlendUsed(HWND AHandle) {
   return (GetWindowLongW(AHandle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
 }
 
+String qxSkinGetWindowText(HWND AHandle) {
+  if (TWinControl* control = FindControl(AHandle)) return control->GetText();
+  const int length = GetWindowTextLengthW(AHandle);
+  if (length <= 0) return {};
+  String text(std::size_t(length) + 1, u'\0');
+  text.resize(std::size_t(std::max(0, GetWindowTextW(AHandle, text.data(), length + 1))));
+  return text;
+}
+
 void qxSkinExcludeOpaqueChildren(TWinControl* AControl, HDC DC) {
   if (!AControl) return;
   for (int i = 0; i < AControl->GetControlCount(); ++i) {

@@ -133,5 +133,7 @@ namespace detail {
 void set_skinned_controls_controllers(TqxSkinSkinnedControlsControllers* AList);
 } // namespace detail
 
+// The control's text for a framework window, else the text read from the window.
+String qxSkinGetWindowText(HWND AHandle);
 // Clips the bounds of every visible opaque child control out of the DC.
 void qxSkinExcludeOpaqueChildren(TWinControl* AControl, HDC DC);

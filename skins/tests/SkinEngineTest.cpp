@@ -2,6 +2,7 @@
 
 #include "controls/kxScrollBar.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/FlatSB.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Frames.h"
 #include "platform/framework/StdCtrls.h"
@@ -333,11 +334,14 @@ TEST_F(SkinEngineTest, SkinnedWindowsComingAndGoingLeaveNothingBehind) {
   TqxSkinController* skin = NewController();
   auto* form = NewObject<TForm>(nullptr);
   child_of<TPanel>(form);
+  auto* skin_form = NewObject<TqxSkinForm>(nullptr);
+  skin_form->HandleNeeded();
   EXPECT_EQ(SubclassedWindows(), 2);
   qxStopUnits(qxStartedUnitCount() - 1);
   EXPECT_EQ(qxSkinnedControlsControllers(), nullptr);
   EXPECT_EQ(qxHookController()->GetHook(htWndProc)->GetProcCount(), 0);
   EXPECT_EQ(SubclassedWindows(), 0);
+  skin_form->Free();
   form->Free();
   skin->Free();
 }
@@ -368,7 +372,116 @@ TEST_F(SkinEngineTest, TheFormHelperReadsTheWindowsStyleAndForm) {
   EXPECT_FALSE(TqxSkinWinController::IsMessageDlgWindow(panel->GetHandle()));
   EXPECT_FALSE(TqxSkinWinController::IsMDIClientWindow(nullptr));
   EXPECT_FALSE(TqxSkinWinController::IsMDIChildWindow(form->GetHandle()));
+  form->SetCaption(u"Stream list");
+  EXPECT_EQ(qxSkinGetWindowText(form->GetHandle()), u"Stream list");
+  HWND foreign =
+      CreateWindowExW(0, u"STATIC", u"Foreign", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(qxSkinGetWindowText(foreign), u"Foreign");
+  DestroyWindow(foreign);
   form->Free();
 }
 
 } // namespace skin_engine_tests
+
+namespace skin_engine_mdi_tests {
+
+using namespace skin_engine_tests;
+
+class TMdiFrame : public TForm {
+  KX_CLASS(TMdiFrame, TForm)
+  explicit TMdiFrame(TComponent* AOwner) : TForm(AOwner) {
+    SetFormStyle(fsMDIForm);
+    SetBounds(50, 50, 500, 400);
+  }
+};
+KX_CLASS_INFO(TMdiFrame) {}
+
+class TMdiDocument : public TForm {
+  KX_CLASS(TMdiDocument, TForm)
+  explicit TMdiDocument(TComponent* AOwner) : TForm(AOwner) {
+    SetFormStyle(fsMDIChild);
+    SetBounds(10, 10, 200, 150);
+  }
+};
+KX_CLASS_INFO(TMdiDocument) {}
+
+// Takes the caption updates posted to the frame.
+int caption_updates(HWND AFrame) {
+  int count = 0;
+  MSG msg;
+  while (PeekMessageW(&msg, AFrame, QXSM_UPDATECAPTION, QXSM_UPDATECAPTION, PM_REMOVE)) ++count;
+  return count;
+}
+
+TEST_F(SkinEngineTest, AnMdiClientIsAttachedOnceTheClientIsCompleteAndChildrenTellTheFrame) {
+  TqxSkinController* skin = NewController();
+  TMdiFrame* frame = nullptr;
+  Application->CreateForm(frame);
+  HWND client = frame->GetClientHandle();
+  ASSERT_TRUE(TqxSkinWinController::IsMDIClientWindow(client));
+  EXPECT_EQ(Attached()->GetControllerByHandle(client), nullptr) << "not at creation";
+  Pump();
+  TqxSkinWinController* controller = Attached()->GetControllerByHandle(client);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->InheritsFrom(TqxSkinMDIClientController::StaticClass()));
+  EXPECT_EQ(controller->GetMasterController(), ControllerOf(frame));
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), TestPainter());
+  EXPECT_TRUE(controller->UseSkin());
+  // The client is skinned only while its frame is.
+  skin->SetOnSkinForm([](TObject*, TCustomForm*, String&, bool& AUseSkin) { AUseSkin = false; });
+  skin->Refresh();
+  EXPECT_FALSE(controller->UseSkin());
+  skin->SetOnSkinForm(TqxSkinFormEvent());
+  skin->Refresh();
+
+  auto* document = NewObject<TMdiDocument>(Application);
+  EXPECT_GT(caption_updates(frame->GetHandle()), 0) << "activation";
+  EXPECT_TRUE(TqxSkinWinController::IsMDIChildWindow(document->GetHandle()));
+  EXPECT_EQ(TqxSkinFormHelper::GetActiveMDIChild(frame->GetHandle()), document);
+  document->Free();
+  EXPECT_GT(caption_updates(frame->GetHandle()), 0) << "destruction";
+  frame->Free();
+  skin->Free();
+  Pump();
+  EXPECT_EQ(Attached()->GetCount(), 0);
+  EXPECT_EQ(SubclassedWindows(), 0);
+}
+
+int recorded_pos_redraw = -1;
+int recorded_info_redraw = -1;
+int recording_set_scroll_pos(HWND, int, int, BOOL ARedraw) { return recorded_pos_redraw = ARedraw; }
+int recording_set_scroll_info(HWND, int, LPCSCROLLINFO, BOOL ARedraw) {
+  return recorded_info_redraw = ARedraw;
+}
+
+TEST_F(SkinEngineTest, ScrollPositionsOfSkinnedWindowsAreSetWithoutRedrawingTheSystemBars) {
+  qxStopUnits(qxStartedUnitCount() - 1);
+  EXPECT_EQ(FlatSB_SetScrollPos, &SetScrollPos);
+  EXPECT_EQ(FlatSB_SetScrollInfo, &SetScrollInfo);
+  FlatSB_SetScrollPos = &recording_set_scroll_pos;
+  FlatSB_SetScrollInfo = &recording_set_scroll_info;
+  qxStartUnits({&qxSkinsFormUnit});
+  TqxSkinController* skin = NewController();
+  auto* skinned = NewObject<TForm>(nullptr);
+  skinned->HandleNeeded();
+  auto* bare = NewObject<TRefusingForm>(nullptr);
+  bare->HandleNeeded();
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  for (TForm* form : {static_cast<TForm*>(skinned), static_cast<TForm*>(bare)}) {
+    const int expected = form == skinned ? FALSE : TRUE;
+    FlatSB_SetScrollPos(form->GetHandle(), SB_VERT, 3, TRUE);
+    FlatSB_SetScrollInfo(form->GetHandle(), SB_VERT, &info, TRUE);
+    EXPECT_EQ(recorded_pos_redraw, expected);
+    EXPECT_EQ(recorded_info_redraw, expected);
+  }
+  bare->Free();
+  skinned->Free();
+  skin->Free();
+  qxStopUnits(qxStartedUnitCount() - 1);
+  EXPECT_EQ(FlatSB_SetScrollPos, &recording_set_scroll_pos) << "the replaced entry points come back";
+  FlatSB_SetScrollPos = &SetScrollPos;
+  FlatSB_SetScrollInfo = &SetScrollInfo;
+}
+
+} // namespace skin_engine_mdi_tests
