@@ -138,7 +138,11 @@ void TCustomqxBarControl::BeforeDestruction() {
     FChildBar = nullptr;
     child->Free();
   }
-  if (FParentBar != nullptr && FParentBar->FChildBar == this) FParentBar->SetChildBar(nullptr);
+  if (FParentBar != nullptr && qxBarIsLiveBarControl(FParentBar) && FParentBar->FChildBar == this)
+    FParentBar->SetChildBar(nullptr);
+  // A menu may name this bar as its parent without being its child bar: it forgets it too.
+  for (TCustomqxBarControl* bar : live_bar_controls())
+    if (bar->FParentBar == this) bar->FParentBar = nullptr;
   TCustomControl::BeforeDestruction();
 }
 

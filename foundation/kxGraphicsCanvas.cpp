@@ -418,7 +418,7 @@ void TkxPaintCanvas::NewLevel() {
 
 void TkxPaintCanvas::BeginPaint(HDC ADC) {
   NewLevel();
-  FSavedStates[FCounter] = {FCanvas, ::SaveDC(ADC)};
+  FSavedStates[FCounter] = {FCanvas, ::SaveDC(ADC), true};
   auto* canvas = NewObject<TCanvas>();
   canvas->SetHandle(ADC);
   kxSyncCanvasWithDC(canvas, ADC);
@@ -429,7 +429,7 @@ void TkxPaintCanvas::BeginPaint(HDC ADC) {
 
 void TkxPaintCanvas::BeginPaint(TCanvas* ACanvas) {
   NewLevel();
-  FSavedStates[FCounter] = {FCanvas, 0};
+  FSavedStates[FCounter] = {FCanvas, 0, false};
   FCanvas = ACanvas;
   SaveState();
   ++FCounter;
@@ -440,10 +440,11 @@ void TkxPaintCanvas::EndPaint() {
   --FCounter;
   RestoreState();
   const TkxPaintCanvasState& level = FSavedStates[FCounter];
-  if (level.FSaveDC != 0) {
+  // A device context that could not save its state (none, or gone) still had its canvas made.
+  if (level.OwnsCanvas) {
     HDC dc = FCanvas->GetHandle();
     FCanvas->Free();
-    ::RestoreDC(dc, level.FSaveDC);
+    if (level.FSaveDC != 0) ::RestoreDC(dc, level.FSaveDC);
   }
   FCanvas = level.PrevCanvas;
 }

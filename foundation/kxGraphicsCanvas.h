@@ -254,6 +254,7 @@ class TkxScreenCanvas : public TkxCanvas {
 struct TkxPaintCanvasState {
   TCanvas* PrevCanvas;
   int FSaveDC;
+  bool OwnsCanvas = false; // the level made its canvas for a bare device context
 };
 
 // A canvas that wraps whatever the current painting level draws on: a bare device context or a

@@ -167,20 +167,35 @@ void TqxSkinCustomFormController::CalculateViewInfo() {
 }
 
 void TqxSkinCustomFormController::DrawWindowBackground(HDC DC) {
-  FPainter->BeginPaint(DC);
-  FPainter->DrawWindowBackground();
+  if (!FPainter->BeginPaint(DC)) return;
+  try {
+    FPainter->DrawWindowBackground();
+  } catch (...) {
+    FPainter->EndPaint();
+    throw;
+  }
   FPainter->EndPaint();
 }
 
 void TqxSkinCustomFormController::DrawWindowBorder(HDC DC) {
-  FPainter->BeginPaint(DC);
-  FPainter->DrawWindowBorder();
+  if (!FPainter->BeginPaint(DC)) return;
+  try {
+    FPainter->DrawWindowBorder();
+  } catch (...) {
+    FPainter->EndPaint();
+    throw;
+  }
   FPainter->EndPaint();
 }
 
 void TqxSkinCustomFormController::DrawWindowScrollArea(HDC DC) {
-  FPainter->BeginPaint(DC);
-  FPainter->DrawWindowScrollArea();
+  if (!FPainter->BeginPaint(DC)) return;
+  try {
+    FPainter->DrawWindowScrollArea();
+  } catch (...) {
+    FPainter->EndPaint();
+    throw;
+  }
   FPainter->EndPaint();
 }
 

@@ -42,12 +42,17 @@ TqxSkinFormPainter::~TqxSkinFormPainter() {
   for (auto* cache : FIconsCache) TObject::Free(cache);
 }
 
-void TqxSkinFormPainter::BeginPaint(HDC ADC) {
+bool TqxSkinFormPainter::BeginPaint(HDC ADC) {
   FDC = ADC;
   FNeedRelease = !ADC;
   if (FNeedRelease)
     FDC = GetDCEx(FViewInfo->GetHandle(), nullptr, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS | DCX_VALIDATE);
+  if (!FDC) {
+    FNeedRelease = false;
+    return false;
+  }
   kxSharedPaintCanvas()->BeginPaint(FDC);
+  return true;
 }
 
 void TqxSkinFormPainter::EndPaint() {

@@ -16,7 +16,8 @@ class TqxSkinFormPainter : public TObject {
   ~TqxSkinFormPainter() override;
 
   // DC 0: the window's own DC, released again by EndPaint.
-  void BeginPaint(HDC ADC);
+  // False, with nothing to end, when the window has no device context to draw on (it is going).
+  bool BeginPaint(HDC ADC);
   void EndPaint();
   // A new skin is never drawn from the old one's renderings.
   void FlushCache();

@@ -132,7 +132,8 @@ Centre centre_of(const TRect& R) { return {(R.Left + R.Right) / 2.0, (R.Top + R.
 } // namespace
 
 void PaintArrow(Pixels& APixels, const TRect& ACell, TColor AInk, Arrow ADirection, int ASize) {
-  const auto [x, y] = centre_of(ACell);
+  const Centre centre = centre_of(ACell);
+  const double x = centre.X, y = centre.Y;
   const double h = ASize / 2.0, d = ASize / 4.0;
   switch (ADirection) {
   case Arrow::Up:
@@ -151,7 +152,8 @@ void PaintArrow(Pixels& APixels, const TRect& ACell, TColor AInk, Arrow ADirecti
 }
 
 void PaintChevron(Pixels& APixels, const TRect& ACell, TColor AInk, Arrow ADirection, int ASize) {
-  const auto [x, y] = centre_of(ACell);
+  const Centre centre = centre_of(ACell);
+  const double x = centre.X, y = centre.Y;
   const double h = ASize / 2.0, d = ASize / 4.0, w = 1.6;
   auto stroke = [&](double X1, double Y1, double X2, double Y2, double X3, double Y3) {
     APixels.Paint(ACell, AInk, [&](double X, double Y) {
@@ -175,7 +177,8 @@ void PaintChevron(Pixels& APixels, const TRect& ACell, TColor AInk, Arrow ADirec
 }
 
 void PaintCross(Pixels& APixels, const TRect& ACell, TColor AInk, int ASize) {
-  const auto [x, y] = centre_of(ACell);
+  const Centre centre = centre_of(ACell);
+  const double x = centre.X, y = centre.Y;
   const double h = ASize / 2.0;
   APixels.Paint(ACell, AInk, [&](double X, double Y) {
     return Segment(x - h, y - h, x + h, y + h, 1.6)(X, Y) || Segment(x - h, y + h, x + h, y - h, 1.6)(X, Y);
@@ -183,7 +186,8 @@ void PaintCross(Pixels& APixels, const TRect& ACell, TColor AInk, int ASize) {
 }
 
 void PaintCheck(Pixels& APixels, const TRect& ACell, TColor AInk) {
-  const auto [x, y] = centre_of(ACell);
+  const Centre centre = centre_of(ACell);
+  const double x = centre.X, y = centre.Y;
   const double s = std::min(ACell.Width(), ACell.Height()) / 13.0;
   APixels.Paint(ACell, AInk, [&](double X, double Y) {
     return Segment(x - 3.3 * s, y + 0.1 * s, x - 1.0 * s, y + 2.4 * s, 1.9 * s)(X, Y) ||
@@ -192,20 +196,23 @@ void PaintCheck(Pixels& APixels, const TRect& ACell, TColor AInk) {
 }
 
 void PaintDash(Pixels& APixels, const TRect& ACell, TColor AInk, int AWidth) {
-  const auto [x, y] = centre_of(ACell);
+  const Centre centre = centre_of(ACell);
+  const double x = centre.X, y = centre.Y;
   APixels.Paint(ACell, AInk,
                 RoundRect(TRect(int(x - AWidth / 2.0), int(y) - 1, int(x + AWidth / 2.0), int(y) + 1), 0));
 }
 
 void PaintPlus(Pixels& APixels, const TRect& ACell, TColor AInk, int ASize, bool AVertical) {
-  const auto [x, y] = centre_of(ACell);
+  const Centre centre = centre_of(ACell);
+  const double x = centre.X, y = centre.Y;
   const int cx = int(x), cy = int(y), h = ASize / 2;
   APixels.Fill(TRect(cx - h, cy, cx + h + 1, cy + 1), AInk);
   if (AVertical) APixels.Fill(TRect(cx, cy - h, cx + 1, cy + h + 1), AInk);
 }
 
 void PaintDot(Pixels& APixels, const TRect& ACell, TColor AInk, int ADiameter) {
-  const auto [x, y] = centre_of(ACell);
+  const Centre centre = centre_of(ACell);
+  const double x = centre.X, y = centre.Y;
   const double r = ADiameter / 2.0;
   APixels.Paint(ACell, AInk,
                 Ellipse(TRect(int(std::lround(x - r)), int(std::lround(y - r)), int(std::lround(x + r)),
@@ -213,7 +220,8 @@ void PaintDot(Pixels& APixels, const TRect& ACell, TColor AInk, int ADiameter) {
 }
 
 void PaintGripDots(Pixels& APixels, const TRect& ACell, TColor AInk, bool AVertical) {
-  const auto [x, y] = centre_of(ACell);
+  const Centre centre = centre_of(ACell);
+  const double x = centre.X, y = centre.Y;
   for (int i = -1; i <= 1; ++i) {
     const int px = int(x) + (AVertical ? 0 : i * 3) - 1, py = int(y) + (AVertical ? i * 3 : 0) - 1;
     APixels.Fill(TRect(px, py, px + 2, py + 2), AInk);

@@ -139,7 +139,8 @@ TEST_F(FormMDITest, ADocumentFormNeedsAnMDIMainForm) {
   // Back to a frame, it has a client again and takes documents.
   Frame->SetFormStyle(fsMDIForm);
   EXPECT_NE(Frame->GetClientHandle(), nullptr);
-  EXPECT_EQ(Frame->GetActiveMDIChild(), NewChild(u"a"));
+  TForm* child = NewChild(u"a");
+  EXPECT_EQ(Frame->GetActiveMDIChild(), child);
 }
 
 } // namespace
