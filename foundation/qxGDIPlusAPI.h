@@ -102,6 +102,7 @@ KX_RESOURCESTRING(sqxGdipInvalidOperation, qxGDIPlusAPIStrsBase + 0);
   X(GdipCreateImageAttributes)                                                                               \
   X(GdipDisposeImageAttributes)                                                                              \
   X(GdipSetImageAttributesColorMatrix)                                                                       \
+  X(GdipSetImageAttributesWrapMode)                                                                          \
   X(GdipAddPathArc)                                                                                          \
   X(GdipAddPathLine)                                                                                         \
   X(GdipClosePathFigure)                                                                                     \

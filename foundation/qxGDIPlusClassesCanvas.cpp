@@ -33,6 +33,9 @@ BrushPtr solid_brush(ARGB AColor) {
 
 TqxGPPaintCanvas* shared_paint_canvas = nullptr;
 TqxGPAlphaBlendAttributes* shared_alpha_attributes = nullptr;
+// The alpha of a stretched image cell, with mirrored edges: the filter never reaches the
+// pixels around the cell.
+TqxGPAlphaBlendAttributes* shared_cell_attributes = nullptr;
 
 } // namespace
 
@@ -40,6 +43,7 @@ namespace detail {
 
 void free_shared_gdiplus_objects() {
   FreeAndNil(shared_alpha_attributes);
+  FreeAndNil(shared_cell_attributes);
   FreeAndNil(shared_paint_canvas);
 }
 
@@ -404,14 +408,16 @@ void qxGPDrawImageStretched(GpGraphics* AGraphics, const TRect& ADestRect, const
   if (ASrcRect.Width() < 1 || ASrcRect.Height() < 1 || ADestRect.Width() < 1 || ADestRect.Height() < 1)
     return;
   if (!qxGPRectVisible(AGraphics, ADestRect)) return;
-  // Upscaled, the last source pixel would blend with the one beyond the source's edge.
-  int width = ASrcRect.Width(), height = ASrcRect.Height();
-  if (width > 1 && width < ADestRect.Width()) --width;
-  if (height > 1 && height < ADestRect.Height()) --height;
-  GpImageAttributes* attributes = AAlpha == 255 ? nullptr : qxGPSharedAlphaAttributes(AAlpha)->GetHandle();
+  if (!shared_cell_attributes) {
+    shared_cell_attributes = new TqxGPAlphaBlendAttributes();
+    qxGPCheck(qxGdip.GdipSetImageAttributesWrapMode(shared_cell_attributes->GetHandle(), WrapModeTileFlipXY,
+                                                    0, FALSE));
+  }
+  shared_cell_attributes->SetAlpha(AAlpha);
   qxGPCheck(qxGdip.GdipDrawImageRectRectI(AGraphics, AImage, ADestRect.Left, ADestRect.Top, ADestRect.Width(),
-                                          ADestRect.Height(), ASrcRect.Left, ASrcRect.Top, width, height,
-                                          UnitPixel, attributes, nullptr, nullptr));
+                                          ADestRect.Height(), ASrcRect.Left, ASrcRect.Top, ASrcRect.Width(),
+                                          ASrcRect.Height(), UnitPixel, shared_cell_attributes->GetHandle(),
+                                          nullptr, nullptr));
 }
 
 void qxGPDrawImageTiled(GpGraphics* AGraphics, const TRect& ADestRect, const TRect& ASrcRect, GpImage* AImage,

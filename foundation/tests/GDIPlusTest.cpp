@@ -272,19 +272,30 @@ protected:
   Canvas FCanvas{40, 40};
 };
 
-TEST_F(GDIPlusDrawing, UpscaledSourcesLeaveOutTheirLastPixel) {
-  TqxGPImage four(4, 4, std::vector<DWORD>(16, 0xFF000000), true), one(1, 1, {0xFF000000}, true);
-  TqxGPCanvas canvas(FCanvas.DC());
-  canvas.Draw(&four, TRect(0, 0, 8, 8));
-  canvas.Draw(&one, TRect(10, 10, 20, 20));
-  canvas.Draw(&four, TRect(20, 20, 22, 22), 128);
-  ASSERT_EQ(image_draws.size(), 3u);
-  EXPECT_EQ(image_draws[0].Source, TRect(0, 0, 3, 3));
-  EXPECT_EQ(image_draws[0].Attributes, nullptr);
-  EXPECT_EQ(image_draws[1].Source, TRect(0, 0, 1, 1));
-  EXPECT_EQ(image_draws[2].Source, TRect(0, 0, 4, 4)); // downscaled: whole
-  EXPECT_EQ(image_draws[2].Attributes, qxGPSharedAlphaAttributes(128)->GetHandle());
-  EXPECT_FLOAT_EQ(qxGPSharedAlphaAttributes(128)->GetColorMatrix().m[3][3], 128 / 255.0f);
+TEST_F(GDIPlusDrawing, AStretchedSourceKeepsItsPixelsAndNoneAroundIt) {
+  // Black, white, black columns: the white one stretched, opaque on top and translucent over red
+  // below, shows no black at any edge and none of its own pixels left out.
+  TRGBColors pixels(9, 0xFF000000);
+  for (int y = 0; y < 3; ++y) pixels[y * 3 + 1] = 0xFFFFFFFF;
+  TqxGPImage strip(3, 3, pixels, true);
+  FCanvas.Fill(0x00FF0000);
+  GpGraphics* graphics = nullptr;
+  qxGPCheck(qxGdip.GdipCreateFromHDC(FCanvas.DC(), &graphics));
+  qxGPDrawImageStretched(graphics, TRect(0, 0, 40, 20), TRect(1, 0, 2, 3), strip.GetHandle(), 255);
+  qxGPDrawImageStretched(graphics, TRect(0, 20, 40, 40), TRect(1, 0, 2, 3), strip.GetHandle(), 128);
+  qxGdip.GdipDeleteGraphics(graphics);
+  ASSERT_EQ(image_draws.size(), 2u);
+  EXPECT_EQ(image_draws[0].Source, TRect(1, 0, 2, 3));
+  for (int x : {0, 39}) {
+    EXPECT_EQ(FCanvas.At(x, 0) & 0xFFFFFF, 0xFFFFFFu) << x;
+    EXPECT_EQ(FCanvas.At(x, 19) & 0xFFFFFF, 0xFFFFFFu) << x;
+    for (int y : {20, 39}) {
+      DWORD c = FCanvas.At(x, y);
+      EXPECT_EQ(c >> 16 & 0xFF, 0xFFu) << x << "," << y;
+      EXPECT_NEAR(int(c >> 8 & 0xFF), 0x80, 2) << x << "," << y;
+      EXPECT_NEAR(int(c & 0xFF), 0x80, 2) << x << "," << y;
+    }
+  }
 }
 
 TEST_F(GDIPlusDrawing, TranslucentTilesAreDrawnOneByOneAndCutAtTheEdges) {

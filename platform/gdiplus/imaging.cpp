@@ -127,9 +127,22 @@ Status draw_image(GraphicsObject& G, GpImage* AImage, const GpPointF P[3], doubl
     Affine imageToSurface = imageToWorld.Then(paint.WorldToSurface());
 
     cairo_t* cr = paint.Cr();
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source_surface(source));
     bool inside = sx >= 0 && sy >= 0 && sx + sw <= source.Width + 1e-6 && sy + sh <= source.Height + 1e-6;
-    cairo_pattern_set_extend(pattern, inside ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    // A wrap mode keeps the filter inside the source rectangle: beyond its edges it samples the
+    // rectangle wrapped or mirrored instead of the image's pixels around it.
+    const auto* attributes = as<ImageAttributesObject>(AAttributes);
+    WrapMode wrap = attributes ? attributes->Wrap : WrapModeClamp;
+    cairo_pattern_t* pattern;
+    if (wrap != WrapModeClamp && inside) {
+      cairo_surface_t* area = cairo_surface_create_for_rectangle(source_surface(source), sx, sy, sw, sh);
+      pattern = cairo_pattern_create_for_surface(area);
+      cairo_surface_destroy(area);
+      cairo_pattern_set_extend(pattern, wrap == WrapModeTile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_REFLECT);
+      imageToWorld = Affine::Translation(sx, sy).Then(imageToWorld);
+    } else {
+      pattern = cairo_pattern_create_for_surface(source_surface(source));
+      cairo_pattern_set_extend(pattern, inside ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    }
     // Unscaled on whole pixels is a copy: no filter blends anything.
     bool aligned = imageToSurface.M12 == 0 && imageToSurface.M21 == 0;
     bool copy = aligned && std::fabs(imageToSurface.M11) == 1 && std::fabs(imageToSurface.M22) == 1 &&

@@ -414,6 +414,29 @@ TEST_F(ImagesTest, TheInterpolationModeDecidesWhetherStretchedPixelsBlend) {
   GdipDisposeImage(b);
 }
 
+TEST_F(ImagesTest, AWrapModeKeepsAStretchedSourceRectangleFromItsNeighbours) {
+  // Red, white, blue: the white middle stretched wide blends with red and blue unless the
+  // attributes' wrap mode keeps the filter inside it.
+  GpBitmap* b = NewBitmap(3, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x)
+      GdipBitmapSetPixel(b, x, y, x == 0 ? 0xFFFF0000 : x == 1 ? 0xFFFFFFFF : 0xFF0000FF);
+  GpImageAttributes* a = nullptr;
+  GdipCreateImageAttributes(&a);
+  for (WrapMode wrap : {WrapModeClamp, WrapModeTile, WrapModeTileFlipXY}) {
+    ASSERT_EQ(GdipSetImageAttributesWrapMode(a, wrap, 0, FALSE), Ok);
+    Canvas c(40, 1);
+    GpGraphics* g = nullptr;
+    GdipCreateFromHDC(c.DC(), &g);
+    EXPECT_EQ(GdipDrawImageRectRectI(g, b, 0, 0, 40, 1, 1, 1, 1, 1, UnitPixel, a, nullptr, nullptr), Ok);
+    bool clean = c.At(0, 0) == 0xFFFFFFFFu && c.At(39, 0) == 0xFFFFFFFFu;
+    EXPECT_EQ(clean, wrap != WrapModeClamp) << wrap << std::hex << " " << c.At(0, 0) << " " << c.At(39, 0);
+    GdipDeleteGraphics(g);
+  }
+  GdipDisposeImageAttributes(a);
+  GdipDisposeImage(b);
+}
+
 TEST_F(ImagesTest, ImageAttributesAdjustColoursExactly) {
   Canvas c(3, 1);
   GpGraphics* g = nullptr;
