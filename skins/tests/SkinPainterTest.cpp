@@ -545,4 +545,138 @@ TEST_F(SkinPainterTest, AHotButtonDrawsItsAlternateAttributes) {
   EXPECT_EQ(normal.At(20, 20), ColorToRGB(Info().ButtonElements->GetColor()));
 }
 
+namespace {
+struct ColourRow {
+  const char* Name;
+  TColor (*Answer)(TqxSkinLookAndFeelPainter&);
+  TColor (*Expected)(TqxSkinLookAndFeelPainterInfo&);
+};
+
+TColor scaled_color(TColor AColor, int APercent) {
+  const COLORREF rgb = ColorToRGB(AColor);
+  return TColor(
+      RGB(GetRValue(rgb) * APercent / 100, GetGValue(rgb) * APercent / 100, GetBValue(rgb) * APercent / 100));
+}
+
+using P = TqxSkinLookAndFeelPainter;
+using I = TqxSkinLookAndFeelPainterInfo;
+const ColourRow kColourRows[] = {
+    {"time ruler", [](P& p) { return p.DefaultSchedulerTimeRulerColor(); },
+     [](I& i) { return i.SchedulerTimeRuler->GetColor(); }},
+    {"time ruler text", [](P& p) { return p.DefaultSchedulerTimeRulerTextColor(); },
+     [](I& i) { return i.SchedulerTimeRuler->GetTextColor(); }},
+    {"major scale text", [](P& p) { return p.DefaultTimeGridMajorScaleTextColor(); },
+     [](I& i) { return i.SchedulerTimeGridHeader[0]->GetTextColor(); }},
+    {"size grip", [](P& p) { return p.DefaultSizeGripAreaColor(); },
+     [](I& i) { return i.FormContent->GetColor(); }},
+    {"layout view content text", [](P& p) { return p.DefaultLayoutViewContentTextColor(); },
+     [](I& i) { return i.LayoutViewRecordCaptionElements[0]->GetTextColor(); }},
+    {"alert navigation text", [](P& p) { return p.AlertWindowNavigationPanelTextColor(); },
+     [](I& i) { return i.AlertWindowNavigationPanel->GetTextColor(); }},
+    {"alert text", [](P& p) { return p.AlertWindowTextColor(); },
+     [](I& i) { return i.AlertWindow->GetTextColor(); }},
+    {"pivot headers area", [](P& p) { return p.PivotGridHeadersAreaColor(); },
+     [](I& i) { return i.GridGroupByBox->GetColor(); }},
+    {"pivot headers area text", [](P& p) { return p.PivotGridHeadersAreaTextColor(); },
+     [](I& i) { return i.GridGroupByBox->GetTextColor(); }},
+    {"breadcrumb hot border", [](P& p) { return p.BreadcrumbEditBordersColor(qxbcsHot); },
+     [](I& i) { return i.BreadcrumbEditBordersColors[qxbcsHot]->GetValue(); }},
+    {"bevel 1",
+     [](P& p) {
+       TColor a = clNone, b = clNone;
+       p.GetBevelShapeColors(a, b);
+       return a;
+     },
+     [](I& i) { return i.BevelShapeColor1->GetValue(); }},
+    {"bevel 2",
+     [](P& p) {
+       TColor a = clNone, b = clNone;
+       p.GetBevelShapeColors(a, b);
+       return b;
+     },
+     [](I& i) { return i.BevelShapeColor2->GetValue(); }},
+    {"year view unused, work time", [](P& p) { return p.DefaultSchedulerYearViewUnusedContentColor(true); },
+     [](I& i) { return scaled_color(i.SchedulerResourceColors[0]->GetValue(), 85); }},
+    {"year view unused, free time", [](P& p) { return p.DefaultSchedulerYearViewUnusedContentColor(false); },
+     [](I& i) { return scaled_color(i.SchedulerResourceColors[0]->GetValue(), 80); }},
+};
+} // namespace
+
+TEST_F(SkinPainterTest, ColoursAndSizesOfTheSkinsElements) {
+  TkxOffice11LookAndFeelPainter office11;
+  for (const ColourRow& row : kColourRows) {
+    const TColor expected = row.Expected(Info());
+    EXPECT_TRUE(qxSkinIsColorAssigned(expected)) << row.Name;
+    EXPECT_EQ(row.Answer(*Skinned), expected) << row.Name;
+  }
+  EXPECT_NE(Info().GridGroupByBox->GetColor(), Info().GridGroupByBox->GetTextColor());
+
+  // The clock is never smaller than its least size.
+  TqxSkinElement* clock = Info().ClockElements[0];
+  const TSize size = clock->GetSize();
+  clock->GetMinSize()->SetSize({size.cx + 5, size.cy + 7});
+  EXPECT_EQ(Skinned->ClockSize(), TSize(size.cx + 5, size.cy + 7));
+  clock->GetMinSize()->SetSize({size.cx + 5, 0});
+  EXPECT_EQ(Skinned->ClockSize(), TSize(size.cx + 5, size.cy));
+
+  // Merged breadcrumb buttons share their right border, and the first its left one after a separator.
+  set_offsets(Info().BreadcrumbEditButton, 3, 4, 5, 6);
+  Info().BreadcrumbEditButtonsAreaSeparator->GetMinSize()->SetSize({2, 0});
+  Info().BreadcrumbEditButtonMergeBorders = false;
+  EXPECT_EQ(Skinned->BreadcrumbEditButtonContentOffsets(true, false), TRect(3, 4, 5, 6));
+  Info().BreadcrumbEditButtonMergeBorders = true;
+  EXPECT_EQ(Skinned->BreadcrumbEditButtonContentOffsets(true, false), TRect(1, 4, 1, 6));
+  EXPECT_EQ(Skinned->BreadcrumbEditButtonContentOffsets(false, true), TRect(3, 4, 1, 6));
+  Info().BreadcrumbEditButtonsAreaSeparator->GetMinSize()->SetSize({0, 0});
+  EXPECT_EQ(Skinned->BreadcrumbEditButtonContentOffsets(true, true), TRect(3, 4, 1, 6));
+
+  // A drop-down item's text takes the selected link's height offsets, its image the side strip's widths.
+  const TRect base = office11.DropDownListBoxItemTextOffsets();
+  set_offsets(Info().PopupMenuLinkSelected, 30, base.Top + 9, 31, base.Bottom + 8);
+  set_offsets(Info().PopupMenuSideStrip, base.Left + 20, 40, base.Right + 21, 41);
+  EXPECT_EQ(Skinned->DropDownListBoxItemTextOffsets(),
+            TRect(base.Left, base.Top + 9, base.Right, base.Bottom + 8));
+  EXPECT_EQ(Skinned->DropDownListBoxItemImageOffsets(),
+            TRect(base.Left + 20, base.Top + 9, base.Right + 21, base.Bottom + 8));
+}
+
+TEST_F(SkinPainterTest, ColoursTheSkinLeavesUnsetFallBack) {
+  // Each falls back to the Office 11 answer of the same painter, which may itself ask the skin.
+  TkxOffice11LookAndFeelPainter& office11 = *Skinned;
+  Info().SchedulerTimeRuler->SetColor(clNone);
+  Info().SchedulerTimeGridHeader[0]->SetTextColor(clDefault);
+  Info().FormContent->SetColor(clDefault);
+  Info().LayoutViewRecordCaptionElements[0]->SetTextColor(clDefault);
+  Info().AlertWindowNavigationPanel->SetTextColor(clDefault);
+  Info().AlertWindow->SetTextColor(clDefault);
+  Info().GridGroupByBox->SetTextColor(clNone);
+  Info().BevelShapeColor1->SetValue(clDefault);
+  Info().BreadcrumbEditBordersColors[qxbcsHot]->SetValue(clNone);
+  EXPECT_EQ(Skinned->DefaultSchedulerTimeRulerColor(),
+            office11.TkxOffice11LookAndFeelPainter::DefaultSchedulerTimeRulerColor());
+  EXPECT_EQ(Skinned->DefaultTimeGridMajorScaleTextColor(),
+            office11.TkxOffice11LookAndFeelPainter::DefaultTimeGridMajorScaleTextColor());
+  EXPECT_EQ(Skinned->DefaultSizeGripAreaColor(),
+            office11.TkxOffice11LookAndFeelPainter::DefaultSizeGripAreaColor());
+  EXPECT_EQ(Skinned->DefaultLayoutViewContentTextColor(),
+            office11.TkxOffice11LookAndFeelPainter::DefaultLayoutViewContentTextColor());
+  EXPECT_EQ(Skinned->AlertWindowNavigationPanelTextColor(),
+            office11.TkxOffice11LookAndFeelPainter::AlertWindowNavigationPanelTextColor());
+  EXPECT_EQ(Skinned->AlertWindowTextColor(), Info().ContentTextColor->GetValue());
+  // The headers area's text falls back to the area's own colour.
+  EXPECT_EQ(Skinned->PivotGridHeadersAreaTextColor(),
+            office11.TkxOffice11LookAndFeelPainter::PivotGridHeadersAreaColor());
+  TColor bevel1 = clNone, bevel2 = clNone, office1 = clNone, office2 = clNone;
+  Skinned->GetBevelShapeColors(bevel1, bevel2);
+  office11.TkxOffice11LookAndFeelPainter::GetBevelShapeColors(office1, office2);
+  EXPECT_EQ(bevel1, office1);
+  EXPECT_EQ(bevel2, Info().BevelShapeColor2->GetValue());
+  EXPECT_EQ(Skinned->BreadcrumbEditBordersColor(qxbcsHot),
+            Info().BreadcrumbEditBordersColors[qxbcsNormal]->GetValue());
+  Info().BreadcrumbEditBordersColors[qxbcsNormal]->SetValue(clNone);
+  EXPECT_EQ(Skinned->BreadcrumbEditBordersColor(qxbcsHot), clDefault);
+  Info().SchedulerResourceColors[0]->SetValue(clNone);
+  EXPECT_EQ(Skinned->DefaultSchedulerYearViewUnusedContentColor(true), clNone);
+}
+
 } // namespace skin_painter_tests
