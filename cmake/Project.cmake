@@ -94,6 +94,10 @@ function(kx_test name)
   # kx_testing is defined after the lowest folders; names resolve when the build is generated
   target_link_libraries(${name} PRIVATE kx_options ${ARG_DEPS} kx_testing GTest::gmock GTest::gtest_main)
   kx_batch_sources(${name})
+  # A test program's own code is compiled with little optimisation: it runs once per case, and most
+  # of its compile time would go into optimising test bodies and the assertion templates. The code
+  # it tests keeps its libraries' optimisation (and, in the sanitizer build, their instrumentation).
+  target_compile_options(${name} PRIVATE $<IF:$<CXX_COMPILER_ID:GNU>,-Og,-O0>)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
