@@ -54,6 +54,8 @@ bool is_mouse_message(UINT AMessage) {
 
 } // namespace
 
+bool qxBarShowFullMenus = false;
+
 TCustomqxBarControl* qxBarGetActiveBarControl() { return active_bar_control; }
 
 void qxBarSetActiveBarControl(TCustomqxBarControl* AValue) { active_bar_control = AValue; }
@@ -513,6 +515,7 @@ void TCustomqxBarControl::SetIsActive(bool AValue) {
 void TCustomqxBarControl::DoSetIsActive(bool AValue) {
   if (AValue) {
     FIsActive = true;
+    if (active_bar_control == nullptr) qxBarShowFullMenus = IsCustomizing();
     FPrevActiveBarControl = active_bar_control;
     active_bar_control = this;
     return;

@@ -323,6 +323,10 @@ private:
 };
 using TCustomqxBarControlClass = TClassOf<TCustomqxBarControl>;
 
+// Whether the menus of the chain of open bars show all their links: a new chain starts it at its
+// first bar's customizing state, an expansion sets it for the rest of the chain.
+extern bool qxBarShowFullMenus;
+
 // The bar window that has the keyboard and the mouse while a menu or toolbar is in use; nil when
 // none.
 TCustomqxBarControl* qxBarGetActiveBarControl();

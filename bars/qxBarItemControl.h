@@ -112,6 +112,11 @@ class TqxBarItemControl : public TkxIUnknownObject {
   bool HasOwnBkBrush() const { return FBkBrush != nullptr; }
   bool GetNonRecent() const { return FNonRecent; }
   void SetNonRecent(bool AValue) { FNonRecent = AValue; }
+  // The first control of a run of recent or non-recent links in a menu.
+  bool GetChangeRecentGroup() const { return FChangeRecentGroup; }
+  void SetChangeRecentGroup(bool AValue) { FChangeRecentGroup = AValue; }
+  // The width the control asks of its bar; 0 leaves it to the bar.
+  virtual int GetWidth() { return 0; }
   bool GetSelectedByMouse() const { return FSelectedByMouse; }
   void SetSelectedByMouse(bool AValue) { FSelectedByMouse = AValue; }
   bool GetShowAnimation() const { return FShowAnimation; }
@@ -189,6 +194,7 @@ protected:
   }
   HBRUSH FBkBrush = nullptr;
   bool FNonRecent = false;
+  bool FChangeRecentGroup = false;
 
 private:
   TCustomqxBarControl* FParent;

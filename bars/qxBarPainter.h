@@ -342,7 +342,7 @@ public:
   virtual void SubMenuControlDrawItemFrame(TqxBarSubMenuControl*, HDC, const TRect&, int) {}
   virtual void SubMenuControlDrawSeparator(TkxCanvas*, const TRect&) {}
   virtual void SubMenuControlPrepareBkBrush(TqxBarSubMenuControl*, HBRUSH&) {}
-  virtual int SubMenuControlTextSize() { return 0; }
+  virtual int SubMenuControlTextSize(TkxCanvas* ACanvas) { return GetDefaultTextSize(ACanvas); }
   virtual HBRUSH SubMenuControlToolbarItemsBrush() { return nullptr; }
 
   // --- application and extra menus: to come ----------------------------------------------------
@@ -521,6 +521,7 @@ public:
 
 private:
   friend class TqxBarItemControl;
+  friend class TqxBarSubMenuControl;
   friend class TqxBarPainterAccess;
   TkxCustomLookAndFeelPainter* FSkinPainter;
 };

@@ -5,6 +5,7 @@
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/CtlMessages.h"
@@ -86,6 +87,10 @@ TqxBarCustomPopupMenu::TqxBarCustomPopupMenu(TComponent* AOwner)
 TqxBarCustomPopupMenu::~TqxBarCustomPopupMenu() {
   FFont->OnChange = nullptr;
   FItemLinks->DestroyBarControl();
+}
+
+TCustomqxBarControlClass TqxBarCustomPopupMenu::GetSubMenuControlClass() {
+  return TqxBarSubMenuControl::StaticClass();
 }
 
 void TqxBarCustomPopupMenu::SetBarManager(TqxBarManager* AValue) {

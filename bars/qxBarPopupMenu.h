@@ -94,6 +94,8 @@ class TqxBarCustomPopupMenu : public TqxBarCustomPopupComponent,
 
   // A menu is never disabled.
   bool GetEnabled() const override { return true; }
+  // Its menu window is the bars' sub-menu window.
+  TCustomqxBarControlClass GetSubMenuControlClass() override;
   // Moves the menu and its links to another manager; nil is ignored.
   void SetBarManager(TqxBarManager* AValue) override;
 

@@ -32,5 +32,8 @@ HRGN CreateRegionFromData(const pixman_region32_t* AData);
 
 // The screen size that GetDeviceCaps (HORZRES, VERTRES) answers; the display layer sets it.
 void SetScreenSize(int AWidth, int AHeight);
+// The colour depth that GetDeviceCaps (BITSPIXEL) answers; 32 unless a test asks for a screen of
+// fewer colours. Drawing stays 32-bit.
+void SetScreenBitsPerPixel(int ABits);
 
 } // namespace kx::gdi

@@ -14,6 +14,7 @@ namespace kx::gdi::detail {
 namespace {
 
 std::atomic<int> g_screen_width{1920};
+std::atomic<int> g_screen_bits_per_pixel{32};
 std::atomic<int> g_screen_height{1080};
 
 void init_state(DCState& AState) {
@@ -192,7 +193,7 @@ int GetDeviceCaps(HDC hdc, int index) {
   case VERTSIZE: return int(std::lround(h * 25.4 / 96));
   case HORZRES: case DESKTOPHORZRES: return w;
   case VERTRES: case DESKTOPVERTRES: return h;
-  case BITSPIXEL: return 32;
+  case BITSPIXEL: return g_screen_bits_per_pixel;
   case PLANES: return 1;
   case NUMBRUSHES: case NUMPENS: case NUMCOLORS: return -1;
   case NUMMARKERS: case NUMFONTS: return 0;
@@ -604,6 +605,10 @@ void SetSurfaceDCScreenOrigin(HDC ADC, POINT AScreenOrigin) {
 void SetScreenSize(int AWidth, int AHeight) {
   if (AWidth > 0) g_screen_width = AWidth;
   if (AHeight > 0) g_screen_height = AHeight;
+}
+
+void SetScreenBitsPerPixel(int ABits) {
+  if (ABits > 0) g_screen_bits_per_pixel = ABits;
 }
 
 } // namespace kx::gdi

@@ -92,6 +92,17 @@ TEST(DeviceContext, AttributesAnswerTheirPreviousValues) {
   EXPECT_EQ(SetBkMode(dc, OPAQUE), 0);
 }
 
+TEST(DeviceContext, AForcedScreenDepthIsWhatTheScreenAnswers) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  kx::gdi::SetScreenBitsPerPixel(8);
+  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 8);
+  kx::gdi::SetScreenBitsPerPixel(0); // ignored
+  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 8);
+  kx::gdi::SetScreenBitsPerPixel(32);
+  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
+  DeleteDC(dc);
+}
+
 TEST(DeviceContext, StockObjectsAndSelection) {
   HDC dc = CreateCompatibleDC(nullptr);
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));

@@ -1,0 +1,587 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "BarTestBars.h"
+#include "BarTestSupport.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "platform/gdi/SurfaceDC.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// Whole-pixel menu metrics: rows of 20, a one-pixel frame and content offset, scroll buttons of 10
+// at the ends of the item area, a 12-pixel expand mark. It notes where it paints backgrounds.
+class TTestMenuPainter : public TqxBarPainter {
+  KX_CLASS(TTestMenuPainter, TqxBarPainter)
+  using TqxBarPainter::TqxBarPainter;
+  int SubMenuControlTextSize(TkxCanvas*) override { return 20; }
+  TRect SubMenuControlNCBorderSize() override { return TRect(1, 1, 1, 1); }
+  TRect SubMenuControlContentRectOffset(TqxBarSubMenuControl*) override { return TRect(1, 1, 1, 1); }
+  int SubMenuControlClientBorderSize() override { return 1; }
+  void SubMenuControlCalcDrawingConsts(TkxCanvas*, int, int& AMarkSize, int&) override { AMarkSize = 12; }
+  void SubMenuControlDrawBackground(TqxBarSubMenuControl*, TkxCanvas*, const TRect& R, HBRUSH,
+                                    TColor) override {
+    Backgrounds.push_back(R);
+  }
+  bool Reserves = true;
+  std::vector<TRect> Backgrounds;
+
+protected:
+  bool ReservesScrollButtonAreas() override { return Reserves; }
+  int SubMenuScrollButtonHeight() override { return 10; }
+  TRect SubMenuScrollButtonRect(TCustomqxBarControl* ABar, bool ABottom) override {
+    TRect r = ABar->GetItemsRect();
+    if (ABottom)
+      r.Top = r.Bottom - 10;
+    else
+      r.Bottom = r.Top + 10;
+    return r;
+  }
+};
+KX_CLASS_INFO(TTestMenuPainter) {}
+
+// An item whose control opens a menu of the item's own links on a press and closes it when it is
+// deactivated, as a sub-item's does.
+class TOpenerItem : public TTestSubItem {
+  KX_CLASS(TOpenerItem, TTestSubItem)
+  using TTestSubItem::TTestSubItem;
+  TqxBarItemControlClass GetControlClass(bool) override;
+};
+
+class TOpenerControl : public TTestBarItemControl {
+  KX_CLASS(TOpenerControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  bool ClosesMenusOnClick() override { return false; }
+  void Press(bool, WORD) override { Open(); }
+  // Hovering opens nothing here.
+  void Activate(bool, bool) override {}
+  void Deactivate(bool AImmediately) override {
+    TqxBarItemControl::Deactivate(AImmediately);
+    TqxBarItemLinks* links = static_cast<TOpenerItem*>(GetItem())->Links.get();
+    if (auto* menu = static_cast<TqxBarSubMenuControl*>(links->GetBarControl())) {
+      GetParent()->SetChildBar(nullptr);
+      menu->Hide();
+    }
+  }
+  TqxBarSubMenuControl* Open() {
+    TqxBarItemControl::Activate(true, false);
+    TqxBarItemLinks* links = static_cast<TOpenerItem*>(GetItem())->Links.get();
+    auto* menu = NewObject<TqxBarSubMenuControl>(GetParent()->GetBarManager());
+    menu->SetItemLinks(links);
+    links->SetBarControl(menu);
+    menu->SetParentBar(GetParent());
+    GetParent()->SetChildBar(menu);
+    menu->SetSubItem(this);
+    const TRect bounds = GetItemBounds();
+    const bool onMenu = GetParent()->Kind() == bkSubMenu;
+    const TPoint at = GetParent()->ClientToScreen(onMenu ? TPoint(bounds.Right, bounds.Top)
+                                                         : TPoint(bounds.Left, bounds.Bottom));
+    menu->SetOwnerExtents(onMenu ? bounds.Width() : 0, onMenu ? 0 : bounds.Height());
+    menu->SetLeft(at.X);
+    menu->SetTop(at.Y);
+    menu->Show();
+    return menu;
+  }
+};
+KX_CLASS_INFO(TOpenerItem) {}
+KX_CLASS_INFO(TOpenerControl) {}
+TqxBarItemControlClass TOpenerItem::GetControlClass(bool) { return TOpenerControl::StaticClass(); }
+
+// A toolbar that notes the keys it is sent instead of acting on them.
+class TKeyNotingBar : public TTestLayoutBar {
+  KX_CLASS(TKeyNotingBar, TTestLayoutBar)
+  using TTestLayoutBar::TTestLayoutBar;
+  std::vector<WPARAM> Keys;
+
+protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_KEYDOWN) {
+      Keys.push_back(AMessage.WParam);
+      return;
+    }
+    TTestLayoutBar::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(TKeyNotingBar) {}
+
+class BarSubMenuControlTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Manager = NewObject<TqxBarManager>(Form);
+    Form->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Pump();
+    Painter = std::make_unique<TTestMenuPainter>(nullptr);
+  }
+  void TearDown() override {
+    kx::gdi::SetScreenBitsPerPixel(32);
+    BarsTest::TearDown();
+  }
+
+  TTestLinksOwner* NewOwner(int ACount) {
+    auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
+    for (int i = 0; i < ACount; ++i) AddItem(owner->Links.get(), String(1, char16_t(u'A' + i % 26)));
+    return owner;
+  }
+  TqxBarItem* AddItem(TqxBarItemLinks* ALinks, const String& ACaption) {
+    TqxBarItem* item = Manager->AddItem(TTestBarItem::StaticClass());
+    item->SetCaption(ACaption);
+    item->SetOnClick([this, item](TObject*) { Clicked.push_back(item->GetCaption()); });
+    ALinks->Add(item);
+    return item;
+  }
+  // Five links of which the first two are used often: a menu shows those two and an expand mark.
+  TTestLinksOwner* NewRecentOwner() {
+    TTestLinksOwner* owner = NewOwner(5);
+    for (int i = 2; i < 5; ++i) owner->Links->LinkAt(i)->SetMostRecentlyUsed(false);
+    return owner;
+  }
+  TqxBarSubMenuControl* NewMenu(TqxBarItemLinks* ALinks, TPoint AAt) {
+    auto* menu = NewObject<TqxBarSubMenuControl>(Manager);
+    menu->SetItemLinks(ALinks);
+    ALinks->SetBarControl(menu);
+    menu->SetPainter(Painter.get());
+    menu->SetLeft(AAt.X);
+    menu->SetTop(AAt.Y);
+    menu->SetOnCloseUp([this](TObject*, TqxBarCloseUpReason AReason) { ClosedWith.push_back(AReason); });
+    return menu;
+  }
+  TqxBarSubMenuControl* Open(TTestLinksOwner* AOwner, TPoint AAt = TPoint(100, 100)) {
+    TqxBarSubMenuControl* menu = NewMenu(AOwner->Links.get(), AAt);
+    menu->Show();
+    Pump();
+    return menu;
+  }
+  static void Key(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  }
+  static void CtrlKey(UINT AKey) {
+    kx::win::InjectKey(VK_CONTROL, true);
+    Key(AKey);
+    kx::win::InjectKey(VK_CONTROL, false);
+    Pump();
+  }
+  static void Advance(ULONGLONG AMilliseconds) {
+    kx::win::AdvanceClock(AMilliseconds);
+    Pump();
+  }
+  static TPoint ScreenPointOf(TCustomqxBarControl* AMenu, TqxBarItemLink* ALink) {
+    const TRect r = ALink->GetControl()->GetItemBounds();
+    return AMenu->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  }
+  static String SelectedCaption(TCustomqxBarControl* AMenu) {
+    return AMenu->GetSelectedLink() != nullptr ? AMenu->GetSelectedLink()->GetCaption() : String();
+  }
+
+  TqxBarManager* Manager = nullptr;
+  std::unique_ptr<TTestMenuPainter> Painter;
+  std::vector<String> Clicked;
+  std::vector<TqxBarCloseUpReason> ClosedWith;
+};
+
+// --- placement ------------------------------------------------------------------------------------
+
+struct MenuPlacementCase {
+  const char* name;
+  TqxBarSubMenuPlacement in;
+  TRect placed; // left, top, right, bottom
+  bool xFlipped, yFlipped;
+};
+
+TqxBarSubMenuPlacement MenuAt(int L, int T, int W, int H, int AOwnerWidth = 0, int AOwnerHeight = 0) {
+  TqxBarSubMenuPlacement p;
+  p.Left = L;
+  p.Top = T;
+  p.Width = W;
+  p.Height = H;
+  p.OwnerWidth = AOwnerWidth;
+  p.OwnerHeight = AOwnerHeight;
+  return p;
+}
+
+TEST(BarSubMenuPlacement, MenusFlipAroundTheirOwnerOrArePushedBackIntoTheWorkArea) {
+  const TRect wa(0, 0, 1000, 800);
+  const MenuPlacementCase cases[] = {
+      {"fits", MenuAt(100, 100, 200, 300), TRect(100, 100, 300, 400), false, false},
+      {"cascade at the right edge, more room left: opens left of its owner", MenuAt(900, 100, 200, 300, 150),
+       TRect(550, 100, 750, 400), true, false},
+      {"cascade at the right edge, less room left: pushed back inside", MenuAt(250, 100, 800, 300, 150),
+       TRect(200, 100, 1000, 400), false, false},
+      {"free pop-up at the right edge opens left of the point", MenuAt(900, 100, 200, 300),
+       TRect(700, 100, 900, 400), true, false},
+      {"free pop-up left of the work area is pushed in", MenuAt(-20, 100, 200, 300), TRect(0, 100, 200, 400),
+       false, false},
+      {"free pop-up that does not fit below opens above", MenuAt(100, 700, 200, 200),
+       TRect(100, 500, 300, 700), false, true},
+      {"free pop-up that fits neither way is pushed up against the bottom", MenuAt(100, 350, 200, 500),
+       TRect(100, 300, 300, 800), false, false},
+      {"free pop-up taller than the work area is cut", MenuAt(100, 350, 200, 900), TRect(100, 0, 300, 800),
+       false, false},
+      {"button menu with more room above opens above the button", MenuAt(100, 700, 200, 300, 0, 22),
+       TRect(100, 378, 300, 678), false, true},
+      {"button menu with more room below is cut to the bottom", MenuAt(100, 300, 200, 900, 0, 22),
+       TRect(100, 300, 300, 800), false, false},
+      {"button menu flipped above but too tall is cut at the top", MenuAt(100, 700, 200, 800, 0, 22),
+       TRect(100, 0, 300, 678), false, true},
+      {"cascade near the bottom is pushed up", MenuAt(100, 700, 200, 300, 150), TRect(100, 500, 300, 800),
+       false, false},
+  };
+  for (const MenuPlacementCase& c : cases) {
+    TqxBarSubMenuPlacement p = c.in;
+    qxBarPlaceSubMenu(p, wa);
+    EXPECT_EQ(TRect(p.Left, p.Top, p.Left + p.Width, p.Top + p.Height), c.placed) << c.name;
+    EXPECT_EQ(p.XFlipped, c.xFlipped) << c.name;
+    EXPECT_EQ(p.YFlipped, c.yFlipped) << c.name;
+  }
+}
+
+// --- the window -----------------------------------------------------------------------------------
+
+TEST_F(BarSubMenuControlTest, AnEmptyMenuIsOneTextRowHighAndAHundredWideAndPaintsItsBackground) {
+  TTestLinksOwner* owner = NewOwner(0);
+  TqxBarSubMenuControl* menu = Open(owner);
+  HWND wnd = menu->GetHandle();
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & ~WS_VISIBLE, 0x86000000u);
+  EXPECT_TRUE(GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(GetClassLongW(wnd, GCL_STYLE), 0x82Bu);
+  EXPECT_EQ(GetWindow(wnd, GW_OWNER), Form->GetHandle());
+  EXPECT_TRUE(IsWindowVisible(wnd));
+  EXPECT_EQ(menu->GetItemsRect(), TRect(1, 1, 101, 21));
+  EXPECT_EQ(menu->GetBoundsRect(), TRect(100, 100, 204, 124)) << "frame and content offsets come on top";
+  EXPECT_NE(std::find(Painter->Backgrounds.begin(), Painter->Backgrounds.end(), menu->GetItemsRect()),
+            Painter->Backgrounds.end());
+  EXPECT_EQ(qxBarGetActiveBarControl(), menu);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(owner->Links->GetBarControl(), nullptr);
+  EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{bcrEscape});
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+}
+
+TEST_F(BarSubMenuControlTest, AMenuTallerThanTheWorkAreaScrollsALinkPerTickWhileTheMouseRestsOnAButton) {
+  TTestLinksOwner* owner = NewOwner(60);
+  TqxBarSubMenuControl* menu = Open(owner, TPoint(100, 0));
+  const TRect wa = qxBarWorkAreaAt(TPoint(100, 0));
+  ASSERT_EQ(menu->GetBoundsRect().Height(), wa.Height()) << "cut to the work area";
+  EXPECT_FALSE(menu->CanScrollUp());
+  EXPECT_TRUE(menu->CanScrollDown()) << "only the bottom button at first";
+  EXPECT_EQ(menu->GetScrollInterval(), 200);
+
+  const TRect items = menu->GetItemsRect();
+  const TPoint bottomButton = menu->ClientToScreen(TPoint(50, items.Bottom - 5));
+  kx::win::InjectMouseMove(POINT{bottomButton.X, bottomButton.Y});
+  Pump();
+  ASSERT_TRUE(menu->IsScrolling());
+  Advance(199);
+  EXPECT_EQ(menu->GetTopIndex(), 0);
+  Advance(1);
+  EXPECT_EQ(menu->GetTopIndex(), 1);
+  EXPECT_TRUE(menu->CanScrollUp() && menu->CanScrollDown()) << "both buttons once it has scrolled";
+  EXPECT_EQ(menu->GetViewInfo()->ItemControlViewInfoAt(0)->GetBounds().Top, items.Top + 10);
+  int ticks = 1;
+  while (menu->CanScrollDown() && ticks < 100) {
+    Advance(200);
+    ++ticks;
+  }
+  const int last = owner->Links->GetVisibleItemCount() - 1;
+  EXPECT_EQ(menu->GetLastShownIndex(), last) << "the bottom button goes when the last link shows";
+  const int top = menu->GetTopIndex();
+  Advance(200);
+  EXPECT_FALSE(menu->IsScrolling()) << "nothing left to scroll to: the timer stops";
+  EXPECT_EQ(menu->GetTopIndex(), top);
+  EXPECT_EQ(ticks, top);
+}
+
+TEST_F(BarSubMenuControlTest, APainterWithoutReservedScrollButtonAreasScrollsFaster) {
+  Painter->Reserves = false;
+  TqxBarSubMenuControl* menu = NewMenu(NewOwner(1)->Links.get(), TPoint(0, 0));
+  EXPECT_EQ(menu->GetScrollInterval(), 80);
+}
+
+TEST_F(BarSubMenuControlTest, RandomOpeningsVaryTheEffectAndAFadeBlendsOnTheClock) {
+  Manager->SetMenuAnimations(maRandom);
+  TTestLinksOwner* owner = NewOwner(3);
+  std::set<int> effects;
+  for (int i = 0; i < 20; ++i) {
+    TqxBarSubMenuControl* menu = Open(owner);
+    effects.insert(menu->GetMenuAnimations());
+    menu->Hide();
+  }
+  EXPECT_GT(effects.size(), 1u);
+  EXPECT_EQ(effects.count(maNone) + effects.count(maRandom), 0u);
+
+  Manager->SetMenuAnimations(maFade);
+  const ULONGLONG start = kx::win::ClockMilliseconds();
+  TqxBarSubMenuControl* menu = Open(owner);
+  EXPECT_GE(kx::win::ClockMilliseconds() - start, 150u);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_FALSE(GetWindowLongW(menu->GetHandle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+}
+
+// --- recent links ---------------------------------------------------------------------------------
+
+TEST_F(BarSubMenuControlTest, TheExpandMarkShowsOnlyWhileLinksAreHidden) {
+  TqxBarSubMenuControl* full = Open(NewOwner(5));
+  EXPECT_FALSE(full->HasMark());
+  EXPECT_EQ(full->GetBoundsRect().Height(), 5 * 20 + 4);
+  full->Hide();
+
+  TTestLinksOwner* owner = NewRecentOwner();
+  ASSERT_EQ(owner->Links->CalcRecentItemCount(), 2);
+  TqxBarSubMenuControl* menu = Open(owner);
+  EXPECT_TRUE(menu->HasMark());
+  EXPECT_EQ(owner->Links->GetVisibleItemCount(), 2);
+  EXPECT_EQ(menu->GetBoundsRect().Height(), 2 * 20 + 12 + 4);
+  EXPECT_EQ(menu->GetItemsRect().Bottom, menu->GetClientRect().Bottom - 1 - 12);
+}
+
+TEST_F(BarSubMenuControlTest, CtrlDownExpandsAtTheSamePlaceAndLaterMenusOfTheChainOpenExpanded) {
+  TTestLinksOwner* owner = NewRecentOwner();
+  TqxBarSubMenuControl* menu = Open(owner, TPoint(300, 200));
+  ASSERT_TRUE(menu->HasMark());
+  menu->SetBounds(320, 220, menu->GetWidth(), menu->GetHeight());
+  CtrlKey(VK_DOWN);
+  EXPECT_EQ(owner->Links->GetBarControl(), menu) << "the same menu, opened again";
+  EXPECT_FALSE(menu->HasMark());
+  EXPECT_EQ(owner->Links->GetVisibleItemCount(), 5);
+  EXPECT_EQ(menu->GetLeft(), 300);
+  EXPECT_EQ(menu->GetTop(), 200);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_EQ(qxBarGetActiveBarControl(), menu);
+  EXPECT_TRUE(ClosedWith.empty()) << "an expansion is no close-up";
+
+  TTestLinksOwner* second = NewRecentOwner();
+  TqxBarSubMenuControl* child = NewMenu(second->Links.get(), TPoint(400, 200));
+  child->SetParentBar(menu);
+  menu->SetChildBar(child);
+  child->Show();
+  Pump();
+  EXPECT_EQ(second->Links->GetVisibleItemCount(), 5);
+  EXPECT_FALSE(child->HasMark());
+
+  child->Hide();
+  menu->HideAll(bcrCancel);
+  Pump();
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  TqxBarSubMenuControl* fresh = Open(NewRecentOwner());
+  EXPECT_TRUE(fresh->HasMark()) << "a new chain starts collapsed again";
+}
+
+TEST_F(BarSubMenuControlTest, DownOnTheLastLinkExpandsAndMovesOnIntoTheNewLinks) {
+  TTestLinksOwner* owner = NewRecentOwner();
+  TqxBarSubMenuControl* menu = Open(owner);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  ASSERT_EQ(SelectedCaption(menu), u"B");
+  ASSERT_TRUE(menu->HasMark());
+  Key(VK_DOWN);
+  EXPECT_FALSE(menu->HasMark());
+  EXPECT_EQ(SelectedCaption(menu), u"C");
+}
+
+TEST_F(BarSubMenuControlTest, TheExpandTimersRunOnTheClockAndDieBeforeTheyAct) {
+  TqxBarSubMenuControl* menu = Open(NewRecentOwner());
+  EXPECT_EQ(menu->GetExpandMenuTimer(), 3u) << "opening starts the expanding timer";
+  Advance(3999);
+  EXPECT_TRUE(menu->HasMark());
+  Advance(1);
+  EXPECT_FALSE(menu->HasMark()) << "expanded after 4000 ms";
+  EXPECT_EQ(menu->GetExpandMenuTimer(), 0u);
+  menu->Hide();
+
+  TqxBarSubMenuControl* second = Open(NewRecentOwner());
+  Key(VK_DOWN);
+  EXPECT_EQ(second->GetExpandMenuTimer(), 2u) << "a selection change starts the mark timer";
+  Advance(4000);
+  EXPECT_EQ(second->GetMarkState(), msSelected);
+  EXPECT_TRUE(second->HasMark());
+  EXPECT_EQ(second->GetExpandMenuTimer(), 0u);
+  Advance(8000);
+  EXPECT_TRUE(second->HasMark()) << "no timer fires twice";
+}
+
+TEST_F(BarSubMenuControlTest, NonRecentLinksPaintOnALightPaletteBrushOnAScreenOfFewColours) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF light = RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
+                             std::min(GetBValue(face) + 20, 255));
+  TqxBarSubMenuControl* deep = Open(NewRecentOwner());
+  EXPECT_EQ(deep->GetLightPalette(), nullptr);
+  LOGBRUSH brush{};
+  ASSERT_TRUE(GetObjectW(deep->GetLightBrush(), sizeof(brush), &brush));
+  EXPECT_EQ(brush.lbColor, light);
+  deep->Hide();
+
+  kx::gdi::SetScreenBitsPerPixel(8);
+  TqxBarSubMenuControl* menu = Open(NewRecentOwner());
+  HPALETTE palette = menu->GetLightPalette();
+  ASSERT_NE(palette, nullptr);
+  PALETTEENTRY entry{};
+  ASSERT_EQ(GetPaletteEntries(palette, 0, 1, &entry), 1u);
+  EXPECT_EQ(RGB(entry.peRed, entry.peGreen, entry.peBlue), light);
+  ASSERT_TRUE(GetObjectW(menu->GetLightBrush(), sizeof(brush), &brush));
+  EXPECT_EQ(brush.lbColor, PALETTEINDEX(0));
+  CtrlKey(VK_DOWN); // the non-recent links now paint on that brush
+  HBRUSH lightBrush = menu->GetLightBrush();
+  palette = menu->GetLightPalette();
+  menu->Hide();
+  EXPECT_EQ(GetObjectType(lightBrush), 0u);
+  EXPECT_EQ(GetObjectType(palette), 0u);
+}
+
+// --- keys and mouse -------------------------------------------------------------------------------
+
+TEST_F(BarSubMenuControlTest, EscapeAndLeftCloseOneLevelAtATime) {
+  auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
+  auto* opener = static_cast<TOpenerItem*>(Manager->AddItem(TOpenerItem::StaticClass()));
+  opener->SetCaption(u"Open");
+  owner->Links->Add(opener);
+  AddItem(owner->Links.get(), u"Other");
+  AddItem(opener->Links.get(), u"X");
+  TqxBarSubMenuControl* top = Open(owner);
+  for (UINT back : {VK_ESCAPE, VK_LEFT}) {
+    Key(VK_HOME);
+    Key(VK_RETURN);
+    auto* child = static_cast<TqxBarSubMenuControl*>(opener->Links->GetBarControl());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(qxBarGetActiveBarControl(), child);
+    EXPECT_EQ(child->GetLeft(), top->ClientToScreen(TPoint(top->GetItemsRect().Right, 0)).X);
+    Key(back);
+    EXPECT_EQ(opener->Links->GetBarControl(), nullptr) << back;
+    EXPECT_EQ(top->GetChildBar(), nullptr);
+    EXPECT_EQ(owner->Links->GetBarControl(), top) << "the parent menu stays";
+    EXPECT_EQ(qxBarGetActiveBarControl(), top);
+  }
+  EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{}) << "the children had no close-up handler";
+  Key(VK_ESCAPE);
+  EXPECT_EQ(owner->Links->GetBarControl(), nullptr);
+  EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{bcrEscape});
+}
+
+TEST_F(BarSubMenuControlTest, LeftAndRightInAToolbarsMenuGoToTheNeighbouringMenuOrCloseOnAVerticalToolbar) {
+  for (bool vertical : {false, true}) {
+    auto* bar = NewObject<TKeyNotingBar>(Manager, vertical);
+    auto* links = NewObject<TTestLinksOwner>(Form, Manager, true)->Links.get();
+    links->SetBarControl(bar);
+    bar->SetItemLinks(links);
+    auto* opener = static_cast<TOpenerItem*>(Manager->AddItem(TOpenerItem::StaticClass()));
+    links->Add(opener);
+    AddItem(opener->Links.get(), u"X");
+    bar->SetBounds(0, 0, 200, 40);
+    bar->SetParent(Form);
+    bar->SetVisible(true);
+    bar->UpdateBar(false);
+    Pump();
+    auto* control = static_cast<TOpenerControl*>(links->LinkAt(0)->GetControl());
+    bar->BarGetFocus(control);
+    control->Open();
+    Pump();
+    ASSERT_NE(opener->Links->GetBarControl(), nullptr);
+    Key(VK_LEFT);
+    if (vertical) {
+      EXPECT_EQ(opener->Links->GetBarControl(), nullptr) << "Left closes the menu of a vertical toolbar";
+      EXPECT_TRUE(bar->Keys.empty());
+    } else {
+      EXPECT_EQ(bar->Keys, std::vector<WPARAM>{VK_LEFT});
+      Key(VK_RIGHT);
+      EXPECT_EQ(bar->Keys, (std::vector<WPARAM>{VK_LEFT, VK_RIGHT}));
+      control->Deactivate(true);
+    }
+    bar->Free();
+  }
+}
+
+TEST_F(BarSubMenuControlTest, ARightButtonActsAsTheLeftOneWhereTheParentMenuDoes) {
+  TTestLayoutBar* toolbar = NewTestLayoutBar(Form, Manager, {u"File"});
+  TTestLinksOwner* owner = NewOwner(1);
+  auto menu = [&](int AOwnerWidth, int AOwnerHeight, TCustomqxBarControl* AParent) {
+    TqxBarSubMenuControl* result = NewObject<TqxBarSubMenuControl>(Manager);
+    result->SetItemLinks(owner->Links.get());
+    result->SetOwnerExtents(AOwnerWidth, AOwnerHeight);
+    result->SetParentBar(AParent);
+    return result;
+  };
+  TqxBarSubMenuControl* context = menu(0, 0, nullptr);
+  TqxBarSubMenuControl* dropDown = menu(0, 22, toolbar);
+  struct Case {
+    const char* name;
+    TqxBarSubMenuControl* menu;
+    bool acts;
+  } cases[] = {
+      {"context menu", context, true},
+      {"cascade of a context menu", menu(120, 0, context), true},
+      {"drop-down of a toolbar button", dropDown, false},
+      {"cascade of a toolbar's drop-down", menu(120, 0, dropDown), false},
+      {"free menu of a toolbar", menu(0, 0, toolbar), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.menu->RightButtonActsAsLeft(), c.acts) << c.name;
+  for (const Case& c : cases) c.menu->Free();
+
+  TTestLinksOwner* items = NewOwner(3);
+  TqxBarSubMenuControl* open = Open(items);
+  const TPoint p = ScreenPointOf(open, items->Links->LinkAt(1));
+  kx::win::InjectClick(POINT{p.X, p.Y}, VK_RBUTTON);
+  Pump();
+  EXPECT_EQ(Clicked, std::vector<String>{u"B"});
+  EXPECT_EQ(items->Links->GetBarControl(), nullptr);
+  EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{bcrEnter});
+}
+
+// --- the pop-up menu component --------------------------------------------------------------------
+
+TEST_F(BarSubMenuControlTest, APopupMenuShowsItsLinksInAMenuWindowAndClosesOnAPick) {
+  auto* popup = NewObject<TqxBarPopupMenu>(Form);
+  for (const char16_t* caption : {u"One", u"Two", u"Three"}) AddItem(popup->GetItemLinks(), caption);
+  std::vector<TqxBarCloseUpReason> closed;
+  popup->SetOnCloseUpEx([&](TObject*, TqxBarCloseUpReason AReason) { closed.push_back(AReason); });
+
+  // By keyboard, with the menu's own message loop: the keys wait in the queue before it runs.
+  SetTimer(Form->GetHandle(), 77, 10000, nullptr);
+  for (UINT key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+  popup->Popup(200, 150);
+  KillTimer(Form->GetHandle(), 77);
+  EXPECT_EQ(Clicked, std::vector<String>{u"Two"});
+  EXPECT_EQ(closed, std::vector<TqxBarCloseUpReason>{bcrEnter});
+  EXPECT_FALSE(popup->GetPopupMenuVisible());
+  EXPECT_EQ(popup->GetSubMenuControl(), nullptr);
+
+  // By mouse, without the loop.
+  popup->PopupEx(200, 150, 0, 0, true, nullptr, false);
+  auto* menu = dynamic_cast<TqxBarSubMenuControl*>(popup->GetSubMenuControl());
+  ASSERT_NE(menu, nullptr);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_EQ(TPoint(menu->GetLeft(), menu->GetTop()), TPoint(200, 150));
+  const TPoint p = ScreenPointOf(menu, popup->GetItemLinks()->LinkAt(2));
+  kx::win::InjectClick(POINT{p.X, p.Y});
+  Pump();
+  EXPECT_EQ(Clicked, (std::vector<String>{u"Two", u"Three"}));
+  EXPECT_EQ(closed, (std::vector<TqxBarCloseUpReason>{bcrEnter, bcrEnter}));
+  EXPECT_EQ(popup->GetSubMenuControl(), nullptr);
+
+  // Escape closes it unpicked.
+  popup->PopupEx(200, 150, 0, 0, true, nullptr, false);
+  Pump();
+  Key(VK_ESCAPE);
+  EXPECT_EQ(closed.back(), bcrEscape);
+  EXPECT_EQ(popup->GetSubMenuControl(), nullptr);
+  EXPECT_EQ(Clicked.size(), 2u);
+}
+
+} // namespace
