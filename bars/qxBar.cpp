@@ -1,5 +1,6 @@
 #include "bars/qxBar.h"
 
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarCombo.h"
@@ -79,7 +80,7 @@ const TkxResourceCursor kCursors[] = {
 void initialize_bar_unit() {
   finalizing = false;
   step(u"streaming classes");
-  RegisterClasses({TqxBarGroup::StaticClass()});
+  RegisterClasses({TqxBar::StaticClass(), TqxBarGroup::StaticClass()});
   step(u"user32 procedures");
   look_up_user32();
   step(u"manager list");
@@ -109,7 +110,7 @@ void finalize_bar_unit() {
   qxBarFreePaintResources();
   step(u"manager list");
   qxBarFreeManagerList();
-  UnRegisterClasses({TqxBarGroup::StaticClass()});
+  UnRegisterClasses({TqxBar::StaticClass(), TqxBarGroup::StaticClass()});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/framework/CtlMessages.h"
 #include "platform/framework/Forms.h"
 #include "platform/gdi/wingdi_text.h"
+#include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
 

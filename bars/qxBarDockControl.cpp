@@ -1,6 +1,55 @@
 #include "bars/qxBarDockControl.h"
 
+#include <algorithm>
+
+#include "bars/qxBarBar.h"
+
+KX_CLASS_INFO(TqxDockRow) {}
 KX_CLASS_INFO(TqxDockControl) {}
+
+// --- rows ---------------------------------------------------------------------------------------
+
+TqxDockRow::~TqxDockRow() {
+  while (!FBars.empty()) {
+    TqxBar* bar = FBars.back();
+    FBars.pop_back();
+    bar->DockRowGone(this);
+  }
+}
+
+bool TqxDockRow::HasBar(TqxBar* ABar) const {
+  return std::find(FBars.begin(), FBars.end(), ABar) != FBars.end();
+}
+
+void TqxDockRow::AppendBar(TqxBar* ABar) {
+  if (!HasBar(ABar)) FBars.push_back(ABar);
+}
+
+void TqxDockRow::RemoveBar(TqxBar* ABar, bool AFreeEmptyRow) {
+  std::erase(FBars, ABar);
+  if (AFreeEmptyRow && FBars.empty()) FDockControl->DeleteRow(this);
+}
+
+int TqxDockControl::IndexOfRow(const TqxDockRow* ARow) const {
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (FRowList[i].get() == ARow) return i;
+  return -1;
+}
+
+TqxDockRow* TqxDockControl::AddRow() {
+  FRowList.push_back(std::make_unique<TqxDockRow>(this));
+  return FRowList.back().get();
+}
+
+void TqxDockControl::DeleteRow(TqxDockRow* ARow) {
+  int index = IndexOfRow(ARow);
+  if (index < 0) return;
+  // Out of the list first: the bars that lose the row may ask for the rows.
+  std::unique_ptr<TqxDockRow> row = std::move(FRowList[index]);
+  FRowList.erase(FRowList.begin() + index);
+}
+
+// --- the dock -----------------------------------------------------------------------------------
 
 TqxDockControl::TqxDockControl(TComponent* AOwner) : TCustomControl(AOwner) { SetParentColor(true); }
 
@@ -17,7 +66,10 @@ TqxDockControl::TqxDockControl(TComponent* AOwner, TqxBarDockingStyle ADockingSt
   SetBarManager(ABarManager);
 }
 
-TqxDockControl::~TqxDockControl() { SetBarManager(nullptr); }
+TqxDockControl::~TqxDockControl() {
+  SetBarManager(nullptr);
+  while (!FRowList.empty()) DeleteRow(FRowList.back().get());
+}
 
 void TqxDockControl::SetBarManager(TqxBarManager* AValue) {
   if (FBarManager == AValue) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/qxBarBar.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
@@ -11,6 +12,8 @@
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
 #include "bars/qxBarStrs.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "bars/qxBars.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsRoutines.h"
 #include "foundation/kxGraphics.h"
@@ -20,6 +23,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IntText.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrRoutines.h"
@@ -142,6 +146,7 @@ KX_CLASS_INFO(TqxBarManager) {
 }
 
 TqxBarPainterClass qxBarSkinPainterClass = TqxBarStandardPainter::StaticClass();
+bool (*qxBarEditToolbarNameProc)(String& ACaption) = nullptr;
 
 TqxBarManager* qxBarManagerOfOwner(TComponent* AComponent) {
   if (AComponent == nullptr) return nullptr;
@@ -184,6 +189,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   FStyle = bmsEnhanced;
   StyleChanged();
   FCategories = std::make_unique<TqxBarManagerCategories>(this);
+  FBars = std::make_unique<TqxBars>(this);
   // The built-in docks live on the form without an owner: the manager frees them.
   for (TqxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
     NewObject<TqxDockControl>(nullptr, style, this)->SetParent(static_cast<TWinControl*>(GetOwner()));
@@ -216,6 +222,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
+  FBars->Clear();
   while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list
   while (FPopupMenus->GetCount() > 0) FPopupMenus->Last()->Free();
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
@@ -392,6 +399,13 @@ void TqxBarManager::SetNotDocking(TqxBarDockingStyles AValue) {
   StyleChanged();
 }
 
+void TqxBarManager::SetAutoHideEmptyBars(bool AValue) {
+  if (FAutoHideEmptyBars == AValue) return;
+  FAutoHideEmptyBars = AValue;
+  if (!AValue)
+    for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->SetInternallyHidden(false);
+}
+
 void TqxBarManager::SetButtonArrowWidth(int AValue) {
   if (AValue > 1) FButtonArrowWidth = AValue;
 }
@@ -489,6 +503,8 @@ void TqxBarManager::HandleFontChanged(TObject*) {
     }
     FBarCaptionFont->SetHandle(CreateFontIndirectW(&caption));
   }
+  if (FBars)
+    for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->TakeManagerFont();
 }
 
 void TqxBarManager::EndUpdate(bool) {
@@ -536,6 +552,91 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
   FItems.insert(FItems.begin() + ANewIndex, item);
 }
 
+// --- bars -------------------------------------------------------------------------------------
+
+TqxBar* TqxBarManager::AddToolBar(bool AIsMainMenu, bool ANeedEditCaption) {
+  String caption = GetUniqueToolbarCaption(kxTranslatedResString(&qxSBAR_TOOLBARNEWNAME));
+  if (ANeedEditCaption && qxBarEditToolbarNameProc != nullptr && !qxBarEditToolbarNameProc(caption))
+    return nullptr;
+  TqxBar* bar = nullptr;
+  BeginUpdate();
+  FBars->BeginUpdate();
+  try {
+    bar = FBars->Add();
+    bar->SetCaption(caption);
+    if (auto* owner = dynamic_cast<TControl*>(GetOwner())) {
+      // Beside the owner: to its left, or to its right where the left edge of the screen's work
+      // area is in the way.
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof(monitor);
+      GetMonitorInfoW(MonitorFromPoint(POINT{owner->GetLeft(), owner->GetTop()}, MONITOR_DEFAULTTONEAREST),
+                      &monitor);
+      int left = owner->GetLeft() - 50;
+      if (left < monitor.rcWork.left) left = owner->GetLeft() + owner->GetWidth() + 10;
+      int top = owner->GetTop();
+      if (top < monitor.rcWork.top) top = monitor.rcWork.top + 10;
+      bar->SetFloatLeft(left);
+      bar->SetFloatTop(top);
+    }
+    bar->SetDockingStyle(dsTop);
+    if (AIsMainMenu) {
+      bar->SetRow(0);
+      bar->SetIsMainMenu(true);
+      bar->SetVisible(true);
+    } else {
+      TqxDockControl* dock = bar->GetRealDockControl();
+      bar->SetRow(dock != nullptr ? dock->GetRowCount() : 0);
+      bar->SetOneOnRow(true);
+      bar->SetVisible(true);
+      bar->SetOneOnRow(false);
+    }
+  } catch (...) {
+    FBars->EndUpdate();
+    EndUpdate();
+    throw;
+  }
+  FBars->EndUpdate();
+  EndUpdate();
+  return bar;
+}
+
+void TqxBarManager::DeleteToolBar(TqxBar* ABar, bool AConfirmation) {
+  if (ABar == nullptr) return;
+  if (AConfirmation &&
+      qxBarMessageBox(Format(kxTranslatedResString(&qxSBAR_WANTTODELETETOOLBAR), {ABar->GetCaption()}),
+                      MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+    return;
+  ABar->Free();
+}
+
+TqxBar* TqxBarManager::BarByCaption(const String& ACaption) const {
+  for (int i = 0; i < FBars->GetCount(); ++i)
+    if (FBars->BarAt(i)->GetCaption() == ACaption) return FBars->BarAt(i);
+  return nullptr;
+}
+
+TqxBar* TqxBarManager::BarByComponentName(const String& AName) const {
+  for (int i = 0; i < FBars->GetCount(); ++i)
+    if (FBars->BarAt(i)->GetName() == AName) return FBars->BarAt(i);
+  return nullptr;
+}
+
+TqxBar* TqxBarManager::BarByOldName(const String& AName) const {
+  for (int i = 0; i < FBars->GetCount(); ++i)
+    if (FBars->BarAt(i)->GetOldName() == AName) return FBars->BarAt(i);
+  return nullptr;
+}
+
+String TqxBarManager::GetUniqueToolbarCaption(const String& ABaseName) const {
+  for (int n = 1;; ++n)
+    if (String caption = ABaseName + IntToStr(n); BarByCaption(caption) == nullptr) return caption;
+}
+
+String TqxBarManager::GetUniqueToolbarName(const String& ABaseName) const {
+  for (int n = 1;; ++n)
+    if (String name = ABaseName + IntToStr(n); BarByComponentName(name) == nullptr) return name;
+}
+
 TqxBarGroup* TqxBarManager::GetGroup(int AIndex) const {
   return static_cast<TqxBarGroup*>(FGroups->GetItem(AIndex));
 }
@@ -565,11 +666,31 @@ void TqxBarManager::SetCategoryItemsVisible(int AIndex, TqxBarItemVisible AValue
   if (GetDesigning()) return;
   BeginUpdate();
   try {
+    auto shows_nothing = [](TqxBar* ABar) {
+      return ABar->GetItemLinks() == nullptr || ABar->GetItemLinks()->GetAvailableItemCount() == 0;
+    };
+    std::vector<TqxBar*> empty_bars;
+    if (FAutoHideEmptyBars)
+      for (int i = 0; i < FBars->GetCount(); ++i)
+        if (shows_nothing(FBars->BarAt(i))) empty_bars.push_back(FBars->BarAt(i));
     std::vector<TqxBarItem*> items;
     GetAllItemsByCategory(AIndex, items);
     if (AValue == ivAlways) std::reverse(items.begin(), items.end());
     for (TqxBarItem* item : items)
       if (item->GetVisible() == old) item->SetVisible(AValue);
+    if (FAutoHideEmptyBars) {
+      for (int i = 0; i < FBars->GetCount(); ++i) {
+        TqxBar* bar = FBars->BarAt(i);
+        if (AValue == ivNever && bar->GetVisible() && shows_nothing(bar) &&
+            std::find(empty_bars.begin(), empty_bars.end(), bar) == empty_bars.end()) {
+          bar->SetVisible(false);
+          bar->SetInternallyHidden(true);
+        } else if (AValue == ivAlways && bar->GetInternallyHidden() && !shows_nothing(bar)) {
+          bar->SetVisible(true);
+          bar->SetInternallyHidden(false);
+        }
+      }
+    }
   } catch (...) {
     EndUpdate();
     throw;
@@ -736,6 +857,8 @@ void TqxBarManager::WriteDockControlHeights(TWriter* AWriter) {
 }
 
 void TqxBarManager::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
+  for (int i = 0; i < FBars->GetCount(); ++i)
+    if (TqxBar* bar = FBars->BarAt(i); bar->GetOwner() == ARoot) AProc(bar);
   for (TqxBarItem* item : std::vector<TqxBarItem*>(FItems))
     if (item->GetOwner() == ARoot && item->GetCategory() >= 0) AProc(item);
   for (int i = 0; i < GetGroupCount(); ++i)
@@ -744,11 +867,15 @@ void TqxBarManager::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
 
 void TqxBarManager::SetChildOrder(TComponent* AChild, int AOrder) {
   TComponent::SetChildOrder(AChild, AOrder);
-  if (auto* item = dynamic_cast<TqxBarItem*>(AChild)) {
+  const int bar_count = FBars->GetCount();
+  if (auto* bar = dynamic_cast<TqxBar*>(AChild)) {
+    if (bar->GetIndex() >= 0) bar->SetIndex(std::clamp(AOrder, 0, bar_count - 1));
+  } else if (auto* item = dynamic_cast<TqxBarItem*>(AChild)) {
     int index = IndexOfItem(item);
-    if (index >= 0) MoveItem(index, std::clamp(AOrder, 0, GetItemCount() - 1));
+    if (index >= 0) MoveItem(index, std::clamp(AOrder - bar_count, 0, GetItemCount() - 1));
   } else if (auto* group = dynamic_cast<TqxBarGroup*>(AChild)) {
-    if (group->GetIndex() >= 0) group->SetIndex(std::clamp(AOrder - GetItemCount(), 0, GetGroupCount() - 1));
+    if (group->GetIndex() >= 0)
+      group->SetIndex(std::clamp(AOrder - bar_count - GetItemCount(), 0, GetGroupCount() - 1));
   }
 }
 
@@ -762,6 +889,7 @@ void TqxBarManager::Loaded() {
   if (IsUpdateLocked()) return;
   FInternalState.Include(bisAfterLoading);
   if (GetDesigning()) SortItemsByCategory();
+  LoadBars();
   BeginUpdate();
   try {
     for (int i = 0; i < FCategories->GetCount(); ++i)
@@ -775,6 +903,23 @@ void TqxBarManager::Loaded() {
   EndUpdate();
   FInternalState.Exclude(bisAfterLoading);
   if (GetDesigning()) CheckBrokenItemLinks();
+}
+
+void TqxBarManager::LoadBars() {
+  FInternalState.Include(bisBarsLoading);
+  try {
+    for (int i = 0; i < FBars->GetCount(); ++i) {
+      TqxBar* bar = FBars->BarAt(i);
+      bar->SetIsPredefined(true);
+      bar->SetDockControl(bar->GetLoadedDockControl());
+      if (bar->GetDockControl() == nullptr) bar->SetDockingStyle(bar->GetLoadedDockingStyle());
+      bar->SetVisible(bar->GetLoadedVisible());
+    }
+  } catch (...) {
+    FInternalState.Exclude(bisBarsLoading);
+    throw;
+  }
+  FInternalState.Exclude(bisBarsLoading);
 }
 
 void TqxBarManager::SortItemsByCategory() {
@@ -869,9 +1014,11 @@ void TqxBarManager::NotifyClickItem(TqxBarItem* AItem) {
 }
 
 bool TqxBarManager::NotifyDocking(TqxBar* ABar, TqxBarDockingStyle AStyle, TqxDockControl* ADockControl) {
-  // A bar's own docking rules and those of a dock placed by the developer come with the bars;
-  // the built-in docks follow the manager's.
-  bool result = !FNotDocking.Contains(AStyle);
+  // A dock placed by the developer takes whatever its own rules let in; the built-in docks
+  // follow the manager's.
+  bool result = ABar == nullptr || !ABar->GetNotDocking().Contains(AStyle);
+  if (result && (ADockControl == nullptr || ADockControl->IsBuiltInDock()))
+    result = !FNotDocking.Contains(AStyle);
   if (FOnDocking) FOnDocking(ABar, AStyle, ADockControl, result);
   return result;
 }

@@ -32,6 +32,7 @@ class TqxBarManager;
 class TqxBarManagerCategories;
 class TqxBarPopupMenu;
 class TqxBarPopupMenuLinks;
+class TqxBars;
 class TqxDockControl;
 using TqxBarItemClass = TClassOf<TqxBarItem>;
 
@@ -61,6 +62,9 @@ using TqxBarClickItemEvent = TMethodEvent<TqxBarManager* /*Sender*/, TqxBarItem*
 // The painter class made for a look-and-feel with a skin; a skin unit may put a skin-aware
 // painter here.
 extern TqxBarPainterClass qxBarSkinPainterClass;
+// The dialog in which the user names a new toolbar: False when cancelled. While none is set, a
+// new toolbar keeps the caption it is offered.
+extern bool (*qxBarEditToolbarNameProc)(String& ACaption);
 
 class TqxBarManager : public TComponent,
                       public IqxManager,
@@ -111,6 +115,26 @@ class TqxBarManager : public TComponent,
   bool CanResetBars() const { return FReadStateCount > 0 && FAllowReset; }
   TqxBarInternalStates GetInternalState() const { return FInternalState; }
   bool GetBarsLoading() const { return FInternalState.Contains(bisBarsLoading); }
+
+  // --- bars ------------------------------------------------------------------------------------
+  TqxBars* GetBars() const { return FBars.get(); }
+  // The bar marked as the main menu; null when none is.
+  TqxBar* GetMainMenuBar() const { return FMainMenuBar; }
+  // Called by the bars as they are marked and unmarked.
+  void SetMainMenuBar(TqxBar* AValue) { FMainMenuBar = AValue; }
+  // A new toolbar called "Custom " and a number, docked at the top in a new row (a main menu in
+  // the first row), floating beside the owner. With ANeedEditCaption the user names it first;
+  // null when the user cancels.
+  TqxBar* AddToolBar(bool AIsMainMenu = false, bool ANeedEditCaption = false);
+  // Frees ABar, with AConfirmation only when the user agrees.
+  void DeleteToolBar(TqxBar* ABar, bool AConfirmation);
+  // Bars by caption, by component name and by old component name, compared with case.
+  TqxBar* BarByCaption(const String& ACaption) const;
+  TqxBar* BarByComponentName(const String& AName) const;
+  TqxBar* BarByOldName(const String& AName) const;
+  // ABaseName and the first number from 1 that no bar has as caption, or as component name.
+  String GetUniqueToolbarCaption(const String& ABaseName) const;
+  String GetUniqueToolbarName(const String& ABaseName) const;
 
   // Reported by the bars, their links, the customizing form and the merging of managers; each
   // fires its event when one is assigned.
@@ -270,7 +294,8 @@ class TqxBarManager : public TComponent,
   bool GetAutoDockColor() const { return FAutoDockColor; }
   void SetAutoDockColor(bool AValue) { FAutoDockColor = AValue; }
   bool GetAutoHideEmptyBars() const { return FAutoHideEmptyBars; }
-  void SetAutoHideEmptyBars(bool AValue) { FAutoHideEmptyBars = AValue; }
+  // Off, no bar counts as hidden for showing nothing any more.
+  void SetAutoHideEmptyBars(bool AValue);
   int GetButtonArrowWidth() const { return FButtonArrowWidth; }
   void SetButtonArrowWidth(int AValue);
   bool GetCanCustomize() const { return FCanCustomize; }
@@ -400,6 +425,9 @@ private:
   void WriteDockControlHeights(TWriter* AWriter);
   void CheckBrokenItemLinks();
   void SortItemsByCategory();
+  // Each bar read with the form takes the dock, the docking style and the visibility it was
+  // stored with.
+  void LoadBars();
   void ImageListChanged(TObject* ASender);
   void ImageOptionsChanged(TObject* ASender);
   void LargeIconsChanged(TObject* ASender);
@@ -440,6 +468,8 @@ private:
   std::unique_ptr<TBitmap> FHelpButtonGlyph;
 
   std::vector<TqxBarItem*> FItems;
+  std::unique_ptr<TqxBars> FBars;
+  TqxBar* FMainMenuBar = nullptr;
   std::unique_ptr<TqxBarComponentList> FGroups;
   std::unique_ptr<TqxBarComponentList> FPopupMenus;
   TObject* FHintObject = nullptr;

@@ -1,6 +1,10 @@
 #include "bars/qxBarOptions.h"
 
+#include <algorithm>
+
+#include "bars/qxBarBar.h"
 #include "bars/qxBarManager.h"
+#include "controls/qxScreenTip.h"
 #include "foundation/kxGraphics.h"
 
 KX_CLASS_INFO(TqxBarBackgrounds) {
@@ -30,6 +34,17 @@ KX_CLASS_INFO(TqxBarImageOptions) {
       .Default(true);
 }
 
+KX_CLASS_INFO(TqxBarCaptionButton) {
+  using B = TqxBarCaptionButton;
+  C.Property(u"Enabled", &B::GetEnabled, &B::SetEnabled).Default(true);
+  C.Property(u"Hint", &B::GetHint, &B::SetHint);
+  C.Property(u"KeyTip", &B::GetKeyTip, &B::SetKeyTip);
+  C.Property(u"ScreenTip", &B::GetScreenTip, &B::SetScreenTip);
+  C.Property(u"OnClick", &B::GetOnClick, &B::SetOnClick);
+}
+
+KX_CLASS_INFO(TqxBarCaptionButtons) {}
+
 // --- backgrounds ------------------------------------------------------------------------------
 
 TqxBarBackgrounds::TqxBarBackgrounds(TqxBarManager* ABarManager)
@@ -52,17 +67,21 @@ void TqxBarBackgrounds::Assign(TPersistent* ASource) {
   SetSubMenu(source->GetSubMenu());
 }
 
-void TqxBarBackgrounds::SetBar(TBitmap* AValue) {
-  bool was_empty = FBarBackgroundBitmap->GetEmpty();
-  TNotifyEvent handler = FBarBackgroundBitmap->OnChange;
-  FBarBackgroundBitmap->OnChange = nullptr;
+void qxBarAssignBitmapQuietly(TBitmap* ATarget, TBitmap* ASource) {
+  TNotifyEvent handler = ATarget->OnChange;
+  ATarget->OnChange = nullptr;
   try {
-    FBarBackgroundBitmap->Assign(AValue);
+    ATarget->Assign(ASource);
   } catch (...) {
-    FBarBackgroundBitmap->OnChange = handler;
+    ATarget->OnChange = handler;
     throw;
   }
-  FBarBackgroundBitmap->OnChange = handler;
+  ATarget->OnChange = handler;
+}
+
+void TqxBarBackgrounds::SetBar(TBitmap* AValue) {
+  bool was_empty = FBarBackgroundBitmap->GetEmpty();
+  qxBarAssignBitmapQuietly(FBarBackgroundBitmap.get(), AValue);
   if (AValue != nullptr || !was_empty) NotifyChanged();
 }
 
@@ -125,25 +144,33 @@ void TqxBarImageOptions::LargeIconsChanged() {
 }
 
 void TqxBarImageOptions::SetDisabledImages(TCustomImageList* AValue) {
-  kxAssignImageList(AValue, FDisabledImages, FDisabledImagesChangeLink.get(), FNotifyComponent);
+  AssignList(AValue, FDisabledImages, FDisabledImagesChangeLink.get());
 }
 
 void TqxBarImageOptions::SetDisabledLargeImages(TCustomImageList* AValue) {
-  kxAssignImageList(AValue, FDisabledLargeImages, FDisabledLargeImagesChangeLink.get(), FNotifyComponent);
+  AssignList(AValue, FDisabledLargeImages, FDisabledLargeImagesChangeLink.get());
 }
 
 void TqxBarImageOptions::SetHotImages(TCustomImageList* AValue) {
-  kxAssignImageList(AValue, FHotImages, FHotImagesChangeLink.get(), FNotifyComponent);
+  AssignList(AValue, FHotImages, FHotImagesChangeLink.get());
 }
 
 void TqxBarImageOptions::SetImages(TCustomImageList* AValue) {
-  kxAssignImageList(AValue, FImages, FImagesChangeLink.get(), FNotifyComponent);
+  AssignList(AValue, FImages, FImagesChangeLink.get());
 }
 
 void TqxBarImageOptions::SetLargeImages(TCustomImageList* AValue) {
   if (FLargeImages == AValue) return;
-  kxAssignImageList(AValue, FLargeImages, FLargeImagesChangeLink.get(), FNotifyComponent);
+  AssignList(AValue, FLargeImages, FLargeImagesChangeLink.get());
   if (FLargeIcons && FUseLargeImagesForLargeIcons) LargeIconsChanged();
+}
+
+void TqxBarImageOptions::AssignList(TCustomImageList* AValue, TCustomImageList*& AField,
+                                    TChangeLink* AChangeLink) {
+  kxAssignImageList(AValue, AField, AChangeLink, FNotifyComponent);
+  // Letting go of a list ends its free notification for every property that holds it.
+  for (TCustomImageList* list : {FDisabledImages, FDisabledLargeImages, FHotImages, FImages, FLargeImages})
+    if (list != nullptr) list->FreeNotification(FNotifyComponent);
 }
 
 void TqxBarImageOptions::SetImageListBkColor(TColor AValue) {
@@ -195,4 +222,146 @@ void TqxBarImageOptions::HandleFreeNotification(TComponent* AComponent) {
   if (AComponent == FHotImages) SetHotImages(nullptr);
   if (AComponent == FImages) SetImages(nullptr);
   if (AComponent == FLargeImages) SetLargeImages(nullptr);
+}
+
+// --- caption buttons --------------------------------------------------------------------------
+
+namespace {
+
+// Runs AAction inside an update block of ACollection, so that it reports one change.
+template <class F> void in_update_of(TCollection* ACollection, F AAction) {
+  ACollection->BeginUpdate();
+  try {
+    AAction();
+  } catch (...) {
+    ACollection->EndUpdate();
+    throw;
+  }
+  ACollection->EndUpdate();
+}
+
+} // namespace
+
+TqxBarCaptionButton::TqxBarCaptionButton(TCollection* ACollection)
+    : TkxInterfacedCollectionItem(ACollection), FGlyph(std::make_unique<TBitmap>()),
+      FNotifyComponent(NewObject<TkxFreeNotificator>(nullptr)) {
+  FGlyph->OnChange = TNotifyEvent(this, &TqxBarCaptionButton::GlyphChanged);
+  FNotifyComponent->SetOnFreeNotification(
+      TkxFreeNotificationEvent(this, &TqxBarCaptionButton::ScreenTipFreed));
+  SetEnabled(true);
+}
+
+TqxBarCaptionButton::~TqxBarCaptionButton() {
+  FGlyph->OnChange = nullptr;
+  FNotifyComponent->Free();
+}
+
+TqxBarCaptionButtons* TqxBarCaptionButton::GetButtons() const {
+  return static_cast<TqxBarCaptionButtons*>(GetCollection());
+}
+
+void TqxBarCaptionButton::Assign(TPersistent* ASource) {
+  auto* source = dynamic_cast<TqxBarCaptionButton*>(ASource);
+  if (source == nullptr) {
+    inherited::Assign(ASource);
+    return;
+  }
+  SetEnabled(source->FEnabled);
+  SetGlyph(source->FGlyph.get());
+  SetHint(source->FHint);
+  SetKeyTip(source->FKeyTip);
+  SetRect(source->FRect);
+  SetScreenTip(source->FScreenTip);
+  SetOnClick(source->FOnClick);
+}
+
+void TqxBarCaptionButton::Click() {
+  if (FOnClick) FOnClick(this);
+}
+
+void TqxBarCaptionButton::SetEnabled(bool AValue) {
+  FEnabled = AValue;
+  SetState(AValue ? 0 : 1);
+}
+
+void TqxBarCaptionButton::SetState(int AValue) {
+  if (FState == AValue) return;
+  FState = AValue;
+  // A window that shows the bar shows the hot button's hint; the model has none to tell.
+  Changed(false);
+}
+
+void TqxBarCaptionButton::SetScreenTip(TqxScreenTip* AValue) {
+  if (FScreenTip == AValue) return;
+  if (FScreenTip != nullptr) FNotifyComponent->RemoveSender(FScreenTip);
+  FScreenTip = AValue;
+  if (FScreenTip != nullptr) FNotifyComponent->AddSender(FScreenTip);
+}
+
+void TqxBarCaptionButton::SetOnClick(const TNotifyEvent& AValue) {
+  FOnClick = AValue;
+  Changed(true);
+}
+
+void TqxBarCaptionButton::Merge(TqxBarCaptionButton* AButton) {
+  Assign(AButton);
+  FCreatedFromMergingWith = AButton->GetButtons();
+}
+
+void TqxBarCaptionButton::Unmerge(TqxBarCaptionButtons* AButtons) {
+  if (FCreatedFromMergingWith != nullptr && (AButtons == nullptr || AButtons == FCreatedFromMergingWith))
+    Free();
+}
+
+TqxBarCaptionButtons::TqxBarCaptionButtons(TqxBar* ABar)
+    : TkxOwnedInterfacedCollection(ABar, TqxBarCaptionButton::StaticClass()), FBar(ABar) {}
+
+TqxBarCaptionButton* TqxBarCaptionButtons::Add() {
+  TqxBarCaptionButton* button = nullptr;
+  in_update_of(this,
+               [&] { button = static_cast<TqxBarCaptionButton*>(TkxOwnedInterfacedCollection::Add()); });
+  return button;
+}
+
+TRect TqxBarCaptionButtons::GetRect() const {
+  TRect result;
+  for (int i = 0; i < GetCount(); ++i) {
+    const TRect& rect = ButtonAt(i)->GetRect();
+    if (rect.IsEmpty()) continue;
+    if (result.IsEmpty())
+      result = rect;
+    else
+      result = TRect(std::min(result.Left, rect.Left), std::min(result.Top, rect.Top),
+                     std::max(result.Right, rect.Right), std::max(result.Bottom, rect.Bottom));
+  }
+  return result;
+}
+
+void TqxBarCaptionButtons::UpdateButtonStates(const TPoint& AMousePos, bool AMousePressed) {
+  for (int i = 0; i < GetCount(); ++i) {
+    TqxBarCaptionButton* button = ButtonAt(i);
+    if (!button->GetEnabled()) continue;
+    if (button->GetRect().Contains(AMousePos))
+      button->SetState(AMousePressed ? 4 : 2);
+    else
+      button->SetState(0);
+  }
+}
+
+int TqxBarCaptionButtons::ButtonIndexAt(const TPoint& APoint) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (ButtonAt(i)->GetEnabled() && ButtonAt(i)->GetRect().Contains(APoint)) return i;
+  return -1;
+}
+
+void TqxBarCaptionButtons::Merge(TqxBarCaptionButtons* AButtons) {
+  in_update_of(this, [&] {
+    for (int i = 0; i < AButtons->GetCount(); ++i) Add()->Merge(AButtons->ButtonAt(i));
+  });
+}
+
+void TqxBarCaptionButtons::Unmerge(TqxBarCaptionButtons* AButtons) {
+  in_update_of(this, [&] {
+    for (int i = GetCount() - 1; i >= 0; --i) ButtonAt(i)->Unmerge(AButtons);
+  });
 }

@@ -1,15 +1,22 @@
 #pragma once
-// The option objects that hang off a bar manager: the background pictures of bars and menus,
-// and the image lists and glyph flags of all items. Each reports its changes to the manager and
-// draws nothing itself.
+// The option objects that hang off a bar manager and its bars: the background pictures of bars
+// and menus, the image lists and glyph flags of all items, and the buttons drawn in a bar's
+// caption. Each reports its changes to its owner and draws nothing itself.
 
 #include <memory>
 
+#include "foundation/kxClassesLists.h"
 #include "foundation/qxCoreClasses.h"
 #include "platform/framework/Graphics.h"
 #include "platform/framework/ImgList.h"
 
+class TqxBar;
+class TqxBarCaptionButtons;
 class TqxBarManager;
+class TqxScreenTip;
+
+// ATarget takes ASource's picture without reporting the change.
+void qxBarAssignBitmapQuietly(TBitmap* ATarget, TBitmap* ASource);
 
 class TqxBarBackgrounds : public TPersistent {
   KX_CLASS(TqxBarBackgrounds, TPersistent)
@@ -99,6 +106,8 @@ private:
   void Changed();
   void LargeIconsChanged();
   void HandleFreeNotification(TComponent* AComponent);
+  // AField takes AValue; a list that another property still holds keeps telling when it goes.
+  void AssignList(TCustomImageList* AValue, TCustomImageList*& AField, TChangeLink* AChangeLink);
 
   TqxBarManager* FBarManager;
   TCustomImageList* FDisabledImages = nullptr;
@@ -121,4 +130,83 @@ private:
   bool FUseLargeImagesForLargeIcons = false;
   bool FUseLeftBottomPixelAsTransparent = true;
   TkxFreeNotificator* FNotifyComponent;
+};
+
+// A button drawn in a bar's caption area. Its state is 0 normal, 1 disabled, 2 hot or 4 pressed.
+class TqxBarCaptionButton : public TkxInterfacedCollectionItem {
+  KX_CLASS(TqxBarCaptionButton, TkxInterfacedCollectionItem)
+  explicit TqxBarCaptionButton(TCollection* ACollection);
+  ~TqxBarCaptionButton() override;
+
+  // Enabled, glyph, hint, key tip, rectangle, screen tip and OnClick.
+  void Assign(TPersistent* ASource) override;
+  void Click();
+  TqxBarCaptionButtons* GetButtons() const;
+
+  bool GetEnabled() const { return FEnabled; }
+  // Disabled is state 1, enabled state 0 until the mouse says otherwise.
+  void SetEnabled(bool AValue);
+  TBitmap* GetGlyph() const { return FGlyph.get(); }
+  void SetGlyph(TBitmap* AValue) { FGlyph->Assign(AValue); }
+  const String& GetHint() const { return FHint; }
+  void SetHint(const String& AValue) { FHint = AValue; }
+  const String& GetKeyTip() const { return FKeyTip; }
+  void SetKeyTip(const String& AValue) { FKeyTip = AValue; }
+  // The button's place in the bar's window, set by the window.
+  const TRect& GetRect() const { return FRect; }
+  void SetRect(const TRect& AValue) { FRect = AValue; }
+  TqxScreenTip* GetScreenTip() const { return FScreenTip; }
+  void SetScreenTip(TqxScreenTip* AValue);
+  int GetState() const { return FState; }
+  void SetState(int AValue);
+  const TNotifyEvent& GetOnClick() const { return FOnClick; }
+  void SetOnClick(const TNotifyEvent& AValue);
+  // The hint, only while the button is hot.
+  String GetHintText() const { return FState == 2 ? FHint : String(); }
+
+  // This button becomes a copy of AButton that remembers where it came from.
+  void Merge(TqxBarCaptionButton* AButton);
+  // A copy frees itself when AButtons is nil or its origin.
+  void Unmerge(TqxBarCaptionButtons* AButtons);
+  TqxBarCaptionButtons* GetCreatedFromMergingWith() const { return FCreatedFromMergingWith; }
+
+private:
+  void GlyphChanged(TObject*) { Changed(false); }
+  void ScreenTipFreed(TComponent*) { FScreenTip = nullptr; }
+
+  bool FEnabled = true;
+  std::unique_ptr<TBitmap> FGlyph;
+  String FHint;
+  String FKeyTip;
+  TkxFreeNotificator* FNotifyComponent;
+  TRect FRect;
+  TqxScreenTip* FScreenTip = nullptr;
+  int FState = 0;
+  TNotifyEvent FOnClick;
+  TqxBarCaptionButtons* FCreatedFromMergingWith = nullptr;
+};
+
+// The caption buttons of a bar; their changes go to the bar.
+class TqxBarCaptionButtons : public TkxOwnedInterfacedCollection {
+  KX_CLASS(TqxBarCaptionButtons, TkxOwnedInterfacedCollection)
+  explicit TqxBarCaptionButtons(TqxBar* ABar);
+
+  TqxBarCaptionButton* Add();
+  TqxBarCaptionButton* ButtonAt(int AIndex) const {
+    return static_cast<TqxBarCaptionButton*>(GetItem(AIndex));
+  }
+  TqxBar* GetBar() const { return FBar; }
+  // The union of the buttons' rectangles; empty when none has one.
+  TRect GetRect() const;
+  // Enabled buttons under the mouse are hot, or pressed with AMousePressed; the others normal.
+  void UpdateButtonStates(const TPoint& AMousePos, bool AMousePressed);
+  // The first enabled button at APoint; -1 when none.
+  int ButtonIndexAt(const TPoint& APoint) const;
+  // Copies of AButtons' buttons join these.
+  virtual void Merge(TqxBarCaptionButtons* AButtons);
+  // The copies from AButtons (every copy when nil) go.
+  virtual void Unmerge(TqxBarCaptionButtons* AButtons);
+
+private:
+  TqxBar* FBar;
 };

@@ -8,6 +8,7 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBars.h"
 #include "foundation/qxOffice11.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/ImgList.h"
@@ -155,7 +156,7 @@ TEST_F(BarManagerOptionsTest, PopupMenuLinksTakeOnlyControlsOfTheFormAndForgetFr
 TEST_F(BarManagerOptionsTest, EachNotificationFiresItsEvent) {
   auto* m = NewObject<TqxBarManager>(Form);
   std::vector<std::string> log;
-  auto* bar = reinterpret_cast<TqxBar*>(0x10);
+  TqxBar* bar = m->GetBars()->Add();
   auto* links = reinterpret_cast<TqxBarItemLinks*>(0x20);
   auto* link = reinterpret_cast<TqxBarItemLink*>(0x30);
   auto bar_event = [&](const char* AName) {

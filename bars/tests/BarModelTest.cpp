@@ -1,0 +1,406 @@
+// The toolbar model: where a bar is, its main-menu mark, merging, the manager's toolbar
+// operations, and bars written with their form and read back.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarOptions.h"
+#include "bars/qxBars.h"
+#include "platform/framework/MsgBox.h"
+#include "platform/framework/Streams.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// Counts what the bar tells its listeners.
+struct TCountingListener : IqxBarListener {
+  void BarChanged(TqxBar*) override { ++Count; }
+  int Count = 0;
+};
+
+class BarModelTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetName(u"StoredForm");
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetName(u"BarManager1");
+  }
+  TqxBar* NewBar(const String& ACaption) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetCaption(ACaption);
+    return bar;
+  }
+  // A bar shown in the top dock at ARow.
+  TqxBar* DockedBar(const String& ACaption, int ARow) {
+    TqxBar* bar = NewBar(ACaption);
+    bar->SetDockingStyle(dsTop);
+    bar->SetRow(ARow);
+    bar->SetVisible(true);
+    return bar;
+  }
+  TqxDockControl* TopDock() const { return Manager->GetBuiltInDockControl(dsTop); }
+  static String MergeError(const std::function<void()>& AAction) {
+    try {
+      AAction();
+    } catch (const EqxException& e) {
+      return e.Message();
+    }
+    return u"(nothing raised)";
+  }
+  TqxBarManager* Manager = nullptr;
+};
+
+TEST_F(BarModelTest, OnlyDockedPositionsAreNeverNegative) {
+  TqxBar* bar = NewBar(u"Tools");
+  bar->SetDockedLeft(-5);
+  bar->SetDockedTop(-1);
+  bar->SetFloatLeft(-5);
+  bar->SetFloatTop(-7);
+  EXPECT_EQ(bar->GetDockedLeft(), 0);
+  EXPECT_EQ(bar->GetDockedTop(), 0);
+  EXPECT_EQ(bar->GetFloatLeft(), -5) << "a floating bar may lie on a screen left of the main one";
+  EXPECT_EQ(bar->GetFloatTop(), -7);
+}
+
+TEST_F(BarModelTest, TheManagerHasOneMainMenuWhichStaysMultiLine) {
+  TqxBar* first = NewBar(u"Menu");
+  TqxBar* second = NewBar(u"Other menu");
+  first->SetIsMainMenu(true);
+  EXPECT_TRUE(first->GetWholeRow());
+  EXPECT_TRUE(first->GetMultiLine());
+  second->SetIsMainMenu(true);
+  EXPECT_FALSE(first->GetIsMainMenu());
+  EXPECT_FALSE(first->GetWholeRow());
+  EXPECT_FALSE(first->GetMultiLine());
+  EXPECT_EQ(Manager->GetMainMenuBar(), second);
+  second->SetMultiLine(false);
+  EXPECT_TRUE(second->GetMultiLine()) << "a main menu wraps its items";
+  EXPECT_FALSE(second->CanClose());
+  second->Free();
+  EXPECT_EQ(Manager->GetMainMenuBar(), nullptr) << "a main menu that goes leaves none";
+}
+
+TEST_F(BarModelTest, ARowBeyondTheDocksRowsAddsThemAllOnlyWhileUpdatesAreLocked) {
+  struct Case {
+    bool Locked;
+    int Rows;
+    int Row;
+  };
+  for (Case c : {Case{true, 8, 7}, Case{false, 3, 2}}) {
+    DockedBar(u"A", 0);
+    DockedBar(u"B", 1);
+    ASSERT_EQ(TopDock()->GetRowCount(), 2);
+    TqxBar* bar = DockedBar(u"C", 0);
+    if (c.Locked) Manager->BeginUpdate();
+    bar->SetRow(7);
+    if (c.Locked) Manager->EndUpdate();
+    EXPECT_EQ(TopDock()->GetRowCount(), c.Rows) << c.Locked;
+    EXPECT_EQ(bar->GetRow(), c.Row) << c.Locked;
+    EXPECT_EQ(bar->GetDockRow(), TopDock()->RowAt(c.Row));
+    Manager->GetBars()->Clear();
+    while (TopDock()->GetRowCount() > 0) TopDock()->DeleteRow(TopDock()->RowAt(0));
+  }
+}
+
+TEST_F(BarModelTest, ABarFollowsItsDockingStyleIntoTheRowsOfItsDock) {
+  TqxBar* bar = DockedBar(u"Tools", 0);
+  EXPECT_EQ(bar->GetRealDockControl(), TopDock());
+  bar->SetDockingStyle(dsLeft);
+  EXPECT_EQ(TopDock()->GetRowCount(), 0) << "the row it left was empty";
+  TqxDockControl* left = Manager->GetBuiltInDockControl(dsLeft);
+  EXPECT_EQ(bar->GetRealDockControl(), left);
+  ASSERT_EQ(left->GetRowCount(), 1);
+  EXPECT_TRUE(left->RowAt(0)->HasBar(bar));
+  EXPECT_TRUE(bar->IsVertical());
+  bar->Move(100, 120);
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+  EXPECT_EQ(bar->GetRealDockControl(), nullptr);
+  EXPECT_EQ(left->GetRowCount(), 0);
+  EXPECT_EQ(bar->GetFloatLeft(), 100);
+  EXPECT_EQ(bar->GetFloatTop(), 120);
+}
+
+TEST_F(BarModelTest, MovingABarToWhereItIsDoesNothingAtAll) {
+  DockedBar(u"A", 0);
+  TqxBar* bar = DockedBar(u"B", 1);
+  bar->SetDockedLeft(40);
+  TCountingListener listener;
+  bar->AddListener(&listener);
+  bar->Move(TopDock(), 1, 40);
+  EXPECT_EQ(listener.Count, 0) << "not even hidden and shown";
+  bar->Move(dsTop, 0, 25);
+  EXPECT_EQ(listener.Count, 2) << "hidden, then shown in its new place";
+  EXPECT_EQ(bar->GetRow(), 0);
+  EXPECT_EQ(bar->GetDockedLeft(), 25);
+  EXPECT_TRUE(bar->GetVisible());
+  bar->Move(dsTop, 2, 0);
+  EXPECT_EQ(bar->GetRow(), 2) << "a new row after the last";
+  bar->RemoveListener(&listener);
+}
+
+TEST_F(BarModelTest, ABarIsMovableUnlessEveryDockingStyleIsForbidden) {
+  TqxBar* bar = NewBar(u"Tools");
+  const TqxBarDockingStyles all{dsNone, dsLeft, dsTop, dsRight, dsBottom};
+  bar->SetNotDocking({dsLeft, dsTop, dsRight, dsBottom});
+  EXPECT_TRUE(bar->IsMovable()) << "it may still float";
+  bar->SetNotDocking(all);
+  EXPECT_FALSE(bar->IsMovable());
+  bar->SetNotDocking({});
+  Manager->SetNotDocking(all);
+  EXPECT_FALSE(bar->IsMovable());
+  EXPECT_FALSE(Manager->NotifyDocking(bar, dsTop, TopDock()));
+  Manager->SetNotDocking({});
+  bar->SetNotDocking({dsTop});
+  EXPECT_FALSE(Manager->NotifyDocking(bar, dsTop, TopDock())) << "the bar's own rule";
+  EXPECT_TRUE(Manager->NotifyDocking(bar, dsBottom, nullptr));
+}
+
+TEST_F(BarModelTest, ADuplicateCaptionAndAnotherManagersDockAreIgnored) {
+  TqxBar* tools = NewBar(u"Tools");
+  TqxBar* view = NewBar(u"View");
+  view->SetCaption(u"Tools");
+  EXPECT_EQ(view->GetCaption(), u"View");
+  tools->SetCaption(u"Tools");
+  EXPECT_EQ(tools->GetCaption(), u"Tools");
+
+  auto* other_form = NewObject<TForm>(Application);
+  auto* other = NewObject<TqxBarManager>(other_form);
+  auto* foreign = NewObject<TqxDockControl>(other_form);
+  foreign->SetBarManager(other);
+  tools->SetDockControl(foreign);
+  EXPECT_EQ(tools->GetDockControl(), nullptr);
+  tools->SetDockedDockControl(foreign);
+  EXPECT_EQ(tools->GetDockedDockControl(), nullptr);
+
+  auto* own = NewObject<TqxDockControl>(Form);
+  own->SetBarManager(Manager);
+  own->SetAlign(alBottom);
+  tools->SetVisible(true);
+  tools->SetDockControl(own);
+  EXPECT_EQ(tools->GetDockControl(), own);
+  EXPECT_EQ(tools->GetDockingStyle(), dsBottom) << "the style of the dock";
+  EXPECT_EQ(tools->GetRealDockControl(), own);
+  ASSERT_EQ(own->GetRowCount(), 1);
+  own->Free();
+  EXPECT_EQ(tools->GetDockControl(), nullptr) << "a dock that goes is forgotten";
+  EXPECT_FALSE(tools->GetVisible()) << "hidden with its dock";
+  EXPECT_EQ(tools->GetDockRow(), nullptr);
+}
+
+TEST_F(BarModelTest, MergingIntoAThirdBarTakesTheBarFromTheFirst) {
+  TqxBar* a = NewBar(u"A");
+  TqxBar* b = NewBar(u"B");
+  TqxBar* c = NewBar(u"C");
+  b->GetCaptionButtons()->Add()->SetHint(u"from B");
+  b->SetVisible(true);
+  a->Merge(b);
+  EXPECT_TRUE(a->IsMerged());
+  EXPECT_FALSE(b->GetVisible()) << "a merged bar shows in its host";
+  EXPECT_EQ(a->GetCaptionButtons()->GetCount(), 1);
+  c->Merge(b);
+  EXPECT_EQ(b->GetMergeData()->MergedWith, c);
+  EXPECT_TRUE(a->GetMergeData()->MergedBars.empty());
+  EXPECT_FALSE(a->IsMerged());
+  EXPECT_EQ(a->GetCaptionButtons()->GetCount(), 0) << "A gave B's buttons back";
+  EXPECT_EQ(c->GetCaptionButtons()->GetCount(), 1);
+  c->Unmerge(b);
+  EXPECT_TRUE(b->GetVisible()) << "visible as before the first merge";
+  EXPECT_FALSE(c->IsMerged());
+}
+
+TEST_F(BarModelTest, MergeAndUnmergeMisuseRaisesBeforeAnythingChanges) {
+  TqxBar* a = NewBar(u"A");
+  TqxBar* b = NewBar(u"B");
+  TqxBar* host = NewBar(u"Host");
+  TqxBar* c = NewBar(u"C");
+  TqxBar* d = NewBar(u"D");
+  TqxBar* lone = NewBar(u"Lone");
+  a->Merge(b);
+  c->Merge(d);
+  const std::pair<std::function<void()>, const char16_t*> cases[] = {
+      {[&] { b->Merge(lone); }, u"You cannot merge a toolbar with a toolbar that is already merged"},
+      {[&] { a->Merge(nullptr); }, u"You cannot merge with the specified toolbar"},
+      {[&] { a->Merge(a); }, u"You cannot merge with the specified toolbar"},
+      {[&] { a->Merge(b); }, u"The 'B' toolbar is already merged with the 'A' toolbar"},
+      {[&] { host->Merge(c); }, u"The 'C' toolbar has merged toolbars"},
+      {[&] { a->Unmerge(a); }, u"You cannot unmerge the specified toolbar"},
+      {[&] { host->Unmerge(b); }, u"The 'B' toolbar is not merged with the 'Host' toolbar"},
+  };
+  for (const auto& [action, text] : cases) {
+    EXPECT_EQ(MergeError(action), text);
+    EXPECT_EQ(a->GetMergeData()->MergedBars, std::vector<TqxBar*>{b}) << StringToUTF8(text);
+    EXPECT_EQ(c->GetMergeData()->MergedBars, std::vector<TqxBar*>{d});
+    EXPECT_TRUE(host->GetMergeData()->MergedBars.empty());
+    EXPECT_EQ(lone->GetMergeData()->MergedWith, nullptr);
+  }
+  EXPECT_EQ(MergeError([&] { host->Unmerge(lone); }), u"(nothing raised)") << "merged nowhere: ignored";
+}
+
+TEST_F(BarModelTest, EmptyToolbarsHideAndComeBackWithTheirCategory) {
+  Manager->GetCategories()->Add(u"File");
+  Manager->SetAutoHideEmptyBars(true);
+  // A shown bar with one item of each of ACategories.
+  auto bar_of = [&](const String& ACaption, std::initializer_list<int> ACategories) {
+    TqxBar* bar = NewBar(ACaption);
+    for (int category : ACategories) {
+      TqxBarItem* item = Manager->AddItem(TqxBarButton::StaticClass());
+      item->SetCategory(category);
+      bar->GetItemLinks()->Add(item);
+    }
+    bar->SetVisible(true);
+    return bar;
+  };
+  TqxBar* file_only = bar_of(u"File", {1});
+  TqxBar* user_hid = bar_of(u"Hidden by the user", {1});
+  TqxBar* mixed = bar_of(u"Mixed", {0, 1});
+  user_hid->SetVisible(false);
+
+  Manager->SetCategoryItemsVisible(1, ivNever);
+  EXPECT_FALSE(file_only->GetVisible());
+  EXPECT_TRUE(file_only->GetInternallyHidden());
+  EXPECT_FALSE(user_hid->GetInternallyHidden()) << "it was not the manager that hid it";
+  EXPECT_TRUE(mixed->GetVisible()) << "it still shows the default category's item";
+
+  Manager->SetCategoryItemsVisible(1, ivAlways);
+  EXPECT_TRUE(file_only->GetVisible());
+  EXPECT_FALSE(file_only->GetInternallyHidden());
+  EXPECT_FALSE(user_hid->GetVisible());
+}
+
+TEST_F(BarModelTest, NewToolbarsAreCustomNumberedInANewTopRowBesideTheOwner) {
+  Form->SetBounds(300, 200, 400, 300);
+  TqxBar* first = Manager->AddToolBar();
+  TqxBar* second = Manager->AddToolBar();
+  EXPECT_EQ(first->GetCaption(), u"Custom 1");
+  EXPECT_EQ(second->GetCaption(), u"Custom 2");
+  EXPECT_EQ(first->GetName(), u"BarManager1Bar1");
+  EXPECT_EQ(second->GetName(), u"BarManager1Bar2");
+  EXPECT_EQ(first->GetDockingStyle(), dsTop);
+  EXPECT_EQ(first->GetRow(), 0);
+  EXPECT_EQ(second->GetRow(), 1) << "a new bottom row";
+  EXPECT_TRUE(second->GetVisible());
+  EXPECT_FALSE(second->GetOneOnRow());
+  EXPECT_EQ(first->GetFloatLeft(), 250);
+  EXPECT_EQ(first->GetFloatTop(), 200);
+
+  first->SetCaption(u"Renamed");
+  EXPECT_EQ(Manager->AddToolBar()->GetCaption(), u"Custom 1") << "the first free number";
+  TqxBar* menu = Manager->AddToolBar(true);
+  EXPECT_TRUE(menu->GetIsMainMenu());
+  EXPECT_EQ(menu->GetRow(), 0);
+
+  Form->SetBounds(0, -40, 400, 300);
+  TqxBar* beside = Manager->AddToolBar();
+  EXPECT_EQ(beside->GetFloatLeft(), 410) << "no room on the left";
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONEAREST), &monitor);
+  EXPECT_EQ(beside->GetFloatTop(), monitor.rcWork.top + 10);
+
+  const int count = Manager->GetBars()->GetCount();
+  qxBarEditToolbarNameProc = [](String& ACaption) {
+    ACaption = u"Named";
+    return true;
+  };
+  EXPECT_EQ(Manager->AddToolBar(false, true)->GetCaption(), u"Named");
+  qxBarEditToolbarNameProc = [](String&) { return false; };
+  EXPECT_EQ(Manager->AddToolBar(false, true), nullptr);
+  qxBarEditToolbarNameProc = nullptr;
+  EXPECT_EQ(Manager->GetBars()->GetCount(), count + 1);
+}
+
+TEST_F(BarModelTest, DeletingAToolbarAsksFirst) {
+  TqxBar* bar = Manager->AddToolBar();
+  std::vector<String> deleted;
+  Manager->SetOnBarDelete(
+      TqxBarEvent([&](TqxBarManager*, TqxBar* ABar) { deleted.push_back(ABar->GetCaption()); }));
+  auto& log = detail::message_box_log();
+  auto& answers = detail::message_box_answers();
+  log.clear();
+  answers.assign({IDCANCEL});
+  Manager->DeleteToolBar(bar, true);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Text, u"Are you sure you want to delete the 'Custom 1' toolbar?");
+  EXPECT_EQ(log[0].Caption, Application->GetTitle());
+  EXPECT_EQ(log[0].Type, static_cast<UINT>(MB_OKCANCEL | MB_ICONWARNING));
+  EXPECT_EQ(Manager->GetBars()->GetCount(), 1);
+  answers.assign({IDOK});
+  Manager->DeleteToolBar(bar, true);
+  EXPECT_EQ(Manager->GetBars()->GetCount(), 0);
+  EXPECT_EQ(deleted, std::vector<String>{u"Custom 1"});
+  Manager->DeleteToolBar(nullptr, true);
+  EXPECT_EQ(log.size(), 2u) << "nothing to ask about";
+  log.clear();
+}
+
+TEST_F(BarModelTest, BarsComeBackWithTheirFormAndAreStoredAgainByteForByte) {
+  RegisterClasses({TqxBarManager::StaticClass()});
+  TqxBar* menu = Manager->AddToolBar(true);
+  menu->SetCaption(u"Main menu");
+  TqxBar* tools = NewBar(u"Tools");
+  tools->SetDockingStyle(dsLeft);
+  tools->SetDockedTop(30);
+  tools->SetRow(0);
+  tools->SetVisible(true);
+  tools->SetFloatLeft(-20);
+  tools->SetFloatClientWidth(120);
+  tools->SetNotDocking({dsBottom});
+  tools->SetBorderStyle(bbsNone);
+  tools->SetAlphaBlendValue(200);
+  tools->GetCaptionButtons()->Add()->SetHint(u"Pin");
+  TqxBar* hidden = NewBar(u"Hidden");
+  hidden->SetDockingStyle(dsBottom);
+  hidden->SetHidden(true);
+
+  TMemoryStream stream;
+  stream.WriteComponent(Form);
+  stream.SetPosition(0);
+  auto* copy = NewObject<TForm>(nullptr);
+  stream.ReadComponent(copy);
+  TqxBarManager* read = qxBarManagerOfOwner(copy);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetBars()->GetCount(), 3);
+  TqxBar* menu2 = read->BarByCaption(u"Main menu");
+  ASSERT_NE(menu2, nullptr);
+  EXPECT_EQ(menu2->GetName(), u"BarManager1Bar1");
+  EXPECT_EQ(read->GetMainMenuBar(), menu2);
+  EXPECT_TRUE(menu2->GetVisible());
+  EXPECT_TRUE(menu2->GetIsPredefined());
+  ASSERT_NE(menu2->GetDockRow(), nullptr);
+  EXPECT_EQ(menu2->GetDockRow()->GetDockControl(), read->GetBuiltInDockControl(dsTop));
+  TqxBar* tools2 = read->GetBars()->BarAt(1);
+  EXPECT_EQ(tools2->GetCaption(), u"Tools");
+  EXPECT_EQ(tools2->GetDockingStyle(), dsLeft);
+  EXPECT_EQ(tools2->GetRealDockControl(), read->GetBuiltInDockControl(dsLeft));
+  EXPECT_EQ(tools2->GetRow(), 0);
+  EXPECT_EQ(tools2->GetDockedTop(), 30);
+  EXPECT_EQ(tools2->GetFloatLeft(), -20);
+  EXPECT_EQ(tools2->GetFloatClientWidth(), 120);
+  EXPECT_EQ(tools2->GetNotDocking(), TqxBarDockingStyles{dsBottom});
+  EXPECT_EQ(tools2->GetBorderStyle(), bbsNone);
+  EXPECT_EQ(tools2->GetAlphaBlendValue(), 200);
+  ASSERT_EQ(tools2->GetCaptionButtons()->GetCount(), 1);
+  EXPECT_EQ(tools2->GetCaptionButtons()->ButtonAt(0)->GetHint(), u"Pin");
+  TqxBar* hidden2 = read->BarByCaption(u"Hidden");
+  EXPECT_FALSE(hidden2->GetVisible());
+  EXPECT_TRUE(hidden2->GetHidden());
+  EXPECT_EQ(hidden2->GetDockingStyle(), dsBottom);
+
+  TMemoryStream again;
+  again.WriteComponent(copy);
+  EXPECT_EQ(
+      std::string(static_cast<const char*>(again.GetMemory()), static_cast<std::size_t>(again.GetSize())),
+      std::string(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(stream.GetSize())));
+  copy->Free();
+  UnRegisterClasses({TqxBarManager::StaticClass()});
+}
+
+} // namespace
