@@ -18,6 +18,7 @@ KX_CLASS_INFO(TqxSkinWinControllerHelper) {}
 namespace {
 
 TqxSkinWinControllerHelper* controller_helper = nullptr;
+TqxSkinControllerClassChooser controller_class_chooser = nullptr;
 
 constexpr UINT kWmMdiCreate = 0x0220;
 constexpr UINT kWmMdiDestroy = 0x0221;
@@ -105,6 +106,12 @@ KX_CLASS_INFO(TqxSkinRecreationWatcher) {}
 
 TqxSkinWinControllerHelper* qxSkinWinControllerHelper() { return controller_helper; }
 
+TqxSkinControllerClassChooser qxSkinControllerClassChooser() { return controller_class_chooser; }
+
+void qxSkinSetControllerClassChooser(TqxSkinControllerClassChooser AChooser) {
+  controller_class_chooser = AChooser;
+}
+
 // --- the helper ----------------------------------------------------------------------------------------
 
 TqxSkinWinControllerHelper::TqxSkinWinControllerHelper() {
@@ -130,8 +137,8 @@ void TqxSkinWinControllerHelper::InitializeEngine(HWND AHandle) {
 }
 
 void TqxSkinWinControllerHelper::AttachNow(HWND AHandle) {
-  if (!window_of_this_process(AHandle)) return;
-  if (TqxSkinWinControllerClass controller_class = qxSkinChooseControllerClass(AHandle)) {
+  if (!controller_class_chooser || !window_of_this_process(AHandle)) return;
+  if (TqxSkinWinControllerClass controller_class = controller_class_chooser(AHandle)) {
     qxSkinInitializeEngine(controller_class, AHandle);
     PostMessageW(AHandle, QXSM_UPDATEREGION, 0, 0);
   }
@@ -226,6 +233,7 @@ void qxSkinRefreshControllers(TWinControl* AControl) {
 
 void qxSkinInstallEngine() {
   if (controller_helper) return;
+  controller_class_chooser = &qxSkinChooseControllerClass;
   previous_set_scroll_pos = FlatSB_SetScrollPos;
   previous_set_scroll_info = FlatSB_SetScrollInfo;
   FlatSB_SetScrollPos = &skinned_set_scroll_pos;
@@ -256,4 +264,5 @@ void qxSkinRemoveEngine() {
     list->Free();
   }
   FreeAndNil(controller_helper);
+  controller_class_chooser = nullptr;
 }

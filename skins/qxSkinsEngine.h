@@ -28,6 +28,10 @@ private:
 // The controller class for a window, nil when the engine does not skin it.
 using TqxSkinControllerClassChooser = TqxSkinWinControllerClass (*)(HWND AHandle);
 TqxSkinWinControllerClass qxSkinChooseControllerClass(HWND AHandle);
+// The chooser the engine asks for every window it may attach to: qxSkinChooseControllerClass
+// from installation on, nil (nothing attached) while the engine is not installed.
+TqxSkinControllerClassChooser qxSkinControllerClassChooser();
+void qxSkinSetControllerClassChooser(TqxSkinControllerClassChooser AChooser);
 
 // Attaches a controller of the class to the window, or re-binds the controller of its control
 // when the window was made again; then the controller is refreshed.

@@ -36,6 +36,12 @@ void draw_std_control_text(TCanvas* ACanvas, TFont* AFont, TColor AColor, const 
   ACanvas->GetBrush()->SetStyle(bsSolid);
 }
 
+// The default look belongs to the focused control when that is a button, else to the default one.
+bool is_active_for(const TqxSkinButtonViewInfo* AViewInfo, TWinControl* AFocused) {
+  return dynamic_cast<TButton*>(AFocused) ? AFocused == AViewInfo->GetController()->GetWinControl()
+                                          : AViewInfo->GetIsDefault();
+}
+
 // The panel's windowless children are painted on the controller's DC, as the panel would.
 struct TqxSkinPanelChildrenPainter : TWinControl {
   static void Paint(TWinControl* APanel, HDC DC) {
@@ -74,6 +80,14 @@ void TqxSkinButtonViewInfo::SetActive(bool AValue) {
   if (FActive == AValue) return;
   FActive = AValue;
   UpdateState();
+}
+
+void TqxSkinButtonViewInfo::FocusChanged(TWinControl* AFocused) { SetActive(is_active_for(this, AFocused)); }
+
+void TqxSkinButtonViewInfo::ReadWindow() {
+  FCaption = qxSkinGetWindowText(GetHandle());
+  TCustomForm* form = GetParentForm(FController->GetWinControl());
+  FActive = is_active_for(this, form ? form->GetActiveControl() : nullptr);
 }
 
 bool TqxSkinButtonViewInfo::GetIsDefault() const {
@@ -208,14 +222,16 @@ void TqxSkinButtonController::UpdateState() {
     StartMouseTracking(FWinControl, FWinControl->GetClientRect(), this);
 }
 
+void TqxSkinButtonController::Update() {
+  inherited::Update();
+  if (!GetHandle()) return;
+  GetButtonViewInfo()->ReadWindow();
+  UpdateState();
+}
+
 void TqxSkinButtonController::WndProc(TMessage& AMessage) {
-  if (AMessage.Msg == CM_FOCUSCHANGED) {
-    auto* focused = reinterpret_cast<TWinControl*>(AMessage.LParam);
-    if (dynamic_cast<TButton*>(focused))
-      GetButtonViewInfo()->SetActive(focused == FWinControl);
-    else
-      GetButtonViewInfo()->SetActive(GetButtonViewInfo()->GetIsDefault());
-  }
+  if (AMessage.Msg == CM_FOCUSCHANGED)
+    GetButtonViewInfo()->FocusChanged(reinterpret_cast<TWinControl*>(AMessage.LParam));
   inherited::WndProc(AMessage);
   switch (AMessage.Msg) {
   case WM_ENABLE:

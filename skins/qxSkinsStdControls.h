@@ -35,6 +35,12 @@ class TqxSkinButtonViewInfo : public TqxSkinCustomControlViewInfo {
 
   bool GetActive() const { return FActive; }
   void SetActive(bool AValue);
+  // The focus went to AFocused: the default look goes to it when it is a button, else back to
+  // the default button.
+  void FocusChanged(TWinControl* AFocused);
+  // The caption and the default look read again from the window and its form (the state is the
+  // caller's to update): while the window is not subclassed their changes pass unseen.
+  void ReadWindow();
   const String& GetCaption() const { return FCaption; }
   void SetCaption(const String& AValue) { FCaption = AValue; }
   bool GetIsDefault() const;
@@ -88,6 +94,8 @@ class TqxSkinButtonController : public TqxSkinCustomController {
   using TqxSkinCustomController::TqxSkinCustomController;
   TqxSkinCustomControlViewInfoClass GetViewInfoClass() override;
   TqxSkinCustomControlPainter* CreatePainter() override;
+  // Also reads the window again: it may have changed while not subclassed.
+  void Update() override;
   void WndProc(TMessage& AMessage) override;
   void MouseLeave() override;
   void DrawContent(HDC DC) override;

@@ -1,5 +1,8 @@
 #include "skins/tests/SkinEngineTestSupport.h"
 
+#include <algorithm>
+
+#include "controls/kxControlsPopupWindow.h"
 #include "controls/kxScrollBar.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/FlatSB.h"
@@ -7,6 +10,8 @@
 #include "platform/framework/Frames.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
+#include "platform/win/foreign.h"
+#include "platform/win/winbase.h"
 #include "skins/qxSkinsStdControls.h"
 
 using namespace skin_engine_test;
@@ -79,6 +84,12 @@ template <class T> T* child_of(TWinControl* AParent) {
   return control;
 }
 
+template <class T> T* owned_by(TComponent* AOwner) {
+  auto* control = NewObject<T>(AOwner);
+  control->HandleNeeded();
+  return control;
+}
+
 TEST_F(SkinEngineTest, AFormMadeBeforeAnyControllerIsSkinnedWhenOneAppears) {
   auto* form = NewObject<TForm>(nullptr);
   form->HandleNeeded();
@@ -129,6 +140,8 @@ TEST_F(SkinEngineTest, TheChooserSkinsFormsFramesAndThePlainButtonAndPanelOnly) 
       {child_of<TOtherPanel>(form), nullptr},
       {child_of<TkxScrollBar>(form), nullptr},
       {child_of<TEdit>(form), nullptr},
+      // The library's pop-ups refuse through the skin-support query: they draw their own frame.
+      {owned_by<TkxPopupWindow>(form), nullptr},
   };
   for (const Case& c : cases) {
     TqxSkinWinController* controller = ControllerOf(c.Control);
@@ -276,19 +289,66 @@ TEST_F(SkinEngineTest, AnMdiDestroyOnBehalfOfAnotherWindowReleasesNothing) {
   EXPECT_EQ(SubclassedWindows(), 0);
 }
 
-TEST_F(SkinEngineTest, ALateAttachmentTakesOnlyALiveMdiClient) {
+// A live window of another process.
+class TOneForeignWindow : public kx::win::ForeignWindows {
+public:
+  const HWND Handle = HandleFromNumber<HWND>(kx::win::kForeignWindowBase + 1);
+  std::vector<HWND> TopLevelWindows() override { return {Handle}; }
+  bool IsWindow(HWND AWnd) override { return AWnd == Handle; }
+  bool IsWindowVisible(HWND AWnd) override { return AWnd == Handle; }
+  bool GetWindowText(HWND, String&) override { return false; }
+  DWORD GetWindowThreadProcessId(HWND, DWORD* AProcessId) override {
+    if (AProcessId) *AProcessId = GetCurrentProcessId() + 1;
+    return 1;
+  }
+  bool SendMessageTimeout(HWND, UINT, WPARAM, LPARAM, UINT, UINT, DWORD_PTR* AResult) override {
+    if (AResult) *AResult = 0;
+    return true;
+  }
+};
+
+TEST_F(SkinEngineTest, ALateAttachmentTakesOnlyALiveMdiClientOfThisProcess) {
   auto* form = NewObject<TForm>(nullptr);
   HWND gone = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   DestroyWindow(gone);
   HWND helper = qxSkinWinControllerHelper()->GetHandle();
-  // A window that went meanwhile, and a live window that is no MDI client.
-  for (HWND window : {gone, form->GetHandle()}) {
+  kx::win::ForeignWindows* saved = kx::win::GetForeignWindows();
+  TOneForeignWindow foreign;
+  kx::win::SetForeignWindows(&foreign);
+  // A window that went meanwhile, a live window that is no MDI client, another process's window.
+  for (HWND window : {gone, form->GetHandle(), foreign.Handle}) {
     Attached()->Clear();
     PostMessageW(helper, QXSM_ATTACHLATER, 0, reinterpret_cast<LPARAM>(window));
     Pump();
     EXPECT_EQ(Attached()->GetCount(), 0);
   }
+  kx::win::SetForeignWindows(saved);
+  EXPECT_EQ(SubclassedWindows(), 0);
   form->Free();
+}
+
+std::vector<HWND> asked_windows;
+TqxSkinWinControllerClass recording_refusing_chooser(HWND AHandle) {
+  asked_windows.push_back(AHandle);
+  return nullptr;
+}
+
+TEST_F(SkinEngineTest, TheEngineAttachesWhatItsChooserPicks) {
+  EXPECT_EQ(qxSkinControllerClassChooser(), &qxSkinChooseControllerClass);
+  TqxSkinController* skin = NewController();
+  asked_windows.clear();
+  qxSkinSetControllerClassChooser(&recording_refusing_chooser);
+  auto* form = NewObject<TForm>(nullptr);
+  auto* panel = child_of<TPanel>(form);
+  for (HWND window : {form->GetHandle(), panel->GetHandle()})
+    EXPECT_NE(std::find(asked_windows.begin(), asked_windows.end(), window), asked_windows.end());
+  EXPECT_EQ(Attached()->GetCount(), 0);
+  qxSkinSetControllerClassChooser(&qxSkinChooseControllerClass);
+  EXPECT_NE(ControllerOf(child_of<TButton>(form)), nullptr);
+  form->Free();
+  skin->Free();
+  qxStopUnits(qxStartedUnitCount() - 1);
+  EXPECT_EQ(qxSkinControllerClassChooser(), nullptr) << "the engine is gone";
 }
 
 TEST_F(SkinEngineTest, SkinnedWindowsComingAndGoingLeaveNothingBehind) {
@@ -445,6 +505,25 @@ TEST_F(SkinEngineTest, AnMdiClientIsAttachedOnceTheClientIsCompleteAndChildrenTe
   Pump();
   EXPECT_EQ(Attached()->GetCount(), 0);
   EXPECT_EQ(SubclassedWindows(), 0);
+}
+
+// A document shows through its frame's layering, and the frame knows its maximized document.
+TEST_F(SkinEngineTest, TheFormHelperAnswersForAnMdiDocumentThroughItsFrame) {
+  TMdiFrame* frame = nullptr;
+  Application->CreateForm(frame);
+  auto* document = NewObject<TMdiDocument>(Application);
+  const HWND child = document->GetHandle();
+  EXPECT_FALSE(TqxSkinFormHelper::IsAlphaBlendUsed(child));
+  frame->SetAlphaBlend(true);
+  EXPECT_TRUE(TqxSkinFormHelper::IsAlphaBlendUsed(child));
+  EXPECT_EQ(GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  EXPECT_EQ(TqxSkinFormHelper::GetZoomedMDIChild(frame->GetHandle()), nullptr);
+  document->SetWindowState(wsMaximized);
+  EXPECT_EQ(TqxSkinFormHelper::GetZoomedMDIChild(frame->GetHandle()), document);
+  EXPECT_EQ(TqxSkinFormHelper::GetZoomedMDIChild(child), nullptr) << "not a frame";
+  document->Free();
+  frame->Free();
+  Pump();
 }
 
 int recorded_pos_redraw = -1;

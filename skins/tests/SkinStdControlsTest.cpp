@@ -3,6 +3,7 @@
 #include "platform/display/headless.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/StdCtrls.h"
+#include "platform/gdi/winuser_draw.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -60,6 +61,22 @@ protected:
     for (int y = R.Top; y < R.Bottom; ++y)
       for (int x = R.Left; x < R.Right; ++x)
         if (apart(AShot.Pixel(x, y), pixels[std::size_t(y * AExpected.Width() + x)])) ++count;
+    return count;
+  }
+  // Pixels of exactly the colour inside R.
+  static int Ink(const kx::gdi::Surface& AShot, std::uint32_t AColor, const TRect& R) {
+    int count = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x)
+        if ((AShot.Pixel(x, y) & 0xFFFFFF) == AColor) ++count;
+    return count;
+  }
+  // Pixels where two shots of one size differ.
+  static int Apart(const kx::gdi::Surface& A, const kx::gdi::Surface& B) {
+    int count = 0;
+    for (int y = 0; y < A.Height(); ++y)
+      for (int x = 0; x < A.Width(); ++x)
+        if ((A.Pixel(x, y) & 0xFFFFFF) != (B.Pixel(x, y) & 0xFFFFFF)) ++count;
     return count;
   }
   static std::uint32_t Rgb(TColor AColor) {
@@ -228,6 +245,132 @@ TEST_F(SkinStdControlsTest, TheDefaultLookFollowsTheFocusAmongButtons) {
   Pump();
   EXPECT_EQ(state(first), kxbsDefault) << "back to the default button";
   EXPECT_EQ(state(second), kxbsNormal);
+}
+
+TEST_F(SkinStdControlsTest, APanelCaptionTakesTheSkinsTextColourUnlessItsFontHasOneOfItsOwn) {
+  auto* skin_text = Add<TPanel>(Form, 10, 10, 140, 40);
+  skin_text->SetCaption(u"Skin text");
+  auto* own_text = Add<TPanel>(Form, 10, 60, 140, 40);
+  own_text->SetCaption(u"Own text");
+  own_text->GetFont()->SetColor(TColor(0x0000FF));
+  Show();
+  const std::uint32_t skin_colour = Rgb(TestPainter()->PanelTextColor());
+  const std::uint32_t own_colour = Rgb(TColor(0x0000FF));
+  ASSERT_NE(skin_colour, own_colour);
+  const TRect caption(20, 8, 120, 32);
+  auto skin_shot = Shot(skin_text);
+  auto own_shot = Shot(own_text);
+  EXPECT_GT(Ink(*skin_shot, skin_colour, caption), 10);
+  EXPECT_EQ(Ink(*skin_shot, Rgb(clWindowText), caption), 0);
+  EXPECT_GT(Ink(*own_shot, own_colour, caption), 10);
+  EXPECT_EQ(Ink(*own_shot, skin_colour, caption), 0);
+}
+
+// A panel showing its parent's image is drawn again when that parent's colour changes.
+TEST_F(SkinStdControlsTest, AColourChangeRedrawsTheChildrenShowingThePanel) {
+  auto* outer = Add<TPanel>(Form, 10, 10, 200, 100);
+  outer->SetParentBackground(false);
+  outer->SetColor(TColor(0x20C040));
+  outer->SetCaption(u"");
+  auto* inner = Add<TPanel>(outer, 20, 20, 100, 50);
+  inner->SetParentColor(false);
+  inner->SetParentBackground(true);
+  inner->SetBevelOuter(bvNone);
+  inner->SetCaption(u"");
+  Show();
+  EXPECT_EQ(Shot(inner)->Pixel(50, 25) & 0xFFFFFF, Rgb(TColor(0x20C040)));
+  outer->SetColor(TColor(0xC04020));
+  Pump();
+  EXPECT_EQ(Shot(inner)->Pixel(50, 25) & 0xFFFFFF, Rgb(TColor(0xC04020)));
+}
+
+// Showing or hiding the keyboard cues repaints the button at once; other requests leave it.
+TEST_F(SkinStdControlsTest, AButtonRepaintsAtOnceWhenItsKeyboardCuesChange) {
+  auto* button = Add<TButton>(Form, 20, 20, 90, 30);
+  button->SetCaption(u"&Keys");
+  Show();
+  const auto painted = Shot(button);
+  constexpr WORD kUisSet = 1, kUisClear = 2, kUisInitialize = 3, kUisfHideAccel = 2;
+  for (auto [action, repaints] : {std::pair{kUisSet, true}, {kUisClear, true}, {kUisInitialize, false}}) {
+    HDC dc = GetDC(button->GetHandle());
+    RECT all{0, 0, 90, 30};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(button->GetHandle(), dc);
+    SendMessageW(button->GetHandle(), WM_UPDATEUISTATE, MAKEWPARAM(action, kUisfHideAccel), 0);
+    auto shot = Shot(button);
+    EXPECT_EQ(Ink(*shot, 0, TRect(0, 0, 90, 30)) == 90 * 30, !repaints) << action;
+    if (repaints) {
+      EXPECT_EQ(Apart(*shot, *painted), 0) << action;
+    }
+    Pump();
+  }
+}
+
+// The bounds of visible opaque children leave the clip region: the panel does not paint under
+// what covers itself.
+TEST_F(SkinStdControlsTest, OnlyVisibleOpaqueChildrenAreClippedOut) {
+  auto* panel = Add<TPanel>(Form, 10, 10, 120, 40);
+  auto label = [&](int X, bool ATransparent, bool AVisible) {
+    auto* child = Add<TLabel>(panel, X, 10, 20, 20);
+    child->SetAutoSize(false);
+    child->SetBounds(X, 10, 20, 20);
+    child->SetTransparent(ATransparent);
+    child->SetVisible(AVisible);
+  };
+  label(10, false, true);
+  label(40, true, true);
+  label(70, false, false);
+  CanvasBitmap bitmap(120, 40, clWhite);
+  HDC dc = bitmap.Canvas->GetHandle();
+  qxSkinExcludeOpaqueChildren(panel, dc);
+  RECT all{0, 0, 120, 40};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(bitmap.At(20, 20), 0xFFFFFFu) << "opaque";
+  EXPECT_EQ(bitmap.At(9, 20), 0u);
+  EXPECT_EQ(bitmap.At(30, 20), 0u);
+  EXPECT_EQ(bitmap.At(50, 20), 0u) << "transparent";
+  EXPECT_EQ(bitmap.At(80, 20), 0u) << "hidden";
+}
+
+// While the skins are off the button is not subclassed and misses what happens to it; coming back,
+// it shows what the window is now.
+TEST_F(SkinStdControlsTest, AButtonChangedWhileTheSkinsWereOffShowsItsPresentState) {
+  auto* renamed = Add<TButton>(Form, 20, 20, 90, 30);
+  renamed->SetCaption(u"Before");
+  auto* was_default = Add<TButton>(Form, 20, 60, 90, 30);
+  was_default->SetCaption(u"");
+  was_default->SetDefault(true);
+  auto* edit = Add<TEdit>(Form, 20, 140, 90, 24);
+  Show();
+  edit->SetFocus();
+  Pump();
+  auto view_info = [&](TButton* AButton) {
+    return static_cast<TqxSkinButtonController*>(ControllerOf(AButton))->GetButtonViewInfo();
+  };
+  ASSERT_EQ(view_info(was_default)->GetState(), kxbsDefault);
+
+  Skin->SetUseSkins(false);
+  Pump();
+  renamed->SetEnabled(false);
+  renamed->SetCaption(u"After");
+  was_default->SetDefault(false);
+  Pump();
+  Skin->SetUseSkins(true);
+  Pump();
+  EXPECT_EQ(view_info(renamed)->GetState(), kxbsDisabled);
+  EXPECT_EQ(view_info(renamed)->GetCaption(), u"After");
+  EXPECT_EQ(view_info(was_default)->GetState(), kxbsNormal);
+
+  // The same pictures as buttons made so with the skins on.
+  auto* disabled = Add<TButton>(Form, 130, 20, 90, 30);
+  disabled->SetCaption(u"After");
+  disabled->SetEnabled(false);
+  auto* plain = Add<TButton>(Form, 130, 60, 90, 30);
+  plain->SetCaption(u"");
+  Pump();
+  for (auto [shown, made] : {std::pair{renamed, disabled}, {was_default, plain}}) {
+    EXPECT_EQ(Apart(*Shot(shown), *Shot(made)), 0) << UTF8Encode(made->GetCaption());
+  }
 }
 
 } // namespace skin_std_controls_tests
