@@ -523,6 +523,8 @@ void TkxPCSkinPainter::PaintTabs(TkxCanvas* ACanvas) {
   const auto paintRow = [&](int ARow) {
     if (ARow < 0 || ARow >= int(rows.size())) return;
     const TkxPCIndexInterval& interval = rows[std::size_t(ARow)];
+    // A row with no tab in sight (a control too small for any) is bounded by -1 at both ends.
+    if (interval.Left < 0) return;
     for (int i = interval.Left; i <= interval.Right; ++i)
       if (!mainShown || i != main) PaintTab(ACanvas, i);
   };

@@ -17,6 +17,7 @@
 #include "skins/kxPCSkinPainter.h"
 #include "skins/qxSkinsLookAndFeelPainter.h"
 #include "skins/tests/SkinPainterTestSkin.h"
+#include "skins/tests/SkinTabPainterTestSupport.h"
 
 namespace skin_tab_painter_test {
 
@@ -125,60 +126,22 @@ void register_pc_test_skin() {
 
 // --- the fixture -------------------------------------------------------------------------------------
 
-class SkinTabPainterTest : public ControlTest {
+class SkinTabPainterTest : public skin_tab_painter_test_support::SkinTabControlTest {
 protected:
   void SetUp() override {
-    ControlTest::SetUp();
-    TqxUnitTable units = qxFoundationUnits();
-    units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &qxSkinsCoreUnit, &kxLookAndFeelsUnit});
-    for (const TqxUnitTable* table : {&kxControlsUnits(), &kxPageControlUnits()})
-      units.insert(units.end(), table->begin(), table->end());
-    units.push_back(&kxPCSkinPainterUnit);
-    FUnits = std::make_unique<TqxUnitsScope>(units);
+    SkinTabControlTest::SetUp();
+    StartUnits();
     register_pc_test_skin();
     ASSERT_TRUE(PaintersManager()->Register(
         NewPainter<TqxSkinLookAndFeelPainter>(String(u"PCSKINTEST"), GetModuleHandleW(nullptr))));
-  }
-  void TearDown() override {
-    ControlTest::TearDown();
-    FUnits.reset();
   }
 
   // A page control with one page per caption, in the test skin unless told otherwise.
   static TkxPageControl* NewControl(TWinControl* AParent, int X, int Y, int W, int H,
                                     TkxTabPosition APosition, std::initializer_list<String> ACaptions,
                                     const char16_t* ASkin = kSkin) {
-    auto* control = Add<TkxPageControl>(AParent, X, Y, W, H);
-    control->GetLookAndFeel()->SetKind(lfStandard);
-    control->GetLookAndFeel()->SetNativeStyle(false);
-    control->GetLookAndFeel()->SetSkinName(ASkin);
-    control->SetTabPosition(APosition);
-    control->SetOptions({});
-    pc_test::AddSheets(control, ACaptions);
-    return control;
+    return NewSkinnedControl(AParent, X, Y, W, H, APosition, ACaptions, ASkin);
   }
-  static TkxPCSkinPainter* Painter(TkxPageControl* AControl) {
-    return dynamic_cast<TkxPCSkinPainter*>(AControl->GetPainter());
-  }
-  static TkxTabViewInfo* Tab(TkxPageControl* AControl, int AVisibleIndex) {
-    return AControl->GetViewInfo()->Tab(AVisibleIndex);
-  }
-  static TqxSkinInfo& Info(TkxPageControl* AControl) {
-    return *dynamic_cast<TqxSkinLookAndFeelPainter*>(AControl->GetLookAndFeel()->GetSkinPainter())
-                ->SkinInfo();
-  }
-  // The control's window as the screen shows it.
-  static std::unique_ptr<kx::gdi::Surface> Shot(TkxPageControl* AControl) {
-    auto shot = kx::win::CaptureWindow(AControl->GetHandle(), true);
-    EXPECT_TRUE(shot);
-    return shot;
-  }
-  static std::uint32_t At(const std::unique_ptr<kx::gdi::Surface>& AShot, int X, int Y) {
-    return AShot->Pixel(X, Y) & 0xFFFFFF;
-  }
-
-private:
-  std::unique_ptr<TqxUnitsScope> FUnits;
 };
 
 // --- identity ----------------------------------------------------------------------------------------
