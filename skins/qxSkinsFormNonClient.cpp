@@ -206,7 +206,12 @@ bool TqxSkinFormNonClientAreaInfo::HasBorder() {
   return !FIsMDIChild || SendMessageW(GetHandle(), QXSM_HIDEMDIBORDER, 0, 0) == 0;
 }
 
-bool TqxSkinFormNonClientAreaInfo::HasParent() { return GetParent(GetHandle()) != nullptr; }
+// A parent window, not an owner: a program's forms are owned by its application window, and a
+// maximized one must still be cut to its monitor.
+bool TqxSkinFormNonClientAreaInfo::HasParent() {
+  HWND parent = GetAncestor(GetHandle(), GA_PARENT);
+  return parent && parent != GetDesktopWindow();
+}
 
 bool TqxSkinFormNonClientAreaInfo::HasSizeConstraints() {
   TCustomForm* form = TqxSkinFormHelper::GetForm(GetHandle());
