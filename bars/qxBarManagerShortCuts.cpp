@@ -34,7 +34,15 @@ TResult first_answer_of_managers(TqxBarManager* AManager, TTry ATry) {
 } // namespace
 
 bool TqxBarManager::TryOwnShortCut(TShortCut AShortCut) {
-  // The main menu and the shown toolbars come first once the manager has bars; then its menus.
+  // The main menu, then the toolbars shown in a window, then the pop-up menus.
+  if (FMainMenuBar != nullptr && FMainMenuBar->DispatchShortCut(AShortCut)) return true;
+  for (int i = 0; i < FBars->GetCount(); ++i) {
+    TqxBar* bar = FBars->BarAt(i);
+    TCustomqxBarControl* control = bar->GetControl();
+    if (bar != FMainMenuBar && bar->GetVisible() && control != nullptr && control->HandleAllocated() &&
+        bar->DispatchShortCut(AShortCut))
+      return true;
+  }
   for (int i = 0; i < FPopupMenus->GetCount(); ++i)
     if (auto* menu = dynamic_cast<TqxBarCustomPopupMenu*>(FPopupMenus->GetItem(i));
         menu != nullptr && menu->HandlesShortCut(AShortCut))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBars.h"
@@ -165,6 +166,30 @@ TEST_F(BarAcceleratorTest, AltWithALetterClicksAUniqueLinkAndOnlySelectsAnAmbigu
   Press({'F'});
   EXPECT_EQ(TPressControl::Presses, 0) << "a letter without Alt is no accelerator";
   EXPECT_EQ(target->KeyDowns.back(), WPARAM('F'));
+}
+
+TEST_F(BarAcceleratorTest, AShortcutRunsOnTheMainMenuAndOnToolbarsShownInAWindow) {
+  ShowWithTarget();
+  TqxBar* menu = ShownBar(Manager, {}, 0, true);
+  TqxBar* tools = ShownBar(Manager, {}, 30);
+  std::vector<String> clicks;
+  auto add_button = [&](TqxBar* ABar, const char16_t* ACaption, TShortCut AShortCut) {
+    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetCaption(ACaption);
+    button->SetShortCut(AShortCut);
+    button->SetOnClick([&clicks, ACaption](TObject*) { clicks.push_back(ACaption); });
+    ABar->GetItemLinks()->Add(button);
+  };
+  add_button(menu, u"Menu", ShortCut('M', {ssCtrl}));
+  add_button(tools, u"Tool", ShortCut('T', {ssCtrl}));
+  EXPECT_TRUE(Manager->HandleShortCut(ShortCut('M', {ssCtrl})));
+  EXPECT_TRUE(Manager->HandleShortCut(ShortCut('T', {ssCtrl})));
+  EXPECT_FALSE(Manager->HandleShortCut(ShortCut('Q', {ssCtrl})));
+  menu->GetItemLinks()->DestroyBarControl();
+  tools->SetVisible(false);
+  EXPECT_TRUE(Manager->HandleShortCut(ShortCut('M', {ssCtrl}))) << "the main menu needs no window";
+  EXPECT_FALSE(Manager->HandleShortCut(ShortCut('T', {ssCtrl}))) << "a hidden toolbar";
+  EXPECT_EQ(clicks, (std::vector<String>{u"Menu", u"Tool", u"Menu"}));
 }
 
 } // namespace
