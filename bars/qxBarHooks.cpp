@@ -1,6 +1,10 @@
 #include "bars/qxBarHooks.h"
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarItem.h"
+#include "bars/qxBarItemControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarNavigationController.h"
@@ -104,6 +108,37 @@ TqxBarManager* keyboard_manager(WORD AKey) {
   return manager;
 }
 
+TShiftState held_shift_without_alt() {
+  TShiftState shift;
+  if (held(VK_SHIFT)) shift.Include(ssShift);
+  if (held(VK_CONTROL)) shift.Include(ssCtrl);
+  return shift;
+}
+
+// Runs the item whose shortcut the key makes; failing that, with Alt down, goes to the link whose
+// caption accelerator the key is. Answers whether the key was consumed.
+bool handle_shortcut(TqxBarManager* AManager, WORD AKey, LPARAM AKeyData) {
+  if (AManager->HandleShortCut(qxBarShortCutOfKeyMessage(AKey, AKeyData))) return true;
+  if (!held(VK_MENU)) return false;
+  const TShiftState shift = held_shift_without_alt();
+  TqxBarItemLink* link = AManager->FindAcceleratorLink(AKey, shift);
+  if (link == nullptr || !link->GetItem()->GetEnabled()) return false;
+  TqxBarItemLinks* links = link->GetOwnerLinks();
+  TCustomqxBarControl* bar = links->GetBarControl();
+  TqxBarItemControl* control = link->GetControl();
+  // The key goes on when there is nothing on screen to take it.
+  if (bar == nullptr || control == nullptr) return false;
+  TqxBarItemLink* next = links->FindLinkByAccelerator(AKey, shift, link);
+  const bool unique = next == nullptr || next == link;
+  // Links sharing the accelerator, and controls that keep the menus open, are only selected: the
+  // user picks among them or works in them; a unique one is clicked at once.
+  if (!control->ClosesMenusOnClick() || !unique)
+    bar->BarGetFocus(control);
+  else
+    control->Trigger(false, 0);
+  return true;
+}
+
 // Alt and F10 alone activate the main menu on their release; other keys run the item whose
 // shortcut they make. Answers whether the key was consumed.
 bool handle_menu_activation(WORD AKey, LPARAM AKeyData) {
@@ -116,7 +151,7 @@ bool handle_menu_activation(WORD AKey, LPARAM AKeyData) {
   if (down && (!activation || is_handled_key(AKey))) {
     // The key is used with Alt, or alone: Alt no longer activates the menu on its release.
     input().AltPressed = false;
-    return manager->HandleShortCut(qxBarShortCutOfKeyMessage(AKey, AKeyData));
+    return handle_shortcut(manager, AKey, AKeyData);
   }
   if (down) {
     if (!key_repeat(AKeyData)) {

@@ -221,6 +221,10 @@ class TqxBarManager : public TComponent,
   // control, then through the bars and menus of this manager and of the managers of the windows
   // around its owner, then through the other managers of the same form (qxBarManagerShortCuts.cpp).
   bool HandleShortCut(TShortCut AShortCut);
+  // The link whose caption accelerator is AKey with AShift (Alt left out): on the main menu while
+  // its window exists, else on the shown toolbars; this manager first, then the managers of the
+  // windows around its owner, then the other managers of the same form.
+  TqxBarItemLink* FindAcceleratorLink(WORD AKey, TShiftState AShift);
   // The hint window is of the class this manager's hints need: the application's for the
   // custom hint, else the bar hint window.
   void EnsureHintWindow();
@@ -415,6 +419,7 @@ protected:
 private:
   // This manager's own bars and menus try AShortCut.
   bool TryOwnShortCut(TShortCut AShortCut);
+  TqxBarItemLink* FindOwnAcceleratorLink(WORD AKey, TShiftState AShift);
   static TComponent* CheckedOwner(TComponent* AOwner);
   TqxBarManagerStyle PaintStyleOfLookAndFeel() const;
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
