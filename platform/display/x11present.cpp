@@ -126,8 +126,9 @@ void X11Display::Present(TopWindow& AWindow, const RECT& ARect) {
 
   if (EnsureShm(AWindow)) {
     XImage* image = AWindow.Shm.Image;
-    // The server may still be reading the previous put from the same memory.
-    if (FShmPending) XSync(FDisplay, False);
+    // No wait for the server to finish reading earlier puts from this memory: every pixel
+    // written here is put again at once, so an earlier put that reads it shows it a moment early
+    // and the last put of every pixel shows its final value.
     bool native = native_format(image);
     for (int y = y1; y < y2; ++y) {
       const std::uint32_t* from = surface.Row(y);
@@ -141,7 +142,6 @@ void X11Display::Present(TopWindow& AWindow, const RECT& ARect) {
     }
     XShmPutImage(FDisplay, AWindow.Xid, gc, image, x1, y1, x1, y1, static_cast<unsigned>(width),
                  static_cast<unsigned>(height), False);
-    FShmPending = true;
     return;
   }
 
