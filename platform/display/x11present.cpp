@@ -135,7 +135,11 @@ void X11Display::Present(TopWindow& AWindow, const RECT& ARect) {
       if (native) {
         auto* to = reinterpret_cast<std::uint32_t*>(image->data +
                                                     static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-        for (int x = x1; x < x2; ++x) to[x] = convert(from[x]);
+        if (!AWindow.Argb)
+          // The common case in a loop the compiler can widen: opaque pixels as they are.
+          for (int x = x1; x < x2; ++x) to[x] = from[x] | 0xFF000000u;
+        else
+          for (int x = x1; x < x2; ++x) to[x] = convert(from[x]);
       } else {
         for (int x = x1; x < x2; ++x) XPutPixel(image, x, y, pixel_value(image, convert(from[x])));
       }
