@@ -187,7 +187,6 @@ private:
   GC FArgbGC = nullptr;
   Atoms FAtoms{};
   bool FShm = false;
-  bool FShmPending = false; // a shared-memory put the server may not have read yet
   bool FShape = false;
   bool FRandr = false;
   int FRandrEvent = 0;

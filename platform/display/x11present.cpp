@@ -126,22 +126,26 @@ void X11Display::Present(TopWindow& AWindow, const RECT& ARect) {
 
   if (EnsureShm(AWindow)) {
     XImage* image = AWindow.Shm.Image;
-    // The server may still be reading the previous put from the same memory.
-    if (FShmPending) XSync(FDisplay, False);
+    // No wait for the server to finish reading earlier puts from this memory: every pixel
+    // written here is put again at once, so an earlier put that reads it shows it a moment early
+    // and the last put of every pixel shows its final value.
     bool native = native_format(image);
     for (int y = y1; y < y2; ++y) {
       const std::uint32_t* from = surface.Row(y);
       if (native) {
         auto* to = reinterpret_cast<std::uint32_t*>(image->data +
                                                     static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-        for (int x = x1; x < x2; ++x) to[x] = convert(from[x]);
+        if (!AWindow.Argb)
+          // The common case in a loop the compiler can widen: opaque pixels as they are.
+          for (int x = x1; x < x2; ++x) to[x] = from[x] | 0xFF000000u;
+        else
+          for (int x = x1; x < x2; ++x) to[x] = convert(from[x]);
       } else {
         for (int x = x1; x < x2; ++x) XPutPixel(image, x, y, pixel_value(image, convert(from[x])));
       }
     }
     XShmPutImage(FDisplay, AWindow.Xid, gc, image, x1, y1, x1, y1, static_cast<unsigned>(width),
                  static_cast<unsigned>(height), False);
-    FShmPending = true;
     return;
   }
 

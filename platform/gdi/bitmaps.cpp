@@ -6,6 +6,7 @@
 
 #include "platform/gdi/dib.h"
 #include "platform/gdi/internal.h"
+#include "platform/gdi/pixel_pool.h"
 #include "platform/gdi/wingdi.h"
 
 namespace kx::gdi::detail {
@@ -284,7 +285,7 @@ std::shared_ptr<BitmapObject> new_bitmap(int AWidth, int AHeight, int ABitsPixel
   bmp->Width = AWidth;
   bmp->Height = AHeight;
   bmp->BitsPixel = ABitsPixel;
-  bmp->Pixels = std::make_shared<Surface>(AWidth, AHeight);
+  bmp->Pixels = pooled_surface(AWidth, AHeight);
   return bmp;
 }
 

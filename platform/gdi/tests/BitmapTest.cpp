@@ -1,7 +1,9 @@
 // Bitmaps: DIB sections of every depth and row order, DIB bits in and out, compatible bitmaps,
 // copies and icons.
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/tests/GdiFixture.h"
 
@@ -139,6 +141,31 @@ TEST(Bitmaps, CompatibleBitmapsFollowTheDC) {
   DeleteObject(fromFresh);
   DeleteObject(colour);
   DeleteDC(memory);
+}
+
+// Memory bitmaps of double-buffered painting come and go on every paint and may reuse the memory
+// of earlier ones: each starts all zero all the same, and two live ones never share pixels.
+TEST(Bitmaps, ANewBitmapStartsBlackWhateverWasFreedBefore) {
+  Canvas screenLike(1, 1);
+  const std::vector<std::uint32_t> white(300 * 300, 0xFFFFFFFFu);
+  for (int round = 0; round < 3; ++round) {
+    // The same size, then smaller ones that fit in the memory of the first.
+    const int width = 300 - round * 40, height = 300 - round * 30;
+    HBITMAP first = CreateCompatibleBitmap(screenLike.DC(), width, height);
+    HBITMAP second = CreateCompatibleBitmap(screenLike.DC(), width, height);
+    const LONG bytes = LONG(width) * height * 4;
+    std::vector<std::uint32_t> back(std::size_t(width) * height, 1);
+    ASSERT_EQ(GetBitmapBits(first, bytes, back.data()), bytes);
+    EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](std::uint32_t p) { return p == 0; })) << round;
+    ASSERT_EQ(GetBitmapBits(second, bytes, back.data()), bytes);
+    EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](std::uint32_t p) { return p == 0; })) << round;
+    SetBitmapBits(first, DWORD(bytes), white.data());
+    ASSERT_EQ(GetBitmapBits(second, bytes, back.data()), bytes);
+    EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](std::uint32_t p) { return p == 0; })) << round;
+    SetBitmapBits(second, DWORD(bytes), white.data());
+    DeleteObject(first);
+    DeleteObject(second);
+  }
 }
 
 TEST(Bitmaps, StretchDIBitsAndSetDIBitsToDevice) {
