@@ -1,9 +1,11 @@
 #include "bars/qxBarBar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItem.h"
+#include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
@@ -516,7 +518,17 @@ void TqxBar::DoMerge(TqxBar* ABar, bool ARememberVisible) {
   if (was_merged) ABar->FMergeData->MergedWith->DoUnmerge(ABar, false);
   ABar->FMergeData->MergedWith = this;
   FMergeData->MergedBars.push_back(ABar);
-  in_update_of(GetBarManager(), [&] { FCaptionButtons->Merge(ABar->GetCaptionButtons()); });
+  in_update_of(GetBarManager(), [&] {
+    FCaptionButtons->Merge(ABar->GetCaptionButtons());
+    TqxBar* outer = std::exchange(qxBarMergingBar, ABar);
+    try {
+      FItemLinks->Merge(ABar->GetItemLinks());
+    } catch (...) {
+      qxBarMergingBar = outer;
+      throw;
+    }
+    qxBarMergingBar = outer;
+  });
   if (!was_merged && ARememberVisible) ABar->FMergeData->VisibleBeforeMerging = ABar->FVisible;
   ABar->SetVisibleKeepingOwnerBounds(false);
 }
@@ -530,8 +542,10 @@ void TqxBar::DoUnmerge(TqxBar* ABar, bool ARestoreVisible) {
   }
   std::vector<TqxBar*>& merged = FMergeData->MergedBars;
   if (!merged.empty()) {
-    in_update_of(GetBarManager(),
-                 [&] { FCaptionButtons->Unmerge(ABar != nullptr ? ABar->GetCaptionButtons() : nullptr); });
+    in_update_of(GetBarManager(), [&] {
+      FCaptionButtons->Unmerge(ABar != nullptr ? ABar->GetCaptionButtons() : nullptr);
+      FItemLinks->Unmerge(ABar);
+    });
     std::vector<TqxBar*> leaving = ABar != nullptr ? std::vector<TqxBar*>{ABar} : merged;
     for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
       TqxBar* bar = *it;

@@ -103,6 +103,8 @@ class TqxBarItem : public TqxBarComponent {
   virtual bool CanSelectByAccelerator(TqxBarItemLink*) { return GetEnabled(); }
   // The links the item holds itself (a sub-menu's); none in the base.
   virtual TqxBarItemLinks* OwnedItemLinks() { return nullptr; }
+  // Whether a merge may put AItem's links into this item's links (two sub-items, two containers).
+  virtual bool IsMergeableWith(TqxBarItem*) { return false; }
   virtual bool AcceptsClick() { return true; }
   // A clickable item is clicked.
   virtual void Click();

@@ -32,6 +32,9 @@ KX_CLASS_INFO(TqxBarItemLink) {
   C.Property(u"Visible", &TqxBarItemLink::GetVisible, &TqxBarItemLink::SetVisible);
 }
 
+bool qxBarResettingBar = false;
+TqxBar* qxBarMergingBar = nullptr;
+
 namespace {
 
 bool is_separator(const TqxBarItemLink* ALink) {
@@ -82,6 +85,60 @@ TqxBarItemLink::~TqxBarItemLink() {
     std::erase(links->FCanVisibleItems, this);
     std::erase(links->FVisibleItems, this);
   }
+}
+
+void TqxBarItemLink::Assign(TPersistent* ASource) {
+  auto* source = dynamic_cast<TqxBarItemLink*>(ASource);
+  if (source == nullptr) {
+    inherited::Assign(ASource);
+    return;
+  }
+  FData = source->FData;
+  FUserCaption = source->FUserCaption;
+  FUserGlyph->Assign(source->FUserGlyph.get());
+  FUserPaintStyle = source->FUserPaintStyle;
+  FUserWidth = source->FUserWidth;
+  TqxBarItem* item = source->FItem != nullptr ? ItemForCopyOf(source->FItem) : nullptr;
+  if (item != nullptr) {
+    SetItem(item); // a refused item frees this link and raises
+  } else if (FItem != nullptr) {
+    DestroyControl();
+    FItem->RemoveLink(this);
+    FItem = nullptr;
+    if (GetOwnerLinks() != nullptr) GetOwnerLinks()->RebuildVisibleLists();
+  }
+  SetUserDefine(source->FUserDefine);
+  SetBeginGroup(source->GetBeginGroup());
+  SetButtonGroup(source->FButtonGroup);
+  SetDistributed(source->FDistributed);
+  SetPosition(source->FPosition);
+  SetViewLayout(source->FViewLayout);
+  SetViewLevels(source->FViewLevels);
+  SetVisible(source->FVisible);
+  FCreatedFromMergingWith = qxBarMergingBar;
+}
+
+TqxBarItem* TqxBarItemLink::ItemForCopyOf(TqxBarItem* ASourceItem) const {
+  TqxBarManager* manager = GetBarManager();
+  if (manager == nullptr) return ASourceItem;
+  if (qxBarResettingBar) {
+    TComponent* owner = manager->GetOwner();
+    return owner != nullptr ? dynamic_cast<TqxBarItem*>(owner->FindComponent(ASourceItem->GetName()))
+                            : nullptr;
+  }
+  TComponent* list_owner = GetOwnerLinks()->GetOwnerComponent();
+  if (in_state(manager, csUpdating) ||
+      (list_owner != nullptr && list_owner->GetComponentState().Contains(csUpdating)))
+    return manager->GetItemByName(ASourceItem->GetName());
+  return ASourceItem;
+}
+
+void TqxBarItemLink::ResolveLoadedItem() {
+  if (FLoadedItemName.empty()) return;
+  const String name = FLoadedItemName;
+  FLoadedItemName.clear();
+  TqxBarManager* manager = GetBarManager();
+  if (TqxBarItem* item = manager != nullptr ? manager->GetItemByName(name) : nullptr) SetItem(item);
 }
 
 TqxBarItemLinks* TqxBarItemLink::GetOwnerLinks() const {
@@ -217,9 +274,17 @@ void TqxBarItemLink::SetVisible(bool AValue) {
     FLoadedVisible = AValue;
     return;
   }
+  FLoadedVisible = AValue;
   if (FVisible == AValue) return;
   FVisible = AValue;
   if (manager == nullptr || !manager->GetDesigning()) ApplyVisibility();
+  Changed(false);
+}
+
+void TqxBarItemLink::ApplyLoadedVisible() {
+  if (FVisible == FLoadedVisible) return;
+  FVisible = FLoadedVisible;
+  if (GetBarManager() == nullptr || !GetBarManager()->GetDesigning()) ApplyVisibility();
   Changed(false);
 }
 

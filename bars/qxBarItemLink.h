@@ -17,11 +17,26 @@ class TqxBarItemLinks;
 class TqxBarManager;
 class TCustomqxBarControl;
 
+// True while a toolbar restores its links from the manager's saved state: copied links then take
+// the item of the same name among the components of the manager's owner.
+extern bool qxBarResettingBar;
+// The toolbar whose links are being merged into another list at the moment; nil outside a merge.
+extern TqxBar* qxBarMergingBar;
+
 class TqxBarItemLink : public TkxInterfacedCollectionItem {
   KX_CLASS(TqxBarItemLink, TkxInterfacedCollectionItem)
   explicit TqxBarItemLink(TCollection* ACollection);
   ~TqxBarItemLink() override;
   void SetCollection(TCollection* AValue) override { TkxInterfacedCollectionItem::SetCollection(AValue); }
+
+  // Copies another link: its item (looked up by name while the manager or the list's owner is
+  // updating, or while a toolbar resets), user values and placement; Visible is parked while the
+  // list assigns. A link copied during a merge remembers the toolbar being merged.
+  void Assign(TPersistent* ASource) override;
+  // A pending item name read from a stream becomes the manager's item of that name (none when
+  // unknown); the name is then forgotten.
+  void ResolveLoadedItem();
+  TqxBar* GetCreatedFromMergingWith() const { return FCreatedFromMergingWith; }
 
   TqxBarItemLinks* GetOwnerLinks() const;
   TqxBarManager* GetBarManager() const;
@@ -109,6 +124,8 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem {
   // Rebuilds the lists after the link or its item was shown or hidden: a link that now shows
   // becomes the most recent and gets its item control, one that does not loses it.
   void ApplyVisibility();
+  // Takes the Visible value parked while loading or assigning.
+  void ApplyLoadedVisible();
 
 protected:
   void DefineProperties(TFiler* AFiler) override;
@@ -116,6 +133,7 @@ protected:
 private:
   friend class TqxBarItemLinks;
   void ApplyMostRecentlyUsed();
+  TqxBarItem* ItemForCopyOf(TqxBarItem* ASourceItem) const;
   void InternalBringToTop(bool AIncCount);
   void MarkUserDefined(TqxBarUserDefine AValue);
   bool IsActuallyVisible() const;

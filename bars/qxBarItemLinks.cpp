@@ -36,6 +36,134 @@ int TqxBarItemLinks::index_in(const std::vector<TqxBarItemLink*>& AList, const T
   return it == AList.end() ? -1 : static_cast<int>(it - AList.begin());
 }
 
+void TqxBarItemLinks::Assign(TPersistent* ASource) {
+  auto* source = dynamic_cast<TqxBarItemLinks*>(ASource);
+  if (source == nullptr) {
+    inherited::Assign(ASource);
+    return;
+  }
+  if (source == this) return;
+  auto apply_parked_visible = [this] {
+    FAssigning = false;
+    for (int i = 0; i < GetCount(); ++i) LinkAt(i)->SetVisible(LinkAt(i)->FLoadedVisible);
+  };
+  FAssigning = true;
+  try {
+    inherited::Assign(source);
+  } catch (...) {
+    apply_parked_visible();
+    throw;
+  }
+  apply_parked_visible();
+}
+
+int TqxBarItemLinks::CaptionMatchOf(TqxBarItemLink* ASourceLink) const {
+  TqxBarItem* source_item = ASourceLink->GetItem();
+  if (source_item->GetMergeKind() != mkMergeByCaption) return -1;
+  const String caption = ASourceLink->GetCaption();
+  for (int i = GetCount() - 1; i >= 0; --i) {
+    TqxBarItem* item = LinkAt(i)->GetItem();
+    if (item != nullptr && item->GetMergeKind() == mkMergeByCaption && LinkAt(i)->GetCaption() == caption &&
+        item->IsMergeableWith(source_item) && source_item->IsMergeableWith(item))
+      return i;
+  }
+  return -1;
+}
+
+int TqxBarItemLinks::MergeIndexOf(TqxBarItem* ASourceItem) const {
+  int index = -1;
+  for (int i = 0; i < GetCount(); ++i) {
+    TqxBarItem* item = LinkAt(i)->GetItem();
+    if (item == nullptr || item->GetMergeOrder() > ASourceItem->GetMergeOrder()) continue;
+    if (index < 0 || item->GetMergeOrder() >= LinkAt(index)->GetItem()->GetMergeOrder()) index = i;
+  }
+  return index + 1;
+}
+
+void TqxBarItemLinks::Merge(TqxBarItemLinks* ASourceLinks) {
+  if (ASourceLinks == nullptr || ASourceLinks == this) return;
+  for (int i = 0; i < ASourceLinks->GetCount(); ++i) {
+    TqxBarItemLink* source = ASourceLinks->LinkAt(i);
+    TqxBarItem* source_item = source->GetItem();
+    if (source_item == nullptr) continue;
+    TqxBarItemMergeKind kind = source_item->GetMergeKind();
+    int index = -1;
+    if (kind != mkNone) {
+      index = CaptionMatchOf(source);
+      if (index >= 0) {
+        kind = mkMergeByCaption;
+      } else {
+        index = MergeIndexOf(source_item);
+        kind = mkAdd;
+      }
+    }
+    if (FBarManager != nullptr) FBarManager->NotifyMergeItemLink(this, ASourceLinks, source, kind, index);
+    if (index < 0) kind = mkNone;
+    if (kind == mkMergeByCaption && (index >= GetCount() || LinkAt(index)->GetItem() == nullptr ||
+                                     !LinkAt(index)->GetItem()->IsMergeableWith(source_item)))
+      kind = mkNone;
+    if (kind == mkAdd && index > GetCount()) kind = mkNone;
+    if (kind != mkNone && !CanContainItem(source_item)) kind = mkNone;
+    switch (kind) {
+    case mkMergeByCaption:
+      if (TqxBarItemLinks* own = LinkAt(index)->GetItem()->OwnedItemLinks())
+        own->Merge(source_item->OwnedItemLinks());
+      break;
+    case mkAdd:
+      Insert(index)->Assign(source);
+      break;
+    case mkNone:
+      break;
+    }
+  }
+}
+
+void TqxBarItemLinks::Unmerge(TqxBar* ABar) {
+  for (int i = GetCount() - 1; i >= 0; --i) {
+    TqxBarItemLink* link = LinkAt(i);
+    if (link->FCreatedFromMergingWith != nullptr &&
+        (ABar == nullptr || link->FCreatedFromMergingWith == ABar))
+      link->Free();
+    else if (TqxBarItemLinks* own = link->GetItem() != nullptr ? link->GetItem()->OwnedItemLinks() : nullptr)
+      own->Unmerge(ABar);
+  }
+}
+
+void TqxBarItemLinks::Loaded() {
+  // From the end: an item the owner refuses takes its link with it.
+  for (int i = GetCount() - 1; i >= 0; --i) LinkAt(i)->ResolveLoadedItem();
+  ApplyLoadedUsage(true);
+}
+
+void TqxBarItemLinks::ApplyLoadedUsage(bool ARestoreVisible) {
+  for (int i = GetCount() - 1; i >= 0; --i)
+    if (LinkAt(i)->GetItem() != nullptr) LinkAt(i)->ApplyMostRecentlyUsed();
+  if (ARestoreVisible)
+    for (int i = GetCount() - 1; i >= 0; --i) LinkAt(i)->ApplyLoadedVisible();
+  for (int position = 0; position < GetCount(); ++position)
+    for (int i = 0; i < GetCount(); ++i) {
+      TqxBarItemLink* link = LinkAt(i);
+      if (link->FLoadedRecentIndex != position) continue;
+      link->SetUseCount(link->FLoadedUseCount);
+      link->MoveInRecentList(position);
+      link->FLoadedRecentIndex = -1;
+    }
+  if (FBarControl != nullptr) FBarControl->CreateItemControls();
+}
+
+void TqxBarItemLinks::CompactRecentList() {
+  auto first_hidden = std::find_if(FRecentItems.begin(), FRecentItems.end(),
+                                   [this](TqxBarItemLink* ALink) { return CanVisibleIndexOf(ALink) < 0; });
+  if (first_hidden == FRecentItems.end()) return;
+  int position = static_cast<int>(first_hidden - FRecentItems.begin());
+  for (int i = position + 1; i < static_cast<int>(FRecentItems.size()); ++i) {
+    TqxBarItemLink* link = FRecentItems[i];
+    if (CanVisibleIndexOf(link) < 0) continue;
+    link->MoveInRecentList(position);
+    ++position;
+  }
+}
+
 TqxBarItemLink* TqxBarItemLinks::Add() { return static_cast<TqxBarItemLink*>(TCollection::Add()); }
 
 TqxBarItemLink* TqxBarItemLinks::Add(TqxBarItem* AItem) {

@@ -22,6 +22,23 @@ class TqxBarItemLinks : public TCollection {
   TqxBarItemLinks(TqxBarManager* ABarManager, IqxBarLinksOwner* ALinksOwner);
   ~TqxBarItemLinks() override;
 
+  // A copy of another list; the links' Visible values are applied once all links are copied, also
+  // when a copy fails.
+  void Assign(TPersistent* ASource) override;
+  // Adds the links of ASourceLinks: a link merges by caption into a matching sub-item's links, or
+  // is inserted after the last own link of no greater merge order; the manager may redirect it,
+  // and a link that cannot be placed is skipped.
+  void Merge(TqxBarItemLinks* ASourceLinks);
+  // Removes the links the merge of ABar created, here and in sub-items (all merged links when nil).
+  void Unmerge(TqxBar* ABar);
+  // After the owner was read from a stream: items by their stored names, then the parked usage.
+  void Loaded();
+  // Applies the values parked while loading: most-recently-used state, Visible (ARestoreVisible)
+  // and the stored positions in the recent order.
+  void ApplyLoadedUsage(bool ARestoreVisible);
+  // Moves the can-visible links ahead of the others in the recent order, keeping their order.
+  void CompactRecentList();
+
   TqxBarItemLink* LinkAt(int AIndex) const { return static_cast<TqxBarItemLink*>(GetItem(AIndex)); }
   TqxBarItemLink* Add();
   TqxBarItemLink* Add(TqxBarItem* AItem);
@@ -113,6 +130,8 @@ protected:
 
 private:
   friend class TqxBarItemLink;
+  int CaptionMatchOf(TqxBarItemLink* ASourceLink) const;
+  int MergeIndexOf(TqxBarItem* ASourceItem) const;
   static int index_in(const std::vector<TqxBarItemLink*>& AList, const TqxBarItemLink* ALink);
   void RemoveExtraSeparators();
   TqxBarItemLink* step(TqxBarItemLink* ACurrent, bool AAnyone, int ADirection) const;

@@ -911,6 +911,7 @@ void TqxBarManager::LoadBars() {
     for (int i = 0; i < FBars->GetCount(); ++i) {
       TqxBar* bar = FBars->BarAt(i);
       bar->SetIsPredefined(true);
+      bar->GetItemLinks()->Loaded();
       bar->SetDockControl(bar->GetLoadedDockControl());
       if (bar->GetDockControl() == nullptr) bar->SetDockingStyle(bar->GetLoadedDockingStyle());
       bar->SetVisible(bar->GetLoadedVisible());

@@ -57,6 +57,7 @@ TqxBarItemLinksClass TqxBarCustomPopupComponent::GetItemLinksClass() {
 void TqxBarCustomPopupComponent::Loaded() {
   TqxBarComponent::Loaded();
   FItemLinks->RebuildVisibleLists();
+  FItemLinks->Loaded();
 }
 
 bool TqxBarCustomPopupComponent::CanContainItem(TqxBarItem* AItem, String& AErrorText) {

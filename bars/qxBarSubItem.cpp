@@ -1,5 +1,6 @@
 #include "bars/qxBarSubItem.h"
 
+#include "bars/qxBarContainerItem.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarStrs.h"
 
@@ -34,6 +35,18 @@ bool qxBarMenuCanContainItem(IqxBarLinksOwner* AMenu, TqxBarItem* AItem, String&
     return false;
   }
   return true;
+}
+
+void TCustomqxBarSubItem::Loaded() {
+  TqxBarButtonLikeItem::Loaded();
+  FItemLinks->Loaded();
+}
+
+bool TCustomqxBarSubItem::IsMergeableWith(TqxBarItem* AItem) {
+  // Sub-items merge with sub-items, containers with containers.
+  const bool container = dynamic_cast<TCustomqxBarContainerItem*>(this) != nullptr;
+  return dynamic_cast<TCustomqxBarSubItem*>(AItem) != nullptr &&
+         (dynamic_cast<TCustomqxBarContainerItem*>(AItem) != nullptr) == container;
 }
 
 bool TCustomqxBarSubItem::CanContainItem(TqxBarItem* AItem, String& AErrorText) {

@@ -28,6 +28,7 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
   void SetIsInternal(bool AValue);
 
   TqxBarItemLinks* OwnedItemLinks() override { return FItemLinks.get(); }
+  bool IsMergeableWith(TqxBarItem* AItem) override;
   // IqxBarLinksOwner: what a menu may hold, and no item whose own links lead back here.
   bool CanContainItem(TqxBarItem* AItem, String& AErrorText) override;
   TCustomqxBarControl* CreateBarControl() override { return nullptr; }
@@ -35,6 +36,8 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
   TqxBarItemLinks* OwnerItemLinks() override { return FItemLinks.get(); }
 
 protected:
+  void Loaded() override;
+
   std::unique_ptr<TqxBarItemLinks> FItemLinks;
 
 private:
