@@ -201,6 +201,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   HBRUSH GetToolbarSelBrush();
   TqxBarMarkState GetMarkState() const { return FMarkState; }
   virtual int GetItemHeight(TqxBarItemControl* AControl);
+  // The thickness of a separator between the bar's items.
+  int SeparatorSize() { return GetBeginGroupSize(); }
   virtual TqxBarPaintType GetPaintType() { return IsVertical() ? ptVert : ptHorz; }
   TFont* GetEditFont();
   const TRect& GetItemsRect() const { return FItemsRect; }
