@@ -861,3 +861,19 @@ int TqxBarItemControl::GetHorzHeight() {
 int TqxBarItemControl::GetHorzWidth() {
   return FDrawParams->GetViewSize() == cvsLarge ? GetLargeWidth() : GetSmallWidth();
 }
+
+// --- painter measures -----------------------------------------------------------------------------
+
+bool TqxBarItemControl::PainterUsesItemTextColorForArrow() {
+  TqxBarPainter* painter = GetPainter();
+  return painter != nullptr && painter->UsesItemTextColorForArrow(FDrawParams);
+}
+
+void TqxBarItemControl::PainterAddDropDownArrowSize(TSize& ASize) {
+  if (TqxBarPainter* painter = GetPainter()) painter->AddDropDownArrowSize(FDrawParams, ASize);
+}
+
+int TqxBarItemControl::PainterLargeGlyphLayout() {
+  TqxBarPainter* painter = GetPainter();
+  return painter != nullptr ? painter->LargeGlyphLayout(FDrawParams) : 0;
+}

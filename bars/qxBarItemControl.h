@@ -275,6 +275,10 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   void StyleChanged();
 
 protected:
+  // The painter's own measures that the control families read.
+  bool PainterUsesItemTextColorForArrow();
+  void PainterAddDropDownArrowSize(TSize& ASize);
+  int PainterLargeGlyphLayout();
   void ClearReferences();
   bool IsForeignInCustomizing();
   TkxStyle* GetItemStyle() const;
