@@ -235,12 +235,12 @@ void TqxBarItemLink::ApplyVisibility() {
     BringToTopInRecentList(false);
     if (GetBarControl() != nullptr) {
       CreateControl();
-      if (FControl != nullptr) FControl->VisibleChanged();
+      if (FControl != nullptr) FControl->VisibilityChanged();
     }
   } else {
     SendToBottomInRecentList();
     if (FControl != nullptr) {
-      FControl->VisibleChanged();
+      FControl->VisibilityChanged();
       DestroyControl();
     }
   }
@@ -266,7 +266,7 @@ void TqxBarItemLink::ApplyMostRecentlyUsed() {
 
 void TqxBarItemLink::SetItemRect(const TRect& AValue) {
   FItemRect = AValue;
-  if (FControl != nullptr) FControl->BoundsChanged();
+  if (FControl != nullptr) FControl->UpdateParts();
 }
 
 String TqxBarItemLink::GetCaption() const {
@@ -346,7 +346,7 @@ void TqxBarItemLink::SetUserDefine(TqxBarUserDefines AValue) {
       FControl->CaptionChanged();
       break;
     case udGlyph:
-      FControl->GlyphChanged();
+      FControl->ImageChanged();
       break;
     case udPaintStyle:
       FControl->PaintStyleChanged();
@@ -412,7 +412,7 @@ void TqxBarItemLink::CreateControl() {
   TCustomqxBarControl* bar = GetBarControl();
   if (FControl != nullptr || FItem == nullptr || bar == nullptr || bar->IsDestroying()) return;
   if (TqxBarItemControlClass control_class = FItem->GetControlClass(bar->IsVertical()))
-    FControl = control_class.Create(bar, this);
+    FControl = control_class.Create(this);
 }
 
 void TqxBarItemLink::DestroyControl() {

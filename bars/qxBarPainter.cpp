@@ -23,6 +23,8 @@ KX_CLASS_INFO(TqxBarEnhancedPainter) {}
 KX_CLASS_INFO(TqxBarFlatPainter) {}
 KX_CLASS_INFO(TqxBarOffice11Painter) {}
 KX_CLASS_INFO(TqxBarXPPainter) {}
+KX_CLASS_INFO(TqxBarStaticLikeControlDrawParams) {}
+KX_CLASS_INFO(TqxBarSeparatorControlDrawParams) {}
 
 namespace {
 

@@ -10,6 +10,7 @@
 // areas are built: each such group is marked "To come".
 
 #include "bars/qxBarControlTypes.h"
+#include "bars/qxBarDrawParams.h"
 #include "bars/qxBarItemControl.h"
 #include "controls/kxLookAndFeelPainters.h"
 #include "foundation/qxCoreClasses.h"

@@ -63,7 +63,7 @@ class TOpenerItem : public TTestSubItem {
 class TOpenerControl : public TTestBarItemControl {
   KX_CLASS(TOpenerControl, TTestBarItemControl)
   using TTestBarItemControl::TTestBarItemControl;
-  bool ClosesMenusOnClick() override { return false; }
+  bool ClosesMenuOnClick() override { return false; }
   void Press(bool, WORD) override { Open(); }
   // Hovering opens nothing here.
   void Activate(bool, bool) override {}
