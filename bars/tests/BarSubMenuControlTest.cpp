@@ -282,7 +282,7 @@ TEST_F(BarSubMenuControlTest, AMenuTallerThanTheWorkAreaScrollsALinkPerTickWhile
   EXPECT_EQ(menu->GetScrollInterval(), 200);
 
   const TRect items = menu->GetItemsRect();
-  const TPoint bottomButton = menu->ClientToScreen(TPoint(50, items.Bottom - 5));
+  const TPoint bottomButton = menu->ClientToScreen(TPoint((items.Left + items.Right) / 2, items.Bottom - 5));
   kx::win::InjectMouseMove(POINT{bottomButton.X, bottomButton.Y});
   Pump();
   ASSERT_TRUE(menu->IsScrolling());
