@@ -112,6 +112,9 @@ class TqxBarItemControl : public TkxIUnknownObject {
   bool HasOwnBkBrush() const { return FBkBrush != nullptr; }
   bool GetNonRecent() const { return FNonRecent; }
   void SetNonRecent(bool AValue) { FNonRecent = AValue; }
+  // The control is the first of a run of non-recent or of recent controls.
+  bool GetChangeRecentGroup() const { return FChangeRecentGroup; }
+  void SetChangeRecentGroup(bool AValue) { FChangeRecentGroup = AValue; }
   bool GetSelectedByMouse() const { return FSelectedByMouse; }
   void SetSelectedByMouse(bool AValue) { FSelectedByMouse = AValue; }
   bool GetShowAnimation() const { return FShowAnimation; }
@@ -189,6 +192,7 @@ protected:
   }
   HBRUSH FBkBrush = nullptr;
   bool FNonRecent = false;
+  bool FChangeRecentGroup = false;
 
 private:
   TCustomqxBarControl* FParent;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManagerCategories.h"
