@@ -246,4 +246,16 @@ TEST_F(BarPainterItemsTest, TheCheckSignPixelByPixel) {
   EXPECT_EQ(contrast, swapped);
 }
 
+// An in-place sub-item parts itself from the next entry by its bottom row; the entry above it is
+// left alone.
+TEST_F(BarPainterItemsTest, AnInPlaceSubItemKeepsToItsOwnRows) {
+  TSheetBar* menu = NewSheetBar({{u"&Recent files", SheetKind::InPlace}}, true, &Standard);
+  kx::graphics_test::CanvasBitmap b(100, 50, clWhite);
+  TqxBarItemControlDrawParams* params = Prepare(ControlAt(menu, 0), b.Canvas, ptMenu, {});
+  Standard.InPlaceSubItemControlDrawInMenu(params, TRect(0, 20, 100, 40));
+  EXPECT_EQ(b.InkBesides(RGB(0xFF, 0xFF, 0xFF)), TRect(0, 20, 100, 40));
+  EXPECT_EQ(b.At(50, 39), ColorToRGB(clBtnFace)) << "the bottom row";
+  EXPECT_EQ(b.At(2, 30), GetSysColor(COLOR_BTNSHADOW)) << "the entry's own background";
+}
+
 } // namespace
