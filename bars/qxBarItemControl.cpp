@@ -715,7 +715,10 @@ void TqxBarItemControl::FillDrawParams(bool AFull) {
   params->SetViewSize(GetViewSize());
   params->ViewStructure = GetViewStructure();
   TqxBarPainter* painter = GetPainter();
-  params->DefaultButtonSize = painter != nullptr ? painter->GetButtonSize(params) : TSize();
+  TqxBarManager* manager = GetBarManager();
+  const int glyphSize = manager != nullptr ? manager->GetImageOptions()->GetGlyphSize() : 16;
+  params->DefaultButtonSize =
+      painter != nullptr ? painter->GetButtonSize(glyphSize, EffectiveTextSize()) : TSize();
 }
 
 void TqxBarItemControl::BuildParts() { FParts.assign(static_cast<size_t>(GetPartCount()), GetItemBounds()); }
@@ -791,9 +794,9 @@ int TqxBarItemControl::GetHeight() {
   return IsVertical() ? GetHorzWidth() : GetHorzHeight();
 }
 
-void TqxBarItemControl::GetPartIndents(TqxBarItemControlPart, TRect& AIndents) {
+void TqxBarItemControl::GetPartIndents(TqxBarItemControlPart APart, TRect& AIndents) {
   TqxBarPainter* painter = GetPainter();
-  AIndents = painter != nullptr ? painter->ItemControlGetIndents(FDrawParams) : TRect();
+  AIndents = painter != nullptr ? painter->ItemControlGetIndents(FDrawParams, APart) : TRect();
 }
 
 int TqxBarItemControl::GetTextOffset() { return FParent != nullptr ? FParent->GetFont()->GetSize() / 2 : 0; }
@@ -870,7 +873,11 @@ bool TqxBarItemControl::PainterUsesItemTextColorForArrow() {
 }
 
 void TqxBarItemControl::PainterAddDropDownArrowSize(TSize& ASize) {
-  if (TqxBarPainter* painter = GetPainter()) painter->AddDropDownArrowSize(FDrawParams, ASize);
+  if (TqxBarPainter* painter = GetPainter()) {
+    int width = ASize.cx;
+    painter->AddDropDownArrowSize(FDrawParams, width);
+    ASize.cx = width;
+  }
 }
 
 int TqxBarItemControl::PainterLargeGlyphLayout() {

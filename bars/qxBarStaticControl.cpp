@@ -73,9 +73,9 @@ void TqxBarSeparatorControl::UnselectFont(TqxBarItemControlFontState& AState) {
   if (TkxCanvas* canvas = GetPaintCanvas()) canvas->GetFont()->SetStyle(TFontStyles());
 }
 
-void TqxBarSeparatorControl::GetPartIndents(TqxBarItemControlPart, TRect& AIndents) {
+void TqxBarSeparatorControl::GetPartIndents(TqxBarItemControlPart APart, TRect& AIndents) {
   TqxBarPainter* painter = GetPainter();
-  AIndents = painter != nullptr ? painter->SeparatorControlGetIndents(FDrawParams, GetPaintType()) : TRect();
+  AIndents = painter != nullptr ? painter->SeparatorControlGetIndents(FDrawParams, APart) : TRect();
 }
 
 int TqxBarSeparatorControl::GetMenuHeight() {

@@ -53,12 +53,12 @@ KX_CLASS_INFO(TProbeItem) {}
 
 namespace {
 
-// Answers the sizes the base painter leaves at 0 until the painters come.
+// Fixed button and separator sizes, whatever the base painter answers.
 class TSizedPainter : public TqxBarPainter {
 public:
   TSizedPainter() : TqxBarPainter(nullptr) {}
   int SeparatorControlSeparatorSize() override { return 3; }
-  TSize GetButtonSize(TqxBarItemControlDrawParams*) override { return TSize(23, 22); }
+  TSize GetButtonSize(int, int) override { return TSize(23, 22); }
 };
 
 // A drop-down menu as the items see it.
