@@ -150,7 +150,10 @@ void TqxBarButton::ActionChange(TObject* ASender, bool ACheckDefaults) {
     if (!ACheckDefaults || !FDown) SetDown(action->GetChecked());
 }
 
-TqxBarLargeButton::TqxBarLargeButton(TComponent* AOwner) : TqxBarButton(AOwner) { FGlyphLayout = glTop; }
+TqxBarLargeButton::TqxBarLargeButton(TComponent* AOwner) : TqxBarButton(AOwner) {
+  FGlyphLayout = glTop;
+  SetShowCaption(true);
+}
 
 void TqxBarLargeButton::SyncImageIndex() {
   if (!FSyncImageIndex || FInSyncImageIndex) return;

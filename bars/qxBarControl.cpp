@@ -789,7 +789,7 @@ void TCustomqxBarControl::HandleWmKeyDown(TMessage& AMessage) {
   }
   if (!guard.Alive() || active_bar_control == nullptr) return;
   TqxBarItemControl* control = GetSelectedControl();
-  if (control != nullptr && control->GetEnabled() && control->WantsKey(key)) {
+  if (control != nullptr && control->GetEnabled() && control->HandlesKey(key)) {
     WORD k = key;
     control->KeyDown(k, shift);
     return;

@@ -201,6 +201,15 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   HBRUSH GetToolbarSelBrush();
   TqxBarMarkState GetMarkState() const { return FMarkState; }
   virtual int GetItemHeight(TqxBarItemControl* AControl);
+  // The thickness of a separator between the bar's items.
+  int SeparatorSize() { return GetBeginGroupSize(); }
+  // Menu mode: a toolbar whose drop-downs open as the mouse moves over them.
+  bool GetIsDowned() const { return FIsDowned; }
+  void SetIsDowned(bool AValue) { FIsDowned = AValue; }
+  // The left button went down on AControl and is still held.
+  bool IsMousePressedOn(TqxBarItemControl* AControl) const { return FClickedControl == AControl; }
+  // A control that dropped something down counts as chosen by the keyboard.
+  void ItemKeySelected(TqxBarItemControl* AControl) { AfterKeySelect(AControl); }
   virtual TqxBarPaintType GetPaintType() { return IsVertical() ? ptVert : ptHorz; }
   TFont* GetEditFont();
   const TRect& GetItemsRect() const { return FItemsRect; }

@@ -6,7 +6,7 @@
 class TqxBarWinControl : public TqxBarItemControl {
   KX_CLASS(TqxBarWinControl, TqxBarItemControl)
   using TqxBarItemControl::TqxBarItemControl;
-  bool ClosesMenusOnClick() override { return false; }
+  bool ClosesMenuOnClick() override { return false; }
 };
 
 class TqxBarCustomEditControl : public TqxBarWinControl {

@@ -132,7 +132,7 @@ bool handle_shortcut(TqxBarManager* AManager, WORD AKey, LPARAM AKeyData) {
   const bool unique = next == nullptr || next == link;
   // Links sharing the accelerator, and controls that keep the menus open, are only selected: the
   // user picks among them or works in them; a unique one is clicked at once.
-  if (!control->ClosesMenusOnClick() || !unique)
+  if (!control->ClosesMenuOnClick() || !unique)
     bar->BarGetFocus(control);
   else
     control->Trigger(false, 0);

@@ -53,7 +53,8 @@ TqxBarManager* manager_of(TComponent* AOwner) {
 
 } // namespace
 
-TqxBarItem::TqxBarItem(TComponent* AOwner) : TqxBarComponent(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+TqxBarItem::TqxBarItem(TComponent* AOwner)
+    : TqxBarComponent(AOwner), FGlyph(std::make_unique<TBitmap>()), FLargeGlyph(std::make_unique<TBitmap>()) {
   CreateStylesData(1);
   FBarManager = manager_of(AOwner);
   if (FBarManager != nullptr) FBarManager->AddToItemList(this);
@@ -112,6 +113,12 @@ void TqxBarItem::SetCaption(const String& AValue) {
     if (link->GetControl() != nullptr && !link->GetUserDefine().Contains(udCaption))
       link->GetControl()->CaptionChanged();
   Changed(false);
+}
+
+void TqxBarItem::SetShowCaption(bool AValue) {
+  if (FShowCaption == AValue) return;
+  FShowCaption = AValue;
+  UpdateBars();
 }
 
 void TqxBarItem::SetAlign(TqxBarItemAlign AValue) {

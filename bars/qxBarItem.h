@@ -78,6 +78,19 @@ class TqxBarItem : public TqxBarComponent {
   void SetAction(TBasicAction* AValue);
   TBitmap* GetGlyph() const { return FGlyph.get(); }
   void SetGlyph(TBitmap* AValue) { FGlyph->Assign(AValue); }
+  TBitmap* GetLargeGlyph() const { return FLargeGlyph.get(); }
+  void SetLargeGlyph(TBitmap* AValue) { FLargeGlyph->Assign(AValue); }
+  // The link the item is being clicked through; nil outside a click.
+  TqxBarItemLink* GetClickItemLink() const { return FClickItemLink; }
+  void SetClickItemLink(TqxBarItemLink* AValue) { FClickItemLink = AValue; }
+  bool GetShowCaption() const { return FShowCaption; }
+  void SetShowCaption(bool AValue);
+  // Whether the control shows itself pressed while the click runs.
+  bool GetUnclickAfterDoing() const { return FUnclickAfterDoing; }
+  void SetUnclickAfterDoing(bool AValue) { FUnclickAfterDoing = AValue; }
+  // Whether the item's controls fill their background with the item's style colour; no item
+  // class of the library does.
+  virtual bool UsesOwnBackground() const { return false; }
   TqxBarPaintStyle GetPaintStyle() const { return FPaintStyle; }
   void SetPaintStyle(TqxBarPaintStyle AValue) { FPaintStyle = AValue; }
   TShortCut GetShortCut() const { return FShortCut; }
@@ -174,6 +187,10 @@ private:
   String FCaption;
   String FHint;
   std::unique_ptr<TBitmap> FGlyph;
+  std::unique_ptr<TBitmap> FLargeGlyph;
+  TqxBarItemLink* FClickItemLink = nullptr;
+  bool FShowCaption = false;
+  bool FUnclickAfterDoing = true;
   TqxBarPaintStyle FPaintStyle = psStandard;
   TShortCut FShortCut = 0;
   std::vector<TqxBarItemLink*> FLinks;

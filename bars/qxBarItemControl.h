@@ -1,208 +1,309 @@
 #pragma once
 // The on-screen control of one item link in a bar window. It belongs to the link and lives while
-// its bar window shows the link. It never draws by itself: it fills its draw parameters and asks
-// the bar's painter.
+// its bar window shows the link. It has no window of its own: it measures itself for the bar's
+// layout, answers hit tests, keeps its hot, pressed and active state, turns the bar's mouse and
+// key events into clicks, supplies hints, and paints itself by filling its draw parameters and
+// handing them to the bar's painter.
 
+#include <vector>
+
+#include "bars/qxBarHints.h"
+#include "bars/qxBarItemControlDrawParams.h"
+#include "bars/qxBarItemControlViewInfo.h"
+#include "controls/qxScreenTip.h"
 #include "foundation/qxCoreClasses.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Graphics.h"
+#include "platform/framework/Menus.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/rtl/windef.h"
 
 class TCustomqxBarControl;
 class TqxBarItemLink;
 class TqxBarItem;
-class TqxBarItemControl;
+class TqxBarManager;
 class TqxBarPainter;
 class TkxCanvas;
+class TkxStyle;
 class TCustomImageList;
 
-// Where an item is drawn: on a horizontal bar, in a menu, on a vertical bar.
-KX_ENUM(TqxBarPaintType, ptHorz, ptMenu, ptVert);
-KX_ENUM(TqxBarItemControlViewSize, cvsSmall, cvsMedium, cvsLarge);
-KX_ENUM(TqxBarItemControlPart, cpIcon, cpText);
-using TqxBarItemControlViewStructure = TSet<TqxBarItemControlPart>;
-
-// What a control tells the painter about itself before it is drawn.
-class TqxBarItemControlDrawParams : public TObject {
-  KX_CLASS(TqxBarItemControlDrawParams, TObject)
-  using TCreateArgs = std::tuple<TqxBarItemControl*>;
-  explicit TqxBarItemControlDrawParams(TqxBarItemControl* ABarItemControl)
-      : FBarItemControl(ABarItemControl) {}
-  TqxBarItemControl* GetBarItemControl() const { return FBarItemControl; }
-  TqxBarItemControlViewSize GetViewSize() const { return FViewSize; }
-  void SetViewSize(TqxBarItemControlViewSize AValue) { FViewSize = AValue; }
-
-  TkxCanvas* Canvas = nullptr;
-  String Caption;
-  String Description;
-  String ShortCut;
-  TqxBarPaintType PaintType = ptHorz;
-  TqxBarItemControlViewStructure ViewStructure;
-  bool Enabled = true;
-  bool CanSelect = true;
-  bool DrawSelected = false;
-  bool DroppedDown = false;
-  bool IsDropDown = false;
-  int HotPartIndex = -1;
-  bool IsCustomizing = false;
-  bool IsPressed = false;
-  bool SelectedByKey = false;
-  TSize DefaultButtonSize{};
-
-private:
-  TqxBarItemControlViewSize FViewSize = cvsSmall;
-  TqxBarItemControl* FBarItemControl;
+// What SelectFont changed on the canvas, for UnselectFont to put back.
+struct TqxBarItemControlFontState {
+  bool Selected = false;
+  LOGFONTW SavedFont{};
 };
 
-// The button-like controls' additions, read by the glyph and caption drawing.
-class TqxBarButtonLikeControlDrawParams : public TqxBarItemControlDrawParams {
-  KX_CLASS(TqxBarButtonLikeControlDrawParams, TqxBarItemControlDrawParams)
-  using TqxBarItemControlDrawParams::TqxBarItemControlDrawParams;
-  TSize ArrowSize{};
-  TRect ContentOffset{};
-  bool Downed = false;
-  bool DrawDowned = false;
-  bool DropDownEnabled = true;
-  bool DroppedDownFlat = false;
-  bool GrayScale = false;
-  bool IsFlatText = false;
-  bool IsLowered = false;
-  bool IsMenuItem = false;
-  bool IsTextSelected = false;
-  bool SplitDropDown = false;
-};
-
-// A control's place in its bar's layout. While it is in the bar's view info the control is laid
-// out: only laid-out controls are hit and painted.
-class TqxBarItemControlViewInfo : public TObject {
-  KX_CLASS(TqxBarItemControlViewInfo, TObject)
-  using TCreateArgs = std::tuple<TqxBarItemControl*>;
-  explicit TqxBarItemControlViewInfo(TqxBarItemControl* AControl) : FControl(AControl) {}
-  ~TqxBarItemControlViewInfo() override;
-  TqxBarItemControl* GetControl() const { return FControl; }
-  const TRect& GetBounds() const { return FBounds; }
-  void SetBounds(const TRect& AValue) { FBounds = AValue; }
-  const TRect& GetImageBounds() const { return FImageBounds; }
-  void SetImageBounds(const TRect& AValue) { FImageBounds = AValue; }
-
-private:
-  TRect FBounds{};
-  TRect FImageBounds{};
-  TqxBarItemControl* FControl;
-};
-
-class TqxBarItemControl : public TkxIUnknownObject {
+class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider, public IqxBarHintSource {
   KX_CLASS(TqxBarItemControl, TkxIUnknownObject)
-  using TCreateArgs = std::tuple<TCustomqxBarControl*, TqxBarItemLink*>;
-  TqxBarItemControl(TCustomqxBarControl* AParent, TqxBarItemLink* AItemLink);
+  using TCreateArgs = std::tuple<TqxBarItemLink*>;
+  explicit TqxBarItemControl(TqxBarItemLink* AItemLink);
   ~TqxBarItemControl() override;
+  // Makes the draw parameters, the image cache and the view info of the classes the control
+  // names, and measures the item's font.
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  // IqxScreenTipProvider: the item's action, screen tip and shortcut text.
+  TBasicAction* GetAction() override { return HintAction(); }
+  TqxScreenTip* GetScreenTip() override { return HintScreenTip(); }
+  String GetShortCut() override { return HintShortCutText(); }
+  // IqxBarHintSource
+  void GetHintText(String& AHint, String& AShortCut) override { GetHintTexts(AHint, AShortCut); }
+  bool IsHintEnabled() override { return GetEnabled(); }
+  TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) override;
+
+  TBasicAction* HintAction();
+  TqxScreenTip* HintScreenTip() { return nullptr; }
+  String HintShortCutText();
 
   TCustomqxBarControl* GetParent() const { return FParent; }
   TqxBarItemLink* GetItemLink() const { return FItemLink; }
   TqxBarItem* GetItem() const;
+  TqxBarManager* GetBarManager() const;
   TqxBarItemControlViewInfo* GetViewInfo() const { return FViewInfo; }
-  // Made on first use, of the class CreateDrawParams answers.
-  TqxBarItemControlDrawParams* GetDrawParams();
+  TqxBarItemControlDrawParams* GetDrawParams() const { return FDrawParams; }
+  TqxCachedImageOptions* GetCachedImageOptions() const { return FCachedImageOptions; }
   TqxBarPainter* GetPainter() const;
-  // The bounds of the control in its bar's client area (its view info's).
+  TqxBarPainter* Painter() const { return GetPainter(); }
+  TClass GetPainterClass() const;
+  // The link's item rectangle in the bar's client area.
   TRect GetItemBounds() const;
+  const std::vector<TRect>& GetParts() const { return FParts; }
+  int GetHotPartIndex() const { return FHotPartIndex; }
+  void SetHotPartIndex(int AIndex);
+  // -1 outside the item rectangle; 100 inside it but on no part.
+  int GetPartIndexAt(const TPoint& APoint) const;
+  bool GetPressed() const { return FPressed; }
+  void SetPressed(bool AValue);
+  bool IsActive() const { return FIsActive; }
+  bool IsDestroying() const { return FDestroying; }
 
-  // The item's own background brush; 0 when the item has no colour of its own.
+  // The item's own background brush; the bar's brush when the item has none.
   HBRUSH GetBkBrush() const;
   bool HasOwnBkBrush() const { return FBkBrush != nullptr; }
   bool GetNonRecent() const { return FNonRecent; }
   void SetNonRecent(bool AValue) { FNonRecent = AValue; }
-  // The first control of a run of recent or non-recent links in a menu.
   bool GetChangeRecentGroup() const { return FChangeRecentGroup; }
   void SetChangeRecentGroup(bool AValue) { FChangeRecentGroup = AValue; }
-  // The width the control asks of its bar; 0 leaves it to the bar.
-  virtual int GetWidth() { return 0; }
+  bool GetBreakingRow() const { return FBreakingRow; }
+  void SetBreakingRow(bool AValue) { FBreakingRow = AValue; }
+  bool GetLastInRow() const { return FLastInRow; }
+  void SetLastInRow(bool AValue) { FLastInRow = AValue; }
   bool GetSelectedByMouse() const { return FSelectedByMouse; }
   void SetSelectedByMouse(bool AValue) { FSelectedByMouse = AValue; }
   bool GetShowAnimation() const { return FShowAnimation; }
   void SetShowAnimation(bool AValue) { FShowAnimation = AValue; }
-  bool IsSelected() const;
-  bool IsActive() const { return FActive; }
+  // The control is its bar's selected one; a disabled control selected by the mouse is not.
+  virtual bool IsSelected() const;
 
+  // --- view levels and sizes -----------------------------------------------------------------
+  // The possible levels; raises "<class>.GetPossibleViewLevels = []" when there are none.
+  TqxBarItemViewLevels GetCheckedViewLevels();
+  // The possible levels the link allows; all possible ones when it allows none of them.
+  TqxBarItemViewLevels GetAllowedViewLevels();
+  int CalcWidth();
+  int CalcHeight();
+  int GetWidthAtViewLevel(TqxBarItemViewLevel AViewLevel);
+  // The layout changed its mind about the icon part or the allowed levels.
+  bool HasLayoutChanged();
+  void UpdateParts();
+  int EffectiveTextSize() const;
+  TSize TextExtent(const String& AText);
+  int TextHeight() { return TextExtent(u"Zq").cy; }
+  int TextWidth(const String& AText) { return TextExtent(AText).cx; }
+  bool HasImage(TqxBarItemControlViewSize AViewSize);
+  bool UseLargeImages(TqxBarItemControlViewSize AViewSize);
+  bool HasLargeImage(TqxBarItemControlViewSize AViewSize);
+  bool UseLargeGlyph(TqxBarItemControlViewSize AViewSize);
+  // Drops the prepared image; with ARepaint the control shows again.
+  void InvalidateImageCache(bool ARepaint);
+
+  // --- virtual operations, in their slot order ---------------------------------------------------
+  virtual bool FadingAllowed() { return false; }
+  virtual void RedrawForFading() { Repaint(); }
+  virtual bool DoHint(bool& ANeedDeactivate, String& AHintText, String& AShortCut);
   virtual bool GetEnabled();
-  virtual bool CanSelect() { return true; }
-  // A control that can be clicked without being selectable (a static text link).
-  virtual bool AcceptsClick() { return false; }
-  bool WantsMouse() { return CanSelect() || AcceptsClick(); }
-  virtual bool HasWindow() { return false; }
-  virtual HWND GetWindowHandle() { return nullptr; }
-  // A selected control may take a key itself (an edit its characters).
-  virtual bool WantsKey(WORD) { return false; }
-  virtual bool HandlesDblClick() { return false; }
-  virtual bool IsCustomizable() { return true; }
-  virtual bool IgnoredWhileCustomizing() { return false; }
+  virtual bool IsCustomHintSupported() { return false; }
+  virtual bool IsFadingSelected() { return FDrawParams->DrawSelected; }
+  virtual void BeginGroupChanged();
+  virtual void CaptionChanged();
+  virtual void EnabledChanged();
+  virtual void ImageChanged();
+  virtual void HotImageChanged() {}
+  virtual void LargeImageChanged();
+  virtual void PartsChanged();
+  virtual void PaintStyleChanged() {}
+  virtual void BarShowingChanged(bool) {}
+  virtual void PressedChanged();
+  virtual void ViewVisibleChanged(bool) {}
+  virtual void VisibilityChanged();
+  virtual void WidthChanged();
+  virtual void BarWindowLost() {}
+  virtual bool SupportsButtonGroup() { return false; }
+  virtual bool AcceptsClick() { return true; }
+  virtual bool IsCustomizable();
+  virtual bool CanDeactivateTo(TComponent*) { return CanBeHidden(); }
   virtual bool CanBeHidden() { return true; }
-  virtual bool CanDeactivateTo(TComponent*) { return true; }
-  // The item's glyph layout on large buttons (0: left, 1: right, 2: top, 3: bottom).
-  virtual int GetGlyphLayout() { return 0; }
-  virtual bool IsImageEnabled(TqxBarPaintType) { return GetEnabled(); }
-  // Whether a click on the control closes the menus it lies in (window and sub-item controls keep
-  // them open).
-  virtual bool ClosesMenusOnClick() { return true; }
-
+  virtual bool CanSelect();
+  virtual void UpdateHotPart(const TPoint& APoint);
   // The click road: Trigger is press and click together (keyboard, shortcuts); the mouse presses
   // on button-down and clicks on button-up.
-  void Trigger(bool AByMouse, WORD AKey);
+  virtual void Trigger(bool AByMouse, WORD AKey);
+  virtual void Activate(bool, bool) { FIsActive = true; }
+  virtual void Deactivate(bool) { FIsActive = false; }
   virtual void Press(bool, WORD) {}
   virtual void PerformClick(bool AByMouse);
-  virtual void Activate(bool, bool) { FActive = true; }
-  virtual void Deactivate(bool) { FActive = false; }
-  virtual void BarWindowLost() {}
-  virtual void BarShowingChanged(bool) {}
-  // Mouse and key handlers, in the bar's client coordinates.
-  virtual void MouseDown(TMouseButton, TShiftState, int, int) {}
-  virtual void MouseUp(TMouseButton, TShiftState, int, int) {}
-  virtual void MouseEnter(TShiftState, int, int) {}
-  virtual void MouseLeave() {}
-  virtual void MouseMove(TShiftState, int, int) {}
-  virtual void DblClick() {}
-  virtual void KeyDown(WORD&, TShiftState) {}
-
-  // Draws the control into ARect of ACanvas through the painter.
-  void Paint(TkxCanvas* ACanvas, const TRect& ARect, TqxBarPaintType APaintType);
-  virtual void DrawInterior(const TRect&) {}
-  virtual void CalcDrawParams();
-
+  virtual void Reselect(bool AWasSelected, bool& AHandled);
+  virtual bool HandlesKey(WORD) { return false; }
+  virtual TqxBarItemViewLevels GetPossibleViewLevels();
+  virtual TqxBarItemControlViewStructure GetViewStructure();
+  virtual TqxBarItemControlViewStructure GetDefaultViewStructure() { return {}; }
+  virtual TqxBarItemControlViewSize GetViewSize();
+  virtual TqxBarItemControlViewSize GetDefaultViewSize();
+  virtual TqxBarPaintType GetPaintType();
+  virtual int GetPartCount() { return 1; }
+  virtual TqxBarItemControlViewInfoClass GetViewInfoClass() {
+    return TqxBarItemControlViewInfo::StaticClass();
+  }
+  virtual bool IsGrayScale() { return false; }
+  virtual String GetCaption();
+  // Text and shadow colours (the shadow stands one pixel right and down; equal colours: no shadow).
+  virtual void GetTextColors(bool AEnabled, bool ASelected, bool AFlat, TColor& ATextColor,
+                             TColor& AShadowColor);
+  virtual TqxBarItemControlDrawParamsClass GetDrawParamsClass() {
+    return TqxBarItemControlDrawParams::StaticClass();
+  }
+  virtual TBitmap* GetGlyph();
+  // The painter's answer counts only while the item's image comes from a list with a disabled
+  // counterpart; APaintType is where the image is drawn.
+  virtual bool IsImageEnabled(TqxBarPaintType APaintType = ptHorz);
+  virtual int GetImageIndex();
+  virtual TCustomImageList* GetImageList(TqxBarItemControlViewSize AViewSize);
+  virtual TCustomImageList* UsedImages();
+  virtual String GetHint();
+  virtual void GetHintTexts(String& AHint, String& AShortCut);
+  virtual TCustomImageList* UsedHotImages();
+  virtual TBitmap* GetLargeGlyph();
+  virtual int GetLargeImageIndex();
+  virtual TCustomImageList* UsedLargeImages();
+  virtual TqxBarMenuItemSize GetItemSize();
+  // The item's shortcut; 0 without an item.
+  virtual TShortCut GetShortCutValue();
+  virtual int GetTextAreaOffset();
+  // With the item's style text colour both colours are that colour.
+  virtual void GetTextColorsWithStyle(bool AEnabled, bool ASelected, bool AFlat, TColor& ATextColor,
+                                      TColor& AShadowColor);
+  virtual void FillDrawParams(bool AFull);
+  virtual void BuildParts();
+  virtual void CalcFontAndBrush();
+  virtual void CalcBrushAndTextSize();
+  virtual void DrawContent(const TRect&, TqxBarPaintType) {}
+  virtual void SelectFont(HFONT AFontHandle, TkxStyle* AStyle, TqxBarItemControlFontState& AState);
+  virtual void UnselectFont(TqxBarItemControlFontState& AState);
+  virtual TCustomqxBarControl* OpenedSubMenu() { return nullptr; }
+  virtual TRect GetInnerWindowRect() { return TRect(); }
+  virtual int GetTextWidth();
   // The glyph the control shows: AGlyph, else image AImageIndex of AImages. False without one.
   virtual bool GetImageInfo(TqxBarItemControlViewSize AViewSize, bool AHot, int& AImageIndex,
                             TCustomImageList*& AImages, TBitmap*& AGlyph);
+  virtual int GetCurrentImageIndex(TqxBarItemControlViewSize AViewSize);
   virtual void GetImageSize(TqxBarItemControlViewSize AViewSize, TSize& ASize);
-  // Text and shadow colours (the shadow stands one pixel right and down; equal colours: no shadow).
-  virtual void GetTextColorsWithStyle(bool AEnabled, bool ASelected, bool AFlat, TColor& ATextColor,
-                                      TColor& AShadowColor);
-  // The bar's background under the control is painted between these two.
-  virtual void BeginBackgroundPainting() {}
-  virtual void EndBackgroundPainting() {}
-
-  // The link's user overrides or visibility changed, or the bar layout moved the control.
-  virtual void CaptionChanged() {}
-  virtual void GlyphChanged() {}
-  virtual void PaintStyleChanged() {}
-  virtual void WidthChanged() {}
-  virtual void VisibleChanged() {}
-  virtual void BoundsChanged() {}
+  // Left and right indents of a part, as the Left and Right of a rectangle.
+  virtual void GetPartIndents(TqxBarItemControlPart APart, TRect& AIndents);
+  virtual int GetCaptionAreaWidth();
+  virtual int GetControlAreaWidth() { return 0; }
+  virtual int GetGlyphAreaWidth();
+  virtual int GetTextOffset();
+  virtual int GetHeight();
+  virtual int GetWidth();
+  virtual int GetSmallWidth();
+  virtual int GetLargeWidth();
+  virtual int GetMenuHeight();
+  virtual int GetMenuWidth();
+  virtual int MinimumHeight() { return 1; }
+  virtual int MinimumWidth() { return 1; }
+  virtual int GetLargeHeight() { return 0; }
+  virtual int GetSmallHeight();
+  virtual int GetHorzHeight();
+  virtual int GetHorzWidth();
+  virtual bool CanSelectWithoutFocusing();
+  virtual bool HasToolbarHint();
+  virtual bool ChildrenHaveShadows() { return false; }
+  virtual bool WantsMouse() { return CanSelect() || AcceptsClick(); }
+  virtual bool IsChildWindow(HWND AWnd);
+  virtual bool ClosesMenuOnClick() { return true; }
+  virtual bool HasDropDown() { return false; }
+  virtual bool IsTransparent() { return false; }
+  virtual bool HandlesDblClick() { return false; }
+  virtual bool IgnoredWhileCustomizing() { return false; }
+  virtual bool DrawsAsMenuItem() { return false; }
+  virtual bool IsVertical();
+  virtual bool NeedsCaptureOnPress() { return false; }
+  virtual bool CanStartSizing(const TPoint&) { return false; }
+  virtual void StartSizing(const TPoint&) {}
+  virtual void ContinueSizing(const TPoint&) {}
+  virtual void EndSizing(bool) {}
+  virtual bool HasWindow() { return false; }
+  virtual HWND GetWindowHandle() { return nullptr; }
+  virtual bool IsDroppedDown() { return false; }
   virtual void Repaint();
+  virtual void Update();
+  // The item's glyph layout on large buttons (0: left, 1: right, 2: top, 3: bottom).
+  virtual int GetGlyphLayout() { return 0; }
+  // While the painter fills the control's background through the bar, a menu shows it as a
+  // non-recent item when the control is one.
+  void BeginBackgroundPainting();
+  void EndBackgroundPainting();
+
+  // --- message-style handlers ----------------------------------------------------------------
+  virtual void DblClick() {}
+  bool WantsDblClick();
+  virtual void KeyDown(WORD&, TShiftState) {}
+  virtual void KeyUp(WORD&, TShiftState) {}
+  virtual void KeyPress(char16_t&) {}
+  virtual void MouseDown(TMouseButton, TShiftState, int, int) {}
+  virtual void MouseEnter(TShiftState, int X, int Y) { UpdateHotPart(TPoint(X, Y)); }
+  virtual void MouseMove(TShiftState, int X, int Y) { UpdateHotPart(TPoint(X, Y)); }
+  virtual void MouseLeave() { UpdateHotPart(TPoint(-1, -1)); }
+  virtual void MouseUp(TMouseButton, TShiftState, int, int) {}
+
+  // Draws the control into ARect of ACanvas through the painter.
+  void Paint(TkxCanvas* ACanvas, const TRect& ARect, TqxBarPaintType APaintType);
+  // The canvas being painted on; the bar's canvas outside Paint.
+  TkxCanvas* GetPaintCanvas() const;
+  // The item's own background brush and text height follow its style again.
+  void StyleChanged();
 
 protected:
-  virtual TqxBarItemControlDrawParams* CreateDrawParams() {
-    return NewObject<TqxBarItemControlDrawParams>(this);
-  }
-  HBRUSH FBkBrush = nullptr;
-  bool FNonRecent = false;
-  bool FChangeRecentGroup = false;
+  // The painter's own measures that the control families read.
+  bool PainterUsesItemTextColorForArrow();
+  void PainterAddDropDownArrowSize(TSize& ASize);
+  int PainterLargeGlyphLayout();
+  void ClearReferences();
+  bool IsForeignInCustomizing();
+  TkxStyle* GetItemStyle() const;
 
-private:
-  TCustomqxBarControl* FParent;
+  TkxCanvas* FActiveCanvas = nullptr;
+  HBRUSH FBkBrush = nullptr;
+  bool FBreakingRow = false;
+  TqxCachedImageOptions* FCachedImageOptions = nullptr;
+  bool FChangeRecentGroup = false;
+  bool FDestroying = false;
+  bool FIsActive = false;
   TqxBarItemLink* FItemLink;
-  TqxBarItemControlViewInfo* FViewInfo;
+  bool FLastInRow = false;
+  bool FNonRecent = false;
+  TCustomqxBarControl* FParent;
+  bool FPressed = false;
+  int FTextSize = 0;
   TqxBarItemControlDrawParams* FDrawParams = nullptr;
-  bool FActive = false;
+  int FHotPartIndex = -1;
+  std::vector<TRect> FParts;
+  TqxBarItemControlViewInfo* FViewInfo = nullptr;
   bool FSelectedByMouse = false;
   bool FShowAnimation = false;
+
+private:
+  TqxBarItemControlFontState FPaintFontState;
 };
 using TqxBarItemControlClass = TClassOf<TqxBarItemControl>;

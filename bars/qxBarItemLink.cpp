@@ -300,12 +300,12 @@ void TqxBarItemLink::ApplyVisibility() {
     BringToTopInRecentList(false);
     if (GetBarControl() != nullptr) {
       CreateControl();
-      if (FControl != nullptr) FControl->VisibleChanged();
+      if (FControl != nullptr) FControl->VisibilityChanged();
     }
   } else {
     SendToBottomInRecentList();
     if (FControl != nullptr) {
-      FControl->VisibleChanged();
+      FControl->VisibilityChanged();
       DestroyControl();
     }
   }
@@ -331,7 +331,7 @@ void TqxBarItemLink::ApplyMostRecentlyUsed() {
 
 void TqxBarItemLink::SetItemRect(const TRect& AValue) {
   FItemRect = AValue;
-  if (FControl != nullptr) FControl->BoundsChanged();
+  if (FControl != nullptr) FControl->UpdateParts();
 }
 
 String TqxBarItemLink::GetCaption() const {
@@ -411,7 +411,7 @@ void TqxBarItemLink::SetUserDefine(TqxBarUserDefines AValue) {
       FControl->CaptionChanged();
       break;
     case udGlyph:
-      FControl->GlyphChanged();
+      FControl->ImageChanged();
       break;
     case udPaintStyle:
       FControl->PaintStyleChanged();
@@ -477,7 +477,7 @@ void TqxBarItemLink::CreateControl() {
   TCustomqxBarControl* bar = GetBarControl();
   if (FControl != nullptr || FItem == nullptr || bar == nullptr || bar->IsDestroying()) return;
   if (TqxBarItemControlClass control_class = FItem->GetControlClass(bar->IsVertical()))
-    FControl = control_class.Create(bar, this);
+    FControl = control_class.Create(this);
 }
 
 void TqxBarItemLink::DestroyControl() {

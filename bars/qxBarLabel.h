@@ -5,5 +5,5 @@
 
 class TqxBarLabel : public TqxBarItem {
   KX_CLASS(TqxBarLabel, TqxBarItem)
-  using TqxBarItem::TqxBarItem;
+  explicit TqxBarLabel(TComponent* AOwner) : TqxBarItem(AOwner) { SetShowCaption(true); }
 };

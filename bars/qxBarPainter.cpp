@@ -1,4 +1,5 @@
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarPainterSupport.h"
 
 #include <cmath>
 
@@ -18,11 +19,17 @@
 #include "platform/rtl/StrRoutines.h"
 
 KX_CLASS_INFO(TqxBarPainter) {}
-KX_CLASS_INFO(TqxBarStandardPainter) {}
-KX_CLASS_INFO(TqxBarEnhancedPainter) {}
 KX_CLASS_INFO(TqxBarFlatPainter) {}
 KX_CLASS_INFO(TqxBarOffice11Painter) {}
 KX_CLASS_INFO(TqxBarXPPainter) {}
+KX_CLASS_INFO(TqxBarStaticLikeControlDrawParams) {}
+KX_CLASS_INFO(TqxBarSeparatorControlDrawParams) {}
+KX_CLASS_INFO(TqxBarColorComboControlDrawParams) {}
+KX_CLASS_INFO(TqxBarSpinEditDrawParams) {}
+KX_CLASS_INFO(TqxBarProgressControlDrawParams) {}
+KX_CLASS_INFO(TqxBarInPlaceSubItemControlDrawParams) {}
+
+using namespace qxbar_paint;
 
 namespace {
 
@@ -31,20 +38,7 @@ TqxBarManager* manager_of(TqxBarItemControl* AControl) {
                                                                  : nullptr;
 }
 
-HBRUSH sys_brush(int AIndex) { return GetSysColorBrush(AIndex); }
-
-TColor sys_color(int AIndex) { return TColor(0xFF000000 | AIndex); }
-
 int arrow_kind(TkxArrowDirection ADirection) { return ADirection == adDown ? 1 : 0; }
-
-// Saves the DC's clip region for the scope.
-struct ClipKeeper {
-  explicit ClipKeeper(HDC ADC) : DC(ADC) { qxBarSaveClipRegion(DC, Region, Had); }
-  ~ClipKeeper() { qxBarRestoreClipRegion(DC, Region, Had); }
-  HDC DC;
-  HRGN Region = nullptr;
-  bool Had = false;
-};
 
 } // namespace
 
@@ -216,7 +210,7 @@ void TqxBarPainter::CalculateColorComboParts(TqxBarItemControlDrawParams* ADrawP
   if (AParts.size() < 5) return;
   AParts[4] = CalcCustomColorButtonRect(ADrawParams, ABounds);
   AParts[3].Right = AParts[4].Left;
-  const bool visible = IsCustomColorButtonVisible(ADrawParams->GetBarItemControl());
+  const bool visible = AParts[4].Left != AParts[4].Right;
   if (visible) AParts[3].Right -= GetCustomColorButtonIndents(ADrawParams->PaintType).Left;
   if (!ColorComboHasCompleteFrame() || !visible)
     AParts[3].Right -= ComboControlButtonOffsets(ADrawParams->PaintType).Right;
@@ -233,10 +227,10 @@ void TqxBarPainter::CalculateEditParts(TqxBarItemControlDrawParams* ADrawParams,
 }
 
 void TqxBarPainter::CalculateSpinEditParts(TqxBarItemControlDrawParams* ADrawParams,
-                                           TqxBarItemControlParts& AParts, const TRect&) {
+                                           TqxBarItemControlParts& AParts, const TRect& ABounds) {
   if (AParts.size() < 5) return;
-  AParts[3] = GetSpinEditButtonBounds(ADrawParams, sbUp);
-  AParts[4] = GetSpinEditButtonBounds(ADrawParams, sbDown);
+  AParts[3] = GetSpinEditButtonBounds(ADrawParams, ABounds, sbUp);
+  AParts[4] = GetSpinEditButtonBounds(ADrawParams, ABounds, sbDown);
   AParts[0].Right = AParts[3].Left - EditControlBorderOffsets(ADrawParams->PaintType).Right -
                     GetSpinEditButtonIndents(ADrawParams->PaintType).Left;
 }
@@ -396,8 +390,8 @@ void TqxBarPainter::DrawGlyphAndBkgnd(TqxBarItemControl* ABarItemControl, HDC DC
                                       bool ADrawDowned, bool ADowned, bool ASelected, bool AGlyphEmpty,
                                       int AImageIndex, TCustomImageList* AImages, TBitmap* AGlyph,
                                       TqxBarPaintType APaintType, const TRect& AGlyphRect, const TRect& R) {
-  HBRUSH brush =
-      GlyphBkgndBrush(ABarItemControl, APaintType, ADowned, ASelected, ADrawDowned, AForceUseBkBrush);
+  HBRUSH brush = GlyphBkgndBrush(ABarItemControl, APaintType, AGrayScale, AForceUseBkBrush, ADroppedDown,
+                                 ADrawDowned, ADowned, ASelected, AGlyphEmpty);
   TqxBarManager* manager = manager_of(ABarItemControl);
   TSize glyph = AGlyphRect.Size();
   if (AGlyphEmpty) {
@@ -436,7 +430,7 @@ void TqxBarPainter::DrawGlyphAndBkgnd(TqxBarItemControl* ABarItemControl, HDC DC
 }
 
 HBRUSH TqxBarPainter::GlyphBkgndBrush(TqxBarItemControl* ABarItemControl, TqxBarPaintType, bool, bool, bool,
-                                      bool) {
+                                      bool, bool, bool, bool) {
   return ABarItemControl->GetBkBrush();
 }
 

@@ -5,11 +5,12 @@
 // from its arguments, it never raises, it borrows the brushes it is given and deletes every GDI
 // object it makes, and it restores every clip region it changes before it returns.
 //
-// The operations are declared in their slot order. The base answers of the item-control,
-// sub-menu, menu and toolbar areas are neutral (nothing drawn, sizes 0, flags False) until those
-// areas are built: each such group is marked "To come".
+// The operations are declared in their slot order. The base answers of the areas not built yet
+// (toolbars, edits, galleries) are neutral (nothing drawn, sizes 0, flags False): each such group
+// is marked "To come".
 
 #include "bars/qxBarControlTypes.h"
+#include "bars/qxBarDrawParams.h"
 #include "bars/qxBarItemControl.h"
 #include "controls/kxLookAndFeelPainters.h"
 #include "foundation/qxCoreClasses.h"
@@ -23,8 +24,23 @@ class TqxDockControl;
 class TqxCustomHintViewInfo;
 class TkxCanvas;
 
-using TqxBarItemControlParts = std::vector<TRect>;
 KX_ENUM(TqxBarSpinEditButton, sbUp, sbDown);
+
+// What the painters read of a menu window beyond its bar control; the menu window answers it. A
+// bar window that does not is drawn as a menu without detach caption, band or background image.
+class IqxBarSubMenuPaintInfo {
+public:
+  virtual ~IqxBarSubMenuPaintInfo() = default;
+  virtual bool HasDetachCaption() = 0;
+  // In client coordinates.
+  virtual TRect GetDetachCaptionRect() = 0;
+  virtual bool GetDetachCaptionSelected() = 0;
+  // The band width its owner (a large-item menu's side band) provides; 0 without one.
+  virtual int GetOwnerBandSize() = 0;
+  // The background brush of non-recent links.
+  virtual HBRUSH GetLightBrush() = 0;
+  virtual TBitmap* GetBackgroundBitmap() = 0;
+};
 
 class TqxBarPainter : public TkxIUnknownObject {
   KX_CLASS(TqxBarPainter, TkxIUnknownObject)
@@ -85,41 +101,45 @@ protected:
   virtual void BarDrawSizeGrip(TqxBarControl*, HDC, const TRect&) {}
   virtual void BarDrawCaptionMarkSign(TqxBarControl*, HDC, const TRect&, int) {}
   virtual void BarDrawTruncationChevrons(TqxBarControl*, HDC, const TRect&, bool) {}
-  virtual void BarDrawMarkBackground(TqxBarControl*, HDC, const TRect&, HBRUSH) {}
+  virtual void BarDrawMarkBackground(TCustomqxBarControl*, HDC, HBRUSH, const TRect&) {}
   virtual void BarDrawMarkSign(TqxBarControl*, HDC, const TRect&, bool) {}
   virtual TPoint FloatingCaptionTextOrigin(TqxBarControl*, const TRect&) { return TPoint(); }
   virtual int MarkSignSysColorIndex(TqxBarControl*) { return 0; }
   virtual void DrawButtonCaptionText(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, UINT AFormat,
                                      UINT AAlignment);
-  // To come with the buttons.
-  virtual void CalcButtonCaptionRect(TqxBarItemControlDrawParams*, TRect&) {}
+  virtual void CalcButtonCaptionRect(TqxBarItemControlDrawParams* ADrawParams, TRect& R, UINT& AAlignment,
+                                     const TRect& AImageBounds);
   virtual TRect GlyphAreaIndents(TqxBarItemControlDrawParams*) { return TRect(4, 0, 0, 0); }
   virtual void CalcCaptionTextRect(TqxBarItemControlDrawParams* ADrawParams, TRect& R);
   virtual int LargeGlyphLayout(TqxBarItemControlDrawParams* ADrawParams);
-  // To come with the item controls: down to PaintComboArrow.
-  virtual void AddDropDownArrowSize(TqxBarItemControlDrawParams*, TSize&) {}
-  virtual TPoint EllipsisDotOffset() { return TPoint(); }
-  virtual TRect CalcCustomColorButtonRect(TqxBarItemControlDrawParams*, const TRect&) { return TRect(); }
-  virtual int CustomColorButtonWidth(TqxBarItemControlDrawParams*) { return 0; }
-  virtual void PaintEllipsisDot(HDC, int, int, TColor) {}
-  virtual void PaintEllipsis(HDC, const TRect&, TColor) {}
-  virtual void PaintComboArrow(TqxBarItemControlDrawParams*, HDC, const TRect&, TColor) {}
+  virtual void AddDropDownArrowSize(TqxBarItemControlDrawParams* ADrawParams, int& ASize);
+  virtual int EllipsisDotOffset(int ADotSize) { return ADotSize; }
+  virtual TRect CalcCustomColorButtonRect(TqxBarItemControlDrawParams* ADrawParams, const TRect& ABounds);
+  virtual int CustomColorButtonWidth(TqxBarPaintType APaintType, const TRect& R);
+  virtual void PaintEllipsisDot(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void PaintEllipsis(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void PaintComboArrow(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, TColor AColor,
+                               int ASize);
   virtual void FillArrowArea(TkxCanvas* ACanvas, const TRect& R, TColor AColor);
-  // To come with the sub-menus: down to ReservesScrollButtonAreas.
-  virtual void PaintScrollArrow(TCustomqxBarControl*, HDC, const TRect&, TkxArrowDirection, bool) {}
-  virtual void SubMenuDrawScrollButton(TCustomqxBarControl*, HDC, const TRect&, TkxArrowDirection, bool) {}
-  virtual void SubMenuFillScrollButton(TCustomqxBarControl*, HDC, const TRect&, bool) {}
-  virtual void SubMenuDrawScrollSeparator(TCustomqxBarControl*, HDC, const TRect&) {}
-  virtual TRect SubMenuScrollButtonRect(TCustomqxBarControl*, bool) { return TRect(); }
-  virtual int SubMenuScrollButtonHeight() { return 0; }
-  virtual int ScrollArrowSize() { return 0; }
-  virtual void PaintExpandChevrons(HDC, const TRect&, bool) {}
-  virtual void SubMenuDrawExpandButton(TCustomqxBarControl*, HDC, const TRect&, bool) {}
-  virtual void SubMenuDrawExpandButtonFrame(TCustomqxBarControl*, HDC, const TRect&) {}
-  virtual bool ReservesScrollButtonAreas() { return false; }
-  // To come with the edits.
-  virtual TRect EditTextRect(TqxBarItemControlDrawParams*, const TRect& R) { return R; }
-  virtual void PaintSpinArrow(HDC, const TRect&, TkxArrowDirection, bool, bool) {}
+  virtual void PaintScrollArrow(TCustomqxBarControl* ABarSubMenuControl, TkxCanvas* ACanvas,
+                                TkxArrowDirection ADirection, TColor AColor, const TRect& R);
+  virtual void SubMenuDrawScrollButton(TCustomqxBarControl* ABarSubMenuControl, TkxCanvas* ACanvas,
+                                       bool AIsBottom);
+  virtual void SubMenuFillScrollButton(TCustomqxBarControl* ABarSubMenuControl, TkxCanvas* ACanvas,
+                                       bool AIsBottom);
+  virtual void SubMenuDrawScrollSeparator(TCustomqxBarControl* ABarSubMenuControl, TkxCanvas* ACanvas,
+                                          bool AIsBottom);
+  virtual TRect SubMenuScrollButtonRect(TCustomqxBarControl* ABarSubMenuControl, bool AIsBottom);
+  virtual int SubMenuScrollButtonHeight(TCustomqxBarControl* ABarSubMenuControl);
+  virtual int ScrollArrowSize(int ATextSize) { return ATextSize / 3 - 1; }
+  virtual void PaintExpandChevrons(TCustomqxBarControl* ABarSubMenuControl, HDC DC, bool ASelected,
+                                   const TRect& R);
+  virtual void SubMenuDrawExpandButton(TCustomqxBarControl* ABarControl, const TRect& R, bool ASelected);
+  virtual void SubMenuDrawExpandButtonFrame(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R);
+  // A menu that can scroll keeps its scroll-button rows free of items.
+  virtual bool ReservesScrollButtonAreas() { return true; }
+  virtual void EditTextRect(TqxBarItemControl* AControl, TRect& R);
+  virtual void PaintSpinArrow(TqxBarItemControlDrawParams* ADrawParams, const TPoint& P, int APart);
   virtual TColor SysPanelBorderColor() { return clWindowFrame; }
   virtual TkxCustomLookAndFeelPainter* LookAndFeelPainter();
   virtual void PaintButtonText(HDC DC, const TRect& R, bool AOpaque, const String& AText, int AShift);
@@ -169,17 +189,18 @@ public:
                                  bool ASelected, bool AGlyphEmpty, int AImageIndex, TCustomImageList* AImages,
                                  TBitmap* AGlyph, TqxBarPaintType APaintType, const TRect& AGlyphRect,
                                  const TRect& R);
-  // To come with the sub-menus.
+  // Descendants paint a menu item's background here.
   virtual void DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams*, const TRect&) {}
   virtual void DrawItemText(TqxBarItemControl* ABarItemControl, HDC DC, const String& S,
                             const TRect& APaintRect, UINT AFormat, UINT AAlignment, bool AEnabled,
                             bool ASelected, bool ARotated, bool AClipped, bool AFlatText);
   virtual void DrawLowered(HDC DC, TRect& R);
-  // Descendants draw the framed and filled button face.
-  virtual void FrameAndFillRect(HDC, const TRect&, HBRUSH, HBRUSH) {}
+  // Descendants draw the framed and filled button face; R ends up inside the frame.
+  virtual void FrameAndFillRect(TqxBarItemControl*, HDC, bool, bool, bool, TRect&) {}
   virtual TRect GetCaptionOffsets() { return TRect(2, 2, 2, 3); }
-  virtual HBRUSH GlyphBkgndBrush(TqxBarItemControl* ABarItemControl, TqxBarPaintType APaintType, bool ADowned,
-                                 bool ASelected, bool ADrawDowned, bool AForceUseBkBrush);
+  virtual HBRUSH GlyphBkgndBrush(TqxBarItemControl* ABarItemControl, TqxBarPaintType APaintType,
+                                 bool AGrayScale, bool AForceUseBkBrush, bool ADroppedDown, bool ADrawDowned,
+                                 bool ADowned, bool ASelected, bool AGlyphEmpty);
   virtual int GlyphDownShift(TqxBarItemControl*) { return 0; }
   virtual int GlyphDrawDownedShift(TqxBarItemControl*, bool) { return 0; }
   virtual bool IsFlatGlyphImage() { return false; }
@@ -201,7 +222,7 @@ public:
   virtual int BorderSizeY() { return 0; }
   virtual int EmptyFingersSize() { return 0; }
   virtual int FingersSize(TCustomqxBarControl*) { return 0; }
-  virtual int GripperSize(TCustomqxBarControl*) { return 0; }
+  virtual int GripperSize(TCustomqxBarControl*) { return 3; }
   virtual int RealButtonArrowWidth(TqxBarManager* AManager);
   virtual int RealLargeButtonArrowWidth(TqxBarManager* AManager);
   virtual int SubMenuBeginGroupIndent() { return 0; }
@@ -244,8 +265,8 @@ public:
   virtual void BarDrawBeginGroup(TCustomqxBarControl*, HDC, const TRect&, HBRUSH, bool) {}
   virtual void BarDrawCaptionElement(TqxBarControl*, HDC, const TRect&, TqxBarMarkState) {}
   virtual void BarDrawCloseButton(TqxBarControl*, HDC, const TRect&) {}
-  virtual void BarDrawDockedBarBorder(TqxBarControl*, HDC, TRect&, HBRUSH) {}
-  virtual void BarDrawFloatingBarBorder(TqxBarControl*, HDC, const TRect&, const TRect&, HBRUSH) {}
+  virtual void BarDrawDockedBarBorder(TCustomqxBarControl*, HDC, HBRUSH, TRect&) {}
+  virtual void BarDrawFloatingBarBorder(TCustomqxBarControl*, HDC, HBRUSH, const TRect&, TRect&) {}
   virtual void BarDrawFloatingBarCaption(TqxBarControl*, HDC, const TRect&, const TRect&, HBRUSH) {}
   virtual void BarDrawMark(TqxBarControl*, HDC, const TRect&) {}
   virtual void BarDrawMarks(TqxBarControl*, HDC, const TRect&, HBRUSH) {}
@@ -272,224 +293,280 @@ public:
   virtual void DrawQuickCustItemFrameSelected(TqxBarItemControlDrawParams*, const TRect&) {}
   virtual bool IsQuickControlPopupOnRight() { return false; }
 
-  // --- item controls, buttons: to come ---------------------------------------------------------
-  virtual int GetTailAreaSize(TqxBarItemControlDrawParams*) { return 0; }
-  virtual TRect ItemControlGetIndents(TqxBarItemControlDrawParams*) { return TRect(); }
-  virtual HBRUSH ButtonControlArrowBrush(TqxBarItemControlDrawParams*) { return nullptr; }
-  virtual bool IsButtonControlArrowBackgroundOpaque(TqxBarItemControlDrawParams*) { return false; }
-  virtual bool IsButtonControlArrowDrawSelected(TqxBarItemControlDrawParams*) { return false; }
-  virtual bool IsButtonControlArrowFlat() { return false; }
-  virtual bool IsDropDownRepaintNeeded() { return false; }
-  virtual int GetButtonBorderHeight() { return 0; }
-  virtual int GetButtonBorderWidth() { return 0; }
-  virtual int GetButtonHeight(int) { return 0; }
-  virtual int GetButtonWidth(int) { return 0; }
-  virtual TSize GetButtonSize(TqxBarItemControlDrawParams*) { return TSize(); }
-  virtual int GetDefaultArrowSignSize() { return 0; }
+  // --- item controls: buttons and combos -------------------------------------------------------
+  virtual int GetTailAreaSize(TqxBarItemControlDrawParams* ADrawParams);
+  virtual TRect ItemControlGetIndents(TqxBarItemControlDrawParams*, int) { return TRect(3, 0, 3, 0); }
+  virtual HBRUSH ButtonControlArrowBrush(TqxBarItemControlDrawParams* ADrawParams);
+  virtual bool IsButtonControlArrowBackgroundOpaque(TqxBarItemControlDrawParams* ADrawParams);
+  virtual bool IsButtonControlArrowDrawSelected(TqxBarItemControlDrawParams* ADrawParams);
+  virtual bool IsButtonControlArrowFlat() { return IsFlatItemText(); }
+  virtual bool IsDropDownRepaintNeeded() { return IsFlatItemText(); }
+  virtual int GetButtonBorderHeight() { return 6; }
+  virtual int GetButtonBorderWidth() { return 7; }
+  virtual int GetButtonHeight(int AIconSize, int) { return AIconSize + GetButtonBorderHeight(); }
+  virtual int GetButtonWidth(int AIconSize, int) { return AIconSize + GetButtonBorderWidth(); }
+  virtual TSize GetButtonSize(int AIconSize, int ATextSize) {
+    return TSize(GetButtonWidth(AIconSize, ATextSize), GetButtonHeight(AIconSize, ATextSize));
+  }
+  virtual TSize GetDefaultArrowSignSize() { return TSize(5, 3); }
   virtual int CorrectButtonControlDefaultHeight(int ADefaultHeight) { return ADefaultHeight; }
   virtual int CorrectButtonControlDefaultWidth(int ADefaultWidth) { return ADefaultWidth; }
-  virtual void OffsetCaptionBounds(bool, bool, TRect&) {}
-  virtual void OffsetEllipsisBounds(bool, bool, TRect&) {}
-  virtual void DrawButtonLikeControl(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawButtonLikeControlCaption(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawButtonControlArrow(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawButtonControlArrowBackground(TqxBarItemControlDrawParams*, TRect&, HBRUSH) {}
-  virtual void DrawSplitControlArrow(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawAssociateControlArrow(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual TColor ComboControlArrowColor(TqxBarItemControlDrawParams*) { return clDefault; }
-  virtual HBRUSH ComboControlButtonBrush(TqxBarItemControlDrawParams*) { return nullptr; }
-  virtual int ComboControlArrowOffset() { return 0; }
-  virtual TRect ComboControlButtonOffsets(TqxBarPaintType) { return TRect(); }
-  virtual void ComboControlDrawArrowButton(TqxBarItemControlDrawParams*, const TRect&, bool) {}
-  virtual void ComboControlDrawSimpleButton(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual int DropDownListBoxBorderSize(TqxBarItemControl*, bool) { return 0; }
-  virtual void DropDownListBoxDrawBorder(HDC, TColor, const TRect&) {}
+  virtual void OffsetCaptionBounds(bool ADowned, bool ADrawDowned, TRect& R);
+  virtual void OffsetEllipsisBounds(bool APressed, TRect& R);
+  virtual void DrawButtonLikeControl(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void DrawButtonLikeControlCaption(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                            const TRect& AImageBounds);
+  virtual void DrawButtonControlArrow(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void DrawButtonControlArrowBackground(TqxBarItemControlDrawParams* ADrawParams, TRect& R,
+                                                HBRUSH ABrush);
+  virtual void DrawSplitControlArrow(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void DrawAssociateControlArrow(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual TColor ComboControlArrowColor(TqxBarItemControlDrawParams*) { return clBtnText; }
+  virtual HBRUSH ComboControlButtonBrush(TqxBarItemControlDrawParams* ADrawParams) {
+    return ButtonControlArrowBrush(ADrawParams);
+  }
+  virtual int ComboControlArrowOffset() { return 1; }
+  virtual TRect ComboControlButtonOffsets(TqxBarPaintType APaintType) {
+    return EditControlBorderOffsets(APaintType);
+  }
+  virtual void ComboControlDrawArrowButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                           bool AInClientArea);
+  virtual void ComboControlDrawSimpleButton(TqxBarItemControlDrawParams*, TRect&, HBRUSH) {}
+  virtual int DropDownListBoxBorderSize(TqxBarItemControl*, bool) { return 2; }
+  virtual void DropDownListBoxDrawBorder(HDC DC, TColor AColor, const TRect& R);
 
-  // --- sub-menus: to come ----------------------------------------------------------------------
+  // --- sub-menus -------------------------------------------------------------------------------
+  // The menu window is passed as its bar control; what only a menu knows is read through
+  // IqxBarSubMenuPaintInfo when the window answers it.
   virtual bool SubMenuControlHasBand() { return false; }
   virtual bool SubMenuControlIsOffsetRecentGroupNeeded() { return false; }
-  virtual int SubMenuControlArrowsOffset() { return 0; }
-  virtual int SubMenuControlArrowWidth(TqxBarSubMenuControl*) { return 0; }
-  virtual int SubMenuControlBeginGroupSize() { return 0; }
-  virtual int SubMenuControlBorderSize() { return 0; }
-  virtual TRect SubMenuControlNCBorderSize() { return TRect(); }
-  virtual int SubMenuControlClientBorderSize() { return 0; }
-  virtual void SubMenuControlCalcDrawingConsts(TkxCanvas*, int, int&, int&) {}
-  virtual TRect SubMenuControlContentRectOffset(TqxBarSubMenuControl*) { return TRect(); }
-  virtual int SubMenuControlDetachCaptionAreaSize(TqxBarSubMenuControl*) { return 0; }
-  virtual int SubMenuControlGetBandSize(TqxBarSubMenuControl*) { return 0; }
-  virtual int SubMenuControlGetControlContentIndent(TqxBarItemControl*) { return 0; }
-  virtual int SubMenuControlInternalBorderSize(TqxBarSubMenuControl*) { return 0; }
-  virtual int SubMenuControlInternalBorderOffset(TqxBarSubMenuControl*) { return 0; }
-  virtual int SubMenuControlMarkArrowSize(TqxBarSubMenuControl*) { return 0; }
+  virtual int SubMenuControlArrowsOffset() { return 2; }
+  virtual int SubMenuControlArrowWidth(int ATextSize) { return ATextSize / 4 * 3 + 1; }
+  virtual int SubMenuControlBeginGroupSize() { return 10; }
+  virtual int SubMenuControlBorderSize() {
+    return SubMenuControlNCBorderSize() + SubMenuControlClientBorderSize();
+  }
+  virtual int SubMenuControlNCBorderSize() { return 1; }
+  virtual int SubMenuControlClientBorderSize() { return 1; }
+  // AMarkSize fits the text height of "0"; it is made even-centred for the expand chevrons.
+  virtual void SubMenuControlCalcDrawingConsts(TkxCanvas* ACanvas, int ATextSize, int& AMarkSize,
+                                               int& AMenuArrowWidth);
+  virtual TRect SubMenuControlContentRectOffset(TCustomqxBarControl* ABarSubMenuControl);
+  virtual int SubMenuControlDetachCaptionAreaSize(TCustomqxBarControl* ABarSubMenuControl);
+  virtual int SubMenuControlGetBandSize(TCustomqxBarControl* ABarSubMenuControl);
+  virtual int SubMenuControlGetControlContentIndent(TCustomqxBarControl* ABarSubMenuControl);
+  virtual int SubMenuControlInternalBorderSize(TCustomqxBarControl*) { return 0; }
+  virtual int SubMenuControlInternalBorderOffset(TCustomqxBarControl*) { return 0; }
+  virtual int SubMenuControlMarkArrowSize(int AMarkSize) { return (AMarkSize - 6) / 2; }
   // The height of a normal menu item; the bars measure their ratio against it.
   virtual int SubMenuControlNormalItemHeight() { return 23; }
-  virtual TRect SubMenuControlGetItemIconRect(TqxBarItemControl*, const TRect&) { return TRect(); }
-  virtual TRect SubMenuControlGetItemTextRect(TqxBarItemControl*, const TRect&) { return TRect(); }
-  virtual int SubMenuControlGetItemTextIndent(TqxBarItemControlDrawParams*) { return 0; }
-  virtual TRect SubMenuControlBeginGroupRect(TqxBarSubMenuControl*, TqxBarItemControl*, const TRect&) {
-    return TRect();
+  virtual TRect SubMenuControlGetItemIconRect(const TRect& AItemRect, int AIconAreaSize) {
+    return TRect(AItemRect.Left, AItemRect.Top, AItemRect.Left + AIconAreaSize, AItemRect.Bottom);
   }
-  virtual void SubMenuControlOffsetDetachCaptionRect(TqxBarSubMenuControl*, TRect&) {}
-  virtual void SubMenuControlDrawScrollButton(TqxBarSubMenuControl*, HDC, const TRect&, int) {}
-  virtual void SubMenuControlDrawBackground(TqxBarSubMenuControl*, TkxCanvas*, const TRect&, HBRUSH, TColor) {
+  virtual TRect SubMenuControlGetItemTextRect(TqxBarItemControlDrawParams* ADrawParams,
+                                              const TRect& AItemRect);
+  virtual int SubMenuControlGetItemTextIndent(TqxBarItemControlDrawParams* ADrawParams);
+  virtual TRect SubMenuControlBeginGroupRect(TCustomqxBarControl* ABarSubMenuControl,
+                                             TqxBarItemControl* AControl, const TRect& AItemRect);
+  virtual void SubMenuControlOffsetDetachCaptionRect(TCustomqxBarControl*, TRect& R) { R.Inflate(-3, -3); }
+  virtual void SubMenuControlDrawScrollButton(TCustomqxBarControl*, TkxCanvas*, bool) {}
+  virtual void SubMenuControlDrawBackground(TCustomqxBarControl* ABarSubMenuControl, TkxCanvas* ACanvas,
+                                            TColor AColor, HBRUSH ABrush, const TRect& R);
+  virtual void SubMenuControlDrawBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R);
+  virtual void SubMenuControlDrawClientBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC, HBRUSH ABrush,
+                                              const TRect& R);
+  virtual void SubMenuControlDrawDetachCaption(TCustomqxBarControl* ABarSubMenuControl, HDC DC,
+                                               const TRect& R);
+  virtual void SubMenuControlDrawBeginGroup(TCustomqxBarControl* ABarSubMenuControl,
+                                            TqxBarItemControl* AControl, const TRect& ABeginGroupRect,
+                                            TkxCanvas* ACanvas);
+  virtual void SubMenuControlDrawItemFrame(TCustomqxBarControl*, TqxBarItemControl*, int, const TRect&, HDC) {
   }
-  virtual void SubMenuControlDrawBorder(TqxBarSubMenuControl*, HDC, const TRect&) {}
-  virtual void SubMenuControlDrawClientBorder(TqxBarSubMenuControl*, HDC, const TRect&, HBRUSH) {}
-  virtual void SubMenuControlDrawDetachCaption(TqxBarSubMenuControl*, HDC, const TRect&) {}
-  virtual void SubMenuControlDrawBeginGroup(TqxBarSubMenuControl*, TqxBarItemControl*, TkxCanvas*,
-                                            const TRect&) {}
-  virtual void SubMenuControlDrawItemFrame(TqxBarSubMenuControl*, HDC, const TRect&, int) {}
-  virtual void SubMenuControlDrawSeparator(TkxCanvas*, const TRect&) {}
-  virtual void SubMenuControlPrepareBkBrush(TqxBarSubMenuControl*, HBRUSH&) {}
+  virtual void SubMenuControlDrawSeparator(TkxCanvas* ACanvas, const TRect& R);
+  virtual void SubMenuControlPrepareBkBrush(TCustomqxBarControl* ABarSubMenuControl, HBRUSH& ABkBrush);
   virtual int SubMenuControlTextSize(TkxCanvas* ACanvas) { return GetDefaultTextSize(ACanvas); }
-  virtual HBRUSH SubMenuControlToolbarItemsBrush() { return nullptr; }
+  virtual HBRUSH SubMenuControlToolbarItemsBrush(TCustomqxBarControl*);
 
-  // --- application and extra menus: to come ----------------------------------------------------
+  // --- application and extra menus -------------------------------------------------------------
   virtual TRect ApplicationMenuContentButtonOffsets() { return TRect(); }
-  virtual void ApplicationMenuDrawBackground(TCustomqxBarControl*, TkxCanvas*, const TRect&) {}
+  virtual void ApplicationMenuDrawBackground(TCustomqxBarControl* ABarSubMenuControl, TkxCanvas* ACanvas,
+                                             const TRect& AItemsArea, const TRect& R);
   virtual void ApplicationMenuDrawButton(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual TColor ApplicationMenuButtonTextColor(TqxBarItemControlDrawParams*) { return clDefault; }
+  virtual TColor ApplicationMenuButtonTextColor(bool AEnabled, bool) {
+    return AEnabled ? clMenuText : clGrayText;
+  }
   virtual TRect ApplicationMenuGetFrameSizes() { return TRect(); }
   virtual TColor ExtraMenuButtonTextColor(TqxBarItemControlDrawParams*) { return clDefault; }
-  virtual void ExtraMenuControlDrawBackground(TCustomqxBarControl*, TkxCanvas*, const TRect&) {}
-  virtual void ExtraMenuControlDrawBeginGroup(TCustomqxBarControl*, TkxCanvas*, const TRect&) {}
+  virtual void ExtraMenuControlDrawBackground(TCustomqxBarControl* AExtraMenuControl, TkxCanvas* ACanvas,
+                                              TColor AColor, HBRUSH ABrush, const TRect& R);
+  virtual void ExtraMenuControlDrawBeginGroup(TCustomqxBarControl* AExtraMenuControl, TkxCanvas* ACanvas,
+                                              bool AHorizontalLine, HBRUSH ABrush, const TRect& R);
   virtual void ExtraMenuDrawButton(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual TColor ExtraMenuHeaderTextColor() { return clDefault; }
-  virtual int ExtraMenuPinButtonSize() { return 0; }
-  virtual int ExtraMenuSeparatorSize() { return 0; }
+  virtual TColor ExtraMenuHeaderTextColor() { return clBtnText; }
+  virtual int ExtraMenuPinButtonSize() { return 30; }
+  virtual int ExtraMenuSeparatorSize() { return 2; }
 
-  // --- edits, combos and colour combos: to come ------------------------------------------------
+  // --- edits, combos and colour combos ---------------------------------------------------------
   virtual void EditDrawInterior(TqxBarItemControl*, HDC, const TRect&) {}
   virtual TkxLookAndFeelStyle EditGetRealLookAndFeel(TCustomqxBarControl*) { return lfsStandard; }
-  virtual TColor EditGetEnabledBkColor(TqxBarItemControl*) { return clDefault; }
-  virtual TColor EditGetDisabledBkColor(TqxBarItemControl*) { return clDefault; }
-  virtual TColor EditGetBkColor(TqxBarItemControl*) { return clDefault; }
-  virtual TColor EditGetEnabledTextColor(TqxBarItemControl*) { return clDefault; }
-  virtual TColor EditGetDisabledTextColor(TqxBarItemControl*) { return clDefault; }
-  virtual TColor EditGetTextColor(TqxBarItemControl*) { return clDefault; }
-  virtual void EditGetColors(TqxBarItemControl*, TColor& ATextColor, TColor& ABkColor) {
-    ATextColor = clDefault;
-    ABkColor = clDefault;
+  virtual TColor EditGetEnabledBkColor(TqxBarItemControl*) { return clWindow; }
+  virtual TColor EditGetDisabledBkColor(TqxBarItemControl* AControl);
+  virtual TColor EditGetBkColor(TqxBarItemControl* AControl);
+  virtual TColor EditGetEnabledTextColor(TqxBarItemControl*) { return clWindowText; }
+  virtual TColor EditGetDisabledTextColor(TqxBarItemControl*) { return clGrayText; }
+  virtual TColor EditGetTextColor(TqxBarItemControl* AControl);
+  virtual void EditGetColors(TqxBarItemControl* AControl, TColor& ATextColor, TColor& ABkColor) {
+    ATextColor = EditGetTextColor(AControl);
+    ABkColor = EditGetBkColor(AControl);
   }
-  virtual bool EditButtonAllowOffsetContent() { return false; }
+  virtual bool EditButtonAllowOffsetContent() { return true; }
   virtual bool EditButtonAllowCompositeFrame() { return false; }
-  virtual bool EditButtonAllowHotTrack() { return false; }
+  virtual bool EditButtonAllowHotTrack(TqxBarItemControlDrawParams* ADrawParams) {
+    return ADrawParams->DrawSelected;
+  }
   virtual bool EditButtonIsCustomBorder() { return false; }
   virtual bool EditButtonIsCustomBackground() { return false; }
   virtual void EditButtonCorrectDefaultWidth(int&) {}
   virtual void EditButtonDrawBackground(TkxCanvas*, const TRect&, TColor, int) {}
   virtual void EditButtonDrawBorder(TkxCanvas*, const TRect&, int, int, TColor&) {}
   virtual void CustomComboDrawItem(TqxBarItemControl*, TkxCanvas*, const TRect&, int, bool, bool) {}
+  // To come with the edits: their drawing.
   virtual void DrawEditLikeControl(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual TRect EditControlBorderOffsets(TqxBarPaintType) { return TRect(); }
+  virtual TRect EditControlBorderOffsets(TqxBarPaintType) { return TRect(2, 2, 2, 2); }
   virtual void EditControlDrawBackground(TqxBarItemControlDrawParams*) {}
   virtual void EditControlDrawBorder(TqxBarItemControlDrawParams*, TRect&) {}
   virtual void EditControlDrawCaption(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void EditControlDrawSelectionFrame(TqxBarItemControlDrawParams*, const TRect&) {}
+  virtual void EditControlDrawSelectionFrame(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
   virtual void EditControlDrawGlyph(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual bool EditControlCaptionBackgroundIsOpaque(TqxBarItemControlDrawParams*) { return false; }
-  virtual bool EditControlCaptionRightIndentIsOpaque(TqxBarItemControlDrawParams*) { return false; }
+  virtual bool EditControlCaptionBackgroundIsOpaque(TqxBarItemControlDrawParams* ADrawParams);
+  virtual bool EditControlCaptionRightIndentIsOpaque(TqxBarItemControlDrawParams* ADrawParams);
   virtual void EditControlDrawTextField(TqxBarItemControlDrawParams*, const TRect&) {}
   virtual bool EditControlShowIconDefault() { return false; }
-  virtual TRect EditControlIndents(TqxBarItemControlDrawParams*) { return TRect(); }
-  virtual int EditControlCaptionLeftIndent(TqxBarItemControlDrawParams*) { return 0; }
-  virtual int EditControlCaptionRelativeLeftIndent(TqxBarItemControlDrawParams*) { return 0; }
-  virtual int EditControlCaptionAbsoluteLeftIndent(TqxBarItemControlDrawParams*) { return 0; }
-  virtual int EditControlCaptionRightIndent(TqxBarItemControlDrawParams*) { return 0; }
-  virtual TRect EditControlSubMenuGlyphIndents(TqxBarItemControlDrawParams*) { return TRect(); }
-  virtual HBRUSH EditControlGetRightCaptionIndentBrush(TqxBarItemControlDrawParams*) { return nullptr; }
+  virtual TRect EditControlIndents(TqxBarItemControlDrawParams* ADrawParams, int AArea);
+  virtual int EditControlCaptionLeftIndent(TqxBarItemControlDrawParams* ADrawParams);
+  virtual int EditControlCaptionRelativeLeftIndent(TqxBarItemControlDrawParams*) { return 2; }
+  virtual int EditControlCaptionAbsoluteLeftIndent(TqxBarItemControlDrawParams*) { return 2; }
+  virtual int EditControlCaptionRightIndent(TqxBarItemControlDrawParams*) { return 4; }
+  virtual TRect EditControlSubMenuGlyphIndents(TqxBarItemControlDrawParams*) { return TRect(4, 0, 0, 0); }
+  virtual HBRUSH EditControlGetRightCaptionIndentBrush(TqxBarItemControlDrawParams* ADrawParams);
   virtual bool EditControlGlyphIsDrawSelected(TqxBarItemControlDrawParams*) { return false; }
   virtual void EditControlUpdateWndText(HWND) {}
-  virtual bool HasEditControlExternalFrame() { return false; }
+  virtual bool HasEditControlExternalFrame(TqxBarPaintType, bool) { return false; }
   virtual bool ColorComboHasCompleteFrame() { return false; }
-  virtual bool IsCustomColorButtonVisible(TqxBarItemControl*) { return false; }
-  virtual void ColorComboCorrectFrameRect(TqxBarItemControlDrawParams*, TRect&) {}
-  virtual TRect GetCustomColorButtonIndents(TqxBarPaintType) { return TRect(); }
-  virtual void ColorComboDrawCustomButton(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void ColorComboDrawCustomButtonAdjacentZone(TqxBarItemControlDrawParams*, const TRect&) {}
+  virtual bool IsCustomColorButtonVisible(TqxBarItemControlDrawParams* ADrawParams);
+  virtual void ColorComboCorrectFrameRect(TqxBarItemControlDrawParams* ADrawParams, TRect& R);
+  virtual TRect GetCustomColorButtonIndents(TqxBarPaintType) { return TRect(1, 2, 1, 2); }
+  virtual void ColorComboDrawCustomButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void ColorComboDrawCustomButtonAdjacentZone(TqxBarItemControlDrawParams* ADrawParams,
+                                                      const TRect& R);
 
-  // --- other item kinds: to come ---------------------------------------------------------------
+  // --- other item kinds ------------------------------------------------------------------------
+  // To come with the drop-down windows: the system panel's layout and drawing.
   virtual void SysPanelCalcSize(int&, int&) {}
   virtual void SysPanelDraw(HDC, const TRect&, bool, bool, bool) {}
-  virtual int SysPanelSize() { return 0; }
+  // The drop-down's non-client panel height.
+  virtual int SysPanelSize();
   virtual bool IsDateNavigatorFlat() { return false; }
-  virtual void DateNavigatorDrawButton(TqxBarItemControl*, HDC, const TRect&, const String&, bool) {}
-  virtual TColor DateNavigatorHeaderColor() { return clDefault; }
-  virtual TRect GetSpinEditArrowPos(TqxBarItemControlDrawParams*, const TRect&) { return TRect(); }
-  virtual void SpinEditCorrectFrameRect(TqxBarItemControlDrawParams*, TRect&) {}
-  virtual int GetSpinEditArrowSize(TqxBarItemControlDrawParams*) { return 0; }
-  virtual TRect GetSpinEditButtonBounds(TqxBarItemControlDrawParams*, TqxBarSpinEditButton) {
-    return TRect();
-  }
-  virtual TRect GetSpinEditButtonIndents(TqxBarPaintType) { return TRect(); }
-  virtual int GetSpinEditButtonWidth(TqxBarPaintType, const TRect&) { return 0; }
-  virtual int GetSpinEditButtonState(TqxBarItemControlDrawParams*, TqxBarSpinEditButton) { return 0; }
-  virtual void SpinEditControlDrawButton(TqxBarItemControlDrawParams*, const TRect&, TqxBarSpinEditButton) {}
-  virtual void SpinEditControlDrawButtonsAdjacentZone(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual TColor ProgressControlBarBrushColor() { return clDefault; }
+  virtual void DateNavigatorDrawButton(TqxBarItemControl* AItem, HDC DC, bool APressed,
+                                       const String& ACaption, const TRect& R);
+  virtual TColor DateNavigatorHeaderColor() { return clBtnFace; }
+  virtual TPoint GetSpinEditArrowPos(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, int APart);
+  virtual void SpinEditCorrectFrameRect(TqxBarItemControlDrawParams* ADrawParams, TRect& R);
+  virtual TSize GetSpinEditArrowSize(int AHeight);
+  virtual TRect GetSpinEditButtonBounds(TqxBarItemControlDrawParams* ADrawParams, const TRect& ABounds,
+                                        TqxBarSpinEditButton AButton);
+  virtual TRect GetSpinEditButtonIndents(TqxBarPaintType) { return TRect(1, 0, 1, 0); }
+  virtual int GetSpinEditButtonWidth(TqxBarPaintType APaintType, const TRect& R);
+  virtual TkxButtonState GetSpinEditButtonState(TqxBarItemControlDrawParams* ADrawParams, int APart);
+  virtual void SpinEditControlDrawButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, int APart);
+  virtual void SpinEditControlDrawButtonsAdjacentZone(TqxBarItemControlDrawParams* ADrawParams,
+                                                      const TRect& R);
+  virtual TColor ProgressControlBarBrushColor() { return clHighlight; }
   virtual bool CanUpdateBarPartly() { return false; }
-  virtual int ProgressControlBarHeight(TqxBarItemControl*) { return 0; }
+  virtual int ProgressControlBarHeight(TqxBarItemControl*) { return 12; }
   virtual int ProgressControlIndent(TqxBarItemControlDrawParams*) { return 0; }
-  virtual void ProgressControlDrawBar(TqxBarItemControlDrawParams*, const TRect&, TkxCanvas*) {}
-  virtual void ProgressControlDrawBackground(TqxBarItemControlDrawParams*, TRect&) {}
-  virtual void ProgressControlDrawChunks(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void ProgressControlFillContent(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void ProgressControlFillDiscreteContent(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual int ContainerControlSubMenuOffset(TqxBarItemControl*) { return 0; }
-  virtual HBRUSH InPlaceSubItemControlBrush(TqxBarItemControlDrawParams*) { return nullptr; }
-  virtual int InPlaceSubItemGetArrowWidth() { return 0; }
-  virtual int InPlaceSubItemGetTextIndent(TqxBarItemControlDrawParams*) { return 0; }
-  virtual bool InPlaceSubItemControlIsFlatItemText() { return false; }
-  virtual bool InPlaceSubItemControlIsArrowSelected(TqxBarItemControlDrawParams*) { return false; }
-  virtual void InPlaceSubItemControlDrawArrow(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void InPlaceSubItemControlDrawBackground(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void InPlaceSubItemControlDrawInMenu(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawStaticBackground(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawStaticBorder(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawStaticGlyphAndCaption(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawStaticLikeControl(TqxBarItemControlDrawParams*, const TRect&, bool) {}
-  virtual bool StaticBackgroundIsOpaque(TqxBarItemControlDrawParams*) { return false; }
-  virtual TRect StaticControlGetBorderOffsets(TqxBarItemControl*) { return TRect(); }
-  virtual TRect SeparatorControlGetIndents(TqxBarItemControlDrawParams*, TqxBarPaintType) { return TRect(); }
-  virtual void SeparatorControlGetTextColors(TqxBarItemControl*, bool, bool, bool, TColor& ATextColor,
-                                             TColor& AShadowColor) {
-    ATextColor = clDefault;
-    AShadowColor = clDefault;
+  virtual void ProgressControlDrawBar(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                      TColor AColor);
+  virtual void ProgressControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void ProgressControlDrawChunks(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                         HBRUSH ABrush);
+  virtual void ProgressControlFillContent(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                          HBRUSH ABrush);
+  virtual void ProgressControlFillDiscreteContent(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                                  HBRUSH ABrush) {
+    ProgressControlFillContent(ADrawParams, R, ABrush);
   }
-  virtual int SeparatorControlSeparatorSize() { return 0; }
-  virtual int SubMenuGetSeparatorSize() { return 0; }
-  virtual void DrawSeparatorGlyphAndCaption(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawSeparatorControl(TqxBarItemControlDrawParams*, const TRect&) {}
-  virtual void DrawSeparatorControlLine(TqxBarItemControlDrawParams*, const TRect&) {}
+  virtual int ContainerControlSubMenuOffset(TqxBarItemControl*) { return 0; }
+  virtual HBRUSH InPlaceSubItemControlBrush(TqxBarItemControlDrawParams* ADrawParams);
+  virtual int InPlaceSubItemGetArrowWidth(TqxBarItemControlDrawParams* ADrawParams);
+  virtual int InPlaceSubItemGetTextIndent(TqxBarItemControlDrawParams*) { return 5; }
+  virtual bool InPlaceSubItemControlIsFlatItemText(TqxBarItemControlDrawParams* ADrawParams) {
+    return ADrawParams->DrawSelected;
+  }
+  virtual bool InPlaceSubItemControlIsArrowSelected(TqxBarItemControlDrawParams*) { return true; }
+  virtual void InPlaceSubItemControlDrawArrow(TqxBarItemControlDrawParams* ADrawParams,
+                                              TkxArrowDirection ADirection, const TRect& R);
+  virtual void InPlaceSubItemControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void InPlaceSubItemControlDrawInMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void DrawStaticBackground(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void DrawStaticBorder(TqxBarItemControlDrawParams* ADrawParams, TRect& R);
+  virtual void DrawStaticGlyphAndCaption(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  // The indent strips, the border, then the glyph and caption inside.
+  virtual void DrawStaticLikeControl(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                     const TRect& AIndentsRect);
+  virtual bool StaticBackgroundIsOpaque(TqxBarItemControlDrawParams* ADrawParams) {
+    return ADrawParams->GetBarItemControl()->HasOwnBkBrush();
+  }
+  virtual TRect StaticControlGetBorderOffsets(TqxBarItemControl* AParent,
+                                              TqxBarStaticBorderStyle ABorderStyle);
+  virtual TRect SeparatorControlGetIndents(TqxBarItemControlDrawParams*, int) { return TRect(6, 0, 0, 0); }
+  virtual void SeparatorControlGetTextColors(TqxBarItemControl* AControl, bool AEnabled, bool ASelected,
+                                             bool AFlat, TColor& ATextColor, TColor& AShadowColor) {
+    GetItemTextColors(AControl, AEnabled, ASelected, AFlat, ATextColor, AShadowColor);
+  }
+  virtual int SeparatorControlSeparatorSize() { return SubMenuGetSeparatorSize(); }
+  virtual int SubMenuGetSeparatorSize() { return 2; }
+  virtual void DrawSeparatorGlyphAndCaption(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
+    DrawStaticGlyphAndCaption(ADrawParams, R);
+  }
+  virtual void DrawSeparatorControl(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  virtual void DrawSeparatorControlLine(TkxCanvas* ACanvas, const TRect& R) {
+    SubMenuControlDrawSeparator(ACanvas, R);
+  }
 
-  // --- drop-down galleries and screen tips: to come --------------------------------------------
-  virtual void DropDownGalleryDrawBackground(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawBorder(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawBottomSizeGrip(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawBottomSizingBand(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawBottomVerticalSizeGrip(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawFilterband(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawGroupHeaderBackground(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawItem(HDC, const TRect&, int) {}
-  virtual void DropDownGalleryDrawScrollBarBackground(HDC, const TRect&, bool) {}
-  virtual void DropDownGalleryDrawScrollBarPart(HDC, const TRect&, int, int) {}
-  virtual void DropDownGalleryDrawTopSizeGrip(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawTopSizingBand(HDC, const TRect&) {}
-  virtual void DropDownGalleryDrawTopVerticalSizeGrip(HDC, const TRect&) {}
-  virtual int DropDownGalleryGetClientBorderSize() { return 0; }
+  // --- drop-down galleries and screen tips ---------------------------------------------------
+  // The look-and-feel painter of LookAndFeelPainter draws them.
+  virtual void DropDownGalleryDrawBackground(HDC DC, const TRect& R);
+  virtual void DropDownGalleryDrawBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R);
+  virtual void DropDownGalleryDrawBottomSizeGrip(HDC DC, const TRect& R);
+  virtual void DropDownGalleryDrawBottomSizingBand(HDC DC, const TRect& R);
+  virtual void DropDownGalleryDrawBottomVerticalSizeGrip(HDC DC, const TRect& R);
+  virtual void DropDownGalleryDrawFilterband(HDC DC, const TRect& R);
+  virtual void DropDownGalleryDrawGroupHeaderBackground(HDC DC, const TRect& R);
+  // Item states 3 and 7 look hot, 4 and 6 pressed, the others normal.
+  virtual void DropDownGalleryDrawItem(HDC DC, const TRect& R, int AState);
+  virtual void DropDownGalleryDrawScrollBarBackground(HDC DC, const TRect& R, bool AHorizontal);
+  virtual void DropDownGalleryDrawScrollBarPart(HDC DC, const TRect& R, TkxScrollBarPart APart,
+                                                TkxButtonState AState);
+  virtual void DropDownGalleryDrawTopSizeGrip(HDC DC, const TRect& R);
+  virtual void DropDownGalleryDrawTopSizingBand(HDC DC, const TRect& R);
+  virtual void DropDownGalleryDrawTopVerticalSizeGrip(HDC DC, const TRect& R);
+  virtual int DropDownGalleryGetClientBorderSize() { return 1; }
   virtual TRect DropDownGalleryGetContentOffsets(int) { return TRect(); }
-  virtual TColor DropDownGalleryGetGroupHeaderTextColor() { return clDefault; }
+  virtual TColor DropDownGalleryGetGroupHeaderTextColor();
   virtual String DropDownGalleryGetName() { return String(); }
-  virtual int DropDownGalleryGetNCBorderSize() { return 0; }
-  virtual TColor DropDownGalleryGetPartColor(int, int) { return clDefault; }
-  virtual int DropDownGalleryGetSizingBandHeight(int) { return 0; }
-  virtual TColor DropDownGalleryItemGetTextColors(bool, bool, bool) { return clDefault; }
-  virtual TColor ScreenTipGetDescriptionTextColor() { return clDefault; }
-  virtual TColor ScreenTipGetTitleTextColor() { return clDefault; }
-  virtual int ScreenTipGetFooterLineSize() { return 0; }
-  virtual void ScreenTipDrawBackground(TkxCanvas*, const TRect&) {}
-  virtual void ScreenTipDrawFooterLine(TkxCanvas*, const TRect&) {}
+  virtual int DropDownGalleryGetNCBorderSize() { return 1; }
+  virtual TColor DropDownGalleryGetPartColor(int APart, int AState);
+  virtual int DropDownGalleryGetSizingBandHeight(int AIconSize, TFont* AGroupFont);
+  virtual void DropDownGalleryItemGetTextColors(TqxBarItemControl* AControl, bool AEnabled, bool ASelected,
+                                                bool AFlat, TColor& ATextColor, TColor& AShadowColor) {
+    GetItemTextColors(AControl, AEnabled, ASelected, AFlat, ATextColor, AShadowColor);
+  }
+  virtual TColor ScreenTipGetDescriptionTextColor();
+  virtual TColor ScreenTipGetTitleTextColor();
+  virtual int ScreenTipGetFooterLineSize();
+  virtual void ScreenTipDrawBackground(TkxCanvas* ACanvas, const TRect& R);
+  virtual void ScreenTipDrawFooterLine(TkxCanvas* ACanvas, const TRect& R);
 
   // --- non-virtual operations ------------------------------------------------------------------
   // The arrow corners of the standard look, widened for filling.
@@ -516,29 +593,21 @@ public:
   void DrawItemMultilineText(TqxBarItemControlDrawParams* ADrawParams, const String& AText, int AMaxLineCount,
                              UINT AAlignment, const TRect& ATextRect);
   int BarFingersSize(TCustomqxBarControl* ABarControl) { return FingersSize(ABarControl); }
+  // A menu item: its background, its glyph in the icon column, then its texts.
+  void DrawGlyphAndTextInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  // The caption, the two-line description under it (the caption then bold) and the shortcut.
+  void DrawItemTextInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
   void GetEditTextParams(TRect& AOffsets, int& AHeightCorrection);
   TRect EditControlGetContentRect(TqxBarPaintType APaintType, const TRect& AEditRect);
 
 private:
+  friend class TCustomqxBarControl;
   friend class TqxBarItemControl;
   friend class TqxBarSubMenuControl;
   friend class TqxBarPainterAccess;
   TkxCustomLookAndFeelPainter* FSkinPainter;
 };
 using TqxBarPainterClass = TClassOf<TqxBarPainter>;
-
-class TqxBarStandardPainter : public TqxBarPainter {
-  KX_CLASS(TqxBarStandardPainter, TqxBarPainter)
-  using TqxBarPainter::TqxBarPainter;
-
-protected:
-  bool ReservedStandardQuery() override { return true; }
-};
-
-class TqxBarEnhancedPainter : public TqxBarStandardPainter {
-  KX_CLASS(TqxBarEnhancedPainter, TqxBarStandardPainter)
-  using TqxBarStandardPainter::TqxBarStandardPainter;
-};
 
 class TqxBarFlatPainter : public TqxBarPainter {
   KX_CLASS(TqxBarFlatPainter, TqxBarPainter)

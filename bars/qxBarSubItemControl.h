@@ -6,7 +6,7 @@
 class TqxBarSubItemControl : public TqxBarButtonLikeControl {
   KX_CLASS(TqxBarSubItemControl, TqxBarButtonLikeControl)
   using TqxBarButtonLikeControl::TqxBarButtonLikeControl;
-  bool ClosesMenusOnClick() override { return false; }
+  bool ClosesMenuOnClick() override { return false; }
 };
 
 class TqxBarContainerItemControl : public TqxBarSubItemControl {

@@ -359,8 +359,18 @@ bool TqxBarSubMenuControl::HasDetachCaption() {
   return item != nullptr && item->GetDetachable();
 }
 
+TRect TqxBarSubMenuControl::GetDetachCaptionRect() {
+  TqxBarPainter* painter = Painter();
+  const int border = painter->SubMenuControlNCBorderSize();
+  TRect caption(border, border, GetWidth() - border,
+                border + painter->SubMenuControlDetachCaptionAreaSize(this));
+  painter->SubMenuControlOffsetDetachCaptionRect(this, caption);
+  return caption;
+}
+
 void TqxBarSubMenuControl::GetNCOffsets(bool AWithDetachCaption, TRect& ARect) {
-  ARect = Painter()->SubMenuControlNCBorderSize();
+  const int border = Painter()->SubMenuControlNCBorderSize();
+  ARect = TRect(border, border, border, border);
   if (AWithDetachCaption && HasDetachCaption())
     ARect.Top += Painter()->SubMenuControlDetachCaptionAreaSize(this);
 }
@@ -455,7 +465,7 @@ bool TqxBarSubMenuControl::ReservesScrollButtons() {
   return painter != nullptr && painter->ReservesScrollButtonAreas();
 }
 
-int TqxBarSubMenuControl::ScrollButtonHeight() { return Painter()->SubMenuScrollButtonHeight(); }
+int TqxBarSubMenuControl::ScrollButtonHeight() { return Painter()->SubMenuScrollButtonHeight(this); }
 
 void TqxBarSubMenuControl::BeforeCalcControls() {
   if (ReservesScrollButtons() && CanScrollUp()) FVisibleItemsRect.Top += ScrollButtonHeight();
@@ -824,7 +834,7 @@ void TqxBarSubMenuControl::Paint() {
   if (IsDestroying()) return;
   HDC dc = GetCanvas()->GetHandle();
   SelectClipRgn(dc, nullptr);
-  Painter()->SubMenuControlDrawClientBorder(this, dc, GetClientRect(), GetToolbarBrush());
+  Painter()->SubMenuControlDrawClientBorder(this, dc, GetToolbarBrush(), GetClientRect());
   DrawContent();
   DrawBand();
 }
@@ -846,14 +856,12 @@ void TqxBarSubMenuControl::PaintScrollButtonsAndMark() {
   TkxCanvas* canvas = GetCanvas();
   HDC dc = canvas->GetHandle();
   const int saved = SaveDC(dc);
-  if (CanScrollUp())
-    painter->SubMenuDrawScrollButton(this, dc, painter->SubMenuScrollButtonRect(this, false), adUp, false);
-  if (CanScrollDown())
-    painter->SubMenuDrawScrollButton(this, dc, painter->SubMenuScrollButtonRect(this, true), adDown, true);
+  if (CanScrollUp()) painter->SubMenuDrawScrollButton(this, canvas, false);
+  if (CanScrollDown()) painter->SubMenuDrawScrollButton(this, canvas, true);
   if (HasMark()) {
     TRect mark;
     GetMarkRect(mark);
-    painter->SubMenuDrawExpandButton(this, dc, mark, FMarkState == msSelected);
+    painter->SubMenuDrawExpandButton(this, mark, FMarkState == msSelected);
   }
   TqxBarItemLinks* links = GetItemLinks();
   const int last = std::min(GetLastShownIndex(), links->GetVisibleItemCount() - 1);
@@ -861,7 +869,8 @@ void TqxBarSubMenuControl::PaintScrollButtonsAndMark() {
     TRect below;
     ItemControlBoundsEx(links->VisibleItemAt(last)->GetControl(), true, below);
     below = TRect(FItemsRect.Left, below.Bottom, FItemsRect.Right, FItemsRect.Bottom);
-    if (!below.IsEmpty()) DrawNonClient(dc, below, true, clNone, painter->SubMenuControlToolbarItemsBrush());
+    if (!below.IsEmpty())
+      DrawNonClient(dc, below, true, clNone, painter->SubMenuControlToolbarItemsBrush(this));
   }
   RestoreDC(dc, saved);
 }
@@ -886,7 +895,7 @@ void TqxBarSubMenuControl::DrawBorder(HDC ADC, const TRect& ARect) {
 
 void TqxBarSubMenuControl::DrawBackground(TkxCanvas* ACanvas, const TRect& ARect, HBRUSH ABrush,
                                           TColor AColor) {
-  Painter()->SubMenuControlDrawBackground(this, ACanvas, ARect, ABrush, AColor);
+  Painter()->SubMenuControlDrawBackground(this, ACanvas, AColor, ABrush, ARect);
 }
 
 void TqxBarSubMenuControl::DrawNonClient(HDC ADC, const TRect& ARect, bool, TColor AColor, HBRUSH ABrush) {
@@ -920,10 +929,10 @@ void TqxBarSubMenuControl::DrawItem(TqxBarItemControl* AControl, TkxCanvas* ACan
   }
   int separator = -1;
   if (GetViewInfo()->IsAssociatedWithSeparator(AControl, separator))
-    painter->SubMenuControlDrawBeginGroup(this, AControl, ACanvas,
-                                          GetViewInfo()->SeparatorInfoAt(separator).Bounds);
-  painter->SubMenuControlDrawItemFrame(this, dc, ARect,
-                                       GetItemLinks()->VisibleIndexOf(AControl->GetItemLink()));
+    painter->SubMenuControlDrawBeginGroup(this, AControl, GetViewInfo()->SeparatorInfoAt(separator).Bounds,
+                                          ACanvas);
+  painter->SubMenuControlDrawItemFrame(this, AControl,
+                                       GetItemLinks()->VisibleIndexOf(AControl->GetItemLink()), ARect, dc);
   FNonRecent = AControl->GetNonRecent();
   TCustomqxBarControl::DrawItem(AControl, ACanvas, ARect);
   FNonRecent = false;

@@ -6,6 +6,7 @@
 
 #include "bars/qxBarControl.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarPainter.h"
 #include "bars/qxBarPopupMenu.h"
 
 class TqxBarSubMenuControl;
@@ -40,7 +41,9 @@ class TqxBarSubMenuControlViewInfo : public TCustomqxBarControlViewInfo {
   void Calculate() override;
 };
 
-class TqxBarSubMenuControl : public TCustomqxBarControl, public IqxBarPopupWindow {
+class TqxBarSubMenuControl : public TCustomqxBarControl,
+                             public IqxBarPopupWindow,
+                             public IqxBarSubMenuPaintInfo {
   KX_CLASS(TqxBarSubMenuControl, TCustomqxBarControl)
   explicit TqxBarSubMenuControl(TComponent* AOwner);
   ~TqxBarSubMenuControl() override;
@@ -88,10 +91,13 @@ class TqxBarSubMenuControl : public TCustomqxBarControl, public IqxBarPopupWindo
   virtual bool GetAdjustedSize(TSize& ASize);
   virtual bool CanShrinkToWorkArea() { return false; }
   virtual void GetNCOffsets(bool AWithDetachCaption, TRect& ARect);
-  bool HasDetachCaption();
+  bool HasDetachCaption() override;
+  // The detach caption in the frame, in window coordinates (where the frame is drawn).
+  TRect GetDetachCaptionRect() override;
+  bool GetDetachCaptionSelected() override { return FDetachCaptionSelected; }
   virtual bool RightButtonActsAsLeft();
   virtual bool CanSelectFirstItem() { return true; }
-  int GetOwnerBandSize();
+  int GetOwnerBandSize() override;
 
   // Scrolling.
   int GetTopIndex() const { return FTopIndex; }
@@ -111,7 +117,7 @@ class TqxBarSubMenuControl : public TCustomqxBarControl, public IqxBarPopupWindo
   TqxBarItemControl* GetFirstShownItemControl();
   TqxBarItemControl* GetLastShownItemControl();
   // The pop-up menu's own picture when it has one, else the manager's menu picture.
-  TBitmap* GetBackgroundBitmap();
+  TBitmap* GetBackgroundBitmap() override;
 
   // Recent links and expansion.
   bool HasMark();
@@ -121,7 +127,7 @@ class TqxBarSubMenuControl : public TCustomqxBarControl, public IqxBarPopupWindo
   void StartExpandTimer(UINT AInterval, bool AExpand);
   void KillExpandTimer();
   UINT_PTR GetExpandMenuTimer() const { return FExpandMenuTimer; }
-  HBRUSH GetLightBrush() const { return FLightBrush; }
+  HBRUSH GetLightBrush() override { return FLightBrush; }
   HPALETTE GetLightPalette() const { return FLightPalette; }
   // The non-recent flag of the item whose background the painter draws now.
   bool GetNonRecent() const { return FNonRecent; }

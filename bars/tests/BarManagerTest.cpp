@@ -6,6 +6,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarUnits.h"
 #include "controls/kxControls.h"

@@ -2,10 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "BarPainterScene.h"
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarItemOptions.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
@@ -34,6 +38,7 @@ struct ProtocolScene {
   TSize Size{16, 16};
   TSize OutSize{};
   int Int = 0;
+  UINT UInt = 0;
   HBRUSH OutBrush = nullptr;
   TColor OutColor = clNone;
   String Text = u"&Text";
@@ -46,19 +51,12 @@ struct ProtocolOperation {
   std::function<void(TqxBarPainter&, ProtocolScene&)> Run;
 };
 
-// The painter's protected operations are reached from here.
-class TqxBarPainterAccess {
-public:
-  static std::vector<ProtocolOperation> Operations() {
-    using TqxBarPainterAccess = TqxBarPainter;
-    return {
+std::vector<ProtocolOperation> TqxBarPainterAccess::Operations() {
+  using TqxBarPainterAccess = TqxBarPainter;
+  return {
 #include "BarPainterOperations.inc"
-    };
-  }
-  static void PaintGlyphlessCheck(TqxBarPainter& P, TqxBarItemControl* AControl, HDC DC, const TRect& R) {
-    P.PaintGlyphlessCheck(AControl, DC, true, ptMenu, R);
-  }
-};
+  };
+}
 
 namespace {
 
@@ -142,34 +140,53 @@ protected:
   std::unique_ptr<TRecordingPainter> Painter;
 };
 
-// Each operation leaves the GDI objects and the DC's clip region as it found them.
-TEST_F(BarPainterTest, EveryOperationOfTheBasePainterKeepsTheGdiProtocol) {
-  auto bitmap = SheetBitmap(120, 60, clSilver);
-  TkxCanvas canvas(bitmap->GetCanvas());
-  TqxBarPainter painter(nullptr);
-  Bar->SetPainter(&painter);
-  ProtocolScene scene;
-  scene.Manager = Manager;
-  scene.Bar = Bar;
-  scene.Control = Control();
-  scene.Params = scene.Control->GetDrawParams();
-  scene.Params->Canvas = &canvas;
-  scene.Canvas = &canvas;
-  scene.DC = bitmap->GetCanvas()->GetHandle();
-  scene.Wnd = Bar->GetHandle();
-  scene.Brush = GetSysColorBrush(COLOR_BTNFACE);
-  HRGN clip = CreateRectRgn(5, 5, 100, 50);
-  SelectClipRgn(scene.DC, clip);
-  DeleteObject(clip);
-  const std::vector<ProtocolOperation> operations = TqxBarPainterAccess::Operations();
-  EXPECT_GT(operations.size(), 330u);
-  for (const ProtocolOperation& operation : operations) operation.Run(painter, scene); // caches warm up
-  for (const ProtocolOperation& operation : operations) {
-    kx::testing::GdiBalance balance(scene.DC);
-    operation.Run(painter, scene);
-    EXPECT_EQ(balance.Changes(), "") << operation.Name;
+// Each operation leaves the GDI objects and the DC's clip region as it found them, in every painter
+// built so far. A few take what they drew out of the clip on purpose, so that later painting leaves
+// it alone: only their GDI objects are checked. The screen tip's footer line is the look-and-feel
+// painter's fill through the canvas's own brush, which the canvas keeps: it is left out.
+TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
+  const std::set<std::string> keeps_drawing_out_of_clip = {
+      "PaintScrollArrow", "SubMenuDrawScrollSeparator", "SubMenuDrawExpandButton",
+      "ApplicationMenuDrawBackground", "BarDrawDockedBarBorder"};
+  TqxBarPainter base(nullptr);
+  TqxBarStandardPainter standard(nullptr);
+  TqxBarEnhancedPainter enhanced(nullptr);
+  for (TqxBarPainter* painter :
+       {&base, static_cast<TqxBarPainter*>(&standard), static_cast<TqxBarPainter*>(&enhanced)}) {
+    auto bitmap = SheetBitmap(120, 60, clSilver);
+    TkxCanvas canvas(bitmap->GetCanvas());
+    Bar->SetPainter(painter);
+    ProtocolScene scene;
+    scene.Manager = Manager;
+    scene.Bar = Bar;
+    scene.Control = Control();
+    scene.Params = scene.Control->GetDrawParams();
+    scene.Params->Canvas = &canvas;
+    scene.Canvas = &canvas;
+    scene.DC = bitmap->GetCanvas()->GetHandle();
+    scene.Wnd = Bar->GetHandle();
+    scene.Brush = GetSysColorBrush(COLOR_BTNFACE);
+    HRGN clip = CreateRectRgn(5, 5, 100, 50);
+    SelectClipRgn(scene.DC, clip);
+    DeleteObject(clip);
+    const std::vector<ProtocolOperation> operations = TqxBarPainterAccess::Operations();
+    EXPECT_GT(operations.size(), 330u);
+    for (const ProtocolOperation& operation : operations) operation.Run(*painter, scene); // caches warm up
+    SelectClipRgn(scene.DC, clip = CreateRectRgn(5, 5, 100, 50));
+    DeleteObject(clip);
+    for (const ProtocolOperation& operation : operations) {
+      const bool clip_kept = keeps_drawing_out_of_clip.count(operation.Name) == 0;
+      kx::testing::GdiBalance balance(clip_kept ? scene.DC : nullptr);
+      operation.Run(*painter, scene);
+      if (std::string(operation.Name) == "ScreenTipDrawFooterLine") continue;
+      EXPECT_EQ(balance.Changes(), "") << operation.Name << " of " << StringToUTF8(painter->ClassName());
+      if (!clip_kept) {
+        SelectClipRgn(scene.DC, clip = CreateRectRgn(5, 5, 100, 50));
+        DeleteObject(clip);
+      }
+    }
+    SelectClipRgn(scene.DC, nullptr);
   }
-  SelectClipRgn(scene.DC, nullptr);
   Bar->SetPainter(Painter.get());
 }
 

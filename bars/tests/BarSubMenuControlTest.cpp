@@ -27,12 +27,12 @@ class TTestMenuPainter : public TqxBarPainter {
   KX_CLASS(TTestMenuPainter, TqxBarPainter)
   using TqxBarPainter::TqxBarPainter;
   int SubMenuControlTextSize(TkxCanvas*) override { return 20; }
-  TRect SubMenuControlNCBorderSize() override { return TRect(1, 1, 1, 1); }
-  TRect SubMenuControlContentRectOffset(TqxBarSubMenuControl*) override { return TRect(1, 1, 1, 1); }
+  int SubMenuControlNCBorderSize() override { return 1; }
+  TRect SubMenuControlContentRectOffset(TCustomqxBarControl*) override { return TRect(1, 1, 1, 1); }
   int SubMenuControlClientBorderSize() override { return 1; }
   void SubMenuControlCalcDrawingConsts(TkxCanvas*, int, int& AMarkSize, int&) override { AMarkSize = 12; }
-  void SubMenuControlDrawBackground(TqxBarSubMenuControl*, TkxCanvas*, const TRect& R, HBRUSH,
-                                    TColor) override {
+  void SubMenuControlDrawBackground(TCustomqxBarControl*, TkxCanvas*, TColor, HBRUSH,
+                                    const TRect& R) override {
     Backgrounds.push_back(R);
   }
   bool Reserves = true;
@@ -40,7 +40,7 @@ class TTestMenuPainter : public TqxBarPainter {
 
 protected:
   bool ReservesScrollButtonAreas() override { return Reserves; }
-  int SubMenuScrollButtonHeight() override { return 10; }
+  int SubMenuScrollButtonHeight(TCustomqxBarControl*) override { return 10; }
   TRect SubMenuScrollButtonRect(TCustomqxBarControl* ABar, bool ABottom) override {
     TRect r = ABar->GetItemsRect();
     if (ABottom)
@@ -63,7 +63,7 @@ class TOpenerItem : public TTestSubItem {
 class TOpenerControl : public TTestBarItemControl {
   KX_CLASS(TOpenerControl, TTestBarItemControl)
   using TTestBarItemControl::TTestBarItemControl;
-  bool ClosesMenusOnClick() override { return false; }
+  bool ClosesMenuOnClick() override { return false; }
   void Press(bool, WORD) override { Open(); }
   // Hovering opens nothing here.
   void Activate(bool, bool) override {}
@@ -282,7 +282,7 @@ TEST_F(BarSubMenuControlTest, AMenuTallerThanTheWorkAreaScrollsALinkPerTickWhile
   EXPECT_EQ(menu->GetScrollInterval(), 200);
 
   const TRect items = menu->GetItemsRect();
-  const TPoint bottomButton = menu->ClientToScreen(TPoint(50, items.Bottom - 5));
+  const TPoint bottomButton = menu->ClientToScreen(TPoint((items.Left + items.Right) / 2, items.Bottom - 5));
   kx::win::InjectMouseMove(POINT{bottomButton.X, bottomButton.Y});
   Pump();
   ASSERT_TRUE(menu->IsScrolling());

@@ -18,7 +18,7 @@ TqxBarItemControlClass TTestBarItem::GetControlClass(bool) { return TTestBarItem
 
 bool TTestBarItemControl::CanSelect() { return static_cast<TTestBarItem*>(GetItem())->Selectable; }
 
-bool TTestBarItemControl::ClosesMenusOnClick() {
+bool TTestBarItemControl::ClosesMenuOnClick() {
   return !static_cast<TTestBarItem*>(GetItem())->KeepsMenusOpen;
 }
 

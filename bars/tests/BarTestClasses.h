@@ -25,7 +25,7 @@ class TTestBarItemControl : public TqxBarItemControl {
   KX_CLASS(TTestBarItemControl, TqxBarItemControl)
   using TqxBarItemControl::TqxBarItemControl;
   bool CanSelect() override;
-  bool ClosesMenusOnClick() override;
+  bool ClosesMenuOnClick() override;
   void CaptionChanged() override { ++CaptionChanges; }
   void WidthChanged() override { ++WidthChanges; }
   int CaptionChanges = 0;

@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "BarTestBars.h"
+#include "BarTestSupport.h"
+#include "bars/qxBarItemControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarLabel.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarSeparator.h"
+#include "bars/qxBarStaticControl.h"
+#include "foundation/kxGraphicsBitmaps.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "platform/framework/ActnList.h"
+#include "platform/framework/ImgList.h"
+#include "platform/framework/Menus.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/win/input.h"
+
+// A control whose possible levels the test sets, whose first part is the left 10 pixels of the
+// item, and which counts how often its width is measured.
+class TProbeControl : public TTestBarItemControl {
+  KX_CLASS(TProbeControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  TqxBarItemViewLevels GetPossibleViewLevels() override {
+    return Possible ? *Possible : TTestBarItemControl::GetPossibleViewLevels();
+  }
+  int GetWidth() override {
+    ++WidthCalls;
+    return 10 + static_cast<int>(GetViewInfo()->GetViewLevel());
+  }
+  void BuildParts() override {
+    TTestBarItemControl::BuildParts();
+    FParts[0].Right = FParts[0].Left + 10;
+  }
+  static inline std::optional<TqxBarItemViewLevels> Possible;
+  int WidthCalls = 0;
+};
+
+class TProbeItem : public TTestBarItem {
+  KX_CLASS(TProbeItem, TTestBarItem)
+  using TTestBarItem::TTestBarItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TProbeControl::StaticClass(); }
+  bool UsesOwnBackground() const override { return OwnBackground; }
+  bool OwnBackground = false;
+};
+
+KX_CLASS_INFO(TProbeControl) {}
+KX_CLASS_INFO(TProbeItem) {}
+
+namespace {
+
+// Fixed button and separator sizes, whatever the base painter answers.
+class TSizedPainter : public TqxBarPainter {
+public:
+  TSizedPainter() : TqxBarPainter(nullptr) {}
+  int SeparatorControlSeparatorSize() override { return 3; }
+  TSize GetButtonSize(int, int) override { return TSize(23, 22); }
+};
+
+// A drop-down menu as the items see it.
+class TMenuTestBar : public TTestLayoutBar {
+public:
+  explicit TMenuTestBar(TComponent* AOwner) : TTestLayoutBar(AOwner, false) {}
+  TqxBarKind Kind() override { return bkSubMenu; }
+  TqxBarPaintType GetPaintType() override { return ptMenu; }
+};
+
+class BarItemControlTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Manager = NewObject<TqxBarManager>(Form);
+    Form->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Bar = NewTestLayoutBar(Form, Manager, {u"A", u"B", u"C"});
+    Pump();
+  }
+  // A link of a new item of AClass at the end of the bar.
+  TqxBarItemLink* AddLink(TqxBarItemClass AClass, TCustomqxBarControl* ABar = nullptr) {
+    TqxBarItem* item = Manager->AddItem(AClass);
+    item->SetCaption(u"Item");
+    TCustomqxBarControl* bar = ABar != nullptr ? ABar : Bar;
+    TqxBarItemLink* link = bar->GetItemLinks()->Add(item);
+    bar->UpdateBar(false);
+    return link;
+  }
+  TqxBarItemControl* ControlOf(int AIndex) { return Bar->GetItemLinks()->LinkAt(AIndex)->GetControl(); }
+  // A shown drop-down menu of no links yet, drawn by a painter that answers the sizes.
+  TMenuTestBar* NewMenu() {
+    auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
+    auto* menu = NewObject<TMenuTestBar>(Manager);
+    menu->SetPainter(&Painter);
+    owner->Links->SetBarControl(menu);
+    menu->SetItemLinks(owner->Links.get());
+    menu->SetBounds(0, 60, 120, 200);
+    menu->SetParent(Form);
+    menu->SetVisible(true);
+    menu->HandleNeeded();
+    return menu;
+  }
+
+  TSizedPainter Painter;
+  TqxBarManager* Manager = nullptr;
+  TTestLayoutBar* Bar = nullptr;
+};
+
+TEST_F(BarItemControlTest, APointOnNoPartIsPart100AndOneOutsideTheItemIsMinusOne) {
+  TqxBarItemLink* link = AddLink(TProbeItem::StaticClass());
+  TqxBarItemControl* control = link->GetControl();
+  const TRect r = link->GetItemRect();
+  ASSERT_FALSE(r.IsEmpty());
+  EXPECT_EQ(control->GetPartIndexAt(TPoint(r.Left + 2, r.Top + 2)), 0);
+  EXPECT_EQ(control->GetPartIndexAt(TPoint(r.Left + 20, r.Top + 2)), 100);
+  EXPECT_EQ(control->GetPartIndexAt(TPoint(r.Right + 1, r.Top + 2)), -1);
+
+  control->MouseMove(TShiftState(), r.Left + 2, r.Top + 2);
+  EXPECT_EQ(control->GetHotPartIndex(), 0);
+  control->MouseLeave();
+  EXPECT_EQ(control->GetHotPartIndex(), -1);
+  link->GetItem()->SetEnabled(false);
+  control->MouseMove(TShiftState(), r.Left + 2, r.Top + 2);
+  EXPECT_EQ(control->GetHotPartIndex(), -1) << "a disabled control is never hot";
+}
+
+TEST_F(BarItemControlTest, ADisabledControlCountsAsSelectedOnlyWhenTheKeyboardChoseIt) {
+  TqxBarItemControl* control = ControlOf(1);
+  control->GetItem()->SetEnabled(false);
+  Bar->SetMouseSelectedControl(control);
+  ASSERT_EQ(Bar->GetSelectedControl(), control);
+  EXPECT_FALSE(control->IsSelected());
+  Bar->SetKeySelectedControl(ControlOf(0));
+  Bar->SetKeySelectedControl(control);
+  EXPECT_TRUE(control->IsSelected());
+  control->FillDrawParams(true);
+  EXPECT_TRUE(control->GetDrawParams()->SelectedByKey);
+}
+
+TEST_F(BarItemControlTest, ALinkTakesThePossibleLevelsItAllowsOrAllOfThem) {
+  TqxBarItemLink* link = AddLink(TProbeItem::StaticClass());
+  TProbeControl::Possible = TqxBarItemViewLevels{ivlSmallIconWithText, ivlSmallIcon};
+  link->SetViewLevels({ivlSmallIcon, ivlLargeIconWithText});
+  EXPECT_EQ(link->GetControl()->GetAllowedViewLevels(), TqxBarItemViewLevels{ivlSmallIcon});
+  link->SetViewLevels({ivlLargeIconWithText});
+  EXPECT_EQ(link->GetControl()->GetAllowedViewLevels(),
+            (TqxBarItemViewLevels{ivlSmallIconWithText, ivlSmallIcon}));
+
+  TProbeControl::Possible = TqxBarItemViewLevels{};
+  try {
+    link->GetControl()->GetAllowedViewLevels();
+    ADD_FAILURE() << "an empty possible set raises";
+  } catch (const EqxException& e) {
+    EXPECT_EQ(e.Message(), u"TProbeControl.GetPossibleViewLevels = []");
+  }
+  TProbeControl::Possible.reset();
+}
+
+TEST_F(BarItemControlTest, AWidthIsMeasuredOncePerLevelUntilTheCacheIsReset) {
+  TqxBarItemLink* link = AddLink(TProbeItem::StaticClass());
+  auto* control = static_cast<TProbeControl*>(link->GetControl());
+  TqxBarItemControlViewInfo* info = control->GetViewInfo();
+  ASSERT_EQ(info->GetAllowedViewLevels(), TqxBarItemViewLevels{ivlSmallIconWithText}) << "no image";
+  control->WidthCalls = 0;
+  EXPECT_EQ(info->GetWidthForViewLevel(ivlSmallIconWithText), 10 + ivlSmallIconWithText);
+  EXPECT_EQ(info->GetWidthForViewLevel(ivlSmallIconWithText), 10 + ivlSmallIconWithText);
+  EXPECT_EQ(control->WidthCalls, 1);
+  EXPECT_EQ(info->GetViewLevel(), ivlDefault) << "the control's own level comes back";
+  info->ResetCachedValues();
+  info->GetWidthForViewLevel(ivlSmallIconWithText);
+  EXPECT_EQ(control->WidthCalls, 2);
+  try {
+    info->GetWidthForViewLevel(ivlLargeIconWithText);
+    ADD_FAILURE() << "a level outside the allowed ones raises";
+  } catch (const EqxException& e) {
+    EXPECT_EQ(e.Message(), u"Testing! The level is not allowed");
+  }
+}
+
+TEST_F(BarItemControlTest, AHintEndsWithTheShortcutInParentheses) {
+  TqxBarItemControl* control = ControlOf(0);
+  TqxBarItem* item = control->GetItem();
+  item->SetHint(u"Save|Saves the document");
+  String hint, shortcut;
+  control->GetHintTexts(hint, shortcut);
+  EXPECT_EQ(hint, u"Save");
+  EXPECT_EQ(shortcut, u"");
+  item->SetShortCut(TextToShortCut(u"Ctrl+S"));
+  control->GetHintTexts(hint, shortcut);
+  EXPECT_EQ(shortcut, u" (Ctrl+S)");
+
+  // As the screen tips' provider the control answers its item's action and shortcut.
+  auto* action = NewObject<TAction>(Form);
+  item->SetAction(action);
+  item->SetShortCut(TextToShortCut(u"Ctrl+S"));
+  control = Bar->GetItemLinks()->LinkAt(0)->GetControl();
+  Manager->SetHintObject(control);
+  EXPECT_EQ(Manager->GetAction(), action);
+  EXPECT_EQ(Manager->GetShortCut(), u" (Ctrl+S)");
+  TqxBarItemLink* link = control->GetItemLink();
+  link->DestroyControl();
+  EXPECT_EQ(Manager->GetHintObject(), nullptr) << "a control going away is no hint object any more";
+}
+
+TEST_F(BarItemControlTest, OnlyAnItemWithItsOwnBackgroundGetsABrushOfItsStyleColour) {
+  struct Case {
+    TColor Color;
+    bool OwnBackground;
+    bool Brush;
+  };
+  const Case cases[] = {{clDefault, true, false}, {clRed, true, true}, {clRed, false, false}};
+  for (const Case& c : cases) {
+    auto* style = NewObject<TkxStyle>(Form);
+    style->SetColor(c.Color);
+    auto* item = static_cast<TProbeItem*>(Manager->AddItem(TProbeItem::StaticClass()));
+    item->OwnBackground = c.OwnBackground;
+    item->SetStyle(style);
+    TqxBarItemLink* link = Bar->GetItemLinks()->Add(item);
+    TqxBarItemControl* control = link->GetControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->HasOwnBkBrush(), c.Brush) << c.Color << " " << c.OwnBackground;
+    if (c.Brush) {
+      LOGBRUSH brush{};
+      GetObjectW(control->GetBkBrush(), sizeof(brush), &brush);
+      EXPECT_EQ(brush.lbColor, static_cast<COLORREF>(clRed));
+    } else {
+      EXPECT_EQ(control->GetBkBrush(), Bar->FBkBrush) << "the bar's brush";
+    }
+  }
+}
+
+TEST_F(BarItemControlTest, AControlWithoutAnImageMeasuresALargeImageAt20) {
+  TqxBarItemControl* control = ControlOf(0);
+  TSize size;
+  control->GetImageSize(cvsLarge, size);
+  EXPECT_EQ(size, TSize(20, 20));
+  control->GetImageSize(cvsSmall, size);
+  EXPECT_EQ(size, TSize(16, 16)) << "the manager's glyph size";
+  EXPECT_EQ(control->GetPossibleViewLevels(), TqxBarItemViewLevels{ivlSmallIconWithText});
+}
+
+// The click plays its part in order: the link rises in the recent list, the control shows pressed,
+// the chain closes, the item is clicked through the link, and the control shows released.
+TEST_F(BarItemControlTest, AClickBumpsTheLinkClosesTheChainAndClicksWhilePressed) {
+  TqxBarItemLink* link = Bar->GetItemLinks()->LinkAt(2);
+  TqxBarItemControl* control = link->GetControl();
+  TqxBarItem* item = link->GetItem();
+  const int uses = link->GetUseCount();
+  bool pressed = false;
+  std::vector<TqxBarCloseUpReason> closed;
+  TqxBarItemLink* click_link = nullptr;
+  item->SetOnClick([&](TObject*) {
+    pressed = control->GetPressed();
+    closed = Bar->Closed;
+    click_link = item->GetClickItemLink();
+  });
+  control->Trigger(false, 0);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(closed, std::vector<TqxBarCloseUpReason>{bcrEnter});
+  EXPECT_EQ(click_link, link);
+  EXPECT_EQ(item->GetClickItemLink(), nullptr);
+  EXPECT_FALSE(control->GetPressed());
+  EXPECT_EQ(link->GetRecentIndex(), 0);
+  EXPECT_EQ(link->GetUseCount(), uses + 1);
+}
+
+// A click that frees the bar, and with it the control, ends the road without touching what went.
+TEST_F(BarItemControlTest, AClickThatFreesItsControlStopsCleanly) {
+  TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, {u"X", u"Y"}, false, 40);
+  TqxBarItem* item = bar->GetItemLinks()->LinkAt(1)->GetItem();
+  int clicks = 0;
+  item->SetOnClick([&, bar](TObject*) {
+    ++clicks;
+    bar->Free();
+  });
+  bar->GetItemLinks()->LinkAt(1)->GetControl()->Trigger(true, 0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(item->GetClickItemLink(), nullptr);
+  EXPECT_EQ(item->GetLinkCount(), 1) << "the item and its link stay";
+  EXPECT_EQ(item->GetLink(0)->GetControl(), nullptr);
+}
+
+TEST_F(BarItemControlTest, AChangedViewSizeDropsThePreparedImage) {
+  TqxBarItemControl* control = ControlOf(0);
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  TqxCachedImageOptions* cache = control->GetCachedImageOptions();
+  cache->Cache(TRect(0, 0, 16, 16), &glyph, nullptr, -1, idmNormal);
+  ASSERT_TRUE(cache->IsCached(idmNormal, &glyph, nullptr));
+  control->GetDrawParams()->SetViewSize(control->GetDrawParams()->GetViewSize());
+  EXPECT_TRUE(cache->IsCached(idmNormal, &glyph, nullptr)) << "the same size keeps it";
+  control->GetDrawParams()->SetViewSize(cvsLarge);
+  EXPECT_FALSE(cache->IsCached(idmNormal, &glyph, nullptr));
+}
+
+TEST_F(BarItemControlTest, APreparedImageServesOnlyItsOwnSourceAndDrawMode) {
+  auto* images = NewObject<TImageList>(Form);
+  TBitmap picture;
+  picture.SetSize(16, 16);
+  images->Add(&picture, nullptr);
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  TBitmap other;
+  other.SetSize(16, 16);
+  TqxCachedImageOptions cache;
+  EXPECT_FALSE(cache.IsCached(idmNormal, nullptr, images));
+  cache.Cache(TRect(0, 0, 16, 16), nullptr, images, 0, idmNormal);
+  EXPECT_TRUE(cache.IsCached(idmNormal, nullptr, images));
+  EXPECT_FALSE(cache.IsCached(idmNormal, &glyph, images)) << "a glyph is another source";
+  EXPECT_FALSE(cache.IsCached(idmDisabled, nullptr, images)) << "another draw mode";
+  cache.Cache(TRect(0, 0, 16, 16), &glyph, nullptr, -1, idmNormal);
+  EXPECT_TRUE(cache.IsCached(idmNormal, &glyph, nullptr));
+  EXPECT_TRUE(glyph.IsDormant()) << "the glyph gave its handles back";
+  EXPECT_FALSE(cache.IsCached(idmNormal, nullptr, images)) << "the image list is another source";
+  EXPECT_FALSE(cache.IsCached(idmNormal, &other, nullptr));
+  EXPECT_EQ(cache.GetGlyph()->GetWidth(), 16);
+}
+
+// --- labels and separators ------------------------------------------------------------------------
+
+TEST_F(BarItemControlTest, ALabelIsNeverSelectedSteppedOntoOrClickedOutsideCustomizing) {
+  TqxBarItemLink* label = Bar->GetItemLinks()->Insert(1);
+  label->SetItem(Manager->AddItem(TqxBarLabel::StaticClass()));
+  Bar->UpdateBar(true);
+  TqxBarItemControl* control = label->GetControl();
+  ASSERT_TRUE(control->InheritsFrom(TqxBarCustomStaticControl::StaticClass()));
+  EXPECT_FALSE(control->CanSelect());
+  EXPECT_FALSE(control->WantsMouse());
+
+  int clicks = 0;
+  label->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
+  Bar->BarGetFocus(nullptr);
+  kx::win::InjectKey(VK_RIGHT, true);
+  kx::win::InjectKey(VK_RIGHT, false);
+  Pump();
+  kx::win::InjectKey(VK_RIGHT, true);
+  kx::win::InjectKey(VK_RIGHT, false);
+  Pump();
+  EXPECT_EQ(Bar->GetSelectedLink(), Bar->GetItemLinks()->LinkAt(2)) << "the arrows step over the label";
+  const TPoint at = Bar->ClientToScreen(label->GetItemRect().CenterPoint());
+  kx::win::InjectClick(POINT{at.X, at.Y});
+  Pump();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_NE(Bar->GetSelectedLink(), label);
+
+  Manager->SetDesigning(true, false);
+  EXPECT_TRUE(label->GetControl()->CanSelect()) << "customizing picks a label like any link";
+  Manager->SetDesigning(false, false);
+}
+
+TEST_F(BarItemControlTest, ACaptionedSeparatorIsOneSeparatorHigherAtTheTopOfAMenuAndTwoFurtherDown) {
+  TMenuTestBar* menu = NewMenu();
+  TqxBarItemLink* top = AddLink(TqxBarSeparator::StaticClass(), menu);
+  AddLink(TPressItem::StaticClass(), menu);
+  TqxBarItemLink* lower = AddLink(TqxBarSeparator::StaticClass(), menu);
+  AddLink(TPressItem::StaticClass(), menu);
+  menu->UpdateBar(true);
+  ASSERT_EQ(top->GetVisibleIndex(), 0);
+  ASSERT_EQ(lower->GetVisibleIndex(), 2);
+  const int base = menu->GetItemHeight(top->GetControl());
+  ASSERT_GT(base, 0);
+  EXPECT_EQ(top->GetControl()->CalcHeight(), 3 + base);
+  EXPECT_EQ(lower->GetControl()->CalcHeight(), 2 * 3 + base);
+
+  lower->GetItem()->SetShowCaption(false);
+  menu->UpdateBar(true);
+  EXPECT_EQ(lower->GetControl()->CalcHeight(), menu->SeparatorSize()) << "a plain line";
+  top->GetControl()->FillDrawParams(true);
+  EXPECT_TRUE(static_cast<TqxBarSeparatorControlDrawParams*>(top->GetControl()->GetDrawParams())->IsTop);
+  menu->Free();
+}
+
+TEST_F(BarItemControlTest, ASeparatorCaptionIsBoldUnlessTheStyleSetsAFont) {
+  TMenuTestBar* menu = NewMenu();
+  TqxBarItemLink* link = AddLink(TqxBarSeparator::StaticClass(), menu);
+  AddLink(TPressItem::StaticClass(), menu);
+  TqxBarItemControl* control = link->GetControl();
+  ASSERT_NE(control, nullptr);
+  TkxCanvas* canvas = menu->GetCanvas();
+  const String face = canvas->GetFont()->GetName();
+  TqxBarItemControlFontState state;
+  control->SelectFont(nullptr, nullptr, state);
+  EXPECT_TRUE(canvas->GetFont()->GetStyle().Contains(fsBold));
+  control->UnselectFont(state);
+  EXPECT_FALSE(canvas->GetFont()->GetStyle().Contains(fsBold));
+
+  auto* style = NewObject<TkxStyle>(Form);
+  style->GetFont()->SetName(u"Courier New");
+  control->SelectFont(nullptr, style, state);
+  EXPECT_FALSE(canvas->GetFont()->GetStyle().Contains(fsBold));
+  EXPECT_EQ(canvas->GetFont()->GetName(), u"Courier New");
+  control->UnselectFont(state);
+  EXPECT_EQ(canvas->GetFont()->GetName(), face);
+  menu->Free();
+}
+
+} // namespace

@@ -1,0 +1,345 @@
+// The painters' sheets: every item kind in every state in a menu and on a bar, and whole menus
+// with their frame, detach caption, separators, shortcuts, descriptions, recent groups, scroll
+// buttons and expand mark, drawn by the base, Standard and Enhanced painters and compared exactly
+// with the references beside this file. Whoever changes a painter opens the pictures and looks.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "BarPainterScene.h"
+#include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarItemOptions.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+const SheetState kStates[] = {{}, {true}, {true, true}, {false, false, true}, {false, false, false, false}};
+constexpr int kLabel = 120;
+constexpr int kCell = 140;
+
+// A menu row: what it shows and how.
+enum class RowKind { Item, SubItem, Split, BeginGroup, Caption };
+struct MenuRow {
+  int Entry;
+  RowKind Kind = RowKind::Item;
+  SheetState State{};
+  String ShortCut{};
+  bool NonRecent = false;
+  bool ChangesGroup = false;
+  int Height = 20;
+};
+
+class BarPainterSheetsTest : public BarPainterScene {
+protected:
+  void DrawLabel(TkxCanvas* C, int ATop, int AHeight, const char* AText) {
+    C->GetBrush()->SetStyle(bsClear);
+    C->GetFont()->SetColor(clBlack);
+    C->TextOut(4, ATop + (AHeight - 13) / 2, String(AText, AText + std::char_traits<char>::length(AText)));
+    C->GetBrush()->SetStyle(bsSolid);
+  }
+
+  // One control in the state, the way its control would draw it in R.
+  void DrawEntry(TqxBarPainter& P, TqxBarItemControl* AControl, TkxCanvas* C, const TRect& R,
+                 TqxBarPaintType AType, const SheetState& AState, RowKind AKind,
+                 const String& AShortCut = String()) {
+    TqxBarItemControlDrawParams* params = Prepare(AControl, C, AType, AState);
+    params->ShortCut = AShortCut;
+    auto* button = dynamic_cast<TqxBarButtonLikeControlDrawParams*>(params);
+    if (AKind == RowKind::SubItem && button != nullptr) {
+      button->IsDropDown = true;
+      button->IsMenuItem = AType == ptMenu;
+      button->DroppedDown = AState.Pressed;
+    }
+    if (AKind == RowKind::Split && button != nullptr) {
+      button->IsDropDown = true;
+      button->SplitDropDown = true;
+      button->DroppedDown = AState.Pressed;
+    }
+    if (dynamic_cast<TqxBarSeparatorControlDrawParams*>(params) != nullptr) {
+      P.DrawSeparatorControl(params, R);
+    } else if (auto* in_place = dynamic_cast<TqxBarInPlaceSubItemControlDrawParams*>(params)) {
+      in_place->IsExpanded = AState.Down;
+      in_place->ArrowSize = TSize(16, 5);
+      P.InPlaceSubItemControlDrawInMenu(params, R);
+    } else if (dynamic_cast<TqxBarStaticLikeControlDrawParams*>(params) != nullptr) {
+      P.DrawStaticLikeControl(params, R, TRect());
+    } else {
+      AControl->GetViewInfo()->SetBounds(R);
+      P.DrawButtonLikeControl(params, R);
+      if (AKind == RowKind::SubItem && AType == ptMenu) P.DrawAssociateControlArrow(params, R);
+    }
+    AControl->GetItem()->SetEnabled(true);
+  }
+
+  // A whole menu at R: frame, detach caption (when the bar has one), client border, background,
+  // rows, recent-group frames, scroll buttons and expand mark.
+  void DrawMenu(TqxBarPainter& P, TSheetBar* AMenu, TkxCanvas* C, const TRect& R,
+                const std::vector<MenuRow>& ARows, bool AScrollButtons, bool AExpandMark) {
+    HDC dc = C->GetHandle();
+    TRect client = R;
+    client.Inflate(-P.SubMenuControlNCBorderSize(), -P.SubMenuControlNCBorderSize());
+    if (AMenu->HasDetachCaption()) {
+      // The detach caption stands in the top of the frame, its area below the outer border.
+      const int area = P.SubMenuControlDetachCaptionAreaSize(AMenu);
+      AMenu->DetachCaption = TRect(client.Left + 2, client.Top + 2, client.Right - 2, client.Top + area - 1);
+      client.Top += area;
+    }
+    P.SubMenuControlDrawBorder(AMenu, dc, R);
+    P.SubMenuControlDrawClientBorder(AMenu, dc, AMenu->GetToolbarBrush(), client);
+    const TRect offsets = P.SubMenuControlContentRectOffset(AMenu);
+    TRect items(client.Left + offsets.Left, client.Top + offsets.Top, client.Right - offsets.Right,
+                client.Bottom - offsets.Bottom);
+    P.SubMenuControlDrawBackground(AMenu, C, clNone, AMenu->FBkBrush, items);
+    AMenu->SetItemsRect(items);
+    int top = items.Top + (AScrollButtons ? TqxBarPainterAccess::SubMenuScrollButtonHeight(P, AMenu) : 0);
+    std::vector<std::pair<TqxBarItemControl*, TRect>> shown;
+    for (const MenuRow& row : ARows) {
+      TqxBarItemControl* control = ControlAt(AMenu, row.Entry);
+      control->SetNonRecent(row.NonRecent);
+      control->SetChangeRecentGroup(row.ChangesGroup);
+      if (row.Kind == RowKind::BeginGroup) {
+        const TRect next(items.Left, top + P.SubMenuControlBeginGroupSize(), items.Right, top + 100);
+        P.SubMenuControlDrawBeginGroup(AMenu, control, P.SubMenuControlBeginGroupRect(AMenu, control, next),
+                                       C);
+        top += P.SubMenuControlBeginGroupSize();
+        continue;
+      }
+      const TRect rect(items.Left, top, items.Right, top + row.Height);
+      control->GetViewInfo()->SetBounds(rect);
+      DrawEntry(P, control, C, rect, ptMenu, row.State, row.Kind, row.ShortCut);
+      shown.emplace_back(control, rect);
+      top += row.Height;
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      P.SubMenuControlDrawItemFrame(AMenu, shown[i].first, int(i), shown[i].second, dc);
+    if (AScrollButtons) {
+      TqxBarPainterAccess::SubMenuDrawScrollButton(P, AMenu, C, false);
+      TqxBarPainterAccess::SubMenuDrawScrollButton(P, AMenu, C, true);
+    }
+    if (AExpandMark) {
+      const TRect mark(items.Left, items.Bottom - AMenu->FMarkSize, items.Right, items.Bottom);
+      FillRect(dc, mark.AsRECT(), P.SubMenuControlToolbarItemsBrush(AMenu));
+      TqxBarPainterAccess::DrawExpandMark(P, AMenu, dc, mark);
+    }
+  }
+
+  std::unique_ptr<kx::gdi::Surface> Sheet(TqxBarPainter& P) {
+    TSheetBar* menu = NewSheetBar({{u"&Open", SheetKind::Button, true},
+                                   {u"&Word wrap"},
+                                   {u"&Export"},
+                                   {u"Sp&lit", SheetKind::Button, true},
+                                   {u"&Save"},
+                                   {u"&Recent files", SheetKind::InPlace},
+                                   {u"Label", SheetKind::Static},
+                                   {u"Label", SheetKind::Static, true},
+                                   {u"Group", SheetKind::Separator}},
+                                  true, &P);
+    TSheetBar* bar = NewSheetBar({{u"&Open", SheetKind::Button, true},
+                                  {u"&Find"},
+                                  {u"&Go", SheetKind::Button, true},
+                                  {u"Label", SheetKind::Static}},
+                                 false, &P);
+    struct GridRow {
+      const char* Name;
+      TSheetBar* Bar;
+      int Entry;
+      RowKind Kind;
+      TqxBarPaintType Type;
+      int Width, Height;
+      TqxBarItemControlViewSize Size = cvsSmall;
+      int Layout = 0;
+    };
+    const GridRow rows[] = {
+        {"menu: glyph", menu, 0, RowKind::Item, ptMenu, kCell, 20},
+        {"menu: no glyph", menu, 1, RowKind::Item, ptMenu, kCell, 20},
+        {"menu: sub-item", menu, 2, RowKind::SubItem, ptMenu, kCell, 20},
+        {"menu: split", menu, 3, RowKind::Split, ptMenu, kCell, 20},
+        {"menu: shortcut", menu, 4, RowKind::Item, ptMenu, kCell, 20},
+        {"menu: in place", menu, 5, RowKind::Item, ptMenu, kCell, 20},
+        {"bar: glyph", bar, 0, RowKind::Item, ptHorz, 24, 22},
+        {"bar: text", bar, 1, RowKind::Item, ptHorz, 50, 22},
+        {"bar: glyph, text", bar, 2, RowKind::Item, ptHorz, 60, 22},
+        {"bar: drop-down", bar, 1, RowKind::SubItem, ptHorz, 60, 22},
+        {"bar: split", bar, 0, RowKind::Split, ptHorz, 76, 22},
+        {"bar: large, top", bar, 2, RowKind::Item, ptHorz, 50, 44, cvsLarge, 2},
+        {"bar: large, left", bar, 2, RowKind::Item, ptHorz, 60, 30, cvsLarge, 0},
+    };
+    int height = 1;
+    for (const GridRow& row : rows) height += row.Height + 5;
+    const int grid_height = height + 3 * 25;
+    kx::graphics_test::CanvasBitmap b(kLabel + 5 * (kCell + 1) + 1, grid_height + 230, clGray);
+    TkxCanvas* C = b.Canvas;
+    int top = 1;
+    auto label_row = [&](const char* AName, int AHeight) {
+      C->FillRect(TRect(0, top, kLabel, top + AHeight + 4), clWhite);
+      DrawLabel(C, top, AHeight + 4, AName);
+    };
+    for (const GridRow& row : rows) {
+      label_row(row.Name, row.Height);
+      static_cast<TSheetItem*>(ControlAt(row.Bar, row.Entry)->GetItem())->GlyphLayout = row.Layout;
+      for (int i = 0; i < 5; ++i) {
+        const int left = kLabel + 1 + i * (kCell + 1);
+        C->FillRect(TRect(left, top, left + kCell, top + row.Height + 4), clBtnFace);
+        const TRect R(left + 2, top + 2, left + 2 + row.Width, top + 2 + row.Height);
+        C->SaveState();
+        if (row.Size == cvsLarge)
+          DrawEntryInSize(P, ControlAt(row.Bar, row.Entry), C, R, row.Type, kStates[i], row.Kind, row.Size);
+        else
+          DrawEntry(P, ControlAt(row.Bar, row.Entry), C, R, row.Type, kStates[i], row.Kind,
+                    row.Entry == 4 && row.Type == ptMenu ? String(u"Ctrl+S") : String());
+        C->RestoreState();
+      }
+      top += row.Height + 5;
+    }
+    // Labels, separators and static borders.
+    label_row("menu: labels, separators", 20);
+    for (int i = 0; i < 5; ++i) {
+      const int left = kLabel + 1 + i * (kCell + 1);
+      C->FillRect(TRect(left, top, left + kCell, top + 24), clBtnFace);
+      const TRect R(left + 2, top + 2, left + 2 + kCell - 4, top + 22);
+      if (i < 2) DrawEntry(P, ControlAt(menu, 6 + i), C, R, ptMenu, {}, RowKind::Item);
+      auto* separator = ControlAt(menu, 8);
+      if (i >= 2) {
+        auto* params = static_cast<TqxBarSeparatorControlDrawParams*>(Prepare(separator, C, ptMenu, {}));
+        params->IsTop = i == 2;
+        if (i == 4) params->ViewStructure = {};
+        P.DrawSeparatorControl(params, R);
+      }
+    }
+    top += 25;
+    label_row("bar: static borders", 20);
+    for (int i = 0; i < 5; ++i) {
+      const int left = kLabel + 1 + i * (kCell + 1);
+      C->FillRect(TRect(left, top, left + kCell, top + 24), clBtnFace);
+      TqxBarItemControl* control = ControlAt(bar, 3);
+      auto* params = static_cast<TqxBarStaticLikeControlDrawParams*>(Prepare(control, C, ptHorz, {}));
+      params->BorderStyle = TqxBarStaticBorderStyle(i);
+      params->BorderOffsets = P.StaticControlGetBorderOffsets(control, params->BorderStyle);
+      P.DrawStaticLikeControl(params, TRect(left + 2, top + 2, left + 72, top + 22), TRect(2, 0, 2, 0));
+    }
+    top += 25;
+    label_row("bar: progress", 20);
+    {
+      TqxBarItemControl* control = ControlAt(bar, 1);
+      auto* progress = NewObject<TqxBarProgressControlDrawParams>(control);
+      progress->Canvas = C;
+      for (int i = 0; i < 3; ++i) {
+        const int left = kLabel + 1 + i * (kCell + 1);
+        C->FillRect(TRect(left, top, left + kCell, top + 24), clBtnFace);
+        progress->Smooth = i == 1;
+        progress->Position = i == 2 ? 100 : 60;
+        P.ProgressControlDrawBar(progress, TRect(left + 4, top + 6, left + 124, top + 18), clHighlight);
+      }
+      progress->Free();
+    }
+    top += 25;
+    DrawMenus(P, C, grid_height + 4);
+    return b.Picture();
+  }
+
+  void DrawEntryInSize(TqxBarPainter& P, TqxBarItemControl* AControl, TkxCanvas* C, const TRect& R,
+                       TqxBarPaintType AType, const SheetState& AState, RowKind AKind,
+                       TqxBarItemControlViewSize ASize) {
+    if (ASize != cvsLarge) {
+      DrawEntry(P, AControl, C, R, AType, AState, AKind);
+      return;
+    }
+    TqxBarItemControlDrawParams* params = Prepare(AControl, C, AType, AState);
+    params->SetViewSize(cvsLarge);
+    AControl->GetViewInfo()->SetBounds(R);
+    P.DrawButtonLikeControl(params, R);
+    AControl->GetItem()->SetEnabled(true);
+  }
+
+  void DrawMenus(TqxBarPainter& P, TkxCanvas* C, int ATop) {
+    TSheetBar* menu = NewSheetBar({{u"&New", SheetKind::Button, true},
+                                   {u"&Open...", SheetKind::Button, true},
+                                   {u"&Word wrap"},
+                                   {u"Group"},
+                                   {u"Recent", SheetKind::Separator},
+                                   {u"&Export"},
+                                   {u"&Print", SheetKind::Button, true},
+                                   {u"&Close"},
+                                   {u"Propert&ies"},
+                                   {u"E&xit"}},
+                                  true, &P);
+    menu->DetachCaption = TRect(0, 0, 1, 1);
+    const std::vector<MenuRow> rows = {{0},
+                                       {1, RowKind::Item, {}, u"Ctrl+O"},
+                                       {2, RowKind::Item, {false, false, true}},
+                                       {3, RowKind::BeginGroup},
+                                       {4, RowKind::Item, {}, String(), false, false, 22},
+                                       {5, RowKind::SubItem},
+                                       {6, RowKind::Item, {true}, u"Ctrl+P"},
+                                       {7, RowKind::Item, {false, false, false, false}},
+                                       {8, RowKind::Item, {}, String(), true, true},
+                                       {9, RowKind::Item, {true}, String(), true, false}};
+    DrawMenu(P, menu, C, TRect(kLabel + 1, ATop, kLabel + 201, ATop + 224), rows, false, true);
+
+    TSheetBar* described =
+        NewSheetBar({{u"&Paste", SheetKind::Button, true}, {u"Paste &special"}, {u"&Undo"}}, true, &P);
+    described->GetItemLinks()->GetItemOptions()->SetShowDescriptions(true);
+    ControlAt(described, 0)->GetItem()->SetDescription(u"Puts what was copied where the cursor is.");
+    ControlAt(described, 1)->GetItem()->SetDescription(u"Chooses the form of what is pasted.");
+    const std::vector<MenuRow> described_rows = {{0, RowKind::Item, {}, String(), false, false, 54},
+                                                 {1, RowKind::Item, {true}, String(), false, false, 54},
+                                                 {2}};
+    DrawMenu(P, described, C, TRect(kLabel + 221, ATop, kLabel + 461, ATop + 180), described_rows, true,
+             false);
+  }
+};
+
+class EveryPainterSheet : public BarPainterSheetsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryPainterSheet, MatchesItsReference) {
+  static const char* const names[] = {"base", "standard", "enhanced"};
+  std::unique_ptr<TqxBarPainter> painter;
+  switch (GetParam()) {
+  case 0:
+    painter = std::make_unique<TqxBarPainter>(nullptr);
+    break;
+  case 1:
+    painter = std::make_unique<TqxBarStandardPainter>(nullptr);
+    break;
+  default:
+    painter = std::make_unique<TqxBarEnhancedPainter>(nullptr);
+    break;
+  }
+  kx::testing::ExpectMatchesReference(*Sheet(*painter),
+                                      std::string("bars_painter_items_") + names[GetParam()]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Painters, EveryPainterSheet, ::testing::Range(0, 3));
+
+// Thirty entries of a tab menu: buttons with and without glyph, sub-items, separators and a checked
+// entry, in the Standard painter (left) and the Enhanced painter (right).
+TEST_F(BarPainterSheetsTest, AThirtyEntryMenuInBothClassicPainters) {
+  TqxBarStandardPainter standard(nullptr);
+  TqxBarEnhancedPainter enhanced(nullptr);
+  std::vector<SheetEntry> entries;
+  static const char16_t* const captions[] = {u"&Home", u"&Streams",  u"&Inputs", u"&Outputs", u"&Relay",
+                                             u"&Log",  u"&Settings", u"&Help",   u"&About",   u"E&xit"};
+  for (int i = 0; i < 30; ++i) entries.push_back({captions[i % 10], SheetKind::Button, i % 3 == 0});
+  kx::graphics_test::CanvasBitmap b(2 * 180 + 30, 30 * 20 + 7 * 10 + 12, clGray);
+  int x = 4;
+  for (TqxBarPainter* painter :
+       {static_cast<TqxBarPainter*>(&standard), static_cast<TqxBarPainter*>(&enhanced)}) {
+    TSheetBar* menu = NewSheetBar(entries, true, painter);
+    std::vector<MenuRow> rows;
+    for (int i = 0; i < 30; ++i) {
+      if (i > 0 && i % 5 == 0) rows.push_back({i, RowKind::BeginGroup});
+      MenuRow row{i};
+      if (i % 7 == 3) row.Kind = RowKind::SubItem;
+      if (i == 4) row.State = {false, false, true};
+      if (i == 8) row.State = {true};
+      rows.push_back(row);
+    }
+    DrawMenu(*painter, menu, b.Canvas, TRect(x, 4, x + 180, 4 + 30 * 20 + 5 * 10 + 6), rows, false, false);
+    x += 190;
+  }
+  kx::testing::ExpectMatchesReference(*b.Picture(), "bars_menu_thirty_entries");
+}
+
+} // namespace
