@@ -99,6 +99,9 @@ class TqxBarLargeButton : public TqxBarButton {
   void SetHeight(int AValue);
   int GetHotImageIndex() const { return FHotImageIndex; }
   void SetHotImageIndex(int AValue) { FHotImageIndex = AValue; }
+  // Shown at the large size while the button is hot, ahead of the hot image.
+  TBitmap* GetHotGlyph() const { return FHotGlyph.get(); }
+  void SetHotGlyph(TBitmap* AValue) { FHotGlyph->Assign(AValue); }
   bool GetAutoGrayScale() const { return FAutoGrayScale; }
   void SetAutoGrayScale(bool AValue) { FAutoGrayScale = AValue; }
   TqxBarGlyphLayout GetGlyphLayout() const { return FGlyphLayout; }
@@ -118,6 +121,7 @@ private:
   bool FAutoGrayScale = true;
   int FHeight = 0;
   int FHotImageIndex = -1;
+  std::unique_ptr<TBitmap> FHotGlyph = std::make_unique<TBitmap>();
   bool FInSyncImageIndex = false;
   bool FSyncImageIndex = true;
   bool FSetImageIndex = false;

@@ -7,8 +7,13 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarPainterFading.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarPopupMenu.h"
 #include "foundation/kxClassesBases.h"
+#include "foundation/kxGraphicsBitmaps.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "foundation/qxOffice11.h"
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarButtonLikeControl) {}
@@ -48,10 +53,57 @@ void close_timer_proc(HWND, UINT, UINT_PTR, DWORD) {
 
 // --- button-like controls -------------------------------------------------------------------------
 
-TqxBarButtonLikeControl::~TqxBarButtonLikeControl() {
-  KillDelayedActions();
-  if (TCustomqxBarControl* menu = SubMenuControl(); menu != nullptr && menu->HandleAllocated())
-    ShowWindow(menu->GetHandle(), SW_HIDE);
+TqxBarButtonLikeControl::~TqxBarButtonLikeControl() { KillDelayedActions(); }
+
+void TqxBarButtonLikeControl::HideSubMenu(TCustomqxBarControl* AMenu) {
+  if (AMenu == nullptr) return;
+  if (auto* menu = dynamic_cast<TqxBarSubMenuControl*>(AMenu)) {
+    // A menu already closing is freed by whoever closes it.
+    if (!menu->IsDestroying() && !menu->GetState().Contains(bsDestroyingWindow)) menu->Hide();
+  } else if (AMenu->HandleAllocated()) {
+    ShowWindow(AMenu->GetHandle(), SW_HIDE);
+  }
+}
+
+bool TqxBarButtonLikeControl::FadingAllowed() { return IsFadingAvailable() && !IsDroppedDown(); }
+
+void TqxBarButtonLikeControl::MakeFadingImages(TBitmap*& AFadeOut, TBitmap*& AFadeIn) {
+  AFadeOut = nullptr;
+  AFadeIn = nullptr;
+  if (GetPaintType() == ptMenu) return;
+  auto* fading = Supports<IqxBarPainterFadingSupport>(GetPainter());
+  if (fading == nullptr) return;
+  const TRect bounds = GetItemBounds();
+  TqxBarItemControlDrawParams* params = FDrawParams;
+  const bool selected = params->DrawSelected;
+  const int hot = params->HotPartIndex;
+  auto draw = [&](bool ASelected) {
+    auto* bitmap = NewObject<TkxBitmap32>(bounds.Width(), bounds.Height(), true);
+    TkxCanvas* canvas = bitmap->GetkxCanvas();
+    POINT origin{};
+    SetViewportOrgEx(canvas->GetHandle(), -bounds.Left, -bounds.Top, &origin);
+    FActiveCanvas = canvas;
+    FillDrawParams(true);
+    params->DrawSelected = ASelected;
+    if (!ASelected) params->HotPartIndex = -1;
+    fading->DrawButtonLikeControlForFading(params, bounds);
+    FActiveCanvas = nullptr;
+    SetViewportOrgEx(canvas->GetHandle(), origin.x, origin.y, nullptr);
+    if (fading->NeedsOpaqueFadingImages()) bitmap->MakeOpaque();
+    return bitmap;
+  };
+  AFadeOut = draw(false);
+  AFadeIn = draw(true);
+  params->DrawSelected = selected;
+  params->HotPartIndex = hot;
+  params->Canvas = GetPaintCanvas();
+}
+
+bool TqxBarButtonLikeControl::IsFadingSelected() {
+  auto* states = Supports<IqxBarPainterButtonState>(GetPainter());
+  if (states == nullptr) return TqxBarItemControl::IsFadingSelected();
+  const int state = states->GetButtonState(FDrawParams);
+  return state == 2 || state == 3 || state == 7;
 }
 
 TqxBarButtonLikeControl* TqxBarButtonLikeControl::PendingOpen() { return pending_open.Control; }
@@ -166,9 +218,13 @@ void TqxBarButtonLikeControl::Deactivate(bool AImmediately) {
 
 void TqxBarButtonLikeControl::CloseUp(bool AHadSubMenu) {
   KillDelayedActions();
-  if (AHadSubMenu)
-    if (TCustomqxBarControl* menu = SubMenuControl(); menu != nullptr && menu->HandleAllocated())
-      ShowWindow(menu->GetHandle(), SW_HIDE);
+  if (AHadSubMenu) {
+    TkxObjectLink* self = kxNewObjectLink(this);
+    HideSubMenu(SubMenuControl());
+    const bool alive = self->Ref != nullptr;
+    kxFreeObjectLink(self);
+    if (!alive) return;
+  }
   Repaint();
 }
 
@@ -195,6 +251,11 @@ int TqxBarButtonLikeControl::GetLargeHeight() {
 }
 
 // --- buttons --------------------------------------------------------------------------------------
+
+TqxBarButtonControl::~TqxBarButtonControl() {
+  KillDelayedActions();
+  HideSubMenu(SubMenuControl());
+}
 
 TqxBarButton* TqxBarButtonControl::ButtonItem() const { return dynamic_cast<TqxBarButton*>(GetItem()); }
 
@@ -372,7 +433,8 @@ bool TqxBarButtonControl::GetIsTextSelected() {
   const bool down = button != nullptr && button->GetDown();
   const bool pressed = IsPressedLook();
   if ((pressed || (down && IsSelected())) && painter->IsItemTextSelectedInverted()) return true;
-  return (pressed || down || IsSelected()) && TqxBarButtonLikeControl::GetIsTextSelected();
+  return (pressed || down || IsSelected()) &&
+         ((qxHighContrastWhiteActive() && !IsDroppedDown()) || TqxBarButtonLikeControl::GetIsTextSelected());
 }
 
 void TqxBarButtonControl::CloseUp(bool AHadSubMenu) {
@@ -396,8 +458,7 @@ void TqxBarButtonControl::DropDown(bool AByMouse) {
   const TRect r = GetItemBounds();
   TPoint point;
   if (FParent->Kind() == bkSubMenu) {
-    TqxBarPainter* painter = GetPainter();
-    point = TPoint(r.Right, r.Top - (painter != nullptr ? painter->GetBorderSize() : 0));
+    point = TPoint(r.Right, r.Top - FParent->GetBorderSize());
   } else if (FParent->IsRealVertical()) {
     point = TPoint(r.Right, r.Top);
   } else {
@@ -437,6 +498,12 @@ bool TqxBarLargeButtonControl::IsGrayScale() {
   return !IsSelected() && GetEnabled() && item != nullptr && item->GetAutoGrayScale();
 }
 
+int TqxBarLargeButtonControl::GetArrowWidth() {
+  if (FParent == nullptr || FParent->Kind() == bkSubMenu) return TqxBarButtonControl::GetArrowWidth();
+  TqxBarPainter* painter = GetPainter();
+  return painter != nullptr ? painter->RealLargeButtonArrowWidth(GetBarManager()) : 0;
+}
+
 int TqxBarLargeButtonControl::GetGlyphLayout() {
   TqxBarLargeButton* item = LargeButtonItem();
   return item != nullptr ? static_cast<int>(item->GetGlyphLayout()) : 0;
@@ -451,6 +518,10 @@ bool TqxBarLargeButtonControl::GetImageInfo(TqxBarItemControlViewSize AViewSize,
   AGlyph = nullptr;
   TqxBarLargeButton* item = LargeButtonItem();
   auto hot = [&] {
+    if (TBitmap* glyph = item != nullptr ? item->GetHotGlyph() : nullptr; glyph != nullptr && !glyph->GetEmpty()) {
+      AGlyph = glyph;
+      return true;
+    }
     TCustomImageList* images = UsedHotImages();
     const int index = item != nullptr ? item->GetHotImageIndex() : -1;
     if (images == nullptr || index < 0 || index >= images->GetCount()) return false;

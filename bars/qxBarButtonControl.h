@@ -12,9 +12,15 @@ class TqxBarLargeButton;
 class TqxBarButtonLikeControl : public TqxBarItemControl {
   KX_CLASS(TqxBarButtonLikeControl, TqxBarItemControl)
   using TqxBarItemControl::TqxBarItemControl;
-  // Cancels its pending open and close and hides its sub-menu.
+  // Cancels its pending open and close; each kind closes its own sub-menu.
   ~TqxBarButtonLikeControl() override;
 
+  // Not while its drop-down is open.
+  bool FadingAllowed() override;
+  // Drawn through the painter's fading drawing; nothing in menus or without it.
+  void MakeFadingImages(TBitmap*& AFadeOut, TBitmap*& AFadeIn) override;
+  // Hot or pressed as the painter's button states say, when the painter names them.
+  bool IsFadingSelected() override;
   bool SupportsButtonGroup() override { return true; }
   void FillDrawParams(bool AFull) override;
   TqxBarItemControlDrawParamsClass GetDrawParamsClass() override {
@@ -46,6 +52,8 @@ class TqxBarButtonLikeControl : public TqxBarItemControl {
   static TqxBarButtonLikeControl* PendingClose();
 
 protected:
+  // Closes a menu window for good; any other window is only hidden.
+  static void HideSubMenu(TCustomqxBarControl* AMenu);
   void StartDelayedOpen();
   void StartDelayedClose();
   void KillDelayedActions();
@@ -55,6 +63,8 @@ protected:
 class TqxBarButtonControl : public TqxBarButtonLikeControl {
   KX_CLASS(TqxBarButtonControl, TqxBarButtonLikeControl)
   using TqxBarButtonLikeControl::TqxBarButtonLikeControl;
+  // Closes its drop-down.
+  ~TqxBarButtonControl() override;
 
   TqxBarButton* ButtonItem() const;
   bool IsDroppedDown() override;
@@ -111,4 +121,6 @@ class TqxBarLargeButtonControl : public TqxBarButtonControl {
   void LargeImageChanged() override;
   void RefinePaintStyle(TqxBarPaintStyle& APaintStyle) override { APaintStyle = psCaption; }
   int GetGlyphLayout() override;
+  // On toolbars the painter's arrow for large buttons.
+  int GetArrowWidth() override;
 };

@@ -18,6 +18,8 @@ class TCustomqxBarContainerItem : public TCustomqxBarSubItem {
   void PopulateEntries(TqxBarItemLinks* ALinks, TqxBarItemLink* AContainerLink);
   // The next population starts from a cleared entry list.
   void MarkEntriesForClearing() { FNeedClearItemList = true; }
+  // Menus show the entries in place of the item's own link, outside customizing.
+  bool IsExpandedInMenus() const { return true; }
   bool GetIsListPopulation() const { return FIsListPopulation; }
   const TNotifyEvent& GetOnGetData() const { return FOnGetData; }
   void SetOnGetData(const TNotifyEvent& AValue) { FOnGetData = AValue; }

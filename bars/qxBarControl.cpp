@@ -9,6 +9,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
+#include "bars/qxBarSubItemControl.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/CtlMessages.h"
@@ -229,6 +230,16 @@ void TCustomqxBarControl::SetDockingStyle(TqxBarDockingStyle AStyle) {
 bool TCustomqxBarControl::IsCustomizing() {
   TqxBarManager* manager = GetBarManager();
   return manager != nullptr && manager->GetIsCustomizing();
+}
+
+int TCustomqxBarControl::GetBorderSize() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->GetBorderSize() : 0;
+}
+
+bool TCustomqxBarControl::ChildrenHaveShadows() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr && painter->BarChildrenHaveShadows(this);
 }
 
 bool TCustomqxBarControl::IsDesigning() {
@@ -639,7 +650,11 @@ void TCustomqxBarControl::SetKeySelectedControl(TqxBarItemControl* AControl) {
   TqxBarItemControl* old = GetSelectedControl();
   if (old != nullptr && old->IsActive()) old->Deactivate(true);
   if (!guard.Alive()) return;
-  if (AControl != nullptr) AControl->SetSelectedByMouse(false);
+  if (AControl != nullptr) {
+    // A sub-menu opened from the keyboard shows at once.
+    if (dynamic_cast<TqxBarSubItemControl*>(AControl) != nullptr) AControl->SetShowAnimation(false);
+    AControl->SetSelectedByMouse(false);
+  }
   SetSelectedControl(AControl);
   if (guard.Alive()) AfterKeySelect(AControl);
 }

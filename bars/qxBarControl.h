@@ -110,7 +110,7 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   TPoint GetLastMousePos() const { return FLastMousePos; }
   bool GetIsActive() const { return FIsActive; }
   void SetIsActive(bool AValue);
-  bool IsCustomizing();
+  virtual bool IsCustomizing();
   bool IsFocused();
 
   // Metrics (CalcMetrics).
@@ -211,6 +211,14 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   // A control that dropped something down counts as chosen by the keyboard.
   void ItemKeySelected(TqxBarItemControl* AControl) { AfterKeySelect(AControl); }
   virtual TqxBarPaintType GetPaintType() { return IsVertical() ? ptVert : ptHorz; }
+  // The bar is the main menu's toolbar.
+  virtual bool IsMainMenuBar() { return false; }
+  // The frame around the bar's items.
+  virtual int GetBorderSize();
+  // Menus opened from the bar's items cast shadows.
+  virtual bool ChildrenHaveShadows();
+  // The bar's items fade between their states (toolbars whose painter can fade).
+  virtual bool FadingAllowed() { return false; }
   TFont* GetEditFont();
   const TRect& GetItemsRect() const { return FItemsRect; }
 

@@ -14,6 +14,7 @@
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxExceptions.h"
+#include "foundation/qxFading.h"
 #include "platform/framework/ActnList.h"
 #include "platform/framework/Colors.h"
 #include "platform/gdi/wingdi.h"
@@ -192,6 +193,14 @@ void TqxBarItemControl::PressedChanged() {
 bool TqxBarItemControl::WantsDblClick() {
   TqxBarManager* manager = GetBarManager();
   return manager != nullptr && manager->GetDesigning() ? true : HandlesDblClick();
+}
+
+bool TqxBarItemControl::ChildrenHaveShadows() { return FParent != nullptr && FParent->ChildrenHaveShadows(); }
+
+bool TqxBarItemControl::IsFadingAvailable() {
+  TqxBarPainter* painter = GetPainter();
+  return FParent != nullptr && FParent->FadingAllowed() && qxFaderInstance() != nullptr && painter != nullptr &&
+         painter->SupportsFadingPainter();
 }
 
 bool TqxBarItemControl::IsVertical() { return FParent != nullptr && FParent->IsVertical(); }
@@ -883,4 +892,9 @@ void TqxBarItemControl::PainterAddDropDownArrowSize(TSize& ASize) {
 int TqxBarItemControl::PainterLargeGlyphLayout() {
   TqxBarPainter* painter = GetPainter();
   return painter != nullptr ? painter->LargeGlyphLayout(FDrawParams) : 0;
+}
+
+bool TqxBarItemControl::PainterIsMenuLikeItem() {
+  TqxBarPainter* painter = GetPainter();
+  return painter != nullptr && painter->IsMenuLikeItem(this);
 }

@@ -108,6 +108,8 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   bool HasLayoutChanged();
   void UpdateParts();
   int EffectiveTextSize() const;
+  // The parent fades its items, a fader exists and the painter draws for it.
+  bool IsFadingAvailable();
   TSize TextExtent(const String& AText);
   int TextHeight() { return TextExtent(u"Zq").cy; }
   int TextWidth(const String& AText) { return TextExtent(AText).cx; }
@@ -125,6 +127,11 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   virtual bool GetEnabled();
   virtual bool IsCustomHintSupported() { return false; }
   virtual bool IsFadingSelected() { return FDrawParams->DrawSelected; }
+  // The fader's two pictures of the control: not hot, then hot. Nothing in the base.
+  virtual void MakeFadingImages(TBitmap*& AFadeOut, TBitmap*& AFadeIn) {
+    AFadeOut = nullptr;
+    AFadeIn = nullptr;
+  }
   virtual void BeginGroupChanged();
   virtual void CaptionChanged();
   virtual void EnabledChanged();
@@ -228,7 +235,7 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   virtual int GetHorzWidth();
   virtual bool CanSelectWithoutFocusing();
   virtual bool HasToolbarHint();
-  virtual bool ChildrenHaveShadows() { return false; }
+  virtual bool ChildrenHaveShadows();
   virtual bool WantsMouse() { return CanSelect() || AcceptsClick(); }
   virtual bool IsChildWindow(HWND AWnd);
   virtual bool ClosesMenuOnClick() { return true; }
@@ -257,7 +264,7 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
 
   // --- message-style handlers ----------------------------------------------------------------
   virtual void DblClick() {}
-  bool WantsDblClick();
+  virtual bool WantsDblClick();
   virtual void KeyDown(WORD&, TShiftState) {}
   virtual void KeyUp(WORD&, TShiftState) {}
   virtual void KeyPress(char16_t&) {}
@@ -279,6 +286,7 @@ protected:
   bool PainterUsesItemTextColorForArrow();
   void PainterAddDropDownArrowSize(TSize& ASize);
   int PainterLargeGlyphLayout();
+  bool PainterIsMenuLikeItem();
   void ClearReferences();
   bool IsForeignInCustomizing();
   TkxStyle* GetItemStyle() const;

@@ -3,6 +3,7 @@
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarStrs.h"
+#include "bars/qxBarSubMenuControl.h"
 
 KX_CLASS_INFO(TCustomqxBarSubItem) {}
 KX_CLASS_INFO(TqxBarSubItem) {
@@ -22,6 +23,10 @@ TCustomqxBarSubItem::TCustomqxBarSubItem(TComponent* AOwner)
 TCustomqxBarSubItem::~TCustomqxBarSubItem() = default;
 
 void TCustomqxBarSubItem::SetItemLinks(TqxBarItemLinks* AValue) { FItemLinks->Assign(AValue); }
+
+TCustomqxBarControl* TCustomqxBarSubItem::CreateBarControl() {
+  return NewObject<TqxBarSubMenuControl>(GetBarManager());
+}
 
 void TCustomqxBarSubItem::SetIsInternal(bool AValue) {
   FIsInternal = AValue;

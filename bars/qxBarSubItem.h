@@ -26,12 +26,24 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
   bool GetIsInternal() const { return FIsInternal; }
   // The links learn it too.
   void SetIsInternal(bool AValue);
+  // Fired as the item's menu opens, and after it closed.
+  const TNotifyEvent& GetOnPopup() const { return FOnPopup; }
+  void SetOnPopup(const TNotifyEvent& AValue) { FOnPopup = AValue; }
+  const TNotifyEvent& GetOnCloseUp() const { return FOnCloseUp; }
+  void SetOnCloseUp(const TNotifyEvent& AValue) { FOnCloseUp = AValue; }
+  void DoPopup() {
+    if (FOnPopup) FOnPopup(this);
+  }
+  void DoCloseUp() {
+    if (FOnCloseUp) FOnCloseUp(this);
+  }
 
   TqxBarItemLinks* OwnedItemLinks() override { return FItemLinks.get(); }
   bool IsMergeableWith(TqxBarItem* AItem) override;
   // IqxBarLinksOwner: what a menu may hold, and no item whose own links lead back here.
   bool CanContainItem(TqxBarItem* AItem, String& AErrorText) override;
-  TCustomqxBarControl* CreateBarControl() override { return nullptr; }
+  // A menu window owned by the manager.
+  TCustomqxBarControl* CreateBarControl() override;
   TComponent* GetInstance() override { return this; }
   TqxBarItemLinks* OwnerItemLinks() override { return FItemLinks.get(); }
 
@@ -44,6 +56,8 @@ private:
   int FBarSize = 0;
   bool FDetachable = false;
   bool FIsInternal = false;
+  TNotifyEvent FOnCloseUp;
+  TNotifyEvent FOnPopup;
 };
 
 class TqxBarSubItem : public TCustomqxBarSubItem {

@@ -1,4 +1,308 @@
 #include "bars/qxBarSubItemControl.h"
 
+#include "bars/qxBarContainerItem.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarSubItem.h"
+#include "foundation/kxClassesBases.h"
+#include "foundation/qxOffice11.h"
+#include "platform/win/winuser.h"
+
 KX_CLASS_INFO(TqxBarSubItemControl) {}
 KX_CLASS_INFO(TqxBarContainerItemControl) {}
+KX_CLASS_INFO(TContainerItemSubMenuControl) {}
+
+namespace {
+
+// Holds a weak link to an object for a scope: Alive() turns false once the object is freed.
+class SubItemLife {
+public:
+  explicit SubItemLife(TObject* AObject) : FLink(kxNewObjectLink(AObject)) {}
+  ~SubItemLife() { kxFreeObjectLink(FLink); }
+  SubItemLife(const SubItemLife&) = delete;
+  SubItemLife& operator=(const SubItemLife&) = delete;
+  bool Alive() const { return FLink->Ref != nullptr; }
+
+private:
+  TkxObjectLink* FLink;
+};
+
+} // namespace
+
+// --- sub-items ------------------------------------------------------------------------------------
+
+TqxBarSubItemControl::~TqxBarSubItemControl() {
+  FIsActive = false;
+  KillDelayedActions();
+  HideSubMenu(SubMenuControl());
+}
+
+TCustomqxBarSubItem* TqxBarSubItemControl::SubItem() const {
+  return dynamic_cast<TCustomqxBarSubItem*>(GetItem());
+}
+
+TCustomqxBarControl* TqxBarSubItemControl::SubMenuControl() {
+  TCustomqxBarSubItem* item = SubItem();
+  return item != nullptr ? item->GetItemLinks()->GetBarControl() : nullptr;
+}
+
+bool TqxBarSubItemControl::IsDroppedDown() {
+  TqxBarSubMenuControl* menu = SubMenu();
+  return menu != nullptr && FIsActive && menu->ParentItemControl() == this;
+}
+
+bool TqxBarSubItemControl::WantsDblClick() {
+  TqxBarManager* manager = GetBarManager();
+  return !(manager != nullptr && manager->GetDesigning()) && TqxBarButtonLikeControl::WantsDblClick();
+}
+
+bool TqxBarSubItemControl::HandlesKey(WORD AKey) {
+  return TqxBarButtonLikeControl::HandlesKey(AKey) || AKey == VK_RETURN;
+}
+
+bool TqxBarSubItemControl::AllowsActivation() {
+  TCustomqxBarSubItem* item = SubItem();
+  if (item != nullptr && item->GetIsInternal() && !GetEnabled()) return false;
+  return TqxBarButtonLikeControl::AllowsActivation();
+}
+
+void TqxBarSubItemControl::Activate(bool AImmediately, bool AByMouse) {
+  if (UsesSubMenu()) TqxBarButtonLikeControl::Activate(AImmediately, AByMouse);
+}
+
+void TqxBarSubItemControl::Deactivate(bool AImmediately) {
+  if (UsesSubMenu()) TqxBarButtonLikeControl::Deactivate(AImmediately);
+}
+
+void TqxBarSubItemControl::Press(bool AByMouse, WORD) {
+  if (FParent == nullptr) return;
+  if (IsDroppedDown()) {
+    TqxBarManager* manager = GetBarManager();
+    if (FParent->IsCustomizing() || (manager != nullptr && manager->GetPaintStyle() == bmsStandard))
+      Deactivate(true);
+    return;
+  }
+  SubItemLife self(this);
+  Activate(true, AByMouse);
+  if (AByMouse || !self.Alive()) return;
+  TqxBarSubMenuControl* menu = SubMenu();
+  TqxBarItemLinks* links = menu != nullptr ? menu->GetItemLinks() : nullptr;
+  if (links == nullptr || links->GetCount() == 0 || !menu->CanSelectFirstItem()) return;
+  if (TqxBarItemLink* first = links->First()) menu->SetKeySelectedControl(first->GetControl());
+}
+
+void TqxBarSubItemControl::DoDropDown(bool AByMouse) {
+  TqxBarButtonLikeControl::DoDropDown(AByMouse);
+  Trigger(AByMouse, 0);
+}
+
+void TqxBarSubItemControl::FillDrawParams(bool AFull) {
+  TqxBarButtonLikeControl::FillDrawParams(AFull);
+  if (!AFull) return;
+  TqxBarButtonLikeControlDrawParams* params = ButtonLikeDrawParams();
+  const bool dropped = IsDroppedDown();
+  params->IsPressed = dropped && FHotPartIndex != -1 && FParent != nullptr && FParent->IsMousePressedOn(this);
+  params->DrawDowned = dropped;
+  params->DroppedDown = dropped;
+  params->IsMenuItem = DrawsAsMenuItem();
+}
+
+bool TqxBarSubItemControl::DrawsAsMenuItem() { return FParent != nullptr && FParent->IsMainMenuBar(); }
+
+TqxBarItemViewLevels TqxBarSubItemControl::GetPossibleViewLevels() {
+  return TqxBarButtonLikeControl::GetPossibleViewLevels() + ivlLargeIconWithText;
+}
+
+TqxBarItemControlViewStructure TqxBarSubItemControl::GetDefaultViewStructure() {
+  TqxBarItemControlViewStructure result;
+  TqxBarItem* item = GetItem();
+  if ((item != nullptr && item->GetShowCaption()) || GetPaintType() == ptMenu) result += cpText;
+  // The entry never ends up empty.
+  if (HasImage(GetViewSize()) || !result.Contains(cpText)) result += cpIcon;
+  return result;
+}
+
+int TqxBarSubItemControl::GetCaptionAreaWidth() {
+  TSize size(TqxBarButtonLikeControl::GetCaptionAreaWidth(), 0);
+  PainterAddDropDownArrowSize(size);
+  return size.cx;
+}
+
+int TqxBarSubItemControl::GetTextOffset() {
+  TqxBarPainter* painter = GetPainter();
+  return painter != nullptr ? painter->GetControlCaptionOffset(this) : TqxBarButtonLikeControl::GetTextOffset();
+}
+
+bool TqxBarSubItemControl::GetIsFlatText() {
+  TqxBarPainter* painter = GetPainter();
+  return painter != nullptr && painter->IsFlatItemText() &&
+         !(qxHighContrastWhiteActive() && !TqxBarButtonLikeControl::GetIsFlatText());
+}
+
+bool TqxBarSubItemControl::GetIsTextSelected() {
+  if (IsSelected()) return false;
+  TqxBarPainter* painter = GetPainter();
+  const bool white = qxHighContrastWhiteActive();
+  if (!white && painter != nullptr && painter->IsFlatItemText() && PainterIsMenuLikeItem()) return true;
+  if (white && IsDroppedDown()) return true;
+  return TqxBarButtonLikeControl::GetIsTextSelected();
+}
+
+void TqxBarSubItemControl::CloseUp(bool AHadSubMenu) {
+  SubItemLife self(this);
+  TqxBarButtonLikeControl::CloseUp(AHadSubMenu);
+  if (!self.Alive() || !AHadSubMenu) return;
+  if (TCustomqxBarSubItem* item = SubItem()) item->DoCloseUp();
+}
+
+void TqxBarSubItemControl::CreateSubMenu() {
+  TCustomqxBarSubItem* item = SubItem();
+  // An open menu of the item's links stays the one.
+  if (item != nullptr && item->GetItemLinks()->GetBarControl() == nullptr) item->GetItemLinks()->CreateBarControl();
+}
+
+void TqxBarSubItemControl::PrepareSubMenu() {
+  CreateSubMenu();
+  TqxBarSubMenuControl* menu = SubMenu();
+  if (menu == nullptr || FParent == nullptr) return;
+  menu->SetSubItem(this);
+  if (ChildrenHaveShadows() && IsDroppedDown()) {
+    const TRect bounds = GetItemBounds();
+    menu->SetOwnerBounds(
+        TRect(FParent->ClientToScreen(bounds.TopLeft()),
+              FParent->ClientToScreen(TPoint(bounds.Right, bounds.Bottom))));
+    menu->SetOwnerControl(FParent);
+  }
+}
+
+void TqxBarSubItemControl::CalcSubMenuPosition(TPoint& APoint, int& AOwnerWidth, int& AOwnerHeight) {
+  const TRect bounds = GetItemBounds();
+  if (FParent == nullptr) {
+    APoint = bounds.TopLeft();
+    AOwnerWidth = 0;
+    AOwnerHeight = 0;
+    return;
+  }
+  if (FParent->Kind() == bkSubMenu) {
+    // The first entry of the child menu levels with this one.
+    APoint = TPoint(bounds.Right, bounds.Top - FParent->GetBorderSize());
+    AOwnerWidth = bounds.Width();
+    AOwnerHeight = 0;
+  } else if (FParent->IsRealVertical()) {
+    APoint = TPoint(bounds.Right, bounds.Top);
+    AOwnerWidth = bounds.Width();
+    AOwnerHeight = 0;
+  } else {
+    APoint = TPoint(bounds.Left, bounds.Bottom);
+    AOwnerWidth = 0;
+    AOwnerHeight = bounds.Height();
+  }
+  APoint = FParent->ClientToScreen(APoint);
+}
+
+void TqxBarSubItemControl::DropDown(bool) {
+  TCustomqxBarSubItem* item = SubItem();
+  if (item == nullptr) return;
+  SubItemLife self(this);
+  item->DoPopup();
+  if (!self.Alive()) return;
+  item->DirectClick();
+  if (!self.Alive()) return;
+  PrepareSubMenu();
+  if (SubMenuControl() != nullptr) ShowSubMenu();
+}
+
+void TqxBarSubItemControl::ShowSubMenu() {
+  TqxBarSubMenuControl* menu = SubMenu();
+  if (menu == nullptr || FParent == nullptr) return;
+  TPoint point;
+  int ownerWidth = 0, ownerHeight = 0;
+  CalcSubMenuPosition(point, ownerWidth, ownerHeight);
+  menu->SetOwnerExtents(ownerWidth, ownerHeight);
+  menu->SetLeft(point.X);
+  menu->SetTop(point.Y);
+  menu->SetParentBar(FParent);
+  FParent->SetChildBar(menu);
+  SubItemLife self(this);
+  // A toolbar entry shows its open state before the menu covers the screen.
+  if (FParent->Kind() != bkSubMenu) Repaint();
+  if (!self.Alive()) return;
+  // Only an opening by the mouse animates.
+  menu->SetShowAnimation(FShowAnimation);
+  FShowAnimation = false;
+  menu->Show();
+  if (!self.Alive()) return;
+  if (TqxBarPainter* painter = GetPainter(); painter != nullptr && painter->IsDropDownRepaintNeeded()) Repaint();
+}
+
+// --- container items ------------------------------------------------------------------------------
+
+TCustomqxBarContainerItem* TqxBarContainerItemControl::ContainerItem() const {
+  return dynamic_cast<TCustomqxBarContainerItem*>(GetItem());
+}
+
+void TqxBarContainerItemControl::CreateSubMenu() {
+  TqxBarManager* manager = GetBarManager();
+  TCustomqxBarContainerItem* item = ContainerItem();
+  if (item == nullptr || (manager != nullptr && manager->GetIsCustomizing())) return;
+  if (item->GetItemLinks()->GetBarControl() != nullptr) return;
+  auto* menu = NewObject<TContainerItemSubMenuControl>(manager);
+  menu->Fill(item, FItemLink);
+}
+
+String TqxBarContainerItemControl::GetCaption() {
+  const String caption = TqxBarSubItemControl::GetCaption();
+  TCustomqxBarContainerItem* item = ContainerItem();
+  // Where the container stands only for its entries, its own entry is a placeholder.
+  if (FParent != nullptr && FParent->Kind() != bkBarControl && item != nullptr && item->IsExpandedInMenus())
+    return u"(" + caption + u")";
+  return caption;
+}
+
+void TqxBarContainerItemControl::DrawContent(const TRect& ARect, TqxBarPaintType APaintType) {
+  if (APaintType != ptMenu) {
+    TqxBarSubItemControl::DrawContent(ARect, APaintType);
+    return;
+  }
+  if (TqxBarPainter* painter = GetPainter()) painter->DrawGlyphAndTextInSubMenu(FDrawParams, ARect);
+}
+
+bool TqxBarContainerItemControl::IsSelected() const {
+  return TqxBarSubItemControl::IsSelected() && !(FParent != nullptr && FParent->IsCustomizing());
+}
+
+bool TqxBarContainerItemControl::HandlesDblClick() {
+  TqxBarManager* manager = GetBarManager();
+  return manager == nullptr || !manager->GetIsCustomizing();
+}
+
+// --- the container's menu -------------------------------------------------------------------------
+
+TContainerItemSubMenuControl::TContainerItemSubMenuControl(TComponent* AOwner) : TqxBarSubMenuControl(AOwner) {}
+
+TContainerItemSubMenuControl::~TContainerItemSubMenuControl() {
+  // The entry links go before the menu's base gives up its window and controls: close it now.
+  FState.Include(bsDestroying);
+  if (GetIsActive()) SetIsActive(false);
+  if (HandleAllocated()) DestroyWnd();
+  DestroyItemControls();
+  FEntryLinks.reset();
+  if (FContainerItem != nullptr) {
+    if (FContainerItem->GetItemLinks()->GetBarControl() == this) FContainerItem->GetItemLinks()->SetBarControl(nullptr);
+    FContainerItem->MarkEntriesForClearing();
+  }
+}
+
+void TContainerItemSubMenuControl::Fill(TCustomqxBarContainerItem* AItem, TqxBarItemLink* ALink) {
+  FContainerItem = AItem;
+  FContainerLink = ALink;
+  // Its own links: the entries are copies that must not land among the container's links.
+  FEntryLinks = std::make_unique<TqxBarSubMenuControlItemLinks>(AItem->GetBarManager(),
+                                                                static_cast<IqxBarLinksOwner*>(AItem));
+  FEntryLinks->SetBarControl(this);
+  SetItemLinks(FEntryLinks.get());
+  AItem->GetItemLinks()->SetBarControl(this);
+  if (ALink != nullptr) AItem->PopulateEntries(FEntryLinks.get(), ALink);
+}

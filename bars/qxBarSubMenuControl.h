@@ -59,6 +59,8 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   TqxBarBehaviorOptions BehaviorOptions() override;
   int GetItemHeight(TqxBarItemControl* AControl) override;
   TqxBarPaintType GetPaintType() override { return ptMenu; }
+  int GetBorderSize() override { return Painter() != nullptr ? Painter()->SubMenuControlBorderSize() : 0; }
+  bool ChildrenHaveShadows() override { return false; }
 
   // What the opener sets before Show.
   void SetOwnerExtents(int AOwnerWidth, int AOwnerHeight) {

@@ -6,6 +6,8 @@
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarPainterFading.h"
 #include "bars/qxBarPopupMenu.h"
 #include "platform/win/clock.h"
 
@@ -98,6 +100,36 @@ TEST_F(BarButtonControlTest, ALargeButtonOfFixedSizeRepaintsOnlyItselfWhenItsIma
   bar->Free();
 }
 
+// At the large size a hot button shows its hot glyph before its large one, a button at rest the
+// other way round; either stands in for the other.
+TEST_F(BarButtonControlTest, ALargeButtonShowsItsHotGlyphWhileHot) {
+  TCountingBar* bar = NewBar(bkBarControl);
+  auto* item = AddButton<TqxBarLargeButton>(bar);
+  TBitmap empty, large, hot;
+  large.SetSize(32, 32);
+  hot.SetSize(24, 24);
+  enum Shown { None, Large, Hot };
+  struct Case {
+    bool HasLarge;
+    bool HasHot;
+    bool AskHot;
+    Shown Expected;
+  };
+  for (const Case c : {Case{true, true, true, Hot}, Case{true, true, false, Large}, Case{false, true, false, Hot},
+                       Case{true, false, true, Large}, Case{false, false, true, None}}) {
+    SCOPED_TRACE(testing::Message() << c.HasLarge << c.HasHot << c.AskHot);
+    item->SetLargeGlyph(c.HasLarge ? &large : &empty);
+    item->SetHotGlyph(c.HasHot ? &hot : &empty);
+    int index = 0;
+    TCustomImageList* images = nullptr;
+    TBitmap* glyph = nullptr;
+    const bool found = ControlOf(item)->GetImageInfo(cvsLarge, c.AskHot, index, images, glyph);
+    EXPECT_EQ(found, c.Expected != None);
+    EXPECT_EQ(glyph, c.Expected == Large ? item->GetLargeGlyph() : c.Expected == Hot ? item->GetHotGlyph() : nullptr);
+  }
+  bar->Free();
+}
+
 // The arrow part of a split button opens its menu and never clicks; the body clicks, and a
 // checked button is down before its click runs.
 TEST_F(BarButtonControlTest, OnlyTheBodyOfASplitButtonClicks) {
@@ -157,6 +189,103 @@ TEST_F(BarButtonControlTest, AMenuEntryOpensAfterThePauseAndOnlyTheLastOneHovere
   EXPECT_TRUE(ControlOf(second)->GetDroppedDown());
   EXPECT_EQ(TqxBarButtonLikeControl::PendingOpen(), nullptr);
   menu->Free();
+}
+
+// Leaving an open entry closes it after the pause unless the mouse comes back in time.
+TEST_F(BarButtonControlTest, AnOpenMenuEntryClosesAfterThePauseUnlessTheMouseComesBack) {
+  for (const bool comesBack : {false, true}) {
+    SCOPED_TRACE(comesBack ? "comes back" : "stays away");
+    TCountingBar* menu = NewBar(bkSubMenu);
+    TqxBarButton* button = AddDropDownButton(menu);
+    TqxBarButtonControl* control = ControlOf(button);
+    control->Activate(true, true);
+    ASSERT_TRUE(control->IsDroppedDown());
+    control->Deactivate(false);
+    EXPECT_EQ(TqxBarButtonLikeControl::PendingClose(), control);
+    kx::win::AdvanceClock(300);
+    Pump();
+    if (comesBack) control->Activate(false, true);
+    kx::win::AdvanceClock(200);
+    Pump();
+    EXPECT_EQ(control->IsDroppedDown(), comesBack);
+    EXPECT_EQ(TqxBarButtonLikeControl::PendingClose(), nullptr);
+    menu->Free();
+    Pump();
+  }
+}
+
+// A painter that names button states and draws for the fader: it paints the whole rectangle and
+// notes what it was asked to draw.
+class TFadingPainter : public TqxBarPainter, public IqxBarPainterFadingSupport, public IqxBarPainterButtonState {
+  KX_CLASS(TFadingPainter, TqxBarPainter)
+  using TqxBarPainter::TqxBarPainter;
+  bool NeedsOpaqueFadingImages() override { return true; }
+  void DrawButtonLikeControlForFading(TqxBarItemControlDrawParams* AParams, const TRect& ARect) override {
+    Drawn.push_back({AParams->DrawSelected, AParams->HotPartIndex});
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    RECT r = ARect;
+    FillRect(AParams->Canvas->GetHandle(), &r, brush);
+    DeleteObject(brush);
+  }
+  void DrawBarMarkForFading(TCustomqxBarControl*, HDC, const TRect&, int) override {}
+  int GetButtonState(TqxBarItemControlDrawParams*) override { return State; }
+  std::vector<std::pair<bool, int>> Drawn;
+  int State = 1;
+};
+KX_CLASS_INFO(TFadingPainter) {}
+
+TEST_F(BarButtonControlTest, APainterThatNamesButtonStatesDecidesTheFadedSelection) {
+  TCountingBar* bar = NewBar(bkBarControl);
+  auto* painter = NewObject<TFadingPainter>(nullptr);
+  bar->SetPainter(painter);
+  TqxBarButtonControl* control = ControlOf(AddButton<TqxBarButton>(bar));
+  for (const auto& [state, selected] : {std::pair{1, false}, {2, true}, {3, true}, {5, false}, {7, true}}) {
+    painter->State = state;
+    EXPECT_EQ(control->IsFadingSelected(), selected) << state;
+  }
+  bar->Free();
+  painter->Free();
+}
+
+// The fader's pictures show the item rectangle from its corner: not hot, then hot; a menu entry
+// makes none.
+TEST_F(BarButtonControlTest, FadingPicturesAreDrawnThroughThePainter) {
+  for (const TqxBarKind kind : {bkBarControl, bkSubMenu}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TCountingBar* bar = NewBar(kind);
+    auto* painter = NewObject<TFadingPainter>(nullptr);
+    bar->SetPainter(painter);
+    AddButton<TqxBarButton>(bar);
+    TqxBarButton* button = AddButton<TqxBarButton>(bar);
+    TqxBarButtonControl* control = ControlOf(button);
+    control->SetHotPartIndex(0);
+    control->FillDrawParams(true);
+    TBitmap* fadeOut = nullptr;
+    TBitmap* fadeIn = nullptr;
+    control->MakeFadingImages(fadeOut, fadeIn);
+    if (kind == bkSubMenu) {
+      EXPECT_EQ(fadeOut, nullptr);
+      EXPECT_EQ(fadeIn, nullptr);
+    } else {
+      ASSERT_NE(fadeOut, nullptr);
+      ASSERT_NE(fadeIn, nullptr);
+      const TRect r = control->GetItemBounds();
+      ASSERT_GT(r.Left, 0) << "the second button stands away from the corner";
+      EXPECT_EQ(painter->Drawn, (std::vector<std::pair<bool, int>>{{false, -1}, {true, 0}}));
+      for (TBitmap* picture : {fadeOut, fadeIn}) {
+        EXPECT_EQ(picture->GetWidth(), r.Width());
+        EXPECT_EQ(picture->GetHeight(), r.Height());
+        HDC dc = picture->GetCanvas()->GetHandle();
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(dc, r.Width() - 1, r.Height() - 1), RGB(255, 0, 0));
+      }
+      EXPECT_EQ(control->GetDrawParams()->HotPartIndex, 0) << "the control's own values come back";
+    }
+    delete fadeOut;
+    delete fadeIn;
+    bar->Free();
+    painter->Free();
+  }
 }
 
 } // namespace

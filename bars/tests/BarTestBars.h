@@ -56,11 +56,14 @@ class TTestLayoutBar : public TCustomqxBarControl {
   TTestLayoutBar(TComponent* AOwner, bool AVertical) : TCustomqxBarControl(AOwner), Vertical(AVertical) {}
   bool IsVertical() override { return Vertical; }
   bool IsRealVertical() override { return Vertical; }
+  // Stands for the main menu's toolbar when MainMenu is set.
+  bool IsMainMenuBar() override { return MainMenu; }
   TqxBarKind Kind() override { return bkBarControl; }
   void DrawNonClient(HDC ADC, const TRect& ARect, bool, TColor, HBRUSH ABrush) override {
     FillRect(ADC, ARect.AsRECT(), ABrush);
   }
   bool Vertical;
+  bool MainMenu = false;
   std::vector<TqxBarCloseUpReason> Closed;
   std::function<void()> OnDoHideAll;
 
