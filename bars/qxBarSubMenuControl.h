@@ -55,6 +55,9 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   void Hide();
 
   TqxBarKind Kind() override { return bkSubMenu; }
+  // No shadow while the opening is drawn; menus opened from a menu cast theirs on their own.
+  bool IsShadowVisible() override { return TCustomqxBarControl::IsShadowVisible() && !FShowAnimation; }
+  bool ChildrenHaveShadows() override { return false; }
   void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;
   TqxBarBehaviorOptions BehaviorOptions() override;
   int GetItemHeight(TqxBarItemControl* AControl) override;
