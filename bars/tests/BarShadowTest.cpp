@@ -93,10 +93,20 @@ protected:
     qxBarReadScreenColorDepth();
   }
 
-  // A menu of three entries, wider than the button, dropped from the first button of a toolbar on the form (right of it on
-  // a vertical toolbar), drawn by the shadow-casting painter.
+  // A menu of three entries, wider than the button, dropped from the "File" button of a toolbar on
+  // the form (right of it on a vertical toolbar), drawn by the shadow-casting painter.
   TqxBarSubMenuControl* DropMenu(bool AVertical = false) {
-    Toolbar = NewTestLayoutBar(Form, Manager, {u"File"}, AVertical);
+    auto* buttons = NewObject<TTestLinksOwner>(Form, Manager, !AVertical);
+    Toolbar = NewObject<TTestLayoutBar>(Manager, AVertical);
+    buttons->Links->SetBarControl(Toolbar);
+    Toolbar->SetItemLinks(buttons->Links.get());
+    TqxBarItem* file = Manager->AddItem(TqxBarButton::StaticClass());
+    file->SetCaption(u"File");
+    buttons->Links->Add(file);
+    Toolbar->SetBounds(0, 0, AVertical ? 40 : 300, AVertical ? 200 : 20);
+    Toolbar->SetParent(Form);
+    Toolbar->SetVisible(true);
+    Toolbar->UpdateBar(false);
     Pump();
     auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
     for (const char16_t* caption : {u"&Open", u"&Save", u"E&xit"}) {
