@@ -9,7 +9,10 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
+#include "bars/qxBarShadow.h"
 #include "bars/qxBarSubItemControl.h"
+#include "controls/kxControls.h"
+#include "controls/kxControlsSystemInfo.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/CtlMessages.h"
@@ -127,9 +130,13 @@ TCustomqxBarControl::TCustomqxBarControl(TComponent* AOwner) : TCustomControl(AO
   SetBounds(100, 100, 30, 50);
 }
 
-void TCustomqxBarControl::CreateSubObjects() { FCanvas = NewObject<TkxCanvas>(TCustomControl::GetCanvas()); }
+void TCustomqxBarControl::CreateSubObjects() {
+  FCanvas = NewObject<TkxCanvas>(TCustomControl::GetCanvas());
+  FShadow = NewObject<TqxBarShadow>(this);
+}
 
 void TCustomqxBarControl::DestroySubObjects() {
+  FreeAndNil(FShadow);
   FreeAndNil(FViewInfo);
   FreeAndNil(FCanvas);
   FreeAndNil(FActiveCanvas);
@@ -303,6 +310,8 @@ void TCustomqxBarControl::CreateWnd() {
 }
 
 void TCustomqxBarControl::DestroyWindowHandle() {
+  // The shadow's windows go before the window they stand behind.
+  if (FShadow != nullptr) FShadow->SetVisible(false);
   if (HandleAllocated()) HandleWindowLost();
   DestroyItemControls();
   TCustomControl::DestroyWindowHandle();
@@ -1089,6 +1098,10 @@ void TCustomqxBarControl::WndProc(TMessage& AMessage) {
   case WM_QXBAR_REPAINTBAR:
     RepaintBar();
     return;
+  case WM_WINDOWPOSCHANGED:
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive() && !IsDestroying()) WindowPosChanged(*reinterpret_cast<WINDOWPOS*>(AMessage.LParam));
+    return;
   case WM_NCPAINT: {
     // The window DC goes back even when the painting raises.
     HDC dc = GetWindowDC(GetHandle());
@@ -1128,6 +1141,32 @@ bool TCustomqxBarControl::IsOwnerAdjacent() {
   const bool vertical_overlap = owner.Top < bar.Bottom && bar.Top < owner.Bottom;
   return (horizontal_overlap && (owner.Bottom == bar.Top || owner.Top == bar.Bottom)) ||
          (vertical_overlap && (owner.Right == bar.Left || owner.Left == bar.Right));
+}
+
+// --- drop shadow -------------------------------------------------------------------------------------
+
+bool TCustomqxBarControl::HasShadow() {
+  // The painter first: most bars have none, and the system information is then not needed.
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr || !painter->BarHasShadow(this)) return false;
+  TqxSystemInfo* info = SystemInfoInstance();
+  return info != nullptr && info->GetIsDropShadow() && !info->GetIsRemoteSession();
+}
+
+bool TCustomqxBarControl::IsShadowVisible() {
+  return HasShadow() && HandleAllocated() && IsWindowVisible(GetHandle());
+}
+
+void TCustomqxBarControl::UpdateShadowBounds() {
+  TRect owner;
+  if (IsOwnerAdjacent() && Painter() != nullptr && Painter()->BarLinkedOwnerHasShadow(this))
+    owner = FOwnerBounds;
+  FShadow->SetOwnerBounds(owner, GetBoundsRect());
+}
+
+void TCustomqxBarControl::WindowPosChanged(const WINDOWPOS& AWindowPos) {
+  if ((AWindowPos.flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) UpdateShadowBounds();
+  FShadow->SetVisible(IsShadowVisible());
 }
 
 void TCustomqxBarControl::CalcPointBelowCursor(TPoint& APoint, int AHeight) {

@@ -16,6 +16,7 @@ class TqxBarItemLink;
 class TqxBarItemLinks;
 class TqxBarManager;
 class TqxBarPainter;
+class TqxBarShadow;
 class TqxDockControl;
 class TkxCanvas;
 class TCustomqxBarControl;
@@ -157,6 +158,12 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void CalcPointBelowCursor(TPoint& APoint, int AHeight);
   // Shows the window without activating it and tells the selected control.
   void ShowInactive();
+  // The drop shadow: cast when the system shows shadows and the painter gives this bar one.
+  TqxBarShadow* GetShadow() const { return FShadow; }
+  bool HasShadow();
+  virtual bool IsShadowVisible();
+  // Whether the menus opened from this bar's items cast their shadow around the item too.
+  virtual bool ChildrenHaveShadows();
   // The bar's own hint (a toolbar's "More Buttons"): true when it has one to offer.
   virtual bool DoHint(bool ANeedDeactivate, String& AHintText, String& AShortCut);
   // An item control going away: the bar stops pointing at it.
@@ -215,8 +222,6 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   virtual bool IsMainMenuBar() { return false; }
   // The frame around the bar's items.
   virtual int GetBorderSize();
-  // Menus opened from the bar's items cast shadows.
-  virtual bool ChildrenHaveShadows();
   // The bar's items fade between their states (toolbars whose painter can fade).
   virtual bool FadingAllowed() { return false; }
   TFont* GetEditFont();
@@ -296,6 +301,9 @@ protected:
   virtual void NCPaint(HDC) {}
   virtual void GetBarHintText(String& AText) { AText = String(); }
   virtual void UpdateCanvasFont();
+  // After the window moved, was sized, shown or hidden: the shadow follows.
+  virtual void WindowPosChanged(const WINDOWPOS& AWindowPos);
+  void UpdateShadowBounds();
   void SetViewState(TqxBarViewState AState);
   void TrackMouseOverLink(TqxBarItemLink* ALink, const TPoint& APoint, TShiftState AShift);
 
@@ -337,6 +345,7 @@ private:
   TqxBarItemLinks* FItemLinks = nullptr;
   TCustomqxBarControl* FParentBar = nullptr;
   TCustomqxBarControlViewInfo* FViewInfo = nullptr;
+  TqxBarShadow* FShadow = nullptr;
 };
 using TCustomqxBarControlClass = TClassOf<TCustomqxBarControl>;
 

@@ -213,6 +213,7 @@ bool TqxBarItemControl::HasToolbarHint() {
   return !GetHint().empty() && FParent != nullptr && FParent->Kind() == bkBarControl;
 }
 
+
 bool TqxBarItemControl::IsChildWindow(HWND AWnd) {
   if (FParent == nullptr || !FParent->HandleAllocated() || AWnd == nullptr) return false;
   return AWnd == FParent->GetHandle() || IsChild(FParent->GetHandle(), AWnd);

@@ -235,6 +235,7 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   virtual int GetHorzWidth();
   virtual bool CanSelectWithoutFocusing();
   virtual bool HasToolbarHint();
+  // The bar's: whether a menu it opens casts its shadow around it.
   virtual bool ChildrenHaveShadows();
   virtual bool WantsMouse() { return CanSelect() || AcceptsClick(); }
   virtual bool IsChildWindow(HWND AWnd);

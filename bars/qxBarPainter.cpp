@@ -117,6 +117,15 @@ bool TqxBarPainter::UseFadedDisabledImages(TCustomqxBarControl* ABarControl) {
 
 bool TqxBarPainter::SupportsFadingPainter() { return false; }
 
+bool TqxBarPainter::BarHasShadow(TCustomqxBarControl* ABarControl) {
+  return IsButtonControlArrowFlat() && ABarControl->GetDockingStyle() == dsNone;
+}
+
+bool TqxBarPainter::BarLinkedOwnerHasShadow(TCustomqxBarControl* ABarControl) {
+  TCustomqxBarControl* parent = ABarControl->GetParentBar();
+  return ABarControl->HasShadow() && (parent == nullptr || parent->GetDockingStyle() != dsNone);
+}
+
 void TqxBarPainter::DrawButtonCaptionText(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
                                           UINT AFormat, UINT AAlignment) {
   auto* params = dynamic_cast<TqxBarButtonLikeControlDrawParams*>(ADrawParams);

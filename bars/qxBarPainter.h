@@ -230,9 +230,10 @@ public:
                                          const TRect& AWholeR, const TRect& ASourceR, const TRect& ADestR);
   virtual bool IsNativeBackground() { return false; }
   virtual bool BarChildrenHaveShadows(TCustomqxBarControl*) { return false; }
-  // To come with the toolbars and the drop shadow.
-  virtual bool BarHasShadow(TCustomqxBarControl*) { return false; }
-  virtual bool BarLinkedOwnerHasShadow(TCustomqxBarControl*) { return false; }
+  // Floating bars of painters with flat arrows cast a shadow.
+  virtual bool BarHasShadow(TCustomqxBarControl* ABarControl);
+  // The shadow goes around the opening button too when the bar hangs from no bar or a docked one.
+  virtual bool BarLinkedOwnerHasShadow(TCustomqxBarControl* ABarControl);
   virtual HBRUSH BarControlOwnerBrush(TqxBarManager* AManager);
   virtual int BarDockedGetRowIndent() { return 0; }
   virtual void BarDrawDockedBackground(TqxBarControl*, HDC, const TRect&, const TRect&, HBRUSH, TColor) {}

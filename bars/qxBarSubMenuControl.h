@@ -55,12 +55,14 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   void Hide();
 
   TqxBarKind Kind() override { return bkSubMenu; }
+  // No shadow while the opening is drawn; menus opened from a menu cast theirs on their own.
+  bool IsShadowVisible() override { return TCustomqxBarControl::IsShadowVisible() && !FShowAnimation; }
+  bool ChildrenHaveShadows() override { return false; }
   void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;
   TqxBarBehaviorOptions BehaviorOptions() override;
   int GetItemHeight(TqxBarItemControl* AControl) override;
   TqxBarPaintType GetPaintType() override { return ptMenu; }
   int GetBorderSize() override { return Painter() != nullptr ? Painter()->SubMenuControlBorderSize() : 0; }
-  bool ChildrenHaveShadows() override { return false; }
 
   // What the opener sets before Show.
   void SetOwnerExtents(int AOwnerWidth, int AOwnerHeight) {

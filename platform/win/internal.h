@@ -130,6 +130,8 @@ struct Window {
   COLORREF LayeredKey = 0;
   BYTE LayeredAlpha = 255;
   DWORD LayeredFlags = 0;
+  // UpdateLayeredWindow gave the window its picture: it is shown as it is, never painted.
+  bool LayeredPicture = false;
   Window* LastActivePopup = nullptr;
   // The non-client model.
   HMENU Menu = nullptr;       // the menu bar of a top-level window

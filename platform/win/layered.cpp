@@ -76,6 +76,7 @@ BOOL SetLayeredWindowAttributes(HWND AWnd, COLORREF AKey, BYTE AAlpha, DWORD AFl
       return FALSE;
     }
     window->Layered = true;
+    window->LayeredPicture = false;
     window->LayeredKey = AKey;
     window->LayeredAlpha = AAlpha;
     window->LayeredFlags = AFlags;
@@ -116,11 +117,13 @@ BOOL UpdateLayeredWindow(HWND AWnd, HDC, POINT* ADstPoint, SIZE* ASize, HDC ASrc
   bool per_pixel = (AFlags & ULW_ALPHA) && ABlend && (ABlend->AlphaFormat & AC_SRC_ALPHA);
   BYTE constant = (AFlags & ULW_ALPHA) && ABlend ? ABlend->SourceConstantAlpha : 255;
   if (ASrcDC) {
-    HDC dc = GetWindowDC(AWnd);
-    POINT src = ASrcPoint ? *ASrcPoint : POINT{0, 0};
-    BitBlt(dc, 0, 0, w, h, ASrcDC, src.x, src.y, SRCCOPY);
-    ReleaseDC(AWnd, dc);
     if (auto surface = TopLevelSurface(AWnd)) {
+      // Straight into the window's picture: it is kept also while the window is hidden, so a
+      // layered window is commonly given its picture before it is first shown.
+      POINT src = ASrcPoint ? *ASrcPoint : POINT{0, 0};
+      HDC dc = dc_create(surface, POINT{0, 0}, nullptr, AWnd, POINT{rect.left, rect.top});
+      BitBlt(dc, 0, 0, w, h, ASrcDC, src.x, src.y, SRCCOPY);
+      dc_delete(dc);
       StateGuard guard(state_lock());
       // The display blends premultiplied pixels: a constant alpha scales them all.
       for (int y = 0; y < std::min(h, surface->Height()); ++y)
@@ -140,6 +143,12 @@ BOOL UpdateLayeredWindow(HWND AWnd, HDC, POINT* ADstPoint, SIZE* ASize, HDC ASrc
     window->LayeredKey = AKey;
     window->LayeredAlpha = 255;
     window->LayeredFlags = flags;
+    // From now on the picture is what shows: the window is not asked to paint.
+    window->LayeredPicture = true;
+    window->Update.Clear();
+    window->NeedErase = false;
+    window->NeedNcPaint = false;
+    window->InternalPaint = false;
   }
   CurrentDisplay().WindowLayered(AWnd, true, AKey, 255, flags);
   Region all(RECT{0, 0, w, h});

@@ -273,7 +273,7 @@ void redraw_window(Window* AWindow, const Region* AArea, UINT AFlags) {
   if (!AWindow || AWindow->Dead) return;
   RECT whole = whole_window(AWindow);
   RECT client = client_rect_in_window(AWindow);
-  if ((AFlags & RDW_INVALIDATE) && is_visible_chain(AWindow)) {
+  if ((AFlags & RDW_INVALIDATE) && is_visible_chain(AWindow) && !AWindow->LayeredPicture) {
     Region add = AArea ? *AArea : Region((AFlags & RDW_FRAME) ? whole : client);
     if (!(AFlags & RDW_FRAME)) add.Intersect(client);
     add.Intersect(whole);

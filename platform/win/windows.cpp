@@ -1029,7 +1029,10 @@ static LONG_PTR set_long(HWND AWnd, int AIndex, LONG_PTR AValue, bool ANarrow) {
         window->ExStyle = style.styleNew;
       }
       layered_changed = AIndex == GWL_EXSTYLE && ((style.styleOld ^ style.styleNew) & WS_EX_LAYERED);
-      if (layered_changed) window->Layered = (style.styleNew & WS_EX_LAYERED) != 0;
+      if (layered_changed) {
+        window->Layered = (style.styleNew & WS_EX_LAYERED) != 0;
+        window->LayeredPicture = false;
+      }
     }
     if (layered_changed && window->Surface)
       CurrentDisplay().WindowLayered(AWnd, window->Layered, window->LayeredKey, window->LayeredAlpha,

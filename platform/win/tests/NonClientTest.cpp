@@ -297,6 +297,52 @@ TEST_F(NonClientTest, LayeredAlphaReachesTheDesktop) {
   EXPECT_TRUE(GetProcAddress(GetModuleHandleW(u"user32.dll"), "AnimateWindow"));
 }
 
+// The picture goes to the window also while it is hidden, shows when the window does, and stays:
+// the window is never asked to paint over it.
+TEST_F(NonClientTest, ALayeredPictureGivenWhileHiddenShowsWithTheWindowAndIsNeverPaintedOver) {
+  HWND layered = Create(WS_POPUP, 600, 600, 40, 20, nullptr, WS_EX_LAYERED);
+  Handler() = [layered](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM, LRESULT& AResult) {
+    if (AWnd != layered || (AMsg != WM_ERASEBKGND && AMsg != WM_PAINT)) return false;
+    PAINTSTRUCT ps;
+    HDC dc = AMsg == WM_PAINT ? BeginPaint(AWnd, &ps) : reinterpret_cast<HDC>(AWParam);
+    RECT all{0, 0, 40, 20};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (AMsg == WM_PAINT) EndPaint(AWnd, &ps);
+    AResult = 1;
+    return true;
+  };
+  // Black at alpha 128 on the left half, nothing on the right.
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, -20, 1, 32, 0, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP source = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  for (int i = 0; i < 40 * 20; ++i) pixels[i] = i % 40 < 20 ? 0x80000000u : 0;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, source);
+  POINT from{0, 0};
+  SIZE size{40, 20};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const std::uint32_t desktop = At(610, 610);
+  EXPECT_TRUE(UpdateLayeredWindow(layered, nullptr, nullptr, &size, dc, &from, 0, &blend, ULW_ALPHA));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(source);
+  EXPECT_EQ(At(610, 610), desktop) << "hidden";
+  const std::uint32_t shaded = (desktop & 0xFF) * 127 / 255;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 0)
+      ShowWindow(layered, SW_SHOWNA);
+    else
+      InvalidateRect(layered, nullptr, TRUE);
+    Pump();
+    UpdateWindow(layered);
+    EXPECT_EQ(At(610, 610) & 0xFF, shaded) << round;
+    EXPECT_EQ(At(630, 610), desktop) << round;
+  }
+  EXPECT_TRUE(Messages(layered, {WM_ERASEBKGND, WM_PAINT}).empty());
+}
+
 TEST_F(NonClientTest, AnimateWindowFadesInWithTheClock) {
   HWND hwnd = Create(WS_POPUP, 0, 0, 50, 50);
   ULONGLONG start = kx::win::ClockMilliseconds();
