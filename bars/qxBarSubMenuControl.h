@@ -59,6 +59,7 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   TqxBarBehaviorOptions BehaviorOptions() override;
   int GetItemHeight(TqxBarItemControl* AControl) override;
   TqxBarPaintType GetPaintType() override { return ptMenu; }
+  bool ShowsEditSelectionFrame() override { return true; }
 
   // What the opener sets before Show.
   void SetOwnerExtents(int AOwnerWidth, int AOwnerHeight) {
@@ -94,6 +95,10 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   bool HasDetachCaption() override;
   // The detach caption in the frame, in window coordinates (where the frame is drawn).
   TRect GetDetachCaptionRect() override;
+  // The menu font's text height halved, made odd.
+  int GetDetachCaptionHeight();
+  // The caption follows the mouse: it is redrawn and the bar hint tells what dragging does.
+  void SetDetachCaptionSelected(bool AValue);
   bool GetDetachCaptionSelected() override { return FDetachCaptionSelected; }
   virtual bool RightButtonActsAsLeft();
   virtual bool CanSelectFirstItem() { return true; }
