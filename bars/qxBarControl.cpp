@@ -748,6 +748,9 @@ void TCustomqxBarControl::HandleWmKeyDown(TMessage& AMessage) {
       break;
     }
   }
+  // The selected control is offered the key as pressed: in a menu Down only walks the entries, and
+  // must not reach a drop-down entry as the Right that opens it.
+  const WORD pressed_key = key;
   if (Kind() == bkSubMenu) {
     switch (key) {
     case VK_UP:
@@ -813,8 +816,8 @@ void TCustomqxBarControl::HandleWmKeyDown(TMessage& AMessage) {
   }
   if (!guard.Alive() || active_bar_control == nullptr) return;
   TqxBarItemControl* control = GetSelectedControl();
-  if (control != nullptr && control->GetEnabled() && control->HandlesKey(key)) {
-    WORD k = key;
+  if (control != nullptr && control->GetEnabled() && control->HandlesKey(pressed_key)) {
+    WORD k = pressed_key;
     control->KeyDown(k, shift);
     return;
   }

@@ -193,6 +193,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   virtual TqxBarKind Kind() = 0;
   virtual bool IsVertical() { return false; }
   virtual bool IsRealVertical() { return false; }
+  // A selected edit item on this bar draws its selection frame.
+  virtual bool ShowsEditSelectionFrame() { return false; }
   // Menus show a separator line where a link begins a group; some bars show none.
   virtual bool ShowsGroupSeparators() { return true; }
   // A link entered or left the shown recent items.

@@ -599,7 +599,9 @@ void TqxBarPainter::DrawItemMultilineText(TqxBarItemControlDrawParams* ADrawPara
   HDC dc = ADrawParams->Canvas->GetHandle();
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-  TRect R = ATextRect;
+  // Each line has a row of its own, one text height high: a line centred in the whole rectangle
+  // would push the next one out below it.
+  TRect R(ATextRect.Left, ATextRect.Top, ATextRect.Right, ATextRect.Top + metrics.tmHeight);
   for (const String& line : shown) {
     DrawItemText(ADrawParams->GetBarItemControl(), dc, line, R, DT_END_ELLIPSIS | DT_SINGLELINE, AAlignment,
                  ADrawParams->Enabled, ADrawParams->DrawSelected, false, true, IsFlatItemTextForMenu());

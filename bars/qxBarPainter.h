@@ -32,7 +32,8 @@ class IqxBarSubMenuPaintInfo {
 public:
   virtual ~IqxBarSubMenuPaintInfo() = default;
   virtual bool HasDetachCaption() = 0;
-  // In client coordinates.
+  // In window coordinates: the caption lies in the frame, above the client area, and is drawn on
+  // the window DC with the frame.
   virtual TRect GetDetachCaptionRect() = 0;
   virtual bool GetDetachCaptionSelected() = 0;
   // The band width its owner (a large-item menu's side band) provides; 0 without one.
@@ -189,8 +190,9 @@ public:
                                  bool ASelected, bool AGlyphEmpty, int AImageIndex, TCustomImageList* AImages,
                                  TBitmap* AGlyph, TqxBarPaintType APaintType, const TRect& AGlyphRect,
                                  const TRect& R);
-  // Descendants paint a menu item's background here.
-  virtual void DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams*, const TRect&) {}
+  // A menu item's background: the base paints the whole item, on the selection colour while it is
+  // selected; descendants split it into the icon column and the text area.
+  virtual void DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
   virtual void DrawItemText(TqxBarItemControl* ABarItemControl, HDC DC, const String& S,
                             const TRect& APaintRect, UINT AFormat, UINT AAlignment, bool AEnabled,
                             bool ASelected, bool ARotated, bool AClipped, bool AFlatText);
@@ -360,7 +362,7 @@ public:
   virtual int SubMenuControlInternalBorderOffset(TCustomqxBarControl*) { return 0; }
   virtual int SubMenuControlMarkArrowSize(int AMarkSize) { return (AMarkSize - 6) / 2; }
   // The height of a normal menu item; the bars measure their ratio against it.
-  virtual int SubMenuControlNormalItemHeight() { return 23; }
+  virtual int SubMenuControlNormalItemHeight() { return 19; }
   virtual TRect SubMenuControlGetItemIconRect(const TRect& AItemRect, int AIconAreaSize) {
     return TRect(AItemRect.Left, AItemRect.Top, AItemRect.Left + AIconAreaSize, AItemRect.Bottom);
   }
@@ -408,7 +410,8 @@ public:
   virtual int ExtraMenuSeparatorSize() { return 2; }
 
   // --- edits, combos and colour combos ---------------------------------------------------------
-  virtual void EditDrawInterior(TqxBarItemControl*, HDC, const TRect&) {}
+  // The inner text of an edit item: R filled with the DC's brush, the item's text in the text rectangle.
+  virtual void EditDrawInterior(TqxBarItemControl* AControl, HDC DC, const TRect& R);
   virtual TkxLookAndFeelStyle EditGetRealLookAndFeel(TCustomqxBarControl*) { return lfsStandard; }
   virtual TColor EditGetEnabledBkColor(TqxBarItemControl*) { return clWindow; }
   virtual TColor EditGetDisabledBkColor(TqxBarItemControl* AControl);
@@ -431,17 +434,19 @@ public:
   virtual void EditButtonDrawBackground(TkxCanvas*, const TRect&, TColor, int) {}
   virtual void EditButtonDrawBorder(TkxCanvas*, const TRect&, int, int, TColor&) {}
   virtual void CustomComboDrawItem(TqxBarItemControl*, TkxCanvas*, const TRect&, int, bool, bool) {}
-  // To come with the edits: their drawing.
-  virtual void DrawEditLikeControl(TqxBarItemControlDrawParams*, const TRect&) {}
+  // The caption and glyph areas of an edit-like control and its selection frame; the edit box
+  // itself is its control's to draw (EditControlDrawBorder, EditControlDrawTextField).
+  virtual void DrawEditLikeControl(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
   virtual TRect EditControlBorderOffsets(TqxBarPaintType) { return TRect(2, 2, 2, 2); }
-  virtual void EditControlDrawBackground(TqxBarItemControlDrawParams*) {}
-  virtual void EditControlDrawBorder(TqxBarItemControlDrawParams*, TRect&) {}
-  virtual void EditControlDrawCaption(TqxBarItemControlDrawParams*, const TRect&) {}
+  virtual void EditControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams);
+  // Two rings around the edit box; R ends up inside them.
+  virtual void EditControlDrawBorder(TqxBarItemControlDrawParams* ADrawParams, TRect& R);
+  virtual void EditControlDrawCaption(TqxBarItemControlDrawParams* ADrawParams);
   virtual void EditControlDrawSelectionFrame(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
-  virtual void EditControlDrawGlyph(TqxBarItemControlDrawParams*, const TRect&) {}
+  virtual void EditControlDrawGlyph(TqxBarItemControlDrawParams* ADrawParams);
   virtual bool EditControlCaptionBackgroundIsOpaque(TqxBarItemControlDrawParams* ADrawParams);
   virtual bool EditControlCaptionRightIndentIsOpaque(TqxBarItemControlDrawParams* ADrawParams);
-  virtual void EditControlDrawTextField(TqxBarItemControlDrawParams*, const TRect&) {}
+  virtual void EditControlDrawTextField(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
   virtual bool EditControlShowIconDefault() { return false; }
   virtual TRect EditControlIndents(TqxBarItemControlDrawParams* ADrawParams, int AArea);
   virtual int EditControlCaptionLeftIndent(TqxBarItemControlDrawParams* ADrawParams);
@@ -451,7 +456,8 @@ public:
   virtual TRect EditControlSubMenuGlyphIndents(TqxBarItemControlDrawParams*) { return TRect(4, 0, 0, 0); }
   virtual HBRUSH EditControlGetRightCaptionIndentBrush(TqxBarItemControlDrawParams* ADrawParams);
   virtual bool EditControlGlyphIsDrawSelected(TqxBarItemControlDrawParams*) { return false; }
-  virtual void EditControlUpdateWndText(HWND) {}
+  // Tells the inner edit window its text changed (when it did) and selects all of it.
+  virtual void EditControlUpdateWndText(HWND AHandle, bool ANotEqual);
   virtual bool HasEditControlExternalFrame(TqxBarPaintType, bool) { return false; }
   virtual bool ColorComboHasCompleteFrame() { return false; }
   virtual bool IsCustomColorButtonVisible(TqxBarItemControlDrawParams* ADrawParams);
@@ -462,9 +468,14 @@ public:
                                                       const TRect& R);
 
   // --- other item kinds ------------------------------------------------------------------------
-  // To come with the drop-down windows: the system panel's layout and drawing.
-  virtual void SysPanelCalcSize(int&, int&) {}
-  virtual void SysPanelDraw(HDC, const TRect&, bool, bool, bool) {}
+  // A resizable drop-down's panel: its client rectangle, size grip and close button (in the
+  // drop-down's window coordinates), then its frame and panel on the window DC. Nothing without
+  // resizing.
+  virtual void SysPanelCalcSize(TRect& AClientRect, TRect& AGripRect, bool AAllowResizing,
+                                bool AShowCloseButton, TqxCorner ACorner, TRect& ACloseButtonRect);
+  virtual void SysPanelDraw(HDC DC, bool AAllowResizing, TqxCorner ACorner, const TRect& R,
+                            const TRect& AClientRect, const TRect& AGripRect, const TRect& ACloseButtonRect,
+                            bool ACloseButtonIsTracking, bool AMouseAboveCloseButton);
   // The drop-down's non-client panel height.
   virtual int SysPanelSize();
   virtual bool IsDateNavigatorFlat() { return false; }

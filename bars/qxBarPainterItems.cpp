@@ -4,11 +4,15 @@
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarPainterSupport.h"
 
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarManager.h"
+#include "foundation/kxGraphics.h"
+#include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxOffice11.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
+#include "platform/win/winuser_controls.h"
 
 #include <algorithm>
 
@@ -282,12 +286,26 @@ TColor TqxBarPainter::EditGetDisabledBkColor(TqxBarItemControl* AControl) {
   return TColor(log.lbColor);
 }
 
+namespace {
+
+TkxStyle* item_style(TqxBarItemControl* AControl) {
+  TqxBarItem* item = AControl->GetItem();
+  return item != nullptr ? item->GetStyle() : nullptr;
+}
+
+} // namespace
+
+// An enabled edit takes its item style's colours where the style sets them.
 TColor TqxBarPainter::EditGetBkColor(TqxBarItemControl* AControl) {
-  return AControl->GetEnabled() ? EditGetEnabledBkColor(AControl) : EditGetDisabledBkColor(AControl);
+  if (!AControl->GetEnabled()) return EditGetDisabledBkColor(AControl);
+  const TColor style = qxBarGetStyleValues(item_style(AControl)).Color;
+  return style != clDefault ? style : EditGetEnabledBkColor(AControl);
 }
 
 TColor TqxBarPainter::EditGetTextColor(TqxBarItemControl* AControl) {
-  return AControl->GetEnabled() ? EditGetEnabledTextColor(AControl) : EditGetDisabledTextColor(AControl);
+  if (!AControl->GetEnabled()) return EditGetDisabledTextColor(AControl);
+  const TColor style = qxBarGetStyleValues(item_style(AControl)).TextColor;
+  return style != clDefault ? style : EditGetEnabledTextColor(AControl);
 }
 
 void TqxBarPainter::EditTextRect(TqxBarItemControl*, TRect& R) {
@@ -318,6 +336,136 @@ TRect TqxBarPainter::EditControlIndents(TqxBarItemControlDrawParams* ADrawParams
 int TqxBarPainter::EditControlCaptionLeftIndent(TqxBarItemControlDrawParams* ADrawParams) {
   if (!ADrawParams->ViewStructure.Contains(cpIcon)) return EditControlCaptionAbsoluteLeftIndent(ADrawParams);
   return in_menu(ADrawParams) ? EditControlCaptionRelativeLeftIndent(ADrawParams) : 0;
+}
+
+namespace {
+
+TqxBarEditLikeControlDrawParams* edit_params(TqxBarItemControlDrawParams* AParams) {
+  return dynamic_cast<TqxBarEditLikeControlDrawParams*>(AParams);
+}
+
+// Part AIndex of the control, empty when it has none.
+TRect part_of(TqxBarItemControlDrawParams* AParams, std::size_t AIndex) {
+  const std::vector<TRect>& parts = AParams->GetBarItemControl()->GetParts();
+  return AIndex < parts.size() ? parts[AIndex] : TRect();
+}
+
+// The edit's caption stands on the selection colour while it is selected in a menu, as a menu
+// item's text does; elsewhere on the control's background.
+HBRUSH edit_caption_brush(TqxBarItemControlDrawParams* AParams) {
+  if (in_menu(AParams) && AParams->DrawSelected) return bar_of(AParams)->GetToolbarSelBrush();
+  return AParams->GetBarItemControl()->GetBkBrush();
+}
+
+} // namespace
+
+void TqxBarPainter::DrawEditLikeControl(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
+  if (edit_params(ADrawParams) == nullptr) return;
+  EditControlDrawBackground(ADrawParams);
+  if (ADrawParams->DrawSelected && bar_of(ADrawParams)->ShowsEditSelectionFrame())
+    EditControlDrawSelectionFrame(ADrawParams, R);
+  if (ADrawParams->ViewStructure.Contains(cpIcon)) EditControlDrawGlyph(ADrawParams);
+  if (ADrawParams->ViewStructure.Contains(cpText)) EditControlDrawCaption(ADrawParams);
+}
+
+// The caption and glyph areas and the strips beside the edit box (part 0 and its border) take the
+// control's background; the box is its own.
+void TqxBarPainter::EditControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams) {
+  if (edit_params(ADrawParams) == nullptr || ADrawParams->GetBarItemControl()->GetParts().size() < 3) return;
+  TqxBarItemControl* control = ADrawParams->GetBarItemControl();
+  HDC dc = dc_of(ADrawParams);
+  const bool opaque = EditControlCaptionBackgroundIsOpaque(ADrawParams);
+  HBRUSH brush = control->GetBkBrush();
+  const bool menu = in_menu(ADrawParams);
+  const bool has_icon = ADrawParams->ViewStructure.Contains(cpIcon);
+  if (ADrawParams->ViewStructure.Contains(cpText) || (menu && SubMenuControlHasBand() && !has_icon))
+    DrawBackground(control, dc, opaque, edit_caption_brush(ADrawParams), part_of(ADrawParams, 2));
+  if (has_icon && !menu) DrawBackground(control, dc, opaque, brush, part_of(ADrawParams, 1));
+  const TRect bounds = control->GetItemBounds();
+  const TRect offsets = EditControlBorderOffsets(ADrawParams->PaintType);
+  const TRect content = part_of(ADrawParams, 0);
+  const TRect box(content.Left - offsets.Left, bounds.Top, content.Right + offsets.Right, bounds.Bottom);
+  const int before = std::max({bounds.Left, part_of(ADrawParams, 1).Right, part_of(ADrawParams, 2).Right});
+  if (before < box.Left) DrawBackground(control, dc, opaque, brush, TRect(before, box.Top, box.Left, box.Bottom));
+  if (box.Right < bounds.Right)
+    DrawBackground(control, dc, opaque, brush, TRect(box.Right, box.Top, bounds.Right, box.Bottom));
+}
+
+void TqxBarPainter::EditControlDrawBorder(TqxBarItemControlDrawParams* ADrawParams, TRect& R) {
+  TqxBarEditLikeControlDrawParams* params = edit_params(ADrawParams);
+  if (params == nullptr) return;
+  TqxBarItemControl* control = params->GetBarItemControl();
+  HDC dc = dc_of(params);
+  HBRUSH face = bar_of(params)->FBkBrush;
+  const bool non_recent = control->GetNonRecent();
+  if (params->DrawSelected)
+    edge(dc, R, BDR_SUNKENOUTER, BF_RECT);
+  else
+    DrawBackgroundFrameRect(control, dc, non_recent, face, R);
+  R.Inflate(-1, -1);
+  HBRUSH inner = params->Enabled || params->IsTransparent ? face : sys_brush(COLOR_BTNHIGHLIGHT);
+  DrawBackgroundFrameRect(control, dc,
+                          non_recent || ((params->DrawSelected || !params->Enabled) && !params->IsTransparent),
+                          inner, R);
+  R.Inflate(-1, -1);
+}
+
+void TqxBarPainter::EditControlDrawCaption(TqxBarItemControlDrawParams* ADrawParams) {
+  TRect caption = part_of(ADrawParams, 2);
+  caption.Right -= EditControlIndents(ADrawParams, 1).Right;
+  const bool menu = in_menu(ADrawParams);
+  DrawItemText(ADrawParams->GetBarItemControl(), dc_of(ADrawParams), ADrawParams->Caption, caption,
+               DT_SINGLELINE, DT_RIGHT, ADrawParams->Enabled, ADrawParams->DrawSelected && menu, false, false,
+               IsFlatItemTextForMenu());
+}
+
+void TqxBarPainter::EditControlDrawGlyph(TqxBarItemControlDrawParams* ADrawParams) {
+  TRect glyph = part_of(ADrawParams, 1);
+  if (!in_menu(ADrawParams) && ADrawParams->GetViewSize() != cvsLarge) {
+    const TRect indents = EditControlIndents(ADrawParams, 0);
+    glyph.Left += indents.Left;
+    glyph.Right -= indents.Right;
+  }
+  TRect image_bounds;
+  DrawGlyph(ADrawParams->GetBarItemControl(), dc_of(ADrawParams), false, false, false, true, false, false,
+            false, EditControlGlyphIsDrawSelected(ADrawParams), false, ADrawParams->GetViewSize(), {cpIcon},
+            ADrawParams->PaintType, image_bounds, TRect(), glyph);
+}
+
+void TqxBarPainter::EditControlDrawTextField(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
+  TqxBarItemControl* control = ADrawParams->GetBarItemControl();
+  HDC dc = dc_of(ADrawParams);
+  TColor text_color = clWindowText, bk_color = clWindow;
+  EditGetColors(control, text_color, bk_color);
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(bk_color));
+  HGDIOBJ old_brush = SelectObject(dc, brush);
+  const COLORREF old_color = SetTextColor(dc, ColorToRGB(text_color));
+  {
+    ClipKeeper clip(dc);
+    IntersectClipRect(dc, R.Left, R.Top, R.Right, R.Bottom);
+    EditDrawInterior(control, dc, R);
+  }
+  SetTextColor(dc, old_color);
+  SelectObject(dc, old_brush);
+  DeleteObject(brush);
+}
+
+void TqxBarPainter::EditDrawInterior(TqxBarItemControl* AControl, HDC DC, const TRect& R) {
+  FillRect(DC, R.AsRECT(), static_cast<HBRUSH>(GetCurrentObject(DC, OBJ_BRUSH)));
+  auto* item = dynamic_cast<TqxBarWindowItem*>(AControl->GetItem());
+  if (item == nullptr) return;
+  TRect text = R;
+  EditTextRect(AControl, text);
+  const String value = item->GetText();
+  RECT r = text;
+  const int mode = SetBkMode(DC, TRANSPARENT);
+  DrawTextW(DC, value.c_str(), static_cast<int>(value.size()), &r, DT_NOPREFIX);
+  SetBkMode(DC, mode);
+}
+
+void TqxBarPainter::EditControlUpdateWndText(HWND AHandle, bool ANotEqual) {
+  if (ANotEqual) SendMessageW(AHandle, WM_COMMAND, 0x03000000, reinterpret_cast<LPARAM>(AHandle));
+  SendMessageW(AHandle, EM_SETSEL, 0, -1);
 }
 
 // --- colour combos --------------------------------------------------------------------------------
@@ -729,4 +877,46 @@ int TqxBarPainter::SubMenuControlGetBandSize(TCustomqxBarControl* ABarSubMenuCon
 
 int TqxBarPainter::SysPanelSize() {
   return std::max(GetSystemMetrics(SM_CYHSCROLL) + 3, GetSystemMetrics(SM_CYSIZE) + 1);
+}
+
+// --- drop-down system panel -----------------------------------------------------------------------
+
+void TqxBarPainter::SysPanelCalcSize(TRect& AClientRect, TRect& AGripRect, bool AAllowResizing,
+                                     bool AShowCloseButton, TqxCorner ACorner, TRect& ACloseButtonRect) {
+  if (!AAllowResizing) return;
+  TRect panel;
+  const bool at_bottom = ACorner == coBottomLeft || ACorner == coBottomRight;
+  LookAndFeelPainter()->CalculatePopupPanelClientRect(AClientRect, panel, AGripRect, ACloseButtonRect, ACorner,
+                                                      TRect(1, 1, 1, 1),
+                                                      at_bottom ? TRect(0, 1, 0, 0) : TRect(0, 0, 0, 1),
+                                                      SysPanelSize(), AShowCloseButton);
+}
+
+// The frame and the panel between it and the client area, on the drop-down's window DC.
+void TqxBarPainter::SysPanelDraw(HDC DC, bool AAllowResizing, TqxCorner ACorner, const TRect& R,
+                                 const TRect& AClientRect, const TRect& AGripRect,
+                                 const TRect& ACloseButtonRect, bool ACloseButtonIsTracking,
+                                 bool AMouseAboveCloseButton) {
+  if (!AAllowResizing) return;
+  TkxPaintCanvas* canvas = kxSharedPaintCanvas();
+  if (canvas == nullptr) return;
+  ClipKeeper clip(DC);
+  const int saved = SaveDC(DC);
+  canvas->BeginPaint(DC);
+  const TColor color = SysPanelBorderColor();
+  canvas->FrameRect(R, color, 1);
+  const bool at_bottom = ACorner == coBottomLeft || ACorner == coBottomRight;
+  TRect band = deflated(R, 1);
+  if (at_bottom)
+    band.Top = AClientRect.Bottom;
+  else
+    band.Bottom = AClientRect.Top;
+  const TkxButtonState state = AMouseAboveCloseButton && ACloseButtonIsTracking   ? kxbsPressed
+                               : AMouseAboveCloseButton || ACloseButtonIsTracking ? kxbsHot
+                                                                                  : kxbsNormal;
+  LookAndFeelPainter()->DrawPopupPanelBand(canvas, band, AGripRect, ACloseButtonRect, ACorner, state,
+                                           at_bottom ? TRect(0, 1, 0, 0) : TRect(0, 0, 0, 1), color,
+                                           !AGripRect.IsEmpty(), !ACloseButtonRect.IsEmpty());
+  canvas->EndPaint();
+  RestoreDC(DC, saved);
 }

@@ -103,6 +103,15 @@ void TqxBarPainter::SubMenuControlPrepareBkBrush(TCustomqxBarControl* ABarSubMen
 
 // --- items ----------------------------------------------------------------------------------------
 
+// Nothing else paints a menu item's background: a selected item stands on the selection colour,
+// which its highlight-coloured text is made for, the others on the menu's background.
+void TqxBarPainter::DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
+  TqxBarItemControl* control = ADrawParams->GetBarItemControl();
+  const bool selected = ADrawParams->DrawSelected;
+  DrawBackground(control, dc_of(ADrawParams), selected || control->GetNonRecent(),
+                 selected ? bar_of(ADrawParams)->GetToolbarSelBrush() : control->GetBkBrush(), R);
+}
+
 void TqxBarPainter::DrawGlyphAndTextInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
   DrawItemBackgroundInSubMenu(ADrawParams, R);
   TqxBarItemControl* control = ADrawParams->GetBarItemControl();
@@ -190,10 +199,11 @@ void TqxBarPainter::SubMenuControlDrawBorder(TCustomqxBarControl* ABarSubMenuCon
   TRect inner = deflated(R, 1);
   edge(DC, inner, BDR_RAISEDINNER, BF_LEFT | BF_TOP | BF_RIGHT);
   inner.Inflate(-1, -1);
-  const TRect caption = info->GetDetachCaptionRect();
-  FrameRect(DC, TRect(inner.Left, inner.Top, inner.Right, inner.Top + caption.Height() - 1).AsRECT(),
+  // The frame runs down to the client area, so that no pixel of the caption area is left unpainted.
+  const int area = SubMenuControlDetachCaptionAreaSize(ABarSubMenuControl);
+  FrameRect(DC, TRect(inner.Left, inner.Top, inner.Right, inner.Top + area - 1).AsRECT(),
             sys_brush(COLOR_BTNFACE));
-  SubMenuControlDrawDetachCaption(ABarSubMenuControl, DC, caption);
+  SubMenuControlDrawDetachCaption(ABarSubMenuControl, DC, info->GetDetachCaptionRect());
 }
 
 void TqxBarPainter::SubMenuControlDrawClientBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC,

@@ -19,6 +19,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
@@ -359,13 +360,20 @@ bool TqxBarSubMenuControl::HasDetachCaption() {
   return item != nullptr && item->GetDetachable();
 }
 
+// The painter's offset from the window's top corners, one caption height high: it ends where the
+// frame's caption area does, above the client area.
 TRect TqxBarSubMenuControl::GetDetachCaptionRect() {
-  TqxBarPainter* painter = Painter();
-  const int border = painter->SubMenuControlNCBorderSize();
-  TRect caption(border, border, GetWidth() - border,
-                border + painter->SubMenuControlDetachCaptionAreaSize(this));
-  painter->SubMenuControlOffsetDetachCaptionRect(this, caption);
+  TRect caption(0, 0, GetWidth(), 0);
+  Painter()->SubMenuControlOffsetDetachCaptionRect(this, caption);
+  caption.Bottom = caption.Top + GetDetachCaptionHeight();
   return caption;
+}
+
+int TqxBarSubMenuControl::GetDetachCaptionHeight() {
+  SIZE size{};
+  GetTextExtentPoint32W(GetCanvas()->GetHandle(), u"0", 1, &size);
+  const int height = size.cy / 2;
+  return height % 2 == 0 ? height + 1 : height;
 }
 
 void TqxBarSubMenuControl::GetNCOffsets(bool AWithDetachCaption, TRect& ARect) {
@@ -1039,7 +1047,7 @@ void TqxBarSubMenuControl::DoBarLostFocus() {
 }
 
 void TqxBarSubMenuControl::MouseLeaveBar() {
-  FDetachCaptionSelected = false;
+  SetDetachCaptionSelected(false);
   if (CanScrollUp() || CanScrollDown()) Invalidate();
   TCustomqxBarControl::MouseLeaveBar();
 }
@@ -1075,6 +1083,29 @@ void TqxBarSubMenuControl::MouseMoveDefault(TShiftState AShift, const TPoint& AP
     Invalidate();
   }
   TCustomqxBarControl::MouseMoveDefault(AShift, APoint, AControl);
+  if (guard.Alive() && HasDetachCaption()) {
+    TRect offsets;
+    GetNCOffsets(true, offsets);
+    SetDetachCaptionSelected(GetDetachCaptionRect().Contains(TPoint(APoint.X + offsets.Left, APoint.Y + offsets.Top)));
+  }
+}
+
+// The caption is drawn at once on the window DC: it lies in the frame, which no client painting
+// reaches.
+void TqxBarSubMenuControl::SetDetachCaptionSelected(bool AValue) {
+  if (AValue && (IsCustomizing() || GetCapture() != nullptr)) return;
+  if (FDetachCaptionSelected == AValue) return;
+  FDetachCaptionSelected = AValue;
+  if (HandleAllocated()) {
+    HDC dc = GetWindowDC(GetHandle());
+    Painter()->SubMenuControlDrawDetachCaption(this, dc, GetDetachCaptionRect());
+    ReleaseDC(GetHandle(), dc);
+  }
+  TqxBarManager* manager = GetBarManager();
+  if (AValue)
+    manager->ActivateHint(true, kxTranslatedResString(&qxSBAR_DRAGTOMAKEMENUFLOAT), this);
+  else if (GetSelectedControl() == nullptr)
+    manager->HideHint();
 }
 
 void TqxBarSubMenuControl::GetBarHintText(String& AText) {
@@ -1103,6 +1134,18 @@ void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
   case WM_GETDLGCODE:
     AMessage.Result = 7; // arrows, Tab and every other key
     return;
+  case WM_NCHITTEST:
+    // The detach caption takes the mouse like the client area: its moves come as client moves.
+    if (HasDetachCaption()) {
+      RECT window{};
+      GetWindowRect(GetHandle(), &window);
+      const TPoint at(GET_X_LPARAM(AMessage.LParam) - window.left, GET_Y_LPARAM(AMessage.LParam) - window.top);
+      if (GetDetachCaptionRect().Contains(at)) {
+        AMessage.Result = HTCLIENT;
+        return;
+      }
+    }
+    break;
   case WM_TIMER:
     if (AMessage.WParam == kScrollTimerId && FScrollTimerID != 0) {
       HandleScrollTimer();

@@ -63,6 +63,7 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   int GetItemHeight(TqxBarItemControl* AControl) override;
   TqxBarPaintType GetPaintType() override { return ptMenu; }
   int GetBorderSize() override { return Painter() != nullptr ? Painter()->SubMenuControlBorderSize() : 0; }
+  bool ShowsEditSelectionFrame() override { return true; }
 
   // What the opener sets before Show.
   void SetOwnerExtents(int AOwnerWidth, int AOwnerHeight) {
@@ -98,6 +99,10 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   bool HasDetachCaption() override;
   // The detach caption in the frame, in window coordinates (where the frame is drawn).
   TRect GetDetachCaptionRect() override;
+  // The menu font's text height halved, made odd.
+  int GetDetachCaptionHeight();
+  // The caption follows the mouse: it is redrawn and the bar hint tells what dragging does.
+  void SetDetachCaptionSelected(bool AValue);
   bool GetDetachCaptionSelected() override { return FDetachCaptionSelected; }
   virtual bool RightButtonActsAsLeft();
   virtual bool CanSelectFirstItem() { return true; }

@@ -237,9 +237,12 @@ TEST_F(BarPainterItemsTest, TheCheckSignPixelByPixel) {
                     ".....w........\n"
                     "..............\n");
   const INT index = COLOR_BTNFACE;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const COLORREF black = RGB(0, 0, 0);
   SetSysColors(1, &index, &black);
   const std::string contrast = draw();
+  // The system parameters' reset leaves the colours: the face goes back by hand.
+  SetSysColors(1, &index, &face);
   kx::win::ResetSystemParameters();
   std::string swapped = normal;
   for (char& c : swapped) c = c == 'k' ? 'w' : c == 'w' ? 'k' : c;
@@ -256,6 +259,57 @@ TEST_F(BarPainterItemsTest, AnInPlaceSubItemKeepsToItsOwnRows) {
   EXPECT_EQ(b.InkBesides(RGB(0xFF, 0xFF, 0xFF)), TRect(0, 20, 100, 40));
   EXPECT_EQ(b.At(50, 39), ColorToRGB(clBtnFace)) << "the bottom row";
   EXPECT_EQ(b.At(2, 30), GetSysColor(COLOR_BTNSHADOW)) << "the entry's own background";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarPainterItemsTest, AnEditBoxHasTwoRingsTheInnerOneLightWhenDisabled) {
+  TSheetBar* bar = NewSheetBar({{u"Size:", SheetKind::Edit}}, false, &Standard);
+  TqxBarItemControl* control = ControlAt(bar, 0);
+  auto rgb = [](int AIndex) { return ColorToRGB(TColor(0xFF000000 | AIndex)); };
+  struct Case {
+    const char* Name;
+    SheetState State;
+    COLORREF Outer, Inner;
+  } cases[] = {{"normal", {}, rgb(COLOR_BTNFACE), rgb(COLOR_BTNFACE)},
+               {"selected: sunken", {true}, rgb(COLOR_BTNSHADOW), rgb(COLOR_BTNFACE)},
+               {"disabled: light inside", {false, false, false, false}, rgb(COLOR_BTNFACE),
+                rgb(COLOR_BTNHIGHLIGHT)}};
+  for (const Case& c : cases) {
+    kx::graphics_test::CanvasBitmap b(40, 20, clWhite);
+    TqxBarItemControlDrawParams* params = Prepare(control, b.Canvas, ptHorz, c.State);
+    TRect R(0, 0, 40, 20);
+    Standard.EditControlDrawBorder(params, R);
+    EXPECT_EQ(R, TRect(2, 2, 38, 18)) << c.Name;
+    EXPECT_EQ(GetPixel(b.Canvas->GetHandle(), 0, 10), c.Outer) << c.Name;
+    EXPECT_EQ(GetPixel(b.Canvas->GetHandle(), 1, 10), c.Inner) << c.Name;
+    EXPECT_EQ(GetPixel(b.Canvas->GetHandle(), 2, 10), RGB(0xFF, 0xFF, 0xFF)) << c.Name << ": the box is left";
+    control->GetItem()->SetEnabled(true);
+  }
+}
+
+TEST_F(BarPainterItemsTest, TheSystemPanelTakesARowAtTheGripsEndOnlyWhenResizing) {
+  const int panel = Standard.SysPanelSize();
+  struct Case {
+    TqxCorner Corner;
+    bool Resizing;
+    TRect Client;
+  } cases[] = {{coBottomRight, true, TRect(1, 1, 199, 99 - panel)},
+               {coTopLeft, true, TRect(1, 1 + panel, 199, 99)},
+               {coBottomLeft, false, TRect(0, 0, 200, 100)}};
+  for (const Case& c : cases) {
+    TRect client(0, 0, 200, 100), grip, close;
+    Standard.SysPanelCalcSize(client, grip, c.Resizing, true, c.Corner, close);
+    EXPECT_EQ(client, c.Client) << int(c.Corner);
+    EXPECT_EQ(grip.IsEmpty(), !c.Resizing) << int(c.Corner);
+    EXPECT_EQ(close.IsEmpty(), !c.Resizing) << int(c.Corner);
+    if (!c.Resizing) continue;
+    const bool bottom = c.Corner == coBottomRight;
+    EXPECT_TRUE(bottom ? grip.Top >= client.Bottom : grip.Bottom <= client.Top) << "in the panel row";
+    EXPECT_EQ(bottom ? grip.Right : grip.Left, bottom ? 197 : 3) << "at the corner's end";
+  }
 }
 
 } // namespace

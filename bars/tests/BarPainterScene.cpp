@@ -6,6 +6,13 @@ KX_CLASS_INFO(TSheetStaticControl) {}
 KX_CLASS_INFO(TSheetSeparatorControl) {}
 KX_CLASS_INFO(TSheetInPlaceControl) {}
 KX_CLASS_INFO(TSheetBar) {}
+KX_CLASS_INFO(TSheetEditItem) {}
+KX_CLASS_INFO(TSheetEditControl) {}
+
+TqxBarItemControlClass TSheetEditItem::GetControlClass(bool) { return TSheetEditControl::StaticClass(); }
+TqxBarItemControlDrawParamsClass TSheetEditControl::GetDrawParamsClass() {
+  return TqxBarEditLikeControlDrawParams::StaticClass();
+}
 
 TqxBarItemControlClass TSheetItem::GetControlClass(bool) {
   switch (Kind) {
@@ -67,9 +74,10 @@ TSheetBar* BarPainterScene::NewSheetBar(const std::vector<SheetEntry>& AEntries,
   links->SetBarControl(bar);
   bar->SetItemLinks(links);
   for (const SheetEntry& entry : AEntries) {
-    auto* item = static_cast<TSheetItem*>(Manager->AddItem(TSheetItem::StaticClass()));
+    TqxBarItem* item = Manager->AddItem(entry.Kind == SheetKind::Edit ? TSheetEditItem::StaticClass()
+                                                                      : TSheetItem::StaticClass());
     item->SetCaption(entry.Caption);
-    item->Kind = entry.Kind;
+    if (auto* sheet_item = dynamic_cast<TSheetItem*>(item)) sheet_item->Kind = entry.Kind;
     if (entry.Glyph) item->SetGlyph(Glyph.get());
     links->Add(item);
   }

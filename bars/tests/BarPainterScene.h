@@ -9,6 +9,7 @@
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarDrawParams.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarPainter.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 
@@ -29,6 +30,10 @@ public:
                                       bool ABottom) {
     P.SubMenuDrawScrollButton(AMenu, C, ABottom);
   }
+  static TRect CalcCustomColorButtonRect(TqxBarPainter& P, TqxBarItemControlDrawParams* AParams,
+                                         const TRect& ABounds) {
+    return P.CalcCustomColorButtonRect(AParams, ABounds);
+  }
   static void DrawExpandMark(TqxBarPainter& P, TCustomqxBarControl* AMenu, HDC DC, const TRect& R) {
     P.SubMenuDrawExpandButtonFrame(AMenu, DC, R);
     P.PaintExpandChevrons(AMenu, DC, true, R);
@@ -36,7 +41,7 @@ public:
 };
 
 // What a control draws as.
-enum class SheetKind { Button, Static, Separator, InPlace };
+enum class SheetKind { Button, Static, Separator, InPlace, Edit };
 
 class TSheetItem : public TTestBarItem {
   KX_CLASS(TSheetItem, TTestBarItem)
@@ -74,6 +79,22 @@ protected:
 class TSheetInPlaceControl : public TTestBarItemControl {
   KX_CLASS(TSheetInPlaceControl, TTestBarItemControl)
   using TTestBarItemControl::TTestBarItemControl;
+
+protected:
+  TqxBarItemControlDrawParamsClass GetDrawParamsClass() override;
+};
+
+// An edit item whose control takes the parts the test lays out.
+class TSheetEditItem : public TqxBarEdit {
+  KX_CLASS(TSheetEditItem, TqxBarEdit)
+  using TqxBarEdit::TqxBarEdit;
+  TqxBarItemControlClass GetControlClass(bool) override;
+};
+
+class TSheetEditControl : public TTestBarItemControl {
+  KX_CLASS(TSheetEditControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  void SetParts(const std::vector<TRect>& AParts) { FParts = AParts; }
 
 protected:
   TqxBarItemControlDrawParamsClass GetDrawParamsClass() override;

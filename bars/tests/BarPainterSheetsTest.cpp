@@ -136,10 +136,13 @@ protected:
                                    {u"Label", SheetKind::Static, true},
                                    {u"Group", SheetKind::Separator}},
                                   true, &P);
+    TSheetBar* edit_menu = NewSheetBar({{u"Fi&nd:", SheetKind::Edit, true}}, true, &P);
     TSheetBar* bar = NewSheetBar({{u"&Open", SheetKind::Button, true},
                                   {u"&Find"},
                                   {u"&Go", SheetKind::Button, true},
-                                  {u"Label", SheetKind::Static}},
+                                  {u"Label", SheetKind::Static},
+                                  {u"Size:", SheetKind::Edit},
+                                  {u"Font:", SheetKind::Edit, true}},
                                  false, &P);
     struct GridRow {
       const char* Name;
@@ -168,7 +171,7 @@ protected:
     };
     int height = 1;
     for (const GridRow& row : rows) height += row.Height + 5;
-    const int grid_height = height + 3 * 25;
+    const int grid_height = height + 3 * 25 + 3 * 25 + 2 * 31;
     kx::graphics_test::CanvasBitmap b(kLabel + 5 * (kCell + 1) + 1, grid_height + 230, clGray);
     TkxCanvas* C = b.Canvas;
     int top = 1;
@@ -235,8 +238,122 @@ protected:
       progress->Free();
     }
     top += 25;
+    // Edits and combos: the state's down column shows a non-recent edit.
+    static_cast<TqxBarWindowItem*>(ControlAt(edit_menu, 0)->GetItem())->SetText(u"words");
+    static_cast<TqxBarWindowItem*>(ControlAt(bar, 4)->GetItem())->SetText(u"12");
+    static_cast<TqxBarWindowItem*>(ControlAt(bar, 5)->GetItem())->SetText(u"Sans");
+    const struct {
+      const char* Name;
+      TSheetBar* Bar;
+      int Entry;
+      TqxBarPaintType Type;
+      bool Arrow;
+    } edit_rows[] = {{"menu: edit", edit_menu, 0, ptMenu, false},
+                     {"bar: edit", bar, 4, ptHorz, false},
+                     {"bar: combo, glyph", bar, 5, ptHorz, true}};
+    for (const auto& row : edit_rows) {
+      label_row(row.Name, 20);
+      for (int i = 0; i < 5; ++i) {
+        const int left = kLabel + 1 + i * (kCell + 1);
+        C->FillRect(TRect(left, top, left + kCell, top + 24), clBtnFace);
+        C->SaveState();
+        DrawEdit(P, row.Bar, row.Entry, C, TRect(left + 2, top + 2, left + kCell - 2, top + 22), row.Type,
+                 kStates[i], row.Arrow);
+        C->RestoreState();
+      }
+      top += 25;
+    }
+    label_row("bar: spin, colour", 26);
+    DrawSpinsAndColourCombos(P, ControlAt(bar, 1), C, top);
+    top += 31;
+    label_row("date buttons, panel", 26);
+    DrawDateButtonsAndPanels(P, ControlAt(bar, 1), C, top);
+    top += 31;
     DrawMenus(P, C, grid_height + 4);
     return b.Picture();
+  }
+
+  // An edit (with AArrow a combo) laid out in R as its control would: glyph, caption, then the box
+  // with its two rings, its text and the combo's button.
+  void DrawEdit(TqxBarPainter& P, TSheetBar* ABar, int AEntry, TkxCanvas* C, const TRect& R, TqxBarPaintType AType,
+                const SheetState& AState, bool AArrow) {
+    auto* control = static_cast<TSheetEditControl*>(ControlAt(ABar, AEntry));
+    control->SetNonRecent(AState.Down);
+    auto* params = static_cast<TqxBarEditLikeControlDrawParams*>(Prepare(control, C, AType, AState));
+    params->Focused = AState.Pressed;
+    control->GetViewInfo()->SetBounds(R);
+    const bool menu = AType == ptMenu;
+    const bool icon = params->ViewStructure.Contains(cpIcon);
+    const TRect glyph(R.Left, R.Top, R.Left + (menu ? ABar->FIconAreaSize : icon ? 22 : 0), R.Bottom);
+    const TRect caption(glyph.Right, R.Top, glyph.Right + 40, R.Bottom);
+    const TRect box(caption.Right, R.Top, R.Right - (menu ? 4 : 0), R.Bottom);
+    const TRect offsets = P.EditControlBorderOffsets(AType);
+    TRect content(box.Left + offsets.Left, box.Top + offsets.Top, box.Right - offsets.Right,
+                  box.Bottom - offsets.Bottom);
+    TRect button;
+    if (AArrow) {
+      button = TRect(content.Right - 11, content.Top, content.Right, content.Bottom);
+      content.Right = button.Left - P.ComboControlArrowOffset();
+    }
+    control->SetParts({content, glyph, caption, button, TRect()});
+    P.DrawEditLikeControl(params, R);
+    TRect frame = box;
+    P.EditControlDrawBorder(params, frame);
+    P.EditControlDrawTextField(params, content);
+    if (AArrow) P.ComboControlDrawArrowButton(params, button, true);
+    control->SetNonRecent(false);
+    control->GetItem()->SetEnabled(true);
+  }
+
+  // Spin edits (normal, up held, disabled) and colour combos (normal, selected with the custom
+  // button pressed) drawn through their draw parameters.
+  void DrawSpinsAndColourCombos(TqxBarPainter& P, TqxBarItemControl* AControl, TkxCanvas* C, int ATop) {
+    auto* spin = NewObject<TqxBarSpinEditDrawParams>(AControl);
+    spin->Canvas = C;
+    auto* colour = NewObject<TqxBarColorComboControlDrawParams>(AControl);
+    colour->Canvas = C;
+    for (int i = 0; i < 5; ++i) {
+      const int left = kLabel + 1 + i * (kCell + 1);
+      C->FillRect(TRect(left, ATop, left + kCell, ATop + 30), clBtnFace);
+      const TRect R(left + 4, ATop + 3, left + 104, ATop + 27);
+      AControl->GetViewInfo()->SetBounds(R);
+      C->FillRect(R, clWindow);
+      if (i < 3) {
+        spin->Enabled = i != 2;
+        spin->ActiveButtonIndex = i == 1 ? 3 : -1;
+        spin->Parts[3] = P.GetSpinEditButtonBounds(spin, R, sbUp);
+        spin->Parts[4] = P.GetSpinEditButtonBounds(spin, R, sbDown);
+        spin->ArrowSize = P.GetSpinEditArrowSize(R.Height());
+        P.SpinEditControlDrawButton(spin, spin->Parts[3], 3);
+        P.SpinEditControlDrawButton(spin, spin->Parts[4], 4);
+      } else {
+        colour->DrawSelected = colour->IsPressed = i == 4;
+        colour->Parts[4] = TqxBarPainterAccess::CalcCustomColorButtonRect(P, colour, R);
+        P.ColorComboDrawCustomButton(colour, colour->Parts[4]);
+      }
+    }
+    spin->Free();
+    colour->Free();
+  }
+
+  // The date navigator's buttons released and pressed, and a resizable drop-down's panel with its
+  // grip and close button at the bottom and at the top.
+  void DrawDateButtonsAndPanels(TqxBarPainter& P, TqxBarItemControl* AControl, TkxCanvas* C, int ATop) {
+    HDC dc = C->GetHandle();
+    for (int i = 0; i < 2; ++i) {
+      const int left = kLabel + 1 + i * (kCell + 1);
+      C->FillRect(TRect(left, ATop, left + kCell, ATop + 30), clBtnFace);
+      P.DateNavigatorDrawButton(AControl, dc, i == 1, u"Today", TRect(left + 4, ATop + 3, left + 64, ATop + 27));
+    }
+    for (int i = 0; i < 2; ++i) {
+      const int left = kLabel + 1 + (2 + i) * (kCell + 1);
+      C->FillRect(TRect(left, ATop, left + kCell, ATop + 30), clWindow);
+      const TqxCorner corner = i == 0 ? coBottomRight : coTopLeft;
+      const TRect R(left, ATop, left + kCell, ATop + 30);
+      TRect client = R, grip, close;
+      P.SysPanelCalcSize(client, grip, true, true, corner, close);
+      P.SysPanelDraw(dc, true, corner, R, client, grip, close, false, i == 1);
+    }
   }
 
   void DrawEntryInSize(TqxBarPainter& P, TqxBarItemControl* AControl, TkxCanvas* C, const TRect& R,

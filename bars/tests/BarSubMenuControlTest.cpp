@@ -11,11 +11,13 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/clock.h"
+#include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
@@ -502,6 +504,62 @@ TEST_F(BarSubMenuControlTest, LeftAndRightInAToolbarsMenuGoToTheNeighbouringMenu
     }
     bar->Free();
   }
+}
+
+// The caption of a detachable sub-item's menu lies in the frame, above the client area: its
+// rectangle is in window coordinates, and the mouse over it makes it hot as a client move would.
+TEST_F(BarSubMenuControlTest, TheDetachCaptionLiesInTheFrameAndTurnsHotUnderTheMouse) {
+  auto* bar_owner = NewObject<TTestLinksOwner>(Form, Manager, true);
+  auto* bar = NewObject<TTestLayoutBar>(Form, false);
+  bar->SetPainter(Painter.get());
+  bar_owner->Links->SetBarControl(bar);
+  bar->SetItemLinks(bar_owner->Links.get());
+  auto* sub_item = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub_item->SetCaption(u"Tools");
+  sub_item->SetDetachable(true);
+  bar_owner->Links->Add(sub_item);
+  for (const char16_t* caption : {u"One", u"Two"}) AddItem(sub_item->GetItemLinks(), caption);
+  bar->SetBounds(0, 0, 200, 24);
+  bar->SetParent(Form);
+  bar->SetVisible(true);
+  bar->HandleNeeded();
+  bar->UpdateBar(false);
+
+  TqxBarSubMenuControl* menu = NewMenu(sub_item->GetItemLinks(), TPoint(100, 100));
+  menu->SetSubItem(bar_owner->Links->LinkAt(0)->GetControl());
+  menu->Show();
+  Pump();
+  ASSERT_TRUE(menu->HasDetachCaption());
+  TRect offsets;
+  menu->GetNCOffsets(true, offsets);
+  const int height = menu->GetDetachCaptionHeight();
+  EXPECT_EQ(height % 2, 1);
+  EXPECT_EQ(offsets.Top, 1 + height + 3) << "the frame, then the caption area";
+  const TRect caption = menu->GetDetachCaptionRect();
+  EXPECT_EQ(caption, TRect(3, 3, menu->GetWidth() - 3, 3 + height));
+  EXPECT_LT(caption.Bottom, offsets.Top) << "above the client area, in the frame";
+
+  RECT window{};
+  GetWindowRect(menu->GetHandle(), &window);
+  auto caption_pixel = [&] {
+    auto picture = kx::win::CaptureWindow(menu->GetHandle());
+    return picture->Row(caption.Top + height / 2)[(caption.Left + caption.Right) / 2] & 0xFFFFFF;
+  };
+  auto rgb = [](int AIndex) {
+    const COLORREF c = GetSysColor(AIndex);
+    return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  EXPECT_EQ(caption_pixel(), rgb(COLOR_INACTIVECAPTION));
+  kx::win::InjectMouseMove(POINT{window.left + caption.Left + 10, window.top + caption.Top + height / 2});
+  Pump();
+  EXPECT_TRUE(menu->GetDetachCaptionSelected());
+  EXPECT_EQ(caption_pixel(), rgb(COLOR_ACTIVECAPTION));
+  const TPoint item = ScreenPointOf(menu, sub_item->GetItemLinks()->LinkAt(1));
+  kx::win::InjectMouseMove(POINT{item.X, item.Y});
+  Pump();
+  EXPECT_FALSE(menu->GetDetachCaptionSelected());
+  EXPECT_EQ(caption_pixel(), rgb(COLOR_INACTIVECAPTION));
+  menu->Hide();
 }
 
 TEST_F(BarSubMenuControlTest, ARightButtonActsAsTheLeftOneWhereTheParentMenuDoes) {
