@@ -747,7 +747,7 @@ void TqxBarControl::CreateWnd() {
 
 void TqxBarControl::AfterWindowHandleCreated() {
   TqxBarDockedControl::AfterWindowHandleCreated();
-  if (FBar == nullptr) return;
+  if (FBar == nullptr || !HandleAllocated()) return;
   kxApplyWindowAlpha(GetHandle(), IsFloating() ? FBar->GetAlphaBlendValue() : 255);
 }
 
@@ -773,7 +773,8 @@ TPoint TqxBarControl::ClientOrigin() {
 void TqxBarControl::ShowForBar() {
   if (FBar == nullptr) return;
   SetBar(FBar);
-  if (!IsFloating() && FDockControl == nullptr) return;
+  // A dock that has no window yet and cannot get one (it lies on no form) shows nothing.
+  if (!IsFloating() && !kxControlCanHaveHandle(FDockControl)) return;
   if (!IsFloating()) FBar->SetEverDocked(true);
   HandleNeeded();
   TSize size;
