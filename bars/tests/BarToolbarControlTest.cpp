@@ -68,6 +68,7 @@ protected:
     Manager->SetName(u"Manager");
     // The docks do not size themselves to their rows yet.
     Manager->GetBuiltInDockControl(dsTop)->SetHeight(60);
+    Manager->GetBuiltInDockControl(dsLeft)->SetWidth(60);
   }
   // A hidden bar of fixed-size links without mark.
   TqxBar* NewBar(const std::vector<LinkSpec>& ALinks, const String& ACaption = u"Tools") {
@@ -154,15 +155,23 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
   struct Case {
     const char* Name;
     std::vector<LinkSpec> Links;
-    int Width;
+    TqxBarDockingStyle Style;
+    TSize Client;
     std::vector<TRect> Rects;
     int LastInRow;
   };
   const Case cases[] = {
-      {"stops at the first link that does not fit", {{}, {}, {}, {}}, 100, {{0, 0, 40, 20}, {40, 0, 80, 20}, {}, {}}, 1},
+      {"stops at the first link that does not fit",
+       {{}, {}, {}, {}},
+       dsTop,
+       {100, 20},
+       {{0, 0, 40, 20}, {40, 0, 80, 20}, {}, {}},
+       1},
+      {"a column stops as a row does", {{}, {}, {}}, dsLeft, {40, 50}, {{0, 0, 40, 20}, {0, 20, 40, 40}, {}}, 1},
       {"a client-aligned link takes the rest of the row",
        {{}, {1, false, iaClient}, {}},
-       200,
+       dsTop,
+       {200, 20},
        {{0, 0, 40, 20}, {40, 0, 200, 20}, {}},
        1},
   };
@@ -171,9 +180,9 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
     TqxBar* bar = NewBar(c.Links);
     bar->SetBorderStyle(bbsNone);
     bar->SetSizeGrip(false);
-    bar->SetDockingStyle(dsTop);
+    bar->SetDockingStyle(c.Style);
     bar->SetVisible(true);
-    SetClientSize(bar, c.Width, 20);
+    SetClientSize(bar, c.Client.cx, c.Client.cy);
     TqxBarControl* control = ControlOf(bar);
     for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i) EXPECT_EQ(ItemRect(bar, i), c.Rects[i]) << i;
     EXPECT_TRUE(control->GetTruncated());
