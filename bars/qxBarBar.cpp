@@ -10,6 +10,7 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarStrs.h"
+#include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "foundation/qxExceptions.h"
 #include "platform/rtl/Format.h"
@@ -186,8 +187,11 @@ TCustomqxBarControl* TqxBar::CreateBarControl() {
   if (!windowClass || manager == nullptr) return nullptr;
   TCustomqxBarControl* control = windowClass.Create(manager);
   control->SetFont(FFont.get());
+  if (auto* docked = dynamic_cast<TqxBarDockedControl*>(control)) docked->SetBar(this);
   return control;
 }
+
+TCustomqxBarControlClass TqxBar::GetBarControlClass() { return TqxBarControl::StaticClass(); }
 
 void TqxBar::CaptionButtonsChanged(TObject*, TCollectionItem*) {
   // The window lays its caption out again; the model keeps nothing of it.
@@ -279,11 +283,11 @@ void TqxBar::ShowBarControl() {
   // The window docks in its row, or floats at (FloatLeft, FloatTop); until it exists the bar
   // only takes its place in the dock's rows.
   UpdateDockRow();
+  if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->ShowForBar();
 }
 
 void TqxBar::UpdateControlPosition() {
-  if (GetControl() == nullptr) return;
-  // The window follows the position values once toolbar windows exist.
+  if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->FollowBar();
 }
 
 // --- docking ------------------------------------------------------------------------------------
@@ -365,8 +369,10 @@ void TqxBar::SetDockingStyle(TqxBarDockingStyle AValue) {
   }
   if (FItemLinks) FItemLinks->SetRecentItemCount(-1);
   UpdateDockRow();
-  if (!FChangingDockingStyle)
+  if (!FChangingDockingStyle) {
+    UpdateControlPosition();
     if (TqxBarManager* manager = GetBarManager()) manager->NotifyBarDockingStyleChange(this);
+  }
 }
 
 void TqxBar::SetDockControl(TqxDockControl* AValue) {
@@ -397,6 +403,7 @@ void TqxBar::SetDockControl(TqxDockControl* AValue) {
     FChangingDockingStyle = false;
   }
   UpdateDockRow();
+  if (!FChangingDockingStyle) UpdateControlPosition();
   if (!FChangingDockingStyle && manager != nullptr) manager->NotifyBarDockingStyleChange(this);
 }
 

@@ -210,6 +210,9 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner {
   void SetNotDocking(TqxBarDockingStyles AValue);
   const String& GetOldName() const { return FOldName; }
   void SetOldName(const String& AValue) { FOldName = AValue; }
+  // The bar has been shown docked: a double click on its floating caption takes it back there.
+  bool GetEverDocked() const { return FEverDocked; }
+  void SetEverDocked(bool AValue) { FEverDocked = AValue; }
   bool GetOneOnRow() const { return FOneOnRow; }
   void SetOneOnRow(bool AValue) { FOneOnRow = AValue; }
   bool GetRotateWhenVertical() const { return FRotateWhenVertical; }
@@ -245,7 +248,7 @@ protected:
   // A position set while the bar was updating is applied now.
   void Updated() override;
   // The class of the window that shows the bar: the real dock's, or the floating one.
-  virtual TCustomqxBarControlClass GetBarControlClass() { return nullptr; }
+  virtual TCustomqxBarControlClass GetBarControlClass();
   // The change of a caption button goes to the window.
   virtual void CaptionButtonsChanged(TObject* ASender, TCollectionItem* AItem);
   // Tells the listeners.
@@ -295,6 +298,7 @@ private:
   int FDockedLeft = 0;
   int FDockedTop = 0;
   TqxBarDockingStyle FDockingStyle = dsNone;
+  bool FEverDocked = false;
   TqxDockRow* FDockRow = nullptr;
   std::unique_ptr<TFont> FEditFont;
   int FFloatLeft = 0;

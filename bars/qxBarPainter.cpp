@@ -9,6 +9,8 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarRoutines.h"
+#include "bars/qxBarToolbarControl.h"
+#include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxOffice11.h"
@@ -244,7 +246,190 @@ void TqxBarPainter::CalculateSpinEditParts(TqxBarItemControlDrawParams* ADrawPar
                     GetSpinEditButtonIndents(ADrawParams->PaintType).Left;
 }
 
-TRect TqxBarPainter::GetToolbarContentOffsets(TqxBar*, TqxBarDockingStyle, bool) { return TRect(); }
+TRect TqxBarPainter::GetToolbarContentOffsets(TqxBar* ABar, TqxBarDockingStyle ADockingStyle, bool AHasSizeGrip) {
+  if (ABar == nullptr) return TRect();
+  TRect r;
+  if (ADockingStyle == dsNone) {
+    r = TRect(BorderSizeX(), BorderSizeY(), BorderSizeX(), BorderSizeY());
+    auto* control = dynamic_cast<TqxBarControl*>(ABar->GetControl());
+    if (control == nullptr || control->ShowsCaption()) {
+      r.Left += BarHorSize();
+      r.Right += BarHorSize();
+      r.Top += BarCaptionAreaSize() + BarTopSize();
+      r.Bottom += BarBottomSize();
+    }
+  } else if (ABar->GetBorderStyle() == bbsSingle) {
+    r = BarBorderSizes(ABar, ADockingStyle);
+    const int fingers = FingersSize(ABar->GetControl());
+    if (ADockingStyle == dsLeft || ADockingStyle == dsRight)
+      r.Top += fingers;
+    else
+      r.Left += fingers;
+  } else {
+    if (ABar->SizeGripAllowed()) {
+      const TRect status = StatusBarBorderOffsets();
+      r = TRect(status.Left, status.Top + StatusBarTopBorderSize(), status.Right, status.Bottom);
+    }
+    if (AHasSizeGrip) r.Right += StatusBarGripSize(ABar->GetBarManager()).cx;
+  }
+  return r;
+}
+
+// --- toolbars ----------------------------------------------------------------------------------------
+
+int TqxBarPainter::BorderSizeX() { return GetSystemMetrics(SM_CXFRAME); }
+int TqxBarPainter::BorderSizeY() { return GetSystemMetrics(SM_CYFRAME); }
+
+int TqxBarPainter::BarCaptionSize() {
+  if (TqxSystemInfo* info = SystemInfoInstance()) return info->GetNonClientMetrics().iSmCaptionHeight;
+  return GetSystemMetrics(SM_CYSMCAPTION);
+}
+
+TSize TqxBarPainter::StatusBarGripSize(TqxBarManager*) {
+  return TSize(GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+}
+
+TColor TqxBarPainter::FloatingCaptionFillColor(TqxBarControl* ABarControl) {
+  TqxBarManager* manager = ABarControl != nullptr ? ABarControl->GetBarManager() : nullptr;
+  TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
+  const bool active = form != nullptr && form->HandleAllocated() && GetActiveWindow() == form->GetHandle();
+  return sys_color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+}
+
+void TqxBarPainter::BarDrawBackground(TCustomqxBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
+                                      const TRect& ASourceRect, const TRect& ADestRect) {
+  auto* toolbar = dynamic_cast<TqxBarControl*>(ABarControl);
+  TqxBar* bar = toolbar != nullptr ? toolbar->GetBar() : nullptr;
+  if (bar != nullptr && bar->GetBackgroundBitmap() != nullptr && !bar->GetBackgroundBitmap()->GetEmpty()) {
+    qxBarFillRectWithBackground(DC, ADestRect, ASourceRect, bar->GetBackgroundBitmap(), clNone, ABrush);
+    return;
+  }
+  if (bar != nullptr && bar->GetColor() != clDefault) AColor = bar->GetColor();
+  if (AColor != clDefault && AColor != clNone) {
+    qxBarFillRectWithBackground(DC, ADestRect, ASourceRect, nullptr, AColor);
+    return;
+  }
+  FillRect(DC, ADestRect.AsRECT(), ABrush != nullptr ? ABrush : sys_brush(COLOR_BTNFACE));
+}
+
+void TqxBarPainter::BarDrawBeginGroup(TCustomqxBarControl*, HDC DC, const TRect& R, HBRUSH ABrush,
+                                      bool AHorizontalLine) {
+  HBRUSH brush = ABrush != nullptr ? ABrush : sys_brush(COLOR_BTNFACE);
+  const int side = BarBeginGroupSideSize();
+  TRect line = R;
+  if (AHorizontalLine) {
+    FillRect(DC, TRect(R.Left, R.Top, R.Right, R.Top + side).AsRECT(), brush);
+    FillRect(DC, TRect(R.Left, R.Bottom - side, R.Right, R.Bottom).AsRECT(), brush);
+    line.Top += side;
+    line.Bottom -= side;
+    edge(DC, line, EDGE_ETCHED, BF_TOP);
+  } else {
+    FillRect(DC, TRect(R.Left, R.Top, R.Left + side, R.Bottom).AsRECT(), brush);
+    FillRect(DC, TRect(R.Right - side, R.Top, R.Right, R.Bottom).AsRECT(), brush);
+    line.Left += side;
+    line.Right -= side;
+    edge(DC, line, EDGE_ETCHED, BF_LEFT);
+  }
+}
+
+void TqxBarPainter::BarDrawCaptionElement(TqxBarControl* ABarControl, HDC DC, const TRect& R,
+                                          TqxBarMarkState AState) {
+  if (AState == msNone || ABarControl == nullptr) {
+    qxBarFillRectWithBackground(DC, R, R, nullptr, FloatingCaptionFillColor(ABarControl));
+    return;
+  }
+  PaintSelectionFrame(DC, R);
+  FillRect(DC, deflated(R, 1).AsRECT(),
+           AState == msSelected ? ABarControl->GetToolbarSelBrush() : ABarControl->GetToolbarDownedSelBrush());
+}
+
+void TqxBarPainter::BarDrawFloatingBarCaption(TqxBarControl* ABarControl, HDC DC, const TRect& CR, const TRect& R,
+                                              HBRUSH AToolbarBrush) {
+  TRect r = R;
+  FillRect(DC, TRect(r.Left, r.Bottom, r.Right, r.Bottom + 1).AsRECT(),
+           AToolbarBrush != nullptr ? AToolbarBrush : sys_brush(COLOR_BTNFACE));
+  if (BarCaptionTransparent()) BarCaptionFillBackground(ABarControl, DC, CR, r);
+  if (ABarControl == nullptr) return;
+  if (ABarControl->HasCloseButton()) {
+    r.Right -= BarCaptionSize();
+    ABarControl->DrawCloseButton(DC);
+  }
+  if (r.IsEmpty()) return;
+  TqxBarManager* manager = ABarControl->GetBarManager();
+  HFONT font = qxBarCreateSmallCaptionFont(ABarControl->GetFont(), manager != nullptr && manager->GetUseSystemFont());
+  HGDIOBJ previous = SelectObject(DC, font);
+  SetTextColor(DC, ColorToRGB(FloatingCaptionTextColor(ABarControl)));
+  SetBkColor(DC, ColorToRGB(FloatingCaptionFillColor(ABarControl)));
+  String caption;
+  ABarControl->GetCaption(caption);
+  SIZE extent{};
+  GetTextExtentPoint32W(DC, u"Zq", 2, &extent);
+  const int transparent = BarCaptionTransparent();
+  const int mode = transparent ? SetBkMode(DC, TRANSPARENT) : 0;
+  ExtTextOutW(DC, r.Left + 2, r.Top + (r.Height() - extent.cy) / 2, (transparent ? 0 : ETO_OPAQUE) | ETO_CLIPPED,
+              r.AsRECT(), caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
+  if (transparent) SetBkMode(DC, mode);
+  SelectObject(DC, previous);
+  DeleteObject(font);
+}
+
+TRect TqxBarPainter::BarMarkItemRect(TqxBarControl* ABarControl) {
+  if (ABarControl == nullptr) return TRect();
+  const TRect client = ABarControl->GetClientRect();
+  switch (ABarControl->GetDockingStyle()) {
+  case dsLeft:
+  case dsRight:
+    return TRect(0, client.Bottom - ABarControl->FMarkSize, client.Right, client.Bottom);
+  case dsTop:
+  case dsBottom:
+    return TRect(client.Right - ABarControl->FMarkSize, 0, client.Right, client.Bottom);
+  default: {
+    const TRect caption = ABarControl->GetCaptionRect();
+    TRect r(caption.Right - caption.Height(), caption.Top, caption.Right, caption.Bottom);
+    if (ABarControl->HasCloseButton()) r.Offset(-(BarCloseButtonSize().cx + 1), 0);
+    r.Left = std::max(r.Left, caption.Left);
+    return r;
+  }
+  }
+}
+
+void TqxBarPainter::BarDrawMarks(TqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH AToolbarBrush) {
+  if (ABarControl == nullptr) return;
+  BarDrawMarkBackground(ABarControl, DC, AToolbarBrush, R);
+  BarDrawMarkSign(ABarControl, DC, R, ABarControl->IsRealVertical());
+}
+
+void TqxBarPainter::BarDrawMarkSign(TqxBarControl* ABarControl, HDC DC, const TRect& R, bool) {
+  if (ABarControl == nullptr) return;
+  const bool horizontal = ABarControl->GetDockingStyle() == dsTop || ABarControl->GetDockingStyle() == dsBottom;
+  if (BarAllowQuickCustomizing()) {
+    POINT p[3];
+    if (horizontal) {
+      const int x = R.Left + 3, y = R.Bottom - 7 + (IsShortRect(R) ? 1 : 0);
+      p[0] = {x, y};
+      p[1] = {x + 4, y};
+      p[2] = {x + 2, y + 2};
+    } else {
+      const int x = R.Left + 5, y = R.Top + 3;
+      p[0] = {x, y};
+      p[1] = {x, y + 4};
+      p[2] = {x - 2, y + 2};
+    }
+    const COLORREF color = GetSysColor(MarkSignSysColorIndex(ABarControl));
+    HBRUSH brush = CreateSolidBrush(color);
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ oldBrush = SelectObject(DC, brush);
+    HGDIOBJ oldPen = SelectObject(DC, pen);
+    Polygon(DC, p, 3);
+    SelectObject(DC, oldBrush);
+    SelectObject(DC, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+  }
+  if (ABarControl->GetTruncated()) {
+    BarDrawTruncationChevrons(ABarControl, DC, R, horizontal);
+  }
+}
 
 int TqxBarPainter::GetIconAreaSize(TCustomqxBarControl* ABarControl) {
   TqxBarItemLinks* links = ABarControl->GetItemLinks();

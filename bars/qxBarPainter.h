@@ -94,18 +94,20 @@ protected:
     return nullptr;
   }
   virtual bool CustomHintsSupported() { return true; }
+  virtual bool IsShortRect(const TRect& R) { return R.Height() < 17; }
+  // The caption colours of the active or inactive main form.
+  virtual TColor FloatingCaptionFillColor(TqxBarControl* ABarControl);
+  virtual TColor FloatingCaptionTextColor(TqxBarControl*) { return TColor(0xFF000000 | 9); }
   // To come with the toolbars: down to MarkSignSysColorIndex.
-  virtual bool IsShortRect(const TRect&) { return false; }
-  virtual TColor FloatingCaptionFillColor(TqxBarControl*) { return clDefault; }
-  virtual TColor FloatingCaptionTextColor(TqxBarControl*) { return clDefault; }
   virtual TColor CaptionSignColor(TqxBarControl*, int) { return clDefault; }
   virtual void BarDrawSizeGrip(TqxBarControl*, HDC, const TRect&) {}
   virtual void BarDrawCaptionMarkSign(TqxBarControl*, HDC, const TRect&, int) {}
   virtual void BarDrawTruncationChevrons(TqxBarControl*, HDC, const TRect&, bool) {}
   virtual void BarDrawMarkBackground(TCustomqxBarControl*, HDC, HBRUSH, const TRect&) {}
-  virtual void BarDrawMarkSign(TqxBarControl*, HDC, const TRect&, bool) {}
+  // The customize arrow while quick customizing is offered.
+  virtual void BarDrawMarkSign(TqxBarControl* ABarControl, HDC DC, const TRect& R, bool AVertical);
   virtual TPoint FloatingCaptionTextOrigin(TqxBarControl*, const TRect&) { return TPoint(); }
-  virtual int MarkSignSysColorIndex(TqxBarControl*) { return 0; }
+  virtual int MarkSignSysColorIndex(TqxBarControl*) { return 18; } // COLOR_BTNTEXT
   virtual void DrawButtonCaptionText(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, UINT AFormat,
                                      UINT AAlignment);
   virtual void CalcButtonCaptionRect(TqxBarItemControlDrawParams* ADrawParams, TRect& R, UINT& AAlignment,
@@ -220,8 +222,9 @@ public:
   // --- toolbar metrics and toolbar drawing (brushes, arrow widths and edit metrics here) --------
   // To come with the toolbars: the toolbar metric values.
   virtual int BeforeFingersSize() { return 0; }
-  virtual int BorderSizeX() { return 0; }
-  virtual int BorderSizeY() { return 0; }
+  // The floating frame's sizing bands: the system's frame sizes.
+  virtual int BorderSizeX();
+  virtual int BorderSizeY();
   virtual int EmptyFingersSize() { return 0; }
   virtual int FingersSize(TCustomqxBarControl*) { return 0; }
   virtual int GripperSize(TCustomqxBarControl*) { return 3; }
@@ -253,42 +256,51 @@ public:
   // To come with the toolbars: everything below down to IsQuickControlPopupOnRight.
   virtual void SetWindowRgn(HWND, const TRect&, bool) {}
   virtual bool BarAllowHotTrack() { return true; }
-  virtual bool BarAllowQuickCustomizing() { return false; }
-  virtual int BarBeginGroupSideSize() { return 0; }
-  virtual int BarBeginGroupSize() { return 0; }
-  virtual TRect BarBorderPaintSizes(TqxBar*) { return TRect(); }
-  virtual TRect BarBorderSize(TqxBar*) { return TRect(); }
-  virtual TRect BarBorderSizes(TqxBar*, TqxBarDockingStyle) { return TRect(); }
-  virtual int BarCaptionAreaSize() { return 0; }
+  virtual bool BarAllowQuickCustomizing() { return true; }
+  virtual int BarBeginGroupSideSize() { return (BarBeginGroupSize() - 2) / 2; }
+  virtual int BarBeginGroupSize() { return 6; }
+  virtual TRect BarBorderPaintSizes(TqxBar*) { return TRect(1, 1, 1, 1); }
+  virtual TRect BarBorderSize(TqxBar*) { return TRect(1, 1, 1, 1); }
+  virtual TRect BarBorderSizes(TqxBar*, TqxBarDockingStyle) { return TRect(2, 2, 2, 2); }
+  virtual int BarCaptionAreaSize() { return BarCaptionSize() + 1; }
   virtual void BarCaptionFillBackground(TqxBarControl*, HDC, const TRect&, const TRect&) {}
-  virtual int BarCaptionSize() { return 0; }
+  // The small caption height of the system's non-client metrics.
+  virtual int BarCaptionSize();
   virtual bool BarCaptionTransparent() { return false; }
-  virtual TSize BarCloseButtonSize() { return TSize(); }
-  virtual void BarDrawBackground(TCustomqxBarControl*, HDC, TColor, HBRUSH, const TRect&, const TRect&) {}
-  virtual void BarDrawBeginGroup(TCustomqxBarControl*, HDC, const TRect&, HBRUSH, bool) {}
-  virtual void BarDrawCaptionElement(TqxBarControl*, HDC, const TRect&, TqxBarMarkState) {}
+  virtual TSize BarCloseButtonSize() { return TSize(BarCaptionSize(), BarCaptionSize()); }
+  // The bar's own colour when it has one, else ABrush over ADestRect.
+  virtual void BarDrawBackground(TCustomqxBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
+                                 const TRect& ASourceRect, const TRect& ADestRect);
+  // An etched line across R between strips of the bar's background.
+  virtual void BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH ABrush,
+                                 bool AHorizontalLine);
+  virtual void BarDrawCaptionElement(TqxBarControl* ABarControl, HDC DC, const TRect& R, TqxBarMarkState AState);
   virtual void BarDrawCloseButton(TqxBarControl*, HDC, const TRect&) {}
   virtual void BarDrawDockedBarBorder(TCustomqxBarControl*, HDC, HBRUSH, TRect&) {}
   virtual void BarDrawFloatingBarBorder(TCustomqxBarControl*, HDC, HBRUSH, const TRect&, TRect&) {}
-  virtual void BarDrawFloatingBarCaption(TqxBarControl*, HDC, const TRect&, const TRect&, HBRUSH) {}
+  // The line under the caption, the close button, then the caption text in the caption colours.
+  virtual void BarDrawFloatingBarCaption(TqxBarControl* ABarControl, HDC DC, const TRect& CR, const TRect& R,
+                                         HBRUSH AToolbarBrush);
   virtual void BarDrawMark(TqxBarControl*, HDC, const TRect&) {}
-  virtual void BarDrawMarks(TqxBarControl*, HDC, const TRect&, HBRUSH) {}
+  virtual void BarDrawMarks(TqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH AToolbarBrush);
   virtual void BarDrawMDIButton(TqxBarControl*, int, int, HDC, const TRect&) {}
   virtual void BarDrawStatusBarGrip(TqxBarControl*, HDC, const TRect&, HBRUSH) {}
   virtual void BarDrawStatusBarBorder(TqxBarControl*, HDC, const TRect&, HBRUSH) {}
   virtual int BarHorSize() { return 0; }
-  virtual TRect BarMarkRect(TqxBarControl*) { return TRect(); }
-  virtual TRect BarMarkItemRect(TqxBarControl*) { return TRect(); }
+  virtual TRect BarMarkRect(TqxBarControl* ABarControl) { return BarMarkItemRect(ABarControl); }
+  // Docked: the last FMarkSize pixels along the client area; floating: a square at the caption's
+  // right end, left of the close button.
+  virtual TRect BarMarkItemRect(TqxBarControl* ABarControl);
   virtual void BarMarkRectInvalidate(TqxBarControl*) {}
   virtual int BarTopSize() { return 0; }
   virtual int BarBottomSize() { return 0; }
   virtual bool BarUseSystemClose() { return false; }
   virtual bool BarUseSystemNCBorder() { return false; }
-  virtual int MarkSizeX(TCustomqxBarControl*) { return 0; }
+  virtual int MarkSizeX(TCustomqxBarControl*) { return 11; }
   virtual void StatusBarFillBackground(TqxBarControl*, HDC, const TRect&, const TRect&, HBRUSH, TColor) {}
   virtual TRect StatusBarBorderOffsets() { return TRect(); }
-  virtual int StatusBarTopBorderSize() { return 0; }
-  virtual TSize StatusBarGripSize(TqxBarManager*) { return TSize(); }
+  virtual int StatusBarTopBorderSize() { return 2; }
+  virtual TSize StatusBarGripSize(TqxBarManager*);
   virtual HBRUSH BarToolbarBrushEx2(TCustomqxBarControl* ABarControl) {
     return BarToolbarBrushEx(ABarControl);
   }
@@ -614,6 +626,7 @@ public:
 
 private:
   friend class TCustomqxBarControl;
+  friend class TqxBarControl;
   friend class TqxBarItemControl;
   friend class TqxBarSubMenuControl;
   friend class TqxBarPainterAccess;

@@ -1,6 +1,7 @@
 #include "bars/qxBarStandardPainter.h"
 
 #include "bars/qxBarPainterSupport.h"
+#include "bars/qxBarToolbarControl.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 
 using namespace qxbar_paint;
@@ -261,4 +262,22 @@ void TqxBarStandardPainter::SubMenuControlDrawItemFrame(TCustomqxBarControl* ABa
   const int client_height = ABarSubMenuControl->GetClientHeight();
   FillRect(DC, TRect(R.Left - b, R.Bottom, R.Right + 2, client_height).AsRECT(), brush);
   if (b == 1) SetPixel(DC, R.Left - 2, client_height - 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+void TqxBarStandardPainter::BarDrawCloseButton(TqxBarControl* ABarControl, HDC DC, const TRect& R) {
+  if (ABarControl == nullptr || R.IsEmpty()) return;
+  HBRUSH frame = CreateSolidBrush(ColorToRGB(FloatingCaptionFillColor(ABarControl)));
+  FrameRect(DC, R.AsRECT(), frame);
+  DeleteObject(frame);
+  RECT r = *deflated(R, 1).AsRECT();
+  DrawFrameControl(DC, &r, DFC_CAPTION,
+                   DFCS_CAPTIONCLOSE | (ABarControl->GetCloseButtonState() == msPressed ? DFCS_PUSHED : 0));
+}
+
+TRect TqxBarStandardPainter::BarMarkItemRect(TqxBarControl* ABarControl) {
+  if (ABarControl == nullptr || ABarControl->GetDockingStyle() != dsNone)
+    return TqxBarPainter::BarMarkItemRect(ABarControl);
+  TRect r = ABarControl->GetCaptionRect();
+  r.Right = r.Left + 13;
+  return r;
 }

@@ -31,6 +31,10 @@ class TqxBarStandardPainter : public TqxBarPainter {
   }
   bool BarAllowHotTrack() override { return false; }
   bool BarAllowQuickCustomizing() override { return false; }
+  // The system close glyph inside a frame of the caption colour.
+  void BarDrawCloseButton(TqxBarControl* ABarControl, HDC DC, const TRect& R) override;
+  // Floating: the mark sits at the caption's left end, 13 pixels wide.
+  TRect BarMarkItemRect(TqxBarControl* ABarControl) override;
   void BarDrawDockedBarBorder(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH AToolbarBrush,
                               TRect& R) override;
   void BarDrawFloatingBarBorder(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH AToolbarBrush,

@@ -1013,18 +1013,16 @@ static LONG_PTR set_long(HWND AWnd, int AIndex, LONG_PTR AValue, bool ANarrow) {
   }
   case GWL_STYLE:
   case GWL_EXSTYLE: {
+    // WS_CHILD may change too: a window moved between a parent and the desktop with SetParent
+    // takes the style that goes with its new place (SetParent itself leaves the style alone).
     STYLESTRUCT style{static_cast<DWORD>(old), static_cast<DWORD>(AValue)};
-    if (AIndex == GWL_STYLE) {
-      // Whether a window is a child is fixed at creation.
-      style.styleNew = (style.styleNew & ~WS_CHILD) | (style.styleOld & WS_CHILD);
-    }
     send_message(AWnd, WM_STYLECHANGING, static_cast<WPARAM>(AIndex), reinterpret_cast<LPARAM>(&style));
     if (window->Dead) return 0;
     bool layered_changed;
     {
       StateGuard guard(state_lock());
       if (AIndex == GWL_STYLE) {
-        window->Style = (style.styleNew & ~WS_CHILD) | (window->Style & WS_CHILD);
+        window->Style = style.styleNew;
       } else {
         window->ExStyle = style.styleNew;
       }

@@ -151,6 +151,38 @@ TEST_F(WindowsTest, TreeAndZOrder) {
   EXPECT_EQ(SetParent(a, c), nullptr); // no cycles
 }
 
+TEST_F(WindowsTest, APopupBecomesAChildOfAParentAndAPopupAgain) {
+  HWND owner = Create(WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300);
+  HWND dock = Create(WS_CHILD | WS_VISIBLE, 10, 10, 300, 50, owner);
+  HWND bar = Create(WS_POPUP | WS_VISIBLE, 500, 400, 80, 20, owner);
+  ASSERT_EQ(GetParent(bar), owner);
+  // Into the dock: the style says child, the parent takes it, its place is in the dock.
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(bar, GWL_STYLE)) & ~static_cast<DWORD>(WS_POPUP | WS_CHILD);
+  SetWindowLongW(bar, GWL_STYLE, static_cast<LONG>(style | WS_CHILD));
+  SetParent(bar, dock);
+  SetWindowPos(bar, nullptr, 4, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(GetParent(bar), dock);
+  EXPECT_TRUE(IsChild(owner, bar));
+  EXPECT_TRUE(IsWindowVisible(bar));
+  RECT r{};
+  GetWindowRect(bar, &r);
+  POINT in_dock{4, 5};
+  ClientToScreen(dock, &in_dock);
+  EXPECT_EQ(r.left, in_dock.x);
+  EXPECT_EQ(r.top, in_dock.y);
+  // Out again: a top-level pop-up owned by the form, at screen coordinates.
+  SetParent(bar, nullptr);
+  SetWindowLongW(bar, GWL_STYLE, static_cast<LONG>(style | WS_POPUP));
+  SetWindowLongPtrW(bar, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  SetWindowPos(bar, nullptr, 600, 450, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(GetParent(bar), owner);
+  EXPECT_FALSE(IsChild(owner, bar));
+  EXPECT_TRUE(IsWindowVisible(bar));
+  GetWindowRect(bar, &r);
+  EXPECT_EQ(r.left, 600);
+  EXPECT_EQ(r.top, 450);
+}
+
 TEST_F(WindowsTest, OwnedAndTopmostWindowsKeepTheirPlaceAmongTopLevelWindows) {
   HWND owner = Create(WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100);
   HWND owned = Create(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner);

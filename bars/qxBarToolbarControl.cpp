@@ -1,0 +1,1428 @@
+#include "bars/qxBarToolbarControl.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarItemControlViewInfo.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarOptions.h"
+#include "bars/qxBarPaintRoutines.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "controls/kxControlsRoutines.h"
+#include "foundation/kxClassesBases.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "platform/framework/Forms.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winuser_draw.h"
+#include "platform/win/winuser.h"
+
+KX_CLASS_INFO(TqxBarDockedControl) {}
+KX_CLASS_INFO(TqxBarControlViewInfo) {}
+KX_CLASS_INFO(TqxBarControl) {}
+
+TSize qxBarOrientedSize(int AX, int AY, bool AOrdinate) { return AOrdinate ? TSize(AY, AX) : TSize(AX, AY); }
+
+namespace {
+
+bool toolbar_style_vertical(TqxBarDockingStyle AStyle) { return AStyle == dsLeft || AStyle == dsRight; }
+
+TPoint toolbar_point_of(LPARAM AParam) {
+  return TPoint(static_cast<short>(LOWORD(AParam)), static_cast<short>(HIWORD(AParam)));
+}
+
+// Calculations for another docking style than the window's run as if the bar were docked so.
+class ToolbarStyleScope {
+public:
+  ToolbarStyleScope(TqxBarDockingStyle& AField, TqxBarDockingStyle AStyle) : FField(AField), FSaved(AField) {
+    AField = AStyle;
+  }
+  ~ToolbarStyleScope() { FField = FSaved; }
+
+private:
+  TqxBarDockingStyle& FField;
+  TqxBarDockingStyle FSaved;
+};
+
+// The links' recent item count goes back to what it was once a size is known.
+class ToolbarRecentScope {
+public:
+  explicit ToolbarRecentScope(TqxBarItemLinks* ALinks) : FLinks(ALinks), FSaved(ALinks ? ALinks->GetRecentItemCount() : 0) {
+    if (FLinks) FLinks->SetRecentItemCount(-1);
+  }
+  ~ToolbarRecentScope() {
+    if (FLinks) FLinks->SetRecentItemCount(FSaved);
+  }
+
+private:
+  TqxBarItemLinks* FLinks;
+  int FSaved;
+};
+
+// A weak link to an object for a scope: Alive() turns false once the object is freed.
+class ToolbarGuard {
+public:
+  explicit ToolbarGuard(TObject* AObject) : FLink(kxNewObjectLink(AObject)) {}
+  ~ToolbarGuard() { kxFreeObjectLink(FLink); }
+  ToolbarGuard(const ToolbarGuard&) = delete;
+  ToolbarGuard& operator=(const ToolbarGuard&) = delete;
+  bool Alive() const { return FLink->Ref != nullptr; }
+
+private:
+  TkxObjectLink* FLink;
+};
+
+} // namespace
+
+// --- the docked control ---------------------------------------------------------------------------
+
+int TqxBarDockedControl::CaptionButtonAt(const TPoint&) { return -1; }
+bool TqxBarDockedControl::HasCaptionButtons() { return false; }
+
+void TqxBarDockedControl::ClickCaptionButton(int AIndex) {
+  if (FBar == nullptr || AIndex < 0 || AIndex >= FBar->GetCaptionButtons()->GetCount()) return;
+  BeforeCaptionButtonClick();
+  static_cast<TqxBarCaptionButton*>(FBar->GetCaptionButtons()->GetItem(AIndex))->Click();
+}
+
+void TqxBarDockedControl::UpdateCaptionButtonStates(const TPoint&, bool, int) {}
+
+void TqxBarDockedControl::MouseLeaveBar() {
+  TCustomqxBarControl::MouseLeaveBar();
+  UpdateCaptionButtonStates(TPoint(-1, -1), false, -1);
+}
+
+void TqxBarDockedControl::HandleWmNCLButtonDown(TMessage& AMessage) {
+  if (!IsOutsidePopupWindow()) HideAll(bcrCancel);
+  // Where the press was, in screen coordinates.
+  POINT cursor{static_cast<short>(LOWORD(AMessage.LParam)), static_cast<short>(HIWORD(AMessage.LParam))};
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  auto window_point = [&](POINT AScreen) { return TPoint(AScreen.x - window.left, AScreen.y - window.top); };
+  const int index = CaptionButtonAt(window_point(cursor));
+  if (index == -1) {
+    TCustomqxBarControl::WndProc(AMessage);
+    return;
+  }
+  TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr && !manager->GetHideFloatingBarsWhenInactive())
+    if (TCustomForm* form = manager->GetMainForm(); form != nullptr && form->HandleAllocated())
+      qxBarActivateTopLevelWindow(form->GetHandle());
+  TPoint point = window_point(cursor);
+  UpdateCaptionButtonStates(point, true, index);
+  bool clicked = false;
+  const HWND wnd = GetHandle();
+  SetCapture(wnd);
+  struct Finish {
+    TqxBarDockedControl* Self;
+    HWND Wnd;
+    const TPoint& Point;
+    int Index;
+    ~Finish() {
+      if (GetCapture() == Wnd) ReleaseCapture();
+      Self->UpdateCaptionButtonStates(Point, false, Index);
+    }
+  };
+  {
+    Finish finish{this, wnd, point, index};
+    MSG msg;
+    while (GetCapture() == wnd) {
+      const int got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got == 0) {
+        // The loop that meets the quit request hands it on with its exit code.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      if (got < 0) break;
+      // Under the capture the mouse messages carry client coordinates of this window.
+      POINT screen{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+      ::ClientToScreen(wnd, &screen);
+      if (msg.message == WM_LBUTTONUP) {
+        point = window_point(screen);
+        clicked = CaptionButtonAt(point) == index;
+        break;
+      }
+      if (msg.message == WM_MOUSEMOVE) {
+        if (screen.x >= window.left && screen.x < window.right && screen.y >= window.top &&
+            screen.y < window.bottom) {
+          if (FLastMousePos == TPoint(-1, -1)) MouseEnterBar(KeyboardStateToShiftState(), TPoint(), nullptr);
+          FLastMousePos = TPoint(screen.x, screen.y);
+          point = window_point(screen);
+          UpdateCaptionButtonStates(point, true, index);
+        }
+        continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  if (clicked) ClickCaptionButton(index);
+}
+
+// --- view info --------------------------------------------------------------------------------------
+
+void TqxBarControlViewInfo::Calculate() {
+  auto* bar = static_cast<TqxBarControl*>(GetBarControl());
+  bar->CalcLayout();
+  TCustomqxBarControlViewInfo::Calculate();
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  if (links == nullptr) return;
+  const bool vertical = bar->IsDockedVertically();
+  const int s = bar->GetBeginGroupSize();
+  const int markLen = bar->IsFloating() ? 0 : bar->GetMarkSizeIfAny();
+  const TRect client = bar->GetClientRect();
+  for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+    TqxBarItemLink* link = links->VisibleItemAt(i);
+    TqxBarItemControl* control = link->GetControl();
+    if (control == nullptr) continue;
+    const TRect item = control->GetItemBounds();
+    control->GetViewInfo()->SetBounds(item);
+    AppendItemControlViewInfo(control->GetViewInfo());
+    if (!link->GetBeginGroup() || item.IsEmpty()) continue;
+    const int rowHeight = link->GetRowHeight();
+    if (!vertical) {
+      const int rowTop = item.Top - (rowHeight - item.Height()) / 2;
+      if (item.Left == 0 && item.Top > 0)
+        AppendSeparatorInfo(Bounds(0, rowTop - s, client.Width() - markLen, s), skHorizontal, control);
+      else if (item.Left > 0)
+        AppendSeparatorInfo(Bounds(item.Left - s, rowTop, s, rowHeight), skVertical, control);
+    } else if (item.Top > 0) {
+      AppendSeparatorInfo(Bounds(item.Left - (rowHeight - item.Width()) / 2, item.Top - s, rowHeight, s),
+                          skHorizontal, control);
+    } else {
+      AppendSeparatorInfo(Bounds(item.Right + (rowHeight + item.Left - item.Right) / 2, 0, s,
+                                 client.Height() - markLen),
+                          skVertical, control);
+    }
+  }
+}
+
+// --- the toolbar window: construction --------------------------------------------------------------
+
+TqxBarControl::TqxBarControl(TComponent* AOwner) : TqxBarDockedControl(AOwner) {}
+
+TqxBarControl::~TqxBarControl() { BarLostFocus(); }
+
+void TqxBarControl::SetBar(TqxBar* ABar) {
+  TqxBarDockedControl::SetBar(ABar);
+  if (ABar == nullptr) return;
+  FDockingStyle = ABar->GetDockingStyle();
+  FDockControl = ABar->GetRealDockControl();
+}
+
+void TqxBarControl::SetDockingStyle(TqxBarDockingStyle AStyle) {
+  if (AStyle != FDockingStyle) FTruncated = false;
+  TqxBarDockedControl::SetDockingStyle(AStyle);
+}
+
+TqxBarBehaviorOptions TqxBarControl::BehaviorOptions() { return TqxBarDockedControl::BehaviorOptions(); }
+
+bool TqxBarControl::IsMultiRow() { return IsFloating() || (FBar != nullptr && FBar->GetMultiLine()); }
+
+bool TqxBarControl::HasCloseButton() { return FBar != nullptr && FBar->CanClose(); }
+
+bool TqxBarControl::CanMove() { return FBar != nullptr && FBar->IsMovable() && !BehaviorOptions().Contains(bboUnmoved); }
+
+bool TqxBarControl::HasMark() {
+  if (FBar == nullptr || !FBar->GetShowMark()) return false;
+  TqxBarPainter* painter = Painter();
+  return FTruncated || (painter != nullptr && painter->BarAllowQuickCustomizing() && FBar->GetAllowQuickCustomizing());
+}
+
+int TqxBarControl::GetBeginGroupSize() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->BarBeginGroupSize() : 0;
+}
+
+void TqxBarControl::CalcMetrics() {
+  TqxBarDockedControl::CalcMetrics();
+  if (TqxBarPainter* painter = Painter()) FMarkSize = painter->MarkSizeX(this);
+  FMDIButtonWidth = GetSystemMetrics(SM_CXMENUSIZE) - 2;
+  FMDIButtonHeight = GetSystemMetrics(SM_CYMENUSIZE) - 4;
+}
+
+void TqxBarControl::InvalidateItemControl(TqxBarItemControl* AControl) {
+  if (AControl != nullptr && HandleAllocated()) {
+    const TRect r = AControl->GetItemBounds();
+    RECT rect = *r.AsRECT();
+    InvalidateRect(GetHandle(), &rect, FALSE);
+  }
+}
+
+void TqxBarControl::CreateWndHook() {
+  if (FBar != nullptr) GetFont()->Assign(FBar->GetFont());
+}
+
+// --- layout ------------------------------------------------------------------------------------------
+
+TSize TqxBarControl::ControlSize(TqxBarItemLink* ALink) {
+  if (ALink->GetControl() == nullptr) ALink->CreateControl();
+  TqxBarItemControl* control = ALink->GetControl();
+  return control != nullptr ? TSize(control->CalcWidth(), control->CalcHeight()) : TSize();
+}
+
+TSize TqxBarControl::GetMDIButtonsSize() {
+  if (!ShowsMDIButtons()) return TSize();
+  if (!HasMDIButtons()) return TSize(FMDIButtonWidth, FMDIButtonHeight);
+  return IsRealVertical() ? TSize(FMDIButtonWidth, 3 * FMDIButtonHeight + 2)
+                          : TSize(3 * FMDIButtonWidth + 2, FMDIButtonHeight);
+}
+
+void TqxBarControl::PlaceItems() {
+  TqxBarItemLinks* links = GetItemLinks();
+  if (links == nullptr) return;
+  const bool multi = IsMultiRow();
+  const bool vertical = IsDockedVertically();
+  const TRect client = GetClientRect();
+  const TSize mdi = GetMDIButtonsSize();
+  const int mdiLen = vertical ? mdi.cy : mdi.cx;
+  int rowLength = vertical ? client.Height() : client.Width();
+  if (!IsFloating()) rowLength -= GetMarkSizeIfAny();
+  int rowDepth = 0;
+  int rowOffset = 0;
+  int clientAcross = 0;
+  if (!multi) {
+    rowDepth = vertical ? client.Width() : client.Height();
+    if (ShowsMDIButtons()) rowLength -= mdiLen;
+    FTruncated = false;
+  } else if (vertical) {
+    clientAcross = client.Width();
+  }
+  int pos = 0;
+  int firstInRow = 0;
+  int lastPlaced = -1;
+  const int count = links->GetVisibleItemCount();
+  // Links left out of the rows end none.
+  for (int i = 0; i < count; ++i)
+    if (TqxBarItemControl* control = links->VisibleItemAt(i)->GetControl()) control->SetLastInRow(false);
+  for (int i = 0; i < count; ++i) {
+    TqxBarItemLink* link = links->VisibleItemAt(i);
+    const TSize size = ControlSize(link);
+    TqxBarItemControl* control = link->GetControl();
+    if (control == nullptr) continue;
+    control->SetLastInRow(false);
+    const int itemLen = vertical ? size.cy : size.cx;
+    const int itemDepth = vertical ? size.cx : size.cy;
+    int gap = link->GetBeginGroup() && pos > 0 ? GetBeginGroupSize() : 0;
+    if ((pos > 0 && rowLength < pos + gap + itemLen) || (multi && control->GetBreakingRow() && i > firstInRow)) {
+      if (!multi) {
+        FTruncated = true;
+        break;
+      }
+      if (lastPlaced >= 0) links->VisibleItemAt(lastPlaced)->GetControl()->SetLastInRow(true);
+      FinishRow(firstInRow, i - 1, rowDepth, vertical);
+      firstInRow = i;
+      rowOffset += rowDepth + gap;
+      pos = 0;
+      gap = 0;
+      rowDepth = 0;
+    }
+    TRect r;
+    if (multi && vertical)
+      r = Bounds(clientAcross - rowOffset - itemDepth, pos + gap, itemDepth, itemLen);
+    else if (multi)
+      r = Bounds(pos + gap, rowOffset, itemLen, itemDepth);
+    else if (vertical)
+      r = Bounds((rowDepth - itemDepth) / 2, pos + gap, itemDepth, itemLen);
+    else
+      r = Bounds(pos + gap, (rowDepth - itemDepth) / 2, itemLen, itemDepth);
+    // The item's alignment within the rest of its row.
+    TqxBarItemAlign align = control->GetViewInfo()->GetItemAlign();
+    if (FBar != nullptr && FBar->GetUseRestSpace() &&
+        link == links->CanVisibleItemAt(links->GetCanVisibleItemCount() - 1))
+      align = iaClient;
+    const int farEdge = vertical ? r.Bottom : r.Right;
+    if (multi && ShowsMDIButtons() && align != iaLeft && rowLength >= mdiLen + farEdge) rowLength -= mdiLen;
+    const int shift = align == iaCenter ? (rowLength - farEdge) / 2 : align == iaRight ? rowLength - farEdge : 0;
+    if (vertical)
+      r.Offset(0, shift);
+    else
+      r.Offset(shift, 0);
+    if (align == iaClient) {
+      if (vertical)
+        r.Bottom = std::max(rowLength, r.Top + control->MinimumHeight());
+      else
+        r.Right = std::max(rowLength, r.Left + control->MinimumWidth());
+    }
+    link->SetItemRect(r);
+    link->SetRowHeight(rowDepth);
+    lastPlaced = i;
+    if (align != iaLeft) {
+      pos = rowLength;
+      if (i < count - 1) FTruncated = true;
+    } else {
+      pos += gap + itemLen;
+    }
+    rowDepth = std::max(rowDepth, itemDepth);
+  }
+  if (lastPlaced < 0) return;
+  links->VisibleItemAt(lastPlaced)->GetControl()->SetLastInRow(true);
+  if (multi) FinishRow(firstInRow, lastPlaced, rowDepth, vertical);
+  else
+    for (int i = 0; i <= lastPlaced; ++i) links->VisibleItemAt(i)->SetRowHeight(rowDepth);
+}
+
+void TqxBarControl::FinishRow(int AFirst, int ALast, int ARowDepth, bool AVertical) {
+  TqxBarItemLinks* links = GetItemLinks();
+  for (int i = AFirst; i <= ALast; ++i) {
+    TqxBarItemLink* link = links->VisibleItemAt(i);
+    TRect r = link->GetItemRect();
+    if (r.IsEmpty()) continue;
+    // Columns grow leftward from the right edge: centring moves an item to the left.
+    if (AVertical)
+      r.Offset(-((ARowDepth - r.Width()) / 2), 0);
+    else
+      r.Offset(0, (ARowDepth - r.Height()) / 2);
+    link->SetItemRect(r);
+    link->SetRowHeight(ARowDepth);
+  }
+}
+
+void TqxBarControl::CalcWrappedSize(bool ASubtractMark, int AMinExtent, TReverseSize& ASize) {
+  TqxBarItemLinks* links = GetItemLinks();
+  if (links == nullptr) return;
+  const bool vertical = IsDockedVertically();
+  const int avail = std::max(ASize.GetX(), AMinExtent) - (ASubtractMark ? GetMarkSizeIfAny() : 0);
+  int rowLen = 0, rowDepth = 0, sum = 0, widest = 0;
+  int groupLink = -1, savedLen = 0, savedDepth = 0;
+  bool rowStartedAtGroup = true, retry = false;
+  const int count = links->GetVisibleItemCount();
+  for (int i = 0; i < count;) {
+    TqxBarItemLink* link = links->VisibleItemAt(i);
+    const TSize size = ControlSize(link);
+    TqxBarItemControl* control = link->GetControl();
+    if (control == nullptr) {
+      ++i;
+      continue;
+    }
+    int gap = 0;
+    if (link->GetBeginGroup() && rowLen > 0) {
+      gap = GetBeginGroupSize();
+      groupLink = i;
+      savedLen = rowLen;
+      savedDepth = rowDepth;
+    }
+    const int itemLen = vertical ? size.cy : size.cx;
+    const int itemDepth = vertical ? size.cx : size.cy;
+    if ((rowLen > 0 && avail < rowLen + gap + itemLen) || retry || (gap > 0 && !rowStartedAtGroup)) {
+      control->SetBreakingRow(true);
+      rowStartedAtGroup = false;
+      if (groupLink >= 0) {
+        if (!retry) {
+          // The whole group goes to the next row: its start is walked again and breaks there.
+          i = groupLink;
+          rowLen = savedLen;
+          rowDepth = savedDepth;
+          retry = true;
+          rowStartedAtGroup = true;
+          continue;
+        }
+        rowStartedAtGroup = true;
+        retry = false;
+      }
+      groupLink = -1;
+      widest = std::max(widest, rowLen);
+      rowLen = itemLen;
+      sum += gap + rowDepth;
+      rowDepth = 0;
+    } else {
+      control->SetBreakingRow(false);
+      rowLen += gap + itemLen;
+    }
+    rowDepth = std::max(rowDepth, itemDepth);
+    ++i;
+  }
+  if (count > 0) ASize.SetY(rowDepth + sum);
+  if (ShowsMDIButtons()) {
+    const TSize mdi = GetMDIButtonsSize();
+    const int mdiLen = vertical ? mdi.cy : mdi.cx;
+    if (rowLen + mdiLen > avail)
+      ASize.SetY(ASize.GetY() + (vertical ? mdi.cx : mdi.cy));
+    else
+      rowLen += mdiLen;
+  }
+  ASize.SetX(std::max({ASize.GetX(), widest, rowLen}));
+  CalcViewInfo();
+}
+
+void TqxBarControl::CalcSingleRowSize(int AExtent, bool AVertical, TSize& ASize, bool& ATruncated) {
+  ATruncated = false;
+  int length = 0, depth = 0;
+  TqxBarItemLinks* links = GetItemLinks();
+  const int count = links != nullptr ? links->GetVisibleItemCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    TqxBarItemLink* link = links->VisibleItemAt(i);
+    const TSize size = ControlSize(link);
+    const int itemLen = AVertical ? size.cy : size.cx;
+    const int itemDepth = AVertical ? size.cx : size.cy;
+    const int gap = link->GetBeginGroup() ? GetBeginGroupSize() : 0;
+    if (i > 0 && AExtent < gap + length + itemLen) {
+      ATruncated = true;
+      break;
+    }
+    length += gap + itemLen;
+    depth = std::max(depth, itemDepth);
+  }
+  ASize = qxBarOrientedSize(length, depth, AVertical);
+}
+
+int TqxBarControl::LargestControl(bool AHeight) {
+  TqxBarItemLinks* links = GetItemLinks();
+  int result = -1;
+  if (links == nullptr) return result;
+  for (int i = 0; i < links->GetCanVisibleItemCount(); ++i) {
+    const TSize size = ControlSize(links->CanVisibleItemAt(i));
+    result = std::max(result, AHeight ? size.cy : size.cx);
+  }
+  return result;
+}
+
+int TqxBarControl::SumOfControls(bool AHeight) {
+  TqxBarItemLinks* links = GetItemLinks();
+  int result = 0;
+  if (links == nullptr) return result;
+  for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+    TqxBarItemLink* link = links->VisibleItemAt(i);
+    const TSize size = ControlSize(link);
+    result += GetBeginGroupOffset(link) + (AHeight ? size.cy : size.cx);
+  }
+  return result;
+}
+
+int TqxBarControl::DefaultButtonLength(bool AHeight) {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr) return 0;
+  TqxBarManager* manager = GetBarManager();
+  const int glyph = manager != nullptr ? manager->GetImageOptions()->GetGlyphSize() : 16;
+  return AHeight ? painter->GetButtonHeight(glyph, FTextSize) : painter->GetButtonWidth(glyph, FTextSize);
+}
+
+int TqxBarControl::CalcMinWidth(TqxBarDockingStyle AStyle) {
+  ToolbarStyleScope style(FDockingStyle, AStyle);
+  const TSize mdi = GetMDIButtonsSize();
+  int result;
+  if (toolbar_style_vertical(AStyle) || IsMultiRow()) {
+    result = LargestControl(false);
+    if (result < 0) result = AStyle == dsNone ? 0 : DefaultButtonLength(false);
+    if (ShowsMDIButtons()) result = std::max<int>(result, IsRealVertical() ? mdi.cy : mdi.cx);
+    if (AStyle == dsNone) {
+      TqxBarPainter* painter = Painter();
+      const int close = HasCloseButton() && painter != nullptr ? painter->BarCloseButtonSize().cx : 0;
+      result = std::max({result, GetMarkSizeIfAny() + close, 51});
+    }
+  } else {
+    TqxBarItemLinks* links = GetItemLinks();
+    result = links != nullptr && links->GetVisibleItemCount() > 0 ? ControlSize(links->VisibleItemAt(0)).cx
+                                                                   : DefaultButtonLength(false);
+    if (ShowsMDIButtons()) result += mdi.cx;
+  }
+  if (AStyle == dsTop || AStyle == dsBottom) result += GetMarkSizeIfAny();
+  return result;
+}
+
+int TqxBarControl::CalcMinHeight(TqxBarDockingStyle AStyle) {
+  ToolbarStyleScope style(FDockingStyle, AStyle);
+  const TSize mdi = GetMDIButtonsSize();
+  int result;
+  if (AStyle == dsTop || AStyle == dsBottom || IsMultiRow()) {
+    result = LargestControl(true);
+    if (result < 0) result = AStyle == dsNone ? 0 : DefaultButtonLength(true);
+    if (ShowsMDIButtons()) result = std::max<int>(result, IsRealVertical() ? mdi.cx : mdi.cy);
+  } else {
+    TqxBarItemLinks* links = GetItemLinks();
+    result = links != nullptr && links->GetVisibleItemCount() > 0 ? ControlSize(links->VisibleItemAt(0)).cy
+                                                                   : DefaultButtonLength(true);
+    if (ShowsMDIButtons()) result += mdi.cy;
+  }
+  if (toolbar_style_vertical(AStyle)) result += GetMarkSizeIfAny();
+  return result;
+}
+
+int TqxBarControl::CalcMaxWidth(TqxBarDockingStyle AStyle) {
+  int result;
+  {
+    ToolbarStyleScope style(FDockingStyle, AStyle);
+    ToolbarRecentScope recent(GetItemLinks());
+    const TSize mdi = GetMDIButtonsSize();
+    if (AStyle == dsTop || AStyle == dsBottom || IsMultiRow()) {
+      result = SumOfControls(false) + mdi.cx;
+      if (AStyle == dsTop || AStyle == dsBottom) result += GetMarkSizeIfAny();
+    } else {
+      result = std::max<int>(LargestControl(false), mdi.cx);
+    }
+  }
+  return std::max(result, CalcMinWidth(AStyle));
+}
+
+int TqxBarControl::CalcMaxHeight(TqxBarDockingStyle AStyle) {
+  int result;
+  {
+    ToolbarStyleScope style(FDockingStyle, AStyle);
+    ToolbarRecentScope recent(GetItemLinks());
+    const TSize mdi = GetMDIButtonsSize();
+    if (toolbar_style_vertical(AStyle) || IsMultiRow()) {
+      result = SumOfControls(true) + mdi.cy;
+      if (toolbar_style_vertical(AStyle)) result += GetMarkSizeIfAny();
+    } else {
+      result = std::max<int>(LargestControl(true), mdi.cy);
+    }
+  }
+  return std::max(result, CalcMinHeight(AStyle));
+}
+
+void TqxBarControl::CalcMultiRowSize(TqxBarDockingStyle AStyle, int AExtent, bool AAlongRows, TSize& ASize,
+                                     bool AKeepPrevious) {
+  const bool vertical = toolbar_style_vertical(AStyle);
+  const bool docked = AStyle != dsNone;
+  auto wrapped = [&](int AAlong) {
+    TReverseSize size(vertical, TSize(CalcMinWidth(AStyle), CalcMinHeight(AStyle)));
+    ToolbarStyleScope style(FDockingStyle, AStyle);
+    CalcWrappedSize(docked, AAlong, size);
+    return size;
+  };
+  if (AAlongRows) {
+    ASize = wrapped(AExtent).GetSize();
+    return;
+  }
+  // Narrower and narrower until the rows reach the extent asked for across them.
+  TReverseSize current = wrapped(vertical ? CalcMaxHeight(AStyle) : CalcMaxWidth(AStyle));
+  TReverseSize previous = current;
+  bool remembered = false;
+  while (current.GetY() < AExtent) {
+    previous = current;
+    remembered = true;
+    current = wrapped(previous.GetX() - 1);
+    if (current.GetX() == previous.GetX()) break;
+  }
+  if (AKeepPrevious && remembered) {
+    wrapped(previous.GetX());
+    ASize = previous.GetSize();
+  } else {
+    ASize = current.GetSize();
+  }
+}
+
+void TqxBarControl::CalcSingleRowSizeAlong(TqxBarDockingStyle AStyle, int AExtent, TSize& ASize) {
+  const bool vertical = toolbar_style_vertical(AStyle);
+  ASize = TSize(CalcMinWidth(AStyle), CalcMinHeight(AStyle));
+  ToolbarStyleScope style(FDockingStyle, AStyle);
+  const TSize mdi = GetMDIButtonsSize();
+  const int mdiLen = vertical ? mdi.cy : mdi.cx;
+  const int mdiDepth = vertical ? mdi.cx : mdi.cy;
+  TReverseSize result(vertical, ASize);
+  int avail = std::max(AExtent, result.GetX()) - mdiLen;
+  TqxBarItemLinks* links = GetItemLinks();
+  if (links == nullptr || links->GetCanVisibleItemCount() == 0) return;
+  avail -= GetMarkSizeIfAny();
+  TSize fit;
+  bool truncated = false;
+  CalcSingleRowSize(avail, vertical, fit, truncated);
+  const TReverseSize fitted(vertical, fit);
+  result.SetX(std::max(result.GetX(), fitted.GetX() + GetMarkSizeIfAny()) + mdiLen);
+  result.SetY(std::max(fitted.GetY(), mdiDepth));
+  ASize = result.GetSize();
+}
+
+void TqxBarControl::CalcSizeForWidth(TqxBarDockingStyle AStyle, int AWidth, TSize& ASize) {
+  ToolbarRecentScope recent(GetItemLinks());
+  if (AStyle == dsNone || (FBar != nullptr && FBar->GetMultiLine())) {
+    CalcMultiRowSize(AStyle, AWidth, !toolbar_style_vertical(AStyle), ASize, true);
+  } else if (toolbar_style_vertical(AStyle)) {
+    ASize = TSize(CalcMinWidth(AStyle), CalcMaxHeight(AStyle));
+  } else {
+    CalcSingleRowSizeAlong(AStyle, AWidth, ASize);
+  }
+}
+
+void TqxBarControl::CalcSizeForExtent(TqxBarDockingStyle AStyle, int AExtent, TSize& ASize, bool AKeepPrevious) {
+  ToolbarRecentScope recent(GetItemLinks());
+  if (AStyle == dsNone || (FBar != nullptr && FBar->GetMultiLine())) {
+    CalcMultiRowSize(AStyle, AExtent, toolbar_style_vertical(AStyle), ASize, AKeepPrevious);
+  } else if (toolbar_style_vertical(AStyle)) {
+    CalcSingleRowSizeAlong(AStyle, AExtent, ASize);
+  } else {
+    ASize = TSize(CalcMaxWidth(AStyle), CalcMinHeight(AStyle));
+  }
+}
+
+void TqxBarControl::CalcSizeForDockingStyle(TqxBarDockingStyle AStyle, TSize& ASize) {
+  if (BehaviorOptions().Contains(bboUnmoved)) AStyle = dsNone;
+  ASize = TSize();
+  if (FBar == nullptr) return;
+  const int horz = FBar->GetHorzContentOffsets(AStyle);
+  const int vert = FBar->GetVertContentOffsets(AStyle);
+  TqxDockControl* dock = AStyle == dsNone ? nullptr
+                         : FBar->GetDockControl() != nullptr
+                             ? FBar->GetDockControl()
+                             : (GetBarManager() != nullptr ? GetBarManager()->GetBuiltInDockControl(AStyle) : nullptr);
+  const bool wholeRow = FBar->GetWholeRow() && dock != nullptr;
+  if (AStyle == dsNone) {
+    CalcSizeForWidth(dsNone, FBar->GetFloatClientWidth(), ASize);
+    ASize.cx += horz;
+    ASize.cy += vert;
+  } else if (toolbar_style_vertical(AStyle)) {
+    const int height = wholeRow ? dock->GetClientHeight() - vert : CalcMaxHeight(AStyle);
+    CalcSizeForExtent(AStyle, height, ASize);
+    ASize.cx += horz;
+    ASize.cy = wholeRow ? dock->GetClientHeight() : ASize.cy + vert;
+  } else {
+    const int width = wholeRow ? dock->GetClientWidth() - horz : CalcMaxWidth(AStyle);
+    CalcSizeForWidth(AStyle, width, ASize);
+    ASize.cy += vert;
+    ASize.cx = wholeRow ? dock->GetClientWidth() : ASize.cx + horz;
+  }
+}
+
+void TqxBarControl::CalcFloatingSizingRect(WPARAM AEdge, TRect& ARect) {
+  if (FBar == nullptr) return;
+  const int horz = FBar->GetHorzContentOffsets(dsNone);
+  const int vert = FBar->GetVertContentOffsets(dsNone);
+  TSize size;
+  switch (AEdge) {
+  case WMSZ_LEFT:
+  case WMSZ_RIGHT:
+    CalcSizeForWidth(dsNone, ARect.Width() - horz, size);
+    if (AEdge == WMSZ_LEFT)
+      ARect.Left = ARect.Right - (size.cx + horz);
+    else
+      ARect.Right = ARect.Left + size.cx + horz;
+    ARect.Bottom = ARect.Top + size.cy + vert;
+    break;
+  case WMSZ_TOP:
+  case WMSZ_BOTTOM:
+    CalcSizeForExtent(dsNone, ARect.Height() - vert, size, false);
+    ARect.Right = ARect.Left + size.cx + horz;
+    if (AEdge == WMSZ_TOP)
+      ARect.Top = ARect.Bottom - (size.cy + vert);
+    else
+      ARect.Bottom = ARect.Top + size.cy + vert;
+    break;
+  default:
+    if (HandleAllocated()) {
+      RECT r{};
+      GetWindowRect(GetHandle(), &r);
+      ARect = TRect(r.left, r.top, r.right, r.bottom);
+    }
+    break;
+  }
+  // The caption never goes out of reach above the screen.
+  if (ARect.Top < -15) ARect.Offset(0, -15 - ARect.Top);
+}
+
+// --- the window --------------------------------------------------------------------------------------
+
+HWND TqxBarControl::OwnerWindow() {
+  TqxBarManager* manager = GetBarManager();
+  if (manager == nullptr) return nullptr;
+  if (auto* owner = dynamic_cast<TWinControl*>(manager->GetOwner()); owner != nullptr)
+    return owner->GetHandle();
+  TCustomForm* form = manager->GetMainForm();
+  return form != nullptr ? form->GetHandle() : nullptr;
+}
+
+void TqxBarControl::CreateParams(TCreateParams& AParams) {
+  TqxBarDockedControl::CreateParams(AParams);
+  AParams.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  AParams.ExStyle = 0;
+  AParams.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  if (!IsFloating() && FDockControl != nullptr) {
+    AParams.Style |= WS_CHILD;
+    AParams.WndParent = FDockControl->GetHandle();
+  } else {
+    AParams.Style |= WS_POPUP;
+    AParams.WndParent = OwnerWindow();
+  }
+}
+
+void TqxBarControl::CreateWnd() {
+  TqxBarDockedControl::CreateWnd();
+  String caption;
+  GetCaption(caption);
+  SetWindowTextW(GetHandle(), caption.c_str());
+  SendMessageW(GetHandle(), WM_NCACTIVATE, 1, 0);
+}
+
+void TqxBarControl::AfterWindowHandleCreated() {
+  TqxBarDockedControl::AfterWindowHandleCreated();
+  if (FBar == nullptr || !HandleAllocated()) return;
+  kxApplyWindowAlpha(GetHandle(), IsFloating() ? FBar->GetAlphaBlendValue() : 255);
+}
+
+void TqxBarControl::GetCaption(String& AText) { AText = FBar != nullptr ? FBar->GetCaption() : String(); }
+
+void TqxBarControl::UpdateCaption() {
+  if (!HandleAllocated()) return;
+  String caption;
+  GetCaption(caption);
+  SetWindowTextW(GetHandle(), caption.c_str());
+  SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+}
+
+TPoint TqxBarControl::ClientOrigin() {
+  if (!HandleAllocated()) return TPoint();
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  POINT origin{0, 0};
+  ::ClientToScreen(GetHandle(), &origin);
+  return TPoint(origin.x - window.left, origin.y - window.top);
+}
+
+void TqxBarControl::ShowForBar() {
+  if (FBar == nullptr) return;
+  SetBar(FBar);
+  // A dock that has no window yet and cannot get one (it lies on no form) shows nothing.
+  if (!IsFloating() && !kxControlCanHaveHandle(FDockControl)) return;
+  if (!IsFloating()) FBar->SetEverDocked(true);
+  HandleNeeded();
+  TSize size;
+  CalcSizeForDockingStyle(FDockingStyle, size);
+  const TPoint place = IsFloating() ? TPoint(FBar->GetFloatLeft(), FBar->GetFloatTop())
+                                    : TPoint(FBar->GetDockedLeft(), FBar->GetDockedTop());
+  InternalLock();
+  SetWindowPos(GetHandle(), HWND_TOP, place.X, place.Y, size.cx, size.cy, SWP_NOACTIVATE);
+  RepaintBar();
+  ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
+  InternalUnlock();
+  SavePosition();
+}
+
+void TqxBarControl::FollowBar() {
+  if (FBar == nullptr || IsInternalLocked() || FPosSaving || !HandleAllocated()) return;
+  if (FBar->GetDockingStyle() != FDockingStyle || FBar->GetRealDockControl() != FDockControl) {
+    ChangeDocking(FBar->GetDockingStyle(), FBar->GetRealDockControl());
+    return;
+  }
+  TSize size;
+  CalcSizeForDockingStyle(FDockingStyle, size);
+  const TPoint place = IsFloating() ? TPoint(FBar->GetFloatLeft(), FBar->GetFloatTop())
+                                    : TPoint(FBar->GetDockedLeft(), FBar->GetDockedTop());
+  InternalLock();
+  SetWindowPos(GetHandle(), nullptr, place.X, place.Y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  InternalUnlock();
+}
+
+void TqxBarControl::SetMoving(bool AMoving) {
+  if (AMoving == FMoving || !HandleAllocated()) return;
+  if (AMoving) {
+    FMovingChanging = true;
+    FMoving = true;
+    ::SetCursor(Screen->GetCursors(crSizeAll));
+    FMovingChanging = false;
+    return;
+  }
+  FMoving = false;
+  FollowWindow();
+  ::SetCursor(Screen->GetCursors(crDefault));
+  RepaintBar();
+}
+
+void TqxBarControl::ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADockControl) {
+  if (FBar == nullptr || IsDestroying()) return;
+  if (FMoving && HandleAllocated()) {
+    const HWND wnd = GetHandle();
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & ~static_cast<DWORD>(WS_CHILD | WS_POPUP);
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    InternalLock();
+    FDockControl = AStyle == dsNone ? nullptr : ADockControl;
+    SetDockingStyle(AStyle);
+    POINT place{window.left, window.top};
+    // Into a parent the style changes first, out to the desktop afterwards, so that the window
+    // never is a child of the desktop or a pop-up inside another window.
+    if (FDockControl != nullptr) {
+      SetWindowLongW(wnd, GWL_STYLE, static_cast<LONG>(style | WS_CHILD));
+      ::SetParent(wnd, FDockControl->GetHandle());
+      ::ScreenToClient(FDockControl->GetHandle(), &place);
+    } else {
+      ::SetParent(wnd, nullptr);
+      SetWindowLongW(wnd, GWL_STYLE, static_cast<LONG>(style | WS_POPUP));
+      SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(OwnerWindow()));
+    }
+    TSize size;
+    CalcSizeForDockingStyle(AStyle, size);
+    SetWindowPos(wnd, HWND_TOP, place.x, place.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InternalUnlock();
+    RepaintBar();
+    return;
+  }
+  const bool visible = HandleAllocated() && IsWindowVisible(GetHandle());
+  InternalLock();
+  if (HandleAllocated()) DestroyHandle();
+  FDockControl = ADockControl;
+  SetDockingStyle(AStyle);
+  InternalUnlock();
+  if (visible) ShowForBar();
+  RecalcNonClientArea();
+}
+
+void TqxBarControl::RecalcNonClientArea() {
+  if (HandleAllocated())
+    SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TqxBarControl::ApplyNewBounds() {
+  if (!HandleAllocated()) return;
+  if (GetBoundsRect() != Bounds(NewLeft, NewTop, NewWidth, NewHeight))
+    SetWindowPos(GetHandle(), nullptr, NewLeft, NewTop, NewWidth, NewHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TqxBarControl::Hide() {
+  if (HandleAllocated())
+    SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  if (TqxBarItemControl* selected = GetSelectedControl()) selected->BarShowingChanged(false);
+}
+
+void TqxBarControl::FollowWindow() {
+  if (FBar != nullptr) {
+    FPosSaving = true;
+    struct Done {
+      bool& Flag;
+      ~Done() { Flag = false; }
+    } done{FPosSaving};
+    FBar->ChangeDockingStyle(FDockingStyle, FDockControl);
+  }
+  SavePosition();
+}
+
+void TqxBarControl::SavePosition() {
+  TqxBarManager* manager = GetBarManager();
+  if (FBar == nullptr || !FBar->GetVisible() || FMoving || manager == nullptr || !HandleAllocated()) return;
+  FPosSaving = true;
+  struct Done {
+    bool& Flag;
+    ~Done() { Flag = false; }
+  } done{FPosSaving};
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  if (!IsFloating()) {
+    FBar->SetDockedDockingStyle(FDockingStyle);
+    FBar->SetDockedDockControl(FDockControl != nullptr && FDockControl->IsBuiltInDock() ? nullptr : FDockControl);
+    FBar->SetEverDocked(true);
+    if (FDockControl != nullptr && FBar->GetDockRow() != nullptr) {
+      POINT place{window.left, window.top};
+      ::ScreenToClient(FDockControl->GetHandle(), &place);
+      FBar->SetOneOnRow(FBar->GetDockRow()->GetBarCount() == 1);
+      FBar->SetDockedLeft(place.x);
+      FBar->SetDockedTop(place.y);
+    }
+  } else {
+    RECT client{};
+    ::GetClientRect(GetHandle(), &client);
+    FBar->SetFloatLeft(window.left);
+    FBar->SetFloatTop(window.top);
+    FBar->SetFloatClientWidth(client.right);
+    FBar->SetFloatClientHeight(client.bottom);
+  }
+}
+
+void TqxBarControl::DoUpdate(bool ARecreateControls) {
+  if (ARecreateControls) RecreateItemControls();
+  if (!IsFloating()) {
+    if (FDockControl != nullptr) FDockControl->UpdateDock();
+  } else if (HandleAllocated()) {
+    TSize size;
+    CalcSizeForWidth(dsNone, GetClientWidth(), size);
+    SetClientWidth(size.cx);
+    SetClientHeight(size.cy);
+  }
+  CalcViewInfo();
+  if (HandleAllocated() && IsWindowVisible(GetHandle())) {
+    Invalidate();
+    SendMessageW(GetHandle(), WM_NCPAINT, 0, 0);
+  }
+}
+
+// --- hit testing and the mouse ---------------------------------------------------------------------
+
+TRect TqxBarControl::GetCaptionRect() {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr || !HandleAllocated() || !IsFloating() || !ShowsCaption()) return TRect();
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  TRect caption;
+  painter->BarFloatingCaptionRect(this, TRect(0, 0, window.right - window.left, window.bottom - window.top), caption);
+  caption.Inflate(-painter->BarHorSize(), 0);
+  caption.Offset(0, painter->BarTopSize());
+  const TPoint origin = ClientOrigin();
+  caption.Offset(-origin.X, -origin.Y);
+  return caption;
+}
+
+TRect TqxBarControl::GetCloseButtonRect() {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr || !HasCloseButton()) return TRect();
+  TRect r = GetCaptionRect();
+  if (r.IsEmpty()) return TRect();
+  r.Left = r.Right - painter->BarCaptionSize();
+  const TSize button = painter->BarCloseButtonSize();
+  if (button.cx < r.Width()) {
+    r.Left += (r.Width() - button.cx) / 2;
+    r.Right = r.Left + button.cx;
+  }
+  if (button.cy < r.Height()) {
+    r.Top += (r.Height() - button.cy) / 2;
+    r.Bottom = r.Top + button.cy;
+  }
+  return r;
+}
+
+TRect TqxBarControl::GetSizeGripRect() {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr) return TRect();
+  const TSize grip = painter->StatusBarGripSize(GetBarManager());
+  const TRect client = GetClientRect();
+  return TRect(client.Right, client.Bottom - grip.cy, client.Right + grip.cx, client.Bottom);
+}
+
+void TqxBarControl::GetGripRect(TRect& ARect) {
+  ARect = TRect();
+  if (IsFloating() || FBar == nullptr || FBar->GetBorderStyle() == bbsNone) return;
+  ARect = IsRealVertical() ? TRect(-100, -100, 100, 0) : TRect(-100, -100, 0, 100);
+}
+
+bool TqxBarControl::PointWantsMouse(const TPoint& AClientPoint) {
+  TqxBarItemControl* control = ItemAtPos(AClientPoint);
+  return control != nullptr && (IsCustomizing() || control->WantsMouse());
+}
+
+void TqxBarControl::HandleWmNCHitTest(TMessage& AMessage) {
+  const TPoint screen = toolbar_point_of(AMessage.LParam);
+  const TPoint p = ScreenToClient(screen);
+  const int inherited = GetClientRect().Contains(p) ? HTCLIENT : HTNOWHERE;
+  AMessage.Result = inherited;
+  if (BehaviorOptions().Contains(bboUnmoved)) {
+    FHitTest = inherited;
+    return;
+  }
+  FHitTest = 0;
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr) return;
+  if (!IsFloating()) {
+    const bool beforeClient = IsRealVertical() ? p.Y < 0 : p.X < 0;
+    if (inherited == HTCLIENT && !beforeClient && PointWantsMouse(p)) return;
+    if (inherited == HTCLIENT && !beforeClient && HasMark() && painter->BarMarkRect(this).Contains(p)) return;
+    if (FHasSizeGrip && GetSizeGripRect().Contains(p)) {
+      FHitTest = HTBOTTOMRIGHT;
+      AMessage.Result = HTBOTTOMRIGHT;
+      return;
+    }
+    FHitTest = HTCAPTION;
+    AMessage.Result = HTCLIENT;
+    return;
+  }
+  if (inherited == HTCLIENT) {
+    if (!PointWantsMouse(p)) FHitTest = HTCAPTION;
+    return;
+  }
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  const int x = screen.X - window.left, y = screen.Y - window.top;
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  int band = 0;
+  if (y < painter->BorderSizeY())
+    band = HTTOP;
+  else if (x >= w - painter->BorderSizeX())
+    band = HTRIGHT;
+  else if (y >= h - painter->BorderSizeY())
+    band = HTBOTTOM;
+  else if (x < painter->BorderSizeX())
+    band = HTLEFT;
+  if (band != 0) {
+    FHitTest = band;
+    AMessage.Result = band;
+    return;
+  }
+  AMessage.Result = HTCLIENT;
+  if (!IsCustomizing() && HasMark() && painter->BarMarkRect(this).Contains(p))
+    FHitTest = HTCLIENT;
+  else if (GetCloseButtonRect().Contains(p)) {
+    if (painter->BarUseSystemClose()) {
+      AMessage.Result = HTCLOSE;
+      FHitTest = HTCLIENT;
+    } else {
+      FHitTest = HTCLOSE;
+    }
+  } else {
+    FHitTest = HTCAPTION;
+  }
+}
+
+int TqxBarControl::CaptionButtonAt(const TPoint& APoint) {
+  if (!IsFloating()) return -1;
+  const TPoint origin = ClientOrigin();
+  if (GetCloseButtonRect().Contains(TPoint(APoint.X - origin.X, APoint.Y - origin.Y))) return -2;
+  return TqxBarDockedControl::CaptionButtonAt(APoint);
+}
+
+bool TqxBarControl::HasCaptionButtons() { return IsFloating() && HasCloseButton(); }
+
+void TqxBarControl::UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex) {
+  TqxBarDockedControl::UpdateCaptionButtonStates(APoint, APressed, AIndex);
+  if (!IsFloating() || !HasCloseButton()) return;
+  const bool over = CaptionButtonAt(APoint) == -2;
+  TqxBarMarkState state = msNone;
+  if (AIndex == -2)
+    state = over ? (APressed ? msPressed : msSelected) : (APressed ? msSelected : msNone);
+  else if (APressed == false && over && Painter() != nullptr && Painter()->BarAllowHotTrack())
+    state = msSelected;
+  if (state == FCloseButtonState) return;
+  FCloseButtonState = state;
+  if (HandleAllocated()) {
+    HDC dc = GetWindowDC(GetHandle());
+    DrawCloseButton(dc);
+    ReleaseDC(GetHandle(), dc);
+  }
+}
+
+void TqxBarControl::ClickCaptionButton(int AIndex) {
+  if (AIndex != -2) {
+    TqxBarDockedControl::ClickCaptionButton(AIndex);
+    return;
+  }
+  TqxBar* bar = FBar;
+  TqxBarManager* manager = GetBarManager();
+  if (bar == nullptr) return;
+  bar->SetVisible(false);
+  if (manager != nullptr) manager->NotifyBarClose(bar);
+}
+
+void TqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient,
+                                      TqxBarItemControl* AControl, const TPoint& APoint) {
+  TqxBarManager* manager = GetBarManager();
+  if (AButton == mbLeft && IsFloating() && manager != nullptr && !manager->GetHideFloatingBarsWhenInactive())
+    if (HWND owner = OwnerWindow()) qxBarActivateTopLevelWindow(owner);
+  if (AButton == mbRight) ReleaseCapture();
+  ToolbarGuard guard(this);
+  TqxBarDockedControl::MouseDownDispatch(AButton, AShift, AInClient, AControl, APoint);
+  if (!guard.Alive() || AButton != mbLeft) return;
+  // A press on the caption or grip drags the bar once the bar collection moves bars; presses on
+  // the frame and the caption buttons go to the non-client handling.
+  if (FHitTest == HTCAPTION) {
+    RECT window{};
+    GetWindowRect(GetHandle(), &window);
+    const TPoint cursor = ClientToScreen(APoint);
+    RX = TPoint(cursor.X - window.left, window.right - window.left);
+    RY = TPoint(cursor.Y - window.top, window.bottom - window.top);
+    return;
+  }
+  HandleMarkClick(APoint);
+  if (!guard.Alive() || IsCustomizing() || AInClient || FHitTest == 0) return;
+  const TPoint cursor = ClientToScreen(APoint);
+  SendMessageW(GetHandle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(FHitTest), MAKELPARAM(cursor.X, cursor.Y));
+}
+
+void TqxBarControl::MouseMoveDefault(TShiftState AShift, const TPoint& APoint, TqxBarItemControl* AControl) {
+  if (!IsMouseIgnored(true)) {
+    const TPoint origin = ClientOrigin();
+    UpdateCaptionButtonStates(TPoint(APoint.X + origin.X, APoint.Y + origin.Y), false, -1);
+  }
+  TqxBarDockedControl::MouseMoveDefault(AShift, APoint, AControl);
+}
+
+void TqxBarControl::MouseLeaveBar() {
+  TqxBarDockedControl::MouseLeaveBar();
+  if (!FIsActive && FCloseButtonState != msNone) {
+    FCloseButtonState = msNone;
+    if (HandleAllocated()) {
+      HDC dc = GetWindowDC(GetHandle());
+      DrawCloseButton(dc);
+      ReleaseDC(GetHandle(), dc);
+    }
+  }
+}
+
+void TqxBarControl::KeyDownDefault(TMessage& AMessage) {
+  if (AMessage.WParam == VK_ESCAPE) {
+    AMessage.WParam = 0;
+    HideAllByEscape();
+    return;
+  }
+  TqxBarDockedControl::KeyDownDefault(AMessage);
+}
+
+void TqxBarControl::DoHideAll(TqxBarCloseUpReason AReason) {
+  BarLostFocus();
+  TqxBarDockedControl::DoHideAll(AReason);
+}
+
+void TqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
+  FBeforeBarGetFocusFocusedWnd = GetFocus();
+  TqxBarItemLinks* links = GetItemLinks();
+  // Without a control to start from, the first one shown takes the keyboard.
+  for (int i = 0; ASelectedItem == nullptr && links != nullptr && i < links->GetVisibleItemCount(); ++i)
+    ASelectedItem = links->VisibleItemAt(i)->GetControl();
+  TqxBarDockedControl::DoBarGetFocus(ASelectedItem);
+}
+
+void TqxBarControl::DoBarLostFocus() {
+  const HWND previous = std::exchange(FBeforeBarGetFocusFocusedWnd, nullptr);
+  TqxBarDockedControl::DoBarLostFocus();
+  TqxBarManager* manager = GetBarManager();
+  TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
+  // The window that had the focus before the bar took the keyboard gets it back.
+  if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous) && form != nullptr &&
+      form->HandleAllocated() && GetActiveWindow() == form->GetHandle())
+    ::SetFocus(previous);
+}
+
+void TqxBarControl::DoSetIsActive(bool AValue) {
+  // An inactive bar is never drawn pressed.
+  if (!AValue) FIsDowned = false;
+  TqxBarDockedControl::DoSetIsActive(AValue);
+}
+
+void TqxBarControl::ToggleDocking() {
+  TqxBar* bar = FBar;
+  TqxBarManager* manager = GetBarManager();
+  if (bar == nullptr || manager == nullptr) return;
+  TqxBarDockingStyle style = dsNone;
+  TqxDockControl* dock = nullptr;
+  bool newRow = false;
+  if (IsFloating()) {
+    if (bar->GetEverDocked()) {
+      style = bar->GetDockedDockingStyle();
+      dock = bar->GetDockedDockControl();
+    } else {
+      style = dsTop;
+      newRow = true;
+    }
+    if (dock == nullptr) dock = manager->GetBuiltInDockControl(style);
+  }
+  if (!manager->NotifyDocking(bar, style, dock)) return;
+  // The window goes with the old place; from here on only the bar is touched.
+  bar->SetVisible(false);
+  if (style == dsNone) {
+    bar->SetDockingStyle(dsNone);
+  } else {
+    bar->ChangeDockingStyle(style, dock);
+    if (newRow) {
+      bar->SetOneOnRow(true);
+      bar->SetRow(dock != nullptr ? dock->GetRowCount() : 0);
+    }
+  }
+  bar->SetVisible(true);
+}
+
+// --- messages --------------------------------------------------------------------------------------
+
+void TqxBarControl::HandleWmSizing(TMessage& AMessage) {
+  TqxBarDockedControl::WndProc(AMessage);
+  if (!IsFloating()) return;
+  auto* rect = reinterpret_cast<RECT*>(AMessage.LParam);
+  TRect r(rect->left, rect->top, rect->right, rect->bottom);
+  CalcFloatingSizingRect(AMessage.WParam, r);
+  *rect = *r.AsRECT();
+  AMessage.Result = 1;
+}
+
+void TqxBarControl::HandleWmWindowPosChanging(TMessage& AMessage) {
+  TqxBarDockedControl::WndProc(AMessage);
+  auto* pos = reinterpret_cast<WINDOWPOS*>(AMessage.LParam);
+  if (!IsFloating() || ((pos->flags & SWP_NOMOVE) && (pos->flags & SWP_NOSIZE))) return;
+  RECT current{};
+  GetWindowRect(GetHandle(), &current);
+  const int left = pos->flags & SWP_NOMOVE ? current.left : pos->x;
+  const int top = pos->flags & SWP_NOMOVE ? current.top : pos->y;
+  const int width = pos->flags & SWP_NOSIZE ? current.right - current.left : pos->cx;
+  const int height = pos->flags & SWP_NOSIZE ? current.bottom - current.top : pos->cy;
+  const TRect r = Bounds(left, top, width, height);
+  for (int i = 0; i < Screen->GetMonitorCount(); ++i) {
+    TRect common;
+    if (IntersectRect(common, r, Screen->GetMonitor(i)->GetWorkareaRect())) return;
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const TRect work = qxBarWorkAreaAt(TPoint(cursor.x, cursor.y));
+  TRect moved = r;
+  if (moved.Right <= work.Left) moved.Offset(work.Left - moved.Left, 0);
+  if (moved.Bottom <= work.Top) moved.Offset(0, work.Top - moved.Top);
+  if (moved.Left >= work.Right) moved.Offset(work.Right - moved.Right, 0);
+  if (moved.Top >= work.Bottom) moved.Offset(0, work.Bottom - moved.Bottom);
+  pos->x = moved.Left;
+  pos->y = moved.Top;
+  pos->flags &= ~static_cast<UINT>(SWP_NOMOVE);
+}
+
+void TqxBarControl::HandleWmDestroy(TMessage& AMessage) { TqxBarDockedControl::WndProc(AMessage); }
+
+void TqxBarControl::WndProc(TMessage& AMessage) {
+  FCurrentMessage = AMessage;
+  switch (AMessage.Msg) {
+  case WM_SETFOCUS:
+    return;
+  case WM_NCCALCSIZE: {
+    if (!FMovingChanging && FBar != nullptr) FHasSizeGrip = FBar->ShowsSizeGrip();
+    TqxBarPainter* painter = Painter();
+    if (painter != nullptr && FBar != nullptr && AMessage.LParam != 0) {
+      const TRect offsets = painter->GetToolbarContentOffsets(FBar, FDockingStyle, FHasSizeGrip);
+      RECT* r = AMessage.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(AMessage.LParam)->rgrc[0]
+                                : reinterpret_cast<RECT*>(AMessage.LParam);
+      r->left += offsets.Left;
+      r->top += offsets.Top;
+      r->right = std::max(r->left, r->right - static_cast<LONG>(offsets.Right));
+      r->bottom = std::max(r->top, r->bottom - static_cast<LONG>(offsets.Bottom));
+    }
+    AMessage.Result = 0;
+    return;
+  }
+  case WM_NCHITTEST:
+    HandleWmNCHitTest(AMessage);
+    return;
+  case WM_GETMINMAXINFO: {
+    auto* info = reinterpret_cast<MINMAXINFO*>(AMessage.LParam);
+    info->ptMinTrackSize = POINT{10, 10};
+    info->ptMaxTrackSize = POINT{30000, 30000};
+    info->ptMaxSize = POINT{30000, 30000};
+    info->ptMaxPosition = POINT{30000, 30000};
+    AMessage.Result = 0;
+    return;
+  }
+  case WM_GETDLGCODE:
+    AMessage.Result = 7;
+    return;
+  case WM_LBUTTONDBLCLK:
+    if (FHitTest == HTCAPTION && !IsDesigning()) {
+      ToggleDocking();
+      return;
+    }
+    break;
+  case WM_NCLBUTTONDOWN:
+  case WM_NCLBUTTONDBLCLK:
+    HandleWmNCLButtonDown(AMessage);
+    return;
+  case WM_SIZING:
+    HandleWmSizing(AMessage);
+    return;
+  case WM_WINDOWPOSCHANGING:
+    HandleWmWindowPosChanging(AMessage);
+    return;
+  case WM_WINDOWPOSCHANGED: {
+    ToolbarGuard guard(this);
+    TqxBarDockedControl::WndProc(AMessage);
+    if (guard.Alive() && !IsInternalLocked() && !FMoving) FollowWindow();
+    return;
+  }
+  case WM_DESTROY:
+    HandleWmDestroy(AMessage);
+    return;
+  case WM_MOUSEACTIVATE:
+    TqxBarDockedControl::WndProc(AMessage);
+    if (IsFloating() && !FIsActive)
+      SetWindowPos(GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return;
+  case WM_SETCURSOR:
+    if (!FMoving && CanMove() && LOWORD(AMessage.LParam) == HTCLIENT) {
+      TRect grip;
+      GetGripRect(grip);
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      if (grip.Contains(ScreenToClient(TPoint(cursor.x, cursor.y)))) {
+        ::SetCursor(Screen->GetCursors(crSizeAll));
+        AMessage.Result = 1;
+        return;
+      }
+    }
+    break;
+  default:
+    break;
+  }
+  TqxBarDockedControl::WndProc(AMessage);
+}
+
+// --- painting --------------------------------------------------------------------------------------
+
+void TqxBarControl::Paint() {
+  PaintContent();
+}
+
+void TqxBarControl::PaintContent() {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr) return;
+  TkxCanvas* canvas = GetCanvas();
+  HDC dc = canvas->GetHandle();
+  const int saved = SaveDC(dc);
+  PaintItems();
+  HBRUSH brush = GetToolbarBrush();
+  TCustomqxBarControlViewInfo* info = GetViewInfo();
+  for (int i = 0; info != nullptr && i < info->SeparatorCount(); ++i) {
+    const TqxBarItemSeparatorData& separator = info->SeparatorInfoAt(i);
+    painter->BarDrawBeginGroup(this, dc, separator.Bounds, brush, separator.Kind == skHorizontal);
+    ExcludeClipRect(dc, separator.Bounds.Left, separator.Bounds.Top, separator.Bounds.Right,
+                    separator.Bounds.Bottom);
+  }
+  if (!IsFloating() && HasMark()) {
+    const TRect mark = painter->BarMarkItemRect(this);
+    painter->BarDrawMarks(this, dc, mark, brush);
+    ExcludeClipRect(dc, mark.Left, mark.Top, mark.Right, mark.Bottom);
+  }
+  DrawBackground();
+  RestoreDC(dc, saved);
+}
+
+void TqxBarControl::DrawBackground() {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr) return;
+  const TRect client = GetClientRect();
+  painter->BarDrawBackground(this, GetCanvas()->GetHandle(), FBar != nullptr ? FBar->GetColor() : clDefault,
+                             GetToolbarBrush(), client, client);
+}
+
+void TqxBarControl::DrawNonClient(HDC ADC, const TRect& ARect, bool, TColor AColor, HBRUSH ABrush) {
+  if (TqxBarPainter* painter = Painter()) painter->BarDrawBackground(this, ADC, AColor, ABrush, ARect, ARect);
+}
+
+void TqxBarControl::NCPaint(HDC ADC) { DrawNonClientArea(ADC); }
+
+void TqxBarControl::DrawCloseButton(HDC ADC) {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr || !IsFloating() || !HasCloseButton()) return;
+  TRect r = GetCloseButtonRect();
+  const TPoint origin = ClientOrigin();
+  r.Offset(origin.X, origin.Y);
+  painter->BarDrawCloseButton(this, ADC, r);
+}
+
+void TqxBarControl::DrawNonClientArea(HDC ADC) {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr || FBar == nullptr || !HandleAllocated()) return;
+  if (painter->BarPaintsNonClientArea()) {
+    painter->BarDrawNonClientArea(this, ADC);
+    return;
+  }
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  TRect r(0, 0, window.right - window.left, window.bottom - window.top);
+  const TPoint origin = ClientOrigin();
+  TRect client = GetClientRect();
+  client.Offset(origin.X, origin.Y);
+  const int saved = SaveDC(ADC);
+  ExcludeClipRect(ADC, client.Left, client.Top, client.Right, client.Bottom);
+  HBRUSH brush = GetToolbarBrush();
+  if (IsFloating() || FBar->GetBorderStyle() == bbsSingle) {
+    DrawNonClient(ADC, r, false, FBar->GetColor(), brush);
+    if (!IsFloating()) {
+      painter->BarDrawDockedBarBorder(this, ADC, brush, r);
+    } else {
+      painter->BarDrawFloatingBarBorder(this, ADC, brush, client, r);
+      if (ShowsCaption()) {
+        TRect caption = GetCaptionRect();
+        caption.Offset(origin.X, origin.Y);
+        painter->BarDrawFloatingBarCaption(this, ADC, client, caption, brush);
+      }
+    }
+  } else if (FBar->SizeGripAllowed()) {
+    DrawNonClient(ADC, r, false, FBar->GetColor(), brush);
+    painter->BarDrawStatusBarBorder(this, ADC, r, brush);
+    if (FHasSizeGrip) {
+      TRect grip = GetSizeGripRect();
+      grip.Offset(origin.X, origin.Y);
+      painter->BarDrawStatusBarGrip(this, ADC, grip, brush);
+    }
+  }
+  RestoreDC(ADC, saved);
+}

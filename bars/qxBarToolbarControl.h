@@ -1,0 +1,226 @@
+#pragma once
+// The window of a toolbar or menu bar. One object serves docked (a child window of its dock) and
+// floating (a pop-up window with its own frame, caption and close button); it lays its links out
+// in one row or in several, answers the sizes its dock and the floating frame ask for, and keeps
+// the bar's position values up to date. All layout code is written for horizontal bars and read
+// through TReverseSize for bars docked left or right.
+
+#include "bars/qxBarBar.h"
+#include "bars/qxBarControl.h"
+
+// A size read along the rows (X) and across them (Y): bars docked left or right swap the axes.
+class TReverseSize {
+public:
+  explicit TReverseSize(bool AReverse) : FReverse(AReverse) {}
+  TReverseSize(bool AReverse, const TSize& ASize) : FSize(ASize), FReverse(AReverse) {}
+  int GetX() const { return FReverse ? FSize.cy : FSize.cx; }
+  void SetX(int AValue) { (FReverse ? FSize.cy : FSize.cx) = AValue; }
+  int GetY() const { return FReverse ? FSize.cx : FSize.cy; }
+  void SetY(int AValue) { (FReverse ? FSize.cx : FSize.cy) = AValue; }
+  // In screen orientation.
+  const TSize& GetSize() const { return FSize; }
+
+private:
+  TSize FSize{};
+  bool FReverse;
+};
+
+// (AX, AY), or (AY, AX) when AOrdinate.
+TSize qxBarOrientedSize(int AX, int AY, bool AOrdinate);
+
+// What a bar that can dock adds to the base bar window: its bar, the hit code it acts on itself,
+// its caption buttons and a lock against its own reactions while it re-creates its window.
+class TqxBarDockedControl : public TCustomqxBarControl {
+  KX_CLASS(TqxBarDockedControl, TCustomqxBarControl)
+  using TCustomqxBarControl::TCustomqxBarControl;
+
+  TqxBar* GetBar() const { return FBar; }
+  virtual void SetBar(TqxBar* ABar) { FBar = ABar; }
+  // The hit code of the last WM_NCHITTEST the bar acts on (0: none of its own).
+  int GetHitTest() const { return FHitTest; }
+  void InternalLock() { ++FInternalLockCount; }
+  void InternalUnlock() {
+    if (FInternalLockCount > 0) --FInternalLockCount;
+  }
+  bool IsInternalLocked() const { return FInternalLockCount > 0; }
+
+  // The caption button at APoint (window coordinates): a caption button's index, -2 for the
+  // close button, -1 for none.
+  virtual int CaptionButtonAt(const TPoint& APoint);
+  virtual bool HasCaptionButtons();
+  virtual void BeforeCaptionButtonClick() {}
+  virtual void ClickCaptionButton(int AIndex);
+  virtual void UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex);
+
+protected:
+  // Hosted in a window that is itself a pop-up of another bar.
+  virtual bool IsOutsidePopupWindow() { return false; }
+  void MouseLeaveBar() override;
+  // The caption-button loop: runs while the mouse is captured after a press on a caption button.
+  void HandleWmNCLButtonDown(TMessage& AMessage);
+
+  TqxBar* FBar = nullptr;
+  HWND FBeforeBarGetFocusFocusedWnd = nullptr;
+  int FHitTest = 0;
+  int FInternalLockCount = 0;
+  bool FIsItemResizing = false;
+};
+
+class TqxBarControl;
+
+class TqxBarControlViewInfo : public TCustomqxBarControlViewInfo {
+  KX_CLASS(TqxBarControlViewInfo, TCustomqxBarControlViewInfo)
+  using TCustomqxBarControlViewInfo::TCustomqxBarControlViewInfo;
+  // The bar's layout, then the item view infos and one separator record per group start.
+  void Calculate() override;
+};
+
+class TqxBarControl : public TqxBarDockedControl {
+  KX_CLASS(TqxBarControl, TqxBarDockedControl)
+  using TCreateArgs = std::tuple<TComponent*>;
+  explicit TqxBarControl(TComponent* AOwner);
+  ~TqxBarControl() override;
+
+  void SetBar(TqxBar* ABar) override;
+  TqxBarKind Kind() override { return bkBarControl; }
+  bool IsRealVertical() override { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
+  bool IsVertical() override { return IsRealVertical() && FBar != nullptr && FBar->GetRotateWhenVertical(); }
+  void SetDockingStyle(TqxBarDockingStyle AStyle) override;
+  void SetDockControl(TqxDockControl* AValue) { FDockControl = AValue; }
+  TqxBarBehaviorOptions BehaviorOptions() override;
+  void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;
+
+  // --- layout and sizes --------------------------------------------------------------------------
+  bool IsDockedVertically() const { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
+  virtual bool IsMultiRow();
+  virtual int CalcMinWidth(TqxBarDockingStyle AStyle);
+  virtual int CalcMinHeight(TqxBarDockingStyle AStyle);
+  virtual int CalcMaxWidth(TqxBarDockingStyle AStyle);
+  virtual int CalcMaxHeight(TqxBarDockingStyle AStyle);
+  // The client size for AWidth, or for AExtent across the rows.
+  virtual void CalcSizeForWidth(TqxBarDockingStyle AStyle, int AWidth, TSize& ASize);
+  void CalcSizeForExtent(TqxBarDockingStyle AStyle, int AExtent, TSize& ASize, bool AKeepPrevious = true);
+  // The window size in AStyle.
+  void CalcSizeForDockingStyle(TqxBarDockingStyle AStyle, TSize& ASize);
+  // The floating frame being sized by AEdge (WMSZ_) to ARect (screen): the rectangle the bar takes.
+  void CalcFloatingSizingRect(WPARAM AEdge, TRect& ARect);
+  bool HasMark();
+  int GetMarkSizeIfAny() { return HasMark() ? FMarkSize : 0; }
+  virtual bool ShowsMDIButtons() { return false; }
+  virtual bool HasMDIButtons() { return false; }
+  bool GetTruncated() const { return FTruncated; }
+  void SetTruncated(bool AValue) { FTruncated = AValue; }
+  // Bounds the dock's row layout proposes; ApplyNewBounds moves the window there.
+  int NewLeft = 0, NewTop = 0, NewWidth = 0, NewHeight = 0;
+  void ApplyNewBounds();
+  int FMinSize = 0, FMaxSize = 0;
+
+  // --- the window --------------------------------------------------------------------------------
+  // Makes the window as the bar's position values say and shows it without activation.
+  void ShowForBar();
+  // Follows a change of the bar's docking, or of its position values.
+  void FollowBar();
+  // While the bar collection drags the bar: the one window is re-parented between its dock (a
+  // child window) and the desktop (a pop-up); the bar follows when the drag ends.
+  void SetMoving(bool AMoving);
+  bool GetMoving() const { return FMoving; }
+  // Outside a drag the window is made again in the new place.
+  void ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADockControl);
+  void RecalcNonClientArea();
+  void SavePosition();
+  // The bar takes the window's docking and position.
+  void FollowWindow();
+  void Hide();
+  virtual bool ShowsCaption() { return true; }
+  virtual bool HasCloseButton();
+  virtual bool CanMove();
+  virtual void GetGripRect(TRect& ARect);
+  TRect GetCloseButtonRect();
+  // In client coordinates.
+  TRect GetCaptionRect();
+  TqxBarMarkState GetCloseButtonState() const { return FCloseButtonState; }
+  virtual void GetCaption(String& AText);
+  void UpdateCaption();
+  void DrawCloseButton(HDC ADC);
+  // The window rectangle of ADC's origin to the client's origin.
+  TPoint ClientOrigin();
+
+  int CaptionButtonAt(const TPoint& APoint) override;
+  bool HasCaptionButtons() override;
+  void ClickCaptionButton(int AIndex) override;
+  void UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex) override;
+
+  // Hooks for the mark and MDI buttons that come later.
+  virtual void HandleMarkClick(const TPoint&) {}
+
+protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void AfterWindowHandleCreated() override;
+  void WndProc(TMessage& AMessage) override;
+  void Paint() override;
+  void NCPaint(HDC ADC) override;
+  void CalcMetrics() override;
+  void CalcLayout() override {
+    CalcItemsRect();
+    CalcControls(0);
+  }
+  void CalcItemRectsDefault() override { PlaceItems(); }
+  void DoUpdate(bool ARecreateControls) override;
+  void MouseDownDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient, TqxBarItemControl* AControl,
+                         const TPoint& APoint) override;
+  void MouseMoveDefault(TShiftState AShift, const TPoint& APoint, TqxBarItemControl* AControl) override;
+  void MouseLeaveBar() override;
+  void KeyDownDefault(TMessage& AMessage) override;
+  bool CanSelectOnMouseMove(const TPoint&, TqxBarItemControl* AControl) override {
+    return !FIsActive || AControl != nullptr;
+  }
+  void DoHideAll(TqxBarCloseUpReason AReason) override;
+  void DoBarGetFocus(TqxBarItemControl* ASelectedItem) override;
+  void DoBarLostFocus() override;
+  void DoSetIsActive(bool AValue) override;
+  TCustomqxBarControlViewInfoClass GetViewInfoClass() override { return TqxBarControlViewInfo::StaticClass(); }
+  int GetBeginGroupSize() override;
+  void InvalidateItemControl(TqxBarItemControl* AControl) override;
+  void CreateWndHook() override;
+  virtual void DrawNonClientArea(HDC ADC);
+  virtual void PaintContent();
+  virtual void DrawBackground();
+  void HandleWmNCHitTest(TMessage& AMessage);
+  void HandleWmSizing(TMessage& AMessage);
+  void HandleWmWindowPosChanging(TMessage& AMessage);
+  void HandleWmDestroy(TMessage& AMessage);
+  // A double click on the caption or grip docks a floating bar and floats a docked one.
+  void ToggleDocking();
+
+private:
+  friend class TqxBarControlViewInfo;
+  // Item placement in the client area.
+  void PlaceItems();
+  void FinishRow(int AFirst, int ALast, int ARowDepth, bool AVertical);
+  // Row wrapping of a multi-row bar for the extent along the rows in ASize.
+  void CalcWrappedSize(bool ASubtractMark, int AMinExtent, TReverseSize& ASize);
+  void CalcSingleRowSize(int AExtent, bool AVertical, TSize& ASize, bool& ATruncated);
+  void CalcMultiRowSize(TqxBarDockingStyle AStyle, int AExtent, bool AAlongRows, TSize& ASize, bool AKeepPrevious);
+  void CalcSingleRowSizeAlong(TqxBarDockingStyle AStyle, int AExtent, TSize& ASize);
+  // Widest (tallest with AHeight) can-visible control; -1 without any.
+  int LargestControl(bool AHeight);
+  int SumOfControls(bool AHeight);
+  TSize ControlSize(TqxBarItemLink* ALink);
+  TSize GetMDIButtonsSize();
+  int DefaultButtonLength(bool AHeight);
+  TRect GetSizeGripRect();
+  bool IsFloating() const { return FDockingStyle == dsNone; }
+  HWND OwnerWindow();
+  bool PointWantsMouse(const TPoint& AClientPoint);
+
+  TqxBarMarkState FCloseButtonState = msNone;
+  bool FHasSizeGrip = false;
+  bool FMoving = false;
+  bool FMovingChanging = false;
+  bool FPosSaving = false;
+  bool FTruncated = false;
+  int FMDIButtonWidth = 0;
+  int FMDIButtonHeight = 0;
+  TPoint RX{}, RY{};
+};

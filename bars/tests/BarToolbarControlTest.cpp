@@ -1,0 +1,551 @@
+// Toolbar windows: how they lay out links of fixed sizes in rows, the sizes they answer, and what
+// the window does with the mouse on its frame, caption, grip and close button.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BarTestClasses.h"
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+// A control of the size its item is given.
+class TFixedSizeControl : public TTestBarItemControl {
+  KX_CLASS(TFixedSizeControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  int GetWidth() override;
+  int GetHeight() override;
+};
+
+class TFixedSizeItem : public TTestBarItem {
+  KX_CLASS(TFixedSizeItem, TTestBarItem)
+  using TTestBarItem::TTestBarItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TFixedSizeControl::StaticClass(); }
+  int Width = 40;
+  int Height = 20;
+};
+
+int TFixedSizeControl::GetWidth() { return static_cast<TFixedSizeItem*>(GetItem())->Width; }
+int TFixedSizeControl::GetHeight() { return static_cast<TFixedSizeItem*>(GetItem())->Height; }
+
+// A toolbar window that stays where it is put.
+class TUnmovedBarControl : public TqxBarControl {
+  KX_CLASS(TUnmovedBarControl, TqxBarControl)
+  using TqxBarControl::TqxBarControl;
+  TqxBarBehaviorOptions BehaviorOptions() override {
+    TqxBarBehaviorOptions options = TqxBarControl::BehaviorOptions();
+    options.Include(bboUnmoved);
+    return options;
+  }
+};
+
+// A link: its width, whether it begins a group, its alignment.
+struct LinkSpec {
+  int Width = 40;
+  bool BeginGroup = false;
+  TqxBarItemAlign Align = iaLeft;
+};
+
+class BarToolbarControlTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 800, 500);
+    Form->Show();
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetName(u"Manager");
+    // The docks do not size themselves to their rows yet.
+    Manager->GetBuiltInDockControl(dsTop)->SetHeight(60);
+    Manager->GetBuiltInDockControl(dsLeft)->SetWidth(60);
+  }
+  // A hidden bar of fixed-size links without mark.
+  TqxBar* NewBar(const std::vector<LinkSpec>& ALinks, const String& ACaption = u"Tools") {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetCaption(ACaption);
+    bar->SetShowMark(false);
+    for (const LinkSpec& spec : ALinks) {
+      auto* item = static_cast<TFixedSizeItem*>(Manager->AddItem(TFixedSizeItem::StaticClass()));
+      item->Width = spec.Width;
+      item->SetAlign(spec.Align);
+      TqxBarItemLink* link = bar->GetItemLinks()->Add(item);
+      link->SetBeginGroup(spec.BeginGroup);
+    }
+    return bar;
+  }
+  static TqxBarControl* ControlOf(TqxBar* ABar) { return static_cast<TqxBarControl*>(ABar->GetControl()); }
+  static TRect ItemRect(TqxBar* ABar, int AIndex) {
+    return ABar->GetItemLinks()->VisibleItemAt(AIndex)->GetItemRect();
+  }
+  // Gives the shown bar's window a client area of AWidth x AHeight and lays it out again.
+  static void SetClientSize(TqxBar* ABar, int AWidth, int AHeight) {
+    TqxBarControl* control = ControlOf(ABar);
+    const TqxBarDockingStyle style = ABar->GetDockingStyle();
+    SetWindowPos(control->GetHandle(), nullptr, 0, 0, AWidth + ABar->GetHorzContentOffsets(style),
+                 AHeight + ABar->GetVertContentOffsets(style), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    control->CalcViewInfo();
+  }
+  static POINT ScreenPoint(TWinControl* AControl, int X, int Y) {
+    const TPoint p = AControl->ClientToScreen(TPoint(X, Y));
+    return POINT{p.X, p.Y};
+  }
+  void DoubleClick(POINT APoint) {
+    kx::win::InjectClick(APoint);
+    kx::win::InjectClick(APoint);
+    Pump();
+  }
+  TqxBarManager* Manager = nullptr;
+};
+
+// --- layout ----------------------------------------------------------------------------------------
+
+TEST_F(BarToolbarControlTest, MultiRowBarsBreakAtGroupStarts) {
+  struct Case {
+    const char* Name;
+    std::vector<LinkSpec> Links;
+    int Width;
+    std::vector<TRect> Rects;
+  };
+  const Case cases[] = {
+      // C fits after A B, D does not: the whole group C D goes down, a separator's gap above it.
+      {"group moves down", {{}, {}, {40, true}, {}}, 126, {{0, 0, 40, 20}, {40, 0, 80, 20}, {0, 26, 40, 46}, {40, 26, 80, 46}}},
+      // A B C form one group wider than the bar: it breaks inside, and D starts a row although it
+      // would fit after C.
+      {"group wider than the bar", {{}, {}, {}, {40, true}}, 100, {{0, 0, 40, 20}, {40, 0, 80, 20}, {0, 20, 40, 40}, {0, 46, 40, 66}}},
+      {"no groups", {{}, {}, {}}, 90, {{0, 0, 40, 20}, {40, 0, 80, 20}, {0, 20, 40, 40}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBar* bar = NewBar(c.Links);
+    bar->SetFloatClientWidth(c.Width);
+    bar->SetDockingStyle(dsNone);
+    bar->SetVisible(true);
+    TqxBarControl* control = ControlOf(bar);
+    ASSERT_NE(control, nullptr);
+    control->RepaintBar();
+    for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i) EXPECT_EQ(ItemRect(bar, i), c.Rects[i]) << i;
+    bar->Free();
+  }
+}
+
+TEST_F(BarToolbarControlTest, GroupStartsBetweenRowsGetALineAcrossTheBar) {
+  TqxBar* bar = NewBar({{}, {}, {40, true}, {}});
+  bar->SetFloatClientWidth(126);
+  bar->SetVisible(true);
+  TqxBarControl* control = ControlOf(bar);
+  control->RepaintBar();
+  TCustomqxBarControlViewInfo* info = control->GetViewInfo();
+  ASSERT_EQ(info->SeparatorCount(), 1);
+  EXPECT_EQ(info->SeparatorInfoAt(0).Kind, skHorizontal);
+  EXPECT_EQ(info->SeparatorInfoAt(0).Bounds, TRect(0, 20, control->GetClientWidth(), 26));
+}
+
+TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
+  struct Case {
+    const char* Name;
+    std::vector<LinkSpec> Links;
+    TqxBarDockingStyle Style;
+    TSize Client;
+    std::vector<TRect> Rects;
+    int LastInRow;
+  };
+  const Case cases[] = {
+      {"stops at the first link that does not fit",
+       {{}, {}, {}, {}},
+       dsTop,
+       {100, 20},
+       {{0, 0, 40, 20}, {40, 0, 80, 20}, {}, {}},
+       1},
+      {"a column stops as a row does", {{}, {}, {}}, dsLeft, {40, 50}, {{0, 0, 40, 20}, {0, 20, 40, 40}, {}}, 1},
+      {"a client-aligned link takes the rest of the row",
+       {{}, {1, false, iaClient}, {}},
+       dsTop,
+       {200, 20},
+       {{0, 0, 40, 20}, {40, 0, 200, 20}, {}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBar* bar = NewBar(c.Links);
+    bar->SetBorderStyle(bbsNone);
+    bar->SetSizeGrip(false);
+    bar->SetDockingStyle(c.Style);
+    bar->SetVisible(true);
+    SetClientSize(bar, c.Client.cx, c.Client.cy);
+    TqxBarControl* control = ControlOf(bar);
+    for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i) EXPECT_EQ(ItemRect(bar, i), c.Rects[i]) << i;
+    EXPECT_TRUE(control->GetTruncated());
+    for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i) {
+      if (TqxBarItemControl* item = bar->GetItemLinks()->VisibleItemAt(i)->GetControl()) {
+        EXPECT_EQ(item->GetLastInRow(), i == c.LastInRow) << i;
+      }
+    }
+    bar->Free();
+  }
+}
+
+TEST_F(BarToolbarControlTest, EmptyBarsHaveTheirLeastLength) {
+  TqxBar* bar = NewBar({});
+  bar->SetVisible(true);
+  TqxBarControl* control = ControlOf(bar);
+  TqxBarPainter* painter = Manager->GetPainter();
+  // Floating: 51, or the mark and the close button when wider.
+  EXPECT_EQ(control->CalcMinWidth(dsNone), 51);
+  bar->SetShowMark(true);
+  const int markAndClose = painter->MarkSizeX(control) + painter->BarCloseButtonSize().cx;
+  EXPECT_EQ(control->CalcMinWidth(dsNone), std::max(51, markAndClose));
+  bar->SetShowMark(false);
+  // Docked: one default button.
+  EXPECT_EQ(control->CalcMinWidth(dsTop), painter->GetButtonWidth(16, control->FTextSize));
+  EXPECT_EQ(control->CalcMinHeight(dsLeft), painter->GetButtonHeight(16, control->FTextSize));
+}
+
+TEST_F(BarToolbarControlTest, SizingAFloatingBarByItsTopEdgeNarrowsIt) {
+  struct Case {
+    int Height; // client height asked for
+    TSize Client;
+  };
+  // Four links of 40 x 20: one row of 160 is too low for 35; three in a row (120) give 40. Asking
+  // for far more ends where the links stand one in a row at the least width, still too low.
+  const Case cases[] = {{35, {120, 40}}, {500, {51, 80}}};
+  TqxBar* bar = NewBar({{}, {}, {}, {}});
+  bar->SetFloatClientWidth(160);
+  bar->SetVisible(true);
+  TqxBarControl* control = ControlOf(bar);
+  const int horz = bar->GetHorzContentOffsets(dsNone);
+  const int vert = bar->GetVertContentOffsets(dsNone);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Height);
+    TRect r(300, 600 - c.Height - vert, 300 + 160 + horz, 600);
+    control->CalcFloatingSizingRect(WMSZ_TOP, r);
+    EXPECT_EQ(r, TRect(300, 600 - c.Client.cy - vert, 300 + c.Client.cx + horz, 600));
+  }
+  // The caption is never dragged above -15.
+  TRect r(300, -100, 300 + 160 + horz, -100 + 20 + vert);
+  control->CalcFloatingSizingRect(WMSZ_RIGHT, r);
+  EXPECT_EQ(r.Top, -15);
+}
+
+// --- the window ------------------------------------------------------------------------------------
+
+TEST_F(BarToolbarControlTest, DoubleClicksSwitchBetweenDockAndFloating) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  TqxBar* docked = NewBar({{}, {}}, u"Docked");
+  docked->SetDockingStyle(dsTop);
+  docked->SetVisible(true);
+  Pump();
+  // The grip lies left of the client area.
+  TqxBarControl* control = ControlOf(docked);
+  ASSERT_EQ(GetParent(control->GetHandle()), top->GetHandle());
+  DoubleClick(ScreenPoint(control, -3, 5));
+  EXPECT_EQ(docked->GetDockingStyle(), dsNone);
+  ASSERT_NE(ControlOf(docked), nullptr);
+  EXPECT_NE(GetWindowLongW(ControlOf(docked)->GetHandle(), GWL_STYLE) & WS_POPUP, 0u);
+
+  // A bar never docked goes to the top dock in a row of its own after the others.
+  TqxBar* floating = NewBar({{}}, u"Floating");
+  floating->SetFloatLeft(300);
+  floating->SetFloatTop(300);
+  floating->SetFloatClientWidth(60);
+  docked->Move(dsTop, 0, 0);
+  floating->SetVisible(true);
+  Pump();
+  const int rows = top->GetRowCount();
+  TqxBarControl* popup = ControlOf(floating);
+  const TRect caption = popup->GetCaptionRect();
+  DoubleClick(ScreenPoint(popup, caption.Left + 4, caption.Top + caption.Height() / 2));
+  EXPECT_EQ(floating->GetDockingStyle(), dsTop);
+  EXPECT_EQ(floating->GetRow(), rows);
+  EXPECT_TRUE(floating->GetOneOnRow());
+  EXPECT_EQ(GetParent(ControlOf(floating)->GetHandle()), top->GetHandle());
+}
+
+TEST_F(BarToolbarControlTest, HitCodesOfTheFrameCaptionAndClientArea) {
+  // One link of 40 leaves an empty place in the least client width of 51.
+  TqxBar* bar = NewBar({{}});
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetVisible(true);
+  TqxBar* hidden = NewBar({{}}, u"Unmoved");
+  hidden->SetFloatLeft(600);
+  hidden->SetFloatTop(300);
+  auto* unmoved = NewObject<TUnmovedBarControl>(Manager);
+  hidden->GetItemLinks()->SetBarControl(unmoved);
+  unmoved->SetItemLinks(hidden->GetItemLinks());
+  unmoved->SetBar(hidden);
+  unmoved->ShowForBar();
+  Pump();
+  struct Answer {
+    LRESULT Result;
+    int HitTest;
+  };
+  struct Case {
+    const char* Name;
+    int X, Y; // window coordinates; negative from the right or bottom edge
+    Answer Moved, Unmoved;
+  };
+  const Case cases[] = {
+      {"top band", 20, 1, {HTTOP, HTTOP}, {HTNOWHERE, HTNOWHERE}},
+      {"right band", -1, 20, {HTRIGHT, HTRIGHT}, {HTNOWHERE, HTNOWHERE}},
+      {"caption", 20, -1000, {HTCLIENT, HTCAPTION}, {HTNOWHERE, HTNOWHERE}},
+      {"empty client place", -1000, -1001, {HTCLIENT, HTCAPTION}, {HTCLIENT, HTCLIENT}},
+  };
+  for (TqxBarControl* control : {ControlOf(bar), static_cast<TqxBarControl*>(unmoved)}) {
+    RECT window{};
+    GetWindowRect(control->GetHandle(), &window);
+    const TRect caption = control->GetCaptionRect();
+    const TRect client = control->GetClientRect();
+    const TPoint origin = control->ClientToScreen(TPoint());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      POINT p{c.X < 0 ? window.right + c.X : window.left + c.X, c.Y < 0 ? window.bottom + c.Y : window.top + c.Y};
+      if (c.Y == -1000) p.y = origin.Y + caption.Top + caption.Height() / 2;
+      if (c.X == -1000) p = POINT{origin.X + client.Right - 2, origin.Y + client.Bottom - 2};
+      const LRESULT result = SendMessageW(control->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+      const Answer& expected = control == unmoved ? c.Unmoved : c.Moved;
+      EXPECT_EQ(result, expected.Result);
+      EXPECT_EQ(control->GetHitTest(), expected.HitTest);
+    }
+  }
+  hidden->GetItemLinks()->SetBarControl(nullptr);
+  unmoved->Free();
+}
+
+TEST_F(BarToolbarControlTest, DraggingOutOfTheDockAndBackKeepsOneWindow) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const HWND wnd = control->GetHandle();
+  auto windows = [] {
+    int count = 0;
+    EnumWindows(
+        [](HWND AWnd, LPARAM ACount) {
+          auto count_bar = [](HWND W, LPARAM C) {
+            char16_t name[64]{};
+            GetClassNameW(W, name, 64);
+            if (String(name) == u"TqxBarControl") ++*reinterpret_cast<int*>(C);
+            return BOOL(TRUE);
+          };
+          count_bar(AWnd, ACount);
+          EnumChildWindows(AWnd, count_bar, ACount);
+          return BOOL(TRUE);
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+  };
+  ASSERT_EQ(windows(), 1);
+  control->SetMoving(true);
+  const struct {
+    TqxBarDockingStyle Style;
+    TqxDockControl* Dock;
+  } steps[] = {{dsNone, nullptr}, {dsTop, top}, {dsNone, nullptr}};
+  for (const auto& step : steps) {
+    control->ChangeDocking(step.Style, step.Dock);
+    EXPECT_EQ(control->GetHandle(), wnd);
+    EXPECT_EQ(windows(), 1);
+    const LONG style = GetWindowLongW(wnd, GWL_STYLE);
+    EXPECT_EQ((style & WS_CHILD) != 0, step.Dock != nullptr);
+    EXPECT_EQ(GetParent(wnd), step.Dock != nullptr ? top->GetHandle() : Form->GetHandle());
+  }
+  control->SetMoving(false);
+  EXPECT_EQ(windows(), 1);
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  EXPECT_EQ(bar->GetFloatLeft(), r.left);
+}
+
+// What the close button showed each time the caption-button loop took a message.
+std::vector<TqxBarMarkState> close_states;
+TqxBarControl* watched_bar = nullptr;
+int quit_after_moves = -1;
+int moves_seen = 0;
+
+// The mouse steps still to come: one is injected each time the loop takes a mouse message, so
+// that the loop sees every step (moves waiting together in the queue would merge).
+std::vector<std::pair<POINT, int>> next_steps; // a point, and 0 to move, 1 to release there
+
+LRESULT record_close_state(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(ALParam);
+  if (ACode == HC_ACTION && watched_bar != nullptr && msg->message >= WM_MOUSEMOVE &&
+      msg->message <= WM_LBUTTONUP && GetCapture() == watched_bar->GetHandle()) {
+    close_states.push_back(watched_bar->GetCloseButtonState());
+    if (msg->message == WM_MOUSEMOVE && ++moves_seen == quit_after_moves) PostQuitMessage(7);
+    if (!next_steps.empty()) {
+      const auto [point, release] = next_steps.front();
+      next_steps.erase(next_steps.begin());
+      if (release != 0)
+        kx::win::InjectMouseButton(VK_LBUTTON, false);
+      else
+        kx::win::InjectMouseMove(point);
+    }
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+TEST_F(BarToolbarControlTest, TheCloseButtonClosesOnlyWhenReleasedOverIt) {
+  TqxBar* bar = NewBar({{}}, u"Closing");
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(80);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const TRect close = control->GetCloseButtonRect();
+  ASSERT_FALSE(close.IsEmpty());
+  const POINT over = ScreenPoint(control, close.Left + close.Width() / 2, close.Top + close.Height() / 2);
+  // Off the button but inside the window: outside the window the button keeps its state.
+  const TRect caption = control->GetCaptionRect();
+  const POINT away = ScreenPoint(control, caption.Left + 4, caption.Top + caption.Height() / 2);
+  watched_bar = control;
+  close_states.clear();
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, record_close_state, nullptr, GetCurrentThreadId());
+  next_steps = {{over, 0}, {away, 0}, {away, 1}};
+  kx::win::InjectMouseMove(over);
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove(away);
+  Pump();
+  UnhookWindowsHookEx(hook);
+  watched_bar = nullptr;
+  // Taken before each message: pressed over it, raised away, pressed again back over it.
+  EXPECT_EQ(close_states, (std::vector<TqxBarMarkState>{msPressed, msSelected, msPressed, msSelected}));
+  EXPECT_TRUE(bar->GetVisible());
+  EXPECT_EQ(control->GetCloseButtonState(), msNone);
+
+  kx::win::InjectClick(over);
+  Pump();
+  EXPECT_FALSE(bar->GetVisible());
+}
+
+TEST_F(BarToolbarControlTest, TheCaptionButtonLoopHandsOnAQuitRequestWithItsCode) {
+  TqxBar* bar = NewBar({{}}, u"Quitting");
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(80);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const TRect close = control->GetCloseButtonRect();
+  const POINT over = ScreenPoint(control, close.Left + close.Width() / 2, close.Top + close.Height() / 2);
+  watched_bar = control;
+  moves_seen = 0;
+  quit_after_moves = 1;
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, record_close_state, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseMove(over);
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove(POINT{over.x + 1, over.y});
+  // A loop of our own that stops at the quit request the caption-button loop handed on.
+  MSG msg{};
+  bool quit = false;
+  while (!quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    quit = msg.message == WM_QUIT;
+    if (quit) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  UnhookWindowsHookEx(hook);
+  watched_bar = nullptr;
+  quit_after_moves = -1;
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_NE(GetCapture(), control->GetHandle());
+  EXPECT_TRUE(bar->GetVisible());
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+}
+
+TEST_F(BarToolbarControlTest, AFloatingBarMovedOffScreenComesBackToTheWorkArea) {
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(80);
+  bar->SetVisible(true);
+  kx::win::InjectMouseMove(POINT{500, 400});
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const int width = control->GetWidth();
+  struct Case {
+    TPoint To;
+    TPoint Expected;
+  };
+  const Case cases[] = {{{-5000, 200}, {0, 200}}, {{300, 5000}, {300, 1080 - control->GetHeight()}},
+                        {{5000, 200}, {1920 - width, 200}}};
+  for (const Case& c : cases) {
+    SetWindowPos(control->GetHandle(), nullptr, c.To.X, c.To.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{};
+    GetWindowRect(control->GetHandle(), &r);
+    EXPECT_EQ(TPoint(r.left, r.top), c.Expected);
+    EXPECT_EQ(bar->GetFloatLeft(), c.Expected.X) << "the bar keeps where its window went";
+  }
+}
+
+TEST_F(BarToolbarControlTest, EscapeInKeyboardModeClosesTheBarAndStopsTheKey) {
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  control->SetIsActive(true);
+  ASSERT_TRUE(control->GetIsActive());
+  TMessage key{WM_KEYDOWN, VK_ESCAPE, 0, 0};
+  control->MainWndProc(key);
+  EXPECT_FALSE(control->GetIsActive());
+  EXPECT_EQ(control->GetCloseUpReason(), bcrEscape);
+  EXPECT_EQ(key.WParam, 0u) << "the key goes no further";
+}
+
+// --- pictures ----------------------------------------------------------------------------------------
+
+TEST_F(BarToolbarControlTest, DockedAndFloatingToolbarsInBothPainters) {
+  const struct {
+    TqxBarManagerStyle Style;
+    const char* Name;
+  } styles[] = {{bmsStandard, "standard"}, {bmsEnhanced, "enhanced"}};
+  for (const auto& style : styles) {
+    SCOPED_TRACE(style.Name);
+    Manager->SetStyle(style.Style);
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetCaption(u"Stream");
+    for (const char16_t* caption : {u"Play", u"Stop", u"Record"}) {
+      auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+      button->SetCaption(caption);
+      TqxBarItemLink* link = bar->GetItemLinks()->Add(button);
+      link->SetBeginGroup(String(caption) == u"Record");
+    }
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    auto docked = kx::win::CaptureWindow(ControlOf(bar)->GetHandle());
+    kx::testing::ExpectMatchesReference(*docked, std::string("bar_toolbar_docked_") + style.Name,
+                                        kx::testing::kAntiAliasedText);
+    bar->SetFloatLeft(200);
+    bar->SetFloatTop(250);
+    bar->SetFloatClientWidth(200);
+    bar->SetDockingStyle(dsNone);
+    Pump();
+    auto floating = kx::win::CaptureWindow(ControlOf(bar)->GetHandle());
+    kx::testing::ExpectMatchesReference(*floating, std::string("bar_toolbar_floating_") + style.Name,
+                                        kx::testing::kAntiAliasedText);
+    bar->Free();
+  }
+}
+
+} // namespace
+
+KX_CLASS_INFO(TUnmovedBarControl) {}
+KX_CLASS_INFO(TFixedSizeControl) {}
+KX_CLASS_INFO(TFixedSizeItem) {}
