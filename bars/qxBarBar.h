@@ -160,6 +160,20 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner {
   void AddListener(IqxBarListener* AListener);
   void RemoveListener(IqxBarListener* AListener);
 
+  // --- the user's layout (qxBarLayoutStore.cpp) ------------------------------------------------
+  // Back to the bar of the same caption in the layout the stored definition had; the manager's
+  // OnBarReset may do it instead, and with AShowConfirmation the user must agree first.
+  void Reset(bool AShowConfirmation = false);
+  void ResetWithConfirmation() { Reset(true); }
+  // The bar's section: its links, then, with AFullReset, where it lies and whether it shows. A
+  // stored row beyond ARowLimit (when not negative) takes that row: rows are never added for
+  // more bars than the store holds.
+  void ReadBarSection(TCustomIniFile* AIniFile, const String& ASection, TqxBarStoringKind AKind,
+                      bool AFullReset, int ARowLimit = -1);
+  void WriteBarSection(TCustomIniFile* AIniFile, const String& ASection, TqxBarStoringKind AKind);
+  // Only the most-recently-used flags of the links.
+  void ReadMostRecentlyUsed(TCustomIniFile* AIniFile, const String& ASection);
+
   // --- published values ----------------------------------------------------------------------
   bool GetAllowClose() const { return FAllowClose; }
   void SetAllowClose(bool AValue);
@@ -257,6 +271,7 @@ protected:
   void DoUnmerge(TqxBar* ABar, bool ARestoreVisible);
   // Puts the window where the position values say.
   void UpdateControlPosition();
+  void DoReset();
 
 private:
   bool ManagerLoading() const;

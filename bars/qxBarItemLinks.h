@@ -9,6 +9,7 @@
 
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemOptions.h"
+#include "bars/qxBarLayoutStore.h"
 #include "bars/qxBarLinksOwner.h"
 #include "platform/framework/Collection.h"
 #include "platform/framework/Menus.h"
@@ -38,6 +39,18 @@ class TqxBarItemLinks : public TCollection {
   void ApplyLoadedUsage(bool ARestoreVisible);
   // Moves the can-visible links ahead of the others in the recent order, keeping their order.
   void CompactRecentList();
+  // The layout store (qxBarLayoutStore.cpp). Reading keeps only the links of items the stored
+  // layout does not know, each after the link of the item it followed; the stored links come
+  // first, in their stored order. Reading stops at the first link section that is missing.
+  void ReadLinksSection(TCustomIniFile* AIniFile, const String& ASection, TqxBarStoringKind AKind);
+  // The links of items with a name that no merge added, numbered from 0, then their count.
+  void WriteLinksSection(TCustomIniFile* AIniFile, const String& ASection, TqxBarStoringKind AKind);
+  // Only the most-recently-used flags, of the links there are.
+  void ReadMostRecentlyUsed(TCustomIniFile* AIniFile, const String& ASection);
+  // The sub-items linked here read their own links again from the saved state.
+  void ResetLinkedItems(TCustomIniFile* AIniFile, const String& ASection);
+  // The first link whose item has that name (compared with case); -1 when none.
+  int IndexOfItemName(const String& AName) const;
 
   TqxBarItemLink* LinkAt(int AIndex) const { return static_cast<TqxBarItemLink*>(GetItem(AIndex)); }
   TqxBarItemLink* Add();
@@ -134,6 +147,10 @@ private:
   int MergeIndexOf(TqxBarItem* ASourceItem) const;
   static int index_in(const std::vector<TqxBarItemLink*>& AList, const TqxBarItemLink* ALink);
   void RemoveExtraSeparators();
+  void ReadLinkSection(TqxBarItemLink* ALink, TCustomIniFile* AIniFile, const String& ASection,
+                       TqxBarStoringKind AKind, bool AOfBar, bool AWithUsage);
+  void WriteLinkSection(TqxBarItemLink* ALink, TCustomIniFile* AIniFile, const String& ASection,
+                        TqxBarStoringKind AKind, bool AOfBar, bool AWithUsage);
   TqxBarItemLink* step(TqxBarItemLink* ACurrent, bool AAnyone, int ADirection) const;
 
   bool FDestroying = false;

@@ -917,6 +917,11 @@ void TqxBarManager::LoadBars() {
       if (bar->GetDockControl() == nullptr) bar->SetDockingStyle(bar->GetLoadedDockingStyle());
       bar->SetVisible(bar->GetLoadedVisible());
     }
+    SaveStateSnapshot();
+    if (!GetDesigning()) {
+      if (FStoreInRegistry) LoadFromRegistry(FRegistryPath);
+      if (FStoreInIniFile) LoadFromIniFile(FIniFileName);
+    }
   } catch (...) {
     FInternalState.Exclude(bisBarsLoading);
     throw;

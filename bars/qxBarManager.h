@@ -9,18 +9,22 @@
 
 #include "bars/qxBarComponentList.h"
 #include "bars/qxBarControlTypes.h"
+#include "bars/qxBarLayoutStore.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarTypes.h"
 #include "controls/kxControlsSystemInfo.h"
 #include "controls/kxLookAndFeels.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
+#include "foundation/kxClassesLists.h"
 #include "platform/framework/Collection.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/Filer.h"
 #include "platform/framework/Graphics.h"
+#include "platform/framework/IniFiles.h"
 
 class TCustomImageList;
+class TStream;
 class TqxBar;
 class TqxBarBackgrounds;
 class TqxBarImageOptions;
@@ -404,6 +408,39 @@ class TqxBarManager : public TComponent,
   // Makes the painter again and lets every bar take the new style.
   void StyleChanged();
 
+  // --- the user's layout (qxBarLayoutStore.cpp) ------------------------------------------------
+  // A path that names no key (empty, or the root "\") reads, writes and erases nothing.
+  void LoadFromRegistry(const String& ARegistryPath);
+  void SaveToRegistry(const String& ARegistryPath);
+  // Nothing for an empty name while no stream is pending. Saving keeps the sections of the file
+  // that other managers wrote.
+  void LoadFromIniFile(const String& AFileName);
+  void SaveToIniFile(const String& AFileName);
+  // INI text in UTF-8 with a byte-order mark.
+  void LoadFromStream(TStream* AStream);
+  void SaveToStream(TStream* AStream);
+  // The menus' usage data as the stored definition had it, after the user agrees.
+  void ResetUsageData();
+  void ResetUsageDataWithConfirmation();
+  // The bar of the snapshot taken at loading whose caption is ACaption; -1 when none.
+  int SavedBarIndexByCaption(const String& ACaption);
+  // The layout as the stored definition had it; null before loading ends or at design time.
+  TMemIniFile* GetSavedState() const { return FSavedState.get(); }
+  // "Form1.BarManager1." for a manager named BarManager1 on Form1.
+  String GetIniBaseName();
+  // The dock control a stored path names (see the writer); null when none does.
+  TqxDockControl* FindDockControlByPath(const String& APath);
+  // Handlers of other components called with a TqxBarIniFileEventData after the manager's own
+  // sections are read or written.
+  TkxEventHandlerCollection* GetReadIniFileHandlers() const { return FReadIniFileHandlers.get(); }
+  TkxEventHandlerCollection* GetWriteIniFileHandlers() const { return FWriteIniFileHandlers.get(); }
+  // The save when the owner's window goes: an error reaches the application's exception
+  // handler, so that the form is destroyed all the same.
+  void SaveLayoutOnOwnerDestroy();
+  // While a layout is read: the names of the items it does not know (added to the program since
+  // it was stored); null otherwise.
+  TStringList* GetNewItems() const { return FNewItems.get(); }
+
 protected:
   void DefineProperties(TFiler* AFiler) override;
   // The links of items and bars that lead to no item (a form stored with items deleted).
@@ -436,6 +473,17 @@ private:
   void ImageListChanged(TObject* ASender);
   void ImageOptionsChanged(TObject* ASender);
   void LargeIconsChanged(TObject* ASender);
+  // The layout store (qxBarLayoutStore.cpp).
+  void SaveStateSnapshot();
+  void ReadLayoutSections(TCustomIniFile* AIniFile, const String& ABaseSection, TqxBarStoringKind AKind);
+  void WriteLayoutSections(TCustomIniFile* AIniFile, const String& ABaseSection, TqxBarStoringKind AKind);
+  std::unique_ptr<TMemIniFile> FSavedState;
+  std::unique_ptr<TStringList> FNewItems;
+  TStream* FIniFileStream = nullptr;
+  std::unique_ptr<TkxEventHandlerCollection> FReadIniFileHandlers =
+      std::make_unique<TkxEventHandlerCollection>();
+  std::unique_ptr<TkxEventHandlerCollection> FWriteIniFileHandlers =
+      std::make_unique<TkxEventHandlerCollection>();
   TqxBarEvent FOnBarAdd;
   TqxBarEvent FOnBarAfterReset;
   TqxBarEvent FOnBarBeforeReset;

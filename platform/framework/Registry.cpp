@@ -1,9 +1,12 @@
 #include "platform/framework/Registry.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
 #include "platform/framework/Consts.h"
+#include "platform/framework/Streams.h"
+#include "platform/rtl/IntText.h"
 
 namespace {
 
@@ -323,4 +326,132 @@ int TRegistry::ReadBinaryData(const String& AName, void* ABuffer, int ABufSize) 
 
 void TRegistry::WriteBinaryData(const String& AName, const void* ABuffer, int ABufSize) {
   PutData(AName, ABuffer, ABufSize, rdBinary);
+}
+
+// --- TRegistryIniFile -------------------------------------------------------------------------
+
+KX_CLASS_INFO(TRegistryIniFile) {}
+
+TRegistryIniFile::TRegistryIniFile(const String& AFileName, REGSAM AAccess)
+    : TCustomIniFile(AFileName), FAccess(AAccess) {}
+
+String TRegistryIniFile::KeyOf(const String& ASection) const {
+  if (!ASection.empty() && ASection[0] == u'\\') return ASection;
+  String key = GetFileName();
+  if (key.empty() || key[0] != u'\\') key.insert(key.begin(), u'\\');
+  if (ASection.empty()) return key;
+  if (key.back() != u'\\') key += u'\\';
+  return key + ASection;
+}
+
+bool TRegistryIniFile::OpenSection(TRegistry& ARegistry, const String& ASection, bool ACanCreate) const {
+  ARegistry.SetAccess(ACanCreate ? FAccess : KEY_READ);
+  return ARegistry.OpenKey(KeyOf(ASection), ACanCreate);
+}
+
+String TRegistryIniFile::ReadString(const String& ASection, const String& AIdent, const String& ADefault) {
+  TRegistry reg;
+  if (!OpenSection(reg, ASection, false)) return ADefault;
+  switch (reg.GetDataType(AIdent)) {
+  case rdString:
+  case rdExpandString:
+    return reg.ReadString(AIdent);
+  case rdInteger:
+    return IntToStr(reg.ReadInteger(AIdent));
+  default:
+    return ADefault;
+  }
+}
+
+void TRegistryIniFile::WriteString(const String& ASection, const String& AIdent, const String& AValue) {
+  TRegistry reg;
+  if (OpenSection(reg, ASection, true)) reg.WriteString(AIdent, AValue);
+}
+
+int TRegistryIniFile::ReadInteger(const String& ASection, const String& AIdent, int ADefault) {
+  TRegistry reg;
+  if (!OpenSection(reg, ASection, false)) return ADefault;
+  switch (reg.GetDataType(AIdent)) {
+  case rdString:
+  case rdExpandString:
+    return StrToIntDef(reg.ReadString(AIdent), ADefault);
+  case rdInteger:
+    return reg.GetDataSize(AIdent) == 4 ? reg.ReadInteger(AIdent) : ADefault;
+  default:
+    return ADefault;
+  }
+}
+
+void TRegistryIniFile::WriteInteger(const String& ASection, const String& AIdent, int AValue) {
+  TRegistry reg;
+  if (OpenSection(reg, ASection, true)) reg.WriteInteger(AIdent, AValue);
+}
+
+int TRegistryIniFile::ReadBinaryStream(const String& ASection, const String& AName, TStream* AValue) {
+  TRegistry reg;
+  if (!OpenSection(reg, ASection, false)) return 0;
+  TRegDataInfo info;
+  if (!reg.GetDataInfo(AName, info) || info.RegData != rdBinary || info.DataSize <= 0) return 0;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.DataSize));
+  int size = reg.ReadBinaryData(AName, bytes.data(), info.DataSize);
+  if (size <= 0) return 0;
+  std::int64_t position = AValue->GetPosition();
+  AValue->WriteBuffer(bytes.data(), size);
+  AValue->SetPosition(position);
+  return size;
+}
+
+void TRegistryIniFile::WriteBinaryStream(const String& ASection, const String& AName, TStream* AValue) {
+  std::int64_t count = std::max<std::int64_t>(AValue->GetSize() - AValue->GetPosition(), 0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
+  if (count > 0) AValue->ReadBuffer(bytes.data(), count);
+  TRegistry reg;
+  if (OpenSection(reg, ASection, true)) reg.WriteBinaryData(AName, bytes.data(), static_cast<int>(count));
+}
+
+void TRegistryIniFile::ReadSection(const String& ASection, TStrings* AStrings) {
+  AStrings->Clear();
+  TRegistry reg;
+  if (OpenSection(reg, ASection, false)) reg.GetValueNames(AStrings);
+}
+
+void TRegistryIniFile::ReadSections(TStrings* AStrings) {
+  AStrings->Clear();
+  TRegistry reg;
+  if (OpenSection(reg, String(), false)) reg.GetKeyNames(AStrings);
+}
+
+void TRegistryIniFile::ReadSectionValues(const String& ASection, TStrings* AStrings) {
+  TStringList names;
+  ReadSection(ASection, &names);
+  AStrings->BeginUpdate();
+  try {
+    AStrings->Clear();
+    for (int i = 0; i < names.GetCount(); ++i)
+      AStrings->Add(names.Get(i) + u"=" + ReadString(ASection, names.Get(i), String()));
+  } catch (...) {
+    AStrings->EndUpdate();
+    throw;
+  }
+  AStrings->EndUpdate();
+}
+
+void TRegistryIniFile::EraseSection(const String& ASection) {
+  TRegistry reg(FAccess);
+  reg.DeleteKey(KeyOf(ASection));
+}
+
+void TRegistryIniFile::DeleteKey(const String& ASection, const String& AIdent) {
+  TRegistry reg(FAccess);
+  if (reg.OpenKey(KeyOf(ASection), false)) reg.DeleteValue(AIdent);
+}
+
+bool TRegistryIniFile::SectionExists(const String& ASection) {
+  TRegistry reg(KEY_READ);
+  return reg.KeyExists(KeyOf(ASection));
+}
+
+bool TRegistryIniFile::ValueExists(const String& ASection, const String& AIdent) {
+  TRegistry reg;
+  return OpenSection(reg, ASection, false) && reg.ValueExists(AIdent);
 }

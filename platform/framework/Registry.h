@@ -1,9 +1,11 @@
 #pragma once
 // TRegistry: keys and values of the current user's registry (see platform/win/registry.h).
 // Reads and writes that fail raise ERegistryException; so does a registry file that is corrupt.
+// TRegistryIniFile: the INI-file abstraction over registry keys.
 
 #include <cstdint>
 
+#include "platform/framework/IniFiles.h"
 #include "platform/framework/StringList.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exceptions.h"
@@ -88,4 +90,39 @@ private:
   String FCurrentPath;
   REGSAM FAccess;
   bool FLazyWrite = true;
+};
+
+// Sections are keys under the key AFileName names (from the root of the current user's registry);
+// a section beginning with "\" is a key path from that root itself. Integers are REG_DWORD values,
+// strings and Booleans ("0"/"1") REG_SZ values, binary streams REG_BINARY values. Reading never
+// creates a key; a value of another type than the one asked for reads as the default.
+class TRegistryIniFile : public TCustomIniFile {
+  KX_CLASS(TRegistryIniFile, TCustomIniFile)
+  explicit TRegistryIniFile(const String& AFileName, REGSAM AAccess = KEY_ALL_ACCESS);
+
+  String ReadString(const String& ASection, const String& AIdent, const String& ADefault) override;
+  void WriteString(const String& ASection, const String& AIdent, const String& AValue) override;
+  int ReadInteger(const String& ASection, const String& AIdent, int ADefault) override;
+  void WriteInteger(const String& ASection, const String& AIdent, int AValue) override;
+  int ReadBinaryStream(const String& ASection, const String& AName, TStream* AValue) override;
+  void WriteBinaryStream(const String& ASection, const String& AName, TStream* AValue) override;
+  // The value names of the section's key.
+  void ReadSection(const String& ASection, TStrings* AStrings) override;
+  // The names of the sub-keys of the file's key.
+  void ReadSections(TStrings* AStrings) override;
+  void ReadSectionValues(const String& ASection, TStrings* AStrings) override;
+  // Deletes the section's key with all its sub-keys.
+  void EraseSection(const String& ASection) override;
+  void DeleteKey(const String& ASection, const String& AIdent) override;
+  // Every change is in the registry already.
+  void UpdateFile() override {}
+  bool SectionExists(const String& ASection) override;
+  bool ValueExists(const String& ASection, const String& AIdent) override;
+  REGSAM GetAccess() const { return FAccess; }
+
+private:
+  // The absolute key path of a section.
+  String KeyOf(const String& ASection) const;
+  bool OpenSection(TRegistry& ARegistry, const String& ASection, bool ACanCreate) const;
+  REGSAM FAccess;
 };

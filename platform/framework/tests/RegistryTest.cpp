@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "platform/framework/Registry.h"
+#include "platform/framework/Streams.h"
 
 namespace {
 
@@ -82,6 +83,53 @@ TEST_F(RegistryClass, CorruptRegistryRaises) {
     EXPECT_EQ(e.Message(), u"The configuration registry database is corrupt");
   }
   EXPECT_EQ(FFolder.Read("registry"), "not a registry");
+}
+
+TEST_F(RegistryClass, IniFileKeepsEachValueInItsRegistryType) {
+  TRegistryIniFile ini(u"Software\\Vendor");
+  ini.WriteInteger(u"Bars", u"Count", -3);
+  ini.WriteBool(u"Bars", u"Shown", true);
+  ini.WriteString(u"Bars", u"Caption", u"Main");
+  TBytesStream bytes({0x05, 0xAB});
+  ini.WriteBinaryStream(u"Bars\\Link0", u"Define", &bytes);
+  ini.WriteString(u"\\Elsewhere", u"Name", u"7"); // from the root
+
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly(u"Software\\Vendor\\Bars"));
+  EXPECT_EQ(reg.GetDataType(u"Count"), rdInteger);
+  EXPECT_EQ(reg.GetDataType(u"Shown"), rdString);
+  EXPECT_EQ(reg.ReadString(u"Shown"), u"1");
+  EXPECT_EQ(reg.GetDataType(u"Caption"), rdString);
+  ASSERT_TRUE(reg.OpenKeyReadOnly(u"\\Software\\Vendor\\Bars\\Link0"));
+  EXPECT_EQ(reg.GetDataType(u"Define"), rdBinary);
+  EXPECT_TRUE(reg.KeyExists(u"\\Elsewhere"));
+
+  EXPECT_EQ(ini.ReadInteger(u"Bars", u"Count", 0), -3);
+  EXPECT_TRUE(ini.ReadBool(u"Bars", u"Shown", false));
+  EXPECT_EQ(ini.ReadString(u"Bars", u"Count", u""), u"-3");
+  EXPECT_EQ(ini.ReadInteger(u"\\Elsewhere", u"Name", 0), 7) << "a number kept as text";
+  EXPECT_EQ(ini.ReadInteger(u"Bars\\Link0", u"Define", 9), 9) << "binary is no number";
+  EXPECT_EQ(ini.ReadString(u"Missing", u"Caption", u"none"), u"none");
+  EXPECT_FALSE(reg.KeyExists(u"\\Software\\Vendor\\Missing")) << "reading creates nothing";
+  TMemoryStream read;
+  EXPECT_EQ(ini.ReadBinaryStream(u"Bars\\Link0", u"Define", &read), 2);
+  EXPECT_EQ(static_cast<const std::uint8_t*>(read.GetMemory())[1], 0xAB);
+  EXPECT_EQ(ini.ReadBinaryStream(u"Bars", u"Caption", &read), 0);
+
+  TStringList names;
+  ini.ReadSection(u"Bars", &names);
+  EXPECT_EQ(names.GetCommaText(), u"Count,Shown,Caption");
+  ini.ReadSections(&names);
+  EXPECT_EQ(names.GetCommaText(), u"Bars");
+  EXPECT_TRUE(ini.SectionExists(u"Bars"));
+  EXPECT_TRUE(ini.ValueExists(u"Bars", u"Shown"));
+  ini.DeleteKey(u"Bars", u"Shown");
+  EXPECT_FALSE(ini.ValueExists(u"Bars", u"Shown"));
+
+  ini.EraseSection(u"Bars"); // with its sub-keys
+  EXPECT_FALSE(ini.SectionExists(u"Bars"));
+  EXPECT_FALSE(reg.KeyExists(u"\\Software\\Vendor\\Bars\\Link0"));
+  EXPECT_TRUE(reg.KeyExists(u"\\Software\\Vendor"));
 }
 
 } // namespace
