@@ -62,10 +62,11 @@ const TqxUnit ComObjUnit = {u"ComObj", &InitializeComObjUnit, &FinalizeComObjUni
 // stand before any control asks it (without it the skin controller's skin name goes nowhere), the
 // string products register in their fixed order (the data filter's after the editors', the filter
 // control's after that and the page control's after both, the bars' last), the bars' units start
-// after the screen tips, and the spin editor after them, just before the gauge layer. The skin
-// "Black" registers once the editors can paint, the skinned window engine starts after the text
-// editor, the skinned tab painter after the standard tab painters (so that it is found first for
-// the default style), and the skin "MirkalonStyle" registers last of all.
+// after the screen tips (the last of them makes every go-to dialog of a page control a bar menu),
+// and the spin editor after them, just before the gauge layer. The skin "Black" registers once
+// the editors can paint, the skinned window engine starts after the text editor, the skinned tab
+// painter after the standard tab painters (so that it is found first for the default style), and
+// the skin "MirkalonStyle" registers last of all.
 const TqxUnitTable& ProgramUnits() {
   // clang-format off
   static const TqxUnitTable table = [] {

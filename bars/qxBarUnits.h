@@ -1,5 +1,6 @@
 #pragma once
-// The bars' units in their start-up order.
+// The bars' units in their start-up order: the strings, the bars, the built-in menu and the page
+// control's go-to menu on it.
 
 #include "foundation/qxUnits.h"
 

@@ -74,8 +74,9 @@ TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
   // dates and formats; the controls and the hooks; the containers, value types, painting helpers
   // and editor base; the skin "Black"; the text editor, the skinned window engine and the other
   // editors; hints, the page control with the skinned tab painter after the standard ones, styles,
-  // fading, accessibility and screen tips; the bars' strings and routines; the spin editor; the
-  // gauge layer; the skin "MirkalonStyle" last.
+  // fading, accessibility and screen tips; the bars' strings and routines, their built-in menu and
+  // the page control's go-to menu on it; the spin editor; the gauge layer; the skin
+  // "MirkalonStyle" last.
   // clang-format off
   EXPECT_EQ(StartedUnitNames(), (std::vector<String>{
       u"ComObj",                 u"qxCore",               u"kxClasses",
@@ -93,8 +94,8 @@ TEST_F(ProgramTest, StartsTheUnitsFirstAndEndsThemLast) {
       u"kxPCPaintersFactory",    u"kxPCPainters",         u"kxPCSkinPainter",
       u"kxStyles",               u"qxFading",             u"kxAccessibility",
       u"qxScreenTip",            u"qxBarStrs",            u"qxBar",
-      u"kxSpinEdit",             u"OrbGDIP",              u"GDIPFill",
-      u"qxSkinMirkalonStyle",
+      u"qxBarBuiltInMenu",       u"kxPCqxBarPopupMenu",   u"kxSpinEdit",
+      u"OrbGDIP",                u"GDIPFill",             u"qxSkinMirkalonStyle",
   }));
   // clang-format on
   EXPECT_TRUE(ComStarted()) << "by the application object's Initialize";

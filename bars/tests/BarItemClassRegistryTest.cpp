@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bars/qxBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarButtonControl.h"
@@ -69,8 +71,10 @@ std::vector<String> steps;
 void record_step(const char16_t* AStep) { steps.emplace_back(AStep); }
 
 TEST_F(BarItemClassRegistryTest, TheUnitStartsAndStopsItsServicesInOrder) {
-  const std::size_t keep = qxStartedUnitCount() - 1;
-  ASSERT_EQ(qxStartedUnits().back(), &qxBarUnit);
+  // The bar unit and the units started after it, which build on it, end.
+  const TqxUnitTable& started = qxStartedUnits();
+  const std::size_t keep = std::find(started.begin(), started.end(), &qxBarUnit) - started.begin();
+  ASSERT_LT(keep, started.size());
   steps.clear();
   qxBarUnitStepObserver = &record_step;
   qxStopUnits(keep);

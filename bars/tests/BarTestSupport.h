@@ -27,6 +27,8 @@ protected:
     units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
     units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
     units.insert(units.end(), kxEditorsUnits().begin(), kxEditorsUnits().end());
+    const TqxUnitTable below = UnitsBelowBars();
+    units.insert(units.end(), below.begin(), below.end());
     units.insert(units.end(), qxBarUnits().begin(), qxBarUnits().end());
     FUnits = std::make_unique<TqxUnitsScope>(units);
     Form = NewObject<TForm>(Application);
@@ -38,6 +40,8 @@ protected:
     kx::win::ResetSystemParameters();
     kx::win::UseRealClock();
   }
+  // The units of further layers the bars are used with, started after the editors'.
+  virtual TqxUnitTable UnitsBelowBars() const { return {}; }
   static void Pump() {
     MSG msg;
     while (Application->ProcessMessage(msg)) {
