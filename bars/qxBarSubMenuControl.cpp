@@ -157,6 +157,8 @@ void TqxBarSubMenuControlViewInfo::Calculate() {
 TqxBarSubMenuControl::TqxBarSubMenuControl(TComponent* AOwner) : TCustomqxBarControl(AOwner) { SetWidth(0); }
 
 TqxBarSubMenuControl::~TqxBarSubMenuControl() {
+  // The worker draws on this window: it ends before anything of the menu goes.
+  StopAnimation(false);
   FState.Include(bsDestroying);
   if (FIsActive) SetIsActive(false);
   // The closing sequence belongs to this class: the base's destructor would no longer reach it.
@@ -187,9 +189,9 @@ void TqxBarSubMenuControl::Show() {
     const int pick = Random(100);
     FMenuAnimations = pick < 33 ? maUnfold : pick < 66 ? maSlide : maFade;
   }
-  // The unfolding and sliding openings are not drawn yet: the menu shows at once, as it does
-  // once such an opening has ended. A fade is no drawn opening either way.
-  FShowAnimation = false;
+  TqxBarItemLinks* links = GetItemLinks();
+  FShowAnimation = FShowAnimation && FMenuAnimations != maNone && FMenuAnimations != maFade && links != nullptr &&
+                   links->GetCanVisibleItemCount() > 0 && (manager == nullptr || !manager->GetIsCustomizing());
   ShowMenuWindow();
 }
 
@@ -264,13 +266,44 @@ void TqxBarSubMenuControl::CreateWnd() {
   bool xFlipped = false, yFlipped = false;
   CalcPositionAndSize(TSize(), xFlipped, yFlipped);
   CalcLayout();
+  if (FShowAnimation) StartAnimation(xFlipped, yFlipped);
   qxBarPlayMenuSound(qxBarMenuSoundPopup);
+}
+
+void TqxBarSubMenuControl::StartAnimation(bool AXFlipped, bool AYFlipped) {
+  if (FAnimationThread != nullptr || (FMenuAnimations != maUnfold && FMenuAnimations != maSlide)) return;
+  TqxBarAnimationInfo info;
+  info.AnimationMenu = this;
+  info.AnimationType = FMenuAnimations;
+  info.LeftDirection = (FXDirection == xdLeft) != AXFlipped;
+  info.TopDirection = (FYDirection == ydTop) != AYFlipped;
+  info.RealLeft = GetLeft();
+  info.RealTop = GetTop();
+  info.RealClientWidth = GetClientWidth();
+  info.RealClientHeight = GetClientHeight();
+  info.BorderWidth = GetWidth() - info.RealClientWidth;
+  info.BorderHeight = GetHeight() - info.RealClientHeight;
+  TqxBarAnimationThread::InitFrames(info);
+  auto* thread = NewObject<TqxBarAnimationThread>(info);
+  FAnimationThread = thread;
+  thread->SetOnTerminate([this](TObject*) { FAnimationThread = nullptr; });
+  thread->Start();
+}
+
+void TqxBarSubMenuControl::StopAnimation(bool ANeedFinish) {
+  TqxBarAnimationThread* thread = FAnimationThread;
+  if (thread == nullptr) return;
+  // Detached first: its termination notification no longer reaches the menu.
+  FAnimationThread = nullptr;
+  thread->SetOnTerminate(TNotifyEvent());
+  thread->TerminateAnimation(ANeedFinish);
 }
 
 void TqxBarSubMenuControl::DestroyWnd() {
   if (!HandleAllocated() || FState.Contains(bsDestroyingWindow)) return;
   FState.Include(bsDestroyingWindow);
   MenuLife guard(this);
+  StopAnimation(false);
   KillScrollTimer();
   KillExpandTimer();
   if (auto* child = dynamic_cast<TqxBarSubMenuControl*>(GetChildBar())) child->DestroyWnd();
@@ -839,7 +872,8 @@ void TqxBarSubMenuControl::FreeLightBrush() {
 // --- painting -------------------------------------------------------------------------------------
 
 void TqxBarSubMenuControl::Paint() {
-  if (IsDestroying()) return;
+  // The opening animation owns the client area until it hands the window back.
+  if (IsDestroying() || FAnimationThread != nullptr) return;
   HDC dc = GetCanvas()->GetHandle();
   SelectClipRgn(dc, nullptr);
   Painter()->SubMenuControlDrawClientBorder(this, dc, GetToolbarBrush(), GetClientRect());
@@ -1055,6 +1089,11 @@ void TqxBarSubMenuControl::MouseLeaveBar() {
 void TqxBarSubMenuControl::MouseMoveDefault(TShiftState AShift, const TPoint& APoint,
                                             TqxBarItemControl* AControl) {
   MenuLife guard(this);
+  if (FAnimationThread != nullptr) {
+    if (IsMouseIgnored(true)) return;
+    StopAnimation(true);
+    if (!guard.Alive()) return;
+  }
   TCustomqxBarControl* parent = GetParentBar();
   TqxBarItemControl* owner = ParentItemControl();
   POINT cursor{};
@@ -1155,6 +1194,8 @@ void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
   case WM_KEYDOWN: {
     MenuLife guard(this);
     const WORD key = static_cast<WORD>(AMessage.WParam);
+    StopAnimation(true);
+    if (!guard.Alive()) return;
     if (HandleExpandKeys(key)) return;
     if (!guard.Alive()) return;
     FKeyDown = key;
@@ -1164,7 +1205,10 @@ void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
   }
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:
-  case WM_LBUTTONUP:
+  case WM_LBUTTONUP: {
+    MenuLife guard(this);
+    StopAnimation(true);
+    if (!guard.Alive()) return;
     // A click is nothing while the menu scrolls.
     if (FScrollTimerID != 0) return;
     if (AMessage.Msg != WM_LBUTTONUP && HasMark()) {
@@ -1182,6 +1226,7 @@ void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
       }
     }
     break;
+  }
   case WM_RBUTTONDOWN:
   case WM_RBUTTONDBLCLK:
   case WM_RBUTTONUP:

@@ -4,6 +4,7 @@
 // area, scrolled when it is taller than that area, collapsed to the recently used links behind an
 // expand mark, and closed level by level by the keys.
 
+#include "bars/qxBarAnimationThread.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainter.h"
@@ -87,6 +88,10 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
     return FDropDownButton != nullptr ? FDropDownButton : FSubItem;
   }
   TqxBarMenuAnimations GetMenuAnimations() const { return FMenuAnimations; }
+  // The running opening animation, null when none.
+  TqxBarAnimationThread* GetAnimationThread() const { return FAnimationThread; }
+  // Ends a running opening animation; with ANeedFinish the menu jumps to its full size.
+  void StopAnimation(bool ANeedFinish);
 
   // Placement and size.
   void CalcPositionAndSize(const TSize& ASize, bool& AXFlipped, bool& AYFlipped);
@@ -191,6 +196,9 @@ protected:
 
 private:
   friend class TqxBarSubMenuControlViewInfo;
+  // It paints the menu's image before it starts.
+  friend class TqxBarAnimationThread;
+  void StartAnimation(bool AXFlipped, bool AYFlipped);
   static void ExpandTimerProc(HWND AWnd, UINT AMessage, UINT_PTR AId, DWORD ATime);
   void ItemControlBoundsEx(TqxBarItemControl* AControl, bool AWithBeginGroup, TRect& ARect);
   bool IsBeginGroupShown(TqxBarItemLink* ALink);
@@ -213,6 +221,7 @@ private:
   void SetRecentItemCount();
   TPoint CursorInClient();
 
+  TqxBarAnimationThread* FAnimationThread = nullptr;
   bool FDetachCaptionSelected = false;
   bool FExpandingMenu = false;
   UINT_PTR FExpandMenuTimer = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/framework/Forms.h"
 #include "platform/win/winbase.h"
+#include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TThread) {}
 
@@ -14,6 +15,13 @@ TNotifyEvent WakeMainThread;
 namespace {
 
 DWORD main_thread_id = GetCurrentThreadId();
+
+// Set whenever a call is queued for the user-interface thread or a thread ends: what WaitFor waits
+// for beside the messages sent to that thread.
+HANDLE sync_event() {
+  static HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
 
 struct sync_request {
   TThread* Thread = nullptr;
@@ -51,6 +59,7 @@ void enqueue(const std::shared_ptr<sync_request>& ARequest) {
     q.Requests.push_back(ARequest);
   }
   q.Arrived.notify_all();
+  SetEvent(sync_event());
 }
 
 } // namespace
@@ -120,16 +129,17 @@ void TThread::Run() {
   } catch (...) {
     FFatalException = std::current_exception();
   }
-  bool freeOnTerminate = FFreeOnTerminate;
   try {
     DoTerminate();
   } catch (...) {
   }
+  bool freeOnTerminate = FFreeOnTerminate;
   {
     std::lock_guard<std::mutex> guard(queue().Lock);
     FFinished = true;
   }
   queue().Arrived.notify_all();
+  SetEvent(sync_event());
   if (freeOnTerminate) {
     // Freed on the user-interface thread, where nobody waits for it any more.
     TThread* self = this;
@@ -150,15 +160,21 @@ void TThread::DoTerminate() {
 int TThread::WaitFor() {
   if (!FStarted) return FReturnValue;
   if (GetCurrentThreadId() == main_thread_id) {
-    // Serve the thread's synchronized calls while waiting, or it would never finish.
+    // Serve the thread's synchronized calls and what it sends to our windows while waiting, or it
+    // would never finish.
     auto& q = queue();
+    HANDLE event = sync_event();
     while (true) {
-      {
-        std::unique_lock<std::mutex> guard(q.Lock);
-        q.Arrived.wait(guard, [&] { return FFinished.load() || !q.Requests.empty(); });
-        if (FFinished && q.Requests.empty()) break;
-      }
+      ResetEvent(event);
       CheckSynchronize();
+      {
+        std::lock_guard<std::mutex> guard(q.Lock);
+        if (FFinished && q.Requests.empty()) break;
+        // A wait nested in one of the calls may have taken the signal of what is queued now.
+        if (!q.Requests.empty()) continue;
+      }
+      // Messages sent to this thread are handled inside the wait itself.
+      MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_SENDMESSAGE);
     }
   }
   if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) FThread.join();

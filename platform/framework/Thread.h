@@ -29,9 +29,12 @@ class TThread : public TObject {
   bool GetFinished() const { return FFinished; }
   bool GetSuspended() const { return !FStarted; }
   // Waits until Execute has returned; on the user-interface thread the synchronized calls of the
-  // thread are served meanwhile. Answers ReturnValue.
+  // thread and the messages sent to the thread's windows (a worker that moves or asks one of them
+  // waits for the answer) are served meanwhile. Answers ReturnValue.
   int WaitFor();
   DWORD GetThreadID() const { return FThreadID; }
+  // Read once the termination notification has run, so that the notification (or the user-interface
+  // thread while the worker waits for it there) may still change it.
   bool GetFreeOnTerminate() const { return FFreeOnTerminate; }
   void SetFreeOnTerminate(bool AValue) { FFreeOnTerminate = AValue; }
   int GetReturnValue() const { return FReturnValue; }
@@ -60,7 +63,7 @@ private:
   std::atomic<bool> FFinished{false};
   bool FStarted = false;
   bool FCreateSuspended;
-  bool FFreeOnTerminate = false;
+  std::atomic<bool> FFreeOnTerminate{false};
   DWORD FThreadID = 0;
   int FReturnValue = 0;
   std::exception_ptr FFatalException;

@@ -18,6 +18,9 @@ bool manual_clock_wait(ULONGLONG ADeadline, const std::vector<int>& AFds,
 namespace {
 
 constexpr std::size_t kPostedLimit = 10000;
+// Not a message of any window: a call that must run on the thread owning the window (LParam
+// points to it). No window procedure or hook sees it.
+constexpr UINT kOwnerThreadCall = 0x03FE;
 constexpr DWORD ERROR_NOT_ENOUGH_QUOTA_ = 1816;
 constexpr DWORD ERROR_MESSAGE_SYNC_ONLY_ = 1159;
 
@@ -163,6 +166,13 @@ LRESULT send_message(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   return result;
 }
 
+bool call_on_owner_thread(HWND AWnd, const std::function<LRESULT()>& ACall, LRESULT& AResult) {
+  auto window = get_window(AWnd);
+  if (!window) return false;
+  return send_across(window, kOwnerThreadCall, 0, reinterpret_cast<LPARAM>(&ACall), SMTO_NORMAL, INFINITE,
+                     AResult);
+}
+
 void post_to_thread(ThreadState& AThread, const MSG& AMsg) {
   AThread.Posted.push_back(AMsg);
   touch_thread(AThread);
@@ -183,7 +193,10 @@ void process_sent_messages() {
     LRESULT result = 0;
     self.Receiving.push_back(message);
     try {
-      if (window) result = call_window(window, message->Msg, message->WParam, message->LParam, true);
+      if (message->Msg == kOwnerThreadCall)
+        result = (*reinterpret_cast<const std::function<LRESULT()>*>(message->LParam))();
+      else if (window)
+        result = call_window(window, message->Msg, message->WParam, message->LParam, true);
     } catch (...) {
       self.Receiving.pop_back();
       finish_sent(message, 0);

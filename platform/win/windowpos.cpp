@@ -2,6 +2,8 @@
 // ShowWindow with minimize and maximize.
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "platform/rtl/HandleTable.h"
 #include "platform/win/display.h"
@@ -9,6 +11,8 @@
 #include "platform/win/internal.h"
 
 namespace kx::win::detail {
+
+bool call_on_owner_thread(HWND AWnd, const std::function<LRESULT()>& ACall, LRESULT& AResult);
 
 namespace {
 
@@ -38,6 +42,20 @@ void place_in_z_order(Window* AWindow, HWND AInsertAfter) {
   if (top_level) normalise_top_level_order();
 }
 
+// A window redrawn whole when its size changes gets none of its bits copied to its new place: until
+// it paints, it shows what the screen showed there, which is its old picture where the old and the
+// new place meet, and nothing elsewhere. ADX, ADY: how far its top-left corner moved.
+void keep_screen_pixels(gdi::Surface& ASurface, const gdi::Surface& AOld, int ADX, int ADY) {
+  for (int y = 0; y < ASurface.Height(); ++y) {
+    std::uint32_t* row = ASurface.Row(y);
+    const int sy = y + ADY;
+    for (int x = 0; x < ASurface.Width(); ++x) {
+      const int sx = x + ADX;
+      row[x] = sy >= 0 && sy < AOld.Height() && sx >= 0 && sx < AOld.Width() ? AOld.Pixel(sx, sy) : 0;
+    }
+  }
+}
+
 void show_hide_focus(HWND AWnd) {
   ThreadState& self = current_thread();
   HWND focus = self.Focus;
@@ -52,6 +70,15 @@ void show_hide_focus(HWND AWnd) {
 BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, UINT AFlags) {
   auto window = get_window(AWnd);
   if (!window || window->IsDesktop || window->IsMessageRoot) return FALSE;
+  if (!is_current_thread(window.get())) {
+    // Another thread's window is placed by its own thread, which waits in its message loop or in a
+    // wait that serves sent messages: its backing store is resized and its paint state changed on
+    // the thread that paints it, never while it paints. The caller waits for the answer.
+    LRESULT result = FALSE;
+    std::function<LRESULT()> call = [=] { return set_window_pos(AWnd, AInsertAfter, X, Y, CX, CY, AFlags); };
+    if (!call_on_owner_thread(AWnd, call, result)) return FALSE;
+    return static_cast<BOOL>(result);
+  }
   WINDOWPOS pos{AWnd, AInsertAfter, X, Y, CX, CY, AFlags};
   // A child window placed without SWP_NOACTIVATE hears of it (multiple-document children activate).
   bool child_activate = false;
@@ -116,6 +143,18 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
   {
     StateGuard guard(state_lock());
     was_visible = (window->Style & WS_VISIBLE) != 0;
+    std::unique_ptr<gdi::Surface> old_pixels;
+    const UINT class_style = window->Class->Style;
+    const bool redrawn_whole =
+        ((class_style & CS_HREDRAW) && rect_width(new_rect) != rect_width(old_rect)) ||
+        ((class_style & CS_VREDRAW) && rect_height(new_rect) != rect_height(old_rect));
+    if (window->IsTopLevel() && redrawn_whole && window->Surface && window->Surface->HasPixels() &&
+        (new_rect.left != old_rect.left || new_rect.top != old_rect.top)) {
+      const gdi::Surface& from = *window->Surface;
+      old_pixels = std::make_unique<gdi::Surface>(from.Width(), from.Height());
+      for (int y = 0; y < from.Height(); ++y)
+        std::copy(from.Row(y), from.Row(y) + from.Width(), old_pixels->Row(y));
+    }
     window->Rect = new_rect;
     window->Client = new_client;
     if (!(pos.flags & SWP_NOZORDER)) {
@@ -126,7 +165,13 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
     if (pos.flags & SWP_HIDEWINDOW) window->Style &= ~WS_VISIBLE;
     now_visible = (window->Style & WS_VISIBLE) != 0;
     top_level = window->IsTopLevel();
-    if (top_level) surface_for(window.get());
+    // The backing store and the live DCs on it change only with the geometry: a placement that
+    // changes nothing leaves alone the DCs that another thread may be drawing with.
+    if (top_level && (new_rect != old_rect || new_client != old_client || was_visible != now_visible ||
+                      (pos.flags & SWP_FRAMECHANGED)))
+      surface_for(window.get());
+    if (old_pixels && window->Surface)
+      keep_screen_pixels(*window->Surface, *old_pixels, new_rect.left - old_rect.left, new_rect.top - old_rect.top);
   }
   bool moved = new_rect.left != old_rect.left || new_rect.top != old_rect.top;
   if (top_level) {

@@ -240,7 +240,11 @@ void announce_z_order() {
 }
 
 void display_created(Window* AWindow) {
-  surface_for(AWindow);
+  {
+    // The live DCs it walks may belong to another thread drawing on its own window.
+    StateGuard guard(state_lock());
+    surface_for(AWindow);
+  }
   CurrentDisplay().WindowCreated(AWindow->Handle, screen_rect(AWindow), AWindow->Surface);
   if (!AWindow->Text.empty()) CurrentDisplay().WindowTitle(AWindow->Handle, AWindow->Text);
   // A region given while the window was a child shapes it from the moment it stands alone.

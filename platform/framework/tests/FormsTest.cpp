@@ -651,3 +651,51 @@ TEST_F(FormTest, AWaitingMessageLoopServesAThreadAndFreesItWhenItEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// Moves a window of the user-interface thread and asks it a question, as a worker drawing on a
+// window of that thread does.
+class TWindowWorker : public TThread {
+  KX_CLASS(TWindowWorker, TThread)
+  explicit TWindowWorker(HWND AWnd) : TThread(true), FWnd(AWnd) {}
+  LRESULT Answer = 0;
+
+protected:
+  void Execute() override {
+    SetWindowPos(FWnd, nullptr, 40, 30, 120, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+    Answer = SendMessageW(FWnd, WM_GETTEXTLENGTH, 0, 0);
+  }
+
+private:
+  HWND FWnd;
+};
+KX_CLASS_INFO(TWindowWorker) {}
+
+TEST_F(FormTest, WaitForServesWhatTheWorkerSendsToTheWindowsOfTheWaitingThread) {
+  TForm* form = NewForm(300, 200);
+  form->SetCaption(u"Four");
+  form->Show();
+  Pump();
+  auto* worker = NewObject<TWindowWorker>(form->GetHandle());
+  worker->Start();
+  worker->WaitFor();
+  EXPECT_EQ(worker->Answer, 4);
+  EXPECT_EQ(form->GetBoundsRect(), TRect(40, 30, 160, 120));
+  worker->Free();
+}
+
+TEST_F(FormTest, TheTerminationNotificationMayKeepASelfFreeingThreadAlive) {
+  std::atomic<int> stage{0};
+  bool freed = false;
+  auto* worker = NewObject<TSelfFreeingWorker>(&stage, &freed);
+  worker->SetOnTerminate([worker](TObject*) { worker->SetFreeOnTerminate(false); });
+  worker->Start();
+  worker->WaitFor();
+  CheckSynchronize();
+  EXPECT_FALSE(freed);
+  worker->Free();
+  EXPECT_TRUE(freed);
+}
+
+} // namespace

@@ -283,3 +283,31 @@ TEST_F(MessagesTest, TheDisplayIsNotAskedForEventsRightAfterAWaitFoundItIdle) {
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
   kx::display::UseHeadlessDisplay(1920, 1080);
 }
+
+TEST_F(MessagesTest, AnotherThreadPlacesAWindowThroughTheWindowsOwnThread) {
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  Pump();
+  Log().clear();
+  const DWORD self = GetCurrentThreadId();
+  std::vector<DWORD> handled_on;
+  Handler() = [&](HWND, UINT AMsg, WPARAM, LPARAM, LRESULT&) {
+    if (AMsg == WM_WINDOWPOSCHANGING || AMsg == WM_NCCALCSIZE || AMsg == WM_WINDOWPOSCHANGED)
+      handled_on.push_back(GetCurrentThreadId());
+    return false;
+  };
+  BOOL placed = FALSE;
+  std::thread worker([&] {
+    placed = SetWindowPos(hwnd, nullptr, 50, 60, 30, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageW(hwnd, WM_USER, 0, 0);
+  });
+  MSG msg;
+  ASSERT_EQ(GetMessageW(&msg, nullptr, WM_USER, WM_USER), TRUE);
+  worker.join();
+  EXPECT_TRUE(placed);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r, (RECT{50, 60, 80, 100}));
+  EXPECT_EQ(Messages(hwnd, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}),
+            (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}));
+  EXPECT_EQ(handled_on, std::vector<DWORD>(3, self));
+}

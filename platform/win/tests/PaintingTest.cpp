@@ -350,3 +350,44 @@ TEST_F(PaintingTest, DestroyingWindowsPaintsAndPresentsNothing) {
     DestroyWindow(top);
   }
 }
+
+TEST_F(PaintingTest, AWindowRedrawnWholeOnResizeKeepsTheScreensPixelsUntilItPaints) {
+  // The screen-anchored picture is what a window whose class redraws it whole shows before it
+  // paints; a window without those class styles takes its old picture along.
+  static bool registered = [] {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.style = CS_HREDRAW | CS_VREDRAW;
+    cls.lpfnWndProc = LogProc;
+    cls.lpszClassName = u"WholeRedrawLogWindow";
+    return RegisterClassExW(&cls) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  struct Case {
+    const char16_t* WindowClass;
+    RECT NewPlace;
+    bool KeepsScreen;
+  };
+  const Case cases[] = {
+      {u"WholeRedrawLogWindow", {90, 80, 160, 160}, true},  // grown up and to the left
+      {u"WholeRedrawLogWindow", {110, 100, 150, 150}, true}, // narrowed from the left
+      {u"WholeRedrawLogWindow", {130, 130, 180, 180}, false}, // only moved: the bits go along
+      {u"PlainLogWindow", {90, 80, 160, 160}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.KeepsScreen ? "keeps the screen's pixels" : "moves its pixels")
+                                    << " to " << c.NewPlace.left << "," << c.NewPlace.top);
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, nullptr, 0, c.WindowClass);
+    Pump();
+    // One marked pixel at window (10, 20), screen (110, 120).
+    HDC dc = GetDC(hwnd);
+    SetPixel(dc, 10, 20, RGB(255, 0, 0));
+    ReleaseDC(hwnd, dc);
+    SetWindowPos(hwnd, nullptr, c.NewPlace.left, c.NewPlace.top, c.NewPlace.right - c.NewPlace.left,
+                 c.NewPlace.bottom - c.NewPlace.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto shot = kx::win::CaptureWindow(hwnd);
+    const POINT expected = c.KeepsScreen ? POINT{110 - c.NewPlace.left, 120 - c.NewPlace.top} : POINT{10, 20};
+    EXPECT_EQ(shot->Pixel(expected.x, expected.y) & 0xFFFFFF, kRed);
+    DestroyWindow(hwnd);
+  }
+}
