@@ -300,7 +300,12 @@ bool peek_message(MSG& AMsg, HWND AFilter, UINT AMin, UINT AMax, UINT AFlags) {
   }
   if (!found && range_matches(AMin, AMax, WM_TIMER) && find_due_timer(self, AFilter, remove, msg))
     found = synthesized = true;
-  if (!found) return false;
+  if (!found) {
+    // Nothing left to do for now: the paints of this round go to the screen together (a loop
+    // that only peeks, never waiting, shows them too).
+    PresentDisplayDamage();
+    return false;
+  }
   if (synthesized) {
     msg.time = GetTickCount();
     msg.pt = cursor_pos();
