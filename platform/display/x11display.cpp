@@ -359,12 +359,14 @@ void X11Display::ProcessEvents() {
 void X11Display::Sync() {
   // Twice: what the first round of events made us send (presents, answers) is settled by the second.
   for (int round = 0; round < 2; ++round) {
+    PresentDamage();
     {
       Lock lock(FMutex);
       XSync(FDisplay, False);
     }
     ProcessEvents();
   }
+  PresentDamage();
   Lock lock(FMutex);
   XSync(FDisplay, False);
 }

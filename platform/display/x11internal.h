@@ -87,6 +87,8 @@ struct TopWindow {
   DWORD LayeredFlags = 0;
   String Title;
   ShmBuffer Shm;
+  // Damage of the backing store not shown yet, in window coordinates (boxes may overlap).
+  std::vector<pixman_box32_t> Damage;
 };
 
 // The last error the server reported on one of our connections from this thread (0: none since
@@ -117,6 +119,7 @@ public:
   void WindowLayered(HWND AWnd, bool ALayered, COLORREF AKey, BYTE AAlpha, DWORD AFlags) override;
   void WindowTitle(HWND AWnd, const String& ATitle) override;
   void SurfacePresented(HWND AWnd, const pixman_region32_t& ADamage) override;
+  void PresentDamage() override;
   void SetCursor(HCURSOR ACursor) override;
   void SetCursorPos(POINT APoint) override;
   int EventFd() override;
@@ -187,6 +190,7 @@ private:
   GC FArgbGC = nullptr;
   Atoms FAtoms{};
   bool FShm = false;
+  bool FDamaged = false; // some window holds damage not shown yet
   bool FShape = false;
   bool FRandr = false;
   int FRandrEvent = 0;

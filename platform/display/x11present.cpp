@@ -187,12 +187,36 @@ void X11Display::SurfacePresented(HWND AWnd, const pixman_region32_t& ADamage) {
   Lock lock(FMutex);
   TopWindow* w = Find(AWnd);
   if (!w || !w->Xid || w->Map == MapState::Unmapped) return;
+  // Gathered, not put: a window repainted child by child would send its pixels once per child
+  // (the parent's background under each of them again), each put with a flush of its own.
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&ADamage), &count);
-  for (int i = 0; i < count; ++i) Present(*w, RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-  if (CutsByPixels(*w) && w->Surface) {
-    for (int i = 0; i < count; ++i) UpdateShownRuns(*w, boxes[i].y1, boxes[i].y2);
-    ApplyShape(*w);
+  if (count == 0) return;
+  w->Damage.insert(w->Damage.end(), boxes, boxes + count);
+  FDamaged = true;
+}
+
+void X11Display::PresentDamage() {
+  Lock lock(FMutex);
+  if (!FDamaged) return;
+  FDamaged = false;
+  for (auto& [hwnd, window] : FWindows) {
+    TopWindow& w = window;
+    if (w.Damage.empty()) continue;
+    std::vector<pixman_box32_t> damage = std::move(w.Damage);
+    w.Damage.clear();
+    if (!w.Xid || w.Map == MapState::Unmapped) continue;
+    // The union: a pixel damaged by several paints goes to the server once.
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, damage.data(), static_cast<int>(damage.size()));
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
+    for (int i = 0; i < count; ++i) Present(w, RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    if (CutsByPixels(w) && w.Surface) {
+      for (int i = 0; i < count; ++i) UpdateShownRuns(w, boxes[i].y1, boxes[i].y2);
+      ApplyShape(w);
+    }
+    pixman_region32_fini(&region);
   }
   XFlush(FDisplay);
 }

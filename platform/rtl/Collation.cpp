@@ -94,6 +94,72 @@ SortKey make_key(const char16_t* AText, std::size_t ALength, DWORD AFlags) {
   return key;
 }
 
+// The first level of a key one weight at a time, without building the key: most comparisons
+// (sorted lists, lookups by name) are decided there.
+class primary_weights {
+public:
+  primary_weights(const char16_t* AText, std::size_t ALength, DWORD AFlags)
+      : FText(AText), FLength(ALength), FFlags(AFlags) {}
+
+  // The next weight of the first level; false after the last.
+  bool Next(std::uint32_t& AWeight) {
+    if (FPending && *FPending) {
+      AWeight = 0x30000u + *FPending++;
+      return true;
+    }
+    const bool word_sort = !(FFlags & SORT_STRINGSORT);
+    while (FPos < FLength) {
+      char16_t c = FText[FPos++];
+      if (word_sort && (c == u'-' || c == u'\'')) continue;
+      switch (char_class(c)) {
+      case kMark:
+      case kFormat:
+      case kControl:
+      case kUndefined:
+        continue;
+      case kUpper:
+      case kLower:
+      case kAlpha: {
+        if (const char16_t* parts = expansion(char_lower(c))) {
+          FPending = parts;
+          AWeight = 0x30000u + *FPending++;
+          return true;
+        }
+        char16_t mark = 0;
+        AWeight = 0x30000u + folded_letter(char_lower(base_letter(c, &mark)));
+        return true;
+      }
+      case kDigit:
+        AWeight = 0x20000u + (c >= u'0' && c <= u'9' ? c - u'0' : 10u + c);
+        return true;
+      default:
+        if (FFlags & NORM_IGNORESYMBOLS) continue;
+        AWeight = 0x10000u + c;
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  const char16_t* FText;
+  std::size_t FLength;
+  DWORD FFlags;
+  std::size_t FPos = 0;
+  const char16_t* FPending = nullptr;
+};
+
+int compare_primary(const char16_t* A, std::size_t ALengthA, const char16_t* B, std::size_t ALengthB,
+                    DWORD AFlags) {
+  primary_weights a(A, ALengthA, AFlags), b(B, ALengthB, AFlags);
+  for (;;) {
+    std::uint32_t wa = 0, wb = 0;
+    bool more_a = a.Next(wa), more_b = b.Next(wb);
+    if (!more_a || !more_b) return more_a ? 1 : more_b ? -1 : 0;
+    if (wa != wb) return wa < wb ? -1 : 1;
+  }
+}
+
 template <typename V> int compare_level(const V& A, const V& B) {
   auto r = std::lexicographical_compare_three_way(A.begin(), A.end(), B.begin(), B.end());
   return r < 0 ? -1 : r > 0 ? 1 : 0;
@@ -105,9 +171,11 @@ int CompareStringW(LCID, DWORD dwCmpFlags, LPCWSTR lpString1, int cchCount1, LPC
   if (!lpString1 || !lpString2) return 0;
   std::size_t n1 = cchCount1 < 0 ? std::char_traits<char16_t>::length(lpString1) : std::size_t(cchCount1);
   std::size_t n2 = cchCount2 < 0 ? std::char_traits<char16_t>::length(lpString2) : std::size_t(cchCount2);
+  if (int r = compare_primary(lpString1, n1, lpString2, n2, dwCmpFlags))
+    return r < 0 ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
   SortKey a = make_key(lpString1, n1, dwCmpFlags), b = make_key(lpString2, n2, dwCmpFlags);
-  int r = compare_level(a.Primary, b.Primary);
-  if (!r && !(dwCmpFlags & NORM_IGNORENONSPACE)) r = compare_level(a.Secondary, b.Secondary);
+  int r = 0;
+  if (!(dwCmpFlags & NORM_IGNORENONSPACE)) r = compare_level(a.Secondary, b.Secondary);
   if (!r && !(dwCmpFlags & NORM_IGNORECASE)) r = compare_level(a.Tertiary, b.Tertiary);
   if (!r) r = compare_level(a.Skipped, b.Skipped);
   return r < 0 ? CSTR_LESS_THAN : r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;

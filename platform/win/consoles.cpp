@@ -232,6 +232,8 @@ DWORD close_window(HWND AWindow, DWORD ATimeoutMs, bool AAbortIfHung) {
   using clock = std::chrono::steady_clock;
   auto deadline = clock::now() + std::chrono::milliseconds(ATimeoutMs);
   bool gone = false;
+  // The screen shows what was painted before the thread waits.
+  kx::win::PresentDisplayDamage();
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
     if (pidfd >= 0) {

@@ -120,6 +120,15 @@ Display& CurrentDisplay() {
   return *display;
 }
 
+void PresentDisplayDamage() {
+  Display* display;
+  {
+    std::lock_guard lock(display_mutex());
+    display = current().get();
+  }
+  if (display) display->PresentDamage();
+}
+
 void SetDisplay(std::unique_ptr<Display> ADisplay) {
   RECT screen{0, 0, 1920, 1080};
   {

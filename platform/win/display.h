@@ -56,8 +56,12 @@ public:
   virtual void WindowRegion(HWND AWnd, const pixman_region32_t* ARegion) = 0;
   virtual void WindowLayered(HWND AWnd, bool ALayered, COLORREF AKey, BYTE AAlpha, DWORD AFlags) = 0;
   virtual void WindowTitle(HWND AWnd, const String& ATitle) = 0;
-  // Pixels of the window's surface changed inside ADamage (window coordinates).
+  // Pixels of the window's surface changed inside ADamage (window coordinates). A display may
+  // gather the damage and show it all at the next PresentDamage.
   virtual void SurfacePresented(HWND AWnd, const pixman_region32_t& ADamage) = 0;
+  // Shows the damage gathered so far. The window system calls it whenever a thread is about to
+  // wait or finds its queue empty, so that a burst of paints reaches the screen once.
+  virtual void PresentDamage() {}
 
   virtual void SetCursor(HCURSOR ACursor) = 0;
   virtual void SetCursorPos(POINT APoint) = 0;
@@ -95,6 +99,9 @@ void RegisterDisplayBackend(const std::string& AName, DisplayFactory AFactory);
 Display& CurrentDisplay();
 // Replaces the display (tests); windows that exist keep their surfaces but are not re-announced.
 void SetDisplay(std::unique_ptr<Display> ADisplay);
+
+// Shows the damage the display in use has gathered; nothing when no display has been made yet.
+void PresentDisplayDamage();
 
 // The backing store of a top-level window (null for other windows).
 std::shared_ptr<gdi::Surface> TopLevelSurface(HWND AWnd);

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/HandleTable.h"
 #include "platform/win/clock.h"
+#include "platform/win/display.h"
 #include "platform/win/internal.h"
 #include "platform/win/kernelobject.h"
 #include "platform/win/process.h"
@@ -114,6 +115,7 @@ void Sleep(DWORD AMilliseconds) {
     AdvanceClock(AMilliseconds);
     return;
   }
+  PresentDisplayDamage();
   timespec ts{static_cast<time_t>(AMilliseconds / 1000), static_cast<long>(AMilliseconds % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0) {
   }

@@ -313,7 +313,13 @@ bool peek_message(MSG& AMsg, HWND AFilter, UINT AMin, UINT AMax, UINT AFlags) {
   }
   if (!found && range_matches(AMin, AMax, WM_TIMER) && find_due_timer(self, AFilter, remove, msg))
     found = synthesized = true;
-  if (!found) return false;
+  if (!found) {
+    // The queue ran dry: the paints of this round go to the screen together (a loop that only
+    // peeks, never waiting, shows them too). A look for certain messages only, as a control
+    // makes while it paints, is no end of a round.
+    if (!AFilter && AMin == 0 && AMax == 0) PresentDisplayDamage();
+    return false;
+  }
   if (synthesized) {
     msg.time = GetTickCount();
     msg.pt = cursor_pos();

@@ -365,6 +365,8 @@ bool wait_for_exit(const std::shared_ptr<process_object>& AObject, DWORD ATimeou
     if (has_exited_locked(*AObject)) return true;
     pidfd = AObject->PidFd >= 0 ? ::dup(AObject->PidFd) : -1;
   }
+  // The screen shows what was painted before the thread waits.
+  kx::win::PresentDisplayDamage();
   bool ended = false;
   for (;;) {
     long long left =

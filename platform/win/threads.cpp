@@ -122,6 +122,8 @@ bool block_thread(int ATimeoutMs, const std::vector<int>& AExtraFds, const std::
     if (AReady && AReady()) return true;
     self.Sleeping = true;
   }
+  // What the thread painted reaches the screen before it sleeps.
+  PresentDisplayDamage();
   std::vector<pollfd> fds;
   fds.push_back({self.WakeFd, POLLIN, 0});
   int display_fd = CurrentDisplay().EventFd();

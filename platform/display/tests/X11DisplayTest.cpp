@@ -233,6 +233,44 @@ TEST_F(X11Test, ShowsTheChildsPatternInTheCaptionedWindow) {
   }
 }
 
+// What a thread paints reaches the server by itself before the thread goes idle: when its queue
+// runs dry (a loop that only peeks) or when it sleeps, without a sync from anyone.
+TEST_F(X11Test, PaintsReachTheServerBeforeTheThreadGoesIdle) {
+  HWND child;
+  HWND top = Captioned(&child);
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  struct Case {
+    const char* Name;
+    COLORREF Colour;
+    unsigned long Pixel;
+    std::function<void()> GoIdle;
+  };
+  const Case cases[] = {
+      {"the queue runs dry", RGB(255, 255, 0), 0xFFFF00,
+       [] {
+         MSG msg;
+         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+       }},
+      {"the thread sleeps", RGB(0, 255, 255), 0x00FFFF, [] { Sleep(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HDC dc = GetDC(child);
+    RECT r{0, 0, 40, 40};
+    HBRUSH brush = CreateSolidBrush(c.Colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(child, dc);
+    c.GoIdle();
+    XSync(FX, False);
+    XImage* image = XGetImage(FX, XOf(top), 0, 0, 320, 240, AllPlanes, ZPixmap);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(XGetPixel(image, origin.x - 100 + 20, origin.y - 100 + 20) & 0xFFFFFF, c.Pixel);
+    XDestroyImage(image);
+  }
+}
+
 // The same pixels without shared memory, and on a server of another pixel format.
 TEST_F(X11Test, PresentsWithoutSharedMemoryAndInOtherPixelFormats) {
   struct Case {

@@ -96,6 +96,11 @@ TEST_F(Locale, CompareStringWOrdersLikeTheLocale) {
       {u"a!b", u"ab", NORM_IGNORESYMBOLS, CSTR_EQUAL},
       {u"", u"a", 0, CSTR_LESS_THAN},
       {u"same", u"same", 0, CSTR_EQUAL},
+      {u"ab", u"abc", 0, CSTR_LESS_THAN},
+      {u"\u00DF", u"ss", NORM_IGNORECASE, CSTR_EQUAL},
+      {u"\u00DFa", u"ssb", 0, CSTR_LESS_THAN},
+      {u"st", u"\u00DF", 0, CSTR_GREATER_THAN},
+      {u"a\u0001b", u"ab", 0, CSTR_EQUAL},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, c.flags, c.a, -1, c.b, -1), c.expected)
