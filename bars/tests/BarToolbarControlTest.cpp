@@ -13,6 +13,8 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
@@ -596,6 +598,28 @@ TEST_F(BarToolbarCycleTest, ALoneToolbarKeepsTheKeyboardAndItsSelection) {
     EXPECT_EQ(ActiveBar(), bar);
     EXPECT_EQ(control->GetSelectedLink(), second);
   }
+}
+
+TEST_F(BarToolbarCycleTest, CtrlTabInAToolbarsMenuClosesTheMenuAndMovesOn) {
+  TqxBar* first = ShownBar(100, nullptr, {});
+  auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub->SetCaption(u"File");
+  sub->GetItemLinks()->Add(Manager->AddItem(TqxBarButton::StaticClass()));
+  first->GetItemLinks()->Add(sub);
+  TqxBar* second = ShownBar(300);
+  Pump();
+  auto* title = static_cast<TqxBarSubItemControl*>(sub->GetLink(0)->GetControl());
+  ControlOf(first)->BarGetFocus(title);
+  kx::win::InjectKey(VK_RETURN, true); // opens the menu as the keyboard does
+  kx::win::InjectKey(VK_RETURN, false);
+  Pump();
+  TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(qxBarGetActiveBarControl(), menu);
+  CtrlTab(false);
+  EXPECT_EQ(sub->GetItemLinks()->GetBarControl(), nullptr) << "the menu closed";
+  EXPECT_FALSE(ControlOf(first)->GetIsActive());
+  EXPECT_EQ(ActiveBar(), second);
 }
 
 TEST_F(BarToolbarCycleTest, CtrlTabInAPopupMenuDoesNothing) {
