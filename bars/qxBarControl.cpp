@@ -6,11 +6,16 @@
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarManagerList.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarShadow.h"
 #include "bars/qxBarSubItemControl.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "bars/qxBars.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsSystemInfo.h"
 #include "foundation/kxClassesBases.h"
@@ -824,8 +829,46 @@ void TCustomqxBarControl::HandleWmKeyDown(TMessage& AMessage) {
   KeyDownDefault(AMessage);
 }
 
-void TCustomqxBarControl::SelectNextBar(bool) {
-  // Cycling across toolbars belongs to the toolbar window.
+TCustomqxBarControl* TCustomqxBarControl::FindNextBarControl(bool AGoForward) {
+  if (Kind() != bkBarControl) return nullptr;
+  TqxBar* start = static_cast<TqxBarControl*>(this)->GetBar();
+  TqxBarManager* const start_manager = start != nullptr ? start->GetBarManager() : nullptr;
+  if (start_manager == nullptr) return nullptr;
+  TqxBarManager* manager = start_manager;
+  int index = start->GetIndex();
+  // Every step moves to another bar, and the walk ends at the bar it started from at the latest.
+  do {
+    index += AGoForward ? 1 : -1;
+    if (index < 0 || index >= manager->GetBars()->GetCount()) {
+      // Managers without bars are passed over; the start manager has one, so this ends.
+      do
+        manager = qxBarManagerList()->NextActive(manager, AGoForward);
+      while (manager != start_manager && manager->GetBars()->GetCount() == 0);
+      index = AGoForward ? 0 : manager->GetBars()->GetCount() - 1;
+    }
+    TqxBar* bar = manager->GetBars()->BarAt(index);
+    TCustomqxBarControl* control = bar->GetControl();
+    TqxBarItemLink* first = control != nullptr ? control->GetItemLinks()->First() : nullptr;
+    if (bar->GetVisible() && first != nullptr && first->GetControl() != nullptr) return control;
+    if (bar == start) break;
+  } while (true);
+  return nullptr;
+}
+
+void TCustomqxBarControl::SelectNextBar(bool AGoForward) {
+  TCustomqxBarControl* top = qxBarTopToolbarControl(this);
+  if (top == nullptr) return;
+  TCustomqxBarControl* next = top->FindNextBarControl(AGoForward);
+  // A lone toolbar comes back to itself: it keeps the keyboard and its selection.
+  if (next == nullptr || next == top) return;
+  Guard next_guard(next);
+  if (top != this)
+    HideAll(bcrCancel); // the menus open from the old toolbar close with it
+  else
+    top->BarLostFocus();
+  if (!next_guard.Alive()) return;
+  TqxBarItemLink* first = next->GetItemLinks()->First();
+  if (first != nullptr) next->BarGetFocus(first->GetControl());
 }
 
 // --- mouse ----------------------------------------------------------------------------------------

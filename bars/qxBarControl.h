@@ -145,6 +145,10 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void BarMouseLeave();
   void BarGetFocus(TqxBarItemControl* ASelectedItem) { DoBarGetFocus(ASelectedItem); }
   void BarLostFocus();
+  // The next (previous) visible toolbar with a selectable link, from this toolbar's place on through
+  // the bars of the other managers of its form, wrapping; this bar itself after a full round. Nil
+  // for a menu, or when no toolbar qualifies.
+  TCustomqxBarControl* FindNextBarControl(bool AGoForward);
   bool CanBeHidden();
   bool CanDeactivateTo(TqxBarManager* AManager, HWND AWnd);
   // FOwnerBounds touches the bar: top or bottom edges meet over a shared horizontal span, or left

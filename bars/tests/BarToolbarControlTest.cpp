@@ -12,8 +12,13 @@
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/rtl/IntText.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -71,12 +76,14 @@ protected:
     Manager->GetBuiltInDockControl(dsLeft)->SetWidth(60);
   }
   // A hidden bar of fixed-size links without mark.
-  TqxBar* NewBar(const std::vector<LinkSpec>& ALinks, const String& ACaption = u"Tools") {
-    TqxBar* bar = Manager->GetBars()->Add();
+  TqxBar* NewBar(const std::vector<LinkSpec>& ALinks, const String& ACaption = u"Tools",
+                 TqxBarManager* AManager = nullptr) {
+    if (AManager == nullptr) AManager = Manager;
+    TqxBar* bar = AManager->GetBars()->Add();
     bar->SetCaption(ACaption);
     bar->SetShowMark(false);
     for (const LinkSpec& spec : ALinks) {
-      auto* item = static_cast<TFixedSizeItem*>(Manager->AddItem(TFixedSizeItem::StaticClass()));
+      auto* item = static_cast<TFixedSizeItem*>(AManager->AddItem(TFixedSizeItem::StaticClass()));
       item->Width = spec.Width;
       item->SetAlign(spec.Align);
       TqxBarItemLink* link = bar->GetItemLinks()->Add(item);
@@ -506,6 +513,129 @@ TEST_F(BarToolbarControlTest, EscapeInKeyboardModeClosesTheBarAndStopsTheKey) {
   EXPECT_FALSE(control->GetIsActive());
   EXPECT_EQ(control->GetCloseUpReason(), bcrEscape);
   EXPECT_EQ(key.WParam, 0u) << "the key goes no further";
+}
+
+// --- Ctrl+Tab ---------------------------------------------------------------------------------------
+
+class BarToolbarCycleTest : public BarToolbarControlTest {
+protected:
+  static void CtrlTab(bool AShift) {
+    kx::win::InjectKey(VK_CONTROL, true);
+    if (AShift) kx::win::InjectKey(VK_SHIFT, true);
+    kx::win::InjectKey(VK_TAB, true);
+    kx::win::InjectKey(VK_TAB, false);
+    if (AShift) kx::win::InjectKey(VK_SHIFT, false);
+    kx::win::InjectKey(VK_CONTROL, false);
+    Pump();
+  }
+  TqxBar* ShownBar(int AFloatLeft, TqxBarManager* AManager = nullptr,
+                   const std::vector<LinkSpec>& ALinks = {{}, {}}) {
+    TqxBar* bar = NewBar(ALinks, u"Bar " + IntToStr(AFloatLeft), AManager);
+    bar->SetFloatLeft(AFloatLeft);
+    bar->SetFloatTop(300);
+    bar->SetDockingStyle(dsNone);
+    bar->SetVisible(true);
+    return bar;
+  }
+  static TqxBar* ActiveBar() {
+    auto* control = dynamic_cast<TqxBarControl*>(qxBarGetActiveBarControl());
+    return control != nullptr && control->GetIsActive() ? control->GetBar() : nullptr;
+  }
+};
+
+// The walk goes on through the bars of the form's other managers, passing over hidden bars, bars
+// without a selectable link and managers without bars, and wraps in both directions.
+TEST_F(BarToolbarCycleTest, CtrlTabWalksTheShownToolbarsOfTheFormsManagers) {
+  auto manager_on_panel = [this] {
+    auto* panel = NewObject<TPanel>(Form);
+    panel->SetParent(Form);
+    return NewObject<TqxBarManager>(panel);
+  };
+  TqxBar* a0 = ShownBar(100);
+  NewBar({{}}, u"Hidden");
+  ShownBar(200, nullptr, {}); // shown, nothing to select
+  TqxBar* a3 = ShownBar(300);
+  manager_on_panel(); // no bars
+  TqxBarManager* other = manager_on_panel();
+  TqxBar* b0 = ShownBar(400, other);
+  auto* elsewhere_form = NewObject<TForm>(Application);
+  elsewhere_form->Show();
+  ShownBar(500, NewObject<TqxBarManager>(elsewhere_form)); // another form's bar is never reached
+  Pump();
+
+  struct Case {
+    bool Back;
+    std::vector<TqxBar*> Visited;
+  };
+  const Case cases[] = {{false, {a3, b0, a0}}, {true, {b0, a3, a0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Back ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
+    ControlOf(a0)->BarGetFocus(nullptr);
+    ASSERT_EQ(ActiveBar(), a0);
+    std::vector<TqxBar*> visited;
+    for (size_t i = 0; i < c.Visited.size(); ++i) {
+      TqxBar* from = ActiveBar();
+      CtrlTab(c.Back);
+      visited.push_back(ActiveBar());
+      if (ActiveBar() == nullptr) break;
+      EXPECT_FALSE(ControlOf(from)->GetIsActive()) << "the old bar lets go of the keyboard";
+      EXPECT_EQ(ControlOf(ActiveBar())->GetSelectedLink(), ActiveBar()->GetItemLinks()->First());
+    }
+    EXPECT_EQ(visited, c.Visited);
+    ControlOf(a0)->HideAll(bcrCancel);
+  }
+}
+
+TEST_F(BarToolbarCycleTest, ALoneToolbarKeepsTheKeyboardAndItsSelection) {
+  TqxBar* bar = ShownBar(100);
+  NewBar({{}}, u"Hidden");
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  TqxBarItemLink* second = bar->GetItemLinks()->VisibleItemAt(1);
+  control->BarGetFocus(second->GetControl());
+  for (bool back : {false, true}) {
+    CtrlTab(back);
+    EXPECT_EQ(ActiveBar(), bar);
+    EXPECT_EQ(control->GetSelectedLink(), second);
+  }
+}
+
+TEST_F(BarToolbarCycleTest, CtrlTabInAToolbarsMenuClosesTheMenuAndMovesOn) {
+  TqxBar* first = ShownBar(100, nullptr, {});
+  auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub->SetCaption(u"File");
+  sub->GetItemLinks()->Add(Manager->AddItem(TqxBarButton::StaticClass()));
+  first->GetItemLinks()->Add(sub);
+  TqxBar* second = ShownBar(300);
+  Pump();
+  auto* title = static_cast<TqxBarSubItemControl*>(sub->GetLink(0)->GetControl());
+  ControlOf(first)->BarGetFocus(title);
+  kx::win::InjectKey(VK_RETURN, true); // opens the menu as the keyboard does
+  kx::win::InjectKey(VK_RETURN, false);
+  Pump();
+  TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(qxBarGetActiveBarControl(), menu);
+  CtrlTab(false);
+  EXPECT_EQ(sub->GetItemLinks()->GetBarControl(), nullptr) << "the menu closed";
+  EXPECT_FALSE(ControlOf(first)->GetIsActive());
+  EXPECT_EQ(ActiveBar(), second);
+}
+
+TEST_F(BarToolbarCycleTest, CtrlTabInAPopupMenuDoesNothing) {
+  ShownBar(100);
+  ShownBar(200);
+  auto* popup = NewObject<TqxBarPopupMenu>(Form);
+  popup->SetBarManager(Manager);
+  popup->GetItemLinks()->Add(Manager->AddItem(TqxBarButton::StaticClass()));
+  popup->PopupEx(200, 150, 0, 0, true, nullptr, false);
+  Pump();
+  TCustomqxBarControl* menu = popup->GetSubMenuControl();
+  ASSERT_NE(menu, nullptr);
+  CtrlTab(false);
+  EXPECT_EQ(qxBarGetActiveBarControl(), menu);
+  EXPECT_TRUE(popup->GetPopupMenuVisible());
+  EXPECT_EQ(ActiveBar(), nullptr);
 }
 
 // --- pictures ----------------------------------------------------------------------------------------
