@@ -563,6 +563,13 @@ TEST_F(BarToolbarControlTest, BarsComeBackWithTheirDocksWindowUnlessTheUserHidTh
   }
   left->SetDockingStyle(dsLeft);
   left->SetVisible(true);
+  int clicks = 0;
+  for (auto [bar, key] : {std::pair{kept, 'K'}, std::pair{hidden, 'H'}}) {
+    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetShortCut(ShortCut(key, {ssCtrl}));
+    button->SetOnClick([&clicks](TObject*) { ++clicks; });
+    bar->GetItemLinks()->Add(button);
+  }
   Pump();
 
   // The dock's window goes: its bars hide in the model and wait; the other dock's bar stays.
@@ -575,9 +582,13 @@ TEST_F(BarToolbarControlTest, BarsComeBackWithTheirDocksWindowUnlessTheUserHidTh
   }
   EXPECT_TRUE(left->GetVisible());
   EXPECT_FALSE(Manager->IsBarWaitingForRestore(left));
-  // Hiding a waiting bar is the user's choice: it stays hidden.
+  // A waiting bar's shortcuts still run.
+  EXPECT_TRUE(Manager->HandleShortCut(ShortCut('K', {ssCtrl})));
+  // Hiding a waiting bar is the user's choice: it stays hidden, and its shortcuts are off.
   hidden->SetVisible(false);
   EXPECT_FALSE(Manager->IsBarWaitingForRestore(hidden));
+  EXPECT_FALSE(Manager->HandleShortCut(ShortCut('H', {ssCtrl})));
+  EXPECT_EQ(clicks, 1);
 
   top->HandleNeeded();
   Pump();
