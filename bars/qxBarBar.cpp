@@ -407,6 +407,8 @@ void TqxBar::SetDockControl(TqxDockControl* AValue) {
   }
   UpdateDockRow();
   if (!FChangingDockingStyle) UpdateControlPosition();
+  // Bars waiting for this dock's window come back once it has one.
+  if (AValue != nullptr && AValue->HandleAllocated() && manager != nullptr) manager->RestoreBars(AValue);
   if (!FChangingDockingStyle && manager != nullptr) manager->NotifyBarDockingStyleChange(this);
 }
 

@@ -632,3 +632,22 @@ TEST_F(BarToolbarControlTest, TheOwnersWindowMadeAgainBringsDockedAndFloatingBar
   EXPECT_FALSE(Manager->IsBarRestoring());
   EXPECT_EQ(GetParent(ControlOf(docked)->GetHandle()), Manager->GetBuiltInDockControl(dsTop)->GetHandle());
 }
+
+TEST_F(BarToolbarControlTest, AWaitingBarPutOnADockWithAWindowShowsThere) {
+  auto* dock = NewObject<TqxDockControl>(Form);
+  dock->SetParent(Form);
+  dock->SetAlign(alBottom);
+  dock->SetHeight(40);
+  dock->SetBarManager(Manager);
+  TqxBar* bar = NewBar({{}});
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  DestroyWindow(Manager->GetBuiltInDockControl(dsTop)->GetHandle());
+  ASSERT_TRUE(Manager->IsBarWaitingForRestore(bar));
+  bar->SetDockControl(dock);
+  EXPECT_TRUE(bar->GetVisible());
+  ASSERT_NE(ControlOf(bar), nullptr);
+  EXPECT_EQ(GetParent(ControlOf(bar)->GetHandle()), dock->GetHandle());
+  EXPECT_FALSE(Manager->IsBarWaitingForRestore(bar));
+}
