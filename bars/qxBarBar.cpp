@@ -262,6 +262,8 @@ void TqxBar::SetCaptionButtons(TqxBarCaptionButtons* AValue) { FCaptionButtons->
 void TqxBar::SetVisible(bool AValue) {
   TqxBarManager* manager = GetBarManager();
   if (manager == nullptr || (AValue && ManagerDestroying())) return;
+  // Hiding a hidden bar is the user's word: a bar waiting for its dock's window stays hidden.
+  if (!AValue && !FVisible) manager->ForgetBarForRestore(this);
   if (ManagerLoading()) {
     if (FLoadedVisible != AValue) FInternallyHidden = false;
     FLoadedVisible = AValue;
@@ -284,6 +286,7 @@ void TqxBar::ShowBarControl() {
   // only takes its place in the dock's rows.
   UpdateDockRow();
   if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->ShowForBar();
+  if (TqxBarManager* manager = GetBarManager()) manager->ForgetBarForRestore(this);
 }
 
 void TqxBar::UpdateControlPosition() {
@@ -404,6 +407,8 @@ void TqxBar::SetDockControl(TqxDockControl* AValue) {
   }
   UpdateDockRow();
   if (!FChangingDockingStyle) UpdateControlPosition();
+  // Bars waiting for this dock's window come back once it has one.
+  if (AValue != nullptr && AValue->HandleAllocated() && manager != nullptr) manager->RestoreBars(AValue);
   if (!FChangingDockingStyle && manager != nullptr) manager->NotifyBarDockingStyleChange(this);
 }
 

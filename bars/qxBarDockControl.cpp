@@ -106,3 +106,14 @@ void TqxDockControl::Notification(TComponent* AComponent, TOperation AOperation)
   TCustomControl::Notification(AComponent, AOperation);
   if (AOperation == opRemove && AComponent == FBarManager) SetBarManager(nullptr);
 }
+
+void TqxDockControl::CreateWnd() {
+  TCustomControl::CreateWnd();
+  if (FBarManager != nullptr) FBarManager->RestoreBars(this);
+}
+
+void TqxDockControl::WndProc(TMessage& AMessage) {
+  // The toolbar windows inside go after this one: the list must exist before they hear of it.
+  if (AMessage.Msg == WM_DESTROY && FBarManager != nullptr) FBarManager->BeginBarRestoring();
+  TCustomControl::WndProc(AMessage);
+}

@@ -59,6 +59,9 @@ class TqxDockControl : public TCustomControl {
 
 protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;
+  // The bars whose windows went with the dock's last window come back with the new one.
+  void CreateWnd() override;
+  void WndProc(TMessage& AMessage) override;
 
 private:
   TqxBarManager* FBarManager = nullptr;

@@ -255,6 +255,11 @@ void BarCallWndProcHookProc(int ACode, WPARAM, LPARAM lParam, LRESULT&) {
   if (message->message == WM_ACTIVATE && LOWORD(message->wParam) == WA_INACTIVE &&
       qxBarIsAnotherProcessWindow(reinterpret_cast<HWND>(message->lParam)) && message->lParam != 0)
     input().SwitchingToOtherApplication = true;
+  if (message->message == WM_CREATE || message->message == WM_DESTROY)
+    if (TWinControl* control = qxBarFindFrameworkControl(message->hwnd);
+        control != nullptr && control->HandleAllocated() && control->GetHandle() == message->hwnd)
+      if (TqxBarManager* manager = qxBarManagerOfOwner(control))
+        manager->HandleOwnerMessage(message->hwnd, message->message, message->wParam, message->lParam);
   if (message->message == WM_ACTIVATEAPP) {
     input().SwitchingToOtherApplication = false;
     input().ApplicationActive = message->wParam != 0;

@@ -411,7 +411,9 @@ void TqxBar::WriteBarSection(TCustomIniFile* AIniFile, const String& ASection, T
   AIniFile->WriteBool(ASection, u"OneOnRow", FOneOnRow);
   AIniFile->WriteInteger(ASection, u"Row", GetRow());
   AIniFile->WriteBool(ASection, u"Visible",
-                      FMergeData->MergedWith != nullptr ? FMergeData->VisibleBeforeMerging : FVisible);
+                      FMergeData->MergedWith != nullptr
+                          ? FMergeData->VisibleBeforeMerging
+                          : FVisible || GetBarManager()->IsBarWaitingForRestore(this));
   FItemLinks->WriteLinksSection(AIniFile, ASection, AKind);
 }
 

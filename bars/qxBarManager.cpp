@@ -1108,3 +1108,60 @@ void TqxBarManager::NotifyShowCustomizingForm(bool AShow) {
   const TNotifyEvent& event = AShow ? FOnShowCustomizingForm : FOnHideCustomizingForm;
   if (event) event(this);
 }
+
+// --- bars waiting for their windows ---------------------------------------------------------------
+
+void TqxBarManager::BeginBarRestoring() {
+  if (!FBarRestoringList) FBarRestoringList = std::make_unique<std::vector<TqxBar*>>();
+}
+
+void TqxBarManager::RememberBarForRestore(TqxBar* ABar) {
+  if (FBarRestoringList && !IsBarWaitingForRestore(ABar)) FBarRestoringList->push_back(ABar);
+}
+
+void TqxBarManager::ForgetBarForRestore(TqxBar* ABar) {
+  if (FBarRestoringList) std::erase(*FBarRestoringList, ABar);
+}
+
+bool TqxBarManager::IsBarWaitingForRestore(const TqxBar* ABar) const {
+  return FBarRestoringList &&
+         std::find(FBarRestoringList->begin(), FBarRestoringList->end(), ABar) != FBarRestoringList->end();
+}
+
+void TqxBarManager::RestoreBars(TqxDockControl* ADockControl) {
+  // Showing a bar takes it out of the list, and may take others with it: the index is checked
+  // against the list as it is at each step.
+  for (int i = FBarRestoringList ? static_cast<int>(FBarRestoringList->size()) - 1 : -1; i >= 0; --i) {
+    if (!FBarRestoringList || i >= static_cast<int>(FBarRestoringList->size())) continue;
+    TqxBar* bar = (*FBarRestoringList)[i];
+    TqxDockControl* dock = bar->GetRealDockControl();
+    const bool belongs = ADockControl != nullptr
+                             ? bar->GetDockingStyle() != dsNone && dock == ADockControl
+                             : dock == nullptr || dock->HandleAllocated();
+    if (belongs) bar->SetVisible(true);
+  }
+}
+
+void TqxBarManager::RestoreBarsOnOwnerCreate() {
+  if (!FBarRestoringList) return;
+  FInternalState.Include(bisHandleCreating);
+  try {
+    for (TqxDockControl* dock : std::vector<TqxDockControl*>(FDockControls))
+      if (kxControlCanHaveHandle(dock)) dock->HandleNeeded();
+    RestoreBars(nullptr);
+  } catch (...) {
+    FInternalState.Exclude(bisHandleCreating);
+    throw;
+  }
+  FInternalState.Exclude(bisHandleCreating);
+  if (FBarRestoringList && FBarRestoringList->empty()) FBarRestoringList.reset();
+}
+
+void TqxBarManager::HandleOwnerMessage(HWND, UINT AMsg, WPARAM, LPARAM) {
+  TComponent* owner = GetOwner();
+  if (owner != nullptr && owner->GetComponentState().Contains(csDestroying)) {
+    if (AMsg == WM_DESTROY) SaveLayoutOnOwnerDestroy();
+    return;
+  }
+  if (AMsg == WM_CREATE) RestoreBarsOnOwnerCreate();
+}

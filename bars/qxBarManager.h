@@ -140,6 +140,26 @@ class TqxBarManager : public TComponent,
   String GetUniqueToolbarCaption(const String& ABaseName) const;
   String GetUniqueToolbarName(const String& ABaseName) const;
 
+  // Bars whose windows went with their dock's window (the framework recreates windows) wait in
+  // a list until the dock has a window again. The list exists from the first dock window that
+  // goes until the bars are back.
+  void BeginBarRestoring();
+  bool IsBarRestoring() const { return FBarRestoringList != nullptr; }
+  // Puts ABar into the list once, while the list exists.
+  void RememberBarForRestore(TqxBar* ABar);
+  void ForgetBarForRestore(TqxBar* ABar);
+  bool IsBarWaitingForRestore(const TqxBar* ABar) const;
+  // Shows the waiting bars docked on ADockControl; with null, every waiting bar whose dock is
+  // absent or has a window again. The list stays, even empty.
+  void RestoreBars(TqxDockControl* ADockControl);
+  // The owner's window is made: the docks get theirs, the waiting bars show, and an emptied
+  // list goes.
+  void RestoreBarsOnOwnerCreate();
+  // A message of the owner's window, before the window handles it: the owner's window made
+  // brings the waiting bars back; while the owner is destroyed, its window going saves the
+  // user's layout.
+  void HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+
   // Reported by the bars, their links, the customizing form and the merging of managers; each
   // fires its event when one is assigned.
   virtual void NotifyClickItem(TqxBarItem* AItem);
@@ -233,6 +253,8 @@ class TqxBarManager : public TComponent,
   // custom hint, else the bar hint window.
   void EnsureHintWindow();
 
+  // The manager's own destruction has begun (not only its owner's).
+  bool IsDestroying() const { return FDestroying; }
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
 
@@ -575,6 +597,7 @@ private:
   std::unique_ptr<TkxLookAndFeel> FLookAndFeel;
   std::unique_ptr<TqxBarPainter> FDefaultPainter;
   std::unique_ptr<TqxBarManagerCategories> FCategories;
+  std::unique_ptr<std::vector<TqxBar*>> FBarRestoringList;
   std::unique_ptr<TFont> FBarCaptionFont;
   std::unique_ptr<TFont> FEditFont;
   std::unique_ptr<TFont> FFont;

@@ -39,8 +39,10 @@ bool TqxBarManager::TryOwnShortCut(TShortCut AShortCut) {
   for (int i = 0; i < FBars->GetCount(); ++i) {
     TqxBar* bar = FBars->BarAt(i);
     TCustomqxBarControl* control = bar->GetControl();
-    if (bar != FMainMenuBar && bar->GetVisible() && control != nullptr && control->HandleAllocated() &&
-        bar->DispatchShortCut(AShortCut))
+    // A bar waiting for its dock's window counts as shown.
+    const bool shown =
+        (bar->GetVisible() && control != nullptr && control->HandleAllocated()) || IsBarWaitingForRestore(bar);
+    if (bar != FMainMenuBar && shown && bar->DispatchShortCut(AShortCut))
       return true;
   }
   for (int i = 0; i < FPopupMenus->GetCount(); ++i)

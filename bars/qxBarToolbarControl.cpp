@@ -1248,7 +1248,22 @@ void TqxBarControl::HandleWmWindowPosChanging(TMessage& AMessage) {
   pos->flags &= ~static_cast<UINT>(SWP_NOMOVE);
 }
 
-void TqxBarControl::HandleWmDestroy(TMessage& AMessage) { TqxBarDockedControl::WndProc(AMessage); }
+void TqxBarControl::HandleWmDestroy(TMessage& AMessage) {
+  TqxBarDockedControl::WndProc(AMessage);
+  // The window went with its dock's or its owner's (the framework recreates windows): the bar
+  // hides in the model and waits in the manager's list to come back with the window. Windows
+  // the bar destroys itself are none of this.
+  TqxBar* bar = FBar;
+  TqxBarManager* manager = GetBarManager();
+  if (bar == nullptr || manager == nullptr || IsInternalLocked() || !bar->GetVisible() ||
+      manager->IsDestroying())
+    return;
+  // A floating window is owned by the form's window and goes before it, so before any dock
+  // could start the list.
+  if (IsFloating()) manager->BeginBarRestoring();
+  manager->RememberBarForRestore(bar);
+  bar->SetVisible(false); // frees this control: nothing of it may be touched after
+}
 
 void TqxBarControl::WndProc(TMessage& AMessage) {
   FCurrentMessage = AMessage;

@@ -506,6 +506,31 @@ TEST_F(BarLayoutResetTest, UsageDataGoesBackToTheDefinitionOnlyWhenTheUserSaysYe
   EXPECT_EQ(bar_save->GetRecentIndex(), 1) << "the links not used lead no more";
 }
 
+TEST_F(BarLayoutStoreTest, TheOwnerGoingSavesTheBarsItsWindowTookAsShown) {
+  Form->SetBounds(100, 100, 600, 400);
+  Form->Show();
+  NewBar(Manager, u"Docked", dsTop, 0)->SetVisible(true);
+  NewBar(Manager, u"Floating", dsNone, 0)->SetVisible(true);
+  NewBar(Manager, u"Hidden", dsTop, 1);
+  Manager->SetStoreInIniFile(true);
+  Manager->SetIniFileName(File("layout.ini"));
+  Form->Free();
+  Form = nullptr;
+  TMemIniFile ini(File("layout.ini"));
+  const struct {
+    const char16_t* Section;
+    const char16_t* Caption;
+    bool Visible;
+  } cases[] = {{u"Form1.BarManager1.Bar0", u"Docked", true},
+               {u"Form1.BarManager1.Bar1", u"Floating", true},
+               {u"Form1.BarManager1.Bar2", u"Hidden", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(UTF8Encode(c.Caption));
+    EXPECT_EQ(ini.ReadString(c.Section, u"Caption", String()), c.Caption);
+    EXPECT_EQ(ini.ReadBool(c.Section, u"Visible", !c.Visible), c.Visible);
+  }
+}
+
 TEST_F(BarLayoutStoreTest, TheSaveAsTheOwnerGoesReportsItsErrorInsteadOfRaisingIt) {
   NewBar(Manager, u"Standard", dsTop, 0)->SetVisible(true);
   Manager->SetStoreInRegistry(true);

@@ -679,3 +679,105 @@ TEST_F(BarToolbarControlTest, DockedAndFloatingToolbarsInBothPainters) {
 KX_CLASS_INFO(TUnmovedBarControl) {}
 KX_CLASS_INFO(TFixedSizeControl) {}
 KX_CLASS_INFO(TFixedSizeItem) {}
+
+// --- windows made again ----------------------------------------------------------------------------
+
+TEST_F(BarToolbarControlTest, BarsComeBackWithTheirDocksWindowUnlessTheUserHidThem) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  TqxBar* kept = NewBar({{}}, u"Kept");
+  TqxBar* hidden = NewBar({{}}, u"Hidden");
+  TqxBar* left = NewBar({{}}, u"Left");
+  for (TqxBar* bar : {kept, hidden}) {
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+  }
+  left->SetDockingStyle(dsLeft);
+  left->SetVisible(true);
+  int clicks = 0;
+  for (auto [bar, key] : {std::pair{kept, 'K'}, std::pair{hidden, 'H'}}) {
+    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetShortCut(ShortCut(key, {ssCtrl}));
+    button->SetOnClick([&clicks](TObject*) { ++clicks; });
+    bar->GetItemLinks()->Add(button);
+  }
+  Pump();
+
+  // The dock's window goes: its bars hide in the model and wait; the other dock's bar stays.
+  DestroyWindow(top->GetHandle());
+  ASSERT_FALSE(top->HandleAllocated());
+  for (TqxBar* bar : {kept, hidden}) {
+    EXPECT_FALSE(bar->GetVisible());
+    EXPECT_EQ(bar->GetControl(), nullptr);
+    EXPECT_TRUE(Manager->IsBarWaitingForRestore(bar));
+  }
+  EXPECT_TRUE(left->GetVisible());
+  EXPECT_FALSE(Manager->IsBarWaitingForRestore(left));
+  // A waiting bar's shortcuts still run.
+  EXPECT_TRUE(Manager->HandleShortCut(ShortCut('K', {ssCtrl})));
+  // Hiding a waiting bar is the user's choice: it stays hidden, and its shortcuts are off.
+  hidden->SetVisible(false);
+  EXPECT_FALSE(Manager->IsBarWaitingForRestore(hidden));
+  EXPECT_FALSE(Manager->HandleShortCut(ShortCut('H', {ssCtrl})));
+  EXPECT_EQ(clicks, 1);
+
+  top->HandleNeeded();
+  Pump();
+  EXPECT_TRUE(kept->GetVisible());
+  ASSERT_NE(ControlOf(kept), nullptr);
+  EXPECT_EQ(GetParent(ControlOf(kept)->GetHandle()), top->GetHandle());
+  EXPECT_NE(GetWindowLongW(ControlOf(kept)->GetHandle(), GWL_STYLE) & WS_VISIBLE, 0);
+  EXPECT_FALSE(Manager->IsBarWaitingForRestore(kept));
+  EXPECT_FALSE(hidden->GetVisible());
+  EXPECT_EQ(hidden->GetControl(), nullptr);
+
+  // The same through the framework's recreation of the window.
+  top->RecreateWnd();
+  Pump();
+  EXPECT_TRUE(kept->GetVisible());
+  ASSERT_NE(ControlOf(kept), nullptr);
+  EXPECT_EQ(GetParent(ControlOf(kept)->GetHandle()), top->GetHandle());
+  EXPECT_TRUE(left->GetVisible());
+}
+
+TEST_F(BarToolbarControlTest, TheOwnersWindowMadeAgainBringsDockedAndFloatingBarsBack) {
+  TqxBar* docked = NewBar({{}}, u"Docked");
+  docked->SetDockingStyle(dsTop);
+  docked->SetVisible(true);
+  TqxBar* floating = NewBar({{}}, u"Floating");
+  floating->SetFloatLeft(300);
+  floating->SetFloatTop(300);
+  floating->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(floating->GetVisible());
+
+  Form->RecreateWnd();
+  Pump();
+  for (TqxBar* bar : {docked, floating}) {
+    SCOPED_TRACE(bar == docked ? "docked" : "floating");
+    EXPECT_TRUE(bar->GetVisible());
+    ASSERT_NE(ControlOf(bar), nullptr);
+    EXPECT_TRUE(ControlOf(bar)->HandleAllocated());
+    EXPECT_FALSE(Manager->IsBarWaitingForRestore(bar));
+  }
+  EXPECT_FALSE(Manager->IsBarRestoring());
+  EXPECT_EQ(GetParent(ControlOf(docked)->GetHandle()), Manager->GetBuiltInDockControl(dsTop)->GetHandle());
+}
+
+TEST_F(BarToolbarControlTest, AWaitingBarPutOnADockWithAWindowShowsThere) {
+  auto* dock = NewObject<TqxDockControl>(Form);
+  dock->SetParent(Form);
+  dock->SetAlign(alBottom);
+  dock->SetHeight(40);
+  dock->SetBarManager(Manager);
+  TqxBar* bar = NewBar({{}});
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  DestroyWindow(Manager->GetBuiltInDockControl(dsTop)->GetHandle());
+  ASSERT_TRUE(Manager->IsBarWaitingForRestore(bar));
+  bar->SetDockControl(dock);
+  EXPECT_TRUE(bar->GetVisible());
+  ASSERT_NE(ControlOf(bar), nullptr);
+  EXPECT_EQ(GetParent(ControlOf(bar)->GetHandle()), dock->GetHandle());
+  EXPECT_FALSE(Manager->IsBarWaitingForRestore(bar));
+}
