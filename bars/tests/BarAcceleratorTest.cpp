@@ -46,6 +46,9 @@ protected:
     bar->SetVisible(true);
     auto* window = NewObject<TTestLayoutBar>(AManager, false);
     TqxBarItemLinks* links = bar->GetItemLinks();
+    // The test window takes the links from the toolbar window the shown bar made, which stays
+    // and shows nothing.
+    if (TCustomqxBarControl* made = links->GetBarControl()) made->SetItemLinks(nullptr);
     links->SetBarControl(window);
     window->SetItemLinks(links);
     for (const char16_t* caption : ACaptions) {

@@ -16,10 +16,15 @@ TTestSubItem::~TTestSubItem() { Links.reset(); }
 
 TqxBarItemControlClass TTestBarItem::GetControlClass(bool) { return TTestBarItemControl::StaticClass(); }
 
-bool TTestBarItemControl::CanSelect() { return static_cast<TTestBarItem*>(GetItem())->Selectable; }
+// Descendants may show items of other classes: those act like a default test item.
+bool TTestBarItemControl::CanSelect() {
+  auto* item = dynamic_cast<TTestBarItem*>(GetItem());
+  return item == nullptr || item->Selectable;
+}
 
 bool TTestBarItemControl::ClosesMenuOnClick() {
-  return !static_cast<TTestBarItem*>(GetItem())->KeepsMenusOpen;
+  auto* item = dynamic_cast<TTestBarItem*>(GetItem());
+  return item == nullptr || !item->KeepsMenusOpen;
 }
 
 void TTestBarControl::WndProc(TMessage& AMessage) {
