@@ -5,8 +5,13 @@
 
 #include "app/Program.h"
 #include "app/tests/AppFormTest.h"
+#include "app/tests/TabMenuProbe.h"
 #include "platform/display/headless.h"
 #include "platform/display/x11.h"
+#include "platform/framework/WndMethods.h"
+#include "pagecontrol/kxPCController.h"
+#include "pagecontrol/kxPCGoDialog.h"
+#include "pagecontrol/kxPCViewInfo.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "testing/ReferenceImage.h"
@@ -125,6 +130,90 @@ TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
   ExpectReference(encoder.get(), "vashtrel_settings_encoder");
   ExpectReference(logo.get(), "vashtrel_settings_logo");
   ExpectReference(list.get(), "vashtrel_settings_list");
+}
+
+// Each window with its page control's tab menu open under the tab row, as its controller opens it:
+// the window and the menu read from the server, the menu laid over the window where the desktop
+// shows it. The second entry turns the page.
+class TabMenuScreenshotTest : public ScreenshotTest {
+protected:
+  void SetUp() override {
+    ScreenshotTest::SetUp();
+    FDriver = AllocateHWnd(TWndMethod(this, &TabMenuScreenshotTest::DriverProc));
+  }
+  void TearDown() override {
+    DeallocateHWnd(FDriver);
+    ScreenshotTest::TearDown();
+  }
+
+  std::unique_ptr<kx::gdi::Surface> OpenAndPicture(TkxPageControl* AControl, TCustomForm* AWindow) {
+    std::unique_ptr<kx::gdi::Surface> picture;
+    FWhileOpen = [&] {
+      if (!tab_menu_probe::IsBarMenuShown()) return;
+      tab_menu_probe::UpdateMenu();
+      Settle();
+      picture = Picture(AWindow);
+      auto menu = kx::testing::ReadXWindow(FServer->Name(), kx::display::X11WindowOf(tab_menu_probe::MenuWindow()));
+      if (picture && menu) {
+        const TRect window = AWindow->GetBoundsRect();
+        const TRect at = tab_menu_probe::MenuBounds();
+        for (int y = 0; y < menu->Height(); ++y)
+          for (int x = 0; x < menu->Width(); ++x) {
+            const int px = at.Left - window.Left + x, py = at.Top - window.Top + y;
+            if (px >= 0 && py >= 0 && px < picture->Width() && py < picture->Height())
+              picture->Row(py)[px] = menu->Row(y)[x];
+          }
+      } else {
+        picture.reset();
+      }
+      const TPoint p = tab_menu_probe::EntryCentre(1);
+      kx::win::InjectClick(POINT{p.X, p.Y});
+    };
+    PostMessageW(FDriver, kWhileOpen, 0, 0);
+    const TRect tab = AControl->GetViewInfo()->Tab(0)->GetVisibleRect();
+    const TPoint at = AControl->ClientToScreen(TPoint(tab.Left, tab.Bottom));
+    AControl->GetController()->GetGoDialog()->Popup(at.X, at.Y);
+    Settle();
+    EXPECT_EQ(AControl->GetActivePageIndex(), 1) << "the second entry turns the page";
+    return picture;
+  }
+
+private:
+  static constexpr UINT kWhileOpen = WM_APP + 7;
+  void DriverProc(TMessage& AMessage) {
+    if (AMessage.Msg != kWhileOpen || !FWhileOpen) return;
+    std::function<void()> script = std::move(FWhileOpen);
+    FWhileOpen = nullptr;
+    script();
+  }
+  HWND FDriver = nullptr;
+  std::function<void()> FWhileOpen;
+};
+
+TEST_F(TabMenuScreenshotTest, EachWindowWithItsTabMenuOpen) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "news|udp://239.0.0.1:1234|rtmp://127.0.0.1/live/|k1|From live source (iptv, .ts ...etc)|Stopped|C\r\n");
+  StartProgram();
+  frm_main->Show();
+  auto* second = new TkxTabSheet(frm_main);
+  second->SetCaption(u"Second");
+  second->SetPageControl(frm_main->kxPageControl1);
+  frm_main->kxPageControl1->SetActivePageIndex(0);
+  Settle();
+  const auto list = OpenAndPicture(frm_main->kxPageControl1, frm_main);
+
+  std::unique_ptr<kx::gdi::Surface> settings;
+  WhenShown([&] {
+    SettleKnobs();
+    Form1->kxTabSheet1->SetTabVisible(true);
+    Form1->kxPageControl1->SetActivePageIndex(0);
+    Settle();
+    settings = OpenAndPicture(Form1->kxPageControl1, Form1);
+    Form1->Close();
+  });
+  frm_main->kxButton5->Click();
+  ExpectReference(list.get(), "vashtrel_main_tab_menu_x11");
+  ExpectReference(settings.get(), "vashtrel_settings_tab_menu_x11");
 }
 
 } // namespace

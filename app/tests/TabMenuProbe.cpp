@@ -39,6 +39,8 @@ std::vector<String> Entries() {
 
 TRect MenuBounds() { return window() != nullptr ? window()->GetBoundsRect() : TRect(); }
 
+HWND MenuWindow() { return window() != nullptr ? window()->GetHandle() : nullptr; }
+
 TPoint EntryCentre(int AIndex) {
   if (window() == nullptr) return TPoint();
   const TRect bounds = popup()->GetItemLinks()->LinkAt(AIndex)->GetControl()->GetItemBounds();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/framework/Types.h"
+#include "platform/rtl/windef.h"
 #include "platform/rtl/String.h"
 
 namespace tab_menu_probe {
@@ -15,8 +16,9 @@ bool IsBarMenuShown();
 String PainterClassName();
 // The captions of the menu's entries, in order.
 std::vector<String> Entries();
-// The open menu's window on the screen.
+// The open menu's window on the screen, and its handle (nil when none is open).
 TRect MenuBounds();
+HWND MenuWindow();
 // The middle of entry AIndex on the screen.
 TPoint EntryCentre(int AIndex);
 // Paints what the open menu has still to paint.
