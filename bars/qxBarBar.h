@@ -11,6 +11,7 @@
 #include "bars/qxBarControlTypes.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarLinksOwner.h"
+#include "bars/qxBarSelectableItem.h"
 #include "foundation/kxClassesComponents.h"
 #include "platform/framework/Graphics.h"
 #include "platform/framework/Interfaces.h"
@@ -45,7 +46,7 @@ struct TqxBarMergeData {
   bool CreatedByMergingBarVisibleBeforeCustomization = false;
 };
 
-class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner {
+class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, public IqxBarSelectableItem {
   KX_CLASS(TqxBar, TkxComponentCollectionItem)
   using TCreateArgs = std::tuple<TComponent*>;
   explicit TqxBar(TComponent* AOwner);
@@ -62,6 +63,28 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner {
   TCustomqxBarControl* CreateBarControl() override;
   TComponent* GetInstance() override { return this; }
   TqxBarItemLinks* OwnerItemLinks() override { return FItemLinks.get(); }
+
+  // IqxBarSelectableItem (qxBarSelectableItem.cpp): a bar is deleted at design time, or when it is
+  // not predefined and may close, as the designer allows; its parent is the nearest streamable
+  // control from its dock on, else the manager's owner.
+  bool CanBeDeleted(bool ADestruction) override;
+  void DeleteFromSelection(IqxBarSelectableItem*& AReference, bool ADestruction) override;
+  void ApplyCustomizingAction(TqxBarCustomizationAction AAction) override;
+  TqxBarManager* GetManager() override { return GetBarManager(); }
+  TPersistent* GetSelectableObject() override { return this; }
+  void CollectOwnerObjects(TList* AList) override;
+  IqxBarSelectableItem* GetNextSelectable() override;
+  TPersistent* GetSelectableParent() override;
+  TqxBarSelectionStatus QuerySelectionStatus() override;
+  TqxBarCustomizationActions GetSupportedActions() override;
+  void InvalidateView() override;
+  bool IsComplexSelection() override { return false; }
+  bool IsActiveSelected() override;
+  void ChangeSelection(TqxBarSelectionOperation AOperation) override;
+  bool SelectParent() override;
+  void SelectionChanged() override;
+  // The next bar of the manager, wrapping; nil when that is this bar.
+  TqxBar* NextBar() const;
 
   TqxBarManager* GetBarManager() const;
   TqxBars* GetBars() const;

@@ -1,10 +1,15 @@
 #include "bars/qxBarButton.h"
 
+#include "bars/qxBarButtonControl.h"
+#include "bars/qxBarControl.h"
 #include "bars/qxBarItemControl.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarStrs.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Filer.h"
 
@@ -125,6 +130,60 @@ void TqxBarButton::SetDropDownMenu(TqxBarPopupMenu* AValue) {
   if (FDropDownMenu != nullptr) FDropDownMenu->RemoveFreeNotification(this);
   FDropDownMenu = AValue;
   if (FDropDownMenu != nullptr) FDropDownMenu->FreeNotification(this);
+}
+
+void TqxBarButtonLikeItem::DropDownFromFirstLink(bool AByMouse) {
+  for (int i = 0; i < GetLinkCount(); ++i) {
+    auto* control = dynamic_cast<TqxBarButtonLikeControl*>(GetLink(i)->GetControl());
+    TCustomqxBarControl* bar = control != nullptr ? control->GetParent() : nullptr;
+    if (bar == nullptr || !bar->GetVisible()) continue;
+    TkxObjectLink* alive = kxNewObjectLink(control);
+    if (AByMouse) bar->SetMouseSelectedControl(control);
+    if (alive->Ref != nullptr) bar->BarGetFocus(control);
+    if (alive->Ref != nullptr) control->DoDropDown(AByMouse);
+    kxFreeObjectLink(alive);
+    return;
+  }
+}
+
+void TqxBarButton::DropDownFromControl(TqxBarItemControl* AControl, int X, int Y, bool AByMouse) {
+  if (FDropDownMenu == nullptr || AControl == nullptr) return;
+  TCustomqxBarControl* bar = AControl->GetParent();
+  const TRect r = AControl->GetItemBounds();
+  TRect ownerBounds;
+  const bool withBounds = bar != nullptr && bar->HandleAllocated() && bar->ChildrenHaveShadows();
+  if (withBounds) {
+    ownerBounds = r;
+    const TPoint origin = bar->ClientToScreen(TPoint(0, 0));
+    ownerBounds.Offset(origin.X, origin.Y);
+  }
+  const bool across = bar != nullptr && (bar->Kind() == bkSubMenu || bar->IsRealVertical());
+  TqxBarPopupMenu* menu = FDropDownMenu;
+  TkxObjectLink* alive = kxNewObjectLink(AControl);
+  menu->SetOwnerItemControl(AControl);
+  try {
+    menu->PopupEx(X, Y, across ? r.Width() : 0, across ? 0 : r.Height(), AControl->GetShowAnimation(),
+                  withBounds ? &ownerBounds : nullptr, false, bar);
+  } catch (...) {
+    if (alive->Ref != nullptr) menu->SetOwnerItemControl(nullptr);
+    kxFreeObjectLink(alive);
+    throw;
+  }
+  menu->SetOwnerItemControl(nullptr);
+  const bool controlAlive = alive->Ref != nullptr;
+  kxFreeObjectLink(alive);
+  auto* shown = dynamic_cast<TqxBarSubMenuControl*>(menu->GetSubMenuControl());
+  if (shown == nullptr || !controlAlive) return;
+  shown->SetDropDownButton(AControl);
+  if (!AByMouse && shown->CanSelectFirstItem())
+    if (TqxBarItemLink* first = shown->GetItemLinks()->First()) shown->SetKeySelectedControl(first->GetControl());
+  if (bar != nullptr && bar->Kind() == bkSubMenu) bar->SetChildBar(shown);
+}
+
+TqxBarCustomizationActions TqxBarButton::GetAllowedCustomizationActions() {
+  TqxBarCustomizationActions result = TqxBarButtonLikeItem::GetAllowedCustomizationActions() + caChangeButtonPaintStyle;
+  if (GetBarManager() != nullptr && GetBarManager()->GetDesigning()) result += caChangeButtonGroup;
+  return result;
 }
 
 TqxBarItemLinks* TqxBarButton::OwnedItemLinks() {

@@ -7,6 +7,7 @@
 #include "bars/qxBarLinksOwner.h"
 
 class TqxBarPopupMenu;
+class TqxBarItemControl;
 
 KX_ENUM(TqxBarButtonStyle, bsDefault, bsChecked, bsDropDown, bsCheckedDropDown);
 KX_ENUM(TqxBarGlyphLayout, glLeft, glRight, glTop, glBottom);
@@ -19,6 +20,10 @@ class TqxBarButtonLikeItem : public TqxBarItem {
   using TqxBarItem::TqxBarItem;
 
 protected:
+  // The first link shown by a button-like control on a visible bar drops down from there; the
+  // bar takes the focus with that control selected first.
+  void DropDownFromFirstLink(bool AByMouse);
+
   TqxBarGlyphLayout FGlyphLayout = glLeft;
 };
 
@@ -52,7 +57,13 @@ class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
   TqxBarPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }
   // A menu whose links lead back to this button raises "You cannot create recursive menus".
   void SetDropDownMenu(TqxBarPopupMenu* AValue);
+  // Opens the drop-down menu at the screen point (X, Y) for AControl, which shows this button,
+  // and returns while the menu stays open.
+  void DropDownFromControl(TqxBarItemControl* AControl, int X, int Y, bool AByMouse);
+  void DropDown(bool AByMouse) { DropDownFromFirstLink(AByMouse); }
 
+  // The item's actions plus the paint style, and at design time the button group.
+  TqxBarCustomizationActions GetAllowedCustomizationActions() override;
   // The drop-down menu's links are the button's own.
   TqxBarItemLinks* OwnedItemLinks() override;
   // IqxBarLinksOwner, answered through the drop-down menu.
@@ -90,6 +101,10 @@ class TqxBarLargeButton : public TqxBarButton {
 
   void SetImageIndex(int AValue) override;
   void SetLargeImageIndex(int AValue) override;
+  // A large button has no paint style to choose.
+  TqxBarCustomizationActions GetAllowedCustomizationActions() override {
+    return TqxBarButton::GetAllowedCustomizationActions() - caChangeButtonPaintStyle;
+  }
   int GetCustomizationImageIndex() const override { return GetLargeImageIndex(); }
   void SetCustomizationImageIndex(int AValue) override { SetLargeImageIndex(AValue); }
   bool GetSyncImageIndex() const { return FSyncImageIndex; }

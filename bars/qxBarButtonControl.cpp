@@ -465,9 +465,11 @@ void TqxBarButtonControl::DropDown(bool AByMouse) {
     point = TPoint(r.Left, r.Bottom);
   }
   point = FParent->ClientToScreen(point);
-  TqxBarPopupMenu* menu = button->GetDropDownMenu();
-  menu->SetOwnerItemControl(this);
-  menu->PopupEx(point.X, point.Y, r.Width(), r.Height(), AByMouse, nullptr, false, nullptr);
+  TkxObjectLink* alive = kxNewObjectLink(this);
+  button->DropDownFromControl(this, point.X, point.Y, AByMouse);
+  const bool stillAlive = alive->Ref != nullptr;
+  kxFreeObjectLink(alive);
+  if (!stillAlive) return;
   if (TqxBarPainter* painter = GetPainter(); painter != nullptr && painter->IsDropDownRepaintNeeded())
     Repaint();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bars/qxBarManager.h"
+
 KX_CLASS_INFO(TqxBarComponent) {}
 
 void TqxBarComponent::Changed(bool AAllItems) {
@@ -20,4 +22,24 @@ void TqxBarComponent::AddChangeListener(IqxBarComponentChangeListener* AListener
 
 void TqxBarComponent::RemoveChangeListener(IqxBarComponentChangeListener* AListener) {
   std::erase(FChangeNotifies, AListener);
+}
+
+bool TqxBarComponent::CanBeDeleted(bool) { return FBarManager == nullptr || FBarManager->CanDeleteComponent(this); }
+
+void TqxBarComponent::DeleteFromSelection(IqxBarSelectableItem*& AReference, bool ADestruction) {
+  if (!CanBeDeleted(ADestruction)) return;
+  AReference = nullptr;
+  Free();
+}
+
+void TqxBarComponent::CollectOwnerObjects(TList* AList) {
+  if (AList != nullptr && GetOwner() != nullptr) AList->Add(GetOwner());
+}
+
+TqxBarSelectionStatus TqxBarComponent::QuerySelectionStatus() {
+  return FBarManager != nullptr ? FBarManager->GetSelectionStatus(this) : ssUnselected;
+}
+
+void TqxBarComponent::ChangeSelection(TqxBarSelectionOperation AOperation) {
+  if (FBarManager != nullptr) FBarManager->SelectComponent(this, AOperation);
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bars/qxBarSelectableItem.h"
 #include "bars/qxBarTypes.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/Interfaces.h"
@@ -22,7 +23,7 @@ protected:
   virtual ~IqxBarComponentChangeListener() = default;
 };
 
-class TqxBarComponent : public TComponent {
+class TqxBarComponent : public TComponent, public IqxBarSelectableItem {
   KX_CLASS(TqxBarComponent, TComponent)
   using TCreateArgs = std::tuple<TComponent*>;
   explicit TqxBarComponent(TComponent* AOwner) : TComponent(AOwner) {}
@@ -40,6 +41,25 @@ class TqxBarComponent : public TComponent {
   void RemoveChangeListener(IqxBarComponentChangeListener* AListener);
   // The component itself; owners of item links answer their links owner's instance with it.
   virtual TComponent* GetInstance() { return this; }
+
+  // IqxBarSelectableItem: the manager's designer decides about deleting and selecting the
+  // component; its owner is its parent in a selection.
+  bool CanBeDeleted(bool ADestruction) override;
+  void DeleteFromSelection(IqxBarSelectableItem*& AReference, bool ADestruction) override;
+  void ApplyCustomizingAction(TqxBarCustomizationAction) override {}
+  TqxBarManager* GetManager() override { return FBarManager; }
+  TPersistent* GetSelectableObject() override { return this; }
+  void CollectOwnerObjects(TList* AList) override;
+  IqxBarSelectableItem* GetNextSelectable() override { return nullptr; }
+  TPersistent* GetSelectableParent() override { return GetOwner(); }
+  TqxBarSelectionStatus QuerySelectionStatus() override;
+  TqxBarCustomizationActions GetSupportedActions() override { return {caDelete}; }
+  void InvalidateView() override {}
+  bool IsComplexSelection() override { return false; }
+  bool IsActiveSelected() override { return QuerySelectionStatus() == ssActiveSelected; }
+  void ChangeSelection(TqxBarSelectionOperation AOperation) override;
+  bool SelectParent() override { return false; }
+  void SelectionChanged() override {}
 
 protected:
   TqxBarManager* FBarManager = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -19,6 +20,7 @@
 #include "controls/kxControls.h"
 #include "controls/kxControlsSystemInfo.h"
 #include "foundation/kxClassesBases.h"
+#include "foundation/kxClassesTimer.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/CtlMessages.h"
 #include "platform/framework/Forms.h"
@@ -26,6 +28,7 @@
 #include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
+#include "platform/win/winuser_controls.h"
 
 KX_CLASS_INFO(TCustomqxBarControlViewInfo) {}
 KX_CLASS_INFO(TCustomqxBarControl) {}
@@ -141,6 +144,10 @@ void TCustomqxBarControl::CreateSubObjects() {
 }
 
 void TCustomqxBarControl::DestroySubObjects() {
+  FreeAndNil(FHidingTimer);
+  // Records of an expansion nobody collapsed: the links went with their list.
+  for (TqxBarContainerLinkData* data : FExpandedItemLinks) delete data;
+  FExpandedItemLinks.clear();
   FreeAndNil(FShadow);
   FreeAndNil(FViewInfo);
   FreeAndNil(FCanvas);
@@ -544,6 +551,7 @@ void TCustomqxBarControl::DoSetIsActive(bool AValue) {
     if (active_bar_control == nullptr) qxBarShowFullMenus = IsCustomizing();
     FPrevActiveBarControl = active_bar_control;
     active_bar_control = this;
+    if (!IsCustomizing() && FItemLinks != nullptr) FItemLinks->UpdateItemActions();
     return;
   }
   FIsActive = false;
@@ -644,6 +652,11 @@ void TCustomqxBarControl::ReturnFocus() {
 void TCustomqxBarControl::SetSelectedControl(TqxBarItemControl* AControl) {
   TqxBarItemControl* old = GetSelectedControl();
   if (old == AControl && (AControl != nullptr || FSelectedLink == nullptr)) return;
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance(); controller != nullptr && AControl != nullptr)
+    if (TCustomqxBarControl* quick = controller->GetQuickControl();
+        quick != nullptr && quick != this && quick->HandleAllocated() && IsWindowVisible(quick->GetHandle()) &&
+        !quick->GetIsActive())
+      quick->StartHidingTimer();
   FSelectedLink = AControl != nullptr ? AControl->GetItemLink() : nullptr;
   if (BehaviorOptions().Contains(bboMouseCantUnselectNavigationItem)) FIsDowned = false;
   if (old != nullptr) InvalidateItemControl(old);
@@ -949,10 +962,16 @@ void TCustomqxBarControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
     MouseEnterBar(AShift, point, control);
   if (!guard.Alive()) return;
   TqxBarItemControl* selected = GetSelectedControl();
-  if (AShift.Contains(ssDouble) && selected != nullptr && control == selected &&
-      selected->HandlesDblClick()) {
-    selected->DblClick();
-    return;
+  if (AShift.Contains(ssDouble) && selected != nullptr && control == selected && selected->WantsDblClick()) {
+    // At design time a double click opens the item's default event handler.
+    if (TqxBarManager* manager = GetBarManager(); manager != nullptr && manager->GetDesigning()) {
+      manager->ShowDefaultEventHandler(selected->GetItem());
+      return;
+    }
+    if (selected->HandlesDblClick()) {
+      selected->DblClick();
+      return;
+    }
   }
   // A double click that nothing takes as such is a press.
   switch (FCurrentMessage.Msg) {
@@ -972,9 +991,15 @@ void TCustomqxBarControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
 void TCustomqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient,
                                             TqxBarItemControl* AControl, const TPoint& APoint) {
   Guard guard(this);
+  const bool customizing = IsCustomizing();
+  if (customizing && AControl != nullptr && !AControl->IsCustomizable()) return;
   if (AControl != nullptr && !IsMouseIgnored(false)) AControl->MouseDown(AButton, AShift, APoint.X, APoint.Y);
   if (!guard.Alive()) return;
   TqxBarItemControl* previous = GetSelectedControl();
+  if (customizing) {
+    CustomizingMouseDown(AControl, AButton, AShift);
+    if (!guard.Alive()) return;
+  }
   if (AButton == mbLeft) LeftMouseDown(AShift, APoint, AInClient, previous, AControl);
   if (AButton == mbRight) RightMouseDown(AShift, APoint, AInClient, previous, AControl);
 }
@@ -1130,6 +1155,17 @@ void TCustomqxBarControl::WndProc(TMessage& AMessage) {
   case WM_CANCELMODE:
     FClickedControl = nullptr;
     break;
+  case WM_COMMAND:
+    TCustomControl::WndProc(AMessage);
+    // A change notice nobody here took goes to the edit window that sent it.
+    if (guard.Alive() && AMessage.Result == 0 && HIWORD(AMessage.WParam) == EN_CHANGE && AMessage.LParam != 0)
+      AMessage.Result = SendMessageW(reinterpret_cast<HWND>(AMessage.LParam), AMessage.Msg, AMessage.WParam,
+                                     AMessage.LParam);
+    return;
+  case WM_CTLCOLOREDIT:
+  case WM_CTLCOLORSTATIC:
+    HandleCtlColor(AMessage);
+    return;
   case WM_DESTROY:
     if (!IsDestroying()) HandleWindowLost();
     break;

@@ -12,8 +12,12 @@
 #include "controls/qxCustomHint.h"
 #include "platform/framework/Controls.h"
 
+class TkxTimer;
+class TqxBarContainerLinkData;
+class TqxBarItem;
 class TqxBarItemLink;
 class TqxBarItemLinks;
+class TqxCustomHintViewInfo;
 class TqxBarManager;
 class TqxBarPainter;
 class TqxBarShadow;
@@ -131,6 +135,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void HideAllByEscape() { HideAll(bcrEscape); }
   // No bar is active, or this one is the active bar or lies on the chain of parents from it.
   bool IsInActiveChain();
+  // Whether an item control of the bar may offer its hint: the bar is not in menu mode.
+  virtual bool IsInactive() { return !FIsActive; }
   // AWnd belongs to this bar or to one of its parent bars.
   bool IsInActiveChain(HWND AWnd);
   bool IsOwnWindow(HWND AWnd);
@@ -138,7 +144,7 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   bool HasItemControl(TqxBarItemControl* AControl);
   void SetKeySelectedControl(TqxBarItemControl* AControl);
   void SetMouseSelectedControl(TqxBarItemControl* AControl);
-  void SelectAndClick(TqxBarItemControl* AControl, bool ANoClick);
+  virtual void SelectAndClick(TqxBarItemControl* AControl, bool ANoClick);
   TqxBarItemControl* ItemAtPos(const TPoint& APos);
   TRect GetItemRect(TqxBarItemControl* AItem);
   bool IsTrackingPointInside(const TPoint& APoint);
@@ -230,8 +236,38 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   virtual int GetBorderSize();
   // The bar's items fade between their states (toolbars whose painter can fade).
   virtual bool FadingAllowed() { return false; }
-  TFont* GetEditFont();
+  virtual TFont* GetEditFont();
   const TRect& GetItemsRect() const { return FItemsRect; }
+
+  // --- design time, container items, hints (qxBarControlDesign.cpp) ----------------------------
+  // Where a dragged item would drop at APoint: the link whose item region holds the point, the
+  // separator before it, whether it goes before the link, and whether the bar runs vertically.
+  virtual bool GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator, bool& ABefore,
+                             bool& AVertical);
+  // A new region of the control's bounds; the caller deletes it.
+  virtual HRGN GetItemRegion(TqxBarItemControl* AControl);
+  virtual void GetItemDropRect(TqxBarItemControl* AControl, TRect& ARect) { ARect = GetItemRect(AControl); }
+  virtual bool GetIsRealVertical() { return IsRealVertical(); }
+  // What the bar offers for selection at design time (nothing here).
+  virtual TPersistent* GetSelectableItem() { return nullptr; }
+  // Internal menus of the design environment answer true.
+  virtual bool IsInternal() { return false; }
+  // The window exists and is enabled together with its parents.
+  bool IsBarEnabled();
+  // A design-time press on AControl (nil: the bar's empty area) selects it for the designer.
+  virtual void CustomizingMouseDown(TqxBarItemControl* AControl, TMouseButton AButton, TShiftState AShift);
+  // Every can-visible link of a container item is expanded into the container's entries; the
+  // collapse removes them again, in reverse order.
+  void ExpandContainerItems();
+  void CollapseContainerItems();
+  int ExpandedContainerCount() const { return static_cast<int>(FExpandedItemLinks.size()); }
+  // The painter's view info for a hint of the bar's manager; the caller owns it.
+  TqxCustomHintViewInfo* CreateHintViewInfo(const String& AHintText, const String& AShortCut);
+  bool GetHintKeeperEnabled() { return true; }
+  // The quick-customization popup hides 200 ms after another bar selected an item while it was
+  // open and inactive: the elapsed timer calls HidingTimerElapsed.
+  void StartHidingTimer();
+  bool IsHidingTimerRunning() const;
 
   // Fired while the control is destroyed.
   TNotifyEvent OnDestroy;
@@ -261,7 +297,6 @@ protected:
   virtual bool CanPaintItem(TqxBarItemControl* AControl);
   virtual bool IsDesigning();
   virtual bool CanSelectOnMouseMove(const TPoint&, TqxBarItemControl*) { return true; }
-  bool IsInactive() { return !FIsActive; }
   virtual bool CanShowCustomizePopup(bool AOnMouseDown);
   virtual void DoBarGetFocus(TqxBarItemControl* ASelectedItem);
   virtual void DoBarLostFocus();
@@ -306,6 +341,8 @@ protected:
   virtual void ViewStateChanged(TqxBarViewState) {}
   virtual void NCPaint(HDC) {}
   virtual void GetBarHintText(String& AText) { AText = String(); }
+  // The quick-customization popup closes here when the item selected meanwhile lies elsewhere.
+  virtual void HidingTimerElapsed() {}
   virtual void UpdateCanvasFont();
   // After the window moved, was sized, shown or hidden: the shadow follows.
   virtual void WindowPosChanged(const WINDOWPOS& AWindowPos);
@@ -344,6 +381,8 @@ private:
   void SelectNextBar(bool AGoForward);
   void CreateSubObjects();
   void DestroySubObjects();
+  void HidingTimerProc(TObject* ASender);
+  void HandleCtlColor(TMessage& AMessage);
 
   TkxCanvas* FActiveCanvas = nullptr;
   TkxCanvas* FCanvas = nullptr;
@@ -352,6 +391,18 @@ private:
   TCustomqxBarControl* FParentBar = nullptr;
   TCustomqxBarControlViewInfo* FViewInfo = nullptr;
   TqxBarShadow* FShadow = nullptr;
+  std::vector<TqxBarContainerLinkData*> FExpandedItemLinks;
+  TkxTimer* FHidingTimer = nullptr;
+};
+
+// A container item expanded into a bar: the container, its link, the link's index at the time, and
+// the entry links the container added.
+class TqxBarContainerLinkData : public TObject {
+  KX_CLASS(TqxBarContainerLinkData, TObject)
+  TqxBarItem* FItem = nullptr;
+  TqxBarItemLink* FItemLink = nullptr;
+  int FItemIndex = -1;
+  std::vector<TqxBarItemLink*> FExpandedItems;
 };
 using TCustomqxBarControlClass = TClassOf<TCustomqxBarControl>;
 

@@ -8,6 +8,7 @@
 #include "bars/qxBarItem.h"
 #include "platform/framework/Lists.h"
 
+class TCustomqxBarControl;
 class TqxBarItemLink;
 class TqxBarItemLinks;
 
@@ -27,8 +28,16 @@ class TqxBarDesignController : public TObject {
   // Frees the controller's internal items, and so their links.
   void ClearInternalItems();
   int GetInternalItemCount() const { return FInternalItems->GetCount(); }
+  // The link the customizing popup was opened for: the other links of a selection copy its values.
+  TqxBarItemLink* GetCustomizingItemLink() const { return FCustomizingItemLink; }
+  void SetCustomizingItemLink(TqxBarItemLink* AValue) { FCustomizingItemLink = AValue; }
+  // The open quick-customization popup of a toolbar's mark, or nil.
+  TCustomqxBarControl* GetQuickControl() const { return FQuickControl; }
+  void SetQuickControl(TCustomqxBarControl* AValue) { FQuickControl = AValue; }
 
 private:
+  TCustomqxBarControl* FQuickControl = nullptr;
+  TqxBarItemLink* FCustomizingItemLink = nullptr;
   std::unique_ptr<TComponentList> FInternalItems;
 };
 

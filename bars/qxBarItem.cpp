@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarItemActionLink.h"
+#include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarItemList.h"
@@ -139,6 +140,11 @@ void TqxBarItem::SetWidth(int AValue) {
   for (TqxBarItemLink* link : FLinks)
     if (link->GetControl() != nullptr && !link->GetUserDefine().Contains(udWidth))
       link->GetControl()->WidthChanged();
+}
+
+TqxBarCustomizationActions TqxBarItem::GetAllowedCustomizationActions() {
+  if (GetBarManager() != nullptr && GetBarManager()->GetDesigning()) return {caDelete};
+  return {caReset, caDeleteLink, caChangeCaption, caChangeBeginGroup};
 }
 
 bool TqxBarItem::CanBePlacedOn(bool, TqxBar*, String& AErrorText) {
@@ -286,4 +292,11 @@ void TqxBarItem::SetVisible(TqxBarItemVisible AValue) {
   if (GetComponentState().Contains(csDesigning) || GetComponentState().Contains(csLoading)) return;
   std::vector<TqxBarItemLink*> links = FLinks;
   for (TqxBarItemLink* link : links) link->ApplyVisibility();
+}
+
+TqxBarItemLink* TqxBarItem::GetCurItemLink() const {
+  for (int i = 0; i < GetLinkCount(); ++i)
+    if (TqxBarItemControl* control = GetLink(i)->GetControl(); control != nullptr && control->IsActive())
+      return GetLink(i);
+  return nullptr;
 }

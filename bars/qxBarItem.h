@@ -82,6 +82,8 @@ class TqxBarItem : public TqxBarComponent {
   void SetLargeGlyph(TBitmap* AValue) { FLargeGlyph->Assign(AValue); }
   // The link the item is being clicked through; nil outside a click.
   TqxBarItemLink* GetClickItemLink() const { return FClickItemLink; }
+  // The first link whose item control is active; nil when none.
+  TqxBarItemLink* GetCurItemLink() const;
   void SetClickItemLink(TqxBarItemLink* AValue) { FClickItemLink = AValue; }
   bool GetShowCaption() const { return FShowCaption; }
   void SetShowCaption(bool AValue);
@@ -112,6 +114,9 @@ class TqxBarItem : public TqxBarComponent {
   virtual bool CanBePlacedOn(bool AInMenu, TqxBar* ABar, String& AErrorText);
   // The caption a new item of the class gets; empty in the base.
   virtual String GetDefaultCaption() const { return String(); }
+  // What customizing may do to the item's links: at run time reset, delete, caption and group
+  // start; at design time delete.
+  virtual TqxBarCustomizationActions GetAllowedCustomizationActions();
   // Whether ALink can be chosen by its accelerator key.
   virtual bool CanSelectByAccelerator(TqxBarItemLink*) { return GetEnabled(); }
   // The links the item holds itself (a sub-menu's); none in the base.

@@ -330,7 +330,7 @@ bool TqxBarItemControl::DoHint(bool& ANeedDeactivate, String& AHintText, String&
   ANeedDeactivate = false;
   AHintText.clear();
   AShortCut.clear();
-  if (FParent == nullptr || FParent->GetIsActive() || !FParent->HandleAllocated()) return false;
+  if (FParent == nullptr || !FParent->IsInactive() || !FParent->HandleAllocated()) return false;
   POINT cursor{};
   GetCursorPos(&cursor);
   if (FParent->ItemAtPos(FParent->ScreenToClient(TPoint(cursor))) != this) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLinks.h"
@@ -76,6 +77,9 @@ TqxBarItemLink::~TqxBarItemLink() {
     if (bar->GetPrevTrackedLink() == this) bar->SetPrevTrackedLink(nullptr);
   }
   DestroyControl();
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance();
+      controller != nullptr && controller->GetCustomizingItemLink() == this)
+    controller->SetCustomizingItemLink(nullptr);
   if (FItem != nullptr) FItem->RemoveLink(this);
   FUserGlyph->OnChange = nullptr;
   if (links != nullptr) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bars/qxBarSelectableItem.h"
 #include "bars/qxBarTypes.h"
 #include "foundation/kxClassesLists.h"
 #include "platform/framework/CtlMessages.h"
@@ -23,7 +24,7 @@ extern bool qxBarResettingBar;
 // The toolbar whose links are being merged into another list at the moment; nil outside a merge.
 extern TqxBar* qxBarMergingBar;
 
-class TqxBarItemLink : public TkxInterfacedCollectionItem {
+class TqxBarItemLink : public TkxInterfacedCollectionItem, public IqxBarSelectableItem {
   KX_CLASS(TqxBarItemLink, TkxInterfacedCollectionItem)
   explicit TqxBarItemLink(TCollection* ACollection);
   ~TqxBarItemLink() override;
@@ -117,6 +118,25 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem {
   bool AcceleratorMatches(WORD AKey, TShiftState AShift) const;
   // The next shown link; nil when that is the link itself.
   TqxBarItemLink* NextLink();
+
+  // IqxBarSelectableItem (qxBarSelectableItem.cpp): a link may always go; its parent is what its
+  // bar window offers for selection; its actions are its item's.
+  bool CanBeDeleted(bool ADestruction) override;
+  void DeleteFromSelection(IqxBarSelectableItem*& AReference, bool ADestruction) override;
+  void ApplyCustomizingAction(TqxBarCustomizationAction AAction) override;
+  TqxBarManager* GetManager() override { return GetBarManager(); }
+  TPersistent* GetSelectableObject() override { return this; }
+  void CollectOwnerObjects(TList* AList) override;
+  IqxBarSelectableItem* GetNextSelectable() override;
+  TPersistent* GetSelectableParent() override;
+  TqxBarSelectionStatus QuerySelectionStatus() override;
+  TqxBarCustomizationActions GetSupportedActions() override;
+  void InvalidateView() override;
+  bool IsComplexSelection() override { return false; }
+  bool IsActiveSelected() override;
+  void ChangeSelection(TqxBarSelectionOperation AOperation) override;
+  bool SelectParent() override;
+  void SelectionChanged() override;
 
   const TNotifyEvent& GetOnViewLevelChanged() const { return FOnViewLevelChanged; }
   void SetOnViewLevelChanged(const TNotifyEvent& AValue) { FOnViewLevelChanged = AValue; }

@@ -8,6 +8,7 @@
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarSeparator.h"
+#include "platform/framework/ActnList.h"
 #include "platform/rtl/RtlMath.h"
 
 KX_CLASS_INFO(TqxBarItemLinks) {}
@@ -380,8 +381,20 @@ TqxBarItemLink* TqxBarItemLinks::FindLinkByAccelerator(WORD AKey, TShiftState AS
   return DoFindLinkByAccelerator(AKey, AShift, ACurrent);
 }
 
+void TqxBarItemLinks::UpdateItemActions() {
+  // An update handler may change the lists: the actions are collected first.
+  std::vector<TBasicAction*> actions;
+  for (int i = 0; i < GetCount(); ++i)
+    if (TqxBarItem* item = LinkAt(i)->GetItem())
+      if (TBasicAction* action = item->GetAction();
+          action != nullptr && std::find(actions.begin(), actions.end(), action) == actions.end())
+        actions.push_back(action);
+  for (TBasicAction* action : actions) action->Update();
+}
+
 bool TqxBarItemLinks::DispatchShortCut(TShortCut AShortCut) {
   if (AShortCut == 0) return false;
+  UpdateItemActions();
   // A click may change the lists.
   std::vector<TqxBarItem*> items;
   for (TqxBarItemLink* link : FAvailableItems) items.push_back(link->GetItem());

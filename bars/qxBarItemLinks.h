@@ -106,7 +106,10 @@ class TqxBarItemLinks : public TCollection {
   // How many links a menu shows before it is expanded; -1 for all.
   int CalcRecentItemCount() const;
   TqxBarItemLink* FindLinkByAccelerator(WORD AKey, TShiftState AShift, TqxBarItemLink* ACurrent);
+  // The items of the links first update themselves from their actions.
   bool DispatchShortCut(TShortCut AShortCut);
+  // Every linked item's action runs its update, so the item shows the action's state.
+  void UpdateItemActions();
   // The options of the menu items: the list's own where it sets them, else its parent menu's,
   // else no descriptions, shortcuts and the normal size.
   bool ShowsDescriptions() const;

@@ -294,6 +294,46 @@ TCustomForm* TqxBarManager::GetMainForm() {
   return nullptr;
 }
 
+TqxBarManager* TqxBarManager::GetParentBarManager() {
+  auto* owner = dynamic_cast<TControl*>(GetOwner());
+  TWinControl* parent = owner != nullptr ? owner->GetParent() : nullptr;
+  while (parent != nullptr && !parent->HandleAllocated()) parent = parent->GetParent();
+  TqxBarManager* result = parent != nullptr ? qxBarManagerOfComponent(parent) : nullptr;
+  return result != this ? result : nullptr;
+}
+
+bool TqxBarManager::CanDeleteComponent(TComponent* AComponent) {
+  return FqxBarDesignHelper == nullptr || FqxBarDesignHelper->CanDeleteComponent(AComponent);
+}
+
+void TqxBarManager::GetSelection(TList* AList) {
+  if (FqxBarDesignHelper != nullptr) FqxBarDesignHelper->GetSelection(AList);
+}
+
+TqxBarSelectionStatus TqxBarManager::GetSelectionStatus(TPersistent* AComponent) {
+  return FqxBarDesignHelper != nullptr ? FqxBarDesignHelper->GetSelectionStatus(AComponent) : ssUnselected;
+}
+
+bool TqxBarManager::IsComponentSelected(TPersistent* AComponent) {
+  return FqxBarDesignHelper != nullptr && FqxBarDesignHelper->IsComponentSelected(AComponent);
+}
+
+void TqxBarManager::SelectComponent(TPersistent* AComponent, TqxBarSelectionOperation ASelectionOperation) {
+  if (FqxBarDesignHelper != nullptr) FqxBarDesignHelper->SelectComponent(AComponent, ASelectionOperation);
+}
+
+void TqxBarManager::SetSelection(TList* AList) {
+  if (FqxBarDesignHelper != nullptr) FqxBarDesignHelper->SetSelection(AList);
+}
+
+void TqxBarManager::ShowDefaultEventHandler(TqxBarItem* AItem) {
+  if (FqxBarDesignHelper != nullptr) FqxBarDesignHelper->ShowDefaultEventHandler(AItem);
+}
+
+String TqxBarManager::UniqueName(const String& ABaseName) {
+  return FqxBarDesignHelper != nullptr ? FqxBarDesignHelper->UniqueName(ABaseName) : String();
+}
+
 TBasicAction* TqxBarManager::GetAction() {
   auto* provider = dynamic_cast<IqxScreenTipProvider*>(FHintObject);
   return provider ? provider->GetAction() : nullptr;

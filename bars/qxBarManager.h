@@ -11,6 +11,7 @@
 #include "bars/qxBarControlTypes.h"
 #include "bars/qxBarLayoutStore.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarSelectableItem.h"
 #include "bars/qxBarTypes.h"
 #include "controls/kxControlsSystemInfo.h"
 #include "controls/kxLookAndFeels.h"
@@ -83,6 +84,8 @@ class TqxBarManager : public TComponent,
 
   // IqxManager
   TCustomForm* GetMainForm() override;
+  // The manager of the nearest windowed parent of the owner whose window exists, or null.
+  TqxBarManager* GetParentBarManager();
   // IqxScreenTipProvider: the answers of the hint object when it is a provider itself, else none.
   TBasicAction* GetAction() override;
   TqxScreenTip* GetScreenTip() override;
@@ -257,6 +260,20 @@ class TqxBarManager : public TComponent,
   bool IsDestroying() const { return FDestroying; }
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
+
+  // The selection service of a design environment (none at run time). Without one, the wrappers
+  // do nothing and answer neutrally: components may be deleted, nothing is selected.
+  IqxBarDesigner* GetDesignHelper() const { return FqxBarDesignHelper; }
+  void SetDesignHelper(IqxBarDesigner* AValue) { FqxBarDesignHelper = AValue; }
+  bool CanDeleteComponent(TComponent* AComponent);
+  void GetSelection(TList* AList);
+  TqxBarSelectionStatus GetSelectionStatus(TPersistent* AComponent);
+  bool IsComponentSelected(TPersistent* AComponent);
+  bool IsSelected(TPersistent* AComponent) { return GetSelectionStatus(AComponent) == ssActiveSelected; }
+  void SelectComponent(TPersistent* AComponent, TqxBarSelectionOperation ASelectionOperation);
+  void SetSelection(TList* AList);
+  void ShowDefaultEventHandler(TqxBarItem* AItem);
+  String UniqueName(const String& ABaseName);
 
   // Update blocks: bars lay themselves out again once the last block closes.
   void BeginUpdate() { ++FLockUpdateCount; }
@@ -548,6 +565,7 @@ private:
   std::unique_ptr<TqxBarComponentList> FGroups;
   std::unique_ptr<TqxBarComponentList> FPopupMenus;
   TObject* FHintObject = nullptr;
+  IqxBarDesigner* FqxBarDesignHelper = nullptr;
   bool FCustomHintSuppoted = false;
   int FLockUpdateCount = 0;
   bool FIsCustomizing = false;

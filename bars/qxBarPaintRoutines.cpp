@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "bars/qxBar.h"
+#include "bars/qxBarItemControl.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
 #include "controls/kxControls.h"
@@ -252,9 +255,22 @@ TkxImageDrawMode qxBarGlyphDrawMode(TqxBarGlyphStates AState) {
 }
 
 void qxBarDrawItemGlyph(HDC DC, const TRect& AGlyphRect, const TRect& ABackgroundRect, TBitmap* AGlyph,
-                        TCustomImageList* AImages, int AImageIndex, TqxBarGlyphStates AState) {
-  kxDrawGlyphOrImage(DC, AGlyphRect, ABackgroundRect, AGlyph, AImages, AImageIndex,
-                     qxBarGlyphDrawMode(AState));
+                        TCustomImageList* AImages, int AImageIndex, TqxBarGlyphStates AState,
+                        TqxBarItemControl* AItemControl) {
+  const TkxImageDrawMode mode = qxBarGlyphDrawMode(AState);
+  TqxBarManager* manager = AItemControl != nullptr ? AItemControl->GetBarManager() : nullptr;
+  TqxCachedImageOptions* cache = AItemControl != nullptr ? AItemControl->GetCachedImageOptions() : nullptr;
+  if (cache == nullptr || manager == nullptr || !manager->GetImageOptions()->GetCacheGlyphs() ||
+      mode == idmShadowed || AGlyphRect.IsEmpty()) {
+    kxDrawGlyphOrImage(DC, AGlyphRect, ABackgroundRect, AGlyph, AImages, AImageIndex, mode);
+    return;
+  }
+  const bool glyph = AGlyph != nullptr && !AGlyph->GetEmpty();
+  TBitmap* source = glyph ? AGlyph : nullptr;
+  if (!cache->IsCached(mode, source, AImages) || cache->GetGlyph()->GetWidth() != AGlyphRect.Width() ||
+      cache->GetGlyph()->GetHeight() != AGlyphRect.Height())
+    cache->Cache(AGlyphRect, source, glyph ? nullptr : AImages, AImageIndex, mode);
+  kxDrawGlyphOrImage(DC, AGlyphRect, ABackgroundRect, cache->GetGlyph(), nullptr, -1, idmNormal);
 }
 
 namespace {

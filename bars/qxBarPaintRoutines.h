@@ -90,9 +90,13 @@ extern bool qxBarDingyGlyphsAllowed;
 // idmShadowed for a selected glyph that is not down when the painter shadows selections;
 // otherwise idmNormal.
 TkxImageDrawMode qxBarGlyphDrawMode(TqxBarGlyphStates AState);
-// The glyph, else image AImageIndex of AImages, in the draw mode of AState.
+class TqxBarItemControl;
+// The glyph, else image AImageIndex of AImages, in the draw mode of AState. When the manager of
+// AItemControl caches glyphs and the mode is not the shadowed one, the control's prepared image is
+// made (once per source and mode) and drawn as it is.
 void qxBarDrawItemGlyph(HDC DC, const TRect& AGlyphRect, const TRect& ABackgroundRect, TBitmap* AGlyph,
-                        TCustomImageList* AImages, int AImageIndex, TqxBarGlyphStates AState);
+                        TCustomImageList* AImages, int AImageIndex, TqxBarGlyphStates AState,
+                        TqxBarItemControl* AItemControl = nullptr);
 
 // The system's small-caption font; unless ASystemFont, with AFont's face name (at most 32
 // characters) and at least 11 pixels high. The caller owns the handle.

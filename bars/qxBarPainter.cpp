@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarOptions.h"
@@ -19,6 +20,7 @@
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/StrRoutines.h"
+#include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarPainter) {}
 KX_CLASS_INFO(TqxBarFlatPainter) {}
@@ -616,7 +618,7 @@ void TqxBarPainter::DrawGlyphAndBkgnd(TqxBarItemControl* ABarItemControl, HDC DC
     ClipKeeper clip(DC);
     IntersectClipRect(DC, inner.Left, inner.Top, inner.Right, inner.Bottom);
     if (!IsGlyphImageTransparent(ABarItemControl)) FillRect(DC, inner.AsRECT(), brush);
-    qxBarDrawItemGlyph(DC, AGlyphRect, inner, AGlyph, AImages, AImageIndex, state);
+    qxBarDrawItemGlyph(DC, AGlyphRect, inner, AGlyph, AImages, AImageIndex, state, ABarItemControl);
   }
   if (!IsNativeBackground())
     PaintGlyphFrame(ABarItemControl, DC, AIsSplit, ADroppedDown, ADrawDowned, ADowned, ASelected, AGlyphEmpty,
@@ -914,4 +916,11 @@ TRect TqxBarPainter::EditControlGetContentRect(TqxBarPaintType APaintType, const
   const TRect offsets = EditControlBorderOffsets(APaintType);
   return TRect(AEditRect.Left + offsets.Left, AEditRect.Top + offsets.Top, AEditRect.Right - offsets.Right,
                AEditRect.Bottom - offsets.Bottom);
+}
+
+TqxCustomHintViewInfo* TqxBarPainter::CreateBarHintViewInfo(TqxBarManager* AManager, const String& AHintText,
+                                                            const String& AShortCut) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  return new TqxBarHintViewInfo(AManager, AHintText, AShortCut, TPoint(cursor));
 }

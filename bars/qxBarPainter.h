@@ -89,10 +89,9 @@ protected:
   virtual void BarCalcHintPosition(TCustomqxBarControl*, const TRect&, TPoint& APosition, int) {
     APosition = TPoint();
   }
-  // To come with the bar hints' view info.
-  virtual TqxCustomHintViewInfo* CreateBarHintViewInfo(TqxBarManager*, const String&, const String&) {
-    return nullptr;
-  }
+  // A plain bar hint for the manager at the cursor; the caller owns it.
+  virtual TqxCustomHintViewInfo* CreateBarHintViewInfo(TqxBarManager* AManager, const String& AHintText,
+                                                       const String& AShortCut);
   virtual bool CustomHintsSupported() { return true; }
   virtual bool IsShortRect(const TRect& R) { return R.Height() < 17; }
   // The caption colours of the active or inactive main form.

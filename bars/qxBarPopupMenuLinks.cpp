@@ -146,7 +146,8 @@ bool TqxBarPopupMenuLinks::DoAction(TControl* AControl, HWND AWnd, const TPoint&
     TqxBarPopupMenuLink* link = GetItem(i);
     if (link->GetProcessChildren() && link->ControlContains(AWnd) && link->DoAction(AWnd, AP)) return true;
   }
-  return false;
+  TqxBarManager* parent = FBarManager != nullptr ? FBarManager->GetParentBarManager() : nullptr;
+  return parent != nullptr && parent->GetPopupMenuLinks()->DoAction(AControl, AWnd, AP);
 }
 
 bool TqxBarPopupMenuLinks::IsShortCut(TControl* AControl, TShortCut AShortCut) {
@@ -159,5 +160,6 @@ bool TqxBarPopupMenuLinks::IsShortCut(TControl* AControl, TShortCut AShortCut) {
     if (link->GetProcessChildren() && link->ControlContains(wnd) && link->DispatchShortCut(AShortCut))
       return true;
   }
-  return false;
+  TqxBarManager* parent = FBarManager != nullptr ? FBarManager->GetParentBarManager() : nullptr;
+  return parent != nullptr && parent->GetPopupMenuLinks()->IsShortCut(AControl, AShortCut);
 }

@@ -10,4 +10,7 @@ class TqxBarSeparator : public TqxBarLabel {
   // Only in menus.
   bool CanBePlacedOn(bool AInMenu, TqxBar* ABar, String& AErrorText) override;
   String GetDefaultCaption() const override;
+  TqxBarCustomizationActions GetAllowedCustomizationActions() override {
+    return TqxBarLabel::GetAllowedCustomizationActions() - caChangeRecentList;
+  }
 };

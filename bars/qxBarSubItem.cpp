@@ -4,6 +4,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarManager.h"
 
 KX_CLASS_INFO(TCustomqxBarSubItem) {}
 KX_CLASS_INFO(TqxBarSubItem) {
@@ -59,3 +60,9 @@ bool TCustomqxBarSubItem::CanContainItem(TqxBarItem* AItem, String& AErrorText) 
 }
 
 String TqxBarSubItem::GetDefaultCaption() const { return kxTranslatedResString(&qxSBAR_NEWSUBITEMCAPTION); }
+
+TqxBarCustomizationActions TCustomqxBarSubItem::GetAllowedCustomizationActions() {
+  TqxBarCustomizationActions result = TqxBarButtonLikeItem::GetAllowedCustomizationActions();
+  if (GetBarManager() != nullptr && GetBarManager()->GetDesigning()) result += caChangeButtonGroup;
+  return result;
+}

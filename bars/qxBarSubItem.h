@@ -38,6 +38,11 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
     if (FOnCloseUp) FOnCloseUp(this);
   }
 
+  // At design time its links may join button groups too.
+  TqxBarCustomizationActions GetAllowedCustomizationActions() override;
+  // Opens the item's menu from its first link shown on a visible bar.
+  void DropDown(bool AByMouse) { DropDownFromFirstLink(AByMouse); }
+
   TqxBarItemLinks* OwnedItemLinks() override { return FItemLinks.get(); }
   bool IsMergeableWith(TqxBarItem* AItem) override;
   // IqxBarLinksOwner: what a menu may hold, and no item whose own links lead back here.

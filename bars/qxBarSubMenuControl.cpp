@@ -1243,3 +1243,57 @@ void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
   }
   TCustomqxBarControl::WndProc(AMessage);
 }
+
+// --- container items, selection, drop targets ------------------------------------------------------
+
+void TqxBarSubMenuControl::DoCreateItemControls() {
+  if (!IsCustomizing()) ExpandContainerItems();
+  TCustomqxBarControl::DoCreateItemControls();
+}
+
+void TqxBarSubMenuControl::DoDestroyItemControls() {
+  TCustomqxBarControl::DoDestroyItemControls();
+  // Whatever was expanded goes, even when customizing began meanwhile.
+  if (ExpandedContainerCount() > 0) CollapseContainerItems();
+}
+
+TFont* TqxBarSubMenuControl::GetEditFont() {
+  if (GetParentBar() != nullptr) return GetParentBar()->GetEditFont();
+  TComponent* owner = GetItemLinks() != nullptr ? GetItemLinks()->GetOwnerComponent() : nullptr;
+  if (auto* popup = dynamic_cast<TqxBarCustomPopupMenu*>(owner); popup != nullptr && popup->GetUseOwnFont())
+    return popup->GetEditFont();
+  return TCustomqxBarControl::GetEditFont();
+}
+
+void TqxBarSubMenuControl::SelectAndClick(TqxBarItemControl* AControl, bool ANoClick) {
+  TqxBarManager* manager = GetBarManager();
+  TqxBarItemLink* link = AControl != nullptr ? AControl->GetItemLink() : nullptr;
+  if (link != nullptr && link->GetVisibleIndex() < 0 && manager != nullptr && manager->GetPaintStyle() != bmsStandard &&
+      (ANoClick || !AControl->ClosesMenuOnClick())) {
+    MenuLife guard(this);
+    SetMarkState(msPressed);
+    if (!guard.Alive()) return;
+  }
+  TCustomqxBarControl::SelectAndClick(AControl, ANoClick);
+}
+
+TPersistent* TqxBarSubMenuControl::GetSelectableItem() {
+  if (GetParentBar() != nullptr)
+    if (TqxBarItemControl* selected = GetParentBar()->GetSelectedControl())
+      if (selected->GetItemLink() != nullptr) return selected->GetItemLink();
+  return GetItemLinks() != nullptr ? GetItemLinks()->GetOwnerComponent() : nullptr;
+}
+
+bool TqxBarSubMenuControl::GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator,
+                                         bool& ABefore, bool& AVertical) {
+  TRect mark;
+  if (HasMark()) GetMarkRect(mark);
+  if (ScrollButtonAt(APoint) != 0 || (HasMark() && mark.Contains(APoint))) {
+    ALink = nullptr;
+    AAtSeparator = false;
+    ABefore = false;
+    AVertical = true;
+    return true;
+  }
+  return TCustomqxBarControl::GetDropTarget(APoint, ALink, AAtSeparator, ABefore, AVertical);
+}

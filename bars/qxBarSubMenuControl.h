@@ -65,6 +65,22 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   TqxBarPaintType GetPaintType() override { return ptMenu; }
   int GetBorderSize() override { return Painter() != nullptr ? Painter()->SubMenuControlBorderSize() : 0; }
   bool ShowsEditSelectionFrame() override { return true; }
+  // Item hints only where the bar's options allow them, which no menu's do.
+  bool IsInactive() override { return BehaviorOptions().Contains(bboAllowShowHints); }
+  // The parent bar's edit font, else an own-font pop-up menu's, else the manager's.
+  TFont* GetEditFont() override;
+  // A link hidden among the non-recent links first expands the menu when the click keeps the menu
+  // open (or nothing is clicked).
+  void SelectAndClick(TqxBarItemControl* AControl, bool ANoClick) override;
+  // A menu of the design environment's own never customizes.
+  bool IsCustomizing() override { return !IsInternal() && TCustomqxBarControl::IsCustomizing(); }
+  bool IsInternal() override { return GetParentBar() != nullptr && GetParentBar()->IsInternal(); }
+  // The link of the parent bar's selected control, else the owner of the links.
+  TPersistent* GetSelectableItem() override;
+  // Over an applicable scroll button or the expand mark: a target without a link.
+  bool GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator, bool& ABefore,
+                     bool& AVertical) override;
+  bool GetIsRealVertical() override { return true; }
 
   // What the opener sets before Show.
   void SetOwnerExtents(int AOwnerWidth, int AOwnerHeight) {
@@ -161,6 +177,10 @@ protected:
   void BeforeCalcControls() override;
   void AfterCalcControls() override;
   void KeyDownDefault(TMessage& AMessage) override;
+  // Container items expand into the menu's links outside customizing, and collapse as the item
+  // controls go.
+  void DoCreateItemControls() override;
+  void DoDestroyItemControls() override;
   bool CanProcessMouse() override { return true; }
   bool IsDesigning() override;
   void MouseLeaveBar() override;

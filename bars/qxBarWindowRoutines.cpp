@@ -2,6 +2,9 @@
 
 #include "bars/qxBarControl.h"
 #include "bars/qxBarItemLink.h"
+#include "bars/qxBarLinksOwner.h"
+#include "bars/qxBarManagerList.h"
+#include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarManager.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsMessages.h"
@@ -258,4 +261,27 @@ TCustomqxBarControl* qxBarTopToolbarControl(TCustomqxBarControl* ABarControl) {
 
 TCustomqxBarControl* qxBarGetParentBarOfControl(TqxBarItemControl* AControl) {
   return AControl != nullptr ? AControl->GetParent() : nullptr;
+}
+
+TCustomqxBarControl* qxBarParentBarOrSubMenu(TCustomqxBarControl* ABarControl) {
+  if (ABarControl == nullptr) return nullptr;
+  if (ABarControl->GetParentBar() != nullptr) return ABarControl->GetParentBar();
+  return ABarControl->Kind() == bkSubMenu ? ABarControl : nullptr;
+}
+
+TqxBarItemLinks* qxBarOwnedItemLinks(TObject* AObject) {
+  auto* owner = dynamic_cast<IqxBarLinksOwner*>(AObject);
+  return owner != nullptr ? owner->OwnerItemLinks() : nullptr;
+}
+
+bool qxBarAnyPopupMenuShowing() {
+  for (int i = 0; i < TqxBarManagerList::Count(); ++i) {
+    TqxBarManager* manager = TqxBarManagerList::Items(i);
+    if (manager == nullptr || manager->IsDestroying()) continue;
+    TqxBarComponentList* menus = manager->GetPopupMenus();
+    for (int j = 0; menus != nullptr && j < menus->GetCount(); ++j)
+      if (auto* menu = dynamic_cast<TqxBarCustomPopupMenu*>(menus->GetItem(j)); menu != nullptr && menu->GetPopupMenuVisible())
+        return true;
+  }
+  return false;
 }

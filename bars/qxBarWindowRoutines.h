@@ -76,6 +76,7 @@ class TCustomqxBarControl;
 class TqxBarItem;
 class TqxBarItemControl;
 class TqxBarItemLink;
+class TqxBarItemLinks;
 
 // The item control of a link, the link of an item control, and the items of both; null for null.
 TqxBarItemControl* qxBarControlOfLink(TqxBarItemLink* ALink);
@@ -92,3 +93,10 @@ TCustomqxBarControl* qxBarTopBarControl(TCustomqxBarControl* ABarControl);
 TCustomqxBarControl* qxBarTopToolbarControl(TCustomqxBarControl* ABarControl);
 // The bar window that shows an item control.
 TCustomqxBarControl* qxBarGetParentBarOfControl(TqxBarItemControl* AControl);
+// The item links of an object that owns links (a bar, a pop-up menu, a sub-item); null otherwise.
+TqxBarItemLinks* qxBarOwnedItemLinks(TObject* AObject);
+// Some pop-up menu of a manager that is not being destroyed is open.
+bool qxBarAnyPopupMenuShowing();
+// The bar that ABarControl was opened from; a menu opened from no bar stands for itself; null for
+// a toolbar without a parent bar.
+TCustomqxBarControl* qxBarParentBarOrSubMenu(TCustomqxBarControl* ABarControl);

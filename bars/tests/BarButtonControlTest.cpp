@@ -9,6 +9,7 @@
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarPainterFading.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -167,6 +168,41 @@ TEST_F(BarButtonControlTest, AToolbarOpensADropDownOnlyInMenuModeAndThenAtOnce) 
   control->Activate(false, true);
   EXPECT_TRUE(control->GetDroppedDown());
   bar->Free();
+}
+
+// A button drops its menu down from its first link on a shown bar: the menu knows the control that
+// opened it, is owned by it only while it opens, and, opened from the keyboard, selects its first
+// link.
+TEST_F(BarButtonControlTest, AButtonDropsItsMenuDownFromItsFirstLinkOnAShownBar) {
+  TCountingBar* hidden = NewBar(bkBarControl);
+  TqxBarButton* button = AddDropDownButton(hidden);
+  hidden->SetVisible(false);
+  TCountingBar* bar = NewBar(bkBarControl);
+  bar->GetItemLinks()->Add(button);
+  bar->UpdateBar(true);
+  TqxBarPopupMenu* dropDown = button->GetDropDownMenu();
+  TqxBarItem* first = Manager->AddItem(TqxBarButton::StaticClass());
+  dropDown->GetItemLinks()->Add(first);
+  dropDown->GetItemLinks()->Add(Manager->AddItem(TqxBarButton::StaticClass()));
+  auto* control = static_cast<TqxBarButtonControl*>(button->GetLink(1)->GetControl());
+
+  button->DropDown(false);
+  Pump();
+  auto* menu = dynamic_cast<TqxBarSubMenuControl*>(dropDown->GetSubMenuControl());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->ParentItemControl(), control);
+  EXPECT_EQ(menu->GetParentBar(), bar);
+  EXPECT_TRUE(control->GetDroppedDown());
+  EXPECT_EQ(bar->GetSelectedControl(), control);
+  EXPECT_EQ(menu->GetSelectedLink(), first->GetLink(0));
+  EXPECT_EQ(dropDown->GetOwnerItemControl(), nullptr);
+  if (auto* closed = static_cast<TqxBarButtonControl*>(button->GetLink(0)->GetControl())) {
+    EXPECT_FALSE(closed->GetDroppedDown()) << "the link on the hidden bar stays closed";
+  }
+  control->Deactivate(true);
+  Pump();
+  bar->Free();
+  hidden->Free();
 }
 
 // In a menu the mouse resting on a drop-down entry opens it after 400 ms; moving on to another

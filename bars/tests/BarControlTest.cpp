@@ -7,6 +7,7 @@
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "controls/kxControlsMouse.h"
@@ -18,6 +19,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
+#include "platform/win/winuser_controls.h"
 #include "testing/GdiBalance.h"
 
 namespace {
@@ -382,6 +384,115 @@ TEST_F(BarControlTest, TheScreenTipOfARealBarIsTheOneOfItsManagersHintObject) {
   EXPECT_EQ(found, offer.Tip);
   EXPECT_EQ(shortcut, u" (F6)");
   Manager->SetHintObject(nullptr);
+}
+
+
+// A dragged item drops before or after the link under the point, by the nearer edge along the bar.
+TEST_F(BarControlTest, ADropTargetIsTheLinkUnderThePointAndItsNearerEdge) {
+  struct Case {
+    bool vertical;
+    TPoint at;
+    int link; // -1: no target
+    bool before;
+  };
+  const Case cases[] = {
+      {false, {5, 10}, 0, true},   {false, {35, 10}, 0, false}, {false, {45, 10}, 1, true},
+      {false, {79, 2}, 1, false},  {false, {150, 10}, -1, false}, {true, {20, 3}, 0, true},
+      {true, {20, 17}, 0, false},  {true, {20, 22}, 1, true},
+  };
+  for (const Case& c : cases) {
+    TTestLayoutBar* bar = NewBar({u"A", u"B"}, c.vertical);
+    TqxBarItemLink* link = nullptr;
+    bool atSeparator = true, before = !c.before, vertical = !c.vertical;
+    const bool found = bar->GetDropTarget(c.at, link, atSeparator, before, vertical);
+    SCOPED_TRACE(testing::Message() << c.at.X << "," << c.at.Y << (c.vertical ? " vertical" : ""));
+    EXPECT_EQ(vertical, c.vertical);
+    EXPECT_FALSE(atSeparator);
+    if (c.link < 0) {
+      EXPECT_FALSE(found);
+      EXPECT_EQ(link, nullptr);
+    } else {
+      EXPECT_TRUE(found);
+      EXPECT_EQ(link, bar->GetItemLinks()->LinkAt(c.link));
+      EXPECT_EQ(before, c.before);
+    }
+    bar->Free();
+  }
+}
+
+// Stands for the quick-customization popup: notes when its hiding timer ran out.
+class THidingPopup : public TTestLayoutBar {
+  KX_CLASS(THidingPopup, TTestLayoutBar)
+  using TTestLayoutBar::TTestLayoutBar;
+  int Elapsed = 0;
+
+protected:
+  void HidingTimerElapsed() override { ++Elapsed; }
+};
+KX_CLASS_INFO(THidingPopup) {}
+
+// While the quick-customization popup is open and not in use, a selection on another bar makes it
+// hide 200 ms later; while it is closed a selection starts nothing.
+TEST_F(BarControlTest, ASelectionElsewhereStartsTheQuickPopupsHidingTimer) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  auto* popup = NewObject<THidingPopup>(Manager, false);
+  auto* owner = NewObject<TTestLinksOwner>(Form, Manager, true);
+  owner->Links->SetBarControl(popup);
+  popup->SetItemLinks(owner->Links.get());
+  popup->SetBounds(0, 40, 100, 20);
+  popup->SetParent(Form);
+  popup->SetVisible(true);
+  popup->HandleNeeded();
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  controller->SetQuickControl(popup);
+
+  EXPECT_FALSE(popup->IsHidingTimerRunning());
+  bar->SetKeySelectedControl(ControlOf(bar, 0));
+  EXPECT_TRUE(popup->IsHidingTimerRunning());
+  kx::win::AdvanceClock(199);
+  Pump();
+  EXPECT_EQ(popup->Elapsed, 0);
+  kx::win::AdvanceClock(1);
+  Pump();
+  EXPECT_EQ(popup->Elapsed, 1);
+  EXPECT_FALSE(popup->IsHidingTimerRunning()) << "it runs once";
+
+  popup->SetVisible(false);
+  bar->SetKeySelectedControl(ControlOf(bar, 1));
+  EXPECT_FALSE(popup->IsHidingTimerRunning()) << "a closed popup has nothing to hide";
+  controller->SetQuickControl(nullptr);
+  popup->Free();
+}
+
+// A window that answers the commands it is sent.
+class TCommandTaker : public TCustomControl {
+  KX_CLASS(TCommandTaker, TCustomControl)
+  using TCustomControl::TCustomControl;
+  std::vector<WPARAM> Commands;
+
+protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_COMMAND) {
+      Commands.push_back(AMessage.WParam);
+      AMessage.Result = 7;
+      return;
+    }
+    TCustomControl::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(TCommandTaker) {}
+
+// An edit's change notice that nothing on the bar takes goes back to the window that sent it; other
+// commands do not.
+TEST_F(BarControlTest, AnUntakenChangeNoticeGoesBackToItsEditWindow) {
+  TTestLayoutBar* bar = NewBar({u"A"});
+  auto* edit = NewObject<TCommandTaker>(Form);
+  edit->SetParent(Form);
+  const auto sender = reinterpret_cast<LPARAM>(edit->GetHandle());
+  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_COMMAND, MAKEWPARAM(5, EN_CHANGE), sender), 7);
+  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_COMMAND, MAKEWPARAM(5, 0x0100), sender), 0);
+  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_COMMAND, MAKEWPARAM(5, EN_CHANGE), 0), 0);
+  EXPECT_EQ(edit->Commands, std::vector<WPARAM>{MAKEWPARAM(5, EN_CHANGE)});
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarLabel.h"
+#include "bars/qxBarOptions.h"
+#include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStaticControl.h"
@@ -17,6 +19,7 @@
 #include "platform/framework/ActnList.h"
 #include "platform/framework/ImgList.h"
 #include "platform/framework/Menus.h"
+#include "platform/gdi/tests/GdiFixture.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/win/input.h"
 
@@ -316,6 +319,49 @@ TEST_F(BarItemControlTest, APreparedImageServesOnlyItsOwnSourceAndDrawMode) {
   EXPECT_FALSE(cache.IsCached(idmNormal, nullptr, images)) << "the image list is another source";
   EXPECT_FALSE(cache.IsCached(idmNormal, &other, nullptr));
   EXPECT_EQ(cache.GetGlyph()->GetWidth(), 16);
+}
+
+// With the manager caching glyphs, an item glyph is prepared once for its control and drawn from
+// there, looking as one drawn directly; a shadowed selection, or a manager that does not cache,
+// prepares nothing.
+TEST_F(BarItemControlTest, ACachedGlyphIsPreparedOnceAndLooksAsOneDrawnDirectly) {
+  using kx::gdi::test::Canvas;
+  TqxBarItemControl* control = ControlOf(0);
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf32bit);
+  glyph.SetSize(4, 4);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect({0, 0, 4, 4});
+  glyph.GetCanvas()->SetPixel(0, 0, clWhite);
+  glyph.GetCanvas()->SetPixel(0, 3, clWhite); // the bottom-left pixel decides transparency
+  const TRect at(3, 3, 7, 7);
+  Canvas direct(10, 10);
+  qxBarDrawItemGlyph(direct.DC(), at, at, &glyph, nullptr, -1, {gsEnabled});
+  auto samePixels = [&](const Canvas& ACanvas) {
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x)
+        if ((ACanvas.At(x, y) & 0xFFFFFF) != (direct.At(x, y) & 0xFFFFFF)) return false;
+    return true;
+  };
+  TqxCachedImageOptions* cache = control->GetCachedImageOptions();
+  ASSERT_TRUE(Manager->GetImageOptions()->GetCacheGlyphs());
+  for (int round = 0; round < 2; ++round) {
+    Canvas cached(10, 10);
+    qxBarDrawItemGlyph(cached.DC(), at, at, &glyph, nullptr, -1, {gsEnabled}, control);
+    EXPECT_TRUE(cache->IsCached(idmNormal, &glyph, nullptr)) << round;
+    EXPECT_TRUE(samePixels(cached)) << round;
+  }
+
+  control->InvalidateImageCache(false);
+  Canvas shadowed(10, 10);
+  qxBarDrawItemGlyph(shadowed.DC(), at, at, &glyph, nullptr, -1, {gsEnabled, gsSelected, gsShadowedSelection},
+                     control);
+  EXPECT_FALSE(cache->GetCached());
+  Manager->GetImageOptions()->SetCacheGlyphs(false);
+  Canvas plain(10, 10);
+  qxBarDrawItemGlyph(plain.DC(), at, at, &glyph, nullptr, -1, {gsEnabled}, control);
+  EXPECT_FALSE(cache->GetCached());
+  EXPECT_TRUE(samePixels(plain));
 }
 
 // --- labels and separators ------------------------------------------------------------------------

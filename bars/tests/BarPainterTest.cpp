@@ -10,6 +10,7 @@
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemOptions.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"

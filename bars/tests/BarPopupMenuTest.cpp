@@ -5,6 +5,7 @@
 #include "bars/qxBarButton.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPopupMenu.h"
+#include "platform/framework/ActnList.h"
 #include "bars/qxBarPopupMenuLinks.h"
 #include "controls/kxControlsBase.h"
 #include "platform/framework/ExtCtrls.h"
@@ -302,6 +303,43 @@ TEST_F(BarPopupMenuLinkTest, ShortcutsReachTheMenusOfTheControlAndOfItsParentsTh
   EXPECT_FALSE(Manager->GetPopupMenuLinks()->IsShortCut(Child, ShortCut(VK_F6, {})));
   EXPECT_FALSE(Manager->GetPopupMenuLinks()->IsShortCut(Panel, ShortCut(VK_F7, {})));
   EXPECT_EQ(clicks, 2);
+}
+
+// A manager on a panel hands what its own links do not take to the manager of the form around it.
+TEST_F(BarPopupMenuLinkTest, AManagerOnAPanelPassesWhatItsLinksDoNotTakeToTheFormsManager) {
+  auto* inner = NewObject<TqxBarManager>(Panel);
+  EXPECT_EQ(inner->GetParentBarManager(), Manager);
+  EXPECT_EQ(Manager->GetParentBarManager(), nullptr);
+  int clicks = 0;
+  auto* button = NewObject<TqxBarButton>(Form);
+  button->SetShortCut(ShortCut(VK_F6, {}));
+  button->SetOnClick([&](TObject*) { ++clicks; });
+  Recorder->GetItemLinks()->Add(button);
+  Link(Child);
+  EXPECT_TRUE(inner->GetPopupMenuLinks()->IsShortCut(Child, ShortCut(VK_F6, {})));
+  EXPECT_EQ(clicks, 1);
+  const TPoint at = Child->ClientToScreen({5, 5});
+  EXPECT_TRUE(inner->GetPopupMenuLinks()->DoAction(Child, Child->GetHandle(), at));
+  EXPECT_EQ(Recorder->Shown, std::vector<TPoint>{at});
+  EXPECT_FALSE(inner->GetPopupMenuLinks()->DoAction(Panel, Panel->GetHandle(), at)) << "nobody links the panel";
+  inner->Free();
+}
+
+// A shortcut first lets the items take their actions' state: an item its action's update enables
+// is clicked.
+TEST_F(BarPopupMenuLinkTest, AShortcutFirstUpdatesTheItemsFromTheirActions) {
+  auto* action = NewObject<TAction>(Form);
+  action->SetEnabled(false);
+  int executed = 0;
+  action->SetOnExecute([&](TObject*) { ++executed; });
+  action->SetOnUpdate([action](TObject*) { action->SetEnabled(true); });
+  auto* button = NewObject<TqxBarButton>(Form);
+  button->SetAction(action);
+  button->SetShortCut(ShortCut(VK_F8, {}));
+  ASSERT_FALSE(button->GetEnabled());
+  Recorder->GetItemLinks()->Add(button);
+  EXPECT_TRUE(Recorder->GetItemLinks()->DispatchShortCut(ShortCut(VK_F8, {})));
+  EXPECT_EQ(executed, 1);
 }
 
 // A library control whose PopupMenu is a bar menu hands it shortcuts and context requests.

@@ -7,6 +7,7 @@
 
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarContainerItem.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPainter.h"
@@ -640,6 +641,44 @@ TEST_F(BarSubMenuControlTest, APopupMenuShowsItsLinksInAMenuWindowAndClosesOnAPi
   EXPECT_EQ(closed.back(), bcrEscape);
   EXPECT_EQ(popup->GetSubMenuControl(), nullptr);
   EXPECT_EQ(Clicked.size(), 2u);
+}
+
+// A list item in a menu stands for its entries while the menu is open: they take its place, and
+// as the menu closes they go and the list item's link is back where it was.
+TEST_F(BarSubMenuControlTest, AContainerStandsForItsEntriesWhileTheMenuIsOpen) {
+  TTestLinksOwner* owner = NewOwner(2);
+  auto* list = static_cast<TqxBarListItem*>(Manager->AddItem(TqxBarListItem::StaticClass()));
+  list->GetItems()->Add(u"One");
+  list->GetItems()->Add(u"-");
+  list->GetItems()->Add(u"Two");
+  TqxBarItemLink* container = owner->Links->Insert(1);
+  container->SetItem(list);
+  auto shown = [&] {
+    std::vector<String> captions;
+    for (int i = 0; i < owner->Links->GetVisibleItemCount(); ++i)
+      captions.push_back(owner->Links->VisibleItemAt(i)->GetItem()->GetCaption());
+    return captions;
+  };
+
+  TqxBarSubMenuControl* menu = Open(owner);
+  EXPECT_EQ(shown(), (std::vector<String>{u"A", u"&1 One", u"&2 Two", u"B"}));
+  EXPECT_EQ(menu->ExpandedContainerCount(), 1);
+  EXPECT_FALSE(container->GetVisible());
+  EXPECT_TRUE(owner->Links->LinkAt(3)->GetBeginGroup()) << "the entry after the break begins a group";
+
+  menu->HideAll(bcrEscape);
+  Pump();
+  EXPECT_EQ(owner->Links->GetCount(), 3);
+  EXPECT_EQ(owner->Links->IndexOf(container), 1);
+  EXPECT_TRUE(container->GetVisible());
+  ASSERT_EQ(owner->Links->GetBarControl(), nullptr);
+
+  // Opened again, the same entries show once.
+  menu = Open(owner);
+  EXPECT_EQ(shown().size(), 4u);
+  menu->HideAll(bcrEscape);
+  Pump();
+  EXPECT_EQ(owner->Links->GetCount(), 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bars/qxBarItemLink.h"
+#include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "editors/kxContainerPopupWindows.h"
 #include "foundation/kxClassesBases.h"
@@ -260,6 +261,43 @@ protected:
   }
 };
 KX_CLASS_INFO(TTopLevelTestBar) {}
+
+TEST_F(BarWindowRoutinesTest, OwnedLinksAndOpenPopUpMenus) {
+  NewObject<TqxBarManager>(Form);
+  Form->Show();
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  EXPECT_EQ(qxBarOwnedItemLinks(menu), menu->GetItemLinks());
+  EXPECT_EQ(qxBarOwnedItemLinks(Form), nullptr);
+  EXPECT_EQ(qxBarOwnedItemLinks(nullptr), nullptr);
+  EXPECT_FALSE(qxBarAnyPopupMenuShowing());
+  menu->PopupEx(100, 100, 0, 0, false, nullptr, false, nullptr);
+  Pump();
+  EXPECT_TRUE(qxBarAnyPopupMenuShowing());
+  ASSERT_NE(menu->GetSubMenuControl(), nullptr);
+  menu->GetSubMenuControl()->HideAll(bcrCancel);
+  Pump();
+  EXPECT_FALSE(qxBarAnyPopupMenuShowing());
+}
+
+// A menu window among the test bars.
+class TRoutinesMenuBar : public TTopLevelTestBar {
+  KX_CLASS(TRoutinesMenuBar, TTopLevelTestBar)
+  using TTopLevelTestBar::TTopLevelTestBar;
+  TqxBarKind Kind() override { return bkSubMenu; }
+};
+KX_CLASS_INFO(TRoutinesMenuBar) {}
+
+TEST_F(BarWindowRoutinesTest, TheBarAMenuWasOpenedFromOrTheMenuItself) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  auto* toolbar = NewObject<TTestBarControl>(manager);
+  auto* menu = NewObject<TRoutinesMenuBar>(manager);
+  auto* freeMenu = NewObject<TRoutinesMenuBar>(manager);
+  menu->SetParentBar(toolbar);
+  EXPECT_EQ(qxBarParentBarOrSubMenu(menu), toolbar);
+  EXPECT_EQ(qxBarParentBarOrSubMenu(freeMenu), freeMenu) << "a menu opened from no bar";
+  EXPECT_EQ(qxBarParentBarOrSubMenu(toolbar), nullptr);
+  EXPECT_EQ(qxBarParentBarOrSubMenu(nullptr), nullptr);
+}
 
 TEST_F(BarWindowRoutinesTest, BarChainsTheirPopUpHostsAndTheActiveBar) {
   auto* manager = NewObject<TqxBarManager>(Form);
