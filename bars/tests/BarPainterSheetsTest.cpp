@@ -13,6 +13,7 @@
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarItemOptions.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/win/display.h"
 #include "platform/win/winuser.h"
 #include "testing/ReferenceImage.h"
@@ -543,11 +544,15 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   vertical.push_back(Shot(left));
   vertical.push_back(Shot(right));
 
-  // Less room than the buttons need: the bar truncates behind its mark.
+  // Room for the first button only: the bar truncates behind its mark. The window is cleared
+  // first, as a new one would be: the base painter leaves the mark's background alone.
   TSheetToolbar* truncated = ShowSheetToolbar(Manager, Bar(u"Short", dsTop, 300, 0), &P);
-  SetWindowPos(truncated->GetHandle(), nullptr, 0, 0, 80, truncated->GetHeight(),
+  SetWindowPos(truncated->GetHandle(), nullptr, 0, 0, 70, truncated->GetHeight(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   truncated->CalcViewInfo();
+  HDC window_dc = GetWindowDC(truncated->GetHandle());
+  FillRect(window_dc, TRect(0, 0, 70, truncated->GetHeight()).AsRECT(), GetSysColorBrush(COLOR_BTNFACE));
+  ReleaseDC(truncated->GetHandle(), window_dc);
   EXPECT_TRUE(truncated->GetTruncated());
   Shots& marks = row("truncated; mark");
   marks.push_back(Shot(truncated));
