@@ -18,5 +18,9 @@ class TqxBarEnhancedPainter : public TqxBarStandardPainter {
                              const TRect& R) override;
 
 protected:
+  // The single-colour chevrons of the base.
+  void BarDrawTruncationChevrons(TqxBarControl* ABarControl, HDC DC, int AOffset) override {
+    TqxBarPainter::BarDrawTruncationChevrons(ABarControl, DC, AOffset);
+  }
   void DrawGripFingers(TCustomqxBarControl* ABarControl, HDC DC, const TRect& AFirst) override;
 };

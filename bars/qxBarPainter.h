@@ -6,8 +6,8 @@
 // object it makes, and it restores every clip region it changes before it returns.
 //
 // The operations are declared in their slot order. The base answers of the areas not built yet
-// (toolbars, edits, galleries) are neutral (nothing drawn, sizes 0, flags False): each such group
-// is marked "To come".
+// (edits, galleries) are neutral (nothing drawn, sizes 0, flags False): each such group is marked
+// "To come".
 
 #include "bars/qxBarControlTypes.h"
 #include "bars/qxBarDrawParams.h"
@@ -96,16 +96,21 @@ protected:
   virtual bool IsShortRect(const TRect& R) { return R.Height() < 17; }
   // The caption colours of the active or inactive main form.
   virtual TColor FloatingCaptionFillColor(TqxBarControl* ABarControl);
+  // COLOR_CAPTIONTEXT.
   virtual TColor FloatingCaptionTextColor(TqxBarControl*) { return TColor(0xFF000000 | 9); }
-  // To come with the toolbars: down to MarkSignSysColorIndex.
-  virtual TColor CaptionSignColor(TqxBarControl*, int) { return clDefault; }
-  virtual void BarDrawSizeGrip(TqxBarControl*, HDC, const TRect&) {}
-  virtual void BarDrawCaptionMarkSign(TqxBarControl*, HDC, const TRect&, int) {}
-  virtual void BarDrawTruncationChevrons(TqxBarControl*, HDC, const TRect&, bool) {}
+  // The colour of the signs drawn on the caption's buttons; AState is the button's TqxBarMarkState.
+  virtual TColor CaptionSignColor(TqxBarControl*, int) { return TColor(0xFF000000 | 9); }
+  // The size grip's lines in R (window coordinates of a status bar).
+  virtual void BarDrawSizeGrip(TqxBarControl* ABarControl, HDC DC, const TRect& R);
+  // The caption's mark: a small triangle pointing down, centred in R.
+  virtual void BarDrawCaptionMarkSign(TqxBarControl* ABarControl, HDC DC, const TRect& R);
+  // One chevron of a truncated toolbar's mark, AOffset along the bar (client coordinates).
+  virtual void BarDrawTruncationChevrons(TqxBarControl* ABarControl, HDC DC, int AOffset);
   virtual void BarDrawMarkBackground(TCustomqxBarControl*, HDC, HBRUSH, const TRect&) {}
-  // The customize arrow while quick customizing is offered.
-  virtual void BarDrawMarkSign(TqxBarControl* ABarControl, HDC DC, const TRect& R, bool AVertical);
-  virtual TPoint FloatingCaptionTextOrigin(TqxBarControl*, const TRect&) { return TPoint(); }
+  // The customize arrow while quick customizing is offered, and the chevrons of a truncated bar.
+  virtual void BarDrawMarkSign(TqxBarControl* ABarControl, HDC DC, const TRect& R);
+  // Where the caption text starts when the bar has caption buttons: after them.
+  virtual void FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, const TRect& R);
   virtual int MarkSignSysColorIndex(TqxBarControl*) { return 18; } // COLOR_BTNTEXT
   virtual void DrawButtonCaptionText(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, UINT AFormat,
                                      UINT AAlignment);
@@ -219,7 +224,6 @@ public:
   virtual int TextAreaOffset(TqxBarItemControl* ABarItemControl);
 
   // --- toolbar metrics and toolbar drawing (brushes, arrow widths and edit metrics here) --------
-  // To come with the toolbars: the toolbar metric values.
   virtual int BeforeFingersSize() { return 0; }
   // The floating frame's sizing bands: the system's frame sizes.
   virtual int BorderSizeX();
@@ -240,9 +244,12 @@ public:
   virtual bool BarLinkedOwnerHasShadow(TCustomqxBarControl* ABarControl);
   virtual HBRUSH BarControlOwnerBrush(TqxBarManager* AManager);
   virtual int BarDockedGetRowIndent() { return 0; }
-  virtual void BarDrawDockedBackground(TqxBarControl*, HDC, const TRect&, const TRect&, HBRUSH, TColor) {}
-  virtual void BarDrawFloatingBackground(TCustomqxBarControl*, HDC, const TRect&, const TRect&, HBRUSH,
-                                         TColor) {}
+  // A docked bar continues its dock's background: the dock paints the part under ADestR.
+  virtual void BarDrawDockedBackground(TqxBarControl* ABarControl, HDC DC, const TRect& ASourceR,
+                                       const TRect& ADestR, HBRUSH ABrush, TColor AColor);
+  // The manager's bar background picture, else the brush.
+  virtual void BarDrawFloatingBackground(TCustomqxBarControl* ABarControl, HDC DC, const TRect& ASourceR,
+                                         const TRect& ADestR, HBRUSH ABrush, TColor AColor);
   virtual void BarDrawOwnerLink(TCustomqxBarControl*, HDC) {}
   virtual HBRUSH BarToolbarBrush(TCustomqxBarControl* ABarControl);
   virtual HBRUSH BarToolbarBrushEx(TCustomqxBarControl* ABarControl) { return BarToolbarBrush(ABarControl); }
@@ -252,27 +259,34 @@ public:
   virtual int ComboBoxArrowWidth(TCustomqxBarControl* ABarControl, int cX);
   virtual int EditTextSize(TCustomqxBarControl* ABarControl, int cY);
   virtual void GetEditTextVerticalOffsets(int& ATop, int& ABottom);
-  // To come with the toolbars: everything below down to IsQuickControlPopupOnRight.
   virtual void SetWindowRgn(HWND, const TRect&, bool) {}
   virtual bool BarAllowHotTrack() { return true; }
   virtual bool BarAllowQuickCustomizing() { return true; }
   virtual int BarBeginGroupSideSize() { return (BarBeginGroupSize() - 2) / 2; }
   virtual int BarBeginGroupSize() { return 6; }
-  virtual TRect BarBorderPaintSizes(TqxBar*) { return TRect(1, 1, 1, 1); }
-  virtual TRect BarBorderSize(TqxBar*) { return TRect(1, 1, 1, 1); }
+  virtual TRect BarBorderPaintSizes(TqxBar*) {
+    const int size = BarBorderSize();
+    return TRect(size, size, size, size);
+  }
+  virtual int BarBorderSize() { return 1; }
   virtual TRect BarBorderSizes(TqxBar*, TqxBarDockingStyle) { return TRect(2, 2, 2, 2); }
   virtual int BarCaptionAreaSize() { return BarCaptionSize() + 1; }
-  virtual void BarCaptionFillBackground(TqxBarControl*, HDC, const TRect&, const TRect&) {}
+  // Under a transparent caption.
+  virtual void BarCaptionFillBackground(TqxBarControl* ABarControl, HDC DC, HBRUSH AToolbarBrush,
+                                        const TRect& R);
   // The small caption height of the system's non-client metrics.
   virtual int BarCaptionSize();
   virtual bool BarCaptionTransparent() { return false; }
   virtual TSize BarCloseButtonSize() { return TSize(BarCaptionSize(), BarCaptionSize()); }
-  // The bar's own colour when it has one, else ABrush over ADestRect.
+  // The bar's own picture, a status bar's background, the bar's own colour, else the dock's
+  // background under a docked bar and the floating background under a floating one.
   virtual void BarDrawBackground(TCustomqxBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
                                  const TRect& ASourceRect, const TRect& ADestRect);
-  // An etched line across R between strips of the bar's background.
+  // An etched line across R between strips of the bar's background; AHorizontalLine for the
+  // separators of bars docked left or right.
   virtual void BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH ABrush,
                                  bool AHorizontalLine);
+  // The face of a caption button (the floating mark's): the caption colour, or selected or pressed.
   virtual void BarDrawCaptionElement(TqxBarControl* ABarControl, HDC DC, const TRect& R, TqxBarMarkState AState);
   virtual void BarDrawCloseButton(TqxBarControl*, HDC, const TRect&) {}
   virtual void BarDrawDockedBarBorder(TCustomqxBarControl*, HDC, HBRUSH, TRect&) {}
@@ -280,30 +294,46 @@ public:
   // The line under the caption, the close button, then the caption text in the caption colours.
   virtual void BarDrawFloatingBarCaption(TqxBarControl* ABarControl, HDC DC, const TRect& CR, const TRect& R,
                                          HBRUSH AToolbarBrush);
-  virtual void BarDrawMark(TqxBarControl*, HDC, const TRect&) {}
+  // The floating bar's mark in its caption (window coordinates).
+  virtual void BarDrawMark(TqxBarControl* ABarControl, HDC DC, const TRect& R) {
+    BarDrawCaptionMarkSign(ABarControl, DC, R);
+  }
+  // The docked bar's mark: its background, then its sign.
   virtual void BarDrawMarks(TqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH AToolbarBrush);
-  virtual void BarDrawMDIButton(TqxBarControl*, int, int, HDC, const TRect&) {}
-  virtual void BarDrawStatusBarGrip(TqxBarControl*, HDC, const TRect&, HBRUSH) {}
-  virtual void BarDrawStatusBarBorder(TqxBarControl*, HDC, const TRect&, HBRUSH) {}
+  // An MDI child button of a main menu bar. AButton: 0 minimize, 1 restore, 2 close; AState: 0
+  // normal, 1 disabled, 2 hot, 3 held down with the mouse outside, 4 pressed.
+  virtual void BarDrawMDIButton(TqxBarControl* /*ABarControl*/, int /*AButton*/, int /*AState*/, HDC /*DC*/,
+                                const TRect& /*R*/) {}
+  // R: the grip's place (window coordinates); the grip fills its bottom-right corner.
+  virtual void BarDrawStatusBarGrip(TqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH AToolbarBrush);
+  // R: the status bar's window rectangle; its top band is the border.
+  virtual void BarDrawStatusBarBorder(TqxBarControl* ABarControl, HDC DC, const TRect& R,
+                                      HBRUSH AToolbarBrush);
   virtual int BarHorSize() { return 0; }
   virtual TRect BarMarkRect(TqxBarControl* ABarControl) { return BarMarkItemRect(ABarControl); }
   // Docked: the last FMarkSize pixels along the client area; floating: a square at the caption's
   // right end, left of the close button.
   virtual TRect BarMarkItemRect(TqxBarControl* ABarControl);
-  virtual void BarMarkRectInvalidate(TqxBarControl*) {}
+  // Docked: the mark's rectangle is invalidated; floating: the caption is painted again.
+  virtual void BarMarkRectInvalidate(TqxBarControl* ABarControl);
   virtual int BarTopSize() { return 0; }
   virtual int BarBottomSize() { return 0; }
   virtual bool BarUseSystemClose() { return false; }
   virtual bool BarUseSystemNCBorder() { return false; }
   virtual int MarkSizeX(TCustomqxBarControl*) { return 11; }
-  virtual void StatusBarFillBackground(TqxBarControl*, HDC, const TRect&, const TRect&, HBRUSH, TColor) {}
+  // AWholeR: the status bar's client rectangle.
+  virtual void StatusBarFillBackground(TqxBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
+                                       const TRect& AWholeR, const TRect& ASourceR, const TRect& ADestR);
   virtual TRect StatusBarBorderOffsets() { return TRect(); }
   virtual int StatusBarTopBorderSize() { return 2; }
   virtual TSize StatusBarGripSize(TqxBarManager*);
   virtual HBRUSH BarToolbarBrushEx2(TCustomqxBarControl* ABarControl) {
     return BarToolbarBrushEx(ABarControl);
   }
-  virtual void DrawQuickCustItemFrame(TqxBarItemControlDrawParams*, const TRect&) {}
+  // A quick-customization entry: its check square is the leading square of R; R becomes that square
+  // and ACheckRect starts after it. Nothing is drawn in the base.
+  virtual void DrawQuickCustItemFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool ASelected,
+                                      TRect& ACheckRect, TRect& R);
   virtual void DrawQuickCustItemFrameSelected(TqxBarItemControlDrawParams*, const TRect&) {}
   virtual bool IsQuickControlPopupOnRight() { return false; }
 
@@ -615,7 +645,10 @@ public:
   // rest becomes the second, cut with an ellipsis.
   void DrawItemMultilineText(TqxBarItemControlDrawParams* ADrawParams, const String& AText, int AMaxLineCount,
                              UINT AAlignment, const TRect& ATextRect);
-  int BarFingersSize(TCustomqxBarControl* ABarControl) { return FingersSize(ABarControl); }
+  // The grip's length on a docked bar: its fingers when the bar's window shows a grip.
+  int BarFingersSize(TqxBar* ABar);
+  // A docked toolbar window shows its grip while the bar can be moved.
+  static bool BarShowsGrip(TCustomqxBarControl* ABarControl);
   // A menu item: its background, its glyph in the icon column, then its texts.
   void DrawGlyphAndTextInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
   // The caption, the two-line description under it (the caption then bold) and the shortcut.

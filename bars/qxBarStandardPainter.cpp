@@ -1,5 +1,8 @@
 #include "bars/qxBarStandardPainter.h"
 
+#include <algorithm>
+
+#include "bars/qxBarManager.h"
 #include "bars/qxBarPainterSupport.h"
 #include "bars/qxBarToolbarControl.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
@@ -145,7 +148,7 @@ void TqxBarStandardPainter::BarDrawDockedBarBorder(TCustomqxBarControl* ABarCont
                                                    TRect& R) {
   edge(DC, R, BDR_RAISEDINNER, BF_RECT);
   R.Inflate(-2, -2);
-  if (ABarControl->GetDockingStyle() == dsNone) return;
+  if (ABarControl->GetDockingStyle() == dsNone || !BarShowsGrip(ABarControl)) return;
   const int before = BeforeFingersSize();
   const int size = GripperSize(ABarControl);
   const TRect first = docked_horizontally(ABarControl)
@@ -280,4 +283,51 @@ TRect TqxBarStandardPainter::BarMarkItemRect(TqxBarControl* ABarControl) {
   TRect r = ABarControl->GetCaptionRect();
   r.Right = r.Left + 13;
   return r;
+}
+
+void TqxBarStandardPainter::BarDrawMDIButton(TqxBarControl* ABarControl, int AButton, int AState, HDC DC,
+                                             const TRect& R) {
+  if (ABarControl == nullptr || R.IsEmpty()) return;
+  TqxBarManager* manager = ABarControl->GetBarManager();
+  const bool flat = AButton == 2 && manager != nullptr && manager->GetFlatCloseButton() &&
+                    ABarControl->ShowsMDIButtons() && !ABarControl->HasMDIButtons();
+  static const UINT kinds[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
+  UINT state = kinds[std::clamp(AButton, 0, 2)];
+  if (AState == 1) state |= DFCS_INACTIVE;
+  if (AState == 4) state |= DFCS_PUSHED;
+  RECT r = R;
+  if (flat) {
+    ClipKeeper clip(DC);
+    const TRect inner = deflated(R, 1);
+    IntersectClipRect(DC, inner.Left, inner.Top, inner.Right, inner.Bottom);
+    DrawFrameControl(DC, &r, DFC_CAPTION, state | DFCS_FLAT);
+  } else {
+    DrawFrameControl(DC, &r, DFC_CAPTION, state);
+    return;
+  }
+  edge(DC, R, AState == 4 ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+}
+
+// The base chevron's two strokes, the first in the highlight colour on bars docked top or bottom
+// (the shadow colour on the others) and the second in the other one.
+void TqxBarStandardPainter::BarDrawTruncationChevrons(TqxBarControl* ABarControl, HDC DC, int AOffset) {
+  if (ABarControl == nullptr) return;
+  const bool horizontal = docked_horizontally(ABarControl);
+  const TRect client = ABarControl->GetClientRect();
+  for (int stroke = 0; stroke < 2; ++stroke) {
+    const bool light = (stroke == 0) == horizontal;
+    POINT points[3];
+    if (horizontal) {
+      const int x = AOffset + stroke, y = IsShortRect(client) ? 3 : 4;
+      points[0] = {x, y};
+      points[1] = {x + 2, y + 2};
+      points[2] = {x - 1, y + 5};
+    } else {
+      const int y = AOffset + stroke, w = client.Width();
+      points[0] = {w - 8, y};
+      points[1] = {w - 6, y + 2};
+      points[2] = {w - 3, y - 1};
+    }
+    polyline(DC, points, 3, GetSysColor(light ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+  }
 }

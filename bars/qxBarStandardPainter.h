@@ -42,6 +42,8 @@ class TqxBarStandardPainter : public TqxBarPainter {
   int BarHorSize() override { return 4; }
   int BarTopSize() override { return 2; }
   int BarBottomSize() override { return 1; }
+  // The system caption glyphs; the close button alone is flat when the manager asks for it.
+  void BarDrawMDIButton(TqxBarControl* ABarControl, int AButton, int AState, HDC DC, const TRect& R) override;
   bool BarUseSystemClose() override { return true; }
   bool BarUseSystemNCBorder() override { return true; }
   int SubMenuBeginGroupIndent() override { return 2; }
@@ -68,6 +70,8 @@ protected:
   void PaintCheckSign(TqxBarItemControl* ABarItemControl, HDC DC, int AScale, int X, int Y) override;
   bool ReservedStandardQuery() override { return true; }
   bool IsShortRect(const TRect&) override { return false; }
+  // Embossed: one stroke in the highlight colour, the other in the shadow colour.
+  void BarDrawTruncationChevrons(TqxBarControl* ABarControl, HDC DC, int AOffset) override;
   TkxCustomLookAndFeelPainter* LookAndFeelPainter() override;
   // The fingers of a docked toolbar's grip; AFirst is the first finger's strip.
   virtual void DrawGripFingers(TCustomqxBarControl* ABarControl, HDC DC, const TRect& AFirst);

@@ -1,5 +1,10 @@
 #include "BarPainterScene.h"
 
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBars.h"
+
 KX_CLASS_INFO(TSheetItem) {}
 KX_CLASS_INFO(TSheetButtonControl) {}
 KX_CLASS_INFO(TSheetStaticControl) {}
@@ -8,6 +13,33 @@ KX_CLASS_INFO(TSheetInPlaceControl) {}
 KX_CLASS_INFO(TSheetBar) {}
 KX_CLASS_INFO(TSheetEditItem) {}
 KX_CLASS_INFO(TSheetEditControl) {}
+KX_CLASS_INFO(TSheetToolbar) {}
+
+TqxBar* NewSheetToolbarBar(TqxBarManager* AManager, const String& ACaption,
+                           std::initializer_list<const char16_t*> AButtons) {
+  TqxBar* bar = AManager->GetBars()->Add();
+  bar->SetCaption(ACaption);
+  int index = 0;
+  for (const char16_t* caption : AButtons) {
+    auto* button = static_cast<TqxBarButton*>(AManager->AddItem(TqxBarButton::StaticClass()));
+    button->SetCaption(caption);
+    bar->GetItemLinks()->Add(button)->SetBeginGroup(index++ == 2);
+  }
+  return bar;
+}
+
+TSheetToolbar* ShowSheetToolbar(TqxBarManager* AManager, TqxBar* ABar, TqxBarPainter* APainter) {
+  auto* control = NewObject<TSheetToolbar>(AManager);
+  ABar->GetItemLinks()->SetBarControl(control);
+  control->SetItemLinks(ABar->GetItemLinks());
+  control->SetPainter(APainter);
+  control->SetBar(ABar);
+  control->ShowForBar();
+  MSG msg;
+  while (Application->ProcessMessage(msg)) {
+  }
+  return control;
+}
 
 TqxBarItemControlClass TSheetEditItem::GetControlClass(bool) { return TSheetEditControl::StaticClass(); }
 TqxBarItemControlDrawParamsClass TSheetEditControl::GetDrawParamsClass() {

@@ -11,6 +11,7 @@
 #include "bars/qxBarDrawParams.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarToolbarControl.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 
 struct ProtocolOperation;
@@ -154,3 +155,21 @@ protected:
 
 // The glyph of the sheets: a blue square with a yellow diagonal and a magenta corner on white.
 std::unique_ptr<TBitmap> SheetGlyph();
+
+// A toolbar window the test shows for a bar, drawn by a painter of the test's choosing, with the
+// mark state and the MDI buttons the test gives it.
+class TSheetToolbar : public TqxBarControl {
+  KX_CLASS(TSheetToolbar, TqxBarControl)
+  using TqxBarControl::TqxBarControl;
+  void SetMark(TqxBarMarkState AState) { FMarkState = AState; }
+  bool ShowsMDIButtons() override { return MDIButtons != 0; }
+  bool HasMDIButtons() override { return MDIButtons == 3; }
+  // 0: none, 1: the close button alone, 3: all three.
+  int MDIButtons = 0;
+};
+
+// A hidden bar of buttons with the captions; the third begins a group.
+TqxBar* NewSheetToolbarBar(TqxBarManager* AManager, const String& ACaption,
+                           std::initializer_list<const char16_t*> AButtons);
+// ABar (its docking and position values set) shown in a sheet toolbar drawn by APainter.
+TSheetToolbar* ShowSheetToolbar(TqxBarManager* AManager, TqxBar* ABar, TqxBarPainter* APainter);

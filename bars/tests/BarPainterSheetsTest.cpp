@@ -9,8 +9,13 @@
 #include <string>
 
 #include "BarPainterScene.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarItemOptions.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/win/display.h"
+#include "platform/win/winuser.h"
 #include "testing/ReferenceImage.h"
 
 namespace {
@@ -458,5 +463,225 @@ TEST_F(BarPainterSheetsTest, AThirtyEntryMenuInBothClassicPainters) {
   }
   kx::testing::ExpectMatchesReference(*b.Picture(), "bars_menu_thirty_entries");
 }
+
+// --- toolbars ------------------------------------------------------------------------------------
+
+// A painter's toolbar sheet: toolbars docked on each side, with and without grip; a truncated one
+// with its chevrons and a docked mark in each state; a floating one with its caption active and
+// inactive, then with its close button and caption mark normal, hot and pressed; a status bar with
+// its size grip; the MDI child buttons in each state and the flat close button alone.
+class BarToolbarSheetTest : public BarPainterScene, public ::testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    BarPainterScene::SetUp();
+    Form->SetBounds(0, 0, 700, 400);
+    Manager->GetBuiltInDockControl(dsTop)->SetHeight(90);
+    Manager->GetBuiltInDockControl(dsBottom)->SetHeight(60);
+    Manager->GetBuiltInDockControl(dsLeft)->SetWidth(40);
+    Manager->GetBuiltInDockControl(dsRight)->SetWidth(40);
+    SetActiveWindow(Form->GetHandle());
+    Pump();
+  }
+  TqxBar* Bar(const String& ACaption, TqxBarDockingStyle AStyle, int ALeft, int ATop) {
+    TqxBar* bar = NewSheetToolbarBar(Manager, ACaption, {u"Play", u"Stop", u"Record"});
+    bar->SetDockingStyle(AStyle);
+    if (AStyle == dsNone) {
+      bar->SetFloatLeft(ALeft);
+      bar->SetFloatTop(ATop);
+      bar->SetFloatClientWidth(150);
+    } else {
+      bar->SetDockedLeft(ALeft);
+      bar->SetDockedTop(ATop);
+    }
+    return bar;
+  }
+  // The window painted afresh, frame and all.
+  static std::unique_ptr<kx::gdi::Surface> Shot(TqxBarControl* ABar) {
+    RedrawWindow(ABar->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    return kx::win::CaptureWindow(ABar->GetHandle());
+  }
+};
+
+TEST_P(BarToolbarSheetTest, MatchesItsReference) {
+  static const char* const names[] = {"base", "standard", "enhanced"};
+  std::unique_ptr<TqxBarPainter> painter;
+  switch (GetParam()) {
+  case 0:
+    painter = std::make_unique<TqxBarPainter>(nullptr);
+    break;
+  case 1:
+    painter = std::make_unique<TqxBarStandardPainter>(nullptr);
+    break;
+  default:
+    painter = std::make_unique<TqxBarEnhancedPainter>(nullptr);
+    break;
+  }
+  TqxBarPainter& P = *painter;
+  // The bars take their window sizes from the manager's painter: the Standard sheet's must be the
+  // Standard painter (the base one has no style and sizes as the default style says).
+  if (GetParam() == 1) Manager->SetStyle(bmsStandard);
+  using Shots = std::vector<std::unique_ptr<kx::gdi::Surface>>;
+  std::vector<std::pair<const char*, Shots>> rows;
+  rows.reserve(8);
+  auto row = [&rows](const char* AName) -> Shots& {
+    rows.emplace_back(AName, Shots());
+    return rows.back().second;
+  };
+
+  TSheetToolbar* top = ShowSheetToolbar(Manager, Bar(u"Top", dsTop, 0, 0), &P);
+  TSheetToolbar* bottom = ShowSheetToolbar(Manager, Bar(u"Bottom", dsBottom, 0, 0), &P);
+  TqxBar* fixed_bar = Bar(u"Fixed", dsTop, 0, 30);
+  fixed_bar->SetNotDocking({dsNone, dsLeft, dsTop, dsRight, dsBottom});
+  TSheetToolbar* fixed = ShowSheetToolbar(Manager, fixed_bar, &P);
+  Shots& docked = row("top, bottom, no grip");
+  docked.push_back(Shot(top));
+  docked.push_back(Shot(bottom));
+  docked.push_back(Shot(fixed));
+  TSheetToolbar* left = ShowSheetToolbar(Manager, Bar(u"Left", dsLeft, 0, 0), &P);
+  TSheetToolbar* right = ShowSheetToolbar(Manager, Bar(u"Right", dsRight, 0, 0), &P);
+  Shots& vertical = row("left, right");
+  vertical.push_back(Shot(left));
+  vertical.push_back(Shot(right));
+
+  // Room for the first button only: the bar truncates behind its mark. The window is cleared
+  // first, as a new one would be: the base painter leaves the mark's background alone.
+  TSheetToolbar* truncated = ShowSheetToolbar(Manager, Bar(u"Short", dsTop, 300, 0), &P);
+  SetWindowPos(truncated->GetHandle(), nullptr, 0, 0, 70, truncated->GetHeight(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  truncated->CalcViewInfo();
+  HDC window_dc = GetWindowDC(truncated->GetHandle());
+  FillRect(window_dc, TRect(0, 0, 70, truncated->GetHeight()).AsRECT(), GetSysColorBrush(COLOR_BTNFACE));
+  ReleaseDC(truncated->GetHandle(), window_dc);
+  EXPECT_TRUE(truncated->GetTruncated());
+  Shots& marks = row("truncated; mark");
+  marks.push_back(Shot(truncated));
+  TSheetToolbar* marked = ShowSheetToolbar(Manager, Bar(u"Marks", dsTop, 0, 60), &P);
+  for (TqxBarMarkState state : {msNone, msSelected, msPressed}) {
+    marked->SetMark(state);
+    marks.push_back(Shot(marked));
+  }
+  marked->SetMark(msNone);
+
+  TSheetToolbar* floating = ShowSheetToolbar(Manager, Bar(u"Stream", dsNone, 60, 480), &P);
+  Shots& captions = row("caption: active, not");
+  captions.push_back(Shot(floating));
+  TForm* other = NewObject<TForm>(Application);
+  other->SetBounds(800, 600, 120, 80);
+  other->Show();
+  Pump();
+  captions.push_back(Shot(floating));
+  other->Hide();
+  SetActiveWindow(Form->GetHandle());
+  Pump();
+  // The close button and the caption's mark (where the painter gives the bar one) in each state.
+  Shots& buttons = row("close, mark states");
+  const TPoint origin = floating->ClientOrigin();
+  TRect close = floating->GetCloseButtonRect();
+  close.Offset(origin.X, origin.Y);
+  const TPoint over((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
+  const struct {
+    TqxBarMarkState State;
+    TPoint At;
+    bool Pressed;
+  } states[] = {{msNone, TPoint(-1, -1), false}, {msSelected, over, false}, {msPressed, over, true}};
+  for (const auto& state : states) {
+    RedrawWindow(floating->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    floating->UpdateCaptionButtonStates(state.At, state.Pressed, -2);
+    EXPECT_EQ(floating->GetCloseButtonState(), state.State);
+    if (floating->HasMark()) {
+      HDC dc = GetWindowDC(floating->GetHandle());
+      TRect mark = P.BarMarkRect(floating);
+      mark.Offset(origin.X, origin.Y);
+      floating->SetMark(state.State);
+      P.BarDrawCaptionElement(floating, dc, mark, state.State);
+      P.BarDrawMark(floating, dc, mark);
+      ReleaseDC(floating->GetHandle(), dc);
+    }
+    buttons.push_back(kx::win::CaptureWindow(floating->GetHandle()));
+  }
+  floating->UpdateCaptionButtonStates(TPoint(-1, -1), false, -2);
+  floating->SetMark(msNone);
+
+  // A bar without border filling the bottom row, flush with the form's bottom: a status bar.
+  TqxBar* status_bar = Bar(u"Status", dsBottom, 0, 30);
+  status_bar->SetBorderStyle(bbsNone);
+  status_bar->SetWholeRow(true);
+  TSheetToolbar* status = ShowSheetToolbar(Manager, status_bar, &P);
+  const int status_height = status->GetHeight();
+  SetWindowPos(status->GetHandle(), nullptr, 0, 60 - status_height, 300, status_height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  status->CalcViewInfo();
+  Shots& statuses = row("status bar");
+  statuses.push_back(Shot(status));
+
+  // The sheet: labels on the left, each row's pictures beside them, the MDI buttons last.
+  constexpr int kLabelWidth = 150;
+  int width = kLabelWidth + 6 * 3 * 20 + 40, height = 2;
+  for (const auto& [name, shots] : rows) {
+    int x = kLabelWidth + 4, tallest = 0;
+    for (const auto& shot : shots) {
+      x += shot->Width() + 6;
+      tallest = std::max(tallest, shot->Height());
+    }
+    width = std::max(width, x);
+    height += tallest + 8;
+  }
+  const int mdi_top = height;
+  height += 14 + 8 + 2;
+  kx::graphics_test::CanvasBitmap b(width, height, clGray);
+  TkxCanvas* C = b.Canvas;
+  auto label = [C](int ATop, int AHeight, const char* AText) {
+    C->FillRect(TRect(0, ATop, kLabelWidth, ATop + AHeight), clWhite);
+    C->GetBrush()->SetStyle(bsClear);
+    C->GetFont()->SetColor(clBlack);
+    C->TextOut(4, ATop + (AHeight - 13) / 2, String(AText, AText + std::char_traits<char>::length(AText)));
+    C->GetBrush()->SetStyle(bsSolid);
+  };
+  std::vector<std::pair<int, int>> tops;
+  int top_y = 2;
+  for (const auto& [name, shots] : rows) {
+    int tallest = 0;
+    for (const auto& shot : shots) tallest = std::max(tallest, shot->Height());
+    label(top_y, tallest + 4, name);
+    tops.emplace_back(top_y + 2, tallest);
+    top_y += tallest + 8;
+  }
+  label(mdi_top, 18, "MDI: 0 1 2 3 4, flat");
+  // Minimize, restore and close in the states normal, disabled, hot, held outside, pressed; then
+  // the flat close button alone, normal, hot and pressed.
+  auto* mdi = NewObject<TSheetToolbar>(Manager);
+  mdi->MDIButtons = 3;
+  int x = kLabelWidth + 4;
+  for (int state = 0; state < 5; ++state) {
+    for (int button = 0; button < 3; ++button) {
+      P.BarDrawMDIButton(mdi, button, state, C->GetHandle(), TRect(x, mdi_top + 2, x + 16, mdi_top + 16));
+      x += button == 1 ? 18 : 16;
+    }
+    x += 8;
+  }
+  Manager->SetFlatCloseButton(true);
+  mdi->MDIButtons = 1;
+  for (int state : {0, 2, 4}) {
+    C->FillRect(TRect(x - 2, mdi_top, x + 18, mdi_top + 18), clBtnFace);
+    P.BarDrawMDIButton(mdi, 2, state, C->GetHandle(), TRect(x, mdi_top + 2, x + 16, mdi_top + 16));
+    x += 22;
+  }
+  Manager->SetFlatCloseButton(false);
+  auto picture = b.Picture();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    int left = kLabelWidth + 4;
+    for (const auto& shot : rows[i].second) {
+      for (int y = 0; y < shot->Height(); ++y)
+        for (int px = 0; px < shot->Width(); ++px)
+          picture->Row(tops[i].first + y)[left + px] = shot->Pixel(px, y) | 0xFF000000;
+      left += shot->Width() + 6;
+    }
+  }
+  kx::testing::ExpectMatchesReference(*picture, std::string("bars_painter_toolbars_") + names[GetParam()]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Painters, BarToolbarSheetTest, ::testing::Range(0, 3));
 
 } // namespace

@@ -9,12 +9,17 @@
 #include "BarPainterScene.h"
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemOptions.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
 #include "foundation/qxCoreRoutines.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/syscolors.h"
@@ -23,10 +28,13 @@
 #include "testing/ReferenceImage.h"
 
 // What every painter operation is called with: a bar of the test kind, one of its item controls
-// and its draw parameters, and a 120 × 60 bitmap with a clip region to draw on.
+// and its draw parameters, a truncated toolbar docked at the top, and a 120 × 60 bitmap with a
+// clip region to draw on.
 struct ProtocolScene {
   TqxBarManager* Manager = nullptr;
   TCustomqxBarControl* Bar = nullptr;
+  TqxBarControl* Toolbar = nullptr;
+  TqxBar* ToolbarBar = nullptr;
   TqxBarItemControl* Control = nullptr;
   TqxBarItemControlDrawParams* Params = nullptr;
   TkxCanvas* Canvas = nullptr;
@@ -35,6 +43,7 @@ struct ProtocolScene {
   HBRUSH Brush = nullptr;
   TRect Rect{10, 10, 60, 40};
   TRect OutRect{};
+  TRect OutRect2{};
   TPoint Point{};
   TSize Size{16, 16};
   TSize OutSize{};
@@ -149,6 +158,20 @@ TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
   const std::set<std::string> keeps_drawing_out_of_clip = {
       "PaintScrollArrow", "SubMenuDrawScrollSeparator", "SubMenuDrawExpandButton",
       "ApplicationMenuDrawBackground", "BarDrawDockedBarBorder"};
+  Manager->GetBuiltInDockControl(dsTop)->SetHeight(40);
+  TqxBar* toolbar_bar = Manager->GetBars()->Add();
+  toolbar_bar->SetCaption(u"Tools");
+  for (const char16_t* caption : {u"One", u"Two"}) {
+    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetCaption(caption);
+    toolbar_bar->GetItemLinks()->Add(button);
+  }
+  toolbar_bar->SetDockingStyle(dsTop);
+  toolbar_bar->SetVisible(true);
+  Pump();
+  auto* toolbar = static_cast<TqxBarControl*>(toolbar_bar->GetControl());
+  ASSERT_NE(toolbar, nullptr);
+  toolbar->SetTruncated(true);
   TqxBarPainter base(nullptr);
   TqxBarStandardPainter standard(nullptr);
   TqxBarEnhancedPainter enhanced(nullptr);
@@ -160,6 +183,8 @@ TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
     ProtocolScene scene;
     scene.Manager = Manager;
     scene.Bar = Bar;
+    scene.Toolbar = toolbar;
+    scene.ToolbarBar = toolbar_bar;
     scene.Control = Control();
     scene.Params = scene.Control->GetDrawParams();
     scene.Params->Canvas = &canvas;
