@@ -7,6 +7,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarPainter.h"
@@ -26,6 +27,7 @@
 #include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
+#include "platform/win/winuser_controls.h"
 
 KX_CLASS_INFO(TCustomqxBarControlViewInfo) {}
 KX_CLASS_INFO(TCustomqxBarControl) {}
@@ -590,8 +592,10 @@ bool TCustomqxBarControl::IsOwnWindow(HWND AWnd) {
   if (!HandleAllocated() || AWnd == nullptr) return false;
   if (GetHandle() == AWnd || IsChild(GetHandle(), AWnd)) return true;
   if (FChildBar != nullptr && FChildBar->IsOwnWindow(AWnd)) return true;
+  // The selected control's own windows (an edit's, a combo's open list) count as the bar's.
   TqxBarItemControl* selected = GetSelectedControl();
-  return selected != nullptr && selected->HasWindow() && selected->GetWindowHandle() == AWnd;
+  return selected != nullptr && selected->HasWindow() &&
+         (selected->GetWindowHandle() == AWnd || selected->IsChildWindow(AWnd));
 }
 
 bool TCustomqxBarControl::IsParentOf(TCustomqxBarControl* ABarControl) {
@@ -694,6 +698,13 @@ void TCustomqxBarControl::SetMouseSelectedControl(TqxBarItemControl* AControl) {
 void TCustomqxBarControl::SelectAndClick(TqxBarItemControl* AControl, bool ANoClick) {
   SetKeySelectedControl(AControl);
   if (!ANoClick && HandleAllocated()) SendMessageW(GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+}
+
+void TCustomqxBarControl::SelectWithoutFocus(TqxBarItemControl* AControl) {
+  if (BehaviorOptions().Contains(bboAllowSelectWindowItemsWithoutFocusing))
+    SetSelectedControl(AControl);
+  else
+    HideAllByEscape();
 }
 
 void TCustomqxBarControl::PressItemControl(TqxBarItemControl* AControl) {
@@ -1144,6 +1155,28 @@ void TCustomqxBarControl::WndProc(TMessage& AMessage) {
   case WM_QXBAR_REPAINTBAR:
     RepaintBar();
     return;
+  case WM_COMMAND:
+    // An edit item's change notice goes back to its window, whose control raises the item's event.
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive() && AMessage.Result == 0 && HIWORD(AMessage.WParam) == EN_CHANGE && AMessage.LParam != 0)
+      AMessage.Result = SendMessageW(reinterpret_cast<HWND>(AMessage.LParam), WM_COMMAND, AMessage.WParam,
+                                     AMessage.LParam);
+    return;
+  case WM_CTLCOLOREDIT:
+  case WM_CTLCOLORSTATIC:
+    if (auto* edit = dynamic_cast<TqxBarCustomEditControl*>(
+            qxBarWinControlOfWindow(this, reinterpret_cast<HWND>(AMessage.LParam)))) {
+      TColor text = clWindowText, background = clWindow;
+      Painter()->EditGetColors(edit, text, background);
+      HDC dc = reinterpret_cast<HDC>(AMessage.WParam);
+      SetTextColor(dc, ColorToRGB(text));
+      SetBkColor(dc, ColorToRGB(background));
+      HBRUSH brush = nullptr;
+      edit->GetEditBrush(brush);
+      AMessage.Result = reinterpret_cast<LRESULT>(brush);
+      return;
+    }
+    break;
   case WM_WINDOWPOSCHANGED:
     TCustomControl::WndProc(AMessage);
     if (guard.Alive() && !IsDestroying()) WindowPosChanged(*reinterpret_cast<WINDOWPOS*>(AMessage.LParam));
