@@ -297,6 +297,20 @@ TEST_F(BarEditControlTest, SetFocusFocusesTheFirstEditOnAToolbarAndInAnOpenMenu)
   Pump();
 }
 
+TEST_F(BarEditControlTest, TabStoresTheTextAndFocusesTheNextWindowItemShiftTabThePreviousOne) {
+  FocusEdit();
+  Type(u"tabbed");
+  Keys({VK_TAB});
+  EXPECT_EQ(Edit->GetText(), u"tabbed");
+  EXPECT_FALSE(EditControl()->GetFocused());
+  ASSERT_TRUE(ComboControl()->GetFocused());
+  EXPECT_EQ(GetFocus(), ComboControl()->Handle());
+  Keys({VK_SHIFT, VK_TAB});
+  EXPECT_FALSE(ComboControl()->GetFocused());
+  EXPECT_TRUE(EditControl()->GetFocused());
+  EXPECT_EQ(EditControl()->GetText(), u"tabbed");
+}
+
 // --- the combo ---------------------------------------------------------------------------------------
 
 TEST_F(BarEditControlTest, UpAndDownBrowseAClosedComboAndAreSwallowedAtEitherEnd) {
@@ -362,6 +376,21 @@ TEST_F(BarEditControlTest, F4AndAltArrowsToggleTheListAndArrowsThenMoveInIt) {
   Keys({VK_RETURN});
   EXPECT_FALSE(Shown(ListWindow()));
   EXPECT_EQ(Combo->GetItemIndex(), 1);
+}
+
+TEST_F(BarEditControlTest, WhileTypingTheOpenListSelectsTheEqualEntryOrShowsTheNearestAtTheTop) {
+  for (const char16_t* entry : {u"Date", u"Elderberry", u"Fig", u"Grape", u"Kiwi", u"Lemon", u"Mango"})
+    Combo->GetItems()->Add(entry);
+  Combo->SetDropDownCount(3);
+  FocusCombo();
+  Keys({VK_F4});
+  TqxBarDropDownListBox* list = Combo->GetListBox();
+  Type(u"ki");
+  EXPECT_EQ(list->GetItemIndex(), -1);
+  EXPECT_EQ(list->GetTopIndex(), 7);
+  Type(u"WI");
+  EXPECT_EQ(list->GetItemIndex(), 7) << "letter case aside";
+  EXPECT_EQ(Combo->GetItemIndex(), 0) << "typing commits nothing";
 }
 
 // --- the drop-down list ------------------------------------------------------------------------------
