@@ -1,6 +1,19 @@
 #include "bars/qxBarCombo.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "bars/qxBarControl.h"
+#include "bars/qxBarDropDownListBox.h"
+#include "bars/qxBarEditControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "platform/framework/Graphics.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/rtl/StrRoutines.h"
+#include "platform/win/winuser.h"
+#include "platform/win/winuser_controls.h"
 
 KX_CLASS_INFO(TCustomqxBarCombo) {}
 KX_CLASS_INFO(TqxBarCustomCombo) {
@@ -21,7 +34,14 @@ TqxBarCustomCombo::TqxBarCustomCombo(TComponent* AOwner)
   FItems->SetOnChange(TNotifyEvent(this, &TqxBarCustomCombo::ItemsChanged));
 }
 
-TqxBarCustomCombo::~TqxBarCustomCombo() { FItems->SetOnChange(nullptr); }
+TqxBarCustomCombo::~TqxBarCustomCombo() {
+  FItems->SetOnChange(nullptr);
+  if (TqxBarDropDownListBox* list = std::exchange(FListBox, nullptr)) {
+    list->RemoveFreeNotification(this);
+    list->SetCombo(nullptr);
+    list->Free();
+  }
+}
 
 void TqxBarCustomCombo::SetItemIndex(int AValue) {
   if (AValue < 0 || AValue >= FItems->GetCount()) AValue = -1;
@@ -64,4 +84,211 @@ int TqxBarCustomCombo::FindItemByPrefix(const String& AText) const {
     }
   }
   return result;
+}
+
+// --- the drop-down window -------------------------------------------------------------------------
+
+void TCustomqxBarCombo::SetShowEditor(bool AValue) {
+  if (FEmptyWindow == !AValue) return;
+  FEmptyWindow = !AValue;
+  RepaintControls();
+}
+
+HWND TCustomqxBarCombo::GetDropDownWindow() {
+  HWND result = nullptr;
+  if (FOnGetDropDownWindow) FOnGetDropDownWindow(this, result);
+  return result;
+}
+
+TCustomqxBarComboControl* TCustomqxBarCombo::CurComboControl() const {
+  TqxBarItemLink* link = GetCurItemLink();
+  return link != nullptr ? dynamic_cast<TCustomqxBarComboControl*>(link->GetControl()) : nullptr;
+}
+
+bool TCustomqxBarCombo::GetDroppedDown() const {
+  TCustomqxBarComboControl* control = CurComboControl();
+  return control != nullptr && control->GetDroppedDown();
+}
+
+void TCustomqxBarCombo::SetDroppedDown(bool AValue) {
+  if (TCustomqxBarComboControl* control = CurComboControl()) control->SetDroppedDown(AValue);
+}
+
+void TCustomqxBarCombo::DoDropDown(const TPoint& APoint) {
+  if (FOnDropDown) FOnDropDown(this);
+  HWND wnd = GetDropDownWindow();
+  if (wnd == nullptr) return;
+  PrepareDropDownWindow(wnd);
+  int x = APoint.X, y = APoint.Y;
+  CalcDropDownPosition(x, y);
+  SetWindowPos(wnd, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  DropDownWindowShown(wnd);
+}
+
+void TCustomqxBarCombo::DoCloseUp() {
+  if (HWND wnd = GetDropDownWindow(); wnd != nullptr && IsWindowVisible(wnd)) {
+    if (GetCapture() == wnd) ReleaseCapture();
+    ShowWindow(wnd, SW_HIDE);
+  }
+  if (FOnCloseUp) FOnCloseUp(this);
+}
+
+void TCustomqxBarCombo::CalcDropDownPosition(int& X, int& Y) {
+  HWND wnd = GetDropDownWindow();
+  RECT window{};
+  if (wnd != nullptr) ::GetWindowRect(wnd, &window);
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(MonitorFromPoint(POINT{X, Y}, MONITOR_DEFAULTTONEAREST), &info);
+  const TRect work(info.rcWork);
+  TCustomqxBarComboControl* control = CurComboControl();
+  TCustomqxBarControl* bar = control != nullptr ? control->GetParent() : nullptr;
+  TRect item = control != nullptr ? control->GetItemBounds() : TRect();
+  if (bar != nullptr && bar->HandleAllocated()) {
+    const TPoint origin = bar->ClientToScreen(TPoint(0, 0));
+    item.Offset(origin.X, origin.Y);
+  }
+  if (bar != nullptr && (bar->Kind() == bkSubMenu || bar->IsVertical())) {
+    if (X + w > work.Right && item.Left - work.Left > work.Right - item.Right) X -= w + item.Width();
+    Y = std::min(Y, work.Bottom - h);
+  } else {
+    X = std::min(X, work.Right - w);
+    if (Y + h > work.Bottom && item.Top - work.Top > work.Bottom - item.Bottom) Y -= item.Height() + h;
+  }
+  X = std::max(X, work.Left);
+  Y = std::max(Y, work.Top);
+}
+
+bool TCustomqxBarCombo::IsDropDownWindowKey(WORD AKey, TShiftState AShift) {
+  bool result = AKey != VK_TAB && AKey != VK_RETURN && AKey != VK_ESCAPE;
+  if (FOnCheckKeyForDropDownWindow) FOnCheckKeyForDropDownWindow(this, AKey, AShift, result);
+  return result;
+}
+
+// --- the list of entries --------------------------------------------------------------------------
+
+TqxBarDropDownListBox* TqxBarCustomCombo::GetListBox() {
+  if (FListBox == nullptr) {
+    FListBox = NewObject<TqxBarDropDownListBox>(nullptr);
+    FListBox->SetCombo(this);
+    FListBox->FreeNotification(this);
+  }
+  return FListBox;
+}
+
+void TqxBarCustomCombo::Notification(TComponent* AComponent, TOperation AOperation) {
+  TCustomqxBarCombo::Notification(AComponent, AOperation);
+  // The list goes with the bar window it belongs to, and is made again on the next drop-down.
+  if (AOperation == opRemove && AComponent == FListBox) FListBox = nullptr;
+}
+
+HWND TqxBarCustomCombo::GetDropDownWindow() {
+  TqxBarComboControl* control = CurCustomComboControl();
+  TCustomqxBarControl* bar = control != nullptr ? control->GetParent() : nullptr;
+  // Without a current control only a list still shown can be closed.
+  if (bar == nullptr) return FListBox != nullptr && FListBox->HandleAllocated() ? FListBox->GetHandle() : nullptr;
+  TqxBarDropDownListBox* list = GetListBox();
+  if (list->GetParent() != bar) list->SetParent(bar);
+  return list->GetHandle();
+}
+
+TqxBarComboControl* TqxBarCustomCombo::CurCustomComboControl() const {
+  return dynamic_cast<TqxBarComboControl*>(CurComboControl());
+}
+
+bool TqxBarCustomCombo::IsDropDownWindowKey(WORD AKey, TShiftState AShift) {
+  bool result = AShift.Empty() && (AKey == VK_PRIOR || AKey == VK_NEXT || AKey == VK_UP || AKey == VK_DOWN);
+  if (TCustomqxBarCombo::GetOnCheckKeyForDropDownWindow())
+    TCustomqxBarCombo::GetOnCheckKeyForDropDownWindow()(this, AKey, AShift, result);
+  return result;
+}
+
+int TqxBarCustomCombo::GetCurItemIndex() const {
+  TqxBarComboControl* control = CurCustomComboControl();
+  return control != nullptr && control->GetFocused() ? control->GetLocalItemIndex() : FItemIndex;
+}
+
+int TqxBarCustomCombo::CalcDropDownWidth() {
+  const int scroll = FItems->GetCount() > FDropDownCount ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  if (FDropDownWidth > 0) return FDropDownWidth + 4 + scroll;
+  int width = 0;
+  if (TqxBarComboControl* control = CurCustomComboControl()) {
+    TRect edit;
+    control->GetEditRect(edit);
+    width = edit.Width() - 4;
+  }
+  width -= scroll;
+  TqxBarDropDownListBox* list = GetListBox();
+  TCanvas* canvas = list->HandleAllocated() ? list->GetCanvas() : nullptr;
+  if (canvas != nullptr)
+    for (int i = 0; i < FItems->GetCount(); ++i) width = std::max(width, canvas->TextExtent(FItems->Get(i)).cx + 2);
+  return width + 4 + scroll;
+}
+
+int TqxBarCustomCombo::MeasureItem(TCanvas* ACanvas, int AIndex) {
+  int height = FItemHeight;
+  if (height <= 0 && ACanvas != nullptr) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(ACanvas->GetHandle(), &metrics);
+    height = metrics.tmHeight;
+  }
+  if (FOnMeasureItem) FOnMeasureItem(this, AIndex, height);
+  return height;
+}
+
+void TqxBarCustomCombo::DrawItem(TCanvas* ACanvas, int AIndex, const TRect& ARect, TOwnerDrawState AState) {
+  if (ACanvas == nullptr) return;
+  TCanvas* saved = FCanvas;
+  FCanvas = ACanvas;
+  if (FOnDrawItem) {
+    FOnDrawItem(this, ACanvas, AIndex, ARect, AState);
+  } else {
+    const String text = AIndex < 0 ? GetText() : AIndex < FItems->GetCount() ? FItems->Get(AIndex) : String();
+    ACanvas->FillRect(ARect);
+    ACanvas->TextOut(ARect.Left + 2, ARect.Top, text);
+  }
+  FCanvas = saved;
+}
+
+void TqxBarCustomCombo::PrepareDropDownWindow(HWND) {
+  TqxBarDropDownListBox* list = GetListBox();
+  TqxBarComboControl* control = CurCustomComboControl();
+  if (TCustomqxBarControl* bar = control != nullptr ? control->GetParent() : nullptr) {
+    if (TFont* font = bar->GetEditFont()) list->GetFont()->Assign(font);
+  }
+  list->GetItems()->Assign(FItems.get());
+  int height = 0;
+  TqxBarPainter* painter = list->GetPainter();
+  const int border = painter != nullptr ? painter->DropDownListBoxBorderSize(control, false) : 2;
+  // The heights the list measured its entries at.
+  for (int i = 0; i < std::min(FItems->GetCount(), FDropDownCount); ++i)
+    height += static_cast<int>(SendMessageW(list->GetHandle(), LB_GETITEMHEIGHT, static_cast<WPARAM>(i), 0));
+  const int width = CalcDropDownWidth();
+  SetWindowPos(list->GetHandle(), nullptr, 0, 0, width, height + 2 * border,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  list->SetItemIndex(control != nullptr ? control->GetLocalItemIndex() : FItemIndex);
+}
+
+void TqxBarCustomCombo::DropDownWindowShown(HWND AWnd) {
+  // A button still held on the combo: the list takes the mouse and waits for it.
+  if (!qxBarPrimaryButtonDown()) return;
+  GetListBox()->SetWaitForCapture(true);
+  SetCapture(AWnd);
+}
+
+void TqxBarCustomCombo::DoCurChange() {
+  TCustomqxBarCombo::DoCurChange();
+  TqxBarComboControl* control = CurCustomComboControl();
+  if (control == nullptr || !control->GetDroppedDown() || FListBox == nullptr) return;
+  const String text = control->GetText();
+  const int local = control->GetLocalItemIndex();
+  if (local >= 0 && local < FItems->GetCount() && FItems->Get(local) == text) return;
+  const int found = FindItemByPrefix(text);
+  if (found >= 0 && AnsiUpperCase(FItems->Get(found)) == AnsiUpperCase(text)) {
+    FListBox->SetItemIndex(found);
+  } else {
+    FListBox->SetItemIndex(-1);
+    if (found >= 0) FListBox->SetTopIndex(found);
+  }
 }

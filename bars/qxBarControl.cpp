@@ -8,6 +8,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarPainter.h"
@@ -598,8 +599,10 @@ bool TCustomqxBarControl::IsOwnWindow(HWND AWnd) {
   if (!HandleAllocated() || AWnd == nullptr) return false;
   if (GetHandle() == AWnd || IsChild(GetHandle(), AWnd)) return true;
   if (FChildBar != nullptr && FChildBar->IsOwnWindow(AWnd)) return true;
+  // The selected control's own windows (an edit's, a combo's open list) count as the bar's.
   TqxBarItemControl* selected = GetSelectedControl();
-  return selected != nullptr && selected->HasWindow() && selected->GetWindowHandle() == AWnd;
+  return selected != nullptr && selected->HasWindow() &&
+         (selected->GetWindowHandle() == AWnd || selected->IsChildWindow(AWnd));
 }
 
 bool TCustomqxBarControl::IsParentOf(TCustomqxBarControl* ABarControl) {
@@ -707,6 +710,13 @@ void TCustomqxBarControl::SetMouseSelectedControl(TqxBarItemControl* AControl) {
 void TCustomqxBarControl::SelectAndClick(TqxBarItemControl* AControl, bool ANoClick) {
   SetKeySelectedControl(AControl);
   if (!ANoClick && HandleAllocated()) SendMessageW(GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+}
+
+void TCustomqxBarControl::SelectWithoutFocus(TqxBarItemControl* AControl) {
+  if (BehaviorOptions().Contains(bboAllowSelectWindowItemsWithoutFocusing))
+    SetSelectedControl(AControl);
+  else
+    HideAllByEscape();
 }
 
 void TCustomqxBarControl::PressItemControl(TqxBarItemControl* AControl) {

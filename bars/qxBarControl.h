@@ -145,6 +145,9 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void SetKeySelectedControl(TqxBarItemControl* AControl);
   void SetMouseSelectedControl(TqxBarItemControl* AControl);
   virtual void SelectAndClick(TqxBarItemControl* AControl, bool ANoClick);
+  // A window item left by Esc stays selected without the focus where the bar allows it; else the
+  // menus close by Esc.
+  void SelectWithoutFocus(TqxBarItemControl* AControl);
   TqxBarItemControl* ItemAtPos(const TPoint& APos);
   TRect GetItemRect(TqxBarItemControl* AItem);
   bool IsTrackingPointInside(const TPoint& APoint);

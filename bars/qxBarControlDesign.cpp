@@ -5,6 +5,7 @@
 
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
@@ -210,6 +211,21 @@ void TCustomqxBarControl::HidingTimerProc(TObject*) {
 void TCustomqxBarControl::HandleCtlColor(TMessage& AMessage) {
   const auto wnd = reinterpret_cast<HWND>(AMessage.LParam);
   TqxBarPainter* painter = Painter();
+  // An edit item's own window paints on the control's edit brush.
+  if (auto* edit = dynamic_cast<TqxBarCustomEditControl*>(qxBarWinControlOfWindow(this, wnd));
+      edit != nullptr && painter != nullptr) {
+    TColor text = clWindowText, background = clWindow;
+    painter->EditGetColors(edit, text, background);
+    const auto dc = reinterpret_cast<HDC>(AMessage.WParam);
+    SetTextColor(dc, ColorToRGB(text));
+    SetBkColor(dc, ColorToRGB(background));
+    HBRUSH brush = nullptr;
+    edit->GetEditBrush(brush);
+    if (brush != nullptr) {
+      AMessage.Result = reinterpret_cast<LRESULT>(brush);
+      return;
+    }
+  }
   if (wnd != nullptr && painter != nullptr && FViewInfo != nullptr)
     for (int i = 0; i < FViewInfo->ItemControlCount(); ++i) {
       TqxBarItemControl* control = FViewInfo->ItemControlViewInfoAt(i)->GetControl();

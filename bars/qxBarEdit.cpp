@@ -1,6 +1,10 @@
 #include "bars/qxBarEdit.h"
 
 #include "bars/qxBarButtonControl.h"
+#include "bars/qxBarControl.h"
+#include "bars/qxBarEditControl.h"
+#include "bars/qxBarItemLink.h"
+#include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarWindowItem) {
   C.Property(u"OnChange", &TqxBarWindowItem::GetOnChange, &TqxBarWindowItem::SetOnChange);
@@ -36,4 +40,78 @@ void TqxBarWindowItem::TextChanged() {
 
 void TqxBarWindowItem::DoChange() {
   if (FOnChange && !GetComponentState().Contains(csLoading)) FOnChange(this);
+}
+
+// --- the current link and the focus ---------------------------------------------------------------
+
+TqxBarItemLink* TqxBarWindowItem::GetCurItemLink() const {
+  for (int i = 0; i < GetLinkCount(); ++i)
+    if (TqxBarItemLink* link = GetLink(i); link->GetControl() != nullptr && link->GetControl()->IsActive())
+      return link;
+  return nullptr;
+}
+
+TqxBarWinControl* TqxBarWindowItem::CurWinControl() const {
+  TqxBarItemLink* link = GetCurItemLink();
+  return link != nullptr ? dynamic_cast<TqxBarWinControl*>(link->GetControl()) : nullptr;
+}
+
+TqxBarItemLink* TqxBarWindowItem::GetFocusedItemLink() const {
+  TqxBarWinControl* control = CurWinControl();
+  return control != nullptr && control->GetFocused() ? control->GetItemLink() : nullptr;
+}
+
+String TqxBarWindowItem::GetCurText() {
+  TqxBarWinControl* control = CurWinControl();
+  return control != nullptr ? control->GetText() : GetText();
+}
+
+void TqxBarWindowItem::SetCurText(const String& AValue) {
+  if (TqxBarWinControl* control = CurWinControl())
+    control->SetText(AValue);
+  else
+    SetText(AValue);
+}
+
+void TqxBarWindowItem::SetFocus(bool ACheckBarControlVisibility) {
+  for (int i = 0; i < GetLinkCount(); ++i) {
+    auto* control = dynamic_cast<TqxBarWinControl*>(GetLink(i)->GetControl());
+    TCustomqxBarControl* bar = control != nullptr ? control->GetParent() : nullptr;
+    if (bar == nullptr) continue;
+    if (ACheckBarControlVisibility && !(bar->HandleAllocated() && IsWindowVisible(bar->GetHandle()))) continue;
+    // A toolbar takes the keyboard on the control; in an open menu the control is only
+    // key-selected there, as the arrows would select it.
+    if (bar->Kind() == bkBarControl)
+      bar->BarGetFocus(control);
+    else
+      bar->SetKeySelectedControl(control);
+    if (bar->GetSelectedControl() == control) control->SetFocused(true);
+    return;
+  }
+}
+
+// --- events ---------------------------------------------------------------------------------------
+
+void TqxBarWindowItem::DoCurChange() {
+  if (FOnCurChange) FOnCurChange(this);
+}
+
+void TqxBarWindowItem::DoEnter() {
+  if (FOnEnter) FOnEnter(this);
+}
+
+void TqxBarWindowItem::DoExit() {
+  if (FOnExit) FOnExit(this);
+}
+
+void TqxBarWindowItem::KeyDown(WORD& AKey, TShiftState AShift) {
+  if (FOnKeyDown) FOnKeyDown(this, AKey, AShift);
+}
+
+void TqxBarWindowItem::KeyPress(char16_t& AKey) {
+  if (FOnKeyPress) FOnKeyPress(this, AKey);
+}
+
+void TqxBarWindowItem::KeyUp(WORD& AKey, TShiftState AShift) {
+  if (FOnKeyUp) FOnKeyUp(this, AKey, AShift);
 }

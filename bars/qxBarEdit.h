@@ -3,6 +3,9 @@
 // They are not clicked: they take the focus.
 
 #include "bars/qxBarItem.h"
+#include "platform/framework/Controls.h"
+
+class TqxBarWinControl;
 
 class TqxBarWindowItem : public TqxBarItem {
   KX_CLASS(TqxBarWindowItem, TqxBarItem)
@@ -14,18 +17,59 @@ class TqxBarWindowItem : public TqxBarItem {
   virtual String GetText() const { return FText; }
   // A different text repaints the controls, fires OnChange and repaints them again.
   virtual void SetText(const String& AValue);
+  // The text of the current link's control while one is current, else Text.
+  String GetCurText();
+  void SetCurText(const String& AValue);
+  // The first link whose control is active; nil when none.
+  TqxBarItemLink* GetCurItemLink() const;
+  // The current link while its control is a window control holding the focus.
+  TqxBarItemLink* GetFocusedItemLink() const;
+  // The current link's window control; nil when none.
+  TqxBarWinControl* CurWinControl() const;
+  // Gives the focus to the first link whose control is a window control (on a visible bar with
+  // ACheckBarControlVisibility).
+  virtual void SetFocus(bool ACheckBarControlVisibility = false);
+  bool GetEmptyWindow() const { return FEmptyWindow; }
+
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
   void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
+  const TNotifyEvent& GetOnCurChange() const { return FOnCurChange; }
+  void SetOnCurChange(const TNotifyEvent& AValue) { FOnCurChange = AValue; }
+  const TNotifyEvent& GetOnEnter() const { return FOnEnter; }
+  void SetOnEnter(const TNotifyEvent& AValue) { FOnEnter = AValue; }
+  const TNotifyEvent& GetOnExit() const { return FOnExit; }
+  void SetOnExit(const TNotifyEvent& AValue) { FOnExit = AValue; }
+  const TKeyEvent& GetOnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(const TKeyEvent& AValue) { FOnKeyDown = AValue; }
+  const TKeyPressEvent& GetOnKeyPress() const { return FOnKeyPress; }
+  void SetOnKeyPress(const TKeyPressEvent& AValue) { FOnKeyPress = AValue; }
+  const TKeyEvent& GetOnKeyUp() const { return FOnKeyUp; }
+  void SetOnKeyUp(const TKeyEvent& AValue) { FOnKeyUp = AValue; }
+
+  // The events the window controls raise, each only when assigned.
+  virtual void DoCurChange();
+  virtual void DoEnter();
+  virtual void DoExit();
+  virtual void KeyDown(WORD& AKey, TShiftState AShift);
+  virtual void KeyPress(char16_t& AKey);
+  virtual void KeyUp(WORD& AKey, TShiftState AShift);
 
 protected:
   // OnChange, not while loading.
   virtual void DoChange();
   void TextChanged();
 
+  bool FEmptyWindow = false;
   String FText;
 
 private:
   TNotifyEvent FOnChange;
+  TNotifyEvent FOnCurChange;
+  TNotifyEvent FOnEnter;
+  TNotifyEvent FOnExit;
+  TKeyEvent FOnKeyDown;
+  TKeyPressEvent FOnKeyPress;
+  TKeyEvent FOnKeyUp;
 };
 
 // Two style slots: the item's and its edit area's.

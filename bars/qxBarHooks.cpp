@@ -1,6 +1,7 @@
 #include "bars/qxBarHooks.h"
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -53,6 +54,9 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
   if (bar != nullptr && bar->HandleAllocated() && IsWindowEnabledWithParents(bar->GetHandle()) &&
       (bar->GetBarManager() == nullptr || !bar->GetBarManager()->GetIsCustomizing())) {
+    // An edit or combo that holds the focus takes its keys itself.
+    if (auto* edit = dynamic_cast<TqxBarWinControl*>(bar->GetSelectedControl()); edit != nullptr && edit->GetFocused())
+      return false;
     remember_key(AKey);
     SendMessageW(bar->GetHandle(), down ? WM_KEYDOWN : WM_KEYUP, AKey, AKeyData);
     // A key that closed the menu stays remembered while it is down: its key-up must not reach

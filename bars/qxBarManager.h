@@ -260,6 +260,13 @@ class TqxBarManager : public TComponent,
   bool IsDestroying() const { return FDestroying; }
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
+  // The window that had the focus before a window item of the bars took it; it gets it back.
+  HWND GetPrevFocusedControl() const { return FPrevFocusedControl; }
+  void SetPrevFocusedControl(HWND AValue) { FPrevFocusedControl = AValue; }
+  // Raised while the focus moves between window items: they leave the remembered window alone.
+  int GetChangingFocusedItemControlLockCount() const { return FChangingFocusedItemControlLockCount; }
+  void BeginChangingFocusedItemControl() { ++FChangingFocusedItemControlLockCount; }
+  void EndChangingFocusedItemControl() { --FChangingFocusedItemControlLockCount; }
 
   // The selection service of a design environment (none at run time). Without one, the wrappers
   // do nothing and answer neutrally: components may be deleted, nothing is selected.
@@ -579,6 +586,8 @@ private:
   bool FAllowReset = true;
   bool FAlwaysMerge = false;
   bool FAlwaysSaveText = false;
+  HWND FPrevFocusedControl = nullptr;
+  int FChangingFocusedItemControlLockCount = 0;
   bool FAutoAlignBars = false;
   bool FAutoDockColor = true;
   bool FAutoHideEmptyBars = false;

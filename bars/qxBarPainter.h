@@ -145,7 +145,6 @@ protected:
   virtual void SubMenuDrawExpandButtonFrame(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R);
   // A menu that can scroll keeps its scroll-button rows free of items.
   virtual bool ReservesScrollButtonAreas() { return true; }
-  virtual void EditTextRect(TqxBarItemControl* AControl, TRect& R);
   virtual void PaintSpinArrow(TqxBarItemControlDrawParams* ADrawParams, const TPoint& P, int APart);
   virtual TColor SysPanelBorderColor() { return clWindowFrame; }
   virtual TkxCustomLookAndFeelPainter* LookAndFeelPainter();
@@ -153,6 +152,8 @@ protected:
   virtual void PaintVerticalSizeGrip(HDC DC, const TRect& R);
 
 public:
+  // The text area inside an edit box R; an edit item's window formats its text there too.
+  virtual void EditTextRect(TqxBarItemControl* AControl, TRect& R);
   // --- construction and part calculation -----------------------------------------------------
   virtual void CalculateExtraMenuButtonParts(TqxBarItemControlDrawParams* ADrawParams,
                                              TqxBarItemControlParts& AParts);

@@ -4,6 +4,7 @@
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarPainterSupport.h"
 
+#include "bars/qxBarDropDownListBox.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarManager.h"
 #include "foundation/kxGraphics.h"
@@ -875,9 +876,7 @@ int TqxBarPainter::SubMenuControlGetBandSize(TCustomqxBarControl* ABarSubMenuCon
   return ABarSubMenuControl->FIconAreaSize;
 }
 
-int TqxBarPainter::SysPanelSize() {
-  return std::max(GetSystemMetrics(SM_CYHSCROLL) + 3, GetSystemMetrics(SM_CYSIZE) + 1);
-}
+int TqxBarPainter::SysPanelSize() { return qxBarSysPanelHeight(); }
 
 // --- drop-down system panel -----------------------------------------------------------------------
 

@@ -1,0 +1,476 @@
+// Edits and combos on a docked toolbar, driven by injected keys and mouse: the editor window that
+// shows while they have the focus, what reaches the item and when, the browsing of a combo's
+// entries and the list it drops down.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarCombo.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarDropDownListBox.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarEditControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarNavigationController.h"
+#include "bars/qxBarStandardPainter.h"
+#include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "BarTestClasses.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+#include "platform/win/winuser_controls.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+class BarEditControlTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 600, 400);
+    Sink = NewObject<TEdit>(Form);
+    Sink->SetBounds(20, 200, 200, 24);
+    Sink->SetParent(Form);
+    Form->Show();
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetStyle(bmsStandard);
+    Manager->GetBuiltInDockControl(dsTop)->SetHeight(40);
+    Bar = Manager->GetBars()->Add();
+    Bar->SetCaption(u"Find");
+    Bar->SetShowMark(false);
+    Edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+    Edit->SetText(u"first");
+    Bar->GetItemLinks()->Add(Edit);
+    Combo = static_cast<TqxBarCombo*>(Manager->AddItem(TqxBarCombo::StaticClass()));
+    for (const char16_t* entry : {u"Apple", u"Banana", u"Cherry"}) Combo->GetItems()->Add(entry);
+    Combo->SetItemIndex(0);
+    Bar->GetItemLinks()->Add(Combo);
+    Bar->SetDockingStyle(dsTop);
+    Bar->SetVisible(true);
+    Pump();
+    Sink->SetFocus();
+    Pump();
+  }
+  void TearDown() override {
+    qxBarSetActiveBarControl(nullptr);
+    BarsTest::TearDown();
+  }
+
+  TqxBarControl* Toolbar() const { return static_cast<TqxBarControl*>(Bar->GetControl()); }
+  TqxBarEditControl* EditControl() const {
+    return dynamic_cast<TqxBarEditControl*>(Edit->GetLink(0)->GetControl());
+  }
+  TqxBarComboControl* ComboControl() const {
+    return dynamic_cast<TqxBarComboControl*>(Combo->GetLink(0)->GetControl());
+  }
+  // The screen point at the middle of part APart of the control.
+  POINT PartPoint(TqxBarItemControl* AControl, int APart) const {
+    if (static_cast<std::size_t>(APart) >= AControl->GetParts().size()) {
+      ADD_FAILURE() << "the control has no part " << APart;
+      return POINT{};
+    }
+    const TRect part = AControl->GetParts()[static_cast<std::size_t>(APart)];
+    const TPoint p = Toolbar()->ClientToScreen(TPoint((part.Left + part.Right) / 2, (part.Top + part.Bottom) / 2));
+    return POINT{p.X, p.Y};
+  }
+  static POINT CenterOf(TWinControl* AControl) {
+    const TPoint p = AControl->ClientToScreen(TPoint(AControl->GetWidth() / 2, AControl->GetHeight() / 2));
+    return POINT{p.X, p.Y};
+  }
+  // A click as a hand makes it: each step is handled before the next one comes.
+  void Click(POINT APoint) {
+    kx::win::InjectMouseMove(APoint);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  }
+  // Presses the keys in order and releases them in reverse.
+  void Keys(const std::vector<UINT>& AKeys) {
+    for (UINT key : AKeys) {
+      kx::win::InjectKey(key, true);
+      Pump();
+    }
+    for (auto it = AKeys.rbegin(); it != AKeys.rend(); ++it) {
+      kx::win::InjectKey(*it, false);
+      Pump();
+    }
+  }
+  void Type(const String& AText) {
+    kx::win::InjectText(AText);
+    Pump();
+  }
+  // Focuses the edit by a click on its edit box.
+  void FocusEdit() { Click(PartPoint(EditControl(), 0)); }
+  void FocusCombo() { Click(PartPoint(ComboControl(), 0)); }
+  static bool Shown(HWND AWnd) { return AWnd != nullptr && IsWindowVisible(AWnd); }
+  // The screen point a little inside entry AIndex of the open list.
+  POINT ListItemPoint(int AIndex) const {
+    const TRect entry = Combo->GetListBox()->ItemRect(AIndex);
+    POINT p{entry.Left + 5, entry.Top + 2};
+    ::ClientToScreen(ListWindow(), &p);
+    return p;
+  }
+  HWND ListWindow() const {
+    TqxBarDropDownListBox* list = Combo->GetListBox();
+    return list->HandleAllocated() ? list->GetHandle() : nullptr;
+  }
+
+  TEdit* Sink = nullptr;
+  TqxBarManager* Manager = nullptr;
+  TqxBar* Bar = nullptr;
+  TqxBarEdit* Edit = nullptr;
+  TqxBarCombo* Combo = nullptr;
+};
+
+// --- the edit ---------------------------------------------------------------------------------------
+
+TEST_F(BarEditControlTest, APressShowsTheEditWindowWithTheTextAndEnterCommitsAndGivesTheFocusBack) {
+  TqxBarEditControl* control = EditControl();
+  ASSERT_NE(control, nullptr);
+  HWND wnd = control->Handle();
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_FALSE(Shown(wnd));
+  int cur_changes = 0;
+  Edit->SetOnCurChange([&cur_changes](TObject*) { ++cur_changes; });
+
+  FocusEdit();
+  EXPECT_TRUE(control->GetFocused());
+  EXPECT_TRUE(Shown(wnd));
+  EXPECT_EQ(GetFocus(), wnd);
+  EXPECT_EQ(control->GetText(), u"first");
+  EXPECT_EQ(cur_changes, 0) << "loading the text is no change of the user's";
+  // The press selects the whole text: typing replaces it.
+  Type(u"second");
+  EXPECT_EQ(control->GetText(), u"second");
+  EXPECT_GT(cur_changes, 0);
+  EXPECT_EQ(Edit->GetCurText(), u"second");
+  EXPECT_EQ(Edit->GetText(), u"first") << "typing stays in the window";
+
+  Keys({VK_RETURN});
+  EXPECT_EQ(Edit->GetText(), u"second");
+  EXPECT_FALSE(control->GetFocused());
+  EXPECT_FALSE(Shown(wnd));
+  EXPECT_EQ(GetFocus(), Sink->GetHandle());
+  EXPECT_EQ(Toolbar()->GetCloseUpReason(), bcrEnter);
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  EXPECT_EQ(Edit->GetText().find(u'\r'), String::npos) << "Enter's character never reaches the window";
+}
+
+// How the focus leaves the edit decides whether the typed text reaches the item.
+TEST_F(BarEditControlTest, LeavingTheEditStoresTheTextByEnterOrWithAlwaysSaveTextUnlessByEsc) {
+  enum class Leave { Enter, Escape, ClickElsewhere };
+  const struct {
+    Leave How;
+    bool AlwaysSaveText;
+    const char16_t* Text;
+  } cases[] = {
+      {Leave::Enter, false, u"typed"},          {Leave::Escape, false, u"first"},
+      {Leave::Escape, true, u"first"},          {Leave::ClickElsewhere, false, u"first"},
+      {Leave::ClickElsewhere, true, u"typed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.How) * 10 + c.AlwaysSaveText);
+    Edit->SetText(u"first");
+    Manager->SetAlwaysSaveText(c.AlwaysSaveText);
+    FocusEdit();
+    ASSERT_TRUE(EditControl()->GetFocused());
+    Type(u"typed");
+    switch (c.How) {
+    case Leave::Enter:
+      Keys({VK_RETURN});
+      break;
+    case Leave::Escape:
+      Keys({VK_ESCAPE});
+      break;
+    case Leave::ClickElsewhere:
+      Click(CenterOf(Sink));
+      break;
+    }
+    EXPECT_EQ(Edit->GetText(), c.Text);
+    EXPECT_FALSE(EditControl()->GetFocused());
+    EXPECT_FALSE(Shown(EditControl()->Handle()));
+    Keys({VK_ESCAPE});
+  }
+}
+
+TEST_F(BarEditControlTest, AThousandCharacterTextSurvivesFocusTypingEnterAndFocusLossWhole) {
+  const String long_text(1000, u'x');
+  Edit->SetText(long_text);
+  Manager->SetAlwaysSaveText(true);
+  FocusEdit();
+  EXPECT_EQ(EditControl()->GetText(), long_text);
+  Keys({VK_END});
+  Type(u"Z");
+  Keys({VK_RETURN});
+  EXPECT_EQ(Edit->GetText(), long_text + u"Z");
+  FocusEdit();
+  Click(CenterOf(Sink));
+  EXPECT_EQ(Edit->GetText(), long_text + u"Z");
+  // MaxLength still limits typing.
+  Edit->SetText(u"");
+  Edit->SetMaxLength(3);
+  Toolbar()->UpdateBar(true);
+  Pump();
+  FocusEdit();
+  Type(u"abcdef");
+  Keys({VK_RETURN});
+  EXPECT_EQ(Edit->GetText(), u"abc");
+}
+
+TEST_F(BarEditControlTest, F10ClosesTheToolbarAndReachesTheMenuKeysShiftF10IsSwallowed) {
+  Manager->SetUseF10ForMenu(true);
+  TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
+  navigation->ClearNavigationMode();
+  FocusEdit();
+  Keys({VK_SHIFT, VK_F10});
+  EXPECT_FALSE(EditControl()->GetFocused());
+  EXPECT_FALSE(navigation->GetNavigationMode());
+  EXPECT_EQ(Edit->GetText(), u"first");
+
+  FocusEdit();
+  Keys({VK_F10});
+  EXPECT_FALSE(EditControl()->GetFocused());
+  EXPECT_TRUE(navigation->GetNavigationMode()) << "the menu keys took F10";
+  navigation->ClearNavigationMode();
+}
+
+TEST_F(BarEditControlTest, DraggingTheRightBorderWhileCustomizingStopsAtTheMinimumWidth) {
+  TqxBarEditControl* control = EditControl();
+  const TRect bounds = control->GetItemBounds();
+  const TPoint right(bounds.Right - 2, bounds.Top + bounds.Height() / 2);
+  EXPECT_FALSE(control->CanStartSizing(right)) << "only while customizing";
+  Manager->SetDesigning(true, false);
+  ASSERT_TRUE(control->CanStartSizing(right));
+  EXPECT_FALSE(control->CanStartSizing(TPoint(bounds.Left + bounds.Width() / 2, right.Y)));
+  control->StartSizing(right);
+  control->ContinueSizing(TPoint(bounds.Right + 30, right.Y));
+  EXPECT_EQ(control->GetSizingEditWidth(), bounds.Width() + 30);
+  control->ContinueSizing(TPoint(bounds.Left - 50, right.Y));
+  EXPECT_EQ(control->GetSizingEditWidth(), control->MinimumWidth());
+  TqxBarItemLink* link = Edit->GetLink(0);
+  control->EndSizing(true);
+  Pump();
+  // The link's width is the edit box's: the width less what stands left of the box.
+  EXPECT_TRUE(link->GetUserDefine().Contains(udWidth));
+  EXPECT_EQ(link->GetWidth(), 20);
+  Manager->SetDesigning(false, false);
+}
+
+TEST_F(BarEditControlTest, SetFocusFocusesTheFirstEditOnAToolbarAndInAnOpenMenu) {
+  Edit->SetFocus();
+  Pump();
+  ASSERT_TRUE(EditControl()->GetFocused());
+  EXPECT_EQ(GetFocus(), EditControl()->Handle());
+  Keys({VK_ESCAPE});
+  Keys({VK_ESCAPE});
+
+  // An edit whose first link lies in an open menu is focused there.
+  auto* find = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
+  owner->Links->Add(find);
+  auto* menu = NewObject<TqxBarSubMenuControl>(Manager);
+  menu->SetItemLinks(owner->Links.get());
+  owner->Links->SetBarControl(menu);
+  menu->SetLeft(200);
+  menu->SetTop(200);
+  menu->Show();
+  Pump();
+  find->SetFocus();
+  Pump();
+  auto* control = dynamic_cast<TqxBarWinControl*>(find->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(control->GetFocused());
+  EXPECT_EQ(menu->GetSelectedControl(), control);
+  EXPECT_EQ(GetFocus(), control->Handle());
+  EXPECT_EQ(find->GetFocusedItemLink(), find->GetLink(0));
+  menu->Hide();
+  Pump();
+}
+
+TEST_F(BarEditControlTest, TabStoresTheTextAndFocusesTheNextWindowItemShiftTabThePreviousOne) {
+  FocusEdit();
+  Type(u"tabbed");
+  Keys({VK_TAB});
+  EXPECT_EQ(Edit->GetText(), u"tabbed");
+  EXPECT_FALSE(EditControl()->GetFocused());
+  ASSERT_TRUE(ComboControl()->GetFocused());
+  EXPECT_EQ(GetFocus(), ComboControl()->Handle());
+  Keys({VK_SHIFT, VK_TAB});
+  EXPECT_FALSE(ComboControl()->GetFocused());
+  EXPECT_TRUE(EditControl()->GetFocused());
+  EXPECT_EQ(EditControl()->GetText(), u"tabbed");
+}
+
+// --- the combo ---------------------------------------------------------------------------------------
+
+TEST_F(BarEditControlTest, UpAndDownBrowseAClosedComboAndAreSwallowedAtEitherEnd) {
+  FocusCombo();
+  TqxBarComboControl* control = ComboControl();
+  ASSERT_TRUE(control->GetFocused());
+  HWND wnd = control->Handle();
+  const struct {
+    UINT Key;
+    int Local;
+    const char16_t* Text;
+  } steps[] = {{VK_UP, 0, u"Apple"},   {VK_DOWN, 1, u"Banana"}, {VK_DOWN, 2, u"Cherry"},
+               {VK_DOWN, 2, u"Cherry"}, {VK_UP, 1, u"Banana"}};
+  for (const auto& step : steps) {
+    Keys({step.Key});
+    EXPECT_EQ(control->GetLocalItemIndex(), step.Local);
+    EXPECT_EQ(control->GetText(), step.Text);
+    // Swallowed: the window's selection is the whole text, never a moved caret.
+    DWORD start = 0, end = 0;
+    SendMessageW(wnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, String(step.Text).size());
+  }
+  EXPECT_EQ(Combo->GetItemIndex(), 0) << "browsing commits nothing";
+  EXPECT_EQ(Combo->GetCurItemIndex(), 1);
+}
+
+TEST_F(BarEditControlTest, EnterCommitsTheBrowsedEntryOnlyWhileTheTextIsStillItsText) {
+  FocusCombo();
+  Keys({VK_DOWN});
+  Keys({VK_RETURN});
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  EXPECT_EQ(Combo->GetText(), u"Banana");
+
+  FocusCombo();
+  Keys({VK_DOWN});
+  Type(u"Banana");
+  Keys({VK_RETURN});
+  EXPECT_EQ(Combo->GetItemIndex(), 1) << "the browsed Cherry is not committed";
+  EXPECT_EQ(Combo->GetText(), u"Banana");
+}
+
+TEST_F(BarEditControlTest, F4AndAltArrowsToggleTheListAndArrowsThenMoveInIt) {
+  FocusCombo();
+  TqxBarComboControl* control = ComboControl();
+  const std::vector<std::vector<UINT>> toggles = {{VK_F4}, {VK_MENU, VK_DOWN}, {VK_MENU, VK_UP}};
+  for (const auto& keys : toggles) {
+    Keys(keys);
+    EXPECT_TRUE(control->GetDroppedDown());
+    EXPECT_TRUE(Shown(ListWindow()));
+    EXPECT_EQ(GetFocus(), control->Handle()) << "the list never takes the focus from the edit";
+    Keys(keys);
+    EXPECT_FALSE(control->GetDroppedDown());
+    EXPECT_FALSE(Shown(ListWindow()));
+  }
+  EXPECT_TRUE(control->GetFocused()) << "Alt pressed with an arrow does not open the main menu";
+
+  Keys({VK_F4});
+  Keys({VK_DOWN});
+  EXPECT_EQ(Combo->GetListBox()->GetItemIndex(), 1);
+  EXPECT_EQ(control->GetLocalItemIndex(), 1);
+  EXPECT_EQ(control->GetText(), u"Banana");
+  Keys({VK_RETURN});
+  EXPECT_FALSE(Shown(ListWindow()));
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+}
+
+TEST_F(BarEditControlTest, WhileTypingTheOpenListSelectsTheEqualEntryOrShowsTheNearestAtTheTop) {
+  for (const char16_t* entry : {u"Date", u"Elderberry", u"Fig", u"Grape", u"Kiwi", u"Lemon", u"Mango"})
+    Combo->GetItems()->Add(entry);
+  Combo->SetDropDownCount(3);
+  FocusCombo();
+  Keys({VK_F4});
+  TqxBarDropDownListBox* list = Combo->GetListBox();
+  Type(u"ki");
+  EXPECT_EQ(list->GetItemIndex(), -1);
+  EXPECT_EQ(list->GetTopIndex(), 7);
+  Type(u"WI");
+  EXPECT_EQ(list->GetItemIndex(), 7) << "letter case aside";
+  EXPECT_EQ(Combo->GetItemIndex(), 0) << "typing commits nothing";
+}
+
+// --- the drop-down list ------------------------------------------------------------------------------
+
+TEST_F(BarEditControlTest, PressingOnTheArrowDraggingIntoTheListAndReleasingChoosesInOneGesture) {
+  TqxBarComboControl* control = ComboControl();
+  kx::win::InjectMouseMove(PartPoint(control, 3));
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  ASSERT_TRUE(control->GetDroppedDown());
+  HWND list = ListWindow();
+  ASSERT_TRUE(Shown(list));
+  EXPECT_EQ(GetCapture(), list);
+  EXPECT_TRUE(Combo->GetListBox()->GetWaitForCapture());
+  kx::win::InjectMouseMove(ListItemPoint(2));
+  Pump();
+  EXPECT_FALSE(Combo->GetListBox()->GetWaitForCapture());
+  EXPECT_EQ(Combo->GetListBox()->GetItemIndex(), 2) << "the list follows the mouse";
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(Combo->GetItemIndex(), 2);
+  EXPECT_FALSE(Shown(list));
+  EXPECT_FALSE(ComboControl()->GetFocused());
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(BarEditControlTest, AReleaseBeforeTheListKeepsItOpenAndAClickThenClosesTheChainBeforeTheChoice) {
+  TqxBarComboControl* control = ComboControl();
+  Click(PartPoint(control, 3));
+  HWND list = ListWindow();
+  ASSERT_TRUE(Shown(list));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(Combo->GetListBox()->GetWaitForCapture());
+
+  TqxBarCloseUpReason reason = bcrUnknown;
+  bool still_focused = true;
+  Combo->SetOnChange([&](TObject*) {
+    reason = Toolbar()->GetCloseUpReason();
+    still_focused = ComboControl()->GetFocused();
+  });
+  Click(ListItemPoint(1));
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  EXPECT_EQ(reason, bcrEnter);
+  EXPECT_FALSE(still_focused) << "the chain closed before the choice was made known";
+  EXPECT_FALSE(Shown(list));
+}
+
+TEST_F(BarEditControlTest, TheFirstArrowInAListWithoutSelectionStartsAtTheTopVisibleEntry) {
+  for (char16_t c = u'D'; c < u'P'; ++c) Combo->GetItems()->Add(String(u"Entry ") + c);
+  Combo->SetDropDownCount(4);
+  Combo->SetItemIndex(-1);
+  FocusCombo();
+  Keys({VK_F4});
+  TqxBarDropDownListBox* list = Combo->GetListBox();
+  ASSERT_EQ(list->GetItemIndex(), -1);
+  list->SetTopIndex(6);
+  Keys({VK_DOWN});
+  EXPECT_GE(list->GetItemIndex(), 6);
+  EXPECT_LE(list->GetItemIndex(), 7);
+}
+
+// --- the picture -------------------------------------------------------------------------------------
+
+TEST_F(BarEditControlTest, AFocusedEditAndAnOpenComboOnAToolbarInTheStandardPainter) {
+  FocusEdit();
+  Type(u"query");
+  auto focused = kx::win::CaptureWindow(Toolbar()->GetHandle());
+  ASSERT_NE(focused, nullptr);
+  kx::testing::ExpectMatchesReference(*focused, "bars_edit_focused_toolbar_standard", kx::testing::kAntiAliasedText);
+  Keys({VK_RETURN});
+  FocusCombo();
+  Keys({VK_F4});
+  Keys({VK_DOWN});
+  auto toolbar = kx::win::CaptureWindow(Toolbar()->GetHandle());
+  auto list = kx::win::CaptureWindow(ListWindow());
+  ASSERT_NE(toolbar, nullptr);
+  ASSERT_NE(list, nullptr);
+  kx::testing::ExpectMatchesReference(*toolbar, "bars_combo_open_toolbar_standard", kx::testing::kAntiAliasedText);
+  kx::testing::ExpectMatchesReference(*list, "bars_combo_open_list_standard", kx::testing::kAntiAliasedText);
+}
+
+} // namespace
