@@ -11,6 +11,10 @@
 class TqxBarItemLink;
 class TqxBarItemLinks;
 
+// dsKeyAlreadyProcessed: a drag loop of its own reads the keys; the bars' keyboard hook leaves them.
+KX_ENUM(TqxDesignState, dsKeyAlreadyProcessed);
+using TqxDesignStates = TSet<TqxDesignState>;
+
 class TqxBarDesignController : public TObject {
   KX_CLASS(TqxBarDesignController, TObject)
   TqxBarDesignController();
@@ -27,9 +31,12 @@ class TqxBarDesignController : public TObject {
   // Frees the controller's internal items, and so their links.
   void ClearInternalItems();
   int GetInternalItemCount() const { return FInternalItems->GetCount(); }
+  TqxDesignStates GetDesignStates() const { return FDesignStates; }
+  void SetDesignStates(TqxDesignStates AValue) { FDesignStates = AValue; }
 
 private:
   std::unique_ptr<TComponentList> FInternalItems;
+  TqxDesignStates FDesignStates;
 };
 
 // The process-wide controller, made on first use; nil once the bar unit's finalization has begun.

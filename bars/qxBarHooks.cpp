@@ -1,6 +1,7 @@
 #include "bars/qxBarHooks.h"
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -50,6 +51,10 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
     forget_key();
     return true;
   }
+  // A drag loop reads the keys itself.
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance();
+      controller != nullptr && controller->GetDesignStates().Contains(dsKeyAlreadyProcessed))
+    return false;
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
   if (bar != nullptr && bar->HandleAllocated() && IsWindowEnabledWithParents(bar->GetHandle()) &&
       (bar->GetBarManager() == nullptr || !bar->GetBarManager()->GetIsCustomizing())) {
