@@ -257,6 +257,8 @@ class TqxBarManager : public TComponent,
   bool IsDestroying() const { return FDestroying; }
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
+  // Another manager of the process is customizing: this one's bars are covered with a hatch.
+  bool IsOtherManagerCustomizing() const;
 
   // Update blocks: bars lay themselves out again once the last block closes.
   void BeginUpdate() { ++FLockUpdateCount; }
