@@ -10,6 +10,7 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarStrs.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "foundation/qxExceptions.h"
@@ -111,6 +112,7 @@ TqxBar::~TqxBar() {
   SetVisible(false);
   if (FDockRow != nullptr) FDockRow->RemoveBar(this, true);
   FDockRow = nullptr;
+  for (TCustomqxBarSubItem* item : std::exchange(FFreeNotificationItems, {})) item->DetachingBarGone(this);
   FCaptionButtons->SetOnChange(nullptr);
   FCaptionButtons.reset();
   if (manager != nullptr && manager->GetMainMenuBar() == this) manager->SetMainMenuBar(nullptr);
@@ -118,6 +120,16 @@ TqxBar::~TqxBar() {
   FBackgroundBitmap->OnChange = nullptr;
   FFont->OnChange = nullptr;
   FGlyph->OnChange = nullptr;
+}
+
+void TqxBar::AddFreeNotificationItem(TCustomqxBarSubItem* ASubItem) {
+  if (std::find(FFreeNotificationItems.begin(), FFreeNotificationItems.end(), ASubItem) ==
+      FFreeNotificationItems.end())
+    FFreeNotificationItems.push_back(ASubItem);
+}
+
+void TqxBar::RemoveFreeNotificationItem(TCustomqxBarSubItem* ASubItem) {
+  std::erase(FFreeNotificationItems, ASubItem);
 }
 
 TkxComponentCollection* TqxBar::GetCollectionFromParent(TComponent* AParent) {

@@ -18,6 +18,7 @@
 
 class TqxBar;
 class TqxBarCaptionButtons;
+class TCustomqxBarSubItem;
 class TqxBarManager;
 class TqxBarPainter;
 class TqxBars;
@@ -278,6 +279,9 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   bool GetLoadedVisible() const { return FLoadedVisible; }
   // Called by a row that goes while the bar is still in it.
   void DockRowGone(TqxDockRow* ARow);
+  // The sub-items whose menus tear off into this bar: they forget it when it goes.
+  void AddFreeNotificationItem(TCustomqxBarSubItem* ASubItem);
+  void RemoveFreeNotificationItem(TCustomqxBarSubItem* ASubItem);
 
 protected:
   TkxComponentCollection* GetCollectionFromParent(TComponent* AParent) override;
@@ -353,6 +357,7 @@ private:
   std::unique_ptr<TqxBarItemLinks> FItemLinks;
   String FKeyTip;
   std::vector<IqxBarListener*> FListeners;
+  std::vector<TCustomqxBarSubItem*> FFreeNotificationItems;
   TqxDockControl* FLoadedDockControl = nullptr;
   TqxBarDockingStyle FLoadedDockingStyle = dsNone;
   bool FLoadedVisible = false;

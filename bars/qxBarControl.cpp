@@ -478,6 +478,50 @@ TRect TCustomqxBarControl::GetItemRect(TqxBarItemControl* AItem) {
   return AItem != nullptr ? AItem->GetItemBounds() : TRect();
 }
 
+HRGN TCustomqxBarControl::GetItemRegion(TqxBarItemControl* AControl) {
+  TRect r;
+  ItemControlBounds(AControl, r);
+  return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+const TqxBarItemSeparatorData* TCustomqxBarControl::SeparatorOf(TqxBarItemControl* AControl) {
+  for (int i = 0; FViewInfo != nullptr && i < FViewInfo->SeparatorCount(); ++i)
+    if (FViewInfo->SeparatorInfoAt(i).AssociatedItemControl == AControl)
+      return &FViewInfo->SeparatorInfoAt(i);
+  return nullptr;
+}
+
+bool TCustomqxBarControl::GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator,
+                                        bool& ABefore, bool& AVertical) {
+  ALink = nullptr;
+  AAtSeparator = false;
+  ABefore = false;
+  AVertical = GetIsRealVertical();
+  TqxBarItemLinks* links = GetItemLinks();
+  for (int i = 0; links != nullptr && i < links->GetVisibleItemCount(); ++i) {
+    TqxBarItemLink* link = links->VisibleItemAt(i);
+    TqxBarItemControl* control = link->GetControl();
+    if (control == nullptr || link->GetItemRect().IsEmpty()) continue;
+    HRGN region = GetItemRegion(control);
+    const bool inside = PtInRegion(region, APoint.X, APoint.Y) != FALSE;
+    DeleteObject(region);
+    if (!inside) continue;
+    ALink = link;
+    TRect r;
+    GetItemDropRect(control, r);
+    if (!r.Contains(APoint)) {
+      if (const TqxBarItemSeparatorData* separator = SeparatorOf(control)) {
+        if (APoint.Y < r.Top) AVertical = true;
+        r = separator->Bounds;
+        AAtSeparator = true;
+      }
+    }
+    ABefore = AVertical ? APoint.Y - r.Top < r.Bottom - APoint.Y : APoint.X - r.Left < r.Right - APoint.X;
+    return true;
+  }
+  return false;
+}
+
 TqxBarItemControl* TCustomqxBarControl::ItemAtPos(const TPoint& APos) {
   if (FViewInfo == nullptr || (IsCustomizing() && !IsDesigning())) return nullptr;
   for (int i = 0; i < FViewInfo->ItemControlCount(); ++i) {

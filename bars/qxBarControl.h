@@ -150,6 +150,17 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void SelectWithoutFocus(TqxBarItemControl* AControl);
   TqxBarItemControl* ItemAtPos(const TPoint& APos);
   TRect GetItemRect(TqxBarItemControl* AItem);
+  // Where an item dropped at APoint (client coordinates) goes while the bar is customized: beside
+  // ALink, before it with ABefore, on its group separator with AAtSeparator; AVertical tells
+  // whether before means above. False when the point names no link.
+  virtual bool GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator, bool& ABefore,
+                             bool& AVertical);
+  // The area a drop beside AControl takes.
+  virtual void GetItemDropRect(TqxBarItemControl* AControl, TRect& ARect) { ARect = GetItemRect(AControl); }
+  // The area that selects AControl at design time; the caller deletes the region.
+  virtual HRGN GetItemRegion(TqxBarItemControl* AControl);
+  // The separator record the view info keeps for AControl; nil when it has none.
+  const TqxBarItemSeparatorData* SeparatorOf(TqxBarItemControl* AControl);
   bool IsTrackingPointInside(const TPoint& APoint);
   void BarMouseLeave();
   void BarGetFocus(TqxBarItemControl* ASelectedItem) { DoBarGetFocus(ASelectedItem); }
@@ -243,13 +254,6 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   const TRect& GetItemsRect() const { return FItemsRect; }
 
   // --- design time, container items, hints (qxBarControlDesign.cpp) ----------------------------
-  // Where a dragged item would drop at APoint: the link whose item region holds the point, the
-  // separator before it, whether it goes before the link, and whether the bar runs vertically.
-  virtual bool GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator, bool& ABefore,
-                             bool& AVertical);
-  // A new region of the control's bounds; the caller deletes it.
-  virtual HRGN GetItemRegion(TqxBarItemControl* AControl);
-  virtual void GetItemDropRect(TqxBarItemControl* AControl, TRect& ARect) { ARect = GetItemRect(AControl); }
   virtual bool GetIsRealVertical() { return IsRealVertical(); }
   // What the bar offers for selection at design time (nothing here).
   virtual TPersistent* GetSelectableItem() { return nullptr; }

@@ -45,44 +45,6 @@ constexpr UINT kQuickPopupHidingInterval = 200;
 
 bool TCustomqxBarControl::IsBarEnabled() { return HandleAllocated() && IsWindowEnabledWithParents(GetHandle()); }
 
-HRGN TCustomqxBarControl::GetItemRegion(TqxBarItemControl* AControl) {
-  TRect r;
-  ItemControlBounds(AControl, r);
-  return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
-}
-
-bool TCustomqxBarControl::GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator,
-                                        bool& ABefore, bool& AVertical) {
-  AVertical = GetIsRealVertical();
-  ALink = nullptr;
-  AAtSeparator = false;
-  ABefore = false;
-  TqxBarItemLinks* links = GetItemLinks();
-  if (links == nullptr || FViewInfo == nullptr) return false;
-  for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
-    TqxBarItemLink* link = links->VisibleItemAt(i);
-    TqxBarItemControl* control = link->GetControl();
-    if (control == nullptr || !FViewInfo->IsItemControlVisible(control)) continue;
-    HRGN region = GetItemRegion(control);
-    const bool inside = PtInRegion(region, APoint.X, APoint.Y) != FALSE;
-    DeleteObject(region);
-    if (!inside) continue;
-    ALink = link;
-    TRect r = GetItemRect(control);
-    int separator = -1;
-    if (!r.Contains(APoint) && FViewInfo->IsAssociatedWithSeparator(control, separator)) {
-      // The point lies on the separator in front of the item: the drop goes between the two.
-      const bool above = APoint.Y < r.Top;
-      r = FViewInfo->SeparatorInfoAt(separator).Bounds;
-      AAtSeparator = true;
-      if (above) AVertical = true;
-    }
-    ABefore = AVertical ? APoint.Y - r.Top < r.Bottom - APoint.Y : APoint.X - r.Left < r.Right - APoint.X;
-    return true;
-  }
-  return false;
-}
-
 void TCustomqxBarControl::CustomizingMouseDown(TqxBarItemControl* AControl, TMouseButton AButton,
                                                TShiftState AShift) {
   TkxObjectLink* alive = kxNewObjectLink(this);

@@ -12,6 +12,10 @@ class TCustomqxBarControl;
 class TqxBarItemLink;
 class TqxBarItemLinks;
 
+// dsKeyAlreadyProcessed: a drag loop of its own reads the keys; the bars' keyboard hook leaves them.
+KX_ENUM(TqxDesignState, dsKeyAlreadyProcessed);
+using TqxDesignStates = TSet<TqxDesignState>;
+
 class TqxBarDesignController : public TObject {
   KX_CLASS(TqxBarDesignController, TObject)
   TqxBarDesignController();
@@ -34,11 +38,14 @@ class TqxBarDesignController : public TObject {
   // The open quick-customization popup of a toolbar's mark, or nil.
   TCustomqxBarControl* GetQuickControl() const { return FQuickControl; }
   void SetQuickControl(TCustomqxBarControl* AValue) { FQuickControl = AValue; }
+  TqxDesignStates GetDesignStates() const { return FDesignStates; }
+  void SetDesignStates(TqxDesignStates AValue) { FDesignStates = AValue; }
 
 private:
   TCustomqxBarControl* FQuickControl = nullptr;
   TqxBarItemLink* FCustomizingItemLink = nullptr;
   std::unique_ptr<TComponentList> FInternalItems;
+  TqxDesignStates FDesignStates;
 };
 
 // The process-wide controller, made on first use; nil once the bar unit's finalization has begun.

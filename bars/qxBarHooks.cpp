@@ -2,6 +2,7 @@
 
 #include "bars/qxBarControl.h"
 #include "bars/qxBarEditControl.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -51,6 +52,10 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
     forget_key();
     return true;
   }
+  // A drag loop reads the keys itself.
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance();
+      controller != nullptr && controller->GetDesignStates().Contains(dsKeyAlreadyProcessed))
+    return false;
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
   if (bar != nullptr && bar->HandleAllocated() && IsWindowEnabledWithParents(bar->GetHandle()) &&
       (bar->GetBarManager() == nullptr || !bar->GetBarManager()->GetIsCustomizing())) {

@@ -1163,6 +1163,14 @@ void TqxBarManager::ForgetBarForRestore(TqxBar* ABar) {
   if (FBarRestoringList) std::erase(*FBarRestoringList, ABar);
 }
 
+bool TqxBarManager::IsOtherManagerCustomizing() const {
+  for (int i = 0; i < TqxBarManagerList::Count(); ++i) {
+    TqxBarManager* manager = TqxBarManagerList::Items(i);
+    if (manager != this && manager->GetIsCustomizing()) return true;
+  }
+  return false;
+}
+
 bool TqxBarManager::IsBarWaitingForRestore(const TqxBar* ABar) const {
   return FBarRestoringList &&
          std::find(FBarRestoringList->begin(), FBarRestoringList->end(), ABar) != FBarRestoringList->end();

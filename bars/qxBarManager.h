@@ -281,6 +281,8 @@ class TqxBarManager : public TComponent,
   void SetSelection(TList* AList);
   void ShowDefaultEventHandler(TqxBarItem* AItem);
   String UniqueName(const String& ABaseName);
+  // Another manager of the process is customizing: this one's bars are covered with a hatch.
+  bool IsOtherManagerCustomizing() const;
 
   // Update blocks: bars lay themselves out again once the last block closes.
   void BeginUpdate() { ++FLockUpdateCount; }

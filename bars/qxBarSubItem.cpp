@@ -1,10 +1,12 @@
 #include "bars/qxBarSubItem.h"
 
+#include "bars/qxBarBar.h"
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBars.h"
 
 KX_CLASS_INFO(TCustomqxBarSubItem) {}
 KX_CLASS_INFO(TqxBarSubItem) {
@@ -12,6 +14,7 @@ KX_CLASS_INFO(TqxBarSubItem) {
   C.Property(u"AllowCustomizing", &S::GetAllowCustomizing, &S::SetAllowCustomizing).Default(true);
   C.Property(u"BarSize", &S::GetBarSize, &S::SetBarSize).Default(0);
   C.Property(u"Detachable", &S::GetDetachable, &S::SetDetachable).Default(false);
+  C.Property(u"DetachingBar", &S::GetDetachingBarIndex, &S::SetDetachingBar).Default(-1);
   C.Property(u"ImageIndex", &S::GetImageIndex, &S::SetImageIndex).Default(-1);
   C.Property(u"LargeImageIndex", &S::GetLargeImageIndex, &S::SetLargeImageIndex).Default(-1);
   C.Property(u"ItemLinks", &S::GetItemLinks, &S::SetItemLinks);
@@ -21,7 +24,30 @@ TCustomqxBarSubItem::TCustomqxBarSubItem(TComponent* AOwner)
     : TqxBarButtonLikeItem(AOwner), FItemLinks(std::make_unique<TqxBarSubMenuControlItemLinks>(
                                         GetBarManager(), static_cast<IqxBarLinksOwner*>(this))) {}
 
-TCustomqxBarSubItem::~TCustomqxBarSubItem() = default;
+TCustomqxBarSubItem::~TCustomqxBarSubItem() { SetDetachingBar(-1); }
+
+int TCustomqxBarSubItem::GetDetachingBarIndex() const {
+  if (GetComponentState().Contains(csLoading)) return FLoadedDetachingBar;
+  return FDetachingBar != nullptr ? FDetachingBar->GetIndex() : -1;
+}
+
+void TCustomqxBarSubItem::SetDetachingBar(int AValue) {
+  if (GetComponentState().Contains(csLoading)) {
+    FLoadedDetachingBar = AValue;
+    return;
+  }
+  TqxBarManager* manager = GetBarManager();
+  TqxBars* bars = manager != nullptr ? manager->GetBars() : nullptr;
+  TqxBar* bar = bars != nullptr && AValue >= 0 && AValue < bars->GetCount() ? bars->BarAt(AValue) : nullptr;
+  if (bar == FDetachingBar) return;
+  if (FDetachingBar != nullptr) FDetachingBar->RemoveFreeNotificationItem(this);
+  FDetachingBar = bar;
+  if (bar != nullptr) bar->AddFreeNotificationItem(this);
+}
+
+void TCustomqxBarSubItem::DetachingBarGone(TqxBar* ABar) {
+  if (ABar == FDetachingBar) FDetachingBar = nullptr;
+}
 
 void TCustomqxBarSubItem::SetItemLinks(TqxBarItemLinks* AValue) { FItemLinks->Assign(AValue); }
 
@@ -46,6 +72,10 @@ bool qxBarMenuCanContainItem(IqxBarLinksOwner* AMenu, TqxBarItem* AItem, String&
 void TCustomqxBarSubItem::Loaded() {
   TqxBarButtonLikeItem::Loaded();
   FItemLinks->Loaded();
+  // The bars are all there now.
+  const int detaching = FLoadedDetachingBar;
+  FLoadedDetachingBar = -1;
+  SetDetachingBar(detaching);
 }
 
 bool TCustomqxBarSubItem::IsMergeableWith(TqxBarItem* AItem) {

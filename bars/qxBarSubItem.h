@@ -6,6 +6,8 @@
 #include "bars/qxBarButton.h"
 #include "bars/qxBarLinksOwner.h"
 
+class TqxBar;
+
 // Whether the menu of AMenu may hold AItem: what the item allows in menus, and no item whose own
 // links lead back to AMenu ("You cannot create recursive menus").
 bool qxBarMenuCanContainItem(IqxBarLinksOwner* AMenu, TqxBarItem* AItem, String& AErrorText);
@@ -23,6 +25,20 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
   void SetBarSize(int AValue) { FBarSize = AValue < 0 ? 0 : AValue; }
   bool GetDetachable() const { return FDetachable; }
   void SetDetachable(bool AValue) { FDetachable = AValue; }
+  // The bar the item's menu turns into when it is torn off; nil when none.
+  TqxBar* GetDetachingBar() const { return FDetachingBar; }
+  // The index of that bar among the manager's bars, -1 for none.
+  int GetDetachingBarIndex() const;
+  // An index outside the manager's bars means none. While loading, the index waits for the bars.
+  void SetDetachingBar(int AValue);
+  // Called by the bar as it goes.
+  void DetachingBarGone(TqxBar* ABar);
+  // Fired as the user starts to tear the menu off.
+  const TNotifyEvent& GetOnDetaching() const { return FOnDetaching; }
+  void SetOnDetaching(const TNotifyEvent& AValue) { FOnDetaching = AValue; }
+  void DoDetaching() {
+    if (FOnDetaching) FOnDetaching(this);
+  }
   bool GetIsInternal() const { return FIsInternal; }
   // The links learn it too.
   void SetIsInternal(bool AValue);
@@ -60,8 +76,11 @@ protected:
 private:
   int FBarSize = 0;
   bool FDetachable = false;
+  TqxBar* FDetachingBar = nullptr;
+  int FLoadedDetachingBar = -1;
   bool FIsInternal = false;
   TNotifyEvent FOnCloseUp;
+  TNotifyEvent FOnDetaching;
   TNotifyEvent FOnPopup;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "bars/qxBar.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -12,6 +14,7 @@
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
@@ -55,6 +58,99 @@ int placed_count(TqxBarItemLinks* ALinks, int AFrom) {
   for (int i = std::max(AFrom, 0); i < ALinks->GetVisibleItemCount(); ++i)
     if (ALinks->VisibleItemAt(i)->GetItemRect().Bottom != 0) ++count;
   return count;
+}
+
+// The tear-off drag once it has begun; nothing in it touches the menu, which closes on the way.
+// The mouse stays captured by the window of the bar that holds AControl.
+void track_detached_bar(TqxBarSubItemControl* AControl, TqxBar* ABar, const TRect& AArea,
+                        int ACaptionHeight) {
+  TCustomqxBarControl* parent = AControl->GetParent();
+  const HWND wnd = parent->GetHandle();
+  TqxBarManager* manager = parent->GetBarManager();
+  bool moved = false;
+  bool released = false;
+  POINT last{-1, -1};
+  bool first = true;
+  // The keys come to this loop, not to the bar in use, until the drag ends.
+  struct DragState {
+    TqxBarDesignController* Controller = qxBarDesignControllerInstance();
+    DragState() {
+      if (Controller != nullptr)
+        Controller->SetDesignStates(Controller->GetDesignStates() + dsKeyAlreadyProcessed);
+    }
+    ~DragState() {
+      if (Controller != nullptr)
+        Controller->SetDesignStates(Controller->GetDesignStates() - dsKeyAlreadyProcessed);
+    }
+  } dragState;
+  SetCapture(wnd);
+  MSG msg;
+  while (GetCapture() == wnd) {
+    const int got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      // The loop that meets the quit request hands it on with its exit code.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (got < 0) break;
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+      if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_ESCAPE) {
+        AControl->Activate(true, false);
+        break;
+      }
+      continue;
+    }
+    if (msg.message == WM_LBUTTONUP) {
+      released = true;
+      break;
+    }
+    if (msg.message != WM_MOUSEMOVE) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      continue;
+    }
+    // Under the capture the moves carry client coordinates of the capturing window.
+    POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+    ::ClientToScreen(msg.hwnd, &at);
+    if (!first && at.x == last.x && at.y == last.y) continue;
+    first = false;
+    last = at;
+    const bool inside = AArea.Contains(TPoint(at.x, at.y));
+    if (!moved) {
+      if (inside) continue;
+      AControl->Deactivate(true);
+      if (ABar->GetDockingStyle() != dsNone) {
+        ABar->SetVisible(false);
+        ABar->SetDockingStyle(dsNone);
+      }
+      if (!ABar->GetVisible()) {
+        ABar->SetFloatLeft(at.x - 100);
+        ABar->SetFloatTop(at.y - ACaptionHeight / 2);
+        ABar->SetVisible(true);
+      }
+      moved = true;
+      // The capture may have gone with the menu: the parent bar takes it back.
+      if (GetCapture() != wnd) SetCapture(wnd);
+    } else if (inside) {
+      ABar->SetVisible(false);
+      AControl->Activate(true, true);
+      break;
+    } else if (TCustomqxBarControl* control = ABar->GetControl();
+               control != nullptr && control->HandleAllocated()) {
+      RECT window{};
+      GetWindowRect(control->GetHandle(), &window);
+      SetWindowPos(control->GetHandle(), nullptr, at.x - (window.right - window.left) / 2,
+                   at.y - ACaptionHeight / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (GetCapture() == wnd) ReleaseCapture();
+  if (!moved) return;
+  if (released) {
+    TCustomqxBarControl* active = qxBarGetActiveBarControl();
+    if (active != nullptr && active->GetBarManager() == manager) active->HideAll(bcrCancel);
+  } else {
+    ABar->SetVisible(false);
+  }
 }
 
 } // namespace
@@ -1131,6 +1227,30 @@ void TqxBarSubMenuControl::MouseMoveDefault(TShiftState AShift, const TPoint& AP
 
 // The caption is drawn at once on the window DC: it lies in the frame, which no client painting
 // reaches.
+bool TqxBarSubMenuControl::CanDetach() {
+  auto* control = dynamic_cast<TqxBarSubItemControl*>(FSubItem);
+  TCustomqxBarSubItem* item = control != nullptr ? control->SubItem() : nullptr;
+  TqxBar* bar = item != nullptr ? item->GetDetachingBar() : nullptr;
+  return bar != nullptr && (bar->GetControl() == nullptr || control->GetParent() != bar->GetControl());
+}
+
+void TqxBarSubMenuControl::DragDetachedBar() {
+  auto* control = dynamic_cast<TqxBarSubItemControl*>(FSubItem);
+  TCustomqxBarSubItem* item = control != nullptr ? control->SubItem() : nullptr;
+  if (item == nullptr) return;
+  MenuLife guard(this);
+  item->DoDetaching();
+  if (!guard.Alive() || !CanDetach() || control->GetParent() == nullptr ||
+      !control->GetParent()->HandleAllocated())
+    return;
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  TRect area = GetDetachCaptionRect();
+  area.Offset(window.left, window.top);
+  area.Inflate(15, 15);
+  track_detached_bar(control, item->GetDetachingBar(), area, Painter()->BarCaptionAreaSize());
+}
+
 void TqxBarSubMenuControl::SetDetachCaptionSelected(bool AValue) {
   if (AValue && (IsCustomizing() || GetCapture() != nullptr)) return;
   if (FDetachCaptionSelected == AValue) return;
@@ -1211,6 +1331,10 @@ void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
     if (!guard.Alive()) return;
     // A click is nothing while the menu scrolls.
     if (FScrollTimerID != 0) return;
+    if (AMessage.Msg == WM_LBUTTONDOWN && FDetachCaptionSelected) {
+      DragDetachedBar();
+      return;
+    }
     if (AMessage.Msg != WM_LBUTTONUP && HasMark()) {
       TRect mark;
       GetMarkRect(mark);

@@ -125,6 +125,12 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   // The caption follows the mouse: it is redrawn and the bar hint tells what dragging does.
   void SetDetachCaptionSelected(bool AValue);
   bool GetDetachCaptionSelected() override { return FDetachCaptionSelected; }
+  // The sub-item has a bar to tear off into, and that bar is not the one the sub-item lies on.
+  bool CanDetach();
+  // Tears the menu off while the mouse drags its caption: once the mouse is 15 pixels away the
+  // menu closes and its bar floats under the cursor; back near the caption the bar goes and the
+  // menu opens again. The menu is freed on the way when it closes.
+  void DragDetachedBar();
   virtual bool RightButtonActsAsLeft();
   virtual bool CanSelectFirstItem() { return true; }
   int GetOwnerBandSize() override;

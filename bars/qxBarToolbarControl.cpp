@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "bars/qxBar.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemControlViewInfo.h"
 #include "bars/qxBarItemLink.h"
@@ -160,6 +161,69 @@ void TqxBarDockedControl::HandleWmNCLButtonDown(TMessage& AMessage) {
     }
   }
   if (clicked) ClickCaptionButton(index);
+}
+
+// --- item sizing at design time -------------------------------------------------------------------
+
+TqxBarItemControl* TqxBarDockedControl::SizableControlAt(const TPoint& APoint) {
+  if (!IsDesigning()) return nullptr;
+  TqxBarItemControl* control = ItemAtPos(APoint);
+  return control != nullptr && control->CanStartSizing(APoint) ? control : nullptr;
+}
+
+void TqxBarDockedControl::LeftMouseDown(TShiftState AShift, const TPoint& APoint, bool AInClient,
+                                        TqxBarItemControl* APrevSelected, TqxBarItemControl* AControl) {
+  if (AControl != nullptr && SizableControlAt(APoint) == AControl) {
+    FIsItemResizing = true;
+    FSizingControl = AControl;
+    AControl->StartSizing(APoint);
+    SetCapture(GetHandle());
+    return;
+  }
+  TCustomqxBarControl::LeftMouseDown(AShift, APoint, AInClient, APrevSelected, AControl);
+}
+
+void TqxBarDockedControl::EndItemSizing(bool AAccept) {
+  if (!FIsItemResizing) return;
+  FIsItemResizing = false;
+  TqxBarItemControl* control = std::exchange(FSizingControl, nullptr);
+  if (GetCapture() == GetHandle()) ReleaseCapture();
+  if (control != nullptr) control->EndSizing(AAccept);
+}
+
+void TqxBarDockedControl::WndProc(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+  case WM_MOUSEMOVE:
+    if (FIsItemResizing) {
+      if (FSizingControl != nullptr)
+        FSizingControl->ContinueSizing(TPoint(GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)));
+      return;
+    }
+    break;
+  case WM_LBUTTONUP:
+    if (FIsItemResizing) {
+      EndItemSizing(true);
+      return;
+    }
+    break;
+  case WM_CANCELMODE:
+    EndItemSizing(false);
+    break;
+  case WM_SETCURSOR:
+    if (LOWORD(AMessage.LParam) == HTCLIENT && HandleAllocated()) {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      if (FIsItemResizing || SizableControlAt(ScreenToClient(TPoint(cursor.x, cursor.y))) != nullptr) {
+        ::SetCursor(Screen->GetCursors(crqxBarEditSizing));
+        AMessage.Result = 1;
+        return;
+      }
+    }
+    break;
+  default:
+    break;
+  }
+  TCustomqxBarControl::WndProc(AMessage);
 }
 
 // --- view info --------------------------------------------------------------------------------------
@@ -933,7 +997,7 @@ void TqxBarControl::DoUpdate(bool ARecreateControls) {
   CalcViewInfo();
   if (HandleAllocated() && IsWindowVisible(GetHandle())) {
     Invalidate();
-    SendMessageW(GetHandle(), WM_NCPAINT, 0, 0);
+    SendMessageW(GetHandle(), WM_NCPAINT, IsOtherManagerCustomizing() ? 1 : 0, 0);
   }
 }
 
@@ -1349,10 +1413,80 @@ void TqxBarControl::WndProc(TMessage& AMessage) {
   TqxBarDockedControl::WndProc(AMessage);
 }
 
+// --- design-time hit areas --------------------------------------------------------------------------
+
+void TqxBarControl::GetItemDropRect(TqxBarItemControl* AControl, TRect& ARect) {
+  ARect = GetItemRect(AControl);
+  TqxBarItemLink* link = AControl != nullptr ? AControl->GetItemLink() : nullptr;
+  if (link == nullptr || ARect.IsEmpty()) return;
+  const int rowHeight = link->GetRowHeight();
+  if (IsDockedVertically()) {
+    ARect.Left -= (rowHeight - ARect.Width()) / 2;
+    ARect.Right = ARect.Left + rowHeight;
+  } else {
+    ARect.Top -= (rowHeight - ARect.Height()) / 2;
+    ARect.Bottom = ARect.Top + rowHeight;
+  }
+}
+
+HRGN TqxBarControl::GetItemRegion(TqxBarItemControl* AControl) {
+  TRect r;
+  GetItemDropRect(AControl, r);
+  HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+  if (const TqxBarItemSeparatorData* separator = SeparatorOf(AControl)) {
+    const TRect& b = separator->Bounds;
+    HRGN part = CreateRectRgn(b.Left, b.Top, b.Right, b.Bottom);
+    CombineRgn(region, region, part, RGN_OR);
+    DeleteObject(part);
+  }
+  return region;
+}
+
+bool TqxBarControl::GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator,
+                                  bool& ABefore, bool& AVertical) {
+  const bool found = TqxBarDockedControl::GetDropTarget(APoint, ALink, AAtSeparator, ABefore, AVertical);
+  if (ALink != nullptr || !GetClientRect().Contains(APoint)) return found;
+  TqxBarItemLinks* links = GetItemLinks();
+  const bool vertical = IsDockedVertically();
+  int rowStart = 0;
+  for (int i = 0; links != nullptr && i < links->GetVisibleItemCount(); ++i) {
+    TqxBarItemControl* control = links->VisibleItemAt(i)->GetControl();
+    if (control == nullptr || !control->GetLastInRow()) continue;
+    const int first = rowStart;
+    rowStart = i + 1;
+    if (!control->CanSelect()) continue;
+    TRect r;
+    GetItemDropRect(control, r);
+    if (vertical ? APoint.X < r.Left || APoint.X >= r.Right : APoint.Y < r.Top || APoint.Y >= r.Bottom)
+      continue;
+    ALink = control->GetItemLink();
+    ABefore = vertical ? APoint.Y < r.Top : APoint.X < r.Left;
+    const TqxBarItemAlign align = control->GetViewInfo()->GetItemAlign();
+    if (ABefore && align != iaCenter && align != iaRight) {
+      for (int j = first; j <= i; ++j) {
+        TqxBarItemControl* candidate = links->VisibleItemAt(j)->GetControl();
+        if (candidate != nullptr && candidate->CanSelect()) {
+          ALink = candidate->GetItemLink();
+          break;
+        }
+      }
+    }
+    return true;
+  }
+  return found;
+}
+
 // --- painting --------------------------------------------------------------------------------------
+
+bool TqxBarControl::IsOtherManagerCustomizing() {
+  TqxBarManager* manager = GetBarManager();
+  return manager != nullptr && manager->IsOtherManagerCustomizing();
+}
 
 void TqxBarControl::Paint() {
   PaintContent();
+  // The bars of a manager that cannot be customized now look disabled.
+  if (IsOtherManagerCustomizing()) qxBarDrawDisabledHatch(GetCanvas()->GetHandle(), GetClientRect());
 }
 
 void TqxBarControl::PaintContent() {
@@ -1391,7 +1525,33 @@ void TqxBarControl::DrawNonClient(HDC ADC, const TRect& ARect, bool, TColor ACol
   if (TqxBarPainter* painter = Painter()) painter->BarDrawBackground(this, ADC, AColor, ABrush, ARect, ARect);
 }
 
-void TqxBarControl::NCPaint(HDC ADC) { DrawNonClientArea(ADC); }
+void TqxBarControl::NCPaint(HDC ADC) {
+  if (!IsOtherManagerCustomizing() || !HandleAllocated()) {
+    DrawNonClientArea(ADC);
+    return;
+  }
+  // The frame is drawn on a bitmap of the window's size, hatched there as a whole and copied to
+  // the window around the client area.
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  HDC bitmapDC = CreateCompatibleDC(ADC);
+  HBITMAP bitmap = CreateCompatibleBitmap(ADC, width, height);
+  HGDIOBJ previous = SelectObject(bitmapDC, bitmap);
+  DrawNonClientArea(bitmapDC);
+  qxBarDrawDisabledHatch(bitmapDC, TRect(0, 0, width, height));
+  const TPoint origin = ClientOrigin();
+  TRect client = GetClientRect();
+  client.Offset(origin.X, origin.Y);
+  const int saved = SaveDC(ADC);
+  ExcludeClipRect(ADC, client.Left, client.Top, client.Right, client.Bottom);
+  BitBlt(ADC, 0, 0, width, height, bitmapDC, 0, 0, SRCCOPY);
+  RestoreDC(ADC, saved);
+  SelectObject(bitmapDC, previous);
+  DeleteObject(bitmap);
+  DeleteDC(bitmapDC);
+}
 
 void TqxBarControl::DrawCloseButton(HDC ADC) {
   TqxBarPainter* painter = Painter();

@@ -51,11 +51,17 @@ class TqxBarDockedControl : public TCustomqxBarControl {
   virtual void BeforeCaptionButtonClick() {}
   virtual void ClickCaptionButton(int AIndex);
   virtual void UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex);
+  // An item control's width is being sized with the mouse at design time.
+  bool IsItemResizing() const { return FIsItemResizing; }
 
 protected:
   // Hosted in a window that is itself a pop-up of another bar.
   virtual bool IsOutsidePopupWindow() { return false; }
   void MouseLeaveBar() override;
+  // At design time a press where a control can be sized sizes it instead of dragging it.
+  void LeftMouseDown(TShiftState AShift, const TPoint& APoint, bool AInClient,
+                     TqxBarItemControl* APrevSelected, TqxBarItemControl* AControl) override;
+  void WndProc(TMessage& AMessage) override;
   // The caption-button loop: runs while the mouse is captured after a press on a caption button.
   void HandleWmNCLButtonDown(TMessage& AMessage);
 
@@ -64,6 +70,12 @@ protected:
   int FHitTest = 0;
   int FInternalLockCount = 0;
   bool FIsItemResizing = false;
+
+private:
+  void EndItemSizing(bool AAccept);
+  // The control under the client point that can be sized there, at design time; nil otherwise.
+  TqxBarItemControl* SizableControlAt(const TPoint& APoint);
+  TqxBarItemControl* FSizingControl = nullptr;
 };
 
 class TqxBarControl;
@@ -150,6 +162,13 @@ class TqxBarControl : public TqxBarDockedControl {
   void ClickCaptionButton(int AIndex) override;
   void UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex) override;
 
+  // At design time a drop beside a control takes its whole row across; a point beyond a row's
+  // last control drops after it, a point before its first one before that.
+  bool GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator, bool& ABefore,
+                     bool& AVertical) override;
+  void GetItemDropRect(TqxBarItemControl* AControl, TRect& ARect) override;
+  HRGN GetItemRegion(TqxBarItemControl* AControl) override;
+
   // Hooks for the mark and MDI buttons that come later.
   virtual void HandleMarkClick(const TPoint&) {}
 
@@ -214,6 +233,7 @@ private:
   HWND OwnerWindow();
   bool PointWantsMouse(const TPoint& AClientPoint);
 
+  bool IsOtherManagerCustomizing();
   TqxBarMarkState FCloseButtonState = msNone;
   bool FHasSizeGrip = false;
   bool FMoving = false;

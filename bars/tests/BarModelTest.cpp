@@ -12,6 +12,7 @@
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarOptions.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBars.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/Streams.h"
@@ -401,6 +402,30 @@ TEST_F(BarModelTest, BarsComeBackWithTheirFormAndAreStoredAgainByteForByte) {
       std::string(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(stream.GetSize())));
   copy->Free();
   UnRegisterClasses({TqxBarManager::StaticClass()});
+}
+
+// A sub-item read with its form finds its detaching bar among the bars read with it, whatever
+// order the two come in.
+TEST_F(BarModelTest, ASubItemsDetachingBarComesBackWithItsForm) {
+  RegisterClasses({TqxBarManager::StaticClass(), TqxBarSubItem::StaticClass()});
+  NewBar(u"Main");
+  NewBar(u"Tools");
+  auto* item = NewObject<TqxBarSubItem>(Form);
+  item->SetName(u"ToolsMenu");
+  item->SetDetachingBar(1);
+  TMemoryStream stream;
+  stream.WriteComponent(Form);
+  stream.SetPosition(0);
+  auto* copy = NewObject<TForm>(nullptr);
+  stream.ReadComponent(copy);
+  TqxBarManager* read = qxBarManagerOfOwner(copy);
+  ASSERT_NE(read, nullptr);
+  auto* item2 = dynamic_cast<TqxBarSubItem*>(copy->FindComponent(u"ToolsMenu"));
+  ASSERT_NE(item2, nullptr);
+  EXPECT_EQ(item2->GetDetachingBar(), read->BarByCaption(u"Tools"));
+  EXPECT_EQ(item2->GetDetachingBarIndex(), 1);
+  copy->Free();
+  UnRegisterClasses({TqxBarManager::StaticClass(), TqxBarSubItem::StaticClass()});
 }
 
 } // namespace

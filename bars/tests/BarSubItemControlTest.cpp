@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBars.h"
+#include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -219,6 +226,193 @@ TEST_F(BarSubItemControlTest, AContainerInAMenuReadsInParentheses) {
   EXPECT_EQ(inMenu->GetCaption(), u"(Windows)");
   ControlOf(File)->Deactivate(true);
   Manager->SetDesigning(false, false);
+}
+
+// A sub-item's detaching bar is one of the manager's bars, by index; it goes with the bar.
+TEST_F(BarSubItemControlTest, ADetachingBarIsOneOfTheManagersBars) {
+  TqxBar* first = Manager->GetBars()->Add();
+  TqxBar* second = Manager->GetBars()->Add();
+  for (const int index : {-5, 2, 7}) {
+    File->SetDetachingBar(index);
+    EXPECT_EQ(File->GetDetachingBar(), nullptr) << index;
+    EXPECT_EQ(File->GetDetachingBarIndex(), -1) << index;
+  }
+  File->SetDetachingBar(1);
+  EXPECT_EQ(File->GetDetachingBar(), second);
+  first->Free();
+  EXPECT_EQ(File->GetDetachingBarIndex(), 0) << "the index follows the bar";
+  second->Free();
+  EXPECT_EQ(File->GetDetachingBar(), nullptr);
+}
+
+// The steps of a tear-off drag: each runs when the drag takes its next mouse or key message (a
+// move to where the mouse already was does not count), and so sees what the message before it
+// did; it injects the message after it.
+std::vector<std::function<void()>> drag_steps;
+HWND drag_capture = nullptr;
+POINT drag_last_move{-1, -1};
+
+LRESULT run_drag_step(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(ALParam);
+  const bool input = (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) ||
+                     (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST);
+  if (ACode == HC_ACTION && drag_capture != nullptr && GetCapture() == drag_capture && input) {
+    const bool repeated =
+        msg->message == WM_MOUSEMOVE && msg->pt.x == drag_last_move.x && msg->pt.y == drag_last_move.y;
+    if (msg->message == WM_MOUSEMOVE) drag_last_move = msg->pt;
+    if (!repeated && !drag_steps.empty()) {
+      const std::function<void()> step = drag_steps.front();
+      drag_steps.erase(drag_steps.begin());
+      step();
+    }
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+// "File" tears off into a floating bar: dragging its menu's caption more than 15 pixels away
+// closes the menu and floats the bar under the cursor, and the bar follows the mouse; coming back
+// near the caption hides the bar and opens the menu again, and so does Escape; a release away
+// leaves the bar floating with every menu closed; a quit request ends the drag and is handed on.
+TEST_F(BarSubItemControlTest, AMenuTearsOffIntoItsBar) {
+  Manager->GetBuiltInDockControl(dsTop)->SetHeight(40);
+  TqxBar* torn = Manager->GetBars()->Add();
+  torn->SetCaption(u"File");
+  torn->SetShowMark(false);
+  torn->GetItemLinks()->Add(Open);
+  File->SetDetachable(true);
+  File->SetDetachingBar(0);
+  int detaching = 0;
+  File->SetOnDetaching([&](TObject*) { ++detaching; });
+  const int captionHeight = Manager->GetPainter()->BarCaptionAreaSize();
+
+  enum class End { Back, Escape, Release, Quit };
+  struct Case {
+    const char* Name;
+    End Ending;
+    bool Docked; // the bar starts docked and shown
+  };
+  const Case cases[] = {{"back near the caption", End::Back, false},
+                        {"escape", End::Escape, false},
+                        {"release away", End::Release, true},
+                        {"quit", End::Quit, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    torn->SetVisible(false);
+    torn->SetDockingStyle(c.Docked ? dsTop : dsNone);
+    torn->SetVisible(c.Docked);
+    Pump();
+    TqxBarSubMenuControl* menu = OpenFile();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->HasDetachCaption());
+    ASSERT_TRUE(menu->CanDetach());
+    const TPoint origin = WindowOrigin(menu);
+    TRect caption = menu->GetDetachCaptionRect();
+    caption.Offset(origin.X, origin.Y);
+    const POINT on{caption.Left + 10, (caption.Top + caption.Bottom) / 2};
+    kx::win::InjectMouseMove(on);
+    Pump();
+    ASSERT_TRUE(menu->GetDetachCaptionSelected());
+
+    // 14 pixels below the caption is still near it, 16 is away.
+    const POINT near{on.x, caption.Bottom + 14};
+    const POINT away{on.x + 40, caption.Bottom + 16};
+    const POINT further{on.x + 200, caption.Bottom + 120};
+    const POINT last{on.x + 220, caption.Bottom + 140};
+    bool quit = false;
+    MSG quitMsg{};
+    drag_capture = Bar->GetHandle();
+    drag_last_move = on;
+    drag_steps = {
+        [&] { kx::win::InjectMouseMove(away); },
+        // "near" did nothing.
+        [&] {
+          EXPECT_NE(MenuOf(File), nullptr);
+          EXPECT_EQ(torn->GetVisible(), c.Docked);
+          kx::win::InjectMouseMove(further);
+        },
+        // "away" closed the menu and floated the bar.
+        [&] {
+          EXPECT_EQ(MenuOf(File), nullptr);
+          EXPECT_TRUE(torn->GetVisible());
+          EXPECT_EQ(torn->GetDockingStyle(), dsNone);
+          EXPECT_EQ(torn->GetFloatLeft(), away.x - 100);
+          EXPECT_EQ(torn->GetFloatTop(), away.y - captionHeight / 2);
+          kx::win::InjectMouseMove(last);
+        },
+        // After "further" the bar's centre and caption are under the cursor.
+        [&] {
+          ASSERT_NE(torn->GetControl(), nullptr);
+          RECT r{};
+          GetWindowRect(torn->GetControl()->GetHandle(), &r);
+          EXPECT_EQ(r.left, further.x - (r.right - r.left) / 2);
+          EXPECT_EQ(r.top, further.y - captionHeight / 2);
+          switch (c.Ending) {
+          case End::Back: kx::win::InjectMouseMove(near); break;
+          case End::Escape: kx::win::InjectKey(VK_ESCAPE, true); break;
+          case End::Release: kx::win::InjectMouseButton(VK_LBUTTON, false); break;
+          case End::Quit: PostQuitMessage(7); break;
+          }
+        },
+    };
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_drag_step, nullptr, GetCurrentThreadId());
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    kx::win::InjectMouseMove(near);
+    if (c.Ending == End::Quit) {
+      // A loop of our own that stops at the quit request the drag handed on.
+      while (PeekMessageW(&quitMsg, nullptr, 0, 0, PM_REMOVE)) {
+        if ((quit = quitMsg.message == WM_QUIT)) break;
+        TranslateMessage(&quitMsg);
+        DispatchMessageW(&quitMsg);
+      }
+    } else {
+      Pump();
+    }
+    UnhookWindowsHookEx(hook);
+    drag_capture = nullptr;
+    EXPECT_TRUE(drag_steps.empty());
+    drag_steps.clear();
+    EXPECT_NE(GetCapture(), Bar->GetHandle());
+    switch (c.Ending) {
+    case End::Back:
+    case End::Escape:
+      EXPECT_FALSE(torn->GetVisible());
+      EXPECT_NE(MenuOf(File), nullptr) << "the menu opens again";
+      break;
+    case End::Release:
+      EXPECT_TRUE(torn->GetVisible());
+      EXPECT_EQ(torn->GetDockingStyle(), dsNone);
+      EXPECT_EQ(MenuOf(File), nullptr);
+      break;
+    case End::Quit:
+      ASSERT_TRUE(quit);
+      EXPECT_EQ(quitMsg.wParam, 7u);
+      EXPECT_FALSE(torn->GetVisible()) << "a drag cut short hides the bar again";
+      break;
+    }
+    if (c.Ending != End::Release) kx::win::InjectMouseButton(VK_LBUTTON, false);
+    if (c.Ending == End::Escape) kx::win::InjectKey(VK_ESCAPE, false);
+    Pump();
+    ControlOf(File)->Deactivate(true);
+    Bar->SetIsDowned(false);
+    Pump();
+  }
+  EXPECT_EQ(detaching, 4);
+}
+
+// Without a bar to tear off into, or with the bar the sub-item lies on, the caption only tells
+// the item and drags nothing.
+TEST_F(BarSubItemControlTest, AMenuWithoutItsOwnBarDoesNotTearOff) {
+  File->SetDetachable(true);
+  int detaching = 0;
+  File->SetOnDetaching([&](TObject*) { ++detaching; });
+  TqxBarSubMenuControl* menu = OpenFile();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->CanDetach());
+  menu->DragDetachedBar();
+  EXPECT_EQ(detaching, 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(MenuOf(File), menu);
+  ControlOf(File)->Deactivate(true);
 }
 
 } // namespace

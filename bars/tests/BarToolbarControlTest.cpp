@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "BarTestClasses.h"
@@ -18,6 +20,7 @@
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/gdi/Surface.h"
 #include "platform/rtl/IntText.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -40,6 +43,25 @@ class TFixedSizeItem : public TTestBarItem {
   TqxBarItemControlClass GetControlClass(bool) override { return TFixedSizeControl::StaticClass(); }
   int Width = 40;
   int Height = 20;
+};
+
+// A fixed-size control whose right edge sizes it at design time; it notes the sizing calls.
+class TSizableControl : public TFixedSizeControl {
+  KX_CLASS(TSizableControl, TFixedSizeControl)
+  using TFixedSizeControl::TFixedSizeControl;
+  bool CanStartSizing(const TPoint& APoint) override { return APoint.X >= GetItemBounds().Right - 3; }
+  void StartSizing(const TPoint& APoint) override { Calls.push_back("start " + std::to_string(APoint.X)); }
+  void ContinueSizing(const TPoint& APoint) override {
+    Calls.push_back("continue " + std::to_string(APoint.X));
+  }
+  void EndSizing(bool AAccept) override { Calls.push_back(AAccept ? "end" : "cancel"); }
+  static inline std::vector<std::string> Calls;
+};
+
+class TSizableItem : public TFixedSizeItem {
+  KX_CLASS(TSizableItem, TFixedSizeItem)
+  using TFixedSizeItem::TFixedSizeItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TSizableControl::StaticClass(); }
 };
 
 int TFixedSizeControl::GetWidth() { return static_cast<TFixedSizeItem*>(GetItem())->Width; }
@@ -475,6 +497,140 @@ TEST_F(BarToolbarControlTest, TheCaptionButtonLoopHandsOnAQuitRequestWithItsCode
   Pump();
 }
 
+// While another manager of the process customizes, a hatch covers this manager's bars, frame and
+// client alike; it goes once that manager stops.
+TEST_F(BarToolbarControlTest, AHatchCoversTheBarsWhileAnotherManagerCustomizes) {
+  TqxBar* bar = NewBar({{}}, u"Hatched");
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(80);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  auto picture = [&] {
+    RedrawWindow(control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    return kx::win::CaptureWindow(control->GetHandle());
+  };
+  const TPoint origin = control->ClientOrigin();
+  TRect client = control->GetClientRect();
+  client.Offset(origin.X, origin.Y);
+  // The test control paints nothing: its pixels keep whatever was there.
+  TRect item = ItemRect(bar, 0);
+  item.Offset(origin.X, origin.Y);
+  // The pixels that differ between two pictures, on the client's background and in the frame.
+  auto changes = [&](const kx::gdi::Surface& A, const kx::gdi::Surface& B) {
+    std::pair<int, int> result{0, 0};
+    for (int y = 0; y < A.Height(); ++y)
+      for (int x = 0; x < A.Width(); ++x)
+        if (A.Row(y)[x] != B.Row(y)[x] && !item.Contains(TPoint(x, y)))
+          ++(client.Contains(TPoint(x, y)) ? result.first : result.second);
+    return result;
+  };
+  const auto plain = picture();
+  ASSERT_NE(plain, nullptr);
+  auto* otherForm = NewObject<TForm>(Application);
+  auto* other = NewObject<TqxBarManager>(otherForm);
+  other->SetDesigning(true, false);
+  EXPECT_TRUE(Manager->IsOtherManagerCustomizing());
+  EXPECT_FALSE(other->IsOtherManagerCustomizing()) << "its own customizing is no other's";
+  const auto hatched = picture();
+  const auto [inside, frame] = changes(*plain, *hatched);
+  ASSERT_GT(client.Width(), item.Width());
+  EXPECT_GT(inside, (client.Width() - item.Width()) * client.Height() / 4);
+  EXPECT_GT(frame, 0);
+  other->SetDesigning(false, false);
+  const auto again = picture();
+  EXPECT_EQ(changes(*plain, *again), std::make_pair(0, 0));
+}
+
+// At design time a drop beside a control takes its row across: a point above a short control in
+// a taller row names that control; the gap above a row that starts a group is the group's
+// separator, dropped on from above; the empty end of a row drops after its last control.
+TEST_F(BarToolbarControlTest, DesignTimeDropTargetsCoverWholeRows) {
+  Manager->SetDesigning(true, false);
+  TqxBar* bar = NewBar({{}, {}, {40, true}});
+  static_cast<TFixedSizeItem*>(bar->GetItemLinks()->LinkAt(1)->GetItem())->Height = 30;
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(100);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  control->CalcViewInfo();
+  ASSERT_EQ(ItemRect(bar, 0), TRect(0, 5, 40, 25));
+  ASSERT_EQ(ItemRect(bar, 2), TRect(0, 36, 40, 56));
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  struct Case {
+    TPoint Point;
+    int Link; // -1: none
+    bool AtSeparator, Before, Vertical;
+  };
+  const Case cases[] = {
+      {{10, 1}, 0, false, true, false},   // above A, inside its row
+      {{70, 15}, 1, false, false, false}, // the right half of B
+      {{20, 32}, 2, true, true, true},    // the separator above C's row
+      {{60, 45}, 2, false, false, false}, // the empty end of C's row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Point.X << ", " << c.Point.Y);
+    TqxBarItemLink* link = nullptr;
+    bool atSeparator = true, before = true, vertical = true;
+    const bool found = control->GetDropTarget(c.Point, link, atSeparator, before, vertical);
+    EXPECT_EQ(found, c.Link >= 0);
+    EXPECT_EQ(link, c.Link >= 0 ? links->LinkAt(c.Link) : nullptr);
+    EXPECT_EQ(atSeparator, c.AtSeparator);
+    EXPECT_EQ(before, c.Before);
+    EXPECT_EQ(vertical, c.Vertical);
+  }
+}
+
+// At design time the right edge of a sizable control sizes it: the press starts, the moves go on
+// and the release ends the sizing, with the mouse captured meanwhile; a cancelled mode cancels it.
+// At run time the same press sizes nothing.
+TEST_F(BarToolbarControlTest, DesignTimeSizingOfAControlsWidth) {
+  TqxBar* bar = NewBar({});
+  bar->GetItemLinks()->Add(Manager->AddItem(TSizableItem::StaticClass()));
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(80);
+  struct Case {
+    const char* Name;
+    bool Designing;
+    bool Cancel;
+    std::vector<std::string> Calls;
+  };
+  const Case cases[] = {{"sized", true, false, {"start 39", "continue 49", "end"}},
+                        {"cancelled", true, true, {"start 39", "continue 49", "cancel"}},
+                        {"run time", false, false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Manager->SetDesigning(c.Designing, false);
+    bar->SetVisible(true);
+    Pump();
+    TqxBarControl* control = ControlOf(bar);
+    control->CalcViewInfo();
+    ASSERT_EQ(ItemRect(bar, 0), TRect(0, 0, 40, 20));
+    TSizableControl::Calls.clear();
+    kx::win::InjectMouseMove(ScreenPoint(control, 39, 10));
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    EXPECT_EQ(GetCapture() == control->GetHandle(), c.Designing);
+    EXPECT_EQ(control->IsItemResizing(), c.Designing);
+    kx::win::InjectMouseMove(ScreenPoint(control, 49, 10));
+    Pump();
+    if (c.Cancel) SendMessageW(control->GetHandle(), WM_CANCELMODE, 0, 0);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    EXPECT_EQ(TSizableControl::Calls, c.Calls);
+    EXPECT_FALSE(control->IsItemResizing());
+    EXPECT_NE(GetCapture(), control->GetHandle());
+    bar->SetVisible(false);
+    Pump();
+  }
+  Manager->SetDesigning(false, false);
+}
+
 TEST_F(BarToolbarControlTest, AFloatingBarMovedOffScreenComesBackToTheWorkArea) {
   TqxBar* bar = NewBar({{}, {}});
   bar->SetFloatLeft(300);
@@ -679,6 +835,8 @@ TEST_F(BarToolbarControlTest, DockedAndFloatingToolbarsInBothPainters) {
 KX_CLASS_INFO(TUnmovedBarControl) {}
 KX_CLASS_INFO(TFixedSizeControl) {}
 KX_CLASS_INFO(TFixedSizeItem) {}
+KX_CLASS_INFO(TSizableControl) {}
+KX_CLASS_INFO(TSizableItem) {}
 
 // --- windows made again ----------------------------------------------------------------------------
 
