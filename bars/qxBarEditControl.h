@@ -7,6 +7,7 @@ class TqxBarWinControl : public TqxBarItemControl {
   KX_CLASS(TqxBarWinControl, TqxBarItemControl)
   using TqxBarItemControl::TqxBarItemControl;
   bool ClosesMenuOnClick() override { return false; }
+  TClass GetAccessibilityHelperClass() override;
 };
 
 class TqxBarCustomEditControl : public TqxBarWinControl {

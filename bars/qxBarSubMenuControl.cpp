@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBar.h"
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -155,6 +156,10 @@ void TqxBarSubMenuControlViewInfo::Calculate() {
 // --- lifecycle ------------------------------------------------------------------------------------
 
 TqxBarSubMenuControl::TqxBarSubMenuControl(TComponent* AOwner) : TCustomqxBarControl(AOwner) { SetWidth(0); }
+
+TClass TqxBarSubMenuControl::GetAccessibilityHelperClass() {
+  return TqxBarSubMenuControlAccessibilityHelper::StaticClass();
+}
 
 TqxBarSubMenuControl::~TqxBarSubMenuControl() {
   // The worker draws on this window: it ends before anything of the menu goes.

@@ -65,6 +65,7 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   TqxBarPaintType GetPaintType() override { return ptMenu; }
   int GetBorderSize() override { return Painter() != nullptr ? Painter()->SubMenuControlBorderSize() : 0; }
   bool ShowsEditSelectionFrame() override { return true; }
+  TClass GetAccessibilityHelperClass() override;
 
   // What the opener sets before Show.
   void SetOwnerExtents(int AOwnerWidth, int AOwnerHeight) {
