@@ -10,6 +10,7 @@
 #include "bars/qxBarBar.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarNavigationController.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarShadow.h"
@@ -549,6 +550,8 @@ void TCustomqxBarControl::DoSetIsActive(bool AValue) {
     return;
   }
   FIsActive = false;
+  if (TqxBarNavigationController* navigation = qxBarNavigationControllerIfAny())
+    navigation->BarControlDeactivated(FIAccessibilityHelper.Get());
   if (IsCustomizing())
     FSelectedLink = nullptr;
   else

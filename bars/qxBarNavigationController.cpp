@@ -354,6 +354,14 @@ void TqxBarNavigationController::UnassignObject(IqxBarAccessibilityHelper* AObje
   if (ref_helper(FKeyTipsShowingState.ActiveContainer) == object) SetKeyTipsShowingState(nullptr, String());
 }
 
+void TqxBarNavigationController::BarControlDeactivated(IqxBarAccessibilityHelper* ABarObject) {
+  TqxBarAccessibilityHelper* bar = qxBarHelperObject(ABarObject);
+  if (bar == nullptr || (ref_helper(FSelectedObject) != bar && ref_helper(FSelectedObjectParent) != bar))
+    return;
+  FSelectedObject.Reset();
+  FSelectedObjectParent.Reset();
+}
+
 void TqxBarNavigationController::UnselectAssignedSelectedObject() {
   if (FSelectedObject) {
     TInterfaceRef<IqxBarAccessibilityHelper> keep = FSelectedObject;

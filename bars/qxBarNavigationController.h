@@ -56,6 +56,9 @@ class TqxBarNavigationController : public TObject {
   // A helper whose owner goes is forgotten wherever it is kept.
   void UnassignObject(IqxBarAccessibilityHelper* AObject);
   void UnselectAssignedSelectedObject();
+  // A bar that leaves the keyboard (and the menus) takes a selection kept on it or inside it along:
+  // no key may be steered to a bar nobody uses any more.
+  void BarControlDeactivated(IqxBarAccessibilityHelper* ABarObject);
   // The navigation bar's selected control's helper, else the object selected last.
   IqxBarAccessibilityHelper* GetSelectedObject();
   // The navigation bar's helper, else the parent of the object selected last.

@@ -21,6 +21,7 @@
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "platform/framework/StdCtrls.h"
+#include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -183,6 +184,32 @@ TEST_F(BarAccessibleObjectsTest, DownOnTheLastShownEntryExpandsTheMenuAndMovesIn
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->HasMark());
   EXPECT_EQ(SelectedCaption(menu), u"&Recent");
+}
+
+TEST_F(BarAccessibleObjectsTest, InjectedArrowsReachTheMenusThroughTheKeyboardHook) {
+  TqxBarSubMenuControl* menu = OpenTitle(File);
+  ASSERT_NE(menu, nullptr);
+  menu->SetKeySelectedControl(Open->GetLink(0)->GetControl());
+  std::vector<String> seen;
+  for (WORD key : {VK_DOWN, VK_DOWN, VK_UP}) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+    Pump();
+    seen.push_back(SelectedCaption(menu));
+  }
+  EXPECT_EQ(seen, (std::vector<String>{u"&Disabled", u"&Recent", u"&Disabled"}));
+}
+
+TEST_F(BarAccessibleObjectsTest, ABarThatLeavesTheKeyboardTakesTheSelectionAlong) {
+  TqxBarControl* toolbar = NewToolbar();
+  ASSERT_NE(toolbar, nullptr);
+  Navigation->SelectDefaultObject(toolbar->IAccessibilityHelper());
+  EXPECT_TRUE(Navigation->GetNavigationMode());
+  EXPECT_EQ(SelectedCaption(toolbar), u"A");
+  EXPECT_TRUE(Navigation->NeedsKey(VK_RIGHT, {}));
+  toolbar->BarLostFocus();
+  EXPECT_EQ(Navigation->GetSelectedObject(), nullptr);
+  EXPECT_FALSE(Navigation->NeedsKey(VK_RIGHT, {})) << "the form's own controls keep the arrows";
 }
 
 // --- toolbars and window items -------------------------------------------------------------------
