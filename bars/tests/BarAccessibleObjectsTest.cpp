@@ -303,6 +303,13 @@ TEST_F(BarAccessibleObjectsTest, ATitlesKeyTipOpensItsMenuWhoseTipsTakeOverAndCl
   ASSERT_NE(menu, nullptr) << "the title's tip opens its menu";
   EXPECT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()),
             qxBarHelperObject(menu->IAccessibilityHelper()));
+  // Escape closes the menu and goes back to the tips of the titles.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(MenuOf(File), nullptr);
+  EXPECT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()),
+            qxBarHelperObject(Bar->IAccessibilityHelper()));
+  Key('F');
+  ASSERT_NE(MenuOf(File), nullptr);
   Key('O');
   EXPECT_EQ(Clicked, std::vector<String>{u"Open"});
   EXPECT_FALSE(Navigation->GetKeyTipsHandlingMode());
