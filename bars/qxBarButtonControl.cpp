@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarItemLink.h"
@@ -54,6 +55,10 @@ void close_timer_proc(HWND, UINT, UINT_PTR, DWORD) {
 // --- button-like controls -------------------------------------------------------------------------
 
 TqxBarButtonLikeControl::~TqxBarButtonLikeControl() { KillDelayedActions(); }
+
+TClass TqxBarButtonLikeControl::GetAccessibilityHelperClass() {
+  return TqxBarButtonLikeControlAccessibilityHelper::StaticClass();
+}
 
 void TqxBarButtonLikeControl::HideSubMenu(TCustomqxBarControl* AMenu) {
   if (AMenu == nullptr) return;
@@ -251,6 +256,10 @@ int TqxBarButtonLikeControl::GetLargeHeight() {
 }
 
 // --- buttons --------------------------------------------------------------------------------------
+
+TClass TqxBarButtonControl::GetAccessibilityHelperClass() {
+  return TqxBarButtonControlAccessibilityHelper::StaticClass();
+}
 
 TqxBarButtonControl::~TqxBarButtonControl() {
   KillDelayedActions();

@@ -22,6 +22,7 @@ class TqxBarButtonLikeControl : public TqxBarItemControl {
   // Hot or pressed as the painter's button states say, when the painter names them.
   bool IsFadingSelected() override;
   bool SupportsButtonGroup() override { return true; }
+  TClass GetAccessibilityHelperClass() override;
   void FillDrawParams(bool AFull) override;
   TqxBarItemControlDrawParamsClass GetDrawParamsClass() override {
     return TqxBarButtonLikeControlDrawParams::StaticClass();
@@ -67,6 +68,7 @@ class TqxBarButtonControl : public TqxBarButtonLikeControl {
   ~TqxBarButtonControl() override;
 
   TqxBarButton* ButtonItem() const;
+  TClass GetAccessibilityHelperClass() override;
   bool IsDroppedDown() override;
   bool HasDropDown() override;
   int GetPartCount() override;

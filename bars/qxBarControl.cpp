@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarDesignController.h"
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -11,6 +12,7 @@
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarNavigationController.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarShadow.h"
@@ -173,6 +175,7 @@ void TCustomqxBarControl::BeforeDestruction() {
 TCustomqxBarControl::~TCustomqxBarControl() {
   FState.Include(bsDestroying);
   if (active_bar_control == this) active_bar_control = nullptr;
+  qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   StopMouseTracking(this);
   DoDestroy();
   DestroyItemControls();
@@ -600,6 +603,8 @@ void TCustomqxBarControl::DoSetIsActive(bool AValue) {
     return;
   }
   FIsActive = false;
+  if (TqxBarNavigationController* navigation = qxBarNavigationControllerIfAny())
+    navigation->BarControlDeactivated(FIAccessibilityHelper.Get());
   if (IsCustomizing())
     FSelectedLink = nullptr;
   else
@@ -887,13 +892,26 @@ void TCustomqxBarControl::HandleWmKeyDown(TMessage& AMessage) {
     }
   }
   if (!guard.Alive() || active_bar_control == nullptr) return;
-  TqxBarItemControl* control = GetSelectedControl();
-  if (control != nullptr && control->GetEnabled() && control->HandlesKey(pressed_key)) {
-    WORD k = pressed_key;
-    control->KeyDown(k, shift);
-    return;
-  }
+  if (HandleKeyBySelected(pressed_key)) return;
   KeyDownDefault(AMessage);
+}
+
+bool TCustomqxBarControl::HandleKeyBySelected(WORD AKey) {
+  TqxBarItemControl* control = GetSelectedControl();
+  if (control == nullptr || !control->GetEnabled() || !control->HandlesKey(AKey)) return false;
+  control->KeyDown(AKey, KeyboardStateToShiftState());
+  return true;
+}
+
+IqxBarAccessibilityHelper* TCustomqxBarControl::IAccessibilityHelper() {
+  // None is made for a bar on its way out: nothing would detach it.
+  if (!FIAccessibilityHelper && !IsDestroying())
+    FIAccessibilityHelper = qxBarCreateAccessibilityHelper(GetAccessibilityHelperClass(), this);
+  return FIAccessibilityHelper.Get();
+}
+
+TClass TCustomqxBarControl::GetAccessibilityHelperClass() {
+  return TCustomqxBarControlAccessibilityHelper::StaticClass();
 }
 
 TCustomqxBarControl* TCustomqxBarControl::FindNextBarControl(bool AGoForward) {

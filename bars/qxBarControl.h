@@ -24,6 +24,7 @@ class TqxBarShadow;
 class TqxDockControl;
 class TkxCanvas;
 class TCustomqxBarControl;
+class IqxBarAccessibilityHelper;
 
 KX_ENUM(TqxBarItemSeparatorKind, skHorizontal, skVertical);
 
@@ -279,6 +280,13 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   // Fired while the control is destroyed.
   TNotifyEvent OnDestroy;
 
+  // --- keyboard navigation -------------------------------------------------------------------
+  // The bar's accessibility helper, made on first use.
+  IqxBarAccessibilityHelper* IAccessibilityHelper();
+  virtual TClass GetAccessibilityHelperClass();
+  // An enabled selected control that wants the key gets it through its key-down handler.
+  bool HandleKeyBySelected(WORD AKey);
+
 protected:
   void WndProc(TMessage& AMessage) override;
   void CreateWindowHandle(const TCreateParams& AParams) override;
@@ -398,6 +406,7 @@ private:
   TCustomqxBarControl* FParentBar = nullptr;
   TCustomqxBarControlViewInfo* FViewInfo = nullptr;
   TqxBarShadow* FShadow = nullptr;
+  TInterfaceRef<IqxBarAccessibilityHelper> FIAccessibilityHelper;
   std::vector<TqxBarContainerLinkData*> FExpandedItemLinks;
   TkxTimer* FHidingTimer = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarRoutines.h"
 
 KX_CLASS_INFO(TqxDockRow) {}
 KX_CLASS_INFO(TqxDockControl) {}
@@ -67,8 +69,16 @@ TqxDockControl::TqxDockControl(TComponent* AOwner, TqxBarDockingStyle ADockingSt
 }
 
 TqxDockControl::~TqxDockControl() {
+  qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   SetBarManager(nullptr);
   while (!FRowList.empty()) DeleteRow(FRowList.back().get());
+}
+
+IqxBarAccessibilityHelper* TqxDockControl::IAccessibilityHelper() {
+  if (!FIAccessibilityHelper)
+    FIAccessibilityHelper =
+        qxBarCreateAccessibilityHelper(TqxDockControlAccessibilityHelper::StaticClass(), this);
+  return FIAccessibilityHelper.Get();
 }
 
 void TqxDockControl::SetBarManager(TqxBarManager* AValue) {

@@ -9,6 +9,7 @@
 #include "platform/framework/Controls.h"
 
 class TqxDockControl;
+class IqxBarAccessibilityHelper;
 
 // One row of a dock: the bars registered in it, in the order they joined.
 class TqxDockRow : public TObject {
@@ -56,6 +57,8 @@ class TqxDockControl : public TCustomControl {
   void DeleteRow(TqxDockRow* ARow);
   // Lays the rows out again.
   void UpdateDock() {}
+  // The dock's accessibility helper, made on first use.
+  IqxBarAccessibilityHelper* IAccessibilityHelper();
 
 protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;
@@ -67,4 +70,5 @@ private:
   TqxBarManager* FBarManager = nullptr;
   TqxBarDockingStyle FDockingStyle = dsNone;
   std::vector<std::unique_ptr<TqxDockRow>> FRowList;
+  TInterfaceRef<IqxBarAccessibilityHelper> FIAccessibilityHelper;
 };

@@ -23,6 +23,7 @@
 #include "platform/gdi/wingdi_text.h"
 #include "platform/win/winuser.h"
 #include "platform/win/winuser_controls.h"
+#include "bars/qxBarAccessibility.h"
 
 KX_CLASS_INFO(TqxBarWinControl) {}
 KX_CLASS_INFO(TqxBarCustomEditControl) {}
@@ -1099,4 +1100,8 @@ void TqxBarComboControl::InnerWndProc(TMessage& AMessage) {
     break;
   }
   if (self.Alive()) TCustomqxBarComboControl::InnerWndProc(AMessage);
+}
+
+TClass TqxBarWinControl::GetAccessibilityHelperClass() {
+  return TqxBarWinControlAccessibilityHelper::StaticClass();
 }

@@ -83,6 +83,7 @@ private:
   void LoseFocus();
   bool HandleKillFocus(TMessage& AMessage);
   bool HandleMouseMessage(TMessage& AMessage);
+  TClass GetAccessibilityHelperClass() override;
 };
 
 class TqxBarCustomEditControl : public TqxBarWinControl {

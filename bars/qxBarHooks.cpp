@@ -1,5 +1,6 @@
 #include "bars/qxBarHooks.h"
 
+#include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarDesignController.h"
@@ -45,7 +46,15 @@ void forget_key() { input().KeyHandled = false; }
 
 bool is_handled_key(WORD AKey) { return input().KeyHandled && input().HandledKey == AKey; }
 
-// The keys of the bar in use. Answers whether the key was consumed.
+TShiftState held_shift_state() {
+  TShiftState shift;
+  if (held(VK_SHIFT)) shift.Include(ssShift);
+  if (held(VK_MENU)) shift.Include(ssAlt);
+  if (held(VK_CONTROL)) shift.Include(ssCtrl);
+  return shift;
+}
+
+// The keys of the keyboard navigation and of the bar in use. Answers whether the key was consumed.
 bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
   const bool down = key_down(AKeyData);
   if (is_handled_key(AKey) && !down) {
@@ -56,6 +65,17 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
   if (TqxBarDesignController* controller = qxBarDesignControllerInstance();
       controller != nullptr && controller->GetDesignStates().Contains(dsKeyAlreadyProcessed))
     return false;
+  TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
+  const TShiftState shift = held_shift_state();
+  if (navigation->NeedsKey(AKey, shift)) {
+    remember_key(AKey);
+    if (down) navigation->HandleKey(AKey, shift);
+    return true;
+  }
+  if ((AKey == VK_SPACE && shift == TShiftState{ssAlt}) ||
+      ((navigation->IsKeyTipsWaiting() || navigation->GetKeyTipsHandlingMode()) &&
+       qxBarKeyProducesPrintableChar(AKey)))
+    navigation->StopKeyboardHandling();
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
   if (bar != nullptr && bar->HandleAllocated() && IsWindowEnabledWithParents(bar->GetHandle()) &&
       (bar->GetBarManager() == nullptr || !bar->GetBarManager()->GetIsCustomizing())) {
@@ -67,6 +87,10 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
     // A key that closed the menu stays remembered while it is down: its key-up must not reach
     // the control that has the focus now.
     if (qxBarGetActiveBarControl() != nullptr || GetAsyncKeyState(AKey) >= 0) forget_key();
+    return true;
+  }
+  if (navigation->GetSelectedObject() != nullptr) {
+    remember_key(AKey);
     return true;
   }
   if (AKey == VK_ESCAPE && bar != nullptr && bar->HandleAllocated() && GetCapture() == bar->GetHandle()) {
@@ -148,6 +172,16 @@ bool handle_shortcut(TqxBarManager* AManager, WORD AKey, LPARAM AKeyData) {
   return true;
 }
 
+// The navigation root of the manager's form: its main menu's bar, when it has a window. It offers
+// key tips only with a key-tip window manager.
+IqxBarAccessibilityHelper* key_tips_root(TqxBarManager* AManager) {
+  TqxBar* menu = AManager->GetMainMenuBar();
+  TCustomqxBarControl* control = menu != nullptr ? menu->GetControl() : nullptr;
+  IqxBarAccessibilityHelper* root = control != nullptr ? control->IAccessibilityHelper() : nullptr;
+  IqxBarKeyTipWindowsManager* windows = nullptr;
+  return root != nullptr && root->QueryKeyTipWindowsManager(windows) ? root : nullptr;
+}
+
 // Alt and F10 alone activate the main menu on their release; other keys run the item whose
 // shortcut they make. Answers whether the key was consumed.
 bool handle_menu_activation(WORD AKey, LPARAM AKeyData) {
@@ -160,20 +194,25 @@ bool handle_menu_activation(WORD AKey, LPARAM AKeyData) {
   if (down && (!activation || is_handled_key(AKey))) {
     // The key is used with Alt, or alone: Alt no longer activates the menu on its release.
     input().AltPressed = false;
+    qxBarNavigationControllerInstance()->EndKeyTipsWaiting(false);
     return handle_shortcut(manager, AKey, AKeyData);
   }
+  IqxBarAccessibilityHelper* root = key_tips_root(manager);
   if (down) {
     if (!key_repeat(AKeyData)) {
       manager->HideHint();
       input().AltPressed = true;
+      if (root != nullptr) qxBarNavigationControllerInstance()->BeginKeyTipsWaiting(root);
     }
     return false;
   }
   if ((AKey == VK_MENU && input().AltPressed) || (f10 && no_shift_keys && input().AltPressed)) {
     input().AltPressed = false;
     qxBarNavigationControllerInstance()->SelectDefaultObject(manager);
+    if (root != nullptr) qxBarNavigationControllerInstance()->EndKeyTipsWaiting(true);
     return true;
   }
+  qxBarNavigationControllerInstance()->EndKeyTipsWaiting(false);
   return false;
 }
 
@@ -254,6 +293,13 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
   if (bar != nullptr && handle_outside_click(bar, message, info->hwnd)) {
     AHookResult = 1;
     return;
+  }
+  if (qxBarIsMouseDownMessage(message)) {
+    TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
+    // The mouse ends the key tips; a bar the keyboard selected closes on its own (outside clicks)
+    // and takes the selection with it.
+    if (navigation->IsKeyTipsWaiting() || navigation->GetKeyTipsHandlingMode())
+      navigation->StopKeyboardHandling();
   }
   if (message == WM_MOUSEMOVE) track_mouse_over_bar_child(info->hwnd, info->pt);
 }

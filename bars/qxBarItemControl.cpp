@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarItem.h"
@@ -72,6 +73,7 @@ void TqxBarItemControl::BeforeDestruction() {
 
 TqxBarItemControl::~TqxBarItemControl() {
   FDestroying = true;
+  qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   if (FParent != nullptr && !FParent->IsDestroying()) FParent->ForgetItemControl(this);
   ClearReferences();
   if (FBkBrush != nullptr) DeleteObject(FBkBrush);
@@ -80,6 +82,17 @@ TqxBarItemControl::~TqxBarItemControl() {
   FreeAndNil(FCachedImageOptions);
   FreeAndNil(FDrawParams);
   FParent = nullptr;
+}
+
+IqxBarAccessibilityHelper* TqxBarItemControl::IAccessibilityHelper() {
+  // None is made for a control on its way out: nothing would detach it.
+  if (!FIAccessibilityHelper && !FDestroying)
+    FIAccessibilityHelper = qxBarCreateAccessibilityHelper(GetAccessibilityHelperClass(), this);
+  return FIAccessibilityHelper.Get();
+}
+
+TClass TqxBarItemControl::GetAccessibilityHelperClass() {
+  return TqxBarItemControlAccessibilityHelper::StaticClass();
 }
 
 void TqxBarItemControl::ClearReferences() {

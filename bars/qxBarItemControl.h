@@ -19,6 +19,7 @@
 #include "platform/rtl/windef.h"
 
 class TCustomqxBarControl;
+class IqxBarAccessibilityHelper;
 class TqxBarItemLink;
 class TqxBarItem;
 class TqxBarManager;
@@ -95,6 +96,9 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   void SetShowAnimation(bool AValue) { FShowAnimation = AValue; }
   // The control is its bar's selected one; a disabled control selected by the mouse is not.
   virtual bool IsSelected() const;
+  // The control's accessibility helper, made on first use.
+  IqxBarAccessibilityHelper* IAccessibilityHelper();
+  virtual TClass GetAccessibilityHelperClass();
 
   // --- view levels and sizes -----------------------------------------------------------------
   // The possible levels; raises "<class>.GetPossibleViewLevels = []" when there are none.
@@ -314,5 +318,6 @@ protected:
 
 private:
   TqxBarItemControlFontState FPaintFontState;
+  TInterfaceRef<IqxBarAccessibilityHelper> FIAccessibilityHelper;
 };
 using TqxBarItemControlClass = TClassOf<TqxBarItemControl>;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarRoutines.h"
 #include "controls/qxScreenTip.h"
 #include "foundation/kxGraphics.h"
 
@@ -252,8 +254,16 @@ TqxBarCaptionButton::TqxBarCaptionButton(TCollection* ACollection)
 }
 
 TqxBarCaptionButton::~TqxBarCaptionButton() {
+  qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   FGlyph->OnChange = nullptr;
   FNotifyComponent->Free();
+}
+
+IqxBarAccessibilityHelper* TqxBarCaptionButton::IAccessibilityHelper() {
+  if (!FIAccessibilityHelper)
+    FIAccessibilityHelper =
+        qxBarCreateAccessibilityHelper(TqxBarCaptionButtonAccessibilityHelper::StaticClass(), this);
+  return FIAccessibilityHelper.Get();
 }
 
 TqxBarCaptionButtons* TqxBarCaptionButton::GetButtons() const {
@@ -315,6 +325,15 @@ void TqxBarCaptionButton::Unmerge(TqxBarCaptionButtons* AButtons) {
 
 TqxBarCaptionButtons::TqxBarCaptionButtons(TqxBar* ABar)
     : TkxOwnedInterfacedCollection(ABar, TqxBarCaptionButton::StaticClass()), FBar(ABar) {}
+
+TqxBarCaptionButtons::~TqxBarCaptionButtons() { qxBarDetachAccessibilityHelper(FIAccessibilityHelper); }
+
+IqxBarAccessibilityHelper* TqxBarCaptionButtons::IAccessibilityHelper() {
+  if (!FIAccessibilityHelper)
+    FIAccessibilityHelper =
+        qxBarCreateAccessibilityHelper(TqxBarCaptionButtonsAccessibilityHelper::StaticClass(), this);
+  return FIAccessibilityHelper.Get();
+}
 
 TqxBarCaptionButton* TqxBarCaptionButtons::Add() {
   TqxBarCaptionButton* button = nullptr;

@@ -12,6 +12,7 @@
 
 class TqxBar;
 class TqxBarCaptionButtons;
+class IqxBarAccessibilityHelper;
 class TqxBarManager;
 class TqxScreenTip;
 
@@ -169,6 +170,8 @@ class TqxBarCaptionButton : public TkxInterfacedCollectionItem {
   // A copy frees itself when AButtons is nil or its origin.
   void Unmerge(TqxBarCaptionButtons* AButtons);
   TqxBarCaptionButtons* GetCreatedFromMergingWith() const { return FCreatedFromMergingWith; }
+  // The button's accessibility helper, made on first use.
+  IqxBarAccessibilityHelper* IAccessibilityHelper();
 
 private:
   void GlyphChanged(TObject*) { Changed(false); }
@@ -184,12 +187,14 @@ private:
   int FState = 0;
   TNotifyEvent FOnClick;
   TqxBarCaptionButtons* FCreatedFromMergingWith = nullptr;
+  TInterfaceRef<IqxBarAccessibilityHelper> FIAccessibilityHelper;
 };
 
 // The caption buttons of a bar; their changes go to the bar.
 class TqxBarCaptionButtons : public TkxOwnedInterfacedCollection {
   KX_CLASS(TqxBarCaptionButtons, TkxOwnedInterfacedCollection)
   explicit TqxBarCaptionButtons(TqxBar* ABar);
+  ~TqxBarCaptionButtons() override;
 
   TqxBarCaptionButton* Add();
   TqxBarCaptionButton* ButtonAt(int AIndex) const {
@@ -206,7 +211,10 @@ class TqxBarCaptionButtons : public TkxOwnedInterfacedCollection {
   virtual void Merge(TqxBarCaptionButtons* AButtons);
   // The copies from AButtons (every copy when nil) go.
   virtual void Unmerge(TqxBarCaptionButtons* AButtons);
+  // The buttons' accessibility helper, made on first use.
+  IqxBarAccessibilityHelper* IAccessibilityHelper();
 
 private:
   TqxBar* FBar;
+  TInterfaceRef<IqxBarAccessibilityHelper> FIAccessibilityHelper;
 };

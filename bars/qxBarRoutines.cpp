@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 
+#include "bars/qxBarAccessibilityHelper.h"
 #include "controls/kxControlsRoutines.h"
 #include "foundation/kxGraphics.h"
 #include "platform/win/mmsystem.h"
@@ -169,6 +170,42 @@ void qxBarDetachAccessibilityHelper(TInterfaceRef<IkxAccessibilityHelper>& AHelp
   if (!AHelper) return;
   AHelper->OwnerObjectGone();
   AHelper.Reset();
+}
+
+void qxBarDetachAccessibilityHelper(TInterfaceRef<IqxBarAccessibilityHelper>& AHelper) {
+  if (!AHelper) return;
+  AHelper->OwnerObjectGone();
+  AHelper.Reset();
+}
+
+bool qxBarQueryAccessibilityHelper(TObject* AHelperObject, IqxBarAccessibilityHelper*& AIntf) {
+  AIntf = dynamic_cast<IqxBarAccessibilityHelper*>(AHelperObject);
+  return AIntf != nullptr;
+}
+
+TqxBarAccessibilityHelper* qxBarParentKeyTipContainer(TqxBarAccessibilityHelper* AHelper) {
+  TqxBarAccessibilityHelper* container = AHelper != nullptr ? AHelper->GetKeyTipParent() : nullptr;
+  while (container != nullptr && !container->ActsAsKeyTipContainer()) {
+    TqxBarAccessibilityHelper* parent = container->GetKeyTipParent();
+    if (parent == nullptr) break;
+    container = parent;
+  }
+  return container;
+}
+
+void qxBarEscapeActiveKeyTipContainer(IqxBarAccessibilityHelper* AContainer) {
+  if (TqxBarAccessibilityHelper* container = qxBarHelperObject(AContainer)) container->EscapeKeyTips();
+}
+
+TqxBarAccessibilityHelper* qxBarFindNearestInDirection(TqxBarAccessibilityHelper* ASelected,
+                                                       const std::vector<TqxBarAccessibilityHelper*>& ACandidates,
+                                                       TkxAccessibilityNavigationDirection ADirection, bool AWrap) {
+  if (ASelected == nullptr) return nullptr;
+  std::vector<TRect> bounds;
+  bounds.reserve(ACandidates.size());
+  for (TqxBarAccessibilityHelper* candidate : ACandidates) bounds.push_back(candidate->ScreenBounds());
+  const int index = qxBarFindNearestRectInDirection(ASelected->ScreenBounds(), bounds, ADirection, AWrap);
+  return index >= 0 ? ACandidates[index] : nullptr;
 }
 
 bool qxBarMenuSoundsEnabled = true;

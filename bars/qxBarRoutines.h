@@ -50,6 +50,21 @@ int qxBarFindNearestRectInDirection(const TRect& ASelected, const std::vector<TR
 // Tells the helper, when there is one, that its owner object goes away, and drops the reference.
 void qxBarDetachAccessibilityHelper(TInterfaceRef<IkxAccessibilityHelper>& AHelper);
 
+class IqxBarAccessibilityHelper;
+class TqxBarAccessibilityHelper;
+void qxBarDetachAccessibilityHelper(TInterfaceRef<IqxBarAccessibilityHelper>& AHelper);
+// The object's bar accessibility helper interface; false and nil when it has none.
+bool qxBarQueryAccessibilityHelper(TObject* AHelperObject, IqxBarAccessibilityHelper*& AIntf);
+// The nearest key-tip container above AHelper (the last helper reached when none above is one);
+// nil when AHelper has no key-tip parent.
+TqxBarAccessibilityHelper* qxBarParentKeyTipContainer(TqxBarAccessibilityHelper* AHelper);
+// Escape in the key tips of the container shown: back to the container above.
+void qxBarEscapeActiveKeyTipContainer(IqxBarAccessibilityHelper* AContainer);
+// qxBarFindNearestRectInDirection over the helpers' screen bounds; nil when none qualifies.
+TqxBarAccessibilityHelper* qxBarFindNearestInDirection(TqxBarAccessibilityHelper* ASelected,
+                                                       const std::vector<TqxBarAccessibilityHelper*>& ACandidates,
+                                                       TkxAccessibilityNavigationDirection ADirection, bool AWrap);
+
 // Menu sounds: 0 the system's "MenuPopup", 1 its "MenuCommand", while menu sounds are enabled;
 // 2 stops any sound.
 constexpr int qxBarMenuSoundPopup = 0;

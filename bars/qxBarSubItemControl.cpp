@@ -1,5 +1,6 @@
 #include "bars/qxBarSubItemControl.h"
 
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
@@ -46,6 +47,10 @@ TCustomqxBarSubItem* TqxBarSubItemControl::SubItem() const {
 TCustomqxBarControl* TqxBarSubItemControl::SubMenuControl() {
   TCustomqxBarSubItem* item = SubItem();
   return item != nullptr ? item->GetItemLinks()->GetBarControl() : nullptr;
+}
+
+TClass TqxBarSubItemControl::GetAccessibilityHelperClass() {
+  return TqxBarSubItemControlAccessibilityHelper::StaticClass();
 }
 
 bool TqxBarSubItemControl::IsDroppedDown() {

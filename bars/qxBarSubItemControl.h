@@ -24,6 +24,7 @@ class TqxBarSubItemControl : public TqxBarButtonLikeControl {
   TCustomqxBarControl* OpenedSubMenu() override { return SubMenuControl(); }
   // Active, with its menu existing and opened from this control.
   bool IsDroppedDown() override;
+  TClass GetAccessibilityHelperClass() override;
   bool HasDropDown() override { return true; }
   bool AcceptsClick() override { return false; }
   bool ClosesMenuOnClick() override { return false; }

@@ -5,6 +5,7 @@
 #include "bars/qxBar.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarDesignController.h"
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -251,6 +252,10 @@ void TqxBarSubMenuControlViewInfo::Calculate() {
 // --- lifecycle ------------------------------------------------------------------------------------
 
 TqxBarSubMenuControl::TqxBarSubMenuControl(TComponent* AOwner) : TCustomqxBarControl(AOwner) { SetWidth(0); }
+
+TClass TqxBarSubMenuControl::GetAccessibilityHelperClass() {
+  return TqxBarSubMenuControlAccessibilityHelper::StaticClass();
+}
 
 TqxBarSubMenuControl::~TqxBarSubMenuControl() {
   // The worker draws on this window: it ends before anything of the menu goes.

@@ -81,6 +81,7 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   bool GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, bool& AAtSeparator, bool& ABefore,
                      bool& AVertical) override;
   bool GetIsRealVertical() override { return true; }
+  TClass GetAccessibilityHelperClass() override;
 
   // What the opener sets before Show.
   void SetOwnerExtents(int AOwnerWidth, int AOwnerHeight) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bars/qxBar.h"
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemControlViewInfo.h"
 #include "bars/qxBarItemLink.h"
@@ -12,6 +13,7 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "controls/kxControlsRoutines.h"
 #include "foundation/kxClassesBases.h"
@@ -268,7 +270,19 @@ void TqxBarControlViewInfo::Calculate() {
 
 TqxBarControl::TqxBarControl(TComponent* AOwner) : TqxBarDockedControl(AOwner) {}
 
-TqxBarControl::~TqxBarControl() { BarLostFocus(); }
+TqxBarControl::~TqxBarControl() {
+  qxBarDetachAccessibilityHelper(FMarkIAccessibilityHelper);
+  BarLostFocus();
+}
+
+IqxBarAccessibilityHelper* TqxBarControl::MarkIAccessibilityHelper() {
+  if (!FMarkIAccessibilityHelper && !IsDestroying())
+    FMarkIAccessibilityHelper =
+        qxBarCreateAccessibilityHelper(TqxBarControlMarkAccessibilityHelper::StaticClass(), this);
+  return FMarkIAccessibilityHelper.Get();
+}
+
+TClass TqxBarControl::GetAccessibilityHelperClass() { return TqxBarControlAccessibilityHelper::StaticClass(); }
 
 void TqxBarControl::SetBar(TqxBar* ABar) {
   TqxBarDockedControl::SetBar(ABar);

@@ -101,6 +101,7 @@ class TqxBarControl : public TqxBarDockedControl {
   void SetDockControl(TqxDockControl* AValue) { FDockControl = AValue; }
   TqxBarBehaviorOptions BehaviorOptions() override;
   void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;
+  TClass GetAccessibilityHelperClass() override;
 
   // --- layout and sizes --------------------------------------------------------------------------
   bool IsDockedVertically() const { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
@@ -171,6 +172,8 @@ class TqxBarControl : public TqxBarDockedControl {
 
   // Hooks for the mark and MDI buttons that come later.
   virtual void HandleMarkClick(const TPoint&) {}
+  // The mark's accessibility helper, made on first use.
+  IqxBarAccessibilityHelper* MarkIAccessibilityHelper();
 
 protected:
   void CreateParams(TCreateParams& AParams) override;
@@ -243,4 +246,5 @@ private:
   int FMDIButtonWidth = 0;
   int FMDIButtonHeight = 0;
   TPoint RX{}, RY{};
+  TInterfaceRef<IqxBarAccessibilityHelper> FMarkIAccessibilityHelper;
 };

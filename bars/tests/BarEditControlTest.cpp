@@ -9,6 +9,7 @@
 
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
 #include "bars/qxBarCombo.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarDropDownListBox.h"
@@ -237,10 +238,19 @@ TEST_F(BarEditControlTest, F10ClosesTheToolbarAndReachesTheMenuKeysShiftF10IsSwa
   EXPECT_FALSE(navigation->GetNavigationMode());
   EXPECT_EQ(Edit->GetText(), u"first");
 
+  // F10 reaches the menu keys, which select the main menu.
+  TqxBar* menu = Manager->GetBars()->Add();
+  menu->SetCaption(u"Menu");
+  menu->GetItemLinks()->Add(Manager->AddItem(TqxBarButton::StaticClass()));
+  menu->SetIsMainMenu(true);
+  menu->SetDockingStyle(dsTop);
+  menu->SetVisible(true);
+  Pump();
   FocusEdit();
   Keys({VK_F10});
   EXPECT_FALSE(EditControl()->GetFocused());
   EXPECT_TRUE(navigation->GetNavigationMode()) << "the menu keys took F10";
+  if (TCustomqxBarControl* control = menu->GetControl()) control->BarLostFocus();
   navigation->ClearNavigationMode();
 }
 

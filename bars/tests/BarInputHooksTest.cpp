@@ -213,8 +213,8 @@ TEST_F(BarInputHooksTest, TheKeyUpOfAKeyAMenuConsumedNeverReachesTheFocusedContr
   Key(VK_DOWN, false);
   Key(VK_ESCAPE, true); // closes the menu
   Key(VK_ESCAPE, false);
-  const std::vector<std::pair<UINT, WPARAM>> sent{
-      {WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_DOWN}, {WM_KEYDOWN, VK_ESCAPE}};
+  // Down belongs to the keyboard navigation, Escape to the menu's window.
+  const std::vector<std::pair<UINT, WPARAM>> sent{{WM_KEYDOWN, VK_ESCAPE}};
   EXPECT_EQ(bar->Keys, sent);
   EXPECT_TRUE(target->Keys.empty()) << "not even Escape's key-up";
   Press({'A'});

@@ -480,29 +480,35 @@ TEST_F(BarSubMenuControlTest, LeftAndRightInAToolbarsMenuGoToTheNeighbouringMenu
     auto* links = NewObject<TTestLinksOwner>(Form, Manager, true)->Links.get();
     links->SetBarControl(bar);
     bar->SetItemLinks(links);
-    auto* opener = static_cast<TOpenerItem*>(Manager->AddItem(TOpenerItem::StaticClass()));
-    links->Add(opener);
-    AddItem(opener->Links.get(), u"X");
+    TOpenerItem* openers[2] = {};
+    for (TOpenerItem*& opener : openers) {
+      opener = static_cast<TOpenerItem*>(Manager->AddItem(TOpenerItem::StaticClass()));
+      links->Add(opener);
+      AddItem(opener->Links.get(), u"X");
+    }
     bar->SetBounds(0, 0, 200, 40);
     bar->SetParent(Form);
     bar->SetVisible(true);
     bar->UpdateBar(false);
     Pump();
-    auto* control = static_cast<TOpenerControl*>(links->LinkAt(0)->GetControl());
-    bar->BarGetFocus(control);
-    control->Open();
+    auto* first = static_cast<TOpenerControl*>(links->LinkAt(0)->GetControl());
+    auto* second = static_cast<TOpenerControl*>(links->LinkAt(1)->GetControl());
+    bar->BarGetFocus(second);
+    second->Open();
     Pump();
-    ASSERT_NE(opener->Links->GetBarControl(), nullptr);
+    ASSERT_NE(openers[1]->Links->GetBarControl(), nullptr);
     Key(VK_LEFT);
+    EXPECT_EQ(openers[1]->Links->GetBarControl(), nullptr);
+    // The keys go to the keyboard navigation, not to the toolbar's window.
+    EXPECT_TRUE(bar->Keys.empty());
     if (vertical) {
-      EXPECT_EQ(opener->Links->GetBarControl(), nullptr) << "Left closes the menu of a vertical toolbar";
-      EXPECT_TRUE(bar->Keys.empty());
+      EXPECT_EQ(bar->GetSelectedControl(), second) << "Left closes the menu of a vertical toolbar";
     } else {
-      EXPECT_EQ(bar->Keys, std::vector<WPARAM>{VK_LEFT});
+      EXPECT_EQ(bar->GetSelectedControl(), first) << "the neighbouring title, the old one's menu closed";
       Key(VK_RIGHT);
-      EXPECT_EQ(bar->Keys, (std::vector<WPARAM>{VK_LEFT, VK_RIGHT}));
-      control->Deactivate(true);
+      EXPECT_EQ(bar->GetSelectedControl(), second);
     }
+    bar->BarLostFocus();
     bar->Free();
   }
 }
