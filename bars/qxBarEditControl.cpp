@@ -10,6 +10,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarItemStyles.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarNavigationController.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
@@ -76,11 +77,9 @@ void feed_keyboard_hook(WORD AKey, LPARAM AKeyData) {
   BarKeyboardHookProc(HC_ACTION, AKey, AKeyData, result);
 }
 
-// Without an installed navigation the bar walks to its next item, as Tab does there.
-void handle_navigation_key(TCustomqxBarControl* ABar, WORD AKey, TShiftState AShift) {
-  if (qxBarNavigationKeyHandler != nullptr && qxBarNavigationKeyHandler(AKey, AShift)) return;
-  if (ABar != nullptr && ABar->HandleAllocated() && ABar->IsInActiveChain() && qxBarGetActiveBarControl() != nullptr)
-    SendMessageW(ABar->GetHandle(), WM_KEYDOWN, AKey, 0);
+// Tab leaves the window to the keyboard navigation, which moves on from the selected item.
+void handle_navigation_key(TCustomqxBarControl*, WORD AKey, TShiftState AShift) {
+  qxBarNavigationControllerInstance()->HandleKey(AKey, AShift);
 }
 
 } // namespace
