@@ -338,8 +338,11 @@ void TqxDockControl::LayoutRow(int ARowIndex, int ALength) {
   int thickness = 0;
   const TqxBarDockingStyle style = GetDockingStyle();
   int total = 0;
+  // What each bar showed before: a bar whose bounds and truncation stay keeps its item layout.
+  std::vector<bool> truncated(row->GetColCount());
   for (int i = 0; i < row->GetColCount(); ++i) {
     TqxBarControl* control = row->ColAt(i)->GetBarControl();
+    truncated[i] = control->GetTruncated();
     control->SetTruncated(false);
     if (TqxBarItemLinks* links = control->GetItemLinks()) links->SetRecentItemCount(-1);
     const int along = OffsetsAlong(control);
@@ -365,7 +368,7 @@ void TqxDockControl::LayoutRow(int ARowIndex, int ALength) {
     RowPlaceBarsShrinking(row, R, ALength, thickness);
   }
   RowAlignBars(row, ALength);
-  RowApplyBounds(row, ALength, thickness);
+  RowApplyBounds(row, ALength, thickness, truncated);
 }
 
 void TqxDockControl::RowPlaceBarsAtFullSize(TqxDockRow* ARow, const TRect& R, int ALength, int& AThickness) {
@@ -451,19 +454,25 @@ void TqxDockControl::RowAlignBars(TqxDockRow* ARow, int ALength) {
   }
 }
 
-void TqxDockControl::RowApplyBounds(TqxDockRow* ARow, int ALength, int AThickness) {
+void TqxDockControl::RowApplyBounds(TqxDockRow* ARow, int ALength, int AThickness,
+                                    const std::vector<bool>& ATruncated) {
   for (int i = 0; i < ARow->GetColCount(); ++i) {
     TqxBarControl* control = ARow->ColAt(i)->GetBarControl();
     if (control->GetTruncated() && i == ARow->GetColCount() - 1)
       control->NewWidth = std::max(control->FMinSize, ALength - control->NewLeft);
     control->NewHeight = AThickness;
-    RowBarSizeForLength(control, control->NewWidth);
+    // Only rows that wrap keep what the size calculation decided.
+    if (control->IsMultiRow()) RowBarSizeForLength(control, control->NewWidth);
     if (IsVerticalDock()) {
       std::swap(control->NewLeft, control->NewTop);
       std::swap(control->NewWidth, control->NewHeight);
     }
+    const bool unchanged = control->HandleAllocated() &&
+                           control->GetBoundsRect() == Bounds(control->NewLeft, control->NewTop, control->NewWidth,
+                                                              control->NewHeight) &&
+                           control->GetTruncated() == ATruncated[i];
     control->ApplyNewBounds();
-    control->CalcViewInfo();
+    if (!unchanged) control->CalcViewInfo();
   }
 }
 
