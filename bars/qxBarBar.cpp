@@ -670,6 +670,13 @@ void TqxBar::SetBackgroundBitmap(TBitmap* AValue) {
 
 void TqxBar::BackgroundChanged(TObject*) { RefreshAppearance(); }
 
+void TqxBar::RefreshAppearance() {
+  auto* control = dynamic_cast<TqxBarControl*>(GetControl());
+  if (control == nullptr || !control->HandleAllocated()) return;
+  control->RecalcNonClientArea();
+  control->RepaintBar();
+}
+
 void TqxBar::GlyphChanged(TObject*) { RepaintControl(); }
 
 void TqxBar::SetBorderStyle(TqxBarBorderStyle AValue) {

@@ -312,7 +312,8 @@ private:
   void JoinRow(TqxDockControl* ADock, int ARow);
   // The user dock without the docking writers' side effects.
   void SetDockControlField(TqxDockControl* AValue);
-  void RefreshAppearance() {}
+  // The window takes the bar's frame and look again; docked, its row is laid out again.
+  void RefreshAppearance();
   void RepaintControl() {}
   void UpdateControlCaption() {}
   void SetPosition(int& AField, int AValue);

@@ -32,8 +32,6 @@ KX_CLASS_INFO(TqxBarEditControl) {}
 KX_CLASS_INFO(TCustomqxBarComboControl) {}
 KX_CLASS_INFO(TqxBarComboControl) {}
 
-TqxBarNavigationKeyHandler qxBarNavigationKeyHandler = nullptr;
-
 namespace {
 
 // A weak link to a control for a scope: Alive() turns false once the control is freed.

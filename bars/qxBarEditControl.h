@@ -238,10 +238,5 @@ private:
   int FLocalItemIndex = -1;
 };
 
-// Where a window control hands Tab and Shift+Tab: the keyboard navigation moves to the next
-// object. Until a navigation is installed, the bar walks to its next item as Tab does there.
-using TqxBarNavigationKeyHandler = bool (*)(WORD AKey, TShiftState AShift);
-extern TqxBarNavigationKeyHandler qxBarNavigationKeyHandler;
-
 // The window control of the bar whose inner window is AWnd; nil when none.
 TqxBarWinControl* qxBarWinControlOfWindow(TCustomqxBarControl* ABarControl, HWND AWnd);

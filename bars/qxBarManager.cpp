@@ -190,10 +190,8 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   FStyle = bmsEnhanced;
   StyleChanged();
   FCategories = std::make_unique<TqxBarManagerCategories>(this);
+  // The bars bring the four docks along the form's edges.
   FBars = std::make_unique<TqxBars>(this);
-  // The built-in docks live on the form without an owner: the manager frees them.
-  for (TqxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
-    NewObject<TqxDockControl>(nullptr, style, this)->SetParent(static_cast<TWinControl*>(GetOwner()));
   FGroups = std::make_unique<TqxBarComponentList>();
   FPopupMenus = std::make_unique<TqxBarComponentList>();
   FBarCaptionFont = std::make_unique<TFont>();
@@ -265,9 +263,7 @@ void TqxBarManager::FreeColorResources() {
 
 void TqxBarManager::BeforeDestruction() {
   // Before the docks hear that the manager goes, so that they still leave it.
-  if (!FCreating)
-    for (TqxDockControl* dock : std::vector<TqxDockControl*>(FDockControls))
-      if (dock->IsBuiltInDock()) dock->Free();
+  if (!FCreating) FBars->FreeDockControls();
   TComponent::BeforeDestruction();
 }
 
@@ -550,6 +546,14 @@ void TqxBarManager::HandleFontChanged(TObject*) {
 
 void TqxBarManager::EndUpdate(bool) {
   if (FLockUpdateCount > 0) --FLockUpdateCount;
+  // The docks laid nothing out while locked: they drop the rows their bars left and lay out
+  // again.
+  if (FLockUpdateCount == 0 && !FDestroying)
+    for (TqxDockControl* dock : std::vector<TqxDockControl*>(FDockControls)) {
+      for (int i = dock->GetRowCount() - 1; i >= 0; --i)
+        if (dock->RowAt(i)->GetBarCount() == 0) dock->DeleteRow(dock->RowAt(i));
+      if (dock->GetVisible() && dock->HandleAllocated()) dock->UpdateDock();
+    }
 }
 
 int TqxBarManager::IndexOfItem(TqxBarItem* AItem) const {

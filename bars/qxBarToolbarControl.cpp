@@ -15,12 +15,14 @@
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarWindowRoutines.h"
+#include "bars/qxBars.h"
 #include "controls/kxControlsRoutines.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Forms.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/gdi/winuser_draw.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarDockedControl) {}
@@ -272,6 +274,7 @@ TqxBarControl::TqxBarControl(TComponent* AOwner) : TqxBarDockedControl(AOwner) {
 
 TqxBarControl::~TqxBarControl() {
   qxBarDetachAccessibilityHelper(FMarkIAccessibilityHelper);
+  if (FDockControl != nullptr) FDockControl->RemoveBarControl(this, nullptr, !IsFloating());
   BarLostFocus();
 }
 
@@ -365,7 +368,6 @@ void TqxBarControl::PlaceItems() {
   if (!multi) {
     rowDepth = vertical ? client.Width() : client.Height();
     if (ShowsMDIButtons()) rowLength -= mdiLen;
-    FTruncated = false;
   } else if (vertical) {
     clientAcross = client.Width();
   }
@@ -386,10 +388,8 @@ void TqxBarControl::PlaceItems() {
     const int itemDepth = vertical ? size.cx : size.cy;
     int gap = link->GetBeginGroup() && pos > 0 ? GetBeginGroupSize() : 0;
     if ((pos > 0 && rowLength < pos + gap + itemLen) || (multi && control->GetBreakingRow() && i > firstInRow)) {
-      if (!multi) {
-        FTruncated = true;
-        break;
-      }
+      // The dock's row layout decided the truncation.
+      if (!multi) break;
       if (lastPlaced >= 0) links->VisibleItemAt(lastPlaced)->GetControl()->SetLastInRow(true);
       FinishRow(firstInRow, i - 1, rowDepth, vertical);
       firstInRow = i;
@@ -861,10 +861,37 @@ void TqxBarControl::ShowForBar() {
                                     : TPoint(FBar->GetDockedLeft(), FBar->GetDockedTop());
   InternalLock();
   SetWindowPos(GetHandle(), HWND_TOP, place.X, place.Y, size.cx, size.cy, SWP_NOACTIVATE);
+  // Docked, the bar takes its place in its dock's rows, which lay it out.
+  if (!IsFloating()) DockAgain();
   RepaintBar();
   ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
   InternalUnlock();
   SavePosition();
+}
+
+void TqxBarControl::DockAgain() {
+  if (FBar == nullptr || FDockControl == nullptr) return;
+  InternalLock();
+  FDockControl->RemoveBarControl(this, nullptr, false);
+  FDockControl->InsertBarControl(this, FDockControl->ClientToScreen(TPoint(FBar->GetDockedLeft(), FBar->GetDockedTop())),
+                                 true);
+  InternalUnlock();
+}
+
+void TqxBarControl::GetGrabOffset(TqxBarDockingStyle AStyle, TPoint& APoint) {
+  TqxBars* bars = FBar != nullptr ? FBar->GetBars() : nullptr;
+  // The drag's own offsets hold for the docked style it began in; a drag that began floating
+  // keeps the cursor's share of the window as every other style does.
+  if (bars != nullptr && bars->IsMoving() && bars->GetMovingBarControl() == this && AStyle != dsNone &&
+      AStyle == bars->GetMovingBarOriginalDockingStyle()) {
+    const TPoint moving = bars->GetMovingOffset();
+    const TPoint fixed = bars->GetMovingStaticOffset();
+    APoint = toolbar_style_vertical(AStyle) ? TPoint(-moving.X, fixed.Y) : TPoint(fixed.X, -moving.Y);
+    return;
+  }
+  TSize size;
+  CalcSizeForDockingStyle(AStyle, size);
+  APoint = TPoint(RX.Y != 0 ? MulDiv(size.cx, RX.X, RX.Y) : 0, RY.Y != 0 ? MulDiv(size.cy, RY.X, RY.Y) : 0);
 }
 
 void TqxBarControl::FollowBar() {
@@ -873,12 +900,15 @@ void TqxBarControl::FollowBar() {
     ChangeDocking(FBar->GetDockingStyle(), FBar->GetRealDockControl());
     return;
   }
+  if (!IsFloating()) {
+    DockAgain();
+    return;
+  }
   TSize size;
   CalcSizeForDockingStyle(FDockingStyle, size);
-  const TPoint place = IsFloating() ? TPoint(FBar->GetFloatLeft(), FBar->GetFloatTop())
-                                    : TPoint(FBar->GetDockedLeft(), FBar->GetDockedTop());
   InternalLock();
-  SetWindowPos(GetHandle(), nullptr, place.X, place.Y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(GetHandle(), nullptr, FBar->GetFloatLeft(), FBar->GetFloatTop(), size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   InternalUnlock();
 }
 
@@ -905,8 +935,15 @@ void TqxBarControl::ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADo
     RECT window{};
     GetWindowRect(wnd, &window);
     InternalLock();
+    const bool vertical = IsVertical();
     FDockControl = AStyle == dsNone ? nullptr : ADockControl;
     SetDockingStyle(AStyle);
+    // Item controls and the canvas font are made for one orientation.
+    if (IsVertical() != vertical) {
+      UpdateCanvasFont();
+      CalcMetrics();
+      RecreateItemControls();
+    }
     POINT place{window.left, window.top};
     // Into a parent the style changes first, out to the desktop afterwards, so that the window
     // never is a child of the desktop or a pop-up inside another window.
@@ -927,10 +964,14 @@ void TqxBarControl::ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADo
     return;
   }
   const bool visible = HandleAllocated() && IsWindowVisible(GetHandle());
+  // The old dock lays its rows out without the bar.
+  if (FDockControl != nullptr && FDockControl != ADockControl) FDockControl->RemoveBarControl(this, nullptr, true);
   InternalLock();
   if (HandleAllocated()) DestroyHandle();
+  const bool vertical = IsVertical();
   FDockControl = ADockControl;
   SetDockingStyle(AStyle);
+  if (IsVertical() != vertical) RecreateItemControls();
   InternalUnlock();
   if (visible) ShowForBar();
   RecalcNonClientArea();
@@ -984,7 +1025,7 @@ void TqxBarControl::SavePosition() {
     if (FDockControl != nullptr && FBar->GetDockRow() != nullptr) {
       POINT place{window.left, window.top};
       ::ScreenToClient(FDockControl->GetHandle(), &place);
-      FBar->SetOneOnRow(FBar->GetDockRow()->GetBarCount() == 1);
+      FBar->SetOneOnRow(FBar->GetDockRow()->GetColCount() == 1);
       FBar->SetDockedLeft(place.x);
       FBar->SetDockedTop(place.y);
     }
@@ -1178,14 +1219,15 @@ void TqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, 
   ToolbarGuard guard(this);
   TqxBarDockedControl::MouseDownDispatch(AButton, AShift, AInClient, AControl, APoint);
   if (!guard.Alive() || AButton != mbLeft) return;
-  // A press on the caption or grip drags the bar once the bar collection moves bars; presses on
-  // the frame and the caption buttons go to the non-client handling.
+  // A press on the caption or grip drags the bar; presses on the frame and the caption buttons
+  // go to the non-client handling.
   if (FHitTest == HTCAPTION) {
     RECT window{};
     GetWindowRect(GetHandle(), &window);
     const TPoint cursor = ClientToScreen(APoint);
     RX = TPoint(cursor.X - window.left, window.right - window.left);
     RY = TPoint(cursor.Y - window.top, window.bottom - window.top);
+    if (FBar != nullptr && FBar->GetBars() != nullptr) FBar->GetBars()->TrackBarControlMove(this);
     return;
   }
   HandleMarkClick(APoint);

@@ -131,6 +131,8 @@ class TqxBarControl : public TqxBarDockedControl {
   // --- the window --------------------------------------------------------------------------------
   // Makes the window as the bar's position values say and shows it without activation.
   void ShowForBar();
+  // Leaves the dock's rows and takes its place again at the bar's docked position.
+  void DockAgain();
   // Follows a change of the bar's docking, or of its position values.
   void FollowBar();
   // While the bar collection drags the bar: the one window is re-parented between its dock (a
@@ -139,6 +141,9 @@ class TqxBarControl : public TqxBarDockedControl {
   bool GetMoving() const { return FMoving; }
   // Outside a drag the window is made again in the new place.
   void ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADockControl);
+  // Where the mouse holds the bar, from its top-left corner, in AStyle: the drag's own offsets in
+  // the docked style it began in, else the same share of the bar's size in AStyle as at the press.
+  void GetGrabOffset(TqxBarDockingStyle AStyle, TPoint& APoint);
   void RecalcNonClientArea();
   void SavePosition();
   // The bar takes the window's docking and position.

@@ -1,12 +1,307 @@
 #include "bars/qxBars.h"
 
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarToolbarControl.h"
+#include "foundation/kxClassesBases.h"
+#include "platform/framework/Forms.h"
+#include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBars) {}
 
+namespace {
+
+// The docking delay runs in one place of the process at a time.
+UINT_PTR bars_docking_timer = 0;
+TqxBarManager* bars_docking_manager = nullptr;
+
+void bars_kill_docking_timer() {
+  if (bars_docking_timer != 0) KillTimer(nullptr, bars_docking_timer);
+  bars_docking_timer = 0;
+  bars_docking_manager = nullptr;
+}
+
+void bars_docking_timer_proc(HWND, UINT, UINT_PTR, DWORD) { qxBarsDockingTimerFired(); }
+
+// The window that holds the mouse while a bar moves: the application's window when shown, else
+// the window of the manager's owner.
+HWND bars_popup_owner_window(TqxBarManager* AManager) {
+  if (Application != nullptr && Application->HandleAllocated() && IsWindowVisible(Application->GetHandle()))
+    return Application->GetHandle();
+  auto* owner = dynamic_cast<TWinControl*>(AManager->GetOwner());
+  return owner != nullptr ? owner->GetHandle() : nullptr;
+}
+
+// Visible and enabled up to its top-level window.
+bool bars_dock_can_focus(TqxDockControl* ADock) {
+  if (!ADock->HandleAllocated() || !IsWindowVisible(ADock->GetHandle())) return false;
+  for (HWND wnd = ADock->GetHandle(); wnd != nullptr; wnd = GetParent(wnd)) {
+    if (!IsWindowEnabled(wnd)) return false;
+    if ((GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) == 0) break;
+  }
+  return true;
+}
+
+} // namespace
+
+void qxBarsDockingTimerFired() {
+  TqxBarManager* manager = bars_docking_manager;
+  if (bars_docking_timer != 0) KillTimer(nullptr, bars_docking_timer);
+  bars_docking_timer = 0;
+  if (manager != nullptr) manager->GetBars()->DockingTimerFired();
+  bars_docking_manager = nullptr;
+}
+
 TqxBars::TqxBars(TqxBarManager* ABarManager)
-    : TkxComponentCollection(ABarManager, TqxBar::StaticClass()), FBarManager(ABarManager) {}
+    : TkxComponentCollection(ABarManager, TqxBar::StaticClass()), FBarManager(ABarManager) {
+  // The docks along the form's edges live on the form without an owner: the manager frees them.
+  auto* parent = dynamic_cast<TWinControl*>(ABarManager->GetOwner());
+  for (TqxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+    NewObject<TqxDockControl>(nullptr, style, ABarManager)->SetParent(parent);
+}
+
+TqxBars::~TqxBars() {
+  if (bars_docking_manager == FBarManager) bars_kill_docking_timer();
+}
+
+void TqxBars::FreeDockControls() {
+  for (TqxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+    if (TqxDockControl* dock = GetDockControl(style)) dock->Free();
+}
+
+TqxDockControl* TqxBars::GetDockControl(TqxBarDockingStyle AStyle) const {
+  return FBarManager->GetBuiltInDockControl(AStyle);
+}
 
 void TqxBars::SetItemName(TkxComponentCollectionItem* AItem) {
   AItem->SetName(FBarManager->GetUniqueToolbarName(FBarManager->GetName() + u"Bar"));
+}
+
+void TqxBars::RepaintBars() {
+  for (int i = 0; i < GetCount(); ++i)
+    if (auto* control = dynamic_cast<TqxBarControl*>(BarAt(i)->GetControl())) control->RepaintBar();
+}
+
+// --- docking and undocking ------------------------------------------------------------------------
+
+void TqxBars::DockBarControl(TqxBarDockingStyle ADockingStyle, TqxDockControl* ADockControl, const TPoint& APoint,
+                             TqxBarControl* ABarControl) {
+  TqxDockControl* dock = ADockControl != nullptr ? ADockControl : GetDockControl(ADockingStyle);
+  if (dock != nullptr) dock->InsertBarControl(ABarControl, APoint, true);
+}
+
+void TqxBars::UndockBarControl(TqxBarDockingStyle ADockingStyle, TqxDockControl* ADockControl,
+                               TqxBarControl* ABarControl) {
+  TqxDockControl* dock = ADockControl != nullptr ? ADockControl : GetDockControl(ADockingStyle);
+  if (dock != nullptr) dock->RemoveBarControl(ABarControl, nullptr, true);
+}
+
+bool TqxBars::PointInDockingZone(TqxDockControl* ADockControl, const TPoint& APoint) {
+  if (!ADockControl->GetDockingZone().Contains(APoint)) return false;
+  TWinControl* parent = ADockControl->GetParent();
+  if (parent == nullptr || parent->GetParent() == nullptr || !parent->GetParent()->HandleAllocated()) return true;
+  // A dock covered by another window does not catch the bar.
+  const HWND grandparent = parent->GetParent()->GetHandle();
+  POINT p = APoint;
+  ::ScreenToClient(grandparent, &p);
+  return ChildWindowFromPointEx(grandparent, p, CWP_SKIPINVISIBLE) == parent->GetHandle();
+}
+
+bool TqxBars::TryDockingStyle(TqxBar* ABar, TqxBarDockingStyle AStyle, const TPoint& APoint, TqxDockControl*& ADock) {
+  for (int i = 0; i < FBarManager->GetDockControlCount(); ++i) {
+    TqxDockControl* dock = FBarManager->GetDockControl(i);
+    if (dock->GetDockingStyle() != AStyle) continue;
+    if (!bars_dock_can_focus(dock) && !dock->IsDesignTime()) continue;
+    if (!dock->CanDocking(ABar) || !FBarManager->NotifyDocking(ABar, AStyle, dock)) continue;
+    if (!PointInDockingZone(dock, APoint)) continue;
+    ADock = dock;
+    return true;
+  }
+  return false;
+}
+
+void TqxBars::FindDockingPlace(TqxBar* ABar, const TPoint& APoint, TqxBarDockingStyle& AStyle,
+                               TqxDockControl*& ADock) {
+  AStyle = dsNone;
+  ADock = nullptr;
+  if (FMoving && GetAsyncKeyState(VK_CONTROL) < 0) return;
+  for (TPoint point : {APoint, APoint - FMovingOffset}) {
+    for (TqxBarDockingStyle style : {dsLeft, dsRight, dsTop, dsBottom})
+      if (TryDockingStyle(ABar, style, point, ADock)) {
+        AStyle = style;
+        return;
+      }
+    if (!FMoving) return;
+  }
+}
+
+// --- moving -------------------------------------------------------------------------------------
+
+void TqxBars::StartDockingTimer() {
+  bars_kill_docking_timer();
+  bars_docking_manager = FBarManager;
+  bars_docking_timer =
+      SetTimer(nullptr, 0, static_cast<UINT>(FBarManager->GetWaitForDockingTime()), bars_docking_timer_proc);
+}
+
+void TqxBars::DockingTimerFired() {
+  if (!FMoving || FMovingBarControl == nullptr) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  FDocking = true;
+  try {
+    MoveBarControl(FMovingBarControl, TPoint(cursor) + FMovingOffset);
+  } catch (...) {
+    FDocking = false;
+    throw;
+  }
+  FDocking = false;
+}
+
+void TqxBars::MoveBarControl(TqxBarControl* ABarControl, const TPoint& APoint) {
+  TqxBar* bar = ABarControl->GetBar();
+  if (bar == nullptr || !ABarControl->HandleAllocated()) return;
+  TqxBarDockingStyle style = dsNone;
+  TqxDockControl* dock = nullptr;
+  FindDockingPlace(bar, APoint, style, dock);
+  if (!FBarManager->NotifyDocking(bar, style, dock)) return;
+  const bool floating = ABarControl->GetDockingStyle() == dsNone;
+  if (!FDocking && floating && style != dsNone) {
+    // A floating bar docks only once the mouse rests.
+    StartDockingTimer();
+    style = dsNone;
+    dock = nullptr;
+  }
+  TPoint point = APoint;
+  if (style == dsNone) point = point - FMovingOffset;
+  const HWND wnd = ABarControl->GetHandle();
+  TPoint grab;
+  if (style == ABarControl->GetDockingStyle() && dock == (floating ? nullptr : ABarControl->GetDockControl())) {
+    if (dock != nullptr) {
+      dock->MoveBarControl(ABarControl, point);
+    } else {
+      ABarControl->GetGrabOffset(dsNone, grab);
+      SetWindowPos(wnd, nullptr, point.X - grab.X, point.Y - grab.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  } else {
+    ABarControl->Hide();
+    if (!floating) {
+      UndockBarControl(ABarControl->GetDockingStyle(), ABarControl->GetDockControl(), ABarControl);
+      if (TqxBarItemLinks* links = ABarControl->GetItemLinks()) links->SetRecentItemCount(-1);
+    }
+    ABarControl->InternalLock();
+    try {
+      ABarControl->ChangeDocking(style, dock);
+    } catch (...) {
+      ABarControl->InternalUnlock();
+      throw;
+    }
+    ABarControl->InternalUnlock();
+    if (style != dsNone) {
+      DockBarControl(style, dock, point, ABarControl);
+    } else {
+      TSize size;
+      ABarControl->CalcSizeForDockingStyle(dsNone, size);
+      ABarControl->GetGrabOffset(dsNone, grab);
+      SetWindowPos(wnd, nullptr, point.X - grab.X, point.Y - grab.Y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+}
+
+void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
+  if (ABarControl == nullptr || !ABarControl->CanMove() || FMoving) return;
+  TqxBar* bar = ABarControl->GetBar();
+  TqxDockControl* dock = ABarControl->GetDockingStyle() != dsNone ? ABarControl->GetDockControl() : nullptr;
+  if (dock != nullptr)
+    if (TqxDockCol* col = dock->FindCol(ABarControl)) col->SetPos(TPoint(bar->GetDockedLeft(), bar->GetDockedTop()));
+  FMoving = true;
+  FMovingBarControl = ABarControl;
+  ABarControl->SetMoving(true);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const TPoint start = cursor;
+  FMovingBarOriginalDockingStyle = ABarControl->GetDockingStyle();
+  FMovingOffset = TPoint();
+  FMovingStaticOffset = TPoint();
+  TkxObjectLink* alive = kxNewObjectLink(ABarControl);
+  HWND capture = nullptr;
+  try {
+    if (dock != nullptr) {
+      const TPoint column = dock->ClientToScreen(TPoint(bar->GetDockedLeft(), bar->GetDockedTop()));
+      int row = 0;
+      dock->FindCol(ABarControl, &row);
+      dock->RemoveBarControl(ABarControl, nullptr, false);
+      // The point the mouse stands for lies in the middle of the band that keeps the bar in its row.
+      TPoint centred = start;
+      dock->CenterPointInRow(row, bar->GetOneOnRow(), centred);
+      if (dock->IsVerticalDock())
+        FMovingOffset.X = centred.X - start.X;
+      else
+        FMovingOffset.Y = centred.Y - start.Y;
+      ABarControl->InternalLock();
+      dock->InsertBarControl(ABarControl, column, false);
+      ABarControl->InternalUnlock();
+      RECT window{};
+      GetWindowRect(ABarControl->GetHandle(), &window);
+      FMovingStaticOffset = TPoint(start.X - window.left, start.Y - window.top);
+    }
+    MSG msg{};
+    for (int i = 0; i < 64 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) DispatchMessageW(&msg);
+    capture = bars_popup_owner_window(FBarManager);
+    SetCapture(capture);
+    TPoint last(-1, -1);
+    auto step = [&](const TPoint& AScreen) {
+      if (AScreen == last) return;
+      MoveBarControl(ABarControl, AScreen + FMovingOffset);
+      last = AScreen;
+    };
+    while (capture != nullptr && GetCapture() == capture && alive->Ref != nullptr) {
+      const int got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got == 0) {
+        // The loop that meets the quit request hands it on with its exit code.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      if (got < 0) break;
+      if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
+        if (msg.wParam == VK_CONTROL) {
+          last = TPoint(-1, -1);
+          GetCursorPos(&cursor);
+          step(cursor);
+        } else if (msg.wParam == VK_ESCAPE) {
+          break;
+        }
+        continue;
+      }
+      if (msg.message == WM_MOUSEMOVE) {
+        POINT screen{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+        ::ClientToScreen(msg.hwnd, &screen);
+        step(screen);
+        continue;
+      }
+      if (msg.message == WM_LBUTTONUP) break;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  } catch (...) {
+    bars_kill_docking_timer();
+    if (capture != nullptr && GetCapture() == capture) ReleaseCapture();
+    if (alive->Ref != nullptr) ABarControl->SetMoving(false);
+    FMoving = false;
+    FMovingBarControl = nullptr;
+    kxFreeObjectLink(alive);
+    throw;
+  }
+  bars_kill_docking_timer();
+  if (capture != nullptr && GetCapture() == capture) ReleaseCapture();
+  if (alive->Ref != nullptr) {
+    ABarControl->SetMoving(false);
+    if (ABarControl->GetDockingStyle() != dsNone && ABarControl->GetDockControl() != nullptr)
+      ABarControl->GetDockControl()->AssignColumnPositions();
+  }
+  FMoving = false;
+  FMovingBarControl = nullptr;
+  kxFreeObjectLink(alive);
 }

@@ -102,10 +102,15 @@ TEST_F(BarModelTest, ARowBeyondTheDocksRowsAddsThemAllOnlyWhileUpdatesAreLocked)
     TqxBar* bar = DockedBar(u"C", 0);
     if (c.Locked) Manager->BeginUpdate();
     bar->SetRow(7);
-    if (c.Locked) Manager->EndUpdate();
     EXPECT_EQ(TopDock()->GetRowCount(), c.Rows) << c.Locked;
     EXPECT_EQ(bar->GetRow(), c.Row) << c.Locked;
     EXPECT_EQ(bar->GetDockRow(), TopDock()->RowAt(c.Row));
+    if (c.Locked) {
+      // The end of the update drops the rows no bar holds.
+      Manager->EndUpdate();
+      EXPECT_EQ(TopDock()->GetRowCount(), 3);
+      EXPECT_EQ(bar->GetRow(), 2);
+    }
     Manager->GetBars()->Clear();
     while (TopDock()->GetRowCount() > 0) TopDock()->DeleteRow(TopDock()->RowAt(0));
   }
@@ -288,7 +293,7 @@ TEST_F(BarModelTest, NewToolbarsAreCustomNumberedInANewTopRowBesideTheOwner) {
   EXPECT_EQ(first->GetRow(), 0);
   EXPECT_EQ(second->GetRow(), 1) << "a new bottom row";
   EXPECT_TRUE(second->GetVisible());
-  EXPECT_FALSE(second->GetOneOnRow());
+  EXPECT_TRUE(second->GetOneOnRow()) << "alone in its row once the dock laid it out";
   EXPECT_EQ(first->GetFloatLeft(), 250);
   EXPECT_EQ(first->GetFloatTop(), 200);
 

@@ -549,6 +549,8 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   TSheetToolbar* truncated = ShowSheetToolbar(Manager, Bar(u"Short", dsTop, 300, 0), &P);
   SetWindowPos(truncated->GetHandle(), nullptr, 0, 0, 70, truncated->GetHeight(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The dock's row layout truncates a bar short of room; here the window is sized by hand.
+  truncated->SetTruncated(true);
   truncated->CalcViewInfo();
   HDC window_dc = GetWindowDC(truncated->GetHandle());
   FillRect(window_dc, TRect(0, 0, 70, truncated->GetHeight()).AsRECT(), GetSysColorBrush(COLOR_BTNFACE));
@@ -608,11 +610,9 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   TqxBar* status_bar = Bar(u"Status", dsBottom, 0, 30);
   status_bar->SetBorderStyle(bbsNone);
   status_bar->SetWholeRow(true);
+  // The bottom dock lays it out across its whole width, on a form 300 pixels wide inside.
+  Form->SetClientWidth(300);
   TSheetToolbar* status = ShowSheetToolbar(Manager, status_bar, &P);
-  const int status_height = status->GetHeight();
-  SetWindowPos(status->GetHandle(), nullptr, 0, 60 - status_height, 300, status_height,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  status->CalcViewInfo();
   Shots& statuses = row("status bar");
   statuses.push_back(Shot(status));
 

@@ -93,9 +93,6 @@ protected:
     Form->Show();
     Manager = NewObject<TqxBarManager>(Form);
     Manager->SetName(u"Manager");
-    // The docks do not size themselves to their rows yet.
-    Manager->GetBuiltInDockControl(dsTop)->SetHeight(60);
-    Manager->GetBuiltInDockControl(dsLeft)->SetWidth(60);
   }
   // A hidden bar of fixed-size links without mark.
   TqxBar* NewBar(const std::vector<LinkSpec>& ALinks, const String& ACaption = u"Tools",
@@ -116,14 +113,6 @@ protected:
   static TqxBarControl* ControlOf(TqxBar* ABar) { return static_cast<TqxBarControl*>(ABar->GetControl()); }
   static TRect ItemRect(TqxBar* ABar, int AIndex) {
     return ABar->GetItemLinks()->VisibleItemAt(AIndex)->GetItemRect();
-  }
-  // Gives the shown bar's window a client area of AWidth x AHeight and lays it out again.
-  static void SetClientSize(TqxBar* ABar, int AWidth, int AHeight) {
-    TqxBarControl* control = ControlOf(ABar);
-    const TqxBarDockingStyle style = ABar->GetDockingStyle();
-    SetWindowPos(control->GetHandle(), nullptr, 0, 0, AWidth + ABar->GetHorzContentOffsets(style),
-                 AHeight + ABar->GetVertContentOffsets(style), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    control->CalcViewInfo();
   }
   static POINT ScreenPoint(TWinControl* AControl, int X, int Y) {
     const TPoint p = AControl->ClientToScreen(TPoint(X, Y));
@@ -185,7 +174,8 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
     const char* Name;
     std::vector<LinkSpec> Links;
     TqxBarDockingStyle Style;
-    TSize Client;
+    int Length; // of the dock's rows
+    bool RestSpace;
     std::vector<TRect> Rects;
     int LastInRow;
   };
@@ -193,26 +183,39 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
       {"stops at the first link that does not fit",
        {{}, {}, {}, {}},
        dsTop,
-       {100, 20},
+       100,
+       false,
        {{0, 0, 40, 20}, {40, 0, 80, 20}, {}, {}},
        1},
-      {"a column stops as a row does", {{}, {}, {}}, dsLeft, {40, 50}, {{0, 0, 40, 20}, {0, 20, 40, 40}, {}}, 1},
+      {"a column stops as a row does", {{}, {}, {}}, dsLeft, 50, false, {{0, 0, 40, 20}, {0, 20, 40, 40}, {}}, 1},
       {"a client-aligned link takes the rest of the row",
        {{}, {1, false, iaClient}, {}},
        dsTop,
-       {200, 20},
+       200,
+       true,
        {{0, 0, 40, 20}, {40, 0, 200, 20}, {}},
        1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    // A dock of the length on a panel of the form.
+    auto* panel = NewObject<TPanel>(Form);
+    panel->SetParent(Form);
+    panel->SetBevelOuter(bvNone);
+    const bool vertical = c.Style == dsLeft;
+    panel->SetBounds(10, 10, vertical ? 300 : c.Length, vertical ? c.Length : 300);
+    auto* dock = NewObject<TqxDockControl>(Form);
+    dock->SetParent(panel);
+    dock->SetAlign(vertical ? alLeft : alTop);
+    dock->SetBarManager(Manager);
     TqxBar* bar = NewBar(c.Links);
     bar->SetBorderStyle(bbsNone);
     bar->SetSizeGrip(false);
-    bar->SetDockingStyle(c.Style);
+    bar->SetUseRestSpace(c.RestSpace);
+    bar->SetDockControl(dock);
     bar->SetVisible(true);
-    SetClientSize(bar, c.Client.cx, c.Client.cy);
     TqxBarControl* control = ControlOf(bar);
+    EXPECT_EQ(vertical ? control->GetClientHeight() : control->GetClientWidth(), c.Length);
     for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i) EXPECT_EQ(ItemRect(bar, i), c.Rects[i]) << i;
     EXPECT_TRUE(control->GetTruncated());
     for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i) {

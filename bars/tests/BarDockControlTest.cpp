@@ -1,0 +1,691 @@
+// Docks: how rows of toolbars are laid out for the room a dock has, where a dropped bar goes, how
+// the dock follows its rows, and the mouse moving bars between docks and floating.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BarTestClasses.h"
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/win/clock.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+bool dock_test_vertical(TqxBarDockingStyle AStyle) { return AStyle == dsLeft || AStyle == dsRight; }
+
+// A toolbar window of given lengths along its row and a thickness across it, whatever it holds.
+class TFixedExtentBarControl : public TqxBarControl {
+  KX_CLASS(TFixedExtentBarControl, TqxBarControl)
+  using TqxBarControl::TqxBarControl;
+  int CalcMinWidth(TqxBarDockingStyle AStyle) override { return dock_test_vertical(AStyle) ? Thickness : MinLength; }
+  int CalcMinHeight(TqxBarDockingStyle AStyle) override { return dock_test_vertical(AStyle) ? MinLength : Thickness; }
+  int CalcMaxWidth(TqxBarDockingStyle AStyle) override { return dock_test_vertical(AStyle) ? Thickness : MaxLength; }
+  int CalcMaxHeight(TqxBarDockingStyle AStyle) override { return dock_test_vertical(AStyle) ? MaxLength : Thickness; }
+  void CalcSizeForWidth(TqxBarDockingStyle, int AWidth, TSize& ASize) override { ASize = TSize(AWidth, Thickness); }
+  int MinLength = 50;
+  int MaxLength = 100;
+  int Thickness = 22;
+};
+
+// A control of the size its item is given.
+class TDockTestItemControl : public TTestBarItemControl {
+  KX_CLASS(TDockTestItemControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  int GetWidth() override { return 40; }
+  int GetHeight() override { return 20; }
+};
+
+class TDockTestItem : public TTestBarItem {
+  KX_CLASS(TDockTestItem, TTestBarItem)
+  using TTestBarItem::TTestBarItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TDockTestItemControl::StaticClass(); }
+};
+
+// A bar laid out by a dock: its lengths, the place the user gave it, whether it takes the rest of
+// its row.
+struct DockExtentSpec {
+  int Min = 50;
+  int Max = 100;
+  int Pos = 0;
+  bool RestSpace = false;
+  bool WholeRow = false;
+};
+
+// Where the layout put it along the row.
+struct DockPlaced {
+  int Pos;
+  int Length;
+  bool Truncated;
+  friend bool operator==(const DockPlaced&, const DockPlaced&) = default;
+};
+
+void PrintTo(const DockPlaced& APlaced, std::ostream* AOut) {
+  *AOut << "{" << APlaced.Pos << ", " << APlaced.Length << (APlaced.Truncated ? ", truncated}" : "}");
+}
+
+class BarDockControlTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 800, 500);
+    Form->Show();
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetName(u"Manager");
+  }
+  void TearDown() override {
+    for (auto [bar, control] : FExtentBars) {
+      bar->GetItemLinks()->SetBarControl(nullptr);
+      control->Free();
+    }
+    FExtentBars.clear();
+    BarsTest::TearDown();
+  }
+  // A dock of AStyle whose rows are ALength long, on a panel of the form.
+  TqxDockControl* NewDock(TqxBarDockingStyle AStyle, int ALength) {
+    auto* panel = NewObject<TPanel>(Form);
+    panel->SetParent(Form);
+    panel->SetBevelOuter(bvNone);
+    const bool vertical = dock_test_vertical(AStyle);
+    panel->SetBounds(10, 10, vertical ? 300 : ALength, vertical ? ALength : 300);
+    auto* dock = NewObject<TqxDockControl>(Form);
+    dock->SetParent(panel);
+    static constexpr TAlign aligns[] = {alNone, alLeft, alTop, alRight, alBottom};
+    dock->SetAlign(aligns[AStyle]);
+    dock->SetBarManager(Manager);
+    return dock;
+  }
+  // A hidden bar whose window of fixed lengths is shown in ADock at its place.
+  TqxBar* ShowExtentBar(TqxDockControl* ADock, const DockExtentSpec& ASpec, int ARow = 0) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetBorderStyle(bbsNone);
+    bar->SetShowMark(false);
+    bar->SetUseRestSpace(ASpec.RestSpace);
+    bar->SetWholeRow(ASpec.WholeRow);
+    bar->SetDockControl(ADock);
+    if (ADock->IsVerticalDock())
+      bar->SetDockedTop(ASpec.Pos);
+    else
+      bar->SetDockedLeft(ASpec.Pos);
+    bar->SetRow(ARow);
+    auto* control = NewObject<TFixedExtentBarControl>(Manager);
+    control->MinLength = ASpec.Min;
+    control->MaxLength = ASpec.Max;
+    bar->GetItemLinks()->SetBarControl(control);
+    control->SetItemLinks(bar->GetItemLinks());
+    control->SetBar(bar);
+    control->ShowForBar();
+    FExtentBars.push_back({bar, control});
+    return bar;
+  }
+  static TqxBarControl* ControlOf(TqxBar* ABar) { return static_cast<TqxBarControl*>(ABar->GetControl()); }
+  static DockPlaced PlacedOf(TqxBar* ABar) {
+    TqxBarControl* control = ControlOf(ABar);
+    const bool vertical = ABar->GetDockControl() != nullptr ? ABar->GetDockControl()->IsVerticalDock()
+                                                            : dock_test_vertical(ABar->GetDockingStyle());
+    return vertical ? DockPlaced{control->GetTop(), control->GetHeight(), control->GetTruncated()}
+                    : DockPlaced{control->GetLeft(), control->GetWidth(), control->GetTruncated()};
+  }
+  // A shown toolbar of ACount links of 40 x 20 on a built-in dock (floating at the point for
+  // dsNone); with ARow, alone in that row.
+  TqxBar* ShowToolbar(TqxBarDockingStyle AStyle, int ACount, const String& ACaption, TPoint AFloat = TPoint(400, 300),
+                      int ARow = -1) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetCaption(ACaption);
+    bar->SetShowMark(false);
+    for (int i = 0; i < ACount; ++i) bar->GetItemLinks()->Add(Manager->AddItem(TDockTestItem::StaticClass()));
+    bar->SetFloatLeft(AFloat.X);
+    bar->SetFloatTop(AFloat.Y);
+    bar->SetFloatClientWidth(ACount * 40);
+    bar->SetDockingStyle(AStyle);
+    if (ARow >= 0) {
+      bar->SetOneOnRow(true);
+      bar->SetRow(ARow);
+    }
+    bar->SetVisible(true);
+    Pump();
+    return bar;
+  }
+  static POINT ScreenPoint(TWinControl* AControl, int X, int Y) {
+    const TPoint p = AControl->ClientToScreen(TPoint(X, Y));
+    return POINT{p.X, p.Y};
+  }
+  TqxBarManager* Manager = nullptr;
+
+private:
+  std::vector<std::pair<TqxBar*, TqxBarControl*>> FExtentBars;
+};
+
+// --- row layout -----------------------------------------------------------------------------------
+
+TEST_F(BarDockControlTest, RowsPlaceBarsForTheRoomTheyHave) {
+  struct Case {
+    const char* Name;
+    TqxBarDockingStyle Style;
+    int Length;
+    bool AutoAlign;
+    std::vector<DockExtentSpec> Bars;
+    std::vector<DockPlaced> Expected;
+  };
+  const Case cases[] = {
+      {"room for all: the bar past the end is pulled back", dsTop, 500, false,
+       {{50, 200, 0}, {60, 250, 400}}, {{0, 200, false}, {250, 250, false}}},
+      {"short row: the last bar keeps its room and is truncated", dsTop, 300, false,
+       {{50, 200, 0}, {60, 250, 400}}, {{0, 200, false}, {200, 100, true}}},
+      {"too short for both: each keeps its least length", dsTop, 100, false,
+       {{50, 200, 0}, {60, 250, 400}}, {{0, 50, true}, {50, 60, true}}},
+      {"bars that fit keep their places", dsTop, 500, false,
+       {{50, 100, 0}, {50, 100, 150}}, {{0, 100, false}, {150, 100, false}}},
+      {"a bar inside another goes behind it", dsTop, 500, false,
+       {{50, 100, 0}, {50, 100, 60}}, {{0, 100, false}, {100, 100, false}}},
+      {"a left dock lays its rows out downward", dsLeft, 300, false,
+       {{50, 200, 0}, {60, 250, 400}}, {{0, 200, false}, {200, 100, true}}},
+      {"a bottom dock as a top one", dsBottom, 300, false,
+       {{50, 200, 0}, {60, 250, 400}}, {{0, 200, false}, {200, 100, true}}},
+      {"auto-aligned bars are packed from the start", dsTop, 500, true,
+       {{50, 100, 30}, {50, 100, 300}}, {{0, 100, false}, {100, 100, false}}},
+      {"a rest-space bar takes the rest of its row", dsTop, 500, false,
+       {{50, 100, 0}, {50, 100, 300, true}}, {{0, 100, false}, {100, 400, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Manager->SetAutoAlignBars(c.AutoAlign);
+    TqxDockControl* dock = NewDock(c.Style, c.Length);
+    std::vector<TqxBar*> bars;
+    for (const DockExtentSpec& spec : c.Bars) bars.push_back(ShowExtentBar(dock, spec));
+    ASSERT_EQ(dock->GetRowCount(), 1);
+    for (size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_EQ(PlacedOf(bars[i]), c.Expected[i]) << i;
+      TqxBarControl* control = ControlOf(bars[i]);
+      EXPECT_EQ(dock->IsVerticalDock() ? control->GetWidth() : control->GetHeight(), 22) << i;
+    }
+    EXPECT_EQ(dock->IsVerticalDock() ? dock->GetWidth() : dock->GetHeight(), 22) << "the dock is one row thick";
+  }
+}
+
+TEST_F(BarDockControlTest, AWholeRowBarHasARowOfItsOwnAsLongAsTheRow) {
+  TqxDockControl* dock = NewDock(dsTop, 500);
+  TqxBar* first = ShowExtentBar(dock, {50, 100, 0});
+  // Asked for the first row too, it takes a row of its own there, and the first bar moves down.
+  TqxBar* whole = ShowExtentBar(dock, {50, 100, 300, false, true});
+  // A plain bar asking for the whole bar's row does not join it.
+  TqxBar* plain = ShowExtentBar(dock, {50, 100, 200});
+  EXPECT_EQ(dock->GetRowCount(), 3);
+  EXPECT_EQ(whole->GetDockRow()->GetColCount(), 1);
+  EXPECT_EQ(PlacedOf(whole), (DockPlaced{0, 500, false}));
+  EXPECT_NE(plain->GetDockRow(), whole->GetDockRow());
+  EXPECT_NE(first->GetDockRow(), whole->GetDockRow());
+  EXPECT_EQ(dock->GetHeight(), 3 * 22);
+}
+
+TEST_F(BarDockControlTest, DroppedBarsJoinARowOrStartOneOnItsLine) {
+  struct Case {
+    const char* Name;
+    int Y; // client Y of the drop point in a dock with one row of 22 pixels
+    int Rows;
+    int Row;
+  };
+  // The line lies 9 pixels into a band: 9..14 in the row, -14..-9 before it.
+  const Case cases[] = {
+      {"before the line: the row", 5, 1, 0},
+      {"on the line: a new row after it", 11, 2, 1},
+      {"after the line: the next row, a new one here", 17, 2, 1},
+      {"on the line before the first row: a new first row", -12, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxDockControl* dock = NewDock(dsTop, 500);
+    TqxBar* resident = ShowExtentBar(dock, {50, 100, 0});
+    TqxBar* dropped = ShowExtentBar(dock, {50, 100, 300});
+    TqxBarControl* control = ControlOf(dropped);
+    dock->RemoveBarControl(control, nullptr, true);
+    ASSERT_EQ(dock->GetHeight(), 22);
+    dock->InsertBarControl(control, dock->ClientToScreen(TPoint(300, c.Y)), true);
+    EXPECT_EQ(dock->GetRowCount(), c.Rows);
+    EXPECT_EQ(dropped->GetRow(), c.Row);
+    EXPECT_EQ(dock->GetHeight(), 22 * c.Rows);
+    EXPECT_EQ(resident->GetRow(), c.Rows == 2 && c.Row == 0 ? 1 : 0);
+  }
+}
+
+TEST_F(BarDockControlTest, FarEdgeDocksKeepTheirOuterEdgeAsTheyGrow) {
+  for (TqxBarDockingStyle style : {dsRight, dsBottom}) {
+    SCOPED_TRACE(style == dsRight ? "right" : "bottom");
+    TqxDockControl* dock = Manager->GetBuiltInDockControl(style);
+    const int edge = style == dsRight ? Form->GetClientWidth() : Form->GetClientHeight();
+    auto outer = [&] { return style == dsRight ? dock->GetLeft() + dock->GetWidth() : dock->GetTop() + dock->GetHeight(); };
+    ShowToolbar(style, 3, style == dsRight ? u"Right 1" : u"Bottom 1");
+    const int one = style == dsRight ? dock->GetWidth() : dock->GetHeight();
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(outer(), edge);
+    ShowToolbar(style, 3, style == dsRight ? u"Right 2" : u"Bottom 2", TPoint(), 1);
+    EXPECT_EQ(dock->GetRowCount(), 2);
+    EXPECT_GT(style == dsRight ? dock->GetWidth() : dock->GetHeight(), one);
+    EXPECT_EQ(outer(), edge);
+  }
+}
+
+// --- the dock placed by the developer ----------------------------------------------------------------
+
+TEST_F(BarDockControlTest, APlacedDockKeepsALeastSizeAtDesignTimeOnly) {
+  struct Case {
+    bool Designing;
+    bool AllowZero;
+    int Height;
+  };
+  const Case cases[] = {{false, false, 0}, {true, false, 3}, {true, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "designing " << c.Designing << ", zero allowed " << c.AllowZero);
+    auto* dock = NewObject<TqxBarDockControl>(Form);
+    if (c.Designing) dock->SetDesigning(true);
+    dock->SetParent(Form);
+    dock->SetBarManager(Manager);
+    dock->SetAllowZeroSizeInDesignTime(!c.AllowZero);
+    dock->SetAllowZeroSizeInDesignTime(c.AllowZero);
+    EXPECT_EQ(dock->GetHeight(), c.Height);
+    dock->Free();
+  }
+}
+
+TEST_F(BarDockControlTest, APlacedDockTurnedToAnotherEdgeTurnsItsBars) {
+  auto* dock = NewObject<TqxBarDockControl>(Form);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  TqxBar* bar = ShowToolbar(dsNone, 3, u"Placed");
+  bar->SetDockControl(dock);
+  Pump();
+  ASSERT_EQ(bar->GetDockingStyle(), dsTop);
+  const int thickness = dock->GetHeight();
+  EXPECT_GT(thickness, 0);
+  dock->SetDockAlign(dalLeft);
+  Pump();
+  EXPECT_EQ(bar->GetDockingStyle(), dsLeft);
+  ASSERT_NE(ControlOf(bar), nullptr);
+  EXPECT_TRUE(ControlOf(bar)->IsRealVertical());
+  EXPECT_EQ(dock->GetWidth(), ControlOf(bar)->GetWidth());
+  EXPECT_GT(ControlOf(bar)->GetHeight(), ControlOf(bar)->GetWidth());
+  // The dock does not take the bar whose floating window it lies in.
+  auto* inner = NewObject<TqxBarDockControl>(Form);
+  inner->SetBarManager(Manager);
+  bar->SetDockingStyle(dsNone);
+  Pump();
+  inner->SetParentWindow(ControlOf(bar)->GetHandle());
+  inner->HandleNeeded();
+  EXPECT_FALSE(inner->CanDocking(bar));
+  EXPECT_TRUE(dock->CanDocking(bar));
+  inner->Free();
+}
+
+// --- moving bars with the mouse ---------------------------------------------------------------------
+
+// One step of a drag, taken when the move loop reads a mouse, key or timer message: the clock is
+// moved on first, then the step's input is injected.
+struct DragStep {
+  enum TKind { kMove, kKey, kRelease, kWait, kQuit } Kind;
+  POINT Point{};
+  UINT Key = 0;
+  bool Down = false;
+  int Advance = 0;
+};
+
+DragStep drag_move(POINT APoint, int AAdvance = 1) { return {DragStep::kMove, APoint, 0, false, AAdvance}; }
+DragStep drag_key(UINT AKey, bool ADown) { return {DragStep::kKey, {}, AKey, ADown, 1}; }
+DragStep drag_release() { return {DragStep::kRelease, {}, 0, false, 1}; }
+// Nothing: the loop waits and the clock runs to the docking delay.
+DragStep drag_wait() { return {DragStep::kWait, {}, 0, false, 0}; }
+DragStep drag_quit() { return {DragStep::kQuit, {}, 0, false, 0}; }
+
+std::vector<DragStep> drag_steps;
+TqxBars* drag_bars = nullptr;
+TqxBarControl* drag_control = nullptr;
+// What the window was, docking style, before each step.
+std::vector<TqxBarDockingStyle> drag_styles;
+ULONGLONG drag_last_move = 0;
+ULONGLONG drag_docked_after = 0;
+// A timer that hands the first step to the move loop once it waits: injected earlier, the step
+// would move the cursor before the loop took its start point.
+UINT_PTR drag_starter = 0;
+
+void drag_starter_proc(HWND, UINT, UINT_PTR AId, DWORD) { KillTimer(nullptr, AId); }
+
+// The private message the hook posts to itself: the step runs when the loop has handled the
+// message that asked for it (a key's state changes as it is injected, not as it is read).
+constexpr UINT kDragNextStep = WM_APP + 0x31;
+
+LRESULT drive_drag(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(ALParam);
+  if (ACode != HC_ACTION || AWParam != PM_REMOVE || drag_bars == nullptr || !drag_bars->IsMoving())
+    return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+  // Timers of windows (mouse tracking, hints) are none of the drag's.
+  const bool timer = msg->message == WM_TIMER && msg->hwnd == nullptr;
+  const bool starter = timer && msg->wParam == drag_starter;
+  if (msg->message == WM_MOUSEMOVE || msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || timer) {
+    if (timer && !starter) drag_docked_after = kx::win::ClockMilliseconds() - drag_last_move;
+    if (!starter) drag_styles.push_back(drag_control->GetDockingStyle());
+    PostThreadMessageW(GetCurrentThreadId(), kDragNextStep, 0, 0);
+  } else if (msg->message == kDragNextStep && msg->hwnd == nullptr && !drag_steps.empty()) {
+    const DragStep step = drag_steps.front();
+    drag_steps.erase(drag_steps.begin());
+    kx::win::AdvanceClock(static_cast<ULONGLONG>(step.Advance));
+    switch (step.Kind) {
+    case DragStep::kMove:
+      drag_last_move = kx::win::ClockMilliseconds();
+      kx::win::InjectMouseMove(step.Point);
+      break;
+    case DragStep::kKey:
+      kx::win::InjectKey(step.Key, step.Down);
+      break;
+    case DragStep::kRelease:
+      kx::win::InjectMouseButton(VK_LBUTTON, false);
+      break;
+    case DragStep::kWait:
+      break;
+    case DragStep::kQuit:
+      PostQuitMessage(9);
+      break;
+    }
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+class BarMovingTest : public BarDockControlTest {
+protected:
+  // Presses at AFrom on ABar's grip or caption and runs the steps; answers the styles seen.
+  std::vector<TqxBarDockingStyle> Drag(TqxBar* ABar, POINT AFrom, std::vector<DragStep> ASteps) {
+    drag_bars = Manager->GetBars();
+    drag_control = ControlOf(ABar);
+    drag_styles.clear();
+    drag_docked_after = 0;
+    drag_steps = ASteps;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, drive_drag, nullptr, GetCurrentThreadId());
+    kx::win::InjectMouseMove(AFrom);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    drag_starter = SetTimer(nullptr, 0, 1, drag_starter_proc);
+    Pump();
+    KillTimer(nullptr, drag_starter);
+    drag_starter = 0;
+    UnhookWindowsHookEx(hook);
+    drag_bars = nullptr;
+    drag_control = nullptr;
+    EXPECT_TRUE(drag_steps.empty()) << "every step was taken";
+    EXPECT_FALSE(Manager->GetBars()->IsMoving());
+    return drag_styles;
+  }
+  // The grip of a docked bar, or the caption of a floating one, in screen coordinates.
+  static POINT GripOf(TqxBar* ABar) {
+    TqxBarControl* control = ControlOf(ABar);
+    if (ABar->GetDockingStyle() != dsNone) return ScreenPoint(control, -1, 5);
+    // The middle of the caption: its ends hold the mark and the close button.
+    const TRect caption = control->GetCaptionRect();
+    return ScreenPoint(control, caption.Left + caption.Width() / 2, caption.Top + caption.Height() / 2);
+  }
+  static POINT DragOffset(POINT APoint, int DX, int DY) { return POINT{APoint.x + DX, APoint.y + DY}; }
+};
+
+TEST_F(BarMovingTest, ADockedBarMovesAlongItsRowAndIntoANewRow) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  TqxBar* first = ShowToolbar(dsTop, 2, u"First");
+  TqxBar* second = ShowToolbar(dsTop, 2, u"Second");
+  second->Move(dsTop, 0, 300);
+  Pump();
+  ASSERT_EQ(top->GetRowCount(), 1);
+  ASSERT_EQ(second->GetDockedLeft(), 300);
+  // Along the row, and a few pixels across it, which keeps the row.
+  POINT grip = GripOf(second);
+  Drag(second, grip, {drag_move(DragOffset(grip, -50, 0)), drag_move(DragOffset(grip, -100, 4)), drag_release()});
+  EXPECT_EQ(second->GetDockedLeft(), 200);
+  EXPECT_EQ(second->GetRow(), 0);
+  EXPECT_EQ(top->GetRowCount(), 1);
+  // Down by a row: a row of its own after the first.
+  const int thickness = top->GetHeight();
+  grip = GripOf(second);
+  Drag(second, grip, {drag_move(DragOffset(grip, 0, thickness / 2)), drag_move(DragOffset(grip, 0, thickness)), drag_release()});
+  EXPECT_EQ(top->GetRowCount(), 2);
+  EXPECT_EQ(second->GetRow(), 1);
+  EXPECT_EQ(first->GetRow(), 0);
+  EXPECT_EQ(top->GetHeight(), 2 * thickness);
+}
+
+TEST_F(BarMovingTest, ABarGoesFromTheTopDockToFloatingToTheLeftDockAndBack) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  TqxDockControl* left = Manager->GetBuiltInDockControl(dsLeft);
+  ShowToolbar(dsTop, 3, u"Stays");
+  TqxBar* bar = ShowToolbar(dsTop, 3, u"Travels");
+  bar->Move(dsTop, 0, 200);
+  Pump();
+  const POINT middle = ScreenPoint(Form, 400, 250);
+  // Out of the top dock into the middle of the form: floating at once.
+  POINT grip = GripOf(bar);
+  auto styles = Drag(bar, grip, {drag_move(DragOffset(grip, 0, 60)), drag_move(middle), drag_release()});
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+  EXPECT_EQ(styles.front(), dsTop);
+  EXPECT_NE(GetWindowLongW(ControlOf(bar)->GetHandle(), GWL_STYLE) & WS_POPUP, 0u);
+  EXPECT_EQ(bar->GetDockRow(), nullptr);
+  EXPECT_EQ(top->GetRowCount(), 1) << "the emptied row went";
+  // Over the left dock: docked once the mouse rests.
+  grip = GripOf(bar);
+  const POINT over_left = ScreenPoint(Form, 5, 250);
+  Drag(bar, grip, {drag_move(DragOffset(over_left, 30, 0)), drag_move(over_left), drag_wait(), drag_release()});
+  EXPECT_EQ(bar->GetDockingStyle(), dsLeft);
+  EXPECT_EQ(GetParent(ControlOf(bar)->GetHandle()), left->GetHandle());
+  EXPECT_EQ(left->GetRowCount(), 1);
+  EXPECT_GT(left->GetWidth(), 0);
+  // Back to the top dock's row: a docked bar docks without waiting.
+  grip = GripOf(bar);
+  const POINT over_top = ScreenPoint(top, 300, 5);
+  Drag(bar, grip, {drag_move(DragOffset(grip, 20, 0)), drag_move(over_top), drag_release()});
+  EXPECT_EQ(bar->GetDockingStyle(), dsTop);
+  EXPECT_EQ(bar->GetRow(), 0);
+  EXPECT_EQ(left->GetRowCount(), 0);
+  EXPECT_EQ(left->GetWidth(), 0);
+  EXPECT_EQ(top->GetRowCount(), 1);
+}
+
+TEST_F(BarMovingTest, AFloatingBarDocksOnlyOnceTheMouseRests) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  TqxBar* bar = ShowToolbar(dsNone, 3, u"Floating", TPoint(400, 400));
+  const POINT grip = GripOf(bar);
+  const POINT over_top = ScreenPoint(top, 300, 5);
+  // Every move in the zone restarts the wait: 15 ms apart, the bar keeps floating.
+  auto styles = Drag(bar, grip,
+                     {drag_move(over_top), drag_move(DragOffset(over_top, 5, 0), 15), drag_move(DragOffset(over_top, 10, 0), 15),
+                      drag_wait(), drag_release()});
+  // Seen before each move and before the delay's end; the delay ran 21 ms from the last move.
+  EXPECT_EQ(styles, (std::vector<TqxBarDockingStyle>{dsNone, dsNone, dsNone, dsNone}));
+  EXPECT_EQ(drag_docked_after, 21u);
+  EXPECT_EQ(bar->GetDockingStyle(), dsTop);
+  EXPECT_EQ(top->GetRowCount(), 1);
+}
+
+TEST_F(BarMovingTest, CtrlKeepsABarFloatingAndEachPressOrReleaseCountsAtOnce) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  TqxBar* bar = ShowToolbar(dsNone, 3, u"Floating", TPoint(400, 400));
+  const POINT grip = GripOf(bar);
+  const POINT over_top = ScreenPoint(top, 300, 5);
+  // Docked after the wait; Ctrl floats it without a move, releasing Ctrl docks it after the wait.
+  auto styles = Drag(bar, grip,
+                     {drag_move(over_top), drag_wait(), drag_key(VK_CONTROL, true), drag_key(VK_CONTROL, false), drag_wait(), drag_release()});
+  // Seen before: the first move, the delay's end, Ctrl down, Ctrl up, the second delay's end.
+  EXPECT_EQ(styles, (std::vector<TqxBarDockingStyle>{dsNone, dsNone, dsTop, dsNone, dsNone}));
+  EXPECT_EQ(bar->GetDockingStyle(), dsTop);
+  // Held from the start, Ctrl never lets it dock.
+  const POINT grip2 = GripOf(bar);
+  const POINT middle = ScreenPoint(Form, 400, 250);
+  Drag(bar, grip2, {drag_move(middle), drag_key(VK_CONTROL, true), drag_move(over_top), drag_move(DragOffset(over_top, 4, 0), 50),
+                    drag_key(VK_CONTROL, false), drag_key(VK_ESCAPE, true)});
+  kx::win::InjectKey(VK_ESCAPE, false);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone) << "Escape ended the move where it was";
+}
+
+TEST_F(BarMovingTest, EscapeOrTheButtonEndTheMoveWhereTheLastStepPutTheBar) {
+  TqxBar* bar = ShowToolbar(dsNone, 3, u"Floating", TPoint(400, 400));
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "escape" : "button");
+    const POINT grip = GripOf(bar);
+    RECT before{};
+    GetWindowRect(ControlOf(bar)->GetHandle(), &before);
+    Drag(bar, grip, {drag_move(DragOffset(grip, 30, 20)), escape ? drag_key(VK_ESCAPE, true) : drag_release()});
+    if (escape) {
+      kx::win::InjectKey(VK_ESCAPE, false);
+      kx::win::InjectMouseButton(VK_LBUTTON, false);
+      Pump();
+    }
+    EXPECT_EQ(bar->GetFloatLeft(), before.left + 30);
+    EXPECT_EQ(bar->GetFloatTop(), before.top + 20);
+  }
+}
+
+TEST_F(BarMovingTest, NotDockingKeepsABarOutOfADockInsideItsZone) {
+  for (bool forbidden : {false, true}) {
+    SCOPED_TRACE(forbidden ? "top forbidden" : "top allowed");
+    TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+    TqxBar* bar = ShowToolbar(dsLeft, 2, forbidden ? u"Forbidden" : u"Allowed");
+    if (forbidden) bar->SetNotDocking(TqxBarDockingStyles{dsTop});
+    const POINT grip = GripOf(bar);
+    const POINT over_top = ScreenPoint(top, 300, 5);
+    // Straight from the left dock into the top dock's zone: a docked bar docks at once.
+    Drag(bar, grip, {drag_move(over_top), drag_release()});
+    EXPECT_EQ(bar->GetDockingStyle(), forbidden ? dsNone : dsTop);
+    bar->Free();
+  }
+}
+
+TEST_F(BarMovingTest, TheDockingZoneReaches23PixelsBeyondADock) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  ShowToolbar(dsTop, 2, u"Docked");
+  TqxBar* bar = ShowToolbar(dsNone, 2, u"Floating", TPoint(400, 400));
+  struct Case {
+    int Y; // client Y of the top dock
+    TqxBarDockingStyle Style;
+  };
+  const int edge = top->GetHeight();
+  const Case cases[] = {{edge + 20, dsTop}, {edge + 30, dsNone}, {-20, dsTop}, {-30, dsNone}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Y);
+    TqxBarDockingStyle style = dsNone;
+    TqxDockControl* dock = nullptr;
+    Manager->GetBars()->FindDockingPlace(bar, top->ClientToScreen(TPoint(300, c.Y)), style, dock);
+    EXPECT_EQ(style, c.Style);
+    EXPECT_EQ(dock, c.Style == dsNone ? nullptr : top);
+  }
+}
+
+TEST_F(BarMovingTest, TheMoveLoopHandsOnAQuitRequestWithItsCode) {
+  TqxBar* bar = ShowToolbar(dsNone, 2, u"Floating", TPoint(400, 400));
+  const POINT grip = GripOf(bar);
+  drag_bars = Manager->GetBars();
+  drag_control = ControlOf(bar);
+  drag_steps = {drag_quit()};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, drive_drag, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseMove(grip);
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove(DragOffset(grip, 5, 5));
+  MSG msg{};
+  bool quit = false;
+  while (!quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    quit = msg.message == WM_QUIT;
+    if (quit) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  UnhookWindowsHookEx(hook);
+  drag_bars = nullptr;
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(msg.wParam, 9u);
+  EXPECT_FALSE(Manager->GetBars()->IsMoving());
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+}
+
+TEST_F(BarMovingTest, NewBarsAreNamedAfterTheManager) {
+  EXPECT_EQ(Manager->GetBars()->Add()->GetName(), u"ManagerBar1");
+  EXPECT_EQ(Manager->GetBars()->Add()->GetName(), u"ManagerBar2");
+}
+
+// --- pictures ---------------------------------------------------------------------------------------
+
+class BarDockPicturesTest : public BarMovingTest {
+protected:
+  TqxBar* ButtonBar(const String& ACaption, std::initializer_list<const char16_t*> AButtons) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetCaption(ACaption);
+    for (const char16_t* caption : AButtons) {
+      auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+      button->SetCaption(caption);
+      bar->GetItemLinks()->Add(button);
+    }
+    return bar;
+  }
+  // The form's client area with the floating toolbars over it, as the screen shows them.
+  void ExpectForm(const std::string& AName) {
+    Pump();
+    auto picture = kx::win::CaptureWindow(Form->GetHandle(), true);
+    const TPoint origin = Form->ClientToScreen(TPoint());
+    for (int i = 0; i < Manager->GetBars()->GetCount(); ++i) {
+      TqxBar* bar = Manager->GetBars()->BarAt(i);
+      if (!bar->IsFloatingWithControl()) continue;
+      const HWND wnd = ControlOf(bar)->GetHandle();
+      auto floating = kx::win::CaptureWindow(wnd);
+      RECT r{};
+      GetWindowRect(wnd, &r);
+      for (int y = 0; y < floating->Height(); ++y)
+        for (int x = 0; x < floating->Width(); ++x) {
+          const int px = r.left - origin.X + x, py = r.top - origin.Y + y;
+          if (px >= 0 && py >= 0 && px < picture->Width() && py < picture->Height())
+            picture->Row(py)[px] = floating->Pixel(x, y);
+        }
+    }
+    kx::testing::ExpectMatchesReference(*picture, AName, kx::testing::kAntiAliasedText);
+  }
+};
+
+TEST_F(BarDockPicturesTest, AFormWithToolbarsInTwoRowsOnTopAndOneOnTheLeft) {
+  Form->SetBounds(100, 100, 520, 300);
+  TqxBar* file = ButtonBar(u"File", {u"New", u"Open", u"Save"});
+  TqxBar* edit = ButtonBar(u"Edit", {u"Cut", u"Copy", u"Paste"});
+  TqxBar* view = ButtonBar(u"View", {u"Zoom", u"Grid"});
+  TqxBar* tools = ButtonBar(u"Tools", {u"Pen", u"Fill"});
+  file->Move(dsTop, 0, 0);
+  edit->Move(dsTop, 0, 220);
+  view->Move(dsTop, 1, 0);
+  tools->Move(dsLeft, 0, 0);
+  edit->SetFloatClientWidth(150);
+  for (TqxBar* bar : {file, edit, view, tools}) bar->SetVisible(true);
+  ExpectForm("bar_dock_form_rows");
+  EXPECT_EQ(Manager->GetBuiltInDockControl(dsTop)->GetRowCount(), 2);
+
+  // The toolbar moved by the mouse: floating, onto the left dock, and back to its place.
+  const POINT middle = ScreenPoint(Form, 300, 180);
+  POINT grip = GripOf(edit);
+  Drag(edit, grip, {drag_move(DragOffset(grip, 0, 80)), drag_move(middle), drag_release()});
+  ExpectForm("bar_dock_form_floating");
+  grip = GripOf(edit);
+  const POINT over_left = ScreenPoint(Manager->GetBuiltInDockControl(dsLeft), 3, 150);
+  Drag(edit, grip, {drag_move(DragOffset(over_left, 40, 0)), drag_move(over_left), drag_wait(), drag_release()});
+  EXPECT_EQ(edit->GetDockingStyle(), dsLeft);
+  ExpectForm("bar_dock_form_left");
+  grip = GripOf(edit);
+  const POINT back = ScreenPoint(Manager->GetBuiltInDockControl(dsTop), 240, 5);
+  Drag(edit, grip, {drag_move(DragOffset(back, 0, 60)), drag_move(back), drag_release()});
+  EXPECT_EQ(edit->GetDockingStyle(), dsTop);
+  ExpectForm("bar_dock_form_back");
+}
+
+} // namespace
+
+KX_CLASS_INFO(TFixedExtentBarControl) {}
+KX_CLASS_INFO(TDockTestItemControl) {}
+KX_CLASS_INFO(TDockTestItem) {}
