@@ -17,6 +17,7 @@
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStaticControl.h"
 #include "bars/qxBarSubItemControl.h"
+#include "bars/qxBarSystemMenuItem.h"
 #include "controls/kxResourceCursors.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/winbase.h"
@@ -68,6 +69,7 @@ void register_item_classes() {
   qxBarRegisterItemClass(TqxBarContainerItem::StaticClass(), TqxBarContainerItemControl::StaticClass(), true);
   qxBarRegisterItemClass(TqxBarLabel::StaticClass(), TqxBarCustomStaticControl::StaticClass(), false);
   qxBarRegisterItemClass(TqxBarSeparator::StaticClass(), TqxBarSeparatorControl::StaticClass(), true);
+  qxBarRegisterItemClass(TSystemMenuSubItem::StaticClass(), TSystemMenuSubItemControl::StaticClass(), false);
 }
 
 const TkxResourceCursor kCursors[] = {

@@ -149,7 +149,8 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   // Hidden by the manager because it shows nothing; cleared by every explicit Visible change.
   bool GetInternallyHidden() const { return FInternallyHidden; }
   void SetInternallyHidden(bool AValue) { FInternallyHidden = AValue; }
-  void SetVisibleKeepingOwnerBounds(bool AValue) { SetVisible(AValue); }
+  // As SetVisible; a manager on an MDI child keeps the child's bounds meanwhile.
+  void SetVisibleKeepingOwnerBounds(bool AValue);
   void ShowBarControl();
 
   // --- merging ---------------------------------------------------------------------------------

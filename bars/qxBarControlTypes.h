@@ -7,6 +7,8 @@
 
 KX_ENUM(TqxBarCloseUpReason, bcrUnknown, bcrCancel, bcrEnter, bcrEscape);
 KX_ENUM(TqxBarMarkState, msNone, msSelected, msPressed);
+// The buttons of a maximized MDI child on the main menu bar.
+KX_ENUM(TqxBarMDIButton, mdibMinimize, mdibRestore, mdibClose);
 KX_ENUM(TqxBarViewState, bvsNormal, bvsHot);
 KX_ENUM(TqxBarKind, bkBarControl, bkBarQuickControl, bkSubMenu);
 KX_ENUM(TqxBarState, bsCreatingControls, bsDestroyingControls, bsDestroyingWindow, bsDestroying, bsDestroyed,

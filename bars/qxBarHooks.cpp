@@ -1,5 +1,7 @@
 #include "bars/qxBarHooks.h"
 
+#include <vector>
+
 #include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarEditControl.h"
@@ -251,6 +253,100 @@ void track_mouse_over_bar_child(HWND AWnd, POINT APoint) {
     }
 }
 
+// The messages a manager follows its owner's window by.
+bool is_owner_message(UINT AMsg) {
+  switch (AMsg) {
+  case WM_ACTIVATE:
+  case WM_SYSCOLORCHANGE:
+  case WM_ACTIVATEAPP:
+  case WM_CHILDACTIVATE:
+  case WM_WINDOWPOSCHANGING:
+  case WM_WINDOWPOSCHANGED:
+  case WM_SYSCOMMAND:
+  case WM_MDIACTIVATE:
+  case WM_CREATE:
+  case WM_DESTROY:
+  case WM_CANCELMODE:
+  case WM_HELP:
+  case WM_DISPLAYCHANGE:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Messages of a form that the managers of the controls inside it follow too.
+bool is_form_message(UINT AMsg) {
+  switch (AMsg) {
+  case WM_ACTIVATE:
+  case WM_SYSCOLORCHANGE:
+  case WM_ACTIVATEAPP:
+  case WM_CANCELMODE:
+  case WM_WINDOWPOSCHANGING:
+  case WM_WINDOWPOSCHANGED:
+  case WM_SYSCOMMAND:
+  case WM_MDIACTIVATE:
+    return true;
+  default:
+    return false;
+  }
+}
+
+TqxBarManager* manager_owning_window(HWND AWnd) {
+  TWinControl* control = qxBarFindFrameworkControl(AWnd);
+  if (control == nullptr || !control->HandleAllocated() || control->GetHandle() != AWnd) return nullptr;
+  return qxBarManagerOfOwner(control);
+}
+
+void dispatch_owner_message(const CWPSTRUCT& AMessage) {
+  const HWND wnd = AMessage.hwnd;
+  if (AMessage.message == WM_ACTIVATE) {
+    // Activation moving between a window and its own parent or child is no change of the form's.
+    const auto other = reinterpret_cast<HWND>(AMessage.lParam);
+    if (other != nullptr && !qxBarIsAnotherProcessWindow(other) &&
+        (IsChild(wnd, other) || IsChild(other, wnd)))
+      return;
+  }
+  if (AMessage.message == WM_HELP)
+    if (TqxBarManager* active = qxBarActiveBarManager()) {
+      // Help asked while a menu is open is the open menu's.
+      if (manager_owning_window(wnd) != active) {
+        active->HandleOwnerMessage(wnd, AMessage.message, AMessage.wParam, AMessage.lParam);
+        return;
+      }
+    }
+  TqxBarManager* own = manager_owning_window(wnd);
+  if (own != nullptr) own->HandleOwnerMessage(wnd, AMessage.message, AMessage.wParam, AMessage.lParam);
+  if (!is_form_message(AMessage.message)) return;
+  TqxBarManagerList* list = qxBarManagerList();
+  std::vector<TqxBarManager*> others;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    TqxBarManager* manager = list->ManagerAt(i);
+    if (manager == own || manager->IsDestroying()) continue;
+    TWinControl* owner = qxBarWindowedOwner(manager->GetOwner());
+    if (owner == nullptr || !owner->HandleAllocated() || owner->GetHandle() == wnd) continue;
+    if (qxBarIsManagerOwnerWindow(manager, wnd) && qxBarFormOfControl(owner, qxBarTopLevelForm) != nullptr)
+      others.push_back(manager);
+  }
+  // A handler may free managers: each is looked up again before it is called.
+  for (TqxBarManager* manager : others)
+    for (int i = 0; i < list->GetCount(); ++i)
+      if (list->ManagerAt(i) == manager) {
+        manager->HandleOwnerMessage(wnd, AMessage.message, AMessage.wParam, AMessage.lParam);
+        break;
+      }
+}
+
+// A child of the main form's MDI client window went, or was activated: the main form's manager
+// follows.
+void check_mdi_child(HWND AWnd) {
+  TCustomForm* main = Application != nullptr ? Application->GetMainForm() : nullptr;
+  if (main == nullptr || main->GetClientHandle() == nullptr || GetParent(AWnd) != main->GetClientHandle())
+    return;
+  if (TqxBarManager* manager = qxBarManagerOfOwner(main); manager != nullptr && !manager->IsDestroying())
+    manager->CheckMDIChildState();
+}
+
 } // namespace
 
 bool MDIButtonPressed = false;
@@ -310,11 +406,11 @@ void BarCallWndProcHookProc(int ACode, WPARAM, LPARAM lParam, LRESULT&) {
   if (message->message == WM_ACTIVATE && LOWORD(message->wParam) == WA_INACTIVE &&
       qxBarIsAnotherProcessWindow(reinterpret_cast<HWND>(message->lParam)) && message->lParam != 0)
     input().SwitchingToOtherApplication = true;
-  if (message->message == WM_CREATE || message->message == WM_DESTROY)
-    if (TWinControl* control = qxBarFindFrameworkControl(message->hwnd);
-        control != nullptr && control->HandleAllocated() && control->GetHandle() == message->hwnd)
-      if (TqxBarManager* manager = qxBarManagerOfOwner(control))
-        manager->HandleOwnerMessage(message->hwnd, message->message, message->wParam, message->lParam);
+  if (is_owner_message(message->message)) dispatch_owner_message(*message);
+  // A child restored without being activated again tells of it only by its new size.
+  if (message->message == WM_DESTROY || message->message == WM_CHILDACTIVATE ||
+      message->message == WM_MDIACTIVATE || message->message == WM_SIZE)
+    check_mdi_child(message->hwnd);
   if (message->message == WM_ACTIVATEAPP) {
     input().SwitchingToOtherApplication = false;
     input().ApplicationActive = message->wParam != 0;

@@ -21,6 +21,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntText.h"
 #include "platform/rtl/StrRoutines.h"
+#include "platform/win/winuser.h"
 
 namespace {
 
@@ -435,8 +436,11 @@ void TqxBar::ReadBarSection(TCustomIniFile* AIniFile, const String& ASection, Tq
     SetOneOnRow(AIniFile->ReadBool(ASection, u"OneOnRow", FOneOnRow));
     SetFloatLeft(AIniFile->ReadInteger(ASection, u"FloatLeft", FFloatLeft));
     SetFloatTop(AIniFile->ReadInteger(ASection, u"FloatTop", FFloatTop));
-    SetFloatClientWidth(AIniFile->ReadInteger(ASection, u"FloatClientWidth", FFloatClientWidth));
-    SetFloatClientHeight(AIniFile->ReadInteger(ASection, u"FloatClientHeight", FFloatClientHeight));
+    // A floating bar larger than the whole screen could neither be seen nor sized back.
+    SetFloatClientWidth(std::clamp(AIniFile->ReadInteger(ASection, u"FloatClientWidth", FFloatClientWidth), 0,
+                                   std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 0)));
+    SetFloatClientHeight(std::clamp(AIniFile->ReadInteger(ASection, u"FloatClientHeight", FFloatClientHeight),
+                                    0, std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 0)));
     if (TqxDockControl* dock =
             manager->FindDockControlByPath(AIniFile->ReadString(ASection, u"DockControl", u"")))
       SetDockControl(dock);

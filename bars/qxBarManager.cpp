@@ -224,6 +224,7 @@ TqxBarManager::~TqxBarManager() {
   FBars->Clear();
   while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list
   while (FPopupMenus->GetCount() > 0) FPopupMenus->Last()->Free();
+  FInternalItems->Clear();
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
@@ -1207,13 +1208,4 @@ void TqxBarManager::RestoreBarsOnOwnerCreate() {
   }
   FInternalState.Exclude(bisHandleCreating);
   if (FBarRestoringList && FBarRestoringList->empty()) FBarRestoringList.reset();
-}
-
-void TqxBarManager::HandleOwnerMessage(HWND, UINT AMsg, WPARAM, LPARAM) {
-  TComponent* owner = GetOwner();
-  if (owner != nullptr && owner->GetComponentState().Contains(csDestroying)) {
-    if (AMsg == WM_DESTROY) SaveLayoutOnOwnerDestroy();
-    return;
-  }
-  if (AMsg == WM_CREATE) RestoreBarsOnOwnerCreate();
 }

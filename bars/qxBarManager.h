@@ -23,6 +23,7 @@
 #include "platform/framework/Filer.h"
 #include "platform/framework/Graphics.h"
 #include "platform/framework/IniFiles.h"
+#include "platform/framework/Lists.h"
 
 class TCustomImageList;
 class TStream;
@@ -39,7 +40,28 @@ class TqxBarPopupMenu;
 class TqxBarPopupMenuLinks;
 class TqxBars;
 class TqxDockControl;
+class TqxBarItemControl;
+class TCustomqxBarControl;
+struct HELPINFO;
+struct WINDOWPOS;
 using TqxBarItemClass = TClassOf<TqxBarItem>;
+
+// What the MDI-state handlers receive: 0 a child was activated, 1 deactivated, 2 the active
+// child's maximized state changed.
+struct TqxBarMDIStateChangeEventData {
+  int Change = 0;
+  HWND Wnd = nullptr;
+};
+
+// A component that merges managers itself (AOperation 0 merge, 1 unmerge): setting AHandled
+// keeps the manager from merging on its own.
+class IqxBarMergeOperationHandler {
+  KX_INTERFACE(IqxBarMergeOperationHandler, "{B4BE3622-AF82-44E0-A1CB-F44DAC69E374}")
+  virtual void DoMergeOperation(TqxBarManager* AChildManager, int AOperation, bool& AHandled) = 0;
+
+protected:
+  virtual ~IqxBarMergeOperationHandler() = default;
+};
 
 KX_ENUM(TqxBarManagerStyle, bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel);
 KX_ENUM(TqxBarMenuAnimations, maNone, maRandom, maUnfold, maSlide, maFade);
@@ -162,6 +184,48 @@ class TqxBarManager : public TComponent,
   // brings the waiting bars back; while the owner is destroyed, its window going saves the
   // user's layout.
   void HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+
+  // --- the owner form and MDI (qxBarManagerForm.cpp) -------------------------------------------
+  // The active MDI child of the application's main form; nil without main form or client window.
+  static HWND ActiveMDIChild();
+  // The system command of AButton goes to the active MDI child.
+  void DoMDIButtonCommand(TqxBarMDIButton AButton);
+  // The main form's manager follows its MDI children: the maximized child's system menu leads
+  // the main menu, and the child's manager merges its main menu.
+  void CheckMDIChildState();
+  bool GetIsMDIMaximized() const { return FIsMDIMaximized; }
+  // Whether the manager's form counts as active: floating bars show only then (when they hide
+  // with an inactive form) and draw an active caption.
+  bool GetMainFormActive() const { return FMainFormActive; }
+  void SetMainFormActive(bool AActive, bool AForce = false, HWND AWnd = nullptr);
+  // Called with a TqxBarMDIStateChangeEventData after an MDI child changed.
+  TkxEventHandlerCollection* GetMDIStateChangedHandlers() const { return FMDIStateChangedHandlers.get(); }
+  // Items the manager made for itself (the MDI child's system menu); they go with their links.
+  int GetInternalItemCount() const { return FInternalItems->GetCount(); }
+  void AddInternalItem(TqxBarItem* AItem);
+  void FreeInternalItems();
+  // F1 over AItemControl: the item's help context, else its bar's.
+  void ShowItemHelp(TqxBarItemControl* AItemControl, TCustomqxBarControl* ABarControl);
+  // Floating bars that lie off every monitor's work area come back onto the nearest one.
+  void FitFloatingBarsToWorkArea();
+
+  // --- merging (qxBarManagerMerge.cpp) ---------------------------------------------------------
+  // Every visible bar of ABarManager joins the bar of the same caption; with ACanCreateNewBar a
+  // bar without one gets a new bar of its own in a new bottom row of the top dock.
+  void Merge(TqxBarManager* ABarManager, bool ACanCreateNewBar);
+  void Unmerge(TqxBarManager* ABarManager);
+  // AOperation 0 merges the main menu of AChildManager into this manager's, 1 unmerges it.
+  void MergeMainMenus(TqxBarManager* AChildManager, int AOperation);
+  // Components that merge managers themselves.
+  void AddMergeOperationHandler(IqxBarMergeOperationHandler* AHandler);
+  void RemoveMergeOperationHandler(IqxBarMergeOperationHandler* AHandler);
+  // Whether a handler took the operation (0 merge, 1 unmerge).
+  bool AskMergeHandlers(TqxBarManager* AChildManager, int AOperation);
+  // Around customizing: the merges are undone and done again afterwards.
+  void UnmergeAll();
+  void RestoreMerges();
+  // The bar's reset to its stored definition, after the user agrees.
+  void ResetToolBar(TqxBar* ABar);
 
   // Reported by the bars, their links, the customizing form and the merging of managers; each
   // fires its event when one is assigned.
@@ -399,7 +463,8 @@ class TqxBarManager : public TComponent,
   int GetHelpContext() const { return FHelpContext; }
   void SetHelpContext(int AValue) { FHelpContext = AValue; }
   bool GetHideFloatingBarsWhenInactive() const { return FHideFloatingBarsWhenInactive; }
-  void SetHideFloatingBarsWhenInactive(bool AValue) { FHideFloatingBarsWhenInactive = AValue; }
+  // The floating bars follow the new value at once.
+  void SetHideFloatingBarsWhenInactive(bool AValue);
   const String& GetIniFileName() const { return FIniFileName; }
   void SetIniFileName(const String& AValue) { FIniFileName = AValue; }
   int GetLargeButtonArrowWidth() const { return FLargeButtonArrowWidth; }
@@ -527,6 +592,22 @@ private:
   void WriteLayoutSections(TCustomIniFile* AIniFile, const String& ABaseSection, TqxBarStoringKind AKind);
   std::unique_ptr<TMemIniFile> FSavedState;
   std::unique_ptr<TStringList> FNewItems;
+  // The owner form and MDI.
+  void FormActivated(int AState, bool AMinimized, HWND AOtherWnd);
+  void AppActivated(bool AActive);
+  void ApplyMainFormActive(bool AActive, bool AForce, HWND AWnd);
+  void MDIStateChanged(int AKind, HWND AChild);
+  void HandleSysColorChange();
+  void HandleWindowPosChanged(const WINDOWPOS* APos);
+  void HandleCancelMode();
+  void HandleHelp(const HELPINFO* AInfo);
+  bool FMainFormActive = false;
+  bool FIsMDIMaximized = false;
+  HWND FPrevActiveMDIChild = nullptr;
+  std::unique_ptr<TComponentList> FInternalItems = std::make_unique<TComponentList>(true);
+  std::unique_ptr<TkxEventHandlerCollection> FMDIStateChangedHandlers =
+      std::make_unique<TkxEventHandlerCollection>();
+  std::vector<IqxBarMergeOperationHandler*> FMergeOperationHandlers;
   TStream* FIniFileStream = nullptr;
   std::unique_ptr<TkxEventHandlerCollection> FReadIniFileHandlers =
       std::make_unique<TkxEventHandlerCollection>();

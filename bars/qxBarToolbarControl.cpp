@@ -1241,10 +1241,13 @@ void TqxBarControl::MouseMoveDefault(TShiftState AShift, const TPoint& APoint, T
     const TPoint origin = ClientOrigin();
     UpdateCaptionButtonStates(TPoint(APoint.X + origin.X, APoint.Y + origin.Y), false, -1);
   }
+  UpdateMarkHotState(APoint);
   TqxBarDockedControl::MouseMoveDefault(AShift, APoint, AControl);
 }
 
 void TqxBarControl::MouseLeaveBar() {
+  if (GetMarkState() == msSelected) SetMarkState(msNone);
+  MDIButtonsMouseLeft();
   TqxBarDockedControl::MouseLeaveBar();
   if (!FIsActive && FCloseButtonState != msNone) {
     FCloseButtonState = msNone;
@@ -1387,6 +1390,7 @@ void TqxBarControl::HandleWmDestroy(TMessage& AMessage) {
 
 void TqxBarControl::WndProc(TMessage& AMessage) {
   FCurrentMessage = AMessage;
+  if (HandleMDIButtonMessage(AMessage)) return;
   switch (AMessage.Msg) {
   case WM_SETFOCUS:
     return;
@@ -1565,6 +1569,7 @@ void TqxBarControl::PaintContent() {
     painter->BarDrawMarks(this, dc, mark, brush);
     ExcludeClipRect(dc, mark.Left, mark.Top, mark.Right, mark.Bottom);
   }
+  DrawMDIButtons(dc, true);
   DrawBackground();
   RestoreDC(dc, saved);
 }

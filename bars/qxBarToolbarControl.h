@@ -5,6 +5,8 @@
 // the bar's position values up to date. All layout code is written for horizontal bars and read
 // through TReverseSize for bars docked left or right.
 
+#include <vector>
+
 #include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
 
@@ -119,8 +121,10 @@ class TqxBarControl : public TqxBarDockedControl {
   void CalcFloatingSizingRect(WPARAM AEdge, TRect& ARect);
   bool HasMark();
   int GetMarkSizeIfAny() { return HasMark() ? FMarkSize : 0; }
-  virtual bool ShowsMDIButtons() { return false; }
-  virtual bool HasMDIButtons() { return false; }
+  // On the main menu bar while the active MDI child is maximized: its minimize, restore and close
+  // buttons; with the manager's ShowCloseButton and no maximized child, the close button alone.
+  virtual bool ShowsMDIButtons();
+  virtual bool HasMDIButtons();
   bool GetTruncated() const { return FTruncated; }
   void SetTruncated(bool AValue) { FTruncated = AValue; }
   // Bounds the dock's row layout proposes; ApplyNewBounds moves the window there.
@@ -175,10 +179,34 @@ class TqxBarControl : public TqxBarDockedControl {
   void GetItemDropRect(TqxBarItemControl* AControl, TRect& ARect) override;
   HRGN GetItemRegion(TqxBarItemControl* AControl) override;
 
-  // Hooks for the mark and MDI buttons that come later.
-  virtual void HandleMarkClick(const TPoint&) {}
   // The mark's accessibility helper, made on first use.
   IqxBarAccessibilityHelper* MarkIAccessibilityHelper();
+  // --- the mark and the MDI buttons (qxBarToolbarMarks.cpp) --------------------------------------
+  // A press on the usable mark opens the quick-customization popup, a second one closes it.
+  virtual void HandleMarkClick(const TPoint& APoint);
+  bool CanUseMark();
+  // Client coordinates; in screen coordinates.
+  TRect GetMarkRect();
+  TRect GetMarkScreenRect();
+  bool IsPointInMark(const TPoint& AClientPoint) { return HasMark() && GetMarkRect().Contains(AClientPoint); }
+  bool IsMouseOverMark();
+  void SetMarkState(TqxBarMarkState AState);
+  void InvalidateMark();
+  // A floating bar's mark in its caption; ADC is the window's.
+  void DrawCaptionMark(HDC ADC);
+  // The popup of the mark; it comes with quick customization: until then nothing opens, and the
+  // answer is False.
+  virtual bool ShowQuickCustomizationPopup() { return false; }
+  virtual void CloseQuickCustomizationPopup() {}
+  bool GetMoreButtonsHintTimerActive() const { return FMoreButtonsHintTimer != 0; }
+  // Client coordinates.
+  TRect GetMDIButtonRect(TqxBarMDIButton AButton);
+  // AMask is tested against the state of the button's entry in the child's system menu.
+  bool IsMDIButtonEnabled(TqxBarMDIButton AButton, UINT AMask);
+  // 0 normal, 1 disabled, 2 hot, 3 pressed with the mouse away, 4 pressed.
+  int MDIButtonState(TqxBarMDIButton AButton, bool AHot, bool APressed);
+  void DrawMDIButtons(HDC ADC, bool AExcludeClip);
+  void RedrawMDIButtons();
 
 protected:
   void CreateParams(TCreateParams& AParams) override;
@@ -242,6 +270,20 @@ private:
   bool PointWantsMouse(const TPoint& AClientPoint);
 
   bool IsOtherManagerCustomizing();
+  // The mark and the MDI buttons.
+  bool IsMainMenuToolbar() const { return FBar != nullptr && FBar->GetIsMainMenu(); }
+  // The buttons shown, in the order they are tested and drawn.
+  std::vector<TqxBarMDIButton> ShownMDIButtons();
+  bool HasLastRowRoomBelow(int AEdge);
+  // MDI buttons take the mouse before the bar; answers whether the message was theirs.
+  bool HandleMDIButtonMessage(TMessage& AMessage);
+  void UpdateMarkHotState(const TPoint& APoint);
+  // The mouse left the bar: no MDI button stays hot unless one is held.
+  void MDIButtonsMouseLeft();
+  void StartMoreButtonsHintTimer();
+  void StopMoreButtonsHintTimer();
+  static void MoreButtonsTimerProc(HWND AWnd, UINT AMsg, UINT_PTR AId, DWORD ATime);
+  UINT_PTR FMoreButtonsHintTimer = 0;
   TqxBarMarkState FCloseButtonState = msNone;
   bool FHasSizeGrip = false;
   bool FMoving = false;

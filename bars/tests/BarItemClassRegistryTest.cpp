@@ -92,7 +92,7 @@ TEST_F(BarItemClassRegistryTest, TheUnitStartsAndStopsItsServicesInOrder) {
                                         u"navigation controller", u"item classes", u"cursors",
                                         u"start-up procedure"}));
   EXPECT_FALSE(qxBarUnitFinalizing());
-  EXPECT_EQ(qxBarItemClassRegistry()->GetCount(), 10);
+  EXPECT_EQ(qxBarItemClassRegistry()->GetCount(), 11);
   EXPECT_EQ(GetClass(u"TqxBarGroup"), TqxBarGroup::StaticClass());
   EXPECT_NE(qxAnimateWindow, nullptr);
   EXPECT_NE(qxUpdateLayeredWindow, nullptr);

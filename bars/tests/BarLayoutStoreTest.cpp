@@ -407,6 +407,28 @@ TEST_F(BarLayoutStoreTest, DamagedLayoutsLoadQuicklyAndLeaveAManagerToWorkWith) 
   EXPECT_EQ(Manager->GetBars()->GetCount(), 3);
 }
 
+TEST_F(BarLayoutStoreTest, StoredFloatingSizesBeyondTheScreenAreCutToIt) {
+  TqxBarButton* open = NewItem(Manager, u"Open");
+  TqxBar* bar = NewBar(Manager, u"Standard", dsNone, 0);
+  bar->GetItemLinks()->Add(open);
+  TStringStream layout(u"[Form1.BarManager1.Main]\r\nBarCount=1\r\n"
+                       u"[Form1.BarManager1.Bar0]\r\nCaption=Standard\r\nDockingStyle=0\r\n"
+                       u"FloatLeft=100\r\nFloatTop=100\r\nFloatClientWidth=2000000000\r\n"
+                       u"FloatClientHeight=-2000000000\r\nVisible=1\r\nItemLinkCount=1\r\n"
+                       u"[Form1.BarManager1.Bar0.ItemLink0]\r\nItemName=Open\r\n");
+  Manager->LoadFromStream(&layout);
+  EXPECT_LE(bar->GetFloatClientWidth(), GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_GE(bar->GetFloatClientHeight(), 0);
+  ASSERT_TRUE(bar->GetVisible());
+  ASSERT_NE(bar->GetControl(), nullptr);
+  RECT window{};
+  GetWindowRect(bar->GetControl()->GetHandle(), &window);
+  EXPECT_GT(window.right - window.left, 0);
+  EXPECT_LE(window.right - window.left,
+            GetSystemMetrics(SM_CXVIRTUALSCREEN) + 2 * bar->GetHorzContentOffsets(dsNone));
+  EXPECT_GT(window.bottom - window.top, 0);
+}
+
 // A manager as its form's loading leaves it: the stored definition's layout is the snapshot.
 class BarLayoutResetTest : public BarLayoutStoreTest {
 protected:
@@ -477,6 +499,13 @@ TEST_F(BarLayoutResetTest, AToolbarResetsToTheDefinitionAfterTheUserAgrees) {
   EXPECT_EQ(Names(Standard->GetItemLinks()), u"Open");
   EXPECT_EQ(log.size(), 2u);
   EXPECT_EQ(events.size(), 4u);
+
+  // The manager resets a toolbar the same way, asking first.
+  detail::message_box_answers().assign({IDOK});
+  Manager->ResetToolBar(nullptr);
+  Manager->ResetToolBar(Standard);
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_EQ(Names(Standard->GetItemLinks()), u"Open,Save");
 }
 
 TEST_F(BarLayoutResetTest, UsageDataGoesBackToTheDefinitionOnlyWhenTheUserSaysYes) {

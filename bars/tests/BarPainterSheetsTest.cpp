@@ -565,6 +565,8 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   }
   marked->SetMark(msNone);
 
+  // Floating bars stay while another form is active, showing an inactive caption.
+  Manager->SetHideFloatingBarsWhenInactive(false);
   TSheetToolbar* floating = ShowSheetToolbar(Manager, Bar(u"Stream", dsNone, 60, 480), &P);
   Shots& captions = row("caption: active, not");
   captions.push_back(Shot(floating));

@@ -359,6 +359,14 @@ void TApplication::ModalFinished() {
   if (FModalLevel > 0) --FModalLevel;
 }
 
+bool TApplication::HelpCommand(WORD ACommand, LONG_PTR AData) {
+  bool call_help = true;
+  bool shown = false;
+  if (FOnHelp) shown = FOnHelp(ACommand, AData, call_help);
+  // With no help viewer on this platform, a request the handler passes on shows nothing.
+  return shown;
+}
+
 void TApplication::BringToFront() {
   if (FMainForm && FMainForm->HandleAllocated()) BringWindowToTop(FMainForm->GetHandle());
 }

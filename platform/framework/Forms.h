@@ -283,6 +283,9 @@ using TExceptionEvent = TMethodEvent<TObject*, Exception*>;
 using TIdleEvent = TMethodEvent<TObject*, bool&>;
 using TMessageEvent = TMethodEvent<MSG&, bool&>;
 using TWindowHook = TDelegate<bool(TMessage&)>;
+// A help request (a HELP_ command and its data); clearing ACallHelp keeps the request from the
+// help system. The answer is whether help was shown.
+using THelpEvent = TDelegate<bool(WORD /*ACommand*/, LONG_PTR /*AData*/, bool& /*ACallHelp*/)>;
 using TProcedure = void (*)();
 
 // The start-up procedure Initialize runs; a unit chains its own by keeping the previous one and
@@ -350,8 +353,12 @@ class TApplication : public TComponent {
   void BringToFront();
   void Minimize() {}
   void Restore() {}
-  bool HelpCommand(int, LONG_PTR) { return false; }
-  bool HelpContext(int) { return false; }
+  // Help goes to OnHelp first; the platform has no help viewer, so nothing shows without a
+  // handler that answers True.
+  bool HelpCommand(WORD ACommand, LONG_PTR AData);
+  bool HelpContext(int AContext) { return HelpCommand(HELP_CONTEXT, AContext); }
+  const THelpEvent& GetOnHelp() const { return FOnHelp; }
+  void SetOnHelp(const THelpEvent& AValue) { FOnHelp = AValue; }
 
   // Hints.
   bool GetShowHint() const { return FShowHint; }
@@ -456,6 +463,7 @@ private:
   TMessageEvent FOnMessage;
   TNotifyEvent FOnHint;
   TShowHintEvent FOnShowHint;
+  THelpEvent FOnHelp;
   TNotifyEvent FOnActivate;
   TNotifyEvent FOnDeactivate;
 };

@@ -699,3 +699,19 @@ TEST_F(FormTest, TheTerminationNotificationMayKeepASelfFreeingThreadAlive) {
 }
 
 } // namespace
+
+TEST_F(FormTest, HelpRequestsGoToTheHelpEventAndShowNothingWithoutOne) {
+  EXPECT_FALSE(Application->HelpContext(7));
+  std::vector<std::pair<WORD, LONG_PTR>> requests;
+  Application->SetOnHelp(THelpEvent([&requests](WORD ACommand, LONG_PTR AData, bool& ACallHelp) {
+    requests.emplace_back(ACommand, AData);
+    ACallHelp = false;
+    return ACommand == HELP_CONTEXTPOPUP;
+  }));
+  EXPECT_FALSE(Application->HelpContext(7));
+  EXPECT_TRUE(Application->HelpCommand(HELP_CONTEXTPOPUP, 9));
+  Application->SetOnHelp(nullptr);
+  EXPECT_FALSE(Application->HelpCommand(HELP_CONTEXTPOPUP, 9));
+  const std::vector<std::pair<WORD, LONG_PTR>> expected{{HELP_CONTEXT, 7}, {HELP_CONTEXTPOPUP, 9}};
+  EXPECT_EQ(requests, expected);
+}

@@ -1,0 +1,189 @@
+// Merging the bars of one manager (a child form's) into the bars of another (the main form's):
+// bars of the same caption take the child's links; the child's main menu joins the main menu when
+// its MDI child is activated; other components may merge managers themselves.
+
+#include <algorithm>
+#include <vector>
+
+#include "bars/qxBarBar.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarManagerList.h"
+#include "bars/qxBarStrs.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "bars/qxBars.h"
+#include "controls/kxControlsRoutines.h"
+#include "foundation/qxExceptions.h"
+#include "foundation/qxResourceStrings.h"
+#include "platform/framework/Forms.h"
+
+namespace {
+
+// Whether ABar is still a bar of some manager (a handler may have freed it).
+bool bar_exists(TqxBar* ABar) {
+  TqxBarManagerList* list = qxBarManagerList();
+  for (int i = 0; i < list->GetCount(); ++i)
+    if (list->ManagerAt(i)->GetBars()->IndexOf(ABar) >= 0) return true;
+  return false;
+}
+
+} // namespace
+
+void TqxBar::SetVisibleKeepingOwnerBounds(bool AValue) {
+  TqxBarManager* manager = GetBarManager();
+  TWinControl* owner = manager != nullptr ? qxBarWindowedOwner(manager->GetOwner()) : nullptr;
+  TCustomForm* child =
+      owner != nullptr && owner->HandleAllocated() ? qxBarFormOfControl(owner, qxBarMDIChildForm) : nullptr;
+  if (!kxIsMdiChildForm(child)) {
+    SetVisible(AValue);
+    return;
+  }
+  // A bar that comes or goes must not make the child resize itself around it.
+  const TRect bounds = child->GetBoundsRect();
+  SetVisible(AValue);
+  if (child->GetBoundsRect() != bounds)
+    child->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
+void TqxBarManager::AddMergeOperationHandler(IqxBarMergeOperationHandler* AHandler) {
+  if (AHandler != nullptr && std::find(FMergeOperationHandlers.begin(), FMergeOperationHandlers.end(),
+                                       AHandler) == FMergeOperationHandlers.end())
+    FMergeOperationHandlers.push_back(AHandler);
+}
+
+void TqxBarManager::RemoveMergeOperationHandler(IqxBarMergeOperationHandler* AHandler) {
+  std::erase(FMergeOperationHandlers, AHandler);
+}
+
+bool TqxBarManager::AskMergeHandlers(TqxBarManager* AChildManager, int AOperation) {
+  bool handled = false;
+  // A handler may remove itself: the walk goes over the list as it was.
+  const std::vector<IqxBarMergeOperationHandler*> handlers = FMergeOperationHandlers;
+  for (IqxBarMergeOperationHandler* handler : handlers) {
+    handler->DoMergeOperation(AChildManager, AOperation, handled);
+    if (handled) break;
+  }
+  return handled;
+}
+
+void TqxBarManager::Merge(TqxBarManager* ABarManager, bool ACanCreateNewBar) {
+  if (ABarManager == nullptr || ABarManager == this)
+    throw EqxException(kxTranslatedResString(&qxSBAR_CANTMERGEBARMANAGER));
+  TqxBars* source = ABarManager->GetBars();
+  for (int i = 0; i < source->GetCount(); ++i) {
+    TqxBarMergeData* data = source->BarAt(i)->GetMergeData();
+    if (data->MergedWith != nullptr)
+      throw EqxException(kxTranslatedResString(&qxSBAR_ONEOFTOOLBARSALREADYMERGED));
+    if (!data->MergedBars.empty())
+      throw EqxException(kxTranslatedResString(&qxSBAR_ONEOFTOOLBARSHASMERGEDTOOLBARS));
+  }
+  if (AskMergeHandlers(ABarManager, 0)) return;
+  // Merging hides the merged bars: the visible ones are picked before the first merge.
+  std::vector<TqxBar*> visible;
+  for (int i = 0; i < source->GetCount(); ++i)
+    if (source->BarAt(i)->GetVisible()) visible.push_back(source->BarAt(i));
+  for (TqxBar* bar : visible)
+    if (TqxBar* target = BarByCaption(bar->GetCaption())) target->Merge(bar);
+  if (!ACanCreateNewBar) return;
+  for (TqxBar* bar : visible) {
+    if (bar->GetMergeData()->MergedWith != nullptr) continue;
+    TqxBar* created = nullptr;
+    BeginUpdate();
+    FBars->BeginUpdate();
+    try {
+      created = FBars->Add();
+      created->GetMergeData()->CreatedByMerging = true;
+      TqxDockControl* dock = GetBuiltInDockControl(dsTop);
+      created->SetDockingStyle(dsTop);
+      created->SetRow(dock != nullptr ? dock->GetRowCount() : 0);
+      created->SetOneOnRow(true);
+      created->SetCaption(bar->GetCaption());
+      created->Merge(bar);
+      created->SetVisible(true);
+      created->SetOneOnRow(false);
+    } catch (...) {
+      FBars->EndUpdate();
+      EndUpdate();
+      throw;
+    }
+    FBars->EndUpdate();
+    EndUpdate();
+  }
+}
+
+void TqxBarManager::Unmerge(TqxBarManager* ABarManager) {
+  if (AskMergeHandlers(ABarManager, 1)) return;
+  // A bar made by merging goes when its last merged bar leaves: the list is read backwards.
+  for (int i = FBars->GetCount() - 1; i >= 0; --i)
+    if (i < FBars->GetCount()) FBars->BarAt(i)->UnmergeBarsOfManager(ABarManager, true);
+}
+
+void TqxBarManager::MergeMainMenus(TqxBarManager* AChildManager, int AOperation) {
+  TqxBar* menu = FMainMenuBar;
+  TqxBar* child_menu = AChildManager != nullptr ? AChildManager->GetMainMenuBar() : nullptr;
+  if (menu == nullptr || child_menu == nullptr) return;
+  if (AOperation == 0) {
+    if (FOnMenuMerge) {
+      NotifyMerge(AChildManager, true, true);
+      TqxBarMergeData* data = child_menu->GetMergeData();
+      if (data->MergedWith == nullptr) {
+        // The application merged what it wanted; the child's menu only steps aside.
+        data->MergedWith = menu;
+        menu->GetMergeData()->MergedBars.push_back(child_menu);
+        data->VisibleBeforeMerging = child_menu->GetVisible();
+        child_menu->SetVisibleKeepingOwnerBounds(false);
+      }
+    } else if (child_menu->GetMergeData()->MergedWith != menu) {
+      menu->Merge(child_menu);
+    }
+    return;
+  }
+  // A child form on its way out gets no bars shown again.
+  TComponent* child_owner = AChildManager->GetOwner();
+  const bool restore = !AChildManager->IsDestroying() &&
+                       (child_owner == nullptr || !child_owner->GetComponentState().Contains(csDestroying));
+  const std::vector<TqxBar*> merged = menu->GetMergeData()->MergedBars;
+  menu->UnmergeBarsOfManager(nullptr, restore);
+  if (FOnMenuMerge) NotifyMerge(AChildManager, false, true);
+  if (!restore) return;
+  for (TqxBar* bar : merged)
+    if (bar_exists(bar)) bar->SetVisibleKeepingOwnerBounds(bar->GetMergeData()->VisibleBeforeMerging);
+}
+
+void TqxBarManager::UnmergeAll() {
+  for (int i = 0; i < FBars->GetCount(); ++i) {
+    TqxBar* bar = FBars->BarAt(i);
+    bar->SaveMergedBars();
+    const bool created = bar->GetMergeData()->CreatedByMerging;
+    if (created) {
+      bar->GetMergeData()->CreatedByMergingBarVisibleBeforeCustomization = bar->GetVisible();
+      bar->SetShouldNotBeDestroyedIfEmptyAfterUnmerge(true);
+    }
+    // Bars merged within this manager get their own visibility back while customizing.
+    const std::vector<TqxBar*> merged = bar->GetMergeData()->MergedBars;
+    for (auto it = merged.rbegin(); it != merged.rend(); ++it) bar->Unmerge(*it);
+    if (created) bar->SetShouldNotBeDestroyedIfEmptyAfterUnmerge(false);
+  }
+}
+
+void TqxBarManager::RestoreMerges() {
+  std::vector<TqxBar*> created;
+  for (int i = 0; i < FBars->GetCount(); ++i) {
+    TqxBar* bar = FBars->BarAt(i);
+    // Bars freed while customizing are merged no more.
+    std::erase_if(bar->GetMergeData()->SavedMergedBars, [](TqxBar* ASaved) { return !bar_exists(ASaved); });
+    if (bar->GetMergeData()->CreatedByMerging)
+      created.push_back(bar);
+    else
+      bar->RestoreSavedMerges();
+  }
+  for (TqxBar* bar : created) {
+    bar->RestoreSavedMerges();
+    bar->SetHidden(false);
+    bar->SetVisible(bar->GetMergeData()->CreatedByMergingBarVisibleBeforeCustomization);
+  }
+}
+
+void TqxBarManager::ResetToolBar(TqxBar* ABar) {
+  if (ABar != nullptr) ABar->ResetWithConfirmation();
+}

@@ -1,0 +1,555 @@
+// The manager and its form: floating bars follow the activation of the form and of the program,
+// F1 over an item asks the application's help, and in an MDI frame the maximized child shows its
+// system menu and its buttons on the main menu, which the child's own main menu joins.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarHooks.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarSystemMenuItem.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "bars/qxBars.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// Records the MDI buttons it draws: (button, state) in drawing order.
+class TMDIRecordingPainter : public TqxBarEnhancedPainter {
+  KX_CLASS(TMDIRecordingPainter, TqxBarEnhancedPainter)
+  using TqxBarEnhancedPainter::TqxBarEnhancedPainter;
+  void BarDrawMDIButton(TqxBarControl*, int AButton, int AState, HDC, const TRect&) override {
+    Drawn.emplace_back(AButton, AState);
+  }
+  static inline std::vector<std::pair<int, int>> Drawn;
+};
+
+class TMDIRecordingManager : public TqxBarManager {
+  KX_CLASS(TMDIRecordingManager, TqxBarManager)
+  explicit TMDIRecordingManager(TComponent* AOwner) : TqxBarManager(AOwner) {}
+  TqxBarPainterClass ChoosePainterClass() override { return TMDIRecordingPainter::StaticClass(); }
+};
+
+class TMDIFrameForm : public TForm {
+  KX_CLASS(TMDIFrameForm, TForm)
+  explicit TMDIFrameForm(TComponent* AOwner) : TForm(AOwner) {
+    SetFormStyle(fsMDIForm);
+    SetBounds(50, 50, 800, 600);
+    SetVisible(true);
+  }
+};
+
+// A document window; with a manager of its own when asked, whose main menu holds "Window".
+class TMDIChildForm : public TForm {
+  KX_CLASS(TMDIChildForm, TForm)
+  explicit TMDIChildForm(TComponent* AOwner) : TForm(AOwner) {
+    SetFormStyle(fsMDIChild);
+    SetBounds(10, 10, 300, 200);
+    if (!WithBars) return;
+    Bars = NewObject<TqxBarManager>(this);
+    Menu = Bars->AddToolBar(true);
+    TqxBarItem* item = Bars->AddItem(TqxBarButton::StaticClass());
+    item->SetCaption(u"Window");
+    Menu->GetItemLinks()->Add(item);
+  }
+  static inline bool WithBars = false;
+  TqxBarManager* Bars = nullptr;
+  TqxBar* Menu = nullptr;
+};
+
+} // namespace
+
+KX_CLASS_INFO(TMDIRecordingPainter) {}
+KX_CLASS_INFO(TMDIRecordingManager) {}
+KX_CLASS_INFO(TMDIFrameForm) {}
+KX_CLASS_INFO(TMDIChildForm) {}
+
+namespace {
+
+TqxBarControl* control_of(TqxBar* ABar) { return static_cast<TqxBarControl*>(ABar->GetControl()); }
+
+POINT screen_point(TWinControl* AControl, const TPoint& AClientPoint) {
+  const TPoint p = AControl->ClientToScreen(AClientPoint);
+  return POINT{p.X, p.Y};
+}
+
+POINT centre_of(TWinControl* AControl, const TRect& AClientRect) {
+  return screen_point(AControl, TPoint((AClientRect.Left + AClientRect.Right) / 2,
+                                       (AClientRect.Top + AClientRect.Bottom) / 2));
+}
+
+// --- the form's activation and help ----------------------------------------------------------------
+
+class BarFormMessagesTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 600, 400);
+    Manager = NewObject<TqxBarManager>(Form);
+    Form->Show();
+    Pump();
+    Floating = Manager->GetBars()->Add();
+    Floating->SetCaption(u"Floating");
+    Floating->GetItemLinks()->Add(Manager->AddItem(TqxBarButton::StaticClass()));
+    Floating->SetFloatLeft(800);
+    Floating->SetFloatTop(300);
+    Floating->SetVisible(true);
+    Pump();
+  }
+  HWND FloatingWindow() const { return Floating->GetControl()->GetHandle(); }
+  void SwitchToOtherProgram() {
+    SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, FALSE, 0);
+    SendMessageW(Form->GetHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  }
+  void SwitchBack() {
+    SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
+    SendMessageW(Form->GetHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  }
+  TqxBarManager* Manager = nullptr;
+  TqxBar* Floating = nullptr;
+};
+
+TEST_F(BarFormMessagesTest, FloatingBarsLeaveWithTheProgramsActivationAndComeBackWithoutTheFocus) {
+  ASSERT_TRUE(Manager->GetMainFormActive());
+  const HWND focus = GetFocus();
+  ASSERT_TRUE(IsWindowVisible(FloatingWindow()));
+
+  SwitchToOtherProgram();
+  EXPECT_FALSE(Manager->GetMainFormActive());
+  EXPECT_FALSE(IsWindowVisible(FloatingWindow()));
+  EXPECT_TRUE(Floating->GetVisible()) << "hidden for the while, not closed";
+  SwitchBack();
+  EXPECT_TRUE(IsWindowVisible(FloatingWindow()));
+  EXPECT_EQ(GetFocus(), focus);
+  EXPECT_NE(GetActiveWindow(), FloatingWindow());
+
+  // Bars that stay only turn their captions inactive.
+  Manager->SetHideFloatingBarsWhenInactive(false);
+  SwitchToOtherProgram();
+  EXPECT_FALSE(Manager->GetMainFormActive());
+  EXPECT_TRUE(IsWindowVisible(FloatingWindow()));
+  SwitchBack();
+  EXPECT_TRUE(Manager->GetMainFormActive());
+}
+
+TEST_F(BarFormMessagesTest, AModalBoxKeepsTheFloatingBarsAndAnotherFormHidesThem) {
+  // A box of the program's own that disables the form (a modal message box) is no form.
+  HWND box = CreateWindowExW(0, u"STATIC", u"Box", WS_POPUP, 200, 200, 100, 50, Form->GetHandle(), nullptr,
+                             nullptr, nullptr);
+  EnableWindow(Form->GetHandle(), FALSE);
+  ShowWindow(box, SW_SHOW);
+  SetActiveWindow(box);
+  Pump();
+  EXPECT_TRUE(Manager->GetMainFormActive());
+  EXPECT_TRUE(IsWindowVisible(FloatingWindow()));
+  EnableWindow(Form->GetHandle(), TRUE);
+  DestroyWindow(box);
+  SetActiveWindow(Form->GetHandle());
+  Pump();
+  ASSERT_TRUE(IsWindowVisible(FloatingWindow()));
+
+  auto* other = NewObject<TForm>(Application);
+  other->SetBounds(300, 300, 200, 150);
+  other->Show();
+  Pump();
+  EXPECT_FALSE(Manager->GetMainFormActive());
+  EXPECT_FALSE(IsWindowVisible(FloatingWindow()));
+  SetActiveWindow(Form->GetHandle());
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(FloatingWindow()));
+}
+
+TEST_F(BarFormMessagesTest, F1OverAnItemAsksForItsHelpOrTheBarsHelp) {
+  std::vector<std::pair<WORD, LONG_PTR>> requests;
+  Application->SetOnHelp(THelpEvent([&requests](WORD ACommand, LONG_PTR AData, bool&) {
+    requests.emplace_back(ACommand, AData);
+    return true;
+  }));
+  Manager->SetHelpContext(9);
+  TqxBarItemLinks* links = Floating->GetItemLinks();
+  TqxBarItem* own = Manager->AddItem(TqxBarButton::StaticClass());
+  own->SetHelpContext(5);
+  links->Add(own);
+  Pump();
+  // The form may make its window again (and the bar its own) when its border icons change.
+  auto press_f1_over = [&](int AIndex) {
+    TqxBarControl* bar = control_of(Floating);
+    const TRect r = links->VisibleItemAt(AIndex)->GetItemRect();
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 0, bar->GetHandle(), 0, centre_of(bar, r)};
+    SendMessageW(Form->GetHandle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  };
+  using Requests = std::vector<std::pair<WORD, LONG_PTR>>;
+  press_f1_over(1);
+  press_f1_over(0);
+  EXPECT_EQ(requests, (Requests{{HELP_CONTEXT, 5}, {HELP_CONTEXT, 9}})) << "without the help border icon";
+
+  // With the help border icon: a pop-up under the item when the item has a context of its own.
+  requests.clear();
+  Form->SetBorderIcons({biSystemMenu, biHelp});
+  Pump();
+  press_f1_over(1);
+  press_f1_over(0);
+  TqxBarControl* bar = control_of(Floating);
+  const TRect r = links->VisibleItemAt(1)->GetItemRect();
+  const TPoint bottom = bar->ClientToScreen(TPoint((r.Left + r.Right) / 2, r.Bottom));
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0], (std::pair<WORD, LONG_PTR>{HELP_SETPOPUP_POS, MAKELONG(bottom.X, bottom.Y)}));
+  EXPECT_EQ(requests[1], (std::pair<WORD, LONG_PTR>{HELP_CONTEXTPOPUP, 5}));
+  EXPECT_EQ(requests[2], (std::pair<WORD, LONG_PTR>{HELP_CONTEXTPOPUP, 9}));
+  Application->SetOnHelp(nullptr);
+}
+
+TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) {
+  TqxBarControl* bar = control_of(Floating);
+  ASSERT_TRUE(bar->CanUseMark());
+  kx::win::InjectMouseMove(centre_of(bar, bar->GetMarkRect()));
+  Pump();
+  ASSERT_EQ(bar->GetMarkState(), msSelected);
+  EXPECT_TRUE(bar->GetMoreButtonsHintTimerActive());
+  // Out through the caption onto the desktop.
+  const TRect caption = bar->GetCaptionRect();
+  kx::win::InjectMouseMove(screen_point(bar, TPoint(caption.Left + 2, caption.Top + 2)));
+  kx::win::InjectMouseMove(POINT{1900, 1060});
+  Pump();
+  kx::win::AdvanceClock(50);
+  Pump();
+  EXPECT_EQ(bar->GetMarkState(), msNone);
+  EXPECT_FALSE(bar->GetMoreButtonsHintTimerActive()) << "an idle bar runs no timer";
+  // Without the quick-customization popup a press opens nothing and leaves the mark hot.
+  bar->HandleMarkClick(bar->GetMarkRect().TopLeft());
+  EXPECT_EQ(bar->GetMarkState(), msSelected);
+}
+
+// --- MDI --------------------------------------------------------------------------------------------
+
+class BarMDITest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    TMDIChildForm::WithBars = false;
+    TMDIRecordingPainter::Drawn.clear();
+    Application->CreateForm(Frame);
+    Manager = NewObject<TMDIRecordingManager>(Frame);
+    Manager->StyleChanged();
+    Manager->GetBuiltInDockControl(dsTop)->SetHeight(60);
+    Menu = Manager->AddToolBar(true);
+    TqxBarItem* file = Manager->AddItem(TqxBarButton::StaticClass());
+    file->SetCaption(u"File");
+    Menu->GetItemLinks()->Add(file);
+    Pump();
+  }
+  void TearDown() override {
+    TMDIChildForm::WithBars = false;
+    // A test that failed with a button held must not leave the keyboard dead for the next ones.
+    if (MDIButtonPressed) ReleaseCapture();
+    MDIButtonPressed = false;
+    BarsTest::TearDown();
+  }
+  TMDIChildForm* NewChild(bool AWithBars = false) {
+    TMDIChildForm::WithBars = AWithBars;
+    auto* child = NewObject<TMDIChildForm>(Application);
+    Pump();
+    return child;
+  }
+  void Maximize(TForm* AChild) {
+    SendMessageW(Frame->GetClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(AChild->GetHandle()), 0);
+    Pump();
+  }
+  // The docks do not lay their rows out by themselves yet: the main menu gets its size here.
+  TqxBarControl* SizeMenu() {
+    // The top dock lays the main menu out across the frame.
+    Pump();
+    return control_of(Menu);
+  }
+  void Restore(TForm* AChild) {
+    SendMessageW(Frame->GetClientHandle(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(AChild->GetHandle()), 0);
+    Pump();
+  }
+  // The system-menu item leading the main menu; null when none does.
+  TSystemMenuSubItem* SystemMenuItem() const {
+    TqxBarItemLinks* links = Menu->GetItemLinks();
+    return links->GetCount() > 0 ? dynamic_cast<TSystemMenuSubItem*>(links->LinkAt(0)->GetItem()) : nullptr;
+  }
+  String Captions(TqxBar* ABar) const {
+    String text;
+    TqxBarItemLinks* links = ABar->GetItemLinks();
+    for (int i = 0; i < links->GetCount(); ++i)
+      if (links->LinkAt(i)->GetItem() != nullptr)
+        text += (text.empty() ? u"" : u",") + links->LinkAt(i)->GetItem()->GetCaption();
+    return text;
+  }
+  TMDIFrameForm* Frame = nullptr;
+  TqxBarManager* Manager = nullptr;
+  TqxBar* Menu = nullptr;
+};
+
+TEST_F(BarMDITest, TheMaximizedChildsIconLeadsTheMainMenuUntilItIsRestored) {
+  TMDIChildForm* first = NewChild();
+  EXPECT_EQ(TqxBarManager::ActiveMDIChild(), first->GetHandle());
+  EXPECT_EQ(SystemMenuItem(), nullptr);
+  Maximize(first);
+  ASSERT_NE(SystemMenuItem(), nullptr);
+  EXPECT_EQ(SystemMenuItem()->GetMDIChildHandle(), first->GetHandle());
+  EXPECT_EQ(Manager->GetItemCount(), 1) << "the system-menu item is the manager's own, not the user's";
+
+  // A child made while one is maximized is maximized too and takes the place.
+  TMDIChildForm* second = NewChild();
+  ASSERT_NE(SystemMenuItem(), nullptr);
+  EXPECT_EQ(SystemMenuItem()->GetMDIChildHandle(), second->GetHandle());
+  EXPECT_EQ(Manager->GetInternalItemCount(), 1);
+  EXPECT_EQ(Menu->GetItemLinks()->GetCount(), 2);
+
+  // Its sub-menu is the child's system menu; its restore entry restores the child.
+  TSystemMenuSubItem* item = SystemMenuItem();
+  item->RebuildSubMenu();
+  TqxBarItemLinks* entries = item->GetItemLinks();
+  TqxBarButton* restore = nullptr;
+  for (int i = 0; i < entries->GetCount(); ++i)
+    if (auto* button = dynamic_cast<TqxBarButton*>(entries->LinkAt(i)->GetItem());
+        button != nullptr && button->GetTag() == static_cast<std::intptr_t>(SC_RESTORE))
+      restore = button;
+  ASSERT_NE(restore, nullptr);
+  restore->Click();
+  Pump();
+  EXPECT_FALSE(IsZoomed(second->GetHandle()));
+  EXPECT_EQ(SystemMenuItem(), nullptr);
+  EXPECT_EQ(Captions(Menu), u"File");
+}
+
+TEST_F(BarMDITest, TheChildsMainMenuMergesWhileTheChildIsMaximizedOrAlwaysWithAlwaysMerge) {
+  TMDIChildForm* child = NewChild(true);
+  child->Menu->SetVisible(true);
+  EXPECT_EQ(Captions(Menu), u"File") << "an unmaximized child keeps its menu";
+  Maximize(child);
+  EXPECT_EQ(child->Menu->GetMergeData()->MergedWith, Menu);
+  EXPECT_FALSE(child->Menu->GetVisible());
+  EXPECT_NE(Captions(Menu).find(u"Window"), String::npos);
+  Restore(child);
+  EXPECT_EQ(child->Menu->GetMergeData()->MergedWith, nullptr);
+  EXPECT_TRUE(child->Menu->GetVisible());
+  EXPECT_EQ(Captions(Menu), u"File");
+
+  Manager->SetAlwaysMerge(true);
+  TMDIChildForm* other = NewChild(true);
+  other->Menu->SetVisible(true);
+  auto activate = [this](TForm* AChild) {
+    SendMessageW(Frame->GetClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(AChild->GetHandle()), 0);
+    Pump();
+  };
+  activate(child);
+  activate(other);
+  ASSERT_EQ(TqxBarManager::ActiveMDIChild(), other->GetHandle());
+  EXPECT_FALSE(IsZoomed(other->GetHandle()));
+  EXPECT_EQ(other->Menu->GetMergeData()->MergedWith, Menu) << "merged on activation";
+  Maximize(other);
+  Restore(other);
+  EXPECT_EQ(other->Menu->GetMergeData()->MergedWith, Menu) << "restoring keeps it merged";
+  // Another child taking the activation takes the main menu from it.
+  activate(child);
+  EXPECT_EQ(other->Menu->GetMergeData()->MergedWith, nullptr);
+  EXPECT_TRUE(other->Menu->GetVisible());
+}
+
+TEST_F(BarMDITest, TheMDIButtonsOfAMaximizedChild) {
+  TMDIChildForm* child = NewChild();
+  Maximize(child);
+  TqxBarControl* bar = SizeMenu();
+  ASSERT_TRUE(bar->HasMDIButtons());
+  const TRect minimize = bar->GetMDIButtonRect(mdibMinimize);
+  const TRect restore = bar->GetMDIButtonRect(mdibRestore);
+  const TRect close = bar->GetMDIButtonRect(mdibClose);
+  EXPECT_EQ(minimize.Width(), GetSystemMetrics(SM_CXMENUSIZE) - 2);
+  EXPECT_EQ(minimize.Height(), GetSystemMetrics(SM_CYMENUSIZE) - 4);
+  EXPECT_EQ(restore.Left, minimize.Right);
+  EXPECT_EQ(close.Left, restore.Right + 2);
+  EXPECT_EQ(close.Right, bar->GetClientWidth() - bar->GetMarkSizeIfAny());
+
+  // Pressed, moved off and released elsewhere: nothing runs; back over it, it shows pressed.
+  kx::win::InjectMouseMove(centre_of(bar, restore));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  EXPECT_TRUE(MDIButtonPressed) << "keys are dropped meanwhile";
+  kx::win::InjectMouseMove(centre_of(bar, minimize));
+  Pump();
+  TMDIRecordingPainter::Drawn.clear();
+  kx::win::InjectMouseMove(centre_of(bar, restore));
+  Pump();
+  ASSERT_FALSE(TMDIRecordingPainter::Drawn.empty());
+  EXPECT_EQ(TMDIRecordingPainter::Drawn[1], (std::pair<int, int>{mdibRestore, 4}));
+  kx::win::InjectMouseMove(centre_of(bar, minimize));
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_FALSE(MDIButtonPressed);
+  EXPECT_TRUE(IsZoomed(child->GetHandle()));
+
+  // A minimize the child's system menu greys is drawn disabled and takes no press.
+  EnableMenuItem(GetSystemMenu(child->GetHandle(), FALSE), SC_MINIMIZE, MF_BYCOMMAND | MF_GRAYED);
+  TMDIRecordingPainter::Drawn.clear();
+  bar->RedrawMDIButtons();
+  ASSERT_EQ(TMDIRecordingPainter::Drawn.size(), 3u);
+  EXPECT_EQ(TMDIRecordingPainter::Drawn[0], (std::pair<int, int>{mdibMinimize, 1}));
+  kx::win::InjectClick(centre_of(bar, minimize));
+  Pump();
+  EXPECT_FALSE(IsIconic(child->GetHandle()));
+
+  kx::win::InjectClick(centre_of(bar, restore));
+  Pump();
+  EXPECT_FALSE(IsZoomed(child->GetHandle()));
+  EXPECT_FALSE(bar->HasMDIButtons());
+}
+
+TEST_F(BarMDITest, TheCloseButtonAloneWithoutAMaximizedChild) {
+  Menu->SetVisible(false);
+  Manager->SetShowCloseButton(true);
+  Menu->SetVisible(true);
+  Pump();
+  int clicks = 0;
+  Manager->SetOnCloseButtonClick(TNotifyEvent([&clicks](TObject*) { ++clicks; }));
+  TqxBarControl* bar = SizeMenu();
+  ASSERT_TRUE(bar->ShowsMDIButtons());
+  EXPECT_FALSE(bar->HasMDIButtons());
+  const TRect close = bar->GetMDIButtonRect(mdibClose);
+  EXPECT_EQ(close.Right, bar->GetClientWidth() - bar->GetMarkSizeIfAny());
+  TMDIRecordingPainter::Drawn.clear();
+  bar->RedrawMDIButtons();
+  EXPECT_EQ(TMDIRecordingPainter::Drawn, (std::vector<std::pair<int, int>>{{mdibClose, 0}}));
+  kx::win::InjectClick(centre_of(bar, close));
+  Pump();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(BarMDITest, FormsOfAControlInAnMDIChild) {
+  TMDIChildForm* child = NewChild();
+  auto* panel = NewObject<TPanel>(child);
+  panel->SetParent(child);
+  EXPECT_EQ(qxBarFormOfControl(panel, qxBarMDIChildForm), child);
+  EXPECT_EQ(qxBarFormOfControl(panel, qxBarTopLevelForm), Frame);
+}
+
+// --- merging managers -------------------------------------------------------------------------------
+
+class BarManagerMergeTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 600, 400);
+    Form->Show();
+    Child = NewObject<TForm>(Application);
+    Child->SetBounds(300, 300, 400, 300);
+    Child->Show();
+    Main = NewObject<TqxBarManager>(Form);
+    Other = NewObject<TqxBarManager>(Child);
+    Pump();
+  }
+  TqxBar* NewBar(TqxBarManager* AManager, const String& ACaption, const String& AItemCaption) {
+    TqxBar* bar = AManager->GetBars()->Add();
+    bar->SetCaption(ACaption);
+    bar->SetDockingStyle(dsTop);
+    TqxBarItem* item = AManager->AddItem(TqxBarButton::StaticClass());
+    item->SetCaption(AItemCaption);
+    bar->GetItemLinks()->Add(item);
+    bar->SetVisible(true);
+    return bar;
+  }
+  static int LinkCount(TqxBar* ABar) { return ABar->GetItemLinks()->GetCount(); }
+  TForm* Child = nullptr;
+  TqxBarManager* Main = nullptr;
+  TqxBarManager* Other = nullptr;
+};
+
+class TRecordingMergeHandler : public IqxBarMergeOperationHandler {
+public:
+  void DoMergeOperation(TqxBarManager*, int AOperation, bool& AHandled) override {
+    Operations.push_back(AOperation);
+    AHandled = Handles;
+  }
+  std::vector<int> Operations;
+  bool Handles = true;
+};
+
+TEST_F(BarManagerMergeTest, BarsOfTheSameCaptionMergeAndTheOthersGetNewBarsOnlyWhenAllowed) {
+  TqxBar* standard = NewBar(Main, u"Standard", u"Open");
+  TqxBar* childStandard = NewBar(Other, u"Standard", u"Print");
+  TqxBar* childExtra = NewBar(Other, u"Extra", u"Zoom");
+  TqxDockControl* top = Main->GetBuiltInDockControl(dsTop);
+  Pump();
+
+  Other->GetBars()->BarAt(0)->SetVisible(false);
+  Main->Merge(Other, false);
+  EXPECT_EQ(Main->GetBars()->GetCount(), 1) << "no caption match and no new bars: nothing changes";
+  EXPECT_FALSE(childExtra->IsMerged());
+  EXPECT_TRUE(childExtra->GetVisible());
+  EXPECT_EQ(LinkCount(standard), 1) << "a hidden bar is not merged";
+
+  childStandard->SetVisible(true);
+  const int rows = top->GetRowCount();
+  Main->Merge(Other, true);
+  EXPECT_EQ(LinkCount(standard), 2);
+  ASSERT_EQ(Main->GetBars()->GetCount(), 2);
+  TqxBar* created = Main->GetBars()->BarAt(1);
+  EXPECT_TRUE(created->GetMergeData()->CreatedByMerging);
+  EXPECT_EQ(created->GetCaption(), u"Extra");
+  EXPECT_EQ(created->GetDockingStyle(), dsTop);
+  EXPECT_EQ(created->GetRow(), rows) << "in a new row at the bottom of the top dock";
+  EXPECT_TRUE(created->GetVisible());
+  EXPECT_EQ(LinkCount(created), 1);
+  EXPECT_FALSE(childExtra->GetVisible());
+
+  try {
+    Main->Merge(Other, true);
+    ADD_FAILURE() << "a second merge raises";
+  } catch (const EqxException& e) {
+    EXPECT_EQ(e.Message(), u"One of the toolbars of the specified bar manager is already merged");
+  }
+  EXPECT_EQ(Main->GetBars()->GetCount(), 2);
+
+  Main->Unmerge(Other);
+  EXPECT_EQ(Main->GetBars()->GetCount(), 1) << "the bar made by merging goes with its merged bar";
+  EXPECT_EQ(LinkCount(standard), 1);
+  EXPECT_TRUE(childExtra->GetVisible());
+  EXPECT_TRUE(childStandard->GetVisible());
+}
+
+TEST_F(BarManagerMergeTest, AMergeHandlerThatTakesTheOperationLeavesTheBarsAlone) {
+  TqxBar* standard = NewBar(Main, u"Standard", u"Open");
+  NewBar(Other, u"Standard", u"Print");
+  TRecordingMergeHandler handler;
+  Main->AddMergeOperationHandler(&handler);
+  Main->Merge(Other, true);
+  Main->Unmerge(Other);
+  EXPECT_EQ(handler.Operations, (std::vector<int>{0, 1}));
+  EXPECT_EQ(LinkCount(standard), 1);
+  EXPECT_EQ(Main->GetBars()->GetCount(), 1);
+  Main->RemoveMergeOperationHandler(&handler);
+  Main->Merge(Other, false);
+  EXPECT_EQ(LinkCount(standard), 2);
+}
+
+TEST_F(BarManagerMergeTest, OnMenuMergeLetsTheApplicationMergeAndTheChildsMenuStepsAside) {
+  TqxBar* menu = Main->AddToolBar(true);
+  TqxBar* childMenu = Other->AddToolBar(true);
+  std::vector<bool> calls;
+  Main->SetOnMenuMerge(TqxBarMergeEvent(
+      [&calls](TqxBarManager*, TqxBarManager*, bool AAddItems) { calls.push_back(AAddItems); }));
+  Main->MergeMainMenus(Other, 0);
+  EXPECT_FALSE(childMenu->GetVisible());
+  EXPECT_EQ(childMenu->GetMergeData()->MergedWith, menu);
+  Main->MergeMainMenus(Other, 1);
+  EXPECT_TRUE(childMenu->GetVisible());
+  EXPECT_EQ(childMenu->GetMergeData()->MergedWith, nullptr);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}
+
+} // namespace
