@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/qxCoreRoutines.h"
 #include "platform/framework/Graphics.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
@@ -23,6 +24,28 @@ TSize element_cell(TqxSkinElement* AElement) {
 }
 
 int clamped_to_int(std::int64_t AValue) { return int(std::clamp<std::int64_t>(AValue, INT_MIN, INT_MAX)); }
+
+// A red cross on white: the platform's lines leave out their end points. The bitmap has no
+// alpha channel, so the texture is opaque where GDI drew. Drawn once: a skin lacking many
+// elements gets many placeholders, and every pass over an empty skin makes them all again.
+const TRGBColors& placeholder_pixels() {
+  static const TRGBColors pixels = [] {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(32, 32);
+    TCanvas* canvas = bitmap.GetCanvas();
+    canvas->GetPen()->SetColor(clRed);
+    canvas->GetPen()->SetWidth(2);
+    canvas->MoveTo(0, 0);
+    canvas->LineTo(32, 32);
+    canvas->MoveTo(0, 32);
+    canvas->LineTo(32, 0);
+    TRGBColors colors;
+    qxReadBitmapPixels(&bitmap, colors, true);
+    return colors;
+  }();
+  return pixels;
+}
 
 } // namespace
 
@@ -170,19 +193,7 @@ TqxSkinElement* TqxSkinInfo::CreatePlaceholderElement(TqxSkinControlGroup* AGrou
   result->GetImage()->SetStates({esNormal});
   result->GetImage()->SetStretch(smStretch);
   result->SetState({sosUnassigned, sosUnused});
-  // A red cross on white: the platform's lines leave out their end points. The bitmap has no
-  // alpha channel, so the texture is opaque where GDI drew.
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
-  bitmap.SetSize(32, 32);
-  TCanvas* canvas = bitmap.GetCanvas();
-  canvas->GetPen()->SetColor(clRed);
-  canvas->GetPen()->SetWidth(2);
-  canvas->MoveTo(0, 0);
-  canvas->LineTo(32, 32);
-  canvas->MoveTo(0, 32);
-  canvas->LineTo(32, 0);
-  result->GetImage()->GetTexture()->SetBitmap(&bitmap);
+  result->GetImage()->GetTexture()->LoadFromBits(32, 32, placeholder_pixels(), false);
   return result;
 }
 

@@ -1,5 +1,7 @@
 #include "skins/qxSkinsCore.h"
 
+#include <algorithm>
+
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxCore.h"
 #include "foundation/qxGDIPlusAPI.h"
@@ -185,7 +187,8 @@ void TqxSkinCustomObjectList::EndUpdate() {
 }
 
 void TqxSkinCustomObjectList::Changed(TqxSkinChanges AChanges) {
-  FSorted = false;
+  // Only items coming, going, moving or being renamed upset the order; a value does not.
+  if (AChanges.Contains(scStruct)) FSorted = false;
   FChanges += AChanges;
   if (FUpdateCount != 0) return;
   TqxSkinChanges changes = FChanges;
@@ -230,10 +233,25 @@ void TqxSkinCustomObjectList::TakeItems(TqxSkinCustomObjectList* ASource) {
 
 void TqxSkinCustomObjectList::Sort() {
   if (FSorted) return;
-  TList::Sort([](void* A, void* B) {
+  auto order = [](void* A, void* B) {
     return compare_names(static_cast<TqxSkinCustomObject*>(A)->GetName(),
                          static_cast<TqxSkinCustomObject*>(B)->GetName());
-  });
+  };
+  auto before = [&](void* A, void* B) { return order(A, B) < 0; };
+  // Skins are built by looking a name up and adding it when missing: a sorted list with a few
+  // items appended takes them in where they belong, after the names equal to theirs, which is
+  // where the stable sort below would put them.
+  constexpr int kFewAppended = 8;
+  const std::vector<void*>& items = List();
+  const int sorted = int(std::is_sorted_until(items.begin(), items.end(), before) - items.begin());
+  if (GetCount() - sorted <= kFewAppended) {
+    for (int i = sorted; i < GetCount(); ++i) {
+      const auto at = std::upper_bound(items.begin(), items.begin() + i, items[std::size_t(i)], before);
+      Move(i, int(at - items.begin()));
+    }
+  } else {
+    TList::Sort(order);
+  }
   FSorted = true;
 }
 

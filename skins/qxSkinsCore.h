@@ -8,6 +8,7 @@
 // drawing is in qxSkinsCoreDraw.cpp, the rendering cache of an element in qxSkinsCoreCache.cpp.
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "controls/kxLookAndFeelPainters.h"
@@ -510,6 +511,12 @@ private:
   TSize FSize;
   std::array<TRect, qxSkinElementStateCount> FStateBounds{};
   int FStateCount = 0;
+  // Parts of the texture found to be one opaque colour (0xAARRGGBB) or not (0), by source
+  // rectangle; read from the texture's pixels when first drawn, forgotten with the geometry.
+  DWORD UniformColor(const TRect& ASource);
+  std::map<std::array<LONG, 4>, DWORD> FUniformColors;
+  std::vector<DWORD> FPixels;
+  bool FPixelsRead = false;
 
   friend class TqxSkinCanvas;
 };

@@ -142,7 +142,11 @@ void TqxSkinCanvas::DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, cons
     if (part == sipCenter && qxSkinIsColorAssigned(AImage->FGradientBeginColor))
       FillRectByGradient(parts[part], AImage->FGradientBeginColor, AImage->FGradientEndColor,
                          AImage->FGradient);
-    else if (AImage->FStretch == smTile)
+    // A part of one opaque colour stretches or tiles to that colour at every pixel: a fill
+    // gives the same pixels without sampling the texture (large panes are mostly such parts).
+    else if (const DWORD color = AImage->UniformColor(source)) {
+      if (is_visible(parts[part])) qxGPFillRectSolid(FGraphics->GetHandle(), fillable_rect(parts[part]), color);
+    } else if (AImage->FStretch == smTile)
       qxGPDrawImageTiled(FGraphics->GetHandle(), parts[part], source, texture, 255);
     else
       qxGPDrawImageStretched(FGraphics->GetHandle(), parts[part], source, texture, 255);
@@ -168,6 +172,9 @@ void TqxSkinCanvas::DrawTexture(TqxGPImage* ATexture, const TRect& R, TqxSkinStr
 void TqxSkinImage::EnsureGeometry() {
   if (!FIsDirty) return;
   FIsDirty = false;
+  FUniformColors.clear();
+  FPixels.clear();
+  FPixelsRead = false;
   try {
     ComputeGeometry();
   } catch (...) {
@@ -207,6 +214,33 @@ void TqxSkinImage::ComputeGeometry() {
   FPartsBounds = qxSkinSplitRect(TRect(0, 0, FSize.cx, FSize.cy), FMargins->GetRect());
   for (int part = sipTopLeft; part <= sipBottomRight; ++part)
     FPartsVisibility[part] = is_visible(FPartsBounds[part]);
+}
+
+DWORD TqxSkinImage::UniformColor(const TRect& ASource) {
+  const std::array<LONG, 4> key{ASource.Left, ASource.Top, ASource.Right, ASource.Bottom};
+  if (auto known = FUniformColors.find(key); known != FUniformColors.end()) return known->second;
+  const int width = FTexture->GetWidth(), height = FTexture->GetHeight();
+  if (!FPixelsRead) {
+    FPixelsRead = true;
+    FPixels = FTexture->GetBitmapBits();
+  }
+  DWORD result = 0;
+  const bool inside = ASource.Left >= 0 && ASource.Top >= 0 && ASource.Right <= width &&
+                      ASource.Bottom <= height && ASource.Left < ASource.Right && ASource.Top < ASource.Bottom;
+  if (inside && FPixels.size() == std::size_t(width) * std::size_t(height)) {
+    result = FPixels[std::size_t(ASource.Top) * std::size_t(width) + std::size_t(ASource.Left)];
+    if ((result >> 24) != 0xFF) result = 0;
+    for (int y = ASource.Top; result && y < ASource.Bottom; ++y) {
+      const DWORD* row = FPixels.data() + std::size_t(y) * std::size_t(width);
+      for (int x = ASource.Left; x < ASource.Right; ++x)
+        if (row[x] != result) {
+          result = 0;
+          break;
+        }
+    }
+  }
+  FUniformColors.emplace(key, result);
+  return result;
 }
 
 TSize TqxSkinImage::GetSize() {

@@ -25,11 +25,15 @@ void draw_window(TestFormController* AController, HDC DC, TPoint AOrigin) {
 // The bounds of the pixels in AArea whose colour satisfies APredicate.
 template <typename P>
 TRect ink_in(CanvasBitmap& ABitmap, const TRect& AArea, P APredicate, int* ACount = nullptr) {
+  // The pixels read once: reading the bitmap for each pixel costs seconds under the sanitizers.
+  std::vector<DWORD> pixels;
+  ABitmap.Pixels(pixels);
+  const int width = ABitmap.Width();
   TRect bounds{1 << 20, 1 << 20, -1, -1};
   int count = 0;
   for (int y = AArea.Top; y < AArea.Bottom; ++y)
     for (int x = AArea.Left; x < AArea.Right; ++x)
-      if (APredicate(ABitmap.At(x, y))) {
+      if (APredicate(qxSwapRedBlue(pixels[std::size_t(y) * width + x]) & 0xFFFFFF)) {
         ++count;
         bounds = {std::min<LONG>(bounds.Left, x), std::min<LONG>(bounds.Top, y),
                   std::max<LONG>(bounds.Right, x + 1), std::max<LONG>(bounds.Bottom, y + 1)};

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/framework/ResourceStream.h"
 #include "platform/rtl/IntText.h"
+#include "platform/rtl/StrRoutines.h"
+#include "platform/rtl/winnls.h"
 #include "platform/win/resources.h"
 #include "skins/tests/SkinsTestSupport.h"
 #include "testing/ScratchFolder.h"
@@ -60,6 +63,44 @@ TEST_F(SkinsCoreTest, NamesAreFoundCaseSensitivelyAndAgainAfterARename) {
   skin->AddColor(u"Text", clRed);
   EXPECT_EQ(skin->GetColorByName(u"Text")->GetValue(), clRed);
   EXPECT_EQ(skin->GetColorByName(u"text"), nullptr);
+}
+
+// Lookups between additions keep the list in order: a few names added to a sorted list are
+// taken in where they belong, many at once sort the whole list, equal names keep the order they
+// came in, and a value changed between lookups leaves the order alone.
+TEST_F(SkinsCoreTest, ElementsAddedBetweenLookupsStayInTheOrderAWholeSortGives) {
+  auto skin = new_skin(u"S");
+  TqxSkinControlGroup* group = skin->AddGroup(u"Common");
+  std::vector<String> names;
+  std::vector<TqxSkinElement*> added;
+  auto add = [&](const String& AName) {
+    added.push_back(group->AddElement(AName));
+    names.push_back(AName);
+  };
+  auto check = [&](const char* AStep) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_NE(group->GetElementByName(names[i]), nullptr) << AStep << ": " << StringToUTF8(names[i]);
+    std::vector<TqxSkinElement*> expected = added;
+    std::stable_sort(expected.begin(), expected.end(), [](TqxSkinElement* A, TqxSkinElement* B) {
+      return CompareStringW(LOCALE_USER_DEFAULT, 0, A->GetName().c_str(), int(A->GetName().size()),
+                            B->GetName().c_str(), int(B->GetName().size())) == CSTR_LESS_THAN;
+    });
+    for (int i = 0; i < group->GetCount(); ++i)
+      EXPECT_EQ(group->GetElements(i), expected[std::size_t(i)]) << AStep << " at " << i;
+  };
+  for (const char16_t* name : {u"Mid", u"Alpha", u"Zulu"}) add(name);
+  check("three");
+  // One at a time: before everything, after everything, between, and a name already there.
+  for (const char16_t* name : {u"Aaron", u"Zz", u"Nova", u"Mid"}) {
+    add(name);
+    check("one more");
+  }
+  // More than a few at once, out of order.
+  for (int i = 20; i > 0; --i) add(u"Item" + IntToStr(i * 7 % 20));
+  check("many");
+  group->GetElementByName(u"Nova")->SetColor(clRed);
+  group->GetElementByName(u"Mid")->SetAlpha(7);
+  check("values changed");
 }
 
 TEST_F(SkinsCoreTest, AChangeTravelsToTheSkinOnceAndListenersHearItOnce) {
