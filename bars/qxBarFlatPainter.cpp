@@ -570,9 +570,10 @@ void TqxBarFlatPainter::BarDrawMDIButton(TqxBarControl* ABarControl, int AButton
   static const UINT kinds[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
   UINT state = kinds[std::clamp(AButton, 0, 2)] | DFCS_FLAT;
   if (AState == 1) state |= DFCS_INACTIVE;
-  // The glyph is drawn once into a two-colour bitmap and laid transparently on the state's face.
+  // The glyph is drawn once off-screen and laid on the state's face: every pixel that differs from
+  // the glyph's own background is copied (the disabled glyph keeps its embossed greys).
   HDC memory = CreateCompatibleDC(DC);
-  HBITMAP mask = CreateBitmap(inner.Width(), inner.Height(), 1, 1, nullptr);
+  HBITMAP mask = CreateCompatibleBitmap(DC, inner.Width(), inner.Height());
   HGDIOBJ old_bitmap = SelectObject(memory, mask);
   RECT glyph{0, 0, inner.Width(), inner.Height()};
   DrawFrameControl(memory, &glyph, DFC_CAPTION, state);
@@ -585,11 +586,12 @@ void TqxBarFlatPainter::BarDrawMDIButton(TqxBarControl* ABarControl, int AButton
     FillRect(DC, inner.AsRECT(), face);
     PaintSelectionFrame(DC, R);
   }
-  // Black glyph pixels (0 in the mask) take the text colour; white ones leave the face.
-  const COLORREF text = GetSysColor(AState == 1 ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+  const COLORREF background = GetPixel(memory, 0, 0);
   for (int y = 0; y < inner.Height(); ++y)
-    for (int x = 0; x < inner.Width(); ++x)
-      if (GetPixel(memory, x, y) == RGB(0, 0, 0)) SetPixel(DC, inner.Left + x, inner.Top + y, text);
+    for (int x = 0; x < inner.Width(); ++x) {
+      const COLORREF pixel = GetPixel(memory, x, y);
+      if (pixel != background) SetPixel(DC, inner.Left + x, inner.Top + y, pixel);
+    }
   SelectObject(memory, old_bitmap);
   DeleteObject(mask);
   DeleteDC(memory);
