@@ -432,6 +432,49 @@ void TqxBarFlatPainter::EditControlDrawBorder(TqxBarItemControlDrawParams* ADraw
   R.Inflate(-1, -1);
 }
 
+void TqxBarFlatPainter::CalculateSpinEditParts(TqxBarItemControlDrawParams* ADrawParams,
+                                               TqxBarItemControlParts& AParts, const TRect& ABounds) {
+  TqxBarPainter::CalculateSpinEditParts(ADrawParams, AParts, ABounds);
+  if (AParts.size() >= 5) ++AParts[3].Bottom;
+}
+
+void TqxBarFlatPainter::SpinEditControlDrawButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                                  int APart) {
+  auto* params = dynamic_cast<TqxBarSpinEditDrawParams*>(ADrawParams);
+  const bool pressed = params != nullptr && APart == params->ActiveButtonIndex;
+  TRect face = R;
+  FrameAndFillRect(ADrawParams->GetBarItemControl(), dc_of(ADrawParams), pressed, ADrawParams->DrawSelected,
+                   ADrawParams->Enabled, face);
+  PaintSpinArrow(ADrawParams, GetSpinEditArrowPos(ADrawParams, R, APart), APart);
+}
+
+void TqxBarFlatPainter::DateNavigatorDrawButton(TqxBarItemControl*, HDC DC, bool, const String& ACaption,
+                                                const TRect& R) {
+  TRect r = R;
+  flat_frame_sys(DC, r, COLOR_BTNSHADOW);
+  r.Inflate(-1, -1);
+  flat_frame_sys(DC, r, COLOR_BTNFACE);
+  r.Inflate(-1, -1);
+  PaintButtonText(DC, r, true, ACaption, 0);
+}
+
+void TqxBarFlatPainter::EditControlDrawSelectionFrame(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
+  TqxBarPainter::EditControlDrawSelectionFrame(ADrawParams, R);
+  HDC dc = dc_of(ADrawParams);
+  ExcludeClipRect(dc, R.Left, R.Top, R.Right, R.Top + 1);
+  ExcludeClipRect(dc, R.Left, R.Bottom - 1, R.Right, R.Bottom);
+  ExcludeClipRect(dc, R.Left, R.Top, R.Left + 1, R.Bottom);
+  ExcludeClipRect(dc, R.Right - 1, R.Top, R.Right, R.Bottom);
+}
+
+void TqxBarFlatPainter::DrawQuickCustItemFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool ASelected,
+                                               TRect& ACheckRect, TRect& R) {
+  TqxBarPainter::DrawQuickCustItemFrame(ABarItemControl, DC, ASelected, ACheckRect, R);
+  if (!ASelected)
+    DrawBackgroundFrameRect(ABarItemControl, DC, false, BarToolbarBrush(ABarItemControl->GetParent()), R);
+  R.Inflate(-1, -1);
+}
+
 void TqxBarFlatPainter::PaintSpinArrow(TqxBarItemControlDrawParams* ADrawParams, const TPoint& P, int APart) {
   auto* params = dynamic_cast<TqxBarSpinEditDrawParams*>(ADrawParams);
   if (params == nullptr) return;

@@ -106,6 +106,16 @@ class TqxBarFlatPainter : public TqxBarPainter {
                                     bool ADrawDowned, bool AGlyphEmpty) override;
 
   // --- drawing ----------------------------------------------------------------------------------
+  // The up button reaches one pixel into the down button: the two share their frame line.
+  void CalculateSpinEditParts(TqxBarItemControlDrawParams* ADrawParams, TqxBarItemControlParts& AParts,
+                              const TRect& ABounds) override;
+  void SpinEditControlDrawButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, int APart) override;
+  void DateNavigatorDrawButton(TqxBarItemControl* AItem, HDC DC, bool APressed, const String& ACaption,
+                               const TRect& R) override;
+  // The frame, then its ring is kept out of the clip so that the edit box drawn next leaves it.
+  void EditControlDrawSelectionFrame(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) override;
+  void DrawQuickCustItemFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool ASelected, TRect& ACheckRect,
+                              TRect& R) override;
   void DrawLowered(HDC DC, TRect& R) override;
   void DrawStaticBorder(TqxBarItemControlDrawParams* ADrawParams, TRect& R) override;
   void FrameAndFillRect(TqxBarItemControl* ABarItemControl, HDC DC, bool APressed, bool ASelected,

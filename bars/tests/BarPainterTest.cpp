@@ -158,7 +158,7 @@ protected:
 TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
   const std::set<std::string> keeps_drawing_out_of_clip = {
       "PaintScrollArrow", "SubMenuDrawScrollSeparator", "SubMenuDrawExpandButton",
-      "ApplicationMenuDrawBackground", "BarDrawDockedBarBorder"};
+      "ApplicationMenuDrawBackground", "BarDrawDockedBarBorder", "EditControlDrawSelectionFrame"};
   Manager->GetBuiltInDockControl(dsTop)->SetHeight(40);
   TqxBar* toolbar_bar = Manager->GetBars()->Add();
   toolbar_bar->SetCaption(u"Tools");
