@@ -5,6 +5,7 @@
 #include "bars/qxBarBar.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManagerCategories.h"

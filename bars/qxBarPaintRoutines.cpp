@@ -7,6 +7,7 @@
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarOptions.h"
+#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
 #include "controls/kxControls.h"

@@ -23,8 +23,6 @@
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarPainter) {}
-KX_CLASS_INFO(TqxBarFlatPainter) {}
-KX_CLASS_INFO(TqxBarOffice11Painter) {}
 KX_CLASS_INFO(TqxBarXPPainter) {}
 KX_CLASS_INFO(TqxBarStaticLikeControlDrawParams) {}
 KX_CLASS_INFO(TqxBarSeparatorControlDrawParams) {}

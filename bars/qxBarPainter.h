@@ -667,16 +667,6 @@ private:
 };
 using TqxBarPainterClass = TClassOf<TqxBarPainter>;
 
-class TqxBarFlatPainter : public TqxBarPainter {
-  KX_CLASS(TqxBarFlatPainter, TqxBarPainter)
-  using TqxBarPainter::TqxBarPainter;
-};
-
-class TqxBarOffice11Painter : public TqxBarFlatPainter {
-  KX_CLASS(TqxBarOffice11Painter, TqxBarFlatPainter)
-  using TqxBarFlatPainter::TqxBarFlatPainter;
-};
-
 class TqxBarXPPainter : public TqxBarPainter {
   KX_CLASS(TqxBarXPPainter, TqxBarPainter)
   using TqxBarPainter::TqxBarPainter;

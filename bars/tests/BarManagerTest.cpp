@@ -7,6 +7,7 @@
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarUnits.h"
 #include "controls/kxControls.h"

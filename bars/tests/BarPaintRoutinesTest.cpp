@@ -5,6 +5,7 @@
 
 #include "bars/qxBar.h"
 #include "bars/qxBarPaintRoutines.h"
+#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarPainter.h"
 #include "foundation/qxCoreRoutines.h"
 #include "foundation/qxThemeManager.h"

@@ -12,6 +12,7 @@
 #include "bars/qxBarBar.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarItemOptions.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/display.h"
@@ -416,7 +417,7 @@ protected:
 class EveryPainterSheet : public BarPainterSheetsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryPainterSheet, MatchesItsReference) {
-  static const char* const names[] = {"base", "standard", "enhanced"};
+  static const char* const names[] = {"base", "standard", "enhanced", "flat"};
   std::unique_ptr<TqxBarPainter> painter;
   switch (GetParam()) {
   case 0:
@@ -425,15 +426,18 @@ TEST_P(EveryPainterSheet, MatchesItsReference) {
   case 1:
     painter = std::make_unique<TqxBarStandardPainter>(nullptr);
     break;
-  default:
+  case 2:
     painter = std::make_unique<TqxBarEnhancedPainter>(nullptr);
+    break;
+  default:
+    painter = std::make_unique<TqxBarFlatPainter>(nullptr);
     break;
   }
   kx::testing::ExpectMatchesReference(*Sheet(*painter),
                                       std::string("bars_painter_items_") + names[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Painters, EveryPainterSheet, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(Painters, EveryPainterSheet, ::testing::Range(0, 4));
 
 // Thirty entries of a tab menu: buttons with and without glyph, sub-items, separators and a checked
 // entry, in the Standard painter (left) and the Enhanced painter (right).
@@ -504,7 +508,7 @@ protected:
 };
 
 TEST_P(BarToolbarSheetTest, MatchesItsReference) {
-  static const char* const names[] = {"base", "standard", "enhanced"};
+  static const char* const names[] = {"base", "standard", "enhanced", "flat"};
   std::unique_ptr<TqxBarPainter> painter;
   switch (GetParam()) {
   case 0:
@@ -513,14 +517,18 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   case 1:
     painter = std::make_unique<TqxBarStandardPainter>(nullptr);
     break;
-  default:
+  case 2:
     painter = std::make_unique<TqxBarEnhancedPainter>(nullptr);
+    break;
+  default:
+    painter = std::make_unique<TqxBarFlatPainter>(nullptr);
     break;
   }
   TqxBarPainter& P = *painter;
   // The bars take their window sizes from the manager's painter: the Standard sheet's must be the
   // Standard painter (the base one has no style and sizes as the default style says).
   if (GetParam() == 1) Manager->SetStyle(bmsStandard);
+  if (GetParam() == 3) Manager->SetStyle(bmsFlat);
   using Shots = std::vector<std::unique_ptr<kx::gdi::Surface>>;
   std::vector<std::pair<const char*, Shots>> rows;
   rows.reserve(8);
@@ -684,6 +692,6 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   kx::testing::ExpectMatchesReference(*picture, std::string("bars_painter_toolbars_") + names[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Painters, BarToolbarSheetTest, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(Painters, BarToolbarSheetTest, ::testing::Range(0, 4));
 
 } // namespace

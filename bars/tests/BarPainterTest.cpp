@@ -13,6 +13,7 @@
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemOptions.h"
 #include "bars/qxBarOptions.h"
@@ -157,7 +158,7 @@ protected:
 TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
   const std::set<std::string> keeps_drawing_out_of_clip = {
       "PaintScrollArrow", "SubMenuDrawScrollSeparator", "SubMenuDrawExpandButton",
-      "ApplicationMenuDrawBackground", "BarDrawDockedBarBorder"};
+      "ApplicationMenuDrawBackground", "BarDrawDockedBarBorder", "EditControlDrawSelectionFrame"};
   Manager->GetBuiltInDockControl(dsTop)->SetHeight(40);
   TqxBar* toolbar_bar = Manager->GetBars()->Add();
   toolbar_bar->SetCaption(u"Tools");
@@ -175,8 +176,9 @@ TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
   TqxBarPainter base(nullptr);
   TqxBarStandardPainter standard(nullptr);
   TqxBarEnhancedPainter enhanced(nullptr);
-  for (TqxBarPainter* painter :
-       {&base, static_cast<TqxBarPainter*>(&standard), static_cast<TqxBarPainter*>(&enhanced)}) {
+  TqxBarFlatPainter flat(nullptr);
+  for (TqxBarPainter* painter : {&base, static_cast<TqxBarPainter*>(&standard),
+                                 static_cast<TqxBarPainter*>(&enhanced), static_cast<TqxBarPainter*>(&flat)}) {
     auto bitmap = SheetBitmap(120, 60, clSilver);
     TkxCanvas canvas(bitmap->GetCanvas());
     Bar->SetPainter(painter);

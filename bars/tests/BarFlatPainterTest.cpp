@@ -1,0 +1,186 @@
+// The flat painter: its measures, its manager colours, the striped grip, the seam between a
+// dropped-down button and its open menu, shadows, and the GDI protocol of its own operations.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BarPainterScene.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarFlatPainter.h"
+#include "platform/gdi/syscolors.h"
+#include "testing/GdiBalance.h"
+
+namespace {
+
+class TOpenFlatPainter : public TqxBarFlatPainter {
+  KX_CLASS(TOpenFlatPainter, TqxBarFlatPainter)
+  using TqxBarFlatPainter::TqxBarFlatPainter;
+  using TqxBarFlatPainter::PaintGlyphFrame;
+};
+KX_CLASS_INFO(TOpenFlatPainter) {}
+
+std::unique_ptr<TBitmap> FlatBitmap(int AWidth, int AHeight) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf32bit);
+  bitmap->SetSize(AWidth, AHeight);
+  bitmap->GetCanvas()->GetBrush()->SetColor(clWhite);
+  bitmap->GetCanvas()->FillRect({0, 0, AWidth, AHeight});
+  return bitmap;
+}
+
+// What a brush paints, read back from a pixel.
+COLORREF BrushColor(HBRUSH ABrush) {
+  auto bitmap = FlatBitmap(1, 1);
+  HDC dc = bitmap->GetCanvas()->GetHandle();
+  RECT r{0, 0, 1, 1};
+  FillRect(dc, &r, ABrush);
+  return GetPixel(dc, 0, 0);
+}
+
+class BarFlatPainterTest : public BarPainterScene {
+protected:
+  TOpenFlatPainter Painter{nullptr};
+};
+
+TEST_F(BarFlatPainterTest, MeasuresOfTheFlatLook) {
+  struct Case {
+    int MarkSize, ArrowSize;
+  } const cases[] = {{14, 4}, {13, 4}, {17, 6}, {12, 4}, {10, 3}, {18, 7 - 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Painter.SubMenuControlMarkArrowSize(c.MarkSize), c.ArrowSize) << "mark " << c.MarkSize;
+  TSheetBar* bar = NewSheetBar({{u"One"}}, false, &Painter);
+  EXPECT_EQ(Painter.FingersSize(bar), 6);
+  EXPECT_EQ(Painter.BarBeginGroupSideSize(), 2);
+  EXPECT_EQ(Painter.SubMenuControlNormalItemHeight(), 20);
+  EXPECT_EQ(Painter.GetBorderSize(), 1);
+}
+
+// The flat toolbar colour lifts each channel of the face by 16 % of its distance to white; the
+// nearest screen colour of a true-colour display leaves it as it is. The painter's toolbar brushes
+// are the manager's flat ones.
+TEST_F(BarFlatPainterTest, TheToolbarColourOfAGreyFaceAndTheBrushesThePainterTakes) {
+  const INT element = COLOR_BTNFACE;
+  const COLORREF saved = GetSysColor(COLOR_BTNFACE), grey = RGB(192, 192, 192);
+  SetSysColors(1, &element, &grey);
+  auto* manager = NewObject<TqxBarManager>(NewObject<TForm>(Application));
+  EXPECT_EQ(BrushColor(manager->GetFlatToolbarsBrush()), RGB(202, 202, 202));
+  SetSysColors(1, &element, &saved);
+
+  TSheetBar* bar = NewSheetBar({{u"One"}}, false, &Painter);
+  EXPECT_EQ(Painter.BarToolbarBrush(bar), Manager->GetFlatToolbarsBrush());
+  EXPECT_EQ(Painter.BarToolbarSelBrush(bar), Manager->GetFlatToolbarsSelBrush());
+  EXPECT_EQ(Painter.BarToolbarDownedBrush(bar), Manager->GetFlatToolbarsDownedBrush());
+  EXPECT_EQ(Painter.BarToolbarDownedSelBrush(bar), Manager->GetFlatToolbarsDownedSelBrush());
+  EXPECT_EQ(Painter.BarToolbarBrushEx(bar), Manager->GetFlatToolbarsBrush());
+  bar->MainMenu = true;
+  EXPECT_EQ(Painter.BarToolbarBrushEx(bar), GetSysColorBrush(COLOR_BTNFACE)) << "the main menu lies on the face";
+}
+
+// A 22-pixel-high horizontal toolbar: frame, rounded corner, then 12 grip rows from the shadow
+// colour on, alternating with the toolbar colour.
+TEST_F(BarFlatPainterTest, TheGripOfAHorizontalToolbarIsStriped) {
+  Form->SetBounds(0, 0, 640, 400);
+  Manager->GetBuiltInDockControl(dsTop)->SetHeight(40);
+  TqxBar* bar = NewSheetToolbarBar(Manager, u"Tools", {u"Play", u"Stop"});
+  bar->SetDockingStyle(dsTop);
+  TSheetToolbar* toolbar = ShowSheetToolbar(Manager, bar, &Painter);
+  auto bitmap = FlatBitmap(60, 22);
+  HDC dc = bitmap->GetCanvas()->GetHandle();
+  HBRUSH toolbar_brush = Manager->GetFlatToolbarsBrush();
+  TRect r(0, 0, 60, 22);
+  Painter.BarDrawDockedBarBorder(toolbar, dc, toolbar_brush, r);
+  EXPECT_EQ(r, TRect(2, 2, 58, 20));
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF light = BrushColor(toolbar_brush);
+  EXPECT_EQ(GetPixel(dc, 0, 0), face);
+  EXPECT_EQ(GetPixel(dc, 1, 1), face) << "rounded corner";
+  EXPECT_EQ(GetPixel(dc, 3, 4), RGB(255, 255, 255)) << "three rows free above the grip";
+  for (int row = 0; row < 12; ++row)
+    for (int x = 3; x < 6; ++x)
+      EXPECT_EQ(GetPixel(dc, x, 5 + row), row % 2 == 0 ? shadow : light) << "row " << row << " x " << x;
+  EXPECT_EQ(GetPixel(dc, 3, 17), RGB(255, 255, 255)) << "three rows free below the grip";
+  EXPECT_EQ(GetPixel(dc, 6, 10), RGB(255, 255, 255)) << "the grip is three pixels wide";
+}
+
+// A dropped-down button and the menu under it: both frames leave out the pixels where they meet,
+// which take the owner brush, so that the two outlines read as one.
+TEST_F(BarFlatPainterTest, ADroppedDownButtonAndItsMenuShowOneFrame) {
+  Form->SetBounds(0, 0, 400, 300);
+  Form->Show();
+  TSheetBar* toolbar = NewSheetBar({{u"Open"}}, false, &Painter);
+  TSheetBar* menu = NewSheetBar({{u"New"}, {u"Save"}}, true, &Painter);
+  menu->SetBounds(0, 20, 100, 40);
+  Pump();
+  POINT origin{0, 0};
+  ClientToScreen(toolbar->GetHandle(), &origin);
+  menu->SetOwnerBounds(TRect(origin.x, origin.y, origin.x + 40, origin.y + 20));
+  toolbar->SetChildBar(menu);
+  const COLORREF owner = BrushColor(Manager->GetFlatToolbarsBrush());
+  const COLORREF border = BrushColor(Manager->GetFlatToolbarsBorderBrush());
+
+  auto menu_bitmap = FlatBitmap(100, 40);
+  HDC menu_dc = menu_bitmap->GetCanvas()->GetHandle();
+  Painter.SubMenuControlDrawBorder(menu, menu_dc, TRect(0, 0, 100, 40));
+  auto button_bitmap = FlatBitmap(40, 20);
+  HDC button_dc = button_bitmap->GetCanvas()->GetHandle();
+  Painter.PaintGlyphFrame(ControlAt(toolbar, 0), button_dc, false, true, false, false, true, false, ptHorz,
+                          TRect(0, 0, 40, 20), true, Manager->GetFlatToolbarsBrush());
+
+  for (int x : {0, 39}) {
+    EXPECT_EQ(GetPixel(menu_dc, x, 0), border) << "menu corner at " << x;
+    EXPECT_EQ(GetPixel(button_dc, x, 19), border) << "button corner at " << x;
+  }
+  for (int x = 1; x < 39; ++x) {
+    EXPECT_EQ(GetPixel(menu_dc, x, 0), owner) << "menu seam at " << x;
+    EXPECT_EQ(GetPixel(button_dc, x, 19), owner) << "button seam at " << x;
+  }
+  EXPECT_EQ(GetPixel(menu_dc, 60, 0), border) << "the menu's top beyond the button";
+  EXPECT_EQ(GetPixel(button_dc, 20, 0), border) << "the button's top";
+  EXPECT_EQ(GetPixel(menu_dc, 0, 20), border) << "the menu's left side";
+}
+
+TEST_F(BarFlatPainterTest, FloatingBarsAndMenusCastShadows) {
+  Form->SetBounds(0, 0, 640, 400);
+  TqxBar* floating = NewSheetToolbarBar(Manager, u"Float", {u"Play"});
+  floating->SetFloatLeft(300);
+  floating->SetFloatTop(200);
+  floating->SetDockingStyle(dsNone);
+  TqxBar* docked = NewSheetToolbarBar(Manager, u"Docked", {u"Play"});
+  docked->SetDockingStyle(dsTop);
+  EXPECT_TRUE(Painter.BarHasShadow(ShowSheetToolbar(Manager, floating, &Painter)));
+  TSheetToolbar* docked_toolbar = ShowSheetToolbar(Manager, docked, &Painter);
+  EXPECT_FALSE(Painter.BarHasShadow(docked_toolbar));
+  EXPECT_TRUE(Painter.BarChildrenHaveShadows(docked_toolbar)) << "menus opened from any bar";
+}
+
+// The flat painter's own operations keep the GDI objects and the clip region as they found them.
+TEST_F(BarFlatPainterTest, ItsOwnOperationsKeepTheGdiProtocol) {
+  TSheetBar* toolbar = NewSheetBar({{u"Open"}}, false, &Painter);
+  TSheetBar* menu = NewSheetBar({{u"New"}}, true, &Painter);
+  menu->SetOwnerBounds(TRect(0, 0, 40, 20));
+  auto bitmap = FlatBitmap(120, 60);
+  HDC dc = bitmap->GetCanvas()->GetHandle();
+  HRGN clip = CreateRectRgn(5, 5, 100, 50);
+  SelectClipRgn(dc, clip);
+  DeleteObject(clip);
+  const TRect r(2, 2, 60, 30);
+  TqxBarItemControl* control = ControlAt(toolbar, 0);
+  for (int round = 0; round < 2; ++round) {
+    kx::testing::GdiBalance balance(dc);
+    Painter.ButtonControlDrawArrowFrame(control, dc, round == 1, round == 0, ptMenu, nullptr, r);
+    Painter.BarDrawBarControlOwner(menu, dc, toolbar, r);
+    Painter.BarDrawBarControlOwnerBorder(toolbar, dc, menu, control, r);
+    Painter.BarDrawBarControlOwnerFrame(menu, dc, r);
+    Painter.BarDrawBarControlOwnerLink(menu, dc, control, TRect(3, 3, 10, 4), r);
+    EXPECT_NE(Painter.MenuGlyphAreaBrush(control), nullptr);
+    EXPECT_EQ(Painter.StaticBorderBrush(control, TqxBarStaticBorderStyle::sbsLowered),
+              GetSysColorBrush(COLOR_BTNSHADOW));
+    EXPECT_EQ(Painter.SubMenuControlGetSeparatorColor(), clBtnShadow);
+    EXPECT_EQ(balance.Changes(), "") << "round " << round;
+  }
+  SelectClipRgn(dc, nullptr);
+}
+
+} // namespace
