@@ -45,6 +45,13 @@ COLORREF brush_color(HBRUSH ABrush) {
 TEST_F(BarManagerOptionsTest, TheFlatToolbarBrushesFollowTheSystemColoursWhileTheManagerLives) {
   const INT elements[] = {COLOR_BTNSHADOW, COLOR_BTNFACE};
   const COLORREF colors[] = {RGB(100, 150, 200), RGB(200, 100, 0)};
+  // The colours go back afterwards: the tests after this one draw in the usual ones.
+  const COLORREF saved[] = {GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNFACE)};
+  struct Restore {
+    const INT* Elements;
+    const COLORREF* Colors;
+    ~Restore() { SetSysColors(2, Elements, Colors); }
+  } restore{elements, saved};
   SetSysColors(2, elements, colors);
   auto* m = NewObject<TqxBarManager>(Form);
   EXPECT_EQ(brush_color(m->GetFlatToolbarsBorderBrush()), RGB(80, 120, 160)) << "8/10 of the shadow";
