@@ -159,6 +159,9 @@ void TCustomqxBarControl::DestroySubObjects() {
 
 void TCustomqxBarControl::BeforeDestruction() {
   FState.Include(bsDestroying);
+  // The helper asks the whole bar (a menu's parent item, its links) while it lets go: now, not from
+  // the base destructor, when only the base of the bar is left.
+  qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   if (FChildBar != nullptr && !FChildBar->IsDestroying()) {
     TCustomqxBarControl* child = FChildBar;
     FChildBar = nullptr;

@@ -168,6 +168,12 @@ TqxDockControl::~TqxDockControl() {
   // The toolbar windows inside outlive the dock for a moment: they forget it.
   for (const auto& row : FRowList)
     for (int i = 0; i < row->GetColCount(); ++i) row->ColAt(i)->GetBarControl()->SetDockControl(nullptr);
+  // So do the windows of the manager's bars that still name it outside its rows.
+  if (TqxBars* bars = GetBars())
+    for (int i = 0; i < bars->GetCount(); ++i)
+      if (auto* control = dynamic_cast<TqxBarControl*>(bars->BarAt(i)->GetControl());
+          control != nullptr && control->GetDockControl() == this)
+        control->SetDockControl(nullptr);
   SetBarManager(nullptr);
   while (!FRowList.empty()) DeleteRow(FRowList.back().get());
   FBackgroundBitmap->OnChange = nullptr;

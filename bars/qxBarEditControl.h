@@ -67,7 +67,7 @@ class TqxBarWinControl : public TqxBarItemControl {
 
 protected:
   // The procedure the inner window had before it was subclassed.
-  void DefaultHandler(TMessage& AMessage);
+  void DefaultHandler(TMessage& AMessage) override;
 
   bool FInnerControlBufferedPaint = false;
   bool FFocused = false;

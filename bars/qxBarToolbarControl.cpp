@@ -969,7 +969,7 @@ void TqxBarControl::ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADo
   InternalLock();
   if (HandleAllocated()) DestroyHandle();
   const bool vertical = IsVertical();
-  FDockControl = ADockControl;
+  FDockControl = AStyle == dsNone ? nullptr : ADockControl;
   SetDockingStyle(AStyle);
   if (IsVertical() != vertical) RecreateItemControls();
   InternalUnlock();

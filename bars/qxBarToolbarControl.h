@@ -100,6 +100,7 @@ class TqxBarControl : public TqxBarDockedControl {
   bool IsRealVertical() override { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
   bool IsVertical() override { return IsRealVertical() && FBar != nullptr && FBar->GetRotateWhenVertical(); }
   void SetDockingStyle(TqxBarDockingStyle AStyle) override;
+  TqxDockControl* GetDockControl() const { return FDockControl; }
   void SetDockControl(TqxDockControl* AValue) { FDockControl = AValue; }
   TqxBarBehaviorOptions BehaviorOptions() override;
   void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;

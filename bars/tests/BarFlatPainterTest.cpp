@@ -139,6 +139,8 @@ TEST_F(BarFlatPainterTest, ADroppedDownButtonAndItsMenuShowOneFrame) {
   EXPECT_EQ(GetPixel(menu_dc, 60, 0), border) << "the menu's top beyond the button";
   EXPECT_EQ(GetPixel(button_dc, 20, 0), border) << "the button's top";
   EXPECT_EQ(GetPixel(menu_dc, 0, 20), border) << "the menu's left side";
+  // The menu is no child bar of the toolbar's own making: the toolbar lets go of it before both go.
+  toolbar->SetChildBar(nullptr);
 }
 
 TEST_F(BarFlatPainterTest, FloatingBarsAndMenusCastShadows) {
