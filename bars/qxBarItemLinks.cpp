@@ -8,6 +8,7 @@
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarSeparator.h"
+#include "bars/qxBarSystemMenuItem.h"
 #include "platform/framework/ActnList.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -44,18 +45,22 @@ void TqxBarItemLinks::Assign(TPersistent* ASource) {
     return;
   }
   if (source == this) return;
-  auto apply_parked_visible = [this] {
+  // A maximized MDI child's system-menu item leads a main menu whatever its links are copied from.
+  TSystemMenuSubItem* system_menu_item =
+      GetCount() > 0 ? dynamic_cast<TSystemMenuSubItem*>(LinkAt(0)->GetItem()) : nullptr;
+  auto finish = [this, system_menu_item] {
     FAssigning = false;
     for (int i = 0; i < GetCount(); ++i) LinkAt(i)->SetVisible(LinkAt(i)->FLoadedVisible);
+    if (system_menu_item != nullptr) Add(system_menu_item)->SetIndex(0);
   };
   FAssigning = true;
   try {
     inherited::Assign(source);
   } catch (...) {
-    apply_parked_visible();
+    finish();
     throw;
   }
-  apply_parked_visible();
+  finish();
 }
 
 int TqxBarItemLinks::CaptionMatchOf(TqxBarItemLink* ASourceLink) const {

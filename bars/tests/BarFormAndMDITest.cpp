@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "BarTestClasses.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
@@ -326,6 +327,33 @@ TEST_F(BarMDITest, TheMaximizedChildsIconLeadsTheMainMenuUntilItIsRestored) {
   EXPECT_FALSE(IsZoomed(second->GetHandle()));
   EXPECT_EQ(SystemMenuItem(), nullptr);
   EXPECT_EQ(Captions(Menu), u"File");
+}
+
+TEST_F(BarMDITest, ACopiedLinkListKeepsTheSystemMenuLinkFirstEvenWhenTheCopyFails) {
+  Maximize(NewChild());
+  TSystemMenuSubItem* system_menu = SystemMenuItem();
+  ASSERT_NE(system_menu, nullptr);
+  TqxBar* source = Manager->AddToolBar();
+  for (const char16_t* caption : {u"Edit", u"View"}) {
+    TqxBarItem* item = Manager->AddItem(TqxBarButton::StaticClass());
+    item->SetCaption(caption);
+    source->GetItemLinks()->Add(item);
+  }
+  Menu->GetItemLinks()->Assign(source->GetItemLinks());
+  EXPECT_EQ(SystemMenuItem(), system_menu);
+  EXPECT_EQ(Menu->GetItemLinks()->GetCount(), 3);
+  EXPECT_EQ(Captions(Menu), u"Edit,View");
+
+  // A list that refuses an item stops copying there, and still gets its system-menu link back.
+  auto* owner = NewObject<TTestLinksOwner>(Frame, Manager);
+  owner->Links->Add(system_menu);
+  owner->Links->Add(source->GetItemLinks()->LinkAt(0)->GetItem());
+  owner->Refused = source->GetItemLinks()->LinkAt(1)->GetItem();
+  EXPECT_THROW(owner->Links->Assign(source->GetItemLinks()), EqxException);
+  ASSERT_EQ(owner->Links->GetCount(), 2);
+  EXPECT_EQ(owner->Links->LinkAt(0)->GetItem(), system_menu);
+  EXPECT_EQ(owner->Links->LinkAt(1)->GetItem()->GetCaption(), u"Edit");
+  owner->Free();
 }
 
 TEST_F(BarMDITest, TheChildsMainMenuMergesWhileTheChildIsMaximizedOrAlwaysWithAlwaysMerge) {
