@@ -638,7 +638,9 @@ void TqxBarItemLinks::ReadLinkSection(TqxBarItemLink* ALink, TCustomIniFile* AIn
     read_ordinal(AIniFile, ASection, u"UserPaintStyle", psStandard, psCaptionGlyph + 1,
                  [ALink](TqxBarPaintStyle AValue) { ALink->SetUserPaintStyle(AValue); });
   if (ALink->FUserDefine.Contains(udWidth))
-    ALink->SetUserWidth(AIniFile->ReadInteger(ASection, u"UserWidth", 100));
+    // The width sizes a window and its bitmap: no wider than the whole screen.
+    ALink->SetUserWidth(std::clamp(AIniFile->ReadInteger(ASection, u"UserWidth", 100), 0,
+                                   std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 0)));
   if (AKind == skReg && ALink->FUserDefine.Contains(udGlyph)) {
     TMemoryStream glyph;
     if (AIniFile->ReadBinaryStream(ASection, u"UserGlyph", &glyph) > 0) {

@@ -14,6 +14,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPopupMenu.h"
@@ -407,16 +408,23 @@ TEST_F(BarLayoutStoreTest, DamagedLayoutsLoadQuicklyAndLeaveAManagerToWorkWith) 
   EXPECT_EQ(Manager->GetBars()->GetCount(), 3);
 }
 
-TEST_F(BarLayoutStoreTest, StoredFloatingSizesBeyondTheScreenAreCutToIt) {
+TEST_F(BarLayoutStoreTest, StoredSizesBeyondTheScreenAreCutToIt) {
   TqxBarButton* open = NewItem(Manager, u"Open");
+  auto* find = NewItem<TqxBarEdit>(Manager, u"Find");
   TqxBar* bar = NewBar(Manager, u"Standard", dsNone, 0);
   bar->GetItemLinks()->Add(open);
+  bar->GetItemLinks()->Add(find);
   TStringStream layout(u"[Form1.BarManager1.Main]\r\nBarCount=1\r\n"
                        u"[Form1.BarManager1.Bar0]\r\nCaption=Standard\r\nDockingStyle=0\r\n"
                        u"FloatLeft=100\r\nFloatTop=100\r\nFloatClientWidth=2000000000\r\n"
-                       u"FloatClientHeight=-2000000000\r\nVisible=1\r\nItemLinkCount=1\r\n"
-                       u"[Form1.BarManager1.Bar0.ItemLink0]\r\nItemName=Open\r\n");
+                       u"FloatClientHeight=-2000000000\r\nVisible=1\r\nItemLinkCount=2\r\n"
+                       u"[Form1.BarManager1.Bar0.ItemLink0]\r\nItemName=Open\r\n"
+                       u"[Form1.BarManager1.Bar0.ItemLink1]\r\nItemName=Find\r\nUserDefine=08\r\n"
+                       u"UserWidth=2000000000\r\n");
   Manager->LoadFromStream(&layout);
+  ASSERT_EQ(bar->GetItemLinks()->GetCount(), 2);
+  EXPECT_GT(bar->GetItemLinks()->LinkAt(1)->GetUserWidth(), 0);
+  EXPECT_LE(bar->GetItemLinks()->LinkAt(1)->GetUserWidth(), GetSystemMetrics(SM_CXVIRTUALSCREEN));
   EXPECT_LE(bar->GetFloatClientWidth(), GetSystemMetrics(SM_CXVIRTUALSCREEN));
   EXPECT_GE(bar->GetFloatClientHeight(), 0);
   ASSERT_TRUE(bar->GetVisible());
