@@ -21,6 +21,7 @@
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Streams.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -548,6 +549,50 @@ TEST_F(BarManagerMergeTest, BarsOfTheSameCaptionMergeAndTheOthersGetNewBarsOnlyW
   EXPECT_EQ(LinkCount(standard), 1);
   EXPECT_TRUE(childExtra->GetVisible());
   EXPECT_TRUE(childStandard->GetVisible());
+}
+
+TEST_F(BarManagerMergeTest, ASaveDuringAMergeStoresTheLayoutAsItWasBeforeMerging) {
+  Main->SetName(u"MainManager");
+  Other->SetName(u"ChildManager");
+  const std::pair<TqxBar*, const char16_t*> bars[] = {{NewBar(Main, u"Standard", u"Open"), u"OpenButton"},
+                                                      {NewBar(Other, u"Standard", u"Print"), u"PrintButton"},
+                                                      {NewBar(Other, u"Extra", u"Zoom"), u"ZoomButton"}};
+  for (const auto& [bar, name] : bars) bar->GetItemLinks()->LinkAt(0)->GetItem()->SetName(name);
+  Pump();
+  Main->Merge(Other, true);
+  ASSERT_EQ(Main->GetBars()->GetCount(), 2);
+  ASSERT_EQ(LinkCount(bars[0].first), 2);
+  ASSERT_TRUE(bars[1].first->IsMerged());
+  ASSERT_FALSE(bars[1].first->GetVisible());
+
+  auto save = [](TqxBarManager* AManager) {
+    TMemoryStream stream;
+    AManager->SaveToStream(&stream);
+    return std::string(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(stream.GetSize()));
+  };
+  // The value of a key in the section whose name ends with ASection.
+  auto value = [](const std::string& AText, const std::string& ASection, const std::string& AKey) {
+    std::size_t at = AText.find(ASection + "]\r\n");
+    if (at == std::string::npos) return std::string("(no section)");
+    const std::size_t end = AText.find('[', at);
+    at = AText.find("\r\n" + AKey + "=", at);
+    if (at == std::string::npos || at > end) return std::string("(no key)");
+    at += AKey.size() + 3;
+    return AText.substr(at, AText.find("\r\n", at) - at);
+  };
+  const std::string main = save(Main);
+  EXPECT_EQ(value(main, "Main", "BarCount"), "1") << "the bar made by merging is not stored";
+  EXPECT_EQ(value(main, "Bar0", "ItemLinkCount"), "1");
+  EXPECT_EQ(value(main, "Bar0.ItemLink0", "ItemName"), "OpenButton");
+  EXPECT_EQ(main.find("Print"), std::string::npos);
+  EXPECT_EQ(main.find("Zoom"), std::string::npos);
+  EXPECT_EQ(main.find("Extra"), std::string::npos);
+
+  const std::string child = save(Other);
+  EXPECT_EQ(value(child, "Main", "BarCount"), "2");
+  EXPECT_EQ(value(child, "Bar0", "Visible"), "1") << "shown before merging";
+  EXPECT_EQ(value(child, "Bar1", "Visible"), "1");
+  EXPECT_EQ(value(child, "Bar1.ItemLink0", "ItemName"), "ZoomButton");
 }
 
 TEST_F(BarManagerMergeTest, AMergeHandlerThatTakesTheOperationLeavesTheBarsAlone) {
