@@ -13,6 +13,7 @@
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "bars/qxBarWindowRoutines.h"
 #include "foundation/qxExceptions.h"
 #include "platform/rtl/Format.h"
 
@@ -299,6 +300,20 @@ void TqxBar::ShowBarControl() {
   UpdateDockRow();
   if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->ShowForBar();
   if (TqxBarManager* manager = GetBarManager()) manager->ForgetBarForRestore(this);
+}
+
+bool TqxBar::CanShowFloating() const {
+  if (GetDockingStyle() != dsNone) return true;
+  TqxBarManager* manager = GetBarManager();
+  if (manager == nullptr) return false;
+  TWinControl* owner = qxBarWindowedOwner(manager->GetOwner());
+  if (owner == nullptr || !owner->HandleAllocated() || !IsWindowVisible(owner->GetHandle())) return false;
+  for (HWND wnd = owner->GetHandle(); wnd != nullptr; wnd = GetParent(wnd)) {
+    if (IsIconic(wnd)) return false;
+    if ((GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) == 0) break;
+  }
+  return !manager->GetHideFloatingBarsWhenInactive() || manager->GetIsCustomizing() ||
+         manager->GetMainFormActive();
 }
 
 void TqxBar::UpdateControlPosition() {
@@ -677,6 +692,16 @@ void TqxBar::RefreshAppearance() {
   control->RepaintBar();
 }
 
+void TqxBar::RepaintControl() {
+  auto* control = dynamic_cast<TqxBarControl*>(GetControl());
+  if (control != nullptr && control->HandleAllocated()) control->RepaintBar();
+}
+
+void TqxBar::UpdateControlCaption() {
+  auto* control = dynamic_cast<TqxBarControl*>(GetControl());
+  if (control != nullptr && GetDockingStyle() == dsNone) control->UpdateCaption();
+}
+
 void TqxBar::GlyphChanged(TObject*) { RepaintControl(); }
 
 void TqxBar::SetBorderStyle(TqxBarBorderStyle AValue) {
@@ -722,7 +747,10 @@ void TqxBar::SetIsMainMenu(bool AValue) {
     SetWholeRow(AValue);
     SetMultiLine(AValue);
     if (!ManagerLoading()) {
-      RepaintControl();
+      if (IsFloatingWithControl())
+        UpdateControlCaption();
+      else
+        RepaintControl();
       NotifyChanged();
     }
   });

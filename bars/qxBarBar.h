@@ -152,6 +152,10 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   // As SetVisible; a manager on an MDI child keeps the child's bounds meanwhile.
   void SetVisibleKeepingOwnerBounds(bool AValue);
   void ShowBarControl();
+  // A docked window may always show. A floating one waits for its manager's owner window to be
+  // shown and not minimized and, when floating bars hide with an inactive form, for the form to
+  // be active (or the manager to be customizing).
+  bool CanShowFloating() const;
 
   // --- merging ---------------------------------------------------------------------------------
   // Raises when this bar is merged itself, ABar is no bar to merge, or either has merges of its
@@ -315,8 +319,10 @@ private:
   void SetDockControlField(TqxDockControl* AValue);
   // The window takes the bar's frame and look again; docked, its row is laid out again.
   void RefreshAppearance();
-  void RepaintControl() {}
-  void UpdateControlCaption() {}
+  // The window draws its content again.
+  void RepaintControl();
+  // A floating window takes the caption text and draws its caption again.
+  void UpdateControlCaption();
   void SetPosition(int& AField, int AValue);
   // The manager's font, not taken as the bar's own.
   void CopyManagerFont();

@@ -864,7 +864,9 @@ void TqxBarControl::ShowForBar() {
   // Docked, the bar takes its place in its dock's rows, which lay it out.
   if (!IsFloating()) DockAgain();
   RepaintBar();
-  ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
+  // A floating bar of a hidden, minimized or (when floating bars hide with it) inactive form
+  // waits: the form's activation shows it.
+  if (FBar->CanShowFloating()) ShowWindow(GetHandle(), SW_SHOWNA);
   InternalUnlock();
   SavePosition();
 }

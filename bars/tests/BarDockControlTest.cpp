@@ -80,9 +80,11 @@ protected:
   void SetUp() override {
     BarsTest::SetUp();
     Form->SetBounds(100, 100, 800, 500);
-    Form->Show();
     Manager = NewObject<TqxBarManager>(Form);
     Manager->SetName(u"Manager");
+    // Shown after its manager is made, as a program's form is: showing makes the form active
+    // for the manager, so its floating bars may show.
+    Form->Show();
   }
   void TearDown() override {
     for (auto [bar, control] : FExtentBars) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,9 +92,11 @@ protected:
   void SetUp() override {
     BarsTest::SetUp();
     Form->SetBounds(100, 100, 800, 500);
-    Form->Show();
     Manager = NewObject<TqxBarManager>(Form);
     Manager->SetName(u"Manager");
+    // Shown after its manager is made, as a program's form is: showing makes the form active
+    // for the manager, so its floating bars may show.
+    Form->Show();
   }
   // A hidden bar of fixed-size links without mark.
   TqxBar* NewBar(const std::vector<LinkSpec>& ALinks, const String& ACaption = u"Tools",
@@ -498,6 +502,86 @@ TEST_F(BarToolbarControlTest, TheCaptionButtonLoopHandsOnAQuitRequestWithItsCode
   EXPECT_TRUE(bar->GetVisible());
   kx::win::InjectMouseButton(VK_LBUTTON, false);
   Pump();
+}
+
+// A floating bar shows only with its form: a bar made visible on a hidden form keeps its window
+// hidden until the form shows, and while the form is inactive only when floating bars stay.
+TEST_F(BarToolbarControlTest, AFloatingBarWaitsForItsFormToShow) {
+  auto* form = NewObject<TForm>(Application);
+  form->SetBounds(150, 150, 400, 300);
+  auto* manager = NewObject<TqxBarManager>(form);
+  TqxBar* bar = NewBar({{}}, u"Waiting", manager);
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetVisible(true);
+  Pump();
+  ASSERT_NE(ControlOf(bar), nullptr);
+  const HWND wnd = ControlOf(bar)->GetHandle();
+  EXPECT_FALSE(IsWindowVisible(wnd)) << "the form is hidden";
+  form->Show();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(wnd)) << "it shows with the form";
+
+  // Shown again while the form counts as inactive: hidden while floating bars hide with it.
+  manager->SetMainFormActive(false);
+  bar->SetVisible(false);
+  bar->SetVisible(true);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(ControlOf(bar)->GetHandle()));
+  bar->SetVisible(false);
+  manager->SetHideFloatingBarsWhenInactive(false);
+  manager->SetMainFormActive(false);
+  bar->SetVisible(true);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(ControlOf(bar)->GetHandle()));
+}
+
+// A shown floating bar draws the changes of its caption, close button and mark by itself.
+TEST_F(BarToolbarControlTest, AShownFloatingBarDrawsItsOwnChanges) {
+  struct Case {
+    const char* Name;
+    std::function<void(TqxBar*)> Change;
+  };
+  const std::vector<Case> cases = {
+      {"caption", [](TqxBar* ABar) { ABar->SetCaption(u"Renamed"); }},
+      {"close button", [](TqxBar* ABar) { ABar->SetAllowClose(false); }},
+      {"mark", [](TqxBar* ABar) { ABar->SetShowMark(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBar* bar = NewBar({}, u"Drawn");
+    bar->SetFloatLeft(300);
+    bar->SetFloatTop(300);
+    bar->SetFloatClientWidth(120);
+    bar->SetVisible(true);
+    Pump();
+    const HWND wnd = ControlOf(bar)->GetHandle();
+    ASSERT_TRUE(IsWindowVisible(wnd));
+    const auto before = kx::win::CaptureWindow(wnd);
+    c.Change(bar);
+    Pump();
+    const auto after = kx::win::CaptureWindow(wnd);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    const auto redrawn = kx::win::CaptureWindow(wnd);
+    ASSERT_EQ(after->Width(), redrawn->Width());
+    ASSERT_EQ(after->Height(), redrawn->Height());
+    int stale = 0, changed = 0;
+    for (int y = 0; y < redrawn->Height(); ++y)
+      for (int x = 0; x < redrawn->Width(); ++x) {
+        if (after->Pixel(x, y) != redrawn->Pixel(x, y)) ++stale;
+        if (x < before->Width() && y < before->Height() && before->Pixel(x, y) != redrawn->Pixel(x, y)) ++changed;
+      }
+    EXPECT_GT(changed, 0) << "the change shows at all";
+    EXPECT_EQ(stale, 0) << "the window drew it without being asked";
+    bar->Free();
+  }
+  char16_t text[32] = {};
+  TqxBar* bar = NewBar({}, u"Titled");
+  bar->SetVisible(true);
+  bar->SetCaption(u"Retitled");
+  GetWindowTextW(ControlOf(bar)->GetHandle(), text, 32);
+  EXPECT_EQ(String(text), u"Retitled");
 }
 
 // While another manager of the process customizes, a hatch covers this manager's bars, frame and
