@@ -13,7 +13,6 @@
 using namespace qxbar_paint;
 
 KX_CLASS_INFO(TqxBarFlatPainter) {}
-KX_CLASS_INFO(TqxBarOffice11Painter) {}
 
 namespace {
 

@@ -164,9 +164,3 @@ protected:
   void SubMenuDrawExpandButtonFrame(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R) override;
   void PaintSpinArrow(TqxBarItemControlDrawParams* ADrawParams, const TPoint& P, int APart) override;
 };
-
-// Stands in for the gradient painter until it is built: the flat look meanwhile.
-class TqxBarOffice11Painter : public TqxBarFlatPainter {
-  KX_CLASS(TqxBarOffice11Painter, TqxBarFlatPainter)
-  using TqxBarFlatPainter::TqxBarFlatPainter;
-};

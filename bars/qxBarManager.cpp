@@ -10,6 +10,7 @@
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"

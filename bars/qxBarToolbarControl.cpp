@@ -1580,12 +1580,23 @@ void TqxBarControl::DrawBackground() {
   TqxBarPainter* painter = Painter();
   if (painter == nullptr) return;
   const TRect client = GetClientRect();
+  TRect source = client;
+  const TPoint origin = ClientOrigin();
+  source.Offset(origin.X, origin.Y);
   painter->BarDrawBackground(this, GetCanvas()->GetHandle(), FBar != nullptr ? FBar->GetColor() : clDefault,
-                             GetToolbarBrush(), client, client);
+                             GetToolbarBrush(), source, client);
 }
 
-void TqxBarControl::DrawNonClient(HDC ADC, const TRect& ARect, bool, TColor AColor, HBRUSH ABrush) {
-  if (TqxBarPainter* painter = Painter()) painter->BarDrawBackground(this, ADC, AColor, ABrush, ARect, ARect);
+// The source is always in window coordinates, so that client and frame painting line up.
+void TqxBarControl::DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr) return;
+  TRect source = ARect;
+  if (AFlag) {
+    const TPoint origin = ClientOrigin();
+    source.Offset(origin.X, origin.Y);
+  }
+  painter->BarDrawBackground(this, ADC, AColor, ABrush, source, ARect);
 }
 
 void TqxBarControl::NCPaint(HDC ADC) {

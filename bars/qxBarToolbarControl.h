@@ -99,6 +99,7 @@ class TqxBarControl : public TqxBarDockedControl {
   TqxBarKind Kind() override { return bkBarControl; }
   bool IsRealVertical() override { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
   bool IsVertical() override { return IsRealVertical() && FBar != nullptr && FBar->GetRotateWhenVertical(); }
+  bool IsMainMenuBar() override { return IsMainMenuToolbar(); }
   void SetDockingStyle(TqxBarDockingStyle AStyle) override;
   TqxDockControl* GetDockControl() const { return FDockControl; }
   void SetDockControl(TqxDockControl* AValue) { FDockControl = AValue; }

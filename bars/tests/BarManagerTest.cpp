@@ -8,6 +8,7 @@
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarFlatPainter.h"
+#include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarUnits.h"
 #include "controls/kxControls.h"

@@ -127,6 +127,22 @@ TSheetBar* BarPainterScene::NewSheetBar(const std::vector<SheetEntry>& AEntries,
   return bar;
 }
 
+void TSheetBar::DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) {
+  TqxBarPainter* painter = Painter();
+  if (!Menu || painter == nullptr || ABrush == nullptr) {
+    TTestLayoutBar::DrawNonClient(ADC, ARect, AFlag, AColor, ABrush);
+    return;
+  }
+  const int saved = SaveDC(ADC);
+  IntersectClipRect(ADC, ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+  TCanvas canvas;
+  canvas.SetHandle(ADC);
+  TkxCanvas kx_canvas(&canvas);
+  painter->SubMenuControlDrawBackground(this, &kx_canvas, AColor, ABrush, ARect);
+  canvas.SetHandle(nullptr);
+  RestoreDC(ADC, saved);
+}
+
 TqxBarItemControl* BarPainterScene::ControlAt(TSheetBar* ABar, int AIndex) {
   return ABar->GetItemLinks()->LinkAt(AIndex)->GetControl();
 }

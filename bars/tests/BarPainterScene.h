@@ -116,6 +116,8 @@ class TSheetBar : public TTestLayoutBar, public IqxBarSubMenuPaintInfo {
   void SetItemsRect(const TRect& R) { FItemsRect = R; }
   void SetDocking(TqxBarDockingStyle AStyle) { FDockingStyle = AStyle; }
   void SetMark(TqxBarMarkState AState) { FMarkState = AState; }
+  // A menu's background comes from its painter, as a menu window's does.
+  void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;
 
   bool Menu;
   TRect DetachCaption{};

@@ -1,7 +1,7 @@
 // The painters' sheets: every item kind in every state in a menu and on a bar, and whole menus
 // with their frame, detach caption, separators, shortcuts, descriptions, recent groups, scroll
-// buttons and expand mark, drawn by the base, Standard and Enhanced painters and compared exactly
-// with the references beside this file. Whoever changes a painter opens the pictures and looks.
+// buttons and expand mark, drawn by each painter and compared exactly with the references beside
+// this file. Whoever changes a painter opens the pictures and looks.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarItemOptions.h"
+#include "bars/qxBarOffice11Painter.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/display.h"
 #include "platform/win/winuser.h"
@@ -97,8 +98,8 @@ protected:
     const TRect offsets = P.SubMenuControlContentRectOffset(AMenu);
     TRect items(client.Left + offsets.Left, client.Top + offsets.Top, client.Right - offsets.Right,
                 client.Bottom - offsets.Bottom);
-    P.SubMenuControlDrawBackground(AMenu, C, clNone, AMenu->FBkBrush, items);
     AMenu->SetItemsRect(items);
+    P.SubMenuControlDrawBackground(AMenu, C, clNone, AMenu->FBkBrush, items);
     int top = items.Top + (AScrollButtons ? TqxBarPainterAccess::SubMenuScrollButtonHeight(P, AMenu) : 0);
     std::vector<std::pair<TqxBarItemControl*, TRect>> shown;
     for (const MenuRow& row : ARows) {
@@ -417,7 +418,7 @@ protected:
 class EveryPainterSheet : public BarPainterSheetsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryPainterSheet, MatchesItsReference) {
-  static const char* const names[] = {"base", "standard", "enhanced", "flat"};
+  static const char* const names[] = {"base", "standard", "enhanced", "flat", "office11"};
   std::unique_ptr<TqxBarPainter> painter;
   switch (GetParam()) {
   case 0:
@@ -429,15 +430,18 @@ TEST_P(EveryPainterSheet, MatchesItsReference) {
   case 2:
     painter = std::make_unique<TqxBarEnhancedPainter>(nullptr);
     break;
-  default:
+  case 3:
     painter = std::make_unique<TqxBarFlatPainter>(nullptr);
+    break;
+  default:
+    painter = std::make_unique<TqxBarOffice11Painter>(nullptr);
     break;
   }
   kx::testing::ExpectMatchesReference(*Sheet(*painter),
                                       std::string("bars_painter_items_") + names[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Painters, EveryPainterSheet, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Painters, EveryPainterSheet, ::testing::Range(0, 5));
 
 // Thirty entries of a tab menu: buttons with and without glyph, sub-items, separators and a checked
 // entry, in the Standard painter (left) and the Enhanced painter (right).
@@ -508,7 +512,7 @@ protected:
 };
 
 TEST_P(BarToolbarSheetTest, MatchesItsReference) {
-  static const char* const names[] = {"base", "standard", "enhanced", "flat"};
+  static const char* const names[] = {"base", "standard", "enhanced", "flat", "office11"};
   std::unique_ptr<TqxBarPainter> painter;
   switch (GetParam()) {
   case 0:
@@ -520,8 +524,11 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   case 2:
     painter = std::make_unique<TqxBarEnhancedPainter>(nullptr);
     break;
-  default:
+  case 3:
     painter = std::make_unique<TqxBarFlatPainter>(nullptr);
+    break;
+  default:
+    painter = std::make_unique<TqxBarOffice11Painter>(nullptr);
     break;
   }
   TqxBarPainter& P = *painter;
@@ -529,6 +536,7 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   // Standard painter (the base one has no style and sizes as the default style says).
   if (GetParam() == 1) Manager->SetStyle(bmsStandard);
   if (GetParam() == 3) Manager->SetStyle(bmsFlat);
+  if (GetParam() == 4) Manager->SetStyle(bmsOffice11);
   using Shots = std::vector<std::unique_ptr<kx::gdi::Surface>>;
   std::vector<std::pair<const char*, Shots>> rows;
   rows.reserve(8);
@@ -692,6 +700,6 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   kx::testing::ExpectMatchesReference(*picture, std::string("bars_painter_toolbars_") + names[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Painters, BarToolbarSheetTest, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Painters, BarToolbarSheetTest, ::testing::Range(0, 5));
 
 } // namespace

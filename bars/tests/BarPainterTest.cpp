@@ -16,6 +16,7 @@
 #include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemOptions.h"
+#include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPainter.h"
@@ -177,8 +178,10 @@ TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
   TqxBarStandardPainter standard(nullptr);
   TqxBarEnhancedPainter enhanced(nullptr);
   TqxBarFlatPainter flat(nullptr);
-  for (TqxBarPainter* painter : {&base, static_cast<TqxBarPainter*>(&standard),
-                                 static_cast<TqxBarPainter*>(&enhanced), static_cast<TqxBarPainter*>(&flat)}) {
+  TqxBarOffice11Painter office11(nullptr);
+  for (TqxBarPainter* painter :
+       {&base, static_cast<TqxBarPainter*>(&standard), static_cast<TqxBarPainter*>(&enhanced),
+        static_cast<TqxBarPainter*>(&flat), static_cast<TqxBarPainter*>(&office11)}) {
     auto bitmap = SheetBitmap(120, 60, clSilver);
     TkxCanvas canvas(bitmap->GetCanvas());
     Bar->SetPainter(painter);

@@ -1,0 +1,395 @@
+// The Office 2003 painter: docks and the toolbar outline pixel by pixel, the faces of checked
+// buttons, the main menu bar, the menu's expand mark, the seam between a dropped-down sub-item and
+// its menu, and which bars cast shadows.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BarPainterScene.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarOffice11Painter.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubItemControl.h"
+#include "foundation/qxOffice11.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/rtl/IntText.h"
+#include "platform/win/display.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+class TOpenOffice11Painter : public TqxBarOffice11Painter {
+  KX_CLASS(TOpenOffice11Painter, TqxBarOffice11Painter)
+  using TqxBarOffice11Painter::TqxBarOffice11Painter;
+  using TqxBarOffice11Painter::BarDrawMarkSign;
+  using TqxBarOffice11Painter::PaintGlyphFrame;
+};
+KX_CLASS_INFO(TOpenOffice11Painter) {}
+
+COLORREF Rgb(TColor AColor) { return ColorToRGB(AColor); }
+
+COLORREF CapturedAt(const kx::gdi::Surface& AShot, int X, int Y) {
+  const std::uint32_t p = AShot.Pixel(X, Y);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// Each character of the map stands for the colour the legend gives it.
+void ExpectMap(HDC DC, int ALeft, int ATop, const std::vector<std::string>& AMap,
+               const std::map<char, COLORREF>& ALegend, const std::string& AWhere) {
+  for (int row = 0; row < static_cast<int>(AMap.size()); ++row)
+    for (int col = 0; col < static_cast<int>(AMap[row].size()); ++col)
+      EXPECT_EQ(GetPixel(DC, ALeft + col, ATop + row), ALegend.at(AMap[row][col]))
+          << AWhere << ": '" << AMap[row][col] << "' at (" << ALeft + col << ", " << ATop + row << ")";
+}
+
+class BarOffice11PainterTest : public BarPainterScene {
+protected:
+  void SetUp() override {
+    BarPainterScene::SetUp();
+    Form->SetBounds(0, 0, 640, 400);
+    Manager->SetStyle(bmsOffice11);
+    Manager->GetBuiltInDockControl(dsTop)->SetHeight(60);
+    Manager->GetBuiltInDockControl(dsLeft)->SetWidth(40);
+    Manager->GetBuiltInDockControl(dsRight)->SetWidth(40);
+    SetActiveWindow(Form->GetHandle());
+    Pump();
+  }
+  void TearDown() override {
+    // Tests that paint in colours of their own give the set back as the system makes it.
+    qxReloadOffice11Colors();
+    BarPainterScene::TearDown();
+  }
+  TSheetToolbar* Toolbar(TqxBarDockingStyle AStyle, int ALeft = 0, int ATop = 0, bool AMark = true) {
+    TqxBar* bar = NewSheetToolbarBar(Manager, u"Tools" + IntToStr(++FCount), {u"Play", u"Stop", u"Record"});
+    bar->SetShowMark(AMark);
+    bar->SetDockingStyle(AStyle);
+    if (AStyle == dsNone) {
+      bar->SetFloatLeft(ALeft);
+      bar->SetFloatTop(ATop);
+    } else {
+      bar->SetDockedLeft(ALeft);
+      bar->SetDockedTop(ATop);
+    }
+    return ShowSheetToolbar(Manager, bar, &Painter);
+  }
+  static std::unique_ptr<kx::gdi::Surface> Shot(TqxBarControl* ABar) {
+    RedrawWindow(ABar->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    return kx::win::CaptureWindow(ABar->GetHandle());
+  }
+  // The docks and toolbars in plain colours of their own, so that every pixel of the outline
+  // names the step that set it.
+  void PlainColours() {
+    qxOffice11DockColor1 = qxOffice11DockColor2 = TColor(RGB(200, 40, 40));
+    qxOffice11ToolbarColor1 = qxOffice11ToolbarColor2 = TColor(RGB(40, 200, 40));
+    qxOffice11ToolbarCornerColor = TColor(RGB(40, 40, 200));
+    qxOffice11ToolbarShadowColor = TColor(RGB(200, 200, 40));
+    qxOffice11BarColors1[0] = TColor(RGB(40, 200, 200));
+    qxOffice11BarColors2[0] = TColor(RGB(200, 40, 200));
+    qxOffice11BarColors3[0] = TColor(RGB(120, 120, 120));
+    for (TqxDockControl* dock : {Manager->GetBuiltInDockControl(dsTop), Manager->GetBuiltInDockControl(dsLeft)})
+      dock->ClearBackgroundCache();
+  }
+  // The window's frame as the toolbar paints it: the whole window in the face, then the outline.
+  std::unique_ptr<kx::graphics_test::CanvasBitmap> Outline(TqxBarControl* AToolbar) {
+    auto b = std::make_unique<kx::graphics_test::CanvasBitmap>(AToolbar->GetWidth(), AToolbar->GetHeight(),
+                                                              clWhite);
+    HDC dc = b->Canvas->GetHandle();
+    TRect r(0, 0, AToolbar->GetWidth(), AToolbar->GetHeight());
+    Painter.BarDrawDockedBackground(AToolbar, dc, r, r, AToolbar->GetToolbarBrush(), clNone);
+    Painter.BarDrawDockedBarBorder(AToolbar, dc, AToolbar->GetToolbarBrush(), r);
+    EXPECT_EQ(r, TRect(0, 0, AToolbar->GetWidth(), AToolbar->GetHeight())) << "the rectangle is left as it is";
+    return b;
+  }
+
+  TOpenOffice11Painter Painter{nullptr};
+
+private:
+  int FCount = 0;
+};
+
+// A left dock is solid in the first dock colour and a right one in the second; a top dock runs from
+// the first at its left to the second at its right, and every toolbar on it shows the part of the
+// dock's one cached gradient that lies behind it.
+TEST_F(BarOffice11PainterTest, ToolbarsLieOnTheirDocksGradient) {
+  auto left = Shot(Toolbar(dsLeft));
+  auto right = Shot(Toolbar(dsRight));
+  for (int x = 0; x < left->Width(); ++x) EXPECT_EQ(CapturedAt(*left, x, 0), Rgb(qxOffice11DockColor1)) << x;
+  for (int x = 0; x < right->Width(); ++x) EXPECT_EQ(CapturedAt(*right, x, 0), Rgb(qxOffice11DockColor2)) << x;
+
+  TSheetToolbar* first = Toolbar(dsTop, 0);
+  TSheetToolbar* second = Toolbar(dsTop, 400);
+  auto first_shot = Shot(first);
+  auto second_shot = Shot(second);
+  TqxDockControl* dock = Manager->GetBuiltInDockControl(dsTop);
+  TBitmap* cache = dock->GetBackgroundTempBitmap();
+  ASSERT_FALSE(cache->GetEmpty());
+  EXPECT_EQ(cache->GetWidth(), dock->GetClientRect().Width()) << "one bitmap for the whole dock";
+  HDC cache_dc = cache->GetCanvas()->GetHandle();
+  EXPECT_EQ(GetPixel(cache_dc, 0, 0), Rgb(qxOffice11DockColor1));
+  for (auto [bar, shot] : {std::pair{first, first_shot.get()}, std::pair{second, second_shot.get()}}) {
+    const TRect bounds = bar->GetBoundsRect();
+    for (int y = 0; y < shot->Height(); ++y)
+      for (int x = 0; x < 2; ++x)
+        EXPECT_EQ(CapturedAt(*shot, x, y), GetPixel(cache_dc, bounds.Left + x, bounds.Top + y))
+            << "the dock behind the bar at " << bounds.Left << ", pixel (" << x << ", " << y << ")";
+  }
+  EXPECT_NE(CapturedAt(*first_shot, 0, 5), CapturedAt(*second_shot, 0, 5)) << "the gradient runs on";
+}
+
+// The outline of a horizontal bar without mark, its four corners pixel by pixel: X the dock, F the
+// face, K the corner colour, S the shadow, and their halves.
+TEST_F(BarOffice11PainterTest, TheRoundedOutlineOfAHorizontalBar) {
+  PlainColours();
+  TSheetToolbar* toolbar = Toolbar(dsTop, 0, 0, false);
+  ASSERT_EQ(toolbar->GetMarkSizeIfAny(), 0);
+  auto b = Outline(toolbar);
+  HDC dc = b->Canvas->GetHandle();
+  const TColor X = qxOffice11DockColor1, F = qxOffice11ToolbarColor1, K = qxOffice11ToolbarCornerColor;
+  const std::map<char, COLORREF> legend = {
+      {'X', Rgb(X)},
+      {'F', Rgb(F)},
+      {'K', Rgb(K)},
+      {'S', Rgb(qxOffice11ToolbarShadowColor)},
+      {'f', Rgb(qxMixColors(X, F, 50))},
+      {'k', Rgb(qxMixColors(X, K, 50))},
+      {'x', Rgb(qxMixColors(K, X, 50))},
+  };
+  const int W = toolbar->GetWidth(), H = toolbar->GetHeight();
+  ExpectMap(dc, 0, 0, {"XXXXX", "XXXfF", "XXfFF", "XXFFF"}, legend, "top left");
+  ExpectMap(dc, 0, H - 4, {"XXFFF", "XXkKF", "XXXkF", "XXXXS"}, legend, "bottom left");
+  ExpectMap(dc, W - 4, 0, {"XXXX", "FFfX", "FFFf", "FFFF"}, legend, "top right");
+  ExpectMap(dc, W - 4, H - 3, {"FFFF", "FFKx", "SSxX"}, legend, "bottom right");
+}
+
+// The same for a bar on a left dock: two empty rows above it, its shadow on the right.
+TEST_F(BarOffice11PainterTest, TheRoundedOutlineOfAVerticalBar) {
+  PlainColours();
+  TSheetToolbar* toolbar = Toolbar(dsLeft, 0, 0, false);
+  auto b = Outline(toolbar);
+  HDC dc = b->Canvas->GetHandle();
+  const TColor X = qxOffice11DockColor1, F = qxOffice11ToolbarColor1, K = qxOffice11ToolbarCornerColor;
+  const std::map<char, COLORREF> legend = {
+      {'X', Rgb(X)},
+      {'F', Rgb(F)},
+      {'K', Rgb(K)},
+      {'S', Rgb(qxOffice11ToolbarShadowColor)},
+      {'f', Rgb(qxMixColors(X, F, 50))},
+      {'k', Rgb(qxMixColors(X, K, 50))},
+      {'x', Rgb(qxMixColors(K, X, 50))},
+  };
+  const int W = toolbar->GetWidth(), H = toolbar->GetHeight();
+  ExpectMap(dc, 0, 0, {"XXXX", "XXXX", "XXfF", "XfFF", "XFFF"}, legend, "top left");
+  ExpectMap(dc, W - 3, 0, {"XXX", "XXX", "FkX", "FKk", "FFS"}, legend, "top right");
+  ExpectMap(dc, 0, H - 3, {"XFFF", "XfFF", "XXfF"}, legend, "bottom left");
+  ExpectMap(dc, W - 3, H - 3, {"FFS", "FKx", "FxX"}, legend, "bottom right");
+}
+
+// With a mark, its colours take over the trailing end of the outline: A and B the mark gradient's
+// ends, C the third mark colour. The two pixels of the bottom corner mix the mark's second colour
+// with the dock below the bar's bottom edge.
+TEST_F(BarOffice11PainterTest, TheMarksShareOfTheOutline) {
+  PlainColours();
+  TSheetToolbar* toolbar = Toolbar(dsTop);
+  const int M = toolbar->GetMarkSizeIfAny();
+  ASSERT_GT(M, 0);
+  auto b = Outline(toolbar);
+  HDC dc = b->Canvas->GetHandle();
+  const int W = toolbar->GetWidth(), H = toolbar->GetHeight();
+  const TColor X = qxOffice11DockColor1, F = qxOffice11ToolbarColor1, K = qxOffice11ToolbarCornerColor;
+  const TColor B = qxOffice11BarColors2[0], C = qxOffice11BarColors3[0];
+  // The mark's gradient over its share, as the gradient routine paints it.
+  kx::graphics_test::CanvasBitmap gradient(W, H, clWhite);
+  qxPaintSplitGradient(gradient.Canvas->GetHandle(), TRect(W - M - 1, 1, W, H), qxOffice11BarColors1[0], B,
+                       false);
+  auto g = [&](int Y) { return GetPixel(gradient.Canvas->GetHandle(), W - 1, Y); };
+  EXPECT_NE(g(1), g(H - 1));
+  const struct {
+    int X, Y;
+    COLORREF Expected;
+    const char* What;
+  } pixels[] = {
+      {W - M - 3, 1, Rgb(F), "the top edge's face"},
+      {W - M - 2, 1, Rgb(qxMixColors(C, F, 50)), "C half way to the face"},
+      {W - M - 1, 1, Rgb(C), "C"},
+      {W - M, 1, g(1), "the mark's gradient along the top"},
+      {W - 3, 1, g(1), "the mark's gradient along the top"},
+      {W - 2, 1, Rgb(qxMixColors(C, X, 50)), "C half way to the dock"},
+      {W - 2, 2, Rgb(C), "C"},
+      {W - 1, 2, Rgb(qxMixColors(C, X, 50)), "C half way to the dock"},
+      {W - 1, 3, g(3), "the mark's gradient down the end"},
+      {W - 2, H - 3, g(H - 3), "the mark's gradient down the end"},
+      {W - 1, H - 2, Rgb(qxMixColors(B, X, 50)), "B (the colour) half way to the dock below B (the edge)"},
+      {W - 2, H - 1, Rgb(qxMixColors(B, X, 50)), "B (the colour) half way to the dock below B (the edge)"},
+      {W - 2, H - 2, g(H - 2), "the mark's gradient along the bottom"},
+      {W - M, H - 2, g(H - 2), "the mark's gradient along the bottom"},
+      {W - M - 1, H - 2, Rgb(qxMixColors(B, K, 50)), "B half way to the corner colour"},
+      {W - M - 2, H - 2, Rgb(K), "the corner colour"},
+      {W - M - 3, H - 2, Rgb(F), "the bottom edge's face"},
+      {W - M - 1, H - 1, g(H - 1), "the mark's gradient along the shadow"},
+      {W - M - 2, H - 1, Rgb(qxMixColors(B, K, 50)), "B half way to the corner colour"},
+      {W - M - 3, H - 1, Rgb(qxOffice11ToolbarShadowColor), "the shadow"},
+      {W - 1, H - 1, Rgb(X), "the corner shows the dock"},
+      {W - 1, 1, Rgb(X), "the corner shows the dock"},
+  };
+  for (const auto& p : pixels)
+    EXPECT_EQ(GetPixel(dc, p.X, p.Y), p.Expected) << p.What << " at (" << p.X << ", " << p.Y << ")";
+}
+
+// Without a themed scheme both pressed gradient colours are the same: a checked button that is not
+// hot stands on the solid checked colour, a hot one on the (then solid) pressed gradient. Were the
+// two colours different, the checked face would be that gradient.
+TEST_F(BarOffice11PainterTest, TheFacesOfACheckedButton) {
+  TSheetToolbar* toolbar = Toolbar(dsTop);
+  auto* button = static_cast<TqxBarButton*>(toolbar->GetItemLinks()->LinkAt(0)->GetItem());
+  button->SetButtonStyle(bsChecked);
+  button->SetDown(true);
+  TqxBarItemControl* control = toolbar->GetItemLinks()->LinkAt(0)->GetControl();
+  ASSERT_EQ(qxOffice11DownedSelColor1, qxOffice11DownedSelColor2);
+  auto face = [&](bool ASelected) {
+    kx::graphics_test::CanvasBitmap b(24, 22, clWhite);
+    HDC dc = b.Canvas->GetHandle();
+    Painter.PaintGlyphFrame(control, dc, false, false, false, true, ASelected, false, ptHorz, TRect(0, 0, 24, 22),
+                            true, toolbar->GetToolbarBrush());
+    EXPECT_EQ(GetPixel(dc, 0, 0), Rgb(qxOffice11HighlightFrameColor)) << "the frame of a checked button";
+    return std::pair{GetPixel(dc, 5, 1), GetPixel(dc, 5, 20)};
+  };
+  EXPECT_EQ(face(false), std::pair(Rgb(qxOffice11DownedColor), Rgb(qxOffice11DownedColor))) << "checked";
+  EXPECT_EQ(face(true), std::pair(Rgb(qxOffice11DownedSelColor), Rgb(qxOffice11DownedSelColor)))
+      << "checked and hot";
+  qxOffice11DownedSelColor1 = TColor(RGB(250, 220, 120));
+  qxOffice11DownedSelColor2 = TColor(RGB(240, 140, 40));
+  const auto [top, bottom] = face(false);
+  EXPECT_NE(top, Rgb(qxOffice11DownedColor)) << "the pressed gradient";
+  EXPECT_GT(GetGValue(top), GetGValue(bottom)) << "from the first colour down to the second";
+}
+
+// The main menu bar lies flat on its dock: no border across it, no rounded outline, only its two
+// long strips show the dock; its mark is a plain split gradient with the arrow two pixels further
+// left and one higher.
+TEST_F(BarOffice11PainterTest, TheMainMenuBar) {
+  PlainColours();
+  TSheetToolbar* toolbar = Toolbar(dsTop);
+  TSheetToolbar* other = Toolbar(dsTop, 0, 30);
+  toolbar->GetBar()->SetIsMainMenu(true);
+  ASSERT_TRUE(toolbar->IsMainMenuBar());
+  EXPECT_EQ(Painter.BarBorderSizes(toolbar->GetBar(), dsTop), TRect(0, 2, 0, 2));
+  EXPECT_EQ(Painter.BarBorderSizes(toolbar->GetBar(), dsLeft), TRect(2, 0, 2, 0));
+  EXPECT_EQ(Painter.BarBorderSizes(other->GetBar(), dsTop), TRect(2, 2, 2, 2));
+
+  const int W = toolbar->GetWidth(), H = toolbar->GetHeight();
+  kx::graphics_test::CanvasBitmap b(W, H, clFuchsia);
+  HDC dc = b.Canvas->GetHandle();
+  TRect r(0, 0, W, H);
+  Painter.BarDrawDockedBarBorder(toolbar, dc, toolbar->GetToolbarBrush(), r);
+  for (int x : {0, 2, W / 2, W - 1}) {
+    for (int y : {0, 1, H - 2, H - 1}) EXPECT_EQ(GetPixel(dc, x, y), Rgb(qxOffice11DockColor1)) << x << ", " << y;
+    EXPECT_EQ(GetPixel(dc, x, 2), RGB(255, 0, 255)) << "no outline at " << x;
+    EXPECT_EQ(GetPixel(dc, x, H - 3), RGB(255, 0, 255)) << "no outline at " << x;
+  }
+
+  auto arrow_pixels = [&](TqxBarControl* ABar, bool ABackground) {
+    kx::graphics_test::CanvasBitmap m(16, 26, clGray);
+    HDC mdc = m.Canvas->GetHandle();
+    const TRect at(2, 2, 14, 24);
+    if (ABackground) Painter.BarDrawMarkBackground(ABar, mdc, ABar->GetToolbarBrush(), at);
+    Painter.BarDrawMarkSign(ABar, mdc, at);
+    std::set<std::pair<int, int>> pixels;
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (GetPixel(mdc, x, y) == Rgb(qxOffice11MarkArrowColor)) pixels.insert({x, y});
+    if (ABackground) {
+      EXPECT_EQ(GetPixel(mdc, 2, 2), Rgb(qxOffice11BarColors1[0])) << "the split gradient from its first colour";
+      EXPECT_EQ(GetPixel(mdc, 1, 1), Rgb(clGray)) << "nothing outside the mark";
+    }
+    return pixels;
+  };
+  const auto plain = arrow_pixels(toolbar, true);
+  std::set<std::pair<int, int>> moved;
+  for (auto [x, y] : arrow_pixels(other, false)) moved.insert({x - 2, y - 1});
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(plain, moved);
+}
+
+// The expand mark of a menu is as high as the expand picture and one pixel above and below it.
+TEST_F(BarOffice11PainterTest, TheMenuExpandMarkFitsTheExpandPicture) {
+  ASSERT_NE(qxOffice11ExpandBitmap, nullptr);
+  ASSERT_FALSE(qxOffice11ExpandBitmap->GetEmpty());
+  TSheetBar* menu = NewSheetBar({{u"New"}}, true, &Painter);
+  int mark = 0, arrow = 0;
+  Painter.SubMenuControlCalcDrawingConsts(menu->GetCanvas(), 13, mark, arrow);
+  EXPECT_EQ(mark, qxOffice11ExpandBitmap->GetHeight() + 2);
+}
+
+// A dropped-down sub-item on a toolbar and its open menu: the button's face is the toolbar gradient
+// and the seam on its side takes the gradient colour of the half it touches; the menu's side of the
+// seam is its own background, with the border colour on either side.
+TEST_F(BarOffice11PainterTest, ADroppedDownSubItemAndItsMenuMeetWithoutFrame) {
+  TqxBar* bar = NewSheetToolbarBar(Manager, u"Tools", {u"Play"});
+  auto* sub_item = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub_item->SetCaption(u"File");
+  bar->GetItemLinks()->Add(sub_item);
+  bar->SetDockingStyle(dsTop);
+  TSheetToolbar* toolbar = ShowSheetToolbar(Manager, bar, &Painter);
+  TqxBarItemControl* control = bar->GetItemLinks()->LinkAt(1)->GetControl();
+  ASSERT_NE(dynamic_cast<TqxBarSubItemControl*>(control), nullptr);
+  const TRect button = toolbar->GetItemRect(control);
+  POINT origin{button.Left, button.Top};
+  ClientToScreen(toolbar->GetHandle(), &origin);
+  const TRect owner(origin.x, origin.y, origin.x + button.Width(), origin.y + button.Height());
+  TSheetBar* menu = NewSheetBar({{u"New"}, {u"Save"}}, true, &Painter);
+  toolbar->SetChildBar(menu);
+  const COLORREF border = Rgb(qxOffice11BorderColor);
+  for (bool below : {true, false}) {
+    // The menu window's top (bottom) edge lies on the button's bottom (top) edge.
+    POINT at{owner.Left, below ? owner.Bottom : owner.Top - 60};
+    ScreenToClient(Form->GetHandle(), &at);
+    menu->SetBounds(at.x, at.y, 120, 60);
+    menu->SetOwnerBounds(owner);
+    Pump();
+    kx::graphics_test::CanvasBitmap b(button.Right + 4, button.Bottom + 4, clWhite);
+    HDC dc = b.Canvas->GetHandle();
+    Painter.PaintGlyphFrame(control, dc, false, true, false, false, true, false, ptHorz, button, true,
+                            toolbar->GetToolbarBrush());
+    const int seam_y = below ? button.Bottom - 1 : button.Top;
+    const int far_y = below ? button.Top : button.Bottom - 1;
+    const COLORREF seam = Rgb(below ? qxOffice11ToolbarColor2 : qxOffice11ToolbarColor1);
+    for (int x = button.Left + 1; x < button.Right - 1; ++x) {
+      EXPECT_EQ(GetPixel(dc, x, seam_y), seam) << (below ? "below" : "above") << ", seam at " << x;
+      EXPECT_EQ(GetPixel(dc, x, far_y), border) << (below ? "below" : "above") << ", frame at " << x;
+    }
+    EXPECT_EQ(GetPixel(dc, button.Left, seam_y), border);
+    EXPECT_NE(GetPixel(dc, button.Left + 3, button.Top + 2), GetPixel(dc, button.Left + 3, button.Bottom - 3))
+        << "the face is the toolbar gradient";
+
+    kx::graphics_test::CanvasBitmap m(120, 60, clWhite);
+    HDC mdc = m.Canvas->GetHandle();
+    Painter.SubMenuControlDrawBorder(menu, mdc, TRect(0, 0, 120, 60));
+    const int menu_y = below ? 0 : 59;
+    EXPECT_EQ(GetPixel(mdc, 0, menu_y), border);
+    EXPECT_EQ(GetPixel(mdc, 5, menu_y), Rgb(qxOffice11MenuColor)) << "the menu's side of the seam";
+    EXPECT_EQ(GetPixel(mdc, button.Width() + 5, menu_y), border) << "the menu's edge beyond the button";
+  }
+  toolbar->SetChildBar(nullptr);
+}
+
+TEST_F(BarOffice11PainterTest, MenusCastShadowsToolbarsDoNot) {
+  TSheetToolbar* floating = Toolbar(dsNone, 300, 200);
+  TSheetToolbar* docked = Toolbar(dsTop);
+  TSheetBar* menu = NewSheetBar({{u"New"}}, true, &Painter);
+  EXPECT_FALSE(Painter.BarHasShadow(floating));
+  EXPECT_FALSE(Painter.BarHasShadow(docked));
+  EXPECT_TRUE(Painter.BarHasShadow(menu));
+  EXPECT_TRUE(Painter.BarChildrenHaveShadows(floating)) << "the menus of a floating bar";
+}
+
+} // namespace
