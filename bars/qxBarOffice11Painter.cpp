@@ -180,7 +180,9 @@ HBRUSH TqxBarOffice11Painter::BarControlOwnerBrush(TqxBarManager*) {
   return office_brush(qxOffice11ControlFaceBrush);
 }
 
-HBRUSH TqxBarOffice11Painter::BarToolbarBrush(TCustomqxBarControl*) { return office_brush(qxOffice11MenuBrush); }
+HBRUSH TqxBarOffice11Painter::BarToolbarBrush(TCustomqxBarControl*) {
+  return office_brush(qxOffice11MenuBrush);
+}
 
 HBRUSH TqxBarOffice11Painter::BarToolbarBrushEx2(TCustomqxBarControl*) {
   return office_brush(qxOffice11MenuBrush);
@@ -307,7 +309,9 @@ HBRUSH TqxBarOffice11Painter::InPlaceSubItemControlBrush(TqxBarItemControlDrawPa
   return office_brush(qxOffice11GroupByBoxBrush);
 }
 
-TColor TqxBarOffice11Painter::EditGetDisabledTextColor(TqxBarItemControl*) { return qxOffice11DisabledTextColor; }
+TColor TqxBarOffice11Painter::EditGetDisabledTextColor(TqxBarItemControl*) {
+  return qxOffice11DisabledTextColor;
+}
 
 void TqxBarOffice11Painter::DrawSeparatorGlyphAndCaption(TqxBarItemControlDrawParams* ADrawParams,
                                                          const TRect& R) {
@@ -322,8 +326,8 @@ void TqxBarOffice11Painter::DrawSeparatorGlyphAndCaption(TqxBarItemControlDrawPa
 }
 
 void TqxBarOffice11Painter::ButtonControlDrawArrowFrame(TqxBarItemControl* AControl, HDC DC, bool ADowned,
-                                                        bool ASelected, TqxBarPaintType APaintType, HBRUSH ABrush,
-                                                        const TRect& R) {
+                                                        bool ASelected, TqxBarPaintType APaintType,
+                                                        HBRUSH ABrush, const TRect& R) {
   if (!ASelected && APaintType != ptMenu && !ADowned)
     DrawBackgroundFrameRect(AControl, DC, false, ABrush, R);
   else if (ASelected || APaintType != ptMenu)
@@ -363,21 +367,21 @@ TkxCustomLookAndFeelPainter* TqxBarOffice11Painter::LookAndFeelPainter() {
 
 void TqxBarOffice11Painter::PaintSelectionFrame(HDC DC, const TRect& R) { qxOffice11FrameHighlight(DC, R); }
 
-void TqxBarOffice11Painter::PaintSmallArrow(HDC DC, const TRect& R, TColor, bool, bool ASelected, bool AEnabled,
-                                            TkxArrowDirection ADirection) {
+void TqxBarOffice11Painter::PaintSmallArrow(HDC DC, const TRect& R, TColor, bool, bool ASelected,
+                                            bool AEnabled, TkxArrowDirection ADirection) {
   qxOffice11DrawItemArrow(DC, R, ADirection == adDown, AEnabled, ASelected);
 }
 
-void TqxBarOffice11Painter::PaintSizedArrow(HDC DC, const TRect& R, TColor, bool, bool AEnabled, bool ASelected,
-                                            int ASize, TkxArrowDirection ADirection) {
+void TqxBarOffice11Painter::PaintSizedArrow(HDC DC, const TRect& R, TColor, bool, bool AEnabled,
+                                            bool ASelected, int ASize, TkxArrowDirection ADirection) {
   qxOffice11DrawArrow(DC, R, ADirection == adDown, ASize, ASelected, AEnabled);
 }
 
 // --- docks and toolbar backgrounds -------------------------------------------------------------------
 
 void TqxBarOffice11Painter::DockControlFillBackground(TqxDockControl* ADockControl, HDC DC, TColor AColor,
-                                                      HBRUSH ABrush, const TRect& AWholeR, const TRect& ASourceR,
-                                                      const TRect& ADestR) {
+                                                      HBRUSH ABrush, const TRect& AWholeR,
+                                                      const TRect& ASourceR, const TRect& ADestR) {
   TBitmap* cache = ADockControl != nullptr ? ADockControl->GetBackgroundTempBitmap() : nullptr;
   if (cache == nullptr || AWholeR.IsEmpty()) {
     TqxBarFlatPainter::DockControlFillBackground(ADockControl, DC, AColor, ABrush, AWholeR, ASourceR, ADestR);
@@ -388,8 +392,8 @@ void TqxBarOffice11Painter::DockControlFillBackground(TqxDockControl* ADockContr
     cache->SetSize(AWholeR.Width(), AWholeR.Height());
     TColor color1, color2;
     office_dock_colors(ADockControl, color1, color2);
-    qxPaintGradient(cache->GetCanvas()->GetHandle(), TRect(0, 0, AWholeR.Width(), AWholeR.Height()), color1, color2,
-                    true);
+    qxPaintGradient(cache->GetCanvas()->GetHandle(), TRect(0, 0, AWholeR.Width(), AWholeR.Height()), color1,
+                    color2, true);
   }
   BitBlt(DC, ADestR.Left, ADestR.Top, ADestR.Width(), ADestR.Height(), cache->GetCanvas()->GetHandle(),
          ASourceR.Left - AWholeR.Left, ASourceR.Top - AWholeR.Top, SRCCOPY);
@@ -412,8 +416,8 @@ void TqxBarOffice11Painter::BarDrawDockedBackground(TqxBarControl* ABarControl, 
 }
 
 void TqxBarOffice11Painter::BarDrawFloatingBackground(TCustomqxBarControl* ABarControl, HDC DC,
-                                                      const TRect& ASourceR, const TRect& ADestR, HBRUSH ABrush,
-                                                      TColor AColor) {
+                                                      const TRect& ASourceR, const TRect& ADestR,
+                                                      HBRUSH ABrush, TColor AColor) {
   if (ABarControl == nullptr || ABarControl->IsInternal() || ABarControl->HasBackgroundImage()) {
     TqxBarFlatPainter::BarDrawFloatingBackground(ABarControl, DC, ASourceR, ADestR, ABrush, AColor);
     return;
@@ -791,7 +795,8 @@ void TqxBarOffice11Painter::BarDrawBeginGroup(TCustomqxBarControl* ABarControl, 
   } else {
     r.Inflate(-side, 0);
     qxFillRectWithColor(DC, TRect(r.Left, r.Top + 3, r.Left + 1, r.Bottom - 4), qxOffice11BeginGroupColor1);
-    qxFillRectWithColor(DC, TRect(r.Left + 1, r.Top + 4, r.Left + 2, r.Bottom - 3), qxOffice11BeginGroupColor2);
+    qxFillRectWithColor(DC, TRect(r.Left + 1, r.Top + 4, r.Left + 2, r.Bottom - 3),
+                        qxOffice11BeginGroupColor2);
   }
 }
 
@@ -815,10 +820,10 @@ void TqxBarOffice11Painter::FrameAndFillRect(TqxBarItemControl* ABarItemControl,
   FillRect(DC, R.AsRECT(), face);
 }
 
-void TqxBarOffice11Painter::PaintGlyphFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool, bool ADroppedDown,
-                                            bool ADrawDowned, bool ADowned, bool ASelected, bool AGlyphEmpty,
-                                            TqxBarPaintType APaintType, const TRect& R, bool AHasRoom,
-                                            HBRUSH ABrush) {
+void TqxBarOffice11Painter::PaintGlyphFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool,
+                                            bool ADroppedDown, bool ADrawDowned, bool ADowned, bool ASelected,
+                                            bool AGlyphEmpty, TqxBarPaintType APaintType, const TRect& R,
+                                            bool AHasRoom, HBRUSH ABrush) {
   const bool in_menu = APaintType == ptMenu;
   if ((in_menu && ASelected && AGlyphEmpty && !ADowned) || ABarItemControl->HasOwnBkBrush()) {
     FillRect(DC, R.AsRECT(), ABrush);
@@ -838,7 +843,8 @@ void TqxBarOffice11Painter::PaintGlyphFrame(TqxBarItemControl* ABarItemControl, 
   }
   if (ADowned || (ASelected && !in_menu) || ADroppedDown) {
     auto* button = dynamic_cast<TqxBarButtonControl*>(ABarItemControl);
-    const bool checked = button != nullptr && button->ButtonItem() != nullptr && button->ButtonItem()->GetDown();
+    const bool checked =
+        button != nullptr && button->ButtonItem() != nullptr && button->ButtonItem()->GetDown();
     if (ADroppedDown)
       BarDrawBarControlOwnerBorder(bar, DC, bar->GetChildBar(), ABarItemControl, R);
     else if (ASelected || (ADowned && checked))
@@ -936,8 +942,9 @@ void TqxBarOffice11Painter::SubMenuControlDrawBackground(TCustomqxBarControl* AB
   ClipKeeper clip(dc);
   IntersectClipRect(dc, R.Left, R.Top, R.Right, R.Bottom);
   const int band = SubMenuControlGetControlContentIndent(ABarSubMenuControl);
-  const int extra =
-      office_quick_customizing(ABarSubMenuControl) ? CorrectButtonControlDefaultHeight(ABarSubMenuControl->FTextSize) : 0;
+  const int extra = office_quick_customizing(ABarSubMenuControl)
+                        ? CorrectButtonControlDefaultHeight(ABarSubMenuControl->FTextSize)
+                        : 0;
   auto* menu = dynamic_cast<TqxBarSubMenuControl*>(ABarSubMenuControl);
   const bool non_recent = menu != nullptr && menu->GetNonRecent();
   const TColor color1 = non_recent ? qxOffice11MenuBandDarkColor1 : qxOffice11MenuBandColor1;
@@ -950,7 +957,8 @@ void TqxBarOffice11Painter::SubMenuControlDrawBackground(TCustomqxBarControl* AB
   qxPaintSplitGradient(dc, TRect(left, R.Top, left + band, R.Bottom), color1, color2, true);
   if (extra > 0) qxFillRectWithColor(dc, TRect(left + band, R.Top, left + band + extra, R.Bottom), color2);
   const TRect rest(std::max(R.Left, left + band + extra), R.Top, R.Right, R.Bottom);
-  if (!rest.IsEmpty()) FillRect(dc, rest.AsRECT(), ABrush != nullptr ? ABrush : office_brush(qxOffice11MenuBrush));
+  if (!rest.IsEmpty())
+    FillRect(dc, rest.AsRECT(), ABrush != nullptr ? ABrush : office_brush(qxOffice11MenuBrush));
 }
 
 void TqxBarOffice11Painter::SubMenuControlDrawBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC,

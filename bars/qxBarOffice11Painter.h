@@ -25,7 +25,9 @@ class TqxBarOffice11Painter : public TqxBarFlatPainter {
   bool IsGlyphImageHasShadow() override { return false; }
   bool IsItemTextSelectedInverted() override;
   HBRUSH StaticBorderBrush(TqxBarItemControl* AControl, TqxBarStaticBorderStyle ABorderStyle) override;
-  int BeforeFingersSize() override { return TqxBarFlatPainter::BeforeFingersSize() + BarBeforeFingersIndent(); }
+  int BeforeFingersSize() override {
+    return TqxBarFlatPainter::BeforeFingersSize() + BarBeforeFingersIndent();
+  }
   int BorderSizeX() override { return 3; }
   int BorderSizeY() override { return 3; }
   int EmptyFingersSize() override { return 2; }
@@ -96,29 +98,33 @@ class TqxBarOffice11Painter : public TqxBarFlatPainter {
                                 const TRect& CR, TRect& R) override;
   void BarDrawFloatingBarCaption(TqxBarControl* ABarControl, HDC DC, const TRect& CR, const TRect& R,
                                  HBRUSH AToolbarBrush) override;
-  void BarDrawCaptionElement(TqxBarControl* ABarControl, HDC DC, const TRect& R, TqxBarMarkState AState) override;
+  void BarDrawCaptionElement(TqxBarControl* ABarControl, HDC DC, const TRect& R,
+                             TqxBarMarkState AState) override;
   void BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH ABrush,
                          bool AHorizontalLine) override;
-  void BarDrawMarkBackground(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& R) override;
+  void BarDrawMarkBackground(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH ABrush,
+                             const TRect& R) override;
   void FrameAndFillRect(TqxBarItemControl* ABarItemControl, HDC DC, bool APressed, bool ASelected,
                         bool AEnabled, TRect& R) override;
-  void ComboControlDrawSimpleButton(TqxBarItemControlDrawParams* ADrawParams, TRect& R, HBRUSH ABrush) override;
+  void ComboControlDrawSimpleButton(TqxBarItemControlDrawParams* ADrawParams, TRect& R,
+                                    HBRUSH ABrush) override;
   void EditControlDrawBorder(TqxBarItemControlDrawParams* ADrawParams, TRect& R) override;
   // The icon rectangle is left alone: an unselected item shows the menu's band there.
   void DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) override;
   // The band's split gradient, the rest of R in ABrush; the menu's picture instead when it has one.
-  void SubMenuControlDrawBackground(TCustomqxBarControl* ABarSubMenuControl, TkxCanvas* ACanvas, TColor AColor,
-                                    HBRUSH ABrush, const TRect& R) override;
+  void SubMenuControlDrawBackground(TCustomqxBarControl* ABarSubMenuControl, TkxCanvas* ACanvas,
+                                    TColor AColor, HBRUSH ABrush, const TRect& R) override;
   void SubMenuControlDrawBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R) override;
   void SubMenuControlDrawClientBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC, HBRUSH ABrush,
                                       const TRect& R) override;
-  void SubMenuControlDrawDetachCaption(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R) override;
+  void SubMenuControlDrawDetachCaption(TCustomqxBarControl* ABarSubMenuControl, HDC DC,
+                                       const TRect& R) override;
 
 protected:
   void PaintSelectionFrame(HDC DC, const TRect& R) override;
   TColor TextColorByState(TqxBarItemControl* ABarItemControl, bool ASelected, bool AFlat) override;
-  void DisabledTextAndShadow(TqxBarItemControl* ABarItemControl, bool ASelected, bool AFlat, TColor& ATextColor,
-                             TColor& AShadowColor) override;
+  void DisabledTextAndShadow(TqxBarItemControl* ABarItemControl, bool ASelected, bool AFlat,
+                             TColor& ATextColor, TColor& AShadowColor) override;
   bool UseFadedDisabledImages(TCustomqxBarControl*) override { return true; }
   bool SubMenuPlainRecentGroups() override { return true; }
   TColor FloatingCaptionFillColor(TqxBarControl* ABarControl) override;

@@ -29,9 +29,9 @@ namespace {
 
 class TOpenOffice11Painter : public TqxBarOffice11Painter {
   KX_CLASS(TOpenOffice11Painter, TqxBarOffice11Painter)
-  using TqxBarOffice11Painter::TqxBarOffice11Painter;
   using TqxBarOffice11Painter::BarDrawMarkSign;
   using TqxBarOffice11Painter::PaintGlyphFrame;
+  using TqxBarOffice11Painter::TqxBarOffice11Painter;
 };
 KX_CLASS_INFO(TOpenOffice11Painter) {}
 
@@ -96,18 +96,20 @@ protected:
     qxOffice11BarColors1[0] = TColor(RGB(40, 200, 200));
     qxOffice11BarColors2[0] = TColor(RGB(200, 40, 200));
     qxOffice11BarColors3[0] = TColor(RGB(120, 120, 120));
-    for (TqxDockControl* dock : {Manager->GetBuiltInDockControl(dsTop), Manager->GetBuiltInDockControl(dsLeft)})
+    for (TqxDockControl* dock :
+         {Manager->GetBuiltInDockControl(dsTop), Manager->GetBuiltInDockControl(dsLeft)})
       dock->ClearBackgroundCache();
   }
   // The window's frame as the toolbar paints it: the whole window in the face, then the outline.
   std::unique_ptr<kx::graphics_test::CanvasBitmap> Outline(TqxBarControl* AToolbar) {
     auto b = std::make_unique<kx::graphics_test::CanvasBitmap>(AToolbar->GetWidth(), AToolbar->GetHeight(),
-                                                              clWhite);
+                                                               clWhite);
     HDC dc = b->Canvas->GetHandle();
     TRect r(0, 0, AToolbar->GetWidth(), AToolbar->GetHeight());
     Painter.BarDrawDockedBackground(AToolbar, dc, r, r, AToolbar->GetToolbarBrush(), clNone);
     Painter.BarDrawDockedBarBorder(AToolbar, dc, AToolbar->GetToolbarBrush(), r);
-    EXPECT_EQ(r, TRect(0, 0, AToolbar->GetWidth(), AToolbar->GetHeight())) << "the rectangle is left as it is";
+    EXPECT_EQ(r, TRect(0, 0, AToolbar->GetWidth(), AToolbar->GetHeight()))
+        << "the rectangle is left as it is";
     return b;
   }
 
@@ -124,7 +126,8 @@ TEST_F(BarOffice11PainterTest, ToolbarsLieOnTheirDocksGradient) {
   auto left = Shot(Toolbar(dsLeft));
   auto right = Shot(Toolbar(dsRight));
   for (int x = 0; x < left->Width(); ++x) EXPECT_EQ(CapturedAt(*left, x, 0), Rgb(qxOffice11DockColor1)) << x;
-  for (int x = 0; x < right->Width(); ++x) EXPECT_EQ(CapturedAt(*right, x, 0), Rgb(qxOffice11DockColor2)) << x;
+  for (int x = 0; x < right->Width(); ++x)
+    EXPECT_EQ(CapturedAt(*right, x, 0), Rgb(qxOffice11DockColor2)) << x;
 
   TSheetToolbar* first = Toolbar(dsTop, 0);
   TSheetToolbar* second = Toolbar(dsTop, 400);
@@ -195,54 +198,91 @@ TEST_F(BarOffice11PainterTest, TheRoundedOutlineOfAVerticalBar) {
 }
 
 // With a mark, its colours take over the trailing end of the outline: A and B the mark gradient's
-// ends, C the third mark colour. The two pixels of the bottom corner mix the mark's second colour
-// with the dock below the bar's bottom edge.
+// ends, C the third mark colour, g the mark's gradient as the gradient routine paints it. The two
+// pixels of the far corner mix the mark's second colour with the dock below (beside) the bar's
+// bottom edge.
 TEST_F(BarOffice11PainterTest, TheMarksShareOfTheOutline) {
   PlainColours();
-  TSheetToolbar* toolbar = Toolbar(dsTop);
-  const int M = toolbar->GetMarkSizeIfAny();
-  ASSERT_GT(M, 0);
-  auto b = Outline(toolbar);
-  HDC dc = b->Canvas->GetHandle();
-  const int W = toolbar->GetWidth(), H = toolbar->GetHeight();
   const TColor X = qxOffice11DockColor1, F = qxOffice11ToolbarColor1, K = qxOffice11ToolbarCornerColor;
-  const TColor B = qxOffice11BarColors2[0], C = qxOffice11BarColors3[0];
-  // The mark's gradient over its share, as the gradient routine paints it.
-  kx::graphics_test::CanvasBitmap gradient(W, H, clWhite);
-  qxPaintSplitGradient(gradient.Canvas->GetHandle(), TRect(W - M - 1, 1, W, H), qxOffice11BarColors1[0], B,
-                       false);
-  auto g = [&](int Y) { return GetPixel(gradient.Canvas->GetHandle(), W - 1, Y); };
-  EXPECT_NE(g(1), g(H - 1));
-  const struct {
+  const TColor B = qxOffice11BarColors2[0], C = qxOffice11BarColors3[0], S = qxOffice11ToolbarShadowColor;
+  struct Pixel {
     int X, Y;
     COLORREF Expected;
     const char* What;
-  } pixels[] = {
-      {W - M - 3, 1, Rgb(F), "the top edge's face"},
-      {W - M - 2, 1, Rgb(qxMixColors(C, F, 50)), "C half way to the face"},
-      {W - M - 1, 1, Rgb(C), "C"},
-      {W - M, 1, g(1), "the mark's gradient along the top"},
-      {W - 3, 1, g(1), "the mark's gradient along the top"},
-      {W - 2, 1, Rgb(qxMixColors(C, X, 50)), "C half way to the dock"},
-      {W - 2, 2, Rgb(C), "C"},
-      {W - 1, 2, Rgb(qxMixColors(C, X, 50)), "C half way to the dock"},
-      {W - 1, 3, g(3), "the mark's gradient down the end"},
-      {W - 2, H - 3, g(H - 3), "the mark's gradient down the end"},
-      {W - 1, H - 2, Rgb(qxMixColors(B, X, 50)), "B (the colour) half way to the dock below B (the edge)"},
-      {W - 2, H - 1, Rgb(qxMixColors(B, X, 50)), "B (the colour) half way to the dock below B (the edge)"},
-      {W - 2, H - 2, g(H - 2), "the mark's gradient along the bottom"},
-      {W - M, H - 2, g(H - 2), "the mark's gradient along the bottom"},
-      {W - M - 1, H - 2, Rgb(qxMixColors(B, K, 50)), "B half way to the corner colour"},
-      {W - M - 2, H - 2, Rgb(K), "the corner colour"},
-      {W - M - 3, H - 2, Rgb(F), "the bottom edge's face"},
-      {W - M - 1, H - 1, g(H - 1), "the mark's gradient along the shadow"},
-      {W - M - 2, H - 1, Rgb(qxMixColors(B, K, 50)), "B half way to the corner colour"},
-      {W - M - 3, H - 1, Rgb(qxOffice11ToolbarShadowColor), "the shadow"},
-      {W - 1, H - 1, Rgb(X), "the corner shows the dock"},
-      {W - 1, 1, Rgb(X), "the corner shows the dock"},
   };
-  for (const auto& p : pixels)
-    EXPECT_EQ(GetPixel(dc, p.X, p.Y), p.Expected) << p.What << " at (" << p.X << ", " << p.Y << ")";
+  for (TqxBarDockingStyle style : {dsTop, dsLeft}) {
+    TSheetToolbar* toolbar = Toolbar(style);
+    const int M = toolbar->GetMarkSizeIfAny();
+    ASSERT_GT(M, 0);
+    auto b = Outline(toolbar);
+    HDC dc = b->Canvas->GetHandle();
+    const int W = toolbar->GetWidth(), H = toolbar->GetHeight();
+    const bool horizontal = style == dsTop;
+    kx::graphics_test::CanvasBitmap gradient(W, H, clWhite);
+    HDC gradient_dc = gradient.Canvas->GetHandle();
+    const TRect share = horizontal ? TRect(W - M - 1, 1, W, H) : TRect(1, H - M - 1, W, H);
+    qxPaintSplitGradient(gradient_dc, share, qxOffice11BarColors1[0], B, !horizontal);
+    // Along the gradient: a row of a horizontal bar's mark, a column of a vertical one's.
+    auto g = [&](int APos) {
+      return horizontal ? GetPixel(gradient_dc, W - 1, APos) : GetPixel(gradient_dc, APos, H - 1);
+    };
+    ASSERT_NE(g(1), g(horizontal ? H - 1 : W - 1)) << "the two ends differ";
+    const COLORREF half_c_face = Rgb(qxMixColors(C, F, 50)), half_c_dock = Rgb(qxMixColors(C, X, 50));
+    const COLORREF half_b_dock = Rgb(qxMixColors(B, X, 50)), half_b_corner = Rgb(qxMixColors(B, K, 50));
+    const std::vector<Pixel> pixels =
+        horizontal ? std::vector<Pixel>{
+                         {W - M - 3, 1, Rgb(F), "the top edge's face"},
+                         {W - M - 2, 1, half_c_face, "C half way to the face"},
+                         {W - M - 1, 1, Rgb(C), "C"},
+                         {W - M, 1, g(1), "the gradient along the top"},
+                         {W - 3, 1, g(1), "the gradient along the top"},
+                         {W - 2, 1, half_c_dock, "C half way to the dock"},
+                         {W - 2, 2, Rgb(C), "C"},
+                         {W - 1, 2, half_c_dock, "C half way to the dock"},
+                         {W - 1, 3, g(3), "the gradient down the end"},
+                         {W - 2, H - 3, g(H - 3), "the gradient down the end"},
+                         {W - 1, H - 2, half_b_dock, "B (the colour) half way to the dock at B (the edge)"},
+                         {W - 2, H - 1, half_b_dock, "B (the colour) half way to the dock at B (the edge)"},
+                         {W - 2, H - 2, g(H - 2), "the gradient along the bottom"},
+                         {W - M, H - 2, g(H - 2), "the gradient along the bottom"},
+                         {W - M - 1, H - 2, half_b_corner, "B half way to the corner colour"},
+                         {W - M - 2, H - 2, Rgb(K), "the corner colour"},
+                         {W - M - 3, H - 2, Rgb(F), "the bottom edge's face"},
+                         {W - M - 1, H - 1, g(H - 1), "the gradient along the shadow"},
+                         {W - M - 2, H - 1, half_b_corner, "B half way to the corner colour"},
+                         {W - M - 3, H - 1, Rgb(S), "the shadow"},
+                         {W - 1, H - 1, Rgb(X), "the corner shows the dock"},
+                         {W - 1, 1, Rgb(X), "the corner shows the dock"},
+                     }
+                   : std::vector<Pixel>{
+                         {1, H - M - 3, Rgb(F), "the left edge's face"},
+                         {1, H - M - 2, half_c_face, "C half way to the face"},
+                         {1, H - M - 1, Rgb(C), "C"},
+                         {1, H - M, g(1), "the gradient down the left edge"},
+                         {1, H - 3, g(1), "the gradient down the left edge"},
+                         {1, H - 2, half_c_dock, "C half way to the dock"},
+                         {2, H - 2, Rgb(C), "C"},
+                         {2, H - 1, half_c_dock, "C half way to the dock"},
+                         {3, H - 2, g(3), "the gradient along the end"},
+                         {W - 3, H - 1, g(W - 3), "the gradient along the end"},
+                         {W - 2, H - 1, half_b_dock, "B (the colour) half way to the dock at B (the edge)"},
+                         {W - 1, H - 2, half_b_dock, "B (the colour) half way to the dock at B (the edge)"},
+                         {W - 2, H - 2, g(W - 2), "the gradient down the right edge"},
+                         {W - 2, H - M, g(W - 2), "the gradient down the right edge"},
+                         {W - 2, H - M - 1, half_b_corner, "B half way to the corner colour"},
+                         {W - 2, H - M - 2, Rgb(K), "the corner colour"},
+                         {W - 2, H - M - 3, Rgb(F), "the right edge's face"},
+                         {W - 1, H - M - 1, g(W - 1), "the gradient down the shadow"},
+                         {W - 1, H - 3, g(W - 1), "the gradient down the shadow"},
+                         {W - 1, H - M - 2, half_b_corner, "B half way to the corner colour"},
+                         {W - 1, H - M - 3, Rgb(S), "the shadow"},
+                         {W - 1, H - 1, Rgb(X), "the corner shows the dock"},
+                         {1, H - 1, Rgb(X), "the corner shows the dock"},
+                     };
+    for (const Pixel& p : pixels)
+      EXPECT_EQ(GetPixel(dc, p.X, p.Y), p.Expected)
+          << (horizontal ? "top: " : "left: ") << p.What << " at (" << p.X << ", " << p.Y << ")";
+  }
 }
 
 // Without a themed scheme both pressed gradient colours are the same: a checked button that is not
@@ -258,8 +298,8 @@ TEST_F(BarOffice11PainterTest, TheFacesOfACheckedButton) {
   auto face = [&](bool ASelected) {
     kx::graphics_test::CanvasBitmap b(24, 22, clWhite);
     HDC dc = b.Canvas->GetHandle();
-    Painter.PaintGlyphFrame(control, dc, false, false, false, true, ASelected, false, ptHorz, TRect(0, 0, 24, 22),
-                            true, toolbar->GetToolbarBrush());
+    Painter.PaintGlyphFrame(control, dc, false, false, false, true, ASelected, false, ptHorz,
+                            TRect(0, 0, 24, 22), true, toolbar->GetToolbarBrush());
     EXPECT_EQ(GetPixel(dc, 0, 0), Rgb(qxOffice11HighlightFrameColor)) << "the frame of a checked button";
     return std::pair{GetPixel(dc, 5, 1), GetPixel(dc, 5, 20)};
   };
@@ -292,7 +332,8 @@ TEST_F(BarOffice11PainterTest, TheMainMenuBar) {
   TRect r(0, 0, W, H);
   Painter.BarDrawDockedBarBorder(toolbar, dc, toolbar->GetToolbarBrush(), r);
   for (int x : {0, 2, W / 2, W - 1}) {
-    for (int y : {0, 1, H - 2, H - 1}) EXPECT_EQ(GetPixel(dc, x, y), Rgb(qxOffice11DockColor1)) << x << ", " << y;
+    for (int y : {0, 1, H - 2, H - 1})
+      EXPECT_EQ(GetPixel(dc, x, y), Rgb(qxOffice11DockColor1)) << x << ", " << y;
     EXPECT_EQ(GetPixel(dc, x, 2), RGB(255, 0, 255)) << "no outline at " << x;
     EXPECT_EQ(GetPixel(dc, x, H - 3), RGB(255, 0, 255)) << "no outline at " << x;
   }
@@ -308,7 +349,8 @@ TEST_F(BarOffice11PainterTest, TheMainMenuBar) {
       for (int x = 0; x < 16; ++x)
         if (GetPixel(mdc, x, y) == Rgb(qxOffice11MarkArrowColor)) pixels.insert({x, y});
     if (ABackground) {
-      EXPECT_EQ(GetPixel(mdc, 2, 2), Rgb(qxOffice11BarColors1[0])) << "the split gradient from its first colour";
+      EXPECT_EQ(GetPixel(mdc, 2, 2), Rgb(qxOffice11BarColors1[0]))
+          << "the split gradient from its first colour";
       EXPECT_EQ(GetPixel(mdc, 1, 1), Rgb(clGray)) << "nothing outside the mark";
     }
     return pixels;
@@ -349,9 +391,19 @@ TEST_F(BarOffice11PainterTest, ADroppedDownSubItemAndItsMenuMeetWithoutFrame) {
   TSheetBar* menu = NewSheetBar({{u"New"}, {u"Save"}}, true, &Painter);
   toolbar->SetChildBar(menu);
   const COLORREF border = Rgb(qxOffice11BorderColor);
-  for (bool below : {true, false}) {
-    // The menu window's top (bottom) edge lies on the button's bottom (top) edge.
-    POINT at{owner.Left, below ? owner.Bottom : owner.Top - 60};
+  enum Side { Below, Above, Right };
+  const struct {
+    Side Where;
+    const char* Name;
+    COLORREF Seam;
+  } cases[] = {{Below, "below", Rgb(qxOffice11ToolbarColor2)},
+               {Above, "above", Rgb(qxOffice11ToolbarColor1)},
+               {Right, "right", Rgb(qxOffice11ToolbarColor2)}};
+  for (const auto& c : cases) {
+    // The menu window's edge lies on the button's edge.
+    POINT at{c.Where == Right ? owner.Right : owner.Left, c.Where == Below   ? owner.Bottom
+                                                          : c.Where == Above ? owner.Top - 60
+                                                                             : owner.Top};
     ScreenToClient(Form->GetHandle(), &at);
     menu->SetBounds(at.x, at.y, 120, 60);
     menu->SetOwnerBounds(owner);
@@ -360,24 +412,39 @@ TEST_F(BarOffice11PainterTest, ADroppedDownSubItemAndItsMenuMeetWithoutFrame) {
     HDC dc = b.Canvas->GetHandle();
     Painter.PaintGlyphFrame(control, dc, false, true, false, false, true, false, ptHorz, button, true,
                             toolbar->GetToolbarBrush());
-    const int seam_y = below ? button.Bottom - 1 : button.Top;
-    const int far_y = below ? button.Top : button.Bottom - 1;
-    const COLORREF seam = Rgb(below ? qxOffice11ToolbarColor2 : qxOffice11ToolbarColor1);
-    for (int x = button.Left + 1; x < button.Right - 1; ++x) {
-      EXPECT_EQ(GetPixel(dc, x, seam_y), seam) << (below ? "below" : "above") << ", seam at " << x;
-      EXPECT_EQ(GetPixel(dc, x, far_y), border) << (below ? "below" : "above") << ", frame at " << x;
+    // The seam's pixels on the button, the frame opposite them, and a corner of the seam.
+    std::vector<POINT> seam, opposite;
+    if (c.Where == Right) {
+      for (int y = button.Top + 1; y < button.Bottom - 1; ++y) {
+        seam.push_back({button.Right - 1, y});
+        opposite.push_back({button.Left, y});
+      }
+    } else {
+      const int seam_y = c.Where == Below ? button.Bottom - 1 : button.Top;
+      for (int x = button.Left + 1; x < button.Right - 1; ++x) {
+        seam.push_back({x, seam_y});
+        opposite.push_back({x, c.Where == Below ? button.Top : button.Bottom - 1});
+      }
     }
-    EXPECT_EQ(GetPixel(dc, button.Left, seam_y), border);
+    for (const POINT& p : seam)
+      EXPECT_EQ(GetPixel(dc, p.x, p.y), c.Seam) << c.Name << ", seam at " << p.x << ", " << p.y;
+    for (const POINT& p : opposite)
+      EXPECT_EQ(GetPixel(dc, p.x, p.y), border) << c.Name << ", frame at " << p.x << ", " << p.y;
+    EXPECT_EQ(GetPixel(dc, button.Right - 1, c.Where == Above ? button.Top : button.Bottom - 1), border)
+        << c.Name << ": the seam's corner";
     EXPECT_NE(GetPixel(dc, button.Left + 3, button.Top + 2), GetPixel(dc, button.Left + 3, button.Bottom - 3))
-        << "the face is the toolbar gradient";
+        << c.Name << ": the face is the toolbar gradient";
 
     kx::graphics_test::CanvasBitmap m(120, 60, clWhite);
     HDC mdc = m.Canvas->GetHandle();
     Painter.SubMenuControlDrawBorder(menu, mdc, TRect(0, 0, 120, 60));
-    const int menu_y = below ? 0 : 59;
-    EXPECT_EQ(GetPixel(mdc, 0, menu_y), border);
-    EXPECT_EQ(GetPixel(mdc, 5, menu_y), Rgb(qxOffice11MenuColor)) << "the menu's side of the seam";
-    EXPECT_EQ(GetPixel(mdc, button.Width() + 5, menu_y), border) << "the menu's edge beyond the button";
+    const POINT inside = c.Where == Below ? POINT{5, 0} : c.Where == Above ? POINT{5, 59} : POINT{0, 5};
+    const POINT beyond = c.Where == Below   ? POINT{button.Width() + 5, 0}
+                         : c.Where == Above ? POINT{button.Width() + 5, 59}
+                                            : POINT{0, button.Height() + 5};
+    EXPECT_EQ(GetPixel(mdc, 0, c.Where == Above ? 59 : 0), border) << c.Name;
+    EXPECT_EQ(GetPixel(mdc, inside.x, inside.y), Rgb(qxOffice11MenuColor)) << c.Name << ": the menu's side";
+    EXPECT_EQ(GetPixel(mdc, beyond.x, beyond.y), border) << c.Name << ": the menu's edge beyond the button";
   }
   toolbar->SetChildBar(nullptr);
 }
