@@ -13,9 +13,11 @@
 #include "BarTestSupport.h"
 #include "bars/qxBar.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/gdi/wingdi.h"
@@ -128,9 +130,9 @@ protected:
     return bar;
   }
   // The links of ABar as NewBar takes them, with the group marks the bar shows.
-  static std::string Spec(TqxBar* ABar) {
+  static std::string Spec(TqxBar* ABar) { return Spec(ABar->GetItemLinks()); }
+  static std::string Spec(TqxBarItemLinks* links) {
     std::string result;
-    TqxBarItemLinks* links = ABar->GetItemLinks();
     for (int i = 0; i < links->GetCount(); ++i) {
       TqxBarItemLink* link = links->LinkAt(i);
       if (!result.empty()) result += ' ';
@@ -293,6 +295,8 @@ TEST_F(BarDragAndDropTest, CursorsAndCancelling) {
           [&] {
             EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
             EXPECT_EQ(Screen->GetCursor(), crqxBarDrag);
+            EXPECT_TRUE(qxBarDesignControllerInstance()->GetDesignStates().Contains(dsKeyAlreadyProcessed))
+                << "the keyboard hook leaves the keys to the drag";
             kx::win::InjectKey(VK_CONTROL, true);
           },
           [&] {
@@ -324,7 +328,35 @@ TEST_F(BarDragAndDropTest, CursorsAndCancelling) {
     EXPECT_EQ(Link(bar, 0), a);
     EXPECT_EQ(Screen->GetCursor(), before);
     EXPECT_FALSE(Info()->GetDragLineVisible());
+    EXPECT_FALSE(qxBarDesignControllerInstance()->GetDesignStates().Contains(dsKeyAlreadyProcessed));
   }
+}
+
+// A quit request met during the drag ends it without a drop and is handed on with its exit code.
+TEST_F(BarDragAndDropTest, AQuitRequestEndsTheDrag) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A B C", 300, 300);
+  TqxBarItemLink* a = Link(bar, 0);
+  kx::win::InjectMouseMove(At(a, 20));
+  Pump();
+  link_drag_capture = Manager->PopupOwnerWindow();
+  link_drag_steps = {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 30)); }, [] { PostQuitMessage(7); }};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Manager->PerformItemDrag(a->GetItem(), a);
+  UnhookWindowsHookEx(hook);
+  link_drag_capture = nullptr;
+  EXPECT_TRUE(link_drag_steps.empty());
+  bool quit = false;
+  MSG msg{};
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    if ((quit = msg.message == WM_QUIT)) break;
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_EQ(Spec(bar), "A B C");
+  EXPECT_EQ(GetCapture(), nullptr);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
 }
 
 // At run time only toolbars that allow customizing take drops (elsewhere the link is dropped off
@@ -352,6 +384,61 @@ TEST_F(BarDragAndDropTest, WhichBarsTakeDrops) {
     EXPECT_EQ(Spec(second), c.ExpectedSecond);
     first->Free();
     second->Free();
+  }
+  SetDesigning(false);
+}
+
+// Over a sub-item its menu opens; at run time the menu takes the drop only when the sub-item
+// allows customizing (else the link is dropped off the bars), at design time always.
+TEST_F(BarDragAndDropTest, AMenuOpensUnderTheDrag) {
+  struct Case {
+    const char* Name;
+    bool Designing, AllowCustomizing;
+    std::string ExpectedBar, ExpectedMenu;
+  };
+  const Case cases[] = {
+      {"run time, customizable", false, true, "S", "A X Y"},
+      {"run time, not customizable", false, false, "S", "X Y"},
+      {"design time, not customizable", true, false, "S", "A X Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetDesigning(c.Designing);
+    TqxBar* bar = NewBar("A", 300, 300);
+    auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+    sub->SetCaption(u"S");
+    sub->SetAllowCustomizing(c.AllowCustomizing);
+    for (const char16_t* caption : {u"X", u"Y"}) {
+      TqxBarItem* item = Manager->AddItem(TDragTestItem::StaticClass());
+      item->SetCaption(caption);
+      sub->GetItemLinks()->Add(item);
+    }
+    bar->GetItemLinks()->Add(sub);
+    Pump();
+    bar->GetControl()->CalcViewInfo();
+    // Customizing at run time drops menus down as design time does; without that mode the toolbar's
+    // menu mode stands in for it.
+    if (!c.Designing) bar->GetControl()->SetIsDowned(true);
+    TqxBarItemLink* a = Link(bar, 0);
+    Drag(a, At(a, 20),
+         {[&] { kx::win::InjectMouseMove(At(Link(bar, 1), 10)); },
+          [&] {
+            TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl();
+            ASSERT_NE(menu, nullptr) << "the menu opened";
+            ASSERT_TRUE(IsWindowVisible(menu->GetHandle()));
+            kx::win::InjectMouseMove(At(sub->GetItemLinks()->LinkAt(0), 10, 2));
+          },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), c.AllowCustomizing || c.Designing ? dsDrag : dsNoDrop);
+            kx::win::InjectMouseButton(VK_LBUTTON, false);
+          }});
+    EXPECT_EQ(Spec(bar), c.ExpectedBar);
+    EXPECT_EQ(Spec(sub->GetItemLinks()), c.ExpectedMenu);
+    if (TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl()) menu->HideAll(bcrCancel);
+    bar->GetControl()->SetIsDowned(false);
+    Pump();
+    bar->Free();
+    sub->Free();
   }
   SetDesigning(false);
 }
