@@ -87,14 +87,32 @@ void qxBarDrawDragLine(HDC ADC, const TRect& ARect, bool AFirstPart, bool AVerti
 TqxBarDragInfo::TqxBarDragInfo(TqxBarManager* ABarManager) : FBarManager(ABarManager) {}
 
 TqxBarDragInfo::~TqxBarDragInfo() {
-  kxFreeObjectLink(FDragLineBarControlLink);
-  kxFreeObjectLink(FDragOverBarControlLink);
+  for (TkxObjectLink* link :
+       {FDragLineBarControlLink, FDragOverBarControlLink, FDraggingItem, FDraggingItemLink, FDragOverItemLink})
+    kxFreeObjectLink(link);
 }
 
 // --- properties ------------------------------------------------------------------------------------
 
+TqxBarItem* TqxBarDragInfo::GetDraggingItem() const {
+  return FDraggingItem != nullptr ? static_cast<TqxBarItem*>(FDraggingItem->Ref) : nullptr;
+}
+
+TqxBarItemLink* TqxBarDragInfo::GetDraggingItemLink() const {
+  return FDraggingItemLink != nullptr ? static_cast<TqxBarItemLink*>(FDraggingItemLink->Ref) : nullptr;
+}
+
+TqxBarItemLink* TqxBarDragInfo::GetDragOverItemLink() const {
+  return FDragOverItemLink != nullptr ? static_cast<TqxBarItemLink*>(FDragOverItemLink->Ref) : nullptr;
+}
+
+bool TqxBarDragInfo::IsDraggedObjectGone() const {
+  return GetDraggingItem() == nullptr || (FDraggingLink && GetDraggingItemLink() == nullptr);
+}
+
 TqxBarItemControl* TqxBarDragInfo::GetDraggingControl() const {
-  return FDraggingItemLink != nullptr ? FDraggingItemLink->GetControl() : nullptr;
+  TqxBarItemLink* link = GetDraggingItemLink();
+  return link != nullptr ? link->GetControl() : nullptr;
 }
 
 TCustomqxBarControl* TqxBarDragInfo::GetDragOverBarControl() const { return bar_control_of(FDragOverBarControlLink); }
@@ -107,7 +125,8 @@ TqxBarItemLinks* TqxBarDragInfo::GetDragOverBarItemLinks() const {
 }
 
 TqxBarItemControl* TqxBarDragInfo::GetDragOverItemControl() const {
-  return FDragOverItemLink != nullptr ? FDragOverItemLink->GetControl() : nullptr;
+  TqxBarItemLink* link = GetDragOverItemLink();
+  return link != nullptr ? link->GetControl() : nullptr;
 }
 
 void TqxBarDragInfo::SetDraggingState(TqxBarDraggingState AValue) {
@@ -140,8 +159,8 @@ void TqxBarDragInfo::SetDragOverBarControl(TCustomqxBarControl* AValue) {
 }
 
 void TqxBarDragInfo::SetDragOverItemLink(TqxBarItemLink* AValue) {
-  if (FDragOverItemLink == AValue) return;
-  FDragOverItemLink = AValue;
+  if (GetDragOverItemLink() == AValue) return;
+  replace_object_link(FDragOverItemLink, AValue);
   if (AValue == nullptr) return;
   HideDragLine();
   TCustomqxBarControl* bar = GetDragOverBarControl();
@@ -169,14 +188,14 @@ bool TqxBarDragInfo::CanDrop() const {
 }
 
 bool TqxBarDragInfo::IsCopying() const {
-  return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 || FDraggingItemLink == nullptr;
+  return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 || GetDraggingItemLink() == nullptr;
 }
 
 bool TqxBarDragInfo::IsDropPositionUnchanged() const {
   if (!CanDrop()) return true;
-  TqxBarItemLink* link = FDraggingItemLink;
+  TqxBarItemLink* link = GetDraggingItemLink();
   if (link == nullptr) return false;
-  TqxBarItemLink* target = FDragOverItemLink;
+  TqxBarItemLink* target = GetDragOverItemLink();
   const bool beginGroup = FDragOverBeginGroup, firstPart = FDragOverFirstPart;
   if (target == link && !(beginGroup && firstPart)) return true;
   TqxBarItemLinks* links = link->GetOwnerLinks();
@@ -192,8 +211,9 @@ bool TqxBarDragInfo::IsDropPositionUnchanged() const {
 // --- the drag ------------------------------------------------------------------------------------------
 
 void TqxBarDragInfo::BeginDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink) {
-  FDraggingItem = AItem;
-  FDraggingItemLink = AItemLink;
+  replace_object_link(FDraggingItem, AItem);
+  replace_object_link(FDraggingItemLink, AItemLink);
+  FDraggingLink = AItemLink != nullptr;
   POINT cursor{};
   GetCursorPos(&cursor);
   if (AItemLink != nullptr) FDragDownPoint = AItemLink->ScreenToItem(TPoint(cursor));
@@ -212,7 +232,7 @@ void TqxBarDragInfo::HandleDragging() {
   if (FCaptureWnd == nullptr) return;
   TDragKeyState keyState;
   MSG msg;
-  while (GetCapture() == FCaptureWnd) {
+  while (GetCapture() == FCaptureWnd && !IsDraggedObjectGone()) {
     const int got = GetMessageW(&msg, nullptr, 0, 0);
     if (got < 0) break;
     if (got == 0) {
@@ -231,7 +251,7 @@ void TqxBarDragInfo::HandleDragging() {
       continue;
     }
     if (msg.message == WM_LBUTTONUP) {
-      DragDrop();
+      if (!IsDraggedObjectGone()) DragDrop();
       break;
     }
     TranslateMessage(&msg);
@@ -289,13 +309,13 @@ void TqxBarDragInfo::MouseMove() {
       SetDragOverVerticalDirection(vertical);
     }
     bool accept = true;
-    if (bar != nullptr) bar->CustomizingDragOver(FDraggingItem, accept);
+    if (bar != nullptr) bar->CustomizingDragOver(GetDraggingItem(), accept);
     if (!accept || !CanDrop())
       SetDraggingState(dsNoDrop);
     else if (IsCopying())
       SetDraggingState(dsCopy);
-    else if (GetDragOverItemControl() != nullptr && FDraggingItemLink != nullptr &&
-             (FDragOverItemLink == FDraggingItemLink || IsDropPositionUnchanged()))
+    else if (GetDragOverItemControl() != nullptr && GetDraggingItemLink() != nullptr &&
+             (GetDragOverItemLink() == GetDraggingItemLink() || IsDropPositionUnchanged()))
       SetDraggingState(dsBeginGroup);
     else
       SetDraggingState(dsDrag);
@@ -339,10 +359,11 @@ void TqxBarDragInfo::EndDrag() {
     DestroyWindow(FDraggingItemLinkParentHandle);
     FDraggingItemLinkParentHandle = nullptr;
   }
-  if (FDraggingItemLink != nullptr) FDraggingItemLink->RefreshControl();
-  FDraggingItem = nullptr;
-  FDraggingItemLink = nullptr;
-  FDragOverItemLink = nullptr;
+  if (TqxBarItemLink* link = GetDraggingItemLink()) link->RefreshControl();
+  replace_object_link(FDraggingItem, nullptr);
+  replace_object_link(FDraggingItemLink, nullptr);
+  replace_object_link(FDragOverItemLink, nullptr);
+  FDraggingLink = false;
   SetDragOverBarControl(nullptr);
   replace_object_link(FDragLineBarControlLink, nullptr);
   FCaptureWnd = nullptr;
@@ -364,7 +385,7 @@ void TqxBarDragInfo::UpdateDragFeedback() {
     break;
   case dsNoDrop:
     HideDragLine();
-    FDragOverItemLink = nullptr;
+    replace_object_link(FDragOverItemLink, nullptr);
     cursor = crqxBarDragNoDrop;
     break;
   case dsBeginGroup:
@@ -391,7 +412,7 @@ void TqxBarDragInfo::ShowDragLine() {
   if (FDragLineVisible) HideDragLine();
   replace_object_link(FDragLineBarControlLink, bar);
   FDragLineVerticalDirection = FDragOverVerticalDirection;
-  if (TqxBarItemLink* target = FDragOverItemLink) {
+  if (TqxBarItemLink* target = GetDragOverItemLink()) {
     bool firstPart = FDragOverFirstPart;
     TqxBarItemLinks* links = target->GetOwnerLinks();
     const int index = target->GetVisibleIndex();
@@ -441,7 +462,7 @@ void TqxBarDragInfo::DrawDragLine() {
 // --- drops ---------------------------------------------------------------------------------------------
 
 void TqxBarDragInfo::DropBeginGroup() {
-  TqxBarItemLink* link = FDraggingItemLink;
+  TqxBarItemLink* link = GetDraggingItemLink();
   if (link == nullptr) return;
   TCustomqxBarControl* bar = link->GetBarControl();
   POINT cursor{};
@@ -463,8 +484,8 @@ void TqxBarDragInfo::DropItemLink() {
   TqxBarItemLinks* links = bar != nullptr ? bar->GetItemLinks() : nullptr;
   if (links == nullptr) return;
   const bool copying = IsCopying();
-  TqxBarItemLink* dragged = FDraggingItemLink;
-  TqxBarItemLink* target = links->IndexOf(FDragOverItemLink) >= 0 ? FDragOverItemLink : nullptr;
+  TqxBarItemLink* dragged = GetDraggingItemLink();
+  TqxBarItemLink* target = links->IndexOf(GetDragOverItemLink()) >= 0 ? GetDragOverItemLink() : nullptr;
   TqxBarItemLink* link = nullptr;
   TkxObjectLink* alive = kxNewObjectLink(bar);
   FBarManager->BeginUpdate();
@@ -484,7 +505,7 @@ void TqxBarDragInfo::DropItemLink() {
         dragged->FIsMarkedForDeletion = false;
         link->FBeginGroup = false;
       } else {
-        link->SetItem(FDraggingItem);
+        link->SetItem(GetDraggingItem());
       }
       if (target != nullptr) {
         const bool beginGroup = FDragOverBeginGroup, firstPart = FDragOverFirstPart;
@@ -522,11 +543,9 @@ void TqxBarDragInfo::DropItemLink() {
 }
 
 void TqxBarDragInfo::RemoveDraggedLink() {
-  TqxBarItemLink* link = FDraggingItemLink;
+  TqxBarItemLink* link = GetDraggingItemLink();
   if (link == nullptr) return;
   link->PassBeginGroupToNext();
-  FDraggingItemLink = nullptr;
-  if (FDragOverItemLink == link) FDragOverItemLink = nullptr;
   link->Free();
   NotifyDesigner();
 }

@@ -42,14 +42,15 @@ class TqxBarDragInfo : public TObject {
   void EndUpdate();
 
   TqxBarManager* GetBarManager() const { return FBarManager; }
-  TqxBarItem* GetDraggingItem() const { return FDraggingItem; }
-  TqxBarItemLink* GetDraggingItemLink() const { return FDraggingItemLink; }
+  // The dragged item and link; nil once freed during the drag (which ends it).
+  TqxBarItem* GetDraggingItem() const;
+  TqxBarItemLink* GetDraggingItemLink() const;
   TqxBarItemControl* GetDraggingControl() const;
   TqxBarDraggingState GetDraggingState() const { return FDraggingState; }
   void SetDraggingState(TqxBarDraggingState AValue);
   TCustomqxBarControl* GetDragOverBarControl() const;
   TqxBarItemLinks* GetDragOverBarItemLinks() const;
-  TqxBarItemLink* GetDragOverItemLink() const { return FDragOverItemLink; }
+  TqxBarItemLink* GetDragOverItemLink() const;
   TqxBarItemControl* GetDragOverItemControl() const;
   bool GetDragOverBeginGroup() const { return FDragOverBeginGroup; }
   void SetDragOverBeginGroup(bool AValue);
@@ -85,6 +86,8 @@ private:
   void DropItemLink();
   void RemoveDraggedLink();
   void NotifyDesigner();
+  // The dragged item or link went away meanwhile.
+  bool IsDraggedObjectGone() const;
 
   TqxBarManager* FBarManager;
   int FLockCount = 0;
@@ -97,13 +100,15 @@ private:
   bool FDragLineFirstPart = false;
   TRect FDragLineRect{};
   bool FDragLineVerticalDirection = false;
-  TqxBarItem* FDraggingItem = nullptr;
-  TqxBarItemLink* FDraggingItemLink = nullptr;
+  // Weak: other code may free the item or the links while the loop runs.
+  TkxObjectLink* FDraggingItem = nullptr;
+  TkxObjectLink* FDraggingItemLink = nullptr;
+  bool FDraggingLink = false;
   HWND FDraggingItemLinkParentHandle = nullptr;
   TqxBarDraggingState FDraggingState = dsNoDrag;
   bool FDragOverFirstPart = false;
   bool FDragOverBeginGroup = false;
   bool FDragOverVerticalDirection = false;
   TkxObjectLink* FDragOverBarControlLink = nullptr;
-  TqxBarItemLink* FDragOverItemLink = nullptr;
+  TkxObjectLink* FDragOverItemLink = nullptr;
 };

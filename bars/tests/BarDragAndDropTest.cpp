@@ -332,6 +332,35 @@ TEST_F(BarDragAndDropTest, CursorsAndCancelling) {
   }
 }
 
+// A dragged link or item freed during the drag ends it; nothing is dropped.
+TEST_F(BarDragAndDropTest, ADraggedObjectFreedMeanwhileEndsTheDrag) {
+  SetDesigning(true);
+  for (bool itemGoes : {false, true}) {
+    SCOPED_TRACE(itemGoes ? "the item" : "the link");
+    TqxBar* first = NewBar("A B C", 300, 300);
+    TqxBar* second = NewBar("D", 300, 400);
+    TqxBarItemLink* a = Link(first, 0);
+    Drag(a, At(a, 20),
+         {[&] { kx::win::InjectMouseMove(At(Link(second, 0), 30)); },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
+            if (itemGoes)
+              a->GetItem()->Free();
+            else
+              a->Free();
+            kx::win::InjectMouseButton(VK_LBUTTON, false);
+          }});
+    EXPECT_EQ(Spec(first), "B C");
+    EXPECT_EQ(Spec(second), "D");
+    EXPECT_EQ(Info()->GetDraggingItemLink(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    first->Free();
+    second->Free();
+  }
+}
+
 // A quit request met during the drag ends it without a drop and is handed on with its exit code.
 TEST_F(BarDragAndDropTest, AQuitRequestEndsTheDrag) {
   SetDesigning(true);
