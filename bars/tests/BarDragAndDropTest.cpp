@@ -161,7 +161,12 @@ protected:
     HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
     // The press reaches the capture window as the drag begins; the first step follows it.
     kx::win::InjectMouseButton(VK_LBUTTON, true);
-    Manager->PerformItemDrag(ALink != nullptr ? ALink->GetItem() : AItem, ALink);
+    DragError.clear();
+    try {
+      Manager->PerformItemDrag(ALink != nullptr ? ALink->GetItem() : AItem, ALink);
+    } catch (const std::exception& e) {
+      DragError = e.what();
+    }
     UnhookWindowsHookEx(hook);
     link_drag_capture = nullptr;
     EXPECT_TRUE(link_drag_steps.empty()) << "the drag ended early";
@@ -179,6 +184,8 @@ protected:
 
   TqxBarManager* Manager = nullptr;
   TDragTestDesigner Designer;
+  // What the last drag raised.
+  std::string DragError;
 };
 
 // Drops along a bar, to another bar, off every bar, with Ctrl, on a group's separator and into an
@@ -470,6 +477,40 @@ TEST_F(BarDragAndDropTest, AMenuOpensUnderTheDrag) {
     sub->Free();
   }
   SetDesigning(false);
+}
+
+// A link its target refuses (a sub-item into its own menu) raises the refusal; the dragged link
+// stays where it was and the drag ends.
+TEST_F(BarDragAndDropTest, ARefusedDropRaisesAndKeepsTheLink) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A", 300, 300);
+  auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub->SetCaption(u"S");
+  TqxBarItem* x = Manager->AddItem(TDragTestItem::StaticClass());
+  x->SetCaption(u"X");
+  sub->GetItemLinks()->Add(x);
+  bar->GetItemLinks()->Add(sub);
+  Pump();
+  bar->GetControl()->CalcViewInfo();
+  TqxBarItemLink* s = Link(bar, 1);
+  Drag(s, At(s, 10),
+       {[&] { kx::win::InjectMouseMove(At(s, 12)); },
+        [&] {
+          ASSERT_NE(sub->GetItemLinks()->GetBarControl(), nullptr) << "the menu opened";
+          kx::win::InjectMouseMove(At(sub->GetItemLinks()->LinkAt(0), 10, 2));
+        },
+        [&] {
+          EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
+          kx::win::InjectMouseButton(VK_LBUTTON, false);
+        }});
+  EXPECT_FALSE(DragError.empty());
+  EXPECT_EQ(Spec(bar), "A S");
+  EXPECT_EQ(Link(bar, 1), s);
+  EXPECT_EQ(Spec(sub->GetItemLinks()), "X");
+  EXPECT_EQ(Info()->GetDraggingState(), dsNoDrag);
+  EXPECT_EQ(GetCapture(), nullptr);
+  if (TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl()) menu->HideAll(bcrCancel);
+  Pump();
 }
 
 // A command dragged in as a new link is added where it is dropped; dropped nowhere it changes
