@@ -286,6 +286,34 @@ TEST_F(BarDragAndDropTest, ADropInPlaceTogglesTheGroupMark) {
   }
 }
 
+// On a vertical bar the group mark follows moves along it, up and down; moves across change nothing.
+TEST_F(BarDragAndDropTest, OnAVerticalBarMovesDownStartAGroup) {
+  struct Case {
+    const char* Name;
+    int DX, DY;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"across", 10, 0, "A B C"},
+      {"down", 0, 4, "A |B C"},
+  };
+  SetDesigning(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBar* bar = NewBar("A B C", 300, 300);
+    bar->SetDockingStyle(dsLeft);
+    Pump();
+    bar->GetControl()->CalcViewInfo();
+    ASSERT_TRUE(bar->GetControl()->GetIsRealVertical());
+    TqxBarItemLink* b = Link(bar, 1);
+    ASSERT_GT(b->GetItemRect().Top, Link(bar, 0)->GetItemRect().Top);
+    const POINT start = At(b, 5, 5);
+    DragAndDrop(b, start, {POINT{start.x + c.DX, start.y + c.DY}});
+    EXPECT_EQ(Spec(bar), c.Expected);
+    bar->Free();
+  }
+}
+
 // Ctrl pressed or released during the drag switches between the copy and move cursors at once;
 // off the bars the cursor says no drop. Esc and a lost capture end the drag without a drop, and the
 // cursor is the one from before the drag.
