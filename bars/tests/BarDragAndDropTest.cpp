@@ -624,8 +624,9 @@ TEST_F(BarDragAndDropTest, TheInsertionMark) {
   DeleteDC(dc);
 }
 
-// During a drag the mark shows on the target bar: in front of the link after a trailing half,
-// after the link before a group's separator; it goes before the drop.
+// During a drag the mark shows on the target bar: in front of the next link after a trailing half
+// (unless that link begins a group), after the link before a group's separator for the separator's
+// leading half, in front of the group's link for its trailing half; it goes before the drop.
 TEST_F(BarDragAndDropTest, TheMarkFollowsTheTarget) {
   SetDesigning(true);
   TqxBar* bar = NewBar("A B |C", 300, 300);
@@ -656,6 +657,15 @@ TEST_F(BarDragAndDropTest, TheMarkFollowsTheTarget) {
           EXPECT_TRUE(Info()->GetDragOverBeginGroup());
           EXPECT_EQ(Info()->GetDragLineRect(), b->GetItemRect());
           EXPECT_FALSE(Info()->GetDragLineFirstPart());
+          // The trailing half of the separator: the drop goes in front of C and takes its group.
+          const TPoint p = bar->GetControl()->ClientToScreen(TPoint(separator.Right - 1, separator.Top + 10));
+          kx::win::InjectMouseMove(POINT{p.X, p.Y});
+        },
+        [&] {
+          EXPECT_TRUE(Info()->GetDragOverBeginGroup());
+          EXPECT_FALSE(Info()->GetDragOverFirstPart());
+          EXPECT_EQ(Info()->GetDragLineRect(), c->GetItemRect());
+          EXPECT_TRUE(Info()->GetDragLineFirstPart());
           kx::win::InjectMouseMove(At(c, 5));
         },
         [&] {
