@@ -42,10 +42,12 @@ TCustomqxBarControl* bar_control_of(TkxObjectLink* ALink) {
 class TDragKeyState {
 public:
   TDragKeyState() : FController(qxBarDesignControllerInstance()) {
-    if (FController != nullptr) FController->SetDesignStates(FController->GetDesignStates() + dsKeyAlreadyProcessed);
+    if (FController != nullptr)
+      FController->SetDesignStates(FController->GetDesignStates() + dsKeyAlreadyProcessed);
   }
   ~TDragKeyState() {
-    if (FController != nullptr) FController->SetDesignStates(FController->GetDesignStates() - dsKeyAlreadyProcessed);
+    if (FController != nullptr)
+      FController->SetDesignStates(FController->GetDesignStates() - dsKeyAlreadyProcessed);
   }
   TDragKeyState(const TDragKeyState&) = delete;
   TDragKeyState& operator=(const TDragKeyState&) = delete;
@@ -87,8 +89,8 @@ void qxBarDrawDragLine(HDC ADC, const TRect& ARect, bool AFirstPart, bool AVerti
 TqxBarDragInfo::TqxBarDragInfo(TqxBarManager* ABarManager) : FBarManager(ABarManager) {}
 
 TqxBarDragInfo::~TqxBarDragInfo() {
-  for (TkxObjectLink* link :
-       {FDragLineBarControlLink, FDragOverBarControlLink, FDraggingItem, FDraggingItemLink, FDragOverItemLink})
+  for (TkxObjectLink* link : {FDragLineBarControlLink, FDragOverBarControlLink, FDraggingItem,
+                              FDraggingItemLink, FDragOverItemLink})
     kxFreeObjectLink(link);
 }
 
@@ -115,9 +117,13 @@ TqxBarItemControl* TqxBarDragInfo::GetDraggingControl() const {
   return link != nullptr ? link->GetControl() : nullptr;
 }
 
-TCustomqxBarControl* TqxBarDragInfo::GetDragOverBarControl() const { return bar_control_of(FDragOverBarControlLink); }
+TCustomqxBarControl* TqxBarDragInfo::GetDragOverBarControl() const {
+  return bar_control_of(FDragOverBarControlLink);
+}
 
-TCustomqxBarControl* TqxBarDragInfo::GetDragLineBarControl() const { return bar_control_of(FDragLineBarControlLink); }
+TCustomqxBarControl* TqxBarDragInfo::GetDragLineBarControl() const {
+  return bar_control_of(FDragLineBarControlLink);
+}
 
 TqxBarItemLinks* TqxBarDragInfo::GetDragOverBarItemLinks() const {
   TCustomqxBarControl* bar = GetDragOverBarControl();
@@ -527,7 +533,8 @@ void TqxBarDragInfo::DropItemLink() {
     }
     if (!copying) RemoveDraggedLink();
     TCustomqxBarControl* active = qxBarGetActiveBarControl();
-    if (active != nullptr && alive->Ref != nullptr && active != bar && dynamic_cast<TqxBarControl*>(bar) != nullptr) {
+    if (active != nullptr && alive->Ref != nullptr && active != bar &&
+        dynamic_cast<TqxBarControl*>(bar) != nullptr) {
       active->HideAll(bcrCancel);
       if (alive->Ref != nullptr && link->GetControl() != nullptr) bar->BarGetFocus(link->GetControl());
     }

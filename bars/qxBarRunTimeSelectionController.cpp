@@ -23,7 +23,8 @@ TqxBarRunTimeSelectionController::~TqxBarRunTimeSelectionController() {
 bool TqxBarRunTimeSelectionController::CanDeleteComponent(TComponent*) { return true; }
 
 void TqxBarRunTimeSelectionController::GetSelection(TList* AList) {
-  for (int i = 0; i < FSelectionList->GetCount(); ++i) AList->Add(static_cast<TObject*>(FSelectionList->GetItem(i)));
+  for (int i = 0; i < FSelectionList->GetCount(); ++i)
+    AList->Add(static_cast<TObject*>(FSelectionList->GetItem(i)));
 }
 
 TqxBarSelectionStatus TqxBarRunTimeSelectionController::GetSelectionStatus(TPersistent* AComponent) {
@@ -61,15 +62,16 @@ void TqxBarRunTimeSelectionController::AddComponent(TPersistent* AComponent) {
   // Only components are kept (a link selects through its item).
   if (AComponent != nullptr && component == nullptr) return;
   if (component != nullptr && FSelectionList->IndexOf(component) >= 0) return;
-  const TClass replaced = dynamic_cast<TqxBar*>(component) != nullptr ? TqxBar::StaticClass()
-                                                                       : TqxBarItem::StaticClass();
+  const TClass replaced =
+      dynamic_cast<TqxBar*>(component) != nullptr ? TqxBar::StaticClass() : TqxBarItem::StaticClass();
   for (int i = FSelectionList->GetCount() - 1; i >= 0; --i)
     if (i < FSelectionList->GetCount() && FSelectionList->GetItem(i)->InheritsFrom(replaced))
       FSelectionList->Delete(i);
   if (component != nullptr) FSelectionList->Add(component);
 }
 
-void TqxBarRunTimeSelectionController::SelectionListNotify(TObject*, TComponent* AComponent, TListNotification) {
+void TqxBarRunTimeSelectionController::SelectionListNotify(TObject*, TComponent* AComponent,
+                                                           TListNotification) {
   IqxBarSelectableItem* item = nullptr;
   if (qxBarAsSelectableItem(AComponent, item)) item->SelectionChanged();
 }

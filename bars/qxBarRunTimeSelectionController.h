@@ -34,7 +34,8 @@ private:
   // A bar replaces the selected bar, anything else the selected item; nil only takes the item out.
   void AddComponent(TPersistent* AComponent);
   void SelectionListNotify(TObject* ASender, TComponent* AComponent, TListNotification AAction);
-  void SelectionListChanged(TObject* ASender, TComponent* AComponent, TkxComponentCollectionNotification AAction);
+  void SelectionListChanged(TObject* ASender, TComponent* AComponent,
+                            TkxComponentCollectionNotification AAction);
 
   std::unique_ptr<TkxComponentList> FSelectionList;
   TNotifyEvent FOnSelectionChanged;

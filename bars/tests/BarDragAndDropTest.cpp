@@ -78,7 +78,8 @@ LRESULT run_link_drag_step(int ACode, WPARAM AWParam, LPARAM ALParam) {
                        (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST);
     if (input) {
       PostMessageW(link_drag_capture, kLinkDragTick, 0, 0);
-    } else if (msg->message == kLinkDragTick && GetCapture() == link_drag_capture && !link_drag_steps.empty()) {
+    } else if (msg->message == kLinkDragTick && GetCapture() == link_drag_capture &&
+               !link_drag_steps.empty()) {
       const std::function<void()> step = link_drag_steps.front();
       link_drag_steps.erase(link_drag_steps.begin());
       step();
@@ -611,8 +612,8 @@ TEST_F(BarDragAndDropTest, TheInsertionMark) {
         // Along the mark (i) and across it (j).
         const int i = c.Vertical ? x - rect.Left : y - rect.Top;
         const int j = c.Vertical ? y - c.At : x - c.At;
-        const bool expected = i >= 0 && i < static_cast<int>(c.Expected.size()) && j >= 0 && j < 6 &&
-                              c.Expected[i][j] == '#';
+        const bool expected =
+            i >= 0 && i < static_cast<int>(c.Expected.size()) && j >= 0 && j < 6 && c.Expected[i][j] == '#';
         ASSERT_EQ(drawn[y][x] == '#', expected) << x << ", " << y;
       }
     EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
@@ -633,7 +634,8 @@ TEST_F(BarDragAndDropTest, TheMarkFollowsTheTarget) {
   TqxBarItemLink* a = Link(bar, 0);
   TqxBarItemLink* b = Link(bar, 1);
   TqxBarItemLink* c = Link(bar, 2);
-  const TRect separator(b->GetItemRect().Right, b->GetItemRect().Top, c->GetItemRect().Left, b->GetItemRect().Bottom);
+  const TRect separator(b->GetItemRect().Right, b->GetItemRect().Top, c->GetItemRect().Left,
+                        b->GetItemRect().Bottom);
   ASSERT_GT(separator.Width(), 2);
   const HWND wnd = bar->GetControl()->GetHandle();
   auto pixel = [wnd](int X, int Y) {
@@ -691,10 +693,10 @@ TEST_F(BarDragAndDropTest, APressAndAMoveOnALinkStartTheDrag) {
   ASSERT_TRUE(bar->GetControl()->IsItemDragArmed());
   link_drag_capture = Manager->PopupOwnerWindow();
   link_drag_steps = {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 30)); },
-                [&] {
-                  EXPECT_EQ(Info()->GetDraggingItemLink(), a);
-                  kx::win::InjectMouseButton(VK_LBUTTON, false);
-                }};
+                     [&] {
+                       EXPECT_EQ(Info()->GetDraggingItemLink(), a);
+                       kx::win::InjectMouseButton(VK_LBUTTON, false);
+                     }};
   HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
   kx::win::InjectMouseMove(At(a, 32));
   Pump();

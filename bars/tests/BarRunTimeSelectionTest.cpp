@@ -91,7 +91,9 @@ TEST_F(BarRunTimeSelectionTest, ABarAndAnItemAtATime) {
   };
   const Case cases[] = {
       {"a second bar replaces the first", {{"bar1", soAdd}, {"bar2", soExclusive}}, {"bar2"}},
-      {"an item keeps the bar", {{"bar1", soAdd}, {"item1", soExclusive}, {"item2", soAdd}}, {"bar1", "item2"}},
+      {"an item keeps the bar",
+       {{"bar1", soAdd}, {"item1", soExclusive}, {"item2", soAdd}},
+       {"bar1", "item2"}},
       {"nothing is excluded",
        {{"bar1", soAdd}, {"item1", soAdd}, {"item1", soExclude}, {"bar1", soExclude}, {"bar2", soExclude}},
        {"bar1", "item1"}},
