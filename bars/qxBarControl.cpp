@@ -1079,9 +1079,22 @@ void TCustomqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AS
   if (AButton == mbRight) RightMouseDown(AShift, APoint, AInClient, previous, AControl);
 }
 
-void TCustomqxBarControl::LeftMouseDown(TShiftState, const TPoint&, bool, TqxBarItemControl*,
+void TCustomqxBarControl::LeftMouseDown(TShiftState, const TPoint& APoint, bool, TqxBarItemControl*,
                                         TqxBarItemControl* AControl) {
-  if (!IsCustomizing()) PressItemControl(AControl);
+  if (!IsCustomizing())
+    PressItemControl(AControl);
+  else
+    BeginItemDrag(AControl, APoint);
+}
+
+void TCustomqxBarControl::BeginItemDrag(TqxBarItemControl* AControl, const TPoint& APoint) {
+  // Only the link the press selected is dragged.
+  if (AControl == nullptr || FSelectedLink == nullptr || FSelectedLink->GetControl() != AControl ||
+      !HandleAllocated())
+    return;
+  FDragPoint = APoint;
+  FDragDown = true;
+  SetCapture(GetHandle());
 }
 
 void TCustomqxBarControl::RightMouseDown(TShiftState, const TPoint&, bool, TqxBarItemControl* APrevSelected,
@@ -1105,6 +1118,11 @@ void TCustomqxBarControl::MouseMove(TShiftState AShift, int X, int Y) {
     if (!drag.Contains(point)) {
       FDragDown = false;
       ReleaseCapture();
+      TqxBarManager* manager = GetBarManager();
+      TqxBarItemLink* link = FSelectedLink;
+      // The drag may take this bar window with it: nothing of it is touched afterwards.
+      if (manager != nullptr && link != nullptr && link->GetItem() != nullptr)
+        manager->PerformItemDrag(link->GetItem(), link);
     }
     return;
   }

@@ -264,6 +264,12 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   bool IsBarEnabled();
   // A design-time press on AControl (nil: the bar's empty area) selects it for the designer.
   virtual void CustomizingMouseDown(TqxBarItemControl* AControl, TMouseButton AButton, TShiftState AShift);
+  // A customizing drag of AItem over the bar: the bar may refuse the drop.
+  virtual void CustomizingDragOver(TqxBarItem*, bool&) {}
+  // A press on the selected link while customizing arms its drag: moving the mouse out of the
+  // drag rectangle starts it.
+  void BeginItemDrag(TqxBarItemControl* AControl, const TPoint& APoint);
+  bool IsItemDragArmed() const { return FDragDown; }
   // Every can-visible link of a container item is expanded into the container's entries; the
   // collapse removes them again, in reverse order.
   void ExpandContainerItems();

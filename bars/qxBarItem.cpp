@@ -13,6 +13,7 @@
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarSubItem.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/framework/Forms.h"
 
 KX_CLASS_INFO(TqxBarItem) {
@@ -62,6 +63,7 @@ TqxBarItem::TqxBarItem(TComponent* AOwner)
 }
 
 TqxBarItem::~TqxBarItem() {
+  kxNilObjectLinks(this);
   FStylesData.reset();
   FActionLink.reset();
   if (FBarManager != nullptr) FBarManager->RemoveFromItemList(this);

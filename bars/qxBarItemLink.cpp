@@ -9,6 +9,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarSeparator.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Filer.h"
 #include "platform/win/winuser.h"
@@ -68,6 +69,7 @@ TqxBarItemLink::TqxBarItemLink(TCollection* ACollection)
 }
 
 TqxBarItemLink::~TqxBarItemLink() {
+  kxNilObjectLinks(this);
   TqxBarItemLinks* links = GetOwnerLinks();
   if (TqxBarManager* manager = GetBarManager(); manager != nullptr && !in_state(manager, csDestroying))
     manager->NotifyItemLinkDelete(this);

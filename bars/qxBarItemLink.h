@@ -152,6 +152,7 @@ protected:
 
 private:
   friend class TqxBarItemLinks;
+  friend class TqxBarDragInfo;
   void ApplyMostRecentlyUsed();
   TqxBarItem* ItemForCopyOf(TqxBarItem* ASourceItem) const;
   void InternalBringToTop(bool AIncCount);

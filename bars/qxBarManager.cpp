@@ -4,6 +4,7 @@
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarGroup.h"
@@ -205,6 +206,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   FPopupMenuLinks = std::make_unique<TqxBarPopupMenuLinks>(this);
   SetUseSystemFont(true);
   CreateColorResources();
+  FDragInfo = new TqxBarDragInfo(this);
   FImageOptions = std::make_unique<TqxBarImageOptions>(this);
   FImageOptions->GetImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImageListChanged);
   FImageOptions->GetLargeImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImageListChanged);
@@ -234,6 +236,8 @@ TqxBarManager::~TqxBarManager() {
   if (FFont) FFont->OnChange = nullptr;
   if (FLookAndFeel) FLookAndFeel->SetOnChanged(nullptr);
   FImageOptions.reset();
+  delete FDragInfo;
+  FDragInfo = nullptr;
   FreeColorResources();
 }
 

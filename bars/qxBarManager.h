@@ -29,6 +29,7 @@ class TCustomImageList;
 class TStream;
 class TqxBar;
 class TqxBarBackgrounds;
+class TqxBarDragInfo;
 class TqxBarImageOptions;
 class TqxBarGroup;
 class TqxBarItem;
@@ -347,6 +348,13 @@ class TqxBarManager : public TComponent,
   String UniqueName(const String& ABaseName);
   // Another manager of the process is customizing: this one's bars are covered with a hatch.
   bool IsOtherManagerCustomizing() const;
+  // Customizing drags (qxBarDragAndDrop.cpp): AItem is dragged through AItemLink, or as a new link
+  // when that is nil, until the button is released, Esc is pressed or the capture is lost.
+  TqxBarDragInfo* GetDragInfo() const { return FDragInfo; }
+  void PerformItemDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink);
+  // The window that owns customizing pop-ups and holds the mouse during a drag: the application's
+  // window when it shows, else the owner's.
+  HWND PopupOwnerWindow();
 
   // Update blocks: bars lay themselves out again once the last block closes.
   void BeginUpdate() { ++FLockUpdateCount; }
@@ -656,6 +664,7 @@ private:
   std::unique_ptr<TqxBarComponentList> FPopupMenus;
   TObject* FHintObject = nullptr;
   IqxBarDesigner* FqxBarDesignHelper = nullptr;
+  TqxBarDragInfo* FDragInfo = nullptr;
   bool FCustomHintSuppoted = false;
   int FLockUpdateCount = 0;
   bool FIsCustomizing = false;

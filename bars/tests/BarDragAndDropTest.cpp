@@ -1,0 +1,713 @@
+// Dragging links in customizing mode with the mouse: moves along and between bars, copies with
+// Ctrl, removal off the bars, the group marks, which bars take drops, cancelling, and the
+// insertion mark.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BarTestClasses.h"
+#include "BarTestSupport.h"
+#include "bars/qxBar.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarDesignController.h"
+#include "bars/qxBarDragAndDrop.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// A control of 40 x 20 pixels.
+class TDragTestControl : public TTestBarItemControl {
+  KX_CLASS(TDragTestControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  int GetWidth() override { return 40; }
+  int GetHeight() override { return 20; }
+};
+
+class TDragTestItem : public TTestBarItem {
+  KX_CLASS(TDragTestItem, TTestBarItem)
+  using TTestBarItem::TTestBarItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TDragTestControl::StaticClass(); }
+};
+
+// A designer whose selection is a plain list.
+class TDragTestDesigner : public IqxBarDesigner {
+public:
+  bool CanDeleteComponent(TComponent*) override { return true; }
+  void GetSelection(TList* AList) override {
+    for (TPersistent* object : Selection) AList->Add(object);
+  }
+  TqxBarSelectionStatus GetSelectionStatus(TPersistent* AComponent) override {
+    return IsComponentSelected(AComponent) ? ssActiveSelected : ssUnselected;
+  }
+  bool IsComponentSelected(TPersistent* AComponent) override {
+    return std::find(Selection.begin(), Selection.end(), AComponent) != Selection.end();
+  }
+  void SelectComponent(TPersistent* AComponent, TqxBarSelectionOperation AOperation) override {
+    if (AOperation == soExclusive) Selection.clear();
+    std::erase(Selection, AComponent);
+    if (AOperation != soExclude) Selection.push_back(AComponent);
+  }
+  void SetSelection(TList*) override {}
+  void ShowDefaultEventHandler(TqxBarItem*) override {}
+  String UniqueName(const String& ABaseName) override { return ABaseName; }
+  std::vector<TPersistent*> Selection;
+};
+
+// The drag's steps run one at a time, each after the drag loop handled the input the step before
+// injected: a step checks what that input did and injects the next one. A private message posted
+// after every input read in the loop runs the next step.
+constexpr UINT kLinkDragTick = WM_APP + 0x118;
+std::vector<std::function<void()>> link_drag_steps;
+HWND link_drag_capture = nullptr;
+
+LRESULT run_link_drag_step(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(ALParam);
+  if (ACode == HC_ACTION && AWParam == PM_REMOVE && link_drag_capture != nullptr) {
+    const bool input = (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) ||
+                       (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST);
+    if (input) {
+      PostMessageW(link_drag_capture, kLinkDragTick, 0, 0);
+    } else if (msg->message == kLinkDragTick && GetCapture() == link_drag_capture &&
+               !link_drag_steps.empty()) {
+      const std::function<void()> step = link_drag_steps.front();
+      link_drag_steps.erase(link_drag_steps.begin());
+      step();
+    }
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+class BarDragAndDropTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 800, 500);
+    Manager = NewObject<TqxBarManager>(Form);
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    kx::win::InjectKey(VK_CONTROL, false);
+    Manager->SetDesignHelper(nullptr);
+    BarsTest::TearDown();
+  }
+  void SetDesigning(bool AValue) {
+    Manager->SetDesigning(AValue, false);
+    Manager->SetDesignHelper(AValue ? &Designer : nullptr);
+  }
+  // A floating toolbar at (ALeft, ATop) of links named by ASpec ("A |B C": B begins a group).
+  TqxBar* NewBar(const std::string& ASpec, int ALeft, int ATop) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetCaption(u"Bar");
+    bar->SetShowMark(false);
+    size_t pos = 0;
+    while (pos < ASpec.size()) {
+      const size_t end = std::min(ASpec.find(' ', pos), ASpec.size());
+      std::string name = ASpec.substr(pos, end - pos);
+      pos = end + 1;
+      const bool group = name[0] == '|';
+      if (group) name.erase(0, 1);
+      TqxBarItem* item = Manager->AddItem(TDragTestItem::StaticClass());
+      item->SetCaption(String(name.begin(), name.end()));
+      bar->GetItemLinks()->Add(item)->SetBeginGroup(group);
+    }
+    bar->SetFloatLeft(ALeft);
+    bar->SetFloatTop(ATop);
+    bar->SetFloatClientWidth(300);
+    bar->SetVisible(true);
+    Pump();
+    bar->GetControl()->CalcViewInfo();
+    return bar;
+  }
+  // The links of ABar as NewBar takes them, with the group marks the bar shows.
+  static std::string Spec(TqxBar* ABar) { return Spec(ABar->GetItemLinks()); }
+  static std::string Spec(TqxBarItemLinks* links) {
+    std::string result;
+    for (int i = 0; i < links->GetCount(); ++i) {
+      TqxBarItemLink* link = links->LinkAt(i);
+      if (!result.empty()) result += ' ';
+      if (link->GetBeginGroup()) result += '|';
+      const String caption = link->GetItem()->GetCaption();
+      result += std::string(caption.begin(), caption.end());
+    }
+    return result;
+  }
+  static TqxBarItemLink* Link(TqxBar* ABar, int AIndex) { return ABar->GetItemLinks()->LinkAt(AIndex); }
+  // The screen point ADX, ADY from the top-left of the link's item rectangle.
+  static POINT At(TqxBarItemLink* ALink, int ADX, int ADY = 10) {
+    const TRect& r = ALink->GetItemRect();
+    const TPoint p = ALink->GetBarControl()->ClientToScreen(TPoint(r.Left + ADX, r.Top + ADY));
+    return POINT{p.X, p.Y};
+  }
+  POINT OffTheBars() const { return POINT{150, 200}; }
+  // Drags ALink from AStart (nil link: Item as a new link) through ASteps; the last step ends the
+  // drag.
+  void Drag(TqxBarItemLink* ALink, POINT AStart, std::vector<std::function<void()>> ASteps,
+            TqxBarItem* AItem = nullptr) {
+    kx::win::InjectMouseMove(AStart);
+    Pump();
+    link_drag_capture = Manager->PopupOwnerWindow();
+    link_drag_steps = std::move(ASteps);
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
+    // The press reaches the capture window as the drag begins; the first step follows it.
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    DragError.clear();
+    try {
+      Manager->PerformItemDrag(ALink != nullptr ? ALink->GetItem() : AItem, ALink);
+    } catch (const std::exception& e) {
+      DragError = e.what();
+    }
+    UnhookWindowsHookEx(hook);
+    link_drag_capture = nullptr;
+    EXPECT_TRUE(link_drag_steps.empty()) << "the drag ended early";
+    link_drag_steps.clear();
+    Pump();
+  }
+  // Moves to each point in turn, then releases the button.
+  void DragAndDrop(TqxBarItemLink* ALink, POINT AStart, std::vector<POINT> APoints) {
+    std::vector<std::function<void()>> steps;
+    for (POINT p : APoints) steps.push_back([p] { kx::win::InjectMouseMove(p); });
+    steps.push_back([] { kx::win::InjectMouseButton(VK_LBUTTON, false); });
+    Drag(ALink, AStart, std::move(steps));
+  }
+  TqxBarDragInfo* Info() const { return Manager->GetDragInfo(); }
+
+  TqxBarManager* Manager = nullptr;
+  TDragTestDesigner Designer;
+  // What the last drag raised.
+  std::string DragError;
+};
+
+// Drops along a bar, to another bar, off every bar, with Ctrl, on a group's separator and into an
+// empty bar, at design time.
+TEST_F(BarDragAndDropTest, DropsMoveCopyAndDeleteLinks) {
+  struct Case {
+    const char* Name;
+    std::string First, Second; // the bars before
+    int Dragged;               // a link of the first bar
+    int TargetBar;             // 0 first, 1 second, -1 off the bars
+    int TargetLink;            // -1: the bar's client area
+    int DX;                    // into the target link
+    bool Ctrl;
+    std::string ExpectedFirst, ExpectedSecond;
+  };
+  const Case cases[] = {
+      {"after the next link", "A B |C", "D E", 0, 0, 1, 30, false, "B A |C", "D E"},
+      {"before a link of another bar", "A B |C", "D E", 0, 1, 0, 10, false, "B |C", "A D E"},
+      {"copied with Ctrl", "A B |C", "D E", 0, 1, 1, 30, true, "A B |C", "D E A"},
+      {"off the bars: the next link takes the mark", "A |B C", "D", 1, -1, 0, 0, false, "A |C", "D"},
+      {"on the separator before a group: the new link takes the mark", "A B |C", "D", 0, 0, 2, -1, false,
+       "B |A C", "D"},
+      {"into an empty bar", "A B", "", 1, 1, -1, 0, false, "A", "B"},
+  };
+  SetDesigning(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBar* first = NewBar(c.First, 300, 300);
+    TqxBar* second = NewBar(c.Second, 300, 400);
+    TqxBarItemLink* dragged = Link(first, c.Dragged);
+    POINT target = OffTheBars();
+    if (c.TargetBar >= 0) {
+      TqxBar* bar = c.TargetBar == 0 ? first : second;
+      if (c.TargetLink >= 0) {
+        target = At(Link(bar, c.TargetLink), c.DX);
+      } else {
+        const TRect client = bar->GetControl()->GetClientRect();
+        const TPoint p = bar->GetControl()->ClientToScreen(client.CenterPoint());
+        target = POINT{p.X, p.Y};
+      }
+    }
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] { kx::win::InjectMouseMove(target); });
+    if (c.Ctrl) steps.push_back([] { kx::win::InjectKey(VK_CONTROL, true); });
+    steps.push_back([] { kx::win::InjectMouseButton(VK_LBUTTON, false); });
+    Drag(dragged, At(dragged, 20), steps);
+    if (c.Ctrl) kx::win::InjectKey(VK_CONTROL, false);
+    EXPECT_EQ(Spec(first), c.ExpectedFirst);
+    EXPECT_EQ(Spec(second), c.ExpectedSecond);
+    EXPECT_EQ(Info()->GetDraggingState(), dsNoDrag);
+    EXPECT_EQ(GetCapture(), nullptr);
+    if (c.TargetBar >= 0) {
+      // The new link is what the designer selected.
+      ASSERT_FALSE(Designer.Selection.empty());
+      TqxBar* bar = c.TargetBar == 0 ? first : second;
+      EXPECT_TRUE(bar->GetItemLinks()->HasItem(static_cast<TqxBarItem*>(Designer.Selection.back())));
+    }
+    first->Free();
+    second->Free();
+    Designer.Selection.clear();
+  }
+}
+
+// A release where the link would stay leaves it in place; more than 3 pixels along the bar from
+// where the drag began makes it begin a group (forward) or end one (backward).
+TEST_F(BarDragAndDropTest, ADropInPlaceTogglesTheGroupMark) {
+  struct Case {
+    const char* Name;
+    std::string Bar;
+    int StartDX;        // into B
+    int EndLink, EndDX; // the link released on
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"3 pixels", "A B C", 20, 1, 23, "A B C"},
+      {"4 pixels forward", "A B C", 20, 1, 24, "A |B C"},
+      {"forward onto the next link's leading half", "A B C", 20, 2, 5, "A |B C"},
+      {"backward", "A |B C", 20, 1, 10, "A B C"},
+      {"forward on a link with a mark", "A |B C", 10, 1, 30, "A |B C"},
+  };
+  SetDesigning(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBar* bar = NewBar(c.Bar, 300, 300);
+    TqxBarItemLink* b = Link(bar, 1);
+    const POINT end = At(Link(bar, c.EndLink), c.EndDX);
+    Drag(b, At(b, c.StartDX),
+         {[&] { kx::win::InjectMouseMove(end); },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), dsBeginGroup);
+            EXPECT_FALSE(Info()->GetDragLineVisible());
+            EXPECT_EQ(Screen->GetCursor(), crqxBarDrag);
+            kx::win::InjectMouseButton(VK_LBUTTON, false);
+          }});
+    EXPECT_EQ(Spec(bar), c.Expected);
+    EXPECT_EQ(Link(bar, 1), b) << "the same link";
+    bar->Free();
+  }
+}
+
+// On a vertical bar the group mark follows moves along it, up and down; moves across change nothing.
+TEST_F(BarDragAndDropTest, OnAVerticalBarMovesDownStartAGroup) {
+  struct Case {
+    const char* Name;
+    int DX, DY;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"across", 10, 0, "A B C"},
+      {"down", 0, 4, "A |B C"},
+  };
+  SetDesigning(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBar* bar = NewBar("A B C", 300, 300);
+    bar->SetDockingStyle(dsLeft);
+    Pump();
+    bar->GetControl()->CalcViewInfo();
+    ASSERT_TRUE(bar->GetControl()->GetIsRealVertical());
+    TqxBarItemLink* b = Link(bar, 1);
+    ASSERT_GT(b->GetItemRect().Top, Link(bar, 0)->GetItemRect().Top);
+    const POINT start = At(b, 5, 5);
+    DragAndDrop(b, start, {POINT{start.x + c.DX, start.y + c.DY}});
+    EXPECT_EQ(Spec(bar), c.Expected);
+    bar->Free();
+  }
+}
+
+// Ctrl pressed or released during the drag switches between the copy and move cursors at once;
+// off the bars the cursor says no drop. Esc and a lost capture end the drag without a drop, and the
+// cursor is the one from before the drag.
+TEST_F(BarDragAndDropTest, CursorsAndCancelling) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A B C", 300, 300);
+  const TCursor before = Screen->GetCursor();
+  TqxBarItemLink* a = Link(bar, 0);
+  for (const char* ending : {"escape", "capture lost"}) {
+    SCOPED_TRACE(ending);
+    const std::string how = ending;
+    Drag(a, At(a, 20),
+         {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 30)); },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
+            EXPECT_EQ(Screen->GetCursor(), crqxBarDrag);
+            EXPECT_TRUE(qxBarDesignControllerInstance()->GetDesignStates().Contains(dsKeyAlreadyProcessed))
+                << "the keyboard hook leaves the keys to the drag";
+            kx::win::InjectKey(VK_CONTROL, true);
+          },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), dsCopy);
+            EXPECT_EQ(Screen->GetCursor(), crqxBarDragCopy);
+            kx::win::InjectKey(VK_CONTROL, false);
+          },
+          [&] {
+            EXPECT_EQ(Screen->GetCursor(), crqxBarDrag);
+            kx::win::InjectMouseMove(OffTheBars());
+          },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), dsNoDrop);
+            EXPECT_EQ(Screen->GetCursor(), crqxBarDragNoDrop);
+            kx::win::InjectMouseMove(At(Link(bar, 2), 30));
+          },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
+            if (how == "escape") {
+              kx::win::InjectKey(VK_ESCAPE, true);
+            } else {
+              ReleaseCapture();
+            }
+          }});
+    if (how == "escape") kx::win::InjectKey(VK_ESCAPE, false);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    EXPECT_EQ(Spec(bar), "A B C");
+    EXPECT_EQ(Link(bar, 0), a);
+    EXPECT_EQ(Screen->GetCursor(), before);
+    EXPECT_FALSE(Info()->GetDragLineVisible());
+    EXPECT_FALSE(qxBarDesignControllerInstance()->GetDesignStates().Contains(dsKeyAlreadyProcessed));
+  }
+}
+
+// A dragged link or item freed during the drag ends it; nothing is dropped.
+TEST_F(BarDragAndDropTest, ADraggedObjectFreedMeanwhileEndsTheDrag) {
+  SetDesigning(true);
+  for (bool itemGoes : {false, true}) {
+    SCOPED_TRACE(itemGoes ? "the item" : "the link");
+    TqxBar* first = NewBar("A B C", 300, 300);
+    TqxBar* second = NewBar("D", 300, 400);
+    TqxBarItemLink* a = Link(first, 0);
+    Drag(a, At(a, 20),
+         {[&] { kx::win::InjectMouseMove(At(Link(second, 0), 30)); },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
+            if (itemGoes)
+              a->GetItem()->Free();
+            else
+              a->Free();
+            kx::win::InjectMouseButton(VK_LBUTTON, false);
+          }});
+    EXPECT_EQ(Spec(first), "B C");
+    EXPECT_EQ(Spec(second), "D");
+    EXPECT_EQ(Info()->GetDraggingItemLink(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    first->Free();
+    second->Free();
+  }
+}
+
+// A quit request met during the drag ends it without a drop and is handed on with its exit code.
+TEST_F(BarDragAndDropTest, AQuitRequestEndsTheDrag) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A B C", 300, 300);
+  TqxBarItemLink* a = Link(bar, 0);
+  kx::win::InjectMouseMove(At(a, 20));
+  Pump();
+  link_drag_capture = Manager->PopupOwnerWindow();
+  link_drag_steps = {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 30)); }, [] { PostQuitMessage(7); }};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Manager->PerformItemDrag(a->GetItem(), a);
+  UnhookWindowsHookEx(hook);
+  link_drag_capture = nullptr;
+  EXPECT_TRUE(link_drag_steps.empty());
+  bool quit = false;
+  MSG msg{};
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    if ((quit = msg.message == WM_QUIT)) break;
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_EQ(Spec(bar), "A B C");
+  EXPECT_EQ(GetCapture(), nullptr);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+}
+
+// At run time only toolbars that allow customizing take drops (elsewhere the link is dropped off
+// the bars); at design time every bar does.
+TEST_F(BarDragAndDropTest, WhichBarsTakeDrops) {
+  struct Case {
+    const char* Name;
+    bool Designing, AllowCustomizing;
+    std::string ExpectedFirst, ExpectedSecond;
+  };
+  const Case cases[] = {
+      {"run time, customizable", false, true, "B", "A D"},
+      {"run time, not customizable", false, false, "B", "D"},
+      {"design time, not customizable", true, false, "B", "A D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetDesigning(c.Designing);
+    TqxBar* first = NewBar("A B", 300, 300);
+    TqxBar* second = NewBar("D", 300, 400);
+    second->SetAllowCustomizing(c.AllowCustomizing);
+    TqxBarItemLink* a = Link(first, 0);
+    DragAndDrop(a, At(a, 20), {At(Link(second, 0), 10)});
+    EXPECT_EQ(Spec(first), c.ExpectedFirst);
+    EXPECT_EQ(Spec(second), c.ExpectedSecond);
+    first->Free();
+    second->Free();
+  }
+  SetDesigning(false);
+}
+
+// Over a sub-item its menu opens; at run time the menu takes the drop only when the sub-item
+// allows customizing (else the link is dropped off the bars), at design time always.
+TEST_F(BarDragAndDropTest, AMenuOpensUnderTheDrag) {
+  struct Case {
+    const char* Name;
+    bool Designing, AllowCustomizing;
+    std::string ExpectedBar, ExpectedMenu;
+  };
+  const Case cases[] = {
+      {"run time, customizable", false, true, "S", "A X Y"},
+      {"run time, not customizable", false, false, "S", "X Y"},
+      {"design time, not customizable", true, false, "S", "A X Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetDesigning(c.Designing);
+    TqxBar* bar = NewBar("A", 300, 300);
+    auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+    sub->SetCaption(u"S");
+    sub->SetAllowCustomizing(c.AllowCustomizing);
+    for (const char16_t* caption : {u"X", u"Y"}) {
+      TqxBarItem* item = Manager->AddItem(TDragTestItem::StaticClass());
+      item->SetCaption(caption);
+      sub->GetItemLinks()->Add(item);
+    }
+    bar->GetItemLinks()->Add(sub);
+    Pump();
+    bar->GetControl()->CalcViewInfo();
+    // Customizing at run time drops menus down as design time does; without that mode the toolbar's
+    // menu mode stands in for it.
+    if (!c.Designing) bar->GetControl()->SetIsDowned(true);
+    TqxBarItemLink* a = Link(bar, 0);
+    Drag(a, At(a, 20),
+         {[&] { kx::win::InjectMouseMove(At(Link(bar, 1), 10)); },
+          [&] {
+            TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl();
+            ASSERT_NE(menu, nullptr) << "the menu opened";
+            ASSERT_TRUE(IsWindowVisible(menu->GetHandle()));
+            kx::win::InjectMouseMove(At(sub->GetItemLinks()->LinkAt(0), 10, 2));
+          },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), c.AllowCustomizing || c.Designing ? dsDrag : dsNoDrop);
+            kx::win::InjectMouseButton(VK_LBUTTON, false);
+          }});
+    EXPECT_EQ(Spec(bar), c.ExpectedBar);
+    EXPECT_EQ(Spec(sub->GetItemLinks()), c.ExpectedMenu);
+    if (TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl()) menu->HideAll(bcrCancel);
+    bar->GetControl()->SetIsDowned(false);
+    Pump();
+    bar->Free();
+    sub->Free();
+  }
+  SetDesigning(false);
+}
+
+// A link its target refuses (a sub-item into its own menu) raises the refusal; the dragged link
+// stays where it was and the drag ends.
+TEST_F(BarDragAndDropTest, ARefusedDropRaisesAndKeepsTheLink) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A", 300, 300);
+  auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub->SetCaption(u"S");
+  TqxBarItem* x = Manager->AddItem(TDragTestItem::StaticClass());
+  x->SetCaption(u"X");
+  sub->GetItemLinks()->Add(x);
+  bar->GetItemLinks()->Add(sub);
+  Pump();
+  bar->GetControl()->CalcViewInfo();
+  TqxBarItemLink* s = Link(bar, 1);
+  Drag(s, At(s, 10),
+       {[&] { kx::win::InjectMouseMove(At(s, 12)); },
+        [&] {
+          ASSERT_NE(sub->GetItemLinks()->GetBarControl(), nullptr) << "the menu opened";
+          kx::win::InjectMouseMove(At(sub->GetItemLinks()->LinkAt(0), 10, 2));
+        },
+        [&] {
+          EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
+          kx::win::InjectMouseButton(VK_LBUTTON, false);
+        }});
+  EXPECT_FALSE(DragError.empty());
+  EXPECT_EQ(Spec(bar), "A S");
+  EXPECT_EQ(Link(bar, 1), s);
+  EXPECT_EQ(Spec(sub->GetItemLinks()), "X");
+  EXPECT_EQ(Info()->GetDraggingState(), dsNoDrag);
+  EXPECT_EQ(GetCapture(), nullptr);
+  if (TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl()) menu->HideAll(bcrCancel);
+  Pump();
+}
+
+// A command dragged in as a new link is added where it is dropped; dropped nowhere it changes
+// nothing.
+TEST_F(BarDragAndDropTest, ANewLinkFromACommand) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A B", 300, 300);
+  TqxBarItem* command = Manager->AddItem(TDragTestItem::StaticClass());
+  command->SetCaption(u"N");
+  for (bool onBar : {false, true}) {
+    const POINT target = onBar ? At(Link(bar, 1), 5) : OffTheBars();
+    Drag(nullptr, OffTheBars(),
+         {[&] { kx::win::InjectMouseMove(target); },
+          [&] {
+            EXPECT_EQ(Info()->GetDraggingState(), onBar ? dsCopy : dsNoDrop) << "a new link is a copy";
+            kx::win::InjectMouseButton(VK_LBUTTON, false);
+          }},
+         command);
+    EXPECT_EQ(Spec(bar), onBar ? "A N B" : "A B");
+  }
+  EXPECT_GE(Manager->IndexOfItem(command), 0) << "the command stays";
+}
+
+// The mark is an I-beam six pixels across, drawn inverted: at the leading or trailing edge of the
+// rectangle, upright on a horizontal bar and turned on a vertical one; a second drawing restores
+// the pixels.
+TEST_F(BarDragAndDropTest, TheInsertionMark) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT all{0, 0, 40, 40};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  auto picture = [&] {
+    std::vector<std::string> rows;
+    for (int y = 0; y < 40; ++y) {
+      std::string row;
+      for (int x = 0; x < 40; ++x) row += GetPixel(dc, x, y) == RGB(0, 0, 0) ? '#' : '.';
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  const std::vector<std::string> blank = picture();
+  // The I-beam along a mark of ALength pixels, one string (six pixels across) per pixel along.
+  auto beam = [](int ALength) {
+    std::vector<std::string> result{"######", ".####."};
+    result.insert(result.end(), ALength - 4, "..##..");
+    result.insert(result.end(), {".####.", "######"});
+    return result;
+  };
+  struct Case {
+    bool FirstPart, Vertical;
+    std::vector<std::string> Expected;
+    int At; // where the mark starts across
+  };
+  const TRect rect(10, 10, 30, 20);
+  const Case cases[] = {
+      {true, false, beam(10), 10},
+      {false, false, beam(10), 24},
+      {true, true, beam(20), 10},
+      {false, true, beam(20), 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "first part " << c.FirstPart << ", vertical " << c.Vertical);
+    qxBarDrawDragLine(dc, rect, c.FirstPart, c.Vertical);
+    const std::vector<std::string> drawn = picture();
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        // Along the mark (i) and across it (j).
+        const int i = c.Vertical ? x - rect.Left : y - rect.Top;
+        const int j = c.Vertical ? y - c.At : x - c.At;
+        const bool expected =
+            i >= 0 && i < static_cast<int>(c.Expected.size()) && j >= 0 && j < 6 && c.Expected[i][j] == '#';
+        ASSERT_EQ(drawn[y][x] == '#', expected) << x << ", " << y;
+      }
+    EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+    qxBarDrawDragLine(dc, rect, c.FirstPart, c.Vertical);
+    EXPECT_EQ(picture(), blank);
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+// During a drag the mark shows on the target bar: in front of the next link after a trailing half
+// (unless that link begins a group), after the link before a group's separator for the separator's
+// leading half, in front of the group's link for its trailing half; it goes before the drop.
+TEST_F(BarDragAndDropTest, TheMarkFollowsTheTarget) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A B |C", 300, 300);
+  TqxBarItemLink* a = Link(bar, 0);
+  TqxBarItemLink* b = Link(bar, 1);
+  TqxBarItemLink* c = Link(bar, 2);
+  const TRect separator(b->GetItemRect().Right, b->GetItemRect().Top, c->GetItemRect().Left,
+                        b->GetItemRect().Bottom);
+  ASSERT_GT(separator.Width(), 2);
+  const HWND wnd = bar->GetControl()->GetHandle();
+  auto pixel = [wnd](int X, int Y) {
+    HDC dc = GetDC(wnd);
+    const COLORREF result = GetPixel(dc, X, Y);
+    ReleaseDC(wnd, dc);
+    return result;
+  };
+  Drag(a, At(a, 20),
+       {[&] { kx::win::InjectMouseMove(At(b, 30)); },
+        [&] {
+          EXPECT_TRUE(Info()->GetDragLineVisible());
+          EXPECT_EQ(Info()->GetDragLineBarControl(), bar->GetControl());
+          EXPECT_EQ(Info()->GetDragLineRect(), b->GetItemRect()) << "C begins a group: the mark stays on B";
+          EXPECT_FALSE(Info()->GetDragLineFirstPart());
+          // The leading half of the separator before C.
+          const TPoint p = bar->GetControl()->ClientToScreen(TPoint(separator.Left, separator.Top + 10));
+          kx::win::InjectMouseMove(POINT{p.X, p.Y});
+        },
+        [&] {
+          EXPECT_TRUE(Info()->GetDragOverBeginGroup());
+          EXPECT_EQ(Info()->GetDragLineRect(), b->GetItemRect());
+          EXPECT_FALSE(Info()->GetDragLineFirstPart());
+          // The trailing half of the separator: the drop goes in front of C and takes its group.
+          const TPoint p = bar->GetControl()->ClientToScreen(TPoint(separator.Right - 1, separator.Top + 10));
+          kx::win::InjectMouseMove(POINT{p.X, p.Y});
+        },
+        [&] {
+          EXPECT_TRUE(Info()->GetDragOverBeginGroup());
+          EXPECT_FALSE(Info()->GetDragOverFirstPart());
+          EXPECT_EQ(Info()->GetDragLineRect(), c->GetItemRect());
+          EXPECT_TRUE(Info()->GetDragLineFirstPart());
+          kx::win::InjectMouseMove(At(c, 5));
+        },
+        [&] {
+          EXPECT_EQ(Info()->GetDragLineRect(), c->GetItemRect());
+          EXPECT_TRUE(Info()->GetDragLineFirstPart());
+          // The beam's stem is drawn inverted over what lies beside it.
+          const TRect& r = c->GetItemRect();
+          EXPECT_EQ(pixel(r.Left + 3, r.Top + 5), pixel(r.Left + 5, r.Top + 5) ^ 0xFFFFFF);
+          kx::win::InjectMouseButton(VK_LBUTTON, false);
+        }});
+  EXPECT_EQ(Spec(bar), "B |A C");
+  EXPECT_FALSE(Info()->GetDragLineVisible());
+}
+
+// At design time a press on a link and a move past the drag distance start its drag.
+TEST_F(BarDragAndDropTest, APressAndAMoveOnALinkStartTheDrag) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A B C", 300, 300);
+  TqxBarItemLink* a = Link(bar, 0);
+  kx::win::InjectMouseMove(At(a, 20));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  ASSERT_TRUE(bar->GetControl()->IsItemDragArmed());
+  link_drag_capture = Manager->PopupOwnerWindow();
+  link_drag_steps = {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 30)); },
+                     [&] {
+                       EXPECT_EQ(Info()->GetDraggingItemLink(), a);
+                       kx::win::InjectMouseButton(VK_LBUTTON, false);
+                     }};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseMove(At(a, 32));
+  Pump();
+  UnhookWindowsHookEx(hook);
+  link_drag_capture = nullptr;
+  EXPECT_TRUE(link_drag_steps.empty());
+  link_drag_steps.clear();
+  EXPECT_EQ(Spec(bar), "B C A");
+}
+
+} // namespace
+
+KX_CLASS_INFO(TDragTestControl) {}
+KX_CLASS_INFO(TDragTestItem) {}
