@@ -1224,8 +1224,20 @@ TEST_F(BarToolbarControlTest, TheSizeGripShowsOnlyAtTheFormsBottomEdge) {
   EXPECT_TRUE(status->ShowsSizeGrip());
 }
 
-// The windows of a dock go one after the other: a bar that shared its row keeps sharing it, and
-// its place, when the form's window is made again.
+// Whoever hears of a bar hiding while its window goes with its dock's: here it asks for a row of
+// the bar's own, and notes what the bar answers.
+struct TRowTakingListener : IqxBarListener {
+  bool OneOnRowMeanwhile = false;
+  void BarChanged(TqxBar* ABar) override {
+    if (ABar->GetVisible()) return;
+    ABar->SetOneOnRow(true);
+    OneOnRowMeanwhile = ABar->GetOneOnRow();
+  }
+};
+
+// The windows of a dock go one after the other, and the rows they leave say nothing of the bars:
+// a bar that shared its row keeps sharing it, and its place, when the form's window is made
+// again, whatever runs meanwhile.
 TEST_F(BarToolbarControlTest, BarsSharingARowKeepItWhenTheFormsWindowIsMadeAgain) {
   TqxBar* first = NewBar({{}}, u"First");
   first->Move(dsTop, 0, 0);
@@ -1236,8 +1248,12 @@ TEST_F(BarToolbarControlTest, BarsSharingARowKeepItWhenTheFormsWindowIsMadeAgain
   Pump();
   ASSERT_EQ(first->GetRow(), second->GetRow());
   const int left = second->GetDockedLeft();
+  TRowTakingListener listener;
+  second->AddListener(&listener);
   Form->RecreateWnd();
   Pump();
+  second->RemoveListener(&listener);
+  EXPECT_FALSE(listener.OneOnRowMeanwhile) << "asked while the windows went";
   EXPECT_FALSE(first->GetOneOnRow());
   EXPECT_FALSE(second->GetOneOnRow());
   EXPECT_EQ(first->GetRow(), second->GetRow());
