@@ -15,7 +15,9 @@
 #include "bars/qxBars.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "foundation/qxExceptions.h"
+#include "platform/framework/Forms.h"
 #include "platform/rtl/Format.h"
+#include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBar) {
   using B = TqxBar;
@@ -206,8 +208,8 @@ TCustomqxBarControl* TqxBar::CreateBarControl() {
 
 TCustomqxBarControlClass TqxBar::GetBarControlClass() { return TqxBarControl::StaticClass(); }
 
-void TqxBar::CaptionButtonsChanged(TObject*, TCollectionItem*) {
-  // The window lays its caption out again; the model keeps nothing of it.
+void TqxBar::CaptionButtonsChanged(TObject*, TCollectionItem* AItem) {
+  if (auto* control = dynamic_cast<TqxBarDockedControl*>(GetControl())) control->CaptionButtonsChanged(AItem);
 }
 
 void TqxBar::Changed() {
@@ -238,6 +240,7 @@ void TqxBar::Assign(TPersistent* ASource) {
   SetCaptionButtons(source->GetCaptionButtons());
   SetDockedDockControl(source->FDockedDockControl);
   FDockedDockingStyle = source->GetDockedDockingStyle();
+  FEverDocked = source->FEverDocked;
   SetDockedLeft(source->FDockedLeft);
   SetDockedTop(source->FDockedTop);
   SetFloatLeft(source->FFloatLeft);
@@ -445,7 +448,10 @@ void TqxBar::SetDockedDockControl(TqxDockControl* AValue) {
   if (FDockedDockControl == AValue) return;
   if (FDockedDockControl != nullptr) FDockedDockControl->RemoveFreeNotification(this);
   FDockedDockControl = AValue;
-  if (FDockedDockControl != nullptr) FDockedDockControl->FreeNotification(this);
+  if (FDockedDockControl != nullptr) {
+    FDockedDockControl->FreeNotification(this);
+    FEverDocked = true;
+  }
   NotifyChanged();
 }
 
@@ -482,6 +488,11 @@ void TqxBar::SetRow(int AValue) {
   if (dock != nullptr && !ManagerLoading()) JoinRow(dock, AValue);
   NotifyChanged();
   if (dock != nullptr) dock->UpdateDock();
+}
+
+void TqxBar::SetOneOnRow(bool AValue) {
+  if (TqxDockControl* dock = GetRealDockControl(); dock != nullptr && dock->IsBarHandleDestroying()) return;
+  FOneOnRow = AValue;
 }
 
 int TqxBar::DockedPosition() const { return is_vertical_style(GetDockingStyle()) ? FDockedTop : FDockedLeft; }
@@ -637,7 +648,25 @@ bool TqxBar::ShowsSizeGrip() const {
   if (!SizeGripAllowed() || !FSizeGrip) return false;
   TqxBarManager* manager = GetBarManager();
   auto* owner = manager != nullptr ? dynamic_cast<TWinControl*>(manager->GetOwner()) : nullptr;
-  return owner == nullptr || !owner->HandleAllocated() || !IsZoomed(owner->GetHandle());
+  if (owner != nullptr && owner->HandleAllocated() && IsZoomed(owner->GetHandle())) return false;
+  TCustomqxBarControl* control = GetControl();
+  if (control == nullptr || !control->HandleAllocated()) return true;
+  // The grip sizes the form: it shows only where the bar ends at the bottom of every window up to
+  // the form (a form inside a form counts as a part of the outer one).
+  for (HWND wnd = control->GetHandle(); (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) != 0;) {
+    const HWND parent = GetParent(wnd);
+    if (parent == nullptr) break;
+    RECT window{}, client{};
+    GetWindowRect(wnd, &window);
+    ::GetClientRect(parent, &client);
+    POINT bottom{0, window.bottom};
+    ::ScreenToClient(parent, &bottom);
+    if (bottom.y != client.bottom) return false;
+    auto* form = dynamic_cast<TCustomForm*>(FindControl(parent));
+    if (form != nullptr && dynamic_cast<TCustomForm*>(form->GetParent()) == nullptr) break;
+    wnd = parent;
+  }
+  return true;
 }
 
 TqxBarPainter* TqxBar::GetPainter() const {
@@ -675,7 +704,11 @@ void TqxBar::SetAllowQuickCustomizing(bool AValue) {
   UpdateControlCaption();
 }
 
-void TqxBar::SetAlphaBlendValue(BYTE AValue) { FAlphaBlendValue = AValue; }
+void TqxBar::SetAlphaBlendValue(BYTE AValue) {
+  if (FAlphaBlendValue == AValue) return;
+  FAlphaBlendValue = AValue;
+  if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->ApplyAlphaBlendValue();
+}
 
 void TqxBar::SetBackgroundBitmap(TBitmap* AValue) {
   bool was_empty = FBackgroundBitmap->GetEmpty();
@@ -784,7 +817,7 @@ void TqxBar::SetRotateWhenVertical(bool AValue) {
   if (FRotateWhenVertical == AValue) return;
   FRotateWhenVertical = AValue;
   // A vertical bar's font is turned; its window takes the font again.
-  RepaintControl();
+  if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->Perform(CM_FONTCHANGED, 0, 0);
 }
 
 void TqxBar::SetShowMark(bool AValue) {
@@ -850,5 +883,8 @@ void TqxBar::CopyManagerFont() {
 void TqxBar::FontChanged(TObject*) {
   if (!FInternalFontChange) FUseOwnFont = true;
   FEditFont->Assign(FFont.get());
-  if (TCustomqxBarControl* control = GetControl()) control->SetFont(FFont.get());
+  if (auto* toolbar = dynamic_cast<TqxBarControl*>(GetControl()))
+    toolbar->UpdateFont();
+  else if (TCustomqxBarControl* control = GetControl())
+    control->SetFont(FFont.get());
 }

@@ -105,7 +105,12 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   TqxDockControl* GetDockedDockControl() const { return FDockedDockControl; }
   void SetDockedDockControl(TqxDockControl* AValue);
   TqxBarDockingStyle GetDockedDockingStyle() const;
-  void SetDockedDockingStyle(TqxBarDockingStyle AValue) { FDockedDockingStyle = AValue; }
+  // A docked style given to the bar (by its stored definition, a stored layout or code) is a place
+  // to go back to, as one the bar was shown in is.
+  void SetDockedDockingStyle(TqxBarDockingStyle AValue) {
+    FDockedDockingStyle = AValue;
+    FEverDocked = true;
+  }
   int GetDockedLeft() const { return FDockedLeft; }
   // Negative values become 0.
   void SetDockedLeft(int AValue);
@@ -253,11 +258,13 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   void SetNotDocking(TqxBarDockingStyles AValue);
   const String& GetOldName() const { return FOldName; }
   void SetOldName(const String& AValue) { FOldName = AValue; }
-  // The bar has been shown docked: a double click on its floating caption takes it back there.
+  // The bar has a docked place: it was shown docked, or its docked style or dock was given. A
+  // double click on its floating caption takes it back there.
   bool GetEverDocked() const { return FEverDocked; }
   void SetEverDocked(bool AValue) { FEverDocked = AValue; }
   bool GetOneOnRow() const { return FOneOnRow; }
-  void SetOneOnRow(bool AValue) { FOneOnRow = AValue; }
+  // Ignored while the dock's bar windows go: the rows they leave say nothing of the bar.
+  void SetOneOnRow(bool AValue);
   bool GetRotateWhenVertical() const { return FRotateWhenVertical; }
   void SetRotateWhenVertical(bool AValue);
   bool GetShowMark() const { return FShowMark; }

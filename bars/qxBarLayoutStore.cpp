@@ -429,8 +429,10 @@ void TqxBar::ReadBarSection(TCustomIniFile* AIniFile, const String& ASection, Tq
     SetCaption(AIniFile->ReadString(ASection, u"Caption", FCaption));
     SetDockedDockControl(
         manager->FindDockControlByPath(AIniFile->ReadString(ASection, u"DockedDockControl", u"")));
-    read_ordinal(AIniFile, ASection, u"DockedDockingStyle", GetDockedDockingStyle(), dsBottom + 1,
-                 [this](TqxBarDockingStyle AValue) { SetDockedDockingStyle(AValue); });
+    // Only a stored style is a docked place to go back to.
+    if (AIniFile->ValueExists(ASection, u"DockedDockingStyle"))
+      read_ordinal(AIniFile, ASection, u"DockedDockingStyle", GetDockedDockingStyle(), dsBottom + 1,
+                   [this](TqxBarDockingStyle AValue) { SetDockedDockingStyle(AValue); });
     SetDockedLeft(AIniFile->ReadInteger(ASection, u"DockedLeft", FDockedLeft));
     SetDockedTop(AIniFile->ReadInteger(ASection, u"DockedTop", FDockedTop));
     SetOneOnRow(AIniFile->ReadBool(ASection, u"OneOnRow", FOneOnRow));

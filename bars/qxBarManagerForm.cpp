@@ -21,7 +21,9 @@
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
+#include "controls/kxControlsMouse.h"
 #include "controls/kxControlsRoutines.h"
+#include "editors/kxContainerRoutines.h"
 #include "foundation/qxOffice11.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/winuser.h"
@@ -160,6 +162,8 @@ void TqxBarManager::HandleCancelMode() {
     TqxBarManager* Manager;
     ~Leave() { Manager->FInternalState.Exclude(bisModalActivating); }
   } leave{this};
+  // An editor that locked cancel mode keeps the menus it opened.
+  if (kxIsCancelModeLocked()) return;
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
   if (bar != nullptr && bar->GetBarManager() == this && bar->Kind() == bkSubMenu) bar->HideAll(bcrCancel);
 }
@@ -189,6 +193,14 @@ void TqxBarManager::FormActivated(int AState, bool, HWND AOtherWnd) {
   const bool modal_took_over =
       FMainFormActive && form_wnd != nullptr && !IsWindowEnabled(form_wnd) && !GetDesigning();
   SetMainFormActive(modal_took_over || activating || AOtherWnd == form_wnd, false, AOtherWnd);
+  // The window that takes over may never tell the bar under the mouse that the mouse left it.
+  if (!activating && AOtherWnd != form_wnd)
+    for (int i = 0; FBars && i < FBars->GetCount(); ++i)
+      if (TCustomqxBarControl* control = FBars->BarAt(i)->GetControl();
+          control != nullptr && IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(control))) {
+        control->MouseLeave();
+        break;
+      }
 }
 
 void TqxBarManager::AppActivated(bool AActive) {

@@ -14,6 +14,7 @@
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
+#include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
 #include "controls/kxControlsRoutines.h"
@@ -84,8 +85,13 @@ private:
 
 // --- the docked control ---------------------------------------------------------------------------
 
-int TqxBarDockedControl::CaptionButtonAt(const TPoint&) { return -1; }
-bool TqxBarDockedControl::HasCaptionButtons() { return false; }
+int TqxBarDockedControl::CaptionButtonAt(const TPoint& APoint) {
+  return HasCaptionButtons() ? FBar->GetCaptionButtons()->ButtonIndexAt(APoint) : -1;
+}
+
+bool TqxBarDockedControl::HasCaptionButtons() {
+  return FBar != nullptr && FBar->GetCaptionButtons()->GetCount() > 0;
+}
 
 void TqxBarDockedControl::ClickCaptionButton(int AIndex) {
   if (FBar == nullptr || AIndex < 0 || AIndex >= FBar->GetCaptionButtons()->GetCount()) return;
@@ -93,7 +99,26 @@ void TqxBarDockedControl::ClickCaptionButton(int AIndex) {
   static_cast<TqxBarCaptionButton*>(FBar->GetCaptionButtons()->GetItem(AIndex))->Click();
 }
 
-void TqxBarDockedControl::UpdateCaptionButtonStates(const TPoint&, bool, int) {}
+void TqxBarDockedControl::UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex) {
+  if (!HasCaptionButtons()) return;
+  TqxBarCaptionButtons* buttons = FBar->GetCaptionButtons();
+  const bool held = APressed && AIndex >= 0 && AIndex < buttons->GetCount();
+  buttons->UpdateButtonStates(APoint, held);
+  // A button the mouse passes while another is held is neither hot nor pressed.
+  if (held)
+    for (int i = 0; i < buttons->GetCount(); ++i)
+      if (i != AIndex && buttons->ButtonAt(i)->GetEnabled()) buttons->ButtonAt(i)->SetState(0);
+}
+
+void TqxBarDockedControl::CaptionButtonsChanged(TCollectionItem* AItem) {
+  auto* button = dynamic_cast<TqxBarCaptionButton*>(AItem);
+  TqxBarManager* manager = GetBarManager();
+  if (button == nullptr || manager == nullptr || !HandleAllocated()) return;
+  if (button->GetState() == 2 && !button->GetHint().empty())
+    manager->ActivateHint(true, button->GetHint(), this);
+  else if (manager->GetHintObject() == this)
+    manager->HideHint();
+}
 
 void TqxBarDockedControl::MouseLeaveBar() {
   TCustomqxBarControl::MouseLeaveBar();
@@ -270,12 +295,20 @@ void TqxBarControlViewInfo::Calculate() {
 
 // --- the toolbar window: construction --------------------------------------------------------------
 
-TqxBarControl::TqxBarControl(TComponent* AOwner) : TqxBarDockedControl(AOwner) {}
+TqxBarControl::TqxBarControl(TComponent* AOwner)
+    : TqxBarDockedControl(AOwner), FMarkFadingHelper(std::make_unique<TqxBarControlMarkFadingHelper>(this)) {
+  for (const TqxBarMDIButton button : {mdibMinimize, mdibRestore, mdibClose})
+    FMDIButtonFadingHelper[static_cast<int>(button)] =
+        std::make_unique<TqxBarControlMDIButtonFadingHelper>(this, button);
+}
 
 TqxBarControl::~TqxBarControl() {
   qxBarDetachAccessibilityHelper(FMarkIAccessibilityHelper);
   if (FDockControl != nullptr) FDockControl->RemoveBarControl(this, nullptr, !IsFloating());
   BarLostFocus();
+  // Their animations end with them, before the window they draw on goes.
+  FMarkFadingHelper.reset();
+  for (auto& helper : FMDIButtonFadingHelper) helper.reset();
 }
 
 IqxBarAccessibilityHelper* TqxBarControl::MarkIAccessibilityHelper() {
@@ -286,6 +319,29 @@ IqxBarAccessibilityHelper* TqxBarControl::MarkIAccessibilityHelper() {
 }
 
 TClass TqxBarControl::GetAccessibilityHelperClass() { return TqxBarControlAccessibilityHelper::StaticClass(); }
+
+namespace {
+
+bool toolbar_has_picture(TBitmap* ABitmap) { return ABitmap != nullptr && !ABitmap->GetEmpty(); }
+
+TBitmap* toolbar_manager_picture(TqxBarManager* AManager) {
+  return AManager != nullptr && !AManager->IsDestroying() ? AManager->GetBackgrounds()->GetBar() : nullptr;
+}
+
+} // namespace
+
+bool TqxBarControl::HasCustomBackground() {
+  if (FBar != nullptr && (FBar->GetColor() != clDefault || toolbar_has_picture(FBar->GetBackgroundBitmap())))
+    return true;
+  if (toolbar_has_picture(toolbar_manager_picture(GetBarManager()))) return true;
+  return !IsFloating() && FDockControl != nullptr && FDockControl->HasCustomBackground();
+}
+
+bool TqxBarControl::HasBackgroundImage() {
+  if (FBar != nullptr && toolbar_has_picture(FBar->GetBackgroundBitmap())) return true;
+  if (toolbar_has_picture(toolbar_manager_picture(GetBarManager()))) return true;
+  return !IsFloating() && FDockControl != nullptr && toolbar_has_picture(FDockControl->GetBackgroundBitmap());
+}
 
 void TqxBarControl::SetBar(TqxBar* ABar) {
   TqxBarDockedControl::SetBar(ABar);
@@ -825,8 +881,17 @@ void TqxBarControl::CreateWnd() {
 
 void TqxBarControl::AfterWindowHandleCreated() {
   TqxBarDockedControl::AfterWindowHandleCreated();
+  ApplyAlphaBlendValue();
+}
+
+void TqxBarControl::ApplyAlphaBlendValue() {
   if (FBar == nullptr || !HandleAllocated()) return;
   kxApplyWindowAlpha(GetHandle(), IsFloating() ? FBar->GetAlphaBlendValue() : 255);
+}
+
+void TqxBarControl::UpdateFont() {
+  if (FBar != nullptr) GetFont()->Assign(FBar->GetFont());
+  Perform(CM_FONTCHANGED, 0, 0);
 }
 
 void TqxBarControl::GetCaption(String& AText) { AText = FBar != nullptr ? FBar->GetCaption() : String(); }
@@ -1021,6 +1086,11 @@ void TqxBarControl::SavePosition() {
   RECT window{};
   GetWindowRect(GetHandle(), &window);
   if (!IsFloating()) {
+    // While the dock's bar windows go or the manager makes its windows, the window's place is not
+    // the bar's.
+    if ((FDockControl != nullptr && FDockControl->IsBarHandleDestroying()) ||
+        manager->GetInternalState().Contains(bisHandleCreating))
+      return;
     FBar->SetDockedDockingStyle(FDockingStyle);
     FBar->SetDockedDockControl(FDockControl != nullptr && FDockControl->IsBuiltInDock() ? nullptr : FDockControl);
     FBar->SetEverDocked(true);
@@ -1168,6 +1238,9 @@ void TqxBarControl::HandleWmNCHitTest(TMessage& AMessage) {
     } else {
       FHitTest = HTCLOSE;
     }
+  } else if (CaptionButtonAt(TPoint(x, y)) >= 0) {
+    // A press there runs the caption-button loop, not a drag.
+    FHitTest = HTCLIENT;
   } else {
     FHitTest = HTCAPTION;
   }
@@ -1177,10 +1250,52 @@ int TqxBarControl::CaptionButtonAt(const TPoint& APoint) {
   if (!IsFloating()) return -1;
   const TPoint origin = ClientOrigin();
   if (GetCloseButtonRect().Contains(TPoint(APoint.X - origin.X, APoint.Y - origin.Y))) return -2;
+  PlaceCaptionButtons();
   return TqxBarDockedControl::CaptionButtonAt(APoint);
 }
 
-bool TqxBarControl::HasCaptionButtons() { return IsFloating() && HasCloseButton(); }
+void TqxBarControl::PlaceCaptionButtons() {
+  if (!HasCaptionButtons()) return;
+  TqxBarCaptionButtons* buttons = FBar->GetCaptionButtons();
+  TRect caption = GetCaptionRect();
+  const TPoint origin = ClientOrigin();
+  caption.Offset(origin.X, origin.Y);
+  int limit = caption.Right;
+  if (HasMark()) limit = std::min(limit, GetMarkRect().Left + origin.X);
+  if (HasCloseButton()) limit = std::min(limit, GetCloseButtonRect().Left + origin.X);
+  const int side = caption.Height();
+  int x = caption.Left;
+  for (int i = 0; i < buttons->GetCount(); ++i) {
+    TRect r;
+    if (!caption.IsEmpty() && x + side <= limit) {
+      r = Bounds(x, caption.Top, side, side);
+      x += side;
+    }
+    buttons->ButtonAt(i)->SetRect(r);
+  }
+}
+
+void TqxBarControl::DrawCaptionButtons(HDC ADC) {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr || !HasCaptionButtons()) return;
+  TqxBarCaptionButtons* buttons = FBar->GetCaptionButtons();
+  for (int i = 0; i < buttons->GetCount(); ++i) {
+    TqxBarCaptionButton* button = buttons->ButtonAt(i);
+    const TRect& r = button->GetRect();
+    if (r.IsEmpty()) continue;
+    const int state = button->GetState();
+    painter->BarDrawCaptionElement(this, ADC, r, state == 4 ? msPressed : state == 2 ? msSelected : msNone);
+    if (!button->GetGlyph()->GetEmpty()) qxBarDrawGlyphTransparent(ADC, r, button->GetGlyph(), state != 1);
+  }
+}
+
+void TqxBarControl::CaptionButtonsChanged(TCollectionItem* AItem) {
+  TqxBarDockedControl::CaptionButtonsChanged(AItem);
+  if (!IsFloating() || !HandleAllocated()) return;
+  PlaceCaptionButtons();
+  // The buttons lie in the caption: the frame is drawn again.
+  if (IsWindowVisible(GetHandle())) SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+}
 
 void TqxBarControl::UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex) {
   TqxBarDockedControl::UpdateCaptionButtonStates(APoint, APressed, AIndex);
@@ -1276,12 +1391,44 @@ void TqxBarControl::DoHideAll(TqxBarCloseUpReason AReason) {
 }
 
 void TqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
+  // Another bar under the mouse stops looking hot: the keyboard works here now.
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (auto* other = dynamic_cast<TCustomqxBarControl*>(FindControl(WindowFromPoint(cursor)));
+      other != nullptr && other != this && other->GetLastMousePos() != TPoint(-1, -1))
+    other->MouseLeave();
+  qxBarCancelActiveFormMode();
   FBeforeBarGetFocusFocusedWnd = GetFocus();
+  if (!IsCustomizing() && !IsOutsidePopupWindow())
+    if (TCustomForm* form = GetHostForm(); form != nullptr && form->HandleAllocated())
+      SetWindowPos(form->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   TqxBarItemLinks* links = GetItemLinks();
-  // Without a control to start from, the first one shown takes the keyboard.
+  // Without a control to start from, the first one shown takes the keyboard; a maximized MDI
+  // child's system menu leading a main menu is passed over.
   for (int i = 0; ASelectedItem == nullptr && links != nullptr && i < links->GetVisibleItemCount(); ++i)
-    ASelectedItem = links->VisibleItemAt(i)->GetControl();
+    if (TqxBarItemControl* control = links->VisibleItemAt(i)->GetControl();
+        control != nullptr && dynamic_cast<TSystemMenuSubItemControl*>(control) == nullptr)
+      ASelectedItem = control;
   TqxBarDockedControl::DoBarGetFocus(ASelectedItem);
+}
+
+TCustomForm* TqxBarControl::GetHostForm() {
+  if (!IsFloating() && FDockControl != nullptr) return qxBarFormOfControl(FDockControl, qxBarTopLevelForm);
+  TqxBarManager* manager = GetBarManager();
+  return manager != nullptr ? manager->GetMainForm() : nullptr;
+}
+
+bool TqxBarControl::IsMouseIgnored(bool ACheckUnmoved) {
+  if (TqxBarDockedControl::IsMouseIgnored(ACheckUnmoved)) return true;
+  if (IsFloating()) return false;
+  // A docked bar of a form in the background stays cold, unless the active window is one of the
+  // manager's owner's own.
+  const HWND active = GetActiveWindow();
+  TCustomForm* form = GetHostForm();
+  const HWND form_wnd = form != nullptr && form->HandleAllocated() ? form->GetHandle() : nullptr;
+  if (form_wnd != nullptr && active != nullptr && (form_wnd == active || IsChild(active, form_wnd))) return false;
+  const HWND owner = OwnerWindow();
+  return !(owner != nullptr && active != nullptr && (owner == active || IsChild(owner, active)));
 }
 
 void TqxBarControl::DoBarLostFocus() {
@@ -1374,6 +1521,16 @@ void TqxBarControl::HandleWmWindowPosChanging(TMessage& AMessage) {
 }
 
 void TqxBarControl::HandleWmDestroy(TMessage& AMessage) {
+  // Meanwhile the dock's rows are no measure of where the bar lies: bars that go before this one
+  // leave them.
+  struct DockFlag {
+    TqxDockControl* Dock;
+    bool Was;
+    ~DockFlag() {
+      if (Dock != nullptr) Dock->SetBarHandleDestroying(Was);
+    }
+  } flag{FDockControl, FDockControl != nullptr && FDockControl->IsBarHandleDestroying()};
+  if (FDockControl != nullptr) FDockControl->SetBarHandleDestroying(true);
   TqxBarDockedControl::WndProc(AMessage);
   // The window went with its dock's or its owner's (the framework recreates windows): the bar
   // hides in the model and waits in the manager's list to come back with the window. Windows
@@ -1426,6 +1583,24 @@ void TqxBarControl::WndProc(TMessage& AMessage) {
   case WM_GETDLGCODE:
     AMessage.Result = 7;
     return;
+  case CM_ENABLEDCHANGED: {
+    ToolbarGuard guard(this);
+    TqxBarDockedControl::WndProc(AMessage);
+    if (guard.Alive() && !IsInternalLocked()) RepaintBar();
+    return;
+  }
+  case CM_FONTCHANGED:
+    // Text sizes, and with them the links' sizes, follow the font.
+    UpdateCanvasFont();
+    if (HandleAllocated()) {
+      CalcMetrics();
+      // A window not shown yet is laid out when it shows.
+      if (!IsInternalLocked() && IsWindowVisible(GetHandle())) {
+        SetMouseSelectedControl(nullptr);
+        RepaintBar();
+      }
+    }
+    break;
   case WM_LBUTTONDBLCLK:
     if (FHitTest == HTCAPTION && !IsDesigning()) {
       ToggleDocking();
@@ -1446,6 +1621,13 @@ void TqxBarControl::WndProc(TMessage& AMessage) {
     ToolbarGuard guard(this);
     TqxBarDockedControl::WndProc(AMessage);
     if (guard.Alive() && !IsInternalLocked() && !FMoving) FollowWindow();
+    if (guard.Alive() && IsFloating()) PlaceCaptionButtons();
+    // A move can bring a status bar to the form's bottom edge or take it away: the grip follows.
+    if (guard.Alive() && !FMovingChanging && FBar != nullptr && FBar->SizeGripAllowed() &&
+        FBar->ShowsSizeGrip() != FHasSizeGrip) {
+      RecalcNonClientArea();
+      RepaintBar();
+    }
     return;
   }
   case WM_DESTROY:
@@ -1568,7 +1750,9 @@ void TqxBarControl::PaintContent() {
   }
   if (!IsFloating() && HasMark()) {
     const TRect mark = painter->BarMarkItemRect(this);
-    painter->BarDrawMarks(this, dc, mark, brush);
+    // While the mark fades, the fader's frame (a whole picture of the mark) stands for it.
+    if (FMarkFadingHelper == nullptr || FMarkFadingHelper->IsEmpty() || !FMarkFadingHelper->DrawImage(dc, mark))
+      painter->BarDrawMarks(this, dc, mark, brush);
     ExcludeClipRect(dc, mark.Left, mark.Top, mark.Right, mark.Bottom);
   }
   DrawMDIButtons(dc, true);
@@ -1639,6 +1823,8 @@ void TqxBarControl::DrawCloseButton(HDC ADC) {
 void TqxBarControl::DrawNonClientArea(HDC ADC) {
   TqxBarPainter* painter = Painter();
   if (painter == nullptr || FBar == nullptr || !HandleAllocated()) return;
+  // The caption's text starts after the caption buttons.
+  if (IsFloating()) PlaceCaptionButtons();
   if (painter->BarPaintsNonClientArea()) {
     painter->BarDrawNonClientArea(this, ADC);
     return;
@@ -1662,6 +1848,7 @@ void TqxBarControl::DrawNonClientArea(HDC ADC) {
         TRect caption = GetCaptionRect();
         caption.Offset(origin.X, origin.Y);
         painter->BarDrawFloatingBarCaption(this, ADC, client, caption, brush);
+        DrawCaptionButtons(ADC);
       }
     }
   } else if (FBar->SizeGripAllowed()) {

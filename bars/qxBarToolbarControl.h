@@ -5,10 +5,13 @@
 // the bar's position values up to date. All layout code is written for horizontal bars and read
 // through TReverseSize for bars docked left or right.
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
+#include "foundation/qxFading.h"
 
 // A size read along the rows (X) and across them (Y): bars docked left or right swap the axes.
 class TReverseSize {
@@ -49,10 +52,14 @@ class TqxBarDockedControl : public TCustomqxBarControl {
   // The caption button at APoint (window coordinates): a caption button's index, -2 for the
   // close button, -1 for none.
   virtual int CaptionButtonAt(const TPoint& APoint);
+  // The bar has caption buttons of its own.
   virtual bool HasCaptionButtons();
   virtual void BeforeCaptionButtonClick() {}
   virtual void ClickCaptionButton(int AIndex);
+  // The buttons under APoint look hot; while AIndex is held, only that one looks pressed.
   virtual void UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex);
+  // A caption button (nil: the whole collection) changed: the hot one shows its hint.
+  virtual void CaptionButtonsChanged(TCollectionItem* AItem);
   // An item control's width is being sized with the mouse at design time.
   bool IsItemResizing() const { return FIsItemResizing; }
 
@@ -82,6 +89,37 @@ private:
 
 class TqxBarControl;
 
+// The mark's part in fading: between its normal and its hot look.
+class TqxBarControlMarkFadingHelper : public TqxFadingObjectHelper {
+public:
+  explicit TqxBarControlMarkFadingHelper(TqxBarControl* AOwner) : FOwner(AOwner) {}
+  // The toolbar fades, shows its mark, and the mark is not pressed.
+  bool IsFadingAllowed() override;
+  void RepaintFadingImage() override;
+  // The mark normal, then hot.
+  void ProvideFadingImages(TBitmap*& AFadeOutImage, TBitmap*& AFadeInImage) override;
+
+private:
+  TqxBarControl* FOwner;
+};
+
+// One MDI button's part in fading: between its normal and its hot look.
+class TqxBarControlMDIButtonFadingHelper : public TqxFadingObjectHelper {
+public:
+  TqxBarControlMDIButtonFadingHelper(TqxBarControl* AOwner, TqxBarMDIButton AButton)
+      : FOwner(AOwner), FMDIButton(AButton) {}
+  // The toolbar fades and shows its MDI buttons.
+  bool IsFadingAllowed() override;
+  void RepaintFadingImage() override;
+  void ProvideFadingImages(TBitmap*& AFadeOutImage, TBitmap*& AFadeInImage) override;
+  void FadeIn();
+  void FadeOut();
+
+private:
+  TqxBarControl* FOwner;
+  TqxBarMDIButton FMDIButton;
+};
+
 class TqxBarControlViewInfo : public TCustomqxBarControlViewInfo {
   KX_CLASS(TqxBarControlViewInfo, TCustomqxBarControlViewInfo)
   using TCustomqxBarControlViewInfo::TCustomqxBarControlViewInfo;
@@ -106,6 +144,11 @@ class TqxBarControl : public TqxBarDockedControl {
   TqxBarBehaviorOptions BehaviorOptions() override;
   void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;
   TClass GetAccessibilityHelperClass() override;
+  // A background of the bar's own (its Color or picture), the manager's bar picture, or the dock's
+  // background lies behind the links.
+  bool HasCustomBackground() override;
+  // A picture: the bar's, the manager's bar picture, or the dock's own.
+  bool HasBackgroundImage() override;
 
   // --- layout and sizes --------------------------------------------------------------------------
   bool IsDockedVertically() const { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
@@ -151,6 +194,10 @@ class TqxBarControl : public TqxBarDockedControl {
   // the docked style it began in, else the same share of the bar's size in AStyle as at the press.
   void GetGrabOffset(TqxBarDockingStyle AStyle, TPoint& APoint);
   void RecalcNonClientArea();
+  // The window takes the bar's font again and lays its links out for it.
+  void UpdateFont();
+  // A floating window shows through as the bar's AlphaBlendValue says; a docked one never does.
+  void ApplyAlphaBlendValue();
   void SavePosition();
   // The bar takes the window's docking and position.
   void FollowWindow();
@@ -170,9 +217,13 @@ class TqxBarControl : public TqxBarDockedControl {
   TPoint ClientOrigin();
 
   int CaptionButtonAt(const TPoint& APoint) override;
-  bool HasCaptionButtons() override;
   void ClickCaptionButton(int AIndex) override;
   void UpdateCaptionButtonStates(const TPoint& APoint, bool APressed, int AIndex) override;
+  void CaptionButtonsChanged(TCollectionItem* AItem) override;
+  // A floating bar's caption buttons stand side by side from the left end of its caption, as far
+  // as the mark and the close button leave room; the others, and a docked bar's, get no place.
+  void PlaceCaptionButtons();
+  void DrawCaptionButtons(HDC ADC);
 
   // At design time a drop beside a control takes its whole row across; a point beyond a row's
   // last control drops after it, a point before its first one before that.
@@ -209,6 +260,12 @@ class TqxBarControl : public TqxBarDockedControl {
   int MDIButtonState(TqxBarMDIButton AButton, bool AHot, bool APressed);
   void DrawMDIButtons(HDC ADC, bool AExcludeClip);
   void RedrawMDIButtons();
+  // The painter offers fading and a fader exists.
+  bool FadingAllowed() override;
+  TqxBarControlMarkFadingHelper* GetMarkFadingHelper() const { return FMarkFadingHelper.get(); }
+  TqxBarControlMDIButtonFadingHelper* GetMDIButtonFadingHelper(TqxBarMDIButton AButton) const {
+    return FMDIButtonFadingHelper[static_cast<int>(AButton)].get();
+  }
 
 protected:
   void CreateParams(TCreateParams& AParams) override;
@@ -234,6 +291,9 @@ protected:
   }
   void DoHideAll(TqxBarCloseUpReason AReason) override;
   void DoBarGetFocus(TqxBarItemControl* ASelectedItem) override;
+  // Also, docked, while the bar's form is not in the active window and the active window is none
+  // of the manager's owner's.
+  bool IsMouseIgnored(bool ACheckUnmoved) override;
   void DoBarLostFocus() override;
   void DoSetIsActive(bool AValue) override;
   TCustomqxBarControlViewInfoClass GetViewInfoClass() override { return TqxBarControlViewInfo::StaticClass(); }
@@ -272,6 +332,8 @@ private:
   bool PointWantsMouse(const TPoint& AClientPoint);
 
   bool IsOtherManagerCustomizing();
+  // The form the docked bar lies on; the manager's form for a floating one.
+  TCustomForm* GetHostForm();
   // The mark and the MDI buttons.
   bool IsMainMenuToolbar() const { return FBar != nullptr && FBar->GetIsMainMenu(); }
   // The buttons shown, in the order they are tested and drawn.
@@ -296,4 +358,6 @@ private:
   int FMDIButtonHeight = 0;
   TPoint RX{}, RY{};
   TInterfaceRef<IqxBarAccessibilityHelper> FMarkIAccessibilityHelper;
+  std::unique_ptr<TqxBarControlMarkFadingHelper> FMarkFadingHelper;
+  std::array<std::unique_ptr<TqxBarControlMDIButtonFadingHelper>, 3> FMDIButtonFadingHelper;
 };

@@ -9,9 +9,11 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarPainterFading.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "foundation/kxClassesBases.h"
+#include "foundation/kxGraphicsBitmaps.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -31,6 +33,81 @@ TPoint point_of(LPARAM ALParam) {
 }
 
 } // namespace
+
+namespace {
+
+// Two 32-bit pictures of ASize, drawn by ADraw(DC, rectangle, picture index): normal, then hot.
+template <class F> void make_fading_pair(IqxBarPainterFadingSupport* AFading, const TSize& ASize, F ADraw,
+                                         TBitmap*& AFadeOutImage, TBitmap*& AFadeInImage) {
+  TBitmap* pictures[2] = {nullptr, nullptr};
+  for (int i = 0; i < 2; ++i) {
+    auto* bitmap = NewObject<TkxBitmap32>(ASize.cx, ASize.cy, true);
+    ADraw(bitmap->GetkxCanvas()->GetHandle(), TRect(0, 0, ASize.cx, ASize.cy), i);
+    if (AFading->NeedsOpaqueFadingImages()) bitmap->MakeOpaque();
+    pictures[i] = bitmap;
+  }
+  AFadeOutImage = pictures[0];
+  AFadeInImage = pictures[1];
+}
+
+} // namespace
+
+// --- fading ---------------------------------------------------------------------------------------
+
+bool TqxBarControl::FadingAllowed() {
+  return Supports<IqxBarPainterFadingSupport>(Painter()) != nullptr && qxFaderInstance() != nullptr;
+}
+
+bool TqxBarControlMarkFadingHelper::IsFadingAllowed() {
+  return FOwner->FadingAllowed() && FOwner->HasMark() && FOwner->GetMarkState() != msPressed;
+}
+
+void TqxBarControlMarkFadingHelper::RepaintFadingImage() { FOwner->InvalidateMark(); }
+
+void TqxBarControlMarkFadingHelper::ProvideFadingImages(TBitmap*& AFadeOutImage, TBitmap*& AFadeInImage) {
+  AFadeOutImage = nullptr;
+  AFadeInImage = nullptr;
+  auto* fading = Supports<IqxBarPainterFadingSupport>(FOwner->Painter());
+  const TRect mark = FOwner->GetMarkRect();
+  if (fading == nullptr || mark.IsEmpty()) return;
+  make_fading_pair(
+      fading, TSize(mark.Width(), mark.Height()),
+      [&](HDC ADC, const TRect& ARect, int AState) { fading->DrawBarMarkForFading(FOwner, ADC, ARect, AState); },
+      AFadeOutImage, AFadeInImage);
+}
+
+bool TqxBarControlMDIButtonFadingHelper::IsFadingAllowed() {
+  return FOwner->FadingAllowed() && FOwner->ShowsMDIButtons();
+}
+
+void TqxBarControlMDIButtonFadingHelper::RepaintFadingImage() {
+  if (!FOwner->HandleAllocated()) return;
+  RECT r = *FOwner->GetMDIButtonRect(FMDIButton).AsRECT();
+  InvalidateRect(FOwner->GetHandle(), &r, FALSE);
+}
+
+void TqxBarControlMDIButtonFadingHelper::ProvideFadingImages(TBitmap*& AFadeOutImage, TBitmap*& AFadeInImage) {
+  AFadeOutImage = nullptr;
+  AFadeInImage = nullptr;
+  TqxBarPainter* painter = FOwner->Painter();
+  auto* fading = Supports<IqxBarPainterFadingSupport>(painter);
+  const TRect r = FOwner->GetMDIButtonRect(FMDIButton);
+  if (fading == nullptr || r.IsEmpty()) return;
+  make_fading_pair(
+      fading, TSize(r.Width(), r.Height()),
+      [&](HDC ADC, const TRect& ARect, int AIndex) {
+        painter->BarDrawMDIButton(FOwner, static_cast<int>(FMDIButton), AIndex == 0 ? 0 : 2, ADC, ARect);
+      },
+      AFadeOutImage, AFadeInImage);
+}
+
+void TqxBarControlMDIButtonFadingHelper::FadeIn() {
+  if (TqxFader* fader = qxFaderInstance(); fader != nullptr && IsFadingAllowed()) fader->FadeIn(this);
+}
+
+void TqxBarControlMDIButtonFadingHelper::FadeOut() {
+  if (TqxFader* fader = qxFaderInstance(); fader != nullptr && IsFadingAllowed()) fader->FadeOut(this);
+}
 
 // --- the mark -------------------------------------------------------------------------------------
 
@@ -80,6 +157,7 @@ void TqxBarControl::DrawCaptionMark(HDC ADC) {
 
 void TqxBarControl::SetMarkState(TqxBarMarkState AState) {
   if (IsCustomizing() || FMarkState == AState) return;
+  const TqxBarMarkState old = FMarkState;
   FMarkState = AState;
   StopMoreButtonsHintTimer();
   TqxBarManager* manager = GetBarManager();
@@ -98,6 +176,14 @@ void TqxBarControl::SetMarkState(TqxBarMarkState AState) {
     if (manager != nullptr && AState != msPressed) manager->ActivateHint(true, String(), this);
   } else if (FMarkState == msNone) {
     if (manager != nullptr && GetSelectedControl() == nullptr) manager->HideHint();
+  }
+  // The hot look comes and goes gradually.
+  if (TqxFader* fader = qxFaderInstance(); fader != nullptr && FMarkFadingHelper != nullptr &&
+                                           FMarkFadingHelper->IsFadingAllowed() && old != FMarkState) {
+    if (old == msSelected)
+      fader->FadeOut(FMarkFadingHelper.get());
+    else if (old == msNone)
+      fader->FadeIn(FMarkFadingHelper.get());
   }
   InvalidateMark();
 }
@@ -223,7 +309,10 @@ void TqxBarControl::DrawMDIButtons(HDC ADC, bool AExcludeClip) {
     const TRect r = GetMDIButtonRect(button);
     const bool hot = MDIButtonHot && button == MDIHotButton;
     const bool pressed = MDIButtonPressed && button == MDIPressedButton;
-    painter->BarDrawMDIButton(this, static_cast<int>(button), MDIButtonState(button, hot, pressed), ADC, r);
+    TqxBarControlMDIButtonFadingHelper* helper = GetMDIButtonFadingHelper(button);
+    // A fading button shows the fader's current frame.
+    if (helper == nullptr || helper->IsEmpty() || !helper->DrawImage(ADC, r))
+      painter->BarDrawMDIButton(this, static_cast<int>(button), MDIButtonState(button, hot, pressed), ADC, r);
     if (AExcludeClip) ExcludeClipRect(ADC, r.Left, r.Top, r.Right, r.Bottom);
   }
 }
@@ -279,7 +368,11 @@ bool TqxBarControl::HandleMDIButtonMessage(TMessage& AMessage) {
         MDIHotButton = button;
         break;
       }
-    if (was_hot != MDIButtonHot || (MDIButtonHot && was_button != MDIHotButton)) RedrawMDIButtons();
+    if (was_hot != MDIButtonHot || (MDIButtonHot && was_button != MDIHotButton)) {
+      if (was_hot) GetMDIButtonFadingHelper(was_button)->FadeOut();
+      if (MDIButtonHot) GetMDIButtonFadingHelper(MDIHotButton)->FadeIn();
+      RedrawMDIButtons();
+    }
     return false;
   }
   case WM_LBUTTONUP: {

@@ -16,12 +16,17 @@
 #include "bars/qxBarHooks.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarPainterFading.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubItemControl.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Streams.h"
+#include "foundation/qxFading.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -36,6 +41,15 @@ class TMDIRecordingPainter : public TqxBarEnhancedPainter {
     Drawn.emplace_back(AButton, AState);
   }
   static inline std::vector<std::pair<int, int>> Drawn;
+};
+
+// The recording painter that also draws for the fader.
+class TMDIFadingPainter : public TMDIRecordingPainter, public IqxBarPainterFadingSupport {
+  KX_CLASS(TMDIFadingPainter, TMDIRecordingPainter)
+  using TMDIRecordingPainter::TMDIRecordingPainter;
+  bool NeedsOpaqueFadingImages() override { return false; }
+  void DrawButtonLikeControlForFading(TqxBarItemControlDrawParams*, const TRect&) override {}
+  void DrawBarMarkForFading(TCustomqxBarControl*, HDC, const TRect&, int) override {}
 };
 
 class TMDIRecordingManager : public TqxBarManager {
@@ -74,6 +88,7 @@ class TMDIChildForm : public TForm {
 } // namespace
 
 KX_CLASS_INFO(TMDIRecordingPainter) {}
+KX_CLASS_INFO(TMDIFadingPainter) {}
 KX_CLASS_INFO(TMDIRecordingManager) {}
 KX_CLASS_INFO(TMDIFrameForm) {}
 KX_CLASS_INFO(TMDIChildForm) {}
@@ -211,6 +226,78 @@ TEST_F(BarFormMessagesTest, F1OverAnItemAsksForItsHelpOrTheBarsHelp) {
   EXPECT_EQ(requests[1], (std::pair<WORD, LONG_PTR>{HELP_CONTEXTPOPUP, 5}));
   EXPECT_EQ(requests[2], (std::pair<WORD, LONG_PTR>{HELP_CONTEXTPOPUP, 9}));
   Application->SetOnHelp(nullptr);
+}
+
+// F1 in an open menu asks for the help of the selected entry; an entry without a context of its
+// own takes the context of the entry that opened its menu, shown under that entry.
+TEST_F(BarFormMessagesTest, F1InAMenuWalksUpToTheEntryThatHasHelp) {
+  std::vector<std::pair<WORD, LONG_PTR>> requests;
+  Application->SetOnHelp(THelpEvent([&requests](WORD ACommand, LONG_PTR AData, bool&) {
+    requests.emplace_back(ACommand, AData);
+    return true;
+  }));
+  Form->SetBorderIcons({biSystemMenu, biHelp});
+  Pump();
+  Manager->SetHelpContext(9);
+  // A title with a context of its own over an entry without one, and one over an entry with one.
+  auto title_over = [this](const char16_t* ATitle, int ATitleContext, int AEntryContext) {
+    auto* title = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+    title->SetCaption(ATitle);
+    title->SetHelpContext(ATitleContext);
+    TqxBarItem* entry = Manager->AddItem(TqxBarButton::StaticClass());
+    entry->SetHelpContext(AEntryContext);
+    title->GetItemLinks()->Add(entry);
+    Floating->GetItemLinks()->Add(title);
+    return std::pair{title, entry};
+  };
+  const auto [file, open] = title_over(u"File", 7, 0);
+  const auto [edit, paste] = title_over(u"Edit", 2, 3);
+  Pump();
+  // F1 on the entry of the title's open menu; answers the bottom centre of the item whose help shows.
+  auto f1_on = [&](TqxBarSubItem* ATitle, TqxBarItem* AEntry, bool ATitleHelp) {
+    TqxBarControl* bar = control_of(Floating);
+    auto* title = static_cast<TqxBarSubItemControl*>(ATitle->GetLink(0)->GetControl());
+    bar->SetIsDowned(true);
+    title->Trigger(true, 0);
+    Pump();
+    auto* menu = static_cast<TqxBarSubMenuControl*>(ATitle->GetItemLinks()->GetBarControl());
+    EXPECT_NE(menu, nullptr);
+    if (menu == nullptr) return TPoint();
+    TqxBarItemControl* entry = AEntry->GetLink(0)->GetControl();
+    menu->SetKeySelectedControl(entry);
+    EXPECT_EQ(qxBarGetActiveBarControl(), menu);
+    TqxBarItemControl* shown = ATitleHelp ? static_cast<TqxBarItemControl*>(title) : entry;
+    const TRect r = shown->GetItemBounds();
+    const TPoint bottom = shown->GetParent()->ClientToScreen(TPoint((r.Left + r.Right) / 2, r.Bottom));
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 0, menu->GetHandle(), 0, POINT{0, 0}};
+    SendMessageW(Form->GetHandle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    Pump();
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << "the menus close";
+    return bottom;
+  };
+  using Requests = std::vector<std::pair<WORD, LONG_PTR>>;
+  const TPoint under_file = f1_on(file, open, true);
+  EXPECT_EQ(requests, (Requests{{HELP_SETPOPUP_POS, MAKELONG(under_file.X, under_file.Y)}, {HELP_CONTEXTPOPUP, 7}}));
+  requests.clear();
+  const TPoint under_paste = f1_on(edit, paste, false);
+  EXPECT_EQ(requests, (Requests{{HELP_SETPOPUP_POS, MAKELONG(under_paste.X, under_paste.Y)}, {HELP_CONTEXTPOPUP, 3}}));
+  Application->SetOnHelp(nullptr);
+}
+
+// The form deactivated for another window of the program: the bar under the mouse stops being hot,
+// since it would never hear that the mouse left it.
+TEST_F(BarFormMessagesTest, DeactivationEndsTheHotLookOfTheBarUnderTheMouse) {
+  TqxBarControl* bar = control_of(Floating);
+  const TRect r = Floating->GetItemLinks()->VisibleItemAt(0)->GetItemRect();
+  kx::win::InjectMouseMove(centre_of(bar, r));
+  Pump();
+  ASSERT_NE(bar->GetSelectedControl(), nullptr);
+  HWND box = CreateWindowExW(0, u"STATIC", u"Tool", WS_POPUP, 200, 200, 100, 50, Form->GetHandle(), nullptr,
+                             nullptr, nullptr);
+  SendMessageW(Form->GetHandle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(box));
+  EXPECT_EQ(bar->GetSelectedControl(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(FloatingWindow())) << "a tool window of the program keeps the bars";
+  DestroyWindow(box);
 }
 
 TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) {
@@ -437,6 +524,48 @@ TEST_F(BarMDITest, TheMDIButtonsOfAMaximizedChild) {
   Pump();
   EXPECT_FALSE(IsZoomed(child->GetHandle()));
   EXPECT_FALSE(bar->HasMDIButtons());
+}
+
+// With a painter that draws for the fader, the hot MDI button fades in and the one the mouse left
+// fades out, between pictures the painter drew in the normal and the hot state.
+TEST_F(BarMDITest, TheHotMDIButtonFadesWithAPainterThatCanFade) {
+  TqxFader* fader = qxFaderInstance();
+  fader->SetState(fasEnabled);
+  TMDIChildForm* child = NewChild();
+  Maximize(child);
+  TqxBarControl* bar = SizeMenu();
+  auto* painter = NewObject<TMDIFadingPainter>(nullptr);
+  bar->SetPainter(painter);
+  TqxBarControlMDIButtonFadingHelper* minimize = bar->GetMDIButtonFadingHelper(mdibMinimize);
+  TqxBarControlMDIButtonFadingHelper* restore = bar->GetMDIButtonFadingHelper(mdibRestore);
+  TMDIRecordingPainter::Drawn.clear();
+  kx::win::InjectMouseMove(centre_of(bar, bar->GetMDIButtonRect(mdibMinimize)));
+  Pump();
+  EXPECT_FALSE(minimize->IsEmpty());
+  ASSERT_GE(TMDIRecordingPainter::Drawn.size(), 2u);
+  EXPECT_EQ(TMDIRecordingPainter::Drawn[0], (std::pair<int, int>{mdibMinimize, 0}));
+  EXPECT_EQ(TMDIRecordingPainter::Drawn[1], (std::pair<int, int>{mdibMinimize, 2}));
+  kx::win::InjectMouseMove(centre_of(bar, bar->GetMDIButtonRect(mdibRestore)));
+  Pump();
+  EXPECT_FALSE(restore->IsEmpty()) << "the new hot button fades in";
+  EXPECT_FALSE(minimize->IsEmpty()) << "the old one fades out";
+  bar->SetPainter(nullptr);
+  fader->Clear();
+  painter->Free();
+  fader->SetState(fasDefault);
+}
+
+// The keyboard on the main menu starts at its first title, not at the maximized child's system menu
+// that leads it.
+TEST_F(BarMDITest, TheKeyboardOnTheMainMenuPassesOverTheChildsSystemMenu) {
+  TMDIChildForm* child = NewChild();
+  Maximize(child);
+  TqxBarControl* bar = SizeMenu();
+  ASSERT_NE(SystemMenuItem(), nullptr);
+  bar->BarGetFocus(nullptr);
+  ASSERT_NE(bar->GetSelectedControl(), nullptr);
+  EXPECT_EQ(bar->GetSelectedControl()->GetItem()->GetCaption(), u"File");
+  bar->HideAll(bcrCancel);
 }
 
 TEST_F(BarMDITest, TheCloseButtonAloneWithoutAMaximizedChild) {

@@ -624,7 +624,11 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   floating->UpdateCaptionButtonStates(TPoint(-1, -1), false, -2);
   floating->SetMark(msNone);
 
-  // A bar without border filling the bottom row, flush with the form's bottom: a status bar.
+  // A bar without border filling the bottom row, flush with the form's bottom: a status bar. The
+  // bottom dock's toolbar (its picture is taken) leaves first: it would lie below the status bar,
+  // and the grip shows only at the form's very bottom.
+  Manager->GetBuiltInDockControl(dsBottom)->RemoveBarControl(bottom, nullptr, true);
+  ShowWindow(bottom->GetHandle(), SW_HIDE);
   TqxBar* status_bar = Bar(u"Status", dsBottom, 0, 30);
   status_bar->SetBorderStyle(bbsNone);
   status_bar->SetWholeRow(true);

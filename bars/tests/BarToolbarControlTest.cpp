@@ -15,15 +15,20 @@
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
+#include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarPainterFading.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "foundation/qxFading.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Streams.h"
 #include "platform/gdi/Surface.h"
 #include "platform/rtl/IntText.h"
+#include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -78,6 +83,33 @@ class TUnmovedBarControl : public TqxBarControl {
     options.Include(bboUnmoved);
     return options;
   }
+};
+
+// A toolbar window that counts how often it is asked to lay itself out and draw.
+class TRepaintCountingBarControl : public TqxBarControl {
+  KX_CLASS(TRepaintCountingBarControl, TqxBarControl)
+  using TqxBarControl::TqxBarControl;
+  void RepaintBar() override {
+    ++Repaints;
+    TqxBarControl::RepaintBar();
+  }
+  int Repaints = 0;
+};
+
+// A painter that draws for the fader: the mark normal (0) or hot (1) in a colour of its own, and
+// a note of each state it was asked for.
+class TMarkFadingPainter : public TqxBarPainter, public IqxBarPainterFadingSupport {
+  KX_CLASS(TMarkFadingPainter, TqxBarPainter)
+  using TqxBarPainter::TqxBarPainter;
+  bool NeedsOpaqueFadingImages() override { return true; }
+  void DrawButtonLikeControlForFading(TqxBarItemControlDrawParams*, const TRect&) override {}
+  void DrawBarMarkForFading(TCustomqxBarControl*, HDC DC, const TRect& ARect, int AState) override {
+    States.push_back(AState);
+    HBRUSH brush = CreateSolidBrush(AState == 0 ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    FillRect(DC, ARect.AsRECT(), brush);
+    DeleteObject(brush);
+  }
+  std::vector<int> States;
 };
 
 // A link: its width, whether it begins a group, its alignment.
@@ -307,6 +339,37 @@ TEST_F(BarToolbarControlTest, DoubleClicksSwitchBetweenDockAndFloating) {
   EXPECT_EQ(GetParent(ControlOf(floating)->GetHandle()), top->GetHandle());
 }
 
+// The docked place a layout stored is where a double click docks the floating bar read from it,
+// though the new bar has never been shown docked.
+TEST_F(BarToolbarControlTest, ADoubleClickDocksABarReadFromALayoutAtItsStoredPlace) {
+  TqxBar* bar = NewBar({{}}, u"Stored");
+  bar->SetDockingStyle(dsLeft);
+  bar->SetVisible(true);
+  Pump();
+  bar->Move(300, 300);
+  Pump();
+  ASSERT_EQ(bar->GetDockedDockingStyle(), dsLeft);
+  TMemoryStream stream;
+  Manager->SaveToStream(&stream);
+  Manager->Free();
+  Manager = NewObject<TqxBarManager>(Form);
+  Manager->SetName(u"Manager");
+  // Made after the form was shown, the manager has not seen its form become active.
+  Manager->SetHideFloatingBarsWhenInactive(false);
+  stream.SetPosition(0);
+  Manager->LoadFromStream(&stream);
+  Pump();
+  TqxBar* read = Manager->BarByCaption(u"Stored");
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetDockingStyle(), dsNone);
+  TqxBarControl* popup = ControlOf(read);
+  ASSERT_NE(popup, nullptr);
+  read->SetShowMark(false);
+  const TRect caption = popup->GetCaptionRect();
+  DoubleClick(ScreenPoint(popup, caption.Left + 4, caption.Top + caption.Height() / 2));
+  EXPECT_EQ(read->GetDockingStyle(), dsLeft);
+}
+
 TEST_F(BarToolbarControlTest, HitCodesOfTheFrameCaptionAndClientArea) {
   // One link of 40 leaves an empty place in the least client width of 51.
   TqxBar* bar = NewBar({{}});
@@ -467,6 +530,76 @@ TEST_F(BarToolbarControlTest, TheCloseButtonClosesOnlyWhenReleasedOverIt) {
   EXPECT_FALSE(bar->GetVisible());
 }
 
+// A floating bar's own caption buttons stand from the left of its caption: the mouse makes them
+// hot (showing the hint) and drawn so, a press runs the caption-button loop instead of a drag,
+// and only a release over the pressed button clicks it. A docked bar has none to hit.
+TEST_F(BarToolbarControlTest, CaptionButtonsOfAFloatingBar) {
+  TqxBar* bar = NewBar({{}}, u"Buttons");
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(150);
+  std::vector<int> clicks(2, 0);
+  // A red glyph whose bottom-left pixel names the transparent colour.
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf24bit);
+  glyph.SetSize(8, 8);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  SetPixel(glyph.GetCanvas()->GetHandle(), 0, 7, RGB(255, 255, 255));
+  for (int i = 0; i < 2; ++i) {
+    TqxBarCaptionButton* button = bar->GetCaptionButtons()->Add();
+    button->SetHint(i == 0 ? u"First" : u"Second");
+    button->SetOnClick([&clicks, i](TObject*) { ++clicks[i]; });
+  }
+  bar->GetCaptionButtons()->ButtonAt(1)->SetGlyph(&glyph);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const HWND wnd = control->GetHandle();
+  RECT window{};
+  GetWindowRect(wnd, &window);
+  TRect caption = control->GetCaptionRect();
+  const TPoint origin = control->ClientOrigin();
+  caption.Offset(origin.X, origin.Y);
+  const TRect first = bar->GetCaptionButtons()->ButtonAt(0)->GetRect();
+  const TRect second = bar->GetCaptionButtons()->ButtonAt(1)->GetRect();
+  EXPECT_EQ(first, Bounds(caption.Left, caption.Top, caption.Height(), caption.Height()));
+  EXPECT_EQ(second, Bounds(first.Right, caption.Top, caption.Height(), caption.Height()));
+  auto screen = [&](const TRect& R) {
+    return POINT{window.left + (R.Left + R.Right) / 2, window.top + (R.Top + R.Bottom) / 2};
+  };
+  const POINT away{window.left + second.Right + 20, window.top + (caption.Top + caption.Bottom) / 2};
+
+  EXPECT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(screen(first).x, screen(first).y)), HTCLIENT);
+  EXPECT_EQ(control->GetHitTest(), HTCLIENT) << "no drag from a caption button";
+  EXPECT_EQ(control->CaptionButtonAt(TPoint(second.Left + 1, second.Top + 1)), 1);
+
+  EXPECT_EQ(kx::win::CaptureWindow(wnd)->Pixel((second.Left + second.Right) / 2, (second.Top + second.Bottom) / 2) &
+                0xFFFFFF,
+            0xFF0000u)
+      << "the glyph in the caption";
+  kx::win::InjectMouseMove(screen(second));
+  Pump();
+  EXPECT_EQ(bar->GetCaptionButtons()->ButtonAt(1)->GetState(), 2);
+  EXPECT_EQ(Manager->GetHintObject(), control) << "the hot button's hint";
+
+  kx::win::InjectMouseMove(screen(first));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove(away);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0})) << "released away from it";
+  kx::win::InjectClick(screen(first));
+  Pump();
+  EXPECT_EQ(clicks, (std::vector<int>{1, 0}));
+  GetWindowRect(wnd, &window);
+  EXPECT_EQ(window.left, 300) << "not dragged";
+
+  bar->SetDockingStyle(dsTop);
+  Pump();
+  EXPECT_EQ(ControlOf(bar)->CaptionButtonAt(TPoint(first.Left + 1, first.Top + 1)), -1);
+}
+
 TEST_F(BarToolbarControlTest, TheCaptionButtonLoopHandsOnAQuitRequestWithItsCode) {
   TqxBar* bar = NewBar({{}}, u"Quitting");
   bar->SetFloatLeft(300);
@@ -582,6 +715,146 @@ TEST_F(BarToolbarControlTest, AShownFloatingBarDrawsItsOwnChanges) {
   bar->SetCaption(u"Retitled");
   GetWindowTextW(ControlOf(bar)->GetHandle(), text, 32);
   EXPECT_EQ(String(text), u"Retitled");
+}
+
+// A shown bar takes a new opacity and a new font at once: the floating window turns translucent
+// (a docked one never does), and the links are measured again in the larger font.
+TEST_F(BarToolbarControlTest, AShownBarTakesItsOpacityAndFont) {
+  TqxBar* bar = NewBar({}, u"Font");
+  auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+  button->SetCaption(u"A caption of some length");
+  button->SetPaintStyle(psCaption);
+  bar->GetItemLinks()->Add(button);
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const HWND wnd = control->GetHandle();
+  bar->SetAlphaBlendValue(128);
+  BYTE alpha = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(wnd, nullptr, &alpha, nullptr));
+  EXPECT_EQ(alpha, 128);
+
+  const int width = control->GetClientWidth();
+  bar->GetFont()->SetSize(bar->GetFont()->GetSize() * 3);
+  Pump();
+  EXPECT_EQ(control->GetCanvas()->GetFont()->GetSize(), bar->GetFont()->GetSize());
+  EXPECT_GT(control->GetClientWidth(), width + width / 2) << "the caption is measured in the new font";
+
+  bar->SetDockingStyle(dsTop);
+  Pump();
+  EXPECT_EQ(GetWindowLongW(ControlOf(bar)->GetHandle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  bar->SetAlphaBlendValue(100);
+  EXPECT_EQ(GetWindowLongW(ControlOf(bar)->GetHandle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+}
+
+// What lies behind a toolbar's links: the bar's own colour or picture, the manager's bar picture,
+// or, docked, the dock's own picture.
+TEST_F(BarToolbarControlTest, ToolbarsKnowWhenTheirBackgroundIsTheirOwn) {
+  struct Case {
+    const char* Name;
+    std::function<void(TqxBar*)> Set;
+    bool Custom, Image;
+  };
+  TBitmap picture(4, 4);
+  const std::vector<Case> cases = {
+      {"plain", [](TqxBar*) {}, false, false},
+      {"bar colour", [](TqxBar* ABar) { ABar->SetColor(clRed); }, true, false},
+      {"bar picture", [&](TqxBar* ABar) { ABar->SetBackgroundBitmap(&picture); }, true, true},
+      {"manager picture", [&](TqxBar*) { Manager->GetBackgrounds()->SetBar(&picture); }, true, true},
+      {"dock picture",
+       [&](TqxBar*) { Manager->GetBuiltInDockControl(dsTop)->SetBackgroundBitmap(&picture); },
+       true, true},
+  };
+  for (const Case& c : cases) {
+    for (const TqxBarDockingStyle style : {dsNone, dsTop}) {
+      SCOPED_TRACE(std::string(c.Name) + (style == dsNone ? " floating" : " docked"));
+      TqxBar* bar = NewBar({{}}, u"Background");
+      bar->SetDockingStyle(style);
+      bar->SetVisible(true);
+      c.Set(bar);
+      // The dock's picture lies behind docked bars only.
+      const bool dockOnly = std::string(c.Name) == "dock picture" && style == dsNone;
+      EXPECT_EQ(ControlOf(bar)->HasCustomBackground(), c.Custom && !dockOnly);
+      EXPECT_EQ(ControlOf(bar)->HasBackgroundImage(), c.Image && !dockOnly);
+      bar->Free();
+      Manager->GetBackgrounds()->SetBar(nullptr);
+      Manager->GetBuiltInDockControl(dsTop)->SetBackgroundBitmap(nullptr);
+    }
+  }
+}
+
+// With a painter that draws for the fader, the mark's hot look fades in and out; without one, or
+// with the fader off, the mark changes at once.
+TEST_F(BarToolbarControlTest, TheMarksHotLookFadesWithAPainterThatCanFade) {
+  TqxFader* fader = qxFaderInstance();
+  ASSERT_NE(fader, nullptr);
+  fader->SetState(fasEnabled);
+  TqxBar* bar = NewBar({{}}, u"Faded");
+  bar->SetShowMark(true);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  TqxBarControlMarkFadingHelper* helper = control->GetMarkFadingHelper();
+  ASSERT_TRUE(control->HasMark());
+  control->SetMarkState(msSelected);
+  EXPECT_TRUE(helper->IsEmpty()) << "the painter cannot fade";
+  control->SetMarkState(msNone);
+
+  auto* painter = NewObject<TMarkFadingPainter>(nullptr);
+  control->SetPainter(painter);
+  control->SetMarkState(msSelected);
+  EXPECT_FALSE(helper->IsEmpty()) << "fading in";
+  EXPECT_EQ(painter->States, (std::vector<int>{0, 1}));
+  // The faded frame stands in the mark's place.
+  RedrawWindow(control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const TRect mark = control->GetMarkRect();
+  const auto picture = kx::win::CaptureWindow(control->GetHandle(), true);
+  const std::uint32_t during = picture->Pixel(mark.Left + 1, mark.Top + 1);
+  EXPECT_NE(during & 0xFFFFFF, 0xFFFFFFu & picture->Pixel(mark.Left - 3, mark.Top + 1))
+      << "the frame, not the background";
+  for (int i = 0; i < 100 && !helper->IsEmpty(); ++i) {
+    kx::win::AdvanceClock(10);
+    Pump();
+  }
+  EXPECT_TRUE(helper->IsEmpty()) << "the fade ends";
+  control->SetMarkState(msNone);
+  EXPECT_FALSE(helper->IsEmpty()) << "fading out";
+
+  fader->SetState(fasDisabled);
+  for (int i = 0; i < 100 && !helper->IsEmpty(); ++i) {
+    kx::win::AdvanceClock(10);
+    Pump();
+  }
+  control->SetMarkState(msSelected);
+  EXPECT_TRUE(helper->IsEmpty()) << "the fader is off";
+  control->SetPainter(nullptr);
+  bar->Free();
+  painter->Free();
+  fader->SetState(fasDefault);
+}
+
+// Enabling or disabling the window lays the bar out and draws it again, unless the bar is making
+// its own window.
+TEST_F(BarToolbarControlTest, EnablingTheWindowRepaintsTheBar) {
+  TqxBar* bar = NewBar({{}}, u"Enabled");
+  auto* control = NewObject<TRepaintCountingBarControl>(Manager);
+  bar->GetItemLinks()->SetBarControl(control);
+  control->SetItemLinks(bar->GetItemLinks());
+  control->SetBar(bar);
+  control->ShowForBar();
+  Pump();
+  control->Repaints = 0;
+  control->SetEnabled(false);
+  EXPECT_EQ(control->Repaints, 1);
+  control->InternalLock();
+  control->SetEnabled(true);
+  control->InternalUnlock();
+  EXPECT_EQ(control->Repaints, 1);
+  bar->GetItemLinks()->SetBarControl(nullptr);
+  control->Free();
 }
 
 // While another manager of the process customizes, a hatch covers this manager's bars, frame and
@@ -919,6 +1192,8 @@ TEST_F(BarToolbarControlTest, DockedAndFloatingToolbarsInBothPainters) {
 
 } // namespace
 
+KX_CLASS_INFO(TRepaintCountingBarControl) {}
+KX_CLASS_INFO(TMarkFadingPainter) {}
 KX_CLASS_INFO(TUnmovedBarControl) {}
 KX_CLASS_INFO(TFixedSizeControl) {}
 KX_CLASS_INFO(TFixedSizeItem) {}
@@ -926,6 +1201,90 @@ KX_CLASS_INFO(TSizableControl) {}
 KX_CLASS_INFO(TSizableItem) {}
 
 // --- windows made again ----------------------------------------------------------------------------
+// A status bar shows its size grip only while it ends at the bottom of its dock and the dock at
+// the bottom of the form: a toolbar docked below it takes the grip away.
+TEST_F(BarToolbarControlTest, TheSizeGripShowsOnlyAtTheFormsBottomEdge) {
+  TqxBar* status = NewBar({{}}, u"Status");
+  status->SetBorderStyle(bbsNone);
+  status->SetWholeRow(true);
+  status->Move(dsBottom, 0, 0);
+  status->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(status->SizeGripAllowed());
+  EXPECT_TRUE(status->ShowsSizeGrip());
+  TqxBar* below = NewBar({{}}, u"Below");
+  below->Move(dsBottom, 1, 0);
+  below->SetVisible(true);
+  Pump();
+  ASSERT_EQ(status->GetRow(), 0);
+  ASSERT_EQ(below->GetRow(), 1);
+  EXPECT_FALSE(status->ShowsSizeGrip());
+  below->SetVisible(false);
+  Pump();
+  EXPECT_TRUE(status->ShowsSizeGrip());
+}
+
+// Whoever hears of a bar hiding while its window goes with its dock's: here it asks for a row of
+// the bar's own, and notes what the bar answers.
+struct TRowTakingListener : IqxBarListener {
+  bool OneOnRowMeanwhile = false;
+  void BarChanged(TqxBar* ABar) override {
+    if (ABar->GetVisible()) return;
+    ABar->SetOneOnRow(true);
+    OneOnRowMeanwhile = ABar->GetOneOnRow();
+  }
+};
+
+// The windows of a dock go one after the other, and the rows they leave say nothing of the bars:
+// a bar that shared its row keeps sharing it, and its place, when the form's window is made
+// again, whatever runs meanwhile.
+TEST_F(BarToolbarControlTest, BarsSharingARowKeepItWhenTheFormsWindowIsMadeAgain) {
+  TqxBar* first = NewBar({{}}, u"First");
+  first->Move(dsTop, 0, 0);
+  first->SetVisible(true);
+  TqxBar* second = NewBar({{}}, u"Second");
+  second->Move(dsTop, 0, 100);
+  second->SetVisible(true);
+  Pump();
+  ASSERT_EQ(first->GetRow(), second->GetRow());
+  const int left = second->GetDockedLeft();
+  TRowTakingListener listener;
+  second->AddListener(&listener);
+  Form->RecreateWnd();
+  Pump();
+  second->RemoveListener(&listener);
+  EXPECT_FALSE(listener.OneOnRowMeanwhile) << "asked while the windows went";
+  EXPECT_FALSE(first->GetOneOnRow());
+  EXPECT_FALSE(second->GetOneOnRow());
+  EXPECT_EQ(first->GetRow(), second->GetRow());
+  EXPECT_EQ(second->GetDockedLeft(), left);
+}
+
+// A docked bar of a form in the background does not light up under the mouse; floating bars and
+// the bars of the active form do.
+TEST_F(BarToolbarControlTest, DockedBarsOfABackgroundFormStayCold) {
+  TqxBar* docked = NewBar({{}}, u"Docked");
+  docked->SetDockingStyle(dsTop);
+  docked->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(docked);
+  auto* other = NewObject<TForm>(Application);
+  other->SetBounds(1200, 600, 200, 150);
+  other->Show();
+  Pump();
+  ASSERT_NE(GetActiveWindow(), Form->GetHandle());
+  const TRect r = ItemRect(docked, 0);
+  kx::win::InjectMouseMove(ScreenPoint(control, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  Pump();
+  EXPECT_EQ(control->GetSelectedControl(), nullptr);
+  kx::win::InjectMouseMove(POINT{5, 5});
+  SetActiveWindow(Form->GetHandle());
+  Pump();
+  kx::win::InjectMouseMove(ScreenPoint(control, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  Pump();
+  EXPECT_NE(control->GetSelectedControl(), nullptr);
+}
+
 
 TEST_F(BarToolbarControlTest, BarsComeBackWithTheirDocksWindowUnlessTheUserHidThem) {
   TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
