@@ -11,10 +11,12 @@
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarOptions.h"
+#include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarWindowRoutines.h"
+#include "bars/qxBarXPPainter.h"
 #include "bars/qxBars.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsRoutines.h"
@@ -250,12 +252,13 @@ void TqxBarManager::CreateColorResources() {
   FFlatToolbarsDownedBrush = brush(qxMixSystemLightColor(11, 9, 73));
   FFlatToolbarsDownedSelBrush = brush(qxMixSystemLightColor(14, 44, 40));
   FFlatToolbarsSelBrush = brush(qxMixSystemLightColor(-2, 30, 72));
+  FThemeToolbarsBrush = CreateSolidBrush(qxBarThemedToolbarColor());
   qxAddOffice11ColorsRef();
 }
 
 void TqxBarManager::FreeColorResources() {
   for (HBRUSH* brush : {&FFlatToolbarsBorderBrush, &FFlatToolbarsBrush, &FFlatToolbarsDownedBrush,
-                        &FFlatToolbarsDownedSelBrush, &FFlatToolbarsSelBrush})
+                        &FFlatToolbarsDownedSelBrush, &FFlatToolbarsSelBrush, &FThemeToolbarsBrush})
     if (*brush != nullptr) {
       DeleteObject(*brush);
       *brush = nullptr;

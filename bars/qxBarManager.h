@@ -305,6 +305,8 @@ class TqxBarManager : public TComponent,
   HBRUSH GetFlatToolbarsDownedBrush() const { return FFlatToolbarsDownedBrush; }
   HBRUSH GetFlatToolbarsDownedSelBrush() const { return FFlatToolbarsDownedSelBrush; }
   HBRUSH GetFlatToolbarsSelBrush() const { return FFlatToolbarsSelBrush; }
+  // The themed toolbar colour (the button face without visual styles).
+  HBRUSH GetThemeToolbarsBrush() const { return FThemeToolbarsBrush; }
   // Hints through the process-wide hint window (qxBarHints.cpp).
   void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
   void HideHint() { ActivateHint(false, String(), nullptr); }
@@ -641,6 +643,7 @@ private:
   bool FReadingOldBars = false;
   HBRUSH FFlatToolbarsBorderBrush = nullptr;
   HBRUSH FFlatToolbarsBrush = nullptr;
+  HBRUSH FThemeToolbarsBrush = nullptr;
   HBRUSH FFlatToolbarsDownedBrush = nullptr;
   HBRUSH FFlatToolbarsDownedSelBrush = nullptr;
   HBRUSH FFlatToolbarsSelBrush = nullptr;
