@@ -1,8 +1,8 @@
 #pragma once
 // A visual-styles library for the bars' tests. Every class opens; each part is drawn as a fill of
 // its own colour (the part number in red, the state in green, the class in blue) inside a
-// one-pixel frame of the class's colour, so that a picture shows which part in which state went
-// where. Sizes and content margins differ from class to class, and every draw and measurement is
+// one-pixel frame of the class's colour (toolbar separators as a line of that colour), so that a
+// picture shows which part in which state went where. Sizes and content margins differ from class to class, and every draw and measurement is
 // recorded. Install it before the units start (BarsTest::SetUp) and take it away after they stop.
 
 #include <string>
@@ -87,6 +87,15 @@ struct FakeBarTheme {
     const String cls = ClassOf(ATheme);
     Drawn.push_back({cls, APart, AState, TRect(*ARect)});
     HBRUSH fill = CreateSolidBrush(FillColor(cls, APart, AState));
+    // Toolbar separators are two-pixel lines across the middle, as the themes draw them.
+    if (cls == u"ToolBar" && (APart == 5 || APart == 6)) {
+      const TRect r(*ARect);
+      const TPoint c = r.CenterPoint();
+      const TRect line = APart == 5 ? TRect(c.X - 1, r.Top, c.X + 1, r.Bottom) : TRect(r.Left, c.Y - 1, r.Right, c.Y + 1);
+      FillRect(DC, line.AsRECT(), fill);
+      DeleteObject(fill);
+      return S_OK;
+    }
     FillRect(DC, ARect, fill);
     DeleteObject(fill);
     HBRUSH frame = CreateSolidBrush(FrameColor(cls));
