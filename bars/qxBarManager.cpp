@@ -15,6 +15,7 @@
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
 #include "bars/qxBarStrs.h"
+#include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBarXPPainter.h"
 #include "bars/qxBars.h"
@@ -420,11 +421,26 @@ void TqxBarManager::StyleChanged() {
   FStyleChanging = true;
   try {
     RecreatePainter();
+    if (FBars && FBars->GetCount() > 0) {
+      for (int i = 0; i < FBars->GetCount(); ++i)
+        if (auto* control = dynamic_cast<TqxBarControl*>(FBars->BarAt(i)->GetControl())) control->RefreshStyle();
+      RepaintDocksAndBars();
+    }
   } catch (...) {
     FStyleChanging = false;
     throw;
   }
   FStyleChanging = false;
+}
+
+// The docks paint their background afresh with the painter, and every bar repaints.
+void TqxBarManager::RepaintDocksAndBars() {
+  for (TqxDockControl* dock : FDockControls) {
+    dock->ClearBackgroundCache();
+    if (dock->HandleAllocated())
+      RedrawWindow(dock->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  }
+  FBars->RepaintBars();
 }
 
 void TqxBarManager::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { StyleChanged(); }

@@ -522,6 +522,7 @@ class TqxBarManager : public TComponent,
 
   // Makes the painter again and lets every bar take the new style.
   void StyleChanged();
+  void RepaintDocksAndBars();
 
   // --- the user's layout (qxBarLayoutStore.cpp) ------------------------------------------------
   // A path that names no key (empty, or the root "\") reads, writes and erases nothing.

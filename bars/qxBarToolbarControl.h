@@ -150,6 +150,9 @@ class TqxBarControl : public TqxBarDockedControl {
   // the docked style it began in, else the same share of the bar's size in AStyle as at the press.
   void GetGrabOffset(TqxBarDockingStyle AStyle, TPoint& APoint);
   void RecalcNonClientArea();
+  // After the manager's painter changed: double clicks as the style wants them, the metrics again,
+  // the frame recalculated and the bar repainted.
+  void RefreshStyle();
   void SavePosition();
   // The bar takes the window's docking and position.
   void FollowWindow();
