@@ -111,8 +111,8 @@ bool xp_downed(TqxBarItemControlDrawParams* AParams) {
 // ABitmap (painted by APaint over AWholeR while it is empty) copied to ADestR from ASourceR's
 // top-left.
 template <typename F>
-void xp_copy_from_cache(TBitmap* ABitmap, HDC DC, const TRect& AWholeR, const TRect& ASourceR, const TRect& ADestR,
-                        F APaint) {
+void xp_copy_from_cache(TBitmap* ABitmap, HDC DC, const TRect& AWholeR, const TRect& ASourceR,
+                        const TRect& ADestR, F APaint) {
   if (ABitmap->GetEmpty()) {
     ABitmap->SetSize(AWholeR.Width(), AWholeR.Height());
     HDC cache = ABitmap->GetCanvas()->GetHandle();
@@ -141,18 +141,23 @@ void xp_draw_dock_row_lines(TqxDockControl* ADockControl, HDC DC) {
     if (r.IsEmpty()) continue;
     const bool first = i == 0, last = i == count - 1;
     if (!(first && (style == dsTop || style == dsLeft)))
-      fill_sys(DC, horizontal ? TRect(r.Left, r.Top, r.Right, r.Top + 1) : TRect(r.Left, r.Top, r.Left + 1, r.Bottom),
+      fill_sys(DC,
+               horizontal ? TRect(r.Left, r.Top, r.Right, r.Top + 1)
+                          : TRect(r.Left, r.Top, r.Left + 1, r.Bottom),
                COLOR_BTNHIGHLIGHT);
     if (!(last && (style == dsTop || style == dsBottom || style == dsRight)))
       fill_sys(DC,
-               horizontal ? TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom) : TRect(r.Right - 1, r.Top, r.Right, r.Bottom),
+               horizontal ? TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom)
+                          : TRect(r.Right - 1, r.Top, r.Right, r.Bottom),
                COLOR_BTNSHADOW);
   }
 }
 
 } // namespace
 
-TqxBarXPPainter::TqxBarXPPainter(TkxCustomLookAndFeelPainter* AData) : TqxBarPainter(AData) { CacheThemeMetrics(); }
+TqxBarXPPainter::TqxBarXPPainter(TkxCustomLookAndFeelPainter* AData) : TqxBarPainter(AData) {
+  CacheThemeMetrics();
+}
 
 // In this order; sizes are read without a device context.
 void TqxBarXPPainter::CacheThemeMetrics() {
@@ -183,8 +188,8 @@ TSize TqxBarXPPainter::StatusBarNativeGripSize(TqxBarManager*) {
 }
 
 void TqxBarXPPainter::StatusBarFillNativeBackground(TCustomqxBarControl* ABarControl, HDC DC, TColor AColor,
-                                                    HBRUSH ABrush, const TRect& AWholeR, const TRect& ASourceR,
-                                                    const TRect& ADestR) {
+                                                    HBRUSH ABrush, const TRect& AWholeR,
+                                                    const TRect& ASourceR, const TRect& ADestR) {
   if (!qxThemeAvailableFor(totStatus) || AWholeR.IsEmpty()) {
     qxBarFillRectWithBackground(DC, ADestR, ASourceR, nullptr, AColor, ABrush);
     return;
@@ -286,13 +291,15 @@ void TqxBarXPPainter::BarCaptionFillBackground(TqxBarControl* ABarControl, HDC D
   fill_sys(DC, R, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
 }
 
-TRect TqxBarXPPainter::SubMenuControlBeginGroupRect(TCustomqxBarControl* ABarSubMenuControl, TqxBarItemControl*,
-                                                    const TRect& AItemRect) {
+TRect TqxBarXPPainter::SubMenuControlBeginGroupRect(TCustomqxBarControl* ABarSubMenuControl,
+                                                    TqxBarItemControl*, const TRect& AItemRect) {
   return TRect(AItemRect.Left, AItemRect.Top - ABarSubMenuControl->SeparatorSize(), AItemRect.Right,
                AItemRect.Top);
 }
 
-HBRUSH TqxBarXPPainter::SubMenuControlToolbarItemsBrush(TCustomqxBarControl*) { return sys_brush(COLOR_MENU); }
+HBRUSH TqxBarXPPainter::SubMenuControlToolbarItemsBrush(TCustomqxBarControl*) {
+  return sys_brush(COLOR_MENU);
+}
 
 void TqxBarXPPainter::SubMenuControlDrawClientBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC, HBRUSH,
                                                      const TRect& R) {
@@ -328,7 +335,8 @@ TColor TqxBarXPPainter::EditGetDisabledTextColor(TqxBarItemControl*) {
 }
 
 bool TqxBarXPPainter::EditControlCaptionRightIndentIsOpaque(TqxBarItemControlDrawParams* ADrawParams) {
-  return in_menu(ADrawParams) && (ADrawParams->DrawSelected || ADrawParams->GetBarItemControl()->GetNonRecent());
+  return in_menu(ADrawParams) &&
+         (ADrawParams->DrawSelected || ADrawParams->GetBarItemControl()->GetNonRecent());
 }
 
 HBRUSH TqxBarXPPainter::EditControlGetRightCaptionIndentBrush(TqxBarItemControlDrawParams* ADrawParams) {
@@ -337,8 +345,8 @@ HBRUSH TqxBarXPPainter::EditControlGetRightCaptionIndentBrush(TqxBarItemControlD
   return TqxBarPainter::EditControlGetRightCaptionIndentBrush(ADrawParams);
 }
 
-void TqxBarXPPainter::CustomComboDrawItem(TqxBarCustomCombo* ACombo, TCanvas* ACanvas, int AIndex, const TRect& R,
-                                          TOwnerDrawState AState) {
+void TqxBarXPPainter::CustomComboDrawItem(TqxBarCustomCombo* ACombo, TCanvas* ACanvas, int AIndex,
+                                          const TRect& R, TOwnerDrawState AState) {
   if (TqxBarFlatPainter* flat = qxBarFlatPainterInstance())
     flat->CustomComboDrawItem(ACombo, ACanvas, AIndex, R, AState);
 }
@@ -362,7 +370,8 @@ TkxCustomLookAndFeelPainter* TqxBarXPPainter::LookAndFeelPainter() {
 // --- drawing ------------------------------------------------------------------------------------------
 
 void TqxBarXPPainter::PaintCheckSign(TqxBarItemControl* ABarItemControl, HDC DC, int AScale, int X, int Y) {
-  if (TqxBarFlatPainter* flat = qxBarFlatPainterInstance()) flat->PaintCheckSign(ABarItemControl, DC, AScale, X, Y);
+  if (TqxBarFlatPainter* flat = qxBarFlatPainterInstance())
+    flat->PaintCheckSign(ABarItemControl, DC, AScale, X, Y);
 }
 
 void TqxBarXPPainter::PaintEllipsisDot(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
@@ -372,9 +381,10 @@ void TqxBarXPPainter::PaintEllipsisDot(TqxBarItemControlDrawParams* ADrawParams,
     TqxBarPainter::PaintEllipsisDot(ADrawParams, R);
 }
 
-void TqxBarXPPainter::PaintGlyphFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool AIsSplit, bool ADroppedDown,
-                                      bool ADrawDowned, bool ADowned, bool ASelected, bool AGlyphEmpty,
-                                      TqxBarPaintType APaintType, const TRect& R, bool, HBRUSH ABrush) {
+void TqxBarXPPainter::PaintGlyphFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool AIsSplit,
+                                      bool ADroppedDown, bool ADrawDowned, bool ADowned, bool ASelected,
+                                      bool AGlyphEmpty, TqxBarPaintType APaintType, const TRect& R, bool,
+                                      HBRUSH ABrush) {
   const bool menu = APaintType == ptMenu;
   if (ABarItemControl->HasOwnBkBrush() ||
       (menu && (ASelected || ABarItemControl->GetNonRecent()) && AGlyphEmpty && !ADowned)) {
@@ -386,8 +396,10 @@ void TqxBarXPPainter::PaintGlyphFrame(TqxBarItemControl* ABarItemControl, HDC DC
     fill_sys(DC, R, COLOR_HIGHLIGHT);
     return;
   }
-  xp_draw(totToolBar, DC, AIsSplit ? kToolbarSplitButton : kToolbarButton,
-          GlyphFrameState(ABarItemControl->GetEnabled(), AIsSplit, ADroppedDown, ADrawDowned, ADowned, ASelected), R);
+  xp_draw(
+      totToolBar, DC, AIsSplit ? kToolbarSplitButton : kToolbarButton,
+      GlyphFrameState(ABarItemControl->GetEnabled(), AIsSplit, ADroppedDown, ADrawDowned, ADowned, ASelected),
+      R);
 }
 
 void TqxBarXPPainter::DrawButtonControlArrowBackground(TqxBarItemControlDrawParams* ADrawParams, TRect& R,
@@ -422,11 +434,12 @@ void TqxBarXPPainter::DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams* A
   const bool selected = ADrawParams->DrawSelected;
   const bool opaque = selected || control->GetNonRecent();
   const TRect icon = SubMenuControlGetItemIconRect(R, bar->FIconAreaSize);
-  HBRUSH band =
-      selected && xp_glyph_empty(ADrawParams) && !xp_downed(ADrawParams) ? bar->GetToolbarSelBrush() : bar->FBkBrush;
+  HBRUSH band = selected && xp_glyph_empty(ADrawParams) && !xp_downed(ADrawParams) ? bar->GetToolbarSelBrush()
+                                                                                   : bar->FBkBrush;
   const int column_end = icon.Right + 1;
   DrawBackground(control, dc, opaque, band, TRect(icon.Right, R.Top, column_end, R.Bottom));
-  if (icon.Top > R.Top) DrawBackground(control, dc, opaque, band, TRect(icon.Left, R.Top, column_end, icon.Top));
+  if (icon.Top > R.Top)
+    DrawBackground(control, dc, opaque, band, TRect(icon.Left, R.Top, column_end, icon.Top));
   if (icon.Bottom < R.Bottom)
     DrawBackground(control, dc, opaque, band, TRect(icon.Left, icon.Bottom, column_end, R.Bottom));
   DrawBackground(control, dc, opaque, selected ? bar->GetToolbarSelBrush() : bar->FBkBrush,
@@ -445,7 +458,8 @@ void TqxBarXPPainter::SubMenuControlDrawSeparator(TkxCanvas* ACanvas, const TRec
   xp_draw(totToolBar, ACanvas->GetHandle(), kToolbarSeparatorVert, 1, R);
 }
 
-void TqxBarXPPainter::SubMenuControlDrawBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R) {
+void TqxBarXPPainter::SubMenuControlDrawBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC,
+                                               const TRect& R) {
   FrameRect(DC, R.AsRECT(), sys_brush(COLOR_BTNSHADOW));
   auto* info = dynamic_cast<IqxBarSubMenuPaintInfo*>(ABarSubMenuControl);
   if (info == nullptr || !info->HasDetachCaption()) return;
@@ -463,7 +477,8 @@ void TqxBarXPPainter::ColorComboDrawCustomButton(TqxBarItemControlDrawParams* AD
 
 void TqxBarXPPainter::ColorComboDrawCustomButtonAdjacentZone(TqxBarItemControlDrawParams* ADrawParams,
                                                              const TRect& R) {
-  DrawBackground(ADrawParams->GetBarItemControl(), dc_of(ADrawParams), false, bar_of(ADrawParams)->FBkBrush, R);
+  DrawBackground(ADrawParams->GetBarItemControl(), dc_of(ADrawParams), false, bar_of(ADrawParams)->FBkBrush,
+                 R);
 }
 
 void TqxBarXPPainter::SpinEditControlDrawButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
@@ -490,14 +505,15 @@ void TqxBarXPPainter::SpinEditControlDrawButton(TqxBarItemControlDrawParams* ADr
 void TqxBarXPPainter::ProgressControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams, TRect& R) {
   const int part = ADrawParams->PaintType == ptVert ? kProgressBarVert : kProgressBar;
   if (xp_partially_transparent(totProgress, part, 0))
-    DrawBackground(ADrawParams->GetBarItemControl(), dc_of(ADrawParams), false, bar_of(ADrawParams)->FBkBrush, R);
+    DrawBackground(ADrawParams->GetBarItemControl(), dc_of(ADrawParams), false, bar_of(ADrawParams)->FBkBrush,
+                   R);
   if (xp_draw(totProgress, dc_of(ADrawParams), part, 0, R)) R = xp_content_rect(totProgress, part, 0, R);
 }
 
 void TqxBarXPPainter::ProgressControlDrawChunks(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
                                                 HBRUSH) {
-  xp_draw(totProgress, dc_of(ADrawParams), ADrawParams->PaintType == ptVert ? kProgressChunkVert : kProgressChunk,
-          0, R);
+  xp_draw(totProgress, dc_of(ADrawParams),
+          ADrawParams->PaintType == ptVert ? kProgressChunkVert : kProgressChunk, 0, R);
 }
 
 void TqxBarXPPainter::EditControlDrawBorder(TqxBarItemControlDrawParams* ADrawParams, TRect& R) {
@@ -507,7 +523,8 @@ void TqxBarXPPainter::EditControlDrawBorder(TqxBarItemControlDrawParams* ADrawPa
   TRect content = xp_content_rect(totEdit, kEditText, state, R);
   if (content == R) {
     const TRect offsets = EditControlBorderOffsets(ADrawParams->PaintType);
-    content = TRect(R.Left + offsets.Left, R.Top + offsets.Top, R.Right - offsets.Right, R.Bottom - offsets.Bottom);
+    content =
+        TRect(R.Left + offsets.Left, R.Top + offsets.Top, R.Right - offsets.Right, R.Bottom - offsets.Bottom);
   }
   auto* edit = dynamic_cast<TqxBarEditLikeControlDrawParams*>(ADrawParams);
   const bool transparent = edit != nullptr ? edit->IsTransparent : control->IsTransparent();
@@ -522,7 +539,8 @@ void TqxBarXPPainter::EditControlDrawBorder(TqxBarItemControlDrawParams* ADrawPa
   R = content;
 }
 
-void TqxBarXPPainter::ComboControlDrawArrowButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, bool) {
+void TqxBarXPPainter::ComboControlDrawArrowButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                                  bool) {
   int state = 1;
   if (!ADrawParams->Enabled)
     state = 4;
@@ -541,8 +559,9 @@ void TqxBarXPPainter::ComboControlDrawArrowButton(TqxBarItemControlDrawParams* A
 
 // --- toolbars -----------------------------------------------------------------------------------------
 
-void TqxBarXPPainter::DockControlFillBackground(TqxDockControl* ADockControl, HDC DC, TColor AColor, HBRUSH ABrush,
-                                                const TRect& AWholeR, const TRect& ASourceR, const TRect& ADestR) {
+void TqxBarXPPainter::DockControlFillBackground(TqxDockControl* ADockControl, HDC DC, TColor AColor,
+                                                HBRUSH ABrush, const TRect& AWholeR, const TRect& ASourceR,
+                                                const TRect& ADestR) {
   if (ADockControl == nullptr || AWholeR.IsEmpty() || !qxThemeAvailableFor(totRebar)) {
     TqxBarPainter::DockControlFillBackground(ADockControl, DC, AColor, ABrush, AWholeR, ASourceR, ADestR);
     return;
@@ -574,20 +593,22 @@ void TqxBarXPPainter::BarDrawCloseButton(TqxBarControl* ABarControl, HDC DC, con
   xp_draw(totWindow, DC, kWindowSmallClose, xp_mark_state(ABarControl->GetCloseButtonState()), R);
 }
 
-void TqxBarXPPainter::BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH ABrush,
-                                        bool AHorizontalLine) {
+void TqxBarXPPainter::BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, const TRect& R,
+                                        HBRUSH ABrush, bool AHorizontalLine) {
   if (ABarControl != nullptr) ABarControl->DrawNonClient(DC, R, true, clNone, ABrush);
   xp_draw(totToolBar, DC, AHorizontalLine ? kToolbarSeparatorVert : kToolbarSeparator, 1, R);
 }
 
-void TqxBarXPPainter::BarDrawMDIButton(TqxBarControl* ABarControl, int AButton, int AState, HDC DC, const TRect& R) {
+void TqxBarXPPainter::BarDrawMDIButton(TqxBarControl* ABarControl, int AButton, int AState, HDC DC,
+                                       const TRect& R) {
   if (ABarControl == nullptr || R.IsEmpty()) return;
   ABarControl->DrawNonClient(DC, R, true, clNone, ABarControl->GetToolbarBrush());
   static const int parts[3] = {kWindowMDIMin, kWindowMDIRestore, kWindowMDIClose};
   xp_draw(totWindow, DC, parts[std::clamp(AButton, 0, 2)], MDIButtonThemeState(AState), R);
 }
 
-void TqxBarXPPainter::BarDrawMarkBackground(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& R) {
+void TqxBarXPPainter::BarDrawMarkBackground(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH ABrush,
+                                            const TRect& R) {
   if (ABarControl == nullptr) return;
   ABarControl->DrawNonClient(DC, R, true, clNone, ABrush);
   TRect r = R;

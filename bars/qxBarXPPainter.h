@@ -19,8 +19,9 @@ class TqxBarXPPainter : public TqxBarPainter {
   static TSize StatusBarNativeGripSize(TqxBarManager* AManager);
   // The themed status-bar background, painted once over AWholeR into the bar's background cache;
   // ADestR is copied from it at ASourceR's top-left.
-  static void StatusBarFillNativeBackground(TCustomqxBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
-                                            const TRect& AWholeR, const TRect& ASourceR, const TRect& ADestR);
+  static void StatusBarFillNativeBackground(TCustomqxBarControl* ABarControl, HDC DC, TColor AColor,
+                                            HBRUSH ABrush, const TRect& AWholeR, const TRect& ASourceR,
+                                            const TRect& ADestR);
   static void DateNavigatorDrawNativeButton(TqxBarItemControl* AItem, HDC DC, bool APressed,
                                             const String& ACaption, const TRect& R);
   // The themed size grip over R; False when the theme could not draw it.
@@ -61,7 +62,8 @@ class TqxBarXPPainter : public TqxBarPainter {
   int BarBeginGroupSideSize() override { return (BarBeginGroupSize() - 1) / 2; }
   int BarBorderSize() override { return 0; }
   bool BarCaptionTransparent() override { return true; }
-  void BarCaptionFillBackground(TqxBarControl* ABarControl, HDC DC, HBRUSH AToolbarBrush, const TRect& R) override;
+  void BarCaptionFillBackground(TqxBarControl* ABarControl, HDC DC, HBRUSH AToolbarBrush,
+                                const TRect& R) override;
   int SubMenuControlArrowsOffset() override { return 1; }
   TRect SubMenuControlBeginGroupRect(TCustomqxBarControl* ABarSubMenuControl, TqxBarItemControl* AControl,
                                      const TRect& AItemRect) override;
@@ -113,8 +115,10 @@ class TqxBarXPPainter : public TqxBarPainter {
   void SubMenuControlDrawSeparator(TkxCanvas* ACanvas, const TRect& R) override;
   void SubMenuControlDrawBorder(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R) override;
   void ColorComboDrawCustomButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) override;
-  void ColorComboDrawCustomButtonAdjacentZone(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) override;
-  void SpinEditControlDrawButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, int APart) override;
+  void ColorComboDrawCustomButtonAdjacentZone(TqxBarItemControlDrawParams* ADrawParams,
+                                              const TRect& R) override;
+  void SpinEditControlDrawButton(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
+                                 int APart) override;
   void ProgressControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams, TRect& R) override;
   void ProgressControlDrawChunks(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
                                  HBRUSH ABrush) override;
@@ -125,7 +129,8 @@ class TqxBarXPPainter : public TqxBarPainter {
                                const TRect& R) override {
     DateNavigatorDrawNativeButton(AItem, DC, APressed, ACaption, R);
   }
-  void BarDrawMarkBackground(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& R) override;
+  void BarDrawMarkBackground(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH ABrush,
+                             const TRect& R) override;
 
   // The toolbar button state of a glyph frame: 4 disabled, 3 pressed, 5 checked (or dropped down
   // without a split), 2 hot, 1 normal.

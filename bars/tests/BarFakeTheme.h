@@ -2,18 +2,19 @@
 // A visual-styles library for the bars' tests. Every class opens; each part is drawn as a fill of
 // its own colour (the part number in red, the state in green, the class in blue) inside a
 // one-pixel frame of the class's colour (toolbar separators as a line of that colour), so that a
-// picture shows which part in which state went where. Sizes and content margins differ from class to class, and every draw and measurement is
-// recorded. Install it before the units start (BarsTest::SetUp) and take it away after they stop.
+// picture shows which part in which state went where. Sizes and content margins differ from class to class,
+// and every draw and measurement is recorded. Install it before the units start (BarsTest::SetUp) and take it
+// away after they stop.
 
 #include <string>
 #include <vector>
 
 #include "platform/framework/Types.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/String.h"
 #include "platform/win/modules.h"
 #include "platform/win/uxtheme.h"
-#include "platform/gdi/winuser_draw.h"
 
 struct FakeBarTheme {
   struct Drawing {
@@ -69,8 +70,8 @@ struct FakeBarTheme {
     return i < Opened.size() ? Opened[i] : String();
   }
   static int ClassBlue(const String& AClass) {
-    static const char16_t* const classes[] = {u"ToolBar", u"Rebar",  u"Window",   u"Status", u"Spin",
-                                              u"Progress", u"Edit", u"ComboBox", u"ScrollBar"};
+    static const char16_t* const classes[] = {u"ToolBar",  u"Rebar", u"Window",   u"Status",   u"Spin",
+                                              u"Progress", u"Edit",  u"ComboBox", u"ScrollBar"};
     for (int i = 0; i < 9; ++i)
       if (AClass == classes[i]) return 60 + 20 * i;
     return 250;
@@ -91,7 +92,8 @@ struct FakeBarTheme {
     if (cls == u"ToolBar" && (APart == 5 || APart == 6)) {
       const TRect r(*ARect);
       const TPoint c = r.CenterPoint();
-      const TRect line = APart == 5 ? TRect(c.X - 1, r.Top, c.X + 1, r.Bottom) : TRect(r.Left, c.Y - 1, r.Right, c.Y + 1);
+      const TRect line =
+          APart == 5 ? TRect(c.X - 1, r.Top, c.X + 1, r.Bottom) : TRect(r.Left, c.Y - 1, r.Right, c.Y + 1);
       FillRect(DC, line.AsRECT(), fill);
       DeleteObject(fill);
       return S_OK;
@@ -117,7 +119,9 @@ struct FakeBarTheme {
                                   SIZE* ASize) {
     const String cls = ClassOf(ATheme);
     Measured.push_back(StringToUTF8(cls) + " " + std::to_string(APart) + " " + std::to_string(AState) +
-                       (AKind == TS_MIN ? " min" : AKind == TS_TRUE ? " true" : " draw"));
+                       (AKind == TS_MIN    ? " min"
+                        : AKind == TS_TRUE ? " true"
+                                           : " draw"));
     const TSize size = PartSize(cls, APart);
     *ASize = SIZE{size.cx, size.cy};
     return S_OK;

@@ -53,8 +53,8 @@ TEST_F(BarXPPainterTest, MeasuresTheThemeOnceInItsOrderAndAnswersWithWhatTheLast
   ASSERT_TRUE(qxPlatformWin7) << "the platform reports version 6.1";
   FakeBarTheme::Clear();
   TqxBarXPPainter P(nullptr);
-  const std::vector<std::string> order = {"ToolBar 5 1 min",     "Window 19 1 true", "ToolBar 3 1 content",
-                                          "Edit 1 1 content",    "Rebar 1 1 true",   "Progress 3 0 true",
+  const std::vector<std::string> order = {"ToolBar 5 1 min",      "Window 19 1 true", "ToolBar 3 1 content",
+                                          "Edit 1 1 content",     "Rebar 1 1 true",   "Progress 3 0 true",
                                           "Progress 1 0 content", "ToolBar 6 1 true", "Status 3 0 true"};
   EXPECT_EQ(FakeBarTheme::Measured, order);
   FakeBarTheme::Clear();
@@ -71,7 +71,8 @@ TEST_F(BarXPPainterTest, MeasuresTheThemeOnceInItsOrderAndAnswersWithWhatTheLast
   EXPECT_EQ(P.SubMenuGetSeparatorSize(), 8);
   EXPECT_EQ(P.StatusBarGripSize(Manager), TSize(13, 12));
   TqxBarEnhancedPainter enhanced(nullptr);
-  EXPECT_EQ(enhanced.StatusBarGripSize(Manager), TSize(GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYHSCROLL)))
+  EXPECT_EQ(enhanced.StatusBarGripSize(Manager),
+            TSize(GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYHSCROLL)))
       << "only a painter with the native background asks the visual styles";
   // The combo arrow is the scroll bar's height here, whatever the font, and the theme's drop-down
   // button on other versions; the last painter made answers for every one.
@@ -148,7 +149,8 @@ TEST_F(BarXPPainterTest, TheGlyphFrameShowsTheToolbarButtonStateOfTheControl) {
       {"split, dropped down", {}, true, true, {3, 1}},
   };
   for (const Case& c : cases) {
-    auto* params = static_cast<TqxBarButtonLikeControlDrawParams*>(Prepare(control, &canvas, ptHorz, c.State));
+    auto* params =
+        static_cast<TqxBarButtonLikeControlDrawParams*>(Prepare(control, &canvas, ptHorz, c.State));
     params->IsDropDown = c.DroppedDown;
     params->DroppedDown = c.DroppedDown;
     params->SplitDropDown = c.Split;
@@ -194,7 +196,8 @@ TEST_F(BarXPPainterTest, MDIButtonsTakeTheWindowThemesStates) {
     for (int state = 0; state < 5; ++state) {
       FakeBarTheme::Clear();
       P.BarDrawMDIButton(toolbar, button, state, dc, TRect(2, 2, 18, 16));
-      EXPECT_EQ(FakeBarTheme::DrawnOf(u"Window"), (std::vector<std::pair<int, int>>{{parts[button], themed[state]}}))
+      EXPECT_EQ(FakeBarTheme::DrawnOf(u"Window"),
+                (std::vector<std::pair<int, int>>{{parts[button], themed[state]}}))
           << "button " << button << " state " << state;
     }
 }
@@ -212,8 +215,8 @@ TEST_F(BarUnthemedXPPainterTest, TheClassOperationsFallBackToTheUnthemedLook) {
   EXPECT_FALSE(TqxBarXPPainter::DrawNativeSizeGrip(dc, TRect(0, 0, 16, 16)));
   EXPECT_EQ(GetPixel(dc, 8, 8), RGB(255, 255, 255)) << "nothing drawn";
   const TRect all(0, 0, 60, 24);
-  TqxBarXPPainter::StatusBarFillNativeBackground(nullptr, dc, clNone, GetSysColorBrush(COLOR_HIGHLIGHT), all, all,
-                                                 TRect(0, 0, 30, 24));
+  TqxBarXPPainter::StatusBarFillNativeBackground(nullptr, dc, clNone, GetSysColorBrush(COLOR_HIGHLIGHT), all,
+                                                 all, TRect(0, 0, 30, 24));
   EXPECT_EQ(GetPixel(dc, 10, 10), GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(GetPixel(dc, 40, 10), RGB(255, 255, 255));
 
@@ -224,11 +227,12 @@ TEST_F(BarUnthemedXPPainterTest, TheClassOperationsFallBackToTheUnthemedLook) {
   for (bool pressed : {false, true}) {
     auto classic = XPBitmap(60, 24), native = XPBitmap(60, 24);
     base.DateNavigatorDrawButton(control, classic->GetCanvas()->GetHandle(), pressed, u"Today", all);
-    TqxBarXPPainter::DateNavigatorDrawNativeButton(control, native->GetCanvas()->GetHandle(), pressed, u"Today",
-                                                   all);
+    TqxBarXPPainter::DateNavigatorDrawNativeButton(control, native->GetCanvas()->GetHandle(), pressed,
+                                                   u"Today", all);
     for (int y = 0; y < 24; ++y)
       for (int x = 0; x < 60; ++x)
-        ASSERT_EQ(GetPixel(native->GetCanvas()->GetHandle(), x, y), GetPixel(classic->GetCanvas()->GetHandle(), x, y))
+        ASSERT_EQ(GetPixel(native->GetCanvas()->GetHandle(), x, y),
+                  GetPixel(classic->GetCanvas()->GetHandle(), x, y))
             << x << ", " << y << (pressed ? " pressed" : "");
   }
 }
