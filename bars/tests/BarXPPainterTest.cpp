@@ -202,6 +202,27 @@ TEST_F(BarXPPainterTest, MDIButtonsTakeTheWindowThemesStates) {
     }
 }
 
+// The themed status-bar background is painted once into the bar's cache and copied from there
+// until the window is sized.
+TEST_F(BarXPPainterTest, TheStatusBarBackgroundIsPaintedOnceIntoTheBarsCache) {
+  TqxBar* bar = NewSheetToolbarBar(Manager, u"Status", {u"Ready"});
+  bar->SetDockingStyle(dsBottom);
+  TqxBarXPPainter P(nullptr);
+  TSheetToolbar* status = ShowSheetToolbar(Manager, bar, &P);
+  auto bitmap = XPBitmap(80, 30);
+  HDC dc = bitmap->GetCanvas()->GetHandle();
+  const TRect whole(0, 0, 80, 30);
+  FakeBarTheme::Clear();
+  P.StatusBarFillBackground(status, dc, clNone, nullptr, whole, TRect(0, 0, 40, 30), TRect(0, 0, 40, 30));
+  P.StatusBarFillBackground(status, dc, clNone, nullptr, whole, TRect(40, 0, 80, 30), TRect(40, 0, 80, 30));
+  EXPECT_EQ(FakeBarTheme::DrawnOf(u"Status"), (std::vector<std::pair<int, int>>{{0, 0}}));
+  EXPECT_EQ(GetPixel(dc, 60, 15), FakeBarTheme::FillColor(u"Status", 0, 0)) << "the copy of the right half";
+  EXPECT_EQ(GetPixel(dc, 79, 15), FakeBarTheme::FrameColor(u"Status")) << "the whole bar's frame";
+  SetWindowPos(status->GetHandle(), nullptr, 0, 0, 120, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  P.StatusBarFillBackground(status, dc, clNone, nullptr, whole, whole, whole);
+  EXPECT_EQ(FakeBarTheme::DrawnOf(u"Status").size(), 2u) << "painted again after sizing";
+}
+
 // --- without visual styles ------------------------------------------------------------------------
 
 class BarUnthemedXPPainterTest : public BarPainterScene {};
