@@ -202,6 +202,73 @@ TEST_F(BarXPPainterTest, MDIButtonsTakeTheWindowThemesStates) {
     }
 }
 
+// Edit frames, combo buttons, spin buttons and progress bars in the states of their theme classes.
+TEST_F(BarXPPainterTest, EditsCombosSpinsAndProgressBarsTakeTheirThemesParts) {
+  TqxBarXPPainter P(nullptr);
+  TSheetBar* bar = NewSheetBar({{u"Size:", SheetKind::Edit}}, false, &P);
+  TSheetBar* menu = NewSheetBar({{u"Find:", SheetKind::Edit}}, true, &P);
+  auto bitmap = XPBitmap(120, 30);
+  TkxCanvas canvas(bitmap->GetCanvas());
+  using Drawn = std::vector<std::pair<int, int>>;
+  struct EditCase {
+    const char* Name;
+    TSheetBar* Bar;
+    TqxBarPaintType Type;
+    SheetState State;
+    Drawn Frame;
+  } const edits[] = {
+      {"on a toolbar", bar, ptHorz, {}, {}},
+      {"selected", bar, ptHorz, {true}, {{1, 1}}},
+      {"disabled", bar, ptHorz, {false, false, false, false}, {{1, 4}}},
+      {"in a menu", menu, ptMenu, {}, {{1, 1}}},
+  };
+  for (const EditCase& c : edits) {
+    TqxBarItemControl* control = ControlAt(c.Bar, 0);
+    TqxBarItemControlDrawParams* params = Prepare(control, &canvas, c.Type, c.State);
+    TRect R(10, 4, 100, 26);
+    FakeBarTheme::Clear();
+    P.EditControlDrawBorder(params, R);
+    EXPECT_EQ(FakeBarTheme::DrawnOf(u"Edit"), c.Frame) << c.Name;
+    EXPECT_EQ(R, TRect(12, 5, 98, 25)) << c.Name << ": the theme's content";
+    control->GetItem()->SetEnabled(true);
+  }
+  struct ComboCase {
+    SheetState State;
+    bool DroppedDown;
+    int Themed;
+  } const combos[] = {
+      {{}, false, 1}, {{true}, false, 2}, {{true}, true, 3}, {{true, false, false, false}, false, 4}};
+  for (const ComboCase& c : combos) {
+    TqxBarItemControlDrawParams* params = Prepare(ControlAt(bar, 0), &canvas, ptHorz, c.State);
+    params->DroppedDown = c.DroppedDown;
+    FakeBarTheme::Clear();
+    P.ComboControlDrawArrowButton(params, TRect(80, 5, 97, 25), true);
+    EXPECT_EQ(FakeBarTheme::DrawnOf(u"ComboBox"), (Drawn{{1, c.Themed}})) << c.Themed;
+    ControlAt(bar, 0)->GetItem()->SetEnabled(true);
+  }
+  auto* spin = NewObject<TqxBarSpinEditDrawParams>(ControlAt(bar, 0));
+  spin->Canvas = &canvas;
+  spin->ActiveButtonIndex = 3;
+  spin->HotPartIndex = 4;
+  FakeBarTheme::Clear();
+  P.SpinEditControlDrawButton(spin, TRect(90, 4, 104, 14), 3);
+  P.SpinEditControlDrawButton(spin, TRect(90, 14, 104, 24), 4);
+  spin->Enabled = false;
+  P.SpinEditControlDrawButton(spin, TRect(90, 14, 104, 24), 4);
+  EXPECT_EQ(FakeBarTheme::DrawnOf(u"Spin"), (Drawn{{1, 3}, {2, 2}, {2, 4}}))
+      << "pressed up, hot down, disabled";
+  spin->Free();
+  auto* progress = NewObject<TqxBarProgressControlDrawParams>(ControlAt(bar, 0));
+  progress->Canvas = &canvas;
+  progress->Position = 50;
+  FakeBarTheme::Clear();
+  P.ProgressControlDrawBar(progress, TRect(0, 0, 103, 12), clHighlight);
+  ASSERT_EQ(FakeBarTheme::DrawnOf(u"Progress"), (Drawn{{1, 0}, {3, 0}}))
+      << "the bar, then one fill of chunks";
+  EXPECT_EQ(FakeBarTheme::Drawn.back().Rect, TRect(1, 1, 1 + 50, 11)) << "half of the bar's content";
+  progress->Free();
+}
+
 // The themed status-bar background is painted once into the bar's cache and copied from there
 // until the window is sized.
 TEST_F(BarXPPainterTest, TheStatusBarBackgroundIsPaintedOnceIntoTheBarsCache) {
