@@ -244,9 +244,13 @@ void TqxBarCustomCombo::DrawItem(TCanvas* ACanvas, int AIndex, const TRect& ARec
   if (FOnDrawItem) {
     FOnDrawItem(this, ACanvas, AIndex, ARect, AState);
   } else {
-    const String text = AIndex < 0 ? GetText() : AIndex < FItems->GetCount() ? FItems->Get(AIndex) : String();
-    ACanvas->FillRect(ARect);
-    ACanvas->TextOut(ARect.Left + 2, ARect.Top, text);
+    TqxBarComboControl* control = CurCustomComboControl();
+    TqxBarPainter* painter = control != nullptr ? control->GetPainter() : nullptr;
+    if (painter == nullptr && FListBox != nullptr) painter = FListBox->GetPainter();
+    if (painter != nullptr)
+      painter->CustomComboDrawItem(this, ACanvas, AIndex, ARect, AState);
+    else
+      TqxBarPainter::DrawComboItemText(this, ACanvas, AIndex, ARect, 0);
   }
   FCanvas = saved;
 }

@@ -144,6 +144,7 @@ TCustomqxBarControl::TCustomqxBarControl(TComponent* AOwner) : TCustomControl(AO
 void TCustomqxBarControl::CreateSubObjects() {
   FCanvas = NewObject<TkxCanvas>(TCustomControl::GetCanvas());
   FShadow = NewObject<TqxBarShadow>(this);
+  FBackgroundTempBitmap = std::make_unique<TBitmap>();
 }
 
 void TCustomqxBarControl::DestroySubObjects() {
@@ -152,6 +153,7 @@ void TCustomqxBarControl::DestroySubObjects() {
   for (TqxBarContainerLinkData* data : FExpandedItemLinks) delete data;
   FExpandedItemLinks.clear();
   FreeAndNil(FShadow);
+  FBackgroundTempBitmap.reset();
   FreeAndNil(FViewInfo);
   FreeAndNil(FCanvas);
   FreeAndNil(FActiveCanvas);
@@ -1339,8 +1341,15 @@ void TCustomqxBarControl::UpdateShadowBounds() {
   FShadow->SetOwnerBounds(owner, GetBoundsRect());
 }
 
+void TCustomqxBarControl::ResetBackgroundBitmap() {
+  if (FBackgroundTempBitmap && !FBackgroundTempBitmap->GetEmpty()) FBackgroundTempBitmap->SetSize(0, 0);
+}
+
 void TCustomqxBarControl::WindowPosChanged(const WINDOWPOS& AWindowPos) {
-  if ((AWindowPos.flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) UpdateShadowBounds();
+  if ((AWindowPos.flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) {
+    ResetBackgroundBitmap();
+    UpdateShadowBounds();
+  }
   FShadow->SetVisible(IsShadowVisible());
 }
 

@@ -4,6 +4,7 @@
 // painter, and turns the mouse and the keys into selection, clicks and the closing of the whole
 // chain of open bars. Its owner is its bar manager.
 
+#include <memory>
 #include <vector>
 
 #include "bars/qxBarControlTypes.h"
@@ -185,6 +186,10 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void ShowInactive();
   // The drop shadow: cast when the system shows shadows and the painter gives this bar one.
   TqxBarShadow* GetShadow() const { return FShadow; }
+  // The cache a painter keeps the bar's painted background in; emptied whenever the window moves
+  // or is sized.
+  TBitmap* GetBackgroundTempBitmap() const { return FBackgroundTempBitmap.get(); }
+  void ResetBackgroundBitmap();
   bool HasShadow();
   virtual bool IsShadowVisible();
   // Whether the menus opened from this bar's items cast their shadow around the item too.
@@ -412,6 +417,7 @@ private:
   TCustomqxBarControl* FParentBar = nullptr;
   TCustomqxBarControlViewInfo* FViewInfo = nullptr;
   TqxBarShadow* FShadow = nullptr;
+  std::unique_ptr<TBitmap> FBackgroundTempBitmap;
   TInterfaceRef<IqxBarAccessibilityHelper> FIAccessibilityHelper;
   std::vector<TqxBarContainerLinkData*> FExpandedItemLinks;
   TkxTimer* FHidingTimer = nullptr;

@@ -223,6 +223,12 @@ bool TqxBarFlatPainter::EditControlGlyphIsDrawSelected(TqxBarItemControlDrawPara
   return ADrawParams->DrawSelected && in_menu(ADrawParams);
 }
 
+// The edit's caption brush: the selection colour while it is selected in a menu.
+HBRUSH TqxBarFlatPainter::EditControlGetRightCaptionIndentBrush(TqxBarItemControlDrawParams* ADrawParams) {
+  if (in_menu(ADrawParams) && ADrawParams->DrawSelected) return bar_of(ADrawParams)->GetToolbarSelBrush();
+  return ADrawParams->GetBarItemControl()->GetBkBrush();
+}
+
 bool TqxBarFlatPainter::InPlaceSubItemControlIsArrowSelected(TqxBarItemControlDrawParams* ADrawParams) {
   return !ADrawParams->DrawSelected || qxHighContrastWhiteActive();
 }
@@ -273,7 +279,13 @@ int TqxBarFlatPainter::MarkSignSysColorIndex(TqxBarControl* ABarControl) {
   return COLOR_BTNTEXT;
 }
 
-void TqxBarFlatPainter::FloatingCaptionTextOrigin(TqxBarControl*, int& X, const TRect&) { X += 2; }
+void TqxBarFlatPainter::FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, TRect& R) {
+  X += 2;
+  TqxBar* bar = ABarControl != nullptr ? ABarControl->GetBar() : nullptr;
+  const TRect buttons = bar != nullptr ? bar->GetCaptionButtons()->GetRect() : TRect();
+  // Buttons not placed yet take no room.
+  if (!buttons.IsEmpty()) R.Right = buttons.Left;
+}
 
 TkxCustomLookAndFeelPainter* TqxBarFlatPainter::LookAndFeelPainter() {
   return PaintersManager()->GetPainter(lfsUltraFlat);
@@ -472,6 +484,19 @@ void TqxBarFlatPainter::DrawQuickCustItemFrame(TqxBarItemControl* ABarItemContro
   if (!ASelected)
     DrawBackgroundFrameRect(ABarItemControl, DC, false, BarToolbarBrush(ABarItemControl->GetParent()), R);
   R.Inflate(-1, -1);
+}
+
+void TqxBarFlatPainter::DrawQuickCustItemFrameSelected(TqxBarItemControl* ABarItemControl, HDC DC, bool ASelected,
+                                                       const TRect& R, const TRect& ACheckR) {
+  if (!ASelected) return;
+  PaintSelectionFrame(DC, ACheckR);
+  FillRect(DC, TRect(R.Right, R.Top, R.Right + 2, R.Bottom).AsRECT(),
+           ABarItemControl->GetParent()->GetToolbarSelBrush());
+}
+
+void TqxBarFlatPainter::CustomComboDrawItem(TqxBarCustomCombo* ACombo, TCanvas* ACanvas, int AIndex,
+                                            const TRect& R, TOwnerDrawState AState) {
+  DrawComboItemText(ACombo, ACanvas, AIndex, R, AState.Contains(odSelected) ? 2 : 0);
 }
 
 void TqxBarFlatPainter::PaintSpinArrow(TqxBarItemControlDrawParams* ADrawParams, const TPoint& P, int APart) {

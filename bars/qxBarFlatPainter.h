@@ -86,6 +86,7 @@ class TqxBarFlatPainter : public TqxBarPainter {
   int EditControlCaptionRightIndent(TqxBarItemControlDrawParams*) override { return 5; }
   TRect EditControlSubMenuGlyphIndents(TqxBarItemControlDrawParams*) override { return TRect(7, 0, 0, 0); }
   bool EditControlGlyphIsDrawSelected(TqxBarItemControlDrawParams* ADrawParams) override;
+  HBRUSH EditControlGetRightCaptionIndentBrush(TqxBarItemControlDrawParams* ADrawParams) override;
   bool HasEditControlExternalFrame(TqxBarPaintType APaintType, bool ASelected) override {
     return ASelected && APaintType == ptMenu;
   }
@@ -116,6 +117,11 @@ class TqxBarFlatPainter : public TqxBarPainter {
   void EditControlDrawSelectionFrame(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) override;
   void DrawQuickCustItemFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool ASelected, TRect& ACheckRect,
                               TRect& R) override;
+  void DrawQuickCustItemFrameSelected(TqxBarItemControl* ABarItemControl, HDC DC, bool ASelected, const TRect& R,
+                                      const TRect& ACheckR) override;
+  // The entry's text two pixels lower while it is selected.
+  void CustomComboDrawItem(TqxBarCustomCombo* ACombo, TCanvas* ACanvas, int AIndex, const TRect& R,
+                           TOwnerDrawState AState) override;
   void DrawLowered(HDC DC, TRect& R) override;
   void DrawStaticBorder(TqxBarItemControlDrawParams* ADrawParams, TRect& R) override;
   void FrameAndFillRect(TqxBarItemControl* ABarItemControl, HDC DC, bool APressed, bool ASelected,
@@ -149,6 +155,8 @@ class TqxBarFlatPainter : public TqxBarPainter {
   TRect CalcOwnerLinkRect(TCustomqxBarControl* ABarControl, TqxBarItemControl* AItemControl);
 
 protected:
+  // The visual-style painter borrows the floating border and the check sign.
+  friend class TqxBarXPPainter;
   void PaintGlyphFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool AIsSplit, bool ADroppedDown,
                        bool ADrawDowned, bool ADowned, bool ASelected, bool AGlyphEmpty,
                        TqxBarPaintType APaintType, const TRect& R, bool AHasRoom, HBRUSH ABrush) override;
@@ -157,7 +165,7 @@ protected:
   TColor FloatingCaptionFillColor(TqxBarControl*) override { return clInactiveCaption; }
   TColor CaptionSignColor(TqxBarControl* ABarControl, int AState) override;
   int MarkSignSysColorIndex(TqxBarControl* ABarControl) override;
-  void FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, const TRect& R) override;
+  void FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, TRect& R) override;
   TColor SysPanelBorderColor() override { return clBtnShadow; }
   TkxCustomLookAndFeelPainter* LookAndFeelPainter() override;
   void SubMenuDrawScrollSeparator(TCustomqxBarControl*, TkxCanvas*, bool) override {}

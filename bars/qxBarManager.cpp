@@ -13,10 +13,13 @@
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarOptions.h"
+#include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
 #include "bars/qxBarStrs.h"
+#include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
+#include "bars/qxBarXPPainter.h"
 #include "bars/qxBars.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsRoutines.h"
@@ -255,12 +258,13 @@ void TqxBarManager::CreateColorResources() {
   FFlatToolbarsDownedBrush = brush(qxMixSystemLightColor(11, 9, 73));
   FFlatToolbarsDownedSelBrush = brush(qxMixSystemLightColor(14, 44, 40));
   FFlatToolbarsSelBrush = brush(qxMixSystemLightColor(-2, 30, 72));
+  FThemeToolbarsBrush = CreateSolidBrush(qxBarThemedToolbarColor());
   qxAddOffice11ColorsRef();
 }
 
 void TqxBarManager::FreeColorResources() {
   for (HBRUSH* brush : {&FFlatToolbarsBorderBrush, &FFlatToolbarsBrush, &FFlatToolbarsDownedBrush,
-                        &FFlatToolbarsDownedSelBrush, &FFlatToolbarsSelBrush})
+                        &FFlatToolbarsDownedSelBrush, &FFlatToolbarsSelBrush, &FThemeToolbarsBrush})
     if (*brush != nullptr) {
       DeleteObject(*brush);
       *brush = nullptr;
@@ -422,11 +426,26 @@ void TqxBarManager::StyleChanged() {
   FStyleChanging = true;
   try {
     RecreatePainter();
+    if (FBars && FBars->GetCount() > 0) {
+      for (int i = 0; i < FBars->GetCount(); ++i)
+        if (auto* control = dynamic_cast<TqxBarControl*>(FBars->BarAt(i)->GetControl())) control->RefreshStyle();
+      RepaintDocksAndBars();
+    }
   } catch (...) {
     FStyleChanging = false;
     throw;
   }
   FStyleChanging = false;
+}
+
+// The docks paint their background afresh with the painter, and every bar repaints.
+void TqxBarManager::RepaintDocksAndBars() {
+  for (TqxDockControl* dock : FDockControls) {
+    dock->ClearBackgroundCache();
+    if (dock->HandleAllocated())
+      RedrawWindow(dock->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  }
+  FBars->RepaintBars();
 }
 
 void TqxBarManager::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { StyleChanged(); }

@@ -306,6 +306,8 @@ class TqxBarManager : public TComponent,
   HBRUSH GetFlatToolbarsDownedBrush() const { return FFlatToolbarsDownedBrush; }
   HBRUSH GetFlatToolbarsDownedSelBrush() const { return FFlatToolbarsDownedSelBrush; }
   HBRUSH GetFlatToolbarsSelBrush() const { return FFlatToolbarsSelBrush; }
+  // The themed toolbar colour (the button face without visual styles).
+  HBRUSH GetThemeToolbarsBrush() const { return FThemeToolbarsBrush; }
   // Hints through the process-wide hint window (qxBarHints.cpp).
   void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
   void HideHint() { ActivateHint(false, String(), nullptr); }
@@ -528,6 +530,7 @@ class TqxBarManager : public TComponent,
 
   // Makes the painter again and lets every bar take the new style.
   void StyleChanged();
+  void RepaintDocksAndBars();
 
   // --- the user's layout (qxBarLayoutStore.cpp) ------------------------------------------------
   // A path that names no key (empty, or the root "\") reads, writes and erases nothing.
@@ -649,6 +652,7 @@ private:
   bool FReadingOldBars = false;
   HBRUSH FFlatToolbarsBorderBrush = nullptr;
   HBRUSH FFlatToolbarsBrush = nullptr;
+  HBRUSH FThemeToolbarsBrush = nullptr;
   HBRUSH FFlatToolbarsDownedBrush = nullptr;
   HBRUSH FFlatToolbarsDownedSelBrush = nullptr;
   HBRUSH FFlatToolbarsSelBrush = nullptr;

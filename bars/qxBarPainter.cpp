@@ -23,7 +23,6 @@
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarPainter) {}
-KX_CLASS_INFO(TqxBarXPPainter) {}
 KX_CLASS_INFO(TqxBarStaticLikeControlDrawParams) {}
 KX_CLASS_INFO(TqxBarSeparatorControlDrawParams) {}
 KX_CLASS_INFO(TqxBarColorComboControlDrawParams) {}

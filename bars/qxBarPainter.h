@@ -14,12 +14,14 @@
 #include "bars/qxBarItemControl.h"
 #include "controls/kxLookAndFeelPainters.h"
 #include "foundation/qxCoreClasses.h"
+#include "platform/framework/StdCtrls.h"
 
 class TCustomqxBarControl;
 class TqxBarControl;
 class TqxBarSubMenuControl;
 class TqxBar;
 class TqxBarManager;
+class TqxBarCustomCombo;
 class TqxDockControl;
 class TqxCustomHintViewInfo;
 class TkxCanvas;
@@ -109,8 +111,9 @@ protected:
   virtual void BarDrawMarkBackground(TCustomqxBarControl*, HDC, HBRUSH, const TRect&) {}
   // The customize arrow while quick customizing is offered, and the chevrons of a truncated bar.
   virtual void BarDrawMarkSign(TqxBarControl* ABarControl, HDC DC, const TRect& R);
-  // Where the caption text starts when the bar has caption buttons: after them.
-  virtual void FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, const TRect& R);
+  // Where the caption text starts when the bar has caption buttons (after them), and where the
+  // text R it is clipped to ends.
+  virtual void FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, TRect& R);
   virtual int MarkSignSysColorIndex(TqxBarControl*) { return 18; } // COLOR_BTNTEXT
   virtual void DrawButtonCaptionText(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, UINT AFormat,
                                      UINT AAlignment);
@@ -335,7 +338,9 @@ public:
   // and ACheckRect starts after it. Nothing is drawn in the base.
   virtual void DrawQuickCustItemFrame(TqxBarItemControl* ABarItemControl, HDC DC, bool ASelected,
                                       TRect& ACheckRect, TRect& R);
-  virtual void DrawQuickCustItemFrameSelected(TqxBarItemControlDrawParams*, const TRect&) {}
+  // The selection of a quick-customization entry: R is its content, ACheckR its check square.
+  virtual void DrawQuickCustItemFrameSelected(TqxBarItemControl*, HDC, bool /*ASelected*/, const TRect& /*R*/,
+                                              const TRect& /*ACheckR*/) {}
   virtual bool IsQuickControlPopupOnRight() { return false; }
 
   // --- item controls: buttons and combos -------------------------------------------------------
@@ -475,7 +480,10 @@ public:
   virtual void EditButtonCorrectDefaultWidth(int&) {}
   virtual void EditButtonDrawBackground(TkxCanvas*, const TRect&, TColor, int) {}
   virtual void EditButtonDrawBorder(TkxCanvas*, const TRect&, int, int, TColor&) {}
-  virtual void CustomComboDrawItem(TqxBarItemControl*, TkxCanvas*, const TRect&, int, bool, bool) {}
+  // Entry AIndex of a combo's list (-1: the combo's text) in R: R filled with the canvas brush, the
+  // text after two pixels.
+  virtual void CustomComboDrawItem(TqxBarCustomCombo* ACombo, TCanvas* ACanvas, int AIndex, const TRect& R,
+                                   TOwnerDrawState AState);
   // The caption and glyph areas of an edit-like control and its selection frame; the edit box
   // itself is its control's to draw (EditControlDrawBorder, EditControlDrawTextField).
   virtual void DrawEditLikeControl(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
@@ -541,7 +549,8 @@ public:
   virtual int ProgressControlIndent(TqxBarItemControlDrawParams*) { return 0; }
   virtual void ProgressControlDrawBar(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
                                       TColor AColor);
-  virtual void ProgressControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  // R becomes the rectangle the bar's chunks go in.
+  virtual void ProgressControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams, TRect& R);
   virtual void ProgressControlDrawChunks(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
                                          HBRUSH ABrush);
   virtual void ProgressControlFillContent(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
@@ -655,6 +664,10 @@ public:
   // The caption, the two-line description under it (the caption then bold) and the shortcut.
   void DrawItemTextInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
   void GetEditTextParams(TRect& AOffsets, int& AHeightCorrection);
+  // R filled with the canvas brush and the text of the combo's entry AIndex (-1: the combo's own
+  // text) at (R.Left + 2, R.Top + AOffsetY).
+  static void DrawComboItemText(TqxBarCustomCombo* ACombo, TCanvas* ACanvas, int AIndex, const TRect& R,
+                                int AOffsetY);
   TRect EditControlGetContentRect(TqxBarPaintType APaintType, const TRect& AEditRect);
 
 private:
@@ -663,11 +676,8 @@ private:
   friend class TqxBarItemControl;
   friend class TqxBarSubMenuControl;
   friend class TqxBarPainterAccess;
+  // The visual-style painter's class operations draw with another painter's texts.
+  friend class TqxBarXPPainter;
   TkxCustomLookAndFeelPainter* FSkinPainter;
 };
 using TqxBarPainterClass = TClassOf<TqxBarPainter>;
-
-class TqxBarXPPainter : public TqxBarPainter {
-  KX_CLASS(TqxBarXPPainter, TqxBarPainter)
-  using TqxBarPainter::TqxBarPainter;
-};

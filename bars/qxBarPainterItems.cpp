@@ -2,6 +2,7 @@
 // spin buttons, progress bars, in-place sub-items, static texts and separators.
 
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarCombo.h"
 #include "bars/qxBarPainterSupport.h"
 
 #include "bars/qxBarDropDownListBox.h"
@@ -261,6 +262,20 @@ void TqxBarPainter::ComboControlDrawArrowButton(TqxBarItemControlDrawParams* ADr
   const int width = button.Width();
   const int size = width / 4 + ((width & 4) == 0 ? 1 : 0);
   PaintComboArrow(ADrawParams, button, ComboControlArrowColor(ADrawParams), size);
+}
+
+void TqxBarPainter::DrawComboItemText(TqxBarCustomCombo* ACombo, TCanvas* ACanvas, int AIndex, const TRect& R,
+                                      int AOffsetY) {
+  if (ACombo == nullptr || ACanvas == nullptr) return;
+  TStrings* items = ACombo->GetItems();
+  const String text = AIndex < 0 ? ACombo->GetText() : AIndex < items->GetCount() ? items->Get(AIndex) : String();
+  ACanvas->FillRect(R);
+  ACanvas->TextOut(R.Left + 2, R.Top + AOffsetY, text);
+}
+
+void TqxBarPainter::CustomComboDrawItem(TqxBarCustomCombo* ACombo, TCanvas* ACanvas, int AIndex, const TRect& R,
+                                        TOwnerDrawState) {
+  DrawComboItemText(ACombo, ACanvas, AIndex, R, 0);
 }
 
 void TqxBarPainter::PaintComboArrow(TqxBarItemControlDrawParams* ADrawParams, const TRect& R, TColor AColor,
@@ -632,7 +647,7 @@ void TqxBarPainter::PaintSpinArrow(TqxBarItemControlDrawParams* ADrawParams, con
 
 // --- progress bars --------------------------------------------------------------------------------
 
-void TqxBarPainter::ProgressControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
+void TqxBarPainter::ProgressControlDrawBackground(TqxBarItemControlDrawParams* ADrawParams, TRect& R) {
   DrawBackgroundFrameRect(ADrawParams->GetBarItemControl(), dc_of(ADrawParams), false,
                           bar_of(ADrawParams)->FBkBrush, R);
 }
@@ -646,12 +661,13 @@ void TqxBarPainter::ProgressControlDrawBar(TqxBarItemControlDrawParams* ADrawPar
                                            TColor AColor) {
   auto* params = dynamic_cast<TqxBarProgressControlDrawParams*>(ADrawParams);
   if (params == nullptr) return;
-  ProgressControlDrawBackground(params, R);
+  TRect bar = R;
+  ProgressControlDrawBackground(params, bar);
   const bool vertical = params->PaintType == ptVert;
-  const int extent = vertical ? R.Height() : R.Width();
+  const int extent = vertical ? bar.Height() : bar.Width();
   const int range = params->Max - params->Min;
   const int length = range != 0 ? MulDiv(extent, params->Position - params->Min, range) : 0;
-  TRect band = R;
+  TRect band = bar;
   if (vertical)
     band.Bottom = band.Top + length;
   else

@@ -12,6 +12,7 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarToolbarControl.h"
+#include "bars/qxBarXPPainter.h"
 #include "controls/kxControls.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/qxUxTheme.h"
@@ -73,7 +74,8 @@ int TqxBarPainter::BarCaptionSize() {
   return GetSystemMetrics(SM_CYSMCAPTION);
 }
 
-TSize TqxBarPainter::StatusBarGripSize(TqxBarManager*) {
+TSize TqxBarPainter::StatusBarGripSize(TqxBarManager* AManager) {
+  if (IsNativeBackground() && qxAreThemesAvailable()) return TqxBarXPPainter::StatusBarNativeGripSize(AManager);
   return TSize(GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYHSCROLL));
 }
 
@@ -177,8 +179,12 @@ void TqxBarPainter::BarDrawFloatingBackground(TCustomqxBarControl* ABarControl, 
   toolbar_fill(DC, ADestR, ASourceR, manager_bar_background(ABarControl), AColor, ABrush);
 }
 
-void TqxBarPainter::StatusBarFillBackground(TqxBarControl*, HDC DC, TColor AColor, HBRUSH ABrush,
-                                            const TRect&, const TRect& ASourceR, const TRect& ADestR) {
+void TqxBarPainter::StatusBarFillBackground(TqxBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
+                                            const TRect& AWholeR, const TRect& ASourceR, const TRect& ADestR) {
+  if (IsNativeBackground() && qxAreThemesAvailable()) {
+    TqxBarXPPainter::StatusBarFillNativeBackground(ABarControl, DC, AColor, ABrush, AWholeR, ASourceR, ADestR);
+    return;
+  }
   toolbar_fill(DC, ADestR, ASourceR, nullptr, AColor, ABrush);
 }
 
@@ -216,7 +222,7 @@ TColor TqxBarPainter::FloatingCaptionFillColor(TqxBarControl* ABarControl) {
   return sys_color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
 }
 
-void TqxBarPainter::FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, const TRect&) {
+void TqxBarPainter::FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, TRect&) {
   TqxBar* bar = toolbar_bar(ABarControl);
   const TRect buttons = bar != nullptr ? bar->GetCaptionButtons()->GetRect() : TRect();
   // Buttons not placed yet take no room.
@@ -378,13 +384,7 @@ void TqxBarPainter::BarDrawTruncationChevrons(TqxBarControl* ABarControl, HDC DC
 // --- status bars ------------------------------------------------------------------------------------
 
 void TqxBarPainter::BarDrawSizeGrip(TqxBarControl*, HDC DC, const TRect& R) {
-  if (IsNativeBackground() && qxThemeAvailableFor(totStatus)) {
-    if (HTHEME theme = qxThemeHandleFor(totStatus)) {
-      const RECT r = *R.AsRECT();
-      qxThemeDrawBackground(theme, DC, 3, 0, &r, nullptr);
-      return;
-    }
-  }
+  if (IsNativeBackground() && TqxBarXPPainter::DrawNativeSizeGrip(DC, R)) return;
   qxBarDrawTransparentSizeGrip(DC, R);
 }
 

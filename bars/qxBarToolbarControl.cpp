@@ -1050,6 +1050,18 @@ void TqxBarControl::RecalcNonClientArea() {
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+void TqxBarControl::RefreshStyle() {
+  TqxBarManager* manager = GetBarManager();
+  if (manager == nullptr || manager->GetStyle() != bmsStandard || manager->GetIsCustomizing())
+    SetControlStyle(GetControlStyle() + TControlStyle{csDoubleClicks});
+  else
+    SetControlStyle(GetControlStyle() - TControlStyle{csDoubleClicks});
+  if (!HandleAllocated()) return;
+  CalcMetrics();
+  RecalcNonClientArea();
+  RepaintBar();
+}
+
 void TqxBarControl::ApplyNewBounds() {
   if (!HandleAllocated()) return;
   if (GetBoundsRect() != Bounds(NewLeft, NewTop, NewWidth, NewHeight))

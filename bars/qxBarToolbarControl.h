@@ -198,6 +198,9 @@ class TqxBarControl : public TqxBarDockedControl {
   void UpdateFont();
   // A floating window shows through as the bar's AlphaBlendValue says; a docked one never does.
   void ApplyAlphaBlendValue();
+  // After the manager's painter changed: double clicks as the style wants them, the metrics again,
+  // the frame recalculated and the bar repainted.
+  void RefreshStyle();
   void SavePosition();
   // The bar takes the window's docking and position.
   void FollowWindow();

@@ -1,5 +1,6 @@
 // The flat painter: its measures, its manager colours, the striped grip, the seam between a
-// dropped-down button and its open menu, shadows, and the GDI protocol of its own operations.
+// dropped-down button and its open menu, shadows, the caption text's end, selected quick entries and
+// combo entries, and the GDI protocol of its own operations.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,10 @@
 
 #include "BarPainterScene.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarCombo.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarFlatPainter.h"
+#include "bars/qxBarOptions.h"
 #include "platform/gdi/syscolors.h"
 #include "testing/GdiBalance.h"
 
@@ -17,6 +20,7 @@ namespace {
 class TOpenFlatPainter : public TqxBarFlatPainter {
   KX_CLASS(TOpenFlatPainter, TqxBarFlatPainter)
   using TqxBarFlatPainter::TqxBarFlatPainter;
+  using TqxBarFlatPainter::FloatingCaptionTextOrigin;
   using TqxBarFlatPainter::PaintGlyphFrame;
 };
 KX_CLASS_INFO(TOpenFlatPainter) {}
@@ -155,6 +159,63 @@ TEST_F(BarFlatPainterTest, FloatingBarsAndMenusCastShadows) {
   TSheetToolbar* docked_toolbar = ShowSheetToolbar(Manager, docked, &Painter);
   EXPECT_FALSE(Painter.BarHasShadow(docked_toolbar));
   EXPECT_TRUE(Painter.BarChildrenHaveShadows(docked_toolbar)) << "menus opened from any bar";
+}
+
+// The caption text starts two pixels in and is cut where the caption buttons begin; buttons not
+// placed yet take no room.
+TEST_F(BarFlatPainterTest, TheFloatingCaptionTextEndsAtTheCaptionButtons) {
+  TqxBar* bar = NewSheetToolbarBar(Manager, u"Float", {u"Play"});
+  TqxBarCaptionButton* button = bar->GetCaptionButtons()->Add();
+  TSheetToolbar* toolbar = ShowSheetToolbar(Manager, bar, &Painter);
+  button->SetRect(TRect()); // as before the window places its caption buttons
+  int x = 10;
+  TRect text(10, 2, 120, 16);
+  Painter.FloatingCaptionTextOrigin(toolbar, x, text);
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(text.Right, 120) << "no button placed";
+  button->SetRect(TRect(90, 3, 104, 15));
+  x = 10;
+  Painter.FloatingCaptionTextOrigin(toolbar, x, text);
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(text, TRect(10, 2, 90, 16));
+}
+
+// A selected quick-customization entry frames its check square and carries the selection two
+// pixels beyond its content; a selected combo entry has its text two pixels lower.
+TEST_F(BarFlatPainterTest, SelectedQuickEntriesAndComboEntries) {
+  TSheetBar* bar = NewSheetBar({{u"Open"}}, true, &Painter);
+  TqxBarItemControl* control = ControlAt(bar, 0);
+  const TRect check(2, 2, 20, 20), content(20, 2, 60, 20);
+  for (bool selected : {false, true}) {
+    auto bitmap = FlatBitmap(70, 24);
+    HDC dc = bitmap->GetCanvas()->GetHandle();
+    Painter.DrawQuickCustItemFrameSelected(control, dc, selected, content, check);
+    const COLORREF white = RGB(255, 255, 255);
+    EXPECT_EQ(GetPixel(dc, check.Left, 10), selected ? GetSysColor(COLOR_HIGHLIGHT) : white) << selected;
+    EXPECT_EQ(GetPixel(dc, check.Right - 1, 10), selected ? GetSysColor(COLOR_HIGHLIGHT) : white) << selected;
+    EXPECT_EQ(GetPixel(dc, 10, 10), white) << "inside the check square";
+    for (int x : {content.Right, content.Right + 1})
+      EXPECT_EQ(GetPixel(dc, x, 10), selected ? BrushColor(bar->GetToolbarSelBrush()) : white) << x;
+    EXPECT_EQ(GetPixel(dc, content.Right + 2, 10), white);
+  }
+
+  auto* combo = static_cast<TqxBarCustomCombo*>(Manager->AddItem(TqxBarCombo::StaticClass()));
+  combo->GetItems()->Add(u"Sans");
+  auto entry = [&](TqxBarPainter& P, TOwnerDrawState AState) {
+    kx::graphics_test::CanvasBitmap b(60, 20);
+    P.CustomComboDrawItem(combo, b.Canvas->GetCanvas(), 0, TRect(0, 0, 60, 20), AState);
+    return b.Picture();
+  };
+  TqxBarPainter base(nullptr);
+  const auto plain = entry(base, {odSelected}), flat = entry(Painter, {}), flat_selected = entry(Painter, {odSelected});
+  int inked = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x) {
+      EXPECT_EQ(flat->Pixel(x, y), plain->Pixel(x, y)) << "unselected as the base draws it";
+      EXPECT_EQ(flat_selected->Pixel(x, y), y < 2 ? plain->Pixel(x, 0) : plain->Pixel(x, y - 2));
+      if ((plain->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++inked;
+    }
+  EXPECT_GT(inked, 10) << "the text is there";
 }
 
 // The flat painter's own operations keep the GDI objects and the clip region as they found them.

@@ -10,6 +10,12 @@
 #include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarStrs.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBars.h"
+#include "platform/win/display.h"
+#include "platform/win/winuser.h"
 #include "bars/qxBarUnits.h"
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
@@ -132,6 +138,44 @@ TEST_F(BarManagerTest, TheStyleChoosesThePainterAndThePaintStyle) {
     EXPECT_EQ(m->GetPaintStyle(), c.PaintStyle) << c.Style << " kind " << c.Kind;
     EXPECT_EQ(m->CanShowRecentItems(), c.PaintStyle != bmsStandard);
   }
+}
+
+// A docked toolbar of a look-and-feel manager: a change of kind leaves it drawn by the new painter,
+// nothing of the old one on screen.
+TEST_F(BarManagerTest, AChangeOfLookAndFeelKindRepaintsTheBars) {
+  Form->SetBounds(0, 0, 400, 200);
+  Form->Show();
+  auto* m = NewObject<TqxBarManager>(Form);
+  m->GetLookAndFeel()->SetKind(lfFlat);
+  m->SetStyle(bmsUseLookAndFeel);
+  TqxBar* bar = m->GetBars()->Add();
+  bar->SetCaption(u"Stream");
+  for (const char16_t* caption : {u"Play", u"Stop"}) {
+    TqxBarItem* button = m->AddItem(TqxBarButton::StaticClass());
+    button->SetCaption(caption);
+    bar->GetItemLinks()->Add(button)->SetBeginGroup(String(caption) == u"Stop");
+  }
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+  const auto before = kx::win::CaptureWindow(control->GetHandle());
+  m->GetLookAndFeel()->SetKind(lfUltraFlat);
+  Pump();
+  ASSERT_EQ(m->GetPainter()->ClassType(), TqxBarFlatPainter::StaticClass());
+  const auto after = kx::win::CaptureWindow(control->GetHandle());
+  RedrawWindow(control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+  Pump();
+  const auto repainted = kx::win::CaptureWindow(control->GetHandle());
+  auto same = [](const kx::gdi::Surface& A, const kx::gdi::Surface& B) {
+    if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
+    for (int y = 0; y < A.Height(); ++y)
+      for (int x = 0; x < A.Width(); ++x)
+        if ((A.Pixel(x, y) & 0xFFFFFF) != (B.Pixel(x, y) & 0xFFFFFF)) return false;
+    return true;
+  };
+  EXPECT_FALSE(same(*before, *after)) << "the flat look differs from the enhanced one";
+  EXPECT_TRUE(same(*after, *repainted)) << "nothing was left to repaint";
 }
 
 TEST_F(BarManagerTest, UnderASkinThePainterIsTheSkinClassAndThePaintStyleTheKinds) {

@@ -1,6 +1,6 @@
 // The painters' sheets: every item kind in every state in a menu and on a bar, and whole menus
 // with their frame, detach caption, separators, shortcuts, descriptions, recent groups, scroll
-// buttons and expand mark, drawn by each painter and compared exactly with the references beside
+// buttons and expand mark, drawn by every painter and compared exactly with the references beside
 // this file. Whoever changes a painter opens the pictures and looks.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "BarFakeTheme.h"
 #include "BarPainterScene.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarDockControl.h"
@@ -15,6 +16,7 @@
 #include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarItemOptions.h"
 #include "bars/qxBarOffice11Painter.h"
+#include "bars/qxBarXPPainter.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/display.h"
 #include "platform/win/winuser.h"
@@ -415,10 +417,25 @@ protected:
   }
 };
 
-class EveryPainterSheet : public BarPainterSheetsTest, public ::testing::WithParamInterface<int> {};
+// The painters by parameter: base, Standard, Enhanced, Flat, Office 2003, the visual-style painter over the test
+// theme, and the painter of a visual-style manager without visual styles (the Enhanced one: its
+// sheet is the Enhanced reference).
+constexpr int kThemedXP = 5, kUnthemedXP = 6;
+const char* const kSheetNames[] = {"base", "standard", "enhanced", "flat", "office11", "xp", "enhanced"};
+
+class EveryPainterSheet : public BarPainterSheetsTest, public ::testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    if (GetParam() == kThemedXP) FakeBarTheme::Install();
+    BarPainterSheetsTest::SetUp();
+  }
+  void TearDown() override {
+    BarPainterSheetsTest::TearDown();
+    if (GetParam() == kThemedXP) FakeBarTheme::Uninstall();
+  }
+};
 
 TEST_P(EveryPainterSheet, MatchesItsReference) {
-  static const char* const names[] = {"base", "standard", "enhanced", "flat", "office11"};
   std::unique_ptr<TqxBarPainter> painter;
   switch (GetParam()) {
   case 0:
@@ -433,15 +450,21 @@ TEST_P(EveryPainterSheet, MatchesItsReference) {
   case 3:
     painter = std::make_unique<TqxBarFlatPainter>(nullptr);
     break;
-  default:
+  case 4:
     painter = std::make_unique<TqxBarOffice11Painter>(nullptr);
     break;
+  default:
+    Manager->SetStyle(bmsXP);
+    break;
   }
-  kx::testing::ExpectMatchesReference(*Sheet(*painter),
-                                      std::string("bars_painter_items_") + names[GetParam()]);
+  TqxBarPainter& P = painter ? *painter : *Manager->GetPainter();
+  if (GetParam() == kThemedXP) {
+    ASSERT_EQ(P.ClassType(), TqxBarXPPainter::StaticClass());
+  }
+  kx::testing::ExpectMatchesReference(*Sheet(P), std::string("bars_painter_items_") + kSheetNames[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Painters, EveryPainterSheet, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Painters, EveryPainterSheet, ::testing::Range(0, 7));
 
 // Thirty entries of a tab menu: buttons with and without glyph, sub-items, separators and a checked
 // entry, in the Standard painter (left) and the Enhanced painter (right).
@@ -481,6 +504,7 @@ TEST_F(BarPainterSheetsTest, AThirtyEntryMenuInBothClassicPainters) {
 class BarToolbarSheetTest : public BarPainterScene, public ::testing::WithParamInterface<int> {
 protected:
   void SetUp() override {
+    if (GetParam() == kThemedXP) FakeBarTheme::Install();
     BarPainterScene::SetUp();
     Form->SetBounds(0, 0, 700, 400);
     Manager->GetBuiltInDockControl(dsTop)->SetHeight(90);
@@ -489,6 +513,10 @@ protected:
     Manager->GetBuiltInDockControl(dsRight)->SetWidth(40);
     SetActiveWindow(Form->GetHandle());
     Pump();
+  }
+  void TearDown() override {
+    BarPainterScene::TearDown();
+    if (GetParam() == kThemedXP) FakeBarTheme::Uninstall();
   }
   TqxBar* Bar(const String& ACaption, TqxBarDockingStyle AStyle, int ALeft, int ATop) {
     TqxBar* bar = NewSheetToolbarBar(Manager, ACaption, {u"Play", u"Stop", u"Record"});
@@ -512,7 +540,6 @@ protected:
 };
 
 TEST_P(BarToolbarSheetTest, MatchesItsReference) {
-  static const char* const names[] = {"base", "standard", "enhanced", "flat", "office11"};
   std::unique_ptr<TqxBarPainter> painter;
   switch (GetParam()) {
   case 0:
@@ -527,11 +554,14 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
   case 3:
     painter = std::make_unique<TqxBarFlatPainter>(nullptr);
     break;
-  default:
+  case 4:
     painter = std::make_unique<TqxBarOffice11Painter>(nullptr);
     break;
+  default:
+    Manager->SetStyle(bmsXP);
+    break;
   }
-  TqxBarPainter& P = *painter;
+  TqxBarPainter& P = painter ? *painter : *Manager->GetPainter();
   // The bars take their window sizes from the manager's painter: the Standard sheet's must be the
   // Standard painter (the base one has no style and sizes as the default style says).
   if (GetParam() == 1) Manager->SetStyle(bmsStandard);
@@ -701,9 +731,9 @@ TEST_P(BarToolbarSheetTest, MatchesItsReference) {
       left += shot->Width() + 6;
     }
   }
-  kx::testing::ExpectMatchesReference(*picture, std::string("bars_painter_toolbars_") + names[GetParam()]);
+  kx::testing::ExpectMatchesReference(*picture, std::string("bars_painter_toolbars_") + kSheetNames[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Painters, BarToolbarSheetTest, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Painters, BarToolbarSheetTest, ::testing::Range(0, 7));
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "BarFakeTheme.h"
 #include "BarPainterScene.h"
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCombo.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarFlatPainter.h"
@@ -21,6 +23,7 @@
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarToolbarControl.h"
+#include "bars/qxBarXPPainter.h"
 #include "bars/qxBars.h"
 #include "foundation/qxCoreRoutines.h"
 #include "platform/gdi/Surface.h"
@@ -38,6 +41,7 @@ struct ProtocolScene {
   TqxBarControl* Toolbar = nullptr;
   TqxBar* ToolbarBar = nullptr;
   TqxBarItemControl* Control = nullptr;
+  TqxBarCustomCombo* Combo = nullptr;
   TqxBarItemControlDrawParams* Params = nullptr;
   TkxCanvas* Canvas = nullptr;
   HDC DC = nullptr;
@@ -156,46 +160,45 @@ protected:
 // built so far. A few take what they drew out of the clip on purpose, so that later painting leaves
 // it alone: only their GDI objects are checked. The screen tip's footer line is the look-and-feel
 // painter's fill through the canvas's own brush, which the canvas keeps: it is left out.
-TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
+void ExpectEveryOperationKeepsTheGdiProtocol(TqxBarManager* AManager, TTestLayoutBar* ABar,
+                                             std::initializer_list<TqxBarPainter*> APainters) {
   const std::set<std::string> keeps_drawing_out_of_clip = {
       "PaintScrollArrow", "SubMenuDrawScrollSeparator", "SubMenuDrawExpandButton",
       "ApplicationMenuDrawBackground", "BarDrawDockedBarBorder", "EditControlDrawSelectionFrame"};
-  Manager->GetBuiltInDockControl(dsTop)->SetHeight(40);
-  TqxBar* toolbar_bar = Manager->GetBars()->Add();
+  AManager->GetBuiltInDockControl(dsTop)->SetHeight(40);
+  TqxBar* toolbar_bar = AManager->GetBars()->Add();
   toolbar_bar->SetCaption(u"Tools");
   for (const char16_t* caption : {u"One", u"Two"}) {
-    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    auto* button = static_cast<TqxBarButton*>(AManager->AddItem(TqxBarButton::StaticClass()));
     button->SetCaption(caption);
     toolbar_bar->GetItemLinks()->Add(button);
   }
   toolbar_bar->SetDockingStyle(dsTop);
   toolbar_bar->SetVisible(true);
-  Pump();
+  MSG msg;
+  while (Application->ProcessMessage(msg)) {
+  }
   auto* toolbar = static_cast<TqxBarControl*>(toolbar_bar->GetControl());
   ASSERT_NE(toolbar, nullptr);
   toolbar->SetTruncated(true);
-  TqxBarPainter base(nullptr);
-  TqxBarStandardPainter standard(nullptr);
-  TqxBarEnhancedPainter enhanced(nullptr);
-  TqxBarFlatPainter flat(nullptr);
-  TqxBarOffice11Painter office11(nullptr);
-  for (TqxBarPainter* painter :
-       {&base, static_cast<TqxBarPainter*>(&standard), static_cast<TqxBarPainter*>(&enhanced),
-        static_cast<TqxBarPainter*>(&flat), static_cast<TqxBarPainter*>(&office11)}) {
+  auto* combo = static_cast<TqxBarCustomCombo*>(AManager->AddItem(TqxBarCombo::StaticClass()));
+  combo->GetItems()->Add(u"First");
+  for (TqxBarPainter* painter : APainters) {
     auto bitmap = SheetBitmap(120, 60, clSilver);
     TkxCanvas canvas(bitmap->GetCanvas());
-    Bar->SetPainter(painter);
+    ABar->SetPainter(painter);
     ProtocolScene scene;
-    scene.Manager = Manager;
-    scene.Bar = Bar;
+    scene.Manager = AManager;
+    scene.Bar = ABar;
     scene.Toolbar = toolbar;
     scene.ToolbarBar = toolbar_bar;
-    scene.Control = Control();
+    scene.Control = ABar->GetItemLinks()->LinkAt(0)->GetControl();
+    scene.Combo = combo;
     scene.Params = scene.Control->GetDrawParams();
     scene.Params->Canvas = &canvas;
     scene.Canvas = &canvas;
     scene.DC = bitmap->GetCanvas()->GetHandle();
-    scene.Wnd = Bar->GetHandle();
+    scene.Wnd = ABar->GetHandle();
     scene.Brush = GetSysColorBrush(COLOR_BTNFACE);
     HRGN clip = CreateRectRgn(5, 5, 100, 50);
     SelectClipRgn(scene.DC, clip);
@@ -218,7 +221,38 @@ TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
     }
     SelectClipRgn(scene.DC, nullptr);
   }
+}
+
+TEST_F(BarPainterTest, EveryOperationOfThePaintersKeepsTheGdiProtocol) {
+  TqxBarPainter base(nullptr);
+  TqxBarStandardPainter standard(nullptr);
+  TqxBarEnhancedPainter enhanced(nullptr);
+  TqxBarFlatPainter flat(nullptr);
+  TqxBarOffice11Painter office11(nullptr);
+  TqxBarXPPainter xp(nullptr); // no visual styles here: every themed part is left out
+  ExpectEveryOperationKeepsTheGdiProtocol(Manager, Bar,
+                                          {&base, &standard, &enhanced, &flat, &office11, &xp});
   Bar->SetPainter(Painter.get());
+}
+
+// The visual-style painter again, its parts drawn by a theme.
+class BarThemedPainterTest : public BarPainterTest {
+protected:
+  void SetUp() override {
+    FakeBarTheme::Install();
+    BarPainterTest::SetUp();
+  }
+  void TearDown() override {
+    BarPainterTest::TearDown();
+    FakeBarTheme::Uninstall();
+  }
+};
+
+TEST_F(BarThemedPainterTest, EveryOperationOfTheVisualStylePainterKeepsTheGdiProtocol) {
+  TqxBarXPPainter xp(nullptr);
+  ExpectEveryOperationKeepsTheGdiProtocol(Manager, Bar, {&xp});
+  Bar->SetPainter(Painter.get());
+  EXPECT_FALSE(FakeBarTheme::Drawn.empty());
 }
 
 TEST_F(BarPainterTest, ArrowWidthsAndItemMetrics) {
