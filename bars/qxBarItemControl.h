@@ -114,6 +114,13 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   int EffectiveTextSize() const;
   // The parent fades its items, a fader exists and the painter draws for it.
   bool IsFadingAvailable();
+  // The full drawing parameters; a control that turned hot or stopped being hot (not by the
+  // keyboard) fades in or out where fading is available.
+  void UpdateFading();
+  // The alignment the control is laid out with: its item's.
+  virtual TqxBarItemAlign GetActualAlign();
+  // The manager shows large icons and the painter draws them.
+  bool IsLargeIconsMode();
   TSize TextExtent(const String& AText);
   int TextHeight() { return TextExtent(u"Zq").cy; }
   int TextWidth(const String& AText) { return TextExtent(AText).cx; }

@@ -965,7 +965,8 @@ void TqxBarControl::ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADo
     RepaintBar();
     return;
   }
-  const bool visible = HandleAllocated() && IsWindowVisible(GetHandle());
+  // The window's own flag: inside an update block its dock does not draw and so shows nothing.
+  const bool visible = HandleAllocated() && (GetWindowLongW(GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
   // The old dock lays its rows out without the bar.
   if (FDockControl != nullptr && FDockControl != ADockControl) FDockControl->RemoveBarControl(this, nullptr, true);
   InternalLock();
@@ -1275,6 +1276,12 @@ void TqxBarControl::DoHideAll(TqxBarCloseUpReason AReason) {
   TqxBarDockedControl::DoHideAll(AReason);
 }
 
+bool TqxBarControl::IsLocked() {
+  const bool locked = TqxBarDockedControl::IsLocked();
+  if (locked && FBar != nullptr) FBar->SetChanged(true);
+  return locked;
+}
+
 void TqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
   FBeforeBarGetFocusFocusedWnd = GetFocus();
   TqxBarItemLinks* links = GetItemLinks();
@@ -1282,12 +1289,22 @@ void TqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
   for (int i = 0; ASelectedItem == nullptr && links != nullptr && i < links->GetVisibleItemCount(); ++i)
     ASelectedItem = links->VisibleItemAt(i)->GetControl();
   TqxBarDockedControl::DoBarGetFocus(ASelectedItem);
+  // The toolbar that had the keyboard before gets it back when this one lets it go.
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && manager->GetFocusedBarControl() != this) {
+    FPrevFocusedBarControl = manager->GetFocusedBarControl();
+    manager->SetFocusedBarControl(this);
+  }
 }
 
 void TqxBarControl::DoBarLostFocus() {
   const HWND previous = std::exchange(FBeforeBarGetFocusFocusedWnd, nullptr);
-  TqxBarDockedControl::DoBarLostFocus();
   TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr && manager->GetFocusedBarControl() == this) {
+    TCustomqxBarControl* prev = std::exchange(FPrevFocusedBarControl, nullptr);
+    manager->SetFocusedBarControl(qxBarIsLiveBarControl(prev) ? prev : nullptr);
+  }
+  TqxBarDockedControl::DoBarLostFocus();
+  if (manager != nullptr) manager->ResendMouseMove();
   TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
   // The window that had the focus before the bar took the keyboard gets it back.
   if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous) && form != nullptr &&
