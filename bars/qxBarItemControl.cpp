@@ -73,6 +73,8 @@ void TqxBarItemControl::BeforeDestruction() {
 
 TqxBarItemControl::~TqxBarItemControl() {
   FDestroying = true;
+  // No fading element outlives its control.
+  if (TqxFader* fader = qxFaderInstance()) fader->Remove(this, true);
   qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   if (FParent != nullptr && !FParent->IsDestroying()) FParent->ForgetItemControl(this);
   ClearReferences();
@@ -227,6 +229,11 @@ void TqxBarItemControl::UpdateFading() {
     qxFaderInstance()->FadeIn(this);
   else
     qxFaderInstance()->FadeOut(this);
+}
+
+TqxFadingOptions* TqxBarItemControl::GetFadingOptions() {
+  TqxBarPainter* painter = GetPainter();
+  return painter != nullptr ? dynamic_cast<TqxFadingOptions*>(painter->GetBarItemControlFadingOptions()) : nullptr;
 }
 
 TqxBarItemAlign TqxBarItemControl::GetActualAlign() {
