@@ -99,4 +99,15 @@ TEST_F(BarItemChangesTest, OnlyItemsOfTheSameMergingKindMergeByCaption) {
         << StringToUTF8(c.A->ClassName()) << " with " << (c.B != nullptr ? StringToUTF8(c.B->ClassName()) : "nil");
 }
 
+TEST_F(BarItemChangesTest, ABarThatGoesIsNoLongerASubItemsDetachingBar) {
+  Manager->GetBars()->Add();
+  TqxBar* tools = Manager->GetBars()->Add();
+  TqxBarSubItem* sub = Manager->AddSubItem();
+  sub->SetDetachingBar(1);
+  ASSERT_EQ(sub->GetDetachingBar(), tools);
+  tools->Free();
+  EXPECT_EQ(sub->GetDetachingBar(), nullptr);
+  EXPECT_EQ(sub->GetDetachingBarIndex(), -1);
+}
+
 } // namespace
