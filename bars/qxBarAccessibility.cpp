@@ -45,6 +45,16 @@ TInterfaceRef<IqxBarAccessibilityHelper> qxBarCreateAccessibilityHelper(TClass A
       TClassOf<TqxBarAccessibilityHelper>(AHelperClass).Create(AOwner));
 }
 
+bool qxBarRootAccessibleObject(HWND AWnd, IqxBarAccessibilityHelper*& AHelper) {
+  AHelper = nullptr;
+  TWinControl* owner = AWnd != nullptr ? FindControl(AWnd) : nullptr;
+  TqxBarManager* manager = owner != nullptr ? qxBarManagerOfOwner(owner) : nullptr;
+  TqxBar* menu = manager != nullptr ? manager->GetMainMenuBar() : nullptr;
+  TCustomqxBarControl* control = menu != nullptr ? menu->GetControl() : nullptr;
+  if (control != nullptr && control->HandleAllocated()) AHelper = control->IAccessibilityHelper();
+  return AHelper != nullptr;
+}
+
 namespace {
 
 TqxBarNavigationController* bar_navigation() { return qxBarNavigationControllerInstance(); }

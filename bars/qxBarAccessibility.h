@@ -258,3 +258,8 @@ class TqxBarWinControlAccessibilityHelper : public TqxBarItemControlAccessibilit
 
 // The helper an owner keeps, made on first use from the class it names.
 TInterfaceRef<IqxBarAccessibilityHelper> qxBarCreateAccessibilityHelper(TClass AHelperClass, TObject* AOwner);
+
+// The accessibility helper of the main menu window of the manager whose owner AWnd is: the root
+// of keyboard navigation and key tips on that form. False (AHelper nil) without a manager, a main
+// menu or its window.
+bool qxBarRootAccessibleObject(HWND AWnd, IqxBarAccessibilityHelper*& AHelper);

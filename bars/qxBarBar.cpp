@@ -115,7 +115,7 @@ TqxBar::~TqxBar() {
   SetVisible(false);
   if (FDockRow != nullptr) FDockRow->RemoveBar(this, true);
   FDockRow = nullptr;
-  for (TCustomqxBarSubItem* item : std::exchange(FFreeNotificationItems, {})) item->DetachingBarGone(this);
+  for (TCustomqxBarSubItem* item : std::exchange(FFreeNotificationItems, {})) item->BarNotification(opRemove, this);
   FCaptionButtons->SetOnChange(nullptr);
   FCaptionButtons.reset();
   if (manager != nullptr && manager->GetMainMenuBar() == this) manager->SetMainMenuBar(nullptr);

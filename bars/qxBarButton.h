@@ -34,6 +34,8 @@ class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
   // A checked button goes down or up first.
   void Click() override;
   String GetDefaultCaption() const override;
+  // "Button_" and the item's name after APrefix.
+  String GetStoreSectionSuffix(const String& APrefix) override { return APrefix + u"Button_" + GetName(); }
 
   TqxBarButtonStyle GetButtonStyle() const;
   // Releases the button.

@@ -38,9 +38,18 @@ void TCustomqxBarContainerItem::PopulateEntries(TqxBarItemLinks* ALinks, TqxBarI
 
 TqxBarListItem::TqxBarListItem(TComponent* AOwner)
     : TCustomqxBarContainerItem(AOwner), FItemList(std::make_unique<TComponentList>(true)),
-      FItems(std::make_unique<TStringList>()) {}
+      FItems(std::make_unique<TStringList>()) {
+  FItems->SetOnChange(TNotifyEvent(this, &TqxBarListItem::ItemsChanged));
+}
 
-TqxBarListItem::~TqxBarListItem() = default;
+void TqxBarListItem::ItemsChanged(TObject*) {
+  // An item without strings shows no link; the first string brings them back.
+  if (!GetIsListPopulation() && !GetComponentState().Contains(csLoading) &&
+      !GetComponentState().Contains(csDesigning))
+    VisibleChanged();
+}
+
+TqxBarListItem::~TqxBarListItem() { FItems->SetOnChange(nullptr); }
 
 void TqxBarListItem::DirectClick() {
   for (int i = 0; i < GetLinkCount(); ++i)

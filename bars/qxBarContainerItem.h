@@ -68,6 +68,7 @@ protected:
   void AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) override;
 
 private:
+  void ItemsChanged(TObject* ASender);
   void CreateEntryButtons();
   // An entry's click chooses its string, then clicks the list item.
   void EntryClick(TObject* ASender);
@@ -82,6 +83,8 @@ private:
 class TqxBarContainerItem : public TCustomqxBarContainerItem {
   KX_CLASS(TqxBarContainerItem, TCustomqxBarContainerItem)
   using TCustomqxBarContainerItem::TCustomqxBarContainerItem;
+  // Containers merge with containers.
+  bool CanMergeWith(TqxBarItem* AItem) override { return dynamic_cast<TqxBarContainerItem*>(AItem) != nullptr; }
 
 protected:
   // Copies of the item's own shown links.

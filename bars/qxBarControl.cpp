@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarDesignController.h"
+#include "bars/qxBarDockControl.h"
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
@@ -66,6 +67,13 @@ String long_hint(const String& AHint) {
 bool is_mouse_message(UINT AMessage) {
   return (AMessage >= WM_MOUSEMOVE && AMessage <= 0x020E) ||
          (AMessage >= WM_NCMOUSEMOVE && AMessage <= WM_NCMBUTTONDBLCLK);
+}
+
+// A manager that has begun to go is out of the list: the bars it owns leave it alone.
+bool bar_manager_registered(TqxBarManager* AManager) {
+  for (int i = 0; AManager != nullptr && i < TqxBarManagerList::Count(); ++i)
+    if (TqxBarManagerList::Items(i) == AManager) return true;
+  return false;
 }
 
 } // namespace
@@ -181,6 +189,7 @@ TCustomqxBarControl::~TCustomqxBarControl() {
   FState.Include(bsDestroying);
   if (active_bar_control == this) active_bar_control = nullptr;
   qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
+  if (TqxBarManager* manager = GetBarManager(); bar_manager_registered(manager)) manager->ForgetBarControl(this);
   StopMouseTracking(this);
   DoDestroy();
   DestroyItemControls();
@@ -275,7 +284,11 @@ bool TCustomqxBarControl::IsDesigning() {
   return manager != nullptr && manager->GetDesigning();
 }
 
-bool TCustomqxBarControl::IsFocused() { return active_bar_control == this && FIsActive; }
+bool TCustomqxBarControl::IsFocused() {
+  TqxBarManager* manager = GetBarManager();
+  return (manager != nullptr && manager->GetFocusedBarControl() == this) ||
+         (active_bar_control == this && FIsActive);
+}
 
 bool TCustomqxBarControl::IsLocked() {
   TqxBarManager* manager = GetBarManager();
@@ -309,7 +322,41 @@ HBRUSH TCustomqxBarControl::GetToolbarSelBrush() {
   return painter != nullptr ? painter->BarToolbarSelBrush(this) : nullptr;
 }
 
-bool TCustomqxBarControl::HasCustomBackground() { return false; }
+bool TCustomqxBarControl::HasCustomBackground() {
+  return FDockControl != nullptr && FDockControl->HasCustomBackground();
+}
+
+void TCustomqxBarControl::UpdateDoubleBuffered() {
+  TqxBarPainter* painter = Painter();
+  TqxBarManager* manager = GetBarManager();
+  SetDoubleBuffered(HasCustomBackground() || (manager != nullptr && manager->IsOtherManagerCustomizing()) ||
+                    (painter != nullptr && painter->NeedsDoubleBuffering()));
+}
+
+void TCustomqxBarControl::CalcOwnerLinkRect(bool AToScreen, TRect& ARect) {
+  ARect = TRect();
+  if (!HandleAllocated() || !IsOwnerAdjacent()) return;
+  // The owner rectangle is in the coordinates of the bar's bounds (the screen, for a menu).
+  const TRect window = GetBoundsRect();
+  TRect owner = FOwnerBounds;
+  owner.Offset(-window.Left, -window.Top);
+  TRect bar(0, 0, window.Width(), window.Height());
+  // An owner beside the bar is handled as one above or below it, with the axes swapped.
+  const bool horizontal = owner.Bottom == bar.Top || owner.Top == bar.Bottom;
+  auto transpose = [](const TRect& R) { return TRect(R.Top, R.Left, R.Bottom, R.Right); };
+  if (!horizontal) {
+    owner = transpose(owner);
+    bar = transpose(bar);
+  }
+  const bool above = owner.Bottom == bar.Top;
+  ARect = above ? TRect(bar.Left, bar.Top, bar.Right, bar.Top + 1)
+                : TRect(bar.Left, bar.Bottom - 1, bar.Right, bar.Bottom);
+  if (AToScreen) ARect.Offset(0, above ? -1 : 1);
+  ARect.Left = owner.Left + 1 > ARect.Left ? owner.Left + 1 : ARect.Left + 1;
+  ARect.Right = owner.Right - 1 < ARect.Right ? owner.Right - 1 : ARect.Right - 1;
+  if (!horizontal) ARect = transpose(ARect);
+  if (AToScreen) ARect.Offset(window.Left, window.Top);
+}
 bool TCustomqxBarControl::HasBackgroundImage() { return false; }
 
 // --- window ---------------------------------------------------------------------------------------
@@ -328,6 +375,7 @@ void TCustomqxBarControl::CreateWnd() {
   }
   UpdateCanvasFont();
   CalcMetrics();
+  UpdateDoubleBuffered();
 }
 
 void TCustomqxBarControl::DestroyWindowHandle() {
@@ -409,6 +457,8 @@ void TCustomqxBarControl::ForgetItemControl(TqxBarItemControl* AControl) {
 void TCustomqxBarControl::RecreateItemControls() {
   DestroyItemControls();
   CreateItemControls();
+  // The control under the mouse is a new one: it turns hot without the mouse moving.
+  if (TqxBarManager* manager = GetBarManager()) manager->ResendMouseMove(this);
 }
 
 void TCustomqxBarControl::UpdateBar(bool ARecreateControls) {
@@ -716,9 +766,18 @@ void TCustomqxBarControl::SetSelectedControl(TqxBarItemControl* AControl) {
       quick->StartHidingTimer();
   FSelectedLink = AControl != nullptr ? AControl->GetItemLink() : nullptr;
   if (BehaviorOptions().Contains(bboMouseCantUnselectNavigationItem)) FIsDowned = false;
+  TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr) {
+    if (IsCustomizing()) {
+      Guard guard(this);
+      manager->SetSelectedItem(AControl);
+      if (!guard.Alive()) return;
+    } else {
+      manager->SetInternalSelectedItem(AControl);
+    }
+  }
   if (old != nullptr) InvalidateItemControl(old);
   if (AControl != nullptr) InvalidateItemControl(AControl);
-  TqxBarManager* manager = GetBarManager();
   if (manager != nullptr && (AControl != nullptr || Kind() == bkSubMenu || FMarkState == msNone))
     manager->ActivateHint(true, String(), AControl);
   String hint;
@@ -995,9 +1054,10 @@ void TCustomqxBarControl::SetViewState(TqxBarViewState AState) {
 
 void TCustomqxBarControl::MouseEnterBar(TShiftState AShift, const TPoint& APoint,
                                         TqxBarItemControl* AControl) {
-  TRect bounds;
-  GetMouseTrackingBounds(bounds);
-  StartMouseTracking(nullptr, bounds, static_cast<IkxMouseTrackingCaller2*>(this));
+  if (TqxBarManager* manager = GetBarManager())
+    manager->BeginBarMouseTracking(this);
+  else
+    StartBarMouseTracking();
   TrackMouseOverLink(AControl != nullptr ? AControl->GetItemLink() : nullptr, APoint, AShift);
   SetViewState(bvsHot);
 }
@@ -1012,9 +1072,20 @@ void TCustomqxBarControl::MouseLeaveBar() {
 
 void TCustomqxBarControl::BarMouseLeave() {
   FLastMousePos = TPoint(-1, -1);
-  StopMouseTracking(static_cast<IkxMouseTrackingCaller2*>(this));
+  if (TqxBarManager* manager = GetBarManager())
+    manager->EndBarMouseTracking(this);
+  else
+    StopBarMouseTracking();
   MouseLeaveBar();
 }
+
+void TCustomqxBarControl::StartBarMouseTracking() {
+  TRect bounds;
+  GetMouseTrackingBounds(bounds);
+  StartMouseTracking(nullptr, bounds, static_cast<IkxMouseTrackingCaller2*>(this));
+}
+
+void TCustomqxBarControl::StopBarMouseTracking() { StopMouseTracking(static_cast<IkxMouseTrackingCaller2*>(this)); }
 
 bool TCustomqxBarControl::IsTrackingPointInside(const TPoint& APoint) {
   if (!HandleAllocated()) return false;
@@ -1280,15 +1351,18 @@ void TCustomqxBarControl::WndProc(TMessage& AMessage) {
     if (guard.Alive() && !IsDestroying()) WindowPosChanged(*reinterpret_cast<WINDOWPOS*>(AMessage.LParam));
     return;
   case WM_NCPAINT: {
-    // The window DC goes back even when the painting raises.
-    HDC dc = GetWindowDC(GetHandle());
+    if (!NeedsNCPaintDC()) break;
+    // The DC goes back even when the painting raises, unless the bar went with it.
     struct Release {
-      HWND Wnd;
+      TCustomqxBarControl* Bar;
+      Guard& Alive;
       HDC DC;
-      ~Release() { ReleaseDC(Wnd, DC); }
-    } release{GetHandle(), dc};
+      ~Release() {
+        if (Alive.Alive()) Bar->ReleaseNCDC(DC);
+      }
+    } release{this, guard, GetNCDC()};
     TCustomControl::WndProc(AMessage);
-    if (guard.Alive()) NCPaint(dc);
+    if (guard.Alive()) NCPaint(release.DC);
     return;
   }
   case WM_PRINT:

@@ -165,6 +165,12 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   const TqxBarItemSeparatorData* SeparatorOf(TqxBarItemControl* AControl);
   bool IsTrackingPointInside(const TPoint& APoint);
   void BarMouseLeave();
+  // The control base's mouse tracking over GetMouseTrackingBounds; the manager starts and stops
+  // it so that one bar at a time is tracked.
+  void StartBarMouseTracking();
+  void StopBarMouseTracking();
+  // The next mouse move counts as a move even where the mouse already was.
+  void ForgetLastMousePos() { FLastMousePos = TPoint(-1, -1); }
   void BarGetFocus(TqxBarItemControl* ASelectedItem) { DoBarGetFocus(ASelectedItem); }
   void BarLostFocus();
   // The next (previous) visible toolbar with a selectable link, from this toolbar's place on through
@@ -176,6 +182,14 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   // FOwnerBounds touches the bar: top or bottom edges meet over a shared horizontal span, or left
   // or right edges over a shared vertical one.
   bool IsOwnerAdjacent();
+  // The one-pixel row (column, for an owner beside the bar) of the bar where it meets its owner
+  // rectangle, without the owner's corners: in window coordinates, or with AToScreen one pixel
+  // further out in the coordinates of the owner rectangle. Empty when the owner does not touch
+  // the bar.
+  void CalcOwnerLinkRect(bool AToScreen, TRect& ARect);
+  // Double buffering while the background is the dock's or a picture, while another manager's
+  // customizing covers the bar with a hatch, or when the painter asks for it.
+  void UpdateDoubleBuffered();
   // The window that opened the bar; nil while no owner rectangle is set.
   TWinControl* GetOwnerControl() { return FOwnerBounds.IsEmpty() ? nullptr : FOwnerControl; }
   void SetOwnerControl(TWinControl* AValue) { FOwnerControl = AValue; }
@@ -209,7 +223,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void CalcControls(int AMode, int AFirstIndex = 0);
   void LockUpdate() { ++FLockCount; }
   void UnlockUpdate() { --FLockCount; }
-  bool IsLocked();
+  // The manager's update block is open, or the bar's own lock.
+  virtual bool IsLocked();
   void InvalidateAll();
   void RepaintAll();
   void PaintItem(TkxCanvas* ACanvas, TqxBarItemControl* AControl);
@@ -366,6 +381,10 @@ protected:
   virtual void BeforeDestroyHook() {}
   virtual void ViewStateChanged(TqxBarViewState) {}
   virtual void NCPaint(HDC) {}
+  // The device context the frame is painted on, and its release.
+  virtual bool NeedsNCPaintDC() { return true; }
+  virtual HDC GetNCDC() { return GetWindowDC(GetHandle()); }
+  virtual void ReleaseNCDC(HDC ADC) { ReleaseDC(GetHandle(), ADC); }
   virtual void GetBarHintText(String& AText) { AText = String(); }
   // The quick-customization popup closes here when the item selected meanwhile lies elsewhere.
   virtual void HidingTimerElapsed() {}

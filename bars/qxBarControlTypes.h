@@ -11,6 +11,7 @@ KX_ENUM(TqxBarMarkState, msNone, msSelected, msPressed);
 KX_ENUM(TqxBarMDIButton, mdibMinimize, mdibRestore, mdibClose);
 KX_ENUM(TqxBarViewState, bvsNormal, bvsHot);
 KX_ENUM(TqxBarKind, bkBarControl, bkBarQuickControl, bkSubMenu);
+using TqxBarKinds = TSet<TqxBarKind>;
 KX_ENUM(TqxBarState, bsCreatingControls, bsDestroyingControls, bsDestroyingWindow, bsDestroying, bsDestroyed,
         bsHideAll, bsPaintItem, bsRepaintBar, bsUpdatingCanvasFont);
 using TqxBarStates = TSet<TqxBarState>;

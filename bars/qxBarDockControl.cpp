@@ -181,10 +181,11 @@ TqxDockControl::~TqxDockControl() {
 
 IqxBarAccessibilityHelper* TqxDockControl::IAccessibilityHelper() {
   if (!FIAccessibilityHelper)
-    FIAccessibilityHelper =
-        qxBarCreateAccessibilityHelper(TqxDockControlAccessibilityHelper::StaticClass(), this);
+    FIAccessibilityHelper = qxBarCreateAccessibilityHelper(GetAccessibilityHelperClass(), this);
   return FIAccessibilityHelper.Get();
 }
+
+TClass TqxDockControl::GetAccessibilityHelperClass() { return TqxDockControlAccessibilityHelper::StaticClass(); }
 
 void TqxDockControl::SetBarManager(TqxBarManager* AValue) {
   if (FBarManager == AValue) return;

@@ -174,6 +174,8 @@ class TqxDockControl : public TCustomControl {
   virtual void UpdateDoubleBuffered();
   // The dock's accessibility helper, made on first use.
   IqxBarAccessibilityHelper* IAccessibilityHelper();
+  // The class of the dock's helper, the root of keyboard navigation over its bars.
+  virtual TClass GetAccessibilityHelperClass();
 
 protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;

@@ -573,9 +573,3 @@ void TqxBarManager::PerformItemDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink
   FDragInfo->EndDrag();
 }
 
-HWND TqxBarManager::PopupOwnerWindow() {
-  if (HWND application = Application->GetHandle(); application != nullptr && IsWindowVisible(application))
-    return application;
-  auto* owner = dynamic_cast<TWinControl*>(GetOwner());
-  return owner != nullptr ? owner->GetHandle() : nullptr;
-}

@@ -555,8 +555,7 @@ void TqxBarCustomEditControl::CalcAreaParts() {
 void TqxBarCustomEditControl::GetEditRect(TRect& ARect) {
   ARect = FAreaParts.empty() ? TRect() : FAreaParts[0];
   if (FAreaParts.empty() || FDrawParams->GetViewSize() == cvsLarge) return;
-  TqxBarItem* item = GetItem();
-  if (item != nullptr && item->GetAlign() == iaClient && FParent != nullptr &&
+  if (GetActualAlign() == iaClient && FParent != nullptr &&
       !FParent->BehaviorOptions().Contains(bboExtendItemWhenAlignedToClient))
     ARect.Left = ARect.Right - GetControlAreaWidth();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarEditControl.h"
@@ -177,11 +178,12 @@ bool handle_shortcut(TqxBarManager* AManager, WORD AKey, LPARAM AKeyData) {
 // The navigation root of the manager's form: its main menu's bar, when it has a window. It offers
 // key tips only with a key-tip window manager.
 IqxBarAccessibilityHelper* key_tips_root(TqxBarManager* AManager) {
-  TqxBar* menu = AManager->GetMainMenuBar();
-  TCustomqxBarControl* control = menu != nullptr ? menu->GetControl() : nullptr;
-  IqxBarAccessibilityHelper* root = control != nullptr ? control->IAccessibilityHelper() : nullptr;
+  auto* owner = dynamic_cast<TWinControl*>(AManager->GetOwner());
+  IqxBarAccessibilityHelper* root = nullptr;
+  if (owner == nullptr || !owner->HandleAllocated() || !qxBarRootAccessibleObject(owner->GetHandle(), root))
+    return nullptr;
   IqxBarKeyTipWindowsManager* windows = nullptr;
-  return root != nullptr && root->QueryKeyTipWindowsManager(windows) ? root : nullptr;
+  return root->QueryKeyTipWindowsManager(windows) ? root : nullptr;
 }
 
 // Alt and F10 alone activate the main menu on their release; other keys run the item whose

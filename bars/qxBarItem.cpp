@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/qxBarControl.h"
 #include "bars/qxBarItemActionLink.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -291,9 +292,56 @@ bool TqxBarItem::IsShortCut(TShortCut AShortCut) {
 
 void TqxBarItem::SetVisible(TqxBarItemVisible AValue) {
   TqxBarComponent::SetVisible(AValue);
-  if (GetComponentState().Contains(csDesigning) || GetComponentState().Contains(csLoading)) return;
+  if (GetComponentState().Contains(csDesigning)) return;
+  // Loaded items wait for the manager's own loading to apply them.
+  if (GetComponentState().Contains(csLoading) &&
+      (FBarManager == nullptr || !FBarManager->GetInternalState().Contains(bisAfterLoading)))
+    return;
+  VisibleChanged();
+}
+
+void TqxBarItem::VisibleChanged() {
   std::vector<TqxBarItemLink*> links = FLinks;
   for (TqxBarItemLink* link : links) link->ApplyVisibility();
+}
+
+void TqxBarItem::SetShortCut(TShortCut AValue) {
+  if (FShortCut == AValue) return;
+  FShortCut = AValue;
+  if (!GetComponentState().Contains(csLoading)) ShortCutChanged();
+}
+
+void TqxBarItem::UpdateBars(TqxBarKinds AKinds) {
+  std::vector<TCustomqxBarControl*> bars;
+  for (TqxBarItemLink* link : FLinks) {
+    TqxBarItemControl* control = link->GetControl();
+    TCustomqxBarControl* bar = control != nullptr ? control->GetParent() : nullptr;
+    if (bar == nullptr || !AKinds.Contains(bar->Kind()) || std::find(bars.begin(), bars.end(), bar) != bars.end())
+      continue;
+    // A bar in use keeps the control the user is on where it is.
+    if (bar->GetSelectedControl() == control && bar->GetIsActive()) continue;
+    bars.push_back(bar);
+  }
+  for (TCustomqxBarControl* bar : bars)
+    if (qxBarIsLiveBarControl(bar)) bar->RepaintBar();
+}
+
+void TqxBarItem::ReadState(TReader* AReader) {
+  if (auto* manager = dynamic_cast<TqxBarManager*>(AReader->GetParent())) MoveToBarManager(manager);
+  TqxBarComponent::ReadState(AReader);
+}
+
+void TqxBarItem::SetParentComponent(TComponent* AParent) {
+  if (GetComponentState().Contains(csLoading)) return;
+  if (auto* manager = dynamic_cast<TqxBarManager*>(AParent)) MoveToBarManager(manager);
+}
+
+void TqxBarItem::MoveToBarManager(TqxBarManager* AManager) {
+  if (AManager == FBarManager) return;
+  if (FBarManager != nullptr) FBarManager->RemoveFromItemList(this);
+  FBarManager = AManager;
+  FBarManager->AddToItemList(this);
+  BarManagerChanged();
 }
 
 TqxBarItemLink* TqxBarItem::GetCurItemLink() const {

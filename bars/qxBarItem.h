@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bars/qxBarComponent.h"
+#include "bars/qxBarControlTypes.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemStyles.h"
 #include "platform/framework/Graphics.h"
@@ -96,7 +97,7 @@ class TqxBarItem : public TqxBarComponent {
   TqxBarPaintStyle GetPaintStyle() const { return FPaintStyle; }
   void SetPaintStyle(TqxBarPaintStyle AValue) { FPaintStyle = AValue; }
   TShortCut GetShortCut() const { return FShortCut; }
-  void SetShortCut(TShortCut AValue) { FShortCut = AValue; }
+  void SetShortCut(TShortCut AValue);
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(const TNotifyEvent& AValue) { FOnClick = AValue; }
 
@@ -121,8 +122,10 @@ class TqxBarItem : public TqxBarComponent {
   virtual bool CanSelectByAccelerator(TqxBarItemLink*) { return GetEnabled(); }
   // The links the item holds itself (a sub-menu's); none in the base.
   virtual TqxBarItemLinks* OwnedItemLinks() { return nullptr; }
-  // Whether a merge may put AItem's links into this item's links (two sub-items, two containers).
-  virtual bool IsMergeableWith(TqxBarItem*) { return false; }
+  // Whether the item accepts merging with AItem: a merge by caption puts AItem's links into this
+  // item's links only when both accept each other.
+  virtual bool CanMergeWith(TqxBarItem*) { return false; }
+  bool IsMergeableWith(TqxBarItem* AItem) { return AItem != nullptr && CanMergeWith(AItem) && AItem->CanMergeWith(this); }
   virtual bool AcceptsClick() { return true; }
   // A clickable item is clicked.
   virtual void Click();
@@ -142,11 +145,26 @@ class TqxBarItem : public TqxBarComponent {
 
   // The item's controls show it again.
   virtual void RepaintControls();
-  virtual void UpdateBars() { RepaintControls(); }
+  // The bars of AKinds that show a link of the item lay out and repaint; a bar in use whose
+  // selected control shows the item is left alone.
+  void UpdateBars(TqxBarKinds AKinds = TqxBarKinds{bkBarControl, bkBarQuickControl, bkSubMenu});
+  // A stored definition names the item's manager as its parent: the item moves to that manager.
+  void ReadState(TReader* AReader) override;
+  void SetParentComponent(TComponent* AParent) override;
+  // ABar (AOperation opRemove: going) tells the items that keep it.
+  virtual void BarNotification(TOperation, TqxBar*) {}
+  // The section name of the item's own links in a stored layout; empty when it stores none.
+  virtual String GetStoreSectionSuffix(const String&) { return String(); }
 
 protected:
   // An OnClick of the item's own runs; otherwise (outside design time) the action does.
   virtual void DoClick();
+  // The item's manager changed while a stored definition was read.
+  virtual void BarManagerChanged() {}
+  // The menus showing the item measure its shortcut again.
+  virtual void ShortCutChanged() { UpdateBars(TqxBarKinds{bkSubMenu}); }
+  // The item's links show or hide as it now may be shown.
+  virtual void VisibleChanged();
   // The action's values: with ACheckDefaults (the action is loading) only where the item still
   // has its default.
   virtual void ActionChange(TObject* ASender, bool ACheckDefaults);
@@ -166,6 +184,7 @@ protected:
   bool IsOnClickStored() const;
 
 private:
+  void MoveToBarManager(TqxBarManager* AManager);
   void DoActionChange(TObject* ASender);
   // Whether the action link's test says the value is the action's.
   bool IsLinked(bool (TqxBarItemActionLink::*ATest)()) const;

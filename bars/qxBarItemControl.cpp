@@ -73,6 +73,8 @@ void TqxBarItemControl::BeforeDestruction() {
 
 TqxBarItemControl::~TqxBarItemControl() {
   FDestroying = true;
+  // No fading element outlives its control.
+  if (TqxFader* fader = qxFaderInstance()) fader->Remove(this, true);
   qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   if (FParent != nullptr && !FParent->IsDestroying()) FParent->ForgetItemControl(this);
   ClearReferences();
@@ -97,6 +99,7 @@ TClass TqxBarItemControl::GetAccessibilityHelperClass() {
 
 void TqxBarItemControl::ClearReferences() {
   TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr && !manager->GetComponentState().Contains(csDestroying)) manager->ForgetItemControl(this);
   if (FParent != nullptr && manager != nullptr && !manager->GetComponentState().Contains(csDestroying) &&
       !FParent->IsDestroying() && FItemLink != nullptr && FParent->GetSelectedLink() == FItemLink &&
       !manager->GetIsCustomizing()) {
@@ -216,6 +219,34 @@ bool TqxBarItemControl::IsFadingAvailable() {
          painter->SupportsFadingPainter();
 }
 
+void TqxBarItemControl::UpdateFading() {
+  // The parameters still hold what the last paint drew.
+  const bool wasHot = IsFadingSelected() && FDrawParams->HotPartIndex != -1;
+  FillDrawParams(true);
+  const bool hot = IsFadingSelected() && FDrawParams->HotPartIndex != -1;
+  if (hot == wasHot || FDrawParams->SelectedByKey || !IsFadingAvailable()) return;
+  if (hot)
+    qxFaderInstance()->FadeIn(this);
+  else
+    qxFaderInstance()->FadeOut(this);
+}
+
+TqxFadingOptions* TqxBarItemControl::GetFadingOptions() {
+  TqxBarPainter* painter = GetPainter();
+  return painter != nullptr ? dynamic_cast<TqxFadingOptions*>(painter->GetBarItemControlFadingOptions()) : nullptr;
+}
+
+TqxBarItemAlign TqxBarItemControl::GetActualAlign() {
+  TqxBarItem* item = GetItem();
+  return item != nullptr ? item->GetAlign() : iaLeft;
+}
+
+bool TqxBarItemControl::IsLargeIconsMode() {
+  TqxBarManager* manager = GetBarManager();
+  TqxBarPainter* painter = GetPainter();
+  return manager != nullptr && painter != nullptr && manager->GetLargeIcons() && painter->SupportsLargeIcons();
+}
+
 bool TqxBarItemControl::IsVertical() { return FParent != nullptr && FParent->IsVertical(); }
 
 bool TqxBarItemControl::CanSelectWithoutFocusing() {
@@ -252,9 +283,8 @@ void TqxBarItemControl::BeginGroupChanged() {
 }
 
 void TqxBarItemControl::CaptionChanged() {
-  TqxBarItem* item = GetItem();
   if (FParent == nullptr) return;
-  if (item != nullptr && item->GetAlign() == iaClient &&
+  if (GetActualAlign() == iaClient &&
       FParent->BehaviorOptions().Contains(bboExtendItemWhenAlignedToClient))
     Repaint();
   else
@@ -262,6 +292,8 @@ void TqxBarItemControl::CaptionChanged() {
 }
 
 void TqxBarItemControl::EnabledChanged() {
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && FParent != nullptr)
+    manager->ResendMouseMove(FParent);
   if (FParent != nullptr && !GetEnabled() && FParent->GetSelectedControl() == this)
     FParent->SetSelectedLink(nullptr);
   Repaint();
@@ -473,10 +505,7 @@ TqxBarItemControlViewSize TqxBarItemControl::GetViewSize() {
 
 TqxBarItemControlViewSize TqxBarItemControl::GetDefaultViewSize() {
   if (GetItemSize() == misLarge) return cvsLarge;
-  TqxBarManager* manager = GetBarManager();
-  TqxBarPainter* painter = GetPainter();
-  if (manager != nullptr && painter != nullptr && manager->GetLargeIcons() && painter->SupportsLargeIcons())
-    return cvsMedium;
+  if (IsLargeIconsMode()) return cvsMedium;
   return cvsSmall;
 }
 
@@ -534,10 +563,7 @@ TCustomImageList* TqxBarItemControl::UsedLargeImages() {
 
 bool TqxBarItemControl::UseLargeImages(TqxBarItemControlViewSize AViewSize) {
   if (AViewSize == cvsLarge) return true;
-  TqxBarManager* manager = GetBarManager();
-  TqxBarPainter* painter = GetPainter();
-  return GetPaintType() != ptMenu && manager != nullptr && painter != nullptr && manager->GetLargeIcons() &&
-         painter->SupportsLargeIcons() && manager->GetUseLargeImagesForLargeIcons();
+  return GetPaintType() != ptMenu && IsLargeIconsMode() && GetBarManager()->GetUseLargeImagesForLargeIcons();
 }
 
 int TqxBarItemControl::GetCurrentImageIndex(TqxBarItemControlViewSize AViewSize) {
@@ -606,7 +632,7 @@ void TqxBarItemControl::GetImageSize(TqxBarItemControlViewSize AViewSize, TSize&
     return;
   }
   TqxBarManager* manager = GetBarManager();
-  const int side = manager != nullptr ? manager->GetImageOptions()->GetGlyphSize() : 16;
+  const int side = manager != nullptr ? manager->GetImageGlyphSize() : 16;
   ASize = TSize(side, side);
 }
 
@@ -739,7 +765,7 @@ void TqxBarItemControl::FillDrawParams(bool AFull) {
   params->ViewStructure = GetViewStructure();
   TqxBarPainter* painter = GetPainter();
   TqxBarManager* manager = GetBarManager();
-  const int glyphSize = manager != nullptr ? manager->GetImageOptions()->GetGlyphSize() : 16;
+  const int glyphSize = manager != nullptr ? manager->GetImageGlyphSize() : 16;
   params->DefaultButtonSize =
       painter != nullptr ? painter->GetButtonSize(glyphSize, EffectiveTextSize()) : TSize();
 }
@@ -772,8 +798,7 @@ void TqxBarItemControl::Paint(TkxCanvas* ACanvas, const TRect& ARect, TqxBarPain
   if (own != nullptr && own != ACanvas) ACanvas->GetFont()->Assign(own->GetFont());
   FActiveCanvas = ACanvas;
   SelectFont(nullptr, GetItemStyle(), FPaintFontState);
-  // No painter of the library fades item controls: the full parameters are all that changes.
-  FillDrawParams(true);
+  UpdateFading();
   DrawContent(ARect, APaintType);
 }
 
@@ -781,16 +806,14 @@ void TqxBarItemControl::Paint(TkxCanvas* ACanvas, const TRect& ARect, TqxBarPain
 
 int TqxBarItemControl::CalcHeight() {
   FillDrawParams(false);
-  TqxBarItem* item = GetItem();
-  if (item != nullptr && item->GetAlign() == iaClient && FParent != nullptr && FParent->IsRealVertical())
+  if (GetActualAlign() == iaClient && FParent != nullptr && FParent->IsRealVertical())
     return FParent->IsVertical() ? MinimumWidth() : MinimumHeight();
   return GetHeight();
 }
 
 int TqxBarItemControl::CalcWidth() {
   FillDrawParams(false);
-  TqxBarItem* item = GetItem();
-  if (item != nullptr && item->GetAlign() == iaClient && FParent != nullptr && !FParent->IsVertical() &&
+  if (GetActualAlign() == iaClient && FParent != nullptr && !FParent->IsVertical() &&
       FParent->BehaviorOptions().Contains(bboExtendItemWhenAlignedToClient))
     return MinimumWidth();
   return std::max(GetWidth(), MinimumWidth());

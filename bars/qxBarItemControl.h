@@ -12,6 +12,7 @@
 #include "bars/qxBarItemControlViewInfo.h"
 #include "controls/qxScreenTip.h"
 #include "foundation/qxCoreClasses.h"
+#include "foundation/qxFading.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Graphics.h"
 #include "platform/framework/Menus.h"
@@ -34,7 +35,11 @@ struct TqxBarItemControlFontState {
   LOGFONTW SavedFont{};
 };
 
-class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider, public IqxBarHintSource {
+class TqxBarItemControl : public TkxIUnknownObject,
+                          public IqxScreenTipProvider,
+                          public IqxBarHintSource,
+                          public IqxFadingObject,
+                          public IqxFadingOptionsProvider {
   KX_CLASS(TqxBarItemControl, TkxIUnknownObject)
   using TCreateArgs = std::tuple<TqxBarItemLink*>;
   explicit TqxBarItemControl(TqxBarItemLink* AItemLink);
@@ -114,6 +119,13 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   int EffectiveTextSize() const;
   // The parent fades its items, a fader exists and the painter draws for it.
   bool IsFadingAvailable();
+  // The full drawing parameters; a control that turned hot or stopped being hot (not by the
+  // keyboard) fades in or out where fading is available.
+  void UpdateFading();
+  // The alignment the control is laid out with: its item's.
+  virtual TqxBarItemAlign GetActualAlign();
+  // The manager shows large icons and the painter draws them.
+  bool IsLargeIconsMode();
   TSize TextExtent(const String& AText);
   int TextHeight() { return TextExtent(u"Zq").cy; }
   int TextWidth(const String& AText) { return TextExtent(AText).cx; }
@@ -123,6 +135,13 @@ class TqxBarItemControl : public TkxIUnknownObject, public IqxScreenTipProvider,
   bool UseLargeGlyph(TqxBarItemControlViewSize AViewSize);
   // Drops the prepared image; with ARepaint the control shows again.
   void InvalidateImageCache(bool ARepaint);
+
+  // IqxFadingObject: the fader asks the control through its fading operations.
+  bool IsFadingAllowed() override { return FadingAllowed(); }
+  void RepaintFadingImage() override { RedrawForFading(); }
+  void ProvideFadingImages(TBitmap*& AImage1, TBitmap*& AImage2) override { MakeFadingImages(AImage1, AImage2); }
+  // IqxFadingOptionsProvider: the painter's options for item controls.
+  TqxFadingOptions* GetFadingOptions() override;
 
   // --- virtual operations, in their slot order ---------------------------------------------------
   virtual bool FadingAllowed() { return false; }

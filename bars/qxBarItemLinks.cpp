@@ -70,7 +70,7 @@ int TqxBarItemLinks::CaptionMatchOf(TqxBarItemLink* ASourceLink) const {
   for (int i = GetCount() - 1; i >= 0; --i) {
     TqxBarItem* item = LinkAt(i)->GetItem();
     if (item != nullptr && item->GetMergeKind() == mkMergeByCaption && LinkAt(i)->GetCaption() == caption &&
-        item->IsMergeableWith(source_item) && source_item->IsMergeableWith(item))
+        item->IsMergeableWith(source_item))
       return i;
   }
   return -1;

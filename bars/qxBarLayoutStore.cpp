@@ -56,14 +56,11 @@ String link_section(const String& ASection, TqxBarStoringKind AKind, int AIndex)
 // sub-items (and their descendants) their own links, buttons those of their drop-down menu.
 TqxBarItemLinks* stored_links_of(TqxBarItem* AItem, String& ASuffix) {
   if (AItem->GetName().empty()) return nullptr;
-  if (auto* sub_item = dynamic_cast<TCustomqxBarSubItem*>(AItem)) {
-    ASuffix = u"SubItem_" + AItem->GetName();
-    return sub_item->GetItemLinks();
-  }
-  if (auto* button = dynamic_cast<TqxBarButton*>(AItem)) {
-    ASuffix = u"Button_" + AItem->GetName();
+  ASuffix = AItem->GetStoreSectionSuffix(String());
+  if (ASuffix.empty()) return nullptr;
+  if (auto* sub_item = dynamic_cast<TCustomqxBarSubItem*>(AItem)) return sub_item->GetItemLinks();
+  if (auto* button = dynamic_cast<TqxBarButton*>(AItem))
     return button->GetDropDownMenu() != nullptr ? button->OwnedItemLinks() : nullptr;
-  }
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarEnhancedPainter.h"
@@ -17,12 +18,14 @@
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
 #include "bars/qxBarStrs.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBarXPPainter.h"
 #include "bars/qxBars.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsRoutines.h"
+#include "editors/kxContainerRoutines.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxExceptions.h"
 #include "foundation/qxOffice11.h"
@@ -439,15 +442,6 @@ void TqxBarManager::StyleChanged() {
 }
 
 // The docks paint their background afresh with the painter, and every bar repaints.
-void TqxBarManager::RepaintDocksAndBars() {
-  for (TqxDockControl* dock : FDockControls) {
-    dock->ClearBackgroundCache();
-    if (dock->HandleAllocated())
-      RedrawWindow(dock->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-  }
-  FBars->RepaintBars();
-}
-
 void TqxBarManager::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { StyleChanged(); }
 
 void TqxBarManager::SetStyle(TqxBarManagerStyle AValue) {
@@ -496,6 +490,13 @@ TColor TqxBarManager::GetDockColor() const {
 void TqxBarManager::SetDockColor(TColor AValue) {
   FAutoDockColor = false;
   FDockColor = AValue;
+  for (TqxDockControl* dock : FDockControls) dock->UpdateColor();
+}
+
+void TqxBarManager::SetAutoDockColor(bool AValue) {
+  if (FAutoDockColor == AValue) return;
+  FAutoDockColor = AValue;
+  for (TqxDockControl* dock : FDockControls) dock->UpdateColor();
 }
 
 void TqxBarManager::SetRegistryPath(const String& AValue) {
@@ -570,16 +571,182 @@ void TqxBarManager::HandleFontChanged(TObject*) {
     for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->TakeManagerFont();
 }
 
-void TqxBarManager::EndUpdate(bool) {
-  if (FLockUpdateCount > 0) --FLockUpdateCount;
-  // The docks laid nothing out while locked: they drop the rows their bars left and lay out
-  // again.
-  if (FLockUpdateCount == 0 && !FDestroying)
+void TqxBarManager::ApplyUpdateState(bool ALock, bool ACheckBarsChanges) {
+  auto redraw = [this](bool AOn) {
+    for (TqxDockControl* dock : FDockControls)
+      if (dock->GetVisible() && dock->HandleAllocated()) SendMessageW(dock->GetHandle(), WM_SETREDRAW, AOn, 0);
+  };
+  auto forget_changes = [this] {
+    if (FBars)
+      for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->SetChanged(false);
+  };
+  if (ALock) {
+    if (FLockUpdateCount++ == 0) {
+      redraw(false);
+      forget_changes();
+    }
+    return;
+  }
+  if (FLockUpdateCount == 0) return;
+  if (--FLockUpdateCount > 0 || FDestroying) return;
+  try {
+    redraw(true);
+    if (TCustomqxBarControl* menu = std::exchange(FChangedSubMenuControl, nullptr))
+      if (qxBarIsLiveBarControl(menu)) menu->RepaintBar();
+    std::vector<TCustomqxBarControl*> changed;
+    if (ACheckBarsChanges)
+      for (int i = 0; i < FBars->GetCount(); ++i)
+        if (TqxBar* bar = FBars->BarAt(i); bar->GetChanged() && bar->GetControl() != nullptr)
+          changed.push_back(bar->GetControl());
+    for (TCustomqxBarControl* control : changed) control->RecreateItemControls();
+    for (TCustomqxBarControl* control : changed)
+      if (qxBarIsLiveBarControl(control)) control->UpdateBar(false);
+    // The docks drop the rows their bars left and lay out again.
     for (TqxDockControl* dock : std::vector<TqxDockControl*>(FDockControls)) {
       for (int i = dock->GetRowCount() - 1; i >= 0; --i)
         if (dock->RowAt(i)->GetBarCount() == 0) dock->DeleteRow(dock->RowAt(i));
-      if (dock->GetVisible() && dock->HandleAllocated()) dock->UpdateDock();
+      if (dock->GetVisible() && dock->HandleAllocated()) {
+        dock->UpdateDock();
+        SendMessageW(dock->GetHandle(), WM_NCPAINT, 1, 0);
+      }
     }
+    for (int i = 0; i < FBars->GetCount(); ++i) {
+      auto* control = dynamic_cast<TqxBarControl*>(FBars->BarAt(i)->GetControl());
+      if (control == nullptr || !control->HandleAllocated() ||
+          std::find(changed.begin(), changed.end(), control) != changed.end())
+        continue;
+      control->RecalcNonClientArea();
+      control->Invalidate();
+    }
+  } catch (...) {
+    forget_changes();
+    throw;
+  }
+  forget_changes();
+}
+
+void TqxBarManager::EndUpdateRedrawOnly() {
+  if (FLockUpdateCount == 0 || --FLockUpdateCount > 0 || FDestroying) return;
+  for (TqxDockControl* dock : FDockControls)
+    if (dock->GetVisible() && dock->HandleAllocated()) SendMessageW(dock->GetHandle(), WM_SETREDRAW, TRUE, 0);
+  for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->SetChanged(false);
+}
+
+void TqxBarManager::RepaintDocksAndBars() {
+  for (TqxDockControl* dock : std::vector<TqxDockControl*>(FDockControls)) {
+    dock->ClearBackgroundCache();
+    if (dock->GetVisible() && dock->HandleAllocated()) {
+      dock->UpdateDock();
+      RedrawWindow(dock->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+    }
+  }
+  for (int i = 0; i < FBars->GetCount(); ++i)
+    if (auto* control = dynamic_cast<TqxBarControl*>(FBars->BarAt(i)->GetControl());
+        control != nullptr && control->HandleAllocated()) {
+      control->RecalcNonClientArea();
+      control->RepaintBar();
+    }
+}
+
+// --- the state the bar windows share --------------------------------------------------------------
+
+void TqxBarManager::SetSelectedItem(TqxBarItemControl* AValue) {
+  TqxBarItemControl* old = FSelectedItem;
+  if (GetIsCustomizing() && old != nullptr && old != AValue) {
+    TCustomqxBarControl* oldBar = old->GetParent();
+    if (oldBar != nullptr && (AValue == nullptr || AValue->GetParent() != oldBar)) {
+      FSelectedItem = nullptr;
+      // A selection in a customized menu goes with the menu.
+      if (oldBar->Kind() == bkSubMenu) {
+        oldBar->HideAll(bcrUnknown);
+      } else {
+        oldBar->SetSelectedLink(nullptr);
+        oldBar->InvalidateAll();
+      }
+    }
+  }
+  FSelectedItem = AValue;
+}
+
+void TqxBarManager::ForgetItemControl(TqxBarItemControl* AItemControl) {
+  if (FSelectedItem == AItemControl) FSelectedItem = nullptr;
+}
+
+void TqxBarManager::ForgetBarControl(TCustomqxBarControl* ABarControl) {
+  if (FSelectedItem != nullptr && FSelectedItem->GetParent() == ABarControl) {
+    FSelectedItem = nullptr;
+    HideHint();
+  }
+  if (FFocusedBarControl == ABarControl) FFocusedBarControl = nullptr;
+  if (FChangedSubMenuControl == ABarControl) FChangedSubMenuControl = nullptr;
+  EndBarMouseTracking(ABarControl);
+}
+
+void TqxBarManager::ResendMouseMove(TCustomqxBarControl* ABarControl) {
+  POINT cursor{};
+  if (!GetCursorPos(&cursor)) return;
+  auto* bar = dynamic_cast<TCustomqxBarControl*>(FindControl(WindowFromPoint(cursor)));
+  if (bar == nullptr || (ABarControl != nullptr && bar != ABarControl) || !bar->HandleAllocated()) return;
+  bar->ForgetLastMousePos();
+  POINT client = cursor;
+  ScreenToClient(bar->GetHandle(), &client);
+  const auto lparam = static_cast<LPARAM>(static_cast<WORD>(client.x)) |
+                      (static_cast<LPARAM>(static_cast<WORD>(client.y)) << 16);
+  PostMessageW(bar->GetHandle(), WM_MOUSEMOVE, 0, lparam);
+}
+
+void TqxBarManager::BeginBarMouseTracking(TCustomqxBarControl* ABarControl) {
+  if (ABarControl == nullptr) return;
+  if (FMouseTrackingBarControl != nullptr && FMouseTrackingBarControl != ABarControl &&
+      qxBarIsLiveBarControl(FMouseTrackingBarControl))
+    std::exchange(FMouseTrackingBarControl, nullptr)->BarMouseLeave();
+  FMouseTrackingBarControl = ABarControl;
+  ABarControl->StartBarMouseTracking();
+}
+
+void TqxBarManager::EndBarMouseTracking(TCustomqxBarControl* ABarControl) {
+  if (ABarControl == nullptr) return;
+  ABarControl->StopBarMouseTracking();
+  if (FMouseTrackingBarControl == ABarControl) FMouseTrackingBarControl = nullptr;
+}
+
+void TqxBarManager::DisableFloatingBars() {
+  if (!FDisabledFloatingBars) FDisabledFloatingBars = std::make_unique<std::vector<HWND>>();
+  for (int i = 0; i < FBars->GetCount(); ++i) {
+    TqxBar* bar = FBars->BarAt(i);
+    TCustomqxBarControl* control = bar->GetControl();
+    if (bar->GetDockingStyle() == dsNone && control != nullptr && control->HandleAllocated())
+      kxDisableAndRememberWindow(*FDisabledFloatingBars, control->GetHandle());
+  }
+}
+
+void TqxBarManager::EnableFloatingBars() {
+  kxEnableRememberedWindows(FDisabledFloatingBars.get());
+  FDisabledFloatingBars.reset();
+}
+
+TCustomForm* TqxBarManager::GetMasterForm() {
+  TCustomForm* result = nullptr;
+  for (TControl* control = dynamic_cast<TControl*>(GetOwner()); control != nullptr;
+       control = control->GetParent())
+    if (auto* form = dynamic_cast<TCustomForm*>(control)) {
+      if (form->GetFormStyle() == fsMDIChild && !form->GetComponentState().Contains(csDesigning)) return form;
+      result = form;
+    }
+  return result;
+}
+
+HWND TqxBarManager::PopupOwnerWindow() {
+  if (Application != nullptr && Application->GetHandle() != nullptr && IsWindowVisible(Application->GetHandle()))
+    return Application->GetHandle();
+  auto* owner = dynamic_cast<TWinControl*>(GetOwner());
+  return owner != nullptr ? owner->GetHandle() : nullptr;
+}
+
+bool TqxBarManager::IsOwnerEditable() {
+  TComponent* owner = GetOwner();
+  return owner == nullptr ||
+         !(owner->GetComponentState().Contains(csDesigning) && owner->GetComponentState().Contains(csInline));
 }
 
 int TqxBarManager::IndexOfItem(TqxBarItem* AItem) const {
@@ -588,6 +755,14 @@ int TqxBarManager::IndexOfItem(TqxBarItem* AItem) const {
 }
 
 void TqxBarManager::RemoveFromItemList(TqxBarItem* AItem) { std::erase(FItems, AItem); }
+
+TqxBarButton* TqxBarManager::AddButton() {
+  return static_cast<TqxBarButton*>(AddItem(TqxBarButton::StaticClass()));
+}
+
+TqxBarSubItem* TqxBarManager::AddSubItem() {
+  return static_cast<TqxBarSubItem*>(AddItem(TqxBarSubItem::StaticClass()));
+}
 
 TqxBarItem* TqxBarManager::AddItem(TqxBarItemClass AClass) {
   TqxBarItem* item = AClass.Create(this);
@@ -820,6 +995,8 @@ TqxBarItem* TqxBarManager::GetItemByCategory(int ACategory, int AIndex) const {
 void TqxBarManager::SetCategories(TStrings* AValue) { FCategories->Assign(AValue); }
 
 void TqxBarManager::SetBackgrounds(TqxBarBackgrounds* AValue) { FBackgrounds->Assign(AValue); }
+
+int TqxBarManager::GetImageGlyphSize() const { return FImageOptions->GetGlyphSize(); }
 
 void TqxBarManager::SetImageOptions(TqxBarImageOptions* AValue) { FImageOptions->Assign(AValue); }
 

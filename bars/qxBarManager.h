@@ -33,6 +33,8 @@ class TqxBarDragInfo;
 class TqxBarImageOptions;
 class TqxBarGroup;
 class TqxBarItem;
+class TqxBarButton;
+class TqxBarSubItem;
 class TqxBarItemLink;
 class TqxBarItemLinks;
 class TqxBarManager;
@@ -354,14 +356,64 @@ class TqxBarManager : public TComponent,
   // when that is nil, until the button is released, Esc is pressed or the capture is lost.
   TqxBarDragInfo* GetDragInfo() const { return FDragInfo; }
   void PerformItemDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink);
-  // The window that owns customizing pop-ups and holds the mouse during a drag: the application's
-  // window when it shows, else the owner's.
-  HWND PopupOwnerWindow();
 
-  // Update blocks: bars lay themselves out again once the last block closes.
-  void BeginUpdate() { ++FLockUpdateCount; }
-  void EndUpdate(bool ACheckBarsChanges = true);
+  // Update blocks: the docks stop redrawing while the first block is open; once the last one
+  // closes they draw again and the bars changed meanwhile (with ACheckBarsChanges) rebuild their
+  // controls. Changes made before the first block are forgotten.
+  void BeginUpdate() { ApplyUpdateState(true, true); }
+  void EndUpdate(bool ACheckBarsChanges = true) { ApplyUpdateState(false, ACheckBarsChanges); }
   bool IsUpdateLocked() const { return FLockUpdateCount > 0; }
+  // True opens an update block, False closes one without looking at the bars' changes.
+  void SetLockUpdate(bool AValue) {
+    if (AValue)
+      BeginUpdate();
+    else
+      EndUpdate(false);
+  }
+  // Closes a block and only lets the docks draw again (the MDI child's maximizing).
+  void EndUpdateRedrawOnly();
+  // Every dock and every bar window lays out and repaints.
+  void RepaintDocksAndBars();
+
+  // --- the state the bar windows share -------------------------------------------------------
+  // The item control selected for customizing; setting another one tells the toolbar of the old
+  // one that nothing is selected there any more.
+  TqxBarItemControl* GetSelectedItem() const { return FSelectedItem; }
+  void SetSelectedItem(TqxBarItemControl* AValue);
+  // Outside customizing the bar windows keep their selection here without the customizing
+  // consequences.
+  void SetInternalSelectedItem(TqxBarItemControl* AValue) { FSelectedItem = AValue; }
+  // A bar window or item control going away: the manager stops pointing at it.
+  void ForgetBarControl(TCustomqxBarControl* ABarControl);
+  void ForgetItemControl(TqxBarItemControl* AItemControl);
+  // The toolbar that has the keyboard; null when none.
+  TCustomqxBarControl* GetFocusedBarControl() const { return FFocusedBarControl; }
+  void SetFocusedBarControl(TCustomqxBarControl* AValue) { FFocusedBarControl = AValue; }
+  // A menu changed while an update block was open: it repaints when the block closes.
+  TCustomqxBarControl* GetChangedSubMenuControl() const { return FChangedSubMenuControl; }
+  void SetChangedSubMenuControl(TCustomqxBarControl* AValue) { FChangedSubMenuControl = AValue; }
+  // The bar window under the cursor (ABarControl only, when given) forgets where the mouse was
+  // and gets a mouse move at the cursor posted, so that its hot item follows a changed layout.
+  void ResendMouseMove(TCustomqxBarControl* ABarControl = nullptr);
+  // One bar window at a time is told when the mouse leaves it: a new one makes the previous one
+  // leave first.
+  void BeginBarMouseTracking(TCustomqxBarControl* ABarControl);
+  void EndBarMouseTracking(TCustomqxBarControl* ABarControl);
+  bool IsMouseTrackingBarControl(TCustomqxBarControl* ABarControl) const {
+    return ABarControl != nullptr && FMouseTrackingBarControl == ABarControl;
+  }
+  // While the customization dialog is modal, the windows of the floating bars are disabled, and
+  // afterwards exactly those are enabled again.
+  void DisableFloatingBars();
+  void EnableFloatingBars();
+  // Walking up from the owner: the first MDI child form not being designed, else the top-level
+  // form.
+  TCustomForm* GetMasterForm();
+  // The window that owns the customizing pop-ups: the open customization form while
+  // customizing, else the application's window when visible, else the owner's window.
+  HWND PopupOwnerWindow();
+  // False only for a frame inlined into a form that is being designed.
+  bool IsOwnerEditable();
 
   // Items, in the manager's order.
   int GetItemCount() const { return static_cast<int>(FItems.size()); }
@@ -370,6 +422,8 @@ class TqxBarManager : public TComponent,
   // A new item of AClass owned by the manager, in the category named by the untranslated
   // "Default" (category 0 when none has that name).
   TqxBarItem* AddItem(TqxBarItemClass AClass);
+  TqxBarButton* AddButton();
+  TqxBarSubItem* AddSubItem();
   // The item of that name, compared without case; null when none.
   TqxBarItem* GetItemByName(const String& AName) const;
   // The class name without its first letter followed by the first number no item's name has
@@ -422,7 +476,8 @@ class TqxBarManager : public TComponent,
   bool GetAutoAlignBars() const { return FAutoAlignBars; }
   void SetAutoAlignBars(bool AValue) { FAutoAlignBars = AValue; }
   bool GetAutoDockColor() const { return FAutoDockColor; }
-  void SetAutoDockColor(bool AValue) { FAutoDockColor = AValue; }
+  // The docks take the owner's colour again, or DockColor.
+  void SetAutoDockColor(bool AValue);
   bool GetAutoHideEmptyBars() const { return FAutoHideEmptyBars; }
   // Off, no bar counts as hidden for showing nothing any more.
   void SetAutoHideEmptyBars(bool AValue);
@@ -437,6 +492,8 @@ class TqxBarManager : public TComponent,
   TBitmap* GetHelpButtonGlyph() const { return FHelpButtonGlyph.get(); }
   void SetHelpButtonGlyph(TBitmap* AValue) { FHelpButtonGlyph->Assign(AValue); }
   TqxBarImageOptions* GetImageOptions() const { return FImageOptions.get(); }
+  // The side of the square glyphs of the manager's small images.
+  int GetImageGlyphSize() const;
   void SetImageOptions(TqxBarImageOptions* AValue);
   TqxBarPopupMenuLinks* GetPopupMenuLinks() const { return FPopupMenuLinks.get(); }
   void SetPopupMenuLinks(TqxBarPopupMenuLinks* AValue);
@@ -530,7 +587,6 @@ class TqxBarManager : public TComponent,
 
   // Makes the painter again and lets every bar take the new style.
   void StyleChanged();
-  void RepaintDocksAndBars();
 
   // --- the user's layout (qxBarLayoutStore.cpp) ------------------------------------------------
   // A path that names no key (empty, or the root "\") reads, writes and erases nothing.
@@ -724,6 +780,12 @@ private:
   std::unique_ptr<TFont> FBarCaptionFont;
   std::unique_ptr<TFont> FEditFont;
   std::unique_ptr<TFont> FFont;
+  void ApplyUpdateState(bool ALock, bool ACheckBarsChanges);
+  TqxBarItemControl* FSelectedItem = nullptr;
+  TCustomqxBarControl* FFocusedBarControl = nullptr;
+  TCustomqxBarControl* FChangedSubMenuControl = nullptr;
+  TCustomqxBarControl* FMouseTrackingBarControl = nullptr;
+  std::unique_ptr<std::vector<HWND>> FDisabledFloatingBars;
 };
 
 // The manager whose owner is AComponent (AComponent itself when it is one); null when none.

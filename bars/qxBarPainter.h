@@ -254,7 +254,8 @@ public:
   // The manager's bar background picture, else the brush.
   virtual void BarDrawFloatingBackground(TCustomqxBarControl* ABarControl, HDC DC, const TRect& ASourceR,
                                          const TRect& ADestR, HBRUSH ABrush, TColor AColor);
-  virtual void BarDrawOwnerLink(TCustomqxBarControl*, HDC) {}
+  // The one-pixel seam towards the rectangle that opened the bar, in the bar's owner brush.
+  virtual void BarDrawOwnerLink(TCustomqxBarControl* ABarControl, HDC DC);
   virtual HBRUSH BarToolbarBrush(TCustomqxBarControl* ABarControl);
   virtual HBRUSH BarToolbarBrushEx(TCustomqxBarControl* ABarControl) { return BarToolbarBrush(ABarControl); }
   virtual HBRUSH BarToolbarDownedBrush(TCustomqxBarControl* ABarControl);
@@ -657,6 +658,10 @@ public:
                              UINT AAlignment, const TRect& ATextRect);
   // The grip's length on a docked bar: its fingers when the bar's window shows a grip.
   int BarFingersSize(TqxBar* ABar);
+  // A bar in a dock lets the dock show through: the dock paints the part of its background that
+  // lies under ASourceR (bar coordinates) into ADestR. Nothing for a bar outside a dock.
+  void BarFillParentBackground(TCustomqxBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
+                               const TRect& ASourceR, const TRect& ADestR);
   // A docked toolbar window shows its grip while the bar can be moved.
   static bool BarShowsGrip(TCustomqxBarControl* ABarControl);
   // A menu item: its background, its glyph in the icon column, then its texts.

@@ -158,7 +158,19 @@ void TqxBarPainter::BarDrawBackground(TCustomqxBarControl* ABarControl, HDC DC, 
 }
 
 void TqxBarPainter::BarDrawDockedBackground(TqxBarControl* ABarControl, HDC DC, const TRect& ASourceR,
-                                            const TRect& ADestR, HBRUSH ABrush, TColor) {
+                                            const TRect& ADestR, HBRUSH ABrush, TColor AColor) {
+  BarFillParentBackground(ABarControl, DC, AColor, ABrush, ASourceR, ADestR);
+}
+
+void TqxBarPainter::BarDrawOwnerLink(TCustomqxBarControl* ABarControl, HDC DC) {
+  if (ABarControl == nullptr) return;
+  TRect link;
+  ABarControl->CalcOwnerLinkRect(false, link);
+  if (!link.IsEmpty()) FillRect(DC, link.AsRECT(), BarControlOwnerBrush(ABarControl->GetBarManager()));
+}
+
+void TqxBarPainter::BarFillParentBackground(TCustomqxBarControl* ABarControl, HDC DC, TColor, HBRUSH ABrush,
+                                            const TRect& ASourceR, const TRect& ADestR) {
   TqxDockControl* dock = ABarControl != nullptr ? ABarControl->GetDockControl() : nullptr;
   if (dock == nullptr) return;
   TRect source = ASourceR;

@@ -45,8 +45,12 @@ void TCustomqxBarSubItem::SetDetachingBar(int AValue) {
   if (bar != nullptr) bar->AddFreeNotificationItem(this);
 }
 
-void TCustomqxBarSubItem::DetachingBarGone(TqxBar* ABar) {
-  if (ABar == FDetachingBar) FDetachingBar = nullptr;
+void TCustomqxBarSubItem::BarManagerChanged() {
+  if (FItemLinks->GetCount() == 0) FItemLinks->SetBarManager(GetBarManager());
+}
+
+void TCustomqxBarSubItem::BarNotification(TOperation AOperation, TqxBar* ABar) {
+  if (AOperation == opRemove && ABar == FDetachingBar) FDetachingBar = nullptr;
 }
 
 void TCustomqxBarSubItem::SetItemLinks(TqxBarItemLinks* AValue) { FItemLinks->Assign(AValue); }
@@ -78,12 +82,7 @@ void TCustomqxBarSubItem::Loaded() {
   SetDetachingBar(detaching);
 }
 
-bool TCustomqxBarSubItem::IsMergeableWith(TqxBarItem* AItem) {
-  // Sub-items merge with sub-items, containers with containers.
-  const bool container = dynamic_cast<TCustomqxBarContainerItem*>(this) != nullptr;
-  return dynamic_cast<TCustomqxBarSubItem*>(AItem) != nullptr &&
-         (dynamic_cast<TCustomqxBarContainerItem*>(AItem) != nullptr) == container;
-}
+bool TqxBarSubItem::CanMergeWith(TqxBarItem* AItem) { return dynamic_cast<TqxBarSubItem*>(AItem) != nullptr; }
 
 bool TCustomqxBarSubItem::CanContainItem(TqxBarItem* AItem, String& AErrorText) {
   return qxBarMenuCanContainItem(this, AItem, AErrorText);

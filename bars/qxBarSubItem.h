@@ -31,8 +31,15 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
   int GetDetachingBarIndex() const;
   // An index outside the manager's bars means none. While loading, the index waits for the bars.
   void SetDetachingBar(int AValue);
-  // Called by the bar as it goes.
-  void DetachingBarGone(TqxBar* ABar);
+protected:
+  // The sub-menu's links follow the item to its manager.
+  void BarManagerChanged() override;
+
+public:
+  // The detaching bar going resets it to none.
+  void BarNotification(TOperation AOperation, TqxBar* ABar) override;
+  // "SubItem_" and the item's name after APrefix.
+  String GetStoreSectionSuffix(const String& APrefix) override { return APrefix + u"SubItem_" + GetName(); }
   // Fired as the user starts to tear the menu off.
   const TNotifyEvent& GetOnDetaching() const { return FOnDetaching; }
   void SetOnDetaching(const TNotifyEvent& AValue) { FOnDetaching = AValue; }
@@ -60,7 +67,6 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
   void DropDown(bool AByMouse) { DropDownFromFirstLink(AByMouse); }
 
   TqxBarItemLinks* OwnedItemLinks() override { return FItemLinks.get(); }
-  bool IsMergeableWith(TqxBarItem* AItem) override;
   // IqxBarLinksOwner: what a menu may hold, and no item whose own links lead back here.
   bool CanContainItem(TqxBarItem* AItem, String& AErrorText) override;
   // A menu window owned by the manager.
@@ -88,6 +94,8 @@ class TqxBarSubItem : public TCustomqxBarSubItem {
   KX_CLASS(TqxBarSubItem, TCustomqxBarSubItem)
   explicit TqxBarSubItem(TComponent* AOwner) : TCustomqxBarSubItem(AOwner) {}
   String GetDefaultCaption() const override;
+  // Sub-menus merge with sub-menus.
+  bool CanMergeWith(TqxBarItem* AItem) override;
   bool GetAllowCustomizing() const { return FAllowCustomizing; }
   void SetAllowCustomizing(bool AValue) { FAllowCustomizing = AValue; }
 

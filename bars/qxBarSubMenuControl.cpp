@@ -257,6 +257,15 @@ TClass TqxBarSubMenuControl::GetAccessibilityHelperClass() {
   return TqxBarSubMenuControlAccessibilityHelper::StaticClass();
 }
 
+bool TqxBarSubMenuControl::IsLocked() {
+  if (!TCustomqxBarControl::IsLocked()) return false;
+  if (TqxBarManager* manager = GetBarManager()) {
+    TCustomqxBarControl* changed = manager->GetChangedSubMenuControl();
+    if (changed == nullptr || changed == this || IsParentOf(changed)) manager->SetChangedSubMenuControl(this);
+  }
+  return true;
+}
+
 TqxBarSubMenuControl::~TqxBarSubMenuControl() {
   // The worker draws on this window: it ends before anything of the menu goes.
   StopAnimation(false);

@@ -58,6 +58,9 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   TqxBarKind Kind() override { return bkSubMenu; }
   // No shadow while the opening is drawn; menus opened from a menu cast theirs on their own.
   bool IsShadowVisible() override { return TCustomqxBarControl::IsShadowVisible() && !FShowAnimation; }
+  // A menu changed inside an update block repaints when the block closes: the manager remembers
+  // the outermost locked menu of the chain.
+  bool IsLocked() override;
   bool ChildrenHaveShadows() override { return false; }
   void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;
   TqxBarBehaviorOptions BehaviorOptions() override;

@@ -1030,7 +1030,8 @@ void TqxBarControl::ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADo
     RepaintBar();
     return;
   }
-  const bool visible = HandleAllocated() && IsWindowVisible(GetHandle());
+  // The window's own flag: inside an update block its dock does not draw and so shows nothing.
+  const bool visible = HandleAllocated() && (GetWindowLongW(GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
   // The old dock lays its rows out without the bar.
   if (FDockControl != nullptr && FDockControl != ADockControl) FDockControl->RemoveBarControl(this, nullptr, true);
   InternalLock();
@@ -1402,6 +1403,12 @@ void TqxBarControl::DoHideAll(TqxBarCloseUpReason AReason) {
   TqxBarDockedControl::DoHideAll(AReason);
 }
 
+bool TqxBarControl::IsLocked() {
+  const bool locked = TqxBarDockedControl::IsLocked();
+  if (locked && FBar != nullptr) FBar->SetChanged(true);
+  return locked;
+}
+
 void TqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
   // Another bar under the mouse stops looking hot: the keyboard works here now.
   POINT cursor{};
@@ -1422,6 +1429,11 @@ void TqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
         control != nullptr && dynamic_cast<TSystemMenuSubItemControl*>(control) == nullptr)
       ASelectedItem = control;
   TqxBarDockedControl::DoBarGetFocus(ASelectedItem);
+  // The toolbar that had the keyboard before gets it back when this one lets it go.
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && manager->GetFocusedBarControl() != this) {
+    FPrevFocusedBarControl = manager->GetFocusedBarControl();
+    manager->SetFocusedBarControl(this);
+  }
 }
 
 TCustomForm* TqxBarControl::GetHostForm() {
@@ -1445,8 +1457,13 @@ bool TqxBarControl::IsMouseIgnored(bool ACheckUnmoved) {
 
 void TqxBarControl::DoBarLostFocus() {
   const HWND previous = std::exchange(FBeforeBarGetFocusFocusedWnd, nullptr);
-  TqxBarDockedControl::DoBarLostFocus();
   TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr && manager->GetFocusedBarControl() == this) {
+    TCustomqxBarControl* prev = std::exchange(FPrevFocusedBarControl, nullptr);
+    manager->SetFocusedBarControl(qxBarIsLiveBarControl(prev) ? prev : nullptr);
+  }
+  TqxBarDockedControl::DoBarLostFocus();
+  if (manager != nullptr) manager->ResendMouseMove();
   TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
   // The window that had the focus before the bar took the keyboard gets it back.
   if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous) && form != nullptr &&

@@ -76,6 +76,7 @@ protected:
 
   TqxBar* FBar = nullptr;
   HWND FBeforeBarGetFocusFocusedWnd = nullptr;
+  TCustomqxBarControl* FPrevFocusedBarControl = nullptr;
   int FHitTest = 0;
   int FInternalLockCount = 0;
   bool FIsItemResizing = false;
@@ -135,6 +136,8 @@ class TqxBarControl : public TqxBarDockedControl {
 
   void SetBar(TqxBar* ABar) override;
   TqxBarKind Kind() override { return bkBarControl; }
+  // A toolbar asked while locked is marked changed: it rebuilds when the update block closes.
+  bool IsLocked() override;
   bool IsRealVertical() override { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
   bool IsVertical() override { return IsRealVertical() && FBar != nullptr && FBar->GetRotateWhenVertical(); }
   bool IsMainMenuBar() override { return IsMainMenuToolbar(); }

@@ -12,9 +12,9 @@ void TqxObjectList::AddList(const TqxObjectList* AObjects) {
   for (int i = 0; i < AObjects->GetCount(); ++i) Add(AObjects->GetItem(i));
 }
 
-void TqxObjectList::CopyFrom(const TList* ASource) { qxCopyObjectList(ASource, this); }
+void TqxObjectList::CopyFrom(const TList* ASource) { CopyFromList(ASource, this); }
 
-void TqxObjectList::CopyTo(TList* ADestination) const { qxCopyObjectList(this, ADestination); }
+void TqxObjectList::CopyTo(TList* ADestination) const { CopyFromList(this, ADestination); }
 
 void TqxObjectList::XorList(const TqxObjectList* ASourceA, const TqxObjectList* ASourceB) {
   Clear();
@@ -24,7 +24,7 @@ void TqxObjectList::XorList(const TqxObjectList* ASourceA, const TqxObjectList* 
     if (ASourceA->IndexOf(ASourceB->GetItem(i)) < 0) Add(ASourceB->GetItem(i));
 }
 
-void qxCopyObjectList(const TList* ASource, TList* ADestination) {
+void TqxObjectList::CopyFromList(const TList* ASource, TList* ADestination) {
   if (ASource == ADestination) return;
   ADestination->Clear();
   ADestination->SetCapacity(ASource->GetCapacity());

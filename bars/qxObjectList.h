@@ -16,8 +16,7 @@ class TqxObjectList : public TObjectList {
   void XorList(const TqxObjectList* ASourceA, const TqxObjectList* ASourceB);
   TObject* First() const { return GetCount() > 0 ? GetItem(0) : nullptr; }
   TObject* Last() const { return GetCount() > 0 ? GetItem(GetCount() - 1) : nullptr; }
+  // The destination is cleared, takes the source's capacity and receives the source's objects
+  // in order: without duplicates into a TqxObjectList, else as they come.
+  static void CopyFromList(const TList* ASource, TList* ADestination);
 };
-
-// The destination is cleared, takes the source's capacity and receives the source's objects in
-// order: without duplicates into a TqxObjectList, else as they come.
-void qxCopyObjectList(const TList* ASource, TList* ADestination);

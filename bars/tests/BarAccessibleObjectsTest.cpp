@@ -282,6 +282,49 @@ TEST_F(BarAccessibleObjectsTest, AToolbarsChildrenEndWithItsCaptionButtonsInReve
   EXPECT_EQ(helper->GetChildCount(), 2);
 }
 
+TEST_F(BarAccessibleObjectsTest, TheMarkIsSelectableWhileShownAndComesBackWhenItsMenuIsCancelled) {
+  TqxBar* bar = Manager->GetBars()->Add();
+  Add<TPressItem>(bar->GetItemLinks(), u"A");
+  bar->SetDockingStyle(dsNone);
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetVisible(true);
+  Pump();
+  auto* toolbar = static_cast<TqxBarControl*>(bar->GetControl());
+  auto* mark = static_cast<TqxBarControlMarkAccessibilityHelper*>(
+      qxBarHelperObject(toolbar->MarkIAccessibilityHelper()));
+  ASSERT_TRUE(mark->GetVisible());
+  TRect expected = toolbar->GetMarkRect();
+  const TPoint origin = toolbar->ClientToScreen(TPoint(0, 0));
+  expected.Offset(origin.X, origin.Y);
+  EXPECT_EQ(mark->ScreenBounds(), expected);
+  EXPECT_EQ(mark->Parent(), qxBarHelperObject(toolbar->IAccessibilityHelper()));
+
+  // Enter presses the mark (its menu would open) and lets the selection go.
+  Navigation->SelectDefaultObject(toolbar->IAccessibilityHelper());
+  Navigation->ChangeSelectedObject(false, toolbar->MarkIAccessibilityHelper(), nullptr);
+  WORD key = VK_RETURN;
+  EXPECT_TRUE(mark->AcceptsNavigationKey(VK_ESCAPE));
+  EXPECT_FALSE(mark->AcceptsNavigationKey(VK_LEFT));
+  EXPECT_TRUE(mark->ProcessNavigationKey(key));
+  EXPECT_FALSE(mark->HasNavigationFocus());
+
+  // Its menu closed by a cancel, the mark is selected again; any other close leaves it.
+  mark->CloseUpHandler(bcrEnter);
+  EXPECT_FALSE(mark->HasNavigationFocus());
+  mark->CloseUpHandler(bcrCancel);
+  EXPECT_TRUE(mark->HasNavigationFocus());
+
+  // A toolbar without its mark has an invisible one.
+  Navigation->StopKeyboardHandling();
+  bar->SetShowMark(false);
+  Pump();
+  toolbar = static_cast<TqxBarControl*>(bar->GetControl());
+  mark = static_cast<TqxBarControlMarkAccessibilityHelper*>(qxBarHelperObject(toolbar->MarkIAccessibilityHelper()));
+  EXPECT_FALSE(mark->GetVisible());
+  EXPECT_TRUE(mark->ScreenBounds().IsEmpty());
+}
+
 // --- key tips ------------------------------------------------------------------------------------
 
 TEST_F(BarAccessibleObjectsTest, ItemKeyTipsComeFromTheTipTheShortCutOrTheAccelerator) {

@@ -10,6 +10,7 @@
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarPainter.h"
 #include "controls/kxControlsMouse.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
@@ -185,6 +186,43 @@ TEST_F(BarControlTest, AnOwnerIsAdjacentWhenAnEdgeMeetsTheBarOverASharedSpan) {
   EXPECT_EQ(bar->GetOwnerControl(), nullptr) << "no owner rectangle";
   bar->SetOwnerBounds(TRect(0, 20, 10, 30));
   EXPECT_EQ(bar->GetOwnerControl(), Form);
+}
+
+TEST_F(BarControlTest, TheOwnerLinkIsTheSeamWithoutTheOwnersCorners) {
+  TTestLayoutBar* bar = NewBar({u"A"}); // (0, 0, 300, 20)
+  struct Case {
+    TRect Owner;
+    TRect Window;
+    TRect Screen;
+  };
+  const Case cases[] = {
+      {TRect(10, -20, 60, 0), TRect(11, 0, 59, 1), TRect(11, -1, 59, 0)},         // above
+      {TRect(-10, 20, 310, 40), TRect(1, 19, 299, 20), TRect(1, 20, 299, 21)},    // below, wider
+      {TRect(-40, 5, 0, 15), TRect(0, 6, 1, 14), TRect(-1, 6, 0, 14)},            // left
+      {TRect(300, 0, 340, 20), TRect(299, 1, 300, 19), TRect(300, 1, 301, 19)},   // right, as tall
+      {TRect(300, -20, 340, 0), TRect(), TRect()},                                // corners only
+  };
+  for (const Case& c : cases) {
+    bar->SetOwnerBounds(c.Owner);
+    TRect link;
+    bar->CalcOwnerLinkRect(false, link);
+    EXPECT_EQ(link, c.Window) << c.Owner.Left << "," << c.Owner.Top;
+    bar->CalcOwnerLinkRect(true, link);
+    EXPECT_EQ(link, c.Screen) << c.Owner.Left << "," << c.Owner.Top;
+  }
+
+  // The base painter fills the seam with the owner brush and nothing else.
+  bar->SetOwnerBounds(TRect(10, -20, 60, 0));
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(300, 20);
+  HDC dc = bitmap.GetCanvas()->GetHandle();
+  FillRect(dc, TRect(0, 0, 300, 20).AsRECT(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  Manager->GetPainter()->BarDrawOwnerLink(bar, dc);
+  EXPECT_NE(GetPixel(dc, 11, 0) & 0xFFFFFF, 0u);
+  EXPECT_NE(GetPixel(dc, 58, 0) & 0xFFFFFF, 0u);
+  for (const POINT p : {POINT{10, 0}, POINT{59, 0}, POINT{11, 1}})
+    EXPECT_EQ(GetPixel(dc, p.x, p.y) & 0xFFFFFF, 0u) << p.x << "," << p.y;
 }
 
 TEST_F(BarControlTest, APointBelowTheCursorFlipsAboveTheBarAtTheWorkAreasBottom) {

@@ -178,6 +178,15 @@ TEST(BarObjectList, KeepsEachObjectOnceAndCombinesLists) {
   EXPECT_EQ(result.List(), (std::vector<void*>{&a})) << "no duplicates into the object list";
   first.CopyTo(&plain);
   EXPECT_EQ(plain.List(), (std::vector<void*>{&a, &b}));
+
+  // Into a plain list the objects come as they are, duplicates included, with the capacity.
+  TList source;
+  source.SetCapacity(16);
+  source.Add(&c);
+  source.Add(&c);
+  TqxObjectList::CopyFromList(&source, &plain);
+  EXPECT_EQ(plain.List(), (std::vector<void*>{&c, &c}));
+  EXPECT_EQ(plain.GetCapacity(), 16);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "bars/qxBarStaticControl.h"
 #include "foundation/kxGraphicsBitmaps.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "foundation/qxFading.h"
 #include "platform/framework/ActnList.h"
 #include "platform/framework/ImgList.h"
 #include "platform/framework/Menus.h"
@@ -440,6 +441,95 @@ TEST_F(BarItemControlTest, ASeparatorCaptionIsBoldUnlessTheStyleSetsAFont) {
   control->UnselectFont(state);
   EXPECT_EQ(canvas->GetFont()->GetName(), face);
   menu->Free();
+}
+
+// A bar whose items fade, drawn by a painter that fades them; its controls give the fader two
+// small pictures.
+class TFadingBar : public TTestLayoutBar {
+public:
+  explicit TFadingBar(TComponent* AOwner) : TTestLayoutBar(AOwner, false) {}
+  bool FadingAllowed() override { return true; }
+};
+
+class TFadingPainter : public TSizedPainter {
+public:
+  bool SupportsFadingPainter() override { return true; }
+};
+
+class TFadingControl : public TTestBarItemControl {
+  KX_CLASS(TFadingControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  bool FadingAllowed() override { return true; }
+  void MakeFadingImages(TBitmap*& AFadeOut, TBitmap*& AFadeIn) override {
+    for (TBitmap** image : {&AFadeOut, &AFadeIn}) {
+      *image = new TBitmap;
+      (*image)->SetPixelFormat(pf32bit);
+      (*image)->SetSize(8, 8);
+    }
+  }
+};
+
+class TFadingItem : public TTestBarItem {
+  KX_CLASS(TFadingItem, TTestBarItem)
+  using TTestBarItem::TTestBarItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TFadingControl::StaticClass(); }
+};
+
+KX_CLASS_INFO(TFadingControl) {}
+KX_CLASS_INFO(TFadingItem) {}
+
+TEST_F(BarItemControlTest, AControlTurningHotByTheMouseFadesInAndByTheKeyboardDoesNot) {
+  TFadingPainter painter;
+  auto* owner = NewObject<TTestLinksOwner>(Form, Manager, true);
+  auto* bar = NewObject<TFadingBar>(Manager);
+  bar->SetPainter(&painter);
+  owner->Links->SetBarControl(bar);
+  bar->SetItemLinks(owner->Links.get());
+  bar->SetBounds(0, 100, 200, 30);
+  bar->SetParent(Form);
+  bar->SetVisible(true);
+  bar->HandleNeeded();
+  TqxBarItemLink* link = AddLink(TFadingItem::StaticClass(), bar);
+  AddLink(TFadingItem::StaticClass(), bar);
+  TqxBarItemControl* control = link->GetControl();
+  ASSERT_NE(control, nullptr);
+  TqxFader* fader = qxFaderInstance();
+  fader->SetState(fasEnabled);
+  if (!fader->IsReady()) GTEST_SKIP() << "no drawing library for fading";
+  const TRect r = link->GetItemRect();
+  auto paint = [&] { control->Paint(bar->GetCanvas(), r, ptHorz); };
+
+  paint();
+  EXPECT_FALSE(fader->Contains(control)) << "a cold control stays as it is";
+  bar->SetMouseSelectedControl(control);
+  control->MouseMove(TShiftState(), r.Left + 1, r.Top + 1);
+  paint();
+  EXPECT_TRUE(fader->Contains(control)) << "turned hot by the mouse";
+  fader->Remove(control, true);
+  paint();
+  EXPECT_FALSE(fader->Contains(control)) << "still hot: nothing changed";
+
+  // Selected by the keyboard, the control does not fade.
+  bar->SetMouseSelectedControl(nullptr);
+  paint();
+  fader->Remove(control, true);
+  bar->SetKeySelectedControl(control);
+  control->MouseMove(TShiftState(), r.Left + 1, r.Top + 1);
+  paint();
+  EXPECT_FALSE(fader->Contains(control));
+
+  // A control that goes takes its fading with it.
+  bar->SetKeySelectedControl(nullptr);
+  paint();
+  fader->Remove(control, true);
+  bar->SetMouseSelectedControl(control);
+  control->MouseMove(TShiftState(), r.Left + 1, r.Top + 1);
+  paint();
+  ASSERT_TRUE(fader->Contains(control));
+  link->DestroyControl();
+  EXPECT_EQ(fader->GetCount(), 0);
+  fader->SetState(fasDefault);
+  bar->Free();
 }
 
 } // namespace

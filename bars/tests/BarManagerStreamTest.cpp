@@ -17,6 +17,8 @@
 #include "platform/rtl/IntText.h"
 
 #include "BarTestSupport.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarSubItem.h"
 
 namespace {
 
@@ -135,6 +137,24 @@ TEST_F(BarManagerStreamTest, AManagerReadFromItsStoredFormIsTheSameManager) {
 
   // Everything that was stored is stored again, byte for byte.
   EXPECT_EQ(Written(copy), Written(Form));
+}
+
+TEST_F(BarManagerStreamTest, AnItemGivenAnotherManagerAsItsParentMovesToItWithItsMenu) {
+  auto* formManager = NewObject<TqxBarManager>(Form);
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* panelManager = NewObject<TqxBarManager>(panel);
+  TStoredItem* item = AddItem(formManager, u"Pasted", 0);
+  auto* sub = static_cast<TqxBarSubItem*>(NewObject<TqxBarSubItem>(Form));
+  ASSERT_EQ(item->GetBarManager(), formManager) << "the form's manager takes a new item of the form";
+  // A designer pasting the items onto the panel's manager makes them that manager's.
+  for (TqxBarItem* pasted : std::initializer_list<TqxBarItem*>{item, sub}) {
+    pasted->SetParentComponent(panelManager);
+    EXPECT_EQ(pasted->GetBarManager(), panelManager);
+    EXPECT_EQ(formManager->IndexOfItem(pasted), -1);
+    EXPECT_GE(panelManager->IndexOfItem(pasted), 0);
+  }
+  EXPECT_EQ(sub->GetItemLinks()->GetBarManager(), panelManager) << "the sub-menu follows its item";
 }
 
 TEST_F(BarManagerStreamTest, TheChildrenAreTheItemsOfTheFormThatBelongToCategories) {

@@ -1,0 +1,169 @@
+// Key tips on a form with a real main menu, driven by keys alone through the manager's keyboard
+// hook: Alt held alone shows them after the wait, letters narrow and execute them. A dock whose
+// helper gives a key-tip window manager stands at the root of the tree, as a program that wants
+// visible key tips would supply one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarAccessibility.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarNavigationController.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// Keeps the texts of the key-tip windows it shows.
+class TKeyTipWindows : public IqxBarKeyTipWindowsManager {
+public:
+  HRESULT QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
+  int _AddRef() override { return 1; }
+  int _Release() override { return 1; }
+  TObject* ShowKeyTipWindow(const String& AText, const TPoint&, TAlignment, TkxAlignmentVert, bool) override {
+    auto* window = new TObject;
+    Windows[window] = AText;
+    return window;
+  }
+  void RemoveKeyTipWindow(TObject* AWindow) override {
+    Windows.erase(AWindow);
+    delete AWindow;
+  }
+  void ApplyChanges() override {}
+  std::vector<String> Shown() const {
+    std::vector<String> texts;
+    for (const auto& [window, text] : Windows) texts.push_back(text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  }
+  ~TKeyTipWindows() {
+    for (auto& [window, text] : Windows) delete window;
+  }
+  std::map<TObject*, String> Windows;
+};
+
+class TKeyTipRootHelper : public TqxDockControlAccessibilityHelper {
+  KX_CLASS(TKeyTipRootHelper, TqxDockControlAccessibilityHelper)
+  using TqxDockControlAccessibilityHelper::TqxDockControlAccessibilityHelper;
+  bool QueryKeyTipWindowsManager(IqxBarKeyTipWindowsManager*& AManager) override {
+    AManager = Windows;
+    return AManager != nullptr;
+  }
+  static inline IqxBarKeyTipWindowsManager* Windows = nullptr;
+};
+KX_CLASS_INFO(TKeyTipRootHelper) {}
+
+class TKeyTipDock : public TqxBarDockControl {
+  KX_CLASS(TKeyTipDock, TqxBarDockControl)
+  using TqxBarDockControl::TqxBarDockControl;
+  TClass GetAccessibilityHelperClass() override { return TKeyTipRootHelper::StaticClass(); }
+};
+KX_CLASS_INFO(TKeyTipDock) {}
+
+class BarKeyTipsTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    TKeyTipRootHelper::Windows = &KeyTips;
+    Form->SetBounds(100, 100, 600, 400);
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetMenuAnimations(maNone);
+    auto* dock = NewObject<TKeyTipDock>(Form);
+    dock->SetParent(Form);
+    dock->SetBarManager(Manager);
+    Menu = Manager->GetBars()->Add();
+    Menu->SetCaption(u"Menu");
+    Menu->SetIsMainMenu(true);
+    File = AddSubItem(Menu->GetItemLinks(), u"&File");
+    AddSubItem(Menu->GetItemLinks(), u"&Edit");
+    auto* open = static_cast<TqxBarButton*>(Manager->AddButton());
+    open->SetCaption(u"&Open");
+    open->SetOnClick([this](TObject*) { ++Opened; });
+    File->GetItemLinks()->Add(open);
+    Menu->SetDockControl(dock);
+    Menu->SetVisible(true);
+    Form->Show();
+    Pump();
+    Navigation = qxBarNavigationControllerInstance();
+  }
+  void TearDown() override {
+    Navigation->StopKeyboardHandling();
+    TKeyTipRootHelper::Windows = nullptr;
+    BarsTest::TearDown();
+  }
+  TqxBarSubItem* AddSubItem(TqxBarItemLinks* ALinks, const String& ACaption) {
+    auto* item = static_cast<TqxBarSubItem*>(Manager->AddSubItem());
+    item->SetCaption(ACaption);
+    ALinks->Add(item);
+    return item;
+  }
+  static void Key(UINT AKey, bool ADown) {
+    kx::win::InjectKey(AKey, ADown);
+    Pump();
+  }
+
+  TKeyTipWindows KeyTips;
+  TqxBarManager* Manager = nullptr;
+  TqxBar* Menu = nullptr;
+  TqxBarSubItem* File = nullptr;
+  int Opened = 0;
+  TqxBarNavigationController* Navigation = nullptr;
+};
+
+TEST_F(BarKeyTipsTest, AltHeldAloneShowsTheMainMenusTipsAndLettersExecuteThem) {
+  IqxBarAccessibilityHelper* root = nullptr;
+  ASSERT_TRUE(qxBarRootAccessibleObject(Form->GetHandle(), root));
+  EXPECT_EQ(qxBarHelperObject(root), qxBarHelperObject(Menu->GetControl()->IAccessibilityHelper()));
+
+  Key(VK_MENU, true);
+  EXPECT_TRUE(Navigation->IsKeyTipsWaiting());
+  EXPECT_TRUE(KeyTips.Shown().empty()) << "nothing before the wait ends";
+  kx::win::AdvanceClock(499);
+  Pump();
+  EXPECT_TRUE(KeyTips.Shown().empty());
+  kx::win::AdvanceClock(1);
+  Pump();
+  EXPECT_FALSE(Navigation->IsKeyTipsWaiting());
+  EXPECT_EQ(KeyTips.Shown(), (std::vector<String>{u"E", u"F"}));
+  Key(VK_MENU, false);
+  EXPECT_TRUE(Navigation->GetKeyTipsHandlingMode()) << "releasing Alt keeps the tips";
+
+  // F opens the File menu, whose tips take over; O clicks Open and ends the tips.
+  Key('F', true);
+  Key('F', false);
+  ASSERT_NE(File->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_EQ(KeyTips.Shown(), std::vector<String>{u"O"});
+  Key('O', true);
+  Key('O', false);
+  EXPECT_EQ(Opened, 1);
+  EXPECT_FALSE(Navigation->GetKeyTipsHandlingMode());
+  EXPECT_TRUE(KeyTips.Shown().empty());
+}
+
+TEST_F(BarKeyTipsTest, AltReleasedBeforeTheWaitEndsShowsTheTipsAtOnce) {
+  Key(VK_MENU, true);
+  kx::win::AdvanceClock(200);
+  Pump();
+  Key(VK_MENU, false);
+  EXPECT_FALSE(Navigation->IsKeyTipsWaiting());
+  EXPECT_EQ(KeyTips.Shown(), (std::vector<String>{u"E", u"F"})) << "the release ends the wait showing them";
+  Navigation->StopKeyboardHandling();
+  EXPECT_TRUE(KeyTips.Shown().empty());
+  IqxBarAccessibilityHelper* root = nullptr;
+  EXPECT_FALSE(qxBarRootAccessibleObject(nullptr, root));
+  Menu->SetIsMainMenu(false);
+  EXPECT_FALSE(qxBarRootAccessibleObject(Form->GetHandle(), root)) << "no main menu, no root";
+}
+
+} // namespace
