@@ -394,7 +394,8 @@ void TqxBarButtonControl::Press(bool AByMouse, WORD) {
 }
 
 void TqxBarButtonControl::PerformClick(bool AByMouse) {
-  if (AByMouse && FHotPartIndex != 0 && FHotPartIndex != -1 && HasDropDown()) return;
+  // A mouse click counts on the button's own part only: not on the arrow, nor off the button.
+  if (AByMouse && FHotPartIndex != 0) return;
   TqxBarButton* button = ButtonItem();
   TkxObjectLink* self = kxNewObjectLink(this);
   if (button != nullptr &&

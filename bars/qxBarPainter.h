@@ -22,6 +22,7 @@ class TqxBarSubMenuControl;
 class TqxBar;
 class TqxBarManager;
 class TqxBarCustomCombo;
+class TkxLookAndFeel;
 class TqxDockControl;
 class TqxCustomHintViewInfo;
 class TkxCanvas;
@@ -202,7 +203,8 @@ public:
                                  const TRect& R);
   // A menu item's background: the base paints the whole item, on the selection colour while it is
   // selected; descendants split it into the icon column and the text area.
-  virtual void DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
+  // Every descendant paints a menu item's background here; the base leaves it as the menu's.
+  virtual void DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams*, const TRect&) {}
   virtual void DrawItemText(TqxBarItemControl* ABarItemControl, HDC DC, const String& S,
                             const TRect& APaintRect, UINT AFormat, UINT AAlignment, bool AEnabled,
                             bool ASelected, bool ARotated, bool AClipped, bool AFlatText);
@@ -460,7 +462,8 @@ public:
   // --- edits, combos and colour combos ---------------------------------------------------------
   // The inner text of an edit item: R filled with the DC's brush, the item's text in the text rectangle.
   virtual void EditDrawInterior(TqxBarItemControl* AControl, HDC DC, const TRect& R);
-  virtual TkxLookAndFeelStyle EditGetRealLookAndFeel(TCustomqxBarControl*) { return lfsStandard; }
+  // The look-and-feel the inner edit windows take: the manager's choice for its bars' style.
+  virtual void EditGetRealLookAndFeel(TqxBarManager* AManager, TkxLookAndFeel* ALookAndFeel);
   virtual TColor EditGetEnabledBkColor(TqxBarItemControl*) { return clWindow; }
   virtual TColor EditGetDisabledBkColor(TqxBarItemControl* AControl);
   virtual TColor EditGetBkColor(TqxBarItemControl* AControl);

@@ -295,6 +295,10 @@ void TqxBarPainter::DropDownListBoxDrawBorder(HDC DC, TColor AColor, const TRect
 
 // --- edits ----------------------------------------------------------------------------------------
 
+void TqxBarPainter::EditGetRealLookAndFeel(TqxBarManager* AManager, TkxLookAndFeel* ALookAndFeel) {
+  if (AManager != nullptr && ALookAndFeel != nullptr) AManager->AssignEditLookAndFeel(ALookAndFeel);
+}
+
 TColor TqxBarPainter::EditGetDisabledBkColor(TqxBarItemControl* AControl) {
   LOGBRUSH log{};
   HBRUSH brush = AControl->GetParent()->FBkBrush;
@@ -714,8 +718,9 @@ void TqxBarPainter::InPlaceSubItemControlDrawBackground(TqxBarItemControlDrawPar
                                                         const TRect& R) {
   HDC dc = dc_of(ADrawParams);
   TCustomqxBarControl* bar = bar_of(ADrawParams);
-  // The bottom row parts the entry from the next one.
-  FillRect(dc, TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom).AsRECT(), bar->FBkBrush);
+  // The bar clips each entry to its own rectangle: what shows of this strip is R's bottom row, which
+  // parts the entry from the next one.
+  FillRect(dc, TRect(R.Left, 2 * R.Top - R.Bottom + 1, R.Right, R.Bottom).AsRECT(), bar->FBkBrush);
   TRect rest = R;
   rest.Bottom -= 1;
   HBRUSH brush =

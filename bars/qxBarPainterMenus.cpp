@@ -103,15 +103,6 @@ void TqxBarPainter::SubMenuControlPrepareBkBrush(TCustomqxBarControl* ABarSubMen
 
 // --- items ----------------------------------------------------------------------------------------
 
-// Nothing else paints a menu item's background: a selected item stands on the selection colour,
-// which its highlight-coloured text is made for, the others on the menu's background.
-void TqxBarPainter::DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
-  TqxBarItemControl* control = ADrawParams->GetBarItemControl();
-  const bool selected = ADrawParams->DrawSelected;
-  DrawBackground(control, dc_of(ADrawParams), selected || control->GetNonRecent(),
-                 selected ? bar_of(ADrawParams)->GetToolbarSelBrush() : control->GetBkBrush(), R);
-}
-
 void TqxBarPainter::DrawGlyphAndTextInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) {
   DrawItemBackgroundInSubMenu(ADrawParams, R);
   TqxBarItemControl* control = ADrawParams->GetBarItemControl();
@@ -357,7 +348,10 @@ void TqxBarPainter::ApplicationMenuDrawBackground(TCustomqxBarControl* ABarSubMe
 
 void TqxBarPainter::ExtraMenuControlDrawBackground(TCustomqxBarControl* AExtraMenuControl, TkxCanvas* ACanvas,
                                                    TColor AColor, HBRUSH ABrush, const TRect& R) {
-  SubMenuControlDrawBackground(AExtraMenuControl, ACanvas, AColor, ABrush, R);
+  // A plain fill: a painter's decorated menu background belongs to its sub-menus.
+  IqxBarSubMenuPaintInfo* info = menu_info(AExtraMenuControl);
+  qxBarFillRectWithBackground(ACanvas->GetHandle(), R, R, info != nullptr ? info->GetBackgroundBitmap() : nullptr,
+                              AColor, ABrush);
 }
 
 void TqxBarPainter::ExtraMenuControlDrawBeginGroup(TCustomqxBarControl* AExtraMenuControl, TkxCanvas* ACanvas,

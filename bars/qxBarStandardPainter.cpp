@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainterSupport.h"
 #include "bars/qxBarToolbarControl.h"
@@ -211,7 +212,11 @@ void TqxBarStandardPainter::ComboControlDrawSimpleButton(TqxBarItemControlDrawPa
   if (ADrawParams->DrawSelected && ADrawParams->Enabled) {
     edge(dc, R, ADrawParams->DroppedDown ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   } else {
-    if (ADrawParams->Enabled) border = sys_brush(COLOR_WINDOW);
+    if (ADrawParams->Enabled) {
+      border = sys_brush(COLOR_WINDOW);
+      if (auto* edit = dynamic_cast<TqxBarCustomEditControl*>(ADrawParams->GetBarItemControl()))
+        edit->GetEditBrush(border);
+    }
     FrameRect(dc, R.AsRECT(), border);
   }
   FillRect(dc, TRect(R.Left - 1, R.Top, R.Left, R.Bottom).AsRECT(), border);

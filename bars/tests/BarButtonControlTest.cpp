@@ -157,6 +157,32 @@ TEST_F(BarButtonControlTest, OnlyTheBodyOfASplitButtonClicks) {
   bar->Free();
 }
 
+// A mouse click counts on the button's own part only: not on a drop-down's arrow, nor with the
+// mouse off the button. A click from the keyboard always counts.
+TEST_F(BarButtonControlTest, AMouseClickCountsOnlyOnTheButtonsOwnPart) {
+  struct Case {
+    TqxBarButtonStyle Style;
+    int HotPart;
+    bool ByMouse;
+    int Clicks;
+  } cases[] = {{bsDefault, 0, true, 1},      {bsDefault, -1, true, 0},  {bsDefault, 100, true, 0},
+               {bsDefault, -1, false, 1},    {bsDropDown, 0, true, 1},  {bsDropDown, 1, true, 0},
+               {bsDropDown, -1, true, 0},    {bsDropDown, 1, false, 1}, {bsChecked, -1, true, 0}};
+  for (const Case& c : cases) {
+    TCountingBar* bar = NewBar(bkBarControl);
+    TqxBarButton* button = AddButton<TqxBarButton>(bar, c.Style);
+    int clicks = 0;
+    button->SetOnClick([&](TObject*) { ++clicks; });
+    TqxBarButtonControl* control = ControlOf(button);
+    control->SetHotPartIndex(c.HotPart);
+    control->PerformClick(c.ByMouse);
+    EXPECT_EQ(clicks, c.Clicks) << "style " << c.Style << ", hot part " << c.HotPart
+                                << (c.ByMouse ? ", mouse" : ", keyboard");
+    EXPECT_EQ(button->GetDown(), c.Style == bsChecked && c.Clicks == 1) << "style " << c.Style;
+    bar->Free();
+  }
+}
+
 TEST_F(BarButtonControlTest, AToolbarOpensADropDownOnlyInMenuModeAndThenAtOnce) {
   TCountingBar* bar = NewBar(bkBarControl);
   TqxBarButton* button = AddDropDownButton(bar);

@@ -23,6 +23,7 @@
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "BarTestClasses.h"
+#include "controls/kxStyles.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -461,6 +462,24 @@ TEST_F(BarEditControlTest, TheFirstArrowInAListWithoutSelectionStartsAtTheTopVis
   Keys({VK_DOWN});
   EXPECT_GE(list->GetItemIndex(), 6);
   EXPECT_LE(list->GetItemIndex(), 7);
+}
+
+// The Standard combo's button, not selected, stands in a frame of the edit's own colour: its item
+// style's colour when the style sets one.
+TEST_F(BarEditControlTest, AStandardCombosButtonIsFramedInTheEditsColour) {
+  auto* style = NewObject<TkxStyle>(Form);
+  style->SetColor(clYellow);
+  for (TColor colour : {clWindow, clYellow}) {
+    Combo->SetStyle(colour == clYellow ? style : nullptr);
+    Pump();
+    RedrawWindow(Toolbar()->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const TRect button = ComboControl()->GetParts()[3];
+    HDC dc = GetDC(Toolbar()->GetHandle());
+    EXPECT_EQ(GetPixel(dc, button.Right - 1, (button.Top + button.Bottom) / 2), ColorToRGB(colour)) << colour;
+    EXPECT_EQ(GetPixel(dc, button.Left - 1, (button.Top + button.Bottom) / 2), ColorToRGB(colour)) << colour;
+    ReleaseDC(Toolbar()->GetHandle(), dc);
+  }
 }
 
 // --- the picture -------------------------------------------------------------------------------------

@@ -20,6 +20,19 @@
 
 namespace {
 
+// The base painter leaves a menu item's background to its descendants: this one fills it with the
+// selection brush or the item's own, as a descendant at its plainest would.
+class TBaseWithItemBackgrounds : public TqxBarPainter {
+public:
+  using TqxBarPainter::TqxBarPainter;
+  void DrawItemBackgroundInSubMenu(TqxBarItemControlDrawParams* ADrawParams, const TRect& R) override {
+    TqxBarItemControl* control = ADrawParams->GetBarItemControl();
+    const bool selected = ADrawParams->DrawSelected;
+    DrawBackground(control, ADrawParams->Canvas->GetHandle(), selected || control->GetNonRecent(),
+                   selected ? control->GetParent()->GetToolbarSelBrush() : control->GetBkBrush(), R);
+  }
+};
+
 class BarMenuPicturesTest : public BarsTest {
 protected:
   void SetUp() override {
@@ -70,7 +83,7 @@ protected:
 };
 
 // Labels, a captioned separator, a begin-group line and buttons, the one with a glyph hot,
-// drawn by the base painter.
+// drawn by the base painter (the item backgrounds by its plainest descendant).
 TEST_F(BarMenuPicturesTest, LabelsSeparatorsAndItemsInTheBasePainter) {
   Add<TqxBarLabel>(u"Documents");
   Add<TqxBarButton>(u"&New");
@@ -80,7 +93,7 @@ TEST_F(BarMenuPicturesTest, LabelsSeparatorsAndItemsInTheBasePainter) {
   Add<TqxBarButton>(u"&Report.txt");
   Add<TqxBarLabel>(u"Nothing else");
   Add<TqxBarButton>(u"E&xit", true);
-  TqxBarPainter painter(nullptr);
+  TBaseWithItemBackgrounds painter(nullptr);
   kx::testing::ExpectMatchesReference(*Picture(&painter, 2), "bars_menu_base_labels_separators");
 }
 

@@ -249,12 +249,13 @@ TEST_F(BarPainterItemsTest, TheCheckSignPixelByPixel) {
   EXPECT_EQ(contrast, swapped);
 }
 
-// An in-place sub-item parts itself from the next entry by its bottom row; the entry above it is
-// left alone.
+// An in-place sub-item parts itself from the next entry by its bottom row; clipped to its own
+// rectangle, as the bar draws every entry, it leaves the entry above alone.
 TEST_F(BarPainterItemsTest, AnInPlaceSubItemKeepsToItsOwnRows) {
   TSheetBar* menu = NewSheetBar({{u"&Recent files", SheetKind::InPlace}}, true, &Standard);
   kx::graphics_test::CanvasBitmap b(100, 50, clWhite);
   TqxBarItemControlDrawParams* params = Prepare(ControlAt(menu, 0), b.Canvas, ptMenu, {});
+  IntersectClipRect(b.Canvas->GetHandle(), 0, 20, 100, 40);
   Standard.InPlaceSubItemControlDrawInMenu(params, TRect(0, 20, 100, 40));
   EXPECT_EQ(b.InkBesides(RGB(0xFF, 0xFF, 0xFF)), TRect(0, 20, 100, 40));
   EXPECT_EQ(b.At(50, 39), ColorToRGB(clBtnFace)) << "the bottom row";

@@ -52,9 +52,14 @@ protected:
   // One control in the state, the way its control would draw it in R.
   void DrawEntry(TqxBarPainter& P, TqxBarItemControl* AControl, TkxCanvas* C, const TRect& R,
                  TqxBarPaintType AType, const SheetState& AState, RowKind AKind,
-                 const String& AShortCut = String()) {
+                 const String& AShortCut = String(), bool AGlyphOnly = false) {
     TqxBarItemControlDrawParams* params = Prepare(AControl, C, AType, AState);
     params->ShortCut = AShortCut;
+    if (AGlyphOnly) params->ViewStructure = {cpIcon};
+    // The bar clips each entry to its own rectangle.
+    HDC dc = C->GetHandle();
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, R.Left, R.Top, R.Right, R.Bottom);
     auto* button = dynamic_cast<TqxBarButtonLikeControlDrawParams*>(params);
     if (AKind == RowKind::SubItem && button != nullptr) {
       button->IsDropDown = true;
@@ -79,6 +84,7 @@ protected:
       P.DrawButtonLikeControl(params, R);
       if (AKind == RowKind::SubItem && AType == ptMenu) P.DrawAssociateControlArrow(params, R);
     }
+    RestoreDC(dc, saved);
     AControl->GetItem()->SetEnabled(true);
   }
 
@@ -162,6 +168,7 @@ protected:
       int Width, Height;
       TqxBarItemControlViewSize Size = cvsSmall;
       int Layout = 0;
+      bool GlyphOnly = false;
     };
     const GridRow rows[] = {
         {"menu: glyph", menu, 0, RowKind::Item, ptMenu, kCell, 20},
@@ -170,17 +177,19 @@ protected:
         {"menu: split", menu, 3, RowKind::Split, ptMenu, kCell, 20},
         {"menu: shortcut", menu, 4, RowKind::Item, ptMenu, kCell, 20},
         {"menu: in place", menu, 5, RowKind::Item, ptMenu, kCell, 20},
-        {"bar: glyph", bar, 0, RowKind::Item, ptHorz, 24, 22},
+        {"bar: glyph", bar, 0, RowKind::Item, ptHorz, 24, 22, cvsSmall, 0, true},
         {"bar: text", bar, 1, RowKind::Item, ptHorz, 50, 22},
         {"bar: glyph, text", bar, 2, RowKind::Item, ptHorz, 60, 22},
         {"bar: drop-down", bar, 1, RowKind::SubItem, ptHorz, 60, 22},
         {"bar: split", bar, 0, RowKind::Split, ptHorz, 76, 22},
         {"bar: large, top", bar, 2, RowKind::Item, ptHorz, 50, 44, cvsLarge, 2},
         {"bar: large, left", bar, 2, RowKind::Item, ptHorz, 60, 30, cvsLarge, 0},
+        {"bar: large, right", bar, 2, RowKind::Item, ptHorz, 60, 30, cvsLarge, 1},
+        {"bar: large, bottom", bar, 2, RowKind::Item, ptHorz, 50, 44, cvsLarge, 3},
     };
     int height = 1;
     for (const GridRow& row : rows) height += row.Height + 5;
-    const int grid_height = height + 3 * 25 + 3 * 25 + 2 * 31;
+    const int grid_height = height + 3 * 25 + 3 * 25 + 5 * 31;
     kx::graphics_test::CanvasBitmap b(kLabel + 5 * (kCell + 1) + 1, grid_height + 230, clGray);
     TkxCanvas* C = b.Canvas;
     int top = 1;
@@ -200,7 +209,7 @@ protected:
           DrawEntryInSize(P, ControlAt(row.Bar, row.Entry), C, R, row.Type, kStates[i], row.Kind, row.Size);
         else
           DrawEntry(P, ControlAt(row.Bar, row.Entry), C, R, row.Type, kStates[i], row.Kind,
-                    row.Entry == 4 && row.Type == ptMenu ? String(u"Ctrl+S") : String());
+                    row.Entry == 4 && row.Type == ptMenu ? String(u"Ctrl+S") : String(), row.GlyphOnly);
         C->RestoreState();
       }
       top += row.Height + 5;
@@ -278,6 +287,15 @@ protected:
     label_row("date buttons, panel", 26);
     DrawDateButtonsAndPanels(P, ControlAt(bar, 1), C, top);
     top += 31;
+    label_row("gallery: items, frame", 26);
+    DrawGalleryItemsAndFrame(P, menu, C, top);
+    top += 31;
+    label_row("gallery: bands, grips", 26);
+    DrawGallerySizingBands(P, C, top);
+    top += 31;
+    label_row("app, extra menus", 26);
+    DrawApplicationAndExtraMenus(P, menu, C, top);
+    top += 31;
     DrawMenus(P, C, grid_height + 4);
     return b.Picture();
   }
@@ -326,9 +344,13 @@ protected:
       C->FillRect(TRect(left, ATop, left + kCell, ATop + 30), clBtnFace);
       const TRect R(left + 4, ATop + 3, left + 104, ATop + 27);
       AControl->GetViewInfo()->SetBounds(R);
+      // The buttons measure their room against the control's own rectangle.
+      AControl->GetItemLink()->SetItemRect(R);
       C->FillRect(R, clWindow);
       if (i < 3) {
         spin->Enabled = i != 2;
+        // A held button is under the mouse: its control is selected.
+        spin->DrawSelected = i == 1;
         spin->ActiveButtonIndex = i == 1 ? 3 : -1;
         spin->Parts[3] = P.GetSpinEditButtonBounds(spin, R, sbUp);
         spin->Parts[4] = P.GetSpinEditButtonBounds(spin, R, sbDown);
@@ -362,6 +384,107 @@ protected:
       TRect client = R, grip, close;
       P.SysPanelCalcSize(client, grip, true, true, corner, close);
       P.SysPanelDraw(dc, true, corner, R, client, grip, close, false, i == 1);
+    }
+  }
+
+  // Gallery items normal, hot and pressed on the gallery's background; the background inside its
+  // border; a group header over a filter band.
+  void DrawGalleryItemsAndFrame(TqxBarPainter& P, TSheetBar* AMenu, TkxCanvas* C, int ATop) {
+    HDC dc = C->GetHandle();
+    for (int i = 0; i < 5; ++i) {
+      const int left = kLabel + 1 + i * (kCell + 1);
+      const TRect cell(left, ATop, left + kCell, ATop + 30);
+      C->FillRect(cell, clBtnFace);
+      const TRect R(left + 4, ATop + 3, left + kCell - 4, ATop + 27);
+      if (i < 3) {
+        P.DropDownGalleryDrawBackground(dc, R);
+        static const int states[] = {0, 3, 4};
+        P.DropDownGalleryDrawItem(dc, TRect(R.Left + 4, R.Top + 2, R.Left + 64, R.Bottom - 2), states[i]);
+      } else if (i == 3) {
+        P.DropDownGalleryDrawBackground(dc, R);
+        P.DropDownGalleryDrawBorder(AMenu, dc, R);
+      } else {
+        P.DropDownGalleryDrawGroupHeaderBackground(dc, TRect(R.Left, R.Top, R.Right, R.Top + 12));
+        P.DropDownGalleryDrawFilterband(dc, TRect(R.Left, R.Top + 12, R.Right, R.Bottom));
+      }
+    }
+  }
+
+  // The sizing bands at the bottom and at the top of a gallery with their grips: the corner grip of
+  // a gallery that sizes both ways, the middle grip of one that sizes only in height; a scroll bar.
+  void DrawGallerySizingBands(TqxBarPainter& P, TkxCanvas* C, int ATop) {
+    HDC dc = C->GetHandle();
+    for (int i = 0; i < 5; ++i) {
+      const int left = kLabel + 1 + i * (kCell + 1);
+      C->FillRect(TRect(left, ATop, left + kCell, ATop + 30), clBtnFace);
+      const TRect R(left + 4, ATop + 5, left + kCell - 4, ATop + 25);
+      const bool bottom = i % 2 == 0;
+      if (i < 4) {
+        if (bottom)
+          P.DropDownGalleryDrawBottomSizingBand(dc, R);
+        else
+          P.DropDownGalleryDrawTopSizingBand(dc, R);
+      }
+      switch (i) {
+      case 0:
+        P.DropDownGalleryDrawBottomSizeGrip(dc, R);
+        break;
+      case 1:
+        P.DropDownGalleryDrawTopSizeGrip(dc, R);
+        break;
+      case 2:
+        P.DropDownGalleryDrawBottomVerticalSizeGrip(dc, R);
+        break;
+      case 3:
+        P.DropDownGalleryDrawTopVerticalSizeGrip(dc, R);
+        break;
+      default:
+        P.DropDownGalleryDrawScrollBarBackground(dc, R, true);
+        P.DropDownGalleryDrawScrollBarPart(dc, TRect(R.Left, R.Top, R.Left + 20, R.Bottom), sbpLineUp, kxbsNormal);
+        P.DropDownGalleryDrawScrollBarPart(dc, TRect(R.Left + 40, R.Top, R.Left + 70, R.Bottom), sbpThumbnail,
+                                           kxbsHot);
+        P.DropDownGalleryDrawScrollBarPart(dc, TRect(R.Right - 20, R.Top, R.Right, R.Bottom), sbpLineDown,
+                                           kxbsPressed);
+        break;
+      }
+    }
+  }
+
+  // The application menu's background around its items area and its button; the extra menu's
+  // background and button; its group lines across and along.
+  void DrawApplicationAndExtraMenus(TqxBarPainter& P, TSheetBar* AMenu, TkxCanvas* C, int ATop) {
+    HDC dc = C->GetHandle();
+    TqxBarItemControl* control = ControlAt(AMenu, 0);
+    for (int i = 0; i < 5; ++i) {
+      const int left = kLabel + 1 + i * (kCell + 1);
+      C->FillRect(TRect(left, ATop, left + kCell, ATop + 30), clBtnFace);
+      const TRect R(left + 4, ATop + 3, left + kCell - 4, ATop + 27);
+      const int saved = SaveDC(dc);
+      switch (i) {
+      case 0: {
+        const TRect items(R.Left + 24, R.Top + 4, R.Right - 8, R.Bottom - 4);
+        C->FillRect(items, clWindow);
+        P.ApplicationMenuDrawBackground(AMenu, C, items, R);
+        break;
+      }
+      case 1:
+        P.ApplicationMenuDrawBackground(AMenu, C, TRect(), R);
+        P.ApplicationMenuDrawButton(Prepare(control, C, ptMenu, {true}), R);
+        break;
+      case 2:
+        P.ExtraMenuControlDrawBackground(AMenu, C, clNone, AMenu->FBkBrush, R);
+        P.ExtraMenuDrawButton(Prepare(control, C, ptMenu, {true}), TRect(R.Left, R.Top, R.Left + 80, R.Bottom));
+        break;
+      case 3:
+        P.ExtraMenuControlDrawBeginGroup(AMenu, C, true, AMenu->GetToolbarBrush(),
+                                         TRect(R.Left, R.Top + 8, R.Right, R.Bottom - 8));
+        break;
+      default:
+        P.ExtraMenuControlDrawBeginGroup(AMenu, C, false, AMenu->GetToolbarBrush(),
+                                         TRect(R.Left + 60, R.Top, R.Left + 68, R.Bottom));
+        break;
+      }
+      RestoreDC(dc, saved);
     }
   }
 

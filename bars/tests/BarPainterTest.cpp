@@ -277,6 +277,24 @@ TEST_F(BarPainterTest, ArrowWidthsAndItemMetrics) {
   EXPECT_EQ(correction, 1);
 }
 
+// The inner edit windows look as the manager gives them for its bars' style, whatever look they
+// had before.
+TEST_F(BarPainterTest, EditWindowsTakeTheLookTheManagerGivesForItsStyle) {
+  const struct {
+    TqxBarManagerStyle Style;
+    TkxLookAndFeelKind Kind;
+  } cases[] = {{bmsStandard, lfFlat}, {bmsEnhanced, lfFlat}, {bmsFlat, lfUltraFlat}, {bmsOffice11, lfOffice11}};
+  for (const auto& c : cases) {
+    Manager->SetStyle(c.Style);
+    TkxLookAndFeel look(nullptr);
+    look.SetKind(lfStandard);
+    look.SetNativeStyle(true);
+    Manager->GetPainter()->EditGetRealLookAndFeel(Manager, &look);
+    EXPECT_EQ(look.GetKind(), c.Kind) << "style " << c.Style;
+    EXPECT_FALSE(look.GetNativeStyle()) << "style " << c.Style;
+  }
+}
+
 TEST_F(BarPainterTest, AGlyphlessCheckIsDoubledFromASixteenPointBarFont) {
   auto bitmap = SheetBitmap(40, 40, clSilver);
   for (int size : {8, 15, 16, 20}) {
