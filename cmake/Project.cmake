@@ -41,7 +41,7 @@ endforeach()
 # generate, and a batch pays for that once. A file that reuses a helper name of another file of its
 # target is compiled on its own: kx_compile_alone() in its folder lists it.
 option(KX_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
-set(KX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+set(KX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
 if(KX_SANITIZE)
   # An undefined-behaviour report stops the program as a crash does, so a test or a fuzz run fails
   # on it.

@@ -451,7 +451,7 @@ public:
   bool FadingAllowed() override { return true; }
 };
 
-class TFadingPainter : public TSizedPainter {
+class TItemFadingPainter : public TSizedPainter {
 public:
   bool SupportsFadingPainter() override { return true; }
 };
@@ -479,7 +479,7 @@ KX_CLASS_INFO(TFadingControl) {}
 KX_CLASS_INFO(TFadingItem) {}
 
 TEST_F(BarItemControlTest, AControlTurningHotByTheMouseFadesInAndByTheKeyboardDoesNot) {
-  TFadingPainter painter;
+  TItemFadingPainter painter;
   auto* owner = NewObject<TTestLinksOwner>(Form, Manager, true);
   auto* bar = NewObject<TFadingBar>(Manager);
   bar->SetPainter(&painter);

@@ -63,22 +63,22 @@ class TLockedProvider : public TkxCustomEditDefaultValuesProvider {
 KX_CLASS_INFO(TLockedProvider) {}
 
 // The display text the editor shows, for validation.
-class TTestEdit : public TkxCustomEdit {
-  KX_CLASS(TTestEdit, TkxCustomEdit)
+class TPropertiesTestEdit : public TkxCustomEdit {
+  KX_CLASS(TPropertiesTestEdit, TkxCustomEdit)
   using TkxCustomEdit::TkxCustomEdit;
   TkxCustomEditPropertiesClass GetPropertiesClass() const override { return TTestProperties::StaticClass(); }
   void GetEditDisplayText(String& AText) override { AText = u"shown"; }
 };
-KX_CLASS_INFO(TTestEdit) {}
+KX_CLASS_INFO(TPropertiesTestEdit) {}
 
-class TTestRepositoryItem : public TkxEditRepositoryItem {
-  KX_CLASS(TTestRepositoryItem, TkxEditRepositoryItem)
+class TPropertiesTestRepositoryItem : public TkxEditRepositoryItem {
+  KX_CLASS(TPropertiesTestRepositoryItem, TkxEditRepositoryItem)
   using TkxEditRepositoryItem::TkxEditRepositoryItem;
   TkxCustomEditPropertiesClass GetEditPropertiesClass() const override {
     return TTestProperties::StaticClass();
   }
 };
-KX_CLASS_INFO(TTestRepositoryItem) {}
+KX_CLASS_INFO(TPropertiesTestRepositoryItem) {}
 
 class EditPropertiesTest : public EditorsTest {
 protected:
@@ -252,7 +252,7 @@ TEST_F(EditPropertiesTest, AnUnsetHorizontalAlignmentFollowsTheDefaultAndIsNotSt
 }
 
 TEST_F(EditPropertiesTest, ValidationRunsTheEditorsHandlersOnlyWhereItIsSupported) {
-  auto* edit = NewObject<TTestEdit>(nullptr);
+  auto* edit = NewObject<TPropertiesTestEdit>(nullptr);
   TkxCustomEditProperties* properties = edit->GetProperties();
   String seen;
   properties->SetOnValidate([&](TObject* ASender, Variant& AValue, String& AText, bool& AError) {
@@ -291,8 +291,8 @@ TEST_F(EditPropertiesTest, ValidationRunsTheEditorsHandlersOnlyWhereItIsSupporte
 // The editor's own handler first, then the shared item's; the item's alone is enough to validate.
 TEST_F(EditPropertiesTest, WithARepositoryItemTheItemsHandlerValidatesAfterTheEditorsOwn) {
   TTestProperties::Validates = true;
-  auto* edit = NewObject<TTestEdit>(nullptr);
-  auto* item = NewObject<TTestRepositoryItem>(nullptr);
+  auto* edit = NewObject<TPropertiesTestEdit>(nullptr);
+  auto* item = NewObject<TPropertiesTestRepositoryItem>(nullptr);
   edit->SetRepositoryItem(item);
   std::vector<String> order;
   item->GetProperties()->SetOnValidate([&](TObject* ASender, Variant& AValue, String&, bool& AError) {
