@@ -4,6 +4,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,8 +61,9 @@ public:
       return;
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(AWidth) * AHeight);
-    for (int y = 0; y < AHeight && y < FHeight; ++y)
-      for (int x = 0; x < AWidth && x < FWidth; ++x) pixels[static_cast<std::size_t>(y) * AWidth + x] = Row(y)[x];
+    const int shared = AWidth < FWidth ? AWidth : FWidth;
+    for (int y = 0; y < AHeight && y < FHeight && shared > 0; ++y)
+      std::copy_n(Row(y), shared, pixels.data() + static_cast<std::size_t>(y) * AWidth);
     ReleaseImage();
     FPixels.swap(pixels);
     FWidth = AWidth;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/tests/GdiFixture.h"
 
 using namespace kx::gdi;
@@ -267,4 +268,23 @@ TEST(Icons, AlphaIconsBlendByTheirAlpha) {
   DestroyIcon(icon);
   DeleteObject(mask);
   DeleteObject(colour);
+}
+
+// A window's backing store keeps what both sizes share when it is resized; the rest is zero.
+TEST(Bitmaps, AResizedSurfaceKeepsTheSharedPixelsAndZeroesTheRest) {
+  struct Case {
+    int Width, Height;
+  };
+  for (const Case c : {Case{7, 5}, Case{3, 2}, Case{2, 9}, Case{9, 1}, Case{0, 4}, Case{5, 5}}) {
+    Surface surface(5, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x) surface.Row(y)[x] = 0xFF000000u | std::uint32_t(y * 16 + x);
+    surface.Resize(c.Width, c.Height);
+    ASSERT_EQ(surface.Width(), c.Width);
+    ASSERT_EQ(surface.Height(), c.Height);
+    for (int y = 0; y < c.Height; ++y)
+      for (int x = 0; x < c.Width; ++x)
+        ASSERT_EQ(surface.Pixel(x, y), x < 5 && y < 5 ? 0xFF000000u | std::uint32_t(y * 16 + x) : 0u)
+            << c.Width << "x" << c.Height << " at " << x << "," << y;
+  }
 }
