@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kx::gdi {
@@ -60,12 +61,29 @@ public:
       FHeight = AHeight;
       return;
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(AWidth) * AHeight);
-    const int shared = AWidth < FWidth ? AWidth : FWidth;
-    for (int y = 0; y < AHeight && y < FHeight && shared > 0; ++y)
-      std::copy_n(Row(y), shared, pixels.data() + static_cast<std::size_t>(y) * AWidth);
+    // In place: a window resized back and forth keeps its memory. Rows move towards the start
+    // when they get shorter and towards the end when they get longer, so none is overwritten
+    // before it has moved.
     ReleaseImage();
-    FPixels.swap(pixels);
+    const std::size_t count = static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight);
+    const std::size_t held = FPixels.size();
+    if (count > held) FPixels.resize(count); // zero beyond what was held
+    std::uint32_t* pixels = FPixels.data();
+    const int rows = AHeight < FHeight ? AHeight : FHeight;
+    const int shared = AWidth < FWidth ? AWidth : FWidth;
+    auto move_row = [&](int y) {
+      std::uint32_t* to = pixels + static_cast<std::size_t>(y) * AWidth;
+      if (AWidth != FWidth && shared > 0)
+        std::memmove(to, pixels + static_cast<std::size_t>(y) * FWidth, sizeof(std::uint32_t) * shared);
+      std::fill(to + shared, to + AWidth, 0u);
+    };
+    if (AWidth <= FWidth)
+      for (int y = 0; y < rows; ++y) move_row(y);
+    else
+      for (int y = rows - 1; y >= 0; --y) move_row(y);
+    const std::size_t kept_end = static_cast<std::size_t>(rows) * AWidth;
+    if (kept_end < held && kept_end < count) std::fill(pixels + kept_end, pixels + std::min(count, held), 0u);
+    if (count < FPixels.size()) FPixels.resize(count);
     FWidth = AWidth;
     FHeight = AHeight;
     FTop = FPixels.data();
