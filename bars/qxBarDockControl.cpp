@@ -357,6 +357,19 @@ void TqxDockControl::LayoutRow(int ARowIndex, int ALength) {
   int total = 0;
   // What each bar showed before: a bar whose bounds and truncation stay keeps its item layout.
   std::vector<bool> truncated(row->GetColCount());
+  // The sizes below ask for every item's size many times over: each is measured once.
+  struct Measuring {
+    std::vector<TqxBarControl*> Controls;
+    ~Measuring() { End(); }
+    void End() {
+      for (TqxBarControl* control : Controls) control->EndMeasuring();
+      Controls.clear();
+    }
+  } measuring;
+  for (int i = 0; i < row->GetColCount(); ++i) {
+    measuring.Controls.push_back(row->ColAt(i)->GetBarControl());
+    measuring.Controls.back()->BeginMeasuring();
+  }
   for (int i = 0; i < row->GetColCount(); ++i) {
     TqxBarControl* control = row->ColAt(i)->GetBarControl();
     truncated[i] = control->GetTruncated();
@@ -385,6 +398,8 @@ void TqxDockControl::LayoutRow(int ARowIndex, int ALength) {
     RowPlaceBarsShrinking(row, R, ALength, thickness);
   }
   RowAlignBars(row, ALength);
+  // Laying the items out in their new bounds measures them as they are then.
+  measuring.End();
   RowApplyBounds(row, ALength, thickness, truncated);
 }
 

@@ -396,9 +396,31 @@ void TqxBarControl::CreateWndHook() {
 // --- layout ------------------------------------------------------------------------------------------
 
 TSize TqxBarControl::ControlSize(TqxBarItemLink* ALink) {
+  if (FMeasuring > 0) {
+    // Passes walk the links in order: the search starts after the last item found.
+    const size_t count = FMeasured.size();
+    for (size_t n = 0; n < count; ++n) {
+      const size_t i = (FMeasuredHint + n) % count;
+      const TMeasuredItem& item = FMeasured[i];
+      if (item.Link != ALink || item.Style != FDockingStyle) continue;
+      FMeasuredHint = i + 1;
+      return item.Size;
+    }
+  }
   if (ALink->GetControl() == nullptr) ALink->CreateControl();
   TqxBarItemControl* control = ALink->GetControl();
-  return control != nullptr ? TSize(control->CalcWidth(), control->CalcHeight()) : TSize();
+  const TSize size = control != nullptr ? TSize(control->CalcWidth(), control->CalcHeight()) : TSize();
+  if (FMeasuring > 0 && control != nullptr) FMeasured.push_back({ALink, FDockingStyle, size});
+  return size;
+}
+
+void TqxBarControl::BeginMeasuring() { ++FMeasuring; }
+
+void TqxBarControl::EndMeasuring() {
+  if (FMeasuring > 0 && --FMeasuring == 0) {
+    FMeasured.clear();
+    FMeasuredHint = 0;
+  }
 }
 
 TSize TqxBarControl::GetMDIButtonsSize() {

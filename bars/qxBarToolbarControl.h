@@ -179,6 +179,10 @@ class TqxBarControl : public TqxBarDockedControl {
   int NewLeft = 0, NewTop = 0, NewWidth = 0, NewHeight = 0;
   void ApplyNewBounds();
   int FMinSize = 0, FMaxSize = 0;
+  // Between these calls (a dock laying out a row) the items' sizes cannot change: each item is
+  // measured once per docking style and its size reused. Calls nest.
+  void BeginMeasuring();
+  void EndMeasuring();
 
   // --- the window --------------------------------------------------------------------------------
   // Makes the window as the bar's position values say and shows it without activation.
@@ -366,4 +370,12 @@ private:
   TInterfaceRef<IqxBarAccessibilityHelper> FMarkIAccessibilityHelper;
   std::unique_ptr<TqxBarControlMarkFadingHelper> FMarkFadingHelper;
   std::array<std::unique_ptr<TqxBarControlMDIButtonFadingHelper>, 3> FMDIButtonFadingHelper;
+  struct TMeasuredItem {
+    TqxBarItemLink* Link;
+    TqxBarDockingStyle Style;
+    TSize Size;
+  };
+  std::vector<TMeasuredItem> FMeasured;
+  size_t FMeasuredHint = 0;
+  int FMeasuring = 0;
 };

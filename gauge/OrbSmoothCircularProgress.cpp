@@ -282,6 +282,7 @@ void TOrbSmoothCircularProgress::Changed() {
 
 void TOrbSmoothCircularProgress::DropPaintedParts() {
   FLayers.reset();
+  FRing.reset();
   FDigitCells.Clear();
   FDigitBoxes.clear();
 }

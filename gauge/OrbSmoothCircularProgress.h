@@ -270,8 +270,16 @@ private:
   struct TLayers {
     std::unique_ptr<TGPBitmap> Under; // the dial and the ring's track
     std::unique_ptr<TGPBitmap> Over;  // the marks, the shadows and the inner disc
+    bool RingOnUnder = false;         // the ring may be drawn onto Under itself
   };
   std::unique_ptr<TLayers> PaintLayers();
+  bool UnderOpaqueBeneathRing(TGPBitmap* AUnder);
+  // The under layer with the value's ring on it, and the ring's angles.
+  struct TRing {
+    std::unique_ptr<TGPBitmap> Bitmap;
+    float Start;
+    float Sweep;
+  };
   // Runs the animation timer while the value has somewhere to go.
   void UpdateAnimationTimer();
   bool AtRest() const;
@@ -282,7 +290,8 @@ private:
   void DrawInnerCircle(TGPGraphics* AGraphics);
   void DrawInnerShadow(TGPGraphics* AGraphics);
   void DrawOuterShadow(TGPGraphics* AGraphics);
-  void DrawValueRing(TGPGraphics* AGraphics);
+  bool ValueRingAngles(float& AStart, float& ASweep) const;
+  void DrawValueRing(TGPGraphics* AGraphics, float AStart, float ASweep);
   void DrawSteps(TGPGraphics* AGraphics);
   void DrawDigits(TGPGraphics* AGraphics);
   void DrawDigitCharacter(TGPGraphics* AGraphics, const TGPRectF& ALayoutRect, const String& AText);
@@ -324,6 +333,7 @@ private:
   TOrbSmoothCircularProgressGetValue FOnGetPositionValue;
   bool FInteraction = true;
   std::unique_ptr<TLayers> FLayers;
+  std::unique_ptr<TRing> FRing;
   gauge_detail::digit_cells FDigitCells;
   std::unordered_map<char16_t, TGPRectF> FDigitBoxes; // as the layout measured them
 };

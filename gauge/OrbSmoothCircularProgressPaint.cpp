@@ -145,19 +145,28 @@ TGPRectF TOrbSmoothCircularProgress::MeasureDigits() {
 
 // --- painting ----------------------------------------------------------------------------------------
 
+namespace {
+
+// A transparent picture of the gauge's size with ADraw's drawing on it; nil when it cannot be made.
+template <typename TDraw>
+std::unique_ptr<TGPBitmap> paint_layer(int AWidth, int AHeight, TDraw ADraw) {
+  if (AWidth <= 0 || AHeight <= 0) return nullptr;
+  std::unique_ptr<TGPBitmap> bitmap(new TGPBitmap(AWidth, AHeight, PixelFormat32bppPARGB));
+  std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(bitmap.get()));
+  if (bitmap->GetLastStatus() != Ok || graphics->GetLastStatus() != Ok) return nullptr;
+  graphics->SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  ADraw(graphics.get());
+  return bitmap;
+}
+
+} // namespace
+
 std::unique_ptr<TOrbSmoothCircularProgress::TLayers> TOrbSmoothCircularProgress::PaintLayers() {
   const int width = GetWidth(), height = GetHeight();
   if (width <= 0 || height <= 0) return nullptr;
   auto layers = std::make_unique<TLayers>();
-  auto layer = [&](auto ADraw) {
-    std::unique_ptr<TGPBitmap> bitmap(new TGPBitmap(width, height, PixelFormat32bppPARGB));
-    std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(bitmap.get()));
-    if (bitmap->GetLastStatus() != Ok || graphics->GetLastStatus() != Ok) return std::unique_ptr<TGPBitmap>();
-    graphics->SetSmoothingMode(SmoothingModeAntiAlias);
-    graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
-    ADraw(graphics.get());
-    return bitmap;
-  };
+  auto layer = [&](auto ADraw) { return paint_layer(width, height, ADraw); };
   layers->Under = layer([this](TGPGraphics* AGraphics) {
     DrawOuterCircle(AGraphics);
     DrawProgressBackground(AGraphics);
@@ -169,7 +178,34 @@ std::unique_ptr<TOrbSmoothCircularProgress::TLayers> TOrbSmoothCircularProgress:
     DrawInnerCircle(AGraphics);
   });
   if (!layers->Under || !layers->Over) return nullptr;
+  layers->RingOnUnder = UnderOpaqueBeneathRing(layers->Under.get());
   return layers;
+}
+
+// Where the under layer is opaque, the ring drawn onto a copy of it gives the very pixels it gives
+// drawn onto the canvas after the layer; under a translucent dial the blending would round apart.
+bool TOrbSmoothCircularProgress::UnderOpaqueBeneathRing(TGPBitmap* AUnder) {
+  if (!has_area(FProgressRect)) return false;
+  TGDIPFill* fill = FProgressCircle->GetFill();
+  auto mask = paint_layer(GetWidth(), GetHeight(), [&](TGPGraphics* AGraphics) {
+    path_ptr ring(CreateRoundRectPath(FProgressRect, fill->GetRounding(), fill->GetRoundingType()));
+    TGPSolidBrush brush(0xFFFFFFFF);
+    AGraphics->FillPath(&brush, ring.get());
+  });
+  if (!mask) return false;
+  const int left = std::max(0, static_cast<int>(std::floor(FProgressRect.X)) - 1);
+  const int top = std::max(0, static_cast<int>(std::floor(FProgressRect.Y)) - 1);
+  const int right = std::min(GetWidth(), static_cast<int>(std::ceil(FProgressRect.X + FProgressRect.Width)) + 1);
+  const int bottom =
+      std::min(GetHeight(), static_cast<int>(std::ceil(FProgressRect.Y + FProgressRect.Height)) + 1);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      ARGB covered = 0, under = 0;
+      if (mask->GetPixel(x, y, covered) != Ok) return false;
+      if ((covered >> 24) == 0) continue;
+      if (AUnder->GetPixel(x, y, under) != Ok || (under >> 24) != 0xFF) return false;
+    }
+  return true;
 }
 
 // What does not move with the value is painted once into two layers, under and over the value's
@@ -185,13 +221,35 @@ void TOrbSmoothCircularProgress::Paint() {
   else if (!FLayers)
     FLayers = PaintLayers();
   const TGPRect whole{0, 0, GetWidth(), GetHeight()};
-  if (FLayers) {
-    g->DrawImageRect(FLayers->Under.get(), whole);
+  float start = 0, sweep = 0;
+  const bool ring = ValueRingAngles(start, sweep);
+  if (!ring || !FLayers || !FLayers->RingOnUnder) FRing.reset();
+  if (ring && FLayers && FLayers->RingOnUnder) {
+    // At rest a repaint lays one picture down: the under layer with the ring drawn onto it,
+    // painted again when the ring's angles change.
+    if (!FRing || FRing->Start != start || FRing->Sweep != sweep) {
+      FRing.reset();
+      auto bitmap = paint_layer(GetWidth(), GetHeight(), [&](TGPGraphics* AGraphics) {
+        AGraphics->DrawImageRect(FLayers->Under.get(), whole);
+        DrawValueRing(AGraphics, start, sweep);
+      });
+      if (bitmap) FRing.reset(new TRing{std::move(bitmap), start, sweep});
+    }
+    if (FRing) {
+      g->DrawImageRect(FRing->Bitmap.get(), whole);
+    } else {
+      g->DrawImageRect(FLayers->Under.get(), whole);
+      DrawValueRing(g, start, sweep);
+    }
   } else {
-    DrawOuterCircle(g);
-    DrawProgressBackground(g);
+    if (FLayers) {
+      g->DrawImageRect(FLayers->Under.get(), whole);
+    } else {
+      DrawOuterCircle(g);
+      DrawProgressBackground(g);
+    }
+    if (ring) DrawValueRing(g, start, sweep);
   }
-  DrawValueRing(g);
   if (FLayers) {
     g->DrawImageRect(FLayers->Over.get(), whole);
   } else {
@@ -219,27 +277,31 @@ void TOrbSmoothCircularProgress::DrawInnerCircle(TGPGraphics* AGraphics) {
   fill_in(FInnerCircle->GetFill(), AGraphics, FInnerRect);
 }
 
-// The ring is the progress fill clipped to the ring's shape less the pie of what is not filled.
+// The ring shows from AStart over ASweep degrees (the pie of what is not filled is cut out of it).
 // An empty range has no angle to show.
-void TOrbSmoothCircularProgress::DrawValueRing(TGPGraphics* AGraphics) {
+bool TOrbSmoothCircularProgress::ValueRingAngles(float& AStart, float& ASweep) const {
   if (!((FPosition > FMinimum || FStyle == pbstMarquee) && has_area(FProgressRect) && has_area(FInnerRect)))
-    return;
+    return false;
   const float range = std::fabs(FMaximum - FMinimum);
-  if (!(range > 0) || !std::isfinite(range)) return;
-  float start, sweep;
+  if (!(range > 0) || !std::isfinite(range)) return false;
   if (FStyle == pbstNormal) {
     float filled = (FPosition - FMinimum) * (360 / range);
-    start = -90;
-    sweep = -(360 - filled);
+    AStart = -90;
+    ASweep = -(360 - filled);
   } else {
-    if (!(FStep > 0)) return;
-    start = -90 - (360 - 360 / range * FMarqueePos);
-    sweep = 360 - 360 / FStep;
+    if (!(FStep > 0)) return false;
+    AStart = -90 - (360 - 360 / range * FMarqueePos);
+    ASweep = 360 - 360 / FStep;
   }
+  return true;
+}
+
+// The ring is the progress fill clipped to the ring's shape less the pie of what is not filled.
+void TOrbSmoothCircularProgress::DrawValueRing(TGPGraphics* AGraphics, float AStart, float ASweep) {
   TGDIPFill* fill = FProgressCircle->GetFill();
   path_ptr ring(CreateRoundRectPath(FProgressRect, fill->GetRounding(), fill->GetRoundingType()));
   TGPGraphicsPath pie;
-  pie.AddPie(FOuterRect, start, sweep);
+  pie.AddPie(FOuterRect, AStart, ASweep);
   TGPRegion region(ring.get());
   region.Exclude(&pie);
   AGraphics->SetClip(&region, CombineModeReplace);

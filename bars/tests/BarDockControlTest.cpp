@@ -39,12 +39,16 @@ class TFixedExtentBarControl : public TqxBarControl {
   int Thickness = 22;
 };
 
-// A control of the size its item is given.
+// A control of the size its item is given; it counts how often it is measured.
 class TDockTestItemControl : public TTestBarItemControl {
   KX_CLASS(TDockTestItemControl, TTestBarItemControl)
   using TTestBarItemControl::TTestBarItemControl;
-  int GetWidth() override { return 40; }
+  int GetWidth() override {
+    ++Measured;
+    return 40;
+  }
   int GetHeight() override { return 20; }
+  static inline int Measured = 0;
 };
 
 class TDockTestItem : public TTestBarItem {
@@ -297,6 +301,27 @@ TEST_F(BarDockControlTest, APlacedDockKeepsALeastSizeAtDesignTimeOnly) {
     dock->SetAllowZeroSizeInDesignTime(c.AllowZero);
     EXPECT_EQ(dock->GetHeight(), c.Height);
     dock->Free();
+  }
+}
+
+// However often the sizes ask, a row layout measures each item once while it places the bars.
+TEST_F(BarDockControlTest, ARowLayoutMeasuresEachItemOnce) {
+  for (TqxBarDockingStyle style : {dsTop, dsLeft}) {
+    TqxBar* first = ShowToolbar(style, 6, u"First");
+    TqxBar* second = ShowToolbar(style, 4, u"Second");
+    TqxDockControl* dock = Manager->GetBuiltInDockControl(style);
+    ASSERT_NE(dock, nullptr);
+    ASSERT_EQ(first->GetRealDockControl(), dock);
+    ASSERT_EQ(second->GetRealDockControl(), dock);
+    const DockPlaced before[] = {PlacedOf(first), PlacedOf(second)};
+    TDockTestItemControl::Measured = 0;
+    dock->UpdateDock();
+    EXPECT_EQ(TDockTestItemControl::Measured, 10) << style;
+    EXPECT_EQ(PlacedOf(first), before[0]) << style;
+    EXPECT_EQ(PlacedOf(second), before[1]) << style;
+    first->SetVisible(false);
+    second->SetVisible(false);
+    Pump();
   }
 }
 

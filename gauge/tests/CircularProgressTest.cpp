@@ -505,6 +505,14 @@ TEST_F(CircularProgressTest, KeptLayersPaintAsADirectPaintAndFollowChanges) {
   paint(after);
   EXPECT_NE(after.Rgb(12, 60), ring_at_9) << "the value's ring reaches 9 o'clock";
   EXPECT_EQ(after.Rgb(rim_x, rim_y), 0xFF0000u);
+  // The ring kept at rest follows a change of its fill.
+  const std::uint32_t full_ring_at_9 = after.Rgb(12, 60);
+  paint(after);
+  EXPECT_EQ(after.Rgb(12, 60), full_ring_at_9);
+  Gauge->GetProgressCircle()->GetFill()->SetColor(clLime);
+  Gauge->GetProgressCircle()->GetFill()->SetColorTo(clLime);
+  paint(after);
+  EXPECT_NE(after.Rgb(12, 60), full_ring_at_9) << "the ring in its new colour";
 }
 
 // --- the digits laid again ---------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kx::gdi {
@@ -59,11 +61,29 @@ public:
       FHeight = AHeight;
       return;
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(AWidth) * AHeight);
-    for (int y = 0; y < AHeight && y < FHeight; ++y)
-      for (int x = 0; x < AWidth && x < FWidth; ++x) pixels[static_cast<std::size_t>(y) * AWidth + x] = Row(y)[x];
+    // In place: a window resized back and forth keeps its memory. Rows move towards the start
+    // when they get shorter and towards the end when they get longer, so none is overwritten
+    // before it has moved.
     ReleaseImage();
-    FPixels.swap(pixels);
+    const std::size_t count = static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight);
+    const std::size_t held = FPixels.size();
+    if (count > held) FPixels.resize(count); // zero beyond what was held
+    std::uint32_t* pixels = FPixels.data();
+    const int rows = AHeight < FHeight ? AHeight : FHeight;
+    const int shared = AWidth < FWidth ? AWidth : FWidth;
+    auto move_row = [&](int y) {
+      std::uint32_t* to = pixels + static_cast<std::size_t>(y) * AWidth;
+      if (AWidth != FWidth && shared > 0)
+        std::memmove(to, pixels + static_cast<std::size_t>(y) * FWidth, sizeof(std::uint32_t) * shared);
+      std::fill(to + shared, to + AWidth, 0u);
+    };
+    if (AWidth <= FWidth)
+      for (int y = 0; y < rows; ++y) move_row(y);
+    else
+      for (int y = rows - 1; y >= 0; --y) move_row(y);
+    const std::size_t kept_end = static_cast<std::size_t>(rows) * AWidth;
+    if (kept_end < held && kept_end < count) std::fill(pixels + kept_end, pixels + std::min(count, held), 0u);
+    if (count < FPixels.size()) FPixels.resize(count);
     FWidth = AWidth;
     FHeight = AHeight;
     FTop = FPixels.data();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/tests/GdiFixture.h"
 
 using namespace kx::gdi;
@@ -267,4 +268,30 @@ TEST(Icons, AlphaIconsBlendByTheirAlpha) {
   DestroyIcon(icon);
   DeleteObject(mask);
   DeleteObject(colour);
+}
+
+// A window's backing store keeps what both sizes share when it is resized, whichever way and
+// however often; the rest is zero.
+TEST(Bitmaps, AResizedSurfaceKeepsTheSharedPixelsAndZeroesTheRest) {
+  struct Size {
+    int Width, Height;
+  };
+  const auto pixel = [](int x, int y) { return 0xFF000000u | std::uint32_t(y * 16 + x); };
+  for (const Size c : {Size{7, 5}, Size{3, 2}, Size{2, 9}, Size{9, 1}, Size{0, 4}, Size{5, 5}, Size{4, 6}}) {
+    Surface surface(5, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x) surface.Row(y)[x] = pixel(x, y);
+    // There and back: what the smaller size left out comes back zero.
+    for (const Size s : {c, Size{6, 6}}) {
+      surface.Resize(s.Width, s.Height);
+      ASSERT_EQ(surface.Width(), s.Width);
+      ASSERT_EQ(surface.Height(), s.Height);
+      for (int y = 0; y < s.Height; ++y)
+        for (int x = 0; x < s.Width; ++x) {
+          const bool kept = x < 5 && y < 5 && x < c.Width && y < c.Height;
+          ASSERT_EQ(surface.Pixel(x, y), kept ? pixel(x, y) : 0u)
+              << c.Width << "x" << c.Height << " then " << s.Width << "x" << s.Height << " at " << x << "," << y;
+        }
+    }
+  }
 }
