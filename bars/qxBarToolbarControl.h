@@ -98,6 +98,10 @@ class TqxBarControl : public TqxBarDockedControl {
   void SetBar(TqxBar* ABar) override;
   TqxBarKind Kind() override { return bkBarControl; }
   bool IsRealVertical() override { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
+  // The bar is what a selection of the window holds.
+  TPersistent* GetSelectableItem() override;
+  // While customizing, a bar that allows it lets its links be hit like at design time.
+  bool IsDesigning() override;
   bool IsVertical() override { return IsRealVertical() && FBar != nullptr && FBar->GetRotateWhenVertical(); }
   void SetDockingStyle(TqxBarDockingStyle AStyle) override;
   TqxDockControl* GetDockControl() const { return FDockControl; }
@@ -199,6 +203,8 @@ class TqxBarControl : public TqxBarDockedControl {
   // answer is False.
   virtual bool ShowQuickCustomizationPopup() { return false; }
   virtual void CloseQuickCustomizationPopup() {}
+  // Outside customizing a right click lists the manager's toolbars.
+  void ShowSelectedCustomizePopup() override;
   bool GetMoreButtonsHintTimerActive() const { return FMoreButtonsHintTimer != 0; }
   // Client coordinates.
   TRect GetMDIButtonRect(TqxBarMDIButton AButton);
