@@ -441,11 +441,19 @@ TEST_F(BarDesignControllerTest, DelDeletesLinksAndCtrlDelWholeItems) {
   EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{links->LinkAt(0)->GetItem()}) << "through its item";
 
   TqxBarItem* c = links->LinkAt(0)->GetItem();
+  Select({links->LinkAt(0)});
+  PressKey(VK_DELETE);
+  EXPECT_EQ(links->GetCount(), 0);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{bar}) << "no sibling left: the parent";
+
+  bar->GetItemLinks()->Add(c);
+  other->GetItemLinks()->Add(c);
   Select({c});
   PressKey(VK_DELETE, true);
   EXPECT_EQ(Manager->IndexOfItem(c), -1);
   EXPECT_EQ(links->GetCount(), 0);
-  EXPECT_EQ(detail::message_box_log().size(), 2u) << "one question only for the item with two links";
+  EXPECT_EQ(other->GetItemLinks()->GetCount(), 0);
+  EXPECT_EQ(detail::message_box_log().size(), 2u) << "Ctrl+Del asks nothing";
 }
 
 // Nothing deletable: Del answers False and goes on to the focused control; Esc selects the parent.
@@ -537,6 +545,8 @@ TEST_F(BarDesignControllerTest, RightClickOutsideCustomizingListsTheToolbars) {
   menu->SetIsMainMenu(true);
   TqxBar* off = NewToolbar({u"D"}, u"Off");
   off->SetVisible(false);
+  TqxBar* merged = NewToolbar({u"E"}, u"Merged");
+  merged->GetMergeData()->MergedWith = tools;
   Pump();
   auto toolbars = [&] {
     TCustomqxBarControl* popup = qxBarGetActiveBarControl();
@@ -576,6 +586,7 @@ TEST_F(BarDesignControllerTest, RightClickOutsideCustomizingListsTheToolbars) {
   TqxBarItemLinks* again = NewObject<TTestLinksOwner>(Form, Manager)->Links.get();
   Controller->InitToolBarPopup(again);
   EXPECT_FALSE(EntryLink(again, u"&Customize...")->GetItem()->GetEnabled()) << "the dialog is open";
+  merged->GetMergeData()->MergedWith = nullptr;
 }
 
 // At design time a right click on a link selects it and opens its customizing popup.
