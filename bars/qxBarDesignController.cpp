@@ -435,11 +435,12 @@ void TqxBarDesignController::ShowCustomCustomizePopup(TqxBarManager* ABarManager
                                                       TCustomqxBarControl* ACustomizingBarControl,
                                                       TqxBarItemLink* ACustomizingItemLink) {
   if (ABarManager == nullptr) return;
+  // A popup still open goes before the items it shows.
+  if (FCustomizationPopup != nullptr) FCustomizationPopup->Hide();
   ClearInternalItems();
   FCustomizingBarControl = ACustomizingBarControl;
   FCustomizingItemLink = ACustomizingItemLink;
   FCustomizingBarManager = ABarManager;
-  if (FCustomizationPopup != nullptr) FCustomizationPopup->Hide();
   auto* popup = NewObject<TqxBarCustomizingPopup>(ABarManager);
   FCustomizationPopup = popup;
   if (ACustomizingBarControl != nullptr && ACustomizingBarControl->HandleAllocated())

@@ -232,6 +232,9 @@ TqxBarManager::~TqxBarManager() {
   while (FPopupMenus->GetCount() > 0) FPopupMenus->Last()->Free();
   FInternalItems->Clear();
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
+  // What else the manager owns (the design controller's popups and their items) goes while the
+  // manager is still whole: their destruction talks to it.
+  DestroyComponents();
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
   UnregisterBarManager(this);
