@@ -1172,7 +1172,24 @@ void TCustomqxBarControl::BeginItemDrag(TqxBarItemControl* AControl, const TPoin
 
 void TCustomqxBarControl::RightMouseDown(TShiftState, const TPoint&, bool, TqxBarItemControl* APrevSelected,
                                          TqxBarItemControl* AControl) {
+  Guard guard(this);
   if (AControl != APrevSelected) BarLostFocus();
+  if (!guard.Alive() || !CanShowCustomizePopup(true)) return;
+  FCustomizePopupControl = AControl;
+  ShowSelectedCustomizePopup();
+  if (guard.Alive()) FCustomizePopupControl = nullptr;
+}
+
+void TCustomqxBarControl::ShowSelectedCustomizePopup() {
+  if (!IsCustomizing()) return;
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (controller == nullptr) return;
+  TqxBarItemControl* control = FCustomizePopupControl != nullptr ? FCustomizePopupControl : GetSelectedControl();
+  TqxBarItemLink* link = control != nullptr ? control->GetItemLink() : nullptr;
+  // At run time only a link has a popup; at design time the bar's empty area has one too.
+  TqxBarManager* manager = GetBarManager();
+  if (link == nullptr && (manager == nullptr || !manager->GetDesigning())) return;
+  controller->ShowCustomizePopup(this, link);
 }
 
 bool TCustomqxBarControl::CanShowCustomizePopup(bool AOnMouseDown) {
@@ -1235,7 +1252,12 @@ void TCustomqxBarControl::MouseUp(TMouseButton AButton, TShiftState AShift, int 
 void TCustomqxBarControl::MouseUpDispatch(TMouseButton AButton, TShiftState AShift, bool,
                                           TqxBarItemControl* AControl, const TPoint& APoint) {
   if (IsMouseIgnored(false)) return;
+  Guard guard(this);
   if (AControl != nullptr) AControl->MouseUp(AButton, AShift, APoint.X, APoint.Y);
+  if (!guard.Alive() || AButton != mbRight || !CanShowCustomizePopup(false)) return;
+  FCustomizePopupControl = AControl;
+  ShowSelectedCustomizePopup();
+  if (guard.Alive()) FCustomizePopupControl = nullptr;
 }
 
 void TCustomqxBarControl::LButtonUpDefault(TMessage& AMessage) {

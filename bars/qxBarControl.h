@@ -339,6 +339,10 @@ protected:
   virtual bool IsDesigning();
   virtual bool CanSelectOnMouseMove(const TPoint&, TqxBarItemControl*) { return true; }
   virtual bool CanShowCustomizePopup(bool AOnMouseDown);
+  // A right click on the bar: while customizing, the customizing popup of the selected link.
+  virtual void ShowSelectedCustomizePopup();
+  // The control a right click in customizing mode hit, while its popup opens.
+  TqxBarItemControl* GetCustomizePopupControl() const { return FCustomizePopupControl; }
   virtual void DoBarGetFocus(TqxBarItemControl* ASelectedItem);
   virtual void DoBarLostFocus();
   virtual void MouseEnterBar(TShiftState AShift, const TPoint& APoint, TqxBarItemControl* AControl);
@@ -433,6 +437,7 @@ private:
   TkxCanvas* FCanvas = nullptr;
   TCustomqxBarControl* FChildBar = nullptr;
   TqxBarItemLinks* FItemLinks = nullptr;
+  TqxBarItemControl* FCustomizePopupControl = nullptr;
   TCustomqxBarControl* FParentBar = nullptr;
   TCustomqxBarControlViewInfo* FViewInfo = nullptr;
   TqxBarShadow* FShadow = nullptr;

@@ -5,6 +5,7 @@
 
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItem.h"
@@ -86,8 +87,11 @@ void TCustomqxBarControl::CustomizingMouseDown(TqxBarItemControl* AControl, TMou
     } else if (AButton == mbLeft && AShift.Contains(ssShift) && !AShift.Contains(ssCtrl)) {
       operation = selected ? soExclude : soAdd;
     }
-    item->ChangeSelection(operation);
   }
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->SelectItem(item, operation);
+  else if (item != nullptr)
+    item->ChangeSelection(operation);
 }
 
 // --- container items ------------------------------------------------------------------------------

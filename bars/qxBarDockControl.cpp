@@ -4,6 +4,7 @@
 
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarOptions.h"
@@ -946,6 +947,11 @@ void TqxDockControl::WndProc(TMessage& AMessage) {
     break;
   }
   TCustomControl::WndProc(AMessage);
+}
+
+void TqxDockControl::ShowToolbarsPopup() {
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->ShowToolbarsPopup(FBarManager, GetPainter());
 }
 
 // --- the dock placed by the developer ---------------------------------------------------------------

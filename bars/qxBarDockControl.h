@@ -163,7 +163,8 @@ class TqxDockControl : public TCustomControl {
   virtual void UpdateColor();
   virtual bool GetSunkenBorder();
   virtual bool UsesBarRows() { return true; }
-  virtual void ShowToolbarsPopup() {}
+  // A right click on the dock outside customizing: the manager's toolbars.
+  virtual void ShowToolbarsPopup();
   virtual TqxBarPainter* GetPainter();
   virtual void FillBackground(HDC ADC, const TRect& ARect, TColor AColor, HBRUSH ABrush);
   virtual bool HasOwnBackground() { return !FBackgroundBitmap->GetEmpty(); }

@@ -100,6 +100,10 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
     ReleaseCapture();
     return true;
   }
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (!down || controller == nullptr) return false;
+  if (AKey == VK_ESCAPE) return controller->SelectParentComponent();
+  if (AKey == VK_DELETE) return controller->DeleteSelectedObjects(held(VK_CONTROL), true);
   return false;
 }
 

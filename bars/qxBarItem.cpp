@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItemActionLink.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -146,8 +147,23 @@ void TqxBarItem::SetWidth(int AValue) {
 }
 
 TqxBarCustomizationActions TqxBarItem::GetAllowedCustomizationActions() {
-  if (GetBarManager() != nullptr && GetBarManager()->GetDesigning()) return {caDelete};
+  if (GetBarManager() != nullptr && GetBarManager()->GetDesigning()) {
+    TqxBarDesignController* controller = qxBarDesignControllerInstance();
+    if (controller == nullptr || !controller->IsItemLinkCustomized()) return {caDelete};
+    return {caReset,          caDelete,           caDeleteItem,        caDeleteLink,       caSelectLink,
+            caChangeCaption,  caChangePosition,   caChangeViewLevels,  caChangeDistributed, caChangeBeginGroup,
+            caChangeVisible,  caChangeRecentList};
+  }
   return {caReset, caDeleteLink, caChangeCaption, caChangeBeginGroup};
+}
+
+void TqxBarItem::DeleteFromSelection(IqxBarSelectableItem*& AReference, bool ADestruction) {
+  if (!CanBeDeleted(ADestruction)) return;
+  if (ADestruction || FLinks.empty()) {
+    TqxBarComponent::DeleteFromSelection(AReference, ADestruction);
+    return;
+  }
+  DeleteAllLinks();
 }
 
 bool TqxBarItem::CanBePlacedOn(bool, TqxBar*, String& AErrorText) {

@@ -118,6 +118,10 @@ class TqxBarItem : public TqxBarComponent {
   // What customizing may do to the item's links: at run time reset, delete, caption and group
   // start; at design time delete.
   virtual TqxBarCustomizationActions GetAllowedCustomizationActions();
+  // A selected item offers its links' actions; deleting it without ADestruction takes only its
+  // links (the item itself when it has none).
+  TqxBarCustomizationActions GetSupportedActions() override { return GetAllowedCustomizationActions(); }
+  void DeleteFromSelection(IqxBarSelectableItem*& AReference, bool ADestruction) override;
   // Whether ALink can be chosen by its accelerator key.
   virtual bool CanSelectByAccelerator(TqxBarItemLink*) { return GetEnabled(); }
   // The links the item holds itself (a sub-menu's); none in the base.

@@ -79,9 +79,12 @@ TqxBarItemLink::~TqxBarItemLink() {
     if (bar->GetPrevTrackedLink() == this) bar->SetPrevTrackedLink(nullptr);
   }
   DestroyControl();
-  if (TqxBarDesignController* controller = qxBarDesignControllerInstance();
-      controller != nullptr && controller->GetCustomizingItemLink() == this)
-    controller->SetCustomizingItemLink(nullptr);
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance()) {
+    if (controller->GetCustomizingItemLink() == this) controller->SetCustomizingItemLink(nullptr);
+    controller->DropSelection(this);
+  }
+  // Whoever watches the link (a deletion pass that holds it) sees it go.
+  kxNilObjectLinks(this);
   if (FItem != nullptr) FItem->RemoveLink(this);
   FUserGlyph->OnChange = nullptr;
   if (links != nullptr) {

@@ -4,12 +4,16 @@
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
+#include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarOffice11Painter.h"
@@ -236,6 +240,9 @@ TqxBarManager::~TqxBarManager() {
   while (FPopupMenus->GetCount() > 0) FPopupMenus->Last()->Free();
   FInternalItems->Clear();
   while (!FItems.empty()) FItems.back()->Free(); // each leaves the list
+  // What else the manager owns (the design controller's popups and their items) goes while the
+  // manager is still whole: their destruction talks to it.
+  DestroyComponents();
   if (FListening)
     if (TqxSystemInfo* info = SystemInfoInstance()) info->RemoveListener(this);
   UnregisterBarManager(this);
@@ -780,6 +787,7 @@ TqxBarItem* TqxBarManager::GetItemByName(const String& AName) const {
 
 String TqxBarManager::GetUniqueItemName(TqxBarItemClass AItemClass) const {
   const String base = AItemClass.Class()->ClassName().substr(1);
+  if (GetDesigning() && FqxBarDesignHelper != nullptr) return FqxBarDesignHelper->UniqueName(base);
   for (int n = 1;; ++n) {
     String name = base + IntToStr(n);
     if (GetItemByName(name) == nullptr) return name;
@@ -1368,6 +1376,34 @@ void TqxBarManager::RememberBarForRestore(TqxBar* ABar) {
 
 void TqxBarManager::ForgetBarForRestore(TqxBar* ABar) {
   if (FBarRestoringList) std::erase(*FBarRestoringList, ABar);
+}
+
+void TqxBarManager::Customizing(bool AShow) {
+  if (AShow == FIsCustomizing || (AShow && qxBarIsCustomizationFormActive())) return;
+  for (int i = FBars->GetCount() - 1; i >= 0; --i) {
+    if (i >= FBars->GetCount()) continue;
+    TCustomqxBarControl* control = FBars->BarAt(i)->GetControl();
+    if (control == nullptr) continue;
+    const int count = FBars->GetCount();
+    control->HideAll(bcrCancel);
+    if (count == FBars->GetCount() && FBars->BarAt(i)->GetControl() == control) control->DestroyItemControls();
+  }
+  FIsCustomizing = AShow;
+  if (!AShow)
+    if (TqxBarDesignController* controller = qxBarDesignControllerInstance()) controller->CustomizingEnded(this);
+  for (int i = 0; i < FBars->GetCount(); ++i) {
+    TqxBar* bar = FBars->BarAt(i);
+    bar->GetItemLinks()->RebuildVisibleLists();
+    if (TCustomqxBarControl* control = bar->GetControl()) control->RecreateItemControls();
+  }
+  for (TqxBarItem* item : FItems)
+    if (auto* subItem = dynamic_cast<TCustomqxBarSubItem*>(item)) subItem->GetItemLinks()->RebuildVisibleLists();
+  for (int i = 0; i < FPopupMenus->GetCount(); ++i)
+    if (auto* menu = dynamic_cast<TqxBarCustomPopupComponent*>(FPopupMenus->GetItem(i)))
+      menu->GetItemLinks()->RebuildVisibleLists();
+  qxBarShowCustomizationForm(this, AShow);
+  for (int i = 0; i < FBars->GetCount(); ++i)
+    if (TCustomqxBarControl* control = FBars->BarAt(i)->GetControl()) control->RepaintBar();
 }
 
 bool TqxBarManager::IsOtherManagerCustomizing() const {

@@ -329,6 +329,9 @@ class TqxBarManager : public TComponent,
   bool IsDestroying() const { return FDestroying; }
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
+  // Enters (AShow) or leaves run-time customizing: the bars rebuild their controls for the mode,
+  // and the customization dialog opens or closes. Nothing while a dialog is open elsewhere.
+  void Customizing(bool AShow);
   // The window that had the focus before a window item of the bars took it; it gets it back.
   HWND GetPrevFocusedControl() const { return FPrevFocusedControl; }
   void SetPrevFocusedControl(HWND AValue) { FPrevFocusedControl = AValue; }

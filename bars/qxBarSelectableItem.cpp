@@ -78,6 +78,12 @@ void TqxBarItemLink::ApplyCustomizingAction(TqxBarCustomizationAction AAction) {
   case caChangeBeginGroup:
     SetBeginGroup(source->GetBeginGroup());
     break;
+  case caChangeVisible:
+    SetVisible(source->GetVisible());
+    break;
+  case caChangeRecentList:
+    SetMostRecentlyUsed(source->GetMostRecentlyUsed());
+    break;
   default:
     break;
   }

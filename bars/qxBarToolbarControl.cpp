@@ -12,6 +12,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarSystemMenuItem.h"
@@ -1772,6 +1773,21 @@ bool TqxBarControl::GetDropTarget(const TPoint& APoint, TqxBarItemLink*& ALink, 
 }
 
 // --- painting --------------------------------------------------------------------------------------
+
+TPersistent* TqxBarControl::GetSelectableItem() { return FBar; }
+
+bool TqxBarControl::IsDesigning() {
+  return TqxBarDockedControl::IsDesigning() || (IsCustomizing() && FBar != nullptr && FBar->GetAllowCustomizing());
+}
+
+void TqxBarControl::ShowSelectedCustomizePopup() {
+  if (IsCustomizing()) {
+    TCustomqxBarControl::ShowSelectedCustomizePopup();
+    return;
+  }
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->ShowToolbarsPopup(GetBarManager(), Painter());
+}
 
 bool TqxBarControl::IsOtherManagerCustomizing() {
   TqxBarManager* manager = GetBarManager();

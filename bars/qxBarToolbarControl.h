@@ -139,6 +139,10 @@ class TqxBarControl : public TqxBarDockedControl {
   // A toolbar asked while locked is marked changed: it rebuilds when the update block closes.
   bool IsLocked() override;
   bool IsRealVertical() override { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
+  // The bar is what a selection of the window holds.
+  TPersistent* GetSelectableItem() override;
+  // While customizing, a bar that allows it lets its links be hit like at design time.
+  bool IsDesigning() override;
   bool IsVertical() override { return IsRealVertical() && FBar != nullptr && FBar->GetRotateWhenVertical(); }
   bool IsMainMenuBar() override { return IsMainMenuToolbar(); }
   void SetDockingStyle(TqxBarDockingStyle AStyle) override;
@@ -261,6 +265,8 @@ class TqxBarControl : public TqxBarDockedControl {
   // answer is False.
   virtual bool ShowQuickCustomizationPopup() { return false; }
   virtual void CloseQuickCustomizationPopup() {}
+  // Outside customizing a right click lists the manager's toolbars.
+  void ShowSelectedCustomizePopup() override;
   bool GetMoreButtonsHintTimerActive() const { return FMoreButtonsHintTimer != 0; }
   // Client coordinates.
   TRect GetMDIButtonRect(TqxBarMDIButton AButton);

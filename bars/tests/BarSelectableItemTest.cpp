@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BarTestBars.h"
+#include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
@@ -17,35 +18,6 @@
 #include "bars/qxBarSubItem.h"
 
 namespace {
-
-// A designer whose selection is a plain list; it notes what it is asked to select.
-class TTestDesigner : public IqxBarDesigner {
-public:
-  bool CanDeleteComponent(TComponent* AComponent) override { return AComponent != Undeletable; }
-  void GetSelection(TList* AList) override {
-    for (TPersistent* object : Selection) AList->Add(object);
-  }
-  TqxBarSelectionStatus GetSelectionStatus(TPersistent* AComponent) override {
-    return IsComponentSelected(AComponent) ? ssActiveSelected : ssUnselected;
-  }
-  bool IsComponentSelected(TPersistent* AComponent) override {
-    return std::find(Selection.begin(), Selection.end(), AComponent) != Selection.end();
-  }
-  void SelectComponent(TPersistent* AComponent, TqxBarSelectionOperation AOperation) override {
-    Calls.emplace_back(AComponent, AOperation);
-    if (AOperation == soExclusive) Selection.clear();
-    std::erase(Selection, AComponent);
-    if (AOperation != soExclude) Selection.push_back(AComponent);
-  }
-  void SetSelection(TList*) override {}
-  void ShowDefaultEventHandler(TqxBarItem* AItem) override { Handlers.push_back(AItem); }
-  String UniqueName(const String& ABaseName) override { return ABaseName + u"7"; }
-
-  TComponent* Undeletable = nullptr;
-  std::vector<TPersistent*> Selection;
-  std::vector<std::pair<TPersistent*, TqxBarSelectionOperation>> Calls;
-  std::vector<TqxBarItem*> Handlers;
-};
 
 class BarSelectableItemTest : public BarsTest {
 protected:
@@ -200,7 +172,7 @@ TEST_F(BarSelectableItemTest, TheActionsOfferedForALinkFollowItsItemsClass) {
     TqxBarItemLink* link = owner->Links->Add(AddItem(c.itemClass));
     SCOPED_TRACE(i);
     EXPECT_EQ(link->GetSupportedActions(), c.atRunTime);
-    EXPECT_EQ(link->GetItem()->GetSupportedActions(), TqxBarCustomizationActions{caDelete});
+    EXPECT_EQ(link->GetItem()->GetSupportedActions(), c.atRunTime) << "a selected item offers its links' actions";
     Manager->SetDesigning(true, false);
     EXPECT_EQ(link->GetSupportedActions(), c.atDesignTime);
     Manager->SetDesigning(false, false);

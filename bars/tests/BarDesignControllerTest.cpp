@@ -1,0 +1,624 @@
+// Customizing mode: the customizing popup of a link and what its entries do, the toolbars popup,
+// deleting the selection with Del and Ctrl+Del, selecting the parent with Esc, and the last
+// selected object.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BarTestBars.h"
+#include "BarTestDesigner.h"
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarCustomizingPopup.h"
+#include "bars/qxBarDesignController.h"
+#include "bars/qxBarDesignHelpers.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarItemControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/framework/MsgBox.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// A control that offers every view level.
+class TAllLevelsControl : public TTestBarItemControl {
+  KX_CLASS(TAllLevelsControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  TqxBarItemViewLevels GetPossibleViewLevels() override {
+    return {ivlLargeIconWithText, ivlLargeControlOnly, ivlSmallIconWithText, ivlSmallIcon, ivlControlOnly};
+  }
+};
+
+class TAllLevelsItem : public TTestBarItem {
+  KX_CLASS(TAllLevelsItem, TTestBarItem)
+  using TTestBarItem::TTestBarItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TAllLevelsControl::StaticClass(); }
+};
+
+// The helper of the test bar window: it forbids only what the test says.
+class TTestLayoutBarDesignHelper : public TCustomqxBarControlDesignHelper {
+  KX_CLASS(TTestLayoutBarDesignHelper, TCustomqxBarControlDesignHelper)
+  using TCustomqxBarControlDesignHelper::TCustomqxBarControlDesignHelper;
+  TqxBarCustomizationActions GetForbiddenActions() override { return Forbidden; }
+  static inline TqxBarCustomizationActions Forbidden;
+};
+
+// The dialog a manager opens when it enters customizing mode: it hands the selection to the
+// test's designer, as the real dialog plugs in its run-time selection.
+class TTestCustomizationForm : public TqxBarCustomCustomizationForm {
+  KX_CLASS(TTestCustomizationForm, TqxBarCustomCustomizationForm)
+  explicit TTestCustomizationForm(TqxBarManager* AManager) : TqxBarCustomCustomizationForm(AManager) {
+    AManager->SetDesignHelper(RunTimeDesigner);
+  }
+  ~TTestCustomizationForm() override {
+    if (TqxBarManager* manager = GetBarManager()) manager->SetDesignHelper(nullptr);
+  }
+  static inline TTestDesigner* RunTimeDesigner = nullptr;
+};
+
+// Counts its repaints; a component, so the controller watches it being freed.
+class TCountingSelectable : public TComponent, public IqxBarSelectableItem {
+  KX_CLASS(TCountingSelectable, TComponent)
+  using TComponent::TComponent;
+  bool CanBeDeleted(bool) override { return false; }
+  void DeleteFromSelection(IqxBarSelectableItem*&, bool) override {}
+  void ApplyCustomizingAction(TqxBarCustomizationAction) override {}
+  TqxBarManager* GetManager() override { return nullptr; }
+  TPersistent* GetSelectableObject() override { return this; }
+  void CollectOwnerObjects(TList*) override {}
+  IqxBarSelectableItem* GetNextSelectable() override { return nullptr; }
+  TPersistent* GetSelectableParent() override { return nullptr; }
+  TqxBarSelectionStatus QuerySelectionStatus() override { return ssActiveSelected; }
+  TqxBarCustomizationActions GetSupportedActions() override { return {}; }
+  void InvalidateView() override { ++Repaints; }
+  bool IsComplexSelection() override { return false; }
+  bool IsActiveSelected() override { return true; }
+  void ChangeSelection(TqxBarSelectionOperation) override {}
+  bool SelectParent() override { return false; }
+  void SelectionChanged() override {}
+  int Repaints = 0;
+};
+
+} // namespace
+
+KX_CLASS_INFO(TAllLevelsControl) {}
+KX_CLASS_INFO(TAllLevelsItem) {}
+KX_CLASS_INFO(TTestLayoutBarDesignHelper) {}
+KX_CLASS_INFO(TTestCustomizationForm) {}
+KX_CLASS_INFO(TCountingSelectable) {}
+
+namespace {
+
+class BarDesignControllerTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    detail::message_box_log().clear();
+    detail::message_box_answers().clear();
+    Form->SetBounds(100, 100, 600, 400);
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetName(u"Manager");
+    Form->Show();
+    Pump();
+    Controller = qxBarDesignControllerInstance();
+    TTestCustomizationForm::RunTimeDesigner = &Designer;
+    qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
+  }
+  void TearDown() override {
+    if (qxBarIsCustomizationFormActive()) Manager->Customizing(false);
+    qxBarCustomizationFormClass = nullptr;
+    Manager->SetDesignHelper(nullptr);
+    detail::message_box_answers().clear();
+    BarsTest::TearDown();
+  }
+  void Design() {
+    Manager->SetDesigning(true, false);
+    Manager->SetDesignHelper(&Designer);
+  }
+  // A shown toolbar docked at the top, of buttons with these captions.
+  TqxBar* NewToolbar(std::initializer_list<const char16_t*> ACaptions, const String& ACaption = u"Tools") {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetCaption(ACaption);
+    for (const char16_t* caption : ACaptions) {
+      TqxBarItem* item = Manager->AddItem(TqxBarButton::StaticClass());
+      item->SetCaption(caption);
+      bar->GetItemLinks()->Add(item);
+    }
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    return bar;
+  }
+  // The designer holds these objects, the last one selected through the controller.
+  void Select(std::initializer_list<TPersistent*> AObjects) {
+    Designer.Selection.assign(AObjects.begin(), AObjects.end());
+    IqxBarSelectableItem* last = nullptr;
+    qxBarAsSelectableItem(Designer.Selection.back(), last);
+    Controller->SetLastSelectedItem(last);
+  }
+  TqxBarItemLinks* PopupLinks() {
+    TqxBarCustomizingPopup* popup = Controller->GetCustomizationPopup();
+    return popup != nullptr ? popup->GetItemLinks() : nullptr;
+  }
+  static std::vector<std::u16string> Captions(TqxBarItemLinks* ALinks) {
+    std::vector<std::u16string> result;
+    for (int i = 0; ALinks != nullptr && i < ALinks->GetCount(); ++i)
+      result.push_back(ALinks->LinkAt(i)->GetItem()->GetCaption());
+    return result;
+  }
+  static TqxBarItemLink* EntryLink(TqxBarItemLinks* ALinks, const String& ACaption) {
+    for (int i = 0; ALinks != nullptr && i < ALinks->GetCount(); ++i)
+      if (ALinks->LinkAt(i)->GetItem()->GetCaption() == ACaption) return ALinks->LinkAt(i);
+    return nullptr;
+  }
+  TqxBarItem* Entry(const String& ACaption) {
+    TqxBarItemLink* link = EntryLink(PopupLinks(), ACaption);
+    return link != nullptr ? link->GetItem() : nullptr;
+  }
+  static POINT ScreenPoint(TWinControl* AControl, const TRect& ARect) {
+    const TPoint p = AControl->ClientToScreen(TPoint(ARect.Left + 5, ARect.Top + 5));
+    return POINT{p.X, p.Y};
+  }
+  void PressKey(UINT AKey, bool ACtrl = false) {
+    if (ACtrl) kx::win::InjectKey(VK_CONTROL, true);
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    if (ACtrl) kx::win::InjectKey(VK_CONTROL, false);
+    Pump();
+  }
+  static bool Alive(TqxBarItemLinks* ALinks, TqxBarItemLink* ALink) { return ALinks->IndexOf(ALink) >= 0; }
+
+  TqxBarManager* Manager = nullptr;
+  TqxBarDesignController* Controller = nullptr;
+  TTestDesigner Designer;
+};
+
+// --- the customizing popup's entries -----------------------------------------------------------------
+
+TEST_F(BarDesignControllerTest, PopupEntriesFollowTheModeTheBarKindAndTheSelection) {
+  const std::vector<std::u16string> runToolbar = {u"&Reset", u"&Delete", u"&Name:", u"Defa&ult style",
+                                                  u"&Text Only (Always)", u"Text &Only (in Menus)",
+                                                  u"Image &and Text", u"Begin a &Group"};
+  const std::vector<std::u16string> runMenu = {u"&Reset", u"&Delete", u"&Name:", u"Begin a &Group"};
+  const std::vector<std::u16string> adds = {u"Add &SubItem", u"Add &Button", u"Add L&argeButton", u"Add &Item"};
+  const std::vector<std::u16string> designToolbarActions = {
+      u"&Reset",        u"&Delete", u"Delete Item", u"Delete Link",    u"Select Link",
+      u"&Caption:",     u"Defa&ult style", u"&Text Only (Always)", u"Text &Only (in Menus)",
+      u"Image &and Text", u"Begin a &Group", u"&Visible"};
+  const std::vector<std::u16string> designMenuActions = {u"&Reset",      u"&Delete",         u"Delete Item",
+                                                         u"Delete Link", u"Select Link",     u"&Caption:",
+                                                         u"Begin a &Group", u"&Visible", u"&Most recently used"};
+  auto join = [](std::vector<std::u16string> A, const std::vector<std::u16string>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+  };
+  struct Case {
+    const char* Name;
+    bool Designing;
+    bool Menu;
+    bool TwoSelected;
+    std::vector<std::u16string> Entries;
+  };
+  const Case cases[] = {
+      {"run time, toolbar", false, false, false, runToolbar},
+      {"run time, menu", false, true, false, runMenu},
+      {"design time, toolbar", true, false, false, join(adds, designToolbarActions)},
+      {"design time, menu", true, true, false, join(join(adds, {u"Add &Separator"}), designMenuActions)},
+      {"design time, toolbar, two links", true, false, true, designToolbarActions},
+  };
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->GetItemLinks()->Add(bar->GetItemLinks()->LinkAt(0)->GetItem());
+  menu->GetItemLinks()->Add(bar->GetItemLinks()->LinkAt(1)->GetItem());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Designing) Design();
+    TCustomqxBarControl* window = bar->GetControl();
+    TqxBarItemLinks* links = bar->GetItemLinks();
+    if (c.Menu) {
+      menu->Popup(300, 300);
+      window = menu->GetItemLinks()->GetBarControl();
+      links = menu->GetItemLinks();
+    }
+    ASSERT_NE(window, nullptr);
+    TqxBarItemLink* link = links->LinkAt(1);
+    if (c.Designing && c.TwoSelected)
+      Select({links->LinkAt(0), link});
+    else if (c.Designing)
+      Select({link});
+    else
+      Controller->SelectItem(link, soExclusive);
+    Controller->ShowCustomizePopup(window, link);
+    EXPECT_EQ(Captions(PopupLinks()), c.Entries);
+    TqxBarItemLink* visible = EntryLink(PopupLinks(), u"&Visible");
+    EXPECT_TRUE(visible == nullptr || !visible->GetBeginGroup()) << "after Begin a Group";
+    if (TqxBarCustomizingPopup* popup = Controller->GetCustomizationPopup()) popup->HideAll(bcrCancel);
+    if (c.Menu && menu->GetItemLinks()->GetBarControl() != nullptr)
+      menu->GetItemLinks()->GetBarControl()->HideAll(bcrCancel);
+    Pump();
+    EXPECT_EQ(Controller->GetCustomizationPopup(), nullptr);
+  }
+}
+
+// The group entries on a bar window whose helper forbids nothing, or everything but Visible.
+TEST_F(BarDesignControllerTest, GroupEntriesDependOnTheLinkAndOnEachOther) {
+  Controller->RegisterBarControlDesignHelper(TTestLayoutBar::StaticClass(), TTestLayoutBarDesignHelper::StaticClass());
+  TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, {u"A", u"B"});
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  links->LinkAt(1)->SetBeginGroup(true);
+  struct Case {
+    const char* Name;
+    int Link;
+    TqxBarCustomizationActions Forbidden;
+    bool BeginGroupEnabled;
+    bool BeginGroupDown;
+    bool VisibleBeginsGroup;
+  };
+  const Case cases[] = {
+      {"first link", 0, {}, false, false, false},
+      {"second link", 1, {}, true, true, false},
+      {"no begin-group entry", 1, {caChangeBeginGroup}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestLayoutBarDesignHelper::Forbidden = c.Forbidden;
+    Controller->SelectItem(links->LinkAt(c.Link), soExclusive);
+    Controller->ShowCustomizePopup(bar, links->LinkAt(c.Link));
+    TqxBarItem* beginGroup = Entry(u"Begin a &Group");
+    TqxBarItemLink* visible = EntryLink(PopupLinks(), u"&Visible");
+    if (c.Forbidden.Contains(caChangeBeginGroup)) {
+      EXPECT_EQ(beginGroup, nullptr);
+    } else {
+      ASSERT_NE(beginGroup, nullptr);
+      EXPECT_EQ(beginGroup->GetEnabled(), c.BeginGroupEnabled);
+      EXPECT_EQ(static_cast<TqxBarButton*>(beginGroup)->GetDown(), c.BeginGroupDown);
+    }
+    if (visible != nullptr) {
+      EXPECT_EQ(visible->GetBeginGroup(), c.VisibleBeginsGroup);
+    }
+    Controller->GetCustomizationPopup()->HideAll(bcrCancel);
+    Pump();
+  }
+  TTestLayoutBarDesignHelper::Forbidden = {};
+}
+
+// The view levels list each level alone, down for the link's single level; a click sets the
+// level alone and the entries follow.
+TEST_F(BarDesignControllerTest, ViewLevelEntriesSetASingleLevel) {
+  Controller->RegisterBarControlDesignHelper(TTestLayoutBar::StaticClass(), TTestLayoutBarDesignHelper::StaticClass());
+  Design();
+  auto* owner = NewObject<TTestLinksOwner>(Form, Manager, true);
+  auto* bar = NewObject<TTestLayoutBar>(Manager, false);
+  owner->Links->SetBarControl(bar);
+  bar->SetItemLinks(owner->Links.get());
+  TqxBarItemLink* link = owner->Links->Add(Manager->AddItem(TAllLevelsItem::StaticClass()));
+  link->SetViewLevels({ivlSmallIcon});
+  bar->SetBounds(0, 0, 300, 20);
+  bar->SetParent(Form);
+  bar->SetVisible(true);
+  bar->HandleNeeded();
+  bar->UpdateBar(false);
+  Select({link});
+  Controller->ShowCustomizePopup(bar, link);
+  TqxBarItemLink* levels = EntryLink(PopupLinks(), u"View&Levels");
+  ASSERT_NE(levels, nullptr);
+  EXPECT_TRUE(levels->GetBeginGroup());
+  TqxBarItemLinks* entries = static_cast<TCustomqxBarSubItem*>(levels->GetItem())->GetItemLinks();
+  EXPECT_EQ(Captions(entries),
+            (std::vector<std::u16string>{u"ivlLargeIconWithText ONLY", u"ivlLargeControlOnly ONLY",
+                                         u"ivlSmallIconWithText ONLY", u"ivlSmallIcon ONLY",
+                                         u"ivlControlOnly ONLY"}));
+  auto down = [&] {
+    std::vector<bool> result;
+    for (int i = 0; i < entries->GetCount(); ++i)
+      result.push_back(static_cast<TqxBarButton*>(entries->LinkAt(i)->GetItem())->GetDown());
+    return result;
+  };
+  EXPECT_EQ(down(), (std::vector<bool>{false, false, false, true, false}));
+  entries->LinkAt(1)->GetItem()->Click();
+  EXPECT_EQ(link->GetViewLevels(), TqxBarItemViewLevels{ivlLargeControlOnly});
+  EXPECT_EQ(down(), (std::vector<bool>{false, true, false, false, false}));
+}
+
+// "Group" walks the list from its end: the selected link with the lowest index starts the group.
+TEST_F(BarDesignControllerTest, GroupingTheSelectedLinksStartsAtTheFirstOfThem) {
+  Controller->RegisterBarControlDesignHelper(TqxBarControl::StaticClass(), TTestLayoutBarDesignHelper::StaticClass());
+  Design();
+  TqxBar* bar = NewToolbar({u"0", u"1", u"2", u"3", u"4", u"5", u"6"});
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  links->LinkAt(6)->SetButtonGroup(bgpMember);
+  Select({links->LinkAt(2), links->LinkAt(4), links->LinkAt(5)});
+  Controller->ShowCustomizePopup(bar->GetControl(), links->LinkAt(4));
+  TqxBarItemLink* groupMenu = EntryLink(PopupLinks(), u"ButtonG&roup");
+  ASSERT_NE(groupMenu, nullptr);
+  TqxBarItemLinks* entries = static_cast<TCustomqxBarSubItem*>(groupMenu->GetItem())->GetItemLinks();
+  EXPECT_EQ(Captions(entries), (std::vector<std::u16string>{u"bgpNone", u"bgpStart", u"bgpMember", u"Group", u"Ungroup"}));
+  EntryLink(entries, u"Group")->GetItem()->Click();
+  std::vector<TqxBarButtonGroupPosition> groups;
+  for (int i = 0; i < links->GetCount(); ++i) groups.push_back(links->LinkAt(i)->GetButtonGroup());
+  EXPECT_EQ(groups, (std::vector<TqxBarButtonGroupPosition>{bgpNone, bgpNone, bgpStart, bgpNone, bgpMember,
+                                                             bgpMember, bgpMember}));
+}
+
+// The caption entry: an empty text is refused with a message; at run time the text names the
+// link, at design time it captions the item and every selected link's item follows.
+TEST_F(BarDesignControllerTest, CaptionEntryRenamesAndRefusesAnEmptyName) {
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  TqxBarItemLink* link = links->LinkAt(1);
+  Controller->SelectItem(link, soExclusive);
+  Controller->ShowCustomizePopup(bar->GetControl(), link);
+  auto* edit = dynamic_cast<TqxBarEdit*>(Entry(u"&Name:"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetText(), u"B");
+  edit->SetText(u"");
+  Pump();
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"A command name cannot be blank. Please enter a name.");
+  EXPECT_EQ(detail::message_box_log()[0].Type & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_EQ(link->GetCaption(), u"B");
+  EXPECT_EQ(Controller->GetCustomizationPopup(), nullptr) << "the popup closes first";
+
+  Controller->ShowCustomizePopup(bar->GetControl(), link);
+  static_cast<TqxBarEdit*>(Entry(u"&Name:"))->SetText(u"Mine");
+  EXPECT_EQ(link->GetUserCaption(), u"Mine");
+  EXPECT_EQ(link->GetItem()->GetCaption(), u"B") << "the run-time name is the link's own";
+  Controller->GetCustomizationPopup()->HideAll(bcrCancel);
+  Pump();
+
+  Design();
+  Select({link, links->LinkAt(0)});
+  Controller->ShowCustomizePopup(bar->GetControl(), links->LinkAt(0));
+  static_cast<TqxBarEdit*>(Entry(u"&Caption:"))->SetText(u"Both");
+  EXPECT_EQ(links->LinkAt(0)->GetItem()->GetCaption(), u"Both");
+  EXPECT_EQ(link->GetItem()->GetCaption(), u"Both");
+}
+
+// "Add &Button" adds a real button right after the customized link, named by the designer.
+TEST_F(BarDesignControllerTest, AnAddItemEntryInsertsANewItemAfterTheLink) {
+  Design();
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  Select({links->LinkAt(0)});
+  Controller->ShowCustomizePopup(bar->GetControl(), links->LinkAt(0));
+  const int items = Manager->GetItemCount();
+  Entry(u"Add &Button")->Click();
+  Pump();
+  ASSERT_EQ(links->GetCount(), 3);
+  TqxBarItem* added = links->LinkAt(1)->GetItem();
+  EXPECT_EQ(added->ClassType(), TqxBarButton::StaticClass());
+  EXPECT_EQ(added->GetName(), u"qxBarButton7") << "the designer names it";
+  EXPECT_EQ(added->GetOwner(), Form);
+  EXPECT_EQ(Manager->GetItemCount(), items + 1) << "a real item, in the manager's list";
+}
+
+// --- deleting with the keyboard ------------------------------------------------------------------------
+
+// Del deletes links: a selected link, or every link of a selected item (asking first when there
+// are several), and the next surviving sibling is selected; Ctrl+Del deletes whole items.
+TEST_F(BarDesignControllerTest, DelDeletesLinksAndCtrlDelWholeItems) {
+  Design();
+  TqxBar* bar = NewToolbar({u"A", u"B", u"C"});
+  TqxBar* other = NewToolbar({}, u"Other");
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  TqxBarItem* b = links->LinkAt(1)->GetItem();
+  other->GetItemLinks()->Add(b);
+  Form->SetFocus();
+  Pump();
+
+  Select({b});
+  detail::message_box_answers().push_back(IDNO);
+  PressKey(VK_DELETE);
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_EQ(detail::message_box_log()[0].Text, u"One of the selected objects is an item which has several links. "
+                                               u"Are you sure you want to delete these links?");
+  EXPECT_EQ(links->GetCount(), 3) << "No keeps everything";
+
+  Select({b});
+  detail::message_box_answers().push_back(IDYES);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(Captions(links), (std::vector<std::u16string>{u"A", u"C"}));
+  EXPECT_EQ(other->GetItemLinks()->GetCount(), 0);
+  EXPECT_EQ(Manager->IndexOfItem(b), 1) << "the item stays";
+
+  Select({links->LinkAt(0)});
+  PressKey(VK_DELETE);
+  EXPECT_EQ(Captions(links), std::vector<std::u16string>{u"C"});
+  EXPECT_EQ(Controller->GetLastSelectedItem(), static_cast<IqxBarSelectableItem*>(links->LinkAt(0)))
+      << "the next link is selected";
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{links->LinkAt(0)->GetItem()}) << "through its item";
+
+  TqxBarItem* c = links->LinkAt(0)->GetItem();
+  Select({links->LinkAt(0)});
+  PressKey(VK_DELETE);
+  EXPECT_EQ(links->GetCount(), 0);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{bar}) << "no sibling left: the parent";
+
+  bar->GetItemLinks()->Add(c);
+  other->GetItemLinks()->Add(c);
+  Select({c});
+  PressKey(VK_DELETE, true);
+  EXPECT_EQ(Manager->IndexOfItem(c), -1);
+  EXPECT_EQ(links->GetCount(), 0);
+  EXPECT_EQ(other->GetItemLinks()->GetCount(), 0);
+  EXPECT_EQ(detail::message_box_log().size(), 2u) << "Ctrl+Del asks nothing";
+}
+
+// Nothing deletable: Del answers False and goes on to the focused control; Esc selects the parent.
+TEST_F(BarDesignControllerTest, UndeletableSelectionLetsDelThroughAndEscSelectsTheParent) {
+  Design();
+  TqxBar* bar = NewToolbar({u"A"});
+  auto* edit = NewObject<TEdit>(Form);
+  edit->SetParent(Form);
+  edit->SetBounds(10, 200, 100, 24);
+  edit->SetText(u"abc");
+  edit->SetFocus();
+  edit->SetSelStart(0);
+  edit->SetSelLength(0);
+  Pump();
+  TqxBarItem* item = bar->GetItemLinks()->LinkAt(0)->GetItem();
+  Designer.Undeletable = item;
+  Select({item});
+  EXPECT_FALSE(Controller->DeleteSelectedObjects(true, true));
+  PressKey(VK_DELETE);
+  EXPECT_EQ(edit->GetText(), u"bc") << "the key reached the edit";
+  EXPECT_EQ(Manager->IndexOfItem(item), 0);
+
+  Select({bar->GetItemLinks()->LinkAt(0)});
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{bar}) << "the link's parent";
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{bar->GetSelectableParent()}) << "the bar's parent";
+}
+
+// A pass that holds a bar and one of its links (Del, not Ctrl+Del, so no owner check drops the
+// link): deleting the bar frees the link, which the pass then leaves alone.
+TEST_F(BarDesignControllerTest, APassHoldingABarAndItsLinkDeletesBoth) {
+  Design();
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  TqxBar* next = NewToolbar({u"C"}, u"Next");
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  Designer.Selection = {link, bar};
+  Controller->SetLastSelectedItem(bar);
+  EXPECT_TRUE(Controller->DeleteSelectedObjects(false, false));
+  ASSERT_EQ(Manager->GetBars()->GetCount(), 1);
+  EXPECT_EQ(Manager->GetBars()->BarAt(0), next);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{next});
+  EXPECT_EQ(Controller->GetLastSelectedItem(), static_cast<IqxBarSelectableItem*>(next));
+}
+
+// At run time Del frees the selected link only while the manager customizes: afterwards a Del
+// typed into an edit belongs to the edit.
+TEST_F(BarDesignControllerTest, RunTimeDelDeletesOnlyWhileCustomizing) {
+  TqxBar* bar = NewToolbar({u"A", u"B", u"C"});
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  auto* edit = NewObject<TEdit>(Form);
+  edit->SetParent(Form);
+  edit->SetBounds(10, 200, 100, 24);
+  edit->SetText(u"abc");
+  Pump();
+
+  Manager->Customizing(true);
+  ASSERT_TRUE(Manager->GetIsCustomizing());
+  ASSERT_TRUE(qxBarIsCustomizationFormActive());
+  edit->SetFocus();
+  Pump();
+  Controller->SelectItem(links->LinkAt(1), soExclusive);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(Captions(links), (std::vector<std::u16string>{u"A", u"C"}));
+
+  Controller->SelectItem(links->LinkAt(1), soExclusive);
+  qxBarActiveCustomizationForm()->Free();
+  EXPECT_FALSE(Manager->GetIsCustomizing()) << "closing the dialog ends customizing";
+  EXPECT_EQ(Controller->GetLastSelectedItem(), nullptr);
+  edit->SetText(u"abc");
+  edit->SetFocus();
+  edit->SetSelStart(0);
+  edit->SetSelLength(0);
+  Pump();
+  PressKey(VK_DELETE);
+  EXPECT_EQ(Captions(links), (std::vector<std::u16string>{u"A", u"C"}));
+  EXPECT_EQ(edit->GetText(), u"bc");
+}
+
+// --- right clicks ----------------------------------------------------------------------------------------
+
+// Outside customizing a right click on a toolbar or a dock lists the closeable, shown, unmerged
+// bars; "&Customize..." ends the list and opens the dialog, and is disabled while it is open.
+TEST_F(BarDesignControllerTest, RightClickOutsideCustomizingListsTheToolbars) {
+  TqxBar* tools = NewToolbar({u"A"}, u"Tools");
+  TqxBar* hidden = NewToolbar({u"B"}, u"Hidden");
+  hidden->SetHidden(true);
+  TqxBar* menu = NewToolbar({u"C"}, u"Menu");
+  menu->SetIsMainMenu(true);
+  TqxBar* off = NewToolbar({u"D"}, u"Off");
+  off->SetVisible(false);
+  TqxBar* merged = NewToolbar({u"E"}, u"Merged");
+  merged->GetMergeData()->MergedWith = tools;
+  Pump();
+  auto toolbars = [&] {
+    TCustomqxBarControl* popup = qxBarGetActiveBarControl();
+    return popup != nullptr && dynamic_cast<TqxBarToolbarsPopup*>(popup) != nullptr ? popup->GetItemLinks()
+                                                                                   : nullptr;
+  };
+  TCustomqxBarControl* window = tools->GetControl();
+  ASSERT_NE(window, nullptr);
+  const TRect area = tools->GetItemLinks()->LinkAt(0)->GetItemRect();
+  kx::win::InjectClick(ScreenPoint(window, area), VK_RBUTTON);
+  Pump();
+  TqxBarItemLinks* links = toolbars();
+  ASSERT_NE(links, nullptr);
+  EXPECT_EQ(Captions(links), (std::vector<std::u16string>{u"Tools", u"Off", u"&Customize..."}));
+  EXPECT_TRUE(static_cast<TqxBarButton*>(links->LinkAt(0)->GetItem())->GetDown());
+  EXPECT_FALSE(static_cast<TqxBarButton*>(links->LinkAt(1)->GetItem())->GetDown());
+  EXPECT_TRUE(links->LinkAt(2)->GetBeginGroup());
+  links->LinkAt(1)->GetItem()->Click();
+  EXPECT_TRUE(off->GetVisible());
+  qxBarGetActiveBarControl()->HideAll(bcrCancel);
+  Pump();
+
+  TqxDockControl* dock = Manager->GetBars()->GetDockControl(dsTop);
+  ASSERT_NE(dock, nullptr);
+  const POINT below = ScreenPoint(dock, TRect(dock->GetWidth() - 20, 0, 0, 0));
+  kx::win::InjectClick(below, VK_RBUTTON);
+  Pump();
+  links = toolbars();
+  ASSERT_NE(links, nullptr);
+  TqxBarItem* customize = EntryLink(links, u"&Customize...")->GetItem();
+  EXPECT_TRUE(customize->GetEnabled());
+  customize->Click();
+  Pump();
+  EXPECT_TRUE(qxBarIsCustomizationFormActive());
+  EXPECT_TRUE(Manager->GetIsCustomizing());
+
+  TqxBarItemLinks* again = NewObject<TTestLinksOwner>(Form, Manager)->Links.get();
+  Controller->InitToolBarPopup(again);
+  EXPECT_FALSE(EntryLink(again, u"&Customize...")->GetItem()->GetEnabled()) << "the dialog is open";
+  merged->GetMergeData()->MergedWith = nullptr;
+}
+
+// At design time a right click on a link selects it and opens its customizing popup.
+TEST_F(BarDesignControllerTest, RightClickWhileDesigningOpensTheLinksPopup) {
+  Design();
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  TCustomqxBarControl* window = bar->GetControl();
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  kx::win::InjectClick(ScreenPoint(window, link->GetItemRect()), VK_RBUTTON);
+  Pump();
+  ASSERT_NE(Controller->GetCustomizationPopup(), nullptr);
+  EXPECT_EQ(Controller->GetCustomizingItemLink(), link);
+  EXPECT_TRUE(link->IsActiveSelected());
+  EXPECT_TRUE(Controller->IsItemLinkCustomized());
+  EXPECT_NE(Entry(u"Delete Link"), nullptr);
+}
+
+// --- the last selected object ----------------------------------------------------------------------------
+
+TEST_F(BarDesignControllerTest, LastSelectedObjectRepaintsOnlyOnAChangeAndForgetsAFreedOne) {
+  auto* first = NewObject<TCountingSelectable>(Form);
+  auto* second = NewObject<TCountingSelectable>(Form);
+  Controller->SelectItem(first, soExclusive);
+  EXPECT_EQ(first->Repaints, 1);
+  Controller->SelectItem(first, soAdd);
+  EXPECT_EQ(first->Repaints, 1) << "selecting it again repaints nothing";
+  Controller->SelectItem(second, soExclusive);
+  EXPECT_EQ(first->Repaints, 2);
+  EXPECT_EQ(second->Repaints, 1);
+  EXPECT_TRUE(Controller->IsItemLastSelected(second));
+  second->Free();
+  EXPECT_EQ(Controller->GetLastSelectedItem(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// A designer whose selection is a plain list of objects, standing for the host's form designer;
+// it notes what it is asked to select and which handlers it opens.
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "bars/qxBarSelectableItem.h"
+
+class TTestDesigner : public IqxBarDesigner {
+public:
+  bool CanDeleteComponent(TComponent* AComponent) override { return AComponent != Undeletable; }
+  void GetSelection(TList* AList) override {
+    for (TPersistent* object : Selection) AList->Add(object);
+  }
+  TqxBarSelectionStatus GetSelectionStatus(TPersistent* AComponent) override {
+    return IsComponentSelected(AComponent) ? ssActiveSelected : ssUnselected;
+  }
+  bool IsComponentSelected(TPersistent* AComponent) override {
+    return std::find(Selection.begin(), Selection.end(), AComponent) != Selection.end();
+  }
+  void SelectComponent(TPersistent* AComponent, TqxBarSelectionOperation AOperation) override {
+    Calls.emplace_back(AComponent, AOperation);
+    if (AOperation == soExclusive) Selection.clear();
+    std::erase(Selection, AComponent);
+    if (AOperation != soExclude) Selection.push_back(AComponent);
+  }
+  void SetSelection(TList*) override {}
+  void ShowDefaultEventHandler(TqxBarItem* AItem) override { Handlers.push_back(AItem); }
+  String UniqueName(const String& ABaseName) override { return ABaseName + u"7"; }
+
+  TComponent* Undeletable = nullptr;
+  std::vector<TPersistent*> Selection;
+  std::vector<std::pair<TPersistent*, TqxBarSelectionOperation>> Calls;
+  std::vector<TqxBarItem*> Handlers;
+};
