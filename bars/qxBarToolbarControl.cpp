@@ -273,6 +273,7 @@ void TqxBarControlViewInfo::Calculate() {
 TqxBarControl::TqxBarControl(TComponent* AOwner) : TqxBarDockedControl(AOwner) {}
 
 TqxBarControl::~TqxBarControl() {
+  CloseQuickCustomizationPopup();
   qxBarDetachAccessibilityHelper(FMarkIAccessibilityHelper);
   if (FDockControl != nullptr) FDockControl->RemoveBarControl(this, nullptr, !IsFloating());
   BarLostFocus();
