@@ -15,6 +15,7 @@
 #include "bars/qxBars.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarPopupControl) {}
@@ -253,7 +254,7 @@ void TqxBarPopupControl::HidingTimerElapsed() {
   GetCursorPos(&cursor);
   RECT window{};
   GetWindowRect(GetHandle(), &window);
-  if (!PtInRect(&window, cursor)) CloseUp();
+  if (!::PtInRect(&window, cursor)) CloseUp();
 }
 
 // --- the mark's popup -------------------------------------------------------------------------------
