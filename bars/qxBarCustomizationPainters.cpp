@@ -5,6 +5,9 @@
 
 #include "bars/qxBarButton.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarPaintRoutines.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
@@ -63,6 +66,99 @@ bool TqxBarCustomizationFormPainter::ItemHasGlyph(TqxBarItem* AItem) {
   TqxBarManager* manager = AItem->GetBarManager();
   TCustomImageList* images = manager != nullptr ? manager->GetImages() : nullptr;
   return images != nullptr && AItem->GetImageIndex() >= 0 && AItem->GetImageIndex() < images->GetCount();
+}
+
+namespace {
+
+// Transparent single-line text, vertically centred and unclipped.
+void row_text(TCanvas* ACanvas, const String& AText, TRect R, TColor AColor, UINT AFormat) {
+  HDC dc = ACanvas->GetHandle();
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(AColor));
+  DrawTextW(dc, AText.c_str(), static_cast<int>(AText.length()), R.AsRECT(),
+            AFormat | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_NOPREFIX);
+  SetBkMode(dc, mode);
+}
+
+int row_text_width(TCanvas* ACanvas, const String& AText) {
+  SIZE size{};
+  GetTextExtentPoint32W(ACanvas->GetHandle(), AText.c_str(), static_cast<int>(AText.length()), &size);
+  return size.cx;
+}
+
+} // namespace
+
+void TqxBarCustomizationFormPainter::DrawEditCaption(TCanvas* ACanvas, TRect& ARect, bool ASelected,
+                                                     TqxBarItem* AItem) {
+  const String caption = qxBarRemoveAccelChars(AItem != nullptr ? AItem->GetCaption() : String());
+  TRect cell(ARect.Left, ARect.Top, ARect.Left + row_text_width(ACanvas, caption), ARect.Bottom);
+  DrawEditCaptionText(ACanvas, cell, ASelected, AItem, caption);
+  ARect.Left = cell.Right;
+}
+
+void TqxBarCustomizationFormPainter::DrawEditBorder(TCanvas* ACanvas, TRect& ARect, bool ASelected, TqxBarItem*) {
+  HDC dc = ACanvas->GetHandle();
+  if (ASelected)
+    DrawEdge(dc, ARect.AsRECT(), BDR_SUNKENOUTER, BF_RECT);
+  else
+    row_frame(dc, ARect, clBtnFace);
+  ARect.Inflate(-1, -1);
+  row_frame(dc, ARect, clBtnFace);
+  ARect.Inflate(-1, -1);
+}
+
+void TqxBarCustomizationFormPainter::DrawEditValueArea(TCanvas* ACanvas, TRect ARect, bool ADrawArrowButton,
+                                                       bool ASelected, TqxBarItem* AItem) {
+  if (ADrawArrowButton) {
+    const TRect button(ARect.Right - GetComboBoxButtonWidth(), ARect.Top, ARect.Right, ARect.Bottom);
+    ARect.Right = button.Left;
+    DrawComboBoxButton(ACanvas, AItem, button, ASelected);
+  }
+  DrawEditValue(ACanvas, ARect, ASelected, AItem);
+}
+
+void TqxBarCustomizationFormPainter::DrawEditCaptionText(TCanvas* ACanvas, TRect& ARect, bool ASelected,
+                                                         TqxBarItem* AItem, const String& AText) {
+  ARect.Right += 7;
+  row_fill(ACanvas, ARect, BrushColors(ASelected, AItem));
+  row_text(ACanvas, AText, TRect(ARect.Left + 2, ARect.Top, ARect.Right, ARect.Bottom), FontColors(ASelected), 0);
+}
+
+void TqxBarCustomizationFormPainter::DrawEditValue(TCanvas* ACanvas, const TRect& ARect, bool, TqxBarItem*) {
+  ACanvas->GetFont()->SetColor(FontColors(false));
+  // The value of a plain edit is an empty box.
+  row_fill(ACanvas, ARect, clWindow);
+}
+
+void TqxBarCustomizationFormPainter::DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect,
+                                                        bool ASelected) {
+  HDC dc = ACanvas->GetHandle();
+  ++ARect.Left;
+  TColor line = clBtnHighlight;
+  if (ASelected) {
+    DrawEdge(dc, ARect.AsRECT(), BDR_RAISEDINNER, BF_RECT);
+    line = BrushColors(false, AItem);
+  } else {
+    row_frame(dc, ARect, clBtnHighlight);
+  }
+  HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(line));
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, ARect.Left - 1, ARect.Top, nullptr);
+  LineTo(dc, ARect.Left - 1, ARect.Bottom);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  ARect.Inflate(-1, -1);
+  row_fill(ACanvas, ARect, BrushColors(false, AItem));
+  ARect.Inflate(2, 0);
+  qxBarDrawArrowInRect(dc, ARect, 1, true, false, false, clBtnText);
+}
+
+void TqxBarCustomizationFormPainter::DrawEdit(TCanvas* ACanvas, TRect ARect, TqxCustomBarEdit* AItem,
+                                              bool ASelected, bool ADrawArrowButton) {
+  DrawEditCaption(ACanvas, ARect, ASelected, AItem);
+  if (ARect.Width() <= 0) return;
+  DrawEditBorder(ACanvas, ARect, ASelected, AItem);
+  DrawEditValueArea(ACanvas, ARect, ADrawArrowButton, ASelected, AItem);
 }
 
 void TqxBarCustomizationFormPainter::CalcItemRowRects(TqxBarItem* AItem, const TRect& R, TRect& AArrowRect,
@@ -218,6 +314,36 @@ void TqxBarCustomizationFormFlatPainter::DrawDropDownPart(TCanvas* ACanvas, TRec
     FrameSelection(ACanvas->GetHandle(), ARect);
   else
     FrameNormal(ACanvas->GetHandle(), ARect);
+}
+
+void TqxBarCustomizationFormFlatPainter::DrawEditBorder(TCanvas* ACanvas, TRect& ARect, bool ASelected,
+                                                        TqxBarItem*) {
+  if (ASelected)
+    FrameSelection(ACanvas->GetHandle(), ARect);
+  else
+    row_frame(ACanvas->GetHandle(), ARect, clBtnShadow);
+  ARect.Inflate(-1, -1);
+}
+
+void TqxBarCustomizationFormFlatPainter::DrawEditCaptionText(TCanvas* ACanvas, TRect& ARect, bool ASelected,
+                                                             TqxBarItem* AItem, const String& AText) {
+  ARect.Right += 11;
+  row_fill(ACanvas, ARect, BrushColors(ASelected, AItem));
+  if (ASelected) FrameSelection(ACanvas->GetHandle(), ARect);
+  row_text(ACanvas, AText, TRect(ARect.Left + 5, ARect.Top, ARect.Right, ARect.Bottom), FontColors(ASelected), 0);
+}
+
+void TqxBarCustomizationFormFlatPainter::DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect,
+                                                            bool ASelected) {
+  if (!ASelected) {
+    TqxBarCustomizationFormPainter::DrawComboBoxButton(ACanvas, AItem, ARect, false);
+    return;
+  }
+  --ARect.Left;
+  row_fill(ACanvas, ARect, customization_flat_selection_color());
+  FrameSelection(ACanvas->GetHandle(), ARect);
+  ARect.Inflate(1, 0);
+  qxBarDrawArrowInRect(ACanvas->GetHandle(), ARect, 1, true, qxHighContrastWhiteActive(), true, clBtnText);
 }
 
 void TqxBarCustomizationFormFlatPainter::DrawRowGlyph(TCanvas* ACanvas, const TRect& ARect, bool ASelected,

@@ -18,6 +18,14 @@ class TqxBarCustomizationFormPainter : public TObject {
 
   // The row's parts: the glyph strip as wide as the row is high, the caption from 5 pixels after
   // it, and the arrow area after the caption (13 pixels for a drop-down button, none otherwise).
+  // An edit-like row: its caption cell, then the value box (ARect.Left moves past each part).
+  virtual void DrawEditCaption(TCanvas* ACanvas, TRect& ARect, bool ASelected, TqxBarItem* AItem);
+  virtual void DrawEditBorder(TCanvas* ACanvas, TRect& ARect, bool ASelected, TqxBarItem* AItem);
+  virtual void DrawEditValueArea(TCanvas* ACanvas, TRect ARect, bool ADrawArrowButton, bool ASelected,
+                                 TqxBarItem* AItem);
+  virtual void DrawEditCaptionText(TCanvas* ACanvas, TRect& ARect, bool ASelected, TqxBarItem* AItem,
+                                   const String& AText);
+  virtual void DrawEditValue(TCanvas* ACanvas, const TRect& ARect, bool ASelected, TqxBarItem* AItem);
   virtual void CalcItemRowRects(TqxBarItem* AItem, const TRect& R, TRect& AArrowRect, TRect& ATextRect,
                                 TRect& ASideStripRect);
   virtual void DrawDropDownPart(TCanvas* ACanvas, TRect ARect, bool ASelected, TqxBarItem* AItem);
@@ -29,6 +37,10 @@ class TqxBarCustomizationFormPainter : public TObject {
   virtual void DrawButtonOrSubItem(TCanvas* ACanvas, const TRect& ARect, TqxBarItem* AItem, const String& ACaption,
                                    bool ASelected);
   virtual void DrawCheckBox(TCanvas* ACanvas, TRect R, bool AChecked, bool AEnabled);
+  virtual void DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect, bool ASelected);
+  // A caption cell, then (while room is left) the value box with the drop-down button of a combo.
+  virtual void DrawEdit(TCanvas* ACanvas, TRect ARect, TqxCustomBarEdit* AItem, bool ASelected,
+                        bool ADrawArrowButton);
   virtual void DrawFocusedRect(TCanvas* ACanvas, const TRect& ARect, TqxBarItem* AItem);
   virtual TColor BrushColors(bool ASelected, TqxBarItem* AItem);
   virtual TColor FontColors(bool ASelected);
@@ -58,6 +70,10 @@ class TqxBarCustomizationFormFlatPainter : public TqxBarCustomizationFormPainter
   void DrawDropDownPart(TCanvas* ACanvas, TRect ARect, bool ASelected, TqxBarItem* AItem) override;
   void DrawRowGlyph(TCanvas* ACanvas, const TRect& ARect, bool ASelected, TqxBarItem* AItem) override;
   void DrawFocusedRect(TCanvas*, const TRect&, TqxBarItem*) override {}
+  void DrawEditBorder(TCanvas* ACanvas, TRect& ARect, bool ASelected, TqxBarItem* AItem) override;
+  void DrawEditCaptionText(TCanvas* ACanvas, TRect& ARect, bool ASelected, TqxBarItem* AItem,
+                           const String& AText) override;
+  void DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect, bool ASelected) override;
   TColor BrushColors(bool ASelected, TqxBarItem* AItem) override;
   TColor FontColors(bool ASelected) override;
   TColor SideStripColor(bool ASelected, TqxBarItem* AItem) override;

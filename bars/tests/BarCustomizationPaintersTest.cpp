@@ -9,6 +9,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarCustomizationPainters.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
@@ -101,6 +102,39 @@ TEST_F(BarCustomizationPaintersTest, RowsTakeThePaintersColoursAndTheStripKeepsI
     }
   }
   qxDropOffice11ColorsRef();
+}
+
+// An edit row: the caption cell (as wide as the caption plus the painter's margin), the value box
+// behind the border, and a combo's drop-down button at the right end.
+TEST_F(BarCustomizationPaintersTest, AnEditRowShowsItsCaptionCellThenItsValueBox) {
+  auto* edit = NewItem<TqxBarEdit>(u"&Find");
+  struct Case {
+    TqxBarCustomizationFormPainterClass Painter;
+    int CaptionMargin, Border;
+    TColor Button, SelectedButton;
+  };
+  const Case cases[] = {
+      {TqxBarCustomizationFormStandardPainter::StaticClass(), 7, 2, clBtnFace, clBtnFace},
+      {TqxBarCustomizationFormFlatPainter::StaticClass(), 11, 1, clWindow, qxMixSystemLightColor(-2, 30, 72)},
+  };
+  for (const Case& c : cases) {
+    TqxBarCustomizationFormPainter* painter = qxBarCustomizationFormPainter(c.Painter);
+    for (const bool selected : {false, true}) {
+      const std::string name = UTF8Encode(c.Painter->ClassName()) + (selected ? " selected" : "");
+      TBitmap picture(200, 22);
+      TCanvas* canvas = picture.GetCanvas();
+      SIZE text{};
+      GetTextExtentPoint32W(canvas->GetHandle(), u"Find", 4, &text);
+      painter->DrawEdit(canvas, TRect(0, 0, 200, 22), edit, selected, true);
+      const int box = text.cx + c.CaptionMargin + c.Border;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(1, 11)), ColorToRGB(painter->BrushColors(selected, edit))) << name;
+      EXPECT_NE(ColorToRGB(canvas->GetPixel(box - 1, 11)), ColorToRGB(clWindow)) << name;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(box, 11)), ColorToRGB(clWindow)) << name;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(200 - c.Border - 13, 11)), ColorToRGB(clWindow)) << name;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(200 - c.Border - 3, 4)), ColorToRGB(selected ? c.SelectedButton : c.Button))
+          << name;
+    }
+  }
 }
 
 TEST_F(BarCustomizationPaintersTest, AClickOnTheCheckButtonWhileItsMenuIsOpenClosesItAndLeavesTheButtonUp) {
