@@ -15,6 +15,7 @@
 #include "bars/qxBars.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
@@ -400,6 +401,8 @@ void TqxBarControl::AddQuickAccessItem(TqxBarPopupControl* APopup) {
   if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
     controller->AddInternalItem(item, APopup->GetInternalItems());
   item->SetCaption(kxTranslatedResString(&qxSBAR_ADDREMOVEBUTTONS));
+  // An entry without a glyph: its caption says what it is.
+  item->SetShowCaption(true);
   link->SetBeginGroup(true);
   static_cast<TqxBarQuickAccessItem*>(item)->SetOnPopup(TNotifyEvent(this, &TqxBarControl::FillQuickAccessSubMenu));
 }
@@ -493,6 +496,10 @@ void TqxCustomQuickCustItemControl::DrawContent(const TRect& ARect, TqxBarPaintT
   TRect content = ARect;
   TRect check = ARect;
   painter->DrawQuickCustItemFrame(this, dc, selected, content, check);
+  // The square is the entry's own: an entry without a check shows the item's background there.
+  if (HBRUSH brush = FParent != nullptr && FParent->FBkBrush != nullptr ? FParent->FBkBrush
+                                                                        : GetSysColorBrush(COLOR_MENU))
+    FillRect(dc, check.AsRECT(), brush);
   TqxBarButtonControl::DrawContent(content, APaintType);
   DrawCheck(dc, check, selected);
   painter->DrawQuickCustItemFrameSelected(FDrawParams, check);

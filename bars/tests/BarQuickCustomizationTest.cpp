@@ -18,8 +18,10 @@
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Streams.h"
+#include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
+#include "testing/ReferenceImage.h"
 
 namespace {
 
@@ -283,6 +285,41 @@ TEST_F(BarQuickCustomizationTest, ThePopupOpensBelowTheMarkOrAboveItNearTheBotto
     bar->Free();
     Pump();
   }
+}
+
+// The form with the truncated toolbar, its open popup and the quick-access sub-menu, as the screen
+// shows them.
+TEST_F(BarQuickCustomizationTest, APopupWithTheCutLinksAndTheQuickAccessMenuOpen) {
+  Form->SetBounds(100, 100, 420, 260);
+  TqxBar* bar = NewBar(Manager, {u"New", u"Open", u"Save", u"Print", u"Close"});
+  TqxDockControl* dock = NewDock(Form, Manager, 130);
+  // Room on the left: the popup of a docked bar ends at the mark's right edge.
+  dock->GetParent()->SetLeft(200);
+  ShowBar(bar, dock);
+  bar->GetItemLinks()->LinkAt(1)->SetVisible(false);
+  Pump();
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarQuickAccessItem* access = OpenQuickAccess(popup);
+  ASSERT_NE(access, nullptr);
+  TCustomqxBarControl* menu = access->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  Pump();
+  auto picture = kx::win::CaptureWindow(Form->GetHandle(), true);
+  const TPoint origin = Form->ClientToScreen(TPoint());
+  for (const HWND wnd : {popup->GetHandle(), menu->GetHandle()}) {
+    auto shown = kx::win::CaptureWindow(wnd);
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    for (int y = 0; y < shown->Height(); ++y)
+      for (int x = 0; x < shown->Width(); ++x) {
+        const int px = r.left - origin.X + x, py = r.top - origin.Y + y;
+        if (px >= 0 && py >= 0 && px < picture->Width() && py < picture->Height())
+          picture->Row(py)[px] = shown->Pixel(x, y);
+      }
+  }
+  kx::testing::ExpectMatchesReference(*picture, "bars_quick_customization_popup", kx::testing::kAntiAliasedText);
 }
 
 } // namespace
