@@ -16,6 +16,7 @@
 #include "platform/framework/ImgList.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/winuser.h"
 
