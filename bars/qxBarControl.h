@@ -260,6 +260,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   // Menu mode: a toolbar whose drop-downs open as the mouse moves over them.
   bool GetIsDowned() const { return FIsDowned; }
   void SetIsDowned(bool AValue) { FIsDowned = AValue; }
+  // The press that goes on to this bar is swallowed together with its release.
+  void IgnoreNextMouseClick() { FIgnoreMouseClick = true; }
   // The left button went down on AControl and is still held.
   bool IsMousePressedOn(TqxBarItemControl* AControl) const { return FClickedControl == AControl; }
   // A control that dropped something down counts as chosen by the keyboard.

@@ -304,6 +304,7 @@ TqxBarControl::TqxBarControl(TComponent* AOwner)
 }
 
 TqxBarControl::~TqxBarControl() {
+  CloseQuickCustomizationPopup();
   qxBarDetachAccessibilityHelper(FMarkIAccessibilityHelper);
   if (FDockControl != nullptr) FDockControl->RemoveBarControl(this, nullptr, !IsFloating());
   BarLostFocus();

@@ -89,6 +89,7 @@ private:
 };
 
 class TqxBarControl;
+class TqxBarPopupControl;
 
 // The mark's part in fading: between its normal and its hot look.
 class TqxBarControlMarkFadingHelper : public TqxFadingObjectHelper {
@@ -261,10 +262,20 @@ class TqxBarControl : public TqxBarDockedControl {
   void InvalidateMark();
   // A floating bar's mark in its caption; ADC is the window's.
   void DrawCaptionMark(HDC ADC);
-  // The popup of the mark; it comes with quick customization: until then nothing opens, and the
-  // answer is False.
-  virtual bool ShowQuickCustomizationPopup() { return false; }
-  virtual void CloseQuickCustomizationPopup() {}
+  // The popup of the mark (qxBarQuickCustomization.cpp): opened for msPressed, freed for the
+  // other states. False when nothing opened.
+  bool ShowQuickCustomizationPopup();
+  void CloseQuickCustomizationPopup();
+  TqxBarPopupControl* GetQuickPopup() const { return FQuickPopup; }
+  virtual TClassOf<TqxBarPopupControl> GetQuickControlClass();
+  virtual bool CanQuickCustomize();
+  // The popup lists the links not shown, then (when the bar allows it) the quick-access entry.
+  virtual void FillQuickPopupLinks(TqxBarPopupControl* APopup);
+  virtual void AddQuickAccessItem(TqxBarPopupControl* APopup);
+  // One check entry per link of the bar, then the reset and customize entries.
+  virtual void FillQuickCustomizeLinks(TqxBarItemLinks* ALinks);
+  void FillQuickAccessSubMenu(TObject* AItem);
+  void ResetBar(TObject* ASender);
   // Outside customizing a right click lists the manager's toolbars.
   void ShowSelectedCustomizePopup() override;
   bool GetMoreButtonsHintTimerActive() const { return FMoreButtonsHintTimer != 0; }
@@ -364,6 +375,7 @@ private:
   void StopMoreButtonsHintTimer();
   static void MoreButtonsTimerProc(HWND AWnd, UINT AMsg, UINT_PTR AId, DWORD ATime);
   UINT_PTR FMoreButtonsHintTimer = 0;
+  TqxBarPopupControl* FQuickPopup = nullptr;
   TqxBarMarkState FCloseButtonState = msNone;
   bool FHasSizeGrip = false;
   bool FMoving = false;

@@ -316,9 +316,10 @@ TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) 
   Pump();
   EXPECT_EQ(bar->GetMarkState(), msNone);
   EXPECT_FALSE(bar->GetMoreButtonsHintTimerActive()) << "an idle bar runs no timer";
-  // Without the quick-customization popup a press opens nothing and leaves the mark hot.
+  // A press opens the quick-customization popup and the mark stays pressed while it is open.
   bar->HandleMarkClick(bar->GetMarkRect().TopLeft());
-  EXPECT_EQ(bar->GetMarkState(), msSelected);
+  EXPECT_EQ(bar->GetMarkState(), msPressed);
+  EXPECT_NE(bar->GetQuickPopup(), nullptr);
 }
 
 // --- MDI --------------------------------------------------------------------------------------------

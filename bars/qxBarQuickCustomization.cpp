@@ -1,0 +1,546 @@
+#include "bars/qxBarQuickCustomization.h"
+
+#include <algorithm>
+
+#include "bars/qxBarBar.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarDesignController.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarRoutines.h"
+#include "bars/qxBarStrs.h"
+#include "bars/qxBarSubItemControl.h"
+#include "bars/qxBarWindowRoutines.h"
+#include "bars/qxBars.h"
+#include "foundation/kxClassesBases.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/gdi/winuser_draw.h"
+#include "platform/win/winuser.h"
+
+KX_CLASS_INFO(TqxBarPopupControl) {}
+KX_CLASS_INFO(TqxBarQuickControl) {}
+KX_CLASS_INFO(TqxBarQuickAccessItem) {}
+KX_CLASS_INFO(TqxBarQuickAccessSubControl) {}
+KX_CLASS_INFO(TqxBarQuickCustItem) {}
+KX_CLASS_INFO(TqxBarQuickCustExtButton) {}
+KX_CLASS_INFO(TqxCustomQuickCustItemControl) {}
+KX_CLASS_INFO(TqxBarQuickCustItemControl) {}
+KX_CLASS_INFO(TqxBarQuickCustExtButtonControl) {}
+
+namespace {
+
+// An internal entry of AClass at the end of ALinks, owned by AList.
+TqxBarItemLink* add_internal_entry(TqxBarItemLinks* ALinks, TqxBarItemClass AClass, TComponentList* AList,
+                                   const String& ACaption, const TNotifyEvent& AOnClick, bool ABeginGroup) {
+  TqxBarItemLink* link = ALinks->AddItemOfClass(AClass, nullptr);
+  TqxBarItem* item = link->GetItem();
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->AddInternalItem(item, AList);
+  item->SetCaption(ACaption);
+  item->SetOnClick(AOnClick);
+  item->SetTag(0);
+  link->SetBeginGroup(ABeginGroup);
+  return link;
+}
+
+void run_customize(TObject* ASender) {
+  auto* item = dynamic_cast<TqxBarItem*>(ASender);
+  if (TqxBarManager* manager = item != nullptr ? item->GetBarManager() : nullptr) manager->Customizing(true);
+}
+
+// The customize entry: only where the manager may be customized.
+void add_customize_entry(TqxBarItemLinks* ALinks, TComponentList* AList, bool ABeginGroup) {
+  TqxBarManager* manager = ALinks->GetBarManager();
+  if (manager == nullptr || !manager->GetCanCustomize()) return;
+  TqxBarItemLink* link = add_internal_entry(ALinks, TqxBarQuickCustExtButton::StaticClass(), AList,
+                                            kxTranslatedResString(&qxSBAR_CUSTOMIZE), TNotifyEvent(&run_customize),
+                                            ABeginGroup);
+  link->GetItem()->SetEnabled(!qxBarIsCustomizationFormActive());
+}
+
+void free_quick_popup(TqxBarPopupControl*& APopup) {
+  TqxBarPopupControl* popup = APopup;
+  APopup = nullptr;
+  if (popup != nullptr && !popup->IsDestroying()) popup->Free();
+}
+
+// The controller forgets its quick control as it goes, then the previous handler runs.
+struct QuickControlForget {
+  TNotifyEvent Previous;
+  void Run(TObject* ASender) {
+    if (TqxBarDesignController* controller = qxBarDesignControllerInstance();
+        controller != nullptr && controller->GetQuickControl() == ASender)
+      controller->SetQuickControl(nullptr);
+    if (Previous) Previous(ASender);
+  }
+};
+
+} // namespace
+
+// --- the popup toolbar --------------------------------------------------------------------------------
+
+TqxBarPopupControl::TqxBarPopupControl(TComponent* AOwner)
+    : TqxBarControl(AOwner), FInternalItems(std::make_unique<TComponentList>(true)) {}
+
+TqxBarPopupControl::~TqxBarPopupControl() {
+  FInternalItems.reset();
+  // The internal bar goes after the window and the controls that show its links.
+  DestroyItemControls();
+  if (HandleAllocated()) DestroyHandle();
+  if (TqxBarItemLinks* links = GetItemLinks(); links != nullptr && links->GetBarControl() == this)
+    links->SetBarControl(nullptr);
+  SetItemLinks(nullptr);
+  FBar = nullptr;
+  if (FInternalBar != nullptr && !FInternalBar->GetComponentState().Contains(csDestroying)) FInternalBar->Free();
+  FInternalBar = nullptr;
+}
+
+void TqxBarPopupControl::InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMasterBar) {
+  SetBar(AMasterBar);
+  FMasterBar = AMasterBar;
+  SetParentBar(AParentBar);
+  TqxBarManager* manager = GetBarManager();
+  if (manager == nullptr && AMasterBar != nullptr) manager = AMasterBar->GetBarManager();
+  if (manager == nullptr) return;
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (controller == nullptr) return;
+  FInternalBar = controller->AddInternalBar(manager);
+  // A floating window of the internal bar, whatever the master's docking.
+  SetBar(FInternalBar);
+  FInternalBar->SetUseOwnFont(false);
+  TqxBarItemLinks* links = FInternalBar->GetItemLinks();
+  links->SetBarControl(this);
+  links->SetInternal(true);
+  SetItemLinks(links);
+}
+
+void TqxBarPopupControl::CalcPopupPosition(const TSize& ASize, const TRect& AOwnerRect, TPoint& APosition,
+                                           TXDirection ADirection) {
+  APosition = ADirection == xdLeft ? TPoint(AOwnerRect.Right - ASize.cx, AOwnerRect.Bottom)
+                                   : TPoint(AOwnerRect.Left, AOwnerRect.Bottom);
+}
+
+void TqxBarPopupControl::CorrectPopupPosition(TPoint& APosition, const TSize& ASize, const TRect& AWorkArea,
+                                              const TRect& AOwnerRect) {
+  APosition.X = std::max(APosition.X, AWorkArea.Left);
+  if (APosition.X + ASize.cx > AWorkArea.Right) APosition.X = AWorkArea.Right - ASize.cx;
+  if (APosition.Y + ASize.cy > AWorkArea.Bottom) APosition.Y = AOwnerRect.Top - ASize.cy;
+}
+
+void TqxBarPopupControl::GetOwnerMarkScreenRect(TRect& ARect) {
+  auto* owner = dynamic_cast<TqxBarControl*>(GetParentBar());
+  ARect = owner != nullptr && owner->HasMark() ? owner->GetMarkScreenRect() : TRect();
+}
+
+void TqxBarPopupControl::CloseUp() {
+  if (FOnCloseUp) FOnCloseUp(this);
+  if (auto* owner = dynamic_cast<TqxBarControl*>(GetParentBar()); owner != nullptr && owner->GetQuickPopup() == this) {
+    owner->SetMarkState(msNone);
+    // Customizing keeps the mark as it is: the popup goes all the same.
+    if (qxBarIsLiveBarControl(this) && owner->GetQuickPopup() == this) owner->CloseQuickCustomizationPopup();
+    return;
+  }
+  if (!IsDestroying()) Free();
+}
+
+void TqxBarPopupControl::PopupEx(const TRect& AOwnerRect, TXDirection APopupDirection) {
+  HandleNeeded();
+  // The links came after the window: their controls are made now, before the popup is measured.
+  RecreateItemControls();
+  TSize size;
+  GetPopupSize(size);
+  TPoint position;
+  CalcPopupPosition(size, AOwnerRect, position, APopupDirection);
+  const TRect work = qxBarWorkAreaAt(position);
+  CorrectPopupPosition(position, size, work, AOwnerRect);
+  // The popup's place is its own, not its internal bar's.
+  InternalLock();
+  SetWindowPos(GetHandle(), nullptr, position.X, position.Y, size.cx, size.cy, SWP_NOACTIVATE);
+  InternalUnlock();
+  RepaintBar();
+  ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
+}
+
+void TqxBarPopupControl::LeftMouseDown(TShiftState AShift, const TPoint& APoint, bool AInClient,
+                                       TqxBarItemControl* APrevSelected, TqxBarItemControl* AControl) {
+  // Entries that open a menu of their own do so without it.
+  if (AControl != nullptr && !FIsActive && !IsCustomizing() && AControl->GetEnabled() && AControl->WantsMouse() &&
+      dynamic_cast<TqxBarSubItemControl*>(AControl) == nullptr)
+    SetIsActive(true);
+  TqxBarControl::LeftMouseDown(AShift, APoint, AInClient, APrevSelected, AControl);
+}
+
+void TqxBarPopupControl::BeforeCaptionButtonClick() {
+  if (IsPopupLike()) CloseUp();
+}
+
+void TqxBarPopupControl::WndProc(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+  case WM_NCHITTEST:
+    TqxBarControl::WndProc(AMessage);
+    // Its frame neither moves, sizes nor closes the popup.
+    if (AMessage.Result != HTCLIENT) AMessage.Result = HTBORDER;
+    FHitTest = HTCLIENT;
+    return;
+  case WM_NCLBUTTONDOWN:
+  case WM_NCLBUTTONDBLCLK:
+    // Its frame is only a border: a press there leaves the popup open.
+    AMessage.Result = 0;
+    return;
+  case WM_WINDOWPOSCHANGED: {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(AMessage.LParam);
+    const bool hidden = pos != nullptr && (pos->flags & SWP_HIDEWINDOW) != 0;
+    TqxBarControl::WndProc(AMessage);
+    if (hidden && !IsDestroying() && IsPopupLike() && qxBarIsLiveBarControl(this)) CloseUp();
+    return;
+  }
+  default:
+    break;
+  }
+  TqxBarControl::WndProc(AMessage);
+}
+
+void TqxBarPopupControl::DoHideAll(TqxBarCloseUpReason AReason) {
+  TkxObjectLink* self = kxNewObjectLink(this);
+  TqxBarControl::DoHideAll(AReason);
+  const bool alive = self->Ref != nullptr;
+  kxFreeObjectLink(self);
+  if (!alive || IsDestroying() || !IsPopupLike()) return;
+  // The press on the mark that closes the popup must not open it again.
+  if (GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0) {
+    TRect mark;
+    GetOwnerMarkScreenRect(mark);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (mark.Contains(TPoint(cursor.x, cursor.y)) && GetParentBar() != nullptr)
+      GetParentBar()->IgnoreNextMouseClick();
+  }
+  CloseUp();
+}
+
+// Another bar selected an item meanwhile: the popup stays only while the mouse came back to it.
+void TqxBarPopupControl::HidingTimerElapsed() {
+  if (!HandleAllocated()) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  if (!::PtInRect(&window, cursor)) CloseUp();
+}
+
+// --- the mark's popup -------------------------------------------------------------------------------
+
+void TqxBarQuickControl::InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMasterBar) {
+  TqxBarPopupControl::InitPopup(AParentBar, AMasterBar);
+  if (TqxBarControl* master = GetMasterControl()) SetOwnerBounds(master->GetMarkScreenRect());
+  SetOwnerControl(GetMasterControl());
+}
+
+TqxBarControl* TqxBarQuickControl::GetMasterControl() {
+  return FMasterBar != nullptr ? dynamic_cast<TqxBarControl*>(FMasterBar->GetControl()) : nullptr;
+}
+
+bool TqxBarQuickControl::IsBesideVerticalMaster() {
+  TqxBarControl* master = GetMasterControl();
+  return master != nullptr && master->IsRealVertical();
+}
+
+void TqxBarQuickControl::GetPopupSize(TSize& ASize) {
+  CalcSizeForWidth(dsNone, 0, ASize);
+  if (TqxBarPainter* painter = Painter(); painter != nullptr && FBar != nullptr) {
+    const TRect offsets = painter->GetToolbarContentOffsets(FBar, dsNone, false);
+    ASize.cx += offsets.Left + offsets.Right;
+    ASize.cy += offsets.Top + offsets.Bottom;
+  }
+}
+
+void TqxBarQuickControl::CalcPopupPosition(const TSize& ASize, const TRect& AOwnerRect, TPoint& APosition,
+                                           TXDirection ADirection) {
+  if (IsBesideVerticalMaster())
+    APosition = TPoint(AOwnerRect.Right, AOwnerRect.Top);
+  else
+    TqxBarPopupControl::CalcPopupPosition(ASize, AOwnerRect, APosition, ADirection);
+}
+
+void TqxBarQuickControl::CorrectPopupPosition(TPoint& APosition, const TSize& ASize, const TRect& AWorkArea,
+                                              const TRect& AOwnerRect) {
+  if (!IsBesideVerticalMaster()) {
+    TqxBarPopupControl::CorrectPopupPosition(APosition, ASize, AWorkArea, AOwnerRect);
+    return;
+  }
+  if (APosition.X + ASize.cx > AWorkArea.Right) APosition.X = AOwnerRect.Left - ASize.cx;
+  APosition.Y = std::max(std::min(APosition.Y, AWorkArea.Bottom - ASize.cy), AWorkArea.Top);
+}
+
+void TqxBarQuickControl::Popup(const TRect& AOwnerRect) {
+  TqxBarControl* master = GetMasterControl();
+  TqxBarPainter* painter = Painter();
+  TXDirection direction = xdLeft;
+  if ((master == nullptr || master->GetDockingStyle() == dsNone) && painter != nullptr &&
+      painter->IsQuickControlPopupOnRight())
+    direction = xdRight;
+  PopupEx(AOwnerRect, direction);
+}
+
+void TqxBarQuickControl::WndProc(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+  case WM_RBUTTONDOWN:
+    // No customize popup here.
+    AMessage.Result = DefWindowProcW(GetHandle(), AMessage.Msg, AMessage.WParam, AMessage.LParam);
+    return;
+  case WM_NCPAINT:
+    TqxBarPopupControl::WndProc(AMessage);
+    if (HandleAllocated())
+      if (TqxBarPainter* painter = Painter()) {
+        HDC dc = GetWindowDC(GetHandle());
+        painter->BarDrawOwnerLink(this, dc);
+        ReleaseDC(GetHandle(), dc);
+      }
+    return;
+  default:
+    break;
+  }
+  TqxBarPopupControl::WndProc(AMessage);
+}
+
+// --- the toolbar's side -----------------------------------------------------------------------------
+
+TqxBarQuickControl* qxBarShowQuickControl(TqxBarControl* AToolbar, const TRect& AOwnerRect) {
+  TqxBarManager* manager = AToolbar->GetBarManager();
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (manager == nullptr || controller == nullptr) return nullptr;
+  TClassOf<TqxBarPopupControl> popup_class = AToolbar->GetQuickControlClass();
+  auto* popup = dynamic_cast<TqxBarQuickControl*>(popup_class.Create(manager));
+  if (popup == nullptr) return nullptr;
+  popup->LockUpdate();
+  try {
+    popup->InitPopup(AToolbar, AToolbar->GetBar());
+    AToolbar->FillQuickPopupLinks(popup);
+  } catch (...) {
+    popup->UnlockUpdate();
+    popup->Free();
+    throw;
+  }
+  popup->UnlockUpdate();
+  controller->SetQuickControl(popup);
+  auto* forget = new QuickControlForget{popup->OnDestroy};
+  popup->OnDestroy = TNotifyEvent([forget](TObject* ASender) {
+    QuickControlForget f = *forget;
+    delete forget;
+    f.Run(ASender);
+  });
+  popup->SetPainter(AToolbar->Painter());
+  popup->Popup(AOwnerRect);
+  qxBarPlayMenuSound(qxBarMenuSoundPopup);
+  return popup;
+}
+
+bool TqxBarControl::ShowQuickCustomizationPopup() {
+  CloseQuickCustomizationPopup();
+  FQuickPopup = qxBarShowQuickControl(this, GetMarkScreenRect());
+  return FQuickPopup != nullptr;
+}
+
+void TqxBarControl::CloseQuickCustomizationPopup() { free_quick_popup(FQuickPopup); }
+
+TClassOf<TqxBarPopupControl> TqxBarControl::GetQuickControlClass() { return TqxBarQuickControl::StaticClass(); }
+
+bool TqxBarControl::CanQuickCustomize() { return FBar != nullptr && FBar->GetAllowQuickCustomizing(); }
+
+void TqxBarControl::FillQuickPopupLinks(TqxBarPopupControl* APopup) {
+  TqxBarItemLinks* links = GetItemLinks();
+  TqxBarItemLinks* target = APopup->GetItemLinks();
+  if (links == nullptr || target == nullptr) return;
+  for (int i = 0; i < links->GetCanVisibleItemCount(); ++i) {
+    TqxBarItemLink* link = links->CanVisibleItemAt(i);
+    const bool shown = link->GetVisibleIndex() >= 0;
+    const bool truncated = link->GetControl() != nullptr && link->GetItemRect().IsEmpty();
+    if (shown && !truncated) continue;
+    TqxBarItemLink* copy = target->Add();
+    copy->Assign(link);
+    copy->SetOriginalItemLink(link);
+  }
+  if (CanQuickCustomize()) AddQuickAccessItem(APopup);
+}
+
+void TqxBarControl::AddQuickAccessItem(TqxBarPopupControl* APopup) {
+  TqxBarItemLinks* target = APopup->GetItemLinks();
+  if (target == nullptr) return;
+  TqxBarItemLink* link = target->AddItemOfClass(TqxBarQuickAccessItem::StaticClass(), nullptr);
+  TqxBarItem* item = link->GetItem();
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->AddInternalItem(item, APopup->GetInternalItems());
+  item->SetCaption(kxTranslatedResString(&qxSBAR_ADDREMOVEBUTTONS));
+  // An entry without a glyph: its caption says what it is.
+  item->SetShowCaption(true);
+  link->SetBeginGroup(true);
+  static_cast<TqxBarQuickAccessItem*>(item)->SetOnPopup(TNotifyEvent(this, &TqxBarControl::FillQuickAccessSubMenu));
+}
+
+void TqxBarControl::FillQuickAccessSubMenu(TObject* AItem) {
+  auto* entry = dynamic_cast<TqxBarQuickAccessItem*>(AItem);
+  if (entry == nullptr) return;
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->FreeLinkedItems(entry->GetItemLinks());
+  FillQuickCustomizeLinks(entry->GetItemLinks());
+}
+
+void TqxBarControl::FillQuickCustomizeLinks(TqxBarItemLinks* ALinks) {
+  TqxBarItemLinks* links = GetItemLinks();
+  TqxBarManager* manager = GetBarManager();
+  if (links == nullptr || manager == nullptr) return;
+  // The entries live as long as the popup does.
+  TComponentList* list = FQuickPopup != nullptr ? FQuickPopup->GetInternalItems() : nullptr;
+  auto* item = NewObject<TqxBarQuickCustItem>(manager->GetOwner());
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->AddInternalItem(item, list);
+  for (int i = 0; i < links->GetAvailableItemCount(); ++i) {
+    TqxBarItemLink* link = links->AvailableItemAt(i);
+    if (link->GetControl() != nullptr && !link->GetControl()->IsCustomizable()) continue;
+    TqxBarItemLink* entry = ALinks->Add(item);
+    item->SetRepresentedLink(entry, link);
+  }
+  const bool reset = manager->CanResetBars() && FBar != nullptr && FBar->CanReset();
+  if (reset)
+    add_internal_entry(ALinks, TqxBarQuickCustExtButton::StaticClass(), list,
+                       kxTranslatedResString(&qxSBAR_RESETTOOLBAR), TNotifyEvent(this, &TqxBarControl::ResetBar),
+                       true);
+  add_customize_entry(ALinks, list, !reset);
+}
+
+void TqxBarControl::ResetBar(TObject*) {
+  if (FBar != nullptr) FBar->ResetWithConfirmation();
+}
+
+// --- the entries ------------------------------------------------------------------------------------
+
+TqxBarQuickAccessItem::TqxBarQuickAccessItem(TComponent* AOwner) : TqxBarSubItem(AOwner) { SetIsInternal(true); }
+
+TqxBarItemControlClass TqxBarQuickAccessItem::GetControlClass(bool) {
+  return TqxBarSubItemControl::StaticClass();
+}
+
+TCustomqxBarControl* TqxBarQuickAccessItem::CreateBarControl() {
+  return NewObject<TqxBarQuickAccessSubControl>(GetBarManager());
+}
+
+void TqxBarQuickAccessSubControl::LButtonUpDefault(TMessage& AMessage) {
+  const TPoint point(GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam));
+  TqxBarItemControl* control = FDragDown || !GetClientRect().Contains(point) ? nullptr : ItemAtPos(point);
+  if (control == nullptr || control->ClosesMenuOnClick() || !control->GetEnabled() ||
+      control != GetSelectedControl() || IsCustomizing()) {
+    TqxBarSubMenuControl::LButtonUpDefault(AMessage);
+    return;
+  }
+  if (FClickedControl != nullptr) {
+    FClickedControl = nullptr;
+    ReleaseCapture();
+  }
+  control->PerformClick(true);
+}
+
+TqxBarItemControlClass TqxBarQuickCustItem::GetControlClass(bool) {
+  return TqxBarQuickCustItemControl::StaticClass();
+}
+
+TqxBarItemLink* TqxBarQuickCustItem::RepresentedLink(TqxBarItemLink* ALink) const {
+  const auto found = FRepresented.find(ALink);
+  return found != FRepresented.end() ? found->second : nullptr;
+}
+
+void TqxBarQuickCustItem::DoClick() {
+  TqxBarItemLink* clicked = GetClickItemLink();
+  TqxBarButton::DoClick();
+  if (TqxBarItemLink* link = clicked != nullptr ? RepresentedLink(clicked) : nullptr)
+    link->SetVisible(!link->GetVisible());
+}
+
+TqxBarItemControlClass TqxBarQuickCustExtButton::GetControlClass(bool) {
+  return TqxBarQuickCustExtButtonControl::StaticClass();
+}
+
+void TqxCustomQuickCustItemControl::DrawContent(const TRect& ARect, TqxBarPaintType APaintType) {
+  TqxBarPainter* painter = GetPainter();
+  if (painter == nullptr || FDrawParams->Canvas == nullptr) return;
+  HDC dc = FDrawParams->Canvas->GetHandle();
+  const bool selected = FDrawParams->DrawSelected;
+  TRect content = ARect;
+  TRect check = ARect;
+  painter->DrawQuickCustItemFrame(this, dc, selected, content, check);
+  // The square is the entry's own: an entry without a check shows the item's background there.
+  if (HBRUSH brush = FParent != nullptr && FParent->FBkBrush != nullptr ? FParent->FBkBrush
+                                                                        : GetSysColorBrush(COLOR_MENU))
+    FillRect(dc, check.AsRECT(), brush);
+  TqxBarButtonControl::DrawContent(content, APaintType);
+  DrawCheck(dc, check, selected);
+  painter->DrawQuickCustItemFrameSelected(this, dc, selected, content, check);
+}
+
+int TqxCustomQuickCustItemControl::GetWidth() { return TqxBarButtonControl::GetWidth() + GetHeight(); }
+
+TqxBarItemLink* TqxBarQuickCustItemControl::GetRepresentedLink() {
+  auto* item = dynamic_cast<TqxBarQuickCustItem*>(GetItem());
+  return item != nullptr ? item->RepresentedLink(FItemLink) : nullptr;
+}
+
+String TqxBarQuickCustItemControl::GetCaption() {
+  TqxBarItemLink* link = GetRepresentedLink();
+  return link != nullptr ? link->GetCaption() : TqxCustomQuickCustItemControl::GetCaption();
+}
+
+TBitmap* TqxBarQuickCustItemControl::GetGlyph() {
+  TqxBarItemLink* link = GetRepresentedLink();
+  return link != nullptr ? link->GetGlyph() : TqxCustomQuickCustItemControl::GetGlyph();
+}
+
+int TqxBarQuickCustItemControl::GetImageIndex() {
+  TqxBarItemLink* link = GetRepresentedLink();
+  return link != nullptr && link->GetItem() != nullptr ? link->GetItem()->GetImageIndex()
+                                                       : TqxCustomQuickCustItemControl::GetImageIndex();
+}
+
+TBitmap* TqxBarQuickCustItemControl::GetLargeGlyph() {
+  TqxBarItemLink* link = GetRepresentedLink();
+  return link != nullptr && link->GetItem() != nullptr ? link->GetItem()->GetLargeGlyph()
+                                                       : TqxCustomQuickCustItemControl::GetLargeGlyph();
+}
+
+int TqxBarQuickCustItemControl::GetLargeImageIndex() {
+  TqxBarItemLink* link = GetRepresentedLink();
+  return link != nullptr && link->GetItem() != nullptr ? link->GetItem()->GetLargeImageIndex()
+                                                       : TqxCustomQuickCustItemControl::GetLargeImageIndex();
+}
+
+String TqxBarQuickCustItemControl::GetHint() {
+  TqxBarItemLink* link = GetRepresentedLink();
+  return link != nullptr && link->GetItem() != nullptr ? link->GetItem()->GetHint()
+                                                       : TqxCustomQuickCustItemControl::GetHint();
+}
+
+TShortCut TqxBarQuickCustItemControl::GetShortCutValue() {
+  TqxBarItemLink* link = GetRepresentedLink();
+  return link != nullptr && link->GetItem() != nullptr ? link->GetItem()->GetShortCut()
+                                                       : TqxCustomQuickCustItemControl::GetShortCutValue();
+}
+
+void TqxBarQuickCustItemControl::PerformClick(bool AByMouse) {
+  TkxObjectLink* self = kxNewObjectLink(this);
+  TqxCustomQuickCustItemControl::PerformClick(AByMouse);
+  const bool alive = self->Ref != nullptr;
+  kxFreeObjectLink(self);
+  if (alive) Repaint();
+}
+
+void TqxBarQuickCustItemControl::DrawCheck(HDC ADC, const TRect& ARect, bool ASelected) {
+  TqxBarPainter* painter = GetPainter();
+  TqxBarItemLink* link = GetRepresentedLink();
+  if (painter == nullptr || link == nullptr) return;
+  painter->DrawGlyph(this, ADC, false, link->GetVisible(), ASelected, ptMenu, ARect);
+}
+
+int TqxBarQuickCustExtButtonControl::GetTextAreaOffset() {
+  return TqxCustomQuickCustItemControl::GetTextAreaOffset() + GetHeight();
+}

@@ -1,0 +1,179 @@
+// The painters of the customization dialog's commands list, row by row, and the small button that
+// drops the dialog's menus down.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationPainters.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubItem.h"
+#include "foundation/qxOffice11.h"
+#include "platform/framework/Graphics.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+class BarCustomizationPaintersTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Manager = NewObject<TqxBarManager>(Form);
+  }
+  template <class T = TqxBarButton> T* NewItem(const String& ACaption) {
+    auto* item = static_cast<T*>(Manager->AddItem(T::StaticClass()));
+    item->SetCaption(ACaption);
+    return item;
+  }
+  TqxBarManager* Manager = nullptr;
+};
+
+TEST_F(BarCustomizationPaintersTest, ADropDownButtonRowLeavesThirteenPixelsForItsArrow) {
+  TqxBarButton* plain = NewItem(u"Plain");
+  TqxBarButton* drop = NewItem(u"Drop");
+  drop->SetButtonStyle(bsDropDown);
+  TqxBarSubItem* sub = NewItem<TqxBarSubItem>(u"Sub");
+  const TRect row(0, 0, 200, 22);
+  struct Case {
+    TqxBarItem* Item;
+    int ArrowWidth;
+  };
+  for (const Case& c : {Case{plain, 0}, Case{drop, 13}, Case{sub, 0}}) {
+    TRect arrow, text, strip;
+    TqxBarCustomizationFormPainter().CalcItemRowRects(c.Item, row, arrow, text, strip);
+    EXPECT_EQ(strip, TRect(0, 0, 22, 22)) << UTF8Encode(c.Item->GetCaption());
+    EXPECT_EQ(text, TRect(27, 0, 200 - c.ArrowWidth, 22)) << UTF8Encode(c.Item->GetCaption());
+    EXPECT_EQ(arrow, TRect(200 - c.ArrowWidth, 0, 200, 22)) << UTF8Encode(c.Item->GetCaption());
+  }
+  EXPECT_FALSE(TqxBarCustomizationFormPainter::ItemNeedsArrow(plain));
+  EXPECT_TRUE(TqxBarCustomizationFormPainter::ItemNeedsArrow(drop));
+  EXPECT_TRUE(TqxBarCustomizationFormPainter::ItemNeedsArrow(sub));
+}
+
+// A row drawn by each painter, selected or not, with or without a glyph: the colour of the caption
+// cell and of the glyph strip (away from the glyph itself).
+TEST_F(BarCustomizationPaintersTest, RowsTakeThePaintersColoursAndTheStripKeepsItsOwnUnderAGlyph) {
+  qxAddOffice11ColorsRef();
+  TqxBarButton* bare = NewItem(u"Bare");
+  TqxBarButton* pictured = NewItem(u"Pictured");
+  TBitmap glyph(8, 8);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  pictured->SetGlyph(&glyph);
+  struct Case {
+    TqxBarCustomizationFormPainterClass Painter;
+    TColor Normal, Selected, Strip;
+  };
+  const Case cases[] = {
+      {TqxBarCustomizationFormStandardPainter::StaticClass(), clBtnFace, clHighlight, clBtnFace},
+      {TqxBarCustomizationFormFlatPainter::StaticClass(), clWindow, qxMixSystemLightColor(-2, 30, 72), clBtnFace},
+      {TqxBarCustomizationFormOffice11Painter::StaticClass(), qxOffice11MenuColor, qxOffice11SelectedColor,
+       clNone},
+  };
+  for (const Case& c : cases) {
+    TqxBarCustomizationFormPainter* painter = qxBarCustomizationFormPainter(c.Painter);
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter, qxBarCustomizationFormPainter(c.Painter)) << "one object per class";
+    for (const bool selected : {false, true}) {
+      for (TqxBarButton* item : {bare, pictured}) {
+        TBitmap picture(200, 22);
+        painter->DrawButtonOrSubItem(picture.GetCanvas(), TRect(0, 0, 200, 22), item, item->GetCaption(), selected);
+        const std::string name =
+            UTF8Encode(c.Painter->ClassName() + u" " + item->GetCaption() + (selected ? u" selected" : u""));
+        // The caption cell, past the caption's text.
+        EXPECT_EQ(ColorToRGB(picture.GetCanvas()->GetPixel(180, 11)), ColorToRGB(selected ? c.Selected : c.Normal))
+            << name;
+        // The strip's corner beside the glyph: the selection colour only without a glyph.
+        const TColor strip = picture.GetCanvas()->GetPixel(2, 11);
+        if (selected && item == bare)
+          EXPECT_EQ(ColorToRGB(strip), ColorToRGB(c.Selected)) << name;
+        else if (c.Strip != clNone)
+          EXPECT_EQ(ColorToRGB(strip), ColorToRGB(c.Strip)) << name;
+        else
+          EXPECT_NE(ColorToRGB(strip), ColorToRGB(c.Selected)) << name;
+      }
+    }
+  }
+  qxDropOffice11ColorsRef();
+}
+
+// An edit row: the caption cell (as wide as the caption plus the painter's margin), the value box
+// behind the border, and a combo's drop-down button at the right end.
+TEST_F(BarCustomizationPaintersTest, AnEditRowShowsItsCaptionCellThenItsValueBox) {
+  auto* edit = NewItem<TqxBarEdit>(u"&Find");
+  struct Case {
+    TqxBarCustomizationFormPainterClass Painter;
+    int CaptionMargin, Border;
+    TColor Button, SelectedButton;
+  };
+  const Case cases[] = {
+      {TqxBarCustomizationFormStandardPainter::StaticClass(), 7, 2, clBtnFace, clBtnFace},
+      {TqxBarCustomizationFormFlatPainter::StaticClass(), 11, 1, clWindow, qxMixSystemLightColor(-2, 30, 72)},
+  };
+  for (const Case& c : cases) {
+    TqxBarCustomizationFormPainter* painter = qxBarCustomizationFormPainter(c.Painter);
+    for (const bool selected : {false, true}) {
+      const std::string name = UTF8Encode(c.Painter->ClassName()) + (selected ? " selected" : "");
+      TBitmap picture(200, 22);
+      TCanvas* canvas = picture.GetCanvas();
+      SIZE text{};
+      GetTextExtentPoint32W(canvas->GetHandle(), u"Find", 4, &text);
+      painter->DrawEdit(canvas, TRect(0, 0, 200, 22), edit, selected, true);
+      const int box = text.cx + c.CaptionMargin + c.Border;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(1, 11)), ColorToRGB(painter->BrushColors(selected, edit))) << name;
+      EXPECT_NE(ColorToRGB(canvas->GetPixel(box - 1, 11)), ColorToRGB(clWindow)) << name;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(box, 11)), ColorToRGB(clWindow)) << name;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(200 - c.Border - 13, 11)), ColorToRGB(clWindow)) << name;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(200 - c.Border - 3, 4)), ColorToRGB(selected ? c.SelectedButton : c.Button))
+          << name;
+    }
+  }
+}
+
+TEST_F(BarCustomizationPaintersTest, AClickOnTheCheckButtonWhileItsMenuIsOpenClosesItAndLeavesTheButtonUp) {
+  Form->SetBounds(100, 100, 400, 300);
+  Form->Show();
+  auto* button = NewObject<TCheckableButton>(Form);
+  button->SetParent(Form);
+  button->SetBounds(20, 20, 60, 22);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->GetItemLinks()->Add(NewItem(u"First"));
+  button->SetDropDownMenu(menu);
+  Pump();
+  const TPoint centre = button->ClientToScreen(TPoint(30, 11));
+  kx::win::InjectClick(POINT{centre.X, centre.Y});
+  Pump();
+  ASSERT_TRUE(button->GetDown());
+  ASSERT_NE(menu->GetSubMenuControl(), nullptr);
+  EXPECT_EQ(menu->GetSubMenuControl()->GetTop(), centre.Y + 11) << "below the button";
+
+  // Pressed and released one after the other, as a hand does.
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_FALSE(button->GetDown());
+  EXPECT_TRUE(menu->GetSubMenuControl() == nullptr || !IsWindowVisible(menu->GetSubMenuControl()->GetHandle()));
+  // The next click opens it again.
+  kx::win::InjectClick(POINT{centre.X, centre.Y});
+  Pump();
+  EXPECT_TRUE(button->GetDown());
+}
+
+TEST_F(BarCustomizationPaintersTest, TheCheckButtonFollowsTheControlBeforeIt) {
+  auto* edit = NewObject<TCheckableButton>(Form);
+  edit->SetBounds(10, 5, 100, 20);
+  auto* button = NewObject<TCheckableButton>(Form);
+  button->SetBounds(200, 5, 60, 22);
+  button->AdjustWithControl(edit);
+  EXPECT_EQ(button->GetBoundsRect(), TRect(115, 5, 260, 27));
+}
+
+} // namespace

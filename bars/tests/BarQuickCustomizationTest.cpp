@@ -1,0 +1,325 @@
+// The popup of a toolbar's mark, driven by injected mouse input: what it lists, what its entries
+// do, where it opens and how it closes.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarDesignController.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarQuickCustomization.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Streams.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+class BarQuickCustomizationTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 800, 500);
+    Manager = NewManager(Form);
+    Form->Show();
+  }
+  static TqxBarManager* NewManager(TForm* AForm) {
+    auto* manager = NewObject<TqxBarManager>(AForm);
+    manager->SetName(u"Manager");
+    manager->SetStyle(bmsFlat);
+    return manager;
+  }
+  // A top dock ALength wide on a panel of AForm at ATop.
+  static TqxDockControl* NewDock(TForm* AForm, TqxBarManager* AManager, int ALength, int ATop = 10) {
+    auto* panel = NewObject<TPanel>(AForm);
+    panel->SetParent(AForm);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(10, ATop, ALength, 60);
+    auto* dock = NewObject<TqxDockControl>(AForm);
+    dock->SetParent(panel);
+    dock->SetAlign(alTop);
+    dock->SetBarManager(AManager);
+    return dock;
+  }
+  // A hidden bar of buttons captioned ACaptions; each click is noted in Clicks.
+  TqxBar* NewBar(TqxBarManager* AManager, std::initializer_list<const char16_t*> ACaptions, bool ANoteClicks = true) {
+    TqxBar* bar = AManager->GetBars()->Add();
+    bar->SetCaption(u"Tools");
+    bar->SetBorderStyle(bbsNone);
+    for (const char16_t* caption : ACaptions) {
+      // Stored items belong to the form.
+      auto* button = ANoteClicks ? static_cast<TqxBarButton*>(AManager->AddItem(TqxBarButton::StaticClass()))
+                                 : NewObject<TqxBarButton>(AManager->GetOwner());
+      button->SetCaption(caption);
+      // And need names and a category.
+      if (!ANoteClicks) {
+        if (AManager->GetCategories()->GetCount() == 0) AManager->GetCategories()->Add(u"Tools");
+        button->SetName(String(u"Button") + caption);
+        button->SetCategory(0);
+      }
+      if (ANoteClicks)
+        button->SetOnClick(TNotifyEvent([this](TObject* ASender) {
+          Clicks.push_back(static_cast<TqxBarItem*>(ASender)->GetCaption());
+        }));
+      bar->GetItemLinks()->Add(button);
+    }
+    return bar;
+  }
+  TqxBar* ShowBar(TqxBar* ABar, TqxDockControl* ADock) {
+    ABar->SetDockControl(ADock);
+    ABar->SetVisible(true);
+    Pump();
+    return ABar;
+  }
+  static TqxBarControl* ControlOf(TqxBar* ABar) { return static_cast<TqxBarControl*>(ABar->GetControl()); }
+  static POINT Centre(const TRect& AScreenRect) {
+    return POINT{(AScreenRect.Left + AScreenRect.Right) / 2, (AScreenRect.Top + AScreenRect.Bottom) / 2};
+  }
+  static POINT CentreOf(TCustomqxBarControl* ABar, const TRect& AClientRect) {
+    const TPoint p = ABar->ClientToScreen(
+        TPoint((AClientRect.Left + AClientRect.Right) / 2, (AClientRect.Top + AClientRect.Bottom) / 2));
+    return POINT{p.X, p.Y};
+  }
+  void Click(POINT APoint) {
+    kx::win::InjectClick(APoint);
+    Pump();
+  }
+  void ClickMark(TqxBar* ABar) { Click(Centre(ControlOf(ABar)->GetMarkScreenRect())); }
+  static TqxBarQuickControl* OpenPopup() {
+    TqxBarDesignController* controller = qxBarDesignControllerInstance();
+    return controller != nullptr ? dynamic_cast<TqxBarQuickControl*>(controller->GetQuickControl()) : nullptr;
+  }
+  // The entries of the quick-access sub-menu: a check entry by the caption of the link it stands
+  // for, the other entries by their own.
+  static std::vector<String> Captions(TqxBarItemLinks* ALinks) {
+    std::vector<String> result;
+    for (int i = 0; i < ALinks->GetCount(); ++i) {
+      TqxBarItemLink* link = ALinks->LinkAt(i);
+      auto* check = dynamic_cast<TqxBarQuickCustItem*>(link->GetItem());
+      TqxBarItemLink* represented = check != nullptr ? check->RepresentedLink(link) : nullptr;
+      result.push_back(represented != nullptr ? represented->GetCaption() : link->GetCaption());
+    }
+    return result;
+  }
+  // Opens the quick-access entry's sub-menu of the open popup by a click.
+  TqxBarQuickAccessItem* OpenQuickAccess(TqxBarQuickControl* APopup) {
+    TqxBarItemLinks* links = APopup->GetItemLinks();
+    TqxBarItemLink* entry = links->LinkAt(links->GetCount() - 1);
+    auto* item = dynamic_cast<TqxBarQuickAccessItem*>(entry->GetItem());
+    Click(CentreOf(APopup, entry->GetItemRect()));
+    return OpenPopup() == APopup ? item : nullptr;
+  }
+
+  TqxBarManager* Manager = nullptr;
+  std::vector<String> Clicks;
+};
+
+TEST_F(BarQuickCustomizationTest, ABarShowingAllItsLinksHasAMarkOnlyWithQuickCustomizing) {
+  TqxDockControl* dock = NewDock(Form, Manager, 600);
+  for (const bool allow : {false, true}) {
+    TqxBar* bar = NewBar(Manager, {u"One", u"Two"});
+    bar->SetAllowQuickCustomizing(allow);
+    ShowBar(bar, dock);
+    TqxBarControl* control = ControlOf(bar);
+    ASSERT_FALSE(control->GetTruncated());
+    EXPECT_EQ(control->HasMark(), allow);
+    if (allow) {
+      ClickMark(bar);
+      TqxBarQuickControl* popup = OpenPopup();
+      ASSERT_NE(popup, nullptr);
+      EXPECT_EQ(control->GetMarkState(), msPressed);
+      // Nothing is hidden: the popup holds the quick-access entry alone, opening a group.
+      ASSERT_EQ(popup->GetItemLinks()->GetCount(), 1);
+      EXPECT_NE(dynamic_cast<TqxBarQuickAccessItem*>(popup->GetItemLinks()->LinkAt(0)->GetItem()), nullptr);
+      EXPECT_EQ(popup->GetItemLinks()->LinkAt(0)->GetCaption(), u"&Add or Remove Buttons");
+      EXPECT_EQ(popup->GetMasterBar(), bar);
+      // The internal bar lends the popup its links and stays out of sight.
+      EXPECT_TRUE(popup->GetInternalBar()->GetHidden());
+      EXPECT_FALSE(popup->GetInternalBar()->GetAllowQuickCustomizing());
+    }
+    const int bars = Manager->GetBars()->GetCount();
+    bar->Free();
+    Pump();
+    EXPECT_EQ(OpenPopup(), nullptr) << "the popup goes with its toolbar";
+    if (allow) {
+      EXPECT_EQ(Manager->GetBars()->GetCount(), bars - 2) << "and takes its internal bar along";
+    }
+  }
+}
+
+TEST_F(BarQuickCustomizationTest, ATruncatedBarsPopupHoldsWorkingCopiesOfTheCutLinksInOrder) {
+  TqxBar* bar = NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"});
+  bar->SetAllowQuickCustomizing(false);
+  ShowBar(bar, NewDock(Form, Manager, 150));
+  TqxBarControl* control = ControlOf(bar);
+  ASSERT_TRUE(control->GetTruncated());
+  std::vector<TqxBarItemLink*> cut;
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  for (int i = 0; i < links->GetCount(); ++i)
+    if (links->LinkAt(i)->GetItemRect().IsEmpty()) cut.push_back(links->LinkAt(i));
+  ASSERT_GE(cut.size(), 2u);
+  ASSERT_LT(cut.size(), 6u);
+
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarItemLinks* copies = popup->GetItemLinks();
+  ASSERT_EQ(copies->GetCount(), static_cast<int>(cut.size())) << "no quick-access entry without quick customizing";
+  for (int i = 0; i < copies->GetCount(); ++i) {
+    EXPECT_EQ(copies->LinkAt(i)->GetOriginalItemLink(), cut[i]) << i;
+    EXPECT_EQ(copies->LinkAt(i)->GetItem(), cut[i]->GetItem()) << i;
+    EXPECT_FALSE(copies->LinkAt(i)->GetItemRect().IsEmpty()) << "the popup shows every copy";
+  }
+  // A copy acts like its link: its click is the item's, and the popup closes.
+  const String second = cut[1]->GetCaption();
+  Click(CentreOf(popup, copies->LinkAt(1)->GetItemRect()));
+  EXPECT_EQ(Clicks, std::vector<String>{second});
+  EXPECT_EQ(OpenPopup(), nullptr);
+  EXPECT_NE(control->GetMarkState(), msPressed);
+}
+
+TEST_F(BarQuickCustomizationTest, UncheckingAnEntryHidesItsLinkAtOnceAndTheSubMenuStaysOpen) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two", u"Three"}), NewDock(Form, Manager, 600));
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarQuickAccessItem* access = OpenQuickAccess(popup);
+  ASSERT_NE(access, nullptr);
+  TqxBarItemLinks* entries = access->GetItemLinks();
+  TCustomqxBarControl* menu = entries->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(IsWindowVisible(menu->GetHandle()));
+  // One check entry per link, then the customize entry with the group line: no reset entry for a
+  // bar made in code.
+  EXPECT_EQ(Captions(entries), (std::vector<String>{u"One", u"Two", u"Three", u"&Customize..."}));
+  EXPECT_TRUE(entries->LinkAt(3)->GetBeginGroup());
+  EXPECT_FALSE(entries->LinkAt(0)->GetBeginGroup());
+
+  TqxBarItemLink* two = bar->GetItemLinks()->LinkAt(1);
+  ASSERT_TRUE(two->GetVisible());
+  Click(CentreOf(menu, entries->LinkAt(1)->GetItemRect()));
+  EXPECT_FALSE(two->GetVisible());
+  EXPECT_TRUE(Clicks.empty()) << "the entry stands for the link; it does not click it";
+  EXPECT_EQ(bar->GetItemLinks()->GetVisibleItemCount(), 2);
+  ASSERT_EQ(entries->GetBarControl(), menu);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_EQ(OpenPopup(), popup);
+  // And checking it again shows the link.
+  Click(CentreOf(menu, entries->LinkAt(1)->GetItemRect()));
+  EXPECT_TRUE(two->GetVisible());
+}
+
+TEST_F(BarQuickCustomizationTest, TheResetEntryTakesTheGroupLineFromTheCustomizeEntry) {
+  // A bar of a stored form can be reset.
+  RegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
+  NewBar(Manager, {u"One", u"Two"}, false);
+  TMemoryStream stream;
+  stream.WriteComponent(Form);
+  stream.SetPosition(0);
+  auto* copy = NewObject<TForm>(nullptr);
+  copy->SetBounds(100, 100, 800, 500);
+  stream.ReadComponent(copy);
+  UnRegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
+  TqxBarManager* manager = qxBarManagerOfOwner(copy);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->CanResetBars());
+  copy->Show();
+  TqxBar* bar = manager->GetBars()->BarAt(0);
+  ASSERT_TRUE(bar->CanReset());
+  ShowBar(bar, NewDock(copy, manager, 600));
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarQuickAccessItem* access = OpenQuickAccess(popup);
+  ASSERT_NE(access, nullptr);
+  TqxBarItemLinks* entries = access->GetItemLinks();
+  EXPECT_EQ(Captions(entries), (std::vector<String>{u"One", u"Two", u"&Reset Toolbar", u"&Customize..."}));
+  EXPECT_TRUE(entries->LinkAt(2)->GetBeginGroup());
+  EXPECT_FALSE(entries->LinkAt(3)->GetBeginGroup());
+}
+
+TEST_F(BarQuickCustomizationTest, PressingTheMarkAgainClosesThePopupWithoutReopeningIt) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600));
+  TqxBarControl* control = ControlOf(bar);
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  const HWND wnd = popup->GetHandle();
+  EXPECT_TRUE(IsWindowVisible(wnd));
+  ClickMark(bar);
+  EXPECT_EQ(OpenPopup(), nullptr);
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_NE(control->GetMarkState(), msPressed);
+  EXPECT_EQ(control->GetQuickPopup(), nullptr);
+  // A third press opens it again.
+  ClickMark(bar);
+  EXPECT_NE(OpenPopup(), nullptr);
+}
+
+TEST_F(BarQuickCustomizationTest, ThePopupOpensBelowTheMarkOrAboveItNearTheBottomOfTheWorkArea) {
+  for (const bool low : {false, true}) {
+    Form->SetBounds(100, low ? 1080 - 80 : 100, 800, 110);
+    TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600, 20));
+    ClickMark(bar);
+    TqxBarQuickControl* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr) << low;
+    const TRect mark = ControlOf(bar)->GetMarkScreenRect();
+    RECT r{};
+    GetWindowRect(popup->GetHandle(), &r);
+    if (low)
+      EXPECT_EQ(r.bottom, mark.Top);
+    else
+      EXPECT_EQ(r.top, mark.Bottom);
+    // A docked bar's popup ends at the mark's right edge.
+    EXPECT_EQ(r.right, mark.Right) << low;
+    bar->Free();
+    Pump();
+  }
+}
+
+// The form with the truncated toolbar, its open popup and the quick-access sub-menu, as the screen
+// shows them.
+TEST_F(BarQuickCustomizationTest, APopupWithTheCutLinksAndTheQuickAccessMenuOpen) {
+  Form->SetBounds(100, 100, 420, 260);
+  TqxBar* bar = NewBar(Manager, {u"New", u"Open", u"Save", u"Print", u"Close"});
+  TqxDockControl* dock = NewDock(Form, Manager, 130);
+  // Room on the left: the popup of a docked bar ends at the mark's right edge.
+  dock->GetParent()->SetLeft(200);
+  ShowBar(bar, dock);
+  bar->GetItemLinks()->LinkAt(1)->SetVisible(false);
+  Pump();
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarQuickAccessItem* access = OpenQuickAccess(popup);
+  ASSERT_NE(access, nullptr);
+  TCustomqxBarControl* menu = access->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  Pump();
+  auto picture = kx::win::CaptureWindow(Form->GetHandle(), true);
+  const TPoint origin = Form->ClientToScreen(TPoint());
+  for (const HWND wnd : {popup->GetHandle(), menu->GetHandle()}) {
+    auto shown = kx::win::CaptureWindow(wnd);
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    for (int y = 0; y < shown->Height(); ++y)
+      for (int x = 0; x < shown->Width(); ++x) {
+        const int px = r.left - origin.X + x, py = r.top - origin.Y + y;
+        if (px >= 0 && py >= 0 && px < picture->Width() && py < picture->Height())
+          picture->Row(py)[px] = shown->Pixel(x, y);
+      }
+  }
+  kx::testing::ExpectMatchesReference(*picture, "bars_quick_customization_popup", kx::testing::kAntiAliasedText);
+}
+
+} // namespace
