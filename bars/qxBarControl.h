@@ -249,7 +249,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
     MouseMove(KeyboardStateToShiftState(), AClientPoint.X, AClientPoint.Y);
   }
   virtual TqxBarBehaviorOptions BehaviorOptions();
-  HBRUSH GetToolbarBrush();
+  // The brush behind the bar's items and separators.
+  virtual HBRUSH GetToolbarBrush();
   HBRUSH GetToolbarDownedBrush();
   HBRUSH GetToolbarDownedSelBrush();
   HBRUSH GetToolbarSelBrush();
@@ -269,6 +270,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   virtual TqxBarPaintType GetPaintType() { return IsVertical() ? ptVert : ptHorz; }
   // The bar is the main menu's toolbar.
   virtual bool IsMainMenuBar() { return false; }
+  // The bar may show a size grip (a status bar).
+  virtual bool IsSizeGripAllowed() { return false; }
   // The frame around the bar's items.
   virtual int GetBorderSize();
   // The bar's items fade between their states (toolbars whose painter can fade).

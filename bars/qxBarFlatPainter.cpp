@@ -160,9 +160,7 @@ HBRUSH TqxBarFlatPainter::BarToolbarBrush(TCustomqxBarControl* ABarControl) {
 }
 
 HBRUSH TqxBarFlatPainter::BarToolbarBrushEx(TCustomqxBarControl* ABarControl) {
-  auto* toolbar = dynamic_cast<TqxBarControl*>(ABarControl);
-  TqxBar* bar = toolbar != nullptr ? toolbar->GetBar() : nullptr;
-  if (ABarControl != nullptr && (ABarControl->IsMainMenuBar() || (bar != nullptr && bar->SizeGripAllowed())))
+  if (ABarControl != nullptr && (ABarControl->IsMainMenuBar() || ABarControl->IsSizeGripAllowed()))
     return sys_brush(COLOR_BTNFACE);
   return TqxBarPainter::BarToolbarBrushEx(ABarControl);
 }

@@ -233,6 +233,11 @@ void TqxBarPopupControl::HidingTimerElapsed() {
 
 // --- the mark's popup -------------------------------------------------------------------------------
 
+HBRUSH TqxBarQuickControl::GetToolbarBrush() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->BarToolbarBrushEx2(this) : nullptr;
+}
+
 void TqxBarQuickControl::InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMasterBar) {
   TqxBarPopupControl::InitPopup(AParentBar, AMasterBar);
   if (TqxBarControl* master = GetMasterControl()) SetOwnerBounds(master->GetMarkScreenRect());

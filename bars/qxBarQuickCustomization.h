@@ -78,6 +78,7 @@ class TqxBarQuickControl : public TqxBarPopupControl {
   bool IsQuickCustomizingBar() { return true; }
   bool LocksOtherBarsHotTrack() override { return false; }
   bool ShowsCaption() override { return false; }
+  HBRUSH GetToolbarBrush() override;
   void InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMasterBar) override;
   void GetPopupSize(TSize& ASize) override;
   void CalcPopupPosition(const TSize& ASize, const TRect& AOwnerRect, TPoint& APosition,

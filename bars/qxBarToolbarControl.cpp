@@ -1433,6 +1433,11 @@ bool TqxBarControl::IsLocked() {
   return locked;
 }
 
+HBRUSH TqxBarControl::GetToolbarBrush() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->BarToolbarBrushEx(this) : nullptr;
+}
+
 void TqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
   // Another bar under the mouse stops looking hot: the keyboard works here now.
   POINT cursor{};

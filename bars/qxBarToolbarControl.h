@@ -146,6 +146,9 @@ class TqxBarControl : public TqxBarDockedControl {
   bool IsDesigning() override;
   bool IsVertical() override { return IsRealVertical() && FBar != nullptr && FBar->GetRotateWhenVertical(); }
   bool IsMainMenuBar() override { return IsMainMenuToolbar(); }
+  bool IsSizeGripAllowed() override { return FBar != nullptr && FBar->SizeGripAllowed(); }
+  // Main menus and status bars may lie on a brush other than the toolbars' (the painter says).
+  HBRUSH GetToolbarBrush() override;
   void SetDockingStyle(TqxBarDockingStyle AStyle) override;
   TqxDockControl* GetDockControl() const { return FDockControl; }
   void SetDockControl(TqxDockControl* AValue) { FDockControl = AValue; }

@@ -1224,6 +1224,51 @@ TEST_F(BarToolbarControlTest, TheSizeGripShowsOnlyAtTheFormsBottomEdge) {
   EXPECT_TRUE(status->ShowsSizeGrip());
 }
 
+// A status bar lies on the face in every classic painter, even where toolbars take a brush of
+// their own; a floating toolbar keeps that brush.
+TEST_F(BarToolbarControlTest, AStatusBarLiesOnTheFaceWhereToolbarsTakeTheirOwnBrush) {
+  const struct {
+    TqxBarManagerStyle Style;
+    bool Status;
+    std::function<COLORREF()> Expected;
+  } cases[] = {
+      {bmsStandard, true, [] { return GetSysColor(COLOR_BTNFACE); }},
+      {bmsFlat, true, [] { return GetSysColor(COLOR_BTNFACE); }},
+      {bmsOffice11, true, [] { return GetSysColor(COLOR_BTNFACE); }},
+      {bmsFlat, false,
+       [this] {
+         LOGBRUSH brush{};
+         GetObjectW(Manager->GetFlatToolbarsBrush(), sizeof(brush), &brush);
+         return brush.lbColor;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "style " << c.Style << (c.Status ? ", status bar" : ", floating"));
+    Manager->SetStyle(c.Style);
+    TqxBar* bar = NewBar({{}}, c.Status ? u"Status" : u"Floating");
+    if (c.Status) {
+      bar->SetBorderStyle(bbsNone);
+      bar->SetWholeRow(true);
+      bar->Move(dsBottom, 0, 0);
+    } else {
+      bar->SetFloatClientWidth(200);
+      bar->SetDockingStyle(dsNone);
+    }
+    bar->SetVisible(true);
+    Pump();
+    ASSERT_EQ(bar->SizeGripAllowed(), c.Status);
+    TqxBarControl* control = ControlOf(bar);
+    RedrawWindow(control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    // Right of the one link and left of any grip: the bare background.
+    const TRect client = control->GetClientRect();
+    HDC dc = GetDC(control->GetHandle());
+    EXPECT_EQ(GetPixel(dc, (ItemRect(bar, 0).Right + client.Right) / 2, client.Height() / 2), c.Expected());
+    ReleaseDC(control->GetHandle(), dc);
+    bar->Free();
+  }
+}
+
 // Whoever hears of a bar hiding while its window goes with its dock's: here it asks for a row of
 // the bar's own, and notes what the bar answers.
 struct TRowTakingListener : IqxBarListener {
