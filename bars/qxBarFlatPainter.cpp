@@ -4,6 +4,7 @@
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButtonControl.h"
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainterSupport.h"
 #include "bars/qxBarToolbarControl.h"
@@ -417,7 +418,13 @@ void TqxBarFlatPainter::ComboControlDrawSimpleButton(TqxBarItemControlDrawParams
     R.Inflate(1, 1);
     PaintSelectionFrame(dc, R);
   } else {
-    HBRUSH border = ADrawParams->Enabled ? sys_brush(COLOR_WINDOW) : bar_of(ADrawParams)->FBkBrush;
+    // The frame joins the button to the edit: the edit's own colour, its item style's when set.
+    HBRUSH border = bar_of(ADrawParams)->FBkBrush;
+    if (ADrawParams->Enabled) {
+      border = sys_brush(COLOR_WINDOW);
+      if (auto* edit = dynamic_cast<TqxBarCustomEditControl*>(ADrawParams->GetBarItemControl()))
+        edit->GetEditBrush(border);
+    }
     FrameRect(dc, R.AsRECT(), border);
     FillRect(dc, TRect(R.Left - 1, R.Top, R.Left, R.Bottom).AsRECT(), border);
   }

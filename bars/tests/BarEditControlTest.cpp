@@ -464,21 +464,29 @@ TEST_F(BarEditControlTest, TheFirstArrowInAListWithoutSelectionStartsAtTheTopVis
   EXPECT_LE(list->GetItemIndex(), 7);
 }
 
-// The Standard combo's button, not selected, stands in a frame of the edit's own colour: its item
-// style's colour when the style sets one.
-TEST_F(BarEditControlTest, AStandardCombosButtonIsFramedInTheEditsColour) {
+// A combo's button, not selected, stands in a frame of the edit's own colour: its item style's
+// colour when the style sets one.
+TEST_F(BarEditControlTest, ACombosButtonIsFramedInTheEditsColour) {
   auto* style = NewObject<TkxStyle>(Form);
   style->SetColor(clYellow);
-  for (TColor colour : {clWindow, clYellow}) {
-    Combo->SetStyle(colour == clYellow ? style : nullptr);
-    Pump();
-    RedrawWindow(Toolbar()->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Pump();
-    const TRect button = ComboControl()->GetParts()[3];
-    HDC dc = GetDC(Toolbar()->GetHandle());
-    EXPECT_EQ(GetPixel(dc, button.Right - 1, (button.Top + button.Bottom) / 2), ColorToRGB(colour)) << colour;
-    EXPECT_EQ(GetPixel(dc, button.Left - 1, (button.Top + button.Bottom) / 2), ColorToRGB(colour)) << colour;
-    ReleaseDC(Toolbar()->GetHandle(), dc);
+  // The mouse rests away from the toolbar: a hot combo draws its selection frame instead.
+  const TPoint away = Sink->ClientToScreen(TPoint(5, 5));
+  kx::win::InjectMouseMove(POINT{away.X, away.Y});
+  Pump();
+  for (TqxBarManagerStyle manager_style : {bmsStandard, bmsFlat}) {
+    Manager->SetStyle(manager_style);
+    for (TColor colour : {clWindow, clYellow}) {
+      SCOPED_TRACE(::testing::Message() << "style " << manager_style << ", colour " << colour);
+      Combo->SetStyle(colour == clYellow ? style : nullptr);
+      Pump();
+      RedrawWindow(Toolbar()->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      Pump();
+      const TRect button = ComboControl()->GetParts()[3];
+      HDC dc = GetDC(Toolbar()->GetHandle());
+      EXPECT_EQ(GetPixel(dc, button.Right - 1, (button.Top + button.Bottom) / 2), ColorToRGB(colour));
+      EXPECT_EQ(GetPixel(dc, button.Left - 1, (button.Top + button.Bottom) / 2), ColorToRGB(colour));
+      ReleaseDC(Toolbar()->GetHandle(), dc);
+    }
   }
 }
 
