@@ -530,6 +530,9 @@ TEST_F(BarMDITest, TheMDIButtonsOfAMaximizedChild) {
 // With a painter that draws for the fader, the hot MDI button fades in and the one the mouse left
 // fades out, between pictures the painter drew in the normal and the hot state.
 TEST_F(BarMDITest, TheHotMDIButtonFadesWithAPainterThatCanFade) {
+  // The mouse may rest where an earlier test left it, on a button of the bar about to be made.
+  kx::win::InjectMouseMove(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+  Pump();
   TqxFader* fader = qxFaderInstance();
   fader->SetState(fasEnabled);
   TMDIChildForm* child = NewChild();
