@@ -7,6 +7,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarItemList.h"
+#include "bars/qxBarManager.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubItem.h"
@@ -51,6 +52,16 @@ TqxBarCustomizationActions TqxBarSubMenuControlDesignHelper::GetForbiddenActions
 
 // --- add-item editors -----------------------------------------------------------------------------
 
+namespace {
+
+// A frame inlined into a form being designed is edited in its own designer, not through the form.
+bool add_item_entry_enabled(TqxBarItemLink* AEntryLink) {
+  TqxBarManager* manager = AEntryLink->GetBarManager();
+  return manager == nullptr || manager->IsOwnerEditable();
+}
+
+} // namespace
+
 void TqxBarControlEditor::InitCustomizationPopup(TqxBarItemLinks* AItemLinks) {
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
   TqxBarItemClass entryClass = GetPopupItemClass();
@@ -68,6 +79,7 @@ String TqxAddSubItemEditor::GetCaption() { return kxTranslatedResString(&qxSBAR_
 void TqxAddSubItemEditor::InitPopupItem(TqxBarItemLink* ALink) {
   if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
     ALink->GetItem()->SetOnClick(TNotifyEvent(controller, &TqxBarDesignController::AddItemEditorClick));
+  ALink->GetItem()->SetEnabled(add_item_entry_enabled(ALink));
 }
 
 TqxBarItemClass TqxAddSubItemEditor::GetPopupItemClass() { return TqxBarButton::StaticClass(); }
@@ -96,6 +108,8 @@ void TqxItemsEditorEx::InitPopupItem(TqxBarItemLink* ALink) {
   auto* subItem = dynamic_cast<TCustomqxBarSubItem*>(ALink->GetItem());
   if (subItem == nullptr) return;
   subItem->SetIsInternal(true);
+  subItem->SetEnabled(add_item_entry_enabled(ALink));
+  if (!subItem->GetEnabled()) return;
   TqxBarItemLinks* links = subItem->GetItemLinks();
   links->BeginUpdate();
   try {

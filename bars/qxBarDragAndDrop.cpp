@@ -545,7 +545,9 @@ void TqxBarDragInfo::DropItemLink() {
   }
   kxFreeObjectLink(alive);
   FBarManager->EndUpdate();
-  link->ChangeSelection(soAdd);
+  // Through the controller, so the new link is also the last selected object that Del acts on.
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->SelectItem(link, soAdd);
   NotifyDesigner();
 }
 

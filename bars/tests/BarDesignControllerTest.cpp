@@ -22,6 +22,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarRunTimeSelectionController.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
@@ -55,17 +56,19 @@ class TTestLayoutBarDesignHelper : public TCustomqxBarControlDesignHelper {
   static inline TqxBarCustomizationActions Forbidden;
 };
 
-// The dialog a manager opens when it enters customizing mode: it hands the selection to the
-// test's designer, as the real dialog plugs in its run-time selection.
+// The dialog a manager opens when it enters customizing mode: while it is open the run-time
+// selection is the manager's designer. The manager holds the designer as a plain pointer, so the
+// dialog keeps it alive.
 class TTestCustomizationForm : public TqxBarCustomCustomizationForm {
   KX_CLASS(TTestCustomizationForm, TqxBarCustomCustomizationForm)
-  explicit TTestCustomizationForm(TqxBarManager* AManager) : TqxBarCustomCustomizationForm(AManager) {
-    AManager->SetDesignHelper(RunTimeDesigner);
+  explicit TTestCustomizationForm(TqxBarManager* AManager)
+      : TqxBarCustomCustomizationForm(AManager), Selection(new TqxBarRunTimeSelectionController()) {
+    AManager->SetDesignHelper(Selection.Get());
   }
   ~TTestCustomizationForm() override {
     if (TqxBarManager* manager = GetBarManager()) manager->SetDesignHelper(nullptr);
   }
-  static inline TTestDesigner* RunTimeDesigner = nullptr;
+  TInterfaceRef<TqxBarRunTimeSelectionController> Selection;
 };
 
 // Counts its repaints; a component, so the controller watches it being freed.
@@ -113,13 +116,18 @@ protected:
     Form->Show();
     Pump();
     Controller = qxBarDesignControllerInstance();
-    TTestCustomizationForm::RunTimeDesigner = &Designer;
     qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
   }
   void TearDown() override {
     if (qxBarIsCustomizationFormActive()) Manager->Customizing(false);
     qxBarCustomizationFormClass = nullptr;
     Manager->SetDesignHelper(nullptr);
+    // The controller lives for the whole process: the real helpers come back for the next tests.
+    Controller->UnregisterBarControlDesignHelper(TTestLayoutBar::StaticClass(),
+                                                 TTestLayoutBarDesignHelper::StaticClass());
+    Controller->UnregisterBarControlDesignHelper(TqxBarControl::StaticClass(),
+                                                 TTestLayoutBarDesignHelper::StaticClass());
+    TTestLayoutBarDesignHelper::Forbidden = {};
     detail::message_box_answers().clear();
     BarsTest::TearDown();
   }
@@ -252,7 +260,9 @@ TEST_F(BarDesignControllerTest, PopupEntriesFollowTheModeTheBarKindAndTheSelecti
   }
 }
 
-// The group entries on a bar window whose helper forbids nothing, or everything but Visible.
+// The group entries on a bar window whose helper forbids nothing, or the begin-group entry. The
+// visible entry, offered at design time only, begins a group exactly when there is no begin-group
+// entry before it.
 TEST_F(BarDesignControllerTest, GroupEntriesDependOnTheLinkAndOnEachOther) {
   Controller->RegisterBarControlDesignHelper(TTestLayoutBar::StaticClass(), TTestLayoutBarDesignHelper::StaticClass());
   TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, {u"A", u"B"});
@@ -260,38 +270,46 @@ TEST_F(BarDesignControllerTest, GroupEntriesDependOnTheLinkAndOnEachOther) {
   links->LinkAt(1)->SetBeginGroup(true);
   struct Case {
     const char* Name;
+    bool Designing; // the run-time cases come first
     int Link;
     TqxBarCustomizationActions Forbidden;
     bool BeginGroupEnabled;
     bool BeginGroupDown;
-    bool VisibleBeginsGroup;
   };
   const Case cases[] = {
-      {"first link", 0, {}, false, false, false},
-      {"second link", 1, {}, true, true, false},
-      {"no begin-group entry", 1, {caChangeBeginGroup}, false, false, true},
+      {"run time, first link", false, 0, {}, false, false},
+      {"run time, second link", false, 1, {}, true, true},
+      {"design time, first link", true, 0, {}, false, false},
+      {"design time, no begin-group entry", true, 1, {caChangeBeginGroup}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    if (c.Designing && !Manager->GetDesigning()) Design();
     TTestLayoutBarDesignHelper::Forbidden = c.Forbidden;
-    Controller->SelectItem(links->LinkAt(c.Link), soExclusive);
+    if (c.Designing)
+      Select({links->LinkAt(c.Link)});
+    else
+      Controller->SelectItem(links->LinkAt(c.Link), soExclusive);
     Controller->ShowCustomizePopup(bar, links->LinkAt(c.Link));
     TqxBarItem* beginGroup = Entry(u"Begin a &Group");
-    TqxBarItemLink* visible = EntryLink(PopupLinks(), u"&Visible");
-    if (c.Forbidden.Contains(caChangeBeginGroup)) {
+    const bool hasBeginGroup = !c.Forbidden.Contains(caChangeBeginGroup);
+    if (!hasBeginGroup) {
       EXPECT_EQ(beginGroup, nullptr);
     } else {
       ASSERT_NE(beginGroup, nullptr);
       EXPECT_EQ(beginGroup->GetEnabled(), c.BeginGroupEnabled);
       EXPECT_EQ(static_cast<TqxBarButton*>(beginGroup)->GetDown(), c.BeginGroupDown);
     }
-    if (visible != nullptr) {
-      EXPECT_EQ(visible->GetBeginGroup(), c.VisibleBeginsGroup);
+    TqxBarItemLink* visible = EntryLink(PopupLinks(), u"&Visible");
+    if (c.Designing) {
+      ASSERT_NE(visible, nullptr);
+      EXPECT_EQ(visible->GetBeginGroup(), !hasBeginGroup);
+    } else {
+      EXPECT_EQ(visible, nullptr);
     }
     Controller->GetCustomizationPopup()->HideAll(bcrCancel);
     Pump();
   }
-  TTestLayoutBarDesignHelper::Forbidden = {};
 }
 
 // The view levels list each level alone, down for the link's single level; a click sets the
@@ -404,6 +422,30 @@ TEST_F(BarDesignControllerTest, AnAddItemEntryInsertsANewItemAfterTheLink) {
   EXPECT_EQ(Manager->GetItemCount(), items + 1) << "a real item, in the manager's list";
 }
 
+// The add-item entries add nothing to a frame inlined into a form being designed: they are
+// disabled there and "Add &Item" lists no item classes.
+TEST_F(BarDesignControllerTest, AddItemEntriesAreDisabledForAnInlinedFrame) {
+  Design();
+  Form->SetDesigning(true, false);
+  TqxBar* bar = NewToolbar({u"A"});
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(0);
+  for (const bool inlined : {false, true}) {
+    SCOPED_TRACE(inlined ? "an inlined frame" : "a form");
+    Form->SetInline(inlined);
+    Select({link});
+    Controller->ShowCustomizePopup(bar->GetControl(), link);
+    for (const char16_t* caption : {u"Add &SubItem", u"Add &Button", u"Add L&argeButton", u"Add &Item"}) {
+      TqxBarItem* entry = Entry(caption);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->GetEnabled(), !inlined);
+    }
+    const int classes = static_cast<TCustomqxBarSubItem*>(Entry(u"Add &Item"))->GetItemLinks()->GetCount();
+    EXPECT_EQ(classes > 0, !inlined);
+    Controller->GetCustomizationPopup()->HideAll(bcrCancel);
+    Pump();
+  }
+}
+
 // --- deleting with the keyboard ------------------------------------------------------------------------
 
 // Del deletes links: a selected link, or every link of a selected item (asking first when there
@@ -513,15 +555,19 @@ TEST_F(BarDesignControllerTest, RunTimeDelDeletesOnlyWhileCustomizing) {
   Manager->Customizing(true);
   ASSERT_TRUE(Manager->GetIsCustomizing());
   ASSERT_TRUE(qxBarIsCustomizationFormActive());
+  auto* selection = dynamic_cast<TqxBarRunTimeSelectionController*>(Manager->GetDesignHelper());
+  ASSERT_NE(selection, nullptr) << "the dialog's run-time selection is the designer";
   edit->SetFocus();
   Pump();
   Controller->SelectItem(links->LinkAt(1), soExclusive);
+  EXPECT_TRUE(selection->IsComponentSelected(links->LinkAt(1)->GetItem()));
   PressKey(VK_DELETE);
   EXPECT_EQ(Captions(links), (std::vector<std::u16string>{u"A", u"C"}));
 
   Controller->SelectItem(links->LinkAt(1), soExclusive);
   qxBarActiveCustomizationForm()->Free();
   EXPECT_FALSE(Manager->GetIsCustomizing()) << "closing the dialog ends customizing";
+  EXPECT_EQ(Manager->GetDesignHelper(), nullptr);
   EXPECT_EQ(Controller->GetLastSelectedItem(), nullptr);
   edit->SetText(u"abc");
   edit->SetFocus();

@@ -99,6 +99,7 @@ protected:
   }
   void TearDown() override {
     kx::win::InjectKey(VK_CONTROL, false);
+    if (Manager->GetIsCustomizing()) Manager->Customizing(false);
     Manager->SetDesignHelper(nullptr);
     BarsTest::TearDown();
   }
@@ -680,6 +681,28 @@ TEST_F(BarDragAndDropTest, TheMarkFollowsTheTarget) {
         }});
   EXPECT_EQ(Spec(bar), "B |A C");
   EXPECT_FALSE(Info()->GetDragLineVisible());
+}
+
+// While the user customizes at run time the dropped link becomes the selected one, so Del deletes
+// it and not what was selected before the drag.
+TEST_F(BarDragAndDropTest, DelDeletesTheLinkJustDroppedWhileCustomizing) {
+  TqxBar* bar = NewBar("A B C", 300, 300);
+  Manager->Customizing(true);
+  ASSERT_TRUE(Manager->GetIsCustomizing());
+  Pump();
+  bar->GetControl()->CalcViewInfo();
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  controller->SelectItem(Link(bar, 1), soExclusive);
+  TqxBarItemLink* a = Link(bar, 0);
+  DragAndDrop(a, At(a, 20), {At(Link(bar, 2), 30)});
+  ASSERT_EQ(Spec(bar), "B C A");
+  EXPECT_EQ(controller->GetLastSelectedItem(), static_cast<IqxBarSelectableItem*>(Link(bar, 2)));
+  Form->SetFocus();
+  Pump();
+  kx::win::InjectKey(VK_DELETE, true);
+  kx::win::InjectKey(VK_DELETE, false);
+  Pump();
+  EXPECT_EQ(Spec(bar), "B C");
 }
 
 // At design time a press on a link and a move past the drag distance start its drag.
