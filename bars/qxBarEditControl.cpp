@@ -599,11 +599,17 @@ bool TqxBarCustomEditControl::ShowsCaption() {
   return item != nullptr && item->GetShowCaption();
 }
 
+TqxBarItemControlViewStructure TqxBarCustomEditControl::GetViewStructure() {
+  if (FViewInfo->GetViewLevel() == ivlDefault) return GetDefaultViewStructure();
+  return TqxBarWinControl::GetViewStructure();
+}
+
 TqxBarItemControlViewStructure TqxBarCustomEditControl::GetDefaultViewStructure() {
   TqxBarItemControlViewStructure result;
   if (ShowsCaption()) result.Include(cpText);
   TqxBarPainter* painter = GetPainter();
-  if (HasImage(GetViewSize()) && painter != nullptr && painter->EditControlShowIconDefault()) result.Include(cpIcon);
+  if (HasImage(GetViewSize()) && painter != nullptr && painter->EditControlShowIconDefault(GetPaintType()))
+    result.Include(cpIcon);
   return result;
 }
 

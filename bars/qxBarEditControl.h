@@ -101,6 +101,9 @@ class TqxBarCustomEditControl : public TqxBarWinControl {
   bool IsSelected() const override;
   int GetPartCount() override { return 3; }
   TqxBarItemViewLevels GetPossibleViewLevels() override;
+  // At the default view level the painter decides whether the image shows (GetDefaultViewStructure);
+  // other levels are the base's.
+  TqxBarItemControlViewStructure GetViewStructure() override;
   TqxBarItemControlViewStructure GetDefaultViewStructure() override;
   int GetCaptionAreaWidth() override;
   int GetControlAreaWidth() override;

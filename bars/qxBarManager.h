@@ -200,6 +200,8 @@ class TqxBarManager : public TComponent,
   // Whether the manager's form counts as active: floating bars show only then (when they hide
   // with an inactive form) and draw an active caption.
   bool GetMainFormActive() const { return FMainFormActive; }
+  // Whether visual styles were available when the painter was last made.
+  bool GetThemeAvailable() const { return FThemeAvailable; }
   void SetMainFormActive(bool AActive, bool AForce = false, HWND AWnd = nullptr);
   // Called with a TqxBarMDIStateChangeEventData after an MDI child changed.
   TkxEventHandlerCollection* GetMDIStateChangedHandlers() const { return FMDIStateChangedHandlers.get(); }

@@ -13,6 +13,7 @@
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
+#include "bars/qxBarXPPainter.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "foundation/qxOffice11.h"
 #include "platform/win/winuser.h"
@@ -301,6 +302,25 @@ int TqxBarOffice11Painter::ProgressControlIndent(TqxBarItemControlDrawParams* AD
   if (in_menu(ADrawParams) && !ADrawParams->ViewStructure.Contains(cpIcon))
     return SubMenuControlGetControlContentIndent(bar_of(ADrawParams));
   return 0;
+}
+
+void TqxBarOffice11Painter::EditButtonDrawBackground(TqxBarItemControlDrawParams* ADrawParams, TkxButtonState,
+                                                     HBRUSH ABrush, const TRect& R) {
+  if (in_menu(ADrawParams)) {
+    qxFillRectWithColor(dc_of(ADrawParams), R, qxOffice11MenuItemColor);
+    return;
+  }
+  TqxBarItemControl* control = ADrawParams->GetBarItemControl();
+  DrawBackground(control, dc_of(ADrawParams), control->GetNonRecent(), ABrush, R);
+}
+
+void TqxBarOffice11Painter::DateNavigatorDrawButton(TqxBarItemControl* AItem, HDC DC, bool APressed,
+                                                    const String& ACaption, const TRect& R) {
+  TqxBarManager* manager = AItem != nullptr ? AItem->GetBarManager() : nullptr;
+  if (manager != nullptr && manager->GetThemeAvailable())
+    TqxBarXPPainter::DateNavigatorDrawNativeButton(AItem, DC, APressed, ACaption, R);
+  else
+    TqxBarFlatPainter::DateNavigatorDrawButton(AItem, DC, APressed, ACaption, R);
 }
 
 TColor TqxBarOffice11Painter::DateNavigatorHeaderColor() { return qxOffice11HeaderColor; }

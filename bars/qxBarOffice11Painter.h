@@ -65,8 +65,17 @@ class TqxBarOffice11Painter : public TqxBarFlatPainter {
   bool EditControlCaptionRightIndentIsOpaque(TqxBarItemControlDrawParams* ADrawParams) override;
   int EditControlCaptionAbsoluteLeftIndent(TqxBarItemControlDrawParams* ADrawParams) override;
   TRect EditControlSubMenuGlyphIndents(TqxBarItemControlDrawParams* ADrawParams) override;
+  bool EditControlShowIconDefault(TqxBarPaintType APaintType) override { return APaintType == ptMenu; }
+  bool EditButtonIsCustomBackground(TkxButtonState AState) override {
+    return AState == kxbsDefault || AState == kxbsPressed;
+  }
+  void EditButtonDrawBackground(TqxBarItemControlDrawParams* ADrawParams, TkxButtonState AState, HBRUSH ABrush,
+                                const TRect& R) override;
   void DropDownListBoxDrawBorder(HDC DC, TColor AColor, const TRect& R) override;
   int ProgressControlIndent(TqxBarItemControlDrawParams* ADrawParams) override;
+  // The themed button while visual styles are on, else the flat one.
+  void DateNavigatorDrawButton(TqxBarItemControl* AItem, HDC DC, bool APressed, const String& ACaption,
+                               const TRect& R) override;
   TColor DateNavigatorHeaderColor() override;
   HBRUSH InPlaceSubItemControlBrush(TqxBarItemControlDrawParams* ADrawParams) override;
   TColor EditGetDisabledBkColor(TqxBarItemControl*) override { return clBtnFace; }

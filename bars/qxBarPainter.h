@@ -480,9 +480,11 @@ public:
     return ADrawParams->DrawSelected;
   }
   virtual bool EditButtonIsCustomBorder() { return false; }
-  virtual bool EditButtonIsCustomBackground() { return false; }
+  // Whether the painter draws the background of an edit's button in AState itself
+  // (EditButtonDrawBackground) instead of the button's own look.
+  virtual bool EditButtonIsCustomBackground(TkxButtonState) { return false; }
   virtual void EditButtonCorrectDefaultWidth(int&) {}
-  virtual void EditButtonDrawBackground(TkxCanvas*, const TRect&, TColor, int) {}
+  virtual void EditButtonDrawBackground(TqxBarItemControlDrawParams*, TkxButtonState, HBRUSH, const TRect&) {}
   virtual void EditButtonDrawBorder(TkxCanvas*, const TRect&, int, int, TColor&) {}
   // Entry AIndex of a combo's list (-1: the combo's text) in R: R filled with the canvas brush, the
   // text after two pixels.
@@ -501,7 +503,8 @@ public:
   virtual bool EditControlCaptionBackgroundIsOpaque(TqxBarItemControlDrawParams* ADrawParams);
   virtual bool EditControlCaptionRightIndentIsOpaque(TqxBarItemControlDrawParams* ADrawParams);
   virtual void EditControlDrawTextField(TqxBarItemControlDrawParams* ADrawParams, const TRect& R);
-  virtual bool EditControlShowIconDefault() { return false; }
+  // Whether an edit-like control drawn as APaintType shows its image without being asked to.
+  virtual bool EditControlShowIconDefault(TqxBarPaintType) { return false; }
   virtual TRect EditControlIndents(TqxBarItemControlDrawParams* ADrawParams, int AArea);
   virtual int EditControlCaptionLeftIndent(TqxBarItemControlDrawParams* ADrawParams);
   virtual int EditControlCaptionRelativeLeftIndent(TqxBarItemControlDrawParams*) { return 2; }

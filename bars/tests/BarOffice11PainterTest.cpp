@@ -1,6 +1,7 @@
 // The Office 2003 painter: docks and the toolbar outline pixel by pixel, the faces of checked
 // buttons, the main menu bar, the menu's expand mark, the seam between a dropped-down sub-item and
-// its menu, and which bars cast shadows.
+// its menu, which bars cast shadows, the icons of edits in menus, the backgrounds of edit buttons,
+// and the date navigator's buttons with and without visual styles.
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,20 @@
 #include <utility>
 #include <vector>
 
+#include "BarFakeTheme.h"
 #include "BarPainterScene.h"
+#include "BarTestClasses.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
+#include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarXPPainter.h"
 #include "foundation/qxOffice11.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/rtl/IntText.h"
@@ -457,6 +464,140 @@ TEST_F(BarOffice11PainterTest, MenusCastShadowsToolbarsDoNot) {
   EXPECT_FALSE(Painter.BarHasShadow(docked));
   EXPECT_TRUE(Painter.BarHasShadow(menu));
   EXPECT_TRUE(Painter.BarChildrenHaveShadows(floating)) << "the menus of a floating bar";
+}
+
+// An edit with an image shows it in a menu but not on a toolbar; other painters show it in neither.
+// The menu's picture holds the image's own colour only when it is drawn.
+TEST_F(BarOffice11PainterTest, AnEditShowsItsImageInMenusOnly) {
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  edit->SetCaption(u"Find:");
+  edit->SetGlyph(Glyph.get());
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  bar->GetItemLinks()->Add(edit);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
+  owner->Links->Add(edit);
+  const COLORREF blue = RGB(0x20, 0x40, 0xC0);
+  auto image_pixels = [&](HWND AWnd) {
+    RedrawWindow(AWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    auto shot = kx::win::CaptureWindow(AWnd);
+    int count = 0;
+    for (int y = 0; y < shot->Height(); ++y)
+      for (int x = 0; x < shot->Width(); ++x) count += CapturedAt(*shot, x, y) == blue;
+    return count;
+  };
+  for (TqxBarManagerStyle style : {bmsOffice11, bmsStandard}) {
+    const bool office = style == bmsOffice11;
+    Manager->SetStyle(style);
+    auto* menu = NewObject<TqxBarSubMenuControl>(Manager);
+    menu->SetItemLinks(owner->Links.get());
+    owner->Links->SetBarControl(menu);
+    menu->SetLeft(100);
+    menu->SetTop(120);
+    menu->Show();
+    Pump();
+    TqxBarItemControl* in_menu = owner->Links->LinkAt(0)->GetControl();
+    TqxBarItemControl* on_bar = bar->GetItemLinks()->LinkAt(0)->GetControl();
+    ASSERT_NE(in_menu, nullptr);
+    ASSERT_NE(on_bar, nullptr);
+    EXPECT_EQ(in_menu->GetViewStructure().Contains(cpIcon), office) << office;
+    EXPECT_FALSE(on_bar->GetViewStructure().Contains(cpIcon)) << office;
+    EXPECT_EQ(image_pixels(menu->GetHandle()) > 0, office) << office;
+    EXPECT_EQ(image_pixels(static_cast<TqxBarControl*>(bar->GetControl())->GetHandle()), 0) << office;
+    menu->Hide(); // and frees it
+    Pump();
+  }
+}
+
+// The painter draws the background of an edit's button itself in the default and pressed states: in
+// a menu the control face, elsewhere the bar's background, or the brush for a non-recent control.
+TEST_F(BarOffice11PainterTest, TheBackgroundOfAnEditsButton) {
+  TqxBarPainter base(nullptr);
+  const struct {
+    TkxButtonState State;
+    bool Custom;
+  } states[] = {{kxbsDefault, true}, {kxbsNormal, false}, {kxbsHot, false}, {kxbsPressed, true},
+                {kxbsDisabled, false}};
+  for (const auto& s : states) {
+    EXPECT_EQ(Painter.EditButtonIsCustomBackground(s.State), s.Custom) << int(s.State);
+    EXPECT_FALSE(base.EditButtonIsCustomBackground(s.State)) << int(s.State);
+  }
+
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  TSheetToolbar* toolbar = Toolbar(dsTop);
+  TSheetBar* menu = NewSheetBar({{u"Find:", SheetKind::Edit}}, true, &Painter);
+  // The button's pixels at its top and bottom, drawn over a white bitmap.
+  auto draw = [&](TqxBarItemControl* AControl, TqxBarPaintType AType, bool ANonRecent) {
+    const int height = toolbar->GetHeight();
+    kx::graphics_test::CanvasBitmap b(16, height, clWhite);
+    TqxBarItemControlDrawParams* params = AControl->GetDrawParams();
+    params->Canvas = b.Canvas;
+    params->PaintType = AType;
+    AControl->SetNonRecent(ANonRecent);
+    Painter.EditButtonDrawBackground(params, kxbsPressed, red, TRect(0, 0, 16, height));
+    AControl->SetNonRecent(false);
+    HDC dc = b.Canvas->GetHandle();
+    return std::pair{GetPixel(dc, 8, 3), GetPixel(dc, 8, height - 4)};
+  };
+  const COLORREF face = Rgb(qxOffice11MenuItemColor);
+  for (bool non_recent : {false, true})
+    EXPECT_EQ(draw(ControlAt(menu, 0), ptMenu, non_recent), std::pair(face, face)) << non_recent;
+  TqxBarItemControl* control = toolbar->GetItemLinks()->LinkAt(0)->GetControl();
+  EXPECT_EQ(draw(control, ptHorz, true), std::pair(RGB(255, 0, 0), RGB(255, 0, 0))) << "non-recent";
+  const auto [top, bottom] = draw(control, ptHorz, false);
+  EXPECT_NE(top, RGB(255, 0, 0));
+  EXPECT_NE(top, bottom) << "the toolbar's gradient shows through";
+  DeleteObject(red);
+}
+
+// Without visual styles the date navigator's buttons are the flat painter's, pressed or not.
+TEST_F(BarOffice11PainterTest, DateNavigatorButtonsWithoutVisualStylesAreFlat) {
+  ASSERT_FALSE(Manager->GetThemeAvailable());
+  TqxBarItemControl* control = Toolbar(dsTop)->GetItemLinks()->LinkAt(0)->GetControl();
+  TqxBarFlatPainter flat(nullptr);
+  for (bool pressed : {false, true}) {
+    kx::graphics_test::CanvasBitmap ours(60, 24, clWhite), theirs(60, 24, clWhite);
+    Painter.DateNavigatorDrawButton(control, ours.Canvas->GetHandle(), pressed, u"Today", TRect(0, 0, 60, 24));
+    flat.DateNavigatorDrawButton(control, theirs.Canvas->GetHandle(), pressed, u"Today", TRect(0, 0, 60, 24));
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 60; ++x)
+        ASSERT_EQ(GetPixel(ours.Canvas->GetHandle(), x, y), GetPixel(theirs.Canvas->GetHandle(), x, y))
+            << x << ", " << y << (pressed ? " pressed" : "");
+  }
+}
+
+class BarThemedOffice11PainterTest : public BarOffice11PainterTest {
+protected:
+  void SetUp() override {
+    FakeBarTheme::Install();
+    BarOffice11PainterTest::SetUp();
+  }
+  void TearDown() override {
+    BarOffice11PainterTest::TearDown();
+    FakeBarTheme::Uninstall();
+  }
+};
+
+// With visual styles the date navigator's buttons are the themed toolbar button, hot when released
+// and pressed when pressed, as the visual-style painter draws them.
+TEST_F(BarThemedOffice11PainterTest, DateNavigatorButtonsAreThemedWithVisualStyles) {
+  ASSERT_TRUE(Manager->GetThemeAvailable());
+  TqxBarItemControl* control = Toolbar(dsTop)->GetItemLinks()->LinkAt(0)->GetControl();
+  for (bool pressed : {false, true}) {
+    kx::graphics_test::CanvasBitmap ours(60, 24, clWhite), theirs(60, 24, clWhite);
+    FakeBarTheme::Clear();
+    Painter.DateNavigatorDrawButton(control, ours.Canvas->GetHandle(), pressed, u"Today", TRect(0, 0, 60, 24));
+    EXPECT_EQ(FakeBarTheme::DrawnOf(u"ToolBar"), (std::vector<std::pair<int, int>>{{1, pressed ? 3 : 2}}));
+    TqxBarXPPainter::DateNavigatorDrawNativeButton(control, theirs.Canvas->GetHandle(), pressed, u"Today",
+                                                   TRect(0, 0, 60, 24));
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 60; ++x)
+        ASSERT_EQ(GetPixel(ours.Canvas->GetHandle(), x, y), GetPixel(theirs.Canvas->GetHandle(), x, y))
+            << x << ", " << y << (pressed ? " pressed" : "");
+  }
 }
 
 } // namespace
