@@ -530,6 +530,9 @@ TEST_F(BarMDITest, TheMDIButtonsOfAMaximizedChild) {
 // With a painter that draws for the fader, the hot MDI button fades in and the one the mouse left
 // fades out, between pictures the painter drew in the normal and the hot state.
 TEST_F(BarMDITest, TheHotMDIButtonFadesWithAPainterThatCanFade) {
+  // The pointer starts away from the buttons, wherever an earlier test left it.
+  kx::win::InjectMouseMove(POINT{0, 0});
+  Pump();
   TqxFader* fader = qxFaderInstance();
   fader->SetState(fasEnabled);
   TMDIChildForm* child = NewChild();

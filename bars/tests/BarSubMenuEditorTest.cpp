@@ -2,18 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "BarTestSupport.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarSubMenuEditor.h"
 #include "platform/win/display.h"
+#include "platform/win/input.h"
 #include "platform/win/winuser.h"
 #include "testing/ReferenceImage.h"
 
 namespace {
+
+constexpr UINT kEditorDragTick = WM_APP + 0x231;
+std::vector<std::function<void()>> editor_drag_steps;
+HWND editor_drag_capture = nullptr;
+
+// Runs the next step each time the drag loop has taken an input message.
+LRESULT run_editor_drag_step(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(ALParam);
+  if (ACode == HC_ACTION && AWParam == PM_REMOVE && editor_drag_capture != nullptr) {
+    if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) {
+      PostMessageW(editor_drag_capture, kEditorDragTick, 0, 0);
+    } else if (msg->message == kEditorDragTick && GetCapture() == editor_drag_capture && !editor_drag_steps.empty()) {
+      const std::function<void()> step = editor_drag_steps.front();
+      editor_drag_steps.erase(editor_drag_steps.begin());
+      step();
+    }
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
 
 class BarSubMenuEditorTest : public BarsTest {
 protected:
@@ -117,6 +141,45 @@ TEST_F(BarSubMenuEditorTest, FreeingTheOwnerOfTheLinksClosesTheEditor) {
     EXPECT_EQ(qxBarActiveSubMenuEditor(), nullptr) << subItem;
     for (int i = 0; i < Screen->GetFormCount(); ++i)
       EXPECT_EQ(dynamic_cast<TqxBarSubMenuEditor*>(Screen->GetForm(i)), nullptr) << subItem;
+  }
+}
+
+TEST_F(BarSubMenuEditorTest, ADragPassingOverTheEditorOpensItsMenuForAnItemTheLinksCanTake) {
+  struct Case {
+    bool DragTheSubItemItself; // its own links cannot take it
+    bool MenuShown;
+  };
+  for (const Case& c : {Case{false, true}, Case{true, false}}) {
+    qxBarShowSubMenuEditor(SubItem->GetItemLinks());
+    Pump();
+    TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    static_cast<TqxBarSubMenuControl*>(SubItem->GetItemLinks()->GetBarControl())->Hide();
+    ASSERT_EQ(SubItem->GetItemLinks()->GetBarControl(), nullptr);
+    const RECT frame = BoundsOf(editor);
+    const POINT caption{frame.left + 30, frame.top + 8};
+    kx::win::InjectMouseMove(POINT{20, 20});
+    Pump();
+    bool shown = false;
+    editor_drag_capture = Manager->PopupOwnerWindow();
+    editor_drag_steps = {[&] { kx::win::InjectMouseMove(caption); },
+                         [&] {
+                           shown = SubItem->GetItemLinks()->GetBarControl() != nullptr;
+                           kx::win::InjectKey(VK_ESCAPE, true);
+                           kx::win::InjectKey(VK_ESCAPE, false);
+                         }};
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_editor_drag_step, nullptr, GetCurrentThreadId());
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Manager->PerformItemDrag(c.DragTheSubItemItself ? static_cast<TqxBarItem*>(SubItem) : NewItem(u"New"), nullptr);
+    UnhookWindowsHookEx(hook);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    editor_drag_capture = nullptr;
+    EXPECT_TRUE(editor_drag_steps.empty()) << "the drag ended early";
+    editor_drag_steps.clear();
+    Pump();
+    EXPECT_EQ(shown, c.MenuShown) << c.DragTheSubItemItself;
+    Manager->Customizing(false);
+    Pump();
   }
 }
 
