@@ -128,6 +128,34 @@ TEST_F(BarSubMenuEditorTest, ASecondLinkListReusesTheEditor) {
   for (int i = 0; i < Screen->GetFormCount(); ++i)
     if (dynamic_cast<TqxBarSubMenuEditor*>(Screen->GetForm(i)) != nullptr) ++editors;
   EXPECT_EQ(editors, 1);
+
+  // Shown again after it was moved off the screen, it comes back with its corner on the screen.
+  editor->SetBounds(-500, -300, editor->GetWidth(), editor->GetHeight());
+  qxBarShowSubMenuEditor(Menu->GetItemLinks());
+  Pump();
+  EXPECT_EQ(BoundsOf(editor).left, 0);
+  EXPECT_EQ(BoundsOf(editor).top, 0);
+  ExpectMenuBelow(editor, Menu->GetItemLinks());
+}
+
+TEST_F(BarSubMenuEditorTest, ThePressOnTheCloseButtonHidesTheMenuAndClosingFreesTheEditor) {
+  qxBarShowSubMenuEditor(Menu->GetItemLinks());
+  Pump();
+  TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(Menu->GetSubMenuControl(), nullptr);
+  SendMessageW(editor->GetHandle(), WM_NCLBUTTONDOWN, HTCLOSE, 0);
+  Pump();
+  EXPECT_EQ(Menu->GetSubMenuControl(), nullptr);
+  // A press elsewhere on the frame brings it back.
+  SendMessageW(editor->GetHandle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  Pump();
+  ExpectMenuBelow(editor, Menu->GetItemLinks());
+  editor->Close();
+  Pump();
+  EXPECT_EQ(qxBarActiveSubMenuEditor(), nullptr);
+  EXPECT_EQ(Menu->GetSubMenuControl(), nullptr);
+  EXPECT_TRUE(Manager->GetIsCustomizing()) << "closing the editor leaves customizing alone";
 }
 
 TEST_F(BarSubMenuEditorTest, FreeingTheOwnerOfTheLinksClosesTheEditor) {
