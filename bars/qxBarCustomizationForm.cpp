@@ -1,6 +1,7 @@
 #include "bars/qxBarCustomizationForm.h"
 
 #include "bars/qxBarManager.h"
+#include "bars/qxBarSubMenuEditor.h"
 
 KX_CLASS_INFO(TqxBarCustomCustomizationForm) {}
 
@@ -43,6 +44,7 @@ void qxBarShowCustomizationForm(TqxBarManager* AManager, bool AShow) {
     active_form = nullptr;
     form->Free();
   }
+  if (TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor()) editor->Free();
   AManager->NotifyShowCustomizingForm(false);
   AManager->RestoreMerges();
 }

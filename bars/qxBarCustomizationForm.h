@@ -14,6 +14,8 @@ class TqxBarCustomCustomizationForm : public TForm {
   explicit TqxBarCustomCustomizationForm(TqxBarManager* ABarManager);
   ~TqxBarCustomCustomizationForm() override;
   TqxBarManager* GetBarManager() const { return FBarManager; }
+  // Brings the page with the commands to the front; the base has no pages.
+  virtual void SwitchToItemsPage() {}
 
 private:
   TqxBarManager* FBarManager;

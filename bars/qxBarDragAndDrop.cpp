@@ -14,6 +14,7 @@
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarSubMenuEditor.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "controls/kxControlsRoutines.h"
@@ -300,7 +301,12 @@ void TqxBarDragInfo::MouseMove() {
   const TPoint point(cursor);
   BeginUpdate();
   try {
-    TCustomqxBarControl* bar = FindDropBarControl(WindowFromPoint(cursor), point);
+    const HWND under = WindowFromPoint(cursor);
+    // Passing over the sub-menu editor opens the menu it edits, to drop into.
+    if (TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor();
+        editor != nullptr && editor->HandleAllocated() && under == editor->GetHandle())
+      SendMessageW(under, CM_ACTIVATE, 0, 0);
+    TCustomqxBarControl* bar = FindDropBarControl(under, point);
     if (bar != nullptr && !AcceptsDrop(bar)) bar = nullptr;
     SetDragOverBarControl(bar);
     if (bar == nullptr) {

@@ -57,8 +57,10 @@ void paint(HWND AWnd, HDC ADC, ListBoxState& S) {
       DrawFocusRect(ADC, &f);
     }
   }
+  // Below the last item of an owner-drawn list lies what the erase left, or what the owner
+  // painted there itself.
   RECT rest{client.left, bottom, client.right, client.bottom};
-  if (!rect_empty(rest)) FillRect(ADC, &rest, brush);
+  if (!rect_empty(rest) && !owner_draw(style)) FillRect(ADC, &rest, brush);
   if (S.Items.empty() && S.Focused && !owner_draw(style)) {
     RECT f{client.left, client.top, client.right, client.top + S.ItemHeight};
     DrawFocusRect(ADC, &f);
@@ -330,8 +332,12 @@ LRESULT window_message(HWND AWnd, ListBoxState* S, UINT AMsg, WPARAM AWParam, LP
     paint(AWnd, scope.DC(), *S);
     return 0;
   }
-  case WM_ERASEBKGND:
+  case WM_ERASEBKGND: {
+    if (AWParam == 0) return 0;
+    RECT client = client_of(AWnd);
+    FillRect(reinterpret_cast<HDC>(AWParam), &client, control_brush(AWnd, reinterpret_cast<HDC>(AWParam), WM_CTLCOLORLISTBOX));
     return 1;
+  }
   case WM_SETFONT:
     S->Font = reinterpret_cast<HFONT>(AWParam);
     if (!owner_draw(style)) {

@@ -157,6 +157,37 @@ TEST_F(ListBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
   EXPECT_GE(drawn, 3);
 }
 
+TEST_F(ListBoxTest, BelowTheLastItemTheEraseDrawsAndPaintingLeavesItToOwnerDrawnLists) {
+  // The owner draws nothing: what shows below the items is the list's own doing.
+  Handler() = [](HWND, UINT AMsg, WPARAM, LPARAM, LRESULT& AResult) {
+    if (AMsg != WM_DRAWITEM) return false;
+    AResult = TRUE;
+    return true;
+  };
+  const COLORREF marker = RGB(255, 0, 0);
+  for (DWORD style : {DWORD(0), DWORD(LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)}) {
+    HWND list = List(style, {u"a", u"b"});
+    HDC screen = GetDC(list);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 150, 100);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH red = CreateSolidBrush(marker);
+    RECT all{0, 0, 150, 100};
+    FillRect(dc, &all, red);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const bool owner_drawn = style != 0;
+    EXPECT_EQ(GetPixel(dc, 20, 80) == marker, owner_drawn) << style;
+    EXPECT_EQ(SendMessageW(list, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1) << style;
+    EXPECT_EQ(GetPixel(dc, 20, 80), GetSysColor(COLOR_WINDOW)) << style;
+    SelectObject(dc, old);
+    DeleteObject(red);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(list, screen);
+    DestroyWindow(list);
+  }
+}
+
 TEST_F(ListBoxTest, LooksInTheClassicColours) {
   HWND list = Control(u"LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 10, 10, 150, 90, u"", 7, WS_EX_CLIENTEDGE);
   for (auto* item : {u"Stream name", u"Streaming source", u"Server", u"Server key", u"streamtype", u"Stat", u"more"})
