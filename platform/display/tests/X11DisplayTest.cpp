@@ -263,11 +263,19 @@ TEST_F(X11Test, PaintsReachTheServerBeforeTheThreadGoesIdle) {
     DeleteObject(brush);
     ReleaseDC(child, dc);
     c.GoIdle();
-    XSync(FX, False);
-    XImage* image = XGetImage(FX, XOf(top), 0, 0, 320, 240, AllPlanes, ZPixmap);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(XGetPixel(image, origin.x - 100 + 20, origin.y - 100 + 20) & 0xFFFFFF, c.Pixel);
-    XDestroyImage(image);
+    // The server orders the requests of one connection only: a sync on ours does not wait for
+    // what the program's connection has sent and the server not yet read. So the picture is read
+    // until the paint shows, for a while; a paint that was never sent never shows.
+    unsigned long pixel = 0;
+    for (int attempt = 0; attempt < 200 && pixel != c.Pixel; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      XSync(FX, False);
+      XImage* image = XGetImage(FX, XOf(top), 0, 0, 320, 240, AllPlanes, ZPixmap);
+      ASSERT_TRUE(image);
+      pixel = XGetPixel(image, origin.x - 100 + 20, origin.y - 100 + 20) & 0xFFFFFF;
+      XDestroyImage(image);
+    }
+    EXPECT_EQ(pixel, c.Pixel);
   }
 }
 
