@@ -662,7 +662,7 @@ void TqxBarManager::SetSelectedItem(TqxBarItemControl* AValue) {
   if (GetIsCustomizing() && old != nullptr && old != AValue) {
     TCustomqxBarControl* oldBar = old->GetParent();
     if (oldBar != nullptr && (AValue == nullptr || AValue->GetParent() != oldBar)) {
-      FSelectedItem = nullptr;
+      AssignSelectedItem(nullptr);
       // A selection in a customized menu goes with the menu.
       if (oldBar->Kind() == bkSubMenu) {
         oldBar->HideAll(bcrUnknown);
@@ -672,16 +672,21 @@ void TqxBarManager::SetSelectedItem(TqxBarItemControl* AValue) {
       }
     }
   }
+  AssignSelectedItem(AValue);
+}
+
+void TqxBarManager::AssignSelectedItem(TqxBarItemControl* AValue) {
   FSelectedItem = AValue;
+  FSelectedItemBar = AValue != nullptr ? AValue->GetParent() : nullptr;
 }
 
 void TqxBarManager::ForgetItemControl(TqxBarItemControl* AItemControl) {
-  if (FSelectedItem == AItemControl) FSelectedItem = nullptr;
+  if (FSelectedItem == AItemControl) AssignSelectedItem(nullptr);
 }
 
 void TqxBarManager::ForgetBarControl(TCustomqxBarControl* ABarControl) {
-  if (FSelectedItem != nullptr && FSelectedItem->GetParent() == ABarControl) {
-    FSelectedItem = nullptr;
+  if (FSelectedItem != nullptr && FSelectedItemBar == ABarControl) {
+    AssignSelectedItem(nullptr);
     HideHint();
   }
   if (FFocusedBarControl == ABarControl) FFocusedBarControl = nullptr;

@@ -387,7 +387,7 @@ class TqxBarManager : public TComponent,
   void SetSelectedItem(TqxBarItemControl* AValue);
   // Outside customizing the bar windows keep their selection here without the customizing
   // consequences.
-  void SetInternalSelectedItem(TqxBarItemControl* AValue) { FSelectedItem = AValue; }
+  void SetInternalSelectedItem(TqxBarItemControl* AValue) { AssignSelectedItem(AValue); }
   // A bar window or item control going away: the manager stops pointing at it.
   void ForgetBarControl(TCustomqxBarControl* ABarControl);
   void ForgetItemControl(TqxBarItemControl* AItemControl);
@@ -787,6 +787,10 @@ private:
   std::unique_ptr<TFont> FFont;
   void ApplyUpdateState(bool ALock, bool ACheckBarsChanges);
   TqxBarItemControl* FSelectedItem = nullptr;
+  // The bar window of FSelectedItem, kept apart: a bar window that goes is compared with it
+  // without asking a control that may already be gone.
+  TCustomqxBarControl* FSelectedItemBar = nullptr;
+  void AssignSelectedItem(TqxBarItemControl* AValue);
   TCustomqxBarControl* FFocusedBarControl = nullptr;
   TCustomqxBarControl* FChangedSubMenuControl = nullptr;
   TCustomqxBarControl* FMouseTrackingBarControl = nullptr;

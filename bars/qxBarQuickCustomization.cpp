@@ -94,7 +94,19 @@ TqxBarPopupControl::~TqxBarPopupControl() {
     links->SetBarControl(nullptr);
   SetItemLinks(nullptr);
   FBar = nullptr;
-  if (FInternalBar != nullptr && !FInternalBar->GetComponentState().Contains(csDestroying)) FInternalBar->Free();
+  if (FInternalBar != nullptr) {
+    FInternalBar->SetOnDestroy(TNotifyEvent());
+    if (!FInternalBar->GetComponentState().Contains(csDestroying)) FInternalBar->Free();
+  }
+  FInternalBar = nullptr;
+}
+
+void TqxBarPopupControl::InternalBarDestroyed(TObject*) {
+  DestroyItemControls();
+  if (TqxBarItemLinks* links = GetItemLinks(); links != nullptr && links->GetBarControl() == this)
+    links->SetBarControl(nullptr);
+  SetItemLinks(nullptr);
+  if (FBar == FInternalBar) FBar = nullptr;
   FInternalBar = nullptr;
 }
 
@@ -108,6 +120,7 @@ void TqxBarPopupControl::InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMas
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
   if (controller == nullptr) return;
   FInternalBar = controller->AddInternalBar(manager);
+  FInternalBar->SetOnDestroy(TNotifyEvent(this, &TqxBarPopupControl::InternalBarDestroyed));
   // A floating window of the internal bar, whatever the master's docking.
   SetBar(FInternalBar);
   FInternalBar->SetUseOwnFont(false);

@@ -64,6 +64,9 @@ protected:
   void HidingTimerElapsed() override;
 
   TqxBar* FInternalBar = nullptr;
+  // The internal bar went first (its manager's bars are freed before the components it owns):
+  // the popup lets go of it and of its links.
+  void InternalBarDestroyed(TObject* ASender);
   TqxBar* FMasterBar = nullptr;
   std::unique_ptr<TComponentList> FInternalItems;
   TNotifyEvent FOnCloseUp;
