@@ -22,7 +22,10 @@ KX_CLASS_INFO(TqxBarSubItem) {
 
 TCustomqxBarSubItem::TCustomqxBarSubItem(TComponent* AOwner)
     : TqxBarButtonLikeItem(AOwner), FItemLinks(std::make_unique<TqxBarSubMenuControlItemLinks>(
-                                        GetBarManager(), static_cast<IqxBarLinksOwner*>(this))) {}
+                                        GetBarManager(), static_cast<IqxBarLinksOwner*>(this))) {
+  // A sub-item on a toolbar, a main menu's title above all, is known by its caption.
+  SetShowCaption(true);
+}
 
 TCustomqxBarSubItem::~TCustomqxBarSubItem() { SetDetachingBar(-1); }
 

@@ -1,0 +1,183 @@
+// A form with a main menu and a toolbar holding an edit and a combo, used with the keyboard alone:
+// F10 enters the main menu, the arrows and Tab walk over to the toolbar's window items, and typing,
+// Enter, F4 and the arrows reach the edit and the combo as a hand on the keys would.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarAccessibility.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarCombo.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarDropDownListBox.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarEditControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarNavigationController.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+class BarKeyboardFormTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 600, 300);
+    Sink = NewObject<TEdit>(Form);
+    Sink->SetBounds(20, 150, 200, 24);
+    Sink->SetParent(Form);
+    Form->Show();
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetStyle(bmsStandard);
+    Manager->SetMenuAnimations(maNone);
+    Manager->SetUseF10ForMenu(true);
+
+    Menu = Manager->GetBars()->Add();
+    Menu->SetCaption(u"Menu");
+    Menu->SetIsMainMenu(true);
+    File = AddSubItem(u"&File");
+    View = AddSubItem(u"&View");
+    auto* open = static_cast<TqxBarButton*>(Manager->AddButton());
+    open->SetCaption(u"&Open");
+    File->GetItemLinks()->Add(open);
+    Menu->SetDockingStyle(dsTop);
+    Menu->SetVisible(true);
+
+    Bar = Manager->GetBars()->Add();
+    Bar->SetCaption(u"Find");
+    Bar->SetShowMark(false);
+    Edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+    Bar->GetItemLinks()->Add(Edit);
+    Combo = static_cast<TqxBarCombo*>(Manager->AddItem(TqxBarCombo::StaticClass()));
+    for (const char16_t* entry : {u"Apple", u"Banana", u"Cherry"}) Combo->GetItems()->Add(entry);
+    Combo->SetItemIndex(0);
+    Bar->GetItemLinks()->Add(Combo);
+    Bar->SetDockingStyle(dsTop);
+    Bar->SetRow(1);
+    Bar->SetVisible(true);
+    Pump();
+    Sink->SetFocus();
+    Pump();
+    Navigation = qxBarNavigationControllerInstance();
+  }
+  void TearDown() override {
+    Navigation->StopKeyboardHandling();
+    Navigation->ClearNavigationMode();
+    qxBarSetActiveBarControl(nullptr);
+    BarsTest::TearDown();
+  }
+  TqxBarSubItem* AddSubItem(const String& ACaption) {
+    auto* item = static_cast<TqxBarSubItem*>(Manager->AddSubItem());
+    item->SetCaption(ACaption);
+    Menu->GetItemLinks()->Add(item);
+    return item;
+  }
+  // Presses the keys in order and releases them in reverse, each step handled before the next.
+  static void Keys(const std::vector<UINT>& AKeys) {
+    for (UINT key : AKeys) {
+      kx::win::InjectKey(key, true);
+      Pump();
+    }
+    for (auto it = AKeys.rbegin(); it != AKeys.rend(); ++it) {
+      kx::win::InjectKey(*it, false);
+      Pump();
+    }
+  }
+  // The item control the keyboard has selected, or none.
+  TqxBarItemControl* Selected() const {
+    TqxBarAccessibilityHelper* helper = qxBarHelperObject(Navigation->GetSelectedObject());
+    if (helper == nullptr) return nullptr;
+    for (TqxBarItem* item : std::vector<TqxBarItem*>{File, View, Edit, Combo})
+      if (item->GetLinkCount() > 0)
+        if (TqxBarItemControl* control = item->GetLink(0)->GetControl())
+          if (qxBarHelperObject(control->IAccessibilityHelper()) == helper) return control;
+    return nullptr;
+  }
+  TqxBarItemControl* ControlOf(TqxBarItem* AItem) const { return AItem->GetLink(0)->GetControl(); }
+  TqxBarEditControl* EditControl() const { return dynamic_cast<TqxBarEditControl*>(ControlOf(Edit)); }
+  TqxBarComboControl* ComboControl() const { return dynamic_cast<TqxBarComboControl*>(ControlOf(Combo)); }
+
+  TEdit* Sink = nullptr;
+  TqxBarManager* Manager = nullptr;
+  TqxBar* Menu = nullptr;
+  TqxBar* Bar = nullptr;
+  TqxBarSubItem* File = nullptr;
+  TqxBarSubItem* View = nullptr;
+  TqxBarEdit* Edit = nullptr;
+  TqxBarCombo* Combo = nullptr;
+  TqxBarNavigationController* Navigation = nullptr;
+};
+
+TEST_F(BarKeyboardFormTest, F10CtrlTabAndTheArrowsReachTheToolbarsEditAndComboWhichTakeTextAndAChoice) {
+  // F10 selects the main menu's first title without opening it; Ctrl+Tab moves to the toolbar,
+  // selecting its first item.
+  Keys({VK_F10});
+  EXPECT_TRUE(Navigation->GetNavigationMode());
+  EXPECT_EQ(Selected(), ControlOf(File));
+  EXPECT_EQ(File->GetItemLinks()->GetBarControl(), nullptr);
+  Keys({VK_RIGHT});
+  EXPECT_EQ(Selected(), ControlOf(View)) << "the arrows walk the titles";
+  Keys({VK_CONTROL, VK_TAB});
+  EXPECT_EQ(Selected(), ControlOf(Edit));
+  EXPECT_EQ(qxBarGetActiveBarControl(), Bar->GetControl());
+  EXPECT_FALSE(EditControl()->GetFocused()) << "selected, not yet focused";
+
+  // Enter focuses the edit; typed text stays in its window until Enter commits it.
+  Keys({VK_RETURN});
+  ASSERT_TRUE(EditControl()->GetFocused());
+  EXPECT_EQ(GetFocus(), EditControl()->Handle());
+  kx::win::InjectText(u"query");
+  Pump();
+  EXPECT_EQ(Edit->GetCurText(), u"query");
+  EXPECT_EQ(Edit->GetText(), u"");
+  Keys({VK_RETURN});
+  EXPECT_EQ(Edit->GetText(), u"query");
+  EXPECT_FALSE(EditControl()->GetFocused());
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << "Enter closed the chain";
+  EXPECT_EQ(GetFocus(), Sink->GetHandle());
+
+  // Back through the main menu to the combo. F4 belongs to the combo's window, so a combo that is
+  // only selected ignores it; Enter focuses it, then F4 drops its list, Down browses, Enter chooses.
+  Keys({VK_F10});
+  Keys({VK_CONTROL, VK_TAB});
+  Keys({VK_RIGHT});
+  EXPECT_EQ(Selected(), ControlOf(Combo));
+  Keys({VK_F4});
+  EXPECT_FALSE(ComboControl()->GetDroppedDown());
+  Keys({VK_RETURN});
+  ASSERT_TRUE(ComboControl()->GetFocused());
+  EXPECT_EQ(ComboControl()->GetText(), u"Apple");
+  Keys({VK_F4});
+  ASSERT_TRUE(ComboControl()->GetDroppedDown());
+  EXPECT_EQ(GetFocus(), ComboControl()->Handle());
+  Keys({VK_DOWN});
+  EXPECT_EQ(Combo->GetListBox()->GetItemIndex(), 1);
+  EXPECT_EQ(Combo->GetItemIndex(), 0) << "browsing commits nothing";
+  Keys({VK_RETURN});
+  EXPECT_FALSE(ComboControl()->GetDroppedDown());
+  EXPECT_FALSE(ComboControl()->GetFocused());
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  EXPECT_EQ(Combo->GetText(), u"Banana");
+  EXPECT_EQ(Edit->GetText(), u"query") << "the edit keeps its text";
+  EXPECT_EQ(GetFocus(), Sink->GetHandle());
+
+  // The form as the keys left it: the menu unselected, the toolbar showing the text and the choice.
+  Pump();
+  auto picture = kx::win::CaptureWindow(Form->GetHandle());
+  ASSERT_NE(picture, nullptr);
+  kx::testing::ExpectMatchesReference(*picture, "bars_keyboard_form_menu_and_toolbar_standard",
+                                      kx::testing::kAntiAliasedText);
+}
+
+} // namespace
