@@ -264,15 +264,15 @@ TEST_F(X11Test, PaintsReachTheServerBeforeTheThreadGoesIdle) {
     ReleaseDC(child, dc);
     c.GoIdle();
     // The server orders the requests of one connection only: a sync on ours does not wait for
-    // what the program's connection has sent and the server not yet read. So the picture is read
-    // until the paint shows, for a while; a paint that was never sent never shows.
+    // what the program's connection has sent and the server not yet read. Each round trip of ours
+    // lets the server read the other connections too, so the pixel is asked again until the paint
+    // shows; a paint that was never sent never shows.
+    const int x = origin.x - 100 + 20, y = origin.y - 100 + 20;
     unsigned long pixel = 0;
-    for (int attempt = 0; attempt < 200 && pixel != c.Pixel; ++attempt) {
-      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      XSync(FX, False);
-      XImage* image = XGetImage(FX, XOf(top), 0, 0, 320, 240, AllPlanes, ZPixmap);
+    for (int attempt = 0; attempt < 2000 && pixel != c.Pixel; ++attempt) {
+      XImage* image = XGetImage(FX, XOf(top), x, y, 1, 1, AllPlanes, ZPixmap);
       ASSERT_TRUE(image);
-      pixel = XGetPixel(image, origin.x - 100 + 20, origin.y - 100 + 20) & 0xFFFFFF;
+      pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
       XDestroyImage(image);
     }
     EXPECT_EQ(pixel, c.Pixel);
