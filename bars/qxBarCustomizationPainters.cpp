@@ -7,11 +7,14 @@
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarPaintRoutines.h"
+#include "bars/qxBarPainterSupport.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
 #include "foundation/qxOffice11.h"
+#include "foundation/qxThemeManager.h"
+#include "foundation/qxUxTheme.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/ImgList.h"
 #include "platform/gdi/syscolors.h"
@@ -24,6 +27,7 @@ KX_CLASS_INFO(TqxBarCustomizationFormPainter) {}
 KX_CLASS_INFO(TqxBarCustomizationFormStandardPainter) {}
 KX_CLASS_INFO(TqxBarCustomizationFormFlatPainter) {}
 KX_CLASS_INFO(TqxBarCustomizationFormOffice11Painter) {}
+KX_CLASS_INFO(TqxBarCustomizationFormXPPainter) {}
 KX_CLASS_INFO(TCheckableButton) {}
 
 namespace {
@@ -385,6 +389,95 @@ void TqxBarCustomizationFormOffice11Painter::DrawRowBackground(TCanvas* ACanvas,
   if (!(ASelected && !ItemHasGlyph(AItem)))
     qxPaintSplitGradient(ACanvas->GetHandle(), ASideStripRect, qxOffice11MenuGutterColor1,
                          qxOffice11MenuGutterColor2, true);
+}
+
+// --- visual styles --------------------------------------------------------------------------------------
+
+namespace {
+
+// Toolbar button, combo drop-down button and edit text parts and the states used here.
+constexpr int kCustXPToolbarButton = 1;
+constexpr int kCustXPToolbarHot = 2;
+constexpr int kCustXPComboDropDown = 1;
+constexpr int kCustXPEditText = 1;
+constexpr int kCustXPNormal = 1;
+
+HTHEME cust_xp_theme(TqxThemedObjectType AType) {
+  return qxThemeAvailableFor(AType) ? qxThemeHandleFor(AType) : nullptr;
+}
+
+} // namespace
+
+void TqxBarCustomizationFormXPPainter::DrawDropDownPart(TCanvas* ACanvas, TRect ARect, bool ASelected,
+                                                        TqxBarItem* AItem) {
+  HTHEME theme = cust_xp_theme(totToolBar);
+  if (theme == nullptr) {
+    TqxBarCustomizationFormPainter::DrawDropDownPart(ACanvas, ARect, ASelected, AItem);
+    return;
+  }
+  row_fill(ACanvas, ARect, BrushColors(ASelected, AItem));
+  qxThemeDrawBackground(theme, ACanvas->GetHandle(), kCustXPToolbarButton, kCustXPToolbarHot, ARect.AsRECT(),
+                        nullptr);
+}
+
+void TqxBarCustomizationFormXPPainter::DrawRowGlyph(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
+                                                    TqxBarItem* AItem) {
+  HTHEME theme = cust_xp_theme(totToolBar);
+  if (theme == nullptr || !ASelected || dynamic_cast<TqxBarButton*>(AItem) == nullptr) {
+    TqxBarCustomizationFormPainter::DrawRowGlyph(ACanvas, ARect, ASelected, AItem);
+    return;
+  }
+  // A selected button's glyph sits on the themed toolbar button instead of a raised edge.
+  qxThemeDrawBackground(theme, ACanvas->GetHandle(), kCustXPToolbarButton, kCustXPToolbarHot, ARect.AsRECT(),
+                        nullptr);
+  TqxBarCustomizationFormPainter::DrawRowGlyph(ACanvas, ARect, false, AItem);
+}
+
+void TqxBarCustomizationFormXPPainter::DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect,
+                                                          bool ASelected) {
+  HTHEME theme = cust_xp_theme(totComboBox);
+  if (theme == nullptr) {
+    TqxBarCustomizationFormPainter::DrawComboBoxButton(ACanvas, AItem, ARect, ASelected);
+    return;
+  }
+  qxThemeDrawBackground(theme, ACanvas->GetHandle(), kCustXPComboDropDown, kCustXPNormal, ARect.AsRECT(), nullptr);
+}
+
+void TqxBarCustomizationFormXPPainter::DrawEditBorder(TCanvas* ACanvas, TRect& ARect, bool ASelected,
+                                                      TqxBarItem* AItem) {
+  if (cust_xp_theme(totEdit) == nullptr) {
+    TqxBarCustomizationFormPainter::DrawEditBorder(ACanvas, ARect, ASelected, AItem);
+    return;
+  }
+  // One frame in the row's colour; the themed edit border drawn with the value does the rest.
+  row_frame(ACanvas->GetHandle(), ARect, BrushColors(ASelected, AItem));
+  ARect.Inflate(-1, -1);
+}
+
+void TqxBarCustomizationFormXPPainter::DrawEditValue(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
+                                                     TqxBarItem* AItem) {
+  HTHEME theme = cust_xp_theme(totEdit);
+  if (theme == nullptr) {
+    TqxBarCustomizationFormPainter::DrawEditValue(ACanvas, ARect, ASelected, AItem);
+    return;
+  }
+  HDC dc = ACanvas->GetHandle();
+  RECT inner = ARect;
+  if (qxThemeGetContentRect(theme, dc, kCustXPEditText, kCustXPNormal, ARect.AsRECT(), &inner) < 0 ||
+      TRect(inner) == ARect) {
+    inner = ARect;
+    InflateRect(&inner, -1, -1);
+  }
+  TqxBarCustomizationFormPainter::DrawEditValue(ACanvas, TRect(inner), ASelected, AItem);
+  qxbar_paint::ClipKeeper clip(dc);
+  ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+  qxThemeDrawBackground(theme, dc, kCustXPEditText, kCustXPNormal, ARect.AsRECT(), nullptr);
+}
+
+void TqxBarCustomizationFormXPPainter::DrawFocusedRect(TCanvas* ACanvas, const TRect& ARect, TqxBarItem* AItem) {
+  TRect r = ARect;
+  if (dynamic_cast<TqxCustomBarEdit*>(AItem) == nullptr && !ItemHasGlyph(AItem)) r.Left += r.Height() + 1;
+  TqxBarCustomizationFormPainter::DrawFocusedRect(ACanvas, r, AItem);
 }
 
 // --- one object per painter class ----------------------------------------------------------------------

@@ -99,6 +99,22 @@ protected:
   void FrameNormal(HDC DC, const TRect& R) override;
 };
 
+// The visual-style look: the drop-down part, the glyph of a selected button, the combo button and
+// the value box's border are drawn by the theme service; the colours are the base's. Without visual
+// styles every themed part falls back to the base drawing.
+class TqxBarCustomizationFormXPPainter : public TqxBarCustomizationFormPainter {
+  KX_CLASS(TqxBarCustomizationFormXPPainter, TqxBarCustomizationFormPainter)
+  using TqxBarCustomizationFormPainter::TqxBarCustomizationFormPainter;
+  void DrawDropDownPart(TCanvas* ACanvas, TRect ARect, bool ASelected, TqxBarItem* AItem) override;
+  void DrawRowGlyph(TCanvas* ACanvas, const TRect& ARect, bool ASelected, TqxBarItem* AItem) override;
+  void DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect, bool ASelected) override;
+  void DrawEditBorder(TCanvas* ACanvas, TRect& ARect, bool ASelected, TqxBarItem* AItem) override;
+  void DrawEditValue(TCanvas* ACanvas, const TRect& ARect, bool ASelected, TqxBarItem* AItem) override;
+  // Past the glyph strip, unless the row shows a glyph or is an edit.
+  void DrawFocusedRect(TCanvas* ACanvas, const TRect& ARect, TqxBarItem* AItem) override;
+  int GetComboBoxButtonWidth() override { return 13; }
+};
+
 using TqxBarCustomizationFormPainterClass = TClassOf<TqxBarCustomizationFormPainter>;
 
 // The one object of APainterClass.

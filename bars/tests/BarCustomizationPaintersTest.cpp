@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "BarFakeTheme.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCombo.h"
 #include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLinks.h"
@@ -76,6 +78,7 @@ TEST_F(BarCustomizationPaintersTest, RowsTakeThePaintersColoursAndTheStripKeepsI
       {TqxBarCustomizationFormFlatPainter::StaticClass(), clWindow, qxMixSystemLightColor(-2, 30, 72), clBtnFace},
       {TqxBarCustomizationFormOffice11Painter::StaticClass(), qxOffice11MenuColor, qxOffice11SelectedColor,
        clNone},
+      {TqxBarCustomizationFormXPPainter::StaticClass(), clBtnFace, clHighlight, clBtnFace},
   };
   for (const Case& c : cases) {
     TqxBarCustomizationFormPainter* painter = qxBarCustomizationFormPainter(c.Painter);
@@ -174,6 +177,152 @@ TEST_F(BarCustomizationPaintersTest, TheCheckButtonFollowsTheControlBeforeIt) {
   button->SetBounds(200, 5, 60, 22);
   button->AdjustWithControl(edit);
   EXPECT_EQ(button->GetBoundsRect(), TRect(115, 5, 260, 27));
+}
+
+// Without visual styles the visual-style painter draws every part as the base painter does, but
+// for its wider combo button.
+TEST_F(BarCustomizationPaintersTest, WithoutVisualStylesTheVisualStylePainterDrawsAsTheBase) {
+  TqxBarButton* drop = NewItem(u"Drop");
+  drop->SetButtonStyle(bsDropDown);
+  TBitmap glyph(8, 8);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  drop->SetGlyph(&glyph);
+  auto* combo = NewItem<TqxBarCombo>(u"Size");
+  TqxBarCustomizationFormPainter base;
+  TqxBarCustomizationFormXPPainter xp;
+  EXPECT_EQ(xp.GetComboBoxButtonWidth(), 13);
+  for (const bool selected : {false, true}) {
+    TBitmap ours(200, 22), theirs(200, 22);
+    xp.DrawButtonOrSubItem(ours.GetCanvas(), TRect(0, 0, 200, 22), drop, u"Drop", selected);
+    base.DrawButtonOrSubItem(theirs.GetCanvas(), TRect(0, 0, 200, 22), drop, u"Drop", selected);
+    // The edit row up to the combo button, whose width differs.
+    xp.DrawEdit(ours.GetCanvas(), TRect(0, 0, 120, 22), combo, selected, false);
+    base.DrawEdit(theirs.GetCanvas(), TRect(0, 0, 120, 22), combo, selected, false);
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(ColorToRGB(ours.GetCanvas()->GetPixel(x, y)), ColorToRGB(theirs.GetCanvas()->GetPixel(x, y)))
+            << x << ", " << y << (selected ? " selected" : "");
+  }
+}
+
+// The focus rectangle of the visual-style painter leaves the glyph strip of a row without glyph
+// alone; rows with a glyph and edit rows have it from their left edge.
+TEST_F(BarCustomizationPaintersTest, TheVisualStyleFocusRectangleSkipsAnEmptyGlyphStrip) {
+  TqxBarButton* bare = NewItem(u"Bare");
+  TqxBarButton* pictured = NewItem(u"Pictured");
+  TBitmap glyph(8, 8);
+  pictured->SetGlyph(&glyph);
+  auto* edit = NewItem<TqxBarEdit>(u"Find");
+  struct Case {
+    TqxBarItem* Item;
+    int Left;
+  };
+  for (const Case& c : {Case{bare, 23}, Case{pictured, 0}, Case{edit, 0}}) {
+    TBitmap picture(200, 22);
+    picture.GetCanvas()->GetBrush()->SetColor(clWhite);
+    picture.GetCanvas()->FillRect(TRect(0, 0, 200, 22));
+    qxBarCustomizationFormPainter(TqxBarCustomizationFormXPPainter::StaticClass())
+        ->DrawFocusedRect(picture.GetCanvas(), TRect(0, 0, 200, 22), c.Item);
+    // The dots alternate: two rows see the left edge.
+    int first = -1;
+    for (int x = 0; x < 200 && first < 0; ++x)
+      for (const int y : {11, 12})
+        if (first < 0 && ColorToRGB(picture.GetCanvas()->GetPixel(x, y)) != ColorToRGB(clWhite)) first = x;
+    EXPECT_EQ(first, c.Left) << UTF8Encode(c.Item->GetCaption());
+  }
+}
+
+// The visual-style painter over the test theme.
+class BarThemedCustomizationPaintersTest : public BarCustomizationPaintersTest {
+protected:
+  void SetUp() override {
+    FakeBarTheme::Install();
+    BarCustomizationPaintersTest::SetUp();
+  }
+  void TearDown() override {
+    BarCustomizationPaintersTest::TearDown();
+    FakeBarTheme::Uninstall();
+  }
+  using Drawn = std::vector<std::pair<int, int>>;
+  static TqxBarCustomizationFormPainter* XP() {
+    return qxBarCustomizationFormPainter(TqxBarCustomizationFormXPPainter::StaticClass());
+  }
+};
+
+// The drop-down part is the hot toolbar button over the row's colour; a selected button's glyph
+// sits on it too, a selected sub-item's glyph on the raised edge.
+TEST_F(BarThemedCustomizationPaintersTest, TheDropDownPartAndTheGlyphOfASelectedButtonAreThemed) {
+  TqxBarButton* drop = NewItem(u"Drop");
+  drop->SetButtonStyle(bsDropDown);
+  TqxBarSubItem* sub = NewItem<TqxBarSubItem>(u"Sub");
+  TBitmap glyph(8, 8);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  // The bottom-left pixel gives the transparent colour.
+  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  glyph.GetCanvas()->FillRect(TRect(0, 7, 1, 8));
+  drop->SetGlyph(&glyph);
+  sub->SetGlyph(&glyph);
+  const COLORREF hot = FakeBarTheme::FillColor(u"ToolBar", 1, 2);
+  struct Case {
+    TqxBarItem* Item;
+    bool Selected;
+    Drawn Parts;
+    bool HotStrip;
+  };
+  const Case cases[] = {
+      {drop, false, Drawn{{1, 2}}, false},
+      {drop, true, Drawn{{1, 2}, {1, 2}}, true},
+      {sub, true, Drawn{}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = UTF8Encode(c.Item->GetCaption()) + (c.Selected ? " selected" : "");
+    TBitmap picture(200, 22);
+    FakeBarTheme::Clear();
+    XP()->DrawButtonOrSubItem(picture.GetCanvas(), TRect(0, 0, 200, 22), c.Item, c.Item->GetCaption(), c.Selected);
+    EXPECT_EQ(FakeBarTheme::DrawnOf(u"ToolBar"), c.Parts) << name;
+    if (c.Item == drop) {
+      EXPECT_EQ(FakeBarTheme::Drawn.front().Rect, TRect(187, 0, 200, 22)) << name << ": the arrow area";
+      EXPECT_EQ(ColorToRGB(picture.GetCanvas()->GetPixel(196, 4)), hot) << name;
+    }
+    EXPECT_EQ(ColorToRGB(picture.GetCanvas()->GetPixel(2, 11)) == hot, c.HotStrip) << name;
+    EXPECT_EQ(ColorToRGB(picture.GetCanvas()->GetPixel(11, 11)), ColorToRGB(clRed)) << name << ": the glyph";
+    EXPECT_EQ(ColorToRGB(picture.GetCanvas()->GetPixel(150, 11)), ColorToRGB(c.Selected ? clHighlight : clBtnFace))
+        << name;
+  }
+}
+
+// A combo row: one frame in the row's colour, the value box inside the themed edit border, and the
+// themed drop-down button at the right end.
+TEST_F(BarThemedCustomizationPaintersTest, AComboRowShowsTheThemedEditBorderAndDropDownButton) {
+  auto* combo = NewItem<TqxBarCombo>(u"Size");
+  for (const bool selected : {false, true}) {
+    const std::string name = selected ? "selected" : "normal";
+    TBitmap picture(200, 22);
+    TCanvas* canvas = picture.GetCanvas();
+    SIZE text{};
+    GetTextExtentPoint32W(canvas->GetHandle(), u"Size", 4, &text);
+    FakeBarTheme::Clear();
+    XP()->DrawEdit(canvas, TRect(0, 0, 200, 22), combo, selected, true);
+    const int box = text.cx + 7 + 1;
+    EXPECT_EQ(FakeBarTheme::DrawnOf(u"Edit"), (Drawn{{1, 1}})) << name;
+    EXPECT_EQ(FakeBarTheme::DrawnOf(u"ComboBox"), (Drawn{{1, 1}})) << name;
+    for (const FakeBarTheme::Drawing& d : FakeBarTheme::Drawn) {
+      if (d.Class == u"Edit") {
+        EXPECT_EQ(d.Rect, TRect(box, 1, 200 - 1 - 13, 21)) << name;
+      } else if (d.Class == u"ComboBox") {
+        EXPECT_EQ(d.Rect, TRect(200 - 1 - 13, 1, 199, 21)) << name;
+      }
+    }
+    const TColor row = XP()->BrushColors(selected, combo);
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(box - 1, 11)), ColorToRGB(row)) << name << ": the row's frame";
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(box, 11)), FakeBarTheme::FrameColor(u"Edit")) << name;
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(box + 1, 11)), FakeBarTheme::FillColor(u"Edit", 1, 1))
+        << name << ": the border left of the edit's content margin";
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(box + 2, 11)), ColorToRGB(clWindow)) << name << ": the value, unclipped";
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(193, 11)), FakeBarTheme::FillColor(u"ComboBox", 1, 1)) << name;
+  }
 }
 
 } // namespace
