@@ -1,5 +1,6 @@
 #include "bars/qxBarAddItemDialog.h"
 
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarItemList.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
@@ -59,6 +60,8 @@ TqxBarItemAddEditor::TqxBarItemAddEditor(TComponent* AOwner) : TForm(AOwner) {
 
 void TqxBarItemAddEditor::Prepare(TqxBarManager* AManager, int ACategory) {
   BarManager = AManager;
+  // It speaks in the customization dialog's font.
+  if (TqxBarCustomCustomizationForm* form = qxBarActiveCustomizationForm()) GetFont()->Assign(form->GetFont());
   TqxBarManagerCategories* categories = AManager->GetCategories();
   ComboBox2->GetItems()->Clear();
   for (int i = 0; i < categories->GetCount(); ++i) ComboBox2->GetItems()->Add(categories->Get(i));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarDropDownListBox.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarItemLink.h"
@@ -295,4 +296,9 @@ void TqxBarCustomCombo::DoCurChange() {
     FListBox->SetItemIndex(-1);
     if (found >= 0) FListBox->SetTopIndex(found);
   }
+}
+
+void TCustomqxBarCombo::DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
+                                             TqxBarCustomizationFormPainter* APainter) {
+  if (APainter != nullptr) APainter->DrawEdit(ACanvas, ARect, this, ASelected, true);
 }

@@ -20,6 +20,9 @@ using TqxBarMeasureItemEvent = TMethodEvent<TqxBarItem*, int, int&>;
 class TCustomqxBarCombo : public TqxBarEdit {
   KX_CLASS(TCustomqxBarCombo, TqxBarEdit)
   using TqxBarEdit::TqxBarEdit;
+  // The value box ends in a drop-down button.
+  void DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
+                            TqxBarCustomizationFormPainter* APainter) override;
 
   bool GetShowEditor() const { return !FEmptyWindow; }
   void SetShowEditor(bool AValue);

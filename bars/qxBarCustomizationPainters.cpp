@@ -129,10 +129,12 @@ void TqxBarCustomizationFormPainter::DrawEditCaptionText(TCanvas* ACanvas, TRect
   row_text(ACanvas, AText, TRect(ARect.Left + 2, ARect.Top, ARect.Right, ARect.Bottom), FontColors(ASelected), 0);
 }
 
-void TqxBarCustomizationFormPainter::DrawEditValue(TCanvas* ACanvas, const TRect& ARect, bool, TqxBarItem*) {
+void TqxBarCustomizationFormPainter::DrawEditValue(TCanvas* ACanvas, const TRect& ARect, bool, TqxBarItem* AItem) {
   ACanvas->GetFont()->SetColor(FontColors(false));
-  // The value of a plain edit is an empty box.
-  row_fill(ACanvas, ARect, clWindow);
+  if (AItem != nullptr)
+    AItem->DrawCustomizationValue(ACanvas, ARect);
+  else
+    row_fill(ACanvas, ARect, clWindow);
 }
 
 void TqxBarCustomizationFormPainter::DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect,

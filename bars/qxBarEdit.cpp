@@ -2,6 +2,7 @@
 
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarItemLink.h"
 #include "platform/win/winuser.h"
@@ -114,4 +115,9 @@ void TqxBarWindowItem::KeyPress(char16_t& AKey) {
 
 void TqxBarWindowItem::KeyUp(WORD& AKey, TShiftState AShift) {
   if (FOnKeyUp) FOnKeyUp(this, AKey, AShift);
+}
+
+void TqxCustomBarEdit::DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
+                                            TqxBarCustomizationFormPainter* APainter) {
+  if (APainter != nullptr) APainter->DrawEdit(ACanvas, ARect, this, ASelected, false);
 }

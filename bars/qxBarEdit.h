@@ -81,6 +81,9 @@ class TqxCustomBarEdit : public TqxBarWindowItem {
   }
   TkxStyle* GetStyleEdit() const { return GetStylesData()->GetStyle(1); }
   void SetStyleEdit(TkxStyle* AValue) { GetStylesData()->SetStyle(1, AValue); }
+  // A caption cell and a value box.
+  void DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
+                            TqxBarCustomizationFormPainter* APainter) override;
 };
 
 class TqxBarEdit : public TqxCustomBarEdit {

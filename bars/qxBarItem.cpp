@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarItemActionLink.h"
 #include "bars/qxBarItemControl.h"
@@ -365,4 +366,17 @@ TqxBarItemLink* TqxBarItem::GetCurItemLink() const {
     if (TqxBarItemControl* control = GetLink(i)->GetControl(); control != nullptr && control->IsActive())
       return GetLink(i);
   return nullptr;
+}
+
+// --- the customization dialog's commands list ---------------------------------------------------
+
+void TqxBarItem::DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
+                                      TqxBarCustomizationFormPainter* APainter) {
+  if (APainter != nullptr)
+    APainter->DrawButtonOrSubItem(ACanvas, ARect, this, qxBarRemoveAccelChars(GetCaption()), ASelected);
+}
+
+void TqxBarItem::DrawCustomizationValue(TCanvas* ACanvas, const TRect& ARect) {
+  ACanvas->GetBrush()->SetColor(clWindow);
+  ACanvas->FillRect(ARect);
 }

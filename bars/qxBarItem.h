@@ -13,6 +13,7 @@
 #include "platform/framework/Menus.h"
 
 class TqxBar;
+class TqxBarCustomizationFormPainter;
 class TqxBarItemActionLink;
 class TqxBarItemLink;
 class TqxBarItemLinks;
@@ -73,6 +74,12 @@ class TqxBarItem : public TqxBarComponent {
   // The image index the customization dialog shows and sets (large buttons: the large one).
   virtual int GetCustomizationImageIndex() const { return FImageIndex; }
   virtual void SetCustomizationImageIndex(int AValue) { SetImageIndex(AValue); }
+  // The item's row in the customization dialog's commands list, in the look of APainter: a
+  // menu-like row with the caption less its accelerator marker.
+  virtual void DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
+                                    TqxBarCustomizationFormPainter* APainter);
+  // The value box of an edit-like row.
+  virtual void DrawCustomizationValue(TCanvas* ACanvas, const TRect& ARect);
 
   TBasicAction* GetAction() const;
   // The item takes the action's values over.

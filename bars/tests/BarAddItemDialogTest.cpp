@@ -8,6 +8,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarAddItemDialog.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarManagerCategories.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/win/display.h"
@@ -74,6 +75,23 @@ TEST_F(BarAddItemDialogTest, TheCategoryAskedForIsChosenAndOneOutOfRangeChoosesT
     EXPECT_EQ(dialog->Edit1->GetText(), Manager->GetUniqueItemName(dialog->ChosenClass()));
     dialog->Free();
   }
+}
+
+TEST_F(BarAddItemDialogTest, TheDialogTakesTheFontOfTheOpenCustomizationDialog) {
+  const TqxBarCustomizationFormClass saved = qxBarCustomizationFormClass;
+  qxBarCustomizationFormClass = TqxBarCustomCustomizationForm::StaticClass();
+  qxBarShowCustomizationForm(Manager, true);
+  TqxBarCustomCustomizationForm* customization = qxBarActiveCustomizationForm();
+  ASSERT_NE(customization, nullptr);
+  customization->GetFont()->SetName(u"Courier New");
+  customization->GetFont()->SetSize(13);
+  auto* dialog = NewObject<TqxBarItemAddEditor>(nullptr);
+  dialog->Prepare(Manager, 0);
+  EXPECT_EQ(dialog->GetFont()->GetName(), u"Courier New");
+  EXPECT_EQ(dialog->GetFont()->GetSize(), 13);
+  dialog->Free();
+  qxBarShowCustomizationForm(Manager, false);
+  qxBarCustomizationFormClass = saved;
 }
 
 TEST_F(BarAddItemDialogTest, ADuplicateNameIsToldFirstThenAFreshNameAndTheDialogStaysOpen) {

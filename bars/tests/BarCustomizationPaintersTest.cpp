@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,42 @@ TEST_F(BarCustomizationPaintersTest, AnEditRowShowsItsCaptionCellThenItsValueBox
           << name;
     }
   }
+}
+
+// Each item draws its commands-list row through the painter: a button as a menu row with its
+// caption less the accelerator marker, an edit as a caption and a value box, a combo with the
+// drop-down button too.
+TEST_F(BarCustomizationPaintersTest, ItemsDrawTheirListRowsThroughThePainter) {
+  TqxBarButton* button = NewItem(u"&Open");
+  auto* edit = NewItem<TqxBarEdit>(u"&Find");
+  auto* combo = NewItem<TqxBarCombo>(u"&Size");
+  TqxBarCustomizationFormPainter* painter =
+      qxBarCustomizationFormPainter(TqxBarCustomizationFormStandardPainter::StaticClass());
+  using Draw = std::function<void(TCanvas*)>;
+  const TRect row(0, 0, 200, 22);
+  struct Case {
+    TqxBarItem* Item;
+    Draw Expected;
+  };
+  const Case cases[] = {
+      {button, [&](TCanvas* C) { painter->DrawButtonOrSubItem(C, row, button, u"Open", true); }},
+      {edit, [&](TCanvas* C) { painter->DrawEdit(C, row, edit, true, false); }},
+      {combo, [&](TCanvas* C) { painter->DrawEdit(C, row, combo, true, true); }},
+  };
+  for (const Case& c : cases) {
+    TBitmap ours(200, 22), theirs(200, 22);
+    c.Item->DrawCustomizationRow(ours.GetCanvas(), row, true, painter);
+    c.Expected(theirs.GetCanvas());
+    int differing = 0;
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 200; ++x)
+        differing += ColorToRGB(ours.GetCanvas()->GetPixel(x, y)) != ColorToRGB(theirs.GetCanvas()->GetPixel(x, y));
+    EXPECT_EQ(differing, 0) << UTF8Encode(c.Item->GetCaption());
+  }
+  // The value box of every item is an empty window-coloured box.
+  TBitmap value(20, 10);
+  combo->DrawCustomizationValue(value.GetCanvas(), TRect(0, 0, 20, 10));
+  EXPECT_EQ(ColorToRGB(value.GetCanvas()->GetPixel(10, 5)), ColorToRGB(clWindow));
 }
 
 TEST_F(BarCustomizationPaintersTest, AClickOnTheCheckButtonWhileItsMenuIsOpenClosesItAndLeavesTheButtonUp) {

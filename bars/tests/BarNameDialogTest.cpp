@@ -8,6 +8,7 @@
 
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarNameDialog.h"
 #include "bars/qxBars.h"
 #include "platform/framework/MsgBox.h"
@@ -131,12 +132,19 @@ TEST_F(BarNameDialogTest, ARenamedToolbarMayKeepItsCaptionButNotTakeAnotherBars)
   EXPECT_EQ(detail::message_box_log()[0].Type & MB_ICONERROR, MB_ICONERROR);
 }
 
+// Neither against the bars nor against the categories: a category may be added twice.
 TEST_F(BarNameDialogTest, ACategoryNameIsNotCheckedAgainstTheBars) {
+  TqxBarManagerCategories* categories = Manager->GetCategories();
+  categories->Add(u"Edit");
   Script({[](TqxBarNameEd*) { Press(VK_RETURN); }});
   String name = u"Edit";
   EXPECT_TRUE(qxBarShowNameDialog(name, 1, 0, nullptr, Manager));
   EXPECT_EQ(name, u"Edit");
   EXPECT_TRUE(detail::message_box_log().empty());
+  categories->Add(name);
+  const int count = categories->GetCount();
+  EXPECT_EQ(categories->Get(count - 2), u"Edit");
+  EXPECT_EQ(categories->Get(count - 1), u"Edit");
 }
 
 TEST_F(BarNameDialogTest, TheRenameToolbarDialog) {
