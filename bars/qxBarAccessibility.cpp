@@ -14,6 +14,7 @@
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarSubMenuControl.h"
@@ -325,6 +326,14 @@ void TqxBarControlAccessibilityHelper::GetNextObjectFromControl(
     link = links != nullptr ? links->Prev(AItemControl->GetItemLink()) : nullptr;
     break;
   case andRight:
+    // Past the last button the mark is next, where the toolbar shows one.
+    if (links != nullptr && AItemControl->GetItemLink() == links->Last()) {
+      TqxBarAccessibilityHelper* mark = qxBarHelperObject(Toolbar()->MarkIAccessibilityHelper());
+      if (mark != nullptr && mark->GetSelectable()) {
+        AObject = mark;
+        return;
+      }
+    }
     link = links != nullptr ? links->Next(AItemControl->GetItemLink()) : nullptr;
     break;
   case andUp:
@@ -375,11 +384,37 @@ TRect TqxBarControlMarkAccessibilityHelper::GetScreenBounds(int) {
   return r;
 }
 
+IqxBarAccessibilityHelper* TqxBarControlMarkAccessibilityHelper::GetNextNavigationObject(
+    TkxAccessibilityNavigationDirection ADirection) {
+  TqxBarControl* toolbar = Toolbar();
+  if (toolbar->IsRealVertical()) ADirection = turned_direction(ADirection);
+  if (ADirection != andLeft && ADirection != andRight)
+    return TqxBarAccessibilityHelper::GetNextNavigationObject(ADirection);
+  TqxBarItemLinks* links = toolbar->GetItemLinks();
+  TqxBarItemLink* link = links == nullptr ? nullptr : ADirection == andLeft ? links->Last() : links->First();
+  return link != nullptr && link->GetControl() != nullptr ? link->GetControl()->IAccessibilityHelper() : nullptr;
+}
+
 bool TqxBarControlMarkAccessibilityHelper::ProcessNavigationKey(WORD& AKey) {
   if (AKey != VK_RETURN && AKey != VK_SPACE) return false;
   UnselectForNavigation(nullptr);
+  TqxBarControl* toolbar = Toolbar();
   const TRect r = MarkRect();
-  Toolbar()->HandleMarkClick(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  toolbar->HandleMarkClick(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  TqxBarPopupControl* popup = toolbar->GetQuickPopup();
+  if (popup == nullptr || !qxBarIsLiveBarControl(popup)) return true;
+  popup->SetOnCloseUp(TNotifyEvent([toolbar](TObject* ASender) {
+    auto* closing = static_cast<TqxBarPopupControl*>(ASender);
+    if (toolbar->IsDestroying()) return;
+    if (auto* mark = dynamic_cast<TqxBarControlMarkAccessibilityHelper*>(
+            qxBarHelperObject(toolbar->MarkIAccessibilityHelper())))
+      mark->CloseUpHandler(closing->GetCloseUpReason());
+  }));
+  // Opened by a key, the popup goes on with the keys.
+  TqxBarItemLinks* entries = popup->GetItemLinks();
+  TqxBarItemLink* first = entries != nullptr ? entries->First() : nullptr;
+  if (first != nullptr && first->GetControl() != nullptr)
+    bar_navigation()->ChangeSelectedObject(false, first->GetControl()->IAccessibilityHelper(), nullptr);
   return true;
 }
 

@@ -254,7 +254,7 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   HBRUSH GetToolbarDownedBrush();
   HBRUSH GetToolbarDownedSelBrush();
   HBRUSH GetToolbarSelBrush();
-  TqxBarMarkState GetMarkState() const { return FMarkState; }
+  virtual TqxBarMarkState GetMarkState() const { return FMarkState; }
   virtual int GetItemHeight(TqxBarItemControl* AControl);
   // The thickness of a separator between the bar's items.
   int SeparatorSize() { return GetBeginGroupSize(); }

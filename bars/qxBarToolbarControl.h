@@ -262,6 +262,8 @@ class TqxBarControl : public TqxBarDockedControl {
   bool IsPointInMark(const TPoint& AClientPoint) { return HasMark() && GetMarkRect().Contains(AClientPoint); }
   bool IsMouseOverMark();
   void SetMarkState(TqxBarMarkState AState);
+  // A mark the keyboard has selected looks hot.
+  TqxBarMarkState GetMarkState() const override;
   void InvalidateMark();
   // A floating bar's mark in its caption; ADC is the window's.
   void DrawCaptionMark(HDC ADC);

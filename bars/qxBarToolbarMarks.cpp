@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bars/qxBarAccessibilityHelper.h"
 #include "bars/qxBarHooks.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
@@ -186,6 +187,11 @@ void TqxBarControl::SetMarkState(TqxBarMarkState AState) {
       fader->FadeIn(FMarkFadingHelper.get());
   }
   InvalidateMark();
+}
+
+TqxBarMarkState TqxBarControl::GetMarkState() const {
+  TqxBarAccessibilityHelper* mark = qxBarHelperObject(FMarkIAccessibilityHelper.Get());
+  return mark != nullptr && mark->HasNavigationFocus() ? msSelected : FMarkState;
 }
 
 void TqxBarControl::HandleMarkClick(const TPoint& APoint) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BarTestSupport.h"
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDesignController.h"
@@ -13,10 +14,13 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarNavigationController.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -320,6 +324,106 @@ TEST_F(BarQuickCustomizationTest, APopupWithTheCutLinksAndTheQuickAccessMenuOpen
       }
   }
   kx::testing::ExpectMatchesReference(*picture, "bars_quick_customization_popup", kx::testing::kAntiAliasedText);
+}
+
+// The keyboard alone: F10 enters the bars, Ctrl+Tab reaches the toolbar and Right past its last
+// shown button the mark, which looks hot; Space or Enter opens the popup with its first entry
+// selected (a popup cancelled gives the selection back to the mark), the arrows walk the entries,
+// Enter opens the quick-access menu and unchecks and checks an entry there while the menu stays
+// open, and Esc closes the menu, then the popup.
+TEST_F(BarQuickCustomizationTest, TheKeysOpenThePopupFromTheMarkWalkItsEntriesAndToggleALink) {
+  auto* sink = NewObject<TEdit>(Form);
+  sink->SetBounds(20, 300, 200, 24);
+  sink->SetParent(Form);
+  Manager->SetUseF10ForMenu(true);
+  Manager->SetMenuAnimations(maNone);
+  TqxBar* menu = NewBar(Manager, {u"&File"});
+  menu->SetIsMainMenu(true);
+  ShowBar(menu, NewDock(Form, Manager, 600));
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"}),
+                        NewDock(Form, Manager, 150, 100));
+  TqxBarControl* toolbar = ControlOf(bar);
+  ASSERT_TRUE(toolbar->GetTruncated());
+  sink->SetFocus();
+  Pump();
+  TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
+  auto keys = [](std::initializer_list<UINT> AKeys) {
+    for (UINT key : AKeys) {
+      kx::win::InjectKey(key, true);
+      Pump();
+    }
+    for (auto it = std::rbegin(AKeys); it != std::rend(AKeys); ++it) {
+      kx::win::InjectKey(*it, false);
+      Pump();
+    }
+  };
+  auto selected = [navigation]() { return qxBarHelperObject(navigation->GetSelectedObject()); };
+  auto helper = [](IqxBarAccessibilityHelper* AHelper) { return qxBarHelperObject(AHelper); };
+
+  keys({VK_F10});
+  keys({VK_CONTROL, VK_TAB});
+  ASSERT_EQ(selected(), helper(bar->GetItemLinks()->LinkAt(0)->GetControl()->IAccessibilityHelper()));
+  const int shown = bar->GetItemLinks()->GetRealVisibleItemCount();
+  for (int i = 0; i < shown; ++i) keys({VK_RIGHT});
+  ASSERT_EQ(selected(), helper(toolbar->MarkIAccessibilityHelper())) << "past the last shown button";
+  EXPECT_EQ(toolbar->GetMarkState(), msSelected);
+  keys({VK_LEFT});
+  EXPECT_EQ(selected(), helper(bar->GetItemLinks()->LinkAt(shown - 1)->GetControl()->IAccessibilityHelper()));
+  keys({VK_RIGHT});
+  ASSERT_EQ(selected(), helper(toolbar->MarkIAccessibilityHelper()));
+
+  keys({VK_SPACE});
+  ASSERT_NE(OpenPopup(), nullptr);
+  EXPECT_EQ(toolbar->GetMarkState(), msPressed);
+  OpenPopup()->HideAll(bcrCancel);
+  Pump();
+  EXPECT_EQ(OpenPopup(), nullptr);
+  ASSERT_EQ(selected(), helper(toolbar->MarkIAccessibilityHelper())) << "a cancelled popup gives the mark back";
+
+  keys({VK_RETURN});
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarItemLinks* entries = popup->GetItemLinks();
+  ASSERT_EQ(entries->GetCount(), 6 - shown + 1);
+  EXPECT_EQ(qxBarGetActiveBarControl(), popup);
+  EXPECT_EQ(popup->GetSelectedControl(), entries->LinkAt(0)->GetControl()) << "the first entry";
+  keys({VK_RIGHT});
+  EXPECT_EQ(popup->GetSelectedControl(), entries->LinkAt(1)->GetControl());
+  keys({VK_LEFT});
+  EXPECT_EQ(popup->GetSelectedControl(), entries->LinkAt(0)->GetControl());
+  keys({VK_LEFT});
+  TqxBarItemLink* access = entries->LinkAt(entries->GetCount() - 1);
+  ASSERT_EQ(popup->GetSelectedControl(), access->GetControl()) << "the arrows wrap to the quick-access entry";
+
+  keys({VK_RETURN});
+  auto* item = static_cast<TqxBarQuickAccessItem*>(access->GetItem());
+  TCustomqxBarControl* checks = item->GetItemLinks()->GetBarControl();
+  ASSERT_NE(checks, nullptr);
+  EXPECT_TRUE(IsWindowVisible(checks->GetHandle()));
+  EXPECT_EQ(qxBarGetActiveBarControl(), checks);
+  EXPECT_EQ(checks->GetSelectedControl(), item->GetItemLinks()->LinkAt(0)->GetControl());
+  keys({VK_DOWN});
+  EXPECT_EQ(checks->GetSelectedControl(), item->GetItemLinks()->LinkAt(1)->GetControl());
+  TqxBarItemLink* two = bar->GetItemLinks()->LinkAt(1);
+  keys({VK_RETURN});
+  EXPECT_FALSE(two->GetVisible());
+  ASSERT_EQ(item->GetItemLinks()->GetBarControl(), checks);
+  EXPECT_TRUE(IsWindowVisible(checks->GetHandle())) << "the menu stays open";
+  keys({VK_RETURN});
+  EXPECT_TRUE(two->GetVisible());
+  EXPECT_TRUE(Clicks.empty());
+
+  keys({VK_ESCAPE});
+  EXPECT_EQ(item->GetItemLinks()->GetBarControl() == nullptr || !IsWindowVisible(checks->GetHandle()), true);
+  ASSERT_EQ(OpenPopup(), popup) << "Esc closes the menu first";
+  EXPECT_EQ(popup->GetSelectedControl(), access->GetControl());
+  keys({VK_ESCAPE});
+  EXPECT_EQ(OpenPopup(), nullptr);
+  EXPECT_NE(toolbar->GetMarkState(), msPressed);
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << "Esc closes the whole chain";
+  navigation->StopKeyboardHandling();
+  navigation->ClearNavigationMode();
+  qxBarSetActiveBarControl(nullptr);
 }
 
 } // namespace
