@@ -285,6 +285,8 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   virtual TPersistent* GetSelectableItem() { return nullptr; }
   // Internal menus of the design environment answer true.
   virtual bool IsInternal() { return false; }
+  // The mark's popup and its quick-access menu: their entries draw no drop-down look.
+  virtual bool IsQuickCustomizingBar() { return false; }
   // The window exists and is enabled together with its parents.
   bool IsBarEnabled();
   // A design-time press on AControl (nil: the bar's empty area) selects it for the designer.

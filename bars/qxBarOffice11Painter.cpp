@@ -57,7 +57,7 @@ bool office_plain_mark_bar(TCustomqxBarControl* ABarControl) {
 }
 
 bool office_quick_customizing(TCustomqxBarControl* ABarControl) {
-  return ABarControl != nullptr && ABarControl->Kind() == bkBarQuickControl;
+  return ABarControl != nullptr && ABarControl->IsQuickCustomizingBar();
 }
 
 // The rectangle the toolbar face gradient spans (window coordinates): a toolbar window's leaves a

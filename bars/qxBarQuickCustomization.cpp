@@ -234,14 +234,11 @@ void TqxBarPopupControl::DoHideAll(TqxBarCloseUpReason AReason) {
   CloseUp();
 }
 
-// Another bar selected an item meanwhile: the popup stays only while the mouse came back to it.
+// Another bar selected an item meanwhile: the popup goes when that selection is still elsewhere.
 void TqxBarPopupControl::HidingTimerElapsed() {
-  if (!HandleAllocated()) return;
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  RECT window{};
-  GetWindowRect(GetHandle(), &window);
-  if (!::PtInRect(&window, cursor)) CloseUp();
+  TqxBarManager* manager = GetBarManager();
+  TqxBarItemControl* selected = manager != nullptr ? manager->GetSelectedItem() : nullptr;
+  if (selected != nullptr && selected->GetParent() != this) CloseUp();
 }
 
 // --- the mark's popup -------------------------------------------------------------------------------

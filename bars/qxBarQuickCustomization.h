@@ -78,7 +78,7 @@ class TqxBarQuickControl : public TqxBarPopupControl {
 
   TqxBarKind Kind() override { return bkBarQuickControl; }
   bool IsPopupLike() override { return true; }
-  bool IsQuickCustomizingBar() { return true; }
+  bool IsQuickCustomizingBar() override { return true; }
   bool LocksOtherBarsHotTrack() override { return false; }
   bool ShowsCaption() override { return false; }
   HBRUSH GetToolbarBrush() override;
@@ -116,7 +116,7 @@ class TqxBarQuickAccessItem : public TqxBarSubItem {
 class TqxBarQuickAccessSubControl : public TqxBarSubMenuControl {
   KX_CLASS(TqxBarQuickAccessSubControl, TqxBarSubMenuControl)
   using TqxBarSubMenuControl::TqxBarSubMenuControl;
-  bool IsQuickCustomizingBar() { return true; }
+  bool IsQuickCustomizingBar() override { return true; }
 
 protected:
   // A check entry is clicked on the release and the menu stays open.

@@ -14,6 +14,7 @@
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarWindowRoutines.h"
@@ -1471,8 +1472,24 @@ TCustomForm* TqxBarControl::GetHostForm() {
   return manager != nullptr ? manager->GetMainForm() : nullptr;
 }
 
+void TqxBarControl::GetMouseTrackingBounds(TRect& ARect) {
+  ARect = GetBoundsRect();
+  TqxDockControl* dock = GetDockControl();
+  if (IsFloating() || dock == nullptr || !dock->HandleAllocated()) return;
+  const TRect client = dock->GetClientRect();
+  ARect = TRect(std::max(ARect.Left, client.Left), std::max(ARect.Top, client.Top), std::min(ARect.Right, client.Right),
+                std::min(ARect.Bottom, client.Bottom));
+  const TPoint origin = dock->ClientToScreen(TPoint(0, 0));
+  ARect.Offset(origin.X, origin.Y);
+}
+
 bool TqxBarControl::IsMouseIgnored(bool ACheckUnmoved) {
   if (TqxBarDockedControl::IsMouseIgnored(ACheckUnmoved)) return true;
+  // An open popup that locks the hot tracking leaves only its own chain alive to the mouse.
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    if (auto* popup = dynamic_cast<TqxBarPopupControl*>(controller->GetQuickControl());
+        popup != nullptr && popup != this && popup->LocksOtherBarsHotTrack() && !IsParentOf(popup))
+      return true;
   if (IsFloating()) return false;
   // A docked bar of a form in the background stays cold, unless the active window is one of the
   // manager's owner's own.

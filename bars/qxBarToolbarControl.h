@@ -326,6 +326,8 @@ protected:
   // Also, docked, while the bar's form is not in the active window and the active window is none
   // of the manager's owner's.
   bool IsMouseIgnored(bool ACheckUnmoved) override;
+  // Docked: the part of the bar inside its dock's client area, in screen coordinates.
+  void GetMouseTrackingBounds(TRect& ARect) override;
   void DoBarLostFocus() override;
   void DoSetIsActive(bool AValue) override;
   TCustomqxBarControlViewInfoClass GetViewInfoClass() override { return TqxBarControlViewInfo::StaticClass(); }

@@ -22,6 +22,7 @@
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
+#include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -424,6 +425,56 @@ TEST_F(BarQuickCustomizationTest, TheKeysOpenThePopupFromTheMarkWalkItsEntriesAn
   navigation->StopKeyboardHandling();
   navigation->ClearNavigationMode();
   qxBarSetActiveBarControl(nullptr);
+}
+
+// A selection on another toolbar while the popup is open closes it 200 ms later, unless the
+// selection came back to the popup meanwhile; where the mouse rests does not count. A general popup (it locks the hot tracking) keeps
+// every other toolbar cold to the mouse but its own parent.
+TEST_F(BarQuickCustomizationTest, ASelectionElsewhereClosesThePopupUnlessItComesBack) {
+  TqxBar* bar = NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"});
+  ShowBar(bar, NewDock(Form, Manager, 150));
+  TqxBar* other = ShowBar(NewBar(Manager, {u"Left", u"Right"}), NewDock(Form, Manager, 400, 200));
+  TqxBarItemControl* elsewhere = other->GetItemLinks()->LinkAt(0)->GetControl();
+  auto hover = [this](TCustomqxBarControl* ABar, TqxBarItemLink* ALink) {
+    kx::win::InjectMouseMove(CentreOf(ABar, ALink->GetItemRect()));
+    Pump();
+  };
+  enum { kHover, kHoverBack, kKeysElsewhere };
+  for (const int how : {kHover, kHoverBack, kKeysElsewhere}) {
+    ClickMark(bar);
+    TqxBarQuickControl* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    if (how == kKeysElsewhere) {
+      hover(popup, popup->GetItemLinks()->LinkAt(0));
+      ControlOf(other)->SetKeySelectedControl(elsewhere);
+    } else {
+      hover(ControlOf(other), other->GetItemLinks()->LinkAt(0));
+    }
+    ASSERT_EQ(Manager->GetSelectedItem(), elsewhere) << how;
+    if (how == kHoverBack) hover(popup, popup->GetItemLinks()->LinkAt(0));
+    kx::win::AdvanceClock(199);
+    Pump();
+    EXPECT_EQ(OpenPopup(), popup) << how;
+    kx::win::AdvanceClock(1);
+    Pump();
+    EXPECT_EQ(OpenPopup() == popup, how == kHoverBack) << how;
+    ControlOf(other)->SetKeySelectedControl(nullptr);
+    if (OpenPopup() != nullptr) ClickMark(bar);
+    kx::win::InjectMouseMove(POINT{5, 5});
+    Pump();
+  }
+
+  auto* popup = NewObject<TqxBarPopupControl>(Manager);
+  ASSERT_TRUE(popup->LocksOtherBarsHotTrack());
+  popup->InitPopup(ControlOf(bar), bar);
+  qxBarDesignControllerInstance()->SetQuickControl(popup);
+  hover(ControlOf(other), other->GetItemLinks()->LinkAt(1));
+  EXPECT_EQ(ControlOf(other)->GetSelectedControl(), nullptr) << "another toolbar stays cold";
+  hover(ControlOf(bar), bar->GetItemLinks()->LinkAt(0));
+  EXPECT_EQ(ControlOf(bar)->GetSelectedControl(), bar->GetItemLinks()->LinkAt(0)->GetControl())
+      << "the parent does not";
+  qxBarDesignControllerInstance()->SetQuickControl(nullptr);
+  popup->Free();
 }
 
 } // namespace
