@@ -209,9 +209,10 @@ void TqxBarCustomizationFormPainter::DrawRowGlyph(TCanvas* ACanvas, const TRect&
   if (AItem == nullptr) return;
   TBitmap* glyph = AItem->GetGlyph();
   if (glyph != nullptr && !glyph->GetEmpty()) {
-    glyph->SetTransparent(true);
-    ACanvas->Draw(ARect.Left + (ARect.Width() - glyph->GetWidth()) / 2,
-                  ARect.Top + (ARect.Height() - glyph->GetHeight()) / 2, glyph);
+    const int left = ARect.Left + (ARect.Width() - glyph->GetWidth()) / 2;
+    const int top = ARect.Top + (ARect.Height() - glyph->GetHeight()) / 2;
+    qxBarDrawGlyphTransparent(ACanvas->GetHandle(), TRect(left, top, left + glyph->GetWidth(), top + glyph->GetHeight()),
+                              glyph, AItem->GetEnabled());
     return;
   }
   TqxBarManager* manager = AItem->GetBarManager();

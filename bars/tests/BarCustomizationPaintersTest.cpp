@@ -177,6 +177,24 @@ TEST_F(BarCustomizationPaintersTest, ItemsDrawTheirListRowsThroughThePainter) {
   EXPECT_EQ(ColorToRGB(value.GetCanvas()->GetPixel(10, 5)), ColorToRGB(clWindow));
 }
 
+TEST_F(BarCustomizationPaintersTest, ADisabledItemsGlyphHasTheDisabledLook) {
+  TqxBarButton* item = NewItem(u"Pictured");
+  TBitmap glyph(8, 8);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  glyph.GetCanvas()->FillRect(TRect(0, 7, 1, 8));
+  item->SetGlyph(&glyph);
+  for (const bool enabled : {true, false}) {
+    item->SetEnabled(enabled);
+    TBitmap picture(200, 22);
+    TqxBarCustomizationFormStandardPainter().DrawButtonOrSubItem(picture.GetCanvas(), TRect(0, 0, 200, 22), item,
+                                                                 u"Pictured", false);
+    EXPECT_EQ(ColorToRGB(picture.GetCanvas()->GetPixel(11, 11)) == ColorToRGB(clRed), enabled) << enabled;
+    EXPECT_EQ(ColorToRGB(picture.GetCanvas()->GetPixel(7, 14)), ColorToRGB(clBtnFace)) << "the transparent corner";
+  }
+}
+
 TEST_F(BarCustomizationPaintersTest, AClickOnTheCheckButtonWhileItsMenuIsOpenClosesItAndLeavesTheButtonUp) {
   Form->SetBounds(100, 100, 400, 300);
   Form->Show();
