@@ -329,7 +329,7 @@ void TqxBarCustomizationFormFlatPainter::DrawEditBorder(TCanvas* ACanvas, TRect&
   if (ASelected)
     FrameSelection(ACanvas->GetHandle(), ARect);
   else
-    row_frame(ACanvas->GetHandle(), ARect, clBtnShadow);
+    FrameNormal(ACanvas->GetHandle(), ARect);
   ARect.Inflate(-1, -1);
 }
 
@@ -481,6 +481,33 @@ void TqxBarCustomizationFormXPPainter::DrawFocusedRect(TCanvas* ACanvas, const T
   TRect r = ARect;
   if (dynamic_cast<TqxCustomBarEdit*>(AItem) == nullptr && !ItemHasGlyph(AItem)) r.Left += r.Height() + 1;
   TqxBarCustomizationFormPainter::DrawFocusedRect(ACanvas, r, AItem);
+}
+
+void TqxBarCustomizationFormOffice11Painter::DrawEditCaptionText(TCanvas* ACanvas, TRect& ARect, bool ASelected,
+                                                                 TqxBarItem* AItem, const String& AText) {
+  const int strip = ARect.Height();
+  ARect.Right += strip + 11;
+  row_fill(ACanvas, ARect, BrushColors(ASelected, AItem));
+  if (ASelected)
+    FrameSelection(ACanvas->GetHandle(), ARect);
+  else
+    qxPaintSplitGradient(ACanvas->GetHandle(), TRect(ARect.Left, ARect.Top, ARect.Left + strip, ARect.Bottom),
+                         qxOffice11MenuGutterColor1, qxOffice11MenuGutterColor2, true);
+  row_text(ACanvas, AText, TRect(ARect.Left + strip + 5, ARect.Top, ARect.Right, ARect.Bottom), FontColors(ASelected),
+           0);
+}
+
+void TqxBarCustomizationFormOffice11Painter::DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect,
+                                                                bool ASelected) {
+  if (ASelected) {
+    TqxBarCustomizationFormFlatPainter::DrawComboBoxButton(ACanvas, AItem, ARect, true);
+    return;
+  }
+  row_frame(ACanvas->GetHandle(), ARect, clWindow);
+  ARect.Inflate(-1, -1);
+  row_fill(ACanvas, ARect, GetButtonColor(AItem, false));
+  ARect.Inflate(2, 0);
+  qxBarDrawArrowInRect(ACanvas->GetHandle(), ARect, 1, true, false, false, clBtnText);
 }
 
 // --- one object per painter class ----------------------------------------------------------------------

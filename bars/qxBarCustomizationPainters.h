@@ -90,6 +90,10 @@ class TqxBarCustomizationFormOffice11Painter : public TqxBarCustomizationFormFla
   using TqxBarCustomizationFormFlatPainter::TqxBarCustomizationFormFlatPainter;
   void DrawRowBackground(TCanvas* ACanvas, TqxBarItem* AItem, bool ASelected, const TRect& AArrowRect,
                          const TRect& ATextRect, const TRect& ASideStripRect) override;
+  // A caption cell: the menu gutter's strip, then the text.
+  void DrawEditCaptionText(TCanvas* ACanvas, TRect& ARect, bool ASelected, TqxBarItem* AItem,
+                           const String& AText) override;
+  void DrawComboBoxButton(TCanvas* ACanvas, TqxBarItem* AItem, TRect ARect, bool ASelected) override;
   TColor BrushColors(bool ASelected, TqxBarItem* AItem) override;
   TColor FontColors(bool ASelected) override;
   TColor GetButtonColor(TqxBarItem* AItem, bool ASelected) override;

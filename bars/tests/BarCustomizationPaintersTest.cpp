@@ -108,18 +108,23 @@ TEST_F(BarCustomizationPaintersTest, RowsTakeThePaintersColoursAndTheStripKeepsI
   qxDropOffice11ColorsRef();
 }
 
-// An edit row: the caption cell (as wide as the caption plus the painter's margin), the value box
-// behind the border, and a combo's drop-down button at the right end.
+// An edit row: the caption cell (as wide as the caption plus the painter's margin; the Office 2003
+// one with the menu gutter's strip first), the value box behind the border, and a combo's
+// drop-down button at the right end.
 TEST_F(BarCustomizationPaintersTest, AnEditRowShowsItsCaptionCellThenItsValueBox) {
+  qxAddOffice11ColorsRef();
   auto* edit = NewItem<TqxBarEdit>(u"&Find");
   struct Case {
     TqxBarCustomizationFormPainterClass Painter;
     int CaptionMargin, Border;
     TColor Button, SelectedButton;
+    int CellProbe;
   };
   const Case cases[] = {
-      {TqxBarCustomizationFormStandardPainter::StaticClass(), 7, 2, clBtnFace, clBtnFace},
-      {TqxBarCustomizationFormFlatPainter::StaticClass(), 11, 1, clWindow, qxMixSystemLightColor(-2, 30, 72)},
+      {TqxBarCustomizationFormStandardPainter::StaticClass(), 7, 2, clBtnFace, clBtnFace, 1},
+      {TqxBarCustomizationFormFlatPainter::StaticClass(), 11, 1, clWindow, qxMixSystemLightColor(-2, 30, 72), 1},
+      {TqxBarCustomizationFormOffice11Painter::StaticClass(), 22 + 11, 1, qxOffice11ControlFaceColor,
+       qxMixSystemLightColor(-2, 30, 72), 23},
   };
   for (const Case& c : cases) {
     TqxBarCustomizationFormPainter* painter = qxBarCustomizationFormPainter(c.Painter);
@@ -131,7 +136,12 @@ TEST_F(BarCustomizationPaintersTest, AnEditRowShowsItsCaptionCellThenItsValueBox
       GetTextExtentPoint32W(canvas->GetHandle(), u"Find", 4, &text);
       painter->DrawEdit(canvas, TRect(0, 0, 200, 22), edit, selected, true);
       const int box = text.cx + c.CaptionMargin + c.Border;
-      EXPECT_EQ(ColorToRGB(canvas->GetPixel(1, 11)), ColorToRGB(painter->BrushColors(selected, edit))) << name;
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(c.CellProbe, 11)), ColorToRGB(painter->BrushColors(selected, edit)))
+          << name;
+      if (c.CellProbe > 1 && !selected) {
+        EXPECT_NE(ColorToRGB(canvas->GetPixel(2, 11)), ColorToRGB(painter->BrushColors(false, edit)))
+            << name << ": the gutter strip";
+      }
       EXPECT_NE(ColorToRGB(canvas->GetPixel(box - 1, 11)), ColorToRGB(clWindow)) << name;
       EXPECT_EQ(ColorToRGB(canvas->GetPixel(box, 11)), ColorToRGB(clWindow)) << name;
       EXPECT_EQ(ColorToRGB(canvas->GetPixel(200 - c.Border - 13, 11)), ColorToRGB(clWindow)) << name;
@@ -139,6 +149,7 @@ TEST_F(BarCustomizationPaintersTest, AnEditRowShowsItsCaptionCellThenItsValueBox
           << name;
     }
   }
+  qxDropOffice11ColorsRef();
 }
 
 // Each item draws its commands-list row through the painter: a button as a menu row with its
