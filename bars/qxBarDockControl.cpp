@@ -32,6 +32,15 @@ KX_CLASS_INFO(TqxBarDockControl) {
   C.Property(u"AllowZeroSizeInDesignTime", &D::GetAllowZeroSizeInDesignTime, &D::SetAllowZeroSizeInDesignTime)
       .Default(false);
   C.Property(u"BarManager", &D::GetBarManager, &D::SetBarManager);
+  // The extent across the dock follows its rows: stored only when it is not the least size.
+  C.Property(u"Width", &D::GetWidth, &D::SetWidth).Stored([](TObject* AObject) {
+    auto* dock = static_cast<D*>(AObject);
+    return !dock->IsVerticalDock() || dock->GetWidth() != dock->GetDesignMinSize();
+  });
+  C.Property(u"Height", &D::GetHeight, &D::SetHeight).Stored([](TObject* AObject) {
+    auto* dock = static_cast<D*>(AObject);
+    return dock->IsVerticalDock() || dock->GetHeight() != dock->GetDesignMinSize();
+  });
   auto own_color = [](TObject* AObject) {
     auto* dock = static_cast<D*>(AObject);
     return dock->GetUseOwnColor() && !dock->GetParentColor();

@@ -308,6 +308,9 @@ TEST_F(BarDockControlTest, APlacedDockKeepsALeastSizeAtDesignTimeOnly) {
     dock->SetAllowZeroSizeInDesignTime(!c.AllowZero);
     dock->SetAllowZeroSizeInDesignTime(c.AllowZero);
     EXPECT_EQ(dock->GetHeight(), c.Height);
+    // Its least height is not stored; its width, along the rows, is.
+    EXPECT_FALSE(IsStoredProp(dock, u"Height"));
+    EXPECT_TRUE(IsStoredProp(dock, u"Width"));
     dock->Free();
   }
 }
