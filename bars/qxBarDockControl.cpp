@@ -14,6 +14,8 @@
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
 #include "controls/kxControlsRoutines.h"
+#include "foundation/qxCore.h"
+#include "platform/framework/CtlMessages.h"
 #include "platform/framework/Forms.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi.h"
@@ -30,6 +32,21 @@ KX_CLASS_INFO(TqxBarDockControl) {
   C.Property(u"AllowZeroSizeInDesignTime", &D::GetAllowZeroSizeInDesignTime, &D::SetAllowZeroSizeInDesignTime)
       .Default(false);
   C.Property(u"BarManager", &D::GetBarManager, &D::SetBarManager);
+  // The extent across the dock follows its rows: stored only when it is not the least size.
+  C.Property(u"Width", &D::GetWidth, &D::SetWidth).Stored([](TObject* AObject) {
+    auto* dock = static_cast<D*>(AObject);
+    return !dock->IsVerticalDock() || dock->GetWidth() != dock->GetDesignMinSize();
+  });
+  C.Property(u"Height", &D::GetHeight, &D::SetHeight).Stored([](TObject* AObject) {
+    auto* dock = static_cast<D*>(AObject);
+    return dock->IsVerticalDock() || dock->GetHeight() != dock->GetDesignMinSize();
+  });
+  auto own_color = [](TObject* AObject) {
+    auto* dock = static_cast<D*>(AObject);
+    return dock->GetUseOwnColor() && !dock->GetParentColor();
+  };
+  C.Property(u"Color", &D::GetColor, &D::SetColor).Default(clWindow).Stored(own_color);
+  C.Property(u"ParentColor", &D::GetParentColor, &D::SetParentColor).Stored(own_color);
   C.Property(u"SunkenBorder", &D::GetSunkenBorder, &D::SetSunkenBorder).Stored(&D::GetUseOwnSunkenBorder);
   C.Property(u"UseOwnColor", &D::GetUseOwnColor, &D::SetUseOwnColor).Default(false);
   C.Property(u"UseOwnSunkenBorder", &D::GetUseOwnSunkenBorder, &D::SetUseOwnSunkenBorder).Default(false);
@@ -810,6 +827,15 @@ void TqxDockControl::CenterPointInRow(int ARowIndex, bool AOneOnRow, TPoint& APo
 
 // --- what the dock allows -----------------------------------------------------------------------
 
+void TqxDockControl::InitiateAction() {
+  TCustomControl::InitiateAction();
+  TqxBars* bars = GetBars();
+  if (bars == nullptr) return;
+  // An update handler may hide or free bars: the count is read each time.
+  for (int i = 0; i < bars->GetCount(); ++i)
+    if (TqxBar* bar = bars->BarAt(i); bar->GetVisible()) bar->GetItemLinks()->UpdateItemActions();
+}
+
 void TqxDockControl::RefreshAppearance() { ClearBackgroundCache(); }
 
 bool TqxDockControl::CanCustomize() { return FBarManager != nullptr && FBarManager->GetCanCustomize(); }
@@ -939,9 +965,20 @@ void TqxDockControl::WndProc(TMessage& AMessage) {
     if (HasCustomBackground()) RepaintBarControls();
     return;
   }
+  case WM_LBUTTONDBLCLK:
+    if (CanCustomize()) FBarManager->Customizing(true);
+    AMessage.Result = 0;
+    return;
   case WM_RBUTTONDOWN:
     TCustomControl::WndProc(AMessage);
     if (FBarManager == nullptr || !FBarManager->GetIsCustomizing()) ShowToolbarsPopup();
+    return;
+  case CM_SYSCOLORCHANGE:
+    TCustomControl::WndProc(AMessage);
+    // The 9x family tells the form's children of a colour change, not the form the manager
+    // listens to: one dock hands it on.
+    if (qxPlatformWin9x && FBarManager != nullptr && FDockingStyle == dsLeft)
+      FBarManager->HandleOwnerMessage(HandleAllocated() ? GetHandle() : nullptr, WM_SYSCOLORCHANGE, 0, 0);
     return;
   default:
     break;
@@ -1024,6 +1061,16 @@ void TqxBarDockControl::SetUseOwnSunkenBorder(bool AValue) {
   if (GetSunkenBorder() != before) RecreateBarWindows();
 }
 
+void TqxBarDockControl::SetColor(TColor AValue) {
+  TqxDockControl::SetColor(AValue);
+  if (!GetComponentState().Contains(csLoading)) FUseOwnColor = true;
+}
+
+void TqxBarDockControl::SetParentColor(bool AValue) {
+  TqxDockControl::SetParentColor(AValue);
+  if (!GetComponentState().Contains(csLoading)) FUseOwnColor = true;
+}
+
 void TqxBarDockControl::SetUseOwnColor(bool AValue) {
   if (FUseOwnColor == AValue) return;
   FUseOwnColor = AValue;
@@ -1062,6 +1109,11 @@ void TqxBarDockControl::UpdateDefaultSize() {
     SetWidth(GetDesignMinSize());
   else
     SetHeight(GetDesignMinSize());
+}
+
+void TqxBarDockControl::CreateParams(TCreateParams& AParams) {
+  TqxDockControl::CreateParams(AParams);
+  if (IsDesignTime()) AParams.WindowClass.style |= CS_VREDRAW | CS_HREDRAW;
 }
 
 void TqxBarDockControl::Paint() {

@@ -178,6 +178,10 @@ class TqxDockControl : public TCustomControl {
   // The class of the dock's helper, the root of keyboard navigation over its bars.
   virtual TClass GetAccessibilityHelperClass();
 
+  // The items on the manager's shown bars follow their actions' state (the top dock takes part
+  // in the form's action updates).
+  void InitiateAction() override;
+
 protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;
   void CreateParams(TCreateParams& AParams) override;
@@ -232,6 +236,9 @@ class TqxBarDockControl : public TqxDockControl {
   void SetAllowZeroSizeInDesignTime(bool AValue);
   bool GetSunkenBorder() override;
   void SetSunkenBorder(bool AValue);
+  // A colour the developer gives the dock is its own: the manager's dock colour no longer applies.
+  void SetColor(TColor AValue);
+  void SetParentColor(bool AValue);
   bool GetUseOwnColor() const { return FUseOwnColor; }
   void SetUseOwnColor(bool AValue);
   bool GetUseOwnSunkenBorder() const { return FUseOwnSunkenBorder; }
@@ -246,6 +253,8 @@ class TqxBarDockControl : public TqxDockControl {
 
 protected:
   bool IsUserDockControl() override { return true; }
+  // At design time the whole dock repaints as it is sized, for its dotted frame.
+  void CreateParams(TCreateParams& AParams) override;
   void Paint() override;
   void WndProc(TMessage& AMessage) override;
 

@@ -749,6 +749,9 @@ TCustomForm* TqxBarManager::GetMasterForm() {
 }
 
 HWND TqxBarManager::PopupOwnerWindow() {
+  if (TqxBarCustomCustomizationForm* form = qxBarActiveCustomizationForm();
+      form != nullptr && GetIsCustomizing() && form->HandleAllocated())
+    return form->GetHandle();
   if (Application != nullptr && Application->GetHandle() != nullptr && IsWindowVisible(Application->GetHandle()))
     return Application->GetHandle();
   auto* owner = dynamic_cast<TWinControl*>(GetOwner());
@@ -1409,6 +1412,32 @@ void TqxBarManager::Customizing(bool AShow) {
   qxBarShowCustomizationForm(this, AShow);
   for (int i = 0; i < FBars->GetCount(); ++i)
     if (TCustomqxBarControl* control = FBars->BarAt(i)->GetControl()) control->RepaintBar();
+}
+
+void TqxBarManager::NotifyDesignerModified() {
+  if (GetComponentState().Contains(csLoading) || FInternalState.Contains(bisAfterLoading) || FDestroying) return;
+  if (FLockDesignerModifiedCount > 0) {
+    FDesignerModifiedWanted = true;
+    return;
+  }
+  FModified = true;
+  if (!GetDesigning() || GetComponentState().Contains(csUpdating)) return;
+  if (GetOwner() != nullptr && GetOwner()->GetComponentState().Contains(csLoading)) return;
+  if (FInternalState.Contains(bisBarsLoading) || FInternalState.Contains(bisHandleCreating)) return;
+  if (FImageOptions != nullptr && FImageOptions->IsLoading()) return;
+  if (TkxDesignController* controller = qxBarDesignControllerInstance()) controller->DesignerModified(GetMainForm());
+}
+
+void TqxBarManager::LockDesignerModified(bool ALock, bool ANotify) {
+  if (ALock) {
+    if (FLockDesignerModifiedCount++ == 0) FDesignerModifiedWanted = false;
+    return;
+  }
+  if (FLockDesignerModifiedCount == 0 || --FLockDesignerModifiedCount > 0) return;
+  if (ANotify && FDesignerModifiedWanted) {
+    FDesignerModifiedWanted = false;
+    NotifyDesignerModified();
+  }
 }
 
 bool TqxBarManager::IsOtherManagerCustomizing() const {

@@ -329,6 +329,14 @@ class TqxBarManager : public TComponent,
 
   // The manager's own destruction has begun (not only its owner's).
   bool IsDestroying() const { return FDestroying; }
+  // Something the designer stores changed: at design time the form's designer is told, unless
+  // the manager or its form is loading or a lock is open (then it is told when the last lock ends).
+  void NotifyDesignerModified();
+  // ALock opens a lock (the first forgets an earlier wish); the last unlock tells the designer
+  // when ANotify and a notice came while locked.
+  void LockDesignerModified(bool ALock, bool ANotify = true);
+  // Some change was reported since the manager was made.
+  bool GetModified() const { return FModified; }
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
   // Enters (AShow) or leaves run-time customizing: the bars rebuild their controls for the mode,
@@ -735,6 +743,9 @@ private:
   bool FIsCustomizing = false;
   bool FCreating = true;
   bool FDestroying = false;
+  bool FModified = false;
+  int FLockDesignerModifiedCount = 0;
+  bool FDesignerModifiedWanted = false;
   bool FStyleChanging = false;
   bool FInternalFontChange = false;
   bool FThemeAvailable = false;

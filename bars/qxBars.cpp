@@ -1,5 +1,6 @@
 #include "bars/qxBars.h"
 
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
@@ -24,13 +25,11 @@ void bars_kill_docking_timer() {
 
 void bars_docking_timer_proc(HWND, UINT, UINT_PTR, DWORD) { qxBarsDockingTimerFired(); }
 
-// The window that holds the mouse while a bar moves: the application's window when shown, else
-// the window of the manager's owner.
-HWND bars_popup_owner_window(TqxBarManager* AManager) {
-  if (Application != nullptr && Application->HandleAllocated() && IsWindowVisible(Application->GetHandle()))
-    return Application->GetHandle();
-  auto* owner = dynamic_cast<TWinControl*>(AManager->GetOwner());
-  return owner != nullptr ? owner->GetHandle() : nullptr;
+// The keys come to the move loop, not to the bars' keyboard hook, while a bar moves.
+void bars_set_keys_taken(bool ATaken) {
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->SetDesignStates(ATaken ? controller->GetDesignStates() + dsKeyAlreadyProcessed
+                                       : controller->GetDesignStates() - dsKeyAlreadyProcessed);
 }
 
 // Visible and enabled up to its top-level window.
@@ -76,6 +75,11 @@ TqxDockControl* TqxBars::GetDockControl(TqxBarDockingStyle AStyle) const {
 
 void TqxBars::SetItemName(TkxComponentCollectionItem* AItem) {
   AItem->SetName(FBarManager->GetUniqueToolbarName(FBarManager->GetName() + u"Bar"));
+}
+
+void TqxBars::Update(TkxComponentCollectionItem* AItem, TkxComponentCollectionNotification AAction) {
+  TkxComponentCollection::Update(AItem, AAction);
+  if (AAction == ccnChanged) FBarManager->NotifyDesignerModified();
 }
 
 void TqxBars::RepaintBars() {
@@ -249,7 +253,8 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
     }
     MSG msg{};
     for (int i = 0; i < 64 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) DispatchMessageW(&msg);
-    capture = bars_popup_owner_window(FBarManager);
+    bars_set_keys_taken(true);
+    capture = FBarManager->PopupOwnerWindow();
     SetCapture(capture);
     TPoint last(-1, -1);
     auto step = [&](const TPoint& AScreen) {
@@ -291,6 +296,7 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
     if (alive->Ref != nullptr) ABarControl->SetMoving(false);
     FMoving = false;
     FMovingBarControl = nullptr;
+    bars_set_keys_taken(false);
     kxFreeObjectLink(alive);
     throw;
   }
@@ -303,5 +309,6 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
   }
   FMoving = false;
   FMovingBarControl = nullptr;
+  bars_set_keys_taken(false);
   kxFreeObjectLink(alive);
 }

@@ -57,6 +57,8 @@ class TqxBars : public TkxComponentCollection {
 protected:
   // The manager's name, "Bar" and the first number no bar has.
   void SetItemName(TkxComponentCollectionItem* AItem) override;
+  // A changed bar is a change of the manager's design.
+  void Update(TkxComponentCollectionItem* AItem, TkxComponentCollectionNotification AAction) override;
 
 private:
   bool TryDockingStyle(TqxBar* ABar, TqxBarDockingStyle AStyle, const TPoint& APoint, TqxDockControl*& ADock);

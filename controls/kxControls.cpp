@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "controls/kxAccessibility.h"
+#include "controls/kxControlsRoutines.h"
 #include "controls/kxControlsSpellChecker.h"
 #include "controls/kxResourceCursors.h"
 #include "controls/kxStyles.h"
@@ -126,6 +127,7 @@ void TkxDesignController::DesignerModified(TComponent* AForm) {
     ~clear_state() { State.Exclude(dsDesignerModifying); }
   } guard{FState};
   // The designer is told through the form; a form without one (always, at run time) hears nothing.
+  kxSetDesignerModified(AForm);
 }
 
 // --- the unit -------------------------------------------------------------------------------

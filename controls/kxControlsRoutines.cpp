@@ -476,6 +476,7 @@ void kxSetDesignerModified(TComponent* AComponent) {
     for (TWinControl* parent = control->GetParent(); parent; parent = parent->GetParent())
       if (!designing_and_settled(parent)) return;
   // The designer belongs to the root of the ownership; at run time no root has one to tell.
+  if (IDesignerNotify* designer = AComponent->FindRootDesigner()) designer->Modified();
 }
 
 String kxComponentNamePath(TComponent* AComponent) {

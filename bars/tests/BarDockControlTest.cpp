@@ -9,12 +9,20 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "foundation/qxCore.h"
+#include "platform/framework/CtlMessages.h"
+#include "platform/framework/ActnList.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/TypInfo.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -300,8 +308,36 @@ TEST_F(BarDockControlTest, APlacedDockKeepsALeastSizeAtDesignTimeOnly) {
     dock->SetAllowZeroSizeInDesignTime(!c.AllowZero);
     dock->SetAllowZeroSizeInDesignTime(c.AllowZero);
     EXPECT_EQ(dock->GetHeight(), c.Height);
+    // Its least height is not stored; its width, along the rows, is.
+    EXPECT_FALSE(IsStoredProp(dock, u"Height"));
+    EXPECT_TRUE(IsStoredProp(dock, u"Width"));
     dock->Free();
   }
+}
+
+// A colour the developer gives a placed dock is its own: the manager's dock colour no longer
+// reaches it, and it is stored. A colour read from a form is not taken as the developer's.
+TEST_F(BarDockControlTest, APlacedDockKeepsAColourGivenToIt) {
+  auto* dock = NewObject<TqxBarDockControl>(Form);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  Manager->SetDockColor(clBlue);
+  EXPECT_EQ(dock->GetColor(), clBlue);
+  EXPECT_FALSE(IsStoredProp(dock, u"Color"));
+  dock->SetColor(clRed);
+  EXPECT_TRUE(dock->GetUseOwnColor());
+  Manager->SetDockColor(clGreen);
+  EXPECT_EQ(dock->GetColor(), clRed);
+  EXPECT_TRUE(IsStoredProp(dock, u"Color"));
+  dock->SetUseOwnColor(false);
+  EXPECT_EQ(dock->GetColor(), clGreen);
+  dock->IncludeState(csLoading);
+  dock->SetColor(clYellow);
+  dock->ExcludeState(csLoading);
+  EXPECT_FALSE(dock->GetUseOwnColor());
+  dock->SetParentColor(true);
+  EXPECT_TRUE(dock->GetUseOwnColor());
+  EXPECT_FALSE(IsStoredProp(dock, u"ParentColor")) << "following the parent is the default";
 }
 
 // However often the sizes ask, a row layout measures each item once while it places the bars.
@@ -380,6 +416,8 @@ TqxBarControl* drag_control = nullptr;
 std::vector<TqxBarDockingStyle> drag_styles;
 ULONGLONG drag_last_move = 0;
 ULONGLONG drag_docked_after = 0;
+// Whether the bars' keyboard hook left the keys to the loop at the last step.
+bool drag_keys_taken = false;
 // A timer that hands the first step to the move loop once it waits: injected earlier, the step
 // would move the cursor before the loop took its start point.
 UINT_PTR drag_starter = 0;
@@ -404,6 +442,7 @@ LRESULT drive_drag(int ACode, WPARAM AWParam, LPARAM ALParam) {
   } else if (msg->message == kDragNextStep && msg->hwnd == nullptr && !drag_steps.empty()) {
     const DragStep step = drag_steps.front();
     drag_steps.erase(drag_steps.begin());
+    drag_keys_taken = qxBarDesignControllerInstance()->GetDesignStates().Contains(dsKeyAlreadyProcessed);
     kx::win::AdvanceClock(static_cast<ULONGLONG>(step.Advance));
     switch (step.Kind) {
     case DragStep::kMove:
@@ -572,6 +611,8 @@ TEST_F(BarMovingTest, EscapeOrTheButtonEndTheMoveWhereTheLastStepPutTheBar) {
     }
     EXPECT_EQ(bar->GetFloatLeft(), before.left + 30);
     EXPECT_EQ(bar->GetFloatTop(), before.top + 20);
+    EXPECT_TRUE(drag_keys_taken) << "the keys were the loop's";
+    EXPECT_FALSE(qxBarDesignControllerInstance()->GetDesignStates().Contains(dsKeyAlreadyProcessed));
   }
 }
 
@@ -640,6 +681,154 @@ TEST_F(BarMovingTest, TheMoveLoopHandsOnAQuitRequestWithItsCode) {
 TEST_F(BarMovingTest, NewBarsAreNamedAfterTheManager) {
   EXPECT_EQ(Manager->GetBars()->Add()->GetName(), u"ManagerBar1");
   EXPECT_EQ(Manager->GetBars()->Add()->GetName(), u"ManagerBar2");
+}
+
+// The form's action updates reach the items of the shown toolbars through the top dock, not
+// those of hidden ones.
+TEST_F(BarDockControlTest, TheFormsActionUpdatesReachTheItemsOfShownBars) {
+  auto* action = NewObject<TAction>(Form);
+  int updates = 0;
+  action->SetOnUpdate([&](TObject*) {
+    ++updates;
+    action->SetEnabled(false);
+  });
+  TqxBar* bar = ShowToolbar(dsLeft, 0, u"Acting");
+  auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+  button->SetAction(action);
+  bar->GetItemLinks()->Add(button);
+  ASSERT_TRUE(button->GetEnabled());
+  bar->SetVisible(false);
+  Form->UpdateActions();
+  EXPECT_EQ(updates, 0);
+  bar->SetVisible(true);
+  Form->UpdateActions();
+  EXPECT_EQ(updates, 1);
+  EXPECT_FALSE(button->GetEnabled());
+}
+
+// --- design time and system colours --------------------------------------------------------------
+
+// The form designer: it counts what it is told.
+struct CountingDesigner : IDesignerNotify {
+  void Modified() override { ++Count; }
+  int Count = 0;
+};
+
+// The dialog customizing opens: a bare window.
+class TDockTestCustomizationForm : public TqxBarCustomCustomizationForm {
+  KX_CLASS(TDockTestCustomizationForm, TqxBarCustomCustomizationForm)
+  using TqxBarCustomCustomizationForm::TqxBarCustomCustomizationForm;
+};
+
+TEST_F(BarMovingTest, ChangedBarsTellTheFormDesignerAtDesignTime) {
+  CountingDesigner designer;
+  Form->SetDesigner(&designer);
+  TqxBar* bar = ShowToolbar(dsTop, 2, u"Designed");
+  bar->SetCaption(u"At run time");
+  EXPECT_EQ(designer.Count, 0);
+  EXPECT_TRUE(Manager->GetModified());
+  Form->SetDesigning(true, false);
+  Manager->SetDesigning(true, false);
+  bar->SetCaption(u"Renamed");
+  EXPECT_EQ(designer.Count, 1);
+  // Held back while locked and told once when the last lock ends, or not at all when asked so.
+  Manager->LockDesignerModified(true);
+  Manager->LockDesignerModified(true);
+  bar->SetCaption(u"Locked");
+  bar->SetDockedLeft(10);
+  Manager->LockDesignerModified(false);
+  EXPECT_EQ(designer.Count, 1);
+  Manager->LockDesignerModified(false);
+  EXPECT_EQ(designer.Count, 2);
+  Manager->LockDesignerModified(true);
+  bar->SetCaption(u"Quiet");
+  Manager->LockDesignerModified(false, false);
+  EXPECT_EQ(designer.Count, 2);
+  // A form being read is not modified by what it reads.
+  Form->IncludeState(csLoading);
+  bar->SetCaption(u"Read");
+  Form->ExcludeState(csLoading);
+  EXPECT_EQ(designer.Count, 2);
+  // A bar moved along its dock with the mouse.
+  const int left = bar->GetDockedLeft();
+  const POINT grip = GripOf(bar);
+  Drag(bar, grip, {drag_move(DragOffset(grip, 20, 0)), drag_move(DragOffset(grip, 40, 0)), drag_release()});
+  EXPECT_EQ(bar->GetDockedLeft(), left + 40);
+  EXPECT_GT(designer.Count, 2);
+  Manager->SetDesigning(false, false);
+  Form->SetDesigning(false, false);
+  Form->SetDesigner(nullptr);
+}
+
+TEST_F(BarDockControlTest, ADoubleClickOnADockStartsCustomizingWhenTheManagerAllowsIt) {
+  qxBarCustomizationFormClass = TDockTestCustomizationForm::StaticClass();
+  for (bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed ? "may customize" : "may not");
+    Manager->SetCanCustomize(allowed);
+    Manager->SetDesigning(true, false);
+    auto* dock = NewObject<TqxBarDockControl>(Form);
+    dock->SetDesigning(true);
+    dock->SetParent(Form);
+    dock->SetBarManager(Manager);
+    Pump();
+    // Empty, a designed dock keeps three pixels to be clicked on.
+    ASSERT_EQ(dock->GetHeight(), 3);
+    const POINT p = ScreenPoint(dock, 20, 1);
+    kx::win::InjectMouseMove(p);
+    for (bool down : {true, false, true, false}) kx::win::InjectMouseButton(VK_LBUTTON, down);
+    Pump();
+    EXPECT_EQ(qxBarIsCustomizationFormActive(), allowed);
+    if (qxBarIsCustomizationFormActive()) Manager->Customizing(false);
+    Manager->SetDesigning(false, false);
+    dock->Free();
+  }
+  qxBarCustomizationFormClass = nullptr;
+}
+
+// The 9x family tells a form's children of a new colour scheme but not the form the manager
+// listens to: the built-in left dock, and only it, hands the change on. The manager's form here
+// has no window yet, so the colour change itself does not reach the manager.
+TEST_F(BarDockControlTest, OnThe9xFamilyTheLeftDockHandsAColourChangeToItsManager) {
+  auto* form = NewObject<TForm>(Application);
+  auto* manager = NewObject<TqxBarManager>(form);
+  auto* placed = NewObject<TqxBarDockControl>(form);
+  placed->SetParent(form);
+  placed->SetDockAlign(dalLeft);
+  placed->SetBarManager(manager);
+  struct Case {
+    const char* Name;
+    DWORD Platform;
+    TqxDockControl* Dock;
+    bool Follows;
+  };
+  const Case cases[] = {
+      {"9x, the built-in left dock", VER_PLATFORM_WIN32_WINDOWS, manager->GetBuiltInDockControl(dsLeft), true},
+      {"9x, the built-in top dock", VER_PLATFORM_WIN32_WINDOWS, manager->GetBuiltInDockControl(dsTop), false},
+      {"9x, a placed left dock", VER_PLATFORM_WIN32_WINDOWS, placed, false},
+      {"NT, the built-in left dock", VER_PLATFORM_WIN32_NT, manager->GetBuiltInDockControl(dsLeft), false},
+  };
+  const INT element = COLOR_BTNFACE;
+  const COLORREF saved = GetSysColor(COLOR_BTNFACE);
+  auto brush_color = [&] {
+    LOGBRUSH log{};
+    GetObjectW(manager->GetFlatToolbarsBrush(), sizeof(log), &log);
+    return log.lbColor;
+  };
+  int shade = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_FALSE(form->HandleAllocated());
+    detail::set_platform_flags(c.Platform, 4, 10, false);
+    const COLORREF before = brush_color();
+    const COLORREF face = RGB(120 + 20 * shade++, 90, 60);
+    SetSysColors(1, &element, &face);
+    ASSERT_EQ(brush_color(), before);
+    c.Dock->Perform(CM_SYSCOLORCHANGE);
+    EXPECT_EQ(brush_color() != before, c.Follows);
+  }
+  SetSysColors(1, &element, &saved);
+  qxInitPlatformInfo();
+  form->Free();
 }
 
 // --- pictures ---------------------------------------------------------------------------------------
@@ -716,3 +905,4 @@ TEST_F(BarDockPicturesTest, AFormWithToolbarsInTwoRowsOnTopAndOneOnTheLeft) {
 KX_CLASS_INFO(TFixedExtentBarControl) {}
 KX_CLASS_INFO(TDockTestItemControl) {}
 KX_CLASS_INFO(TDockTestItem) {}
+KX_CLASS_INFO(TDockTestCustomizationForm) {}

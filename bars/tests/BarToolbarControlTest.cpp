@@ -1186,6 +1186,14 @@ TEST_F(BarToolbarControlTest, DockedAndFloatingToolbarsInBothPainters) {
     auto floating = kx::win::CaptureWindow(ControlOf(bar)->GetHandle());
     kx::testing::ExpectMatchesReference(*floating, std::string("bar_toolbar_floating_") + style.Name,
                                         kx::testing::kAntiAliasedText);
+    // Narrowed, it wraps at the group start, with a line across the bar between the rows.
+    bar->SetFloatClientWidth(90);
+    Pump();
+    ASSERT_EQ(ControlOf(bar)->GetViewInfo()->SeparatorCount(), 1);
+    ASSERT_EQ(ControlOf(bar)->GetViewInfo()->SeparatorInfoAt(0).Kind, skHorizontal);
+    auto wrapped = kx::win::CaptureWindow(ControlOf(bar)->GetHandle());
+    kx::testing::ExpectMatchesReference(*wrapped, std::string("bar_toolbar_multirow_") + style.Name,
+                                        kx::testing::kAntiAliasedText);
     bar->Free();
   }
 }

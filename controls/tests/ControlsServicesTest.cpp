@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/kxControls.h"
+#include "controls/kxControlsRoutines.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/clock.h"
@@ -357,6 +358,47 @@ TEST(DesignController, LocksNeverGoBelowZero) {
   EXPECT_FALSE(controller.IsDesignerModifiedLocked());
   TComponent form(nullptr);
   controller.DesignerModified(&form);
+  EXPECT_FALSE(controller.GetState().Contains(dsDesignerModifying));
+}
+
+// The designer of a designed root hears of its changes once per notice; a root at run time, a
+// component still loading or a locked controller tell nobody, and a designer that reports back
+// while it is told is not told again.
+TEST(DesignController, TellsTheDesignerOfASettledDesignedRoot) {
+  struct Designer : IDesignerNotify {
+    void Modified() override {
+      ++Count;
+      if (Controller != nullptr) Controller->DesignerModified(Root);
+    }
+    int Count = 0;
+    TkxDesignController* Controller = nullptr;
+    TComponent* Root = nullptr;
+  } designer;
+  struct Root : TComponent {
+    using TComponent::TComponent;
+    IDesignerNotify* GetDesigner() override { return Designer; }
+    IDesignerNotify* Designer = nullptr;
+  } root(nullptr);
+  root.Designer = &designer;
+  auto* child = NewObject<TComponent>(&root);
+  TkxDesignController controller;
+  controller.DesignerModified(&root);
+  EXPECT_EQ(designer.Count, 0) << "at run time";
+  root.SetDesigning(true);
+  controller.DesignerModified(&root);
+  kxSetDesignerModified(child);
+  EXPECT_EQ(designer.Count, 2);
+  child->IncludeState(csLoading);
+  kxSetDesignerModified(child);
+  child->ExcludeState(csLoading);
+  controller.LockDesignerModified();
+  controller.DesignerModified(&root);
+  controller.UnLockDesignerModified();
+  EXPECT_EQ(designer.Count, 2);
+  designer.Controller = &controller;
+  designer.Root = &root;
+  controller.DesignerModified(&root);
+  EXPECT_EQ(designer.Count, 3);
   EXPECT_FALSE(controller.GetState().Contains(dsDesignerModifying));
 }
 

@@ -108,6 +108,14 @@ bool TComponent::UpdateAction(TBasicAction* AAction) {
   return true;
 }
 
+IDesignerNotify* TComponent::FindRootDesigner() {
+  // A designed form is owned by the application, which has no designer: the first owner on the
+  // way up that holds one is the root of the design.
+  for (TComponent* component = this; component != nullptr; component = component->FOwner)
+    if (IDesignerNotify* designer = component->GetDesigner()) return designer;
+  return nullptr;
+}
+
 void TComponent::InsertComponent(TComponent* AComponent) {
   AComponent->ValidateContainer(this);
   // Names stay unique among siblings also when a named component changes owner; a refused

@@ -20,6 +20,16 @@ class TComponent;
 class TBasicAction;
 using TGetChildProc = TMethodEvent<TComponent*>;
 
+// The form designer of a root component being designed: it is told when something on it changed,
+// so that the design can be saved again.
+class IDesignerNotify {
+public:
+  virtual void Modified() = 0;
+
+protected:
+  ~IDesignerNotify() = default;
+};
+
 class TComponent : public TPersistent, public IInterface {
   KX_CLASS(TComponent, TPersistent)
   using TCreateArgs = std::tuple<TComponent*>;
@@ -76,6 +86,11 @@ class TComponent : public TPersistent, public IInterface {
   // A target-based action that handles this component runs (or updates) on it: True then.
   virtual bool ExecuteAction(TBasicAction* AAction);
   virtual bool UpdateAction(TBasicAction* AAction);
+  // The designer of the root of the design the component belongs to: the component itself or its
+  // nearest owner that holds one; nil when none does (always at run time).
+  IDesignerNotify* FindRootDesigner();
+  // The designer this component holds as a root (a form has one while it is designed).
+  virtual IDesignerNotify* GetDesigner() { return nullptr; }
 
   void SetDesigning(bool AValue, bool ASetChildren = true);
   void SetAncestor(bool AValue);

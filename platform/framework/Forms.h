@@ -65,6 +65,9 @@ class TCustomForm : public TWinControl {
   bool SetFocusedControl(TWinControl* AControl);
   void SetFocus() override;
   bool CanFocus() override { return FVisible && FEnabled; }
+  // The form designer while the form is designed; the form does not own it.
+  IDesignerNotify* GetDesigner() override { return FDesigner; }
+  void SetDesigner(IDesignerNotify* AValue) { FDesigner = AValue; }
   bool GetKeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool AValue) { FKeyPreview = AValue; }
   virtual bool IsShortCut(TWMKey& AMessage);
@@ -186,6 +189,7 @@ protected:
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = {biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
+  IDesignerNotify* FDesigner = nullptr;
   TFormStyle FFormStyle = fsNormal;
   TWindowState FWindowState = wsNormal;
   TDefaultMonitor FDefaultMonitor = dmActiveForm;

@@ -284,6 +284,24 @@ TEST_F(FormTest, ASystemColourChangeReachesEveryControl) {
     EXPECT_EQ(std::count(panel->Log.begin(), panel->Log.end(), CM_SYSCOLORCHANGE), 1);
 }
 
+// A designed form's designer is the root designer of everything the form owns, however deep;
+// the application owning the form has none.
+TEST_F(FormTest, TheRootDesignerIsTheDesignerOfTheFormOwningAComponent) {
+  struct Designer : IDesignerNotify {
+    void Modified() override {}
+  } designer;
+  TForm* form = NewForm();
+  auto* frame = NewObject<TComponent>(form);
+  auto* inner = NewObject<TComponent>(frame);
+  TComponent loose(nullptr);
+  EXPECT_EQ(inner->FindRootDesigner(), nullptr);
+  form->SetDesigner(&designer);
+  for (TComponent* component : {static_cast<TComponent*>(form), frame, inner})
+    EXPECT_EQ(component->FindRootDesigner(), &designer);
+  EXPECT_EQ(loose.FindRootDesigner(), nullptr);
+  form->SetDesigner(nullptr);
+}
+
 TEST_F(FormTest, PositionCentresTheForm) {
   TForm* form = NewForm(200, 100);
   form->SetPosition(poScreenCenter);
