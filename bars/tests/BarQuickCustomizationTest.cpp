@@ -435,7 +435,7 @@ TEST_F(BarQuickCustomizationTest, ASelectionElsewhereClosesThePopupUnlessItComes
   ShowBar(bar, NewDock(Form, Manager, 150));
   TqxBar* other = ShowBar(NewBar(Manager, {u"Left", u"Right"}), NewDock(Form, Manager, 400, 200));
   TqxBarItemControl* elsewhere = other->GetItemLinks()->LinkAt(0)->GetControl();
-  auto hover = [this](TCustomqxBarControl* ABar, TqxBarItemLink* ALink) {
+  auto hover = [](TCustomqxBarControl* ABar, TqxBarItemLink* ALink) {
     kx::win::InjectMouseMove(CentreOf(ABar, ALink->GetItemRect()));
     Pump();
   };
