@@ -341,13 +341,15 @@ void TqxBarCustomCustomizationForm::FormShow(TObject*) { MakeOtherWindowsInactiv
 
 void TqxBarCustomCustomizationForm::FormHide(TObject*) { MakeOtherWindowsActive(); }
 
+// The customized manager's form and floating bars stay usable: commands are dragged onto them.
 void TqxBarCustomCustomizationForm::MakeOtherWindowsInactive() {
+  TCustomForm* own = manager_form(FBarManager);
   for (int i = 0; i < TqxBarManagerList::Count(); ++i) {
     TqxBarManager* manager = TqxBarManagerList::Items(i);
     TCustomForm* form = manager_form(manager);
-    if (form == nullptr || !form->HandleAllocated() || form == this) continue;
-    if (manager != FBarManager) manager->DisableFloatingBars();
-    kxDisableAndRememberWindow(FDisabledWindows, form->GetHandle());
+    if (manager == FBarManager || form == nullptr || !form->HandleAllocated() || form == this) continue;
+    manager->DisableFloatingBars();
+    if (form != own) kxDisableAndRememberWindow(FDisabledWindows, form->GetHandle());
   }
 }
 
