@@ -281,6 +281,7 @@ TEST_F(BarCustomizationFormTest, MovesSelectedCommandsAsABlock) {
 // Deleting the last command selects the one before it, in the list and in the run-time selection.
 TEST_F(BarCustomizationFormTest, DeletingTheLastRowSelectsTheOneBefore) {
   std::vector<TqxBarItem*> items = NewCommands(3);
+  items[1]->SetDescription(u"about B");
   TTestCustomizationForm* form = Open();
   auto* selection = dynamic_cast<TqxBarRunTimeSelectionController*>(Manager->GetDesignHelper());
   ASSERT_NE(selection, nullptr);
@@ -292,6 +293,7 @@ TEST_F(BarCustomizationFormTest, DeletingTheLastRowSelectsTheOneBefore) {
   EXPECT_EQ(form->Items->GetItemIndex(), 1);
   EXPECT_TRUE(selection->IsComponentSelected(items[1]));
   EXPECT_EQ(Manager->GetItemCount(), 2);
+  EXPECT_EQ(form->Description, u"about B") << "the focused command describes itself";
 }
 
 // With every row deleted nothing is left to select: the manager itself becomes the selection.
@@ -400,7 +402,8 @@ TEST_F(BarCustomizationFormTest, DeletesAskFirstAndCancelChangesNothing) {
   }
 }
 
-// A click in a row's check box shows or hides its bar; a bar that may not be closed beeps instead.
+// A click in a row's check box, or Space, shows or hides its bar; a bar that may not be closed beeps
+// instead.
 TEST_F(BarCustomizationFormTest, CheckBoxTogglesABarOrBeepsForOneThatCannotClose) {
   TqxBar* tools = NewBar(u"Tools");
   TqxBar* fixed = NewBar(u"Fixed");
@@ -424,6 +427,12 @@ TEST_F(BarCustomizationFormTest, CheckBoxTogglesABarOrBeepsForOneThatCannotClose
   kx::win::InjectClick(POINT{p.X, p.Y});
   Pump();
   EXPECT_FALSE(tools->GetVisible()) << "a single click on the caption only selects";
+  form->Bars->SetFocus();
+  form->Bars->SetItemIndex(0);
+  kx::win::InjectKey(VK_SPACE, true);
+  kx::win::InjectKey(VK_SPACE, false);
+  Pump();
+  EXPECT_TRUE(tools->GetVisible()) << "Space toggles the focused row's bar";
 }
 
 // A command dragged from the commands list and dropped on a toolbar gets a link there.
