@@ -237,6 +237,19 @@ TEST_F(BarCustomizationFormTest, DisablesOtherFormsAndFloatingBarsAndEnablesExac
   EXPECT_FALSE(Enabled(disabled_form)) << "a window disabled before stays so";
 }
 
+// The dialog taking the focus leaves the customized form active for its bars: floating bars that
+// hide with an inactive form stay.
+TEST_F(BarCustomizationFormTest, TheFormStaysActiveForItsBarsWhileTheDialogHasTheFocus) {
+  Manager->SetHideFloatingBarsWhenInactive(true);
+  TqxBar* floating = NewBar(u"Floating", true);
+  ASSERT_TRUE(Manager->GetMainFormActive());
+  TTestCustomizationForm* form = Open();
+  ASSERT_EQ(GetActiveWindow(), form->GetHandle());
+  EXPECT_TRUE(Manager->GetMainFormActive());
+  EXPECT_TRUE(IsWindowVisible(floating->GetControl()->GetHandle()));
+  EXPECT_EQ(GetFocus() == form->GetHandle() || IsChild(form->GetHandle(), GetFocus()), true);
+}
+
 // --- the lists ------------------------------------------------------------------------------------------
 
 // The selected commands move one place as a block; at the ends they stay where they are.
