@@ -19,6 +19,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarNameDialog.h"
 #include "bars/qxBarRunTimeSelectionController.h"
 #include "bars/qxBars.h"
 #include "platform/framework/MsgBox.h"
@@ -504,4 +505,108 @@ TEST_F(BarCustomizationFormTest, TheWheelOverAListScrollsIt) {
   UINT lines = 0;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   EXPECT_EQ(form->Items->GetTopIndex(), static_cast<int>(lines));
+}
+
+// --- the categories ---------------------------------------------------------------------------------------
+
+// Add appends a named category, Insert puts one before the selected row, Rename renames it; a
+// toolbar is renamed through the same dialog. Each dialog is answered with the name typed.
+TEST_F(BarCustomizationFormTest, NamedOperationsOnCategoriesAndToolbars) {
+  Design();
+  TqxBar* bar = NewBar(u"Tools");
+  TTestCustomizationForm* form = Open();
+  const String first = Manager->GetCategories()->Get(0);
+  std::vector<String> names;
+  Application->SetOnIdle([&](TObject*, bool&) {
+    for (int i = 0; i < Screen->GetFormCount(); ++i)
+      if (auto* dialog = dynamic_cast<TqxBarNameEd*>(Screen->GetForm(i)); dialog != nullptr && dialog->GetVisible()) {
+        if (names.empty()) return;
+        dialog->EName->SetText(names.front());
+        names.erase(names.begin());
+        dialog->BOK->Click();
+        return;
+      }
+  });
+  auto categories = [&] {
+    std::vector<std::u16string> list;
+    for (int i = 0; i < Manager->GetCategories()->GetCount(); ++i) list.push_back(Manager->GetCategories()->Get(i));
+    return list;
+  };
+  names = {u"Second"};
+  form->CategoriesAddClick(nullptr);
+  EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Second"}));
+  EXPECT_EQ(form->Categories->GetItemIndex(), 1);
+  names = {u"Between"};
+  form->CategoriesInsertClick(nullptr);
+  EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Between", u"Second"}));
+  EXPECT_EQ(form->Categories->GetItemIndex(), 1);
+  names = {u"Renamed"};
+  form->CategoriesRenameClick(nullptr);
+  EXPECT_EQ(Rows(form->Categories), (std::vector<std::u16string>{first, u"Renamed", u"Second"}));
+  EXPECT_EQ(categories(), Rows(form->Categories));
+  form->Categories->SetItemIndex(2);
+  detail::message_box_answers() = {IDOK};
+  form->CategoriesDeleteClick(nullptr);
+  EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Renamed"}));
+  EXPECT_EQ(form->Categories->GetItemIndex(), 1) << "the one before the deleted last";
+
+  Select(form->Bars, {0});
+  names = {u"Renamed bar"};
+  form->aRenameToolBar->Execute();
+  EXPECT_EQ(bar->GetCaption(), u"Renamed bar");
+  EXPECT_EQ(Rows(form->Bars), (std::vector<std::u16string>{u"Renamed bar"}));
+  Application->SetOnIdle(nullptr);
+}
+
+// At design time a category row dragged over another row moves the category there.
+TEST_F(BarCustomizationFormTest, DraggingACategoryRowMovesTheCategory) {
+  Design();
+  Manager->GetCategories()->Add(u"Two");
+  Manager->GetCategories()->Add(u"Three");
+  TTestCustomizationForm* form = Open();
+  const String first = Manager->GetCategories()->Get(0);
+  auto at = [&](int ARow) {
+    const TRect r = form->Categories->ItemRect(ARow);
+    const TPoint p = form->Categories->ClientToScreen(TPoint(r.Left + 10, r.Top + r.Height() / 2));
+    return POINT{p.X, p.Y};
+  };
+  kx::win::InjectMouseMove(at(0));
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  kx::win::InjectMouseMove(at(1));
+  Pump();
+  kx::win::InjectMouseMove(at(2));
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(Rows(form->Categories), (std::vector<std::u16string>{u"Two", u"Three", first}));
+  EXPECT_EQ(Manager->GetCategories()->Get(2), first);
+  EXPECT_EQ(form->Categories->GetItemIndex(), 2);
+}
+
+// --- the look -------------------------------------------------------------------------------------------
+
+// The lists' painter and the commands list's colour follow the manager's style while the dialog is
+// open.
+TEST_F(BarCustomizationFormTest, ThePainterAndTheCommandsColourFollowTheStyle) {
+  struct Case {
+    TqxBarManagerStyle Style;
+    TClass Painter;
+    TColor ItemsColor;
+  } const cases[] = {
+      {bmsStandard, TqxBarCustomizationFormStandardPainter::StaticClass(), clBtnFace},
+      {bmsFlat, TqxBarCustomizationFormFlatPainter::StaticClass(), clWindow},
+      {bmsOffice11, TqxBarCustomizationFormOffice11Painter::StaticClass(), clBtnFace},
+      // Without visual styles the bars draw the enhanced standard look.
+      {bmsXP, TqxBarCustomizationFormStandardPainter::StaticClass(), clBtnFace},
+  };
+  TTestCustomizationForm* form = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Style));
+    Manager->SetStyle(c.Style);
+    EXPECT_EQ(form->GetPainterClass().Class(), c.Painter);
+    EXPECT_EQ(form->Items->GetColor(), c.ItemsColor);
+    EXPECT_EQ(form->BarManager1->GetStyle(), c.Style);
+  }
 }
