@@ -406,11 +406,13 @@ void TqxBarCustomCustomizationForm::WndProc(TMessage& AMessage) {
     return;
   }
   case WM_LISTDEFERREDREFRESH: {
-    auto* list = reinterpret_cast<TCustomListBox*>(AMessage.WParam);
+    // The requests queued meanwhile are taken now; each list named is rebuilt once.
+    std::vector<TCustomListBox*> lists{reinterpret_cast<TCustomListBox*>(AMessage.WParam)};
     MSG msg;
-    while (HandleAllocated() && PeekMessageW(&msg, GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_REMOVE)) {
-    }
-    RefreshList(list, nullptr, ccnAdded);
+    while (PeekMessageW(&msg, GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_REMOVE))
+      if (auto* list = reinterpret_cast<TCustomListBox*>(msg.wParam); std::find(lists.begin(), lists.end(), list) == lists.end())
+        lists.push_back(list);
+    for (TCustomListBox* list : lists) RefreshList(list, nullptr, ccnAdded);
     return;
   }
   default: TForm::WndProc(AMessage);
