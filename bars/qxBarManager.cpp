@@ -16,6 +16,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarNameDialog.h"
 #include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
@@ -283,6 +284,8 @@ void TqxBarManager::FreeColorResources() {
 }
 
 void TqxBarManager::BeforeDestruction() {
+  // The customization dialog of this manager goes first: it talks to the manager to the end.
+  if (OwnCustomizationForm() != nullptr) qxBarShowCustomizationForm(this, false);
   // Before the docks hear that the manager goes, so that they still leave it.
   if (!FCreating) FBars->FreeDockControls();
   TComponent::BeforeDestruction();
@@ -441,6 +444,7 @@ void TqxBarManager::StyleChanged() {
         if (auto* control = dynamic_cast<TqxBarControl*>(FBars->BarAt(i)->GetControl())) control->RefreshStyle();
       RepaintDocksAndBars();
     }
+    if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormStyleChanged();
   } catch (...) {
     FStyleChanging = false;
     throw;
@@ -450,6 +454,38 @@ void TqxBarManager::StyleChanged() {
 
 // The docks paint their background afresh with the painter, and every bar repaints.
 void TqxBarManager::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { StyleChanged(); }
+
+// --- what the open customization dialog shows -------------------------------------------------------
+
+TqxBarCustomCustomizationForm* TqxBarManager::OwnCustomizationForm() const {
+  TqxBarCustomCustomizationForm* form = qxBarActiveCustomizationForm();
+  return form != nullptr && form->GetBarManager() == this ? form : nullptr;
+}
+
+// An option the dialog shows changed: the dialog follows.
+#define KX_DIALOG_OPTION(Setter, Type, Field)                                                                  \
+  void TqxBarManager::Setter(Type AValue) {                                                                  \
+    if (Field == AValue) return;                                                                             \
+    Field = AValue;                                                                                          \
+    if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateOptions();                            \
+  }
+KX_DIALOG_OPTION(SetMenuAnimations, TqxBarMenuAnimations, FMenuAnimations)
+KX_DIALOG_OPTION(SetMenusShowRecentItemsFirst, bool, FMenusShowRecentItemsFirst)
+KX_DIALOG_OPTION(SetShowFullMenusAfterDelay, bool, FShowFullMenusAfterDelay)
+KX_DIALOG_OPTION(SetShowHint, bool, FShowHint)
+KX_DIALOG_OPTION(SetShowShortCutInHint, bool, FShowShortCutInHint)
+#undef KX_DIALOG_OPTION
+
+void TqxBarManager::SetShowHelpButton(bool AValue) {
+  if (FShowHelpButton == AValue) return;
+  FShowHelpButton = AValue;
+  if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateHelpButton();
+}
+
+void TqxBarManager::SetHelpButtonGlyph(TBitmap* AValue) {
+  FHelpButtonGlyph->Assign(AValue);
+  if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateHelpButton();
+}
 
 void TqxBarManager::SetStyle(TqxBarManagerStyle AValue) {
   if (FStyle == AValue) return;
@@ -769,7 +805,36 @@ int TqxBarManager::IndexOfItem(TqxBarItem* AItem) const {
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
 
-void TqxBarManager::RemoveFromItemList(TqxBarItem* AItem) { std::erase(FItems, AItem); }
+void TqxBarManager::AddToItemList(TqxBarItem* AItem) {
+  FItems.push_back(AItem);
+  ItemListChanged(AItem, ccnAdded);
+}
+
+void TqxBarManager::RemoveFromItemList(TqxBarItem* AItem) {
+  if (std::erase(FItems, AItem) > 0) ItemListChanged(AItem, ccnExtracted);
+}
+
+void TqxBarManager::ItemListChanged(TComponent* AItem, TkxComponentCollectionNotification AAction) {
+  if (FItemListUpdateCount > 0) {
+    FItemListChanged = true;
+    return;
+  }
+  if (FOnItemListChanged && !FDestroying) FOnItemListChanged(this, AItem, AAction);
+}
+
+void TqxBarManager::EndItemListUpdate() {
+  if (FItemListUpdateCount == 0 || --FItemListUpdateCount > 0 || !FItemListChanged) return;
+  FItemListChanged = false;
+  ItemListChanged(nullptr, ccnChanged);
+}
+
+void TqxBarManager::RenameToolBar(TqxBar* ABar) {
+  if (ABar == nullptr) return;
+  String caption = ABar->GetCaption();
+  if (!qxBarShowNameDialog(caption, 0, 1, ABar, this)) return;
+  ABar->SetCaption(caption);
+  NotifyDesignerModified();
+}
 
 TqxBarButton* TqxBarManager::AddButton() {
   return static_cast<TqxBarButton*>(AddItem(TqxBarButton::StaticClass()));
@@ -805,6 +870,7 @@ String TqxBarManager::GetUniqueItemName(TqxBarItemClass AItemClass) const {
 void TqxBarManager::ExchangeItems(int AIndex1, int AIndex2) {
   if (AIndex1 == AIndex2) return;
   std::swap(FItems.at(AIndex1), FItems.at(AIndex2));
+  ItemListChanged(nullptr, ccnChanged);
 }
 
 void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
@@ -812,6 +878,7 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
   TqxBarItem* item = FItems.at(ACurIndex);
   FItems.erase(FItems.begin() + ACurIndex);
   FItems.insert(FItems.begin() + ANewIndex, item);
+  ItemListChanged(nullptr, ccnChanged);
 }
 
 // --- bars -------------------------------------------------------------------------------------
@@ -1035,7 +1102,11 @@ void TqxBarManager::SetLargeImages(TCustomImageList* AValue) { FImageOptions->Se
 TColor TqxBarManager::GetImageListBkColor() const { return FImageOptions->GetImageListBkColor(); }
 void TqxBarManager::SetImageListBkColor(TColor AValue) { FImageOptions->SetImageListBkColor(AValue); }
 bool TqxBarManager::GetLargeIcons() const { return FImageOptions->GetLargeIcons(); }
-void TqxBarManager::SetLargeIcons(bool AValue) { FImageOptions->SetLargeIcons(AValue); }
+void TqxBarManager::SetLargeIcons(bool AValue) {
+  if (GetLargeIcons() == AValue) return;
+  FImageOptions->SetLargeIcons(AValue);
+  if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateOptions();
+}
 bool TqxBarManager::GetMakeDisabledImagesFaded() const { return FImageOptions->GetMakeDisabledImagesFaded(); }
 void TqxBarManager::SetMakeDisabledImagesFaded(bool AValue) {
   FImageOptions->SetMakeDisabledImagesFaded(AValue);

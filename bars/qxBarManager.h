@@ -39,6 +39,7 @@ class TqxBarItemLink;
 class TqxBarItemLinks;
 class TqxBarManager;
 class TqxBarManagerCategories;
+class TqxBarCustomCustomizationForm;
 class TqxBarPopupMenu;
 class TqxBarPopupMenuLinks;
 class TqxBars;
@@ -231,6 +232,8 @@ class TqxBarManager : public TComponent,
   void RestoreMerges();
   // The bar's reset to its stored definition, after the user agrees.
   void ResetToolBar(TqxBar* ABar);
+  // The user gives ABar another caption through the name dialog.
+  void RenameToolBar(TqxBar* ABar);
 
   // Reported by the bars, their links, the customizing form and the merging of managers; each
   // fires its event when one is assigned.
@@ -445,8 +448,15 @@ class TqxBarManager : public TComponent,
   void ExchangeItems(int AIndex1, int AIndex2);
   void MoveItem(int ACurIndex, int ANewIndex);
   // Called by the items themselves.
-  void AddToItemList(TqxBarItem* AItem) { FItems.push_back(AItem); }
+  void AddToItemList(TqxBarItem* AItem);
   void RemoveFromItemList(TqxBarItem* AItem);
+  // The item list's changes: an item added (while it is being made) or removed (while it is
+  // being freed), or ccnChanged without an item for a new order or the end of an update.
+  const TkxComponentListChangeEvent& GetOnItemListChanged() const { return FOnItemListChanged; }
+  void SetOnItemListChanged(const TkxComponentListChangeEvent& AValue) { FOnItemListChanged = AValue; }
+  // Changes inside an update are reported once, as ccnChanged, when the last update ends.
+  void BeginItemListUpdate() { ++FItemListUpdateCount; }
+  void EndItemListUpdate();
 
   // Groups, in the manager's order; the groups belong to the owner's components.
   int GetGroupCount() const { return FGroups->GetCount(); }
@@ -503,7 +513,7 @@ class TqxBarManager : public TComponent,
   TqxBarBackgrounds* GetBackgrounds() const { return FBackgrounds.get(); }
   void SetBackgrounds(TqxBarBackgrounds* AValue);
   TBitmap* GetHelpButtonGlyph() const { return FHelpButtonGlyph.get(); }
-  void SetHelpButtonGlyph(TBitmap* AValue) { FHelpButtonGlyph->Assign(AValue); }
+  void SetHelpButtonGlyph(TBitmap* AValue);
   TqxBarImageOptions* GetImageOptions() const { return FImageOptions.get(); }
   // The side of the square glyphs of the manager's small images.
   int GetImageGlyphSize() const;
@@ -552,9 +562,9 @@ class TqxBarManager : public TComponent,
   TkxLookAndFeel* GetLookAndFeel() const { return FLookAndFeel.get(); }
   void SetLookAndFeel(TkxLookAndFeel* AValue) { FLookAndFeel->Assign(AValue); }
   TqxBarMenuAnimations GetMenuAnimations() const { return FMenuAnimations; }
-  void SetMenuAnimations(TqxBarMenuAnimations AValue) { FMenuAnimations = AValue; }
+  void SetMenuAnimations(TqxBarMenuAnimations AValue);
   bool GetMenusShowRecentItemsFirst() const { return FMenusShowRecentItemsFirst; }
-  void SetMenusShowRecentItemsFirst(bool AValue) { FMenusShowRecentItemsFirst = AValue; }
+  void SetMenusShowRecentItemsFirst(bool AValue);
   BYTE GetMostRecentItemsPercents() const { return FMostRecentItemsPercents; }
   // Above 100 is 100; the use count follows every time.
   void SetMostRecentItemsPercents(BYTE AValue);
@@ -570,15 +580,15 @@ class TqxBarManager : public TComponent,
   bool GetShowCloseButton() const { return FShowCloseButton; }
   void SetShowCloseButton(bool AValue) { FShowCloseButton = AValue; }
   bool GetShowFullMenusAfterDelay() const { return FShowFullMenusAfterDelay; }
-  void SetShowFullMenusAfterDelay(bool AValue) { FShowFullMenusAfterDelay = AValue; }
+  void SetShowFullMenusAfterDelay(bool AValue);
   bool GetShowHelpButton() const { return FShowHelpButton; }
-  void SetShowHelpButton(bool AValue) { FShowHelpButton = AValue; }
+  void SetShowHelpButton(bool AValue);
   bool GetShowHint() const { return FShowHint; }
-  void SetShowHint(bool AValue) { FShowHint = AValue; }
+  void SetShowHint(bool AValue);
   bool GetShowHintForDisabledItems() const { return FShowHintForDisabledItems; }
   void SetShowHintForDisabledItems(bool AValue) { FShowHintForDisabledItems = AValue; }
   bool GetShowShortCutInHint() const { return FShowShortCutInHint; }
-  void SetShowShortCutInHint(bool AValue) { FShowShortCutInHint = AValue; }
+  void SetShowShortCutInHint(bool AValue);
   bool GetStoreInIniFile() const { return FStoreInIniFile; }
   void SetStoreInIniFile(bool AValue) { FStoreInIniFile = AValue; }
   bool GetStoreInRegistry() const { return FStoreInRegistry; }
@@ -731,6 +741,12 @@ private:
   std::unique_ptr<TBitmap> FHelpButtonGlyph;
 
   std::vector<TqxBarItem*> FItems;
+  TkxComponentListChangeEvent FOnItemListChanged;
+  int FItemListUpdateCount = 0;
+  bool FItemListChanged = false;
+  void ItemListChanged(TComponent* AItem, TkxComponentCollectionNotification AAction);
+  // The open customization dialog of this manager, or nil.
+  TqxBarCustomCustomizationForm* OwnCustomizationForm() const;
   std::unique_ptr<TqxBars> FBars;
   TqxBar* FMainMenuBar = nullptr;
   std::unique_ptr<TqxBarComponentList> FGroups;

@@ -9,7 +9,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
-#include "bars/qxBarCustomizationForm.h"
+#include "BarTestCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
@@ -715,11 +715,6 @@ struct CountingDesigner : IDesignerNotify {
 };
 
 // The dialog customizing opens: a bare window.
-class TDockTestCustomizationForm : public TqxBarCustomCustomizationForm {
-  KX_CLASS(TDockTestCustomizationForm, TqxBarCustomCustomizationForm)
-  using TqxBarCustomCustomizationForm::TqxBarCustomCustomizationForm;
-};
-
 TEST_F(BarMovingTest, ChangedBarsTellTheFormDesignerAtDesignTime) {
   CountingDesigner designer;
   Form->SetDesigner(&designer);
@@ -761,7 +756,8 @@ TEST_F(BarMovingTest, ChangedBarsTellTheFormDesignerAtDesignTime) {
 }
 
 TEST_F(BarDockControlTest, ADoubleClickOnADockStartsCustomizingWhenTheManagerAllowsIt) {
-  qxBarCustomizationFormClass = TDockTestCustomizationForm::StaticClass();
+  const TqxBarCustomizationFormClass saved = qxBarCustomizationFormClass;
+  qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
   for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed ? "may customize" : "may not");
     Manager->SetCanCustomize(allowed);
@@ -782,7 +778,7 @@ TEST_F(BarDockControlTest, ADoubleClickOnADockStartsCustomizingWhenTheManagerAll
     Manager->SetDesigning(false, false);
     dock->Free();
   }
-  qxBarCustomizationFormClass = nullptr;
+  qxBarCustomizationFormClass = saved;
 }
 
 // The 9x family tells a form's children of a new colour scheme but not the form the manager
@@ -905,4 +901,3 @@ TEST_F(BarDockPicturesTest, AFormWithToolbarsInTwoRowsOnTopAndOneOnTheLeft) {
 KX_CLASS_INFO(TFixedExtentBarControl) {}
 KX_CLASS_INFO(TDockTestItemControl) {}
 KX_CLASS_INFO(TDockTestItem) {}
-KX_CLASS_INFO(TDockTestCustomizationForm) {}
