@@ -24,6 +24,7 @@ KX_CLASS_INFO(TqxBarCustomizationFormPainter) {}
 KX_CLASS_INFO(TqxBarCustomizationFormStandardPainter) {}
 KX_CLASS_INFO(TqxBarCustomizationFormFlatPainter) {}
 KX_CLASS_INFO(TqxBarCustomizationFormOffice11Painter) {}
+KX_CLASS_INFO(TqxBarCustomizationFormXPPainter) {}
 KX_CLASS_INFO(TCheckableButton) {}
 
 namespace {
@@ -487,4 +488,12 @@ void TCheckableButton::Paint() {
   SetTextColor(canvas->GetHandle(), ColorToRGB(clBtnText));
   DrawTextW(canvas->GetHandle(), caption.c_str(), static_cast<int>(caption.length()), r.AsRECT(),
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+}
+
+// --- visual styles ----------------------------------------------------------------------------------
+
+void TqxBarCustomizationFormXPPainter::DrawFocusedRect(TCanvas* ACanvas, const TRect& ARect, TqxBarItem* AItem) {
+  TRect r = ARect;
+  if (dynamic_cast<TqxCustomBarEdit*>(AItem) == nullptr && !ItemHasGlyph(AItem)) r.Left += r.Height() + 1;
+  TqxBarCustomizationFormPainter::DrawFocusedRect(ACanvas, r, AItem);
 }

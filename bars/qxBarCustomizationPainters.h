@@ -99,6 +99,16 @@ protected:
   void FrameNormal(HDC DC, const TRect& R) override;
 };
 
+// The list painter of the visual-style bars. Without visual styles its themed parts fall back
+// to the base drawing.
+class TqxBarCustomizationFormXPPainter : public TqxBarCustomizationFormPainter {
+  KX_CLASS(TqxBarCustomizationFormXPPainter, TqxBarCustomizationFormPainter)
+  using TqxBarCustomizationFormPainter::TqxBarCustomizationFormPainter;
+  // Starts after the glyph strip, unless the item is an edit or has a glyph.
+  void DrawFocusedRect(TCanvas* ACanvas, const TRect& ARect, TqxBarItem* AItem) override;
+  int GetComboBoxButtonWidth() override { return 13; }
+};
+
 using TqxBarCustomizationFormPainterClass = TClassOf<TqxBarCustomizationFormPainter>;
 
 // The one object of APainterClass.

@@ -16,6 +16,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarNameDialog.h"
 #include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
@@ -766,7 +767,41 @@ int TqxBarManager::IndexOfItem(TqxBarItem* AItem) const {
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
 
-void TqxBarManager::RemoveFromItemList(TqxBarItem* AItem) { std::erase(FItems, AItem); }
+void TqxBarManager::AddToItemList(TqxBarItem* AItem) {
+  FItems.push_back(AItem);
+  ItemListChanged(AItem, ccnAdded);
+}
+
+void TqxBarManager::RemoveFromItemList(TqxBarItem* AItem) {
+  if (std::erase(FItems, AItem) > 0) ItemListChanged(AItem, ccnExtracted);
+}
+
+void TqxBarManager::ItemListChanged(TComponent* AItem, TkxComponentCollectionNotification AAction) {
+  if (FItemListUpdateCount > 0) {
+    FItemListChanged = true;
+    return;
+  }
+  if (FOnItemListChanged && !FDestroying) FOnItemListChanged(this, AItem, AAction);
+}
+
+void TqxBarManager::EndItemListUpdate() {
+  if (FItemListUpdateCount == 0 || --FItemListUpdateCount > 0 || !FItemListChanged) return;
+  FItemListChanged = false;
+  ItemListChanged(nullptr, ccnChanged);
+}
+
+void TqxBarManager::RenameToolBar(TqxBar* ABar) {
+  if (ABar == nullptr) return;
+  String caption = ABar->GetCaption();
+  if (!qxBarShowNameDialog(caption, 0, 1, ABar, this)) return;
+  ABar->SetCaption(caption);
+  NotifyDesignerModified();
+}
+
+void TqxBarManager::NotifyDesignerModified() {
+  if (GetDesigning() && !FDestroying)
+    if (TkxDesignController* controller = qxBarDesignControllerInstance()) controller->DesignerModified(GetMainForm());
+}
 
 TqxBarButton* TqxBarManager::AddButton() {
   return static_cast<TqxBarButton*>(AddItem(TqxBarButton::StaticClass()));
@@ -802,6 +837,7 @@ String TqxBarManager::GetUniqueItemName(TqxBarItemClass AItemClass) const {
 void TqxBarManager::ExchangeItems(int AIndex1, int AIndex2) {
   if (AIndex1 == AIndex2) return;
   std::swap(FItems.at(AIndex1), FItems.at(AIndex2));
+  ItemListChanged(nullptr, ccnChanged);
 }
 
 void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
@@ -809,6 +845,7 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
   TqxBarItem* item = FItems.at(ACurIndex);
   FItems.erase(FItems.begin() + ACurIndex);
   FItems.insert(FItems.begin() + ANewIndex, item);
+  ItemListChanged(nullptr, ccnChanged);
 }
 
 // --- bars -------------------------------------------------------------------------------------

@@ -231,6 +231,10 @@ class TqxBarManager : public TComponent,
   void RestoreMerges();
   // The bar's reset to its stored definition, after the user agrees.
   void ResetToolBar(TqxBar* ABar);
+  // The user gives ABar another caption through the name dialog.
+  void RenameToolBar(TqxBar* ABar);
+  // At design time the form designer learns that the form changed.
+  void NotifyDesignerModified();
 
   // Reported by the bars, their links, the customizing form and the merging of managers; each
   // fires its event when one is assigned.
@@ -437,8 +441,15 @@ class TqxBarManager : public TComponent,
   void ExchangeItems(int AIndex1, int AIndex2);
   void MoveItem(int ACurIndex, int ANewIndex);
   // Called by the items themselves.
-  void AddToItemList(TqxBarItem* AItem) { FItems.push_back(AItem); }
+  void AddToItemList(TqxBarItem* AItem);
   void RemoveFromItemList(TqxBarItem* AItem);
+  // The item list's changes: an item added (while it is being made) or removed (while it is
+  // being freed), or ccnChanged without an item for a new order or the end of an update.
+  const TkxComponentListChangeEvent& GetOnItemListChanged() const { return FOnItemListChanged; }
+  void SetOnItemListChanged(const TkxComponentListChangeEvent& AValue) { FOnItemListChanged = AValue; }
+  // Changes inside an update are reported once, as ccnChanged, when the last update ends.
+  void BeginItemListUpdate() { ++FItemListUpdateCount; }
+  void EndItemListUpdate();
 
   // Groups, in the manager's order; the groups belong to the owner's components.
   int GetGroupCount() const { return FGroups->GetCount(); }
@@ -723,6 +734,10 @@ private:
   std::unique_ptr<TBitmap> FHelpButtonGlyph;
 
   std::vector<TqxBarItem*> FItems;
+  TkxComponentListChangeEvent FOnItemListChanged;
+  int FItemListUpdateCount = 0;
+  bool FItemListChanged = false;
+  void ItemListChanged(TComponent* AItem, TkxComponentCollectionNotification AAction);
   std::unique_ptr<TqxBars> FBars;
   TqxBar* FMainMenuBar = nullptr;
   std::unique_ptr<TqxBarComponentList> FGroups;

@@ -9,6 +9,7 @@
 
 #include "BarTestBars.h"
 #include "BarTestDesigner.h"
+#include "BarTestCustomizationForm.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
@@ -56,21 +57,6 @@ class TTestLayoutBarDesignHelper : public TCustomqxBarControlDesignHelper {
   static inline TqxBarCustomizationActions Forbidden;
 };
 
-// The dialog a manager opens when it enters customizing mode: while it is open the run-time
-// selection is the manager's designer. The manager holds the designer as a plain pointer, so the
-// dialog keeps it alive.
-class TTestCustomizationForm : public TqxBarCustomCustomizationForm {
-  KX_CLASS(TTestCustomizationForm, TqxBarCustomCustomizationForm)
-  explicit TTestCustomizationForm(TqxBarManager* AManager)
-      : TqxBarCustomCustomizationForm(AManager), Selection(new TqxBarRunTimeSelectionController()) {
-    AManager->SetDesignHelper(Selection.Get());
-  }
-  ~TTestCustomizationForm() override {
-    if (TqxBarManager* manager = GetBarManager()) manager->SetDesignHelper(nullptr);
-  }
-  TInterfaceRef<TqxBarRunTimeSelectionController> Selection;
-};
-
 // Counts its repaints; a component, so the controller watches it being freed.
 class TCountingSelectable : public TComponent, public IqxBarSelectableItem {
   KX_CLASS(TCountingSelectable, TComponent)
@@ -99,7 +85,6 @@ class TCountingSelectable : public TComponent, public IqxBarSelectableItem {
 KX_CLASS_INFO(TAllLevelsControl) {}
 KX_CLASS_INFO(TAllLevelsItem) {}
 KX_CLASS_INFO(TTestLayoutBarDesignHelper) {}
-KX_CLASS_INFO(TTestCustomizationForm) {}
 KX_CLASS_INFO(TCountingSelectable) {}
 
 namespace {
@@ -557,6 +542,8 @@ TEST_F(BarDesignControllerTest, RunTimeDelDeletesOnlyWhileCustomizing) {
   ASSERT_TRUE(qxBarIsCustomizationFormActive());
   auto* selection = dynamic_cast<TqxBarRunTimeSelectionController*>(Manager->GetDesignHelper());
   ASSERT_NE(selection, nullptr) << "the dialog's run-time selection is the designer";
+  // The dialog disables the application's forms; the keys must reach this one all the same.
+  EnableWindow(Form->GetHandle(), TRUE);
   edit->SetFocus();
   Pump();
   Controller->SelectItem(links->LinkAt(1), soExclusive);

@@ -212,6 +212,10 @@ void TControl::WMMouseMove(TWMMouse& AMessage) {
 // --- wheel -------------------------------------------------------------------------------------------
 
 void TControl::WMMouseWheel(TWMMouseWheel& AMessage) {
+  if (TCustomForm* form = GetParentForm(this)) {
+    form->MouseWheelHandler(reinterpret_cast<TMessage&>(AMessage));
+    if (AMessage.Result != 0) return;
+  }
   TShiftState shift = KeysToShiftState(static_cast<WORD>(AMessage.Keys));
   TCMMouseWheel wheel{};
   wheel.Msg = CM_MOUSEWHEEL;

@@ -113,6 +113,9 @@ class TCustomForm : public TWinControl {
   HWND GetClientHandle() const { return FClientHandle; }
   TCustomForm* GetActiveMDIChild() const;
   void DefaultHandler(TMessage& AMessage) override;
+  // A WM_MOUSEWHEEL that reached one of the form's controls, offered to the form first: a
+  // non-zero Result keeps it from the control. The base leaves it to the control.
+  virtual void MouseWheelHandler(TMessage& AMessage) { AMessage.Result = 0; }
 
   // Events.
   const TNotifyEvent& GetOnCreate() const { return FOnCreate; }
