@@ -23,8 +23,9 @@ KX_CLASS_INFO(TPageControl) {
 
 namespace {
 
-// Tabs are this much wider than their caption; the active one stands out by two pixels around.
-constexpr int kTabTextMargin = 6;
+// Tabs leave this much room around their caption; the active one stands out by two pixels around.
+constexpr int kTabTextMargin = 3;
+constexpr int kTabTextHeightMargin = 6;
 constexpr int kActiveTabGrow = 2;
 constexpr int kFirstTabLeft = 2;
 
@@ -210,7 +211,7 @@ void TPageControl::ShowControl(TControl* AControl) {
 int TPageControl::TabHeight() {
   TCanvas* canvas = GetCanvas();
   canvas->SetFont(FFont);
-  return canvas->TextHeight(u"0") + kTabTextMargin;
+  return canvas->TextHeight(u"0") + kTabTextHeightMargin;
 }
 
 TRect TPageControl::TabRect(int ATabIndex) {
