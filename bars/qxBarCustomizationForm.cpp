@@ -341,13 +341,15 @@ void TqxBarCustomCustomizationForm::FormShow(TObject*) { MakeOtherWindowsInactiv
 
 void TqxBarCustomCustomizationForm::FormHide(TObject*) { MakeOtherWindowsActive(); }
 
+// The customized manager's form and floating bars stay usable: commands are dragged onto them.
 void TqxBarCustomCustomizationForm::MakeOtherWindowsInactive() {
+  TCustomForm* own = manager_form(FBarManager);
   for (int i = 0; i < TqxBarManagerList::Count(); ++i) {
     TqxBarManager* manager = TqxBarManagerList::Items(i);
     TCustomForm* form = manager_form(manager);
-    if (form == nullptr || !form->HandleAllocated() || form == this) continue;
-    if (manager != FBarManager) manager->DisableFloatingBars();
-    kxDisableAndRememberWindow(FDisabledWindows, form->GetHandle());
+    if (manager == FBarManager || form == nullptr || !form->HandleAllocated() || form == this) continue;
+    manager->DisableFloatingBars();
+    if (form != own) kxDisableAndRememberWindow(FDisabledWindows, form->GetHandle());
   }
 }
 
@@ -390,11 +392,17 @@ void TqxBarCustomCustomizationForm::WndProc(TMessage& AMessage) {
     TForm::WndProc(AMessage);
     if (GetComponentState().Contains(csDestroying) || FBarManager->GetInternalState().Contains(bisFormActivating))
       return;
-    // The application's form keeps its active caption while the dialog has the focus.
+    // The application's form stays active for its bars and keeps its active caption while the
+    // dialog has the focus: also when the dialog takes the focus from the form, which has just
+    // been told it lost it. The manager gets the activation itself: the form's own handling of
+    // it would take the focus back from the dialog.
     TCustomForm* form = manager_form(FBarManager);
+    const bool activating = LOWORD(AMessage.WParam) != WA_INACTIVE;
     if (form != nullptr && form->HandleAllocated() &&
-        reinterpret_cast<HWND>(AMessage.LParam) != form->GetHandle())
-      SendMessageW(form->GetHandle(), WM_ACTIVATE, AMessage.WParam, AMessage.LParam);
+        (activating || reinterpret_cast<HWND>(AMessage.LParam) != form->GetHandle())) {
+      FBarManager->HandleOwnerMessage(form->GetHandle(), WM_ACTIVATE, AMessage.WParam, AMessage.LParam);
+      SendMessageW(form->GetHandle(), WM_NCACTIVATE, activating, 0);
+    }
     return;
   }
   case WM_LISTDEFERREDREFRESH: {

@@ -442,6 +442,7 @@ void TqxBarManager::StyleChanged() {
         if (auto* control = dynamic_cast<TqxBarControl*>(FBars->BarAt(i)->GetControl())) control->RefreshStyle();
       RepaintDocksAndBars();
     }
+    if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormStyleChanged();
   } catch (...) {
     FStyleChanging = false;
     throw;
@@ -451,6 +452,38 @@ void TqxBarManager::StyleChanged() {
 
 // The docks paint their background afresh with the painter, and every bar repaints.
 void TqxBarManager::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { StyleChanged(); }
+
+// --- what the open customization dialog shows -------------------------------------------------------
+
+TqxBarCustomCustomizationForm* TqxBarManager::OwnCustomizationForm() const {
+  TqxBarCustomCustomizationForm* form = qxBarActiveCustomizationForm();
+  return form != nullptr && form->GetBarManager() == this ? form : nullptr;
+}
+
+// An option the dialog shows changed: the dialog follows.
+#define KX_DIALOG_OPTION(Setter, Type, Field)                                                                  \
+  void TqxBarManager::Setter(Type AValue) {                                                                  \
+    if (Field == AValue) return;                                                                             \
+    Field = AValue;                                                                                          \
+    if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateOptions();                            \
+  }
+KX_DIALOG_OPTION(SetMenuAnimations, TqxBarMenuAnimations, FMenuAnimations)
+KX_DIALOG_OPTION(SetMenusShowRecentItemsFirst, bool, FMenusShowRecentItemsFirst)
+KX_DIALOG_OPTION(SetShowFullMenusAfterDelay, bool, FShowFullMenusAfterDelay)
+KX_DIALOG_OPTION(SetShowHint, bool, FShowHint)
+KX_DIALOG_OPTION(SetShowShortCutInHint, bool, FShowShortCutInHint)
+#undef KX_DIALOG_OPTION
+
+void TqxBarManager::SetShowHelpButton(bool AValue) {
+  if (FShowHelpButton == AValue) return;
+  FShowHelpButton = AValue;
+  if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateHelpButton();
+}
+
+void TqxBarManager::SetHelpButtonGlyph(TBitmap* AValue) {
+  FHelpButtonGlyph->Assign(AValue);
+  if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateHelpButton();
+}
 
 void TqxBarManager::SetStyle(TqxBarManagerStyle AValue) {
   if (FStyle == AValue) return;
@@ -1069,7 +1102,11 @@ void TqxBarManager::SetLargeImages(TCustomImageList* AValue) { FImageOptions->Se
 TColor TqxBarManager::GetImageListBkColor() const { return FImageOptions->GetImageListBkColor(); }
 void TqxBarManager::SetImageListBkColor(TColor AValue) { FImageOptions->SetImageListBkColor(AValue); }
 bool TqxBarManager::GetLargeIcons() const { return FImageOptions->GetLargeIcons(); }
-void TqxBarManager::SetLargeIcons(bool AValue) { FImageOptions->SetLargeIcons(AValue); }
+void TqxBarManager::SetLargeIcons(bool AValue) {
+  if (GetLargeIcons() == AValue) return;
+  FImageOptions->SetLargeIcons(AValue);
+  if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateOptions();
+}
 bool TqxBarManager::GetMakeDisabledImagesFaded() const { return FImageOptions->GetMakeDisabledImagesFaded(); }
 void TqxBarManager::SetMakeDisabledImagesFaded(bool AValue) {
   FImageOptions->SetMakeDisabledImagesFaded(AValue);

@@ -39,6 +39,7 @@ class TqxBarItemLink;
 class TqxBarItemLinks;
 class TqxBarManager;
 class TqxBarManagerCategories;
+class TqxBarCustomCustomizationForm;
 class TqxBarPopupMenu;
 class TqxBarPopupMenuLinks;
 class TqxBars;
@@ -506,7 +507,7 @@ class TqxBarManager : public TComponent,
   TqxBarBackgrounds* GetBackgrounds() const { return FBackgrounds.get(); }
   void SetBackgrounds(TqxBarBackgrounds* AValue);
   TBitmap* GetHelpButtonGlyph() const { return FHelpButtonGlyph.get(); }
-  void SetHelpButtonGlyph(TBitmap* AValue) { FHelpButtonGlyph->Assign(AValue); }
+  void SetHelpButtonGlyph(TBitmap* AValue);
   TqxBarImageOptions* GetImageOptions() const { return FImageOptions.get(); }
   // The side of the square glyphs of the manager's small images.
   int GetImageGlyphSize() const;
@@ -555,9 +556,9 @@ class TqxBarManager : public TComponent,
   TkxLookAndFeel* GetLookAndFeel() const { return FLookAndFeel.get(); }
   void SetLookAndFeel(TkxLookAndFeel* AValue) { FLookAndFeel->Assign(AValue); }
   TqxBarMenuAnimations GetMenuAnimations() const { return FMenuAnimations; }
-  void SetMenuAnimations(TqxBarMenuAnimations AValue) { FMenuAnimations = AValue; }
+  void SetMenuAnimations(TqxBarMenuAnimations AValue);
   bool GetMenusShowRecentItemsFirst() const { return FMenusShowRecentItemsFirst; }
-  void SetMenusShowRecentItemsFirst(bool AValue) { FMenusShowRecentItemsFirst = AValue; }
+  void SetMenusShowRecentItemsFirst(bool AValue);
   BYTE GetMostRecentItemsPercents() const { return FMostRecentItemsPercents; }
   // Above 100 is 100; the use count follows every time.
   void SetMostRecentItemsPercents(BYTE AValue);
@@ -573,15 +574,15 @@ class TqxBarManager : public TComponent,
   bool GetShowCloseButton() const { return FShowCloseButton; }
   void SetShowCloseButton(bool AValue) { FShowCloseButton = AValue; }
   bool GetShowFullMenusAfterDelay() const { return FShowFullMenusAfterDelay; }
-  void SetShowFullMenusAfterDelay(bool AValue) { FShowFullMenusAfterDelay = AValue; }
+  void SetShowFullMenusAfterDelay(bool AValue);
   bool GetShowHelpButton() const { return FShowHelpButton; }
-  void SetShowHelpButton(bool AValue) { FShowHelpButton = AValue; }
+  void SetShowHelpButton(bool AValue);
   bool GetShowHint() const { return FShowHint; }
-  void SetShowHint(bool AValue) { FShowHint = AValue; }
+  void SetShowHint(bool AValue);
   bool GetShowHintForDisabledItems() const { return FShowHintForDisabledItems; }
   void SetShowHintForDisabledItems(bool AValue) { FShowHintForDisabledItems = AValue; }
   bool GetShowShortCutInHint() const { return FShowShortCutInHint; }
-  void SetShowShortCutInHint(bool AValue) { FShowShortCutInHint = AValue; }
+  void SetShowShortCutInHint(bool AValue);
   bool GetStoreInIniFile() const { return FStoreInIniFile; }
   void SetStoreInIniFile(bool AValue) { FStoreInIniFile = AValue; }
   bool GetStoreInRegistry() const { return FStoreInRegistry; }
@@ -738,6 +739,8 @@ private:
   int FItemListUpdateCount = 0;
   bool FItemListChanged = false;
   void ItemListChanged(TComponent* AItem, TkxComponentCollectionNotification AAction);
+  // The open customization dialog of this manager, or nil.
+  TqxBarCustomCustomizationForm* OwnCustomizationForm() const;
   std::unique_ptr<TqxBars> FBars;
   TqxBar* FMainMenuBar = nullptr;
   std::unique_ptr<TqxBarComponentList> FGroups;

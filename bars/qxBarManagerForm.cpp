@@ -7,6 +7,7 @@
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
@@ -111,6 +112,9 @@ void TqxBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPA
     break;
   case WM_WINDOWPOSCHANGED:
     HandleWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(ALParam));
+    // The customization dialog shows and hides with the form.
+    if (auto* pos = reinterpret_cast<WINDOWPOS*>(ALParam); pos != nullptr)
+      if (TqxBarCustomCustomizationForm* form = OwnCustomizationForm()) form->UpdateVisibility(*pos);
     break;
   case WM_SYSCOMMAND:
     if ((AWParam & 0xFFF0) == SC_CLOSE && GetDesigning())

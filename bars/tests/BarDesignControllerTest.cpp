@@ -542,8 +542,6 @@ TEST_F(BarDesignControllerTest, RunTimeDelDeletesOnlyWhileCustomizing) {
   ASSERT_TRUE(qxBarIsCustomizationFormActive());
   auto* selection = dynamic_cast<TqxBarRunTimeSelectionController*>(Manager->GetDesignHelper());
   ASSERT_NE(selection, nullptr) << "the dialog's run-time selection is the designer";
-  // The dialog disables the application's forms; the keys must reach this one all the same.
-  EnableWindow(Form->GetHandle(), TRUE);
   edit->SetFocus();
   Pump();
   Controller->SelectItem(links->LinkAt(1), soExclusive);

@@ -394,6 +394,43 @@ TEST_F(InputTest, WheelGoesUpTheParentChainUntilHandled) {
   EXPECT_EQ(down, 1);
 }
 
+// The form sees a wheel that reaches one of its controls first and may keep it from the control.
+class TWheelForm : public TForm {
+  KX_CLASS(TWheelForm, TForm)
+  using TForm::TForm;
+  void MouseWheelHandler(TMessage& AMessage) override {
+    Seen.push_back(static_cast<short>(HIWORD(AMessage.WParam)));
+    AMessage.Result = Keep ? 1 : 0;
+  }
+  std::vector<int> Seen;
+  bool Keep = false;
+};
+KX_CLASS_INFO(TWheelForm) {}
+
+TEST_F(InputTest, TheFormMayTakeAWheelBeforeItsControl) {
+  auto* form = NewObject<TWheelForm>(Application);
+  form->SetBounds(0, 0, 200, 150);
+  auto* panel = Add<TTestPanel>(form, 0, 0, 100, 100);
+  panel->SetTabStop(true);
+  form->Show();
+  Pump();
+  panel->SetFocus();
+  int wheels = 0;
+  panel->SetOnMouseWheel([&](TObject*, TShiftState, int, TPoint, bool& AHandled) {
+    ++wheels;
+    AHandled = true;
+  });
+  kx::win::InjectMouseMove(POINT(panel->ClientToScreen(Point(5, 5))));
+  kx::win::InjectMouseWheel(WHEEL_DELTA);
+  Pump();
+  form->Keep = true;
+  kx::win::InjectMouseWheel(-WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(form->Seen, (std::vector<int>{WHEEL_DELTA, -WHEEL_DELTA}));
+  EXPECT_EQ(wheels, 1) << "the kept wheel never reaches the control";
+  form->Free();
+}
+
 TEST_F(InputTest, DraggingAControlDropsItOnATargetThatAccepts) {
   TForm* form = NewForm(300, 200);
   auto* source = Add<TTestPanel>(form, 10, 10, 50, 50);
