@@ -112,6 +112,45 @@ TqxBarButton* new_button(TComponent* AOwner, int ACategory, PResStringRec ACapti
   return button;
 }
 
+// The glyphs of the list actions, 16 x 16 on a fuchsia background that the image list masks:
+// add, delete, move up, move down, add item, delete item.
+void add_action_glyphs(TCustomImageList* AImages) {
+  enum class Shape { Plus, Cross, Up, Down };
+  const struct {
+    Shape Kind;
+    TColor Color;
+  } glyphs[] = {{Shape::Plus, clGreen}, {Shape::Cross, clMaroon}, {Shape::Up, clNavy},
+                {Shape::Down, clNavy},  {Shape::Plus, clNavy},   {Shape::Cross, clBlack}};
+  for (const auto& glyph : glyphs) {
+    TBitmap bitmap;
+    bitmap.SetSize(16, 16);
+    TCanvas* canvas = bitmap.GetCanvas();
+    canvas->GetBrush()->SetColor(clFuchsia);
+    canvas->FillRect(TRect(0, 0, 16, 16));
+    canvas->GetBrush()->SetColor(glyph.Color);
+    switch (glyph.Kind) {
+    case Shape::Plus:
+      canvas->FillRect(TRect(7, 3, 9, 13));
+      canvas->FillRect(TRect(3, 7, 13, 9));
+      break;
+    case Shape::Cross:
+      for (int i = 4; i < 12; ++i) {
+        canvas->FillRect(TRect(i, i, i + 2, i + 1));
+        canvas->FillRect(TRect(15 - i - 1, i, 15 - i + 1, i + 1));
+      }
+      break;
+    case Shape::Up:
+    case Shape::Down:
+      for (int row = 0; row < 5; ++row) {
+        const int y = glyph.Kind == Shape::Up ? 5 + row : 10 - row;
+        canvas->FillRect(TRect(7 - row, y, 9 + row, y + 1));
+      }
+      break;
+    }
+    AImages->AddMasked(&bitmap, clFuchsia);
+  }
+}
+
 } // namespace
 
 // --- creation ---------------------------------------------------------------------------------------
@@ -130,6 +169,7 @@ TqxBarCustomCustomizationForm::TqxBarCustomCustomizationForm(TqxBarManager* ABar
 void TqxBarCustomCustomizationForm::CreateFormComponents() {
   using TSelf = TqxBarCustomCustomizationForm;
   imgGroups = NewObject<TImageList>(this);
+  add_action_glyphs(imgGroups);
   alCustomize = NewObject<TActionList>(this);
   auto action = [&](const String& ACategory, const String& ACaption, int AImage, void (TSelf::*AHandler)(TObject*),
                     int ATag = 0) {
@@ -406,11 +446,13 @@ void TqxBarCustomCustomizationForm::WndProc(TMessage& AMessage) {
     return;
   }
   case WM_LISTDEFERREDREFRESH: {
-    auto* list = reinterpret_cast<TCustomListBox*>(AMessage.WParam);
+    // The requests queued meanwhile are taken now; each list named is rebuilt once.
+    std::vector<TCustomListBox*> lists{reinterpret_cast<TCustomListBox*>(AMessage.WParam)};
     MSG msg;
-    while (HandleAllocated() && PeekMessageW(&msg, GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_REMOVE)) {
-    }
-    RefreshList(list, nullptr, ccnAdded);
+    while (PeekMessageW(&msg, GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_REMOVE))
+      if (auto* list = reinterpret_cast<TCustomListBox*>(msg.wParam); std::find(lists.begin(), lists.end(), list) == lists.end())
+        lists.push_back(list);
+    for (TCustomListBox* list : lists) RefreshList(list, nullptr, ccnAdded);
     return;
   }
   default: TForm::WndProc(AMessage);

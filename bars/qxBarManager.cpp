@@ -284,6 +284,8 @@ void TqxBarManager::FreeColorResources() {
 }
 
 void TqxBarManager::BeforeDestruction() {
+  // The customization dialog of this manager goes first: it talks to the manager to the end.
+  if (OwnCustomizationForm() != nullptr) qxBarShowCustomizationForm(this, false);
   // Before the docks hear that the manager goes, so that they still leave it.
   if (!FCreating) FBars->FreeDockControls();
   TComponent::BeforeDestruction();

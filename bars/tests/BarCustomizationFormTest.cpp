@@ -91,9 +91,9 @@ protected:
     qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
   }
   void TearDown() override {
-    if (qxBarIsCustomizationFormActive()) Manager->Customizing(false);
+    if (Manager != nullptr && qxBarIsCustomizationFormActive()) Manager->Customizing(false);
     qxBarCustomizationFormClass = nullptr;
-    Manager->SetDesignHelper(nullptr);
+    if (Manager != nullptr) Manager->SetDesignHelper(nullptr);
     detail::message_box_answers().clear();
     BarsTest::TearDown();
   }
@@ -177,6 +177,20 @@ TEST_F(BarCustomizationFormTest, OpensOnceAndItsSystemMenuLeavesCustomizingOnce)
   EXPECT_EQ(hides.Count, 1);
   EXPECT_EQ(Manager->GetDesignHelper(), nullptr) << "the run-time selection goes with the dialog";
   for (int i = 0; i < Screen->GetFormCount(); ++i) EXPECT_NE(Screen->GetForm(i)->ClassType(), TTestCustomizationForm::StaticClass());
+}
+
+// A manager freed while its dialog is open takes the dialog with it.
+TEST_F(BarCustomizationFormTest, AManagerFreedWithItsDialogOpenClosesIt) {
+  NewBar(u"Tools");
+  NewCommands(2);
+  ASSERT_NE(Open(), nullptr);
+  Form->Free();
+  Form = nullptr;
+  Pump();
+  EXPECT_FALSE(qxBarIsCustomizationFormActive());
+  for (int i = 0; i < Screen->GetFormCount(); ++i)
+    EXPECT_NE(Screen->GetForm(i)->ClassType(), TTestCustomizationForm::StaticClass());
+  Manager = nullptr;
 }
 
 // The side borders and the corners size only the height, and the height stays at least the first.
