@@ -346,6 +346,7 @@ TEST_F(BarCustomizationDialogTest, EveryPageLooksRightAtRunAndDesignTime) {
     ASSERT_NE(dialog, nullptr);
     if (designing) {
       dialog->aAddGroup->Execute();
+      dialog->DesignSelectionChanged(nullptr);
       Pump();
     }
     TPageControl* pages = dialog->PageControl;
