@@ -337,6 +337,19 @@ TEST_F(BarCustomizationDialogTest, ANewGroupIsNamedByTheDesignerAndSelected) {
   Manager->Customizing(false);
 }
 
+TEST_F(BarCustomizationDialogTest, TheHiddenKeyTipsPageStartsAtTheOwnerFormsRootHelper) {
+  Standard->SetIsMainMenu(true);
+  Pump();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  TTreeNodes* nodes = dialog->tvKeyTips->GetItems();
+  ASSERT_GT(nodes->GetCount(), 0);
+  TTreeNode* root = nodes->GetFirstNode();
+  EXPECT_EQ(root->GetText(), Standard->GetControl()->ClassName());
+  EXPECT_EQ(root->GetParent(), nullptr);
+  Manager->Customizing(false);
+}
+
 TEST_F(BarCustomizationDialogTest, EveryPageLooksRightAtRunAndDesignTime) {
   Manager->SetStyle(bmsFlat);
   Print->SetShortCut(ShortCut(u'P', TShiftState{ssCtrl}));
