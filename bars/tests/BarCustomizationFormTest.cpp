@@ -179,6 +179,19 @@ TEST_F(BarCustomizationFormTest, OpensOnceAndItsSystemMenuLeavesCustomizingOnce)
   for (int i = 0; i < Screen->GetFormCount(); ++i) EXPECT_NE(Screen->GetForm(i)->ClassType(), TTestCustomizationForm::StaticClass());
 }
 
+// The dialog hides and shows again with the customized manager's form.
+TEST_F(BarCustomizationFormTest, TheDialogFollowsItsFormsVisibility) {
+  TTestCustomizationForm* form = Open();
+  ASSERT_TRUE(IsWindowVisible(form->GetHandle()));
+  Form->Hide();
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(form->GetHandle()));
+  Form->Show();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(form->GetHandle()));
+  EXPECT_EQ(qxBarActiveCustomizationForm(), form);
+}
+
 // A manager freed while its dialog is open takes the dialog with it.
 TEST_F(BarCustomizationFormTest, AManagerFreedWithItsDialogOpenClosesIt) {
   NewBar(u"Tools");
