@@ -5,6 +5,7 @@
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarCombo.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarGroup.h"
@@ -95,6 +96,7 @@ void initialize_bar_unit() {
   register_item_classes();
   step(u"cursors");
   kxLoadResourceCursors(kCursors);
+  qxBarCustomizationFormClass = TqxBarCustomizationForm::StaticClass();
   step(u"start-up procedure");
   startup_link.Chain(&qxBarStartupProc);
 }
@@ -102,6 +104,7 @@ void initialize_bar_unit() {
 void finalize_bar_unit() {
   finalizing = true;
   startup_link.Unchain();
+  qxBarCustomizationFormClass = nullptr;
   step(u"navigation controller");
   qxBarSetNavigationController(nullptr);
   step(u"item classes");

@@ -27,6 +27,20 @@ KX_CLASS_INFO(TqxBarDragInfo) {}
 
 namespace {
 
+// The window under a screen point for a drop. The customization dialog disables the forms while
+// it is open, and the point of a disabled form is the form itself: its bars lie further down.
+HWND drop_window_at(POINT APoint) {
+  HWND wnd = WindowFromPoint(APoint);
+  if (wnd == nullptr || IsWindowEnabled(wnd)) return wnd;
+  for (;;) {
+    POINT client = APoint;
+    ScreenToClient(wnd, &client);
+    HWND child = ChildWindowFromPointEx(wnd, client, CWP_SKIPINVISIBLE);
+    if (child == nullptr || child == wnd) return wnd;
+    wnd = child;
+  }
+}
+
 // A release this close to where the drag began (along the bar) changes nothing.
 constexpr int kBeginGroupDragThreshold = 3;
 
@@ -301,7 +315,7 @@ void TqxBarDragInfo::MouseMove() {
   const TPoint point(cursor);
   BeginUpdate();
   try {
-    const HWND under = WindowFromPoint(cursor);
+    const HWND under = drop_window_at(cursor);
     // Passing over the sub-menu editor opens the menu it edits, to drop into.
     if (TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor();
         editor != nullptr && editor->HandleAllocated() && under == editor->GetHandle())

@@ -13,6 +13,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBar.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarItemLink.h"
@@ -686,6 +687,8 @@ TEST_F(BarDragAndDropTest, TheMarkFollowsTheTarget) {
 // While the user customizes at run time the dropped link becomes the selected one, so Del deletes
 // it and not what was selected before the drag.
 TEST_F(BarDragAndDropTest, DelDeletesTheLinkJustDroppedWhileCustomizing) {
+  // Customizing without the dialog: it would disable the form and take the keys.
+  qxBarCustomizationFormClass = nullptr;
   TqxBar* bar = NewBar("A B C", 300, 300);
   Manager->Customizing(true);
   ASSERT_TRUE(Manager->GetIsCustomizing());

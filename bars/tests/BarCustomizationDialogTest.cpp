@@ -1,0 +1,473 @@
+// The "Customize" dialog: its pages at run and design time, the options that write the manager,
+// the "All commands" and groups pages, and a whole customizing session driven by injected input.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "BarTestDesigner.h"
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationDialog.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarGroup.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarNameDialog.h"
+#include "bars/qxBarDesignController.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/framework/IniFiles.h"
+#include "platform/framework/MsgBox.h"
+#include "platform/win/display.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+#include "testing/ReferenceImage.h"
+
+namespace {
+
+constexpr UINT kCustomizeTick = WM_APP + 0x51;
+HWND customize_window = nullptr;
+std::vector<std::function<void()>> customize_steps;
+
+// Runs the next step each time a modal loop (drag detection, the link drag) takes a message: the
+// steps must be injected while those loops run, not before them.
+LRESULT run_customize_step(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(ALParam);
+  if (ACode == HC_ACTION && AWParam == PM_REMOVE && customize_window != nullptr) {
+    const bool input = (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) ||
+                       (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST);
+    if (input) {
+      PostMessageW(customize_window, kCustomizeTick, 0, 0);
+    } else if (msg->message == kCustomizeTick && !customize_steps.empty()) {
+      const std::function<void()> step = customize_steps.front();
+      customize_steps.erase(customize_steps.begin());
+      step();
+    }
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+class BarCustomizationDialogTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    detail::message_box_log().clear();
+    detail::message_box_answers().clear();
+    Form->SetName(u"Form1");
+    Form->SetBounds(100, 100, 700, 420);
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetName(u"BarManager1");
+    Manager->GetCategories()->Clear();
+    Manager->GetCategories()->Add(u"File");
+    Manager->GetCategories()->Add(u"Edit");
+    Open = NewButton(u"Open", 0);
+    Save = NewButton(u"Save", 0);
+    Print = NewButton(u"Print", 0);
+    Cut = NewButton(u"Cut", 1);
+    Dock = NewObject<TqxDockControl>(Form);
+    Dock->SetParent(Form);
+    Dock->SetAlign(alTop);
+    Dock->SetBarManager(Manager);
+    Standard = NewBar(u"Standard", {Open, Save});
+    Edit = NewBar(u"Edit", {Cut});
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    if (Manager != nullptr && Manager->GetIsCustomizing() && !Manager->GetDesigning()) Manager->Customizing(false);
+    if (Manager != nullptr) Manager->SetDesignHelper(nullptr);
+    detail::message_box_answers().clear();
+    BarsTest::TearDown();
+  }
+  TqxBarButton* NewButton(const String& ACaption, int ACategory) {
+    auto* button = NewObject<TqxBarButton>(Form);
+    button->SetName(ACaption);
+    button->SetCaption(ACaption);
+    button->SetCategory(ACategory);
+    button->SetBarManager(Manager);
+    return button;
+  }
+  TqxBar* NewBar(const String& ACaption, std::initializer_list<TqxBarItem*> AItems) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetCaption(ACaption);
+    for (TqxBarItem* item : AItems) bar->GetItemLinks()->Add(item);
+    bar->SetDockControl(Dock);
+    bar->SetVisible(true);
+    return bar;
+  }
+  void Design() {
+    Manager->SetDesigning(true, false);
+    Manager->SetDesignHelper(&Designer);
+  }
+  // Enters customizing mode and answers the dialog it opened.
+  TqxBarCustomizationForm* Customize() {
+    Manager->Customizing(true);
+    Pump();
+    return dynamic_cast<TqxBarCustomizationForm*>(qxBarActiveCustomizationForm());
+  }
+  static std::vector<String> Tabs(TPageControl* APages) {
+    std::vector<String> tabs;
+    for (int i = 0; i < APages->GetTabCount(); ++i) tabs.push_back(APages->GetTabPage(i)->GetCaption());
+    return tabs;
+  }
+  static std::vector<String> Rows(TListBox* AList) {
+    std::vector<String> rows;
+    for (int i = 0; i < AList->GetCount(); ++i) rows.push_back(AList->GetItems()->Get(i));
+    return rows;
+  }
+  static POINT ScreenPoint(TControl* AControl, TPoint AClient) {
+    TPoint p = AControl->ClientToScreen(AClient);
+    return POINT{p.X, p.Y};
+  }
+  static void Click(POINT APoint) {
+    kx::win::InjectClick(APoint);
+    Pump();
+  }
+  static void Press(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+  }
+  static void Type(const String& AText) {
+    kx::win::InjectText(AText);
+  }
+  void ClickTab(TqxBarCustomizationForm* ADialog, TTabSheet* ASheet) {
+    TRect r = ADialog->PageControl->TabRect(ASheet->GetTabIndex());
+    Click(ScreenPoint(ADialog->PageControl, TPoint(r.Left + 6, r.Top + 5)));
+  }
+
+  TqxBarManager* Manager = nullptr;
+  TTestDesigner Designer;
+  TqxDockControl* Dock = nullptr;
+  TqxBarButton *Open = nullptr, *Save = nullptr, *Print = nullptr, *Cut = nullptr;
+  TqxBar *Standard = nullptr, *Edit = nullptr;
+};
+
+TEST_F(BarCustomizationDialogTest, RunTimeShowsThreePagesAndDesignTimeFiveButNeverTheKeyTips) {
+  for (bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "design time" : "run time");
+    if (designing) Design();
+    TqxBarCustomizationForm* dialog = Customize();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetCaption(), u"Customize");
+    EXPECT_EQ(dialog->GetClientWidth(), 366);
+    std::vector<String> expected{u" Toolbars ", u" Commands ", u" Options "};
+    if (designing) expected.insert(expected.end(), {u" All commands ", u"Groups"});
+    EXPECT_EQ(Tabs(dialog->PageControl), expected);
+    EXPECT_EQ(dialog->TabSheet1->GetCaption(), u"Key Tips");
+    EXPECT_FALSE(dialog->TabSheet1->GetTabVisible());
+    EXPECT_EQ(dialog->PageControl->GetActivePage(), dialog->tsToolbars);
+    dialog->SwitchToItemsPage();
+    EXPECT_EQ(dialog->PageControl->GetActivePage(), dialog->tsItems);
+    dialog->SelectPage(2);
+    EXPECT_EQ(dialog->PageControl->GetActivePage(), dialog->tsOptions);
+    // The lists show the manager: the bars, the categories, the first category's commands.
+    EXPECT_EQ(Rows(dialog->lbBarsList), (std::vector<String>{u"Standard", u"Edit"}));
+    EXPECT_EQ(Rows(dialog->lbCategories), (std::vector<String>{u"File", u"Edit"}));
+    EXPECT_EQ(dialog->lbItems->GetCount(), 3);
+    // The close button sits at the bottom panel's right, as wide as its caption needs.
+    EXPECT_EQ(dialog->BClose->GetLeft() + dialog->BClose->GetWidth(), 366 - 6);
+    dialog->BClose->Click();
+    Pump();
+    EXPECT_FALSE(qxBarIsCustomizationFormActive());
+    if (designing) Manager->Customizing(false);
+  }
+}
+
+TEST_F(BarCustomizationDialogTest, TheOptionsPageFollowsThePaintStyle) {
+  const struct {
+    TqxBarManagerStyle Style;
+    bool Designing;
+    bool Standard;
+  } cases[] = {{bmsStandard, false, true}, {bmsEnhanced, false, false}, {bmsFlat, false, false},
+               {bmsXP, false, false},      {bmsOffice11, false, false}, {bmsOffice11, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Style));
+    Manager->SetStyle(c.Style);
+    if (c.Designing) Design();
+    TqxBarCustomizationForm* dialog = Customize();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->StandardOptionsPanel->GetVisible(), c.Standard);
+    EXPECT_EQ(dialog->EnhancedOptionsPanel->GetVisible(), !c.Standard);
+    if (c.Standard) {
+      EXPECT_EQ(dialog->CBLargeIcons->GetCaption(), u"&Large icons");
+      EXPECT_EQ(dialog->CBHint2->GetCaption(), u"Show s&hortcut keys in ToolTips");
+    } else {
+      EXPECT_EQ(dialog->BResetUsageData->GetCaption(), u"&Reset my usage data");
+      EXPECT_EQ(dialog->BResetUsageData->GetEnabled(), !c.Designing);
+      EXPECT_EQ(dialog->CBMenusShowRecentItemsFirst->GetCaption(), u"Me&nus show recently used commands first");
+      // The section lines start after their captions.
+      EXPECT_EQ(dialog->Bevel3->GetLeft(), dialog->Label3->GetLeft() + dialog->Label3->GetWidth());
+      EXPECT_EQ(dialog->Bevel3->GetLeft() + dialog->Bevel3->GetWidth(), 8 + 330);
+    }
+    // Both animation combos list every animation, whichever panel shows.
+    for (TComboBox* combo : {dialog->ComboBoxMenuAnimations, dialog->ComboBoxMenuAnimationsEx}) {
+      if (!combo->GetParent()->GetVisible()) continue;
+      EXPECT_EQ(combo->GetItems()->GetText(), u"(None)\r\nRandom\r\nUnfold\r\nSlide\r\nFade\r\n");
+      TLabel* label = combo == dialog->ComboBoxMenuAnimations ? dialog->LabelMenuAnimations : dialog->Label1;
+      EXPECT_GE(combo->GetLeft(), label->GetLeft() + label->GetWidth() + 10);
+    }
+    Manager->Customizing(false);
+    Pump();
+  }
+}
+
+TEST_F(BarCustomizationDialogTest, EveryOptionBoxWritesTheManager) {
+  Manager->SetStyle(bmsFlat);
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SelectPage(2);
+  Pump();
+  struct Case {
+    TCheckBox* Box;
+    std::function<bool()> Value;
+  };
+  const Case cases[] = {
+      {dialog->CBMenusShowRecentItemsFirst, [&] { return Manager->GetMenusShowRecentItemsFirst(); }},
+      {dialog->CBShowFullMenusAfterDelay, [&] { return Manager->GetShowFullMenusAfterDelay(); }},
+      {dialog->CBLargeIconsEx, [&] { return Manager->GetLargeIcons(); }},
+      {dialog->CBHint1Ex, [&] { return Manager->GetShowHint(); }},
+      {dialog->CBHint2Ex, [&] { return Manager->GetShowShortCutInHint(); }},
+      {dialog->CBLargeIcons, [&] { return Manager->GetLargeIcons(); }},
+      {dialog->CBHint1, [&] { return Manager->GetShowHint(); }},
+      {dialog->CBHint2, [&] { return Manager->GetShowShortCutInHint(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(UTF8Encode(c.Box->GetCaption().empty() ? c.Box->GetName() : c.Box->GetCaption()));
+    c.Box->SetEnabled(true);
+    for (bool checked : {!c.Value(), c.Value()}) {
+      c.Box->SetChecked(checked);
+      EXPECT_EQ(c.Value(), checked);
+    }
+  }
+  // The full-menus option and the shortcut option follow the box they depend on.
+  dialog->CBMenusShowRecentItemsFirst->SetChecked(false);
+  EXPECT_FALSE(dialog->CBShowFullMenusAfterDelay->GetEnabled());
+  dialog->CBHint1Ex->SetChecked(true);
+  EXPECT_TRUE(dialog->CBHint2Ex->GetEnabled());
+  Click(ScreenPoint(dialog->CBHint1Ex, TPoint(6, 8)));
+  EXPECT_FALSE(Manager->GetShowHint());
+  EXPECT_FALSE(dialog->CBHint2Ex->GetEnabled());
+  EXPECT_TRUE(dialog->CBHint2->GetEnabled()) << "the standard panel's shortcut option stays enabled";
+  for (TComboBox* combo : {dialog->ComboBoxMenuAnimationsEx, dialog->ComboBoxMenuAnimations}) {
+    combo->SetItemIndex(4);
+    combo->Click();
+    EXPECT_EQ(Manager->GetMenuAnimations(), maFade);
+    combo->SetItemIndex(2);
+    combo->Click();
+    EXPECT_EQ(Manager->GetMenuAnimations(), maUnfold);
+  }
+  // The manager's own changes come back to the boxes.
+  Manager->SetShowHint(true);
+  Manager->SetMenuAnimations(maSlide);
+  dialog->UpdateOptions();
+  EXPECT_TRUE(dialog->CBHint1Ex->GetChecked());
+  EXPECT_TRUE(dialog->CBHint2Ex->GetEnabled());
+  EXPECT_EQ(dialog->ComboBoxMenuAnimationsEx->GetItemIndex(), 3);
+}
+
+TEST_F(BarCustomizationDialogTest, AllCommandsCountsLinksAfterTheDeferredRefresh) {
+  Design();
+  Open->SetShortCut(ShortCut(u'O', TShiftState{ssCtrl}));
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  TListBox* list = dialog->LAllCommands;
+  EXPECT_EQ(Rows(list), (std::vector<String>{u"Open", u"Save", u"Print", u"Cut"}));
+  auto linksOf = [&](TqxBarItem* AItem) {
+    for (int i = 0; i < list->GetCount(); ++i)
+      if (list->GetItems()->GetObject(i) == AItem) return AItem->GetLinkCount();
+    return -1;
+  };
+  EXPECT_EQ(linksOf(Print), 0);
+  // The column holds the widest count text; a new link redraws it after the deferred refresh.
+  const int width = dialog->GetAllCommandsLinksCountWidth();
+  EXPECT_GT(width, 0);
+  Edit->GetItemLinks()->Add(Print);
+  Edit->GetItemLinks()->Add(Print);
+  MSG queued;
+  EXPECT_TRUE(PeekMessageW(&queued, dialog->GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_NOREMOVE));
+  Pump();
+  EXPECT_FALSE(PeekMessageW(&queued, dialog->GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_NOREMOVE));
+  EXPECT_EQ(linksOf(Print), 2);
+  dialog->PageControl->SetActivePage(dialog->tsCommands);
+  Pump();
+  auto shot = kx::win::CaptureWindow(list->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  kx::testing::ExpectMatchesReference(*shot, "bar_customization_all_commands_links", kx::testing::kAntiAliasedText);
+  // Only items that publish a shortcut, unless the box is unchecked; no category, no row.
+  Print->SetCategory(-1);
+  dialog->CBShowCommandsWithShortCut->SetChecked(false);
+  EXPECT_EQ(Rows(list), (std::vector<String>{u"Open", u"Save", u"Cut"}));
+  Manager->Customizing(false);
+}
+
+TEST_F(BarCustomizationDialogTest, ANewGroupIsNamedByTheDesignerAndSelected) {
+  Design();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  dialog->aAddGroup->Execute();
+  Pump();
+  ASSERT_EQ(Manager->GetGroupCount(), 1);
+  TqxBarGroup* group = Manager->GetGroup(0);
+  EXPECT_EQ(group->GetName(), u"qxBarGroup7");
+  EXPECT_EQ(Designer.Selection, (std::vector<TPersistent*>{group}));
+  dialog->DesignSelectionChanged(nullptr);
+  EXPECT_EQ(Rows(dialog->lbGroups), (std::vector<String>{u"qxBarGroup7"}));
+  EXPECT_EQ(dialog->lbGroups->GetItemIndex(), 0);
+  EXPECT_TRUE(dialog->aAddGroupItem->GetEnabled());
+  // Its entries come and go through the group item actions.
+  group->Add(Open);
+  group->Add(Cut);
+  dialog->RefreshList(dialog->lbGroupItems, nullptr, ccnAdded);
+  EXPECT_EQ(Rows(dialog->lbGroupItems), (std::vector<String>{u"Open", u"Cut"}));
+  dialog->lbGroupItems->SetSelected(1, true);
+  dialog->lbGroupItemsClick(nullptr);
+  dialog->aMoveUpGroupItem->Execute();
+  EXPECT_EQ(group->GetItem(0), Cut);
+  EXPECT_TRUE(dialog->lbGroupItems->GetSelected(0)) << "the moved entry stays selected";
+  dialog->aDeleteGroupItem->Execute();
+  EXPECT_EQ(Rows(dialog->lbGroupItems), (std::vector<String>{u"Open"}));
+  Manager->Customizing(false);
+}
+
+TEST_F(BarCustomizationDialogTest, TheHiddenKeyTipsPageStartsAtTheOwnerFormsRootHelper) {
+  Standard->SetIsMainMenu(true);
+  Pump();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  TTreeNodes* nodes = dialog->tvKeyTips->GetItems();
+  ASSERT_GT(nodes->GetCount(), 0);
+  TTreeNode* root = nodes->GetFirstNode();
+  EXPECT_EQ(root->GetText(), Standard->GetControl()->ClassName());
+  EXPECT_EQ(root->GetParent(), nullptr);
+  Manager->Customizing(false);
+}
+
+TEST_F(BarCustomizationDialogTest, EveryPageLooksRightAtRunAndDesignTime) {
+  Manager->SetStyle(bmsFlat);
+  Print->SetShortCut(ShortCut(u'P', TShiftState{ssCtrl}));
+  for (bool designing : {false, true}) {
+    if (designing) Design();
+    TqxBarCustomizationForm* dialog = Customize();
+    ASSERT_NE(dialog, nullptr);
+    if (designing) {
+      dialog->aAddGroup->Execute();
+      dialog->DesignSelectionChanged(nullptr);
+      Pump();
+    }
+    TPageControl* pages = dialog->PageControl;
+    for (int i = 0; i < pages->GetTabCount(); ++i) {
+      TTabSheet* sheet = pages->GetTabPage(i);
+      pages->SetActivePage(sheet);
+      if (sheet == dialog->tsItems) {
+        dialog->lbItems->SetItemIndex(1);
+        dialog->SetDescription(u"Saves the stream list.");
+      }
+      Pump();
+      std::string name = std::string("bar_customization_") + (designing ? "design_" : "run_") + std::to_string(i);
+      SCOPED_TRACE(name);
+      auto shot = kx::win::CaptureWindow(dialog->GetHandle());
+      ASSERT_TRUE(shot);
+      kx::testing::ExpectMatchesReference(*shot, name, kx::testing::kAntiAliasedText);
+    }
+    Manager->Customizing(false);
+    Pump();
+  }
+}
+
+TEST_F(BarCustomizationDialogTest, ACustomizingSessionByMouseAndKeysEndsUpInTheSavedLayout) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kx_bar_customize_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const String ini_name = UTF8ToString((folder / "layout.ini").string());
+
+  // Customize opens from the toolbars menu a right click on a bar shows; its last entry.
+  auto* standard = static_cast<TCustomqxBarControl*>(Standard->GetControl());
+  ASSERT_NE(standard, nullptr);
+  const TRect open_rect = Standard->GetItemLinks()->LinkAt(0)->GetItemRect();
+  kx::win::InjectClick(ScreenPoint(standard, TPoint(open_rect.Left + 4, open_rect.Top + 4)), VK_RBUTTON);
+  Pump();
+  TCustomqxBarControl* menu = qxBarGetActiveBarControl();
+  ASSERT_NE(menu, nullptr);
+  TqxBarItemLinks* entries = menu->GetItemLinks();
+  TqxBarItemLink* customize = entries->LinkAt(entries->GetCount() - 1);
+  ASSERT_EQ(customize->GetCaption(), u"&Customize...");
+  const TRect entry = customize->GetItemRect();
+  Click(ScreenPoint(menu, TPoint((entry.Left + entry.Right) / 2, (entry.Top + entry.Bottom) / 2)));
+  auto* dialog = dynamic_cast<TqxBarCustomizationForm*>(qxBarActiveCustomizationForm());
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(Manager->GetIsCustomizing());
+
+  // The Commands page: "Print" of the first category is dragged onto the Standard bar, after "Save".
+  ClickTab(dialog, dialog->tsItems);
+  ASSERT_EQ(dialog->PageControl->GetActivePage(), dialog->tsItems);
+  ASSERT_EQ(dialog->lbItems->GetItems()->GetObject(2), Print);
+  const TRect row = dialog->lbItems->ItemRect(2);
+  const POINT start = ScreenPoint(dialog->lbItems, TPoint(row.Left + 30, row.Top + 10));
+  TqxBarItemLink* save = Standard->GetItemLinks()->LinkAt(1);
+  const POINT target = ScreenPoint(standard, TPoint(save->GetItemRect().Right - 2, save->GetItemRect().Top + 8));
+  kx::win::InjectMouseMove(start);
+  Pump();
+  customize_window = dialog->GetHandle();
+  customize_steps = {[start] { kx::win::InjectMouseMove(POINT{start.x + 20, start.y + 20}); },
+                [target] { kx::win::InjectMouseMove(POINT{target.x - 1, target.y}); },
+                [target] { kx::win::InjectMouseMove(target); },
+                [] { kx::win::InjectMouseButton(VK_LBUTTON, false); }};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_customize_step, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  UnhookWindowsHookEx(hook);
+  customize_window = nullptr;
+  EXPECT_TRUE(customize_steps.empty()) << "the drag ended early";
+  customize_steps.clear();
+  Pump();
+  ASSERT_EQ(Standard->GetItemLinks()->GetCount(), 3);
+  EXPECT_EQ(Standard->GetItemLinks()->LinkAt(2)->GetItem(), Print);
+
+  // The Toolbars page: "Standard" is renamed through the name dialog, "Edit" hidden by its box.
+  ClickTab(dialog, dialog->tsToolbars);
+  TListBox* bars = dialog->lbBarsList;
+  const TRect standard_row = bars->ItemRect(0);
+  Click(ScreenPoint(bars, TPoint(standard_row.Left + 60, standard_row.Top + 4)));
+  ASSERT_TRUE(Standard->GetVisible()) << "a click beside the box does not toggle";
+  ASSERT_TRUE(dialog->aRenameToolBar->GetEnabled());
+  Application->SetOnIdle([](TObject*, bool&) {
+    for (int i = 0; i < Screen->GetFormCount(); ++i)
+      if (auto* named = dynamic_cast<TqxBarNameEd*>(Screen->GetForm(i)); named != nullptr && named->GetVisible()) {
+        Application->SetOnIdle(nullptr);
+        named->EName->SelectAll();
+        Type(u"Main");
+        Press(VK_RETURN);
+        return;
+      }
+  });
+  Click(ScreenPoint(dialog->BBarRename, TPoint(20, 10)));
+  Application->SetOnIdle(nullptr);
+  EXPECT_EQ(Standard->GetCaption(), u"Main");
+  EXPECT_EQ(bars->GetItems()->Get(0), u"Main");
+  const TRect edit_row = bars->ItemRect(1);
+  Click(ScreenPoint(bars, TPoint(edit_row.Left + 4, edit_row.Top + edit_row.Height() / 2)));
+  EXPECT_FALSE(Edit->GetVisible());
+
+  // Close ends customizing; the layout keeps every change.
+  Click(ScreenPoint(dialog->BClose, TPoint(20, 10)));
+  EXPECT_FALSE(qxBarIsCustomizationFormActive());
+  EXPECT_FALSE(Manager->GetIsCustomizing());
+  Manager->SaveToIniFile(ini_name);
+  TMemIniFile ini(ini_name);
+  EXPECT_EQ(ini.ReadString(u"Form1.BarManager1.Bar0", u"Caption", String()), u"Main");
+  EXPECT_EQ(ini.ReadInteger(u"Form1.BarManager1.Bar0", u"ItemLinkCount", 0), 3);
+  EXPECT_EQ(ini.ReadString(u"Form1.BarManager1.Bar0.ItemLink2", u"ItemName", String()), u"Print");
+  EXPECT_EQ(ini.ReadString(u"Form1.BarManager1.Bar1", u"Caption", String()), u"Edit");
+  EXPECT_FALSE(ini.ReadBool(u"Form1.BarManager1.Bar1", u"Visible", true));
+  std::filesystem::remove_all(folder);
+}
+
+} // namespace
