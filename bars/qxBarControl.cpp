@@ -1093,7 +1093,7 @@ bool TCustomqxBarControl::IsTrackingPointInside(const TPoint& APoint) {
   if (IsFocused()) {
     TRect bounds;
     GetMouseTrackingBounds(bounds);
-    return bounds.Contains(screen);
+      return bounds.Contains(screen);
   }
   return WindowFromPoint(POINT{screen.X, screen.Y}) == GetHandle() || ItemAtPos(APoint) != nullptr;
 }
@@ -1461,6 +1461,24 @@ void TCustomqxBarControl::ShowInactive() {
   if (!HandleAllocated()) return;
   ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
   if (TqxBarItemControl* selected = GetSelectedControl()) selected->BarShowingChanged(true);
+}
+
+void TCustomqxBarControl::CalcHintPosition(const TRect& ABounds, TPoint ACursorPos, TPoint& APosition,
+                                           int AHeight) {
+  APosition = ACursorPos;
+  if (TqxBarPainter* painter = Painter()) painter->BarCalcHintPosition(this, ABounds, APosition, AHeight);
+}
+
+void TCustomqxBarControl::GetHintText(String& AHint, String& AShortCut) {
+  DoHint(false, AHint, AShortCut);
+}
+
+TPoint TCustomqxBarControl::GetHintPosition(TPoint ACursorPos, int AHintHeight) {
+  TRect mark;
+  GetMarkRect(mark);
+  TPoint result;
+  CalcHintPosition(mark, ACursorPos, result, AHintHeight);
+  return result;
 }
 
 bool TCustomqxBarControl::DoHint(bool, String& AHintText, String& AShortCut) {

@@ -389,8 +389,11 @@ bool TqxBarItemControl::DoHint(bool& ANeedDeactivate, String& AHintText, String&
 }
 
 TPoint TqxBarItemControl::GetHintPosition(TPoint ACursorPos, int AHintHeight) {
-  if (FParent != nullptr) FParent->CalcPointBelowCursor(ACursorPos, AHintHeight);
-  return ACursorPos;
+  if (FParent == nullptr) return ACursorPos;
+  TPoint result;
+  FParent->CalcHintPosition(FViewInfo != nullptr ? FViewInfo->GetBounds() : TRect(), ACursorPos, result,
+                            AHintHeight);
+  return result;
 }
 
 TShortCut TqxBarItemControl::GetShortCutValue() {

@@ -749,10 +749,20 @@ TCustomForm* TqxBarManager::GetMasterForm() {
 }
 
 HWND TqxBarManager::PopupOwnerWindow() {
+  if (GetIsCustomizing())
+    if (TqxBarCustomCustomizationForm* form = qxBarActiveCustomizationForm(); form != nullptr)
+      return form->GetHandle();
   if (Application != nullptr && Application->GetHandle() != nullptr && IsWindowVisible(Application->GetHandle()))
     return Application->GetHandle();
   auto* owner = dynamic_cast<TWinControl*>(GetOwner());
   return owner != nullptr ? owner->GetHandle() : nullptr;
+}
+
+TqxBarItemLink* TqxBarManager::GetSelectedItemLink() {
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (controller == nullptr) return nullptr;
+  auto* link = dynamic_cast<TqxBarItemLink*>(controller->GetLastSelectedItem());
+  return link != nullptr && link->GetBarManager() == this ? link : nullptr;
 }
 
 bool TqxBarManager::IsOwnerEditable() {

@@ -419,6 +419,8 @@ class TqxBarManager : public TComponent,
   HWND PopupOwnerWindow();
   // False only for a frame inlined into a form that is being designed.
   bool IsOwnerEditable();
+  // The link last selected at design time when it belongs to this manager, else nil.
+  TqxBarItemLink* GetSelectedItemLink();
 
   // Items, in the manager's order.
   int GetItemCount() const { return static_cast<int>(FItems.size()); }

@@ -722,6 +722,11 @@ void TqxBarSubMenuControl::KillScrollTimer() {
   FScrollTimerID = 0;
 }
 
+void TqxBarSubMenuControl::AfterItemControlsCalculated(int X, int Y, bool& AContinue) {
+  if (HandleAllocated()) SendMessageW(GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(X, Y));
+  if (FScrollTimerID != 0) AContinue = false;
+}
+
 void TqxBarSubMenuControl::StopScrolling() {
   KillScrollTimer();
   FLastMousePos = TPoint(-1, -1);

@@ -121,6 +121,17 @@ void TqxBarDockedControl::CaptionButtonsChanged(TCollectionItem* AItem) {
     manager->HideHint();
 }
 
+void TqxBarControl::GetMouseTrackingBounds(TRect& ARect) {
+  ARect = GetBoundsRect();
+  TqxDockControl* dock = GetDockControl();
+  if (FDockingStyle == dsNone || dock == nullptr || !dock->HandleAllocated()) return;
+  const TRect client = dock->GetClientRect();
+  ARect = TRect(std::max(ARect.Left, client.Left), std::max(ARect.Top, client.Top),
+                std::min(ARect.Right, client.Right), std::min(ARect.Bottom, client.Bottom));
+  const TPoint origin = dock->ClientToScreen(TPoint(0, 0));
+  ARect.Offset(origin.X, origin.Y);
+}
+
 void TqxBarDockedControl::MouseLeaveBar() {
   TCustomqxBarControl::MouseLeaveBar();
   UpdateCaptionButtonStates(TPoint(-1, -1), false, -1);

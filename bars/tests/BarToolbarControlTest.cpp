@@ -17,6 +17,8 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarHintWindow.h"
+#include "bars/qxBarHints.h"
 #include "bars/qxBarPainterFading.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
@@ -834,6 +836,63 @@ TEST_F(BarToolbarControlTest, TheMarksHotLookFadesWithAPainterThatCanFade) {
   bar->Free();
   painter->Free();
   fader->SetState(fasDefault);
+}
+
+// A button's hint shows below the button in the cursor's column, or above the button where the
+// work area ends first; the hot mark's "More Buttons" shows below the mark.
+TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
+  TqxBar* bar = NewBar({{}, {}});
+  bar->GetItemLinks()->LinkAt(0)->GetItem()->SetHint(u"Open");
+  bar->SetShowMark(true);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  ASSERT_TRUE(control->HasMark());
+  auto hintAfterPause = [&](POINT AAt) {
+    kx::win::InjectMouseMove(AAt);
+    Pump();
+    kx::win::AdvanceClock(1000);
+    Pump();
+    RECT r{};
+    THintWindow* window = qxBarHintWindow();
+    if (window != nullptr && window->HandleAllocated() && IsWindowVisible(window->GetHandle()))
+      GetWindowRect(window->GetHandle(), &r);
+    return r;
+  };
+  // The bar sees the mouse go on its tracking timer.
+  auto away = [&] {
+    kx::win::InjectMouseMove(POINT{0, 0});
+    Pump();
+    kx::win::AdvanceClock(100);
+    Pump();
+    Manager->HideHint();
+  };
+
+  const TRect button = ItemRect(bar, 0);
+  POINT over = ScreenPoint(control, button.Left + 5, button.Top + 5);
+  RECT hint = hintAfterPause(over);
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Open");
+  EXPECT_EQ(hint.left, over.x);
+  EXPECT_EQ(hint.top, ScreenPoint(control, 0, button.Bottom).y) << "right below the button";
+  away();
+
+  const TRect mark = control->GetMarkRect();
+  const POINT overMark = ScreenPoint(control, (mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
+  hint = hintAfterPause(overMark);
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"More Buttons");
+  EXPECT_EQ(hint.top, ScreenPoint(control, 0, mark.Bottom).y) << "right below the mark";
+  away();
+
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  Form->SetBounds(100, work.bottom - 45, 800, 500);
+  Pump();
+  over = ScreenPoint(control, button.Left + 5, button.Top + 5);
+  hint = hintAfterPause(over);
+  ASSERT_GT(hint.bottom, hint.top);
+  EXPECT_EQ(hint.bottom, ScreenPoint(control, 0, button.Top).y) << "right above the button";
+  away();
 }
 
 // Enabling or disabling the window lays the bar out and draws it again, unless the bar is making
