@@ -136,6 +136,15 @@ TRect TqxBarItemControl::GetItemBounds() const {
   return FItemLink != nullptr ? FItemLink->GetItemRect() : TRect();
 }
 
+bool TqxBarItemControl::IsMousePressedInside() {
+  if (!GetEnabled() || FParent == nullptr || !FParent->HandleAllocated()) return false;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (!GetItemBounds().Contains(FParent->ScreenToClient(TPoint(cursor)))) return false;
+  const int button = GetSystemMetrics(SM_SWAPBUTTON) != 0 ? VK_RBUTTON : VK_LBUTTON;
+  return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
 TkxStyle* TqxBarItemControl::GetItemStyle() const {
   TqxBarItem* item = GetItem();
   return item != nullptr ? item->GetStyle() : nullptr;

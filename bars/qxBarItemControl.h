@@ -74,6 +74,9 @@ class TqxBarItemControl : public TkxIUnknownObject,
   TClass GetPainterClass() const;
   // The link's item rectangle in the bar's client area.
   TRect GetItemBounds() const;
+  // The left (physical) mouse button is down with the cursor in the item rectangle of an enabled
+  // control.
+  bool IsMousePressedInside();
   const std::vector<TRect>& GetParts() const { return FParts; }
   int GetHotPartIndex() const { return FHotPartIndex; }
   void SetHotPartIndex(int AIndex);

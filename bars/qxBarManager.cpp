@@ -869,6 +869,12 @@ TqxBar* TqxBarManager::AddToolBar(bool AIsMainMenu, bool ANeedEditCaption) {
   return bar;
 }
 
+void TqxBarManager::RenameToolBar(TqxBar* ABar) {
+  if (ABar == nullptr || qxBarEditToolbarNameProc == nullptr) return;
+  String caption = ABar->GetCaption();
+  if (qxBarEditToolbarNameProc(caption)) ABar->SetCaption(caption);
+}
+
 void TqxBarManager::DeleteToolBar(TqxBar* ABar, bool AConfirmation) {
   if (ABar == nullptr) return;
   if (AConfirmation &&

@@ -160,6 +160,8 @@ class TqxBarManager : public TComponent,
   TqxBar* AddToolBar(bool AIsMainMenu = false, bool ANeedEditCaption = false);
   // Frees ABar, with AConfirmation only when the user agrees.
   void DeleteToolBar(TqxBar* ABar, bool AConfirmation);
+  // The user names ABar again; a cancelled dialog keeps the caption.
+  void RenameToolBar(TqxBar* ABar);
   // Bars by caption, by component name and by old component name, compared with case.
   TqxBar* BarByCaption(const String& ACaption) const;
   TqxBar* BarByComponentName(const String& AName) const;

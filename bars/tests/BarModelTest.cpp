@@ -323,6 +323,27 @@ TEST_F(BarModelTest, NewToolbarsAreCustomNumberedInANewTopRowBesideTheOwner) {
   EXPECT_EQ(Manager->GetBars()->GetCount(), count + 1);
 }
 
+TEST_F(BarModelTest, RenamingAToolbarKeepsItsCaptionWhenTheUserCancels) {
+  TqxBar* bar = Manager->AddToolBar();
+  static String offered;
+  qxBarEditToolbarNameProc = [](String& ACaption) {
+    offered = ACaption;
+    ACaption = u"Tools";
+    return true;
+  };
+  Manager->RenameToolBar(bar);
+  EXPECT_EQ(offered, u"Custom 1") << "the dialog starts from the current caption";
+  EXPECT_EQ(bar->GetCaption(), u"Tools");
+  qxBarEditToolbarNameProc = [](String& ACaption) {
+    ACaption = u"Other";
+    return false;
+  };
+  Manager->RenameToolBar(bar);
+  EXPECT_EQ(bar->GetCaption(), u"Tools");
+  Manager->RenameToolBar(nullptr);
+  qxBarEditToolbarNameProc = nullptr;
+}
+
 TEST_F(BarModelTest, DeletingAToolbarAsksFirst) {
   TqxBar* bar = Manager->AddToolBar();
   std::vector<String> deleted;

@@ -17,6 +17,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarButtonControl.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarHints.h"
 #include "bars/qxBarPainterFading.h"
@@ -893,6 +894,43 @@ TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
   ASSERT_GT(hint.bottom, hint.top);
   EXPECT_EQ(hint.bottom, ScreenPoint(control, 0, button.Top).y) << "right above the button";
   away();
+}
+
+// The pressed look of an active bar's button and the press on its arrow ask whether the left
+// button is down with the cursor on the enabled button, not which control took the press.
+TEST_F(BarToolbarControlTest, AButtonIsPressedInsideOnlyWhileTheButtonIsDownOnIt) {
+  TqxBar* bar = NewBar({});
+  auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+  button->SetCaption(u"Press");
+  bar->GetItemLinks()->Add(button);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  TqxBarItemControl* buttonControl = bar->GetItemLinks()->LinkAt(0)->GetControl();
+  ASSERT_NE(buttonControl, nullptr);
+  const TRect r = ItemRect(bar, 0);
+  const POINT on = ScreenPoint(control, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  const POINT off = ScreenPoint(control, r.Right + 200, r.Bottom + 100);
+
+  kx::win::InjectMouseMove(on);
+  Pump();
+  EXPECT_FALSE(buttonControl->IsMousePressedInside()) << "not pressed";
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  EXPECT_TRUE(buttonControl->IsMousePressedInside());
+  kx::win::InjectMouseMove(off);
+  Pump();
+  EXPECT_FALSE(buttonControl->IsMousePressedInside()) << "dragged off while held";
+  kx::win::InjectMouseMove(on);
+  Pump();
+  EXPECT_TRUE(buttonControl->IsMousePressedInside()) << "back on it";
+  button->SetEnabled(false);
+  EXPECT_FALSE(buttonControl->IsMousePressedInside()) << "disabled";
+  button->SetEnabled(true);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_FALSE(buttonControl->IsMousePressedInside());
 }
 
 // Enabling or disabling the window lays the bar out and draws it again, unless the bar is making
