@@ -16,6 +16,7 @@ class TqxBar;
 class TqxBarItemActionLink;
 class TqxBarItemLink;
 class TqxBarItemLinks;
+class TqxScreenTip;
 
 class TqxBarItem : public TqxBarComponent {
   KX_CLASS(TqxBarItem, TqxBarComponent)
@@ -75,6 +76,9 @@ class TqxBarItem : public TqxBarComponent {
   virtual void SetCustomizationImageIndex(int AValue) { SetImageIndex(AValue); }
 
   TBasicAction* GetAction() const;
+  // The screen tip the item's hint shows; forgotten when it is freed.
+  TqxScreenTip* GetScreenTip() const { return FScreenTip; }
+  void SetScreenTip(TqxScreenTip* AValue);
   // The item takes the action's values over.
   void SetAction(TBasicAction* AValue);
   TBitmap* GetGlyph() const { return FGlyph.get(); }
@@ -194,6 +198,7 @@ private:
   bool IsLinked(bool (TqxBarItemActionLink::*ATest)()) const;
 
   std::unique_ptr<TqxBarItemActionLink> FActionLink;
+  TqxScreenTip* FScreenTip = nullptr;
   bool FCheckDefaults = false;
 
 protected:

@@ -397,6 +397,11 @@ bool TqxBarItemControl::DoHint(bool& ANeedDeactivate, String& AHintText, String&
   return true;
 }
 
+TqxScreenTip* TqxBarItemControl::HintScreenTip() {
+  TqxBarItem* item = GetItem();
+  return item != nullptr ? item->GetScreenTip() : nullptr;
+}
+
 TPoint TqxBarItemControl::GetHintPosition(TPoint ACursorPos, int AHintHeight) {
   if (FParent == nullptr) return ACursorPos;
   TPoint result;

@@ -59,7 +59,7 @@ class TqxBarItemControl : public TkxIUnknownObject,
   TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) override;
 
   TBasicAction* HintAction();
-  TqxScreenTip* HintScreenTip() { return nullptr; }
+  TqxScreenTip* HintScreenTip();
   String HintShortCutText();
 
   TCustomqxBarControl* GetParent() const { return FParent; }
