@@ -1197,6 +1197,14 @@ bool TCustomqxBarControl::CanShowCustomizePopup(bool AOnMouseDown) {
   return AOnMouseDown ? first : BehaviorOptions().Contains(bboItemCustomizePopup) && !first;
 }
 
+void TCustomqxBarControl::MouseMoveHook(TShiftState, int X, int Y) {
+  if (IsMouseIgnored(true)) {
+    if (IsMouseIgnored(false)) BarMouseLeave();
+  } else {
+    FLastMousePos = ClientToScreen(TPoint(X, Y));
+  }
+}
+
 void TCustomqxBarControl::MouseMove(TShiftState AShift, int X, int Y) {
   TCustomControl::MouseMove(AShift, X, Y);
   if (IsDestroying()) return;
@@ -1313,6 +1321,14 @@ void TCustomqxBarControl::WndProc(TMessage& AMessage) {
       SendMessageW(::GetParent(GetHandle()), WM_NCACTIVATE, 1, 0);
     AMessage.WParam = 1;
     break;
+  case WM_MOUSEMOVE: {
+    Guard guard(this);
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive() && !IsDestroying())
+      MouseMoveHook(KeysToShiftState(static_cast<WORD>(AMessage.WParam)), GET_X_LPARAM(AMessage.LParam),
+                    GET_Y_LPARAM(AMessage.LParam));
+    return;
+  }
   case WM_MOUSEACTIVATE:
     AMessage.Result = MA_NOACTIVATE;
     return;

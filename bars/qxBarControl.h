@@ -417,6 +417,9 @@ protected:
   virtual void UpdateCanvasFont();
   // After the window moved, was sized, shown or hidden: the shadow follows.
   virtual void WindowPosChanged(const WINDOWPOS& AWindowPos);
+  // After every WM_MOUSEMOVE: a move the bar must not take with the cursor outside its window is
+  // the mouse leaving it; otherwise the cursor position is remembered.
+  virtual void MouseMoveHook(TShiftState AShift, int X, int Y);
   void UpdateShadowBounds();
   void SetViewState(TqxBarViewState AState);
   void TrackMouseOverLink(TqxBarItemLink* ALink, const TPoint& APoint, TShiftState AShift);

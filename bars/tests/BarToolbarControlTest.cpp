@@ -933,6 +933,26 @@ TEST_F(BarToolbarControlTest, AButtonIsPressedInsideOnlyWhileTheButtonIsDownOnIt
   EXPECT_FALSE(buttonControl->IsMousePressedInside());
 }
 
+// A mouse move the bar receives with the cursor outside its window (it holds the capture) is the
+// mouse leaving it: the hot button cools at once, without waiting for the tracking timer.
+TEST_F(BarToolbarControlTest, AMoveOutsideTheCapturingBarIsTheMouseLeavingIt) {
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const TRect r = ItemRect(bar, 0);
+  kx::win::InjectMouseMove(ScreenPoint(control, r.Left + 5, r.Top + 5));
+  Pump();
+  ASSERT_EQ(control->GetSelectedControl(), bar->GetItemLinks()->LinkAt(0)->GetControl());
+
+  SetCapture(control->GetHandle());
+  kx::win::InjectMouseMove(ScreenPoint(control, r.Left + 5, r.Bottom + 150));
+  Pump();
+  EXPECT_EQ(control->GetSelectedControl(), nullptr);
+  ReleaseCapture();
+}
+
 // Enabling or disabling the window lays the bar out and draws it again, unless the bar is making
 // its own window.
 TEST_F(BarToolbarControlTest, EnablingTheWindowRepaintsTheBar) {
