@@ -317,6 +317,9 @@ class TqxBarManager : public TComponent,
   // Hints through the process-wide hint window (qxBarHints.cpp).
   void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
   void HideHint() { ActivateHint(false, String(), nullptr); }
+  // The pause before a hint shows: the application's hint window's for its own hints, else the
+  // bars' hint window's.
+  UINT GetHintShowPause();
   // Runs the item whose shortcut AShortCut is: first through the menus attached to the focused
   // control, then through the bars and menus of this manager and of the managers of the windows
   // around its owner, then through the other managers of the same form (qxBarManagerShortCuts.cpp).

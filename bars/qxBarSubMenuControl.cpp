@@ -37,7 +37,6 @@ constexpr UINT_PTR kScrollTimerId = 1;
 constexpr UINT_PTR kExpandTimerId = 2;
 constexpr UINT kExpandDelay = 4000;
 // The bars' hint pause: resting on the expand mark this long expands the menu.
-constexpr UINT kMarkExpandDelay = 1000;
 constexpr UINT kFadeTime = 150;
 constexpr DWORD kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_SAVEBITS;
 
@@ -863,7 +862,7 @@ void TqxBarSubMenuControl::SetMarkState(TqxBarMarkState AState) {
   TqxBarManager* manager = GetBarManager();
   if (manager->GetShowFullMenusAfterDelay()) {
     KillExpandTimer();
-    if (AState == msSelected && mark.Contains(CursorInClient())) StartExpandTimer(kMarkExpandDelay, true);
+    if (AState == msSelected && mark.Contains(CursorInClient())) StartExpandTimer(manager->GetHintShowPause(), true);
   } else if (AState == msSelected) {
     manager->ActivateHint(true, kxTranslatedResString(&qxSBAR_EXPAND), this);
   } else {
