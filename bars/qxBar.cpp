@@ -9,6 +9,7 @@
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarGroup.h"
+#include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemList.h"
 #include "bars/qxBarLabel.h"
 #include "bars/qxBarManagerList.h"
@@ -83,7 +84,7 @@ const TkxResourceCursor kCursors[] = {
 void initialize_bar_unit() {
   finalizing = false;
   step(u"streaming classes");
-  RegisterClasses({TqxBar::StaticClass(), TqxBarGroup::StaticClass()});
+  RegisterClasses({TqxBar::StaticClass(), TqxBarGroup::StaticClass(), TqxBarScreenTip::StaticClass()});
   step(u"user32 procedures");
   look_up_user32();
   step(u"manager list");
@@ -115,7 +116,7 @@ void finalize_bar_unit() {
   qxBarFreePaintResources();
   step(u"manager list");
   qxBarFreeManagerList();
-  UnRegisterClasses({TqxBar::StaticClass(), TqxBarGroup::StaticClass()});
+  UnRegisterClasses({TqxBar::StaticClass(), TqxBarGroup::StaticClass(), TqxBarScreenTip::StaticClass()});
 }
 
 } // namespace

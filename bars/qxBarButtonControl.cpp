@@ -299,7 +299,7 @@ bool TqxBarButtonControl::IsPressedLook() {
   TqxBarButton* button = ButtonItem();
   const bool checked = button != nullptr && (button->GetButtonStyle() == bsChecked ||
                                              button->GetButtonStyle() == bsCheckedDropDown);
-  return (IsSelected() && FParent != nullptr && FParent->GetIsActive() && FParent->IsMousePressedOn(this) &&
+  return (IsSelected() && FParent != nullptr && FParent->GetIsActive() && IsMousePressedInside() &&
           FHotPartIndex == 0) ||
          (FPressed && !checked);
 }
@@ -386,7 +386,7 @@ void TqxBarButtonControl::Press(bool AByMouse, WORD) {
   if (FParent == nullptr) return;
   const bool toolbar = FParent->Kind() == bkBarControl;
   if (toolbar && !FParent->GetIsDowned()) return;
-  if (HasDropDown() && FParent->IsMousePressedOn(this) && FHotPartIndex == 1) {
+  if (HasDropDown() && IsMousePressedInside() && FHotPartIndex == 1) {
     DoDropDown(AByMouse);
     return;
   }

@@ -1093,7 +1093,7 @@ bool TCustomqxBarControl::IsTrackingPointInside(const TPoint& APoint) {
   if (IsFocused()) {
     TRect bounds;
     GetMouseTrackingBounds(bounds);
-    return bounds.Contains(screen);
+      return bounds.Contains(screen);
   }
   return WindowFromPoint(POINT{screen.X, screen.Y}) == GetHandle() || ItemAtPos(APoint) != nullptr;
 }
@@ -1195,6 +1195,14 @@ void TCustomqxBarControl::ShowSelectedCustomizePopup() {
 bool TCustomqxBarControl::CanShowCustomizePopup(bool AOnMouseDown) {
   const bool first = !BehaviorOptions().Contains(bboItemCustomizePopup) || IsCustomizing();
   return AOnMouseDown ? first : BehaviorOptions().Contains(bboItemCustomizePopup) && !first;
+}
+
+void TCustomqxBarControl::MouseMoveHook(TShiftState, int X, int Y) {
+  if (IsMouseIgnored(true)) {
+    if (IsMouseIgnored(false)) BarMouseLeave();
+  } else {
+    FLastMousePos = ClientToScreen(TPoint(X, Y));
+  }
 }
 
 void TCustomqxBarControl::MouseMove(TShiftState AShift, int X, int Y) {
@@ -1313,6 +1321,14 @@ void TCustomqxBarControl::WndProc(TMessage& AMessage) {
       SendMessageW(::GetParent(GetHandle()), WM_NCACTIVATE, 1, 0);
     AMessage.WParam = 1;
     break;
+  case WM_MOUSEMOVE: {
+    Guard guard(this);
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive() && !IsDestroying())
+      MouseMoveHook(KeysToShiftState(static_cast<WORD>(AMessage.WParam)), GET_X_LPARAM(AMessage.LParam),
+                    GET_Y_LPARAM(AMessage.LParam));
+    return;
+  }
   case WM_MOUSEACTIVATE:
     AMessage.Result = MA_NOACTIVATE;
     return;
@@ -1461,6 +1477,24 @@ void TCustomqxBarControl::ShowInactive() {
   if (!HandleAllocated()) return;
   ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
   if (TqxBarItemControl* selected = GetSelectedControl()) selected->BarShowingChanged(true);
+}
+
+void TCustomqxBarControl::CalcHintPosition(const TRect& ABounds, TPoint ACursorPos, TPoint& APosition,
+                                           int AHeight) {
+  APosition = ACursorPos;
+  if (TqxBarPainter* painter = Painter()) painter->BarCalcHintPosition(this, ABounds, APosition, AHeight);
+}
+
+void TCustomqxBarControl::GetHintText(String& AHint, String& AShortCut) {
+  DoHint(false, AHint, AShortCut);
+}
+
+TPoint TCustomqxBarControl::GetHintPosition(TPoint ACursorPos, int AHintHeight) {
+  TRect mark;
+  GetMarkRect(mark);
+  TPoint result;
+  CalcHintPosition(mark, ACursorPos, result, AHintHeight);
+  return result;
 }
 
 bool TCustomqxBarControl::DoHint(bool, String& AHintText, String& AShortCut) {

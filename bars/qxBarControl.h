@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bars/qxBarControlTypes.h"
+#include "bars/qxBarHints.h"
 #include "bars/qxBarItemControl.h"
 #include "controls/kxControlsMouse.h"
 #include "controls/qxCustomHint.h"
@@ -71,7 +72,10 @@ using TCustomqxBarControlViewInfoClass = TClassOf<TCustomqxBarControlViewInfo>;
 // The program's private message that makes a bar rebuild its controls and repaint.
 constexpr UINT WM_QXBAR_REPAINTBAR = 0x80C8;
 
-class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, public IkxMouseTrackingCaller2 {
+class TCustomqxBarControl : public TCustomControl,
+                            public IqxManagedObject,
+                            public IkxMouseTrackingCaller2,
+                            public IqxBarHintSource {
   KX_CLASS(TCustomqxBarControl, TCustomControl)
   using TCreateArgs = std::tuple<TComponent*>;
   explicit TCustomqxBarControl(TComponent* AOwner);
@@ -83,6 +87,11 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   // IkxMouseTrackingCaller2
   void MouseLeave() override { BarMouseLeave(); }
   bool IsPointInCaller(const TPoint& P) override { return IsTrackingPointInside(P); }
+  // IqxBarHintSource: the bar's own hint (the mark's, the menu's expand button's) shows next to
+  // its mark.
+  void GetHintText(String& AHint, String& AShortCut) override;
+  bool IsHintEnabled() override { return true; }
+  TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) override;
 
   // The owner when it is a manager, else the manager of the links shown.
   TqxBarManager* GetBarManager() const;
@@ -196,6 +205,11 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   // APoint moved 20 pixels down, or above the bar's client area when AHeight would not fit above
   // the bottom of the work area there.
   void CalcPointBelowCursor(TPoint& APoint, int AHeight);
+  // Where a hint of AHeight goes for the cursor at ACursorPos (screen) beside ABounds (client);
+  // the painter decides.
+  virtual void CalcHintPosition(const TRect& ABounds, TPoint ACursorPos, TPoint& APosition, int AHeight);
+  // The mark's client rectangle; empty for bars without one.
+  virtual void GetMarkRect(TRect& ARect) { ARect = TRect(); }
   // Shows the window without activating it and tells the selected control.
   void ShowInactive();
   // The drop shadow: cast when the system shows shadows and the painter gives this bar one.
@@ -229,6 +243,9 @@ class TCustomqxBarControl : public TCustomControl, public IqxManagedObject, publ
   void RepaintAll();
   void PaintItem(TkxCanvas* ACanvas, TqxBarItemControl* AControl);
   void PaintItems();
+  // The item controls were laid out again with the cursor at client (X, Y); AContinue false
+  // tells the caller to go no further.
+  virtual void AfterItemControlsCalculated(int, int, bool&) {}
   virtual bool HasCustomBackground();
   virtual bool HasBackgroundImage();
   // The background of ARect; with AFlag ARect is in client coordinates.
@@ -402,6 +419,9 @@ protected:
   virtual void UpdateCanvasFont();
   // After the window moved, was sized, shown or hidden: the shadow follows.
   virtual void WindowPosChanged(const WINDOWPOS& AWindowPos);
+  // After every WM_MOUSEMOVE: a move the bar must not take with the cursor outside its window is
+  // the mouse leaving it; otherwise the cursor position is remembered.
+  virtual void MouseMoveHook(TShiftState AShift, int X, int Y);
   void UpdateShadowBounds();
   void SetViewState(TqxBarViewState AState);
   void TrackMouseOverLink(TqxBarItemLink* ALink, const TPoint& APoint, TShiftState AShift);

@@ -3,6 +3,7 @@
 #include "bars/qxBarManager.h"
 #include "platform/framework/Forms.h"
 
+KX_CLASS_INFO(TqxBarScreenTip) {}
 KX_CLASS_INFO(TqxBarCustomHintViewInfo) {}
 KX_CLASS_INFO(TqxBarHintViewInfoHelper) {}
 KX_CLASS_INFO(TqxBarHintViewInfo) {}

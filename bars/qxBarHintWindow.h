@@ -5,6 +5,7 @@
 
 #include "controls/qxCustomHint.h"
 #include "controls/qxCustomHintViewInfo.h"
+#include "controls/qxScreenTip.h"
 
 class TqxBarManager;
 
@@ -46,6 +47,13 @@ private:
   TPoint FCursorPos;
   String FHint;
   String FShortCut;
+};
+
+// The screen tip of the bars' items; it adds nothing to the shared one.
+class TqxBarScreenTip : public TqxScreenTip {
+  KX_CLASS(TqxBarScreenTip, TqxScreenTip)
+  using TCreateArgs = std::tuple<TComponent*>;
+  using TqxScreenTip::TqxScreenTip;
 };
 
 class TqxBarHintWindow : public TkxBaseHintWindow {

@@ -157,6 +157,11 @@ void TqxBarManager::EnsureHintWindow() {
   hint.Shown = false;
 }
 
+UINT TqxBarManager::GetHintShowPause() {
+  EnsureHintWindow();
+  return show_pause();
+}
+
 void TqxBarManager::ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject) {
   if (GetIsCustomizing() || !FShowHint) return;
   auto* custom = dynamic_cast<IqxBarCustomHintSource*>(AHintObject);

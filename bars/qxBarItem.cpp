@@ -16,6 +16,7 @@
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarSubItem.h"
+#include "controls/qxScreenTip.h"
 #include "foundation/kxClassesBases.h"
 #include "platform/framework/Forms.h"
 
@@ -34,6 +35,7 @@ KX_CLASS_INFO(TqxBarItem) {
   C.Property(u"KeyTip", &TqxBarItem::GetKeyTip, &TqxBarItem::SetKeyTip);
   C.Property(u"MergeKind", &TqxBarItem::GetMergeKind, &TqxBarItem::SetMergeKind).Default(mkAdd);
   C.Property(u"MergeOrder", &TqxBarItem::GetMergeOrder, &TqxBarItem::SetMergeOrder).Default(0);
+  C.Property(u"ScreenTip", &TqxBarItem::GetScreenTip, &TqxBarItem::SetScreenTip);
   C.Property(u"Style", &TqxBarItem::GetStyle, &TqxBarItem::SetStyle);
   C.Property(u"Visible", &TqxBarItem::GetVisible, &TqxBarItem::SetVisible)
       .Default(ivAlways)
@@ -282,6 +284,14 @@ void TqxBarItem::ActionChange(TObject* ASender, bool ACheckDefaults) {
 void TqxBarItem::Notification(TComponent* AComponent, TOperation AOperation) {
   TqxBarComponent::Notification(AComponent, AOperation);
   if (AOperation == opRemove && AComponent != nullptr && AComponent == GetAction()) FActionLink.reset();
+  if (AOperation == opRemove && AComponent != nullptr && AComponent == FScreenTip) FScreenTip = nullptr;
+}
+
+void TqxBarItem::SetScreenTip(TqxScreenTip* AValue) {
+  if (FScreenTip == AValue) return;
+  if (FScreenTip != nullptr) FScreenTip->RemoveFreeNotification(this);
+  FScreenTip = AValue;
+  if (FScreenTip != nullptr) FScreenTip->FreeNotification(this);
 }
 
 void TqxBarItem::Loaded() {

@@ -17,6 +17,7 @@ class TqxBarCustomizationFormPainter;
 class TqxBarItemActionLink;
 class TqxBarItemLink;
 class TqxBarItemLinks;
+class TqxScreenTip;
 
 class TqxBarItem : public TqxBarComponent {
   KX_CLASS(TqxBarItem, TqxBarComponent)
@@ -82,6 +83,9 @@ class TqxBarItem : public TqxBarComponent {
   virtual void DrawCustomizationValue(TCanvas* ACanvas, const TRect& ARect);
 
   TBasicAction* GetAction() const;
+  // The screen tip the item's hint shows; forgotten when it is freed.
+  TqxScreenTip* GetScreenTip() const { return FScreenTip; }
+  void SetScreenTip(TqxScreenTip* AValue);
   // The item takes the action's values over.
   void SetAction(TBasicAction* AValue);
   TBitmap* GetGlyph() const { return FGlyph.get(); }
@@ -201,6 +205,7 @@ private:
   bool IsLinked(bool (TqxBarItemActionLink::*ATest)()) const;
 
   std::unique_ptr<TqxBarItemActionLink> FActionLink;
+  TqxScreenTip* FScreenTip = nullptr;
   bool FCheckDefaults = false;
 
 protected:

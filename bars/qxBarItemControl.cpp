@@ -136,6 +136,15 @@ TRect TqxBarItemControl::GetItemBounds() const {
   return FItemLink != nullptr ? FItemLink->GetItemRect() : TRect();
 }
 
+bool TqxBarItemControl::IsMousePressedInside() {
+  if (!GetEnabled() || FParent == nullptr || !FParent->HandleAllocated()) return false;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (!GetItemBounds().Contains(FParent->ScreenToClient(TPoint(cursor)))) return false;
+  const int button = GetSystemMetrics(SM_SWAPBUTTON) != 0 ? VK_RBUTTON : VK_LBUTTON;
+  return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
 TkxStyle* TqxBarItemControl::GetItemStyle() const {
   TqxBarItem* item = GetItem();
   return item != nullptr ? item->GetStyle() : nullptr;
@@ -388,9 +397,17 @@ bool TqxBarItemControl::DoHint(bool& ANeedDeactivate, String& AHintText, String&
   return true;
 }
 
+TqxScreenTip* TqxBarItemControl::HintScreenTip() {
+  TqxBarItem* item = GetItem();
+  return item != nullptr ? item->GetScreenTip() : nullptr;
+}
+
 TPoint TqxBarItemControl::GetHintPosition(TPoint ACursorPos, int AHintHeight) {
-  if (FParent != nullptr) FParent->CalcPointBelowCursor(ACursorPos, AHintHeight);
-  return ACursorPos;
+  if (FParent == nullptr) return ACursorPos;
+  TPoint result;
+  FParent->CalcHintPosition(FViewInfo != nullptr ? FViewInfo->GetBounds() : TRect(), ACursorPos, result,
+                            AHintHeight);
+  return result;
 }
 
 TShortCut TqxBarItemControl::GetShortCutValue() {

@@ -59,7 +59,7 @@ class TqxBarItemControl : public TkxIUnknownObject,
   TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) override;
 
   TBasicAction* HintAction();
-  TqxScreenTip* HintScreenTip() { return nullptr; }
+  TqxScreenTip* HintScreenTip();
   String HintShortCutText();
 
   TCustomqxBarControl* GetParent() const { return FParent; }
@@ -74,6 +74,9 @@ class TqxBarItemControl : public TkxIUnknownObject,
   TClass GetPainterClass() const;
   // The link's item rectangle in the bar's client area.
   TRect GetItemBounds() const;
+  // The left (physical) mouse button is down with the cursor in the item rectangle of an enabled
+  // control.
+  bool IsMousePressedInside();
   const std::vector<TRect>& GetParts() const { return FParts; }
   int GetHotPartIndex() const { return FHotPartIndex; }
   void SetHotPartIndex(int AIndex);

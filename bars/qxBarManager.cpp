@@ -161,7 +161,6 @@ KX_CLASS_INFO(TqxBarManager) {
 }
 
 TqxBarPainterClass qxBarSkinPainterClass = TqxBarStandardPainter::StaticClass();
-bool (*qxBarEditToolbarNameProc)(String& ACaption) = nullptr;
 
 TqxBarManager* qxBarManagerOfOwner(TComponent* AComponent) {
   if (AComponent == nullptr) return nullptr;
@@ -794,6 +793,13 @@ HWND TqxBarManager::PopupOwnerWindow() {
   return owner != nullptr ? owner->GetHandle() : nullptr;
 }
 
+TqxBarItemLink* TqxBarManager::GetSelectedItemLink() {
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (controller == nullptr) return nullptr;
+  auto* link = dynamic_cast<TqxBarItemLink*>(controller->GetLastSelectedItem());
+  return link != nullptr && link->GetBarManager() == this ? link : nullptr;
+}
+
 bool TqxBarManager::IsOwnerEditable() {
   TComponent* owner = GetOwner();
   return owner == nullptr ||
@@ -885,8 +891,7 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
 
 TqxBar* TqxBarManager::AddToolBar(bool AIsMainMenu, bool ANeedEditCaption) {
   String caption = GetUniqueToolbarCaption(kxTranslatedResString(&qxSBAR_TOOLBARNEWNAME));
-  if (ANeedEditCaption && qxBarEditToolbarNameProc != nullptr && !qxBarEditToolbarNameProc(caption))
-    return nullptr;
+  if (ANeedEditCaption && !qxBarShowNameDialog(caption, 0, 0, nullptr, this)) return nullptr;
   TqxBar* bar = nullptr;
   BeginUpdate();
   FBars->BeginUpdate();

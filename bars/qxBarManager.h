@@ -93,9 +93,6 @@ using TqxBarClickItemEvent = TMethodEvent<TqxBarManager* /*Sender*/, TqxBarItem*
 // The painter class made for a look-and-feel with a skin; a skin unit may put a skin-aware
 // painter here.
 extern TqxBarPainterClass qxBarSkinPainterClass;
-// The dialog in which the user names a new toolbar: False when cancelled. While none is set, a
-// new toolbar keeps the caption it is offered.
-extern bool (*qxBarEditToolbarNameProc)(String& ACaption);
 
 class TqxBarManager : public TComponent,
                       public IqxManager,
@@ -318,6 +315,9 @@ class TqxBarManager : public TComponent,
   // Hints through the process-wide hint window (qxBarHints.cpp).
   void ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject);
   void HideHint() { ActivateHint(false, String(), nullptr); }
+  // The pause before a hint shows: the application's hint window's for its own hints, else the
+  // bars' hint window's.
+  UINT GetHintShowPause();
   // Runs the item whose shortcut AShortCut is: first through the menus attached to the focused
   // control, then through the bars and menus of this manager and of the managers of the windows
   // around its owner, then through the other managers of the same form (qxBarManagerShortCuts.cpp).
@@ -430,6 +430,8 @@ class TqxBarManager : public TComponent,
   HWND PopupOwnerWindow();
   // False only for a frame inlined into a form that is being designed.
   bool IsOwnerEditable();
+  // The link last selected at design time when it belongs to this manager, else nil.
+  TqxBarItemLink* GetSelectedItemLink();
 
   // Items, in the manager's order.
   int GetItemCount() const { return static_cast<int>(FItems.size()); }

@@ -721,6 +721,22 @@ TRect TqxBarPainter::EditControlGetContentRect(TqxBarPaintType APaintType, const
                AEditRect.Bottom - offsets.Bottom);
 }
 
+void TqxBarPainter::BarCalcHintPosition(TCustomqxBarControl* AControl, const TRect& ABounds, TPoint& APosition,
+                                        int AHeight) {
+  if (AControl == nullptr) return;
+  if (ABounds.IsEmpty() || !AControl->HandleAllocated()) {
+    AControl->CalcPointBelowCursor(APosition, AHeight);
+    return;
+  }
+  TRect bounds = ABounds;
+  const TPoint origin = AControl->ClientToScreen(TPoint(0, 0));
+  bounds.Offset(origin.X, origin.Y);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(MonitorFromPoint(POINT{APosition.X, bounds.Bottom}, MONITOR_DEFAULTTONEAREST), &info);
+  APosition.Y = bounds.Bottom + AHeight > info.rcWork.bottom ? bounds.Top - AHeight : bounds.Bottom;
+}
+
 TqxCustomHintViewInfo* TqxBarPainter::CreateBarHintViewInfo(TqxBarManager* AManager, const String& AHintText,
                                                             const String& AShortCut) {
   POINT cursor{};

@@ -89,9 +89,10 @@ protected:
   virtual bool SupportsFadingPainter();
   virtual bool IsMenuLikeItem(TqxBarItemControl*) { return false; }
   virtual bool UsesItemTextColorForArrow(TqxBarItemControlDrawParams*) { return false; }
-  virtual void BarCalcHintPosition(TCustomqxBarControl*, const TRect&, TPoint& APosition, int) {
-    APosition = TPoint();
-  }
+  // APosition comes in as the cursor position; the hint goes below ABounds (client coordinates
+  // of AControl), or above them where the work area ends first.
+  virtual void BarCalcHintPosition(TCustomqxBarControl* AControl, const TRect& ABounds, TPoint& APosition,
+                                   int AHeight);
   // A plain bar hint for the manager at the cursor; the caller owns it.
   virtual TqxCustomHintViewInfo* CreateBarHintViewInfo(TqxBarManager* AManager, const String& AHintText,
                                                        const String& AShortCut);

@@ -37,7 +37,6 @@ constexpr UINT_PTR kScrollTimerId = 1;
 constexpr UINT_PTR kExpandTimerId = 2;
 constexpr UINT kExpandDelay = 4000;
 // The bars' hint pause: resting on the expand mark this long expands the menu.
-constexpr UINT kMarkExpandDelay = 1000;
 constexpr UINT kFadeTime = 150;
 constexpr DWORD kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_SAVEBITS;
 
@@ -722,6 +721,11 @@ void TqxBarSubMenuControl::KillScrollTimer() {
   FScrollTimerID = 0;
 }
 
+void TqxBarSubMenuControl::AfterItemControlsCalculated(int X, int Y, bool& AContinue) {
+  if (HandleAllocated()) SendMessageW(GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(X, Y));
+  if (FScrollTimerID != 0) AContinue = false;
+}
+
 void TqxBarSubMenuControl::StopScrolling() {
   KillScrollTimer();
   FLastMousePos = TPoint(-1, -1);
@@ -858,7 +862,7 @@ void TqxBarSubMenuControl::SetMarkState(TqxBarMarkState AState) {
   TqxBarManager* manager = GetBarManager();
   if (manager->GetShowFullMenusAfterDelay()) {
     KillExpandTimer();
-    if (AState == msSelected && mark.Contains(CursorInClient())) StartExpandTimer(kMarkExpandDelay, true);
+    if (AState == msSelected && mark.Contains(CursorInClient())) StartExpandTimer(manager->GetHintShowPause(), true);
   } else if (AState == msSelected) {
     manager->ActivateHint(true, kxTranslatedResString(&qxSBAR_EXPAND), this);
   } else {

@@ -146,6 +146,8 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   bool CanScrollDown();
   virtual int GetScrollInterval();
   bool IsScrolling() const { return FScrollTimerID != 0; }
+  // Hot tracking follows the links that moved under the cursor; nothing more while scrolling.
+  void AfterItemControlsCalculated(int X, int Y, bool& AContinue) override;
   void MakeItemControlVisible(TqxBarItemControl* AControl);
   // The visible indexes of the first and last link the menu shows.
   int GetFirstShownIndex();
@@ -161,7 +163,7 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
 
   // Recent links and expansion.
   bool HasMark();
-  void GetMarkRect(TRect& ARect);
+  void GetMarkRect(TRect& ARect) override;
   void SetMarkState(TqxBarMarkState AState);
   void ExpandMenu();
   void StartExpandTimer(UINT AInterval, bool AExpand);

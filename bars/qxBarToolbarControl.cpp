@@ -122,6 +122,17 @@ void TqxBarDockedControl::CaptionButtonsChanged(TCollectionItem* AItem) {
     manager->HideHint();
 }
 
+void TqxBarControl::GetMouseTrackingBounds(TRect& ARect) {
+  ARect = GetBoundsRect();
+  TqxDockControl* dock = GetDockControl();
+  if (FDockingStyle == dsNone || dock == nullptr || !dock->HandleAllocated()) return;
+  const TRect client = dock->GetClientRect();
+  ARect = TRect(std::max(ARect.Left, client.Left), std::max(ARect.Top, client.Top),
+                std::min(ARect.Right, client.Right), std::min(ARect.Bottom, client.Bottom));
+  const TPoint origin = dock->ClientToScreen(TPoint(0, 0));
+  ARect.Offset(origin.X, origin.Y);
+}
+
 void TqxBarDockedControl::MouseLeaveBar() {
   TCustomqxBarControl::MouseLeaveBar();
   UpdateCaptionButtonStates(TPoint(-1, -1), false, -1);
@@ -1470,17 +1481,6 @@ TCustomForm* TqxBarControl::GetHostForm() {
   if (!IsFloating() && FDockControl != nullptr) return qxBarFormOfControl(FDockControl, qxBarTopLevelForm);
   TqxBarManager* manager = GetBarManager();
   return manager != nullptr ? manager->GetMainForm() : nullptr;
-}
-
-void TqxBarControl::GetMouseTrackingBounds(TRect& ARect) {
-  ARect = GetBoundsRect();
-  TqxDockControl* dock = GetDockControl();
-  if (IsFloating() || dock == nullptr || !dock->HandleAllocated()) return;
-  const TRect client = dock->GetClientRect();
-  ARect = TRect(std::max(ARect.Left, client.Left), std::max(ARect.Top, client.Top), std::min(ARect.Right, client.Right),
-                std::min(ARect.Bottom, client.Bottom));
-  const TPoint origin = dock->ClientToScreen(TPoint(0, 0));
-  ARect.Offset(origin.X, origin.Y);
 }
 
 bool TqxBarControl::IsMouseIgnored(bool ACheckUnmoved) {

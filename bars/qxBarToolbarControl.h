@@ -147,6 +147,8 @@ class TqxBarControl : public TqxBarDockedControl {
   bool IsVertical() override { return IsRealVertical() && FBar != nullptr && FBar->GetRotateWhenVertical(); }
   bool IsMainMenuBar() override { return IsMainMenuToolbar(); }
   bool IsSizeGripAllowed() override { return FBar != nullptr && FBar->SizeGripAllowed(); }
+  // Screen coordinates; a docked bar's part outside its dock does not count.
+  void GetMouseTrackingBounds(TRect& ARect) override;
   // Main menus and status bars may lie on a brush other than the toolbars' (the painter says).
   HBRUSH GetToolbarBrush() override;
   void SetDockingStyle(TqxBarDockingStyle AStyle) override;
@@ -258,6 +260,10 @@ class TqxBarControl : public TqxBarDockedControl {
   bool CanUseMark();
   // Client coordinates; in screen coordinates.
   TRect GetMarkRect();
+  void GetMarkRect(TRect& ARect) override { ARect = GetMarkRect(); }
+  // The hot mark's hint.
+  virtual void GetMoreButtonsHint(String& AText);
+  void GetBarHintText(String& AText) override { GetMoreButtonsHint(AText); }
   TRect GetMarkScreenRect();
   bool IsPointInMark(const TPoint& AClientPoint) { return HasMark() && GetMarkRect().Contains(AClientPoint); }
   bool IsMouseOverMark();
@@ -326,8 +332,6 @@ protected:
   // Also, docked, while the bar's form is not in the active window and the active window is none
   // of the manager's owner's.
   bool IsMouseIgnored(bool ACheckUnmoved) override;
-  // Docked: the part of the bar inside its dock's client area, in screen coordinates.
-  void GetMouseTrackingBounds(TRect& ARect) override;
   void DoBarLostFocus() override;
   void DoSetIsActive(bool AValue) override;
   TCustomqxBarControlViewInfoClass GetViewInfoClass() override { return TqxBarControlViewInfo::StaticClass(); }

@@ -11,6 +11,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarPainterFading.h"
+#include "bars/qxBarStrs.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "foundation/kxClassesBases.h"
@@ -203,6 +204,8 @@ void TqxBarControl::UpdateMarkHotState(const TPoint& APoint) {
   if (qxBarGetActiveBarControl() != nullptr || FMarkState == msPressed) return;
   SetMarkState(CanUseMark() && GetMarkRect().Contains(APoint) ? msSelected : msNone);
 }
+
+void TqxBarControl::GetMoreButtonsHint(String& AText) { AText = kxTranslatedResString(&qxSBAR_MOREBUTTONS); }
 
 // A floating bar's mark lies in its caption, where the bar does not see the mouse leave it: a
 // timer looks after it while it is hot.

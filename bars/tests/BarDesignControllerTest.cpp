@@ -564,6 +564,36 @@ TEST_F(BarDesignControllerTest, RunTimeDelDeletesOnlyWhileCustomizing) {
   EXPECT_EQ(edit->GetText(), u"bc");
 }
 
+// While customizing, the open dialog owns the pop-ups, and the manager's selected link is the last
+// selected object only when that is one of its own links.
+TEST_F(BarDesignControllerTest, TheDialogOwnsPopupsAndTheManagerAnswersItsOwnSelectedLink) {
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  auto* otherForm = NewObject<TForm>(Application);
+  auto* other = NewObject<TqxBarManager>(otherForm);
+  TqxBar* otherBar = other->GetBars()->Add();
+  otherBar->GetItemLinks()->Add(other->AddButton());
+  const HWND before = Manager->PopupOwnerWindow();
+
+  Manager->Customizing(true);
+  ASSERT_TRUE(qxBarIsCustomizationFormActive());
+  EXPECT_EQ(Manager->PopupOwnerWindow(), qxBarActiveCustomizationForm()->GetHandle());
+  EXPECT_EQ(other->PopupOwnerWindow(), otherForm->GetHandle()) << "the other manager is not customizing";
+
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  Controller->SelectItem(link, soExclusive);
+  EXPECT_EQ(Manager->GetSelectedItemLink(), link);
+  EXPECT_EQ(other->GetSelectedItemLink(), nullptr) << "a link of another manager";
+  Controller->SelectItem(otherBar->GetItemLinks()->LinkAt(0), soExclusive);
+  EXPECT_EQ(Manager->GetSelectedItemLink(), nullptr);
+  EXPECT_EQ(other->GetSelectedItemLink(), otherBar->GetItemLinks()->LinkAt(0));
+  Controller->SelectItem(bar, soExclusive);
+  EXPECT_EQ(Manager->GetSelectedItemLink(), nullptr) << "a bar is no link";
+
+  Manager->Customizing(false);
+  EXPECT_EQ(Manager->PopupOwnerWindow(), before);
+  other->Free();
+}
+
 // --- right clicks ----------------------------------------------------------------------------------------
 
 // Outside customizing a right click on a toolbar or a dock lists the closeable, shown, unmerged

@@ -431,6 +431,7 @@ TEST_F(BarHintsTest, APlainHintIsARoundedInfoWindowInTheManagersFont) {
   window->SetIsScreenTipWindow(true);
   EXPECT_EQ(window->ShowPause(), 900);
   EXPECT_EQ(window->HideDelay(), 200000);
+  EXPECT_EQ(manager->GetHintShowPause(), 900u) << "the manager's pause is its window's";
   manager->ActivateHint(true, u"Open the stream list", nullptr);
   Wait(899);
   EXPECT_FALSE(Showing());
@@ -440,6 +441,7 @@ TEST_F(BarHintsTest, APlainHintIsARoundedInfoWindowInTheManagersFont) {
   EXPECT_FALSE(window->GetIsScreenTipWindow());
   EXPECT_EQ(window->ShowPause(), 1000);
   EXPECT_EQ(window->HideDelay(), 10000);
+  EXPECT_EQ(manager->GetHintShowPause(), 1000u);
   EXPECT_EQ(window->GetCaption(), u"Open the stream list");
   ASSERT_NE(window->GetViewInfo(), nullptr);
 

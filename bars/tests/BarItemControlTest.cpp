@@ -5,6 +5,7 @@
 
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
@@ -14,6 +15,7 @@
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStaticControl.h"
+#include "controls/qxScreenTip.h"
 #include "foundation/kxGraphicsBitmaps.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxFading.h"
@@ -206,6 +208,24 @@ TEST_F(BarItemControlTest, AHintEndsWithTheShortcutInParentheses) {
   TqxBarItemLink* link = control->GetItemLink();
   link->DestroyControl();
   EXPECT_EQ(Manager->GetHintObject(), nullptr) << "a control going away is no hint object any more";
+}
+
+// The control offers its item's screen tip, which the item forgets when the tip is freed; the
+// bars' own screen-tip class is known to the streaming system while the unit runs.
+TEST_F(BarItemControlTest, AControlOffersItsItemsScreenTipUntilTheTipGoes) {
+  TqxBarItemControl* control = ControlOf(0);
+  TqxBarItem* item = control->GetItem();
+  auto* repository = NewObject<TqxScreenTipRepository>(Form);
+  TqxScreenTip* tip = repository->GetItems()->Add();
+  auto* provider = dynamic_cast<IqxScreenTipProvider*>(control);
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->GetScreenTip(), nullptr);
+  item->SetScreenTip(tip);
+  EXPECT_EQ(provider->GetScreenTip(), tip);
+  tip->Free();
+  EXPECT_EQ(item->GetScreenTip(), nullptr);
+  EXPECT_EQ(provider->GetScreenTip(), nullptr);
+  EXPECT_EQ(FindClass(u"TqxBarScreenTip"), TqxBarScreenTip::StaticClass());
 }
 
 TEST_F(BarItemControlTest, OnlyAnItemWithItsOwnBackgroundGetsABrushOfItsStyleColour) {

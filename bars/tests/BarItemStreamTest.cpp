@@ -11,6 +11,7 @@
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarSubItem.h"
+#include "controls/qxScreenTip.h"
 #include "platform/framework/Streams.h"
 
 namespace {
@@ -119,6 +120,25 @@ TEST_F(BarItemStreamTest, ItemsOfCategoriesComeBackWithTheirValues) {
   EXPECT_EQ(edit2->GetWidth(), 100);
   EXPECT_EQ(Find<TqxBarSubItem>(copy, u"Recent")->GetBarSize(), 12);
   copy->Free();
+}
+
+TEST_F(BarItemStreamTest, AnItemKeepsItsScreenTip) {
+  RegisterClasses({TqxScreenTipRepository::StaticClass()});
+  auto* repository = NewObject<TqxScreenTipRepository>(Form);
+  repository->SetName(u"Tips");
+  TqxScreenTip* tip = repository->GetItems()->Add();
+  tip->SetName(u"OpenTip");
+  NewItem<TqxBarButton>(u"Open")->SetScreenTip(tip);
+  NewItem<TqxBarButton>(u"Close");
+
+  TForm* copy = ReadBack();
+  TqxScreenTip* read = Find<TqxBarButton>(copy, u"Open")->GetScreenTip();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetName(), u"OpenTip");
+  EXPECT_NE(read, tip) << "the copy's own tip";
+  EXPECT_EQ(Find<TqxBarButton>(copy, u"Close")->GetScreenTip(), nullptr);
+  copy->Free();
+  UnRegisterClasses({TqxScreenTipRepository::StaticClass()});
 }
 
 TEST_F(BarItemStreamTest, ALargeButtonsSmallImageReadAloneStandsForTheLargeOne) {

@@ -11,14 +11,42 @@
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarNameDialog.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBars.h"
+#include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/Streams.h"
 #include "platform/win/winuser.h"
 
 namespace {
+
+// Answers the toolbar-name dialog from the idle loop, one answer per dialog: a name is typed and
+// OK pressed; an empty answer presses Cancel. Each dialog's first text is kept in Offered.
+struct NameDialogAnswers {
+  std::vector<String> Answers;
+  std::vector<String> Offered;
+  NameDialogAnswers() {
+    Application->SetOnIdle([this](TObject*, bool&) {
+      for (int i = 0; i < Screen->GetFormCount(); ++i)
+        if (auto* dialog = dynamic_cast<TqxBarNameEd*>(Screen->GetForm(i)); dialog != nullptr && dialog->GetVisible()) {
+          if (Answers.empty()) return;
+          Offered.push_back(dialog->EName->GetText());
+          const String answer = Answers.front();
+          Answers.erase(Answers.begin());
+          if (answer.empty()) {
+            dialog->BCancel->Click();
+          } else {
+            dialog->EName->SetText(answer);
+            dialog->BOK->Click();
+          }
+          return;
+        }
+    });
+  }
+  ~NameDialogAnswers() { Application->SetOnIdle(nullptr); }
+};
 
 // Counts what the bar tells its listeners.
 struct TCountingListener : IqxBarListener {
@@ -312,15 +340,24 @@ TEST_F(BarModelTest, NewToolbarsAreCustomNumberedInANewTopRowBesideTheOwner) {
   EXPECT_EQ(beside->GetFloatTop(), monitor.rcWork.top + 10);
 
   const int count = Manager->GetBars()->GetCount();
-  qxBarEditToolbarNameProc = [](String& ACaption) {
-    ACaption = u"Named";
-    return true;
-  };
+  NameDialogAnswers names;
+  names.Answers = {u"Named", u""};
   EXPECT_EQ(Manager->AddToolBar(false, true)->GetCaption(), u"Named");
-  qxBarEditToolbarNameProc = [](String&) { return false; };
   EXPECT_EQ(Manager->AddToolBar(false, true), nullptr);
-  qxBarEditToolbarNameProc = nullptr;
   EXPECT_EQ(Manager->GetBars()->GetCount(), count + 1);
+}
+
+TEST_F(BarModelTest, RenamingAToolbarKeepsItsCaptionWhenTheUserCancels) {
+  TqxBar* bar = Manager->AddToolBar();
+  NameDialogAnswers names;
+  names.Answers = {u"Tools", u""};
+  Manager->RenameToolBar(bar);
+  ASSERT_EQ(names.Offered.size(), 1u);
+  EXPECT_EQ(names.Offered[0], u"Custom 1") << "the dialog starts from the current caption";
+  EXPECT_EQ(bar->GetCaption(), u"Tools");
+  Manager->RenameToolBar(bar);
+  EXPECT_EQ(bar->GetCaption(), u"Tools");
+  Manager->RenameToolBar(nullptr);
 }
 
 TEST_F(BarModelTest, DeletingAToolbarAsksFirst) {

@@ -309,6 +309,32 @@ TEST_F(BarSubMenuControlTest, AMenuTallerThanTheWorkAreaScrollsALinkPerTickWhile
   EXPECT_EQ(ticks, top);
 }
 
+// Links laid out again under a resting cursor take the hot tracking with them; the caller is told
+// to stop while the menu scrolls.
+TEST_F(BarSubMenuControlTest, RelaidLinksUnderTheCursorTurnHotUnlessTheMenuScrolls) {
+  TTestLinksOwner* owner = NewOwner(3);
+  TqxBarSubMenuControl* menu = Open(owner);
+  const TPoint at = ScreenPointOf(menu, owner->Links->LinkAt(1));
+  SetCursorPos(at.X, at.Y);
+  ASSERT_EQ(menu->GetSelectedLink(), nullptr);
+  const TPoint client = menu->ScreenToClient(at);
+  bool proceed = true;
+  menu->AfterItemControlsCalculated(client.X, client.Y, proceed);
+  EXPECT_EQ(SelectedCaption(menu), u"B");
+  EXPECT_TRUE(proceed);
+
+  TTestLinksOwner* tall = NewOwner(60);
+  TqxBarSubMenuControl* scrolling = Open(tall, TPoint(100, 0));
+  const TRect items = scrolling->GetItemsRect();
+  const TPoint bottomButton = scrolling->ClientToScreen(TPoint((items.Left + items.Right) / 2, items.Bottom - 5));
+  kx::win::InjectMouseMove(POINT{bottomButton.X, bottomButton.Y});
+  Pump();
+  ASSERT_TRUE(scrolling->IsScrolling());
+  const TPoint button = scrolling->ScreenToClient(bottomButton);
+  scrolling->AfterItemControlsCalculated(button.X, button.Y, proceed);
+  EXPECT_FALSE(proceed);
+}
+
 TEST_F(BarSubMenuControlTest, APainterWithoutReservedScrollButtonAreasScrollsFaster) {
   Painter->Reserves = false;
   TqxBarSubMenuControl* menu = NewMenu(NewOwner(1)->Links.get(), TPoint(0, 0));

@@ -17,6 +17,9 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarButtonControl.h"
+#include "bars/qxBarHintWindow.h"
+#include "bars/qxBarHints.h"
 #include "bars/qxBarPainterFading.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
@@ -834,6 +837,120 @@ TEST_F(BarToolbarControlTest, TheMarksHotLookFadesWithAPainterThatCanFade) {
   bar->Free();
   painter->Free();
   fader->SetState(fasDefault);
+}
+
+// A button's hint shows below the button in the cursor's column, or above the button where the
+// work area ends first; the hot mark's "More Buttons" shows below the mark.
+TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
+  TqxBar* bar = NewBar({{}, {}});
+  bar->GetItemLinks()->LinkAt(0)->GetItem()->SetHint(u"Open");
+  bar->SetShowMark(true);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  ASSERT_TRUE(control->HasMark());
+  auto hintAfterPause = [&](POINT AAt) {
+    kx::win::InjectMouseMove(AAt);
+    Pump();
+    kx::win::AdvanceClock(1000);
+    Pump();
+    RECT r{};
+    THintWindow* window = qxBarHintWindow();
+    if (window != nullptr && window->HandleAllocated() && IsWindowVisible(window->GetHandle()))
+      GetWindowRect(window->GetHandle(), &r);
+    return r;
+  };
+  // The bar sees the mouse go on its tracking timer.
+  auto away = [&] {
+    kx::win::InjectMouseMove(POINT{0, 0});
+    Pump();
+    kx::win::AdvanceClock(100);
+    Pump();
+    Manager->HideHint();
+  };
+
+  const TRect button = ItemRect(bar, 0);
+  POINT over = ScreenPoint(control, button.Left + 5, button.Top + 5);
+  RECT hint = hintAfterPause(over);
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Open");
+  EXPECT_EQ(hint.left, over.x);
+  EXPECT_EQ(hint.top, ScreenPoint(control, 0, button.Bottom).y) << "right below the button";
+  away();
+
+  const TRect mark = control->GetMarkRect();
+  const POINT overMark = ScreenPoint(control, (mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
+  hint = hintAfterPause(overMark);
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"More Buttons");
+  EXPECT_EQ(hint.top, ScreenPoint(control, 0, mark.Bottom).y) << "right below the mark";
+  away();
+
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  Form->SetBounds(100, work.bottom - 45, 800, 500);
+  Pump();
+  over = ScreenPoint(control, button.Left + 5, button.Top + 5);
+  hint = hintAfterPause(over);
+  ASSERT_GT(hint.bottom, hint.top);
+  EXPECT_EQ(hint.bottom, ScreenPoint(control, 0, button.Top).y) << "right above the button";
+  away();
+}
+
+// The pressed look of an active bar's button and the press on its arrow ask whether the left
+// button is down with the cursor on the enabled button, not which control took the press.
+TEST_F(BarToolbarControlTest, AButtonIsPressedInsideOnlyWhileTheButtonIsDownOnIt) {
+  TqxBar* bar = NewBar({});
+  auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+  button->SetCaption(u"Press");
+  bar->GetItemLinks()->Add(button);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  TqxBarItemControl* buttonControl = bar->GetItemLinks()->LinkAt(0)->GetControl();
+  ASSERT_NE(buttonControl, nullptr);
+  const TRect r = ItemRect(bar, 0);
+  const POINT on = ScreenPoint(control, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  const POINT off = ScreenPoint(control, r.Right + 200, r.Bottom + 100);
+
+  kx::win::InjectMouseMove(on);
+  Pump();
+  EXPECT_FALSE(buttonControl->IsMousePressedInside()) << "not pressed";
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  EXPECT_TRUE(buttonControl->IsMousePressedInside());
+  kx::win::InjectMouseMove(off);
+  Pump();
+  EXPECT_FALSE(buttonControl->IsMousePressedInside()) << "dragged off while held";
+  kx::win::InjectMouseMove(on);
+  Pump();
+  EXPECT_TRUE(buttonControl->IsMousePressedInside()) << "back on it";
+  button->SetEnabled(false);
+  EXPECT_FALSE(buttonControl->IsMousePressedInside()) << "disabled";
+  button->SetEnabled(true);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_FALSE(buttonControl->IsMousePressedInside());
+}
+
+// A mouse move the bar receives with the cursor outside its window (it holds the capture) is the
+// mouse leaving it: the hot button cools at once, without waiting for the tracking timer.
+TEST_F(BarToolbarControlTest, AMoveOutsideTheCapturingBarIsTheMouseLeavingIt) {
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const TRect r = ItemRect(bar, 0);
+  kx::win::InjectMouseMove(ScreenPoint(control, r.Left + 5, r.Top + 5));
+  Pump();
+  ASSERT_EQ(control->GetSelectedControl(), bar->GetItemLinks()->LinkAt(0)->GetControl());
+
+  SetCapture(control->GetHandle());
+  kx::win::InjectMouseMove(ScreenPoint(control, r.Left + 5, r.Bottom + 150));
+  Pump();
+  EXPECT_EQ(control->GetSelectedControl(), nullptr);
+  ReleaseCapture();
 }
 
 // Enabling or disabling the window lays the bar out and draws it again, unless the bar is making
