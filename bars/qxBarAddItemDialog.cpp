@@ -1,5 +1,7 @@
 #include "bars/qxBarAddItemDialog.h"
 
+#include "bars/qxBarDialogControls.h"
+
 #include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarItemList.h"
 #include "bars/qxBarManager.h"
@@ -10,15 +12,8 @@ KX_CLASS_INFO(TqxBarItemAddEditor) {}
 
 namespace {
 
-template <class T> T* add_item_place(TWinControl* AParent, int X, int Y, int W, int H) {
-  auto* control = NewObject<T>(AParent);
-  control->SetParent(AParent);
-  control->SetBounds(X, Y, W, H);
-  return control;
-}
-
 TLabel* add_item_label(TWinControl* AParent, int Y, const String& ACaption) {
-  auto* label = add_item_place<TLabel>(AParent, 8, Y, 47, 13);
+  auto* label = qxBarDialogControl<TLabel>(AParent, AParent, 8, Y, 47, 13);
   label->SetCaption(ACaption);
   return label;
 }
@@ -36,21 +31,21 @@ TqxBarItemAddEditor::TqxBarItemAddEditor(TComponent* AOwner) : TForm(AOwner) {
   LCategory = add_item_label(this, 40, u"Category:");
   LName = add_item_label(this, 68, u"Name:");
   LCaption = add_item_label(this, 96, u"Caption:");
-  ComboBox1 = add_item_place<TComboBox>(this, 62, 8, 194, 21);
+  ComboBox1 = qxBarDialogControl<TComboBox>(this, this, 62, 8, 194, 21);
   ComboBox1->SetStyle(csDropDownList);
   ComboBox1->SetDropDownCount(100);
   ComboBox1->SetOnClick(TNotifyEvent(this, &TqxBarItemAddEditor::ComboBox1Click));
-  ComboBox2 = add_item_place<TComboBox>(this, 62, 36, 194, 21);
+  ComboBox2 = qxBarDialogControl<TComboBox>(this, this, 62, 36, 194, 21);
   ComboBox2->SetStyle(csDropDownList);
-  Edit1 = add_item_place<TEdit>(this, 62, 64, 194, 21);
-  Edit2 = add_item_place<TEdit>(this, 62, 92, 194, 21);
+  Edit1 = qxBarDialogControl<TEdit>(this, this, 62, 64, 194, 21);
+  Edit2 = qxBarDialogControl<TEdit>(this, this, 62, 92, 194, 21);
   Edit2->SetText(u"New Item");
-  BOk = add_item_place<TButton>(this, 100, 122, 75, 23);
+  BOk = qxBarDialogControl<TButton>(this, this, 100, 122, 75, 23);
   BOk->SetCaption(u"OK");
   BOk->SetDefault(true);
   BOk->SetModalResult(mrOk);
   BOk->SetOnClick(TNotifyEvent(this, &TqxBarItemAddEditor::BOkClick));
-  BCancel = add_item_place<TButton>(this, 184, 122, 75, 23);
+  BCancel = qxBarDialogControl<TButton>(this, this, 184, 122, 75, 23);
   BCancel->SetCaption(u"Cancel");
   BCancel->SetCancel(true);
   BCancel->SetModalResult(mrCancel);

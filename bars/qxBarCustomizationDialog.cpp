@@ -1,5 +1,7 @@
 #include "bars/qxBarCustomizationDialog.h"
 
+#include "bars/qxBarDialogControls.h"
+
 #include <algorithm>
 
 #include "bars/qxBarAccessibility.h"
@@ -26,26 +28,6 @@ namespace {
 // The captions of the menu animations, one per TqxBarMenuAnimations value.
 const char16_t* const kMenuAnimationCaptions[] = {u"(None)", u"Random", u"Unfold", u"Slide", u"Fade"};
 
-TPanel* dialog_panel(TComponent* AOwner, TWinControl* AParent, TAlign AAlign, int ASize) {
-  auto* panel = NewObject<TPanel>(AOwner);
-  panel->SetParent(AParent);
-  panel->SetBevelOuter(bvNone);
-  panel->SetCaption(String());
-  if (AAlign == alLeft || AAlign == alRight)
-    panel->SetWidth(ASize);
-  else
-    panel->SetHeight(ASize);
-  panel->SetAlign(AAlign);
-  return panel;
-}
-
-template <class T> T* dialog_control(TComponent* AOwner, TWinControl* AParent, int X, int Y, int W, int H) {
-  T* control = NewObject<T>(AOwner);
-  control->SetParent(AParent);
-  control->SetBounds(X, Y, W, H);
-  return control;
-}
-
 TLabel* dialog_label(TComponent* AOwner, TWinControl* AParent, int X, int Y, const String& ACaption) {
   auto* label = NewObject<TLabel>(AOwner);
   label->SetParent(AParent);
@@ -56,7 +38,7 @@ TLabel* dialog_label(TComponent* AOwner, TWinControl* AParent, int X, int Y, con
 }
 
 TCheckBox* dialog_check(TComponent* AOwner, TWinControl* AParent, int X, int Y, int W, TNotifyEvent AOnClick) {
-  auto* box = dialog_control<TCheckBox>(AOwner, AParent, X, Y, W, 17);
+  auto* box = qxBarDialogControl<TCheckBox>(AOwner, AParent, X, Y, W, 17);
   box->SetOnClick(AOnClick);
   return box;
 }
@@ -146,14 +128,14 @@ void TqxBarCustomizationForm::BuildForm() {
   SetClientWidth(366);
   SetClientHeight(310);
 
-  Panel3 = dialog_panel(this, this, alTop, 8);
-  Panel4 = dialog_panel(this, this, alBottom, 36);
-  Panel1 = dialog_panel(this, this, alLeft, 6);
-  Panel2 = dialog_panel(this, this, alRight, 6);
-  BHelp = dialog_control<TBitBtn>(this, Panel4, 6, 8, 24, 23);
+  Panel3 = qxBarDialogPanel(this, this, alTop, 8);
+  Panel4 = qxBarDialogPanel(this, this, alBottom, 36);
+  Panel1 = qxBarDialogPanel(this, this, alLeft, 6);
+  Panel2 = qxBarDialogPanel(this, this, alRight, 6);
+  BHelp = qxBarDialogControl<TBitBtn>(this, Panel4, 6, 8, 24, 23);
   BHelp->SetStyle(bsNew);
   BHelp->SetOnClick(TNotifyEvent(this, &TqxBarCustomizationForm::BHelpClick));
-  BClose = dialog_control<TButton>(this, Panel4, 285, 8, 75, 23);
+  BClose = qxBarDialogControl<TButton>(this, Panel4, 285, 8, 75, 23);
   BClose->SetCaption(u"Close");
   BClose->SetDefault(true);
   BClose->SetCancel(true);
@@ -167,12 +149,12 @@ void TqxBarCustomizationForm::BuildForm() {
   // Toolbars.
   tsToolbars = dialog_sheet(this, PageControl, u" Toolbars ");
   LabelToobars = dialog_label(this, tsToolbars, 4, 4, u"Toolb&ars:");
-  lbBarsList = dialog_control<TListBox>(this, tsToolbars, 4, 20, 227, 213);
+  lbBarsList = qxBarDialogControl<TListBox>(this, tsToolbars, 4, 20, 227, 213);
   lbBarsList->SetStyle(lbOwnerDrawFixed);
-  BBarNew = dialog_control<TButton>(this, tsToolbars, 239, 21, 104, 22);
-  BBarRename = dialog_control<TButton>(this, tsToolbars, 239, 50, 104, 22);
-  BBarDelete = dialog_control<TButton>(this, tsToolbars, 239, 79, 104, 22);
-  BBarReset = dialog_control<TButton>(this, tsToolbars, 239, 108, 104, 22);
+  BBarNew = qxBarDialogControl<TButton>(this, tsToolbars, 239, 21, 104, 22);
+  BBarRename = qxBarDialogControl<TButton>(this, tsToolbars, 239, 50, 104, 22);
+  BBarDelete = qxBarDialogControl<TButton>(this, tsToolbars, 239, 79, 104, 22);
+  BBarReset = qxBarDialogControl<TButton>(this, tsToolbars, 239, 108, 104, 22);
   BBarNew->SetAction(aNewToolBar);
   BBarRename->SetAction(aRenameToolBar);
   BBarDelete->SetAction(aDeleteToolBar);
@@ -180,16 +162,16 @@ void TqxBarCustomizationForm::BuildForm() {
 
   // Commands.
   tsItems = dialog_sheet(this, PageControl, u" Commands ");
-  Panel5 = dialog_panel(this, tsItems, alTop, 25);
+  Panel5 = qxBarDialogPanel(this, tsItems, alTop, 25);
   LabelCategories = dialog_label(this, Panel5, 0, 6, u"Cate&gories:");
   LabelCommands = dialog_label(this, Panel5, 152, 6, u"Comman&ds:");
-  CategoriesPopupButtonPlace = dialog_control<TPanel>(this, Panel5, 65, 6, 75, 17);
-  CommandsPopupButtonPlace = dialog_control<TPanel>(this, Panel5, 207, 6, 134, 17);
-  Panel6 = dialog_panel(this, tsItems, alBottom, 66);
+  CategoriesPopupButtonPlace = qxBarDialogControl<TPanel>(this, Panel5, 65, 6, 75, 17);
+  CommandsPopupButtonPlace = qxBarDialogControl<TPanel>(this, Panel5, 207, 6, 134, 17);
+  Panel6 = qxBarDialogPanel(this, tsItems, alBottom, 66);
   LabelDescription = dialog_label(this, Panel6, 0, 6, u"Description  ");
-  Bevel1 = dialog_control<TBevel>(this, Panel6, 60, 12, 286, 2);
+  Bevel1 = qxBarDialogControl<TBevel>(this, Panel6, 60, 12, 286, 2);
   Bevel1->SetShape(bsTopLine);
-  DescriptionLabel = dialog_control<TLabel>(this, Panel6, 8, 22, 330, 40);
+  DescriptionLabel = qxBarDialogControl<TLabel>(this, Panel6, 8, 22, 330, 40);
   DescriptionLabel->SetAutoSize(false);
   DescriptionLabel->SetWordWrap(true);
   DescriptionLabel->SetShowAccelChar(false);
@@ -209,7 +191,7 @@ void TqxBarCustomizationForm::BuildForm() {
 
   // Options.
   tsOptions = dialog_sheet(this, PageControl, u" Options ");
-  StandardOptionsPanel = dialog_panel(this, tsOptions, alClient, 0);
+  StandardOptionsPanel = qxBarDialogPanel(this, tsOptions, alClient, 0);
   TNotifyEvent large_icons(this, &TqxBarCustomizationForm::CBLargeIconsClick);
   TNotifyEvent shortcuts(this, &TqxBarCustomizationForm::CBHint2Click);
   TNotifyEvent animations(this, &TqxBarCustomizationForm::ComboBoxMenuAnimationsClick);
@@ -218,30 +200,30 @@ void TqxBarCustomizationForm::BuildForm() {
                          TNotifyEvent(this, &TqxBarCustomizationForm::CBHint1Click));
   CBHint2 = dialog_check(this, StandardOptionsPanel, 24, 85, 300, shortcuts);
   LabelMenuAnimations = dialog_label(this, StandardOptionsPanel, 24, 152, u"&Menu animations:");
-  ComboBoxMenuAnimations = dialog_control<TComboBox>(this, StandardOptionsPanel, 134, 148, 93, 21);
+  ComboBoxMenuAnimations = qxBarDialogControl<TComboBox>(this, StandardOptionsPanel, 134, 148, 93, 21);
   ComboBoxMenuAnimations->SetStyle(csDropDownList);
   ComboBoxMenuAnimations->SetOnClick(animations);
   LabelMenuAnimations->SetFocusControl(ComboBoxMenuAnimations);
-  EnhancedOptionsPanel = dialog_panel(this, tsOptions, alClient, 0);
+  EnhancedOptionsPanel = qxBarDialogPanel(this, tsOptions, alClient, 0);
   Label3 = dialog_label(this, EnhancedOptionsPanel, 8, 8, u"Personalized Menus and Toolbars  ");
-  Bevel3 = dialog_control<TBevel>(this, EnhancedOptionsPanel, 8, 14, 330, 2);
+  Bevel3 = qxBarDialogControl<TBevel>(this, EnhancedOptionsPanel, 8, 14, 330, 2);
   Bevel3->SetShape(bsTopLine);
   CBMenusShowRecentItemsFirst =
       dialog_check(this, EnhancedOptionsPanel, 20, 32, 310,
                    TNotifyEvent(this, &TqxBarCustomizationForm::CBMenusShowRecentItemsFirstClick));
   CBShowFullMenusAfterDelay = dialog_check(this, EnhancedOptionsPanel, 36, 52, 294,
                                            TNotifyEvent(this, &TqxBarCustomizationForm::CBShowFullMenusAfterDelayClick));
-  BResetUsageData = dialog_control<TButton>(this, EnhancedOptionsPanel, 20, 76, 119, 22);
+  BResetUsageData = qxBarDialogControl<TButton>(this, EnhancedOptionsPanel, 20, 76, 119, 22);
   BResetUsageData->SetOnClick(TNotifyEvent(this, &TqxBarCustomizationForm::BResetUsageDataClick));
   Label2 = dialog_label(this, EnhancedOptionsPanel, 8, 112, u"Other  ");
-  Bevel2 = dialog_control<TBevel>(this, EnhancedOptionsPanel, 8, 118, 330, 2);
+  Bevel2 = qxBarDialogControl<TBevel>(this, EnhancedOptionsPanel, 8, 118, 330, 2);
   Bevel2->SetShape(bsTopLine);
   CBLargeIconsEx = dialog_check(this, EnhancedOptionsPanel, 20, 132, 310, large_icons);
   CBHint1Ex = dialog_check(this, EnhancedOptionsPanel, 20, 152, 310,
                            TNotifyEvent(this, &TqxBarCustomizationForm::CBHint1ExClick));
   CBHint2Ex = dialog_check(this, EnhancedOptionsPanel, 36, 172, 294, shortcuts);
   Label1 = dialog_label(this, EnhancedOptionsPanel, 20, 200, u"&Menu animations:");
-  ComboBoxMenuAnimationsEx = dialog_control<TComboBox>(this, EnhancedOptionsPanel, 132, 196, 93, 21);
+  ComboBoxMenuAnimationsEx = qxBarDialogControl<TComboBox>(this, EnhancedOptionsPanel, 132, 196, 93, 21);
   ComboBoxMenuAnimationsEx->SetStyle(csDropDownList);
   ComboBoxMenuAnimationsEx->SetOnClick(animations);
   Label1->SetFocusControl(ComboBoxMenuAnimationsEx);
@@ -251,7 +233,7 @@ void TqxBarCustomizationForm::BuildForm() {
 
   // All commands.
   tsCommands = dialog_sheet(this, PageControl, u" All commands ");
-  LAllCommands = dialog_control<TListBox>(this, tsCommands, 6, 8, 333, 200);
+  LAllCommands = qxBarDialogControl<TListBox>(this, tsCommands, 6, 8, 333, 200);
   LAllCommands->SetStyle(lbOwnerDrawFixed);
   LAllCommands->SetItemHeight(16);
   LAllCommands->SetMultiSelect(true);
@@ -314,7 +296,7 @@ void TqxBarCustomizationForm::BuildForm() {
   };
   gbGroups = make_group_box(u" Groups ", alLeft, tbGroups, lbGroups,
                             {aAddGroup, aDeleteGroup, nullptr, aMoveUpGroup, aMoveDownGroup});
-  Panel7 = dialog_panel(this, tsGroups, alLeft, 4);
+  Panel7 = qxBarDialogPanel(this, tsGroups, alLeft, 4);
   Panel7->SetLeft(gbGroups->GetWidth());
   gpGroupItems = make_group_box(u" Items ", alClient, tbGroupItems, lbGroupItems,
                                 {aAddGroupItem, aDeleteGroupItem, nullptr, aMoveUpGroupItem, aMoveDownGroupItem});

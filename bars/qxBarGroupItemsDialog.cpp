@@ -1,5 +1,7 @@
 #include "bars/qxBarGroupItemsDialog.h"
 
+#include "bars/qxBarDialogControls.h"
+
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManager.h"
@@ -17,19 +19,6 @@ namespace {
 // Rows whose text starts with this are headings: the groups' and each category's.
 constexpr char16_t kHeadingMark = u'~';
 const String kRowIndent = u"   ";
-
-TPanel* group_items_panel(TWinControl* AParent, TAlign AAlign, int ASize) {
-  auto* panel = NewObject<TPanel>(AParent);
-  panel->SetParent(AParent);
-  panel->SetBevelOuter(bvNone);
-  panel->SetCaption(String());
-  if (AAlign == alLeft || AAlign == alRight)
-    panel->SetWidth(ASize);
-  else
-    panel->SetHeight(ASize);
-  panel->SetAlign(AAlign);
-  return panel;
-}
 
 TButton* group_items_button(TWinControl* AParent, int X, const String& ACaption, TModalResult AResult) {
   auto* button = NewObject<TButton>(AParent);
@@ -54,10 +43,10 @@ TfrmAddGroupItems::TfrmAddGroupItems(TComponent* AOwner) : TForm(AOwner) {
   SetWidth(364);
   SetHeight(400);
   SetPosition(poScreenCenter);
-  pnlBottom = group_items_panel(this, alBottom, 34);
-  pnlTop = group_items_panel(this, alTop, 5);
-  pnlLeft = group_items_panel(this, alLeft, 5);
-  pnlRight = group_items_panel(this, alRight, 5);
+  pnlBottom = qxBarDialogPanel(this, this, alBottom, 34);
+  pnlTop = qxBarDialogPanel(this, this, alTop, 5);
+  pnlLeft = qxBarDialogPanel(this, this, alLeft, 5);
+  pnlRight = qxBarDialogPanel(this, this, alRight, 5);
   lbGroupItems = NewObject<TListBox>(this);
   lbGroupItems->SetParent(this);
   lbGroupItems->SetAlign(alClient);

@@ -1,5 +1,7 @@
 #include "bars/qxBarNameDialog.h"
 
+#include "bars/qxBarDialogControls.h"
+
 #include "bars/qxBar.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarManager.h"
@@ -12,17 +14,6 @@
 
 KX_CLASS_INFO(TqxBarNameEd) {}
 
-namespace {
-
-template <class T> T* place(TWinControl* AParent, int X, int Y, int W, int H) {
-  auto* control = NewObject<T>(AParent);
-  control->SetParent(AParent);
-  control->SetBounds(X, Y, W, H);
-  return control;
-}
-
-} // namespace
-
 TqxBarNameEd::TqxBarNameEd(TComponent* AOwner) : TForm(AOwner) {
   SetBorderStyle(bsDialog);
   SetBorderIcons(TBorderIcons());
@@ -30,16 +21,16 @@ TqxBarNameEd::TqxBarNameEd(TComponent* AOwner) : TForm(AOwner) {
   SetClientHeight(87);
   SetColor(clBtnFace);
   SetPosition(poScreenCenter);
-  LName = place<TLabel>(this, 8, 8, 251, 13);
+  LName = qxBarDialogControl<TLabel>(this, this, 8, 8, 251, 13);
   LName->SetCaption(kxTranslatedResString(&qxSBAR_TOOLBARNAME));
   LName->SetTransparent(true);
-  EName = place<TEdit>(this, 8, 27, 251, 21);
+  EName = qxBarDialogControl<TEdit>(this, this, 8, 27, 251, 21);
   EName->SetOnChange(TNotifyEvent(this, &TqxBarNameEd::ENameChange));
-  BOK = place<TButton>(this, 106, 58, 73, 23);
+  BOK = qxBarDialogControl<TButton>(this, this, 106, 58, 73, 23);
   BOK->SetCaption(kxTranslatedResString(&qxSBAR_DIALOGOK));
   BOK->SetDefault(true);
   BOK->SetModalResult(mrOk);
-  BCancel = place<TButton>(this, 186, 58, 73, 23);
+  BCancel = qxBarDialogControl<TButton>(this, this, 186, 58, 73, 23);
   BCancel->SetCaption(kxTranslatedResString(&qxSBAR_DIALOGCANCEL));
   BCancel->SetCancel(true);
   BCancel->SetModalResult(mrCancel);
