@@ -1,5 +1,8 @@
 #include "skins/qxSkinsCoreCache.h"
 
+#include <cstdint>
+#include <list>
+
 #include "skins/qxSkinsCoreDraw.h"
 
 KX_CLASS_INFO(TqxSkinElementCache) {}
@@ -99,3 +102,180 @@ void TqxSkinElement::SetUseCache(bool AValue) {
     cache->Free();
   }
 }
+
+// --- renderings shared by all elements ------------------------------------------------------------
+
+namespace {
+
+// About 16 MB of pixels at most; a single rendering larger than a quarter of that is not kept.
+constexpr std::int64_t kRenderingsPixelBudget = 4 * 1024 * 1024;
+
+struct TqxSkinRenderingKey {
+  TqxSkinElement* Element;
+  int ImageIndex;
+  TqxSkinElementState State;
+  int Width;
+  int Height;
+  bool operator==(const TqxSkinRenderingKey&) const = default;
+};
+
+struct TqxSkinRendering {
+  TqxSkinRenderingKey Key;
+  GpBitmap* Bitmap;
+};
+
+class TqxSkinRenderings {
+public:
+  // The rendering of AKey, or null.
+  GpBitmap* Find(const TqxSkinRenderingKey& AKey) {
+    for (auto it = FItems.begin(); it != FItems.end(); ++it)
+      if (it->Key == AKey) {
+        // Most recently used first.
+        if (it != FItems.begin()) FItems.splice(FItems.begin(), FItems, it);
+        return FItems.front().Bitmap;
+      }
+    return nullptr;
+  }
+
+  void Add(const TqxSkinRenderingKey& AKey, GpBitmap* ABitmap) {
+    FItems.push_front({AKey, ABitmap});
+    FPixels += pixels(AKey);
+    while (FPixels > kRenderingsPixelBudget && FItems.size() > 1) {
+      Release(FItems.back());
+      FItems.pop_back();
+    }
+  }
+
+  void Forget(TqxSkinElement* AElement) {
+    for (auto it = FItems.begin(); it != FItems.end();)
+      if (it->Key.Element == AElement) {
+        Release(*it);
+        it = FItems.erase(it);
+      } else {
+        ++it;
+      }
+  }
+
+  static std::int64_t pixels(const TqxSkinRenderingKey& AKey) {
+    return std::int64_t(AKey.Width) * AKey.Height;
+  }
+
+private:
+  void Release(const TqxSkinRendering& ARendering) {
+    FPixels -= pixels(ARendering.Key);
+    qxGdip.GdipDisposeImage(ARendering.Bitmap);
+  }
+
+  std::list<TqxSkinRendering> FItems;
+  std::int64_t FPixels = 0;
+};
+
+// Never destroyed: elements may be freed while the program ends.
+TqxSkinRenderings& renderings() {
+  static auto* instance = new TqxSkinRenderings;
+  return *instance;
+}
+
+bool no_borders(TqxSkinElement* AElement) {
+  TqxSkinBorders* borders = AElement->GetBorders();
+  for (TkxBorder side : {bLeft, bTop, bRight, bBottom})
+    if (borders->GetItem(side)->GetColor() != clNone) return false;
+  return true;
+}
+
+// Whether a rendering of AElement copied to DC gives the pixels of drawing it there.
+bool rendering_matches(HDC DC, TqxSkinElement* AElement) {
+  // Plain fills cost no more than a copy; the alternate look and low colours draw differently.
+  if (AElement->GetImage()->Empty() || qxSkinImageSet == imsAlternate) return false;
+  // An unscaled cell larger than the target overflows it on every side, beyond any rendering.
+  TqxSkinImage* glyph = AElement->GetGlyph();
+  if (AElement->GetImage()->GetStretch() == smNoResize ||
+      (!glyph->Empty() && glyph->GetStretch() == smNoResize))
+    return false;
+  if (GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) == GM_ADVANCED || qxGPNeedsDoubleBuffer(DC))
+    return false;
+  const TColor color = AElement->GetColor();
+  if (qxSkinIsColorAssigned(color)) return AElement->GetAlpha() == 255;
+  // Without an opaque base, the layers blended onto the target and onto a clear rendering round
+  // apart where they overlap: only one layer is allowed.
+  return glyph->Empty() && no_borders(AElement);
+}
+
+// The element drawn on a DC, as it is drawn in place, then kept as premultiplied pixels of the
+// drawing library, so that a rendering holds no GDI object. Null when no rendering can be made.
+GpBitmap* render(TqxSkinElement* AElement, int AWidth, int AHeight, int AImageIndex,
+                 TqxSkinElementState AState) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = AWidth;
+  info.bmiHeader.biHeight = -AHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = dib && dc ? SelectObject(dc, dib) : nullptr;
+  auto release = [&] {
+    if (old) SelectObject(dc, old);
+    if (dc) DeleteDC(dc);
+    if (dib) DeleteObject(dib);
+  };
+  if (!old || !bits) {
+    release();
+    return nullptr;
+  }
+  GpBitmap* bitmap = nullptr;
+  try {
+    const TRect r(0, 0, AWidth, AHeight);
+    TqxSkinCanvas canvas;
+    canvas.BeginPaint(dc, r);
+    AElement->DrawEx(&canvas, r, AImageIndex, AState);
+    canvas.EndPaint();
+    GdiFlush();
+    bitmap = qxGPCreateBitmap(AWidth, AHeight);
+    BitmapData data{};
+    data.Width = UINT(AWidth);
+    data.Height = UINT(AHeight);
+    data.Stride = AWidth * 4;
+    data.PixelFormat = PixelFormat32bppPARGB;
+    data.Scan0 = bits;
+    const GpRect rect{0, 0, AWidth, AHeight};
+    qxGPCheck(qxGdip.GdipBitmapLockBits(bitmap, &rect, ImageLockModeWrite | ImageLockModeUserInputBuf,
+                                        PixelFormat32bppPARGB, &data));
+    qxGPCheck(qxGdip.GdipBitmapUnlockBits(bitmap, &data));
+  } catch (...) {
+    if (bitmap) qxGdip.GdipDisposeImage(bitmap);
+    release();
+    throw;
+  }
+  release();
+  return bitmap;
+}
+
+} // namespace
+
+bool qxSkinDrawElementCached(HDC DC, TqxSkinElement* AElement, const TRect& R, int AImageIndex,
+                             TqxSkinElementState AState) {
+  const TqxSkinRenderingKey key{AElement, AImageIndex, AState, R.Width(), R.Height()};
+  if (key.Width <= 0 || key.Height <= 0 || TqxSkinRenderings::pixels(key) > kRenderingsPixelBudget / 4 ||
+      !rendering_matches(DC, AElement))
+    return false;
+  GpBitmap* bitmap = renderings().Find(key);
+  if (!bitmap) {
+    bitmap = render(AElement, key.Width, key.Height, AImageIndex, AState);
+    if (!bitmap) return false;
+    renderings().Add(key, bitmap);
+  }
+  TqxGPCustomPaintCanvas* canvas = qxGPBeginPaint(DC, R);
+  try {
+    qxGPCheck(qxGdip.GdipDrawImageRectI(canvas->GetHandle(), bitmap, R.Left, R.Top, key.Width, key.Height));
+  } catch (...) {
+    qxGPEndPaint(canvas);
+    throw;
+  }
+  qxGPEndPaint(canvas);
+  return true;
+}
+
+void qxSkinForgetElementRenderings(TqxSkinElement* AElement) { renderings().Forget(AElement); }

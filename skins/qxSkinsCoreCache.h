@@ -32,3 +32,16 @@ private:
   TRect FRect;
   TqxSkinElementState FState = esNormal;
 };
+
+// Renderings of the elements drawn without a cache of their own, kept by element, image index,
+// state and size, so that a nine-part picture stretched once is copied on later paints instead of
+// sampled again. Only elements whose rendering gives the same pixels as drawing them in place are
+// kept: opaque ones, and translucent ones drawn in one layer (an image without colour, borders or
+// glyph). Renderings of an element go when it changes or is freed; the oldest go first when the
+// renderings together grow too large. An element that qualifies is always drawn from its
+// rendering, so that its pixels do not change between the first paint and later ones. False: the
+// element is to be drawn directly.
+bool qxSkinDrawElementCached(HDC DC, TqxSkinElement* AElement, const TRect& R, int AImageIndex,
+                             TqxSkinElementState AState);
+// Forgets the renderings of AElement.
+void qxSkinForgetElementRenderings(TqxSkinElement* AElement);

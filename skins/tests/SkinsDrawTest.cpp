@@ -434,6 +434,43 @@ TEST_F(SkinDrawTest, EmptyOrClippedTargetsDrawNothing) {
   EXPECT_EQ(b.InkBesides(kPaper), TRect(2, 3, 16, 15));
 }
 
+// An element drawn again at the same size comes from its kept rendering: it still lands where
+// asked and within the clip, a translucent one still shows what lies under it, and a change of the
+// element shows at once.
+TEST_F(SkinDrawTest, RedrawsAtOneSizeKeepTheirPlaceBackgroundAndChanges) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetStates({esNormal});
+  image->GetMargins()->SetRect({4, 4, 4, 4});
+  image->SetStretch(smStretch);
+  // A red ring around a clear centre.
+  paint_texture(image, 12, 12,
+                [](int x, int y) { return x < 4 || x >= 8 || y < 4 || y >= 8 ? opaque(clRed) : 0; });
+  CanvasBitmap first(40, 40, kPaper);
+  Element->Draw(dc_of(first), {4, 6, 34, 30}, 0, esNormal);
+  for (TColor background : {kPaper, TColor(clBlue)}) {
+    CanvasBitmap again(40, 40, background);
+    Element->Draw(dc_of(again), {6, 10, 36, 34}, 0, esNormal);
+    EXPECT_EQ(again.InkOf(clRed), TRect(6, 10, 36, 34));
+    EXPECT_EQ(at(again, 21, 22), background) << "the centre lets the background through";
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 30; ++x) {
+        if (at(first, 4 + x, 6 + y) == kPaper) continue;
+        ASSERT_EQ(at(again, 6 + x, 10 + y), at(first, 4 + x, 6 + y)) << x << "," << y;
+      }
+  }
+  CanvasBitmap clipped(40, 40, kPaper);
+  IntersectClipRect(dc_of(clipped), 0, 0, 20, 40);
+  Element->Draw(dc_of(clipped), {4, 6, 34, 30}, 0, esNormal);
+  EXPECT_EQ(clipped.InkBesides(kPaper), TRect(4, 6, 20, 30));
+  Element->SetColor(clYellow);
+  CanvasBitmap changed(40, 40, kPaper);
+  Element->Draw(dc_of(changed), {4, 6, 34, 30}, 0, esNormal);
+  EXPECT_EQ(at(changed, 19, 18), TColor(clYellow));
+  paint_texture(image, 12, 12, [](int, int) { return opaque(clLime); });
+  Element->Draw(dc_of(changed), {4, 6, 34, 30}, 0, esNormal);
+  EXPECT_EQ(changed.InkOf(clLime), TRect(4, 6, 34, 30));
+}
+
 TEST_F(SkinDrawTest, TheEmptyElementIsAWhiteBoxInARedFrame) {
   for (int state : {esNormal, esDisabled, esCheckPressed}) {
     CanvasBitmap b(20, 20, kPaper);
