@@ -1,7 +1,9 @@
 #include "skins/qxSkinsCoreCache.h"
 
 #include <cstdint>
+#include <cstring>
 #include <list>
+#include <memory>
 
 #include "skins/qxSkinsCoreDraw.h"
 
@@ -121,7 +123,8 @@ struct TqxSkinRenderingKey {
 
 struct TqxSkinRendering {
   TqxSkinRenderingKey Key;
-  GpBitmap* Bitmap;
+  GpBitmap* Bitmap = nullptr;
+  std::unique_ptr<std::uint32_t[]> Pixels;
 };
 
 class TqxSkinRenderings {
@@ -137,16 +140,30 @@ public:
     return nullptr;
   }
 
-  void Add(const TqxSkinRenderingKey& AKey, GpBitmap* ABitmap) {
-    FItems.push_front({AKey, ABitmap});
-    FPixels += pixels(AKey);
+  void Add(TqxSkinRendering&& ARendering) {
+    FPixels += pixels(ARendering.Key);
+    FItems.push_front(std::move(ARendering));
     while (FPixels > kRenderingsPixelBudget && FItems.size() > 1) {
       Release(FItems.back());
       FItems.pop_back();
     }
   }
 
+  // Whether AKey was asked for before; a rendering is made only for a key drawn again, so that
+  // what is drawn once (a window being shown) costs no more than drawing it in place.
+  bool Seen(const TqxSkinRenderingKey& AKey) {
+    for (auto it = FSeen.begin(); it != FSeen.end(); ++it)
+      if (*it == AKey) {
+        FSeen.erase(it);
+        return true;
+      }
+    FSeen.push_front(AKey);
+    if (FSeen.size() > kSeenKeys) FSeen.pop_back();
+    return false;
+  }
+
   void Forget(TqxSkinElement* AElement) {
+    FSeen.remove_if([&](const TqxSkinRenderingKey& AKey) { return AKey.Element == AElement; });
     for (auto it = FItems.begin(); it != FItems.end();)
       if (it->Key.Element == AElement) {
         Release(*it);
@@ -161,12 +178,15 @@ public:
   }
 
 private:
-  void Release(const TqxSkinRendering& ARendering) {
+  void Release(TqxSkinRendering& ARendering) {
     FPixels -= pixels(ARendering.Key);
     qxGdip.GdipDisposeImage(ARendering.Bitmap);
+    ARendering.Pixels.reset();
   }
 
+  static constexpr std::size_t kSeenKeys = 256;
   std::list<TqxSkinRendering> FItems;
+  std::list<TqxSkinRenderingKey> FSeen;
   std::int64_t FPixels = 0;
 };
 
@@ -183,6 +203,15 @@ bool no_borders(TqxSkinElement* AElement) {
   return true;
 }
 
+// Stretched pictures are sampled from the other end on a bitmap whose rows run bottom-up, and
+// round differently from the top-down rendering.
+bool bottom_up(HDC DC) {
+  DIBSECTION section{};
+  HGDIOBJ bitmap = GetCurrentObject(DC, OBJ_BITMAP);
+  return bitmap && GetObjectW(bitmap, sizeof section, &section) == int(sizeof section) &&
+         section.dsBmih.biHeight > 0;
+}
+
 // Whether a rendering of AElement copied to DC gives the pixels of drawing it there.
 bool rendering_matches(HDC DC, TqxSkinElement* AElement) {
   // Plain fills cost no more than a copy; the alternate look and low colours draw differently.
@@ -192,7 +221,8 @@ bool rendering_matches(HDC DC, TqxSkinElement* AElement) {
   if (AElement->GetImage()->GetStretch() == smNoResize ||
       (!glyph->Empty() && glyph->GetStretch() == smNoResize))
     return false;
-  if (GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) == GM_ADVANCED || qxGPNeedsDoubleBuffer(DC))
+  if (GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) == GM_ADVANCED || qxGPNeedsDoubleBuffer(DC) ||
+      bottom_up(DC))
     return false;
   const TColor color = AElement->GetColor();
   if (qxSkinIsColorAssigned(color)) return AElement->GetAlpha() == 255;
@@ -201,14 +231,15 @@ bool rendering_matches(HDC DC, TqxSkinElement* AElement) {
   return glyph->Empty() && no_borders(AElement);
 }
 
-// The element drawn on a DC, as it is drawn in place, then kept as premultiplied pixels of the
-// drawing library, so that a rendering holds no GDI object. Null when no rendering can be made.
-GpBitmap* render(TqxSkinElement* AElement, int AWidth, int AHeight, int AImageIndex,
-                 TqxSkinElementState AState) {
+// The element drawn on a DC, as it is drawn in place, then kept as premultiplied pixels that a
+// bitmap of the drawing library lies over, so that a rendering holds no GDI object. False when no
+// rendering can be made.
+bool render(TqxSkinRendering& ARendering, int AImageIndex, TqxSkinElementState AState) {
+  const int width = ARendering.Key.Width, height = ARendering.Key.Height;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = AWidth;
-  info.bmiHeader.biHeight = -AHeight;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -223,34 +254,27 @@ GpBitmap* render(TqxSkinElement* AElement, int AWidth, int AHeight, int AImageIn
   };
   if (!old || !bits) {
     release();
-    return nullptr;
+    return false;
   }
-  GpBitmap* bitmap = nullptr;
   try {
-    const TRect r(0, 0, AWidth, AHeight);
+    const TRect r(0, 0, width, height);
     TqxSkinCanvas canvas;
     canvas.BeginPaint(dc, r);
-    AElement->DrawEx(&canvas, r, AImageIndex, AState);
+    ARendering.Key.Element->DrawEx(&canvas, r, AImageIndex, AState);
     canvas.EndPaint();
     GdiFlush();
-    bitmap = qxGPCreateBitmap(AWidth, AHeight);
-    BitmapData data{};
-    data.Width = UINT(AWidth);
-    data.Height = UINT(AHeight);
-    data.Stride = AWidth * 4;
-    data.PixelFormat = PixelFormat32bppPARGB;
-    data.Scan0 = bits;
-    const GpRect rect{0, 0, AWidth, AHeight};
-    qxGPCheck(qxGdip.GdipBitmapLockBits(bitmap, &rect, ImageLockModeWrite | ImageLockModeUserInputBuf,
-                                        PixelFormat32bppPARGB, &data));
-    qxGPCheck(qxGdip.GdipBitmapUnlockBits(bitmap, &data));
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    ARendering.Pixels.reset(new std::uint32_t[count]);
+    std::memcpy(ARendering.Pixels.get(), bits, count * sizeof(std::uint32_t));
+    qxGPCheck(qxGdip.GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
+                                               reinterpret_cast<BYTE*>(ARendering.Pixels.get()),
+                                               &ARendering.Bitmap));
   } catch (...) {
-    if (bitmap) qxGdip.GdipDisposeImage(bitmap);
     release();
     throw;
   }
   release();
-  return bitmap;
+  return true;
 }
 
 } // namespace
@@ -262,10 +286,17 @@ bool qxSkinDrawElementCached(HDC DC, TqxSkinElement* AElement, const TRect& R, i
       !rendering_matches(DC, AElement))
     return false;
   GpBitmap* bitmap = renderings().Find(key);
+  if (!bitmap && !renderings().Seen(key)) return false;
   if (!bitmap) {
-    bitmap = render(AElement, key.Width, key.Height, AImageIndex, AState);
-    if (!bitmap) return false;
-    renderings().Add(key, bitmap);
+    TqxSkinRendering rendering{key, nullptr, nullptr};
+    try {
+      if (!render(rendering, AImageIndex, AState)) return false;
+    } catch (...) {
+      if (rendering.Bitmap) qxGdip.GdipDisposeImage(rendering.Bitmap);
+      throw;
+    }
+    bitmap = rendering.Bitmap;
+    renderings().Add(std::move(rendering));
   }
   TqxGPCustomPaintCanvas* canvas = qxGPBeginPaint(DC, R);
   try {
