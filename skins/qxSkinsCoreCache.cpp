@@ -118,6 +118,7 @@ struct TqxSkinRenderingKey {
   TqxSkinElementState State;
   int Width;
   int Height;
+  bool BottomUp;
   bool operator==(const TqxSkinRenderingKey&) const = default;
 };
 
@@ -203,8 +204,8 @@ bool no_borders(TqxSkinElement* AElement) {
   return true;
 }
 
-// Stretched pictures are sampled from the other end on a bitmap whose rows run bottom-up, and
-// round differently from the top-down rendering.
+// Stretched pictures are sampled from the other end on a bitmap whose rows run bottom-up and
+// round differently there: such targets get renderings made bottom-up.
 bool bottom_up(HDC DC) {
   DIBSECTION section{};
   HGDIOBJ bitmap = GetCurrentObject(DC, OBJ_BITMAP);
@@ -221,8 +222,7 @@ bool rendering_matches(HDC DC, TqxSkinElement* AElement) {
   if (AElement->GetImage()->GetStretch() == smNoResize ||
       (!glyph->Empty() && glyph->GetStretch() == smNoResize))
     return false;
-  if (GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) == GM_ADVANCED || qxGPNeedsDoubleBuffer(DC) ||
-      bottom_up(DC))
+  if (GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) == GM_ADVANCED || qxGPNeedsDoubleBuffer(DC))
     return false;
   const TColor color = AElement->GetColor();
   if (qxSkinIsColorAssigned(color)) return AElement->GetAlpha() == 255;
@@ -239,7 +239,7 @@ bool render(TqxSkinRendering& ARendering, int AImageIndex, TqxSkinElementState A
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biHeight = ARendering.Key.BottomUp ? height : -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -265,7 +265,15 @@ bool render(TqxSkinRendering& ARendering, int AImageIndex, TqxSkinElementState A
     GdiFlush();
     const std::size_t count = std::size_t(width) * std::size_t(height);
     ARendering.Pixels.reset(new std::uint32_t[count]);
-    std::memcpy(ARendering.Pixels.get(), bits, count * sizeof(std::uint32_t));
+    if (ARendering.Key.BottomUp) {
+      for (int y = 0; y < height; ++y)
+        std::memcpy(ARendering.Pixels.get() + std::size_t(y) * std::size_t(width),
+                    static_cast<const std::uint32_t*>(bits) +
+                        std::size_t(height - 1 - y) * std::size_t(width),
+                    std::size_t(width) * sizeof(std::uint32_t));
+    } else {
+      std::memcpy(ARendering.Pixels.get(), bits, count * sizeof(std::uint32_t));
+    }
     qxGPCheck(qxGdip.GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
                                                reinterpret_cast<BYTE*>(ARendering.Pixels.get()),
                                                &ARendering.Bitmap));
@@ -281,7 +289,7 @@ bool render(TqxSkinRendering& ARendering, int AImageIndex, TqxSkinElementState A
 
 bool qxSkinDrawElementCached(HDC DC, TqxSkinElement* AElement, const TRect& R, int AImageIndex,
                              TqxSkinElementState AState) {
-  const TqxSkinRenderingKey key{AElement, AImageIndex, AState, R.Width(), R.Height()};
+  const TqxSkinRenderingKey key{AElement, AImageIndex, AState, R.Width(), R.Height(), bottom_up(DC)};
   if (key.Width <= 0 || key.Height <= 0 || TqxSkinRenderings::pixels(key) > kRenderingsPixelBudget / 4 ||
       !rendering_matches(DC, AElement))
     return false;

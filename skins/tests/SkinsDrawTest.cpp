@@ -435,14 +435,16 @@ TEST_F(SkinDrawTest, EmptyOrClippedTargetsDrawNothing) {
   EXPECT_EQ(b.InkBesides(kPaper), TRect(2, 3, 16, 15));
 }
 
-// A 32-bit top-down DIB section on a memory DC, as the windows and paint bitmaps are.
-class TopDownTarget {
+// A 32-bit DIB section on a memory DC, its rows top-down (as windows and paint bitmaps) or
+// bottom-up (as the framework's bitmaps).
+class DibTarget {
 public:
-  TopDownTarget(int AWidth, int AHeight, TColor AFill) : FWidth(AWidth), FHeight(AHeight) {
+  DibTarget(int AWidth, int AHeight, TColor AFill, bool ABottomUp)
+      : FWidth(AWidth), FHeight(AHeight), FBottomUp(ABottomUp) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = AWidth;
-    info.bmiHeader.biHeight = -AHeight;
+    info.bmiHeader.biHeight = ABottomUp ? AHeight : -AHeight;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -456,14 +458,15 @@ public:
     FillRect(DC, &all, brush);
     DeleteObject(brush);
   }
-  ~TopDownTarget() {
+  ~DibTarget() {
     SelectObject(DC, FOld);
     DeleteDC(DC);
     DeleteObject(FBitmap);
   }
   TColor At(int X, int Y) const {
     GdiFlush();
-    return TColor(qxSwapRedBlue(FBits[std::size_t(Y) * FWidth + X]) & 0xFFFFFF);
+    const int row = FBottomUp ? FHeight - 1 - Y : Y;
+    return TColor(qxSwapRedBlue(FBits[std::size_t(row) * FWidth + X]) & 0xFFFFFF);
   }
   TRect InkOf(TColor AColor) const {
     TRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
@@ -478,6 +481,7 @@ public:
 
 private:
   int FWidth, FHeight;
+  bool FBottomUp;
   HBITMAP FBitmap;
   HGDIOBJ FOld;
   const DWORD* FBits;
@@ -491,39 +495,43 @@ TEST_F(SkinDrawTest, RedrawsAtOneSizeKeepTheirPlaceBackgroundAndChanges) {
   image->SetStates({esNormal});
   image->GetMargins()->SetRect({4, 4, 4, 4});
   image->SetStretch(smStretch);
-  // A red ring around a clear centre.
-  paint_texture(image, 12, 12,
-                [](int x, int y) { return x < 4 || x >= 8 || y < 4 || y >= 8 ? opaque(clRed) : 0; });
-  TopDownTarget first(40, 40, kPaper);
-  Element->Draw(first.DC, {4, 6, 34, 30}, 0, esNormal);
-  for (TColor background : {kPaper, TColor(clBlue), kPaper}) {
-    TopDownTarget again(40, 40, background);
-    Element->Draw(again.DC, {6, 10, 36, 34}, 0, esNormal);
-    EXPECT_EQ(again.InkOf(clRed), TRect(6, 10, 36, 34));
-    EXPECT_EQ(again.At(21, 22), background) << "the centre lets the background through";
-    for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 30; ++x) {
-        if (first.At(4 + x, 6 + y) == kPaper) continue;
-        ASSERT_EQ(again.At(6 + x, 10 + y), first.At(4 + x, 6 + y)) << x << "," << y;
-      }
-  }
-  TopDownTarget clipped(40, 40, kPaper);
-  IntersectClipRect(clipped.DC, 0, 0, 20, 40);
-  Element->Draw(clipped.DC, {4, 6, 34, 30}, 0, esNormal);
-  EXPECT_EQ(clipped.InkOf(clRed), TRect(4, 6, 20, 30));
-  for (int round = 0; round < 2; ++round) {
-    Element->SetColor(round ? clAqua : clYellow);
-    for (int repeat = 0; repeat < 2; ++repeat) {
-      TopDownTarget changed(40, 40, kPaper);
-      Element->Draw(changed.DC, {4, 6, 34, 30}, 0, esNormal);
-      EXPECT_EQ(changed.At(19, 18), round ? TColor(clAqua) : TColor(clYellow)) << round << repeat;
+  for (bool bottomUp : {false, true}) {
+    SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
+    Element->SetColor(clDefault);
+    // A red ring around a clear centre.
+    paint_texture(image, 12, 12,
+                  [](int x, int y) { return x < 4 || x >= 8 || y < 4 || y >= 8 ? opaque(clRed) : 0; });
+    DibTarget first(40, 40, kPaper, bottomUp);
+    Element->Draw(first.DC, {4, 6, 34, 30}, 0, esNormal);
+    for (TColor background : {kPaper, TColor(clBlue), kPaper}) {
+      DibTarget again(40, 40, background, bottomUp);
+      Element->Draw(again.DC, {6, 10, 36, 34}, 0, esNormal);
+      EXPECT_EQ(again.InkOf(clRed), TRect(6, 10, 36, 34));
+      EXPECT_EQ(again.At(21, 22), background) << "the centre lets the background through";
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 30; ++x) {
+          if (first.At(4 + x, 6 + y) == kPaper) continue;
+          ASSERT_EQ(again.At(6 + x, 10 + y), first.At(4 + x, 6 + y)) << x << "," << y;
+        }
     }
-  }
-  paint_texture(image, 12, 12, [](int, int) { return opaque(clLime); });
-  for (int repeat = 0; repeat < 2; ++repeat) {
-    TopDownTarget changed(40, 40, kPaper);
-    Element->Draw(changed.DC, {4, 6, 34, 30}, 0, esNormal);
-    EXPECT_EQ(changed.InkOf(clLime), TRect(4, 6, 34, 30)) << repeat;
+    DibTarget clipped(40, 40, kPaper, bottomUp);
+    IntersectClipRect(clipped.DC, 0, 0, 20, 40);
+    Element->Draw(clipped.DC, {4, 6, 34, 30}, 0, esNormal);
+    EXPECT_EQ(clipped.InkOf(clRed), TRect(4, 6, 20, 30));
+    for (int round = 0; round < 2; ++round) {
+      Element->SetColor(round ? clAqua : clYellow);
+      for (int repeat = 0; repeat < 2; ++repeat) {
+        DibTarget changed(40, 40, kPaper, bottomUp);
+        Element->Draw(changed.DC, {4, 6, 34, 30}, 0, esNormal);
+        EXPECT_EQ(changed.At(19, 18), round ? TColor(clAqua) : TColor(clYellow)) << round << repeat;
+      }
+    }
+    paint_texture(image, 12, 12, [](int, int) { return opaque(clLime); });
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      DibTarget changed(40, 40, kPaper, bottomUp);
+      Element->Draw(changed.DC, {4, 6, 34, 30}, 0, esNormal);
+      EXPECT_EQ(changed.InkOf(clLime), TRect(4, 6, 34, 30)) << repeat;
+    }
   }
 }
 
