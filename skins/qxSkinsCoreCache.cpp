@@ -4,6 +4,7 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <utility>
 
 #include "skins/qxSkinsCoreDraw.h"
 
@@ -150,21 +151,24 @@ public:
     }
   }
 
-  // Whether AKey was asked for before; a rendering is made only for a key drawn again, so that
-  // what is drawn once (a window being shown) costs no more than drawing it in place.
+  // Whether AKey has been drawn often enough to be worth a rendering: a window being shown draws
+  // most of its elements once or twice, and rendering them then would cost more than drawing them
+  // in place.
   bool Seen(const TqxSkinRenderingKey& AKey) {
     for (auto it = FSeen.begin(); it != FSeen.end(); ++it)
-      if (*it == AKey) {
+      if (it->first == AKey) {
+        if (++it->second < kDrawsBeforeRendering) return false;
         FSeen.erase(it);
         return true;
       }
-    FSeen.push_front(AKey);
+    FSeen.emplace_front(AKey, 1);
     if (FSeen.size() > kSeenKeys) FSeen.pop_back();
     return false;
   }
 
   void Forget(TqxSkinElement* AElement) {
-    FSeen.remove_if([&](const TqxSkinRenderingKey& AKey) { return AKey.Element == AElement; });
+    FSeen.remove_if(
+        [&](const std::pair<TqxSkinRenderingKey, int>& ASeen) { return ASeen.first.Element == AElement; });
     for (auto it = FItems.begin(); it != FItems.end();)
       if (it->Key.Element == AElement) {
         Release(*it);
@@ -186,8 +190,9 @@ private:
   }
 
   static constexpr std::size_t kSeenKeys = 256;
+  static constexpr int kDrawsBeforeRendering = 3;
   std::list<TqxSkinRendering> FItems;
-  std::list<TqxSkinRenderingKey> FSeen;
+  std::list<std::pair<TqxSkinRenderingKey, int>> FSeen;
   std::int64_t FPixels = 0;
 };
 
