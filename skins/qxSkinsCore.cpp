@@ -9,6 +9,7 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrRoutines.h"
 #include "platform/rtl/winnls.h"
+#include "skins/qxSkinsCoreCache.h"
 
 TqxSkinImageSet qxSkinImageSet = imsDefault;
 std::vector<TClass>* qxSkinPropertyClasses = nullptr;
@@ -796,6 +797,7 @@ TqxSkinElement::TqxSkinElement(TPersistent* AOwner, const String& AName)
 
 TqxSkinElement::~TqxSkinElement() {
   SetUseCache(false);
+  qxSkinForgetElementRenderings(this);
   FMinSize->Free();
   FImage->SetOnChange(nullptr);
   FImage->Free();
@@ -828,6 +830,7 @@ void TqxSkinElement::Assign(TPersistent* ASource) {
 }
 
 void TqxSkinElement::Changed(TqxSkinChanges AChanges) {
+  qxSkinForgetElementRenderings(this);
   if (AChanges.Contains(scStruct)) FAlternateImageSetDirty = true;
   inherited::Changed(AChanges);
 }

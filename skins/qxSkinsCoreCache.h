@@ -32,3 +32,16 @@ private:
   TRect FRect;
   TqxSkinElementState FState = esNormal;
 };
+
+// Renderings of the elements drawn without a cache of their own, kept by element, image index,
+// state and size, so that a nine-part picture stretched once is copied on later paints instead of
+// sampled again. Only elements whose rendering gives the same pixels as drawing them in place are
+// kept: opaque ones, and translucent ones drawn in one layer (an image without colour, borders or
+// glyph). Renderings of an element go when it changes or is freed; the oldest go first when the
+// renderings together grow too large. A rendering is made for a size drawn a third time, so that
+// what is drawn once or twice costs no more than drawing it in place. False: the element is to be
+// drawn directly.
+bool qxSkinDrawElementCached(HDC DC, TqxSkinElement* AElement, const TRect& R, int AImageIndex,
+                             TqxSkinElementState AState);
+// Forgets the renderings of AElement.
+void qxSkinForgetElementRenderings(TqxSkinElement* AElement);

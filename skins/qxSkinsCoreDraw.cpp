@@ -410,6 +410,7 @@ void TqxSkinElement::Draw(HDC DC, const TRect& R, int AImageIndex, TqxSkinElemen
     FCache->DrawEx(DC, this, R, AState, AImageIndex);
     return;
   }
+  if (qxSkinDrawElementCached(DC, this, R, AImageIndex, AState)) return;
   paint_on_canvas(DC, R, [&](TqxSkinCanvas* ACanvas) { DrawEx(ACanvas, R, AImageIndex, AState); });
 }
 

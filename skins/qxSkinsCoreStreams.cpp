@@ -10,6 +10,7 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrRoutines.h"
 #include "skins/qxSkinsCore.h"
+#include "skins/qxSkinsCoreCache.h"
 
 namespace {
 
@@ -246,6 +247,7 @@ void TqxSkinElement::ReadData(TStream* AStream, double AVersion) {
   FTextColor = read_color(AStream);
   FMinSize->LoadFromStream(AStream);
   FProperties->DataRead(AStream, AVersion);
+  qxSkinForgetElementRenderings(this);
 }
 
 void TqxSkinElement::WriteData(TStream* AStream) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/gdi/winuser_draw.h"
 #include "skins/tests/SkinsDrawTestSupport.h"
 #include "testing/ReferenceImage.h"
 
@@ -432,6 +433,106 @@ TEST_F(SkinDrawTest, EmptyOrClippedTargetsDrawNothing) {
   image->SetGradientBeginColor(clBlue);
   Element->Draw(dc, {0, 0, 20, 20}, 0, esNormal);
   EXPECT_EQ(b.InkBesides(kPaper), TRect(2, 3, 16, 15));
+}
+
+// A 32-bit DIB section on a memory DC, its rows top-down (as windows and paint bitmaps) or
+// bottom-up (as the framework's bitmaps).
+class DibTarget {
+public:
+  DibTarget(int AWidth, int AHeight, TColor AFill, bool ABottomUp)
+      : FWidth(AWidth), FHeight(AHeight), FBottomUp(ABottomUp) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = AWidth;
+    info.bmiHeader.biHeight = ABottomUp ? AHeight : -AHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    FBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    FBits = static_cast<const DWORD*>(bits);
+    DC = CreateCompatibleDC(nullptr);
+    FOld = SelectObject(DC, FBitmap);
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(AFill));
+    const RECT all{0, 0, AWidth, AHeight};
+    FillRect(DC, &all, brush);
+    DeleteObject(brush);
+  }
+  ~DibTarget() {
+    SelectObject(DC, FOld);
+    DeleteDC(DC);
+    DeleteObject(FBitmap);
+  }
+  TColor At(int X, int Y) const {
+    GdiFlush();
+    const int row = FBottomUp ? FHeight - 1 - Y : Y;
+    return TColor(qxSwapRedBlue(FBits[std::size_t(row) * FWidth + X]) & 0xFFFFFF);
+  }
+  TRect InkOf(TColor AColor) const {
+    TRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < FHeight; ++y)
+      for (int x = 0; x < FWidth; ++x)
+        if (At(x, y) == AColor)
+          r = TRect(std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+                    std::max(r.Bottom, y + 1));
+    return r.Left == INT_MAX ? TRect() : r;
+  }
+  HDC DC;
+
+private:
+  int FWidth, FHeight;
+  bool FBottomUp;
+  HBITMAP FBitmap;
+  HGDIOBJ FOld;
+  const DWORD* FBits;
+};
+
+// An element drawn again at the same size comes from a kept rendering: it still lands where
+// asked and within the clip, a translucent one still shows what lies under it, and a change of the
+// element shows at once.
+TEST_F(SkinDrawTest, RedrawsAtOneSizeKeepTheirPlaceBackgroundAndChanges) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetStates({esNormal});
+  image->GetMargins()->SetRect({4, 4, 4, 4});
+  image->SetStretch(smStretch);
+  for (bool bottomUp : {false, true}) {
+    SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
+    Element->SetColor(clDefault);
+    // A red ring around a clear centre.
+    paint_texture(image, 12, 12,
+                  [](int x, int y) { return x < 4 || x >= 8 || y < 4 || y >= 8 ? opaque(clRed) : 0; });
+    DibTarget first(40, 40, kPaper, bottomUp);
+    Element->Draw(first.DC, {4, 6, 34, 30}, 0, esNormal);
+    for (TColor background : {kPaper, TColor(clBlue), kPaper}) {
+      DibTarget again(40, 40, background, bottomUp);
+      Element->Draw(again.DC, {6, 10, 36, 34}, 0, esNormal);
+      EXPECT_EQ(again.InkOf(clRed), TRect(6, 10, 36, 34));
+      EXPECT_EQ(again.At(21, 22), background) << "the centre lets the background through";
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 30; ++x) {
+          if (first.At(4 + x, 6 + y) == kPaper) continue;
+          ASSERT_EQ(again.At(6 + x, 10 + y), first.At(4 + x, 6 + y)) << x << "," << y;
+        }
+    }
+    DibTarget clipped(40, 40, kPaper, bottomUp);
+    IntersectClipRect(clipped.DC, 0, 0, 20, 40);
+    Element->Draw(clipped.DC, {4, 6, 34, 30}, 0, esNormal);
+    EXPECT_EQ(clipped.InkOf(clRed), TRect(4, 6, 20, 30));
+    for (int round = 0; round < 2; ++round) {
+      Element->SetColor(round ? clAqua : clYellow);
+      for (int repeat = 0; repeat < 2; ++repeat) {
+        DibTarget changed(40, 40, kPaper, bottomUp);
+        Element->Draw(changed.DC, {4, 6, 34, 30}, 0, esNormal);
+        EXPECT_EQ(changed.At(19, 18), round ? TColor(clAqua) : TColor(clYellow)) << round << repeat;
+      }
+    }
+    paint_texture(image, 12, 12, [](int, int) { return opaque(clLime); });
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      DibTarget changed(40, 40, kPaper, bottomUp);
+      Element->Draw(changed.DC, {4, 6, 34, 30}, 0, esNormal);
+      EXPECT_EQ(changed.InkOf(clLime), TRect(4, 6, 34, 30)) << repeat;
+    }
+  }
 }
 
 TEST_F(SkinDrawTest, TheEmptyElementIsAWhiteBoxInARedFrame) {
