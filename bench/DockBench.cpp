@@ -62,16 +62,21 @@ void BM_DockedToolbars(benchmark::State& AState) {
     pump();
   };
   double paint_bars = 0, paint_plain = 0, resize_bars = 0, resize_plain = 0;
-  int width = 1000;
+  // Every resize changes both sides, so the top and bottom docks' rows and the left dock's column
+  // are all laid out again.
+  bool small = false;
+  auto resize = [&] {
+    small = !small;
+    form->SetBounds(50, 50, small ? 980 : 1000, small ? 680 : 700);
+  };
   for (auto _ : AState) {
     show(true);
     auto start = clock_type::now();
     repaint(form);
     double ms = elapsed_ms(start);
     paint_bars += ms;
-    width = width == 1000 ? 980 : 1000;
     start = clock_type::now();
-    form->SetBounds(50, 50, width, 700);
+    resize();
     const double resize_ms = elapsed_ms(start);
     resize_bars += resize_ms;
     AState.SetIterationTime(ms / 1000);
@@ -80,9 +85,8 @@ void BM_DockedToolbars(benchmark::State& AState) {
     start = clock_type::now();
     repaint(form);
     paint_plain += elapsed_ms(start);
-    width = width == 1000 ? 980 : 1000;
     start = clock_type::now();
-    form->SetBounds(50, 50, width, 700);
+    resize();
     resize_plain += elapsed_ms(start);
   }
   const auto n = static_cast<double>(AState.iterations());

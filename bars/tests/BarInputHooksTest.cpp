@@ -462,6 +462,79 @@ TEST_F(BarHintsTest, APlainHintIsARoundedInfoWindowInTheManagersFont) {
   EXPECT_EQ(window->GetViewInfo(), nullptr) << "the hidden window lets its view info go";
 }
 
+// A screen tip's view info: a framed light panel with a bold title above a line of description.
+class TTipHelper : public TqxCustomHintViewInfoHelper {
+  KX_CLASS(TTipHelper, TqxCustomHintViewInfoHelper)
+  TTipHelper() = default;
+  void Calculate(TCanvas*) override { FBoundsRect = TRect(0, 0, 140, 44); }
+  void Paint(TCanvas* ACanvas) override {
+    const TRect r(0, 0, FBoundsRect.Width() + 1, FBoundsRect.Height() + 1);
+    ACanvas->GetBrush()->SetColor(TColor(RGB(0xF4, 0xF6, 0xFB)));
+    ACanvas->FillRect(r);
+    ACanvas->GetBrush()->SetColor(TColor(RGB(0x76, 0x76, 0x76)));
+    ACanvas->FrameRect(r);
+    ACanvas->GetBrush()->SetStyle(bsClear);
+    ACanvas->GetFont()->SetHeight(-12);
+    ACanvas->GetFont()->SetColor(clBlack);
+    ACanvas->GetFont()->SetStyle(TFontStyles{fsBold});
+    ACanvas->TextOut(8, 5, u"Open");
+    ACanvas->GetFont()->SetStyle(TFontStyles{});
+    ACanvas->TextOut(8, 23, u"Opens a stream.");
+  }
+};
+KX_CLASS_INFO(TTipHelper) {}
+
+class TTipViewInfo : public TqxBarCustomHintViewInfo {
+  KX_CLASS(TTipViewInfo, TqxBarCustomHintViewInfo)
+  TTipViewInfo() = default;
+  bool IsScreenTip() override { return true; }
+
+protected:
+  TqxCustomHintViewInfoHelper* CreateHelper() override { return NewObject<TTipHelper>(); }
+};
+KX_CLASS_INFO(TTipViewInfo) {}
+
+// The bar hint window showing a screen tip, as an item control's painter would have it made.
+class TTipHintWindow : public TqxBarHintWindow {
+  KX_CLASS(TTipHintWindow, TqxBarHintWindow)
+  using TqxBarHintWindow::TqxBarHintWindow;
+  TRect CalcHintRect(int, const String&, void*) override {
+    FreeAndNil(FViewInfo);
+    FViewInfo = NewObject<TTipViewInfo>();
+    FViewInfo->PrepareHintWindow(this);
+    FViewInfo->Calculate(GetCanvas());
+    return FViewInfo->GetBoundsRect();
+  }
+};
+KX_CLASS_INFO(TTipHintWindow) {}
+
+TEST_F(BarHintsTest, AScreenTipShowsItsOwnPanelInTheRoundedWindow) {
+  auto* window = NewObject<TTipHintWindow>(Form);
+  TRect r = window->CalcHintRect(400, u"Open", nullptr);
+  ASSERT_TRUE(window->GetIsScreenTipWindow());
+  EXPECT_EQ(window->ShowPause(), 900);
+  r.Offset(100, 100);
+  window->ActivateHint(r, u"Open");
+  Pump();
+  ASSERT_TRUE(IsWindowVisible(window->GetHandle()));
+  EXPECT_EQ(window->GetWidth(), r.Width() + 1) << "a screen tip grows a pixel right and down";
+  EXPECT_EQ(window->GetHeight(), r.Height() + 1);
+
+  // The corners are cut: a plain rectangle would hold them.
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window->GetHandle(), region), ERROR);
+  const int w = window->GetWidth();
+  const int h = window->GetHeight();
+  for (POINT corner : {POINT{0, 0}, POINT{w - 1, 0}, POINT{0, h - 1}, POINT{w - 1, h - 1}})
+    EXPECT_FALSE(PtInRegion(region, corner.x, corner.y)) << corner.x << "," << corner.y;
+  EXPECT_TRUE(PtInRegion(region, 1, 0));
+  EXPECT_TRUE(PtInRegion(region, w / 2, h / 2));
+  DeleteObject(region);
+  auto picture = kx::win::CaptureWindow(window->GetHandle());
+  kx::testing::ExpectMatchesReference(*picture, "bar_hint_screen_tip", kx::testing::kAntiAliasedText);
+  window->Free();
+}
+
 // An item control as a hint object: its hint, shortcut and enabled state.
 class THintSourceObject : public TObject, public IqxBarHintSource {
 public:

@@ -5,6 +5,7 @@
 
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarButton.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -25,6 +26,7 @@
 #include "platform/gdi/tests/GdiFixture.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/win/input.h"
+#include "platform/win/sound.h"
 
 // A control whose possible levels the test sets, whose first part is the left 10 pixels of the
 // item, and which counts how often its width is measured.
@@ -288,6 +290,28 @@ TEST_F(BarItemControlTest, AClickBumpsTheLinkClosesTheChainAndClicksWhilePressed
   EXPECT_FALSE(control->GetPressed());
   EXPECT_EQ(link->GetRecentIndex(), 0);
   EXPECT_EQ(link->GetUseCount(), uses + 1);
+}
+
+// A button clicked on a menu asks for the menu-command sound once; on a toolbar it stays silent.
+TEST_F(BarItemControlTest, AButtonClickedOnAMenuSoundsTheMenuCommand) {
+  TMenuTestBar* menu = NewMenu();
+  for (TCustomqxBarControl* bar : {static_cast<TCustomqxBarControl*>(menu), static_cast<TCustomqxBarControl*>(Bar)}) {
+    TqxBarItemLink* link = AddLink(TqxBarButton::StaticClass(), bar);
+    ASSERT_NE(link->GetControl(), nullptr);
+    kx::win::ClearPlaySoundCalls();
+    int clicks = 0;
+    link->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
+    link->GetControl()->Trigger(false, 0);
+    EXPECT_EQ(clicks, 1);
+    const auto& calls = kx::win::PlaySoundCalls();
+    if (bar == menu) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].Name, u"MenuCommand");
+    } else {
+      EXPECT_TRUE(calls.empty());
+    }
+  }
+  menu->Free();
 }
 
 // A click that frees the bar, and with it the control, ends the road without touching what went.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -84,6 +85,7 @@ class TRecordingPainter : public TqxBarPainter {
                     UINT AAlignment, bool AEnabled, bool ASelected, bool ARotated, bool AClipped,
                     bool AFlatText) override {
     Texts.push_back(S);
+    Formats.push_back(AFormat);
     if (DrawTexts)
       TqxBarPainter::DrawItemText(AControl, DC, S, R, AFormat, AAlignment, AEnabled, ASelected, ARotated,
                                   AClipped, AFlatText);
@@ -92,6 +94,7 @@ class TRecordingPainter : public TqxBarPainter {
     PaintSizedArrow(DC, R, clDefault, false, true, false, 5, ADown ? adDown : adRight);
   }
   std::vector<String> Texts;
+  std::vector<UINT> Formats;
   std::vector<int> CheckScales;
   bool DrawTexts = false;
   bool Shadowed = false;
@@ -341,6 +344,24 @@ TEST_F(BarPainterTest, DisabledTextIsEmbossedOnItsShadow) {
       EXPECT_EQ(lit, 0) << c.Enabled << c.Selected << c.Flat;
     }
   }
+
+  // An enabled text has no shadow of its own colour under it: its ink is that of one plain draw.
+  TColor text_color, shadow_color;
+  Control()->GetTextColorsWithStyle(true, false, false, text_color, shadow_color);
+  ASSERT_EQ(ColorToRGB(text_color), ColorToRGB(shadow_color));
+  auto painted = SheetBitmap(80, 24, TColor(back));
+  auto direct = SheetBitmap(80, 24, TColor(back));
+  for (TBitmap* bitmap : {painted.get(), direct.get()}) bitmap->GetCanvas()->GetFont()->SetHeight(-16);
+  Painter->DrawItemText(Control(), painted->GetCanvas()->GetHandle(), u"IIII", TRect(2, 2, 78, 22),
+                        DT_SINGLELINE, DT_LEFT, true, false, false, true, false);
+  HDC dc = direct->GetCanvas()->GetHandle();
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(text_color));
+  RECT r{2, 2, 78, 22};
+  DrawTextW(dc, u"IIII", 4, &r, DT_SINGLELINE | DT_LEFT | DT_VCENTER);
+  const std::vector<DWORD> once = SheetPixels(direct.get());
+  ASSERT_NE(std::count(once.begin(), once.end(), back), static_cast<std::ptrdiff_t>(once.size())) << "ink";
+  EXPECT_EQ(SheetPixels(painted.get()), once);
 }
 
 TEST_F(BarPainterTest, ALongDescriptionKeepsItsFirstLineAndTheTrimmedRest) {
@@ -355,6 +376,9 @@ TEST_F(BarPainterTest, ALongDescriptionKeepsItsFirstLineAndTheTrimmedRest) {
   ASSERT_EQ(Painter->Texts.size(), 2u);
   EXPECT_EQ(Painter->Texts[0], u"alpha beta gamma");
   EXPECT_EQ(Painter->Texts[1], u"delta epsilon zeta eta theta iota kappa lambda mu");
+  ASSERT_EQ(Painter->Formats.size(), 2u);
+  EXPECT_EQ(Painter->Formats[1] & (DT_END_ELLIPSIS | DT_SINGLELINE), UINT(DT_END_ELLIPSIS | DT_SINGLELINE))
+      << "the rest ends in an ellipsis where it is cut";
   Painter->Texts.clear();
   Painter->DrawItemMultilineText(params, u"short", 2, DT_LEFT, TRect(0, 0, 150, 40));
   EXPECT_EQ(Painter->Texts, std::vector<String>{u"short"});

@@ -54,7 +54,15 @@ HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h) {
   w = int(std::min<long long>(std::llabs(w), kCoordLimit));
   h = int(std::min<long long>(std::llabs(h), kCoordLimit));
   if (w < 2 || h < 2) return CreateRectRgn(l, t, r, b);
-  return add_region(spans_region(rounded_box_spans(l, t, r, b, w, h)));
+  std::vector<Span> spans = rounded_box_spans(l, t, r, b, w, h);
+  // The corner curve starts a pixel in from each corner, so even the smallest ellipse (2 x 2,
+  // whose disc would still cover the corner pixels' centres) cuts the four corner pixels.
+  for (Span* s : {spans.empty() ? nullptr : &spans.front(), spans.empty() ? nullptr : &spans.back()})
+    if (s != nullptr && (s->Y == t || s->Y == b - 1) && s->X1 == l && s->X2 == r && r - l > 2) {
+      ++s->X1;
+      --s->X2;
+    }
+  return add_region(spans_region(spans));
 }
 
 HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2) {

@@ -64,6 +64,8 @@ TEST(Regions, ShapesUseThePixelRules) {
   EXPECT_EQ(RegionPicture(ellipse, 6, 6), Rows({".####.", "######", "######", "######", "######", ".####."}));
   HRGN round = CreateRoundRectRgn(0, 0, 6, 5, 4, 4);
   EXPECT_EQ(RegionPicture(round, 6, 5), Rows({".####.", "######", "######", "######", ".####."}));
+  HRGN small = CreateRoundRectRgn(0, 0, 5, 3, 2, 2); // the corner pixels go even here
+  EXPECT_EQ(RegionPicture(small, 5, 3), Rows({".###.", "#####", ".###."}));
   const POINT tri[] = {{0, 0}, {4, 0}, {0, 4}};
   HRGN poly = CreatePolygonRgn(tri, 3, ALTERNATE);
   // Points on the slanted edge (x + y = 4) lie on the right boundary and stay out.
@@ -77,7 +79,7 @@ TEST(Regions, ShapesUseThePixelRules) {
   RECT box;
   EXPECT_EQ(GetRgnBox(wind, &box), SIMPLEREGION);
   EXPECT_EQ(box, (RECT{0, 0, 4, 4}));
-  for (HRGN h : {rect, ellipse, round, poly, alt, wind}) DeleteObject(h);
+  for (HRGN h : {rect, ellipse, round, small, poly, alt, wind}) DeleteObject(h);
 }
 
 TEST(Regions, QueriesOffsetsAndEquality) {
