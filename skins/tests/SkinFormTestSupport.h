@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxUxTheme.h"
@@ -111,8 +112,17 @@ protected:
   }
   TqxSkinLookAndFeelPainterInfo& Info() { return *Painter->SkinInfo(); }
 
-  TqxUnitsScope Units{skins_test::units()};
-  TqxUnitsScope Painters{{&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit}};
+  static TqxUnitTable form_units() {
+    TqxUnitTable table = skins_test::units();
+    table.insert(table.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
+    // The controllers subclass their windows through the controls' window procedure service:
+    // its unit is started here so that a service an earlier test finalized comes back, and the
+    // one made here goes with the test.
+    table.insert(table.end(), kxControlsUnits().begin(), kxControlsUnits().end());
+    return table;
+  }
+
+  TqxUnitsScope Units{form_units()};
   std::unique_ptr<TqxSkinLookAndFeelPainter, FreeObject> Painter;
   std::vector<HWND> Windows;
   std::vector<TObject*> Controllers;
