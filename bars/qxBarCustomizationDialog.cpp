@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "bars/qxBarAccessibility.h"
-#include "bars/qxBarCombo.h"
 #include "bars/qxBarComponentList.h"
-#include "bars/qxBarEdit.h"
 #include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarGroupItemsDialog.h"
@@ -542,12 +540,15 @@ void TqxBarCustomizationForm::RefreshAllLists() {
 void TqxBarCustomizationForm::HandleItemsChanged(TObject* ASender, TComponent* AComponent,
                                                  TkxComponentCollectionNotification AAction) {
   TqxBarCustomCustomizationForm::HandleItemsChanged(ASender, AComponent, AAction);
-  // Like the commands list: an item that is being made or freed is listed once it is whole or gone.
+  // Like the commands list: an item that is being made or freed is listed once it is whole or gone,
+  // but a leaving item's rows go at once.
   for (TListBox* list : {LAllCommands, lbGroupItems}) {
-    if (AAction == ccnChanged)
+    if (AAction == ccnChanged) {
       RefreshList(list, AComponent, AAction);
-    else
+    } else {
+      DropLeavingObjectRow(list, AComponent, AAction);
       PostDeferredListSync(list);
+    }
   }
 }
 
@@ -570,12 +571,7 @@ void TqxBarCustomizationForm::lbItemsDrawItem(TWinControl*, int AIndex, TRect AR
   if (!item) return;
   TqxBarCustomizationFormPainter* painter = qxBarCustomizationFormPainter(GetPainterClass());
   TCanvas* canvas = lbItems->GetCanvas();
-  const bool selected = AState.Contains(odSelected);
-  // Edit-like items show their value box, a combo with its drop-down button.
-  if (auto* edit = dynamic_cast<TqxCustomBarEdit*>(item))
-    painter->DrawEdit(canvas, ARect, edit, selected, dynamic_cast<TCustomqxBarCombo*>(item) != nullptr);
-  else
-    painter->DrawButtonOrSubItem(canvas, ARect, item, StripHotkey(item->GetCaption()), selected);
+  item->DrawCustomizationRow(canvas, ARect, AState.Contains(odSelected), painter);
   if (AIndex == lbItems->GetCount() - 1) {
     TRect rest = lbItems->GetClientRect();
     rest.Top = ARect.Bottom;
@@ -584,7 +580,8 @@ void TqxBarCustomizationForm::lbItemsDrawItem(TWinControl*, int AIndex, TRect AR
       canvas->FillRect(rest);
     }
   }
-  if (AState.Contains(odFocused)) painter->DrawFocusedRect(canvas, ARect, item);
+  // The list's helper draws the focus rectangle once the row is drawn: a second one here would
+  // invert it away again.
 }
 
 // --- all commands -----------------------------------------------------------------------------------------
@@ -658,7 +655,7 @@ void TqxBarCustomizationForm::LAllCommandsDrawItem(TWinControl*, int AIndex, TRe
   const int client_bottom = LAllCommands->GetClientHeight();
   int x = 0;
   for (int column = 0; column < 4; ++column) {
-    draw_row_text(canvas, x + 5, ARect.Top, texts[column]);
+    draw_row_text(canvas, ARect.Left + x + 5, ARect.Top, texts[column]);
     x += widths[column] + 10;
     if (column == 3) break;
     int line_x = ARect.Left + x;
@@ -676,7 +673,16 @@ void TqxBarCustomizationForm::LAllCommandsDrawItem(TWinControl*, int AIndex, TRe
 void TqxBarCustomizationForm::LAllCommandsClick(TObject*) { SyncSelectionToDesigner(LAllCommands); }
 
 void TqxBarCustomizationForm::LAllCommandsKeyDown(TObject*, WORD& AKey, TShiftState) {
-  if (AKey == VK_DELETE) DeleteListObjects(LAllCommands, true);
+  if (AKey != VK_DELETE) return;
+  // Like the Delete actions: nothing goes unless the designer lets every selected command go.
+  bool any = false;
+  for (int row = 0; row < LAllCommands->GetCount(); ++row) {
+    if (!LAllCommands->GetSelected(row)) continue;
+    any = true;
+    if (!GetBarManager()->CanDeleteComponent(dynamic_cast<TComponent*>(LAllCommands->GetItems()->GetObject(row))))
+      return;
+  }
+  if (any) DeleteListObjects(LAllCommands, true);
 }
 
 void TqxBarCustomizationForm::CBShowCommandsWithShortCutClick(TObject*) {

@@ -571,11 +571,14 @@ void TqxBarCustomCustomizationForm::HandleItemsChanged(TObject* Sender, TCompone
                                                        TkxComponentCollectionNotification AAction) {
   if (FItemsOldChangeEvent) FItemsOldChangeEvent(Sender, AComponent, AAction);
   // Items join the list while they are made and leave it while they are freed: the list is
-  // rebuilt once they are whole or gone.
-  if (AAction == ccnChanged)
+  // rebuilt once they are whole or gone. Until then a leaving item must not keep its row, or a
+  // selection sync or action update would reach it after it is freed.
+  if (AAction == ccnChanged) {
     RefreshList(GetItemsList(), AComponent, AAction);
-  else
+  } else {
+    DropLeavingObjectRow(GetItemsList(), AComponent, AAction);
     PostDeferredListSync(GetItemsList());
+  }
 }
 
 void TqxBarCustomCustomizationForm::RefreshList(TCustomListBox* AListBox, TObject* AObject,
@@ -619,6 +622,15 @@ void TqxBarCustomCustomizationForm::RefreshList(TCustomListBox* AListBox, TObjec
 
 void TqxBarCustomCustomizationForm::PostDeferredListSync(TCustomListBox* AListBox) {
   if (HandleAllocated()) PostMessageW(GetHandle(), WM_LISTDEFERREDREFRESH, reinterpret_cast<WPARAM>(AListBox), 0);
+}
+
+void TqxBarCustomCustomizationForm::DropLeavingObjectRow(TCustomListBox* AListBox, TObject* AObject,
+                                                         TkxComponentCollectionNotification AAction) {
+  if (AListBox == nullptr || AObject == nullptr) return;
+  if (AAction != ccnExtracting && AAction != ccnExtracted && AAction != ccnDeleting) return;
+  TStrings* strings = AListBox->GetItems();
+  for (int row = strings->IndexOfObject(AObject); row >= 0; row = strings->IndexOfObject(AObject))
+    strings->Delete(row);
 }
 
 void TqxBarCustomCustomizationForm::SyncListWithDesigner(TCustomListBox* AListBox) {

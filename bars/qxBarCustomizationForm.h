@@ -132,6 +132,9 @@ class TqxBarCustomCustomizationForm : public TForm {
   void DeleteListObjects(TCustomListBox* AListBox, bool ASync, const TqxBarDeleteObjectProc& ADeleteProc = nullptr);
   // Rebuilds the list once the queued messages are handled; repeated requests rebuild it once.
   void PostDeferredListSync(TCustomListBox* AListBox);
+  // An object that leaves the manager loses its row at once, so that no list holds it until the
+  // deferred rebuild runs.
+  void DropLeavingObjectRow(TCustomListBox* AListBox, TObject* AObject, TkxComponentCollectionNotification AAction);
   void UpdateToolbarActions();
   void UpdateCommandActions();
   // Rebuilds the commands list for the selected category.

@@ -9,12 +9,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BarFakeTheme.h"
 #include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarCustomizationDialog.h"
+#include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItemLink.h"
@@ -468,6 +470,171 @@ TEST_F(BarCustomizationDialogTest, ACustomizingSessionByMouseAndKeysEndsUpInTheS
   EXPECT_EQ(ini.ReadString(u"Form1.BarManager1.Bar1", u"Caption", String()), u"Edit");
   EXPECT_FALSE(ini.ReadBool(u"Form1.BarManager1.Bar1", u"Visible", true));
   std::filesystem::remove_all(folder);
+}
+
+// A button that draws its own commands row: a lime fill.
+class TLimeRowButton : public TqxBarButton {
+  KX_CLASS(TLimeRowButton, TqxBarButton)
+  using TqxBarButton::TqxBarButton;
+  void DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool, TqxBarCustomizationFormPainter*) override {
+    ACanvas->GetBrush()->SetColor(clLime);
+    ACanvas->FillRect(ARect);
+  }
+};
+KX_CLASS_INFO(TLimeRowButton) {}
+
+bool is_lime(std::uint32_t APixel) { return (APixel & 0xFFFFFF) == 0x00FF00; }
+
+// The pixels of a row that differ between two pictures of a list.
+int differing_pixels(const kx::gdi::Surface& A, const kx::gdi::Surface& B, const TRect& ARow) {
+  int count = 0;
+  for (int y = std::max(ARow.Top, 0); y < std::min(ARow.Bottom, A.Height()); ++y)
+    for (int x = std::max(ARow.Left, 0); x < std::min(ARow.Right, A.Width()); ++x)
+      if (A.Pixel(x, y) != B.Pixel(x, y)) ++count;
+  return count;
+}
+
+TEST_F(BarCustomizationDialogTest, ACommandsRowIsDrawnByItsItem) {
+  auto* lime = NewObject<TLimeRowButton>(Form);
+  lime->SetName(u"Lime");
+  lime->SetCaption(u"Lime");
+  lime->SetCategory(0);
+  lime->SetBarManager(Manager);
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  dialog->PageControl->SetActivePage(dialog->tsItems);
+  Pump();
+  TListBox* list = dialog->lbItems;
+  ASSERT_EQ(Rows(list).back(), u"Lime");
+  auto shot = kx::win::CaptureWindow(list->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  const TRect own = list->ItemRect(list->GetCount() - 1), other = list->ItemRect(0);
+  EXPECT_TRUE(is_lime(shot->Pixel(own.Left + 2, own.Top + 2)));
+  EXPECT_TRUE(is_lime(shot->Pixel(own.Right - 20, own.Top + 11)));
+  EXPECT_FALSE(is_lime(shot->Pixel(other.Right - 20, other.Top + 11)));
+  Manager->Customizing(false);
+}
+
+TEST_F(BarCustomizationDialogTest, DeletingAnItemDropsItsRowsBeforeTheDeferredRefresh) {
+  Design();
+  TqxBarGroup* group = Manager->CreateGroup();
+  group->Add(Open);
+  group->Add(Save);
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  dialog->DesignSelectionChanged(nullptr);
+  dialog->lbGroups->SetItemIndex(0);
+  dialog->RefreshList(dialog->lbGroupItems, nullptr, ccnAdded);
+  ASSERT_EQ(Rows(dialog->lbGroupItems), (std::vector<String>{u"Open", u"Save"}));
+  ASSERT_EQ(Rows(dialog->lbItems), (std::vector<String>{u"Open", u"Save", u"Print"}));
+  dialog->lbItems->SetSelected(1, true);
+  dialog->lbItems->SetItemIndex(1);
+  TObject::Free(Save);
+  Save = nullptr;
+  MSG queued;
+  ASSERT_TRUE(PeekMessageW(&queued, dialog->GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_NOREMOVE));
+  EXPECT_EQ(Rows(dialog->lbItems), (std::vector<String>{u"Open", u"Print"}));
+  EXPECT_EQ(Rows(dialog->LAllCommands), (std::vector<String>{u"Open", u"Print", u"Cut"}));
+  EXPECT_EQ(Rows(dialog->lbGroupItems), (std::vector<String>{u"Open"}));
+  // What runs before the rebuild sees only live items.
+  dialog->SyncListWithDesigner(dialog->lbItems);
+  dialog->UpdateCommandActions();
+  Pump();
+  EXPECT_EQ(Rows(dialog->lbItems), (std::vector<String>{u"Open", u"Print"}));
+  Manager->Customizing(false);
+}
+
+TEST_F(BarCustomizationDialogTest, DelInAllCommandsDeletesOnlyWhatTheDesignerLetsGo) {
+  Design();
+  Designer.Undeletable = Save;
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  TListBox* list = dialog->LAllCommands;
+  auto select = [&](std::initializer_list<TqxBarItem*> AItems) {
+    for (int i = 0; i < list->GetCount(); ++i) list->SetSelected(i, false);
+    for (TqxBarItem* item : AItems) list->SetSelected(list->GetItems()->IndexOfObject(item), true);
+  };
+  WORD key = VK_DELETE;
+  select({Print, Save});
+  dialog->LAllCommandsKeyDown(nullptr, key, TShiftState{});
+  EXPECT_EQ(Rows(list), (std::vector<String>{u"Open", u"Save", u"Print", u"Cut"}));
+  EXPECT_EQ(Manager->GetItemCount(), 4);
+  select({Print});
+  dialog->LAllCommandsKeyDown(nullptr, key, TShiftState{});
+  EXPECT_EQ(Rows(list), (std::vector<String>{u"Open", u"Save", u"Cut"}));
+  EXPECT_EQ(Manager->GetItemCount(), 3);
+  Print = nullptr;
+  Manager->Customizing(false);
+}
+
+TEST_F(BarCustomizationDialogTest, AllCommandsColumnsScrollSidewaysAsOne) {
+  Design();
+  Open->SetCaption(u"Open a stream list from a file somewhere on one of the disks");
+  Open->SetShortCut(ShortCut(u'O', TShiftState{ssCtrl}));
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  dialog->PageControl->SetActivePage(dialog->tsCommands);
+  Pump();
+  TListBox* list = dialog->LAllCommands;
+  auto before = kx::win::CaptureWindow(list->GetHandle(), true);
+  ASSERT_TRUE(before);
+  SendMessageW(list->GetHandle(), WM_HSCROLL, SB_PAGERIGHT, 0);
+  Pump();
+  const int offset = -list->ItemRect(0).Left;
+  ASSERT_GT(offset, 20) << "the list must scroll";
+  auto after = kx::win::CaptureWindow(list->GetHandle(), true);
+  ASSERT_TRUE(after);
+  int wrong = 0;
+  for (int y = 0; y < after->Height(); ++y)
+    for (int x = 0; x + offset < after->Width(); ++x)
+      if (after->Pixel(x, y) != before->Pixel(x + offset, y)) ++wrong;
+  EXPECT_EQ(wrong, 0);
+  Manager->Customizing(false);
+}
+
+// The commands list over the test visual styles, for the visual-style list painter.
+class BarThemedCustomizationDialogTest : public BarCustomizationDialogTest {
+protected:
+  void SetUp() override {
+    FakeBarTheme::Install();
+    BarCustomizationDialogTest::SetUp();
+  }
+  void TearDown() override {
+    BarCustomizationDialogTest::TearDown();
+    FakeBarTheme::Uninstall();
+  }
+};
+
+// The focused row shows its focus rectangle (once: a second one would invert it away), whatever
+// list painter draws the rows; the list's losing the focus takes it away.
+TEST_F(BarThemedCustomizationDialogTest, TheFocusedCommandsRowShowsItsFocusRectangle) {
+  struct Case {
+    TqxBarManagerStyle Style;
+    TqxBarCustomizationFormPainterClass Painter;
+  };
+  for (const Case& c : {Case{bmsStandard, TqxBarCustomizationFormStandardPainter::StaticClass()},
+                        Case{bmsXP, TqxBarCustomizationFormXPPainter::StaticClass()}}) {
+    Manager->SetStyle(c.Style);
+    TqxBarCustomizationForm* dialog = Customize();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetPainterClass(), c.Painter);
+    dialog->PageControl->SetActivePage(dialog->tsItems);
+    TListBox* list = dialog->lbItems;
+    list->SetItemIndex(1);
+    SetFocus(list->GetHandle());
+    Pump();
+    auto focused = kx::win::CaptureWindow(list->GetHandle(), true);
+    ASSERT_TRUE(focused);
+    SetFocus(dialog->lbCategories->GetHandle());
+    Pump();
+    auto unfocused = kx::win::CaptureWindow(list->GetHandle(), true);
+    ASSERT_TRUE(unfocused);
+    const int cue = differing_pixels(*focused, *unfocused, list->ItemRect(1));
+    EXPECT_GT(cue, 2 * list->ItemRect(1).Width() / 3) << static_cast<int>(c.Style);
+    EXPECT_EQ(differing_pixels(*focused, *unfocused, list->ItemRect(0)), 0);
+    Manager->Customizing(false);
+    Pump();
+  }
 }
 
 } // namespace
