@@ -103,6 +103,14 @@ TqxBarCustomizationForm::TqxBarCustomizationForm(TqxBarManager* ABarManager)
 }
 
 TqxBarCustomizationForm::~TqxBarCustomizationForm() {
+  delete FSelectedGroupItems;
+  FSelectedGroupItems = nullptr;
+}
+
+// The lists get their window procedures back while they still stand: the form's controls go
+// right after its OnDestroy.
+void TqxBarCustomizationForm::DoDestroy() {
+  TqxBarCustomCustomizationForm::DoDestroy();
   TqxBarManager* manager = GetBarManager();
   if (manager && tsCommands && tsCommands->GetTabVisible() && !manager->IsDestroying()) {
     manager->SetOnItemLinkAdd(TqxBarItemLinkEvent());
@@ -112,8 +120,7 @@ TqxBarCustomizationForm::~TqxBarCustomizationForm() {
   if (FAllCommandListBoxOldWndProc) LAllCommands->SetWindowProc(FAllCommandListBoxOldWndProc);
   if (FGroupListBoxOldWndProc) lbGroups->SetWindowProc(FGroupListBoxOldWndProc);
   if (FGroupItemListBoxOldWndProc) lbGroupItems->SetWindowProc(FGroupItemListBoxOldWndProc);
-  delete FSelectedGroupItems;
-  FSelectedGroupItems = nullptr;
+  FAllCommandListBoxOldWndProc = FGroupListBoxOldWndProc = FGroupItemListBoxOldWndProc = TWndMethod();
 }
 
 // --- the form ---------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@ class TqxBarCustomizationForm : public TqxBarCustomCustomizationForm {
   KX_CLASS(TqxBarCustomizationForm, TqxBarCustomCustomizationForm)
   explicit TqxBarCustomizationForm(TqxBarManager* ABarManager);
   ~TqxBarCustomizationForm() override;
+  void DoDestroy() override;
 
   void DesignSelectionChanged(TObject* ASender) override;
   void SelectPage(int APageIndex) override;

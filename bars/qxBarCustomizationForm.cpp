@@ -362,8 +362,10 @@ void TqxBarCustomCustomizationForm::FormDestroy(TObject*) {
   }
 }
 
-void TqxBarCustomCustomizationForm::BeforeDestruction() {
-  TForm::BeforeDestruction();
+// The helpers give the lists their window procedures back while the lists still stand: the form's
+// controls go right after its OnDestroy.
+void TqxBarCustomCustomizationForm::DoDestroy() {
+  TForm::DoDestroy();
   delete FBarListBoxHelper;
   delete FCategoryListBoxHelper;
   delete FItemsListBoxHelper;

@@ -49,7 +49,7 @@ class TqxBarCustomCustomizationForm : public TForm {
   explicit TqxBarCustomCustomizationForm(TqxBarManager* ABarManager);
   ~TqxBarCustomCustomizationForm() override;
   void AfterConstruction() override;
-  void BeforeDestruction() override;
+  void DoDestroy() override;
 
   // --- the form's components -------------------------------------------------------------------
   TImageList* imgGroups = nullptr;
