@@ -490,6 +490,10 @@ class TkxCustomLookAndFeelPainter : public TPersistent {
   virtual int GroupBoxCaptionTailSize(TkxGroupBoxCaptionPosition ACaptionPosition);
   virtual TColor GroupBoxTextColor(bool AEnabled, TkxGroupBoxCaptionPosition ACaptionPosition);
   virtual bool IsGroupBoxTransparent(bool AIsCaption, TkxGroupBoxCaptionPosition ACaptionPosition);
+  // The part of ABorderRect that DrawGroupBoxContent covers with opaque pixels whatever lies
+  // below; empty where the painter cannot tell.
+  virtual TRect GroupBoxOpaqueContentRect(const TRect& ABorderRect, TkxGroupBoxCaptionPosition ACaptionPosition,
+                                          TkxBorders ABorders = kxBordersAll);
   // --- check boxes, radio buttons and the label line ---------------------------------------------
   virtual int CheckBorderSize();
   virtual TColor CheckButtonColor(TkxButtonState AState);

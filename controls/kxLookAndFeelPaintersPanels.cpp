@@ -30,6 +30,10 @@ TColor TkxCustomLookAndFeelPainter::GroupBoxTextColor(bool AEnabled, TkxGroupBox
 
 bool TkxCustomLookAndFeelPainter::IsGroupBoxTransparent(bool, TkxGroupBoxCaptionPosition) { return false; }
 
+TRect TkxCustomLookAndFeelPainter::GroupBoxOpaqueContentRect(const TRect&, TkxGroupBoxCaptionPosition, TkxBorders) {
+  return TRect();
+}
+
 void TkxCustomLookAndFeelPainter::DrawPanelBackground(TkxCanvas* ACanvas, TWinControl*, const TRect& ABounds,
                                                       TColor, TColor) {
   DrawGroupBoxBackground(ACanvas, ABounds, ABounds);

@@ -22,6 +22,16 @@ template <class F> void with_saved_dc(TkxCanvas* ACanvas, F ADraw) {
   ACanvas->RestoreDC();
 }
 
+// Whether all that ACanvas lets through lies inside R, in plain pixel coordinates.
+bool clip_within(TkxCanvas* ACanvas, const TRect& R) {
+  if (R.IsEmpty()) return false;
+  HDC dc = ACanvas->GetHandle();
+  if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) == GM_ADVANCED) return false;
+  RECT box{};
+  if (GetClipBox(dc, &box) == ERROR) return false;
+  return box.left >= R.Left && box.top >= R.Top && box.right <= R.Right && box.bottom <= R.Bottom;
+}
+
 } // namespace
 
 KX_CLASS_INFO(TkxGroupBoxButtonViewInfo) {}
@@ -122,7 +132,6 @@ void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
   }
   const bool hasCaption = !CaptionRect.IsEmpty();
   const TkxGroupBoxCaptionPosition side = hasCaption ? box->GetCaptionPosition() : kxgpCenter;
-  if (Painter->IsGroupBoxTransparent(hasCaption, side)) kxPaintParentBackground(box, ACanvas, Bounds, false);
   TRect content = BorderRect;
   switch (side) {
   case kxgpTop:
@@ -140,6 +149,11 @@ void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
   default:
     break;
   }
+  // Where only the opaque client shows, as under a child painting its background, the parent's
+  // image would be painted over whole.
+  if (!clip_within(ACanvas, Painter->GroupBoxOpaqueContentRect(content, side, Edges)) &&
+      Painter->IsGroupBoxTransparent(hasCaption, side))
+    kxPaintParentBackground(box, ACanvas, Bounds, false);
   Painter->DrawGroupBoxContent(ACanvas, content, side, Edges);
 }
 
@@ -249,7 +263,9 @@ void TkxGroupBoxViewInfo::DrawCaption(TkxCanvas* ACanvas) {
     ACanvas->SetFont(font);
     const bool panel = box->IsPanel();
     const TkxGroupBoxCaptionPosition side = box->GetCaptionPosition();
-    if (UseSkins && !panel) {
+    // Under a child painting its background the caption is often clipped away whole.
+    const bool shows = ACanvas->RectVisible(CaptionRect);
+    if (UseSkins && !panel && shows) {
       TRect plate = CaptionRect;
       if (BorderStyle == ebsNone) {
         const TRect margins = Painter->GroupBoxBorderSize(false, side);
@@ -264,6 +280,7 @@ void TkxGroupBoxViewInfo::DrawCaption(TkxCanvas* ACanvas) {
       Painter->DrawGroupBoxCaption(ACanvas, plate, TextRect, side);
     }
     ACanvas->GetBrush()->SetStyle(bsClear);
+    if (!shows) return;
     if (!panel && (side == kxgpLeft || side == kxgpRight)) {
       kxDrawTextRotated(ACanvas, caption, TextRect, side == kxgpLeft ? raPlus90 : raMinus90, font->GetColor(),
                         DT_SINGLELINE | DT_VCENTER);

@@ -43,6 +43,24 @@ TRect deflated(const TRect& R, const TRect& AMargins) {
   return {R.Left + AMargins.Left, R.Top + AMargins.Top, R.Right - AMargins.Right, R.Bottom - AMargins.Bottom};
 }
 
+// Where a group box's client element goes inside its frame, on the sides that have borders.
+TRect group_box_client(TqxSkinElement* AFrame, const TRect& ABorderRect, TkxBorders ABorders) {
+  const TRect margins = outer_margins(AFrame);
+  TRect client = ABorderRect;
+  if (ABorders.Contains(bLeft)) client.Left += margins.Left;
+  if (ABorders.Contains(bTop)) client.Top += margins.Top;
+  if (ABorders.Contains(bRight)) client.Right -= margins.Right;
+  if (ABorders.Contains(bBottom)) client.Bottom -= margins.Bottom;
+  return client;
+}
+
+// Whether drawing AElement leaves no pixel of its rectangle to show what lay below: it starts
+// with a fill of an opaque colour, whatever image and borders follow.
+bool fills_opaquely(TqxSkinElement* AElement) {
+  return AElement && !dynamic_cast<TqxSkinEmptyElement*>(AElement) && qxSkinIsColorAssigned(AElement->GetColor()) &&
+         AElement->GetAlpha() == 255;
+}
+
 TRect inflated(const TRect& R, const TRect& AMargins) {
   return {R.Left - AMargins.Left, R.Top - AMargins.Top, R.Right + AMargins.Right, R.Bottom + AMargins.Bottom};
 }
@@ -956,18 +974,26 @@ void TqxSkinLookAndFeelPainter::DrawGroupBoxContent(TkxCanvas* ACanvas, const TR
     return;
   }
   if (ABorderRect.IsEmpty()) return;
-  const TRect margins = outer_margins(frame);
-  TRect client = ABorderRect;
-  if (ABorders.Contains(bLeft)) client.Left += margins.Left;
-  if (ABorders.Contains(bTop)) client.Top += margins.Top;
-  if (ABorders.Contains(bRight)) client.Right -= margins.Right;
-  if (ABorders.Contains(bBottom)) client.Bottom -= margins.Bottom;
+  const TRect client = group_box_client(frame, ABorderRect, ABorders);
   ACanvas->SaveClipRegion();
   ACanvas->IntersectClipRect(ABorderRect);
   draw(info->GroupBoxClient, ACanvas, client);
   ACanvas->ExcludeClipRect(client);
   draw(frame, ACanvas, ABorderRect);
   ACanvas->RestoreClipRegion();
+}
+
+TRect TqxSkinLookAndFeelPainter::GroupBoxOpaqueContentRect(const TRect& ABorderRect,
+                                                           TkxGroupBoxCaptionPosition ACaptionPosition,
+                                                           TkxBorders ABorders) {
+  TqxSkinLookAndFeelPainterInfo* info = SkinInfo();
+  TqxSkinElement* frame = info->GroupBoxElements[ACaptionPosition];
+  if (!frame || !info->GroupBoxClient) return inherited::GroupBoxOpaqueContentRect(ABorderRect, ACaptionPosition, ABorders);
+  if (ABorderRect.IsEmpty() || !fills_opaquely(info->GroupBoxClient)) return TRect();
+  // The client is drawn clipped to the border rectangle.
+  TRect client;
+  if (!IntersectRect(client, group_box_client(frame, ABorderRect, ABorders), ABorderRect)) return TRect();
+  return client;
 }
 
 void TqxSkinLookAndFeelPainter::DrawGroupBoxFrame(TkxCanvas* ACanvas, const TRect& R, bool,

@@ -159,6 +159,8 @@ class TqxSkinLookAndFeelPainter : public TkxOffice11LookAndFeelPainter {
   int GroupBoxCaptionTailSize(TkxGroupBoxCaptionPosition ACaptionPosition) override;
   int LayoutViewRecordCaptionTailSize(TkxGroupBoxCaptionPosition ACaptionPosition) override;
   bool IsGroupBoxTransparent(bool AIsCaption, TkxGroupBoxCaptionPosition ACaptionPosition) override;
+  TRect GroupBoxOpaqueContentRect(const TRect& ABorderRect, TkxGroupBoxCaptionPosition ACaptionPosition,
+                                  TkxBorders ABorders = kxBordersAll) override;
   TRect ProgressBarBorderSize(bool AVertical) override;
   TRect SchedulerEventProgressOffsets() override;
   TRect BreadcrumbEditNodeTextOffsets() override;

@@ -18,8 +18,12 @@
 #include "editors/kxGroupBox.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
+#include "foundation/kxGraphics.h"
+#include "foundation/kxGraphicsCanvas.h"
+#include "foundation/qxCoreRoutines.h"
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/ExtCtrls.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
@@ -206,6 +210,65 @@ TEST_F(SkinnedControlsTest, AGroupBoxCaptionReachesOutsideTheClientAreaByTheSkin
   Pump();
   GetClientRect(box->GetHandle(), &client);
   EXPECT_EQ(client.bottom, 100) << "without the skin the whole window is client again";
+}
+
+// A group box whose frame lets its parent show through: the image a child of the box shows under
+// itself is the same part of the box's whole image, whether the child lies on the box's opaque
+// client alone or also on its frame or caption.
+TEST_F(SkinnedControlsTest, AGroupBoxsImageUnderAChildIsThatPartOfItsWholeImage) {
+  auto* painter = static_cast<TqxSkinLookAndFeelPainter*>(PaintersManager()->GetPainter(String(kTestSkin)));
+  // The frame and the caption clear inside their one-pixel borders.
+  painter->SkinInfo()->GroupBoxElements[kxgpTop]->SetColor(clNone);
+  painter->SkinInfo()->GroupBoxCaptionElements[kxgpTop]->SetColor(clNone);
+  ASSERT_TRUE(painter->IsGroupBoxTransparent(true, kxgpTop));
+  TForm* form = NewForm();
+  form->SetColor(TColor(0x3060C0));
+  auto* box = Add<TkxGroupBox>(form, 10, 10, 160, 100);
+  box->SetCaption(u"Group");
+  box->GetStyle()->GetLookAndFeel()->SetSkinName(kTestSkin);
+  auto* child = Add<TPanel>(box, 0, 0, 10, 10);
+  const TRect client = box->GetClientRect();
+  // The box's image under the child placed at R, on a canvas of a colour nobody paints.
+  const auto image = [&](const TRect& R) {
+    child->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(R.Width(), R.Height());
+    TkxCanvas canvas(bitmap.GetCanvas());
+    canvas.FillRect({0, 0, R.Width(), R.Height()}, clFuchsia);
+    kxPaintParentBackground(child, &canvas, {0, 0, R.Width(), R.Height()}, false);
+    std::vector<DWORD> pixels;
+    qxReadBitmapPixels(&bitmap, pixels, true);
+    return pixels;
+  };
+  const std::vector<DWORD> whole = image(client);
+  const TRect content = box->GetViewInfo()->BorderRect;
+  const int midX = client.Width() / 2, midY = client.Height() / 2;
+  const struct {
+    const char* Where;
+    TRect R;
+  } cases[] = {
+      {"on the client alone", {midX - 20, midY - 10, midX + 20, midY + 10}},
+      {"on the left side of the frame", {client.Left, midY - 10, content.Left + 12, midY + 10}},
+      {"on the caption", {midX - 20, client.Top, midX + 20, content.Top + 6}},
+      {"on the bottom right corner", {client.Right - 16, client.Bottom - 12, client.Right, client.Bottom}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    const std::vector<DWORD> part = image(c.R);
+    int differing = 0;
+    for (int y = 0; y < c.R.Height(); ++y)
+      for (int x = 0; x < c.R.Width(); ++x)
+        if (part[std::size_t(y * c.R.Width() + x)] !=
+            whole[std::size_t((c.R.Top - client.Top + y) * client.Width() + c.R.Left - client.Left + x)])
+          ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+  // The frame's clear part shows the form.
+  const COLORREF formColour = ColorToRGB(form->GetColor());
+  EXPECT_NE(std::count_if(whole.begin(), whole.end(),
+                          [&](DWORD APixel) { return (qxSwapRedBlue(APixel) & 0xFFFFFF) == formColour; }),
+            0);
 }
 
 // --- the controls in each state, painted from the test skin ---------------------------------------
