@@ -28,7 +28,12 @@ bool geometry_shift(PixelOffsetMode AMode) {
   return AMode != PixelOffsetModeHalf && AMode != PixelOffsetModeHighQuality;
 }
 
+bool direct_paths_enabled = true;
+
 } // namespace
+
+bool direct_paths() { return direct_paths_enabled; }
+void set_direct_paths(bool AEnabled) { direct_paths_enabled = AEnabled; }
 
 GraphicsObject::~GraphicsObject() { release_context(*this); }
 
@@ -117,6 +122,7 @@ Paint::Paint(GraphicsObject& AGraphics, bool AGeometry) : FGraphics(AGraphics) {
 
   // Bottom-up pixels: cairo sees the rows from the last up and the drawing is flipped to match.
   bool flipped = stride < 0;
+  FFlipped = flipped;
   void* cairoData = flipped ? static_cast<std::uint8_t*>(data) + std::ptrdiff_t(height - 1) * stride : data;
   int cairoStride = flipped ? -stride : stride;
   if (G.Cr && (G.SurfaceData != cairoData || G.SurfaceWidth != width || G.SurfaceHeight != height ||
