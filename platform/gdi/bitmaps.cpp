@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/DIBSection.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/internal.h"
 #include "platform/gdi/pixel_pool.h"
@@ -344,7 +345,9 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
   return CreateBitmap(cx, cy, 1, UINT(bits), nullptr);
 }
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE, DWORD) {
+namespace {
+
+HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, bool AClear) {
   if (ppvBits) *ppvBits = nullptr;
   if (hdc && !find_dc(hdc)) return nullptr;
   DibFormat f;
@@ -363,7 +366,11 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
   bmp->ColorTable = f.Colors;
   bmp->DIBStride = f.Stride;
   bmp->DIBSize = std::size_t(f.Stride) * f.Height;
-  bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]());
+  // Pixels of their own are read from the bits at once: those bits are always cleared.
+  if (AClear || bmp->NeedsSync())
+    bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]());
+  else
+    bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]);
   if (!bmp->NeedsSync()) {
     auto* base = reinterpret_cast<std::uint32_t*>(bmp->DIBBits.get());
     if (f.TopDown)
@@ -379,6 +386,16 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
   HBITMAP h = add_bitmap(bmp);
   if (h && ppvBits) *ppvBits = bits;
   return h;
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE, DWORD) {
+  return create_dib_section(hdc, pbmi, usage, ppvBits, true);
+}
+
+HBITMAP kx::gdi::CreateDIBSectionUncleared(const BITMAPINFO* AInfo, void** ABits) {
+  return create_dib_section(nullptr, AInfo, DIB_RGB_COLORS, ABits, false);
 }
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,

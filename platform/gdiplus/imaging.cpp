@@ -125,11 +125,7 @@ bool blit_image(Paint& APaint, cairo_surface_t* ASource, const Affine& M, double
   // The target box in cairo's rows; its pixel row y samples source row y - dy upright and
   // dy - 1 - y upside down.
   const int x1 = left + dx, y1 = upright ? top + dy : dy - top - h;
-  // The clip is kept in the surface's own rows.
-  const bool flipped = APaint.Flipped();
-  PixRegion visible(x1, flipped ? height - y1 - h : y1, x1 + w, flipped ? height - y1 : y1 + h);
-  visible.Intersect(*G.CrClip);
-  visible.Intersect(PixRegion(0, 0, width, height));
+  PixRegion visible = APaint.Visible(x1, y1, x1 + w, y1 + h);
   if (visible.Empty()) return true;
 
   cairo_surface_flush(G.Surface);
@@ -149,10 +145,9 @@ bool blit_image(Paint& APaint, cairo_surface_t* ASource, const Affine& M, double
   const pixman_box32_t* boxes = pixman_region32_rectangles(visible.Data(), &n);
   for (int i = 0; i < n; ++i) {
     const pixman_box32_t& b = boxes[i];
-    const int bw = b.x2 - b.x1, bh = b.y2 - b.y1;
-    const int y = flipped ? height - b.y2 : b.y1;
     pixman_image_composite32(op, source.Image, nullptr, target.Image, b.x1 - dx,
-                             upright ? y - dy : y + sourceHeight - dy, 0, 0, b.x1, y, bw, bh);
+                             upright ? b.y1 - dy : b.y1 + sourceHeight - dy, 0, 0, b.x1, b.y1, b.x2 - b.x1,
+                             b.y2 - b.y1);
   }
   cairo_surface_mark_dirty(G.Surface);
   return true;

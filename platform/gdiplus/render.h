@@ -34,6 +34,8 @@ public:
   bool Antialias() const;
   // Whether the surface's rows run from the bottom up, so that cairo sees them turned over.
   bool Flipped() const { return FFlipped; }
+  // What the clip leaves of a box of the cairo surface, in the cairo surface's pixels.
+  PixRegion Visible(int x1, int y1, int x2, int y2) const;
 
 private:
   GraphicsObject& FGraphics;

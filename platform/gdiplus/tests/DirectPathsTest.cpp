@@ -199,5 +199,76 @@ TEST_F(DirectPathsTest, ImagesDrawAsTheGeneralWayDraws) {
   for (GpBitmap* b : sources) GdipDisposeImage(b);
 }
 
+TEST_F(DirectPathsTest, SolidRectanglesFillAsTheGeneralWayFills) {
+  struct Case {
+    const char* Name;
+    std::function<void(GpGraphics*, GpBrush*)> Draw;
+  };
+  auto fill = [](REAL x, REAL y, REAL w, REAL h) {
+    return [=](GpGraphics* g, GpBrush* brush) { EXPECT_EQ(GdipFillRectangle(g, brush, x, y, w, h), Ok); };
+  };
+  auto with = [](std::function<void(GpGraphics*)> ASetUp, std::function<void(GpGraphics*, GpBrush*)> ADraw) {
+    return [=](GpGraphics* g, GpBrush* brush) {
+      ASetUp(g);
+      ADraw(g, brush);
+    };
+  };
+  auto half = [](GpGraphics* g) { GdipSetPixelOffsetMode(g, PixelOffsetModeHalf); };
+  auto smooth = [](GpGraphics* g) { GdipSetSmoothingMode(g, SmoothingModeAntiAlias); };
+  const Case cases[] = {
+      {"inside", fill(2, 1, 6, 4)},
+      {"partly off the target", fill(-3, 6, 6, 5)},
+      {"past the right and bottom edges", fill(9, 5, 8, 8)},
+      {"one pixel", fill(4, 4, 1, 1)},
+      {"empty", fill(4, 4, 0, 3)},
+      {"drawn from the far corner", fill(8, 6, -5, -3)},
+      {"on fractions", fill(1.25f, 0.5f, 5.5f, 3.75f)},
+      {"on eighths", fill(1.125f, 2.625f, 5.5f, 3.375f)},
+      {"pixels centred on half coordinates", with(half, fill(2, 1, 6, 4))},
+      {"smoothed on pixel edges", with([&](GpGraphics* g) { half(g), smooth(g); }, fill(2, 1, 6, 4))},
+      {"smoothed across pixels", with(smooth, fill(2, 1, 6, 4))},
+      {"copied, not blended",
+       with([](GpGraphics* g) { GdipSetCompositingMode(g, CompositingModeSourceCopy); }, fill(2, 1, 6, 4))},
+      {"clipped to two rectangles",
+       with(
+           [](GpGraphics* g) {
+             GdipSetClipRectI(g, 1, 1, 4, 3, CombineModeReplace);
+             GdipSetClipRectI(g, 6, 4, 5, 5, CombineModeUnion);
+           },
+           fill(0, 0, 12, 8))},
+      {"upside down by the world transform",
+       with(
+           [](GpGraphics* g) {
+             GdipScaleWorldTransform(g, 1, -1, MatrixOrderAppend);
+             GdipTranslateWorldTransform(g, 0, 8, MatrixOrderAppend);
+           },
+           fill(2, 1, 6, 4))},
+      {"scaled", with([](GpGraphics* g) { GdipScaleWorldTransform(g, 2, 1.5f, MatrixOrderAppend); },
+                      fill(1, 1, 4, 3))},
+      {"turned",
+       with(
+           [](GpGraphics* g) {
+             GdipRotateWorldTransform(g, 90, MatrixOrderAppend);
+             GdipTranslateWorldTransform(g, 10, 0, MatrixOrderAppend);
+           },
+           fill(1, 1, 4, 3))},
+      {"two rectangles",
+       [](GpGraphics* g, GpBrush* brush) {
+         GpRectF r[2] = {{1, 1, 4, 3}, {3, 2, 6, 5}};
+         EXPECT_EQ(GdipFillRectangles(g, brush, r, 2), Ok);
+       }},
+  };
+  for (ARGB color : {0xFF336699u, 0x80336699u, 0x01FFFFFFu, 0xFEFF0000u, 0x00000000u})
+    for (Target target : {Target::TopDownDIB, Target::BottomUpDIB, Target::ArgbImage, Target::PargbImage})
+      for (const Case& c : cases) {
+        GpSolidFill* brush = nullptr;
+        ASSERT_EQ(GdipCreateSolidFill(color, &brush), Ok);
+        auto draw = [&](GpGraphics* g) { c.Draw(g, brush); };
+        EXPECT_EQ(Drawn(target, true, draw), Drawn(target, false, draw))
+            << c.Name << ", target " << int(target) << std::hex << ", colour " << color;
+        GdipDeleteBrush(brush);
+      }
+}
+
 } // namespace
 } // namespace kx::gdiplus::test
