@@ -1,6 +1,7 @@
 #pragma once
-// A DIB section for a caller that writes every pixel before any is read, such as one filling a
-// new bitmap with a colour: its bits are not cleared first.
+// DIB sections made for callers with particular needs: one that writes every pixel before any is
+// read, such as one filling a new bitmap with a colour, and one that keeps what is drawn in
+// memory of its own.
 
 #include "platform/gdi/wingdi.h"
 
@@ -10,5 +11,10 @@ namespace kx::gdi {
 // whatever the memory held. Other formats keep their bits apart from the pixels drawn on and are
 // cleared as CreateDIBSection clears them.
 HBITMAP CreateDIBSectionUncleared(const BITMAPINFO* AInfo, void** ABits);
+
+// A 32-bit BI_RGB DIB section whose bits are ABits, the caller's memory (as large as AInfo asks,
+// rows in AInfo's order, contents kept), which must outlive the bitmap and is left to the caller
+// when the bitmap goes. Null for any other format.
+HBITMAP CreateDIBSectionOnMemory(const BITMAPINFO* AInfo, void* ABits);
 
 } // namespace kx::gdi

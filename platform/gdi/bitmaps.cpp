@@ -347,7 +347,9 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
 
 namespace {
 
-HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, bool AClear) {
+// AMemory: the caller's bits to draw on, for a format whose pixels are its bits.
+HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, bool AClear,
+                           void* AMemory = nullptr) {
   if (ppvBits) *ppvBits = nullptr;
   if (hdc && !find_dc(hdc)) return nullptr;
   DibFormat f;
@@ -367,7 +369,10 @@ HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** p
   bmp->DIBStride = f.Stride;
   bmp->DIBSize = std::size_t(f.Stride) * f.Height;
   // Pixels of their own are read from the bits at once: those bits are always cleared.
-  if (AClear || bmp->NeedsSync())
+  if (AMemory) {
+    if (bmp->NeedsSync()) return nullptr;
+    bmp->DIBBits = std::shared_ptr<std::uint8_t[]>(static_cast<std::uint8_t*>(AMemory), [](std::uint8_t*) {});
+  } else if (AClear || bmp->NeedsSync())
     bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]());
   else
     bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]);
@@ -396,6 +401,11 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
 
 HBITMAP kx::gdi::CreateDIBSectionUncleared(const BITMAPINFO* AInfo, void** ABits) {
   return create_dib_section(nullptr, AInfo, DIB_RGB_COLORS, ABits, false);
+}
+
+HBITMAP kx::gdi::CreateDIBSectionOnMemory(const BITMAPINFO* AInfo, void* ABits) {
+  if (!ABits) return nullptr;
+  return create_dib_section(nullptr, AInfo, DIB_RGB_COLORS, nullptr, false, ABits);
 }
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
