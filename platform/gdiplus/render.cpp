@@ -272,12 +272,18 @@ bool emit_path(cairo_t* ACr, const PathData& APath, const Affine& AMatrix) {
 
 namespace {
 
-// A solid colour as cairo puts it on premultiplied pixels, learnt from cairo itself.
+// A solid colour as cairo puts it on premultiplied pixels, learnt from cairo itself; the last few
+// colours are kept, as drawings alternate between a handful.
 std::uint32_t solid_pixel(ARGB AColor) {
-  thread_local ARGB color = 0;
-  thread_local std::uint32_t pixel = 0;
-  thread_local bool known = false;
-  if (known && color == AColor) return pixel;
+  struct Known {
+    ARGB Color;
+    std::uint32_t Pixel;
+  };
+  constexpr std::size_t kKept = 8;
+  thread_local Known known[kKept];
+  thread_local std::size_t count = 0, next = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (known[i].Color == AColor) return known[i].Pixel;
   std::uint32_t out = 0;
   cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&out),
                                                            CAIRO_FORMAT_ARGB32, 1, 1, 4);
@@ -289,7 +295,9 @@ std::uint32_t solid_pixel(ARGB AColor) {
   cairo_destroy(cr);
   cairo_surface_flush(s);
   cairo_surface_destroy(s);
-  color = AColor, pixel = out, known = true;
+  known[next] = {AColor, out};
+  next = (next + 1) % kKept;
+  count = std::min(count + 1, kKept);
   return out;
 }
 
