@@ -224,14 +224,26 @@ Status draw_image(GraphicsObject& G, GpImage* AImage, const GpPointF P[3], doubl
     WrapMode wrap = attributes ? attributes->Wrap : WrapModeClamp;
     cairo_pattern_t* pattern;
     if (wrap != WrapModeClamp && inside) {
-      cairo_surface_t* area = cairo_surface_create_for_rectangle(source_surface(source), sx, sy, sw, sh);
-      pattern = cairo_pattern_create_for_surface(area);
-      cairo_surface_destroy(area);
       cairo_extend_t extend = wrap == WrapModeTile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_REFLECT;
       // Upright, a bilinear or nearest filter reaches at most one pixel past the rectangle, where
       // a mirror gives the edge pixel as padding does; padding has a much quicker sampler.
       if (extend == CAIRO_EXTEND_REFLECT && aligned && filter != CAIRO_FILTER_GOOD && direct_paths())
         extend = CAIRO_EXTEND_PAD;
+      cairo_surface_t* whole = source_surface(source);
+      cairo_surface_t* area = nullptr;
+      if (extend == CAIRO_EXTEND_PAD && whole_number(sx) && whole_number(sy) && whole_number(sw) &&
+          whole_number(sh) && cairo_image_surface_get_data(whole)) {
+        // Padded, a view of the rectangle's pixels serves where a part of the surface would be
+        // copied out first.
+        const int stride = cairo_image_surface_get_stride(whole);
+        area = cairo_image_surface_create_for_data(
+            cairo_image_surface_get_data(whole) + std::lround(sy) * std::ptrdiff_t(stride) + std::lround(sx) * 4,
+            cairo_image_surface_get_format(whole), int(std::lround(sw)), int(std::lround(sh)), stride);
+      } else {
+        area = cairo_surface_create_for_rectangle(whole, sx, sy, sw, sh);
+      }
+      pattern = cairo_pattern_create_for_surface(area);
+      cairo_surface_destroy(area);
       cairo_pattern_set_extend(pattern, extend);
       imageToWorld = Affine::Translation(sx, sy).Then(imageToWorld);
     } else {
