@@ -368,14 +368,16 @@ HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** p
   bmp->ColorTable = f.Colors;
   bmp->DIBStride = f.Stride;
   bmp->DIBSize = std::size_t(f.Stride) * f.Height;
-  // Pixels of their own are read from the bits at once: those bits are always cleared.
   if (AMemory) {
     if (bmp->NeedsSync()) return nullptr;
+    // The caller's memory stays the caller's when the bitmap goes.
     bmp->DIBBits = std::shared_ptr<std::uint8_t[]>(static_cast<std::uint8_t*>(AMemory), [](std::uint8_t*) {});
-  } else if (AClear || bmp->NeedsSync())
+  } else if (AClear || bmp->NeedsSync()) {
+    // Pixels of their own are read from the bits at once: those bits are always cleared.
     bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]());
-  else
+  } else {
     bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]);
+  }
   if (!bmp->NeedsSync()) {
     auto* base = reinterpret_cast<std::uint32_t*>(bmp->DIBBits.get());
     if (f.TopDown)
