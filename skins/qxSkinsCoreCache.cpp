@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/gdi/DIBSection.h"
 #include "skins/qxSkinsCoreDraw.h"
 
 KX_CLASS_INFO(TqxSkinElementCache) {}
@@ -248,8 +249,15 @@ bool render(TqxSkinRendering& ARendering, int AImageIndex, TqxSkinElementState A
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const std::size_t count = std::size_t(width) * std::size_t(height);
+  // Top-down, the DIB draws on the rendering's own pixels, cleared as a DIB section's are (a
+  // translucent element leaves pixels clear); bottom-up, its rows are turned over into them
+  // afterwards.
+  ARendering.Pixels.reset(ARendering.Key.BottomUp ? new std::uint32_t[count] : new std::uint32_t[count]());
+  void* bits = ARendering.Pixels.get();
+  HBITMAP dib = ARendering.Key.BottomUp
+                    ? CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
+                    : kx::gdi::CreateDIBSectionOnMemory(&info, bits);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = dib && dc ? SelectObject(dc, dib) : nullptr;
   auto release = [&] {
@@ -268,17 +276,12 @@ bool render(TqxSkinRendering& ARendering, int AImageIndex, TqxSkinElementState A
     ARendering.Key.Element->DrawEx(&canvas, r, AImageIndex, AState);
     canvas.EndPaint();
     GdiFlush();
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    ARendering.Pixels.reset(new std::uint32_t[count]);
-    if (ARendering.Key.BottomUp) {
+    if (ARendering.Key.BottomUp)
       for (int y = 0; y < height; ++y)
         std::memcpy(ARendering.Pixels.get() + std::size_t(y) * std::size_t(width),
                     static_cast<const std::uint32_t*>(bits) +
                         std::size_t(height - 1 - y) * std::size_t(width),
                     std::size_t(width) * sizeof(std::uint32_t));
-    } else {
-      std::memcpy(ARendering.Pixels.get(), bits, count * sizeof(std::uint32_t));
-    }
     qxGPCheck(qxGdip.GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
                                                reinterpret_cast<BYTE*>(ARendering.Pixels.get()),
                                                &ARendering.Bitmap));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/framework/Graphics.h"
+#include "platform/gdi/DIBSection.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/IntText.h"
 #include "platform/win/winbase.h"
@@ -76,9 +77,10 @@ struct dib_info {
   RGBQUAD Colors[256] = {};
 };
 
-// A bottom-up DIB section; null for an empty size or one the drawing layer refuses.
+// A bottom-up DIB section; null for an empty size or one the drawing layer refuses. AFilled: the
+// caller writes every pixel before any is read, so the bits need not be cleared.
 HBITMAP create_dib(int AWidth, int AHeight, int ABits, DWORD ACompression, const DWORD* AMasks,
-                   const std::vector<RGBQUAD>& AColors, void** ABitsOut) {
+                   const std::vector<RGBQUAD>& AColors, void** ABitsOut, bool AFilled = false) {
   *ABitsOut = nullptr;
   if (AWidth <= 0 || AHeight <= 0) return nullptr;
   dib_info info;
@@ -95,6 +97,7 @@ HBITMAP create_dib(int AWidth, int AHeight, int ABits, DWORD ACompression, const
     // The table follows the header directly, where the masks would be.
     std::memcpy(info.Masks, AColors.data(), n * sizeof(RGBQUAD));
   }
+  if (AFilled) return kx::gdi::CreateDIBSectionUncleared(reinterpret_cast<BITMAPINFO*>(&info), ABitsOut);
   return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, ABitsOut, nullptr, 0);
 }
 
@@ -266,8 +269,9 @@ void TBitmap::Rebuild(int AWidth, int AHeight, TBitmapHandleType AType, int ABit
     if (AType == bmDDB)
       image = CreateBitmap(AWidth, AHeight, 1, AMono ? 1 : 32, nullptr);
     else
+      // Filled white right below, every pixel of it.
       image = create_dib(AWidth, AHeight, ABits, compression, compression == BI_BITFIELDS && FMasks[0] ? FMasks : kMasks565,
-                         colors, &bits);
+                         colors, &bits, true);
     if (!image) throw EOutOfResources(Consts::SInvalidBitmap);
     HDC dst = CreateCompatibleDC(nullptr);
     HGDIOBJ oldDst = SelectObject(dst, image);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/DIBSection.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/internal.h"
 #include "platform/gdi/pixel_pool.h"
@@ -344,7 +345,11 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
   return CreateBitmap(cx, cy, 1, UINT(bits), nullptr);
 }
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE, DWORD) {
+namespace {
+
+// AMemory: the caller's bits to draw on, for a format whose pixels are its bits.
+HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, bool AClear,
+                           void* AMemory = nullptr) {
   if (ppvBits) *ppvBits = nullptr;
   if (hdc && !find_dc(hdc)) return nullptr;
   DibFormat f;
@@ -363,7 +368,16 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
   bmp->ColorTable = f.Colors;
   bmp->DIBStride = f.Stride;
   bmp->DIBSize = std::size_t(f.Stride) * f.Height;
-  bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]());
+  if (AMemory) {
+    if (bmp->NeedsSync()) return nullptr;
+    // The caller's memory stays the caller's when the bitmap goes.
+    bmp->DIBBits = std::shared_ptr<std::uint8_t[]>(static_cast<std::uint8_t*>(AMemory), [](std::uint8_t*) {});
+  } else if (AClear || bmp->NeedsSync()) {
+    // Pixels of their own are read from the bits at once: those bits are always cleared.
+    bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]());
+  } else {
+    bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]);
+  }
   if (!bmp->NeedsSync()) {
     auto* base = reinterpret_cast<std::uint32_t*>(bmp->DIBBits.get());
     if (f.TopDown)
@@ -379,6 +393,21 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
   HBITMAP h = add_bitmap(bmp);
   if (h && ppvBits) *ppvBits = bits;
   return h;
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE, DWORD) {
+  return create_dib_section(hdc, pbmi, usage, ppvBits, true);
+}
+
+HBITMAP kx::gdi::CreateDIBSectionUncleared(const BITMAPINFO* AInfo, void** ABits) {
+  return create_dib_section(nullptr, AInfo, DIB_RGB_COLORS, ABits, false);
+}
+
+HBITMAP kx::gdi::CreateDIBSectionOnMemory(const BITMAPINFO* AInfo, void* ABits) {
+  if (!ABits) return nullptr;
+  return create_dib_section(nullptr, AInfo, DIB_RGB_COLORS, nullptr, false, ABits);
 }
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,

@@ -200,7 +200,7 @@ struct BitmapObject : GdiObject {
   std::shared_ptr<Surface> Pixels;
   // DIB sections: the caller-visible bits, in their own format and row order.
   bool IsDIB = false;
-  std::unique_ptr<std::uint8_t[]> DIBBits;
+  std::shared_ptr<std::uint8_t[]> DIBBits; // owned, or the caller's memory with a deleter that leaves it
   std::size_t DIBSize = 0;
   int DIBStride = 0;
   bool TopDown = false;

@@ -215,6 +215,12 @@ void paint_box(Surface& ASurface, const pixman_box32_t& b, const Pattern& APatte
     pixman_fill(ASurface.Bits(), ASurface.Stride() / 4, 32, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1, APattern.Color);
     return;
   }
+  // Rows running bottom-up: the box's rows in memory order start at its last row.
+  if (APattern.Solid && ARop == 0xF0 && ASurface.Stride() < 0 && b.y2 > b.y1) {
+    pixman_fill(ASurface.Row(b.y2 - 1), int(-ASurface.Stride() / 4), 32, b.x1, 0, b.x2 - b.x1, b.y2 - b.y1,
+                APattern.Color);
+    return;
+  }
   for (int y = b.y1; y < b.y2; ++y) paint_span(ASurface.Row(y), y, b.x1, b.x2, APattern, ARop);
 }
 

@@ -141,7 +141,14 @@ bool read_stream(IStream* AStream, Bytes& AOut) {
   for (;;) {
     if (filled == AOut.size()) {
       if (AOut.size() >= kMaxStreamBytes) return false;
+      // Read to the size it told, a stream is mostly at its end: a byte asked for first tells,
+      // before a block is cleared for more.
+      std::uint8_t next = 0;
+      ULONG got = 0;
+      if (AStream->Read(&next, 1, &got) < 0 || got > 1) return false;
+      if (got == 0) break;
       AOut.resize(AOut.size() + 65536);
+      AOut[filled++] = next;
     }
     ULONG want = ULONG(std::min<std::size_t>(AOut.size() - filled, 1u << 30)), got = 0;
     if (AStream->Read(AOut.data() + filled, want, &got) < 0 || got > want) return false;

@@ -74,6 +74,85 @@ cairo_filter_t image_filter(InterpolationMode AMode) {
 
 bool whole_number(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
 
+pixman_format_code_t pixman_format_of(cairo_format_t AFormat) {
+  switch (AFormat) {
+  case CAIRO_FORMAT_ARGB32:
+    return PIXMAN_a8r8g8b8;
+  case CAIRO_FORMAT_RGB24:
+    return PIXMAN_x8r8g8b8;
+  default:
+    return pixman_format_code_t(0);
+  }
+}
+
+struct PixmanImage {
+  pixman_image_t* Image;
+  ~PixmanImage() {
+    if (Image) pixman_image_unref(Image);
+  }
+};
+
+// The source rectangle unscaled, upright or upside down, on whole pixels of a premultiplied
+// target: the composite cairo would end in, done on the visible boxes directly. False when the
+// draw is not of that kind.
+bool blit_image(Paint& APaint, cairo_surface_t* ASource, const Affine& M, double sx, double sy, double sw,
+                double sh) {
+  GraphicsObject& G = APaint.Graphics();
+  if (M.M11 != 1 || M.M12 != 0 || M.M21 != 0 || std::fabs(M.M22) != 1 || !whole_number(M.Dx) ||
+      !whole_number(M.Dy) || !whole_number(sx) || !whole_number(sy) || !whole_number(sw) ||
+      !whole_number(sh) || !G.Surface || !G.CrClip)
+    return false;
+  if (cairo_image_surface_get_format(G.Surface) != CAIRO_FORMAT_ARGB32) return false;
+  pixman_format_code_t sourceFormat = pixman_format_of(cairo_image_surface_get_format(ASource));
+  if (!sourceFormat) return false;
+  const int width = cairo_image_surface_get_width(G.Surface), height = cairo_image_surface_get_height(G.Surface);
+  const int stride = cairo_image_surface_get_stride(G.Surface);
+  const int sourceWidth = cairo_image_surface_get_width(ASource);
+  const int sourceHeight = cairo_image_surface_get_height(ASource);
+  const int sourceStride = cairo_image_surface_get_stride(ASource);
+  auto* bits = cairo_image_surface_get_data(G.Surface);
+  auto* sourceBits = cairo_image_surface_get_data(ASource);
+  if (!bits || !sourceBits) return false;
+  // An image drawn onto its own pixels goes the general way.
+  if (sourceBits < bits + std::ptrdiff_t(height) * stride &&
+      bits < sourceBits + std::ptrdiff_t(sourceHeight) * sourceStride)
+    return false;
+
+  const int dx = int(std::lround(M.Dx)), dy = int(std::lround(M.Dy));
+  const int left = int(std::lround(sx)), top = int(std::lround(sy));
+  const int w = int(std::lround(sw)), h = int(std::lround(sh));
+  const bool upright = M.M22 > 0;
+  // The target box in cairo's rows; its pixel row y samples source row y - dy upright and
+  // dy - 1 - y upside down.
+  const int x1 = left + dx, y1 = upright ? top + dy : dy - top - h;
+  PixRegion visible = APaint.Visible(x1, y1, x1 + w, y1 + h);
+  if (visible.Empty()) return true;
+
+  cairo_surface_flush(G.Surface);
+  PixmanImage target{pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height,
+                                                       reinterpret_cast<std::uint32_t*>(bits), stride)};
+  // Upside down, the source is read through its rows from the last up, which makes the
+  // composite a plain one.
+  PixmanImage source{pixman_image_create_bits_no_clear(
+      sourceFormat, sourceWidth, sourceHeight,
+      reinterpret_cast<std::uint32_t*>(upright ? sourceBits
+                                               : sourceBits + std::ptrdiff_t(sourceHeight - 1) * sourceStride),
+      upright ? sourceStride : -sourceStride)};
+  if (!target.Image || !source.Image) return false;
+  const pixman_op_t op =
+      G.State.Compositing == CompositingModeSourceCopy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(visible.Data(), &n);
+  for (int i = 0; i < n; ++i) {
+    const pixman_box32_t& b = boxes[i];
+    pixman_image_composite32(op, source.Image, nullptr, target.Image, b.x1 - dx,
+                             upright ? b.y1 - dy : b.y1 + sourceHeight - dy, 0, 0, b.x1, b.y1, b.x2 - b.x1,
+                             b.y2 - b.y1);
+  }
+  cairo_surface_mark_dirty(G.Surface);
+  return true;
+}
+
 } // namespace
 
 std::unique_ptr<BitmapObject> adjusted_copy(BitmapObject& ABitmap, const ImageAttributesObject* AAttributes,
@@ -126,28 +205,52 @@ Status draw_image(GraphicsObject& G, GpImage* AImage, const GpPointF P[3], doubl
     if (!imageToWorld.Invertible()) return Ok;
     Affine imageToSurface = imageToWorld.Then(paint.WorldToSurface());
 
-    cairo_t* cr = paint.Cr();
     bool inside = sx >= 0 && sy >= 0 && sx + sw <= source.Width + 1e-6 && sy + sh <= source.Height + 1e-6;
+    // Unscaled on whole pixels is a copy: no filter blends anything.
+    bool aligned = imageToSurface.M12 == 0 && imageToSurface.M21 == 0;
+    bool copy = aligned && std::fabs(imageToSurface.M11) == 1 && std::fabs(imageToSurface.M22) == 1 &&
+                whole_number(imageToSurface.Dx) && whole_number(imageToSurface.Dy);
+    // Such a copy from within the image samples no pixel beyond the source rectangle, whatever
+    // the wrap mode.
+    if (copy && inside && alpha >= 1 && direct_paths() &&
+        blit_image(paint, source_surface(source), imageToSurface, sx, sy, sw, sh))
+      return Ok;
+
+    cairo_t* cr = paint.Cr();
+    const cairo_filter_t filter = copy ? CAIRO_FILTER_NEAREST : image_filter(G.State.Interpolation);
     // A wrap mode keeps the filter inside the source rectangle: beyond its edges it samples the
     // rectangle wrapped or mirrored instead of the image's pixels around it.
     const auto* attributes = as<ImageAttributesObject>(AAttributes);
     WrapMode wrap = attributes ? attributes->Wrap : WrapModeClamp;
     cairo_pattern_t* pattern;
     if (wrap != WrapModeClamp && inside) {
-      cairo_surface_t* area = cairo_surface_create_for_rectangle(source_surface(source), sx, sy, sw, sh);
+      cairo_extend_t extend = wrap == WrapModeTile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_REFLECT;
+      // Upright, a bilinear or nearest filter reaches at most one pixel past the rectangle, where
+      // a mirror gives the edge pixel as padding does; padding has a much quicker sampler.
+      if (extend == CAIRO_EXTEND_REFLECT && aligned && filter != CAIRO_FILTER_GOOD && direct_paths())
+        extend = CAIRO_EXTEND_PAD;
+      cairo_surface_t* whole = source_surface(source);
+      cairo_surface_t* area = nullptr;
+      if (extend == CAIRO_EXTEND_PAD && whole_number(sx) && whole_number(sy) && whole_number(sw) &&
+          whole_number(sh) && cairo_image_surface_get_data(whole)) {
+        // Padded, a view of the rectangle's pixels serves where a part of the surface would be
+        // copied out first.
+        const int stride = cairo_image_surface_get_stride(whole);
+        area = cairo_image_surface_create_for_data(
+            cairo_image_surface_get_data(whole) + std::lround(sy) * std::ptrdiff_t(stride) + std::lround(sx) * 4,
+            cairo_image_surface_get_format(whole), int(std::lround(sw)), int(std::lround(sh)), stride);
+      } else {
+        area = cairo_surface_create_for_rectangle(whole, sx, sy, sw, sh);
+      }
       pattern = cairo_pattern_create_for_surface(area);
       cairo_surface_destroy(area);
-      cairo_pattern_set_extend(pattern, wrap == WrapModeTile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_REFLECT);
+      cairo_pattern_set_extend(pattern, extend);
       imageToWorld = Affine::Translation(sx, sy).Then(imageToWorld);
     } else {
       pattern = cairo_pattern_create_for_surface(source_surface(source));
       cairo_pattern_set_extend(pattern, inside ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
     }
-    // Unscaled on whole pixels is a copy: no filter blends anything.
-    bool aligned = imageToSurface.M12 == 0 && imageToSurface.M21 == 0;
-    bool copy = aligned && std::fabs(imageToSurface.M11) == 1 && std::fabs(imageToSurface.M22) == 1 &&
-                whole_number(imageToSurface.Dx) && whole_number(imageToSurface.Dy);
-    cairo_pattern_set_filter(pattern, copy ? CAIRO_FILTER_NEAREST : image_filter(G.State.Interpolation));
+    cairo_pattern_set_filter(pattern, filter);
     Affine worldToImage = imageToWorld.Inverse();
     cairo_matrix_t pm{worldToImage.M11, worldToImage.M12, worldToImage.M21,
                       worldToImage.M22, worldToImage.Dx,  worldToImage.Dy};

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace kx::gdiplus {
 
@@ -28,7 +30,12 @@ bool geometry_shift(PixelOffsetMode AMode) {
   return AMode != PixelOffsetModeHalf && AMode != PixelOffsetModeHighQuality;
 }
 
+bool direct_paths_enabled = true;
+
 } // namespace
+
+bool direct_paths() { return direct_paths_enabled; }
+void set_direct_paths(bool AEnabled) { direct_paths_enabled = AEnabled; }
 
 GraphicsObject::~GraphicsObject() { release_context(*this); }
 
@@ -117,6 +124,7 @@ Paint::Paint(GraphicsObject& AGraphics, bool AGeometry) : FGraphics(AGraphics) {
 
   // Bottom-up pixels: cairo sees the rows from the last up and the drawing is flipped to match.
   bool flipped = stride < 0;
+  FFlipped = flipped;
   void* cairoData = flipped ? static_cast<std::uint8_t*>(data) + std::ptrdiff_t(height - 1) * stride : data;
   int cairoStride = flipped ? -stride : stride;
   if (G.Cr && (G.SurfaceData != cairoData || G.SurfaceWidth != width || G.SurfaceHeight != height ||
@@ -193,6 +201,29 @@ Paint::~Paint() {
   }
 }
 
+PixRegion Paint::Visible(int x1, int y1, int x2, int y2) const {
+  const GraphicsObject& G = FGraphics;
+  if (!FCr || !G.CrClip) return {};
+  const int height = G.SurfaceHeight;
+  // The clip is kept in the surface's own rows.
+  PixRegion r(x1, FFlipped ? height - y2 : y1, x2, FFlipped ? height - y1 : y2);
+  r.Intersect(*G.CrClip);
+  r.Intersect(PixRegion(0, 0, G.SurfaceWidth, height));
+  if (!FFlipped || r.Empty()) return r;
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(r.Data(), &n);
+  std::vector<pixman_box32_t> turned(boxes, boxes + n);
+  for (pixman_box32_t& b : turned) {
+    const int top = height - b.y2;
+    b.y2 = height - b.y1;
+    b.y1 = top;
+  }
+  PixRegion out;
+  pixman_region32_fini(out.Data());
+  pixman_region32_init_rects(out.Data(), turned.data(), n);
+  return out;
+}
+
 bool Paint::Antialias() const {
   SmoothingMode m = FGraphics.State.Smoothing;
   return m == SmoothingModeAntiAlias || m == SmoothingModeAntiAlias8x8 || m == SmoothingModeHighQuality;
@@ -239,11 +270,111 @@ bool emit_path(cairo_t* ACr, const PathData& APath, const Affine& AMatrix) {
   return any;
 }
 
+namespace {
+
+// A solid colour as cairo puts it on premultiplied pixels, learnt from cairo itself; the last few
+// colours are kept, as drawings alternate between a handful.
+std::uint32_t solid_pixel(ARGB AColor) {
+  struct Known {
+    ARGB Color;
+    std::uint32_t Pixel;
+  };
+  constexpr std::size_t kKept = 8;
+  thread_local Known known[kKept];
+  thread_local std::size_t count = 0, next = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (known[i].Color == AColor) return known[i].Pixel;
+  std::uint32_t out = 0;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&out),
+                                                           CAIRO_FORMAT_ARGB32, 1, 1, 4);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, ((AColor >> 16) & 0xFF) / 255.0, ((AColor >> 8) & 0xFF) / 255.0,
+                        (AColor & 0xFF) / 255.0, (AColor >> 24) / 255.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  cairo_surface_destroy(s);
+  known[next] = {AColor, out};
+  next = (next + 1) % kKept;
+  count = std::min(count + 1, kKept);
+  return out;
+}
+
+// Whether cairo takes v exactly, as a multiple of 1/256.
+bool on_fixed_grid(double v) { return std::fabs(v) <= kCoordLimit && v * 256 == std::floor(v * 256); }
+
+// A rectangle of a solid colour whose edges land on pixel edges, or (unsmoothed) anywhere on
+// cairo's grid, filled as the boxes of pixels cairo's fill covers. False when the fill is not of
+// that kind.
+bool fill_box(Paint& APaint, const GpBrush& ABrush, const PathData& APath) {
+  auto* solid = as<SolidFillObject>(const_cast<GpBrush*>(&ABrush));
+  GraphicsObject& G = APaint.Graphics();
+  if (!solid || !G.Surface || cairo_image_surface_get_format(G.Surface) != CAIRO_FORMAT_ARGB32 ||
+      APath.Points.size() != 4 || (APath.Types[0] & PathPointTypePathTypeMask) != PathPointTypeStart)
+    return false;
+  for (int i = 1; i < 4; ++i)
+    if ((APath.Types[i] & PathPointTypePathTypeMask) != PathPointTypeLine) return false;
+  const Affine& M = APaint.WorldToSurface();
+  if (M.M12 != 0 || M.M21 != 0) return false;
+  double x[4], y[4];
+  for (int i = 0; i < 4; ++i) M.Apply(APath.Points[i].X, APath.Points[i].Y, x[i], y[i]);
+  const bool rectangle = (y[0] == y[1] && x[1] == x[2] && y[2] == y[3] && x[3] == x[0]) ||
+                         (x[0] == x[1] && y[1] == y[2] && x[2] == x[3] && y[3] == y[0]);
+  if (!rectangle) return false;
+  const double edges[4] = {std::min(x[0], x[2]), std::min(y[0], y[2]), std::max(x[0], x[2]),
+                           std::max(y[0], y[2])};
+  const bool smooth = APaint.Antialias();
+  int box[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!on_fixed_grid(edges[i])) return false;
+    // Smoothed, a pixel partly inside would be blended; unsmoothed, a pixel is in when its
+    // centre is.
+    if (smooth && edges[i] != std::floor(edges[i])) return false;
+    box[i] = int(smooth ? edges[i] : std::ceil(edges[i] - 0.5));
+  }
+  if (box[0] >= box[2] || box[1] >= box[3]) return true;
+  PixRegion visible = APaint.Visible(box[0], box[1], box[2], box[3]);
+  const std::uint32_t pixel = solid_pixel(solid->Color);
+  const bool copy = G.State.Compositing == CompositingModeSourceCopy;
+  if (visible.Empty() || (!copy && pixel == 0)) return true;
+
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(visible.Data(), &n);
+  auto* bits = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(G.Surface));
+  const int stride = cairo_image_surface_get_stride(G.Surface);
+  if (!bits) return false;
+  cairo_surface_flush(G.Surface);
+  if (copy || pixel >> 24 == 0xFF) {
+    for (int i = 0; i < n; ++i)
+      pixman_fill(bits, stride / 4, 32, boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
+                  boxes[i].y2 - boxes[i].y1, pixel);
+  } else {
+    auto channel = [&](int shift) { return std::uint16_t(((pixel >> shift) & 0xFF) * 0x101); };
+    const pixman_color_t color{channel(16), channel(8), channel(0), channel(24)};
+    pixman_image_t* source = pixman_image_create_solid_fill(&color);
+    pixman_image_t* target = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, G.SurfaceWidth,
+                                                               G.SurfaceHeight, bits, stride);
+    if (source && target)
+      for (int i = 0; i < n; ++i)
+        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, boxes[i].x1,
+                                 boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1);
+    if (source) pixman_image_unref(source);
+    if (target) pixman_image_unref(target);
+    if (!source || !target) return false;
+  }
+  cairo_surface_mark_dirty(G.Surface);
+  return true;
+}
+
+} // namespace
+
 Status fill_path(GraphicsObject& G, const GpBrush* ABrush, const PathData& APath) {
   if (!ABrush) return InvalidParameter;
   if (APath.Points.empty()) return Ok;
   Paint paint(G);
   if (!paint) return Ok;
+  if (direct_paths() && fill_box(paint, *ABrush, APath)) return Ok;
   cairo_t* cr = paint.Cr();
   cairo_matrix_t m{paint.WorldToSurface().M11, paint.WorldToSurface().M12, paint.WorldToSurface().M21,
                    paint.WorldToSurface().M22, paint.WorldToSurface().Dx,  paint.WorldToSurface().Dy};

@@ -32,6 +32,10 @@ public:
   // Half a pixel where the pixel offset mode centres pixels on whole coordinates.
   double Shift() const { return FShift; }
   bool Antialias() const;
+  // Whether the surface's rows run from the bottom up, so that cairo sees them turned over.
+  bool Flipped() const { return FFlipped; }
+  // What the clip leaves of a box of the cairo surface, in the cairo surface's pixels.
+  PixRegion Visible(int x1, int y1, int x2, int y2) const;
 
 private:
   GraphicsObject& FGraphics;
@@ -40,7 +44,14 @@ private:
   cairo_t* FCr = nullptr;
   Affine FWorldToSurface, FWorldToDevice;
   double FShift = 0;
+  bool FFlipped = false;
 };
+
+// Draws that can be done as one pixman operation on boxes (an unscaled image on whole pixels, a
+// solid rectangle on pixel edges) go straight to the pixels instead of through a cairo path; the
+// pixels are the same. Tests turn the shortcuts off to compare them with the general way.
+bool direct_paths();
+void set_direct_paths(bool AEnabled);
 
 // The path in cairo, its points mapped by AMatrix first; false when nothing finite was left.
 bool emit_path(cairo_t* ACr, const PathData& APath, const Affine& AMatrix);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,23 @@ TEST(Bitmap, SetSizeKeepsTheSharedPixelsAndIgnoresTheSameSize) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(bitmap.GetCanvas()->GetPixel(1, 1), clRed);
   EXPECT_EQ(bitmap.GetCanvas()->GetPixel(5, 2), clWhite);
+}
+
+TEST(Bitmap, ANewSizeIsWhiteWhateverTheMemoryHeld) {
+  // Freed memory full of a pattern, which the new pixels are likely to be given.
+  constexpr int kWidth = 37, kHeight = 23;
+  for (int round = 0; round < 3; ++round) {
+    auto junk = std::make_unique<std::uint8_t[]>(std::size_t(kWidth) * kHeight * 4);
+    std::memset(junk.get(), 0xA5, std::size_t(kWidth) * kHeight * 4);
+    junk.reset();
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      const auto* row = static_cast<const std::uint32_t*>(bitmap.ScanLine(y));
+      for (int x = 0; x < kWidth; ++x) ASSERT_EQ(row[x], 0x00FFFFFFu) << x << "," << y;
+    }
+  }
 }
 
 TEST(Bitmap, ChangingTheFormatKeepsThePicture) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/DIBSection.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/tests/GdiFixture.h"
 
@@ -31,6 +32,43 @@ Info MakeInfo(int w, int h, int bits, DWORD compression = BI_RGB) {
 }
 
 } // namespace
+
+TEST(DIBSection, OnTheCallersMemoryItDrawsThereAndLeavesIt) {
+  for (int rowsDown : {1, -1}) {
+    // Kept contents, the bits of the section, and a fill drawn into them.
+    std::vector<std::uint32_t> memory(4 * 3, 0x11223344);
+    Info info = MakeInfo(4, 3 * rowsDown * -1, 32);
+    HBITMAP dib = CreateDIBSectionOnMemory(info.Get(), memory.data());
+    ASSERT_NE(dib, nullptr);
+    DIBSECTION section{};
+    ASSERT_EQ(GetObjectW(dib, sizeof section, &section), int(sizeof section));
+    EXPECT_EQ(section.dsBm.bmBits, memory.data());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    EXPECT_EQ(GetPixel(dc, 0, 0), COLORREF(0x00443322));
+    RECT top{1, 0, 3, 1};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &top, red);
+    DeleteObject(red);
+    GdiFlush();
+    // The top row is the first in memory for rows running down, the last otherwise.
+    const std::size_t topRow = rowsDown > 0 ? 0 : 8;
+    EXPECT_EQ(memory[topRow + 1] & 0xFFFFFF, 0xFF0000u) << rowsDown;
+    EXPECT_EQ(memory[topRow + 2] & 0xFFFFFF, 0xFF0000u) << rowsDown;
+    EXPECT_EQ(memory[topRow], 0x11223344u) << rowsDown;
+    EXPECT_EQ(memory[4 + 1], 0x11223344u) << rowsDown;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(dib));
+    EXPECT_EQ(memory[topRow + 1] & 0xFFFFFF, 0xFF0000u) << rowsDown;
+  }
+  // Formats whose drawing keeps pixels apart from the bits are refused.
+  std::vector<std::uint8_t> memory(64);
+  Info info = MakeInfo(4, 3, 24);
+  EXPECT_EQ(CreateDIBSectionOnMemory(info.Get(), memory.data()), nullptr);
+  Info empty = MakeInfo(4, 3, 32);
+  EXPECT_EQ(CreateDIBSectionOnMemory(empty.Get(), nullptr), nullptr);
+}
 
 TEST(DIBSection, EveryDepthDrawsAndReadsBackThroughItsOwnBits) {
   // For each depth: fill the top-left pixel red through GDI and find it in the caller's bits.

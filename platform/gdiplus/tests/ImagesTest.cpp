@@ -30,8 +30,9 @@ public:
     return S_OK;
   }
   HRESULT Seek(LARGE_INTEGER AMove, DWORD AOrigin, ULARGE_INTEGER* ANew) override {
+    if (AOrigin == STREAM_SEEK_END && ToldEnd == kNoEnd) return E_FAIL;
     std::int64_t base = AOrigin == STREAM_SEEK_CUR   ? std::int64_t(Position)
-                        : AOrigin == STREAM_SEEK_END ? std::int64_t(Data.size())
+                        : AOrigin == STREAM_SEEK_END ? (ToldEnd >= 0 ? ToldEnd : std::int64_t(Data.size()))
                                                      : 0;
     Position = std::size_t(base + AMove);
     if (ANew) *ANew = Position;
@@ -39,6 +40,10 @@ public:
   }
   std::vector<std::uint8_t> Data;
   std::size_t Position = 0;
+  // The end a seek answers, when not the data's: a wrong size, or kNoEnd for a stream that
+  // cannot tell.
+  static constexpr std::int64_t kNoEnd = -2;
+  std::int64_t ToldEnd = -1;
 };
 
 GpBitmap* NewBitmap(int w, int h, PixelFormat AFormat = PixelFormat32bppARGB) {
@@ -372,6 +377,22 @@ TEST_F(ImagesTest, MetafilesAnswerThatTheirFormatIsUnknown) {
     EXPECT_EQ(GdipLoadImageFromStream(&stream, &image), UnknownImageFormat) << int(data[0]);
     EXPECT_EQ(image, nullptr);
   }
+}
+
+TEST_F(ImagesTest, AStreamIsReadToItsEndWhateverSizeItTells) {
+  GpBitmap* original = Sample(true);
+  const CLSID png = CodecClsidPNG;
+  Bytes encoded = Encoded(original, png);
+  const auto size = std::int64_t(encoded.Data.size());
+  for (std::int64_t told : {std::int64_t(-1), Bytes::kNoEnd, size / 2, size - 1, std::int64_t(1)}) {
+    Bytes stream = encoded;
+    stream.ToldEnd = told;
+    GpImage* decoded = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(&stream, &decoded), Ok) << told;
+    EXPECT_EQ(PixelsOf(static_cast<GpBitmap*>(decoded)), PixelsOf(original)) << told;
+    GdipDisposeImage(decoded);
+  }
+  GdipDisposeImage(original);
 }
 
 TEST_F(ImagesTest, DrawingAnImageTakesItsSourceRectangle) {
