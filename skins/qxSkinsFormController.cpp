@@ -143,18 +143,22 @@ void TqxSkinCustomFormController::RefreshController() {
   if (FViewInfo) FViewInfo->UpdateFormCaption();
 }
 
+// Setting the region changes the frame as well: a window with a border has its frame
+// recalculated and redrawn once, with the region, not once before it and once for each setting.
 void TqxSkinCustomFormController::Refresh() {
-  inherited::Refresh();
-  if (!FViewInfo) return;
-  FPainter->FlushCache();
-  if (!FHandle) return;
-  if (UseSkin()) {
-    UpdateSizeType();
-    CalculateViewInfo();
-    UpdateWindowRegion();
-  } else {
-    ResetWindowRegion(false);
+  if (!FViewInfo || !FHandle || !UseSkin()) {
+    inherited::Refresh();
+    if (!FViewInfo) return;
+    FPainter->FlushCache();
+    if (FHandle) ResetWindowRegion(false);
+    return;
   }
+  FPainter->FlushCache();
+  FViewInfo->ChangeSizeType(IsZoomed(FHandle) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  FViewInfo->ResetSystemMenu();
+  CalculateViewInfo();
+  if (!FViewInfo->HasBorder()) inherited::Refresh();
+  ApplyWindowRegion(true);
 }
 
 void TqxSkinCustomFormController::MouseLeave() {
@@ -213,7 +217,9 @@ void TqxSkinCustomFormController::UpdateSizeType() {
   UpdateWindowRegion();
 }
 
-void TqxSkinCustomFormController::UpdateWindowRegion() {
+void TqxSkinCustomFormController::UpdateWindowRegion() { ApplyWindowRegion(false); }
+
+void TqxSkinCustomFormController::ApplyWindowRegion(bool AForce) {
   if (!FViewInfo->HasBorder()) {
     ResetWindowRegion(true);
     return;
@@ -235,8 +241,20 @@ void TqxSkinCustomFormController::UpdateWindowRegion() {
     CombineRgn(region, region, monitor_region, RGN_AND);
     DeleteObject(monitor_region);
   }
+  // The same region again would only recalculate and redraw the whole window for nothing.
+  if (!AForce && FHasRegion && SameAsWindowRegion(region)) {
+    DeleteObject(region);
+    return;
+  }
   SetWindowRgn(FHandle, region, TRUE);
   FHasRegion = true;
+}
+
+bool TqxSkinCustomFormController::SameAsWindowRegion(HRGN ARegion) const {
+  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  const bool same = GetWindowRgn(FHandle, current) != ERROR && EqualRgn(current, ARegion);
+  DeleteObject(current);
+  return same;
 }
 
 void TqxSkinCustomFormController::ResetWindowRegion(bool ARepaint) {
