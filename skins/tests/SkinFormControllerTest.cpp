@@ -171,6 +171,42 @@ TEST_F(SkinFormControllerTest, AMaximizedWindowsRegionIsItsMonitorAndRestoringGi
   EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
 }
 
+// The region is set again only when the frame's bounds change; a refresh keeps the skin's frame.
+TEST_F(SkinFormControllerTest, TheRegionFollowsTheSizeThroughMovesResizesAndRefreshes) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  auto region_box = [wnd] {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    RECT box{};
+    if (GetWindowRgn(wnd, region) != ERROR) GetRgnBox(region, &box);
+    DeleteObject(region);
+    return TRect(box);
+  };
+  auto client = [wnd] {
+    RECT r;
+    GetClientRect(wnd, &r);
+    return TRect(r);
+  };
+  const TRect skinned_client = client();
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(wnd, nullptr, 160, 140, 0, 0, flags | SWP_NOSIZE);
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
+  EXPECT_EQ(client(), skinned_client);
+  SetWindowPos(wnd, nullptr, 0, 0, 340, 260, flags | SWP_NOMOVE);
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 340, 260));
+  EXPECT_EQ(client(), TRect(0, 0, skinned_client.Right + 40, skinned_client.Bottom + 60));
+  window->RefreshControllerAndUpdate();
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 340, 260));
+  EXPECT_EQ(client(), TRect(0, 0, skinned_client.Right + 40, skinned_client.Bottom + 60));
+  SetWindowPos(wnd, nullptr, 0, 0, 300, 200, flags | SWP_NOMOVE);
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
+  EXPECT_EQ(client(), skinned_client);
+}
+
 TEST_F(SkinFormControllerTest, AnUnskinnedWindowPassesEverythingThroughAndHasNoRegion) {
   TestFormController::Painter = nullptr;
   TestFormController* window = CreateLogged();
