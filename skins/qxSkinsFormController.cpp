@@ -182,6 +182,7 @@ void TqxSkinCustomFormController::DrawWindowBackground(HDC DC) {
 }
 
 void TqxSkinCustomFormController::DrawWindowBorder(HDC DC) {
+  if (!DC && FFramePending) return;
   if (!FPainter->BeginPaint(DC)) return;
   try {
     FPainter->DrawWindowBorder();
@@ -348,6 +349,8 @@ void TqxSkinCustomFormController::PreProcessMessage(TMessage& AMessage) {
     FViewInfo->ResetSystemMenu();
     break;
   case WM_SHOWWINDOW:
+    // The posted redraw repaints the whole frame: until it is painted, drawing it is in vain.
+    if (AMessage.WParam) FFramePending = true;
     PostMessageW(FHandle, QXSM_REDRAWFRAME, 0, 0);
     break;
   case WM_NCCREATE:
@@ -585,6 +588,7 @@ bool TqxSkinCustomFormController::HandleWmNcHitTest(TMessage& AMessage) {
 }
 
 void TqxSkinCustomFormController::HandleWmNcPaint(TMessage& AMessage) {
+  FFramePending = false;
   CalculateViewInfo();
   DrawWindowBorder(nullptr);
   if (FViewInfo->FHasMenu || FViewInfo->FIsMDIClient) {

@@ -115,6 +115,9 @@ protected:
   bool SameAsWindowRegion(HRGN ARegion) const;
 
   bool FForceRedraw = false;
+  // Shown and not yet painted: the whole frame waits for its WM_NCPAINT, drawing it on the
+  // window's own DC before then is skipped.
+  bool FFramePending = false;
   bool FHasRegion = false;
   int FLockRedrawCount = 0;
   TqxSkinFormPainter* FPainter = nullptr;
