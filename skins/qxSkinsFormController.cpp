@@ -143,18 +143,22 @@ void TqxSkinCustomFormController::RefreshController() {
   if (FViewInfo) FViewInfo->UpdateFormCaption();
 }
 
+// Setting the region changes the frame as well: a window with a border has its frame
+// recalculated and redrawn once, with the region, not once before it and once for each setting.
 void TqxSkinCustomFormController::Refresh() {
-  inherited::Refresh();
-  if (!FViewInfo) return;
-  FPainter->FlushCache();
-  if (!FHandle) return;
-  if (UseSkin()) {
-    UpdateSizeType();
-    CalculateViewInfo();
-    UpdateWindowRegion();
-  } else {
-    ResetWindowRegion(false);
+  if (!FViewInfo || !FHandle || !UseSkin()) {
+    inherited::Refresh();
+    if (!FViewInfo) return;
+    FPainter->FlushCache();
+    if (FHandle) ResetWindowRegion(false);
+    return;
   }
+  FPainter->FlushCache();
+  FViewInfo->ChangeSizeType(IsZoomed(FHandle) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  FViewInfo->ResetSystemMenu();
+  CalculateViewInfo();
+  if (!FViewInfo->HasBorder()) inherited::Refresh();
+  ApplyWindowRegion(true);
 }
 
 void TqxSkinCustomFormController::MouseLeave() {
@@ -178,6 +182,7 @@ void TqxSkinCustomFormController::DrawWindowBackground(HDC DC) {
 }
 
 void TqxSkinCustomFormController::DrawWindowBorder(HDC DC) {
+  if (!DC && FFramePending) return;
   if (!FPainter->BeginPaint(DC)) return;
   try {
     FPainter->DrawWindowBorder();
@@ -213,7 +218,9 @@ void TqxSkinCustomFormController::UpdateSizeType() {
   UpdateWindowRegion();
 }
 
-void TqxSkinCustomFormController::UpdateWindowRegion() {
+void TqxSkinCustomFormController::UpdateWindowRegion() { ApplyWindowRegion(false); }
+
+void TqxSkinCustomFormController::ApplyWindowRegion(bool AForce) {
   if (!FViewInfo->HasBorder()) {
     ResetWindowRegion(true);
     return;
@@ -235,8 +242,20 @@ void TqxSkinCustomFormController::UpdateWindowRegion() {
     CombineRgn(region, region, monitor_region, RGN_AND);
     DeleteObject(monitor_region);
   }
+  // The same region again would only recalculate and redraw the whole window for nothing.
+  if (!AForce && FHasRegion && SameAsWindowRegion(region)) {
+    DeleteObject(region);
+    return;
+  }
   SetWindowRgn(FHandle, region, TRUE);
   FHasRegion = true;
+}
+
+bool TqxSkinCustomFormController::SameAsWindowRegion(HRGN ARegion) const {
+  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  const bool same = GetWindowRgn(FHandle, current) != ERROR && EqualRgn(current, ARegion);
+  DeleteObject(current);
+  return same;
 }
 
 void TqxSkinCustomFormController::ResetWindowRegion(bool ARepaint) {
@@ -330,6 +349,8 @@ void TqxSkinCustomFormController::PreProcessMessage(TMessage& AMessage) {
     FViewInfo->ResetSystemMenu();
     break;
   case WM_SHOWWINDOW:
+    // The posted redraw repaints the whole frame: until it is painted, drawing it is in vain.
+    if (AMessage.WParam) FFramePending = true;
     PostMessageW(FHandle, QXSM_REDRAWFRAME, 0, 0);
     break;
   case WM_NCCREATE:
@@ -567,6 +588,7 @@ bool TqxSkinCustomFormController::HandleWmNcHitTest(TMessage& AMessage) {
 }
 
 void TqxSkinCustomFormController::HandleWmNcPaint(TMessage& AMessage) {
+  FFramePending = false;
   CalculateViewInfo();
   DrawWindowBorder(nullptr);
   if (FViewInfo->FHasMenu || FViewInfo->FIsMDIClient) {

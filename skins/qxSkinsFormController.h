@@ -60,6 +60,7 @@ class TqxSkinCustomFormController : public TqxSkinWinController, public IqxSkinF
   void RefreshController() override;
 
   virtual void CalculateViewInfo();
+  // Sets the window's region to the frame's, unless the window has that region already.
   virtual void UpdateWindowRegion();
   // DC 0: the window's own.
   virtual void DrawWindowBackground(HDC DC);
@@ -109,7 +110,14 @@ class TqxSkinCustomFormController : public TqxSkinWinController, public IqxSkinF
   bool GetHasRegion() const { return FHasRegion; }
 
 protected:
+  // AForce: set the region even when the window has it, for the frame change that comes with it.
+  void ApplyWindowRegion(bool AForce);
+  bool SameAsWindowRegion(HRGN ARegion) const;
+
   bool FForceRedraw = false;
+  // Shown and not yet painted: the whole frame waits for its WM_NCPAINT, drawing it on the
+  // window's own DC before then is skipped.
+  bool FFramePending = false;
   bool FHasRegion = false;
   int FLockRedrawCount = 0;
   TqxSkinFormPainter* FPainter = nullptr;

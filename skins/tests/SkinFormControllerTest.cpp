@@ -171,6 +171,72 @@ TEST_F(SkinFormControllerTest, AMaximizedWindowsRegionIsItsMonitorAndRestoringGi
   EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
 }
 
+// The region is set again only when the frame's bounds change; a refresh keeps the skin's frame.
+TEST_F(SkinFormControllerTest, TheRegionFollowsTheSizeThroughMovesResizesAndRefreshes) {
+  TestFormController* window = CreateLogged();
+  HWND wnd = window->GetHandle();
+  auto region_box = [wnd] {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    RECT box{};
+    if (GetWindowRgn(wnd, region) != ERROR) GetRgnBox(region, &box);
+    DeleteObject(region);
+    return TRect(box);
+  };
+  auto client = [wnd] {
+    RECT r;
+    GetClientRect(wnd, &r);
+    return TRect(r);
+  };
+  const TRect skinned_client = client();
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(wnd, nullptr, 160, 140, 0, 0, flags | SWP_NOSIZE);
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
+  EXPECT_EQ(client(), skinned_client);
+  SetWindowPos(wnd, nullptr, 0, 0, 340, 260, flags | SWP_NOMOVE);
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 340, 260));
+  EXPECT_EQ(client(), TRect(0, 0, skinned_client.Right + 40, skinned_client.Bottom + 60));
+  window->RefreshControllerAndUpdate();
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 340, 260));
+  EXPECT_EQ(client(), TRect(0, 0, skinned_client.Right + 40, skinned_client.Bottom + 60));
+  SetWindowPos(wnd, nullptr, 0, 0, 300, 200, flags | SWP_NOMOVE);
+  Pump();
+  EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
+  EXPECT_EQ(client(), skinned_client);
+}
+
+// A window shown but not yet painted leaves its frame to the coming WM_NCPAINT: a caption set
+// meanwhile shows once it paints, and one set after that shows at once.
+TEST_F(SkinFormControllerTest, ACaptionSetBeforeAndAfterTheFirstPaintShowsAsOnAFreshWindow) {
+  TestFormController* changed = Create(WS_OVERLAPPEDWINDOW, 0, 300, 200, u"Before");
+  TestFormController* fresh = Create(WS_OVERLAPPEDWINDOW, 0, 300, 200, u"After");
+  HWND a = changed->GetHandle(), b = fresh->GetHandle();
+  SetWindowPos(b, nullptr, 500, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  auto differences = [a, b] {
+    auto left = kx::win::CaptureWindow(a), right = kx::win::CaptureWindow(b);
+    if (!left || !right || left->Width() != right->Width() || left->Height() != right->Height())
+      return -1;
+    int count = 0;
+    for (int y = 0; y < left->Height(); ++y)
+      for (int x = 0; x < left->Width(); ++x)
+        if ((left->Pixel(x, y) & 0xFFFFFF) != (right->Pixel(x, y) & 0xFFFFFF)) ++count;
+    return count;
+  };
+  ShowWindow(a, SW_SHOWNA);
+  SetWindowTextW(a, u"After");
+  ShowWindow(b, SW_SHOWNA);
+  Pump();
+  EXPECT_EQ(differences(), 0);
+  SetWindowTextW(a, u"Later");
+  SetWindowTextW(b, u"Later");
+  EXPECT_EQ(differences(), 0);
+  SetWindowTextW(b, u"Other");
+  EXPECT_GT(differences(), 0);
+}
+
 TEST_F(SkinFormControllerTest, AnUnskinnedWindowPassesEverythingThroughAndHasNoRegion) {
   TestFormController::Painter = nullptr;
   TestFormController* window = CreateLogged();
