@@ -135,12 +135,20 @@ std::size_t remaining(IStream* AStream) {
 }
 
 bool read_stream(IStream* AStream, Bytes& AOut) {
-  // Straight into a buffer of the stream's size where it tells its size, then in blocks.
+  // Straight into a buffer of the stream's size where it tells its size, then in blocks. Whether
+  // more follows is first asked with a small read, so that a stream that told its size (as
+  // nearly all do) costs no block that is cleared only to be cut off again.
   std::size_t filled = 0;
   AOut.resize(remaining(AStream));
   for (;;) {
     if (filled == AOut.size()) {
       if (AOut.size() >= kMaxStreamBytes) return false;
+      std::uint8_t probe[4096];
+      ULONG got = 0;
+      if (AStream->Read(probe, ULONG(sizeof probe), &got) < 0 || got > sizeof probe) return false;
+      AOut.insert(AOut.end(), probe, probe + got);
+      filled += got;
+      if (got < sizeof probe) break;
       AOut.resize(AOut.size() + 65536);
     }
     ULONG want = ULONG(std::min<std::size_t>(AOut.size() - filled, 1u << 30)), got = 0;
