@@ -207,8 +207,11 @@ int compare_simple(const char16_t* A, std::size_t ALengthA, const char16_t* B, s
                    DWORD AFlags) {
   const simple_table& table = simple_weights(AFlags);
   const std::size_t common = std::min(ALengthA, ALengthB);
+  // A character shared weighs the same at every level; only whether it is simple matters.
+  std::size_t i = 0;
+  while (i < common && A[i] == B[i] && A[i] < 128 && table[A[i]].Simple) ++i;
   int tertiary = 0;
-  for (std::size_t i = 0; i < common; ++i) {
+  for (; i < common; ++i) {
     const char16_t a = A[i], b = B[i];
     if (a >= 128 || b >= 128 || !table[a].Simple || !table[b].Simple) return 0;
     const simple_weight& wa = table[a];

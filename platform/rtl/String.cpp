@@ -7,7 +7,10 @@ String UTF8ToString(std::string_view AText) {
   result.reserve(AText.size());
   const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
   const std::size_t n = AText.size();
+  // Most texts are ASCII all through: their leading run widens in one go.
   std::size_t i = 0;
+  while (i < n && p[i] < 0x80) ++i;
+  result.assign(p, p + i);
   while (i < n) {
     unsigned char c = p[i];
     if (c < 0x80) {
