@@ -247,8 +247,8 @@ int CompareStringW(LCID, DWORD dwCmpFlags, LPCWSTR lpString1, int cchCount1, LPC
   if (!lpString1 || !lpString2) return 0;
   std::size_t n1 = cchCount1 < 0 ? std::char_traits<char16_t>::length(lpString1) : std::size_t(cchCount1);
   std::size_t n2 = cchCount2 < 0 ? std::char_traits<char16_t>::length(lpString2) : std::size_t(cchCount2);
-  // The same text is equal at every level; lookups by name end here, without building keys.
-  if (n1 == n2 && std::char_traits<char16_t>::compare(lpString1, lpString2, n1) == 0) return CSTR_EQUAL;
   if (int r = compare_simple(lpString1, n1, lpString2, n2, dwCmpFlags)) return r;
+  // The same text is equal at every level, whatever it holds.
+  if (n1 == n2 && std::char_traits<char16_t>::compare(lpString1, lpString2, n1) == 0) return CSTR_EQUAL;
   return kx::detail::compare_string_keys(dwCmpFlags, lpString1, n1, lpString2, n2);
 }
