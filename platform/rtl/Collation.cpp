@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -207,8 +209,17 @@ int compare_simple(const char16_t* A, std::size_t ALengthA, const char16_t* B, s
                    DWORD AFlags) {
   const simple_table& table = simple_weights(AFlags);
   const std::size_t common = std::min(ALengthA, ALengthB);
-  // A character shared weighs the same at every level; only whether it is simple matters.
+  // A character shared weighs the same at every level; only whether it is simple matters. Names
+  // share long prefixes: four characters are compared at a time while they can be.
   std::size_t i = 0;
+  for (; i + 4 <= common; i += 4) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, A + i, sizeof a);
+    std::memcpy(&b, B + i, sizeof b);
+    if (a != b || (a & 0xFF80FF80FF80FF80ull) != 0) break;
+    if (!(table[A[i]].Simple && table[A[i + 1]].Simple && table[A[i + 2]].Simple && table[A[i + 3]].Simple))
+      break;
+  }
   while (i < common && A[i] == B[i] && A[i] < 128 && table[A[i]].Simple) ++i;
   int tertiary = 0;
   for (; i < common; ++i) {

@@ -127,6 +127,13 @@ TEST(Collation, TheAsciiWalkOrdersAsTheKeys) {
     }
     return texts;
   };
+  auto with_prefixes = [](std::initializer_list<std::u16string_view> APrefixes,
+                          const std::vector<std::u16string>& ATails) {
+    std::vector<std::u16string> texts;
+    for (std::u16string_view prefix : APrefixes)
+      for (const auto& tail : ATails) texts.push_back(std::u16string(prefix) + tail);
+    return texts;
+  };
   const struct {
     std::vector<std::u16string> Texts;
     std::vector<DWORD> Flags;
@@ -135,6 +142,10 @@ TEST(Collation, TheAsciiWalkOrdersAsTheKeys) {
        {0, NORM_IGNORECASE, NORM_IGNORENONSPACE, NORM_IGNORESYMBOLS, SORT_STRINGSORT,
         NORM_IGNORECASE | NORM_IGNORESYMBOLS | SORT_STRINGSORT}},
       {all_texts(u"aAB1_", 3), {0, NORM_IGNORECASE}},
+      // Long shared prefixes, walked several characters at a time, with what follows them.
+      {with_prefixes({u"Pop", u"PopupMe", u"PopupMen", u"popupMe", u"Popup-Me", u"PopupM\u00E9", u"Pop\u0001upMe"},
+                     all_texts(u"aA-\u00E9", 2)),
+       {0, NORM_IGNORECASE}},
   };
   for (const auto& set : sets)
     for (DWORD flags : set.Flags)
