@@ -226,14 +226,22 @@ void TqxSkinProperties::DataWrite(TStream* AStream) {
 }
 
 void TqxSkinControlGroups::DataRead(TStream* AStream, double AVersion) {
-  int count = qxSkinReadInteger(AStream);
-  // A group is at least its name, an element count and a property count.
-  check_fits(AStream, count, 12);
-  for (int i = 0; i < count; ++i) {
-    String name;
-    qxSkinReadAnsiString(AStream, name);
-    Add(name)->ReadData(AStream, AVersion);
+  // The list tells its changes once, when it is read.
+  BeginUpdate();
+  try {
+    int count = qxSkinReadInteger(AStream);
+    // A group is at least its name, an element count and a property count.
+    check_fits(AStream, count, 12);
+    for (int i = 0; i < count; ++i) {
+      String name;
+      qxSkinReadAnsiString(AStream, name);
+      Add(name)->ReadData(AStream, AVersion);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
   }
+  EndUpdate();
 }
 
 void TqxSkinControlGroups::DataWrite(TStream* AStream) {
@@ -242,14 +250,22 @@ void TqxSkinControlGroups::DataWrite(TStream* AStream) {
 }
 
 void TqxSkinElements::DataRead(TStream* AStream, double AVersion) {
-  int count = qxSkinReadInteger(AStream);
-  // An element body is far longer than this; the bound only keeps the loop honest.
-  check_fits(AStream, count, 8);
-  for (int i = 0; i < count; ++i) {
-    String name;
-    qxSkinReadAnsiString(AStream, name);
-    Add(name, TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
+  // The list tells its changes once, when it is read.
+  BeginUpdate();
+  try {
+    int count = qxSkinReadInteger(AStream);
+    // An element body is far longer than this; the bound only keeps the loop honest.
+    check_fits(AStream, count, 8);
+    for (int i = 0; i < count; ++i) {
+      String name;
+      qxSkinReadAnsiString(AStream, name);
+      Add(name, TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
   }
+  EndUpdate();
 }
 
 void TqxSkinElements::DataWrite(TStream* AStream) {
