@@ -257,17 +257,20 @@ void TqxSkinCustomObjectList::Sort() {
 
 TqxSkinCustomObject* TqxSkinCustomObjectList::FindItemByName(StringView AName) {
   Sort();
+  // The bisection stays inside the list: its items are read without the checked accessor.
+  const std::vector<void*>& items = List();
   int low = 0;
   int high = GetCount() - 1;
   while (low <= high) {
     int middle = (low + high) / 2;
-    int order = compare_names(GetItems(middle)->GetName(), AName);
+    auto* item = static_cast<TqxSkinCustomObject*>(items[std::size_t(middle)]);
+    int order = compare_names(item->GetName(), AName);
     if (order < 0)
       low = middle + 1;
     else if (order > 0)
       high = middle - 1;
     else
-      return GetItems(middle);
+      return item;
   }
   return nullptr;
 }
