@@ -218,6 +218,7 @@ void TqxSkinCustomObjectList::TakeItems(TqxSkinCustomObjectList* ASource) {
     const std::vector<void*> items = ASource->List();
     // The items leave ASource without being freed.
     ASource->TList::Clear();
+    SetCapacity(int(items.size()));
     for (void* item : items) {
       auto* object = static_cast<TqxSkinCustomObject*>(item);
       object->FOwner = FOwner;

@@ -199,6 +199,7 @@ void TqxSkinProperties::DataRead(TStream* AStream, double AVersion) {
     int count = qxSkinReadInteger(AStream);
     // A property is at least two empty strings.
     check_fits(AStream, count, 8);
+    if (count > 0) SetCapacity(GetCount() + count);
     for (int i = 0; i < count; ++i) {
       String class_name, name;
       qxSkinReadAnsiString(AStream, class_name);
@@ -232,6 +233,7 @@ void TqxSkinControlGroups::DataRead(TStream* AStream, double AVersion) {
     int count = qxSkinReadInteger(AStream);
     // A group is at least its name, an element count and a property count.
     check_fits(AStream, count, 12);
+    if (count > 0) SetCapacity(GetCount() + count);
     for (int i = 0; i < count; ++i) {
       String name;
       qxSkinReadAnsiString(AStream, name);
@@ -256,6 +258,7 @@ void TqxSkinElements::DataRead(TStream* AStream, double AVersion) {
     int count = qxSkinReadInteger(AStream);
     // An element body is far longer than this; the bound only keeps the loop honest.
     check_fits(AStream, count, 8);
+    if (count > 0) SetCapacity(GetCount() + count);
     for (int i = 0; i < count; ++i) {
       String name;
       qxSkinReadAnsiString(AStream, name);
