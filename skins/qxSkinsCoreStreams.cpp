@@ -47,6 +47,9 @@ template <class E> E read_ordinal(TStream* AStream, int ACount) {
 }
 
 TColor read_color(TStream* AStream) { return TColor(read_value<std::int32_t>(AStream)); }
+void write_color(TStream* AStream, TColor AColor) {
+  write_value<std::int32_t>(AStream, std::int32_t(AColor));
+}
 
 // Fixed-size fields read as one block and taken apart in order.
 class field_reader {
@@ -73,9 +76,6 @@ public:
 private:
   const std::uint8_t* FAt;
 };
-void write_color(TStream* AStream, TColor AColor) {
-  write_value<std::int32_t>(AStream, std::int32_t(AColor));
-}
 
 } // namespace
 

@@ -233,8 +233,8 @@ int compare_simple(const char16_t* A, std::size_t ALengthA, const char16_t* B, s
   }
   // The longer text is greater when what follows has a weight, as every simple character has.
   const char16_t* rest = ALengthA > common ? A + common : B + common;
-  for (std::size_t i = 0, n = std::max(ALengthA, ALengthB) - common; i < n; ++i)
-    if (rest[i] >= 128 || !table[rest[i]].Simple) return 0;
+  for (std::size_t k = 0, n = std::max(ALengthA, ALengthB) - common; k < n; ++k)
+    if (rest[k] >= 128 || !table[rest[k]].Simple) return 0;
   if (ALengthA != ALengthB) return ALengthA < ALengthB ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
   // Equal first levels of simple texts: no accents, nothing skipped; case alone is left.
   if (tertiary && !(AFlags & NORM_IGNORECASE)) return tertiary;
