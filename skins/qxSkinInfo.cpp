@@ -156,7 +156,7 @@ void TqxSkinInfo::InitializeInfo() {
   }
 }
 
-int TqxSkinInfo::GetIntegerPropertyValue(TqxSkinPersistent* AObject, const String& APropertyName,
+int TqxSkinInfo::GetIntegerPropertyValue(TqxSkinPersistent* AObject, StringView APropertyName,
                                          int ADefaultValue) {
   TqxSkinIntegerProperty* property = GetIntegerProperty(AObject, APropertyName);
   return property ? property->GetValue() : ADefaultValue;
@@ -168,18 +168,18 @@ void TqxSkinInfo::MarkUsed(TqxSkinCustomObject* AObject) {
   if (AObject) AObject->SetState(AObject->GetState() - sosUnused);
 }
 
-TqxSkinControlGroup* TqxSkinInfo::GetGroup(const String& AName) {
+TqxSkinControlGroup* TqxSkinInfo::GetGroup(StringView AName) {
   if (!FSkin) return nullptr;
   TqxSkinControlGroup* result = FSkin->GetGroupByName(AName);
   if (!result) {
-    result = FSkin->AddGroup(AName);
+    result = FSkin->AddGroup(String(AName));
     result->SetState({sosUnassigned, sosUnused});
   }
   MarkUsed(result);
   return result;
 }
 
-TqxSkinElement* TqxSkinInfo::GetElement(TqxSkinControlGroup* AGroup, const String& AName,
+TqxSkinElement* TqxSkinInfo::GetElement(TqxSkinControlGroup* AGroup, StringView AName,
                                         bool ACreatePlaceholder) {
   if (!AGroup) return nullptr;
   TqxSkinElement* result = AGroup->GetElementByName(AName);
@@ -188,8 +188,8 @@ TqxSkinElement* TqxSkinInfo::GetElement(TqxSkinControlGroup* AGroup, const Strin
   return result;
 }
 
-TqxSkinElement* TqxSkinInfo::CreatePlaceholderElement(TqxSkinControlGroup* AGroup, const String& AName) {
-  TqxSkinElement* result = AGroup->AddElement(AName);
+TqxSkinElement* TqxSkinInfo::CreatePlaceholderElement(TqxSkinControlGroup* AGroup, StringView AName) {
+  TqxSkinElement* result = AGroup->AddElement(String(AName));
   result->GetImage()->SetStates({esNormal});
   result->GetImage()->SetStretch(smStretch);
   result->SetState({sosUnassigned, sosUnused});
@@ -197,39 +197,39 @@ TqxSkinElement* TqxSkinInfo::CreatePlaceholderElement(TqxSkinControlGroup* AGrou
   return result;
 }
 
-TqxSkinProperty* TqxSkinInfo::GetProperty(TqxSkinPersistent* AObject, const String& AName) {
+TqxSkinProperty* TqxSkinInfo::GetProperty(TqxSkinPersistent* AObject, StringView AName) {
   if (!AObject) return nullptr;
   TqxSkinProperty* result = AObject->GetPropertyByName(AName);
   MarkUsed(result);
   return result;
 }
 
-TqxSkinColor* TqxSkinInfo::GetColor(TqxSkinPersistent* AObject, const String& AName) {
+TqxSkinColor* TqxSkinInfo::GetColor(TqxSkinPersistent* AObject, StringView AName) {
   return property_as<TqxSkinColor>(GetProperty(AObject, AName));
 }
 
-TqxSkinColor* TqxSkinInfo::GetSkinColor(const String& AName) {
+TqxSkinColor* TqxSkinInfo::GetSkinColor(StringView AName) {
   return FSkin ? FSkin->GetColorByName(AName) : nullptr;
 }
 
-TColor TqxSkinInfo::GetColorValue(TqxSkinPersistent* AObject, const String& AName) {
+TColor TqxSkinInfo::GetColorValue(TqxSkinPersistent* AObject, StringView AName) {
   TqxSkinColor* color = GetColor(AObject, AName);
   return color ? color->GetValue() : clDefault;
 }
 
-TqxSkinBooleanProperty* TqxSkinInfo::GetBooleanProperty(TqxSkinPersistent* AObject, const String& AName) {
+TqxSkinBooleanProperty* TqxSkinInfo::GetBooleanProperty(TqxSkinPersistent* AObject, StringView AName) {
   return property_as<TqxSkinBooleanProperty>(GetProperty(AObject, AName));
 }
 
-TqxSkinIntegerProperty* TqxSkinInfo::GetIntegerProperty(TqxSkinPersistent* AObject, const String& AName) {
+TqxSkinIntegerProperty* TqxSkinInfo::GetIntegerProperty(TqxSkinPersistent* AObject, StringView AName) {
   return property_as<TqxSkinIntegerProperty>(GetProperty(AObject, AName));
 }
 
-TqxSkinRectProperty* TqxSkinInfo::GetRectProperty(TqxSkinPersistent* AObject, const String& AName) {
+TqxSkinRectProperty* TqxSkinInfo::GetRectProperty(TqxSkinPersistent* AObject, StringView AName) {
   return property_as<TqxSkinRectProperty>(GetProperty(AObject, AName));
 }
 
-bool TqxSkinInfo::GetBooleanValue(TqxSkinPersistent* AObject, const String& AName) {
+bool TqxSkinInfo::GetBooleanValue(TqxSkinPersistent* AObject, StringView AName) {
   TqxSkinBooleanProperty* property = GetBooleanProperty(AObject, AName);
   return property && property->GetValue();
 }

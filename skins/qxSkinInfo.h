@@ -438,24 +438,24 @@ class TqxSkinInfo : public TkxIUnknownObject,
   // Leaves the old skin's listeners (the old skin is not freed) and looks everything up anew.
   void SetSkin(TqxSkin* AValue);
 
-  int GetIntegerPropertyValue(TqxSkinPersistent* AObject, const String& APropertyName, int ADefaultValue);
+  int GetIntegerPropertyValue(TqxSkinPersistent* AObject, StringView APropertyName, int ADefaultValue);
 
   // [horizontal][part]; owned, and present only while a skin is held.
   std::array<std::array<TqxSkinScrollInfo*, 6>, 2> ScrollBar_Elements{};
 
 protected:
   // Lookups: a nil object gives nil; what is found is marked used.
-  TqxSkinControlGroup* GetGroup(const String& AName);
-  TqxSkinElement* GetElement(TqxSkinControlGroup* AGroup, const String& AName,
+  TqxSkinControlGroup* GetGroup(StringView AName);
+  TqxSkinElement* GetElement(TqxSkinControlGroup* AGroup, StringView AName,
                              bool ACreatePlaceholder = true);
-  TqxSkinElement* CreatePlaceholderElement(TqxSkinControlGroup* AGroup, const String& AName);
-  TqxSkinProperty* GetProperty(TqxSkinPersistent* AObject, const String& AName);
-  TqxSkinColor* GetColor(TqxSkinPersistent* AObject, const String& AName);
-  TqxSkinColor* GetSkinColor(const String& AName);
-  TColor GetColorValue(TqxSkinPersistent* AObject, const String& AName);
-  TqxSkinBooleanProperty* GetBooleanProperty(TqxSkinPersistent* AObject, const String& AName);
-  TqxSkinIntegerProperty* GetIntegerProperty(TqxSkinPersistent* AObject, const String& AName);
-  TqxSkinRectProperty* GetRectProperty(TqxSkinPersistent* AObject, const String& AName);
+  TqxSkinElement* CreatePlaceholderElement(TqxSkinControlGroup* AGroup, StringView AName);
+  TqxSkinProperty* GetProperty(TqxSkinPersistent* AObject, StringView AName);
+  TqxSkinColor* GetColor(TqxSkinPersistent* AObject, StringView AName);
+  TqxSkinColor* GetSkinColor(StringView AName);
+  TColor GetColorValue(TqxSkinPersistent* AObject, StringView AName);
+  TqxSkinBooleanProperty* GetBooleanProperty(TqxSkinPersistent* AObject, StringView AName);
+  TqxSkinIntegerProperty* GetIntegerProperty(TqxSkinPersistent* AObject, StringView AName);
+  TqxSkinRectProperty* GetRectProperty(TqxSkinPersistent* AObject, StringView AName);
   void MarkUsed(TqxSkinCustomObject* AObject);
 
   TqxSkin* FSkin = nullptr;
@@ -464,7 +464,7 @@ private:
   // Leaves the skin's listeners, frees the scroll-bar objects and the skin.
   void Release();
   void FreeScrollBarElements();
-  bool GetBooleanValue(TqxSkinPersistent* AObject, const String& AName);
+  bool GetBooleanValue(TqxSkinPersistent* AObject, StringView AName);
   // The element's TextColor field, clDefault without an element.
   TColor GetTextColorField(TqxSkinElement* AElement);
   template <std::size_t N>

@@ -22,9 +22,8 @@ TqxSkinElement* qxSkinElementOrEmpty(TqxSkinElement* AElement) {
 namespace {
 
 // The lookup order: the user's locale, case-sensitive.
-int compare_names(const String& A, const String& B) {
-  return CompareStringW(LOCALE_USER_DEFAULT, 0, A.c_str(), int(A.size()), B.c_str(), int(B.size())) -
-         CSTR_EQUAL;
+int compare_names(StringView A, StringView B) {
+  return CompareStringW(LOCALE_USER_DEFAULT, 0, A.data(), int(A.size()), B.data(), int(B.size())) - CSTR_EQUAL;
 }
 
 template <class T> T* checked_cast(TObject* AObject) {
@@ -148,11 +147,11 @@ TqxSkinProperty* TqxSkinPersistent::AddPropertyInteger(const String& AName, int 
   return result;
 }
 
-TqxSkinProperty* TqxSkinPersistent::GetPropertyByName(const String& AName) {
+TqxSkinProperty* TqxSkinPersistent::GetPropertyByName(StringView AName) {
   return static_cast<TqxSkinProperty*>(FProperties->FindItemByName(AName));
 }
 
-bool TqxSkinPersistent::GetPropertyByName(const String& AName, TqxSkinProperty*& AProperty) {
+bool TqxSkinPersistent::GetPropertyByName(StringView AName, TqxSkinProperty*& AProperty) {
   AProperty = GetPropertyByName(AName);
   return AProperty != nullptr;
 }
@@ -219,6 +218,7 @@ void TqxSkinCustomObjectList::TakeItems(TqxSkinCustomObjectList* ASource) {
     const std::vector<void*> items = ASource->List();
     // The items leave ASource without being freed.
     ASource->TList::Clear();
+    SetCapacity(int(items.size()));
     for (void* item : items) {
       auto* object = static_cast<TqxSkinCustomObject*>(item);
       object->FOwner = FOwner;
@@ -256,19 +256,22 @@ void TqxSkinCustomObjectList::Sort() {
   FSorted = true;
 }
 
-TqxSkinCustomObject* TqxSkinCustomObjectList::FindItemByName(const String& AName) {
+TqxSkinCustomObject* TqxSkinCustomObjectList::FindItemByName(StringView AName) {
   Sort();
+  // The bisection stays inside the list: its items are read without the checked accessor.
+  const std::vector<void*>& items = List();
   int low = 0;
   int high = GetCount() - 1;
   while (low <= high) {
     int middle = (low + high) / 2;
-    int order = compare_names(GetItems(middle)->GetName(), AName);
+    auto* item = static_cast<TqxSkinCustomObject*>(items[std::size_t(middle)]);
+    int order = compare_names(item->GetName(), AName);
     if (order < 0)
       low = middle + 1;
     else if (order > 0)
       high = middle - 1;
     else
-      return GetItems(middle);
+      return item;
   }
   return nullptr;
 }
@@ -957,11 +960,11 @@ TqxSkinElement* TqxSkinControlGroup::AddElementEx(const String& AName, TClass AE
   return FElements->Add(AName, AElementClass);
 }
 
-TqxSkinElement* TqxSkinControlGroup::GetElementByName(const String& AName) {
+TqxSkinElement* TqxSkinControlGroup::GetElementByName(StringView AName) {
   return static_cast<TqxSkinElement*>(FElements->FindItemByName(AName));
 }
 
-bool TqxSkinControlGroup::GetElementByName(const String& AName, TqxSkinElement*& AElement) {
+bool TqxSkinControlGroup::GetElementByName(StringView AName, TqxSkinElement*& AElement) {
   AElement = GetElementByName(AName);
   return AElement != nullptr;
 }
@@ -1158,15 +1161,15 @@ TqxSkinColor* TqxSkin::AddColor(const String& AName, TColor AColor) { return FCo
 
 TqxSkinControlGroup* TqxSkin::AddGroup(const String& AName) { return FGroups->Add(AName); }
 
-TqxSkinColor* TqxSkin::GetColorByName(const String& AName) {
+TqxSkinColor* TqxSkin::GetColorByName(StringView AName) {
   return static_cast<TqxSkinColor*>(FColors->FindItemByName(AName));
 }
 
-TqxSkinControlGroup* TqxSkin::GetGroupByName(const String& AName) {
+TqxSkinControlGroup* TqxSkin::GetGroupByName(StringView AName) {
   return static_cast<TqxSkinControlGroup*>(FGroups->FindItemByName(AName));
 }
 
-bool TqxSkin::GetGroupByName(const String& AName, TqxSkinControlGroup*& AGroup) {
+bool TqxSkin::GetGroupByName(StringView AName, TqxSkinControlGroup*& AGroup) {
   AGroup = GetGroupByName(AName);
   return AGroup != nullptr;
 }

@@ -128,8 +128,8 @@ class TqxSkinPersistent : public TqxSkinCustomObject {
   TqxSkinProperty* AddPropertyBool(const String& AName, bool AValue);
   TqxSkinProperty* AddPropertyColor(const String& AName, TColor AValue);
   TqxSkinProperty* AddPropertyInteger(const String& AName, int AValue);
-  TqxSkinProperty* GetPropertyByName(const String& AName);
-  bool GetPropertyByName(const String& AName, TqxSkinProperty*& AProperty);
+  TqxSkinProperty* GetPropertyByName(StringView AName);
+  bool GetPropertyByName(StringView AName, TqxSkinProperty*& AProperty);
   void ExchangeProperty(int AIndex1, int AIndex2);
   int PropertyCount() const;
   TqxSkinProperty* GetProperties(int AIndex) const;
@@ -166,7 +166,7 @@ class TqxSkinCustomObjectList : public TkxObjectList {
   // list and of its owner.
   void TakeItems(TqxSkinCustomObjectList* ASource);
   void Sort();
-  TqxSkinCustomObject* FindItemByName(const String& AName);
+  TqxSkinCustomObject* FindItemByName(StringView AName);
   void Exchange(int AIndex1, int AIndex2);
   TqxSkinCustomObject* GetItems(int AIndex) const { return static_cast<TqxSkinCustomObject*>(Get(AIndex)); }
   TPersistent* GetOwner() const { return FOwner; }
@@ -619,8 +619,8 @@ class TqxSkinControlGroup : public TqxSkinPersistent {
   void WriteData(TStream* AStream) override;
   TqxSkinElement* AddElement(const String& AName);
   TqxSkinElement* AddElementEx(const String& AName, TClass AElementClass);
-  TqxSkinElement* GetElementByName(const String& AName);
-  bool GetElementByName(const String& AName, TqxSkinElement*& AElement);
+  TqxSkinElement* GetElementByName(StringView AName);
+  bool GetElementByName(StringView AName, TqxSkinElement*& AElement);
   void Delete(int AIndex);
   void RemoveElement(TqxSkinElement* AElement);
   void RemoveElementByName(const String& AName);
@@ -706,9 +706,9 @@ class TqxSkin : public TqxSkinPersistent {
 
   TqxSkinColor* AddColor(const String& AName, TColor AColor);
   TqxSkinControlGroup* AddGroup(const String& AName);
-  TqxSkinColor* GetColorByName(const String& AName);
-  TqxSkinControlGroup* GetGroupByName(const String& AName);
-  bool GetGroupByName(const String& AName, TqxSkinControlGroup*& AGroup);
+  TqxSkinColor* GetColorByName(StringView AName);
+  TqxSkinControlGroup* GetGroupByName(StringView AName);
+  bool GetGroupByName(StringView AName, TqxSkinControlGroup*& AGroup);
   int ColorCount() const;
   int GroupCount() const;
   TqxSkinColor* GetColors(int AIndex) const;

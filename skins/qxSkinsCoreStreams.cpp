@@ -4,6 +4,8 @@
 // before anything is allocated or looped over.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/framework/Consts.h"
 #include "platform/framework/ResourceStream.h"
@@ -49,6 +51,32 @@ void write_color(TStream* AStream, TColor AColor) {
   write_value<std::int32_t>(AStream, std::int32_t(AColor));
 }
 
+// Fixed-size fields read as one block and taken apart in order.
+class field_reader {
+public:
+  explicit field_reader(const std::uint8_t* AData) : FAt(AData) {}
+  template <class T> T Take() {
+    T value;
+    std::memcpy(&value, FAt, sizeof value);
+    FAt += sizeof value;
+    return value;
+  }
+  template <class E> E TakeOrdinal(int ACount) {
+    BYTE value = Take<BYTE>();
+    if (value >= ACount) throw EReadError(Consts::SReadError);
+    return E(value);
+  }
+  TRect TakeRect() {
+    // Left, top, right, bottom, as a rectangle stores itself.
+    const std::int32_t left = Take<std::int32_t>(), top = Take<std::int32_t>();
+    const std::int32_t right = Take<std::int32_t>(), bottom = Take<std::int32_t>();
+    return {left, top, right, bottom};
+  }
+
+private:
+  const std::uint8_t* FAt;
+};
+
 } // namespace
 
 // --- primitives --------------------------------------------------------------------------------
@@ -74,9 +102,16 @@ void qxSkinReadAnsiString(TStream* AStream, String& S) {
   S.clear();
   if (length <= 0) return;
   check_fits(AStream, length, 1);
-  std::string bytes(std::size_t(length), '\0');
-  AStream->ReadBuffer(bytes.data(), length);
-  S = AnsiToString(bytes);
+  // Names fit on the stack; longer texts take the heap.
+  char local[256];
+  std::string heap;
+  char* bytes = local;
+  if (length > std::int32_t(sizeof local)) {
+    heap.resize(std::size_t(length));
+    bytes = heap.data();
+  }
+  AStream->ReadBuffer(bytes, length);
+  S = AnsiToString(std::string_view(bytes, std::size_t(length)));
 }
 
 void qxSkinWriteAnsiString(TStream* AStream, const String& S) {
@@ -164,6 +199,7 @@ void TqxSkinProperties::DataRead(TStream* AStream, double AVersion) {
     int count = qxSkinReadInteger(AStream);
     // A property is at least two empty strings.
     check_fits(AStream, count, 8);
+    if (count > 0) SetCapacity(GetCount() + count);
     for (int i = 0; i < count; ++i) {
       String class_name, name;
       qxSkinReadAnsiString(AStream, class_name);
@@ -191,14 +227,23 @@ void TqxSkinProperties::DataWrite(TStream* AStream) {
 }
 
 void TqxSkinControlGroups::DataRead(TStream* AStream, double AVersion) {
-  int count = qxSkinReadInteger(AStream);
-  // A group is at least its name, an element count and a property count.
-  check_fits(AStream, count, 12);
-  for (int i = 0; i < count; ++i) {
-    String name;
-    qxSkinReadAnsiString(AStream, name);
-    Add(name)->ReadData(AStream, AVersion);
+  // The list tells its changes once, when it is read.
+  BeginUpdate();
+  try {
+    int count = qxSkinReadInteger(AStream);
+    // A group is at least its name, an element count and a property count.
+    check_fits(AStream, count, 12);
+    if (count > 0) SetCapacity(GetCount() + count);
+    for (int i = 0; i < count; ++i) {
+      String name;
+      qxSkinReadAnsiString(AStream, name);
+      Add(name)->ReadData(AStream, AVersion);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
   }
+  EndUpdate();
 }
 
 void TqxSkinControlGroups::DataWrite(TStream* AStream) {
@@ -207,14 +252,23 @@ void TqxSkinControlGroups::DataWrite(TStream* AStream) {
 }
 
 void TqxSkinElements::DataRead(TStream* AStream, double AVersion) {
-  int count = qxSkinReadInteger(AStream);
-  // An element body is far longer than this; the bound only keeps the loop honest.
-  check_fits(AStream, count, 8);
-  for (int i = 0; i < count; ++i) {
-    String name;
-    qxSkinReadAnsiString(AStream, name);
-    Add(name, TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
+  // The list tells its changes once, when it is read.
+  BeginUpdate();
+  try {
+    int count = qxSkinReadInteger(AStream);
+    // An element body is far longer than this; the bound only keeps the loop honest.
+    check_fits(AStream, count, 8);
+    if (count > 0) SetCapacity(GetCount() + count);
+    for (int i = 0; i < count; ++i) {
+      String name;
+      qxSkinReadAnsiString(AStream, name);
+      Add(name, TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
   }
+  EndUpdate();
 }
 
 void TqxSkinElements::DataWrite(TStream* AStream) {
@@ -237,16 +291,34 @@ void TqxSkinControlGroup::WriteData(TStream* AStream) {
 }
 
 void TqxSkinElement::ReadData(TStream* AStream, double AVersion) {
-  SetColor(read_color(AStream));
-  FAlpha = read_value<BYTE>(AStream);
-  if (version_below(AVersion, 1.1)) FReadedImageCount = qxSkinReadInteger(AStream);
-  FContentOffset->LoadFromStream(AStream);
-  FGlyph->ReadData(AStream, AVersion);
-  FImage->ReadData(AStream, AVersion);
-  FBorders->ReadData(AStream, AVersion);
-  FTextColor = read_color(AStream);
-  FMinSize->LoadFromStream(AStream);
-  FProperties->DataRead(AStream, AVersion);
+  // Its parts' changes are told once, when the element is whole.
+  BeginUpdate();
+  try {
+    // Colour, alpha, image count (before 1.1) and content offset: one block.
+    const bool with_count = version_below(AVersion, 1.1);
+    std::uint8_t head[4 + 1 + 4 + 16];
+    AStream->ReadBuffer(head, 4 + 1 + (with_count ? 4 : 0) + 16);
+    field_reader fields(head);
+    SetColor(TColor(fields.Take<std::int32_t>()));
+    FAlpha = fields.Take<BYTE>();
+    if (with_count) FReadedImageCount = fields.Take<std::int32_t>();
+    FContentOffset->SetRect(fields.TakeRect());
+    FGlyph->ReadData(AStream, AVersion);
+    FImage->ReadData(AStream, AVersion);
+    FBorders->ReadData(AStream, AVersion);
+    // Text colour and minimum size.
+    std::uint8_t tail[4 + 8];
+    AStream->ReadBuffer(tail, sizeof tail);
+    field_reader tail_fields(tail);
+    FTextColor = TColor(tail_fields.Take<std::int32_t>());
+    const std::int32_t min_width = tail_fields.Take<std::int32_t>();
+    FMinSize->SetSize(TSize(min_width, tail_fields.Take<std::int32_t>()));
+    FProperties->DataRead(AStream, AVersion);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
   qxSkinForgetElementRenderings(this);
 }
 
@@ -264,15 +336,21 @@ void TqxSkinElement::WriteData(TStream* AStream) {
 
 void TqxSkinImage::ReadData(TStream* AStream, double AVersion) {
   if (FOwner) SetImageCount(FOwner->FReadedImageCount);
-  FMargins->LoadFromStream(AStream);
-  FImageLayout = read_ordinal<TqxSkinImageLayout>(AStream, 2);
-  if (!version_below(AVersion, 1.1)) FImageCount = qxSkinReadInteger(AStream);
-  FStates = TqxSkinElementStates::FromBits(read_value<std::uint16_t>(AStream) & 0x07FF);
-  FStretch = read_ordinal<TqxSkinStretchMode>(AStream, 3);
-  if (!version_below(AVersion, 1.02)) {
-    FGradientBeginColor = read_color(AStream);
-    FGradientEndColor = read_color(AStream);
-    FGradient = read_ordinal<TqxSkinGradientMode>(AStream, 4);
+  // Margins, layout, image count (1.1), states, stretch and gradient (1.02): one block.
+  const bool with_count = !version_below(AVersion, 1.1);
+  const bool with_gradient = !version_below(AVersion, 1.02);
+  std::uint8_t block[16 + 1 + 4 + 2 + 1 + 9];
+  AStream->ReadBuffer(block, 16 + 1 + (with_count ? 4 : 0) + 2 + 1 + (with_gradient ? 9 : 0));
+  field_reader fields(block);
+  FMargins->SetRect(fields.TakeRect());
+  FImageLayout = fields.TakeOrdinal<TqxSkinImageLayout>(2);
+  if (with_count) FImageCount = fields.Take<std::int32_t>();
+  FStates = TqxSkinElementStates::FromBits(fields.Take<std::uint16_t>() & 0x07FF);
+  FStretch = fields.TakeOrdinal<TqxSkinStretchMode>(3);
+  if (with_gradient) {
+    FGradientBeginColor = TColor(fields.Take<std::int32_t>());
+    FGradientEndColor = TColor(fields.Take<std::int32_t>());
+    FGradient = fields.TakeOrdinal<TqxSkinGradientMode>(4);
   }
   qxSkinReadImage(AStream, FTexture);
   FIsDirty = true;
@@ -335,8 +413,11 @@ void TqxSkinBorder::ReadData(TStream* AStream, double AVersion) {
     qxSkinReadAnsiString(AStream, discarded);
     qxSkinReadAnsiString(AStream, discarded);
   }
-  TColor color = read_color(AStream);
-  FThin = qxSkinReadInteger(AStream);
+  std::uint8_t block[8];
+  AStream->ReadBuffer(block, sizeof block);
+  field_reader fields(block);
+  TColor color = TColor(fields.Take<std::int32_t>());
+  FThin = fields.Take<std::int32_t>();
   SetColor(color);
 }
 

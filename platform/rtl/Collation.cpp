@@ -2,7 +2,12 @@
 // base letters (case and accents ignored), then accents, then case, then the hyphens and
 // apostrophes that word order skips at first.
 
+#include "platform/rtl/Collation.h"
+
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,20 +170,96 @@ template <typename V> int compare_level(const V& A, const V& B) {
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
+// An ASCII character whose key is one first-level weight, no accent, a case mark and nothing
+// skipped: a text of such characters has a key that is the run of theirs, so two of them
+// compare in one walk. Names (of skin elements, resources, properties) are almost always so.
+struct simple_weight {
+  std::uint32_t Primary = 0;
+  std::uint8_t Upper = 0;
+  bool Simple = false;
+};
+using simple_table = std::array<simple_weight, 128>;
+
+// Only the flags that change single characters' keys select a table; the rest act on levels.
+const simple_table& simple_weights(DWORD AFlags) {
+  static const std::array<simple_table, 4> tables = [] {
+    std::array<simple_table, 4> result;
+    for (std::size_t t = 0; t < result.size(); ++t) {
+      const DWORD flags = ((t & 1) ? SORT_STRINGSORT : 0) | ((t & 2) ? NORM_IGNORESYMBOLS : 0);
+      for (char16_t c = 0; c < 128; ++c) {
+        // Built from the keys themselves, so the walk cannot order differently.
+        const SortKey key = make_key(&c, 1, flags);
+        simple_weight& w = result[t][c];
+        w.Simple = key.Primary.size() == 1 && key.Secondary.size() == 1 && key.Secondary[0] == 0 &&
+                   key.Tertiary.size() == 1 && key.Skipped.empty();
+        if (w.Simple) {
+          w.Primary = key.Primary[0];
+          w.Upper = key.Tertiary[0];
+        }
+      }
+    }
+    return result;
+  }();
+  return tables[((AFlags & SORT_STRINGSORT) ? 1 : 0) | ((AFlags & NORM_IGNORESYMBOLS) ? 2 : 0)];
+}
+
+// CSTR_* when the simple characters decide the order, 0 when the keys must be built: a
+// character outside the table comes before the first difference, or follows the shorter text.
+int compare_simple(const char16_t* A, std::size_t ALengthA, const char16_t* B, std::size_t ALengthB,
+                   DWORD AFlags) {
+  const simple_table& table = simple_weights(AFlags);
+  const std::size_t common = std::min(ALengthA, ALengthB);
+  // A character shared weighs the same at every level; only whether it is simple matters. Names
+  // share long prefixes: four characters are compared at a time while they can be.
+  std::size_t i = 0;
+  for (; i + 4 <= common; i += 4) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, A + i, sizeof a);
+    std::memcpy(&b, B + i, sizeof b);
+    if (a != b || (a & 0xFF80FF80FF80FF80ull) != 0) break;
+    if (!(table[A[i]].Simple && table[A[i + 1]].Simple && table[A[i + 2]].Simple && table[A[i + 3]].Simple))
+      break;
+  }
+  while (i < common && A[i] == B[i] && A[i] < 128 && table[A[i]].Simple) ++i;
+  int tertiary = 0;
+  for (; i < common; ++i) {
+    const char16_t a = A[i], b = B[i];
+    if (a >= 128 || b >= 128 || !table[a].Simple || !table[b].Simple) return 0;
+    const simple_weight& wa = table[a];
+    const simple_weight& wb = table[b];
+    // Every weight before this one is equal: the first level is decided here.
+    if (wa.Primary != wb.Primary) return wa.Primary < wb.Primary ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+    if (!tertiary && wa.Upper != wb.Upper) tertiary = wa.Upper < wb.Upper ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+  }
+  // The longer text is greater when what follows has a weight, as every simple character has.
+  const char16_t* rest = ALengthA > common ? A + common : B + common;
+  for (std::size_t k = 0, n = std::max(ALengthA, ALengthB) - common; k < n; ++k)
+    if (rest[k] >= 128 || !table[rest[k]].Simple) return 0;
+  if (ALengthA != ALengthB) return ALengthA < ALengthB ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+  // Equal first levels of simple texts: no accents, nothing skipped; case alone is left.
+  if (tertiary && !(AFlags & NORM_IGNORECASE)) return tertiary;
+  return CSTR_EQUAL;
+}
+
 } // namespace
+
+int kx::detail::compare_string_keys(DWORD AFlags, const char16_t* A, std::size_t ALengthA, const char16_t* B,
+                                    std::size_t ALengthB) {
+  if (int r = compare_primary(A, ALengthA, B, ALengthB, AFlags)) return r < 0 ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+  SortKey a = make_key(A, ALengthA, AFlags), b = make_key(B, ALengthB, AFlags);
+  int r = 0;
+  if (!(AFlags & NORM_IGNORENONSPACE)) r = compare_level(a.Secondary, b.Secondary);
+  if (!r && !(AFlags & NORM_IGNORECASE)) r = compare_level(a.Tertiary, b.Tertiary);
+  if (!r) r = compare_level(a.Skipped, b.Skipped);
+  return r < 0 ? CSTR_LESS_THAN : r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+}
 
 int CompareStringW(LCID, DWORD dwCmpFlags, LPCWSTR lpString1, int cchCount1, LPCWSTR lpString2, int cchCount2) {
   if (!lpString1 || !lpString2) return 0;
   std::size_t n1 = cchCount1 < 0 ? std::char_traits<char16_t>::length(lpString1) : std::size_t(cchCount1);
   std::size_t n2 = cchCount2 < 0 ? std::char_traits<char16_t>::length(lpString2) : std::size_t(cchCount2);
-  // The same text is equal at every level; lookups by name end here, without building keys.
+  if (int r = compare_simple(lpString1, n1, lpString2, n2, dwCmpFlags)) return r;
+  // The same text is equal at every level, whatever it holds.
   if (n1 == n2 && std::char_traits<char16_t>::compare(lpString1, lpString2, n1) == 0) return CSTR_EQUAL;
-  if (int r = compare_primary(lpString1, n1, lpString2, n2, dwCmpFlags))
-    return r < 0 ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
-  SortKey a = make_key(lpString1, n1, dwCmpFlags), b = make_key(lpString2, n2, dwCmpFlags);
-  int r = 0;
-  if (!(dwCmpFlags & NORM_IGNORENONSPACE)) r = compare_level(a.Secondary, b.Secondary);
-  if (!r && !(dwCmpFlags & NORM_IGNORECASE)) r = compare_level(a.Tertiary, b.Tertiary);
-  if (!r) r = compare_level(a.Skipped, b.Skipped);
-  return r < 0 ? CSTR_LESS_THAN : r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+  return kx::detail::compare_string_keys(dwCmpFlags, lpString1, n1, lpString2, n2);
 }

@@ -3,11 +3,14 @@
 #include <cstdint>
 
 String UTF8ToString(std::string_view AText) {
-  String result;
-  result.reserve(AText.size());
   const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
   const std::size_t n = AText.size();
+  // Most texts are ASCII all through: their leading run widens in one go.
   std::size_t i = 0;
+  while (i < n && p[i] < 0x80) ++i;
+  String result(p, p + i);
+  if (i == n) return result;
+  result.reserve(n);
   while (i < n) {
     unsigned char c = p[i];
     if (c < 0x80) {

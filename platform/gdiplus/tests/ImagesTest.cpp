@@ -30,6 +30,7 @@ public:
     return S_OK;
   }
   HRESULT Seek(LARGE_INTEGER AMove, DWORD AOrigin, ULARGE_INTEGER* ANew) override {
+    if (Unseekable) return E_FAIL;
     if (AOrigin == STREAM_SEEK_END && ToldEnd == kNoEnd) return E_FAIL;
     std::int64_t base = AOrigin == STREAM_SEEK_CUR   ? std::int64_t(Position)
                         : AOrigin == STREAM_SEEK_END ? (ToldEnd >= 0 ? ToldEnd : std::int64_t(Data.size()))
@@ -44,6 +45,8 @@ public:
   // cannot tell.
   static constexpr std::int64_t kNoEnd = -2;
   std::int64_t ToldEnd = -1;
+  // A stream that cannot seek at all: only reading finds its end.
+  bool Unseekable = false;
 };
 
 GpBitmap* NewBitmap(int w, int h, PixelFormat AFormat = PixelFormat32bppARGB) {
@@ -203,6 +206,31 @@ TEST_F(ImagesTest, ImagesSurviveTheirEncodersAndDecoders) {
       ASSERT_TRUE(k.Tolerance ? Near(a[i], b[i], k.Tolerance) : a[i] == b[i])
           << k.Name << " pixel " << i << std::hex << " " << a[i] << " " << b[i];
     GdipDisposeImage(decoded);
+    GdipDisposeImage(original);
+  }
+}
+
+// A stream is read to its end whether it tells its size or not, and however many blocks it
+// takes: a small picture, and noise that compresses to more than one block.
+TEST_F(ImagesTest, AStreamIsReadWholeWhetherItTellsItsSizeOrNot) {
+  GpBitmap* noise = NewBitmap(200, 200);
+  std::uint32_t state = 1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      state = state * 1664525u + 1013904223u;
+      GdipBitmapSetPixel(noise, x, y, state | 0xFF000000u);
+    }
+  for (GpBitmap* original : {Sample(true), noise}) {
+    const Bytes encoded = Encoded(original, CodecClsidPNG);
+    for (bool unseekable : {false, true}) {
+      Bytes stream(encoded.Data);
+      stream.Unseekable = unseekable;
+      GpImage* decoded = nullptr;
+      ASSERT_EQ(GdipLoadImageFromStream(&stream, &decoded), Ok) << encoded.Data.size() << " " << unseekable;
+      EXPECT_EQ(PixelsOf(original), PixelsOf(static_cast<GpBitmap*>(decoded)))
+          << encoded.Data.size() << " " << unseekable;
+      GdipDisposeImage(decoded);
+    }
     GdipDisposeImage(original);
   }
 }

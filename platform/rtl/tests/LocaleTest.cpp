@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Collation.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/winnls.h"
 
@@ -107,6 +111,51 @@ TEST_F(Locale, CompareStringWOrdersLikeTheLocale) {
         << StringToUTF8(c.a) << " / " << StringToUTF8(c.b);
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, u"abX", 2, u"abY", 2), CSTR_EQUAL);
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, nullptr, 0, u"a", 1), 0);
+}
+
+// Plain ASCII texts are ordered by a single walk; every pair, mixed with characters the walk
+// leaves to the full keys (accents, marks, controls, expansions, skipped hyphens), must come out
+// as the keys order it.
+TEST(Collation, TheAsciiWalkOrdersAsTheKeys) {
+  auto all_texts = [](std::u16string_view AAlphabet, std::size_t AMaxLength) {
+    std::vector<std::u16string> texts{u""};
+    for (std::size_t from = 0, length = 1; length <= AMaxLength; ++length) {
+      const std::size_t to = texts.size();
+      for (std::size_t i = from; i < to; ++i)
+        for (char16_t c : AAlphabet) texts.push_back(texts[i] + c);
+      from = to;
+    }
+    return texts;
+  };
+  auto with_prefixes = [](std::initializer_list<std::u16string_view> APrefixes,
+                          const std::vector<std::u16string>& ATails) {
+    std::vector<std::u16string> texts;
+    for (std::u16string_view prefix : APrefixes)
+      for (const auto& tail : ATails) texts.push_back(std::u16string(prefix) + tail);
+    return texts;
+  };
+  const struct {
+    std::vector<std::u16string> Texts;
+    std::vector<DWORD> Flags;
+  } sets[] = {
+      {all_texts(u"aAbZz09 _-'~\u00E9\u0301\u0001\u00DF", 2),
+       {0, NORM_IGNORECASE, NORM_IGNORENONSPACE, NORM_IGNORESYMBOLS, SORT_STRINGSORT,
+        NORM_IGNORECASE | NORM_IGNORESYMBOLS | SORT_STRINGSORT}},
+      {all_texts(u"aAB1_", 3), {0, NORM_IGNORECASE}},
+      // Long shared prefixes, walked several characters at a time, with what follows them.
+      {with_prefixes({u"Pop", u"PopupMe", u"PopupMen", u"popupMe", u"Popup-Me", u"PopupM\u00E9", u"Pop\u0001upMe"},
+                     all_texts(u"aA-\u00E9", 2)),
+       {0, NORM_IGNORECASE}},
+  };
+  for (const auto& set : sets)
+    for (DWORD flags : set.Flags)
+      for (const auto& a : set.Texts)
+        for (const auto& b : set.Texts) {
+          const int expected = kx::detail::compare_string_keys(flags, a.data(), a.size(), b.data(), b.size());
+          ASSERT_EQ(CompareStringW(LOCALE_USER_DEFAULT, flags, a.data(), int(a.size()), b.data(), int(b.size())),
+                    expected)
+              << StringToUTF8(a) << " / " << StringToUTF8(b) << " flags " << flags;
+        }
 }
 
 TEST_F(Locale, CharacterTypesAndStepping) {
