@@ -2,7 +2,8 @@
 //   repaint    the settings window's "Settings" page painted whole, in the skin and, in the same
 //              run, with the skins switched off: the time of each and their ratio
 //   start-up   the program's own start-up in this process until its main window is painted, with
-//              the skin and with the skins switched off (the skin is read when first drawn)
+//              the skin and with the skins switched off (the skin is read when first drawn, at
+//              each start-up)
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -126,19 +127,30 @@ BENCHMARK(BM_SettingsWindowRepaint)->Iterations(50)->UseManualTime()->Unit(bench
 void BM_StartUpToPaintedMainWindow(benchmark::State& AState) {
   if (!desktop::Get().Ready()) return AState.SkipWithError("no X server (Xvfb)");
   working_folder folder;
-  for (auto _ : AState) {
+  // One start-up is the process's own (fonts found, the server's atoms learnt): it is not timed,
+  // so that each argument measures the same start-ups whichever runs first.
+  bool warm = false;
+  const auto start_up = [&] {
     const auto start = clock_type::now();
-    {
-      // The units first, as the program's start-up runs them, so that the switch outlives them.
-      TqxUnitsScope units(ProgramUnits());
-      kxUseSkins = AState.range(0) != 0;
-      StartProgram();
-      frm_main->Show();
-      settle();
-      AState.SetIterationTime(elapsed_ms(start) / 1000);
-      EndProgram();
-      settle();
+    // The units first, as the program's start-up runs them, so that the switch outlives them.
+    TqxUnitsScope units(ProgramUnits());
+    kxUseSkins = AState.range(0) != 0;
+    StartProgram();
+    frm_main->Show();
+    settle();
+    const double ms = elapsed_ms(start);
+    EndProgram();
+    settle();
+    return ms;
+  };
+  for (auto _ : AState) {
+    if (!warm) {
+      AState.PauseTiming();
+      start_up();
+      warm = true;
+      AState.ResumeTiming();
     }
+    AState.SetIterationTime(start_up() / 1000);
   }
 }
 BENCHMARK(BM_StartUpToPaintedMainWindow)
