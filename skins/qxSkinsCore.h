@@ -484,6 +484,9 @@ class TqxSkinImage : public TPersistent {
   TqxSkinStretchMode GetStretch() const { return FStretch; }
   void SetStretch(TqxSkinStretchMode AValue);
   TqxPNGImage* GetTexture() const { return FTexture; }
+  // Whether a pixel of the texture is not opaque; found in the pixels the uniform parts are read
+  // from, so that the texture's pixels are fetched once for both.
+  bool GetIsTextureAlphaUsed();
   bool GetIsDirty() const { return FIsDirty; }
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
   void SetOnChange(const TNotifyEvent& AValue) { FOnChange = AValue; }
@@ -514,9 +517,12 @@ private:
   // Parts of the texture found to be one opaque colour (0xAARRGGBB) or not (0), by source
   // rectangle; read from the texture's pixels when first drawn, forgotten with the geometry.
   DWORD UniformColor(const TRect& ASource);
+  const std::vector<DWORD>& Pixels();
   std::map<std::array<LONG, 4>, DWORD> FUniformColors;
   std::vector<DWORD> FPixels;
   bool FPixelsRead = false;
+  // -1 until found from the pixels; forgotten with them.
+  int FTextureAlphaUsed = -1;
 
   friend class TqxSkinCanvas;
 };

@@ -175,6 +175,7 @@ void TqxSkinImage::EnsureGeometry() {
   FUniformColors.clear();
   FPixels.clear();
   FPixelsRead = false;
+  FTextureAlphaUsed = -1;
   try {
     ComputeGeometry();
   } catch (...) {
@@ -216,14 +217,34 @@ void TqxSkinImage::ComputeGeometry() {
     FPartsVisibility[part] = is_visible(FPartsBounds[part]);
 }
 
+const std::vector<DWORD>& TqxSkinImage::Pixels() {
+  if (!FPixelsRead) {
+    FPixels = FTexture->GetBitmapBits();
+    FPixelsRead = true;
+  }
+  return FPixels;
+}
+
+bool TqxSkinImage::GetIsTextureAlphaUsed() {
+  EnsureGeometry();
+  if (FTextureAlphaUsed < 0) {
+    bool used = false;
+    if (!FTexture->GetEmpty())
+      for (DWORD pixel : Pixels())
+        if ((pixel >> 24) < 255) {
+          used = true;
+          break;
+        }
+    FTextureAlphaUsed = used;
+  }
+  return FTextureAlphaUsed > 0;
+}
+
 DWORD TqxSkinImage::UniformColor(const TRect& ASource) {
   const std::array<LONG, 4> key{ASource.Left, ASource.Top, ASource.Right, ASource.Bottom};
   if (auto known = FUniformColors.find(key); known != FUniformColors.end()) return known->second;
   const int width = FTexture->GetWidth(), height = FTexture->GetHeight();
-  if (!FPixelsRead) {
-    FPixelsRead = true;
-    FPixels = FTexture->GetBitmapBits();
-  }
+  Pixels();
   DWORD result = 0;
   const bool inside = ASource.Left >= 0 && ASource.Top >= 0 && ASource.Right <= width &&
                       ASource.Bottom <= height && ASource.Left < ASource.Right && ASource.Top < ASource.Bottom;
@@ -428,7 +449,7 @@ void TqxSkinElement::DrawEx(TqxSkinCanvas* ACanvas, const TRect& R, int AImageIn
 
 bool TqxSkinElement::IsAlphaUsed() {
   if (FImage->Empty()) return !qxSkinIsColorAssigned(FColor) || FAlpha < 255;
-  return !qxSkinIsColorAssigned(FColor) && FImage->GetTexture()->GetIsAlphaUsed();
+  return !qxSkinIsColorAssigned(FColor) && FImage->GetIsTextureAlphaUsed();
 }
 
 void TqxSkinElement::SetStateMapping(const std::vector<TqxSkinElementState>& AStateMap) {

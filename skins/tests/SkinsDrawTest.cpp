@@ -575,6 +575,9 @@ TEST_F(SkinDrawTest, AlphaIsUsedWhereTheBackgroundShowsThrough) {
     Element->SetColor(c.Color);
     Element->SetAlpha(c.Alpha);
     EXPECT_EQ(Element->IsAlphaUsed(), c.Used) << c.Image << c.TransparentTexture << " " << c.Color;
+    // Drawing reads the texture's pixels too; the answer follows the next texture all the same.
+    CanvasBitmap b(4, 4, kPaper);
+    Element->Draw(dc_of(b), {0, 0, 4, 4}, 0, esNormal);
   }
 }
 
