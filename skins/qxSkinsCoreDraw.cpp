@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "foundation/kxGraphicsBitmaps.h"
 #include "platform/gdi/wingdi.h"
@@ -217,9 +218,26 @@ void TqxSkinImage::ComputeGeometry() {
     FPartsVisibility[part] = is_visible(FPartsBounds[part]);
 }
 
+std::vector<DWORD> qxSkinReadTexturePixels(TqxGPImage* ATexture) {
+  auto* bitmap = static_cast<GpBitmap*>(ATexture->GetHandle());
+  if (!bitmap) return {};
+  // Straight pixels read in place, without the device-dependent bitmap GetBitmapBits goes through;
+  // an image that cannot be locked (not a bitmap) is read that way instead.
+  BitmapData data{};
+  if (qxGdip.GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data) != Ok)
+    return ATexture->GetBitmapBits();
+  std::vector<DWORD> pixels(std::size_t(data.Width) * data.Height);
+  for (UINT y = 0; y < data.Height; ++y)
+    std::memcpy(pixels.data() + std::size_t(y) * data.Width,
+                static_cast<const BYTE*>(data.Scan0) + std::ptrdiff_t(y) * data.Stride,
+                std::size_t(data.Width) * sizeof(DWORD));
+  qxGPCheck(qxGdip.GdipBitmapUnlockBits(bitmap, &data));
+  return pixels;
+}
+
 const std::vector<DWORD>& TqxSkinImage::Pixels() {
   if (!FPixelsRead) {
-    FPixels = FTexture->GetBitmapBits();
+    FPixels = qxSkinReadTexturePixels(FTexture);
     FPixelsRead = true;
   }
   return FPixels;

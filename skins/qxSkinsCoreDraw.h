@@ -42,6 +42,10 @@ inline bool qxSkinIsColorAssigned(TColor AColor) { return AColor != clNone && AC
 // Shrinks negative margins to 0, and margins wider or higher together than R in proportion to
 // their size until they span it (rounded, they may fall a pixel short).
 void qxSkinFitMargins(TRect& AMargins, const TRect& R);
+// The texture's pixels as 0xAARRGGBB, straight (not premultiplied), rows from the top. They match
+// GetBitmapBits in every alpha and in every opaque pixel, which is all the alpha test and the
+// search for parts of one opaque colour look at.
+std::vector<DWORD> qxSkinReadTexturePixels(TqxGPImage* ATexture);
 // The nine parts of R cut by the margins, in TqxSkinImagePart order. Margins wider than R make
 // the outer columns (or rows) overlap and leave the middle one empty.
 std::array<TRect, 9> qxSkinSplitRect(const TRect& R, const TRect& AMargins);

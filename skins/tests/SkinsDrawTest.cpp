@@ -655,5 +655,43 @@ TEST_F(SkinDrawTest, TheSheetOfCellDrawing) {
                                       {2, 0});
 }
 
+// The pixels the alpha test and the search for one-colour parts read: against the framework's
+// bitmap bits, every alpha and every opaque pixel agree, whatever the texture's storage.
+TEST_F(SkinDrawTest, TexturePixelsAgreeWithTheBitmapBitsInAlphaAndOpaqueColours) {
+  struct Case {
+    const char* Name;
+    bool Alpha;
+    bool Remapped;
+  };
+  const Case cases[] = {{"with alpha", true, false}, {"without alpha", false, false}, {"remapped", true, true}};
+  for (const Case& c : cases) {
+    TqxSkinImage* image = Element->GetImage();
+    image->Clear();
+    TRGBColors bits(12 * 4);
+    for (int i = 0; i < int(bits.size()); ++i)
+      bits[std::size_t(i)] = (DWORD(i * 21 % 256) << 24) | DWORD(0x00336699 + i * 0x010203);
+    bits[0] = 0xFF102030;
+    bits[1] = 0;
+    image->GetTexture()->LoadFromBits(12, 4, bits, c.Alpha);
+    if (c.Remapped) {
+      image->SetStates({esNormal, esHot, esPressed});
+      image->SetStateMapping({esPressed, esNormal, esHot});
+    }
+    const TRGBColors expected = image->GetTexture()->GetBitmapBits();
+    const std::vector<DWORD> read = qxSkinReadTexturePixels(image->GetTexture());
+    ASSERT_EQ(read.size(), expected.size()) << c.Name;
+    int opaque_pixels = 0;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(read[i] >> 24, expected[i] >> 24) << c.Name << " " << i;
+      if ((read[i] >> 24) == 0xFF) {
+        ++opaque_pixels;
+        EXPECT_EQ(read[i], expected[i]) << c.Name << " " << i;
+      }
+    }
+    EXPECT_GT(opaque_pixels, 0) << c.Name;
+  }
+  EXPECT_TRUE(qxSkinReadTexturePixels(Element->GetGlyph()->GetTexture()).empty());
+}
+
 } // namespace
 } // namespace skins_draw_test
