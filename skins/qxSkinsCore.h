@@ -44,6 +44,23 @@ constexpr int qxSkinElementStateCount = 11;
 
 using TqxSkinChangeNotify = TMethodEvent<TObject*, TqxSkinChanges>;
 
+// A framework object held inside its owner rather than on the heap, made and ended with the same
+// steps as NewObject and Free. A skin holds hundreds of elements, each with several such parts,
+// and is read anew at each start.
+template <class T> class TqxSkinPart {
+public:
+  template <class... A> explicit TqxSkinPart(A&&... AArgs) : FObject(std::forward<A>(AArgs)...) {
+    FObject.AfterConstruction();
+  }
+  ~TqxSkinPart() { FObject.BeforeDestruction(); }
+  TqxSkinPart(const TqxSkinPart&) = delete;
+  TqxSkinPart& operator=(const TqxSkinPart&) = delete;
+  T* Get() { return &FObject; }
+
+private:
+  T FObject;
+};
+
 class TqxSkin;
 class TqxSkinControlGroup;
 class TqxSkinElement;
@@ -385,6 +402,9 @@ class TqxSkinBorders : public TqxSkinProperty {
 
 private:
   void BorderChanged(TObject*, TqxSkinChanges AChanges) { Changed(AChanges); }
+  // The sides live inside the borders object: every element of a skin has borders, and a skin
+  // is read at each start.
+  TqxSkinBorder FSides[4];
   std::array<TqxSkinBorder*, 4> FBorders;
 };
 
@@ -517,6 +537,9 @@ private:
   std::map<std::array<LONG, 4>, DWORD> FUniformColors;
   std::vector<DWORD> FPixels;
   bool FPixelsRead = false;
+  // Last, so that they are made after the fields above and ended first.
+  TqxSkinPart<TkxRect> FMarginsPart;
+  TqxSkinPart<TqxPNGImage> FTexturePart;
 
   friend class TqxSkinCanvas;
 };
@@ -591,6 +614,12 @@ private:
   TkxSize* FMinSize;
   TColor FTextColor = clDefault;
   TqxSkinElementCache* FCache = nullptr;
+  // Last, in the order they are made; they end in the reverse order.
+  TqxSkinPart<TqxSkinBorders> FBordersPart;
+  TqxSkinPart<TkxRect> FContentOffsetPart;
+  TqxSkinPart<TqxSkinImage> FGlyphPart;
+  TqxSkinPart<TqxSkinImage> FImagePart;
+  TqxSkinPart<TkxSize> FMinSizePart;
 
   friend class TqxSkinImage;
 };
