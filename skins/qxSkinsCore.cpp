@@ -66,12 +66,13 @@ KX_CLASS_INFO(TqxSkinPersistent) {}
 
 TqxSkinPersistent::TqxSkinPersistent(TPersistent* AOwner, const String& AName)
     : TqxSkinCustomObject(AOwner, AName),
-      FProperties(NewObject<TqxSkinProperties>(
-          this, TqxSkinChangeNotify(this, &TqxSkinPersistent::HandleChildChange))) {}
+      FPropertiesPart(this, TqxSkinChangeNotify(this, &TqxSkinPersistent::HandleChildChange)) {
+  FProperties = FPropertiesPart.Get();
+}
 
 TqxSkinPersistent::~TqxSkinPersistent() {
+  // The list ends after this, with nobody listening.
   FProperties->SetOnChange(nullptr);
-  FProperties->Free();
 }
 
 void TqxSkinPersistent::Assign(TPersistent* ASource) {

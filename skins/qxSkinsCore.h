@@ -126,43 +126,6 @@ protected:
   friend class TqxSkinCustomObjectList;
 };
 
-class TqxSkinPersistent : public TqxSkinCustomObject {
-  KX_CLASS(TqxSkinPersistent, TqxSkinCustomObject)
-  TqxSkinPersistent(TPersistent* AOwner, const String& AName);
-  ~TqxSkinPersistent() override;
-
-  void Assign(TPersistent* ASource) override;
-  void Changed(TqxSkinChanges AChanges) override;
-  virtual void Clear();
-  virtual void DeleteProperty(TqxSkinProperty* AProperty);
-  void DeleteProperty(const String& APropertyName);
-  virtual void Sort();
-
-  void BeginUpdate() { ++FUpdateCount; }
-  void EndUpdate();
-  void CancelUpdate();
-  TqxSkinProperty* AddProperty(const String& AName, TClass APropertyClass);
-  TqxSkinProperty* AddPropertyBool(const String& AName, bool AValue);
-  TqxSkinProperty* AddPropertyColor(const String& AName, TColor AValue);
-  TqxSkinProperty* AddPropertyInteger(const String& AName, int AValue);
-  TqxSkinProperty* GetPropertyByName(StringView AName);
-  bool GetPropertyByName(StringView AName, TqxSkinProperty*& AProperty);
-  void ExchangeProperty(int AIndex1, int AIndex2);
-  int PropertyCount() const;
-  TqxSkinProperty* GetProperties(int AIndex) const;
-  TqxSkinProperties* GetPropertyList() const { return FProperties; }
-  bool GetModified() const { return FModified; }
-  void SetModified(bool AValue) { FModified = AValue; }
-
-protected:
-  void HandleChildChange(TObject* ASender, TqxSkinChanges AChanges);
-
-  TqxSkinChanges FChanges;
-  bool FModified = false;
-  int FUpdateCount = 0;
-  TqxSkinProperties* FProperties;
-};
-
 // --- lists -------------------------------------------------------------------------------------
 
 class TqxSkinCustomObjectList : public TkxObjectList {
@@ -210,6 +173,46 @@ class TqxSkinProperties : public TqxSkinCustomObjectList {
   void DataRead(TStream* AStream, double AVersion) override;
   void DataWrite(TStream* AStream) override;
   TqxSkinProperty* GetItems(int AIndex) const;
+};
+
+class TqxSkinPersistent : public TqxSkinCustomObject {
+  KX_CLASS(TqxSkinPersistent, TqxSkinCustomObject)
+  TqxSkinPersistent(TPersistent* AOwner, const String& AName);
+  ~TqxSkinPersistent() override;
+
+  void Assign(TPersistent* ASource) override;
+  void Changed(TqxSkinChanges AChanges) override;
+  virtual void Clear();
+  virtual void DeleteProperty(TqxSkinProperty* AProperty);
+  void DeleteProperty(const String& APropertyName);
+  virtual void Sort();
+
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
+  void CancelUpdate();
+  TqxSkinProperty* AddProperty(const String& AName, TClass APropertyClass);
+  TqxSkinProperty* AddPropertyBool(const String& AName, bool AValue);
+  TqxSkinProperty* AddPropertyColor(const String& AName, TColor AValue);
+  TqxSkinProperty* AddPropertyInteger(const String& AName, int AValue);
+  TqxSkinProperty* GetPropertyByName(StringView AName);
+  bool GetPropertyByName(StringView AName, TqxSkinProperty*& AProperty);
+  void ExchangeProperty(int AIndex1, int AIndex2);
+  int PropertyCount() const;
+  TqxSkinProperty* GetProperties(int AIndex) const;
+  TqxSkinProperties* GetPropertyList() const { return FProperties; }
+  bool GetModified() const { return FModified; }
+  void SetModified(bool AValue) { FModified = AValue; }
+
+protected:
+  void HandleChildChange(TObject* ASender, TqxSkinChanges AChanges);
+
+  TqxSkinChanges FChanges;
+  bool FModified = false;
+  int FUpdateCount = 0;
+  TqxSkinProperties* FProperties;
+
+private:
+  TqxSkinPart<TqxSkinProperties> FPropertiesPart;
 };
 
 class TqxSkinColor;
