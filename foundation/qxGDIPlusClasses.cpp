@@ -170,7 +170,7 @@ KX_CLASS_INFO(TqxGPImage) {}
 KX_CLASS_INFO(TqxSmartImage) {}
 KX_CLASS_INFO(TqxPNGImage) {}
 
-TqxGPImage::TqxGPImage() : FImageData(new TqxGPImageData()) {}
+TqxGPImage::TqxGPImage() = default;
 
 TqxGPImage::TqxGPImage(const TSize& ASize, DWORD AColor) : TqxGPImage() {
   std::size_t count = std::size_t(std::max<LONG>(ASize.cx, 0)) * std::size_t(std::max<LONG>(ASize.cy, 0));
@@ -199,7 +199,6 @@ TqxGPImage::~TqxGPImage() {
   } catch (...) {
     // A destructor cannot report it; the image data goes all the same.
   }
-  delete FImageData;
 }
 
 void TqxGPImage::SetBitmapPixels(TBitmap* ABitmap) {

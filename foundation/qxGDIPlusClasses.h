@@ -126,7 +126,10 @@ protected:
   virtual bool HandleReady();
 
   GpImage* FHandle = nullptr;
-  TqxGPImageData* FImageData = nullptr;
+  // The image data lives inside the image: one allocation fewer for each of the many images a
+  // skin holds.
+  TqxGPImageData FOwnImageData;
+  TqxGPImageData* const FImageData = &FOwnImageData;
   TqxImageDataFormat FImageDataFormat = qxImageUnknown;
   bool FIsAlphaUsed = false;
   bool FIsAlphaUsedAssigned = false;

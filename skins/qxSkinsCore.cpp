@@ -66,12 +66,13 @@ KX_CLASS_INFO(TqxSkinPersistent) {}
 
 TqxSkinPersistent::TqxSkinPersistent(TPersistent* AOwner, const String& AName)
     : TqxSkinCustomObject(AOwner, AName),
-      FProperties(NewObject<TqxSkinProperties>(
-          this, TqxSkinChangeNotify(this, &TqxSkinPersistent::HandleChildChange))) {}
+      FPropertiesPart(this, TqxSkinChangeNotify(this, &TqxSkinPersistent::HandleChildChange)) {
+  FProperties = FPropertiesPart.Get();
+}
 
 TqxSkinPersistent::~TqxSkinPersistent() {
+  // The list ends after this, with nobody listening.
   FProperties->SetOnChange(nullptr);
-  FProperties->Free();
 }
 
 void TqxSkinPersistent::Assign(TPersistent* ASource) {
@@ -527,17 +528,21 @@ KX_CLASS_INFO(TqxSkinBorders) {
         [side](TqxSkinBorders* B, TqxSkinBorder* AValue) { B->SetItem(TkxBorder(side), AValue); });
 }
 
-TqxSkinBorders::TqxSkinBorders(TPersistent* AOwner, const String& AName) : TqxSkinProperty(AOwner, AName) {
-  const char16_t* const names[] = {u"Left", u"Top", u"Right", u"Bottom"};
+TqxSkinBorders::TqxSkinBorders(TPersistent* AOwner, const String& AName)
+    : TqxSkinProperty(AOwner, AName),
+      FSides{TqxSkinBorder(this, String(u"Left")), TqxSkinBorder(this, String(u"Top")),
+             TqxSkinBorder(this, String(u"Right")), TqxSkinBorder(this, String(u"Bottom"))},
+      FBorders{&FSides[0], &FSides[1], &FSides[2], &FSides[3]} {
+  // Each side goes through the steps NewObject and Free would take for it.
   for (int side = 0; side < 4; ++side) {
-    FBorders[side] = NewObject<TqxSkinBorder>(this, String(names[side]));
+    FBorders[side]->AfterConstruction();
     FBorders[side]->SetKind(TkxBorder(side));
     FBorders[side]->SetOnChange(TqxSkinChangeNotify(this, &TqxSkinBorders::BorderChanged));
   }
 }
 
 TqxSkinBorders::~TqxSkinBorders() {
-  for (TqxSkinBorder* border : FBorders) border->Free();
+  for (TqxSkinBorder* border : FBorders) border->BeforeDestruction();
 }
 
 TRect TqxSkinBorders::ContentMargins() const {
@@ -661,16 +666,16 @@ KX_CLASS_INFO(TqxSkinImage) {
   C.Property(u"OnChange", &I::GetOnChange, &I::SetOnChange);
 }
 
-TqxSkinImage::TqxSkinImage(TqxSkinElement* AOwner)
-    : FMargins(NewObject<TkxRect>(this)), FOwner(AOwner), FTexture(NewObject<TqxPNGImage>()) {
+TqxSkinImage::TqxSkinImage(TqxSkinElement* AOwner) : FOwner(AOwner), FMarginsPart(this) {
+  FMargins = FMarginsPart.Get();
+  FTexture = FTexturePart.Get();
   FMargins->SetOnChange(TNotifyEvent(this, &TqxSkinImage::PartChanged));
   FTexture->OnChange = TNotifyEvent(this, &TqxSkinImage::PartChanged);
 }
 
 TqxSkinImage::~TqxSkinImage() {
+  // The texture ends before the margins, as the parts are declared.
   FTexture->OnChange.Clear();
-  FTexture->Free();
-  FMargins->Free();
 }
 
 void TqxSkinImage::Assign(TPersistent* ASource) {
@@ -788,9 +793,13 @@ KX_CLASS_INFO(TqxSkinElement) {
 }
 
 TqxSkinElement::TqxSkinElement(TPersistent* AOwner, const String& AName)
-    : TqxSkinPersistent(AOwner, AName), FBorders(NewObject<TqxSkinBorders>(this, String(u"Borders"))),
-      FContentOffset(NewObject<TkxRect>(this)), FGlyph(NewObject<TqxSkinImage>(this)),
-      FImage(NewObject<TqxSkinImage>(this)), FMinSize(NewObject<TkxSize>(this)) {
+    : TqxSkinPersistent(AOwner, AName), FBordersPart(this, String(u"Borders")), FContentOffsetPart(this),
+      FGlyphPart(this), FImagePart(this), FMinSizePart(this) {
+  FBorders = FBordersPart.Get();
+  FContentOffset = FContentOffsetPart.Get();
+  FGlyph = FGlyphPart.Get();
+  FImage = FImagePart.Get();
+  FMinSize = FMinSizePart.Get();
   FBorders->SetOnChange(TqxSkinChangeNotify(this, &TqxSkinElement::BordersChanged));
   FContentOffset->SetOnChange(TNotifyEvent(this, &TqxSkinElement::ImageChanged));
   FGlyph->SetOnChange(TNotifyEvent(this, &TqxSkinElement::ImageChanged));
@@ -801,13 +810,9 @@ TqxSkinElement::TqxSkinElement(TPersistent* AOwner, const String& AName)
 TqxSkinElement::~TqxSkinElement() {
   SetUseCache(false);
   qxSkinForgetElementRenderings(this);
-  FMinSize->Free();
+  // The parts end after this, minimum size first and borders last.
   FImage->SetOnChange(nullptr);
-  FImage->Free();
   FGlyph->SetOnChange(nullptr);
-  FGlyph->Free();
-  FContentOffset->Free();
-  FBorders->Free();
 }
 
 void TqxSkinElement::Assign(TPersistent* ASource) {

@@ -44,6 +44,23 @@ constexpr int qxSkinElementStateCount = 11;
 
 using TqxSkinChangeNotify = TMethodEvent<TObject*, TqxSkinChanges>;
 
+// A framework object held inside its owner rather than on the heap, made and ended with the same
+// steps as NewObject and Free. A skin holds hundreds of elements, each with several such parts,
+// and is read anew at each start.
+template <class T> class TqxSkinPart {
+public:
+  template <class... A> explicit TqxSkinPart(A&&... AArgs) : FObject(std::forward<A>(AArgs)...) {
+    FObject.AfterConstruction();
+  }
+  ~TqxSkinPart() { FObject.BeforeDestruction(); }
+  TqxSkinPart(const TqxSkinPart&) = delete;
+  TqxSkinPart& operator=(const TqxSkinPart&) = delete;
+  T* Get() { return &FObject; }
+
+private:
+  T FObject;
+};
+
 class TqxSkin;
 class TqxSkinControlGroup;
 class TqxSkinElement;
@@ -109,43 +126,6 @@ protected:
   friend class TqxSkinCustomObjectList;
 };
 
-class TqxSkinPersistent : public TqxSkinCustomObject {
-  KX_CLASS(TqxSkinPersistent, TqxSkinCustomObject)
-  TqxSkinPersistent(TPersistent* AOwner, const String& AName);
-  ~TqxSkinPersistent() override;
-
-  void Assign(TPersistent* ASource) override;
-  void Changed(TqxSkinChanges AChanges) override;
-  virtual void Clear();
-  virtual void DeleteProperty(TqxSkinProperty* AProperty);
-  void DeleteProperty(const String& APropertyName);
-  virtual void Sort();
-
-  void BeginUpdate() { ++FUpdateCount; }
-  void EndUpdate();
-  void CancelUpdate();
-  TqxSkinProperty* AddProperty(const String& AName, TClass APropertyClass);
-  TqxSkinProperty* AddPropertyBool(const String& AName, bool AValue);
-  TqxSkinProperty* AddPropertyColor(const String& AName, TColor AValue);
-  TqxSkinProperty* AddPropertyInteger(const String& AName, int AValue);
-  TqxSkinProperty* GetPropertyByName(StringView AName);
-  bool GetPropertyByName(StringView AName, TqxSkinProperty*& AProperty);
-  void ExchangeProperty(int AIndex1, int AIndex2);
-  int PropertyCount() const;
-  TqxSkinProperty* GetProperties(int AIndex) const;
-  TqxSkinProperties* GetPropertyList() const { return FProperties; }
-  bool GetModified() const { return FModified; }
-  void SetModified(bool AValue) { FModified = AValue; }
-
-protected:
-  void HandleChildChange(TObject* ASender, TqxSkinChanges AChanges);
-
-  TqxSkinChanges FChanges;
-  bool FModified = false;
-  int FUpdateCount = 0;
-  TqxSkinProperties* FProperties;
-};
-
 // --- lists -------------------------------------------------------------------------------------
 
 class TqxSkinCustomObjectList : public TkxObjectList {
@@ -193,6 +173,46 @@ class TqxSkinProperties : public TqxSkinCustomObjectList {
   void DataRead(TStream* AStream, double AVersion) override;
   void DataWrite(TStream* AStream) override;
   TqxSkinProperty* GetItems(int AIndex) const;
+};
+
+class TqxSkinPersistent : public TqxSkinCustomObject {
+  KX_CLASS(TqxSkinPersistent, TqxSkinCustomObject)
+  TqxSkinPersistent(TPersistent* AOwner, const String& AName);
+  ~TqxSkinPersistent() override;
+
+  void Assign(TPersistent* ASource) override;
+  void Changed(TqxSkinChanges AChanges) override;
+  virtual void Clear();
+  virtual void DeleteProperty(TqxSkinProperty* AProperty);
+  void DeleteProperty(const String& APropertyName);
+  virtual void Sort();
+
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
+  void CancelUpdate();
+  TqxSkinProperty* AddProperty(const String& AName, TClass APropertyClass);
+  TqxSkinProperty* AddPropertyBool(const String& AName, bool AValue);
+  TqxSkinProperty* AddPropertyColor(const String& AName, TColor AValue);
+  TqxSkinProperty* AddPropertyInteger(const String& AName, int AValue);
+  TqxSkinProperty* GetPropertyByName(StringView AName);
+  bool GetPropertyByName(StringView AName, TqxSkinProperty*& AProperty);
+  void ExchangeProperty(int AIndex1, int AIndex2);
+  int PropertyCount() const;
+  TqxSkinProperty* GetProperties(int AIndex) const;
+  TqxSkinProperties* GetPropertyList() const { return FProperties; }
+  bool GetModified() const { return FModified; }
+  void SetModified(bool AValue) { FModified = AValue; }
+
+protected:
+  void HandleChildChange(TObject* ASender, TqxSkinChanges AChanges);
+
+  TqxSkinChanges FChanges;
+  bool FModified = false;
+  int FUpdateCount = 0;
+  TqxSkinProperties* FProperties;
+
+private:
+  TqxSkinPart<TqxSkinProperties> FPropertiesPart;
 };
 
 class TqxSkinColor;
@@ -385,6 +405,9 @@ class TqxSkinBorders : public TqxSkinProperty {
 
 private:
   void BorderChanged(TObject*, TqxSkinChanges AChanges) { Changed(AChanges); }
+  // The sides live inside the borders object: every element of a skin has borders, and a skin
+  // is read at each start.
+  TqxSkinBorder FSides[4];
   std::array<TqxSkinBorder*, 4> FBorders;
 };
 
@@ -523,6 +546,9 @@ private:
   bool FPixelsRead = false;
   // -1 until found from the pixels; forgotten with them.
   int FTextureAlphaUsed = -1;
+  // Last, so that they are made after the fields above and ended first.
+  TqxSkinPart<TkxRect> FMarginsPart;
+  TqxSkinPart<TqxPNGImage> FTexturePart;
 
   friend class TqxSkinCanvas;
 };
@@ -597,6 +623,12 @@ private:
   TkxSize* FMinSize;
   TColor FTextColor = clDefault;
   TqxSkinElementCache* FCache = nullptr;
+  // Last, in the order they are made; they end in the reverse order.
+  TqxSkinPart<TqxSkinBorders> FBordersPart;
+  TqxSkinPart<TkxRect> FContentOffsetPart;
+  TqxSkinPart<TqxSkinImage> FGlyphPart;
+  TqxSkinPart<TqxSkinImage> FImagePart;
+  TqxSkinPart<TkxSize> FMinSizePart;
 
   friend class TqxSkinImage;
 };

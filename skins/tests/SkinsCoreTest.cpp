@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/framework/ResourceStream.h"
 #include "platform/rtl/IntText.h"
@@ -334,6 +336,22 @@ TEST_F(SkinsCoreTest, PublishedPropertiesAndTheirDefaults) {
 std::vector<std::uint8_t> bytes_of(TMemoryStream& AStream) {
   auto* data = static_cast<const std::uint8_t*>(AStream.GetMemory());
   return std::vector<std::uint8_t>(data, data + AStream.GetSize());
+}
+
+TEST_F(SkinsCoreTest, APartHeldInsideItsOwnerTakesTheStepsOfNewObjectAndFree) {
+  struct Recorder : TObject {
+    explicit Recorder(std::vector<std::string>& ASteps) : Steps(ASteps) { Steps.push_back("made"); }
+    ~Recorder() override { Steps.push_back("destroyed"); }
+    void AfterConstruction() override { Steps.push_back("after construction"); }
+    void BeforeDestruction() override { Steps.push_back("before destruction"); }
+    std::vector<std::string>& Steps;
+  };
+  std::vector<std::string> steps;
+  {
+    TqxSkinPart<Recorder> part(steps);
+    EXPECT_EQ(steps, (std::vector<std::string>{"made", "after construction"}));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"made", "after construction", "before destruction", "destroyed"}));
 }
 
 TEST_F(SkinsCoreTest, ANewSkinSavesAs55Bytes) {
