@@ -77,6 +77,28 @@ private:
   const std::uint8_t* FAt;
 };
 
+// A counted list of named items, each item at least AMinItemSize bytes; the list tells its
+// changes once, when it is read.
+template <class TRead>
+void read_named_items(TqxSkinCustomObjectList* AList, TStream* AStream, std::int64_t AMinItemSize,
+                      TRead ARead) {
+  AList->BeginUpdate();
+  try {
+    int count = qxSkinReadInteger(AStream);
+    check_fits(AStream, count, AMinItemSize);
+    if (count > 0) AList->SetCapacity(AList->GetCount() + count);
+    for (int i = 0; i < count; ++i) {
+      String name;
+      qxSkinReadAnsiString(AStream, name);
+      ARead(name);
+    }
+  } catch (...) {
+    AList->EndUpdate();
+    throw;
+  }
+  AList->EndUpdate();
+}
+
 } // namespace
 
 // --- primitives --------------------------------------------------------------------------------
@@ -227,23 +249,8 @@ void TqxSkinProperties::DataWrite(TStream* AStream) {
 }
 
 void TqxSkinControlGroups::DataRead(TStream* AStream, double AVersion) {
-  // The list tells its changes once, when it is read.
-  BeginUpdate();
-  try {
-    int count = qxSkinReadInteger(AStream);
-    // A group is at least its name, an element count and a property count.
-    check_fits(AStream, count, 12);
-    if (count > 0) SetCapacity(GetCount() + count);
-    for (int i = 0; i < count; ++i) {
-      String name;
-      qxSkinReadAnsiString(AStream, name);
-      Add(name)->ReadData(AStream, AVersion);
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  // A group is at least its name, an element count and a property count.
+  read_named_items(this, AStream, 12, [&](const String& AName) { Add(AName)->ReadData(AStream, AVersion); });
 }
 
 void TqxSkinControlGroups::DataWrite(TStream* AStream) {
@@ -252,23 +259,10 @@ void TqxSkinControlGroups::DataWrite(TStream* AStream) {
 }
 
 void TqxSkinElements::DataRead(TStream* AStream, double AVersion) {
-  // The list tells its changes once, when it is read.
-  BeginUpdate();
-  try {
-    int count = qxSkinReadInteger(AStream);
-    // An element body is far longer than this; the bound only keeps the loop honest.
-    check_fits(AStream, count, 8);
-    if (count > 0) SetCapacity(GetCount() + count);
-    for (int i = 0; i < count; ++i) {
-      String name;
-      qxSkinReadAnsiString(AStream, name);
-      Add(name, TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  // An element body is far longer than this; the bound only keeps the loop honest.
+  read_named_items(this, AStream, 8, [&](const String& AName) {
+    Add(AName, TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
+  });
 }
 
 void TqxSkinElements::DataWrite(TStream* AStream) {

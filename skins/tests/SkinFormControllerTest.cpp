@@ -18,6 +18,15 @@ TPoint button_centre(TestFormController* AController, TqxSkinFormIcon AIcon) {
   return AController->GetViewInfo()->GetIconInfoList()->Find(AIcon)->FHitBounds.CenterPoint();
 }
 
+// The box of the window's region, empty when it has none.
+TRect window_region_box(HWND AWnd) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  RECT box{};
+  if (GetWindowRgn(AWnd, region) != ERROR) GetRgnBox(region, &box);
+  DeleteObject(region);
+  return TRect(box);
+}
+
 } // namespace
 
 class SkinFormControllerTest : public SkinFormTest {
@@ -150,13 +159,7 @@ TEST_F(SkinFormControllerTest, ACaptionRightClickShowsTheSystemMenuAtThePoint) {
 TEST_F(SkinFormControllerTest, AMaximizedWindowsRegionIsItsMonitorAndRestoringGivesItsRectangle) {
   TestFormController* window = CreateLogged();
   HWND wnd = window->GetHandle();
-  auto region_box = [wnd] {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    RECT box{};
-    if (GetWindowRgn(wnd, region) != ERROR) GetRgnBox(region, &box);
-    DeleteObject(region);
-    return TRect(box);
-  };
+  auto region_box = [wnd] { return window_region_box(wnd); };
   EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
   ShowWindow(wnd, SW_MAXIMIZE);
   Pump();
@@ -175,13 +178,7 @@ TEST_F(SkinFormControllerTest, AMaximizedWindowsRegionIsItsMonitorAndRestoringGi
 TEST_F(SkinFormControllerTest, TheRegionFollowsTheSizeThroughMovesResizesAndRefreshes) {
   TestFormController* window = CreateLogged();
   HWND wnd = window->GetHandle();
-  auto region_box = [wnd] {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    RECT box{};
-    if (GetWindowRgn(wnd, region) != ERROR) GetRgnBox(region, &box);
-    DeleteObject(region);
-    return TRect(box);
-  };
+  auto region_box = [wnd] { return window_region_box(wnd); };
   auto client = [wnd] {
     RECT r;
     GetClientRect(wnd, &r);
