@@ -45,9 +45,10 @@ void TqxSkinController::BeforeDestruction() {
   if (skin_controllers) skin_controllers->Remove(this);
 }
 
+// Setting the skin name has refreshed every window already, unless an event came after it.
 void TqxSkinController::Loaded() {
   inherited::Loaded();
-  Refresh();
+  if (FRefreshPending) Refresh();
 }
 
 void TqxSkinController::RootChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues) {
@@ -60,7 +61,14 @@ void TqxSkinController::RootDestroying(TkxLookAndFeel* ASender) {
   Refresh();
 }
 
-void TqxSkinController::Refresh(TWinControl* AControl) { qxSkinRefreshControllers(AControl); }
+void TqxSkinController::Refresh(TWinControl* AControl) {
+  // Without the list there is nothing to refresh yet: the windows attached later are refreshed
+  // as they come, but a pending change still waits for the next full refresh.
+  if (!AControl && qxSkinnedControlsControllers() &&
+      !(Application && Application->GetComponentState().Contains(csDestroying)))
+    FRefreshPending = false;
+  qxSkinRefreshControllers(AControl);
+}
 
 // Element drawing reads the image set: the look-and-feels are told only while skins are in use.
 void TqxSkinController::SetUseImageSet(TqxSkinImageSet AValue) {

@@ -218,4 +218,37 @@ TEST_F(SkinControllerEngineTest, AnImageSetChosenWhileSkinsAreOffAppliesAtTheNex
   skin->Free();
 }
 
+TEST_F(SkinControllerEngineTest, LoadedAppliesTheEventsSetAfterTheSkinNameAndOnlyThose) {
+  auto* form = NewObject<TForm>(nullptr);
+  form->HandleNeeded();
+  TqxSkinController* skin = NewController();
+  TqxSkinWinController* controller = ControllerOf(form);
+  ASSERT_EQ(controller->GetLookAndFeelPainter(), TestPainter());
+  // The skin name refreshed the form: loading has nothing to add.
+  EventLog log;
+  skin->Loaded();
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), TestPainter());
+  // An event set afterwards waits for loading to end, and then decides.
+  log.Listen(skin, u"skin", {}, 0);
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), TestPainter());
+  skin->Loaded();
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), nullptr);
+  EXPECT_FALSE(controller->GetIsHooked());
+  // A control's event likewise.
+  log.Listen(skin, u"skin");
+  auto* panel = NewObject<TPanel>(form);
+  panel->SetParent(form);
+  panel->HandleNeeded();
+  skin->Refresh();
+  TqxSkinWinController* panel_controller = ControllerOf(panel);
+  ASSERT_NE(panel_controller, nullptr);
+  ASSERT_TRUE(panel_controller->UseSkin());
+  skin->SetOnSkinControl([](TObject*, TWinControl*, bool& AUseSkin) { AUseSkin = false; });
+  EXPECT_TRUE(panel_controller->UseSkin());
+  skin->Loaded();
+  EXPECT_FALSE(panel_controller->UseSkin());
+  form->Free();
+  skin->Free();
+}
+
 } // namespace skin_controller_engine_tests

@@ -3,6 +3,7 @@
 #include "platform/display/headless.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/win/clock.h"
+#include "platform/win/display.h"
 #include "skins/tests/SkinEngineTestSupport.h"
 #include "skins/tests/SkinFormTestSkin.h"
 
@@ -71,6 +72,38 @@ TEST_F(SkinFormEngineTest, AFormIsFramedByTheSkinUntilSkinsAreTurnedOff) {
   skin->SetUseSkins(true);
   EXPECT_TRUE(controller->GetIsHooked());
   EXPECT_EQ(RegionBox(wnd), TRect(0, 0, 300, 200));
+  form->Free();
+  skin->Free();
+}
+
+TEST_F(SkinFormEngineTest, AFormSkinnedWhileHiddenShowsItsWholeSkinnedFrameWhenShown) {
+  TqxSkinController* skin = NewController(skin_form_test::kFrameSkin);
+  auto* form = NewObject<TForm>(nullptr);
+  form->SetBounds(100, 100, 300, 200);
+  form->HandleNeeded();
+  Pump();
+  HWND wnd = form->GetHandle();
+  // Refreshed while hidden: nothing is drawn now.
+  skin->SetUseSkins(false);
+  skin->SetUseSkins(true);
+  ASSERT_TRUE(FormControllerOf(form)->UseSkin());
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  Pump();
+  UpdateWindow(wnd);
+  auto shown = kx::win::CaptureWindow(wnd);
+  ASSERT_TRUE(shown);
+  // Drawing everything again changes no pixel: the showing drew the frame and the content.
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  auto redrawn = kx::win::CaptureWindow(wnd);
+  ASSERT_TRUE(redrawn);
+  ASSERT_EQ(shown->Width(), redrawn->Width());
+  ASSERT_EQ(shown->Height(), redrawn->Height());
+  int differing = 0;
+  for (int y = 0; y < shown->Height(); ++y)
+    for (int x = 0; x < shown->Width(); ++x)
+      if (shown->Pixel(x, y) != redrawn->Pixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
   form->Free();
   skin->Free();
 }
