@@ -129,7 +129,6 @@ void BM_StartUpToPaintedMainWindow(benchmark::State& AState) {
   working_folder folder;
   // One start-up is the process's own (fonts found, the server's atoms learnt): it is not timed,
   // so that each argument measures the same start-ups whichever runs first.
-  bool warm = false;
   const auto start_up = [&] {
     const auto start = clock_type::now();
     // The units first, as the program's start-up runs them, so that the switch outlives them.
@@ -143,15 +142,8 @@ void BM_StartUpToPaintedMainWindow(benchmark::State& AState) {
     settle();
     return ms;
   };
-  for (auto _ : AState) {
-    if (!warm) {
-      AState.PauseTiming();
-      start_up();
-      warm = true;
-      AState.ResumeTiming();
-    }
-    AState.SetIterationTime(start_up() / 1000);
-  }
+  start_up();
+  for (auto _ : AState) AState.SetIterationTime(start_up() / 1000);
 }
 BENCHMARK(BM_StartUpToPaintedMainWindow)
     ->Arg(0)

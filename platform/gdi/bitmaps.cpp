@@ -272,13 +272,13 @@ DibFormat bitmap_dib_format(const BitmapObject& ABitmap) {
 void BitmapObject::LoadFromDIB() {
   if (!IsDIB || !Pixels) return;
   DibFormat f = bitmap_dib_format(*this);
-  for (int y = 0; y < Height; ++y) f.Decode(f.Line(DIBBits.get(), y), Pixels->Row(y), Width, Monochrome());
+  for (int y = 0; y < Height; ++y) f.Decode(f.Line(DIBBits, y), Pixels->Row(y), Width, Monochrome());
 }
 
 void BitmapObject::StoreToDIB() {
   if (!IsDIB || !Pixels) return;
   DibFormat f = bitmap_dib_format(*this);
-  for (int y = 0; y < Height; ++y) f.Encode(Pixels->Row(y), f.Line(DIBBits.get(), y), Width, Monochrome());
+  for (int y = 0; y < Height; ++y) f.Encode(Pixels->Row(y), f.Line(DIBBits, y), Width, Monochrome());
 }
 
 std::shared_ptr<BitmapObject> new_bitmap(int AWidth, int AHeight, int ABitsPixel) {
@@ -371,15 +371,16 @@ HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** p
   if (AMemory) {
     if (bmp->NeedsSync()) return nullptr;
     // The caller's memory stays the caller's when the bitmap goes.
-    bmp->DIBBits = std::shared_ptr<std::uint8_t[]>(static_cast<std::uint8_t*>(AMemory), [](std::uint8_t*) {});
+    bmp->DIBBits = static_cast<std::uint8_t*>(AMemory);
   } else if (AClear || bmp->NeedsSync()) {
     // Pixels of their own are read from the bits at once: those bits are always cleared.
-    bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]());
+    bmp->DIBOwned.reset(new std::uint8_t[bmp->DIBSize]());
   } else {
-    bmp->DIBBits.reset(new std::uint8_t[bmp->DIBSize]);
+    bmp->DIBOwned.reset(new std::uint8_t[bmp->DIBSize]);
   }
+  if (!AMemory) bmp->DIBBits = bmp->DIBOwned.get();
   if (!bmp->NeedsSync()) {
-    auto* base = reinterpret_cast<std::uint32_t*>(bmp->DIBBits.get());
+    auto* base = reinterpret_cast<std::uint32_t*>(bmp->DIBBits);
     if (f.TopDown)
       bmp->Pixels = std::make_shared<kx::gdi::Surface>(f.Width, f.Height, base, f.Width);
     else
@@ -389,7 +390,7 @@ HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** p
     bmp->Pixels = std::make_shared<kx::gdi::Surface>(f.Width, f.Height);
     bmp->LoadFromDIB();
   }
-  void* bits = bmp->DIBBits.get();
+  void* bits = bmp->DIBBits;
   HBITMAP h = add_bitmap(bmp);
   if (h && ppvBits) *ppvBits = bits;
   return h;

@@ -200,7 +200,8 @@ struct BitmapObject : GdiObject {
   std::shared_ptr<Surface> Pixels;
   // DIB sections: the caller-visible bits, in their own format and row order.
   bool IsDIB = false;
-  std::shared_ptr<std::uint8_t[]> DIBBits; // owned, or the caller's memory with a deleter that leaves it
+  std::unique_ptr<std::uint8_t[]> DIBOwned; // the bits when the section made them
+  std::uint8_t* DIBBits = nullptr;         // DIBOwned's, or the caller's memory
   std::size_t DIBSize = 0;
   int DIBStride = 0;
   bool TopDown = false;

@@ -283,7 +283,7 @@ int GetObjectW(HANDLE h, int c, void* pv) {
     BITMAP bm{0, bmp->Width, bmp->Height, bmp->WidthBytes(), 1, WORD(bmp->BitsPixel), nullptr};
     if (bmp->IsDIB) {
       bm.bmWidthBytes = bmp->DIBStride;
-      bm.bmBits = bmp->DIBBits.get();
+      bm.bmBits = bmp->DIBBits;
       if (pv && c >= int(sizeof(DIBSECTION))) {
         DIBSECTION ds{};
         ds.dsBm = bm;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -209,18 +208,9 @@ int compare_simple(const char16_t* A, std::size_t ALengthA, const char16_t* B, s
                    DWORD AFlags) {
   const simple_table& table = simple_weights(AFlags);
   const std::size_t common = std::min(ALengthA, ALengthB);
-  // A character shared weighs the same at every level; only whether it is simple matters. Names
-  // share long prefixes: four characters are compared at a time while they can be.
-  std::size_t i = 0;
-  for (; i + 4 <= common; i += 4) {
-    std::uint64_t a = 0, b = 0;
-    std::memcpy(&a, A + i, sizeof a);
-    std::memcpy(&b, B + i, sizeof b);
-    if (a != b || (a & 0xFF80FF80FF80FF80ull) != 0) break;
-    if (!(table[A[i]].Simple && table[A[i + 1]].Simple && table[A[i + 2]].Simple && table[A[i + 3]].Simple))
-      break;
-  }
-  while (i < common && A[i] == B[i] && A[i] < 128 && table[A[i]].Simple) ++i;
+  // A prefix both texts share weighs the same at every level, whatever it holds: a mark that
+  // changes the character before it lies past the prefix, where it sends the texts to the keys.
+  std::size_t i = std::size_t(std::mismatch(A, A + common, B).first - A);
   int tertiary = 0;
   for (; i < common; ++i) {
     const char16_t a = A[i], b = B[i];
@@ -259,7 +249,5 @@ int CompareStringW(LCID, DWORD dwCmpFlags, LPCWSTR lpString1, int cchCount1, LPC
   std::size_t n1 = cchCount1 < 0 ? std::char_traits<char16_t>::length(lpString1) : std::size_t(cchCount1);
   std::size_t n2 = cchCount2 < 0 ? std::char_traits<char16_t>::length(lpString2) : std::size_t(cchCount2);
   if (int r = compare_simple(lpString1, n1, lpString2, n2, dwCmpFlags)) return r;
-  // The same text is equal at every level, whatever it holds.
-  if (n1 == n2 && std::char_traits<char16_t>::compare(lpString1, lpString2, n1) == 0) return CSTR_EQUAL;
   return kx::detail::compare_string_keys(dwCmpFlags, lpString1, n1, lpString2, n2);
 }

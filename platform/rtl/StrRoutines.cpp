@@ -89,13 +89,11 @@ int CompareStr(StringView AS1, StringView AS2) {
 }
 
 int CompareText(StringView AS1, StringView AS2) {
-  // UpCase's folding, in line: class and property names are looked up through this.
-  auto up = [](Char C) { return C >= u'a' && C <= u'z' ? Char(C - 32) : C; };
   std::size_t n = std::min(AS1.size(), AS2.size());
   for (std::size_t i = 0; i < n; ++i) {
     Char a = AS1[i], b = AS2[i];
     if (a == b) continue;
-    a = up(a), b = up(b);
+    a = UpCase(a), b = UpCase(b);
     if (a != b) return int(a) - int(b);
   }
   return static_cast<int>(AS1.size()) - static_cast<int>(AS2.size());
