@@ -219,14 +219,15 @@ void qxSkinFinalizeEngine(HWND AHandle) {
   list->FreeAndRemove(controller);
 }
 
-void qxSkinRefreshControllers(TWinControl* AControl) {
-  if (Application && Application->GetComponentState().Contains(csDestroying)) return;
+bool qxSkinRefreshControllers(TWinControl* AControl) {
+  if (Application && Application->GetComponentState().Contains(csDestroying)) return false;
   TqxSkinSkinnedControlsControllers* list = qxSkinnedControlsControllers();
-  if (!list) return;
+  if (!list) return false;
   if (AControl)
     list->Refresh(AControl);
   else
     list->Refresh();
+  return true;
 }
 
 // --- installation -----------------------------------------------------------------------------------------

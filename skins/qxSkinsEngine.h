@@ -39,7 +39,8 @@ void qxSkinInitializeEngine(TqxSkinWinControllerClass AClass, HWND AHandle);
 // Frees the window's controller, which unhooks itself first.
 void qxSkinFinalizeEngine(HWND AHandle);
 // Refreshes every attached controller (AControl nil), or AControl's and its dependants.
-void qxSkinRefreshControllers(TWinControl* AControl);
+// False when there is nothing to refresh yet (no skinned windows' list, or the program ending).
+bool qxSkinRefreshControllers(TWinControl* AControl);
 
 // Nil while the engine is not installed.
 TqxSkinWinControllerHelper* qxSkinWinControllerHelper();

@@ -64,10 +64,13 @@ void TqxSkinController::RootDestroying(TkxLookAndFeel* ASender) {
 void TqxSkinController::Refresh(TWinControl* AControl) {
   // Without the list there is nothing to refresh yet: the windows attached later are refreshed
   // as they come, but a pending change still waits for the next full refresh.
-  if (!AControl && qxSkinnedControlsControllers() &&
-      !(Application && Application->GetComponentState().Contains(csDestroying)))
-    FRefreshPending = false;
-  qxSkinRefreshControllers(AControl);
+  if (AControl) {
+    qxSkinRefreshControllers(AControl);
+    return;
+  }
+  const bool pending = FRefreshPending;
+  FRefreshPending = false;
+  if (!qxSkinRefreshControllers(nullptr)) FRefreshPending = FRefreshPending || pending;
 }
 
 // Element drawing reads the image set: the look-and-feels are told only while skins are in use.

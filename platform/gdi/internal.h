@@ -200,8 +200,9 @@ struct BitmapObject : GdiObject {
   std::shared_ptr<Surface> Pixels;
   // DIB sections: the caller-visible bits, in their own format and row order.
   bool IsDIB = false;
-  std::unique_ptr<std::uint8_t[]> DIBOwned; // the bits when the section made them
-  std::uint8_t* DIBBits = nullptr;         // DIBOwned's, or the caller's memory
+  // The bits: DIBOwned's when the section made them, else the caller's memory.
+  std::unique_ptr<std::uint8_t[]> DIBOwned;
+  std::uint8_t* DIBBits = nullptr;
   std::size_t DIBSize = 0;
   int DIBStride = 0;
   bool TopDown = false;
