@@ -93,11 +93,12 @@ bool read_png(png_structp png, png_infop info, std::size_t AFileSize, BitmapObje
 }
 
 bool write_png(png_structp png, png_infop info, const BitmapObject* AImage, const std::uint32_t* APixels,
-               bool AAlpha) {
+               bool AAlpha, bool AUnfiltered) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, png_uint_32(AImage->Width), png_uint_32(AImage->Height), 8,
                AAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (AUnfiltered) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_pHYs(png, info, png_uint_32(AImage->DpiX / 0.0254 + 0.5), png_uint_32(AImage->DpiY / 0.0254 + 0.5),
                PNG_RESOLUTION_METER);
   png_write_info(png, info);
@@ -107,6 +108,22 @@ bool write_png(png_structp png, png_infop info, const BitmapObject* AImage, cons
     png_write_row(png, reinterpret_cast<png_const_bytep>(APixels + std::size_t(y) * AImage->Width));
   png_write_end(png, info);
   return true;
+}
+
+bool encode_rows(const BitmapObject& AImage, const std::uint32_t* APixels, bool AAlpha, bool AUnfiltered,
+                 Bytes& AOut) {
+  AOut.clear();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &fail, &quiet);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  png_set_write_fn(png, &AOut, &write_memory, &flush_memory);
+  bool ok = write_png(png, info, &AImage, APixels, AAlpha, AUnfiltered);
+  png_destroy_write_struct(&png, &info);
+  return ok;
 }
 
 } // namespace
@@ -131,18 +148,14 @@ bool decode_png(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut
 bool encode_png(const BitmapObject& AImage, const EncoderParameters*, Bytes& AOut) {
   std::vector<std::uint32_t> pixels = straight_pixels(AImage);
   bool alpha = uses_alpha(pixels) || IsAlphaPixelFormat(AImage.Format);
-  AOut.clear();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &fail, &quiet);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  png_set_write_fn(png, &AOut, &write_memory, &flush_memory);
-  bool ok = write_png(png, info, &AImage, pixels.data(), alpha);
-  png_destroy_write_struct(&png, &info);
-  return ok;
+  // Drawn pictures of flat areas and sharp edges pack smaller with their rows left unfiltered,
+  // and read back faster so; photographs pack smaller with a filter chosen row by row. Both are
+  // written and the smaller kept, the unfiltered one on a tie.
+  Bytes filtered;
+  if (!encode_rows(AImage, pixels.data(), alpha, false, filtered)) return false;
+  if (!encode_rows(AImage, pixels.data(), alpha, true, AOut)) return false;
+  if (filtered.size() < AOut.size()) AOut.swap(filtered);
+  return true;
 }
 
 } // namespace kx::gdiplus
