@@ -52,6 +52,8 @@ bool uses_alpha(const std::vector<std::uint32_t>& APixels);
 bool decode_bmp(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut);
 bool encode_bmp(const BitmapObject& AImage, const EncoderParameters* AParams, Bytes& AOut);
 bool decode_png(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut);
+// The same through libpng a row at a time, whatever the file: decode_png answers as this does.
+bool decode_png_by_rows(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut);
 bool encode_png(const BitmapObject& AImage, const EncoderParameters* AParams, Bytes& AOut);
 bool decode_jpeg(const std::uint8_t* AData, std::size_t ASize, BitmapObject& AOut);
 bool encode_jpeg(const BitmapObject& AImage, const EncoderParameters* AParams, Bytes& AOut);
