@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/Consts.h"
 #include "platform/framework/ResourceStream.h"
@@ -99,6 +101,59 @@ void read_named_items(TqxSkinCustomObjectList* AList, TStream* AStream, std::int
   AList->EndUpdate();
 }
 
+// The bytes of a stored ANSI string: names fit on the stack, longer texts take the heap.
+class ansi_bytes {
+public:
+  std::string_view Read(TStream* AStream) {
+    std::int32_t length = read_value<std::int32_t>(AStream);
+    if (length <= 0) return {};
+    check_fits(AStream, length, 1);
+    char* bytes = FLocal;
+    if (length > std::int32_t(sizeof FLocal)) {
+      FHeap.resize(std::size_t(length));
+      bytes = FHeap.data();
+    }
+    AStream->ReadBuffer(bytes, length);
+    return {bytes, std::size_t(length)};
+  }
+
+private:
+  char FLocal[256];
+  std::string FHeap;
+};
+
+// The property classes named while one skin is read, by the bytes of their names: the class
+// registry is asked once for each name instead of once for each property. Made for the reading
+// of a skin and gone with it; nothing read registers or unregisters a class.
+class property_classes_read {
+public:
+  property_classes_read() : FOuter(FCurrent) { FCurrent = this; }
+  ~property_classes_read() { FCurrent = FOuter; }
+  property_classes_read(const property_classes_read&) = delete;
+  property_classes_read& operator=(const property_classes_read&) = delete;
+
+  // The property class of that name, through the registry the first time.
+  static TClass Find(std::string_view AName) {
+    property_classes_read* known = FCurrent;
+    if (known)
+      for (const auto& [name, found] : known->FClasses)
+        if (name == AName) return found;
+    String class_name = AnsiToString(AName);
+    TClass result = FindClass(class_name);
+    if (!result->InheritsFrom(TqxSkinProperty::StaticClass()))
+      throw EClassNotFound(Consts::SClassNotFound, {class_name});
+    if (known) known->FClasses.emplace_back(std::string(AName), result);
+    return result;
+  }
+
+private:
+  static thread_local property_classes_read* FCurrent;
+  std::vector<std::pair<std::string, TClass>> FClasses;
+  property_classes_read* FOuter;
+};
+
+thread_local property_classes_read* property_classes_read::FCurrent = nullptr;
+
 } // namespace
 
 // --- primitives --------------------------------------------------------------------------------
@@ -120,20 +175,10 @@ void qxSkinWriteHeader(TStream* AStream) {
 }
 
 void qxSkinReadAnsiString(TStream* AStream, String& S) {
-  std::int32_t length = qxSkinReadInteger(AStream);
+  ansi_bytes bytes;
   S.clear();
-  if (length <= 0) return;
-  check_fits(AStream, length, 1);
-  // Names fit on the stack; longer texts take the heap.
-  char local[256];
-  std::string heap;
-  char* bytes = local;
-  if (length > std::int32_t(sizeof local)) {
-    heap.resize(std::size_t(length));
-    bytes = heap.data();
-  }
-  AStream->ReadBuffer(bytes, length);
-  S = AnsiToString(std::string_view(bytes, std::size_t(length)));
+  std::string_view text = bytes.Read(AStream);
+  if (!text.empty()) S = AnsiToString(text);
 }
 
 void qxSkinWriteAnsiString(TStream* AStream, const String& S) {
@@ -222,12 +267,10 @@ void TqxSkinProperties::DataRead(TStream* AStream, double AVersion) {
     // A property is at least two empty strings.
     check_fits(AStream, count, 8);
     if (count > 0) SetCapacity(GetCount() + count);
+    ansi_bytes class_name;
     for (int i = 0; i < count; ++i) {
-      String class_name, name;
-      qxSkinReadAnsiString(AStream, class_name);
-      TClass property_class = FindClass(class_name);
-      if (!property_class->InheritsFrom(TqxSkinProperty::StaticClass()))
-        throw EClassNotFound(Consts::SClassNotFound, {class_name});
+      TClass property_class = property_classes_read::Find(class_name.Read(AStream));
+      String name;
       qxSkinReadAnsiString(AStream, name);
       Add(name, property_class)->ReadData(AStream, AVersion);
     }
@@ -506,6 +549,7 @@ void TqxSkin::LoadFromStream(TStream* AStream) {
   // Read into a fresh skin: a stream that fails part-way leaves this one as it was.
   std::unique_ptr<TqxSkin, void (*)(TqxSkin*)> fresh(NewObject<TqxSkin>(String(), HMODULE(nullptr), false),
                                                      [](TqxSkin* ASkin) { ASkin->Free(); });
+  property_classes_read classes;
   fresh->FDetails->ReadData(AStream, version);
   fresh->FColors->DataRead(AStream, version);
   fresh->FProperties->DataRead(AStream, version);
