@@ -206,7 +206,7 @@ TObject* create_checked(TClass AClass, const void* AArgsTag, const void* AArgs);
 
 template <class T> TObject* create_instance(const void* AArgs) {
   const auto& args = *static_cast<const typename T::TCreateArgs*>(AArgs);
-  T* object = std::apply([](auto... a) { return new T(a...); }, args);
+  T* object = std::apply([](const auto&... a) { return new T(a...); }, args);
   try {
     object->AfterConstruction();
   } catch (...) {
