@@ -287,8 +287,8 @@ void TqxSkinCustomObjectList::Notify(void* AItem, TListNotification AAction) {
   Changed({scStruct});
 }
 
-TqxSkinCustomObject* TqxSkinCustomObjectList::AddItem(TClass AClass, const String& AName) {
-  auto* item = TClassOf<TqxSkinCustomObject>(AClass).Create(FOwner, AName);
+TqxSkinCustomObject* TqxSkinCustomObjectList::AddItem(TClass AClass, String AName) {
+  auto* item = TClassOf<TqxSkinCustomObject>(AClass).Create(FOwner, std::move(AName));
   item->SetOnChange(TqxSkinChangeNotify(this, &TqxSkinCustomObjectList::ItemChanged));
   TList::Add(item);
   return item;
@@ -296,8 +296,8 @@ TqxSkinCustomObject* TqxSkinCustomObjectList::AddItem(TClass AClass, const Strin
 
 KX_CLASS_INFO(TqxSkinProperties) {}
 
-TqxSkinProperty* TqxSkinProperties::Add(const String& AName, TClass AClass) {
-  return static_cast<TqxSkinProperty*>(AddItem(TqxSkinPropertyClass(AClass), AName));
+TqxSkinProperty* TqxSkinProperties::Add(String AName, TClass AClass) {
+  return static_cast<TqxSkinProperty*>(AddItem(TqxSkinPropertyClass(AClass), std::move(AName)));
 }
 
 bool TqxSkinProperties::Compare(TqxSkinProperties* AProperties) {
@@ -323,8 +323,8 @@ TqxSkinColor* TqxSkinColors::GetItems(int AIndex) const { return static_cast<Tqx
 
 KX_CLASS_INFO(TqxSkinControlGroups) {}
 
-TqxSkinControlGroup* TqxSkinControlGroups::Add(const String& AName) {
-  return static_cast<TqxSkinControlGroup*>(AddItem(TqxSkinControlGroup::StaticClass(), AName));
+TqxSkinControlGroup* TqxSkinControlGroups::Add(String AName) {
+  return static_cast<TqxSkinControlGroup*>(AddItem(TqxSkinControlGroup::StaticClass(), std::move(AName)));
 }
 
 TqxSkinControlGroup* TqxSkinControlGroups::GetItems(int AIndex) const {
@@ -333,8 +333,8 @@ TqxSkinControlGroup* TqxSkinControlGroups::GetItems(int AIndex) const {
 
 KX_CLASS_INFO(TqxSkinElements) {}
 
-TqxSkinElement* TqxSkinElements::Add(const String& AName, TClass AClass) {
-  return static_cast<TqxSkinElement*>(AddItem(TqxSkinElementClass(AClass), AName));
+TqxSkinElement* TqxSkinElements::Add(String AName, TClass AClass) {
+  return static_cast<TqxSkinElement*>(AddItem(TqxSkinElementClass(AClass), std::move(AName)));
 }
 
 TqxSkinElement* TqxSkinElements::GetItems(int AIndex) const {

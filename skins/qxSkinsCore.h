@@ -155,7 +155,7 @@ class TqxSkinCustomObjectList : public TkxObjectList {
 protected:
   void Notify(void* AItem, TListNotification AAction) override;
   // Creates an item of AClass with the list's owner and AName, hooks it up and appends it.
-  TqxSkinCustomObject* AddItem(TClass AClass, const String& AName);
+  TqxSkinCustomObject* AddItem(TClass AClass, String AName);
   void ItemChanged(TObject*, TqxSkinChanges AChanges) { Changed(AChanges); }
 
   TqxSkinChanges FChanges;
@@ -168,7 +168,7 @@ protected:
 class TqxSkinProperties : public TqxSkinCustomObjectList {
   KX_CLASS(TqxSkinProperties, TqxSkinCustomObjectList)
   using TqxSkinCustomObjectList::TqxSkinCustomObjectList;
-  TqxSkinProperty* Add(const String& AName, TClass AClass);
+  TqxSkinProperty* Add(String AName, TClass AClass);
   bool Compare(TqxSkinProperties* AProperties);
   void DataRead(TStream* AStream, double AVersion) override;
   void DataWrite(TStream* AStream) override;
@@ -227,7 +227,7 @@ class TqxSkinColors : public TqxSkinProperties {
 class TqxSkinControlGroups : public TqxSkinCustomObjectList {
   KX_CLASS(TqxSkinControlGroups, TqxSkinCustomObjectList)
   using TqxSkinCustomObjectList::TqxSkinCustomObjectList;
-  TqxSkinControlGroup* Add(const String& AName);
+  TqxSkinControlGroup* Add(String AName);
   void DataRead(TStream* AStream, double AVersion) override;
   void DataWrite(TStream* AStream) override;
   TqxSkinControlGroup* GetItems(int AIndex) const;
@@ -236,7 +236,7 @@ class TqxSkinControlGroups : public TqxSkinCustomObjectList {
 class TqxSkinElements : public TqxSkinCustomObjectList {
   KX_CLASS(TqxSkinElements, TqxSkinCustomObjectList)
   using TqxSkinCustomObjectList::TqxSkinCustomObjectList;
-  TqxSkinElement* Add(const String& AName, TClass AClass);
+  TqxSkinElement* Add(String AName, TClass AClass);
   void DataRead(TStream* AStream, double AVersion) override;
   void DataWrite(TStream* AStream) override;
   TqxSkinElement* GetItems(int AIndex) const;
@@ -360,6 +360,8 @@ class TqxSkinWideStringProperty : public TqxSkinStringProperty {
 
 class TqxSkinBorder : public TqxSkinProperty {
   KX_CLASS(TqxSkinBorder, TqxSkinProperty)
+  // The borders read their four sides' data as one block.
+  friend class TqxSkinBorders;
   using TqxSkinProperty::TqxSkinProperty;
   TColor GetColor() const { return FColor; }
   void SetColor(TColor AValue);

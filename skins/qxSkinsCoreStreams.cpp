@@ -92,7 +92,7 @@ void read_named_items(TqxSkinCustomObjectList* AList, TStream* AStream, std::int
     for (int i = 0; i < count; ++i) {
       String name;
       qxSkinReadAnsiString(AStream, name);
-      ARead(name);
+      ARead(std::move(name));
     }
   } catch (...) {
     AList->EndUpdate();
@@ -272,7 +272,7 @@ void TqxSkinProperties::DataRead(TStream* AStream, double AVersion) {
       TClass property_class = property_classes_read::Find(class_name.Read(AStream));
       String name;
       qxSkinReadAnsiString(AStream, name);
-      Add(name, property_class)->ReadData(AStream, AVersion);
+      Add(std::move(name), property_class)->ReadData(AStream, AVersion);
     }
   } catch (...) {
     EndUpdate();
@@ -293,7 +293,7 @@ void TqxSkinProperties::DataWrite(TStream* AStream) {
 
 void TqxSkinControlGroups::DataRead(TStream* AStream, double AVersion) {
   // A group is at least its name, an element count and a property count.
-  read_named_items(this, AStream, 12, [&](const String& AName) { Add(AName)->ReadData(AStream, AVersion); });
+  read_named_items(this, AStream, 12, [&](String AName) { Add(std::move(AName))->ReadData(AStream, AVersion); });
 }
 
 void TqxSkinControlGroups::DataWrite(TStream* AStream) {
@@ -303,8 +303,8 @@ void TqxSkinControlGroups::DataWrite(TStream* AStream) {
 
 void TqxSkinElements::DataRead(TStream* AStream, double AVersion) {
   // An element body is far longer than this; the bound only keeps the loop honest.
-  read_named_items(this, AStream, 8, [&](const String& AName) {
-    Add(AName, TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
+  read_named_items(this, AStream, 8, [&](String AName) {
+    Add(std::move(AName), TqxSkinElement::StaticClass())->ReadData(AStream, AVersion);
   });
 }
 
@@ -464,7 +464,20 @@ void TqxSkinBorder::WriteData(TStream* AStream) {
 }
 
 void TqxSkinBorders::ReadData(TStream* AStream, double AVersion) {
-  for (TqxSkinBorder* border : FBorders) border->ReadData(AStream, AVersion);
+  if (version_below(AVersion, 1.09)) {
+    for (TqxSkinBorder* border : FBorders) border->ReadData(AStream, AVersion);
+    return;
+  }
+  // Each side's colour and width, left, top, right, bottom: one block, taken in as each side's
+  // own reading takes it.
+  std::uint8_t block[4 * 8];
+  AStream->ReadBuffer(block, sizeof block);
+  field_reader fields(block);
+  for (TqxSkinBorder* border : FBorders) {
+    TColor color = TColor(fields.Take<std::int32_t>());
+    border->FThin = fields.Take<std::int32_t>();
+    border->SetColor(color);
+  }
 }
 
 void TqxSkinBorders::WriteData(TStream* AStream) {
