@@ -154,6 +154,35 @@ void TqxSkinCanvas::DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, cons
   }
 }
 
+bool TqxSkinCanvas::FillsOpaquely(TqxSkinElement* AElement, const TRect& R, int AImageIndex,
+                                  TqxSkinElementState AState) {
+  // The alternate look, borders and glyphs draw lines, gradients and pictures over the image.
+  if (!is_visible(R) || qxSkinImageSet == imsAlternate || !AElement->GetGlyph()->Empty()) return false;
+  TqxSkinBorders* borders = AElement->GetBorders();
+  for (TkxBorder side : {bLeft, bTop, bRight, bBottom})
+    if (borders->GetItem(side)->GetColor() != clNone) return false;
+  TqxSkinImage* image = AElement->GetImage();
+  if (image->Empty() || image->FStretch == smNoResize) return false;
+  image->EnsureGeometry();
+  image->CorrectStateAndIndex(AState, AImageIndex);
+  TRect cell;
+  image->GetStateBounds(AImageIndex, AState, cell);
+  // As DrawImage cuts it: the nine parts together cover R, and each one that is not empty has to
+  // be a fill of one opaque colour.
+  TRect margins = image->FMargins->GetRect();
+  qxSkinFitMargins(margins, R);
+  const std::array<TRect, 9> parts = qxSkinSplitRect(R, margins);
+  for (int part = sipTopLeft; part <= sipBottomRight; ++part) {
+    if (!is_visible(parts[part])) continue;
+    if (!image->FPartsVisibility[part]) return false;
+    if (part == sipCenter && qxSkinIsColorAssigned(image->FGradientBeginColor)) return false;
+    TRect source = image->FPartsBounds[part];
+    source.Offset(cell.Left, cell.Top);
+    if (!image->UniformColor(source)) return false;
+  }
+  return true;
+}
+
 void TqxSkinCanvas::DrawTexture(TqxGPImage* ATexture, const TRect& R, TqxSkinStretchMode AStretchMode) {
   switch (AStretchMode) {
   case smTile:
