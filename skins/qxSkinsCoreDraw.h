@@ -37,6 +37,8 @@ class TqxSkinCanvas : public TObject {
   bool GetLowColorsMode() const { return FLowColorsMode; }
 
 private:
+  bool FillUniformLines(TqxSkinImage* AImage, const TRect& ADestRect, const TRect& ASource);
+
   TqxGPCustomPaintCanvas* FGraphics = nullptr;
   bool FLowColorsMode = false;
 };

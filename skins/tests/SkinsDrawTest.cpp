@@ -693,5 +693,56 @@ TEST_F(SkinDrawTest, TexturePixelsAgreeWithTheBitmapBitsInAlphaAndOpaqueColours)
   EXPECT_TRUE(qxSkinReadTexturePixels(Element->GetGlyph()->GetTexture()).empty());
 }
 
+// Edges whose columns (or rows) are each of one colour are filled line by line where they stretch
+// along those lines only; the pixels are those of stretching every part of the cell.
+TEST_F(SkinDrawTest, EdgesOfUniformLinesFillAsTheyStretch) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetStates({esNormal, esHot});
+  const TRect margins(4, 4, 4, 4);
+  image->GetMargins()->SetRect(margins);
+  // Two 12 x 12 cells side by side. Left and right edges: columns of one colour each, two of them
+  // alike; top and bottom edges: rows of one colour each; the hot cell's left edge has a
+  // translucent column and its top edge a pixel of another colour.
+  paint_texture(image, 24, 12, [](int x, int y) {
+    const bool hot = x >= 12;
+    const int cx = x % 12, column = cx < 4 ? 0 : cx < 8 ? 1 : 2, row = y < 4 ? 0 : y < 8 ? 1 : 2;
+    if (row == 1 && column != 1) {
+      if (hot && column == 0 && cx == 1) return DWORD(0x80402010);
+      return opaque(TColor(0x300000 * (column + 1) + 0x40 * (cx == 2 ? 1 : cx + 1)));
+    }
+    if (row != 1 && column == 1) {
+      if (hot && row == 0 && cx == 5 && y == 2) return opaque(clWhite);
+      return opaque(TColor(0x003000 * (row + 1) + 0x4000 * (y % 4)));
+    }
+    return opaque(TColor(0x200000 * (row * 3 + column + 1) + (x + y) % 2 * 0x10));
+  });
+  const TRect targets[] = {{2, 3, 32, 50}, {1, 1, 9, 10}, {0, 0, 11, 9}, {3, 2, 40, 13}, {5, 5, 17, 60}, {2, 2, 13, 37}};
+  for (TqxSkinElementState state : {esNormal, esHot})
+    for (const TRect& R : targets) {
+      CanvasBitmap drawn(40, 60, kPaper), stretched(40, 60, kPaper);
+      TRect cell;
+      image->GetStateBounds(0, state, cell);
+      TqxSkinCanvas canvas;
+      canvas.BeginPaint(dc_of(drawn), R);
+      canvas.DrawImage(image, R, cell);
+      canvas.EndPaint();
+      TqxGPCustomPaintCanvas* graphics = qxGPBeginPaint(dc_of(stretched), R);
+      graphics->SetInterpolationMode(InterpolationModeDefault);
+      TRect fitted = margins;
+      qxSkinFitMargins(fitted, R);
+      const auto parts = qxSkinSplitRect(R, fitted);
+      const auto sources = qxSkinSplitRect(cell, margins);
+      for (int part = 0; part < 9; ++part)
+        if (!parts[std::size_t(part)].IsEmpty())
+          qxGPDrawImageStretched(graphics->GetHandle(), parts[std::size_t(part)], sources[std::size_t(part)],
+                                 image->GetTexture()->GetHandle(), 255);
+      qxGPEndPaint(graphics);
+      std::vector<DWORD> a, b;
+      drawn.Pixels(a);
+      stretched.Pixels(b);
+      EXPECT_EQ(a, b) << state << " " << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom;
+    }
+}
+
 } // namespace
 } // namespace skins_draw_test
