@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "foundation/kxGraphicsBitmaps.h"
 #include "platform/gdi/wingdi.h"
@@ -48,6 +49,10 @@ void fit_margin_pair(LONG& AFirst, LONG& ASecond, std::int64_t AExtent) {
 }
 
 bool is_visible(const TRect& R) { return R.Right > R.Left && R.Bottom > R.Top; }
+
+bool within(const TRect& R, const TRect& ABounds) {
+  return R.Left >= ABounds.Left && R.Top >= ABounds.Top && R.Right <= ABounds.Right && R.Bottom <= ABounds.Bottom;
+}
 
 // R with its sides kept within half the integer range, so its width and height can be taken;
 // a rectangle that large is clipped to the surface anyway.
@@ -136,6 +141,19 @@ void TqxSkinCanvas::DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, cons
   const std::array<TRect, 9> parts = qxSkinSplitRect(ADestRect, margins);
   FGraphics->SetInterpolationMode(InterpolationModeDefault);
   GpImage* texture = AImage->FTexture->GetHandle();
+  // One look at the clip for all the parts, rather than one test of each part: a part within
+  // the clip's bounds is drawn without its own test (drawn where the clip hides it, it changes no
+  // pixel either).
+  std::optional<TRect> bounds;
+  const auto clip_bounds = [&]() -> const TRect& {
+    if (!bounds) {
+      GpRect r{};
+      bounds = qxGdip.GdipGetVisibleClipBoundsI(FGraphics->GetHandle(), &r) == Ok
+                   ? TRect(r.X, r.Y, r.X + r.Width, r.Y + r.Height)
+                   : TRect();
+    }
+    return *bounds;
+  };
   for (int part = sipTopLeft; part <= sipBottomRight; ++part) {
     if (!AImage->FPartsVisibility[part]) continue;
     TRect source = AImage->FPartsBounds[part];
@@ -151,7 +169,8 @@ void TqxSkinCanvas::DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, cons
     } else if (AImage->FStretch == smTile)
       qxGPDrawImageTiled(FGraphics->GetHandle(), parts[part], source, texture, 255);
     else
-      qxGPDrawImageStretched(FGraphics->GetHandle(), parts[part], source, texture, 255);
+      qxGPDrawImageStretched(FGraphics->GetHandle(), parts[part], source, texture, 255,
+                             within(parts[part], clip_bounds()));
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "platform/gdi/winuser_draw.h"
 #include "skins/tests/SkinsDrawTestSupport.h"
@@ -433,6 +434,35 @@ TEST_F(SkinDrawTest, EmptyOrClippedTargetsDrawNothing) {
   image->SetGradientBeginColor(clBlue);
   Element->Draw(dc, {0, 0, 20, 20}, 0, esNormal);
   EXPECT_EQ(b.InkBesides(kPaper), TRect(2, 3, 16, 15));
+}
+
+// Parts within the bounds of a clip with a hole are drawn without a test of their own: the hole
+// keeps its pixels, and the rest is the picture drawn without the hole.
+TEST_F(SkinDrawTest, AHoleInTheClipKeepsItsPixels) {
+  for (TqxSkinStretchMode mode : {smStretch, smTile}) {
+    make_nine_part(Element->GetImage(), mode);
+    CanvasBitmap whole(60, 60, kPaper), holed(60, 60, kPaper);
+    const TRect R(5, 5, 55, 50), hole(12, 16, 48, 40);
+    TqxSkinCanvas canvas;
+    canvas.BeginPaint(dc_of(whole), R);
+    Element->DrawEx(&canvas, R, 0, esNormal);
+    canvas.EndPaint();
+    HDC dc = dc_of(holed);
+    ExcludeClipRect(dc, hole.Left, hole.Top, hole.Right, hole.Bottom);
+    canvas.BeginPaint(dc, R);
+    Element->DrawEx(&canvas, R, 0, esNormal);
+    canvas.EndPaint();
+    SelectClipRgn(dc, nullptr);
+    // The centre is sampled from the texture, not filled, and lies across the hole's edges.
+    EXPECT_EQ(whole.InkOf(kCentre2).Left, 9) << mode;
+    std::vector<DWORD> drawn, expected, paper;
+    holed.Pixels(drawn);
+    whole.Pixels(expected);
+    CanvasBitmap(60, 60, kPaper).Pixels(paper);
+    for (int y = hole.Top; y < hole.Bottom; ++y)
+      for (int x = hole.Left; x < hole.Right; ++x) expected[std::size_t(y * 60 + x)] = paper[std::size_t(y * 60 + x)];
+    EXPECT_EQ(drawn, expected) << mode;
+  }
 }
 
 // A 32-bit DIB section on a memory DC, its rows top-down (as windows and paint bitmaps) or
