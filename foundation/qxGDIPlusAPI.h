@@ -88,6 +88,7 @@ KX_RESOURCESTRING(sqxGdipInvalidOperation, qxGDIPlusAPIStrsBase + 0);
   X(GdipCreateBitmapFromHBITMAP)                                                                             \
   X(GdipIsVisibleRect)                                                                                       \
   X(GdipIsVisibleRectI)                                                                                      \
+  X(GdipGetVisibleClipBoundsI)                                                                               \
   X(GdipGetEncoderParameterListSize)                                                                         \
   X(GdipGetEncoderParameterList)                                                                             \
   X(GdipCreateBitmapFromGdiDib)                                                                              \

@@ -284,8 +284,9 @@ void qxGPFillRectSolid(GpGraphics* AGraphics, const TRect& R, ARGB AColor);
 void qxGPFillRectGradient(GpGraphics* AGraphics, const TRect& R, ARGB AColor1, ARGB AColor2,
                           LinearGradientMode AMode);
 GpPen* qxGPCreatePen(TColor AColor, TPenStyle AStyle, BYTE AAlpha, float AWidth);
+// AKnownVisible: the caller found ADestRect within the visible clip, so the test is left out.
 void qxGPDrawImageStretched(GpGraphics* AGraphics, const TRect& ADestRect, const TRect& ASrcRect,
-                            GpImage* AImage, BYTE AAlpha);
+                            GpImage* AImage, BYTE AAlpha, bool AKnownVisible = false);
 void qxGPDrawImageTiled(GpGraphics* AGraphics, const TRect& ADestRect, const TRect& ASrcRect, GpImage* AImage,
                         BYTE AAlpha);
 // A rounded rectangle path (radii at most a third of the sides); the caller deletes it.

@@ -404,10 +404,10 @@ GpPen* qxGPCreatePen(TColor AColor, TPenStyle AStyle, BYTE AAlpha, float AWidth)
 }
 
 void qxGPDrawImageStretched(GpGraphics* AGraphics, const TRect& ADestRect, const TRect& ASrcRect,
-                            GpImage* AImage, BYTE AAlpha) {
+                            GpImage* AImage, BYTE AAlpha, bool AKnownVisible) {
   if (ASrcRect.Width() < 1 || ASrcRect.Height() < 1 || ADestRect.Width() < 1 || ADestRect.Height() < 1)
     return;
-  if (!qxGPRectVisible(AGraphics, ADestRect)) return;
+  if (!AKnownVisible && !qxGPRectVisible(AGraphics, ADestRect)) return;
   if (!shared_cell_attributes) {
     shared_cell_attributes = new TqxGPAlphaBlendAttributes();
     qxGPCheck(qxGdip.GdipSetImageAttributesWrapMode(shared_cell_attributes->GetHandle(), WrapModeTileFlipXY,

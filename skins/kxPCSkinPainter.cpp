@@ -61,7 +61,10 @@ TRect pc_content_offsets(TqxSkinElement* AElement) { return AElement->GetContent
 } // namespace
 
 TkxPCSkinPainter::TkxPCSkinPainter(TkxCustomTabControlViewInfo* AViewInfo)
-    : TkxPCTabsPainter(AViewInfo), FFrameContentCache(NewObject<TqxSkinElementCache>()) {}
+    : TkxPCTabsPainter(AViewInfo), FFrameContentCache(NewObject<TqxSkinElementCache>()) {
+  // A pane of plain colours costs no more to fill than to copy, and keeps no bitmap of its size.
+  FFrameContentCache->SetFillsInPlace(true);
+}
 
 TkxPCSkinPainter::~TkxPCSkinPainter() { FFrameContentCache->Free(); }
 

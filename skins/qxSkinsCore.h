@@ -542,8 +542,12 @@ private:
   // Parts of the texture found to be one opaque colour (0xAARRGGBB) or not (0), by source
   // rectangle; read from the texture's pixels when first drawn, forgotten with the geometry.
   DWORD UniformColor(const TRect& ASource);
+  // The colours of the columns (or rows) of a part each of one opaque colour, or none; found and
+  // forgotten as the colours of whole parts are.
+  const std::vector<DWORD>& UniformLines(const TRect& ASource, bool AColumns);
   const std::vector<DWORD>& Pixels();
   std::map<std::array<LONG, 4>, DWORD> FUniformColors;
+  std::map<std::array<LONG, 5>, std::vector<DWORD>> FUniformLines;
   std::vector<DWORD> FPixels;
   bool FPixelsRead = false;
   // -1 until found from the pixels; forgotten with them.

@@ -20,8 +20,24 @@ TqxSkinElementCache::~TqxSkinElementCache() {
 
 void TqxSkinElementCache::DrawEx(HDC DC, TqxSkinElement* AElement, const TRect& R, TqxSkinElementState AState,
                                  int AImageIndex) {
+  if (FFillsInPlace && DrawInPlace(DC, AElement, R, AState, AImageIndex)) return;
   CheckCacheState(AElement, R, AState, AImageIndex);
   Draw(DC, R);
+}
+
+bool TqxSkinElementCache::DrawInPlace(HDC DC, TqxSkinElement* AElement, const TRect& R,
+                                      TqxSkinElementState AState, int AImageIndex) {
+  // A rendering is drawn on a full-colour bitmap without a transformation; on such a target, fills
+  // give its pixels at no more cost than copying it.
+  if (GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) == GM_ADVANCED || qxGPNeedsDoubleBuffer(DC) ||
+      !TqxSkinCanvas::FillsOpaquely(AElement, R, AImageIndex, AState))
+    return false;
+  Flush();
+  TqxSkinCanvas canvas;
+  canvas.BeginPaint(DC, R);
+  AElement->DrawEx(&canvas, R, AImageIndex, AState);
+  canvas.EndPaint();
+  return true;
 }
 
 void TqxSkinElementCache::CheckCacheState(TqxSkinElement* AElement, const TRect& R,

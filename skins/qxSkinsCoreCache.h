@@ -19,10 +19,15 @@ class TqxSkinElementCache : public TObject {
   void Draw(HDC DC, const TRect& R);
   // Forgets the key and the rendering: the next DrawEx renders again.
   void Flush();
+  // On: an element drawn in opaque fills alone is not rendered but drawn straight on a target of
+  // full colour, which gives the pixels of its rendering without the bitmap and the copy; such an
+  // element shows its changes at once. For caches whose elements change only with the skin.
+  void SetFillsInPlace(bool AValue) { FFillsInPlace = AValue; }
 
 private:
   void FreeRenderings();
   void Render(const TRect& R);
+  bool DrawInPlace(HDC DC, TqxSkinElement* AElement, const TRect& R, TqxSkinElementState AState, int AImageIndex);
 
   GpBitmap* FCache = nullptr;
   TkxBitmap* FCacheOpaque = nullptr;
@@ -31,6 +36,7 @@ private:
   TqxSkinImageSet FImageSet = imsDefault;
   TRect FRect;
   TqxSkinElementState FState = esNormal;
+  bool FFillsInPlace = false;
 };
 
 // Renderings of the elements drawn without a cache of their own, kept by element, image index,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "foundation/kxGraphicsBitmaps.h"
 #include "platform/gdi/wingdi.h"
@@ -48,6 +49,10 @@ void fit_margin_pair(LONG& AFirst, LONG& ASecond, std::int64_t AExtent) {
 }
 
 bool is_visible(const TRect& R) { return R.Right > R.Left && R.Bottom > R.Top; }
+
+bool within(const TRect& R, const TRect& ABounds) {
+  return R.Left >= ABounds.Left && R.Top >= ABounds.Top && R.Right <= ABounds.Right && R.Bottom <= ABounds.Bottom;
+}
 
 // R with its sides kept within half the integer range, so its width and height can be taken;
 // a rectangle that large is clipped to the surface anyway.
@@ -136,6 +141,19 @@ void TqxSkinCanvas::DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, cons
   const std::array<TRect, 9> parts = qxSkinSplitRect(ADestRect, margins);
   FGraphics->SetInterpolationMode(InterpolationModeDefault);
   GpImage* texture = AImage->FTexture->GetHandle();
+  // One look at the clip for all the parts, rather than one test of each part: a part within
+  // the clip's bounds is drawn without its own test (drawn where the clip hides it, it changes no
+  // pixel either).
+  std::optional<TRect> bounds;
+  const auto clip_bounds = [&]() -> const TRect& {
+    if (!bounds) {
+      GpRect r{};
+      bounds = qxGdip.GdipGetVisibleClipBoundsI(FGraphics->GetHandle(), &r) == Ok
+                   ? TRect(r.X, r.Y, r.X + r.Width, r.Y + r.Height)
+                   : TRect();
+    }
+    return *bounds;
+  };
   for (int part = sipTopLeft; part <= sipBottomRight; ++part) {
     if (!AImage->FPartsVisibility[part]) continue;
     TRect source = AImage->FPartsBounds[part];
@@ -147,11 +165,70 @@ void TqxSkinCanvas::DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, cons
     // gives the same pixels without sampling the texture (large panes are mostly such parts).
     else if (const DWORD color = AImage->UniformColor(source)) {
       if (is_visible(parts[part])) qxGPFillRectSolid(FGraphics->GetHandle(), fillable_rect(parts[part]), color);
+    } else if (AImage->FStretch == smStretch && FillUniformLines(AImage, parts[part], source)) {
     } else if (AImage->FStretch == smTile)
       qxGPDrawImageTiled(FGraphics->GetHandle(), parts[part], source, texture, 255);
     else
-      qxGPDrawImageStretched(FGraphics->GetHandle(), parts[part], source, texture, 255);
+      qxGPDrawImageStretched(FGraphics->GetHandle(), parts[part], source, texture, 255,
+                             within(parts[part], clip_bounds()));
   }
+}
+
+bool TqxSkinCanvas::FillsOpaquely(TqxSkinElement* AElement, const TRect& R, int AImageIndex,
+                                  TqxSkinElementState AState) {
+  // The alternate look, borders and glyphs draw lines, gradients and pictures over the image.
+  if (!is_visible(R) || qxSkinImageSet == imsAlternate || !AElement->GetGlyph()->Empty()) return false;
+  TqxSkinBorders* borders = AElement->GetBorders();
+  for (TkxBorder side : {bLeft, bTop, bRight, bBottom})
+    if (borders->GetItem(side)->GetColor() != clNone) return false;
+  TqxSkinImage* image = AElement->GetImage();
+  if (image->Empty() || image->FStretch == smNoResize) return false;
+  image->EnsureGeometry();
+  image->CorrectStateAndIndex(AState, AImageIndex);
+  TRect cell;
+  image->GetStateBounds(AImageIndex, AState, cell);
+  // As DrawImage cuts it: the nine parts together cover R, and each one that is not empty has to
+  // be a fill of one opaque colour.
+  TRect margins = image->FMargins->GetRect();
+  qxSkinFitMargins(margins, R);
+  const std::array<TRect, 9> parts = qxSkinSplitRect(R, margins);
+  for (int part = sipTopLeft; part <= sipBottomRight; ++part) {
+    if (!is_visible(parts[part])) continue;
+    if (!image->FPartsVisibility[part]) return false;
+    if (part == sipCenter && qxSkinIsColorAssigned(image->FGradientBeginColor)) return false;
+    TRect source = image->FPartsBounds[part];
+    source.Offset(cell.Left, cell.Top);
+    if (!image->UniformColor(source)) return false;
+  }
+  return true;
+}
+
+// A part stretched along its columns only, each column of one opaque colour, gives that colour
+// all along each column (and so for rows): a fill per run of equal columns draws the same pixels
+// at a fraction of the cost of sampling the texture (the edges of panes and frames are such parts).
+bool TqxSkinCanvas::FillUniformLines(TqxSkinImage* AImage, const TRect& ADestRect, const TRect& ASource) {
+  // An unscaled part is copied as cheaply as it is filled.
+  const bool columns = ADestRect.Width() == ASource.Width();
+  if (columns == (ADestRect.Height() == ASource.Height())) return false;
+  const std::vector<DWORD>& colors = AImage->UniformLines(ASource, columns);
+  if (colors.empty()) return false;
+  if (!is_visible(ADestRect)) return true;
+  const int count = int(colors.size());
+  for (int first = 0; first < count;) {
+    int last = first + 1;
+    while (last < count && colors[std::size_t(last)] == colors[std::size_t(first)]) ++last;
+    TRect r = ADestRect;
+    if (columns) {
+      r.Left = ADestRect.Left + first;
+      r.Right = ADestRect.Left + last;
+    } else {
+      r.Top = ADestRect.Top + first;
+      r.Bottom = ADestRect.Top + last;
+    }
+    qxGPFillRectSolid(FGraphics->GetHandle(), fillable_rect(r), colors[std::size_t(first)]);
+    first = last;
+  }
+  return true;
 }
 
 void TqxSkinCanvas::DrawTexture(TqxGPImage* ATexture, const TRect& R, TqxSkinStretchMode AStretchMode) {
@@ -174,6 +251,7 @@ void TqxSkinImage::EnsureGeometry() {
   if (!FIsDirty) return;
   FIsDirty = false;
   FUniformColors.clear();
+  FUniformLines.clear();
   FPixels.clear();
   FPixelsRead = false;
   FTextureAlphaUsed = -1;
@@ -280,6 +358,32 @@ DWORD TqxSkinImage::UniformColor(const TRect& ASource) {
   }
   FUniformColors.emplace(key, result);
   return result;
+}
+
+const std::vector<DWORD>& TqxSkinImage::UniformLines(const TRect& ASource, bool AColumns) {
+  const std::array<LONG, 5> key{ASource.Left, ASource.Top, ASource.Right, ASource.Bottom, LONG(AColumns)};
+  if (auto known = FUniformLines.find(key); known != FUniformLines.end()) return known->second;
+  const int width = FTexture->GetWidth(), height = FTexture->GetHeight();
+  Pixels();
+  std::vector<DWORD> result;
+  const bool inside = ASource.Left >= 0 && ASource.Top >= 0 && ASource.Right <= width &&
+                      ASource.Bottom <= height && ASource.Left < ASource.Right && ASource.Top < ASource.Bottom;
+  if (inside && FPixels.size() == std::size_t(width) * std::size_t(height)) {
+    const auto at = [&](int x, int y) { return FPixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; };
+    bool uniform = true;
+    const int lines = AColumns ? ASource.Width() : ASource.Height();
+    const int length = AColumns ? ASource.Height() : ASource.Width();
+    for (int i = 0; uniform && i < lines; ++i) {
+      const int x0 = AColumns ? ASource.Left + i : ASource.Left, y0 = AColumns ? ASource.Top : ASource.Top + i;
+      const DWORD color = at(x0, y0);
+      uniform = (color >> 24) == 0xFF;
+      for (int j = 1; uniform && j < length; ++j)
+        uniform = at(AColumns ? x0 : x0 + j, AColumns ? y0 + j : y0) == color;
+      if (uniform) result.push_back(color);
+    }
+    if (!uniform) result.clear();
+  }
+  return FUniformLines.emplace(key, std::move(result)).first->second;
 }
 
 TSize TqxSkinImage::GetSize() {

@@ -27,11 +27,18 @@ class TqxSkinCanvas : public TObject {
   void DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, const TRect& ASourceRect);
   // A whole texture stretched, tiled or unscaled and centred.
   void DrawTexture(TqxGPImage* ATexture, const TRect& R, TqxSkinStretchMode AStretchMode);
+  // Whether drawing AElement over R on a canvas of full colour sets every pixel of R by fills of
+  // opaque colours alone: then its pixels depend neither on what lay under it nor on the
+  // direction of the target's rows, nor on where R lies.
+  static bool FillsOpaquely(TqxSkinElement* AElement, const TRect& R, int AImageIndex,
+                            TqxSkinElementState AState);
 
   TqxGPCustomPaintCanvas* GetGraphics() const { return FGraphics; }
   bool GetLowColorsMode() const { return FLowColorsMode; }
 
 private:
+  bool FillUniformLines(TqxSkinImage* AImage, const TRect& ADestRect, const TRect& ASource);
+
   TqxGPCustomPaintCanvas* FGraphics = nullptr;
   bool FLowColorsMode = false;
 };

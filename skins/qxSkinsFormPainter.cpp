@@ -34,6 +34,10 @@ TqxSkinFormPainter::TqxSkinFormPainter(TqxSkinFormNonClientAreaInfo* AViewInfo) 
   FBackgroundCache = NewObject<TqxSkinElementCache>();
   for (auto& cache : FBordersCache) cache = NewObject<TqxSkinElementCache>();
   for (auto& cache : FIconsCache) cache = NewObject<TqxSkinElementCache>();
+  // Frame parts of plain colours cost no more to fill than to copy.
+  FBackgroundCache->SetFillsInPlace(true);
+  for (auto* cache : FBordersCache) cache->SetFillsInPlace(true);
+  for (auto* cache : FIconsCache) cache->SetFillsInPlace(true);
 }
 
 TqxSkinFormPainter::~TqxSkinFormPainter() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "skins/qxSkinsCoreCache.h"
 #include "skins/tests/SkinsDrawTestSupport.h"
 
@@ -149,6 +152,92 @@ TEST_F(SkinCacheTest, AFailedRenderingForgetsItsKey) {
   EXPECT_EQ(b.InkBesides(kCachePaper), TRect());
   paint_texture(Element->GetImage(), 1, 1, [](int, int) { return opaque(clLime); });
   EXPECT_EQ(InkAfterDraw(clLime, Bounds(0, 0, 10, 10)), Bounds(0, 0, 10, 10));
+}
+
+TEST_F(SkinCacheTest, ElementsOfOpaqueFillsAreFilledInPlaceWithTheRenderingsPixels) {
+  Element->SetUseCache(false);
+  Element->SetColor(clNone);
+  TqxSkinImage* image = Element->GetImage();
+  image->GetMargins()->SetRect({2, 2, 2, 2});
+  image->SetStates({esNormal, esHot});
+  image->SetImageLayout(ilVertical);
+  const TColor part_colors[] = {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua, clMaroon, clGreen, clNavy};
+  // Two cells, one above the other, of 6 x 6 pixels cut into nine parts of 2 x 2; ASpoil(x, y, c)
+  // may change any pixel.
+  auto paint = [&](auto ASpoil) {
+    paint_texture(image, 6, 12, [&](int x, int y) {
+      return ASpoil(x, y, opaque(part_colors[(y % 6) / 2 * 3 + x / 2]));
+    });
+  };
+  auto plain = [](int, int, DWORD c) { return c; };
+  struct Case {
+    const char* Name;
+    std::function<void()> Setup;
+    TRect R;
+    TqxSkinElementState State;
+    bool Fills;
+  };
+  const Case cases[] = {
+      {"parts of one colour each", [&] { paint(plain); }, Bounds(3, 4, 20, 15), esNormal, true},
+      {"margins wider than the target", [&] { paint(plain); }, Bounds(3, 4, 3, 3), esNormal, true},
+      {"a translucent element colour under them",
+       [&] {
+         paint(plain);
+         Element->SetColor(clRed);
+         Element->SetAlpha(100);
+       },
+       Bounds(3, 4, 20, 15), esNormal, true},
+      {"a part of two colours",
+       [&] { paint([](int x, int y, DWORD c) { return x == 3 && y == 0 ? opaque(clWhite) : c; }); },
+       Bounds(3, 4, 20, 15), esNormal, false},
+      {"a part of two colours in another state's cell",
+       [&] { paint([](int x, int y, DWORD c) { return x == 3 && y == 6 ? opaque(clWhite) : c; }); },
+       Bounds(3, 4, 20, 15), esNormal, true},
+      {"the state of that cell",
+       [&] { paint([](int x, int y, DWORD c) { return x == 3 && y == 6 ? opaque(clWhite) : c; }); },
+       Bounds(3, 4, 20, 15), esHot, false},
+      {"a translucent part", [&] { paint([](int x, int, DWORD c) { return x >= 4 ? 0x80000000 | ((c >> 1) & 0x7F7F7F) : c; }); },
+       Bounds(3, 4, 20, 15), esNormal, false},
+      {"a middle without pixels",
+       [&] {
+         // Cells of 4 x 4: the margins leave the middle row and column of the texture empty.
+         paint_texture(image, 4, 8, [&](int x, int y) { return opaque(part_colors[(y % 4) / 2 * 2 + x / 2]); });
+       },
+       Bounds(3, 4, 20, 15), esNormal, false},
+      {"a border",
+       [&] {
+         paint(plain);
+         Element->GetBorders()->GetItem(bTop)->SetColor(clBlack);
+       },
+       Bounds(3, 4, 20, 15), esNormal, false},
+      {"an unscaled image",
+       [&] {
+         paint(plain);
+         image->SetStretch(smNoResize);
+       },
+       Bounds(3, 4, 20, 15), esNormal, false},
+  };
+  for (const Case& c : cases) {
+    c.Setup();
+    EXPECT_EQ(TqxSkinCanvas::FillsOpaquely(Element, c.R, 0, c.State), c.Fills) << c.Name;
+    std::vector<DWORD> pixels[2];
+    for (bool in_place : {false, true}) {
+      TqxSkinElementCache cache;
+      cache.SetFillsInPlace(in_place);
+      CanvasBitmap b(30, 25, kCachePaper);
+      HDC dc = dc_of(b);
+      // Clipped and drawn twice: the second draw comes from the rendering, if there is one.
+      IntersectClipRect(dc, 5, 0, 30, 17);
+      cache.DrawEx(dc, Element, c.R, c.State, 0);
+      cache.DrawEx(dc, Element, c.R, c.State, 0);
+      b.Pixels(pixels[in_place]);
+    }
+    EXPECT_EQ(pixels[0], pixels[1]) << c.Name;
+    Element->SetColor(clNone);
+    Element->SetAlpha(255);
+    Element->GetBorders()->GetItem(bTop)->SetColor(clNone);
+    image->SetStretch(smStretch);
+  }
 }
 
 } // namespace

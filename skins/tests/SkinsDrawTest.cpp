@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "platform/gdi/winuser_draw.h"
 #include "skins/tests/SkinsDrawTestSupport.h"
@@ -435,6 +436,35 @@ TEST_F(SkinDrawTest, EmptyOrClippedTargetsDrawNothing) {
   EXPECT_EQ(b.InkBesides(kPaper), TRect(2, 3, 16, 15));
 }
 
+// Parts within the bounds of a clip with a hole are drawn without a test of their own: the hole
+// keeps its pixels, and the rest is the picture drawn without the hole.
+TEST_F(SkinDrawTest, AHoleInTheClipKeepsItsPixels) {
+  for (TqxSkinStretchMode mode : {smStretch, smTile}) {
+    make_nine_part(Element->GetImage(), mode);
+    CanvasBitmap whole(60, 60, kPaper), holed(60, 60, kPaper);
+    const TRect R(5, 5, 55, 50), hole(12, 16, 48, 40);
+    TqxSkinCanvas canvas;
+    canvas.BeginPaint(dc_of(whole), R);
+    Element->DrawEx(&canvas, R, 0, esNormal);
+    canvas.EndPaint();
+    HDC dc = dc_of(holed);
+    ExcludeClipRect(dc, hole.Left, hole.Top, hole.Right, hole.Bottom);
+    canvas.BeginPaint(dc, R);
+    Element->DrawEx(&canvas, R, 0, esNormal);
+    canvas.EndPaint();
+    SelectClipRgn(dc, nullptr);
+    // The centre is sampled from the texture, not filled, and lies across the hole's edges.
+    EXPECT_EQ(whole.InkOf(kCentre2).Left, 9) << mode;
+    std::vector<DWORD> drawn, expected, paper;
+    holed.Pixels(drawn);
+    whole.Pixels(expected);
+    CanvasBitmap(60, 60, kPaper).Pixels(paper);
+    for (int y = hole.Top; y < hole.Bottom; ++y)
+      for (int x = hole.Left; x < hole.Right; ++x) expected[std::size_t(y * 60 + x)] = paper[std::size_t(y * 60 + x)];
+    EXPECT_EQ(drawn, expected) << mode;
+  }
+}
+
 // A 32-bit DIB section on a memory DC, its rows top-down (as windows and paint bitmaps) or
 // bottom-up (as the framework's bitmaps).
 class DibTarget {
@@ -691,6 +721,57 @@ TEST_F(SkinDrawTest, TexturePixelsAgreeWithTheBitmapBitsInAlphaAndOpaqueColours)
     EXPECT_GT(opaque_pixels, 0) << c.Name;
   }
   EXPECT_TRUE(qxSkinReadTexturePixels(Element->GetGlyph()->GetTexture()).empty());
+}
+
+// Edges whose columns (or rows) are each of one colour are filled line by line where they stretch
+// along those lines only; the pixels are those of stretching every part of the cell.
+TEST_F(SkinDrawTest, EdgesOfUniformLinesFillAsTheyStretch) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetStates({esNormal, esHot});
+  const TRect margins(4, 4, 4, 4);
+  image->GetMargins()->SetRect(margins);
+  // Two 12 x 12 cells side by side. Left and right edges: columns of one colour each, two of them
+  // alike; top and bottom edges: rows of one colour each; the hot cell's left edge has a
+  // translucent column and its top edge a pixel of another colour.
+  paint_texture(image, 24, 12, [](int x, int y) {
+    const bool hot = x >= 12;
+    const int cx = x % 12, column = cx < 4 ? 0 : cx < 8 ? 1 : 2, row = y < 4 ? 0 : y < 8 ? 1 : 2;
+    if (row == 1 && column != 1) {
+      if (hot && column == 0 && cx == 1) return DWORD(0x80402010);
+      return opaque(TColor(0x300000 * (column + 1) + 0x40 * (cx == 2 ? 1 : cx + 1)));
+    }
+    if (row != 1 && column == 1) {
+      if (hot && row == 0 && cx == 5 && y == 2) return opaque(clWhite);
+      return opaque(TColor(0x003000 * (row + 1) + 0x4000 * (y % 4)));
+    }
+    return opaque(TColor(0x200000 * (row * 3 + column + 1) + (x + y) % 2 * 0x10));
+  });
+  const TRect targets[] = {{2, 3, 32, 50}, {1, 1, 9, 10}, {0, 0, 11, 9}, {3, 2, 40, 13}, {5, 5, 17, 60}, {2, 2, 13, 37}};
+  for (TqxSkinElementState state : {esNormal, esHot})
+    for (const TRect& R : targets) {
+      CanvasBitmap drawn(40, 60, kPaper), stretched(40, 60, kPaper);
+      TRect cell;
+      image->GetStateBounds(0, state, cell);
+      TqxSkinCanvas canvas;
+      canvas.BeginPaint(dc_of(drawn), R);
+      canvas.DrawImage(image, R, cell);
+      canvas.EndPaint();
+      TqxGPCustomPaintCanvas* graphics = qxGPBeginPaint(dc_of(stretched), R);
+      graphics->SetInterpolationMode(InterpolationModeDefault);
+      TRect fitted = margins;
+      qxSkinFitMargins(fitted, R);
+      const auto parts = qxSkinSplitRect(R, fitted);
+      const auto sources = qxSkinSplitRect(cell, margins);
+      for (int part = 0; part < 9; ++part)
+        if (!parts[std::size_t(part)].IsEmpty())
+          qxGPDrawImageStretched(graphics->GetHandle(), parts[std::size_t(part)], sources[std::size_t(part)],
+                                 image->GetTexture()->GetHandle(), 255);
+      qxGPEndPaint(graphics);
+      std::vector<DWORD> a, b;
+      drawn.Pixels(a);
+      stretched.Pixels(b);
+      EXPECT_EQ(a, b) << state << " " << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom;
+    }
 }
 
 } // namespace
