@@ -996,6 +996,35 @@ TRect TqxSkinLookAndFeelPainter::GroupBoxOpaqueContentRect(const TRect& ABorderR
   return client;
 }
 
+DWORD TqxSkinLookAndFeelPainter::GroupBoxContentFill(const TRect& ABorderRect,
+                                                     TkxGroupBoxCaptionPosition ACaptionPosition,
+                                                     TkxBorders ABorders, const TRect& ABox) {
+  TqxSkinLookAndFeelPainterInfo* info = SkinInfo();
+  TqxSkinElement* element = info->GroupBoxClient;
+  if (!info->GroupBoxElements[ACaptionPosition] || !element) return 0;
+  const TRect opaque = GroupBoxOpaqueContentRect(ABorderRect, ACaptionPosition, ABorders);
+  if (ABox.IsEmpty() || ABox.Left < opaque.Left || ABox.Top < opaque.Top || ABox.Right > opaque.Right ||
+      ABox.Bottom > opaque.Bottom)
+    return 0;
+  // The client element is its colour alone: no picture, glyph or alternate look over the fill.
+  TqxSkinAlternateImageAttributes* alternate = nullptr;
+  if (!element->GetImage()->Empty() || !element->GetGlyph()->Empty() ||
+      element->GetAlternateImageAttributes(0, esNormal, alternate, false))
+    return 0;
+  // Its borders run along the client's edges, inside it.
+  const TRect client = group_box_client(info->GroupBoxElements[ACaptionPosition], ABorderRect, ABorders);
+  TRect inner = client;
+  TqxSkinBorders* borders = element->GetBorders();
+  const auto thin = [](TqxSkinBorder* ABorder) { return ABorder->GetColor() == clNone ? 0 : ABorder->GetThin(); };
+  inner.Left += thin(borders->GetLeft());
+  inner.Top += thin(borders->GetTop());
+  inner.Right -= thin(borders->GetRight());
+  inner.Bottom -= thin(borders->GetBottom());
+  if (ABox.Left < inner.Left || ABox.Top < inner.Top || ABox.Right > inner.Right || ABox.Bottom > inner.Bottom)
+    return 0;
+  return qxGPColor(element->GetColor(), 255);
+}
+
 void TqxSkinLookAndFeelPainter::DrawGroupBoxFrame(TkxCanvas* ACanvas, const TRect& R, bool,
                                                   TkxGroupBoxCaptionPosition ACaptionPosition,
                                                   TkxBorders ABorders) {
@@ -1012,6 +1041,11 @@ void TqxSkinLookAndFeelPainter::DrawPanelBorders(TkxCanvas* ACanvas, const TRect
   ACanvas->ExcludeClipRect(deflated(ABorderRect, content_offsets(element)));
   draw(element, ACanvas, ABorderRect);
   ACanvas->RestoreClipRegion();
+}
+
+TRect TqxSkinLookAndFeelPainter::PanelBordersClearRect(const TRect& ABorderRect) {
+  TqxSkinElement* element = SkinInfo()->GroupBoxElements[kxgpCenter];
+  return element ? deflated(ABorderRect, content_offsets(element)) : TRect();
 }
 
 void TqxSkinLookAndFeelPainter::DrawPanelContent(TkxCanvas* ACanvas, const TRect& ABorderRect, bool ABorder) {
