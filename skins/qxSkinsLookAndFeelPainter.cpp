@@ -996,6 +996,23 @@ TRect TqxSkinLookAndFeelPainter::GroupBoxOpaqueContentRect(const TRect& ABorderR
   return client;
 }
 
+DWORD qxSkinElementPlainFill(TqxSkinElement* AElement, const TRect& R, const TRect& ABox) {
+  if (!fills_opaquely(AElement) || ABox.IsEmpty()) return 0;
+  // The colour alone: no picture, glyph or alternate look over the fill.
+  TqxSkinAlternateImageAttributes* alternate = nullptr;
+  if (!AElement->GetImage()->Empty() || !AElement->GetGlyph()->Empty() ||
+      AElement->GetAlternateImageAttributes(0, esNormal, alternate, false))
+    return 0;
+  // The borders run along R's edges, inside it.
+  TqxSkinBorders* borders = AElement->GetBorders();
+  const auto thin = [](TqxSkinBorder* ABorder) { return ABorder->GetColor() == clNone ? 0 : ABorder->GetThin(); };
+  const TRect inner(R.Left + thin(borders->GetLeft()), R.Top + thin(borders->GetTop()),
+                    R.Right - thin(borders->GetRight()), R.Bottom - thin(borders->GetBottom()));
+  if (ABox.Left < inner.Left || ABox.Top < inner.Top || ABox.Right > inner.Right || ABox.Bottom > inner.Bottom)
+    return 0;
+  return qxGPColor(AElement->GetColor(), 255);
+}
+
 DWORD TqxSkinLookAndFeelPainter::GroupBoxContentFill(const TRect& ABorderRect,
                                                      TkxGroupBoxCaptionPosition ACaptionPosition,
                                                      TkxBorders ABorders, const TRect& ABox) {
@@ -1006,23 +1023,8 @@ DWORD TqxSkinLookAndFeelPainter::GroupBoxContentFill(const TRect& ABorderRect,
   if (ABox.IsEmpty() || ABox.Left < opaque.Left || ABox.Top < opaque.Top || ABox.Right > opaque.Right ||
       ABox.Bottom > opaque.Bottom)
     return 0;
-  // The client element is its colour alone: no picture, glyph or alternate look over the fill.
-  TqxSkinAlternateImageAttributes* alternate = nullptr;
-  if (!element->GetImage()->Empty() || !element->GetGlyph()->Empty() ||
-      element->GetAlternateImageAttributes(0, esNormal, alternate, false))
-    return 0;
-  // Its borders run along the client's edges, inside it.
-  const TRect client = group_box_client(info->GroupBoxElements[ACaptionPosition], ABorderRect, ABorders);
-  TRect inner = client;
-  TqxSkinBorders* borders = element->GetBorders();
-  const auto thin = [](TqxSkinBorder* ABorder) { return ABorder->GetColor() == clNone ? 0 : ABorder->GetThin(); };
-  inner.Left += thin(borders->GetLeft());
-  inner.Top += thin(borders->GetTop());
-  inner.Right -= thin(borders->GetRight());
-  inner.Bottom -= thin(borders->GetBottom());
-  if (ABox.Left < inner.Left || ABox.Top < inner.Top || ABox.Right > inner.Right || ABox.Bottom > inner.Bottom)
-    return 0;
-  return qxGPColor(element->GetColor(), 255);
+  return qxSkinElementPlainFill(element, group_box_client(info->GroupBoxElements[ACaptionPosition], ABorderRect, ABorders),
+                                ABox);
 }
 
 void TqxSkinLookAndFeelPainter::DrawGroupBoxFrame(TkxCanvas* ACanvas, const TRect& R, bool,

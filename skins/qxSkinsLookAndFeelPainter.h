@@ -382,3 +382,6 @@ private:
   String FSkinResName;
 };
 using TqxSkinLookAndFeelPainterClass = TClassOf<TqxSkinLookAndFeelPainter>;
+// The one opaque colour (ARGB) AElement drawn over R gives every pixel of ABox; 0 where it gives
+// more than that colour there.
+DWORD qxSkinElementPlainFill(TqxSkinElement* AElement, const TRect& R, const TRect& ABox);

@@ -337,6 +337,41 @@ TEST_F(SkinStdControlsTest, AChildsBackgroundThroughAPanelIsThatPartOfTheParents
   }
 }
 
+// Under a child of a see-through panel on the skinned form the form's own content shows, as the
+// form paints it on its window, wherever the child lies on the client.
+TEST_F(SkinStdControlsTest, AChildsBackgroundThroughAPanelOnTheFormIsTheFormsContent) {
+  Show();
+  const auto form_shot = Shot(Form);
+  const TRect client = Form->GetClientRect();
+  auto* panel = Add<TPanel>(Form, 0, 0, 10, 10);
+  panel->SetParentBackground(true);
+  panel->SetBevelOuter(bvNone);
+  panel->SetCaption(u"");
+  auto* child = Add<TPanel>(panel, 0, 0, 10, 10);
+  Pump();
+  const TRect cases[] = {{40, 30, 140, 90}, {client.Right - 60, client.Bottom - 40, client.Right, client.Bottom},
+                         {0, 0, 50, 20}};
+  for (const TRect& R : cases) {
+    SCOPED_TRACE(R.Left);
+    panel->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    child->SetBounds(5, 5, R.Width() - 10, R.Height() - 10);
+    Pump();
+    TkxClientFillQuery query{{R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5}};
+    EXPECT_EQ(SendMessageW(Form->GetHandle(), KXM_QUERYCLIENTFILL, 0, LPARAM(&query)), kxcfColor);
+    CanvasBitmap bitmap(R.Width() - 10, R.Height() - 10, clFuchsia);
+    kxPaintParentBackground(child, bitmap.Canvas, {0, 0, R.Width() - 10, R.Height() - 10}, false);
+    std::vector<DWORD> pixels;
+    bitmap.Pixels(pixels);
+    int differing = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x)
+        if ((pixels[std::size_t(y * bitmap.Width() + x)] & 0xFFFFFF) !=
+            (form_shot->Pixel(R.Left + 5 + x, R.Top + 5 + y) & 0xFFFFFF))
+          ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 // A panel showing its parent's image is drawn again when that parent's colour changes.
 TEST_F(SkinStdControlsTest, AColourChangeRedrawsTheChildrenShowingThePanel) {
   auto* outer = Add<TPanel>(Form, 10, 10, 200, 100);
