@@ -135,9 +135,19 @@ void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
   const TRect content = SkinContentRect(side);
   // Where only the opaque client shows, as under a child painting its background, the parent's
   // image would be painted over whole.
-  if (!clip_within(ACanvas, Painter->GroupBoxOpaqueContentRect(content, side, Edges)) &&
-      Painter->IsGroupBoxTransparent(hasCaption, side))
-    kxPaintParentBackground(box, ACanvas, Bounds, false);
+  // Elsewhere the parent is painted only around that client.
+  const TRect opaque = Painter->GroupBoxOpaqueContentRect(content, side, Edges);
+  if (!clip_within(ACanvas, opaque) && Painter->IsGroupBoxTransparent(hasCaption, side)) {
+    ACanvas->SaveClipRegion();
+    try {
+      if (!opaque.IsEmpty()) ACanvas->ExcludeClipRect(opaque);
+      kxPaintParentBackground(box, ACanvas, Bounds, false);
+    } catch (...) {
+      ACanvas->RestoreClipRegion();
+      throw;
+    }
+    ACanvas->RestoreClipRegion();
+  }
   Painter->DrawGroupBoxContent(ACanvas, content, side, Edges);
 }
 
