@@ -134,8 +134,7 @@ void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
   TkxGroupBoxCaptionPosition side;
   const TRect content = SkinContentRect(side);
   // Where only the opaque client shows, as under a child painting its background, the parent's
-  // image would be painted over whole.
-  // Elsewhere the parent is painted only around that client.
+  // image would be painted over whole; elsewhere it is painted only around that client.
   const TRect opaque = Painter->GroupBoxOpaqueContentRect(content, side, Edges);
   if (!clip_within(ACanvas, opaque) && Painter->IsGroupBoxTransparent(hasCaption, side)) {
     ACanvas->SaveClipRegion();
