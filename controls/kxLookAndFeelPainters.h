@@ -494,6 +494,10 @@ class TkxCustomLookAndFeelPainter : public TPersistent {
   // below; empty where the painter cannot tell.
   virtual TRect GroupBoxOpaqueContentRect(const TRect& ABorderRect, TkxGroupBoxCaptionPosition ACaptionPosition,
                                           TkxBorders ABorders = kxBordersAll);
+  // The one opaque colour (ARGB) DrawGroupBoxContent gives every pixel of ABox inside
+  // GroupBoxOpaqueContentRect; 0 where it gives more than one or the painter cannot tell.
+  virtual DWORD GroupBoxContentFill(const TRect& ABorderRect, TkxGroupBoxCaptionPosition ACaptionPosition,
+                                    TkxBorders ABorders, const TRect& ABox);
   // --- check boxes, radio buttons and the label line ---------------------------------------------
   virtual int CheckBorderSize();
   virtual TColor CheckButtonColor(TkxButtonState AState);

@@ -34,6 +34,11 @@ TRect TkxCustomLookAndFeelPainter::GroupBoxOpaqueContentRect(const TRect&, TkxGr
   return TRect();
 }
 
+DWORD TkxCustomLookAndFeelPainter::GroupBoxContentFill(const TRect&, TkxGroupBoxCaptionPosition, TkxBorders,
+                                                       const TRect&) {
+  return 0;
+}
+
 void TkxCustomLookAndFeelPainter::DrawPanelBackground(TkxCanvas* ACanvas, TWinControl*, const TRect& ABounds,
                                                       TColor, TColor) {
   DrawGroupBoxBackground(ACanvas, ABounds, ABounds);

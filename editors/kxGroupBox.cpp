@@ -27,6 +27,7 @@ KX_CLASS_INFO(TkxCustomGroupBox) {
   C.Message(WM_NCCALCSIZE, &TkxCustomGroupBox::HandleNcCalcSize);
   C.Message(WM_NCPAINT, &TkxCustomGroupBox::HandleNcPaint);
   C.Message(WM_PRINT, &TkxCustomGroupBox::HandlePrint);
+  C.Message(KXM_QUERYCLIENTFILL, &TkxCustomGroupBox::HandleQueryClientFill);
   C.Message(kxGroupBoxFrameMessage, &TkxCustomGroupBox::HandleFrameMessage);
 }
 KX_CLASS_INFO(TkxGroupBox) {
@@ -369,6 +370,23 @@ void TkxCustomGroupBox::HandlePrint(TMessage& AMessage) {
   DispatchInherited(StaticClass(), AMessage);
   if ((AMessage.LParam & PRF_NONCLIENT) && FPanelStyle && UsesNonClientCaption())
     PaintNonClientCaption(reinterpret_cast<HDC>(AMessage.WParam));
+}
+
+void TkxCustomGroupBox::HandleQueryClientFill(TMessage& AMessage) {
+  AMessage.Result = kxcfUnknown;
+  auto* query = reinterpret_cast<TkxClientFillQuery*>(AMessage.LParam);
+  if (!query || FOnCustomDraw || FOnCustomDrawCaption || FOnCustomDrawContentBackground || !IsViewInfoCalculated())
+    return;
+  // Windowless children are painted over the box's own image.
+  for (int i = 0; i < GetControlCount(); ++i) {
+    TControl* child = GetControl(i);
+    TRect common;
+    if (!dynamic_cast<TWinControl*>(child) && IntersectRect(common, child->GetBoundsRect(), query->Rect)) return;
+  }
+  if (const DWORD color = GetViewInfo()->ClientFill(query->Rect)) {
+    query->Color = color;
+    AMessage.Result = kxcfColor;
+  }
 }
 
 // The caption as the client area lays it out, seen through the strip of the window DC.

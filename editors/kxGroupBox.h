@@ -82,6 +82,9 @@ class TkxGroupBoxViewInfo : public TkxCustomTextEditViewInfo {
   // The caption alone, clipped to CaptionRect; the non-client caption strip paints through this.
   void DrawCaption(TkxCanvas* ACanvas);
   TkxCustomGroupBox* GetGroupBox() const;
+  // The one opaque colour (ARGB) Paint gives every pixel of ABox when the box has no custom
+  // drawing; 0 where it gives more than that or the view info cannot tell.
+  DWORD ClientFill(const TRect& ABox);
 
   TLeftRight Alignment = taLeftJustify;
   TRect CaptionRect;
@@ -94,6 +97,8 @@ private:
   void DrawNativeBackground(TkxCanvas* ACanvas);
   void DrawSkinBackground(TkxCanvas* ACanvas);
   void DrawClassicBackground(TkxCanvas* ACanvas);
+  // The skin's content rectangle inside the border, short of the caption on ASide.
+  TRect SkinContentRect(TkxGroupBoxCaptionPosition& ASide);
   // The frame rectangle: BorderRect out by the border width on the style's edges; for a panel the
   // content bounds.
   TRect FrameBounds();
@@ -204,6 +209,7 @@ private:
   void HandleNcCalcSize(TWMNCCalcSize& AMessage);
   void HandleNcPaint(TMessage& AMessage);
   void HandlePrint(TMessage& AMessage);
+  void HandleQueryClientFill(TMessage& AMessage);
   void HandleFrameMessage(TMessage& AMessage);
   void PaintNonClientCaption(HDC ADC);
   TRect GetNonClientCaptionStrip();

@@ -131,9 +131,29 @@ void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
     return;
   }
   const bool hasCaption = !CaptionRect.IsEmpty();
-  const TkxGroupBoxCaptionPosition side = hasCaption ? box->GetCaptionPosition() : kxgpCenter;
+  TkxGroupBoxCaptionPosition side;
+  const TRect content = SkinContentRect(side);
+  // Where only the opaque client shows, as under a child painting its background, the parent's
+  // image would be painted over whole; elsewhere it is painted only around that client.
+  const TRect opaque = Painter->GroupBoxOpaqueContentRect(content, side, Edges);
+  if (!clip_within(ACanvas, opaque) && Painter->IsGroupBoxTransparent(hasCaption, side)) {
+    ACanvas->SaveClipRegion();
+    try {
+      if (!opaque.IsEmpty()) ACanvas->ExcludeClipRect(opaque);
+      kxPaintParentBackground(box, ACanvas, Bounds, false);
+    } catch (...) {
+      ACanvas->RestoreClipRegion();
+      throw;
+    }
+    ACanvas->RestoreClipRegion();
+  }
+  Painter->DrawGroupBoxContent(ACanvas, content, side, Edges);
+}
+
+TRect TkxGroupBoxViewInfo::SkinContentRect(TkxGroupBoxCaptionPosition& ASide) {
+  ASide = CaptionRect.IsEmpty() ? kxgpCenter : GetGroupBox()->GetCaptionPosition();
   TRect content = BorderRect;
-  switch (side) {
+  switch (ASide) {
   case kxgpTop:
     content.Top = std::max(content.Top, CaptionRect.Bottom);
     break;
@@ -149,12 +169,23 @@ void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
   default:
     break;
   }
-  // Where only the opaque client shows, as under a child painting its background, the parent's
-  // image would be painted over whole.
-  if (!clip_within(ACanvas, Painter->GroupBoxOpaqueContentRect(content, side, Edges)) &&
-      Painter->IsGroupBoxTransparent(hasCaption, side))
-    kxPaintParentBackground(box, ACanvas, Bounds, false);
-  Painter->DrawGroupBoxContent(ACanvas, content, side, Edges);
+  return content;
+}
+
+// Follows Paint: the skin's background under a frame, with the caption and the buttons elsewhere.
+DWORD TkxGroupBoxViewInfo::ClientFill(const TRect& ABox) {
+  TkxCustomGroupBox* box = GetGroupBox();
+  if (!box || IsInplace || GetOnPaint() || NativeStyle || !UseSkins || !Painter || box->IsPanel() ||
+      BorderStyle == ebsNone || !ButtonsInfo.empty())
+    return 0;
+  if (ABox.IsEmpty() || ABox.Left < Bounds.Left || ABox.Top < Bounds.Top || ABox.Right > Bounds.Right ||
+      ABox.Bottom > Bounds.Bottom)
+    return 0;
+  TRect common;
+  if (!box->GetText().empty() && IntersectRect(common, CaptionRect, ABox)) return 0;
+  TkxGroupBoxCaptionPosition side;
+  const TRect content = SkinContentRect(side);
+  return Painter->GroupBoxContentFill(content, side, Edges, ABox);
 }
 
 void TkxGroupBoxViewInfo::DrawClassicBackground(TkxCanvas* ACanvas) {

@@ -163,6 +163,18 @@ void kxPaintParentBackground(TWinControl* AControl, TkxCanvas* ACanvas, const TR
 void kxPaintParentBackgroundAt(TWinControl* AControl, TkxCanvas* ACanvas, const TRect& R,
                                const TPoint& AOrigin, bool APaintChildren);
 
+// Asked of a parent before its image is printed under a child: LParam points to a
+// TkxClientFillQuery whose Rect, in the parent's client coordinates, holds every pixel of the print
+// that can show. A window whose client print (its child windows left out) gives each pixel of Rect
+// one opaque colour answers kxcfColor with that colour, as ARGB, in Color; one that shows only its
+// own parent's image there answers kxcfParent. Any other answer has the window printed.
+constexpr UINT KXM_QUERYCLIENTFILL = 0x8130;
+constexpr LRESULT kxcfUnknown = 0, kxcfColor = 1, kxcfParent = 2;
+struct TkxClientFillQuery {
+  TRect Rect;
+  DWORD Color = 0;
+};
+
 // --- shared canvases and the image-blending library -------------------------------------------
 
 // Created on first use; null once the unit's shut-down has begun.

@@ -6,6 +6,7 @@
 
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "foundation/qxGDIPlusClasses.h"
 #include "foundation/qxUxTheme.h"
 #include "platform/win/winuser.h"
 
@@ -43,7 +44,71 @@ void move_origin(TkxCanvas* ACanvas, const TPoint& ADelta) {
 }
 
 void paint_window_control(TWinControl* AControl, TkxCanvas* ACanvas, const TRect& R, const TPoint& AOrigin,
-                          bool ANonClient, bool APaintChildren, TWinControl* AExcluded);
+                          bool ANonClient, bool APaintChildren, TWinControl* AExcluded, bool AAskFill = false);
+
+bool painting_parent(TWinControl* AControl) {
+  return painting_parents &&
+         std::find(painting_parents->begin(), painting_parents->end(), AControl) != painting_parents->end();
+}
+
+bool has_window_region(HWND AWnd) {
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetWindowRgn(AWnd, shape);
+  DeleteObject(shape);
+  return kind == SIMPLEREGION || kind == COMPLEXREGION;
+}
+
+// The one opaque colour AControl's client print gives all of ABox (client coordinates), following
+// windows that show their parent's image there up the chain, as their prints would paint it.
+bool client_fill(TWinControl* AControl, TRect ABox, DWORD& AColor) {
+  std::vector<TWinControl*> chain;
+  for (TWinControl* window = AControl;;) {
+    HWND handle = window->GetHandle();
+    RECT client{};
+    GetClientRect(handle, &client);
+    if (ABox.Left < 0 || ABox.Top < 0 || ABox.Right > client.right || ABox.Bottom > client.bottom) return false;
+    TkxClientFillQuery query{ABox, 0};
+    const LRESULT answer = SendMessageW(handle, KXM_QUERYCLIENTFILL, 0, reinterpret_cast<LPARAM>(&query));
+    if (answer == kxcfColor) {
+      AColor = query.Color;
+      return (AColor >> 24) == 0xFF;
+    }
+    if (answer != kxcfParent) return false;
+    // The window paints its parent's image as a child would: a parent already being painted
+    // leaves the pixels as they were.
+    chain.push_back(window);
+    TWinControl* parent = window->GetParent();
+    if (!parent || painting_parent(parent) || std::find(chain.begin(), chain.end(), parent) != chain.end() ||
+        parent->GetComponentState().Contains(csDestroying) || !parent->HandleAllocated() ||
+        has_window_region(parent->GetHandle()))
+      return false;
+    POINT corner{ABox.Left, ABox.Top};
+    MapWindowPoints(handle, parent->GetHandle(), &corner, 1);
+    ABox = {corner.x, corner.y, corner.x + ABox.Width(), corner.y + ABox.Height()};
+    window = parent;
+  }
+}
+
+// Fills all the canvas lets through with AColor, as a skin's plain fill would.
+void fill_clip(TkxCanvas* ACanvas, const TRect& ABox, DWORD AColor) {
+  HDC dc = ACanvas->GetHandle();
+  TqxGPCustomPaintCanvas* canvas = qxGPBeginPaint(dc, ABox);
+  try {
+    qxGPFillRectSolid(canvas->GetHandle(), ABox, AColor);
+  } catch (...) {
+    qxGPEndPaint(canvas);
+    throw;
+  }
+  qxGPEndPaint(canvas);
+}
+
+// All that ACanvas lets through, in its logical coordinates; empty where it cannot tell.
+TRect clip_box(TkxCanvas* ACanvas) {
+  HDC dc = ACanvas->GetHandle();
+  RECT box{};
+  if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) == GM_ADVANCED || GetClipBox(dc, &box) == ERROR) return {};
+  return {box.left, box.top, box.right, box.bottom};
+}
 
 void paint_other_children(TWinControl* AParent, TkxCanvas* ACanvas, bool APaintChildren,
                           TWinControl* AExcluded) {
@@ -82,7 +147,7 @@ void print_window(HWND AWnd, TkxCanvas* ACanvas, bool ANonClient) {
 
 // R is in the control's window coordinates; its top-left lands on AOrigin of the canvas.
 void paint_window_control(TWinControl* AControl, TkxCanvas* ACanvas, const TRect& R, const TPoint& AOrigin,
-                          bool ANonClient, bool APaintChildren, TWinControl* AExcluded) {
+                          bool ANonClient, bool APaintChildren, TWinControl* AExcluded, bool AAskFill) {
   if (AControl->GetComponentState().Contains(csDestroying) || !AControl->HandleAllocated()) return;
   HWND handle = AControl->GetHandle();
   ACanvas->SaveDC();
@@ -104,9 +169,17 @@ void paint_window_control(TWinControl* AControl, TkxCanvas* ACanvas, const TRect
         ACanvas->GetCanvas()->Lock();
         try {
           HDC dc = ACanvas->GetHandle();
-          if (AControl->GetDoubleBuffered())
-            SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
-          print_window(handle, ACanvas, ANonClient);
+          // A parent whose client shows one colour wherever the canvas lets through is filled with
+          // it: printing it would give the same pixels.
+          const TRect box = AAskFill && !ANonClient ? clip_box(ACanvas) : TRect();
+          DWORD color = 0;
+          if (!box.IsEmpty() && client_fill(AControl, box, color)) {
+            fill_clip(ACanvas, box, color);
+          } else {
+            if (AControl->GetDoubleBuffered())
+              SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+            print_window(handle, ACanvas, ANonClient);
+          }
         } catch (...) {
           ACanvas->GetCanvas()->Unlock();
           throw;
@@ -154,9 +227,7 @@ void kxPaintParentBackgroundAt(TWinControl* AControl, TkxCanvas* ACanvas, const 
                                const TPoint& AOrigin, bool APaintChildren) {
   TWinControl* parent = AControl ? AControl->GetParent() : nullptr;
   if (!parent) return;
-  if (painting_parents &&
-      std::find(painting_parents->begin(), painting_parents->end(), parent) != painting_parents->end())
-    return;
+  if (painting_parent(parent)) return;
   if (!painting_parents) painting_parents = new std::vector<TWinControl*>;
   painting_parents->push_back(parent);
   struct leave_guard {
@@ -171,7 +242,7 @@ void kxPaintParentBackgroundAt(TWinControl* AControl, TkxCanvas* ACanvas, const 
     }
   } guard{parent};
   TRect mapped = translate_window_rect(AControl->GetHandle(), parent->GetHandle(), R);
-  paint_window_control(parent, ACanvas, mapped, AOrigin, false, APaintChildren, AControl);
+  paint_window_control(parent, ACanvas, mapped, AOrigin, false, APaintChildren, AControl, true);
 }
 
 void kxCurrentCursorSize(TPoint& ASize) {

@@ -3,9 +3,11 @@
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxControlsWindowProc.h"
 #include "foundation/kxClassesBases.h"
+#include "foundation/kxGraphics.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "skins/qxSkinsForm.h"
+#include "skins/qxSkinsLookAndFeelPainter.h"
 #include "skins/qxSkinsStdControls.h"
 
 KX_CLASS_INFO(TqxSkinCustomController) {}
@@ -405,6 +407,9 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
   case WM_ERASEBKGND:
     HandleWmEraseBkgnd(AMessage);
     return true;
+  case KXM_QUERYCLIENTFILL:
+    AMessage.Result = AMessage.LParam ? ClientFill(*reinterpret_cast<TkxClientFillQuery*>(AMessage.LParam)) : 0;
+    return true;
   case 0x003F: {
     Alive alive(this);
     DefWndProc(AMessage);
@@ -528,6 +533,31 @@ void TqxSkinCustomFormController::HandleWmEraseBkgnd(TMessage& AMessage) {
   DrawWindowBackground(DC);
   AMessage.Result = 1;
   RestoreDC(DC, saved);
+}
+
+// The print erases the client with the skin's content and adds what the form paints itself.
+LRESULT TqxSkinCustomFormController::ClientFill(TkxClientFillQuery& AQuery) {
+  TCustomForm* form = GetForm();
+  if (!form || FSkinForm || !FPainter || !FPainter->GetPainterInfo() || form->GetFormStyle() == fsMDIForm ||
+      form->GetOnPaint() || form->GetComponentState().Contains(csDesigning))
+    return kxcfUnknown;
+  for (int i = 0; i < form->GetControlCount(); ++i) {
+    TControl* child = form->GetControl(i);
+    TRect common;
+    if (!dynamic_cast<TWinControl*>(child) && IntersectRect(common, child->GetBoundsRect(), AQuery.Rect))
+      return kxcfUnknown;
+  }
+  // The content is drawn in window coordinates, clipped to the client.
+  const TRect client = FViewInfo->FClientBounds;
+  TRect box = AQuery.Rect;
+  box.Offset(client.Left, client.Top);
+  if (box.Left < client.Left || box.Top < client.Top || box.Right > client.Right || box.Bottom > client.Bottom)
+    return kxcfUnknown;
+  const TRect content = FViewInfo->ContentRect();
+  if (box.Left < content.Left || box.Top < content.Top || box.Right > content.Right || box.Bottom > content.Bottom)
+    return kxcfUnknown;
+  AQuery.Color = qxSkinElementPlainFill(FPainter->GetFormContent(), content, box);
+  return AQuery.Color ? kxcfColor : kxcfUnknown;
 }
 
 void TqxSkinCustomFormController::HandleWmInitMenu(TMessage& AMessage) {

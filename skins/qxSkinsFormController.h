@@ -71,6 +71,8 @@ class TqxSkinCustomFormController : public TqxSkinWinController, public IqxSkinF
   // True when the message is done.
   virtual bool HandlePrivateMessage(TMessage& AMessage);
   virtual bool HandleSkinMessage(TMessage& AMessage);
+  // What the client's print shows in AQuery's rectangle, as a parent under a child.
+  LRESULT ClientFill(TkxClientFillQuery& AQuery);
   // Window coordinates.
   virtual bool NCMouseDown(TPoint P);
   virtual bool NCMouseUp(TPoint P);

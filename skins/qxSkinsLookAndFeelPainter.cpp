@@ -996,6 +996,37 @@ TRect TqxSkinLookAndFeelPainter::GroupBoxOpaqueContentRect(const TRect& ABorderR
   return client;
 }
 
+DWORD qxSkinElementPlainFill(TqxSkinElement* AElement, const TRect& R, const TRect& ABox) {
+  if (!fills_opaquely(AElement) || ABox.IsEmpty()) return 0;
+  // The colour alone: no picture, glyph or alternate look over the fill.
+  TqxSkinAlternateImageAttributes* alternate = nullptr;
+  if (!AElement->GetImage()->Empty() || !AElement->GetGlyph()->Empty() ||
+      AElement->GetAlternateImageAttributes(0, esNormal, alternate, false))
+    return 0;
+  // The borders run along R's edges, inside it.
+  TqxSkinBorders* borders = AElement->GetBorders();
+  const auto thin = [](TqxSkinBorder* ABorder) { return ABorder->GetColor() == clNone ? 0 : ABorder->GetThin(); };
+  const TRect inner(R.Left + thin(borders->GetLeft()), R.Top + thin(borders->GetTop()),
+                    R.Right - thin(borders->GetRight()), R.Bottom - thin(borders->GetBottom()));
+  if (ABox.Left < inner.Left || ABox.Top < inner.Top || ABox.Right > inner.Right || ABox.Bottom > inner.Bottom)
+    return 0;
+  return qxGPColor(AElement->GetColor(), 255);
+}
+
+DWORD TqxSkinLookAndFeelPainter::GroupBoxContentFill(const TRect& ABorderRect,
+                                                     TkxGroupBoxCaptionPosition ACaptionPosition,
+                                                     TkxBorders ABorders, const TRect& ABox) {
+  TqxSkinLookAndFeelPainterInfo* info = SkinInfo();
+  TqxSkinElement* element = info->GroupBoxClient;
+  if (!info->GroupBoxElements[ACaptionPosition] || !element) return 0;
+  const TRect opaque = GroupBoxOpaqueContentRect(ABorderRect, ACaptionPosition, ABorders);
+  if (ABox.IsEmpty() || ABox.Left < opaque.Left || ABox.Top < opaque.Top || ABox.Right > opaque.Right ||
+      ABox.Bottom > opaque.Bottom)
+    return 0;
+  return qxSkinElementPlainFill(element, group_box_client(info->GroupBoxElements[ACaptionPosition], ABorderRect, ABorders),
+                                ABox);
+}
+
 void TqxSkinLookAndFeelPainter::DrawGroupBoxFrame(TkxCanvas* ACanvas, const TRect& R, bool,
                                                   TkxGroupBoxCaptionPosition ACaptionPosition,
                                                   TkxBorders ABorders) {
@@ -1012,6 +1043,11 @@ void TqxSkinLookAndFeelPainter::DrawPanelBorders(TkxCanvas* ACanvas, const TRect
   ACanvas->ExcludeClipRect(deflated(ABorderRect, content_offsets(element)));
   draw(element, ACanvas, ABorderRect);
   ACanvas->RestoreClipRegion();
+}
+
+TRect TqxSkinLookAndFeelPainter::PanelBordersClearRect(const TRect& ABorderRect) {
+  TqxSkinElement* element = SkinInfo()->GroupBoxElements[kxgpCenter];
+  return element ? deflated(ABorderRect, content_offsets(element)) : TRect();
 }
 
 void TqxSkinLookAndFeelPainter::DrawPanelContent(TkxCanvas* ACanvas, const TRect& ABorderRect, bool ABorder) {

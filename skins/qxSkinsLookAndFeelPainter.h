@@ -161,6 +161,8 @@ class TqxSkinLookAndFeelPainter : public TkxOffice11LookAndFeelPainter {
   bool IsGroupBoxTransparent(bool AIsCaption, TkxGroupBoxCaptionPosition ACaptionPosition) override;
   TRect GroupBoxOpaqueContentRect(const TRect& ABorderRect, TkxGroupBoxCaptionPosition ACaptionPosition,
                                   TkxBorders ABorders = kxBordersAll) override;
+  DWORD GroupBoxContentFill(const TRect& ABorderRect, TkxGroupBoxCaptionPosition ACaptionPosition,
+                            TkxBorders ABorders, const TRect& ABox) override;
   TRect ProgressBarBorderSize(bool AVertical) override;
   TRect SchedulerEventProgressOffsets() override;
   TRect BreadcrumbEditNodeTextOffsets() override;
@@ -249,6 +251,8 @@ class TqxSkinLookAndFeelPainter : public TkxOffice11LookAndFeelPainter {
                          TkxGroupBoxCaptionPosition ACaptionPosition,
                          TkxBorders ABorders = kxBordersAll) override;
   void DrawPanelBorders(TkxCanvas* ACanvas, const TRect& ABorderRect) override;
+  // The part of ABorderRect that DrawPanelBorders leaves untouched; empty where it cannot tell.
+  TRect PanelBordersClearRect(const TRect& ABorderRect);
   void DrawPanelContent(TkxCanvas* ACanvas, const TRect& ABorderRect, bool ABorder) override;
   void DrawHeader(TkxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
                   TkxNeighbors ANeighbors, TkxBorders ABorders, TkxButtonState AState,
@@ -378,3 +382,6 @@ private:
   String FSkinResName;
 };
 using TqxSkinLookAndFeelPainterClass = TClassOf<TqxSkinLookAndFeelPainter>;
+// The one opaque colour (ARGB) AElement drawn over R gives every pixel of ABox; 0 where it gives
+// more than that colour there.
+DWORD qxSkinElementPlainFill(TqxSkinElement* AElement, const TRect& R, const TRect& ABox);

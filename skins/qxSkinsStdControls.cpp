@@ -283,8 +283,38 @@ void TqxSkinPanelController::WndProc(TMessage& AMessage) {
       return;
     }
     if (AMessage.Msg == CM_COLORCHANGED) RedrawFrame(false);
+    if (AMessage.Msg == KXM_QUERYCLIENTFILL) {
+      AMessage.Result = AMessage.LParam ? ClientFill(reinterpret_cast<TkxClientFillQuery*>(AMessage.LParam)->Rect)
+                                        : kxcfUnknown;
+      return;
+    }
   }
   inherited::WndProc(AMessage);
+}
+
+LRESULT TqxSkinPanelController::ClientFill(const TRect& ABox) {
+  auto* panel = dynamic_cast<TCustomPanel*>(FWinControl);
+  TqxSkinLookAndFeelPainter* painter = GetLookAndFeelPainter();
+  if (!panel || !painter || FPainting || !panel->GetParentBackground() || !panel->GetText().empty())
+    return kxcfUnknown;
+  TRect clear = FViewInfo->GetClientRect();
+  // The panel paints its window's whole rectangle; one with a frame of its own is printed.
+  RECT client{};
+  GetClientRect(FViewInfo->GetHandle(), &client);
+  if (client.right != clear.Width() || client.bottom != clear.Height()) return kxcfUnknown;
+  if (panel->GetBevelOuter() != bvNone || panel->GetBevelInner() != bvNone)
+    clear = painter->PanelBordersClearRect(clear);
+  if (clear.IsEmpty() || ABox.Left < clear.Left || ABox.Top < clear.Top || ABox.Right > clear.Right ||
+      ABox.Bottom > clear.Bottom)
+    return kxcfUnknown;
+  // Windowless children are painted over the parent's image.
+  for (int i = 0; i < panel->GetControlCount(); ++i) {
+    TControl* child = panel->GetControl(i);
+    TRect common;
+    if (!dynamic_cast<TWinControl*>(child) && IntersectRect(common, child->GetBoundsRect(), ABox))
+      return kxcfUnknown;
+  }
+  return kxcfParent;
 }
 
 bool TqxSkinPanelController::HandleWmPaint(TMessage& AMessage) {

@@ -115,5 +115,7 @@ class TqxSkinPanelController : public TqxSkinCustomController {
   void DrawContent(HDC DC) override;
 
 private:
+  // What DrawContent leaves in ABox (client coordinates) when the panel is printed.
+  LRESULT ClientFill(const TRect& ABox);
   bool FPainting = false;
 };

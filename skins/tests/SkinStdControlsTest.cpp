@@ -1,3 +1,5 @@
+#include "editors/kxGroupBox.h"
+#include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "platform/display/headless.h"
@@ -264,6 +266,110 @@ TEST_F(SkinStdControlsTest, APanelCaptionTakesTheSkinsTextColourUnlessItsFontHas
   EXPECT_EQ(Ink(*skin_shot, Rgb(clWindowText), caption), 0);
   EXPECT_GT(Ink(*own_shot, own_colour, caption), 10);
   EXPECT_EQ(Ink(*own_shot, skin_colour, caption), 0);
+}
+
+// A child on a panel that shows the group box under it: the image under the child is the same part
+// of the box's whole image where the child lies inside the panel's borders, and of the panel's
+// whole image where it lies across them or on a part of the panel that shows the box's frame or
+// caption.
+TEST_F(SkinStdControlsTest, AChildsBackgroundThroughAPanelIsThatPartOfTheParentsImage) {
+  auto* box = Add<TkxGroupBox>(Form, 0, 0, 300, 160);
+  box->SetCaption(u"Group");
+  auto* panel = Add<TPanel>(box, 0, 0, 100, 80);
+  panel->SetParentBackground(true);
+  panel->SetCaption(u"");
+  auto* child = Add<TPanel>(panel, 0, 0, 10, 10);
+  Show();
+  // The image of AParent under AChild placed at R, on a canvas of a colour nobody paints.
+  const auto image = [&](TWinControl* AChild, const TRect& R) {
+    AChild->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    CanvasBitmap bitmap(R.Width(), R.Height(), clFuchsia);
+    kxPaintParentBackground(AChild, bitmap.Canvas, {0, 0, R.Width(), R.Height()}, false);
+    std::vector<DWORD> pixels;
+    bitmap.Pixels(pixels);
+    return pixels;
+  };
+  // The box printed whole: a child over all its client reaches its frame.
+  const TRect client = box->GetClientRect();
+  auto* probe = Add<TPanel>(box, 0, 0, 10, 10);
+  const std::vector<DWORD> box_image = image(probe, client);
+  probe->Free();
+  const TRect border = box->GetViewInfo()->BorderRect;
+  const TRect inside(20, 20, 60, 50);
+  const struct {
+    const char* Where;
+    TRect Panel, Child;
+    bool Filled;
+  } cases[] = {
+      {"inside the panel on the box's client", {60, 50, 160, 130}, inside, true},
+      {"inside the panel at the box's bottom right", {client.Right - 110, client.Bottom - 90, client.Right - 10,
+                                                       client.Bottom - 10}, inside, true},
+      {"across the panel's border", {60, 50, 160, 130}, {-5, 20, 40, 50}, false},
+      {"inside the panel on the box's frame", {client.Left, 50, client.Left + 100, 130}, {2, 20, 40, 50}, false},
+      {"inside the panel on the caption", {60, client.Top, 160, client.Top + 80}, {20, 2, 60, border.Top + 4}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    panel->SetBounds(c.Panel.Left, c.Panel.Top, c.Panel.Width(), c.Panel.Height());
+    Pump();
+    // Whether the panel and the box answer for the child's place instead of being printed.
+    TkxClientFillQuery through{c.Child}, fill{c.Child};
+    fill.Rect.Offset(c.Panel.Left, c.Panel.Top);
+    const bool answered = SendMessageW(panel->GetHandle(), KXM_QUERYCLIENTFILL, 0, LPARAM(&through)) == kxcfParent &&
+                          SendMessageW(box->GetHandle(), KXM_QUERYCLIENTFILL, 0, LPARAM(&fill)) == kxcfColor;
+    EXPECT_EQ(answered, c.Filled);
+    // The panel printed whole where the child is not inside its borders.
+    const TRect whole(0, 0, c.Panel.Width(), c.Panel.Height());
+    const std::vector<DWORD> panel_image = c.Filled ? std::vector<DWORD>() : image(child, whole);
+    TRect r;
+    IntersectRect(r, c.Child, whole);
+    const std::vector<DWORD> part = image(child, c.Child);
+    int differing = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        const DWORD expected =
+            c.Filled ? box_image[std::size_t((c.Panel.Top + y - client.Top) * client.Width() + c.Panel.Left + x -
+                                             client.Left)]
+                     : panel_image[std::size_t(y * whole.Width() + x)];
+        if (part[std::size_t((y - c.Child.Top) * c.Child.Width() + x - c.Child.Left)] != expected) ++differing;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// Under a child of a see-through panel on the skinned form the form's own content shows, as the
+// form paints it on its window, wherever the child lies on the client.
+TEST_F(SkinStdControlsTest, AChildsBackgroundThroughAPanelOnTheFormIsTheFormsContent) {
+  Show();
+  const auto form_shot = Shot(Form);
+  const TRect client = Form->GetClientRect();
+  auto* panel = Add<TPanel>(Form, 0, 0, 10, 10);
+  panel->SetParentBackground(true);
+  panel->SetBevelOuter(bvNone);
+  panel->SetCaption(u"");
+  auto* child = Add<TPanel>(panel, 0, 0, 10, 10);
+  Pump();
+  const TRect cases[] = {{40, 30, 140, 90}, {client.Right - 60, client.Bottom - 40, client.Right, client.Bottom},
+                         {0, 0, 50, 20}};
+  for (const TRect& R : cases) {
+    SCOPED_TRACE(R.Left);
+    panel->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    child->SetBounds(5, 5, R.Width() - 10, R.Height() - 10);
+    Pump();
+    TkxClientFillQuery query{{R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5}};
+    EXPECT_EQ(SendMessageW(Form->GetHandle(), KXM_QUERYCLIENTFILL, 0, LPARAM(&query)), kxcfColor);
+    CanvasBitmap bitmap(R.Width() - 10, R.Height() - 10, clFuchsia);
+    kxPaintParentBackground(child, bitmap.Canvas, {0, 0, R.Width() - 10, R.Height() - 10}, false);
+    std::vector<DWORD> pixels;
+    bitmap.Pixels(pixels);
+    int differing = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x)
+        if ((pixels[std::size_t(y * bitmap.Width() + x)] & 0xFFFFFF) !=
+            (form_shot->Pixel(R.Left + 5 + x, R.Top + 5 + y) & 0xFFFFFF))
+          ++differing;
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 // A panel showing its parent's image is drawn again when that parent's colour changes.
