@@ -998,9 +998,11 @@ TRect TqxSkinLookAndFeelPainter::GroupBoxOpaqueContentRect(const TRect& ABorderR
 
 DWORD qxSkinElementPlainFill(TqxSkinElement* AElement, const TRect& R, const TRect& ABox) {
   if (!fills_opaquely(AElement) || ABox.IsEmpty()) return 0;
-  // The colour alone: no picture, glyph or alternate look over the fill.
+  // The colour alone: no picture, glyph or alternate look over the fill, nor the gradient an
+  // empty image draws in its place.
   TqxSkinAlternateImageAttributes* alternate = nullptr;
-  if (!AElement->GetImage()->Empty() || !AElement->GetGlyph()->Empty() ||
+  TqxSkinImage* image = AElement->GetImage();
+  if (!image->Empty() || qxSkinIsColorAssigned(image->GetGradientBeginColor()) || !AElement->GetGlyph()->Empty() ||
       AElement->GetAlternateImageAttributes(0, esNormal, alternate, false))
     return 0;
   // The borders run along R's edges, inside it.

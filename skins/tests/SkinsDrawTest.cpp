@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/winuser_draw.h"
+#include "skins/qxSkinsLookAndFeelPainter.h"
 #include "skins/tests/SkinsDrawTestSupport.h"
 #include "testing/ReferenceImage.h"
 
@@ -774,5 +775,36 @@ TEST_F(SkinDrawTest, EdgesOfUniformLinesFillAsTheyStretch) {
     }
 }
 
+
+// A colour given for a box of an element is the colour its drawing gives every pixel of the box:
+// a parent's print is replaced by a fill of it.
+TEST_F(SkinDrawTest, APlainFillIsWhatTheElementDrawsInTheBox) {
+  const TRect R(0, 0, 40, 30), box(10, 10, 30, 20);
+  const struct {
+    const char* What;
+    TColor GradientBegin, GradientEnd;
+    bool Answers;
+  } cases[] = {
+      {"the colour alone", clNone, clNone, true},
+      {"an empty image's gradient over it", clBlue, clLime, false},
+      {"an empty image's one gradient colour over it", clBlue, clNone, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Element->SetColor(clRed);
+    Element->GetImage()->SetGradientBeginColor(c.GradientBegin);
+    Element->GetImage()->SetGradientEndColor(c.GradientEnd);
+    CanvasBitmap b(R.Width(), R.Height(), kPaper);
+    Element->Draw(dc_of(b), R, 0, esNormal);
+    const DWORD fill = qxSkinElementPlainFill(Element, R, box);
+    EXPECT_EQ(fill != 0, c.Answers);
+    if (!fill) continue;
+    const COLORREF expected = RGB(BYTE(fill >> 16), BYTE(fill >> 8), BYTE(fill));
+    int differing = 0;
+    for (int y = box.Top; y < box.Bottom; ++y)
+      for (int x = box.Left; x < box.Right; ++x) differing += b.At(x, y) != expected;
+    EXPECT_EQ(differing, 0);
+  }
+}
 } // namespace
 } // namespace skins_draw_test
