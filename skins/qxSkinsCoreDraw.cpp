@@ -54,6 +54,12 @@ bool within(const TRect& R, const TRect& ABounds) {
   return R.Left >= ABounds.Left && R.Top >= ABounds.Top && R.Right <= ABounds.Right && R.Bottom <= ABounds.Bottom;
 }
 
+// Whether ASource is a non-empty area of a texture of that size whose pixels were all read.
+bool reads_inside(const std::vector<DWORD>& APixels, int AWidth, int AHeight, const TRect& ASource) {
+  return is_visible(ASource) && within(ASource, TRect(0, 0, AWidth, AHeight)) &&
+         APixels.size() == std::size_t(AWidth) * std::size_t(AHeight);
+}
+
 // R with its sides kept within half the integer range, so its width and height can be taken;
 // a rectangle that large is clipped to the surface anyway.
 TRect fillable_rect(const TRect& R) {
@@ -342,9 +348,7 @@ DWORD TqxSkinImage::UniformColor(const TRect& ASource) {
   const int width = FTexture->GetWidth(), height = FTexture->GetHeight();
   Pixels();
   DWORD result = 0;
-  const bool inside = ASource.Left >= 0 && ASource.Top >= 0 && ASource.Right <= width &&
-                      ASource.Bottom <= height && ASource.Left < ASource.Right && ASource.Top < ASource.Bottom;
-  if (inside && FPixels.size() == std::size_t(width) * std::size_t(height)) {
+  if (reads_inside(FPixels, width, height, ASource)) {
     result = FPixels[std::size_t(ASource.Top) * std::size_t(width) + std::size_t(ASource.Left)];
     if ((result >> 24) != 0xFF) result = 0;
     for (int y = ASource.Top; result && y < ASource.Bottom; ++y) {
@@ -366,9 +370,7 @@ const std::vector<DWORD>& TqxSkinImage::UniformLines(const TRect& ASource, bool 
   const int width = FTexture->GetWidth(), height = FTexture->GetHeight();
   Pixels();
   std::vector<DWORD> result;
-  const bool inside = ASource.Left >= 0 && ASource.Top >= 0 && ASource.Right <= width &&
-                      ASource.Bottom <= height && ASource.Left < ASource.Right && ASource.Top < ASource.Bottom;
-  if (inside && FPixels.size() == std::size_t(width) * std::size_t(height)) {
+  if (reads_inside(FPixels, width, height, ASource)) {
     const auto at = [&](int x, int y) { return FPixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; };
     bool uniform = true;
     const int lines = AColumns ? ASource.Width() : ASource.Height();
