@@ -377,12 +377,7 @@ void TkxCustomGroupBox::HandleQueryClientFill(TMessage& AMessage) {
   auto* query = reinterpret_cast<TkxClientFillQuery*>(AMessage.LParam);
   if (!query || FOnCustomDraw || FOnCustomDrawCaption || FOnCustomDrawContentBackground || !IsViewInfoCalculated())
     return;
-  // Windowless children are painted over the box's own image.
-  for (int i = 0; i < GetControlCount(); ++i) {
-    TControl* child = GetControl(i);
-    TRect common;
-    if (!dynamic_cast<TWinControl*>(child) && IntersectRect(common, child->GetBoundsRect(), query->Rect)) return;
-  }
+  if (kxWindowlessChildIn(this, query->Rect)) return;
   if (const DWORD color = GetViewInfo()->ClientFill(query->Rect)) {
     query->Color = color;
     AMessage.Result = kxcfColor;

@@ -174,6 +174,9 @@ struct TkxClientFillQuery {
   TRect Rect;
   DWORD Color = 0;
 };
+// Whether a windowless child of AParent reaches ABox (client coordinates): such children are
+// painted over the parent's own image, so a parent with one there cannot answer with a fill.
+bool kxWindowlessChildIn(TWinControl* AParent, const TRect& ABox);
 
 // --- shared canvases and the image-blending library -------------------------------------------
 

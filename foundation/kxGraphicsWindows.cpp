@@ -245,6 +245,15 @@ void kxPaintParentBackgroundAt(TWinControl* AControl, TkxCanvas* ACanvas, const 
   paint_window_control(parent, ACanvas, mapped, AOrigin, false, APaintChildren, AControl, true);
 }
 
+bool kxWindowlessChildIn(TWinControl* AParent, const TRect& ABox) {
+  for (int i = 0; i < AParent->GetControlCount(); ++i) {
+    TControl* child = AParent->GetControl(i);
+    TRect common;
+    if (!dynamic_cast<TWinControl*>(child) && IntersectRect(common, child->GetBoundsRect(), ABox)) return true;
+  }
+  return false;
+}
+
 void kxCurrentCursorSize(TPoint& ASize) {
   ASize = {GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
   ICONINFO info{};

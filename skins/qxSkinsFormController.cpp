@@ -541,12 +541,7 @@ LRESULT TqxSkinCustomFormController::ClientFill(TkxClientFillQuery& AQuery) {
   if (!form || FSkinForm || !FPainter || !FPainter->GetPainterInfo() || form->GetFormStyle() == fsMDIForm ||
       form->GetOnPaint() || form->GetComponentState().Contains(csDesigning))
     return kxcfUnknown;
-  for (int i = 0; i < form->GetControlCount(); ++i) {
-    TControl* child = form->GetControl(i);
-    TRect common;
-    if (!dynamic_cast<TWinControl*>(child) && IntersectRect(common, child->GetBoundsRect(), AQuery.Rect))
-      return kxcfUnknown;
-  }
+  if (kxWindowlessChildIn(form, AQuery.Rect)) return kxcfUnknown;
   // The content is drawn in window coordinates, clipped to the client.
   const TRect client = FViewInfo->FClientBounds;
   TRect box = AQuery.Rect;

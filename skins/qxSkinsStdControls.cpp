@@ -307,14 +307,7 @@ LRESULT TqxSkinPanelController::ClientFill(const TRect& ABox) {
   if (clear.IsEmpty() || ABox.Left < clear.Left || ABox.Top < clear.Top || ABox.Right > clear.Right ||
       ABox.Bottom > clear.Bottom)
     return kxcfUnknown;
-  // Windowless children are painted over the parent's image.
-  for (int i = 0; i < panel->GetControlCount(); ++i) {
-    TControl* child = panel->GetControl(i);
-    TRect common;
-    if (!dynamic_cast<TWinControl*>(child) && IntersectRect(common, child->GetBoundsRect(), ABox))
-      return kxcfUnknown;
-  }
-  return kxcfParent;
+  return kxWindowlessChildIn(panel, ABox) ? kxcfUnknown : kxcfParent;
 }
 
 bool TqxSkinPanelController::HandleWmPaint(TMessage& AMessage) {
