@@ -281,6 +281,10 @@ void Tfrm_main::kxButton1Click(TObject*) {
     Application->MessageBox(u"Select stream before start", u"Error", MB_ICONERROR);
   else if (!TryStartStream(item, reason))
     Application->MessageBox(reason, u"Error", MB_ICONERROR);
+  else
+    // A stream stopped earlier is "Stopped" in the file: found so at the next run, its running
+    // encoder would be left unwatched and started a second time.
+    ListViewSaveToFile(lv1, kStreamFile);
 }
 
 TListItem* Tfrm_main::StopSelected() {

@@ -66,7 +66,7 @@ TEST_F(StreamListWindowTest, AddStartWatchStopRestartDelete) {
   EXPECT_EQ(Row(0)[5], u"ON");
   EXPECT_EQ(Form1->serverurl->GetText(), u"rtmp://127.0.0.1:1935/live/")
       << "the start's server, with its slash";
-  EXPECT_EQ(read_file("stream.ipt"), added + "|offline|C\r\n") << "a start writes nothing";
+  EXPECT_EQ(read_file("stream.ipt"), added + "|ON|C\r\n") << "a start writes the row as running";
 
   Tick();
   EXPECT_EQ(Row(0)[5], u"ON");
@@ -88,9 +88,25 @@ TEST_F(StreamListWindowTest, AddStartWatchStopRestartDelete) {
   Tick();
   EXPECT_EQ(Row(0)[5], u"Stopped") << "the watch leaves a stopped stream alone";
 
-  lines = frm_main->Memo1->GetLines()->GetCount();
-  frm_main->R1->Click();
+  // Started again after the stop, it is running in the file too: the next run watches its
+  // encoder instead of taking it for stopped.
+  ClickRow(0);
+  Click(frm_main->kxButton1);
+  Pump();
   EXPECT_EQ(Launches.size(), 2u);
+  EXPECT_EQ(read_file("stream.ipt"), added + "|ON|C\r\n");
+  EndProgram();
+  StartProgram();
+  EXPECT_EQ(Row(0)[5], u"ON");
+  Tick();
+  EXPECT_EQ(Row(0)[5], u"ON");
+  EXPECT_EQ(Consoles.Count(), 1);
+
+  lines = frm_main->Memo1->GetLines()->GetCount();
+  ClickRow(0);
+  Pump();
+  frm_main->R1->Click();
+  EXPECT_EQ(Launches.size(), 3u);
   EXPECT_EQ(Row(0)[5], u"ON");
   EXPECT_EQ(read_file("stream.ipt"), added + "|ON|C\r\n");
   std::vector<String> restart_log = LogSince(lines);
