@@ -101,6 +101,7 @@ constexpr unsigned kTimerInterval = 10;
 constexpr float kAnimationMargin = 0.00001f;
 // A range of a fractional number of steps crosses one segment in this many frames.
 constexpr float kMarqueeFramesPerStep = 10;
+constexpr float kMarqueeMaxTicksPerSegment = 10000;
 
 // One step of the approach; false once Start is within the margin, which then snaps onto Stop.
 // Far from zero the margin is below the spacing of single-precision values: a step that no
@@ -514,15 +515,24 @@ void TOrbSmoothCircularProgress::HandleAnimationTimer(TObject*) {
   UpdateAnimationTimer();
 }
 
-// Over a whole number of steps the marquee moves one value unit a tick. A fractional number would
-// make that unit a power of ten so small that a turn took hours (Step 3 over 2500: a millionth);
-// there the marquee crosses one segment in a fixed number of frames instead.
+// The marquee moves one value unit a tick over a whole number of steps, a tenth over one decimal,
+// and so on down to the decimals the count has. A count that single precision cannot hold exactly
+// (Step 3 over 100: 33.33...) has no last decimal: its loop only ends where the float runs out of
+// digits, at an increment so small that a turn took days. Where the decimals would make the segment
+// take more than kMarqueeMaxTicksPerSegment ticks to move its own length, the marquee crosses one
+// segment in kMarqueeFramesPerStep ticks instead.
 void TOrbSmoothCircularProgress::HandleMarqueeTimer(TObject*) {
   TComponentState state = GetComponentState();
   if (FStep <= 0 || state.Contains(csDesigning) || state.Contains(csDestroying)) return;
-  const float steps = (FMaximum - FMinimum) / FStep;
-  const float increment =
-      steps == std::trunc(steps) ? 1.0f : (FMaximum - FMinimum) / (FStep * kMarqueeFramesPerStep);
+  const float range = FMaximum - FMinimum;
+  float scaled = range / FStep;
+  float increment = 1;
+  while (scaled != std::trunc(scaled) && std::fabs(scaled) <= kMarqueeMaxTicksPerSegment) {
+    increment /= 10;
+    scaled *= 10;
+  }
+  if (scaled != std::trunc(scaled) || (increment < 1 && std::fabs(scaled) > kMarqueeMaxTicksPerSegment))
+    increment = range / (FStep * kMarqueeFramesPerStep);
   FMarqueePos += increment;
   if (FMarqueePos > FMaximum) FMarqueePos = FMinimum;
   PositionChanged();

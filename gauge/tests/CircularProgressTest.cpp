@@ -330,7 +330,7 @@ TEST_F(CircularProgressTest, ARangeClosedUnderTheShownValueShowsNoArc) {
     EXPECT_LE(gauge_test::channel_distance(closed.Rgb(x, y), empty.Rgb(x, y)), 3) << x << "," << y;
 }
 
-TEST_F(CircularProgressTest, TheMarqueeMovesOneUnitOverWholeStepsAndOneSegmentInTenFramesOtherwise) {
+TEST_F(CircularProgressTest, TheMarqueeMovesByTheDecimalsOfTheStepCountAndOneSegmentInTenFramesWhereTheyNeverEnd) {
   Gauge->SetStyle(pbstMarquee);
   EXPECT_TRUE(Gauge->MarqueeTimerEnabled());
   EXPECT_FALSE(Gauge->AnimationTimerEnabled());
@@ -342,9 +342,15 @@ TEST_F(CircularProgressTest, TheMarqueeMovesOneUnitOverWholeStepsAndOneSegmentIn
       {100, 5, 1},
       {100, 1, 1},
       {2500, 10, 1},
-      // A fractional number of steps: a turn in thirty ticks, not in days.
+      // A count of steps with decimals moves by its last decimal.
+      {100, 8, 0.1f},
+      {10.5f, 1, 0.1f},
+      {100, 16, 0.01f},
+      // A count without a last decimal: a turn in thirty ticks, not in days.
       {100, 3, 100.0f / 30},
       {2500, 3, 2500.0f / 30},
+      // Decimals that would take a segment more than ten thousand ticks to move its own length.
+      {3001, 2, 3001.0f / 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Maximum << " / " << c.Step);
