@@ -2,6 +2,7 @@
 // that draw images, fills and pens on a graphics object.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "foundation/qxGDIPlusClasses.h"
@@ -29,6 +30,16 @@ BrushPtr solid_brush(ARGB AColor) {
   GpSolidFill* brush = nullptr;
   qxGPCheck(qxGdip.GdipCreateSolidFill(AColor, &brush));
   return BrushPtr(brush);
+}
+
+// R grown by AGrow on each side as the library takes a rectangle, its origin and size. Each side
+// stays within half the integer range, so the size and the growth never leave it: only a hostile
+// skin places a fill that far, and the surface clips it anyway.
+GpRect gp_fill_rect(const TRect& R, int AGrow) {
+  auto side = [](std::int64_t AValue) { return int(std::clamp<std::int64_t>(AValue, -0x3FFFFFFF, 0x3FFFFFFF)); };
+  const int left = side(std::int64_t(R.Left) - AGrow), top = side(std::int64_t(R.Top) - AGrow);
+  const int right = side(std::int64_t(R.Right) + AGrow), bottom = side(std::int64_t(R.Bottom) + AGrow);
+  return {left, top, right - left, bottom - top};
 }
 
 TqxGPPaintCanvas* shared_paint_canvas = nullptr;
@@ -359,16 +370,18 @@ bool qxGPRectVisible(GpGraphics* AGraphics, const TRect& R) {
 
 void qxGPFillRectSolid(GpGraphics* AGraphics, const TRect& R, ARGB AColor) {
   BrushPtr brush = solid_brush(AColor);
-  qxGPCheck(qxGdip.GdipFillRectangleI(AGraphics, brush.get(), R.Left, R.Top, R.Width(), R.Height()));
+  const GpRect fill = gp_fill_rect(R, 0);
+  qxGPCheck(qxGdip.GdipFillRectangleI(AGraphics, brush.get(), fill.X, fill.Y, fill.Width, fill.Height));
 }
 
 void qxGPFillRectGradient(GpGraphics* AGraphics, const TRect& R, ARGB AColor1, ARGB AColor2,
                           LinearGradientMode AMode) {
-  GpRect grown{R.Left - 1, R.Top - 1, R.Width() + 2, R.Height() + 2};
+  // The brush reaches a pixel past each side, so the fill's edges take the end colours exactly.
+  const GpRect grown = gp_fill_rect(R, 1), fill = gp_fill_rect(R, 0);
   GpLineGradient* brush = nullptr;
   qxGPCheck(qxGdip.GdipCreateLineBrushFromRectI(&grown, AColor1, AColor2, AMode, WrapModeTile, &brush));
   BrushPtr owned(brush);
-  qxGPCheck(qxGdip.GdipFillRectangleI(AGraphics, brush, R.Left, R.Top, R.Width(), R.Height()));
+  qxGPCheck(qxGdip.GdipFillRectangleI(AGraphics, brush, fill.X, fill.Y, fill.Width, fill.Height));
 }
 
 GpPen* qxGPCreatePen(TColor AColor, TPenStyle AStyle, BYTE AAlpha, float AWidth) {

@@ -1,5 +1,6 @@
 #include "skins/qxSkinsCoreCache.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -313,8 +314,11 @@ bool render(TqxSkinRendering& ARendering, int AImageIndex, TqxSkinElementState A
 
 bool qxSkinDrawElementCached(HDC DC, TqxSkinElement* AElement, const TRect& R, int AImageIndex,
                              TqxSkinElementState AState) {
-  const TqxSkinRenderingKey key{AElement, AImageIndex, AState, R.Width(), R.Height(), bottom_up(DC)};
-  if (key.Width <= 0 || key.Height <= 0 || TqxSkinRenderings::pixels(key) > kRenderingsPixelBudget / 4 ||
+  // A box past the integer range in width or height is far beyond any rendering kept.
+  const std::int64_t width = std::int64_t(R.Right) - R.Left, height = std::int64_t(R.Bottom) - R.Top;
+  if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX) return false;
+  const TqxSkinRenderingKey key{AElement, AImageIndex, AState, int(width), int(height), bottom_up(DC)};
+  if (TqxSkinRenderings::pixels(key) > kRenderingsPixelBudget / 4 ||
       !rendering_matches(DC, AElement))
     return false;
   GpBitmap* bitmap = renderings().Find(key);

@@ -437,6 +437,30 @@ TEST_F(SkinDrawTest, EmptyOrClippedTargetsDrawNothing) {
   EXPECT_EQ(b.InkBesides(kPaper), TRect(2, 3, 16, 15));
 }
 
+// A hostile skin can place a fill over nearly the whole integer range: the fill still covers the
+// surface, a gradient in the colour the middle of so wide a run has.
+TEST_F(SkinDrawTest, FillsSpanningTheIntegerRangeCoverTheSurface) {
+  TqxSkinImage* image = Element->GetImage();
+  image->SetGradientBeginColor(clRed);
+  for (const TRect& r : {TRect(INT_MIN, 0, INT_MAX, 8), TRect(-0x40000000, 0, 0x40000000, 8),
+                         TRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX)}) {
+    CanvasBitmap b(8, 8, kPaper);
+    if (r.Top == 0) {
+      image->SetGradientEndColor(clBlue);
+      Element->Draw(dc_of(b), r, 0, esNormal);
+      for (int x = 0; x < 8; ++x) {
+        const COLORREF c = b.At(x, 4);
+        EXPECT_NEAR(GetRValue(c), 128, 2) << x << " of " << r.Left;
+        EXPECT_NEAR(GetBValue(c), 128, 2) << x << " of " << r.Left;
+        EXPECT_EQ(GetGValue(c), 0) << x << " of " << r.Left;
+      }
+    }
+    image->SetGradientEndColor(clRed);
+    Element->Draw(dc_of(b), r, 0, esNormal);
+    EXPECT_EQ(b.InkBesides(clRed), TRect()) << "a solid fill covers it all, from " << r.Left << "," << r.Top;
+  }
+}
+
 // Parts within the bounds of a clip with a hole are drawn without a test of their own: the hole
 // keeps its pixels, and the rest is the picture drawn without the hole.
 TEST_F(SkinDrawTest, AHoleInTheClipKeepsItsPixels) {
