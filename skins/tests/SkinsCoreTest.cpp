@@ -882,6 +882,9 @@ TEST_F(SkinsCoreTest, TheFuzzSeedsAreValidInput) {
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path("../fuzz/seeds") / target)) {
       SCOPED_TRACE(entry.path().string());
+      // Inputs that once found a fault are kept beside the seeds to be replayed: they need not be
+      // valid skins.
+      if (entry.path().filename().string().starts_with("found-")) continue;
       ++seeds;
       TMemoryStream stream;
       stream.LoadFromFile(UTF8ToString(entry.path().string()));
