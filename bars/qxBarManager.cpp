@@ -1228,6 +1228,11 @@ void TqxBarManager::Loaded() {
   TComponent::Loaded();
   if (IsUpdateLocked()) return;
   FInternalState.Include(bisAfterLoading);
+  // The framework loads the manager before the items it owns: the sub-menus and drop-down menus
+  // are resolved here, so that the snapshot taken below already holds them.
+  for (TqxBarItem* item : std::vector<TqxBarItem*>(FItems))
+    if (TqxBarItemLinks* links = item->OwnedItemLinks()) links->Loaded();
+  for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->GetItemLinks()->Loaded();
   if (GetDesigning()) SortItemsByCategory();
   LoadBars();
   BeginUpdate();
@@ -1251,7 +1256,6 @@ void TqxBarManager::LoadBars() {
     for (int i = 0; i < FBars->GetCount(); ++i) {
       TqxBar* bar = FBars->BarAt(i);
       bar->SetIsPredefined(true);
-      bar->GetItemLinks()->Loaded();
       bar->SetDockControl(bar->GetLoadedDockControl());
       if (bar->GetDockControl() == nullptr) bar->SetDockingStyle(bar->GetLoadedDockingStyle());
       bar->SetVisible(bar->GetLoadedVisible());

@@ -543,6 +543,40 @@ TEST_F(BarLayoutResetTest, UsageDataGoesBackToTheDefinitionOnlyWhenTheUserSaysYe
   EXPECT_EQ(bar_save->GetRecentIndex(), 1) << "the links not used lead no more";
 }
 
+// The definition a form was read with is what a reset goes back to, the menus of its sub-items
+// included: the manager is loaded before the items that own those menus.
+TEST_F(BarLayoutStoreTest, AFormsToolbarResetsToTheSubMenusItWasReadWith) {
+  RegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass(), TqxBarSubItem::StaticClass()});
+  auto* open = NewObject<TqxBarButton>(Form);
+  open->SetName(u"Open");
+  auto* save = NewObject<TqxBarButton>(Form);
+  save->SetName(u"Save");
+  auto* recent = NewObject<TqxBarSubItem>(Form);
+  recent->SetName(u"Recent");
+  recent->GetItemLinks()->Add(open);
+  recent->GetItemLinks()->Add(save)->SetMostRecentlyUsed(false);
+  NewBar(Manager, u"Standard", dsTop, 0)->GetItemLinks()->Add(recent);
+  TMemoryStream stream;
+  stream.WriteComponent(Form);
+  stream.SetPosition(0);
+  auto* copy = NewObject<TForm>(nullptr);
+  stream.ReadComponent(copy);
+  TqxBarManager* read = qxBarManagerOfOwner(copy);
+  ASSERT_NE(read, nullptr);
+  auto* menu = static_cast<TqxBarSubItem*>(copy->FindComponent(u"Recent"))->GetItemLinks();
+  ASSERT_EQ(Names(menu), u"Open,Save");
+
+  menu->LinkAt(1)->SetMostRecentlyUsed(true); // the user took the command
+  read->ResetUsageData();
+  EXPECT_FALSE(menu->LinkAt(1)->GetMostRecentlyUsed()) << "back to the definition";
+  menu->LinkAt(0)->Free();
+  read->BarByCaption(u"Standard")->Reset(false);
+  EXPECT_EQ(Names(menu), u"Open,Save");
+  copy->Free();
+  UnRegisterClasses(
+      {TqxBarManager::StaticClass(), TqxBarButton::StaticClass(), TqxBarSubItem::StaticClass()});
+}
+
 TEST_F(BarLayoutStoreTest, TheOwnerGoingSavesTheBarsItsWindowTookAsShown) {
   Form->SetBounds(100, 100, 600, 400);
   Form->Show();
