@@ -35,9 +35,11 @@
 #include "foundation/qxExceptions.h"
 #include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
+#include "platform/framework/Consts.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntText.h"
 #include "platform/rtl/RtlMath.h"
@@ -873,15 +875,23 @@ String TqxBarManager::GetUniqueItemName(TqxBarItemClass AItemClass) const {
   }
 }
 
+void TqxBarManager::CheckItemIndex(int AIndex) const {
+  if (AIndex < 0 || AIndex >= GetItemCount()) throw EListError(Consts::SListIndexError, {AIndex});
+}
+
 void TqxBarManager::ExchangeItems(int AIndex1, int AIndex2) {
+  CheckItemIndex(AIndex1);
+  CheckItemIndex(AIndex2);
   if (AIndex1 == AIndex2) return;
-  std::swap(FItems.at(AIndex1), FItems.at(AIndex2));
+  std::swap(FItems[AIndex1], FItems[AIndex2]);
   ItemListChanged(nullptr, ccnChanged);
 }
 
 void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
   if (ACurIndex == ANewIndex) return;
-  TqxBarItem* item = FItems.at(ACurIndex);
+  CheckItemIndex(ACurIndex);
+  CheckItemIndex(ANewIndex);
+  TqxBarItem* item = FItems[ACurIndex];
   FItems.erase(FItems.begin() + ACurIndex);
   FItems.insert(FItems.begin() + ANewIndex, item);
   ItemListChanged(nullptr, ccnChanged);

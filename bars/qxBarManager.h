@@ -663,6 +663,8 @@ private:
   bool TryOwnShortCut(TShortCut AShortCut);
   TqxBarItemLink* FindOwnAcceleratorLink(WORD AKey, TShiftState AShift);
   static TComponent* CheckedOwner(TComponent* AOwner);
+  // Raises the list index error, as the framework's lists do.
+  void CheckItemIndex(int AIndex) const;
   TqxBarManagerStyle PaintStyleOfLookAndFeel() const;
   void LookAndFeelChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues);
   void CreateColorResources();

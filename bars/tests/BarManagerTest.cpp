@@ -2,21 +2,19 @@
 
 #include <memory>
 
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
-#include "bars/qxBarEnhancedPainter.h"
-#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarToolbarControl.h"
-#include "bars/qxBarBar.h"
-#include "bars/qxBarButton.h"
-#include "bars/qxBars.h"
-#include "platform/win/display.h"
-#include "platform/win/winuser.h"
 #include "bars/qxBarUnits.h"
+#include "bars/qxBars.h"
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
@@ -26,8 +24,12 @@
 #include "platform/display/headless.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Lists.h"
+#include "platform/rtl/IntText.h"
 #include "platform/win/clock.h"
+#include "platform/win/display.h"
 #include "platform/win/settings.h"
+#include "platform/win/winuser.h"
 
 #include "BarTestSupport.h"
 
@@ -361,6 +363,38 @@ TEST_F(BarCategoriesTest, ItemsByNameAndUniqueItemNames) {
   AddItem(u"QXBARITEM1", 0);
   AddItem(u"qxBarItem3", 0);
   EXPECT_EQ(Manager->GetUniqueItemName(TqxBarItem::StaticClass()), u"qxBarItem2");
+}
+
+TEST_F(BarCategoriesTest, ItemIndexesOutsideTheListRaiseTheListIndexError) {
+  auto order = [this] {
+    std::string text;
+    for (int i = 0; i < Manager->GetItemCount(); ++i)
+      text += StringToUTF8(Manager->GetItem(i)->GetName()) + " ";
+    return text;
+  };
+  const std::string before = order();
+  Manager->MoveItem(3, 0);
+  Manager->ExchangeItems(1, 2);
+  EXPECT_EQ(order(), "About Open New Copy ");
+  Manager->ExchangeItems(1, 2);
+  Manager->MoveItem(0, 3);
+  ASSERT_EQ(order(), before);
+  const struct {
+    bool Move;
+    int From, To, Bad;
+  } cases[] = {{true, 0, 7, 7},  {true, 4, 0, 4},    {true, -1, 0, -1},
+               {false, 0, 4, 4}, {false, -2, 1, -2}, {false, 5, 5, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From) + (c.Move ? " moved to " : " exchanged with ") +
+                 std::to_string(c.To));
+    try {
+      c.Move ? Manager->MoveItem(c.From, c.To) : Manager->ExchangeItems(c.From, c.To);
+      ADD_FAILURE() << "nothing raised";
+    } catch (const EListError& e) {
+      EXPECT_EQ(e.Message(), u"List index out of bounds (" + IntToStr(c.Bad) + u")");
+    }
+    EXPECT_EQ(order(), before);
+  }
 }
 
 TEST_F(BarCategoriesTest, NewItemsGoToTheCategoryNamedDefaultUntranslated) {
