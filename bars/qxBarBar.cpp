@@ -513,9 +513,14 @@ void TqxBar::Move(TqxDockControl* ADockControl, int ARow, int APosition) {
   bool one_on_row = FOneOnRow;
   bool visible = FVisible;
   SetVisible(false);
-  if (dock->IsBuiltInDock())
+  if (dock->IsBuiltInDock()) {
+    // The style of a form's dock may be the built-in dock's already: the bar leaves it first.
+    if (FDockControl != nullptr) {
+      SetDockControlField(nullptr);
+      UpdateDockRow();
+    }
     SetDockingStyle(dock->GetDockingStyle());
-  else
+  } else
     SetDockControlField(dock);
   if (ARow >= dock->GetRowCount()) dock->AddRow();
   if (dock->IsVerticalDock())

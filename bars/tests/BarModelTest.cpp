@@ -180,6 +180,24 @@ TEST_F(BarModelTest, MovingABarToWhereItIsDoesNothingAtAll) {
   bar->RemoveListener(&listener);
 }
 
+TEST_F(BarModelTest, ABarMovedFromADockOfTheFormToABuiltInDockLeavesItsDock) {
+  auto* own = NewObject<TqxDockControl>(Form);
+  own->SetBarManager(Manager);
+  own->SetAlign(alTop);
+  TqxBar* bar = NewBar(u"Tools");
+  bar->SetDockControl(own);
+  bar->SetVisible(true);
+  ASSERT_EQ(bar->GetRealDockControl(), own);
+  bar->Move(dsTop, 0, 10);
+  EXPECT_EQ(bar->GetDockControl(), nullptr);
+  EXPECT_EQ(bar->GetRealDockControl(), TopDock());
+  EXPECT_EQ(bar->GetDockedLeft(), 10);
+  EXPECT_TRUE(bar->GetVisible());
+  ASSERT_EQ(TopDock()->GetRowCount(), 1) << "no empty row is left behind";
+  EXPECT_TRUE(TopDock()->RowAt(0)->HasBar(bar));
+  EXPECT_EQ(own->GetRowCount(), 0);
+}
+
 TEST_F(BarModelTest, ABarIsMovableUnlessEveryDockingStyleIsForbidden) {
   TqxBar* bar = NewBar(u"Tools");
   const TqxBarDockingStyles all{dsNone, dsLeft, dsTop, dsRight, dsBottom};
