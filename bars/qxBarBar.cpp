@@ -357,7 +357,7 @@ void TqxBar::UpdateDockRow() {
 void TqxBar::JoinRow(TqxDockControl* ADock, int ARow) {
   if (ARow >= ADock->GetRowCount()) {
     TqxBarManager* manager = GetBarManager();
-    if (manager->IsUpdateLocked() || manager->GetBarsLoading())
+    if (manager != nullptr && (manager->IsUpdateLocked() || manager->GetBarsLoading()))
       while (ADock->GetRowCount() <= ARow) ADock->AddRow();
     else
       ADock->AddRow();

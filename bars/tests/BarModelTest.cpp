@@ -198,6 +198,19 @@ TEST_F(BarModelTest, ABarMovedFromADockOfTheFormToABuiltInDockLeavesItsDock) {
   EXPECT_EQ(own->GetRowCount(), 0);
 }
 
+// A bar and a dock of a form that has no manager yet.
+TEST_F(BarModelTest, ARowOnADockWithoutAManagerIsTakenAsOutsideAnUpdate) {
+  auto* dock = NewObject<TqxDockControl>(Form);
+  dock->SetAlign(alTop);
+  auto* bar = NewObject<TqxBar>(Form);
+  bar->SetDockControl(dock);
+  ASSERT_EQ(bar->GetDockControl(), dock);
+  bar->SetRow(2);
+  ASSERT_EQ(dock->GetRowCount(), 1) << "one new row";
+  EXPECT_EQ(bar->GetDockRow(), dock->RowAt(0));
+  EXPECT_EQ(bar->GetRow(), 0);
+}
+
 TEST_F(BarModelTest, ABarIsMovableUnlessEveryDockingStyleIsForbidden) {
   TqxBar* bar = NewBar(u"Tools");
   const TqxBarDockingStyles all{dsNone, dsLeft, dsTop, dsRight, dsBottom};
