@@ -211,6 +211,21 @@ BOOL redraw_client_area(HWND AWnd, const Region* AClientArea, UINT AFlags) {
 
 Region region_from(HRGN ARegion) { return Region(region_data(ARegion)); }
 
+// Passes an area of the window's client area (window coordinates) on to the children it covers.
+void redraw_children(Window* AWindow, Region AArea, UINT AFlags) {
+  RECT client = client_rect_in_window(AWindow);
+  AArea.Intersect(client);
+  for (Window* child : AWindow->Children) {
+    if (!(child->Style & WS_VISIBLE) && !(AFlags & RDW_VALIDATE)) continue;
+    RECT r = offset_rect(child->Rect, client.left, client.top);
+    Region part = AArea;
+    part.Intersect(r);
+    if (part.Empty()) continue;
+    part.Offset(-r.left, -r.top);
+    redraw_window(child, &part, AFlags);
+  }
+}
+
 } // namespace
 
 bool needs_paint(const Window* AWindow) {
@@ -301,17 +316,7 @@ void redraw_window(Window* AWindow, const Region* AArea, UINT AFlags) {
   bool children =
       (AFlags & RDW_ALLCHILDREN) || (!(AFlags & RDW_NOCHILDREN) && !(AWindow->Style & WS_CLIPCHILDREN));
   if (!children) return;
-  Region area = AArea ? *AArea : Region(client);
-  area.Intersect(client);
-  for (Window* child : AWindow->Children) {
-    if (!(child->Style & WS_VISIBLE) && !(AFlags & RDW_VALIDATE)) continue;
-    RECT r = offset_rect(child->Rect, client.left, client.top);
-    Region part = area;
-    part.Intersect(r);
-    if (part.Empty()) continue;
-    part.Offset(-r.left, -r.top);
-    redraw_window(child, &part, AFlags | RDW_FRAME);
-  }
+  redraw_children(AWindow, AArea ? *AArea : Region(client), AFlags | RDW_FRAME);
 }
 
 HWND find_paint_window(ThreadState& AThread, HWND AFilter) {
@@ -433,6 +438,10 @@ HDC BeginPaint(HWND AWnd, PAINTSTRUCT* APaint) {
     window->Update.Clear();
     window->NeedErase = false;
     window->InternalPaint = false;
+    // The paint of a parent that does not clip its children covers all of them, so whatever lies
+    // under it, painted since the parent was invalidated or not, is painted again after it.
+    if (!(window->Style & WS_CLIPCHILDREN) && !area.Empty())
+      redraw_children(window.get(), area, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     bounds = area.Bounds();
     bounds = offset_rect(bounds, -client.left, -client.top);
     if (area.Empty()) bounds = RECT{0, 0, 0, 0};

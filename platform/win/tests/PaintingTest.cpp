@@ -134,6 +134,49 @@ TEST_F(PaintingTest, ParentsPaintBeforeChildrenAndClipThemWhenAsked) {
   }
 }
 
+// A parent that does not clip its children paints over all of them, grandchildren under a child
+// that clips its own included, and over a child painted while the parent waited for its paint:
+// each is painted again after it, and only where the parent painted.
+TEST_F(PaintingTest, AParentThatPaintsOverItsChildrenHasThemPaintedAgain) {
+  Handler() = paint_handler;
+  HWND parent = coloured(Create(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100), RGB(255, 0, 0));
+  HWND panel = coloured(Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 150, 80, parent), RGB(0, 255, 0));
+  HWND button = coloured(Create(WS_CHILD | WS_VISIBLE, 20, 20, 40, 30, panel), RGB(0, 0, 255));
+  Pump();
+  ASSERT_EQ(pixel_at(40, 40), kBlue);
+  struct Case {
+    const char* name;
+    RECT area;
+    bool button_first;
+    std::vector<HWND> painted;
+  };
+  const RECT whole{0, 0, 200, 100}, over_button{35, 35, 45, 45}, beside{100, 40, 120, 60};
+  const Case cases[] = {
+      {"the whole parent", whole, false, {parent, panel, button}},
+      {"a part over the button", over_button, false, {parent, panel, button}},
+      {"the button painted first", whole, true, {button, parent, panel, button}},
+      {"a part beside the button", beside, false, {parent, panel}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InvalidateRect(parent, &c.area, TRUE);
+    if (c.button_first) {
+      g_painted.clear();
+      InvalidateRect(button, nullptr, TRUE);
+      UpdateWindow(button);
+    } else {
+      g_painted.clear();
+    }
+    Pump();
+    std::vector<HWND> order;
+    for (auto& p : g_painted) order.push_back(p.first);
+    EXPECT_EQ(order, c.painted);
+    EXPECT_EQ(pixel_at(5, 5), kRed);
+    EXPECT_EQ(pixel_at(15, 15), kGreen);
+    EXPECT_EQ(pixel_at(40, 40), kBlue);
+  }
+}
+
 // A child that overhangs its parent's client area shows only inside it: the parent's frame and
 // scroll bar keep their own pixels there, whether or not the parent clips its children.
 TEST_F(PaintingTest, AChildIsClippedToItsParentsClientArea) {
