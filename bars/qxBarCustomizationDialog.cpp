@@ -324,12 +324,6 @@ void TqxBarCustomizationForm::BuildForm() {
   PageControl->SetActivePage(tsToolbars);
 }
 
-void TqxBarCustomizationForm::CreateParams(TCreateParams& AParams) {
-  TqxBarCustomCustomizationForm::CreateParams(AParams);
-  // Panels and pages cover the whole client area: the form's own painting must leave them be.
-  AParams.Style |= WS_CLIPCHILDREN;
-}
-
 void TqxBarCustomizationForm::CreateEx(TqxBarManager* ABarManager) {
   TqxBarCustomCustomizationForm::CreateEx(ABarManager);
   AdjustBevel(LabelDescription, Bevel1);

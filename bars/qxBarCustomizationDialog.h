@@ -149,7 +149,6 @@ class TqxBarCustomizationForm : public TqxBarCustomCustomizationForm {
   void SetDescription(const String& AText) override;
 
 protected:
-  void CreateParams(TCreateParams& AParams) override;
   void CreateEx(TqxBarManager* ABarManager) override;
   void InitializeControls() override;
 
