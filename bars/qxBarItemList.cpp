@@ -1,6 +1,7 @@
 #include "bars/qxBarItemList.h"
 
 #include "bars/qxBar.h"
+#include "platform/framework/Consts.h"
 
 KX_CLASS_INFO(TRegItemRecord) {}
 KX_CLASS_INFO(TqxBarItemList) {}
@@ -19,6 +20,11 @@ void TqxBarItemList::AddItemClass(TqxBarItemClass AItemClass, TqxBarItemControlC
                                   bool AVisible) {
   FItems.push_back(std::make_unique<TRegItemRecord>(AItemClass, AItemControlClass, AVisible));
   RegisterClass(AItemClass);
+}
+
+std::size_t TqxBarItemList::CheckIndex(int AIndex) const {
+  if (AIndex < 0 || AIndex >= GetCount()) throw EListError(Consts::SListIndexError, {AIndex});
+  return static_cast<std::size_t>(AIndex);
 }
 
 void TqxBarItemList::Delete(int AIndex) {

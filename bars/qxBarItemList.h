@@ -30,8 +30,9 @@ class TqxBarItemList : public TObject {
   // Takes the item class out of the streaming registry and frees the record.
   void Delete(int AIndex);
   int GetCount() const { return static_cast<int>(FItems.size()); }
-  TRegItemRecord* Items(int AIndex) const { return FItems[AIndex].get(); }
-  TqxBarItemClass ItemClass(int AIndex) const { return FItems[AIndex]->FItemClass; }
+  // A bad index raises the list index error, as the framework's lists do.
+  TRegItemRecord* Items(int AIndex) const { return FItems[CheckIndex(AIndex)].get(); }
+  TqxBarItemClass ItemClass(int AIndex) const { return Items(AIndex)->FItemClass; }
 
   // The records offered in the customization dialog: their number, and the item class of the
   // AIndex-th of them in registration order (nil when there is none).
@@ -42,6 +43,8 @@ class TqxBarItemList : public TObject {
   TqxBarItemControlClass ControlClassOf(TqxBarItemClass AItemClass) const;
 
 private:
+  std::size_t CheckIndex(int AIndex) const;
+
   std::vector<std::unique_ptr<TRegItemRecord>> FItems;
 };
 

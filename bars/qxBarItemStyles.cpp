@@ -1,5 +1,7 @@
 #include "bars/qxBarItemStyles.h"
 
+#include "platform/framework/Consts.h"
+
 KX_CLASS_INFO(TqxBarItemStylesData) {}
 
 namespace {
@@ -45,8 +47,13 @@ int TqxBarItemStylesData::SlotsHolding(TkxStyle* AStyle) const {
   return result;
 }
 
+std::size_t TqxBarItemStylesData::CheckIndex(int AIndex) const {
+  if (AIndex < 0 || AIndex >= GetStyleCount()) throw EListError(Consts::SListIndexError, {AIndex});
+  return static_cast<std::size_t>(AIndex);
+}
+
 void TqxBarItemStylesData::SetStyle(int AIndex, TkxStyle* AStyle) {
-  TkxStyle* old = FStylesData[AIndex].Style;
+  TkxStyle* old = GetStyle(AIndex);
   if (old == AStyle) return;
   FStylesData[AIndex].Style = AStyle;
   if (old != nullptr && SlotsHolding(old) == 0) old->RemoveListener(this);

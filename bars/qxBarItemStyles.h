@@ -28,9 +28,10 @@ class TqxBarItemStylesData : public TkxInterfacedPersistent, public IkxStyleChan
   ~TqxBarItemStylesData() override;
 
   int GetStyleCount() const { return static_cast<int>(FStylesData.size()); }
-  TkxStyle* GetStyle(int AIndex) const { return FStylesData[AIndex].Style; }
+  // A bad slot index raises the list index error, as the framework's lists do.
+  TkxStyle* GetStyle(int AIndex) const { return GetStyleData(AIndex).Style; }
   void SetStyle(int AIndex, TkxStyle* AStyle);
-  const TqxBarItemStyleData& GetStyleData(int AIndex) const { return FStylesData[AIndex]; }
+  const TqxBarItemStyleData& GetStyleData(int AIndex) const { return FStylesData[CheckIndex(AIndex)]; }
 
   // Changes made meanwhile are told once, as the weightiest of them, when the last lock goes.
   void LockChanges(bool ALock);
@@ -42,6 +43,7 @@ class TqxBarItemStylesData : public TkxInterfacedPersistent, public IkxStyleChan
   void HandleStyleRemoval(TkxCustomStyle* AStyle) override;
 
 private:
+  std::size_t CheckIndex(int AIndex) const;
   int SlotsHolding(TkxStyle* AStyle) const;
   void UpdateSlot(int AIndex);
   void NotifyStyleChange(TqxBarItemStyleChangeKind AKind);

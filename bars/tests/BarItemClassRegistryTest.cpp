@@ -67,6 +67,18 @@ TEST_F(BarItemClassRegistryTest, OffersTheItemClassesInRegistrationOrderAndMatch
   EXPECT_EQ(registry->GetCount(), count + 1);
 }
 
+TEST_F(BarItemClassRegistryTest, BadIndexesRaiseTheListIndexErrorAndChangeNothing) {
+  TqxBarItemList* registry = qxBarItemClassRegistry();
+  const int count = registry->GetCount();
+  for (int index : {-1, count, count + 100}) {
+    EXPECT_THROW(registry->Delete(index), EListError) << index;
+    EXPECT_THROW(registry->Items(index), EListError) << index;
+    EXPECT_THROW(registry->ItemClass(index), EListError) << index;
+  }
+  EXPECT_EQ(registry->GetCount(), count);
+  EXPECT_EQ(registry->ItemClass(count - 1), registry->Items(count - 1)->FItemClass);
+}
+
 std::vector<String> steps;
 void record_step(const char16_t* AStep) { steps.emplace_back(AStep); }
 

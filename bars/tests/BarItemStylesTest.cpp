@@ -51,6 +51,15 @@ TEST_F(BarItemStylesTest, SlotsListenOnceToEachStyleTheyHold) {
   EXPECT_EQ(Style->Listeners, 0);
 }
 
+TEST_F(BarItemStylesTest, BadSlotIndexesRaiseTheListIndexError) {
+  for (int index : {-1, 2}) {
+    EXPECT_THROW(Data->SetStyle(index, Style), EListError) << index;
+    EXPECT_THROW(Data->GetStyle(index), EListError) << index;
+  }
+  EXPECT_EQ(Style->Listeners, 0) << "a refused slot does not listen";
+  EXPECT_TRUE(Changes.empty());
+}
+
 TEST_F(BarItemStylesTest, ChangesAreToldAsDrawingOrStructure) {
   Data->SetStyle(0, Style);
   Data->SetStyle(1, Style);
