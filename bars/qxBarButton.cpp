@@ -212,6 +212,19 @@ void TqxBarButton::ActionChange(TObject* ASender, bool ACheckDefaults) {
 TqxBarLargeButton::TqxBarLargeButton(TComponent* AOwner) : TqxBarButton(AOwner) {
   FGlyphLayout = glTop;
   SetShowCaption(true);
+  FHotGlyph->OnChange = TNotifyEvent(this, &TqxBarLargeButton::HotGlyphChanged);
+}
+
+void TqxBarLargeButton::SetHotImageIndex(int AValue) {
+  if (FHotImageIndex == AValue) return;
+  FHotImageIndex = AValue;
+  HotImageChanged();
+}
+
+void TqxBarLargeButton::SetAutoGrayScale(bool AValue) {
+  if (FAutoGrayScale == AValue) return;
+  FAutoGrayScale = AValue;
+  if (!IsLoading()) RepaintControls();
 }
 
 void TqxBarLargeButton::SyncImageIndex() {

@@ -76,7 +76,6 @@ class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
 
 protected:
   bool IsChecked() const { return FInternalStates.Contains(bstChecked); }
-  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // Down follows the action's Checked.
   void ActionChange(TObject* ASender, bool ACheckDefaults) override;
   void Notification(TComponent* AComponent, TOperation AOperation) override;
@@ -115,12 +114,13 @@ class TqxBarLargeButton : public TqxBarButton {
   // Negative heights are ignored.
   void SetHeight(int AValue);
   int GetHotImageIndex() const { return FHotImageIndex; }
-  void SetHotImageIndex(int AValue) { FHotImageIndex = AValue; }
+  void SetHotImageIndex(int AValue);
   // Shown at the large size while the button is hot, ahead of the hot image.
   TBitmap* GetHotGlyph() const { return FHotGlyph.get(); }
   void SetHotGlyph(TBitmap* AValue) { FHotGlyph->Assign(AValue); }
   bool GetAutoGrayScale() const { return FAutoGrayScale; }
-  void SetAutoGrayScale(bool AValue) { FAutoGrayScale = AValue; }
+  // The controls show the change.
+  void SetAutoGrayScale(bool AValue);
   TqxBarGlyphLayout GetGlyphLayout() const { return FGlyphLayout; }
   void SetGlyphLayout(TqxBarGlyphLayout AValue) { FGlyphLayout = AValue; }
 
@@ -132,6 +132,7 @@ protected:
 
 private:
   void SyncImageIndex();
+  void HotGlyphChanged(TObject*) { HotImageChanged(); }
   void ReadImageIndex(TReader* AReader);
   void WriteImageIndex(TWriter* AWriter);
 

@@ -63,6 +63,8 @@ TqxBarManager* manager_of(TComponent* AOwner) {
 TqxBarItem::TqxBarItem(TComponent* AOwner)
     : TqxBarComponent(AOwner), FGlyph(std::make_unique<TBitmap>()), FLargeGlyph(std::make_unique<TBitmap>()) {
   CreateStylesData(1);
+  FGlyph->OnChange = TNotifyEvent(this, &TqxBarItem::GlyphChanged);
+  FLargeGlyph->OnChange = TNotifyEvent(this, &TqxBarItem::LargeGlyphChanged);
   FBarManager = manager_of(AOwner);
   if (FBarManager != nullptr) FBarManager->AddToItemList(this);
 }
@@ -325,6 +327,62 @@ void TqxBarItem::SetVisible(TqxBarItemVisible AValue) {
       (FBarManager == nullptr || !FBarManager->GetInternalState().Contains(bisAfterLoading)))
     return;
   VisibleChanged();
+}
+
+bool TqxBarItem::GetEnabled() const {
+  if (FCategory >= 0 && FBarManager != nullptr && FBarManager->GetIsCustomizing() &&
+      !FBarManager->GetDesigning())
+    return true;
+  return TqxBarComponent::GetEnabled();
+}
+
+void TqxBarItem::SetEnabled(bool AValue) {
+  if (TqxBarComponent::GetEnabled() == AValue) return;
+  TqxBarComponent::SetEnabled(AValue);
+  if (!IsLoading()) EnabledChanged();
+}
+
+void TqxBarItem::SetImageIndex(int AValue) {
+  if (FImageIndex == AValue) return;
+  FImageIndex = AValue;
+  ImageChanged();
+}
+
+void TqxBarItem::SetLargeImageIndex(int AValue) {
+  if (FLargeImageIndex == AValue) return;
+  FLargeImageIndex = AValue;
+  LargeImageChanged();
+}
+
+void TqxBarItem::EnabledChanged() {
+  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
+    if (link->GetControl() != nullptr) link->GetControl()->EnabledChanged();
+  Changed(false);
+}
+
+void TqxBarItem::ImageChanged() {
+  if (IsLoading()) return;
+  // A bar may make its controls anew meanwhile; the links stay.
+  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
+    if (link->GetControl() != nullptr && !link->GetUserDefine().Contains(udGlyph))
+      link->GetControl()->ImageChanged();
+  Changed(false);
+}
+
+void TqxBarItem::HotImageChanged() {
+  if (IsLoading()) return;
+  // A bar may make its controls anew meanwhile; the links stay.
+  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
+    if (link->GetControl() != nullptr) link->GetControl()->HotImageChanged();
+  Changed(false);
+}
+
+void TqxBarItem::LargeImageChanged() {
+  if (IsLoading()) return;
+  // A bar may make its controls anew meanwhile; the links stay.
+  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
+    if (link->GetControl() != nullptr) link->GetControl()->LargeImageChanged();
+  Changed(false);
 }
 
 void TqxBarItem::VisibleChanged() {

@@ -29,6 +29,10 @@ class TqxBarItem : public TqxBarComponent {
   // Its links go first.
   void BeforeDestruction() override;
 
+  // While the manager customizes at run time, an item of a category reads as enabled.
+  bool GetEnabled() const override;
+  // Outside loading, the item's controls show the new state.
+  void SetEnabled(bool AValue) override;
   int GetCategory() const { return FCategory; }
   // Outside loading, an item with a manager moves behind the last item of the new category.
   void SetCategory(int AValue);
@@ -69,9 +73,10 @@ class TqxBarItem : public TqxBarComponent {
   int GetHelpContext() const { return FHelpContext; }
   void SetHelpContext(int AValue) { FHelpContext = AValue; }
   int GetImageIndex() const { return FImageIndex; }
-  virtual void SetImageIndex(int AValue) { FImageIndex = AValue; }
+  // Outside loading, the item's controls show the new image.
+  virtual void SetImageIndex(int AValue);
   int GetLargeImageIndex() const { return FLargeImageIndex; }
-  virtual void SetLargeImageIndex(int AValue) { FLargeImageIndex = AValue; }
+  virtual void SetLargeImageIndex(int AValue);
   // The image index the customization dialog shows and sets (large buttons: the large one).
   virtual int GetCustomizationImageIndex() const { return FImageIndex; }
   virtual void SetCustomizationImageIndex(int AValue) { SetImageIndex(AValue); }
@@ -180,6 +185,12 @@ protected:
   virtual void ShortCutChanged() { UpdateBars(TqxBarKinds{bkSubMenu}); }
   // The item's links show or hide as it now may be shown.
   virtual void VisibleChanged();
+  // The item's controls show its new state or image (a link with a glyph of its own keeps it).
+  virtual void EnabledChanged();
+  virtual void ImageChanged();
+  virtual void HotImageChanged();
+  virtual void LargeImageChanged();
+  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // The action's values: with ACheckDefaults (the action is loading) only where the item still
   // has its default.
   virtual void ActionChange(TObject* ASender, bool ACheckDefaults);
@@ -201,6 +212,8 @@ protected:
 private:
   void MoveToBarManager(TqxBarManager* AManager);
   void DoActionChange(TObject* ASender);
+  void GlyphChanged(TObject*) { ImageChanged(); }
+  void LargeGlyphChanged(TObject*) { LargeImageChanged(); }
   // Whether the action link's test says the value is the action's.
   bool IsLinked(bool (TqxBarItemActionLink::*ATest)()) const;
 

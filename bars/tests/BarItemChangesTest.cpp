@@ -1,20 +1,48 @@
-// How an item's changes reach the bars that show it: a shortcut only the menus, the alignment
-// every bar; a list item's strings decide whether its links show; which items merge by caption.
+// How an item's changes reach the bars that show it: its state and images at once, a shortcut
+// only the menus, the alignment every bar; a list item's strings decide whether its links show;
+// which items merge by caption.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarButtonControl.h"
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarItemList.h"
+#include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBars.h"
 #include "platform/framework/Menus.h"
+#include "platform/win/display.h"
 
 namespace {
+
+// A large button whose controls count the news of its hot image.
+class THotCountingControl : public TqxBarLargeButtonControl {
+  KX_CLASS(THotCountingControl, TqxBarLargeButtonControl)
+  using TqxBarLargeButtonControl::TqxBarLargeButtonControl;
+  void HotImageChanged() override {
+    Told.push_back(GetParent()->Kind());
+    TqxBarLargeButtonControl::HotImageChanged();
+  }
+  // The kinds of the bars whose controls were told, in order; a toolbar makes its controls anew.
+  static inline std::vector<TqxBarKind> Told;
+};
+KX_CLASS_INFO(THotCountingControl) {}
+
+class THotCountingButton : public TqxBarLargeButton {
+  KX_CLASS(THotCountingButton, TqxBarLargeButton)
+  using TqxBarLargeButton::TqxBarLargeButton;
+};
+KX_CLASS_INFO(THotCountingButton) {}
 
 class BarItemChangesTest : public BarsTest {
 protected:
@@ -42,6 +70,31 @@ protected:
     return menu;
   }
 
+  // What the bar window shows now, and what it shows once painted whole again.
+  static std::unique_ptr<kx::gdi::Surface> Shown(TqxBar* ABar) {
+    return kx::win::CaptureWindow(ABar->GetControl()->GetHandle());
+  }
+  static std::unique_ptr<kx::gdi::Surface> Repainted(TqxBar* ABar) {
+    HWND wnd = ABar->GetControl()->GetHandle();
+    InvalidateRect(wnd, nullptr, TRUE);
+    UpdateWindow(wnd);
+    return Shown(ABar);
+  }
+  static bool SamePixels(const kx::gdi::Surface& A, const kx::gdi::Surface& B) {
+    if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
+    for (int y = 0; y < A.Height(); ++y)
+      for (int x = 0; x < A.Width(); ++x)
+        if (A.Pixel(x, y) != B.Pixel(x, y)) return false;
+    return true;
+  }
+  // A one-colour glyph whose bottom-left pixel (the transparent colour) is white.
+  static void Paint(TBitmap* AGlyph, TColor AColor, int ASize) {
+    AGlyph->SetSize(ASize, ASize);
+    AGlyph->GetCanvas()->GetBrush()->SetColor(AColor);
+    AGlyph->GetCanvas()->FillRect({0, 0, ASize, ASize});
+    AGlyph->GetCanvas()->SetPixel(0, ASize - 1, clWhite);
+  }
+
   TqxBarManager* Manager = nullptr;
 };
 
@@ -62,6 +115,78 @@ TEST_F(BarItemChangesTest, AShortcutRemeasuresTheMenusAndLeavesTheToolbarsAlone)
   // The alignment concerns every bar: the toolbar builds the item's control again.
   item->SetAlign(iaRight);
   EXPECT_NE(bar->GetItemLinks()->LinkAt(1)->GetControl(), onToolbar);
+}
+
+// Each change shows on the toolbar at once: what the bar shows afterwards is what it shows when
+// painted whole, and that differs from before.
+TEST_F(BarItemChangesTest, AnItemsStateAndImagesShowOnTheToolbarAtOnce) {
+  struct Case {
+    const char* Name;
+    bool Large;
+    std::function<void(TqxBarButton*)> Change;
+  };
+  const Case cases[] = {
+      {"Enabled", false, [](TqxBarButton* AItem) { AItem->SetEnabled(false); }},
+      {"Glyph", false, [](TqxBarButton* AItem) { Paint(AItem->GetGlyph(), clBlue, 16); }},
+      // Grayed, as a large button's glyph is while the mouse is elsewhere: a lighter colour.
+      {"LargeGlyph", true, [](TqxBarButton* AItem) { Paint(AItem->GetLargeGlyph(), clYellow, 32); }},
+      {"AutoGrayScale", true,
+       [](TqxBarButton* AItem) { static_cast<TqxBarLargeButton*>(AItem)->SetAutoGrayScale(false); }},
+  };
+  for (const Case& c : cases) {
+    auto* item = static_cast<TqxBarButton*>(
+        Manager->AddItem(c.Large ? TqxBarLargeButton::StaticClass() : TqxBarButton::StaticClass()));
+    item->SetCaption(u"Go");
+    if (c.Large)
+      Paint(item->GetLargeGlyph(), clRed, 32);
+    else
+      Paint(item->GetGlyph(), clRed, 16);
+    TqxBar* bar = ShownBar(item);
+    const auto before = Repainted(bar);
+    c.Change(item);
+    Pump();
+    const auto after = Shown(bar);
+    const auto whole = Repainted(bar);
+    EXPECT_FALSE(SamePixels(*before, *whole)) << c.Name << ": the change shows at all";
+    EXPECT_TRUE(SamePixels(*after, *whole)) << c.Name << ": the bar shows it at once";
+    bar->Free();
+    item->Free();
+  }
+}
+
+// The hot image of a large button is the fader's to show: each control of the button is told
+// that it changed.
+TEST_F(BarItemChangesTest, ALargeButtonsHotImageChangesReachItsControls) {
+  qxBarRegisterItemClass(THotCountingButton::StaticClass(), THotCountingControl::StaticClass(), false);
+  auto* item = static_cast<THotCountingButton*>(Manager->AddItem(THotCountingButton::StaticClass()));
+  ShownBar(item);
+  OpenMenu(item);
+  THotCountingControl::Told.clear();
+  item->SetHotImageIndex(0);
+  item->SetHotImageIndex(0);
+  TBitmap blue;
+  Paint(&blue, clBlue, 32);
+  item->SetHotGlyph(&blue);
+  const std::vector<TqxBarKind> both{bkBarControl, bkSubMenu};
+  std::vector<TqxBarKind> expected = both;
+  expected.insert(expected.end(), both.begin(), both.end());
+  EXPECT_EQ(THotCountingControl::Told, expected) << "twice each, the unchanged index not";
+}
+
+// While the manager customizes at run time, an item of a category reads as enabled; the
+// manager's own items (no category) do not.
+TEST_F(BarItemChangesTest, ADisabledItemReadsAsEnabledWhileCustomizing) {
+  Manager->GetCategories()->Add(u"File");
+  TqxBarButton* listed = Manager->AddButton();
+  listed->SetCategory(0);
+  TqxBarButton* internal = Manager->AddButton();
+  internal->SetCategory(-1);
+  for (TqxBarButton* item : {listed, internal}) item->SetEnabled(false);
+  Manager->Customizing(true);
+  EXPECT_TRUE(listed->GetEnabled());
+  EXPECT_FALSE(internal->GetEnabled());
+  Manager->Customizing(false);
+  EXPECT_FALSE(listed->GetEnabled());
 }
 
 TEST_F(BarItemChangesTest, AListItemShowsItsLinksOnlyWhileItHasStrings) {
