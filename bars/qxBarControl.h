@@ -19,7 +19,8 @@ class TqxBarContainerLinkData;
 class TqxBarItem;
 class TqxBarItemLink;
 class TqxBarItemLinks;
-class TqxCustomHintViewInfo;
+class TqxBarCustomHintViewInfo;
+class TqxScreenTip;
 class TqxBarManager;
 class TqxBarPainter;
 class TqxBarShadow;
@@ -92,6 +93,15 @@ class TCustomqxBarControl : public TCustomControl,
   void GetHintText(String& AHint, String& AShortCut) override;
   bool IsHintEnabled() override { return true; }
   TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) override;
+  // The painter's plain hint for the bar's manager; the caller owns it.
+  TqxBarCustomHintViewInfo* CreateHintViewInfo(const String& AHintText, const String& AShortCut) override {
+    return DoCreateHintViewInfo(AHintText, AShortCut, nullptr);
+  }
+  // What an item control of the bar (or the bar itself, without AScreenTip) shows as its hint: a
+  // screen tip whose repository shows descriptions in its own window look, else the painter's
+  // plain hint (with the tip's header instead of the hint where the tip has one of its own).
+  TqxBarCustomHintViewInfo* DoCreateHintViewInfo(const String& AHintText, const String& AShortCut,
+                                                 TqxScreenTip* AScreenTip);
 
   // The owner when it is a manager, else the manager of the links shown.
   TqxBarManager* GetBarManager() const;
@@ -319,8 +329,6 @@ class TCustomqxBarControl : public TCustomControl,
   void ExpandContainerItems();
   void CollapseContainerItems();
   int ExpandedContainerCount() const { return static_cast<int>(FExpandedItemLinks.size()); }
-  // The painter's view info for a hint of the bar's manager; the caller owns it.
-  TqxCustomHintViewInfo* CreateHintViewInfo(const String& AHintText, const String& AShortCut);
   bool GetHintKeeperEnabled() { return true; }
   // The quick-customization popup hides 200 ms after another bar selected an item while it was
   // open and inactive: the elapsed timer calls HidingTimerElapsed.

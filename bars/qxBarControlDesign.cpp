@@ -148,9 +148,27 @@ void TCustomqxBarControl::CollapseContainerItems() {
 
 // --- hints ------------------------------------------------------------------------------------------
 
-TqxCustomHintViewInfo* TCustomqxBarControl::CreateHintViewInfo(const String& AHintText, const String& AShortCut) {
+TqxBarCustomHintViewInfo* TCustomqxBarControl::DoCreateHintViewInfo(const String& AHintText,
+                                                                    const String& AShortCut,
+                                                                    TqxScreenTip* AScreenTip) {
   TqxBarPainter* painter = Painter();
-  return painter != nullptr ? painter->CreateBarHintViewInfo(GetBarManager(), AHintText, AShortCut) : nullptr;
+  if (painter == nullptr) return nullptr;
+  String hint = AHintText;
+  String shortcut = AShortCut;
+  if (AScreenTip != nullptr) {
+    TqxScreenTipRepository* repository = AScreenTip->GetRepository();
+    if (repository != nullptr && repository->GetShowDescription()) {
+      // A tip headed by the hint shows the hint alone.
+      if (AScreenTip->GetUseHintAsHeader()) shortcut.clear();
+      return NewObject<TqxBarScreenTipViewInfo>(
+          AScreenTip, NewObject<TqxScreenTipPainter>(painter->LookAndFeelPainter()), hint, shortcut);
+    }
+    if (!AScreenTip->GetUseHintAsHeader() && !AScreenTip->GetHeader()->GetText().empty()) {
+      hint = AScreenTip->GetHeader()->GetText();
+      shortcut.clear();
+    }
+  }
+  return painter->CreateBarHintViewInfo(GetBarManager(), hint, shortcut);
 }
 
 // --- the quick-customization popup's hiding ----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "bars/qxBarHintWindow.h"
 
+#include "bars/qxBarHints.h"
 #include "bars/qxBarManager.h"
 #include "platform/framework/Forms.h"
 
@@ -7,6 +8,7 @@ KX_CLASS_INFO(TqxBarScreenTip) {}
 KX_CLASS_INFO(TqxBarCustomHintViewInfo) {}
 KX_CLASS_INFO(TqxBarHintViewInfoHelper) {}
 KX_CLASS_INFO(TqxBarHintViewInfo) {}
+KX_CLASS_INFO(TqxBarScreenTipViewInfo) {}
 KX_CLASS_INFO(TqxBarHintWindow) { C.Message(WM_SHOWWINDOW, &TqxBarHintWindow::WMShowWindow); }
 
 void TqxBarCustomHintViewInfo::PrepareHintWindow(TqxBarHintWindow* AWindow) {
@@ -31,6 +33,12 @@ TqxCustomHintViewInfoHelper* TqxBarHintViewInfo::CreateHelper() {
   return NewObject<TqxBarHintViewInfoHelper>(FBarManager, FHint, FShortCut, FCursorPos);
 }
 
+TqxBarScreenTipViewInfo::~TqxBarScreenTipViewInfo() { FreeAndNil(FPainter); }
+
+TqxCustomHintViewInfoHelper* TqxBarScreenTipViewInfo::CreateHelper() {
+  return NewObject<TqxScreenTipViewInfoHelper>(FPainter, FScreenTip, FHint, FShortCut);
+}
+
 TqxBarHintWindow::TqxBarHintWindow(TComponent* AOwner) : TkxBaseHintWindow(AOwner) {
   SetColor(clInfoBk);
   FAnimationStyle = kxhaNone;
@@ -42,10 +50,14 @@ TqxBarHintWindow::~TqxBarHintWindow() { FreeAndNil(FViewInfo); }
 TRect TqxBarHintWindow::CalcHintRect(int, const String& AHint, void* AData) {
   FreeAndNil(FViewInfo);
   auto* manager = static_cast<TqxBarManager*>(AData);
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  // The manager's hinting hands the text whole.
-  FViewInfo = NewObject<TqxBarHintViewInfo>(manager, AHint, String(), TPoint(cursor));
+  const String shortcut = manager != nullptr ? manager->GetHintShortCut() : String();
+  if (auto* source = manager != nullptr ? dynamic_cast<IqxBarHintSource*>(manager->GetHintObject()) : nullptr)
+    FViewInfo = source->CreateHintViewInfo(AHint, shortcut);
+  if (FViewInfo == nullptr) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    FViewInfo = NewObject<TqxBarHintViewInfo>(manager, AHint, shortcut, TPoint(cursor));
+  }
   FViewInfo->PrepareHintWindow(this);
   FViewInfo->Calculate(GetCanvas());
   return FViewInfo->GetBoundsRect();

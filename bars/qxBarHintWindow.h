@@ -6,6 +6,7 @@
 #include "controls/qxCustomHint.h"
 #include "controls/qxCustomHintViewInfo.h"
 #include "controls/qxScreenTip.h"
+#include "controls/qxScreenTipViewInfo.h"
 
 class TqxBarManager;
 
@@ -49,6 +50,26 @@ private:
   String FShortCut;
 };
 
+// A screen tip in the bar hint window: its bands in the look of the bars' painter.
+class TqxBarScreenTipViewInfo : public TqxBarCustomHintViewInfo {
+  KX_CLASS(TqxBarScreenTipViewInfo, TqxBarCustomHintViewInfo)
+  // Takes the painter.
+  TqxBarScreenTipViewInfo(TqxScreenTip* AScreenTip, TqxScreenTipPainter* APainter, const String& AHint,
+                          const String& AShortCut)
+      : FHint(AHint), FPainter(APainter), FScreenTip(AScreenTip), FShortCut(AShortCut) {}
+  ~TqxBarScreenTipViewInfo() override;
+  bool IsScreenTip() override { return true; }
+
+protected:
+  TqxCustomHintViewInfoHelper* CreateHelper() override;
+
+private:
+  String FHint;
+  TqxScreenTipPainter* FPainter;
+  TqxScreenTip* FScreenTip;
+  String FShortCut;
+};
+
 // The screen tip of the bars' items; it adds nothing to the shared one.
 class TqxBarScreenTip : public TqxScreenTip {
   KX_CLASS(TqxBarScreenTip, TqxScreenTip)
@@ -62,8 +83,9 @@ class TqxBarHintWindow : public TkxBaseHintWindow {
   explicit TqxBarHintWindow(TComponent* AOwner);
   ~TqxBarHintWindow() override;
 
-  // AData is the manager whose hint it is; the view info made for it is kept until the next
-  // call, the window's hiding or its end.
+  // AData is the manager whose hint it is: its hint object makes the view info (an item's screen
+  // tip) where it can, else the window shows the plain hint with the manager's shortcut text. The
+  // view info is kept until the next call, the window's hiding or its end.
   TRect CalcHintRect(int AMaxWidth, const String& AHint, void* AData) override;
   bool GetIsScreenTipWindow() const { return FIsScreenTipWindow; }
   void SetIsScreenTipWindow(bool AValue) { FIsScreenTipWindow = AValue; }

@@ -98,9 +98,15 @@ void show_hint() {
     if (!manager->GetShowShortCutInHint() && !(Application != nullptr && Application->GetHintShortCuts()))
       shortcut.clear();
   }
-  if (hint.CustomHint) text += shortcut;
+  // The application's hint window takes the shortcut as part of the text; the bar hint window
+  // asks the manager for it.
+  if (hint.CustomHint) {
+    text += shortcut;
+    shortcut.clear();
+  }
+  manager->SetHintShortCut(shortcut);
   TRect rect = hint.Window->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), text, manager);
-  if (rect.IsEmpty() || text.empty()) {
+  if (rect.IsEmpty() || (hint.CustomHint && text.empty())) {
     hide_window();
     return;
   }
@@ -114,7 +120,7 @@ void show_hint() {
   }
   rect.Offset(at.X, at.Y);
   FitRectToWorkArea(rect, at);
-  qxActivateHintWindow(hint.Window, rect, text);
+  qxActivateHintWindow(hint.Window, rect, text + shortcut);
   hint.Shown = true;
   hint.HintTimer = SetTimer(nullptr, 0, hide_pause(), hint_timer_proc);
 }

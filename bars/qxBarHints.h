@@ -5,6 +5,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/Interfaces.h"
 
+class TqxBarCustomHintViewInfo;
 class TqxBarManager;
 
 // An object whose hint a manager shows (an item control).
@@ -14,6 +15,9 @@ class IqxBarHintSource {
   virtual bool IsHintEnabled() = 0;
   // Where the hint goes for the cursor at ACursorPos (screen coordinates).
   virtual TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) = 0;
+  // What the bar hint window shows for the hint and its shortcut text (a screen tip, say); the
+  // caller owns it. Nil leaves the window to show the plain hint.
+  virtual TqxBarCustomHintViewInfo* CreateHintViewInfo(const String& AHint, const String& AShortCut) = 0;
 
 protected:
   virtual ~IqxBarHintSource() = default;

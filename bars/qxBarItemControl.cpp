@@ -402,6 +402,11 @@ TqxScreenTip* TqxBarItemControl::HintScreenTip() {
   return item != nullptr ? item->GetScreenTip() : nullptr;
 }
 
+TqxBarCustomHintViewInfo* TqxBarItemControl::CreateHintViewInfo(const String& AHintText,
+                                                                const String& AShortCut) {
+  return FParent != nullptr ? FParent->DoCreateHintViewInfo(AHintText, AShortCut, HintScreenTip()) : nullptr;
+}
+
 TPoint TqxBarItemControl::GetHintPosition(TPoint ACursorPos, int AHintHeight) {
   if (FParent == nullptr) return ACursorPos;
   TPoint result;

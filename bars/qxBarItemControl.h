@@ -57,6 +57,8 @@ class TqxBarItemControl : public TkxIUnknownObject,
   void GetHintText(String& AHint, String& AShortCut) override { GetHintTexts(AHint, AShortCut); }
   bool IsHintEnabled() override { return GetEnabled(); }
   TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) override;
+  // The parent bar makes it, with the item's screen tip.
+  TqxBarCustomHintViewInfo* CreateHintViewInfo(const String& AHintText, const String& AShortCut) override;
 
   TBasicAction* HintAction();
   TqxScreenTip* HintScreenTip();

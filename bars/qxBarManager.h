@@ -116,6 +116,9 @@ class TqxBarManager : public TComponent,
   // The object whose hint shows now (an item control), or null.
   TObject* GetHintObject() const { return FHintObject; }
   void SetHintObject(TObject* AValue) { FHintObject = AValue; }
+  // The shortcut text of the hint that shows now (" (Ctrl+O)"), empty when it shows none.
+  const String& GetHintShortCut() const { return FHintShortCut; }
+  void SetHintShortCut(const String& AValue) { FHintShortCut = AValue; }
   // IqxSystemInfoListener
   void SystemInfoChanged(int AParameter) override;
 
@@ -756,6 +759,7 @@ private:
   std::unique_ptr<TqxBarComponentList> FGroups;
   std::unique_ptr<TqxBarComponentList> FPopupMenus;
   TObject* FHintObject = nullptr;
+  String FHintShortCut;
   IqxBarDesigner* FqxBarDesignHelper = nullptr;
   TqxBarDragInfo* FDragInfo = nullptr;
   bool FCustomHintSuppoted = false;

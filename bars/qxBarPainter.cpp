@@ -737,9 +737,10 @@ void TqxBarPainter::BarCalcHintPosition(TCustomqxBarControl* AControl, const TRe
   APosition.Y = bounds.Bottom + AHeight > info.rcWork.bottom ? bounds.Top - AHeight : bounds.Bottom;
 }
 
-TqxCustomHintViewInfo* TqxBarPainter::CreateBarHintViewInfo(TqxBarManager* AManager, const String& AHintText,
-                                                            const String& AShortCut) {
+TqxBarCustomHintViewInfo* TqxBarPainter::CreateBarHintViewInfo(TqxBarManager* AManager,
+                                                               const String& AHintText,
+                                                               const String& AShortCut) {
   POINT cursor{};
   GetCursorPos(&cursor);
-  return new TqxBarHintViewInfo(AManager, AHintText, AShortCut, TPoint(cursor));
+  return NewObject<TqxBarHintViewInfo>(AManager, AHintText, AShortCut, TPoint(cursor));
 }

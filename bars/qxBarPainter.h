@@ -24,7 +24,7 @@ class TqxBarManager;
 class TqxBarCustomCombo;
 class TkxLookAndFeel;
 class TqxDockControl;
-class TqxCustomHintViewInfo;
+class TqxBarCustomHintViewInfo;
 class TkxCanvas;
 
 KX_ENUM(TqxBarSpinEditButton, sbUp, sbDown);
@@ -94,8 +94,8 @@ protected:
   virtual void BarCalcHintPosition(TCustomqxBarControl* AControl, const TRect& ABounds, TPoint& APosition,
                                    int AHeight);
   // A plain bar hint for the manager at the cursor; the caller owns it.
-  virtual TqxCustomHintViewInfo* CreateBarHintViewInfo(TqxBarManager* AManager, const String& AHintText,
-                                                       const String& AShortCut);
+  virtual TqxBarCustomHintViewInfo* CreateBarHintViewInfo(TqxBarManager* AManager, const String& AHintText,
+                                                          const String& AShortCut);
   virtual bool CustomHintsSupported() { return true; }
   virtual bool IsShortRect(const TRect& R) { return R.Height() < 17; }
   // The caption colours of the active or inactive main form.

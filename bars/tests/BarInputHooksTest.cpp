@@ -544,6 +544,7 @@ public:
   }
   bool IsHintEnabled() override { return Enabled; }
   TPoint GetHintPosition(TPoint ACursorPos, int) override { return ACursorPos; }
+  TqxBarCustomHintViewInfo* CreateHintViewInfo(const String&, const String&) override { return nullptr; }
   bool Enabled = true;
 };
 
@@ -559,7 +560,7 @@ TEST_F(BarHintsTest, AHintObjectGivesTheTextUnlessItIsDisabledAndSuchHintsAreOff
   manager->ActivateHint(true, String(), &source);
   Wait(1000);
   ASSERT_TRUE(Showing());
-  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Open") << "no shortcut without ShowShortCutInHint";
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Open (Ctrl+O)") << "the application shows shortcuts in hints";
   manager->HideHint();
   manager->SetShowHint(false);
   manager->ActivateHint(true, u"Off", nullptr);

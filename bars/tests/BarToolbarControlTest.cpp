@@ -13,19 +13,21 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarButtonControl.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarHintWindow.h"
+#include "bars/qxBarHints.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
-#include "bars/qxBarButtonControl.h"
-#include "bars/qxBarHintWindow.h"
-#include "bars/qxBarHints.h"
 #include "bars/qxBarPainterFading.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "controls/qxScreenTip.h"
+#include "controls/qxScreenTipViewInfo.h"
 #include "foundation/qxFading.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Streams.h"
@@ -156,6 +158,16 @@ protected:
   static POINT ScreenPoint(TWinControl* AControl, int X, int Y) {
     const TPoint p = AControl->ClientToScreen(TPoint(X, Y));
     return POINT{p.X, p.Y};
+  }
+  // The hint window once the mouse rested on AAt for the show pause; nil when it shows nothing.
+  static TqxBarHintWindow* HintAfterRestingOn(POINT AAt) {
+    kx::win::InjectMouseMove(AAt);
+    Pump();
+    kx::win::AdvanceClock(1000);
+    Pump();
+    auto* window = dynamic_cast<TqxBarHintWindow*>(qxBarHintWindow());
+    return window != nullptr && window->HandleAllocated() && IsWindowVisible(window->GetHandle()) ? window
+                                                                                                  : nullptr;
   }
   void DoubleClick(POINT APoint) {
     kx::win::InjectClick(APoint);
@@ -894,6 +906,97 @@ TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
   ASSERT_GT(hint.bottom, hint.top);
   EXPECT_EQ(hint.bottom, ScreenPoint(control, 0, button.Top).y) << "right above the button";
   away();
+}
+
+// The shortcut follows the hint when the manager or the application wants shortcuts in hints.
+TEST_F(BarToolbarControlTest, AButtonsHintCarriesItsShortcutWhenTheManagerSaysSo) {
+  TqxBarButton* open = Manager->AddButton();
+  open->SetCaption(u"Open");
+  open->SetShortCut(ShortCut('O', {ssCtrl}));
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  bar->GetItemLinks()->Add(open);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  const TRect r = ItemRect(bar, 0);
+  const POINT over = ScreenPoint(ControlOf(bar), r.Left + 5, r.Top + 5);
+  Application->SetHintShortCuts(false);
+  for (bool withShortCut : {true, false}) {
+    Manager->SetShowShortCutInHint(withShortCut);
+    TqxBarHintWindow* window = HintAfterRestingOn(over);
+    ASSERT_NE(window, nullptr) << withShortCut;
+    const String shown = withShortCut ? u"Open (Ctrl+O)" : u"Open";
+    EXPECT_EQ(window->GetCaption(), shown);
+    auto* helper = dynamic_cast<TqxHintViewInfoHelper*>(window->GetViewInfo()->GetHelper());
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->GetText(), shown) << "what the window paints";
+    kx::win::InjectMouseMove(POINT{0, 0});
+    Pump();
+    kx::win::AdvanceClock(100);
+    Pump();
+    Manager->HideHint();
+  }
+  Application->SetHintShortCuts(true);
+}
+
+// An item's screen tip shows in the hint window's screen-tip look, over a toolbar and in a menu:
+// its header and description, the window the size the tip measures.
+TEST_F(BarToolbarControlTest, AnItemsScreenTipShowsOverAToolbarAndInAMenu) {
+  auto* repository = NewObject<TqxScreenTipRepository>(Form);
+  TqxScreenTip* tip = repository->GetItems()->Add();
+  tip->GetHeader()->SetText(u"Open a list");
+  tip->GetDescription()->SetText(u"Reads the streams of a saved list.");
+  TqxBarButton* open = Manager->AddButton();
+  open->SetCaption(u"Open");
+  open->SetScreenTip(tip);
+  TqxBarButton* close = Manager->AddButton();
+  close->SetCaption(u"Close");
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  bar->GetItemLinks()->Add(open);
+  bar->GetItemLinks()->Add(close);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  auto expectTip = [&](TqxBarHintWindow* AWindow, const char* AWhere) {
+    ASSERT_NE(AWindow, nullptr) << AWhere;
+    EXPECT_TRUE(AWindow->GetIsScreenTipWindow()) << AWhere;
+    TqxBarCustomHintViewInfo* viewInfo = AWindow->GetViewInfo();
+    ASSERT_NE(viewInfo, nullptr) << AWhere;
+    auto* helper = dynamic_cast<TqxScreenTipViewInfoHelper*>(viewInfo->GetHelper());
+    ASSERT_NE(helper, nullptr) << AWhere;
+    ASSERT_EQ(helper->GetBandViewInfos().size(), 2u) << AWhere;
+    EXPECT_EQ(helper->GetBandViewInfos()[0]->GetText(), u"Open a list") << AWhere;
+    EXPECT_EQ(AWindow->GetWidth(), viewInfo->GetBoundsRect().Width() + 1) << AWhere;
+    EXPECT_EQ(AWindow->GetHeight(), viewInfo->GetBoundsRect().Height() + 1) << AWhere;
+  };
+  auto away = [&] {
+    kx::win::InjectMouseMove(POINT{0, 0});
+    Pump();
+    kx::win::AdvanceClock(100);
+    Pump();
+    Manager->HideHint();
+  };
+  TRect r = ItemRect(bar, 0);
+  expectTip(HintAfterRestingOn(ScreenPoint(ControlOf(bar), r.Left + 5, r.Top + 5)), "toolbar");
+  away();
+  r = ItemRect(bar, 1);
+  TqxBarHintWindow* plain = HintAfterRestingOn(ScreenPoint(ControlOf(bar), r.Left + 5, r.Top + 5));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->GetIsScreenTipWindow()) << "an item without a tip has the plain hint";
+  EXPECT_EQ(plain->GetCaption(), u"Close");
+  away();
+
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->GetItemLinks()->Add(close);
+  menu->GetItemLinks()->Add(open);
+  menu->PopupEx(300, 300, 0, 0, false, nullptr, false);
+  Pump();
+  auto* menuControl = static_cast<TCustomqxBarControl*>(menu->GetSubMenuControl());
+  ASSERT_NE(menuControl, nullptr);
+  r = menu->GetItemLinks()->LinkAt(1)->GetItemRect();
+  expectTip(HintAfterRestingOn(ScreenPoint(menuControl, r.Left + 5, (r.Top + r.Bottom) / 2)), "menu");
 }
 
 // The pressed look of an active bar's button and the press on its arrow ask whether the left
