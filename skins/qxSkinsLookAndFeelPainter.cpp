@@ -1082,6 +1082,23 @@ void TqxSkinLookAndFeelPainter::DrawHeader(
   if (!ABorders.Contains(bRight)) ++r.Right;
   if (!ABorders.Contains(bBottom)) ++r.Bottom;
   draw_clipped(element, ACanvas, ABounds, r, 0, skin_state(AState));
+  DrawHeaderCellContent(ACanvas, HeaderContentBounds(ABounds, ABorders), ATextAreaBounds, AState, AAlignmentHorz,
+                        AAlignmentVert, AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor,
+                        AOnDrawBackground, false);
+}
+
+// Without the element the inherited content gives the Office 11 face the fallback promises.
+void TqxSkinLookAndFeelPainter::DrawHeaderCellContent(
+    TkxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds, TkxButtonState AState,
+    TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis,
+    const String& AText, TFont* AFont, TColor ATextColor, TColor ABkColor,
+    const TkxDrawBackgroundEvent& AOnDrawBackground, bool AIsFooter) {
+  if (!(AIsFooter ? SkinInfo()->FooterCell : SkinInfo()->Header)) {
+    inherited::DrawHeaderCellContent(ACanvas, ABounds, ATextAreaBounds, AState, AAlignmentHorz, AAlignmentVert,
+                                     AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor,
+                                     AOnDrawBackground, AIsFooter);
+    return;
+  }
   if (AText.empty()) return;
   if (AFont) ACanvas->SetFont(AFont);
   ACanvas->GetFont()->SetColor(ATextColor);

@@ -370,6 +370,12 @@ class TqxSkinLookAndFeelPainter : public TkxOffice11LookAndFeelPainter {
                  TColor ABackgroundColor) override;
 
 protected:
+  // The header's or footer cell's element is the background: only the text goes on it.
+  void DrawHeaderCellContent(TkxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
+                             TkxButtonState AState, TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert,
+                             bool AMultiLine, bool AShowEndEllipsis, const String& AText, TFont* AFont,
+                             TColor ATextColor, TColor ABkColor, const TkxDrawBackgroundEvent& AOnDrawBackground,
+                             bool AIsFooter) override;
   void DrawSchedulerNavigationButtonBody(TkxCanvas* ACanvas, const TRect& ARect, const TRect& AArrowRect,
                                          bool AIsNextButton, TkxButtonState AState) override;
   void DoDrawSeparator(TkxCanvas* ACanvas, const TRect& R, bool AIsVertical) override;

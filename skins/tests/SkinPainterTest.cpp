@@ -357,6 +357,23 @@ TEST_F(SkinPainterTest, AHeaderGrowsUnderTheBordersItLacks) {
   EXPECT_EQ(Skinned->HeaderBorders({nLeft, nTop}), (TkxBorders{bRight, bBottom}));
 }
 
+// The footer cell's element is the whole background: its text is drawn on it, nothing over it.
+TEST_F(SkinPainterTest, AFooterCellShowsItsElementUnderItsText) {
+  CanvasBitmap drawn(40, 20), expected(40, 20);
+  Skinned->DrawFooterCell(drawn.Canvas, {0, 0, 40, 20}, taLeftJustify, vaCenter, false, u"", nullptr, clBlack,
+                          clYellow);
+  Info().FooterCell->Draw(expected.Canvas->GetHandle(), {0, 0, 40, 20}, 0, esNormal);
+  EXPECT_TRUE(same_pixels(drawn, expected));
+  // Without the element the cell keeps the Office 11 face (its borders take the grid lines' colour).
+  CanvasBitmap bare(40, 20), office(40, 20);
+  Bare->DrawFooterCell(bare.Canvas, {0, 0, 40, 20}, taLeftJustify, vaCenter, false, u"", nullptr, clBlack,
+                       clYellow);
+  TkxOffice11LookAndFeelPainter().DrawFooterCell(office.Canvas, {0, 0, 40, 20}, taLeftJustify, vaCenter, false,
+                                                  u"", nullptr, clBlack, clYellow);
+  EXPECT_EQ(bare.At(20, 10), office.At(20, 10));
+  EXPECT_NE(bare.At(20, 10), ColorToRGB(clWhite));
+}
+
 // What the test skin's elements look like on the controls' operations, each in every state.
 TEST_F(SkinPainterTest, PaintsTheTestSkinsControls) {
   CanvasBitmap sheet(5 * 44 + 4, 7 * 24 + 4, clWhite);
