@@ -744,3 +744,35 @@ TqxSkinWinController* TqxSkinMDIClientController::GetMaster() {
 }
 
 bool TqxSkinMDIClientController::UseSkin() { return inherited::UseSkin() && FMaster && FMaster->UseSkin(); }
+
+// --- TqxSkinFrameController ----------------------------------------------------------------------
+
+bool TqxSkinFrameController::HasParentBackground() const {
+  return FWinControl && FWinControl->GetControlStyle().Contains(csParentBackground);
+}
+
+void TqxSkinFrameController::DrawWindowBackground(HDC DC) {
+  if (!HasParentBackground()) {
+    inherited::DrawWindowBackground(DC);
+    return;
+  }
+  if (!FPainter->BeginPaint(DC)) return;
+  // The window's own DC (DC 0) has the client at its place in the window.
+  const TRect bounds = FViewInfo->FClientBounds;
+  const TPoint origin = DC ? TPoint(0, 0) : bounds.TopLeft();
+  try {
+    kxPaintParentBackgroundAt(FWinControl, kxSharedPaintCanvas(), TRect(0, 0, bounds.Width(), bounds.Height()),
+                              origin, false);
+  } catch (...) {
+    FPainter->EndPaint();
+    throw;
+  }
+  FPainter->EndPaint();
+}
+
+void TqxSkinFrameController::HandleWmWindowPosChanged(TMessage& AMessage) {
+  inherited::HandleWmWindowPosChanged(AMessage);
+  auto* pos = reinterpret_cast<WINDOWPOS*>(AMessage.LParam);
+  if (HasParentBackground() && !(pos && (pos->flags & SWP_NOSIZE) && (pos->flags & SWP_NOMOVE)))
+    PostMessageW(FHandle, QXSM_REDRAWFRAME, 0, 0);
+}

@@ -162,7 +162,14 @@ class TqxSkinMDIClientController : public TqxSkinCustomFormController {
   bool UseSkin() override;
 };
 
+// A frame that takes its parent's background shows it wherever it is see-through.
 class TqxSkinFrameController : public TqxSkinCustomFormController {
   KX_CLASS(TqxSkinFrameController, TqxSkinCustomFormController)
   using TqxSkinCustomFormController::TqxSkinCustomFormController;
+  void DrawWindowBackground(HDC DC) override;
+  // What lies under a moved or resized frame changed with it: the whole frame is drawn again.
+  void HandleWmWindowPosChanged(TMessage& AMessage) override;
+
+private:
+  bool HasParentBackground() const;
 };

@@ -4,6 +4,7 @@
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "platform/display/headless.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Frames.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/clock.h"
@@ -164,6 +165,35 @@ TEST_F(SkinStdControlsTest, PanelsShowTheSkinsPanelTheirColourOrTheirParentsImag
   EXPECT_EQ(Differences(*face_shot, printed, TRect(0, 0, 140, 40)), 0);
 
   kx::testing::ExpectMatchesReference(*Shot(Form), "skin_panels", kx::testing::kAntiAliasedText);
+}
+
+// A frame takes its parent's background by default; one that does not shows the skin's content.
+TEST_F(SkinStdControlsTest, AFrameShowsItsParentWhereItIsSeeThrough) {
+  auto* red = Add<TPanel>(Form, 10, 10, 200, 120);
+  red->SetParentBackground(false);
+  red->SetBevelOuter(bvNone);
+  red->SetCaption(u"");
+  red->SetColor(clRed);
+  auto* frame = Add<TFrame>(red, 20, 20, 100, 60);
+  auto* opaque = Add<TFrame>(red, 150, 20, 40, 60);
+  opaque->SetParentBackground(false);
+  Show();
+  ASSERT_TRUE(ControllerOf(frame) && ControllerOf(frame)->InheritsFrom(TqxSkinFrameController::StaticClass()));
+  ASSERT_TRUE(ControllerOf(frame)->GetIsHooked());
+  EXPECT_EQ(Ink(*Shot(frame), Rgb(clRed), TRect(0, 0, 100, 60)), 100 * 60);
+  const std::uint32_t content = Rgb(TestPainter()->SkinInfo()->FormContent->GetColor());
+  EXPECT_EQ(Shot(opaque)->Pixel(20, 30) & 0xFFFFFF, content);
+  // After a move the frame is drawn again once the move is done.
+  MSG msg;
+  frame->SetBounds(24, 20, 100, 60);
+  EXPECT_TRUE(PeekMessageW(&msg, frame->GetHandle(), QXSM_REDRAWFRAME, QXSM_REDRAWFRAME, PM_NOREMOVE));
+  Pump();
+  frame->SetBounds(24, 20, 110, 70);
+  EXPECT_TRUE(PeekMessageW(&msg, frame->GetHandle(), QXSM_REDRAWFRAME, QXSM_REDRAWFRAME, PM_NOREMOVE));
+  Pump();
+  EXPECT_EQ(Ink(*Shot(frame), Rgb(clRed), TRect(0, 0, 110, 70)), 110 * 70);
+  opaque->SetBounds(150, 24, 40, 60);
+  EXPECT_FALSE(PeekMessageW(&msg, opaque->GetHandle(), QXSM_REDRAWFRAME, QXSM_REDRAWFRAME, PM_NOREMOVE));
 }
 
 TEST_F(SkinStdControlsTest, AButtonShowsTheSkinsFaceInEachState) {
