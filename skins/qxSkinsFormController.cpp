@@ -463,6 +463,13 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
     FScrollBarsController->MouseUp(FViewInfo->ClientCursorPos());
     UpdateHotState(true);
     return true;
+  case WM_CAPTURECHANGED:
+    // As a standard scroll bar, the bars end their scrolling when another window takes the mouse.
+    if (FScrollBarsController->GetScrolling() && reinterpret_cast<HWND>(AMessage.LParam) != FHandle) {
+      FScrollBarsController->MouseUp(FViewInfo->ClientCursorPos());
+      UpdateHotState(true);
+    }
+    return false;
   case 0x0313: // the task bar asks for the system menu
     HandleWmPopupSystemMenu(AMessage);
     return true;

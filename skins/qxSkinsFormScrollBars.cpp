@@ -341,9 +341,10 @@ void TqxSkinFormScrollBarsController::MouseUp(const TPoint&) {
     FController->ScrollBarsUnlockRedraw();
   }
   SendScroll(kind, SB_ENDSCROLL);
+  // Over before the capture goes: losing the capture ends a scrolling that still runs.
+  FScrolling = false;
   if (GetCapture() == FController->GetScrollBarsWindow()) ReleaseCapture();
   SetPressedPart(nullptr);
-  FScrolling = false;
 }
 
 void TqxSkinFormScrollBarsController::DrawScrollBar(TkxCanvas* ACanvas, TqxSkinFormScrollBar AScrollBar,

@@ -35,10 +35,15 @@ protected:
     SkinFormTest::SetUp();
     Commands().clear();
     Idle().clear();
+    Scrolls().clear();
   }
   static std::vector<WPARAM>& Commands() {
     static std::vector<WPARAM> commands;
     return commands;
+  }
+  static std::vector<WORD>& Scrolls() {
+    static std::vector<WORD> codes;
+    return codes;
   }
   static std::vector<std::function<void()>>& Idle() {
     static std::vector<std::function<void()>> steps;
@@ -51,6 +56,7 @@ protected:
       Commands().push_back(AWParam & 0xFFF0);
       if ((AWParam & 0xFFF0) != SC_CLOSE) return 0;
     }
+    if (AMsg == WM_VSCROLL) Scrolls().push_back(LOWORD(AWParam));
     if (AMsg == WM_ENTERIDLE && !Idle().empty()) {
       auto step = Idle().front();
       Idle().erase(Idle().begin());
@@ -316,4 +322,43 @@ TEST_F(SkinFormControllerTest, OpeningTheSystemMenuRebuildsItFromTheLibrarysTemp
   // A restored window cannot be restored.
   EXPECT_TRUE(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
   EXPECT_FALSE(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// A standard scroll bar ends its drag when another window takes the capture; the next press on
+// the frame then does what it always does.
+TEST_F(SkinFormControllerTest, ALostCaptureEndsAThumbDrag) {
+  TestFormController* window = CreateLogged(kOverlapped | WS_VSCROLL);
+  HWND wnd = window->GetHandle();
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+  SetScrollInfo(wnd, SB_VERT, &info, TRUE);
+  window->RefreshControllerAndUpdate();
+  Pump();
+  TqxSkinFormScrollBarsController* bars = window->GetScrollBarsController();
+  const TRect thumb = bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpThumbnail)->GetBounds();
+  ASSERT_FALSE(thumb.IsEmpty());
+  const POINT p = screen_point(window, thumb.CenterPoint());
+  kx::win::InjectMouseMove(p);
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  ASSERT_TRUE(bars->GetIsTracking());
+  kx::win::InjectMouseMove(POINT{p.x, p.y + 20});
+  Pump();
+  const int dragged = GetScrollPos(wnd, SB_VERT);
+  EXPECT_GT(dragged, 0);
+
+  HWND other = CreateWindowExW(0, u"SkinFrameLogged", u"Other", WS_POPUP, 600, 600, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  Windows.push_back(other);
+  SetCapture(other);
+  ASSERT_FALSE(bars->GetScrolling());
+  EXPECT_FALSE(bars->GetIsTracking());
+  EXPECT_EQ(Scrolls(), (std::vector<WORD>{SB_THUMBPOSITION, SB_ENDSCROLL}));
+  EXPECT_EQ(GetCapture(), other);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  ReleaseCapture();
+  Click(screen_point(window, button_centre(window, sfiMinimize)));
+  EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_MINIMIZE});
+  EXPECT_EQ(Scrolls().size(), 2u);
 }
