@@ -212,6 +212,12 @@ void TqxSkinCustomObjectList::Assign(TqxSkinCustomObjectList* ASource) {
   EndUpdate();
 }
 
+void TqxSkinCustomObjectList::ExtractItem(TqxSkinCustomObject* AItem) {
+  if (!Extract(AItem)) return;
+  AItem->FOwner = nullptr;
+  AItem->SetOnChange({});
+}
+
 void TqxSkinCustomObjectList::TakeItems(TqxSkinCustomObjectList* ASource) {
   BeginUpdate();
   try {
@@ -1160,7 +1166,7 @@ TqxSkin* TqxSkin::Clone() {
   return result;
 }
 
-void TqxSkin::DeleteGroup(TqxSkinControlGroup* AGroup) { FGroups->Extract(AGroup); }
+void TqxSkin::DeleteGroup(TqxSkinControlGroup* AGroup) { FGroups->ExtractItem(AGroup); }
 
 TqxSkinColor* TqxSkin::AddColor(const String& AName, TColor AColor) { return FColors->Add(AName, AColor); }
 

@@ -145,6 +145,8 @@ class TqxSkinCustomObjectList : public TkxObjectList {
   // Inside an update: clears, then moves the items of ASource here in order, as items of this
   // list and of its owner.
   void TakeItems(TqxSkinCustomObjectList* ASource);
+  // Takes AItem out without freeing it; it then belongs to neither this list nor its owner.
+  void ExtractItem(TqxSkinCustomObject* AItem);
   void Sort();
   TqxSkinCustomObject* FindItemByName(StringView AName);
   void Exchange(int AIndex1, int AIndex2);

@@ -211,7 +211,7 @@ TEST_F(SkinsCoreTest, ValueRulesOfElementsImagesAndProperties) {
   EXPECT_EQ(skin->AddColor(u"C", clRed)->Description(), u"Color");
 }
 
-TEST_F(SkinsCoreTest, CloneCopiesEveryElementAndDeleteGroupKeepsTheGroup) {
+TEST_F(SkinsCoreTest, CloneCopiesEveryElementAndDeleteGroupKeepsTheGroupApart) {
   auto skin = new_skin(u"Black");
   TqxSkinControlGroup* group = skin->AddGroup(u"Common");
   TqxSkinElement* element = group->AddElement(u"Button");
@@ -232,6 +232,16 @@ TEST_F(SkinsCoreTest, CloneCopiesEveryElementAndDeleteGroupKeepsTheGroup) {
   skin->DeleteGroup(group);
   EXPECT_EQ(skin->GroupCount(), 0);
   EXPECT_EQ(group->GetElementByName(u"Button"), element) << "the group lives on";
+  // On its own: no owner, and its changes reach no skin, alive or freed.
+  EXPECT_EQ(group->GetSkin(), nullptr);
+  bool heard = false;
+  skin->SetOnChange([&](TObject*, TqxSkinChanges) { heard = true; });
+  element->SetColor(clBlue);
+  group->SetName(u"Alone");
+  EXPECT_FALSE(heard);
+  skin.reset();
+  element->SetColor(clGreen);
+  group->AddElement(u"Edit");
   group->Free();
 }
 
