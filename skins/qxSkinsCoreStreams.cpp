@@ -538,6 +538,8 @@ void TqxSkinDetails::WriteData(TStream* AStream) {
 
 bool TqxSkinDetails::LoadFromStream(TStream* AStream) {
   FDataOffset = AStream->GetPosition();
+  // As a skin, its icons could not be decoded: nothing is read.
+  if (!qxGdiPlusAvailable(false)) return false;
   double version;
   if (!qxSkinReadHeader(AStream, version)) return false;
   if (!version_below(version, 1.04)) {
@@ -557,6 +559,8 @@ bool TqxSkinDetails::LoadFromStream(TStream* AStream) {
 // --- skin --------------------------------------------------------------------------------------
 
 void TqxSkin::LoadFromStream(TStream* AStream) {
+  // No image of the stream could be decoded: the skin stays as it is.
+  if (!qxGdiPlusAvailable(false)) return;
   double version;
   if (!qxSkinReadHeader(AStream, version)) throw EqxSkin(u"Invalid stream format");
   // Read into a fresh skin: a stream that fails part-way leaves this one as it was.
@@ -633,6 +637,8 @@ void TqxSkin::SaveToFile(const String& AFileName) {
 }
 
 void TqxSkin::LoadFromBinaryStream(TStream* AStream) {
+  // Its skins' details are not read either: the container is left unread, as a skin stream is.
+  if (!qxGdiPlusAvailable(false)) return;
   TqxSkinBinaryReader reader(AStream);
   if (!reader.GetValid()) throw EqxSkin(u"Invalid stream format");
   reader.LoadSkin(this, 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/qxGDIPlusAPI.h"
 #include "platform/framework/ResourceStream.h"
 #include "platform/rtl/IntText.h"
 #include "platform/rtl/StrRoutines.h"
@@ -795,6 +796,44 @@ TEST_F(SkinsCoreTest, BadInputRaisesItsErrorAndLeavesTheSkinAlone) {
   auto missing = new_skin(u"NOPE");
   EXPECT_EQ(message_of<EResNotFound>([&] { missing->LoadFromModuleResource(GetModuleHandleW(nullptr)); }),
             u"Resource NOPE not found");
+}
+
+// Without the drawing library no image could be decoded: a skin stream is left unread.
+TEST_F(SkinsCoreTest, WithoutTheDrawingLibraryNothingIsRead) {
+  auto skin = full_skin();
+  TMemoryStream stream;
+  skin->SaveToStream(&stream);
+  auto target = new_skin(u"Kept");
+  target->AddColor(u"Mine", clRed);
+  struct Absent {
+    const char16_t* Name = detail::gdiplus_module_name;
+    Absent() {
+      qxUnbindGdiPlus();
+      detail::gdiplus_module_name = u"nothere.dll";
+    }
+    ~Absent() {
+      qxUnbindGdiPlus();
+      detail::gdiplus_module_name = Name;
+    }
+  } absent;
+  ASSERT_FALSE(qxGdiPlusAvailable());
+  stream.SetPosition(0);
+  EXPECT_EQ(message_of<Exception>([&] { target->LoadFromStream(&stream); }), u"(nothing raised)");
+  EXPECT_EQ(stream.GetPosition(), 0);
+  EXPECT_EQ(target->GetName(), u"Kept");
+  EXPECT_NE(target->GetColorByName(u"Mine"), nullptr);
+  EXPECT_EQ(target->GroupCount(), 0);
+  // Nor are its details, alone or as a container's list.
+  TqxSkinDetails details;
+  EXPECT_FALSE(details.LoadFromStream(&stream));
+  EXPECT_EQ(details.GetName(), u"");
+  TMemoryStream container;
+  skin->SaveToBinaryStream(&container);
+  container.SetPosition(0);
+  EXPECT_EQ(message_of<Exception>([&] { target->LoadFromBinaryStream(&container); }), u"(nothing raised)");
+  EXPECT_EQ(container.GetPosition(), 0);
+  EXPECT_EQ(TqxSkinBinaryReader(&container).GetCount(), 0);
+  EXPECT_EQ(target->GetName(), u"Kept");
 }
 
 // --- files and resources -----------------------------------------------------------------------
