@@ -507,7 +507,8 @@ TqxBarItemControlViewStructure TqxBarItemControl::GetViewStructure() {
   case ivlControlOnly:
     return {};
   default:
-    result = GetDefaultViewStructure();
+    // Each control's own default decides its icon: a caption-only paint style has none.
+    return GetDefaultViewStructure();
   }
   if (HasImage(GetViewSize())) result += cpIcon;
   return result;

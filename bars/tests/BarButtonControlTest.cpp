@@ -87,6 +87,40 @@ TEST_F(BarButtonControlTest, ALargeButtonLaysItsGlyphOverOrBesideItsCaption) {
   bar->Free();
 }
 
+// At the default view level a button with a glyph shows what its paint style asks for: a
+// caption-only style leaves the glyph out, on a toolbar and in a menu.
+TEST_F(BarButtonControlTest, AButtonWithAGlyphShowsItOnlyWhereItsPaintStyleAsks) {
+  TBitmap glyph(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  struct Case {
+    TqxBarPaintStyle Style;
+    TqxBarItemControlViewStructure Toolbar, Menu;
+  };
+  const Case cases[] = {
+      {psStandard, {cpIcon}, {cpIcon, cpText}},
+      {psCaption, {cpText}, {cpText}},
+      {psCaptionInMenu, {cpIcon}, {cpText}},
+      {psCaptionGlyph, {cpIcon, cpText}, {cpIcon, cpText}},
+  };
+  TCountingBar* toolbar = NewBar(bkBarControl);
+  TCountingBar* menu = NewBar(bkSubMenu);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "paint style " << c.Style);
+    for (TCountingBar* bar : {toolbar, menu}) {
+      auto* item = AddButton<TqxBarButton>(bar);
+      item->SetGlyph(&glyph);
+      item->SetPaintStyle(c.Style);
+      bar->UpdateBar(true);
+      EXPECT_EQ(ControlOf(item)->GetViewStructure(), bar == toolbar ? c.Toolbar : c.Menu)
+          << (bar == toolbar ? "on the toolbar" : "in the menu");
+      item->Free();
+    }
+  }
+  toolbar->Free();
+  menu->Free();
+}
+
 TEST_F(BarButtonControlTest, ALargeButtonOfFixedSizeRepaintsOnlyItselfWhenItsImageChanges) {
   TCountingBar* bar = NewBar(bkBarControl);
   auto* item = AddButton<TqxBarLargeButton>(bar);
