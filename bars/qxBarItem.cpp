@@ -58,6 +58,19 @@ TqxBarManager* manager_of(TComponent* AOwner) {
   return TqxBarManagerList::Count() > 0 ? TqxBarManagerList::Items(0) : nullptr;
 }
 
+// A weak link to an item for a scope: Alive() turns false once the item is freed.
+class ItemClickLife {
+public:
+  explicit ItemClickLife(TObject* AObject) : FLink(kxNewObjectLink(AObject)) {}
+  ~ItemClickLife() { kxFreeObjectLink(FLink); }
+  ItemClickLife(const ItemClickLife&) = delete;
+  ItemClickLife& operator=(const ItemClickLife&) = delete;
+  bool Alive() const { return FLink->Ref != nullptr; }
+
+private:
+  TkxObjectLink* FLink;
+};
+
 } // namespace
 
 TqxBarItem::TqxBarItem(TComponent* AOwner)
@@ -183,7 +196,10 @@ void TqxBarItem::Click() {
 void TqxBarItem::DirectClick() {
   if (!GetEnabled()) return;
   try {
-    DoClick();
+    ItemClickLife self(this);
+    if (TqxBarManager* manager = GetBarManager()) manager->NotifyClickItem(this);
+    // The manager's handler may have freed the item.
+    if (self.Alive()) DoClick();
   } catch (...) {
     Application->HandleException(this);
   }
