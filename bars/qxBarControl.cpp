@@ -842,7 +842,6 @@ void TCustomqxBarControl::PressItemControl(TqxBarItemControl* AControl) {
   if (selected == nullptr) return;
   selected->SetShowAnimation(true);
   if (selected->HasWindow()) BeforeWindowedItemPress(selected);
-  FClickedControl = selected;
   selected->Press(true, 0);
   if (guard.Alive() && HasItemControl(selected)) selected->SetShowAnimation(false);
 }

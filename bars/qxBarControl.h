@@ -290,8 +290,6 @@ class TCustomqxBarControl : public TCustomControl,
   void SetIsDowned(bool AValue) { FIsDowned = AValue; }
   // The press that goes on to this bar is swallowed together with its release.
   void IgnoreNextMouseClick() { FIgnoreMouseClick = true; }
-  // The left button went down on AControl and is still held.
-  bool IsMousePressedOn(TqxBarItemControl* AControl) const { return FClickedControl == AControl; }
   // A control that dropped something down counts as chosen by the keyboard.
   void ItemKeySelected(TqxBarItemControl* AControl) { AfterKeySelect(AControl); }
   virtual TqxBarPaintType GetPaintType() { return IsVertical() ? ptVert : ptHorz; }

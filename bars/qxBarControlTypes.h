@@ -17,7 +17,7 @@ KX_ENUM(TqxBarState, bsCreatingControls, bsDestroyingControls, bsDestroyingWindo
 using TqxBarStates = TSet<TqxBarState>;
 KX_ENUM(TqxBarBehaviorOption, bboAllowDetach, bboAllowSelectWindowItemsWithoutFocusing,
         bboExtendItemWhenAlignedToClient, bboItemCustomizePopup, bboMouseCantUnselectNavigationItem,
-        bboSubMenuCaptureMouse, bboUnmoved, bboAllowShowHints);
+        bboSubMenuCaptureMouse, bboUnmoved, bboAllowShowHints, bboNeedsFocusWhenActive);
 using TqxBarBehaviorOptions = TSet<TqxBarBehaviorOption>;
 KX_ENUM(TqxBarDockingStyle, dsNone, dsLeft, dsTop, dsRight, dsBottom);
 using TqxBarDockingStyles = TSet<TqxBarDockingStyle>;

@@ -471,7 +471,9 @@ void TqxBarItemControl::PerformClick(bool) {
 }
 
 void TqxBarItemControl::Reselect(bool, bool&) {
-  if (FParent != nullptr) FParent->SetKeySelectedControl(this);
+  if (FParent == nullptr) return;
+  FParent->SetIsDowned(false);
+  FParent->SetKeySelectedControl(this);
 }
 
 // --- view levels ----------------------------------------------------------------------------------

@@ -177,15 +177,6 @@ void TqxBarPopupControl::PopupEx(const TRect& AOwnerRect, TXDirection APopupDire
   ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
 }
 
-void TqxBarPopupControl::LeftMouseDown(TShiftState AShift, const TPoint& APoint, bool AInClient,
-                                       TqxBarItemControl* APrevSelected, TqxBarItemControl* AControl) {
-  // Entries that open a menu of their own do so without it.
-  if (AControl != nullptr && !FIsActive && !IsCustomizing() && AControl->GetEnabled() && AControl->WantsMouse() &&
-      dynamic_cast<TqxBarSubItemControl*>(AControl) == nullptr)
-    SetIsActive(true);
-  TqxBarControl::LeftMouseDown(AShift, APoint, AInClient, APrevSelected, AControl);
-}
-
 void TqxBarPopupControl::BeforeCaptionButtonClick() {
   if (IsPopupLike()) CloseUp();
 }
@@ -440,21 +431,6 @@ TqxBarItemControlClass TqxBarQuickAccessItem::GetControlClass(bool) {
 
 TCustomqxBarControl* TqxBarQuickAccessItem::CreateBarControl() {
   return NewObject<TqxBarQuickAccessSubControl>(GetBarManager());
-}
-
-void TqxBarQuickAccessSubControl::LButtonUpDefault(TMessage& AMessage) {
-  const TPoint point(GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam));
-  TqxBarItemControl* control = FDragDown || !GetClientRect().Contains(point) ? nullptr : ItemAtPos(point);
-  if (control == nullptr || control->ClosesMenuOnClick() || !control->GetEnabled() ||
-      control != GetSelectedControl() || IsCustomizing()) {
-    TqxBarSubMenuControl::LButtonUpDefault(AMessage);
-    return;
-  }
-  if (FClickedControl != nullptr) {
-    FClickedControl = nullptr;
-    ReleaseCapture();
-  }
-  control->PerformClick(true);
 }
 
 TqxBarItemControlClass TqxBarQuickCustItem::GetControlClass(bool) {

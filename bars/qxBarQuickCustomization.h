@@ -56,9 +56,6 @@ class TqxBarPopupControl : public TqxBarControl {
 
 protected:
   void AfterWindowHandleCreated() override {}
-  // A press on an entry puts the popup in use, so that the release clicks it.
-  void LeftMouseDown(TShiftState AShift, const TPoint& APoint, bool AInClient, TqxBarItemControl* APrevSelected,
-                     TqxBarItemControl* AControl) override;
   void WndProc(TMessage& AMessage) override;
   void DoHideAll(TqxBarCloseUpReason AReason) override;
   void HidingTimerElapsed() override;
@@ -117,10 +114,6 @@ class TqxBarQuickAccessSubControl : public TqxBarSubMenuControl {
   KX_CLASS(TqxBarQuickAccessSubControl, TqxBarSubMenuControl)
   using TqxBarSubMenuControl::TqxBarSubMenuControl;
   bool IsQuickCustomizingBar() override { return true; }
-
-protected:
-  // A check entry is clicked on the release and the menu stays open.
-  void LButtonUpDefault(TMessage& AMessage) override;
 };
 
 // One item serves every check entry of a fill; each of its links stands for a toolbar link.

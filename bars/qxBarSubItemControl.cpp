@@ -108,7 +108,7 @@ void TqxBarSubItemControl::FillDrawParams(bool AFull) {
   if (!AFull) return;
   TqxBarButtonLikeControlDrawParams* params = ButtonLikeDrawParams();
   const bool dropped = IsDroppedDown();
-  params->IsPressed = dropped && FHotPartIndex != -1 && FParent != nullptr && FParent->IsMousePressedOn(this);
+  params->IsPressed = dropped && FHotPartIndex != -1 && IsMousePressedInside();
   params->DrawDowned = dropped;
   params->DroppedDown = dropped;
   params->IsMenuItem = DrawsAsMenuItem();

@@ -1517,6 +1517,29 @@ void TqxBarControl::DoBarLostFocus() {
     ::SetFocus(previous);
 }
 
+void TqxBarControl::PressItemControl(TqxBarItemControl* AControl) {
+  if (AControl != nullptr && AControl->GetEnabled() && AControl->WantsMouse()) {
+    ToolbarGuard guard(this);
+    bool handled = false;
+    // A press puts the bar in use with the control selected; on a bar in use the control is
+    // chosen again, which may close what it had open.
+    if (!FIsActive || (BehaviorOptions().Contains(bboNeedsFocusWhenActive) && !IsFocused()))
+      BarGetFocus(AControl);
+    else
+      AControl->Reselect(AControl == GetSelectedControl(), handled);
+    if (!guard.Alive() || handled) return;
+    if (FIsActive && !AControl->HasWindow()) FIsDowned = true;
+    if (TqxBarItemControl* selected = GetSelectedControl(); selected != nullptr && selected->NeedsCaptureOnPress()) {
+      FClickedControl = selected;
+      SetCapture(GetHandle());
+      selected->Repaint();
+    }
+  } else {
+    SetIsActive(false);
+  }
+  TqxBarDockedControl::PressItemControl(AControl);
+}
+
 void TqxBarControl::DoSetIsActive(bool AValue) {
   // An inactive bar is never drawn pressed.
   if (!AValue) FIsDowned = false;

@@ -334,6 +334,9 @@ protected:
   bool IsMouseIgnored(bool ACheckUnmoved) override;
   void DoBarLostFocus() override;
   void DoSetIsActive(bool AValue) override;
+  // A press puts the bar in use (menu mode) with the control selected before the control's own
+  // press runs; the quick popup's entries hold the mouse until the release.
+  void PressItemControl(TqxBarItemControl* AControl) override;
   TCustomqxBarControlViewInfoClass GetViewInfoClass() override { return TqxBarControlViewInfo::StaticClass(); }
   int GetBeginGroupSize() override;
   void InvalidateItemControl(TqxBarItemControl* AControl) override;

@@ -1,0 +1,219 @@
+// The mouse road of a click, as a user takes it: a press and a release posted at an item's place on
+// a docked toolbar or in an open menu, on an active form.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarButtonControl.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+// A toolbar window whose bar lets go of the keyboard before a press on its open split button
+// takes it again.
+class TCaptureMouseBarControl : public TqxBarControl {
+  KX_CLASS(TCaptureMouseBarControl, TqxBarControl)
+  using TqxBarControl::TqxBarControl;
+  TqxBarBehaviorOptions BehaviorOptions() override {
+    TqxBarBehaviorOptions options = TqxBarControl::BehaviorOptions();
+    options.Include(bboSubMenuCaptureMouse);
+    return options;
+  }
+};
+
+class BarMouseClickTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 600, 400);
+    Manager = NewObject<TqxBarManager>(Form);
+    Form->Show();
+    Pump();
+  }
+  // A docked, shown toolbar of buttons with the captions given.
+  TqxBar* NewToolbar(std::initializer_list<const char16_t*> ACaptions) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    for (const char16_t* caption : ACaptions) bar->GetItemLinks()->Add(NewButton(caption));
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    return bar;
+  }
+  TqxBarButton* NewButton(const char16_t* ACaption) {
+    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetCaption(ACaption);
+    button->SetOnClick([this, button](TObject*) { Clicks.push_back(button->GetCaption()); });
+    return button;
+  }
+  // The screen point of a link's item rectangle at (AFractionX, 1/2) of its width and height.
+  static POINT PointOn(TqxBarItemLink* ALink, double AFractionX = 0.5) {
+    const TRect r = ALink->GetItemRect();
+    const TPoint p = ALink->GetBarControl()->ClientToScreen(
+        TPoint(r.Left + static_cast<int>((r.Right - r.Left) * AFractionX), (r.Top + r.Bottom) / 2));
+    return POINT{p.X, p.Y};
+  }
+  static void Press(POINT APoint) {
+    kx::win::InjectMouseMove(APoint);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+  }
+  static void Release() {
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  }
+  static void Click(POINT APoint) {
+    Press(APoint);
+    Release();
+  }
+  static bool IsShown(TCustomqxBarControl* ABar) {
+    return ABar != nullptr && ABar->HandleAllocated() && IsWindowVisible(ABar->GetHandle());
+  }
+
+  TqxBarManager* Manager = nullptr;
+  std::vector<String> Clicks;
+};
+
+// A press makes the toolbar the bar in use with the button selected; the release over it clicks
+// it once and ends the bar's use.
+TEST_F(BarMouseClickTest, AClickOnADockedToolbarsButtonClicksItOnce) {
+  TqxBar* bar = NewToolbar({u"Open", u"Save"});
+  TqxBarItemLink* save = bar->GetItemLinks()->LinkAt(1);
+  Press(PointOn(save));
+  EXPECT_EQ(qxBarGetActiveBarControl(), bar->GetControl());
+  EXPECT_EQ(bar->GetControl()->GetSelectedLink(), save);
+  EXPECT_TRUE(Clicks.empty()) << "not before the release";
+  Release();
+  EXPECT_EQ(Clicks, std::vector<String>{u"Save"});
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  EXPECT_FALSE(bar->GetControl()->GetIsDowned());
+  Click(PointOn(bar->GetItemLinks()->LinkAt(0)));
+  EXPECT_EQ(Clicks, (std::vector<String>{u"Save", u"Open"}));
+}
+
+// The manager hears of every click before the item's own handler runs: on a toolbar and in a menu.
+TEST_F(BarMouseClickTest, TheManagerHearsOfEachClickedItemFirst) {
+  Manager->SetOnClickItem([this](TqxBarManager* ASender, TqxBarItem* AItem) {
+    EXPECT_EQ(ASender, Manager);
+    Clicks.push_back(u"manager: " + AItem->GetCaption());
+  });
+  TqxBar* bar = NewToolbar({u"Open"});
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->GetItemLinks()->Add(NewButton(u"Entry"));
+  Click(PointOn(bar->GetItemLinks()->LinkAt(0)));
+  menu->Popup(300, 200);
+  Pump();
+  Click(PointOn(menu->GetItemLinks()->LinkAt(0)));
+  EXPECT_EQ(Clicks, (std::vector<String>{u"manager: Open", u"Open", u"manager: Entry", u"Entry"}));
+}
+
+// The arrow of a split button opens its menu; a press on its body while the menu is open closes
+// the menu, at once where the bar lets go of the keyboard first, and the release clicks it.
+TEST_F(BarMouseClickTest, APressOnTheBodyOfAnOpenSplitButtonClosesItsMenuAndTheReleaseClicksIt) {
+  for (bool capture : {false, true}) {
+    SCOPED_TRACE(capture ? "the bar lets go first" : "plain toolbar");
+    Clicks.clear();
+    TqxBar* bar = NewToolbar({});
+    TqxBarButton* split = NewButton(u"Split");
+    split->SetButtonStyle(bsDropDown);
+    auto* menu = NewObject<TqxBarPopupMenu>(Form);
+    menu->GetItemLinks()->Add(NewButton(u"Entry"));
+    split->SetDropDownMenu(menu);
+    bar->GetItemLinks()->Add(split);
+    if (capture) {
+      // The bar shows through a window of its own class.
+      bar->SetVisible(false);
+      auto* window = NewObject<TCaptureMouseBarControl>(Manager);
+      bar->GetItemLinks()->SetBarControl(window);
+      window->SetItemLinks(bar->GetItemLinks());
+      window->SetBar(bar);
+      window->ShowForBar();
+    }
+    Pump();
+    TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(0);
+    Click(PointOn(link, 0.95));
+    ASSERT_TRUE(IsShown(menu->GetItemLinks()->GetBarControl())) << "the arrow opened the menu";
+    EXPECT_TRUE(Clicks.empty());
+    Press(PointOn(link, 0.2));
+    EXPECT_EQ(IsShown(menu->GetItemLinks()->GetBarControl()), !capture);
+    EXPECT_EQ(link->GetBarControl()->GetSelectedLink(), link);
+    EXPECT_EQ(qxBarGetActiveBarControl() == link->GetBarControl(), capture) << "else the open menu";
+    Release();
+    EXPECT_FALSE(IsShown(menu->GetItemLinks()->GetBarControl()));
+    EXPECT_EQ(Clicks, std::vector<String>{u"Split"});
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    if (capture) {
+      TCustomqxBarControl* window = bar->GetControl();
+      bar->GetItemLinks()->SetBarControl(nullptr);
+      window->Free();
+    }
+    bar->Free();
+  }
+}
+
+// A press on another control of a toolbar in menu mode chooses it again: the open menu closes, and
+// a control with a window of its own (an edit) ends the menu mode, so that hovering the sub-item
+// again leaves its menu closed.
+TEST_F(BarMouseClickTest, APressOnAnEditOfAToolbarInMenuModeEndsTheMenuMode) {
+  TqxBar* bar = NewToolbar({});
+  auto* file = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  file->SetCaption(u"File");
+  file->GetItemLinks()->Add(NewButton(u"Open"));
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  bar->GetItemLinks()->Add(file);
+  bar->GetItemLinks()->Add(edit);
+  Pump();
+  TCustomqxBarControl* window = bar->GetControl();
+  TqxBarItemLink* fileLink = bar->GetItemLinks()->LinkAt(0);
+  Click(PointOn(fileLink));
+  ASSERT_TRUE(IsShown(file->GetItemLinks()->GetBarControl())) << "the press opened the menu";
+  EXPECT_TRUE(window->GetIsDowned());
+  Press(PointOn(bar->GetItemLinks()->LinkAt(1), 0.9));
+  EXPECT_FALSE(IsShown(file->GetItemLinks()->GetBarControl()));
+  EXPECT_EQ(window->GetSelectedLink(), bar->GetItemLinks()->LinkAt(1));
+  EXPECT_FALSE(window->GetIsDowned());
+  Release();
+  kx::win::InjectMouseMove(PointOn(fileLink));
+  Pump();
+  EXPECT_FALSE(IsShown(file->GetItemLinks()->GetBarControl()));
+}
+
+// An entry that keeps its menu open is clicked on the release and leaves the menu as it was; an
+// ordinary entry closes it.
+TEST_F(BarMouseClickTest, AnEntryThatKeepsItsMenuOpenIsClickedWithoutClosingIt) {
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  TqxBarButton* keep = NewButton(u"Keep");
+  keep->SetCloseSubMenuOnClick(false);
+  menu->GetItemLinks()->Add(keep);
+  menu->GetItemLinks()->Add(NewButton(u"Close"));
+  menu->Popup(300, 200);
+  Pump();
+  TCustomqxBarControl* window = menu->GetItemLinks()->GetBarControl();
+  ASSERT_TRUE(IsShown(window));
+  Click(PointOn(menu->GetItemLinks()->LinkAt(0)));
+  EXPECT_EQ(Clicks, std::vector<String>{u"Keep"});
+  ASSERT_EQ(menu->GetItemLinks()->GetBarControl(), window) << "the same menu, still open";
+  EXPECT_TRUE(IsShown(window));
+  EXPECT_EQ(qxBarGetActiveBarControl(), window);
+  Click(PointOn(menu->GetItemLinks()->LinkAt(0)));
+  EXPECT_EQ(Clicks, (std::vector<String>{u"Keep", u"Keep"}));
+  Click(PointOn(menu->GetItemLinks()->LinkAt(1)));
+  EXPECT_EQ(Clicks, (std::vector<String>{u"Keep", u"Keep", u"Close"}));
+  EXPECT_EQ(menu->GetItemLinks()->GetBarControl(), nullptr);
+}
+
+} // namespace
+
+KX_CLASS_INFO(TCaptureMouseBarControl) {}
