@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "bars/qxBarAccessibility.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarComponentList.h"
+#include "bars/qxBarControl.h"
 #include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarGroupItemsDialog.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBars.h"
 #include "platform/framework/ImgList.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/TypInfo.h"
@@ -443,8 +446,13 @@ void TqxBarCustomizationForm::InitializeAnimationsCombo(TLabel* ALabel, TComboBo
 void TqxBarCustomizationForm::FillKeyTipsTree() {
   TTreeNodes* nodes = tvKeyTips->GetItems();
   nodes->Clear();
-  TCustomForm* owner = dynamic_cast<TCustomForm*>(GetBarManager()->GetOwner());
+  TqxBarManager* manager = GetBarManager();
+  TCustomForm* owner = dynamic_cast<TCustomForm*>(manager->GetOwner());
   if (!owner || !owner->HandleAllocated()) return;
+  // Entering customizing mode has just made the bars' item controls again; a bar knows them as
+  // its helper's children only once it has laid them out.
+  for (int i = 0; i < manager->GetBars()->GetCount(); ++i)
+    if (TCustomqxBarControl* control = manager->GetBars()->BarAt(i)->GetControl()) control->UpdateBar(false);
   IqxBarAccessibilityHelper* root = nullptr;
   if (!qxBarRootAccessibleObject(owner->GetHandle(), root) || !root) return;
   auto add = [&](auto&& AAdd, TkxAccessibilityHelper* AHelper, TTreeNode* AParent) -> void {

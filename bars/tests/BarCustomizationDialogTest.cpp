@@ -349,6 +349,8 @@ TEST_F(BarCustomizationDialogTest, TheHiddenKeyTipsPageStartsAtTheOwnerFormsRoot
   TTreeNode* root = nodes->GetFirstNode();
   EXPECT_EQ(root->GetText(), Standard->GetControl()->ClassName());
   EXPECT_EQ(root->GetParent(), nullptr);
+  ASSERT_EQ(root->GetCount(), 2) << "one node for each of the menu's links";
+  EXPECT_EQ(root->GetItem(0)->GetText(), Standard->GetItemLinks()->LinkAt(0)->GetControl()->ClassName());
   Manager->Customizing(false);
 }
 
