@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
+#include "bars/qxBarLinksOwner.h"
+#include "bars/qxBarButtonControl.h"
+#include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarItem.h"
@@ -26,6 +32,7 @@
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "foundation/qxFading.h"
 #include "platform/framework/CtlMessages.h"
 #include "platform/framework/Forms.h"
 #include "platform/gdi/wingdi_text.h"
@@ -253,6 +260,8 @@ void TCustomqxBarControl::UpdateCanvasFont() {
 TqxBarPainter* TCustomqxBarControl::Painter() {
   if (FPainter != nullptr) return FPainter;
   if (FParentBar != nullptr) return FParentBar->Painter();
+  if (FDockControl != nullptr)
+    if (TqxBarPainter* painter = FDockControl->GetPainter()) return painter;
   TqxBarManager* manager = GetBarManager();
   return manager != nullptr ? manager->GetPainter() : nullptr;
 }
@@ -260,6 +269,7 @@ TqxBarPainter* TCustomqxBarControl::Painter() {
 void TCustomqxBarControl::SetDockingStyle(TqxBarDockingStyle AStyle) {
   if (FDockingStyle == AStyle) return;
   FDockingStyle = AStyle;
+  ResetBackgroundBitmap();
   Perform(CM_FONTCHANGED, 0, 0);
   AfterWindowHandleCreated();
 }
@@ -358,6 +368,25 @@ void TCustomqxBarControl::CalcOwnerLinkRect(bool AToScreen, TRect& ARect) {
   if (AToScreen) ARect.Offset(window.Left, window.Top);
 }
 bool TCustomqxBarControl::HasBackgroundImage() { return false; }
+
+TRect TCustomqxBarControl::ClientBounds() {
+  const TRect client = GetClientRect();
+  const TPoint origin = ClientToScreen(TPoint(0, 0));
+  return TRect(origin.X, origin.Y, origin.X + client.Width(), origin.Y + client.Height());
+}
+
+TqxFader* TCustomqxBarControl::GetFader() { return qxFaderInstance(); }
+
+bool TCustomqxBarControl::IsCustomHintSupported() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr && painter->CustomHintsSupported();
+}
+
+void TCustomqxBarControl::Resize() {
+  TCustomControl::Resize();
+  if (!IsPopupLike() || !HandleAllocated()) return;
+  if (TqxBarPainter* painter = Painter()) painter->SetWindowRgn(GetHandle(), TRect(0, 0, GetWidth(), GetHeight()), true);
+}
 
 // --- window ---------------------------------------------------------------------------------------
 
@@ -468,9 +497,20 @@ void TCustomqxBarControl::UpdateBar(bool ARecreateControls) {
     return;
   FState.Include(bsRepaintBar);
   TqxBarItemLink* selected = FSelectedLink;
+  // The customizing selection names a control that the update may replace: it is taken off and
+  // put on the link's new control afterwards.
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && IsCustomizing()) {
+    TqxBarItemControl* design = manager->GetSelectedItem();
+    selected = design != nullptr && design->GetParent() == this ? design->GetItemLink() : nullptr;
+    if (selected != nullptr) manager->SetInternalSelectedItem(nullptr);
+    FSelectedLink = nullptr;
+  }
+  Guard guard(this);
   DoUpdate(ARecreateControls);
+  if (!guard.Alive()) return;
   FState.Exclude(bsRepaintBar);
-  if (selected != nullptr && selected->GetControl() != nullptr && FSelectedLink == nullptr)
+  if (selected != nullptr && FItemLinks != nullptr && FItemLinks->IndexOf(selected) >= 0 &&
+      selected->GetControl() != nullptr && FSelectedLink == nullptr)
     SetKeySelectedControl(selected->GetControl());
 }
 
@@ -507,7 +547,13 @@ void TCustomqxBarControl::CalcItemRectsFrom(int AFirstIndex, int& ABottom) {
     area.Top = ABottom;
     TRect rect;
     CalcItemRect(link, area, rect);
-    if (rect.Bottom > FVisibleItemsRect.Bottom) break;
+    if (rect.Bottom > FVisibleItemsRect.Bottom) {
+      if (KeepsPartialLastItem()) {
+        link->SetItemRect(rect);
+        ABottom = FVisibleItemsRect.Bottom;
+      }
+      break;
+    }
     link->SetItemRect(rect);
     ABottom = rect.Bottom;
   }
@@ -722,13 +768,17 @@ bool TCustomqxBarControl::CanBeHidden() {
   return FChildBar == nullptr || FChildBar->CanBeHidden();
 }
 
-bool TCustomqxBarControl::CanDeactivateTo(TqxBarManager* AManager, HWND) {
+bool TCustomqxBarControl::CanDeactivateTo(TqxBarManager* AManager, HWND AWnd) {
+  // The open customization dialog may take the focus from any bar but this one's own window.
+  if (AManager != nullptr && IsCustomizing() && qxBarActiveCustomizationForm() != nullptr &&
+      AManager->GetOwner() == qxBarActiveCustomizationForm() && (!HandleAllocated() || AWnd != GetHandle()))
+    return true;
   TqxBarItemControl* selected = GetSelectedControl();
   return selected == nullptr || selected->CanDeactivateTo(AManager);
 }
 
 bool TCustomqxBarControl::CanProcessMouse() {
-  return Application->GetActive() || (HandleAllocated() && IsWindowEnabled(GetHandle())) || IsCustomizing();
+  return Application->GetActive() || IsBarEnabled() || IsCustomizing();
 }
 
 void TCustomqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
@@ -747,6 +797,15 @@ void TCustomqxBarControl::BarLostFocus() {
 
 void TCustomqxBarControl::ReturnFocus() {
   TqxBarManager* manager = GetBarManager();
+  // While customizing, the focus goes to the customization dialog; the bar stays in view above it
+  // for the moment the dialog comes up, then goes back among the ordinary windows.
+  if (TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm();
+      dialog != nullptr && IsCustomizing() && dialog->HandleAllocated() && HandleAllocated()) {
+    SetWindowPos(GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetFocus(dialog->GetHandle());
+    SetWindowPos(GetHandle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return;
+  }
   TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
   if (form != nullptr && form->HandleAllocated() && IsWindowVisible(form->GetHandle()))
     ::SetFocus(form->GetHandle());
@@ -778,6 +837,8 @@ void TCustomqxBarControl::SetSelectedControl(TqxBarItemControl* AControl) {
   }
   if (old != nullptr) InvalidateItemControl(old);
   if (AControl != nullptr) InvalidateItemControl(AControl);
+  // A control may have set the bar's cursor (a sizing edge); with nothing selected it goes back.
+  if (AControl == nullptr) SetCursor(crDefault);
   if (manager != nullptr && (AControl != nullptr || Kind() == bkSubMenu || FMarkState == msNone))
     manager->ActivateHint(true, String(), AControl);
   String hint;
@@ -785,6 +846,13 @@ void TCustomqxBarControl::SetSelectedControl(TqxBarItemControl* AControl) {
       (AControl->GetEnabled() || manager == nullptr || manager->GetShowHintForDisabledItems()))
     hint = long_hint(AControl->GetItem()->GetHint());
   SetHint(hint);
+  // A pop-up menu that runs its own message loop keeps the application's idle handling from
+  // showing the hint: the application hint is set here instead.
+  if (auto* top = dynamic_cast<TqxBarSubMenuControl*>(qxBarTopBarControl(this)))
+    if (TqxBarItemLinks* links = top->GetItemLinks())
+      if (auto* popup = dynamic_cast<TqxBarPopupMenu*>(links->GetOwnerComponent());
+          popup != nullptr && popup->GetUseOwnMessageLoop())
+        Application->SetHint(hint);
 }
 
 void TCustomqxBarControl::SetKeySelectedControl(TqxBarItemControl* AControl) {
@@ -803,7 +871,13 @@ void TCustomqxBarControl::SetKeySelectedControl(TqxBarItemControl* AControl) {
 }
 
 void TCustomqxBarControl::SetMouseSelectedControl(TqxBarItemControl* AControl) {
-  if (!HandleAllocated() || IsDestroying() || AControl == GetSelectedControl()) return;
+  if (!HandleAllocated() || IsDestroying()) return;
+  // The keyboard's bar keeps its item however the mouse moves.
+  if (BehaviorOptions().Contains(bboMouseCantUnselectNavigationItem))
+    if (TqxBarNavigationController* navigation = qxBarNavigationControllerIfAny();
+        navigation != nullptr && navigation->IsNavigationBarControl(this))
+      return;
+  if (AControl == GetSelectedControl()) return;
   TqxBarItemControl* old = GetSelectedControl();
   if (old != nullptr && old->HasWindow() && old->GetWindowHandle() != nullptr &&
       GetFocus() == old->GetWindowHandle())
@@ -814,10 +888,17 @@ void TCustomqxBarControl::SetMouseSelectedControl(TqxBarItemControl* AControl) {
   if (AControl != nullptr) AControl->SetSelectedByMouse(true);
   SetSelectedControl(AControl);
   if (!guard.Alive()) return;
-  if (TqxBarItemControl* selected = GetSelectedControl()) {
-    selected->SetShowAnimation(true);
-    selected->Activate(false, true);
-  }
+  TqxBarItemControl* selected = GetSelectedControl();
+  if (selected == nullptr) return;
+  // A drag does not open the menu of an item that could not take what is dragged.
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && IsCustomizing() && selected->HasDropDown())
+    if (TqxBarDragInfo* drag = manager->GetDragInfo(); drag != nullptr && drag->GetDraggingItem() != nullptr)
+      if (auto* owner = dynamic_cast<IqxBarLinksOwner*>(selected->GetItem())) {
+        String error;
+        if (!owner->CanContainItem(drag->GetDraggingItem(), error)) return;
+      }
+  if (dynamic_cast<TqxBarButtonLikeControl*>(selected) != nullptr) selected->SetShowAnimation(true);
+  selected->Activate(false, true);
 }
 
 void TCustomqxBarControl::SelectAndClick(TqxBarItemControl* AControl, bool ANoClick) {
@@ -864,7 +945,16 @@ TqxBarItemLink* TCustomqxBarControl::GetAcceleratedLink(WORD AKey, TShiftState A
 
 void TCustomqxBarControl::KeyDownDefault(TMessage& AMessage) {
   if (AMessage.WParam != VK_RETURN) return;
-  if (TqxBarItemControl* selected = GetSelectedControl()) selected->Trigger(false, 0);
+  TqxBarItemControl* selected = GetSelectedControl();
+  if (selected == nullptr) return;
+  // Enter chooses the selected control: the key tips that were coming or showing go.
+  if (TqxBarNavigationController* navigation = qxBarNavigationControllerIfAny()) {
+    if (navigation->IsKeyTipsWaiting())
+      navigation->EndKeyTipsWaiting(false);
+    else if (navigation->GetKeyTipsHandlingMode())
+      navigation->StopKeyTips();
+  }
+  selected->Trigger(false, 0);
 }
 
 void TCustomqxBarControl::HandleWmKeyDown(TMessage& AMessage) {
@@ -1066,7 +1156,9 @@ void TCustomqxBarControl::MouseLeaveBar() {
   TrackMouseOverLink(nullptr, TPoint(), TShiftState());
   if (FMarkState == msSelected) FMarkState = msNone;
   TqxBarItemControl* selected = GetSelectedControl();
-  if (FClickedControl == nullptr && selected != nullptr && !IsCustomizing()) SetMouseSelectedControl(nullptr);
+  // A control whose drop-down is open stays selected: the mouse went into what it dropped down.
+  if (FClickedControl == nullptr && selected != nullptr && !selected->IsDroppedDown() && !IsCustomizing())
+    SetMouseSelectedControl(nullptr);
 }
 
 void TCustomqxBarControl::BarMouseLeave() {
@@ -1110,15 +1202,8 @@ void TCustomqxBarControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
   if (!guard.Alive()) return;
   TqxBarItemControl* selected = GetSelectedControl();
   if (AShift.Contains(ssDouble) && selected != nullptr && control == selected && selected->WantsDblClick()) {
-    // At design time a double click opens the item's default event handler.
-    if (TqxBarManager* manager = GetBarManager(); manager != nullptr && manager->GetDesigning()) {
-      manager->ShowDefaultEventHandler(selected->GetItem());
-      return;
-    }
-    if (selected->HandlesDblClick()) {
-      selected->DblClick();
-      return;
-    }
+    DoItemDblClick(selected);
+    return;
   }
   // A double click that nothing takes as such is a press.
   switch (FCurrentMessage.Msg) {
@@ -1133,6 +1218,22 @@ void TCustomqxBarControl::MouseDown(TMouseButton AButton, TShiftState AShift, in
     break;
   }
   MouseDownDispatch(AButton, AShift - TShiftState{ssDouble}, GetClientRect().Contains(point), control, point);
+}
+
+void TCustomqxBarControl::DoItemDblClick(TqxBarItemControl* AControl) {
+  // At design time a double click opens the item's default event handler.
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && manager->GetDesigning()) {
+    manager->ShowDefaultEventHandler(AControl->GetItem());
+    return;
+  }
+  if (!AControl->HandlesDblClick()) {
+    AControl->DblClick();
+    return;
+  }
+  // A double click on a sub-item expands its open menu to all its links.
+  TqxBarItemLinks* links = AControl->GetItem() != nullptr ? AControl->GetItem()->OwnedItemLinks() : nullptr;
+  TCustomqxBarControl* menu = links != nullptr ? links->GetBarControl() : nullptr;
+  if (menu != nullptr && menu->HasMark()) menu->SetMarkState(msPressed);
 }
 
 void TCustomqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient,
@@ -1192,7 +1293,9 @@ void TCustomqxBarControl::ShowSelectedCustomizePopup() {
 }
 
 bool TCustomqxBarControl::CanShowCustomizePopup(bool AOnMouseDown) {
-  const bool first = !BehaviorOptions().Contains(bboItemCustomizePopup) || IsCustomizing();
+  // The design environment's own menus always open theirs on the press.
+  const bool first =
+      !(BehaviorOptions().Contains(bboItemCustomizePopup) && !IsInternal()) || IsCustomizing();
   return AOnMouseDown ? first : BehaviorOptions().Contains(bboItemCustomizePopup) && !first;
 }
 

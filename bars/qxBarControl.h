@@ -15,6 +15,7 @@
 #include "platform/framework/Controls.h"
 
 class TkxTimer;
+class TqxFader;
 class TqxBarContainerLinkData;
 class TqxBarItem;
 class TqxBarItemLink;
@@ -282,6 +283,9 @@ class TCustomqxBarControl : public TCustomControl,
   HBRUSH GetToolbarDownedSelBrush();
   HBRUSH GetToolbarSelBrush();
   virtual TqxBarMarkState GetMarkState() const { return FMarkState; }
+  // The bar's mark: a toolbar's quick-customization button, a menu's expand button.
+  virtual bool HasMark() { return false; }
+  virtual void SetMarkState(TqxBarMarkState) {}
   virtual int GetItemHeight(TqxBarItemControl* AControl);
   // The thickness of a separator between the bar's items.
   int SeparatorSize() { return GetBeginGroupSize(); }
@@ -302,6 +306,21 @@ class TCustomqxBarControl : public TCustomControl,
   // The bar's items fade between their states (toolbars whose painter can fade).
   virtual bool FadingAllowed() { return false; }
   virtual TFont* GetEditFont();
+  HFONT EditFontHandle() {
+    TFont* font = GetEditFont();
+    return font != nullptr ? font->GetHandle() : nullptr;
+  }
+  // The client rectangle in screen coordinates.
+  TRect ClientBounds();
+  // The fader that fades the bar's items and mark.
+  virtual TqxFader* GetFader();
+  // The control whose hint the bar shows: the bar itself.
+  TControl* GetHintedControl() { return this; }
+  // Whether the painter draws the bar's hints itself.
+  bool IsCustomHintSupported();
+  // Pop-up-like bars (the quick-customization popup) take the painter's window shape, count as
+  // internal and close when their window is hidden.
+  virtual bool IsPopupLike() { return false; }
   const TRect& GetItemsRect() const { return FItemsRect; }
 
   // --- design time, container items, hints (qxBarControlDesign.cpp) ----------------------------
@@ -351,6 +370,7 @@ protected:
   void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void MouseMove(TShiftState AShift, int X, int Y) override;
   void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void Resize() override;
 
   virtual void CalcLayout() { CalcItemsRect(); }
   virtual void CalcMetrics();
@@ -358,12 +378,16 @@ protected:
   virtual void CalcItemRect(TqxBarItemLink* ALink, const TRect& AArea, TRect& ARect);
   virtual void CalcItemRectsFrom(int AFirstIndex, int& ABottom);
   virtual void CalcItemRectsDefault() {}
+  // A bar that shows the part of its last link that fits (the rest cut off by the bar's edge).
+  virtual bool KeepsPartialLastItem() { return false; }
   virtual void BeforeCalcControls() {}
   virtual void AfterCalcControls() {}
   virtual void DoCreateItemControls();
   virtual void DoDestroyItemControls();
   virtual void KeyDownDefault(TMessage& AMessage);
   virtual void LButtonUpDefault(TMessage& AMessage);
+  // A double click on the selected control that takes double clicks.
+  void DoItemDblClick(TqxBarItemControl* AControl);
   virtual bool CanProcessMouse();
   virtual bool CanPaintItem(TqxBarItemControl* AControl);
   virtual bool IsDesigning();

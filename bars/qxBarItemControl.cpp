@@ -860,6 +860,8 @@ int TqxBarItemControl::GetWidth() {
   return IsVertical() ? GetHorzHeight() : GetHorzWidth();
 }
 
+bool TqxBarItemControl::IsCustomHintSupported() { return FParent != nullptr && FParent->IsCustomHintSupported(); }
+
 int TqxBarItemControl::GetHeight() {
   if (FParent != nullptr && FParent->Kind() == bkSubMenu) return GetMenuHeight();
   return IsVertical() ? GetHorzWidth() : GetHorzHeight();

@@ -153,7 +153,8 @@ class TqxBarItemControl : public TkxIUnknownObject,
   virtual void RedrawForFading() { Repaint(); }
   virtual bool DoHint(bool& ANeedDeactivate, String& AHintText, String& AShortCut);
   virtual bool GetEnabled();
-  virtual bool IsCustomHintSupported() { return false; }
+  // The bar's answer: its painter draws the hints itself.
+  virtual bool IsCustomHintSupported();
   virtual bool IsFadingSelected() { return FDrawParams->DrawSelected; }
   // The fader's two pictures of the control: not hot, then hot. Nothing in the base.
   virtual void MakeFadingImages(TBitmap*& AFadeOut, TBitmap*& AFadeIn) {

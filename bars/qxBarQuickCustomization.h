@@ -36,7 +36,7 @@ class TqxBarPopupControl : public TqxBarControl {
   virtual bool LocksOtherBarsHotTrack() { return true; }
   // The mark of the parent toolbar in screen coordinates; empty without one.
   virtual void GetOwnerMarkScreenRect(TRect& ARect);
-  virtual bool IsPopupLike() { return false; }
+  bool IsPopupLike() override { return false; }
   // Closes the popup: the parent toolbar's mark lets go of it, which frees it.
   virtual void CloseUp();
   virtual void Popup(const TRect& AOwnerRect) { PopupEx(AOwnerRect, xdRight); }

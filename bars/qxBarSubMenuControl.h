@@ -162,9 +162,9 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   TBitmap* GetBackgroundBitmap() override;
 
   // Recent links and expansion.
-  bool HasMark();
+  bool HasMark() override;
   void GetMarkRect(TRect& ARect) override;
-  void SetMarkState(TqxBarMarkState AState);
+  void SetMarkState(TqxBarMarkState AState) override;
   void ExpandMenu();
   void StartExpandTimer(UINT AInterval, bool AExpand);
   void KillExpandTimer();

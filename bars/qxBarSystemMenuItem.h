@@ -34,6 +34,8 @@ class TSystemMenuSubItemControl : public TqxBarSubItemControl {
   bool CanSelect() override;
   bool ChildrenHaveShadows() override { return false; }
   bool WantsDblClick() override { return true; }
+  // Its double click is its own (below), not the sub-items' expansion of the open menu.
+  bool HandlesDblClick() override { return false; }
   // Closes the menus and runs the child's default system command (as a double click on a
   // window's icon closes it).
   void DblClick() override;

@@ -177,7 +177,7 @@ class TqxBarControl : public TqxBarDockedControl {
   void CalcSizeForDockingStyle(TqxBarDockingStyle AStyle, TSize& ASize);
   // The floating frame being sized by AEdge (WMSZ_) to ARect (screen): the rectangle the bar takes.
   void CalcFloatingSizingRect(WPARAM AEdge, TRect& ARect);
-  bool HasMark();
+  bool HasMark() override;
   int GetMarkSizeIfAny() { return HasMark() ? FMarkSize : 0; }
   // On the main menu bar while the active MDI child is maximized: its minimize, restore and close
   // buttons; with the manager's ShowCloseButton and no maximized child, the close button alone.
@@ -267,7 +267,7 @@ class TqxBarControl : public TqxBarDockedControl {
   TRect GetMarkScreenRect();
   bool IsPointInMark(const TPoint& AClientPoint) { return HasMark() && GetMarkRect().Contains(AClientPoint); }
   bool IsMouseOverMark();
-  void SetMarkState(TqxBarMarkState AState);
+  void SetMarkState(TqxBarMarkState AState) override;
   // A mark the keyboard has selected looks hot.
   TqxBarMarkState GetMarkState() const override;
   void InvalidateMark();

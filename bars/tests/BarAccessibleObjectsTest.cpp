@@ -361,4 +361,53 @@ TEST_F(BarAccessibleObjectsTest, ATitlesKeyTipOpensItsMenuWhoseTipsTakeOverAndCl
   EXPECT_EQ(MenuOf(File), nullptr);
 }
 
+// --- the mouse on the titles -----------------------------------------------------------------------
+
+// A click opens a title's menu, a double click expands it to the links it kept back.
+TEST_F(BarAccessibleObjectsTest, ADoubleClickOnATitleExpandsItsMenu) {
+  File->GetItemLinks()->LinkAt(3)->SetMostRecentlyUsed(false);
+  const TRect title = File->GetLink(0)->GetItemRect();
+  const TPoint at = Bar->ClientToScreen(TPoint(title.Left + 5, title.Top + 5));
+  Bar->SetIsDowned(true); // the menu bar in menu mode: a press on a title opens its menu
+  kx::win::InjectClick(POINT{at.X, at.Y});
+  Pump();
+  TqxBarSubMenuControl* menu = MenuOf(File);
+  ASSERT_NE(menu, nullptr) << "the click opened the menu";
+  ASSERT_TRUE(menu->HasMark()) << "Recent is kept back";
+  kx::win::InjectClick(POINT{at.X, at.Y});
+  Pump();
+  menu = MenuOf(File);
+  ASSERT_NE(menu, nullptr) << "the double click keeps the menu open";
+  EXPECT_FALSE(menu->HasMark());
+  EXPECT_NE(Recent->GetLink(0)->GetControl(), nullptr) << "Recent is shown";
+  Bar->HideAll(bcrCancel);
+  Pump();
+}
+
+// The mouse leaving a title for the menu it opened leaves the title selected and the menu open.
+TEST_F(BarAccessibleObjectsTest, TheMouseLeavingATitleForItsMenuKeepsTheMenuOpen) {
+  const TRect title = File->GetLink(0)->GetItemRect();
+  const TPoint at = Bar->ClientToScreen(TPoint(title.Left + 5, title.Top + 5));
+  Bar->SetIsDowned(true); // the menu bar in menu mode: a press on a title opens its menu
+  kx::win::InjectClick(POINT{at.X, at.Y});
+  Pump();
+  TqxBarSubMenuControl* menu = MenuOf(File);
+  ASSERT_NE(menu, nullptr);
+  const TRect entry = Open->GetLink(0)->GetItemRect();
+  const TPoint inside = menu->ClientToScreen(TPoint(entry.Left + 10, entry.Top + entry.Height() / 2));
+  kx::win::InjectMouseMove(POINT{at.X, at.Y + 1});
+  Pump();
+  kx::win::InjectMouseMove(POINT{inside.X, inside.Y});
+  Pump();
+  for (int i = 0; i < 5; ++i) {
+    kx::win::AdvanceClock(20);
+    Pump();
+  }
+  EXPECT_EQ(Bar->GetViewState(), bvsNormal) << "the mouse left the bar";
+  EXPECT_EQ(SelectedCaption(Bar), u"&File");
+  EXPECT_EQ(MenuOf(File), menu) << "the menu stayed open";
+  Bar->HideAll(bcrCancel);
+  Pump();
+}
+
 } // namespace

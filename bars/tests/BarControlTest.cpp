@@ -8,10 +8,18 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarDesignController.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarAccessibility.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarNavigationController.h"
 #include "controls/kxControlsMouse.h"
+#include "foundation/qxFading.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
 #include "foundation/kxGraphicsCanvas.h"
@@ -32,6 +40,7 @@ protected:
     TPressControl::Presses = 0;
     TPressControl::MouseDowns = 0;
     TPressControl::Windowed = false;
+    TPressControl::Pinned = false;
     Manager = NewObject<TqxBarManager>(Form);
     Form->SetBounds(0, 0, 400, 300);
     Form->Show();
@@ -531,6 +540,383 @@ TEST_F(BarControlTest, AnUntakenChangeNoticeGoesBackToItsEditWindow) {
   EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_COMMAND, MAKEWPARAM(5, 0x0100), sender), 0);
   EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_COMMAND, MAKEWPARAM(5, EN_CHANGE), 0), 0);
   EXPECT_EQ(edit->Commands, std::vector<WPARAM>{MAKEWPARAM(5, EN_CHANGE)});
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard enters a hooked bar at its first link.
+class THookedBarHelper : public TCustomqxBarControlAccessibilityHelper {
+  KX_CLASS(THookedBarHelper, TCustomqxBarControlAccessibilityHelper)
+  using TCustomqxBarControlAccessibilityHelper::TCustomqxBarControlAccessibilityHelper;
+  IqxBarAccessibilityHelper* GetDefaultNavigationObject() override {
+    return BarControl()->GetItemLinks()->First()->GetControl()->IAccessibilityHelper();
+  }
+};
+KX_CLASS_INFO(THookedBarHelper) {}
+
+// A test bar whose hooks a test sets: its behaviour options, whether it is internal or pop-up
+// like, whether it keeps a partly shown last link, and what its customize popup would do.
+class THookedBar : public TTestLayoutBar {
+  KX_CLASS(THookedBar, TTestLayoutBar)
+  explicit THookedBar(TComponent* AOwner) : TTestLayoutBar(AOwner, false) {}
+  TqxBarBehaviorOptions BehaviorOptions() override { return Options; }
+  bool IsInternal() override { return Internal; }
+  bool IsPopupLike() override { return PopupLike; }
+  TClass GetAccessibilityHelperClass() override { return THookedBarHelper::StaticClass(); }
+  TqxBarBehaviorOptions Options;
+  bool Internal = false;
+  bool PopupLike = false;
+  bool KeepPartial = false;
+  // Lays the links out from the top down, one under the other, as menus do.
+  bool TopDown = false;
+  int CustomizePopups = 0;
+
+protected:
+  bool KeepsPartialLastItem() override { return KeepPartial; }
+  void ShowSelectedCustomizePopup() override { ++CustomizePopups; }
+  void DoUpdate(bool ARecreateControls) override {
+    if (!TopDown) {
+      TTestLayoutBar::DoUpdate(ARecreateControls);
+      return;
+    }
+    if (ARecreateControls) RecreateItemControls();
+    CalcItemsRect();
+    CalcControls(1);
+    CalcViewInfo();
+  }
+};
+KX_CLASS_INFO(THookedBar) {}
+
+// Records the window shapes it is asked to give.
+class TShapingPainter : public TqxBarPainter {
+  KX_CLASS(TShapingPainter, TqxBarPainter)
+  using TqxBarPainter::TqxBarPainter;
+  void SetWindowRgn(HWND AWnd, const TRect& ARect, bool) override { Shapes.emplace_back(AWnd, ARect); }
+  bool CustomHintsSupported() override { return CustomHints; }
+  std::vector<std::pair<HWND, TRect>> Shapes;
+  bool CustomHints = true;
+};
+KX_CLASS_INFO(TShapingPainter) {}
+
+class BarControlHooksTest : public BarControlTest {
+protected:
+  THookedBar* NewHookedBar(std::initializer_list<const char16_t*> ACaptions,
+                           const std::function<void(THookedBar*)>& ASetUp = nullptr, int AHeight = 20) {
+    auto* owner = NewObject<TTestLinksOwner>(Form, Manager, true);
+    auto* bar = NewObject<THookedBar>(Manager);
+    if (ASetUp) ASetUp(bar);
+    owner->Links->SetBarControl(bar);
+    bar->SetItemLinks(owner->Links.get());
+    for (const char16_t* caption : ACaptions) {
+      TqxBarItem* item = Manager->AddItem(TPressItem::StaticClass());
+      item->SetCaption(caption);
+      owner->Links->Add(item);
+    }
+    bar->SetBounds(0, 0, 300, AHeight);
+    bar->SetParent(Form);
+    bar->SetVisible(true);
+    bar->HandleNeeded();
+    bar->UpdateBar(false);
+    Pump();
+    return bar;
+  }
+  static void MoveTo(TControl* AControl, TPoint APoint) {
+    const TPoint p = AControl->ClientToScreen(APoint);
+    kx::win::InjectMouseMove(POINT{p.X, p.Y});
+    Pump();
+  }
+  // Moves the mouse off the bars and lets the mouse tracking notice.
+  void LeaveBars(TCustomqxBarControl* ABar) {
+    MoveTo(Form, TPoint(200, 250));
+    for (int i = 0; i < 5 && ABar->GetViewState() == bvsHot; ++i) {
+      kx::win::AdvanceClock(20);
+      Pump();
+    }
+  }
+};
+
+// Enter on the selected control ends the key tips that were coming or showing, then triggers it.
+TEST_F(BarControlHooksTest, EnterEndsTheKeyTipsThenTriggersTheSelectedControl) {
+  TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
+  for (bool showing : {false, true}) {
+    SCOPED_TRACE(showing ? "showing" : "waiting");
+    TTestLayoutBar* bar = NewBar({u"A", u"B"});
+    bar->BarGetFocus(ControlOf(bar, 1));
+    if (showing)
+      navigation->SetKeyTipsShowingState(bar->IAccessibilityHelper(), String());
+    else
+      navigation->BeginKeyTipsWaiting(bar->IAccessibilityHelper());
+    const int presses = TPressControl::Presses;
+    Key(VK_RETURN);
+    EXPECT_FALSE(navigation->IsKeyTipsWaiting());
+    EXPECT_FALSE(navigation->GetKeyTipsHandlingMode());
+    EXPECT_EQ(TPressControl::Presses, presses + 1) << "the selected control was triggered";
+    navigation->StopKeyboardHandling();
+    bar->Free();
+  }
+}
+
+// A bar with the item customize popup opens it on the right button's release; the design
+// environment's own bars, and bars without that option, open it on the press.
+TEST_F(BarControlHooksTest, TheCustomizePopupOpensOnThePressOrTheRelease) {
+  struct Case {
+    bool Option;
+    bool Internal;
+    int OnPress;
+    int OnRelease;
+  };
+  for (const Case& c : {Case{true, false, 0, 1}, Case{true, true, 1, 0}, Case{false, false, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "option " << c.Option << ", internal " << c.Internal);
+    THookedBar* bar = NewHookedBar({u"A", u"B"}, [&](THookedBar* ABar) {
+      if (c.Option) ABar->Options.Include(bboItemCustomizePopup);
+      ABar->Internal = c.Internal;
+    });
+    MoveTo(bar, TPoint(50, 10));
+    kx::win::InjectMouseButton(VK_RBUTTON, true);
+    Pump();
+    EXPECT_EQ(bar->CustomizePopups, c.OnPress);
+    kx::win::InjectMouseButton(VK_RBUTTON, false);
+    Pump();
+    EXPECT_EQ(bar->CustomizePopups, c.OnPress + c.OnRelease);
+    bar->Free();
+  }
+}
+
+// A bar laid out from the top keeps its last, partly shown link only when it says so.
+TEST_F(BarControlHooksTest, APartlyShownLastLinkIsKeptOnlyWhereTheBarSaysSo) {
+  for (bool keep : {false, true}) {
+    THookedBar* bar = NewHookedBar(
+        {u"A", u"B", u"C"},
+        [&](THookedBar* ABar) {
+          ABar->TopDown = true;
+          ABar->KeepPartial = keep;
+        },
+        1);
+    const int height = bar->FTextSize * 2 + bar->FTextSize / 2;
+    bar->SetBounds(0, 0, 300, height);
+    bar->UpdateBar(false);
+    TqxBarItemLinks* links = bar->GetItemLinks();
+    EXPECT_EQ(links->LinkAt(1)->GetItemRect(), TRect(0, bar->FTextSize, 300, bar->FTextSize * 2));
+    EXPECT_EQ(links->LinkAt(2)->GetItemRect(),
+              keep ? TRect(0, bar->FTextSize * 2, 300, bar->FTextSize * 3) : TRect())
+        << keep;
+    bar->Free();
+  }
+}
+
+// The keyboard's bar keeps its item however the mouse moves when the bar says the mouse cannot
+// take it; other bars follow the mouse.
+TEST_F(BarControlHooksTest, TheMouseCannotTakeTheKeyboardsItemWhereTheBarForbidsIt) {
+  for (bool forbid : {false, true}) {
+    THookedBar* bar = NewHookedBar({u"A", u"B"}, [&](THookedBar* ABar) {
+      if (forbid) ABar->Options.Include(bboMouseCantUnselectNavigationItem);
+    });
+    // The keyboard enters the bar as Alt does: its first link is selected for navigation.
+    TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
+    navigation->SelectDefaultObject(bar->IAccessibilityHelper());
+    ASSERT_EQ(SelectedIndex(bar), 0);
+    ASSERT_TRUE(navigation->IsNavigationBarControl(bar));
+    MoveTo(bar, TPoint(50, 10));
+    EXPECT_EQ(SelectedIndex(bar), forbid ? 0 : 1) << forbid;
+    navigation->StopKeyboardHandling();
+    navigation->ClearNavigationMode();
+    bar->HideAll(bcrCancel);
+    bar->Free();
+  }
+}
+
+// With nothing selected the bar's cursor goes back to the default one a control may have set.
+TEST_F(BarControlHooksTest, TheCursorGoesBackWhenTheSelectionGoes) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  MoveTo(bar, TPoint(50, 10));
+  ASSERT_EQ(SelectedIndex(bar), 1);
+  bar->SetCursor(crHSplit);
+  LeaveBars(bar);
+  EXPECT_EQ(bar->GetSelectedLink(), nullptr);
+  EXPECT_EQ(bar->GetCursor(), crDefault);
+}
+
+// A pop-up-like bar takes its shape from the painter whenever it is sized; others do not.
+TEST_F(BarControlHooksTest, APopupLikeBarIsShapedByThePainterAsItIsSized) {
+  auto* painter = NewObject<TShapingPainter>(nullptr);
+  for (bool popup_like : {false, true}) {
+    THookedBar* bar = NewHookedBar({u"A"}, [&](THookedBar* ABar) {
+      ABar->PopupLike = popup_like;
+      ABar->SetPainter(painter);
+    });
+    painter->Shapes.clear();
+    bar->SetBounds(0, 0, 120, 30);
+    if (popup_like) {
+      ASSERT_FALSE(painter->Shapes.empty());
+      EXPECT_EQ(painter->Shapes.back(), std::make_pair(bar->GetHandle(), TRect(0, 0, 120, 30)));
+    } else {
+      EXPECT_TRUE(painter->Shapes.empty());
+    }
+    bar->Free();
+  }
+  painter->Free();
+}
+
+// What the bar answers about itself: its client area on the screen, the edit font, the control it
+// hints for, the fader, and whether its painter draws hints itself, which its items follow.
+TEST_F(BarControlHooksTest, TheBarsOwnAnswers) {
+  auto* painter = NewObject<TShapingPainter>(nullptr);
+  THookedBar* bar = NewHookedBar({u"A"}, [&](THookedBar* ABar) { ABar->SetPainter(painter); });
+  const TPoint origin = bar->ClientToScreen(TPoint(0, 0));
+  EXPECT_EQ(bar->ClientBounds(), TRect(origin.X, origin.Y, origin.X + 300, origin.Y + 20));
+  EXPECT_EQ(bar->EditFontHandle(), Manager->GetEditFont()->GetHandle());
+  EXPECT_EQ(bar->GetHintedControl(), bar);
+  EXPECT_EQ(bar->GetFader(), qxFaderInstance());
+  for (bool custom : {true, false}) {
+    painter->CustomHints = custom;
+    EXPECT_EQ(bar->IsCustomHintSupported(), custom);
+    EXPECT_EQ(ControlOf(bar, 0)->IsCustomHintSupported(), custom);
+  }
+  bar->Free();
+  painter->Free();
+}
+
+// Changing the docking style drops the painted background kept for the old one.
+TEST_F(BarControlHooksTest, AnotherDockingStyleDropsTheKeptBackground) {
+  TTestLayoutBar* bar = NewBar({u"A"});
+  bar->GetBackgroundTempBitmap()->SetSize(10, 10);
+  bar->SetDockingStyle(dsLeft);
+  EXPECT_TRUE(bar->GetBackgroundTempBitmap()->GetEmpty());
+}
+
+// While the customization dialog is open, the focus a bar window is given goes to the dialog,
+// which may also take it from any bar but the bar's own window.
+TEST_F(BarControlHooksTest, WhileCustomizingTheFocusGoesToTheCustomizationDialog) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  Manager->Customizing(true);
+  Pump();
+  TForm* dialog = qxBarActiveCustomizationForm();
+  ASSERT_NE(dialog, nullptr);
+  ::SetFocus(Form->GetHandle());
+  ::SetFocus(bar->GetHandle());
+  Pump();
+  const HWND focus = GetFocus();
+  EXPECT_TRUE(focus == dialog->GetHandle() || IsChild(dialog->GetHandle(), focus));
+  // The dialog's own manager (its toolbars): the bar lets the keyboard go to it.
+  TqxBarManager* dialog_manager = nullptr;
+  for (int i = 0; i < dialog->GetComponentCount() && dialog_manager == nullptr; ++i)
+    dialog_manager = dynamic_cast<TqxBarManager*>(dialog->GetComponent(i));
+  ASSERT_NE(dialog_manager, nullptr);
+  bar->BarGetFocus(ControlOf(bar, 0));
+  TPressControl::Pinned = true;
+  EXPECT_TRUE(bar->CanDeactivateTo(dialog_manager, dialog->GetHandle()));
+  EXPECT_FALSE(bar->CanDeactivateTo(dialog_manager, bar->GetHandle())) << "its own window";
+  EXPECT_FALSE(bar->CanDeactivateTo(Manager, dialog->GetHandle())) << "another manager";
+  TPressControl::Pinned = false;
+  Manager->Customizing(false);
+  Pump();
+  ::SetFocus(bar->GetHandle());
+  Pump();
+  EXPECT_EQ(GetFocus(), Form->GetHandle()) << "without the dialog the manager's form takes it";
+}
+
+// An update while customizing puts the customizing selection on the link's new control.
+TEST_F(BarControlHooksTest, AnUpdateWhileCustomizingKeepsTheSelectedLinkSelected) {
+  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  Manager->SetDesigning(true, false);
+  ClickAt(bar, TPoint(50, 10));
+  ASSERT_EQ(Manager->GetSelectedItem(), ControlOf(bar, 1));
+  bar->GetItemLinks()->LinkAt(1)->GetItem()->SetCaption(u"Bee");
+  bar->RepaintBar();
+  Pump();
+  EXPECT_EQ(SelectedIndex(bar), 1);
+  ASSERT_NE(ControlOf(bar, 1), nullptr);
+  EXPECT_EQ(Manager->GetSelectedItem(), ControlOf(bar, 1));
+  Manager->SetDesigning(false, false);
+}
+
+// A dock that paints its bars with a painter of its own.
+class TOwnPainterDock : public TqxBarDockControl {
+  KX_CLASS(TOwnPainterDock, TqxBarDockControl)
+  using TqxBarDockControl::TqxBarDockControl;
+  TqxBarPainter* GetPainter() override { return Own != nullptr ? Own : TqxBarDockControl::GetPainter(); }
+  TqxBarPainter* Own = nullptr;
+};
+KX_CLASS_INFO(TOwnPainterDock) {}
+
+// A docked toolbar paints with its dock's painter.
+TEST_F(BarControlHooksTest, ADockedToolbarPaintsWithItsDocksPainter) {
+  auto* painter = NewObject<TShapingPainter>(nullptr);
+  auto* dock = NewObject<TOwnPainterDock>(Form);
+  dock->Own = painter;
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->GetItemLinks()->Add(Manager->AddItem(TPressItem::StaticClass()));
+  bar->SetDockControl(dock);
+  bar->SetVisible(true);
+  Pump();
+  ASSERT_NE(bar->GetControl(), nullptr);
+  EXPECT_EQ(bar->GetControl()->Painter(), painter);
+  dock->Own = nullptr;
+  EXPECT_EQ(bar->GetControl()->Painter(), Manager->GetPainter());
+  bar->Free();
+  painter->Free();
+}
+
+// Steps run from inside a menu's own message loop, each on a timer, so that the input a step
+// injects is taken before the next one runs.
+class TLoopSteps {
+public:
+  TLoopSteps() : FWnd(AllocateHWnd(TWndMethod(this, &TLoopSteps::Proc))) {}
+  ~TLoopSteps() { DeallocateHWnd(FWnd); }
+  void Run(std::vector<std::function<void()>> ASteps) {
+    FSteps = std::move(ASteps);
+    Next();
+  }
+
+private:
+  void Next() {
+    SetTimer(FWnd, 1, 10, nullptr);
+    kx::win::AdvanceClock(10);
+  }
+  void Proc(TMessage& AMessage) {
+    if (AMessage.Msg != WM_TIMER) return;
+    KillTimer(FWnd, 1);
+    if (FSteps.empty()) return;
+    auto step = std::move(FSteps.front());
+    FSteps.erase(FSteps.begin());
+    step();
+    if (!FSteps.empty()) Next();
+  }
+  HWND FWnd;
+  std::vector<std::function<void()>> FSteps;
+};
+
+// The application's hint follows the entry under the mouse while a pop-up menu runs its own
+// message loop (the idle handling that would show it does not run meanwhile).
+TEST_F(BarControlHooksTest, APopupMenuWithItsOwnLoopSetsTheApplicationHint) {
+  Manager->SetMenuAnimations(maNone);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  TqxBarItem* open = Manager->AddItem(TqxBarButton::StaticClass());
+  open->SetCaption(u"Open");
+  open->SetHint(u"Open|Opens a file");
+  menu->GetItemLinks()->Add(open);
+  Application->SetHint(String());
+  String seen;
+  TLoopSteps steps;
+  steps.Run({[&] {
+               TCustomqxBarControl* window = menu->GetSubMenuControl();
+               ASSERT_NE(window, nullptr);
+               const TRect r = open->GetLink(0)->GetItemRect();
+               const TPoint p = window->ClientToScreen(TPoint(r.Left + 10, r.Top + r.Height() / 2));
+               kx::win::InjectMouseMove(POINT{p.X, p.Y});
+             },
+             [&] {
+               seen = Application->GetHint();
+               ASSERT_NE(menu->GetSubMenuControl()->GetSelectedControl(), nullptr) << "the entry is selected";
+               menu->GetSubMenuControl()->HideAll(bcrCancel);
+             }});
+  menu->Popup(200, 100);
+  Pump();
+  EXPECT_EQ(seen, u"Opens a file");
 }
 
 } // namespace

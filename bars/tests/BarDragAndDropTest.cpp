@@ -510,9 +510,8 @@ TEST_F(BarDragAndDropTest, AMenuOpensUnderTheDrag) {
   SetDesigning(false);
 }
 
-// A link its target refuses (a sub-item into its own menu) raises the refusal; the dragged link
-// stays where it was and the drag ends.
-TEST_F(BarDragAndDropTest, ARefusedDropRaisesAndKeepsTheLink) {
+// A sub-item dragged over itself does not open its menu: the menu could not take it.
+TEST_F(BarDragAndDropTest, ASubItemDraggedOverItselfKeepsItsMenuClosed) {
   SetDesigning(true);
   TqxBar* bar = NewBar("A", 300, 300);
   auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
@@ -527,20 +526,58 @@ TEST_F(BarDragAndDropTest, ARefusedDropRaisesAndKeepsTheLink) {
   Drag(s, At(s, 10),
        {[&] { kx::win::InjectMouseMove(At(s, 12)); },
         [&] {
-          ASSERT_NE(sub->GetItemLinks()->GetBarControl(), nullptr) << "the menu opened";
-          kx::win::InjectMouseMove(At(sub->GetItemLinks()->LinkAt(0), 10, 2));
+          EXPECT_EQ(sub->GetItemLinks()->GetBarControl(), nullptr) << "the menu stayed closed";
+          kx::win::InjectMouseMove(At(Link(bar, 0), 10));
         },
+        [&] { kx::win::InjectMouseButton(VK_LBUTTON, false); }});
+  EXPECT_TRUE(DragError.empty()) << DragError;
+  EXPECT_EQ(Spec(bar), "S A") << "dropped before A";
+  EXPECT_EQ(Spec(sub->GetItemLinks()), "X");
+}
+
+// An item only menus may hold, dragged out of a menu onto a toolbar: the toolbar refuses it, the
+// refusal is raised, the link stays in the menu and the drag ends.
+class TMenuOnlyDragItem : public TDragTestItem {
+  KX_CLASS(TMenuOnlyDragItem, TDragTestItem)
+  using TDragTestItem::TDragTestItem;
+  bool CanBePlacedOn(bool AInMenu, TqxBar* ABar, String& AErrorText) override {
+    if (AInMenu) return TDragTestItem::CanBePlacedOn(AInMenu, ABar, AErrorText);
+    AErrorText = u"menus only";
+    return false;
+  }
+};
+
+TEST_F(BarDragAndDropTest, ARefusedDropRaisesAndKeepsTheLink) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A", 300, 300);
+  auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub->SetCaption(u"S");
+  TqxBarItem* x = Manager->AddItem(TMenuOnlyDragItem::StaticClass());
+  x->SetCaption(u"X");
+  sub->GetItemLinks()->Add(x);
+  bar->GetItemLinks()->Add(sub);
+  Pump();
+  bar->GetControl()->CalcViewInfo();
+  // A press on the sub-item opens its menu at design time.
+  kx::win::InjectClick(At(Link(bar, 1), 10));
+  Pump();
+  TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr) << "the menu opened";
+  TqxBarItemLink* entry = sub->GetItemLinks()->LinkAt(0);
+  Drag(entry, At(entry, 10, 2),
+       {[&] { kx::win::InjectMouseMove(At(entry, 14, 2)); },
+        [&] { kx::win::InjectMouseMove(At(Link(bar, 0), 10)); },
         [&] {
           EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
           kx::win::InjectMouseButton(VK_LBUTTON, false);
         }});
-  EXPECT_FALSE(DragError.empty());
+  EXPECT_NE(DragError.find("menus only"), std::string::npos) << DragError;
   EXPECT_EQ(Spec(bar), "A S");
-  EXPECT_EQ(Link(bar, 1), s);
   EXPECT_EQ(Spec(sub->GetItemLinks()), "X");
+  EXPECT_EQ(sub->GetItemLinks()->LinkAt(0), entry);
   EXPECT_EQ(Info()->GetDraggingState(), dsNoDrag);
   EXPECT_EQ(GetCapture(), nullptr);
-  if (TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl()) menu->HideAll(bcrCancel);
+  if (TCustomqxBarControl* open = sub->GetItemLinks()->GetBarControl()) open->HideAll(bcrCancel);
   Pump();
 }
 
@@ -737,3 +774,4 @@ TEST_F(BarDragAndDropTest, APressAndAMoveOnALinkStartTheDrag) {
 
 KX_CLASS_INFO(TDragTestControl) {}
 KX_CLASS_INFO(TDragTestItem) {}
+KX_CLASS_INFO(TMenuOnlyDragItem) {}

@@ -322,6 +322,19 @@ TEST_F(BarEditControlTest, TabStoresTheTextAndFocusesTheNextWindowItemShiftTabTh
   EXPECT_EQ(EditControl()->GetText(), u"tabbed");
 }
 
+// Tab hands the focus from one window item straight to the next: Esc in the second gives it back
+// to the window that had it before the first.
+TEST_F(BarEditControlTest, AfterTabbingBetweenWindowItemsEscGivesTheFocusBackToWhereItWas) {
+  FocusEdit();
+  ASSERT_TRUE(EditControl()->GetFocused());
+  Keys({VK_TAB});
+  ASSERT_TRUE(ComboControl()->GetFocused());
+  EXPECT_EQ(Manager->GetPrevFocusedControl(), Sink->GetHandle()) << "the window before the first item";
+  Keys({VK_ESCAPE});
+  EXPECT_FALSE(ComboControl()->GetFocused());
+  EXPECT_EQ(GetFocus(), Sink->GetHandle());
+}
+
 // --- the combo ---------------------------------------------------------------------------------------
 
 TEST_F(BarEditControlTest, UpAndDownBrowseAClosedComboAndAreSwallowedAtEitherEnd) {

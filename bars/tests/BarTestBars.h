@@ -24,7 +24,10 @@ class TPressControl : public TTestBarItemControl {
   void MouseDown(TMouseButton, TShiftState, int, int) override { ++MouseDowns; }
   // Whether the controls stand for windowed ones (an edit's).
   bool HasWindow() override { return Windowed; }
+  // Whether the controls refuse to be hidden (as an edit with a bad value does).
+  bool CanBeHidden() override { return !Pinned; }
   static inline bool Windowed = false;
+  static inline bool Pinned = false;
   static inline int Presses = 0;
   static inline int MouseDowns = 0;
 };
