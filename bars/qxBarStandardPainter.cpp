@@ -89,7 +89,7 @@ HBRUSH TqxBarStandardPainter::GlyphBkgndBrush(TqxBarItemControl* ABarItemControl
   TCustomqxBarControl* bar = ABarItemControl->GetParent();
   if (ADowned && ABarItemControl->GetEnabled())
     return ASelected ? bar->GetToolbarDownedSelBrush() : bar->GetToolbarDownedBrush();
-  if (ASelected && APaintType == ptMenu && AGlyphEmpty) return bar->GetToolbarSelBrush();
+  if (ASelected && APaintType == ptMenu && AGlyphEmpty && !ADowned) return bar->GetToolbarSelBrush();
   return ABarItemControl->GetBkBrush();
 }
 

@@ -211,6 +211,22 @@ TEST_F(BarPainterItemsTest, DisabledMenuTextIsEmbossedOnlyWhenNeitherSelectedNor
     }
 }
 
+// A checked menu item without a glyph takes the selection colour behind its check only when it is
+// not down: a disabled one keeps its background.
+TEST_F(BarPainterItemsTest, ADisabledCheckedSelectedMenuItemKeepsItsBackgroundBehindTheCheck) {
+  TqxBarItemControl* control = ControlAt(Menu, 1);
+  control->GetItemLink()->GetItem()->SetEnabled(false);
+  LOGBRUSH own{};
+  GetObjectW(control->GetBkBrush(), sizeof own, &own);
+  for (const bool down : {false, true}) {
+    kx::graphics_test::CanvasBitmap bitmap(30, 30);
+    HDC dc = bitmap.Canvas->GetHandle();
+    Standard.DrawGlyphAndBkgnd(control, dc, false, false, false, false, false, down, true, true, -1, nullptr,
+                               nullptr, ptMenu, TRect(5, 5, 21, 21), TRect(2, 2, 24, 24));
+    EXPECT_EQ(bitmap.At(4, 21), down ? own.lbColor : COLORREF(ColorToRGB(clHighlight))) << down;
+  }
+}
+
 // The tick from (2, 3) at scale 1: grey top stroke, two black strokes, a white bottom stroke and the
 // two end lines; on a black button face the dark and light strokes change places.
 TEST_F(BarPainterItemsTest, TheCheckSignPixelByPixel) {
