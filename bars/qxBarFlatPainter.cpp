@@ -7,6 +7,7 @@
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPainterSupport.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarToolbarControl.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "foundation/qxOffice11.h"
@@ -91,7 +92,8 @@ void TqxBarFlatPainter::BarDrawBarControlOwner(TCustomqxBarControl* ABarControl,
   FillRect(DC, deflated(R, 1).AsRECT(), flat_owner_brush(this, ABarControl));
 }
 
-TRect TqxBarFlatPainter::CalcOwnerLinkRect(TCustomqxBarControl* ABarControl, TqxBarItemControl* AItemControl) {
+TRect TqxBarFlatPainter::CalcOwnerLinkRect(TCustomqxBarControl* ABarControl, TqxBarItemControl* AItemControl,
+                                           TCustomqxBarControl* AOwnerControl) {
   if (ABarControl == nullptr || !ABarControl->HandleAllocated()) return TRect();
   const TRect owner = ABarControl->GetOwnerBounds();
   RECT w{};
@@ -116,6 +118,14 @@ TRect TqxBarFlatPainter::CalcOwnerLinkRect(TCustomqxBarControl* ABarControl, Tqx
     POINT p{0, 0};
     ClientToScreen(AItemControl->GetParent()->GetHandle(), &p);
     origin = TPoint(p.x, p.y);
+  } else if (AOwnerControl != nullptr && AOwnerControl->HandleAllocated()) {
+    RECT client{}, owner_window{};
+    GetClientRect(AOwnerControl->GetHandle(), &client);
+    MapWindowPoints(AOwnerControl->GetHandle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GetWindowRect(AOwnerControl->GetHandle(), &owner_window);
+    TRect common;
+    origin = IntersectRect(common, link, TRect(client)) ? TPoint(client.left, client.top)
+                                                        : TPoint(owner_window.left, owner_window.top);
   }
   link.Offset(-origin.X, -origin.Y);
   return link;
@@ -124,10 +134,15 @@ TRect TqxBarFlatPainter::CalcOwnerLinkRect(TCustomqxBarControl* ABarControl, Tqx
 void TqxBarFlatPainter::BarDrawBarControlOwnerBorder(TCustomqxBarControl* ABarControl, HDC DC,
                                                      TCustomqxBarControl* AOwnerBarControl,
                                                      TqxBarItemControl* AItemControl, const TRect& R) {
-  (void)AOwnerBarControl;
-  // Drawn for an item control, the link is the one of the bar the control opened.
-  TCustomqxBarControl* linked = AItemControl != nullptr ? AOwnerBarControl : ABarControl;
-  const TRect link = CalcOwnerLinkRect(linked, AItemControl);
+  // The link is the one of the bar that was opened: the menu of an item control, the popup this
+  // bar opened (a mark's quick popup) seen from this bar, else this bar itself.
+  TRect link;
+  if (AItemControl != nullptr)
+    link = CalcOwnerLinkRect(AOwnerBarControl, AItemControl);
+  else if (AOwnerBarControl != nullptr && AOwnerBarControl->GetParentBar() == ABarControl)
+    link = CalcOwnerLinkRect(AOwnerBarControl, nullptr, ABarControl);
+  else
+    link = CalcOwnerLinkRect(ABarControl, nullptr);
   ClipKeeper clip(DC);
   if (!link.IsEmpty()) {
     BarDrawBarControlOwnerLink(ABarControl, DC, AItemControl, link, R);
@@ -611,7 +626,7 @@ void TqxBarFlatPainter::BarDrawMark(TqxBarControl* ABarControl, HDC DC, const TR
     DeleteObject(caption);
   }
   if (ABarControl->GetMarkState() == msPressed)
-    BarDrawBarControlOwner(ABarControl, DC, ABarControl->GetChildBar(), R);
+    BarDrawBarControlOwner(ABarControl, DC, ABarControl->GetQuickPopup(), R);
   else
     BarDrawCaptionElement(ABarControl, DC, R, ABarControl->GetMarkState());
   TqxBarPainter::BarDrawMark(ABarControl, DC, R);
@@ -620,9 +635,11 @@ void TqxBarFlatPainter::BarDrawMark(TqxBarControl* ABarControl, HDC DC, const TR
 void TqxBarFlatPainter::BarDrawMarkBackground(TCustomqxBarControl* ABarControl, HDC DC, HBRUSH ABrush,
                                               const TRect& R) {
   switch (ABarControl->GetMarkState()) {
-  case msPressed:
-    BarDrawBarControlOwner(ABarControl, DC, ABarControl->GetChildBar(), R);
+  case msPressed: {
+    auto* toolbar = dynamic_cast<TqxBarControl*>(ABarControl);
+    BarDrawBarControlOwner(ABarControl, DC, toolbar != nullptr ? toolbar->GetQuickPopup() : nullptr, R);
     return;
+  }
   case msSelected:
     PaintSelectionFrame(DC, R);
     FillRect(DC, deflated(R, 1).AsRECT(), ABarControl->GetToolbarSelBrush());

@@ -151,8 +151,10 @@ class TqxBarFlatPainter : public TqxBarPainter {
   void SubMenuControlDrawSeparator(TkxCanvas* ACanvas, const TRect& R) override;
 
   // Where the link to the bar that opened ABarControl lies, in DC coordinates of AItemControl's bar
-  // (or of ABarControl's window without one); empty when the two do not touch.
-  TRect CalcOwnerLinkRect(TCustomqxBarControl* ABarControl, TqxBarItemControl* AItemControl);
+  // (or of ABarControl's window without one); empty when the two do not touch. With AOwnerControl,
+  // the control that opened ABarControl, its client area when the link lies there, else its window.
+  TRect CalcOwnerLinkRect(TCustomqxBarControl* ABarControl, TqxBarItemControl* AItemControl,
+                          TCustomqxBarControl* AOwnerControl = nullptr);
 
 protected:
   // The visual-style painter borrows the floating border and the check sign.

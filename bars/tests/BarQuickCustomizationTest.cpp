@@ -271,6 +271,29 @@ TEST_F(BarQuickCustomizationTest, PressingTheMarkAgainClosesThePopupWithoutReope
   EXPECT_NE(OpenPopup(), nullptr);
 }
 
+// The pressed mark and its open popup share one outline: the mark's frame is open towards the
+// popup, as an item's towards the menu it opened.
+TEST_F(BarQuickCustomizationTest, ThePressedMarksFrameIsOpenTowardsItsPopup) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600));
+  TqxBarControl* control = ControlOf(bar);
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  RECT r{};
+  GetWindowRect(popup->GetHandle(), &r);
+  const TRect mark = control->GetMarkScreenRect();
+  ASSERT_EQ(r.top, mark.Bottom);
+  RECT window{};
+  GetWindowRect(control->GetHandle(), &window);
+  auto shot = kx::win::CaptureWindow(control->GetHandle());
+  auto pixel = [&](int X, int Y) { return shot->Pixel(X - window.left, Y - window.top) & 0xFFFFFF; };
+  const int x = (mark.Left + mark.Right) / 2;
+  EXPECT_EQ(pixel(x, mark.Top), pixel(mark.Left, mark.Top + 2)) << "the frame above and beside";
+  EXPECT_NE(pixel(x, mark.Top), pixel(x, mark.Top + 2));
+  EXPECT_EQ(pixel(x, mark.Bottom - 1), pixel(mark.Left + 2, mark.Bottom - 2)) << "no frame below";
+  EXPECT_EQ(pixel(mark.Left, mark.Bottom - 1), pixel(mark.Left, mark.Top + 2)) << "the corner stays";
+}
+
 TEST_F(BarQuickCustomizationTest, ThePopupOpensBelowTheMarkOrAboveItNearTheBottomOfTheWorkArea) {
   for (const bool low : {false, true}) {
     Form->SetBounds(100, low ? 1080 - 80 : 100, 800, 110);
