@@ -20,12 +20,15 @@ TqxCachedImageOptions::TqxCachedImageOptions() : FGlyph(NewObject<TkxAlphaBitmap
 TqxCachedImageOptions::~TqxCachedImageOptions() { FreeAndNil(FGlyph); }
 
 void TqxCachedImageOptions::Cache(const TRect& ARect, TBitmap* AGlyph, TCustomImageList* AImages,
-                                  int AImageIndex, TkxImageDrawMode ADrawMode) {
+                                  int AImageIndex, TkxImageDrawMode ADrawMode,
+                                  const TqxBarGlyphTransparency& ATransparency) {
   FGlyph->RefreshImage(ARect);
   const TRect bounds(0, 0, ARect.Width(), ARect.Height());
   kxDrawGlyphOrImage(FGlyph->GetCanvas()->GetHandle(), bounds, bounds, AGlyph, AImages, AImageIndex,
-                     ADrawMode);
+                     ADrawMode, ATransparency.Smooth, nullptr, ATransparency.TransparentColor,
+                     ATransparency.UseGlyphTransparentColor);
   FCachedDrawMode = ADrawMode;
+  FCachedTransparency = ATransparency;
   FCachedImages = AImages;
   FCachedGlyph = AGlyph;
   // The prepared copy is all that is drawn from now on: the glyph gives its handles back.
@@ -33,9 +36,9 @@ void TqxCachedImageOptions::Cache(const TRect& ARect, TBitmap* AGlyph, TCustomIm
   FCached = true;
 }
 
-bool TqxCachedImageOptions::IsCached(TkxImageDrawMode ADrawMode, TBitmap* AGlyph,
-                                     TCustomImageList* AImages) const {
-  if (!FCached || FCachedDrawMode != ADrawMode) return false;
+bool TqxCachedImageOptions::IsCached(TkxImageDrawMode ADrawMode, TBitmap* AGlyph, TCustomImageList* AImages,
+                                     const TqxBarGlyphTransparency& ATransparency) const {
+  if (!FCached || FCachedDrawMode != ADrawMode || !(FCachedTransparency == ATransparency)) return false;
   const bool same_source =
       AGlyph != nullptr ? FCachedGlyph == AGlyph : FCachedGlyph == nullptr && FCachedImages == AImages;
   return same_source && !FGlyph->GetEmpty();

@@ -3,6 +3,7 @@
 // of its glyph. Each family of item controls fills its own descendant of the draw parameters; the
 // painters read the fields by name.
 
+#include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarTypes.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxCoreClasses.h"
@@ -94,9 +95,10 @@ class TqxCachedImageOptions : public TObject {
   TkxAlphaBitmap* GetGlyph() const { return FGlyph; }
   // Draws AGlyph, else image AImageIndex of AImages, into the bitmap at ARect's size.
   void Cache(const TRect& ARect, TBitmap* AGlyph, TCustomImageList* AImages, int AImageIndex,
-             TkxImageDrawMode ADrawMode);
+             TkxImageDrawMode ADrawMode, const TqxBarGlyphTransparency& ATransparency = {});
   // The prepared image shows AGlyph (when given, else an image of AImages) in ADrawMode.
-  bool IsCached(TkxImageDrawMode ADrawMode, TBitmap* AGlyph, TCustomImageList* AImages) const;
+  bool IsCached(TkxImageDrawMode ADrawMode, TBitmap* AGlyph, TCustomImageList* AImages,
+                const TqxBarGlyphTransparency& ATransparency = {}) const;
 
 private:
   bool FCached = false;
@@ -104,4 +106,5 @@ private:
   TkxImageDrawMode FCachedDrawMode = idmNormal;
   TCustomImageList* FCachedImages = nullptr;
   TBitmap* FCachedGlyph = nullptr;
+  TqxBarGlyphTransparency FCachedTransparency;
 };

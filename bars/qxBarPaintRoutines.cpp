@@ -257,20 +257,21 @@ TkxImageDrawMode qxBarGlyphDrawMode(TqxBarGlyphStates AState) {
 
 void qxBarDrawItemGlyph(HDC DC, const TRect& AGlyphRect, const TRect& ABackgroundRect, TBitmap* AGlyph,
                         TCustomImageList* AImages, int AImageIndex, TqxBarGlyphStates AState,
-                        TqxBarItemControl* AItemControl) {
+                        TqxBarItemControl* AItemControl, const TqxBarGlyphTransparency& ATransparency) {
   const TkxImageDrawMode mode = qxBarGlyphDrawMode(AState);
   TqxBarManager* manager = AItemControl != nullptr ? AItemControl->GetBarManager() : nullptr;
   TqxCachedImageOptions* cache = AItemControl != nullptr ? AItemControl->GetCachedImageOptions() : nullptr;
   if (cache == nullptr || manager == nullptr || !manager->GetImageOptions()->GetCacheGlyphs() ||
       mode == idmShadowed || AGlyphRect.IsEmpty()) {
-    kxDrawGlyphOrImage(DC, AGlyphRect, ABackgroundRect, AGlyph, AImages, AImageIndex, mode);
+    kxDrawGlyphOrImage(DC, AGlyphRect, ABackgroundRect, AGlyph, AImages, AImageIndex, mode, ATransparency.Smooth,
+                       nullptr, ATransparency.TransparentColor, ATransparency.UseGlyphTransparentColor);
     return;
   }
   const bool glyph = AGlyph != nullptr && !AGlyph->GetEmpty();
   TBitmap* source = glyph ? AGlyph : nullptr;
-  if (!cache->IsCached(mode, source, AImages) || cache->GetGlyph()->GetWidth() != AGlyphRect.Width() ||
-      cache->GetGlyph()->GetHeight() != AGlyphRect.Height())
-    cache->Cache(AGlyphRect, source, glyph ? nullptr : AImages, AImageIndex, mode);
+  if (!cache->IsCached(mode, source, AImages, ATransparency) ||
+      cache->GetGlyph()->GetWidth() != AGlyphRect.Width() || cache->GetGlyph()->GetHeight() != AGlyphRect.Height())
+    cache->Cache(AGlyphRect, source, glyph ? nullptr : AImages, AImageIndex, mode, ATransparency);
   kxDrawGlyphOrImage(DC, AGlyphRect, ABackgroundRect, cache->GetGlyph(), nullptr, -1, idmNormal);
 }
 

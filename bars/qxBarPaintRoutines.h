@@ -91,12 +91,22 @@ extern bool qxBarDingyGlyphsAllowed;
 // otherwise idmNormal.
 TkxImageDrawMode qxBarGlyphDrawMode(TqxBarGlyphStates AState);
 class TqxBarItemControl;
+// How a glyph's pixels meet its background: pixels of ATransparentColor (clNone: none) and, with
+// UseGlyphTransparentColor, of the glyph's own transparent colour are left out; Smooth resamples a
+// glyph drawn at another size.
+struct TqxBarGlyphTransparency {
+  TColor TransparentColor = clNone;
+  bool UseGlyphTransparentColor = true;
+  bool Smooth = false;
+  bool operator==(const TqxBarGlyphTransparency&) const = default;
+};
 // The glyph, else image AImageIndex of AImages, in the draw mode of AState. When the manager of
 // AItemControl caches glyphs and the mode is not the shadowed one, the control's prepared image is
-// made (once per source and mode) and drawn as it is.
+// made (once per source, mode and transparency) and drawn as it is.
 void qxBarDrawItemGlyph(HDC DC, const TRect& AGlyphRect, const TRect& ABackgroundRect, TBitmap* AGlyph,
                         TCustomImageList* AImages, int AImageIndex, TqxBarGlyphStates AState,
-                        TqxBarItemControl* AItemControl = nullptr);
+                        TqxBarItemControl* AItemControl = nullptr,
+                        const TqxBarGlyphTransparency& ATransparency = {});
 
 // The system's small-caption font; unless ASystemFont, with AFont's face name (at most 32
 // characters) and at least 11 pixels high. The caller owns the handle.

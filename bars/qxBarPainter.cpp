@@ -344,7 +344,13 @@ void TqxBarPainter::GetSmallImageBounds(TqxBarItemControl* AItemControl, const T
     }
   } else if (manager != nullptr && manager->GetLargeIcons() && SupportsLargeIcons()) {
     TqxBarImageOptions* options = manager->GetImageOptions();
-    if (options->UsesLargeImagesForLargeIcons())
+    TBitmap* large_glyph = AItemControl->GetLargeGlyph();
+    // A large glyph of its own is drawn at its own size.
+    const bool own_large =
+        options->GetUseLargeImagesForLargeIcons() && large_glyph != nullptr && !large_glyph->GetEmpty();
+    if (own_large)
+      size = AImageSize;
+    else if (options->UsesLargeImagesForLargeIcons())
       size = TSize(options->GetLargeImages()->GetWidth(), options->GetLargeImages()->GetHeight());
     else
       size = TSize(size.cx * 2, size.cy * 2);
@@ -421,7 +427,14 @@ void TqxBarPainter::DrawGlyphAndBkgnd(TqxBarItemControl* ABarItemControl, HDC DC
     ClipKeeper clip(DC);
     IntersectClipRect(DC, inner.Left, inner.Top, inner.Right, inner.Bottom);
     if (!IsGlyphImageTransparent(ABarItemControl)) FillRect(DC, inner.AsRECT(), brush);
-    qxBarDrawItemGlyph(DC, AGlyphRect, inner, AGlyph, AImages, AImageIndex, state, ABarItemControl);
+    TqxBarGlyphTransparency transparency;
+    if (manager != nullptr) {
+      const TqxBarImageOptions* options = manager->GetImageOptions();
+      transparency.TransparentColor = options->GetImageListBkColor();
+      transparency.UseGlyphTransparentColor = options->GetUseLeftBottomPixelAsTransparent();
+      transparency.Smooth = options->GetSmoothGlyphs();
+    }
+    qxBarDrawItemGlyph(DC, AGlyphRect, inner, AGlyph, AImages, AImageIndex, state, ABarItemControl, transparency);
   }
   if (!IsNativeBackground())
     PaintGlyphFrame(ABarItemControl, DC, AIsSplit, ADroppedDown, ADrawDowned, ADowned, ASelected, AGlyphEmpty,

@@ -472,3 +472,63 @@ TEST_F(BarPainterTest, TheSheetOfTextsGlyphsAndArrows) {
 }
 
 } // namespace
+
+// Among large icons a glyph is drawn at twice its size, unless the manager uses large images there
+// and the item has a large glyph: that one keeps its own size.
+TEST_F(BarPainterTest, ALargeGlyphKeepsItsOwnSizeAmongLargeIcons) {
+  auto small = TestGlyph();
+  auto large = SheetBitmap(32, 32, clRed);
+  TqxBarItem* item = Bar->GetItemLinks()->LinkAt(0)->GetItem();
+  item->SetGlyph(small.get());
+  item->SetLargeGlyph(large.get());
+  Manager->SetLargeIcons(true);
+  auto bitmap = SheetBitmap(100, 100, clBtnFace);
+  for (const bool use_large : {false, true}) {
+    Manager->SetUseLargeImagesForLargeIcons(use_large);
+    Painter->DrawGlyph(Control(), bitmap->GetCanvas()->GetHandle(), false, false, false, ptHorz,
+                       TRect(10, 10, 90, 90));
+    EXPECT_EQ(Control()->GetViewInfo()->GetImageBounds().Size(), TSize(32, 32)) << use_large;
+  }
+  Manager->SetLargeIcons(false);
+}
+
+// The manager's glyph options: the left-bottom pixel's colour and the image-list background colour
+// show the background through, and a glyph drawn at another size is resampled smoothly.
+TEST_F(BarPainterTest, TheManagersGlyphOptionsReachTheGlyph) {
+  auto glyph = SheetBitmap(16, 16, clWhite);
+  TCanvas* canvas = glyph->GetCanvas();
+  canvas->GetBrush()->SetColor(TColor(RGB(0x20, 0x40, 0xC0)));
+  canvas->FillRect({1, 1, 15, 15});
+  canvas->GetBrush()->SetColor(TColor(RGB(0xFF, 0x00, 0xFF)));
+  canvas->FillRect({4, 4, 8, 8});
+  TqxBarImageOptions* options = Manager->GetImageOptions();
+  auto draw = [&](const TRect& AGlyphRect) {
+    auto bitmap = SheetBitmap(40, 40, clBtnFace);
+    Painter->DrawGlyphAndBkgnd(Control(), bitmap->GetCanvas()->GetHandle(), false, false, false, false, false,
+                               false, false, false, -1, nullptr, glyph.get(), ptHorz, AGlyphRect,
+                               TRect(0, 0, 40, 40));
+    return SheetPixels(bitmap.get());
+  };
+  auto at = [](const std::vector<DWORD>& APixels, int X, int Y) { return APixels[std::size_t(Y * 40 + X)]; };
+  const TRect at_size(3, 3, 19, 19);
+  std::vector<DWORD> shown = draw(at_size);
+  const DWORD background = at(shown, 2, 2);
+  EXPECT_EQ(at(shown, 3, 3), background) << "the left-bottom pixel's white";
+  EXPECT_EQ(at(shown, 9, 9), background) << "the image-list background colour";
+  EXPECT_EQ(at(shown, 5, 5), DWORD(RGB(0x20, 0x40, 0xC0)));
+  options->SetUseLeftBottomPixelAsTransparent(false);
+  options->SetImageListBkColor(clNone);
+  shown = draw(at_size);
+  EXPECT_EQ(at(shown, 3, 3), 0xFFFFFFu);
+  EXPECT_EQ(at(shown, 9, 9), 0xFF00FFu);
+  options->SetUseLeftBottomPixelAsTransparent(true);
+  options->SetImageListBkColor(TColor(0xFF00FF));
+
+  const TRect doubled(3, 3, 35, 35);
+  const std::vector<DWORD> plain = draw(doubled);
+  options->SetSmoothGlyphs(true);
+  const std::vector<DWORD> smooth = draw(doubled);
+  options->SetSmoothGlyphs(false);
+  EXPECT_NE(plain, smooth);
+  EXPECT_EQ(draw(doubled), plain);
+}
