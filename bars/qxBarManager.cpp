@@ -1294,7 +1294,18 @@ void TqxBarManager::SortItemsByCategory() {
   }
 }
 
-void TqxBarManager::CollectBrokenItemLinks(std::vector<TCollectionItem*>&) {}
+void TqxBarManager::CollectBrokenItemLinks(std::vector<TCollectionItem*>& ALinks) {
+  auto collect = [&ALinks](TqxBarItemLinks* AItemLinks) {
+    for (int i = 0; i < AItemLinks->GetCount(); ++i)
+      // Buttons may share one drop-down menu: each of its links is taken once.
+      if (TqxBarItemLink* link = AItemLinks->LinkAt(i);
+          link->GetItem() == nullptr && std::find(ALinks.begin(), ALinks.end(), link) == ALinks.end())
+        ALinks.push_back(link);
+  };
+  for (TqxBarItem* item : FItems)
+    if (TqxBarItemLinks* links = item->OwnedItemLinks()) collect(links);
+  for (int i = 0; i < FBars->GetCount(); ++i) collect(FBars->BarAt(i)->GetItemLinks());
+}
 
 void TqxBarManager::CheckBrokenItemLinks() {
   std::vector<TCollectionItem*> links;
@@ -1309,6 +1320,7 @@ void TqxBarManager::CheckBrokenItemLinks() {
     Abort();
   case IDYES:
     for (TCollectionItem* link : links) link->Free();
+    NotifyDesignerModified();
     break;
   default:
     break;

@@ -652,7 +652,7 @@ class TqxBarManager : public TComponent,
 protected:
   void DefineProperties(TFiler* AFiler) override;
   // The links of items and bars that lead to no item (a form stored with items deleted).
-  virtual void CollectBrokenItemLinks(std::vector<TCollectionItem*>& ALinks);
+  void CollectBrokenItemLinks(std::vector<TCollectionItem*>& ALinks);
   // The style that decides the painter's class.
   TqxBarManagerStyle GetPainterStyle() const;
   void RecreatePainter();

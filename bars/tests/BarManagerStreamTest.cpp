@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bars/qxBarBar.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItem.h"
@@ -10,6 +11,7 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Filer.h"
 #include "platform/framework/MsgBox.h"
@@ -229,38 +231,54 @@ TEST_F(BarManagerStreamTest, CategoryValuesAreStoredUnlessAnAncestorHasTheSame) 
       << "another count";
 }
 
-// Stands for item links that lost their items.
-class TBrokenLinksManager : public TqxBarManager {
-  KX_CLASS(TBrokenLinksManager, TqxBarManager)
-  explicit TBrokenLinksManager(TComponent* AOwner) : TqxBarManager(AOwner) {}
-  TCollection Links{TCollectionItem::StaticClass()};
-
-protected:
-  void CollectBrokenItemLinks(std::vector<TCollectionItem*>& ALinks) override {
-    for (int i = 0; i < Links.GetCount(); ++i) ALinks.push_back(Links.GetItem(i));
-  }
-};
-
-} // namespace
-
-KX_CLASS_INFO(TBrokenLinksManager) {}
-
-namespace {
-
 TEST_F(BarManagerStreamTest, AtDesignTimeBrokenLinksAreOfferedForDeletion) {
-  auto* manager = NewObject<TBrokenLinksManager>(Form);
+  RegisterClasses({TqxBarSubItem::StaticClass()});
+  auto* manager = NewObject<TqxBarManager>(Form);
   manager->SetName(u"BarManager1");
-  manager->Links.Add();
-  manager->Links.Add();
+  TStoredItem* open = AddItem(manager, u"Open", 0);
+  // The manager's own items are not stored with the form: links to them come back broken.
+  TqxBarItem* own = manager->AddItem(TqxBarItem::StaticClass());
+  own->SetName(u"Own");
+  auto* recent = NewObject<TqxBarSubItem>(Form);
+  recent->SetName(u"Recent");
+  recent->GetItemLinks()->Add(own);
+  TqxBar* bar = manager->GetBars()->Add();
+  bar->SetCaption(u"Standard");
+  bar->GetItemLinks()->Add(open);
+  bar->GetItemLinks()->Add(own);
+  bar->GetItemLinks()->Add(recent);
+  TMemoryStream stream;
+  stream.WriteComponent(Form);
   auto& log = detail::message_box_log();
   auto& answers = detail::message_box_answers();
-  log.clear();
-  manager->Loaded();
-  EXPECT_TRUE(log.empty()) << "only at design time";
+  // The form as a designer reads it, answering the box with AAnswer.
+  auto read = [&](bool ADesigning, int AAnswer) {
+    log.clear();
+    answers.assign({AAnswer});
+    stream.SetPosition(0);
+    auto* copy = NewObject<TForm>(nullptr);
+    copy->SetDesigning(ADesigning);
+    try {
+      stream.ReadComponent(copy);
+    } catch (...) {
+      copy->Free();
+      throw;
+    }
+    return copy;
+  };
+  auto links = [](TForm* AForm) {
+    TqxBarManager* read = qxBarManagerOfOwner(AForm);
+    return std::pair{
+        read->GetBars()->BarAt(0)->GetItemLinks()->GetCount(),
+        static_cast<TqxBarSubItem*>(AForm->FindComponent(u"Recent"))->GetItemLinks()->GetCount()};
+  };
 
-  Form->SetDesigning(true);
-  answers.assign({IDNO});
-  manager->Loaded();
+  TForm* copy = read(false, IDYES);
+  EXPECT_TRUE(log.empty()) << "only at design time";
+  EXPECT_EQ(links(copy), std::pair(3, 1));
+  copy->Free();
+
+  copy = read(true, IDNO);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].Owner, nullptr);
   EXPECT_EQ(log[0].Caption, u"StravoBars");
@@ -268,19 +286,20 @@ TEST_F(BarManagerStreamTest, AtDesignTimeBrokenLinksAreOfferedForDeletion) {
   EXPECT_EQ(log[0].Text, u"StoredForm.BarManager1 has broken bar item links. These links are not associated "
                          u"with any bar item, and may cause problems when creating a bar layout.\r\n\r\n"
                          u"Do you want to delete broken bar item links?");
-  EXPECT_EQ(manager->Links.GetCount(), 2) << "No keeps them";
+  EXPECT_EQ(links(copy), std::pair(3, 1)) << "No keeps them";
+  copy->Free();
 
-  answers.assign({IDCANCEL});
-  EXPECT_THROW(manager->Loaded(), EAbort) << "Cancel stops loading silently";
-  EXPECT_EQ(manager->Links.GetCount(), 2);
+  EXPECT_THROW(read(true, IDCANCEL), EAbort) << "Cancel stops loading silently";
 
-  answers.assign({IDYES});
-  manager->Loaded();
-  EXPECT_EQ(manager->Links.GetCount(), 0);
-  log.clear();
-  manager->Loaded();
-  EXPECT_TRUE(log.empty()) << "nothing broken, nothing asked";
+  copy = read(true, IDYES);
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(links(copy), std::pair(2, 0));
+  TqxBarItemLinks* kept = qxBarManagerOfOwner(copy)->GetBars()->BarAt(0)->GetItemLinks();
+  EXPECT_EQ(kept->LinkAt(0)->GetItem()->GetName(), u"Open");
+  EXPECT_EQ(kept->LinkAt(1)->GetItem()->GetName(), u"Recent");
+  copy->Free();
   answers.clear();
+  UnRegisterClasses({TqxBarSubItem::StaticClass()});
 }
 
 TEST_F(BarManagerStreamTest, AtDesignTimeLoadingSortsTheItemsByCategoryKeepingTheirOrder) {
