@@ -627,9 +627,18 @@ void TqxBar::UnmergeBarsOfManager(TqxBarManager* AManager, bool ARestoreVisible)
 }
 
 void TqxBar::RestoreSavedMerges() {
-  std::vector<TqxBar*> saved = FMergeData->SavedMergedBars;
-  for (TqxBar* bar : saved) DoMerge(bar, bar->GetBarManager() == GetBarManager());
-  FMergeData->SavedMergedBars.clear();
+  // The saved list is watched: a bar freed since it was saved, even by one of these merges, has
+  // left it.
+  auto is_saved = [this](TqxBar* ABar) {
+    for (int i = 0; i < FMergeData->SavedMergedBarCount(); ++i)
+      if (FMergeData->SavedMergedBar(i) == ABar) return true;
+    return false;
+  };
+  std::vector<TqxBar*> saved;
+  for (int i = 0; i < FMergeData->SavedMergedBarCount(); ++i) saved.push_back(FMergeData->SavedMergedBar(i));
+  for (TqxBar* bar : saved)
+    if (is_saved(bar)) DoMerge(bar, bar->GetBarManager() == GetBarManager());
+  FMergeData->ClearSavedMergedBarList();
 }
 
 // --- what the user may do -------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class TqxBarPainter;
 class TqxBars;
 class TqxDockControl;
 class TqxDockRow;
+class TkxFreeNotificator;
 
 KX_ENUM(TqxBarBorderStyle, bbsNone, bbsSingle);
 
@@ -36,15 +37,48 @@ protected:
   virtual ~IqxBarListener() = default;
 };
 
-// What a bar keeps about merging: the bars merged into it, the bar it is merged into, and the
-// visibility to give back when it leaves.
-struct TqxBarMergeData {
-  std::vector<TqxBar*> MergedBars;
-  std::vector<TqxBar*> SavedMergedBars;
-  TqxBar* MergedWith = nullptr;
+// Merge bookkeeping that watches bars it remembers: a bar that is freed is reported to
+// FreeNotification, so no pointer to it outlives it.
+class TqxBarCustomMergeData : public TObject {
+  KX_CLASS(TqxBarCustomMergeData, TObject)
+  TqxBarCustomMergeData();
+  ~TqxBarCustomMergeData() override;
+
+  // The bar was made by a merge and goes when its last merged bar leaves.
   bool CreatedByMerging = false;
   bool VisibleBeforeMerging = false;
+
+protected:
+  virtual void FreeNotification(TComponent* AComponent);
+  TkxFreeNotificator* GetFreeNotificator() const { return FFreeNotificator; }
+
+private:
+  void HandleFreeNotification(TComponent* AComponent) { FreeNotification(AComponent); }
+  TkxFreeNotificator* FFreeNotificator = nullptr;
+};
+
+// What a bar keeps about merging: the bars merged into it, the bar it is merged into, and the
+// visibility to give back when it leaves.
+class TqxBarMergeData : public TqxBarCustomMergeData {
+  KX_CLASS(TqxBarMergeData, TqxBarCustomMergeData)
+  TqxBarMergeData() = default;
+  ~TqxBarMergeData() override;
+
+  // Appends the merged bars to AList; without a list they go to the saved list, watched.
+  void SaveMergedBarList(std::vector<TqxBar*>* AList);
+  void ClearSavedMergedBarList();
+  int SavedMergedBarCount() const { return static_cast<int>(FSavedMergedBarList.size()); }
+  TqxBar* SavedMergedBar(int AIndex) const;
+
+  std::vector<TqxBar*> MergedBars;
+  TqxBar* MergedWith = nullptr;
   bool CreatedByMergingBarVisibleBeforeCustomization = false;
+
+protected:
+  void FreeNotification(TComponent* AComponent) override;
+
+private:
+  std::vector<TqxBar*> FSavedMergedBarList;
 };
 
 class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, public IqxBarSelectableItem {
@@ -171,7 +205,7 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   bool IsMerged() const { return FMergeData->MergedWith != nullptr || !FMergeData->MergedBars.empty(); }
   TqxBarMergeData* GetMergeData() const { return FMergeData.get(); }
   void UnmergeBarsOfManager(TqxBarManager* AManager, bool ARestoreVisible);
-  void SaveMergedBars() { FMergeData->SavedMergedBars = FMergeData->MergedBars; }
+  void SaveMergedBars() { FMergeData->SaveMergedBarList(nullptr); }
   void RestoreSavedMerges();
   bool GetShouldNotBeDestroyedIfEmptyAfterUnmerge() const { return FShouldNotBeDestroyedIfEmptyAfterUnmerge; }
   void SetShouldNotBeDestroyedIfEmptyAfterUnmerge(bool AValue) {

@@ -13,9 +13,12 @@
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
 #include "controls/kxControlsRoutines.h"
+#include "foundation/qxCoreClasses.h"
 #include "foundation/qxExceptions.h"
 #include "foundation/qxResourceStrings.h"
+#include "platform/framework/Consts.h"
 #include "platform/framework/Forms.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 
@@ -28,6 +31,47 @@ bool bar_exists(TqxBar* ABar) {
 }
 
 } // namespace
+
+KX_CLASS_INFO(TqxBarCustomMergeData) {}
+
+TqxBarCustomMergeData::TqxBarCustomMergeData() : FFreeNotificator(NewObject<TkxFreeNotificator>(nullptr)) {
+  FFreeNotificator->SetOnFreeNotification(
+      TkxFreeNotificationEvent(this, &TqxBarCustomMergeData::HandleFreeNotification));
+}
+
+TqxBarCustomMergeData::~TqxBarCustomMergeData() { FreeAndNil(FFreeNotificator); }
+
+void TqxBarCustomMergeData::FreeNotification(TComponent*) {}
+
+KX_CLASS_INFO(TqxBarMergeData) {}
+
+TqxBarMergeData::~TqxBarMergeData() { ClearSavedMergedBarList(); }
+
+void TqxBarMergeData::SaveMergedBarList(std::vector<TqxBar*>* AList) {
+  if (AList != nullptr) {
+    AList->insert(AList->end(), MergedBars.begin(), MergedBars.end());
+    return;
+  }
+  for (TqxBar* bar : MergedBars) {
+    FSavedMergedBarList.push_back(bar);
+    GetFreeNotificator()->AddSender(bar);
+  }
+}
+
+void TqxBarMergeData::ClearSavedMergedBarList() {
+  for (TqxBar* bar : FSavedMergedBarList) GetFreeNotificator()->RemoveSender(bar);
+  FSavedMergedBarList.clear();
+}
+
+TqxBar* TqxBarMergeData::SavedMergedBar(int AIndex) const {
+  if (AIndex < 0 || AIndex >= SavedMergedBarCount()) throw EListError(Consts::SListIndexError, {AIndex});
+  return FSavedMergedBarList[AIndex];
+}
+
+void TqxBarMergeData::FreeNotification(TComponent* AComponent) {
+  inherited::FreeNotification(AComponent);
+  std::erase(FSavedMergedBarList, AComponent);
+}
 
 void TqxBar::SetVisibleKeepingOwnerBounds(bool AValue) {
   TqxBarManager* manager = GetBarManager();
@@ -170,8 +214,6 @@ void TqxBarManager::RestoreMerges() {
   std::vector<TqxBar*> created;
   for (int i = 0; i < FBars->GetCount(); ++i) {
     TqxBar* bar = FBars->BarAt(i);
-    // Bars freed while customizing are merged no more.
-    std::erase_if(bar->GetMergeData()->SavedMergedBars, [](TqxBar* ASaved) { return !bar_exists(ASaved); });
     if (bar->GetMergeData()->CreatedByMerging)
       created.push_back(bar);
     else

@@ -728,6 +728,34 @@ TEST_F(BarManagerMergeTest, ASaveDuringAMergeStoresTheLayoutAsItWasBeforeMerging
   EXPECT_EQ(value(child, "Bar1.ItemLink0", "ItemName"), "ZoomButton");
 }
 
+// Customizing shows every bar unmerged and merges them again afterwards; a bar freed in between
+// is merged no more, and a new bar that takes its place in memory is not taken for it.
+TEST_F(BarManagerMergeTest, ABarFreedWhileCustomizingIsNotMergedAgain) {
+  TqxBar* standard = NewBar(Main, u"Standard", u"Open");
+  TqxBar* childStandard = NewBar(Other, u"Standard", u"Print");
+  TqxBar* childExtra = NewBar(Main, u"Extra", u"Zoom");
+  standard->Merge(childExtra);
+  Main->Merge(Other, false);
+  ASSERT_EQ(LinkCount(standard), 3);
+  Main->Customizing(true);
+  Pump();
+  EXPECT_EQ(LinkCount(standard), 1);
+  TqxBarMergeData* data = standard->GetMergeData();
+  ASSERT_EQ(data->SavedMergedBarCount(), 2);
+  childStandard->Free();
+  ASSERT_EQ(data->SavedMergedBarCount(), 1);
+  EXPECT_EQ(data->SavedMergedBar(0), childExtra);
+  EXPECT_THROW(data->SavedMergedBar(1), EListError);
+  TqxBar* fresh = NewBar(Other, u"Fresh", u"Find");
+  Main->Customizing(false);
+  Pump();
+  EXPECT_EQ(data->SavedMergedBarCount(), 0);
+  EXPECT_FALSE(fresh->IsMerged());
+  EXPECT_TRUE(fresh->GetVisible());
+  EXPECT_EQ(LinkCount(standard), 2) << "the bar that is still there is merged again";
+  EXPECT_EQ(childExtra->GetMergeData()->MergedWith, standard);
+}
+
 TEST_F(BarManagerMergeTest, AMergeHandlerThatTakesTheOperationLeavesTheBarsAlone) {
   TqxBar* standard = NewBar(Main, u"Standard", u"Open");
   NewBar(Other, u"Standard", u"Print");
