@@ -360,7 +360,8 @@ void TqxBarCaptionButtons::UpdateButtonStates(const TPoint& AMousePos, bool AMou
   for (int i = 0; i < GetCount(); ++i) {
     TqxBarCaptionButton* button = ButtonAt(i);
     if (!button->GetEnabled()) continue;
-    if (button->GetRect().Contains(AMousePos))
+    // A button the keyboard has selected shows as hot as one under the mouse.
+    if (button->GetRect().Contains(AMousePos) || button->IAccessibilityHelper()->HasNavigationFocus())
       button->SetState(AMousePressed ? 4 : 2);
     else
       button->SetState(0);

@@ -18,6 +18,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarNavigationController.h"
+#include "bars/qxBarOptions.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
@@ -178,6 +179,33 @@ TEST_F(BarKeyboardFormTest, F10CtrlTabAndTheArrowsReachTheToolbarsEditAndComboWh
   ASSERT_NE(picture, nullptr);
   kx::testing::ExpectMatchesReference(*picture, "bars_keyboard_form_menu_and_toolbar_standard",
                                       kx::testing::kAntiAliasedText);
+}
+
+// A caption button the keyboard navigation selects looks hot, as one under the mouse does, and
+// cools down when the selection leaves it.
+TEST_F(BarKeyboardFormTest, ACaptionButtonSelectedForNavigationIsHot) {
+  TqxBar* tools = Manager->GetBars()->Add();
+  tools->SetCaption(u"Tools");
+  tools->GetItemLinks()->Add(Manager->AddButton());
+  TqxBarCaptionButton* pin = tools->GetCaptionButtons()->Add();
+  TqxBarCaptionButton* other = tools->GetCaptionButtons()->Add();
+  tools->SetFloatLeft(400);
+  tools->SetFloatTop(500);
+  tools->SetVisible(true);
+  Pump();
+  Keys({VK_F10});
+  Keys({VK_CONTROL, VK_TAB});
+  Keys({VK_CONTROL, VK_TAB});
+  ASSERT_EQ(qxBarGetActiveBarControl(), tools->GetControl());
+  // No key of this system steps from an item to a caption button; the controller's step is taken.
+  Navigation->ChangeSelectedObject(false, pin->IAccessibilityHelper(), nullptr);
+  EXPECT_EQ(pin->GetState(), 2);
+  EXPECT_EQ(other->GetState(), 0);
+  Navigation->ChangeSelectedObject(false, other->IAccessibilityHelper(), nullptr);
+  EXPECT_EQ(pin->GetState(), 0);
+  EXPECT_EQ(other->GetState(), 2);
+  Keys({VK_ESCAPE});
+  EXPECT_EQ(other->GetState(), 0);
 }
 
 } // namespace
