@@ -90,6 +90,12 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
     return;
   }
 
+  // The notification names no window of its own.
+  if (AEvent.type == KeymapNotify) {
+    HandleKeymap(AEvent.xkeymap.key_vector, AActions);
+    return;
+  }
+
   TopWindow* w = FindX(AEvent.xany.window);
   if (!w) return;
   HWND hwnd = w->Hwnd;

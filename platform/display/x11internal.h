@@ -98,9 +98,10 @@ void reset_trapped_error();
 
 using Action = std::function<void()>;
 
-inline constexpr long kWindowEventMask =
-    ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-    ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
+inline constexpr long kWindowEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask |
+                                         KeymapStateMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                                         ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                                         LeaveWindowMask | PropertyChangeMask;
 
 class X11Display : public win::Display {
 public:
@@ -171,6 +172,7 @@ private:
   void OpenInputMethod();
   void CreateInputContext(TopWindow& AWindow);
   void HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions);
+  void HandleKeymap(const char (&AKeys)[32], std::vector<Action>& AActions);
   // x11clipboard.cpp
   void HandleSelectionRequest(const XSelectionRequestEvent& AEvent, std::vector<Action>& AActions);
   void AnswerSelectionRequest(const XSelectionRequestEvent& AEvent, const std::optional<String>& AText);

@@ -276,4 +276,26 @@ void X11Display::HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions) {
     AActions.push_back([vk, text] { win::InjectKeyWithText(vk, true, text); });
 }
 
+// The server's keymap as one of our windows gains the focus (the notification follows every focus
+// and pointer entry). A key is taken for held under every name HandleKey may have given it, so that
+// only keys surely up are released.
+void X11Display::HandleKeymap(const char (&AKeys)[32], std::vector<Action>& AActions) {
+  std::array<bool, 256> held{};
+  for (int code = 8; code < 256; ++code) {
+    if (!(AKeys[code / 8] & (1 << (code % 8)))) continue;
+    const auto key = static_cast<KeyCode>(code);
+    for (int level = 0; level < 2; ++level) {
+      KeySym sym = XkbKeycodeToKeysym(FDisplay, key, 0, level);
+      if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
+        held[VK_LCONTROL] = held[VK_RMENU] = true;
+        continue;
+      }
+      if (UINT vk = vk_for_keysym(sym)) held[vk] = true;
+    }
+    if (code - 8 < 0x59)
+      if (UINT vk = MapVirtualKeyW(static_cast<UINT>(code - 8), MAPVK_VSC_TO_VK)) held[vk] = true;
+  }
+  AActions.push_back([held] { win::ReleaseKeysNotHeld(held); });
+}
+
 } // namespace kx::display::x11

@@ -698,6 +698,19 @@ void InjectKeyWithText(UINT AVirtKey, bool ADown, StringView AText, UINT AScanCo
   inject_key(AVirtKey, ADown, AScanCode, AExtended, &AText);
 }
 
+void ReleaseKeysNotHeld(const std::array<bool, 256>& AHeld) {
+  ThreadState& self = current_thread();
+  StateGuard guard(state_lock());
+  for (UINT vk = 0; vk < 256; ++vk) {
+    // The buttons are the pointer's; the generic modifiers follow their sides.
+    if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == VK_XBUTTON1 || vk == VK_XBUTTON2 ||
+        vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || AHeld[vk])
+      continue;
+    for (std::array<BYTE, 256>* state : {&globals().Async, &self.KeyState})
+      if ((*state)[vk] & 0x80) set_key(*state, vk, false);
+  }
+}
+
 void InjectText(StringView AText) {
   for (char16_t c : AText) {
     SHORT scan = VkKeyScanW(c);

@@ -4,6 +4,8 @@
 // its queue: hit testing (WM_NCHITTEST), capture, double clicks, WM_MOUSEACTIVATE and WM_SETCURSOR,
 // key-data bits, the keyboard and mouse hooks and the key state all apply there.
 
+#include <array>
+
 #include "platform/rtl/String.h"
 #include "platform/rtl/windef.h"
 
@@ -27,6 +29,11 @@ void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode = 0, bool AExtended = f
 // the key-down posts AText (none when empty) as WM_CHAR instead of the US layout's character.
 void InjectKeyWithText(UINT AVirtKey, bool ADown, StringView AText, UINT AScanCode = 0,
                        bool AExtended = false);
+// The keys the desktop holds down now (AHeld by virtual key, sided for Shift, Ctrl and Alt), as a
+// display reads them when one of our windows gains the keyboard. A key we take for held that is not
+// was released while another application had the keyboard: it is up again in the key state, with no
+// message, as the release never came to us.
+void ReleaseKeysNotHeld(const std::array<bool, 256>& AHeld);
 // Presses and releases the keys that type AText on the US layout (with Shift where needed).
 void InjectText(StringView AText);
 

@@ -83,6 +83,37 @@ TEST_F(InputTest, KeyStateFollowsTheMessagesAndAsyncStateTheInjection) {
   EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1); // toggled
 }
 
+// Keys released while another application had the keyboard: the display says which keys are held
+// as one of our windows gains it, and the others are up again, quietly.
+TEST_F(InputTest, KeysTheDesktopDoesNotHoldAreReleasedWithoutAMessage) {
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  InjectKey(VK_MENU, true);
+  InjectKey(VK_RSHIFT, true);
+  InjectKey(VK_RETURN, true);
+  InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  ASSERT_TRUE(GetKeyState(VK_MENU) & 0x8000);
+  const BYTE capital = static_cast<BYTE>(GetKeyState(VK_CAPITAL) & 1);
+  Log().clear();
+  std::array<bool, 256> held{};
+  held[VK_RSHIFT] = true;
+  kx::win::ReleaseKeysNotHeld(held);
+  Pump();
+  EXPECT_TRUE(Messages(hwnd, {WM_KEYUP, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR}).empty());
+  for (int vk : {VK_MENU, VK_LMENU, VK_RETURN}) {
+    EXPECT_FALSE(GetKeyState(vk) & 0x8000) << vk;
+    EXPECT_FALSE(GetAsyncKeyState(vk) & 0x8000) << vk;
+  }
+  EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000) << "a held key stays";
+  EXPECT_TRUE(GetKeyState(VK_RSHIFT) & 0x8000);
+  EXPECT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000) << "the buttons are the pointer's";
+  EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, capital) << "toggles stay";
+  InjectMouseButton(VK_LBUTTON, false);
+  InjectKey(VK_RSHIFT, false);
+  Pump();
+}
+
 struct CharCase {
   UINT Vk;
   bool Shift, Ctrl, Caps;

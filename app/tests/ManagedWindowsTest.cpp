@@ -1,0 +1,156 @@
+// Both windows on a private X server under a window manager (openbox), driven through the server's
+// own pointer and keyboard as an operator drives them: the manager's keys, its moves and its
+// minimizing reach the program the way they do on a desktop.
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/tests/StreamWindowsTest.h"
+#include "platform/display/headless.h"
+#include "platform/display/x11.h"
+#include "platform/win/display.h"
+#include "skins/qxSkinsFormController.h"
+#include "testing/ChildProcess.h"
+#include "testing/WindowManager.h"
+#include "testing/XKeyboard.h"
+#include "testing/XPointer.h"
+#include "testing/XvfbServer.h"
+
+namespace {
+
+using namespace kx::test;
+
+class ManagedWindowsTest : public StreamWindowsTest {
+protected:
+  void SetUp() override {
+    StreamWindowsTest::SetUp();
+    FServer = std::make_unique<kx::testing::XvfbServer>("1280x1024x24");
+    ASSERT_FALSE(FServer->Name().empty()) << "Xvfb did not start (scripts/setup installs it)";
+    FManager = std::make_unique<kx::testing::WindowManager>(FServer->Name());
+    ASSERT_TRUE(FManager->Running()) << "openbox did not start (scripts/setup installs it)";
+    ::setenv("DISPLAY", FServer->Name().c_str(), 1);
+    ::setenv("KX_DISPLAY", "x11", 1);
+    auto display = kx::display::CreateX11Display(FServer->Name());
+    ASSERT_TRUE(display);
+    kx::win::SetDisplay(std::move(display));
+    FPointer = std::make_unique<kx::testing::XPointer>(FServer->Name());
+    FKeyboard = std::make_unique<kx::testing::XKeyboard>(FServer->Name());
+    ASSERT_TRUE(FPointer->Valid() && FKeyboard->Valid()) << "the X server has no test extension";
+  }
+  void TearDown() override {
+    StreamWindowsTest::TearDown();
+    kx::display::UseHeadlessDisplay();
+    ::setenv("KX_DISPLAY", "headless", 1);
+    FKeyboard.reset();
+    FPointer.reset();
+    FManager.reset();
+    FServer.reset();
+  }
+
+  // Everything sent to the server handled, and what came of it.
+  void Settle() {
+    FPointer->Sync();
+    FKeyboard->Sync();
+    for (int round = 0; round < 3; ++round) {
+      kx::display::X11Sync();
+      Pump();
+    }
+  }
+  // The manager answers in its own time.
+  bool Eventually(const std::function<bool()>& ACondition,
+                  std::chrono::milliseconds ATimeout = std::chrono::seconds(5)) {
+    return kx::testing::WaitUntil(ACondition, ATimeout, [this] { Settle(); });
+  }
+  // Waits a while for things that should not happen.
+  void Linger(std::chrono::milliseconds ATime) {
+    kx::testing::WaitUntil([] { return false; }, ATime, [this] { Settle(); });
+  }
+  void ClickAt(TPoint P) {
+    FPointer->Move(P.X, P.Y);
+    Settle();
+    FPointer->Press();
+    Settle();
+    FPointer->Release();
+    Settle();
+  }
+  void ClickOn(TControl* AControl) { ClickAt(Centre(AControl)); }
+  bool Viewable(TCustomForm* AForm) {
+    int bounds[4];
+    return kx::testing::XWindowBounds(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()), bounds);
+  }
+  bool Active(TCustomForm* AForm) {
+    return AForm->HandleAllocated() && GetActiveWindow() == AForm->GetHandle();
+  }
+  static TqxSkinCustomFormController* FrameOf(TCustomForm* AForm) {
+    return dynamic_cast<TqxSkinCustomFormController*>(
+        qxSkinnedControlsControllers()->GetControllerByControl(AForm));
+  }
+  static TRect WindowRect(TCustomForm* AForm) {
+    RECT r;
+    GetWindowRect(AForm->GetHandle(), &r);
+    return TRect(r);
+  }
+  // The window's rectangle as the server shows it.
+  TRect ServerRect(TCustomForm* AForm) {
+    int b[4]{};
+    kx::testing::XWindowBounds(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()), b);
+    return TRect(b[0], b[1], b[2], b[3]);
+  }
+  // On the screen, a point of the caption left of the buttons.
+  static TPoint CaptionAt(TCustomForm* AForm) {
+    TqxSkinFormNonClientAreaInfo* info = FrameOf(AForm)->GetViewInfo();
+    TRect r = WindowRect(AForm);
+    return TPoint(r.Left + info->FCaptionTextBounds.Left + 60,
+                  r.Top + info->FBorderBounds[bTop].CenterPoint().Y);
+  }
+  void StartShown() {
+    write_file("stream.ipt", "\xEF\xBB\xBF"
+                             "news|udp://239.0.0.1:1234|rtmp://127.0.0.1/live/|k1|From file|Offline|C\r\n");
+    StartProgram();
+    ASSERT_TRUE(Eventually([this] { return Viewable(frm_main) && Active(frm_main); }));
+  }
+
+  std::unique_ptr<kx::testing::XvfbServer> FServer;
+  std::unique_ptr<kx::testing::WindowManager> FManager;
+  std::unique_ptr<kx::testing::XPointer> FPointer;
+  std::unique_ptr<kx::testing::XKeyboard> FKeyboard;
+};
+
+// Alt+F4 closes the settings window through the manager, and the Alt release goes to whichever
+// window has the keyboard by then: another program's. Back in the program, nothing takes Alt for
+// held: a typed letter is a letter.
+TEST_F(ManagedWindowsTest, AltReleasedElsewhereAfterAltF4IsNotHeldBackInTheProgram) {
+  StartShown();
+  WhenShown([this] {
+    ASSERT_TRUE(Eventually([this] { return Viewable(Form1) && Active(Form1); }));
+    FKeyboard->Key(XK_Alt_L, true);
+    FKeyboard->Chord({XK_F4});
+    Settle();
+  });
+  frm_main->kxButton4->Click();
+  EXPECT_FALSE(Form1->GetVisible());
+  FKeyboard->FocusForeignWindow(900, 700, 200, 200);
+  Settle();
+  FKeyboard->Key(XK_Alt_L, false);
+  Settle();
+  ClickOn(frm_main->Memo1);
+  ASSERT_TRUE(Eventually([this] { return Active(frm_main); }));
+  EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+
+  String typed;
+  WhenShown([&] {
+    ASSERT_TRUE(Eventually([this] { return Viewable(Form1) && Active(Form1); }));
+    ClickOn(Form1->streamname->GetInnerControl());
+    FKeyboard->Chord({XK_a});
+    Settle();
+    typed = Form1->streamname->GetText();
+    Form1->Close();
+  });
+  frm_main->kxButton4->Click();
+  EXPECT_EQ(typed, u"a");
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "testing/XKeyboard.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace kx::testing {
+
+namespace {
+::Display* keyboard_of(void* ADisplay) { return static_cast<::Display*>(ADisplay); }
+} // namespace
+
+XKeyboard::XKeyboard(const std::string& ADisplayName) {
+  ::Display* x = XOpenDisplay(ADisplayName.c_str());
+  if (!x) return;
+  int event, error, major, minor;
+  if (!XTestQueryExtension(x, &event, &error, &major, &minor)) {
+    XCloseDisplay(x);
+    return;
+  }
+  FDisplay = x;
+}
+
+XKeyboard::~XKeyboard() {
+  if (!FDisplay) return;
+  if (FForeign) XDestroyWindow(keyboard_of(FDisplay), FForeign);
+  XCloseDisplay(keyboard_of(FDisplay));
+}
+
+void XKeyboard::Key(unsigned long AKeySym, bool ADown) {
+  if (!FDisplay) return;
+  KeyCode code = XKeysymToKeycode(keyboard_of(FDisplay), AKeySym);
+  if (code) XTestFakeKeyEvent(keyboard_of(FDisplay), code, ADown ? True : False, CurrentTime);
+}
+
+void XKeyboard::Chord(std::initializer_list<unsigned long> AKeySyms) {
+  std::vector<unsigned long> keys(AKeySyms);
+  for (unsigned long key : keys) Key(key, true);
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) Key(*key, false);
+}
+
+void XKeyboard::FocusForeignWindow(int X, int Y, int AWidth, int AHeight) {
+  if (!FDisplay) return;
+  ::Display* x = keyboard_of(FDisplay);
+  if (!FForeign) {
+    FForeign = XCreateSimpleWindow(x, DefaultRootWindow(x), X, Y, static_cast<unsigned>(AWidth),
+                                   static_cast<unsigned>(AHeight), 0, 0, 0xFFFFFF);
+    XMapRaised(x, FForeign);
+    // Mapped before it can take the focus.
+    XWindowAttributes attributes{};
+    for (int i = 0;
+         i < 500 && XGetWindowAttributes(x, FForeign, &attributes) && attributes.map_state != IsViewable; ++i)
+      usleep(10000);
+  }
+  XSetInputFocus(x, FForeign, RevertToPointerRoot, CurrentTime);
+  XSync(x, False);
+}
+
+void XKeyboard::Sync() {
+  if (FDisplay) XSync(keyboard_of(FDisplay), False);
+}
+
+} // namespace kx::testing
