@@ -132,8 +132,12 @@ void TCustomqxBarControl::CollapseContainerItems() {
       for (auto entry = data->FExpandedItems.rbegin(); entry != data->FExpandedItems.rend(); ++entry)
         if (links->IndexOf(*entry) >= 0) (*entry)->Free();
       TqxBarItemLink* link = data->FItemLink;
-      auto* container = dynamic_cast<TCustomqxBarContainerItem*>(data->FItem);
-      if (links->IndexOf(link) >= 0 && container != nullptr && container->IsExpandedInMenus()) {
+      // Only a link still in the list vouches for its container.
+      auto* container =
+          links->IndexOf(link) >= 0 ? dynamic_cast<TCustomqxBarContainerItem*>(link->GetItem()) : nullptr;
+      // Its entries may have changed by the next expansion: they are made again then.
+      if (container != nullptr) container->MarkEntriesForClearing();
+      if (container != nullptr && container->IsExpandedInMenus()) {
         const int index = std::min(data->FItemIndex, links->GetCount() - 1);
         if (index >= 0) links->Move(links->IndexOf(link), index);
         link->SetVisible(true);

@@ -9,6 +9,7 @@
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarButtonControl.h"
+#include "bars/qxBarContainerItem.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
@@ -212,6 +213,33 @@ TEST_F(BarMouseClickTest, AnEntryThatKeepsItsMenuOpenIsClickedWithoutClosingIt) 
   Click(PointOn(menu->GetItemLinks()->LinkAt(1)));
   EXPECT_EQ(Clicks, (std::vector<String>{u"Keep", u"Keep", u"Close"}));
   EXPECT_EQ(menu->GetItemLinks()->GetBarControl(), nullptr);
+}
+
+// A list item's entries are made again when its strings changed since its menu last showed them.
+TEST_F(BarMouseClickTest, AListItemsMenuShowsItsChangedStringsWhenItOpensAgain) {
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  auto* list = static_cast<TqxBarListItem*>(Manager->AddItem(TqxBarListItem::StaticClass()));
+  list->GetItems()->SetText(u"One\nTwo");
+  menu->GetItemLinks()->Add(list);
+  auto shown = [menu] {
+    std::vector<String> captions;
+    TqxBarItemLinks* links = menu->GetItemLinks();
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) captions.push_back(links->VisibleItemAt(i)->GetCaption());
+    return captions;
+  };
+  menu->Popup(300, 200);
+  Pump();
+  EXPECT_EQ(shown(), (std::vector<String>{u"&1 One", u"&2 Two"}));
+  kx::win::InjectKey(VK_ESCAPE, true);
+  kx::win::InjectKey(VK_ESCAPE, false);
+  Pump();
+  ASSERT_EQ(menu->GetItemLinks()->GetBarControl(), nullptr) << "closed";
+  list->GetItems()->SetText(u"Three");
+  menu->Popup(300, 200);
+  Pump();
+  EXPECT_EQ(shown(), std::vector<String>{u"&1 Three"});
+  Click(PointOn(menu->GetItemLinks()->VisibleItemAt(0)));
+  EXPECT_EQ(list->GetItemIndex(), 0);
 }
 
 } // namespace
