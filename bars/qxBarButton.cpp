@@ -25,9 +25,11 @@ KX_CLASS_INFO(TqxBarButton) {
   C.Property(u"DropDownMenu", &TqxBarButton::GetDropDownMenu, &TqxBarButton::SetDropDownMenu);
   C.Property(u"GroupIndex", &TqxBarButton::GetGroupIndex, &TqxBarButton::SetGroupIndex).Default(0);
   C.Property(u"Down", &TqxBarButton::GetDown, &TqxBarButton::SetDown).Default(false);
+  C.Property(u"Glyph", &TqxBarButton::GetGlyph, &TqxBarButton::SetGlyph);
   C.Property(u"ImageIndex", &TqxBarButton::GetImageIndex, &TqxBarButton::SetImageIndex)
       .Default(-1)
       .Stored(&TqxBarButton::IsImageIndexStored);
+  C.Property(u"LargeGlyph", &TqxBarButton::GetLargeGlyph, &TqxBarButton::SetLargeGlyph);
   C.Property(u"LargeImageIndex", &TqxBarButton::GetLargeImageIndex, &TqxBarButton::SetLargeImageIndex)
       .Default(-1);
   C.Property(u"Lowered", &TqxBarButton::GetLowered, &TqxBarButton::SetLowered).Default(false);
@@ -35,6 +37,8 @@ KX_CLASS_INFO(TqxBarButton) {
   C.Property(u"ShortCut", &TqxBarButton::GetShortCut, &TqxBarButton::SetShortCut)
       .Default(0)
       .Stored(&TqxBarButton::IsShortCutStored);
+  C.Property(u"UnclickAfterDoing", &TqxBarButton::GetUnclickAfterDoing, &TqxBarButton::SetUnclickAfterDoing)
+      .Default(true);
   C.Property(u"OnClick", &TqxBarButton::GetOnClick, &TqxBarButton::SetOnClick)
       .Stored(&TqxBarButton::IsOnClickStored);
 }
@@ -43,8 +47,10 @@ KX_CLASS_INFO(TqxBarLargeButton) {
   C.Property(u"AutoGrayScale", &L::GetAutoGrayScale, &L::SetAutoGrayScale).Default(true);
   C.Property(u"GlyphLayout", &L::GetGlyphLayout, &L::SetGlyphLayout).Default(glTop);
   C.Property(u"Height", &L::GetHeight, &L::SetHeight).Default(0);
+  C.Property(u"HotGlyph", &L::GetHotGlyph, &L::SetHotGlyph);
   C.Property(u"HotImageIndex", &L::GetHotImageIndex, &L::SetHotImageIndex).Default(-1);
   C.Property(u"ImageIndex", &L::GetImageIndex, &L::SetImageIndex).Stored(false);
+  C.Property(u"ShowCaption", &L::GetShowCaption, &L::SetShowCaption).Default(true);
   C.Property(u"SyncImageIndex", &L::GetSyncImageIndex, &L::SetSyncImageIndex).Default(true);
   C.Property(u"Width", &L::GetWidth, &L::SetWidth).Default(0);
 }

@@ -16,11 +16,21 @@
 #include "platform/win/winuser.h"
 #include "platform/win/winuser_controls.h"
 
-KX_CLASS_INFO(TCustomqxBarCombo) {}
+KX_CLASS_INFO(TCustomqxBarCombo) {
+  using C_ = TCustomqxBarCombo;
+  C.Property(u"ShowEditor", &C_::GetShowEditor, &C_::SetShowEditor).Default(true);
+  C.Property(u"OnCheckKeyForDropDownWindow", &C_::GetOnCheckKeyForDropDownWindow,
+             &C_::SetOnCheckKeyForDropDownWindow);
+  C.Property(u"OnCloseUp", &C_::GetOnCloseUp, &C_::SetOnCloseUp);
+  C.Property(u"OnDropDown", &C_::GetOnDropDown, &C_::SetOnDropDown);
+  C.Property(u"OnGetDropDownWindow", &C_::GetOnGetDropDownWindow, &C_::SetOnGetDropDownWindow);
+}
 KX_CLASS_INFO(TqxBarCustomCombo) {
   using C_ = TqxBarCustomCombo;
   C.Property(u"DropDownCount", &C_::GetDropDownCount, &C_::SetDropDownCount).Default(8);
   C.Property(u"DropDownWidth", &C_::GetDropDownWidth, &C_::SetDropDownWidth).Default(0);
+  C.Property(u"OnDrawItem", &C_::GetOnDrawItem, &C_::SetOnDrawItem);
+  C.Property(u"OnMeasureItem", &C_::GetOnMeasureItem, &C_::SetOnMeasureItem);
 }
 KX_CLASS_INFO(TqxBarCombo) {
   using C_ = TqxBarCombo;

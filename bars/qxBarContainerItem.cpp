@@ -6,9 +6,23 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 
-KX_CLASS_INFO(TCustomqxBarContainerItem) {}
-KX_CLASS_INFO(TqxBarListItem) {}
-KX_CLASS_INFO(TqxBarContainerItem) {}
+KX_CLASS_INFO(TCustomqxBarContainerItem) {
+  C.Property(u"OnGetData", &TCustomqxBarContainerItem::GetOnGetData,
+             &TCustomqxBarContainerItem::SetOnGetData);
+}
+KX_CLASS_INFO(TqxBarListItem) {
+  using L = TqxBarListItem;
+  C.Property(u"DataIndex", &L::GetDataIndex, &L::SetDataIndex).Stored(false);
+  C.Property(u"ItemIndex", &L::GetItemIndex, &L::SetItemIndex).Default(-1);
+  C.Property(u"Items", &L::GetItems, &L::SetItems);
+  C.Property(u"LargeGlyph", &L::GetLargeGlyph, &L::SetLargeGlyph);
+  C.Property(u"LargeImageIndex", &L::GetLargeImageIndex, &L::SetLargeImageIndex).Default(-1);
+  C.Property(u"ShowCheck", &L::GetShowCheck, &L::SetShowCheck).Default(false);
+  C.Property(u"ShowNumbers", &L::GetShowNumbers, &L::SetShowNumbers).Default(true);
+}
+KX_CLASS_INFO(TqxBarContainerItem) {
+  C.Property(u"ItemLinks", &TqxBarContainerItem::GetItemLinks, &TqxBarContainerItem::SetItemLinks);
+}
 
 namespace {
 
@@ -42,11 +56,16 @@ TqxBarListItem::TqxBarListItem(TComponent* AOwner)
   FItems->SetOnChange(TNotifyEvent(this, &TqxBarListItem::ItemsChanged));
 }
 
+bool TCustomqxBarContainerItem::MayRecheckVisibility() const {
+  TqxBarManager* manager = GetBarManager();
+  return !FIsListPopulation && !GetComponentState().Contains(csLoading) &&
+         !GetComponentState().Contains(csDesigning) &&
+         (manager == nullptr || !manager->GetInternalState().Contains(bisBarsLoading));
+}
+
 void TqxBarListItem::ItemsChanged(TObject*) {
   // An item without strings shows no link; the first string brings them back.
-  if (!GetIsListPopulation() && !GetComponentState().Contains(csLoading) &&
-      !GetComponentState().Contains(csDesigning))
-    VisibleChanged();
+  if (MayRecheckVisibility()) VisibleChanged();
 }
 
 TqxBarListItem::~TqxBarListItem() { FItems->SetOnChange(nullptr); }
@@ -104,6 +123,30 @@ void TqxBarListItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarIt
 void TqxBarListItem::EntryClick(TObject* ASender) {
   SetItemIndex(static_cast<TComponent*>(ASender)->GetTag());
   DirectClick();
+}
+
+TqxBarContainerItem::TqxBarContainerItem(TComponent* AOwner) : TCustomqxBarContainerItem(AOwner) {
+  GetItemLinks()->SetOnChange(TNotifyEvent(this, &TqxBarContainerItem::ItemLinksChanged));
+}
+
+TqxBarContainerItem::~TqxBarContainerItem() { GetItemLinks()->SetOnChange(nullptr); }
+
+bool TqxBarContainerItem::CanBeVisible() const {
+  if (GetOnGetData()) return true;
+  TqxBarItemLinks* own = GetItemLinks();
+  for (int i = 0; i < own->GetCount(); ++i)
+    if (TqxBarItem* item = own->LinkAt(i)->GetItem(); item != nullptr && item->GetActuallyVisible())
+      return true;
+  return false;
+}
+
+void TqxBarContainerItem::ItemLinksChanged(TObject*) {
+  // The links' own menu makes or drops its controls: the links did not change.
+  TCustomqxBarControl* bar = GetItemLinks()->GetBarControl();
+  if (bar != nullptr &&
+      (bar->GetState().Contains(bsCreatingControls) || bar->GetState().Contains(bsDestroyingControls)))
+    return;
+  if (MayRecheckVisibility()) VisibleChanged();
 }
 
 void TqxBarContainerItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) {

@@ -25,6 +25,9 @@ class TCustomqxBarContainerItem : public TCustomqxBarSubItem {
   void SetOnGetData(const TNotifyEvent& AValue) { FOnGetData = AValue; }
 
 protected:
+  // Whether a change of what the item shows may decide its visibility now: not while it is being
+  // populated, loaded or designed, nor while the manager reads its bars' layout.
+  bool MayRecheckVisibility() const;
   virtual void ClearEntries() {}
   // Inserts the entry links into ALinks from AIndex on; the first of them begins a group.
   virtual void AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) = 0;
@@ -44,9 +47,10 @@ class TqxBarListItem : public TCustomqxBarContainerItem {
   // Only while no link of the item is current.
   void DirectClick() override;
 
-  // Shown while it has entries to show.
-  bool CanBeVisible() const override { return FItems->GetCount() > 0; }
+  // Shown while it has entries to show or OnGetData may give them.
+  bool CanBeVisible() const override { return GetOnGetData() || FItems->GetCount() > 0; }
   TStrings* GetItems() const { return FItems.get(); }
+  void SetItems(TStrings* AValue) { FItems->Assign(AValue); }
   int GetItemIndex() const { return FItemIndex; }
   void SetItemIndex(int AValue) { FItemIndex = AValue; }
   // The ItemIndex counted in entries ("-" strings left out); -1 with no item chosen.
@@ -82,11 +86,17 @@ private:
 
 class TqxBarContainerItem : public TCustomqxBarContainerItem {
   KX_CLASS(TqxBarContainerItem, TCustomqxBarContainerItem)
-  using TCustomqxBarContainerItem::TCustomqxBarContainerItem;
+  explicit TqxBarContainerItem(TComponent* AOwner);
+  ~TqxBarContainerItem() override;
+  // Shown while one of its own links shows an item or OnGetData may give entries.
+  bool CanBeVisible() const override;
   // Containers merge with containers.
   bool CanMergeWith(TqxBarItem* AItem) override { return dynamic_cast<TqxBarContainerItem*>(AItem) != nullptr; }
 
 protected:
   // Copies of the item's own shown links.
   void AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) override;
+
+private:
+  void ItemLinksChanged(TObject* ASender);
 };

@@ -8,11 +8,22 @@
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarWindowItem) {
-  C.Property(u"OnChange", &TqxBarWindowItem::GetOnChange, &TqxBarWindowItem::SetOnChange);
+  using W = TqxBarWindowItem;
+  C.Property(u"OnChange", &W::GetOnChange, &W::SetOnChange);
+  C.Property(u"OnCurChange", &W::GetOnCurChange, &W::SetOnCurChange);
+  C.Property(u"OnEnter", &W::GetOnEnter, &W::SetOnEnter);
+  C.Property(u"OnExit", &W::GetOnExit, &W::SetOnExit);
+  C.Property(u"OnKeyDown", &W::GetOnKeyDown, &W::SetOnKeyDown);
+  C.Property(u"OnKeyPress", &W::GetOnKeyPress, &W::SetOnKeyPress);
+  C.Property(u"OnKeyUp", &W::GetOnKeyUp, &W::SetOnKeyUp);
 }
 KX_CLASS_INFO(TqxCustomBarEdit) {
-  C.Property(u"Width", &TqxCustomBarEdit::GetWidth, &TqxCustomBarEdit::SetWidth).Default(100);
-  C.Property(u"ImageIndex", &TqxCustomBarEdit::GetImageIndex, &TqxCustomBarEdit::SetImageIndex).Default(-1);
+  using E = TqxCustomBarEdit;
+  C.Property(u"Width", &E::GetWidth, &E::SetWidth).Default(100);
+  C.Property(u"ShowCaption", &E::GetShowCaption, &E::SetShowCaption).Default(false);
+  C.Property(u"Glyph", &E::GetGlyph, &E::SetGlyph);
+  C.Property(u"ImageIndex", &E::GetImageIndex, &E::SetImageIndex).Default(-1);
+  C.Property(u"OnClick", &E::GetOnClick, &E::SetOnClick);
 }
 KX_CLASS_INFO(TqxBarEdit) {
   using E = TqxBarEdit;

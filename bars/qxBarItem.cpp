@@ -11,6 +11,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarItemList.h"
 
+#include "bars/qxBarButton.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
@@ -18,6 +19,7 @@
 #include "bars/qxBarSubItem.h"
 #include "controls/qxScreenTip.h"
 #include "foundation/kxClassesBases.h"
+#include "platform/framework/Consts.h"
 #include "platform/framework/Forms.h"
 
 KX_CLASS_INFO(TqxBarItem) {
@@ -40,6 +42,8 @@ KX_CLASS_INFO(TqxBarItem) {
   C.Property(u"Visible", &TqxBarItem::GetVisible, &TqxBarItem::SetVisible)
       .Default(ivAlways)
       .Stored(&TqxBarItem::IsVisibleStored);
+  C.Property(u"OnDestroy", &TqxBarItem::GetOnDestroy, &TqxBarItem::SetOnDestroy);
+  C.Property(u"OnGetScreenTip", &TqxBarItem::GetOnGetScreenTip, &TqxBarItem::SetOnGetScreenTip);
 }
 
 namespace {
@@ -118,7 +122,77 @@ bool TqxBarItem::GetActuallyVisible() const {
 
 void TqxBarItem::BeforeDestruction() {
   TqxBarComponent::BeforeDestruction();
+  if (FOnDestroy) FOnDestroy(this);
   DeleteAllLinks();
+}
+
+void TqxBarItem::SetName(const String& ANewName) {
+  const bool renamed = ANewName != GetName();
+  TqxBarComponent::SetName(ANewName);
+  if (renamed && !(GetComponentState().Contains(csDesigning) && ANewName.empty())) Changed(false);
+}
+
+void TqxBarItem::Assign(TPersistent* ASource) {
+  auto* source = dynamic_cast<TqxBarItem*>(ASource);
+  if (source == nullptr) {
+    TqxBarComponent::Assign(ASource);
+    return;
+  }
+  SetAction(source->GetAction());
+  SetAlign(source->GetAlign());
+  SetCaption(source->GetCaption());
+  SetCategory(source->GetCategory());
+  SetDescription(source->GetDescription());
+  SetEnabled(source->TqxBarComponent::GetEnabled());
+  SetHelpContext(source->GetHelpContext());
+  SetHint(source->GetHint());
+  SetKeyTip(source->GetKeyTip());
+  SetMergeKind(source->GetMergeKind());
+  SetMergeOrder(source->GetMergeOrder());
+  SetStyle(source->GetStyle());
+  SetScreenTip(source->GetScreenTip());
+  SetVisible(source->GetVisible());
+  SetData(source->GetData());
+  SetGlyph(source->GetGlyph());
+  SetImageIndex(source->GetImageIndex());
+  SetLargeGlyph(source->GetLargeGlyph());
+  SetLargeImageIndex(source->GetLargeImageIndex());
+  SetShortCut(source->GetShortCut());
+  SetOnClick(source->GetOnClick());
+}
+
+void TqxBarItem::AssignTo(TPersistent* ADest) {
+  auto* action = dynamic_cast<TCustomAction*>(ADest);
+  if (action == nullptr) {
+    TqxBarComponent::AssignTo(ADest);
+    return;
+  }
+  action->SetCaption(FCaption);
+  if (auto* button = dynamic_cast<TqxBarButton*>(this)) action->SetChecked(button->GetDown());
+  action->SetEnabled(TqxBarComponent::GetEnabled());
+  action->SetHint(FHint);
+  action->SetImageIndex(FImageIndex);
+  action->SetShortCut(FShortCut);
+  // An item shown only while customizing leaves the action's visibility as it is.
+  if (GetVisible() != ivInCustomizing) action->SetVisible(GetVisible() == ivAlways);
+  action->SetOnExecute(FOnClick);
+}
+
+int TqxBarItem::GetIndex() const {
+  return FBarManager != nullptr ? FBarManager->IndexOfItem(const_cast<TqxBarItem*>(this)) : -1;
+}
+
+void TqxBarItem::SetIndex(int AValue) {
+  const int current = GetIndex();
+  if (current < 0 || current == AValue) return;
+  if (AValue < 0 || AValue >= FBarManager->GetItemCount())
+    throw EListError(Consts::SListIndexError, {AValue});
+  FBarManager->MoveItem(current, AValue);
+}
+
+bool TqxBarItem::GetVisibleForUser() const {
+  return std::any_of(FLinks.begin(), FLinks.end(),
+                     [](TqxBarItemLink* ALink) { return ALink->GetCanVisibleIndex() >= 0; });
 }
 
 void TqxBarItem::RemoveLink(TqxBarItemLink* ALink) { std::erase(FLinks, ALink); }
@@ -315,6 +389,7 @@ void TqxBarItem::SetScreenTip(TqxScreenTip* AValue) {
 void TqxBarItem::Loaded() {
   TqxBarComponent::Loaded();
   if (TBasicAction* action = GetAction()) ActionChange(action, true);
+  if (FOnCreate) FOnCreate(this);
 }
 
 void TqxBarItem::DoClick() {

@@ -19,6 +19,11 @@ class TqxBarItemLink;
 class TqxBarItemLinks;
 class TqxScreenTip;
 
+// Asked for the screen tip of ASender's hint.
+using TqxOnGetScreenTip = TMethodEvent<TObject* /*Sender*/, TqxScreenTip*& /*AScreenTip*/>;
+// Paints the band of a menu in ARect of ACanvas.
+using TqxBarPaintSubMenuBarEvent = TMethodEvent<TObject*, TCanvas*, const TRect&>;
+
 class TqxBarItem : public TqxBarComponent {
   KX_CLASS(TqxBarItem, TqxBarComponent)
   using TCreateArgs = std::tuple<TComponent*>;
@@ -26,8 +31,13 @@ class TqxBarItem : public TqxBarComponent {
   // item list.
   explicit TqxBarItem(TComponent* AOwner);
   ~TqxBarItem() override;
-  // Its links go first.
+  // OnDestroy fires, then the links go.
   void BeforeDestruction() override;
+  // Values of another item, or (for AssignTo) of an action.
+  void Assign(TPersistent* ASource) override;
+  void AssignTo(TPersistent* ADest) override;
+  // A rename tells the item's listeners.
+  void SetName(const String& ANewName) override;
 
   // While the manager customizes at run time, an item of a category reads as enabled.
   bool GetEnabled() const override;
@@ -116,6 +126,21 @@ class TqxBarItem : public TqxBarComponent {
   void SetShortCut(TShortCut AValue);
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(const TNotifyEvent& AValue) { FOnClick = AValue; }
+  // Fired once the item was read from a stored definition, and as it begins to go.
+  const TNotifyEvent& GetOnCreate() const { return FOnCreate; }
+  void SetOnCreate(const TNotifyEvent& AValue) { FOnCreate = AValue; }
+  const TNotifyEvent& GetOnDestroy() const { return FOnDestroy; }
+  void SetOnDestroy(const TNotifyEvent& AValue) { FOnDestroy = AValue; }
+  const TqxOnGetScreenTip& GetOnGetScreenTip() const { return FOnGetScreenTip; }
+  void SetOnGetScreenTip(const TqxOnGetScreenTip& AValue) { FOnGetScreenTip = AValue; }
+  // Free for the program; not owned.
+  TObject* GetData() const { return FData; }
+  void SetData(TObject* AValue) { FData = AValue; }
+  // The item's place in its manager's item list (-1 without a manager); writing moves it.
+  int GetIndex() const;
+  void SetIndex(int AValue);
+  // Whether some link of the item is shown where the user can see it.
+  bool GetVisibleForUser() const;
 
   // The links that place this item, in the order they were made.
   int GetLinkCount() const { return static_cast<int>(FLinks.size()); }
@@ -247,6 +272,10 @@ private:
   TqxBarPaintStyle FPaintStyle = psStandard;
   TShortCut FShortCut = 0;
   std::vector<TqxBarItemLink*> FLinks;
+  TObject* FData = nullptr;
   TNotifyEvent FOnClick;
+  TNotifyEvent FOnCreate;
+  TNotifyEvent FOnDestroy;
+  TqxOnGetScreenTip FOnGetScreenTip;
 };
 using TqxBarItemClass = TClassOf<TqxBarItem>;

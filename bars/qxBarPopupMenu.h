@@ -9,6 +9,7 @@
 
 #include "bars/qxBarComponent.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarItem.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarLinksOwner.h"
 #include "controls/kxControlsRoutines.h"
@@ -17,7 +18,6 @@
 class TqxBarItemControl;
 
 using TqxBarCloseUpEvent = TMethodEvent<TObject*, TqxBarCloseUpReason>;
-using TqxBarPaintSubMenuBarEvent = TMethodEvent<TObject*, TCanvas*, const TRect&>;
 using TqxBarItemLinksClass = TClassOf<TqxBarItemLinks>;
 
 // What a menu window shows about its owner: the width of its side bar, which it asks the owner

@@ -2,7 +2,10 @@
 
 #include "bars/qxBarStrs.h"
 
-KX_CLASS_INFO(TqxBarSeparator) {}
+KX_CLASS_INFO(TqxBarSeparator) {
+  C.Property(u"ShowCaption", &TqxBarSeparator::GetShowCaption, &TqxBarSeparator::SetShowCaption)
+      .Default(true);
+}
 
 bool TqxBarSeparator::CanBePlacedOn(bool AInMenu, TqxBar* ABar, String& AErrorText) {
   if (AInMenu) return TqxBarLabel::CanBePlacedOn(AInMenu, ABar, AErrorText);

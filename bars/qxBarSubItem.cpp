@@ -8,16 +8,27 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBars.h"
 
-KX_CLASS_INFO(TCustomqxBarSubItem) {}
-KX_CLASS_INFO(TqxBarSubItem) {
-  using S = TqxBarSubItem;
-  C.Property(u"AllowCustomizing", &S::GetAllowCustomizing, &S::SetAllowCustomizing).Default(true);
+KX_CLASS_INFO(TCustomqxBarSubItem) {
+  using S = TCustomqxBarSubItem;
   C.Property(u"BarSize", &S::GetBarSize, &S::SetBarSize).Default(0);
   C.Property(u"Detachable", &S::GetDetachable, &S::SetDetachable).Default(false);
   C.Property(u"DetachingBar", &S::GetDetachingBarIndex, &S::SetDetachingBar).Default(-1);
+  C.Property(u"Glyph", &S::GetGlyph, &S::SetGlyph);
   C.Property(u"ImageIndex", &S::GetImageIndex, &S::SetImageIndex).Default(-1);
+  C.Property(u"LargeGlyph", &S::GetLargeGlyph, &S::SetLargeGlyph);
   C.Property(u"LargeImageIndex", &S::GetLargeImageIndex, &S::SetLargeImageIndex).Default(-1);
+  C.Property(u"ShowCaption", &S::GetShowCaption, &S::SetShowCaption).Default(true);
+  C.Property(u"OnClick", &S::GetOnClick, &S::SetOnClick);
+  C.Property(u"OnDetaching", &S::GetOnDetaching, &S::SetOnDetaching);
+  C.Property(u"OnPaintBar", &S::GetOnPaintBar, &S::SetOnPaintBar);
+}
+KX_CLASS_INFO(TqxBarSubItem) {
+  using S = TqxBarSubItem;
+  C.Property(u"AllowCustomizing", &S::GetAllowCustomizing, &S::SetAllowCustomizing).Default(true);
   C.Property(u"ItemLinks", &S::GetItemLinks, &S::SetItemLinks);
+  C.Property(u"ItemOptions", &S::GetItemOptions, &S::SetItemOptions);
+  C.Property(u"OnCloseUp", &S::GetOnCloseUp, &S::SetOnCloseUp);
+  C.Property(u"OnPopup", &S::GetOnPopup, &S::SetOnPopup);
 }
 
 TCustomqxBarSubItem::TCustomqxBarSubItem(TComponent* AOwner)
@@ -57,6 +68,10 @@ void TCustomqxBarSubItem::BarNotification(TOperation AOperation, TqxBar* ABar) {
 }
 
 void TCustomqxBarSubItem::SetItemLinks(TqxBarItemLinks* AValue) { FItemLinks->Assign(AValue); }
+
+TqxBarItemOptions* TCustomqxBarSubItem::GetItemOptions() const { return FItemLinks->GetItemOptions(); }
+
+void TCustomqxBarSubItem::SetItemOptions(TqxBarItemOptions* AValue) { FItemLinks->SetItemOptions(AValue); }
 
 TCustomqxBarControl* TCustomqxBarSubItem::CreateBarControl() {
   return NewObject<TqxBarSubMenuControl>(GetBarManager());

@@ -7,6 +7,7 @@
 #include "bars/qxBarLinksOwner.h"
 
 class TqxBar;
+class TqxBarItemOptions;
 
 // Whether the menu of AMenu may hold AItem: what the item allows in menus, and no item whose own
 // links lead back to AMenu ("You cannot create recursive menus").
@@ -20,6 +21,12 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
 
   TqxBarItemLinks* GetItemLinks() const { return FItemLinks.get(); }
   void SetItemLinks(TqxBarItemLinks* AValue);
+  // The item options of the links.
+  TqxBarItemOptions* GetItemOptions() const;
+  void SetItemOptions(TqxBarItemOptions* AValue);
+  // Paints the band of the item's menu.
+  const TqxBarPaintSubMenuBarEvent& GetOnPaintBar() const { return FOnPaintBar; }
+  void SetOnPaintBar(const TqxBarPaintSubMenuBarEvent& AValue) { FOnPaintBar = AValue; }
   int GetBarSize() const { return FBarSize; }
   // Negative sizes become 0.
   void SetBarSize(int AValue) { FBarSize = AValue < 0 ? 0 : AValue; }
@@ -88,6 +95,7 @@ private:
   TNotifyEvent FOnCloseUp;
   TNotifyEvent FOnDetaching;
   TNotifyEvent FOnPopup;
+  TqxBarPaintSubMenuBarEvent FOnPaintBar;
 };
 
 class TqxBarSubItem : public TCustomqxBarSubItem {

@@ -198,6 +198,31 @@ TEST_F(BarItemChangesTest, AListItemShowsItsLinksOnlyWhileItHasStrings) {
   EXPECT_EQ(link->GetVisibleIndex(), 1);
   list->GetItems()->Clear();
   EXPECT_EQ(link->GetVisibleIndex(), -1);
+  // OnGetData may fill the strings as the menu opens: the link shows without strings.
+  list->SetOnGetData([](TObject*) {});
+  list->GetItems()->Add(u"Two");
+  list->GetItems()->Clear();
+  EXPECT_EQ(link->GetVisibleIndex(), 1);
+}
+
+// A container item shows while one of its own links shows an item, or while OnGetData may give
+// entries.
+TEST_F(BarItemChangesTest, AContainerItemShowsWhileItsOwnLinksShowAnItem) {
+  auto* container = static_cast<TqxBarContainerItem*>(Manager->AddItem(TqxBarContainerItem::StaticClass()));
+  TqxBar* bar = ShownBar(container);
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  EXPECT_EQ(link->GetVisibleIndex(), -1);
+  TqxBarButton* hidden = Manager->AddButton();
+  hidden->SetVisible(ivNever);
+  container->GetItemLinks()->Add(hidden);
+  EXPECT_EQ(link->GetVisibleIndex(), -1) << "its only item is hidden";
+  container->GetItemLinks()->Add(Manager->AddButton());
+  EXPECT_EQ(link->GetVisibleIndex(), 1);
+  container->GetItemLinks()->Delete(1);
+  EXPECT_EQ(link->GetVisibleIndex(), -1);
+  container->SetOnGetData([](TObject*) {});
+  container->GetItemLinks()->Clear();
+  EXPECT_EQ(link->GetVisibleIndex(), 1);
 }
 
 TEST_F(BarItemChangesTest, OnlyItemsOfTheSameMergingKindMergeByCaption) {

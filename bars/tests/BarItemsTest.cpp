@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarCombo.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
 #include "bars/qxBarLabel.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBars.h"
+#include "platform/framework/ActnList.h"
 
 #include "BarTestSupport.h"
 
@@ -182,6 +188,108 @@ TEST_F(BarItemsTest, AnActionGivesTheItemItsValuesAndRunsInsteadOfTheSameOnClick
   action->Free();
   EXPECT_EQ(button->GetAction(), nullptr);
   EXPECT_EQ(label->GetAction(), nullptr);
+}
+
+// A listener of an item's changes.
+class TChangeRecorder : public IqxBarComponentChangeListener {
+public:
+  void ComponentChanged(TqxBarComponent* AComponent) override { Changed.push_back(AComponent); }
+  void ComponentDestroyed(TqxBarComponent*) override {}
+  std::vector<TqxBarComponent*> Changed;
+};
+
+// OnDestroy comes while the item still has its links; a rename is a change.
+TEST_F(BarItemsTest, AnItemTellsItsEndAndItsRenaming) {
+  TqxBarButton* button = NewButton(bsDefault);
+  TChangeRecorder recorder;
+  button->AddChangeListener(&recorder);
+  button->SetName(u"Record");
+  button->SetName(u"Record");
+  EXPECT_EQ(recorder.Changed, std::vector<TqxBarComponent*>{button}) << "one rename";
+  button->RemoveChangeListener(&recorder);
+
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->GetItemLinks()->Add(button);
+  int linksAtDestroy = -1;
+  button->SetOnDestroy([&](TObject* ASender) {
+    EXPECT_EQ(ASender, button);
+    linksAtDestroy = button->GetLinkCount();
+  });
+  button->Free();
+  EXPECT_EQ(linksAtDestroy, 1);
+  EXPECT_EQ(bar->GetItemLinks()->GetCount(), 0);
+}
+
+// An item takes another item's values; an action takes an item's (an item shown only while
+// customizing leaves the action's visibility alone).
+TEST_F(BarItemsTest, AnItemAssignsFromAnItemAndToAnAction) {
+  TqxBarButton* source = NewButton(bsChecked);
+  source->SetCaption(u"&Record");
+  source->SetDescription(u"Records the stream");
+  source->SetHint(u"Record|Records the stream to a file");
+  source->SetImageIndex(3);
+  source->SetShortCut(ShortCut('R', {ssCtrl}));
+  source->SetEnabled(false);
+  source->SetDown(true);
+  source->SetMergeOrder(4);
+  TObject data;
+  source->SetData(&data);
+  int clicks = 0;
+  source->SetOnClick([&](TObject*) { ++clicks; });
+  source->GetGlyph()->SetSize(3, 3);
+
+  TqxBarButton* copy = NewButton(bsDefault);
+  copy->Assign(source);
+  EXPECT_EQ(copy->GetCaption(), u"&Record");
+  EXPECT_EQ(copy->GetDescription(), u"Records the stream");
+  EXPECT_EQ(copy->GetHint(), u"Record|Records the stream to a file");
+  EXPECT_EQ(copy->GetImageIndex(), 3);
+  EXPECT_EQ(copy->GetShortCut(), ShortCut('R', {ssCtrl}));
+  EXPECT_FALSE(copy->GetEnabled());
+  EXPECT_EQ(copy->GetMergeOrder(), 4);
+  EXPECT_EQ(copy->GetData(), &data);
+  EXPECT_EQ(copy->GetGlyph()->GetWidth(), 3);
+  EXPECT_FALSE(copy->GetDown()) << "Down is the button's own";
+  copy->SetEnabled(true);
+  copy->Click();
+  EXPECT_EQ(clicks, 1);
+
+  auto* action = NewObject<TAction>(Form);
+  action->Assign(source);
+  EXPECT_EQ(action->GetCaption(), u"&Record");
+  EXPECT_TRUE(action->GetChecked());
+  EXPECT_FALSE(action->GetEnabled());
+  EXPECT_EQ(action->GetHint(), u"Record|Records the stream to a file");
+  EXPECT_EQ(action->GetImageIndex(), 3);
+  EXPECT_EQ(action->GetShortCut(), ShortCut('R', {ssCtrl}));
+  EXPECT_TRUE(action->GetVisible());
+  source->SetVisible(ivNever);
+  action->Assign(source);
+  EXPECT_FALSE(action->GetVisible());
+  source->SetVisible(ivInCustomizing);
+  action->SetVisible(true);
+  action->Assign(source);
+  EXPECT_TRUE(action->GetVisible()) << "left as it was";
+  action->SetEnabled(true);
+  action->Execute();
+  EXPECT_EQ(clicks, 2) << "the action runs the item's OnClick";
+}
+
+// An item's place in its manager's list, and whether the user can see one of its links.
+TEST_F(BarItemsTest, AnItemKnowsItsPlaceAndWhetherTheUserSeesIt) {
+  TqxBarButton* first = NewButton(bsDefault);
+  TqxBarButton* second = NewButton(bsDefault);
+  EXPECT_EQ(second->GetIndex(), first->GetIndex() + 1);
+  second->SetIndex(first->GetIndex());
+  EXPECT_EQ(Manager->GetItem(second->GetIndex() + 1), first);
+  EXPECT_THROW(first->SetIndex(Manager->GetItemCount()), EListError);
+
+  EXPECT_FALSE(first->GetVisibleForUser()) << "no link";
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->GetItemLinks()->Add(first);
+  EXPECT_TRUE(first->GetVisibleForUser());
+  first->SetVisible(ivNever);
+  EXPECT_FALSE(first->GetVisibleForUser());
 }
 
 TEST_F(BarItemsTest, AnActionBeingLoadedFillsOnlyValuesAtTheirDefaults) {
