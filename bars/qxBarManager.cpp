@@ -214,19 +214,23 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   FFont = std::make_unique<TFont>();
   FFont->OnChange = TNotifyEvent(this, &TqxBarManager::HandleFontChanged);
   FHelpButtonGlyph = std::make_unique<TBitmap>();
+  FHelpButtonGlyph->OnChange = TNotifyEvent(this, &TqxBarManager::HelpButtonGlyphChanged);
+  // A change of visual styles may change the painter's class (bmsXP).
+  FThemeChangedNotificator = NewObject<TqxThemeChangedNotificator>();
+  FThemeChangedNotificator->SetOnThemeChanged(TqxThemeChangedEvent(this, &TqxBarManager::ThemeChanged));
   FMostRecentlyUsedUseCount = most_recently_used_use_count(FMostRecentItemsPercents);
   FPopupMenuLinks = std::make_unique<TqxBarPopupMenuLinks>(this);
   SetUseSystemFont(true);
   CreateColorResources();
   FDragInfo = new TqxBarDragInfo(this);
   FImageOptions = std::make_unique<TqxBarImageOptions>(this);
-  FImageOptions->GetImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImageListChanged);
-  FImageOptions->GetLargeImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImageListChanged);
-  FImageOptions->GetHotImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImageListChanged);
+  FImageOptions->GetImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::ImagesChanged);
+  FImageOptions->GetLargeImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::LargeImagesChanged);
+  FImageOptions->GetHotImagesChangeLink()->OnChange = TNotifyEvent(this, &TqxBarManager::HotImagesChanged);
   FImageOptions->GetDisabledImagesChangeLink()->OnChange =
-      TNotifyEvent(this, &TqxBarManager::ImageListChanged);
+      TNotifyEvent(this, &TqxBarManager::DisabledImagesChanged);
   FImageOptions->GetDisabledLargeImagesChangeLink()->OnChange =
-      TNotifyEvent(this, &TqxBarManager::ImageListChanged);
+      TNotifyEvent(this, &TqxBarManager::DisabledLargeImagesChanged);
   FImageOptions->OnImageOptionsChange = TNotifyEvent(this, &TqxBarManager::ImageOptionsChanged);
   FImageOptions->OnLargeIconsChange = TNotifyEvent(this, &TqxBarManager::LargeIconsChanged);
   if (TqxSystemInfo* info = SystemInfoInstance()) {
@@ -237,6 +241,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
+  FreeAndNil(FThemeChangedNotificator);
   FBars->Clear();
   while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list
   while (FPopupMenus->GetCount() > 0) FPopupMenus->Last()->Free();
@@ -373,7 +378,13 @@ String TqxBarManager::GetShortCut() {
 void TqxBarManager::SystemInfoChanged(int AParameter) {
   TComponent* owner = GetOwner();
   if (FDestroying || (owner != nullptr && owner->GetComponentState().Contains(csDestroying))) return;
-  if (AParameter == static_cast<int>(SPI_SETNONCLIENTMETRICS)) RefreshFontFromSystem();
+  // The customization dialog's own manager follows the dialog, not the system.
+  if (TqxBarCustomCustomizationForm* form = qxBarActiveCustomizationForm(); form != nullptr && owner == form) return;
+  if (!FBars) return;
+  if (AParameter == static_cast<int>(SPI_SETNONCLIENTMETRICS))
+    RefreshFontFromSystem();
+  else if (AParameter == static_cast<int>(SPI_SETWORKAREA))
+    FitFloatingBarsToWorkArea();
 }
 
 TqxBarPainterClass TqxBarManager::GetPainterClass() const {
@@ -456,6 +467,8 @@ void TqxBarManager::StyleChanged() {
 // The docks paint their background afresh with the painter, and every bar repaints.
 void TqxBarManager::LookAndFeelChanged(TkxLookAndFeel*, TkxLookAndFeelValues) { StyleChanged(); }
 
+void TqxBarManager::ThemeChanged() { StyleChanged(); }
+
 // --- what the open customization dialog shows -------------------------------------------------------
 
 TqxBarCustomCustomizationForm* TqxBarManager::OwnCustomizationForm() const {
@@ -483,8 +496,9 @@ void TqxBarManager::SetShowHelpButton(bool AValue) {
   if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateHelpButton();
 }
 
-void TqxBarManager::SetHelpButtonGlyph(TBitmap* AValue) {
-  FHelpButtonGlyph->Assign(AValue);
+void TqxBarManager::SetHelpButtonGlyph(TBitmap* AValue) { FHelpButtonGlyph->Assign(AValue); }
+
+void TqxBarManager::HelpButtonGlyphChanged(TObject*) {
   if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateHelpButton();
 }
 
@@ -508,11 +522,65 @@ void TqxBarManager::SetAutoHideEmptyBars(bool AValue) {
 }
 
 void TqxBarManager::SetButtonArrowWidth(int AValue) {
-  if (AValue > 1) FButtonArrowWidth = AValue;
+  if (AValue <= 1 || AValue == FButtonArrowWidth) return;
+  FButtonArrowWidth = AValue;
+  RebuildBarControls();
 }
 
 void TqxBarManager::SetLargeButtonArrowWidth(int AValue) {
-  if (AValue >= 2) FLargeButtonArrowWidth = AValue;
+  if (AValue < 2 || AValue == FLargeButtonArrowWidth) return;
+  FLargeButtonArrowWidth = AValue;
+  for (int i = 0; i < FBars->GetCount(); ++i)
+    if (TCustomqxBarControl* control = FBars->BarAt(i)->GetControl(); control != nullptr && control->HandleAllocated())
+      control->Invalidate();
+}
+
+void TqxBarManager::SetAutoAlignBars(bool AValue) {
+  if (FAutoAlignBars == AValue) return;
+  FAutoAlignBars = AValue;
+  BeginUpdate();
+  EndUpdate(false);
+}
+
+void TqxBarManager::SetFlatCloseButton(bool AValue) {
+  if (FFlatCloseButton == AValue) return;
+  FFlatCloseButton = AValue;
+  MainMenuCloseButtonChanged();
+}
+
+void TqxBarManager::SetShowCloseButton(bool AValue) {
+  if (FShowCloseButton == AValue) return;
+  FShowCloseButton = AValue;
+  MainMenuCloseButtonChanged();
+}
+
+void TqxBarManager::MainMenuCloseButtonChanged() {
+  TCustomqxBarControl* menu = GetMainMenuControl();
+  if (menu == nullptr || !menu->HandleAllocated()) return;
+  if (FSelectedItem != nullptr && FSelectedItemBar == menu) AssignSelectedItem(nullptr);
+  menu->SetSelectedLink(nullptr);
+  if (qxBarIsLiveBarControl(menu)) menu->RepaintBar();
+}
+
+void TqxBarManager::SetSunkenBorder(bool AValue) {
+  if (FSunkenBorder == AValue) return;
+  FSunkenBorder = AValue;
+  for (TqxDockControl* dock : std::vector<TqxDockControl*>(FDockControls)) dock->RecreateBarWindows();
+}
+
+TCustomqxBarControl* TqxBarManager::GetMainMenuControl() const {
+  return FMainMenuBar != nullptr ? FMainMenuBar->GetControl() : nullptr;
+}
+
+void TqxBarManager::HideAll() {
+  if (TCustomqxBarControl* active = qxBarGetActiveBarControl()) active->HideAll(bcrCancel);
+}
+
+void TqxBarManager::RebuildBarControls() {
+  if (!FBars) return;
+  BeginUpdate();
+  for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->SetChanged(true);
+  EndUpdate();
 }
 
 void TqxBarManager::SetWaitForDockingTime(int AValue) {
@@ -611,8 +679,12 @@ void TqxBarManager::HandleFontChanged(TObject*) {
     }
     FBarCaptionFont->SetHandle(CreateFontIndirectW(&caption));
   }
+  FSystemFontChangedHandlers->CallEvents(this);
   if (FBars)
     for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->TakeManagerFont();
+  if (FPopupMenus)
+    for (int i = 0; i < FPopupMenus->GetCount(); ++i)
+      if (auto* menu = dynamic_cast<TqxBarCustomPopupMenu*>(FPopupMenus->GetItem(i))) menu->TakeManagerFont();
 }
 
 void TqxBarManager::ApplyUpdateState(bool ALock, bool ACheckBarsChanges) {
@@ -885,6 +957,7 @@ void TqxBarManager::ExchangeItems(int AIndex1, int AIndex2) {
   if (AIndex1 == AIndex2) return;
   std::swap(FItems[AIndex1], FItems[AIndex2]);
   ItemListChanged(nullptr, ccnChanged);
+  NotifyDesignerModified();
 }
 
 void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
@@ -895,6 +968,7 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
   FItems.erase(FItems.begin() + ACurIndex);
   FItems.insert(FItems.begin() + ANewIndex, item);
   ItemListChanged(nullptr, ccnChanged);
+  NotifyDesignerModified();
 }
 
 // --- bars -------------------------------------------------------------------------------------
@@ -941,6 +1015,8 @@ TqxBar* TqxBarManager::AddToolBar(bool AIsMainMenu, bool ANeedEditCaption) {
   }
   FBars->EndUpdate();
   EndUpdate();
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->SelectItem(bar, soExclusive);
   return bar;
 }
 
@@ -977,6 +1053,8 @@ String TqxBarManager::GetUniqueToolbarCaption(const String& ABaseName) const {
 }
 
 String TqxBarManager::GetUniqueToolbarName(const String& ABaseName) const {
+  if (GetDesigning() && !GetComponentState().Contains(csLoading) && FqxBarDesignHelper != nullptr)
+    return FqxBarDesignHelper->UniqueName(ABaseName);
   for (int n = 1;; ++n)
     if (String name = ABaseName + IntToStr(n); BarByComponentName(name) == nullptr) return name;
 }
@@ -1120,7 +1198,6 @@ bool TqxBarManager::GetLargeIcons() const { return FImageOptions->GetLargeIcons(
 void TqxBarManager::SetLargeIcons(bool AValue) {
   if (GetLargeIcons() == AValue) return;
   FImageOptions->SetLargeIcons(AValue);
-  if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateOptions();
 }
 bool TqxBarManager::GetMakeDisabledImagesFaded() const { return FImageOptions->GetMakeDisabledImagesFaded(); }
 void TqxBarManager::SetMakeDisabledImagesFaded(bool AValue) {
@@ -1135,22 +1212,41 @@ void TqxBarManager::SetUseLargeImagesForLargeIcons(bool AValue) {
   FImageOptions->SetUseLargeImagesForLargeIcons(AValue);
 }
 
-void TqxBarManager::ImageListChanged(TObject*) {
-  // The items take their glyphs from the lists again; the bars show them at their next layout.
+void TqxBarManager::RefreshItemGlyphs(bool (*AUsesList)(TqxBarItem* AItem, TqxBarManager* AManager)) {
   if (FDestroying || GetComponentState().Contains(csLoading)) return;
   BeginUpdate();
+  try {
+    for (TqxBarItem* item : std::vector<TqxBarItem*>(FItems))
+      if (AUsesList(item, this)) item->RepaintControls();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
   EndUpdate();
 }
 
-void TqxBarManager::ImageOptionsChanged(TObject*) {
-  BeginUpdate();
-  EndUpdate();
+void TqxBarManager::ImagesChanged(TObject*) {
+  RefreshItemGlyphs([](TqxBarItem* AItem, TqxBarManager*) { return AItem->GetImageIndex() >= 0; });
 }
+
+// Large pictures show only with large icons; an item without a large one shows its small one.
+void TqxBarManager::LargeImagesChanged(TObject*) {
+  RefreshItemGlyphs([](TqxBarItem* AItem, TqxBarManager* AManager) {
+    return AManager->GetLargeIcons() && AItem->GetLargeImageIndex() >= 0;
+  });
+}
+
+void TqxBarManager::HotImagesChanged(TObject*) { ImagesChanged(nullptr); }
+void TqxBarManager::DisabledImagesChanged(TObject*) { ImagesChanged(nullptr); }
+void TqxBarManager::DisabledLargeImagesChanged(TObject*) { LargeImagesChanged(nullptr); }
+
+void TqxBarManager::ImageOptionsChanged(TObject*) { RebuildBarControls(); }
 
 void TqxBarManager::LargeIconsChanged(TObject*) {
   FImageOptions->UpdateGlyphSize();
-  BeginUpdate();
-  EndUpdate();
+  NotifyDesignerModified();
+  if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateOptions();
+  RebuildBarControls();
 }
 
 // --- streaming --------------------------------------------------------------------------------

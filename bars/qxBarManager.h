@@ -26,6 +26,7 @@
 #include "platform/framework/Lists.h"
 
 class TCustomImageList;
+class TqxThemeChangedNotificator;
 class TStream;
 class TqxBar;
 class TqxBarBackgrounds;
@@ -153,6 +154,12 @@ class TqxBarManager : public TComponent,
   TqxBars* GetBars() const { return FBars.get(); }
   // The bar marked as the main menu; null when none is.
   TqxBar* GetMainMenuBar() const { return FMainMenuBar; }
+  // The window of the main menu bar; null without one.
+  TCustomqxBarControl* GetMainMenuControl() const;
+  // The first form met walking up from the owner's window (as the main form).
+  TCustomForm* GetParentForm() { return GetMainForm(); }
+  // The menus open from the active bar window close, as after a click elsewhere.
+  static void HideAll();
   // Called by the bars as they are marked and unmarked.
   void SetMainMenuBar(TqxBar* AValue) { FMainMenuBar = AValue; }
   // A new toolbar called "Custom " and a number, docked at the top in a new row (a main menu in
@@ -502,7 +509,8 @@ class TqxBarManager : public TComponent,
   bool GetAlwaysSaveText() const { return FAlwaysSaveText; }
   void SetAlwaysSaveText(bool AValue) { FAlwaysSaveText = AValue; }
   bool GetAutoAlignBars() const { return FAutoAlignBars; }
-  void SetAutoAlignBars(bool AValue) { FAutoAlignBars = AValue; }
+  // The docks lay out again.
+  void SetAutoAlignBars(bool AValue);
   bool GetAutoDockColor() const { return FAutoDockColor; }
   // The docks take the owner's colour again, or DockColor.
   void SetAutoDockColor(bool AValue);
@@ -550,7 +558,8 @@ class TqxBarManager : public TComponent,
   TColor GetDockColor() const;
   void SetDockColor(TColor AValue);
   bool GetFlatCloseButton() const { return FFlatCloseButton; }
-  void SetFlatCloseButton(bool AValue) { FFlatCloseButton = AValue; }
+  // The main menu window loses its selected item and repaints (also for ShowCloseButton).
+  void SetFlatCloseButton(bool AValue);
   TFont* GetFont() const { return FFont.get(); }
   void SetFont(TFont* AValue) { FFont->Assign(AValue); }
   TFont* GetEditFont() const { return FEditFont.get(); }
@@ -583,7 +592,7 @@ class TqxBarManager : public TComponent,
   bool GetScaled() const { return FScaled; }
   void SetScaled(bool AValue);
   bool GetShowCloseButton() const { return FShowCloseButton; }
-  void SetShowCloseButton(bool AValue) { FShowCloseButton = AValue; }
+  void SetShowCloseButton(bool AValue);
   bool GetShowFullMenusAfterDelay() const { return FShowFullMenusAfterDelay; }
   void SetShowFullMenusAfterDelay(bool AValue);
   bool GetShowHelpButton() const { return FShowHelpButton; }
@@ -601,7 +610,8 @@ class TqxBarManager : public TComponent,
   TqxBarManagerStyle GetStyle() const { return FStyle; }
   void SetStyle(TqxBarManagerStyle AValue);
   bool GetSunkenBorder() const { return FSunkenBorder; }
-  void SetSunkenBorder(bool AValue) { FSunkenBorder = AValue; }
+  // Every dock frames itself and its bars again.
+  void SetSunkenBorder(bool AValue);
   bool GetUseBarHintWindow() const { return FUseBarHintWindow; }
   void SetUseBarHintWindow(bool AValue) { FUseBarHintWindow = AValue; }
   bool GetUseF10ForMenu() const { return FUseF10ForMenu; }
@@ -642,6 +652,9 @@ class TqxBarManager : public TComponent,
   // sections are read or written.
   TkxEventHandlerCollection* GetReadIniFileHandlers() const { return FReadIniFileHandlers.get(); }
   TkxEventHandlerCollection* GetWriteIniFileHandlers() const { return FWriteIniFileHandlers.get(); }
+  // Handlers of other components called after the manager's font changed, before the bars and
+  // pop-up menus take it.
+  TkxEventHandlerCollection* GetSystemFontChangedHandlers() const { return FSystemFontChangedHandlers.get(); }
   // The save when the owner's window goes: an error reaches the application's exception
   // handler, so that the form is destroyed all the same.
   void SaveLayoutOnOwnerDestroy();
@@ -680,7 +693,18 @@ private:
   // Each bar read with the form takes the dock, the docking style and the visibility it was
   // stored with.
   void LoadBars();
-  void ImageListChanged(TObject* ASender);
+  // The items that show a picture of the changed list repaint it.
+  void ImagesChanged(TObject* ASender);
+  void LargeImagesChanged(TObject* ASender);
+  void HotImagesChanged(TObject* ASender);
+  void DisabledImagesChanged(TObject* ASender);
+  void DisabledLargeImagesChanged(TObject* ASender);
+  void RefreshItemGlyphs(bool (*AUsesList)(TqxBarItem* AItem, TqxBarManager* AManager));
+  // Every bar window makes its item controls again and lays them out.
+  void RebuildBarControls();
+  void MainMenuCloseButtonChanged();
+  void HelpButtonGlyphChanged(TObject* ASender);
+  void ThemeChanged();
   void ImageOptionsChanged(TObject* ASender);
   void LargeIconsChanged(TObject* ASender);
   // The layout store (qxBarLayoutStore.cpp).
@@ -710,6 +734,9 @@ private:
       std::make_unique<TkxEventHandlerCollection>();
   std::unique_ptr<TkxEventHandlerCollection> FWriteIniFileHandlers =
       std::make_unique<TkxEventHandlerCollection>();
+  std::unique_ptr<TkxEventHandlerCollection> FSystemFontChangedHandlers =
+      std::make_unique<TkxEventHandlerCollection>();
+  TqxThemeChangedNotificator* FThemeChangedNotificator = nullptr;
   TqxBarEvent FOnBarAdd;
   TqxBarEvent FOnBarAfterReset;
   TqxBarEvent FOnBarBeforeReset;

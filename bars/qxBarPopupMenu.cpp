@@ -122,6 +122,22 @@ void TqxBarCustomPopupMenu::SetUseOwnFont(bool AValue) {
   FInternalFontChange = false;
 }
 
+void TqxBarCustomPopupMenu::TakeManagerFont() {
+  if (FBarManager == nullptr) return;
+  if (FUseOwnFont) {
+    FontChanged(nullptr);
+    return;
+  }
+  FInternalFontChange = true;
+  try {
+    FFont->Assign(FBarManager->GetFont());
+  } catch (...) {
+    FInternalFontChange = false;
+    throw;
+  }
+  FInternalFontChange = false;
+}
+
 void TqxBarCustomPopupMenu::FontChanged(TObject*) {
   if (!FInternalFontChange) FUseOwnFont = true;
   if (FUseOwnFont) FEditFont->Assign(FFont.get());

@@ -123,6 +123,8 @@ class TqxBarCustomPopupMenu : public TqxBarCustomPopupComponent,
   bool GetUseOwnFont() const { return FUseOwnFont; }
   // Off, the manager's font comes back.
   void SetUseOwnFont(bool AValue);
+  // The manager's font changed: a menu without its own font takes it.
+  void TakeManagerFont();
   bool GetUseRecentItems() const { return FItemLinks->GetUseRecentItems(); }
   void SetUseRecentItems(bool AValue) { FItemLinks->SetUseRecentItems(AValue); }
   TqxBarItemOptions* GetItemOptions() const { return FItemLinks->GetItemOptions(); }

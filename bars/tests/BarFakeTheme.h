@@ -29,11 +29,14 @@ struct FakeBarTheme {
   static inline std::vector<std::string> Measured;
   // Every part answers partially transparent.
   static inline bool Transparent = false;
+  // What IsThemeActive answers: the user switched visual styles off when false.
+  static inline bool Active = true;
 
   static void Install() {
     Opened.clear();
     Clear();
     Transparent = false;
+    Active = true;
     using kx::win::RegisterModuleExport;
     RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &OpenThemeData);
     RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &CloseThemeData);
@@ -82,7 +85,7 @@ struct FakeBarTheme {
     return HandleFromNumber<HTHEME>(0x300 + Opened.size());
   }
   static HRESULT CloseThemeData(HTHEME) { return S_OK; }
-  static BOOL IsThemeActive() { return TRUE; }
+  static BOOL IsThemeActive() { return Active ? TRUE : FALSE; }
   static HRESULT DrawThemeBackground(HTHEME ATheme, HDC DC, int APart, int AState, const RECT* ARect,
                                      const RECT*) {
     const String cls = ClassOf(ATheme);

@@ -3,7 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarXPPainter.h"
 #include "bars/qxBarItem.h"
+#include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPopupMenu.h"
@@ -14,6 +22,11 @@
 #include "platform/framework/ImgList.h"
 #include "platform/gdi/syscolors.h"
 
+#include "platform/win/input.h"
+#include "platform/win/settings.h"
+
+#include "BarFakeTheme.h"
+#include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 
 namespace {
@@ -322,6 +335,199 @@ TEST_F(BarManagerOptionsTest, AtDesignTimeItemsNamedAfterTheManagerFollowItsNewN
   EXPECT_EQ(save->GetName(), u"MenuSave") << "compared without case";
   EXPECT_EQ(other->GetName(), u"Other");
   EXPECT_EQ(copy->GetName(), u"BarManager1Copy") << "the form refuses a second MenuCopy";
+}
+
+// A manager on a shown form with a toolbar of buttons docked at the top.
+class BarManagerEffectsTest : public BarManagerOptionsTest {
+protected:
+  void SetUp() override {
+    BarManagerOptionsTest::SetUp();
+    Form->SetBounds(0, 0, 500, 300);
+    Form->Show();
+    Manager = NewObject<TqxBarManager>(Form);
+    Bar = Manager->GetBars()->Add();
+    Bar->SetCaption(u"Stream");
+    for (const char16_t* caption : {u"Play", u"Stop"}) {
+      auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+      button->SetCaption(caption);
+      Bar->GetItemLinks()->Add(button);
+      Buttons.push_back(button);
+    }
+    Bar->SetDockingStyle(dsTop);
+    Bar->SetVisible(true);
+    Pump();
+  }
+  HWND BarWindow() const { return Bar->GetControl()->GetHandle(); }
+  static bool HasUpdate(HWND AWnd) { return GetUpdateRect(AWnd, nullptr, FALSE) != 0; }
+
+  TqxBarManager* Manager = nullptr;
+  TqxBar* Bar = nullptr;
+  std::vector<TqxBarButton*> Buttons;
+};
+
+TEST_F(BarManagerEffectsTest, AChangeOfTheWorkAreaBringsTheFloatingBarsIntoIt) {
+  Bar->SetDockingStyle(dsNone);
+  Pump();
+  SetWindowPos(BarWindow(), nullptr, 700, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT area{0, 0, 640, 480};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, SPIF_SENDCHANGE));
+  Pump();
+  RECT r{};
+  GetWindowRect(BarWindow(), &r);
+  EXPECT_LE(r.right, 640);
+  EXPECT_LE(r.bottom, 480);
+}
+
+TEST_F(BarManagerEffectsTest, AFontChangeReachesThePopupMenusAndTheHandlers) {
+  auto* follower = NewObject<TqxBarPopupMenu>(Form);
+  auto* own = NewObject<TqxBarPopupMenu>(Form);
+  auto font = std::make_unique<TFont>();
+  font->SetName(u"Courier New");
+  own->SetFont(font.get());
+  struct Listener {
+    int Calls = 0;
+    void Changed(TObject*, const void*) { ++Calls; }
+  } listener;
+  Manager->GetSystemFontChangedHandlers()->Add(TkxEventHandler(&listener, &Listener::Changed));
+  Manager->SetScaled(false);
+  font->SetName(u"Arial");
+  font->SetHeight(-20);
+  Manager->SetFont(font.get());
+  EXPECT_EQ(follower->GetFont()->GetHeight(), -20);
+  EXPECT_EQ(follower->GetFont()->GetName(), u"Arial");
+  EXPECT_FALSE(follower->GetUseOwnFont());
+  EXPECT_EQ(own->GetFont()->GetName(), u"Courier New") << "a menu with its own font keeps it";
+  EXPECT_GE(listener.Calls, 1);
+  Manager->GetSystemFontChangedHandlers()->Remove(TkxEventHandler(&listener, &Listener::Changed));
+}
+
+// Every setter that changes the look shows its change without another paint.
+TEST_F(BarManagerEffectsTest, SettersThatChangeTheLookLayOutAndRepaint) {
+  Buttons[1]->SetButtonStyle(bsDropDown);
+  Pump();
+  const int width = Bar->GetControl()->GetWidth();
+  Manager->SetButtonArrowWidth(20);
+  Pump();
+  EXPECT_GT(Bar->GetControl()->GetWidth(), width) << "the drop-down arrow grew";
+  Manager->SetButtonArrowWidth(1);
+  EXPECT_EQ(Manager->GetButtonArrowWidth(), 20);
+
+  Manager->SetLargeButtonArrowWidth(20);
+  EXPECT_TRUE(HasUpdate(BarWindow()));
+  Pump();
+  Manager->SetAutoAlignBars(true);
+  EXPECT_TRUE(HasUpdate(BarWindow()));
+  Pump();
+
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  RECT window{}, client{};
+  GetWindowRect(top->GetHandle(), &window);
+  GetClientRect(top->GetHandle(), &client);
+  EXPECT_EQ(window.bottom - window.top, client.bottom);
+  Manager->SetSunkenBorder(true);
+  Pump();
+  GetWindowRect(top->GetHandle(), &window);
+  GetClientRect(top->GetHandle(), &client);
+  EXPECT_GT(window.bottom - window.top, client.bottom) << "the dock framed itself again";
+}
+
+TEST_F(BarManagerEffectsTest, TheCloseButtonOptionsDeselectAndRepaintTheMainMenu) {
+  Bar->SetIsMainMenu(true);
+  Pump();
+  ASSERT_EQ(Manager->GetMainMenuControl(), Bar->GetControl());
+  EXPECT_EQ(Manager->GetParentForm(), Form);
+  using Setter = void (TqxBarManager::*)(bool);
+  for (Setter setter : {&TqxBarManager::SetShowCloseButton, &TqxBarManager::SetFlatCloseButton}) {
+    const TRect r = Buttons[0]->GetLink(0)->GetItemRect();
+    const TPoint p = Bar->GetControl()->ClientToScreen(r.CenterPoint());
+    kx::win::InjectMouseMove(POINT{p.X, p.Y});
+    Pump();
+    ASSERT_NE(Bar->GetControl()->GetSelectedLink(), nullptr);
+    (Manager->*setter)(true);
+    EXPECT_EQ(Bar->GetControl()->GetSelectedLink(), nullptr);
+    EXPECT_TRUE(HasUpdate(BarWindow()));
+    kx::win::InjectMouseMove(POINT{450, 250});
+    Pump();
+  }
+}
+
+TEST_F(BarManagerEffectsTest, AChangedImageListRepaintsTheItemsThatShowItsPictures) {
+  auto* images = NewObject<TImageList>(Form);
+  TBitmap picture(16, 16);
+  images->Add(&picture, nullptr);
+  Manager->SetImages(images);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->GetItemLinks()->Add(Buttons[0]);
+  struct Case {
+    int ImageIndex;
+    bool Repainted;
+  };
+  for (const Case c : {Case{0, true}, Case{-1, false}}) {
+    Buttons[0]->SetImageIndex(c.ImageIndex);
+    menu->Popup(100, 100);
+    Pump();
+    HWND window = menu->GetItemLinks()->GetBarControl()->GetHandle();
+    ASSERT_FALSE(HasUpdate(window));
+    images->Replace(0, &picture, nullptr);
+    EXPECT_EQ(HasUpdate(window), c.Repainted) << c.ImageIndex;
+    TqxBarManager::HideAll();
+    Pump();
+    EXPECT_EQ(menu->GetItemLinks()->GetBarControl(), nullptr) << "the menu closed";
+  }
+}
+
+TEST_F(BarManagerEffectsTest, AtDesignTimeTheDesignerNamesSelectsAndHearsOfNewOrder) {
+  TTestDesigner designer;
+  Manager->SetDesigning(true, false);
+  Manager->SetDesignHelper(&designer);
+  EXPECT_EQ(Manager->GetUniqueToolbarName(u"Toolbar"), u"Toolbar7");
+  TqxBar* added = Manager->AddToolBar(false, false);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(designer.Selection, std::vector<TPersistent*>{added});
+  EXPECT_EQ(qxBarDesignControllerInstance()->GetLastSelectedItem(), static_cast<IqxBarSelectableItem*>(added));
+  Manager->SetDesignHelper(nullptr);
+  Manager->SetDesigning(false, false);
+  EXPECT_EQ(Manager->GetUniqueToolbarName(u"Toolbar"), u"Toolbar1");
+
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const Case cases[] = {{"exchange", [&] { Manager->ExchangeItems(0, 1); }},
+                        {"move", [&] { Manager->MoveItem(1, 0); }}};
+  for (const Case& c : cases) {
+    auto* other = NewObject<TqxBarManager>(NewObject<TPanel>(Form));
+    other->AddButton();
+    other->AddButton();
+    ASSERT_FALSE(other->GetModified());
+    Manager = other;
+    c.Change();
+    EXPECT_TRUE(other->GetModified()) << c.Name;
+  }
+}
+
+class BarThemedManagerTest : public BarManagerOptionsTest {
+protected:
+  void SetUp() override {
+    FakeBarTheme::Install();
+    BarManagerOptionsTest::SetUp();
+  }
+  void TearDown() override {
+    BarManagerOptionsTest::TearDown();
+    FakeBarTheme::Uninstall();
+  }
+};
+
+TEST_F(BarThemedManagerTest, SwitchingVisualStylesOffAndOnChoosesThePainterAgain) {
+  auto* m = NewObject<TqxBarManager>(Form);
+  m->SetStyle(bmsXP);
+  EXPECT_EQ(m->GetPainter()->ClassType(), TqxBarXPPainter::StaticClass());
+  FakeBarTheme::Active = false;
+  kx::win::BroadcastThemeChange();
+  EXPECT_EQ(m->GetPainter()->ClassType(), TqxBarEnhancedPainter::StaticClass());
+  FakeBarTheme::Active = true;
+  kx::win::BroadcastThemeChange();
+  EXPECT_EQ(m->GetPainter()->ClassType(), TqxBarXPPainter::StaticClass());
 }
 
 } // namespace

@@ -436,6 +436,8 @@ void window_menus_gone(Window* AWindow);
 
 // --- the display ----------------------------------------------------------------------------------
 std::vector<DisplayMonitor> display_monitors(); // never empty
+// A work area set with SPI_SETWORKAREA replaces the display's for the monitor it lies on.
+void apply_work_area_settings(std::vector<DisplayMonitor>& AMonitors);
 DisplayMonitor primary_monitor();
 void display_created(Window* AWindow);
 void display_destroyed(HWND AWnd);

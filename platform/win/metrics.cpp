@@ -11,6 +11,7 @@ namespace kx::win::detail {
 std::vector<DisplayMonitor> display_monitors() {
   auto list = CurrentDisplay().Monitors();
   if (list.empty()) list.push_back({RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1080}, true});
+  apply_work_area_settings(list);
   return list;
 }
 

@@ -3,8 +3,10 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/gdi/syscolors.h"
+#include "platform/win/display.h"
 #include "platform/win/internal.h"
 #include "platform/win/settings.h"
 
@@ -32,6 +34,8 @@ struct Settings {
   DWORD HighContrastFlags = HCF_AVAILABLE;
   // Boolean effects by their GET code.
   std::vector<std::pair<UINT, BOOL>> Flags;
+  // Work areas set by the program, by the bounds of the monitor they lie on.
+  std::vector<std::pair<RECT, RECT>> WorkAreas;
 
   Settings() {
     NONCLIENTMETRICSW& m = Metrics;
@@ -298,6 +302,24 @@ long set(UINT AAction, UINT AParam, void* AData) {
   case SPI_SETFONTSMOOTHING:
     s.FontSmoothing = AParam != 0;
     return SPI_GETFONTSMOOTHING;
+  case SPI_SETWORKAREA: {
+    // The work area of the monitor that holds the rectangle; null gives the primary monitor its
+    // whole screen back.
+    std::vector<kx::win::DisplayMonitor> monitors = kx::win::CurrentDisplay().Monitors();
+    if (monitors.empty()) monitors.push_back({RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1080}, true});
+    const auto* in = static_cast<const RECT*>(AData);
+    const kx::win::DisplayMonitor* target = nullptr;
+    for (const auto& m : monitors)
+      if (in != nullptr ? in->left >= m.Bounds.left && in->top >= m.Bounds.top && in->right <= m.Bounds.right &&
+                              in->bottom <= m.Bounds.bottom
+                        : m.Primary)
+        target = &m;
+    if (target == nullptr || (in != nullptr && (in->right <= in->left || in->bottom <= in->top))) return -1;
+    const RECT area = in != nullptr ? *in : target->Bounds;
+    std::erase_if(s.WorkAreas, [&](const auto& w) { return std::memcmp(&w.first, &target->Bounds, sizeof(RECT)) == 0; });
+    s.WorkAreas.emplace_back(target->Bounds, area);
+    return SPI_GETWORKAREA;
+  }
   case SPI_SETHIGHCONTRAST: {
     auto* in = static_cast<const HIGHCONTRASTW*>(AData);
     if (!in || in->cbSize != sizeof(HIGHCONTRASTW)) return -1;
@@ -339,6 +361,13 @@ int adjustable_metric(int AIndex) {
   default:
     return -1;
   }
+}
+
+void apply_work_area_settings(std::vector<DisplayMonitor>& AMonitors) {
+  std::lock_guard lock(settings_lock());
+  for (const auto& [bounds, area] : settings().WorkAreas)
+    for (DisplayMonitor& m : AMonitors)
+      if (std::memcmp(&m.Bounds, &bounds, sizeof(RECT)) == 0) m.WorkArea = area;
 }
 
 LOGFONTW system_font_log(SysFont AFont) {

@@ -384,3 +384,35 @@ TEST_F(NonClientTest, ScrollBarSizesFollowTheNonClientMetrics) {
   kx::win::ResetSystemParameters();
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
 }
+
+TEST_F(NonClientTest, AWorkAreaSetByTheProgramIsTheMonitorsUntilReset) {
+  HWND top = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100);
+  Log().clear();
+  auto work_area = [] {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint(POINT{5, 5}, MONITOR_DEFAULTTONEAREST), &info);
+    return info.rcWork;
+  };
+  auto same = [](const RECT& A, const RECT& B) {
+    return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+  };
+  RECT area{0, 40, 1900, 1000};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, SPIF_SENDCHANGE));
+  EXPECT_TRUE(same(work_area(), area));
+  RECT read{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &read, 0));
+  EXPECT_TRUE(same(read, area));
+  auto received = Messages(top);
+  EXPECT_EQ(std::count(received.begin(), received.end(), UINT(WM_SETTINGCHANGE)), 1);
+
+  for (RECT bad : {RECT{-10, 0, 100, 100}, RECT{0, 0, 1921, 100}, RECT{50, 50, 50, 100}})
+    EXPECT_FALSE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &bad, 0)) << bad.left << "," << bad.right;
+  EXPECT_TRUE(same(work_area(), area)) << "a refused area changes nothing";
+
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, nullptr, 0));
+  EXPECT_TRUE(same(work_area(), RECT{0, 0, 1920, 1080})) << "null: the whole screen";
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0));
+  kx::win::ResetSystemParameters();
+  EXPECT_TRUE(same(work_area(), RECT{0, 0, 1920, 1080}));
+}
