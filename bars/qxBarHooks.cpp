@@ -15,6 +15,7 @@
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarRoutines.h"
+#include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "controls/kxControlsRoutines.h"
 #include "platform/framework/Forms.h"
@@ -57,6 +58,13 @@ TShiftState held_shift_state() {
   return shift;
 }
 
+// The open quick-customization popup of a toolbar's mark; null when none is open.
+TCustomqxBarControl* quick_customization_popup() {
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  TCustomqxBarControl* quick = controller != nullptr ? controller->GetQuickControl() : nullptr;
+  return quick != nullptr && qxBarIsLiveBarControl(quick) ? quick : nullptr;
+}
+
 // The keys of the keyboard navigation and of the bar in use. Answers whether the key was consumed.
 bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
   const bool down = key_down(AKeyData);
@@ -96,6 +104,13 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
     remember_key(AKey);
     return true;
   }
+  if (AKey == VK_MENU && bar == nullptr)
+    if (TCustomqxBarControl* quick = quick_customization_popup()) {
+      remember_key(AKey);
+      quick->HideAll(bcrCancel);
+      if (GetAsyncKeyState(VK_MENU) >= 0) forget_key();
+      return true;
+    }
   if (AKey == VK_ESCAPE && bar != nullptr && bar->HandleAllocated() && GetCapture() == bar->GetHandle()) {
     ReleaseCapture();
     return true;
@@ -249,6 +264,20 @@ bool handle_outside_click(TCustomqxBarControl* ABar, UINT AMessage, HWND AWnd) {
   return false;
 }
 
+// A quick-customization popup the mouse left closes on a click elsewhere; a left click on its
+// toolbar's mark is left to the mark, which closes it itself.
+void close_quick_popup_on_outside_click(UINT AMessage, HWND AWnd, POINT APoint) {
+  TCustomqxBarControl* quick = quick_customization_popup();
+  if (quick == nullptr || quick->GetIsActive()) return;
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (quick == controller->GetCustomizingBarControl() || quick->IsOwnWindow(AWnd)) return;
+  if (auto* owner = dynamic_cast<TqxBarControl*>(quick->GetParentBar());
+      owner != nullptr && owner->HandleAllocated() && owner->GetMarkScreenRect().Contains(TPoint(APoint)) &&
+      AMessage != WM_RBUTTONDOWN && AMessage != WM_NCRBUTTONDOWN)
+    return;
+  quick->HideAll(bcrCancel);
+}
+
 // A bar tracks the mouse over its child windows (an edit in a toolbar) too.
 void track_mouse_over_bar_child(HWND AWnd, POINT APoint) {
   for (HWND parent = AWnd != nullptr && HasChildStyle(AWnd) ? GetParent(AWnd) : nullptr; parent != nullptr;
@@ -363,6 +392,8 @@ void qxBarSetAltPressed(bool AValue) { input().AltPressed = AValue; }
 
 bool qxBarApplicationActive() { return input().ApplicationActive; }
 
+bool qxBarSwitchingToOtherApplication() { return input().SwitchingToOtherApplication; }
+
 void BarKeyboardHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookResult) {
   if (ACode == HC_NOREMOVE) return;
   if (MDIButtonPressed) {
@@ -387,8 +418,12 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
   }
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
   if (message == WM_MOUSEWHEEL && bar != nullptr) {
-    AHookResult = 1;
-    return;
+    // A window item that has the focus (an edit's) scrolls with the wheel; the menus do not.
+    auto* item = dynamic_cast<TqxBarWinControl*>(bar->GetSelectedControl());
+    if (item == nullptr || !item->GetFocused()) {
+      AHookResult = 1;
+      return;
+    }
   }
   if (ACode != HC_ACTION || info == nullptr) return;
   if (GetCapture() == info->hwnd && message != WM_RBUTTONUP) return;
@@ -396,6 +431,7 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
     AHookResult = 1;
     return;
   }
+  if (qxBarIsMouseDownMessage(message)) close_quick_popup_on_outside_click(message, info->hwnd, info->pt);
   if (qxBarIsMouseDownMessage(message)) {
     TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
     // The mouse ends the key tips; a bar the keyboard selected closes on its own (outside clicks)
@@ -420,5 +456,7 @@ void BarCallWndProcHookProc(int ACode, WPARAM, LPARAM lParam, LRESULT&) {
   if (message->message == WM_ACTIVATEAPP) {
     input().SwitchingToOtherApplication = false;
     input().ApplicationActive = message->wParam != 0;
+    if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+      controller->SynchronizeLastSelectedItem();
   }
 }

@@ -17,3 +17,6 @@ bool qxBarAltPressed();
 void qxBarSetAltPressed(bool AValue);
 // Whether the application is active, as the last WM_ACTIVATEAPP said.
 bool qxBarApplicationActive();
+// Activation went to a window of another process, and this application has not yet heard that
+// it is no longer active.
+bool qxBarSwitchingToOtherApplication();

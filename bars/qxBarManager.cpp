@@ -205,6 +205,7 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   FStyle = bmsEnhanced;
   StyleChanged();
   FCategories = std::make_unique<TqxBarManagerCategories>(this);
+  FCategories->SetOnChange(TNotifyEvent(this, &TqxBarManager::CategoriesChanged));
   // The bars bring the four docks along the form's edges.
   FBars = std::make_unique<TqxBars>(this);
   FGroups = std::make_unique<TqxBarComponentList>();
@@ -1085,7 +1086,10 @@ void TqxBarManager::SetCategoryItemsVisible(int AIndex, TqxBarItemVisible AValue
     return;
   }
   data->ItemsVisible = AValue;
-  if (GetDesigning()) return;
+  if (GetDesigning()) {
+    if (AValue != old) NotifyDesignerModified();
+    return;
+  }
   BeginUpdate();
   try {
     auto shows_nothing = [](TqxBar* ABar) {
@@ -1118,6 +1122,7 @@ void TqxBarManager::SetCategoryItemsVisible(int AIndex, TqxBarItemVisible AValue
     throw;
   }
   EndUpdate();
+  if (AValue != old) NotifyDesignerModified();
 }
 
 bool TqxBarManager::GetCategoryVisible(int AIndex) const {
@@ -1129,7 +1134,10 @@ bool TqxBarManager::GetCategoryVisible(int AIndex) const {
 void TqxBarManager::SetCategoryVisible(int AIndex, bool AValue) {
   if (!FCategories->IndexInRange(AIndex) || AValue == GetCategoryVisible(AIndex)) return;
   FCategories->NeedData(AIndex)->Visible = AValue;
+  NotifyDesignerModified();
 }
+
+void TqxBarManager::CategoriesChanged(TObject*) { NotifyDesignerModified(); }
 
 int TqxBarManager::VisibleCategoryToIndex(int AVisibleIndex) const {
   if (GetDesigning()) return AVisibleIndex;
@@ -1641,7 +1649,7 @@ void TqxBarManager::LockDesignerModified(bool ALock, bool ANotify) {
 bool TqxBarManager::IsOtherManagerCustomizing() const {
   for (int i = 0; i < TqxBarManagerList::Count(); ++i) {
     TqxBarManager* manager = TqxBarManagerList::Items(i);
-    if (manager != this && manager->GetIsCustomizing()) return true;
+    if (manager != this && manager->GetRunTimeCustomizing()) return true;
   }
   return false;
 }

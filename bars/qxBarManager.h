@@ -352,6 +352,8 @@ class TqxBarManager : public TComponent,
   bool GetModified() const { return FModified; }
   bool GetDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool GetIsCustomizing() const { return FIsCustomizing || GetDesigning(); }
+  // The user customizes the bars through the customization dialog (designing aside).
+  bool GetRunTimeCustomizing() const { return FIsCustomizing; }
   // Enters (AShow) or leaves run-time customizing: the bars rebuild their controls for the mode,
   // and the customization dialog opens or closes. Nothing while a dialog is open elsewhere.
   void Customizing(bool AShow);
@@ -705,6 +707,7 @@ private:
   void MainMenuCloseButtonChanged();
   void HelpButtonGlyphChanged(TObject* ASender);
   void ThemeChanged();
+  void CategoriesChanged(TObject* ASender);
   void ImageOptionsChanged(TObject* ASender);
   void LargeIconsChanged(TObject* ASender);
   // The layout store (qxBarLayoutStore.cpp).

@@ -57,7 +57,7 @@ TqxBarManager* TqxBarManagerList::ManagerAt(int AIndex) const {
 
 TqxBarManager* TqxBarManagerList::GetCustomizingBarManager() const {
   for (int i = 0; i < GetCount(); ++i)
-    if (ManagerAt(i)->GetIsCustomizing()) return ManagerAt(i);
+    if (ManagerAt(i)->GetRunTimeCustomizing()) return ManagerAt(i);
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "bars/qxBarWindowRoutines.h"
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarHooks.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarLinksOwner.h"
 #include "bars/qxBarManagerList.h"
@@ -198,7 +199,7 @@ bool qxBarPrimaryButtonDown() { return button_down(true); }
 bool qxBarSecondaryButtonDown() { return button_down(false); }
 
 bool qxBarApplicationIsForeground() {
-  return Application != nullptr && Application->GetActive() && GetActiveWindow() != nullptr;
+  return qxBarApplicationActive() && !qxBarSwitchingToOtherApplication() && GetActiveWindow() != nullptr;
 }
 
 int qxBarMessageBox(const String& AText, UINT AFlags) {

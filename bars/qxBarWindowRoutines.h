@@ -59,7 +59,8 @@ TRect qxBarWorkAreaAt(const TPoint& APoint);
 // Whether the primary (secondary) mouse button is down now, swapped buttons considered.
 bool qxBarPrimaryButtonDown();
 bool qxBarSecondaryButtonDown();
-// The application is active and has an active window.
+// The application is active, no switch to another application is under way, and it has an
+// active window.
 bool qxBarApplicationIsForeground();
 // The application's message box with the application title as caption.
 int qxBarMessageBox(const String& AText, UINT AFlags);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "BarTestClasses.h"
+#include "platform/rtl/IntText.h"
+
 #include "BarTestSupport.h"
 #include "bars/qxBar.h"
 #include "bars/qxBarBar.h"
@@ -61,8 +63,10 @@ public:
   }
   void SetSelection(TList*) override {}
   void ShowDefaultEventHandler(TqxBarItem*) override {}
-  String UniqueName(const String& ABaseName) override { return ABaseName; }
+  // A name the designer has not given yet, as the host's designer answers.
+  String UniqueName(const String& ABaseName) override { return ABaseName + IntToStr(++Named); }
   std::vector<TPersistent*> Selection;
+  int Named = 0;
 };
 
 // The drag's steps run one at a time, each after the drag loop handled the input the step before

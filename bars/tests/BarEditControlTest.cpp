@@ -524,3 +524,29 @@ TEST_F(BarEditControlTest, AFocusedEditAndAnOpenComboOnAToolbarInTheStandardPain
 }
 
 } // namespace
+
+namespace {
+
+int edit_wheels = 0;
+WNDPROC edit_proc = nullptr;
+LRESULT counting_edit_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_MOUSEWHEEL) ++edit_wheels;
+  return CallWindowProcW(edit_proc, AWnd, AMsg, AWParam, ALParam);
+}
+
+// The menus ignore the wheel, but an edit of the bar that has the focus gets it.
+TEST_F(BarEditControlTest, TheWheelReachesTheFocusedEdit) {
+  FocusEdit();
+  ASSERT_EQ(qxBarGetActiveBarControl(), Toolbar());
+  HWND edit = GetFocus();
+  ASSERT_NE(edit, Sink->GetHandle());
+  edit_wheels = 0;
+  edit_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&counting_edit_proc)));
+  kx::win::InjectMouseWheel(-WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(edit_wheels, 1);
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(edit_proc));
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarHints.h"
 #include "bars/qxBarHooks.h"
@@ -10,12 +12,14 @@
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBars.h"
 #include "foundation/qxHooks.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
 #include "BarTestClasses.h"
+#include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "platform/win/display.h"
 #include "testing/ReferenceImage.h"
@@ -373,6 +377,46 @@ TEST_F(BarInputHooksTest, TheApplicationsActivationIsFollowed) {
   EXPECT_FALSE(qxBarApplicationActive());
   SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
   EXPECT_TRUE(qxBarApplicationActive());
+}
+
+// The application's activation lets the design controller drop a last selection the host's
+// designer no longer has.
+TEST_F(BarInputHooksTest, TheApplicationsActivationSynchronisesTheDesignSelection) {
+  auto* m = NewObject<TqxBarManager>(Form);
+  TTestDesigner designer;
+  m->SetDesigning(true, false);
+  m->SetDesignHelper(&designer);
+  TqxBar* bar = m->GetBars()->Add();
+  Form->HandleNeeded();
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  controller->SelectItem(bar, soExclusive);
+  ASSERT_EQ(controller->GetLastSelectedItem(), static_cast<IqxBarSelectableItem*>(bar));
+  designer.Selection.clear();
+  SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_EQ(controller->GetLastSelectedItem(), nullptr);
+  m->SetDesignHelper(nullptr);
+}
+
+// A manager being designed is not customizing for the others: only the customization dialog
+// makes one so.
+TEST_F(BarInputHooksTest, OnlyTheCustomizationDialogMakesAManagerTheCustomizingOne) {
+  auto* designed = NewObject<TqxBarManager>(Form);
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* other = NewObject<TqxBarManager>(panel);
+  Form->Show();
+  Pump();
+  designed->SetDesigning(true, false);
+  EXPECT_EQ(qxBarManagerList()->GetCustomizingBarManager(), nullptr);
+  EXPECT_FALSE(other->IsOtherManagerCustomizing());
+  other->Customizing(true);
+  Pump();
+  EXPECT_EQ(qxBarManagerList()->GetCustomizingBarManager(), other);
+  EXPECT_TRUE(designed->IsOtherManagerCustomizing());
+  other->Customizing(false);
+  Pump();
+  EXPECT_EQ(qxBarManagerList()->GetCustomizingBarManager(), nullptr);
+  designed->SetDesigning(false, false);
 }
 
 class BarHintsTest : public BarsTest {

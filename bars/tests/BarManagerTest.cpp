@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "bars/qxBarBar.h"
@@ -298,6 +299,33 @@ protected:
   using Lines = std::vector<std::string>;
   TqxBarManager* Manager = nullptr;
 };
+
+// What the designer stores changes with every change of the categories, their visibility and
+// their items' visibility; a visibility set again is no change.
+TEST_F(BarCategoriesTest, EveryChangeOfTheCategoriesTellsTheDesigner) {
+  struct Case {
+    const char* Name;
+    std::function<void(TqxBarManager*)> Change;
+    bool Modifies;
+  };
+  const Case cases[] = {
+      {"add", [](TqxBarManager* M) { M->GetCategories()->Add(u"View"); }, true},
+      {"rename", [](TqxBarManager* M) { M->GetCategories()->Put(0, u"Main"); }, true},
+      {"hide", [](TqxBarManager* M) { M->SetCategoryVisible(0, false); }, true},
+      {"show again", [](TqxBarManager* M) { M->SetCategoryVisible(0, true); }, false},
+      {"items never", [](TqxBarManager* M) { M->SetCategoryItemsVisible(0, ivNever); }, true},
+  };
+  for (const Case& c : cases) {
+    for (bool designing : {false, true}) {
+      auto* m = NewObject<TqxBarManager>(NewObject<TPanel>(Form));
+      m->SetDesigning(designing, false);
+      ASSERT_FALSE(m->GetModified());
+      c.Change(m);
+      EXPECT_EQ(m->GetModified(), c.Modifies) << c.Name << (designing ? " at design time" : "");
+      m->Free();
+    }
+  }
+}
 
 TEST_F(BarCategoriesTest, ItemsFollowTheirCategoriesThroughInsertMoveExchangeAndSort) {
   EXPECT_EQ(categories_with_items(Manager), (Lines{"Default: About", "File: New Open", "Edit: Copy"}));

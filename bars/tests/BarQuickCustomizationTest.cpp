@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "BarTestSupport.h"
@@ -498,6 +499,43 @@ TEST_F(BarQuickCustomizationTest, ASelectionElsewhereClosesThePopupUnlessItComes
       << "the parent does not";
   qxBarDesignControllerInstance()->SetQuickControl(nullptr);
   popup->Free();
+}
+
+
+// The popup closes when the user turns to something else: a click elsewhere (a right click on
+// the mark too), or Alt.
+TEST_F(BarQuickCustomizationTest, AClickElsewhereOrAltClosesThePopup) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600));
+  const POINT on_form{Form->GetLeft() + 300, Form->GetTop() + 300};
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const Case cases[] = {
+      {"a click on the form", [&] { Click(on_form); }},
+      {"Alt",
+       [&] {
+         kx::win::InjectKey(VK_MENU, true);
+         kx::win::InjectKey(VK_MENU, false);
+         Pump();
+       }},
+      {"a right click on the mark",
+       [&] {
+         kx::win::InjectMouseMove(Centre(ControlOf(bar)->GetMarkScreenRect()));
+         kx::win::InjectMouseButton(VK_RBUTTON, true);
+         kx::win::InjectMouseButton(VK_RBUTTON, false);
+         Pump();
+       }},
+  };
+  for (const Case& c : cases) {
+    ClickMark(bar);
+    ASSERT_NE(OpenPopup(), nullptr) << c.Name;
+    kx::win::InjectMouseMove(on_form);
+    Pump();
+    c.Act();
+    EXPECT_EQ(OpenPopup(), nullptr) << c.Name;
+    EXPECT_NE(ControlOf(bar)->GetMarkState(), msPressed) << c.Name;
+  }
 }
 
 } // namespace

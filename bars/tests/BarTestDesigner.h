@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bars/qxBarSelectableItem.h"
+#include "platform/rtl/IntText.h"
 
 class TTestDesigner : public IqxBarDesigner {
 public:
@@ -28,10 +29,21 @@ public:
   }
   void SetSelection(TList*) override {}
   void ShowDefaultEventHandler(TqxBarItem* AItem) override { Handlers.push_back(AItem); }
-  String UniqueName(const String& ABaseName) override { return ABaseName + u"7"; }
+  // ABaseName and the first number from 7 this designer has not given yet, as the host's
+  // designer would never give a name twice.
+  String UniqueName(const String& ABaseName) override {
+    for (int n = 7;; ++n) {
+      String name = ABaseName + IntToStr(n);
+      if (std::find(Given.begin(), Given.end(), name) == Given.end()) {
+        Given.push_back(name);
+        return name;
+      }
+    }
+  }
 
   TComponent* Undeletable = nullptr;
   std::vector<TPersistent*> Selection;
   std::vector<std::pair<TPersistent*, TqxBarSelectionOperation>> Calls;
   std::vector<TqxBarItem*> Handlers;
+  std::vector<String> Given;
 };

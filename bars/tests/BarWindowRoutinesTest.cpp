@@ -186,6 +186,17 @@ TEST_F(BarWindowRoutinesTest, TheActiveFormAndTheForeground) {
   SetActiveWindow(Form->GetHandle());
   EXPECT_EQ(qxBarActiveForm(), Form);
   EXPECT_TRUE(qxBarApplicationIsForeground());
+  {
+    // The managers' hooks hear of a switch to another process's window before the application
+    // hears that it is no longer active.
+    auto* manager = NewObject<TqxBarManager>(Form);
+    HWND elsewhere = HandleFromNumber<HWND>(0x7FFFFF00);
+    SendMessageW(Form->GetHandle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(elsewhere));
+    EXPECT_FALSE(qxBarApplicationIsForeground()) << "a switch is under way";
+    SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_TRUE(qxBarApplicationIsForeground());
+    manager->Free();
+  }
   EnableWindow(Form->GetHandle(), FALSE);
   EXPECT_EQ(qxBarActiveForm(), nullptr) << "a disabled window is no active form";
   EnableWindow(Form->GetHandle(), TRUE);
