@@ -1,5 +1,6 @@
 #include "bars/qxBarGroup.h"
 
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarStrs.h"
 #include "foundation/qxExceptions.h"
@@ -58,6 +59,11 @@ void TqxBarGroup::ApplyToMembers(const std::function<void(TqxBarComponent*)>& AA
 
 void TqxBarGroup::SetEnabled(bool AValue) {
   TqxBarComponent::SetEnabled(AValue);
+  // The quick-customization popup of a toolbar lists working copies of its links; its members
+  // wait until it is closed.
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance();
+      controller != nullptr && controller->GetQuickControl() != nullptr)
+    return;
   ApplyToMembers([AValue](TqxBarComponent* AMember) { AMember->SetEnabled(AValue); });
 }
 

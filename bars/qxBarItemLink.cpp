@@ -4,11 +4,13 @@
 
 #include "bars/qxBarControl.h"
 #include "bars/qxBarDesignController.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarSeparator.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Filer.h"
@@ -219,6 +221,10 @@ bool TqxBarItemLink::GetBeginGroup() const {
     return visible_index > 0 && !is_separator(links->VisibleItemAt(visible_index - 1));
   }
   if (visible_index <= 0) return false;
+  // An item pushed to the centre or the right of a bar that stretches items starts no group of
+  // a hidden link before it.
+  if (FControl != nullptr && FControl->GetParent()->BehaviorOptions().Contains(bboExtendItemWhenAlignedToClient))
+    if (const TqxBarItemAlign align = FControl->GetActualAlign(); align == iaCenter || align == iaRight) return false;
   // A hidden link's group mark passes to the next shown link.
   for (int i = links->IndexOf(links->VisibleItemAt(visible_index - 1)) + 1; i < GetIndex(); ++i)
     if (links->LinkAt(i)->GetBeginGroup()) return true;
@@ -271,8 +277,12 @@ bool TqxBarItemLink::IsPrimaryForDistribution() const {
 }
 
 void TqxBarItemLink::ChangeDistributed(bool AValue) {
-  FDistributed = AValue;
-  if (TqxBarItemLinks* links = GetOwnerLinks()) std::erase(links->FPrimaryForDistributionItems, this);
+  TqxBarItemLinks* links = GetOwnerLinks();
+  if (FDistributed != AValue) {
+    FDistributed = AValue;
+    if (links != nullptr) links->NotifyOwnerModified();
+  }
+  if (links != nullptr) std::erase(links->FPrimaryForDistributionItems, this);
 }
 
 void TqxBarItemLink::SetVisible(bool AValue) {
@@ -355,7 +365,10 @@ TqxBarPaintStyle TqxBarItemLink::GetPaintStyle() const {
   return FUserDefine.Contains(udPaintStyle) || FItem == nullptr ? FUserPaintStyle : FItem->GetPaintStyle();
 }
 
-int TqxBarItemLink::GetWidth() const { return FUserDefine.Contains(udWidth) ? FUserWidth : 0; }
+int TqxBarItemLink::GetWidth() const {
+  if (FUserDefine.Contains(udWidth)) return FUserWidth;
+  return dynamic_cast<TqxCustomBarEdit*>(FItem) != nullptr ? FItem->GetWidth() : 0;
+}
 
 void TqxBarItemLink::SetUserCaption(const String& AValue) {
   if (FUserCaption == AValue) return;
@@ -466,6 +479,11 @@ void TqxBarItemLink::BringToTopInRecentList(bool AIncCount) {
   InternalBringToTop(AIncCount);
   if (GetCanVisibleIndex() < 0) return;
   if (was_visible < 0 && GetBarControl() != nullptr) GetBarControl()->RecentItemsChanged();
+  // Use in a sub-menu is use of the entry that opened it, up through every parent menu.
+  if (auto* menu = dynamic_cast<TqxBarSubMenuControl*>(GetBarControl()))
+    if (TqxBarItemControl* opener = menu->ParentItemControl(); opener != nullptr && opener->GetItem() != nullptr)
+      if (TqxBarItemLink* current = opener->GetItem()->GetCurItemLink())
+        current->GetRealItemLink()->BringToTopInRecentList(AIncCount);
 }
 
 void TqxBarItemLink::SendToBottomInRecentList() {

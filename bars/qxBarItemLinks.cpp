@@ -4,11 +4,14 @@
 #include <limits>
 
 #include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarSystemMenuItem.h"
+#include "bars/qxBarWindowRoutines.h"
 #include "platform/framework/ActnList.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -488,6 +491,19 @@ void TqxBarItemLinks::RemoveExtraSeparators() {
   }
 }
 
+void TqxBarItemLinks::NotifyOwnerModified() {
+  TComponent* owner = GetOwnerComponent();
+  if (auto* menu = dynamic_cast<TqxBarCustomPopupMenu*>(owner)) {
+    const TComponentState state = menu->GetComponentState();
+    if (state.Contains(csDesigning) && !state.Contains(csLoading) && !state.Contains(csDestroying) &&
+        !state.Contains(csUpdating))
+      if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+        controller->TkxDesignController::DesignerModified(qxBarFormOfComponent(menu));
+    return;
+  }
+  if (FBarManager != nullptr) FBarManager->NotifyDesignerModified();
+}
+
 void TqxBarItemLinks::Update(TCollectionItem* AItem) {
   if (FDestroying) return;
   if (AItem == nullptr) RebuildVisibleLists();
@@ -495,6 +511,7 @@ void TqxBarItemLinks::Update(TCollectionItem* AItem) {
       owner != nullptr && owner->GetComponentState().Contains(csDestroying))
     return;
   TCollection::Update(AItem);
+  if (!FInternal) NotifyOwnerModified();
   if (AItem != nullptr) {
     if (FBarManager != nullptr && !FBarManager->GetComponentState().Contains(csLoading))
       FBarManager->NotifyItemLinkChange(static_cast<TqxBarItemLink*>(AItem));

@@ -217,8 +217,8 @@ void TqxBarManager::AppActivated(bool AActive) {
     SetMainFormActive(false);
     if (TCustomqxBarControl* bar = qxBarGetActiveBarControl(); bar != nullptr && bar->GetBarManager() == this)
       bar->HideAll(bcrCancel);
-    if (auto* selected = dynamic_cast<TqxBarItemControl*>(GetHintObject()))
-      if (TCustomqxBarControl* parent = selected->GetParent(); parent != nullptr && parent->HandleAllocated())
+    if (FSelectedItem != nullptr)
+      if (TCustomqxBarControl* parent = FSelectedItem->GetParent(); parent != nullptr && parent->HandleAllocated())
         SendMessageW(parent->GetHandle(), WM_MOUSELEAVE, 0, 0);
   } else if (FInternalState.Contains(bisWasActive)) {
     SetMainFormActive(true);
@@ -268,7 +268,13 @@ void TqxBarManager::ApplyMainFormActive(bool AActive, bool AForce, HWND AWnd) {
       bar != nullptr && bar->GetBarManager() == this && !bar->IsInActiveChain(AWnd))
     bar->HideAll(bcrCancel);
   clear_navigation_mode();
-  if (!hide) return;
+  if (!hide) {
+    // The bars stay; the quick-customization popup of one of them does not.
+    if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+      if (TCustomqxBarControl* quick = controller->GetQuickControl(); quick != nullptr && qxBarIsLiveBarControl(quick))
+        quick->HideAll(bcrCancel);
+    return;
+  }
   // Focus that went to one of the program's own tool windows keeps the bars.
   if (AWnd != nullptr && IsWindow(AWnd) && !qxBarIsAnotherProcessWindow(AWnd) &&
       (Application == nullptr || AWnd != Application->GetHandle()) && !is_form_window(AWnd))

@@ -129,6 +129,7 @@ void TqxBarItemLink::ChangeSelection(TqxBarSelectionOperation AOperation) {
 
 bool TqxBarItemLink::SelectParent() {
   TPersistent* parent = GetSelectableParent();
+  if (TqxBarManager* manager = GetBarManager()) manager->SetInternalSelectedItem(nullptr);
   if (TCustomqxBarControl* bar = GetBarControl()) bar->SetSelectedLink(nullptr);
   select_object(GetBarManager(), parent, soExclusive);
   return true;

@@ -510,6 +510,21 @@ TEST_F(BarDesignControllerTest, UndeletableSelectionLetsDelThroughAndEscSelectsT
   EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{bar->GetSelectableParent()}) << "the bar's parent";
 }
 
+// Esc on a link clicked at design time leaves no item control selected on the bar.
+TEST_F(BarDesignControllerTest, EscOnAClickedLinkLeavesNoSelectedItemControl) {
+  Design();
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  kx::win::InjectClick(ScreenPoint(bar->GetControl(), link->GetItemRect()));
+  Pump();
+  ASSERT_EQ(Manager->GetSelectedItem(), link->GetControl());
+  Select({link});
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{bar});
+  EXPECT_EQ(Manager->GetSelectedItem(), nullptr);
+  EXPECT_EQ(bar->GetControl()->GetSelectedLink(), nullptr);
+}
+
 // A pass that holds a bar and one of its links (Del, not Ctrl+Del, so no owner check drops the
 // link): deleting the bar frees the link, which the pass then leaves alone.
 TEST_F(BarDesignControllerTest, APassHoldingABarAndItsLinkDeletesBoth) {

@@ -300,6 +300,32 @@ TEST_F(BarFormMessagesTest, DeactivationEndsTheHotLookOfTheBarUnderTheMouse) {
   DestroyWindow(box);
 }
 
+int mouse_leaves = 0;
+WNDPROC bar_proc = nullptr;
+LRESULT counting_bar_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_MOUSELEAVE) ++mouse_leaves;
+  return CallWindowProcW(bar_proc, AWnd, AMsg, AWParam, ALParam);
+}
+
+// The bar of the item under the mouse is told that the mouse left when the program loses the
+// foreground, hints shown or not.
+TEST_F(BarFormMessagesTest, SwitchingToAnotherProgramTellsTheBarOfTheSelectedItemTheMouseLeft) {
+  Manager->SetShowHint(false);
+  Manager->SetHideFloatingBarsWhenInactive(false);
+  TqxBarControl* bar = control_of(Floating);
+  const TRect r = Floating->GetItemLinks()->VisibleItemAt(0)->GetItemRect();
+  kx::win::InjectMouseMove(centre_of(bar, r));
+  Pump();
+  ASSERT_EQ(Manager->GetSelectedItem(), bar->GetSelectedControl());
+  ASSERT_NE(bar->GetSelectedControl(), nullptr);
+  mouse_leaves = 0;
+  bar_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(bar->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&counting_bar_proc)));
+  SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_EQ(mouse_leaves, 1);
+  SetWindowLongPtrW(bar->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(bar_proc));
+}
+
 TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) {
   TqxBarControl* bar = control_of(Floating);
   ASSERT_TRUE(bar->CanUseMark());

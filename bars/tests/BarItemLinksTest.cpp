@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarSeparator.h"
+#include "bars/qxBars.h"
+#include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Forms.h"
 
 #include "BarTestClasses.h"
@@ -208,6 +216,81 @@ TEST_F(BarItemLinksTest, UserOverridesReplaceTheItemsValuesOnlyWhereDefined) {
   link->SetUserDefine({});
   EXPECT_EQ(link->GetUserWidth(), 0);
   EXPECT_EQ(link->GetWidth(), 0);
+}
+
+// An edit item's width is what its link shows until the link has its own; a width of 0 then
+// differs from it and is the link's own.
+TEST_F(BarItemLinksTest, AnEditsLinkShowsTheItemsWidthUntilItHasItsOwn) {
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  edit->SetWidth(100);
+  TqxBarItemLink* link = Links->Add(edit);
+  EXPECT_EQ(link->GetWidth(), 100);
+  link->SetUserWidth(100);
+  EXPECT_TRUE(link->GetUserDefine().Empty()) << "the width already shown";
+  link->SetUserWidth(0);
+  EXPECT_EQ(link->GetUserDefine(), TqxBarUserDefines{udWidth});
+  EXPECT_EQ(link->GetWidth(), 0);
+  link->SetUserDefine({});
+  EXPECT_EQ(link->GetWidth(), 100);
+}
+
+// Whatever changes in a list of links is something the designer stores; a list of the bars' own
+// making is not.
+TEST_F(BarItemLinksTest, ChangesOfTheLinksTellTheDesigner) {
+  struct Case {
+    const char* Name;
+    bool Internal;
+    std::function<void(TqxBarItemLinks*, TqxBarItem*)> Change;
+    bool Modifies;
+  };
+  const Case cases[] = {
+      {"add", false, [](TqxBarItemLinks* ALinks, TqxBarItem* AItem) { ALinks->Add(AItem); }, true},
+      {"add internal", true, [](TqxBarItemLinks* ALinks, TqxBarItem* AItem) { ALinks->Add(AItem); }, false},
+      {"group", false, [](TqxBarItemLinks* ALinks, TqxBarItem*) { ALinks->LinkAt(0)->SetBeginGroup(true); }, true},
+      {"distribution", false,
+       [](TqxBarItemLinks* ALinks, TqxBarItem*) { ALinks->LinkAt(0)->ChangeDistributed(false); }, true},
+      {"distribution unchanged", true,
+       [](TqxBarItemLinks* ALinks, TqxBarItem*) { ALinks->LinkAt(0)->ChangeDistributed(true); }, false},
+  };
+  for (const Case& c : cases) {
+    auto* manager = NewObject<TqxBarManager>(NewObject<TPanel>(Form));
+    manager->LockDesignerModified(true);
+    TqxBarItem* item = manager->AddItem(TTestBarItem::StaticClass());
+    auto* owner = NewObject<TTestLinksOwner>(Form, manager);
+    TqxBarItemLinks* links = owner->Links.get();
+    links->SetInternal(c.Internal);
+    links->Add(manager->AddItem(TTestBarItem::StaticClass()));
+    manager->LockDesignerModified(false, false);
+    ASSERT_FALSE(manager->GetModified()) << c.Name;
+    c.Change(links, item);
+    EXPECT_EQ(manager->GetModified(), c.Modifies) << c.Name;
+    owner->Free();
+    manager->Free();
+  }
+}
+
+// On a toolbar, an item pushed to the right takes no group mark from a hidden link before it.
+TEST_F(BarItemLinksTest, AnItemAlignedRightStartsNoGroupOfAHiddenLinkBeforeIt) {
+  Form->SetBounds(0, 0, 500, 200);
+  Form->Show();
+  TqxBar* bar = Manager->GetBars()->Add();
+  std::vector<TqxBarItemLink*> links;
+  for (const char16_t* caption : {u"A", u"B", u"C"}) {
+    TqxBarItem* item = Manager->AddItem(TqxBarButton::StaticClass());
+    item->SetCaption(caption);
+    links.push_back(bar->GetItemLinks()->Add(item));
+  }
+  links[1]->SetBeginGroup(true);
+  links[1]->SetVisible(false);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  ASSERT_NE(links[2]->GetControl(), nullptr);
+  for (TqxBarItemAlign align : {iaLeft, iaCenter, iaRight}) {
+    links[2]->GetItem()->SetAlign(align);
+    Pump();
+    EXPECT_EQ(links[2]->GetBeginGroup(), align == iaLeft) << align;
+  }
 }
 
 TEST_F(BarItemLinksTest, StepsRoundTheSelectableShownLinks) {

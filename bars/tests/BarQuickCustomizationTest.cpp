@@ -12,6 +12,7 @@
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarGroup.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
@@ -536,6 +537,35 @@ TEST_F(BarQuickCustomizationTest, AClickElsewhereOrAltClosesThePopup) {
     EXPECT_EQ(OpenPopup(), nullptr) << c.Name;
     EXPECT_NE(ControlOf(bar)->GetMarkState(), msPressed) << c.Name;
   }
+}
+
+// Bars that stay while the form is inactive keep their places, but the popup of one closes.
+TEST_F(BarQuickCustomizationTest, ThePopupClosesWhenTheFormIsDeactivatedEvenIfTheBarsStay) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600));
+  Manager->SetHideFloatingBarsWhenInactive(false);
+  ClickMark(bar);
+  ASSERT_NE(OpenPopup(), nullptr);
+  SendMessageW(Form->GetHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_EQ(OpenPopup(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(ControlOf(bar)->GetHandle()));
+}
+
+// A group enabled or disabled while the popup is open keeps its members as they are.
+TEST_F(BarQuickCustomizationTest, AGroupLeavesItsMembersAloneWhileThePopupIsOpen) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600));
+  TqxBarGroup* group = Manager->CreateGroup();
+  TqxBarItem* member = bar->GetItemLinks()->LinkAt(0)->GetItem();
+  group->Add(member);
+  ClickMark(bar);
+  ASSERT_NE(OpenPopup(), nullptr);
+  group->SetEnabled(false);
+  EXPECT_FALSE(group->GetEnabled());
+  EXPECT_TRUE(member->GetEnabled());
+  ClickMark(bar);
+  ASSERT_EQ(OpenPopup(), nullptr);
+  group->SetEnabled(true);
+  group->SetEnabled(false);
+  EXPECT_FALSE(member->GetEnabled()) << "with the popup closed";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBars.h"
+#include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
@@ -413,6 +414,39 @@ TEST_F(BarSubItemControlTest, AMenuWithoutItsOwnBarDoesNotTearOff) {
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(MenuOf(File), menu);
   ControlOf(File)->Deactivate(true);
+}
+
+// A command used in a sub-menu counts as use of the entry that opened the sub-menu: that entry
+// becomes the most recent of its own menu.
+TEST_F(BarSubItemControlTest, UseInASubMenuClimbsToTheEntryThatOpenedIt) {
+  AddButton(File->GetItemLinks(), u"Save");
+  auto recent_order = [this] {
+    String text;
+    TqxBarItemLinks* links = File->GetItemLinks();
+    for (int i = 0; i < links->GetCount(); ++i) text += links->RecentItemAt(i)->GetCaption() + u" ";
+    return text;
+  };
+  ASSERT_EQ(recent_order(), u"Save Recent Open ");
+  const int uses = Recent->GetLink(0)->GetUseCount();
+  TqxBarSubMenuControl* menu = OpenFile();
+  ASSERT_NE(menu, nullptr);
+  auto click = [](TCustomqxBarControl* ABar, TqxBarItemLink* ALink) {
+    const TPoint p = ABar->ClientToScreen(ALink->GetItemRect().CenterPoint());
+    kx::win::InjectMouseMove(POINT{p.X, p.Y});
+    Pump();
+    kx::win::InjectClick(POINT{p.X, p.Y});
+    Pump();
+  };
+  const TPoint over = menu->ClientToScreen(Recent->GetLink(0)->GetItemRect().CenterPoint());
+  kx::win::InjectMouseMove(POINT{over.X, over.Y});
+  Pump();
+  kx::win::AdvanceClock(400);
+  Pump();
+  TqxBarSubMenuControl* child = MenuOf(Recent);
+  ASSERT_NE(child, nullptr);
+  click(child, Recent->GetItemLinks()->LinkAt(0));
+  EXPECT_EQ(recent_order(), u"Recent Save Open ");
+  EXPECT_EQ(Recent->GetLink(0)->GetUseCount(), uses + 1);
 }
 
 } // namespace

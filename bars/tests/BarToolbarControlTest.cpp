@@ -1080,6 +1080,8 @@ TEST_F(BarToolbarControlTest, EnablingTheWindowRepaintsTheBar) {
 // While another manager of the process customizes, a hatch covers this manager's bars, frame and
 // client alike; it goes once that manager stops.
 TEST_F(BarToolbarControlTest, AHatchCoversTheBarsWhileAnotherManagerCustomizes) {
+  // The other manager's form takes the activation: the bar stays to be looked at.
+  Manager->SetHideFloatingBarsWhenInactive(false);
   TqxBar* bar = NewBar({{}}, u"Hatched");
   bar->SetFloatLeft(300);
   bar->SetFloatTop(300);
@@ -1112,6 +1114,11 @@ TEST_F(BarToolbarControlTest, AHatchCoversTheBarsWhileAnotherManagerCustomizes) 
   auto* otherForm = NewObject<TForm>(Application);
   auto* other = NewObject<TqxBarManager>(otherForm);
   other->SetDesigning(true, false);
+  EXPECT_FALSE(Manager->IsOtherManagerCustomizing()) << "designing is no customizing";
+  other->SetDesigning(false, false);
+  otherForm->Show();
+  other->Customizing(true);
+  Pump();
   EXPECT_TRUE(Manager->IsOtherManagerCustomizing());
   EXPECT_FALSE(other->IsOtherManagerCustomizing()) << "its own customizing is no other's";
   const auto hatched = picture();
@@ -1119,7 +1126,9 @@ TEST_F(BarToolbarControlTest, AHatchCoversTheBarsWhileAnotherManagerCustomizes) 
   ASSERT_GT(client.Width(), item.Width());
   EXPECT_GT(inside, (client.Width() - item.Width()) * client.Height() / 4);
   EXPECT_GT(frame, 0);
-  other->SetDesigning(false, false);
+  other->Customizing(false);
+  SetActiveWindow(Form->GetHandle());
+  Pump();
   const auto again = picture();
   EXPECT_EQ(changes(*plain, *again), std::make_pair(0, 0));
 }
