@@ -226,12 +226,12 @@ TRect TqxBarOffice11Painter::BarMarkRect(TqxBarControl* ABarControl) {
   }
 }
 
-// The mark's share of the outline lies in the frame: the frame gets its WM_NCPAINT with the
-// mark's next paint, so that the two change together.
+// The mark's share of the outline lies in the frame: the frame is painted again at once, while
+// the client waits only for the mark's own rectangle.
 void TqxBarOffice11Painter::BarMarkRectInvalidate(TqxBarControl* ABarControl) {
   TqxBarFlatPainter::BarMarkRectInvalidate(ABarControl);
   if (ABarControl != nullptr && ABarControl->HandleAllocated() && ABarControl->GetDockingStyle() != dsNone)
-    RedrawWindow(ABarControl->GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    SendMessageW(ABarControl->GetHandle(), WM_NCPAINT, 0, 0);
 }
 
 HBRUSH TqxBarOffice11Painter::MenuGlyphAreaBrush(TqxBarItemControl* AControl) {

@@ -213,6 +213,10 @@ void ExpectEveryOperationKeepsTheGdiProtocol(TqxBarManager* AManager, TTestLayou
     DeleteObject(clip);
     for (const ProtocolOperation& operation : operations) {
       const bool clip_kept = keeps_drawing_out_of_clip.count(operation.Name) == 0;
+      // An operation that sends a message frees the controls' cached DCs, as every message does:
+      // the next one must not count their making again.
+      ABar->GetCanvas()->GetHandle();
+      toolbar->GetCanvas()->GetHandle();
       kx::testing::GdiBalance balance(clip_kept ? scene.DC : nullptr);
       operation.Run(*painter, scene);
       if (std::string(operation.Name) == "ScreenTipDrawFooterLine") continue;

@@ -851,6 +851,65 @@ TEST_F(BarToolbarControlTest, TheMarksHotLookFadesWithAPainterThatCanFade) {
   fader->SetState(fasDefault);
 }
 
+namespace {
+
+HWND g_logged_bar = nullptr;
+std::vector<std::pair<UINT, RECT>> g_bar_paints; // WM_NCPAINT, or WM_PAINT with its update rectangle
+
+void log_bar_paint(HWND AWnd, UINT AMessage) {
+  if (AWnd != g_logged_bar || (AMessage != WM_NCPAINT && AMessage != WM_PAINT)) return;
+  RECT update{};
+  if (AMessage == WM_PAINT) GetUpdateRect(AWnd, &update, FALSE);
+  g_bar_paints.emplace_back(AMessage, update);
+}
+
+// WM_NCPAINT is sent, WM_PAINT is taken from the queue.
+LRESULT log_sent_paints(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(ALParam);
+  if (ACode == HC_ACTION) log_bar_paint(message->hwnd, message->message);
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+LRESULT log_queued_paints(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* message = reinterpret_cast<const MSG*>(ALParam);
+  if (ACode == HC_ACTION && AWParam == PM_REMOVE) log_bar_paint(message->hwnd, message->message);
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+} // namespace
+
+// Under the Office 2003 painter the docked mark's frame is painted at once when the mark turns
+// hot, and only the mark itself waits for the client's paint.
+TEST_F(BarToolbarControlTest, TheOffice2003MarkPaintsItsFrameAtOnceAndOnlyItsOwnRectangle) {
+  Manager->SetStyle(bmsOffice11);
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetShowMark(true);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  ASSERT_TRUE(control->HasMark());
+  g_logged_bar = control->GetHandle();
+  g_bar_paints.clear();
+  HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, log_sent_paints, nullptr, GetCurrentThreadId());
+  HHOOK queued = SetWindowsHookExW(WH_GETMESSAGE, log_queued_paints, nullptr, GetCurrentThreadId());
+  const TRect mark = Manager->GetPainter()->BarMarkItemRect(control);
+  kx::win::InjectMouseMove(ScreenPoint(control, (mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2));
+  Pump();
+  UnhookWindowsHookEx(sent);
+  UnhookWindowsHookEx(queued);
+  g_logged_bar = nullptr;
+  EXPECT_EQ(control->GetMarkState(), msSelected);
+  ASSERT_GE(g_bar_paints.size(), 2u);
+  EXPECT_EQ(g_bar_paints[0].first, UINT(WM_NCPAINT)) << "the frame first, before any paint of the client";
+  for (const auto& [message, update] : g_bar_paints) {
+    if (message == WM_PAINT) {
+      EXPECT_EQ(update, *mark.AsRECT()) << "the client's paint covers the mark only";
+    }
+  }
+  bar->Free();
+}
+
 // A button's hint shows below the button in the cursor's column, or above the button where the
 // work area ends first; the hot mark's "More Buttons" shows below the mark.
 TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
