@@ -383,15 +383,15 @@ void TqxBarCustomCustomizationForm::FormShow(TObject*) { MakeOtherWindowsInactiv
 
 void TqxBarCustomCustomizationForm::FormHide(TObject*) { MakeOtherWindowsActive(); }
 
-// The customized manager's form and floating bars stay usable: commands are dragged onto them.
+// Every other form is disabled, the customized manager's too: its bars take the mouse through
+// the manager's hook while customizing. The customized manager's floating bars stay enabled.
 void TqxBarCustomCustomizationForm::MakeOtherWindowsInactive() {
-  TCustomForm* own = manager_form(FBarManager);
   for (int i = 0; i < TqxBarManagerList::Count(); ++i) {
     TqxBarManager* manager = TqxBarManagerList::Items(i);
     TCustomForm* form = manager_form(manager);
-    if (manager == FBarManager || form == nullptr || !form->HandleAllocated() || form == this) continue;
-    manager->DisableFloatingBars();
-    if (form != own) kxDisableAndRememberWindow(FDisabledWindows, form->GetHandle());
+    if (form == nullptr || !form->HandleAllocated() || form == this) continue;
+    if (manager != FBarManager) manager->DisableFloatingBars();
+    kxDisableAndRememberWindow(FDisabledWindows, form->GetHandle());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
@@ -16,6 +17,7 @@
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "controls/kxControlsRoutines.h"
 #include "platform/framework/Forms.h"
@@ -278,6 +280,56 @@ void close_quick_popup_on_outside_click(UINT AMessage, HWND AWnd, POINT APoint) 
   quick->HideAll(bcrCancel);
 }
 
+// While the customization dialog is open the customized form is disabled, and the system reports
+// its windows with HTERROR: the bar window of the customizing manager under the cursor takes the
+// mouse instead. Null when no such bar is there.
+TCustomqxBarControl* customizing_bar_window_at(HWND AWnd, int AHitTest, POINT APoint) {
+  if (AHitTest != HTERROR || qxBarFindFrameworkControl(AWnd) == nullptr) return nullptr;
+  TqxBarManager* manager = qxBarManagerList()->GetCustomizingBarManager();
+  if (manager == nullptr) return nullptr;
+  TqxBarCustomCustomizationForm* form = qxBarActiveCustomizationForm();
+  const HWND active = GetActiveWindow();
+  TWinControl* owner = qxBarWindowedOwner(manager->GetOwner());
+  const HWND owner_wnd = owner != nullptr && owner->HandleAllocated() ? owner->GetHandle() : nullptr;
+  const bool dialog_active = form != nullptr && form->HandleAllocated() && active == form->GetHandle();
+  if (!dialog_active && (active == nullptr || owner_wnd == nullptr || (active != owner_wnd && !IsChild(active, owner_wnd))))
+    return nullptr;
+  TqxBars* bars = manager->GetBars();
+  for (int i = 0; i < bars->GetCount(); ++i) {
+    TCustomqxBarControl* bar = bars->BarAt(i)->GetControl();
+    if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle())) continue;
+    RECT r{};
+    GetWindowRect(bar->GetHandle(), &r);
+    if (APoint.x >= r.left && APoint.x < r.right && APoint.y >= r.top && APoint.y < r.bottom) return bar;
+  }
+  return nullptr;
+}
+
+// The mouse message goes to the bar window as if it were enabled: in its client form, with the
+// buttons and keys held now.
+void forward_to_customizing_bar(TCustomqxBarControl* ABar, UINT AMessage, POINT APoint) {
+  const HWND wnd = ABar->GetHandle();
+  const LRESULT hit = SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(APoint.x, APoint.y));
+  SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(static_cast<WORD>(hit), AMessage));
+  if (!IsWindow(wnd)) return;
+  UINT message = AMessage;
+  if (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) message = message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+  if (message != WM_MOUSEMOVE)
+    if (TqxBarCustomCustomizationForm* form = qxBarActiveCustomizationForm(); form != nullptr && form->HandleAllocated())
+      SetForegroundWindow(form->GetHandle());
+  const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+  auto down = [](int AKey) { return GetAsyncKeyState(AKey) < 0; };
+  WPARAM keys = 0;
+  if (down(swapped ? VK_RBUTTON : VK_LBUTTON)) keys |= MK_LBUTTON;
+  if (down(swapped ? VK_LBUTTON : VK_RBUTTON)) keys |= MK_RBUTTON;
+  if (down(VK_SHIFT)) keys |= MK_SHIFT;
+  if (down(VK_CONTROL)) keys |= MK_CONTROL;
+  if (down(VK_MBUTTON)) keys |= MK_MBUTTON;
+  POINT client = APoint;
+  ScreenToClient(wnd, &client);
+  SendMessageW(wnd, message, keys, MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+}
+
 // A bar tracks the mouse over its child windows (an edit in a toolbar) too.
 void track_mouse_over_bar_child(HWND AWnd, POINT APoint) {
   for (HWND parent = AWnd != nullptr && HasChildStyle(AWnd) ? GetParent(AWnd) : nullptr; parent != nullptr;
@@ -427,17 +479,25 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
   }
   if (ACode != HC_ACTION || info == nullptr) return;
   if (GetCapture() == info->hwnd && message != WM_RBUTTONUP) return;
-  if (bar != nullptr && handle_outside_click(bar, message, info->hwnd)) {
+  TCustomqxBarControl* customizing =
+      customizing_bar_window_at(info->hwnd, static_cast<int>(info->wHitTestCode), info->pt);
+  const HWND target = customizing != nullptr ? customizing->GetHandle() : info->hwnd;
+  if (bar != nullptr && handle_outside_click(bar, message, target)) {
     AHookResult = 1;
     return;
   }
-  if (qxBarIsMouseDownMessage(message)) close_quick_popup_on_outside_click(message, info->hwnd, info->pt);
+  if (qxBarIsMouseDownMessage(message)) close_quick_popup_on_outside_click(message, target, info->pt);
   if (qxBarIsMouseDownMessage(message)) {
     TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
     // The mouse ends the key tips; a bar the keyboard selected closes on its own (outside clicks)
     // and takes the selection with it.
     if (navigation->IsKeyTipsWaiting() || navigation->GetKeyTipsHandlingMode())
       navigation->StopKeyboardHandling();
+  }
+  if (customizing != nullptr) {
+    forward_to_customizing_bar(customizing, message, info->pt);
+    AHookResult = 1;
+    return;
   }
   if (message == WM_MOUSEMOVE) track_mouse_over_bar_child(info->hwnd, info->pt);
 }

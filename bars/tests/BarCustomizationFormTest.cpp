@@ -16,6 +16,8 @@
 #include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarCustomizingPopup.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
@@ -232,9 +234,9 @@ TEST_F(BarCustomizationFormTest, OnlyTheHeightCanChangeAndNotBelowTheFirst) {
   EXPECT_EQ(form->GetHeight(), first + 60);
 }
 
-// While the dialog shows, the other forms and the floating bars of the other managers are
-// disabled; the customized manager's form and floating bars stay usable. Closing enables exactly what it
-// disabled.
+// While the dialog shows, every form and the floating bars of the other managers are disabled; the
+// customized manager's floating bars stay usable, and its form's bars take the mouse all the same.
+// Closing enables exactly what it disabled.
 TEST_F(BarCustomizationFormTest, DisablesOtherFormsAndFloatingBarsAndEnablesExactlyThose) {
   TqxBar* own = NewBar(u"Own", true);
   auto* other_form = NewObject<TForm>(Application);
@@ -251,7 +253,7 @@ TEST_F(BarCustomizationFormTest, DisablesOtherFormsAndFloatingBarsAndEnablesExac
 
   TTestCustomizationForm* form = Open();
   EXPECT_TRUE(Enabled(form));
-  EXPECT_TRUE(Enabled(Form)) << "commands are dragged onto the customized form's bars";
+  EXPECT_FALSE(Enabled(Form));
   EXPECT_FALSE(Enabled(other_form));
   EXPECT_FALSE(Enabled(foreign->GetControl()));
   EXPECT_TRUE(Enabled(own->GetControl())) << "the customized bars stay customizable";
@@ -477,6 +479,29 @@ TEST_F(BarCustomizationFormTest, CheckBoxTogglesABarOrBeepsForOneThatCannotClose
 }
 
 // A command dragged from the commands list and dropped on a toolbar gets a link there.
+// The customized form is disabled, yet a click on one of its toolbars selects the link under it
+// and a right click opens the customizing popup there.
+TEST_F(BarCustomizationFormTest, TheDisabledFormsToolbarsTakeTheMouseWhileCustomizing) {
+  TqxBar* bar = NewBar(u"Tools");
+  TTestCustomizationForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_FALSE(Enabled(Form));
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(0);
+  const TPoint p = bar->GetControl()->ClientToScreen(link->GetItemRect().CenterPoint());
+  kx::win::InjectClick(POINT{p.X, p.Y});
+  Pump();
+  EXPECT_EQ(Manager->GetSelectedItem(), link->GetControl());
+  EXPECT_EQ(bar->GetControl()->GetSelectedLink(), link);
+  kx::win::InjectMouseButton(VK_RBUTTON, true);
+  kx::win::InjectMouseButton(VK_RBUTTON, false);
+  Pump();
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  ASSERT_NE(controller->GetCustomizationPopup(), nullptr);
+  EXPECT_EQ(controller->GetCustomizingItemLink(), link);
+  controller->GetCustomizationPopup()->HideAll(bcrCancel);
+  Pump();
+}
+
 TEST_F(BarCustomizationFormTest, ACommandDraggedOntoAToolbarMakesALink) {
   TqxBar* bar = NewBar(u"Tools");
   TqxBarItem* command = Manager->AddButton();

@@ -541,8 +541,8 @@ TEST_F(BarDesignControllerTest, APassHoldingABarAndItsLinkDeletesBoth) {
   EXPECT_EQ(Controller->GetLastSelectedItem(), static_cast<IqxBarSelectableItem*>(next));
 }
 
-// At run time Del frees the selected link only while the manager customizes: afterwards a Del
-// typed into an edit belongs to the edit.
+// At run time a link is deleted only while the manager customizes: afterwards a Del typed into an
+// edit belongs to the edit.
 TEST_F(BarDesignControllerTest, RunTimeDelDeletesOnlyWhileCustomizing) {
   TqxBar* bar = NewToolbar({u"A", u"B", u"C"});
   TqxBarItemLinks* links = bar->GetItemLinks();
@@ -557,11 +557,20 @@ TEST_F(BarDesignControllerTest, RunTimeDelDeletesOnlyWhileCustomizing) {
   ASSERT_TRUE(qxBarIsCustomizationFormActive());
   auto* selection = dynamic_cast<TqxBarRunTimeSelectionController*>(Manager->GetDesignHelper());
   ASSERT_NE(selection, nullptr) << "the dialog's run-time selection is the designer";
-  edit->SetFocus();
   Pump();
   Controller->SelectItem(links->LinkAt(1), soExclusive);
   EXPECT_TRUE(selection->IsComponentSelected(links->LinkAt(1)->GetItem()));
-  PressKey(VK_DELETE);
+  // The customized form is disabled meanwhile, the keyboard is the dialog's: the link goes by
+  // its customizing popup.
+  const TPoint on_b = bar->GetControl()->ClientToScreen(links->LinkAt(1)->GetItemRect().CenterPoint());
+  kx::win::InjectMouseMove(POINT{on_b.X, on_b.Y});
+  kx::win::InjectMouseButton(VK_RBUTTON, true);
+  kx::win::InjectMouseButton(VK_RBUTTON, false);
+  Pump();
+  TqxBarItemLink* entry = EntryLink(PopupLinks(), u"&Delete");
+  ASSERT_NE(entry, nullptr);
+  kx::win::InjectClick(ScreenPoint(entry->GetBarControl(), entry->GetItemRect()));
+  Pump();
   EXPECT_EQ(Captions(links), (std::vector<std::u16string>{u"A", u"C"}));
 
   Controller->SelectItem(links->LinkAt(1), soExclusive);
