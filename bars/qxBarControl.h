@@ -229,6 +229,8 @@ class TCustomqxBarControl : public TCustomControl,
   // or is sized.
   TBitmap* GetBackgroundTempBitmap() const { return FBackgroundTempBitmap.get(); }
   void ResetBackgroundBitmap();
+  // The shadow follows the window and its owner rectangle.
+  void UpdateShadowBounds();
   bool HasShadow();
   virtual bool IsShadowVisible();
   // Whether the menus opened from this bar's items cast their shadow around the item too.
@@ -452,7 +454,6 @@ protected:
   // After every WM_MOUSEMOVE: a move the bar must not take with the cursor outside its window is
   // the mouse leaving it; otherwise the cursor position is remembered.
   virtual void MouseMoveHook(TShiftState AShift, int X, int Y);
-  void UpdateShadowBounds();
   void SetViewState(TqxBarViewState AState);
   void TrackMouseOverLink(TqxBarItemLink* ALink, const TPoint& APoint, TShiftState AShift);
 

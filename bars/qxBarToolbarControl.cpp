@@ -5,6 +5,7 @@
 
 #include "bars/qxBar.h"
 #include "bars/qxBarAccessibility.h"
+#include "bars/qxBarButtonControl.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemControlViewInfo.h"
 #include "bars/qxBarItemLink.h"
@@ -16,6 +17,7 @@
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarRoutines.h"
+#include "bars/qxBarShadow.h"
 #include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
@@ -1095,8 +1097,43 @@ void TqxBarControl::RefreshStyle() {
     SetControlStyle(GetControlStyle() - TControlStyle{csDoubleClicks});
   if (!HandleAllocated()) return;
   CalcMetrics();
+  UpdateDoubleBuffered();
   RecalcNonClientArea();
   RepaintBar();
+}
+
+void TqxBarControl::RefreshShadow() {
+  if (TqxBarShadow* shadow = GetShadow()) shadow->Refresh();
+}
+
+void TqxBarControl::SetDockControl(TqxDockControl* AValue) {
+  FDockControl = AValue;
+  // A dock going away takes its window's bars along: nothing is asked of them then (a bar that
+  // leaves its dock for good gets a new window, which decides again).
+  if (AValue != nullptr) UpdateDoubleBuffered();
+}
+
+void TqxBarControl::Repaint() {
+  // Under the manager's update block the bar only notes that it must be drawn again.
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && manager->IsUpdateLocked()) {
+    if (FBar != nullptr) FBar->SetChanged(true);
+    return;
+  }
+  TqxBarDockedControl::Repaint();
+}
+
+int TqxBarControl::GetDockRowIndex() {
+  int row = 0, col = 0;
+  return FDockControl != nullptr && !IsFloating() && FDockControl->FindCol(this, &row, &col) != nullptr ? row : 0;
+}
+
+int TqxBarControl::GetDockColIndex() {
+  int row = 0, col = 0;
+  return FDockControl != nullptr && !IsFloating() && FDockControl->FindCol(this, &row, &col) != nullptr ? col : 0;
+}
+
+TqxDockCol* TqxBarControl::GetDockCol() {
+  return FDockControl != nullptr && !IsFloating() ? FDockControl->FindCol(this) : nullptr;
 }
 
 void TqxBarControl::ApplyNewBounds() {
@@ -1225,6 +1262,12 @@ void TqxBarControl::GetGripRect(TRect& ARect) {
   ARect = IsRealVertical() ? TRect(-100, -100, 100, 0) : TRect(-100, -100, 0, 100);
 }
 
+bool TqxBarControl::IsPointOnMDIButton(const TPoint& AClientPoint) {
+  for (TqxBarMDIButton button : ShownMDIButtons())
+    if (GetMDIButtonRect(button).Contains(AClientPoint)) return true;
+  return false;
+}
+
 bool TqxBarControl::PointWantsMouse(const TPoint& AClientPoint) {
   TqxBarItemControl* control = ItemAtPos(AClientPoint);
   return control != nullptr && (IsCustomizing() || control->WantsMouse());
@@ -1246,6 +1289,7 @@ void TqxBarControl::HandleWmNCHitTest(TMessage& AMessage) {
     const bool beforeClient = IsRealVertical() ? p.Y < 0 : p.X < 0;
     if (inherited == HTCLIENT && !beforeClient && PointWantsMouse(p)) return;
     if (inherited == HTCLIENT && !beforeClient && HasMark() && painter->BarMarkRect(this).Contains(p)) return;
+    if (inherited == HTCLIENT && !beforeClient && IsPointOnMDIButton(p)) return;
     if (FHasSizeGrip && GetSizeGripRect().Contains(p)) {
       FHitTest = HTBOTTOMRIGHT;
       AMessage.Result = HTBOTTOMRIGHT;
@@ -1256,7 +1300,7 @@ void TqxBarControl::HandleWmNCHitTest(TMessage& AMessage) {
     return;
   }
   if (inherited == HTCLIENT) {
-    if (!PointWantsMouse(p)) FHitTest = HTCAPTION;
+    if (!PointWantsMouse(p) && !IsPointOnMDIButton(p)) FHitTest = HTCAPTION;
     return;
   }
   RECT window{};
@@ -1379,7 +1423,8 @@ void TqxBarControl::ClickCaptionButton(int AIndex) {
 void TqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient,
                                       TqxBarItemControl* AControl, const TPoint& APoint) {
   TqxBarManager* manager = GetBarManager();
-  if (AButton == mbLeft && IsFloating() && manager != nullptr && !manager->GetHideFloatingBarsWhenInactive())
+  if (AButton == mbLeft && IsFloating() && !IsInternal() && manager != nullptr &&
+      !manager->GetHideFloatingBarsWhenInactive())
     if (HWND owner = OwnerWindow()) qxBarActivateTopLevelWindow(owner);
   if (AButton == mbRight) ReleaseCapture();
   ToolbarGuard guard(this);
@@ -1541,9 +1586,25 @@ void TqxBarControl::PressItemControl(TqxBarItemControl* AControl) {
 }
 
 void TqxBarControl::DoSetIsActive(bool AValue) {
-  // An inactive bar is never drawn pressed.
-  if (!AValue) FIsDowned = false;
+  if (!AValue) {
+    ToolbarGuard guard(this);
+    if (IsCustomizing() && GetSelectedControl() != nullptr) SetMouseSelectedControl(nullptr);
+    if (!guard.Alive()) return;
+    // A button's open drop-down closes with the bar.
+    if (auto* button = dynamic_cast<TqxBarButtonControl*>(GetSelectedControl());
+        FIsActive && button != nullptr && button->GetDroppedDown())
+      button->Deactivate(true);
+    if (!guard.Alive()) return;
+    // An inactive bar is never drawn pressed, and leaves the keyboard with it.
+    if (FIsDowned) {
+      FIsDowned = false;
+      if (!IsCustomizing()) BarLostFocus();
+      if (!guard.Alive()) return;
+    }
+  }
+  ToolbarGuard guard(this);
   TqxBarDockedControl::DoSetIsActive(AValue);
+  if (!AValue && guard.Alive()) BarLostFocus();
 }
 
 void TqxBarControl::ToggleDocking() {
@@ -1635,7 +1696,7 @@ void TqxBarControl::HandleWmDestroy(TMessage& AMessage) {
   // the bar destroys itself are none of this.
   TqxBar* bar = FBar;
   TqxBarManager* manager = GetBarManager();
-  if (bar == nullptr || manager == nullptr || IsInternalLocked() || !bar->GetVisible() ||
+  if (bar == nullptr || manager == nullptr || IsInternalLocked() || IsInternal() || !bar->GetVisible() ||
       manager->IsDestroying())
     return;
   // A floating window is owned by the form's window and goes before it, so before any dock
@@ -1720,6 +1781,14 @@ void TqxBarControl::WndProc(TMessage& AMessage) {
     TqxBarDockedControl::WndProc(AMessage);
     if (guard.Alive() && !IsInternalLocked() && !FMoving) FollowWindow();
     if (guard.Alive() && IsFloating()) PlaceCaptionButtons();
+    // The open mark popup stays against the mark as the bar moves or changes its size.
+    if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(AMessage.LParam);
+        guard.Alive() && FQuickPopup != nullptr && pos != nullptr &&
+        (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+      FQuickPopup->SetOwnerBounds(GetMarkScreenRect());
+      FQuickPopup->UpdateShadowBounds();
+      if (FQuickPopup->HandleAllocated()) SendMessageW(FQuickPopup->GetHandle(), WM_NCPAINT, 1, 0);
+    }
     // A move can bring a status bar to the form's bottom edge or take it away: the grip follows.
     if (guard.Alive() && !FMovingChanging && FBar != nullptr && FBar->SizeGripAllowed() &&
         FBar->ShowsSizeGrip() != FHasSizeGrip) {

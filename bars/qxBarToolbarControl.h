@@ -90,6 +90,7 @@ private:
 
 class TqxBarControl;
 class TqxBarPopupControl;
+class TqxDockCol;
 
 // The mark's part in fading: between its normal and its hot look.
 class TqxBarControlMarkFadingHelper : public TqxFadingObjectHelper {
@@ -153,7 +154,14 @@ class TqxBarControl : public TqxBarDockedControl {
   HBRUSH GetToolbarBrush() override;
   void SetDockingStyle(TqxBarDockingStyle AStyle) override;
   TqxDockControl* GetDockControl() const { return FDockControl; }
-  void SetDockControl(TqxDockControl* AValue) { FDockControl = AValue; }
+  // A dock with a background of its own makes the bar double buffered.
+  void SetDockControl(TqxDockControl* AValue);
+  // Under the manager's update block only marks the bar changed.
+  void Repaint() override;
+  // Where the bar sits among its dock's rows and columns; 0 (nil) floating or not found.
+  int GetDockRowIndex();
+  int GetDockColIndex();
+  TqxDockCol* GetDockCol();
   TqxBarBehaviorOptions BehaviorOptions() override;
   void DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColor AColor, HBRUSH ABrush) override;
   TClass GetAccessibilityHelperClass() override;
@@ -218,6 +226,7 @@ class TqxBarControl : public TqxBarDockedControl {
   // After the manager's painter changed: double clicks as the style wants them, the metrics again,
   // the frame recalculated and the bar repainted.
   void RefreshStyle();
+  void RefreshShadow();
   void SavePosition();
   // The bar takes the window's docking and position.
   void FollowWindow();
@@ -371,6 +380,7 @@ private:
   bool IsFloating() const { return FDockingStyle == dsNone; }
   HWND OwnerWindow();
   bool PointWantsMouse(const TPoint& AClientPoint);
+  bool IsPointOnMDIButton(const TPoint& AClientPoint);
 
   bool IsOtherManagerCustomizing();
   // The form the docked bar lies on; the manager's form for a floating one.

@@ -10,6 +10,7 @@
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarItemLink.h"
@@ -917,6 +918,94 @@ TEST_F(BarControlHooksTest, APopupMenuWithItsOwnLoopSetsTheApplicationHint) {
   menu->Popup(200, 100);
   Pump();
   EXPECT_EQ(seen, u"Opens a file");
+}
+
+// A toolbar of the given captions docked at the top in ARow, at ALeft along it.
+TqxBar* DockedToolbar(TqxBarManager* AManager, std::initializer_list<const char16_t*> ACaptions, int ARow = 0,
+                      int ALeft = 0) {
+  TqxBar* bar = AManager->GetBars()->Add();
+  bar->SetShowMark(false);
+  for (const char16_t* caption : ACaptions) {
+    TqxBarItem* item = AManager->AddItem(TPressItem::StaticClass());
+    item->SetCaption(caption);
+    bar->GetItemLinks()->Add(item);
+  }
+  bar->SetDockingStyle(dsTop);
+  bar->SetRow(ARow);
+  bar->SetDockedLeft(ALeft);
+  bar->SetVisible(true);
+  return bar;
+}
+
+// A toolbar leaving the keyboard stops being the manager's focused bar and is no longer drawn
+// pressed.
+TEST_F(BarControlHooksTest, AToolbarThatStopsBeingActiveLeavesTheKeyboard) {
+  TqxBar* bar = DockedToolbar(Manager, {u"A", u"B"});
+  Pump();
+  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+  control->BarGetFocus(ControlOf(control, 0));
+  control->SetIsDowned(true);
+  ASSERT_EQ(Manager->GetFocusedBarControl(), control);
+  control->SetIsActive(false);
+  EXPECT_FALSE(control->GetIsDowned());
+  EXPECT_NE(Manager->GetFocusedBarControl(), control);
+  EXPECT_EQ(control->GetSelectedLink(), nullptr);
+}
+
+// Where a docked toolbar sits among its dock's rows and columns.
+TEST_F(BarControlHooksTest, AToolbarKnowsItsRowAndColumnInItsDock) {
+  TqxBar* first = DockedToolbar(Manager, {u"A"}, 0, 0);
+  TqxBar* second = DockedToolbar(Manager, {u"B"}, 0, 200);
+  TqxBar* third = DockedToolbar(Manager, {u"C"}, 1, 0);
+  Pump();
+  struct Case {
+    TqxBar* Bar;
+    int Row, Col;
+  };
+  for (const Case& c : {Case{first, 0, 0}, Case{second, 0, 1}, Case{third, 1, 0}}) {
+    auto* control = static_cast<TqxBarControl*>(c.Bar->GetControl());
+    EXPECT_EQ(control->GetDockRowIndex(), c.Row) << c.Row << "," << c.Col;
+    EXPECT_EQ(control->GetDockColIndex(), c.Col) << c.Row << "," << c.Col;
+    ASSERT_NE(control->GetDockCol(), nullptr);
+    EXPECT_EQ(control->GetDockCol()->GetBarControl(), control);
+  }
+  second->SetDockingStyle(dsNone);
+  Pump();
+  auto* floating = static_cast<TqxBarControl*>(second->GetControl());
+  EXPECT_EQ(floating->GetDockRowIndex(), 0);
+  EXPECT_EQ(floating->GetDockColIndex(), 0);
+  EXPECT_EQ(floating->GetDockCol(), nullptr);
+}
+
+// While the manager's update block is open a toolbar asked to repaint only notes it; it is drawn
+// when the block ends.
+TEST_F(BarControlHooksTest, AToolbarRepaintedUnderTheUpdateBlockIsMarkedChanged) {
+  TqxBar* bar = DockedToolbar(Manager, {u"A"});
+  Pump();
+  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+  bar->SetChanged(false);
+  Manager->BeginUpdate();
+  control->Repaint();
+  EXPECT_TRUE(bar->GetChanged());
+  Manager->EndUpdate();
+  Pump();
+  EXPECT_FALSE(bar->GetChanged()) << "refreshed when the block ended";
+}
+
+// A toolbar put in a dock with a background of its own becomes double buffered at once.
+TEST_F(BarControlHooksTest, AToolbarInADockWithItsOwnBackgroundIsDoubleBuffered) {
+  TqxBar* bar = DockedToolbar(Manager, {u"A"});
+  Pump();
+  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+  ASSERT_FALSE(control->GetDoubleBuffered());
+  auto* dock = NewObject<TqxBarDockControl>(Form);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  dock->GetBackgroundBitmap()->SetSize(8, 8);
+  ASSERT_TRUE(dock->HasCustomBackground());
+  control->SetDockControl(dock);
+  EXPECT_TRUE(control->GetDoubleBuffered());
+  control->SetDockControl(Manager->GetBuiltInDockControl(dsTop));
 }
 
 } // namespace

@@ -618,6 +618,26 @@ TEST_F(BarMDITest, TheCloseButtonAloneWithoutAMaximizedChild) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The MDI buttons are the bar's client area, not its grip: a double click on the close button
+// clicks it twice and leaves the menu bar docked.
+TEST_F(BarMDITest, ADoubleClickOnTheCloseButtonLeavesTheMenuBarDocked) {
+  Menu->SetVisible(false);
+  Manager->SetShowCloseButton(true);
+  Menu->SetVisible(true);
+  Pump();
+  int clicks = 0;
+  Manager->SetOnCloseButtonClick(TNotifyEvent([&clicks](TObject*) { ++clicks; }));
+  TqxBarControl* bar = SizeMenu();
+  const POINT close = centre_of(bar, bar->GetMDIButtonRect(mdibClose));
+  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(close.x, close.y)), HTCLIENT);
+  EXPECT_EQ(bar->GetHitTest(), 0);
+  kx::win::InjectClick(close);
+  kx::win::InjectClick(close);
+  Pump();
+  EXPECT_EQ(Menu->GetDockingStyle(), dsTop);
+  EXPECT_GE(clicks, 1);
+}
+
 TEST_F(BarMDITest, FormsOfAControlInAnMDIChild) {
   TMDIChildForm* child = NewChild();
   auto* panel = NewObject<TPanel>(child);

@@ -131,6 +131,29 @@ protected:
   std::vector<String> Clicks;
 };
 
+// The open popup stays against the mark of its floating toolbar as the toolbar moves.
+TEST_F(BarQuickCustomizationTest, TheOpenPopupFollowsTheMarkOfAMovedToolbar) {
+  TqxBar* bar = NewBar(Manager, {u"One", u"Two"});
+  bar->SetAllowQuickCustomizing(true);
+  bar->SetFloatLeft(200);
+  bar->SetFloatTop(200);
+  bar->SetDockingStyle(dsNone);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  ASSERT_TRUE(control->HasMark());
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->GetOwnerBounds(), control->GetMarkScreenRect());
+  const TRect before = control->GetMarkScreenRect();
+  SetWindowPos(control->GetHandle(), nullptr, 260, 230, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  ASSERT_EQ(OpenPopup(), popup) << "still open";
+  EXPECT_NE(control->GetMarkScreenRect(), before);
+  EXPECT_EQ(popup->GetOwnerBounds(), control->GetMarkScreenRect());
+}
+
 TEST_F(BarQuickCustomizationTest, ABarShowingAllItsLinksHasAMarkOnlyWithQuickCustomizing) {
   TqxDockControl* dock = NewDock(Form, Manager, 600);
   for (const bool allow : {false, true}) {
