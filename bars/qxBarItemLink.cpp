@@ -11,6 +11,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarWindowRoutines.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Filer.h"
@@ -561,10 +562,30 @@ TqxBarItemLink* TqxBarItemLink::NextLink() {
 
 void TqxBarItemLink::DefineProperties(TFiler* AFiler) {
   TkxInterfacedCollectionItem::DefineProperties(AFiler);
+  // Against an ancestor link the name is stored only where the two differ in their item.
+  bool store = FItem != nullptr;
+  if (auto* ancestor = dynamic_cast<TqxBarItemLink*>(AFiler->GetAncestor())) {
+    TqxBarItem* other = ancestor->FItem;
+    store = (FItem == nullptr) != (other == nullptr) ||
+            (FItem != nullptr && other != nullptr && FItem->GetName() != other->GetName());
+  }
   AFiler->DefineProperty(u"ItemName", TReaderProc(this, &TqxBarItemLink::ReadItemName),
-                         TWriterProc(this, &TqxBarItemLink::WriteItemName), FItem != nullptr);
+                         TWriterProc(this, &TqxBarItemLink::WriteItemName), store);
 }
 
 void TqxBarItemLink::ReadItemName(TReader* AReader) { FLoadedItemName = AReader->ReadString(); }
 
-void TqxBarItemLink::WriteItemName(TWriter* AWriter) { AWriter->WriteString(FItem->GetName()); }
+void TqxBarItemLink::WriteItemName(TWriter* AWriter) {
+  AWriter->WriteString(FItem != nullptr ? FItem->GetName() : String());
+}
+
+TqxBarItem* TqxBarItemLink::GetItem() const {
+  // While an inherited form loads, a link read again names its item before it is resolved.
+  if (!FLoadedItemName.empty()) {
+    TqxBarItemLinks* links = GetOwnerLinks();
+    TqxBarManager* manager = GetBarManager();
+    if (links != nullptr && manager != nullptr && qxBarIsAncestorLoading(links->GetOwnerComponent()))
+      return manager->GetItemByName(FLoadedItemName);
+  }
+  return FItem;
+}

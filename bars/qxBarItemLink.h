@@ -42,7 +42,8 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem, public IqxBarSelectab
   TqxBarItemLinks* GetOwnerLinks() const;
   TqxBarManager* GetBarManager() const;
   TCustomqxBarControl* GetBarControl() const;
-  TqxBarItem* GetItem() const { return FItem; }
+  // While an inherited form loads, the item named by the link read for it.
+  TqxBarItem* GetItem() const;
   // Nil deletes the link; an item the owner refuses deletes it too and raises the owner's text.
   void SetItem(TqxBarItem* AValue);
   TqxBarItemControl* GetControl() const { return FControl; }

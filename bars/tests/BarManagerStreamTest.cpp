@@ -302,6 +302,60 @@ TEST_F(BarManagerStreamTest, AtDesignTimeBrokenLinksAreOfferedForDeletion) {
   UnRegisterClasses({TqxBarSubItem::StaticClass()});
 }
 
+// A link stored against the link an inherited form starts from names its item only where the two
+// differ; read while the inherited form loads, it answers the item it names before it is resolved.
+TEST_F(BarManagerStreamTest, ALinkAgainstItsAncestorNamesItsItemOnlyWhereTheyDiffer) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  TStoredItem* open = AddItem(manager, u"Open", 0);
+  TStoredItem* save = AddItem(manager, u"Save", 0);
+  TqxBar* bar = manager->GetBars()->Add();
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  TqxBarItemLink* plain = links->Add();
+  TqxBarItemLink* with_open = links->Add(open);
+  TqxBarItemLink* with_save = links->Add(save);
+  auto written = [](TqxBarItemLink* ALink, TqxBarItemLink* AAncestor) {
+    TMemoryStream stream;
+    {
+      TWriter writer(&stream);
+      writer.SetAncestor(AAncestor);
+      writer.WriteProperties(ALink);
+    }
+    return std::string(static_cast<const char*>(stream.GetMemory()),
+                       static_cast<std::size_t>(stream.GetSize()));
+  };
+  const struct {
+    TqxBarItemLink* Link;
+    TqxBarItemLink* Ancestor;
+    bool Named;
+  } cases[] = {{with_open, nullptr, true},   {plain, nullptr, false},  {with_open, with_open, false},
+               {with_save, with_open, true}, {plain, with_open, true}, {with_open, plain, true},
+               {plain, plain, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Link->GetIndex()) + " against " +
+                 (c.Ancestor ? std::to_string(c.Ancestor->GetIndex()) : std::string("none")));
+    EXPECT_EQ(written(c.Link, c.Ancestor).find("ItemName") != std::string::npos, c.Named);
+  }
+
+  const std::string stored = written(with_save, with_open);
+  auto read_into = [&](TqxBarItemLink* ALink) {
+    TMemoryStream stream;
+    stream.WriteBuffer(stored.data(), static_cast<std::int64_t>(stored.size()));
+    TWriter(&stream).WriteListEnd();
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    while (!reader.EndOfList()) reader.ReadProperty(ALink);
+  };
+  read_into(plain);
+  EXPECT_EQ(plain->GetItem(), nullptr) << "not resolved before it is loaded";
+  bar->SetAncestor(true);
+  bar->IncludeState(csLoading);
+  EXPECT_EQ(plain->GetItem(), save) << "an inherited form is loading";
+  bar->ExcludeState(csLoading);
+  bar->SetAncestor(false);
+  links->Loaded();
+  EXPECT_EQ(plain->GetItem(), save);
+}
+
 TEST_F(BarManagerStreamTest, AtDesignTimeLoadingSortsTheItemsByCategoryKeepingTheirOrder) {
   auto* manager = NewObject<TqxBarManager>(Form);
   manager->GetCategories()->Add(u"File");
