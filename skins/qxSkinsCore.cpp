@@ -188,8 +188,9 @@ void TqxSkinCustomObjectList::EndUpdate() {
 }
 
 void TqxSkinCustomObjectList::Changed(TqxSkinChanges AChanges) {
-  // Only items coming, going, moving or being renamed upset the order; a value does not.
-  if (AChanges.Contains(scStruct)) FSorted = false;
+  // The next lookup checks the order again, whatever the change; an order still whole costs it a
+  // pass over the names.
+  FSorted = false;
   FChanges += AChanges;
   if (FUpdateCount != 0) return;
   TqxSkinChanges changes = FChanges;
@@ -822,25 +823,19 @@ TqxSkinElement::~TqxSkinElement() {
 }
 
 void TqxSkinElement::Assign(TPersistent* ASource) {
-  BeginUpdate();
-  try {
-    if (auto* source = dynamic_cast<TqxSkinElement*>(ASource)) {
-      SetImage(source->FImage);
-      SetGlyph(source->FGlyph);
-      SetColor(source->FColor);
-      SetAlpha(source->FAlpha);
-      SetContentOffset(source->FContentOffset);
-      SetBorders(source->FBorders);
-      SetMinSize(source->FMinSize);
-      SetTextColor(source->FTextColor);
-      SetUseCache(source->GetUseCache());
-    }
-    TqxSkinPersistent::Assign(ASource);
-  } catch (...) {
-    EndUpdate();
-    throw;
+  // Each setter reports its own change; the properties come last, in one update of their own.
+  if (auto* source = dynamic_cast<TqxSkinElement*>(ASource)) {
+    SetImage(source->FImage);
+    SetGlyph(source->FGlyph);
+    SetColor(source->FColor);
+    SetAlpha(source->FAlpha);
+    SetContentOffset(source->FContentOffset);
+    SetBorders(source->FBorders);
+    SetMinSize(source->FMinSize);
+    SetTextColor(source->FTextColor);
+    SetUseCache(source->GetUseCache());
   }
-  EndUpdate();
+  TqxSkinPersistent::Assign(ASource);
 }
 
 void TqxSkinElement::Changed(TqxSkinChanges AChanges) {

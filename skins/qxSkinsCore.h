@@ -460,7 +460,7 @@ class TqxSkinImage : public TPersistent {
 
   void Assign(TPersistent* ASource) override;
   virtual void Changed();
-  bool Compare(TqxSkinImage* AImage);
+  virtual bool Compare(TqxSkinImage* AImage);
   bool Empty();
   void Clear();
   void LoadFromFile(const String& AFileName);

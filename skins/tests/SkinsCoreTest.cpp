@@ -106,6 +106,72 @@ TEST_F(SkinsCoreTest, ElementsAddedBetweenLookupsStayInTheOrderAWholeSortGives) 
   check("values changed");
 }
 
+// A list that shows whether it counts itself sorted.
+class TSortProbe : public TqxSkinElements {
+  KX_CLASS(TSortProbe, TqxSkinElements)
+  using TqxSkinElements::TqxSkinElements;
+  bool Sorted() const { return FSorted; }
+};
+
+KX_CLASS_INFO(TSortProbe) {}
+
+// Every change a list hears asks for a sort at the next lookup: an item's value as well as its
+// name or the items themselves.
+TEST_F(SkinsCoreTest, AnyChangeOfAListOrOfItsItemsAsksForASortAgain) {
+  TSortProbe list(nullptr);
+  TqxSkinElement* zed = list.Add(u"Zed", TqxSkinElement::StaticClass());
+  list.Add(u"Arrow", TqxSkinElement::StaticClass());
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"an item added", [&] { list.Add(u"Mid", TqxSkinElement::StaticClass()); }},
+      {"an item renamed", [&] { zed->SetName(u"Zulu"); }},
+      {"an item's colour", [&] { zed->SetColor(clRed); }},
+      {"an item's image", [&] { zed->GetImage()->SetImageCount(3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(list.FindItemByName(u"Arrow"), nullptr);
+    ASSERT_TRUE(list.Sorted());
+    c.change();
+    EXPECT_FALSE(list.Sorted());
+  }
+  EXPECT_EQ(list.GetItems(0)->GetName(), u"Arrow");
+}
+
+// An element assigned from another reports each value as its setter takes it, and compares
+// equal to it; a derived image class answers its own compare.
+TEST_F(SkinsCoreTest, AnAssignedElementReportsEachValueAsItIsSet) {
+  auto skin = new_skin(u"S");
+  TqxSkinControlGroup* group = skin->AddGroup(u"Common");
+  TqxSkinElement* source = group->AddElement(u"Source");
+  source->SetColor(clRed);
+  source->SetAlpha(100);
+  source->SetTextColor(clBlue);
+  TqxSkinElement* target = group->AddElement(u"Target");
+  std::vector<std::pair<TColor, int>> heard; // the colour and alpha at each report
+  target->SetOnChange(TqxSkinChangeNotify([&](TObject*, TqxSkinChanges AChanges) {
+    EXPECT_EQ(AChanges, TqxSkinChanges{scContent});
+    heard.emplace_back(target->GetColor(), target->GetAlpha());
+  }));
+  target->Assign(source);
+  EXPECT_TRUE(std::find(heard.begin(), heard.end(), std::make_pair(TColor(clRed), 255)) != heard.end())
+      << "the colour reported before the alpha was set";
+  EXPECT_EQ(heard.back(), std::make_pair(TColor(clRed), 100));
+  EXPECT_EQ(target->GetTextColor(), clBlue);
+
+  struct TNeverEqualImage : TqxSkinImage {
+    using TqxSkinImage::TqxSkinImage;
+    bool Compare(TqxSkinImage*) override { return false; }
+  };
+  TNeverEqualImage image(nullptr);
+  TqxSkinImage* as_image = &image;
+  EXPECT_TRUE(source->GetImage()->Compare(target->GetImage()));
+  EXPECT_FALSE(as_image->Compare(source->GetImage()));
+}
+
 TEST_F(SkinsCoreTest, AChangeTravelsToTheSkinOnceAndListenersHearItOnce) {
   auto skin = new_skin(u"S");
   TqxSkinElement* element = skin->AddGroup(u"Common")->AddElement(u"Button");
