@@ -50,6 +50,9 @@ class TqxBarPopupControl : public TqxBarControl {
   void SetOnCloseUp(const TNotifyEvent& AValue) { FOnCloseUp = AValue; }
 
   bool CanMove() override { return false; }
+  // The bar it was opened for; its own internal bar until then.
+  TqxBar* GetBar() override { return FMasterBar != nullptr ? FMasterBar : TqxBarControl::GetBar(); }
+  void Hide() override { CloseUp(); }
   bool HasCloseButton() override { return false; }
   bool IsInternal() override { return IsPopupLike(); }
   void BeforeCaptionButtonClick() override;

@@ -39,7 +39,7 @@ class TqxBarDockedControl : public TCustomqxBarControl {
   KX_CLASS(TqxBarDockedControl, TCustomqxBarControl)
   using TCustomqxBarControl::TCustomqxBarControl;
 
-  TqxBar* GetBar() const { return FBar; }
+  virtual TqxBar* GetBar() { return FBar; }
   virtual void SetBar(TqxBar* ABar) { FBar = ABar; }
   // The hit code of the last WM_NCHITTEST the bar acts on (0: none of its own).
   int GetHitTest() const { return FHitTest; }
@@ -230,7 +230,7 @@ class TqxBarControl : public TqxBarDockedControl {
   void SavePosition();
   // The bar takes the window's docking and position.
   void FollowWindow();
-  void Hide();
+  virtual void Hide();
   virtual bool ShowsCaption() { return true; }
   virtual bool HasCloseButton();
   virtual bool CanMove();
@@ -274,6 +274,8 @@ class TqxBarControl : public TqxBarDockedControl {
   virtual void GetMoreButtonsHint(String& AText);
   void GetBarHintText(String& AText) override { GetMoreButtonsHint(AText); }
   TRect GetMarkScreenRect();
+  // In the coordinates of the whole window (the caption's, for a floating bar's mark).
+  TRect GetMarkWindowRect();
   bool IsPointInMark(const TPoint& AClientPoint) { return HasMark() && GetMarkRect().Contains(AClientPoint); }
   bool IsMouseOverMark();
   void SetMarkState(TqxBarMarkState AState) override;

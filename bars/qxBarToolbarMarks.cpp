@@ -13,6 +13,7 @@
 #include "bars/qxBarPainterFading.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarToolbarControl.h"
+#include "foundation/kxClassesBases.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsBitmaps.h"
@@ -148,13 +149,17 @@ void TqxBarControl::InvalidateMark() {
   }
 }
 
-void TqxBarControl::DrawCaptionMark(HDC ADC) {
-  TqxBarPainter* painter = Painter();
-  if (painter == nullptr || !IsFloating() || !HasMark()) return;
+TRect TqxBarControl::GetMarkWindowRect() {
   TRect r = GetMarkRect();
   const TPoint origin = ClientOrigin();
   r.Offset(origin.X, origin.Y);
-  painter->BarDrawMark(this, ADC, r);
+  return r;
+}
+
+void TqxBarControl::DrawCaptionMark(HDC ADC) {
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr || !IsFloating() || !HasMark()) return;
+  painter->BarDrawMark(this, ADC, GetMarkWindowRect());
 }
 
 void TqxBarControl::SetMarkState(TqxBarMarkState AState) {
@@ -402,11 +407,16 @@ bool TqxBarControl::HandleMDIButtonMessage(TMessage& AMessage) {
         break;
       }
     if (!run) return false;
+    // The command may take the bar with it (a restored child's menu merges out): the bar's own
+    // button-up follows only while it lives.
+    TkxObjectLink* alive = kxNewObjectLink(this);
     if (three)
       manager->DoMDIButtonCommand(pressed);
     else
       manager->NotifyCloseButtonClick();
-    return true;
+    const bool gone = alive->Ref == nullptr;
+    kxFreeObjectLink(alive);
+    return gone;
   }
   case WM_CANCELMODE:
   case WM_CAPTURECHANGED:

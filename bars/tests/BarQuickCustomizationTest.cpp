@@ -152,6 +152,31 @@ TEST_F(BarQuickCustomizationTest, TheOpenPopupFollowsTheMarkOfAMovedToolbar) {
   ASSERT_EQ(OpenPopup(), popup) << "still open";
   EXPECT_NE(control->GetMarkScreenRect(), before);
   EXPECT_EQ(popup->GetOwnerBounds(), control->GetMarkScreenRect());
+  // The mark in the caption, in window coordinates.
+  RECT window{};
+  GetWindowRect(control->GetHandle(), &window);
+  TRect expected = control->GetMarkScreenRect();
+  expected.Offset(-window.left, -window.top);
+  EXPECT_EQ(control->GetMarkWindowRect(), expected);
+}
+
+// The popup answers the toolbar it was opened for as its bar, and hiding it closes it: the mark
+// lets go of it.
+TEST_F(BarQuickCustomizationTest, ThePopupsBarIsItsToolbarsAndHidingItClosesIt) {
+  TqxDockControl* dock = NewDock(Form, Manager, 600);
+  TqxBar* bar = NewBar(Manager, {u"One", u"Two"});
+  bar->SetAllowQuickCustomizing(true);
+  ShowBar(bar, dock);
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetBar(), bar);
+  EXPECT_NE(popup->GetInternalBar(), bar);
+  popup->Hide();
+  Pump();
+  EXPECT_EQ(OpenPopup(), nullptr);
+  EXPECT_EQ(ControlOf(bar)->GetQuickPopup(), nullptr);
+  EXPECT_EQ(ControlOf(bar)->GetMarkState(), msNone);
 }
 
 TEST_F(BarQuickCustomizationTest, ABarShowingAllItsLinksHasAMarkOnlyWithQuickCustomizing) {
