@@ -119,6 +119,8 @@ void TqxBarDesignController::InitCustomizingPopup(TqxBarItemLinks* AItemLinks) {
   const bool designing = manager->GetDesigning();
   std::unique_ptr<TCustomqxBarControlDesignHelper> helper = design_helper(this, FCustomizingBarControl);
   AItemLinks->BeginUpdate();
+  // The popup's own entries come and go through the manager's item list unreported.
+  manager->BeginItemListUpdate();
   try {
     if (designing && IsSelectionSingle(manager)) {
       std::vector<TClass> editors;
@@ -253,9 +255,11 @@ void TqxBarDesignController::InitCustomizingPopup(TqxBarItemLinks* AItemLinks) {
       }
     }
   } catch (...) {
+    manager->CancelItemListUpdate();
     AItemLinks->EndUpdate();
     throw;
   }
+  manager->CancelItemListUpdate();
   AItemLinks->EndUpdate();
 }
 

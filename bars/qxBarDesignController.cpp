@@ -165,6 +165,7 @@ TqxBarItemLink* TqxBarDesignController::AddItem(TqxBarItemClass ABarItemClass) {
   TqxBarManager* manager = FCustomizingBarManager;
   TqxBarItemLinks* links = FCustomizingItemLinks;
   if (manager == nullptr || links == nullptr) return nullptr;
+  manager->BeginItemListUpdate();
   links->BeginUpdate();
   TqxBarItemLink* result = nullptr;
   try {
@@ -179,9 +180,11 @@ TqxBarItemLink* TqxBarDesignController::AddItem(TqxBarItemClass ABarItemClass) {
       links->Move(links->IndexOf(result), at + 1);
   } catch (...) {
     links->EndUpdate();
+    manager->EndItemListUpdate();
     throw;
   }
   links->EndUpdate();
+  manager->EndItemListUpdate();
   return result;
 }
 

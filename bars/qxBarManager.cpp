@@ -742,6 +742,11 @@ void TqxBarManager::ApplyUpdateState(bool ALock, bool ACheckBarsChanges) {
   forget_changes();
 }
 
+void TqxBarManager::BeginUpdateKeepingRedraw() {
+  if (FLockUpdateCount++ == 0 && FBars)
+    for (int i = 0; i < FBars->GetCount(); ++i) FBars->BarAt(i)->SetChanged(false);
+}
+
 void TqxBarManager::EndUpdateRedrawOnly() {
   if (FLockUpdateCount == 0 || --FLockUpdateCount > 0 || FDestroying) return;
   for (TqxDockControl* dock : FDockControls)
@@ -901,6 +906,11 @@ void TqxBarManager::ItemListChanged(TComponent* AItem, TkxComponentCollectionNot
     return;
   }
   if (FOnItemListChanged && !FDestroying) FOnItemListChanged(this, AItem, AAction);
+}
+
+void TqxBarManager::CancelItemListUpdate() {
+  if (FItemListUpdateCount == 0) return;
+  if (--FItemListUpdateCount == 0) FItemListChanged = false;
 }
 
 void TqxBarManager::EndItemListUpdate() {

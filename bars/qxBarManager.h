@@ -400,6 +400,8 @@ class TqxBarManager : public TComponent,
   }
   // Closes a block and only lets the docks draw again (the MDI child's maximizing).
   void EndUpdateRedrawOnly();
+  // Opens a block as BeginUpdate does, but the docks go on drawing meanwhile.
+  void BeginUpdateKeepingRedraw();
   // Every dock and every bar window lays out and repaints.
   void RepaintDocksAndBars();
 
@@ -471,6 +473,8 @@ class TqxBarManager : public TComponent,
   // Changes inside an update are reported once, as ccnChanged, when the last update ends.
   void BeginItemListUpdate() { ++FItemListUpdateCount; }
   void EndItemListUpdate();
+  // Ends an update without reporting what changed inside it.
+  void CancelItemListUpdate();
 
   // Groups, in the manager's order; the groups belong to the owner's components.
   int GetGroupCount() const { return FGroups->GetCount(); }

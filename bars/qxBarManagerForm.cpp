@@ -87,7 +87,10 @@ bool is_bar_window_of_form(HWND AWnd, TCustomForm* ATopLevelForm) {
 
 void TqxBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   TComponent* owner = GetOwner();
-  if (owner != nullptr && owner->GetComponentState().Contains(csDestroying)) {
+  // The customization dialog's own bars follow the dialog, not a form of the application.
+  TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm();
+  if ((owner != nullptr && owner->GetComponentState().Contains(csDestroying)) ||
+      (dialog != nullptr && owner == dialog)) {
     if (AMsg == WM_DESTROY) SaveLayoutOnOwnerDestroy();
     return;
   }
@@ -402,7 +405,8 @@ void TqxBarManager::CheckMDIChildState() {
   const HWND child = ActiveMDIChild();
   const bool was_maximized = FIsMDIMaximized;
   FIsMDIMaximized = child != nullptr && IsZoomed(child);
-  BeginUpdate();
+  // The docks keep drawing: most changes of the active child change no bar at all.
+  BeginUpdateKeepingRedraw();
   try {
     if (child != FPrevActiveMDIChild) {
       const HWND previous = FPrevActiveMDIChild;
@@ -417,7 +421,12 @@ void TqxBarManager::CheckMDIChildState() {
     EndUpdate();
     throw;
   }
-  EndUpdate();
+  bool changed = false;
+  for (int i = 0; i < FBars->GetCount(); ++i) changed = changed || FBars->BarAt(i)->GetChanged();
+  if (changed)
+    EndUpdate();
+  else
+    EndUpdateRedrawOnly();
   FPrevActiveMDIChild = child;
   if (FIsMDIMaximized)
     if (TCustomqxBarControl* menu = FMainMenuBar != nullptr ? FMainMenuBar->GetControl() : nullptr;

@@ -183,6 +183,18 @@ TEST_F(BarCustomizationDialogTest, RunTimeShowsThreePagesAndDesignTimeFiveButNev
   }
 }
 
+// The help button shows the manager's help glyph, also when the glyph itself is drawn on.
+TEST_F(BarCustomizationDialogTest, TheHelpButtonFollowsTheManagersGlyph) {
+  Manager->SetShowHelpButton(true);
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->BHelp->GetVisible());
+  EXPECT_EQ(dialog->BHelp->GetGlyph()->GetWidth(), 0);
+  Manager->GetHelpButtonGlyph()->SetSize(16, 12);
+  EXPECT_EQ(dialog->BHelp->GetGlyph()->GetWidth(), 16);
+  EXPECT_EQ(dialog->BHelp->GetGlyph()->GetHeight(), 12);
+}
+
 TEST_F(BarCustomizationDialogTest, TheOptionsPageFollowsThePaintStyle) {
   const struct {
     TqxBarManagerStyle Style;

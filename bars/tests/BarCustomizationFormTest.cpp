@@ -479,6 +479,18 @@ TEST_F(BarCustomizationFormTest, CheckBoxTogglesABarOrBeepsForOneThatCannotClose
 }
 
 // A command dragged from the commands list and dropped on a toolbar gets a link there.
+// The dialog's own manager does not take the dialog for a form of the application: the dialog's
+// activation leaves it alone.
+TEST_F(BarCustomizationFormTest, TheDialogsOwnManagerIgnoresTheDialogsActivation) {
+  TTestCustomizationForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  TqxBarManager* own = form->BarManager1;
+  ASSERT_NE(own, nullptr);
+  const bool active = own->GetMainFormActive();
+  SendMessageW(form->GetHandle(), WM_ACTIVATE, active ? WA_INACTIVE : WA_ACTIVE, 0);
+  EXPECT_EQ(own->GetMainFormActive(), active);
+}
+
 // The customized form is disabled, yet a click on one of its toolbars selects the link under it
 // and a right click opens the customizing popup there.
 TEST_F(BarCustomizationFormTest, TheDisabledFormsToolbarsTakeTheMouseWhileCustomizing) {

@@ -689,6 +689,34 @@ TEST_F(BarDesignControllerTest, RightClickWhileDesigningOpensTheLinksPopup) {
   EXPECT_NE(Entry(u"Delete Link"), nullptr);
 }
 
+// Filling the popup reports nothing to those who follow the manager's item list; adding a button
+// through it reports one change, once the button is made and named.
+TEST_F(BarDesignControllerTest, ThePopupReportsOnlyTheItemItAdds) {
+  Design();
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  struct Listener {
+    std::vector<std::pair<TComponent*, TkxComponentCollectionNotification>> Heard;
+    void Changed(TObject*, TComponent* AItem, TkxComponentCollectionNotification AAction) {
+      Heard.emplace_back(AItem, AAction);
+    }
+  } listener;
+  Manager->SetOnItemListChanged(TkxComponentListChangeEvent(&listener, &Listener::Changed));
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  kx::win::InjectClick(ScreenPoint(bar->GetControl(), link->GetItemRect()), VK_RBUTTON);
+  Pump();
+  ASSERT_NE(Controller->GetCustomizationPopup(), nullptr);
+  EXPECT_TRUE(listener.Heard.empty());
+  TqxBarItemLink* add = EntryLink(PopupLinks(), u"Add &Button");
+  ASSERT_NE(add, nullptr);
+  kx::win::InjectClick(ScreenPoint(add->GetBarControl(), add->GetItemRect()));
+  Pump();
+  ASSERT_EQ(bar->GetItemLinks()->GetCount(), 3);
+  ASSERT_EQ(listener.Heard.size(), 1u);
+  EXPECT_EQ(listener.Heard[0].first, nullptr);
+  EXPECT_EQ(listener.Heard[0].second, ccnChanged);
+  Manager->SetOnItemListChanged(nullptr);
+}
+
 // --- the last selected object ----------------------------------------------------------------------------
 
 TEST_F(BarDesignControllerTest, LastSelectedObjectRepaintsOnlyOnAChangeAndForgetsAFreedOne) {

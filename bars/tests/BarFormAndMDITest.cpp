@@ -444,6 +444,19 @@ TEST_F(BarMDITest, TheMaximizedChildsIconLeadsTheMainMenuUntilItIsRestored) {
   EXPECT_EQ(Captions(Menu), u"File");
 }
 
+// Activating another child that is not maximized changes no bar: none of them repaints.
+TEST_F(BarMDITest, AnotherChildActivatedWithoutMaximizingRepaintsNoBar) {
+  TMDIChildForm* first = NewChild();
+  NewChild();
+  TqxBarControl* menu = SizeMenu();
+  ASSERT_FALSE(GetUpdateRect(menu->GetHandle(), nullptr, FALSE));
+  SendMessageW(Frame->GetClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first->GetHandle()), 0);
+  ASSERT_EQ(TqxBarManager::ActiveMDIChild(), first->GetHandle());
+  EXPECT_FALSE(GetUpdateRect(menu->GetHandle(), nullptr, FALSE));
+  Maximize(first);
+  EXPECT_NE(SystemMenuItem(), nullptr) << "a change of the bars still shows";
+}
+
 TEST_F(BarMDITest, ACopiedLinkListKeepsTheSystemMenuLinkFirstEvenWhenTheCopyFails) {
   Maximize(NewChild());
   TSystemMenuSubItem* system_menu = SystemMenuItem();
