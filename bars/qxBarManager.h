@@ -721,7 +721,7 @@ private:
   std::unique_ptr<TMemIniFile> FSavedState;
   std::unique_ptr<TStringList> FNewItems;
   // The owner form and MDI.
-  void FormActivated(int AState, bool AMinimized, HWND AOtherWnd);
+  void FormActivated(int AState, bool AMinimized, HWND AOtherWnd, HWND AWnd);
   void AppActivated(bool AActive);
   void ApplyMainFormActive(bool AActive, bool AForce, HWND AWnd);
   void MDIStateChanged(int AKind, HWND AChild);

@@ -97,7 +97,7 @@ void TqxBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPA
   if (!FBars || FDestroying) return;
   switch (AMsg) {
   case WM_ACTIVATE:
-    FormActivated(LOWORD(AWParam), HIWORD(AWParam) != 0, reinterpret_cast<HWND>(ALParam));
+    FormActivated(LOWORD(AWParam), HIWORD(AWParam) != 0, reinterpret_cast<HWND>(ALParam), AWnd);
     break;
   case WM_SYSCOLORCHANGE:
     HandleSysColorChange();
@@ -177,7 +177,7 @@ void TqxBarManager::HandleCancelMode() {
 
 // --- activation ---------------------------------------------------------------------------------------
 
-void TqxBarManager::FormActivated(int AState, bool, HWND AOtherWnd) {
+void TqxBarManager::FormActivated(int AState, bool AMinimized, HWND AOtherWnd, HWND AWnd) {
   TWinControl* owner = qxBarWindowedOwner(GetOwner());
   TCustomForm* form = form_of(owner, qxBarMDIChildForm);
   TCustomForm* top = form_of(owner, qxBarTopLevelForm);
@@ -200,6 +200,13 @@ void TqxBarManager::FormActivated(int AState, bool, HWND AOtherWnd) {
   const bool modal_took_over =
       FMainFormActive && form_wnd != nullptr && !IsWindowEnabled(form_wnd) && !GetDesigning();
   SetMainFormActive(modal_took_over || activating || AOtherWnd == form_wnd, false, AOtherWnd);
+  // The form the customization dialog disabled hands its activation on to the dialog.
+  if (activating && FIsCustomizing && form_wnd != nullptr && !IsWindowEnabled(form_wnd))
+    if (TqxBarCustomCustomizationForm* dialog = OwnCustomizationForm(); dialog != nullptr && dialog->HandleAllocated()) {
+      const HWND dialog_wnd = dialog->GetHandle();
+      if (AWnd != dialog_wnd && !IsChild(dialog_wnd, AWnd))
+        SendMessageW(dialog_wnd, WM_ACTIVATE, MAKEWPARAM(AState, AMinimized ? 1 : 0), reinterpret_cast<LPARAM>(form_wnd));
+    }
   // The window that takes over may never tell the bar under the mouse that the mouse left it.
   if (!activating && AOtherWnd != form_wnd)
     for (int i = 0; FBars && i < FBars->GetCount(); ++i)

@@ -479,6 +479,32 @@ TEST_F(BarCustomizationFormTest, CheckBoxTogglesABarOrBeepsForOneThatCannotClose
 }
 
 // A command dragged from the commands list and dropped on a toolbar gets a link there.
+int dialog_activations = 0;
+HWND dialog_activated_by = nullptr;
+WNDPROC dialog_proc = nullptr;
+LRESULT counting_dialog_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_ACTIVATE && LOWORD(AWParam) != WA_INACTIVE) {
+    ++dialog_activations;
+    dialog_activated_by = reinterpret_cast<HWND>(ALParam);
+  }
+  return CallWindowProcW(dialog_proc, AWnd, AMsg, AWParam, ALParam);
+}
+
+// The customized form, disabled by the dialog, hands an activation on to the dialog.
+TEST_F(BarCustomizationFormTest, TheDisabledFormsActivationGoesOnToTheDialog) {
+  TTestCustomizationForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_FALSE(Enabled(Form));
+  dialog_activations = 0;
+  dialog_activated_by = nullptr;
+  dialog_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(form->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&counting_dialog_proc)));
+  SendMessageW(Form->GetHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(dialog_activations, 1);
+  EXPECT_EQ(dialog_activated_by, Form->GetHandle());
+  SetWindowLongPtrW(form->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialog_proc));
+}
+
 // The dialog's own manager does not take the dialog for a form of the application: the dialog's
 // activation leaves it alone.
 TEST_F(BarCustomizationFormTest, TheDialogsOwnManagerIgnoresTheDialogsActivation) {
