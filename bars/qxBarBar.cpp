@@ -206,7 +206,11 @@ TCustomqxBarControl* TqxBar::CreateBarControl() {
   return control;
 }
 
-TCustomqxBarControlClass TqxBar::GetBarControlClass() { return TqxBarControl::StaticClass(); }
+TCustomqxBarControlClass TqxBar::GetBarControlClass() {
+  TqxDockControl* dock = GetRealDockControl();
+  if (dock != nullptr) return dock->GetBarControlClass();
+  return TqxBarControl::StaticClass();
+}
 
 void TqxBar::CaptionButtonsChanged(TObject*, TCollectionItem* AItem) {
   if (auto* control = dynamic_cast<TqxBarDockedControl*>(GetControl())) control->CaptionButtonsChanged(AItem);

@@ -1,6 +1,7 @@
 #include "bars/qxBarDockControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
@@ -893,6 +894,8 @@ void TqxDockControl::ClearBackgroundCache() {
 
 void TqxDockControl::UpdateDoubleBuffered() { SetDoubleBuffered(HasCustomBackground()); }
 
+TCustomqxBarControlClass TqxDockControl::GetBarControlClass() { return TqxBarControl::StaticClass(); }
+
 void TqxDockControl::BackgroundChanged(TObject*) {
   ClearBackgroundCache();
   Invalidate();
@@ -996,6 +999,12 @@ void TqxDockControl::ShowToolbarsPopup() {
 TqxBarDockControl::TqxBarDockControl(TComponent* AOwner) : TqxDockControl(AOwner) {
   SetAlign(alTop);
   UpdateDefaultSize();
+}
+
+void TqxBarDockControl::BackgroundChanged(TObject* ASender) {
+  const bool was_empty = std::exchange(FBackgroundShownEmpty, FBackgroundBitmap->GetEmpty());
+  if (was_empty && FBackgroundShownEmpty) return;
+  TqxDockControl::BackgroundChanged(ASender);
 }
 
 TqxBarDockAlign TqxBarDockControl::GetDockAlign() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bars/qxBarControl.h"
 #include "bars/qxBarManager.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Graphics.h"
@@ -177,6 +178,8 @@ class TqxDockControl : public TCustomControl {
   IqxBarAccessibilityHelper* IAccessibilityHelper();
   // The class of the dock's helper, the root of keyboard navigation over its bars.
   virtual TClass GetAccessibilityHelperClass();
+  // The class of the windows that show the bars docked here.
+  virtual TCustomqxBarControlClass GetBarControlClass();
 
   // The items on the manager's shown bars follow their actions' state (the top dock takes part
   // in the form's action updates).
@@ -253,6 +256,8 @@ class TqxBarDockControl : public TqxDockControl {
 
 protected:
   bool IsUserDockControl() override { return true; }
+  // A background that was empty and stays empty changes nothing shown.
+  void BackgroundChanged(TObject* ASender) override;
   // At design time the whole dock repaints as it is sized, for its dotted frame.
   void CreateParams(TCreateParams& AParams) override;
   void Paint() override;
@@ -263,6 +268,7 @@ private:
   void UpdateDefaultSize();
 
   bool FAllowZeroSizeInDesignTime = false;
+  bool FBackgroundShownEmpty = true;
   bool FSunkenBorder = false;
   bool FUseOwnColor = false;
   bool FUseOwnSunkenBorder = false;

@@ -47,6 +47,13 @@ class TFixedExtentBarControl : public TqxBarControl {
   int Thickness = 22;
 };
 
+// A placed dock whose bars show in windows of their own kind.
+class TOwnWindowsDockControl : public TqxBarDockControl {
+  KX_CLASS(TOwnWindowsDockControl, TqxBarDockControl)
+  using TqxBarDockControl::TqxBarDockControl;
+  TCustomqxBarControlClass GetBarControlClass() override { return TFixedExtentBarControl::StaticClass(); }
+};
+
 // A control of the size its item is given; it counts how often it is measured.
 class TDockTestItemControl : public TTestBarItemControl {
   KX_CLASS(TDockTestItemControl, TTestBarItemControl)
@@ -338,6 +345,59 @@ TEST_F(BarDockControlTest, APlacedDockKeepsAColourGivenToIt) {
   dock->SetParentColor(true);
   EXPECT_TRUE(dock->GetUseOwnColor());
   EXPECT_FALSE(IsStoredProp(dock, u"ParentColor")) << "following the parent is the default";
+}
+
+// A bar docked on a dock takes the dock's kind of window; floating or on a built-in dock it has
+// the plain toolbar window.
+TEST_F(BarDockControlTest, ADockChoosesTheWindowOfTheBarsDockedOnIt) {
+  auto* dock = NewObject<TOwnWindowsDockControl>(Form);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  TqxBar* bar = ShowToolbar(dsTop, 1, u"Tools");
+  EXPECT_EQ(bar->GetControl()->ClassType(), TqxBarControl::StaticClass());
+  bar->Move(dock, 0, 0);
+  Pump();
+  ASSERT_NE(bar->GetControl(), nullptr);
+  EXPECT_EQ(bar->GetControl()->ClassType(), TFixedExtentBarControl::StaticClass());
+  bar->Move(300, 300);
+  bar->SetVisible(false);
+  bar->SetVisible(true);
+  Pump();
+  EXPECT_EQ(bar->GetControl()->ClassType(), TqxBarControl::StaticClass()) << "floating";
+}
+
+// A placed dock shows its background again only when the old or the new picture has something
+// to show; the built-in docks always do.
+TEST_F(BarDockControlTest, APlacedDockRepaintsForABackgroundOnlyWhenOneIsShownOrGoes) {
+  auto* placed = NewObject<TqxBarDockControl>(Form);
+  placed->SetParent(Form);
+  placed->SetBarManager(Manager);
+  placed->SetDockAlign(dalBottom);
+  ShowToolbar(dsTop, 1, u"Top");
+  ShowToolbar(dsTop, 1, u"Placed")->SetDockControl(placed);
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  ASSERT_GT(placed->GetHeight(), 0);
+  ASSERT_GT(top->GetHeight(), 0);
+  TBitmap empty;
+  TBitmap picture(4, 4);
+  const struct {
+    TqxDockControl* Dock;
+    TBitmap* Before;
+    TBitmap* After;
+    bool Repaints;
+  } cases[] = {{placed, &empty, &empty, false},  {placed, &empty, nullptr, false},
+               {placed, &empty, &picture, true}, {placed, &picture, &picture, true},
+               {placed, &picture, &empty, true}, {top, &empty, &empty, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Dock == top ? "built-in " : "placed ") +
+                 (c.Before == &empty ? "empty" : "picture") + " to " +
+                 (c.After == &picture ? "picture" : "empty"));
+    c.Dock->SetBackgroundBitmap(c.Before);
+    Pump();
+    ASSERT_FALSE(GetUpdateRect(c.Dock->GetHandle(), nullptr, FALSE));
+    c.Dock->SetBackgroundBitmap(c.After);
+    EXPECT_EQ(GetUpdateRect(c.Dock->GetHandle(), nullptr, FALSE) != FALSE, c.Repaints);
+  }
 }
 
 // However often the sizes ask, a row layout measures each item once while it places the bars.
@@ -899,5 +959,6 @@ TEST_F(BarDockPicturesTest, AFormWithToolbarsInTwoRowsOnTopAndOneOnTheLeft) {
 } // namespace
 
 KX_CLASS_INFO(TFixedExtentBarControl) {}
+KX_CLASS_INFO(TOwnWindowsDockControl) {}
 KX_CLASS_INFO(TDockTestItemControl) {}
 KX_CLASS_INFO(TDockTestItem) {}
