@@ -291,6 +291,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL) {
 
 UINT RealizePalette(HDC hdc) { return find_dc(hdc) ? 0 : GDI_ERROR; }
 
+BOOL UpdateColors(HDC hdc) { return find_dc(hdc) ? TRUE : FALSE; }
+
 // ---------------------------------------------------------------------------------------------
 // Attributes
 

@@ -601,6 +601,8 @@ BOOL UnrealizeObject(HGDIOBJ h);
 HPALETTE CreatePalette(const LOGPALETTE* plpal);
 HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
 UINT RealizePalette(HDC hdc);
+// A device without a palette has no colours to remap: a valid DC answers TRUE and keeps its pixels.
+BOOL UpdateColors(HDC hdc);
 COLORREF GetNearestColor(HDC hdc, COLORREF color);
 UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color);
 UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* pPalEntries);

@@ -87,9 +87,11 @@ TEST(DeviceContext, AttributesAnswerTheirPreviousValues) {
   EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE, 0);
   EXPECT_NE(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
   EXPECT_EQ(GetNearestColor(dc, RGB(7, 8, 9)), RGB(7, 8, 9));
+  EXPECT_TRUE(UpdateColors(dc));
   EXPECT_TRUE(DeleteDC(dc));
   EXPECT_EQ(GetObjectType(dc), 0u);
   EXPECT_EQ(SetBkMode(dc, OPAQUE), 0);
+  EXPECT_FALSE(UpdateColors(dc));
 }
 
 TEST(DeviceContext, AForcedScreenDepthIsWhatTheScreenAnswers) {
