@@ -127,6 +127,7 @@ void TqxBarAnimationThread::AnimationStep(int AIndex) {
   }
   FAnimationInfo.OldClientRect = TRect(0, 0, CW, CH);
   if (FLightPalette != nullptr) SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  UpdateColors(dc);
   ReleaseDC(FWindow, dc);
 }
 
