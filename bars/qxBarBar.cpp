@@ -534,6 +534,8 @@ void TqxBar::Move(TqxDockControl* ADockControl, int ARow, int APosition) {
   SetRow(ARow);
   FOneOnRow = one_on_row;
   SetVisible(visible);
+  // The bars the move pushed aside keep where they are now as their own places.
+  if (TqxDockControl* real = GetRealDockControl()) real->AssignColumnPositions();
 }
 
 void TqxBar::Move(TqxBarDockingStyle ADockingStyle, int ARow, int APosition) {
@@ -720,6 +722,11 @@ void TqxBar::SetAllowQuickCustomizing(bool AValue) {
   if (FAllowQuickCustomizing == AValue) return;
   FAllowQuickCustomizing = AValue;
   UpdateControlCaption();
+  // A docked bar shows it on its mark, which is drawn only where recent items may show.
+  TqxBarManager* manager = GetBarManager();
+  if (TCustomqxBarControl* control = GetControl(); control != nullptr && GetDockingStyle() != dsNone &&
+                                                   manager != nullptr && manager->CanShowRecentItems())
+    control->Invalidate();
 }
 
 void TqxBar::SetAlphaBlendValue(BYTE AValue) {

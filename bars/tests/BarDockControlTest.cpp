@@ -366,6 +366,42 @@ TEST_F(BarDockControlTest, ADockChoosesTheWindowOfTheBarsDockedOnIt) {
   EXPECT_EQ(bar->GetControl()->ClassType(), TqxBarControl::StaticClass()) << "floating";
 }
 
+// A bar moved into a row pushes the bars after it aside; where they are then is where they stay.
+TEST_F(BarDockControlTest, BarsAMovePushesAsideKeepTheirNewPlaces) {
+  TqxBar* narrow = ShowToolbar(dsTop, 2, u"Narrow", TPoint(400, 300), 0);
+  narrow->SetDockedLeft(100);
+  TqxBar* wide = ShowToolbar(dsTop, 8, u"Wide", TPoint(400, 300), 1);
+  narrow->SetOneOnRow(false);
+  wide->SetOneOnRow(false);
+  Pump();
+  wide->Move(dsTop, 0, 0);
+  Pump();
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  ASSERT_EQ(narrow->GetRow(), 0);
+  ASSERT_EQ(wide->GetRow(), 0);
+  const int left = ControlOf(narrow)->GetLeft();
+  ASSERT_GT(left, 100) << "pushed aside";
+  TqxDockRow* row = top->RowAt(0);
+  for (int i = 0; i < row->GetColCount(); ++i)
+    EXPECT_EQ(row->ColAt(i)->GetPos().X, row->ColAt(i)->GetBarControl()->GetLeft()) << i;
+}
+
+// Whether a docked bar may be customized quickly shows on its mark: the window is drawn again.
+TEST_F(BarDockControlTest, ADockedBarRepaintsWhenItsQuickCustomizingChanges) {
+  TqxBar* bar = ShowToolbar(dsTop, 2, u"Tools");
+  bar->SetShowMark(true);
+  Pump();
+  const HWND wnd = bar->GetControl()->GetHandle();
+  ASSERT_FALSE(GetUpdateRect(wnd, nullptr, FALSE));
+  bar->SetAllowQuickCustomizing(false);
+  EXPECT_TRUE(GetUpdateRect(wnd, nullptr, FALSE));
+  Pump();
+  Manager->SetStyle(bmsStandard);
+  Pump();
+  bar->SetAllowQuickCustomizing(true);
+  EXPECT_FALSE(GetUpdateRect(bar->GetControl()->GetHandle(), nullptr, FALSE)) << "no recent items, no mark";
+}
+
 // A placed dock shows its background again only when the old or the new picture has something
 // to show; the built-in docks always do.
 TEST_F(BarDockControlTest, APlacedDockRepaintsForABackgroundOnlyWhenOneIsShownOrGoes) {
