@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "controls/kxLookAndFeelPaintersManager.h"
+#include "foundation/tests/GraphicsTestSupport.h"
 #include "controls/kxLookAndFeels.h"
 #include "platform/framework/ResourceStream.h"
 #include "skins/qxSkinBlack.h"
@@ -361,6 +362,32 @@ TEST_F(BuiltInSkinsTest, EveryEnabledTextIsReadableOnItsFaces) {
     for (const auto& [text, faces] : kTextOnFaces)
       for (const std::string& face : faces)
         EXPECT_GE(contrast(colors.Text(text), colors.Background(face)), 4.5) << text << " on " << face;
+  }
+}
+
+// A caption button at rest is the caption's own colour: drawn on the caption, its rounded corners
+// vanish into it, with no lighter pixel where the corner is partly covered.
+TEST_F(BuiltInSkinsTest, ACaptionButtonAtRestVanishesIntoTheCaption) {
+  for (const BuiltInSkin& expected : kSkins) {
+    Owned<TqxSkin> skin = load_skin(expected.Name);
+    TqxSkinControlGroup* form = skin->GetGroupByName(u"Form");
+    ASSERT_NE(form, nullptr);
+    for (const char16_t* name : {u"FormButtonClose", u"FormButtonMinimize", u"FormButtonMaximize",
+                                 u"FormButtonRestore", u"FormButtonHelp", u"SmallFormButtonClose"}) {
+      SCOPED_TRACE(StringToUTF8(expected.Name) + " " + StringToUTF8(name));
+      TqxSkinElement* button = form->GetElementByName(name);
+      ASSERT_NE(button, nullptr);
+      const TRect r(0, 0, 22, 18);
+      // The button's fill, from the middle of its top edge, where nothing of the glyph lies.
+      kx::graphics_test::CanvasBitmap probe(r.Width(), r.Height());
+      button->Draw(probe.Canvas->GetHandle(), r, 0, esNormal);
+      const COLORREF fill = probe.At(r.Width() / 2, 0);
+      kx::graphics_test::CanvasBitmap caption(r.Width(), r.Height(), TColor(fill));
+      button->Draw(caption.Canvas->GetHandle(), r, 0, esNormal);
+      for (int y : {0, 1, r.Height() - 2, r.Height() - 1})
+        for (int x : {0, 1, r.Width() - 2, r.Width() - 1})
+          EXPECT_EQ(caption.At(x, y), fill) << x << "," << y;
+    }
   }
 }
 

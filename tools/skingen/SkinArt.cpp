@@ -77,7 +77,20 @@ void Pixels::Fill(const TRect& AArea, TColor AColor, double AOpacity) {
       AArea, AColor, [](double, double) { return true; }, AOpacity);
 }
 
-void Pixels::LoadInto(TqxPNGImage* AImage) const { AImage->LoadFromBits(FWidth, FHeight, FBits, true); }
+void Pixels::LoadInto(TqxPNGImage* AImage) const {
+  // A texture's bits are premultiplied; ours keep their colour apart from the coverage, which
+  // would leave every partly covered edge pixel lighter than its colour once drawn.
+  TRGBColors bits(FBits);
+  for (DWORD& pixel : bits) {
+    const DWORD alpha = pixel >> 24;
+    if (alpha == 255) continue;
+    auto scaled = [&](int AShift) {
+      return DWORD((((pixel >> AShift) & 0xFF) * alpha + 127) / 255) << AShift;
+    };
+    pixel = alpha << 24 | scaled(16) | scaled(8) | scaled(0);
+  }
+  AImage->LoadFromBits(FWidth, FHeight, bits, true);
+}
 
 // --- shapes ------------------------------------------------------------------------------------
 
