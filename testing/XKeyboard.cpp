@@ -59,6 +59,14 @@ void XKeyboard::FocusForeignWindow(int X, int Y, int AWidth, int AHeight) {
   XSync(x, False);
 }
 
+unsigned long XKeyboard::FocusWindow() {
+  if (!FDisplay) return 0;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(keyboard_of(FDisplay), &focus, &revert);
+  return focus;
+}
+
 void XKeyboard::Sync() {
   if (FDisplay) XSync(keyboard_of(FDisplay), False);
 }

@@ -23,6 +23,8 @@ public:
   // Another program's window, mapped at the given root rectangle and given the keyboard focus, so
   // that the keys go there; it stays until the keyboard is destroyed.
   void FocusForeignWindow(int X, int Y, int AWidth, int AHeight);
+  // The window that has the server's keyboard focus now (0 for none).
+  unsigned long FocusWindow();
   // Returns once the server has handled everything sent so far.
   void Sync();
 

@@ -81,8 +81,10 @@ protected:
     int bounds[4];
     return kx::testing::XWindowBounds(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()), bounds);
   }
+  // Active here, and with the server's keyboard, so that keys pressed now reach it.
   bool Active(TCustomForm* AForm) {
-    return AForm->HandleAllocated() && GetActiveWindow() == AForm->GetHandle();
+    return AForm->HandleAllocated() && GetActiveWindow() == AForm->GetHandle() &&
+           FKeyboard->FocusWindow() == kx::display::X11WindowOf(AForm->GetHandle());
   }
   static TqxSkinCustomFormController* FrameOf(TCustomForm* AForm) {
     return dynamic_cast<TqxSkinCustomFormController*>(
@@ -151,6 +153,37 @@ TEST_F(ManagedWindowsTest, AltReleasedElsewhereAfterAltF4IsNotHeldBackInTheProgr
   });
   frm_main->kxButton4->Click();
   EXPECT_EQ(typed, u"a");
+}
+
+// Under the manager a caption drag follows from the first step: the pointer moves 30 pixels once
+// and rests, and the window stands 30 pixels on, in both windows.
+TEST_F(ManagedWindowsTest, ACaptionDragFollowsTheFirstStepOfThePointer) {
+  StartShown();
+  const auto drag = [this](TCustomForm* AForm) {
+    const TRect before = ServerRect(AForm);
+    const TPoint p = CaptionAt(AForm);
+    FPointer->Move(p.X, p.Y);
+    Settle();
+    // Pressed and moved at once: the press is handled once the pointer has gone on.
+    FPointer->Press();
+    FPointer->Move(p.X + 30, p.Y + 20);
+    Settle();
+    TRect moved = before;
+    moved.Offset(30, 20);
+    EXPECT_TRUE(Eventually([&] { return ServerRect(AForm) == moved; }, std::chrono::seconds(1)))
+        << StringToUTF8(AForm->GetName()) << " is at " << ServerRect(AForm).Left << ","
+        << ServerRect(AForm).Top << ", from " << before.Left << "," << before.Top;
+    FPointer->Release();
+    Settle();
+    EXPECT_TRUE(Eventually([&] { return WindowRect(AForm) == moved; })) << "the window system knows";
+  };
+  drag(frm_main);
+  WhenShown([&] {
+    ASSERT_TRUE(Eventually([this] { return Viewable(Form1) && Active(Form1); }));
+    drag(Form1);
+    Form1->Close();
+  });
+  frm_main->kxButton4->Click();
 }
 
 } // namespace

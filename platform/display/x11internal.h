@@ -128,6 +128,7 @@ public:
   void WindowActivated(HWND AWnd) override;
   void CaptureChanged(HWND AWnd) override;
   bool StartSystemMoveSize(HWND AWnd, UINT AHitTest, POINT AScreen) override;
+  bool OffersSystemMoveSize(HWND AWnd) override;
   void ClipboardClaimed() override;
   bool ForeignClipboard() override;
   bool ForeignClipboardText(String& AText) override;

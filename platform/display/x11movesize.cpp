@@ -40,10 +40,10 @@ bool X11Display::StartSystemMoveSize(HWND AWnd, UINT AHitTest, POINT AScreen) {
   default:
     return false;
   }
+  if (!OffersSystemMoveSize(AWnd)) return false;
   Lock lock(FMutex);
   TopWindow* w = Find(AWnd);
-  if (!w || !w->Xid || w->Unmanaged || w->Map != MapState::Mapped) return false;
-  if (!WindowManagerSupports(FAtoms._NET_WM_MOVERESIZE)) return false;
+  if (!w) return false;
   // The window manager needs the pointer: our implicit grab from the press is given up.
   XUngrabPointer(FDisplay, CurrentTime);
   XEvent event{};
@@ -59,6 +59,13 @@ bool X11Display::StartSystemMoveSize(HWND AWnd, UINT AHitTest, POINT AScreen) {
   XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(FDisplay);
   return true;
+}
+
+bool X11Display::OffersSystemMoveSize(HWND AWnd) {
+  Lock lock(FMutex);
+  TopWindow* w = Find(AWnd);
+  return w && w->Xid && !w->Unmanaged && w->Map == MapState::Mapped &&
+         WindowManagerSupports(FAtoms._NET_WM_MOVERESIZE);
 }
 
 } // namespace kx::display::x11

@@ -80,6 +80,8 @@ public:
   // AScreen: true when the desktop's window manager took it over, false to run the window
   // system's own loop.
   virtual bool StartSystemMoveSize(HWND, UINT /*AHitTest*/, POINT /*AScreen*/) { return false; }
+  // Whether StartSystemMoveSize would take the window over now.
+  virtual bool OffersSystemMoveSize(HWND) { return false; }
 
   // The desktop's clipboard. Our clipboard was emptied by the program: it owns the desktop's now.
   virtual void ClipboardClaimed() {}

@@ -96,6 +96,7 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
 
   // A press on the caption that ends without the mouse moving past the drag distance is a click:
   // nothing is consumed and the window gets its button-up as usual.
+  POINT now = state.Start;
   if (mouse && !state.Sizing) {
     int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
     for (;;) {
@@ -110,8 +111,10 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
           (mouse_message && msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE))
         return;
       if (mouse_message &&
-          (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy))
+          (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy)) {
+        now = msg.pt;
         break;
+      }
       PeekMessageW(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
       if (!mouse_message) {
         TranslateMessage(&msg);
@@ -122,11 +125,14 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
 
   SetCapture(AWnd);
   // A desktop whose window manager moves windows itself takes over here: past the drag distance, so
-  // a click or a double click on the caption stays ours. It is told where the button went down, so
-  // the window follows the pointer from there and the way to the drag distance is not lost.
-  if (UINT hit = hit_of_command(ACommand);
-      hit && CurrentDisplay().StartSystemMoveSize(AWnd, hit, state.Start))
-    return;
+  // a click or a double click on the caption stays ours. The manager moves the window only as the
+  // pointer goes on from where it is told the move begins: the window is put where the pointer
+  // already says, and the move begins there, so a pointer that rests after its first step is
+  // followed all the same.
+  if (UINT hit = hit_of_command(ACommand); hit && CurrentDisplay().OffersSystemMoveSize(AWnd)) {
+    if (!state.Sizing) place(state, proposed(state, now), false);
+    if (CurrentDisplay().StartSystemMoveSize(AWnd, hit, now)) return;
+  }
   SendMessageW(AWnd, WM_ENTERSIZEMOVE, 0, 0);
   POINT cursor = state.Start;
   bool cancel = false;

@@ -1112,8 +1112,9 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
     return false;
   };
 
-  // Dragging the caption: handed over once the pointer passed the drag distance, with the point
-  // where the button went down, from which the window manager moves the window.
+  // Dragging the caption: handed over once the pointer passed the drag distance, with the window
+  // already where the pointer puts it and the point where the pointer is, from which the window
+  // manager moves the window on.
   XTestFakeMotionEvent(FX, -1, 150, 110, CurrentTime);
   XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
   XTestFakeMotionEvent(FX, -1, 190, 140, CurrentTime);
@@ -1122,12 +1123,13 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
   XEvent event;
   ASSERT_TRUE(next_request(event));
   EXPECT_EQ(event.xclient.window, XOf(top));
-  EXPECT_EQ(event.xclient.data.l[0], 150);
-  EXPECT_EQ(event.xclient.data.l[1], 110);
+  EXPECT_EQ(event.xclient.data.l[0], 190);
+  EXPECT_EQ(event.xclient.data.l[1], 140);
   EXPECT_EQ(event.xclient.data.l[2], 8) << "a move";
   RECT r;
   GetWindowRect(top, &r);
-  EXPECT_EQ(r.left, 100) << "the window manager moves it, not our loop";
+  EXPECT_EQ(r.left, 140) << "the first step is the window's already";
+  EXPECT_EQ(r.top, 130);
 
   // The borders and corners by hit-test code.
   struct Case {
