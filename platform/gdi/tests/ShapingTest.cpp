@@ -197,3 +197,21 @@ TEST(Shaping, CharactersTheFontLacksComeFromAFallback) {
   for (const ShapedGlyph& g : Shape(*font, u"Plain Latin, \u00E9\u0301 and \t tabs")->Glyphs)
     EXPECT_EQ(g.Face, nullptr);
 }
+
+// An emoji is a surrogate pair: one glyph, from a font that has it (the setup installs one), with
+// the second unit taking no room of its own.
+TEST(Shaping, ACharacterBeyondTheBasicPlaneIsOneGlyphOfAFallback) {
+  // A size of its own: the emoji's face joins the fallbacks of that font alone.
+  auto font = font_of(-22);
+  ASSERT_FALSE(font->HasGlyph(U'\U0001F525'));
+  Font* emoji = font->FallbackFor(U'\U0001F525');
+  ASSERT_NE(emoji, nullptr) << "no font has the emoji";
+  auto shaped = Shape(*font, u"a\U0001F525b");
+  ASSERT_EQ(shaped->Glyphs.size(), 3u);
+  EXPECT_EQ(shaped->Glyphs[1].Face, emoji);
+  EXPECT_EQ(shaped->Glyphs[1].Glyph, emoji->GlyphOf(U'\U0001F525'));
+  EXPECT_NE(shaped->Glyphs[1].Glyph, 0u);
+  EXPECT_GT(shaped->Advances[1], 0);
+  EXPECT_EQ(shaped->Advances[2], 0);
+  EXPECT_EQ(shaped->CharX[3], shaped->CharX[1] + shaped->Advances[1]);
+}

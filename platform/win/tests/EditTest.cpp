@@ -1,5 +1,6 @@
 #include "platform/win/tests/ControlTestSupport.h"
 
+#include "platform/win/commctrl_listview.h"
 #include "platform/win/sound.h"
 
 namespace {
@@ -189,7 +190,8 @@ TEST_F(EditTest, MultiLineLinesWithoutWrapAndScrolling) {
   struct Case {
     int Char, Line;
   };
-  for (Case c : {Case{0, 0}, Case{8, 0}, Case{10, 1}, Case{40, 1}, Case{66, 1}, Case{68, 2}, Case{73, 2}, Case{500, 2}})
+  for (Case c : {Case{0, 0}, Case{8, 0}, Case{10, 1}, Case{40, 1}, Case{66, 1}, Case{68, 2}, Case{73, 2},
+                 Case{500, 2}})
     EXPECT_EQ(SendMessageW(memo, EM_LINEFROMCHAR, c.Char, 0), c.Line) << c.Char;
   EXPECT_EQ(SendMessageW(memo, EM_LINEINDEX, 1, 0), 10);
   EXPECT_EQ(SendMessageW(memo, EM_LINEINDEX, 3, 0), -1);
@@ -264,17 +266,20 @@ TEST_F(EditTest, LooksInTheClassicColours) {
                       u"Log====>\r\nline two\r\n\u05E9\u05DC\u05D5\u05DD", 8, WS_EX_CLIENTEDGE);
   HWND off = Control(u"EDIT", ES_AUTOHSCROLL, 220, 10, 160, 22, u"disabled", 9, WS_EX_CLIENTEDGE);
   EnableWindow(off, FALSE);
-  HWND rtl = Control(u"EDIT", ES_AUTOHSCROLL | ES_NOHIDESEL, 220, 40, 160, 22, u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
-                     10, WS_EX_CLIENTEDGE | WS_EX_RTLREADING);
+  HWND rtl =
+      Control(u"EDIT", ES_AUTOHSCROLL | ES_NOHIDESEL, 220, 40, 160, 22,
+              u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", 10, WS_EX_CLIENTEDGE | WS_EX_RTLREADING);
   SendMessageW(rtl, EM_SETSEL, 0, 4);
-  Control(u"EDIT", ES_CENTER | ES_AUTOHSCROLL | ES_PASSWORD, 220, 70, 160, 22, u"secret", 11, WS_EX_CLIENTEDGE);
+  Control(u"EDIT", ES_CENTER | ES_AUTOHSCROLL | ES_PASSWORD, 220, 70, 160, 22, u"secret", 11,
+          WS_EX_CLIENTEDGE);
   (void)memo;
   ExpectLooksLike(Parent, "edit_controls");
 }
 
 TEST_F(EditTest, RightToLeftTextRunsFromTheRight) {
   // Hebrew "shalom": the first character is the rightmost one.
-  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, u"\u05E9\u05DC\u05D5\u05DD", 7, WS_EX_RTLREADING);
+  HWND edit =
+      Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, u"\u05E9\u05DC\u05D5\u05DD", 7, WS_EX_RTLREADING);
   auto x_of = [&](int AIndex) { return GET_X_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, AIndex, 0)); };
   EXPECT_GT(x_of(0), x_of(1));
   EXPECT_GT(x_of(3), x_of(4));
@@ -325,7 +330,8 @@ TEST_F(EditTest, ScrollsSidewaysToTheCaretOrStopsAtTheWidth) {
 }
 
 TEST_F(EditTest, DraggingPastTheEdgeScrollsAndSelects) {
-  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 80, 22, u"drag selecting beyond the right edge of the edit");
+  HWND edit =
+      Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 80, 22, u"drag selecting beyond the right edge of the edit");
   kx::win::InjectMouseMove(OnScreen(edit, 3, 8));
   kx::win::InjectMouseButton(VK_LBUTTON, true);
   kx::win::InjectMouseMove(OnScreen(edit, 150, 8));
@@ -402,8 +408,15 @@ TEST_F(EditTest, AClassBuiltOnTheEditBehavesAsOne) {
 
 TEST_F(EditTest, LinesAfterManyEditsAreTheLinesOfTheWholeText) {
   // Edits lay out only the lines they touch; the result must equal laying out the text afresh.
-  const char16_t* pieces[] = {u"\r\n", u"\r", u"\n", u"word ", u"a much longer run of several words ", u"x",
-                              u"\r\n\r\n", u"\u05E9\u05DC\u05D5\u05DD ", u""};
+  const char16_t* pieces[] = {u"\r\n",
+                              u"\r",
+                              u"\n",
+                              u"word ",
+                              u"a much longer run of several words ",
+                              u"x",
+                              u"\r\n\r\n",
+                              u"\u05E9\u05DC\u05D5\u05DD ",
+                              u""};
   for (DWORD wrap : {DWORD(0), DWORD(ES_AUTOHSCROLL)}) {
     DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | wrap;
     HWND edited = Control(u"EDIT", style, 10, 10, 120, 200, u"start\r\nof the text", 1);
@@ -424,7 +437,8 @@ TEST_F(EditTest, LinesAfterManyEditsAreTheLinesOfTheWholeText) {
     int lines = static_cast<int>(SendMessageW(fresh, EM_GETLINECOUNT, 0, 0));
     ASSERT_EQ(SendMessageW(edited, EM_GETLINECOUNT, 0, 0), lines) << wrap;
     for (int i = 0; i < lines; ++i) {
-      EXPECT_EQ(SendMessageW(edited, EM_LINEINDEX, i, 0), SendMessageW(fresh, EM_LINEINDEX, i, 0)) << wrap << " " << i;
+      EXPECT_EQ(SendMessageW(edited, EM_LINEINDEX, i, 0), SendMessageW(fresh, EM_LINEINDEX, i, 0))
+          << wrap << " " << i;
       EXPECT_EQ(SendMessageW(edited, EM_LINELENGTH, SendMessageW(fresh, EM_LINEINDEX, i, 0), 0),
                 SendMessageW(fresh, EM_LINELENGTH, SendMessageW(fresh, EM_LINEINDEX, i, 0), 0));
     }
@@ -489,4 +503,92 @@ TEST_F(EditTest, RedrawingSwitchedOffAndOn) {
   InvalidateRect(edit, nullptr, TRUE);
   Pump();
   EXPECT_FALSE(same(*kx::win::CaptureWindow(edit), *before));
+}
+
+namespace {
+
+// The ink of a window's client area (what is not the background of its top-left pixel), cut to
+// the box around it: one row of '#' and '.' a line.
+std::vector<std::string> ink_of(HWND AWnd) {
+  auto picture = kx::win::CaptureWindow(AWnd);
+  if (!picture) return {"no picture"};
+  const std::uint32_t paper = picture->Pixel(0, 0) & 0xFFFFFF;
+  int left = picture->Width(), top = picture->Height(), right = -1, bottom = -1;
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x)
+      if ((picture->Pixel(x, y) & 0xFFFFFF) != paper) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  std::vector<std::string> rows;
+  for (int y = top; y <= bottom; ++y) {
+    std::string row;
+    for (int x = left; x <= right; ++x) row += (picture->Pixel(x, y) & 0xFFFFFF) != paper ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+} // namespace
+
+// A character beyond the basic plane is two code units and one character: typed from an input
+// method, crossed by the caret, selected and deleted whole, and drawn as its glyph from a font that
+// has it, the same glyph a list draws.
+TEST_F(EditTest, ASurrogatePairIsOneCharacter) {
+  const String smile = u"\U0001F525";
+  HWND edit = Control(u"EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22);
+  Click(edit, 5, 5);
+  Type(u"ab");
+  const auto type_smile = [&] {
+    kx::win::InjectKeyWithText(0xE7, true, smile);
+    kx::win::InjectKey(0xE7, false);
+    Pump();
+  };
+  Key(VK_LEFT);
+  type_smile();
+  EXPECT_EQ(Text(edit), u"a" + smile + u"b");
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{3, 3}));
+  Key(VK_LEFT);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{1, 1}));
+  Key(VK_RIGHT);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{3, 3}));
+  Key(VK_BACK);
+  EXPECT_EQ(Text(edit), u"ab");
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{1, 1}));
+  type_smile();
+  Key(VK_LEFT);
+  Key(VK_DELETE);
+  EXPECT_EQ(Text(edit), u"ab");
+  type_smile();
+  Key(VK_LEFT, true);
+  EXPECT_EQ(Sel(edit), (std::pair<int, int>{1, 3}));
+  Key(VK_DELETE);
+  EXPECT_EQ(Text(edit), u"ab");
+
+  // Drawn: the glyph of the character, not the font's missing glyph, and the one a list draws.
+  const auto edit_ink = [&](const String& AText) {
+    SetWindowTextW(edit, AText.c_str());
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    HideCaret(edit);
+    Pump();
+    return ink_of(edit);
+  };
+  SetFocus(Parent);
+  const auto drawn = edit_ink(smile);
+  EXPECT_NE(drawn, edit_ink(u"\U0010FFFD")) << "a font has the character";
+  INITCOMMONCONTROLSEX init{sizeof init, ICC_LISTVIEW_CLASSES};
+  ASSERT_TRUE(InitCommonControlsEx(&init));
+  HWND list = Control(WC_LISTVIEWW, LVS_REPORT | LVS_NOCOLUMNHEADER, 10, 40, 200, 40);
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 180;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = const_cast<LPWSTR>(smile.c_str());
+  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  Pump();
+  EXPECT_EQ(ink_of(list), drawn);
 }
