@@ -9,6 +9,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
+#include "bars/qxBarPainterFading.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarToolbarControl.h"
 #include "controls/kxControls.h"
@@ -116,7 +117,10 @@ bool TqxBarPainter::UseFadedDisabledImages(TCustomqxBarControl* ABarControl) {
   return manager != nullptr && manager->GetImageOptions()->GetMakeDisabledImagesFaded();
 }
 
-bool TqxBarPainter::SupportsFadingPainter() { return false; }
+// A painter fades by implementing the fading interface; the item controls ask this one question.
+bool TqxBarPainter::SupportsFadingPainter() {
+  return dynamic_cast<IqxBarPainterFadingSupport*>(this) != nullptr;
+}
 
 void TqxBarPainter::DrawButtonCaptionText(TqxBarItemControlDrawParams* ADrawParams, const TRect& R,
                                           UINT AFormat, UINT AAlignment) {

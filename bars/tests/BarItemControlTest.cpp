@@ -14,6 +14,7 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarPainterFading.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStaticControl.h"
 #include "controls/qxScreenTip.h"
@@ -495,9 +496,12 @@ public:
   bool FadingAllowed() override { return true; }
 };
 
-class TItemFadingPainter : public TSizedPainter {
+// Fades by implementing the painters' fading interface, nothing more.
+class TItemFadingPainter : public TSizedPainter, public IqxBarPainterFadingSupport {
 public:
-  bool SupportsFadingPainter() override { return true; }
+  bool NeedsOpaqueFadingImages() override { return true; }
+  void DrawButtonLikeControlForFading(TqxBarItemControlDrawParams*, const TRect&) override {}
+  void DrawBarMarkForFading(TCustomqxBarControl*, HDC, const TRect&, int) override {}
 };
 
 class TFadingControl : public TTestBarItemControl {
