@@ -580,7 +580,6 @@ void TqxBar::DoMerge(TqxBar* ABar, bool ARememberVisible) {
   ABar->FMergeData->MergedWith = this;
   FMergeData->MergedBars.push_back(ABar);
   in_update_of(GetBarManager(), [&] {
-    FCaptionButtons->Merge(ABar->GetCaptionButtons());
     TqxBar* outer = std::exchange(qxBarMergingBar, ABar);
     try {
       FItemLinks->Merge(ABar->GetItemLinks());
@@ -589,6 +588,7 @@ void TqxBar::DoMerge(TqxBar* ABar, bool ARememberVisible) {
       throw;
     }
     qxBarMergingBar = outer;
+    FCaptionButtons->Merge(ABar->GetCaptionButtons());
   });
   if (!was_merged && ARememberVisible) ABar->FMergeData->VisibleBeforeMerging = ABar->FVisible;
   ABar->SetVisibleKeepingOwnerBounds(false);
@@ -604,8 +604,8 @@ void TqxBar::DoUnmerge(TqxBar* ABar, bool ARestoreVisible) {
   std::vector<TqxBar*>& merged = FMergeData->MergedBars;
   if (!merged.empty()) {
     in_update_of(GetBarManager(), [&] {
-      FCaptionButtons->Unmerge(ABar != nullptr ? ABar->GetCaptionButtons() : nullptr);
       FItemLinks->Unmerge(ABar);
+      FCaptionButtons->Unmerge(ABar != nullptr ? ABar->GetCaptionButtons() : nullptr);
     });
     std::vector<TqxBar*> leaving = ABar != nullptr ? std::vector<TqxBar*>{ABar} : merged;
     for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {

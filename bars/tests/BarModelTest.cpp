@@ -281,6 +281,31 @@ TEST_F(BarModelTest, MergingIntoAThirdBarTakesTheBarFromTheFirst) {
   EXPECT_FALSE(c->IsMerged());
 }
 
+// A merge brings the links first and the caption buttons after them; an unmerge takes them back in
+// the same order.
+TEST_F(BarModelTest, MergingBringsTheLinksBeforeTheCaptionButtons) {
+  TqxBar* host = NewBar(u"Host");
+  TqxBar* child = NewBar(u"Child");
+  child->GetItemLinks()->Add(Manager->AddButton());
+  child->GetCaptionButtons()->Add();
+  std::vector<int> buttons_seen;
+  Manager->SetOnMergeItemLink(TqxBarMergeItemLinkEvent(
+      [&](TqxBarManager*, TqxBarItemLinks*, TqxBarItemLinks*, TqxBarItemLink*, TqxBarItemMergeKind&, int&) {
+        buttons_seen.push_back(host->GetCaptionButtons()->GetCount());
+      }));
+  Manager->SetOnItemLinkDelete(TqxBarItemLinkEvent([&](TqxBarManager*, TqxBarItemLink* ALink) {
+    if (ALink->GetOwnerLinks() == host->GetItemLinks())
+      buttons_seen.push_back(host->GetCaptionButtons()->GetCount());
+  }));
+  host->Merge(child);
+  EXPECT_EQ(host->GetCaptionButtons()->GetCount(), 1);
+  host->Unmerge(child);
+  EXPECT_EQ(host->GetCaptionButtons()->GetCount(), 0);
+  EXPECT_EQ(buttons_seen, (std::vector<int>{0, 1})) << "the links first, both ways";
+  Manager->SetOnMergeItemLink(TqxBarMergeItemLinkEvent());
+  Manager->SetOnItemLinkDelete(TqxBarItemLinkEvent());
+}
+
 TEST_F(BarModelTest, MergeAndUnmergeMisuseRaisesBeforeAnythingChanges) {
   TqxBar* a = NewBar(u"A");
   TqxBar* b = NewBar(u"B");
