@@ -7,6 +7,8 @@
 
 #include "bars/qxBarItemControl.h"
 
+class TqxBarCustomStaticControl;
+
 // The rectangles of a control's parts: for edit-like controls part 0 the text box content, 1 the
 // glyph area, 2 the caption area, 3 the drop-down or up button, 4 the custom-colour or down button.
 using TqxBarItemControlParts = std::vector<TRect>;
@@ -17,6 +19,8 @@ enum class TqxBarStaticBorderStyle { sbsNone, sbsLowered, sbsRaised, sbsEtched, 
 class TqxBarStaticLikeControlDrawParams : public TqxBarItemControlDrawParams {
   KX_CLASS(TqxBarStaticLikeControlDrawParams, TqxBarItemControlDrawParams)
   using TqxBarItemControlDrawParams::TqxBarItemControlDrawParams;
+  // The owning control as a static control; nil when a control of another kind fills them.
+  TqxBarCustomStaticControl* GetBarStaticControl() const;
   TAlignment Alignment = taLeftJustify;
   bool AllowCenter = false;
   TRect BorderOffsets{};

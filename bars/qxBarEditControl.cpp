@@ -115,7 +115,10 @@ void TqxBarWinControl::SetWindowRect(const TRect& AValue) {
   UpdateInnerWindowRect();
 }
 
-bool TqxBarWinControl::CanSelect() { return TqxBarItemControl::CanSelect(); }
+bool TqxBarWinControl::CanSelect() {
+  TqxBarItem* item = GetItem();
+  return TqxBarItemControl::CanSelect() && (item == nullptr || item->GetCanSelect());
+}
 
 bool TqxBarWinControl::CanDeactivateTo(TComponent* AManager) {
   if (!TqxBarItemControl::CanDeactivateTo(AManager)) return false;
@@ -578,7 +581,15 @@ void TqxBarCustomEditControl::DrawEditFrame() {
   else
     GetEditRect(frame);
   ExtendFrameRect(frame);
+  const TRect outer = frame;
   painter->EditControlDrawBorder(FDrawParams, frame);
+  // What is drawn into the edit part next (the text, a combo's button) leaves the border alone.
+  if (FDrawParams->Canvas == nullptr || frame == outer) return;
+  HDC dc = FDrawParams->Canvas->GetHandle();
+  ExcludeClipRect(dc, outer.Left, outer.Top, outer.Right, frame.Top);
+  ExcludeClipRect(dc, outer.Left, frame.Bottom, outer.Right, outer.Bottom);
+  ExcludeClipRect(dc, outer.Left, frame.Top, frame.Left, frame.Bottom);
+  ExcludeClipRect(dc, frame.Right, frame.Top, outer.Right, frame.Bottom);
 }
 
 bool TqxBarCustomEditControl::IsSelected() const {

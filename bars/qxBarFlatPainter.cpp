@@ -437,7 +437,8 @@ void TqxBarFlatPainter::ComboControlDrawSimpleButton(TqxBarItemControlDrawParams
     HBRUSH border = bar_of(ADrawParams)->FBkBrush;
     if (ADrawParams->Enabled) {
       border = sys_brush(COLOR_WINDOW);
-      if (auto* edit = dynamic_cast<TqxBarCustomEditControl*>(ADrawParams->GetBarItemControl()))
+      auto* params = dynamic_cast<TqxBarEditLikeControlDrawParams*>(ADrawParams);
+      if (TqxBarCustomEditControl* edit = params != nullptr ? params->GetBarEditControl() : nullptr)
         edit->GetEditBrush(border);
     }
     FrameRect(dc, R.AsRECT(), border);

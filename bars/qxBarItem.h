@@ -80,8 +80,8 @@ class TqxBarItem : public TqxBarComponent {
   int GetWidth() const { return FWidth; }
   // Negative widths are ignored; the links that do not set their own width follow.
   virtual void SetWidth(int AValue);
-  int GetHelpContext() const { return FHelpContext; }
-  void SetHelpContext(int AValue) { FHelpContext = AValue; }
+  THelpContext GetHelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext AValue) { FHelpContext = AValue; }
   int GetImageIndex() const { return FImageIndex; }
   // Outside loading, the item's controls show the new image.
   virtual void SetImageIndex(int AValue);
@@ -112,6 +112,9 @@ class TqxBarItem : public TqxBarComponent {
   // The first link whose item control is active; nil when none.
   TqxBarItemLink* GetCurItemLink() const;
   void SetClickItemLink(TqxBarItemLink* AValue) { FClickItemLink = AValue; }
+  // Whether the item's window controls may be selected at all; true unless the program says no.
+  bool GetCanSelect() const { return FCanSelect; }
+  void SetCanSelect(bool AValue) { FCanSelect = AValue; }
   bool GetShowCaption() const { return FShowCaption; }
   void SetShowCaption(bool AValue);
   // Whether the control shows itself pressed while the click runs.
@@ -228,6 +231,7 @@ protected:
   // A value that the linked action supplies is the action's to store.
   bool IsCaptionStored() const;
   bool IsEnabledStored() const;
+  bool IsHelpContextStored() const;
   bool IsHintStored() const;
   bool IsImageIndexStored() const;
   bool IsShortCutStored() const;
@@ -252,7 +256,7 @@ protected:
 
 private:
   std::unique_ptr<TqxBarItemStylesData> FStylesData;
-  int FHelpContext = 0;
+  THelpContext FHelpContext = 0;
   TqxBarItemAlign FAlign = iaLeft;
   String FDescription;
   String FKeyTip;
@@ -268,6 +272,7 @@ private:
   std::unique_ptr<TBitmap> FLargeGlyph;
   TqxBarItemLink* FClickItemLink = nullptr;
   bool FShowCaption = false;
+  bool FCanSelect = true;
   bool FUnclickAfterDoing = true;
   TqxBarPaintStyle FPaintStyle = psStandard;
   TShortCut FShortCut = 0;

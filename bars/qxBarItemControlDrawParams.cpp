@@ -1,5 +1,6 @@
 #include "bars/qxBarItemControlDrawParams.h"
 
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarItemControl.h"
 #include "foundation/kxGraphicsBitmaps.h"
 #include "foundation/kxGraphicsCanvas.h"
@@ -13,6 +14,10 @@ void TqxBarItemControlDrawParams::SetViewSize(TqxBarItemControlViewSize AValue) 
   if (FViewSize == AValue) return;
   FViewSize = AValue;
   if (FBarItemControl != nullptr) FBarItemControl->InvalidateImageCache(false);
+}
+
+TqxBarCustomEditControl* TqxBarEditLikeControlDrawParams::GetBarEditControl() const {
+  return dynamic_cast<TqxBarCustomEditControl*>(GetBarItemControl());
 }
 
 TqxCachedImageOptions::TqxCachedImageOptions() : FGlyph(NewObject<TkxAlphaBitmap>()) {}

@@ -11,6 +11,7 @@
 #include "platform/framework/Graphics.h"
 
 class TqxBarItemControl;
+class TqxBarCustomEditControl;
 class TkxCanvas;
 class TkxAlphaBitmap;
 class TCustomImageList;
@@ -80,7 +81,8 @@ class TqxBarEditLikeControlDrawParams : public TqxBarItemControlDrawParams {
   bool Focused = false;
   bool IsTransparent = false;
   TqxBarItemViewLayout ViewLayout = ivlGlyphCaptionControl;
-  TqxBarItemControl* GetBarEditControl() const { return GetBarItemControl(); }
+  // The owning control as an edit control; nil when a control of another kind fills them.
+  TqxBarCustomEditControl* GetBarEditControl() const;
 };
 
 // The glyph of an item control drawn once into an alpha bitmap, for as long as its source and its

@@ -10,6 +10,10 @@
 KX_CLASS_INFO(TqxBarCustomStaticControl) {}
 KX_CLASS_INFO(TqxBarSeparatorControl) {}
 
+TqxBarCustomStaticControl* TqxBarStaticLikeControlDrawParams::GetBarStaticControl() const {
+  return dynamic_cast<TqxBarCustomStaticControl*>(GetBarItemControl());
+}
+
 // --- labels ---------------------------------------------------------------------------------------
 
 bool TqxBarCustomStaticControl::CanSelect() {

@@ -340,7 +340,8 @@ bool TqxBarXPPainter::EditControlCaptionRightIndentIsOpaque(TqxBarItemControlDra
 }
 
 HBRUSH TqxBarXPPainter::EditControlGetRightCaptionIndentBrush(TqxBarItemControlDrawParams* ADrawParams) {
-  if (auto* edit = dynamic_cast<TqxBarCustomEditControl*>(ADrawParams->GetBarItemControl()))
+  auto* params = dynamic_cast<TqxBarEditLikeControlDrawParams*>(ADrawParams);
+  if (TqxBarCustomEditControl* edit = params != nullptr ? params->GetBarEditControl() : nullptr)
     if (HBRUSH brush = edit->GetParentBrush()) return brush;
   return TqxBarPainter::EditControlGetRightCaptionIndentBrush(ADrawParams);
 }

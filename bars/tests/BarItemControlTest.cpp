@@ -6,6 +6,8 @@
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
@@ -26,6 +28,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/gdi/tests/GdiFixture.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/sound.h"
 
@@ -186,6 +189,52 @@ TEST_F(BarItemControlTest, AWidthIsMeasuredOncePerLevelUntilTheCacheIsReset) {
   } catch (const EqxException& e) {
     EXPECT_EQ(e.Message(), u"Testing! The level is not allowed");
   }
+}
+
+// The edit-like and static-like draw parameters give their control as what it is.
+TEST_F(BarItemControlTest, EditAndStaticDrawParamsAnswerTheirOwnControl) {
+  TqxBarItemControl* edit = AddLink(TqxBarEdit::StaticClass())->GetControl();
+  TqxBarItemControl* label = AddLink(TqxBarLabel::StaticClass())->GetControl();
+  auto* edit_params = dynamic_cast<TqxBarEditLikeControlDrawParams*>(edit->GetDrawParams());
+  auto* label_params = dynamic_cast<TqxBarStaticLikeControlDrawParams*>(label->GetDrawParams());
+  ASSERT_NE(edit_params, nullptr);
+  ASSERT_NE(label_params, nullptr);
+  EXPECT_EQ(edit_params->GetBarEditControl(), dynamic_cast<TqxBarCustomEditControl*>(edit));
+  EXPECT_NE(edit_params->GetBarEditControl(), nullptr);
+  EXPECT_EQ(label_params->GetBarStaticControl(), dynamic_cast<TqxBarCustomStaticControl*>(label));
+  EXPECT_NE(label_params->GetBarStaticControl(), nullptr);
+  // Parameters filled for a control of another kind have no such control.
+  TqxBarEditLikeControlDrawParams foreign(ControlOf(0));
+  EXPECT_EQ(foreign.GetBarEditControl(), nullptr);
+}
+
+// A painter whose text field spills over the whole edit: the border drawn before it stays.
+class TSpillingPainter : public TSizedPainter {
+public:
+  void EditControlDrawTextField(TqxBarItemControlDrawParams* ADrawParams, const TRect&) override {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(ADrawParams->Canvas->GetHandle(), ADrawParams->GetBarItemControl()->GetItemBounds().AsRECT(), red);
+    DeleteObject(red);
+  }
+};
+
+TEST_F(BarItemControlTest, WhatIsDrawnIntoAnEditAfterItsBorderLeavesTheBorderAlone) {
+  TSpillingPainter painter;
+  Bar->SetPainter(&painter);
+  auto* edit = static_cast<TqxBarCustomEditControl*>(AddLink(TqxBarEdit::StaticClass())->GetControl());
+  Bar->Repaint();
+  Pump();
+  TRect frame;
+  edit->GetEditRect(frame);
+  ASSERT_FALSE(frame.IsEmpty());
+  auto picture = kx::win::CaptureWindow(Bar->GetHandle(), true);
+  ASSERT_NE(picture, nullptr);
+  const int middle = (frame.Top + frame.Bottom) / 2;
+  constexpr std::uint32_t red = 0xFFFF0000;
+  EXPECT_NE(picture->Pixel(frame.Left, middle) | 0xFF000000, red) << "the border's left strip";
+  EXPECT_NE(picture->Pixel(frame.Left + 1, middle) | 0xFF000000, red);
+  EXPECT_EQ(picture->Pixel(frame.Left + 2, middle) | 0xFF000000, red) << "inside the border";
+  Bar->SetPainter(nullptr);
 }
 
 TEST_F(BarItemControlTest, AHintEndsWithTheShortcutInParentheses) {

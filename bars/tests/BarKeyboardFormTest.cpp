@@ -208,4 +208,20 @@ TEST_F(BarKeyboardFormTest, ACaptionButtonSelectedForNavigationIsHot) {
   EXPECT_EQ(other->GetState(), 0);
 }
 
+// An edit item that says it cannot be selected is stepped over by the keys.
+TEST_F(BarKeyboardFormTest, AWindowItemThatCannotBeSelectedIsPassedOver) {
+  Edit->SetCanSelect(false);
+  Keys({VK_F10});
+  Keys({VK_CONTROL, VK_TAB});
+  EXPECT_EQ(Selected(), ControlOf(Combo));
+  Keys({VK_LEFT});
+  EXPECT_EQ(Selected(), ControlOf(Combo)) << "the edit is no stop";
+  Keys({VK_ESCAPE});
+  Keys({VK_ESCAPE});
+  Edit->SetCanSelect(true);
+  Keys({VK_F10});
+  Keys({VK_CONTROL, VK_TAB});
+  EXPECT_EQ(Selected(), ControlOf(Edit));
+}
+
 } // namespace
