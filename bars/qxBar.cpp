@@ -3,6 +3,7 @@
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarButtonControl.h"
+#include "bars/qxBarControl.h"
 #include "bars/qxBarCombo.h"
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarCustomizationDialog.h"
@@ -15,6 +16,7 @@
 #include "bars/qxBarManagerList.h"
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarPaintRoutines.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStaticControl.h"
@@ -71,6 +73,10 @@ void register_item_classes() {
   qxBarRegisterItemClass(TqxBarContainerItem::StaticClass(), TqxBarContainerItemControl::StaticClass(), true);
   qxBarRegisterItemClass(TqxBarLabel::StaticClass(), TqxBarCustomStaticControl::StaticClass(), false);
   qxBarRegisterItemClass(TqxBarSeparator::StaticClass(), TqxBarSeparatorControl::StaticClass(), true);
+  qxBarRegisterItemClass(TqxBarQuickCustExtButton::StaticClass(), TqxBarQuickCustExtButtonControl::StaticClass(),
+                         false);
+  qxBarRegisterItemClass(TqxBarQuickCustItem::StaticClass(), TqxBarQuickCustItemControl::StaticClass(), false);
+  qxBarRegisterItemClass(TqxBarQuickAccessItem::StaticClass(), TqxBarSubItemControl::StaticClass(), false);
   qxBarRegisterItemClass(TSystemMenuSubItem::StaticClass(), TSystemMenuSubItemControl::StaticClass(), false);
 }
 
@@ -92,6 +98,7 @@ void initialize_bar_unit() {
   qxBarReadScreenColorDepth();
   qxBarRebuildCheckerBrush();
   step(u"navigation controller");
+  qxBarLiveBarControls();
   qxBarNavigationControllerInstance();
   step(u"item classes");
   register_item_classes();
@@ -108,6 +115,8 @@ void finalize_bar_unit() {
   qxBarCustomizationFormClass = nullptr;
   step(u"navigation controller");
   qxBarSetNavigationController(nullptr);
+  step(u"live bar controls");
+  qxBarFreeLiveBarControls();
   step(u"item classes");
   qxBarFreeItemClassRegistry();
   step(u"design controller");

@@ -1,7 +1,9 @@
 #include "bars/qxBarControl.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "bars/qxBar.h"
 #include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarLinksOwner.h"
@@ -47,10 +49,7 @@ KX_CLASS_INFO(TCustomqxBarControl) {}
 namespace {
 
 TCustomqxBarControl* active_bar_control = nullptr;
-std::vector<TCustomqxBarControl*>& live_bar_controls() {
-  static std::vector<TCustomqxBarControl*> list;
-  return list;
-}
+std::unique_ptr<TqxBarControlList> live_bar_list;
 
 // Holds a weak link to an object for a scope: Alive() turns false once the object is freed.
 class Guard {
@@ -91,17 +90,25 @@ TCustomqxBarControl* qxBarGetActiveBarControl() { return active_bar_control; }
 
 void qxBarSetActiveBarControl(TCustomqxBarControl* AValue) { active_bar_control = AValue; }
 
-void qxBarAddLiveBarControl(TCustomqxBarControl* ABarControl) { live_bar_controls().push_back(ABarControl); }
+TqxBarControlList* qxBarLiveBarControls() {
+  if (!live_bar_list && !qxBarUnitFinalizing()) live_bar_list = std::make_unique<TqxBarControlList>();
+  return live_bar_list.get();
+}
+
+void qxBarAddLiveBarControl(TCustomqxBarControl* ABarControl) {
+  if (TqxBarControlList* list = qxBarLiveBarControls()) list->push_back(ABarControl);
+}
 
 void qxBarRemoveLiveBarControl(TCustomqxBarControl* ABarControl) {
-  auto& list = live_bar_controls();
-  list.erase(std::remove(list.begin(), list.end(), ABarControl), list.end());
+  if (auto* list = live_bar_list.get()) list->erase(std::remove(list->begin(), list->end(), ABarControl), list->end());
 }
 
 bool qxBarIsLiveBarControl(TCustomqxBarControl* ABarControl) {
-  auto& list = live_bar_controls();
-  return ABarControl != nullptr && std::find(list.begin(), list.end(), ABarControl) != list.end();
+  auto* list = live_bar_list.get();
+  return list != nullptr && ABarControl != nullptr && std::find(list->begin(), list->end(), ABarControl) != list->end();
 }
+
+void qxBarFreeLiveBarControls() { live_bar_list.reset(); }
 
 // --- view info ------------------------------------------------------------------------------------
 
@@ -187,8 +194,9 @@ void TCustomqxBarControl::BeforeDestruction() {
   if (FParentBar != nullptr && qxBarIsLiveBarControl(FParentBar) && FParentBar->FChildBar == this)
     FParentBar->SetChildBar(nullptr);
   // A menu may name this bar as its parent without being its child bar: it forgets it too.
-  for (TCustomqxBarControl* bar : live_bar_controls())
-    if (bar->FParentBar == this) bar->FParentBar = nullptr;
+  if (auto* list = live_bar_list.get())
+    for (TCustomqxBarControl* bar : *list)
+      if (bar->FParentBar == this) bar->FParentBar = nullptr;
   TCustomControl::BeforeDestruction();
 }
 

@@ -524,7 +524,11 @@ extern bool qxBarShowFullMenus;
 // none.
 TCustomqxBarControl* qxBarGetActiveBarControl();
 void qxBarSetActiveBarControl(TCustomqxBarControl* AValue);
-// The bar windows alive in the process.
+// The bar windows alive in the process. The list is made on first use and freed when the bar unit
+// ends; from then on it takes no entries.
+using TqxBarControlList = std::vector<TCustomqxBarControl*>;
+TqxBarControlList* qxBarLiveBarControls();
 void qxBarAddLiveBarControl(TCustomqxBarControl* ABarControl);
 void qxBarRemoveLiveBarControl(TCustomqxBarControl* ABarControl);
 bool qxBarIsLiveBarControl(TCustomqxBarControl* ABarControl);
+void qxBarFreeLiveBarControls();

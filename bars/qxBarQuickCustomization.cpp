@@ -425,16 +425,8 @@ void TqxBarControl::ResetBar(TObject*) {
 
 TqxBarQuickAccessItem::TqxBarQuickAccessItem(TComponent* AOwner) : TqxBarSubItem(AOwner) { SetIsInternal(true); }
 
-TqxBarItemControlClass TqxBarQuickAccessItem::GetControlClass(bool) {
-  return TqxBarSubItemControl::StaticClass();
-}
-
 TCustomqxBarControl* TqxBarQuickAccessItem::CreateBarControl() {
   return NewObject<TqxBarQuickAccessSubControl>(GetBarManager());
-}
-
-TqxBarItemControlClass TqxBarQuickCustItem::GetControlClass(bool) {
-  return TqxBarQuickCustItemControl::StaticClass();
 }
 
 TqxBarItemLink* TqxBarQuickCustItem::RepresentedLink(TqxBarItemLink* ALink) const {
@@ -447,10 +439,6 @@ void TqxBarQuickCustItem::DoClick() {
   TqxBarButton::DoClick();
   if (TqxBarItemLink* link = clicked != nullptr ? RepresentedLink(clicked) : nullptr)
     link->SetVisible(!link->GetVisible());
-}
-
-TqxBarItemControlClass TqxBarQuickCustExtButton::GetControlClass(bool) {
-  return TqxBarQuickCustExtButtonControl::StaticClass();
 }
 
 void TqxCustomQuickCustItemControl::DrawContent(const TRect& ARect, TqxBarPaintType APaintType) {

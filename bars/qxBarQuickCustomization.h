@@ -109,7 +109,6 @@ private:
 class TqxBarQuickAccessItem : public TqxBarSubItem {
   KX_CLASS(TqxBarQuickAccessItem, TqxBarSubItem)
   explicit TqxBarQuickAccessItem(TComponent* AOwner);
-  TqxBarItemControlClass GetControlClass(bool AIsVertical) override;
   TCustomqxBarControl* CreateBarControl() override;
 };
 
@@ -123,7 +122,6 @@ class TqxBarQuickAccessSubControl : public TqxBarSubMenuControl {
 class TqxBarQuickCustItem : public TqxBarButton {
   KX_CLASS(TqxBarQuickCustItem, TqxBarButton)
   using TqxBarButton::TqxBarButton;
-  TqxBarItemControlClass GetControlClass(bool AIsVertical) override;
   // The toolbar link ALink (one of this item's links) stands for; nil for none.
   TqxBarItemLink* RepresentedLink(TqxBarItemLink* ALink) const;
   void SetRepresentedLink(TqxBarItemLink* ALink, TqxBarItemLink* ARepresented) { FRepresented[ALink] = ARepresented; }
@@ -140,7 +138,6 @@ private:
 class TqxBarQuickCustExtButton : public TqxBarButton {
   KX_CLASS(TqxBarQuickCustExtButton, TqxBarButton)
   using TqxBarButton::TqxBarButton;
-  TqxBarItemControlClass GetControlClass(bool AIsVertical) override;
 };
 
 // An entry with a check square of the row's height before its content.

@@ -13,8 +13,11 @@
 #include "bars/qxBarItemList.h"
 #include "bars/qxBarLabel.h"
 #include "bars/qxBarNavigationController.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStaticControl.h"
+#include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarSubItemControl.h"
 
 #include "BarTestSupport.h"
 #include "bars/qxBarDesignController.h"
@@ -53,6 +56,16 @@ TEST_F(BarItemClassRegistryTest, OffersTheItemClassesInRegistrationOrderAndMatch
       << "a button on a vertical bar";
   TqxBarItem* own = manager->AddItem(TOwnButton::StaticClass());
   EXPECT_EQ(own->GetControlClass(false).Class(), nullptr) << "not by inheritance";
+  // The quick customization's own entries are shown through the registry too, never offered.
+  const std::pair<TqxBarItemClass, TClass> quick[] = {
+      {TqxBarQuickCustExtButton::StaticClass(), TqxBarQuickCustExtButtonControl::StaticClass()},
+      {TqxBarQuickCustItem::StaticClass(), TqxBarQuickCustItemControl::StaticClass()},
+      {TqxBarQuickAccessItem::StaticClass(), TqxBarSubItemControl::StaticClass()},
+  };
+  for (const auto& [item_class, control_class] : quick) {
+    EXPECT_EQ(manager->AddItem(item_class)->GetControlClass(false).Class(), control_class);
+    EXPECT_EQ(GetClass(item_class->FName), item_class.Class());
+  }
 
   // A second record for a class changes nothing for it; deleting it unregisters the class.
   const int count = registry->GetCount();
@@ -87,14 +100,22 @@ TEST_F(BarItemClassRegistryTest, TheUnitStartsAndStopsItsServicesInOrder) {
   const TqxUnitTable& started = qxStartedUnits();
   const std::size_t keep = std::find(started.begin(), started.end(), &qxBarUnit) - started.begin();
   ASSERT_LT(keep, started.size());
+  auto* manager = NewObject<TqxBarManager>(Form);
+  auto* menu = NewObject<TqxBarSubMenuControl>(manager);
+  EXPECT_TRUE(qxBarIsLiveBarControl(menu));
   steps.clear();
   qxBarUnitStepObserver = &record_step;
   qxStopUnits(keep);
-  EXPECT_EQ(steps, (std::vector<String>{u"navigation controller", u"item classes", u"design controller",
-                                        u"flat painter and checker brush", u"manager list"}));
+  EXPECT_EQ(steps, (std::vector<String>{u"navigation controller", u"live bar controls", u"item classes",
+                                        u"design controller", u"flat painter and checker brush",
+                                        u"manager list"}));
   EXPECT_TRUE(qxBarUnitFinalizing());
   EXPECT_EQ(qxBarItemClassRegistry(), nullptr) << "not made again during the end";
   EXPECT_EQ(qxBarDesignControllerInstance(), nullptr);
+  EXPECT_EQ(qxBarLiveBarControls(), nullptr);
+  EXPECT_FALSE(qxBarIsLiveBarControl(menu));
+  qxBarAddLiveBarControl(menu);
+  EXPECT_FALSE(qxBarIsLiveBarControl(menu)) << "no entries once the end has begun";
   EXPECT_EQ(GetClass(u"TqxBarButton"), nullptr);
 
   steps.clear();
@@ -104,7 +125,8 @@ TEST_F(BarItemClassRegistryTest, TheUnitStartsAndStopsItsServicesInOrder) {
                                         u"navigation controller", u"item classes", u"cursors",
                                         u"start-up procedure"}));
   EXPECT_FALSE(qxBarUnitFinalizing());
-  EXPECT_EQ(qxBarItemClassRegistry()->GetCount(), 11);
+  EXPECT_EQ(qxBarItemClassRegistry()->GetCount(), 14);
+  EXPECT_NE(qxBarLiveBarControls(), nullptr);
   EXPECT_EQ(GetClass(u"TqxBarGroup"), TqxBarGroup::StaticClass());
   EXPECT_NE(qxAnimateWindow, nullptr);
   EXPECT_NE(qxUpdateLayeredWindow, nullptr);
