@@ -32,7 +32,9 @@ KX_CLASS_INFO(TqxBarItem) {
   C.Property(u"Enabled", &TqxBarItem::GetEnabled, &TqxBarItem::SetEnabled)
       .Default(true)
       .Stored(&TqxBarItem::IsEnabledStored);
-  C.Property(u"HelpContext", &TqxBarItem::GetHelpContext, &TqxBarItem::SetHelpContext).Default(0);
+  C.Property(u"HelpContext", &TqxBarItem::GetHelpContext, &TqxBarItem::SetHelpContext)
+      .Default(0)
+      .Stored(&TqxBarItem::IsHelpContextStored);
   C.Property(u"Hint", &TqxBarItem::GetHint, &TqxBarItem::SetHint).Stored(&TqxBarItem::IsHintStored);
   C.Property(u"KeyTip", &TqxBarItem::GetKeyTip, &TqxBarItem::SetKeyTip);
   C.Property(u"MergeKind", &TqxBarItem::GetMergeKind, &TqxBarItem::SetMergeKind).Default(mkAdd);
@@ -327,6 +329,7 @@ bool TqxBarItem::IsLinked(bool (TqxBarItemActionLink::*ATest)()) const {
 
 bool TqxBarItem::IsCaptionStored() const { return !IsLinked(&TqxBarItemActionLink::IsCaptionLinked); }
 bool TqxBarItem::IsEnabledStored() const { return !IsLinked(&TqxBarItemActionLink::IsEnabledLinked); }
+bool TqxBarItem::IsHelpContextStored() const { return !IsLinked(&TqxBarItemActionLink::IsHelpContextLinked); }
 bool TqxBarItem::IsHintStored() const { return !IsLinked(&TqxBarItemActionLink::IsHintLinked); }
 bool TqxBarItem::IsImageIndexStored() const { return !IsLinked(&TqxBarItemActionLink::IsImageIndexLinked); }
 bool TqxBarItem::IsShortCutStored() const { return !IsLinked(&TqxBarItemActionLink::IsShortCutLinked); }
@@ -359,6 +362,7 @@ void TqxBarItem::ActionChange(TObject* ASender, bool ACheckDefaults) {
   try {
     if (!ACheckDefaults || FCaption.empty()) SetCaption(action->GetCaption());
     if (!ACheckDefaults || GetEnabled()) SetEnabled(action->GetEnabled());
+    if (!ACheckDefaults || FHelpContext == 0) SetHelpContext(action->GetHelpContext());
     if (!ACheckDefaults || FHint.empty()) SetHint(action->GetHint());
     if (!ACheckDefaults || GetCustomizationImageIndex() == -1)
       SetCustomizationImageIndex(action->GetImageIndex());

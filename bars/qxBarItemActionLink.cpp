@@ -27,6 +27,10 @@ bool TqxBarItemActionLink::IsEnabledLinked() {
   return inherited::IsEnabledLinked() && FClient->GetEnabled() == CustomAction()->GetEnabled();
 }
 
+bool TqxBarItemActionLink::IsHelpContextLinked() {
+  return inherited::IsHelpContextLinked() && FClient->GetHelpContext() == CustomAction()->GetHelpContext();
+}
+
 bool TqxBarItemActionLink::IsHintLinked() {
   return inherited::IsHintLinked() &&
          (FClient->GetHint() == CustomAction()->GetHint() || FClient->HintFollowsCaption());
@@ -61,6 +65,10 @@ void TqxBarItemActionLink::SetChecked(bool AValue) {
 
 void TqxBarItemActionLink::SetEnabled(bool AValue) {
   if (IsEnabledLinked()) FClient->SetEnabled(AValue);
+}
+
+void TqxBarItemActionLink::SetHelpContext(THelpContext AValue) {
+  if (IsHelpContextLinked()) FClient->SetHelpContext(AValue);
 }
 
 void TqxBarItemActionLink::SetHint(const String& AValue) {

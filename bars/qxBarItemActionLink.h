@@ -14,6 +14,7 @@ class TqxBarItemActionLink : public TActionLink {
   // Only a button's Down follows the action's Checked.
   bool IsCheckedLinked() override;
   bool IsEnabledLinked() override;
+  bool IsHelpContextLinked() override;
   // Also while the item's hint is the one its caption gave it.
   bool IsHintLinked() override;
   bool IsImageIndexLinked() override;
@@ -23,6 +24,7 @@ class TqxBarItemActionLink : public TActionLink {
   void SetCaption(const String& AValue) override;
   void SetChecked(bool AValue) override;
   void SetEnabled(bool AValue) override;
+  void SetHelpContext(THelpContext AValue) override;
   void SetHint(const String& AValue) override;
   void SetImageIndex(int AValue) override;
   void SetShortCut(TShortCut AValue) override;

@@ -150,10 +150,12 @@ TEST_F(BarItemsTest, AnActionGivesTheItemItsValuesAndRunsInsteadOfTheSameOnClick
   action->SetCaption(u"&Record...");
   action->SetChecked(true);
   action->SetShortCut(ShortCut(VK_F9, {}));
+  action->SetHelpContext(12);
   TqxBarButton* button = NewButton(bsChecked);
   button->SetAction(action);
   EXPECT_EQ(button->GetCaption(), u"&Record...");
   EXPECT_EQ(button->GetShortCut(), ShortCut(VK_F9, {}));
+  EXPECT_EQ(button->GetHelpContext(), 12);
   EXPECT_TRUE(button->GetDown()) << "a button follows Checked";
   EXPECT_TRUE(button->GetOnClick() == action->GetOnExecute());
   action->SetChecked(false);
@@ -162,10 +164,17 @@ TEST_F(BarItemsTest, AnActionGivesTheItemItsValuesAndRunsInsteadOfTheSameOnClick
   EXPECT_FALSE(IsStoredProp(button, u"Caption"));
   EXPECT_FALSE(IsStoredProp(button, u"ShortCut"));
   EXPECT_FALSE(IsStoredProp(button, u"OnClick"));
+  EXPECT_FALSE(IsStoredProp(button, u"HelpContext"));
+  action->SetHelpContext(13);
+  EXPECT_EQ(button->GetHelpContext(), 13);
   button->SetCaption(u"Mine");
+  button->SetHelpContext(20);
   EXPECT_TRUE(IsStoredProp(button, u"Caption"));
+  EXPECT_TRUE(IsStoredProp(button, u"HelpContext"));
   action->SetCaption(u"&Record again");
+  action->SetHelpContext(14);
   EXPECT_EQ(button->GetCaption(), u"Mine");
+  EXPECT_EQ(button->GetHelpContext(), 20);
 
   TqxBarItem* label = Manager->AddItem(TqxBarLabel::StaticClass());
   label->SetAction(action);
@@ -297,11 +306,17 @@ TEST_F(BarItemsTest, AnActionBeingLoadedFillsOnlyValuesAtTheirDefaults) {
   action->SetCaption(u"Stop");
   action->SetHint(u"Stops the stream");
   action->SetImageIndex(4);
+  action->SetHelpContext(8);
   TqxBarItem* item = Manager->AddItem(TqxBarButton::StaticClass());
   item->SetCaption(u"Halt");
+  TqxBarItem* helped = Manager->AddItem(TqxBarButton::StaticClass());
+  helped->SetHelpContext(3);
   action->IncludeState(csLoading);
   item->SetAction(action);
+  helped->SetAction(action);
   action->ExcludeState(csLoading);
+  EXPECT_EQ(item->GetHelpContext(), 8);
+  EXPECT_EQ(helped->GetHelpContext(), 3) << "a help context of its own stays";
   EXPECT_EQ(item->GetCaption(), u"Halt");
   EXPECT_EQ(item->GetHint(), u"Halt") << "the hint the caption gave";
   EXPECT_EQ(item->GetImageIndex(), 4);

@@ -200,6 +200,9 @@ void TCustomAction::SetGroupIndex(int AValue) {
   }
 }
 void TCustomAction::SetEnabled(bool AValue) { SetLinked(FEnabled, AValue, &TActionLink::SetEnabled); }
+void TCustomAction::SetHelpContext(THelpContext AValue) {
+  SetLinked(FHelpContext, AValue, &TActionLink::SetHelpContext);
+}
 void TCustomAction::SetHint(const String& AValue) { SetLinked(FHint, AValue, &TActionLink::SetHint); }
 void TCustomAction::SetImageIndex(int AValue) { SetLinked(FImageIndex, AValue, &TActionLink::SetImageIndex); }
 void TCustomAction::SetShortCut(TShortCut AValue) { SetLinked(FShortCut, AValue, &TActionLink::SetShortCut); }
@@ -212,6 +215,7 @@ KX_CLASS_INFO(TAction) {
   C.Property(u"Checked", &TAction::GetChecked, &TAction::SetChecked).Default(false);
   C.Property(u"Enabled", &TAction::GetEnabled, &TAction::SetEnabled).Default(true);
   C.Property(u"GroupIndex", &TAction::GetGroupIndex, &TAction::SetGroupIndex).Default(0);
+  C.Property(u"HelpContext", &TAction::GetHelpContext, &TAction::SetHelpContext).Default(0);
   C.Property(u"Hint", &TAction::GetHint, &TAction::SetHint);
   C.Property(u"ImageIndex", &TAction::GetImageIndex, &TAction::SetImageIndex).Default(-1);
   C.Property(u"ShortCut", &TAction::GetShortCut, &TAction::SetShortCut).Default(0);
@@ -301,6 +305,7 @@ TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAc
 bool TActionLink::IsCaptionLinked() { return CustomAction() != nullptr; }
 bool TActionLink::IsCheckedLinked() { return CustomAction() != nullptr; }
 bool TActionLink::IsEnabledLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsHelpContextLinked() { return CustomAction() != nullptr; }
 bool TActionLink::IsHintLinked() { return CustomAction() != nullptr; }
 bool TActionLink::IsImageIndexLinked() { return CustomAction() != nullptr; }
 bool TActionLink::IsShortCutLinked() { return CustomAction() != nullptr; }

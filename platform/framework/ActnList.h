@@ -1,14 +1,16 @@
 #pragma once
 // Actions: commands kept apart from the controls, menu items and buttons that invoke them. An
-// action keeps its clients' links; each link copies the action's caption, enabled state, hint,
-// image index and visibility into its client while the client still shows the action's value
-// (the property is "linked"), and runs the action when the client is clicked.
+// action keeps its clients' links; each link copies the action's caption, enabled state, help
+// context, hint, image index and visibility into its client while the client still shows the
+// action's value (the property is "linked"), and runs the action when the client is clicked.
 
 #include <vector>
 
 #include "platform/framework/Component.h"
 
 using TShortCut = WORD;
+// The topic of the help file that explains an element.
+using THelpContext = int;
 
 class TBasicAction;
 
@@ -138,6 +140,8 @@ class TCustomAction : public TContainedAction {
   int GetGroupIndex() const { return FGroupIndex; }
   // Joining a group that has a checked action unchecks this one.
   void SetGroupIndex(int AValue);
+  THelpContext GetHelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext AValue);
   bool GetEnabled() const { return FEnabled; }
   void SetEnabled(bool AValue);
   const String& GetHint() const { return FHint; }
@@ -158,6 +162,7 @@ private:
   bool FAutoCheck = false;
   bool FChecked = false;
   int FGroupIndex = 0;
+  THelpContext FHelpContext = 0;
   bool FEnabled = true;
   String FHint;
   int FImageIndex = -1;
@@ -234,6 +239,7 @@ class TActionLink : public TBasicActionLink {
   virtual bool IsCaptionLinked();
   virtual bool IsCheckedLinked();
   virtual bool IsEnabledLinked();
+  virtual bool IsHelpContextLinked();
   virtual bool IsHintLinked();
   virtual bool IsImageIndexLinked();
   virtual bool IsShortCutLinked();
@@ -241,6 +247,7 @@ class TActionLink : public TBasicActionLink {
   virtual void SetCaption(const String&) {}
   virtual void SetChecked(bool) {}
   virtual void SetEnabled(bool) {}
+  virtual void SetHelpContext(THelpContext) {}
   virtual void SetHint(const String&) {}
   virtual void SetImageIndex(int) {}
   virtual void SetShortCut(TShortCut) {}

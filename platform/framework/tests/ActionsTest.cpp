@@ -16,6 +16,21 @@ class TPanelAction : public TAction {
 };
 KX_CLASS_INFO(TPanelAction) {}
 
+// A client link that keeps a help context of its client's own and follows the action's while the
+// two agree.
+class THelpLink : public TActionLink {
+  KX_CLASS(THelpLink, TActionLink)
+  using TActionLink::TActionLink;
+  bool IsHelpContextLinked() override {
+    return TActionLink::IsHelpContextLinked() && HelpContext == CustomAction()->GetHelpContext();
+  }
+  void SetHelpContext(THelpContext AValue) override {
+    if (IsHelpContextLinked()) HelpContext = AValue;
+  }
+  THelpContext HelpContext = 0;
+};
+KX_CLASS_INFO(THelpLink) {}
+
 class ActionTest : public ControlTest {
 protected:
   void SetUp() override {
@@ -291,6 +306,23 @@ TEST_F(ActionTest, CheckedActionsOfAGroupUncheckEachOther) {
   alone->SetGroupIndex(1);
   EXPECT_FALSE(alone->GetChecked());
   EXPECT_TRUE(b->GetChecked());
+}
+
+TEST_F(ActionTest, AHelpContextReachesTheLinksThatShareItAndIsPublished) {
+  THelpLink link(Panel);
+  link.SetAction(Action);
+  Action->SetHelpContext(0);
+  EXPECT_TRUE(link.IsHelpContextLinked());
+  Action->SetHelpContext(40);
+  EXPECT_EQ(link.HelpContext, 40);
+  link.HelpContext = 7;
+  Action->SetHelpContext(41);
+  EXPECT_EQ(link.HelpContext, 7) << "a context of the client's own stays";
+  EXPECT_FALSE(TActionLink(Panel).IsHelpContextLinked()) << "no action, nothing linked";
+
+  PPropInfo info = GetPropInfo(Action, u"HelpContext");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(GetOrdProp(Action, info), 41);
 }
 
 } // namespace
