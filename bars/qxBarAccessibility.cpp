@@ -326,14 +326,6 @@ void TqxBarControlAccessibilityHelper::GetNextObjectFromControl(
     link = links != nullptr ? links->Prev(AItemControl->GetItemLink()) : nullptr;
     break;
   case andRight:
-    // Past the last button the mark is next, where the toolbar shows one.
-    if (links != nullptr && AItemControl->GetItemLink() == links->Last()) {
-      TqxBarAccessibilityHelper* mark = qxBarHelperObject(Toolbar()->MarkIAccessibilityHelper());
-      if (mark != nullptr && mark->GetSelectable()) {
-        AObject = mark;
-        return;
-      }
-    }
     link = links != nullptr ? links->Next(AItemControl->GetItemLink()) : nullptr;
     break;
   case andUp:

@@ -5,6 +5,7 @@
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarHooks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarRoutines.h"
@@ -208,6 +209,11 @@ void TqxBarNavigationController::StopKeyTips() {
 
 TCustomqxBarControl* TqxBarNavigationController::NavigationBarControl() {
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
+  // An open quick-customization popup that has not taken the keyboard still takes the keys.
+  if (bar == nullptr) {
+    TqxBarDesignController* design = qxBarDesignControllerInstance();
+    bar = design != nullptr ? design->GetQuickControl() : nullptr;
+  }
   if (bar == nullptr || bar->IsDestroying() || !bar->HandleAllocated() || bar->IsCustomizing())
     return nullptr;
   return bar;
@@ -232,6 +238,20 @@ void TqxBarNavigationController::ChangeSelectedObject(bool ASetFocus,
   TInterfaceRef<IqxBarAccessibilityHelper> previous(APrevSelectedObject != nullptr ? APrevSelectedObject
                                                                                    : GetSelectedObject());
   if (qxBarHelperObject(next.Get()) == ref_helper(previous)) return;
+  // Within one manager the focus only passes from item to item: no window item saves it again.
+  TqxBarManager* manager = previous ? previous->GetBarManager() : nullptr;
+  if (manager != nullptr && manager != next->GetBarManager()) manager = nullptr;
+  struct FocusChangeLock {
+    TqxBarManager* Manager;
+    explicit FocusChangeLock(TqxBarManager* AManager) : Manager(AManager) {
+      if (Manager != nullptr) Manager->BeginChangingFocusedItemControl();
+    }
+    ~FocusChangeLock() {
+      if (Manager != nullptr) Manager->EndChangingFocusedItemControl();
+    }
+    FocusChangeLock(const FocusChangeLock&) = delete;
+    FocusChangeLock& operator=(const FocusChangeLock&) = delete;
+  } lock(manager);
   if (previous) previous->UnselectForNavigation(next.Get());
   next->SelectForNavigation(ASetFocus);
 }
@@ -246,7 +266,8 @@ bool TqxBarNavigationController::IsNavigationKey(WORD AKey) {
 
 bool TqxBarNavigationController::CountsAsMenuKey(WORD AKey) {
   bool counted = IsNavigationKey(AKey);
-  if (!counted && qxBarGetActiveBarControl() == nullptr) {
+  TqxBarDesignController* design = qxBarDesignControllerInstance();
+  if (!counted && qxBarGetActiveBarControl() == nullptr && (design == nullptr || design->GetQuickControl() == nullptr)) {
     IqxBarAccessibilityHelper* parent = GetSelectedObjectParent();
     counted = AKey == VK_MENU || (AKey == VK_F10 && parent != nullptr && parent->GetBarManager() != nullptr &&
                                   parent->GetBarManager()->GetUseF10ForMenu());
@@ -301,12 +322,12 @@ void TqxBarNavigationController::HandleKey(WORD AKey, TShiftState AShift,
   TInterfaceRef<IqxBarAccessibilityHelper> parent(
       ASelectedObjectParent != nullptr ? ASelectedObjectParent : GetSelectedObjectParent());
   TInterfaceRef<IqxBarAccessibilityHelper> target = selected ? selected : parent;
-  if (!target) return;
-
+  // Shown key tips step back on Esc whether or not the keys selected anything yet.
   if (AKey == VK_ESCAPE && GetKeyTipsHandlingMode()) {
     qxBarEscapeActiveKeyTipContainer(FKeyTipsShowingState.ActiveContainer.Get());
     return;
   }
+  if (!target) return;
   WORD key = AKey;
   if (key == VK_MENU || key == VK_ESCAPE || key == VK_F10) {
     if (key == VK_ESCAPE && target->ProcessNavigationKey(key)) return;

@@ -322,17 +322,27 @@ TEST_F(BarEditControlTest, TabStoresTheTextAndFocusesTheNextWindowItemShiftTabTh
   EXPECT_EQ(EditControl()->GetText(), u"tabbed");
 }
 
-// Tab hands the focus from one window item straight to the next: Esc in the second gives it back
-// to the window that had it before the first.
+// Tab hands the focus from one window item straight to the next, never through the window that
+// had it before: Esc in the second gives it back to that window.
 TEST_F(BarEditControlTest, AfterTabbingBetweenWindowItemsEscGivesTheFocusBackToWhereItWas) {
   FocusEdit();
   ASSERT_TRUE(EditControl()->GetFocused());
+  int entered = 0;
+  const TWndMethod sink_proc = Sink->GetWindowProc();
+  Sink->SetWindowProc(TWndMethod([&](TMessage& AMessage) {
+    if (AMessage.Msg == WM_SETFOCUS) ++entered;
+    sink_proc(AMessage);
+  }));
   Keys({VK_TAB});
   ASSERT_TRUE(ComboControl()->GetFocused());
+  EXPECT_EQ(entered, 0) << "the focus went straight to the combo";
+  EXPECT_EQ(Manager->GetChangingFocusedItemControlLockCount(), 0);
   EXPECT_EQ(Manager->GetPrevFocusedControl(), Sink->GetHandle()) << "the window before the first item";
   Keys({VK_ESCAPE});
   EXPECT_FALSE(ComboControl()->GetFocused());
   EXPECT_EQ(GetFocus(), Sink->GetHandle());
+  EXPECT_EQ(entered, 1);
+  Sink->SetWindowProc(sink_proc);
 }
 
 // --- the combo ---------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarNavigationController.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
@@ -164,6 +165,39 @@ TEST_F(BarKeyTipsTest, AltReleasedBeforeTheWaitEndsShowsTheTipsAtOnce) {
   EXPECT_FALSE(qxBarRootAccessibleObject(nullptr, root));
   Menu->SetIsMainMenu(false);
   EXPECT_FALSE(qxBarRootAccessibleObject(Form->GetHandle(), root)) << "no main menu, no root";
+}
+
+// Esc goes back one level of tips, from an open menu's tips to the main menu's and from there to
+// the dock's, whether or not the keys have selected anything yet.
+TEST_F(BarKeyTipsTest, EscStepsBackOneLevelOfTipsAtATime) {
+  Key(VK_MENU, true);
+  Key(VK_MENU, false);
+  ASSERT_EQ(KeyTips.Shown(), (std::vector<String>{u"E", u"F"}));
+  Key('F', true);
+  Key('F', false);
+  ASSERT_EQ(KeyTips.Shown(), std::vector<String>{u"O"});
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  EXPECT_EQ(KeyTips.Shown(), (std::vector<String>{u"E", u"F"})) << "back to the main menu's tips";
+  Navigation->StopKeyboardHandling();
+  Navigation->ClearNavigationMode();
+  qxBarSetActiveBarControl(nullptr);
+  Pump();
+
+  // The main menu's tips shown while Alt is still held, nothing selected yet: Esc steps back to
+  // the container above the main menu, the dock.
+  Key(VK_MENU, true);
+  kx::win::AdvanceClock(500);
+  Pump();
+  TqxBarAccessibilityHelper* menu = qxBarHelperObject(Menu->GetControl()->IAccessibilityHelper());
+  ASSERT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()), menu);
+  ASSERT_EQ(Navigation->GetSelectedObject(), nullptr);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  TqxBarAccessibilityHelper* dock = qxBarParentKeyTipContainer(menu);
+  ASSERT_NE(dock, nullptr);
+  EXPECT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()), dock);
+  Key(VK_MENU, false);
 }
 
 } // namespace

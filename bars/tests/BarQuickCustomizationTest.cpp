@@ -400,8 +400,8 @@ TEST_F(BarQuickCustomizationTest, APopupWithTheCutLinksAndTheQuickAccessMenuOpen
   kx::testing::ExpectMatchesReference(*picture, "bars_quick_customization_popup", kx::testing::kAntiAliasedText);
 }
 
-// The keyboard alone: F10 enters the bars, Ctrl+Tab reaches the toolbar and Right past its last
-// shown button the mark, which looks hot; Space or Enter opens the popup with its first entry
+// The keyboard: F10 enters the bars, Ctrl+Tab reaches the toolbar and Right past its last shown
+// button wraps to its first; the mark, selected, looks hot; Space or Enter opens the popup with its first entry
 // selected (a popup cancelled gives the selection back to the mark), the arrows walk the entries,
 // Enter opens the quick-access menu and unchecks and checks an entry there while the menu stays
 // open, and Esc closes the menu, then the popup.
@@ -438,13 +438,17 @@ TEST_F(BarQuickCustomizationTest, TheKeysOpenThePopupFromTheMarkWalkItsEntriesAn
   keys({VK_CONTROL, VK_TAB});
   ASSERT_EQ(selected(), helper(bar->GetItemLinks()->LinkAt(0)->GetControl()->IAccessibilityHelper()));
   const int shown = bar->GetItemLinks()->GetRealVisibleItemCount();
-  for (int i = 0; i < shown; ++i) keys({VK_RIGHT});
-  ASSERT_EQ(selected(), helper(toolbar->MarkIAccessibilityHelper())) << "past the last shown button";
-  EXPECT_EQ(toolbar->GetMarkState(), msSelected);
-  keys({VK_LEFT});
-  EXPECT_EQ(selected(), helper(bar->GetItemLinks()->LinkAt(shown - 1)->GetControl()->IAccessibilityHelper()));
+  IqxBarAccessibilityHelper* first = bar->GetItemLinks()->LinkAt(0)->GetControl()->IAccessibilityHelper();
+  IqxBarAccessibilityHelper* last = bar->GetItemLinks()->LinkAt(shown - 1)->GetControl()->IAccessibilityHelper();
+  for (int i = 0; i < shown - 1; ++i) keys({VK_RIGHT});
+  ASSERT_EQ(selected(), helper(last));
   keys({VK_RIGHT});
+  EXPECT_EQ(selected(), helper(first)) << "past the last shown button, no mark: the first";
+  keys({VK_LEFT});
+  EXPECT_EQ(selected(), helper(last));
+  navigation->ChangeSelectedObject(false, toolbar->MarkIAccessibilityHelper(), last);
   ASSERT_EQ(selected(), helper(toolbar->MarkIAccessibilityHelper()));
+  EXPECT_EQ(toolbar->GetMarkState(), msSelected);
 
   keys({VK_SPACE});
   ASSERT_NE(OpenPopup(), nullptr);
@@ -614,6 +618,32 @@ TEST_F(BarQuickCustomizationTest, AGroupLeavesItsMembersAloneWhileThePopupIsOpen
   group->SetEnabled(true);
   group->SetEnabled(false);
   EXPECT_FALSE(member->GetEnabled()) << "with the popup closed";
+}
+
+// A popup opened with the mouse has not taken the keyboard, yet the arrow keys walk its entries.
+TEST_F(BarQuickCustomizationTest, TheArrowsWalkAPopupOpenedWithTheMouse) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"}),
+                        NewDock(Form, Manager, 150));
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(qxBarGetActiveBarControl(), nullptr);
+  ASSERT_EQ(popup->GetSelectedControl(), nullptr);
+  auto down = [] {
+    kx::win::InjectKey(VK_DOWN, true);
+    Pump();
+    kx::win::InjectKey(VK_DOWN, false);
+    Pump();
+  };
+  down();
+  TqxBarItemControl* first = popup->GetItemLinks()->LinkAt(0)->GetControl();
+  EXPECT_EQ(popup->GetSelectedControl(), first);
+  down();
+  EXPECT_NE(popup->GetSelectedControl(), nullptr);
+  EXPECT_NE(popup->GetSelectedControl(), first);
+  EXPECT_EQ(OpenPopup(), popup);
+  qxBarNavigationControllerInstance()->StopKeyboardHandling();
+  qxBarNavigationControllerInstance()->ClearNavigationMode();
 }
 
 } // namespace
