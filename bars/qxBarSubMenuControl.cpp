@@ -326,7 +326,20 @@ void TqxBarSubMenuControl::Hide() {
   MenuLife guard(this);
   DestroyWnd();
   // The close-up notification may have freed the menu already.
-  if (guard.Alive()) Free();
+  if (!guard.Alive()) return;
+  if (FDispatchDepth == 0) {
+    Free();
+    return;
+  }
+  // Hidden while its window handles a message, which the framework goes on handling with the menu
+  // afterwards: nothing finds the menu any more, and it goes once the message is done.
+  FFreeWhenDispatched = true;
+  FState.Include(bsDestroying);
+  if (TqxBarItemLinks* links = GetItemLinks(); links != nullptr && links->GetBarControl() == this)
+    links->SetBarControl(nullptr);
+  TCustomqxBarControl::SetItemLinks(nullptr);
+  if (TCustomqxBarControl* parent = GetParentBar(); parent != nullptr && parent->GetChildBar() == this)
+    parent->SetChildBar(nullptr);
 }
 
 void TqxBarSubMenuControl::CreateParams(TCreateParams& AParams) {
@@ -1295,6 +1308,18 @@ void TqxBarSubMenuControl::GetBarHintText(String& AText) {
 }
 
 void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
+  // A menu hidden meanwhile is freed when the outermost message of its window is done.
+  struct Dispatch {
+    TqxBarSubMenuControl* Menu;
+    explicit Dispatch(TqxBarSubMenuControl* AMenu) : Menu(AMenu) { ++Menu->FDispatchDepth; }
+    ~Dispatch() {
+      if (--Menu->FDispatchDepth == 0 && Menu->FFreeWhenDispatched) Menu->Free();
+    }
+  } dispatch(this);
+  HandleMessage(AMessage);
+}
+
+void TqxBarSubMenuControl::HandleMessage(TMessage& AMessage) {
   switch (AMessage.Msg) {
   case WM_NCCALCSIZE: {
     TRect offsets;

@@ -227,6 +227,8 @@ protected:
   virtual void DoCloseUp();
 
 private:
+  // The window procedure proper, inside the dispatch count of WndProc.
+  void HandleMessage(TMessage& AMessage);
   friend class TqxBarSubMenuControlViewInfo;
   // It paints the menu's image before it starts.
   friend class TqxBarAnimationThread;
@@ -278,6 +280,10 @@ private:
   TNotifyEvent FOnPopup;
   TPoint FMousePosOnPopup{};
   HWND FParentWnd = nullptr;
+  // Messages of the window being handled (nested ones count); a menu hidden meanwhile is freed
+  // when the count drops to 0.
+  int FDispatchDepth = 0;
+  bool FFreeWhenDispatched = false;
   // The key as it came, before the bar turned Left and Right into nothing.
   WORD FKeyDown = 0;
 };

@@ -15,8 +15,10 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "platform/framework/ExtCtrls.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
@@ -240,6 +242,43 @@ TEST_F(BarMouseClickTest, AListItemsMenuShowsItsChangedStringsWhenItOpensAgain) 
   EXPECT_EQ(shown(), std::vector<String>{u"&1 Three"});
   Click(PointOn(menu->GetItemLinks()->VisibleItemAt(0)));
   EXPECT_EQ(list->GetItemIndex(), 0);
+}
+
+// A menu closed while its window handles a mouse message (here by the panel the mouse left, from its
+// OnMouseLeave) is gone at once for everyone else, but the object lives until its window has
+// finished with the message: the sanitizer build sees no use of a freed menu.
+TEST_F(BarMouseClickTest, AMenuClosedWhileItsWindowHandlesTheMouseLivesUntilTheMessageIsDone) {
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(0, 0, 300, 200);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->GetItemLinks()->Add(NewButton(u"Entry"));
+  int leaves = 0;
+  panel->SetOnMouseLeave([&](TObject*) {
+    ++leaves;
+    if (TCustomqxBarControl* window = menu->GetItemLinks()->GetBarControl()) window->HideAll(bcrCancel);
+  });
+  const TPoint corner = panel->ClientToScreen(TPoint(150, 100));
+  kx::win::InjectMouseMove(POINT{corner.X - 50, corner.Y - 50});
+  Pump();
+  menu->Popup(corner.X, corner.Y);
+  Pump();
+  TCustomqxBarControl* window = menu->GetItemLinks()->GetBarControl();
+  ASSERT_TRUE(IsShown(window));
+  const HWND handle = window->GetHandle();
+  kx::win::InjectMouseMove(PointOn(menu->GetItemLinks()->LinkAt(0)));
+  Pump();
+  EXPECT_EQ(leaves, 1);
+  EXPECT_EQ(menu->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  EXPECT_TRUE(Clicks.empty());
+  // The menu opens again as a new one.
+  menu->Popup(corner.X, corner.Y);
+  Pump();
+  ASSERT_TRUE(IsShown(menu->GetItemLinks()->GetBarControl()));
+  Click(PointOn(menu->GetItemLinks()->LinkAt(0)));
+  EXPECT_EQ(Clicks, std::vector<String>{u"Entry"});
 }
 
 } // namespace
