@@ -583,6 +583,8 @@ void TqxBarDragInfo::NotifyDesigner() { kxSetDesignerModified(FBarManager->GetOw
 
 // --- the manager's side ----------------------------------------------------------------------------------
 
+bool TqxBarManager::GetIsDragging() const { return FDragInfo != nullptr && FDragInfo->IsDragging(); }
+
 void TqxBarManager::PerformItemDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink) {
   if (AItem == nullptr || FDragInfo == nullptr) return;
   FDragInfo->BeginDrag(AItem, AItemLink);

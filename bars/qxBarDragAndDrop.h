@@ -42,6 +42,8 @@ class TqxBarDragInfo : public TObject {
   void EndUpdate();
 
   TqxBarManager* GetBarManager() const { return FBarManager; }
+  // Between BeginDrag and EndDrag.
+  bool IsDragging() const { return FDraggingItem != nullptr; }
   // The dragged item and link; nil once freed during the drag (which ends it).
   TqxBarItem* GetDraggingItem() const;
   TqxBarItemLink* GetDraggingItemLink() const;

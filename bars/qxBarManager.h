@@ -384,6 +384,8 @@ class TqxBarManager : public TComponent,
   // when that is nil, until the button is released, Esc is pressed or the capture is lost.
   TqxBarDragInfo* GetDragInfo() const { return FDragInfo; }
   void PerformItemDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink);
+  // A drag of this manager runs (from its start to its end, whatever is under the cursor).
+  bool GetIsDragging() const;
 
   // Update blocks: the docks stop redrawing while the first block is open; once the last one
   // closes they draw again and the bars changed meanwhile (with ACheckBarsChanges) rebuild their

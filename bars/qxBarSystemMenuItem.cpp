@@ -136,7 +136,12 @@ TSystemMenuSubItem* TSystemMenuSubItemControl::SystemMenuItem() const {
   return dynamic_cast<TSystemMenuSubItem*>(GetItem());
 }
 
-bool TSystemMenuSubItemControl::AllowsActivation() { return TqxBarSubItemControl::AllowsActivation(); }
+// A drag passing over the icon does not open the child's system menu: nothing can be dropped there.
+bool TSystemMenuSubItemControl::AllowsActivation() {
+  TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr && manager->GetIsDragging()) return false;
+  return TqxBarSubItemControl::AllowsActivation();
+}
 
 bool TSystemMenuSubItemControl::CanSelect() {
   if (FParent != nullptr && FParent->IsCustomizing()) return false;

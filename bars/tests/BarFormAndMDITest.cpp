@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -609,6 +610,65 @@ TEST_F(BarMDITest, TheKeyboardOnTheMainMenuPassesOverTheChildsSystemMenu) {
   ASSERT_NE(bar->GetSelectedControl(), nullptr);
   EXPECT_EQ(bar->GetSelectedControl()->GetItem()->GetCaption(), u"File");
   bar->HideAll(bcrCancel);
+}
+
+// Steps of a drag, one per input the drag loop has read (the loop runs inside the press).
+constexpr UINT kMDIDragTick = WM_APP + 0x106;
+std::vector<std::function<void()>> mdi_drag_steps;
+HWND mdi_drag_capture = nullptr;
+
+LRESULT run_mdi_drag_step(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(ALParam);
+  if (ACode == HC_ACTION && AWParam == PM_REMOVE && mdi_drag_capture != nullptr) {
+    if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) {
+      PostMessageW(mdi_drag_capture, kMDIDragTick, 0, 0);
+    } else if (msg->message == kMDIDragTick && GetCapture() == mdi_drag_capture && !mdi_drag_steps.empty()) {
+      const std::function<void()> step = mdi_drag_steps.front();
+      mdi_drag_steps.erase(mdi_drag_steps.begin());
+      step();
+    }
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+// A link dragged across the maximized child's icon at design time leaves the child's system menu
+// closed: nothing can be dropped into it.
+TEST_F(BarMDITest, ADragOverTheChildsIconKeepsItsSystemMenuClosed) {
+  TMDIChildForm* child = NewChild();
+  Maximize(child);
+  TqxBarControl* bar = SizeMenu();
+  TSystemMenuSubItem* system_menu = SystemMenuItem();
+  ASSERT_NE(system_menu, nullptr);
+  Manager->SetDesigning(true, false);
+  Pump();
+  TqxBarItemLink* file = Menu->GetItemLinks()->LinkAt(1);
+  TqxBarItemLink* icon = Menu->GetItemLinks()->LinkAt(0);
+  const POINT start = centre_of(bar, file->GetItemRect());
+  const POINT over_icon = centre_of(bar, icon->GetItemRect());
+  kx::win::InjectMouseMove(start);
+  Pump();
+  bool opened = true;
+  mdi_drag_capture = Manager->PopupOwnerWindow();
+  mdi_drag_steps = {[&] { kx::win::InjectMouseMove(over_icon); },
+                    [&] {
+                      opened = system_menu->GetItemLinks()->GetBarControl() != nullptr;
+                      kx::win::InjectMouseMove(start);
+                    },
+                    [] { kx::win::InjectMouseButton(VK_LBUTTON, false); }};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_mdi_drag_step, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Manager->PerformItemDrag(file->GetItem(), file);
+  UnhookWindowsHookEx(hook);
+  mdi_drag_capture = nullptr;
+  EXPECT_TRUE(mdi_drag_steps.empty()) << "the drag ended early";
+  mdi_drag_steps.clear();
+  Pump();
+  EXPECT_FALSE(opened) << "the system menu stayed closed under the drag";
+  EXPECT_FALSE(Manager->GetIsDragging());
+  EXPECT_EQ(SystemMenuItem(), system_menu);
+  EXPECT_EQ(Menu->GetItemLinks()->GetCount(), 2);
+  EXPECT_EQ(Captions(Menu), u"File") << "the link stayed where it was";
+  Manager->SetDesigning(false, false);
 }
 
 TEST_F(BarMDITest, TheCloseButtonAloneWithoutAMaximizedChild) {
