@@ -753,6 +753,8 @@ bool TCustomqxBarControl::IsInActiveChain(HWND AWnd) {
   return false;
 }
 
+bool TCustomqxBarControl::HookMessage(HWND, UINT, const TPoint&) { return false; }
+
 bool TCustomqxBarControl::IsOwnWindow(HWND AWnd) {
   if (!HandleAllocated() || AWnd == nullptr) return false;
   if (GetHandle() == AWnd || IsChild(GetHandle(), AWnd)) return true;

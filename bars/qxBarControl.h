@@ -161,6 +161,10 @@ class TCustomqxBarControl : public TCustomControl,
   virtual bool IsInactive() { return !FIsActive; }
   // AWnd belongs to this bar or to one of its parent bars.
   bool IsInActiveChain(HWND AWnd);
+  // A mouse press on a window of the open chain, seen by the bars' mouse hook before it reaches
+  // that window, while this bar is the active one. Answers whether the bar took the press (it
+  // then goes no further); a bar takes none.
+  virtual bool HookMessage(HWND AWnd, UINT AMessage, const TPoint& AScreenPoint);
   bool IsOwnWindow(HWND AWnd);
   bool IsParentOf(TCustomqxBarControl* ABarControl);
   bool HasItemControl(TqxBarItemControl* AControl);

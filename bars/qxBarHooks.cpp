@@ -247,7 +247,7 @@ bool is_part_of_active_chain(TCustomqxBarControl* ABar, HWND AWnd) {
 }
 
 // Closes the open menus on a click outside them; answers whether the message is discarded.
-bool handle_outside_click(TCustomqxBarControl* ABar, UINT AMessage, HWND AWnd) {
+bool handle_outside_click(TCustomqxBarControl* ABar, UINT AMessage, HWND AWnd, POINT APoint) {
   if (input().InMouseHook) return false;
   input().InMouseHook = true;
   struct Leave {
@@ -257,8 +257,10 @@ bool handle_outside_click(TCustomqxBarControl* ABar, UINT AMessage, HWND AWnd) {
                                    AMessage == WM_MBUTTONUP || AMessage == WM_NCMBUTTONUP;
   if (up_of_other_buttons && !is_part_of_active_chain(ABar, AWnd)) return true;
   if (!qxBarIsMouseDownMessage(AMessage)) return false;
+  // A drag opens and closes the menus under it itself.
+  if (TqxBarManager* manager = ABar->GetBarManager(); manager != nullptr && manager->GetIsDragging()) return false;
   for (TCustomqxBarControl* bar = ABar; bar != nullptr; bar = qxBarGetActiveBarControl()) {
-    if (is_part_of_active_chain(bar, AWnd)) break;
+    if (is_part_of_active_chain(bar, AWnd)) return bar->HookMessage(AWnd, AMessage, TPoint(APoint));
     bar->HideAll(bcrCancel);
     // A click whose window went with the menus reaches nothing.
     if (!IsWindow(AWnd) || !IsWindowVisible(AWnd)) return true;
@@ -482,7 +484,7 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
   TCustomqxBarControl* customizing =
       customizing_bar_window_at(info->hwnd, static_cast<int>(info->wHitTestCode), info->pt);
   const HWND target = customizing != nullptr ? customizing->GetHandle() : info->hwnd;
-  if (bar != nullptr && handle_outside_click(bar, message, target)) {
+  if (bar != nullptr && handle_outside_click(bar, message, target, info->pt)) {
     AHookResult = 1;
     return;
   }

@@ -16,6 +16,7 @@
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
@@ -34,6 +35,31 @@ class TCaptureMouseBarControl : public TqxBarControl {
     options.Include(bboSubMenuCaptureMouse);
     return options;
   }
+};
+
+// A menu window that takes the presses on it when the bars' mouse hook offers them, if told to.
+class TPressTakingMenuControl : public TqxBarSubMenuControl {
+  KX_CLASS(TPressTakingMenuControl, TqxBarSubMenuControl)
+  using TqxBarSubMenuControl::TqxBarSubMenuControl;
+  bool HookMessage(HWND AWnd, UINT AMessage, const TPoint&) override {
+    Offered.push_back(AMessage);
+    OfferedWindow = AWnd;
+    return Take;
+  }
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_LBUTTONDOWN) ++Presses;
+    TqxBarSubMenuControl::WndProc(AMessage);
+  }
+  static inline bool Take = false;
+  static inline std::vector<UINT> Offered;
+  static inline HWND OfferedWindow = nullptr;
+  static inline int Presses = 0;
+};
+
+class TPressTakingPopupMenu : public TqxBarPopupMenu {
+  KX_CLASS(TPressTakingPopupMenu, TqxBarPopupMenu)
+  using TqxBarPopupMenu::TqxBarPopupMenu;
+  TCustomqxBarControlClass GetSubMenuControlClass() override { return TPressTakingMenuControl::StaticClass(); }
 };
 
 class BarMouseClickTest : public BarsTest {
@@ -281,6 +307,46 @@ TEST_F(BarMouseClickTest, AMenuClosedWhileItsWindowHandlesTheMouseLivesUntilTheM
   EXPECT_EQ(Clicks, std::vector<String>{u"Entry"});
 }
 
+// A press on the open menu is offered to the menu first; one it takes reaches no window. A press
+// outside closes the menu without being offered.
+TEST_F(BarMouseClickTest, APressOnTheOpenMenuIsOfferedToItFirst) {
+  for (bool take : {false, true}) {
+    SCOPED_TRACE(take ? "taken" : "left");
+    TPressTakingMenuControl::Take = take;
+    TPressTakingMenuControl::Offered.clear();
+    TPressTakingMenuControl::Presses = 0;
+    Clicks.clear();
+    auto* menu = NewObject<TPressTakingPopupMenu>(Form);
+    menu->GetItemLinks()->Add(NewButton(u"Entry"));
+    menu->Popup(300, 200);
+    Pump();
+    TCustomqxBarControl* window = menu->GetItemLinks()->GetBarControl();
+    ASSERT_TRUE(IsShown(window));
+    Press(PointOn(menu->GetItemLinks()->LinkAt(0)));
+    EXPECT_EQ(TPressTakingMenuControl::Offered, std::vector<UINT>{WM_LBUTTONDOWN});
+    EXPECT_EQ(TPressTakingMenuControl::OfferedWindow, window->GetHandle());
+    EXPECT_EQ(TPressTakingMenuControl::Presses, take ? 0 : 1);
+    Release();
+    if (!take) {
+      EXPECT_EQ(Clicks, std::vector<String>{u"Entry"});
+    }
+    if (TCustomqxBarControl* open = menu->GetItemLinks()->GetBarControl(); IsShown(open)) open->HideAll(bcrCancel);
+    Pump();
+
+    TPressTakingMenuControl::Offered.clear();
+    menu->Popup(300, 200);
+    Pump();
+    ASSERT_TRUE(IsShown(menu->GetItemLinks()->GetBarControl()));
+    Click(POINT{130, 450});
+    EXPECT_TRUE(TPressTakingMenuControl::Offered.empty());
+    EXPECT_FALSE(IsShown(menu->GetItemLinks()->GetBarControl()));
+    menu->Free();
+  }
+  TPressTakingMenuControl::Take = false;
+}
+
 } // namespace
 
 KX_CLASS_INFO(TCaptureMouseBarControl) {}
+KX_CLASS_INFO(TPressTakingMenuControl) {}
+KX_CLASS_INFO(TPressTakingPopupMenu) {}
