@@ -5,6 +5,7 @@
 #include "bars/qxBar.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
@@ -20,6 +21,7 @@
 #include "controls/kxControlsRoutines.h"
 #include "foundation/kxClassesBases.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/StdCtrls.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/win/winuser.h"
 
@@ -231,6 +233,29 @@ bool TqxBarDragInfo::IsDropPositionUnchanged() const {
 
 // --- the drag ------------------------------------------------------------------------------------------
 
+namespace {
+
+// The categories list of the open customization dialog of the manager; nil when there is none.
+TCustomListBox* open_categories_list(TqxBarManager* AManager) {
+  TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm();
+  if (dialog == nullptr || dialog->GetBarManager() != AManager || !dialog->HandleAllocated()) return nullptr;
+  TCustomListBox* list = dialog->GetCategoriesList();
+  return list != nullptr && list->HandleAllocated() ? list : nullptr;
+}
+
+// The row of the categories list that shows AItem's category; -1 when none does.
+int category_row_of(TqxBarCustomCustomizationForm* ADialog, TCustomListBox* AList, TqxBarItem* AItem) {
+  for (int row = 0; row < AList->GetCount(); ++row)
+    if (ADialog->CategoryOfRow(row) == AItem->GetCategory()) return row;
+  return -1;
+}
+
+void select_row(TCustomListBox* AList, int ARow) {
+  if (AList->GetItemIndex() != ARow) AList->SetItemIndex(ARow);
+}
+
+} // namespace
+
 void TqxBarDragInfo::BeginDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink) {
   replace_object_link(FDraggingItem, AItem);
   replace_object_link(FDraggingItemLink, AItemLink);
@@ -309,13 +334,32 @@ bool TqxBarDragInfo::AcceptsDrop(TCustomqxBarControl* ABarControl) const {
   return false;
 }
 
+bool TqxBarDragInfo::MoveOverCategories(HWND AWnd, const TPoint& AScreenPoint) {
+  TqxBarItem* item = GetDraggingItem();
+  if (!FBarManager->GetDesigning() || FDraggingLink || item == nullptr) return false;
+  TCustomListBox* list = open_categories_list(FBarManager);
+  if (list == nullptr) return false;
+  TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm();
+  // Away from the list the item's own category shows again, with its commands.
+  const int own = category_row_of(dialog, list, item);
+  if (AWnd != list->GetHandle()) {
+    select_row(list, own);
+    return false;
+  }
+  const int row = list->ItemAtPos(list->ScreenToClient(AScreenPoint), true);
+  select_row(list, row >= 0 ? row : own);
+  SetDraggingState(row >= 0 ? dsCategory : dsNoDrop);
+  return true;
+}
+
 void TqxBarDragInfo::MouseMove() {
   POINT cursor{};
   GetCursorPos(&cursor);
   const TPoint point(cursor);
+  const HWND under = drop_window_at(cursor);
+  if (MoveOverCategories(under, point)) return;
   BeginUpdate();
   try {
-    const HWND under = drop_window_at(cursor);
     // Passing over the sub-menu editor opens the menu it edits, to drop into.
     if (TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor();
         editor != nullptr && editor->HandleAllocated() && under == editor->GetHandle())
@@ -370,7 +414,9 @@ void TqxBarDragInfo::DragDrop() {
     SetDraggingState(dsNoDrag);
     DropItemLink();
     break;
-  case dsCategory: // the customization dialog's categories take the item
+  case dsCategory:
+    DropCategory();
+    break;
   case dsNoDrag:
     break;
   }
@@ -568,6 +614,16 @@ void TqxBarDragInfo::DropItemLink() {
   // Through the controller, so the new link is also the last selected object that Del acts on.
   if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
     controller->SelectItem(link, soAdd);
+  NotifyDesigner();
+}
+
+void TqxBarDragInfo::DropCategory() {
+  TqxBarItem* item = GetDraggingItem();
+  TCustomListBox* list = open_categories_list(FBarManager);
+  if (item == nullptr || list == nullptr) return;
+  const int category = qxBarActiveCustomizationForm()->CategoryOfRow(list->GetItemIndex());
+  if (category < 0 || category == item->GetCategory()) return;
+  item->SetCategory(category);
   NotifyDesigner();
 }
 

@@ -76,6 +76,10 @@ class TqxBarDragInfo : public TObject {
 
 private:
   void MouseMove();
+  // A new item from the customization dialog over its categories list: the row under the cursor
+  // is offered as the item's new category. Answers whether the move ends there.
+  bool MoveOverCategories(HWND AWnd, const TPoint& AScreenPoint);
+  void DropCategory();
   TCustomqxBarControl* FindDropBarControl(HWND AWnd, const TPoint& AScreenPoint) const;
   bool AcceptsDrop(TCustomqxBarControl* ABarControl) const;
   void SetDragOverBarControl(TCustomqxBarControl* AValue);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "BarFakeTheme.h"
@@ -18,6 +19,7 @@
 #include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarGroup.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
@@ -484,6 +486,63 @@ TEST_F(BarCustomizationDialogTest, ACustomizingSessionByMouseAndKeysEndsUpInTheS
   EXPECT_EQ(ini.ReadString(u"Form1.BarManager1.Bar1", u"Caption", String()), u"Edit");
   EXPECT_FALSE(ini.ReadBool(u"Form1.BarManager1.Bar1", u"Visible", true));
   std::filesystem::remove_all(folder);
+}
+
+// At design time a command dragged from the commands list onto another row of the categories list
+// moves to that category. Over the list's empty part, or away from the list, the command's own
+// category row shows again.
+TEST_F(BarCustomizationDialogTest, ACommandDroppedOnACategoryRowMovesThere) {
+  Design();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  ClickTab(dialog, dialog->tsItems);
+  TListBox* categories = dialog->lbCategories;
+  ASSERT_EQ(Rows(categories), (std::vector<String>{u"File", u"Edit"}));
+  ASSERT_EQ(categories->GetItemIndex(), 0);
+  ASSERT_EQ(dialog->lbItems->GetItems()->GetObject(2), Print);
+  const TRect row = dialog->lbItems->ItemRect(2);
+  const POINT start = ScreenPoint(dialog->lbItems, TPoint(row.Left + 30, row.Top + 10));
+  const TRect edit_row = categories->ItemRect(1);
+  const POINT on_edit = ScreenPoint(categories, TPoint(edit_row.Left + 20, (edit_row.Top + edit_row.Bottom) / 2));
+  const TRect list_client = categories->GetClientRect();
+  ASSERT_GT(list_client.Bottom - 4, edit_row.Bottom) << "the list has room below its rows";
+  const POINT below_rows = ScreenPoint(categories, TPoint(20, list_client.Bottom - 4));
+  const TRect open_rect = Standard->GetItemLinks()->LinkAt(0)->GetItemRect();
+  const POINT on_bar = ScreenPoint(Standard->GetControl(), TPoint((open_rect.Left + open_rect.Right) / 2,
+                                                                  (open_rect.Top + open_rect.Bottom) / 2));
+  TqxBarDragInfo* info = Manager->GetDragInfo();
+  std::vector<std::pair<TqxBarDraggingState, int>> seen;
+  auto note = [&] { seen.emplace_back(info->GetDraggingState(), categories->GetItemIndex()); };
+  kx::win::InjectMouseMove(start);
+  Pump();
+  customize_window = dialog->GetHandle();
+  customize_steps = {[start] { kx::win::InjectMouseMove(POINT{start.x + 20, start.y + 20}); },
+                     [on_edit] { kx::win::InjectMouseMove(on_edit); },
+                     [&, below_rows] { note(); kx::win::InjectMouseMove(below_rows); },
+                     [&, on_edit] { note(); kx::win::InjectMouseMove(on_edit); },
+                     [&, on_bar] { note(); kx::win::InjectMouseMove(on_bar); },
+                     [&, on_edit] { note(); kx::win::InjectMouseMove(on_edit); },
+                     [] { kx::win::InjectMouseButton(VK_LBUTTON, false); }};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_customize_step, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  UnhookWindowsHookEx(hook);
+  customize_window = nullptr;
+  EXPECT_TRUE(customize_steps.empty()) << "the drag ended early";
+  customize_steps.clear();
+  Pump();
+  const std::vector<std::pair<TqxBarDraggingState, int>> expected{
+      {dsCategory, 1}, {dsNoDrop, 0}, {dsCategory, 1}, {dsCopy, 0}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Print->GetCategory(), 1);
+  EXPECT_EQ(Open->GetCategory(), 0);
+  // The dialog shows the command's new category with it.
+  EXPECT_EQ(categories->GetItemIndex(), 1);
+  std::vector<TObject*> commands;
+  for (int i = 0; i < dialog->lbItems->GetCount(); ++i) commands.push_back(dialog->lbItems->GetItems()->GetObject(i));
+  EXPECT_EQ(commands, (std::vector<TObject*>{Cut, Print}));
+  EXPECT_EQ(Standard->GetItemLinks()->GetCount(), 2) << "no bar took the command";
+  EXPECT_EQ(Edit->GetItemLinks()->GetCount(), 1);
 }
 
 // A button that draws its own commands row: a lime fill.
