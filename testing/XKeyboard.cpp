@@ -7,22 +7,15 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "testing/XTestDisplay.h"
+
 namespace kx::testing {
 
 namespace {
 ::Display* keyboard_of(void* ADisplay) { return static_cast<::Display*>(ADisplay); }
 } // namespace
 
-XKeyboard::XKeyboard(const std::string& ADisplayName) {
-  ::Display* x = XOpenDisplay(ADisplayName.c_str());
-  if (!x) return;
-  int event, error, major, minor;
-  if (!XTestQueryExtension(x, &event, &error, &major, &minor)) {
-    XCloseDisplay(x);
-    return;
-  }
-  FDisplay = x;
-}
+XKeyboard::XKeyboard(const std::string& ADisplayName) : FDisplay(OpenXTestDisplay(ADisplayName)) {}
 
 XKeyboard::~XKeyboard() {
   if (!FDisplay) return;

@@ -3,22 +3,15 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "testing/XTestDisplay.h"
+
 namespace kx::testing {
 
 namespace {
 ::Display* x_of(void* ADisplay) { return static_cast<::Display*>(ADisplay); }
 } // namespace
 
-XPointer::XPointer(const std::string& ADisplayName) {
-  ::Display* x = XOpenDisplay(ADisplayName.c_str());
-  if (!x) return;
-  int event, error, major, minor;
-  if (!XTestQueryExtension(x, &event, &error, &major, &minor)) {
-    XCloseDisplay(x);
-    return;
-  }
-  FDisplay = x;
-}
+XPointer::XPointer(const std::string& ADisplayName) : FDisplay(OpenXTestDisplay(ADisplayName)) {}
 
 XPointer::~XPointer() {
   if (FDisplay) XCloseDisplay(x_of(FDisplay));
