@@ -193,8 +193,11 @@ TEST_F(BarItemControlTest, AWidthIsMeasuredOncePerLevelUntilTheCacheIsReset) {
 
 // The edit-like and static-like draw parameters give their control as what it is.
 TEST_F(BarItemControlTest, EditAndStaticDrawParamsAnswerTheirOwnControl) {
-  TqxBarItemControl* edit = AddLink(TqxBarEdit::StaticClass())->GetControl();
-  TqxBarItemControl* label = AddLink(TqxBarLabel::StaticClass())->GetControl();
+  // A new link makes the bar's controls again: each control is taken once both links stand.
+  TqxBarItemLink* edit_link = AddLink(TqxBarEdit::StaticClass());
+  TqxBarItemLink* label_link = AddLink(TqxBarLabel::StaticClass());
+  TqxBarItemControl* edit = edit_link->GetControl();
+  TqxBarItemControl* label = label_link->GetControl();
   auto* edit_params = dynamic_cast<TqxBarEditLikeControlDrawParams*>(edit->GetDrawParams());
   auto* label_params = dynamic_cast<TqxBarStaticLikeControlDrawParams*>(label->GetDrawParams());
   ASSERT_NE(edit_params, nullptr);
