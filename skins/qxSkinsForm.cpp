@@ -45,10 +45,11 @@ void TqxSkinController::BeforeDestruction() {
   if (skin_controllers) skin_controllers->Remove(this);
 }
 
-// Setting the skin name has refreshed every window already, unless an event came after it.
+// What the events answer may hang on anything the owner set up after the skin name: every
+// window is asked again once loading is done.
 void TqxSkinController::Loaded() {
   inherited::Loaded();
-  if (FRefreshPending) Refresh();
+  Refresh();
 }
 
 void TqxSkinController::RootChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues) {
@@ -61,17 +62,7 @@ void TqxSkinController::RootDestroying(TkxLookAndFeel* ASender) {
   Refresh();
 }
 
-void TqxSkinController::Refresh(TWinControl* AControl) {
-  // Without the list there is nothing to refresh yet: the windows attached later are refreshed
-  // as they come, but a pending change still waits for the next full refresh.
-  if (AControl) {
-    qxSkinRefreshControllers(AControl);
-    return;
-  }
-  const bool pending = FRefreshPending;
-  FRefreshPending = false;
-  if (!qxSkinRefreshControllers(nullptr)) FRefreshPending = FRefreshPending || pending;
-}
+void TqxSkinController::Refresh(TWinControl* AControl) { qxSkinRefreshControllers(AControl); }
 
 // Element drawing reads the image set: the look-and-feels are told only while skins are in use.
 void TqxSkinController::SetUseImageSet(TqxSkinImageSet AValue) {

@@ -41,15 +41,9 @@ class TqxSkinController : public TkxLookAndFeelController {
   const TqxSkinPopupSysMenuEvent& GetOnPopupSysMenu() const { return FOnPopupSysMenu; }
   void SetOnPopupSysMenu(const TqxSkinPopupSysMenuEvent& AValue) { FOnPopupSysMenu = AValue; }
   const TqxSkinControlEvent& GetOnSkinControl() const { return FOnSkinControl; }
-  void SetOnSkinControl(const TqxSkinControlEvent& AValue) {
-    FOnSkinControl = AValue;
-    FRefreshPending = true;
-  }
+  void SetOnSkinControl(const TqxSkinControlEvent& AValue) { FOnSkinControl = AValue; }
   const TqxSkinFormEvent& GetOnSkinForm() const { return FOnSkinForm; }
-  void SetOnSkinForm(const TqxSkinFormEvent& AValue) {
-    FOnSkinForm = AValue;
-    FRefreshPending = true;
-  }
+  void SetOnSkinForm(const TqxSkinFormEvent& AValue) { FOnSkinForm = AValue; }
 
 protected:
   void RootChanged(TkxLookAndFeel* ASender, TkxLookAndFeelValues AChangedValues) override;
@@ -59,9 +53,6 @@ private:
   TqxSkinPopupSysMenuEvent FOnPopupSysMenu;
   TqxSkinControlEvent FOnSkinControl;
   TqxSkinFormEvent FOnSkinForm;
-  // Set while the windows may not show what this controller decides: its events changed since
-  // it last refreshed them all. Loaded refreshes only then.
-  bool FRefreshPending = true;
 };
 
 // The live skin controllers in creation order.

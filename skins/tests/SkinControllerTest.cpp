@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/framework/ExtCtrls.h"
@@ -218,13 +219,48 @@ TEST_F(SkinControllerEngineTest, AnImageSetChosenWhileSkinsAreOffAppliesAtTheNex
   skin->Free();
 }
 
-TEST_F(SkinControllerEngineTest, LoadedAppliesTheEventsSetAfterTheSkinNameAndOnlyThose) {
+// A window built in code that keeps the forms it lists out of the skin. It lists them only after
+// choosing the skin, as a constructor setting up its state in any order may.
+class TPlainListingForm : public TForm {
+  KX_CLASS(TPlainListingForm, TForm)
+  explicit TPlainListingForm(TComponent* AOwner) : TForm(AOwner) {
+    Skin = NewObject<TqxSkinController>(this);
+    Skin->SetOnSkinForm([this](TObject*, TCustomForm* AForm, String&, bool& AUseSkin) {
+      if (std::find(Plain.begin(), Plain.end(), AForm) != Plain.end()) AUseSkin = false;
+    });
+    Skin->SetSkinName(kTestSkin);
+    Plain = Listed;
+  }
+  static inline std::vector<TCustomForm*> Listed;
+  std::vector<TCustomForm*> Plain;
+  TqxSkinController* Skin = nullptr;
+};
+KX_CLASS_INFO(TPlainListingForm) {}
+
+TEST_F(SkinControllerEngineTest, AFormBuiltInCodeDecidesEveryWindowsSkinOnceItIsLoaded) {
+  auto* earlier = NewObject<TForm>(nullptr);
+  earlier->SetBounds(100, 100, 300, 200);
+  earlier->Show();
+  Pump();
+  TqxSkinWinController* controller = ControllerOf(earlier);
+  ASSERT_EQ(controller->GetLookAndFeelPainter(), nullptr);
+  TPlainListingForm::Listed = {earlier};
+  auto* form = NewObject<TPlainListingForm>(nullptr);
+  TPlainListingForm::Listed.clear();
+  Pump();
+  EXPECT_EQ(controller->GetLookAndFeelPainter(), nullptr);
+  EXPECT_FALSE(controller->GetIsHooked());
+  form->Free();
+  earlier->Free();
+}
+
+TEST_F(SkinControllerEngineTest, LoadedAppliesTheEventsSetAfterTheSkinName) {
   auto* form = NewObject<TForm>(nullptr);
   form->HandleNeeded();
   TqxSkinController* skin = NewController();
   TqxSkinWinController* controller = ControllerOf(form);
   ASSERT_EQ(controller->GetLookAndFeelPainter(), TestPainter());
-  // The skin name refreshed the form: loading has nothing to add.
+  // The skin name refreshed the form: loading changes nothing.
   EventLog log;
   skin->Loaded();
   EXPECT_EQ(controller->GetLookAndFeelPainter(), TestPainter());
