@@ -679,7 +679,7 @@ void TqxSkinFormNonClientAreaInfo::BuildSystemMenu(HMENU AMenu) {
   if (FStyle & WS_MINIMIZEBOX) icons.Include(biMinimize);
   if (FStyle & WS_MAXIMIZEBOX) icons.Include(biMaximize);
   if (FExStyle & WS_EX_CONTEXTHELP) icons.Include(biHelp);
-  kxAdjustSystemMenu(AMenu, GetHandle(), IsDialog(), false, icons);
+  kxAdjustSystemMenu(AMenu, GetHandle(), IsDialog(), true, icons);
 }
 
 void TqxSkinFormNonClientAreaInfo::ResetSystemMenu() {

@@ -324,6 +324,63 @@ TEST_F(SkinFormControllerTest, OpeningTheSystemMenuRebuildsItFromTheLibrarysTemp
   EXPECT_FALSE(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
+// A program may change its window while the user has the system menu open from the keyboard, as
+// a caption that shows progress does: the window shows the change at once, not only once the menu
+// is closed.
+TEST_F(SkinFormControllerTest, AWindowShowsWhatChangesWhileItsSystemMenuIsOpenFromTheKeyboard) {
+  static const bool registered = [] {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
+      if (AMsg == WM_ENTERIDLE && !Idle().empty()) {
+        auto step = Idle().front();
+        Idle().erase(Idle().begin());
+        step();
+      }
+      return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+    };
+    cls.lpszClassName = u"SkinFrameMenuKeys";
+    return RegisterClassExW(&cls) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  HWND wnd = CreateWindowExW(0, u"SkinFrameMenuKeys", u"Frame", kOverlapped, 100, 100, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+  Windows.push_back(wnd);
+  auto* window = NewObject<TestFormController>(wnd);
+  Controllers.push_back(window);
+  window->RefreshControllerAndUpdate();
+  SetForegroundWindow(wnd);
+  SetFocus(wnd);
+  Pump();
+  const TRect caption = window->GetViewInfo()->FBorderBounds[1];
+  auto differing = [&caption](const kx::gdi::Surface& A, const kx::gdi::Surface& B) {
+    int count = 0;
+    for (int y = caption.Top; y < caption.Bottom; ++y)
+      for (int x = caption.Left; x < caption.Right; ++x)
+        if (A.Pixel(x, y) != B.Pixel(x, y)) ++count;
+    return count;
+  };
+  auto before = kx::win::CaptureWindow(wnd);
+  ASSERT_TRUE(before);
+  std::unique_ptr<kx::gdi::Surface> during;
+  Idle() = {[&] {
+    SetWindowTextW(wnd, u"Uploading 42%");
+    during = kx::win::CaptureWindow(wnd);
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+  }};
+  kx::win::InjectKey(VK_MENU, true);
+  kx::win::InjectKey(VK_SPACE, true);
+  kx::win::InjectKey(VK_SPACE, false);
+  kx::win::InjectKey(VK_MENU, false);
+  Pump();
+  ASSERT_TRUE(during) << "the system menu opened";
+  auto after = kx::win::CaptureWindow(wnd);
+  ASSERT_TRUE(after);
+  ASSERT_GT(differing(*before, *after), 0) << "the new caption shows";
+  EXPECT_EQ(differing(*during, *after), 0);
+}
+
 // A standard scroll bar ends its drag when another window takes the capture; the next press on
 // the frame then does what it always does.
 TEST_F(SkinFormControllerTest, ALostCaptureEndsAThumbDrag) {
