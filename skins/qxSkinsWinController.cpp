@@ -113,10 +113,8 @@ void TqxSkinWinController::RefreshControllerAndUpdate() {
   Update();
 }
 
-// A hidden window has nothing on screen to redraw, and showing it redraws it whole, frame and
-// children: invalidating it now would be undone by the showing anyway.
 void TqxSkinWinController::RedrawFrame(bool AUpdateNow) {
-  if (!FHandle || !IsWindowVisible(FHandle)) return;
+  if (!FHandle) return;
   UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME;
   if (AUpdateNow) flags |= RDW_UPDATENOW;
   RedrawWindow(FHandle, nullptr, nullptr, flags);
