@@ -3,11 +3,13 @@
 // when made and ended when destroyed. Name() is empty when Xvfb is not installed or failed.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -41,9 +43,17 @@ public:
       close(fds[0]);
       return;
     }
+    // A server that has not answered within a minute is taken as failed, never waited for forever.
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    char c = 0;
+    while (c != '\n') {
+      pollfd item{fds[0], POLLIN, 0};
+      if (poll(&item, 1, 60000) <= 0 || read(fds[0], &c, 1) != 1) {
+        number.clear();
+        break;
+      }
+      if (c != '\n') number += c;
+    }
     close(fds[0]);
     if (number.empty()) {
       Stop();
@@ -72,11 +82,22 @@ private:
     return "";
   }
 
+  // Asks the server to end; one that has not ended ten seconds later is killed.
   void Stop() {
     if (FPid <= 0) return;
     kill(FPid, SIGTERM);
     int status;
-    waitpid(FPid, &status, 0);
+    for (int tries = 0; tries < 1000; ++tries) {
+      pid_t ended = waitpid(FPid, &status, WNOHANG);
+      if (ended == FPid || (ended < 0 && errno != EINTR)) {
+        FPid = -1;
+        return;
+      }
+      usleep(10000);
+    }
+    kill(FPid, SIGKILL);
+    while (waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+    }
     FPid = -1;
   }
 
