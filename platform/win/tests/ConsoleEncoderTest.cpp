@@ -34,7 +34,8 @@ bool readable_by_ffprobe(const fs::path& AFile) {
   if (!probe.Ok) return false;
   process_guard guard(probe.Info);
   DWORD code = 1;
-  if (WaitForSingleObject(probe.Info.hProcess, 10000) != WAIT_OBJECT_0) return false;
+  // A real program: waited for, bounded, with room for a machine busy with other tests.
+  if (WaitForSingleObject(probe.Info.hProcess, 60000) != WAIT_OBJECT_0) return false;
   GetExitCodeProcess(probe.Info.hProcess, &code);
   return code == 0;
 }

@@ -85,7 +85,8 @@ double duration_by_ffprobe(const fs::path& AFile) {
   if (!probe.Ok) return -1;
   process_guard guard(probe.Info);
   DWORD code = 1;
-  if (WaitForSingleObject(probe.Info.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+  // A real program: waited for, bounded, with room for a machine busy with other tests.
+  if (WaitForSingleObject(probe.Info.hProcess, 60000) != WAIT_OBJECT_0) return -1;
   GetExitCodeProcess(probe.Info.hProcess, &code);
   std::string text = read_text(report);
   return code == 0 && !text.empty() && text[0] != 'N' ? std::stod(text) : -1;
