@@ -35,6 +35,28 @@ void XKeyboard::Chord(std::initializer_list<unsigned long> AKeySyms) {
   for (auto key = keys.rbegin(); key != keys.rend(); ++key) Key(*key, false);
 }
 
+void XKeyboard::Post(unsigned long AKeySym, unsigned AModifiers) {
+  if (!FDisplay) return;
+  ::Display* x = keyboard_of(FDisplay);
+  const Window focus = FocusWindow();
+  if (focus == None || focus == PointerRoot) return;
+  for (int type : {KeyPress, KeyRelease}) {
+    XEvent event{};
+    event.xkey.type = type;
+    event.xkey.display = x;
+    event.xkey.window = focus;
+    event.xkey.root = DefaultRootWindow(x);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.x = event.xkey.y = event.xkey.x_root = event.xkey.y_root = 1;
+    event.xkey.state = AModifiers;
+    event.xkey.keycode = XKeysymToKeycode(x, AKeySym);
+    event.xkey.same_screen = True;
+    XSendEvent(x, focus, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XSync(x, False);
+}
+
 void XKeyboard::FocusForeignWindow(int X, int Y, int AWidth, int AHeight) {
   if (!FDisplay) return;
   ::Display* x = keyboard_of(FDisplay);

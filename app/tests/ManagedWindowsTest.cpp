@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/tests/StreamWindowsTest.h"
+#include "pagecontrol/kxPCViewInfo.h"
 #include "platform/display/headless.h"
 #include "platform/display/x11.h"
 #include "platform/win/display.h"
@@ -184,6 +185,32 @@ TEST_F(ManagedWindowsTest, ACaptionDragFollowsTheFirstStepOfThePointer) {
     Form1->Close();
   });
   frm_main->kxButton4->Click();
+}
+
+// Ctrl+Tab turns the inner pages from an editor on a page, whether another program sends it to the
+// window (Ctrl held only in the key's own report) or the keyboard types it.
+TEST_F(ManagedWindowsTest, CtrlTabSentOrTypedTurnsTheInnerPagesFromAnEditor) {
+  StartShown();
+  std::vector<int> pages;
+  WhenShown([&] {
+    ASSERT_TRUE(Eventually([this] {
+      return Viewable(Form1) && Active(Form1) && ServerRect(Form1) == WindowRect(Form1);
+    }));
+    TkxPageControl* inner = Form1->kxPageControl2;
+    ClickAt(inner->ClientToScreen(inner->GetViewInfo()->Tab(1)->GetVisibleRect().CenterPoint()));
+    pages.push_back(inner->GetActivePageIndex());
+    ClickOn(Form1->logo->GetInnerControl());
+    FKeyboard->Post(XK_Tab, kx::testing::XKeyboard::kControlMask);
+    Settle();
+    pages.push_back(inner->GetActivePageIndex());
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000) << "Ctrl was held only for the sent key";
+    FKeyboard->Chord({XK_Control_L, XK_Tab});
+    Settle();
+    pages.push_back(inner->GetActivePageIndex());
+    Form1->Close();
+  });
+  ClickOn(frm_main->kxButton5);
+  EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
 }
 
 } // namespace

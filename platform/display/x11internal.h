@@ -2,6 +2,7 @@
 // Shared by the X11 display's sources only: the one header that brings in Xlib, whose macros
 // (None, Bool, Status, ...) must stay out of everything the rest of the system includes.
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -174,6 +175,8 @@ private:
   void CreateInputContext(TopWindow& AWindow);
   void HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions);
   void HandleKeymap(const char (&AKeys)[32], std::vector<Action>& AActions);
+  // Shift, Ctrl and Alt as a key event's state names them.
+  std::array<bool, 3> ModifiersHeld(unsigned AState);
   // x11clipboard.cpp
   void HandleSelectionRequest(const XSelectionRequestEvent& AEvent, std::vector<Action>& AActions);
   void AnswerSelectionRequest(const XSelectionRequestEvent& AEvent, const std::optional<String>& AText);

@@ -1,7 +1,10 @@
 // Keys: the key symbol gives the virtual key (the unshifted symbol of the key, else the key's
 // position on the US layout), the input method gives the characters.
 
+#include <array>
 #include <clocale>
+#include <utility>
+#include <vector>
 
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -117,6 +120,23 @@ void append_utf8(std::string& AOut, char32_t C) {
     AOut += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
     AOut += static_cast<char>(0x80 | (C & 0x3F));
   }
+}
+
+// The sides of Shift, Ctrl and Alt to put down (true) or up in the key state so that it holds
+// AHeld; the key AVk itself aside, as a modifier's own event reports the state before it.
+std::vector<std::pair<UINT, bool>> modifier_changes(const std::array<bool, 3>& AHeld, UINT AVk) {
+  constexpr UINT kLeft[] = {VK_LSHIFT, VK_LCONTROL, VK_LMENU};
+  std::vector<std::pair<UINT, bool>> changes;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const UINT left = kLeft[i], right = left + 1;
+    if (AVk == left || AVk == right || AVk == VK_SHIFT + i) continue;
+    const bool left_down = GetAsyncKeyState(static_cast<int>(left)) & 0x8000;
+    const bool right_down = GetAsyncKeyState(static_cast<int>(right)) & 0x8000;
+    if (AHeld[i] && !left_down && !right_down) changes.emplace_back(left, true);
+    if (!AHeld[i] && left_down) changes.emplace_back(left, false);
+    if (!AHeld[i] && right_down) changes.emplace_back(right, false);
+  }
+  return changes;
 }
 
 } // namespace
@@ -265,15 +285,33 @@ void X11Display::HandleKey(XKeyEvent& AEvent, std::vector<Action>& AActions) {
     vk = MapVirtualKeyW(AEvent.keycode - 8, MAPVK_VSC_TO_VK);
   if (!vk && !text.empty()) vk = kVkPacket;
   if (!vk) return;
-  if (!down) {
-    AActions.push_back([vk] { win::InjectKey(vk, false); });
-    return;
-  }
+  // The event's state names the modifiers held at this key. Another client's key (sent, not typed)
+  // names them there only: they are held for this key and no longer. A typed key's state is the
+  // server's truth, a modifier pressed or released unheard included.
+  const std::array<bool, 3> held = ModifiersHeld(AEvent.state);
+  const bool sent = AEvent.send_event;
   // With Ctrl the platform's own control characters apply, not the desktop's.
-  if (AEvent.state & ControlMask)
-    AActions.push_back([vk] { win::InjectKey(vk, true); });
-  else
-    AActions.push_back([vk, text] { win::InjectKeyWithText(vk, true, text); });
+  const bool plain_key = !down || (AEvent.state & ControlMask);
+  AActions.push_back([vk, down, text, held, sent, plain_key] {
+    const std::vector<std::pair<UINT, bool>> changes = modifier_changes(held, vk);
+    for (auto [side, side_down] : changes) win::InjectKeyState(side, side_down);
+    if (plain_key)
+      win::InjectKey(vk, down);
+    else
+      win::InjectKeyWithText(vk, true, text);
+    if (sent)
+      for (auto [side, side_down] : changes) win::InjectKeyState(side, !side_down);
+  });
+}
+
+// Shift, Ctrl and Alt as a key event's state has them; AltGr's modifier counts as Ctrl and Alt
+// held, as its keys are.
+std::array<bool, 3> X11Display::ModifiersHeld(unsigned AState) {
+  unsigned alt = XkbKeysymToModifiers(FDisplay, XK_Alt_L);
+  if (!alt) alt = Mod1Mask;
+  const unsigned level3 =
+      XkbKeysymToModifiers(FDisplay, XK_ISO_Level3_Shift) | XkbKeysymToModifiers(FDisplay, XK_Mode_switch);
+  return {(AState & ShiftMask) != 0, (AState & (ControlMask | level3)) != 0, (AState & (alt | level3)) != 0};
 }
 
 // The server's keymap as one of our windows gains the focus (the notification follows every focus

@@ -276,7 +276,8 @@ void queue_event(InputEvent AEvent) {
   touch_thread(*thread);
 }
 
-void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const StringView* AText) {
+void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const StringView* AText,
+                bool AStateOnly = false) {
   UINT vk = specific_vk(AVirtKey & 0xFF);
   if (AScanCode == 0) key_scan_code(vk, AScanCode, AExtended);
   InputEvent event;
@@ -290,6 +291,7 @@ void inject_key(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended, const
   event.Down = ADown;
   event.ScanCode = AScanCode;
   event.Extended = AExtended;
+  event.StateOnly = AStateOnly;
   if (AText) {
     event.HasText = true;
     event.Text = String(*AText);
@@ -581,6 +583,16 @@ bool take_input_message(ThreadState& AThread, HWND AFilter, UINT AMin, UINT AMax
       StateGuard guard(state_lock());
       if (index >= AThread.Input.size()) return false;
       event = AThread.Input[index];
+      if (event.StateOnly) {
+        // In order only: what comes before it is read with the state before it.
+        if (index == 0) {
+          set_key(AThread.KeyState, event.Button, event.Down);
+          erase_event(AThread, event.Serial);
+        } else {
+          ++index;
+        }
+        continue;
+      }
     }
     bool consumed = false;
     bool taken = event.Type == InputEvent::Key
@@ -697,6 +709,8 @@ void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode, bool AExtended) {
 void InjectKeyWithText(UINT AVirtKey, bool ADown, StringView AText, UINT AScanCode, bool AExtended) {
   inject_key(AVirtKey, ADown, AScanCode, AExtended, &AText);
 }
+
+void InjectKeyState(UINT AVirtKey, bool ADown) { inject_key(AVirtKey, ADown, 0, false, nullptr, true); }
 
 void ReleaseKeysNotHeld(const std::array<bool, 256>& AHeld) {
   ThreadState& self = current_thread();

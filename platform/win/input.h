@@ -29,6 +29,9 @@ void InjectKey(UINT AVirtKey, bool ADown, UINT AScanCode = 0, bool AExtended = f
 // the key-down posts AText (none when empty) as WM_CHAR instead of the US layout's character.
 void InjectKeyWithText(UINT AVirtKey, bool ADown, StringView AText, UINT AScanCode = 0,
                        bool AExtended = false);
+// A key the desktop reports held or up with no event of its own (a modifier named in a key event's
+// report): the key state takes it, with no message, once the events queued before it are read.
+void InjectKeyState(UINT AVirtKey, bool ADown);
 // The keys the desktop holds down now (AHeld by virtual key, sided for Shift, Ctrl and Alt), as a
 // display reads them when one of our windows gains the keyboard. A key we take for held that is not
 // was released while another application had the keyboard: it is up again in the key state, with no

@@ -229,6 +229,7 @@ struct InputEvent {
   std::uint64_t Serial = 0;
   bool HasText = false; // keys from a desktop's input method carry their characters
   String Text;
+  bool StateOnly = false; // a key's state as a desktop reports it, with no message
 };
 
 // The characters of the last key-down taken from the queue, for TranslateMessage.
