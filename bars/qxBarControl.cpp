@@ -1285,6 +1285,11 @@ void TCustomqxBarControl::RightMouseDown(TShiftState, const TPoint&, bool, TqxBa
   Guard guard(this);
   if (AControl != APrevSelected) BarLostFocus();
   if (!guard.Alive() || !CanShowCustomizePopup(true)) return;
+  ShowCustomizePopupFor(AControl);
+}
+
+void TCustomqxBarControl::ShowCustomizePopupFor(TqxBarItemControl* AControl) {
+  Guard guard(this);
   FCustomizePopupControl = AControl;
   ShowSelectedCustomizePopup();
   if (guard.Alive()) FCustomizePopupControl = nullptr;
@@ -1375,9 +1380,7 @@ void TCustomqxBarControl::MouseUpDispatch(TMouseButton AButton, TShiftState AShi
   Guard guard(this);
   if (AControl != nullptr) AControl->MouseUp(AButton, AShift, APoint.X, APoint.Y);
   if (!guard.Alive() || AButton != mbRight || !CanShowCustomizePopup(false)) return;
-  FCustomizePopupControl = AControl;
-  ShowSelectedCustomizePopup();
-  if (guard.Alive()) FCustomizePopupControl = nullptr;
+  ShowCustomizePopupFor(AControl);
 }
 
 void TCustomqxBarControl::LButtonUpDefault(TMessage& AMessage) {

@@ -243,6 +243,10 @@ class TCustomqxBarControl : public TCustomControl,
   virtual bool DoHint(bool ANeedDeactivate, String& AHintText, String& AShortCut);
   // An item control going away: the bar stops pointing at it.
   void ForgetItemControl(TqxBarItemControl* AControl);
+  // The customize popup of AControl (nil: of the selected control), as a right click opens it.
+  void ShowCustomizePopupFor(TqxBarItemControl* AControl);
+  // Fills the links of a customize popup this bar opens outside customizing; nothing here.
+  virtual void InitCustomizePopup(TqxBarItemLinks*) {}
 
   // --- layout and painting -----------------------------------------------------------------
   void CreateItemControls();
@@ -259,7 +263,7 @@ class TCustomqxBarControl : public TCustomControl,
   void InvalidateAll();
   void RepaintAll();
   void PaintItem(TkxCanvas* ACanvas, TqxBarItemControl* AControl);
-  void PaintItems();
+  virtual void PaintItems();
   // The item controls were laid out again with the cursor at client (X, Y); AContinue false
   // tells the caller to go no further.
   virtual void AfterItemControlsCalculated(int, int, bool&) {}

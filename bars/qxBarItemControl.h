@@ -87,6 +87,8 @@ class TqxBarItemControl : public TkxIUnknownObject,
   bool GetPressed() const { return FPressed; }
   void SetPressed(bool AValue);
   bool IsActive() const { return FIsActive; }
+  // The control is no longer active, with nothing of its drop-down touched (that is gone already).
+  void LoseActiveState() { FIsActive = false; }
   bool IsDestroying() const { return FDestroying; }
 
   // The item's own background brush; the bar's brush when the item has none.

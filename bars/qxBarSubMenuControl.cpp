@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "bars/qxBar.h"
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarDesignController.h"
-#include "bars/qxBarAccessibility.h"
+#include "bars/qxBarHints.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarNavigationController.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
@@ -273,6 +275,8 @@ TqxBarSubMenuControl::~TqxBarSubMenuControl() {
   // The closing sequence belongs to this class: the base's destructor would no longer reach it.
   if (HandleAllocated()) DestroyWnd();
   FreeLightBrush();
+  // The base's destructor no longer reaches this class's hook.
+  BeforeDestroyHook();
 }
 
 void TqxBarSubMenuControl::SetPopupParams(const TqxBarPopupWindowParams& AParams) {
@@ -742,18 +746,32 @@ void TqxBarSubMenuControl::AfterItemControlsCalculated(int X, int Y, bool& ACont
 void TqxBarSubMenuControl::StopScrolling() {
   KillScrollTimer();
   FLastMousePos = TPoint(-1, -1);
+  // A drag running meanwhile takes the move in the loop of its own, which reads the messages of
+  // the manager's window: the menu under it is no target of mouse moves then.
+  TqxBarManager* manager = GetBarManager();
+  auto* owner = manager != nullptr ? dynamic_cast<TWinControl*>(manager->GetOwner()) : nullptr;
+  if (manager != nullptr && manager->GetIsDragging() && owner != nullptr && owner->HandleAllocated()) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ::ScreenToClient(owner->GetHandle(), &cursor);
+    PostMessageW(owner->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x, cursor.y));
+    return;
+  }
   const TPoint point = CursorInClient();
   SendMessageW(GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(point.X, point.Y));
 }
 
 void TqxBarSubMenuControl::HandleScrollTimer() {
   const int button = ScrollButtonAt(CursorInClient());
-  if (button == 1)
-    SetTopIndex(FTopIndex - 1);
-  else if (button == 2)
-    SetTopIndex(FTopIndex + 1);
-  else
+  if (button == 0) {
     StopScrolling();
+    return;
+  }
+  // The menu scrolling under the mouse ends what the key tips were doing.
+  if (TqxBarNavigationController* navigation = qxBarNavigationControllerIfAny();
+      navigation != nullptr && (navigation->IsKeyTipsWaiting() || navigation->GetKeyTipsHandlingMode()))
+    navigation->StopKeyTips();
+  SetTopIndex(FTopIndex + (button == 1 ? -1 : 1));
 }
 
 void TqxBarSubMenuControl::MakeItemControlVisible(TqxBarItemControl* AControl) {
@@ -1110,12 +1128,80 @@ void TqxBarSubMenuControl::DrawItem(TqxBarItemControl* AControl, TkxCanvas* ACan
 }
 
 void TqxBarSubMenuControl::InvalidateItemControl(TqxBarItemControl* AControl) {
-  if (!HandleAllocated() || AControl == nullptr || GetViewInfo() == nullptr ||
-      !GetViewInfo()->IsItemControlVisible(AControl))
+  if (!HandleAllocated() || AControl == nullptr || IsDestroying() || FAnimationThread != nullptr ||
+      !CanPaintItem(AControl))
     return;
-  TRect bounds;
-  ItemControlBoundsEx(AControl, true, bounds);
-  InvalidateRect(GetHandle(), bounds.AsRECT(), FALSE);
+  TqxBarPainter* painter = Painter();
+  if (painter == nullptr || !painter->IsNativeBackground()) {
+    PaintItem(GetCanvas(), AControl);
+    return;
+  }
+  // The painter's own background lies under the control: the control and its separator are drawn
+  // onto it in a picture first, which then goes to the window in one piece.
+  TRect bounds = AControl->GetItemBounds();
+  if (const TqxBarItemSeparatorData* separator = SeparatorOf(AControl))
+    UnionRect(bounds, bounds, separator->Bounds);
+  if (bounds.IsEmpty()) return;
+  TBitmap picture;
+  picture.SetWidth(bounds.Width());
+  picture.SetHeight(bounds.Height());
+  HDC dc = picture.GetCanvas()->GetHandle();
+  POINT origin{};
+  SetWindowOrgEx(dc, bounds.Left, bounds.Top, &origin);
+  {
+    TkxCanvas canvas(picture.GetCanvas());
+    canvas.GetFont()->Assign(GetCanvas()->GetFont());
+    DrawNonClient(dc, bounds, true, clNone, GetToolbarBrush());
+    PaintItem(&canvas, AControl);
+  }
+  SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
+  BitBlt(GetCanvas()->GetHandle(), bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), dc, 0, 0,
+         SRCCOPY);
+}
+
+void TqxBarSubMenuControl::PaintItems() {
+  TqxBarItemLinks* links = GetItemLinks();
+  TCustomqxBarControlViewInfo* info = GetViewInfo();
+  if (links == nullptr || info == nullptr) return;
+  for (int i = 0; i < links->GetVisibleItemCount(); ++i)
+    if (TqxBarItemControl* control = links->VisibleItemAt(i)->GetControl())
+      control->ViewVisibleChanged(info->IsItemControlVisible(control));
+  for (int i = 0; i < info->ItemControlCount(); ++i)
+    info->ItemControlViewInfoAt(i)->GetControl()->SetLastInRow(false);
+  TCustomqxBarControl::PaintItems();
+  if (info->ItemControlCount() > 0)
+    info->ItemControlViewInfoAt(info->ItemControlCount() - 1)->GetControl()->SetLastInRow(true);
+}
+
+void TqxBarSubMenuControl::BeforeDestroyHook() {
+  if (!IsCustomizing()) return;
+  FSelectedLink = nullptr;
+  TqxBarItemControl* owner = ParentItemControl();
+  if (owner == nullptr || owner->IsDestroying()) return;
+  if (TqxBarManager* manager = GetBarManager()) manager->SetInternalSelectedItem(owner);
+  owner->LoseActiveState();
+  owner->Repaint();
+}
+
+void TqxBarSubMenuControl::ShowSelectedCustomizePopup() {
+  TqxBarManager* manager = GetBarManager();
+  TqxBarItemControl* control = GetCustomizePopupControl();
+  TqxBarItemLink* link = control != nullptr ? control->GetItemLink() : nullptr;
+  if ((manager != nullptr && manager->GetIsCustomizing()) || link == nullptr) {
+    TqxBarItemLinks* links = GetItemLinks();
+    if ((links == nullptr || links->GetCount() == 0) && GetParentBar() != nullptr)
+      GetParentBar()->ShowCustomizePopupFor(nullptr);
+    else
+      TCustomqxBarControl::ShowSelectedCustomizePopup();
+    return;
+  }
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->ShowCustomCustomizePopup(
+        manager, TInitPopupProc(this, &TqxBarSubMenuControl::InitCustomizePopup), Painter(), this, link);
+}
+
+void TqxBarSubMenuControl::InitCustomizePopup(TqxBarItemLinks* AItemLinks) {
+  if (TCustomqxBarControl* parent = GetParentBar()) parent->InitCustomizePopup(AItemLinks);
 }
 
 void TqxBarSubMenuControl::NCPaint(HDC ADC) {
@@ -1151,9 +1237,12 @@ void TqxBarSubMenuControl::DoUpdate(bool ARecreateControls) {
       CalcLayout();
     }
   }
-  if (visible && !IsWindowVisible(GetHandle()))
-    SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // Shown again as it was opened, without telling the opener once more.
+  if (visible) {
+    MenuLife guard(this);
+    ShowMenuWindow();
+    if (!guard.Alive() || !HandleAllocated()) return;
+  }
   if (kept || FTopIndex != oldTop) {
     CalcLayout();
     Invalidate();
@@ -1169,10 +1258,14 @@ void TqxBarSubMenuControl::KeyDownDefault(TMessage& AMessage) {
   switch (key) {
   case VK_ESCAPE:
     FCloseUpReason = bcrEscape;
-    if (parentSelected != nullptr)
+    if (parentSelected != nullptr) {
+      // The bar the menu dropped from stays in use, but no longer drops its menus on a hover.
+      MenuLife parentLife(parent);
       parentSelected->Deactivate(true);
-    else
+      if (parentLife.Alive() && !parent->IsDestroying()) parent->SetIsDowned(false);
+    } else {
       Hide();
+    }
     return;
   case VK_LEFT:
     if (parentSelected == nullptr) return;
@@ -1225,6 +1318,7 @@ void TqxBarSubMenuControl::MouseMoveDefault(TShiftState AShift, const TPoint& AP
   TqxBarItemControl* owner = ParentItemControl();
   POINT cursor{};
   GetCursorPos(&cursor);
+  const bool moved = TPoint(cursor) != FLastMousePos;
   if (parent != nullptr && owner != nullptr && WindowFromPoint(cursor) == GetHandle() &&
       parent->GetSelectedControl() != owner)
     parent->SetMouseSelectedControl(owner);
@@ -1249,6 +1343,11 @@ void TqxBarSubMenuControl::MouseMoveDefault(TShiftState AShift, const TPoint& AP
     Invalidate();
   }
   TCustomqxBarControl::MouseMoveDefault(AShift, APoint, AControl);
+  if (!guard.Alive()) return;
+  // A hint shown goes once the mouse moves on.
+  if (THintWindow* hint = qxBarHintWindow();
+      moved && hint != nullptr && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle()))
+    if (TqxBarManager* manager = GetBarManager()) manager->HideHint();
   if (guard.Alive() && HasDetachCaption()) {
     TRect offsets;
     GetNCOffsets(true, offsets);

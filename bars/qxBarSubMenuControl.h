@@ -217,7 +217,16 @@ protected:
   bool IsMouseIgnored(bool ACheckUnmoved) override;
   void GetBarHintText(String& AText) override;
   void SetSelectedControl(TqxBarItemControl* AControl) override;
+  // Paints the control at once, through a picture when the background is the painter's own.
   void InvalidateItemControl(TqxBarItemControl* AControl) override;
+  // Each control learns whether it is shown; the last shown one ends the menu's only row.
+  void PaintItems() override;
+  // A menu closing while customizing hands the selection back to the control it dropped from.
+  void BeforeDestroyHook() override;
+  // An empty menu has its opener's popup; outside customizing a link's popup is filled by the bars
+  // the menu hangs from.
+  void ShowSelectedCustomizePopup() override;
+  void InitCustomizePopup(TqxBarItemLinks* AItemLinks) override;
 
   virtual void ShowMenuWindow();
   virtual void DrawContent();

@@ -674,6 +674,28 @@ TEST_F(BarDesignControllerTest, RightClickOutsideCustomizingListsTheToolbars) {
   merged->GetMergeData()->MergedWith = nullptr;
 }
 
+// While customizing, a right click in a sub-item's empty menu opens the sub-item's popup.
+TEST_F(BarDesignControllerTest, ARightClickInAnEmptyMenuWhileCustomizingOpensItsSubItemsPopup) {
+  TqxBar* bar = NewToolbar({u"A"});
+  auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub->SetCaption(u"S");
+  bar->GetItemLinks()->Add(sub);
+  Pump();
+  Manager->Customizing(true);
+  Pump();
+  TqxBarItemLink* s = bar->GetItemLinks()->LinkAt(1);
+  kx::win::InjectClick(ScreenPoint(bar->GetControl(), s->GetItemRect()));
+  Pump();
+  TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(Controller->GetCustomizationPopup(), nullptr);
+  kx::win::InjectClick(ScreenPoint(menu, menu->GetItemsRect()), VK_RBUTTON);
+  Pump();
+  ASSERT_NE(Controller->GetCustomizationPopup(), nullptr);
+  EXPECT_EQ(Controller->GetCustomizingItemLink(), s);
+  EXPECT_NE(Entry(u"&Delete"), nullptr);
+}
+
 // At design time a right click on a link selects it and opens its customizing popup.
 TEST_F(BarDesignControllerTest, RightClickWhileDesigningOpensTheLinksPopup) {
   Design();

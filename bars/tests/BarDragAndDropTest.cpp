@@ -21,6 +21,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/gdi/wingdi.h"
@@ -772,6 +773,63 @@ TEST_F(BarDragAndDropTest, APressAndAMoveOnALinkStartTheDrag) {
   EXPECT_TRUE(link_drag_steps.empty());
   link_drag_steps.clear();
   EXPECT_EQ(Spec(bar), "B C A");
+}
+
+// A menu scroll timer's tick that finds the mouse gone: the menu stops scrolling and hands
+// the mouse move at the cursor to the drag running meanwhile, by a message the drag's own loop
+// reads, rather than moving its own selection.
+HWND scrolling_menu = nullptr;
+
+LRESULT tick_after_menu_timer(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(ALParam);
+  if (ACode == HC_ACTION && AWParam == PM_REMOVE && msg->message == WM_TIMER && msg->hwnd == scrolling_menu &&
+      link_drag_capture != nullptr)
+    PostMessageW(link_drag_capture, kLinkDragTick, 0, 0);
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+TEST_F(BarDragAndDropTest, AMenuThatStopsScrollingDuringADragHandsTheMouseMoveToTheDrag) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A", 300, 300);
+  auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub->SetCaption(u"S");
+  for (int i = 0; i < 80; ++i) sub->GetItemLinks()->Add(Manager->AddItem(TDragTestItem::StaticClass()));
+  bar->GetItemLinks()->Add(sub);
+  Pump();
+  bar->GetControl()->CalcViewInfo();
+  kx::win::InjectClick(At(Link(bar, 1), 10));
+  Pump();
+  auto* menu = dynamic_cast<TqxBarSubMenuControl*>(sub->GetItemLinks()->GetBarControl());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->CanScrollDown());
+  const TRect items = menu->GetItemsRect();
+  const TPoint button = menu->ClientToScreen(TPoint((items.Left + items.Right) / 2, items.Bottom - 2));
+  kx::win::InjectMouseMove(POINT{button.X, button.Y});
+  Pump();
+  ASSERT_TRUE(menu->IsScrolling());
+  const int top = menu->GetTopIndex();
+  scrolling_menu = menu->GetHandle();
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, tick_after_menu_timer, nullptr, GetCurrentThreadId());
+  TqxBarItem* item = Manager->AddItem(TDragTestItem::StaticClass());
+  const HWND owner = Form->GetHandle();
+  Drag(nullptr, OffTheBars(),
+       {[&] {
+          ASSERT_TRUE(menu->IsScrolling());
+          kx::win::AdvanceClock(menu->GetScrollInterval());
+        },
+        [&] {
+          EXPECT_FALSE(menu->IsScrolling());
+          EXPECT_EQ(menu->GetTopIndex(), top);
+          MSG msg;
+          EXPECT_TRUE(PeekMessageW(&msg, owner, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) && msg.wParam == 0)
+              << "the move waits for the drag's loop";
+          kx::win::InjectMouseButton(VK_LBUTTON, false);
+        }},
+       item);
+  UnhookWindowsHookEx(hook);
+  scrolling_menu = nullptr;
+  if (TCustomqxBarControl* open = sub->GetItemLinks()->GetBarControl()) open->HideAll(bcrCancel);
+  Pump();
 }
 
 } // namespace

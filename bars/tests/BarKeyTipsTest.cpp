@@ -18,6 +18,7 @@
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/win/clock.h"
@@ -198,6 +199,34 @@ TEST_F(BarKeyTipsTest, EscStepsBackOneLevelOfTipsAtATime) {
   ASSERT_NE(dock, nullptr);
   EXPECT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()), dock);
   Key(VK_MENU, false);
+}
+
+// A menu that scrolls while the mouse rests on its scroll button ends the key tips shown in it.
+TEST_F(BarKeyTipsTest, AMenuScrollingUnderTheMouseEndsItsKeyTips) {
+  for (int i = 0; i < 80; ++i) {
+    TqxBarItem* button = Manager->AddButton();
+    button->SetCaption(u"Entry");
+    File->GetItemLinks()->Add(button);
+  }
+  Key(VK_MENU, true);
+  Key(VK_MENU, false);
+  Key('F', true);
+  Key('F', false);
+  auto* menu = dynamic_cast<TqxBarSubMenuControl*>(File->GetItemLinks()->GetBarControl());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->CanScrollDown());
+  ASSERT_FALSE(KeyTips.Shown().empty());
+  const TRect items = menu->GetItemsRect();
+  const TPoint button = menu->ClientToScreen(TPoint((items.Left + items.Right) / 2, items.Bottom - 2));
+  kx::win::InjectMouseMove(POINT{button.X, button.Y});
+  Pump();
+  ASSERT_TRUE(menu->IsScrolling());
+  ASSERT_TRUE(Navigation->GetKeyTipsHandlingMode()) << "the move alone keeps them";
+  kx::win::AdvanceClock(menu->GetScrollInterval());
+  Pump();
+  EXPECT_EQ(menu->GetTopIndex(), 1);
+  EXPECT_FALSE(Navigation->GetKeyTipsHandlingMode());
+  EXPECT_TRUE(KeyTips.Shown().empty());
 }
 
 } // namespace

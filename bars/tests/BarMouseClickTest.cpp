@@ -345,6 +345,33 @@ TEST_F(BarMouseClickTest, APressOnTheOpenMenuIsOfferedToItFirst) {
   TPressTakingMenuControl::Take = false;
 }
 
+// Escape closes a toolbar's menu opened by a click; the toolbar stays in use but leaves its menu
+// mode, so the mouse passing over the next title opens nothing.
+TEST_F(BarMouseClickTest, EscapeInAToolbarsMenuEndsTheToolbarsMenuMode) {
+  TqxBar* bar = NewToolbar({});
+  TqxBarSubItem* menus[2] = {};
+  for (TqxBarSubItem*& sub : menus) {
+    sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+    sub->SetCaption(sub == menus[0] ? u"File" : u"Edit");
+    sub->GetItemLinks()->Add(NewButton(u"Entry"));
+    bar->GetItemLinks()->Add(sub);
+  }
+  Pump();
+  Click(PointOn(bar->GetItemLinks()->LinkAt(0)));
+  ASSERT_TRUE(IsShown(menus[0]->GetItemLinks()->GetBarControl()));
+  ASSERT_TRUE(bar->GetControl()->GetIsDowned());
+  kx::win::InjectKey(VK_ESCAPE, true);
+  kx::win::InjectKey(VK_ESCAPE, false);
+  Pump();
+  EXPECT_EQ(menus[0]->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_EQ(qxBarGetActiveBarControl(), bar->GetControl()) << "the toolbar stays in use";
+  EXPECT_FALSE(bar->GetControl()->GetIsDowned());
+  kx::win::InjectMouseMove(PointOn(bar->GetItemLinks()->LinkAt(1)));
+  Pump();
+  EXPECT_EQ(menus[1]->GetItemLinks()->GetBarControl(), nullptr) << "no menu drops on the hover";
+  EXPECT_TRUE(Clicks.empty());
+}
+
 } // namespace
 
 KX_CLASS_INFO(TCaptureMouseBarControl) {}

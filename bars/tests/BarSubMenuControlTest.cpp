@@ -8,6 +8,7 @@
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarHints.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPainter.h"
@@ -38,8 +39,20 @@ class TTestMenuPainter : public TqxBarPainter {
                                     const TRect& R) override {
     Backgrounds.push_back(R);
   }
+  void SubMenuControlDrawClientBorder(TCustomqxBarControl* ABar, HDC DC, HBRUSH ABrush,
+                                      const TRect& R) override {
+    ++WholePaints;
+    TqxBarPainter::SubMenuControlDrawClientBorder(ABar, DC, ABrush, R);
+  }
+  void SubMenuControlDrawItemFrame(TCustomqxBarControl*, TqxBarItemControl*, int AIndex, const TRect&,
+                                   HDC) override {
+    Entries.push_back(AIndex);
+  }
   bool Reserves = true;
   std::vector<TRect> Backgrounds;
+  // How often a whole menu was painted, and the entries painted, by visible index.
+  int WholePaints = 0;
+  std::vector<int> Entries;
 
 protected:
   bool ReservesScrollButtonAreas() override { return Reserves; }
@@ -101,6 +114,26 @@ class TOpenerControl : public TTestBarItemControl {
 KX_CLASS_INFO(TOpenerItem) {}
 KX_CLASS_INFO(TOpenerControl) {}
 TqxBarItemControlClass TOpenerItem::GetControlClass(bool) { return TOpenerControl::StaticClass(); }
+
+// An entry that notes what the menu last told it about its place among the shown entries.
+class TViewNotingControl : public TTestBarItemControl {
+  KX_CLASS(TViewNotingControl, TTestBarItemControl)
+  using TTestBarItemControl::TTestBarItemControl;
+  void ViewVisibleChanged(bool AVisible) override {
+    Shown = AVisible;
+    ++Told;
+  }
+  bool Shown = false;
+  int Told = 0;
+};
+
+class TViewNotingItem : public TTestBarItem {
+  KX_CLASS(TViewNotingItem, TTestBarItem)
+  using TTestBarItem::TTestBarItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TViewNotingControl::StaticClass(); }
+};
+KX_CLASS_INFO(TViewNotingControl) {}
+KX_CLASS_INFO(TViewNotingItem) {}
 
 // A toolbar that notes the keys it is sent instead of acting on them.
 class TKeyNotingBar : public TTestLayoutBar {
@@ -333,6 +366,49 @@ TEST_F(BarSubMenuControlTest, RelaidLinksUnderTheCursorTurnHotUnlessTheMenuScrol
   const TPoint button = scrolling->ScreenToClient(bottomButton);
   scrolling->AfterItemControlsCalculated(button.X, button.Y, proceed);
   EXPECT_FALSE(proceed);
+}
+
+// Each paint tells every entry whether it is among the shown ones, and the last shown entry ends
+// the menu's row, as the menu scrolls.
+TEST_F(BarSubMenuControlTest, EachPaintTellsTheEntriesWhetherTheyShowAndTheLastShownEndsTheRow) {
+  auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
+  for (int i = 0; i < 60; ++i) owner->Links->Add(Manager->AddItem(TViewNotingItem::StaticClass()));
+  TqxBarSubMenuControl* menu = Open(owner, TPoint(100, 0));
+  auto check = [&](const char* AWhen) {
+    const int first = menu->GetFirstShownIndex(), last = menu->GetLastShownIndex();
+    ASSERT_LT(last, owner->Links->GetVisibleItemCount() - 1) << AWhen;
+    for (int i = 0; i < owner->Links->GetVisibleItemCount(); ++i) {
+      auto* control = static_cast<TViewNotingControl*>(owner->Links->VisibleItemAt(i)->GetControl());
+      ASSERT_NE(control, nullptr);
+      EXPECT_GT(control->Told, 0) << AWhen << " " << i;
+      EXPECT_EQ(control->Shown, i >= first && i <= last) << AWhen << " " << i;
+      EXPECT_EQ(control->GetLastInRow(), i == last) << AWhen << " " << i;
+    }
+  };
+  check("opened");
+  const TRect items = menu->GetItemsRect();
+  const TPoint bottomButton = menu->ClientToScreen(TPoint((items.Left + items.Right) / 2, items.Bottom - 5));
+  kx::win::InjectMouseMove(POINT{bottomButton.X, bottomButton.Y});
+  Pump();
+  Advance(menu->GetScrollInterval());
+  ASSERT_EQ(menu->GetTopIndex(), 1);
+  check("scrolled");
+}
+
+// A new selection paints the two entries at once and nothing else of the menu.
+TEST_F(BarSubMenuControlTest, AKeyMovingTheSelectionPaintsOnlyTheTwoEntries) {
+  TTestLinksOwner* owner = NewOwner(3);
+  TqxBarSubMenuControl* menu = Open(owner);
+  Key(VK_DOWN);
+  ASSERT_EQ(SelectedCaption(menu), u"A");
+  Painter->WholePaints = 0;
+  Painter->Entries.clear();
+  Key(VK_DOWN);
+  ASSERT_EQ(SelectedCaption(menu), u"B");
+  std::sort(Painter->Entries.begin(), Painter->Entries.end());
+  EXPECT_EQ(Painter->Entries, (std::vector<int>{0, 1}));
+  EXPECT_EQ(Painter->WholePaints, 0);
+  menu->Hide();
 }
 
 TEST_F(BarSubMenuControlTest, APainterWithoutReservedScrollButtonAreasScrollsFaster) {
@@ -592,6 +668,49 @@ TEST_F(BarSubMenuControlTest, TheDetachCaptionLiesInTheFrameAndTurnsHotUnderTheM
   Pump();
   EXPECT_FALSE(menu->GetDetachCaptionSelected());
   EXPECT_EQ(caption_pixel(), rgb(COLOR_INACTIVECAPTION));
+  menu->Hide();
+}
+
+// The hint of the detach caption goes as the mouse moves on to an entry, which selects it.
+TEST_F(BarSubMenuControlTest, AHintShownOverAMenuGoesWhenTheMouseMovesOn) {
+  auto* bar_owner = NewObject<TTestLinksOwner>(Form, Manager, true);
+  auto* bar = NewObject<TTestLayoutBar>(Form, false);
+  bar->SetPainter(Painter.get());
+  bar_owner->Links->SetBarControl(bar);
+  bar->SetItemLinks(bar_owner->Links.get());
+  auto* sub_item = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub_item->SetCaption(u"Tools");
+  sub_item->SetDetachable(true);
+  bar_owner->Links->Add(sub_item);
+  for (const char16_t* caption : {u"One", u"Two"}) AddItem(sub_item->GetItemLinks(), caption);
+  bar->SetBounds(0, 0, 200, 24);
+  bar->SetParent(Form);
+  bar->SetVisible(true);
+  bar->HandleNeeded();
+  bar->UpdateBar(false);
+  TqxBarSubMenuControl* menu = NewMenu(sub_item->GetItemLinks(), TPoint(100, 100));
+  menu->SetSubItem(bar_owner->Links->LinkAt(0)->GetControl());
+  menu->Show();
+  Pump();
+  ASSERT_TRUE(menu->HasDetachCaption());
+  RECT window{};
+  GetWindowRect(menu->GetHandle(), &window);
+  const TRect caption = menu->GetDetachCaptionRect();
+  kx::win::InjectMouseMove(
+      POINT{window.left + caption.Left + 10, window.top + (caption.Top + caption.Bottom) / 2});
+  Pump();
+  ASSERT_TRUE(menu->GetDetachCaptionSelected());
+  Advance(Manager->GetHintShowPause());
+  auto shown = [] {
+    THintWindow* hint = qxBarHintWindow();
+    return hint != nullptr && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle());
+  };
+  ASSERT_TRUE(shown());
+  const TPoint item = ScreenPointOf(menu, sub_item->GetItemLinks()->LinkAt(1));
+  kx::win::InjectMouseMove(POINT{item.X, item.Y});
+  Pump();
+  EXPECT_EQ(SelectedCaption(menu), u"Two");
+  EXPECT_FALSE(shown());
   menu->Hide();
 }
 
