@@ -308,7 +308,7 @@ TkxCustomLookAndFeelPainter* TqxBarFlatPainter::LookAndFeelPainter() {
 // --- drawing ----------------------------------------------------------------------------------------
 
 void TqxBarFlatPainter::PaintSelectionFrame(HDC DC, const TRect& R) {
-  if (flat_high_contrast_black()) {
+  if (qxHighContrastBlackActive() || qxBlackFaceWithoutWhiteText()) {
     HBRUSH brush = CreateSolidBrush(ColorToRGB(clHighlightText));
     FrameRect(DC, R.AsRECT(), brush);
     DeleteObject(brush);
@@ -581,23 +581,23 @@ void TqxBarFlatPainter::BarDrawFloatingBarBorder(TCustomqxBarControl* ABarContro
   }
 }
 
-void TqxBarFlatPainter::BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH,
+void TqxBarFlatPainter::BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, const TRect& R, HBRUSH ABrush,
                                           bool AHorizontalLine) {
   const int side = BarBeginGroupSideSize();
   TRect rest = R;
   if (AHorizontalLine) {
-    ABarControl->DrawNonClient(DC, TRect(R.Left, R.Top, R.Right, R.Top + side), true, clNone, nullptr);
-    ABarControl->DrawNonClient(DC, TRect(R.Left, R.Bottom - side, R.Right, R.Bottom), true, clNone, nullptr);
+    ABarControl->DrawNonClient(DC, TRect(R.Left, R.Top, R.Right, R.Top + side), true, clNone, ABrush);
+    ABarControl->DrawNonClient(DC, TRect(R.Left, R.Bottom - side, R.Right, R.Bottom), true, clNone, ABrush);
     rest.Top += side;
     rest.Bottom -= side;
-    ABarControl->DrawNonClient(DC, TRect(rest.Left, rest.Top + 1, rest.Right, rest.Bottom), true, clNone, nullptr);
+    ABarControl->DrawNonClient(DC, TRect(rest.Left, rest.Top + 1, rest.Right, rest.Bottom), true, clNone, ABrush);
     fill_sys(DC, TRect(rest.Left, rest.Top, rest.Right, rest.Top + 1), COLOR_BTNSHADOW);
   } else {
-    ABarControl->DrawNonClient(DC, TRect(R.Left, R.Top, R.Left + side, R.Bottom), true, clNone, nullptr);
-    ABarControl->DrawNonClient(DC, TRect(R.Right - side, R.Top, R.Right, R.Bottom), true, clNone, nullptr);
+    ABarControl->DrawNonClient(DC, TRect(R.Left, R.Top, R.Left + side, R.Bottom), true, clNone, ABrush);
+    ABarControl->DrawNonClient(DC, TRect(R.Right - side, R.Top, R.Right, R.Bottom), true, clNone, ABrush);
     rest.Left += side;
     rest.Right -= side;
-    ABarControl->DrawNonClient(DC, TRect(rest.Left + 1, rest.Top, rest.Right, rest.Bottom), true, clNone, nullptr);
+    ABarControl->DrawNonClient(DC, TRect(rest.Left + 1, rest.Top, rest.Right, rest.Bottom), true, clNone, ABrush);
     fill_sys(DC, TRect(rest.Left, rest.Top, rest.Left + 1, rest.Bottom), COLOR_BTNSHADOW);
   }
 }

@@ -805,6 +805,14 @@ void TqxBarItemControl::UpdateParts() {
 void TqxBarItemControl::BeginBackgroundPainting() {}
 void TqxBarItemControl::EndBackgroundPainting() {}
 
+void TqxBarItemControl::BeginPainting() {
+  if (FDrawParams != nullptr && FDrawParams->Canvas != nullptr) FDrawParams->Canvas->SaveState();
+}
+
+void TqxBarItemControl::EndPainting() {
+  if (FDrawParams != nullptr && FDrawParams->Canvas != nullptr) FDrawParams->Canvas->RestoreState();
+}
+
 void TqxBarItemControl::Paint(TkxCanvas* ACanvas, const TRect& ARect, TqxBarPaintType APaintType) {
   if (ARect.IsEmpty() || ACanvas == nullptr) return;
   ACanvas->SaveState();

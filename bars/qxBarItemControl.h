@@ -293,6 +293,11 @@ class TqxBarItemControl : public TkxIUnknownObject,
   // non-recent item when the control is one.
   void BeginBackgroundPainting();
   void EndBackgroundPainting();
+  // A drawing level of the paint canvas: what the drawing between the two leaves in the canvas
+  // (clip, colours, font, mode) is undone at its end, so that the parts drawn afterwards start
+  // from the state the control's painting began with.
+  void BeginPainting();
+  void EndPainting();
 
   // --- message-style handlers ----------------------------------------------------------------
   virtual void DblClick() {}

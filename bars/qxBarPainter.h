@@ -5,9 +5,7 @@
 // from its arguments, it never raises, it borrows the brushes it is given and deletes every GDI
 // object it makes, and it restores every clip region it changes before it returns.
 //
-// The operations are declared in their slot order. The base answers of the areas not built yet
-// (edits, galleries) are neutral (nothing drawn, sizes 0, flags False): each such group is marked
-// "To come".
+// The operations are declared in their slot order.
 
 #include "bars/qxBarControlTypes.h"
 #include "bars/qxBarDrawParams.h"
@@ -44,15 +42,18 @@ public:
   // The background brush of non-recent links.
   virtual HBRUSH GetLightBrush() = 0;
   virtual TBitmap* GetBackgroundBitmap() = 0;
+  // Brackets drawing on the menu's behalf of AControl: the menu takes the control's non-recent
+  // state meanwhile, and a drawing with the light brush gets the brush's palette in ADC.
+  virtual void BeginItemPainting(TqxBarItemControl*, HDC, bool) {}
+  virtual void EndItemPainting(HDC, bool) {}
 };
 
 class TqxBarPainter : public TkxIUnknownObject {
   KX_CLASS(TqxBarPainter, TkxIUnknownObject)
   using TCreateArgs = std::tuple<TkxCustomLookAndFeelPainter*>;
-  // The skin painter of the manager's look-and-feel (null without a skin); no painter here keeps
-  // what it is given beyond answering it back.
-  explicit TqxBarPainter(TkxCustomLookAndFeelPainter* AData) : FSkinPainter(AData) {}
-  TkxCustomLookAndFeelPainter* GetSkinPainter() const { return FSkinPainter; }
+  // The manager passes its look-and-feel's skin painter (null without a skin); no painter here
+  // keeps it.
+  explicit TqxBarPainter(TkxCustomLookAndFeelPainter*) {}
 
 protected:
   virtual void BarFillClientArea(TCustomqxBarControl* ABarControl);
@@ -690,6 +691,5 @@ private:
   friend class TqxBarPainterAccess;
   // The visual-style painter's class operations draw with another painter's texts.
   friend class TqxBarXPPainter;
-  TkxCustomLookAndFeelPainter* FSkinPainter;
 };
 using TqxBarPainterClass = TClassOf<TqxBarPainter>;

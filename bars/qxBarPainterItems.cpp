@@ -384,8 +384,11 @@ void TqxBarPainter::DrawEditLikeControl(TqxBarItemControlDrawParams* ADrawParams
   EditControlDrawBackground(ADrawParams);
   if (ADrawParams->DrawSelected && bar_of(ADrawParams)->ShowsEditSelectionFrame())
     EditControlDrawSelectionFrame(ADrawParams, R);
+  TqxBarItemControl* control = ADrawParams->GetBarItemControl();
+  control->BeginPainting();
   if (ADrawParams->ViewStructure.Contains(cpIcon)) EditControlDrawGlyph(ADrawParams);
   if (ADrawParams->ViewStructure.Contains(cpText)) EditControlDrawCaption(ADrawParams);
+  control->EndPainting();
 }
 
 // The caption and glyph areas and the strips beside the edit box (part 0 and its border) take the
@@ -476,7 +479,9 @@ void TqxBarPainter::EditDrawInterior(TqxBarItemControl* AControl, HDC DC, const 
   if (item == nullptr) return;
   TRect text = R;
   EditTextRect(AControl, text);
-  const String value = item->GetText();
+  // The link that has the focus shows what is being typed into its editor window.
+  const bool focused = AControl->GetItemLink() != nullptr && item->GetFocusedItemLink() == AControl->GetItemLink();
+  const String value = focused ? item->GetCurText() : item->GetText();
   RECT r = text;
   const int mode = SetBkMode(DC, TRANSPARENT);
   DrawTextW(DC, value.c_str(), static_cast<int>(value.size()), &r, DT_NOPREFIX);

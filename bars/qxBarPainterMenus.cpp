@@ -289,9 +289,11 @@ void TqxBarPainter::SubMenuDrawExpandButtonFrame(TCustomqxBarControl* ABarSubMen
   IqxBarSubMenuPaintInfo* info = menu_info(ABarSubMenuControl);
   HBRUSH light = info != nullptr && info->GetLightBrush() != nullptr ? info->GetLightBrush()
                                                                      : ABarSubMenuControl->FBkBrush;
-  if (TqxBarItemControl* first = shown_control(ABarSubMenuControl, false))
+  if (TqxBarItemControl* first = shown_control(ABarSubMenuControl, false)) {
+    if (info != nullptr) info->BeginItemPainting(first, DC, light == info->GetLightBrush());
     DrawBackground(first, DC, false, light, deflated(R, 1));
-  else
+    if (info != nullptr) info->EndItemPainting(DC, light == info->GetLightBrush());
+  } else
     FillRect(DC, deflated(R, 1).AsRECT(), light);
 }
 

@@ -228,9 +228,9 @@ void TqxBarPainter::BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, 
 // --- the floating caption ---------------------------------------------------------------------------
 
 TColor TqxBarPainter::FloatingCaptionFillColor(TqxBarControl* ABarControl) {
+  // The bars' own view of the main form: a modal window that took over leaves it active.
   TqxBarManager* manager = ABarControl != nullptr ? ABarControl->GetBarManager() : nullptr;
-  TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
-  const bool active = form != nullptr && form->HandleAllocated() && GetActiveWindow() == form->GetHandle();
+  const bool active = manager != nullptr && manager->GetMainFormActive();
   return sys_color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
 }
 

@@ -1127,6 +1127,20 @@ void TqxBarSubMenuControl::DrawItem(TqxBarItemControl* AControl, TkxCanvas* ACan
     SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
 }
 
+void TqxBarSubMenuControl::BeginItemPainting(TqxBarItemControl* AControl, HDC ADC, bool ALightBrush) {
+  if (ALightBrush && FLightPalette != nullptr) {
+    SelectPalette(ADC, FLightPalette, FALSE);
+    RealizePalette(ADC);
+  }
+  FNonRecent = AControl != nullptr && AControl->GetNonRecent();
+}
+
+void TqxBarSubMenuControl::EndItemPainting(HDC ADC, bool ALightBrush) {
+  FNonRecent = false;
+  if (ALightBrush && FLightPalette != nullptr)
+    SelectPalette(ADC, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+}
+
 void TqxBarSubMenuControl::InvalidateItemControl(TqxBarItemControl* AControl) {
   if (!HandleAllocated() || AControl == nullptr || IsDestroying() || FAnimationThread != nullptr ||
       !CanPaintItem(AControl))

@@ -171,6 +171,8 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   UINT_PTR GetExpandMenuTimer() const { return FExpandMenuTimer; }
   HBRUSH GetLightBrush() override { return FLightBrush; }
   HPALETTE GetLightPalette() const { return FLightPalette; }
+  void BeginItemPainting(TqxBarItemControl* AControl, HDC ADC, bool ALightBrush) override;
+  void EndItemPainting(HDC ADC, bool ALightBrush) override;
   // The non-recent flag of the item whose background the painter draws now.
   bool GetNonRecent() const { return FNonRecent; }
   // Menus then show only their recent links and the expand mark.

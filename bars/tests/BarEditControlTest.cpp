@@ -29,6 +29,7 @@
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 #include "platform/win/winuser_controls.h"
+#include "foundation/tests/GraphicsTestSupport.h"
 #include "testing/ReferenceImage.h"
 
 namespace {
@@ -511,6 +512,27 @@ TEST_F(BarEditControlTest, ACombosButtonIsFramedInTheEditsColour) {
       ReleaseDC(Toolbar()->GetHandle(), dc);
     }
   }
+}
+
+// The text field of the link that has the focus shows what is being typed, not the item's stored
+// text.
+TEST_F(BarEditControlTest, TheFocusedLinksTextFieldShowsTheTypedText) {
+  Edit->SetText(u"");
+  FocusEdit();
+  Type(u"WWW");
+  ASSERT_EQ(Edit->GetText(), u"");
+  ASSERT_EQ(Edit->GetCurText(), u"WWW");
+  kx::graphics_test::CanvasBitmap b(80, 20, clWhite);
+  HDC dc = b.Canvas->GetHandle();
+  HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  SetTextColor(dc, RGB(0, 0, 0));
+  Toolbar()->Painter()->EditDrawInterior(EditControl(), dc, TRect(0, 0, 80, 20));
+  SelectObject(dc, old_brush);
+  int inked = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 80; ++x)
+      if ((b.At(x, y) & 0xFFFFFF) != 0xFFFFFF) ++inked;
+  EXPECT_GT(inked, 10);
 }
 
 // --- the picture -------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class TOpenFlatPainter : public TqxBarFlatPainter {
   using TqxBarFlatPainter::TqxBarFlatPainter;
   using TqxBarFlatPainter::FloatingCaptionTextOrigin;
   using TqxBarFlatPainter::PaintGlyphFrame;
+  using TqxBarFlatPainter::PaintSelectionFrame;
 };
 KX_CLASS_INFO(TOpenFlatPainter) {}
 
@@ -244,6 +245,49 @@ TEST_F(BarFlatPainterTest, ItsOwnOperationsKeepTheGdiProtocol) {
     EXPECT_EQ(balance.Changes(), "") << "round " << round;
   }
   SelectClipRgn(dc, nullptr);
+}
+
+// On a black button face the selection frame takes the highlight-text colour, whatever colour the
+// button text has; on other faces it is the highlight colour.
+TEST_F(BarFlatPainterTest, TheSelectionFrameOnABlackFaceIsInTheHighlightTextColour) {
+  const INT elements[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT};
+  COLORREF saved[4];
+  for (int i = 0; i < 4; ++i) saved[i] = GetSysColor(elements[i]);
+  struct Case {
+    const char* Name;
+    COLORREF Face, Text;
+    bool HighlightText;
+  } const cases[] = {{"black face, white text", RGB(0, 0, 0), RGB(255, 255, 255), true},
+                     {"black face, yellow text", RGB(0, 0, 0), RGB(255, 255, 0), true},
+                     {"grey face", RGB(192, 192, 192), RGB(0, 0, 0), false}};
+  for (const Case& c : cases) {
+    const COLORREF scheme[] = {c.Face, c.Text, RGB(0, 0, 200), RGB(0, 200, 0)};
+    SetSysColors(4, elements, scheme);
+    auto bitmap = FlatBitmap(20, 20);
+    HDC dc = bitmap->GetCanvas()->GetHandle();
+    Painter.PaintSelectionFrame(dc, TRect(2, 2, 18, 18));
+    EXPECT_EQ(GetPixel(dc, 2, 10), c.HighlightText ? RGB(0, 200, 0) : RGB(0, 0, 200)) << c.Name;
+    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 255, 255)) << c.Name << ": a frame only";
+  }
+  SetSysColors(4, elements, saved);
+}
+
+// A toolbar separator's side strips and the space beside its line take the brush the separator is
+// drawn with.
+TEST_F(BarFlatPainterTest, ASeparatorStandsOnTheBrushItIsGiven) {
+  TSheetBar* bar = NewSheetBar({{u"One"}}, false, &Painter);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  for (bool horizontal : {false, true}) {
+    auto bitmap = FlatBitmap(20, 20);
+    HDC dc = bitmap->GetCanvas()->GetHandle();
+    Painter.BarDrawBeginGroup(bar, dc, TRect(0, 0, horizontal ? 20 : 5, horizontal ? 5 : 20), red, horizontal);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    for (int i = 0; i < 5; ++i) {
+      const COLORREF at = horizontal ? GetPixel(dc, 10, i) : GetPixel(dc, i, 10);
+      EXPECT_EQ(at, i == 2 ? shadow : RGB(255, 0, 0)) << (horizontal ? "row " : "column ") << i;
+    }
+  }
+  DeleteObject(red);
 }
 
 } // namespace

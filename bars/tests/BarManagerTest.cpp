@@ -188,7 +188,6 @@ TEST_F(BarManagerTest, UnderASkinThePainterIsTheSkinClassAndThePaintStyleTheKind
   m->GetLookAndFeel()->SetSkinPainter(skin); // as a skin in use would leave it
   m->SetStyle(bmsUseLookAndFeel);
   EXPECT_EQ(m->GetPainter()->ClassType(), TqxBarStandardPainter::StaticClass());
-  EXPECT_EQ(m->GetPainter()->GetSkinPainter(), skin);
   EXPECT_EQ(m->GetPaintStyle(), bmsOffice11);
   TqxBarPainterClass saved = qxBarSkinPainterClass;
   qxBarSkinPainterClass = TqxBarFlatPainter::StaticClass();

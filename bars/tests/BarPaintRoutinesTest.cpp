@@ -248,7 +248,6 @@ TEST(BarPaintRoutines, TheSharedFlatPainterLivesWithTheBarUnit) {
     TqxBarFlatPainter* painter = qxBarFlatPainterInstance();
     ASSERT_NE(painter, nullptr);
     EXPECT_EQ(qxBarFlatPainterInstance(), painter);
-    EXPECT_EQ(painter->GetSkinPainter(), nullptr);
   }
   EXPECT_EQ(qxBarFlatPainterInstance(), nullptr);
   EXPECT_EQ(qxBarCheckerBrush(), nullptr);

@@ -222,6 +222,33 @@ TEST_F(BarPainterToolbarsTest, AToolbarsBackgroundComesInItsOrder) {
   EXPECT_EQ(fill(control), ColorToRGB(clBlue)) << "the bar's picture";
 }
 
+// A floating bar's caption shows the bars' own view of their form: a window that takes over while
+// the form is disabled (a modal dialog) leaves the caption active.
+TEST_F(BarPainterToolbarsTest, AFloatingCaptionStaysActiveWhileAModalWindowHasTakenOver) {
+  TqxBarPainter base(nullptr);
+  TSheetToolbar* floating = ShowSheetToolbar(Manager, FloatingBar(), &base);
+  SetActiveWindow(Form->GetHandle());
+  Pump();
+  ASSERT_TRUE(Manager->GetMainFormActive());
+  auto fill = [&] {
+    kx::graphics_test::CanvasBitmap b(8, 8, clTeal);
+    base.BarDrawCaptionElement(floating, b.Canvas->GetHandle(), TRect(0, 0, 8, 8), msNone);
+    return b.At(4, 4);
+  };
+  EXPECT_EQ(fill(), GetSysColor(COLOR_ACTIVECAPTION));
+  EnableWindow(Form->GetHandle(), FALSE);
+  auto* dialog = NewObject<TForm>(Application);
+  dialog->SetBounds(50, 50, 200, 100);
+  dialog->Show();
+  Pump();
+  ASSERT_NE(GetActiveWindow(), Form->GetHandle());
+  ASSERT_TRUE(Manager->GetMainFormActive());
+  EXPECT_EQ(fill(), GetSysColor(COLOR_ACTIVECAPTION));
+  dialog->Hide();
+  EnableWindow(Form->GetHandle(), TRUE);
+  dialog->Free();
+}
+
 } // namespace
 
 KX_CLASS_INFO(TCaptionChoiceToolbar) {}

@@ -35,9 +35,10 @@ class TTestMenuPainter : public TqxBarPainter {
   TRect SubMenuControlContentRectOffset(TCustomqxBarControl*) override { return TRect(1, 1, 1, 1); }
   int SubMenuControlClientBorderSize() override { return 1; }
   void SubMenuControlCalcDrawingConsts(TkxCanvas*, int, int& AMarkSize, int&) override { AMarkSize = 12; }
-  void SubMenuControlDrawBackground(TCustomqxBarControl*, TkxCanvas*, TColor, HBRUSH,
+  void SubMenuControlDrawBackground(TCustomqxBarControl*, TkxCanvas* ACanvas, TColor, HBRUSH ABrush,
                                     const TRect& R) override {
     Backgrounds.push_back(R);
+    Fills.push_back({ABrush, GetCurrentObject(ACanvas->GetHandle(), OBJ_PAL)});
   }
   void SubMenuControlDrawClientBorder(TCustomqxBarControl* ABar, HDC DC, HBRUSH ABrush,
                                       const TRect& R) override {
@@ -53,6 +54,12 @@ class TTestMenuPainter : public TqxBarPainter {
   // How often a whole menu was painted, and the entries painted, by visible index.
   int WholePaints = 0;
   std::vector<int> Entries;
+  // The brush of each background fill and the palette its DC held.
+  struct Fill {
+    HBRUSH Brush;
+    HGDIOBJ Palette;
+  };
+  std::vector<Fill> Fills;
 
 protected:
   bool ReservesScrollButtonAreas() override { return Reserves; }
@@ -545,6 +552,27 @@ TEST_F(BarSubMenuControlTest, NonRecentLinksPaintOnALightPaletteBrushOnAScreenOf
   menu->Hide();
   EXPECT_EQ(GetObjectType(lightBrush), 0u);
   EXPECT_EQ(GetObjectType(palette), 0u);
+}
+
+// The selected expand mark is filled with the light brush on a screen of few colours with the
+// brush's palette in the DC, as the non-recent links are.
+TEST_F(BarSubMenuControlTest, TheSelectedExpandMarkFillsWithTheLightBrushInItsPalette) {
+  kx::gdi::SetScreenBitsPerPixel(8);
+  TqxBarSubMenuControl* menu = Open(NewRecentOwner());
+  ASSERT_NE(menu->GetLightPalette(), nullptr);
+  Key(VK_DOWN);
+  Advance(4000);
+  ASSERT_EQ(menu->GetMarkState(), msSelected);
+  Painter->Fills.clear();
+  RedrawWindow(menu->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  int light = 0;
+  for (const TTestMenuPainter::Fill& fill : Painter->Fills)
+    if (fill.Brush == menu->GetLightBrush()) {
+      ++light;
+      EXPECT_EQ(fill.Palette, menu->GetLightPalette());
+    }
+  EXPECT_GT(light, 0) << "the mark's face";
 }
 
 // --- keys and mouse -------------------------------------------------------------------------------
