@@ -4,6 +4,8 @@
 
 #include "bars/qxBarCombo.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarHooks.h"
 #include "bars/qxBarItemLink.h"
@@ -237,16 +239,25 @@ void TqxBarWinControl::LoseFocus() {
   // or on a window that went away.
   const HWND focus = ::GetFocus();
   if (focus != nullptr && IsWindowVisible(focus) && !IsChildWindow(focus)) return;
+  // Giving the focus back to the customization dialog brings the dialog forward: the customizing
+  // popup and the bars it was opened from stay above it meanwhile, and end above it.
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  TqxBarCustomCustomizationForm* dialog = manager->GetIsCustomizing() ? qxBarActiveCustomizationForm() : nullptr;
+  const bool keepPopupsAbove = controller != nullptr && dialog != nullptr && dialog->HandleAllocated() &&
+                               previous != nullptr &&
+                               (previous == dialog->GetHandle() || IsChild(dialog->GetHandle(), previous));
+  if (keepPopupsAbove) controller->SetCustomizePopupTopMosts(true);
   if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous)) {
     ::SetFocus(previous);
-    return;
+  } else {
+    TCustomForm* form = manager->GetMainForm();
+    HWND owner = form != nullptr && form->HandleAllocated() ? form->GetHandle() : nullptr;
+    if (owner != nullptr && IsWindowVisible(owner))
+      ::SetFocus(owner);
+    else if (owner != nullptr)
+      ::SetFocus(GetWindow(owner, GW_HWNDNEXT));
   }
-  TCustomForm* form = manager->GetMainForm();
-  HWND owner = form != nullptr && form->HandleAllocated() ? form->GetHandle() : nullptr;
-  if (owner != nullptr && IsWindowVisible(owner))
-    ::SetFocus(owner);
-  else if (owner != nullptr)
-    ::SetFocus(GetWindow(owner, GW_HWNDNEXT));
+  if (keepPopupsAbove) controller->SetCustomizePopupTopMosts(false);
 }
 
 void TqxBarWinControl::Press(bool AByMouse, WORD) {

@@ -389,6 +389,47 @@ TEST_F(BarDesignControllerTest, CaptionEntryRenamesAndRefusesAnEmptyName) {
   EXPECT_EQ(link->GetItem()->GetCaption(), u"Both");
 }
 
+// Leaving the name entry of a floating toolbar's link for another entry gives the focus back to
+// the customization dialog, which comes forward: the toolbar the popup was opened from stays above
+// it.
+TEST_F(BarDesignControllerTest, LeavingTheNameEntryKeepsItsToolbarAboveTheDialog) {
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  bar->SetFloatLeft(150);
+  bar->SetFloatTop(150);
+  bar->SetDockingStyle(dsNone);
+  Pump();
+  Manager->Customizing(true);
+  Pump();
+  TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm();
+  ASSERT_NE(dialog, nullptr);
+  auto* items = static_cast<TTestCustomizationForm*>(dialog)->Items;
+  items->SetFocus();
+  Pump();
+  TCustomqxBarControl* toolbar = bar->GetControl();
+  ASSERT_TRUE(toolbar != nullptr && toolbar->GetDockingStyle() == dsNone);
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  kx::win::InjectClick(ScreenPoint(toolbar, link->GetItemRect()), VK_RBUTTON);
+  Pump();
+  TqxBarCustomizingPopup* popup = Controller->GetCustomizationPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarItemLink* name = EntryLink(PopupLinks(), u"&Name:");
+  ASSERT_NE(name, nullptr);
+  kx::win::InjectClick(ScreenPoint(popup, name->GetItemRect()));
+  Pump();
+  ASSERT_TRUE(IsChild(popup->GetHandle(), GetFocus())) << "the entry's window has the focus";
+  TqxBarItemLink* group = EntryLink(PopupLinks(), u"Begin a &Group");
+  ASSERT_NE(group, nullptr);
+  kx::win::InjectClick(ScreenPoint(popup, group->GetItemRect()));
+  Pump();
+  EXPECT_TRUE(link->GetBeginGroup());
+  EXPECT_EQ(GetFocus(), items->GetHandle());
+  EXPECT_EQ(GetActiveWindow(), dialog->GetHandle());
+  std::vector<HWND> order;
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+    if (w == toolbar->GetHandle() || w == dialog->GetHandle()) order.push_back(w);
+  EXPECT_EQ(order, (std::vector<HWND>{toolbar->GetHandle(), dialog->GetHandle()}));
+}
+
 // "Add &Button" adds a real button right after the customized link, named by the designer.
 TEST_F(BarDesignControllerTest, AnAddItemEntryInsertsANewItemAfterTheLink) {
   Design();
