@@ -622,7 +622,7 @@ void TqxBarFlatPainter::BarDrawCloseButton(TqxBarControl* ABarControl, HDC DC, c
 void TqxBarFlatPainter::BarDrawMark(TqxBarControl* ABarControl, HDC DC, const TRect& R) {
   if (ABarControl == nullptr) return;
   if (ABarControl->HasCloseButton()) {
-    HBRUSH caption = CreateSolidBrush(ColorToRGB(FloatingCaptionFillColor(ABarControl)));
+    HBRUSH caption = CreateSolidBrush(ColorToRGB(ABarControl->GetCaptionBkColor()));
     FillRect(DC, TRect(R.Right, R.Top, R.Right + 1, R.Bottom).AsRECT(), caption);
     DeleteObject(caption);
   }

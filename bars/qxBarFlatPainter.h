@@ -164,7 +164,7 @@ protected:
                        TqxBarPaintType APaintType, const TRect& R, bool AHasRoom, HBRUSH ABrush) override;
   void PaintCheckSign(TqxBarItemControl* ABarItemControl, HDC DC, int AScale, int X, int Y) override;
   void PaintSelectionFrame(HDC DC, const TRect& R) override;
-  TColor FloatingCaptionFillColor(TqxBarControl*) override { return clInactiveCaption; }
+  TColor FloatingCaptionFillColor(TqxBarControl*, bool) override { return clInactiveCaption; }
   TColor CaptionSignColor(TqxBarControl* ABarControl, int AState) override;
   int MarkSignSysColorIndex(TqxBarControl* ABarControl) override;
   void FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, TRect& R) override;

@@ -360,7 +360,7 @@ void TqxBarOffice11Painter::BarDrawBarControlOwnerFrame(TCustomqxBarControl*, HD
   qxFrameRectWithColor(DC, R, qxOffice11BorderColor);
 }
 
-TColor TqxBarOffice11Painter::FloatingCaptionFillColor(TqxBarControl*) { return qxOffice11FloatBorderColor1; }
+TColor TqxBarOffice11Painter::FloatingCaptionFillColor(TqxBarControl*, bool) { return qxOffice11FloatBorderColor1; }
 
 TColor TqxBarOffice11Painter::FloatingCaptionTextColor(TqxBarControl*) { return qxOffice11CaptionTextColor; }
 
@@ -793,7 +793,7 @@ void TqxBarOffice11Painter::BarDrawFloatingBarCaption(TqxBarControl* ABarControl
 void TqxBarOffice11Painter::BarDrawCaptionElement(TqxBarControl* ABarControl, HDC DC, const TRect& R,
                                                   TqxBarMarkState AState) {
   if (AState == msNone) {
-    qxFillRectWithColor(DC, R, FloatingCaptionFillColor(ABarControl));
+    qxFillRectWithColor(DC, R, ABarControl->GetCaptionBkColor());
     return;
   }
   qxOffice11FrameHighlight(DC, R);

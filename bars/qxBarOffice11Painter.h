@@ -136,7 +136,7 @@ protected:
                              TColor& ATextColor, TColor& AShadowColor) override;
   bool UseFadedDisabledImages(TCustomqxBarControl*) override { return true; }
   bool SubMenuPlainRecentGroups() override { return true; }
-  TColor FloatingCaptionFillColor(TqxBarControl* ABarControl) override;
+  TColor FloatingCaptionFillColor(TqxBarControl* ABarControl, bool AActive) override;
   TColor FloatingCaptionTextColor(TqxBarControl* ABarControl) override;
   TColor CaptionSignColor(TqxBarControl* ABarControl, int AState) override;
   void PaintSmallArrow(HDC DC, const TRect& R, TColor AColor, bool AFlat, bool ASelected, bool AEnabled,

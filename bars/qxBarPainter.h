@@ -99,8 +99,8 @@ protected:
                                                           const String& AShortCut);
   virtual bool CustomHintsSupported() { return true; }
   virtual bool IsShortRect(const TRect& R) { return R.Height() < 17; }
-  // The caption colours of the active or inactive main form.
-  virtual TColor FloatingCaptionFillColor(TqxBarControl* ABarControl);
+  // The caption colour while the main form is active (AActive) or not.
+  virtual TColor FloatingCaptionFillColor(TqxBarControl* ABarControl, bool AActive);
   // COLOR_CAPTIONTEXT.
   virtual TColor FloatingCaptionTextColor(TqxBarControl*) { return TColor(0xFF000000 | 9); }
   // The colour of the signs drawn on the caption's buttons; AState is the button's TqxBarMarkState.

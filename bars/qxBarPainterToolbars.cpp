@@ -227,11 +227,8 @@ void TqxBarPainter::BarDrawBeginGroup(TCustomqxBarControl* ABarControl, HDC DC, 
 
 // --- the floating caption ---------------------------------------------------------------------------
 
-TColor TqxBarPainter::FloatingCaptionFillColor(TqxBarControl* ABarControl) {
-  // The bars' own view of the main form: a modal window that took over leaves it active.
-  TqxBarManager* manager = ABarControl != nullptr ? ABarControl->GetBarManager() : nullptr;
-  const bool active = manager != nullptr && manager->GetMainFormActive();
-  return sys_color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+TColor TqxBarPainter::FloatingCaptionFillColor(TqxBarControl*, bool AActive) {
+  return sys_color(AActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
 }
 
 void TqxBarPainter::FloatingCaptionTextOrigin(TqxBarControl* ABarControl, int& X, TRect&) {
@@ -248,7 +245,8 @@ void TqxBarPainter::BarCaptionFillBackground(TqxBarControl*, HDC DC, HBRUSH AToo
 void TqxBarPainter::BarDrawCaptionElement(TqxBarControl* ABarControl, HDC DC, const TRect& R,
                                           TqxBarMarkState AState) {
   if (AState == msNone || ABarControl == nullptr) {
-    qxBarFillRectWithBackground(DC, R, R, nullptr, FloatingCaptionFillColor(ABarControl));
+    qxBarFillRectWithBackground(DC, R, R, nullptr, ABarControl != nullptr ? ABarControl->GetCaptionBkColor()
+                                                                        : FloatingCaptionFillColor(nullptr, false));
     return;
   }
   PaintSelectionFrame(DC, R);
@@ -291,8 +289,8 @@ void TqxBarPainter::BarDrawFloatingBarCaption(TqxBarControl* ABarControl, HDC DC
   HFONT font =
       qxBarCreateSmallCaptionFont(ABarControl->GetFont(), manager != nullptr && manager->GetUseSystemFont());
   HGDIOBJ previous = SelectObject(DC, font);
-  const COLORREF old_text = SetTextColor(DC, ColorToRGB(FloatingCaptionTextColor(ABarControl)));
-  const COLORREF old_back = SetBkColor(DC, ColorToRGB(FloatingCaptionFillColor(ABarControl)));
+  const COLORREF old_text = SetTextColor(DC, ColorToRGB(ABarControl->GetCaptionTextColor()));
+  const COLORREF old_back = SetBkColor(DC, ColorToRGB(ABarControl->GetCaptionBkColor()));
   String caption;
   ABarControl->GetCaption(caption);
   TEXTMETRICW metrics{};

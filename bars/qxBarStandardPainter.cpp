@@ -275,7 +275,7 @@ void TqxBarStandardPainter::SubMenuControlDrawItemFrame(TCustomqxBarControl* ABa
 
 void TqxBarStandardPainter::BarDrawCloseButton(TqxBarControl* ABarControl, HDC DC, const TRect& R) {
   if (ABarControl == nullptr || R.IsEmpty()) return;
-  HBRUSH frame = CreateSolidBrush(ColorToRGB(FloatingCaptionFillColor(ABarControl)));
+  HBRUSH frame = CreateSolidBrush(ColorToRGB(ABarControl->GetCaptionBkColor()));
   FrameRect(DC, R.AsRECT(), frame);
   DeleteObject(frame);
   RECT r = *deflated(R, 1).AsRECT();

@@ -25,6 +25,7 @@
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Forms.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/RtlMath.h"
@@ -1921,6 +1922,9 @@ void TqxBarControl::PaintContent() {
   TkxCanvas* canvas = GetCanvas();
   HDC dc = canvas->GetHandle();
   const int saved = SaveDC(dc);
+  // A painter whose items draw over the bar's background lays it first.
+  const bool backgroundFirst = painter->IsNativeBackground();
+  if (backgroundFirst) DrawBackground();
   PaintItems();
   HBRUSH brush = GetToolbarBrush();
   TCustomqxBarControlViewInfo* info = GetViewInfo();
@@ -1938,8 +1942,40 @@ void TqxBarControl::PaintContent() {
     ExcludeClipRect(dc, mark.Left, mark.Top, mark.Right, mark.Bottom);
   }
   DrawMDIButtons(dc, true);
-  DrawBackground();
+  if (!backgroundFirst) DrawBackground();
   RestoreDC(dc, saved);
+  DrawDesignSelection();
+}
+
+void TqxBarControl::DrawDesignSelection() {
+  TqxBarManager* manager = GetBarManager();
+  if (FBar == nullptr || manager == nullptr || !manager->GetDesigning() ||
+      FBar->QuerySelectionStatus() == ssUnselected)
+    return;
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  const bool plain = controller != nullptr && controller->NeedDefaultSelection(FBar);
+  HDC dc = GetCanvas()->GetHandle();
+  TRect r = GetClientRect();
+  for (int i = 0; i < 2; ++i) {
+    if (plain)
+      FrameRect(dc, r.AsRECT(), GetSysColorBrush(COLOR_WINDOWTEXT));
+    else
+      DrawFocusRect(dc, r.AsRECT());
+    r.Inflate(-1, -1);
+  }
+}
+
+TColor TqxBarControl::GetCaptionBkColor() {
+  TqxBarPainter* painter = Painter();
+  TqxBarManager* manager = GetBarManager();
+  const bool active = manager != nullptr && manager->GetMainFormActive();
+  return painter != nullptr ? painter->FloatingCaptionFillColor(this, active)
+                            : TColor(0xFF000000 | (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+}
+
+TColor TqxBarControl::GetCaptionTextColor() {
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr ? painter->FloatingCaptionTextColor(this) : TColor(0xFF000000 | COLOR_CAPTIONTEXT);
 }
 
 void TqxBarControl::DrawBackground() {

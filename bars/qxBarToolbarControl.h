@@ -242,6 +242,9 @@ class TqxBarControl : public TqxBarDockedControl {
   virtual void GetCaption(String& AText);
   void UpdateCaption();
   void DrawCloseButton(HDC ADC);
+  // The floating caption's colours, active while the manager's main form is.
+  TColor GetCaptionBkColor();
+  TColor GetCaptionTextColor();
   // The window rectangle of ADC's origin to the client's origin.
   TPoint ClientOrigin();
 
@@ -355,6 +358,8 @@ protected:
   virtual void DrawNonClientArea(HDC ADC);
   virtual void PaintContent();
   virtual void DrawBackground();
+  // At design time, the bar selected in the designer: a double frame around the client area.
+  void DrawDesignSelection();
   void HandleWmNCHitTest(TMessage& AMessage);
   void HandleWmSizing(TMessage& AMessage);
   void HandleWmWindowPosChanging(TMessage& AMessage);

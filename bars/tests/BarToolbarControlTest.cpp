@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "BarTestClasses.h"
+#include "BarTestCustomizationForm.h"
+#include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarButtonControl.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarHints.h"
@@ -115,6 +119,18 @@ class TMarkFadingPainter : public TqxBarPainter, public IqxBarPainterFadingSuppo
     DeleteObject(brush);
   }
   std::vector<int> States;
+};
+
+// A painter whose items lie on a background laid before them: a red one.
+class TRedNativeBackgroundPainter : public TqxBarPainter {
+  KX_CLASS(TRedNativeBackgroundPainter, TqxBarPainter)
+  using TqxBarPainter::TqxBarPainter;
+  bool IsNativeBackground() override { return true; }
+  void BarDrawBackground(TCustomqxBarControl*, HDC DC, TColor, HBRUSH, const TRect&, const TRect& ADestRect) override {
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(DC, ADestRect.AsRECT(), brush);
+    DeleteObject(brush);
+  }
 };
 
 // A link: its width, whether it begins a group, its alignment.
@@ -1442,6 +1458,103 @@ TEST_F(BarToolbarCycleTest, CtrlTabInAPopupMenuDoesNothing) {
   EXPECT_EQ(ActiveBar(), nullptr);
 }
 
+// A painter whose background goes first lays it under the items too: an item that draws nothing
+// shows it.
+TEST_F(BarToolbarControlTest, ABackgroundLaidFirstShowsUnderTheItems) {
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  auto* painter = NewObject<TRedNativeBackgroundPainter>(nullptr);
+  control->SetPainter(painter);
+  RedrawWindow(control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  const TPoint inside = ItemRect(bar, 1).CenterPoint();
+  HDC dc = GetDC(control->GetHandle());
+  EXPECT_EQ(GetPixel(dc, inside.X, inside.Y) & 0xFFFFFF, RGB(255, 0, 0));
+  ReleaseDC(control->GetHandle(), dc);
+  control->SetPainter(nullptr);
+  painter->Free();
+}
+
+// At design time a bar selected in the designer shows a double frame in the window text colour
+// around its client area; with more than the bar selected the frame is dotted.
+TEST_F(BarToolbarControlTest, ABarSelectedInTheDesignerIsFramed) {
+  Manager->SetDesigning(true, false);
+  TTestDesigner designer;
+  Manager->SetDesignHelper(&designer);
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const TRect client = control->GetClientRect();
+  const int middle = client.Height() / 2;
+  qxBarDesignControllerInstance()->SelectItem(bar, soExclusive);
+  ASSERT_EQ(designer.Selection, std::vector<TPersistent*>{bar});
+  auto ring = [&] {
+    RedrawWindow(control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    HDC dc = GetDC(control->GetHandle());
+    std::vector<COLORREF> pixels;
+    for (const TPoint p : {TPoint(0, middle), TPoint(1, middle), TPoint(client.Right - 1, middle),
+                           TPoint(client.Right - 2, middle), TPoint(client.Right - 3, middle)})
+      pixels.push_back(GetPixel(dc, p.X, p.Y) & 0xFFFFFF);
+    ReleaseDC(control->GetHandle(), dc);
+    return pixels;
+  };
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF;
+  std::vector<COLORREF> framed = ring();
+  EXPECT_EQ(framed[0], text);
+  EXPECT_EQ(framed[1], text);
+  EXPECT_EQ(framed[2], text);
+  EXPECT_EQ(framed[3], text);
+  EXPECT_NE(framed[4], text) << "two pixels wide";
+
+  designer.Selection.push_back(bar->GetItemLinks()->LinkAt(0)->GetItem());
+  framed = ring();
+  EXPECT_FALSE(framed[0] == text && framed[1] == text) << "a dotted frame";
+  qxBarDesignControllerInstance()->SetLastSelectedItem(nullptr);
+  Manager->SetDesignHelper(nullptr);
+  Manager->SetDesigning(false, false);
+}
+
+// While the customization dialog is open, the form it disabled still counts as active: a floating
+// bar keeps its active caption.
+TEST_F(BarToolbarControlTest, AFloatingCaptionStaysActiveWhileTheCustomizationDialogIsOpen) {
+  qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetDockingStyle(dsNone);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  ASSERT_NE(control, nullptr);
+  auto captionColour = [&] {
+    RedrawWindow(control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    TRect caption = control->GetCaptionRect();
+    const TPoint origin = control->ClientOrigin();
+    caption.Offset(origin.X, origin.Y);
+    HDC dc = GetWindowDC(control->GetHandle());
+    const COLORREF colour = GetPixel(dc, caption.Left + 1, caption.Top + 1) & 0xFFFFFF;
+    ReleaseDC(control->GetHandle(), dc);
+    return colour;
+  };
+  const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION) & 0xFFFFFF;
+  ASSERT_NE(active, GetSysColor(COLOR_INACTIVECAPTION) & 0xFFFFFF);
+  EXPECT_EQ(captionColour(), active);
+  Manager->Customizing(true);
+  Pump();
+  ASSERT_TRUE(qxBarIsCustomizationFormActive());
+  ASSERT_EQ(GetActiveWindow(), qxBarActiveCustomizationForm()->GetHandle());
+  EXPECT_EQ(captionColour(), active);
+  Manager->Customizing(false);
+  qxBarCustomizationFormClass = nullptr;
+}
+
 // --- pictures ----------------------------------------------------------------------------------------
 
 TEST_F(BarToolbarControlTest, DockedAndFloatingToolbarsInBothPainters) {
@@ -1490,6 +1603,7 @@ TEST_F(BarToolbarControlTest, DockedAndFloatingToolbarsInBothPainters) {
 
 KX_CLASS_INFO(TRepaintCountingBarControl) {}
 KX_CLASS_INFO(TMarkFadingPainter) {}
+KX_CLASS_INFO(TRedNativeBackgroundPainter) {}
 KX_CLASS_INFO(TUnmovedBarControl) {}
 KX_CLASS_INFO(TFixedSizeControl) {}
 KX_CLASS_INFO(TFixedSizeItem) {}
