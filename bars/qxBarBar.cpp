@@ -161,13 +161,25 @@ void TqxBar::SetParentComponent(TComponent* AParent) {
   TqxBarManager* old = GetBarManager();
   TkxComponentCollectionItem::SetParentComponent(AParent);
   TqxBarManager* manager = GetBarManager();
-  if (manager == nullptr || manager == old) return;
+  if (manager == old) return;
+  if (old != nullptr) RemoveListener(old);
+  if (manager == nullptr) return;
   FItemLinks = std::make_unique<TqxBarControlItemLinks>(manager, static_cast<IqxBarLinksOwner*>(this));
   CopyManagerFont();
+  AddListener(manager);
   if (!ManagerLoading()) {
     manager->NotifyBarAdd(this);
     Changed();
   }
+}
+
+void TqxBar::SetName(const String& ANewName) {
+  TqxBarManager* manager = GetBarManager();
+  if (manager != nullptr && manager->GetReadingOldBars() && !GetName().empty()) {
+    FOldName = ANewName;
+    return;
+  }
+  TkxComponentCollectionItem::SetName(ANewName);
 }
 
 void TqxBar::Notification(TComponent* AComponent, TOperation AOperation) {

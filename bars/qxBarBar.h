@@ -89,8 +89,10 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
 
   // The source bar's values, Visible last.
   void Assign(TPersistent* ASource) override;
-  // Joins AParent's bars and gets its links and font.
+  // Joins AParent's bars and gets its links and font; the manager hears of the bar's changes.
   void SetParentComponent(TComponent* AParent) override;
+  // A name read with the manager's old bars format, for a bar already named, is its old name.
+  void SetName(const String& ANewName) override;
 
   // IqxBarLinksOwner
   bool CanContainItem(TqxBarItem* AItem, String& AErrorText) override;

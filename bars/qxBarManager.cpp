@@ -1277,10 +1277,11 @@ void TqxBarManager::DefineProperties(TFiler* AFiler) {
 }
 
 void TqxBarManager::ReadOldBars(TReader* AReader) {
-  // Bars of the old format come with the bars collection; until then they are passed over.
+  // The old format stored the bars as a collection of the manager; the names it gave them are
+  // kept as their old names.
   FReadingOldBars = true;
   try {
-    AReader->SkipValue();
+    FBars->ReadItems(AReader);
   } catch (...) {
     FReadingOldBars = false;
     throw;
@@ -1553,6 +1554,11 @@ void TqxBarManager::NotifyBarAdd(TqxBar* ABar) {
 
 void TqxBarManager::NotifyBarDelete(TqxBar* ABar) {
   if (FOnBarDelete) FOnBarDelete(this, ABar);
+}
+
+void TqxBarManager::BarChanged(TqxBar* ABar) {
+  // Bars hidden while the form goes tell nobody.
+  if (!IsDestroying() && !GetComponentState().Contains(csDestroying)) NotifyBarVisibleChange(ABar);
 }
 
 void TqxBarManager::NotifyBarVisibleChange(TqxBar* ABar) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bars/qxBarBar.h"
 #include "bars/qxBarComponentList.h"
 #include "bars/qxBarControlTypes.h"
 #include "bars/qxBarLayoutStore.h"
@@ -98,7 +99,8 @@ extern TqxBarPainterClass qxBarSkinPainterClass;
 class TqxBarManager : public TComponent,
                       public IqxManager,
                       public IqxScreenTipProvider,
-                      public IqxSystemInfoListener {
+                      public IqxSystemInfoListener,
+                      public IqxBarListener {
   KX_CLASS(TqxBarManager, TComponent)
   // A nil owner stands for the application's main form. The owner must be windowed and may hold
   // no other manager.
@@ -122,6 +124,8 @@ class TqxBarManager : public TComponent,
   void SetHintShortCut(const String& AValue) { FHintShortCut = AValue; }
   // IqxSystemInfoListener
   void SystemInfoChanged(int AParameter) override;
+  // IqxBarListener: a bar was shown or hidden (or joined the manager).
+  void BarChanged(TqxBar* ABar) override;
 
   // A stored definition streams the bars, then the items that are not the manager's own, then
   // the groups, all owned by the form.
@@ -509,6 +513,8 @@ class TqxBarManager : public TComponent,
   virtual TqxBarPainterClass ChoosePainterClass();
 
   bool GetAllowCallFromAnotherForm() const { return FAllowCallFromAnotherForm; }
+  // While the bars of the old stored format are read.
+  bool GetReadingOldBars() const { return FReadingOldBars; }
   void SetAllowCallFromAnotherForm(bool AValue) { FAllowCallFromAnotherForm = AValue; }
   bool GetAllowReset() const { return FAllowReset; }
   void SetAllowReset(bool AValue) { FAllowReset = AValue; }

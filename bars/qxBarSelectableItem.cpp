@@ -199,4 +199,8 @@ bool TqxBar::SelectParent() {
   return true;
 }
 
-void TqxBar::SelectionChanged() { InvalidateView(); }
+void TqxBar::SelectionChanged() {
+  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    controller->SynchronizeLastSelectedItem();
+  InvalidateView();
+}

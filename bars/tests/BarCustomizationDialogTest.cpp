@@ -400,6 +400,29 @@ TEST_F(BarCustomizationDialogTest, EveryPageLooksRightAtRunAndDesignTime) {
   }
 }
 
+// A toolbar clicked while customizing is the last selected one and shows its selection; another
+// toolbar picked in the dialog's list takes the selection, and the first no longer shows it.
+TEST_F(BarCustomizationDialogTest, AToolbarPickedInTheListEndsTheLastSelectionOfTheClickedOne) {
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  auto* standard = static_cast<TCustomqxBarControl*>(Standard->GetControl());
+  ASSERT_NE(standard, nullptr);
+  const TRect save_rect = Standard->GetItemLinks()->LinkAt(1)->GetItemRect();
+  const TPoint beside(save_rect.Right + 2, (save_rect.Top + save_rect.Bottom) / 2);
+  ASSERT_LT(beside.X, standard->GetClientWidth()) << "room after the last button";
+  Click(ScreenPoint(standard, beside));
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  ASSERT_EQ(controller->GetLastSelectedItem(), static_cast<IqxBarSelectableItem*>(Standard));
+  ASSERT_TRUE(controller->NeedDefaultSelection(Standard));
+
+  TListBox* bars = dialog->lbBarsList;
+  const TRect edit_row = bars->ItemRect(1);
+  Click(ScreenPoint(bars, TPoint(edit_row.Left + 60, edit_row.Top + 4)));
+  EXPECT_TRUE(Edit->GetVisible()) << "a click beside the box does not toggle";
+  EXPECT_EQ(controller->GetLastSelectedItem(), nullptr);
+  EXPECT_FALSE(controller->NeedDefaultSelection(Standard));
+}
+
 TEST_F(BarCustomizationDialogTest, ACustomizingSessionByMouseAndKeysEndsUpInTheSavedLayout) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("kx_bar_customize_" + std::to_string(::getpid()));

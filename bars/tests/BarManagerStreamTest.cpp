@@ -21,6 +21,8 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
+#include "platform/win/input.h"
 
 namespace {
 
@@ -372,6 +374,87 @@ TEST_F(BarManagerStreamTest, AtDesignTimeLoadingSortsTheItemsByCategoryKeepingTh
   std::vector<String> order;
   for (int i = 0; i < manager->GetItemCount(); ++i) order.push_back(manager->GetItem(i)->GetName());
   EXPECT_EQ(order, (std::vector<String>{u"About", u"New", u"Open", u"Copy", u"Paste"}));
+}
+
+} // namespace
+
+namespace {
+
+// The user closes a floating toolbar of a form read from its stored definition: its manager tells
+// of the bar's visibility.
+TEST_F(BarManagerStreamTest, ClosingAToolbarOfAReadFormIsReportedByItsManager) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->SetName(u"BarManager1");
+  TqxBar* bar = manager->GetBars()->Add();
+  bar->SetCaption(u"Tools");
+  bar->SetDockingStyle(dsNone);
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(80);
+  bar->SetVisible(true);
+  TForm* copy = ReadBack(Form);
+  TqxBarManager* read = qxBarManagerOfOwner(copy);
+  std::vector<String> heard;
+  read->SetOnBarVisibleChange(TqxBarVisibleChangeEvent([&heard](TqxBarManager*, TqxBar* ABar) {
+    heard.push_back(ABar->GetCaption() + (ABar->GetVisible() ? u" shown" : u" hidden"));
+  }));
+  copy->Show();
+  Pump();
+  TqxBar* tools = read->BarByCaption(u"Tools");
+  auto* control = dynamic_cast<TqxBarControl*>(tools->GetControl());
+  ASSERT_NE(control, nullptr);
+  const TRect close = control->GetCloseButtonRect();
+  const TPoint over = control->ClientToScreen(TPoint(close.Left + close.Width() / 2, close.Top + close.Height() / 2));
+  kx::win::InjectClick(POINT{over.X, over.Y});
+  Pump();
+  EXPECT_FALSE(tools->GetVisible());
+  EXPECT_EQ(heard, std::vector<String>{u"Tools hidden"});
+}
+
+// The old stored format kept the bars as a collection of the manager, each with its own name: the
+// bars come back named by the manager, with the stored name as their old name.
+TEST_F(BarManagerStreamTest, BarsOfTheOldFormatKeepTheirStoredNamesAsOldNames) {
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.WriteSignature();
+    writer.WriteStr(u"TForm");
+    writer.WriteStr(u"StoredForm");
+    writer.WriteListEnd();
+    writer.WriteStr(u"TqxBarManager");
+    writer.WriteStr(u"BarManager1");
+    writer.WriteStr(u"Bars");
+    writer.WriteValue(vaCollection);
+    for (const char16_t* name : {u"ToolBar1", u"MenuBar"}) {
+      writer.WriteListBegin();
+      writer.WriteStr(u"Name");
+      writer.WriteString(name);
+      writer.WriteStr(u"Caption");
+      writer.WriteString(String(u"Caption of ") + name);
+      writer.WriteListEnd();
+    }
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+  }
+  stream.SetPosition(0);
+  auto* copy = NewObject<TForm>(nullptr);
+  stream.ReadComponent(copy);
+  TqxBarManager* read = qxBarManagerOfOwner(copy);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetBars()->GetCount(), 2);
+  for (const char16_t* name : {u"ToolBar1", u"MenuBar"}) {
+    TqxBar* bar = read->BarByOldName(name);
+    ASSERT_NE(bar, nullptr) << std::u16string(name).size();
+    EXPECT_EQ(bar->GetCaption(), String(u"Caption of ") + name);
+    EXPECT_NE(bar->GetName(), name);
+    EXPECT_FALSE(bar->GetName().empty());
+  }
+  // Named again outside the old format, a bar takes the name.
+  read->GetBars()->BarAt(0)->SetName(u"Standard");
+  EXPECT_EQ(read->GetBars()->BarAt(0)->GetName(), u"Standard");
+  EXPECT_EQ(read->GetBars()->BarAt(0)->GetOldName(), u"ToolBar1");
 }
 
 } // namespace
