@@ -103,6 +103,17 @@ void show_hint() {
   if (hint.CustomHint) {
     text += shortcut;
     shortcut.clear();
+    // The application has its say on the hint of the source's control: its text and colour.
+    auto* custom = dynamic_cast<IqxBarCustomHintSource*>(object);
+    THintInfo info;
+    TRect unused;
+    if (text.empty() || !qxBuildHintInfo(info, hint.Window, custom != nullptr ? custom->GetHintControl() : nullptr,
+                                         static_cast<int>(hide_pause()), nullptr, unused, text)) {
+      hide_window();
+      return;
+    }
+    text = info.HintStr;
+    hint.Window->SetColor(info.HintColor);
   }
   manager->SetHintShortCut(shortcut);
   TRect rect = hint.Window->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), text, manager);

@@ -125,10 +125,19 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
 }
 
 // The manager whose owner's window is AWnd or contains it through child windows; nil when none.
-TqxBarManager* manager_of_window(HWND AWnd) {
-  for (HWND wnd = AWnd; wnd != nullptr; wnd = HasChildStyle(wnd) ? GetParent(wnd) : nullptr)
+// For the menu keys a window counts only through the manager its navigation root answers: its
+// main menu's.
+TqxBarManager* manager_of_window(HWND AWnd, bool AMenuKey) {
+  for (HWND wnd = AWnd; wnd != nullptr; wnd = HasChildStyle(wnd) ? GetParent(wnd) : nullptr) {
+    if (AMenuKey) {
+      IqxBarAccessibilityHelper* root = nullptr;
+      if (qxBarRootAccessibleObject(wnd, root))
+        if (TqxBarManager* manager = root->GetBarManager()) return manager;
+      continue;
+    }
     if (TWinControl* control = FindControl(wnd))
       if (TqxBarManager* manager = qxBarManagerOfOwner(control)) return manager;
+  }
   return nullptr;
 }
 
@@ -138,22 +147,34 @@ HWND form_window(TCustomForm* AForm) {
 
 bool is_menu_key(WORD AKey) { return AKey == VK_MENU || AKey == VK_F10; }
 
+// A toolbar that has the keyboard (its edit, or the navigation in it) takes the keys itself: no
+// manager of its form handles them meanwhile.
+bool has_focused_bar_control(TqxBarManager* AManager) {
+  TqxBarManager* manager = AManager;
+  do {
+    if (manager->GetFocusedBarControl() != nullptr) return true;
+    manager = qxBarManagerList()->NextActive(manager, true);
+  } while (manager != nullptr && manager != AManager);
+  return false;
+}
+
 TqxBarManager* keyboard_manager(WORD AKey) {
-  TqxBarManager* manager = manager_of_window(GetFocus());
+  const bool menu_key = is_menu_key(AKey);
+  TqxBarManager* manager = manager_of_window(GetFocus(), menu_key);
   if (manager == nullptr && Screen != nullptr) {
     TCustomForm* form = Screen->GetActiveCustomForm();
     if (form != nullptr && form->GetFormStyle() == fsMDIForm && form->GetActiveMDIChild() != nullptr)
       form = form->GetActiveMDIChild();
-    manager = manager_of_window(form_window(form));
+    manager = manager_of_window(form_window(form), menu_key);
   }
   if (manager == nullptr && Application != nullptr) {
     HWND main = form_window(Application->GetMainForm());
     if (main != nullptr && IsWindowEnabled(main)) {
-      manager = manager_of_window(main);
+      manager = manager_of_window(main, menu_key);
       if (manager != nullptr && !manager->GetAllowCallFromAnotherForm()) manager = nullptr;
     }
   }
-  if (manager == nullptr && !is_menu_key(AKey)) {
+  if (manager == nullptr && !menu_key) {
     HWND active = GetActiveWindow();
     for (int i = 0; manager == nullptr && i < qxBarManagerList()->GetCount(); ++i) {
       TqxBarManager* candidate = qxBarManagerList()->ManagerAt(i);
@@ -161,7 +182,7 @@ TqxBarManager* keyboard_manager(WORD AKey) {
       if (active != nullptr && form_window(form) == active && IsWindowEnabled(active)) manager = candidate;
     }
   }
-  if (manager != nullptr && manager->GetIsCustomizing()) return nullptr;
+  if (manager != nullptr && (manager->GetIsCustomizing() || has_focused_bar_control(manager))) return nullptr;
   return manager;
 }
 
@@ -280,6 +301,31 @@ void close_quick_popup_on_outside_click(UINT AMessage, HWND AWnd, POINT APoint) 
       AMessage != WM_RBUTTONDOWN && AMessage != WM_NCRBUTTONDOWN)
     return;
   quick->HideAll(bcrCancel);
+}
+
+// A manager whose owner is a child window has that window disabled while the dialog customizes
+// it, and a disabled child lets the mouse through to its parent. A message over the owner is
+// taken as the system reports one over a disabled form: addressed to the owner, with HTERROR, a
+// button message in its non-client form. Answers whether the message was taken so.
+bool redirect_to_customized_owner(HWND& AWnd, int& AHitTest, UINT& AMessage, POINT APoint) {
+  TqxBarManager* manager = qxBarManagerList()->GetCustomizingBarManager();
+  if (manager == nullptr || qxBarActiveCustomizationForm() == nullptr || AWnd == nullptr) return false;
+  TWinControl* owner = qxBarWindowedOwner(manager->GetOwner());
+  if (owner == nullptr || !owner->HandleAllocated() || !HasChildStyle(owner->GetHandle())) return false;
+  const HWND owner_wnd = owner->GetHandle();
+  HWND wnd = AWnd;
+  while (wnd != owner_wnd) {
+    POINT client = APoint;
+    ScreenToClient(wnd, &client);
+    const HWND child = ChildWindowFromPointEx(wnd, client, CWP_SKIPINVISIBLE);
+    if (child == nullptr || child == wnd) return false;
+    wnd = child;
+  }
+  AWnd = owner_wnd;
+  AHitTest = HTERROR;
+  if (AMessage >= WM_LBUTTONDOWN && AMessage <= WM_MBUTTONDBLCLK)
+    AMessage = AMessage - WM_LBUTTONDOWN + WM_NCLBUTTONDOWN;
+  return true;
 }
 
 // While the customization dialog is open the customized form is disabled, and the system reports
@@ -406,6 +452,11 @@ void dispatch_owner_message(const CWPSTRUCT& AMessage) {
     }
   TqxBarManager* own = manager_owning_window(wnd);
   if (own != nullptr) own->HandleOwnerMessage(wnd, AMessage.message, AMessage.wParam, AMessage.lParam);
+  // A window's activation is its visible parent's too (a form's tool window, owned by it).
+  if (AMessage.message == WM_ACTIVATE)
+    if (const HWND parent = GetParent(wnd); parent != nullptr && IsWindowVisible(parent))
+      if (TqxBarManager* manager = manager_owning_window(parent); manager != nullptr && manager != own)
+        manager->HandleOwnerMessage(wnd, AMessage.message, AMessage.wParam, AMessage.lParam);
   if (!is_form_message(AMessage.message)) return;
   TqxBarManagerList* list = qxBarManagerList();
   std::vector<TqxBarManager*> others;
@@ -481,15 +532,18 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
   }
   if (ACode != HC_ACTION || info == nullptr) return;
   if (GetCapture() == info->hwnd && message != WM_RBUTTONUP) return;
-  TCustomqxBarControl* customizing =
-      customizing_bar_window_at(info->hwnd, static_cast<int>(info->wHitTestCode), info->pt);
-  const HWND target = customizing != nullptr ? customizing->GetHandle() : info->hwnd;
-  if (bar != nullptr && handle_outside_click(bar, message, target, info->pt)) {
+  HWND wnd = info->hwnd;
+  int hit_test = static_cast<int>(info->wHitTestCode);
+  UINT taken = message;
+  redirect_to_customized_owner(wnd, hit_test, taken, info->pt);
+  TCustomqxBarControl* customizing = customizing_bar_window_at(wnd, hit_test, info->pt);
+  const HWND target = customizing != nullptr ? customizing->GetHandle() : wnd;
+  if (bar != nullptr && handle_outside_click(bar, taken, target, info->pt)) {
     AHookResult = 1;
     return;
   }
-  if (qxBarIsMouseDownMessage(message)) close_quick_popup_on_outside_click(message, target, info->pt);
-  if (qxBarIsMouseDownMessage(message)) {
+  if (qxBarIsMouseDownMessage(taken)) close_quick_popup_on_outside_click(taken, target, info->pt);
+  if (qxBarIsMouseDownMessage(taken)) {
     TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
     // The mouse ends the key tips; a bar the keyboard selected closes on its own (outside clicks)
     // and takes the selection with it.
@@ -497,7 +551,7 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
       navigation->StopKeyboardHandling();
   }
   if (customizing != nullptr) {
-    forward_to_customizing_bar(customizing, message, info->pt);
+    forward_to_customizing_bar(customizing, taken, info->pt);
     AHookResult = 1;
     return;
   }

@@ -190,18 +190,26 @@ void TqxBarManager::FormActivated(int AState, bool AMinimized, HWND AOtherWnd, H
     if (TqxBarItemControl* selected = active->GetSelectedControl();
         selected != nullptr && selected->HasWindow() && selected->GetWindowHandle() == AOtherWnd)
       return;
+  // An activation handled inside another (the customization dialog's, handed on) leaves the
+  // outer one marked.
+  const bool nested = FInternalState.Contains(bisFormActivating);
   FInternalState.Include(bisFormActivating);
   struct Leave {
     TqxBarManager* Manager;
-    ~Leave() { Manager->FInternalState.Exclude(bisFormActivating); }
-  } leave{this};
+    bool Nested;
+    ~Leave() {
+      if (!Nested) Manager->FInternalState.Exclude(bisFormActivating);
+    }
+  } leave{this, nested};
   const HWND form_wnd = window_of(form);
   // A modal window that took over from the form leaves the form active for the bars.
   const bool modal_took_over =
       FMainFormActive && form_wnd != nullptr && !IsWindowEnabled(form_wnd) && !GetDesigning();
   SetMainFormActive(modal_took_over || activating || AOtherWnd == form_wnd, false, AOtherWnd);
-  // The form the customization dialog disabled hands its activation on to the dialog.
-  if (activating && FIsCustomizing && form_wnd != nullptr && !IsWindowEnabled(form_wnd))
+  // The form the customization dialog disabled hands its activation on to the dialog; the windows
+  // the form owns (the dialog, an editor the dialog opened) keep their own.
+  if (activating && FIsCustomizing && form_wnd != nullptr && !IsWindowEnabled(form_wnd) &&
+      (AWnd == form_wnd || IsChild(form_wnd, AWnd)))
     if (TqxBarCustomCustomizationForm* dialog = OwnCustomizationForm(); dialog != nullptr && dialog->HandleAllocated()) {
       const HWND dialog_wnd = dialog->GetHandle();
       if (AWnd != dialog_wnd && !IsChild(dialog_wnd, AWnd))

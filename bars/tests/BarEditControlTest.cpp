@@ -24,6 +24,7 @@
 #include "bars/qxBars.h"
 #include "BarTestClasses.h"
 #include "controls/kxStyles.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -254,6 +255,24 @@ TEST_F(BarEditControlTest, F10ClosesTheToolbarAndReachesTheMenuKeysShiftF10IsSwa
   EXPECT_TRUE(navigation->GetNavigationMode()) << "the menu keys took F10";
   if (TCustomqxBarControl* control = menu->GetControl()) control->BarLostFocus();
   navigation->ClearNavigationMode();
+}
+
+// While the edit has the keyboard its keys are its own, shortcuts of the form's commands too.
+TEST_F(BarEditControlTest, AShortcutTypedInTheEditReachesTheEditNotTheCommand) {
+  int deletes = 0;
+  auto* remove = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+  remove->SetShortCut(ShortCut(VK_DELETE, {}));
+  remove->SetOnClick([&deletes](TObject*) { ++deletes; });
+  Bar->GetItemLinks()->Add(remove);
+  Pump();
+  FocusEdit();
+  Keys({VK_HOME});
+  Keys({VK_DELETE});
+  Keys({VK_RETURN});
+  EXPECT_EQ(deletes, 0);
+  EXPECT_EQ(Edit->GetText(), u"irst");
+  Keys({VK_DELETE});
+  EXPECT_EQ(deletes, 1) << "outside the edit the shortcut runs the command";
 }
 
 TEST_F(BarEditControlTest, DraggingTheRightBorderWhileCustomizingStopsAtTheMinimumWidth) {

@@ -12,6 +12,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarHooks.h"
@@ -187,6 +188,28 @@ TEST_F(BarFormMessagesTest, AModalBoxKeepsTheFloatingBarsAndAnotherFormHidesThem
   SetActiveWindow(Form->GetHandle());
   Pump();
   EXPECT_TRUE(IsWindowVisible(FloatingWindow()));
+}
+
+// A form the manager's form owns (its tool window) keeps the form active for the bars; when the
+// program goes on from it to another form, the floating bars leave as they do from the form.
+TEST_F(BarFormMessagesTest, TheActivationOfAToolWindowOfTheFormCountsForTheFormsBars) {
+  auto* tool = NewObject<TForm>(Application);
+  tool->SetPopupMode(pmExplicit);
+  tool->SetPopupParent(Form);
+  tool->SetBounds(300, 300, 200, 150);
+  tool->Show();
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), tool->GetHandle());
+  EXPECT_TRUE(Manager->GetMainFormActive());
+  EXPECT_TRUE(IsWindowVisible(FloatingWindow()));
+
+  auto* other = NewObject<TForm>(Application);
+  other->SetBounds(600, 300, 200, 150);
+  other->Show();
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), other->GetHandle());
+  EXPECT_FALSE(Manager->GetMainFormActive());
+  EXPECT_FALSE(IsWindowVisible(FloatingWindow()));
 }
 
 TEST_F(BarFormMessagesTest, F1OverAnItemAsksForItsHelpOrTheBarsHelp) {
@@ -903,6 +926,35 @@ TEST_F(BarManagerMergeTest, OnMenuMergeLetsTheApplicationMergeAndTheChildsMenuSt
   EXPECT_TRUE(childMenu->GetVisible());
   EXPECT_EQ(childMenu->GetMergeData()->MergedWith, nullptr);
   EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}
+
+// --- customizing a manager of an MDI child -------------------------------------------------------
+
+using BarMDICustomizingTest = BarsTest;
+
+// The customization dialog disables the child whose manager it customizes, and a disabled child
+// lets the mouse through to the frame; a click on the child's toolbar still reaches the toolbar
+// and selects the button it hits.
+TEST_F(BarMDICustomizingTest, AClickOnTheCustomizedChildsToolbarSelectsItsButton) {
+  TMDIFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  TMDIChildForm::WithBars = false;
+  auto* child = NewObject<TMDIChildForm>(Application);
+  auto* manager = NewObject<TqxBarManager>(child);
+  TqxBar* bar = manager->AddToolBar();
+  TqxBarItem* button = manager->AddItem(TqxBarButton::StaticClass());
+  button->SetCaption(u"Open");
+  bar->GetItemLinks()->Add(button);
+  Pump();
+  manager->Customizing(true);
+  Pump();
+  ASSERT_FALSE(IsWindowEnabled(child->GetHandle()));
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(0);
+  kx::win::InjectClick(centre_of(bar->GetControl(), link->GetItemRect()));
+  Pump();
+  EXPECT_EQ(qxBarDesignControllerInstance()->GetLastSelectedItem(), static_cast<IqxBarSelectableItem*>(link));
+  manager->Customizing(false);
+  Pump();
 }
 
 } // namespace

@@ -26,13 +26,11 @@
 
 namespace {
 
-// Records the managers whose main menu the keyboard selects.
+// Records the managers whose main menu the keyboard selects, and leaves the menu unselected so
+// that the keys that follow reach the form.
 class TTestNavigationController : public TqxBarNavigationController {
 public:
-  void SelectDefaultObject(TqxBarManager* AManager) override {
-    Selected.push_back(AManager);
-    TqxBarNavigationController::SelectDefaultObject(AManager);
-  }
+  void SelectDefaultObject(TqxBarManager* AManager) override { Selected.push_back(AManager); }
   std::vector<TqxBarManager*> Selected;
 };
 
@@ -86,6 +84,12 @@ protected:
     bar->HandleNeeded();
     qxBarSetActiveBarControl(bar);
     return bar;
+  }
+  // A main menu for AManager, on its form: what Alt and F10 select.
+  static TqxBarManager* WithMainMenu(TqxBarManager* AManager) {
+    AManager->AddToolBar(true);
+    Pump();
+    return AManager;
   }
   static void Key(UINT AKey, bool ADown) {
     kx::win::InjectKey(AKey, ADown);
@@ -228,6 +232,7 @@ TEST_F(BarInputHooksTest, TheKeyUpOfAKeyAMenuConsumedNeverReachesTheFocusedContr
 TEST_F(BarInputHooksTest, AltOrF10AloneSelectsTheMainMenu) {
   TqxBarManager* manager = NewObject<TqxBarManager>(Form);
   TKeyTarget* target = ShowWithTarget(Form, 100);
+  WithMainMenu(manager);
   struct Case {
     const char* Name;
     std::vector<UINT> Keys; // pressed in order, released in reverse
@@ -262,6 +267,8 @@ TEST_F(BarInputHooksTest, AltServesTheManagerOfTheFormThatHasTheFocus) {
   TqxBarManager* second_manager = NewObject<TqxBarManager>(Form);
   ShowWithTarget(main_form, 0);
   ShowWithTarget(Form, 500);
+  WithMainMenu(main_manager);
+  WithMainMenu(second_manager);
   Press({VK_MENU});
   EXPECT_EQ(Navigation->Selected, std::vector<TqxBarManager*>{second_manager});
 
@@ -278,6 +285,33 @@ TEST_F(BarInputHooksTest, AltServesTheManagerOfTheFormThatHasTheFocus) {
   main_manager->SetAllowCallFromAnotherForm(true);
   Press({VK_MENU});
   EXPECT_EQ(Navigation->Selected, std::vector<TqxBarManager*>{main_manager});
+}
+
+// Alt and F10 go to a main menu: the manager of a panel that has none passes them on to its
+// form's, and a form without a main menu anywhere leaves them to the focused control.
+TEST_F(BarInputHooksTest, AltServesTheNearestManagerWithAMainMenu) {
+  TqxBarManager* form_manager = NewObject<TqxBarManager>(Form);
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetBounds(0, 40, 300, 200);
+  panel->SetParent(Form);
+  NewObject<TqxBarManager>(panel);
+  Form->SetBounds(100, 100, 400, 300);
+  Form->Show();
+  auto* target = new TKeyTarget(Form);
+  target->SetBounds(10, 10, 100, 100);
+  target->SetParent(panel);
+  target->SetFocus();
+  Pump();
+  Press({VK_MENU});
+  EXPECT_TRUE(Navigation->Selected.empty());
+  EXPECT_EQ(target->Keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}}))
+      << "no main menu takes Alt";
+
+  WithMainMenu(form_manager);
+  target->SetFocus();
+  Pump();
+  Press({VK_MENU});
+  EXPECT_EQ(Navigation->Selected, std::vector<TqxBarManager*>{form_manager});
 }
 
 TEST_F(BarInputHooksTest, AClickOutsideAnOpenMenuClosesItAndStillReachesItsWindow) {
@@ -331,8 +365,9 @@ TEST_F(BarInputHooksTest, WhileAMenuIsOpenTheWheelIsIgnoredAndEscapeEndsItsCaptu
 }
 
 TEST_F(BarInputHooksTest, AClickBetweenAltsPressAndReleaseKeepsTheMenuClosed) {
-  NewObject<TqxBarManager>(Form);
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
   TKeyTarget* target = ShowWithTarget(Form, 100);
+  WithMainMenu(manager);
   const TPoint on_target = target->ClientToScreen(TPoint(20, 20));
   Key(VK_MENU, true);
   kx::win::InjectClick(POINT{on_target.X, on_target.Y});
@@ -434,7 +469,8 @@ protected:
 class TCustomHintObject : public TObject, public IqxBarCustomHintSource {
 public:
   bool SupportsCustomHint() override { return true; }
-  TControl* GetHintControl() override { return nullptr; }
+  TControl* GetHintControl() override { return Control; }
+  TControl* Control = nullptr;
 };
 
 TEST_F(BarHintsTest, HintsShowAndHideOnTheirPauses) {
@@ -463,6 +499,35 @@ TEST_F(BarHintsTest, HintsShowAndHideOnTheirPauses) {
   EXPECT_TRUE(Showing());
   Wait(1);
   EXPECT_FALSE(Showing());
+}
+
+// The application has its say on a custom hint of its source's control: the text and colour it
+// gives are shown, and a text it takes away leaves no hint.
+TEST_F(BarHintsTest, ACustomHintShowsWhatTheApplicationMakesOfIt) {
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
+  manager->SetUseBarHintWindow(false);
+  TCustomHintObject custom;
+  custom.Control = Form;
+  std::vector<TControl*> asked;
+  bool take_away = false;
+  Application->SetOnShowHint(TShowHintEvent([&](String& AText, bool&, THintInfo& AInfo) {
+    asked.push_back(AInfo.HintControl);
+    AText = take_away ? String() : AText + u" (checked)";
+    AInfo.HintColor = clYellow;
+  }));
+  manager->ActivateHint(true, u"Custom hint", &custom);
+  Wait(1000);
+  ASSERT_TRUE(Showing());
+  EXPECT_EQ(asked, std::vector<TControl*>{Form});
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Custom hint (checked)");
+  EXPECT_EQ(qxBarHintWindow()->GetColor(), clYellow);
+  manager->HideHint();
+
+  take_away = true;
+  manager->ActivateHint(true, u"Custom hint", &custom);
+  Wait(1000);
+  EXPECT_FALSE(Showing());
+  Application->SetOnShowHint(nullptr);
 }
 
 TEST_F(BarHintsTest, APlainHintIsARoundedInfoWindowInTheManagersFont) {
