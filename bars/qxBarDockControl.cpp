@@ -374,8 +374,6 @@ void TqxDockControl::LayoutRow(int ARowIndex, int ALength) {
   int thickness = 0;
   const TqxBarDockingStyle style = GetDockingStyle();
   int total = 0;
-  // What each bar showed before: a bar whose bounds and truncation stay keeps its item layout.
-  std::vector<bool> truncated(row->GetColCount());
   // The sizes below ask for every item's size many times over: each is measured once.
   struct Measuring {
     std::vector<TqxBarControl*> Controls;
@@ -391,7 +389,6 @@ void TqxDockControl::LayoutRow(int ARowIndex, int ALength) {
   }
   for (int i = 0; i < row->GetColCount(); ++i) {
     TqxBarControl* control = row->ColAt(i)->GetBarControl();
-    truncated[i] = control->GetTruncated();
     control->SetTruncated(false);
     if (TqxBarItemLinks* links = control->GetItemLinks()) links->SetRecentItemCount(-1);
     const int along = OffsetsAlong(control);
@@ -417,9 +414,8 @@ void TqxDockControl::LayoutRow(int ARowIndex, int ALength) {
     RowPlaceBarsShrinking(row, R, ALength, thickness);
   }
   RowAlignBars(row, ALength);
-  // Laying the items out in their new bounds measures them as they are then.
-  measuring.End();
-  RowApplyBounds(row, ALength, thickness, truncated);
+  // The sizes for the final lengths and the items laid out in them take the sizes measured here.
+  RowApplyBounds(row, ALength, thickness);
 }
 
 void TqxDockControl::RowPlaceBarsAtFullSize(TqxDockRow* ARow, const TRect& R, int ALength, int& AThickness) {
@@ -505,25 +501,21 @@ void TqxDockControl::RowAlignBars(TqxDockRow* ARow, int ALength) {
   }
 }
 
-void TqxDockControl::RowApplyBounds(TqxDockRow* ARow, int ALength, int AThickness,
-                                    const std::vector<bool>& ATruncated) {
+void TqxDockControl::RowApplyBounds(TqxDockRow* ARow, int ALength, int AThickness) {
   for (int i = 0; i < ARow->GetColCount(); ++i) {
     TqxBarControl* control = ARow->ColAt(i)->GetBarControl();
     if (control->GetTruncated() && i == ARow->GetColCount() - 1)
       control->NewWidth = std::max(control->FMinSize, ALength - control->NewLeft);
     control->NewHeight = AThickness;
-    // Only rows that wrap keep what the size calculation decided.
-    if (control->IsMultiRow()) RowBarSizeForLength(control, control->NewWidth);
+    // Wrapped rows, and the recent links a row has room for, follow the final length.
+    RowBarSizeForLength(control, control->NewWidth);
     if (IsVerticalDock()) {
       std::swap(control->NewLeft, control->NewTop);
       std::swap(control->NewWidth, control->NewHeight);
     }
-    const bool unchanged = control->HandleAllocated() &&
-                           control->GetBoundsRect() == Bounds(control->NewLeft, control->NewTop, control->NewWidth,
-                                                              control->NewHeight) &&
-                           control->GetTruncated() == ATruncated[i];
     control->ApplyNewBounds();
-    if (!unchanged) control->CalcViewInfo();
+    // The size calculation laid the bar out with every link: it is laid out as it now shows.
+    control->CalcViewInfo();
   }
 }
 

@@ -210,7 +210,7 @@ private:
   void RowPlaceBarsAtFullSize(TqxDockRow* ARow, const TRect& R, int ALength, int& AThickness);
   void RowPlaceBarsShrinking(TqxDockRow* ARow, const TRect& R, int ALength, int& AThickness);
   void RowAlignBars(TqxDockRow* ARow, int ALength);
-  void RowApplyBounds(TqxDockRow* ARow, int ALength, int AThickness, const std::vector<bool>& ATruncated);
+  void RowApplyBounds(TqxDockRow* ARow, int ALength, int AThickness);
   int OffsetsAlong(TqxBarControl* AControl);
   int OffsetsAcross(TqxBarControl* AControl);
 

@@ -348,6 +348,12 @@ void TqxBarItemLinks::FreeForeignItems(TqxBarManager* AForeignBarManager) {
   }
 }
 
+void TqxBarItemLinks::SetRecentItemCount(int AValue) {
+  if (AValue == FRecentItemCount) return;
+  FRecentItemCount = AValue;
+  RebuildVisibleLists();
+}
+
 void TqxBarItemLinks::ChangeRecentItemCount(int ACount) {
   if (!UsesRecentItems()) ACount = -1;
   FPrevRecentItemCount = FRecentItemCount;

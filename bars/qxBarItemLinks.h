@@ -75,7 +75,8 @@ class TqxBarItemLinks : public TCollection {
   TqxBarItemLink* CanVisibleItemAt(int AIndex) const { return FCanVisibleItems[AIndex]; }
   TqxBarItemLink* VisibleItemAt(int AIndex) const { return FVisibleItems[AIndex]; }
   int GetRecentItemCount() const { return FRecentItemCount; }
-  void SetRecentItemCount(int AValue) { FRecentItemCount = AValue; }
+  // A new count shows another set of links at once.
+  void SetRecentItemCount(int AValue);
   TqxBarItemLink* RecentItemAt(int AIndex) const { return FRecentItems[AIndex]; }
   int IndexInRecentItems(const TqxBarItemLink* ALink) const { return index_in(FRecentItems, ALink); }
 

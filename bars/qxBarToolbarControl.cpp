@@ -58,15 +58,19 @@ private:
   TqxBarDockingStyle FSaved;
 };
 
-// The links' recent item count goes back to what it was once a size is known.
+// The links show ACount of their recent items (all for -1) until the scope ends; the count they
+// had comes back then.
 class ToolbarRecentScope {
 public:
-  explicit ToolbarRecentScope(TqxBarItemLinks* ALinks) : FLinks(ALinks), FSaved(ALinks ? ALinks->GetRecentItemCount() : 0) {
-    if (FLinks) FLinks->SetRecentItemCount(-1);
+  ToolbarRecentScope(TqxBarItemLinks* ALinks, int ACount)
+      : FLinks(ALinks), FSaved(ALinks ? ALinks->GetRecentItemCount() : -1) {
+    if (FLinks) FLinks->ChangeRecentItemCount(ACount);
   }
   ~ToolbarRecentScope() {
     if (FLinks) FLinks->SetRecentItemCount(FSaved);
   }
+  ToolbarRecentScope(const ToolbarRecentScope&) = delete;
+  ToolbarRecentScope& operator=(const ToolbarRecentScope&) = delete;
 
 private:
   TqxBarItemLinks* FLinks;
@@ -687,7 +691,9 @@ int TqxBarControl::CalcMinWidth(TqxBarDockingStyle AStyle) {
       result = std::max({result, GetMarkSizeIfAny() + close, 51});
     }
   } else {
+    // The most recent link alone.
     TqxBarItemLinks* links = GetItemLinks();
+    ToolbarRecentScope recent(links, 1);
     result = links != nullptr && links->GetVisibleItemCount() > 0 ? ControlSize(links->VisibleItemAt(0)).cx
                                                                    : DefaultButtonLength(false);
     if (ShowsMDIButtons()) result += mdi.cx;
@@ -706,6 +712,7 @@ int TqxBarControl::CalcMinHeight(TqxBarDockingStyle AStyle) {
     if (ShowsMDIButtons()) result = std::max<int>(result, IsRealVertical() ? mdi.cx : mdi.cy);
   } else {
     TqxBarItemLinks* links = GetItemLinks();
+    ToolbarRecentScope recent(links, 1);
     result = links != nullptr && links->GetVisibleItemCount() > 0 ? ControlSize(links->VisibleItemAt(0)).cy
                                                                    : DefaultButtonLength(true);
     if (ShowsMDIButtons()) result += mdi.cy;
@@ -718,7 +725,7 @@ int TqxBarControl::CalcMaxWidth(TqxBarDockingStyle AStyle) {
   int result;
   {
     ToolbarStyleScope style(FDockingStyle, AStyle);
-    ToolbarRecentScope recent(GetItemLinks());
+    ToolbarRecentScope recent(GetItemLinks(), -1);
     const TSize mdi = GetMDIButtonsSize();
     if (AStyle == dsTop || AStyle == dsBottom || IsMultiRow()) {
       result = SumOfControls(false) + mdi.cx;
@@ -734,7 +741,7 @@ int TqxBarControl::CalcMaxHeight(TqxBarDockingStyle AStyle) {
   int result;
   {
     ToolbarStyleScope style(FDockingStyle, AStyle);
-    ToolbarRecentScope recent(GetItemLinks());
+    ToolbarRecentScope recent(GetItemLinks(), -1);
     const TSize mdi = GetMDIButtonsSize();
     if (toolbar_style_vertical(AStyle) || IsMultiRow()) {
       result = SumOfControls(true) + mdi.cy;
@@ -788,19 +795,44 @@ void TqxBarControl::CalcSingleRowSizeAlong(TqxBarDockingStyle AStyle, int AExten
   TReverseSize result(vertical, ASize);
   int avail = std::max(AExtent, result.GetX()) - mdiLen;
   TqxBarItemLinks* links = GetItemLinks();
-  if (links == nullptr || links->GetCanVisibleItemCount() == 0) return;
+  if (links == nullptr) return;
+  links->ChangeRecentItemCount(-1);
+  if (links->GetCanVisibleItemCount() == 0) return;
   avail -= GetMarkSizeIfAny();
   TSize fit;
   bool truncated = false;
-  CalcSingleRowSize(avail, vertical, fit, truncated);
+  TqxBarManager* manager = GetBarManager();
+  if (!links->UsesRecentItems() || (manager != nullptr && manager->GetDesigning())) {
+    CalcSingleRowSize(avail, vertical, fit, truncated);
+  } else {
+    // As many of the most recently used links as the row has room for; all when every count fits.
+    const int count = links->GetCanVisibleItemCount();
+    int fitting = -1;
+    for (int n = 1; n <= count; ++n) {
+      links->SetRecentItemCount(n);
+      TSize size;
+      CalcSingleRowSize(avail, vertical, size, truncated);
+      if (truncated) {
+        fitting = n - 1;
+        break;
+      }
+      fit = size;
+    }
+    links->SetRecentItemCount(fitting);
+  }
   const TReverseSize fitted(vertical, fit);
   result.SetX(std::max(result.GetX(), fitted.GetX() + GetMarkSizeIfAny()) + mdiLen);
   result.SetY(std::max(fitted.GetY(), mdiDepth));
   ASize = result.GetSize();
 }
 
+void TqxBarControl::CalcAllRecentViewInfo() {
+  ToolbarRecentScope recent(GetItemLinks(), -1);
+  CalcViewInfo();
+}
+
 void TqxBarControl::CalcSizeForWidth(TqxBarDockingStyle AStyle, int AWidth, TSize& ASize) {
-  ToolbarRecentScope recent(GetItemLinks());
+  CalcAllRecentViewInfo();
   if (AStyle == dsNone || (FBar != nullptr && FBar->GetMultiLine())) {
     CalcMultiRowSize(AStyle, AWidth, !toolbar_style_vertical(AStyle), ASize, true);
   } else if (toolbar_style_vertical(AStyle)) {
@@ -811,7 +843,7 @@ void TqxBarControl::CalcSizeForWidth(TqxBarDockingStyle AStyle, int AWidth, TSiz
 }
 
 void TqxBarControl::CalcSizeForExtent(TqxBarDockingStyle AStyle, int AExtent, TSize& ASize, bool AKeepPrevious) {
-  ToolbarRecentScope recent(GetItemLinks());
+  CalcAllRecentViewInfo();
   if (AStyle == dsNone || (FBar != nullptr && FBar->GetMultiLine())) {
     CalcMultiRowSize(AStyle, AExtent, toolbar_style_vertical(AStyle), ASize, AKeepPrevious);
   } else if (toolbar_style_vertical(AStyle)) {
@@ -832,6 +864,9 @@ void TqxBarControl::CalcSizeForDockingStyle(TqxBarDockingStyle AStyle, TSize& AS
                              ? FBar->GetDockControl()
                              : (GetBarManager() != nullptr ? GetBarManager()->GetBuiltInDockControl(AStyle) : nullptr);
   const bool wholeRow = FBar->GetWholeRow() && dock != nullptr;
+  // Sizing for another place leaves the links showing what they show here.
+  TqxBarItemLinks* links = GetItemLinks();
+  const int recent = links != nullptr ? links->GetRecentItemCount() : -1;
   if (AStyle == dsNone) {
     CalcSizeForWidth(dsNone, FBar->GetFloatClientWidth(), ASize);
     ASize.cx += horz;
@@ -847,6 +882,9 @@ void TqxBarControl::CalcSizeForDockingStyle(TqxBarDockingStyle AStyle, TSize& AS
     ASize.cy += vert;
     ASize.cx = wholeRow ? dock->GetClientWidth() : ASize.cx + horz;
   }
+  // The calculation laid the links out for its own ends: they are laid out as they show again.
+  if (links != nullptr) links->SetRecentItemCount(recent);
+  CalcViewInfo();
 }
 
 void TqxBarControl::CalcFloatingSizingRect(WPARAM AEdge, TRect& ARect) {
@@ -1196,6 +1234,12 @@ void TqxBarControl::SavePosition() {
     FBar->SetFloatClientWidth(client.right);
     FBar->SetFloatClientHeight(client.bottom);
   }
+}
+
+void TqxBarControl::RecentItemsChanged() {
+  TqxBarManager* manager = GetBarManager();
+  if (!IsFloating() && HandleAllocated() && manager != nullptr && manager->CanShowRecentItems())
+    PostMessageW(GetHandle(), WM_QXBAR_REPAINTBAR, 0, 0);
 }
 
 void TqxBarControl::DoUpdate(bool ARecreateControls) {

@@ -303,6 +303,8 @@ class TqxBarControl : public TqxBarDockedControl {
   void ResetBar(TObject* ASender);
   // Outside customizing a right click lists the manager's toolbars.
   void ShowSelectedCustomizePopup() override;
+  // A docked bar lays itself out again once the current message is done.
+  void RecentItemsChanged() override;
   bool GetMoreButtonsHintTimerActive() const { return FMoreButtonsHintTimer != 0; }
   // Client coordinates.
   TRect GetMDIButtonRect(TqxBarMDIButton AButton);
@@ -377,6 +379,8 @@ private:
   void CalcSingleRowSize(int AExtent, bool AVertical, TSize& ASize, bool& ATruncated);
   void CalcMultiRowSize(TqxBarDockingStyle AStyle, int AExtent, bool AAlongRows, TSize& ASize, bool AKeepPrevious);
   void CalcSingleRowSizeAlong(TqxBarDockingStyle AStyle, int AExtent, TSize& ASize);
+  // The view with every link shown, before a size is worked out; the links' recent count stays.
+  void CalcAllRecentViewInfo();
   // Widest (tallest with AHeight) can-visible control; -1 without any.
   int LargestControl(bool AHeight);
   int SumOfControls(bool AHeight);

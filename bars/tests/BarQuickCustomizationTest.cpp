@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -243,6 +244,44 @@ TEST_F(BarQuickCustomizationTest, ATruncatedBarsPopupHoldsWorkingCopiesOfTheCutL
   EXPECT_NE(control->GetMarkState(), msPressed);
 }
 
+// Short of room a toolbar shows the links used last (made last, here), and a link used from the
+// mark's popup comes onto the bar.
+TEST_F(BarQuickCustomizationTest, AToolbarShortOfRoomShowsTheLinksUsedLast) {
+  TqxBar* bar = NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five"});
+  bar->SetAllowQuickCustomizing(false);
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  TqxDockControl* dock = NewDock(Form, Manager, 600);
+  ShowBar(bar, dock);
+  TqxBarControl* control = ControlOf(bar);
+  ASSERT_FALSE(control->GetTruncated());
+  auto width = [&](int AIndex) { return links->LinkAt(AIndex)->GetItemRect().Width(); };
+  // Room for Three, Four and Five with the mark, and for no fourth link.
+  dock->GetParent()->SetWidth(width(2) + width(3) + width(4) + control->FMarkSize + 1);
+  Pump();
+  ASSERT_TRUE(control->GetTruncated());
+  auto shown = [&] {
+    std::vector<String> result;
+    for (int i = 0; i < links->GetCount(); ++i)
+      if (!links->LinkAt(i)->GetItemRect().IsEmpty()) result.push_back(links->LinkAt(i)->GetCaption());
+    return result;
+  };
+  EXPECT_EQ(shown(), (std::vector<String>{u"Three", u"Four", u"Five"}));
+  EXPECT_EQ(links->LinkAt(2)->GetItemRect().Left, 0);
+
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->GetItemLinks()->GetCount(), 2);
+  ASSERT_EQ(popup->GetItemLinks()->LinkAt(0)->GetOriginalItemLink(), links->LinkAt(0));
+  Click(CentreOf(popup, popup->GetItemLinks()->LinkAt(0)->GetItemRect()));
+  EXPECT_EQ(Clicks, std::vector<String>{u"One"});
+  EXPECT_EQ(OpenPopup(), nullptr);
+  const std::vector<String> now = shown();
+  ASSERT_FALSE(now.empty());
+  EXPECT_EQ(now.front(), u"One") << "used last, it is shown, and the shown links keep their order";
+  EXPECT_EQ(std::find(now.begin(), now.end(), String(u"Two")), now.end());
+}
+
 TEST_F(BarQuickCustomizationTest, UncheckingAnEntryHidesItsLinkAtOnceAndTheSubMenuStaysOpen) {
   TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two", u"Three"}), NewDock(Form, Manager, 600));
   ClickMark(bar);
@@ -370,6 +409,8 @@ TEST_F(BarQuickCustomizationTest, ThePopupOpensBelowTheMarkOrAboveItNearTheBotto
 TEST_F(BarQuickCustomizationTest, APopupWithTheCutLinksAndTheQuickAccessMenuOpen) {
   Form->SetBounds(100, 100, 420, 260);
   TqxBar* bar = NewBar(Manager, {u"New", u"Open", u"Save", u"Print", u"Close"});
+  // The bar shows its links from the first on, not the ones used last.
+  bar->SetUseRecentItems(false);
   TqxDockControl* dock = NewDock(Form, Manager, 130);
   // Room on the left: the popup of a docked bar ends at the mark's right edge.
   dock->GetParent()->SetLeft(200);
@@ -414,8 +455,10 @@ TEST_F(BarQuickCustomizationTest, TheKeysOpenThePopupFromTheMarkWalkItsEntriesAn
   TqxBar* menu = NewBar(Manager, {u"&File"});
   menu->SetIsMainMenu(true);
   ShowBar(menu, NewDock(Form, Manager, 600));
-  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"}),
-                        NewDock(Form, Manager, 150, 100));
+  TqxBar* bar = NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"});
+  // The bar shows its links from the first on, not the ones used last.
+  bar->SetUseRecentItems(false);
+  ShowBar(bar, NewDock(Form, Manager, 150, 100));
   TqxBarControl* toolbar = ControlOf(bar);
   ASSERT_TRUE(toolbar->GetTruncated());
   sink->SetFocus();
@@ -509,6 +552,8 @@ TEST_F(BarQuickCustomizationTest, TheKeysOpenThePopupFromTheMarkWalkItsEntriesAn
 // every other toolbar cold to the mouse but its own parent.
 TEST_F(BarQuickCustomizationTest, ASelectionElsewhereClosesThePopupUnlessItComesBack) {
   TqxBar* bar = NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"});
+  // The bar shows its links from the first on, not the ones used last.
+  bar->SetUseRecentItems(false);
   ShowBar(bar, NewDock(Form, Manager, 150));
   TqxBar* other = ShowBar(NewBar(Manager, {u"Left", u"Right"}), NewDock(Form, Manager, 400, 200));
   TqxBarItemControl* elsewhere = other->GetItemLinks()->LinkAt(0)->GetControl();

@@ -276,6 +276,8 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
     dock->SetAlign(vertical ? alLeft : alTop);
     dock->SetBarManager(Manager);
     TqxBar* bar = NewBar(c.Links);
+    // Without recent items the links keep their own order and the row stops where room ends.
+    bar->SetUseRecentItems(false);
     bar->SetBorderStyle(bbsNone);
     bar->SetSizeGrip(false);
     bar->SetUseRestSpace(c.RestSpace);
@@ -291,6 +293,48 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
       }
     }
     bar->Free();
+  }
+}
+
+// Links made in code are used last in the order they are made: a bar short of room shows the
+// ones made last, in their own order, and is never shorter than the one made last.
+TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomShowsTheLinksUsedLast) {
+  struct Case {
+    const char* Name;
+    std::vector<LinkSpec> Links;
+    TqxBarDockingStyle Style;
+    int Length; // of the dock's rows
+    std::vector<TRect> Rects; // of the links in their own order; empty for those left out
+    int BarLength;
+  };
+  const Case cases[] = {
+      {"the last two", {{}, {}, {}, {}}, dsTop, 100, {{}, {}, {0, 0, 40, 20}, {40, 0, 80, 20}}, 100},
+      {"a column as a row", {{}, {}, {}}, dsLeft, 50, {{}, {0, 0, 40, 20}, {0, 20, 40, 40}}, 50},
+      {"less room than one link", {{40}, {60}, {30}}, dsTop, 20, {{}, {}, {0, 0, 30, 20}}, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* panel = NewObject<TPanel>(Form);
+    panel->SetParent(Form);
+    panel->SetBevelOuter(bvNone);
+    const bool vertical = c.Style == dsLeft;
+    panel->SetBounds(10, 10, vertical ? 300 : c.Length, vertical ? c.Length : 300);
+    auto* dock = NewObject<TqxDockControl>(Form);
+    dock->SetParent(panel);
+    dock->SetAlign(vertical ? alLeft : alTop);
+    dock->SetBarManager(Manager);
+    TqxBar* bar = NewBar(c.Links);
+    bar->SetBorderStyle(bbsNone);
+    bar->SetSizeGrip(false);
+    bar->SetDockControl(dock);
+    bar->SetVisible(true);
+    Pump();
+    TqxBarControl* control = ControlOf(bar);
+    EXPECT_EQ(vertical ? control->GetClientHeight() : control->GetClientWidth(), c.BarLength);
+    for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i)
+      EXPECT_EQ(bar->GetItemLinks()->LinkAt(i)->GetItemRect(), c.Rects[i]) << i;
+    bar->Free();
+    panel->Free();
   }
 }
 
