@@ -31,6 +31,29 @@ const String kGroupBreak = u"-";
 } // namespace
 
 void TCustomqxBarContainerItem::PopulateEntries(TqxBarItemLinks* ALinks, TqxBarItemLink* AContainerLink) {
+  Populate(ALinks, ALinks->IndexOf(AContainerLink) + 1, AContainerLink);
+  --FItemsPopulationCount;
+}
+
+void TCustomqxBarContainerItem::ExpandEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData) {
+  const int index = ALinks->IndexOf(AData->FItemLink) + 1;
+  const int before = ALinks->GetCount();
+  Populate(ALinks, index, AData->FItemLink);
+  for (int i = index; i < index + ALinks->GetCount() - before; ++i)
+    AData->FExpandedItems.push_back(ALinks->LinkAt(i));
+}
+
+void TCustomqxBarContainerItem::ReleaseEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData) {
+  if (FItemsPopulationCount > 0) --FItemsPopulationCount;
+  std::vector<TqxBarItemLink*> entries;
+  entries.swap(AData->FExpandedItems);
+  // An entry whose item went meanwhile took its link along.
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+    if (ALinks->IndexOf(*entry) >= 0) (*entry)->Free();
+}
+
+void TCustomqxBarContainerItem::Populate(TqxBarItemLinks* ALinks, int AIndex,
+                                         TqxBarItemLink* AContainerLink) {
   const bool wasPopulating = FIsListPopulation;
   FIsListPopulation = true;
   ++FItemsPopulationCount;
@@ -40,13 +63,12 @@ void TCustomqxBarContainerItem::PopulateEntries(TqxBarItemLinks* ALinks, TqxBarI
       ClearEntries();
     }
     if (FItemsPopulationCount == 1 && FOnGetData) FOnGetData(this);
-    AddEntryLinks(ALinks, ALinks->IndexOf(AContainerLink) + 1, AContainerLink);
+    AddEntryLinks(ALinks, AIndex, AContainerLink);
   } catch (...) {
     --FItemsPopulationCount;
     FIsListPopulation = wasPopulating;
     throw;
   }
-  --FItemsPopulationCount;
   FIsListPopulation = wasPopulating;
 }
 

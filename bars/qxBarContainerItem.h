@@ -8,6 +8,8 @@
 #include "platform/framework/Lists.h"
 #include "platform/framework/StringList.h"
 
+class TqxBarContainerLinkData;
+
 class TCustomqxBarContainerItem : public TCustomqxBarSubItem {
   KX_CLASS(TCustomqxBarContainerItem, TCustomqxBarSubItem)
   using TCustomqxBarSubItem::TCustomqxBarSubItem;
@@ -16,6 +18,11 @@ class TCustomqxBarContainerItem : public TCustomqxBarSubItem {
   // ALinks behind it, each remembering the container link and its data. OnGetData fires first
   // unless a population of the item is running already.
   void PopulateEntries(TqxBarItemLinks* ALinks, TqxBarItemLink* AContainerLink);
+  // A menu of the item's own entries fills ALinks for AData's link: the entries go behind that link
+  // (first when it is not in ALinks) and are kept in AData, and the population stays counted until
+  // the menu gives them back with ReleaseEntries, which frees those still in ALinks.
+  void ExpandEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData);
+  void ReleaseEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData);
   // The next population starts from a cleared entry list.
   void MarkEntriesForClearing() { FNeedClearItemList = true; }
   // Menus show the entries in place of the item's own link, outside customizing.
@@ -33,6 +40,9 @@ protected:
   virtual void AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) = 0;
 
 private:
+  // Adds the entries to ALinks from AIndex on; the population is left counted.
+  void Populate(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink);
+
   bool FIsListPopulation = false;
   bool FNeedClearItemList = false;
   TNotifyEvent FOnGetData;

@@ -12,6 +12,7 @@
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarRoutines.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxExceptions.h"
@@ -74,7 +75,9 @@ void TqxBarItemControl::BeforeDestruction() {
 TqxBarItemControl::~TqxBarItemControl() {
   FDestroying = true;
   // No fading element outlives its control.
-  if (TqxFader* fader = qxFaderInstance()) fader->Remove(this, true);
+  TqxFader* fader = FParent != nullptr ? GetFader() : nullptr;
+  if (fader != nullptr) fader->Remove(this, true);
+  if (TqxFader* common = qxFaderInstance(); common != nullptr && common != fader) common->Remove(this, true);
   qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   if (FParent != nullptr && !FParent->IsDestroying()) FParent->ForgetItemControl(this);
   ClearReferences();
@@ -224,7 +227,7 @@ bool TqxBarItemControl::ChildrenHaveShadows() { return FParent != nullptr && FPa
 
 bool TqxBarItemControl::IsFadingAvailable() {
   TqxBarPainter* painter = GetPainter();
-  return FParent != nullptr && FParent->FadingAllowed() && qxFaderInstance() != nullptr && painter != nullptr &&
+  return FParent != nullptr && FParent->FadingAllowed() && GetFader() != nullptr && painter != nullptr &&
          painter->SupportsFadingPainter();
 }
 
@@ -235,10 +238,12 @@ void TqxBarItemControl::UpdateFading() {
   const bool hot = IsFadingSelected() && FDrawParams->HotPartIndex != -1;
   if (hot == wasHot || FDrawParams->SelectedByKey || !IsFadingAvailable()) return;
   if (hot)
-    qxFaderInstance()->FadeIn(this);
+    GetFader()->FadeIn(this);
   else
-    qxFaderInstance()->FadeOut(this);
+    GetFader()->FadeOut(this);
 }
+
+TqxFader* TqxBarItemControl::GetFader() { return FParent != nullptr ? FParent->GetFader() : nullptr; }
 
 TqxFadingOptions* TqxBarItemControl::GetFadingOptions() {
   TqxBarPainter* painter = GetPainter();
@@ -756,6 +761,17 @@ TSize TqxBarItemControl::TextExtent(const String& AText) {
   return TSize(extent.cx, extent.cy);
 }
 
+int TqxBarItemControl::TextRectWidth(const String& AText) {
+  TkxCanvas* canvas = GetPaintCanvas();
+  if (canvas == nullptr) return 0;
+  TqxBarItemControlFontState state;
+  SelectFont(nullptr, GetItemStyle(), state);
+  RECT r{};
+  DrawTextW(canvas->GetHandle(), AText.c_str(), -1, &r, DT_CALCRECT);
+  UnselectFont(state);
+  return r.right - r.left;
+}
+
 int TqxBarItemControl::GetTextWidth() {
   TqxBarPainter* painter = GetPainter();
   if (painter == nullptr || FDrawParams->Canvas == nullptr) return 0;
@@ -802,8 +818,15 @@ void TqxBarItemControl::UpdateParts() {
   BuildParts();
 }
 
-void TqxBarItemControl::BeginBackgroundPainting() {}
-void TqxBarItemControl::EndBackgroundPainting() {}
+void TqxBarItemControl::CopyNonRecentToSubMenu() {
+  if (auto* menu = dynamic_cast<TqxBarSubMenuControl*>(FParent); menu != nullptr && FParent->Kind() == bkSubMenu)
+    menu->FNonRecent = FNonRecent;
+}
+
+void TqxBarItemControl::ClearSubMenuNonRecent() {
+  if (auto* menu = dynamic_cast<TqxBarSubMenuControl*>(FParent); menu != nullptr && FParent->Kind() == bkSubMenu)
+    menu->FNonRecent = false;
+}
 
 void TqxBarItemControl::BeginPainting() {
   if (FDrawParams != nullptr && FDrawParams->Canvas != nullptr) FDrawParams->Canvas->SaveState();
@@ -896,7 +919,7 @@ int TqxBarItemControl::GetCaptionAreaWidth() {
     width += TextWidth(ShortCutToText(shortcut)) + (FParent != nullptr ? FParent->FTextSize : 0) - 6;
   if (links != nullptr && links->GetItemSize() == misLarge && links->ShowsDescriptions() &&
       !FDrawParams->Description.empty())
-    width = std::max(width, TextWidth(FDrawParams->Description));
+    width = std::max(width, TextRectWidth(FDrawParams->Description));
   TRect indents;
   GetPartIndents(cpText, indents);
   width += indents.Left + indents.Right;

@@ -136,6 +136,9 @@ class TqxBarItemControl : public TkxIUnknownObject,
   TSize TextExtent(const String& AText);
   int TextHeight() { return TextExtent(u"Zq").cy; }
   int TextWidth(const String& AText) { return TextExtent(AText).cx; }
+  // The width of the rectangle AText takes when drawn: its widest line, without the accelerator
+  // marks.
+  int TextRectWidth(const String& AText);
   bool HasImage(TqxBarItemControlViewSize AViewSize);
   bool UseLargeImages(TqxBarItemControlViewSize AViewSize);
   bool HasLargeImage(TqxBarItemControlViewSize AViewSize);
@@ -158,6 +161,8 @@ class TqxBarItemControl : public TkxIUnknownObject,
   // The bar's answer: its painter draws the hints itself.
   virtual bool IsCustomHintSupported();
   virtual bool IsFadingSelected() { return FDrawParams->DrawSelected; }
+  // The fader of the control's bar; none without a bar.
+  virtual TqxFader* GetFader();
   // The fader's two pictures of the control: not hot, then hot. Nothing in the base.
   virtual void MakeFadingImages(TBitmap*& AFadeOut, TBitmap*& AFadeIn) {
     AFadeOut = nullptr;
@@ -289,10 +294,10 @@ class TqxBarItemControl : public TkxIUnknownObject,
   virtual void Update();
   // The item's glyph layout on large buttons (0: left, 1: right, 2: top, 3: bottom).
   virtual int GetGlyphLayout() { return 0; }
-  // While the painter fills the control's background through the bar, a menu shows it as a
-  // non-recent item when the control is one.
-  void BeginBackgroundPainting();
-  void EndBackgroundPainting();
+  // While the painter fills the control's background through its menu, the menu paints it as a
+  // non-recent item when the control is one; afterwards the menu is plain again.
+  void CopyNonRecentToSubMenu();
+  void ClearSubMenuNonRecent();
   // A drawing level of the paint canvas: what the drawing between the two leaves in the canvas
   // (clip, colours, font, mode) is undone at its end, so that the parts drawn afterwards start
   // from the state the control's painting began with.

@@ -477,9 +477,9 @@ void TqxBarPainter::DrawBackground(TqxBarItemControl* ABarItemControl, HDC DC, b
     FillRect(DC, R.AsRECT(), ABrush);
     return;
   }
-  ABarItemControl->BeginBackgroundPainting();
+  ABarItemControl->CopyNonRecentToSubMenu();
   ABarItemControl->GetParent()->DrawNonClient(DC, R, true, clNone, ABrush);
-  ABarItemControl->EndBackgroundPainting();
+  ABarItemControl->ClearSubMenuNonRecent();
 }
 
 void TqxBarPainter::DrawBackgroundFrameRect(TqxBarItemControl* ABarItemControl, HDC DC, bool AOpaque,

@@ -285,7 +285,8 @@ bool TqxBarContainerItemControl::HandlesDblClick() {
 
 // --- the container's menu -------------------------------------------------------------------------
 
-TContainerItemSubMenuControl::TContainerItemSubMenuControl(TComponent* AOwner) : TqxBarSubMenuControl(AOwner) {}
+TContainerItemSubMenuControl::TContainerItemSubMenuControl(TComponent* AOwner)
+    : TqxBarSubMenuControl(AOwner), FContainerLinkData(std::make_unique<TqxBarContainerLinkData>()) {}
 
 TContainerItemSubMenuControl::~TContainerItemSubMenuControl() {
   // The entry links go before the menu's base gives up its window and controls: close it now.
@@ -293,8 +294,10 @@ TContainerItemSubMenuControl::~TContainerItemSubMenuControl() {
   if (GetIsActive()) SetIsActive(false);
   if (HandleAllocated()) DestroyWnd();
   DestroyItemControls();
+  ReleaseEntries();
   FEntryLinks.reset();
   if (FContainerItem != nullptr) {
+    FContainerItem->RemoveFreeNotification(this);
     if (FContainerItem->GetItemLinks()->GetBarControl() == this) FContainerItem->GetItemLinks()->SetBarControl(nullptr);
     FContainerItem->MarkEntriesForClearing();
   }
@@ -302,12 +305,43 @@ TContainerItemSubMenuControl::~TContainerItemSubMenuControl() {
 
 void TContainerItemSubMenuControl::Fill(TCustomqxBarContainerItem* AItem, TqxBarItemLink* ALink) {
   FContainerItem = AItem;
-  FContainerLink = ALink;
-  // Its own links: the entries are copies that must not land among the container's links.
+  AItem->FreeNotification(this);
+  FContainerLinkData->FItem = AItem;
+  FContainerLinkData->FItemLink = ALink;
+  FContainerLinkData->FItemIndex =
+      ALink != nullptr && ALink->GetOwnerLinks() != nullptr ? ALink->GetOwnerLinks()->IndexOf(ALink) : -1;
   FEntryLinks = std::make_unique<TqxBarSubMenuControlItemLinks>(AItem->GetBarManager(),
                                                                 static_cast<IqxBarLinksOwner*>(AItem));
   FEntryLinks->SetBarControl(this);
   SetItemLinks(FEntryLinks.get());
   AItem->GetItemLinks()->SetBarControl(this);
-  if (ALink != nullptr) AItem->PopulateEntries(FEntryLinks.get(), ALink);
+  if (ALink == nullptr) return;
+  AItem->ExpandEntries(FEntryLinks.get(), FContainerLinkData.get());
+  FEntriesExpanded = true;
+}
+
+void TContainerItemSubMenuControl::ReleaseEntries() {
+  if (!FEntriesExpanded) return;
+  FEntriesExpanded = false;
+  // The entries' controls, and whatever the menu expanded among the entries, go first.
+  DestroyItemControls();
+  if (FContainerItem != nullptr && FEntryLinks != nullptr)
+    FContainerItem->ReleaseEntries(FEntryLinks.get(), FContainerLinkData.get());
+  FContainerLinkData->FExpandedItems.clear();
+}
+
+void TContainerItemSubMenuControl::DoCloseUp() {
+  ReleaseEntries();
+  TqxBarSubMenuControl::DoCloseUp();
+}
+
+void TContainerItemSubMenuControl::Notification(TComponent* AComponent, TOperation AOperation) {
+  TqxBarSubMenuControl::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FContainerItem) {
+    // Its entries went with it.
+    FContainerItem = nullptr;
+    FContainerLinkData->FItem = nullptr;
+    FContainerLinkData->FExpandedItems.clear();
+    FEntriesExpanded = false;
+  }
 }

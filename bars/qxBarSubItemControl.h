@@ -78,8 +78,9 @@ class TqxBarContainerItemControl : public TqxBarSubItemControl {
 };
 
 // The menu of a container item's entries. It shows links of its own, filled by the container for
-// the link it was opened from, and never enters customizing. The entries go with the menu, which
-// closes for good: the next opening makes a new one.
+// the link it was opened from: the entries are copies of links, which must not land among the
+// container's own (stored) links. It never enters customizing. The container takes the entries
+// back when the menu closes; the next opening makes a new menu.
 class TContainerItemSubMenuControl : public TqxBarSubMenuControl {
   KX_CLASS(TContainerItemSubMenuControl, TqxBarSubMenuControl)
   explicit TContainerItemSubMenuControl(TComponent* AOwner);
@@ -88,12 +89,21 @@ class TContainerItemSubMenuControl : public TqxBarSubMenuControl {
 
   bool IsCustomizing() override { return false; }
   TCustomqxBarContainerItem* GetContainerItem() const { return FContainerItem; }
-  TqxBarItemLink* GetContainerLink() const { return FContainerLink; }
+  TqxBarItemLink* GetContainerLink() const { return FContainerLinkData->FItemLink; }
+  TqxBarContainerLinkData* GetContainerLinkData() const { return FContainerLinkData.get(); }
   // Shows AItem's entries for ALink.
   void Fill(TCustomqxBarContainerItem* AItem, TqxBarItemLink* ALink);
 
+protected:
+  // The container takes its entries back before the menu reports its closing.
+  void DoCloseUp() override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+
 private:
+  void ReleaseEntries();
+
   TCustomqxBarContainerItem* FContainerItem = nullptr;
-  TqxBarItemLink* FContainerLink = nullptr;
+  std::unique_ptr<TqxBarContainerLinkData> FContainerLinkData;
   std::unique_ptr<TqxBarItemLinks> FEntryLinks;
+  bool FEntriesExpanded = false;
 };

@@ -1120,9 +1120,7 @@ void TqxBarSubMenuControl::DrawItem(TqxBarItemControl* AControl, TkxCanvas* ACan
                                           ACanvas);
   painter->SubMenuControlDrawItemFrame(this, AControl,
                                        GetItemLinks()->VisibleIndexOf(AControl->GetItemLink()), ARect, dc);
-  FNonRecent = AControl->GetNonRecent();
   TCustomqxBarControl::DrawItem(AControl, ACanvas, ARect);
-  FNonRecent = false;
   if (light && FLightPalette != nullptr)
     SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
 }

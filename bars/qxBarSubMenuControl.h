@@ -241,6 +241,8 @@ private:
   // The window procedure proper, inside the dispatch count of WndProc.
   void HandleMessage(TMessage& AMessage);
   friend class TqxBarSubMenuControlViewInfo;
+  // It marks the menu while the painter draws its background as a non-recent item's.
+  friend class TqxBarItemControl;
   // It paints the menu's image before it starts.
   friend class TqxBarAnimationThread;
   void StartAnimation(bool AXFlipped, bool AYFlipped);

@@ -10,7 +10,9 @@
 #include "bars/qxBarPainterFading.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "foundation/qxFading.h"
 #include "platform/win/clock.h"
+#include "platform/win/input.h"
 
 namespace {
 
@@ -329,6 +331,47 @@ class TFadingPainter : public TqxBarPainter, public IqxBarPainterFadingSupport, 
   int State = 1;
 };
 KX_CLASS_INFO(TFadingPainter) {}
+
+// A toolbar that fades its items through a fader of its own.
+class TOwnFaderBar : public TCountingBar {
+public:
+  explicit TOwnFaderBar(TComponent* AOwner) : TCountingBar(AOwner, bkBarControl) {
+    Fader.SetState(fasEnabled);
+  }
+  bool FadingAllowed() override { return true; }
+  TqxFader* GetFader() override { return &Fader; }
+  TqxFader Fader;
+};
+
+// The mouse entering a button fades it in through its bar's fader, which lets go of the control
+// when the control goes.
+TEST_F(BarButtonControlTest, AButtonFadesThroughItsBarsFader) {
+  auto* owner = NewObject<TTestLinksOwner>(Form, Manager, true);
+  auto* bar = NewObject<TOwnFaderBar>(Manager);
+  owner->Links->SetBarControl(bar);
+  bar->SetItemLinks(owner->Links.get());
+  bar->SetBounds(0, 0, 300, 40);
+  bar->SetParent(Form);
+  bar->SetVisible(true);
+  auto* painter = NewObject<TFadingPainter>(nullptr);
+  painter->State = 2; // hot
+  bar->SetPainter(painter);
+  AddButton<TqxBarButton>(bar);
+  TqxBarButton* button = AddButton<TqxBarButton>(bar);
+  TqxBarButtonControl* control = ControlOf(button);
+  Pump();
+  if (!bar->Fader.IsReady()) GTEST_SKIP() << "no fading on this screen";
+  const TRect r = control->GetItemBounds();
+  const TPoint on = bar->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  kx::win::InjectMouseMove(POINT{on.X, on.Y});
+  Pump();
+  EXPECT_TRUE(bar->Fader.Contains(control));
+  EXPECT_FALSE(qxFaderInstance()->Contains(control));
+  button->Free();
+  EXPECT_FALSE(bar->Fader.Contains(control)) << "no element outlives its control";
+  bar->Free();
+  painter->Free();
+}
 
 TEST_F(BarButtonControlTest, APainterThatNamesButtonStatesDecidesTheFadedSelection) {
   TCountingBar* bar = NewBar(bkBarControl);

@@ -13,6 +13,7 @@
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarItemOptions.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
@@ -268,6 +269,81 @@ TEST_F(BarMouseClickTest, AListItemsMenuShowsItsChangedStringsWhenItOpensAgain) 
   EXPECT_EQ(shown(), std::vector<String>{u"&1 Three"});
   Click(PointOn(menu->GetItemLinks()->VisibleItemAt(0)));
   EXPECT_EQ(list->GetItemIndex(), 0);
+}
+
+// A list item's menu on a toolbar shows its entries while it is open; the list item takes them back
+// as the menu closes, before the clicked entry does its work, and when Escape closes it.
+TEST_F(BarMouseClickTest, AListItemsMenuOnAToolbarGivesItsEntriesBackAsItCloses) {
+  TqxBar* bar = NewToolbar({});
+  auto* list = static_cast<TqxBarListItem*>(Manager->AddItem(TqxBarListItem::StaticClass()));
+  list->SetCaption(u"Windows");
+  list->GetItems()->SetText(u"One\nTwo");
+  bar->GetItemLinks()->Add(list);
+  Pump();
+  auto entryLinks = [list] {
+    int count = 0;
+    for (int i = 0; i < list->GetItemList()->GetCount(); ++i)
+      count += static_cast<TqxBarItem*>(list->GetItemList()->GetItem(i))->GetLinkCount();
+    return count;
+  };
+  int linksOnClick = -1;
+  list->SetOnClick([&](TObject*) {
+    Clicks.push_back(list->GetItems()->Get(list->GetItemIndex()));
+    linksOnClick = entryLinks();
+  });
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "an entry clicked" : "Escape");
+    Click(PointOn(bar->GetItemLinks()->LinkAt(0)));
+    auto* menu = dynamic_cast<TContainerItemSubMenuControl*>(list->GetItemLinks()->GetBarControl());
+    ASSERT_TRUE(IsShown(menu));
+    ASSERT_EQ(menu->GetItemLinks()->GetCount(), 2);
+    EXPECT_EQ(entryLinks(), 2);
+    if (byClick) {
+      Click(PointOn(menu->GetItemLinks()->LinkAt(1)));
+      EXPECT_EQ(Clicks, std::vector<String>{u"Two"});
+      EXPECT_EQ(linksOnClick, 0) << "taken back before the click";
+    } else {
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+      Pump();
+      EXPECT_EQ(entryLinks(), 0);
+    }
+    EXPECT_EQ(list->GetItemLinks()->GetBarControl(), nullptr);
+    if (qxBarGetActiveBarControl() != nullptr) {
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+      Pump();
+    }
+  }
+}
+
+// In a menu that shows descriptions, a description widens its entry by its widest line: a shorter
+// second line leaves the menu as wide as the first line alone makes it.
+TEST_F(BarMouseClickTest, AMenuIsAsWideAsTheWidestLineOfADescription) {
+  TqxBar* bar = NewToolbar({});
+  auto* file = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  file->SetCaption(u"File");
+  file->GetItemLinks()->GetItemOptions()->SetSize(misLarge);
+  file->GetItemLinks()->GetItemOptions()->SetShowDescriptions(true);
+  TqxBarButton* open = NewButton(u"Open");
+  file->GetItemLinks()->Add(open);
+  bar->GetItemLinks()->Add(file);
+  Pump();
+  auto widthWith = [&](const char16_t* ADescription) {
+    open->SetDescription(ADescription);
+    Click(PointOn(bar->GetItemLinks()->LinkAt(0)));
+    TCustomqxBarControl* menu = file->GetItemLinks()->GetBarControl();
+    const int width = IsShown(menu) ? menu->GetWidth() : -1;
+    for (int i = 0; i < 3 && qxBarGetActiveBarControl() != nullptr; ++i) {
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+      Pump();
+    }
+    return width;
+  };
+  const int oneLine = widthWith(u"Opens a file that was stored before");
+  EXPECT_GT(oneLine, widthWith(u"Opens")) << "the description is wider than the caption";
+  EXPECT_EQ(widthWith(u"Opens a file that was stored before\nfrom a disk"), oneLine);
 }
 
 // A menu closed while its window handles a mouse message (here by the panel the mouse left, from its
