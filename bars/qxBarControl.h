@@ -168,7 +168,7 @@ class TCustomqxBarControl : public TCustomControl,
   bool IsOwnWindow(HWND AWnd);
   bool IsParentOf(TCustomqxBarControl* ABarControl);
   bool HasItemControl(TqxBarItemControl* AControl);
-  void SetKeySelectedControl(TqxBarItemControl* AControl);
+  virtual void SetKeySelectedControl(TqxBarItemControl* AControl);
   void SetMouseSelectedControl(TqxBarItemControl* AControl);
   virtual void SelectAndClick(TqxBarItemControl* AControl, bool ANoClick);
   // A window item left by Esc stays selected without the focus where the bar allows it; else the

@@ -18,6 +18,7 @@
 #include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarShadow.h"
+#include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
@@ -1513,6 +1514,20 @@ void TqxBarControl::MouseLeaveBar() {
       ReleaseDC(GetHandle(), dc);
     }
   }
+}
+
+void TqxBarControl::SetKeySelectedControl(TqxBarItemControl* AControl) {
+  TqxBarItemControl* old = GetSelectedControl();
+  TkxObjectLink* self = kxNewObjectLink(this);
+  TqxBarDockedControl::SetKeySelectedControl(AControl);
+  const bool alive = self->Ref != nullptr;
+  kxFreeObjectLink(self);
+  if (!alive || AControl == nullptr || AControl == old || GetSelectedControl() != AControl) return;
+  if (AControl->IsActive() || IsCustomizing()) return;
+  if (dynamic_cast<TqxBarSubItemControl*>(AControl) != nullptr)
+    AControl->Press(false, 0);
+  else
+    AControl->Activate(true, false);
 }
 
 void TqxBarControl::KeyDownDefault(TMessage& AMessage) {

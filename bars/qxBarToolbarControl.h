@@ -158,6 +158,9 @@ class TqxBarControl : public TqxBarDockedControl {
   void SetDockControl(TqxDockControl* AValue);
   // Under the manager's update block only marks the bar changed.
   void Repaint() override;
+  // A control the keys select is activated at once: a menu title opens its menu while the bar is
+  // in menu mode.
+  void SetKeySelectedControl(TqxBarItemControl* AControl) override;
   // Where the bar sits among its dock's rows and columns; 0 (nil) floating or not found.
   int GetDockRowIndex();
   int GetDockColIndex();

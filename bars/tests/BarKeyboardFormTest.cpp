@@ -225,3 +225,35 @@ TEST_F(BarKeyboardFormTest, AWindowItemThatCannotBeSelectedIsPassedOver) {
 }
 
 } // namespace
+
+namespace {
+
+// With a title's menu open, the arrows walk to the neighbouring title and open its menu at once,
+// its first entry selected; the menu that was open closes.
+TEST_F(BarKeyboardFormTest, TheArrowsInAnOpenMainMenuOpenTheNeighbouringTitlesMenu) {
+  auto* status = static_cast<TqxBarButton*>(Manager->AddButton());
+  status->SetCaption(u"&Status bar");
+  View->GetItemLinks()->Add(status);
+  Pump();
+  TCustomqxBarControl* menu_bar = Menu->GetControl();
+  ASSERT_NE(menu_bar, nullptr);
+  const TPoint title = menu_bar->ClientToScreen(File->GetLink(0)->GetItemRect().CenterPoint());
+  kx::win::InjectClick(POINT{title.X, title.Y});
+  Pump();
+  ASSERT_NE(File->GetItemLinks()->GetBarControl(), nullptr) << "the click opened the first menu";
+
+  Keys({VK_RIGHT});
+  EXPECT_EQ(File->GetItemLinks()->GetBarControl(), nullptr);
+  TCustomqxBarControl* view_menu = View->GetItemLinks()->GetBarControl();
+  ASSERT_NE(view_menu, nullptr) << "the next title's menu opened";
+  EXPECT_EQ(menu_bar->GetSelectedControl(), ControlOf(View));
+  EXPECT_EQ(view_menu->GetSelectedLink(), View->GetItemLinks()->First());
+
+  Keys({VK_LEFT});
+  EXPECT_EQ(View->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_NE(File->GetItemLinks()->GetBarControl(), nullptr) << "and back";
+  Keys({VK_ESCAPE});
+  Keys({VK_ESCAPE});
+}
+
+} // namespace
