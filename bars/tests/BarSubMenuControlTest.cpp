@@ -202,6 +202,28 @@ protected:
     menu->SetOnCloseUp([this](TObject*, TqxBarCloseUpReason AReason) { ClosedWith.push_back(AReason); });
     return menu;
   }
+  // A detachable sub-item "Tools" with the entries One and Two on a bar, and its menu at (100, 100),
+  // made and not yet shown.
+  std::pair<TqxBarSubItem*, TqxBarSubMenuControl*> DetachableMenu() {
+    auto* bar_owner = NewObject<TTestLinksOwner>(Form, Manager, true);
+    auto* bar = NewObject<TTestLayoutBar>(Form, false);
+    bar->SetPainter(Painter.get());
+    bar_owner->Links->SetBarControl(bar);
+    bar->SetItemLinks(bar_owner->Links.get());
+    auto* sub_item = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+    sub_item->SetCaption(u"Tools");
+    sub_item->SetDetachable(true);
+    bar_owner->Links->Add(sub_item);
+    for (const char16_t* caption : {u"One", u"Two"}) AddItem(sub_item->GetItemLinks(), caption);
+    bar->SetBounds(0, 0, 200, 24);
+    bar->SetParent(Form);
+    bar->SetVisible(true);
+    bar->HandleNeeded();
+    bar->UpdateBar(false);
+    TqxBarSubMenuControl* menu = NewMenu(sub_item->GetItemLinks(), TPoint(100, 100));
+    menu->SetSubItem(bar_owner->Links->LinkAt(0)->GetControl());
+    return {sub_item, menu};
+  }
   TqxBarSubMenuControl* Open(TTestLinksOwner* AOwner, TPoint AAt = TPoint(100, 100)) {
     TqxBarSubMenuControl* menu = NewMenu(AOwner->Links.get(), AAt);
     menu->Show();
@@ -646,24 +668,7 @@ TEST_F(BarSubMenuControlTest, LeftAndRightInAToolbarsMenuGoToTheNeighbouringMenu
 // The caption of a detachable sub-item's menu lies in the frame, above the client area: its
 // rectangle is in window coordinates, and the mouse over it makes it hot as a client move would.
 TEST_F(BarSubMenuControlTest, TheDetachCaptionLiesInTheFrameAndTurnsHotUnderTheMouse) {
-  auto* bar_owner = NewObject<TTestLinksOwner>(Form, Manager, true);
-  auto* bar = NewObject<TTestLayoutBar>(Form, false);
-  bar->SetPainter(Painter.get());
-  bar_owner->Links->SetBarControl(bar);
-  bar->SetItemLinks(bar_owner->Links.get());
-  auto* sub_item = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
-  sub_item->SetCaption(u"Tools");
-  sub_item->SetDetachable(true);
-  bar_owner->Links->Add(sub_item);
-  for (const char16_t* caption : {u"One", u"Two"}) AddItem(sub_item->GetItemLinks(), caption);
-  bar->SetBounds(0, 0, 200, 24);
-  bar->SetParent(Form);
-  bar->SetVisible(true);
-  bar->HandleNeeded();
-  bar->UpdateBar(false);
-
-  TqxBarSubMenuControl* menu = NewMenu(sub_item->GetItemLinks(), TPoint(100, 100));
-  menu->SetSubItem(bar_owner->Links->LinkAt(0)->GetControl());
+  auto [sub_item, menu] = DetachableMenu();
   menu->Show();
   Pump();
   ASSERT_TRUE(menu->HasDetachCaption());
@@ -701,23 +706,7 @@ TEST_F(BarSubMenuControlTest, TheDetachCaptionLiesInTheFrameAndTurnsHotUnderTheM
 
 // The hint of the detach caption goes as the mouse moves on to an entry, which selects it.
 TEST_F(BarSubMenuControlTest, AHintShownOverAMenuGoesWhenTheMouseMovesOn) {
-  auto* bar_owner = NewObject<TTestLinksOwner>(Form, Manager, true);
-  auto* bar = NewObject<TTestLayoutBar>(Form, false);
-  bar->SetPainter(Painter.get());
-  bar_owner->Links->SetBarControl(bar);
-  bar->SetItemLinks(bar_owner->Links.get());
-  auto* sub_item = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
-  sub_item->SetCaption(u"Tools");
-  sub_item->SetDetachable(true);
-  bar_owner->Links->Add(sub_item);
-  for (const char16_t* caption : {u"One", u"Two"}) AddItem(sub_item->GetItemLinks(), caption);
-  bar->SetBounds(0, 0, 200, 24);
-  bar->SetParent(Form);
-  bar->SetVisible(true);
-  bar->HandleNeeded();
-  bar->UpdateBar(false);
-  TqxBarSubMenuControl* menu = NewMenu(sub_item->GetItemLinks(), TPoint(100, 100));
-  menu->SetSubItem(bar_owner->Links->LinkAt(0)->GetControl());
+  auto [sub_item, menu] = DetachableMenu();
   menu->Show();
   Pump();
   ASSERT_TRUE(menu->HasDetachCaption());

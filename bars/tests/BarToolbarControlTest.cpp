@@ -167,6 +167,18 @@ protected:
     }
     return bar;
   }
+  // A dock of the given length, along the top or down the left of a panel of the form.
+  TqxDockControl* DockOfLength(bool AVertical, int ALength) {
+    auto* panel = NewObject<TPanel>(Form);
+    panel->SetParent(Form);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(10, 10, AVertical ? 300 : ALength, AVertical ? ALength : 300);
+    auto* dock = NewObject<TqxDockControl>(Form);
+    dock->SetParent(panel);
+    dock->SetAlign(AVertical ? alLeft : alTop);
+    dock->SetBarManager(Manager);
+    return dock;
+  }
   static TqxBarControl* ControlOf(TqxBar* ABar) { return static_cast<TqxBarControl*>(ABar->GetControl()); }
   static TRect ItemRect(TqxBar* ABar, int AIndex) {
     return ABar->GetItemLinks()->VisibleItemAt(AIndex)->GetItemRect();
@@ -265,16 +277,8 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    // A dock of the length on a panel of the form.
-    auto* panel = NewObject<TPanel>(Form);
-    panel->SetParent(Form);
-    panel->SetBevelOuter(bvNone);
     const bool vertical = c.Style == dsLeft;
-    panel->SetBounds(10, 10, vertical ? 300 : c.Length, vertical ? c.Length : 300);
-    auto* dock = NewObject<TqxDockControl>(Form);
-    dock->SetParent(panel);
-    dock->SetAlign(vertical ? alLeft : alTop);
-    dock->SetBarManager(Manager);
+    TqxDockControl* dock = DockOfLength(vertical, c.Length);
     TqxBar* bar = NewBar(c.Links);
     // Without recent items the links keep their own order and the row stops where room ends.
     bar->SetUseRecentItems(false);
@@ -314,15 +318,8 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomShowsTheLinksUsedLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    auto* panel = NewObject<TPanel>(Form);
-    panel->SetParent(Form);
-    panel->SetBevelOuter(bvNone);
     const bool vertical = c.Style == dsLeft;
-    panel->SetBounds(10, 10, vertical ? 300 : c.Length, vertical ? c.Length : 300);
-    auto* dock = NewObject<TqxDockControl>(Form);
-    dock->SetParent(panel);
-    dock->SetAlign(vertical ? alLeft : alTop);
-    dock->SetBarManager(Manager);
+    TqxDockControl* dock = DockOfLength(vertical, c.Length);
     TqxBar* bar = NewBar(c.Links);
     bar->SetBorderStyle(bbsNone);
     bar->SetSizeGrip(false);
@@ -334,7 +331,7 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomShowsTheLinksUsedLast) {
     for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i)
       EXPECT_EQ(bar->GetItemLinks()->LinkAt(i)->GetItemRect(), c.Rects[i]) << i;
     bar->Free();
-    panel->Free();
+    dock->GetParent()->Free();
   }
 }
 
