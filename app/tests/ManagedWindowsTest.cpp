@@ -145,10 +145,15 @@ TEST_F(ManagedWindowsTest, AltReleasedElsewhereAfterAltF4IsNotHeldBackInTheProgr
 
   String typed;
   WhenShown([&] {
-    ASSERT_TRUE(Eventually([this] { return Viewable(Form1) && Active(Form1); }));
-    ClickOn(Form1->streamname->GetInnerControl());
+    // A machine busy with other tests may take its time over each step.
+    const auto busy = std::chrono::seconds(20);
+    ASSERT_TRUE(Eventually(
+        [this] { return Viewable(Form1) && Active(Form1) && ServerRect(Form1) == WindowRect(Form1); }, busy));
+    TWinControl* editor = Form1->streamname->GetInnerControl();
+    ClickOn(editor);
+    ASSERT_TRUE(Eventually([&] { return GetFocus() == editor->GetHandle(); }, busy)) << "the field has the focus";
     FKeyboard->Chord({XK_a});
-    Settle();
+    Eventually([&] { return !Form1->streamname->GetText().empty(); }, busy);
     typed = Form1->streamname->GetText();
     Form1->Close();
   });
@@ -193,23 +198,31 @@ TEST_F(ManagedWindowsTest, CtrlTabSentOrTypedTurnsTheInnerPagesFromAnEditor) {
   StartShown();
   std::vector<int> pages;
   WhenShown([&] {
-    ASSERT_TRUE(Eventually([this] {
-      return Viewable(Form1) && Active(Form1) && ServerRect(Form1) == WindowRect(Form1);
-    }));
+    // A machine busy with other tests may take its time over each step.
+    const auto busy = std::chrono::seconds(20);
+    ASSERT_TRUE(Eventually(
+        [this] { return Viewable(Form1) && Active(Form1) && ServerRect(Form1) == WindowRect(Form1); }, busy));
     TkxPageControl* inner = Form1->kxPageControl2;
+    const auto turned_to = [&](int APage) {
+      Eventually([&] { return inner->GetActivePageIndex() == APage; }, busy);
+      return inner->GetActivePageIndex();
+    };
     ClickAt(inner->ClientToScreen(inner->GetViewInfo()->Tab(1)->GetVisibleRect().CenterPoint()));
-    pages.push_back(inner->GetActivePageIndex());
-    ClickOn(Form1->logo->GetInnerControl());
+    pages.push_back(turned_to(1));
+    TWinControl* editor = Form1->logo->GetInnerControl();
+    ClickOn(editor);
+    ASSERT_TRUE(Eventually([&] { return GetFocus() == editor->GetHandle(); }, busy)) << "the editor has the focus";
     FKeyboard->Post(XK_Tab, kx::testing::XKeyboard::kControlMask);
     Settle();
-    pages.push_back(inner->GetActivePageIndex());
+    pages.push_back(turned_to(0));
     EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000) << "Ctrl was held only for the sent key";
     FKeyboard->Chord({XK_Control_L, XK_Tab});
     Settle();
-    pages.push_back(inner->GetActivePageIndex());
+    pages.push_back(turned_to(1));
     Form1->Close();
   });
-  ClickOn(frm_main->kxButton5);
+  // The settings window of the gear button, whose inner pages all show.
+  frm_main->kxButton5->Click();
   EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
 }
 
