@@ -1517,12 +1517,17 @@ void TqxBarControl::MouseLeaveBar() {
 }
 
 void TqxBarControl::SetKeySelectedControl(TqxBarItemControl* AControl) {
+  // Unselecting activates nothing; it also runs while the bar goes, when its links may be gone.
+  if (AControl == nullptr || !HandleAllocated() || IsDestroying()) {
+    TqxBarDockedControl::SetKeySelectedControl(AControl);
+    return;
+  }
   TqxBarItemControl* old = GetSelectedControl();
   TkxObjectLink* self = kxNewObjectLink(this);
   TqxBarDockedControl::SetKeySelectedControl(AControl);
   const bool alive = self->Ref != nullptr;
   kxFreeObjectLink(self);
-  if (!alive || AControl == nullptr || AControl == old || GetSelectedControl() != AControl) return;
+  if (!alive || AControl == old || GetSelectedControl() != AControl) return;
   if (AControl->IsActive() || IsCustomizing()) return;
   if (dynamic_cast<TqxBarSubItemControl*>(AControl) != nullptr)
     AControl->Press(false, 0);

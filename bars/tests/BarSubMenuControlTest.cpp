@@ -668,7 +668,9 @@ TEST_F(BarSubMenuControlTest, LeftAndRightInAToolbarsMenuGoToTheNeighbouringMenu
 // The caption of a detachable sub-item's menu lies in the frame, above the client area: its
 // rectangle is in window coordinates, and the mouse over it makes it hot as a client move would.
 TEST_F(BarSubMenuControlTest, TheDetachCaptionLiesInTheFrameAndTurnsHotUnderTheMouse) {
-  auto [sub_item, menu] = DetachableMenu();
+  const auto scene = DetachableMenu();
+  TqxBarSubItem* sub_item = scene.first;
+  TqxBarSubMenuControl* menu = scene.second;
   menu->Show();
   Pump();
   ASSERT_TRUE(menu->HasDetachCaption());
@@ -706,7 +708,9 @@ TEST_F(BarSubMenuControlTest, TheDetachCaptionLiesInTheFrameAndTurnsHotUnderTheM
 
 // The hint of the detach caption goes as the mouse moves on to an entry, which selects it.
 TEST_F(BarSubMenuControlTest, AHintShownOverAMenuGoesWhenTheMouseMovesOn) {
-  auto [sub_item, menu] = DetachableMenu();
+  const auto scene = DetachableMenu();
+  TqxBarSubItem* sub_item = scene.first;
+  TqxBarSubMenuControl* menu = scene.second;
   menu->Show();
   Pump();
   ASSERT_TRUE(menu->HasDetachCaption());
