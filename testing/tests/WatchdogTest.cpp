@@ -6,14 +6,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
+#include <future>
 
 #include "testing/ChildProcess.h"
 #include "testing/ScratchFolder.h"
 
 namespace {
 
-[[gnu::noinline]] void wait_here_for_the_watchdog() { std::this_thread::sleep_for(std::chrono::seconds(60)); }
+// Waits on a promise nobody keeps: only the watchdog ends it.
+[[gnu::noinline]] void wait_here_for_the_watchdog() {
+  std::promise<void> never;
+  never.get_future().wait();
+}
 
 TEST(WatchdogTest, AHangingTestIsStoppedWithTheStacksOfItsThreads) {
   // Run again as a child of itself, this test is the one that hangs.
