@@ -61,6 +61,17 @@ LRESULT run_customize_step(int ACode, WPARAM AWParam, LPARAM ALParam) {
 
 class BarCustomizationDialogTest : public BarsTest {
 protected:
+  // Presses the left button and runs the steps while the drag's loops take their messages.
+  void RunCustomizeDrag() {
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_customize_step, nullptr, GetCurrentThreadId());
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    UnhookWindowsHookEx(hook);
+    customize_window = nullptr;
+    EXPECT_TRUE(customize_steps.empty()) << "the drag ended early";
+    customize_steps.clear();
+    Pump();
+  }
   void SetUp() override {
     BarsTest::SetUp();
     detail::message_box_log().clear();
@@ -461,14 +472,7 @@ TEST_F(BarCustomizationDialogTest, ACustomizingSessionByMouseAndKeysEndsUpInTheS
                 [target] { kx::win::InjectMouseMove(POINT{target.x - 1, target.y}); },
                 [target] { kx::win::InjectMouseMove(target); },
                 [] { kx::win::InjectMouseButton(VK_LBUTTON, false); }};
-  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_customize_step, nullptr, GetCurrentThreadId());
-  kx::win::InjectMouseButton(VK_LBUTTON, true);
-  Pump();
-  UnhookWindowsHookEx(hook);
-  customize_window = nullptr;
-  EXPECT_TRUE(customize_steps.empty()) << "the drag ended early";
-  customize_steps.clear();
-  Pump();
+  RunCustomizeDrag();
   ASSERT_EQ(Standard->GetItemLinks()->GetCount(), 3);
   EXPECT_EQ(Standard->GetItemLinks()->LinkAt(2)->GetItem(), Print);
 
@@ -546,14 +550,7 @@ TEST_F(BarCustomizationDialogTest, ACommandDroppedOnACategoryRowMovesThere) {
                      [&, on_bar] { note(); kx::win::InjectMouseMove(on_bar); },
                      [&, on_edit] { note(); kx::win::InjectMouseMove(on_edit); },
                      [] { kx::win::InjectMouseButton(VK_LBUTTON, false); }};
-  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_customize_step, nullptr, GetCurrentThreadId());
-  kx::win::InjectMouseButton(VK_LBUTTON, true);
-  Pump();
-  UnhookWindowsHookEx(hook);
-  customize_window = nullptr;
-  EXPECT_TRUE(customize_steps.empty()) << "the drag ended early";
-  customize_steps.clear();
-  Pump();
+  RunCustomizeDrag();
   const std::vector<std::pair<TqxBarDraggingState, int>> expected{
       {dsCategory, 1}, {dsNoDrop, 0}, {dsCategory, 1}, {dsCopy, 0}};
   EXPECT_EQ(seen, expected);
