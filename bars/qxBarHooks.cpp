@@ -90,8 +90,9 @@ bool handle_bar_key(WORD AKey, LPARAM AKeyData) {
        qxBarKeyProducesPrintableChar(AKey)))
     navigation->StopKeyboardHandling();
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
+  // An internal bar (the customizing popup) is never in customizing mode itself.
   if (bar != nullptr && bar->HandleAllocated() && IsWindowEnabledWithParents(bar->GetHandle()) &&
-      (bar->GetBarManager() == nullptr || !bar->GetBarManager()->GetIsCustomizing())) {
+      !bar->IsCustomizing()) {
     // An edit or combo that holds the focus takes its keys itself.
     if (auto* edit = dynamic_cast<TqxBarWinControl*>(bar->GetSelectedControl()); edit != nullptr && edit->GetFocused())
       return false;

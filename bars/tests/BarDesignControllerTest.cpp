@@ -430,6 +430,39 @@ TEST_F(BarDesignControllerTest, LeavingTheNameEntryKeepsItsToolbarAboveTheDialog
   EXPECT_EQ(order, (std::vector<HWND>{toolbar->GetHandle(), dialog->GetHandle()}));
 }
 
+// The name entry of the customizing popup takes what the user types there: the keys reach its edit
+// although the manager is customizing, and Return names the link.
+TEST_F(BarDesignControllerTest, TypingInTheNameEntryRenamesTheLink) {
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  Manager->Customizing(true);
+  Pump();
+  TCustomqxBarControl* toolbar = bar->GetControl();
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  kx::win::InjectClick(ScreenPoint(toolbar, link->GetItemRect()), VK_RBUTTON);
+  Pump();
+  TqxBarCustomizingPopup* popup = Controller->GetCustomizationPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarItemLink* name = EntryLink(PopupLinks(), u"&Name:");
+  ASSERT_NE(name, nullptr);
+  kx::win::InjectClick(ScreenPoint(popup, name->GetItemRect()));
+  Pump();
+  ASSERT_TRUE(IsChild(popup->GetHandle(), GetFocus())) << "the entry's window has the focus";
+  for (UINT key : {UINT(VK_END), UINT(VK_BACK)}) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+  kx::win::InjectText(u"Bold");
+  Pump();
+  EXPECT_EQ(GetWindowTextLengthW(GetFocus()), 4) << "the edit shows what was typed";
+  EXPECT_EQ(link->GetCaption(), u"B") << "nothing is named before Return";
+  kx::win::InjectKey(VK_RETURN, true);
+  kx::win::InjectKey(VK_RETURN, false);
+  Pump();
+  EXPECT_EQ(link->GetUserCaption(), u"Bold");
+  EXPECT_EQ(link->GetCaption(), u"Bold");
+  EXPECT_EQ(Controller->GetCustomizationPopup(), nullptr) << "Return closes the popup";
+}
+
 // "Add &Button" adds a real button right after the customized link, named by the designer.
 TEST_F(BarDesignControllerTest, AnAddItemEntryInsertsANewItemAfterTheLink) {
   Design();
