@@ -1444,6 +1444,12 @@ void TCustomqxBarControl::WndProc(TMessage& AMessage) {
                     GET_Y_LPARAM(AMessage.LParam));
     return;
   }
+  case WM_MOUSELEAVE:
+    // The manager tells the bar of its selected item that the mouse left when the program loses
+    // the foreground, the pointer still resting on the bar.
+    TCustomControl::WndProc(AMessage);
+    if (guard.Alive() && !IsDestroying()) BarMouseLeave();
+    return;
   case WM_MOUSEACTIVATE:
     AMessage.Result = MA_NOACTIVATE;
     return;

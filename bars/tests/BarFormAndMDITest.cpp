@@ -348,6 +348,11 @@ TEST_F(BarFormMessagesTest, SwitchingToAnotherProgramTellsTheBarOfTheSelectedIte
   SendMessageW(Form->GetHandle(), WM_ACTIVATEAPP, FALSE, 0);
   EXPECT_EQ(mouse_leaves, 1);
   SetWindowLongPtrW(bar->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(bar_proc));
+  // The bar takes it as the mouse leaving: nothing stays selected or hot under the resting pointer.
+  Pump();
+  EXPECT_EQ(bar->GetSelectedControl(), nullptr);
+  EXPECT_EQ(bar->GetViewState(), bvsNormal);
+  EXPECT_EQ(bar->GetLastMousePos(), TPoint(-1, -1));
 }
 
 TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) {
