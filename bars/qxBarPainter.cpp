@@ -304,8 +304,8 @@ void TqxBarPainter::GetLargeImageBounds(TqxBarItemControl* AItemControl, const T
 
 void TqxBarPainter::GetImageParams(TqxBarItemControl* AItemControl, const TRect& ADrawRect,
                                    TRect& AImageBounds, int& AImageIndex, TCustomImageList*& AImages,
-                                   TBitmap*& AGlyph, bool& AGlyphEmpty, bool ADrawDowned, bool ADowned, bool,
-                                   bool ACenter, TqxBarItemControlViewSize AViewSize,
+                                   TBitmap*& AGlyph, bool& AGlyphEmpty, bool ADrawDowned, bool ADowned,
+                                   bool ASelected, bool ACenter, TqxBarItemControlViewSize AViewSize,
                                    TqxBarItemControlViewStructure AViewStructure,
                                    TqxBarPaintType APaintType) {
   TSize size;
@@ -313,7 +313,8 @@ void TqxBarPainter::GetImageParams(TqxBarItemControl* AItemControl, const TRect&
   AImageIndex = -1;
   AImages = nullptr;
   AGlyph = nullptr;
-  if (!AItemControl->GetImageInfo(AViewSize, false, AImageIndex, AImages, AGlyph)) AGlyphEmpty = true;
+  // A selected control (the mouse over it, or pressed) shows its hot image where it has one.
+  if (!AItemControl->GetImageInfo(AViewSize, ASelected, AImageIndex, AImages, AGlyph)) AGlyphEmpty = true;
   if (AViewSize == cvsLarge && APaintType != ptMenu)
     GetLargeImageBounds(AItemControl, size, AImageBounds, AViewStructure, APaintType, ADrawRect);
   else {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,9 +20,12 @@
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/Menus.h"
+#include "platform/win/clock.h"
 #include "platform/win/display.h"
+#include "platform/win/input.h"
 
 namespace {
 
@@ -171,6 +175,48 @@ TEST_F(BarItemChangesTest, ALargeButtonsHotImageChangesReachItsControls) {
   std::vector<TqxBarKind> expected = both;
   expected.insert(expected.end(), both.begin(), both.end());
   EXPECT_EQ(THotCountingControl::Told, expected) << "twice each, the unchanged index not";
+}
+
+// A large button shows its hot glyph while the mouse is over it, its large glyph otherwise.
+TEST_F(BarItemChangesTest, ALargeButtonShowsItsHotGlyphWhileTheMouseIsOverIt) {
+  auto* item = static_cast<TqxBarLargeButton*>(Manager->AddItem(TqxBarLargeButton::StaticClass()));
+  item->SetAutoGrayScale(false);
+  Paint(item->GetLargeGlyph(), clRed, 32);
+  TBitmap hot;
+  Paint(&hot, clBlue, 32);
+  item->SetHotGlyph(&hot);
+  TqxBar* bar = ShownBar(item);
+  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+  const TRect bounds = bar->GetItemLinks()->LinkAt(1)->GetItemRect();
+  // The pixels of the button in the glyphs' colours: (red, blue).
+  auto colours = [&] {
+    const auto picture = Shown(bar);
+    const TPoint origin = control->ClientOrigin();
+    std::pair<int, int> result{0, 0};
+    for (int y = bounds.Top; y < bounds.Bottom; ++y)
+      for (int x = bounds.Left; x < bounds.Right; ++x) {
+        const std::uint32_t pixel = picture->Pixel(x + origin.X, y + origin.Y) & 0xFFFFFF;
+        if (pixel == 0xFF0000u) ++result.first;
+        if (pixel == 0x0000FFu) ++result.second;
+      }
+    return result;
+  };
+  const auto rest = colours();
+  EXPECT_GT(rest.first, 0);
+  EXPECT_EQ(rest.second, 0);
+  const TPoint centre = control->ClientToScreen(bounds.CenterPoint());
+  kx::win::InjectMouseMove(POINT{centre.X, centre.Y});
+  Pump();
+  const auto over = colours();
+  EXPECT_EQ(over.first, 0);
+  EXPECT_GT(over.second, 0);
+  const TPoint away = Form->ClientToScreen(TPoint(300, 300));
+  kx::win::InjectMouseMove(POINT{away.X, away.Y});
+  for (int i = 0; i < 5; ++i) {
+    kx::win::AdvanceClock(20);
+    Pump();
+  }
+  EXPECT_EQ(colours(), rest);
 }
 
 // While the manager customizes at run time, an item of a category reads as enabled; the
