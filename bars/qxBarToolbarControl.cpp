@@ -2065,6 +2065,15 @@ void TqxBarControl::DrawNonClient(HDC ADC, const TRect& ARect, bool AFlag, TColo
   painter->BarDrawBackground(this, ADC, AColor, ABrush, source, ARect);
 }
 
+bool TqxBarControl::NeedsNCPaintDC() {
+  if (IsDestroying() || !HandleAllocated()) return false;
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  RECT client{};
+  ::GetClientRect(GetHandle(), &client);
+  return client.right != window.right - window.left || client.bottom != window.bottom - window.top;
+}
+
 void TqxBarControl::NCPaint(HDC ADC) {
   if (!IsOtherManagerCustomizing() || !HandleAllocated()) {
     DrawNonClientArea(ADC);

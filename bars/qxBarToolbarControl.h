@@ -331,6 +331,8 @@ protected:
   void WndProc(TMessage& AMessage) override;
   void Paint() override;
   void NCPaint(HDC ADC) override;
+  // No frame to paint when the client area is the whole window, nor while the bar goes.
+  bool NeedsNCPaintDC() override;
   void CalcMetrics() override;
   void CalcLayout() override {
     CalcItemsRect();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <string>
@@ -130,6 +131,19 @@ class TRedNativeBackgroundPainter : public TqxBarPainter {
     HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
     FillRect(DC, ADestRect.AsRECT(), brush);
     DeleteObject(brush);
+  }
+};
+
+// A painter that draws the whole frame of a toolbar itself and notes the windows it drew it for.
+class TWholeFramePainter : public TqxBarPainter {
+  KX_CLASS(TWholeFramePainter, TqxBarPainter)
+  using TqxBarPainter::TqxBarPainter;
+  std::vector<HWND> Frames;
+
+protected:
+  bool BarPaintsNonClientArea() override { return true; }
+  void BarDrawNonClientArea(TCustomqxBarControl* ABarControl, HDC) override {
+    Frames.push_back(ABarControl->GetHandle());
   }
 };
 
@@ -1249,6 +1263,37 @@ TEST_F(BarToolbarControlTest, AHatchCoversTheBarsWhileAnotherManagerCustomizes) 
   EXPECT_EQ(changes(*plain, *again), std::make_pair(0, 0));
 }
 
+// Only a bar with a frame has one drawn: a docked bar without border is all client area.
+TEST_F(BarToolbarControlTest, OnlyABarWithAFrameHasItDrawn) {
+  auto* painter = NewObject<TWholeFramePainter>(nullptr);
+  TqxBar* frameless = NewBar({{}}, u"Frameless");
+  frameless->SetBorderStyle(bbsNone);
+  frameless->SetSizeGrip(false);
+  frameless->SetDockingStyle(dsTop);
+  TqxBar* framed = NewBar({{}}, u"Framed");
+  framed->SetDockingStyle(dsBottom);
+  TqxBar* floating = NewBar({{}}, u"Floating");
+  floating->SetFloatLeft(300);
+  floating->SetFloatTop(300);
+  for (TqxBar* bar : {frameless, framed, floating}) bar->SetVisible(true);
+  Pump();
+  // A colour of its own: each bar is drawn again, its frame too.
+  for (TqxBar* bar : {frameless, framed, floating}) {
+    ControlOf(bar)->SetPainter(painter);
+    bar->SetColor(clTeal);
+  }
+  Pump();
+  const std::vector<HWND>& frames = painter->Frames;
+  auto drawn = [&](TqxBar* ABar) {
+    return std::find(frames.begin(), frames.end(), ControlOf(ABar)->GetHandle()) != frames.end();
+  };
+  EXPECT_FALSE(drawn(frameless));
+  EXPECT_TRUE(drawn(framed));
+  EXPECT_TRUE(drawn(floating));
+  for (TqxBar* bar : {frameless, framed, floating}) ControlOf(bar)->SetPainter(nullptr);
+  painter->Free();
+}
+
 // At design time a drop beside a control takes its row across: a point above a short control in
 // a taller row names that control; the gap above a row that starts a group is the group's
 // separator, dropped on from above; the empty end of a row drops after its last control.
@@ -1645,6 +1690,7 @@ TEST_F(BarToolbarControlTest, DockedAndFloatingToolbarsInBothPainters) {
 KX_CLASS_INFO(TRepaintCountingBarControl) {}
 KX_CLASS_INFO(TMarkFadingPainter) {}
 KX_CLASS_INFO(TRedNativeBackgroundPainter) {}
+KX_CLASS_INFO(TWholeFramePainter) {}
 KX_CLASS_INFO(TUnmovedBarControl) {}
 KX_CLASS_INFO(TFixedSizeControl) {}
 KX_CLASS_INFO(TFixedSizeItem) {}
