@@ -284,7 +284,15 @@ void TqxBarPainter::BarDrawFloatingBarCaption(TqxBarControl* ABarControl, HDC DC
     FloatingCaptionTextOrigin(ABarControl, x, r);
   else
     x += 2;
-  if (r.IsEmpty()) return;
+  // A mark at the caption's left end: the text starts after it.
+  if (ABarControl->HasMark()) {
+    const TRect mark = ABarControl->GetMarkWindowRect();
+    if (mark.Left <= x && mark.Right > x) x = mark.Right + 2;
+  }
+  if (r.IsEmpty()) {
+    ABarControl->DrawCaptionMark(DC);
+    return;
+  }
   TqxBarManager* manager = ABarControl->GetBarManager();
   HFONT font =
       qxBarCreateSmallCaptionFont(ABarControl->GetFont(), manager != nullptr && manager->GetUseSystemFont());
@@ -304,6 +312,8 @@ void TqxBarPainter::BarDrawFloatingBarCaption(TqxBarControl* ABarControl, HDC DC
   SetTextColor(DC, old_text);
   SelectObject(DC, previous);
   DeleteObject(font);
+  // Over the caption's background, which the text laid.
+  ABarControl->DrawCaptionMark(DC);
 }
 
 // --- the mark ---------------------------------------------------------------------------------------

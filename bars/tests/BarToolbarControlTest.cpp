@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include <string>
@@ -801,6 +802,34 @@ TEST_F(BarToolbarControlTest, AShownFloatingBarDrawsItsOwnChanges) {
   bar->SetCaption(u"Retitled");
   GetWindowTextW(ControlOf(bar)->GetHandle(), text, 32);
   EXPECT_EQ(String(text), u"Retitled");
+}
+
+// A floating bar's mark stands in its caption: a sign on the caption's background, in each painter
+// that offers the mark.
+TEST_F(BarToolbarControlTest, AFloatingBarShowsItsMarkInTheCaption) {
+  for (TqxBarManagerStyle style : {bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    Manager->SetStyle(style);
+    TqxBar* bar = NewBar({{}}, u"M");
+    bar->SetShowMark(true);
+    bar->SetFloatLeft(300);
+    bar->SetFloatTop(300);
+    bar->SetFloatClientWidth(120);
+    bar->SetVisible(true);
+    Pump();
+    TqxBarControl* control = ControlOf(bar);
+    ASSERT_TRUE(control->HasMark());
+    const TRect mark = control->GetMarkWindowRect();
+    ASSERT_FALSE(mark.IsEmpty());
+    const auto picture = kx::win::CaptureWindow(control->GetHandle());
+    std::vector<std::uint32_t> colours;
+    for (int y = mark.Top; y < mark.Bottom; ++y)
+      for (int x = mark.Left; x < mark.Right; ++x)
+        if (std::find(colours.begin(), colours.end(), picture->Pixel(x, y)) == colours.end())
+          colours.push_back(picture->Pixel(x, y));
+    EXPECT_GT(colours.size(), 1u) << "a sign on the background";
+    bar->Free();
+  }
 }
 
 // A shown bar takes a new opacity and a new font at once: the floating window turns translucent
