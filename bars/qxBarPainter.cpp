@@ -726,11 +726,13 @@ void TqxBarPainter::GetEditTextParams(TRect& AOffsets, int& AHeightCorrection) {
   AHeightCorrection = (caption.Top + caption.Bottom) - (AOffsets.Top + AOffsets.Bottom);
 }
 
-int TqxBarPainter::EditTextSize(TCustomqxBarControl*, int cY) {
+int TqxBarPainter::EditTextSize(TCustomqxBarControl* ABarControl, int cY) {
   TRect offsets;
   int correction = 0;
   GetEditTextParams(offsets, correction);
-  return cY + offsets.Top + offsets.Bottom + correction;
+  // The edit box's own border stands above and below the text as well.
+  const TRect border = EditControlBorderOffsets(ABarControl != nullptr ? ABarControl->GetPaintType() : ptHorz);
+  return cY + offsets.Top + offsets.Bottom + correction + border.Top + border.Bottom;
 }
 
 TRect TqxBarPainter::EditControlGetContentRect(TqxBarPaintType APaintType, const TRect& AEditRect) {

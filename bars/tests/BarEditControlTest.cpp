@@ -554,6 +554,28 @@ TEST_F(BarEditControlTest, TheFocusedLinksTextFieldShowsTheTypedText) {
   EXPECT_GT(inked, 10);
 }
 
+// Inside its border, the box of an edit and of a combo on a toolbar is as high as the edit font's
+// text, in every painter: no line of the text is cut.
+TEST_F(BarEditControlTest, TheEditAndComboBoxesHoldTheEditFontsWholeHeight) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old_font = SelectObject(screen, Toolbar()->GetEditFont()->GetHandle());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, old_font);
+  ReleaseDC(nullptr, screen);
+  for (TqxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+    SCOPED_TRACE(::testing::Message() << "style " << style);
+    Manager->SetStyle(style);
+    Pump();
+    for (TqxBarItemControl* control : {static_cast<TqxBarItemControl*>(EditControl()),
+                                       static_cast<TqxBarItemControl*>(ComboControl())}) {
+      const TRect text = control->GetParts()[0];
+      EXPECT_GE(text.Bottom - text.Top, metrics.tmHeight);
+      EXPECT_LE(control->GetItemBounds().Bottom, Toolbar()->GetClientRect().Bottom);
+    }
+  }
+}
+
 // --- the picture -------------------------------------------------------------------------------------
 
 TEST_F(BarEditControlTest, AFocusedEditAndAnOpenComboOnAToolbarInTheStandardPainter) {
