@@ -426,6 +426,8 @@ void TqxBarPainter::DrawGlyphAndBkgnd(TqxBarItemControl* ABarItemControl, HDC DC
     if (ABarItemControl->IsImageEnabled(APaintType)) state.Include(gsEnabled);
     if (UseFadedDisabledImages(ABarItemControl->GetParent())) state.Include(gsFadedDisabledImages);
     if (AGrayScale) state.Include(gsGrayScale);
+    // A flat look keeps its glyphs pale until the item is hot or down.
+    if (IsFlatGlyphImage()) state.Include(gsDingy);
     if (ASelected) state.Include(gsSelected);
     if (ADowned || ADrawDowned) state.Include(gsDown);
     if (IsGlyphImageHasShadow()) state.Include(gsShadowedSelection);

@@ -1956,3 +1956,53 @@ TEST_F(BarToolbarControlTest, AWaitingBarPutOnADockWithAWindowShowsThere) {
   EXPECT_EQ(GetParent(ControlOf(bar)->GetHandle()), dock->GetHandle());
   EXPECT_FALSE(Manager->IsBarWaitingForRestore(bar));
 }
+
+// The flat looks show a button's glyph pale while the button rests and in its own colours while
+// it is hot; the other looks always show its own colours.
+TEST_F(BarToolbarControlTest, TheFlatLooksShowARestingButtonsGlyphPale) {
+  const TColor colour = TColor(RGB(0x20, 0x40, 0xC0));
+  // Each channel three tenths of the way to white.
+  const COLORREF pale = RGB(0x20 + 67, 0x40 + 57, 0xC0 + 19);
+  TBitmap glyph(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clWhite);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.GetCanvas()->GetBrush()->SetColor(colour);
+  glyph.GetCanvas()->FillRect(TRect(1, 1, 15, 15));
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetCaption(u"Glyphs");
+  bar->SetShowMark(false);
+  auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+  button->SetGlyph(&glyph);
+  bar->GetItemLinks()->Add(button);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const POINT away = ScreenPoint(Form, 400, 400);
+  struct Case {
+    TqxBarManagerStyle Style;
+    bool PaleAtRest;
+  };
+  for (const Case c : {Case{bmsStandard, false}, Case{bmsFlat, true}, Case{bmsOffice11, false}}) {
+    SCOPED_TRACE(::testing::Message() << "style " << c.Style);
+    Manager->SetStyle(c.Style);
+    Pump();
+    auto centre_of_glyph = [&] {
+      RedrawWindow(control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      Pump();
+      const TRect image = button->GetLink(0)->GetControl()->GetViewInfo()->GetImageBounds();
+      HDC dc = GetDC(control->GetHandle());
+      const COLORREF pixel = GetPixel(dc, (image.Left + image.Right) / 2, (image.Top + image.Bottom) / 2);
+      ReleaseDC(control->GetHandle(), dc);
+      return pixel;
+    };
+    kx::win::InjectMouseMove(away);
+    Pump();
+    EXPECT_EQ(centre_of_glyph(), c.PaleAtRest ? pale : ColorToRGB(colour)) << "at rest";
+    const TRect item = button->GetLink(0)->GetItemRect();
+    kx::win::InjectMouseMove(ScreenPoint(control, (item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2));
+    Pump();
+    EXPECT_EQ(centre_of_glyph(), ColorToRGB(colour)) << "hot";
+  }
+  bar->Free();
+}
