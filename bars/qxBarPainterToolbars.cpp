@@ -344,8 +344,12 @@ void TqxBarPainter::BarMarkRectInvalidate(TqxBarControl* ABarControl) {
     const RECT r = *BarMarkItemRect(ABarControl).AsRECT();
     InvalidateRect(ABarControl->GetHandle(), &r, FALSE);
   } else {
-    // The floating mark lies in the caption: the frame is painted again at once.
-    SendMessageW(ABarControl->GetHandle(), WM_NCPAINT, 0, 0);
+    // The floating mark is one of the caption's buttons: they are painted again at once, and the
+    // rest of the frame is left as it is.
+    HDC dc = GetWindowDC(ABarControl->GetHandle());
+    ABarControl->DrawCaptionMark(dc);
+    ABarControl->DrawCloseButton(dc);
+    ReleaseDC(ABarControl->GetHandle(), dc);
   }
 }
 

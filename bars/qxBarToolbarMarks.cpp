@@ -140,13 +140,6 @@ bool TqxBarControl::IsMouseOverMark() {
 void TqxBarControl::InvalidateMark() {
   if (!HandleAllocated()) return;
   if (TqxBarPainter* painter = Painter()) painter->BarMarkRectInvalidate(this);
-  // The mark of a floating bar lies in the caption: the frame is drawn again too.
-  if (FDockingStyle == dsNone)
-    RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
-  else {
-    RECT r = *GetMarkRect().AsRECT();
-    InvalidateRect(GetHandle(), &r, FALSE);
-  }
 }
 
 TRect TqxBarControl::GetMarkWindowRect() {

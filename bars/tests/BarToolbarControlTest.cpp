@@ -1010,6 +1010,43 @@ TEST_F(BarToolbarControlTest, TheOffice2003MarkPaintsItsFrameAtOnceAndOnlyItsOwn
   bar->Free();
 }
 
+// A floating bar's mark turns hot in its caption at once, and nothing else of the frame is painted
+// again for it.
+TEST_F(BarToolbarControlTest, AFloatingBarsHotMarkIsPaintedAloneInItsCaption) {
+  Manager->SetStyle(bmsFlat);
+  TqxBar* bar = NewBar({{}, {}});
+  bar->SetShowMark(true);
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetDockingStyle(dsNone);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  ASSERT_TRUE(control->HasMark());
+  const TRect mark = control->GetMarkWindowRect();
+  ASSERT_FALSE(mark.IsEmpty());
+  g_logged_bar = control->GetHandle();
+  g_bar_paints.clear();
+  HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, log_sent_paints, nullptr, GetCurrentThreadId());
+  HHOOK queued = SetWindowsHookExW(WH_GETMESSAGE, log_queued_paints, nullptr, GetCurrentThreadId());
+  const TRect client_mark = control->GetMarkRect();
+  kx::win::InjectMouseMove(ScreenPoint(control, (client_mark.Left + client_mark.Right) / 2,
+                                       (client_mark.Top + client_mark.Bottom) / 2));
+  Pump();
+  UnhookWindowsHookEx(sent);
+  UnhookWindowsHookEx(queued);
+  g_logged_bar = nullptr;
+  ASSERT_EQ(control->GetMarkState(), msSelected);
+  for (const auto& paint : g_bar_paints) EXPECT_NE(paint.first, UINT(WM_NCPAINT));
+  // Inside the hot mark's frame, beside its sign: the selection face.
+  LOGBRUSH face{};
+  GetObjectW(control->GetToolbarSelBrush(), sizeof(face), &face);
+  HDC dc = GetWindowDC(control->GetHandle());
+  EXPECT_EQ(GetPixel(dc, mark.Left + 2, mark.Top + 2), face.lbColor);
+  ReleaseDC(control->GetHandle(), dc);
+  bar->Free();
+}
+
 // A button's hint shows below the button in the cursor's column, or above the button where the
 // work area ends first; the hot mark's "More Buttons" shows below the mark.
 TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
