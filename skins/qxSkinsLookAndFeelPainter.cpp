@@ -1082,9 +1082,8 @@ void TqxSkinLookAndFeelPainter::DrawHeader(
   if (!ABorders.Contains(bRight)) ++r.Right;
   if (!ABorders.Contains(bBottom)) ++r.Bottom;
   draw_clipped(element, ACanvas, ABounds, r, 0, skin_state(AState));
-  DrawHeaderCellContent(ACanvas, HeaderContentBounds(ABounds, ABorders), ATextAreaBounds, AState, AAlignmentHorz,
-                        AAlignmentVert, AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor,
-                        AOnDrawBackground, false);
+  DrawHeaderText(ACanvas, ATextAreaBounds, AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis, AText,
+                 AFont, ATextColor);
 }
 
 // Without the element the inherited content gives the Office 11 face the fallback promises.
@@ -1099,6 +1098,14 @@ void TqxSkinLookAndFeelPainter::DrawHeaderCellContent(
                                      AOnDrawBackground, AIsFooter);
     return;
   }
+  DrawHeaderText(ACanvas, ATextAreaBounds, AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis, AText,
+                 AFont, ATextColor);
+}
+
+void TqxSkinLookAndFeelPainter::DrawHeaderText(TkxCanvas* ACanvas, const TRect& ATextAreaBounds,
+                                               TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert,
+                                               bool AMultiLine, bool AShowEndEllipsis, const String& AText,
+                                               TFont* AFont, TColor ATextColor) {
   if (AText.empty()) return;
   if (AFont) ACanvas->SetFont(AFont);
   ACanvas->GetFont()->SetColor(ATextColor);

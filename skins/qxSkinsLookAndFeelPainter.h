@@ -382,6 +382,11 @@ protected:
   void DoDrawSizeGrip(TkxCanvas* ACanvas, const TRect& ARect) override;
 
 private:
+  // The text of a header or footer cell whose element is already drawn; no background.
+  void DrawHeaderText(TkxCanvas* ACanvas, const TRect& ATextAreaBounds, TAlignment AAlignmentHorz,
+                      TkxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis, const String& AText,
+                      TFont* AFont, TColor ATextColor);
+
   TqxSkinDetails* FSkinDetails = nullptr;
   TqxSkinLookAndFeelPainterInfo* FSkinInfo = nullptr;
   HMODULE FSkinResInstance = nullptr;

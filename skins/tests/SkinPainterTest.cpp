@@ -357,6 +357,16 @@ TEST_F(SkinPainterTest, AHeaderGrowsUnderTheBordersItLacks) {
   EXPECT_EQ(Skinned->HeaderBorders({nLeft, nTop}), (TkxBorders{bRight, bBottom}));
 }
 
+// The last header of a skin that has only the special header shows that element, with no other fill over it.
+TEST_F(SkinPainterTest, TheLastHeaderShowsTheSpecialElementWhenTheSkinHasNoPlainOne) {
+  Info().Header = nullptr;
+  const COLORREF special = ColorToRGB(Info().HeaderSpecial->GetColor());
+  CanvasBitmap bitmap(30, 20);
+  Skinned->DrawHeader(bitmap.Canvas, {5, 5, 25, 15}, {6, 6, 24, 14}, {}, kxBordersAll, kxbsNormal, taLeftJustify,
+                      vaCenter, false, false, u"", nullptr, clBlack, clDefault, nullptr, true);
+  EXPECT_EQ(bitmap.At(15, 10), special);
+}
+
 // The footer cell's element is the whole background: its text is drawn on it, nothing over it.
 TEST_F(SkinPainterTest, AFooterCellShowsItsElementUnderItsText) {
   CanvasBitmap drawn(40, 20), expected(40, 20);
