@@ -832,6 +832,50 @@ TEST_F(BarToolbarControlTest, AFloatingBarShowsItsMarkInTheCaption) {
   }
 }
 
+// A floating bar whose manager changes its style looks as a bar made in that style does: the same
+// frame, place, links and shadow.
+TEST_F(BarToolbarControlTest, AFloatingBarTakesANewStyleAsABarMadeInIt) {
+  auto floatingBar = [&](const String& ACaption) {
+    TqxBar* bar = NewBar({}, ACaption);
+    for (const char16_t* caption : {u"Play", u"Stop", u"Record", u"Pause"}) {
+      auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+      button->SetCaption(caption);
+      bar->GetItemLinks()->Add(button)->SetBeginGroup(String(caption) == u"Record");
+    }
+    bar->SetFloatLeft(300);
+    bar->SetFloatTop(300);
+    bar->SetFloatClientWidth(126);
+    bar->SetVisible(true);
+    Pump();
+    return bar;
+  };
+  Manager->SetStyle(bmsStandard);
+  TqxBar* bar = floatingBar(u"Restyled");
+  Manager->SetStyle(bmsFlat);
+  Pump();
+  TqxBar* fresh = floatingBar(u"Fresh");
+  TqxBarControl* restyled = ControlOf(bar);
+  TqxBarControl* made = ControlOf(fresh);
+  EXPECT_EQ(restyled->GetBoundsRect().Width(), made->GetBoundsRect().Width());
+  EXPECT_EQ(restyled->GetBoundsRect().Height(), made->GetBoundsRect().Height());
+  EXPECT_EQ(restyled->GetClientRect(), made->GetClientRect());
+  EXPECT_EQ(restyled->GetBoundsRect().TopLeft(), TPoint(300, 300));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ItemRect(bar, i), ItemRect(fresh, i)) << i;
+  EXPECT_TRUE(IsWindowVisible(restyled->GetHandle()));
+  EXPECT_EQ(restyled->GetShadow()->GetVisible(), made->GetShadow()->GetVisible());
+  // Below the captions, which name the bars, the two windows show the same.
+  const auto a = kx::win::CaptureWindow(restyled->GetHandle());
+  const auto b = kx::win::CaptureWindow(made->GetHandle());
+  ASSERT_EQ(a->Width(), b->Width());
+  ASSERT_EQ(a->Height(), b->Height());
+  const int below = restyled->GetCaptionRect().Bottom + restyled->ClientOrigin().Y;
+  int differing = 0;
+  for (int y = below; y < a->Height(); ++y)
+    for (int x = 0; x < a->Width(); ++x)
+      if (a->Pixel(x, y) != b->Pixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 // A shown bar takes a new opacity and a new font at once: the floating window turns translucent
 // (a docked one never does), and the links are measured again in the larger font.
 TEST_F(BarToolbarControlTest, AShownBarTakesItsOpacityAndFont) {
