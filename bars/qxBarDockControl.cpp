@@ -820,6 +820,16 @@ void TqxDockControl::CenterPointInRow(int ARowIndex, bool AOneOnRow, TPoint& APo
 
 // --- what the dock allows -----------------------------------------------------------------------
 
+void TqxDockControl::AlignControls(TControl*, TRect&) {
+  // Until its window comes (which aligns it) a size given to the dock in code stays.
+  if (HandleAllocated() && FBarManager != nullptr && !FBarManager->GetComponentState().Contains(csLoading))
+    UpdateDock();
+}
+
+void TqxDockControl::RequestAlign() {
+  if (!GetControlState().Contains(csDestroyingHandle)) TCustomControl::RequestAlign();
+}
+
 void TqxDockControl::InitiateAction() {
   TCustomControl::InitiateAction();
   TqxBars* bars = GetBars();
@@ -904,14 +914,11 @@ void TqxDockControl::WndProc(TMessage& AMessage) {
     if (FBarManager != nullptr) FBarManager->BeginBarRestoring();
     break;
   case WM_SIZE: {
-    {
-      DockAlignScope scope(this);
-      ClearBackgroundCache();
-      TCustomControl::WndProc(AMessage);
-    }
-    if (FBarManager != nullptr && !FBarManager->GetBarsLoading() &&
-        !FBarManager->GetComponentState().Contains(csLoading))
-      UpdateDock();
+    // The default handling asks for the children to be realigned; that happens once the scope
+    // ends, and realigning the dock's children lays its rows out.
+    DockAlignScope scope(this);
+    ClearBackgroundCache();
+    TCustomControl::WndProc(AMessage);
     return;
   }
   case WM_ERASEBKGND: {

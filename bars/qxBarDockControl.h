@@ -184,6 +184,11 @@ class TqxDockControl : public TCustomControl {
   // The items on the manager's shown bars follow their actions' state (the top dock takes part
   // in the form's action updates).
   void InitiateAction() override;
+  // The rows place the bar windows: aligning a dock that has a window lays its rows out again,
+  // unless the manager is loading.
+  void AlignControls(TControl* AControl, TRect& ARect) override;
+  // While its window goes the dock asks its parent for no alignment.
+  void RequestAlign() override;
 
 protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;

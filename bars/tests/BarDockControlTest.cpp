@@ -366,6 +366,42 @@ TEST_F(BarDockControlTest, ADockChoosesTheWindowOfTheBarsDockedOnIt) {
   EXPECT_EQ(bar->GetControl()->ClassType(), TqxBarControl::StaticClass()) << "floating";
 }
 
+// Made again, the form's window takes the docks' windows with it. A dock whose window goes asks
+// the form for no layout meanwhile, so the form's other controls keep their place throughout.
+TEST_F(BarDockControlTest, TheFormsOtherControlsStayPutWhileItsWindowIsMadeAgain) {
+  ShowToolbar(dsTop, 2, u"Tools");
+  auto* content = NewObject<TPanel>(Form);
+  content->SetParent(Form);
+  content->SetAlign(alClient);
+  Pump();
+  const TRect before = content->GetBoundsRect();
+  ASSERT_GT(before.Top, 0) << "below the toolbar";
+  std::vector<TRect> moves;
+  content->SetOnResize(TNotifyEvent([&moves, content, before](TObject*) {
+    if (content->GetBoundsRect() != before) moves.push_back(content->GetBoundsRect());
+  }));
+  Form->RecreateWnd();
+  Pump();
+  EXPECT_EQ(content->GetBoundsRect(), before);
+  EXPECT_TRUE(moves.empty());
+}
+
+// The framework's alignment of a dock is its row layout: a control put on the dock asks for it,
+// and a toolbar window moved off its place by code goes back there.
+TEST_F(BarDockControlTest, AControlPutOnADockLaysItsRowsOutAgain) {
+  TqxBar* bar = ShowToolbar(dsTop, 2, u"Tools", TPoint(400, 300), 0);
+  TqxBarControl* control = ControlOf(bar);
+  const TRect place = control->GetBoundsRect();
+  control->SetLeft(place.Left + 120);
+  Pump();
+  ASSERT_EQ(control->GetLeft(), place.Left + 120) << "moving a toolbar window lays out nothing";
+  auto* child = NewObject<TPanel>(Form);
+  child->SetBounds(300, 0, 20, 10);
+  child->SetParent(Manager->GetBuiltInDockControl(dsTop));
+  Pump();
+  EXPECT_EQ(control->GetBoundsRect(), place);
+}
+
 // A bar moved into a row pushes the bars after it aside; where they are then is where they stay.
 TEST_F(BarDockControlTest, BarsAMovePushesAsideKeepTheirNewPlaces) {
   TqxBar* narrow = ShowToolbar(dsTop, 2, u"Narrow", TPoint(400, 300), 0);

@@ -442,8 +442,8 @@ class TControl : public TComponent {
   virtual bool CanResize(int& ANewWidth, int& ANewHeight);
   virtual void ConstrainedResize(int& AMinWidth, int& AMinHeight, int& AMaxWidth, int& AMaxHeight);
   void AdjustSize();
-  // Asks the parent to lay out its children again.
-  void RequestAlign();
+  // Asks the parent to lay out its children again; a control may hold such requests back.
+  virtual void RequestAlign();
   // The anchor rules follow the control's current position and its parent's size.
   void UpdateAnchorRules();
   TPoint GetExplicitSize() const { return TPoint{FExplicitWidth, FExplicitHeight}; }

@@ -2,7 +2,18 @@
 
 #include "ControlTestSupport.h"
 
+// A panel that may hold back the alignment requests its changes make.
+class THeldPanel : public TTestPanel {
+  KX_CLASS(THeldPanel, TTestPanel)
+  explicit THeldPanel(TComponent* AOwner) : TTestPanel(AOwner) {}
+  void RequestAlign() override {
+    if (!Hold) TTestPanel::RequestAlign();
+  }
+  bool Hold = false;
+};
+
 KX_CLASS_INFO(TTestPanel) {}
+KX_CLASS_INFO(THeldPanel) {}
 KX_CLASS_INFO(TTestGraphic) {}
 
 namespace {
@@ -53,6 +64,24 @@ TEST_F(AlignTest, PanelsFollowTheAlignmentRulesAfterResizes) {
   top->SetVisible(false);
   EXPECT_EQ(BoundsOf(top2), Rect(0, 0, 500, 10));
   EXPECT_EQ(BoundsOf(client), Rect(50, 10, 440, 330));
+}
+
+// A control's own changes ask its parent for a new layout through a virtual request, which a
+// control may hold back.
+TEST_F(AlignTest, AControlMayHoldBackTheLayoutItsChangesAskFor) {
+  TForm* form = NewForm(200, 100);
+  auto* top = Add<THeldPanel>(form, 0, 0, 10, 20);
+  auto* client = Add<TTestPanel>(form, 0, 0, 10, 10);
+  top->SetAlign(alTop);
+  client->SetAlign(alClient);
+  form->Show();
+  ASSERT_EQ(BoundsOf(client), Rect(0, 20, 200, 100));
+  top->Hold = true;
+  top->SetHeight(30);
+  EXPECT_EQ(BoundsOf(client), Rect(0, 20, 200, 100)) << "the form was not asked";
+  top->Hold = false;
+  top->SetHeight(40);
+  EXPECT_EQ(BoundsOf(client), Rect(0, 40, 200, 100));
 }
 
 TEST_F(AlignTest, MarginsAndPaddingKeepAlignedControlsApart) {
