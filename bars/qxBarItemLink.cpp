@@ -9,8 +9,10 @@
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
@@ -81,6 +83,9 @@ TqxBarItemLink::~TqxBarItemLink() {
     if (bar->GetSelectedLink() == this) bar->SetSelectedLink(nullptr);
     if (bar->GetPrevTrackedLink() == this) bar->SetPrevTrackedLink(nullptr);
   }
+  // The open popup of the link's toolbar keeps no entry that stands for it.
+  if (auto* toolbar = dynamic_cast<TqxBarControl*>(bar); toolbar != nullptr && toolbar->GetQuickPopup() != nullptr)
+    toolbar->GetQuickPopup()->MasterLinkDestroying(this);
   DestroyControl();
   if (TqxBarDesignController* controller = qxBarDesignControllerInstance()) {
     if (controller->GetCustomizingItemLink() == this) controller->SetCustomizingItemLink(nullptr);

@@ -2,6 +2,7 @@
 // One placement of an item on a bar or menu: which item, and how it looks and behaves at that
 // place (group start, row position, view levels, user overrides, most-recently-used state).
 
+#include <cstdint>
 #include <memory>
 
 #include "bars/qxBarSelectableItem.h"
@@ -73,8 +74,9 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem, public IqxBarSelectab
   void SetViewLevels(TqxBarItemViewLevels AValue);
   bool GetVisible() const { return FVisible; }
   void SetVisible(bool AValue);
-  int GetData() const { return FData; }
-  void SetData(int AValue) { FData = AValue; }
+  // Free for the user; wide enough to hold an object.
+  std::intptr_t GetData() const { return FData; }
+  void SetData(std::intptr_t AValue) { FData = AValue; }
   int GetUseCount() const { return FUseCount; }
   void SetUseCount(int AValue) { FUseCount = AValue; }
   const TRect& GetItemRect() const { return FItemRect; }
@@ -167,7 +169,7 @@ private:
   TqxBarButtonGroupPosition FButtonGroup = bgpNone;
   TqxBarItemControl* FControl = nullptr;
   TqxBar* FCreatedFromMergingWith = nullptr;
-  int FData = 0;
+  std::intptr_t FData = 0;
   bool FDistributed = true;
   bool FIsMarkedForDeletion = false;
   TqxBarItem* FItem = nullptr;

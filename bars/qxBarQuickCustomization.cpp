@@ -159,6 +159,16 @@ void TqxBarPopupControl::CloseUp() {
   if (!IsDestroying()) Free();
 }
 
+void TqxBarPopupControl::MasterLinkDestroying(TqxBarItemLink* ALink) {
+  if (TqxBarItemLinks* links = GetItemLinks())
+    for (int i = links->GetCount() - 1; i >= 0; --i)
+      if (links->LinkAt(i)->GetOriginalItemLink() == ALink) links->LinkAt(i)->Free();
+  for (int i = 0; i < FInternalItems->GetCount(); ++i)
+    if (auto* item = dynamic_cast<TqxBarQuickCustItem*>(FInternalItems->GetItem(i)))
+      for (int j = item->GetLinkCount() - 1; j >= 0; --j)
+        if (item->GetLink(j)->GetData() == reinterpret_cast<std::intptr_t>(ALink)) item->GetLink(j)->Free();
+}
+
 void TqxBarPopupControl::PopupEx(const TRect& AOwnerRect, TXDirection APopupDirection) {
   HandleNeeded();
   // The links came after the window: their controls are made now, before the popup is measured.
@@ -406,8 +416,7 @@ void TqxBarControl::FillQuickCustomizeLinks(TqxBarItemLinks* ALinks) {
   for (int i = 0; i < links->GetAvailableItemCount(); ++i) {
     TqxBarItemLink* link = links->AvailableItemAt(i);
     if (link->GetControl() != nullptr && !link->GetControl()->IsCustomizable()) continue;
-    TqxBarItemLink* entry = ALinks->Add(item);
-    item->SetRepresentedLink(entry, link);
+    ALinks->Add(item)->SetData(reinterpret_cast<std::intptr_t>(link));
   }
   const bool reset = manager->CanResetBars() && FBar != nullptr && FBar->CanReset();
   if (reset)
@@ -429,16 +438,15 @@ TCustomqxBarControl* TqxBarQuickAccessItem::CreateBarControl() {
   return NewObject<TqxBarQuickAccessSubControl>(GetBarManager());
 }
 
-TqxBarItemLink* TqxBarQuickCustItem::RepresentedLink(TqxBarItemLink* ALink) const {
-  const auto found = FRepresented.find(ALink);
-  return found != FRepresented.end() ? found->second : nullptr;
-}
-
 void TqxBarQuickCustItem::DoClick() {
   TqxBarItemLink* clicked = GetClickItemLink();
+  // The click's handlers may take the toolbar link away.
+  TkxObjectLink* represented =
+      kxNewObjectLink(clicked != nullptr ? reinterpret_cast<TqxBarItemLink*>(clicked->GetData()) : nullptr);
   TqxBarButton::DoClick();
-  if (TqxBarItemLink* link = clicked != nullptr ? RepresentedLink(clicked) : nullptr)
+  if (auto* link = represented != nullptr ? static_cast<TqxBarItemLink*>(represented->Ref) : nullptr)
     link->SetVisible(!link->GetVisible());
+  kxFreeObjectLink(represented);
 }
 
 void TqxCustomQuickCustItemControl::DrawContent(const TRect& ARect, TqxBarPaintType APaintType) {
@@ -461,8 +469,7 @@ void TqxCustomQuickCustItemControl::DrawContent(const TRect& ARect, TqxBarPaintT
 int TqxCustomQuickCustItemControl::GetWidth() { return TqxBarButtonControl::GetWidth() + GetHeight(); }
 
 TqxBarItemLink* TqxBarQuickCustItemControl::GetRepresentedLink() {
-  auto* item = dynamic_cast<TqxBarQuickCustItem*>(GetItem());
-  return item != nullptr ? item->RepresentedLink(FItemLink) : nullptr;
+  return FItemLink != nullptr ? reinterpret_cast<TqxBarItemLink*>(FItemLink->GetData()) : nullptr;
 }
 
 String TqxBarQuickCustItemControl::GetCaption() {

@@ -5,7 +5,6 @@
 // resets the toolbar and the customize entry. The general popup toolbar opened from another bar
 // is the base of the mark's popup.
 
-#include <map>
 #include <memory>
 
 #include "bars/qxBarButton.h"
@@ -39,6 +38,8 @@ class TqxBarPopupControl : public TqxBarControl {
   bool IsPopupLike() override { return false; }
   // Closes the popup: the parent toolbar's mark lets go of it, which frees it.
   virtual void CloseUp();
+  // A link of the master toolbar goes: the entries that stand for it go first.
+  void MasterLinkDestroying(TqxBarItemLink* ALink);
   virtual void Popup(const TRect& AOwnerRect) { PopupEx(AOwnerRect, xdRight); }
   void PopupEx(const TRect& AOwnerRect, TXDirection APopupDirection);
 
@@ -118,20 +119,15 @@ class TqxBarQuickAccessSubControl : public TqxBarSubMenuControl {
   bool IsQuickCustomizingBar() override { return true; }
 };
 
-// One item serves every check entry of a fill; each of its links stands for a toolbar link.
+// One item serves every check entry of a fill; each of its links carries in its Data the toolbar
+// link it stands for.
 class TqxBarQuickCustItem : public TqxBarButton {
   KX_CLASS(TqxBarQuickCustItem, TqxBarButton)
   using TqxBarButton::TqxBarButton;
-  // The toolbar link ALink (one of this item's links) stands for; nil for none.
-  TqxBarItemLink* RepresentedLink(TqxBarItemLink* ALink) const;
-  void SetRepresentedLink(TqxBarItemLink* ALink, TqxBarItemLink* ARepresented) { FRepresented[ALink] = ARepresented; }
 
 protected:
   // The clicked entry's toolbar link is shown or hidden.
   void DoClick() override;
-
-private:
-  std::map<const TqxBarItemLink*, TqxBarItemLink*> FRepresented;
 };
 
 // The reset and customize entries.
@@ -155,7 +151,7 @@ protected:
 class TqxBarQuickCustItemControl : public TqxCustomQuickCustItemControl {
   KX_CLASS(TqxBarQuickCustItemControl, TqxCustomQuickCustItemControl)
   using TqxCustomQuickCustItemControl::TqxCustomQuickCustItemControl;
-  // The toolbar link the entry stands for.
+  // The toolbar link the entry stands for: its link's Data.
   TqxBarItemLink* GetRepresentedLink();
   String GetCaption() override;
   TBitmap* GetGlyph() override;

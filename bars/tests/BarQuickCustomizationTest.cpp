@@ -107,14 +107,18 @@ protected:
     TqxBarDesignController* controller = qxBarDesignControllerInstance();
     return controller != nullptr ? dynamic_cast<TqxBarQuickControl*>(controller->GetQuickControl()) : nullptr;
   }
+  // The toolbar link a check entry stands for: the entry's Data.
+  static TqxBarItemLink* Represented(TqxBarItemLink* AEntry) {
+    return reinterpret_cast<TqxBarItemLink*>(AEntry->GetData());
+  }
   // The entries of the quick-access sub-menu: a check entry by the caption of the link it stands
   // for, the other entries by their own.
   static std::vector<String> Captions(TqxBarItemLinks* ALinks) {
     std::vector<String> result;
     for (int i = 0; i < ALinks->GetCount(); ++i) {
       TqxBarItemLink* link = ALinks->LinkAt(i);
-      auto* check = dynamic_cast<TqxBarQuickCustItem*>(link->GetItem());
-      TqxBarItemLink* represented = check != nullptr ? check->RepresentedLink(link) : nullptr;
+      TqxBarItemLink* represented =
+          dynamic_cast<TqxBarQuickCustItem*>(link->GetItem()) != nullptr ? Represented(link) : nullptr;
       result.push_back(represented != nullptr ? represented->GetCaption() : link->GetCaption());
     }
     return result;
@@ -298,6 +302,8 @@ TEST_F(BarQuickCustomizationTest, UncheckingAnEntryHidesItsLinkAtOnceAndTheSubMe
   EXPECT_EQ(Captions(entries), (std::vector<String>{u"One", u"Two", u"Three", u"&Customize..."}));
   EXPECT_TRUE(entries->LinkAt(3)->GetBeginGroup());
   EXPECT_FALSE(entries->LinkAt(0)->GetBeginGroup());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Represented(entries->LinkAt(i)), bar->GetItemLinks()->LinkAt(i)) << i;
+  EXPECT_EQ(entries->LinkAt(3)->GetData(), 0);
 
   TqxBarItemLink* two = bar->GetItemLinks()->LinkAt(1);
   ASSERT_TRUE(two->GetVisible());
@@ -311,6 +317,56 @@ TEST_F(BarQuickCustomizationTest, UncheckingAnEntryHidesItsLinkAtOnceAndTheSubMe
   // And checking it again shows the link.
   Click(CentreOf(menu, entries->LinkAt(1)->GetItemRect()));
   EXPECT_TRUE(two->GetVisible());
+}
+
+// A toolbar link that goes while the popup is open takes along what stands for it there: its
+// check entry in the open quick-access menu, and its working copy in the popup of a truncated
+// toolbar. What is left goes on working.
+TEST_F(BarQuickCustomizationTest, ALinkThatGoesWhileThePopupIsOpenTakesItsEntriesAlong) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two", u"Three"}), NewDock(Form, Manager, 600));
+  TqxBarItemLinks* links = bar->GetItemLinks();
+  ClickMark(bar);
+  TqxBarQuickAccessItem* access = OpenPopup() != nullptr ? OpenQuickAccess(OpenPopup()) : nullptr;
+  ASSERT_NE(access, nullptr);
+  TqxBarItemLinks* entries = access->GetItemLinks();
+  TCustomqxBarControl* menu = entries->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(entries->GetCount(), 4);
+  links->LinkAt(0)->Free();
+  Pump();
+  ASSERT_EQ(entries->GetBarControl(), menu);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_EQ(Captions(entries), (std::vector<String>{u"Two", u"Three", u"&Customize..."}));
+  for (int i = 0; i < entries->GetCount(); ++i) {
+    kx::win::InjectMouseMove(CentreOf(menu, entries->LinkAt(i)->GetItemRect()));
+    Pump();
+  }
+  Click(CentreOf(menu, entries->LinkAt(1)->GetItemRect()));
+  EXPECT_FALSE(links->LinkAt(1)->GetVisible()) << "Three";
+  ClickMark(bar);
+  ASSERT_EQ(OpenPopup(), nullptr);
+
+  TqxBar* cut_bar = NewBar(Manager, {u"One", u"Two", u"Three", u"Four", u"Five", u"Six"});
+  cut_bar->SetAllowQuickCustomizing(false);
+  ShowBar(cut_bar, NewDock(Form, Manager, 150, 100));
+  std::vector<TqxBarItemLink*> cut;
+  for (int i = 0; i < cut_bar->GetItemLinks()->GetCount(); ++i)
+    if (cut_bar->GetItemLinks()->LinkAt(i)->GetItemRect().IsEmpty()) cut.push_back(cut_bar->GetItemLinks()->LinkAt(i));
+  ASSERT_GE(cut.size(), 2u);
+  ClickMark(cut_bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  TqxBarItemLinks* copies = popup->GetItemLinks();
+  ASSERT_EQ(copies->GetCount(), static_cast<int>(cut.size()));
+  cut.front()->Free();
+  cut.erase(cut.begin());
+  Pump();
+  ASSERT_EQ(OpenPopup(), popup);
+  ASSERT_EQ(copies->GetCount(), static_cast<int>(cut.size()));
+  for (int i = 0; i < copies->GetCount(); ++i) EXPECT_EQ(copies->LinkAt(i)->GetOriginalItemLink(), cut[i]) << i;
+  const String last = cut.back()->GetCaption();
+  Click(CentreOf(popup, copies->LinkAt(copies->GetCount() - 1)->GetItemRect()));
+  EXPECT_EQ(Clicks, std::vector<String>{last});
 }
 
 TEST_F(BarQuickCustomizationTest, TheResetEntryTakesTheGroupLineFromTheCustomizeEntry) {
