@@ -419,5 +419,14 @@ COLORREF resolve_color(COLORREF c);
 constexpr std::uint32_t mono_pixel(std::uint32_t p) {
   return (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) > 382 ? 0x00FFFFFFu : 0u;
 }
+// A pen's or brush's colour on a monochrome bitmap: black and white stay; the background colour
+// takes the nearer of the two, and any other colour the other one, so that whatever differs from
+// the background shows against it.
+constexpr std::uint32_t mono_ink(std::uint32_t AInk, std::uint32_t ABackground) {
+  const std::uint32_t ink = AInk & 0x00FFFFFFu;
+  if (ink == 0 || ink == 0x00FFFFFFu) return ink;
+  const std::uint32_t back = mono_pixel(ABackground);
+  return ink == (ABackground & 0x00FFFFFFu) ? back : back ^ 0x00FFFFFFu;
+}
 
 } // namespace kx::gdi::detail

@@ -46,7 +46,7 @@ void draw_cosmetic(DCObject& ADC, Target& ATarget, const PenInfo& APen, const st
                    bool AClosed, bool ALast) {
   if (APen.Null || APoints.empty() || !ATarget.Valid()) return;
   std::uint8_t rop = rop2_to_rop3(ADC.State.ROP2);
-  Pattern ink = solid_pattern(ATarget, APen.Color);
+  Pattern ink = ink_pattern(ADC, ATarget, APen.Color);
   Pattern gap = solid_pattern(ATarget, ADC.State.BkColor);
   bool opaqueGaps = ADC.State.BkMode == OPAQUE;
   std::size_t dash = 0;
@@ -190,7 +190,7 @@ void stroke_points(DCObject& ADC, Target& ATarget, const std::vector<POINT>& APo
   }
   std::vector<PointF> pts;
   for (const POINT& p : APoints) pts.push_back({double(p.x), double(p.y)});
-  paint_device_region(ATarget, wide_stroke_region(pen, pts, AClosed), solid_pattern(ATarget, pen.Color),
+  paint_device_region(ATarget, wide_stroke_region(pen, pts, AClosed), ink_pattern(ADC, ATarget, pen.Color),
                       rop2_to_rop3(ADC.State.ROP2));
 }
 

@@ -73,6 +73,14 @@ Pattern solid_pattern(const Target& ATarget, COLORREF AColor) {
   return p;
 }
 
+Pattern ink_pattern(const DCObject& ADC, const Target& ATarget, COLORREF AColor) {
+  Pattern p;
+  p.Solid = true;
+  p.Color = colorref_to_pixel(resolve_color(AColor));
+  if (ATarget.Mono()) p.Color = mono_ink(p.Color, colorref_to_pixel(resolve_color(ADC.State.BkColor)));
+  return p;
+}
+
 bool brush_pattern(const DCObject& ADC, const BrushObject* ABrush, const Target& ATarget, Pattern& APattern) {
   if (!ABrush) ABrush = ADC.State.Brush.As<BrushObject>();
   if (!ABrush) return false;
@@ -82,7 +90,7 @@ bool brush_pattern(const DCObject& ADC, const BrushObject* ABrush, const Target&
   APattern.OrgY = s.BrushOrg.y + ATarget.OffsetY();
   auto convert = [&](COLORREF c) {
     std::uint32_t px = colorref_to_pixel(resolve_color(c));
-    return ATarget.Mono() ? mono_pixel(px) : px;
+    return ATarget.Mono() ? mono_ink(px, colorref_to_pixel(resolve_color(s.BkColor))) : px;
   };
   switch (ABrush->Log.lbStyle) {
   case BS_NULL:

@@ -44,6 +44,8 @@ struct Pattern {
 
 // A solid pattern of a colour as the target sees it (black or white on monochrome targets).
 Pattern solid_pattern(const Target& ATarget, COLORREF AColor);
+// A pen's colour as the target sees it: on monochrome targets as the DC's background decides.
+Pattern ink_pattern(const DCObject& ADC, const Target& ATarget, COLORREF AColor);
 // The DC's brush (or the given one) as a pattern on the target; false for a null brush.
 bool brush_pattern(const DCObject& ADC, const BrushObject* ABrush, const Target& ATarget, Pattern& APattern);
 // The 8 x 8 bits of a hatch style, row by row, bit 7 = left pixel.

@@ -18,7 +18,7 @@ void paint_shape(DCObject& ADC, Target& ATarget, const Region& AInterior, const 
   Pattern brush;
   if (!AInterior.Empty() && brush_pattern(ADC, nullptr, ATarget, brush)) paint_device_region(ATarget, AInterior, brush, rop);
   if (!APen.Null && !AOutline.Empty())
-    paint_device_region(ATarget, AOutline, solid_pattern(ATarget, APen.Color), rop);
+    paint_device_region(ATarget, AOutline, ink_pattern(ADC, ATarget, APen.Color), rop);
 }
 
 RECT normalized(int l, int t, int r, int b) { return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }

@@ -162,6 +162,49 @@ TEST(DIBits, MonochromeBitmapsGiveTheirBits) {
   DeleteObject(mono);
 }
 
+// Pens and brushes on a monochrome bitmap: black and white stay as they are; any other colour is
+// the DC's background colour, which takes the nearer of the two, or else the other one.
+TEST(Bitmaps, PensAndBrushesOnAMonochromeBitmapTakeTheirColourFromTheBackground) {
+  struct Case {
+    COLORREF Ink;
+    COLORREF Background;
+    COLORREF Expected;
+  };
+  const COLORREF face = RGB(212, 208, 200), shadow = RGB(128, 128, 128);
+  const Case cases[] = {
+      {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)},
+      {RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255)},
+      {shadow, RGB(255, 255, 255), RGB(0, 0, 0)},
+      {face, RGB(255, 255, 255), RGB(0, 0, 0)},
+      {face, face, RGB(255, 255, 255)},
+      {shadow, face, RGB(0, 0, 0)},
+      {shadow, RGB(0, 0, 0), RGB(255, 255, 255)},
+      {RGB(40, 40, 40), RGB(30, 30, 30), RGB(255, 255, 255)},
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP mono = CreateBitmap(8, 4, 1, 1, nullptr);
+  HGDIOBJ old_bitmap = SelectObject(dc, mono);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << "ink " << c.Ink << ", background " << c.Background);
+    SetBkColor(dc, c.Background);
+    HBRUSH brush = CreateSolidBrush(c.Ink);
+    RECT r{0, 0, 8, 2};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    HPEN pen = CreatePen(PS_SOLID, 1, c.Ink);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    MoveToEx(dc, 0, 3, nullptr);
+    LineTo(dc, 8, 3);
+    SelectObject(dc, old_pen);
+    DeleteObject(pen);
+    EXPECT_EQ(GetPixel(dc, 4, 1), c.Expected) << "brush";
+    EXPECT_EQ(GetPixel(dc, 4, 3), c.Expected) << "pen";
+  }
+  SelectObject(dc, old_bitmap);
+  DeleteObject(mono);
+  DeleteDC(dc);
+}
+
 TEST(Bitmaps, CompatibleBitmapsFollowTheDC) {
   HDC memory = CreateCompatibleDC(nullptr);
   BITMAP bm;
