@@ -75,7 +75,7 @@ bool serving(Display* AX, const std::function<bool()>& AAlive) {
 
 } // namespace
 
-WindowManager::WindowManager(const std::string& ADisplay) {
+WindowManager::WindowManager(const std::string& ADisplay) : FDisplay(ADisplay) {
   if (ADisplay.empty() || FindProgram("openbox").empty()) return;
   Display* x = XOpenDisplay(ADisplay.c_str());
   if (!x) return;
@@ -99,6 +99,16 @@ WindowManager::WindowManager(const std::string& ADisplay) {
              WaitUntil([&] { return announced(x) || !alive(); }, std::chrono::seconds(10)) && alive() &&
              serving(x, alive);
   XCloseDisplay(x);
+}
+
+bool WindowManager::PointerHeld() {
+  Display* x = XOpenDisplay(FDisplay.c_str());
+  if (!x) return false;
+  int result = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                            None, CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(x, CurrentTime);
+  XCloseDisplay(x);
+  return result == AlreadyGrabbed;
 }
 
 } // namespace kx::testing

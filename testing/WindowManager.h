@@ -17,8 +17,11 @@ public:
   WindowManager& operator=(const WindowManager&) = delete;
 
   bool Running() const { return FRunning; }
+  // Whether a client holds the pointer (the manager while it moves or sizes a window).
+  bool PointerHeld();
 
 private:
+  std::string FDisplay;
   ChildProcess FProcess;
   bool FRunning = false;
 };

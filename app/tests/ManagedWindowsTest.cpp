@@ -192,6 +192,24 @@ TEST_F(ManagedWindowsTest, ACaptionDragFollowsTheFirstStepOfThePointer) {
   frm_main->kxButton4->Click();
 }
 
+// A corner drag under the manager follows from the first step as a caption drag does: the pointer
+// moves once and rests, and the window is that much larger.
+TEST_F(ManagedWindowsTest, ACornerDragSizesTheWindowFromTheFirstStepOfThePointer) {
+  StartShown();
+  const TRect before = ServerRect(frm_main);
+  FPointer->Move(before.Right - 2, before.Bottom - 2);
+  Settle();
+  FPointer->Press();
+  FPointer->Move(before.Right + 28, before.Bottom + 18);
+  Settle();
+  const TRect sized(before.Left, before.Top, before.Right + 30, before.Bottom + 20);
+  EXPECT_TRUE(Eventually([&] { return ServerRect(frm_main) == sized; }, std::chrono::seconds(1)))
+      << "the window is " << ServerRect(frm_main).Width() << "x" << ServerRect(frm_main).Height() << ", from "
+      << before.Width() << "x" << before.Height();
+  FPointer->Release();
+  EXPECT_TRUE(Eventually([&] { return WindowRect(frm_main) == sized && !FManager->PointerHeld(); }));
+}
+
 // Ctrl+Tab turns the inner pages from an editor on a page, whether another program sends it to the
 // window (Ctrl held only in the key's own report) or the keyboard types it.
 TEST_F(ManagedWindowsTest, CtrlTabSentOrTypedTurnsTheInnerPagesFromAnEditor) {

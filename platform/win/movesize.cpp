@@ -125,12 +125,13 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
 
   SetCapture(AWnd);
   // A desktop whose window manager moves windows itself takes over here: past the drag distance, so
-  // a click or a double click on the caption stays ours. The manager moves the window only as the
-  // pointer goes on from where it is told the move begins: the window is put where the pointer
-  // already says, and the move begins there, so a pointer that rests after its first step is
-  // followed all the same.
+  // a click or a double click on the caption stays ours. The manager moves or sizes the window only
+  // as the pointer goes on from where it is told the gesture begins: the window is put where the
+  // pointer already says, and the gesture begins there, so a pointer that rests after its first
+  // step is followed all the same.
   if (UINT hit = hit_of_command(ACommand); hit && CurrentDisplay().OffersSystemMoveSize(AWnd)) {
-    if (!state.Sizing) place(state, proposed(state, now), false);
+    if (state.Sizing) GetCursorPos(&now);
+    place(state, proposed(state, now), false);
     if (CurrentDisplay().StartSystemMoveSize(AWnd, hit, now)) return;
   }
   SendMessageW(AWnd, WM_ENTERSIZEMOVE, 0, 0);
