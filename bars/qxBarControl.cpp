@@ -456,7 +456,11 @@ int TCustomqxBarControl::GetNormalItemHeight() { return Painter()->SubMenuContro
 int TCustomqxBarControl::GetIconAreaSize() { return Painter()->GetIconAreaSize(this); }
 int TCustomqxBarControl::GetDefaultTextSize() { return Painter()->GetDefaultTextSize(GetCanvas()); }
 
-int TCustomqxBarControl::GetItemHeight(TqxBarItemControl*) { return FTextSize; }
+int TCustomqxBarControl::GetItemHeight(TqxBarItemControl* AControl) {
+  // An item whose style sets a font gets a row of that font's height.
+  const int own = AControl != nullptr ? AControl->OwnTextSize() : 0;
+  return own != 0 ? own : FTextSize;
+}
 
 // --- item controls and layout ---------------------------------------------------------------------
 

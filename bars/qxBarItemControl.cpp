@@ -701,6 +701,10 @@ int TqxBarItemControl::EffectiveTextSize() const {
   return FParent != nullptr ? FParent->FTextSize : FTextSize;
 }
 
+int TqxBarItemControl::OwnTextSize() const {
+  return qxBarGetStyleValues(GetItemStyle()).Font != nullptr ? FTextSize : 0;
+}
+
 void TqxBarItemControl::SelectFont(HFONT AFontHandle, TkxStyle* AStyle, TqxBarItemControlFontState& AState) {
   TFont* style_font = qxBarGetStyleValues(AStyle).Font;
   TkxCanvas* canvas = GetPaintCanvas();

@@ -124,6 +124,8 @@ class TqxBarItemControl : public TkxIUnknownObject,
   bool HasLayoutChanged();
   void UpdateParts();
   int EffectiveTextSize() const;
+  // The text height of the item's own font when its style sets one, else 0.
+  int OwnTextSize() const;
   // The parent fades its items, a fader exists and the painter draws for it.
   bool IsFadingAvailable();
   // The full drawing parameters; a control that turned hot or stopped being hot (not by the

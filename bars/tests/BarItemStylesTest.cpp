@@ -5,9 +5,13 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarEdit.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
 #include "bars/qxBarItemStyles.h"
 #include "bars/qxBarLabel.h"
+#include "bars/qxBarPopupMenu.h"
 #include "controls/kxStyles.h"
+#include "foundation/kxGraphics.h"
 #include "platform/framework/ActnList.h"
 
 namespace {
@@ -138,6 +142,34 @@ TEST_F(BarItemStylesTest, ItemsHaveTheirSlotsAndFollowACheckedAction) {
   action->SetChecked(false);
   EXPECT_FALSE(button->GetDown());
   EXPECT_EQ(label->GetAction(), action) << "a label has no Down to follow";
+}
+
+// An entry whose style sets a larger font gets a row tall enough for that font; the others keep the
+// menu's own row height.
+TEST_F(BarItemStylesTest, AMenuEntryWithALargerFontGetsARowTallEnoughForItsText) {
+  Form->Show();
+  auto* manager = NewObject<TqxBarManager>(Form);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  for (const char16_t* caption : {u"Plain", u"Large", u"Plain too"}) {
+    auto* button = static_cast<TqxBarButton*>(manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetCaption(caption);
+    menu->GetItemLinks()->Add(button);
+  }
+  Style->GetFont()->SetSize(28);
+  menu->GetItemLinks()->LinkAt(1)->GetItem()->SetStyle(Style);
+  menu->Popup(300, 200);
+  Pump();
+  TCustomqxBarControl* window = menu->GetItemLinks()->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  auto rowHeight = [menu](int AIndex) {
+    const TRect r = menu->GetItemLinks()->LinkAt(AIndex)->GetItemRect();
+    return r.Bottom - r.Top;
+  };
+  EXPECT_GE(rowHeight(1), kxFontTextHeight(Style->GetFont())) << "the large text is not cut";
+  EXPECT_GT(rowHeight(1), rowHeight(0));
+  EXPECT_EQ(rowHeight(0), rowHeight(2));
+  window->HideAll(bcrCancel);
+  Pump();
 }
 
 } // namespace
