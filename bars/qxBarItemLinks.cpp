@@ -10,6 +10,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSeparator.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "platform/framework/ActnList.h"
@@ -334,7 +335,11 @@ void TqxBarItemLinks::DestroyBarControl() {
   FBarControl = nullptr;
   if (bar != nullptr) {
     for (int i = 0; i < GetCount(); ++i) LinkAt(i)->DestroyControl();
-    bar->Free();
+    // A menu may be going from within a message of its own window (a click that frees its popup).
+    if (auto* menu = dynamic_cast<TqxBarSubMenuControl*>(bar))
+      menu->FreeWhenDispatched();
+    else
+      bar->Free();
   }
 }
 

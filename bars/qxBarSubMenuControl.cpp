@@ -330,18 +330,28 @@ void TqxBarSubMenuControl::Hide() {
   MenuLife guard(this);
   DestroyWnd();
   // The close-up notification may have freed the menu already.
-  if (!guard.Alive()) return;
+  if (guard.Alive()) FreeWhenDispatched();
+}
+
+void TqxBarSubMenuControl::FreeWhenDispatched() {
   if (FDispatchDepth == 0) {
     Free();
     return;
   }
-  // Hidden while its window handles a message, which the framework goes on handling with the menu
+  MenuLife guard(this);
+  DestroyWnd();
+  if (!guard.Alive()) return;
+  // Let go while its window handles a message, which the framework goes on handling with the menu
   // afterwards: nothing finds the menu any more, and it goes once the message is done.
   FFreeWhenDispatched = true;
   FState.Include(bsDestroying);
   if (TqxBarItemLinks* links = GetItemLinks(); links != nullptr && links->GetBarControl() == this)
     links->SetBarControl(nullptr);
+  // The links may go before the menu does.
   TCustomqxBarControl::SetItemLinks(nullptr);
+  FSelectedLink = nullptr;
+  FPrevTrackedLink = nullptr;
+  FClickedControl = nullptr;
   if (TCustomqxBarControl* parent = GetParentBar(); parent != nullptr && parent->GetChildBar() == this)
     parent->SetChildBar(nullptr);
 }

@@ -54,6 +54,9 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   void Show() override;
   // Closes the menu and frees it.
   void Hide();
+  // Frees the menu; while its window handles a message, the window goes at once and the menu,
+  // which nothing finds any more, once the message is done.
+  void FreeWhenDispatched();
 
   TqxBarKind Kind() override { return bkSubMenu; }
   // No shadow while the opening is drawn; menus opened from a menu cast theirs on their own.

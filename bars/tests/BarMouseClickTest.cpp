@@ -383,6 +383,30 @@ TEST_F(BarMouseClickTest, AMenuClosedWhileItsWindowHandlesTheMouseLivesUntilTheM
   EXPECT_EQ(Clicks, std::vector<String>{u"Entry"});
 }
 
+// An entry that keeps its menu open may free the menu from its click: the menu's window goes at
+// once, its object once the window has finished with the release (the sanitizer build sees no
+// use of a freed menu), and no bar is left in use.
+TEST_F(BarMouseClickTest, AMenuFreedByTheClickOfAnEntryThatKeepsItOpenGoesWhenTheReleaseIsDone) {
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  TqxBarButton* entry = NewButton(u"Free");
+  entry->SetCloseSubMenuOnClick(false);
+  entry->SetOnClick([&](TObject*) {
+    Clicks.push_back(u"Free");
+    menu->Free();
+  });
+  menu->GetItemLinks()->Add(entry);
+  menu->Popup(300, 200);
+  Pump();
+  TCustomqxBarControl* window = menu->GetItemLinks()->GetBarControl();
+  ASSERT_TRUE(IsShown(window));
+  const HWND handle = window->GetHandle();
+  Click(PointOn(menu->GetItemLinks()->LinkAt(0)));
+  EXPECT_EQ(Clicks, std::vector<String>{u"Free"});
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_FALSE(qxBarIsLiveBarControl(window));
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+}
+
 // A press on the open menu is offered to the menu first; one it takes reaches no window. A press
 // outside closes the menu without being offered.
 TEST_F(BarMouseClickTest, APressOnTheOpenMenuIsOfferedToItFirst) {
