@@ -1,5 +1,6 @@
 #include "bars/qxBarPopupMenu.h"
 
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerList.h"
@@ -57,7 +58,16 @@ TqxBarItemLinksClass TqxBarCustomPopupComponent::GetItemLinksClass() {
 void TqxBarCustomPopupComponent::Loaded() {
   TqxBarComponent::Loaded();
   FItemLinks->RebuildVisibleLists();
-  FItemLinks->Loaded();
+  // The links settle what was read; the designer hears nothing of it.
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (controller != nullptr) controller->LockDesignerModified();
+  try {
+    FItemLinks->Loaded();
+  } catch (...) {
+    if (controller != nullptr) controller->UnLockDesignerModified();
+    throw;
+  }
+  if (controller != nullptr) controller->UnLockDesignerModified();
 }
 
 bool TqxBarCustomPopupComponent::CanContainItem(TqxBarItem* AItem, String& AErrorText) {

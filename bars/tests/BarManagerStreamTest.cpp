@@ -304,6 +304,37 @@ TEST_F(BarManagerStreamTest, AtDesignTimeBrokenLinksAreOfferedForDeletion) {
   UnRegisterClasses({TqxBarSubItem::StaticClass()});
 }
 
+// A designed form read back is not modified by reading it: its popup menu's links settle without
+// telling the form's designer.
+TEST_F(BarManagerStreamTest, ReadingADesignedFormWithAPopupMenuLeavesTheFormUnmodified) {
+  RegisterClasses({TqxBarPopupMenu::StaticClass()});
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->SetName(u"BarManager1");
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->SetName(u"Menu");
+  menu->GetItemLinks()->Add(AddItem(manager, u"Open", 0));
+  menu->GetItemLinks()->Add(AddItem(manager, u"Close", 0))->SetBeginGroup(true);
+  TMemoryStream stream;
+  stream.WriteComponent(Form);
+  stream.SetPosition(0);
+  struct CountingDesigner : IDesignerNotify {
+    void Modified() override { ++Count; }
+    int Count = 0;
+  } designer;
+  auto* copy = NewObject<TForm>(nullptr);
+  copy->SetDesigning(true);
+  copy->SetDesigner(&designer);
+  stream.ReadComponent(copy);
+  auto* read = dynamic_cast<TqxBarPopupMenu*>(copy->FindComponent(u"Menu"));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetItemLinks()->GetCount(), 2);
+  EXPECT_EQ(read->GetItemLinks()->LinkAt(1)->GetItem(), copy->FindComponent(u"Close"));
+  EXPECT_EQ(designer.Count, 0);
+  copy->SetDesigner(nullptr);
+  copy->Free();
+  UnRegisterClasses({TqxBarPopupMenu::StaticClass()});
+}
+
 // A link stored against the link an inherited form starts from names its item only where the two
 // differ; read while the inherited form loads, it answers the item it names before it is resolved.
 TEST_F(BarManagerStreamTest, ALinkAgainstItsAncestorNamesItsItemOnlyWhereTheyDiffer) {
