@@ -66,6 +66,7 @@ class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
 
   // The item's actions plus the paint style, and at design time the button group.
   TqxBarCustomizationActions GetAllowedCustomizationActions() override;
+  bool CanChangePaintStyle() override { return true; }
   // The drop-down menu's links are the button's own.
   TqxBarItemLinks* OwnedItemLinks() override;
   // IqxBarLinksOwner, answered through the drop-down menu.

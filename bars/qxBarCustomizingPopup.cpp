@@ -189,10 +189,12 @@ void TqxBarDesignController::InitCustomizingPopup(TqxBarItemLinks* AItemLinks) {
         break;
       }
       case caChangeButtonPaintStyle: {
+        const bool paintStyleEnabled = link->GetItem() != nullptr && link->GetItem()->CanChangePaintStyle();
         static const PResStringRec captions[] = {&qxSBAR_CP_DEFAULTSTYLE, &qxSBAR_CP_TEXTONLYALWAYS,
                                                  &qxSBAR_CP_TEXTONLYINMENUS, &qxSBAR_CP_IMAGEANDTEXT};
         for (int v = 0; v < 4; ++v) {
-          TqxBarButton* entry = add_entry(this, AItemLinks, res(captions[v]), action, v, v == 0, bsChecked, false);
+          TqxBarButton* entry = add_entry(this, AItemLinks, res(captions[v]), action, v, v == 0, bsChecked,
+                                          false, paintStyleEnabled);
           entry->SetGroupIndex(kPaintStyleGroupIndex);
           entry->SetAllowAllUp(true);
           entry->SetDown(link->GetPaintStyle() == static_cast<TqxBarPaintStyle>(v));

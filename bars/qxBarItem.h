@@ -157,6 +157,8 @@ class TqxBarItem : public TqxBarComponent {
   virtual TqxBarItemControlClass GetControlClass(bool AIsVertical);
   // Whether the item may be placed in a menu (AInMenu) or on the bar ABar; AErrorText says why not.
   virtual bool CanBePlacedOn(bool AInMenu, TqxBar* ABar, String& AErrorText);
+  // Whether the paint style of the item's links may be changed while customizing.
+  virtual bool CanChangePaintStyle() { return false; }
   // The caption a new item of the class gets; empty in the base.
   virtual String GetDefaultCaption() const { return String(); }
   // What customizing may do to the item's links: at run time reset, delete, caption and group

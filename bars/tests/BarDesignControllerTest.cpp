@@ -25,6 +25,7 @@
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarRunTimeSelectionController.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/MsgBox.h"
@@ -47,6 +48,16 @@ class TAllLevelsItem : public TTestBarItem {
   KX_CLASS(TAllLevelsItem, TTestBarItem)
   using TTestBarItem::TTestBarItem;
   TqxBarItemControlClass GetControlClass(bool) override { return TAllLevelsControl::StaticClass(); }
+};
+
+// A sub-item that offers its links' paint style among its customizing actions, as a button does.
+class TPaintStyleSubItem : public TqxBarSubItem {
+  KX_CLASS(TPaintStyleSubItem, TqxBarSubItem)
+  using TqxBarSubItem::TqxBarSubItem;
+  TqxBarItemControlClass GetControlClass(bool) override { return TqxBarSubItemControl::StaticClass(); }
+  TqxBarCustomizationActions GetAllowedCustomizationActions() override {
+    return TqxBarSubItem::GetAllowedCustomizationActions() + caChangeButtonPaintStyle;
+  }
 };
 
 // The helper of the test bar window: it forbids only what the test says.
@@ -84,6 +95,7 @@ class TCountingSelectable : public TComponent, public IqxBarSelectableItem {
 
 KX_CLASS_INFO(TAllLevelsControl) {}
 KX_CLASS_INFO(TAllLevelsItem) {}
+KX_CLASS_INFO(TPaintStyleSubItem) {}
 KX_CLASS_INFO(TTestLayoutBarDesignHelper) {}
 KX_CLASS_INFO(TCountingSelectable) {}
 
@@ -333,6 +345,36 @@ TEST_F(BarDesignControllerTest, ViewLevelEntriesSetASingleLevel) {
   entries->LinkAt(1)->GetItem()->Click();
   EXPECT_EQ(link->GetViewLevels(), TqxBarItemViewLevels{ivlLargeControlOnly});
   EXPECT_EQ(down(), (std::vector<bool>{false, true, false, false, false}));
+}
+
+// The paint-style entries of a link's customizing popup can be chosen only when its item lets the
+// paint style change: a button does, another item offering them does not.
+TEST_F(BarDesignControllerTest, PaintStyleEntriesAreEnabledOnlyWhereTheItemAllowsThePaintStyle) {
+  TqxBar* bar = NewToolbar({u"Button"});
+  TqxBarItem* sub = Manager->AddItem(TPaintStyleSubItem::StaticClass());
+  sub->SetCaption(u"Sub");
+  bar->GetItemLinks()->Add(sub);
+  Pump();
+  Manager->Customizing(true);
+  Pump();
+  const std::u16string styles[] = {u"Defa&ult style", u"&Text Only (Always)", u"Text &Only (in Menus)",
+                                   u"Image &and Text"};
+  for (const auto& [index, enabled] : {std::pair{0, true}, std::pair{1, false}}) {
+    TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(index);
+    SCOPED_TRACE(index == 0 ? "the button" : "the sub-item");
+    const TPoint on = bar->GetControl()->ClientToScreen(link->GetItemRect().CenterPoint());
+    kx::win::InjectMouseMove(POINT{on.X, on.Y});
+    kx::win::InjectMouseButton(VK_RBUTTON, true);
+    kx::win::InjectMouseButton(VK_RBUTTON, false);
+    Pump();
+    for (const auto& caption : styles) {
+      TqxBarItem* entry = Entry(caption);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->GetEnabled(), enabled);
+    }
+    if (TqxBarCustomizingPopup* popup = Controller->GetCustomizationPopup()) popup->HideAll(bcrCancel);
+    Pump();
+  }
 }
 
 // "Group" walks the list from its end: the selected link with the lowest index starts the group.
