@@ -101,6 +101,21 @@ WindowManager::WindowManager(const std::string& ADisplay) : FDisplay(ADisplay) {
   XCloseDisplay(x);
 }
 
+void WindowManager::Activate(unsigned long AWindow) {
+  Display* x = XOpenDisplay(FDisplay.c_str());
+  if (!x) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = AWindow;
+  event.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2; // a pager's or task bar's request
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(x, False);
+  XCloseDisplay(x);
+}
+
 bool WindowManager::PointerHeld() {
   Display* x = XOpenDisplay(FDisplay.c_str());
   if (!x) return false;

@@ -17,6 +17,8 @@ public:
   WindowManager& operator=(const WindowManager&) = delete;
 
   bool Running() const { return FRunning; }
+  // Asks the manager to activate AWindow (restoring it when minimized), as a task bar asks it.
+  void Activate(unsigned long AWindow);
   // Whether a client holds the pointer (the manager while it moves or sizes a window).
   bool PointerHeld();
 

@@ -102,6 +102,13 @@ protected:
     kx::testing::XWindowBounds(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()), b);
     return TRect(b[0], b[1], b[2], b[3]);
   }
+  // On the screen, the middle of a caption button of the form.
+  static TPoint ButtonAt(TCustomForm* AForm, TqxSkinFormIcon AIcon) {
+    TqxSkinFormIconInfo* button = FrameOf(AForm)->GetIconsInfo()->Find(AIcon);
+    if (!button) return TPoint(-1, -1);
+    const TPoint centre = button->FHitBounds.CenterPoint();
+    return TPoint(WindowRect(AForm).Left + centre.X, WindowRect(AForm).Top + centre.Y);
+  }
   // On the screen, a point of the caption left of the buttons.
   static TPoint CaptionAt(TCustomForm* AForm) {
     TqxSkinFormNonClientAreaInfo* info = FrameOf(AForm)->GetViewInfo();
@@ -208,6 +215,68 @@ TEST_F(ManagedWindowsTest, ACornerDragSizesTheWindowFromTheFirstStepOfThePointer
       << before.Width() << "x" << before.Height();
   FPointer->Release();
   EXPECT_TRUE(Eventually([&] { return WindowRect(frm_main) == sized && !FManager->PointerHeld(); }));
+}
+
+// The list window is maximized, restored, minimized, activated again through the manager, sized by
+// an operator quicker than the program (the button is up before the press is handled) and maximized
+// by a double click on its caption; "Add stream" then shows the settings window at once, round after
+// round. The manager is never left holding the pointer for a gesture that is over.
+TEST_F(ManagedWindowsTest, TheSettingsWindowShowsAfterTheListWindowChangedItsState) {
+  StartShown();
+  const HWND main = frm_main->GetHandle();
+  // A machine busy with other tests may take its time over each step.
+  const auto busy = std::chrono::seconds(20);
+  // Our rectangle and the server's agree, and the manager holds no gesture: the pointer finds on the
+  // screen what the program shows, and the next click reaches it.
+  const auto placed = [&](std::function<bool()> AState) {
+    return Eventually(
+        [&] { return AState() && ServerRect(frm_main) == WindowRect(frm_main) && !FManager->PointerHeld(); },
+        busy);
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(placed([&] { return !IsZoomed(main) && Active(frm_main); }));
+    ClickAt(ButtonAt(frm_main, sfiMaximize));
+    ASSERT_TRUE(placed([&] { return IsZoomed(main); }));
+    ClickAt(ButtonAt(frm_main, sfiRestore));
+    ASSERT_TRUE(placed([&] { return !IsZoomed(main); }));
+    ClickAt(ButtonAt(frm_main, sfiMinimize));
+    ASSERT_TRUE(Eventually([&] { return IsIconic(main) && !Viewable(frm_main); }, busy));
+    FManager->Activate(kx::display::X11WindowOf(main));
+    ASSERT_TRUE(placed([&] { return !IsIconic(main) && Viewable(frm_main) && Active(frm_main); }));
+
+    const TRect r = WindowRect(frm_main);
+    FPointer->Move(r.Right - 2, r.Bottom - 2);
+    Settle();
+    FPointer->Press();
+    FPointer->Move(r.Right + 28 - 2 * round, r.Bottom + 18);
+    FPointer->Release();
+    const TRect sized(r.Left, r.Top, r.Right + 30 - 2 * round, r.Bottom + 20);
+    EXPECT_TRUE(placed([&] { return WindowRect(frm_main) == sized; }))
+        << "the window is " << WindowRect(frm_main).Width() << "x" << WindowRect(frm_main).Height()
+        << ", the manager " << (FManager->PointerHeld() ? "holds" : "has let go of") << " the pointer";
+
+    ASSERT_TRUE(placed([&] { return Active(frm_main); }));
+    FPointer->Move(CaptionAt(frm_main).X, CaptionAt(frm_main).Y);
+    Settle();
+    for (int click = 0; click < 2; ++click) {
+      FPointer->Press();
+      FPointer->Release();
+    }
+    ASSERT_TRUE(placed([&] { return IsZoomed(main); }));
+
+    bool opened = false, shown = false;
+    WhenShown([&] {
+      opened = true;
+      shown = Eventually([this] { return Viewable(Form1); }, std::chrono::seconds(3));
+      Form1->Close();
+    });
+    ClickOn(frm_main->kxButton4);
+    ASSERT_TRUE(Eventually([&] { return opened; }, busy));
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(Eventually([this] { return !Viewable(Form1); }, busy));
+    ClickAt(ButtonAt(frm_main, sfiRestore));
+  }
 }
 
 // Ctrl+Tab turns the inner pages from an editor on a page, whether another program sends it to the

@@ -175,6 +175,8 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
   }
   case FocusOut: {
     const XFocusChangeEvent& e = AEvent.xfocus;
+    // The manager takes the keyboard with the pointer when a move or size handed to it begins.
+    if (e.mode == NotifyGrab && FMoveSizeHanded) ManagerTookMoveSize();
     if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
         e.detail == NotifyInferior)
       break;
@@ -258,6 +260,14 @@ void X11Display::HandlePointer(XEvent& AEvent, TopWindow&, std::vector<Action>& 
     bool horizontal = button >= 6;
     AActions.push_back([delta, horizontal] { win::InjectMouseWheel(delta, horizontal); });
     return;
+  }
+  // Once the manager holds the pointer, no button reaches us until the gesture is over; a release
+  // that does reach us came before the manager took the pointer.
+  if (button == Button1 && FMoveSizeHanded) {
+    if (down)
+      FMoveSizeHanded = 0;
+    else
+      CancelSystemMoveSize();
   }
   UINT vk = button_vk(button);
   if (!vk || button >= 32) return;

@@ -170,6 +170,14 @@ private:
   void HandlePointer(XEvent& AEvent, TopWindow& AWindow, std::vector<Action>& AActions);
   void HandleRootFocus(const XFocusChangeEvent& AEvent, std::vector<Action>& AActions);
   void HandleConfigure(const XConfigureEvent& AEvent, TopWindow& AWindow, std::vector<Action>& AActions);
+  // x11movesize.cpp
+  void SendMoveResize(::Window AWindow, POINT AScreen, long ADirection);
+  // Calls off a gesture handed to the window manager that it has not taken the pointer for yet.
+  void CancelSystemMoveSize();
+  // The manager took the pointer for the gesture handed to it.
+  void ManagerTookMoveSize();
+  // Whether the server has the first button down.
+  bool Button1Held();
   // x11keys.cpp
   void OpenInputMethod();
   void CreateInputContext(TopWindow& AWindow);
@@ -215,6 +223,7 @@ private:
   HWND FPendingFocus = nullptr;
   bool FFocusLost = false;
   unsigned FButtons = 0; // X buttons we reported pressed
+  ::Window FMoveSizeHanded = 0; // a window whose move or size went to the manager, until it holds the pointer
   POINT FLastPointer{-32768, -32768};
   Time FLastTime = CurrentTime;
   ::Window FSelectionWindow = 0;

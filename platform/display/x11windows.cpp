@@ -105,6 +105,7 @@ void X11Display::ForgetXWindow(TopWindow& AWindow) {
   AWindow.Ic = nullptr;
   if (AWindow.Xid) {
     if (FFocused == AWindow.Xid) FFocused = 0;
+    if (FMoveSizeHanded == AWindow.Xid) FMoveSizeHanded = 0;
     FByXid.erase(AWindow.Xid);
     std::erase(FStack, AWindow.Hwnd);
   }

@@ -130,8 +130,15 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
   // pointer already says, and the gesture begins there, so a pointer that rests after its first
   // step is followed all the same.
   if (UINT hit = hit_of_command(ACommand); hit && CurrentDisplay().OffersSystemMoveSize(AWnd)) {
-    if (state.Sizing) GetCursorPos(&now);
+    // The button went up before the press was handled: the gesture ended where the pointer is, and
+    // a manager told of it now would wait for a release that has already come.
+    bool over = !(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+    if (state.Sizing || over) GetCursorPos(&now);
     place(state, proposed(state, now), false);
+    if (over) {
+      if (GetCapture() == AWnd) ReleaseCapture();
+      return;
+    }
     if (CurrentDisplay().StartSystemMoveSize(AWnd, hit, now)) return;
   }
   SendMessageW(AWnd, WM_ENTERSIZEMOVE, 0, 0);

@@ -1118,7 +1118,6 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
   XTestFakeMotionEvent(FX, -1, 150, 110, CurrentTime);
   XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
   XTestFakeMotionEvent(FX, -1, 190, 140, CurrentTime);
-  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
   Settle();
   XEvent event;
   ASSERT_TRUE(next_request(event));
@@ -1130,8 +1129,17 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
   GetWindowRect(top, &r);
   EXPECT_EQ(r.left, 140) << "the first step is the window's already";
   EXPECT_EQ(r.top, 130);
+  // This manager never takes the pointer: the release reaches us, and the move is called off.
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Settle();
+  ASSERT_TRUE(next_request(event));
+  EXPECT_EQ(event.xclient.window, XOf(top));
+  EXPECT_EQ(event.xclient.data.l[2], 11) << "called off";
 
-  // The borders and corners by hit-test code.
+  // The borders and corners by hit-test code, the button held (pressed outside our windows).
+  XTestFakeMotionEvent(FX, -1, 5, 5, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  Settle();
   struct Case {
     UINT Hit;
     long Direction;
@@ -1144,6 +1152,24 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
     EXPECT_EQ(event.xclient.data.l[2], c.Direction) << c.Hit;
   }
   EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCLIENT, POINT{150, 110}));
+  // The manager takes the pointer and the keyboard only after the release, which it never sees: it
+  // is told.
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  XSync(FX, False);
+  ASSERT_EQ(XGrabKeyboard(FX, root, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  Settle();
+  XUngrabKeyboard(FX, CurrentTime);
+  ASSERT_TRUE(next_request(event));
+  EXPECT_EQ(event.xclient.data.l[2], 11) << "called off";
+  // With the button up already, the manager would wait for a release that has come: it is told, and
+  // the window system runs the gesture itself.
+  Settle();
+  EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTBOTTOMRIGHT, POINT{150, 110}));
+  Settle();
+  ASSERT_TRUE(next_request(event));
+  EXPECT_EQ(event.xclient.data.l[2], 4);
+  ASSERT_TRUE(next_request(event));
+  EXPECT_EQ(event.xclient.data.l[2], 11) << "called off";
 }
 
 // The same server with a window manager that frames, moves and minimizes our windows. It is another
