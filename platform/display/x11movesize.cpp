@@ -99,7 +99,9 @@ void X11Display::CancelSystemMoveSize() {
 bool X11Display::OffersSystemMoveSize(HWND AWnd) {
   Lock lock(FMutex);
   TopWindow* w = Find(AWnd);
-  return w && w->Xid && !w->Unmanaged && w->Map == MapState::Mapped &&
+  // A window whose map is still on its way is the manager's all the same: a press on it means the
+  // manager has shown it.
+  return w && w->Xid && !w->Unmanaged && w->Map != MapState::Unmapped &&
          WindowManagerSupports(FAtoms._NET_WM_MOVERESIZE);
 }
 

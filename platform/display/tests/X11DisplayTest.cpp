@@ -1170,6 +1170,13 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
   EXPECT_EQ(event.xclient.data.l[2], 4);
   ASSERT_TRUE(next_request(event));
   EXPECT_EQ(event.xclient.data.l[2], 11) << "called off";
+
+  // A window shown while the manager runs is the manager's to move before its map is reported back.
+  HWND second = Make(u"KxX11TestWindow", u"Second", WS_OVERLAPPEDWINDOW, RECT{500, 100, 700, 300});
+  ShowWindow(second, SW_SHOWNORMAL);
+  EXPECT_TRUE(kx::win::CurrentDisplay().OffersSystemMoveSize(second));
+  Settle();
+  EXPECT_TRUE(kx::win::CurrentDisplay().OffersSystemMoveSize(second));
 }
 
 // The same server with a window manager that frames, moves and minimizes our windows. It is another
