@@ -660,12 +660,14 @@ void TqxBarFlatPainter::BarDrawMDIButton(TqxBarControl* ABarControl, int AButton
   static const UINT kinds[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
   UINT state = kinds[std::clamp(AButton, 0, 2)] | DFCS_FLAT;
   if (AState == 1) state |= DFCS_INACTIVE;
-  // The glyph is drawn once off-screen and laid on the state's face: every pixel that differs from
-  // the glyph's own background is copied (the disabled glyph keeps its embossed greys).
+  // The glyph goes into a two-colour bitmap whose background is the button face: the face turns
+  // white there, whatever the glyph draws black.
+  const int width = inner.Width(), height = inner.Height();
   HDC memory = CreateCompatibleDC(DC);
-  HBITMAP mask = CreateCompatibleBitmap(DC, inner.Width(), inner.Height());
-  HGDIOBJ old_bitmap = SelectObject(memory, mask);
-  RECT glyph{0, 0, inner.Width(), inner.Height()};
+  HBITMAP glyph_bits = CreateBitmap(width, height, 1, 1, nullptr);
+  HGDIOBJ old_bitmap = SelectObject(memory, glyph_bits);
+  SetBkColor(memory, GetSysColor(COLOR_BTNFACE));
+  RECT glyph{0, 0, width, height};
   DrawFrameControl(memory, &glyph, DFC_CAPTION, state);
   if (AState <= 1) {
     ABarControl->DrawNonClient(DC, R, true, clNone, ABarControl->FBkBrush);
@@ -676,14 +678,22 @@ void TqxBarFlatPainter::BarDrawMDIButton(TqxBarControl* ABarControl, int AButton
     FillRect(DC, inner.AsRECT(), face);
     PaintSelectionFrame(DC, R);
   }
-  const COLORREF background = GetPixel(memory, 0, 0);
-  for (int y = 0; y < inner.Height(); ++y)
-    for (int x = 0; x < inner.Width(); ++x) {
-      const COLORREF pixel = GetPixel(memory, x, y);
-      if (pixel != background) SetPixel(DC, inner.Left + x, inner.Top + y, pixel);
-    }
+  // Laid on transparently: the black bits take the glyph's colour, the white ones keep the face.
+  // The bitmap's outer ring holds the flat button's own border, which the state's face and frame
+  // stand for here.
+  const TRect glyph_area = deflated(inner, 1);
+  HBRUSH ink = CreateSolidBrush(GetSysColor(AState == 1 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  HGDIOBJ old_brush = SelectObject(DC, ink);
+  const COLORREF old_text = SetTextColor(DC, RGB(0, 0, 0));
+  const COLORREF old_back = SetBkColor(DC, RGB(255, 255, 255));
+  // PSDPxax: the brush where the bits are 0, the destination where they are 1.
+  BitBlt(DC, glyph_area.Left, glyph_area.Top, glyph_area.Width(), glyph_area.Height(), memory, 1, 1, 0x00B8074A);
+  SetBkColor(DC, old_back);
+  SetTextColor(DC, old_text);
+  SelectObject(DC, old_brush);
+  DeleteObject(ink);
   SelectObject(memory, old_bitmap);
-  DeleteObject(mask);
+  DeleteObject(glyph_bits);
   DeleteDC(memory);
 }
 

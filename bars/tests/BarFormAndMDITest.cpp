@@ -15,6 +15,7 @@
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
+#include "bars/qxBarFlatPainter.h"
 #include "bars/qxBarHooks.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
@@ -625,6 +626,46 @@ TEST_F(BarMDITest, TheHotMDIButtonFadesWithAPainterThatCanFade) {
   fader->Clear();
   painter->Free();
   fader->SetState(fasDefault);
+}
+
+// The flat look lays the MDI button's glyph on the face of the button's state: black on the hot
+// face, grey and flat on a disabled button.
+TEST_F(BarMDITest, TheFlatMDIButtonsLayTheirGlyphOnTheStatesFace) {
+  kx::win::InjectMouseMove(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+  Pump();
+  TMDIChildForm* child = NewChild();
+  Maximize(child);
+  TqxBarControl* bar = SizeMenu();
+  auto* painter = NewObject<TqxBarFlatPainter>(nullptr);
+  bar->SetPainter(painter);
+  const TRect minimize = bar->GetMDIButtonRect(mdibMinimize);
+  // How many pixels of the button show each colour.
+  auto count = [&](COLORREF AColor) {
+    RedrawWindow(bar->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    HDC dc = GetDC(bar->GetHandle());
+    int n = 0;
+    for (int y = minimize.Top; y < minimize.Bottom; ++y)
+      for (int x = minimize.Left; x < minimize.Right; ++x)
+        if (GetPixel(dc, x, y) == AColor) ++n;
+    ReleaseDC(bar->GetHandle(), dc);
+    return n;
+  };
+  kx::win::InjectMouseMove(centre_of(bar, minimize));
+  Pump();
+  LOGBRUSH hot{};
+  GetObjectW(bar->GetToolbarSelBrush(), sizeof(hot), &hot);
+  const int face = (minimize.Width() - 2) * (minimize.Height() - 2);
+  EXPECT_GT(count(hot.lbColor), face / 2) << "the hot face around the glyph";
+  EXPECT_GT(count(GetSysColor(COLOR_BTNTEXT)), 0) << "the glyph";
+
+  kx::win::InjectMouseMove(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+  Pump();
+  EnableMenuItem(GetSystemMenu(child->GetHandle(), FALSE), SC_MINIMIZE, MF_BYCOMMAND | MF_GRAYED);
+  EXPECT_GT(count(GetSysColor(COLOR_GRAYTEXT)), 0) << "the disabled glyph";
+  EXPECT_EQ(count(GetSysColor(COLOR_BTNHIGHLIGHT)), 0) << "no embossed light";
+  bar->SetPainter(nullptr);
+  painter->Free();
 }
 
 // The keyboard on the main menu starts at its first title, not at the maximized child's system menu
