@@ -79,7 +79,8 @@ TqxBarItemLink::~TqxBarItemLink() {
   if (TqxBarManager* manager = GetBarManager(); manager != nullptr && !in_state(manager, csDestroying))
     manager->NotifyItemLinkDelete(this);
   TCustomqxBarControl* bar = GetBarControl();
-  if (bar != nullptr && !bar->IsDestroying()) {
+  // Also a bar window on its way out reads its selection once more as it loses the focus.
+  if (bar != nullptr) {
     if (bar->GetSelectedLink() == this) bar->SetSelectedLink(nullptr);
     if (bar->GetPrevTrackedLink() == this) bar->SetPrevTrackedLink(nullptr);
   }
