@@ -176,6 +176,20 @@ protected:
     const TPoint p = AControl->ClientToScreen(TPoint(ARect.Left + 5, ARect.Top + 5));
     return POINT{p.X, p.Y};
   }
+  // Opens the customizing popup of ALink with a right click on its toolbar and clicks into the popup's
+  // name entry; answers the popup, nil when it did not open or the entry did not take the focus.
+  TqxBarCustomizingPopup* ClickIntoTheNameEntry(TCustomqxBarControl* AToolbar, TqxBarItemLink* ALink) {
+    kx::win::InjectClick(ScreenPoint(AToolbar, ALink->GetItemRect()), VK_RBUTTON);
+    Pump();
+    TqxBarCustomizingPopup* popup = Controller->GetCustomizationPopup();
+    TqxBarItemLink* name = EntryLink(PopupLinks(), u"&Name:");
+    EXPECT_TRUE(popup != nullptr && name != nullptr) << "the popup and its name entry";
+    if (popup == nullptr || name == nullptr) return nullptr;
+    kx::win::InjectClick(ScreenPoint(popup, name->GetItemRect()));
+    Pump();
+    EXPECT_TRUE(IsChild(popup->GetHandle(), GetFocus())) << "the entry's window has the focus";
+    return IsChild(popup->GetHandle(), GetFocus()) ? popup : nullptr;
+  }
   void PressKey(UINT AKey, bool ACtrl = false) {
     if (ACtrl) kx::win::InjectKey(VK_CONTROL, true);
     kx::win::InjectKey(AKey, true);
@@ -450,15 +464,8 @@ TEST_F(BarDesignControllerTest, LeavingTheNameEntryKeepsItsToolbarAboveTheDialog
   TCustomqxBarControl* toolbar = bar->GetControl();
   ASSERT_TRUE(toolbar != nullptr && toolbar->GetDockingStyle() == dsNone);
   TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
-  kx::win::InjectClick(ScreenPoint(toolbar, link->GetItemRect()), VK_RBUTTON);
-  Pump();
-  TqxBarCustomizingPopup* popup = Controller->GetCustomizationPopup();
+  TqxBarCustomizingPopup* popup = ClickIntoTheNameEntry(toolbar, link);
   ASSERT_NE(popup, nullptr);
-  TqxBarItemLink* name = EntryLink(PopupLinks(), u"&Name:");
-  ASSERT_NE(name, nullptr);
-  kx::win::InjectClick(ScreenPoint(popup, name->GetItemRect()));
-  Pump();
-  ASSERT_TRUE(IsChild(popup->GetHandle(), GetFocus())) << "the entry's window has the focus";
   TqxBarItemLink* group = EntryLink(PopupLinks(), u"Begin a &Group");
   ASSERT_NE(group, nullptr);
   kx::win::InjectClick(ScreenPoint(popup, group->GetItemRect()));
@@ -480,15 +487,8 @@ TEST_F(BarDesignControllerTest, TypingInTheNameEntryRenamesTheLink) {
   Pump();
   TCustomqxBarControl* toolbar = bar->GetControl();
   TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
-  kx::win::InjectClick(ScreenPoint(toolbar, link->GetItemRect()), VK_RBUTTON);
-  Pump();
-  TqxBarCustomizingPopup* popup = Controller->GetCustomizationPopup();
+  TqxBarCustomizingPopup* popup = ClickIntoTheNameEntry(toolbar, link);
   ASSERT_NE(popup, nullptr);
-  TqxBarItemLink* name = EntryLink(PopupLinks(), u"&Name:");
-  ASSERT_NE(name, nullptr);
-  kx::win::InjectClick(ScreenPoint(popup, name->GetItemRect()));
-  Pump();
-  ASSERT_TRUE(IsChild(popup->GetHandle(), GetFocus())) << "the entry's window has the focus";
   for (UINT key : {UINT(VK_END), UINT(VK_BACK)}) {
     kx::win::InjectKey(key, true);
     kx::win::InjectKey(key, false);
