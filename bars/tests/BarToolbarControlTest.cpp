@@ -182,6 +182,16 @@ protected:
     }
     return bar;
   }
+  // Shows ABar floating at (300, 300) with its mark; answers its window.
+  TqxBarControl* ShowFloatingWithMark(TqxBar* ABar) {
+    ABar->SetShowMark(true);
+    ABar->SetFloatLeft(300);
+    ABar->SetFloatTop(300);
+    ABar->SetDockingStyle(dsNone);
+    ABar->SetVisible(true);
+    Pump();
+    return ControlOf(ABar);
+  }
   // A dock of the given length, along the top or down the left of a panel of the form.
   TqxDockControl* DockOfLength(bool AVertical, int ALength) {
     auto* panel = NewObject<TPanel>(Form);
@@ -811,13 +821,8 @@ TEST_F(BarToolbarControlTest, AFloatingBarShowsItsMarkInTheCaption) {
     SCOPED_TRACE(static_cast<int>(style));
     Manager->SetStyle(style);
     TqxBar* bar = NewBar({{}}, u"M");
-    bar->SetShowMark(true);
-    bar->SetFloatLeft(300);
-    bar->SetFloatTop(300);
     bar->SetFloatClientWidth(120);
-    bar->SetVisible(true);
-    Pump();
-    TqxBarControl* control = ControlOf(bar);
+    TqxBarControl* control = ShowFloatingWithMark(bar);
     ASSERT_TRUE(control->HasMark());
     const TRect mark = control->GetMarkWindowRect();
     ASSERT_FALSE(mark.IsEmpty());
@@ -1059,13 +1064,7 @@ TEST_F(BarToolbarControlTest, TheOffice2003MarkPaintsItsFrameAtOnceAndOnlyItsOwn
 TEST_F(BarToolbarControlTest, AFloatingBarsHotMarkIsPaintedAloneInItsCaption) {
   Manager->SetStyle(bmsFlat);
   TqxBar* bar = NewBar({{}, {}});
-  bar->SetShowMark(true);
-  bar->SetFloatLeft(300);
-  bar->SetFloatTop(300);
-  bar->SetDockingStyle(dsNone);
-  bar->SetVisible(true);
-  Pump();
-  TqxBarControl* control = ControlOf(bar);
+  TqxBarControl* control = ShowFloatingWithMark(bar);
   ASSERT_TRUE(control->HasMark());
   const TRect mark = control->GetMarkWindowRect();
   ASSERT_FALSE(mark.IsEmpty());
