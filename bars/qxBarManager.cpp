@@ -814,6 +814,8 @@ void TqxBarManager::ResendMouseMove(TCustomqxBarControl* ABarControl) {
   if (!GetCursorPos(&cursor)) return;
   auto* bar = dynamic_cast<TCustomqxBarControl*>(FindControl(WindowFromPoint(cursor)));
   if (bar == nullptr || (ABarControl != nullptr && bar != ABarControl) || !bar->HandleAllocated()) return;
+  // The mouse belongs to the drag of a bar: nothing turns hot under it.
+  if (auto* moving = dynamic_cast<TqxBarControl*>(bar); moving != nullptr && moving->GetMoving()) return;
   bar->ForgetLastMousePos();
   POINT client = cursor;
   ScreenToClient(bar->GetHandle(), &client);

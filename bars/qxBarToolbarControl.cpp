@@ -325,6 +325,8 @@ TqxBarControl::TqxBarControl(TComponent* AOwner)
 
 TqxBarControl::~TqxBarControl() {
   CloseQuickCustomizationPopup();
+  // A bar freed while dragged leaves no window behind.
+  DropKeptWindow();
   qxBarDetachAccessibilityHelper(FMarkIAccessibilityHelper);
   if (FDockControl != nullptr) FDockControl->RemoveBarControl(this, nullptr, !IsFloating());
   BarLostFocus();
@@ -950,7 +952,12 @@ void TqxBarControl::CreateParams(TCreateParams& AParams) {
 }
 
 void TqxBarControl::CreateWnd() {
-  TqxBarDockedControl::CreateWnd();
+  // A dragged bar switches between the two windows it keeps instead of making new ones.
+  const HWND kept = IsFloating() ? FFloatingHandle : FDockedHandle;
+  if (FMoving && IsInternalLocked() && kept != nullptr)
+    SetWindowHandle(kept);
+  else
+    TqxBarDockedControl::CreateWnd();
   String caption;
   GetCaption(caption);
   SetWindowTextW(GetHandle(), caption.c_str());
@@ -963,8 +970,10 @@ void TqxBarControl::AfterWindowHandleCreated() {
 }
 
 void TqxBarControl::ApplyAlphaBlendValue() {
-  if (FBar == nullptr || !HandleAllocated()) return;
-  kxApplyWindowAlpha(GetHandle(), IsFloating() ? FBar->GetAlphaBlendValue() : 255);
+  // During a drag the floating window is the one that may be seen through.
+  const HWND wnd = FMoving ? FFloatingHandle : GetWindowHandle();
+  if (FBar == nullptr || wnd == nullptr) return;
+  kxApplyWindowAlpha(wnd, (FMoving || IsFloating()) && !IsInternal() ? FBar->GetAlphaBlendValue() : 255);
 }
 
 void TqxBarControl::UpdateFont() {
@@ -1062,27 +1071,74 @@ void TqxBarControl::SetMoving(bool AMoving) {
   if (AMoving) {
     FMovingChanging = true;
     FMoving = true;
+    // The bar changes its own windows: no model reaction, nothing drawn in between.
+    InternalLock();
+    if (!IsFloating()) {
+      // The docked window stays; a floating one is made beside it.
+      FDockedHandle = GetHandle();
+      SetDockingStyle(dsNone);
+      DestroyItemControls();
+      SetWindowHandle(nullptr);
+      FFloatingHandle = GetHandle();
+      SetWindowHandle(nullptr);
+      SetDockingStyle(FBar != nullptr ? FBar->GetDockingStyle() : dsTop);
+    } else {
+      // The floating window stays; a docked one is made in a dock and taken out of it again.
+      FFloatingHandle = GetHandle();
+      TqxBarManager* manager = GetBarManager();
+      SetDockingStyle(dsLeft);
+      FDockControl = manager != nullptr && manager->GetDockControlCount() > 0 ? manager->GetDockControl(0) : nullptr;
+      DestroyItemControls();
+      SetWindowHandle(nullptr);
+      FDockedHandle = GetHandle();
+      SetWindowHandle(nullptr);
+      SetDockingStyle(FBar != nullptr ? FBar->GetDockingStyle() : dsNone);
+      FDockControl = nullptr;
+    }
+    HandleNeeded();
+    // Measured for the window shown; the repaint below makes the item controls for it.
+    UpdateCanvasFont();
+    CalcMetrics();
+    InternalUnlock();
+    if (IsFloating()) ::SetParent(FDockedHandle, nullptr);
     ::SetCursor(Screen->GetCursors(crSizeAll));
+    Perform(WM_SIZE, 0, 0);
+    RepaintBar();
     FMovingChanging = false;
     return;
   }
   FMoving = false;
+  DropKeptWindow();
   FollowWindow();
   ::SetCursor(Screen->GetCursors(crDefault));
+  Perform(WM_SIZE, 0, 0);
   RepaintBar();
+}
+
+void TqxBarControl::DropKeptWindow() {
+  const HWND current = GetWindowHandle();
+  for (HWND wnd : {FDockedHandle, FFloatingHandle})
+    if (wnd != nullptr && wnd != current) {
+      ReleaseWindow(wnd);
+      if (IsWindow(wnd)) DestroyWindow(wnd);
+    }
+  FDockedHandle = nullptr;
+  FFloatingHandle = nullptr;
 }
 
 void TqxBarControl::ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADockControl) {
   if (FBar == nullptr || IsDestroying()) return;
   if (FMoving && HandleAllocated()) {
-    const HWND wnd = GetHandle();
-    const DWORD style = static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & ~static_cast<DWORD>(WS_CHILD | WS_POPUP);
     RECT window{};
-    GetWindowRect(wnd, &window);
+    GetWindowRect(GetHandle(), &window);
     InternalLock();
     const bool vertical = IsVertical();
     FDockControl = AStyle == dsNone ? nullptr : ADockControl;
     SetDockingStyle(AStyle);
+    // The window kept for the new style becomes the bar's.
+    SetWindowHandle(nullptr);
+    HandleNeeded();
+    const HWND wnd = GetHandle();
     // Item controls and the canvas font are made for one orientation.
     if (IsVertical() != vertical) {
       UpdateCanvasFont();
@@ -1090,16 +1146,11 @@ void TqxBarControl::ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADo
       RecreateItemControls();
     }
     POINT place{window.left, window.top};
-    // Into a parent the style changes first, out to the desktop afterwards, so that the window
-    // never is a child of the desktop or a pop-up inside another window.
     if (FDockControl != nullptr) {
-      SetWindowLongW(wnd, GWL_STYLE, static_cast<LONG>(style | WS_CHILD));
-      ::SetParent(wnd, FDockControl->GetHandle());
+      ::SetParent(FDockedHandle, FDockControl->GetHandle());
       ::ScreenToClient(FDockControl->GetHandle(), &place);
     } else {
-      ::SetParent(wnd, nullptr);
-      SetWindowLongW(wnd, GWL_STYLE, static_cast<LONG>(style | WS_POPUP));
-      SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(OwnerWindow()));
+      ::SetParent(FDockedHandle, nullptr);
     }
     TSize size;
     CalcSizeForDockingStyle(AStyle, size);

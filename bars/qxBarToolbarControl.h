@@ -216,6 +216,8 @@ class TqxBarControl : public TqxBarDockedControl {
   // child window) and the desktop (a pop-up); the bar follows when the drag ends.
   void SetMoving(bool AMoving);
   bool GetMoving() const { return FMoving; }
+  HWND GetDockedHandle() const { return FDockedHandle; }
+  HWND GetFloatingHandle() const { return FFloatingHandle; }
   // Outside a drag the window is made again in the new place.
   void ChangeDocking(TqxBarDockingStyle AStyle, TqxDockControl* ADockControl);
   // Where the mouse holds the bar, from its top-left corner, in AStyle: the drag's own offsets in
@@ -224,8 +226,11 @@ class TqxBarControl : public TqxBarDockedControl {
   void RecalcNonClientArea();
   // The window takes the bar's font again and lays its links out for it.
   void UpdateFont();
-  // A floating window shows through as the bar's AlphaBlendValue says; a docked one never does.
+  // A floating window, and the floating one of a dragged bar, shows through as the bar's
+  // AlphaBlendValue says; a docked one never does.
   void ApplyAlphaBlendValue();
+  // The window of the two kept during a drag that the bar no longer shows through goes.
+  void DropKeptWindow();
   // After the manager's painter changed: double clicks as the style wants them, the metrics again,
   // the frame recalculated and the bar repainted.
   void RefreshStyle();
@@ -420,6 +425,9 @@ private:
   bool FHasSizeGrip = false;
   bool FMoving = false;
   bool FMovingChanging = false;
+  // While the bar is dragged it owns a window of each kind and shows through one of them.
+  HWND FDockedHandle = nullptr;
+  HWND FFloatingHandle = nullptr;
   bool FPosSaving = false;
   bool FTruncated = false;
   int FMDIButtonWidth = 0;

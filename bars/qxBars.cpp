@@ -179,7 +179,7 @@ void TqxBars::MoveBarControl(TqxBarControl* ABarControl, const TPoint& APoint) {
   }
   TPoint point = APoint;
   if (style == dsNone) point = point - FMovingOffset;
-  const HWND wnd = ABarControl->GetHandle();
+  HWND wnd = ABarControl->GetHandle();
   TPoint grab;
   if (style == ABarControl->GetDockingStyle() && dock == (floating ? nullptr : ABarControl->GetDockControl())) {
     if (dock != nullptr) {
@@ -202,6 +202,8 @@ void TqxBars::MoveBarControl(TqxBarControl* ABarControl, const TPoint& APoint) {
       throw;
     }
     ABarControl->InternalUnlock();
+    // A dragged bar shows through another of its windows now.
+    wnd = ABarControl->GetHandle();
     if (style != dsNone) {
       DockBarControl(style, dock, point, ABarControl);
     } else {

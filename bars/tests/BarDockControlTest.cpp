@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 #include "BarTestClasses.h"
@@ -542,6 +544,8 @@ DragStep drag_wait() { return {DragStep::kWait, {}, 0, false, 0}; }
 DragStep drag_quit() { return {DragStep::kQuit, {}, 0, false, 0}; }
 
 std::vector<DragStep> drag_steps;
+// Run at each step, before the step's input, when a test wants to look at more than the style.
+std::function<void()> drag_each_step;
 TqxBars* drag_bars = nullptr;
 TqxBarControl* drag_control = nullptr;
 // What the window was, docking style, before each step.
@@ -569,7 +573,10 @@ LRESULT drive_drag(int ACode, WPARAM AWParam, LPARAM ALParam) {
   const bool starter = timer && msg->wParam == drag_starter;
   if (msg->message == WM_MOUSEMOVE || msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || timer) {
     if (timer && !starter) drag_docked_after = kx::win::ClockMilliseconds() - drag_last_move;
-    if (!starter) drag_styles.push_back(drag_control->GetDockingStyle());
+    if (!starter) {
+      drag_styles.push_back(drag_control->GetDockingStyle());
+      if (drag_each_step) drag_each_step();
+    }
     PostThreadMessageW(GetCurrentThreadId(), kDragNextStep, 0, 0);
   } else if (msg->message == kDragNextStep && msg->hwnd == nullptr && !drag_steps.empty()) {
     const DragStep step = drag_steps.front();
@@ -688,6 +695,85 @@ TEST_F(BarMovingTest, ABarGoesFromTheTopDockToFloatingToTheLeftDockAndBack) {
   EXPECT_EQ(left->GetRowCount(), 0);
   EXPECT_EQ(left->GetWidth(), 0);
   EXPECT_EQ(top->GetRowCount(), 1);
+}
+
+// The toolbar windows there are, top-level or inside others.
+BOOL count_bar_window(HWND AWnd, LPARAM ACount) {
+  char16_t name[64]{};
+  GetClassNameW(AWnd, name, 64);
+  if (String(name) == u"TqxBarControl") ++*reinterpret_cast<int*>(ACount);
+  return TRUE;
+}
+
+int bar_window_count() {
+  int count = 0;
+  EnumWindows(
+      [](HWND AWnd, LPARAM ACount) {
+        count_bar_window(AWnd, ACount);
+        EnumChildWindows(AWnd, count_bar_window, ACount);
+        return BOOL(TRUE);
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// Out of its dock, back in and out again without a release: the bar shows through its docked
+// window or a floating one made at the press, moving only the docked one between parents, and
+// after the release only the window it ends in is left.
+TEST_F(BarMovingTest, DraggingOutOfTheDockAndBackSwitchesBetweenTwoWindowsAndKeepsOne) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  ShowToolbar(dsTop, 3, u"Stays");
+  TqxBar* bar = ShowToolbar(dsTop, 3, u"Travels");
+  bar->Move(dsTop, 0, 200);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  const HWND docked = control->GetHandle();
+  ASSERT_EQ(bar_window_count(), 2);
+  struct Seen {
+    TqxBarDockingStyle Style;
+    HWND Current, Docked, Floating, DockedParent;
+    bool FloatingAlive;
+    int Windows;
+  };
+  std::vector<Seen> seen;
+  drag_each_step = [&] {
+    const HWND floating = control->GetFloatingHandle();
+    seen.push_back({control->GetDockingStyle(), control->GetHandle(), control->GetDockedHandle(), floating,
+                    GetAncestor(docked, GA_PARENT), IsWindow(floating) != FALSE, bar_window_count()});
+  };
+  const POINT middle = ScreenPoint(Form, 400, 250);
+  const POINT over_top = ScreenPoint(top, 300, 5);
+  const POINT grip = GripOf(bar);
+  Drag(bar, grip,
+       {drag_move(DragOffset(grip, 0, 60)), drag_move(middle), drag_move(over_top), drag_wait(),
+        drag_move(middle), drag_release()});
+  drag_each_step = nullptr;
+  std::vector<TqxBarDockingStyle> styles;
+  for (const Seen& s : seen) styles.push_back(s.Style);
+  // Seen before: the move out, the move to the middle, the move over the top dock, the delay's
+  // end (docking it) and the move back out.
+  EXPECT_EQ(styles, (std::vector<TqxBarDockingStyle>{dsTop, dsNone, dsNone, dsNone, dsTop}));
+  ASSERT_FALSE(seen.empty());
+  const HWND floating = seen.front().Floating;
+  ASSERT_NE(floating, nullptr);
+  EXPECT_NE(GetWindowLongW(floating, GWL_STYLE) & WS_POPUP, 0u);
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(testing::Message() << "step " << (&s - seen.data()));
+    EXPECT_EQ(s.Windows, 3) << "the other bar's, and this one's docked and floating windows";
+    EXPECT_EQ(s.Docked, docked);
+    EXPECT_EQ(s.Floating, floating) << "never a third window";
+    EXPECT_TRUE(s.FloatingAlive);
+    EXPECT_EQ(s.Current, s.Style == dsNone ? floating : docked);
+    EXPECT_EQ(s.DockedParent == top->GetHandle(), s.Style != dsNone);
+  }
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+  EXPECT_EQ(control->GetHandle(), floating);
+  EXPECT_FALSE(IsWindow(docked));
+  EXPECT_EQ(bar_window_count(), 2);
+  EXPECT_TRUE(IsWindowVisible(floating));
+  RECT r{};
+  GetWindowRect(floating, &r);
+  EXPECT_EQ(bar->GetFloatLeft(), r.left);
 }
 
 TEST_F(BarMovingTest, AFloatingBarDocksOnlyOnceTheMouseRests) {

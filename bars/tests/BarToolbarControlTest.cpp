@@ -518,53 +518,6 @@ TEST_F(BarToolbarControlTest, HitCodesOfTheFrameCaptionAndClientArea) {
   unmoved->Free();
 }
 
-TEST_F(BarToolbarControlTest, DraggingOutOfTheDockAndBackKeepsOneWindow) {
-  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
-  TqxBar* bar = NewBar({{}, {}});
-  bar->SetDockingStyle(dsTop);
-  bar->SetVisible(true);
-  Pump();
-  TqxBarControl* control = ControlOf(bar);
-  const HWND wnd = control->GetHandle();
-  auto windows = [] {
-    int count = 0;
-    EnumWindows(
-        [](HWND AWnd, LPARAM ACount) {
-          auto count_bar = [](HWND W, LPARAM C) {
-            char16_t name[64]{};
-            GetClassNameW(W, name, 64);
-            if (String(name) == u"TqxBarControl") ++*reinterpret_cast<int*>(C);
-            return BOOL(TRUE);
-          };
-          count_bar(AWnd, ACount);
-          EnumChildWindows(AWnd, count_bar, ACount);
-          return BOOL(TRUE);
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count;
-  };
-  ASSERT_EQ(windows(), 1);
-  control->SetMoving(true);
-  const struct {
-    TqxBarDockingStyle Style;
-    TqxDockControl* Dock;
-  } steps[] = {{dsNone, nullptr}, {dsTop, top}, {dsNone, nullptr}};
-  for (const auto& step : steps) {
-    control->ChangeDocking(step.Style, step.Dock);
-    EXPECT_EQ(control->GetHandle(), wnd);
-    EXPECT_EQ(windows(), 1);
-    const LONG style = GetWindowLongW(wnd, GWL_STYLE);
-    EXPECT_EQ((style & WS_CHILD) != 0, step.Dock != nullptr);
-    EXPECT_EQ(GetParent(wnd), step.Dock != nullptr ? top->GetHandle() : Form->GetHandle());
-  }
-  control->SetMoving(false);
-  EXPECT_EQ(windows(), 1);
-  EXPECT_EQ(bar->GetDockingStyle(), dsNone);
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  EXPECT_EQ(bar->GetFloatLeft(), r.left);
-}
-
 // What the close button showed each time the caption-button loop took a message.
 std::vector<TqxBarMarkState> close_states;
 TqxBarControl* watched_bar = nullptr;

@@ -919,6 +919,14 @@ protected:
   virtual void DestroyWnd();
   virtual void DestroyWindowHandle();
   virtual void DestroyHandle();
+  // The window as it is, without making one. A control may let go of its window without
+  // destroying it (the window keeps reaching the control) and take a kept window back, in
+  // CreateWnd, instead of making a new one.
+  HWND GetWindowHandle() const { return FHandle; }
+  void SetWindowHandle(HWND AValue);
+  // A kept window the control gives up: it gets the control's default window procedure back and
+  // no longer reaches the control. The caller destroys it.
+  void ReleaseWindow(HWND AWnd);
   void CreateSubClass(TCreateParams& AParams, const char16_t* AControlClassName);
   virtual void UpdateBounds();
   virtual void UpdateShowing();

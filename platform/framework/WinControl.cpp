@@ -33,6 +33,7 @@ struct notify_header {
 // Befriended by TWinControl: the window procedure reaches the control's internals through it.
 struct detail_window_bridge {
   static void attach(TWinControl* AControl, HWND AWnd) { AControl->FHandle = AWnd; }
+  static bool holds(const TWinControl* AControl, HWND AWnd) { return AControl->FHandle == AWnd; }
   static LRESULT call(TWinControl* AControl, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     TMessage message{AMsg, AWParam, ALParam, 0};
     AControl->MainWndProc(message);
@@ -53,6 +54,11 @@ LRESULT std_wnd_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   auto& map = window_controls();
   auto it = map.find(AWnd);
   if (it == map.end()) return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  // A kept window the control does not hold at the moment ends without touching the control.
+  if (AMsg == WM_NCDESTROY && !detail_window_bridge::holds(it->second, AWnd)) {
+    map.erase(it);
+    return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  }
   return detail_window_bridge::call(it->second, AMsg, AWParam, ALParam);
 }
 
@@ -340,6 +346,23 @@ void TWinControl::DestroyWindowHandle() {
     FHandle = nullptr;
   }
   FShowing = false;
+}
+
+void TWinControl::SetWindowHandle(HWND AValue) {
+  FHandle = AValue;
+  if (AValue) window_controls()[AValue] = this;
+}
+
+void TWinControl::ReleaseWindow(HWND AWnd) {
+  auto& map = window_controls();
+  auto it = map.find(AWnd);
+  if (it == map.end() || it->second != this) return;
+  map.erase(it);
+  SetWindowLongPtrW(AWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FDefWndProc));
+  if (FHandle == AWnd) {
+    FHandle = nullptr;
+    FShowing = false;
+  }
 }
 
 void TWinControl::WMNCDestroy(TMessage& AMessage) {

@@ -301,6 +301,67 @@ TEST_F(NotificationTest, HandlerTablesDispatchToTheMostDerivedHandler) {
   derived->SetWindowProc(old);
 }
 
+// A control that can keep its window aside, make another, and take the kept one back.
+class TKeepingControl : public TCustomControl {
+  KX_CLASS(TKeepingControl, TCustomControl)
+  explicit TKeepingControl(TComponent* AOwner) : TCustomControl(AOwner) {}
+  HWND Kept = nullptr;
+  bool TakeKept = false;
+  std::vector<UINT> Seen;
+  void Forget() { SetWindowHandle(nullptr); }
+  void Release(HWND AWnd) { ReleaseWindow(AWnd); }
+
+protected:
+  void CreateWnd() override {
+    if (TakeKept)
+      SetWindowHandle(Kept);
+    else
+      TCustomControl::CreateWnd();
+  }
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg >= WM_APP && AMessage.Msg < WM_APP + 16) Seen.push_back(AMessage.Msg);
+    TCustomControl::WndProc(AMessage);
+  }
+};
+KX_CLASS_INFO(TKeepingControl) {}
+
+TEST_F(NotificationTest, AControlLetsGoOfItsWindowWithoutDestroyingItAndTakesItBack) {
+  TForm* form = NewForm();
+  auto* control = Add<TKeepingControl>(form, 0, 0, 50, 50);
+  const HWND first = control->GetHandle();
+  control->Forget();
+  EXPECT_FALSE(control->HandleAllocated());
+  ASSERT_TRUE(IsWindow(first));
+  const HWND second = control->GetHandle();
+  ASSERT_NE(second, first);
+  // Both windows reach the control; the one let go is still found as the control's.
+  SendMessageW(first, WM_APP + 1, 0, 0);
+  SendMessageW(second, WM_APP + 2, 0, 0);
+  EXPECT_EQ(control->Seen, (std::vector<UINT>{WM_APP + 1, WM_APP + 2}));
+  EXPECT_EQ(FindControl(first), control);
+  // A kept window destroyed while the control holds another leaves the held one alone.
+  control->Forget();
+  const HWND third = control->GetHandle();
+  DestroyWindow(first);
+  EXPECT_EQ(control->GetHandle(), third);
+  EXPECT_EQ(FindControl(first), nullptr);
+  // Taken back instead of a new one.
+  control->Kept = second;
+  control->TakeKept = true;
+  control->Forget();
+  EXPECT_EQ(control->GetHandle(), second);
+  control->TakeKept = false;
+  // Released, the other window no longer reaches the control and goes without touching it.
+  control->Seen.clear();
+  control->Release(third);
+  SendMessageW(third, WM_APP + 3, 0, 0);
+  EXPECT_EQ(FindControl(third), nullptr);
+  DestroyWindow(third);
+  EXPECT_TRUE(control->Seen.empty());
+  EXPECT_EQ(control->GetHandle(), second);
+  EXPECT_TRUE(IsWindow(second));
+}
+
 // --- mouse and keyboard
 // ---------------------------------------------------------------------------------------
 
