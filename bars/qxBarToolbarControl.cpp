@@ -1188,9 +1188,13 @@ void TqxBarControl::RefreshStyle() {
     SetControlStyle(GetControlStyle() - TControlStyle{csDoubleClicks});
   if (!HandleAllocated()) return;
   CalcMetrics();
+  // A floating bar takes its new frame in place: its window is not hidden and shown again, which
+  // would free the bar window from within the manager's walk over its bars.
   UpdateDoubleBuffered();
   RecalcNonClientArea();
   RepaintBar();
+  // The painter decides the shadow's look.
+  RefreshShadow();
 }
 
 void TqxBarControl::RefreshShadow() {
