@@ -341,17 +341,31 @@ void Tfrm_main::RestartAutomatically(TListItem* AItem) {
   if (!Form1) return;
   Log(u"===> restart stream : ", AItem->GetCaption());
   SetStreamState(AItem, StateRestart);
+  // The start goes through the selected row, but the operator's choice is given back afterwards:
+  // Delete, Start and Stop must act on the row they chose, not on the one the watch restarted.
+  TListItem* chosen = lv1->GetSelected();
   lv1->SetItemIndex(AItem->GetIndex());
   // Nobody asked for this start: a failure is logged, and the watch goes on with the other
   // streams rather than wait for the operator to close a box.
   String reason;
   if (!Form1->GetVisible()) {
     TryStartStream(AItem, reason);
-    return;
+  } else {
+    typed_fields typed(Form1);
+    TryStartStream(AItem, reason);
+    typed.Restore();
   }
-  typed_fields typed(Form1);
-  TryStartStream(AItem, reason);
-  typed.Restore();
+  GiveBackSelection(chosen);
+}
+
+void Tfrm_main::GiveBackSelection(TListItem* AChosen) {
+  TListItems* items = lv1->GetItems();
+  for (int i = 0; i < items->GetCount(); ++i)
+    if (items->GetItem(i) == AChosen) {
+      lv1->SetSelected(AChosen);
+      return;
+    }
+  lv1->SetSelected(nullptr);
 }
 
 void Tfrm_main::tmr1Timer(TObject*) {

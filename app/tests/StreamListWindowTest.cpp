@@ -203,7 +203,7 @@ TEST_F(StreamListWindowTest, AutoStartRestartsADeadEncoderWithinOneTick) {
   expect_log_line(log[0], u"===> restart stream : cam1");
   expect_log_line(log[1], u"===> Start stream : cam1");
   EXPECT_EQ(Row(0)[5], u"ON");
-  EXPECT_EQ(frm_main->lv1->GetItemIndex(), 0);
+  EXPECT_EQ(frm_main->lv1->GetItemIndex(), -1) << "no row was chosen, and none is after the start";
 
   Tick();
   EXPECT_EQ(Launches.size(), 1u) << "running: left alone";
@@ -212,6 +212,36 @@ TEST_F(StreamListWindowTest, AutoStartRestartsADeadEncoderWithinOneTick) {
   EXPECT_EQ(Launches.size(), 2u);
   EXPECT_EQ(Row(0)[5], u"ON");
   EXPECT_EQ(Row(1)[5], u"Stopped");
+}
+
+// A stream whose encoder dies at every start is restarted on every tick, and the row the operator
+// clicked stays the chosen one: Delete removes it, not the failing stream.
+TEST_F(StreamListWindowTest, AnAutomaticRestartGivesTheOperatorsChoiceBack) {
+  write_file("stream.ipt", "\xEF\xBB\xBF"
+                           "dies|in.ts|rtmp://h/live/|k1|From file|ON|C\r\n"
+                           "cam2|in.ts|rtmp://h/live/|k2|From file|ON|C\r\n");
+  DiesAtOnce.insert(u"vashtrel-dies");
+  Consoles.Open(u"vashtrel-cam2");
+  StartProgram();
+  Click(frm_main->autostart);
+  Pump();
+  ASSERT_TRUE(frm_main->autostart->GetChecked());
+  ClickRow(1);
+  Pump();
+  ASSERT_EQ(frm_main->lv1->GetItemIndex(), 1);
+
+  Tick();
+  Tick();
+  ASSERT_EQ(Launches.size(), 2u);
+  EXPECT_EQ(Launches[1].Title, u"vashtrel-dies");
+  EXPECT_EQ(frm_main->lv1->GetItemIndex(), 1);
+
+  Click(frm_main->kxButton2);
+  Pump();
+  ASSERT_EQ(frm_main->lv1->GetItems()->GetCount(), 1);
+  EXPECT_EQ(Row(0)[0], u"dies");
+  EXPECT_EQ(read_file("stream.ipt"), "\xEF\xBB\xBF"
+                                     "dies|in.ts|rtmp://h/live/|k1|From file|ON|C\r\n");
 }
 
 // Streams that cannot start (too few fields, a value the command line cannot take) are retried

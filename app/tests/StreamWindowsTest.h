@@ -4,6 +4,7 @@
 // encoder (a stand-in for the console hosts, installed while a test runs).
 
 #include <map>
+#include <set>
 
 #include "app/Program.h"
 #include "app/tests/AppFormTest.h"
@@ -149,12 +150,14 @@ protected:
 
   fake_consoles Consoles;
   std::vector<launch_record> Launches;
+  // Console titles whose encoder ends as soon as it starts: no console is left to find.
+  std::set<String> DiesAtOnce;
 
 private:
   // Every start opens its console at once, as the encoder's console host would.
   static HANDLE Launch(const String& ACommandLine, const String& ATitle, unsigned, bool AHidden, unsigned) {
     s_current->Launches.push_back({ACommandLine, ATitle, AHidden});
-    s_current->Consoles.Open(ATitle.substr(0, 254));
+    if (!s_current->DiesAtOnce.count(ATitle)) s_current->Consoles.Open(ATitle.substr(0, 254));
     return nullptr;
   }
   static inline StreamWindowsTest* s_current = nullptr;
