@@ -6,6 +6,7 @@
 #include "foundation/kxGraphics.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
+#include "skins/qxSkinsAlive.h"
 #include "skins/qxSkinsForm.h"
 #include "skins/qxSkinsLookAndFeelPainter.h"
 #include "skins/qxSkinsStdControls.h"
@@ -80,6 +81,8 @@ bool TqxSkinCustomController::HandleWmPaint(TMessage& AMessage) {
 
 namespace {
 
+using qx_skin_detail::Alive;
+
 TPoint message_point(LPARAM ALParam) { return TPoint(GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)); }
 
 // Keeps the window's style without WS_VISIBLE while it lives, so that default processing draws
@@ -100,20 +103,6 @@ private:
   LONG FStyle;
 };
 
-// Tells whether the object was freed meanwhile: default processing may destroy the window and
-// its controller with it.
-class Alive {
-public:
-  explicit Alive(TObject* AObject) : FLink(kxNewObjectLink(AObject)) {}
-  ~Alive() { kxFreeObjectLink(FLink); }
-  Alive(const Alive&) = delete;
-  Alive& operator=(const Alive&) = delete;
-  explicit operator bool() const { return FLink->Ref != nullptr; }
-
-private:
-  TkxObjectLink* FLink;
-};
-
 } // namespace
 
 TqxSkinCustomFormController::~TqxSkinCustomFormController() {
@@ -126,8 +115,7 @@ TqxSkinCustomFormController::~TqxSkinCustomFormController() {
 void TqxSkinCustomFormController::AfterConstruction() {
   FViewInfo = NewObject<TqxSkinFormNonClientAreaInfo>(this);
   FPainter = NewObject<TqxSkinFormPainter>(FViewInfo);
-  FScrollBarsController =
-      NewObject<TqxSkinFormScrollBarsController>(static_cast<IqxSkinFormScrollBarsOwner*>(this));
+  FScrollBarsController = NewObject<TqxSkinFormScrollBarsController>(this);
   inherited::AfterConstruction();
   if (FHandle && IsMessageDlgWindow(FHandle)) PostMessageW(FHandle, QXSM_UPDATELABELS, 0, 0);
 }
@@ -460,14 +448,14 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
     return true;
   case WM_LBUTTONUP:
     if (!FScrollBarsController->GetScrolling()) return false;
-    FScrollBarsController->MouseUp(FViewInfo->ClientCursorPos());
-    UpdateHotState(true);
+    ScrollBarsMouseUp();
     return true;
   case WM_CAPTURECHANGED:
     // As a standard scroll bar, the bars end their scrolling when another window takes the mouse.
     if (FScrollBarsController->GetScrolling() && reinterpret_cast<HWND>(AMessage.LParam) != FHandle) {
-      FScrollBarsController->MouseUp(FViewInfo->ClientCursorPos());
-      UpdateHotState(true);
+      Alive alive(this);
+      ScrollBarsMouseUp();
+      if (!alive) return true;
     }
     return false;
   case 0x0313: // the task bar asks for the system menu
@@ -495,15 +483,26 @@ bool TqxSkinCustomFormController::HandlePrivateMessage(TMessage& AMessage) {
   }
 }
 
+// A press on a bar part scrolls at once: the window's handler may free the controller meanwhile.
 bool TqxSkinCustomFormController::NCMouseDown(TPoint P) {
   TqxSkinFormIconInfoList* icons = FViewInfo->GetIconInfoList();
   icons->MouseDown(P);
+  Alive alive(this);
   FScrollBarsController->MouseDown(P);
+  if (!alive) return true;
   return icons->FIconPressed != nullptr || FScrollBarsController->GetScrolling();
 }
 
+void TqxSkinCustomFormController::ScrollBarsMouseUp() {
+  Alive alive(this);
+  FScrollBarsController->MouseUp(FViewInfo->ClientCursorPos());
+  if (alive) UpdateHotState(true);
+}
+
 bool TqxSkinCustomFormController::NCMouseUp(TPoint P) {
+  Alive alive(this);
   FScrollBarsController->MouseUp(P);
+  if (!alive) return true;
   TqxSkinFormIconInfo* icon = nullptr;
   FViewInfo->GetIconInfoList()->MouseUp(P, icon);
   UpdateHotState(true);
@@ -586,12 +585,14 @@ void TqxSkinCustomFormController::HandleWmNcActivate(TMessage& AMessage) {
 
 void TqxSkinCustomFormController::HandleWmNcLButtonDown(TMessage& AMessage) {
   FForceRedraw = true;
-  NCMouseDown(FViewInfo->ClientCursorPos());
-  TqxSkinFormIconInfo* pressed = FViewInfo->GetIconInfoList()->FIconPressed;
-  bool own = AMessage.WParam == HTHSCROLL || AMessage.WParam == HTVSCROLL ||
-             (pressed && pressed->FIconType != sfiMenu);
   Alive alive(this);
-  if (!own) DefWndProc(AMessage);
+  NCMouseDown(FViewInfo->ClientCursorPos());
+  if (alive) {
+    TqxSkinFormIconInfo* pressed = FViewInfo->GetIconInfoList()->FIconPressed;
+    bool own = AMessage.WParam == HTHSCROLL || AMessage.WParam == HTVSCROLL ||
+               (pressed && pressed->FIconType != sfiMenu);
+    if (!own) DefWndProc(AMessage);
+  }
   if (alive) {
     UpdateHotState(true);
     DrawWindowBorder(nullptr);
@@ -643,11 +644,6 @@ void TqxSkinCustomFormController::HandleWmNcPaint(TMessage& AMessage) {
 
 void TqxSkinCustomFormController::CalculateScrollArea() {
   if (FHandle) FScrollBarsController->CalculateScrollArea();
-}
-
-void TqxSkinCustomFormController::ScrollBarsChanged() {
-  CalculateViewInfo();
-  DrawWindowBorder(nullptr);
 }
 
 void TqxSkinCustomFormController::NotifyPopupSysMenu(HMENU AMenu) {

@@ -41,7 +41,7 @@ protected:
 // A top-level window (form, MDI client, frame) whose frame the skin draws: it takes over the
 // window's non-client messages, so that the frame size, hit testing and painting follow the skin,
 // caption-button clicks become system commands and a region hides what lies outside the frame.
-class TqxSkinCustomFormController : public TqxSkinWinController, public IqxSkinFormScrollBarsOwner {
+class TqxSkinCustomFormController : public TqxSkinWinController {
   KX_CLASS(TqxSkinCustomFormController, TqxSkinWinController)
   explicit TqxSkinCustomFormController(HWND AHandle) : TqxSkinWinController(AHandle) {}
   ~TqxSkinCustomFormController() override;
@@ -127,14 +127,9 @@ protected:
   TqxSkinForm* FSkinForm = nullptr;
   TqxSkinFormNonClientAreaInfo* FViewInfo = nullptr;
 
-  // --- the window's scroll bars
-  HWND GetScrollBarsWindow() override { return FHandle; }
-  TRect GetScrollBarsClientBounds() override { return FViewInfo->FClientBounds; }
-  void ScrollBarsLockRedraw() override { LockRedraw(); }
-  void ScrollBarsUnlockRedraw() override { UnlockRedraw(); }
-  void ScrollBarsChanged() override;
-
 private:
+  // The bars end their press; the hot state follows unless a handler freed the controller.
+  void ScrollBarsMouseUp();
   void PreProcessMessage(TMessage& AMessage);
   void PostProcessMessage(TMessage& AMessage);
   void CalculateScrollArea();

@@ -8,6 +8,8 @@
 
 #include "foundation/kxClassesTimer.h"
 #include "foundation/qxExceptions.h"
+#include "skins/qxSkinsAlive.h"
+#include "skins/qxSkinsFormController.h"
 
 KX_CLASS_INFO(TqxSkinFormScrollBarPartViewInfo) {}
 KX_CLASS_INFO(TqxSkinFormScrollBarViewInfo) {}
@@ -114,7 +116,7 @@ TqxSkinFormScrollBarPartViewInfo* TqxSkinFormScrollBarViewInfo::HitTest(const TP
 // --- the controller
 // -----------------------------------------------------------------------------------------
 
-TqxSkinFormScrollBarsController::TqxSkinFormScrollBarsController(IqxSkinFormScrollBarsOwner* AController)
+TqxSkinFormScrollBarsController::TqxSkinFormScrollBarsController(TqxSkinCustomFormController* AController)
     : FController(AController) {
   for (TqxSkinFormScrollBar kind : {saeHorzScroll, saeVertScroll})
     FScrollBarViewInfo[kind] = new TqxSkinFormScrollBarViewInfo(this, kind);
@@ -125,6 +127,12 @@ TqxSkinFormScrollBarsController::~TqxSkinFormScrollBarsController() {
   for (auto*& bar : FScrollBarViewInfo) delete bar;
 }
 
+TqxSkinFormNonClientAreaInfo* TqxSkinFormScrollBarsController::GetViewInfo() const {
+  return FController->GetViewInfo();
+}
+
+HWND TqxSkinFormScrollBarsController::GetWindow() const { return FController->GetHandle(); }
+
 bool TqxSkinFormScrollBarsController::GetSizeGripVisible() const {
   return FScrollBarViewInfo[saeHorzScroll]->FVisible && FScrollBarViewInfo[saeVertScroll]->FVisible;
 }
@@ -134,21 +142,21 @@ bool TqxSkinFormScrollBarsController::GetHasScrollsArea() const {
 }
 
 void TqxSkinFormScrollBarsController::ReadScrollBarInfo(TqxSkinFormScrollBarViewInfo* ABar) {
-  HWND wnd = FController->GetScrollBarsWindow();
+  HWND wnd = GetWindow();
   ABar->FInfo = SCROLLBARINFO{};
   ABar->FInfo.cbSize = sizeof(SCROLLBARINFO);
   bool tracked = FIsTracking && GetTrackingScrollBarKind() == ABar->FKind;
   int saved = 0;
   if (tracked) {
     // The system reports the thumb where the drag has it.
-    FController->ScrollBarsLockRedraw();
+    FController->LockRedraw();
     saved = GetScrollPos(wnd, kBar[ABar->FKind]);
     SetScrollPos(wnd, kBar[ABar->FKind], round_position(FTrackPosition), FALSE);
   }
   bool known = QueryScrollBarInfo(wnd, kObjectId[ABar->FKind], ABar->FInfo);
   if (tracked) {
     SetScrollPos(wnd, kBar[ABar->FKind], saved, FALSE);
-    FController->ScrollBarsUnlockRedraw();
+    FController->UnlockRedraw();
   }
   TRect reported(ABar->FInfo.rcScrollBar);
   ABar->FVisible = known && (static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & kStyleBit[ABar->FKind]) &&
@@ -161,7 +169,7 @@ bool TqxSkinFormScrollBarsController::QueryScrollBarInfo(HWND AWnd, LONG AObject
 }
 
 void TqxSkinFormScrollBarsController::CalculateScrollArea() {
-  TRect client = FController->GetScrollBarsClientBounds();
+  TRect client = GetViewInfo()->FClientBounds;
   auto* horz = FScrollBarViewInfo[saeHorzScroll];
   auto* vert = FScrollBarViewInfo[saeVertScroll];
   for (auto* bar : {horz, vert}) ReadScrollBarInfo(bar);
@@ -181,7 +189,7 @@ void TqxSkinFormScrollBarsController::CalculateScrollArea() {
 
 void TqxSkinFormScrollBarsController::CalculateDrawRegion(HRGN ARegion) {
   RECT window{};
-  GetWindowRect(FController->GetScrollBarsWindow(), &window);
+  GetWindowRect(GetWindow(), &window);
   auto add = [&](TRect R) {
     if (R.IsEmpty()) return;
     R.Offset(window.left, window.top);
@@ -218,8 +226,8 @@ TqxSkinFormScrollBar TqxSkinFormScrollBarsController::GetTrackingScrollBarKind()
 }
 
 void TqxSkinFormScrollBarsController::Changed() {
-  CalculateScrollArea();
-  FController->ScrollBarsChanged();
+  FController->CalculateViewInfo();
+  FController->DrawWindowBorder(nullptr);
 }
 
 void TqxSkinFormScrollBarsController::SetHotPart(TqxSkinFormScrollBarPartViewInfo* AValue) {
@@ -238,12 +246,14 @@ TPoint TqxSkinFormScrollBarsController::CursorInWindow() const {
   POINT p{};
   GetCursorPos(&p);
   RECT window{};
-  GetWindowRect(FController->GetScrollBarsWindow(), &window);
+  GetWindowRect(GetWindow(), &window);
   return TPoint(p.x - window.left, p.y - window.top);
 }
 
-void TqxSkinFormScrollBarsController::SendScroll(TqxSkinFormScrollBar AKind, WORD ACode, WORD APosition) {
-  SendMessageW(FController->GetScrollBarsWindow(), kScrollMessage[AKind], MAKEWPARAM(ACode, APosition), 0);
+bool TqxSkinFormScrollBarsController::SendScroll(TqxSkinFormScrollBar AKind, WORD ACode, WORD APosition) {
+  qx_skin_detail::Alive alive(FController);
+  SendMessageW(GetWindow(), kScrollMessage[AKind], MAKEWPARAM(ACode, APosition), 0);
+  return bool(alive);
 }
 
 void TqxSkinFormScrollBarsController::MouseDown(const TPoint& P) {
@@ -251,7 +261,7 @@ void TqxSkinFormScrollBarsController::MouseDown(const TPoint& P) {
   SetPressedPart(FHotPart);
   if (!FPressedPart) return;
   FScrolling = true;
-  SetCapture(FController->GetScrollBarsWindow());
+  SetCapture(GetWindow());
   if (FPressedPart->GetKind() == sbpThumbnail) {
     StartTracking(P);
   } else {
@@ -268,7 +278,7 @@ void TqxSkinFormScrollBarsController::StartTracking(const TPoint& P) {
   FIsTracking = true;
   FTrackingLastPoint = P;
   FTrackingAreaInfo = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
-  GetScrollInfo(FController->GetScrollBarsWindow(), kBar[bar->GetKind()], &FTrackingAreaInfo);
+  GetScrollInfo(GetWindow(), kBar[bar->GetKind()], &FTrackingAreaInfo);
   auto length = [&](TkxScrollBarPart APart) {
     const TRect& r = bar->GetPart(APart)->GetBounds();
     return bar->GetIsHorizontal() ? r.Width() : r.Height();
@@ -280,30 +290,34 @@ void TqxSkinFormScrollBarsController::StartTracking(const TPoint& P) {
   FTrackPosition = static_cast<float>(FTrackingAreaInfo.nPos);
 }
 
+// The window's handler may destroy the window, and its controller and these bars with it: then
+// nothing more is done.
 void TqxSkinFormScrollBarsController::DoScroll() {
   if (!FPressedPart) return;
   TqxSkinFormScrollBar kind = FPressedPart->GetOwner()->GetKind();
-  FController->ScrollBarsLockRedraw();
+  bool alive = true;
+  FController->LockRedraw();
   switch (FPressedPart->GetKind()) {
   case sbpLineUp:
-    SendScroll(kind, SB_LINEUP);
+    alive = SendScroll(kind, SB_LINEUP);
     break;
   case sbpLineDown:
-    SendScroll(kind, SB_LINEDOWN);
+    alive = SendScroll(kind, SB_LINEDOWN);
     break;
   case sbpPageUp:
   case sbpPageDown: {
     // Paging stops once the thumb has come under the cursor.
     TqxSkinFormScrollBarPartViewInfo* thumb = FPressedPart->GetOwner()->GetPart(sbpThumbnail);
     if (!(thumb->GetVisible() && thumb->GetBounds().Contains(CursorInWindow())))
-      SendScroll(kind, FPressedPart->GetKind() == sbpPageUp ? SB_PAGEUP : SB_PAGEDOWN);
+      alive = SendScroll(kind, FPressedPart->GetKind() == sbpPageUp ? SB_PAGEUP : SB_PAGEDOWN);
     break;
   }
   default:
     break;
   }
-  FController->ScrollBarsUnlockRedraw();
-  Changed();
+  if (!alive) return;
+  FController->UnlockRedraw();
+  FController->RedrawFrame(true);
 }
 
 void TqxSkinFormScrollBarsController::ScrollTimerHandler(TObject*) {
@@ -324,26 +338,28 @@ void TqxSkinFormScrollBarsController::MouseMove(const TPoint& P) {
   FTrackPosition = std::clamp(FTrackPosition + static_cast<float>(delta) * FTrackingScale,
                               static_cast<float>(FTrackingAreaInfo.nMin),
                               static_cast<float>(std::max(highest, FTrackingAreaInfo.nMin)));
-  SetScrollPos(FController->GetScrollBarsWindow(), kBar[kind], round_position(FTrackPosition), FALSE);
+  SetScrollPos(GetWindow(), kBar[kind], round_position(FTrackPosition), FALSE);
   Changed();
   FTrackingLastPoint = P;
 }
 
 void TqxSkinFormScrollBarsController::MouseUp(const TPoint&) {
   if (!FScrolling) return;
+  // Over before anything is sent: a handler that takes the capture, as a modal box does, or the
+  // capture's going at the end, would end the scrolling once more.
+  FScrolling = false;
   FreeAndNil(FScrollTimer);
   TqxSkinFormScrollBar kind = FPressedPart ? FPressedPart->GetOwner()->GetKind() : saeVertScroll;
+  HWND wnd = GetWindow();
   if (FIsTracking) {
-    FController->ScrollBarsLockRedraw();
-    SetScrollPos(FController->GetScrollBarsWindow(), kBar[kind], FTrackingAreaInfo.nPos, FALSE);
-    SendScroll(kind, SB_THUMBPOSITION, static_cast<WORD>(round_position(FTrackPosition)));
     FIsTracking = false;
-    FController->ScrollBarsUnlockRedraw();
+    FController->LockRedraw();
+    SetScrollPos(wnd, kBar[kind], FTrackingAreaInfo.nPos, FALSE);
+    if (!SendScroll(kind, SB_THUMBPOSITION, static_cast<WORD>(round_position(FTrackPosition)))) return;
+    FController->UnlockRedraw();
   }
-  SendScroll(kind, SB_ENDSCROLL);
-  // Over before the capture goes: losing the capture ends a scrolling that still runs.
-  FScrolling = false;
-  if (GetCapture() == FController->GetScrollBarsWindow()) ReleaseCapture();
+  if (!SendScroll(kind, SB_ENDSCROLL)) return;
+  if (GetCapture() == wnd) ReleaseCapture();
   SetPressedPart(nullptr);
 }
 

@@ -9,24 +9,12 @@
 #include "controls/kxLookAndFeelPainters.h"
 
 class TkxTimer;
+class TqxSkinCustomFormController;
+class TqxSkinFormNonClientAreaInfo;
 class TqxSkinFormScrollBarsController;
 class TqxSkinFormScrollBarViewInfo;
 
 KX_ENUM(TqxSkinFormScrollBar, saeHorzScroll, saeVertScroll);
-
-// What the scroll bars get from the window controller they belong to.
-class IqxSkinFormScrollBarsOwner {
-public:
-  virtual ~IqxSkinFormScrollBarsOwner() = default;
-  virtual HWND GetScrollBarsWindow() = 0;
-  // The client area in window coordinates, as the frame geometry last computed it.
-  virtual TRect GetScrollBarsClientBounds() = 0;
-  // Brackets scroll-position changes that must not repaint the system's bars.
-  virtual void ScrollBarsLockRedraw() {}
-  virtual void ScrollBarsUnlockRedraw() {}
-  // The bars changed: recalculate and redraw the frame.
-  virtual void ScrollBarsChanged() = 0;
-};
 
 class TqxSkinFormScrollBarPartViewInfo : public TObject {
   KX_CLASS(TqxSkinFormScrollBarPartViewInfo, TObject)
@@ -77,7 +65,7 @@ private:
 
 class TqxSkinFormScrollBarsController : public TObject {
   KX_CLASS(TqxSkinFormScrollBarsController, TObject)
-  explicit TqxSkinFormScrollBarsController(IqxSkinFormScrollBarsOwner* AController);
+  explicit TqxSkinFormScrollBarsController(TqxSkinCustomFormController* AController);
   ~TqxSkinFormScrollBarsController() override;
 
   virtual void CalculateScrollArea();
@@ -93,7 +81,9 @@ class TqxSkinFormScrollBarsController : public TObject {
   void DrawScrollBar(TkxCanvas* ACanvas, TqxSkinFormScrollBar AScrollBar,
                      TkxCustomLookAndFeelPainter* APainter);
 
-  IqxSkinFormScrollBarsOwner* GetController() const { return FController; }
+  TqxSkinCustomFormController* GetController() const { return FController; }
+  // The frame geometry of the controller's window, which the bars lie in.
+  TqxSkinFormNonClientAreaInfo* GetViewInfo() const;
   TqxSkinFormScrollBarViewInfo* GetScrollBarViewInfo(TqxSkinFormScrollBar AKind) const {
     return FScrollBarViewInfo[AKind];
   }
@@ -121,9 +111,11 @@ private:
   void Changed();
   TPoint CursorInWindow() const;
   void ScrollTimerHandler(TObject* ASender);
-  void SendScroll(TqxSkinFormScrollBar AKind, WORD ACode, WORD APosition = 0);
+  // False when a handler freed the controller, and the bars with it, meanwhile.
+  bool SendScroll(TqxSkinFormScrollBar AKind, WORD ACode, WORD APosition = 0);
+  HWND GetWindow() const;
 
-  IqxSkinFormScrollBarsOwner* FController;
+  TqxSkinCustomFormController* FController;
   TqxSkinFormScrollBarPartViewInfo* FHotPart = nullptr;
   bool FIsTracking = false;
   TqxSkinFormScrollBarPartViewInfo* FPressedPart = nullptr;

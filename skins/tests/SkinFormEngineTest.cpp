@@ -4,6 +4,7 @@
 #include "platform/framework/StdCtrls.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
+#include "platform/win/input.h"
 #include "skins/tests/SkinEngineTestSupport.h"
 #include "skins/tests/SkinFormTestSkin.h"
 
@@ -44,9 +45,35 @@ class TMessageForm : public TForm {
   using TForm::TForm;
 };
 
+// A form with the system's vertical scroll bar whose scroll handler may destroy its window, as a
+// handler that closes the form at the end of its list would.
+class TScrollingForm : public TForm {
+  KX_CLASS(TScrollingForm, TForm)
+  using TForm::TForm;
+  WORD DestroyOn = 0xFFFF;
+  std::vector<WORD> Codes;
+
+protected:
+  void CreateParams(TCreateParams& AParams) override {
+    inherited::CreateParams(AParams);
+    AParams.Style |= WS_VSCROLL;
+  }
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_VSCROLL) {
+      Codes.push_back(LOWORD(AMessage.WParam));
+      if (LOWORD(AMessage.WParam) == DestroyOn) {
+        DestroyHandle();
+        return;
+      }
+    }
+    inherited::WndProc(AMessage);
+  }
+};
+
 } // namespace
 
 KX_CLASS_INFO(TMessageForm) {}
+KX_CLASS_INFO(TScrollingForm) {}
 
 TEST_F(SkinFormEngineTest, AFormIsFramedByTheSkinUntilSkinsAreTurnedOff) {
   TqxSkinController* skin = NewController(skin_form_test::kFrameSkin);
@@ -122,5 +149,73 @@ TEST_F(SkinFormEngineTest, AMessageDialogsLabelsTakeTheContentTextColour) {
   EXPECT_EQ(label->GetFont()->GetColor(), controller->GetPainter()->GetFormContentTextColor());
   EXPECT_TRUE(label->GetTransparent());
   dialog->Free();
+  skin->Free();
+}
+
+// A scroll handler that destroys the window takes the engine's controller and its scroll bars with
+// it, wherever the press or the release of a skinned bar part is: the engine goes no further.
+TEST_F(SkinFormEngineTest, AScrollHandlerMayDestroyItsWindowDuringAPressOnTheSkinnedBar) {
+  TqxSkinController* skin = NewController(skin_form_test::kFrameSkin);
+  const struct {
+    const char* Case;
+    TkxScrollBarPart Part;
+    WORD DestroyOn;
+    int HeldFor;
+    std::vector<WORD> Codes;
+  } cases[] = {
+      // The capture goes with the window, which ends the press as it goes.
+      {"the first line", sbpLineDown, SB_LINEDOWN, 0, {SB_LINEDOWN, SB_ENDSCROLL}},
+      {"a repeated line", sbpLineDown, SB_LINEDOWN, 400, {SB_LINEDOWN, SB_ENDSCROLL}},
+      {"a page", sbpPageDown, SB_PAGEDOWN, 0, {SB_PAGEDOWN, SB_ENDSCROLL}},
+      {"the end of a line press", sbpLineDown, SB_ENDSCROLL, 0, {SB_LINEDOWN, SB_ENDSCROLL}},
+      {"the thumb's release", sbpThumbnail, SB_THUMBPOSITION, 0, {SB_THUMBPOSITION}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    auto* form = NewObject<TScrollingForm>(nullptr);
+    form->SetBounds(100, 100, 300, 200);
+    form->Show();
+    HWND wnd = form->GetHandle();
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+    SetScrollInfo(wnd, SB_VERT, &info, TRUE);
+    Pump();
+    TqxSkinCustomFormController* controller = FormControllerOf(form);
+    ASSERT_TRUE(controller && controller->UseSkin());
+    controller->GetViewInfo()->Calculate();
+    const TRect part = controller->GetScrollBarsController()
+                           ->GetScrollBarViewInfo(saeVertScroll)
+                           ->GetPart(c.Part)
+                           ->GetBounds();
+    ASSERT_FALSE(part.IsEmpty());
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    const POINT at{window.left + part.CenterPoint().X, window.top + part.CenterPoint().Y};
+    kx::win::InjectMouseMove(at);
+    Pump();
+    // A repeated line comes from the second press of the line the first did not destroy at.
+    form->DestroyOn = c.HeldFor ? 0xFFFF : c.DestroyOn;
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    if (c.HeldFor) {
+      form->DestroyOn = c.DestroyOn;
+      form->Codes.clear();
+      kx::win::AdvanceClock(c.HeldFor);
+      Pump();
+    }
+    if (c.Part == sbpThumbnail) {
+      kx::win::InjectMouseMove(POINT{at.x, at.y + 20});
+      Pump();
+    }
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    EXPECT_FALSE(form->HandleAllocated());
+    EXPECT_EQ(FormControllerOf(form), nullptr) << "the controller went with the window";
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(form->Codes, c.Codes);
+    kx::win::AdvanceClock(1000);
+    Pump();
+    EXPECT_EQ(form->Codes, c.Codes) << "nothing repeats after the window went";
+    form->Free();
+  }
   skin->Free();
 }

@@ -1,14 +1,11 @@
-// The skinned window scroll bars on a window with the system's own bars: layout, hiding, and
-// presses with injected mouse input on the test clock.
+// The skinned window scroll bars of a form controller on a window with the system's own bars:
+// layout, hiding, and presses with injected mouse input on the test clock.
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "skins/tests/SkinFormTestSupport.h"
 
-#include "platform/win/clock.h"
-#include "platform/win/input.h"
-#include "skins/qxSkinsFormScrollBars.h"
-#include "skins/tests/SkinsTestSupport.h"
+using namespace skin_form_test;
 
 namespace {
 
@@ -16,24 +13,13 @@ struct ScrollEvent {
   UINT Msg;
   WORD Code;
   WORD Pos;
+  int Depth; // of scroll messages being handled when it came
 };
 
-class TestOwner : public IqxSkinFormScrollBarsOwner {
-public:
-  HWND Wnd = nullptr;
-  int Changes = 0;
-  HWND GetScrollBarsWindow() override { return Wnd; }
-  TRect GetScrollBarsClientBounds() override {
-    RECT client{}, window{};
-    GetClientRect(Wnd, &client);
-    MapWindowPoints(Wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    GetWindowRect(Wnd, &window);
-    TRect result(client);
-    result.Offset(-window.left, -window.top);
-    return result;
-  }
-  void ScrollBarsChanged() override { ++Changes; }
-};
+std::vector<ScrollEvent> g_events;
+int g_depth = 0;
+// Runs inside the handler of the scroll message that the test waits for.
+std::function<void(WORD)> g_on_scroll;
 
 // Reports a thumb that fills its whole track.
 class TFullThumbBars : public TqxSkinFormScrollBarsController {
@@ -52,6 +38,17 @@ protected:
   }
 };
 
+// A form controller whose bars report a thumb filling its track.
+class TFullThumbController : public TestFormController {
+  KX_CLASS(TFullThumbController, TestFormController)
+  using TestFormController::TestFormController;
+  void AfterConstruction() override {
+    inherited::AfterConstruction();
+    TObject::Free(FScrollBarsController);
+    FScrollBarsController = new TFullThumbBars(this);
+  }
+};
+
 class TRecordingPainter : public TkxCustomLookAndFeelPainter {
 public:
   std::vector<TkxScrollBarPart> Parts;
@@ -62,76 +59,44 @@ public:
   }
 };
 
-TqxSkinFormScrollBarsController* g_bars = nullptr;
-std::vector<ScrollEvent> g_events;
-
-TPoint window_point(HWND AWnd, POINT AScreen) {
-  RECT window{};
-  GetWindowRect(AWnd, &window);
-  return TPoint(AScreen.x - window.left, AScreen.y - window.top);
-}
-
-// A window whose non-client scroll-bar presses go to the skinned bars, as a form controller does.
+// A window that scrolls by what its scroll messages say, as a scrolling form does.
 LRESULT test_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-  switch (AMsg) {
-  case WM_NCLBUTTONDOWN:
-    if (g_bars && (AWParam == HTVSCROLL || AWParam == HTHSCROLL)) {
-      g_bars->MouseDown(window_point(AWnd, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)}));
-      return 0;
-    }
+  if (AMsg != WM_VSCROLL && AMsg != WM_HSCROLL) return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  g_events.push_back({AMsg, LOWORD(AWParam), HIWORD(AWParam), g_depth});
+  int bar = AMsg == WM_VSCROLL ? SB_VERT : SB_HORZ;
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(AWnd, bar, &info);
+  int pos = info.nPos;
+  switch (LOWORD(AWParam)) {
+  case SB_LINEUP:
+    --pos;
     break;
-  case WM_NCMOUSEMOVE:
-  case WM_MOUSEMOVE:
-  case WM_LBUTTONUP: {
-    if (!g_bars) break;
-    POINT p{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
-    if (AMsg != WM_NCMOUSEMOVE) ClientToScreen(AWnd, &p);
-    if (AMsg == WM_LBUTTONUP)
-      g_bars->MouseUp(window_point(AWnd, p));
-    else
-      g_bars->MouseMove(window_point(AWnd, p));
-    return 0;
-  }
-  case WM_VSCROLL:
-  case WM_HSCROLL: {
-    g_events.push_back({AMsg, LOWORD(AWParam), HIWORD(AWParam)});
-    int bar = AMsg == WM_VSCROLL ? SB_VERT : SB_HORZ;
-    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
-    GetScrollInfo(AWnd, bar, &info);
-    int pos = info.nPos;
-    switch (LOWORD(AWParam)) {
-    case SB_LINEUP:
-      --pos;
-      break;
-    case SB_LINEDOWN:
-      ++pos;
-      break;
-    case SB_PAGEUP:
-      pos -= static_cast<int>(info.nPage);
-      break;
-    case SB_PAGEDOWN:
-      pos += static_cast<int>(info.nPage);
-      break;
-    case SB_THUMBPOSITION:
-      pos = HIWORD(AWParam);
-      break;
-    default:
-      break;
-    }
-    SetScrollPos(AWnd, bar, pos, FALSE);
-    return 0;
-  }
+  case SB_LINEDOWN:
+    ++pos;
+    break;
+  case SB_PAGEUP:
+    pos -= static_cast<int>(info.nPage);
+    break;
+  case SB_PAGEDOWN:
+    pos += static_cast<int>(info.nPage);
+    break;
+  case SB_THUMBPOSITION:
+    pos = HIWORD(AWParam);
+    break;
   default:
     break;
   }
-  return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  SetScrollPos(AWnd, bar, pos, FALSE);
+  ++g_depth;
+  if (g_on_scroll) g_on_scroll(LOWORD(AWParam));
+  --g_depth;
+  return 0;
 }
 
-class SkinFormScrollBarsTest : public ::testing::Test {
+class SkinFormScrollBarsTest : public SkinFormTest {
 protected:
   void SetUp() override {
-    kx::win::UseManualClock();
-    Units = std::make_unique<TqxUnitsScope>(skins_test::units());
+    SkinFormTest::SetUp();
     static bool registered = [] {
       WNDCLASSW cls{};
       cls.lpfnWndProc = test_proc;
@@ -140,46 +105,42 @@ protected:
     }();
     ASSERT_TRUE(registered);
     g_events.clear();
-    Owner.Wnd = CreateWindowExW(0, u"SkinScrollBarsTest", u"bars",
-                                WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 100, 100, 300,
-                                300, nullptr, nullptr, nullptr, nullptr);
+    g_on_scroll = nullptr;
+    Wnd = CreateWindowExW(0, u"SkinScrollBarsTest", u"bars",
+                          WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 100, 100, 300, 300,
+                          nullptr, nullptr, nullptr, nullptr);
+    Windows.push_back(Wnd);
     SetRange(SB_VERT, 99, 10);
     SetRange(SB_HORZ, 99, 10);
     kx::win::InjectMouseMove(POINT{0, 0});
     Pump();
   }
   void TearDown() override {
+    g_on_scroll = nullptr;
     if (GetCapture()) ReleaseCapture();
-    g_bars = nullptr;
-    Bars.reset();
-    DestroyWindow(Owner.Wnd);
-    Pump();
-    Units.reset();
-    kx::win::UseRealClock();
+    SkinFormTest::TearDown();
   }
   void SetRange(int ABar, int AMax, UINT APage) {
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, AMax, APage, 0, 0};
-    SetScrollInfo(Owner.Wnd, ABar, &info, FALSE);
+    SetScrollInfo(Wnd, ABar, &info, FALSE);
   }
-  template <class T = TqxSkinFormScrollBarsController> void MakeBars() {
-    Bars.reset(new T(&Owner));
-    g_bars = Bars.get();
-    Bars->CalculateScrollArea();
+  // The window's skinned frame, its bars laid out.
+  template <class T = TestFormController> void MakeBars() {
+    auto* controller = NewObject<T>(Wnd);
+    Controllers.push_back(controller);
+    controller->RefreshControllerAndUpdate();
+    Pump();
+    Controller = controller;
+    Bars = controller->GetScrollBarsController();
+    controller->CalculateViewInfo();
   }
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  // The screen point at the centre of a part, or AOffset pixels along the bar from its leading edge.
-  POINT PartPoint(TkxScrollBarPart APart, int AOffset = -1) {
+  TRect ClientBounds() const { return Controller->GetViewInfo()->FClientBounds; }
+  // The screen point at the centre of a part.
+  POINT PartPoint(TkxScrollBarPart APart) {
     const TRect& r = Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(APart)->GetBounds();
     RECT window{};
-    GetWindowRect(Owner.Wnd, &window);
-    int y = AOffset < 0 ? (r.Top + r.Bottom) / 2 : r.Top + AOffset;
-    return POINT{window.left + (r.Left + r.Right) / 2, window.top + y};
+    GetWindowRect(Wnd, &window);
+    return POINT{window.left + (r.Left + r.Right) / 2, window.top + (r.Top + r.Bottom) / 2};
   }
   void Press(POINT P) {
     kx::win::InjectMouseMove(P);
@@ -203,14 +164,18 @@ protected:
                                           [&](const ScrollEvent& E) { return E.Code == ACode; }));
   }
 
-  std::unique_ptr<TqxUnitsScope> Units;
-  TestOwner Owner;
-  std::unique_ptr<TqxSkinFormScrollBarsController> Bars;
+  HWND Wnd = nullptr;
+  TqxSkinCustomFormController* Controller = nullptr;
+  TqxSkinFormScrollBarsController* Bars = nullptr;
 };
+
+} // namespace
+
+KX_CLASS_INFO(TFullThumbController) {}
 
 TEST_F(SkinFormScrollBarsTest, BarsLieBesideTheClientWithAGripAndABarTheSystemHidesIsNotDrawn) {
   MakeBars();
-  TRect client = Owner.GetScrollBarsClientBounds();
+  TRect client = ClientBounds();
   auto* vert = Bars->GetScrollBarViewInfo(saeVertScroll);
   auto* horz = Bars->GetScrollBarViewInfo(saeHorzScroll);
   ASSERT_TRUE(vert->GetVisible() && horz->GetVisible());
@@ -230,7 +195,7 @@ TEST_F(SkinFormScrollBarsTest, BarsLieBesideTheClientWithAGripAndABarTheSystemHi
   RECT box{};
   GetRgnBox(region, &box);
   RECT window{};
-  GetWindowRect(Owner.Wnd, &window);
+  GetWindowRect(Wnd, &window);
   EXPECT_EQ(box.left, window.left + client.Left);
   EXPECT_EQ(box.top, window.top + client.Top);
   EXPECT_EQ(box.right, window.left + client.Right + 17);
@@ -259,7 +224,7 @@ TEST_F(SkinFormScrollBarsTest, AnArrowScrollsAtOnceAfter400MsThenEvery60MsPausin
   MakeBars();
   Press(PartPoint(sbpLineDown));
   EXPECT_TRUE(Bars->GetScrolling());
-  EXPECT_EQ(GetCapture(), Owner.Wnd);
+  EXPECT_EQ(GetCapture(), Wnd);
   EXPECT_EQ(Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpLineDown)->GetState(), kxbsPressed);
   EXPECT_EQ(Count(SB_LINEDOWN), 1);
   Wait(399);
@@ -283,8 +248,7 @@ TEST_F(SkinFormScrollBarsTest, AnArrowScrollsAtOnceAfter400MsThenEvery60MsPausin
   EXPECT_EQ(Bars->GetScrollTimer(), nullptr);
   Wait(1000);
   EXPECT_EQ(Count(SB_LINEDOWN), 5);
-  EXPECT_EQ(GetScrollPos(Owner.Wnd, SB_VERT), 5);
-  EXPECT_GT(Owner.Changes, 0);
+  EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 5);
 }
 
 TEST_F(SkinFormScrollBarsTest, HoldingAPageAreaStopsWhenTheThumbReachesTheCursor) {
@@ -296,10 +260,10 @@ TEST_F(SkinFormScrollBarsTest, HoldingAPageAreaStopsWhenTheThumbReachesTheCursor
   for (int i = 0; i < 30; ++i) Wait(60);
   int pages = Count(SB_PAGEDOWN);
   EXPECT_GE(pages, 2);
-  EXPECT_LT(GetScrollPos(Owner.Wnd, SB_VERT), 90) << "it stopped before the end";
+  EXPECT_LT(GetScrollPos(Wnd, SB_VERT), 90) << "it stopped before the end";
   const TRect& thumb = Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpThumbnail)->GetBounds();
   RECT window{};
-  GetWindowRect(Owner.Wnd, &window);
+  GetWindowRect(Wnd, &window);
   EXPECT_TRUE(thumb.Contains(TPoint(target.x - window.left, target.y - window.top)));
   Release();
   EXPECT_EQ(Count(SB_PAGEDOWN), pages);
@@ -313,7 +277,7 @@ TEST_F(SkinFormScrollBarsTest, DraggingTheThumbScrollsOnlyOnRelease) {
   MoveTo(POINT{start.x, start.y + 20});
   MoveTo(POINT{start.x, start.y + 40});
   EXPECT_TRUE(g_events.empty()) << "no scroll message while dragging";
-  int dragged = GetScrollPos(Owner.Wnd, SB_VERT);
+  int dragged = GetScrollPos(Wnd, SB_VERT);
   EXPECT_GT(dragged, 10);
   EXPECT_EQ(Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpThumbnail)->GetState(), kxbsPressed);
   Release();
@@ -323,12 +287,12 @@ TEST_F(SkinFormScrollBarsTest, DraggingTheThumbScrollsOnlyOnRelease) {
   EXPECT_EQ(g_events[1].Code, SB_ENDSCROLL);
   EXPECT_EQ(Count(SB_THUMBTRACK), 0);
   EXPECT_FALSE(Bars->GetIsTracking());
-  EXPECT_EQ(GetScrollPos(Owner.Wnd, SB_VERT), dragged);
+  EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), dragged);
 }
 
 TEST_F(SkinFormScrollBarsTest, AThumbFillingItsTrackDragsNowhere) {
-  MakeBars<TFullThumbBars>();
-  SetScrollPos(Owner.Wnd, SB_VERT, 30, FALSE);
+  MakeBars<TFullThumbController>();
+  SetScrollPos(Wnd, SB_VERT, 30, FALSE);
   Bars->CalculateScrollArea();
   POINT start = PartPoint(sbpThumbnail);
   Press(start);
@@ -338,7 +302,31 @@ TEST_F(SkinFormScrollBarsTest, AThumbFillingItsTrackDragsNowhere) {
   ASSERT_FALSE(g_events.empty());
   EXPECT_EQ(g_events[0].Code, SB_THUMBPOSITION);
   EXPECT_EQ(g_events[0].Pos, 30);
-  EXPECT_EQ(GetScrollPos(Owner.Wnd, SB_VERT), 30);
+  EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 30);
 }
 
-} // namespace
+// A modal box shown by the handler of the thumb's release takes the mouse capture: the drag has
+// ended already, and each of its messages arrives once, in order.
+TEST_F(SkinFormScrollBarsTest, TakingTheCaptureWhileHandlingTheThumbsReleaseEndsTheDragOnce) {
+  MakeBars();
+  HWND other = CreateWindowExW(0, u"SkinScrollBarsTest", u"box", WS_POPUP | WS_VISIBLE, 600, 600, 50, 50,
+                               nullptr, nullptr, nullptr, nullptr);
+  Windows.push_back(other);
+  g_on_scroll = [&](WORD ACode) {
+    if (ACode == SB_THUMBPOSITION) SetCapture(other);
+  };
+  POINT start = PartPoint(sbpThumbnail);
+  Press(start);
+  MoveTo(POINT{start.x, start.y + 20});
+  const int dragged = GetScrollPos(Wnd, SB_VERT);
+  Release();
+  ASSERT_EQ(g_events.size(), 2u);
+  EXPECT_EQ(g_events[0].Code, SB_THUMBPOSITION);
+  EXPECT_EQ(g_events[0].Pos, dragged);
+  EXPECT_EQ(g_events[1].Code, SB_ENDSCROLL);
+  EXPECT_EQ(g_events[1].Depth, 0) << "not from inside the first";
+  EXPECT_FALSE(Bars->GetScrolling());
+  EXPECT_FALSE(Bars->GetIsTracking());
+  EXPECT_EQ(GetCapture(), other) << "the box keeps the capture it took";
+  EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), dragged);
+}
