@@ -534,15 +534,19 @@ void TqxBarItemLinks::Update(TCollectionItem* AItem) {
 
 TqxBarItemLink* TqxBarControlItemLinks::DoFindLinkByAccelerator(WORD AKey, TShiftState AShift,
                                                                 TqxBarItemLink* ACurrent) {
-  if (GetBarControl() == nullptr || !GetBarControl()->GetVisible()) return nullptr;
+  // The manager shows a bar's window with ShowWindow: the window says whether the bar is seen.
+  TCustomqxBarControl* bar = GetBarControl();
+  if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle())) return nullptr;
   TqxBarItemLink* start = ACurrent != nullptr ? ACurrent : First();
   if (start == nullptr) return nullptr;
+  // A start that cannot be selected is never met again: the round is counted instead.
   TqxBarItemLink* link = start;
-  do {
+  for (int steps = GetRealVisibleItemCount(); steps > 0; --steps) {
     link = Next(link, false);
     if (link == nullptr) return nullptr;
     if (link->GetItem()->CanSelectByAccelerator(link) && link->AcceleratorMatches(AKey, AShift)) return link;
-  } while (link != start);
+    if (link == start) break;
+  }
   return nullptr;
 }
 

@@ -1,15 +1,24 @@
+// Accelerators (the "&" letters of captions) on the manager's own bars, shown on a shown form:
+// Alt with a letter, or Alt and then a letter, reaches the main menu, else the shown toolbars.
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarControl.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarNavigationController.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
-#include "BarTestBars.h"
 #include "BarTestSupport.h"
 
 namespace {
@@ -31,53 +40,47 @@ class BarAcceleratorTest : public BarsTest {
 protected:
   void SetUp() override {
     BarsTest::SetUp();
+    Form->SetBounds(100, 100, 500, 300);
+    Target = new TKeySink(Form);
+    Target->SetBounds(10, 150, 200, 100);
+    Target->SetParent(Form);
+    Form->Show();
     Manager = NewObject<TqxBarManager>(Form);
-    TPressControl::Presses = 0;
+    Manager->SetMenuAnimations(maNone);
+    Pump();
   }
   void TearDown() override {
+    qxBarNavigationControllerInstance()->StopKeyboardHandling();
+    qxBarNavigationControllerInstance()->ClearNavigationMode();
     qxBarSetActiveBarControl(nullptr);
     BarsTest::TearDown();
   }
-  // A shown bar of AManager with the captions, its window laid out on the form at ATop.
-  TqxBar* ShownBar(TqxBarManager* AManager, std::initializer_list<const char16_t*> ACaptions, int ATop,
+  // A bar of AManager docked at the top in a row of its own, holding one button per caption
+  // (a sub-item for a caption that starts with ">"), shown.
+  TqxBar* ShownBar(TqxBarManager* AManager, std::initializer_list<const char16_t*> ACaptions,
                    bool AMainMenu = false) {
     TqxBar* bar = AManager->GetBars()->Add();
     bar->SetIsMainMenu(AMainMenu);
-    bar->SetVisible(true);
-    auto* window = NewObject<TTestLayoutBar>(AManager, false);
-    TqxBarItemLinks* links = bar->GetItemLinks();
-    // The test window takes the links from the toolbar window the shown bar made, which stays
-    // and shows nothing.
-    if (TCustomqxBarControl* made = links->GetBarControl()) made->SetItemLinks(nullptr);
-    links->SetBarControl(window);
-    window->SetItemLinks(links);
+    bar->SetShowMark(false);
+    bar->SetDockingStyle(dsTop);
+    bar->SetRow(AManager->GetBars()->GetCount() - 1);
     for (const char16_t* caption : ACaptions) {
-      auto* item = static_cast<TPressItem*>(AManager->AddItem(TPressItem::StaticClass()));
-      item->SetCaption(caption);
-      links->Add(item);
+      const bool sub = caption[0] == u'>';
+      TqxBarItem* item = sub ? static_cast<TqxBarItem*>(AManager->AddSubItem()) : AManager->AddButton();
+      item->SetCaption(sub ? caption + 1 : caption);
+      if (!sub) item->SetOnClick([this, item](TObject*) { Clicks.push_back(item->GetCaption()); });
+      bar->GetItemLinks()->Add(item);
     }
-    window->SetBounds(0, ATop, 300, 20);
-    window->SetParent(static_cast<TWinControl*>(AManager->GetOwner()));
-    window->SetVisible(true);
-    window->HandleNeeded();
-    window->UpdateBar(false);
+    bar->SetVisible(true);
+    Pump();
     return bar;
   }
-  TKeySink* ShowWithTarget() {
-    Form->SetBounds(100, 100, 400, 300);
-    auto* target = new TKeySink(Form);
-    target->SetBounds(10, 100, 200, 150);
-    target->SetParent(Form);
-    Form->Show();
-    target->SetFocus();
-    Pump();
-    return target;
-  }
-  // The caption of the link found for Alt+AKey; empty when none.
+  // The caption of the link found for Alt+AKey; "-" when none.
   static String Found(TqxBarManager* AManager, WORD AKey, TShiftState AShift = {}) {
     TqxBarItemLink* link = AManager->FindAcceleratorLink(AKey, AShift);
     return link != nullptr ? link->GetCaption() : String(u"-");
   }
+  // Presses the keys in order and releases them in reverse, each step handled before the next.
   static void Press(std::initializer_list<UINT> AKeys) {
     for (UINT key : AKeys) {
       kx::win::InjectKey(key, true);
@@ -88,15 +91,32 @@ protected:
       Pump();
     }
   }
+  // Leaves whatever the keys opened or selected, as Escape would, and gives the target the focus.
+  void Leave(TqxBar* ABar) {
+    qxBarNavigationControllerInstance()->StopKeyboardHandling();
+    qxBarNavigationControllerInstance()->ClearNavigationMode();
+    if (TCustomqxBarControl* active = qxBarGetActiveBarControl()) active->HideAll(bcrCancel);
+    if (TCustomqxBarControl* bar = ABar->GetControl()) bar->BarLostFocus();
+    Pump();
+    Target->SetFocus();
+    Pump();
+  }
+  static TqxBarItemControl* ControlAt(TqxBar* ABar, int AIndex) {
+    return ABar->GetItemLinks()->LinkAt(AIndex)->GetControl();
+  }
 
+  TKeySink* Target = nullptr;
   TqxBarManager* Manager = nullptr;
+  std::vector<String> Clicks;
 };
 
+// The bar windows the manager shows keep their Visible property false (they are shown with
+// ShowWindow): whether a bar takes accelerators is its window's.
 TEST_F(BarAcceleratorTest, TheShownMainMenuAloneAnswersElseTheShownToolbarsInTheirOrder) {
-  ShowWithTarget();
-  TqxBar* menu = ShownBar(Manager, {u"&File", u"&Edit"}, 0, true);
-  TqxBar* tools = ShownBar(Manager, {u"&Tools", u"&Save"}, 30);
-  TqxBar* more = ShownBar(Manager, {u"&Tidy", u"&Zoom"}, 60);
+  TqxBar* menu = ShownBar(Manager, {u"&File", u"&Edit"}, true);
+  TqxBar* tools = ShownBar(Manager, {u"&Tools", u"&Save"});
+  TqxBar* more = ShownBar(Manager, {u"&Tidy", u"&Zoom"});
+  ASSERT_TRUE(IsWindowVisible(menu->GetControl()->GetHandle()));
   struct Case {
     WORD Key;
     TShiftState Shift;
@@ -106,7 +126,7 @@ TEST_F(BarAcceleratorTest, TheShownMainMenuAloneAnswersElseTheShownToolbarsInThe
       {'F', {}, u"&File"}, {'E', {ssAlt}, u"&Edit"}, {'T', {}, u"-"}, {'F', {ssCtrl}, u"-"}, {'Q', {}, u"-"}};
   for (const Case& c : with_menu) EXPECT_EQ(Found(Manager, c.Key, c.Shift), c.Found) << c.Key;
 
-  menu->GetItemLinks()->DestroyBarControl();
+  menu->SetVisible(false);
   const Case without_menu[] = {
       {'F', {}, u"-"}, {'T', {}, u"&Tools"}, {'Z', {}, u"&Zoom"}, {'S', {}, u"&Save"}};
   for (const Case& c : without_menu) EXPECT_EQ(Found(Manager, c.Key, c.Shift), c.Found) << c.Key;
@@ -114,22 +134,22 @@ TEST_F(BarAcceleratorTest, TheShownMainMenuAloneAnswersElseTheShownToolbarsInThe
   tools->SetVisible(false);
   EXPECT_EQ(Found(Manager, 'T'), u"&Tidy") << "a hidden toolbar is passed over";
   EXPECT_EQ(Found(Manager, 'S'), u"-");
-  more->GetControl()->SetVisible(false);
+  ShowWindow(more->GetControl()->GetHandle(), SW_HIDE);
   EXPECT_EQ(Found(Manager, 'Z'), u"-") << "a toolbar whose window is hidden";
 }
 
 TEST_F(BarAcceleratorTest, TheManagersAroundTheOwnerAndBesideItAreAskedNext) {
   auto* panel = NewObject<TPanel>(Form);
-  panel->SetBounds(0, 100, 400, 100);
+  panel->SetBounds(250, 100, 240, 100);
   panel->SetParent(Form);
   auto* inner = NewObject<TqxBarManager>(panel);
   auto* other_form = NewObject<TForm>(Application);
+  other_form->SetBounds(700, 100, 300, 200);
   auto* elsewhere = NewObject<TqxBarManager>(other_form);
-  ShowWithTarget();
   other_form->Show();
-  ShownBar(Manager, {u"&File"}, 0, true);
-  ShownBar(inner, {u"&Panel"}, 0);
-  ShownBar(elsewhere, {u"&Away"}, 0);
+  ShownBar(Manager, {u"&File"}, true);
+  ShownBar(inner, {u"&Panel"});
+  ShownBar(elsewhere, {u"&Away"});
   EXPECT_EQ(Found(inner, 'P'), u"&Panel");
   EXPECT_EQ(Found(inner, 'F'), u"&File") << "the manager of the form around the panel";
   EXPECT_EQ(Found(Manager, 'P'), u"&Panel") << "the other manager of the same form";
@@ -137,62 +157,116 @@ TEST_F(BarAcceleratorTest, TheManagersAroundTheOwnerAndBesideItAreAskedNext) {
 }
 
 TEST_F(BarAcceleratorTest, AltWithALetterClicksAUniqueLinkAndOnlySelectsAnAmbiguousOne) {
-  TKeySink* target = ShowWithTarget();
-  TqxBar* menu = ShownBar(Manager, {u"&File", u"&Open", u"&Options", u"&Window", u"&Gone"}, 0, true);
-  TqxBarItemLinks* links = menu->GetItemLinks();
-  auto* bar = links->GetBarControl();
-  static_cast<TTestBarItem*>(links->LinkAt(3)->GetItem())->KeepsMenusOpen = true;
-  links->LinkAt(4)->GetItem()->SetEnabled(false);
+  TqxBar* menu = ShownBar(Manager, {u"&Run", u"&Open", u"&Options", u">&Window", u"&Gone"}, true);
+  menu->GetItemLinks()->LinkAt(4)->GetItem()->SetEnabled(false);
+  TCustomqxBarControl* bar = menu->GetControl();
+  Target->SetFocus();
+  Pump();
   struct Case {
     WORD Key;
-    int Presses;  // clicks of the found control
-    int Selected; // the link whose control the bar selects; -1 none
-    bool Passed;  // the key reaches the focused control
+    const char16_t* Clicked; // the button clicked; empty when none
+    int Selected;            // the link whose control the bar selects; -1 none
+    bool Passed;             // the key reaches the focused control
   };
   const Case cases[] = {
-      {'F', 1, -1, false}, // unique: clicked
-      {'O', 0, 1, false},  // two links share it: the first is selected
-      {'W', 0, 3, false},  // keeps the menus open: selected
-      {'G', 0, -1, true},  // disabled item
-      {'X', 0, -1, true},  // no link
+      {'R', u"&Run", -1, false}, // unique: clicked
+      {'O', u"", 1, false},      // two links share it: the first is selected
+      {'W', u"", 3, false},      // a sub-item keeps the menus open: selected
+      {'G', u"", -1, true},      // disabled item
+      {'X', u"", -1, true},      // no link
   };
   for (const Case& c : cases) {
-    TPressControl::Presses = 0;
-    bar->SetKeySelectedControl(nullptr);
-    target->KeyDowns.clear();
+    Clicks.clear();
+    Target->KeyDowns.clear();
     Press({VK_MENU, c.Key});
-    EXPECT_EQ(TPressControl::Presses, c.Presses) << c.Key;
-    EXPECT_EQ(bar->GetSelectedControl(), c.Selected < 0 ? nullptr : links->LinkAt(c.Selected)->GetControl())
-        << c.Key;
-    EXPECT_EQ(std::count(target->KeyDowns.begin(), target->KeyDowns.end(), c.Key), c.Passed ? 1 : 0) << c.Key;
+    EXPECT_EQ(Clicks, *c.Clicked ? std::vector<String>{c.Clicked} : std::vector<String>{}) << c.Key;
+    EXPECT_EQ(bar->GetSelectedControl(), c.Selected < 0 ? nullptr : ControlAt(menu, c.Selected)) << c.Key;
+    EXPECT_EQ(std::count(Target->KeyDowns.begin(), Target->KeyDowns.end(), c.Key), c.Passed ? 1 : 0) << c.Key;
+    Leave(menu);
   }
-  Press({'F'});
-  EXPECT_EQ(TPressControl::Presses, 0) << "a letter without Alt is no accelerator";
-  EXPECT_EQ(target->KeyDowns.back(), WPARAM('F'));
+  Press({'R'});
+  EXPECT_TRUE(Clicks.empty()) << "a letter without Alt is no accelerator";
+  EXPECT_EQ(Target->KeyDowns.back(), WPARAM('R'));
+}
+
+// Alt released alone puts the main menu into keyboard mode; the letter typed next is taken by the
+// main menu's window, which finds the link through the same search.
+TEST_F(BarAcceleratorTest, AltAndThenALetterReachesTheMainMenuAndAToolbarWithItsFocus) {
+  TqxBar* menu = ShownBar(Manager, {u"&Run", u">&Help"}, true);
+  TqxBar* tools = ShownBar(Manager, {u"&Tidy", u"&Zoom"});
+  Target->SetFocus();
+  Pump();
+  Press({VK_MENU});
+  ASSERT_EQ(qxBarGetActiveBarControl(), menu->GetControl());
+  Press({'H'});
+  auto* help = dynamic_cast<TqxBarSubItem*>(menu->GetItemLinks()->LinkAt(1)->GetItem());
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(menu->GetControl()->GetSelectedControl(), ControlAt(menu, 1));
+  EXPECT_NE(help->GetItemLinks()->GetBarControl(), nullptr) << "the Help menu is open";
+  Leave(menu);
+
+  Press({VK_MENU});
+  Press({'R'});
+  EXPECT_EQ(Clicks, std::vector<String>{u"&Run"});
+  EXPECT_EQ(std::count(Target->KeyDowns.begin(), Target->KeyDowns.end(), WPARAM('R')), 0)
+      << "the letter went to the menu";
+  Leave(menu);
+
+  // A toolbar that has the keyboard takes its letters the same way.
+  Clicks.clear();
+  tools->GetControl()->BarGetFocus(nullptr);
+  Press({'Z'});
+  EXPECT_EQ(Clicks, std::vector<String>{u"&Zoom"});
+  Leave(tools);
+}
+
+// The letter search starts after the selected link; an edit the program made unselectable while
+// the keyboard had it selected is such a start, and the search ends after one round.
+TEST_F(BarAcceleratorTest, ASearchFromALinkThatCannotBeSelectedEndsAfterOneRound) {
+  ShownBar(Manager, {u">&File"}, true);
+  TqxBar* tools = Manager->GetBars()->Add();
+  tools->SetShowMark(false);
+  tools->SetDockingStyle(dsTop);
+  tools->SetRow(1);
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  tools->GetItemLinks()->Add(edit);
+  TqxBarItem* go = Manager->AddButton();
+  go->SetCaption(u"&Go");
+  go->SetOnClick([this](TObject*) { Clicks.push_back(u"&Go"); });
+  tools->GetItemLinks()->Add(go);
+  tools->SetVisible(true);
+  Pump();
+  Target->SetFocus();
+  Pump();
+  Press({VK_F10});
+  Press({VK_CONTROL, VK_TAB});
+  ASSERT_EQ(tools->GetControl()->GetSelectedControl(), ControlAt(tools, 0)) << "the edit is selected";
+  edit->SetCanSelect(false);
+  Press({'Q'});
+  EXPECT_TRUE(Clicks.empty()) << "no link has the letter";
+  Press({'G'});
+  EXPECT_EQ(Clicks, std::vector<String>{u"&Go"});
 }
 
 TEST_F(BarAcceleratorTest, AShortcutRunsOnTheMainMenuAndOnToolbarsShownInAWindow) {
-  ShowWithTarget();
-  TqxBar* menu = ShownBar(Manager, {}, 0, true);
-  TqxBar* tools = ShownBar(Manager, {}, 30);
-  std::vector<String> clicks;
-  auto add_button = [&](TqxBar* ABar, const char16_t* ACaption, TShortCut AShortCut) {
-    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
-    button->SetCaption(ACaption);
-    button->SetShortCut(AShortCut);
-    button->SetOnClick([&clicks, ACaption](TObject*) { clicks.push_back(ACaption); });
-    ABar->GetItemLinks()->Add(button);
-  };
-  add_button(menu, u"Menu", ShortCut('M', {ssCtrl}));
-  add_button(tools, u"Tool", ShortCut('T', {ssCtrl}));
-  EXPECT_TRUE(Manager->HandleShortCut(ShortCut('M', {ssCtrl})));
-  EXPECT_TRUE(Manager->HandleShortCut(ShortCut('T', {ssCtrl})));
-  EXPECT_FALSE(Manager->HandleShortCut(ShortCut('Q', {ssCtrl})));
-  menu->GetItemLinks()->DestroyBarControl();
+  TqxBar* menu = ShownBar(Manager, {u"Menu"}, true);
+  TqxBar* tools = ShownBar(Manager, {u"Tool"});
+  menu->GetItemLinks()->LinkAt(0)->GetItem()->SetShortCut(ShortCut('M', {ssCtrl}));
+  tools->GetItemLinks()->LinkAt(0)->GetItem()->SetShortCut(ShortCut('T', {ssCtrl}));
+  Target->SetFocus();
+  Pump();
+  Press({VK_CONTROL, 'M'});
+  Press({VK_CONTROL, 'T'});
+  Press({VK_CONTROL, 'Q'});
+  EXPECT_EQ(std::count(Target->KeyDowns.begin(), Target->KeyDowns.end(), WPARAM('Q')), 1);
+  EXPECT_EQ(std::count(Target->KeyDowns.begin(), Target->KeyDowns.end(), WPARAM('M')), 0);
+  menu->SetVisible(false);
   tools->SetVisible(false);
-  EXPECT_TRUE(Manager->HandleShortCut(ShortCut('M', {ssCtrl}))) << "the main menu needs no window";
-  EXPECT_FALSE(Manager->HandleShortCut(ShortCut('T', {ssCtrl}))) << "a hidden toolbar";
-  EXPECT_EQ(clicks, (std::vector<String>{u"Menu", u"Tool", u"Menu"}));
+  Press({VK_CONTROL, 'M'});
+  Press({VK_CONTROL, 'T'});
+  EXPECT_EQ(Clicks, (std::vector<String>{u"Menu", u"Tool", u"Menu"})) << "the main menu needs no window";
+  EXPECT_EQ(std::count(Target->KeyDowns.begin(), Target->KeyDowns.end(), WPARAM('T')), 1)
+      << "a hidden toolbar's shortcut is the control's key";
 }
 
 } // namespace

@@ -366,6 +366,7 @@ TEST_F(BarItemLinksTest, AToolbarShowsOnlyTheLinksItHasRoomFor) {
   toolbar->BarParent = Form;
   TqxBarItemLinks* links = toolbar->Links.get();
   links->CreateBarControl();
+  Form->Show();
   const TRect places[] = {TRect(0, 0, 50, 20), TRect(50, 0, 100, 20), TRect(280, 0, 330, 20)};
   for (const char16_t* caption : {u"&Alpha", u"&Beta", u"&Gamma"}) Links->Add(NewItem(caption));
   for (int i = 0; i < 3; ++i) {
@@ -379,8 +380,8 @@ TEST_F(BarItemLinksTest, AToolbarShowsOnlyTheLinksItHasRoomFor) {
   EXPECT_EQ(links->Next(links->LinkAt(1)), links->LinkAt(0));
   EXPECT_EQ(links->FindLinkByAccelerator('B', {}, nullptr), links->LinkAt(1));
   EXPECT_EQ(links->FindLinkByAccelerator('G', {}, nullptr), nullptr);
-  links->GetBarControl()->SetVisible(false);
-  EXPECT_EQ(links->FindLinkByAccelerator('B', {}, nullptr), nullptr) << "a hidden toolbar";
+  ShowWindow(links->GetBarControl()->GetHandle(), SW_HIDE);
+  EXPECT_EQ(links->FindLinkByAccelerator('B', {}, nullptr), nullptr) << "a toolbar whose window is hidden";
 }
 
 TEST_F(BarItemLinksTest, MoveOutOfRangeChangesNothing) {
