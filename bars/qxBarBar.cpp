@@ -525,6 +525,8 @@ void TqxBar::Move(TqxDockControl* ADockControl, int ARow, int APosition) {
   if (ADockControl == nullptr && GetDockingStyle() == dsNone) return;
   if (ADockControl != nullptr && ADockControl->GetBarManager() != GetBarManager()) return;
   TqxDockControl* dock = ADockControl != nullptr ? ADockControl : GetRealDockControl();
+  // A docked bar without a manager has no built-in dock to move in.
+  if (dock == nullptr) return;
   if (dock == GetRealDockControl() && ARow == GetRow() && APosition == DockedPosition()) return;
   bool one_on_row = FOneOnRow;
   bool visible = FVisible;

@@ -211,6 +211,19 @@ TEST_F(BarModelTest, ARowOnADockWithoutAManagerIsTakenAsOutsideAnUpdate) {
   EXPECT_EQ(bar->GetRow(), 0);
 }
 
+// A bar made in code, docked at the top, with no manager: it has no dock to move in.
+TEST_F(BarModelTest, MovingADockedBarWithoutAManagerChangesNothing) {
+  auto* bar = NewObject<TqxBar>(Form);
+  bar->SetDockingStyle(dsTop);
+  ASSERT_EQ(bar->GetRealDockControl(), nullptr);
+  bar->Move(static_cast<TqxDockControl*>(nullptr), 1, 5);
+  bar->Move(dsTop, 1, 5);
+  EXPECT_EQ(bar->GetDockingStyle(), dsTop);
+  EXPECT_EQ(bar->GetDockedLeft(), 0);
+  EXPECT_EQ(bar->GetRow(), 0);
+  EXPECT_FALSE(bar->GetVisible());
+}
+
 TEST_F(BarModelTest, ABarIsMovableUnlessEveryDockingStyleIsForbidden) {
   TqxBar* bar = NewBar(u"Tools");
   const TqxBarDockingStyles all{dsNone, dsLeft, dsTop, dsRight, dsBottom};
