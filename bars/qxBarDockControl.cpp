@@ -95,6 +95,16 @@ TqxDockRow::~TqxDockRow() {
   }
 }
 
+TqxBar* TqxDockRow::GetBar(int AIndex) const {
+  qxBarCheckListIndex(AIndex, GetBarCount());
+  return FBars[AIndex];
+}
+
+TqxDockCol* TqxDockRow::ColAt(int AIndex) const {
+  qxBarCheckListIndex(AIndex, GetColCount());
+  return FColList[AIndex].get();
+}
+
 bool TqxDockRow::HasBar(TqxBar* ABar) const {
   return std::find(FBars.begin(), FBars.end(), ABar) != FBars.end();
 }
@@ -263,6 +273,11 @@ bool TqxDockControl::IsLoadingOrCreating() {
 }
 
 // --- rows ---------------------------------------------------------------------------------------
+
+TqxDockRow* TqxDockControl::RowAt(int AIndex) const {
+  qxBarCheckListIndex(AIndex, GetRowCount());
+  return FRowList[AIndex].get();
+}
 
 int TqxDockControl::IndexOfRow(const TqxDockRow* ARow) const {
   for (int i = 0; i < GetRowCount(); ++i)

@@ -51,7 +51,7 @@ class TqxDockRow : public TObject {
 
   TqxDockControl* GetDockControl() const { return FDockControl; }
   int GetBarCount() const { return static_cast<int>(FBars.size()); }
-  TqxBar* GetBar(int AIndex) const { return FBars[AIndex]; }
+  TqxBar* GetBar(int AIndex) const;
   bool HasBar(TqxBar* ABar) const;
   // ABar joins the row; its shown window gets a column at (DockedLeft, DockedTop) when it lies
   // in this row's dock and has none yet.
@@ -61,7 +61,7 @@ class TqxDockRow : public TObject {
   void RemoveBar(TqxBar* ABar, bool AFreeEmptyRow);
 
   int GetColCount() const { return static_cast<int>(FColList.size()); }
-  TqxDockCol* ColAt(int AIndex) const { return FColList[AIndex].get(); }
+  TqxDockCol* ColAt(int AIndex) const;
   int IndexOfCol(const TqxBarControl* ABarControl) const;
   TqxDockCol* AddCol(TqxBarControl* ABarControl);
   TqxDockCol* InsertCol(int AIndex, TqxBarControl* ABarControl);
@@ -110,7 +110,7 @@ class TqxDockControl : public TCustomControl {
   // --- rows ------------------------------------------------------------------------------------
   // Index 0 at the near edge.
   int GetRowCount() const { return static_cast<int>(FRowList.size()); }
-  TqxDockRow* RowAt(int AIndex) const { return FRowList[AIndex].get(); }
+  TqxDockRow* RowAt(int AIndex) const;
   int IndexOfRow(const TqxDockRow* ARow) const;
   // A new empty row after the last one, or at AIndex.
   TqxDockRow* AddRow();

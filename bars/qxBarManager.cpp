@@ -22,6 +22,7 @@
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
@@ -35,7 +36,6 @@
 #include "foundation/qxExceptions.h"
 #include "foundation/qxOffice11.h"
 #include "foundation/qxThemeManager.h"
-#include "platform/framework/Consts.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/gdi/syscolors.h"
@@ -305,6 +305,11 @@ void TqxBarManager::AddDockControl(TqxDockControl* ADockControl) {
 
 void TqxBarManager::RemoveDockControl(TqxDockControl* ADockControl) {
   std::erase(FDockControls, ADockControl);
+}
+
+TqxDockControl* TqxBarManager::GetDockControl(int AIndex) const {
+  qxBarCheckListIndex(AIndex, GetDockControlCount());
+  return FDockControls[AIndex];
 }
 
 TqxDockControl* TqxBarManager::GetBuiltInDockControl(TqxBarDockingStyle AStyle) const {
@@ -960,8 +965,11 @@ String TqxBarManager::GetUniqueItemName(TqxBarItemClass AItemClass) const {
   }
 }
 
-void TqxBarManager::CheckItemIndex(int AIndex) const {
-  if (AIndex < 0 || AIndex >= GetItemCount()) throw EListError(Consts::SListIndexError, {AIndex});
+void TqxBarManager::CheckItemIndex(int AIndex) const { qxBarCheckListIndex(AIndex, GetItemCount()); }
+
+TqxBarItem* TqxBarManager::GetItem(int AIndex) const {
+  CheckItemIndex(AIndex);
+  return FItems[AIndex];
 }
 
 void TqxBarManager::ExchangeItems(int AIndex1, int AIndex2) {

@@ -143,7 +143,7 @@ class TqxBarManager : public TComponent,
   // The docks of the manager: the four built-in ones (left, top, right, bottom) first, then the
   // ones the developer placed.
   int GetDockControlCount() const { return static_cast<int>(FDockControls.size()); }
-  TqxDockControl* GetDockControl(int AIndex) const { return FDockControls[AIndex]; }
+  TqxDockControl* GetDockControl(int AIndex) const;
   // The built-in dock along an edge; null for dsNone.
   TqxDockControl* GetBuiltInDockControl(TqxBarDockingStyle AStyle) const;
   // Called by the docks themselves.
@@ -455,7 +455,7 @@ class TqxBarManager : public TComponent,
 
   // Items, in the manager's order.
   int GetItemCount() const { return static_cast<int>(FItems.size()); }
-  TqxBarItem* GetItem(int AIndex) const { return FItems[AIndex]; }
+  TqxBarItem* GetItem(int AIndex) const;
   int IndexOfItem(TqxBarItem* AItem) const;
   // A new item of AClass owned by the manager, in the category named by the untranslated
   // "Default" (category 0 when none has that name).

@@ -9,6 +9,7 @@
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
@@ -16,7 +17,6 @@
 #include "foundation/qxCoreClasses.h"
 #include "foundation/qxExceptions.h"
 #include "foundation/qxResourceStrings.h"
-#include "platform/framework/Consts.h"
 #include "platform/framework/Forms.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -64,7 +64,7 @@ void TqxBarMergeData::ClearSavedMergedBarList() {
 }
 
 TqxBar* TqxBarMergeData::SavedMergedBar(int AIndex) const {
-  if (AIndex < 0 || AIndex >= SavedMergedBarCount()) throw EListError(Consts::SListIndexError, {AIndex});
+  qxBarCheckListIndex(AIndex, SavedMergedBarCount());
   return FSavedMergedBarList[AIndex];
 }
 

@@ -7,6 +7,8 @@
 #include "bars/qxBarAccessibilityHelper.h"
 #include "controls/kxControlsRoutines.h"
 #include "foundation/kxGraphics.h"
+#include "platform/framework/Consts.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/win/mmsystem.h"
 #include "platform/win/winuser.h"
 
@@ -87,6 +89,10 @@ bool qxBarIsMouseDownMessage(UINT AMsg) {
 }
 
 TqxBarItemVisible qxBarBooleanToItemVisible(bool AVisible) { return AVisible ? ivAlways : ivNever; }
+
+void qxBarCheckListIndex(int AIndex, int ACount) {
+  if (AIndex < 0 || AIndex >= ACount) throw EListError(Consts::SListIndexError, {AIndex});
+}
 
 int qxBarHighestViewLevel(TqxBarItemViewLevels ALevels) {
   for (int level = ivlControlOnly; level >= ivlLargeIconWithText; --level)

@@ -34,6 +34,8 @@ bool qxBarKeyProducesPrintableChar(WORD AKey);
 // The twelve button-down and double-click messages, client and non-client, of the three buttons.
 bool qxBarIsMouseDownMessage(UINT AMsg);
 TqxBarItemVisible qxBarBooleanToItemVisible(bool AVisible);
+// The framework's list index error, unless 0 <= AIndex < ACount.
+void qxBarCheckListIndex(int AIndex, int ACount);
 // The highest of the levels ivlLargeIconWithText .. ivlControlOnly in the set; 255 when none.
 int qxBarHighestViewLevel(TqxBarItemViewLevels ALevels);
 

@@ -224,6 +224,40 @@ TEST_F(BarModelTest, MovingADockedBarWithoutAManagerChangesNothing) {
   EXPECT_FALSE(bar->GetVisible());
 }
 
+TEST_F(BarModelTest, IndexesOutsideTheListsRaiseTheListIndexError) {
+  Form->Show();
+  TqxBar* bar = DockedBar(u"Tools", 0);
+  Manager->AddButton();
+  Pump();
+  TqxDockRow* row = TopDock()->RowAt(0);
+  ASSERT_EQ(row->GetBarCount(), 1);
+  ASSERT_EQ(row->GetColCount(), 1);
+  ASSERT_EQ(row->GetBar(0), bar);
+  const struct {
+    const char* What;
+    int Bad;
+    std::function<void()> Read;
+  } cases[] = {
+      {"item", 1, [&] { Manager->GetItem(1); }},
+      {"item", -1, [&] { Manager->GetItem(-1); }},
+      {"dock", Manager->GetDockControlCount(),
+       [&] { Manager->GetDockControl(Manager->GetDockControlCount()); }},
+      {"row", 1, [&] { TopDock()->RowAt(1); }},
+      {"row", -1, [&] { TopDock()->RowAt(-1); }},
+      {"column", 1, [&] { row->ColAt(1); }},
+      {"bar", 1, [&] { row->GetBar(1); }},
+      {"bar", -2, [&] { row->GetBar(-2); }},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.Read();
+      ADD_FAILURE() << c.What << " " << c.Bad << ": nothing raised";
+    } catch (const EListError& e) {
+      EXPECT_EQ(e.Message(), u"List index out of bounds (" + IntToStr(c.Bad) + u")") << c.What;
+    }
+  }
+}
+
 TEST_F(BarModelTest, ABarIsMovableUnlessEveryDockingStyleIsForbidden) {
   TqxBar* bar = NewBar(u"Tools");
   const TqxBarDockingStyles all{dsNone, dsLeft, dsTop, dsRight, dsBottom};
