@@ -1514,8 +1514,9 @@ bool TqxBarManager::NotifyDocking(TqxBar* ABar, TqxBarDockingStyle AStyle, TqxDo
   // A dock placed by the developer takes whatever its own rules let in; the built-in docks
   // follow the manager's.
   bool result = ABar == nullptr || !ABar->GetNotDocking().Contains(AStyle);
-  if (result && (ADockControl == nullptr || ADockControl->IsBuiltInDock()))
-    result = !FNotDocking.Contains(AStyle);
+  if (result)
+    result = ADockControl == nullptr || ADockControl->IsBuiltInDock() ? !FNotDocking.Contains(AStyle)
+                                                                      : ADockControl->CanDocking(ABar);
   if (FOnDocking) FOnDocking(ABar, AStyle, ADockControl, result);
   return result;
 }

@@ -849,6 +849,32 @@ TEST_F(BarMovingTest, NotDockingKeepsABarOutOfADockInsideItsZone) {
   }
 }
 
+// A double click on a floating bar's caption docks it where it was docked last; a placed dock
+// decides itself whether it takes the bar.
+TEST_F(BarMovingTest, ADoubleClickDocksOnAPlacedDockOnlyWhenTheDockAllowsIt) {
+  auto* dock = NewObject<TqxBarDockControl>(Form);
+  dock->SetAlign(alBottom);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  TqxBar* bar = ShowToolbar(dsTop, 2, u"Tools");
+  bar->Move(dock, 0, 0);
+  Pump();
+  ASSERT_EQ(bar->GetDockControl(), dock);
+  for (bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed ? "the dock takes bars" : "the dock takes none");
+    bar->Move(400, 300);
+    Pump();
+    ASSERT_EQ(bar->GetDockingStyle(), dsNone);
+    ASSERT_EQ(bar->GetDockedDockControl(), dock);
+    dock->SetAllowDocking(allowed);
+    kx::win::InjectMouseMove(GripOf(bar));
+    for (bool down : {true, false, true, false}) kx::win::InjectMouseButton(VK_LBUTTON, down);
+    Pump();
+    EXPECT_EQ(bar->GetDockControl(), allowed ? dock : nullptr);
+    EXPECT_EQ(bar->GetDockingStyle(), allowed ? dsBottom : dsNone);
+  }
+}
+
 TEST_F(BarMovingTest, TheDockingZoneReaches23PixelsBeyondADock) {
   TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
   ShowToolbar(dsTop, 2, u"Docked");
