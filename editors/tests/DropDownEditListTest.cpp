@@ -110,16 +110,6 @@ protected:
     if (AModifier) kx::win::InjectKey(AModifier, false);
     Pump();
   }
-  static void SetClipboardText(const String& AText) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (AText.size() + 1) * 2);
-    std::copy(AText.c_str(), AText.c_str() + AText.size() + 1, static_cast<char16_t*>(GlobalLock(block)));
-    GlobalUnlock(block);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-  }
-
   TForm* Form = nullptr;
   TListedDropDownEdit* Edit = nullptr;
   std::vector<std::string> Log;

@@ -443,6 +443,36 @@ TEST_F(MaskEditTest, HostileMasksFailCleanlyOrGiveAWorkingEditor) {
   }
 }
 
+// The clipboard keys reach the editor's paste and cut, which the mask governs.
+TEST_F(MaskEditTest, PasteAndCutByKeyGoThroughTheMask) {
+  Mask(kPhoneMask);
+  Focus();
+  SetClipboardText(u"5551234567");
+  Press(VK_HOME);
+  PressWith(VK_CONTROL, 'V');
+  EXPECT_EQ(Shown(), u"(555) 123-4567");
+  // A cut copies the cells and leaves them blank; Shift+Insert pastes them back.
+  Edit->SetSelection(6, 3);
+  PressWith(VK_CONTROL, 'X');
+  EXPECT_EQ(ClipboardText(), u"123");
+  EXPECT_EQ(Shown(), u"(555) ___-4567");
+  Edit->SetSelection(6, 1);
+  PressWith(VK_SHIFT, VK_INSERT);
+  EXPECT_EQ(Shown(), u"(555) 123-4567");
+  Edit->SetSelection(1, 3);
+  PressWith(VK_SHIFT, VK_DELETE);
+  EXPECT_EQ(ClipboardText(), u"555");
+  EXPECT_EQ(Shown(), u"(___) 123-4567");
+
+  // A regular expression takes what it accepts of the pasted text.
+  Mask(u"\\d+", emkRegExpr);
+  Edit->SetText(u"");
+  Focus();
+  SetClipboardText(u"45x6");
+  PressWith(VK_CONTROL, 'V');
+  EXPECT_EQ(Edit->GetText(), u"456");
+}
+
 TEST_F(MaskEditTest, AHugePasteIsLaidIntoTheMask) {
   const String digits = [] {
     String s;

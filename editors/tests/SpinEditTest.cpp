@@ -213,6 +213,33 @@ TEST_F(SpinEditTest, TypedTextIsFilteredAndSettledOnLeaving) {
   EXPECT_EQ(Typed(Edit->GetValue()), u"Double 3.5");
 }
 
+// Without CanEdit the keyboard's paste and cut change nothing; with it they edit the text.
+TEST_F(SpinEditTest, PasteAndCutByKeyFollowCanEdit) {
+  Edit->SetValue(12);
+  for (bool canEdit : {false, true}) {
+    SCOPED_TRACE(canEdit);
+    Properties()->SetCanEdit(canEdit);
+    Edit->SetValue(12);
+    Focus();
+    Edit->SelectAll();
+    // Letters never make a number.
+    SetClipboardText(u"abc");
+    PressWith(VK_CONTROL, 'V');
+    PressWith(VK_SHIFT, VK_INSERT);
+    EXPECT_EQ(Shown(), u"12");
+    SetClipboardText(u"789");
+    PressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(Shown(), canEdit ? u"789" : u"12");
+    SetClipboardText(u"");
+    Edit->SetValue(34);
+    Edit->SelectAll();
+    PressWith(VK_CONTROL, 'X');
+    EXPECT_EQ(Shown(), canEdit ? u"" : u"34");
+    EXPECT_EQ(ClipboardText(), canEdit ? u"34" : u"");
+    Leave();
+  }
+}
+
 TEST_F(SpinEditTest, AnEmptyTextGivesTheMinimumWhenItIsAboveZero) {
   Properties()->SetMinValue(3);
   Properties()->SetMaxValue(9);

@@ -1,5 +1,7 @@
 #include "editors/tests/TestSupport.h"
 
+#include <algorithm>
+
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
@@ -8,6 +10,8 @@
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "platform/win/settings.h"
+#include "platform/win/winbase.h"
+#include "platform/win/winuser.h"
 
 void EditorsOnScreenTest::SetUp() {
   kx::win::UseManualClock();
@@ -39,4 +43,33 @@ void EditorsOnScreenTest::Pump() {
 POINT EditorsOnScreenTest::At(TControl* AControl, int X, int Y) {
   const TPoint p = AControl->ClientToScreen({X, Y});
   return POINT{p.X, p.Y};
+}
+
+void EditorsOnScreenTest::SetClipboardText(const String& AText) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (AText.size() + 1) * sizeof(char16_t));
+  std::copy(AText.c_str(), AText.c_str() + AText.size() + 1, static_cast<char16_t*>(GlobalLock(block)));
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+}
+
+String EditorsOnScreenTest::ClipboardText() {
+  String text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* chars = static_cast<const char16_t*>(GlobalLock(block))) text = chars;
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
+
+void EditorsOnScreenTest::PressWith(UINT AModifier, UINT AKey) {
+  if (AModifier) kx::win::InjectKey(AModifier, true);
+  kx::win::InjectKey(AKey, true);
+  kx::win::InjectKey(AKey, false);
+  if (AModifier) kx::win::InjectKey(AModifier, false);
+  Pump();
 }

@@ -33,6 +33,11 @@ protected:
   static void Pump();
   // A point of AControl's client area in screen coordinates.
   static POINT At(TControl* AControl, int X, int Y);
+  // The clipboard holds AText alone.
+  static void SetClipboardText(const String& AText);
+  static String ClipboardText();
+  // AKey pressed and released with AModifier (a virtual key, 0 for none) held, then the queue pumped.
+  static void PressWith(UINT AModifier, UINT AKey);
 
 private:
   std::unique_ptr<TqxUnitsScope> FUnits;

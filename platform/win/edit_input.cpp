@@ -40,6 +40,16 @@ void vertical_move(HWND AWnd, State& S, int ALines, bool AExtend) {
   S.GoalX = goal;
 }
 
+// The clipboard keys send the edit its clipboard message, so that a window procedure in front of
+// the edit's own (a subclass) decides what a cut or paste does. Nothing is sent that the edit would
+// refuse: no cut or paste while read-only, no copy or cut of a password. The state may be gone
+// once the message returns.
+void clipboard_key(HWND AWnd, UINT AMessage) {
+  if (AMessage != WM_COPY && read_only(AWnd)) return;
+  if (AMessage != WM_PASTE && is_password(AWnd)) return;
+  SendMessageW(AWnd, AMessage, 0, 0);
+}
+
 bool key_down(HWND AWnd, State& S, WPARAM AKey) {
   bool shift = detail::key_down(VK_SHIFT), ctrl = detail::key_down(VK_CONTROL);
   int n = static_cast<int>(S.Text.size());
@@ -82,7 +92,7 @@ bool key_down(HWND AWnd, State& S, WPARAM AKey) {
   case VK_DELETE:
     if (read_only(AWnd)) return true;
     if (shift && !ctrl) {
-      cut(AWnd, S);
+      clipboard_key(AWnd, WM_CUT);
       return true;
     }
     if (S.Anchor == S.Caret) {
@@ -93,8 +103,10 @@ bool key_down(HWND AWnd, State& S, WPARAM AKey) {
     replace_selection(AWnd, S, u"", true, true, false);
     return true;
   case VK_INSERT:
-    if (ctrl && !shift) copy(AWnd, S);
-    else if (shift && !ctrl) paste(AWnd, S);
+    if (ctrl && !shift)
+      clipboard_key(AWnd, WM_COPY);
+    else if (shift && !ctrl)
+      clipboard_key(AWnd, WM_PASTE);
     return true;
   default:
     return false;
@@ -108,13 +120,13 @@ void typed(HWND AWnd, State& S, WCHAR AChar) {
     set_selection(AWnd, S, 0, static_cast<int>(S.Text.size()), false);
     return;
   case 0x03:
-    copy(AWnd, S);
+    clipboard_key(AWnd, WM_COPY);
     return;
   case 0x16:
-    paste(AWnd, S);
+    clipboard_key(AWnd, WM_PASTE);
     return;
   case 0x18:
-    cut(AWnd, S);
+    clipboard_key(AWnd, WM_CUT);
     return;
   case 0x1A:
     undo(AWnd, S);

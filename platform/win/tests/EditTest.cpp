@@ -94,6 +94,73 @@ TEST_F(EditTest, ClipboardMessagesReadOnlyAndUndoThroughMessages) {
   EXPECT_FALSE(SendMessageW(edit, EM_CANUNDO, 0, 0)); // replaced as not undoable
 }
 
+// The clipboard keys reach a subclass as the clipboard messages, which it may take for itself.
+TEST_F(EditTest, ClipboardKeysSendTheClipboardMessagesThroughTheWindowProcedure) {
+  WNDCLASSW base{};
+  ASSERT_TRUE(GetClassInfoW(nullptr, u"EDIT", &base));
+  WNDCLASSW mine = base;
+  mine.lpszClassName = u"TClipboardEdit";
+  static WNDPROC inherited = base.lpfnWndProc;
+  static std::vector<UINT> seen;
+  static bool swallowPaste = false;
+  seen.clear();
+  mine.lpfnWndProc = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
+    if (AMsg == WM_CUT || AMsg == WM_COPY || AMsg == WM_PASTE) {
+      seen.push_back(AMsg);
+      if (AMsg == WM_PASTE && swallowPaste) return 0;
+    }
+    return CallWindowProcW(inherited, AWnd, AMsg, AWParam, ALParam);
+  };
+  ASSERT_TRUE(RegisterClassW(&mine));
+  HWND edit = Control(u"TClipboardEdit", ES_AUTOHSCROLL, 10, 10, 200, 22, u"one two");
+  SetFocus(edit);
+  struct KeyCase {
+    const char* name;
+    UINT key;
+    bool shift, ctrl;
+    UINT message;
+  };
+  const KeyCase cases[] = {
+      {"Ctrl+C", 'C', false, true, WM_COPY},  {"Ctrl+Insert", VK_INSERT, false, true, WM_COPY},
+      {"Ctrl+V", 'V', false, true, WM_PASTE}, {"Shift+Insert", VK_INSERT, true, false, WM_PASTE},
+      {"Ctrl+X", 'X', false, true, WM_CUT},   {"Shift+Delete", VK_DELETE, true, false, WM_CUT},
+  };
+  for (const KeyCase& c : cases) {
+    SetWindowTextW(edit, u"one two");
+    SendMessageW(edit, EM_SETSEL, 0, 3);
+    seen.clear();
+    Key(c.key, c.shift, c.ctrl);
+    EXPECT_EQ(seen, std::vector<UINT>{c.message}) << c.name;
+  }
+  // The edit's own handling runs behind the message: the cut text pasted back at the end.
+  EXPECT_EQ(Text(edit), u" two");
+  Key(VK_END);
+  Key('V', false, true);
+  EXPECT_EQ(Text(edit), u" twoone");
+  // A subclass that keeps the paste keeps the text as it is.
+  swallowPaste = true;
+  Key('V', false, true);
+  Key(VK_INSERT, true);
+  EXPECT_EQ(Text(edit), u" twoone");
+  swallowPaste = false;
+  // A read-only edit sends neither cut nor paste; a password edit neither copy nor cut.
+  SendMessageW(edit, EM_SETREADONLY, TRUE, 0);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  seen.clear();
+  for (UINT key : {UINT('X'), UINT('V'), UINT('C')}) Key(key, false, true);
+  Key(VK_INSERT, true);
+  EXPECT_EQ(seen, std::vector<UINT>{WM_COPY});
+  SendMessageW(edit, EM_SETREADONLY, FALSE, 0);
+  SendMessageW(edit, EM_SETPASSWORDCHAR, u'*', 0);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  seen.clear();
+  for (UINT key : {UINT('X'), UINT('C')}) Key(key, false, true);
+  Key(VK_INSERT, false, true);
+  EXPECT_EQ(seen, std::vector<UINT>{});
+  DestroyWindow(edit);
+  UnregisterClassW(u"TClipboardEdit", nullptr);
+}
+
 TEST_F(EditTest, LimitsNumbersCaseAndPasswords) {
   HWND edit = Control(u"EDIT", ES_AUTOHSCROLL | ES_NUMBER, 10, 10, 200, 22);
   SendMessageW(edit, EM_LIMITTEXT, 4, 0);
