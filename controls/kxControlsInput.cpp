@@ -99,7 +99,9 @@ void TkxControl::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X
       Y += before.Top - GetTop();
     }
   }
-  if (AButton == mbLeft && !doubleClick && StartDragAndDrop({X, Y})) {
+  // A loop run by a focus handler (a validation box) may have taken the release already.
+  const bool leftHeld = GetKeyState(VK_LBUTTON) < 0;
+  if (AButton == mbLeft && !doubleClick && leftHeld && StartDragAndDrop({X, Y})) {
     if (GetDragAndDropObject()->GetImmediateStart())
       BeginDragAndDrop();
     else
@@ -119,7 +121,12 @@ void TkxControl::HandleMouseMove(TShiftState AShift, int X, int Y) {
   SetCursor(CursorAt(X, Y));
   FDefaultCursor = defaultCursor;
   inherited::MouseMove(AShift, X, Y);
-  if (FDragAndDropState == ddsStarting && !IsMouseInPressedArea(X, Y)) BeginDragAndDrop();
+  if (FDragAndDropState == ddsStarting) {
+    if (!AShift.Contains(ssLeft))
+      FinishDragAndDrop(false);
+    else if (!IsMouseInPressedArea(X, Y))
+      BeginDragAndDrop();
+  }
   if (FDragAndDropState == ddsInProcess) {
     bool accepted = false;
     DragAndDropStep({X, Y}, accepted);

@@ -12,6 +12,7 @@
 #include "pagecontrol/kxPCDragAndDrop.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
+#include "platform/framework/StdCtrls.h"
 #include "testing/ReferenceImage.h"
 
 namespace pc_test {
@@ -145,6 +146,34 @@ TEST_F(TabDraggingTest, ADropMovesTheTabWithItsPageAndSelectsItWithoutChangeEven
   MoveTo(HalfPoint(control, 2, true));
   Release();
   EXPECT_EQ(dragged->GetPageIndex(), 3);
+}
+
+// A loop that a focus handler runs (a validation box) takes the release of the press that focused
+// the control: no drag is left waiting for the next plain move.
+TEST_F(TabDraggingTest, APressWhoseReleaseAFocusHandlerTookStartsNoDrag) {
+  TkxPageControl* control = Shown(3);
+  auto* edit = Add<TEdit>(control->GetParent(), 10, 200, 100, 22);
+  edit->SetFocus();
+  Pump();
+  int exits = 0;
+  edit->SetOnExit([&exits](TObject*) {
+    ++exits;
+    Pump();
+  });
+  const POINT p = TabPoint(control, 0);
+  MoveTo(p);
+  kx::win::InjectMouseButton(1, true);
+  kx::win::InjectMouseButton(1, false);
+  Pump();
+  ASSERT_EQ(exits, 1);
+  ASSERT_TRUE(control->Focused());
+  MoveTo({p.x + 30, p.y + 5});
+  EXPECT_EQ(control->GetDragAndDropState(), ddsNone);
+  EXPECT_NE(GetCapture(), control->GetHandle());
+  // A press held as usual still drags.
+  StartDrag(control, 1);
+  EXPECT_EQ(control->GetDragAndDropState(), ddsInProcess);
+  Release();
 }
 
 TEST_F(TabDraggingTest, TheNewTabButtonIsNeverADestinationNorDragged) {
