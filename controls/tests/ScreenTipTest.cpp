@@ -152,6 +152,35 @@ TEST_F(ScreenTipTest, AnActionsShortcutFollowsTheHeaderAndTheHintComesFromTheTip
   EXPECT_EQ(hint, u"Given");
 }
 
+// A control with a screen tip and no hint text of its own shows the tip when the mouse rests on it.
+TEST_F(ScreenTipTest, HoveringAControlWithATipButNoHintShowsTheTip) {
+  Control->SetShowHint(true);
+  ASSERT_TRUE(Control->GetHint().empty());
+  Style->GetScreenTipLinks()->Add()->SetControl(Control);
+  Style->GetScreenTipLinks()->GetLink(0)->SetScreenTip(Tip);
+  Tip->GetHeader()->SetText(u"Start");
+  Tip->GetDescription()->SetText(u"Relays the selected stream.");
+  Controller->SetHintPause(200);
+  MoveTo(At(Control, 20, 20));
+  MoveTo(At(Control, 22, 20));
+  Advance(200);
+  THintWindow* window = Application->GetHintWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->InheritsFrom(TqxScreenTipWindow::StaticClass()));
+  EXPECT_TRUE(window->HandleAllocated() && IsWindowVisible(window->GetHandle()));
+  RECT r{};
+  GetWindowRect(window->GetHandle(), &r);
+  EXPECT_EQ(r.right - r.left, 211) << "the tip's own width and a pixel of its frame, not a plain hint's";
+  // A control without a tip and without a hint still shows nothing.
+  auto* plain = Add<TContentControl>(Form, 200, 20, 100, 40);
+  plain->SetShowHint(true);
+  MoveTo(At(plain, 20, 20));
+  MoveTo(At(plain, 22, 20));
+  Advance(1000);
+  window = Application->GetHintWindow();
+  EXPECT_FALSE(window && window->HandleAllocated() && IsWindowVisible(window->GetHandle()));
+}
+
 // A bar item's control: it offers its own screen tip, or its action's, and its shortcut text.
 class TProviderControl : public TContentControl, public IqxScreenTipProvider {
   KX_CLASS(TProviderControl, TContentControl)

@@ -413,11 +413,19 @@ void TApplication::DoMouseIdle() {
 // ---------------------------------------------------------------------------------------------------
 
 namespace {
-// The control whose hint shows for AControl: itself, or the nearest parent with a hint.
+// The control whose hint shows for AControl: itself, or the nearest parent that shows hints. Its
+// hint text may be empty: the hint's handlers (CM_HINTSHOW, OnShowHint) may still give it one.
 TControl* hint_control_of(TControl* AControl) {
   for (TControl* c = AControl; c; c = c->GetParent())
-    if (c->GetShowHint() && !c->GetHint().empty()) return c;
+    if (c->GetShowHint()) return c;
   return nullptr;
+}
+
+// The hint text of AControl, or of the nearest parent that has one.
+String hint_of(TControl* AControl) {
+  for (TControl* c = AControl; c; c = c->GetParent())
+    if (!c->GetHint().empty()) return c->GetHint();
+  return String();
 }
 
 String short_hint(const String& AHint) {
@@ -493,7 +501,7 @@ void TApplication::ActivateHint(TPoint ACursorPos) {
   info.CursorRect = control->GetClientRect();
   info.CursorPos = control->ScreenToClient(ACursorPos);
   info.HideTimeout = FHintHidePause;
-  info.HintStr = short_hint(control->GetHint());
+  info.HintStr = short_hint(hint_of(control));
   bool canShow = control->Perform(CM_HINTSHOW, 0, &info) == 0;
   if (canShow && FOnShowHint) FOnShowHint(info.HintStr, canShow, info);
   if (!canShow || info.HintStr.empty()) {

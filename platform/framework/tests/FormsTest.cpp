@@ -374,6 +374,55 @@ TEST_F(FormTest, HintShowsAfterThePauseAndHidesWhenTheMouseLeaves) {
                IsWindowVisible(Application->GetHintWindow()->GetHandle()));
 }
 
+// A control that shows hints without hint text of its own is still asked: the hint's handlers may
+// give it a text, and without one nothing shows. A parent's text serves a child without one.
+TEST_F(FormTest, AControlWithoutHintTextIsAskedForAHintAndShowsWhatItIsGiven) {
+  TForm* form = NewForm(300, 200);
+  auto* panel = Add<TTestPanel>(form, 10, 10, 100, 50);
+  panel->SetShowHint(true);
+  auto* holder = Add<TTestPanel>(form, 10, 80, 200, 100);
+  holder->SetHint(u"The holder's");
+  auto* inner = Add<TTestPanel>(holder, 10, 10, 100, 50);
+  inner->SetShowHint(true);
+  form->Show();
+  Pump();
+  String given;
+  std::vector<TControl*> asked;
+  Application->SetOnShowHint([&](String& AHint, bool&, THintInfo& AInfo) {
+    asked.push_back(AInfo.HintControl);
+    if (AHint.empty()) AHint = given;
+  });
+  auto hover = [&](TControl* AControl) {
+    kx::win::InjectMouseMove(POINT(AControl->ClientToScreen(Point(5, 5))));
+    Pump();
+    kx::win::InjectMouseMove(POINT(AControl->ClientToScreen(Point(6, 5))));
+    Pump();
+    kx::win::AdvanceClock(static_cast<ULONGLONG>(Application->GetHintPause()));
+    Pump();
+  };
+  auto showing = [] {
+    THintWindow* window = Application->GetHintWindow();
+    return window && window->HandleAllocated() && IsWindowVisible(window->GetHandle());
+  };
+  hover(panel);
+  EXPECT_EQ(asked, std::vector<TControl*>{panel});
+  EXPECT_FALSE(showing()) << "no text, no hint";
+  given = u"Given";
+  hover(inner);
+  hover(panel);
+  EXPECT_EQ(asked, (std::vector<TControl*>{panel, inner, panel}));
+  ASSERT_TRUE(showing());
+  EXPECT_EQ(Application->GetHintWindow()->GetCaption(), u"Given");
+  kx::win::InjectMouseMove(POINT{1900, 1060});
+  Pump();
+  Application->DoMouseIdle();
+  given = String();
+  hover(inner);
+  ASSERT_TRUE(showing());
+  EXPECT_EQ(Application->GetHintWindow()->GetCaption(), u"The holder's");
+  Application->SetOnShowHint(nullptr);
+}
+
 TEST(MessageBoxStandIn, AnswersWithTheDefaultButton) {
   struct Case {
     UINT Type;
