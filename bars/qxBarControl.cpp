@@ -1406,6 +1406,12 @@ void TCustomqxBarControl::LButtonUpDefault(TMessage& AMessage) {
           SendMessageW(control->GetWindowHandle(), WM_LBUTTONUP, AMessage.WParam, AMessage.LParam);
         // The click may free the bar.
         control->PerformClick(true);
+      } else if (!control->GetEnabled() && control != GetSelectedControl() &&
+                 dynamic_cast<TqxBarControl*>(this) != nullptr) {
+        // A release over a disabled control ends the toolbar's menus, unless they are what a split
+        // button dropped down.
+        auto* button = dynamic_cast<TqxBarButtonControl*>(GetSelectedControl());
+        if (button == nullptr || !button->GetDroppedDown()) HideAll(bcrCancel);
       }
     }
   }

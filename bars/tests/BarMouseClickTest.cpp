@@ -472,6 +472,30 @@ TEST_F(BarMouseClickTest, EscapeInAToolbarsMenuEndsTheToolbarsMenuMode) {
   EXPECT_TRUE(Clicks.empty());
 }
 
+// A press into an edit of a toolbar puts the toolbar in use with the edit focused, and the mouse
+// passing on selects nothing else meanwhile; a release over a disabled button then ends the
+// toolbar's use and the edit's focus.
+TEST_F(BarMouseClickTest, AReleaseOverADisabledButtonThatIsNotSelectedEndsTheToolbarsUse) {
+  TqxBar* bar = NewToolbar({});
+  bar->GetItemLinks()->Add(Manager->AddItem(TqxBarEdit::StaticClass()));
+  bar->GetItemLinks()->Add(NewButton(u"Open"))->GetItem()->SetEnabled(false);
+  Pump();
+  TCustomqxBarControl* window = bar->GetControl();
+  TqxBarItemLink* editLink = bar->GetItemLinks()->LinkAt(0);
+  Press(PointOn(editLink));
+  ASSERT_TRUE(editLink->GetControl()->IsActive()) << "the edit has the focus";
+  ASSERT_EQ(qxBarGetActiveBarControl(), window);
+  kx::win::InjectMouseMove(PointOn(bar->GetItemLinks()->LinkAt(1)));
+  Pump();
+  ASSERT_EQ(window->GetSelectedLink(), editLink) << "the focused edit keeps the selection";
+  Release();
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  EXPECT_FALSE(window->GetIsActive());
+  EXPECT_NE(window->GetSelectedLink(), editLink);
+  EXPECT_FALSE(editLink->GetControl()->IsActive());
+  EXPECT_TRUE(Clicks.empty());
+}
+
 } // namespace
 
 KX_CLASS_INFO(TCaptureMouseBarControl) {}
