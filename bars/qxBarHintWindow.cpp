@@ -1,5 +1,7 @@
 #include "bars/qxBarHintWindow.h"
 
+#include <utility>
+
 #include "bars/qxBarHints.h"
 #include "bars/qxBarManager.h"
 #include "platform/framework/Forms.h"
@@ -61,6 +63,23 @@ TRect TqxBarHintWindow::CalcHintRect(int, const String& AHint, void* AData) {
   FViewInfo->PrepareHintWindow(this);
   FViewInfo->Calculate(GetCanvas());
   return FViewInfo->GetBoundsRect();
+}
+
+int TqxBarHintWindow::ComingHintShowPause(TqxBarManager* AManager, const String& AHint) {
+  auto* source = AManager != nullptr ? dynamic_cast<IqxBarHintSource*>(AManager->GetHintObject()) : nullptr;
+  bool screen_tip = false;
+  if (source != nullptr) {
+    String hint = AHint, shortcut;
+    if (hint.empty()) source->GetHintText(hint, shortcut);
+    // The view info the window would make for it tells which kind the hint is.
+    TqxBarCustomHintViewInfo* view_info = source->CreateHintViewInfo(hint, shortcut);
+    screen_tip = view_info != nullptr && view_info->IsScreenTip();
+    FreeAndNil(view_info);
+  }
+  const bool was_screen_tip = std::exchange(FIsScreenTipWindow, screen_tip);
+  const int pause = ShowPause();
+  FIsScreenTipWindow = was_screen_tip;
+  return pause;
 }
 
 void TqxBarHintWindow::ApplyWindowRegion() {

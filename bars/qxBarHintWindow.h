@@ -92,6 +92,9 @@ class TqxBarHintWindow : public TkxBaseHintWindow {
   TqxBarCustomHintViewInfo* GetViewInfo() const { return FViewInfo; }
   // How long a hint waits before it shows, and how long it stays.
   virtual int ShowPause() const { return FIsScreenTipWindow ? 900 : 1000; }
+  // The pause of the hint AManager's hint object is about to show with AHint: a screen tip's or a
+  // plain hint's, whichever the window showed last.
+  int ComingHintShowPause(TqxBarManager* AManager, const String& AHint);
   virtual int HideDelay() const { return FIsScreenTipWindow ? 200000 : 10000; }
 
 protected:

@@ -70,10 +70,10 @@ void hint_timer_proc(HWND, UINT, UINT_PTR, DWORD) {
     show_hint();
 }
 
-UINT show_pause() {
+UINT show_pause(TqxBarManager* AManager) {
   if (state().CustomHint) return kCustomHintShowPause;
   auto* window = dynamic_cast<TqxBarHintWindow*>(state().Window);
-  return window != nullptr ? window->ShowPause() : kCustomHintShowPause;
+  return window != nullptr ? window->ComingHintShowPause(AManager, state().Text) : kCustomHintShowPause;
 }
 
 UINT hide_pause() {
@@ -176,7 +176,7 @@ void TqxBarManager::EnsureHintWindow() {
 
 UINT TqxBarManager::GetHintShowPause() {
   EnsureHintWindow();
-  return show_pause();
+  return show_pause(this);
 }
 
 void TqxBarManager::ActivateHint(bool AShow, const String& ACustomHint, TObject* AHintObject) {
@@ -202,7 +202,7 @@ void TqxBarManager::ActivateHint(bool AShow, const String& ACustomHint, TObject*
     if (window_showing() || hint.RecentlyHidden)
       show_hint();
     else
-      hint.HintTimer = SetTimer(nullptr, 0, show_pause(), hint_timer_proc);
+      hint.HintTimer = SetTimer(nullptr, 0, show_pause(this), hint_timer_proc);
   } else if (window_showing()) {
     hide_window();
     if (AShow) {

@@ -540,9 +540,9 @@ TEST_F(BarHintsTest, APlainHintIsARoundedInfoWindowInTheManagersFont) {
   window->SetIsScreenTipWindow(true);
   EXPECT_EQ(window->ShowPause(), 900);
   EXPECT_EQ(window->HideDelay(), 200000);
-  EXPECT_EQ(manager->GetHintShowPause(), 900u) << "the manager's pause is its window's";
+  EXPECT_EQ(manager->GetHintShowPause(), 1000u) << "the pause of the plain hint coming, not of the last one";
   manager->ActivateHint(true, u"Open the stream list", nullptr);
-  Wait(899);
+  Wait(999);
   EXPECT_FALSE(Showing());
   Wait(1);
   ASSERT_TRUE(Showing());

@@ -1191,6 +1191,52 @@ TEST_F(BarToolbarControlTest, AnItemsScreenTipShowsOverAToolbarAndInAMenu) {
   expectTip(HintAfterRestingOn(ScreenPoint(menuControl, r.Left + 5, (r.Top + r.Bottom) / 2)), "menu");
 }
 
+// A screen tip waits 900 ms and a plain hint 1000 ms, whichever of the two showed last.
+TEST_F(BarToolbarControlTest, EachHintWaitsItsOwnPauseWhateverShowedBefore) {
+  auto* repository = NewObject<TqxScreenTipRepository>(Form);
+  TqxScreenTip* tip = repository->GetItems()->Add();
+  tip->GetHeader()->SetText(u"Open a list");
+  TqxBarButton* open = Manager->AddButton();
+  open->SetCaption(u"Open");
+  open->SetScreenTip(tip);
+  TqxBarButton* close = Manager->AddButton();
+  close->SetCaption(u"Close");
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  bar->GetItemLinks()->Add(open);
+  bar->GetItemLinks()->Add(close);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  auto shown = [] {
+    THintWindow* window = qxBarHintWindow();
+    return window != nullptr && window->HandleAllocated() && IsWindowVisible(window->GetHandle());
+  };
+  // How long the hint of link AIndex takes to show once the mouse rests on it.
+  auto pause = [&](int AIndex) {
+    const TRect r = ItemRect(bar, AIndex);
+    kx::win::InjectMouseMove(ScreenPoint(ControlOf(bar), r.Left + 5, r.Top + 5));
+    Pump();
+    int waited = 0;
+    while (!shown() && waited < 2000) {
+      kx::win::AdvanceClock(50);
+      waited += 50;
+      Pump();
+    }
+    kx::win::InjectMouseMove(POINT{0, 0});
+    Pump();
+    Manager->HideHint();
+    // Past the time in which the next hint would show at once.
+    kx::win::AdvanceClock(1000);
+    Pump();
+    return waited;
+  };
+  EXPECT_EQ(pause(1), 1000) << "plain";
+  EXPECT_EQ(pause(0), 900) << "a screen tip after a plain hint";
+  EXPECT_EQ(pause(1), 1000) << "a plain hint after a screen tip";
+  EXPECT_EQ(pause(0), 900) << "a screen tip again";
+}
+
 // The pressed look of an active bar's button and the press on its arrow ask whether the left
 // button is down with the cursor on the enabled button, not which control took the press.
 TEST_F(BarToolbarControlTest, AButtonIsPressedInsideOnlyWhileTheButtonIsDownOnIt) {
