@@ -331,6 +331,8 @@ class TCustomqxBarControl : public TCustomControl,
   // Pop-up-like bars (the quick-customization popup) take the painter's window shape, count as
   // internal and close when their window is hidden.
   virtual bool IsPopupLike() { return false; }
+  // The bar stretches AControl over the rest of its row: the control counts as client-aligned.
+  virtual bool IsRestSpaceItem(TqxBarItemControl*) { return false; }
   const TRect& GetItemsRect() const { return FItemsRect; }
 
   // --- design time, container items, hints (qxBarControlDesign.cpp) ----------------------------

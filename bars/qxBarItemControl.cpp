@@ -251,6 +251,7 @@ TqxFadingOptions* TqxBarItemControl::GetFadingOptions() {
 }
 
 TqxBarItemAlign TqxBarItemControl::GetActualAlign() {
+  if (FParent != nullptr && FParent->IsRestSpaceItem(this)) return iaClient;
   TqxBarItem* item = GetItem();
   return item != nullptr ? item->GetAlign() : iaLeft;
 }

@@ -393,6 +393,13 @@ bool TqxBarControl::HasMark() {
   return FTruncated || (painter != nullptr && painter->BarAllowQuickCustomizing() && FBar->GetAllowQuickCustomizing());
 }
 
+bool TqxBarControl::IsRestSpaceItem(TqxBarItemControl* AControl) {
+  TqxBarItemLinks* links = GetItemLinks();
+  return AControl != nullptr && FBar != nullptr && FBar->GetUseRestSpace() && links != nullptr &&
+         links->GetCanVisibleItemCount() > 0 &&
+         AControl->GetItemLink() == links->CanVisibleItemAt(links->GetCanVisibleItemCount() - 1);
+}
+
 int TqxBarControl::GetBeginGroupSize() {
   TqxBarPainter* painter = Painter();
   return painter != nullptr ? painter->BarBeginGroupSize() : 0;
@@ -510,10 +517,7 @@ void TqxBarControl::PlaceItems() {
     else
       r = Bounds(pos + gap, (rowDepth - itemDepth) / 2, itemLen, itemDepth);
     // The item's alignment within the rest of its row.
-    TqxBarItemAlign align = control->GetViewInfo()->GetItemAlign();
-    if (FBar != nullptr && FBar->GetUseRestSpace() &&
-        link == links->CanVisibleItemAt(links->GetCanVisibleItemCount() - 1))
-      align = iaClient;
+    const TqxBarItemAlign align = control->GetActualAlign();
     const int farEdge = vertical ? r.Bottom : r.Right;
     if (multi && ShowsMDIButtons() && align != iaLeft && rowLength >= mdiLen + farEdge) rowLength -= mdiLen;
     const int shift = align == iaCenter ? (rowLength - farEdge) / 2 : align == iaRight ? rowLength - farEdge : 0;

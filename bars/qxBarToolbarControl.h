@@ -189,6 +189,8 @@ class TqxBarControl : public TqxBarDockedControl {
   // The floating frame being sized by AEdge (WMSZ_) to ARect (screen): the rectangle the bar takes.
   void CalcFloatingSizingRect(WPARAM AEdge, TRect& ARect);
   bool HasMark() override;
+  // With the bar's UseRestSpace, the last can-visible link's control.
+  bool IsRestSpaceItem(TqxBarItemControl* AControl) override;
   int GetMarkSizeIfAny() { return HasMark() ? FMarkSize : 0; }
   // On the main menu bar while the active MDI child is maximized: its minimize, restore and close
   // buttons; with the manager's ShowCloseButton and no maximized child, the close button alone.

@@ -21,6 +21,7 @@
 #include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarHints.h"
 #include "bars/qxBarItemLink.h"
@@ -323,6 +324,43 @@ TEST_F(BarToolbarControlTest, ASingleRowBarShortOfRoomTruncates) {
     }
     bar->Free();
   }
+}
+
+// The last link of a bar that uses the rest of its row counts as client-aligned: an edit there is
+// measured at its least width, so it still shows where its own width would not fit, and it
+// stretches to the end of the row.
+TEST_F(BarToolbarControlTest, ALinkThatUsesTheRestOfTheRowIsMeasuredAtItsLeastWidth) {
+  TqxDockControl* dock = DockOfLength(false, 150);
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  bar->SetUseRecentItems(false);
+  bar->SetBorderStyle(bbsNone);
+  bar->SetSizeGrip(false);
+  TqxBarButton* open = Manager->AddButton();
+  open->SetCaption(u"Open");
+  open->SetPaintStyle(psCaption);
+  bar->GetItemLinks()->Add(open);
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  edit->SetWidth(140);
+  bar->GetItemLinks()->Add(edit);
+  bar->SetUseRestSpace(true);
+  bar->SetDockControl(dock);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarControl* control = ControlOf(bar);
+  TqxBarItemControl* editControl = bar->GetItemLinks()->LinkAt(1)->GetControl();
+  ASSERT_NE(editControl, nullptr);
+  EXPECT_EQ(editControl->GetActualAlign(), iaClient);
+  EXPECT_FALSE(control->GetTruncated());
+  const TRect r = ItemRect(bar, 1);
+  EXPECT_FALSE(r.IsEmpty()) << "the edit shows";
+  EXPECT_EQ(r.Left, ItemRect(bar, 0).Right);
+  EXPECT_EQ(r.Right, control->GetClientWidth()) << "to the end of the row";
+  // Without the rest space it is an ordinary link again, too wide for the row.
+  bar->SetUseRestSpace(false);
+  Pump();
+  EXPECT_EQ(bar->GetItemLinks()->LinkAt(1)->GetControl()->GetActualAlign(), iaLeft);
+  EXPECT_TRUE(ItemRect(bar, 1).IsEmpty());
 }
 
 // Links made in code are used last in the order they are made: a bar short of room shows the
