@@ -21,6 +21,7 @@
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "controls/kxControlsRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Menus.h"
 #include "platform/rtl/StrRoutines.h"
@@ -733,6 +734,19 @@ void TqxBarCaptionButtonAccessibilityHelper::ExecuteKeyTip(TObject*) {
 
 // --- item controls -------------------------------------------------------------------------------
 
+TqxBarItemControlAccessibilityHelper::TqxBarItemControlAccessibilityHelper(TObject* AOwnerObject)
+    : TqxBarAccessibilityHelper(AOwnerObject),
+      FItemLink(kxNewObjectLink(static_cast<TqxBarItemControl*>(AOwnerObject)->GetItemLink())) {}
+
+TqxBarItemControlAccessibilityHelper::~TqxBarItemControlAccessibilityHelper() { kxFreeObjectLink(FItemLink); }
+
+TqxBarAccessibilityHelper* TqxBarItemControlAccessibilityHelper::GetLiveObject() {
+  if (IsOwnerObjectLive()) return this;
+  auto* link = FItemLink != nullptr ? static_cast<TqxBarItemLink*>(FItemLink->Ref) : nullptr;
+  TqxBarItemControl* control = link != nullptr ? link->GetControl() : nullptr;
+  return control != nullptr ? qxBarHelperObject(control->IAccessibilityHelper()) : nullptr;
+}
+
 TqxBarItemControl* TqxBarItemControlAccessibilityHelper::ItemControl() const {
   return static_cast<TqxBarItemControl*>(FOwnerObject);
 }
@@ -767,7 +781,8 @@ void TqxBarItemControlAccessibilityHelper::SelectForNavigation(bool ASetFocus) {
     bar->SetKeySelectedControl(control);
   else
     bar->BarGetFocus(control);
-  // A window item is entered: its edit takes the focus.
+  // A window item is entered: its edit takes the focus. The previous item's leaving may have
+  // freed the control; the controller then selects what stands for it.
   if (IsOwnerObjectLive() && control->HasWindow() && (ASetFocus || !control->CanSelectWithoutFocusing()))
     control->Trigger(false, 0);
 }
@@ -775,6 +790,7 @@ void TqxBarItemControlAccessibilityHelper::SelectForNavigation(bool ASetFocus) {
 void TqxBarItemControlAccessibilityHelper::UnselectForNavigation(
     IqxBarAccessibilityHelper* ANextSelectedObject) {
   TqxBarAccessibilityHelper::UnselectForNavigation(ANextSelectedObject);
+  if (!IsOwnerObjectLive()) return;
   auto* next = dynamic_cast<TqxBarItemControlAccessibilityHelper*>(qxBarHelperObject(ANextSelectedObject));
   TCustomqxBarControlAccessibilityHelper* bar = ParentBarHelper();
   if (next != nullptr && next->IsOwnerObjectLive() && next->ParentBarHelper() == bar) return;

@@ -16,6 +16,7 @@ class TqxBarItemControl;
 class TqxBarItemLink;
 class TqxBarSubMenuControl;
 class TqxDockControl;
+class TkxObjectLink;
 
 class TqxDockControlAccessibilityHelper : public TqxBarAccessibilityHelper {
   KX_CLASS(TqxDockControlAccessibilityHelper, TqxBarAccessibilityHelper)
@@ -198,7 +199,8 @@ private:
 
 class TqxBarItemControlAccessibilityHelper : public TqxBarAccessibilityHelper {
   KX_CLASS(TqxBarItemControlAccessibilityHelper, TqxBarAccessibilityHelper)
-  using TqxBarAccessibilityHelper::TqxBarAccessibilityHelper;
+  explicit TqxBarItemControlAccessibilityHelper(TObject* AOwnerObject);
+  ~TqxBarItemControlAccessibilityHelper() override;
 
   TqxBarItemControl* ItemControl() const;
   // The helper of the control's bar; nil when the control has no bar.
@@ -216,10 +218,16 @@ class TqxBarItemControlAccessibilityHelper : public TqxBarAccessibilityHelper {
   String GetConfiguredKeyTip() override;
   String GetFallbackKeyTip() override;
   void FillKeyTipInfo(TqxBarKeyTipInfo& AInfo) override;
+  // The helper of the control that shows the link now.
+  TqxBarAccessibilityHelper* GetLiveObject() override;
 
 protected:
   int StateOf(int AChildID) override;
   TRect GetScreenBounds(int AChildID) override;
+
+private:
+  // Weak: the link outlives the controls its bar makes anew.
+  TkxObjectLink* FItemLink;
 };
 
 class TqxBarButtonLikeControlAccessibilityHelper : public TqxBarItemControlAccessibilityHelper {

@@ -136,6 +136,9 @@ class TqxBarAccessibilityHelper : public TkxAccessibilityHelper, public IqxBarAc
   virtual void EscapeKeyTips();
 
   // --- navigation ----------------------------------------------------------------------------
+  // This object while its owner lives; once the owner has gone, the object that shows the same
+  // thing now (a control its bar made anew), or nil.
+  virtual TqxBarAccessibilityHelper* GetLiveObject() { return IsOwnerObjectLive() ? this : nullptr; }
   virtual TqxBarAccessibilityHelper* TabChildAt(int AIndex) { return ChildAt(AIndex); }
   virtual int TabChildCount() { return GetChildCount(); }
   virtual int TabChildIndex(TqxBarAccessibilityHelper* AChild) { return ChildIndex(AChild); }

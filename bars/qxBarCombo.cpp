@@ -10,6 +10,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarWindowRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/framework/Graphics.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/rtl/StrRoutines.h"
@@ -126,7 +127,16 @@ void TCustomqxBarCombo::SetDroppedDown(bool AValue) {
 }
 
 void TCustomqxBarCombo::DoDropDown(const TPoint& APoint) {
-  if (FOnDropDown) FOnDropDown(this);
+  if (FOnDropDown) {
+    // The handler may free the item, or make the bar remake the control the list would drop from.
+    TkxObjectLink* self = kxNewObjectLink(this);
+    TkxObjectLink* control = kxNewObjectLink(CurComboControl());
+    FOnDropDown(this);
+    const bool survived = self->Ref != nullptr && (control == nullptr || control->Ref != nullptr);
+    kxFreeObjectLink(control);
+    kxFreeObjectLink(self);
+    if (!survived) return;
+  }
   HWND wnd = GetDropDownWindow();
   if (wnd == nullptr) return;
   PrepareDropDownWindow(wnd);

@@ -58,7 +58,8 @@ public:
   ~Guard() { kxFreeObjectLink(FLink); }
   Guard(const Guard&) = delete;
   Guard& operator=(const Guard&) = delete;
-  bool Alive() const { return FLink->Ref != nullptr; }
+  // False for a nil object too.
+  bool Alive() const { return FLink != nullptr && FLink->Ref != nullptr; }
 
 private:
   TkxObjectLink* FLink;
@@ -872,9 +873,11 @@ void TCustomqxBarControl::SetSelectedControl(TqxBarItemControl* AControl) {
 void TCustomqxBarControl::SetKeySelectedControl(TqxBarItemControl* AControl) {
   if (!HandleAllocated() || IsDestroying() || AControl == GetSelectedControl()) return;
   Guard guard(this);
+  Guard control_guard(AControl);
   TqxBarItemControl* old = GetSelectedControl();
+  // Deactivating runs user code (a window item's OnExit) that may remake the bar's controls.
   if (old != nullptr && old->IsActive()) old->Deactivate(true);
-  if (!guard.Alive()) return;
+  if (!guard.Alive() || (AControl != nullptr && !control_guard.Alive())) return;
   if (AControl != nullptr) {
     // A sub-menu opened from the keyboard shows at once.
     if (dynamic_cast<TqxBarSubItemControl*>(AControl) != nullptr) AControl->SetShowAnimation(false);
@@ -897,8 +900,9 @@ void TCustomqxBarControl::SetMouseSelectedControl(TqxBarItemControl* AControl) {
       GetFocus() == old->GetWindowHandle())
     return;
   Guard guard(this);
+  Guard control_guard(AControl);
   if (old != nullptr && old->IsActive()) old->Deactivate(false);
-  if (!guard.Alive()) return;
+  if (!guard.Alive() || (AControl != nullptr && !control_guard.Alive())) return;
   if (AControl != nullptr) AControl->SetSelectedByMouse(true);
   SetSelectedControl(AControl);
   if (!guard.Alive()) return;

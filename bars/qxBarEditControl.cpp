@@ -980,14 +980,17 @@ bool TCustomqxBarComboControl::DrawsTextItself() {
   return !(GetEnabled() && FFocused && !(item != nullptr && item->GetEmptyWindow()));
 }
 
+// Closing the list fires the item's OnCloseUp, which may free the item and so this control.
 void TCustomqxBarComboControl::Deactivate(bool AImmediately) {
+  WinControlWatch self(this);
   SetDroppedDown(false);
-  TqxBarEditControl::Deactivate(AImmediately);
+  if (self.Alive()) TqxBarEditControl::Deactivate(AImmediately);
 }
 
 void TCustomqxBarComboControl::EnabledChanged() {
+  WinControlWatch self(this);
   SetDroppedDown(false);
-  TqxBarEditControl::EnabledChanged();
+  if (self.Alive()) TqxBarEditControl::EnabledChanged();
 }
 
 bool TCustomqxBarComboControl::IsChildWindow(HWND AWnd) {

@@ -253,7 +253,15 @@ void TqxBarNavigationController::ChangeSelectedObject(bool ASetFocus,
     FocusChangeLock& operator=(const FocusChangeLock&) = delete;
   } lock(manager);
   if (previous) previous->UnselectForNavigation(next.Get());
-  next->SelectForNavigation(ASetFocus);
+  // Leaving an object runs user code (a window item's OnExit) that may free or remake objects; so
+  // may entering one. The selection goes on to what shows the new object once it has gone.
+  for (int tries = 0; tries < 2; ++tries) {
+    TqxBarAccessibilityHelper* live = qxBarHelperObject(next.Get())->GetLiveObject();
+    if (live == nullptr) return;
+    if (live != qxBarHelperObject(next.Get())) next = TInterfaceRef<IqxBarAccessibilityHelper>(live);
+    next->SelectForNavigation(ASetFocus);
+    if (qxBarHelperObject(next.Get())->IsOwnerObjectLive()) return;
+  }
 }
 
 bool TqxBarNavigationController::IsNavigationBarControl(TCustomqxBarControl* ABarControl) {

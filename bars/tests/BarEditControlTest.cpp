@@ -623,3 +623,91 @@ TEST_F(BarEditControlTest, TheWheelReachesTheFocusedEdit) {
 }
 
 } // namespace
+
+namespace {
+
+// --- handlers that change the toolbar -------------------------------------------------------------
+
+// Tab out of an edit whose OnExit changes the toolbar: the bar makes its item controls anew while
+// the focus moves on, and the focus lands on the control that now shows the combo.
+TEST_F(BarEditControlTest, TabOutOfAnEditWhoseOnExitRemakesTheToolbarFocusesTheCombosNewControl) {
+  enum class OnExit { HidesTheSplitButton, FreesItsItem };
+  for (OnExit on_exit : {OnExit::HidesTheSplitButton, OnExit::FreesItsItem}) {
+    SCOPED_TRACE(on_exit == OnExit::HidesTheSplitButton ? "hides the split button" : "frees its item");
+    auto* split = static_cast<TqxBarButton*>(Manager->AddButton());
+    split->SetCaption(u"Split");
+    split->SetButtonStyle(bsDropDown);
+    TqxBarItemLinks* links = Bar->GetItemLinks();
+    links->Add(split);
+    links->Move(links->GetCount() - 1, 0);
+    Pump();
+    TqxBarEdit* edit = Edit;
+    int exits = 0;
+    edit->SetOnExit([&, edit](TObject*) {
+      ++exits;
+      if (on_exit == OnExit::HidesTheSplitButton)
+        split->SetVisible(ivNever);
+      else
+        edit->Free();
+    });
+    FocusEdit();
+    ASSERT_TRUE(EditControl()->GetFocused());
+    TkxObjectLink* old_combo = kxNewObjectLink(ComboControl());
+    Keys({VK_TAB});
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(old_combo->Ref, nullptr) << "the bar made its controls anew";
+    kxFreeObjectLink(old_combo);
+    TqxBarComboControl* combo = ComboControl();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->GetFocused());
+    EXPECT_EQ(GetFocus(), combo->Handle());
+    EXPECT_EQ(Toolbar()->GetSelectedControl(), combo);
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(GetFocus(), Sink->GetHandle());
+    if (on_exit == OnExit::HidesTheSplitButton) edit->SetOnExit(TNotifyEvent());
+    split->Free();
+    Pump();
+  }
+}
+
+// F4 in a combo whose OnDropDown frees the combo, or makes the toolbar remake its controls: the
+// list opens for no control that is gone, and the toolbar goes on working.
+TEST_F(BarEditControlTest, ACombosOnDropDownThatFreesItOrRemakesTheToolbarOpensNoList) {
+  enum class OnDropDown { FreesTheCombo, HidesTheEdit };
+  for (OnDropDown on_drop_down : {OnDropDown::HidesTheEdit, OnDropDown::FreesTheCombo}) {
+    SCOPED_TRACE(on_drop_down == OnDropDown::FreesTheCombo ? "frees the combo" : "hides the edit");
+    TqxBarCombo* combo = Combo;
+    int drop_downs = 0;
+    combo->SetOnDropDown([&, combo](TObject*) {
+      ++drop_downs;
+      if (on_drop_down == OnDropDown::HidesTheEdit)
+        Edit->SetVisible(ivNever);
+      else
+        combo->Free();
+    });
+    FocusCombo();
+    ASSERT_TRUE(ComboControl()->GetFocused());
+    TkxObjectLink* old_control = kxNewObjectLink(ComboControl());
+    Keys({VK_F4});
+    EXPECT_EQ(drop_downs, 1);
+    EXPECT_EQ(old_control->Ref, nullptr) << "the control went";
+    kxFreeObjectLink(old_control);
+    if (on_drop_down == OnDropDown::HidesTheEdit) {
+      EXPECT_FALSE(Shown(ListWindow())) << "no list for a control that is gone";
+      EXPECT_FALSE(ComboControl()->GetDroppedDown());
+      combo->SetOnDropDown(TNotifyEvent());
+      Edit->SetVisible(ivAlways);
+      Pump();
+    } else {
+      EXPECT_EQ(Manager->IndexOfItem(combo), -1);
+      EXPECT_EQ(Bar->GetItemLinks()->GetCount(), 1);
+    }
+    // The toolbar still takes a click into its edit.
+    FocusEdit();
+    EXPECT_TRUE(EditControl()->GetFocused());
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(GetFocus(), Sink->GetHandle());
+  }
+}
+
+} // namespace
