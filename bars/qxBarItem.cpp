@@ -208,9 +208,7 @@ void TqxBarItem::SetCaption(const String& AValue) {
   SyncHintWithCaption(FCaption, AValue);
   FCaption = AValue;
   if (GetComponentState().Contains(csLoading)) return;
-  for (TqxBarItemLink* link : FLinks)
-    if (link->GetControl() != nullptr && !link->GetUserDefine().Contains(udCaption))
-      link->GetControl()->CaptionChanged();
+  ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->CaptionChanged(); }, udCaption);
   Changed(false);
 }
 
@@ -235,9 +233,16 @@ void TqxBarItem::SetDescription(const String& AValue) {
 void TqxBarItem::SetWidth(int AValue) {
   if (AValue < 0 || AValue == FWidth) return;
   FWidth = AValue;
-  for (TqxBarItemLink* link : FLinks)
-    if (link->GetControl() != nullptr && !link->GetUserDefine().Contains(udWidth))
-      link->GetControl()->WidthChanged();
+  ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->WidthChanged(); }, udWidth);
+}
+
+void TqxBarItem::ForEachLinkControl(const std::function<void(TqxBarItemControl*)>& AProc,
+                                    std::optional<TqxBarUserDefine> AOwnValue) {
+  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks)) {
+    if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end()) continue;
+    if (AOwnValue && link->GetUserDefine().Contains(*AOwnValue)) continue;
+    if (TqxBarItemControl* control = link->GetControl()) AProc(control);
+  }
 }
 
 TqxBarCustomizationActions TqxBarItem::GetAllowedCustomizationActions() {
@@ -450,33 +455,25 @@ void TqxBarItem::SetLargeImageIndex(int AValue) {
 }
 
 void TqxBarItem::EnabledChanged() {
-  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
-    if (link->GetControl() != nullptr) link->GetControl()->EnabledChanged();
+  ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->EnabledChanged(); });
   Changed(false);
 }
 
 void TqxBarItem::ImageChanged() {
   if (IsLoading()) return;
-  // A bar may make its controls anew meanwhile; the links stay.
-  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
-    if (link->GetControl() != nullptr && !link->GetUserDefine().Contains(udGlyph))
-      link->GetControl()->ImageChanged();
+  ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->ImageChanged(); }, udGlyph);
   Changed(false);
 }
 
 void TqxBarItem::HotImageChanged() {
   if (IsLoading()) return;
-  // A bar may make its controls anew meanwhile; the links stay.
-  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
-    if (link->GetControl() != nullptr) link->GetControl()->HotImageChanged();
+  ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->HotImageChanged(); });
   Changed(false);
 }
 
 void TqxBarItem::LargeImageChanged() {
   if (IsLoading()) return;
-  // A bar may make its controls anew meanwhile; the links stay.
-  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
-    if (link->GetControl() != nullptr) link->GetControl()->LargeImageChanged();
+  ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->LargeImageChanged(); });
   Changed(false);
 }
 

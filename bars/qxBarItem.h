@@ -2,7 +2,9 @@
 // A command of a bar manager. Items are never shown by themselves: links place them on bars and
 // menus. An item belongs to one of its manager's categories, by index (-1: an internal item).
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bars/qxBarComponent.h"
@@ -221,6 +223,11 @@ protected:
   virtual void HotImageChanged();
   virtual void LargeImageChanged();
   bool IsLoading() const { return GetComponentState().Contains(csLoading); }
+  // AProc with the control of each link, except links that define AOwnValue themselves. A control
+  // may lay its bar out again, which frees and adds links of this item (an open container's menu
+  // fills anew): the walk goes over a copy and passes the links that went meanwhile.
+  void ForEachLinkControl(const std::function<void(TqxBarItemControl*)>& AProc,
+                          std::optional<TqxBarUserDefine> AOwnValue = std::nullopt);
   // The action's values: with ACheckDefaults (the action is loading) only where the item still
   // has its default.
   virtual void ActionChange(TObject* ASender, bool ACheckDefaults);

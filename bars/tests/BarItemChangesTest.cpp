@@ -14,6 +14,7 @@
 #include "bars/qxBarButton.h"
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarContainerItem.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarItemList.h"
@@ -304,6 +305,55 @@ TEST_F(BarItemChangesTest, ABarThatGoesIsNoLongerASubItemsDetachingBar) {
   tools->Free();
   EXPECT_EQ(sub->GetDetachingBar(), nullptr);
   EXPECT_EQ(sub->GetDetachingBarIndex(), -1);
+}
+
+// An item shown on a toolbar and, through a container, in the toolbar's open menu: changing its
+// caption or width lays the toolbar out again, which closes the menu and frees the item's entry
+// links while its links are walked. The toolbar shows the change and the menu opens again.
+TEST_F(BarItemChangesTest, ChangingTheCaptionOrWidthOfAnItemAnOpenContainersMenuShowsReachesTheToolbar) {
+  struct Case {
+    const char* Name;
+    TqxBarItemClass ItemClass;
+    std::function<void(TqxBarItem*)> Change;
+  };
+  const Case cases[] = {
+      {"caption", TqxBarButton::StaticClass(), [](TqxBarItem* AItem) { AItem->SetCaption(u"Synchronized"); }},
+      {"width", TqxBarEdit::StaticClass(), [](TqxBarItem* AItem) { AItem->SetWidth(150); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBarItem* item = Manager->AddItem(c.ItemClass);
+    item->SetCaption(u"Sync");
+    auto* container = static_cast<TqxBarContainerItem*>(Manager->AddItem(TqxBarContainerItem::StaticClass()));
+    container->GetItemLinks()->Add(item);
+    container->GetItemLinks()->Add(Manager->AddButton())->GetItem()->SetCaption(u"Other");
+    TqxBarSubItem* file = Manager->AddSubItem();
+    file->SetCaption(u"File");
+    file->GetItemLinks()->Add(container);
+    TqxBar* bar = ShownBar(item);
+    bar->GetItemLinks()->Add(file);
+    Pump();
+    TqxBarItemLink* title = bar->GetItemLinks()->LinkAt(2);
+    const TPoint at = bar->GetControl()->ClientToScreen(title->GetItemRect().CenterPoint());
+    kx::win::InjectClick(POINT{at.X, at.Y});
+    Pump();
+    ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr) << "the menu is open";
+    ASSERT_EQ(item->GetLinkCount(), 3) << "on the toolbar, in the container and its entry in the menu";
+    const int width = bar->GetItemLinks()->LinkAt(1)->GetItemRect().Width();
+
+    c.Change(item);
+    Pump();
+    EXPECT_GT(bar->GetItemLinks()->LinkAt(1)->GetItemRect().Width(), width);
+    EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr) << "the menu closed with its title's control";
+    const TPoint moved = bar->GetControl()->ClientToScreen(title->GetItemRect().CenterPoint());
+    kx::win::InjectClick(POINT{moved.X, moved.Y});
+    Pump();
+    EXPECT_NE(file->GetItemLinks()->GetBarControl(), nullptr) << "the menu opens again";
+    EXPECT_EQ(item->GetLinkCount(), 3);
+    TqxBarManager::HideAll();
+    Pump();
+    bar->Free();
+  }
 }
 
 } // namespace
