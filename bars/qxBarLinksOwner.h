@@ -3,7 +3,9 @@
 
 #include "platform/framework/Component.h"
 #include "platform/framework/Interfaces.h"
+#include "platform/framework/Types.h"
 
+class TCanvas;
 class TqxBarItem;
 class TqxBarItemLinks;
 class TCustomqxBarControl;
@@ -19,4 +21,15 @@ class IqxBarLinksOwner {
 
 protected:
   virtual ~IqxBarLinksOwner() = default;
+};
+
+// What a menu window shows about the owner of its links (a pop-up menu, a sub-item): the width of
+// its side bar, which it asks the owner to paint.
+class IqxBarSubMenuOwner {
+  KX_INTERFACE(IqxBarSubMenuOwner, "{77364C59-4387-4583-A688-B55E26D4A96E}")
+  virtual int GetBarSize() const = 0;
+  virtual void DoPaintBar(TCanvas* ACanvas, const TRect& ARect) = 0;
+
+protected:
+  virtual ~IqxBarSubMenuOwner() = default;
 };

@@ -20,17 +20,6 @@ class TqxBarItemControl;
 using TqxBarCloseUpEvent = TMethodEvent<TObject*, TqxBarCloseUpReason>;
 using TqxBarItemLinksClass = TClassOf<TqxBarItemLinks>;
 
-// What a menu window shows about its owner: the width of its side bar, which it asks the owner
-// to paint.
-class IqxBarSubMenuOwner {
-  KX_INTERFACE(IqxBarSubMenuOwner, "{77364C59-4387-4583-A688-B55E26D4A96E}")
-  virtual int GetBarSize() const = 0;
-  virtual void DoPaintBar(TCanvas* ACanvas, const TRect& ARect) = 0;
-
-protected:
-  virtual ~IqxBarSubMenuOwner() = default;
-};
-
 // What a pop-up hands its menu window before showing it.
 struct TqxBarPopupWindowParams {
   std::optional<TRect> OwnerBounds;

@@ -13,7 +13,7 @@ class TqxBarItemOptions;
 // links lead back to AMenu ("You cannot create recursive menus").
 bool qxBarMenuCanContainItem(IqxBarLinksOwner* AMenu, TqxBarItem* AItem, String& AErrorText);
 
-class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
+class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner, public IqxBarSubMenuOwner {
   KX_CLASS(TCustomqxBarSubItem, TqxBarButtonLikeItem)
   explicit TCustomqxBarSubItem(TComponent* AOwner);
   ~TCustomqxBarSubItem() override;
@@ -27,7 +27,11 @@ class TCustomqxBarSubItem : public TqxBarButtonLikeItem, public IqxBarLinksOwner
   // Paints the band of the item's menu.
   const TqxBarPaintSubMenuBarEvent& GetOnPaintBar() const { return FOnPaintBar; }
   void SetOnPaintBar(const TqxBarPaintSubMenuBarEvent& AValue) { FOnPaintBar = AValue; }
-  int GetBarSize() const { return FBarSize; }
+  // The band of the item's menu.
+  int GetBarSize() const override { return FBarSize; }
+  void DoPaintBar(TCanvas* ACanvas, const TRect& ARect) override {
+    if (FOnPaintBar) FOnPaintBar(this, ACanvas, ARect);
+  }
   // Negative sizes become 0.
   void SetBarSize(int AValue) { FBarSize = AValue < 0 ? 0 : AValue; }
   bool GetDetachable() const { return FDetachable; }

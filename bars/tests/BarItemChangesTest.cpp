@@ -356,4 +356,54 @@ TEST_F(BarItemChangesTest, ChangingTheCaptionOrWidthOfAnItemAnOpenContainersMenu
   }
 }
 
+// A sub-item's BarSize gives its menu a band, as a pop-up menu's does, and OnPaintBar paints it.
+TEST_F(BarItemChangesTest, ASubItemsMenuHasTheBandOfItsBarSizeWhichOnPaintBarPaints) {
+  TqxBarSubItem* file = Manager->AddSubItem();
+  file->SetCaption(u"File");
+  file->SetBarSize(24);
+  TqxBarItem* open = Manager->AddButton();
+  open->SetCaption(u"Open");
+  file->GetItemLinks()->Add(open);
+  std::vector<TRect> painted;
+  file->SetOnPaintBar([&](TObject* ASender, TCanvas* ACanvas, const TRect& ARect) {
+    EXPECT_EQ(ASender, file);
+    painted.push_back(ARect);
+    ACanvas->GetBrush()->SetColor(clRed);
+    ACanvas->FillRect(ARect);
+  });
+  TqxBar* bar = ShownBar(file);
+  const TPoint at =
+      bar->GetControl()->ClientToScreen(bar->GetItemLinks()->LinkAt(1)->GetItemRect().CenterPoint());
+  kx::win::InjectClick(POINT{at.X, at.Y});
+  Pump();
+  TCustomqxBarControl* menu = file->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  const int entry_left = file->GetItemLinks()->LinkAt(0)->GetItemRect().Left;
+  ASSERT_FALSE(painted.empty());
+  const TRect band = painted.back();
+  EXPECT_EQ(band.Width(), 24);
+  EXPECT_EQ(band.Right, entry_left) << "the first entry starts after the band";
+  auto picture = kx::win::CaptureWindow(menu->GetHandle());
+  ASSERT_NE(picture, nullptr);
+  const TPoint inside(band.Left + band.Width() / 2, band.Top + band.Height() / 2);
+  RECT window{};
+  GetWindowRect(menu->GetHandle(), &window);
+  const TPoint client = menu->ClientToScreen(inside);
+  EXPECT_EQ(picture->Pixel(client.X - window.left, client.Y - window.top) & 0xFFFFFFu, 0xFF0000u)
+      << "painted red";
+  TqxBarManager::HideAll();
+  Pump();
+
+  // A pop-up menu of the same BarSize gives its entries the same place.
+  auto* popup = NewObject<TqxBarPopupMenu>(Form);
+  popup->SetBarSize(24);
+  popup->GetItemLinks()->Add(open);
+  popup->PopupEx(200, 150, 0, 0, false, nullptr, false);
+  Pump();
+  ASSERT_NE(popup->GetSubMenuControl(), nullptr);
+  EXPECT_EQ(popup->GetItemLinks()->LinkAt(0)->GetItemRect().Left, entry_left);
+  TqxBarManager::HideAll();
+  Pump();
+}
+
 } // namespace
