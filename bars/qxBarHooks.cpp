@@ -281,11 +281,16 @@ bool handle_outside_click(TCustomqxBarControl* ABar, UINT AMessage, HWND AWnd, P
   if (!qxBarIsMouseDownMessage(AMessage)) return false;
   // A drag opens and closes the menus under it itself.
   if (TqxBarManager* manager = ABar->GetBarManager(); manager != nullptr && manager->GetIsDragging()) return false;
-  for (TCustomqxBarControl* bar = ABar; bar != nullptr; bar = qxBarGetActiveBarControl()) {
+  for (TCustomqxBarControl* bar = ABar; bar != nullptr;) {
     if (is_part_of_active_chain(bar, AWnd)) return bar->HookMessage(AWnd, AMessage, TPoint(APoint));
     bar->HideAll(bcrCancel);
     // A click whose window went with the menus reaches nothing.
     if (!IsWindow(AWnd) || !IsWindowVisible(AWnd)) return true;
+    // A bar already closing its menus (whose close-up handler runs a loop of its own) stays
+    // active: the click goes on as it is.
+    TCustomqxBarControl* next = qxBarGetActiveBarControl();
+    if (next == bar) break;
+    bar = next;
   }
   return false;
 }

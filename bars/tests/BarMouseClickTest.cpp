@@ -496,6 +496,72 @@ TEST_F(BarMouseClickTest, AReleaseOverADisabledButtonThatIsNotSelectedEndsTheToo
   EXPECT_TRUE(Clicks.empty());
 }
 
+// A control of the form that counts the presses it gets.
+class TPressSink : public TCustomControl {
+public:
+  explicit TPressSink(TComponent* AOwner) : TCustomControl(AOwner) {}
+  int Presses = 0;
+
+protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_LBUTTONDOWN) ++Presses;
+    TCustomControl::WndProc(AMessage);
+  }
+};
+
+// The File menu of the main menu closes, by the choice of an entry or by Alt, and its OnCloseUp
+// runs a message loop of its own, as a modal box does, while the main menu is still closing: a
+// click made then reaches the form, and the program answers afterwards.
+TEST_F(BarMouseClickTest, AClickWhileAClosingMenuRunsItsOwnLoopReachesTheForm) {
+  auto* sink = new TPressSink(Form);
+  sink->SetBounds(50, 200, 200, 100);
+  sink->SetParent(Form);
+  TqxBar* menu = Manager->GetBars()->Add();
+  menu->SetIsMainMenu(true);
+  menu->SetDockingStyle(dsTop);
+  auto* file = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  file->SetCaption(u"File");
+  file->GetItemLinks()->Add(NewButton(u"Open"));
+  menu->GetItemLinks()->Add(file);
+  menu->SetVisible(true);
+  Pump();
+  const TPoint at = sink->ClientToScreen(TPoint(20, 20));
+  const POINT on_sink{at.X, at.Y};
+  int inner_presses = -1;
+  const TNotifyEvent inner_loop([&](TObject*) {
+    Click(on_sink);
+    inner_presses = sink->Presses;
+  });
+  for (bool by_alt : {false, true}) {
+    SCOPED_TRACE(by_alt ? "closed by Alt" : "closed by a chosen entry");
+    sink->Presses = 0;
+    inner_presses = -1;
+    Clicks.clear();
+    file->SetOnCloseUp(inner_loop);
+    Click(PointOn(menu->GetItemLinks()->LinkAt(0)));
+    ASSERT_TRUE(IsShown(file->GetItemLinks()->GetBarControl()));
+    if (by_alt) {
+      kx::win::InjectKey(VK_MENU, true);
+      kx::win::InjectKey(VK_MENU, false);
+      Pump();
+    } else {
+      Click(PointOn(file->GetItemLinks()->LinkAt(0)));
+    }
+    EXPECT_EQ(inner_presses, 1) << "the click in the inner loop reached the form";
+    EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
+    EXPECT_EQ(Clicks, by_alt ? std::vector<String>{} : std::vector<String>{u"Open"});
+    // The program answers: the menu opens again on a click, and a click beside it closes it.
+    file->SetOnCloseUp(nullptr);
+    if (TCustomqxBarControl* active = qxBarGetActiveBarControl()) active->HideAll(bcrCancel);
+    Pump();
+    Click(PointOn(menu->GetItemLinks()->LinkAt(0)));
+    EXPECT_TRUE(IsShown(file->GetItemLinks()->GetBarControl()));
+    Click(on_sink);
+    EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  }
+}
+
 } // namespace
 
 KX_CLASS_INFO(TCaptureMouseBarControl) {}
