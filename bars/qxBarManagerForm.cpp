@@ -163,6 +163,9 @@ void TqxBarManager::HandleWindowPosChanged(const WINDOWPOS* APos) {
 }
 
 void TqxBarManager::HandleCancelMode() {
+  // Alt held while a modal box took over no longer selects the main menu on its release.
+  if (TqxBarNavigationController* controller = qxBarNavigationControllerInstance())
+    controller->EndKeyTipsWaiting(false);
   clear_navigation_mode();
   FInternalState.Include(bisModalActivating);
   struct Leave {

@@ -15,6 +15,7 @@
 #include "bars/qxBarDropDownListBox.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarEditControl.h"
+#include "bars/qxBarHooks.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarNavigationController.h"
@@ -22,6 +23,7 @@
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "platform/framework/MsgBox.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -254,6 +256,36 @@ TEST_F(BarKeyboardFormTest, TheArrowsInAnOpenMainMenuOpenTheNeighbouringTitlesMe
   EXPECT_NE(File->GetItemLinks()->GetBarControl(), nullptr) << "and back";
   Keys({VK_ESCAPE});
   Keys({VK_ESCAPE});
+}
+
+// Alt goes down, a message box comes up by itself and takes the mode (the form it disables is
+// told to cancel its modes) and is closed; Alt's release then no longer means the main menu.
+TEST_F(BarKeyboardFormTest, AMessageBoxBetweenAltsPressAndReleaseKeepsTheMenuClosed) {
+  kx::win::InjectKey(VK_MENU, true);
+  Pump();
+  ASSERT_TRUE(qxBarAltPressed());
+  detail::message_boxes_shown() = true;
+  // The box is closed as soon as it waits; the loop then goes on without waiting for messages.
+  Application->SetOnIdle([](TObject*, bool& ADone) {
+    for (int i = 0; i < Screen->GetFormCount(); ++i)
+      if (Screen->GetForm(i)->GetFormState().Contains(fsModal)) Screen->GetForm(i)->SetModalResult(mrOk);
+    ADone = false;
+  });
+  MessageBoxW(Form->GetHandle(), u"The stream stopped.", u"Relay", MB_OK);
+  Application->SetOnIdle(nullptr);
+  detail::message_boxes_shown().reset();
+  ASSERT_EQ(detail::message_box_log().back().Text, u"The stream stopped.");
+  Pump();
+  kx::win::InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_FALSE(Navigation->GetNavigationMode());
+  EXPECT_EQ(Selected(), nullptr);
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+
+  // Without the box, the same keys select the main menu.
+  Keys({VK_MENU});
+  EXPECT_TRUE(Navigation->GetNavigationMode());
+  EXPECT_EQ(Selected(), ControlOf(File));
 }
 
 } // namespace
