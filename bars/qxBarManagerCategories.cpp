@@ -38,6 +38,27 @@ void TqxBarManagerCategories::Clear() {
   TStringList::Clear();
 }
 
+void TqxBarManagerCategories::AddStrings(TStrings* AStrings) {
+  auto* categories = dynamic_cast<TqxBarManagerCategories*>(AStrings);
+  const int count = AStrings->GetCount();
+  BeginUpdate();
+  try {
+    for (int i = 0; i < count; ++i) {
+      const int index = Add(AStrings->Get(i));
+      if (TqxBarCategoryData* source = categories != nullptr ? categories->GetData(i) : nullptr) {
+        TqxBarCategoryData* data = NeedData(index);
+        data->ItemsVisible = source->ItemsVisible;
+        data->LoadedItemsVisible = source->LoadedItemsVisible;
+        data->Visible = source->Visible;
+      }
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
 void TqxBarManagerCategories::Delete(int AIndex) {
   if (FMoving) {
     TStringList::Delete(AIndex);

@@ -30,6 +30,9 @@ class TqxBarManagerCategories : public TStringList {
   TqxBarCategoryData* NeedData(int AIndex);
 
   void Clear() override;
+  // Category data belongs to one list: another categories list's values are copied, and the
+  // objects of a plain string list are no category data. Assign adds through it too.
+  void AddStrings(TStrings* AStrings) override;
   void Delete(int AIndex) override;
   void Insert(int AIndex, const String& AValue) override;
   void Exchange(int AIndex1, int AIndex2) override;

@@ -326,6 +326,37 @@ TEST_F(BarCategoriesTest, EveryChangeOfTheCategoriesTellsTheDesigner) {
   }
 }
 
+// Each category keeps data of its own: assigning copies the values of another manager's
+// categories, and the objects of a plain string list are no category data.
+TEST_F(BarCategoriesTest, AssignedCategoriesCopyTheirValuesAndKeepTheirOwnData) {
+  Manager->SetCategoryVisible(1, false);
+  Manager->SetCategoryItemsVisible(2, ivInCustomizing);
+  auto* other = NewObject<TqxBarManager>(NewObject<TPanel>(Form));
+  other->SetCategories(Manager->GetCategories());
+  ASSERT_EQ(other->GetCategories()->GetCount(), 3);
+  EXPECT_FALSE(other->GetCategoryVisible(1));
+  EXPECT_EQ(other->GetCategoryItemsVisible(2), ivInCustomizing);
+  EXPECT_TRUE(other->GetCategoryVisible(0));
+  Manager->SetCategoryVisible(1, true);
+  EXPECT_FALSE(other->GetCategoryVisible(1)) << "a change of one manager's category stays there";
+  other->SetCategoryVisible(2, false);
+  EXPECT_TRUE(Manager->GetCategoryVisible(2));
+
+  TStringList plain;
+  TStringList kept;
+  plain.AddObject(u"Tools", &kept);
+  plain.Add(u"Help");
+  other->SetCategories(&plain);
+  EXPECT_EQ(other->GetCategories()->GetObject(0), nullptr) << "the list's object is not taken";
+  EXPECT_TRUE(other->GetCategoryVisible(0));
+  EXPECT_EQ(other->GetCategoryItemsVisible(0), ivAlways);
+  other->SetCategoryVisible(0, false);
+  EXPECT_FALSE(other->GetCategoryVisible(0));
+  other->Free();
+  EXPECT_EQ(plain.GetObject(0), &kept);
+  EXPECT_EQ(Manager->GetCategoryItemsVisible(2), ivInCustomizing) << "freeing the other kept these";
+}
+
 TEST_F(BarCategoriesTest, ItemsFollowTheirCategoriesThroughInsertMoveExchangeAndSort) {
   EXPECT_EQ(categories_with_items(Manager), (Lines{"Default: About", "File: New Open", "Edit: Copy"}));
   Manager->GetCategories()->Insert(0, u"Tools");
