@@ -249,6 +249,10 @@ void set_pushed(HWND AWnd, ButtonState& AState, bool APushed) {
   if (has_style(AWnd, BS_NOTIFY)) notify_parent(AWnd, APushed ? BN_HILITE : BN_UNHILITE);
 }
 
+// A press and its release reach the button as BM_SETSTATE through its own procedure, so that a
+// subclass sees the pushed look come and go. The handler may destroy the button meanwhile.
+void request_pushed(HWND AWnd, bool APushed) { SendMessageW(AWnd, BM_SETSTATE, APushed ? TRUE : FALSE, 0); }
+
 bool inside(HWND AWnd, LPARAM ALParam) {
   RECT r{};
   GetClientRect(AWnd, &r);
@@ -305,7 +309,8 @@ LRESULT button_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   case WM_KILLFOCUS:
     state->Focused = false;
     state->SpaceDown = false;
-    if (state->Pushed && !state->MouseDown) set_pushed(AWnd, *state, false);
+    if (state->Pushed && !state->MouseDown) request_pushed(AWnd, false);
+    if (!IsWindow(AWnd)) return 0;
     redraw(AWnd);
     if (has_style(AWnd, BS_NOTIFY)) notify_parent(AWnd, BN_KILLFOCUS);
     return 0;
@@ -321,37 +326,38 @@ LRESULT button_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     if (!(state = buttons().Get(AWnd))) return 0;
     SetCapture(AWnd);
     state->MouseDown = true;
-    set_pushed(AWnd, *state, true);
+    request_pushed(AWnd, true);
     return 0;
   case WM_MOUSEMOVE:
-    if (state->MouseDown && GetCapture() == AWnd) set_pushed(AWnd, *state, inside(AWnd, ALParam));
+    if (state->MouseDown && GetCapture() == AWnd && state->Pushed != inside(AWnd, ALParam))
+      request_pushed(AWnd, !state->Pushed);
     return 0;
   case WM_LBUTTONUP: {
     if (!state->MouseDown) return 0;
     bool clicked = state->Pushed && inside(AWnd, ALParam);
     state->MouseDown = false;
-    set_pushed(AWnd, *state, false);
-    ReleaseCapture();
+    request_pushed(AWnd, false);
+    if (GetCapture() == AWnd) ReleaseCapture();
     if (clicked) click(AWnd);
     return 0;
   }
   case WM_CAPTURECHANGED:
     if (state->MouseDown) {
       state->MouseDown = false;
-      set_pushed(AWnd, *state, false);
+      if (state->Pushed) request_pushed(AWnd, false);
     }
     return 0;
   case WM_KEYDOWN:
     if (AWParam == VK_SPACE && !(ALParam & 0x40000000) && type != BS_GROUPBOX && !state->MouseDown) {
       state->SpaceDown = true;
-      set_pushed(AWnd, *state, true);
+      request_pushed(AWnd, true);
       return 0;
     }
     return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   case WM_KEYUP:
     if (AWParam == VK_SPACE && state->SpaceDown) {
       state->SpaceDown = false;
-      set_pushed(AWnd, *state, false);
+      request_pushed(AWnd, false);
       click(AWnd);
       return 0;
     }
@@ -394,8 +400,8 @@ LRESULT button_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   }
   case BM_CLICK:
     if (!IsWindowEnabled(AWnd) || type == BS_GROUPBOX) return 0;
-    set_pushed(AWnd, *state, true);
-    if ((state = buttons().Get(AWnd))) set_pushed(AWnd, *state, false);
+    request_pushed(AWnd, true);
+    request_pushed(AWnd, false);
     click(AWnd);
     return 0;
   case BM_GETIMAGE:

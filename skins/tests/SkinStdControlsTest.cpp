@@ -225,10 +225,23 @@ TEST_F(SkinStdControlsTest, AButtonShowsTheSkinsFaceInEachState) {
   Pump();
   EXPECT_EQ(controller->GetButtonViewInfo()->GetState(), kxbsHot);
   EXPECT_EQ(looks(kxbsHot), 0);
-  SendMessageW(button->GetHandle(), BM_SETSTATE, 1, 0);
+  // Held by the mouse, and by Space: the pressed face shows while held (the press focuses it).
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
   EXPECT_EQ(controller->GetButtonViewInfo()->GetState(), kxbsPressed);
-  EXPECT_EQ(looks(kxbsPressed), 0);
-  SendMessageW(button->GetHandle(), BM_SETSTATE, 0, 0);
+  EXPECT_EQ(looks(kxbsPressed, true), 0);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(controller->GetButtonViewInfo()->GetState(), kxbsHot);
+  EXPECT_EQ(looks(kxbsHot, true), 0);
+  kx::win::InjectKey(VK_SPACE, true);
+  Pump();
+  EXPECT_EQ(controller->GetButtonViewInfo()->GetState(), kxbsPressed);
+  EXPECT_EQ(looks(kxbsPressed, true), 0);
+  kx::win::InjectKey(VK_SPACE, false);
+  Pump();
+  EXPECT_EQ(controller->GetButtonViewInfo()->GetState(), kxbsHot);
+  edit->SetFocus();
   kx::win::InjectMouseMove(POINT{630, 470});
   Pump();
   kx::win::AdvanceClock(100);

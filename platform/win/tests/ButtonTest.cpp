@@ -40,6 +40,67 @@ TEST_F(ButtonTest, PushButtonClickedByMouseAndSpace) {
   EXPECT_EQ(Commands(button).size(), 3u);
 }
 
+// A press by the mouse or by Space reaches the button as BM_SETSTATE, sent to itself, so that a
+// subclass sees its pushed look come and go; the click follows the release.
+namespace {
+WNDPROC button_proc_before = nullptr;
+std::vector<std::pair<WPARAM, bool>>* set_states = nullptr; // the request and the pushed state after
+LRESULT state_logging_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  LRESULT result = CallWindowProcW(button_proc_before, AWnd, AMsg, AWParam, ALParam);
+  if (AMsg == BM_SETSTATE && set_states)
+    set_states->push_back({AWParam, (SendMessageW(AWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0});
+  return result;
+}
+} // namespace
+
+TEST_F(ButtonTest, PressingByMouseOrSpaceSetsTheButtonsStateThroughItsOwnProcedure) {
+  HWND button = Control(u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 80, 24, u"Start");
+  std::vector<std::pair<WPARAM, bool>> states;
+  set_states = &states;
+  button_proc_before = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&state_logging_proc)));
+  using States = std::vector<std::pair<WPARAM, bool>>;
+  // Held, dragged off and back, released inside: pushed, up, pushed, up, then the click.
+  kx::win::InjectMouseMove(OnScreen(button, 10, 10));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  EXPECT_EQ(states, (States{{TRUE, true}}));
+  kx::win::InjectMouseMove(OnScreen(button, 200, 200));
+  Pump();
+  kx::win::InjectMouseMove(OnScreen(button, 20, 10));
+  Pump();
+  EXPECT_EQ(states, (States{{TRUE, true}, {FALSE, false}, {TRUE, true}}));
+  EXPECT_TRUE(Commands(button).empty());
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(states, (States{{TRUE, true}, {FALSE, false}, {TRUE, true}, {FALSE, false}}));
+  EXPECT_EQ(Commands(button), (std::vector<WORD>{BN_CLICKED}));
+  // Space down and up.
+  states.clear();
+  kx::win::InjectKey(VK_SPACE, true);
+  Pump();
+  EXPECT_EQ(states, (States{{TRUE, true}}));
+  kx::win::InjectKey(VK_SPACE, false);
+  Pump();
+  EXPECT_EQ(states, (States{{TRUE, true}, {FALSE, false}}));
+  EXPECT_EQ(Commands(button).size(), 2u);
+  // A press the capture's going ends, and Space held while the focus goes, come up the same way.
+  states.clear();
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  ReleaseCapture();
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  kx::win::InjectKey(VK_SPACE, true);
+  Pump();
+  SetFocus(Parent);
+  kx::win::InjectKey(VK_SPACE, false);
+  Pump();
+  EXPECT_EQ(states, (States{{TRUE, true}, {FALSE, false}, {TRUE, true}, {FALSE, false}}));
+  EXPECT_EQ(Commands(button).size(), 2u);
+  set_states = nullptr;
+}
+
 TEST_F(ButtonTest, CheckBoxesAndRadioButtonsChangeTheirCheck) {
   struct Case {
     DWORD Style;
