@@ -653,6 +653,12 @@ protected:
                                      TkxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis,
                                      const String& AText, TFont* AFont, TColor ATextColor, TColor ABkColor,
                                      const TkxDrawBackgroundEvent& AOnDrawBackground, bool AIsFooter);
+  // A header's content in its content bounds: as a header cell's.
+  virtual void DrawHeaderContent(TkxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
+                                 TkxButtonState AState, TAlignment AAlignmentHorz,
+                                 TkxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis,
+                                 const String& AText, TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                 const TkxDrawBackgroundEvent& AOnDrawBackground);
   // A funnel outline.
   virtual void DrawSmartTagGlyph(TkxCanvas* ACanvas, const TRect& R, TkxFilterSmartTagState AState,
                                  bool AIsFilterActive);

@@ -230,6 +230,17 @@ void TkxCustomLookAndFeelPainter::DrawHeaderCellContent(
   ACanvas->GetBrush()->SetStyle(bsSolid);
 }
 
+void TkxCustomLookAndFeelPainter::DrawHeaderContent(TkxCanvas* ACanvas, const TRect& ABounds,
+                                                    const TRect& ATextAreaBounds, TkxButtonState AState,
+                                                    TAlignment AAlignmentHorz,
+                                                    TkxAlignmentVert AAlignmentVert, bool AMultiLine,
+                                                    bool AShowEndEllipsis, const String& AText, TFont* AFont,
+                                                    TColor ATextColor, TColor ABkColor,
+                                                    const TkxDrawBackgroundEvent& AOnDrawBackground) {
+  DrawHeaderCellContent(ACanvas, ABounds, ATextAreaBounds, AState, AAlignmentHorz, AAlignmentVert, AMultiLine,
+                        AShowEndEllipsis, AText, AFont, ATextColor, ABkColor, AOnDrawBackground, false);
+}
+
 // --- grid, pivot grid and layout view ------------------------------------------------------------
 
 void TkxCustomLookAndFeelPainter::DrawGroupByBox(TkxCanvas* ACanvas, const TRect& ARect, bool ATransparent,

@@ -516,8 +516,9 @@ void TqxSkinFormNonClientAreaInfo::CalculateCaption() {
       hit = TRect(area.Right - size.cx, area.Top, area.Right, area.Bottom);
       area.Right = hit.Left - 2;
     }
-    info->FBounds = Bounds(hit.Left + (hit.Width() - size.cx) / 2, hit.Top + (hit.Height() - size.cy) / 2,
-                           size.cx, size.cy);
+    // Centred with the halves rounded down, also where the button is larger than its hit area.
+    info->FBounds = Bounds(hit.Left + ((hit.Width() - size.cx) >> 1),
+                           hit.Top + ((hit.Height() - size.cy) >> 1), size.cx, size.cy);
     // A maximized window's buttons react up to the screen's edges.
     if (IsZoomed()) {
       hit.Top = std::min<LONG>(hit.Top, system.cy);

@@ -1082,8 +1082,9 @@ void TqxSkinLookAndFeelPainter::DrawHeader(
   if (!ABorders.Contains(bRight)) ++r.Right;
   if (!ABorders.Contains(bBottom)) ++r.Bottom;
   draw_clipped(element, ACanvas, ABounds, r, 0, skin_state(AState));
-  DrawHeaderText(ACanvas, ATextAreaBounds, AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis, AText,
-                 AFont, ATextColor);
+  DrawHeaderContent(ACanvas, HeaderContentBounds(ABounds, ABorders), ATextAreaBounds, AState, AAlignmentHorz,
+                    AAlignmentVert, AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor,
+                    AOnDrawBackground);
 }
 
 // Without the element the inherited content gives the Office 11 face the fallback promises.
@@ -1098,14 +1099,16 @@ void TqxSkinLookAndFeelPainter::DrawHeaderCellContent(
                                      AOnDrawBackground, AIsFooter);
     return;
   }
-  DrawHeaderText(ACanvas, ATextAreaBounds, AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis, AText,
-                 AFont, ATextColor);
+  DrawHeaderContent(ACanvas, ABounds, ATextAreaBounds, AState, AAlignmentHorz, AAlignmentVert, AMultiLine,
+                    AShowEndEllipsis, AText, AFont, ATextColor, ABkColor, AOnDrawBackground);
 }
 
-void TqxSkinLookAndFeelPainter::DrawHeaderText(TkxCanvas* ACanvas, const TRect& ATextAreaBounds,
-                                               TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert,
-                                               bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                               TFont* AFont, TColor ATextColor) {
+void TqxSkinLookAndFeelPainter::DrawHeaderContent(TkxCanvas* ACanvas, const TRect&,
+                                                  const TRect& ATextAreaBounds, TkxButtonState,
+                                                  TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert,
+                                                  bool AMultiLine, bool AShowEndEllipsis, const String& AText,
+                                                  TFont* AFont, TColor ATextColor, TColor,
+                                                  const TkxDrawBackgroundEvent&) {
   if (AText.empty()) return;
   if (AFont) ACanvas->SetFont(AFont);
   ACanvas->GetFont()->SetColor(ATextColor);
@@ -1460,13 +1463,9 @@ void TqxSkinLookAndFeelPainter::DrawGalleryGroupHeader(TkxCanvas* ACanvas, const
     return;
   }
   draw(element, ACanvas, ABounds);
-  if (AText.empty()) return;
-  if (AFont) ACanvas->SetFont(AFont);
   const bool own = ATextColor == clWindowText && qxSkinIsColorAssigned(element->GetColor());
-  ACanvas->GetFont()->SetColor(own ? element->GetTextColor() : ATextColor);
-  ACanvas->GetBrush()->SetStyle(bsClear);
-  ACanvas->DrawTexT(AText, ATextAreaBounds, HeaderTextFlags(taLeftJustify, vaCenter, false, true));
-  ACanvas->GetBrush()->SetStyle(bsSolid);
+  DrawHeaderContent(ACanvas, ABounds, ATextAreaBounds, kxbsNormal, taLeftJustify, vaCenter, false, true,
+                    AText, AFont, own ? element->GetTextColor() : ATextColor, clNone, {});
 }
 
 void TqxSkinLookAndFeelPainter::DrawGalleryItemSelection(TkxCanvas* ACanvas, const TRect& R,

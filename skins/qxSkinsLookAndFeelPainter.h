@@ -376,17 +376,18 @@ protected:
                              bool AMultiLine, bool AShowEndEllipsis, const String& AText, TFont* AFont,
                              TColor ATextColor, TColor ABkColor, const TkxDrawBackgroundEvent& AOnDrawBackground,
                              bool AIsFooter) override;
+  // Only the text: the header's element is the background.
+  void DrawHeaderContent(TkxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
+                         TkxButtonState AState, TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert,
+                         bool AMultiLine, bool AShowEndEllipsis, const String& AText, TFont* AFont,
+                         TColor ATextColor, TColor ABkColor,
+                         const TkxDrawBackgroundEvent& AOnDrawBackground) override;
   void DrawSchedulerNavigationButtonBody(TkxCanvas* ACanvas, const TRect& ARect, const TRect& AArrowRect,
                                          bool AIsNextButton, TkxButtonState AState) override;
   void DoDrawSeparator(TkxCanvas* ACanvas, const TRect& R, bool AIsVertical) override;
   void DoDrawSizeGrip(TkxCanvas* ACanvas, const TRect& ARect) override;
 
 private:
-  // The text of a header or footer cell whose element is already drawn; no background.
-  void DrawHeaderText(TkxCanvas* ACanvas, const TRect& ATextAreaBounds, TAlignment AAlignmentHorz,
-                      TkxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                      TFont* AFont, TColor ATextColor);
-
   TqxSkinDetails* FSkinDetails = nullptr;
   TqxSkinLookAndFeelPainterInfo* FSkinInfo = nullptr;
   HMODULE FSkinResInstance = nullptr;

@@ -108,6 +108,19 @@ TEST_F(SkinFormTest, ButtonsArePlacedFromTheRightWithTheMenuAtTheLeft) {
   EXPECT_EQ(info.FCaptionTextBounds.Right, min.Left - 2 - 5);
 }
 
+// A caption font taller than the system's caption keeps the skin's whole caption offsets, which
+// leave the menu button a hit area lower than its icon: the icon is centred on it, the odd pixel
+// above.
+TEST_F(SkinFormTest, AButtonLargerThanItsHitAreaIsCentredRoundingDown) {
+  Info().FormCaptionDelta = 12;
+  TestFormController* window = Create(kOverlapped);
+  ASSERT_TRUE(info_of(window).GetSupressed());
+  TqxSkinFormIconInfo* menu = info_of(window).GetIconInfoList()->Find(sfiMenu);
+  const TRect hit = menu->FHitBounds;
+  ASSERT_EQ(hit.Height(), 15);
+  EXPECT_EQ(menu->FBounds, TRect(hit.Left, hit.Top - 1, hit.Left + 16, hit.Top + 15));
+}
+
 TEST_F(SkinFormTest, PresentButtonsFollowTheStyles) {
   struct Case {
     DWORD Style, ExStyle;

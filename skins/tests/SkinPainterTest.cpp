@@ -33,6 +33,26 @@ class ShiftingPainter : public TqxSkinLookAndFeelPainter {
 };
 KX_CLASS_INFO(ShiftingPainter) {}
 
+// A skin painter that notes where its headers' content goes, as a descendant drawing its own would.
+class ContentNotingPainter : public TqxSkinLookAndFeelPainter {
+  KX_CLASS(ContentNotingPainter, TqxSkinLookAndFeelPainter)
+  using TqxSkinLookAndFeelPainter::TqxSkinLookAndFeelPainter;
+  std::vector<std::pair<TRect, TRect>> Contents; // the content bounds and the text area
+
+protected:
+  void DrawHeaderContent(TkxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
+                         TkxButtonState AState, TAlignment AAlignmentHorz, TkxAlignmentVert AAlignmentVert,
+                         bool AMultiLine, bool AShowEndEllipsis, const String& AText, TFont* AFont,
+                         TColor ATextColor, TColor ABkColor,
+                         const TkxDrawBackgroundEvent& AOnDrawBackground) override {
+    Contents.push_back({ABounds, ATextAreaBounds});
+    inherited::DrawHeaderContent(ACanvas, ABounds, ATextAreaBounds, AState, AAlignmentHorz, AAlignmentVert,
+                                 AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor,
+                                 AOnDrawBackground);
+  }
+};
+KX_CLASS_INFO(ContentNotingPainter) {}
+
 class SkinPainterTest : public ::testing::Test {
 protected:
   void SetUp() override { register_test_skin(); }
@@ -355,6 +375,39 @@ TEST_F(SkinPainterTest, AHeaderGrowsUnderTheBordersItLacks) {
   EXPECT_EQ(bitmap.At(10, 5), edge);
   EXPECT_EQ(bitmap.At(4, 10), ColorToRGB(clWhite));
   EXPECT_EQ(Skinned->HeaderBorders({nLeft, nTop}), (TkxBorders{bRight, bBottom}));
+}
+
+// A header's and a gallery group's text go through the header content, which a descendant may
+// draw its own way: a header's lies in its bounds less its borders, and is only the text.
+TEST_F(SkinPainterTest, HeadersDrawTheirTextAsTheirContent) {
+  std::unique_ptr<ContentNotingPainter, FreeObject> noting(
+      NewObject<ContentNotingPainter>(String(kTestSkin), GetModuleHandleW(nullptr)));
+  ASSERT_NE(noting->SkinInfo()->GalleryGroup, nullptr);
+  CanvasBitmap noted(40, 20), plain(40, 20);
+  for (auto [painter, bitmap] :
+       {std::pair<TqxSkinLookAndFeelPainter*, CanvasBitmap*>{noting.get(), &noted}, {Skinned.get(), &plain}})
+    painter->DrawHeader(bitmap->Canvas, {5, 5, 35, 15}, {7, 6, 33, 14}, {}, {bTop, bRight, bBottom},
+                        kxbsNormal, taLeftJustify, vaCenter, false, false, u"Hd", nullptr, clBlack, clYellow);
+  const int border = noting->HeaderBorderSize();
+  ASSERT_GT(border, 0);
+  ASSERT_EQ(noting->Contents.size(), 1u);
+  EXPECT_EQ(noting->Contents[0].first, TRect(5, 5 + border, 35 - border, 15 - border));
+  EXPECT_EQ(noting->Contents[0].second, TRect(7, 6, 33, 14));
+  EXPECT_TRUE(same_pixels(noted, plain));
+  int text = 0, background = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      text += noted.At(x, y) == ColorToRGB(clBlack);
+      background += noted.At(x, y) == ColorToRGB(clYellow);
+    }
+  EXPECT_GT(text, 0);
+  EXPECT_EQ(background, 0) << "the element is the background";
+
+  CanvasBitmap gallery(40, 20);
+  noting->DrawGalleryGroupHeader(gallery.Canvas, {0, 0, 40, 20}, {2, 2, 38, 18}, u"Group", nullptr, clBlack);
+  ASSERT_EQ(noting->Contents.size(), 2u);
+  EXPECT_EQ(noting->Contents[1].first, TRect(0, 0, 40, 20));
+  EXPECT_EQ(noting->Contents[1].second, TRect(2, 2, 38, 18));
 }
 
 // The last header of a skin that has only the special header shows that element, with no other fill over it.

@@ -168,19 +168,33 @@ TEST_F(SkinStdControlsTest, PanelsShowTheSkinsPanelTheirColourOrTheirParentsImag
 }
 
 // A frame takes its parent's background by default; one that does not shows the skin's content.
+// The parent is red with a blue band on its right, so that a frame drawn where it no longer is
+// shows its edge between them out of place.
 TEST_F(SkinStdControlsTest, AFrameShowsItsParentWhereItIsSeeThrough) {
-  auto* red = Add<TPanel>(Form, 10, 10, 200, 120);
-  red->SetParentBackground(false);
-  red->SetBevelOuter(bvNone);
-  red->SetCaption(u"");
-  red->SetColor(clRed);
-  auto* frame = Add<TFrame>(red, 20, 20, 100, 60);
-  auto* opaque = Add<TFrame>(red, 150, 20, 40, 60);
+  auto* parent = Add<TPanel>(Form, 10, 10, 200, 120);
+  parent->SetParentBackground(false);
+  parent->SetBevelOuter(bvNone);
+  parent->SetCaption(u"");
+  parent->SetColor(clRed);
+  auto* band = Add<TLabel>(parent, 70, 0, 130, 120);
+  band->SetAutoSize(false);
+  band->SetBounds(70, 0, 130, 120);
+  band->SetCaption(u"");
+  band->SetTransparent(false);
+  band->SetColor(clBlue);
+  auto* frame = Add<TFrame>(parent, 20, 20, 100, 60);
+  auto* opaque = Add<TFrame>(parent, 150, 20, 40, 60);
   opaque->SetParentBackground(false);
   Show();
   ASSERT_TRUE(ControllerOf(frame) && ControllerOf(frame)->InheritsFrom(TqxSkinFrameController::StaticClass()));
   ASSERT_TRUE(ControllerOf(frame)->GetIsHooked());
-  EXPECT_EQ(Ink(*Shot(frame), Rgb(clRed), TRect(0, 0, 100, 60)), 100 * 60);
+  // Red up to the band's edge, 50 pixels into the frame at its first place, blue beyond.
+  auto shows_parent = [&](int AEdge, int W, int H) {
+    auto shot = Shot(frame);
+    EXPECT_EQ(Ink(*shot, Rgb(clRed), TRect(0, 0, AEdge, H)), AEdge * H);
+    EXPECT_EQ(Ink(*shot, Rgb(clBlue), TRect(AEdge, 0, W, H)), (W - AEdge) * H);
+  };
+  shows_parent(50, 100, 60);
   const std::uint32_t content = Rgb(TestPainter()->SkinInfo()->FormContent->GetColor());
   EXPECT_EQ(Shot(opaque)->Pixel(20, 30) & 0xFFFFFF, content);
   // After a move the frame is drawn again once the move is done.
@@ -188,10 +202,11 @@ TEST_F(SkinStdControlsTest, AFrameShowsItsParentWhereItIsSeeThrough) {
   frame->SetBounds(24, 20, 100, 60);
   EXPECT_TRUE(PeekMessageW(&msg, frame->GetHandle(), QXSM_REDRAWFRAME, QXSM_REDRAWFRAME, PM_NOREMOVE));
   Pump();
+  shows_parent(46, 100, 60);
   frame->SetBounds(24, 20, 110, 70);
   EXPECT_TRUE(PeekMessageW(&msg, frame->GetHandle(), QXSM_REDRAWFRAME, QXSM_REDRAWFRAME, PM_NOREMOVE));
   Pump();
-  EXPECT_EQ(Ink(*Shot(frame), Rgb(clRed), TRect(0, 0, 110, 70)), 110 * 70);
+  shows_parent(46, 110, 70);
   opaque->SetBounds(150, 24, 40, 60);
   EXPECT_FALSE(PeekMessageW(&msg, opaque->GetHandle(), QXSM_REDRAWFRAME, QXSM_REDRAWFRAME, PM_NOREMOVE));
 }
