@@ -849,11 +849,10 @@ void TqxBarEditControl::HideWindow(bool AStoreText) {
 }
 
 void TqxBarEditControl::UpdateInnerWindowRect() {
-  TqxBarPainter* painter = GetPainter();
-  if (FHandle == nullptr || painter == nullptr) return;
+  if (FHandle == nullptr || GetPainter() == nullptr) return;
   TRect r = GetWindowRect();
   r.Offset(-r.Left, -r.Top);
-  painter->EditTextRect(this, r);
+  PainterEditTextRect(r);
   RECT format = r;
   SendMessageW(FHandle, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
 }

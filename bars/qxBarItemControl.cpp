@@ -998,3 +998,7 @@ bool TqxBarItemControl::PainterIsMenuLikeItem() {
   TqxBarPainter* painter = GetPainter();
   return painter != nullptr && painter->IsMenuLikeItem(this);
 }
+
+void TqxBarItemControl::PainterEditTextRect(TRect& R) {
+  if (TqxBarPainter* painter = GetPainter()) painter->EditTextRect(this, R);
+}

@@ -331,6 +331,7 @@ protected:
   void PainterAddDropDownArrowSize(TSize& ASize);
   int PainterLargeGlyphLayout();
   bool PainterIsMenuLikeItem();
+  void PainterEditTextRect(TRect& R);
   void ClearReferences();
   bool IsForeignInCustomizing();
   TkxStyle* GetItemStyle() const;

@@ -215,7 +215,10 @@ void TqxBarPainter::CalculateColorComboParts(TqxBarItemControlDrawParams* ADrawP
   if (AParts.size() < 5) return;
   AParts[4] = CalcCustomColorButtonRect(ADrawParams, ABounds);
   AParts[3].Right = AParts[4].Left;
-  const bool visible = AParts[4].Left != AParts[4].Right;
+  // The draw parameters carry the parts being calculated: the painter asks them.
+  if (auto* params = dynamic_cast<TqxBarColorComboControlDrawParams*>(ADrawParams))
+    params->Parts[4] = AParts[4];
+  const bool visible = IsCustomColorButtonVisible(ADrawParams);
   if (visible) AParts[3].Right -= GetCustomColorButtonIndents(ADrawParams->PaintType).Left;
   if (!ColorComboHasCompleteFrame() || !visible)
     AParts[3].Right -= ComboControlButtonOffsets(ADrawParams->PaintType).Right;
@@ -743,20 +746,9 @@ TRect TqxBarPainter::EditControlGetContentRect(TqxBarPaintType APaintType, const
                AEditRect.Bottom - offsets.Bottom);
 }
 
-void TqxBarPainter::BarCalcHintPosition(TCustomqxBarControl* AControl, const TRect& ABounds, TPoint& APosition,
+void TqxBarPainter::BarCalcHintPosition(TCustomqxBarControl* AControl, const TRect&, TPoint& APosition,
                                         int AHeight) {
-  if (AControl == nullptr) return;
-  if (ABounds.IsEmpty() || !AControl->HandleAllocated()) {
-    AControl->CalcPointBelowCursor(APosition, AHeight);
-    return;
-  }
-  TRect bounds = ABounds;
-  const TPoint origin = AControl->ClientToScreen(TPoint(0, 0));
-  bounds.Offset(origin.X, origin.Y);
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  GetMonitorInfoW(MonitorFromPoint(POINT{APosition.X, bounds.Bottom}, MONITOR_DEFAULTTONEAREST), &info);
-  APosition.Y = bounds.Bottom + AHeight > info.rcWork.bottom ? bounds.Top - AHeight : bounds.Bottom;
+  if (AControl != nullptr) AControl->CalcPointBelowCursor(APosition, AHeight);
 }
 
 TqxBarCustomHintViewInfo* TqxBarPainter::CreateBarHintViewInfo(TqxBarManager* AManager,

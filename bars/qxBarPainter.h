@@ -90,8 +90,9 @@ protected:
   virtual bool SupportsFadingPainter();
   virtual bool IsMenuLikeItem(TqxBarItemControl*) { return false; }
   virtual bool UsesItemTextColorForArrow(TqxBarItemControlDrawParams*) { return false; }
-  // APosition comes in as the cursor position; the hint goes below ABounds (client coordinates
-  // of AControl), or above them where the work area ends first.
+  // APosition comes in as the cursor position; the control places the hint below it, or above
+  // itself where the work area ends first. ABounds (client coordinates of AControl) are what the
+  // hint is for, which a descendant may place it by.
   virtual void BarCalcHintPosition(TCustomqxBarControl* AControl, const TRect& ABounds, TPoint& APosition,
                                    int AHeight);
   // A plain bar hint for the manager at the cursor; the caller owns it.
@@ -151,6 +152,8 @@ protected:
   virtual void SubMenuDrawExpandButtonFrame(TCustomqxBarControl* ABarSubMenuControl, HDC DC, const TRect& R);
   // A menu that can scroll keeps its scroll-button rows free of items.
   virtual bool ReservesScrollButtonAreas() { return true; }
+  // The text area inside an edit box R; an edit item's window formats its text there too.
+  virtual void EditTextRect(TqxBarItemControl* AControl, TRect& R);
   virtual void PaintSpinArrow(TqxBarItemControlDrawParams* ADrawParams, const TPoint& P, int APart);
   virtual TColor SysPanelBorderColor() { return clWindowFrame; }
   virtual TkxCustomLookAndFeelPainter* LookAndFeelPainter();
@@ -158,8 +161,6 @@ protected:
   virtual void PaintVerticalSizeGrip(HDC DC, const TRect& R);
 
 public:
-  // The text area inside an edit box R; an edit item's window formats its text there too.
-  virtual void EditTextRect(TqxBarItemControl* AControl, TRect& R);
   // --- construction and part calculation -----------------------------------------------------
   virtual void CalculateExtraMenuButtonParts(TqxBarItemControlDrawParams* ADrawParams,
                                              TqxBarItemControlParts& AParts);

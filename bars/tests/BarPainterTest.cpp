@@ -104,6 +104,14 @@ protected:
     CheckScales.push_back(AScale);
   }
   bool IsGlyphImageHasShadow() override { return Shadowed; }
+
+public:
+  // -1: the base painter's answer.
+  int CustomButtonShown = -1;
+  bool IsCustomColorButtonVisible(TqxBarItemControlDrawParams* AParams) override {
+    return CustomButtonShown < 0 ? TqxBarPainter::IsCustomColorButtonVisible(AParams)
+                                 : CustomButtonShown != 0;
+  }
 };
 KX_CLASS_INFO(TRecordingPainter) {}
 
@@ -300,6 +308,27 @@ TEST_F(BarPainterTest, EditWindowsTakeTheLookTheManagerGivesForItsStyle) {
     EXPECT_EQ(look.GetKind(), c.Kind) << "style " << c.Style;
     EXPECT_FALSE(look.GetNativeStyle()) << "style " << c.Style;
   }
+}
+
+// A colour combo's parts ask the painter whether the custom-colour button shows: where it does, the
+// drop-down button keeps the custom button's indent from it.
+TEST_F(BarPainterTest, AColourCombosPartsAskWhetherTheCustomButtonShows) {
+  TqxBarItemControl* control = Control();
+  const TRect R(0, 0, 200, 22);
+  control->GetViewInfo()->SetBounds(R);
+  control->GetItemLink()->SetItemRect(R);
+  auto* params = NewObject<TqxBarColorComboControlDrawParams>(control);
+  const auto right_of_drop_down = [&] {
+    TqxBarItemControlParts parts(5, R);
+    Painter->CalculateColorComboParts(params, parts, R);
+    EXPECT_EQ(params->Parts[4], parts[4]) << "the parameters carry the parts being calculated";
+    return parts[3].Right;
+  };
+  const int shown = right_of_drop_down();
+  ASSERT_FALSE(params->Parts[4].IsEmpty());
+  Painter->CustomButtonShown = 0;
+  EXPECT_EQ(right_of_drop_down(), shown + Painter->GetCustomColorButtonIndents(ptHorz).Left);
+  params->Free();
 }
 
 TEST_F(BarPainterTest, AGlyphlessCheckIsDoubledFromASixteenPointBarFont) {

@@ -1083,7 +1083,7 @@ TEST_F(BarToolbarControlTest, AFloatingBarsHotMarkIsPaintedAloneInItsCaption) {
 
 // A button's hint shows below the button in the cursor's column, or above the button where the
 // work area ends first; the hot mark's "More Buttons" shows below the mark.
-TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
+TEST_F(BarToolbarControlTest, HintsShowBelowTheCursorOrAboveTheBar) {
   TqxBar* bar = NewBar({{}, {}});
   bar->GetItemLinks()->LinkAt(0)->GetItem()->SetHint(u"Open");
   bar->SetShowMark(true);
@@ -1117,14 +1117,14 @@ TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
   RECT hint = hintAfterPause(over);
   EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Open");
   EXPECT_EQ(hint.left, over.x);
-  EXPECT_EQ(hint.top, ScreenPoint(control, 0, button.Bottom).y) << "right below the button";
+  EXPECT_EQ(hint.top, over.y + 20) << "below the cursor";
   away();
 
   const TRect mark = control->GetMarkRect();
   const POINT overMark = ScreenPoint(control, (mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
   hint = hintAfterPause(overMark);
   EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"More Buttons");
-  EXPECT_EQ(hint.top, ScreenPoint(control, 0, mark.Bottom).y) << "right below the mark";
+  EXPECT_EQ(hint.top, overMark.y + 20) << "below the cursor";
   away();
 
   RECT work{};
@@ -1134,7 +1134,7 @@ TEST_F(BarToolbarControlTest, HintsShowNextToTheButtonOrTheMark) {
   over = ScreenPoint(control, button.Left + 5, button.Top + 5);
   hint = hintAfterPause(over);
   ASSERT_GT(hint.bottom, hint.top);
-  EXPECT_EQ(hint.bottom, ScreenPoint(control, 0, button.Top).y) << "right above the button";
+  EXPECT_EQ(hint.bottom, ScreenPoint(control, 0, 0).y) << "right above the bar";
   away();
 }
 
