@@ -186,6 +186,11 @@ void TqxBarButton::DropDownFromControl(TqxBarItemControl* AControl, int X, int Y
   if (bar != nullptr && bar->Kind() == bkSubMenu) bar->SetChildBar(shown);
 }
 
+void TqxBarButton::PaintStyleChanged() {
+  ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->PaintStyleChanged(); }, udPaintStyle);
+  Changed(false);
+}
+
 TqxBarCustomizationActions TqxBarButton::GetAllowedCustomizationActions() {
   TqxBarCustomizationActions result = TqxBarButtonLikeItem::GetAllowedCustomizationActions() + caChangeButtonPaintStyle;
   if (GetBarManager() != nullptr && GetBarManager()->GetDesigning()) result += caChangeButtonGroup;

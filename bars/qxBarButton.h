@@ -77,6 +77,8 @@ class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
 
 protected:
   bool IsChecked() const { return FInternalStates.Contains(bstChecked); }
+  // Each control whose link does not define its own paint style lays its bar out again.
+  void PaintStyleChanged() override;
   // Down follows the action's Checked.
   void ActionChange(TObject* ASender, bool ACheckDefaults) override;
   void Notification(TComponent* AComponent, TOperation AOperation) override;

@@ -230,6 +230,12 @@ void TqxBarItem::SetDescription(const String& AValue) {
   Changed(false);
 }
 
+void TqxBarItem::SetPaintStyle(TqxBarPaintStyle AValue) {
+  if (FPaintStyle == AValue) return;
+  FPaintStyle = AValue;
+  if (!IsLoading()) PaintStyleChanged();
+}
+
 void TqxBarItem::SetWidth(int AValue) {
   if (AValue < 0 || AValue == FWidth) return;
   FWidth = AValue;

@@ -126,7 +126,7 @@ class TqxBarItem : public TqxBarComponent {
   // class of the library does.
   virtual bool UsesOwnBackground() const { return false; }
   TqxBarPaintStyle GetPaintStyle() const { return FPaintStyle; }
-  void SetPaintStyle(TqxBarPaintStyle AValue) { FPaintStyle = AValue; }
+  void SetPaintStyle(TqxBarPaintStyle AValue);
   TShortCut GetShortCut() const { return FShortCut; }
   void SetShortCut(TShortCut AValue);
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
@@ -222,6 +222,8 @@ protected:
   virtual void ImageChanged();
   virtual void HotImageChanged();
   virtual void LargeImageChanged();
+  // Only buttons show a paint style.
+  virtual void PaintStyleChanged() {}
   bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // AProc with the control of each link, except links that define AOwnValue themselves. A control
   // may lay its bar out again, which frees and adds links of this item (an open container's menu

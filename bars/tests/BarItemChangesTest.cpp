@@ -406,4 +406,26 @@ TEST_F(BarItemChangesTest, ASubItemsMenuHasTheBandOfItsBarSizeWhichOnPaintBarPai
   Pump();
 }
 
+// A button's paint style shows on the toolbar at once, except where a link defines its own.
+TEST_F(BarItemChangesTest, AButtonsPaintStyleReachesItsControlsAtOnceUnlessTheirLinksDefineTheirOwn) {
+  auto* item = static_cast<TqxBarButton*>(Manager->AddButton());
+  item->SetCaption(u"Save");
+  Paint(item->GetGlyph(), clBlue, 16);
+  TqxBar* bar = ShownBar(item);
+  TqxBarItemLink* own = bar->GetItemLinks()->Add(item);
+  own->SetUserPaintStyle(psCaption);
+  Pump();
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  const int glyph_only = link->GetItemRect().Width();
+  const int own_width = own->GetItemRect().Width();
+  EXPECT_EQ(glyph_only, 23);
+
+  item->SetPaintStyle(psCaptionGlyph);
+  EXPECT_GT(link->GetItemRect().Width(), glyph_only) << "the caption shows beside the glyph";
+  EXPECT_EQ(own->GetItemRect().Width(), own_width) << "the link keeps its own paint style";
+  EXPECT_EQ(own->GetPaintStyle(), psCaption);
+  const auto after = Shown(bar);
+  EXPECT_TRUE(SamePixels(*after, *Repainted(bar)));
+}
+
 } // namespace
