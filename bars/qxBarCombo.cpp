@@ -276,6 +276,17 @@ void TqxBarCustomCombo::DrawItem(TCanvas* ACanvas, int AIndex, const TRect& ARec
   FCanvas = saved;
 }
 
+void TqxBarCustomCombo::DrawInterior(TqxBarItemControl* AControl, TCanvas* ACanvas, TqxBarItemLink* ALink,
+                                     const TRect& ARect) {
+  auto* control = dynamic_cast<TqxBarComboControl*>(AControl);
+  const int index = control != nullptr && ALink != nullptr && ALink == GetFocusedItemLink()
+                        ? control->GetLocalItemIndex()
+                        : FItemIndex;
+  const bool saved = std::exchange(FInteriorIsDrawing, true);
+  DrawItem(ACanvas, index, ARect, TOwnerDrawState{odComboBoxEdit});
+  FInteriorIsDrawing = saved;
+}
+
 void TqxBarCustomCombo::PrepareDropDownWindow(HWND) {
   TqxBarDropDownListBox* list = GetListBox();
   TqxBarComboControl* control = CurCustomComboControl();

@@ -104,6 +104,12 @@ class TqxBarCustomCombo : public TCustomqxBarCombo {
   int CalcDropDownWidth();
   // The canvas of the drawing in progress; nil otherwise.
   TCanvas* GetCanvas() const { return FCanvas; }
+  // Whether the entry being drawn is the one a control shows in its field.
+  bool GetInteriorIsDrawing() const { return FInteriorIsDrawing; }
+  // The field shows one entry, drawn as the list draws it: the one being browsed in the focused
+  // link's control, else ItemIndex's (-1: the text).
+  void DrawInterior(TqxBarItemControl* AControl, TCanvas* ACanvas, TqxBarItemLink* ALink,
+                    const TRect& ARect) override;
   // Draws entry AIndex (-1: the text) through OnDrawItem, else as plain text on the canvas brush.
   void DrawItem(TCanvas* ACanvas, int AIndex, const TRect& ARect, TOwnerDrawState AState);
   // ItemHeight, else the height of the canvas font; OnMeasureItem may change it.
@@ -128,6 +134,7 @@ private:
   TqxBarComboControl* CurCustomComboControl() const;
 
   TCanvas* FCanvas = nullptr;
+  bool FInteriorIsDrawing = false;
   int FDropDownCount = 8;
   int FDropDownWidth = 0;
   int FItemHeight = 0;

@@ -5,6 +5,7 @@
 #include "bars/qxBarCustomizationPainters.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarItemLink.h"
+#include "bars/qxBarPainter.h"
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarWindowItem) {
@@ -131,4 +132,10 @@ void TqxBarWindowItem::KeyUp(WORD& AKey, TShiftState AShift) {
 void TqxCustomBarEdit::DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
                                             TqxBarCustomizationFormPainter* APainter) {
   if (APainter != nullptr) APainter->DrawEdit(ACanvas, ARect, this, ASelected, false);
+}
+
+void TqxBarEdit::DrawInterior(TqxBarItemControl* AControl, TCanvas* ACanvas, TqxBarItemLink*,
+                              const TRect& ARect) {
+  if (TqxBarPainter* painter = AControl->GetPainter())
+    painter->EditDrawInterior(AControl, ACanvas->GetHandle(), ARect);
 }

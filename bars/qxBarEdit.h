@@ -94,6 +94,10 @@ class TqxBarEdit : public TqxCustomBarEdit {
   void SetMaxLength(int AValue) { FMaxLength = AValue < 0 ? 0 : AValue; }
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool AValue) { FReadOnly = AValue; }
+  // The field of AControl (which shows ALink) while it draws its text itself, inside ARect on
+  // ACanvas, whose brush and font carry the field's colours: the painter's plain text.
+  virtual void DrawInterior(TqxBarItemControl* AControl, TCanvas* ACanvas, TqxBarItemLink* ALink,
+                            const TRect& ARect);
 
 private:
   int FMaxLength = 0;

@@ -460,17 +460,30 @@ void TqxBarPainter::EditControlDrawTextField(TqxBarItemControlDrawParams* ADrawP
   HDC dc = dc_of(ADrawParams);
   TColor text_color = clWindowText, bk_color = clWindow;
   EditGetColors(control, text_color, bk_color);
+  // The colours go into the canvas too: an edit item may draw its field through it.
+  TCanvas* canvas = ADrawParams->Canvas->GetCanvas();
+  const TColor canvas_brush = canvas->GetBrush()->GetColor();
+  const TColor canvas_text = canvas->GetFont()->GetColor();
+  canvas->GetBrush()->SetColor(bk_color);
+  canvas->GetFont()->SetColor(text_color);
   HBRUSH brush = CreateSolidBrush(ColorToRGB(bk_color));
   HGDIOBJ old_brush = SelectObject(dc, brush);
   const COLORREF old_color = SetTextColor(dc, ColorToRGB(text_color));
   {
     ClipKeeper clip(dc);
     IntersectClipRect(dc, R.Left, R.Top, R.Right, R.Bottom);
-    EditDrawInterior(control, dc, R);
+    if (auto* edit = dynamic_cast<TqxBarEdit*>(control->GetItem()))
+      edit->DrawInterior(control, canvas, control->GetItemLink(), R);
+    else
+      EditDrawInterior(control, dc, R);
   }
   SetTextColor(dc, old_color);
   SelectObject(dc, old_brush);
   DeleteObject(brush);
+  canvas->GetBrush()->SetColor(canvas_brush);
+  canvas->GetFont()->SetColor(canvas_text);
+  // The canvas's brush is left made, as the drawing found it.
+  canvas->GetBrush()->GetHandle();
 }
 
 void TqxBarPainter::EditDrawInterior(TqxBarItemControl* AControl, HDC DC, const TRect& R) {

@@ -710,4 +710,46 @@ TEST_F(BarEditControlTest, ACombosOnDropDownThatFreesItOrRemakesTheToolbarOpensN
   }
 }
 
+// An owner-drawn combo shows its chosen entry in its field through OnDrawItem, told that it draws
+// the field; without an editor window the field follows the entry being browsed.
+TEST_F(BarEditControlTest, AnOwnerDrawnCombosFieldShowsItsEntryThroughOnDrawItem) {
+  struct Call {
+    int Index;
+    TOwnerDrawState State;
+    bool Interior;
+  };
+  std::vector<Call> calls;
+  Combo->SetOnDrawItem([&](TqxBarItem*, TCanvas* ACanvas, int AIndex, TRect ARect, TOwnerDrawState AState) {
+    calls.push_back({AIndex, AState, Combo->GetInteriorIsDrawing()});
+    ACanvas->GetBrush()->SetColor(AIndex == 1 ? clLime : clFuchsia);
+    ACanvas->FillRect(ARect);
+  });
+  auto field_colour = [&] {
+    calls.clear();
+    RedrawWindow(Toolbar()->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const TRect field = ComboControl()->GetParts()[0];
+    HDC dc = GetDC(Toolbar()->GetHandle());
+    const COLORREF colour = GetPixel(dc, (field.Left + field.Right) / 2, (field.Top + field.Bottom) / 2);
+    ReleaseDC(Toolbar()->GetHandle(), dc);
+    return colour;
+  };
+  EXPECT_EQ(field_colour(), ColorToRGB(clFuchsia));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().Index, 0) << "ItemIndex";
+  EXPECT_TRUE(calls.back().State.Contains(odComboBoxEdit));
+  EXPECT_TRUE(calls.back().Interior);
+  EXPECT_FALSE(Combo->GetInteriorIsDrawing());
+
+  Combo->SetShowEditor(false);
+  FocusCombo();
+  ASSERT_TRUE(ComboControl()->GetFocused());
+  Keys({VK_DOWN});
+  EXPECT_EQ(Combo->GetItemIndex(), 0) << "browsing commits nothing";
+  EXPECT_EQ(field_colour(), ColorToRGB(clLime));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().Index, 1) << "the entry browsed in the focused link's control";
+  Keys({VK_ESCAPE});
+}
+
 } // namespace
