@@ -30,6 +30,14 @@ bool bar_exists(TqxBar* ABar) {
   return false;
 }
 
+// The framework's record of a control's bounds, written without touching its window.
+class TBoundsRecord : public TControl {
+public:
+  static void WriteKeepingWindow(TControl* AControl, const TRect& ABounds) {
+    (AControl->*(&TBoundsRecord::UpdateBoundsRect))(ABounds);
+  }
+};
+
 } // namespace
 
 KX_CLASS_INFO(TqxBarCustomMergeData) {}
@@ -82,11 +90,10 @@ void TqxBar::SetVisibleKeepingOwnerBounds(bool AValue) {
     SetVisible(AValue);
     return;
   }
-  // A bar that comes or goes must not make the child resize itself around it.
+  // The child keeps the bounds it had; its window stays where the change put it.
   const TRect bounds = child->GetBoundsRect();
   SetVisible(AValue);
-  if (child->GetBoundsRect() != bounds)
-    child->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  if (child->GetBoundsRect() != bounds) TBoundsRecord::WriteKeepingWindow(child, bounds);
 }
 
 void TqxBarManager::AddMergeOperationHandler(IqxBarMergeOperationHandler* AHandler) {
@@ -203,9 +210,10 @@ void TqxBarManager::UnmergeAll() {
       bar->GetMergeData()->CreatedByMergingBarVisibleBeforeCustomization = bar->GetVisible();
       bar->SetShouldNotBeDestroyedIfEmptyAfterUnmerge(true);
     }
-    // Bars merged within this manager get their own visibility back while customizing.
-    const std::vector<TqxBar*> merged = bar->GetMergeData()->MergedBars;
-    for (auto it = merged.rbegin(); it != merged.rend(); ++it) bar->Unmerge(*it);
+    // Bars merged within this manager get their own visibility back while customizing; another
+    // manager's (a child form's) stay hidden on their form.
+    bar->UnmergeBarsOfManager(this, true);
+    bar->UnmergeBarsOfManager(nullptr, false);
     if (created) bar->SetShouldNotBeDestroyedIfEmptyAfterUnmerge(false);
   }
 }

@@ -548,6 +548,31 @@ TEST_F(BarMDITest, TheChildsMainMenuMergesWhileTheChildIsMaximizedOrAlwaysWithAl
   EXPECT_TRUE(other->Menu->GetVisible());
 }
 
+// A child whose main menu merges on activation hides that menu; what the application does on the
+// change (here it moves the child) stays on screen, while the child keeps the bounds it had.
+TEST_F(BarMDITest, HidingAMergedMenuWritesTheChildsBoundsBackWithoutMovingItsWindow) {
+  Manager->SetAlwaysMerge(true);
+  TMDIChildForm* child = NewChild(true);
+  child->Menu->SetVisible(true);
+  Pump();
+  const TRect bounds = child->GetBoundsRect();
+  child->Bars->SetOnBarVisibleChange(
+      [child](TqxBarManager*, TqxBar*) { child->SetBounds(40, 30, 260, 180); });
+  SendMessageW(Frame->GetClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->GetHandle()), 0);
+  Pump();
+  ASSERT_EQ(child->Menu->GetMergeData()->MergedWith, Menu);
+  child->Bars->SetOnBarVisibleChange(nullptr);
+  EXPECT_EQ(child->GetBoundsRect(), bounds);
+  RECT window{};
+  GetWindowRect(child->GetHandle(), &window);
+  POINT origin{0, 0};
+  ClientToScreen(Frame->GetClientHandle(), &origin);
+  EXPECT_EQ(
+      TRect(window.left - origin.x, window.top - origin.y, window.right - origin.x, window.bottom - origin.y),
+      TRect(40, 30, 300, 210))
+      << "the window stays where the application put it";
+}
+
 TEST_F(BarMDITest, TheMDIButtonsOfAMaximizedChild) {
   TMDIChildForm* child = NewChild();
   Maximize(child);
@@ -942,6 +967,32 @@ TEST_F(BarManagerMergeTest, ABarFreedWhileCustomizingIsNotMergedAgain) {
   EXPECT_TRUE(fresh->GetVisible());
   EXPECT_EQ(LinkCount(standard), 2) << "the bar that is still there is merged again";
   EXPECT_EQ(childExtra->GetMergeData()->MergedWith, standard);
+}
+
+// While the main form customizes, its bars show unmerged: a bar of its own merged into another
+// gets its visibility back; a child form's merged bar stays off the child form.
+TEST_F(BarManagerMergeTest, CustomizingGivesVisibilityBackOnlyToTheManagersOwnMergedBars) {
+  TqxBar* standard = NewBar(Main, u"Standard", u"Open");
+  TqxBar* extra = NewBar(Main, u"Extra", u"Zoom");
+  TqxBar* childStandard = NewBar(Other, u"Standard", u"Print");
+  standard->Merge(extra);
+  Main->Merge(Other, false);
+  Pump();
+  ASSERT_FALSE(extra->GetVisible());
+  ASSERT_FALSE(childStandard->GetVisible());
+  Main->Customizing(true);
+  Pump();
+  EXPECT_EQ(LinkCount(standard), 1);
+  EXPECT_TRUE(extra->GetVisible());
+  EXPECT_FALSE(childStandard->GetVisible()) << "the child's bar stays off the child form";
+  EXPECT_EQ(childStandard->GetControl(), nullptr);
+  Main->Customizing(false);
+  Pump();
+  EXPECT_EQ(LinkCount(standard), 3);
+  EXPECT_FALSE(extra->GetVisible());
+  EXPECT_FALSE(childStandard->GetVisible());
+  Main->Unmerge(Other);
+  EXPECT_TRUE(childStandard->GetVisible()) << "the visibility it had before merging";
 }
 
 TEST_F(BarManagerMergeTest, AMergeHandlerThatTakesTheOperationLeavesTheBarsAlone) {
