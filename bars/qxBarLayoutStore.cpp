@@ -450,7 +450,8 @@ void TqxBar::ReadBarSection(TCustomIniFile* AIniFile, const String& ASection, Tq
     int row = std::max(AIniFile->ReadInteger(ASection, u"Row", GetRow()), 0);
     SetRow(ARowLimit >= 0 ? std::min(row, ARowLimit) : row);
     SetVisible(AIniFile->ReadBool(ASection, u"Visible", false));
-    FMergeData->MergedWith = nullptr;
+    // The layout read is this bar's own: it leaves the bar it was merged into, with its links.
+    if (TqxBar* host = FMergeData->MergedWith) host->DoUnmerge(this, false);
   } catch (const Exception&) {
     // The user keeps a bar to work with.
     SetVisible(true);

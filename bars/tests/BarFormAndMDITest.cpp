@@ -995,6 +995,37 @@ TEST_F(BarManagerMergeTest, CustomizingGivesVisibilityBackOnlyToTheManagersOwnMe
   EXPECT_TRUE(childStandard->GetVisible()) << "the visibility it had before merging";
 }
 
+// A layout read into a merged bar leaves it merged into nothing: the host lets go of it and its
+// links, so the child form can go and the main form customize afterwards.
+TEST_F(BarManagerMergeTest, ReadingAMergedBarsLayoutUnmergesIt) {
+  Other->SetName(u"ChildManager");
+  TqxBar* standard = NewBar(Main, u"Standard", u"Open");
+  TqxBar* childStandard = NewBar(Other, u"Standard", u"Print");
+  childStandard->GetItemLinks()->LinkAt(0)->GetItem()->SetName(u"PrintButton");
+  Pump();
+  TMemoryStream stream;
+  Other->SaveToStream(&stream);
+  Main->Merge(Other, false);
+  ASSERT_EQ(LinkCount(standard), 2);
+  stream.SetPosition(0);
+  Other->LoadFromStream(&stream);
+  Pump();
+  EXPECT_EQ(childStandard->GetMergeData()->MergedWith, nullptr);
+  EXPECT_TRUE(standard->GetMergeData()->MergedBars.empty());
+  EXPECT_EQ(LinkCount(standard), 1) << "the host dropped the child's links";
+  EXPECT_TRUE(childStandard->GetVisible()) << "as the layout stored it";
+  EXPECT_EQ(LinkCount(childStandard), 1);
+
+  Child->Free();
+  Pump();
+  Main->Customizing(true);
+  Pump();
+  EXPECT_EQ(LinkCount(standard), 1);
+  Main->Customizing(false);
+  Pump();
+  EXPECT_EQ(LinkCount(standard), 1);
+}
+
 TEST_F(BarManagerMergeTest, AMergeHandlerThatTakesTheOperationLeavesTheBarsAlone) {
   TqxBar* standard = NewBar(Main, u"Standard", u"Open");
   NewBar(Other, u"Standard", u"Print");
