@@ -39,6 +39,11 @@ struct InputGlobals {
   bool LastWasDouble = false;
   // The thread whose window had the pointer last; it hears once when the pointer leaves them all.
   std::weak_ptr<ThreadState> PointerThread;
+  // The thread a button was pressed on, while a button is held: the pointer's moves and the
+  // release go there wherever the pointer is, as the display reports them to the window pressed
+  // on. A program that reads the press late (a size or a move started only then) still finds the
+  // rest of the gesture in its queue.
+  std::weak_ptr<ThreadState> PressThread;
 };
 
 InputGlobals& globals() {
@@ -237,8 +242,15 @@ std::shared_ptr<ThreadState> route(const InputEvent& AEvent) {
   auto foreground = foreground_thread();
   if (AEvent.Type == InputEvent::Key || AEvent.Type == InputEvent::MouseWheel) return foreground;
   if (foreground && foreground->Capture) return foreground;
+  if (auto pressed = globals().PressThread.lock(); pressed && pressed->Alive) return pressed;
   Window* w = window_at(AEvent.Pt, {});
   return w ? w->Thread : nullptr;
+}
+
+bool any_button_held(const std::array<BYTE, 256>& AState) {
+  for (UINT vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2})
+    if (AState[vk] & 0x80) return true;
+  return false;
 }
 
 // The pointer went where no window of the program is: the thread that had it gets a message, so
@@ -260,6 +272,12 @@ void queue_event(InputEvent AEvent) {
   AEvent.Ctrl = g.Async[VK_CONTROL] & 0x80;
   if (AEvent.Type == InputEvent::MouseMove) check_mouse_leave(current_thread(), AEvent.Pt);
   auto thread = route(AEvent);
+  if (AEvent.Type == InputEvent::MouseButton) {
+    if (AEvent.Down)
+      g.PressThread = thread;
+    else if (!any_button_held(g.Async))
+      g.PressThread.reset();
+  }
   if (AEvent.Type == InputEvent::MouseMove) {
     if (thread && thread->Alive)
       g.PointerThread = thread;

@@ -78,6 +78,13 @@ UINT hit_of_command(WPARAM ACommand) {
   return (ACommand & 0xFFF0) == SC_MOVE ? static_cast<UINT>(HTCAPTION) : static_cast<UINT>(HTLEFT) + edge - 1;
 }
 
+// Whether the left button's release is still to be read from the queue.
+bool release_pending() {
+  MSG msg;
+  return PeekMessageW(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) ||
+         PeekMessageW(&msg, nullptr, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_NOREMOVE);
+}
+
 } // namespace
 
 void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
@@ -130,16 +137,21 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
   // pointer already says, and the gesture begins there, so a pointer that rests after its first
   // step is followed all the same.
   if (UINT hit = hit_of_command(ACommand); hit && CurrentDisplay().OffersSystemMoveSize(AWnd)) {
-    // The button went up before the press was handled: the gesture ended where the pointer is, and
-    // a manager told of it now would wait for a release that has already come.
+    // The button went up before the press was handled: a manager told of it now would wait for a
+    // release that has already come. The gesture ended at that release, which still waits in the
+    // queue behind the moves that led there: the loop below follows them, as it does when no manager
+    // moves windows. The pointer may be far on by now (on the caption for a double click, on a
+    // button), and a window put there would shrink to its smallest or jump.
     bool over = !(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
-    if (state.Sizing || over) GetCursorPos(&now);
-    place(state, proposed(state, now), false);
-    if (over) {
-      if (GetCapture() == AWnd) ReleaseCapture();
-      return;
+    if (!over || !release_pending()) {
+      if (state.Sizing || over) GetCursorPos(&now);
+      place(state, proposed(state, now), false);
+      if (over) {
+        if (GetCapture() == AWnd) ReleaseCapture();
+        return;
+      }
+      if (CurrentDisplay().StartSystemMoveSize(AWnd, hit, now)) return;
     }
-    if (CurrentDisplay().StartSystemMoveSize(AWnd, hit, now)) return;
   }
   SendMessageW(AWnd, WM_ENTERSIZEMOVE, 0, 0);
   POINT cursor = state.Start;
@@ -162,6 +174,13 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
       break;
     case WM_LBUTTONUP:
     case WM_NCLBUTTONUP:
+      // The gesture ends where the button went up, which a move may not have reported.
+      if (msg.pt.x != cursor.x || msg.pt.y != cursor.y) {
+        cursor = msg.pt;
+        place(state, proposed(state, cursor), true);
+      }
+      done = true;
+      break;
     case WM_RBUTTONDOWN:
       done = true;
       break;

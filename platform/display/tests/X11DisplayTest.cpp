@@ -1091,6 +1091,35 @@ TEST_F(X11Test, CaptionDragMovesTheXWindowWithoutAWindowManager) {
   EXPECT_EQ(attributes.y, 130);
 }
 
+// A corner drag that the program reads only once the button is up and the pointer has gone on
+// (to the caption, for a double click): the window takes the size the release left it with, even
+// with a window manager that would size it, and not the smallest one the pointer's place now asks.
+TEST_F(X11Test, ASizeReadAfterItsReleaseEndsWhereTheButtonWentUp) {
+  HWND top = Captioned();
+  Window root = DefaultRootWindow(FX);
+  Window check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
+  XChangeProperty(FX, root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&check), 1);
+  Atom supported[] = {Intern("_NET_WM_MOVERESIZE")};
+  XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(supported), 1);
+  XSync(FX, False);
+  ASSERT_TRUE(kx::win::CurrentDisplay().OffersSystemMoveSize(top));
+  ASSERT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(418, 338)), HTBOTTOMRIGHT);
+
+  XTestFakeMotionEvent(FX, -1, 418, 338, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeMotionEvent(FX, -1, 448, 368, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  XTestFakeMotionEvent(FX, -1, 150, 110, CurrentTime);
+  Settle();
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r, (RECT{100, 100, 450, 370}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  XDestroyWindow(FX, check);
+}
+
 TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
   HWND top = Captioned();
   EXPECT_FALSE(kx::win::CurrentDisplay().StartSystemMoveSize(top, HTCAPTION, POINT{150, 110}))
