@@ -325,13 +325,21 @@ void Tfrm_main::kxButton4Click(TObject*) {
   if (!Form1) return;
   Form1->kxPageControl1->SetActivePageIndex(0);
   Form1->kxTabSheet2->SetTabVisible(false);
-  Form1->ShowModal();
+  ShowSettings();
 }
 
 void Tfrm_main::kxButton5Click(TObject*) {
   if (!Form1) return;
   Form1->kxPageControl1->SetActivePageIndex(1);
   Form1->kxTabSheet1->SetTabVisible(false);
+  ShowSettings();
+}
+
+void Tfrm_main::ShowSettings() {
+  // A window closed while minimized (by the window manager, or after its own minimize button)
+  // would open minimized again: a modal window nobody sees, the list window waiting on it. It opens
+  // restored, at the place it had.
+  if (Form1->GetWindowState() == wsMinimized) Form1->SetWindowState(wsNormal);
   Form1->ShowModal();
 }
 

@@ -89,6 +89,8 @@ private:
   // Starts the stream of that row through the settings window, keeping what the operator has
   // typed there while that window is open.
   void RestartAutomatically(TListItem* AItem);
+  // Shows the settings window modally, restored when it was left minimized.
+  void ShowSettings();
   // Selects the row the operator had chosen before an automatic start, or none when it has gone.
   void GiveBackSelection(TListItem* AChosen);
   template <class T> T* MakeControl(TWinControl* AParent, const String& AName);

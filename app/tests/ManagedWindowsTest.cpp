@@ -313,4 +313,90 @@ TEST_F(ManagedWindowsTest, CtrlTabSentOrTypedTurnsTheInnerPagesFromAnEditor) {
   EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
 }
 
+// Round after round the list window is maximized, restored, minimized, activated, sized and
+// maximized by its caption, and "Add stream" opens the settings window, which is then used through
+// its own caption buttons: maximized and restored, minimized and activated again, or minimized and
+// closed as the window manager closes a window. However it was left, it opens restored where it was.
+TEST_F(ManagedWindowsTest, TheSettingsWindowAlwaysOpensRestoredWhereItWas) {
+  StartShown();
+  const HWND main = frm_main->GetHandle();
+  const auto busy = std::chrono::seconds(20);
+  const auto placed = [&](std::function<bool()> AState) {
+    return Eventually(
+        [&] { return AState() && ServerRect(frm_main) == WindowRect(frm_main) && !FManager->PointerHeld(); },
+        busy);
+  };
+  TRect where;
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(placed([&] { return !IsZoomed(main) && Active(frm_main); }));
+    ClickAt(ButtonAt(frm_main, sfiMaximize));
+    ASSERT_TRUE(placed([&] { return IsZoomed(main); }));
+    ClickAt(ButtonAt(frm_main, sfiRestore));
+    ASSERT_TRUE(placed([&] { return !IsZoomed(main); }));
+    ClickAt(ButtonAt(frm_main, sfiMinimize));
+    ASSERT_TRUE(Eventually([&] { return IsIconic(main) && !Viewable(frm_main); }, busy));
+    FManager->Activate(kx::display::X11WindowOf(main));
+    ASSERT_TRUE(placed([&] { return !IsIconic(main) && Viewable(frm_main) && Active(frm_main); }));
+    const TRect r = WindowRect(frm_main);
+    FPointer->Move(r.Right - 2, r.Bottom - 2);
+    Settle();
+    FPointer->Press();
+    FPointer->Move(r.Right + 8 - round % 2 * 16, r.Bottom + 6 - round % 2 * 12);
+    FPointer->Release();
+    const TRect sized(r.Left, r.Top, r.Right + 10 - round % 2 * 16, r.Bottom + 8 - round % 2 * 12);
+    ASSERT_TRUE(placed([&] { return WindowRect(frm_main) == sized && Active(frm_main); }));
+    FPointer->Move(CaptionAt(frm_main).X, CaptionAt(frm_main).Y);
+    Settle();
+    for (int click = 0; click < 2; ++click) {
+      FPointer->Press();
+      FPointer->Release();
+    }
+    ASSERT_TRUE(placed([&] { return IsZoomed(main); }));
+
+    bool opened = false, restored = false;
+    WhenShown([&] {
+      opened = true;
+      const HWND settings = Form1->GetHandle();
+      const auto shown = [&] { return Viewable(Form1) && ServerRect(Form1) == WindowRect(Form1); };
+      restored = Eventually([&] { return shown() && Active(Form1) && !IsIconic(settings); }, std::chrono::seconds(3));
+      EXPECT_TRUE(restored) << "the settings window opened minimized";
+      EXPECT_FALSE(IsZoomed(settings));
+      if (round == 0) where = ServerRect(Form1);
+      EXPECT_EQ(ServerRect(Form1), where) << "the settings window opened elsewhere";
+      if (!restored) {
+        PostMessageW(settings, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+      }
+      switch (round % 4) {
+      case 1:
+        ClickAt(ButtonAt(Form1, sfiMaximize));
+        EXPECT_TRUE(Eventually([&] { return IsZoomed(settings) && shown(); }, busy));
+        ClickAt(ButtonAt(Form1, sfiRestore));
+        EXPECT_TRUE(Eventually([&] { return !IsZoomed(settings) && shown(); }, busy));
+        break;
+      case 2:
+        ClickAt(ButtonAt(Form1, sfiMinimize));
+        EXPECT_TRUE(Eventually([&] { return IsIconic(settings) && !Viewable(Form1); }, busy));
+        FManager->Activate(kx::display::X11WindowOf(settings));
+        EXPECT_TRUE(Eventually([&] { return !IsIconic(settings) && shown() && Active(Form1); }, busy));
+        break;
+      case 3:
+        ClickAt(ButtonAt(Form1, sfiMinimize));
+        EXPECT_TRUE(Eventually([&] { return IsIconic(settings) && !Viewable(Form1); }, busy));
+        // Closed as the window manager closes a window, minimized as it is.
+        PostMessageW(settings, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+      default:
+        break;
+      }
+      ClickAt(ButtonAt(Form1, sfiClose));
+    });
+    ClickOn(frm_main->kxButton4);
+    ASSERT_TRUE(Eventually([&] { return opened; }, busy));
+    ASSERT_TRUE(Eventually([this] { return !Form1->GetVisible() && !Viewable(Form1); }, busy));
+    ClickAt(ButtonAt(frm_main, sfiRestore));
+  }
+}
+
 } // namespace
