@@ -39,7 +39,27 @@ void TComponent::BeforeDestruction() {
   }
 }
 
+namespace {
+thread_local detail::component_watch* last_component_watch = nullptr;
+}
+
+detail::component_watch::component_watch(const TComponent* AComponent)
+    : FComponent(AComponent), FPrevious(last_component_watch) {
+  if (FPrevious) FPrevious->FNext = this;
+  last_component_watch = this;
+}
+
+detail::component_watch::~component_watch() {
+  if (FPrevious) FPrevious->FNext = FNext;
+  if (FNext)
+    FNext->FPrevious = FPrevious;
+  else
+    last_component_watch = FPrevious;
+}
+
 TComponent::~TComponent() {
+  for (detail::component_watch* watch = last_component_watch; watch; watch = watch->FPrevious)
+    if (watch->FComponent == this) watch->FComponent = nullptr;
   Destroying();
   RemoveFreeNotifications();
   DestroyComponents();

@@ -126,5 +126,25 @@ private:
 };
 using TComponentClass = TClassOf<TComponent>;
 
+namespace detail {
+// Tells whether a component outlived a call that may free it (a user's event handler may free its
+// control or the whole form): the watch reads dead from the moment the component's destructor runs.
+// Watches live on the stack of one thread.
+class component_watch {
+public:
+  explicit component_watch(const TComponent* AComponent);
+  ~component_watch();
+  component_watch(const component_watch&) = delete;
+  component_watch& operator=(const component_watch&) = delete;
+  bool alive() const { return FComponent != nullptr; }
+
+private:
+  friend class ::TComponent;
+  const TComponent* FComponent;
+  component_watch* FPrevious;
+  component_watch* FNext = nullptr;
+};
+} // namespace detail
+
 // A component name: a letter or "_", then letters, digits and "_".
 bool IsValidIdent(StringView AIdent, bool AAllowDots = false);

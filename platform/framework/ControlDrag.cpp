@@ -113,6 +113,7 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   s.Control = this;
   TDragObject* object = nullptr;
   s.Docking = FDragKind == dkDock;
+  detail::component_watch self(this);
   try {
     if (s.Docking)
       DoStartDock(object);
@@ -121,6 +122,11 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   } catch (...) {
     s = drag_state();
     throw;
+  }
+  // A start handler that freed the control ended the drag with it.
+  if (!self.alive()) {
+    if (s.Control == this) s = drag_state();
+    return;
   }
   if (s.Control != this) return;
   s.Internal = object == nullptr;

@@ -28,7 +28,10 @@ void TControl::WndProc(TMessage& AMessage) {
   UINT msg = AMessage.Msg;
   if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
     if (msg == WM_MOUSEMOVE) {
+      // Leaving the previous control tells its handlers, which may free this one.
+      detail::component_watch self(this);
       if (Application) Application->HintMouseMessage(this, AMessage);
+      if (!self.alive()) return;
     } else if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic &&
                !GetComponentState().Contains(csDesigning)) {
       BeginAutoDrag();
@@ -142,60 +145,83 @@ void TControl::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   if (FOnMouseUp) FOnMouseUp(this, AButton, AShift, X, Y);
 }
 
+// Cancelling modes and the window's default handling (which may move the focus) run handlers that
+// may free the control.
 void TControl::WMLButtonDown(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   SendCancelMode(this);
+  if (!self.alive()) return;
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (!self.alive()) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
   DoMouseDown(AMessage, mbLeft, {});
 }
 
 void TControl::WMRButtonDown(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   SendCancelMode(this);
+  if (!self.alive()) return;
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (!self.alive()) return;
   DoMouseDown(AMessage, mbRight, {});
 }
 
 void TControl::WMMButtonDown(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   SendCancelMode(this);
+  if (!self.alive()) return;
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (!self.alive()) return;
   DoMouseDown(AMessage, mbMiddle, {});
 }
 
 void TControl::WMLButtonDblClk(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   SendCancelMode(this);
+  if (!self.alive()) return;
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (!self.alive()) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (FControlStyle.Contains(csClickEvents)) DblClick();
-  DoMouseDown(AMessage, mbLeft, {ssDouble});
+  if (self.alive()) DoMouseDown(AMessage, mbLeft, {ssDouble});
 }
 
 void TControl::WMRButtonDblClk(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   SendCancelMode(this);
+  if (!self.alive()) return;
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (!self.alive()) return;
   DoMouseDown(AMessage, mbRight, {ssDouble});
 }
 
 void TControl::WMMButtonDblClk(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   SendCancelMode(this);
+  if (!self.alive()) return;
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (!self.alive()) return;
   DoMouseDown(AMessage, mbMiddle, {ssDouble});
 }
 
 void TControl::WMLButtonUp(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (!self.alive()) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (FControlState.Contains(csClicked)) {
     FControlState.Exclude(csClicked);
     if (PtInRect(GetClientRect(), TPoint(AMessage.XPos, AMessage.YPos))) Click();
   }
-  DoMouseUp(AMessage, mbLeft);
+  if (self.alive()) DoMouseUp(AMessage, mbLeft);
 }
 
 // The window system's default handling of the release asks for the context menu.
 void TControl::WMRButtonUp(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
-  DoMouseUp(AMessage, mbRight);
+  if (self.alive()) DoMouseUp(AMessage, mbRight);
 }
 
 void TControl::WMMButtonUp(TWMMouse& AMessage) {
@@ -222,8 +248,9 @@ void TControl::WMMouseWheel(TWMMouseWheel& AMessage) {
   wheel.ShiftStateBits = static_cast<WORD>(shift.Bits());
   wheel.WheelDelta = AMessage.WheelDelta;
   wheel.LParamValue = AMessage.LParamValue;
+  detail::component_watch self(this);
   AMessage.Result = Perform(CM_MOUSEWHEEL, wheel.WParamValue, wheel.LParamValue);
-  if (AMessage.Result == 0) DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (AMessage.Result == 0 && self.alive()) DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
 }
 
 void TControl::CMMouseWheel(TCMMouseWheel& AMessage) {
@@ -240,9 +267,13 @@ namespace {
 thread_local int wheel_accumulator = 0;
 }
 
+// A handler that freed the control has dealt with the turn: it counts as handled, so that nobody
+// goes on with the control.
 bool TControl::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) {
   bool result = false;
+  detail::component_watch self(this);
   if (FOnMouseWheel) FOnMouseWheel(this, AShift, AWheelDelta, AMousePos, result);
+  if (!self.alive()) return true;
   if (result) return true;
   // Whole notches turn into wheel-up and wheel-down events; the rest waits for the next turn.
   wheel_accumulator += AWheelDelta;
@@ -250,6 +281,7 @@ bool TControl::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePo
     bool down = wheel_accumulator < 0;
     wheel_accumulator += down ? WHEEL_DELTA : -WHEEL_DELTA;
     result = down ? DoMouseWheelDown(AShift, AMousePos) : DoMouseWheelUp(AShift, AMousePos);
+    if (!self.alive()) return true;
   }
   return result;
 }
@@ -277,15 +309,17 @@ void TControl::WMContextMenu(TWMContextMenu& AMessage) {
   TPoint screen(AMessage.XPos, AMessage.YPos);
   TPoint local = is_invalid_point(screen) ? TPoint(-1, -1) : ScreenToClient(screen);
   bool handled = false;
+  // A handler (or the menu's own loop) that freed the control has dealt with the request.
+  detail::component_watch self(this);
   DoContextPopup(local, handled);
-  AMessage.Result = handled ? 1 : 0;
-  if (handled) return;
+  AMessage.Result = handled || !self.alive() ? 1 : 0;
+  if (AMessage.Result != 0) return;
   TComponent* menu = GetPopupMenu();
   auto& services = detail::popup_menu_services();
   if (menu && services.Popup) {
     SendCancelMode(nullptr);
     if (is_invalid_point(screen)) screen = ClientToScreen(TPoint(0, 0));
-    if (services.Popup(menu, this, screen.X, screen.Y)) {
+    if (services.Popup(menu, this, screen.X, screen.Y) || !self.alive()) {
       AMessage.Result = 1;
       return;
     }
@@ -301,8 +335,9 @@ void TWinControl::WMContextMenu(TWMContextMenu& AMessage) {
     TPoint local = ScreenToClient(screen);
     if (TControl* child = ControlAtPos(local, false)) {
       TMessage copy{WM_CONTEXTMENU, reinterpret_cast<WPARAM>(AMessage.hWnd), AMessage.LParamValue, 0};
+      detail::component_watch self(this);
       child->GetWindowProc()(copy);
-      if (copy.Result != 0) {
+      if (copy.Result != 0 || !self.alive()) {
         AMessage.Result = copy.Result;
         return;
       }

@@ -157,38 +157,46 @@ void TWinControl::KeyPress(char16_t& AKey) {
   if (FOnKeyPress) FOnKeyPress(this, AKey);
 }
 
+// A handler that freed the control (or its form) has dealt with the key: it counts as handled, so
+// that nobody goes on with the control.
 bool TWinControl::DoKeyDown(TWMKey& AMessage) {
+  detail::component_watch self(this);
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->GetKeyPreview() && form->DoKeyDown(AMessage)) return true;
+  if (!self.alive()) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     WORD key = AMessage.CharCode;
     KeyDown(key, KeyDataToShiftState(AMessage.KeyData));
     AMessage.CharCode = key;
-    if (key == 0) return true;
+    if (key == 0 || !self.alive()) return true;
   }
   return false;
 }
 
 bool TWinControl::DoKeyUp(TWMKey& AMessage) {
+  detail::component_watch self(this);
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->GetKeyPreview() && form->DoKeyUp(AMessage)) return true;
+  if (!self.alive()) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     WORD key = AMessage.CharCode;
     KeyUp(key, KeyDataToShiftState(AMessage.KeyData));
     AMessage.CharCode = key;
-    if (key == 0) return true;
+    if (key == 0 || !self.alive()) return true;
   }
   return false;
 }
 
 bool TWinControl::DoKeyPress(TWMKey& AMessage) {
+  detail::component_watch self(this);
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->GetKeyPreview() && form->DoKeyPress(AMessage)) return true;
+  if (!self.alive()) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     char16_t ch = static_cast<char16_t>(AMessage.CharCode);
     KeyPress(ch);
     AMessage.CharCode = ch;
-    if (ch == 0) return true;
+    if (ch == 0 || !self.alive()) return true;
   }
   return false;
 }

@@ -83,6 +83,33 @@ TEST(Components, FreeNotificationsClearReferences) {
   form->Free();
 }
 
+TEST(Components, AWatchTellsWhetherItsComponentOutlivedACall) {
+  auto* owner = new TComponent(nullptr);
+  auto* first = new TComponent(owner);
+  auto* second = new TComponent(owner);
+  {
+    detail::component_watch ownerWatch(owner), firstWatch(first), again(first), secondWatch(second);
+    first->Free();
+    EXPECT_TRUE(ownerWatch.alive());
+    EXPECT_FALSE(firstWatch.alive());
+    EXPECT_FALSE(again.alive());
+    EXPECT_TRUE(secondWatch.alive());
+    {
+      // A watch that ends before those made earlier leaves them watching.
+      detail::component_watch inner(owner);
+      owner->Free();
+      EXPECT_FALSE(inner.alive());
+    }
+    EXPECT_FALSE(ownerWatch.alive());
+    EXPECT_FALSE(secondWatch.alive()) << "owned components go with their owner";
+  }
+  auto* later = new TComponent(nullptr);
+  detail::component_watch watch(later);
+  EXPECT_TRUE(watch.alive());
+  later->Free();
+  EXPECT_FALSE(watch.alive());
+}
+
 TEST(Components, DestroyingMarksOwnedComponentsAndTagDefaults) {
   struct TProbe : TComponent {
     using TComponent::TComponent;

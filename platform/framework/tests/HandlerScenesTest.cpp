@@ -1,0 +1,130 @@
+// Handlers that free the form, the control, hide it, run a modal loop or free a sibling from inside
+// the events the framework raises from the mouse and the keyboard.
+
+#include <gtest/gtest.h>
+
+#include "ControlTestSupport.h"
+#include "testing/HandlerScenes.h"
+
+namespace {
+
+using kx::testing::THandlerAct;
+using kx::testing::THandlerCase;
+
+class FrameworkHandlerScenesTest : public ControlTest {
+protected:
+  template <class T> static TComponent* Build(TForm* AForm) {
+    auto* control = NewObject<T>(AForm);
+    control->SetBounds(10, 10, 200, 100);
+    control->SetParent(AForm);
+    return control;
+  }
+  static POINT Inside(TComponent* AControl) {
+    const TPoint p = static_cast<TControl*>(AControl)->ClientToScreen({50, 10});
+    return POINT{p.X, p.Y};
+  }
+  static void Click(POINT P, UINT AButton = VK_LBUTTON) {
+    kx::win::InjectClick(P, AButton);
+    Pump();
+  }
+  static void Type(TComponent* AControl, UINT AKey) {
+    Click(Inside(AControl));
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  }
+};
+
+TEST_F(FrameworkHandlerScenesTest, MouseAndKeyEventsStopWhenTheirHandlerEndsTheControl) {
+  const auto notify = [](void (TControl::*ASetter)(const TNotifyEvent&)) {
+    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
+      (static_cast<TControl*>(AControl)->*ASetter)(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+    };
+  };
+  const auto key = [](void (TWinControl::*ASetter)(const TKeyEvent&)) {
+    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
+      (static_cast<TWinControl*>(AControl)->*ASetter)(
+          TKeyEvent([AHandler](TObject*, WORD&, TShiftState) { AHandler(); }));
+    };
+  };
+  const auto click = [](TComponent* AControl) { Click(Inside(AControl)); };
+  const THandlerCase cases[] = {
+      {.Name = "a panel's OnClick",
+       .Build = Build<TPanel>,
+       .Hook = notify(&TControl::SetOnClick),
+       .Input = click},
+      {.Name = "a panel's OnDblClick",
+       .Build = Build<TPanel>,
+       .Hook = notify(&TControl::SetOnDblClick),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT p = Inside(AControl);
+             Click(p);
+             Click(p);
+           }},
+      {.Name = "a panel's OnContextPopup",
+       .Build = Build<TPanel>,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TControl*>(AControl)->SetOnContextPopup(
+                 TContextPopupEvent([AHandler](TObject*, TPoint, bool&) { AHandler(); }));
+           },
+       .Input = [](TComponent* AControl) { Click(Inside(AControl), VK_RBUTTON); }},
+      {.Name = "a panel's OnMouseLeave",
+       .Build = Build<TPanel>,
+       .Hook = notify(&TControl::SetOnMouseLeave),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT p = Inside(AControl);
+             kx::win::InjectMouseMove(p);
+             Pump();
+             kx::win::InjectMouseMove({p.x + 250, p.y});
+             Pump();
+           }},
+      {.Name = "an edit's OnMouseWheel",
+       .Build = Build<TEdit>,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TControl*>(AControl)->SetOnMouseWheel(
+                 TMouseWheelEvent([AHandler](TObject*, TShiftState, int, TPoint, bool&) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             Click(Inside(AControl));
+             kx::win::InjectMouseWheel(-WHEEL_DELTA);
+             Pump();
+           }},
+      {.Name = "an edit's OnKeyDown",
+       .Build = Build<TEdit>,
+       .Hook = key(&TWinControl::SetOnKeyDown),
+       .Input = [](TComponent* AControl) { Type(AControl, 'A'); }},
+      {.Name = "an edit's OnKeyUp",
+       .Build = Build<TEdit>,
+       .Hook = key(&TWinControl::SetOnKeyUp),
+       .Input = [](TComponent* AControl) { Type(AControl, 'A'); }},
+      {.Name = "an edit's OnKeyPress",
+       .Build = Build<TEdit>,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TWinControl*>(AControl)->SetOnKeyPress(
+                 TKeyPressEvent([AHandler](TObject*, WideChar&) { AHandler(); }));
+           },
+       .Input = [](TComponent* AControl) { Type(AControl, 'A'); }},
+      {.Name = "an edit's OnEnter",
+       .Build = Build<TEdit>,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TWinControl*>(AControl)->SetOnEnter(
+                 TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input = click,
+       // A dialog shown while the press is handled takes its release; the framework's edit then
+       // takes the capture as the original framework does, and the next click ends it.
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::HideControl,
+                THandlerAct::FreeSibling},
+       .Repeatable = false},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+} // namespace
