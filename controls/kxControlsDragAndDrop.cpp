@@ -61,7 +61,9 @@ void TkxControl::SetDragAndDropState(TkxDragAndDropState AValue) {
 }
 
 void TkxControl::BeginDragAndDrop() {
+  detail::object_watch self(this);
   GetDragAndDropObject()->DoBeginDragAndDrop();
+  if (!self.alive()) return;
   SetMouseCapture(true);
   FDragAndDropPrevCursor = Screen ? Screen->GetCursor() : crDefault;
   SetDragAndDropState(ddsInProcess);
@@ -77,17 +79,23 @@ void TkxControl::StopDragAndDrop(bool AAccepted) {
   GetDragAndDropObject()->DoEndDragAndDrop(AAccepted);
 }
 
+// The drag object's end may run a handler that frees the control, and the drag object with it.
 void TkxControl::FinishDragAndDrop(bool AAccepted) {
   if (FFinishingDragAndDrop) return;
   FFinishingDragAndDrop = true;
+  detail::object_watch self(this);
   struct clear_flag {
-    bool& Flag;
-    ~clear_flag() { Flag = false; }
-  } guard{FFinishingDragAndDrop};
+    TkxControl* Control;
+    const detail::object_watch& Self;
+    ~clear_flag() {
+      if (Self.alive()) Control->FFinishingDragAndDrop = false;
+    }
+  } guard{this, self};
   if (FDragAndDropState == ddsInProcess)
     StopDragAndDrop(AAccepted);
   else
     SetDragAndDropState(ddsNone);
+  if (!self.alive()) return;
   TkxDragAndDropObject* object = FDragAndDropObject;
   FDragAndDropObject = nullptr;
   TObject::Free(object);
@@ -119,7 +127,9 @@ TkxDragImageListClass TkxControl::GetDragImagesClass() { return TkxDragImageList
 
 void TkxControl::DoStartDrag(TDragObject*& ADragObject) {
   Repaint();
+  detail::object_watch self(this);
   inherited::DoStartDrag(ADragObject);
+  if (!self.alive()) return;
   if (!ADragObject)
     if (TDragControlObjectClass dragClass = GetDragObjectClass()) ADragObject = dragClass.Create(this);
   if (!StartDrag(ADragObject)) {
@@ -129,8 +139,9 @@ void TkxControl::DoStartDrag(TDragObject*& ADragObject) {
 }
 
 void TkxControl::DoEndDrag(TObject* ATarget, int X, int Y) {
+  detail::object_watch self(this);
   inherited::DoEndDrag(ATarget, X, Y);
-  FreeAndNil(FDragImages);
+  if (self.alive()) FreeAndNil(FDragImages);
 }
 
 void TkxControl::DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) {

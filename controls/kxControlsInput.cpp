@@ -8,23 +8,6 @@
 #include "foundation/kxDWMApi.h"
 #include "foundation/qxCore.h"
 
-namespace {
-
-// Holds a weak link to an object for a scope and tells whether the object is still there.
-class alive_check {
-public:
-  explicit alive_check(TObject* AObject) : FLink(kxNewObjectLink(AObject)) {}
-  ~alive_check() { kxFreeObjectLink(FLink); }
-  alive_check(const alive_check&) = delete;
-  alive_check& operator=(const alive_check&) = delete;
-  bool Alive() const { return FLink->Ref != nullptr; }
-
-private:
-  TkxObjectLink* FLink;
-};
-
-} // namespace
-
 // --- the window procedure --------------------------------------------------------------------------
 
 // Beyond what 16 bits carry, the cursor tells the real position.
@@ -35,7 +18,7 @@ TPoint TkxControl::MessagePosition(const TMessage& AMessage) {
 }
 
 void TkxControl::HandleWindowMessage(TMessage& AMessage) {
-  alive_check self(this);
+  detail::object_watch self(this);
   const UINT msg = AMessage.Msg;
   const auto takes_left_press = [&] {
     if (!IsDesigning()) return GetDragMode() == dmAutomatic;
@@ -47,13 +30,13 @@ void TkxControl::HandleWindowMessage(TMessage& AMessage) {
     if (!IsControlMouseMsg(AsRecord<TWMMouse>(AMessage))) {
       FControlState.Include(csLButtonDown);
       Dispatch(AMessage);
-      if (self.Alive()) FControlState.Exclude(csLButtonDown);
+      if (self.alive()) FControlState.Exclude(csLButtonDown);
     }
   } else {
     if (msg == WM_RBUTTONUP) FMouseRightButtonReleased = true;
     inherited::WndProc(AMessage);
   }
-  if (!self.Alive() || IsDestroying()) return;
+  if (!self.alive() || IsDestroying()) return;
   switch (msg) {
   case WM_SETFOCUS:
     NotifyFocusEnter();
@@ -82,12 +65,12 @@ void TkxControl::HandleWindowMessage(TMessage& AMessage) {
 
 void TkxControl::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   FMouseDownPos = {X, Y};
-  alive_check self(this);
+  detail::object_watch self(this);
   const bool doubleClick = AShift.Contains(ssDouble);
   if (FocusOnClickAllowedAt(X, Y) && !doubleClick) {
     const TRect before = GetBoundsRect();
     SetFocus();
-    if (!self.Alive()) return;
+    if (!self.alive()) return;
     TCustomForm* form = GetParentForm(this);
     if (form && form->GetActiveControl() == this && !IsFocused()) ::SetFocus(GetHandle());
     if (!IsFocused() && !KeepCaptureWithoutFocus()) {
@@ -109,25 +92,27 @@ void TkxControl::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X
   } else {
     FinishDragAndDrop(false);
   }
-  if (!self.Alive()) return;
+  if (!self.alive()) return;
   BeforeMouseDown(AButton, AShift, X, Y);
-  if (!self.Alive()) return;
+  if (!self.alive()) return;
   inherited::MouseDown(AButton, AShift, X, Y);
-  if (self.Alive() && MouseCapture()) FMouseButtonPressed = true;
+  if (self.alive() && MouseCapture()) FMouseButtonPressed = true;
 }
 
 void TkxControl::HandleMouseMove(TShiftState AShift, int X, int Y) {
   const TCursor defaultCursor = FDefaultCursor;
   SetCursor(CursorAt(X, Y));
   FDefaultCursor = defaultCursor;
+  detail::object_watch self(this);
   inherited::MouseMove(AShift, X, Y);
+  if (!self.alive()) return;
   if (FDragAndDropState == ddsStarting) {
     if (!AShift.Contains(ssLeft))
       FinishDragAndDrop(false);
     else if (!IsMouseInPressedArea(X, Y))
       BeginDragAndDrop();
   }
-  if (FDragAndDropState == ddsInProcess) {
+  if (self.alive() && FDragAndDropState == ddsInProcess) {
     bool accepted = false;
     DragAndDropStep({X, Y}, accepted);
   }
@@ -135,14 +120,17 @@ void TkxControl::HandleMouseMove(TShiftState AShift, int X, int Y) {
 
 void TkxControl::HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   FMouseButtonPressed = false;
+  detail::object_watch self(this);
   EndMouseOperations();
-  inherited::MouseUp(AButton, AShift, X, Y);
+  if (self.alive()) inherited::MouseUp(AButton, AShift, X, Y);
 }
 
 // --- context menu and wheel ------------------------------------------------------------------------
 
 void TkxControl::HandleContextPopup(TPoint AMousePos, bool& AHandled) {
+  detail::object_watch self(this);
   inherited::DoContextPopup(AMousePos, AHandled);
+  if (!self.alive()) AHandled = true;
   if (AHandled) return;
   if (AMousePos == TPoint(-1, -1)) AMousePos = {0, 0};
   const TPoint p = ClientToScreen(AMousePos);
@@ -155,7 +143,8 @@ bool TkxControl::HandleMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AM
   if (kind == 0) return false;
   const TkxDirection direction =
       kind == 1 ? (AWheelDelta >= 0 ? dirLeft : dirRight) : (AWheelDelta >= 0 ? dirUp : dirDown);
-  for (int i = 0; i < Mouse->GetWheelScrollLines(); ++i) ScrollContent(direction);
+  detail::object_watch self(this);
+  for (int i = 0; i < Mouse->GetWheelScrollLines() && self.alive(); ++i) ScrollContent(direction);
   return true;
 }
 
@@ -199,9 +188,10 @@ void TkxControl::WMGetDlgCode(TMessage& AMessage) {
 // --- notifications -------------------------------------------------------------------------------
 
 void TkxControl::WMCancelMode(TMessage& AMessage) {
+  detail::object_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  FinishDragAndDrop(false);
-  CancelMouseOperation();
+  if (self.alive()) FinishDragAndDrop(false);
+  if (self.alive()) CancelMouseOperation();
 }
 
 void TkxControl::WMSetCursor(TWMSetCursor& AMessage) {
@@ -247,13 +237,15 @@ void TkxControl::CMTextChanged(TMessage& AMessage) {
 }
 
 void TkxControl::CMMouseEnter(TCMMouseEnterLeave& AMessage) {
+  detail::object_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  NotifyMouseEnter(AMessage.Control ? AMessage.Control : this);
+  if (self.alive()) NotifyMouseEnter(AMessage.Control ? AMessage.Control : this);
 }
 
 void TkxControl::CMMouseLeave(TCMMouseEnterLeave& AMessage) {
+  detail::object_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  NotifyMouseLeave(AMessage.Control ? AMessage.Control : this);
+  if (self.alive()) NotifyMouseLeave(AMessage.Control ? AMessage.Control : this);
 }
 
 void TkxControl::CMDesignHitTest(TCMDesignHitTest& AMessage) {

@@ -6,6 +6,7 @@
 
 #include "controls/kxControls.h"
 #include "controls/kxControlsDragAndDrop.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxHooks.h"
 #include "platform/gdi/syscolors.h"
 
@@ -27,14 +28,17 @@ void TkxControl::CancelMouseOperation() {
 }
 
 void TkxControl::EndMouseOperations() {
+  detail::object_watch self(this);
   FinishDragAndDrop(true);
-  SetMouseCaptureObject(nullptr);
+  if (self.alive()) SetMouseCaptureObject(nullptr);
 }
 
 void TkxControl::AfterMouseDownMessage(TMouseButton AButton, int X, int Y) {
   if (AButton == mbLeft) {
+    // The loop dispatches what comes meanwhile, and a handler may free the control.
+    detail::object_watch self(this);
     if (GetDragMode() == dmAutomatic && MouseCapture() && (!IsDesigning() || AllowDesignTimeDrag(X, Y, {})) &&
-        CanDrag(X, Y) && RunDragDetectLoop(GetHandle(), ClientToScreen({X, Y})) == 1)
+        CanDrag(X, Y) && RunDragDetectLoop(GetHandle(), ClientToScreen({X, Y})) == 1 && self.alive())
       BeginDrag(true, -1);
   } else if (AButton == mbMiddle) {
     RunScrollAnchorLoop();
@@ -99,10 +103,13 @@ TMouseTrackingTimer::TMouseTrackingTimer() : TkxTimer(nullptr) {
 }
 
 // The caller or the control may end the tracking (and so free this timer) while they are told,
-// so nothing of the timer is read once they have been.
+// so nothing of the timer is read once they have been; and a handler told of the leave may free
+// the caller or the control, so each is watched for the rest of the tick.
 void TMouseTrackingTimer::CheckCaller(TObject*) {
   IkxMouseTrackingCaller* caller = Caller;
   TWinControl* control = Control;
+  TObject* callerObject = dynamic_cast<TObject*>(caller);
+  detail::object_watch callerWatch(callerObject);
   const TPoint cursor = QueryCursorPos();
   bool inside;
   auto* caller2 = dynamic_cast<IkxMouseTrackingCaller2*>(caller);
@@ -118,6 +125,10 @@ void TMouseTrackingTimer::CheckCaller(TObject*) {
   if (control && control->HandleAllocated() &&
       (!QueryClientRect(control->GetHandle()).Contains(control->ScreenToClient(cursor)) || disabled))
     control->Perform(CM_MOUSELEAVE, 0, control);
+  if (callerObject && !callerWatch.alive()) {
+    StopMouseTracking(caller);
+    return;
+  }
   caller->MouseLeave();
   StopMouseTracking(caller);
 }
@@ -298,19 +309,23 @@ void TkxControl::RunScrollAnchorLoop() {
   show_scroll_cursor(direction, horizontal, vertical);
   const UINT_PTR timer = SetTimer(nullptr, 0, kScrollAnchorTick, nullptr);
   SetCapture(handle);
+  // What the loop dispatches may free the control: its window goes with it, and so does the capture
+  // that keeps the loop running.
+  detail::object_watch self(this);
   struct clean_up {
     TkxControl* Control;
+    const detail::object_watch& Self;
     HWND Handle, Window;
     UINT_PTR Timer;
     ~clean_up() {
       if (GetCapture() == Handle) ReleaseCapture();
       KillTimer(nullptr, Timer);
       if (Window) DestroyWindow(Window);
-      Control->FIsScrollingContent = false;
+      if (Self.alive()) Control->FIsScrollingContent = false;
     }
-  } guard{this, handle, window, timer};
+  } guard{this, self, handle, window, timer};
 
-  while (GetCapture() == handle) {
+  while (self.alive() && GetCapture() == handle) {
     MSG msg;
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == -1) break;
@@ -330,7 +345,7 @@ void TkxControl::RunScrollAnchorLoop() {
         MSG& Msg;
         ~dispatch_after() { DispatchMessageW(&Msg); }
       } dispatch{msg};
-      if (ticks % (13 - speed) == 0) ScrollContent(direction);
+      if (ticks % (13 - speed) == 0 && self.alive()) ScrollContent(direction);
     } else if (message == WM_MOUSEMOVE) {
       POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
       ::ClientToScreen(msg.hwnd, &p);

@@ -74,11 +74,9 @@ void TkxControlScrollBar::WndProc(TMessage& AMessage) {
     return;
   }
   if (AMessage.Msg == WM_LBUTTONDOWN) {
-    TkxObjectLink* link = kxNewObjectLink(this);
+    detail::object_watch self(this);
     FocusParent();
-    const bool alive = link->Ref != nullptr;
-    kxFreeObjectLink(link);
-    if (!alive) return;
+    if (!self.alive()) return;
   }
   inherited::WndProc(AMessage);
 }
@@ -393,8 +391,9 @@ void TkxControl::ScrollContent(TkxDirection ADirection) {
   const TScrollCode code = ADirection == dirLeft || ADirection == dirUp ? scLineUp : scLineDown;
   TkxControlScrollBar* bar = kind == sbHorizontal ? FHScrollBar : FVScrollBar;
   int position = HasScrollBars() && bar ? bar->GetPosition() : 0;
+  detail::object_watch self(this);
   Scroll(kind, code, position);
-  Update();
+  if (self.alive()) Update();
 }
 
 void TkxControl::ScrollWindow(int DX, int DY, const TRect* AScrollRect) {

@@ -73,3 +73,19 @@ TkxObjectLink* kxNewObjectLink(TObject* AObject);
 // Frees the link (nil is ignored); the last link freed takes the controller with it.
 void kxFreeObjectLink(TkxObjectLink* ALink);
 void kxNilObjectLinks(TObject* AObject);
+
+namespace detail {
+// A weak link held for a scope: whether the object outlived a call that may free it, such as a
+// user's event handler. The object must clear its links when destroyed (kxNilObjectLinks).
+class object_watch {
+public:
+  explicit object_watch(TObject* AObject) : FLink(kxNewObjectLink(AObject)) {}
+  ~object_watch() { kxFreeObjectLink(FLink); }
+  object_watch(const object_watch&) = delete;
+  object_watch& operator=(const object_watch&) = delete;
+  bool alive() const { return FLink && FLink->Ref; }
+
+private:
+  TkxObjectLink* FLink;
+};
+} // namespace detail
