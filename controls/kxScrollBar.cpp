@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/kxLookAndFeelPaintersManager.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsBitmaps.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
@@ -146,6 +147,7 @@ void TkxScrollBar::AfterConstruction() {
 }
 
 TkxScrollBar::~TkxScrollBar() {
+  kxNilObjectLinks(this);
   FreeAndNil(FTimer);
   FreeAndNil(FThemeChangedNotificator);
   FreeAndNil(FViewInfo);
@@ -245,7 +247,9 @@ void TkxScrollBar::Scroll(TScrollCode AScrollCode) {
     break;
   }
   position = std::clamp(position, FMin, FMax);
+  detail::object_watch self(this);
   NotifyScroll(AScrollCode, position);
+  if (!self.alive()) return;
   position = std::clamp(position, FMin, FMax);
   if (position == FPosition) return;
   if (AScrollCode == scTrack) {
@@ -359,9 +363,12 @@ void TkxScrollBar::Resize() {
 
 // --- mouse and timer -------------------------------------------------------------------------------
 
+// OnMouseDown, OnScroll and OnChange may free the bar (with its form): every step after them looks
+// whether it is still there.
 void TkxScrollBar::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::object_watch self(this);
   inherited::MouseDown(AButton, AShift, X, Y);
-  if (AButton != mbLeft) return;
+  if (!self.alive() || AButton != mbLeft) return;
   const TkxScrollBarPart part = HitTestPart({X, Y});
   if (part == sbpNone) return;
   if (part == sbpThumbnail) {
@@ -369,11 +376,13 @@ void TkxScrollBar::MouseDown(TMouseButton AButton, TShiftState AShift, int X, in
     FSavePosition = FPosition;
     FSaveThumbnailPos = FViewInfo->GetThumbnailRect().TopLeft();
     Scroll(scTrack);
+    if (!self.alive()) return;
   }
   FState.PressedPart = part;
   FState.HotPart = part;
   if (part != sbpThumbnail) {
     ScrollByPart(part);
+    if (!self.alive()) return;
     FTimer->SetInterval(kFirstRepeatDelay);
     FTimer->SetEnabled(true);
   }
@@ -390,12 +399,15 @@ void TkxScrollBar::HandleTimer(TObject*) {
     return;
   }
   if (FTimer->GetInterval() == kFirstRepeatDelay) FTimer->SetInterval(kRepeatInterval);
+  detail::object_watch self(this);
   ScrollByPart(FState.PressedPart);
-  FTimer->SetEnabled(IsPointerOverPressedPart());
+  if (self.alive()) FTimer->SetEnabled(IsPointerOverPressedPart());
 }
 
 void TkxScrollBar::MouseMove(TShiftState AShift, int X, int Y) {
+  detail::object_watch self(this);
   inherited::MouseMove(AShift, X, Y);
+  if (!self.alive()) return;
   if (is_arrow_or_page(FState.PressedPart)) {
     FTimer->SetEnabled(HitTestPart({X, Y}) == FState.PressedPart);
     return;
@@ -419,7 +431,7 @@ void TkxScrollBar::MouseMove(TShiftState AShift, int X, int Y) {
   if (!tolerance.Contains({X, Y}) && !FUnlimitedTracking) {
     if (FSavePosition != FPosition) {
       SetPosition(FSavePosition);
-      Scroll(scTrack);
+      if (self.alive()) Scroll(scTrack);
     }
     return;
   }
@@ -439,39 +451,45 @@ void TkxScrollBar::MouseMove(TShiftState AShift, int X, int Y) {
   if (position != FPosition) {
     FPosition = position;
     Scroll(scTrack);
-    NotifyChange();
+    if (self.alive()) NotifyChange();
   }
 }
 
 void TkxScrollBar::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::object_watch self(this);
   inherited::MouseUp(AButton, AShift, X, Y);
-  EndTracking();
-  FState.HotPart = HitTestPart({X, Y});
+  if (self.alive()) EndTracking();
+  if (self.alive()) FState.HotPart = HitTestPart({X, Y});
 }
 
 void TkxScrollBar::EndTracking() {
   if (FState.PressedPart == sbpNone) return;
+  detail::object_watch self(this);
   if (FState.PressedPart == sbpThumbnail) {
     // Read back from a thumb that never moved, the position could round to a neighbour.
     if (FViewInfo->GetThumbnailRect().TopLeft() != FSaveThumbnailPos) FPosition = GetPositionFromThumbnail();
     Scroll(scPosition);
+    if (!self.alive()) return;
   }
   FTimer->SetEnabled(false);
   FState.PressedPart = sbpNone;
   FState.HotPart = sbpNone;
   Scroll(scEndScroll);
+  if (!self.alive()) return;
   if (FViewInfo) FViewInfo->CalculateThumbnailRect();
   Invalidate();
 }
 
 void TkxScrollBar::WMCancelMode(TMessage& AMessage) {
+  detail::object_watch self(this);
   EndTracking();
-  DispatchInherited(StaticClass(), AMessage);
+  if (self.alive()) DispatchInherited(StaticClass(), AMessage);
 }
 
 void TkxScrollBar::CMVisibleChanged(TMessage& AMessage) {
+  detail::object_watch self(this);
   if (!GetVisible()) EndTracking();
-  DispatchInherited(StaticClass(), AMessage);
+  if (self.alive()) DispatchInherited(StaticClass(), AMessage);
 }
 
 void TkxScrollBar::CMEnabledChanged(TMessage& AMessage) {

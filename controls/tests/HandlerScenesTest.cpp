@@ -6,6 +6,7 @@
 #include "ControlTestSupport.h"
 #include "controls/kxControlsDragAndDrop.h"
 #include "controls/kxControlsMouse.h"
+#include "controls/kxScrollBar.h"
 #include "testing/HandlerScenes.h"
 
 namespace {
@@ -33,8 +34,9 @@ protected:
   bool StartDragAndDrop(const TPoint&) override { return OwnDrag; }
   TkxDragAndDropObject* CreateDragAndDropObject() override;
   void NotifyMouseEnter(TControl* AControl) override {
+    detail::object_watch self(this);
     TContentControl::NotifyMouseEnter(AControl);
-    if (Tracking) StartMouseTracking(this, GetClientRect(), this);
+    if (self.alive() && Tracking) StartMouseTracking(this, GetClientRect(), this);
   }
 };
 KX_CLASS_INFO(TSceneControl) {}
@@ -77,13 +79,59 @@ protected:
 
 TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
   const auto build = [](TForm* AForm) -> TComponent* { return NewSceneControl(AForm); };
+  const auto build_with = [](auto ASetUp) {
+    return [ASetUp](TForm* AForm) -> TComponent* {
+      TSceneControl* control = NewSceneControl(AForm);
+      ASetUp(control);
+      return control;
+    };
+  };
+  const auto notify = [](void (TControl::*ASetter)(const TNotifyEvent&)) {
+    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
+      (static_cast<TControl*>(AControl)->*ASetter)(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+    };
+  };
+  const auto own = [](TNotifyEvent TSceneControl::*AEvent) {
+    return [AEvent](TComponent* AControl, std::function<void()> AHandler) {
+      Scene(AControl)->*AEvent = TNotifyEvent([AHandler](TObject*) { AHandler(); });
+    };
+  };
   const auto mouse = [](void (TControl::*ASetter)(const TMouseEvent&)) {
     return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
       (static_cast<TControl*>(AControl)->*ASetter)(
           TMouseEvent([AHandler](TObject*, TMouseButton, TShiftState, int, int) { AHandler(); }));
     };
   };
+  const auto key = [](void (TWinControl::*ASetter)(const TKeyEvent&)) {
+    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
+      (static_cast<TWinControl*>(AControl)->*ASetter)(
+          TKeyEvent([AHandler](TObject*, WORD&, TShiftState) { AHandler(); }));
+    };
+  };
   const auto click = [](TComponent* AControl) { Click(At(static_cast<TControl*>(AControl), 50, 50)); };
+  const auto type_key = [](UINT AKey) {
+    return [AKey](TComponent* AControl) {
+      Click(At(static_cast<TControl*>(AControl), 50, 50));
+      Key(AKey);
+    };
+  };
+  // Pressed at (50, 50), dragged 30 pixels down in steps, released.
+  const auto drag = [](TComponent* AControl) {
+    const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
+    Press(p);
+    for (int dy = 10; dy <= 30; dy += 10) MoveTo({p.x, p.y + dy});
+    Button(VK_LBUTTON, false);
+  };
+  // The same while the press waits in the drag-detect loop: the moves come from the clock.
+  const auto auto_drag = [](TComponent* AControl) {
+    const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
+    for (int dy = 10; dy <= 30; dy += 10)
+      Schedule(dy, [p, dy] { kx::win::InjectMouseMove({p.x, p.y + dy}); });
+    Schedule(40, [] { kx::win::InjectMouseButton(VK_LBUTTON, false); });
+    Press(p);
+    // A release that a modal loop took leaves the drag to the next one.
+    Button(VK_LBUTTON, false);
+  };
   const THandlerCase cases[] = {
       {.Name = "OnMouseDown from a left press",
        .Build = build,
@@ -93,6 +141,273 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
        .Build = build,
        .Hook = mouse(&TControl::SetOnMouseUp),
        .Input = click},
+      {.Name = "OnClick from a left click",
+       .Build = build,
+       .Hook = notify(&TControl::SetOnClick),
+       .Input = click},
+      {.Name = "OnDblClick from a double click",
+       .Build = build,
+       .Hook = notify(&TControl::SetOnDblClick),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
+             Click(p);
+             Click(p);
+           }},
+      {.Name = "OnMouseMove from a move",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnMouseMove(
+                 TMouseMoveEvent([AHandler](TObject*, TShiftState, int, int) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
+             MoveTo(p);
+             MoveTo({p.x + 5, p.y});
+           }},
+      {.Name = "OnMouseEnter from a move",
+       .Build = build,
+       .Hook = notify(&TControl::SetOnMouseEnter),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT inside = At(static_cast<TControl*>(AControl), 50, 50);
+             MoveTo({inside.x + 300, inside.y});
+             MoveTo(inside);
+           }},
+      {.Name = "OnMouseLeave from a move out",
+       .Build = build,
+       .Hook = notify(&TControl::SetOnMouseLeave),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT inside = At(static_cast<TControl*>(AControl), 50, 50);
+             MoveTo(inside);
+             MoveTo({inside.x + 300, inside.y});
+           }},
+      {.Name = "OnMouseLeave from the tracking tick",
+       .Build = build_with([](TSceneControl* AControl) { AControl->Tracking = true; }),
+       .Hook = notify(&TControl::SetOnMouseLeave),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT inside = At(static_cast<TControl*>(AControl), 50, 50);
+             MoveTo(inside);
+             MoveTo({inside.x + 300, inside.y});
+             Advance(20);
+           },
+       .ActOnCall = 2},
+      {.Name = "the tracking tick's MouseLeave",
+       .Build = build_with([](TSceneControl* AControl) { AControl->Tracking = true; }),
+       .Hook = own(&TSceneControl::OnTrackingLeave),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT inside = At(static_cast<TControl*>(AControl), 50, 50);
+             MoveTo(inside);
+             MoveTo({inside.x + 300, inside.y});
+             Advance(20);
+           }},
+      {.Name = "OnMouseWheel from a wheel turn",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnMouseWheel(
+                 TMouseWheelEvent([AHandler](TObject*, TShiftState, int, TPoint, bool&) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             Click(At(static_cast<TControl*>(AControl), 50, 50));
+             kx::win::InjectMouseWheel(-WHEEL_DELTA);
+             Pump();
+           }},
+      {.Name = "a scroll by one line of a wheel turn",
+       .Build = build,
+       .Hook = own(&TSceneControl::OnScrolled),
+       .Input =
+           [](TComponent* AControl) {
+             Click(At(static_cast<TControl*>(AControl), 50, 50));
+             kx::win::InjectMouseWheel(-WHEEL_DELTA);
+             Pump();
+           }},
+      {.Name = "a scroll by a click on a scroll bar arrow",
+       .Build = build,
+       .Hook = own(&TSceneControl::OnScrolled),
+       .Input = [](TComponent* AControl) { Click(At(static_cast<TControl*>(AControl), 192, 120)); }},
+      {.Name = "a scroll by the middle-button scroll run",
+       .Build = build,
+       .Hook = own(&TSceneControl::OnScrolled),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
+             Schedule(10, [p] { kx::win::InjectMouseMove({p.x, p.y + 100}); });
+             // Ends the run, or clicks wherever the pointer is once the run has ended.
+             Schedule(300, [] {
+               kx::win::InjectMouseButton(VK_LBUTTON, true);
+               kx::win::InjectMouseButton(VK_LBUTTON, false);
+             });
+             Press(p, VK_MBUTTON);
+             Button(VK_MBUTTON, false);
+             Advance(300);
+           }},
+      {.Name = "OnFocusChanged from a click",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnFocusChanged(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input = click,
+       .Repeatable = false},
+      {.Name = "OnEnter from a click",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnEnter(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input = click,
+       .Repeatable = false},
+      {.Name = "OnKeyDown from a key",
+       .Build = build,
+       .Hook = key(&TWinControl::SetOnKeyDown),
+       .Input = type_key('A')},
+      {.Name = "OnKeyUp from a key",
+       .Build = build,
+       .Hook = key(&TWinControl::SetOnKeyUp),
+       .Input = type_key('A')},
+      {.Name = "OnKeyPress from a key",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnKeyPress(TKeyPressEvent([AHandler](TObject*, WideChar&) { AHandler(); }));
+           },
+       .Input = type_key('A')},
+      {.Name = "OnContextPopup from a right click",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnContextPopup(
+                 TContextPopupEvent([AHandler](TObject*, TPoint, bool&) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) { Click(At(static_cast<TControl*>(AControl), 50, 50), VK_RBUTTON); }},
+      {.Name = "the end of its own drag-and-drop at the release",
+       .Build = build_with([](TSceneControl* AControl) { AControl->OwnDrag = true; }),
+       .Hook = own(&TSceneControl::OnDropped),
+       .Input = drag},
+      {.Name = "the end of its own drag-and-drop by Escape",
+       .Build = build_with([](TSceneControl* AControl) { AControl->OwnDrag = true; }),
+       .Hook = own(&TSceneControl::OnDropped),
+       .Input =
+           [](TComponent* AControl) {
+             const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
+             Press(p);
+             MoveTo({p.x, p.y + 20});
+             Key(VK_ESCAPE);
+             Button(VK_LBUTTON, false);
+           }},
+      {.Name = "OnMouseMove in the drag-detect loop",
+       .Build = build_with([](TSceneControl* AControl) { AControl->SetDragMode(dmAutomatic); }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnMouseMove(
+                 TMouseMoveEvent([AHandler](TObject*, TShiftState AShift, int, int) {
+                   if (AShift.Contains(ssLeft)) AHandler();
+                 }));
+           },
+       .Input = auto_drag},
+      {.Name = "OnStartDrag after the drag-detect loop",
+       .Build = build_with([](TSceneControl* AControl) { AControl->SetDragMode(dmAutomatic); }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnStartDrag(
+                 TStartDragEvent([AHandler](TObject*, TDragObject*&) { AHandler(); }));
+           },
+       .Input = auto_drag},
+      {.Name = "OnEndDrag at the release",
+       .Build = build_with([](TSceneControl* AControl) { AControl->SetDragMode(dmAutomatic); }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnEndDrag(
+                 TEndDragEvent([AHandler](TObject*, TObject*, int, int) { AHandler(); }));
+           },
+       .Input = auto_drag},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+TEST_F(ControlHandlerScenesTest, TheScrollBarStopsWhenItsHandlerEndsIt) {
+  // 200 wide at (10, 200): arrows of 17 pixels at both ends, the thumb at the left of the track.
+  const auto build = [](TForm* AForm) -> TComponent* {
+    auto* bar = NewObject<TkxScrollBar>(AForm);
+    bar->SetBounds(10, 200, 200, 17);
+    bar->SetParent(AForm);
+    Pump();
+    return bar;
+  };
+  const auto on_change = [](TComponent* ABar, std::function<void()> AHandler) {
+    static_cast<TkxScrollBar*>(ABar)->SetOnChange(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+  };
+  const auto on_scroll = [](TScrollCode ACode) {
+    return [ACode](TComponent* ABar, std::function<void()> AHandler) {
+      static_cast<TkxScrollBar*>(ABar)->SetOnScroll(
+          TScrollEvent([ACode, AHandler](TObject*, TScrollCode ACalled, int&) {
+            if (ACalled == ACode) AHandler();
+          }));
+    };
+  };
+  const auto click_at = [](int X) {
+    return [X](TComponent* ABar) { Click(At(static_cast<TControl*>(ABar), X, 8)); };
+  };
+  const auto hold_arrow = [](TComponent* ABar) {
+    Press(At(static_cast<TControl*>(ABar), 192, 8));
+    Advance(400);
+    Advance(60);
+    Button(VK_LBUTTON, false);
+  };
+  const auto drag_thumb = [](TComponent* ABar) {
+    const TRect rect = static_cast<TkxScrollBar*>(ABar)->GetViewInfo()->GetThumbnailRect();
+    const POINT thumb = At(static_cast<TControl*>(ABar), rect.Left + rect.Width() / 2, 8);
+    Press(thumb);
+    MoveTo({thumb.x + 20, thumb.y});
+    MoveTo({thumb.x + 40, thumb.y});
+    Button(VK_LBUTTON, false);
+  };
+  const THandlerCase cases[] = {
+      {.Name = "OnChange from an arrow click", .Build = build, .Hook = on_change, .Input = click_at(192)},
+      {.Name = "OnScroll from an arrow click",
+       .Build = build,
+       .Hook = on_scroll(scLineDown),
+       .Input = click_at(192)},
+      {.Name = "OnChange from a page click", .Build = build, .Hook = on_change, .Input = click_at(150)},
+      {.Name = "OnChange from the repeat timer",
+       .Build = build,
+       .Hook = on_change,
+       .Input = hold_arrow,
+       .ActOnCall = 2},
+      {.Name = "OnScroll from the repeat timer",
+       .Build = build,
+       .Hook = on_scroll(scLineDown),
+       .Input = hold_arrow,
+       .ActOnCall = 2},
+      {.Name = "OnScroll at the end of an arrow press",
+       .Build = build,
+       .Hook = on_scroll(scEndScroll),
+       .Input = click_at(192)},
+      {.Name = "OnScroll when the thumb is pressed",
+       .Build = build,
+       .Hook = on_scroll(scTrack),
+       .Input = drag_thumb},
+      {.Name = "OnChange from a thumb drag", .Build = build, .Hook = on_change, .Input = drag_thumb},
+      {.Name = "OnScroll when the thumb is released",
+       .Build = build,
+       .Hook = on_scroll(scPosition),
+       .Input = drag_thumb},
+      {.Name = "OnMouseDown on the bar",
+       .Build = build,
+       .Hook =
+           [](TComponent* ABar, std::function<void()> AHandler) {
+             static_cast<TControl*>(ABar)->SetOnMouseDown(
+                 TMouseEvent([AHandler](TObject*, TMouseButton, TShiftState, int, int) { AHandler(); }));
+           },
+       .Input = click_at(192)},
   };
   kx::testing::RunHandlerScenes(cases);
 }
