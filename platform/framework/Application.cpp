@@ -504,9 +504,11 @@ void TApplication::ActivateHint(TPoint ACursorPos) {
   info.CursorPos = control->ScreenToClient(ACursorPos);
   info.HideTimeout = FHintHidePause;
   info.HintStr = short_hint(hint_of(control));
+  // The control's own answer and OnShowHint may free the control (or its form): no hint then.
+  detail::component_watch controlWatch(control);
   bool canShow = control->Perform(CM_HINTSHOW, 0, &info) == 0;
-  if (canShow && FOnShowHint) FOnShowHint(info.HintStr, canShow, info);
-  if (!canShow || info.HintStr.empty()) {
+  if (canShow && controlWatch.alive() && FOnShowHint) FOnShowHint(info.HintStr, canShow, info);
+  if (!canShow || info.HintStr.empty() || !controlWatch.alive()) {
     HideHint();
     return;
   }

@@ -127,4 +127,30 @@ TEST_F(FrameworkHandlerScenesTest, MouseAndKeyEventsStopWhenTheirHandlerEndsTheC
   kx::testing::RunHandlerScenes(cases);
 }
 
+// The application's own handler is one for the whole program: a table row would leave it behind.
+TEST_F(FrameworkHandlerScenesTest, AnOnShowHintThatFreesTheHintedFormShowsNoHint) {
+  TForm* form = NewForm();
+  form->Show();
+  auto* panel = Add<TPanel>(form, 10, 10, 100, 50);
+  panel->SetHint(u"Save");
+  panel->SetShowHint(true);
+  Pump();
+  int calls = 0;
+  Application->SetOnShowHint(TShowHintEvent([&](String&, bool&, THintInfo&) {
+    ++calls;
+    form->Free();
+  }));
+  const POINT p = Inside(panel);
+  kx::win::InjectMouseMove(p);
+  kx::win::InjectMouseMove({p.x + 2, p.y});
+  Pump();
+  kx::win::AdvanceClock(Application->GetHintPause());
+  Pump();
+  Application->SetOnShowHint(nullptr);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Screen->GetFormCount(), 0);
+  THintWindow* window = Application->GetHintWindow();
+  EXPECT_FALSE(window && window->HandleAllocated() && IsWindowVisible(window->GetHandle()));
+}
+
 } // namespace
