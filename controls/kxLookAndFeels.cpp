@@ -5,6 +5,7 @@
 
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxOffice11.h"
 #include "platform/framework/Filer.h"
 #include "platform/framework/TypInfo.h"
@@ -153,6 +154,7 @@ TkxLookAndFeel::TkxLookAndFeel(TPersistent* AOwner) : TkxInterfacedPersistent(AO
 }
 
 TkxLookAndFeel::~TkxLookAndFeel() {
+  kxNilObjectLinks(this);
   FreeAndNil(FSystemPaletteChangedNotifier);
   BroadcastDestroying();
   if (TkxLookAndFeel* master = GetMasterLookAndFeel()) master->RemoveChangeListener(this);
@@ -379,21 +381,26 @@ void TkxLookAndFeel::ReportChange(TkxLookAndFeelValues AChangedValues) {
     FChangedValues += AChangedValues;
     return;
   }
+  detail::object_watch self(this);
   BroadcastChange(AChangedValues);
-  InvokeEvent(FOnChanged, this, AChangedValues);
+  if (self.alive()) InvokeEvent(FOnChanged, this, AChangedValues);
 }
 
 // Each listener listed when the broadcast began hears it once, unless it left meanwhile; those
-// that join during the walk hear the next one.
+// that join during the walk hear the next one. A listener's handler may free this look-and-feel
+// (with the control that owns it): the walk ends there.
 void TkxLookAndFeel::BroadcastChange(TkxLookAndFeelValues AChangedValues) {
   std::size_t count = FChangeListenerList.size();
+  detail::object_watch self(this);
   ++FBroadcastDepth;
   try {
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
       if (IkxLookAndFeelObserver* observer = observer_of(FChangeListenerList[i]))
         observer->LookAndFeelChanged(this, AChangedValues);
+      if (!self.alive()) return;
+    }
   } catch (...) {
-    if (--FBroadcastDepth == 0) std::erase(FChangeListenerList, nullptr);
+    if (self.alive() && --FBroadcastDepth == 0) std::erase(FChangeListenerList, nullptr);
     throw;
   }
   if (--FBroadcastDepth == 0) std::erase(FChangeListenerList, nullptr);

@@ -4,6 +4,7 @@
 
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxControlsSystemInfo.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxCore.h"
 #include "platform/win/modules.h"
 
@@ -198,6 +199,7 @@ TkxCustomHintStyleController::TkxCustomHintStyleController(TComponent* AOwner) :
 }
 
 TkxCustomHintStyleController::~TkxCustomHintStyleController() {
+  kxNilObjectLinks(this);
   DestroyHintStyle();
   FreeAndNil(FLookAndFeel);
 }
@@ -438,10 +440,17 @@ void TkxHintController::ShowHintHandler(String& AHintStr, bool& ACanShow, THintI
     if (TkxCustomHintWindowClass windowClass = controller->GetHintWindowClass())
       AHintInfo.HintWindowClass = windowClass;
     if (controller->FHintStyle) controller->FHintStyle->PrepareHint(AHintStr, ACanShow, AHintInfo);
+    // A handler may free the controller, or the form with it and the hinted control: no hint then.
+    detail::object_watch alive(controller);
     if (controller->FOnShowHint) controller->FOnShowHint(controller, AHintStr, ACanShow, AHintInfo);
     String caption;
-    if (controller->FOnShowHintEx)
+    if (alive.alive() && controller->FOnShowHintEx)
       controller->FOnShowHintEx(controller, caption, AHintStr, ACanShow, AHintInfo);
+    if (!alive.alive()) {
+      ACanShow = false;
+      SetHintedControl(nullptr);
+      return;
+    }
     if (controller->FHintWindow) controller->FHintWindow->SetHintCaption(caption);
   }
   if (FSavedApplicationOnShowHint) FSavedApplicationOnShowHint(AHintStr, ACanShow, AHintInfo);

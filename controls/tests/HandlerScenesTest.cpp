@@ -7,6 +7,8 @@
 #include "controls/kxControlsDragAndDrop.h"
 #include "controls/kxControlsMouse.h"
 #include "controls/kxScrollBar.h"
+#include "controls/qxCustomHint.h"
+#include "platform/gdi/syscolors.h"
 #include "testing/HandlerScenes.h"
 
 namespace {
@@ -54,6 +56,27 @@ KX_CLASS_INFO(TSceneDragObject) {}
 
 TkxDragAndDropObject* TSceneControl::CreateDragAndDropObject() { return NewObject<TSceneDragObject>(this); }
 
+// A look-and-feel that follows another, held by a component of the form: what a user's own control
+// keeps to follow the look of another one.
+class TLookAndFeelHolder : public TComponent {
+  KX_CLASS(TLookAndFeelHolder, TComponent)
+  explicit TLookAndFeelHolder(TComponent* AOwner)
+      : TComponent(AOwner), LookAndFeel(NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr))) {}
+  ~TLookAndFeelHolder() override { LookAndFeel->Free(); }
+  TkxLookAndFeel* LookAndFeel;
+};
+KX_CLASS_INFO(TLookAndFeelHolder) {}
+
+// A user's component that hears of the desktop's colour changes.
+class TPaletteHolder : public TComponent {
+  KX_CLASS(TPaletteHolder, TComponent)
+  explicit TPaletteHolder(TComponent* AOwner)
+      : TComponent(AOwner), Notifier(NewObject<TkxSystemPaletteChangedNotifier>(false)) {}
+  ~TPaletteHolder() override { Notifier->Free(); }
+  TkxSystemPaletteChangedNotifier* Notifier;
+};
+KX_CLASS_INFO(TPaletteHolder) {}
+
 class ControlHandlerScenesTest : public LibraryControlTest {
 protected:
   // 200 by 150 at (10, 10) with both scroll bars: its content is larger.
@@ -69,6 +92,13 @@ protected:
   static void Click(POINT P, UINT AButton = VK_LBUTTON) {
     Press(P, AButton);
     Button(AButton, false);
+  }
+  // The desktop's colours change (to the same values).
+  static void ChangeSysColors() {
+    const INT element = COLOR_BTNFACE;
+    const COLORREF colour = GetSysColor(COLOR_BTNFACE);
+    SetSysColors(1, &element, &colour);
+    Pump();
   }
   static void Key(UINT AKey) {
     kx::win::InjectKey(AKey, true);
@@ -329,6 +359,71 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
                  TEndDragEvent([AHandler](TObject*, TObject*, int, int) { AHandler(); }));
            },
        .Input = auto_drag},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+TEST_F(ControlHandlerScenesTest, TheLookAndFeelStopsWhenADependantFreesItsMaster) {
+  // The control's look-and-feel is the master of the holder's; the desktop's colours change.
+  TLookAndFeelHolder* holder = nullptr;
+  const THandlerCase cases[] = {
+      {.Name = "a dependant's OnChanged while its master tells of a colour change",
+       .Build = [&](TForm* AForm) -> TComponent* {
+         TSceneControl* master = NewSceneControl(AForm);
+         holder = NewObject<TLookAndFeelHolder>(AForm);
+         holder->LookAndFeel->SetMasterLookAndFeel(master->GetLookAndFeel());
+         return master;
+       },
+       .Hook =
+           [&](TComponent*, std::function<void()> AHandler) {
+             holder->LookAndFeel->SetOnChanged(TkxLookAndFeelChangedEvent(
+                 [AHandler](TkxLookAndFeel*, TkxLookAndFeelValues) { AHandler(); }));
+           },
+       .Input = [](TComponent*) { ChangeSysColors(); },
+       // Its own palette notice comes first, then its master's broadcast.
+       .ActOnCall = 2},
+      {.Name = "a palette notifier's event",
+       .Build = [](TForm* AForm) -> TComponent* { return NewObject<TPaletteHolder>(AForm); },
+       .Hook =
+           [](TComponent* AHolder, std::function<void()> AHandler) {
+             static_cast<TPaletteHolder*>(AHolder)->Notifier->SetOnSystemPaletteChanged(
+                 TkxSystemPaletteChangedEvent([AHandler] { AHandler(); }));
+           },
+       .Input = [](TComponent*) { ChangeSysColors(); },
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop,
+                THandlerAct::FreeSibling}},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+TEST_F(ControlHandlerScenesTest, TheHintControllerStopsWhenOnShowHintEndsIt) {
+  TSceneControl* hinted = nullptr;
+  const THandlerCase cases[] = {
+      {.Name = "a hint style controller's OnShowHint",
+       .Build = [&](TForm* AForm) -> TComponent* {
+         hinted = NewSceneControl(AForm);
+         hinted->SetHint(u"Save");
+         hinted->SetShowHint(true);
+         auto* controller = NewObject<TkxCustomHintStyleController>(AForm);
+         controller->SetHintPause(300);
+         return controller;
+       },
+       .Hook =
+           [](TComponent* AController, std::function<void()> AHandler) {
+             static_cast<TkxCustomHintStyleController*>(AController)
+                 ->SetOnShowHint(
+                     TkxShowHintEvent([AHandler](TObject*, String&, bool&, THintInfo&) { AHandler(); }));
+           },
+       .Input =
+           [&](TComponent*) {
+             const POINT p = At(hinted, 50, 50);
+             MoveTo({p.x + 300, p.y});
+             MoveTo(p);
+             MoveTo({p.x + 2, p.y});
+             Advance(300);
+           },
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop,
+                THandlerAct::FreeSibling}},
   };
   kx::testing::RunHandlerScenes(cases);
 }
