@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxStorageIni.h"
 #include "foundation/kxStorageRegistry.h"
 #include "foundation/kxStorageStream.h"
@@ -306,7 +307,10 @@ TkxCustomPropertiesStore::TkxCustomPropertiesStore(TComponent* AOwner)
       FComponents(NewObject<TkxPropertiesStoreComponents>(this, TkxPropertiesStoreComponent::StaticClass())) {
 }
 
-TkxCustomPropertiesStore::~TkxCustomPropertiesStore() { FreeAndNil(FComponents); }
+TkxCustomPropertiesStore::~TkxCustomPropertiesStore() {
+  kxNilObjectLinks(this);
+  FreeAndNil(FComponents);
+}
 
 void TkxCustomPropertiesStore::BeforeDestruction() {
   Unhook();
@@ -462,9 +466,11 @@ void TkxCustomPropertiesStore::FormCreate(TObject* Sender) {
   InvokeEvent(FOnCreateHandler, Sender);
 }
 
+// The form's own handler may free the store: then there is nothing left to store.
 void TkxCustomPropertiesStore::FormDestroy(TObject* Sender) {
+  detail::object_watch self(this);
   InvokeEvent(FOnDestroyHandler, Sender);
-  if (FActive && FStorageType != stStream) StoreTo(true);
+  if (self.alive() && FActive && FStorageType != stStream) StoreTo(true);
 }
 
 void TkxCustomPropertiesStore::Notification(TComponent* AComponent, TOperation AOperation) {

@@ -89,7 +89,10 @@ bool TqxFadingElement::DrawImage(HDC DC, const TRect& R) {
   return true;
 }
 
+// Out of the list before the object repaints: a repaint that ends the object's fade (or frees the
+// object, which ends it) finds no element to delete a second time.
 void TqxFadingElement::Finalize() {
+  FOwner->RemoveElement(this);
   SetWorkImage(nullptr);
   delete this;
 }

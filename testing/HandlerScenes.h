@@ -32,7 +32,7 @@
 // - Acts lists the scenes the row runs; every row runs all five unless it says otherwise (a
 //   non-visual component cannot be hidden). InputClosesForm marks a row whose input itself ends
 //   the form (closing it). Repeatable: after a modal loop or a freed sibling the same input must
-//   raise the event again.
+//   raise the event again. MakeForm makes a form of the row's own class instead of a plain one.
 // - Another form (at (1400, 700)) takes the witness click and keys after each scene, and a modal
 //   dialog shows at (800, 100): keep the control and its pop-ups clear of both.
 // - The helper only uses the framework: every library folder's test program can include it, in a
@@ -73,6 +73,9 @@ struct THandlerCase {
   std::vector<THandlerAct> Acts = kAllHandlerActs;
   bool InputClosesForm = false;
   bool Repeatable = true;
+  // Makes the scene's form instead of a plain one: a form class whose constructor builds what the
+  // framework then loads (a property store hooks its form there).
+  std::function<TForm*()> MakeForm;
 };
 
 namespace detail {
@@ -166,7 +169,7 @@ inline void run_scene(const THandlerCase& ACase, THandlerAct AAct) {
   witness->SetParent(witnessForm);
   witnessForm->Show();
 
-  auto* form = NewObject<TForm>(Application);
+  TForm* form = ACase.MakeForm ? ACase.MakeForm() : NewObject<TForm>(Application);
   form->SetBounds(100, 100, form->GetWidth(), form->GetHeight());
   form->SetClientWidth(400);
   form->SetClientHeight(300);

@@ -216,4 +216,31 @@ TEST_F(Fading, TheSystemsMenuAnimationDecidesByDefault) {
   EXPECT_EQ(copy.GetFadeInFrameCount(), 4);
 }
 
+// The bar controls end a fade from their repaint when they no longer want it; the last repaint of
+// a fade may do so as well, or free the object.
+TEST_F(Fading, ARepaintMayEndItsOwnFadeOrFreeItsObject) {
+  struct Ending : FadingObject {
+    void RepaintFadingImage() override {
+      FadingObject::RepaintFadingImage();
+      if (Frames.back() == 0) qxFaderInstance()->Remove(this, false);
+    }
+  };
+  Ending ending;
+  Fader()->FadeIn(&ending);
+  Run(50);
+  EXPECT_FALSE(Fader()->Contains(&ending));
+  EXPECT_EQ(ending.Frames.back(), 0u);
+
+  struct Freeing : FadingObject {
+    void RepaintFadingImage() override {
+      FadingObject::RepaintFadingImage();
+      if (Frames.back() == 0) delete this;
+    }
+  };
+  auto* freeing = new Freeing;
+  Fader()->FadeIn(freeing);
+  Run(50);
+  EXPECT_FALSE(Fader()->GetTimerEnabled());
+}
+
 } // namespace
