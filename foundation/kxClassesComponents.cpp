@@ -10,6 +10,7 @@
 KX_CLASS_INFO(TkxComponentCollectionItem) {}
 
 TkxComponentCollectionItem::~TkxComponentCollectionItem() {
+  kxNilObjectLinks(this);
   if (FCollection) FCollection->RemoveItem(this);
 }
 
@@ -75,18 +76,21 @@ TkxComponentCollectionItem* TkxComponentCollection::FindItemByID(int AID) const 
   return nullptr;
 }
 
+// Joining reports the new item: OnChange may free it, and then it has no name to get.
 TkxComponentCollectionItem* TkxComponentCollection::Add() {
   TComponent* owner = FParentComponent ? FParentComponent->GetOwner() : nullptr;
   TkxComponentCollectionItem* item = FItemClass.Create(owner);
+  detail::object_watch alive(item);
   try {
     // Without a parent component the item joins this collection itself, so it is never lost.
     if (FParentComponent)
       item->SetParentComponent(FParentComponent);
     else
       item->SetCollection(this);
+    if (!alive.alive()) return nullptr;
     SetItemName(item);
   } catch (...) {
-    item->Free();
+    if (alive.alive()) item->Free();
     throw;
   }
   return item;
@@ -94,7 +98,7 @@ TkxComponentCollectionItem* TkxComponentCollection::Add() {
 
 TkxComponentCollectionItem* TkxComponentCollection::Insert(int AIndex) {
   TkxComponentCollectionItem* item = Add();
-  item->SetIndex(AIndex);
+  if (item) item->SetIndex(AIndex);
   return item;
 }
 

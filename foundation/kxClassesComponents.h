@@ -50,7 +50,8 @@ class TkxComponentCollection : public TPersistent {
   TkxComponentCollection(TComponent* AParentComponent, TkxComponentCollectionItemClass AItemClass);
   ~TkxComponentCollection() override;
 
-  // A new item owned by the parent component's owner, so that it streams with the form.
+  // A new item owned by the parent component's owner, so that it streams with the form; null when
+  // OnChange freed it as it joined.
   TkxComponentCollectionItem* Add();
   TkxComponentCollectionItem* Insert(int AIndex);
   void Delete(int AIndex);

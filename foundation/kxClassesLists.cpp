@@ -1,7 +1,9 @@
 #include "foundation/kxClassesLists.h"
 
+#include <algorithm>
 #include <cstddef>
 
+#include "foundation/kxClassesBases.h"
 #include "platform/rtl/IntText.h"
 
 // --- TkxObjectList --------------------------------------------------------------------------
@@ -52,10 +54,17 @@ void TkxEventHandlerCollection::Remove(const TkxEventHandler& AEvent) {
     }
 }
 
+TkxEventHandlerCollection::~TkxEventHandlerCollection() { kxNilObjectLinks(this); }
+
 void TkxEventHandlerCollection::CallEvents(TObject* Sender, const void* AEventArgs) {
-  // A copy, so a handler that changes the list cannot pull the walk from under itself.
-  std::vector<TkxEventHandler> events = FEvents;
-  for (const auto& event : events) event(Sender, AEventArgs);
+  // A copy, so a handler that changes the list cannot pull the walk from under itself; a handler
+  // removed meanwhile is not called, as its object may be gone.
+  const std::vector<TkxEventHandler> events = FEvents;
+  detail::object_watch self(this);
+  for (const auto& event : events) {
+    if (!self.alive()) return;
+    if (std::find(FEvents.begin(), FEvents.end(), event) != FEvents.end()) event(Sender, AEventArgs);
+  }
 }
 
 void TkxEventHandlerCollection::CallEvents(TObject* Sender) {
@@ -91,12 +100,16 @@ HRESULT TkxInterfacedCollectionItem::QueryInterface(const TGUID& AIID, void** AO
 
 KX_CLASS_INFO(TkxOwnedInterfacedCollection) {}
 
-TkxOwnedInterfacedCollection::~TkxOwnedInterfacedCollection() { FInternalState.Include(cisDestroying); }
+TkxOwnedInterfacedCollection::~TkxOwnedInterfacedCollection() {
+  kxNilObjectLinks(this);
+  FInternalState.Include(cisDestroying);
+}
 
 HRESULT TkxOwnedInterfacedCollection::QueryInterface(const TGUID& AIID, void** AObj) {
   return GetInterface(AIID, AObj) ? S_OK : E_NOINTERFACE;
 }
 
+// Null when OnChange freed the collection, and the new item with it.
 TCollectionItem* TkxOwnedInterfacedCollection::Add() {
   BeginUpdate();
   TCollectionItem* item = nullptr;
@@ -106,8 +119,9 @@ TCollectionItem* TkxOwnedInterfacedCollection::Add() {
     EndUpdate();
     throw;
   }
+  detail::object_watch self(this);
   EndUpdate();
-  return item;
+  return self.alive() ? item : nullptr;
 }
 
 TCollectionItem* TkxOwnedInterfacedCollection::Insert(int AIndex) {
@@ -119,8 +133,9 @@ TCollectionItem* TkxOwnedInterfacedCollection::Insert(int AIndex) {
     EndUpdate();
     throw;
   }
+  detail::object_watch self(this);
   EndUpdate();
-  return item;
+  return self.alive() ? item : nullptr;
 }
 
 void TkxOwnedInterfacedCollection::SetSorted(bool AValue) {
@@ -129,18 +144,20 @@ void TkxOwnedInterfacedCollection::SetSorted(bool AValue) {
   if (FSorted) Sort();
 }
 
+// OnChange may free the collection: nothing of it is touched afterwards.
 void TkxOwnedInterfacedCollection::Update(TCollectionItem* AItem) {
   if (FInternalState.Contains(cisUpdating)) return;
   FInternalState.Include(cisUpdating);
+  detail::object_watch self(this);
   try {
     if (FSorted && !AItem) Sort();
     inherited::Update(AItem);
     if (!FInternalState.Contains(cisDestroying)) InvokeEvent(FOnChange, this, AItem);
   } catch (...) {
-    FInternalState.Exclude(cisUpdating);
+    if (self.alive()) FInternalState.Exclude(cisUpdating);
     throw;
   }
-  FInternalState.Exclude(cisUpdating);
+  if (self.alive()) FInternalState.Exclude(cisUpdating);
 }
 
 int TkxOwnedInterfacedCollection::CompareItemIndexes(TCollectionItem* AItem1, TCollectionItem* AItem2) {

@@ -29,11 +29,12 @@ using TkxEventHandler = TMethodEvent<TObject*, const void*>;
 
 class TkxEventHandlerCollection : public TObject {
   KX_CLASS(TkxEventHandlerCollection, TObject)
+  ~TkxEventHandlerCollection() override;
   // A handler already listed (same object and method) is not added again.
   void Add(const TkxEventHandler& AEvent);
   void Remove(const TkxEventHandler& AEvent);
   // Every handler in the order of adding. The handlers called are those listed when the call
-  // began.
+  // began, less those an earlier one removed; a handler that frees the collection ends the call.
   void CallEvents(TObject* Sender, const void* AEventArgs);
   // Passes an all-zero argument record.
   void CallEvents(TObject* Sender);
@@ -87,7 +88,7 @@ class TkxOwnedInterfacedCollection : public TOwnedCollection, public IInterface 
   int _Release() override { return -1; }
 
   // A new item is reported (and sorted in) once it is whole, so that OnChange and OnCompare never
-  // meet an item still being constructed.
+  // meet an item still being constructed. Null when OnChange freed the collection.
   TCollectionItem* Add();
   TCollectionItem* Insert(int AIndex);
   // By OnCompare, else keeping the current order; only when no update is pending.

@@ -153,6 +153,35 @@ TEST(EventHandlerCollection, CallsEachHandlerOnceInOrder) {
   EXPECT_EQ(log, (std::vector<String>{u"a:7", u"b:7", u"b:0"}));
 }
 
+// A handler may remove a later one (whose object may be gone by then) or free the collection.
+TEST(EventHandlerCollection, SkipsHandlersRemovedMeanwhileAndStopsWhenFreed) {
+  struct TReceiver : TObject {
+    std::vector<String>* Log;
+    String Name;
+    std::function<void()> Action;
+    void Handle(TObject*, const void*) {
+      Log->push_back(Name);
+      if (Action) Action();
+    }
+  };
+  std::vector<String> log;
+  TReceiver a, b, c;
+  a.Log = b.Log = c.Log = &log;
+  a.Name = u"a";
+  b.Name = u"b";
+  c.Name = u"c";
+  auto* events = NewObject<TkxEventHandlerCollection>();
+  for (TReceiver* receiver : {&a, &b, &c}) events->Add(TkxEventHandler(receiver, &TReceiver::Handle));
+  a.Action = [&] { events->Remove(TkxEventHandler(&b, &TReceiver::Handle)); };
+  events->CallEvents(nullptr);
+  EXPECT_EQ(log, (std::vector<String>{u"a", u"c"}));
+
+  log.clear();
+  a.Action = [&] { events->Free(); };
+  events->CallEvents(nullptr);
+  EXPECT_EQ(log, std::vector<String>{u"a"});
+}
+
 namespace {
 
 class TSortItem : public TkxInterfacedCollectionItem {
@@ -192,6 +221,19 @@ TEST(InterfacedCollection, SortsByItsCompareEventAndReportsChanges) {
   EXPECT_EQ(item->QueryInterface(IInterface::IID, &found), S_OK);
   EXPECT_EQ(item->_AddRef(), -1); // counted by its owner, which does not count
   EXPECT_EQ(items._Release(), -1);
+}
+
+TEST(InterfacedCollection, OnChangeMayFreeTheCollection) {
+  TComponent owner(nullptr);
+  auto* items = NewObject<TkxOwnedInterfacedCollection>(&owner, TSortItem::StaticClass());
+  items->Add();
+  int changes = 0;
+  items->SetOnChange([&](TObject*, TCollectionItem*) {
+    ++changes;
+    items->Free();
+  });
+  EXPECT_EQ(items->Add(), nullptr) << "the new item went with the collection";
+  EXPECT_EQ(changes, 1);
 }
 
 namespace {
@@ -288,6 +330,20 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ComponentCollection, AnItemFreedByOnChangeAsItJoinsIsNotNamed) {
+  TkxComponentCollection* items = Parent->Items;
+  TkxComponentCollectionItem* kept = items->Add();
+  items->SetOnChange(
+      [](TObject*, TkxComponentCollectionItem* AItem, TkxComponentCollectionNotification AAction) {
+        if (AAction == ccnAdded) AItem->Free();
+      });
+  EXPECT_EQ(items->Add(), nullptr);
+  EXPECT_EQ(items->Insert(0), nullptr);
+  ASSERT_EQ(items->GetCount(), 1);
+  EXPECT_EQ(items->GetItem(0), kept);
+  EXPECT_EQ(Form->GetComponentCount(), 2) << "the parent and the kept item";
+}
 
 TEST_F(ComponentCollection, ReportsAddedChangedExtractingExtractedAndDeletingInOrder) {
   TkxComponentCollection* items = Parent->Items;
