@@ -46,6 +46,17 @@ int color_depth_bits(TColorDepth ADepth) {
 
 HDC canvas_dc(TBitmap* ABitmap) { return ABitmap->GetCanvas()->GetHandle(); }
 
+int glyph_drawing_depth = 0;
+
+// The shared work bitmap; a glyph drawn from inside another's drawing (an image-drawing hook that
+// draws one itself) gets one of its own, as the outer drawing still works on the shared one.
+TkxAlphaBitmap* work_bitmap(TkxAlphaBitmap* (*AShared)(int, int), std::unique_ptr<TkxAlphaBitmap>& AOwn,
+                            int AWidth, int AHeight) {
+  if (glyph_drawing_depth == 1) return AShared(AWidth, AHeight);
+  AOwn = std::make_unique<TkxAlphaBitmap>(AWidth, AHeight, true);
+  return AOwn.get();
+}
+
 } // namespace
 
 void kx::graphics::detail::free_shared_bitmaps() {
@@ -72,7 +83,13 @@ void kxDrawGlyphOrImage(HDC ADC, const TRect& AGlyphRect, const TRect& ABackgrou
                         bool AUseGlyphTransparentColor) {
   const bool glyph = kxGlyphPresent(AGlyph);
   if (!glyph && !kxImageIndexValid(AImages, AImageIndex)) return;
-  TkxAlphaBitmap* draw = kxSharedDrawBitmap(ABackgroundRect.Width(), ABackgroundRect.Height());
+  struct nesting {
+    nesting() { ++glyph_drawing_depth; }
+    ~nesting() { --glyph_drawing_depth; }
+  } depth;
+  std::unique_ptr<TkxAlphaBitmap> ownDraw, ownImage, ownMask;
+  TkxAlphaBitmap* draw =
+      work_bitmap(&kxSharedDrawBitmap, ownDraw, ABackgroundRect.Width(), ABackgroundRect.Height());
   if (ABrush) {
     RECT all{0, 0, draw->GetWidth(), draw->GetHeight()};
     FillRect(canvas_dc(draw), &all, ABrush);
@@ -86,7 +103,7 @@ void kxDrawGlyphOrImage(HDC ADC, const TRect& AGlyphRect, const TRect& ABackgrou
       !kxCustomDrawImageProc(draw->GetkxCanvas(), AImages, AImageIndex, ADrawMode, glyphRect, AGlyph)) {
     const int w = glyph ? AGlyph->GetWidth() : AImages->GetWidth();
     const int h = glyph ? AGlyph->GetHeight() : AImages->GetHeight();
-    TkxAlphaBitmap* image = kxSharedImageBitmap(w, h);
+    TkxAlphaBitmap* image = work_bitmap(&kxSharedImageBitmap, ownImage, w, h);
     if (glyph)
       image->CopyBitmap(AGlyph);
     else
@@ -95,7 +112,7 @@ void kxDrawGlyphOrImage(HDC ADC, const TRect& AGlyphRect, const TRect& ABackgrou
     const bool alpha = bits == 32 && image->GetIsAlphaUsed();
     if (!alpha) image->TransformBitmap(btmSetOpaque);
 
-    TkxAlphaBitmap* mask = kxSharedMaskBitmap(w, h);
+    TkxAlphaBitmap* mask = work_bitmap(&kxSharedMaskBitmap, ownMask, w, h);
     mask->CopyBitmap(image);
     if (!alpha) {
       if (!glyph) {

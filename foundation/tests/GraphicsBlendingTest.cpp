@@ -303,5 +303,32 @@ TEST_F(BlendingTest, ACustomImageProcTakesOverTheDrawing) {
   EXPECT_EQ(count, 4);
 }
 
+// The bar controls' hook draws a cached glyph itself through the same routine: the drawing it is
+// called from keeps its own background.
+TEST_F(BlendingTest, AnImageProcThatDrawsAGlyphItselfKeepsTheOuterDrawing) {
+  static TBitmap* inner = nullptr;
+  auto glyph = make_glyph();
+  inner = glyph.get();
+  CanvasBitmap plain(24, 24, clWhite), hooked(24, 24, clWhite);
+  for (CanvasBitmap* b : {&plain, &hooked}) b->Canvas->FillRect({0, 0, 24, 12}, clNavy);
+  kxDrawGlyphOrImage(plain.Canvas->GetHandle(), {6, 6, 22, 22}, {2, 2, 24, 24}, glyph.get(), nullptr, -1,
+                     idmNormal);
+  kxCustomDrawImageProc = [](TkxCanvas* ACanvas, TCustomImageList*, int, TkxImageDrawMode,
+                             const TRect& AGlyphRect, TBitmap*) {
+    const TkxDrawImageProc saved = kxCustomDrawImageProc;
+    kxCustomDrawImageProc = nullptr;
+    kxDrawGlyphOrImage(ACanvas->GetHandle(), AGlyphRect, AGlyphRect, inner, nullptr, -1, idmNormal);
+    kxCustomDrawImageProc = saved;
+    return true;
+  };
+  kxDrawGlyphOrImage(hooked.Canvas->GetHandle(), {6, 6, 22, 22}, {2, 2, 24, 24}, glyph.get(), nullptr, -1,
+                     idmNormal);
+  kxCustomDrawImageProc = nullptr;
+  std::vector<DWORD> expected, drawn;
+  plain.Pixels(expected);
+  hooked.Pixels(drawn);
+  EXPECT_EQ(drawn, expected);
+}
+
 } // namespace
 } // namespace kx::graphics_test
