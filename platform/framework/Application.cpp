@@ -464,7 +464,7 @@ void TApplication::StopHintTimer() {
 void TApplication::HintMouseMessage(TControl* AControl, TMessage& AMessage) {
   detail::component_watch control_watch(AControl);
   SetMouseControl(AControl);
-  if (!control_watch.alive()) return;
+  if (AControl && !control_watch.alive()) return;
   TControl* control = hint_control_of(AControl);
   if (!FShowHint || !control) {
     if (FHintControl) CancelHint();

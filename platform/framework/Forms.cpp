@@ -717,7 +717,7 @@ void TCustomForm::FocusControl(TWinControl* AControl) {
   // Moving the focus runs the exit and enter handlers, which may free the control or the form.
   detail::component_watch self(this), control(AControl);
   SetActiveControl(AControl);
-  if (!self.alive() || !control.alive()) return;
+  if (!self.alive() || (AControl && !control.alive())) return;
   if (!wasActive && AControl && FShowing) {
     // The form is not active: the control is focused when it is.
     SetFocus();
