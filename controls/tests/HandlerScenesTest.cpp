@@ -262,6 +262,30 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
        .Build = build,
        .Hook = own(&TSceneControl::OnScrolled),
        .Input = [](TComponent* AControl) { Click(At(static_cast<TControl*>(AControl), 192, 120)); }},
+      {.Name = "a scroll by a thumb drag on its scroll bar",
+       .Build = build,
+       .Hook = own(&TSceneControl::OnScrolled),
+       .Input =
+           [](TComponent* AControl) {
+             TkxScrollBar* bar = Scene(AControl)->GetVScrollBar();
+             const TRect thumb = bar->GetViewInfo()->GetThumbnailRect();
+             const POINT p = At(bar, thumb.Left + thumb.Width() / 2, thumb.Top + thumb.Height() / 2);
+             Press(p);
+             MoveTo({p.x, p.y + 10});
+             MoveTo({p.x, p.y + 20});
+             Button(VK_LBUTTON, false);
+           }},
+      {.Name = "a scroll by the repeat timer of its scroll bar",
+       .Build = build,
+       .Hook = own(&TSceneControl::OnScrolled),
+       .Input =
+           [](TComponent* AControl) {
+             Press(At(static_cast<TControl*>(AControl), 192, 120));
+             Advance(400);
+             Advance(60);
+             Button(VK_LBUTTON, false);
+           },
+       .ActOnCall = 2},
       {.Name = "a scroll by the middle-button scroll run",
        .Build = build,
        .Hook = own(&TSceneControl::OnScrolled),
@@ -318,6 +342,31 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
            },
        .Input =
            [](TComponent* AControl) { Click(At(static_cast<TControl*>(AControl), 50, 50), VK_RBUTTON); }},
+      {.Name = "a context menu item's OnClick",
+       .Build = build_with([](TSceneControl* AControl) {
+         auto* menu = NewObject<TPopupMenu>(AControl->GetOwner());
+         auto* item = NewObject<TMenuItem>(menu);
+         item->SetCaption(u"Go");
+         menu->GetItems()->Add(item);
+         AControl->SetPopupMenu(menu);
+       }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             auto* menu = static_cast<TPopupMenu*>(Scene(AControl)->GetPopupMenu());
+             menu->GetItems()->GetItem(0)->SetOnClick(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             // The menu runs its own loop: the keys come from the clock.
+             Schedule(10, [] {
+               for (UINT key : {UINT(VK_DOWN), UINT(VK_RETURN)}) {
+                 kx::win::InjectKey(key, true);
+                 kx::win::InjectKey(key, false);
+               }
+             });
+             Click(At(static_cast<TControl*>(AControl), 50, 50), VK_RBUTTON);
+             Pump();
+           }},
       {.Name = "the end of its own drag-and-drop at the release",
        .Build = build_with([](TSceneControl* AControl) { AControl->OwnDrag = true; }),
        .Hook = own(&TSceneControl::OnDropped),
@@ -424,6 +473,31 @@ TEST_F(ControlHandlerScenesTest, TheHintControllerStopsWhenOnShowHintEndsIt) {
            },
        .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop,
                 THandlerAct::FreeSibling}},
+      {.Name = "a hint style controller's OnShowHintEx",
+       .Build =
+           [&](TForm* AForm) -> TComponent* {
+             hinted = NewSceneControl(AForm);
+             hinted->SetHint(u"Save");
+             hinted->SetShowHint(true);
+             auto* controller = NewObject<TkxCustomHintStyleController>(AForm);
+             controller->SetHintPause(300);
+             return controller;
+           },
+       .Hook =
+           [](TComponent* AController, std::function<void()> AHandler) {
+             static_cast<TkxCustomHintStyleController*>(AController)
+                 ->SetOnShowHintEx(
+                     TkxShowHintExEvent([AHandler](TObject*, String&, String&, bool&, THintInfo&) { AHandler(); }));
+           },
+       .Input =
+           [&](TComponent*) {
+             const POINT p = At(hinted, 50, 50);
+             MoveTo({p.x + 300, p.y});
+             MoveTo(p);
+             MoveTo({p.x + 2, p.y});
+             Advance(300);
+           },
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop, THandlerAct::FreeSibling}},
   };
   kx::testing::RunHandlerScenes(cases);
 }
