@@ -186,6 +186,20 @@ void TqxBarButton::DropDownFromControl(TqxBarItemControl* AControl, int X, int Y
   if (bar != nullptr && bar->Kind() == bkSubMenu) bar->SetChildBar(shown);
 }
 
+bool TqxBarButton::CanSelectByAccelerator(TqxBarItemLink* ALink) {
+  if (!TqxBarButtonLikeItem::CanSelectByAccelerator(ALink)) return false;
+  if (!IsOnToolbar(ALink)) return true;
+  TqxBarPaintStyle style = ALink->GetPaintStyle();
+  // A link of the standard style shows its caption when its control has no glyph to show.
+  if (auto* control = dynamic_cast<TqxBarButtonControl*>(ALink->GetControl()))
+    style = control->GetPaintStyle();
+  return style == psCaption || style == psCaptionGlyph;
+}
+
+bool TqxBarLargeButton::CanSelectByAccelerator(TqxBarItemLink* ALink) {
+  return TqxBarButton::CanSelectByAccelerator(ALink) && (!IsOnToolbar(ALink) || GetShowCaption());
+}
+
 void TqxBarButton::PaintStyleChanged() {
   ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->PaintStyleChanged(); }, udPaintStyle);
   Changed(false);

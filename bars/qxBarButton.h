@@ -67,6 +67,8 @@ class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
   // The item's actions plus the paint style, and at design time the button group.
   TqxBarCustomizationActions GetAllowedCustomizationActions() override;
   bool CanChangePaintStyle() override { return true; }
+  // On a toolbar only while the link shows the caption.
+  bool CanSelectByAccelerator(TqxBarItemLink* ALink) override;
   // The drop-down menu's links are the button's own.
   TqxBarItemLinks* OwnedItemLinks() override;
   // IqxBarLinksOwner, answered through the drop-down menu.
@@ -110,6 +112,8 @@ class TqxBarLargeButton : public TqxBarButton {
     return TqxBarButton::GetAllowedCustomizationActions() - caChangeButtonPaintStyle;
   }
   int GetCustomizationImageIndex() const override { return GetLargeImageIndex(); }
+  // On a toolbar it also needs ShowCaption.
+  bool CanSelectByAccelerator(TqxBarItemLink* ALink) override;
   void SetCustomizationImageIndex(int AValue) override { SetLargeImageIndex(AValue); }
   bool GetSyncImageIndex() const { return FSyncImageIndex; }
   void SetSyncImageIndex(bool AValue);

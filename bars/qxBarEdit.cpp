@@ -139,3 +139,7 @@ void TqxBarEdit::DrawInterior(TqxBarItemControl* AControl, TCanvas* ACanvas, Tqx
   if (TqxBarPainter* painter = AControl->GetPainter())
     painter->EditDrawInterior(AControl, ACanvas->GetHandle(), ARect);
 }
+
+bool TqxCustomBarEdit::CanSelectByAccelerator(TqxBarItemLink* ALink) {
+  return TqxBarWindowItem::CanSelectByAccelerator(ALink) && (!IsOnToolbar(ALink) || GetShowCaption());
+}

@@ -81,6 +81,8 @@ class TqxCustomBarEdit : public TqxBarWindowItem {
   }
   TkxStyle* GetStyleEdit() const { return GetStylesData()->GetStyle(1); }
   void SetStyleEdit(TkxStyle* AValue) { GetStylesData()->SetStyle(1, AValue); }
+  // On a toolbar only with ShowCaption.
+  bool CanSelectByAccelerator(TqxBarItemLink* ALink) override;
   // A caption cell and a value box.
   void DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
                             TqxBarCustomizationFormPainter* APainter) override;

@@ -172,12 +172,23 @@ void TqxBarItem::AssignTo(TPersistent* ADest) {
   action->SetCaption(FCaption);
   if (auto* button = dynamic_cast<TqxBarButton*>(this)) action->SetChecked(button->GetDown());
   action->SetEnabled(TqxBarComponent::GetEnabled());
+  action->SetHelpContext(FHelpContext);
   action->SetHint(FHint);
   action->SetImageIndex(FImageIndex);
   action->SetShortCut(FShortCut);
   // An item shown only while customizing leaves the action's visibility as it is.
   if (GetVisible() != ivInCustomizing) action->SetVisible(GetVisible() == ivAlways);
   action->SetOnExecute(FOnClick);
+}
+
+TqxBarItemLink* TqxBarItem::GetLink(int AIndex) const {
+  if (AIndex < 0 || AIndex >= GetLinkCount()) throw EListError(Consts::SListIndexError, {AIndex});
+  return FLinks[static_cast<std::size_t>(AIndex)];
+}
+
+bool TqxBarItem::IsOnToolbar(TqxBarItemLink* ALink) {
+  TCustomqxBarControl* bar = ALink != nullptr ? ALink->GetBarControl() : nullptr;
+  return bar != nullptr && bar->Kind() == bkBarControl;
 }
 
 int TqxBarItem::GetIndex() const {

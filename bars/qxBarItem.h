@@ -149,7 +149,8 @@ class TqxBarItem : public TqxBarComponent {
 
   // The links that place this item, in the order they were made.
   int GetLinkCount() const { return static_cast<int>(FLinks.size()); }
-  TqxBarItemLink* GetLink(int AIndex) const { return FLinks[AIndex]; }
+  // An index outside the links raises the list index error.
+  TqxBarItemLink* GetLink(int AIndex) const;
   void AddLink(TqxBarItemLink* ALink) { FLinks.push_back(ALink); }
   void RemoveLink(TqxBarItemLink* ALink);
   void DeleteAllLinks();
@@ -172,6 +173,8 @@ class TqxBarItem : public TqxBarComponent {
   void DeleteFromSelection(IqxBarSelectableItem*& AReference, bool ADestruction) override;
   // Whether ALink can be chosen by its accelerator key.
   virtual bool CanSelectByAccelerator(TqxBarItemLink*) { return GetEnabled(); }
+  // Whether ALink lies on a toolbar, where an accelerator needs a caption that shows.
+  static bool IsOnToolbar(TqxBarItemLink* ALink);
   // The links the item holds itself (a sub-menu's); none in the base.
   virtual TqxBarItemLinks* OwnedItemLinks() { return nullptr; }
   // Whether the item accepts merging with AItem: a merge by caption puts AItem's links into this

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bars/qxBarBar.h"
@@ -267,6 +268,64 @@ TEST_F(BarAcceleratorTest, AShortcutRunsOnTheMainMenuAndOnToolbarsShownInAWindow
   EXPECT_EQ(Clicks, (std::vector<String>{u"Menu", u"Tool", u"Menu"})) << "the main menu needs no window";
   EXPECT_EQ(std::count(Target->KeyDowns.begin(), Target->KeyDowns.end(), WPARAM('T')), 1)
       << "a hidden toolbar's shortcut is the control's key";
+}
+
+// On a toolbar an accelerator belongs to a caption that shows: a button's only with its caption
+// shown, a large button's and an edit's also only with ShowCaption.
+TEST_F(BarAcceleratorTest, OnAToolbarOnlyAShownCaptionAnswersItsAccelerator) {
+  TqxBar* tools = ShownBar(Manager, {});
+  auto glyph = [](TqxBarItem* AItem) {
+    AItem->GetGlyph()->SetSize(16, 16);
+    AItem->GetGlyph()->GetCanvas()->GetBrush()->SetColor(clBlue);
+    AItem->GetGlyph()->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  };
+  auto add = [&](TqxBarItemClass AClass, const char16_t* ACaption) {
+    TqxBarItem* item = Manager->AddItem(AClass);
+    item->SetCaption(ACaption);
+    item->SetOnClick([this, item](TObject*) { Clicks.push_back(item->GetCaption()); });
+    tools->GetItemLinks()->Add(item);
+    return item;
+  };
+  TqxBarItem* open = add(TqxBarButton::StaticClass(), u"&Open");
+  glyph(open);
+  TqxBarItem* print = add(TqxBarButton::StaticClass(), u"&Print");
+  glyph(print);
+  static_cast<TqxBarButton*>(print)->SetPaintStyle(psCaptionGlyph);
+  add(TqxBarButton::StaticClass(), u"&Undo");
+  TqxBarItem* large = add(TqxBarLargeButton::StaticClass(), u"&Large");
+  large->SetShowCaption(false);
+  add(TqxBarLargeButton::StaticClass(), u"&Wide");
+  add(TqxBarEdit::StaticClass(), u"&Find");
+  add(TqxBarEdit::StaticClass(), u"&Name")->SetShowCaption(true);
+  Pump();
+  const struct {
+    WORD Key;
+    const char16_t* Found;
+  } cases[] = {
+      {'O', u"-"},      // glyph only
+      {'P', u"&Print"}, // caption beside the glyph
+      {'U', u"&Undo"},  // no glyph: the caption shows
+      {'L', u"-"},      // a large button without ShowCaption
+      {'W', u"&Wide"},  // a large button with it
+      {'F', u"-"},      // an edit without ShowCaption
+      {'N', u"&Name"},  // an edit with it
+  };
+  for (const auto& c : cases) EXPECT_EQ(Found(Manager, c.Key), c.Found) << char(c.Key);
+
+  // The glyph-only button ignores Alt+O; the key goes on to the focused control.
+  Target->SetFocus();
+  Pump();
+  Press({VK_MENU, 'O'});
+  EXPECT_TRUE(Clicks.empty());
+  EXPECT_EQ(std::count(Target->KeyDowns.begin(), Target->KeyDowns.end(), WPARAM('O')), 1);
+  Leave(tools);
+  Press({VK_MENU, 'P'});
+  EXPECT_EQ(Clicks, std::vector<String>{u"&Print"});
+  Leave(tools);
+
+  // In a menu the caption always shows.
+  TqxBarSubItem* sub = Manager->AddSubItem();
+  EXPECT_TRUE(open->CanSelectByAccelerator(sub->GetItemLinks()->Add(open)));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarLabel.h"
+#include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBars.h"
@@ -238,6 +239,7 @@ TEST_F(BarItemsTest, AnItemAssignsFromAnItemAndToAnAction) {
   source->SetHint(u"Record|Records the stream to a file");
   source->SetImageIndex(3);
   source->SetShortCut(ShortCut('R', {ssCtrl}));
+  source->SetHelpContext(42);
   source->SetEnabled(false);
   source->SetDown(true);
   source->SetMergeOrder(4);
@@ -271,6 +273,7 @@ TEST_F(BarItemsTest, AnItemAssignsFromAnItemAndToAnAction) {
   EXPECT_EQ(action->GetHint(), u"Record|Records the stream to a file");
   EXPECT_EQ(action->GetImageIndex(), 3);
   EXPECT_EQ(action->GetShortCut(), ShortCut('R', {ssCtrl}));
+  EXPECT_EQ(action->GetHelpContext(), 42);
   EXPECT_TRUE(action->GetVisible());
   source->SetVisible(ivNever);
   action->Assign(source);
@@ -282,6 +285,17 @@ TEST_F(BarItemsTest, AnItemAssignsFromAnItemAndToAnAction) {
   action->SetEnabled(true);
   action->Execute();
   EXPECT_EQ(clicks, 2) << "the action runs the item's OnClick";
+}
+
+// A link asked for by an index the item does not have raises the list index error.
+TEST_F(BarItemsTest, ALinkOutsideTheItemsLinksRaisesTheListIndexError) {
+  TqxBarButton* button = NewButton(bsDefault);
+  EXPECT_THROW(button->GetLink(0), EListError);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  TqxBarItemLink* link = menu->GetItemLinks()->Add(button);
+  EXPECT_EQ(button->GetLink(0), link);
+  EXPECT_THROW(button->GetLink(1), EListError);
+  EXPECT_THROW(button->GetLink(-1), EListError);
 }
 
 // An item's place in its manager's list, and whether the user can see one of its links.
