@@ -2019,6 +2019,23 @@ bool TqxBarControl::IsDesigning() {
   return TqxBarDockedControl::IsDesigning() || (IsCustomizing() && FBar != nullptr && FBar->GetAllowCustomizing());
 }
 
+void TqxBarControl::CustomizingMouseDown(TqxBarItemControl* AControl, TMouseButton AButton,
+                                         TShiftState AShift) {
+  if (AControl == nullptr) {
+    TkxObjectLink* self = kxNewObjectLink(this);
+    SetIsActive(false);
+    const bool alive = self->Ref != nullptr;
+    kxFreeObjectLink(self);
+    if (!alive) return;
+  }
+  TqxBarDockedControl::CustomizingMouseDown(AControl, AButton, AShift);
+}
+
+TFont* TqxBarControl::GetEditFont() {
+  if (FBar != nullptr && FBar->GetUseOwnFont()) return FBar->GetEditFont();
+  return TqxBarDockedControl::GetEditFont();
+}
+
 void TqxBarControl::ShowSelectedCustomizePopup() {
   if (IsCustomizing()) {
     TCustomqxBarControl::ShowSelectedCustomizePopup();

@@ -313,6 +313,10 @@ class TqxBarControl : public TqxBarDockedControl {
   void ResetBar(TObject* ASender);
   // Outside customizing a right click lists the manager's toolbars.
   void ShowSelectedCustomizePopup() override;
+  // A press on an empty place makes the bar inactive first.
+  void CustomizingMouseDown(TqxBarItemControl* AControl, TMouseButton AButton, TShiftState AShift) override;
+  // The bar's own edit font while it uses its own font, else the manager's.
+  TFont* GetEditFont() override;
   // A docked bar lays itself out again once the current message is done.
   void RecentItemsChanged() override;
   bool GetMoreButtonsHintTimerActive() const { return FMoreButtonsHintTimer != 0; }

@@ -752,4 +752,39 @@ TEST_F(BarEditControlTest, AnOwnerDrawnCombosFieldShowsItsEntryThroughOnDrawItem
   Keys({VK_ESCAPE});
 }
 
+// A toolbar with a font of its own gives its edits its own edit font, not the manager's.
+TEST_F(BarEditControlTest, AToolbarWithItsOwnFontGivesItsEditsItsOwnEditFont) {
+  const int height = Edit->GetLink(0)->GetItemRect().Height();
+  Bar->GetFont()->SetSize(20);
+  Pump();
+  ASSERT_TRUE(Bar->GetUseOwnFont());
+  ASSERT_NE(Bar->GetEditFont()->GetHandle(), Manager->GetEditFont()->GetHandle());
+  EXPECT_GT(Edit->GetLink(0)->GetItemRect().Height(), height) << "the edit box holds the bigger font";
+  FocusEdit();
+  ASSERT_TRUE(EditControl()->GetFocused());
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(EditControl()->Handle(), WM_GETFONT, 0, 0)),
+            Bar->GetEditFont()->GetHandle());
+  Keys({VK_ESCAPE});
+}
+
+// While customizing, a press on an empty place of a toolbar makes the bar inactive.
+TEST_F(BarEditControlTest, WhileCustomizingAPressOnAnEmptyPlaceOfAToolbarMakesItInactive) {
+  Bar->SetWholeRow(true);
+  Manager->Customizing(true);
+  Pump();
+  const TPoint on_item = Toolbar()->ClientToScreen(Edit->GetLink(0)->GetItemRect().CenterPoint());
+  Click(POINT{on_item.X, on_item.Y});
+  ASSERT_TRUE(Toolbar()->GetIsActive());
+  const TRect client = Toolbar()->GetClientRect();
+  ASSERT_GT(client.Right - Combo->GetLink(0)->GetItemRect().Right, 20) << "room right of the items";
+  // The press on the bar itself starts moving it while customizing: the release comes with it.
+  const TPoint empty = Toolbar()->ClientToScreen(TPoint(client.Right - 10, client.Height() / 2));
+  kx::win::InjectClick(POINT{empty.X, empty.Y});
+  Pump();
+  EXPECT_FALSE(Toolbar()->GetIsActive());
+  EXPECT_EQ(Toolbar()->GetSelectedControl(), nullptr);
+  Manager->Customizing(false);
+  Pump();
+}
+
 } // namespace
