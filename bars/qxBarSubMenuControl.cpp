@@ -1235,6 +1235,9 @@ void TqxBarSubMenuControl::NCPaint(HDC ADC) {
 // --- updates while open ---------------------------------------------------------------------------
 
 void TqxBarSubMenuControl::DoUpdate(bool ARecreateControls) {
+  // The opening ends first: its hand-back places the menu at the size it started with, which the
+  // layout below then corrects for the links that came or went meanwhile.
+  StopAnimation(true);
   const bool visible = HandleAllocated() && IsWindowVisible(GetHandle());
   TCustomqxBarControl::DoUpdate(ARecreateControls);
   SetRecentItemCount();

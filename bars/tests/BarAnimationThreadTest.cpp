@@ -424,4 +424,33 @@ TEST_F(BarAnimationThreadTest, AKeyOrAMouseMoveFinishesTheOpeningAndClosingDrops
   }
 }
 
+// Links added while the opening runs: the opening ends first, and the menu is laid out with them.
+TEST_F(BarAnimationThreadTest, LinksAddedWhileTheOpeningRunsAreShownWhenItEnds) {
+  for (TqxBarMenuAnimations kind : {maUnfold, maSlide}) {
+    SCOPED_TRACE(kind == maUnfold ? "unfold" : "slide");
+    const TRect full = PlainPlacement(NewLinks(10), kOpen, 100);
+    TTestLinksOwner* owner = NewLinks(6);
+    Manager->SetMenuAnimations(kind);
+    TqxBarSubMenuControl* menu = OpenMenu(owner, kOpen, 100);
+    ASSERT_NE(menu->GetAnimationThread(), nullptr);
+    TkxObjectLink* thread = kxNewObjectLink(menu->GetAnimationThread());
+    const HWND wnd = menu->GetHandle();
+    ServeFirstFrame(wnd);
+    for (int i = 6; i < 10; ++i) {
+      TqxBarItem* item = Manager->AddItem(TTestBarItem::StaticClass());
+      item->SetCaption(String(1, char16_t(u'A' + i)));
+      owner->Links->Add(item);
+    }
+    WaitUntilFreed(thread);
+    kxFreeObjectLink(thread);
+    Pump();
+    EXPECT_FALSE(menu->GetShowAnimation());
+    RECT placed;
+    GetWindowRect(wnd, &placed);
+    EXPECT_EQ(TRect(placed), full);
+    menu->Hide();
+    Pump();
+  }
+}
+
 } // namespace
