@@ -193,14 +193,7 @@ void TkxCustomTabControlController::MouseUp(TMouseButton AButton, TShiftState AS
     clicked = static_cast<TkxPCCustomButtonViewInfo*>(hit);
   viewInfo->SetPressedNavigatorButton(nullptr);
   viewInfo->SetPressedTabButton(nullptr);
-  auto* navigator = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(clicked);
-  if (navigator && navigator->FButtonType == nbGoDialog) {
-    if (navigator->IsClickable()) {
-      // The button stays down while its menu is open.
-      viewInfo->SetPressedNavigatorButton(navigator);
-      ShowGoDialog();
-    }
-  } else if (clicked) {
+  if (clicked) {
     clicked->ExecuteClick();
   } else {
     TabUp(viewInfo->VisibleIndexOfTabAt(X, Y), AShift);
@@ -379,13 +372,7 @@ void TkxCustomTabControlController::FocusChanged() {
 }
 
 bool TkxCustomTabControlController::DialogChar(WORD AKey) {
-  TkxCustomTabControlViewInfo* viewInfo = GetViewInfo();
-  for (int i = 0; i < viewInfo->GetTabsViewInfo()->ViewInfoCount(); ++i)
-    if (IsAccel(AKey, viewInfo->Tab(i)->GetCaption()) && viewInfo->IsTabAccessible(i)) {
-      TabClick(i, {});
-      return true;
-    }
-  return false;
+  return GetViewInfo()->GetTabsViewInfo()->HandleAccelerator(AKey);
 }
 
 bool TkxCustomTabControlController::KeyDown(WORD& AKey, TShiftState AShift) {

@@ -93,6 +93,8 @@ class TkxCustomTabControlController : public TkxIUnknownObject {
   // Clicks an arrow as often as the delta says, and no more once it is disabled.
   void ScrollTabs(int ADelta);
   void NavigatorButtonClick(TkxPCNavigatorButton AButton);
+  // Opens the go-to menu under its button and waits for it to close.
+  void ShowGoDialog();
   TkxCustomTabControlHitTest* GetHitTest() const { return FHitTest; }
   bool IsGoDialogShowing() const { return FIsGoDialogShowing; }
   TkxPCCustomGoDialog* GetGoDialog() const { return FGoDialog; }
@@ -105,7 +107,6 @@ class TkxCustomTabControlController : public TkxIUnknownObject {
 protected:
   bool IsTabsVisible() const;
   void ClickTab(int ATabVisibleIndex, TShiftState AShift, bool ASelect);
-  void ShowGoDialog();
   void GoDialogClosed(int ATabVisibleIndex);
   void StartNavigatorTimer();
   void StopNavigatorTimer();

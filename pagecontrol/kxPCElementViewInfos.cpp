@@ -1,6 +1,7 @@
 // The buttons of a tab control: the close button and the application's buttons on a tab, the
 // navigator and the application's buttons in the header.
 
+#include "pagecontrol/kxPCController.h"
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCImageList.h"
 #include "pagecontrol/kxPCViewInfo.h"
@@ -35,6 +36,25 @@ bool holds_images(TkxPCImageList* AImages) {
 }
 
 } // namespace
+
+// --- every element ---------------------------------------------------------------------------------
+
+bool TkxPCCustomElementViewInfo::DetectHit(TkxCustomTabControlHitTest* AHitTest) {
+  if (!PtInElement(AHitTest->GetHitPoint())) return false;
+  AssignHitTest(AHitTest);
+  return true;
+}
+
+void TkxPCCustomElementViewInfo::AssignHitTest(TkxCustomTabControlHitTest* AHitTest) {
+  AHitTest->SetHitFlag(HitTestFlag(), true);
+  AHitTest->FHitObject = this;
+}
+
+bool TkxPCCustomElementViewInfo::HasHintPoint(const TPoint&) {
+  TkxCustomTabControlViewInfo* viewInfo = ControlViewInfo();
+  TkxCustomTabControlController* controller = viewInfo ? viewInfo->GetIControl()->GetController() : nullptr;
+  return controller && controller->GetHitTest()->GetHitObject() == this;
+}
 
 // --- every button ----------------------------------------------------------------------------------
 
@@ -115,7 +135,19 @@ int TkxPCNavigatorButtonViewInfo::GetWidth() {
 }
 
 void TkxPCNavigatorButtonViewInfo::PerformAction() {
-  if (FButtonType == nbClose) FTabControlViewInfo->GetProperties()->CloseActiveTab();
+  switch (FButtonType) {
+  case nbGoDialog:
+    // The button stays down while its menu is open.
+    FTabControlViewInfo->SetPressedNavigatorButton(this);
+    if (TkxCustomTabControlController* controller = FTabControlViewInfo->GetIControl()->GetController())
+      controller->ShowGoDialog();
+    break;
+  case nbClose:
+    FTabControlViewInfo->GetProperties()->CloseActiveTab();
+    break;
+  default:
+    break;
+  }
 }
 
 // --- a tab's buttons -------------------------------------------------------------------------------
@@ -124,6 +156,12 @@ TkxPCButtonViewInfos::TkxPCButtonViewInfos(TkxTabViewInfo* ATabViewInfo)
     : FItems(NewObject<TkxObjectList>()), FTabViewInfo(ATabViewInfo) {}
 
 TkxPCButtonViewInfos::~TkxPCButtonViewInfos() { FItems->Free(); }
+
+bool TkxPCButtonViewInfos::GetHitTest(TkxCustomTabControlHitTest* AHitTest) {
+  for (int i = 0; i < GetCount(); ++i)
+    if (GetItem(i)->DetectHit(AHitTest)) return true;
+  return false;
+}
 
 TkxPCTabCloseButtonViewInfo* TkxPCButtonViewInfos::GetCloseButtonInfo() const {
   for (int i = 0; i < GetCount(); ++i)

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "pagecontrol/kxPCController.h"
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCImageList.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/Consts.h"
+#include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/gdi/wingdi_text.h"
 
@@ -59,6 +61,11 @@ void TkxTabViewInfo::SelectTab(bool AMultiSelect) {
     FTab->SetSelected(!FTab->GetSelected());
 }
 
+void TkxTabViewInfo::ActivateByKey() {
+  if (TkxCustomTabControlController* controller = ControlViewInfo()->GetIControl()->GetController())
+    controller->TabClick(GetVisibleIndex(), {});
+}
+
 void TkxTabViewInfo::TakeFocus() { ControlViewInfo()->SetFocusedTabVisibleIndex(GetVisibleIndex()); }
 
 void TkxTabViewInfo::NotifyClick(TShiftState AShift) { GetProperties()->DoTabClick(GetVisibleIndex(), AShift); }
@@ -99,6 +106,18 @@ String TkxTabViewInfo::Hint() { return GetProperties()->GetTabHint(this); }
 
 bool TkxTabViewInfo::PtInElement(const TPoint& P) {
   return GetVisibleRect().Contains(P) && GetPainter()->IsPointInTab(GetVisibleIndex(), P.X, P.Y);
+}
+
+void TkxTabViewInfo::AssignHitTest(TkxCustomTabControlHitTest* AHitTest) {
+  inherited::AssignHitTest(AHitTest);
+  AHitTest->FHitTab = this;
+  if (!ControlViewInfo()->IsDesigning()) FButtonInfos->GetHitTest(AHitTest);
+}
+
+bool TkxTabViewInfo::HandleAccelerator(WORD AKey) {
+  if (!IsAccel(AKey, GetCaption()) || !ControlViewInfo()->IsTabAccessible(GetVisibleIndex())) return false;
+  ActivateByKey();
+  return true;
 }
 
 String TkxTabViewInfo::GetCaption() const { return FTab ? FTab->GetCaption() : String(); }
@@ -613,6 +632,18 @@ void TkxTabsViewInfo::CheckTabIndex() {
   const int main = FControlViewInfo->FMainTabVisibleIndex;
   if (FNeedCheckTabIndex && main != -1) FControlViewInfo->SetTabIndex(GetViewInfo(main)->GetIndex());
   FNeedCheckTabIndex = false;
+}
+
+bool TkxTabsViewInfo::DetectHit(TkxCustomTabControlHitTest* AHitTest) {
+  for (int i = 0; i < ViewInfoCount(); ++i)
+    if (GetViewInfo(i)->DetectHit(AHitTest)) return true;
+  return false;
+}
+
+bool TkxTabsViewInfo::HandleAccelerator(WORD AKey) {
+  for (int i = 0; i < ViewInfoCount(); ++i)
+    if (GetViewInfo(i)->HandleAccelerator(AKey)) return true;
+  return false;
 }
 
 void TkxTabsViewInfo::RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange) {

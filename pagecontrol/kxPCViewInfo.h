@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "controls/qxCustomHintHelper.h"
 #include "foundation/kxClassesLists.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxCoreClasses.h"
@@ -57,17 +58,22 @@ struct TkxPCOutTabImageAndTextData {
 
 // --- element view infos ----------------------------------------------------------------------------
 
-// Whatever the user can point at on a tab control.
-class TkxPCCustomElementViewInfo : public TkxIUnknownObject {
+// Whatever the user can point at on a tab control. Its hint stays while the controller's hit test
+// finds it under the mouse.
+class TkxPCCustomElementViewInfo : public TkxIUnknownObject, public IkxHintableObject {
   KX_CLASS(TkxPCCustomElementViewInfo, TkxIUnknownObject)
   virtual TRect AbsoluteBounds() { return FBounds; }
   virtual TkxCustomTabControlViewInfo* ControlViewInfo() = 0;
   virtual String Hint() { return {}; }
+  // Fills the hit test when its point lies on the element.
+  virtual bool DetectHit(TkxCustomTabControlHitTest* AHitTest);
   // The bit the element sets in the controller's hit test.
   virtual int HitTestFlag() = 0;
   virtual bool PtInElement(const TPoint& P) { return FBounds.Contains(P); }
-  virtual bool IsHintAtMousePos() { return false; }
-  virtual bool UseHintHidePause() { return true; }
+  virtual void AssignHitTest(TkxCustomTabControlHitTest* AHitTest);
+  bool HasHintPoint(const TPoint& P) override;
+  bool IsHintAtMousePos() override { return false; }
+  bool UseHintHidePause() override { return true; }
 
   // Control coordinates; a tab button with native painting is in its tab's local frame.
   TRect FBounds;
@@ -105,6 +111,8 @@ class TkxPCCustomTabButtonViewInfo : public TkxPCCustomButtonViewInfo {
   TRect AbsoluteBounds() override;
   // Disabled whenever its tab cannot be reached.
   TkxPCNavigatorButtonState GetState() override;
+  // Where it shows, whichever frame its bounds are kept in.
+  bool PtInElement(const TPoint& P) override { return AbsoluteBounds().Contains(P); }
 
   TkxTabViewInfo* FTabViewInfo;
 };
@@ -176,7 +184,8 @@ class TkxPCNavigatorButtonViewInfo : public TkxPCCustomHeaderButtonViewInfo {
   // The painter's width for the type, grown in proportion when header image buttons make the
   // header taller than the painter's height.
   int GetWidth() override;
-  // The close button closes the selected tab; the arrows scroll on the press, not here.
+  // The go-to button opens its menu, the close button closes the selected tab; the arrows scroll
+  // on the press, not here.
   void PerformAction() override;
 
   TkxPCNavigatorButton FButtonType;
@@ -195,6 +204,8 @@ class TkxPCButtonViewInfos : public TObject {
   }
   // The first close button, or null.
   TkxPCTabCloseButtonViewInfo* GetCloseButtonInfo() const;
+  // The first button, in order, that takes the hit.
+  bool GetHitTest(TkxCustomTabControlHitTest* AHitTest);
 
   TkxObjectList* FItems;
   TkxTabViewInfo* FTabViewInfo;
@@ -214,6 +225,8 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   virtual bool IsFocusable() { return true; }
   virtual bool CanMultiSelect();
   virtual bool IsActivatable() { return true; }
+  // As a click without shift keys.
+  virtual void ActivateByKey();
   // Multi-selection toggles the tab's mark (and drops the selected tab's); else the tab becomes
   // the selected one.
   virtual void SelectTab(bool AMultiSelect);
@@ -230,6 +243,8 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   String Hint() override;
   int HitTestFlag() override { return 2; }
   bool PtInElement(const TPoint& P) override;
+  // The tab, and the first of its buttons under the point; a designer's press is on the tab alone.
+  void AssignHitTest(TkxCustomTabControlHitTest* AHitTest) override;
 
   // --- what the tab is and where it lies --------------------------------------------------------
   int GetButtonsCount() const { return FButtonInfos->GetCount(); }
@@ -255,6 +270,8 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   // How the tab's content is turned against a tab drawn on top.
   TkxRotationAngle GetRelativeTextRotationAngle() const;
   int GetNormalLength() const;
+  // The caption's accelerator activates a reachable tab.
+  bool HandleAccelerator(WORD AKey);
   // A rectangle of the tab's local frame (native painting) in control coordinates.
   TRect GetControlRect(const TRect& ARect) const;
   // The part of the tab that scrolls the row while a tab is dragged over it.
@@ -356,6 +373,10 @@ class TkxTabsViewInfo : public TObject {
   void RebuildViewInfosIfNeeded();
   // After the selected tab was hidden, the tab that took the main place is selected.
   void CheckTabIndex();
+  // The tabs in visible order; the first that takes the hit ends the search.
+  bool DetectHit(TkxCustomTabControlHitTest* AHitTest);
+  // The first tab whose caption has the key as accelerator.
+  bool HandleAccelerator(WORD AKey);
   void RepaintTab(int ATabVisibleIndex, TkxPCTabChange AChange);
 
   TkxCustomTabControlViewInfo* FControlViewInfo;
@@ -511,7 +532,8 @@ class TkxCustomTabControlViewInfo : public TObject {
   void DetectHit(TkxCustomTabControlHitTest* AHitTest);
   // The next tab keyboard navigation reaches, or -1.
   int FindNextTab(int AFromIndex, int ADirection, bool ACycle, bool AActivatableOnly);
-  // Moves the first visible tab one step unless the arrow is disabled; the caller recalculates.
+  // Moves the first visible tab one step unless the arrow is disabled or not there; the caller
+  // recalculates.
   bool NavigatorArrowClick(TkxPCNavigatorButton AButton);
   bool GetScrollDirectionAtPoint(const TPoint& P, int& ADirection);
   bool IsPointInTabRow(const TPoint& P);

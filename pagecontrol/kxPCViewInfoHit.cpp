@@ -5,33 +5,10 @@
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCViewInfo.h"
 
-namespace {
-
-bool hit_element(TkxCustomTabControlHitTest* AHitTest, TkxPCCustomElementViewInfo* AElement, const TPoint& P,
-                 const TRect& ABounds) {
-  if (!ABounds.Contains(P)) return false;
-  AHitTest->SetHitFlag(AElement->HitTestFlag(), true);
-  AHitTest->FHitObject = AElement;
-  return true;
-}
-
-} // namespace
-
 void TkxCustomTabControlViewInfo::DetectHit(TkxCustomTabControlHitTest* AHitTest) {
-  const TPoint p = AHitTest->GetHitPoint();
-  for (int i = 0; i < GetNavigatorButtonCount(); ++i) {
-    TkxPCCustomHeaderButtonViewInfo* button = GetNavigatorButtonInfos(i);
-    if (button->PtInElement(p)) return (void)hit_element(AHitTest, button, p, button->FBounds);
-  }
-  const int index = VisibleIndexOfTabAt(p.X, p.Y);
-  if (index == -1) return;
-  TkxTabViewInfo* tab = Tab(index);
-  hit_element(AHitTest, tab, p, tab->GetVisibleRect());
-  AHitTest->FHitTab = tab;
-  for (int i = 0; i < tab->GetButtonsCount(); ++i) {
-    TkxPCCustomTabButtonViewInfo* button = tab->FButtonInfos->GetItem(i);
-    if (hit_element(AHitTest, button, p, button->AbsoluteBounds())) break;
-  }
+  for (int i = 0; i < GetNavigatorButtonCount(); ++i)
+    if (GetNavigatorButtonInfos(i)->DetectHit(AHitTest)) return;
+  FTabsViewInfo->DetectHit(AHitTest);
 }
 
 bool TkxCustomTabControlViewInfo::GetScrollDirectionAtPoint(const TPoint& P, int& ADirection) {
@@ -75,7 +52,7 @@ int TkxCustomTabControlViewInfo::FindNextTab(int AFromIndex, int ADirection, boo
 
 bool TkxCustomTabControlViewInfo::NavigatorArrowClick(TkxPCNavigatorButton AButton) {
   TkxPCNavigatorButtonViewInfo* info = GetNavigatorButtonInfo(AButton);
-  if (info && info->GetState() == nbsDisabled) return false;
+  if (!info || info->GetState() == nbsDisabled) return false;
   const TkxPCNavigatorButton forward = IsReversedRow() ? nbTopLeft : nbBottomRight;
   FFirstTabVisibleIndex += AButton == forward ? 1 : -1;
   return true;

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "platform/win/clock.h"
 
@@ -56,6 +58,21 @@ class TCountingGoMenu : public TkxPCCustomInternalPopupMenu {
   static inline bool ClosedByPress = true;
 };
 KX_CLASS_INFO(TCountingGoMenu) {}
+
+// Runs an action once, on the thread's timer, after AMilliseconds of the test clock: how a test
+// acts while a menu runs its own loop.
+void Schedule(unsigned AMilliseconds, std::function<void()> AAction) {
+  static std::map<UINT_PTR, std::function<void()>> actions;
+  const UINT_PTR id = SetTimer(nullptr, 0, AMilliseconds, [](HWND, UINT, UINT_PTR AId, DWORD) {
+    KillTimer(nullptr, AId);
+    auto it = actions.find(AId);
+    if (it == actions.end()) return;
+    auto action = std::move(it->second);
+    actions.erase(it);
+    action();
+  });
+  actions[id] = std::move(AAction);
+}
 
 class TabControllerTest : public pc_test::PageControlUnitsTest {
 protected:
@@ -210,6 +227,18 @@ TEST_F(TabControllerTest, ScrollTabsStopsAtTheEndsForTheLargestDeltas) {
   EXPECT_EQ(info->FFirstTabVisibleIndex, 2) << "ordinary deltas click as often as they say";
 }
 
+TEST_F(TabControllerTest, AnArrowThatIsNotThereScrollsNothing) {
+  TkxPageControl* control = Shown(12, 200);
+  control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoNoArrows);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  ASSERT_FALSE(info->HasNavigatorButton(nbBottomRight));
+  ASSERT_FALSE(info->FIsLastTabFullyVisible);
+  EXPECT_FALSE(info->NavigatorArrowClick(nbBottomRight));
+  EXPECT_FALSE(info->NavigatorArrowClick(nbTopLeft));
+  EXPECT_EQ(info->FFirstTabVisibleIndex, 0);
+}
+
 TEST_F(TabControllerTest, TheWheelScrollsOneTabPerNotchOverTheStripOnly) {
   TkxPageControl* control = Shown(12, 200);
   TkxCustomTabControlViewInfo* info = Info(control);
@@ -359,6 +388,103 @@ TEST_F(TabControllerTest, TheGoToButtonPressedWhileItsMenuIsOpenClosesItWithoutO
     Release();
     EXPECT_EQ(TCountingGoMenu::Shown, 2) << "the next click opens it";
   }
+}
+
+// The go-to menu is the framework's own pop-up menu, opened by a click on its button and chosen
+// from by the mouse; a press on the button while it is open closes it without opening it again.
+TEST_F(TabControllerTest, TheGoToButtonOpensItsMenuWhoseItemTheMouseChooses) {
+  TkxPageControl* control = Shown(12, 200);
+  control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  ASSERT_TRUE(info->HasNavigatorButton(nbGoDialog));
+  const POINT button = ArrowPoint(control, nbGoDialog);
+  auto openMenu = [control]() -> TPopupMenu* {
+    for (int i = 0; i < control->GetComponentCount(); ++i)
+      if (auto* menu = dynamic_cast<TPopupMenu*>(control->GetComponent(i))) return menu;
+    return nullptr;
+  };
+  auto clickAt = [](POINT P) {
+    kx::win::InjectMouseMove(P);
+    kx::win::InjectMouseButton(1, true);
+    kx::win::InjectMouseButton(1, false);
+  };
+  std::vector<String> items;
+  bool pressedWhileOpen = false;
+  Schedule(10, [&] {
+    TPopupMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(control->GetController()->IsGoDialogShowing());
+    pressedWhileOpen = info->GetNavigatorButtonInfo(nbGoDialog)->GetState() == nbsPressed;
+    for (int i = 0; i < menu->GetItems()->GetCount(); ++i)
+      items.push_back(menu->GetItems()->GetItem(i)->GetCaption());
+    RECT r{};
+    ASSERT_TRUE(GetMenuItemRect(nullptr, menu->GetHandle(), 7, &r));
+    clickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  });
+  Press(button);
+  Release();
+  ASSERT_EQ(items.size(), 12u);
+  EXPECT_EQ(items[7], u"Page 7");
+  EXPECT_TRUE(pressedWhileOpen) << "the button stays down while its menu is open";
+  EXPECT_FALSE(control->GetController()->IsGoDialogShowing());
+  EXPECT_EQ(control->GetActivePageIndex(), 7);
+  EXPECT_LE(info->FFirstTabVisibleIndex, 7);
+  EXPECT_GE(info->FLastTabVisibleIndex, 7) << "the chosen tab scrolled into view";
+  EXPECT_NE(info->GetNavigatorButtonInfo(nbGoDialog)->GetState(), nbsPressed);
+
+  int opened = 0;
+  Schedule(10, [&] {
+    ++opened;
+    clickAt(button);
+    // Should the click open it again, Esc closes that one.
+    Schedule(10, [&] {
+      if (!control->GetController()->IsGoDialogShowing()) return;
+      ++opened;
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+    });
+  });
+  Press(button);
+  Release();
+  Tick(50);
+  EXPECT_EQ(opened, 1) << "closed by the press on its button, not opened again";
+  EXPECT_FALSE(control->GetController()->IsGoDialogShowing());
+  EXPECT_EQ(control->GetActivePageIndex(), 7) << "nothing chosen";
+  EXPECT_NE(info->GetNavigatorButtonInfo(nbGoDialog)->GetState(), nbsPressed);
+}
+
+// A tab's hint stays while the mouse rests on the tab, moves with it over the tab, and goes after
+// the application's hide pause.
+TEST_F(TabControllerTest, ATabsHintStaysOnTheTabUntilTheHidePause) {
+  TkxPageControl* control = Shown(4, 300);
+  TkxCustomTabControlProperties* properties = control->GetProperties();
+  control->GetPages(0)->SetCaption(u"A caption far too long for any tab");
+  properties->SetTabWidth(70);
+  properties->SetShowTabHints(true);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  TkxCustomTabControlHintHelper* helper = control->GetController()->GetHintHelper();
+  auto shown = [helper] {
+    THintWindow* window = helper->GetHintWindow();
+    return window && window->HandleAllocated() && IsWindowVisible(window->GetHandle());
+  };
+  const TRect text = info->Tab(0)->FTextRect;
+  kx::win::InjectMouseMove(Screen(control, text.CenterPoint()));
+  Pump();
+  ASSERT_TRUE(shown());
+  const int pause = Application->GetHintHidePause();
+  ASSERT_GT(pause, 500);
+  Tick(200);
+  kx::win::InjectMouseMove(Screen(control, TPoint(text.Left + 2, text.CenterPoint().Y)));
+  Pump();
+  Tick(pause - 300);
+  EXPECT_TRUE(shown()) << "still on the tab before the pause ends";
+  Tick(200);
+  EXPECT_FALSE(shown()) << "gone after the hide pause";
+  kx::win::InjectMouseMove(Screen(control, text.CenterPoint()));
+  Pump();
+  EXPECT_FALSE(shown()) << "not again for the same tab";
 }
 
 // Where the mouse rests, and the hint it shows there (none when empty).
