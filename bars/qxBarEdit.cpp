@@ -34,6 +34,14 @@ KX_CLASS_INFO(TqxBarEdit) {
   C.Property(u"Text", &E::GetText, &E::SetText);
 }
 
+void TqxCustomBarEdit::ReadState(TReader* AReader) {
+  if (!FGlyphLoaded) {
+    GetGlyph()->Assign(nullptr);
+    FGlyphLoaded = true;
+  }
+  TqxBarWindowItem::ReadState(AReader);
+}
+
 TqxBarItemControlClass TqxBarWindowItem::GetControlClass(bool AIsVertical) {
   return AIsVertical ? TqxBarItemControlClass(TqxBarButtonControl::StaticClass())
                      : TqxBarItem::GetControlClass(AIsVertical);

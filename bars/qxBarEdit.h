@@ -86,6 +86,14 @@ class TqxCustomBarEdit : public TqxBarWindowItem {
   // A caption cell and a value box.
   void DrawCustomizationRow(TCanvas* ACanvas, const TRect& ARect, bool ASelected,
                             TqxBarCustomizationFormPainter* APainter) override;
+
+protected:
+  // The glyph is cleared before the first state is read; the reads after it (an inherited form's)
+  // keep what the first gave.
+  void ReadState(TReader* AReader) override;
+
+private:
+  bool FGlyphLoaded = false;
 };
 
 class TqxBarEdit : public TqxCustomBarEdit {

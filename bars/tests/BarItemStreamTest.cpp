@@ -430,6 +430,37 @@ TEST_F(BarItemStreamTest, ALargeButtonsSmallImageReadAloneStandsForTheLargeOne) 
   copy->Free();
 }
 
+// An edit's glyph is cleared once, before its first state is read: a stored edit without a glyph
+// comes back without one, whatever the edit had before; a second read (an inherited form's, after
+// its ancestor's) keeps what the first one gave.
+TEST_F(BarItemStreamTest, AnEditsGlyphIsClearedOnceBeforeItsFirstStateIsRead) {
+  auto paint = [](TBitmap* AGlyph, int ASize) {
+    AGlyph->SetWidth(ASize);
+    AGlyph->SetHeight(ASize);
+    AGlyph->GetCanvas()->GetBrush()->SetColor(clRed);
+    AGlyph->GetCanvas()->FillRect(TRect(0, 0, ASize, ASize));
+  };
+  TMemoryStream plain, withGlyph;
+  plain.WriteComponent(NewItem<TqxBarEdit>(u"Find"));
+  auto* search = NewItem<TqxBarEdit>(u"Search");
+  paint(search->GetGlyph(), 16);
+  withGlyph.WriteComponent(search);
+
+  auto* edit = NewObject<TqxBarEdit>(nullptr);
+  paint(edit->GetGlyph(), 8);
+  plain.SetPosition(0);
+  plain.ReadComponent(edit);
+  EXPECT_TRUE(edit->GetGlyph()->GetEmpty()) << "the glyph made before the read went";
+
+  auto* inherited = NewObject<TqxBarEdit>(nullptr);
+  withGlyph.SetPosition(0);
+  withGlyph.ReadComponent(inherited);
+  ASSERT_EQ(inherited->GetGlyph()->GetWidth(), 16);
+  plain.SetPosition(0);
+  plain.ReadComponent(inherited);
+  EXPECT_EQ(inherited->GetGlyph()->GetWidth(), 16) << "the ancestor's glyph stays";
+}
+
 TEST_F(BarItemStreamTest, AComboKeepsItsTextAndIndexTogether) {
   auto* combo = NewItem<TqxBarCombo>(u"Quality");
   for (const char16_t* entry : {u"Low", u"Medium", u"High"}) combo->GetItems()->Add(entry);
