@@ -366,7 +366,7 @@ void TqxBarItem::SetAction(TBasicAction* AValue) {
     FActionLink.reset();
     return;
   }
-  if (!FActionLink) FActionLink = std::make_unique<TqxBarItemActionLink>(this);
+  if (!FActionLink) FActionLink.reset(GetActionLinkClass().Create(static_cast<TObject*>(this)));
   FActionLink->SetAction(AValue);
   FActionLink->SetOnChange(TNotifyEvent(this, &TqxBarItem::DoActionChange));
   ActionChange(AValue, AValue->GetComponentState().Contains(csLoading));

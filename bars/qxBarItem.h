@@ -9,6 +9,7 @@
 
 #include "bars/qxBarComponent.h"
 #include "bars/qxBarControlTypes.h"
+#include "bars/qxBarItemActionLink.h"
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarItemStyles.h"
 #include "platform/framework/Graphics.h"
@@ -16,7 +17,6 @@
 
 class TqxBar;
 class TqxBarCustomizationFormPainter;
-class TqxBarItemActionLink;
 class TqxBarItemLink;
 class TqxBarItemLinks;
 class TqxScreenTip;
@@ -233,6 +233,8 @@ protected:
   // fills anew): the walk goes over a copy and passes the links that went meanwhile.
   void ForEachLinkControl(const std::function<void(TqxBarItemControl*)>& AProc,
                           std::optional<TqxBarUserDefine> AOwnValue = std::nullopt);
+  // The class of the link made when the item first gets an action.
+  virtual TqxBarItemActionLinkClass GetActionLinkClass() { return TqxBarItemActionLink::StaticClass(); }
   // The action's values: with ACheckDefaults (the action is loading) only where the item still
   // has its default.
   virtual void ActionChange(TObject* ASender, bool ACheckDefaults);

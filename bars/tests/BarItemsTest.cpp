@@ -20,6 +20,21 @@
 
 namespace {
 
+// A link that leaves the caption to the button: the action's caption never reaches it.
+class TOwnCaptionActionLink : public TqxBarItemActionLink {
+  KX_CLASS(TOwnCaptionActionLink, TqxBarItemActionLink)
+  using TqxBarItemActionLink::TqxBarItemActionLink;
+  bool IsCaptionLinked() override { return false; }
+};
+
+class TOwnCaptionButton : public TqxBarButton {
+  KX_CLASS(TOwnCaptionButton, TqxBarButton)
+  using TqxBarButton::TqxBarButton;
+
+protected:
+  TqxBarItemActionLinkClass GetActionLinkClass() override { return TOwnCaptionActionLink::StaticClass(); }
+};
+
 class BarItemsTest : public BarsTest {
 protected:
   void SetUp() override {
@@ -315,6 +330,21 @@ TEST_F(BarItemsTest, AnItemKnowsItsPlaceAndWhetherTheUserSeesIt) {
   EXPECT_FALSE(first->GetVisibleForUser());
 }
 
+// An item class names the class of its action link: a button whose link keeps the caption to
+// itself follows the action in everything else.
+TEST_F(BarItemsTest, AnItemClassNamesTheClassOfItsActionLink) {
+  auto* action = NewObject<TAction>(Form);
+  action->SetCaption(u"Record");
+  auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TOwnCaptionButton::StaticClass()));
+  button->SetAction(action);
+  EXPECT_EQ(button->GetCaption(), u"Record") << "taken over with the action";
+  action->SetCaption(u"Record again");
+  action->SetHelpContext(5);
+  EXPECT_EQ(button->GetCaption(), u"Record");
+  EXPECT_EQ(button->GetHelpContext(), 5);
+  EXPECT_TRUE(IsStoredProp(button, u"Caption"));
+}
+
 TEST_F(BarItemsTest, AnActionBeingLoadedFillsOnlyValuesAtTheirDefaults) {
   auto* action = NewObject<TAction>(Form);
   action->SetCaption(u"Stop");
@@ -412,3 +442,6 @@ TEST_F(BarItemsTest, AListItemNumbersItsEntriesAndCountsThemWithoutGroupBreaks) 
 }
 
 } // namespace
+
+KX_CLASS_INFO(TOwnCaptionActionLink) {}
+KX_CLASS_INFO(TOwnCaptionButton) {}
