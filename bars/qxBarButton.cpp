@@ -307,6 +307,11 @@ void TqxBarLargeButton::Loaded() {
   FSetSyncImageIndex = false;
 }
 
+void TqxBarLargeButton::LargeImageChanged() {
+  TqxBarButton::LargeImageChanged();
+  SyncImageIndex();
+}
+
 void TqxBarLargeButton::SetHeight(int AValue) {
   if (AValue < 0 || AValue == FHeight) return;
   FHeight = AValue;

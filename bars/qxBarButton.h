@@ -136,6 +136,10 @@ protected:
   void DefineProperties(TFiler* AFiler) override;
   // Forgets which image values were read.
   void Loaded() override;
+  // A new large glyph: the small image follows the large one again.
+  void LargeImageChanged() override;
+  // The width is the item's in every link: every bar lays out again.
+  void WidthChanged() override { UpdateBars(); }
 
 private:
   void SyncImageIndex();

@@ -250,6 +250,10 @@ void TqxBarItem::SetPaintStyle(TqxBarPaintStyle AValue) {
 void TqxBarItem::SetWidth(int AValue) {
   if (AValue < 0 || AValue == FWidth) return;
   FWidth = AValue;
+  WidthChanged();
+}
+
+void TqxBarItem::WidthChanged() {
   ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->WidthChanged(); }, udWidth);
 }
 

@@ -227,6 +227,8 @@ protected:
   virtual void LargeImageChanged();
   // Only buttons show a paint style.
   virtual void PaintStyleChanged() {}
+  // The item's controls (of links without a width of their own) lay out for its new width.
+  virtual void WidthChanged();
   bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // AProc with the control of each link, except links that define AOwnValue themselves. A control
   // may lay its bar out again, which frees and adds links of this item (an open container's menu

@@ -220,6 +220,22 @@ TEST_F(BarItemChangesTest, ALargeButtonShowsItsHotGlyphWhileTheMouseIsOverIt) {
   EXPECT_EQ(colours(), rest);
 }
 
+// A large button's width is its item's, whatever width its link was given: a new width lays out
+// every bar that shows it.
+TEST_F(BarItemChangesTest, ALargeButtonsNewWidthLaysOutEveryBarThatShowsIt) {
+  auto* large = static_cast<TqxBarLargeButton*>(Manager->AddItem(TqxBarLargeButton::StaticClass()));
+  large->SetCaption(u"Record");
+  large->SetWidth(60);
+  TqxBar* bar = ShownBar(large);
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(1);
+  link->SetUserWidth(30);
+  Pump();
+  ASSERT_EQ(link->GetItemRect().Width(), 60);
+  large->SetWidth(80);
+  Pump();
+  EXPECT_EQ(link->GetItemRect().Width(), 80);
+}
+
 // While the manager customizes at run time, an item of a category reads as enabled; the
 // manager's own items (no category) do not.
 TEST_F(BarItemChangesTest, ADisabledItemReadsAsEnabledWhileCustomizing) {
