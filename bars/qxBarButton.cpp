@@ -307,6 +307,12 @@ void TqxBarLargeButton::Loaded() {
   FSetSyncImageIndex = false;
 }
 
+void TqxBarButton::SetDropDownEnabled(bool AValue) {
+  if (FDropDownEnabled == AValue) return;
+  FDropDownEnabled = AValue;
+  if (!IsLoading()) PartsChanged();
+}
+
 void TqxBarLargeButton::LargeImageChanged() {
   TqxBarButton::LargeImageChanged();
   SyncImageIndex();

@@ -53,7 +53,8 @@ class TqxBarButton : public TqxBarButtonLikeItem, public IqxBarLinksOwner {
   bool GetCloseSubMenuOnClick() const { return FCloseSubMenuOnClick; }
   void SetCloseSubMenuOnClick(bool AValue) { FCloseSubMenuOnClick = AValue; }
   bool GetDropDownEnabled() const { return FDropDownEnabled; }
-  void SetDropDownEnabled(bool AValue) { FDropDownEnabled = AValue; }
+  // The controls show their drop-down part in the new state.
+  void SetDropDownEnabled(bool AValue);
   bool GetLowered() const { return FLowered; }
   void SetLowered(bool AValue) { FLowered = AValue; }
   TqxBarPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }

@@ -486,6 +486,12 @@ void TqxBarItem::ImageChanged() {
   Changed(false);
 }
 
+void TqxBarItem::PartsChanged() {
+  // A bar may make its controls anew meanwhile; the links stay.
+  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
+    if (link->GetControl() != nullptr) link->GetControl()->PartsChanged();
+}
+
 void TqxBarItem::HotImageChanged() {
   if (IsLoading()) return;
   ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->HotImageChanged(); });

@@ -198,6 +198,8 @@ class TqxBarItem : public TqxBarComponent {
   // refreshes and repaints them.
   void StylesChanged(TqxBarItemStyleChangeKind AKind);
 
+  // The item's controls work out their parts again (a drop-down part's state, say) and repaint.
+  virtual void PartsChanged();
   // The item's controls show it again.
   virtual void RepaintControls();
   // The bars of AKinds that show a link of the item lay out and repaint; a bar in use whose

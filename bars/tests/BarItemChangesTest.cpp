@@ -129,6 +129,7 @@ TEST_F(BarItemChangesTest, AnItemsStateAndImagesShowOnTheToolbarAtOnce) {
     const char* Name;
     bool Large;
     std::function<void(TqxBarButton*)> Change;
+    std::function<void(TqxBarButton*)> Prepare = nullptr;
   };
   const Case cases[] = {
       {"Enabled", false, [](TqxBarButton* AItem) { AItem->SetEnabled(false); }},
@@ -137,6 +138,9 @@ TEST_F(BarItemChangesTest, AnItemsStateAndImagesShowOnTheToolbarAtOnce) {
       {"LargeGlyph", true, [](TqxBarButton* AItem) { Paint(AItem->GetLargeGlyph(), clYellow, 32); }},
       {"AutoGrayScale", true,
        [](TqxBarButton* AItem) { static_cast<TqxBarLargeButton*>(AItem)->SetAutoGrayScale(false); }},
+      // The arrow part of a split button greys.
+      {"DropDownEnabled", false, [](TqxBarButton* AItem) { AItem->SetDropDownEnabled(false); },
+       [](TqxBarButton* AItem) { AItem->SetButtonStyle(bsDropDown); }},
   };
   for (const Case& c : cases) {
     auto* item = static_cast<TqxBarButton*>(
@@ -146,6 +150,7 @@ TEST_F(BarItemChangesTest, AnItemsStateAndImagesShowOnTheToolbarAtOnce) {
       Paint(item->GetLargeGlyph(), clRed, 32);
     else
       Paint(item->GetGlyph(), clRed, 16);
+    if (c.Prepare) c.Prepare(item);
     TqxBar* bar = ShownBar(item);
     const auto before = Repainted(bar);
     c.Change(item);
