@@ -487,9 +487,7 @@ void TqxBarItem::ImageChanged() {
 }
 
 void TqxBarItem::PartsChanged() {
-  // A bar may make its controls anew meanwhile; the links stay.
-  for (TqxBarItemLink* link : std::vector<TqxBarItemLink*>(FLinks))
-    if (link->GetControl() != nullptr) link->GetControl()->PartsChanged();
+  ForEachLinkControl([](TqxBarItemControl* AControl) { AControl->PartsChanged(); });
 }
 
 void TqxBarItem::HotImageChanged() {
