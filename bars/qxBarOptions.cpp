@@ -4,6 +4,7 @@
 
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarRoutines.h"
 #include "controls/qxScreenTip.h"
@@ -254,6 +255,13 @@ TqxBarCaptionButton::TqxBarCaptionButton(TCollection* ACollection)
 }
 
 TqxBarCaptionButton::~TqxBarCaptionButton() {
+  // A hint that waits or shows must not come back to a button that is gone.
+  TqxBar* bar = GetButtons() != nullptr ? GetButtons()->GetBar() : nullptr;
+  if (TqxBarManager* manager = bar != nullptr ? bar->GetBarManager() : nullptr;
+      manager != nullptr && manager->GetHintObject() == this) {
+    manager->HideHint();
+    manager->SetHintObject(nullptr);
+  }
   qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   FGlyph->OnChange = nullptr;
   FNotifyComponent->Free();
@@ -283,6 +291,43 @@ void TqxBarCaptionButton::Assign(TPersistent* ASource) {
   SetRect(source->FRect);
   SetScreenTip(source->FScreenTip);
   SetOnClick(source->FOnClick);
+}
+
+namespace {
+
+// The window that shows the button's bar; none while the bar is hidden.
+TCustomqxBarControl* caption_button_window(const TqxBarCaptionButton* AButton) {
+  TqxBarCaptionButtons* buttons = AButton->GetButtons();
+  TqxBar* bar = buttons != nullptr ? buttons->GetBar() : nullptr;
+  TCustomqxBarControl* control = bar != nullptr ? bar->GetControl() : nullptr;
+  return control != nullptr && control->HandleAllocated() ? control : nullptr;
+}
+
+} // namespace
+
+void TqxBarCaptionButton::GetHintText(String& AHint, String& AShortCut) {
+  AHint = GetHintText();
+  AShortCut = String();
+}
+
+TPoint TqxBarCaptionButton::CalcHintPosition(TPoint ACursorPos, int AHintHeight) {
+  TCustomqxBarControl* control = caption_button_window(this);
+  if (control == nullptr) return ACursorPos;
+  // The button lies in the window's caption: its rectangle is taken to the client's coordinates.
+  RECT window{};
+  GetWindowRect(control->GetHandle(), &window);
+  const TPoint client = control->ClientToScreen(TPoint(0, 0));
+  TRect bounds = FRect;
+  bounds.Offset(window.left - client.X, window.top - client.Y);
+  TPoint result;
+  control->CalcHintPosition(bounds, ACursorPos, result, AHintHeight);
+  return result;
+}
+
+TqxBarCustomHintViewInfo* TqxBarCaptionButton::CreateHintViewInfo(const String& AHintText,
+                                                                  const String& AShortCut) {
+  TCustomqxBarControl* control = caption_button_window(this);
+  return control != nullptr ? control->DoCreateHintViewInfo(AHintText, AShortCut, FScreenTip) : nullptr;
 }
 
 void TqxBarCaptionButton::Click() {

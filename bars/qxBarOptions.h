@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bars/qxBarHints.h"
 #include "foundation/kxClassesLists.h"
 #include "foundation/qxCoreClasses.h"
 #include "platform/framework/Graphics.h"
@@ -134,7 +135,7 @@ private:
 };
 
 // A button drawn in a bar's caption area. Its state is 0 normal, 1 disabled, 2 hot or 4 pressed.
-class TqxBarCaptionButton : public TkxInterfacedCollectionItem {
+class TqxBarCaptionButton : public TkxInterfacedCollectionItem, public IqxBarHintSource {
   KX_CLASS(TqxBarCaptionButton, TkxInterfacedCollectionItem)
   explicit TqxBarCaptionButton(TCollection* ACollection);
   ~TqxBarCaptionButton() override;
@@ -164,6 +165,15 @@ class TqxBarCaptionButton : public TkxInterfacedCollectionItem {
   void SetOnClick(const TNotifyEvent& AValue);
   // The hint, only while the button is hot.
   String GetHintText() const { return FState == 2 ? FHint : String(); }
+  // IqxBarHintSource: the hot button's hint, placed and shown with its screen tip by the window of
+  // the bar.
+  void GetHintText(String& AHint, String& AShortCut) override;
+  bool IsHintEnabled() override { return FEnabled; }
+  TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) override {
+    return CalcHintPosition(ACursorPos, AHintHeight);
+  }
+  TqxBarCustomHintViewInfo* CreateHintViewInfo(const String& AHintText, const String& AShortCut) override;
+  TPoint CalcHintPosition(TPoint ACursorPos, int AHintHeight);
 
   // This button becomes a copy of AButton that remembers where it came from.
   void Merge(TqxBarCaptionButton* AButton);

@@ -124,9 +124,10 @@ void TqxBarDockedControl::CaptionButtonsChanged(TCollectionItem* AItem) {
   auto* button = dynamic_cast<TqxBarCaptionButton*>(AItem);
   TqxBarManager* manager = GetBarManager();
   if (button == nullptr || manager == nullptr || !HandleAllocated()) return;
-  if (button->GetState() == 2 && !button->GetHint().empty())
-    manager->ActivateHint(true, button->GetHint(), this);
-  else if (manager->GetHintObject() == this)
+  // The hot button is the hint object: its hint comes with its screen tip, placed below it.
+  if (button->GetState() == 2 && (!button->GetHint().empty() || button->GetScreenTip() != nullptr))
+    manager->ActivateHint(true, String(), button);
+  else if (manager->GetHintObject() == button)
     manager->HideHint();
 }
 

@@ -669,7 +669,7 @@ TEST_F(BarToolbarControlTest, CaptionButtonsOfAFloatingBar) {
   kx::win::InjectMouseMove(screen(second));
   Pump();
   EXPECT_EQ(bar->GetCaptionButtons()->ButtonAt(1)->GetState(), 2);
-  EXPECT_EQ(Manager->GetHintObject(), control) << "the hot button's hint";
+  EXPECT_EQ(Manager->GetHintObject(), bar->GetCaptionButtons()->ButtonAt(1)) << "the hot button's hint";
 
   kx::win::InjectMouseMove(screen(first));
   kx::win::InjectMouseButton(VK_LBUTTON, true);
@@ -686,6 +686,69 @@ TEST_F(BarToolbarControlTest, CaptionButtonsOfAFloatingBar) {
   bar->SetDockingStyle(dsTop);
   Pump();
   EXPECT_EQ(ControlOf(bar)->CaptionButtonAt(TPoint(first.Left + 1, first.Top + 1)), -1);
+}
+
+// A hot caption button's hint is its own: its screen tip shows in the bar hint window, placed by
+// the bar below the button; without a repository that shows descriptions, the tip's header stands
+// for the hint.
+TEST_F(BarToolbarControlTest, ACaptionButtonsScreenTipShowsBelowTheButton) {
+  TqxBar* bar = NewBar({{}}, u"Pins");
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetFloatClientWidth(150);
+  TqxBarCaptionButton* button = bar->GetCaptionButtons()->Add();
+  button->SetHint(u"Pin");
+  auto* repository = NewObject<TqxScreenTipRepository>(Form);
+  TqxScreenTip* tip = repository->GetItems()->Add();
+  tip->GetHeader()->SetText(u"Pin the bar");
+  tip->GetDescription()->SetText(u"Keeps the bar where it is.");
+  button->SetScreenTip(tip);
+  bar->SetVisible(true);
+  Pump();
+  const HWND wnd = ControlOf(bar)->GetHandle();
+  for (bool descriptions : {true, false}) {
+    SCOPED_TRACE(descriptions ? "descriptions shown" : "descriptions not shown");
+    repository->SetShowDescription(descriptions);
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    const TRect r = button->GetRect();
+    const POINT over{window.left + (r.Left + r.Right) / 2, window.top + (r.Top + r.Bottom) / 2};
+    kx::win::InjectMouseMove(over);
+    Pump();
+    ASSERT_EQ(button->GetState(), 2);
+    kx::win::AdvanceClock(1000);
+    Pump();
+    auto* hint = dynamic_cast<TqxBarHintWindow*>(qxBarHintWindow());
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->HandleAllocated() && IsWindowVisible(hint->GetHandle()));
+    EXPECT_EQ(hint->GetIsScreenTipWindow(), descriptions);
+    EXPECT_EQ(dynamic_cast<TqxBarScreenTipViewInfo*>(hint->GetViewInfo()) != nullptr, descriptions);
+    if (!descriptions) {
+      auto* plain = dynamic_cast<TqxHintViewInfoHelper*>(hint->GetViewInfo()->GetHelper());
+      ASSERT_NE(plain, nullptr);
+      EXPECT_EQ(plain->GetText(), u"Pin the bar") << "the text painted";
+    }
+    RECT shown{};
+    GetWindowRect(hint->GetHandle(), &shown);
+    EXPECT_GE(shown.top, window.top + r.Bottom) << "below the button";
+    kx::win::InjectMouseMove(POINT{window.right + 50, window.bottom + 50});
+    Pump();
+    kx::win::AdvanceClock(100);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(hint->GetHandle())) << "the button is no longer hot";
+  }
+  // A button freed while its hint waits to show takes the hint with it.
+  RECT window{};
+  GetWindowRect(wnd, &window);
+  const TRect r = button->GetRect();
+  kx::win::InjectMouseMove(POINT{window.left + (r.Left + r.Right) / 2, window.top + (r.Top + r.Bottom) / 2});
+  Pump();
+  ASSERT_EQ(Manager->GetHintObject(), button);
+  button->Free();
+  EXPECT_EQ(Manager->GetHintObject(), nullptr);
+  kx::win::AdvanceClock(1000);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(qxBarHintWindow()->GetHandle()));
 }
 
 TEST_F(BarToolbarControlTest, TheCaptionButtonLoopHandsOnAQuitRequestWithItsCode) {
