@@ -490,15 +490,23 @@ bool qxBuildHintInfo(THintInfo& AHintInfo, THintWindow*& AWindow, TControl* ACon
   if (AControl) {
     AHintInfo.CursorPos = AControl->ScreenToClient(QueryCursorPos());
     TRect bounds = AControl->GetBoundsRect();
-    TPoint origin;
-    if (TWinControl* parent = AControl->GetParent())
-      origin = parent->ClientToScreen({0, 0});
-    else if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->GetParentWindow()) {
-      POINT p{0, 0};
-      ClientToScreen(windowed->GetParentWindow(), &p);
-      origin = TPoint(p.x, p.y);
+    auto* windowed = dynamic_cast<TWinControl*>(AControl);
+    if (windowed && windowed->HandleAllocated()) {
+      // The window knows where it is, also when only the window knows its parent.
+      RECT w{};
+      GetWindowRect(windowed->GetHandle(), &w);
+      bounds = TRect(w.left, w.top, w.right, w.bottom);
+    } else {
+      TPoint origin;
+      if (TWinControl* parent = AControl->GetParent())
+        origin = parent->ClientToScreen({0, 0});
+      else if (windowed && windowed->GetParentWindow()) {
+        POINT p{0, 0};
+        ClientToScreen(windowed->GetParentWindow(), &p);
+        origin = TPoint(p.x, p.y);
+      }
+      bounds.Offset(origin.X, origin.Y);
     }
-    bounds.Offset(origin.X, origin.Y);
     AHintInfo.CursorRect = {AControl->ScreenToClient(bounds.TopLeft()),
                             AControl->ScreenToClient(bounds.BottomRight())};
   }

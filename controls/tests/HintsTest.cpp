@@ -336,6 +336,25 @@ TEST_F(HintsTest, BuildingTheHintInfoRunsTheApplicationsHandler) {
   window->Free();
 }
 
+// A window the framework knows only by its window, moved under another one (as a docked toolbar
+// is): its cursor rectangle is still its own rectangle, in its client coordinates.
+TEST_F(HintsTest, TheCursorRectangleOfAControlPlacedByItsWindowIsItsOwn) {
+  TForm* form = NewForm();
+  auto* panel = Add<TContentControl>(form, 50, 50, 300, 200);
+  auto* control = NewObject<TContentControl>(form);
+  control->SetBounds(30, 40, 120, 60);
+  control->SetParentWindow(form->GetHandle());
+  control->HandleNeeded();
+  ::SetParent(control->GetHandle(), panel->GetHandle());
+  Pump();
+  THintWindow* window = nullptr;
+  THintInfo info;
+  TRect r;
+  ASSERT_TRUE(qxBuildHintInfo(info, window, control, 0, nullptr, r, u"Tip"));
+  EXPECT_EQ(info.CursorRect, TRect(0, 0, 120, 60));
+  control->Free();
+}
+
 // --- the hint helper ---------------------------------------------------------------------------
 
 class THintable : public TObject, public IkxHintableObject {
