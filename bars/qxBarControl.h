@@ -77,7 +77,8 @@ constexpr UINT WM_QXBAR_REPAINTBAR = 0x80C8;
 class TCustomqxBarControl : public TCustomControl,
                             public IqxManagedObject,
                             public IkxMouseTrackingCaller2,
-                            public IqxBarHintSource {
+                            public IqxBarHintSource,
+                            public IqxBarCustomHintSource {
   KX_CLASS(TCustomqxBarControl, TCustomControl)
   using TCreateArgs = std::tuple<TComponent*>;
   explicit TCustomqxBarControl(TComponent* AOwner);
@@ -103,6 +104,9 @@ class TCustomqxBarControl : public TCustomControl,
   // plain hint (with the tip's header instead of the hint where the tip has one of its own).
   TqxBarCustomHintViewInfo* DoCreateHintViewInfo(const String& AHintText, const String& AShortCut,
                                                  TqxScreenTip* AScreenTip);
+  // IqxBarCustomHintSource: without the bar hint window the application shows the bar's hint.
+  bool SupportsCustomHint() override { return IsCustomHintSupported(); }
+  TControl* GetHintControl() override { return GetHintedControl(); }
 
   // The owner when it is a manager, else the manager of the links shown.
   TqxBarManager* GetBarManager() const;

@@ -114,6 +114,12 @@ void show_hint() {
     }
     text = info.HintStr;
     hint.Window->SetColor(info.HintColor);
+    // A window that places itself learns the cursor rectangle of the hinted control.
+    if (auto* area = dynamic_cast<IkxHintWindowArea*>(hint.Window);
+        area != nullptr && info.HintControl != nullptr)
+      area->SetHintAreaBounds(TRect(info.HintControl->ClientToScreen(info.CursorRect.TopLeft()),
+                                    info.HintControl->ClientToScreen(info.CursorRect.BottomRight())),
+                              true);
   }
   manager->SetHintShortCut(shortcut);
   TRect rect = hint.Window->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), text, manager);

@@ -413,6 +413,10 @@ TqxBarCustomHintViewInfo* TqxBarItemControl::CreateHintViewInfo(const String& AH
   return FParent != nullptr ? FParent->DoCreateHintViewInfo(AHintText, AShortCut, HintScreenTip()) : nullptr;
 }
 
+TControl* TqxBarItemControl::GetHintControl() {
+  return FParent != nullptr ? FParent->GetHintedControl() : nullptr;
+}
+
 TPoint TqxBarItemControl::GetHintPosition(TPoint ACursorPos, int AHintHeight) {
   if (FParent == nullptr) return ACursorPos;
   TPoint result;

@@ -38,6 +38,7 @@ struct TqxBarItemControlFontState {
 class TqxBarItemControl : public TkxIUnknownObject,
                           public IqxScreenTipProvider,
                           public IqxBarHintSource,
+                          public IqxBarCustomHintSource,
                           public IqxFadingObject,
                           public IqxFadingOptionsProvider {
   KX_CLASS(TqxBarItemControl, TkxIUnknownObject)
@@ -59,6 +60,9 @@ class TqxBarItemControl : public TkxIUnknownObject,
   TPoint GetHintPosition(TPoint ACursorPos, int AHintHeight) override;
   // The parent bar makes it, with the item's screen tip.
   TqxBarCustomHintViewInfo* CreateHintViewInfo(const String& AHintText, const String& AShortCut) override;
+  // IqxBarCustomHintSource: the application's hint is the one of the control's bar.
+  bool SupportsCustomHint() override { return IsCustomHintSupported(); }
+  TControl* GetHintControl() override;
 
   TBasicAction* HintAction();
   TqxScreenTip* HintScreenTip();

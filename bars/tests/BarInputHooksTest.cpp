@@ -466,12 +466,17 @@ protected:
   }
 };
 
-class TCustomHintObject : public TObject, public IqxBarCustomHintSource {
-public:
-  bool SupportsCustomHint() override { return true; }
-  TControl* GetHintControl() override { return Control; }
-  TControl* Control = nullptr;
+// The application's own hint window, which records the cursor rectangles it is told of.
+class TAreaHintWindow : public TkxBaseHintWindow {
+  KX_CLASS(TAreaHintWindow, TkxBaseHintWindow)
+  using TkxBaseHintWindow::TkxBaseHintWindow;
+  void SetHintAreaBounds(const TRect& ABounds, bool AUseMousePos) override {
+    Areas.emplace_back(ABounds, AUseMousePos);
+    TkxBaseHintWindow::SetHintAreaBounds(ABounds, AUseMousePos);
+  }
+  static inline std::vector<std::pair<TRect, bool>> Areas;
 };
+KX_CLASS_INFO(TAreaHintWindow) {}
 
 TEST_F(BarHintsTest, HintsShowAndHideOnTheirPauses) {
   TqxBarManager* manager = NewObject<TqxBarManager>(Form);
@@ -486,28 +491,29 @@ TEST_F(BarHintsTest, HintsShowAndHideOnTheirPauses) {
   EXPECT_TRUE(Showing());
   Wait(1);
   EXPECT_FALSE(Showing());
-
-  manager->SetUseBarHintWindow(false);
-  TCustomHintObject custom;
-  manager->ActivateHint(true, u"Custom hint", &custom);
-  EXPECT_EQ(qxBarHintWindow()->ClassType(), ActiveHintWindowClass().Class()) << "the application's window";
-  Wait(999);
-  EXPECT_FALSE(Showing());
-  Wait(1);
-  EXPECT_TRUE(Showing());
-  Wait(9999);
-  EXPECT_TRUE(Showing());
-  Wait(1);
-  EXPECT_FALSE(Showing());
 }
 
-// The application has its say on a custom hint of its source's control: the text and colour it
-// gives are shown, and a text it takes away leaves no hint.
-TEST_F(BarHintsTest, ACustomHintShowsWhatTheApplicationMakesOfIt) {
+// Without the bar hint window, a toolbar button's hint is the application's: its own hint window
+// class, told the cursor rectangle, shows what the application makes of the hint of the button's
+// bar after 1000 ms, for 10000 ms; a text the application takes away leaves no hint.
+TEST_F(BarHintsTest, WithoutTheBarHintWindowAButtonsHintIsTheApplications) {
+  Form->SetBounds(100, 100, 500, 300);
+  Form->Show();
   TqxBarManager* manager = NewObject<TqxBarManager>(Form);
   manager->SetUseBarHintWindow(false);
-  TCustomHintObject custom;
-  custom.Control = Form;
+  TqxBar* bar = manager->AddToolBar();
+  TqxBarButton* button = manager->AddButton();
+  button->SetCaption(u"Open");
+  button->SetHint(u"Open a stream");
+  bar->GetItemLinks()->Add(button);
+  TqxBarButton* other = manager->AddButton();
+  other->SetCaption(u"Stop");
+  other->SetHint(u"Stop the stream");
+  bar->GetItemLinks()->Add(other);
+  Pump();
+  const THintWindowClass saved = TApplication::HintWindowClass;
+  TApplication::HintWindowClass = TAreaHintWindow::StaticClass();
+  TAreaHintWindow::Areas.clear();
   std::vector<TControl*> asked;
   bool take_away = false;
   Application->SetOnShowHint(TShowHintEvent([&](String& AText, bool&, THintInfo& AInfo) {
@@ -515,19 +521,40 @@ TEST_F(BarHintsTest, ACustomHintShowsWhatTheApplicationMakesOfIt) {
     AText = take_away ? String() : AText + u" (checked)";
     AInfo.HintColor = clYellow;
   }));
-  manager->ActivateHint(true, u"Custom hint", &custom);
-  Wait(1000);
+  TCustomqxBarControl* control = bar->GetControl();
+  auto hover = [&](TqxBarButton* AButton) {
+    const TRect r = AButton->GetLink(0)->GetItemRect();
+    const TPoint p = control->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    kx::win::InjectMouseMove(POINT{p.X, p.Y});
+    Pump();
+  };
+  hover(button);
+  Wait(999);
+  EXPECT_FALSE(Showing());
+  Wait(1);
   ASSERT_TRUE(Showing());
-  EXPECT_EQ(asked, std::vector<TControl*>{Form});
-  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Custom hint (checked)");
+  EXPECT_EQ(qxBarHintWindow()->ClassType(), TAreaHintWindow::StaticClass()) << "the application's window";
+  EXPECT_EQ(asked, std::vector<TControl*>{control});
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Open a stream (checked)");
   EXPECT_EQ(qxBarHintWindow()->GetColor(), clYellow);
-  manager->HideHint();
+  RECT window{};
+  GetWindowRect(control->GetHandle(), &window);
+  ASSERT_EQ(TAreaHintWindow::Areas.size(), 1u);
+  EXPECT_EQ(TAreaHintWindow::Areas[0].first, TRect(window.left, window.top, window.right, window.bottom))
+      << "the hinted bar's rectangle on the screen";
+  EXPECT_TRUE(TAreaHintWindow::Areas[0].second);
+  Wait(9999);
+  EXPECT_TRUE(Showing());
+  Wait(1);
+  EXPECT_FALSE(Showing());
 
   take_away = true;
-  manager->ActivateHint(true, u"Custom hint", &custom);
+  hover(other);
   Wait(1000);
+  EXPECT_EQ(asked.size(), 2u);
   EXPECT_FALSE(Showing());
   Application->SetOnShowHint(nullptr);
+  TApplication::HintWindowClass = saved;
 }
 
 TEST_F(BarHintsTest, APlainHintIsARoundedInfoWindowInTheManagersFont) {
