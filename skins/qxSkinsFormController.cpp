@@ -22,6 +22,7 @@ KX_CLASS_INFO(TqxSkinFrameController) {}
 TqxSkinCustomController::TqxSkinCustomController(HWND AHandle) : TqxSkinWinController(AHandle) {}
 
 TqxSkinCustomController::~TqxSkinCustomController() {
+  kxNilObjectLinks(this);
   FreeAndNil(FPainter);
   FreeAndNil(FViewInfo);
 }

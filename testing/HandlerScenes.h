@@ -75,7 +75,7 @@ struct THandlerCase {
   bool Repeatable = true;
   // Makes the scene's form instead of a plain one: a form class whose constructor builds what the
   // framework then loads (a property store hooks its form there).
-  std::function<TForm*()> MakeForm;
+  std::function<TForm*()> MakeForm = nullptr;
 };
 
 namespace detail {
