@@ -57,7 +57,7 @@ TPoint last_point_shift(TLinePosition APosition) {
 
 } // namespace
 
-TkxTabSlants* TkxPCSlantedPainter::Slants() const { return FViewInfo->GetProperties()->GetTabSlants(); }
+TkxTabSlants* TkxPCSlantedPainter::Slants() const { return FViewInfo->GetTabSlants(); }
 
 int TkxPCSlantedPainter::CalculateCutValue() {
   return Slants()->GetKind() == skSlant ? CalculateTabNormalHeight() - 1 : 6;

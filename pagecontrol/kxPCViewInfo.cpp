@@ -55,6 +55,11 @@ TColor TkxCustomTabControlViewInfo::GetTabColor(int ATabVisibleIndex) {
   return FTabsViewInfo->GetViewInfo(ATabVisibleIndex)->GetColor();
 }
 
+void TkxCustomTabControlViewInfo::NotifyAfterPaintTab(TkxCanvas* ACanvas, TkxTab* ATab,
+                                                      const TkxPCOutTabImageAndTextData& AData) {
+  if (FOnAfterPaintTab) FOnAfterPaintTab(FOwner, ACanvas, ATab, AData);
+}
+
 TWinControl* TkxCustomTabControlViewInfo::GetPopupOwner() { return dynamic_cast<TWinControl*>(FOwner); }
 
 void TkxCustomTabControlViewInfo::PrepareTabCanvasFont(TkxTabViewInfo* ATabViewInfo, TkxCanvas* ACanvas) {
@@ -138,6 +143,7 @@ int TkxCustomTabControlViewInfo::GetRotatedTabsMaxWidth() const {
 }
 TkxPCOptions TkxCustomTabControlViewInfo::GetOptions() const { return GetProperties()->GetOptions(); }
 bool TkxCustomTabControlViewInfo::GetShowFrame() const { return GetProperties()->GetShowFrame(); }
+TkxTabSlants* TkxCustomTabControlViewInfo::GetTabSlants() const { return GetProperties()->GetTabSlants(); }
 TkxTabPosition TkxCustomTabControlViewInfo::GetTabPosition() const {
   return GetProperties()->GetTabPosition();
 }

@@ -56,6 +56,9 @@ struct TkxPCOutTabImageAndTextData {
   int TabVisibleIndex;
 };
 
+// After a tab is painted: the canvas, the tab and where its image and caption are.
+using TkxTabAfterPaintEvent = TMethodEvent<TObject*, TkxCanvas*, TkxTab*, const TkxPCOutTabImageAndTextData&>;
+
 // --- element view infos ----------------------------------------------------------------------------
 
 // Whatever the user can point at on a tab control. Its hint stays while the controller's hit test
@@ -408,7 +411,9 @@ class TkxCustomTabControlViewInfo : public TObject {
   virtual void DoCalculate();
   virtual int CurrentTabIndex();
   virtual void SelectTabIndex(int AValue);
-  virtual void NotifyAfterPaintTab(TkxCanvas*, TkxTab*, const TkxPCOutTabImageAndTextData&) {}
+  // Raises OnAfterPaintTab, the control as its sender.
+  virtual void NotifyAfterPaintTab(TkxCanvas* ACanvas, TkxTab* ATab,
+                                   const TkxPCOutTabImageAndTextData& AData);
   virtual TColor GetActivePageColor() { return clNone; }
   virtual TColor GetTabColor(int ATabVisibleIndex);
   virtual bool IsActivePageAssigned() { return false; }
@@ -470,6 +475,7 @@ class TkxCustomTabControlViewInfo : public TObject {
   TkxPCOptions GetOptions() const;
   bool GetRaggedRight() const;
   bool GetShowFrame() const;
+  TkxTabSlants* GetTabSlants() const;
   TkxTabPosition GetTabPosition() const;
   bool GetTabsScroll() const;
   int GetTabHeight() const;
@@ -489,6 +495,8 @@ class TkxCustomTabControlViewInfo : public TObject {
   void SetMainTabVisibleIndex(int AValue);
   int GetNavigatorButtonCount() const { return FNavigatorButtonInfos->GetCount(); }
   TkxPCNavigatorButtons GetNavigatorButtons() const { return FNavigatorButtons; }
+  const TkxTabAfterPaintEvent& GetOnAfterPaintTab() const { return FOnAfterPaintTab; }
+  void SetOnAfterPaintTab(const TkxTabAfterPaintEvent& AValue) { FOnAfterPaintTab = AValue; }
   int GetTabIndex() { return CurrentTabIndex(); }
   void SetTabIndex(int AValue) { SelectTabIndex(AValue); }
   // The row strip a tab belongs to.
@@ -575,6 +583,7 @@ class TkxCustomTabControlViewInfo : public TObject {
   TkxPCNavigatorButtons FNavigatorButtons;
   // Header and navigator buttons in layout order; owned.
   TkxObjectList* FNavigatorButtonInfos;
+  TkxTabAfterPaintEvent FOnAfterPaintTab;
 
 protected:
   // --- the steps of the layout ------------------------------------------------------------------
@@ -590,6 +599,9 @@ protected:
   void CalculateMultiRowPositions();
   // Places the tabs one after the other from the row's start; answers whether the last ends in it.
   bool PlaceTabsInRow(int AFirst, int ALast, bool APlaceAll);
+  bool PlaceTabsInRow(int AFirst, int ALast, bool APlaceAll, int ASpacing);
+  // Gives every tab a pixel at least, from the widest ones.
+  void KeepTabsVisible(int ACount);
   // ADelta spread over the interval's tabs in proportion to their widths; the last takes the rest.
   void DistributeRowSpace(const TkxPCIndexInterval& AInterval, int ADelta, int ATotal);
   void CalculateRowHeight();

@@ -290,10 +290,14 @@ void TkxCustomTabControlViewInfo::CalculateTabNormalPositions() {
 
 // A reversed row runs from the far end of the row back to its start.
 bool TkxCustomTabControlViewInfo::PlaceTabsInRow(int AFirst, int ALast, bool APlaceAll) {
+  return PlaceTabsInRow(AFirst, ALast, APlaceAll, GetSpacingAlong());
+}
+
+bool TkxCustomTabControlViewInfo::PlaceTabsInRow(int AFirst, int ALast, bool APlaceAll, int ASpacing) {
   const bool horizontal = IsHorizontal();
   const int start = along_start(FTabsPosition.NormalTabsRect, horizontal);
   const int width = FTabsPosition.NormalRowWidth;
-  const int spacing = GetSpacingAlong();
+  const int spacing = ASpacing;
   const bool reversed = IsReversedRow();
   const int dir = reversed ? -1 : 1;
   int pos = reversed ? start + width - 1 : start;
@@ -342,22 +346,41 @@ void TkxCustomTabControlViewInfo::CalculateScrollingRow() {
 }
 
 // Tabs that do not fit are narrowed in proportion to their widths, so the row is filled exactly.
+// Every tab keeps a pixel at least: where the spacing leaves less than that, it narrows too.
 void TkxCustomTabControlViewInfo::CalculateSqueezedRow() {
   FNavigatorButtons = GetProperties()->WantedNavigatorButtons(true);
   RebuildNavigatorButtonInfos(true);
-  if (FTabsPosition.NormalRowWidth < 1) return;
+  const int row = FTabsPosition.NormalRowWidth;
+  if (row < 1) return;
   const int count = FTabsViewInfo->ViewInfoCount();
   std::int64_t widths = 0;
   for (int i = 0; i < count; ++i) widths += TabLength(i);
-  const std::int64_t total = widths + std::int64_t(GetSpacingAlong()) * (count - 1);
-  if (ActuallyRotate() || total <= FTabsPosition.NormalRowWidth) {
+  int spacing = GetSpacingAlong();
+  if (ActuallyRotate() || widths + std::int64_t(spacing) * (count - 1) <= row) {
     CalculateScrollingRow();
     return;
   }
+  if (count > 1 && spacing > 0 && row - std::int64_t(spacing) * (count - 1) < count)
+    spacing = std::max(0, (row - count) / (count - 1));
+  const std::int64_t total = widths + std::int64_t(spacing) * (count - 1);
   FFirstTabVisibleIndex = 0;
-  DistributeRowSpace({0, count - 1}, static_cast<int>(FTabsPosition.NormalRowWidth - total),
-                     static_cast<int>(widths));
-  PlaceTabsInRow(0, count - 1, false);
+  DistributeRowSpace({0, count - 1}, static_cast<int>(row - total), static_cast<int>(widths));
+  KeepTabsVisible(count);
+  PlaceTabsInRow(0, count - 1, false, spacing);
+}
+
+// Truncated shares can leave a tab with nothing: it takes a pixel from the widest.
+void TkxCustomTabControlViewInfo::KeepTabsVisible(int ACount) {
+  for (int i = 0; i < ACount; ++i) {
+    while (Tab(i)->FNormalWidth < 1) {
+      TkxTabViewInfo* widest = Tab(0);
+      for (int j = 1; j < ACount; ++j)
+        if (Tab(j)->FNormalWidth > widest->FNormalWidth) widest = Tab(j);
+      if (widest->FNormalWidth <= 1) return;
+      --widest->FNormalWidth;
+      ++Tab(i)->FNormalWidth;
+    }
+  }
 }
 
 // The products can pass 32 bits with wide tabs; tabs of no width leave all to the last one.

@@ -114,11 +114,13 @@ TEST_F(LayoutTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
       EXPECT_EQ(Across(1), edge);
       EXPECT_EQ(ViewInfo()->FRowHeight, 20);
     }
-  // Tabs without width leave the whole shortfall to the last one.
+  // Spacing wider than the row narrows to leave every tab a pixel at least, tabs without width
+  // included.
   Lay(tpTop, {0, 0, 0});
   Painter->Spacing = {130, 0};
   Calculate();
-  EXPECT_EQ(Widths(), (std::vector<int>{0, 0, -10}));
+  EXPECT_EQ(Widths(), (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(Along(2), 248);
 }
 
 TEST_F(LayoutTest, AScrolledRowScrollsBackAtItsEnd) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -544,6 +545,35 @@ TEST_F(PageControlTest, ThePictureShowsRaisedTabsJoinedToThePage) {
   kx::testing::ExpectMatchesReference(*shot, "pagecontrol_two_pages", kx::testing::kAntiAliasedText);
 }
 
+// What a handler draws after a tab is painted shows on the screen over the tab, where the view
+// info says its caption lies.
+TEST_F(PageControlTest, AfterATabIsPaintedItsHandlerDrawsOverIt) {
+  TForm* form = NewForm(240, 120);
+  TkxPageControl* control = NewPageControl(form, {u"Streaming", u"Settings", u"Log"});
+  control->SetBounds(8, 8, 220, 100);
+  std::vector<int> painted;
+  TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+  info->SetOnAfterPaintTab([&](TObject* ASender, TkxCanvas* ACanvas, TkxTab* ATab,
+                               const TkxPCOutTabImageAndTextData& AData) {
+    EXPECT_EQ(ASender, control);
+    EXPECT_EQ(ATab, info->Tab(AData.TabVisibleIndex)->FTab);
+    EXPECT_EQ(AData.TabTextRect,
+              info->Tab(AData.TabVisibleIndex)->GetControlRect(info->Tab(AData.TabVisibleIndex)->FTextRect));
+    painted.push_back(AData.TabVisibleIndex);
+    if (AData.TabVisibleIndex == 1) ACanvas->FillRect(AData.TabTextRect, clLime);
+  });
+  form->Show();
+  Pump();
+  std::sort(painted.begin(), painted.end());
+  painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
+  EXPECT_EQ(painted, (std::vector<int>{0, 1, 2}));
+  auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  const TPoint over = info->Tab(1)->GetControlRect(info->Tab(1)->FTextRect).CenterPoint();
+  EXPECT_EQ(shot->Pixel(over.X, over.Y) & 0xFFFFFF, pc_test::rgb(clLime));
+  const TPoint other = info->Tab(2)->GetControlRect(info->Tab(2)->FTextRect).CenterPoint();
+  EXPECT_NE(shot->Pixel(other.X, other.Y) & 0xFFFFFF, pc_test::rgb(clLime));
+}
 
 // --- the go-to menu ------------------------------------------------------------------------------------
 

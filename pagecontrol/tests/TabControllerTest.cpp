@@ -2,6 +2,7 @@
 // clock, the wheel, the middle button and the keys of a page control in a shown form.
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -225,6 +226,140 @@ TEST_F(TabControllerTest, ScrollTabsStopsAtTheEndsForTheLargestDeltas) {
   EXPECT_EQ(info->FFirstTabVisibleIndex, 0);
   control->ScrollTabs(2);
   EXPECT_EQ(info->FFirstTabVisibleIndex, 2) << "ordinary deltas click as often as they say";
+}
+
+// Forty flat buttons 10 pixels apart in a 300-pixel row: the spacing alone is more than the row,
+// yet every tab shows and takes its click.
+TEST_F(TabControllerTest, ARowSqueezedBelowItsSpacingKeepsEveryTab) {
+  TkxPageControl* control = Shown(40, 300);
+  control->GetProperties()->SetStyle(3);
+  control->GetProperties()->SetTabsScroll(false);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  ASSERT_EQ(info->GetPainter()->GetTabSpacing().X, 10);
+  ASSERT_EQ(info->FFirstTabVisibleIndex, 0);
+  ASSERT_EQ(info->FLastTabVisibleIndex, 39);
+  int right = 0;
+  for (int i = 0; i < 40; ++i) {
+    const TRect r = info->Tab(i)->GetVisibleRect();
+    EXPECT_FALSE(r.IsEmpty()) << "tab " << i;
+    EXPECT_GE(r.Left, right) << "tab " << i << " after the one before";
+    right = r.Right;
+  }
+  EXPECT_LE(right, control->GetWidth());
+  for (int tab : {39, 20}) {
+    Press(TabPoint(control, tab));
+    Release();
+    EXPECT_EQ(control->GetActivePageIndex(), tab);
+  }
+}
+
+// A tab's close button asks the properties' OnCanClose and keeps the selected page; the
+// application's button on tabs and in the header raises its OnClick, and not while disabled, hot
+// or not.
+TEST_F(TabControllerTest, ButtonsOnTabsAndInTheHeaderAnswerTheMouse) {
+  TkxPageControl* control = Shown(4, 300);
+  TkxCustomTabControlProperties* properties = control->GetProperties();
+  properties->SetCloseButtonMode(cbmEveryTab);
+  properties->SetHotTrack(true);
+  control->SetActivePageIndex(2);
+  TkxTabSheet* active = control->GetActivePage();
+  std::vector<int> asked;
+  bool canClose = false;
+  properties->SetOnCanClose([&](TObject*, int AIndex, bool& ACanClose) {
+    asked.push_back(AIndex);
+    ACanClose = canClose;
+  });
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  auto click = [](POINT P) {
+    Press(P);
+    Release();
+    Tick(1000); // no double click
+  };
+  auto closeOf = [&](int ATab) {
+    return Screen(control, info->Tab(ATab)->GetCloseButtonInfo()->AbsoluteBounds().CenterPoint());
+  };
+  auto shownTabs = [control] {
+    int shown = 0;
+    for (int i = 0; i < control->GetPageCount(); ++i) shown += control->GetPages(i)->GetTabVisible();
+    return shown;
+  };
+  click(closeOf(1));
+  EXPECT_EQ(shownTabs(), 4) << "refused";
+  canClose = true;
+  click(closeOf(1));
+  EXPECT_EQ(shownTabs(), 3);
+  EXPECT_EQ(asked, (std::vector<int>{1, 1}));
+  EXPECT_EQ(control->GetActivePage(), active) << "the selected page stays";
+
+  properties->SetCloseButtonMode(cbmNone);
+  properties->GetCustomButtons()->SetMode(cbmEveryTab);
+  TkxPCButton* button = properties->GetCustomButtons()->GetButtons()->Add();
+  button->SetPosition(pcbpTabsAndHeader);
+  int clicks = 0;
+  button->SetOnClick([&](TObject* ASender) {
+    EXPECT_EQ(ASender, button);
+    ++clicks;
+  });
+  Pump();
+  auto inHeader = [&] {
+    auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(info->GetNavigatorButtonInfos(0));
+    return header ? Screen(control, header->FBounds.CenterPoint()) : POINT{-1, -1};
+  };
+  auto onTab = [&] {
+    return Screen(control, info->Tab(0)->FButtonInfos->GetItem(0)->AbsoluteBounds().CenterPoint());
+  };
+  ASSERT_NE(inHeader().x, -1);
+  click(inHeader());
+  click(onTab());
+  EXPECT_EQ(clicks, 2);
+  button->SetEnabled(false);
+  Pump();
+  for (POINT p : {inHeader(), onTab()}) {
+    kx::win::InjectMouseMove(p);
+    Pump();
+    click(p);
+  }
+  EXPECT_EQ(info->Tab(0)->FButtonInfos->GetItem(0)->GetState(), nbsDisabled);
+  EXPECT_EQ(clicks, 2) << "disabled";
+  EXPECT_EQ(control->GetActivePage(), active);
+}
+
+// The painter draws what the mouse does to a button-style tab: hot under it, pushed while held,
+// and as before once the mouse has gone.
+TEST_F(TabControllerTest, TheScreenShowsATabHotThenPushedUnderTheMouse) {
+  TkxPageControl* control = Shown(3, 300);
+  control->GetProperties()->SetStyle(2);
+  control->GetProperties()->SetHotTrack(true);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  ASSERT_TRUE(info->Tab(1)->IsPressable());
+  const TRect tab = info->Tab(1)->GetVisibleRect();
+  auto look = [&] {
+    Pump();
+    auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+    std::vector<std::uint32_t> pixels;
+    if (!shot) return pixels;
+    for (int y = tab.Top; y < tab.Bottom; ++y)
+      for (int x = tab.Left; x < tab.Right; ++x) pixels.push_back(shot->Pixel(x, y) & 0xFFFFFF);
+    return pixels;
+  };
+  const auto normal = look();
+  ASSERT_FALSE(normal.empty());
+  kx::win::InjectMouseMove(TabPoint(control, 1));
+  const auto hot = look();
+  EXPECT_NE(hot, normal) << "hot under the mouse";
+  kx::win::InjectMouseButton(1, true);
+  const auto pushed = look();
+  EXPECT_NE(pushed, hot) << "pushed while held";
+  EXPECT_NE(pushed, normal);
+  kx::win::InjectMouseMove(TabPoint(control, 2));
+  Pump();
+  kx::win::InjectMouseButton(1, false);
+  kx::win::InjectMouseMove(Screen(control, TPoint(150, 150)));
+  EXPECT_EQ(look(), normal) << "released elsewhere: neither hot nor pushed, nor selected";
+  EXPECT_EQ(control->GetActivePageIndex(), 0);
 }
 
 TEST_F(TabControllerTest, AnArrowThatIsNotThereScrollsNothing) {
