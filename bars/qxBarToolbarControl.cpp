@@ -338,12 +338,15 @@ TqxBarControl::~TqxBarControl() {
 
 IqxBarAccessibilityHelper* TqxBarControl::MarkIAccessibilityHelper() {
   if (!FMarkIAccessibilityHelper && !IsDestroying())
-    FMarkIAccessibilityHelper =
-        qxBarCreateAccessibilityHelper(TqxBarControlMarkAccessibilityHelper::StaticClass(), this);
+    FMarkIAccessibilityHelper = qxBarCreateAccessibilityHelper(GetMarkAccessibilityHelperClass(), this);
   return FMarkIAccessibilityHelper.Get();
 }
 
 TClass TqxBarControl::GetAccessibilityHelperClass() { return TqxBarControlAccessibilityHelper::StaticClass(); }
+
+TClass TqxBarControl::GetMarkAccessibilityHelperClass() {
+  return TqxBarControlMarkAccessibilityHelper::StaticClass();
+}
 
 namespace {
 
@@ -359,7 +362,10 @@ bool TqxBarControl::HasCustomBackground() {
   if (FBar != nullptr && (FBar->GetColor() != clDefault || toolbar_has_picture(FBar->GetBackgroundBitmap())))
     return true;
   if (toolbar_has_picture(toolbar_manager_picture(GetBarManager()))) return true;
-  return !IsFloating() && FDockControl != nullptr && FDockControl->HasCustomBackground();
+  if (!IsFloating() && FDockControl != nullptr && FDockControl->HasCustomBackground()) return true;
+  // A painter that lays the background before the items draws it as one picture, not in pieces.
+  TqxBarPainter* painter = Painter();
+  return painter != nullptr && painter->IsNativeBackground();
 }
 
 bool TqxBarControl::HasBackgroundImage() {
@@ -414,11 +420,7 @@ void TqxBarControl::CalcMetrics() {
 }
 
 void TqxBarControl::InvalidateItemControl(TqxBarItemControl* AControl) {
-  if (AControl != nullptr && HandleAllocated()) {
-    const TRect r = AControl->GetItemBounds();
-    RECT rect = *r.AsRECT();
-    InvalidateRect(GetHandle(), &rect, FALSE);
-  }
+  if (AControl != nullptr) AControl->Update();
 }
 
 void TqxBarControl::CreateWndHook() {
@@ -1195,11 +1197,15 @@ void TqxBarControl::RefreshStyle() {
   CalcMetrics();
   // A floating bar takes its new frame in place: its window is not hidden and shown again, which
   // would free the bar window from within the manager's walk over its bars.
+  RefreshAppearance();
+  // The painter decides the shadow's look.
+  RefreshShadow();
+}
+
+void TqxBarControl::RefreshAppearance() {
   UpdateDoubleBuffered();
   RecalcNonClientArea();
   RepaintBar();
-  // The painter decides the shadow's look.
-  RefreshShadow();
 }
 
 void TqxBarControl::RefreshShadow() {
@@ -1263,12 +1269,20 @@ void TqxBarControl::FollowWindow() {
 
 void TqxBarControl::SavePosition() {
   TqxBarManager* manager = GetBarManager();
-  if (FBar == nullptr || !FBar->GetVisible() || FMoving || manager == nullptr || !HandleAllocated()) return;
+  if (FBar == nullptr || !FBar->GetVisible() || FMoving || manager == nullptr || manager->IsDestroying() ||
+      !HandleAllocated())
+    return;
   FPosSaving = true;
+  // The designer hears of the new place once, not of each value of it.
+  manager->LockDesignerModified(true);
   struct Done {
     bool& Flag;
-    ~Done() { Flag = false; }
-  } done{FPosSaving};
+    TqxBarManager* Manager;
+    ~Done() {
+      Manager->LockDesignerModified(false);
+      Flag = false;
+    }
+  } done{FPosSaving, manager};
   RECT window{};
   GetWindowRect(GetHandle(), &window);
   if (!IsFloating()) {
@@ -1316,7 +1330,11 @@ void TqxBarControl::DoUpdate(bool ARecreateControls) {
   CalcViewInfo();
   if (HandleAllocated() && IsWindowVisible(GetHandle())) {
     Invalidate();
-    SendMessageW(GetHandle(), WM_NCPAINT, IsOtherManagerCustomizing() ? 1 : 0, 0);
+    // A plain frame stays as it is; a background of its own runs under the frame too.
+    if (IsOtherManagerCustomizing())
+      SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+    else if (HasCustomBackground())
+      SendMessageW(GetHandle(), WM_NCPAINT, 0, 0);
   }
 }
 
@@ -1573,6 +1591,9 @@ void TqxBarControl::MouseLeaveBar() {
       DrawCloseButton(dc);
       ReleaseDC(GetHandle(), dc);
     }
+  } else if (FIsActive) {
+    // The selection stays, without the hot part the mouse gave it.
+    if (auto* button = dynamic_cast<TqxBarButtonControl*>(GetSelectedControl())) button->Repaint();
   }
 }
 
@@ -1679,7 +1700,7 @@ void TqxBarControl::DoBarLostFocus() {
     manager->SetFocusedBarControl(qxBarIsLiveBarControl(prev) ? prev : nullptr);
   }
   TqxBarDockedControl::DoBarLostFocus();
-  if (manager != nullptr) manager->ResendMouseMove();
+  if (manager != nullptr && ResendMouseOnFocusLoss()) manager->ResendMouseMove();
   TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
   // The window that had the focus before the bar took the keyboard gets it back.
   if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous) && form != nullptr &&
@@ -1914,12 +1935,13 @@ void TqxBarControl::WndProc(TMessage& AMessage) {
       FQuickPopup->UpdateShadowBounds();
       if (FQuickPopup->HandleAllocated()) SendMessageW(FQuickPopup->GetHandle(), WM_NCPAINT, 1, 0);
     }
-    // A move can bring a status bar to the form's bottom edge or take it away: the grip follows.
-    if (guard.Alive() && !FMovingChanging && FBar != nullptr && FBar->SizeGripAllowed() &&
-        FBar->ShowsSizeGrip() != FHasSizeGrip) {
-      RecalcNonClientArea();
-      RepaintBar();
-    }
+    // A move can bring a status bar to the form's bottom edge or take it away: the grip follows
+    // (a new size has recalculated the frame already).
+    if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(AMessage.LParam);
+        guard.Alive() && pos != nullptr && (pos->flags & SWP_NOMOVE) == 0 && (pos->flags & SWP_NOSIZE) != 0 &&
+        !FMovingChanging && FBar != nullptr && FBar->SizeGripAllowed() &&
+        FBar->ShowsSizeGrip() != FHasSizeGrip)
+      RefreshAppearance();
     return;
   }
   case WM_DESTROY:

@@ -226,6 +226,8 @@ class TqxBarControl : public TqxBarDockedControl {
   // the docked style it began in, else the same share of the bar's size in AStyle as at the press.
   void GetGrabOffset(TqxBarDockingStyle AStyle, TPoint& APoint);
   void RecalcNonClientArea();
+  // Double buffering decided again, the frame recalculated and the bar repainted.
+  void RefreshAppearance();
   // The window takes the bar's font again and lays its links out for it.
   void UpdateFont();
   // A floating window, and the floating one of a dragged bar, shows through as the bar's
@@ -244,6 +246,9 @@ class TqxBarControl : public TqxBarDockedControl {
   virtual bool ShowsCaption() { return true; }
   virtual bool HasCloseButton();
   virtual bool CanMove();
+  // Whether the manager sends the mouse's place again once the bar gave the keyboard back.
+  virtual bool ResendMouseOnFocusLoss() { return true; }
+  virtual TClass GetMarkAccessibilityHelperClass();
   virtual void GetGripRect(TRect& ARect);
   TRect GetCloseButtonRect();
   // In client coordinates.

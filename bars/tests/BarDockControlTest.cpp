@@ -988,12 +988,21 @@ TEST_F(BarMovingTest, ChangedBarsTellTheFormDesignerAtDesignTime) {
   bar->SetCaption(u"Read");
   Form->ExcludeState(csLoading);
   EXPECT_EQ(designer.Count, 2);
-  // A bar moved along its dock with the mouse.
+  // A bar moved with the mouse, along its dock or floating: the designer hears of its new place
+  // once.
   const int left = bar->GetDockedLeft();
-  const POINT grip = GripOf(bar);
+  POINT grip = GripOf(bar);
   Drag(bar, grip, {drag_move(DragOffset(grip, 20, 0)), drag_move(DragOffset(grip, 40, 0)), drag_release()});
   EXPECT_EQ(bar->GetDockedLeft(), left + 40);
-  EXPECT_GT(designer.Count, 2);
+  EXPECT_EQ(designer.Count, 3);
+  TqxBar* floating = ShowToolbar(dsNone, 2, u"Floating");
+  const int before = designer.Count;
+  const TPoint from(floating->GetFloatLeft(), floating->GetFloatTop());
+  grip = GripOf(floating);
+  Drag(floating, grip,
+       {drag_move(DragOffset(grip, 20, 10)), drag_move(DragOffset(grip, 40, 30)), drag_release()});
+  EXPECT_EQ(TPoint(floating->GetFloatLeft(), floating->GetFloatTop()), TPoint(from.X + 40, from.Y + 30));
+  EXPECT_EQ(designer.Count, before + 1);
   Manager->SetDesigning(false, false);
   Form->SetDesigning(false, false);
   Form->SetDesigner(nullptr);

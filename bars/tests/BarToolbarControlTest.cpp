@@ -976,14 +976,17 @@ TEST_F(BarToolbarControlTest, ToolbarsKnowWhenTheirBackgroundIsTheirOwn) {
     bool Custom, Image;
   };
   TBitmap picture(4, 4);
+  auto* laidFirst = NewObject<TRedNativeBackgroundPainter>(nullptr);
   const std::vector<Case> cases = {
       {"plain", [](TqxBar*) {}, false, false},
       {"bar colour", [](TqxBar* ABar) { ABar->SetColor(clRed); }, true, false},
       {"bar picture", [&](TqxBar* ABar) { ABar->SetBackgroundBitmap(&picture); }, true, true},
       {"manager picture", [&](TqxBar*) { Manager->GetBackgrounds()->SetBar(&picture); }, true, true},
-      {"dock picture",
-       [&](TqxBar*) { Manager->GetBuiltInDockControl(dsTop)->SetBackgroundBitmap(&picture); },
+      {"dock picture", [&](TqxBar*) { Manager->GetBuiltInDockControl(dsTop)->SetBackgroundBitmap(&picture); },
        true, true},
+      // Its background is one picture under the items, whatever lies behind the bar.
+      {"painter laying the background first", [&](TqxBar* ABar) { ControlOf(ABar)->SetPainter(laidFirst); },
+       true, false},
   };
   for (const Case& c : cases) {
     for (const TqxBarDockingStyle style : {dsNone, dsTop}) {
@@ -1001,6 +1004,31 @@ TEST_F(BarToolbarControlTest, ToolbarsKnowWhenTheirBackgroundIsTheirOwn) {
       Manager->GetBuiltInDockControl(dsTop)->SetBackgroundBitmap(nullptr);
     }
   }
+  laidFirst->Free();
+}
+
+// A floating bar laid out again draws its frame again only when a background of its own runs
+// under it.
+TEST_F(BarToolbarControlTest, AnUpdatedBarDrawsItsFrameAgainOnlyOverABackgroundOfItsOwn) {
+  auto* painter = NewObject<TWholeFramePainter>(nullptr);
+  for (const bool own : {false, true}) {
+    SCOPED_TRACE(own ? "own colour" : "plain");
+    TqxBar* bar = NewBar({{}, {}}, u"Frame");
+    bar->SetFloatLeft(300);
+    bar->SetFloatTop(300);
+    bar->SetDockingStyle(dsNone);
+    bar->SetVisible(true);
+    ControlOf(bar)->SetPainter(painter);
+    if (own) bar->SetColor(clTeal);
+    Pump();
+    painter->Frames.clear();
+    PostMessageW(ControlOf(bar)->GetHandle(), WM_QXBAR_REPAINTBAR, 0, 0);
+    Pump();
+    EXPECT_EQ(painter->Frames.size(), own ? 1u : 0u);
+    ControlOf(bar)->SetPainter(nullptr);
+    bar->Free();
+  }
+  painter->Free();
 }
 
 // With a painter that draws for the fader, the mark's hot look fades in and out; without one, or
