@@ -305,8 +305,7 @@ bool TCustomqxBarControl::IsDesigning() {
 
 bool TCustomqxBarControl::IsFocused() {
   TqxBarManager* manager = GetBarManager();
-  return (manager != nullptr && manager->GetFocusedBarControl() == this) ||
-         (active_bar_control == this && FIsActive);
+  return manager != nullptr && manager->GetFocusedBarControl() == this;
 }
 
 bool TCustomqxBarControl::IsLocked() {
@@ -939,10 +938,12 @@ void TCustomqxBarControl::PressItemControl(TqxBarItemControl* AControl) {
   if (TqxBarManager* manager = GetBarManager()) manager->HideHint();
   TqxBarItemControl* selected = GetSelectedControl();
   if (selected == nullptr) return;
-  selected->SetShowAnimation(true);
+  // Only button-like controls open menus that may animate.
+  if (dynamic_cast<TqxBarButtonLikeControl*>(selected) != nullptr) selected->SetShowAnimation(true);
   if (selected->HasWindow()) BeforeWindowedItemPress(selected);
   selected->Press(true, 0);
-  if (guard.Alive() && HasItemControl(selected)) selected->SetShowAnimation(false);
+  if (guard.Alive() && HasItemControl(selected) && dynamic_cast<TqxBarButtonControl*>(selected) != nullptr)
+    selected->SetShowAnimation(false);
 }
 
 // --- keyboard -------------------------------------------------------------------------------------
