@@ -82,14 +82,15 @@ protected:
     Pump();
     return controller;
   }
-  static void Click(POINT P) {
+  static void Click(POINT P, UINT AButton = VK_LBUTTON) {
     kx::win::InjectMouseMove(P);
     Pump();
-    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    kx::win::InjectMouseButton(AButton, true);
     Pump();
-    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    kx::win::InjectMouseButton(AButton, false);
     Pump();
   }
+  static void RightClick(POINT P) { Click(P, VK_RBUTTON); }
 };
 
 TEST_F(SkinFormControllerTest, ACloseClickSendsCloseAndADisabledCloseSwallowsIt) {
@@ -134,7 +135,6 @@ TEST_F(SkinFormControllerTest, HitTestingAnswersTheSkinAndLeavesTheMenuButtonToT
 
 TEST_F(SkinFormControllerTest, ACaptionRightClickShowsTheSystemMenuAtThePoint) {
   TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
   POINT caption = screen_point(window, TPoint(150, 10));
   RECT shown{};
   Idle() = {[&] {
@@ -142,7 +142,7 @@ TEST_F(SkinFormControllerTest, ACaptionRightClickShowsTheSystemMenuAtThePoint) {
     kx::win::InjectKey(VK_ESCAPE, true);
     kx::win::InjectKey(VK_ESCAPE, false);
   }};
-  SendMessageW(wnd, WM_CONTEXTMENU, WPARAM(wnd), MAKELPARAM(caption.x, caption.y));
+  RightClick(caption);
   EXPECT_EQ(POINT({shown.left, shown.top}), caption);
   Pump();
   // The cancelled menu posts command 0.
@@ -156,8 +156,7 @@ TEST_F(SkinFormControllerTest, ACaptionRightClickShowsTheSystemMenuAtThePoint) {
     kx::win::InjectKey(VK_ESCAPE, true);
     kx::win::InjectKey(VK_ESCAPE, false);
   }};
-  SendMessageW(wnd, WM_CONTEXTMENU, WPARAM(wnd), MAKELPARAM(client.x, client.y));
-  Pump();
+  RightClick(client);
   EXPECT_FALSE(menu);
   EXPECT_TRUE(Commands().empty());
 }
@@ -300,6 +299,18 @@ TEST_F(SkinFormControllerTest, ActivationRedrawsTheFrameWithoutTheSystemsOwn) {
   HWND wnd = window->GetHandle();
   TqxSkinFormNonClientAreaInfo& info = *window->GetViewInfo();
   ASSERT_TRUE(info.FActive);
+  // A click on another window takes the activation, a click on this one brings it back.
+  HWND other = CreateWindowExW(0, u"SkinFrameLogged", u"Other", kOverlapped, 500, 100, 200, 150, nullptr,
+                               nullptr, nullptr, nullptr);
+  Windows.push_back(other);
+  Pump();
+  Click(POINT{600, 200});
+  EXPECT_FALSE(info.FActive);
+  EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esActiveDisabled);
+  Click(screen_point(window, TPoint(150, 100)));
+  EXPECT_TRUE(info.FActive);
+  EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esNormal);
+  // The system draws nothing of its own: the message is answered without it.
   EXPECT_EQ(SendMessageW(wnd, WM_NCACTIVATE, FALSE, 0), 1);
   EXPECT_FALSE(info.FActive);
   EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esActiveDisabled);
@@ -311,17 +322,28 @@ TEST_F(SkinFormControllerTest, ActivationRedrawsTheFrameWithoutTheSystemsOwn) {
 TEST_F(SkinFormControllerTest, OpeningTheSystemMenuRebuildsItFromTheLibrarysTemplate) {
   TestFormController* window = CreateLogged();
   HWND wnd = window->GetHandle();
-  HMENU menu = GetSystemMenu(wnd, FALSE);
-  SendMessageW(wnd, WM_INITMENU, WPARAM(menu), 0);
-  EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE);
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof item;
-  item.fMask = MIIM_BITMAP;
-  ASSERT_TRUE(GetMenuItemInfoW(menu, SC_CLOSE, FALSE, &item));
-  EXPECT_EQ(item.hbmpItem, HBMMENU_POPUP_CLOSE);
-  // A restored window cannot be restored.
-  EXPECT_TRUE(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
-  EXPECT_FALSE(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+  // Looked at while the menu is open: closing it gives the window its own menu back.
+  bool opened = false, visible = false, restorable = true, maximizable = false;
+  HBITMAP closeBitmap = nullptr;
+  Idle() = {[&] {
+    opened = true;
+    HMENU menu = GetSystemMenu(wnd, FALSE);
+    visible = GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE;
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP;
+    if (GetMenuItemInfoW(menu, SC_CLOSE, FALSE, &item)) closeBitmap = item.hbmpItem;
+    restorable = !(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
+    maximizable = !(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+  }};
+  RightClick(screen_point(window, TPoint(150, 10)));
+  ASSERT_TRUE(opened) << "a right click on the caption opens the system menu";
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(closeBitmap, HBMMENU_POPUP_CLOSE);
+  EXPECT_FALSE(restorable) << "a restored window cannot be restored";
+  EXPECT_TRUE(maximizable);
 }
 
 // A program may change its window while the user has the system menu open from the keyboard, as
