@@ -4,6 +4,7 @@
 
 #include "foundation/kxClasses.h"
 #include "platform/framework/Consts.h"
+#include "platform/framework/Forms.h"
 
 // --- TkxComponentCollectionItem -------------------------------------------------------------
 
@@ -177,6 +178,9 @@ void TkxComponentCollection::SetItemName(TkxComponentCollectionItem* AItem) {
   TComponent* owner = nullptr;
   if (TComponent* control = GetParentControl()) owner = kxFindOwnerForm(control);
   if (!owner) owner = kxFindOwnerForm(FParentComponent);
+  // Off any form names are unique among the application's components, unless the item's owners
+  // lead elsewhere: there they must be unique too.
+  if (!owner && (!AItem->GetOwner() || kxRootOwner(AItem) == Application)) owner = Application;
   AItem->SetName(
       kxMakeUniqueComponentName(owner, FParentComponent, AItem, GetItemNameSuffix(), GetItemNamePrefix()));
 }

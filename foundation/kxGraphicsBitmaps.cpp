@@ -149,17 +149,22 @@ void TkxBitmap32::AlphaBlend(TkxBitmap32* ADestBitmap, const TRect& ARect, bool 
 }
 
 void TkxBitmap32::Darken(BYTE APercent) {
+  // Above 100 percent a channel brightens, and stops at white.
+  auto darken = [APercent](DWORD c) { return std::min<DWORD>(APercent * c / 100, 255); };
   TRGBColors colors;
   GetBitmapColors(colors);
   for (DWORD& c : colors)
-    c = make_pixel(APercent * channel(c, 0) / 100, APercent * channel(c, 8) / 100,
-                   APercent * channel(c, 16) / 100, c >> 24);
+    c = make_pixel(darken(channel(c, 0)), darken(channel(c, 8)), darken(channel(c, 16)), c >> 24);
   SetBitmapColors(colors);
 }
 
 void TkxBitmap32::Lighten(BYTE APercent) {
   // 255 - p / 100 x (255 - c), truncated: exact in integers as 255 - ceil(p x (255 - c) / 100).
-  auto lighten = [APercent](DWORD c) { return 255 - (APercent * (255 - c) + 99) / 100; };
+  // Above 100 percent a channel darkens, and stops at black.
+  auto lighten = [APercent](DWORD c) {
+    const int result = 255 - (APercent * int(255 - c) + 99) / 100;
+    return DWORD(std::max(result, 0));
+  };
   TRGBColors colors;
   GetBitmapColors(colors);
   for (DWORD& c : colors)

@@ -111,6 +111,9 @@ TEST_F(BitmapsTest, PixelOperationsWorkOnWholeArrays) {
       {"Lighten(0)", [](TkxBitmap32* B) { B->Lighten(0); }, 0x80FFFFFF},
       {"Lighten(30)", [](TkxBitmap32* B) { B->Lighten(30); }, 0x80EED0C1}, // 255 - 0.3 x (255 - c), truncated
       {"Lighten(100)", [](TkxBitmap32* B) { B->Lighten(100); }, source},
+      // Beyond 100 percent each channel stays in its byte.
+      {"Darken(200)", [](TkxBitmap32* B) { B->Darken(200); }, 0x80FFC864},
+      {"Lighten(200)", [](TkxBitmap32* B) { B->Lighten(200); }, 0x80910000},
       {"SetAlphaChannel", [](TkxBitmap32* B) { B->SetAlphaChannel(7); }, 0x07C86432},
       {"MakeOpaque", [](TkxBitmap32* B) { B->MakeOpaque(); }, 0xFFC86432},
       {"Invert", [](TkxBitmap32* B) { B->Invert(); }, ~source},
