@@ -13,11 +13,17 @@ get_scroll_bar_info_proc get_scroll_bar_info = nullptr;
 
 // The four bands of R around AInner: top and bottom across the whole width, left and right
 // between them.
-void for_each_band_around(const TRect& R, const TRect& AInner, const auto& AAction) {
-  const TRect bands[] = {{R.Left, R.Top, R.Right, AInner.Top},
-                         {R.Left, AInner.Bottom, R.Right, R.Bottom},
-                         {R.Left, AInner.Top, AInner.Left, AInner.Bottom},
-                         {AInner.Right, AInner.Top, R.Right, AInner.Bottom}};
+// An inner rectangle reaching out of R must not carry the bands beyond it.
+void for_each_band_around(const TRect& R, const TRect& AInnerRect, const auto& AAction) {
+  TRect inner;
+  if (!IntersectRect(inner, R, AInnerRect)) {
+    if (!R.IsEmpty()) AAction(R);
+    return;
+  }
+  const TRect bands[] = {{R.Left, R.Top, R.Right, inner.Top},
+                         {R.Left, inner.Bottom, R.Right, R.Bottom},
+                         {R.Left, inner.Top, inner.Left, inner.Bottom},
+                         {inner.Right, inner.Top, R.Right, inner.Bottom}};
   for (const TRect& band : bands)
     if (!band.IsEmpty()) AAction(band);
 }

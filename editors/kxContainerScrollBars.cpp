@@ -32,7 +32,8 @@ void TkxContainer::SetScrollBarsParameters(bool AIsScrolling) {
       info.cbSize = sizeof info;
       info.fMask = SIF_ALL;
       if (GetScrollInfo(FInnerControl->GetHandle(), bar->GetKind() == sbHorizontal ? SB_HORZ : SB_VERT, &info))
-        bar->SetScrollParams(info.nMin, info.nMax, info.nTrackPos, std::min(static_cast<int>(info.nPage), info.nMax));
+        bar->SetScrollParams(info.nMin, info.nMax, info.nPos,
+                             std::min(static_cast<int>(info.nPage), info.nMax));
     }
 
     TkxContainerSizeGripData grip;

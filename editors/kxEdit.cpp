@@ -333,7 +333,7 @@ void TkxCustomEdit::NotifyPropertiesChanged(TkxEditRepositoryItem* AItem) {
 void TkxCustomEdit::AdjustInnerEditBounds() {
   if (!FInnerEdit) return;
   TWinControl* control = FInnerEdit->GetControl();
-  control->SetBoundsRect(FViewInfo->ClientRect);
+  control->SetBoundsRect(GetViewInfo()->InnerEditRect);
   TRect r = GetClientRect();
   AlignControls(control, r);
 }

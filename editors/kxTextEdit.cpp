@@ -572,6 +572,14 @@ void TkxCustomTextEdit::AdjustInnerEditBounds() {
   if (IsInplace()) {
     ++clip.Top;
     --clip.Bottom;
+  } else if (auto* viewInfo = dynamic_cast<TkxCustomTextEditViewInfo*>(GetViewInfo());
+             viewInfo && viewInfo->NativeState != 0 && viewInfo->ComboBoxStyle) {
+    // The themed combo frame's inner line stays clear of an editable field.
+    const TkxEditEditingStyle style = GetActiveProperties()->EditingStyle();
+    if (style == esEdit || style == esEditList) {
+      --clip.Right;
+      --clip.Bottom;
+    }
   }
   AlignControls(control, clip);
 }

@@ -252,7 +252,7 @@ void TkxCustomTextEditLookupData::PositionVisualArea(const TRect& AClientRect) {
 
 bool TkxCustomTextEditLookupData::IsMouseOverList(const TPoint& P) {
   if (!FList) return false;
-  return FList->GetClientRect().Contains(FList->ScreenToClient(P));
+  return FList->GetBoundsRect().Contains(FList->ScreenToClient(P));
 }
 
 // --- the edit list box ---------------------------------------------------------------------------

@@ -289,6 +289,19 @@ TEST_F(ComboBoxTest, RowHeightsComeFromTheFontItemHeightOrTheMeasureHandler) {
   EXPECT_EQ(List()->GetClientHeight(), 20 + 22 + 24 + 26);
 }
 
+// The list's whole bounds count as over it, its scroll bar included.
+TEST_F(ComboBoxTest, TheMouseIsOverTheListAlsoOnItsScrollBar) {
+  SetNumberedItems(30);
+  DropDown();
+  TkxCustomEditListBox* list = List();
+  IkxTextEditLookupData* lookup = Combo->GetILookupData();
+  ASSERT_LT(list->GetClientWidth(), list->GetWidth()) << "a scroll bar shows";
+  const TPoint bar = list->ClientToScreen({list->GetClientWidth() + 2, list->GetClientHeight() / 2});
+  EXPECT_TRUE(lookup->IsMouseOverList(bar));
+  EXPECT_TRUE(lookup->IsMouseOverList(list->ClientToScreen({5, 5})));
+  EXPECT_FALSE(lookup->IsMouseOverList(Combo->ClientToScreen({5, 5})));
+}
+
 TEST_F(ComboBoxTest, ResizingGivesWholeRowsOnly) {
   SetNumberedItems(12);
   DropDown();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "editors/kxContainerRoutines.h"
 #include "editors/kxEditPaintUtils.h"
 #include "editors/kxEditUtils.h"
 #include "editors/tests/TestSupport.h"
@@ -206,6 +207,9 @@ TEST_F(EditUtils, FillsAroundAnInnerRectangle) {
     CanvasBitmap b(5, 4);
     kxFillRectAroundWithBrush(b.Canvas, c.R, c.Inner, kxGetSolidBrush(clBlack));
     EXPECT_EQ(b.Art(kInk), c.Art);
+    CanvasBitmap coloured(5, 4);
+    kxFillRectAround(coloured.Canvas, c.R, c.Inner, clBlack);
+    EXPECT_EQ(coloured.Art(kInk), c.Art) << "in a colour";
   }
   EXPECT_TRUE(kxIsAsciiDigit(u'0') && kxIsAsciiDigit(u'9'));
   EXPECT_FALSE(kxIsAsciiDigit(u'/') || kxIsAsciiDigit(u':') || kxIsAsciiDigit(u'\u0663'));
