@@ -474,20 +474,19 @@ TEST_F(ControlHandlerScenesTest, TheHintControllerStopsWhenOnShowHintEndsIt) {
        .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop,
                 THandlerAct::FreeSibling}},
       {.Name = "a hint style controller's OnShowHintEx",
-       .Build =
-           [&](TForm* AForm) -> TComponent* {
-             hinted = NewSceneControl(AForm);
-             hinted->SetHint(u"Save");
-             hinted->SetShowHint(true);
-             auto* controller = NewObject<TkxCustomHintStyleController>(AForm);
-             controller->SetHintPause(300);
-             return controller;
-           },
+       .Build = [&](TForm* AForm) -> TComponent* {
+         hinted = NewSceneControl(AForm);
+         hinted->SetHint(u"Save");
+         hinted->SetShowHint(true);
+         auto* controller = NewObject<TkxCustomHintStyleController>(AForm);
+         controller->SetHintPause(300);
+         return controller;
+       },
        .Hook =
            [](TComponent* AController, std::function<void()> AHandler) {
              static_cast<TkxCustomHintStyleController*>(AController)
-                 ->SetOnShowHintEx(
-                     TkxShowHintExEvent([AHandler](TObject*, String&, String&, bool&, THintInfo&) { AHandler(); }));
+                 ->SetOnShowHintEx(TkxShowHintExEvent(
+                     [AHandler](TObject*, String&, String&, bool&, THintInfo&) { AHandler(); }));
            },
        .Input =
            [&](TComponent*) {
@@ -497,7 +496,8 @@ TEST_F(ControlHandlerScenesTest, TheHintControllerStopsWhenOnShowHintEndsIt) {
              MoveTo({p.x + 2, p.y});
              Advance(300);
            },
-       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop, THandlerAct::FreeSibling}},
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop,
+                THandlerAct::FreeSibling}},
   };
   kx::testing::RunHandlerScenes(cases);
 }
