@@ -367,6 +367,84 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
              Click(At(static_cast<TControl*>(AControl), 50, 50), VK_RBUTTON);
              Pump();
            }},
+      {.Name = "a context menu item's OnClick from its shortcut",
+       .Build = build_with([](TSceneControl* AControl) {
+         auto* menu = NewObject<TPopupMenu>(AControl->GetOwner());
+         auto* item = NewObject<TMenuItem>(menu);
+         item->SetCaption(u"Go");
+         item->SetShortCut(ShortCut('G', {ssCtrl}));
+         menu->GetItems()->Add(item);
+         AControl->SetPopupMenu(menu);
+       }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             auto* menu = static_cast<TPopupMenu*>(Scene(AControl)->GetPopupMenu());
+             menu->GetItems()->GetItem(0)->SetOnClick(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             Click(At(static_cast<TControl*>(AControl), 50, 50));
+             kx::win::InjectKey(VK_CONTROL, true);
+             Key('G');
+             kx::win::InjectKey(VK_CONTROL, false);
+             Pump();
+           }},
+      {.Name = "OnMouseWheelDown from a wheel turn",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnMouseWheelDown(
+                 TMouseWheelUpDownEvent([AHandler](TObject*, TShiftState, TPoint, bool&) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             Click(At(static_cast<TControl*>(AControl), 50, 50));
+             kx::win::InjectMouseWheel(-WHEEL_DELTA);
+             Pump();
+           }},
+      {.Name = "OnExit when another control takes the focus",
+       .Build = build_with([](TSceneControl* AControl) {
+         auto* other = NewObject<TSceneControl>(AControl->GetOwner());
+         other->SetBounds(220, 10, 100, 100);
+         other->SetParent(AControl->GetParent());
+       }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnExit(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
+             Click(p);
+             Click({p.x + 250, p.y});
+           }},
+      {.Name = "OnDragDrop of a framework drag from another control",
+       .Build = build_with([](TSceneControl* AControl) {
+         auto* source = NewObject<TSceneControl>(AControl->GetOwner());
+         source->SetBounds(220, 10, 100, 100);
+         source->SetParent(AControl->GetParent());
+         source->SetDragMode(dmAutomatic);
+         AControl->SetOnDragOver(
+             TDragOverEvent([](TObject*, TObject*, int, int, TDragState, bool& AAccept) { AAccept = true; }));
+       }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnDragDrop(
+                 TDragDropEvent([AHandler](TObject*, TObject*, int, int) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT target = At(static_cast<TControl*>(AControl), 50, 50);
+             const POINT source{target.x + 250, target.y};
+             // The press waits in the drag-detect loop: the moves and the release come from the clock.
+             Schedule(10, [source] { kx::win::InjectMouseMove({source.x - 20, source.y}); });
+             Schedule(20, [target] { kx::win::InjectMouseMove({target.x + 5, target.y}); });
+             Schedule(30, [target] { kx::win::InjectMouseMove(target); });
+             Schedule(40, [] { kx::win::InjectMouseButton(VK_LBUTTON, false); });
+             Press(source);
+             Pump();
+             Advance(50);
+           }},
       {.Name = "the end of its own drag-and-drop at the release",
        .Build = build_with([](TSceneControl* AControl) { AControl->OwnDrag = true; }),
        .Hook = own(&TSceneControl::OnDropped),

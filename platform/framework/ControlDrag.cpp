@@ -326,7 +326,15 @@ void DragDone(bool ADrop) {
   TPoint local{};
   if (accepted) {
     local = target_client(target, pos);
+    // The drop handler may free the target, the dragged control or the form of both: the drag
+    // object then finishes without them.
+    detail::component_watch targetWatch(target), controlWatch(control);
     send_drag(target, dmDragDrop, pos, object);
+    if (!targetWatch.alive()) target = nullptr;
+    if (!controlWatch.alive())
+      if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(object);
+          controlObject && controlObject->GetControl() == control)
+        controlObject->SetControl(nullptr);
   } else if (docking && ADrop && s.Started) {
     if (auto* dockObject = dynamic_cast<TDragDockObject*>(object)) control->ManualFloat(dockObject->GetDockRect());
   }

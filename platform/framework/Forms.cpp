@@ -2,6 +2,7 @@
 // focus inside the form.
 
 #include <algorithm>
+#include <list>
 
 #include "platform/framework/Forms.h"
 #include "platform/framework/Menus.h"
@@ -742,6 +743,8 @@ void TCustomForm::DefocusControl(TWinControl* AControl, bool ARemoving) {
 
 // The focus moved to AControl: exit events from the old focus up to the common parent, enter
 // events from there down to the new one.
+// The handlers told may free controls of either chain, the new focus or the form: the chains are
+// listed before anyone is told, and each control is watched.
 bool TCustomForm::SetFocusedControl(TWinControl* AControl) {
   if (GetComponentState().Contains(csDestroying)) return false;
   if (AControl != this) FActiveControl = AControl;
@@ -749,17 +752,27 @@ bool TCustomForm::SetFocusedControl(TWinControl* AControl) {
   if (FFocusedControl == AControl) return true;
   TWinControl* previous = FFocusedControl;
   FFocusedControl = AControl;
+  detail::component_watch self(this), target(AControl), left(previous);
   Perform(CM_FOCUSCHANGED, 0, AControl);
-  TWinControl* common = previous;
-  while (common && !common->ContainsControl(AControl)) {
-    common->Perform(CM_EXIT);
-    common = common->GetParent();
-  }
-  std::vector<TWinControl*> entering;
+  if (!self.alive() || (AControl && !target.alive())) return false;
+  std::vector<TWinControl*> leaving, entering;
+  TWinControl* common = left.alive() ? previous : nullptr;
+  for (; common && !common->ContainsControl(AControl); common = common->GetParent())
+    leaving.push_back(common);
   for (TWinControl* c = AControl; c && c != common; c = c->GetParent()) entering.push_back(c);
+  std::list<detail::component_watch> leavingWatches, enteringWatches;
+  for (TWinControl* c : leaving) leavingWatches.emplace_back(c);
+  for (auto it = entering.rbegin(); it != entering.rend(); ++it) enteringWatches.emplace_back(*it);
+  auto leavingWatch = leavingWatches.begin();
+  for (TWinControl* c : leaving) {
+    if ((leavingWatch++)->alive()) c->Perform(CM_EXIT);
+    if (!self.alive()) return false;
+  }
+  auto enteringWatch = enteringWatches.begin();
   for (auto it = entering.rbegin(); it != entering.rend(); ++it) {
-    if (FFocusedControl != AControl) return false;
-    (*it)->Perform(CM_ENTER);
+    if (FFocusedControl != AControl || (AControl && !target.alive())) return false;
+    if ((enteringWatch++)->alive()) (*it)->Perform(CM_ENTER);
+    if (!self.alive()) return false;
   }
   return true;
 }

@@ -110,6 +110,60 @@ TEST_F(FrameworkHandlerScenesTest, MouseAndKeyEventsStopWhenTheirHandlerEndsTheC
                  TKeyPressEvent([AHandler](TObject*, WideChar&) { AHandler(); }));
            },
        .Input = [](TComponent* AControl) { Type(AControl, 'A'); }},
+      {.Name = "an edit's OnExit when another edit takes the focus",
+       .Build = [](TForm* AForm) -> TComponent* {
+         TComponent* edit = Build<TEdit>(AForm);
+         auto* other = NewObject<TEdit>(AForm);
+         other->SetBounds(220, 10, 100, 24);
+         other->SetParent(AForm);
+         return edit;
+       },
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TWinControl*>(AControl)->SetOnExit(
+                 TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT p = Inside(AControl);
+             Click(p);
+             Click({p.x + 200, p.y});
+           },
+       // As for OnEnter: the edit's press goes on after the dialog took the release.
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::HideControl,
+                THandlerAct::FreeSibling}},
+      {.Name = "a panel's OnDragDrop",
+       .Build = [](TForm* AForm) -> TComponent* {
+         auto* target = static_cast<TPanel*>(Build<TPanel>(AForm));
+         target->SetOnDragOver(
+             TDragOverEvent([](TObject*, TObject*, int, int, TDragState, bool& AAccept) { AAccept = true; }));
+         auto* source = NewObject<TPanel>(AForm);
+         source->SetBounds(220, 10, 100, 100);
+         source->SetParent(AForm);
+         source->SetDragMode(dmAutomatic);
+         return target;
+       },
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TControl*>(AControl)->SetOnDragDrop(
+                 TDragDropEvent([AHandler](TObject*, TObject*, int, int) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT target = Inside(AControl);
+             const POINT source{target.x + 250, target.y};
+             kx::win::InjectMouseMove(source);
+             kx::win::InjectMouseButton(VK_LBUTTON, true);
+             Pump();
+             for (int x = source.x - 10; x > target.x; x -= 40) {
+               kx::win::InjectMouseMove({x, target.y});
+               Pump();
+             }
+             kx::win::InjectMouseMove(target);
+             Pump();
+             kx::win::InjectMouseButton(VK_LBUTTON, false);
+             Pump();
+           }},
       {.Name = "an edit's OnEnter",
        .Build = Build<TEdit>,
        .Hook =
