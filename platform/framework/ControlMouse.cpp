@@ -27,6 +27,12 @@ popup_menu_hooks& popup_menu_services() {
 void TControl::WndProc(TMessage& AMessage) {
   UINT msg = AMessage.Msg;
   if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
+    // A control that takes no double clicks sees the second press as a press.
+    if (!FControlStyle.Contains(csDoubleClicks) &&
+        (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK)) {
+      msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+      AMessage.Msg = msg;
+    }
     if (msg == WM_MOUSEMOVE) {
       // Leaving the previous control tells its handlers, which may free this one.
       detail::component_watch self(this);

@@ -484,6 +484,9 @@ class TControl : public TComponent {
   void SetShowHint(bool AValue);
   const String& GetHint() const { return FHint; }
   void SetHint(const String& AValue) { FHint = AValue; }
+  // The help topic of the control; 0 for none.
+  int GetHelpContext() const { return FHelpContext; }
+  void SetHelpContext(int AValue) { FHelpContext = AValue; }
   // The pop-up menu component (a TPopupMenu once the menus exist); freeing it clears the property.
   virtual TComponent* GetPopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TComponent* AValue);
@@ -740,6 +743,7 @@ protected:
   TDragKind FDragKind = dkDrag;
   String FText;
   String FHint;
+  int FHelpContext = 0;
   TComponent* FPopupMenu = nullptr;
   TControlActionLink* FActionLink = nullptr;
   TWndMethod FWindowProc;

@@ -393,6 +393,38 @@ TEST_F(InputTest, ClicksReachWindowedAndWindowlessControls) {
                                          u"graphic click", u"graphic leave"}));
 }
 
+// A control without csDoubleClicks takes the second press of a double click as a press of its own,
+// windowed or not; the style is read at each press.
+TEST_F(InputTest, AControlThatTakesNoDoubleClicksSeesASecondPress) {
+  TForm* form = NewForm(300, 200);
+  auto* panel = Add<TTestPanel>(form, 10, 10, 100, 50);
+  auto* graphic = Add<TTestGraphic>(form, 150, 10, 40, 20);
+  form->Show();
+  Pump();
+  for (TControl* control : std::initializer_list<TControl*>{panel, graphic}) {
+    SCOPED_TRACE(control == panel ? "windowed" : "windowless");
+    std::vector<String> events;
+    control->SetOnDblClick([&](TObject*) { events.push_back(u"double"); });
+    control->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState AShift, int, int) {
+      events.push_back(AShift.Contains(ssDouble) ? u"down double" : u"down");
+    });
+    const POINT p(control->ClientToScreen(Point(3, 3)));
+    for (bool doubles : {true, false, true}) {
+      control->SetControlStyle(doubles ? control->GetControlStyle() + TControlStyle{csDoubleClicks}
+                                       : control->GetControlStyle() - TControlStyle{csDoubleClicks});
+      events.clear();
+      kx::win::InjectClick(p);
+      kx::win::InjectClick(p);
+      Pump();
+      EXPECT_EQ(events, doubles ? (std::vector<String>{u"down", u"double", u"down double"})
+                                : (std::vector<String>{u"down", u"down"}));
+      kx::win::InjectMouseMove(POINT{280, 180});
+      kx::win::AdvanceClock(1000);
+      Pump();
+    }
+  }
+}
+
 TEST_F(InputTest, AControlOutOfItsTabOrderListIsPassedOverByTab) {
   struct TUnlistedPanel : TTestPanel {
     using TTestPanel::TTestPanel;
