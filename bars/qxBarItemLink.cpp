@@ -16,6 +16,7 @@
 #include "bars/qxBarWindowRoutines.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
+#include "platform/framework/Consts.h"
 #include "platform/framework/Filer.h"
 #include "platform/win/winuser.h"
 
@@ -465,9 +466,11 @@ void TqxBarItemLink::MoveInRecentList(int AIndex) {
     return;
   }
   std::vector<TqxBarItemLink*>& recent = links->FRecentItems;
-  AIndex = std::clamp(AIndex, 0, static_cast<int>(recent.size()) - 1);
-  int current = links->IndexInRecentItems(this);
+  // Only a place beyond the end is taken as the last one; a place before the first is an error.
+  AIndex = std::min(AIndex, static_cast<int>(recent.size()) - 1);
+  const int current = links->IndexInRecentItems(this);
   if (current < 0 || current == AIndex) return;
+  if (AIndex < 0) throw EListError(Consts::SListIndexError, {AIndex});
   recent.erase(recent.begin() + current);
   recent.insert(recent.begin() + AIndex, this);
   links->RebuildVisibleLists();

@@ -113,7 +113,8 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem, public IqxBarSelectab
   void CreateControl();
   void DestroyControl();
   void RecreateControl();
-  void RefreshControl();
+  // Repaints the item control; the user glyph calls it on every change.
+  virtual void RefreshControl();
   // In the bar control's client coordinates, relative to ItemRect.
   TPoint ScreenToItem(TPoint AScreenPoint) const;
   // Before the link is dragged away, its group mark goes to the next link.

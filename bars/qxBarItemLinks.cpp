@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarItem.h"
@@ -10,6 +11,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSeparator.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarWindowRoutines.h"
@@ -193,6 +195,10 @@ TqxBarItemLink* TqxBarItemLinks::Add(TqxBarItem* AItem) {
 TqxBarItemLink* TqxBarItemLinks::AddItem(TqxBarItemClass AItemClass) {
   return Add(FBarManager->AddItem(AItemClass));
 }
+
+TqxBarItemLink* TqxBarItemLinks::AddButton() { return Add(FBarManager->AddButton()); }
+
+TqxBarItemLink* TqxBarItemLinks::AddSubItem() { return Add(FBarManager->AddSubItem()); }
 
 TqxBarItemLink* TqxBarItemLinks::AddItemOfClass(TqxBarItemClass AItemClass, TComponent* AOwner) {
   TqxBarItem* item = AItemClass.Create(AOwner != nullptr ? AOwner : FBarManager);
@@ -422,25 +428,30 @@ bool TqxBarItemLinks::DispatchShortCut(TShortCut AShortCut) {
   return false;
 }
 
-const TqxBarItemOptions* TqxBarItemLinks::GetOptionValue(TqxBarItemOptionValue AOption) const {
+Variant TqxBarItemLinks::GetOptionValue(TqxBarItemOptionValue AOption) const {
   TqxBarItemLinks* parent = GetParentLinks();
-  if (FItemOptions->GetAssignedValues().Contains(AOption) || parent == nullptr) return FItemOptions.get();
+  if (FItemOptions->GetAssignedValues().Contains(AOption) || parent == nullptr)
+    return FItemOptions->GetValue(AOption);
   return parent->GetOptionValue(AOption);
 }
 
-bool TqxBarItemLinks::ShowsDescriptions() const {
-  const TqxBarItemOptions* options = GetOptionValue(ioShowDescriptions);
-  return options->GetAssignedValues().Contains(ioShowDescriptions) && options->GetShowDescriptions();
+Variant TqxBarItemLinks::GetDefaultOptionValue(TqxBarItemOptionValue AOption) const {
+  switch (AOption) {
+  case ioShowDescriptions:
+    return false;
+  case ioShowShortCuts:
+    return true;
+  default:
+    return static_cast<int>(misNormal);
+  }
 }
 
-bool TqxBarItemLinks::ShowsShortCuts() const {
-  const TqxBarItemOptions* options = GetOptionValue(ioShowShortCuts);
-  return !options->GetAssignedValues().Contains(ioShowShortCuts) || options->GetShowShortCuts();
-}
+bool TqxBarItemLinks::ShowsDescriptions() const { return GetOptionValue(ioShowDescriptions).AsBoolean(); }
+
+bool TqxBarItemLinks::ShowsShortCuts() const { return GetOptionValue(ioShowShortCuts).AsBoolean(); }
 
 TqxBarMenuItemSize TqxBarItemLinks::GetItemSize() const {
-  const TqxBarItemOptions* options = GetOptionValue(ioSize);
-  return options->GetAssignedValues().Contains(ioSize) ? options->GetSize() : misNormal;
+  return static_cast<TqxBarMenuItemSize>(GetOptionValue(ioSize).AsInteger());
 }
 
 TqxBarItemLinks* TqxBarItemLinks::GetParentLinks() const {

@@ -13,6 +13,7 @@
 #include "bars/qxBarLinksOwner.h"
 #include "platform/framework/Collection.h"
 #include "platform/framework/Menus.h"
+#include "platform/rtl/Variant.h"
 
 class TqxBarItem;
 using TqxBarItemClass = TClassOf<TqxBarItem>;
@@ -56,6 +57,9 @@ class TqxBarItemLinks : public TCollection {
   TqxBarItemLink* Add();
   TqxBarItemLink* Add(TqxBarItem* AItem);
   TqxBarItemLink* AddItem(TqxBarItemClass AItemClass);
+  // A link to a new button or sub-item of the manager.
+  TqxBarItemLink* AddButton();
+  TqxBarItemLink* AddSubItem();
   // A link to a new item owned by AOwner (the manager when nil); a refused item is freed again.
   TqxBarItemLink* AddItemOfClass(TqxBarItemClass AItemClass, TComponent* AOwner);
   TqxBarItemLink* Insert(int AIndex);
@@ -116,6 +120,11 @@ class TqxBarItemLinks : public TCollection {
   bool ShowsDescriptions() const;
   bool ShowsShortCuts() const;
   TqxBarMenuItemSize GetItemSize() const;
+  // The value of AOption: this list's options answer when they set it or the list has no parent,
+  // else the parent's list.
+  virtual Variant GetOptionValue(TqxBarItemOptionValue AOption) const;
+  // What options that do not set AOption answer: no descriptions, shortcuts, the normal size.
+  virtual Variant GetDefaultOptionValue(TqxBarItemOptionValue AOption) const;
   bool UsesRecentItems() const;
   bool GetUseRecentItems() const { return FUseRecentItems; }
   void SetUseRecentItems(bool AValue) { FUseRecentItems = AValue; }
@@ -144,8 +153,6 @@ protected:
   void Update(TCollectionItem* AItem) override;
   virtual bool AllVisibleLinksShown() const { return true; }
   virtual TqxBarItemLink* DoFindLinkByAccelerator(WORD, TShiftState, TqxBarItemLink*) { return nullptr; }
-  // The options that answer for AOption: this list's when it sets the value or has no parent.
-  const TqxBarItemOptions* GetOptionValue(TqxBarItemOptionValue AOption) const;
 
 private:
   friend class TqxBarItemLink;

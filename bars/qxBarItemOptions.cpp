@@ -1,5 +1,7 @@
 #include "bars/qxBarItemOptions.h"
 
+#include "bars/qxBarItemLinks.h"
+
 KX_CLASS_INFO(TqxBarItemOptions) {
   C.Property(u"AssignedValues", &TqxBarItemOptions::GetAssignedValues, &TqxBarItemOptions::SetAssignedValues)
       .Stored(false);
@@ -41,4 +43,16 @@ void TqxBarItemOptions::SetShowShortCuts(bool AValue) {
 void TqxBarItemOptions::SetSize(TqxBarMenuItemSize AValue) {
   FSize = AValue;
   FAssignedValues.Include(ioSize);
+}
+
+Variant TqxBarItemOptions::GetValue(TqxBarItemOptionValue AOption) const {
+  if (!FAssignedValues.Contains(AOption)) return FItemLinks->GetDefaultOptionValue(AOption);
+  switch (AOption) {
+  case ioShowDescriptions:
+    return FShowDescriptions;
+  case ioShowShortCuts:
+    return FShowShortCuts;
+  default:
+    return static_cast<int>(FSize);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "bars/qxBarTypes.h"
 #include "platform/framework/Persistent.h"
+#include "platform/rtl/Variant.h"
 
 class TqxBarItemLinks;
 
@@ -21,6 +22,8 @@ class TqxBarItemOptions : public TPersistent {
   TqxBarMenuItemSize GetSize() const { return FSize; }
   void SetSize(TqxBarMenuItemSize AValue);
   TqxBarItemLinks* GetItemLinks() const { return FItemLinks; }
+  // The value set for AOption, else its list's default.
+  Variant GetValue(TqxBarItemOptionValue AOption) const;
 
 private:
   TqxBarItemLinks* FItemLinks;

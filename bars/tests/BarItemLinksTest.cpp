@@ -8,6 +8,7 @@
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarSeparator.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Forms.h"
@@ -463,6 +464,110 @@ TEST_F(BarItemLinksTest, MenuOptionsComeFromTheParentMenuUnlessSetHere) {
   Links->GetItemOptions()->SetSize(misNormal);
   EXPECT_TRUE(Links->ShowsDescriptions());
   EXPECT_EQ(Links->GetItemSize(), misNormal) << "set here";
+}
+
+} // namespace
+
+namespace {
+
+// A list whose menus show large items without shortcuts unless told otherwise.
+class TLargeMenuLinks : public TqxBarSubMenuControlItemLinks {
+  KX_CLASS(TLargeMenuLinks, TqxBarSubMenuControlItemLinks)
+  using TqxBarSubMenuControlItemLinks::TqxBarSubMenuControlItemLinks;
+  Variant GetDefaultOptionValue(TqxBarItemOptionValue AOption) const override {
+    if (AOption == ioShowShortCuts) return false;
+    if (AOption == ioSize) return static_cast<int>(misLarge);
+    return TqxBarSubMenuControlItemLinks::GetDefaultOptionValue(AOption);
+  }
+};
+
+// A link that counts the repaints asked of it.
+class TCountingLink : public TqxBarItemLink {
+  KX_CLASS(TCountingLink, TqxBarItemLink)
+  using TqxBarItemLink::TqxBarItemLink;
+  void RefreshControl() override {
+    ++Refreshed;
+    TqxBarItemLink::RefreshControl();
+  }
+  int Refreshed = 0;
+};
+
+} // namespace
+
+KX_CLASS_INFO(TLargeMenuLinks) {}
+KX_CLASS_INFO(TCountingLink) {}
+
+namespace {
+
+// A list of the owner's own answers other defaults; the menus opened from its menu take them too,
+// and options set anywhere still win.
+TEST_F(BarItemLinksTest, AListOfItsOwnMayAnswerOtherDefaults) {
+  auto* parent_owner = NewObject<TTestLinksOwner>(Form, Manager);
+  parent_owner->Links = std::make_unique<TLargeMenuLinks>(Manager, parent_owner);
+  TqxBarItemLinks* parent = parent_owner->Links.get();
+  EXPECT_FALSE(parent->ShowsShortCuts());
+  EXPECT_EQ(parent->GetItemSize(), misLarge);
+  EXPECT_FALSE(parent->ShowsDescriptions()) << "the default it leaves alone";
+  parent->CreateBarControl();
+  Links->CreateBarControl();
+  Links->GetBarControl()->SetParentBar(parent->GetBarControl());
+  EXPECT_FALSE(Links->ShowsShortCuts());
+  EXPECT_EQ(Links->GetItemSize(), misLarge);
+  Links->GetItemOptions()->SetShowShortCuts(true);
+  parent->GetItemOptions()->SetSize(misNormal);
+  EXPECT_TRUE(Links->ShowsShortCuts());
+  EXPECT_EQ(Links->GetItemSize(), misNormal);
+  Links->DestroyBarControl();
+  parent_owner->Free();
+}
+
+// A toolbar's links make new buttons and sub-items of the manager, shown at once.
+TEST_F(BarItemLinksTest, AToolbarsLinksAddANewButtonOrSubItem) {
+  Form->SetBounds(0, 0, 400, 200);
+  Form->Show();
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  TqxBarItemLink* button = bar->GetItemLinks()->AddButton();
+  TqxBarItemLink* sub_item = bar->GetItemLinks()->AddSubItem();
+  EXPECT_EQ(button->GetItem()->ClassType(), TqxBarButton::StaticClass());
+  EXPECT_EQ(sub_item->GetItem()->ClassType(), TqxBarSubItem::StaticClass());
+  for (TqxBarItemLink* link : {button, sub_item}) {
+    EXPECT_EQ(link->GetItem()->GetOwner(), Manager);
+    EXPECT_EQ(link->GetItem()->GetCategory(), 0);
+    EXPECT_NE(link->GetControl(), nullptr) << "shown on the toolbar";
+  }
+  EXPECT_EQ(bar->GetItemLinks()->GetCount(), 2);
+}
+
+// A link of a class of its own repaints through its own RefreshControl when its glyph changes.
+TEST_F(BarItemLinksTest, ALinkOfAClassOfItsOwnRefreshesItsControlItself) {
+  auto* link = NewObject<TCountingLink>(Links);
+  link->SetItem(NewItem(u"A"));
+  TBitmap glyph(16, 16);
+  link->SetUserGlyph(&glyph);
+  EXPECT_GE(link->Refreshed, 1);
+  const int refreshed = link->Refreshed;
+  link->GetUserGlyph()->SetSize(8, 8);
+  EXPECT_GT(link->Refreshed, refreshed);
+}
+
+// A link goes to its place in the recent order; a place beyond the end is the last one, a place
+// before the first is an error, and a link without a list keeps the place for later.
+TEST_F(BarItemLinksTest, MovingInTheRecentOrderStopsAtTheEnd) {
+  for (const char16_t* caption : {u"A", u"B", u"C"}) Links->Add(NewItem(caption));
+  ASSERT_EQ(Recent(), u"CBA");
+  TqxBarItemLink* c = Links->LinkAt(2);
+  c->MoveInRecentList(99);
+  EXPECT_EQ(Recent(), u"BAC");
+  c->MoveInRecentList(1);
+  EXPECT_EQ(Recent(), u"BCA");
+  EXPECT_THROW(c->MoveInRecentList(-1), EListError);
+  EXPECT_EQ(Recent(), u"BCA") << "nothing moved";
+  auto* loose = NewObject<TqxBarItemLink>(static_cast<TCollection*>(nullptr));
+  loose->MoveInRecentList(7);
+  EXPECT_EQ(loose->GetRecentIndex(), 7);
+  loose->Free();
 }
 
 } // namespace
