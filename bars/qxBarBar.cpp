@@ -14,6 +14,7 @@
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "bars/qxBarWindowRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Forms.h"
 #include "platform/rtl/Format.h"
@@ -67,6 +68,19 @@ KX_CLASS_INFO(TqxBar) {
 }
 
 namespace {
+
+// A weak link to a bar for the while a change runs handlers that may free it.
+class bar_alive_link {
+public:
+  explicit bar_alive_link(TqxBar* ABar) : FLink(kxNewObjectLink(ABar)) {}
+  ~bar_alive_link() { kxFreeObjectLink(FLink); }
+  bar_alive_link(const bar_alive_link&) = delete;
+  bar_alive_link& operator=(const bar_alive_link&) = delete;
+  bool Alive() const { return FLink->Ref != nullptr; }
+
+private:
+  TkxObjectLink* FLink;
+};
 
 // Runs AAction inside an update block of AManager, when there is one.
 template <class F> void in_update_of(TqxBarManager* AManager, F AAction) {
@@ -150,6 +164,14 @@ TqxBars* TqxBar::GetBars() const { return static_cast<TqxBars*>(GetCollection())
 bool TqxBar::ManagerLoading() const {
   TqxBarManager* manager = GetBarManager();
   return manager != nullptr && manager->GetComponentState().Contains(csLoading);
+}
+
+bool TqxBar::AncestorLoading() const { return qxBarIsAncestorLoading(const_cast<TqxBar*>(this)); }
+
+bool TqxBar::GetVisible() const { return AncestorLoading() ? FLoadedVisible : FVisible; }
+
+TqxDockControl* TqxBar::GetDockControl() const {
+  return AncestorLoading() ? FLoadedDockControl : FDockControl;
 }
 
 bool TqxBar::ManagerDestroying() const {
@@ -303,6 +325,9 @@ void TqxBar::SetVisible(bool AValue) {
   }
   if (FVisible == AValue) return;
   FInternallyHidden = false;
+  // The window may have a place or size the bar has not taken over yet.
+  if (!AValue)
+    if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->SavePosition();
   FVisible = AValue;
   if (AValue) {
     FItemLinks->CreateBarControl();
@@ -342,6 +367,7 @@ void TqxBar::UpdateControlPosition() {
 // --- docking ------------------------------------------------------------------------------------
 
 TqxBarDockingStyle TqxBar::GetDockingStyle() const {
+  if (AncestorLoading()) return FLoadedDockingStyle;
   return FDockControl != nullptr ? FDockControl->GetDockingStyle() : FDockingStyle;
 }
 
@@ -399,12 +425,28 @@ void TqxBar::SetDockRow(TqxDockRow* AValue) {
   if (FDockRow != nullptr) FDockRow->AppendBar(this);
 }
 
+// A bar that changes its place goes and comes back. Answers whether the bar is hidden now; the
+// handlers that hear of it may have freed it.
+bool TqxBar::HideForDockingChange() {
+  bar_alive_link alive(this);
+  SetVisible(false);
+  return alive.Alive() && !FVisible;
+}
+
 void TqxBar::SetDockingStyle(TqxBarDockingStyle AValue) {
   if (ManagerLoading()) {
     FLoadedDockingStyle = AValue;
     return;
   }
   if (FDockingStyle == AValue) return;
+  bar_alive_link alive(this);
+  bool hidden = false;
+  if (!FChangingDockingStyle)
+    if (TCustomqxBarControl* control = GetControl();
+        control != nullptr && control->GetDockingStyle() != AValue) {
+      hidden = HideForDockingChange();
+      if (!alive.Alive()) return;
+    }
   FDockingStyle = AValue;
   if (!FChangingDockingStyle) {
     FChangingDockingStyle = true;
@@ -412,14 +454,19 @@ void TqxBar::SetDockingStyle(TqxBarDockingStyle AValue) {
       SetDockControl(nullptr);
     } catch (...) {
       FChangingDockingStyle = false;
+      if (hidden && alive.Alive()) SetVisible(true);
       throw;
     }
     FChangingDockingStyle = false;
   }
   if (FItemLinks) FItemLinks->SetRecentItemCount(-1);
   UpdateDockRow();
+  if (hidden) {
+    SetVisible(true);
+    if (!alive.Alive()) return;
+  }
   if (!FChangingDockingStyle) {
-    UpdateControlPosition();
+    if (!hidden) UpdateControlPosition();
     if (TqxBarManager* manager = GetBarManager()) manager->NotifyBarDockingStyleChange(this);
   }
 }
@@ -438,6 +485,16 @@ void TqxBar::SetDockControl(TqxDockControl* AValue) {
     return;
   }
   if (FDockControl == AValue) return;
+  bar_alive_link alive(this);
+  bool hidden = false;
+  if (TCustomqxBarControl* control = GetControl(); control != nullptr && !FChangingDockingStyle) {
+    TqxDockControl* shown_in = control->GetDockControl();
+    if ((AValue != nullptr && AValue != shown_in) ||
+        (AValue == nullptr && FDockingStyle != dsNone && shown_in != nullptr && !shown_in->IsBuiltInDock())) {
+      hidden = HideForDockingChange();
+      if (!alive.Alive()) return;
+    }
+  }
   TqxBarDockingStyle style_before = GetDockingStyle();
   SetDockControlField(AValue);
   if (FItemLinks) FItemLinks->SetRecentItemCount(-1);
@@ -447,12 +504,18 @@ void TqxBar::SetDockControl(TqxDockControl* AValue) {
       SetDockingStyle(AValue != nullptr ? AValue->GetDockingStyle() : style_before);
     } catch (...) {
       FChangingDockingStyle = false;
+      if (hidden && alive.Alive()) SetVisible(true);
       throw;
     }
     FChangingDockingStyle = false;
   }
   UpdateDockRow();
-  if (!FChangingDockingStyle) UpdateControlPosition();
+  if (hidden) {
+    SetVisible(true);
+    if (!alive.Alive()) return;
+  } else if (!FChangingDockingStyle) {
+    UpdateControlPosition();
+  }
   // Bars waiting for this dock's window come back once it has one.
   if (AValue != nullptr && AValue->HandleAllocated() && manager != nullptr) manager->RestoreBars(AValue);
   if (!FChangingDockingStyle && manager != nullptr) manager->NotifyBarDockingStyleChange(this);
@@ -704,6 +767,7 @@ bool TqxBar::ShowsSizeGrip() const {
 }
 
 TqxBarPainter* TqxBar::GetPainter() const {
+  if (TqxDockControl* dock = GetRealDockControl()) return dock->GetPainter();
   TqxBarManager* manager = GetBarManager();
   return manager != nullptr ? manager->GetPainter() : nullptr;
 }

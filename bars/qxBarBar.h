@@ -133,7 +133,8 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   TqxBarDockingStyle GetDockingStyle() const;
   void SetDockingStyle(TqxBarDockingStyle AValue);
   // A dock placed by the developer; nil on the built-in docks and when floating.
-  TqxDockControl* GetDockControl() const { return FDockControl; }
+  // While an inherited form loads, the readers of the place and the visibility answer what was read.
+  TqxDockControl* GetDockControl() const;
   void SetDockControl(TqxDockControl* AValue);
   // The dock the bar lies in: the user dock, else the built-in dock of the style; nil floating.
   TqxDockControl* GetRealDockControl() const;
@@ -185,7 +186,7 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   void ChangeDockingStyle(TqxBarDockingStyle AStyle, TqxDockControl* ADockControl);
 
   // --- showing ---------------------------------------------------------------------------------
-  bool GetVisible() const { return FVisible; }
+  bool GetVisible() const;
   void SetVisible(bool AValue);
   // Hidden by the manager because it shows nothing; cleared by every explicit Visible change.
   bool GetInternallyHidden() const { return FInternallyHidden; }
@@ -350,6 +351,8 @@ protected:
 
 private:
   bool ManagerLoading() const;
+  bool AncestorLoading() const;
+  bool HideForDockingChange();
   bool ManagerDestroying() const;
   // The bar follows its dock in the dock's rows: it leaves a row of another dock, and a shown
   // docked bar joins the row it wants.

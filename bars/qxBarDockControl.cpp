@@ -264,7 +264,11 @@ void TqxDockControl::CreateParams(TCreateParams& AParams) {
 
 void TqxDockControl::CreateWnd() {
   TCustomControl::CreateWnd();
-  if (FBarManager != nullptr) FBarManager->RestoreBars(this);
+  // The owner's window made again brings the built-in docks' bars back itself, in the order they
+  // went; a built-in dock whose window alone was made again brings back its own.
+  if (!IsUserDockControl() && FBarManager != nullptr &&
+      !FBarManager->GetInternalState().Contains(bisHandleCreating))
+    FBarManager->RestoreBars(this);
 }
 
 bool TqxDockControl::IsLoadingOrCreating() {
@@ -697,7 +701,14 @@ void TqxDockControl::UpdateSize() {
   TCustomqxBarControl* toolbar = active != nullptr ? qxBarTopToolbarControl(active) : nullptr;
   if (toolbar == nullptr || active->Kind() == bkBarQuickControl) return;
   if (active->HandleAllocated() && GetCapture() == active->GetHandle()) return;
-  if (toolbar->GetBarManager() == FBarManager || GetParentFormOf() == nullptr) active->HideAll(bcrCancel);
+  if (toolbar->GetBarManager() != FBarManager && GetParentFormOf() != nullptr) return;
+  // A placed dock leaves alone the menus of toolbars that do not lie on a placed dock.
+  if (IsUserDockControl()) {
+    auto* bar_control = dynamic_cast<TqxBarControl*>(toolbar);
+    TqxDockControl* dock = bar_control != nullptr ? bar_control->GetDockControl() : nullptr;
+    if (dock == nullptr || !dock->IsUserDockControl()) return;
+  }
+  active->HideAll(bcrCancel);
 }
 
 void TqxDockControl::RecreateBarWindows() {
@@ -720,10 +731,11 @@ TRect TqxDockControl::GetDockingZone() {
   }
   TqxBars* bars = GetBars();
   const int zone = bars != nullptr ? bars->GetDockingZoneSize() : 23;
+  // A top or bottom dock catches a bar also beyond its ends.
   if (IsVerticalDock())
     r.Inflate(zone, 0);
   else
-    r.Inflate(0, zone);
+    r.Inflate(zone, zone);
   return r;
 }
 
@@ -942,14 +954,18 @@ void TqxDockControl::WndProc(TMessage& AMessage) {
     AMessage.Result = 1;
     return;
   }
-  case WM_MOUSEACTIVATE:
+  case WM_MOUSEACTIVATE: {
     TCustomControl::WndProc(AMessage);
-    if (!IsDesignTime() && (GetWindowLongW(GetHandle(), GWL_STYLE) & WS_POPUP) == 0) {
+    // A dock in a popup window leaves the activation to that window.
+    TCustomForm* form = GetParentFormOf();
+    const bool in_popup = form != nullptr && form->HandleAllocated() &&
+                          (GetWindowLongW(form->GetHandle(), GWL_STYLE) & WS_POPUP) != 0;
+    if (!IsDesignTime() && !in_popup) {
       AMessage.Result = MA_NOACTIVATE;
-      if (TCustomForm* form = GetParentFormOf(); form != nullptr && form->HandleAllocated())
-        SetWindowZOrder(form->GetHandle(), HWND_TOP, true);
+      if (form != nullptr && form->HandleAllocated()) SetWindowZOrder(form->GetHandle(), HWND_TOP, true);
     }
     return;
+  }
   case WM_NCCALCSIZE:
     TCustomControl::WndProc(AMessage);
     if (GetSunkenBorder() && AMessage.LParam != 0) {
@@ -1155,4 +1171,6 @@ void TqxBarDockControl::Paint() {
 void TqxBarDockControl::WndProc(TMessage& AMessage) {
   TqxDockControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SIZE && GetRowCount() == 0 && !GetComponentState().Contains(csLoading)) UpdateDefaultSize();
+  // The built-in docks' bars come back with the owner's window, this dock's with its own.
+  if (AMessage.Msg == WM_CREATE && GetBarManager() != nullptr) GetBarManager()->RestoreBars(this);
 }

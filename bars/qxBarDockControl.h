@@ -193,7 +193,6 @@ class TqxDockControl : public TCustomControl {
 protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;
   void CreateParams(TCreateParams& AParams) override;
-  // The bars whose windows went with the dock's last window come back with the new one.
   void CreateWnd() override;
   void WndProc(TMessage& AMessage) override;
   virtual void BackgroundChanged(TObject* ASender);

@@ -293,18 +293,18 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
       DispatchMessageW(&msg);
     }
   } catch (...) {
-    bars_kill_docking_timer();
-    if (capture != nullptr && GetCapture() == capture) ReleaseCapture();
-    if (alive->Ref != nullptr) ABarControl->SetMoving(false);
-    FMoving = false;
-    FMovingBarControl = nullptr;
-    bars_set_keys_taken(false);
-    kxFreeObjectLink(alive);
+    EndTrackBarControlMove(ABarControl, alive, capture);
     throw;
   }
+  EndTrackBarControlMove(ABarControl, alive, capture);
+}
+
+// The end of a move, also of one that failed: the bar stays where the last step put it, and its
+// dock keeps the columns' places as they are now.
+void TqxBars::EndTrackBarControlMove(TqxBarControl* ABarControl, TkxObjectLink* AAlive, HWND ACapture) {
   bars_kill_docking_timer();
-  if (capture != nullptr && GetCapture() == capture) ReleaseCapture();
-  if (alive->Ref != nullptr) {
+  if (ACapture != nullptr && GetCapture() == ACapture) ReleaseCapture();
+  if (AAlive->Ref != nullptr) {
     ABarControl->SetMoving(false);
     if (ABarControl->GetDockingStyle() != dsNone && ABarControl->GetDockControl() != nullptr)
       ABarControl->GetDockControl()->AssignColumnPositions();
@@ -312,5 +312,5 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
   FMoving = false;
   FMovingBarControl = nullptr;
   bars_set_keys_taken(false);
-  kxFreeObjectLink(alive);
+  kxFreeObjectLink(AAlive);
 }

@@ -12,6 +12,7 @@
 class TqxBarControl;
 class TqxBarManager;
 class TqxDockControl;
+class TkxObjectLink;
 
 // The procedure of the docking delay: the bar that waits for it docks where the mouse is.
 void qxBarsDockingTimerFired();
@@ -63,6 +64,7 @@ protected:
 private:
   bool TryDockingStyle(TqxBar* ABar, TqxBarDockingStyle AStyle, const TPoint& APoint, TqxDockControl*& ADock);
   void StartDockingTimer();
+  void EndTrackBarControlMove(TqxBarControl* ABarControl, TkxObjectLink* AAlive, HWND ACapture);
   // Runs when the docking delay is over.
   void DockingTimerFired();
   friend void qxBarsDockingTimerFired();

@@ -7,21 +7,24 @@
 
 #include <vector>
 
+#include "BarTestBars.h"
 #include "BarTestClasses.h"
+#include "BarTestCustomizationForm.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
-#include "BarTestCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "foundation/qxCore.h"
-#include "platform/framework/CtlMessages.h"
 #include "platform/framework/ActnList.h"
+#include "platform/framework/CtlMessages.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/MsgBox.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi.h"
@@ -662,6 +665,39 @@ TEST_F(BarMovingTest, ADockedBarMovesAlongItsRowAndIntoANewRow) {
   EXPECT_EQ(top->GetHeight(), 2 * thickness);
 }
 
+// A move that fails part way leaves the bars of the dock where they stand, as a move that ends
+// does: a bar the row's length pulled back keeps that place when the row grows later.
+TEST_F(BarMovingTest, AMoveThatFailsKeepsTheBarsWhereTheyStand) {
+  Form->SetWidth(500);
+  Pump();
+  TqxBar* moved = ShowToolbar(dsTop, 2, u"Moved");
+  TqxBar* other = ShowToolbar(dsTop, 2, u"Other");
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  const int place = top->GetClientWidth() - ControlOf(other)->GetWidth() - 10;
+  other->Move(dsTop, 0, place);
+  Form->SetWidth(460);
+  Pump();
+  const int pulled = ControlOf(other)->GetLeft();
+  ASSERT_LT(pulled, place) << "the narrower row pulls the bar back";
+  detail::message_box_log().clear();
+  int asked = 0;
+  Manager->SetOnDocking(TqxBarCanDockingEvent([&](TqxBar*, TqxBarDockingStyle, TqxDockControl*, bool&) {
+    if (++asked > 1 && drag_steps.empty()) throw Exception(u"No docking now");
+  }));
+  const POINT grip = GripOf(moved);
+  Drag(moved, grip, {drag_move(DragOffset(grip, 5, 0)), drag_move(DragOffset(grip, 10, 0))});
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  Manager->SetOnDocking(nullptr);
+  ASSERT_EQ(detail::message_box_log().size(), 1u) << "the failure reached the application";
+  EXPECT_FALSE(Manager->GetBars()->IsMoving());
+  EXPECT_EQ(moved->GetDockingStyle(), dsTop);
+  EXPECT_EQ(ControlOf(other)->GetLeft(), pulled);
+  Form->SetWidth(1400);
+  Pump();
+  EXPECT_EQ(ControlOf(other)->GetLeft(), pulled);
+}
+
 TEST_F(BarMovingTest, ABarGoesFromTheTopDockToFloatingToTheLeftDockAndBack) {
   TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
   TqxDockControl* left = Manager->GetBuiltInDockControl(dsLeft);
@@ -695,6 +731,17 @@ TEST_F(BarMovingTest, ABarGoesFromTheTopDockToFloatingToTheLeftDockAndBack) {
   EXPECT_EQ(left->GetRowCount(), 0);
   EXPECT_EQ(left->GetWidth(), 0);
   EXPECT_EQ(top->GetRowCount(), 1);
+}
+
+// A top dock catches a bar also a little beyond its ends.
+TEST_F(BarMovingTest, ATopDocksZoneReachesBeyondItsEnds) {
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  ShowToolbar(dsTop, 2, u"Stays");
+  TqxBar* bar = ShowToolbar(dsNone, 2, u"Travels", TPoint(400, 400));
+  const POINT beside = ScreenPoint(top, -20, top->GetHeight() / 2);
+  const POINT grip = GripOf(bar);
+  Drag(bar, grip, {drag_move(DragOffset(beside, 40, 0)), drag_move(beside), drag_wait(), drag_release()});
+  EXPECT_EQ(bar->GetDockingStyle(), dsTop);
 }
 
 // The toolbar windows there are, top-level or inside others.
@@ -1149,9 +1196,115 @@ TEST_F(BarDockPicturesTest, AFormWithToolbarsInTwoRowsOnTopAndOneOnTheLeft) {
   ExpectForm("bar_dock_form_back");
 }
 
+// A palette of the program's that never takes the activation: a click in it leaves the active
+// form active.
+class TPalette : public TForm {
+  KX_CLASS(TPalette, TForm)
+  explicit TPalette(TComponent* AOwner) : TForm(AOwner) {}
+
+protected:
+  void CreateParams(TCreateParams& AParams) override {
+    TForm::CreateParams(AParams);
+    AParams.Style |= WS_POPUP;
+  }
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_MOUSEACTIVATE) {
+      AMessage.Result = MA_NOACTIVATE;
+      return;
+    }
+    TForm::WndProc(AMessage);
+  }
+};
+
+// A dock in a popup window leaves the activation to that window; elsewhere it activates its form.
+TEST_F(BarDockControlTest, ADockInAPopupWindowLeavesTheActivationToIt) {
+  auto* palette = NewObject<TPalette>(Application);
+  palette->SetBounds(950, 100, 300, 200);
+  auto* dock = NewObject<TqxBarDockControl>(palette);
+  dock->SetParent(palette);
+  dock->SetBarManager(Manager);
+  dock->SetDockAlign(dalTop);
+  palette->Show();
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->GetItemLinks()->Add(Manager->AddItem(TDockTestItem::StaticClass()));
+  bar->SetDockControl(dock);
+  bar->SetVisible(true);
+  SetActiveWindow(Form->GetHandle());
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), Form->GetHandle());
+  ASSERT_GT(dock->GetHeight(), 0);
+  ASSERT_LT(ControlOf(bar)->GetWidth(), dock->GetWidth() - 20);
+  kx::win::InjectClick(ScreenPoint(dock, dock->GetWidth() - 10, dock->GetHeight() / 2));
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+  // The built-in dock of an inactive form activates it.
+  auto* other = NewObject<TForm>(Application);
+  other->SetBounds(950, 400, 200, 100);
+  other->Show();
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), other->GetHandle());
+  ShowToolbar(dsTop, 1, u"Top");
+  TqxDockControl* top = Manager->GetBuiltInDockControl(dsTop);
+  kx::win::InjectClick(ScreenPoint(top, top->GetWidth() - 5, 5));
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+}
+
+// A menu open from a toolbar of a built-in dock stays open while a placed dock changes its size;
+// a built-in dock that changes its size closes it.
+TEST_F(BarDockControlTest, APlacedDockChangingItsSizeLeavesMenusOfOtherDocksOpen) {
+  auto* placed = NewObject<TqxBarDockControl>(Form);
+  placed->SetParent(Form);
+  placed->SetBarManager(Manager);
+  placed->SetDockAlign(dalBottom);
+  TqxBarSubItem* file = nullptr;
+  TqxBar* menu = NewFileMenuBar(Manager, file);
+  Pump();
+  auto open_file = [&] {
+    kx::win::InjectClick(ScreenPoint(ControlOf(menu), file->GetLink(0)->GetItemRect().CenterPoint().X,
+                                     file->GetLink(0)->GetItemRect().CenterPoint().Y));
+    Pump();
+    return file->GetItemLinks()->GetBarControl() != nullptr;
+  };
+  ASSERT_TRUE(open_file());
+  const int height = placed->GetHeight();
+  TqxBar* below = Manager->GetBars()->Add();
+  below->GetItemLinks()->Add(Manager->AddItem(TDockTestItem::StaticClass()));
+  below->SetDockControl(placed);
+  below->SetVisible(true);
+  Pump();
+  ASSERT_NE(placed->GetHeight(), height);
+  EXPECT_NE(file->GetItemLinks()->GetBarControl(), nullptr);
+  const int left_width = Manager->GetBuiltInDockControl(dsLeft)->GetWidth();
+  ShowToolbar(dsLeft, 2, u"Left");
+  ASSERT_NE(Manager->GetBuiltInDockControl(dsLeft)->GetWidth(), left_width);
+  EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
+}
+
+// The form's window made again takes its bars down with it and brings them back, the last one
+// hidden first, whichever dock they lie in.
+TEST_F(BarDockControlTest, BarsComeBackWithTheFormsWindowLastHiddenFirst) {
+  std::vector<std::pair<String, bool>> changes;
+  Manager->SetOnBarVisibleChange(TqxBarVisibleChangeEvent(
+      [&](TqxBarManager*, TqxBar* ABar) { changes.emplace_back(ABar->GetCaption(), ABar->GetVisible()); }));
+  TqxBar* top = ShowToolbar(dsTop, 2, u"Top");
+  TqxBar* left = ShowToolbar(dsLeft, 2, u"Left");
+  TqxBar* bottom = ShowToolbar(dsBottom, 2, u"Bottom");
+  changes.clear();
+  Form->SetBorderIcons({biSystemMenu, biHelp});
+  Pump();
+  std::vector<String> hidden, shown;
+  for (const auto& [caption, visible] : changes) (visible ? shown : hidden).push_back(caption);
+  ASSERT_EQ(hidden.size(), 3u);
+  EXPECT_EQ(shown, std::vector<String>(hidden.rbegin(), hidden.rend()));
+  for (TqxBar* bar : {top, left, bottom}) EXPECT_NE(bar->GetControl(), nullptr);
+  Manager->SetOnBarVisibleChange(nullptr);
+}
+
 } // namespace
 
 KX_CLASS_INFO(TFixedExtentBarControl) {}
+KX_CLASS_INFO(TPalette) {}
 KX_CLASS_INFO(TOwnWindowsDockControl) {}
 KX_CLASS_INFO(TDockTestItemControl) {}
 KX_CLASS_INFO(TDockTestItem) {}

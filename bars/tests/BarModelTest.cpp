@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarEnhancedPainter.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarNameDialog.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBars.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/Streams.h"
@@ -53,6 +56,32 @@ struct TCountingListener : IqxBarListener {
   void BarChanged(TqxBar*) override { ++Count; }
   int Count = 0;
 };
+
+// A painter whose toolbars keep a wider margin.
+class TWideMarginPainter : public TqxBarEnhancedPainter {
+  KX_CLASS(TWideMarginPainter, TqxBarEnhancedPainter)
+  using TqxBarEnhancedPainter::TqxBarEnhancedPainter;
+  TRect GetToolbarContentOffsets(TqxBar* ABar, TqxBarDockingStyle AStyle, bool AHasSizeGrip) override {
+    TRect r = TqxBarEnhancedPainter::GetToolbarContentOffsets(ABar, AStyle, AHasSizeGrip);
+    return TRect(r.Left + 10, r.Top, r.Right + 10, r.Bottom);
+  }
+};
+
+// A dock of the form that draws its bars with a painter of its own.
+class TOwnPainterDock : public TqxBarDockControl {
+  KX_CLASS(TOwnPainterDock, TqxBarDockControl)
+  explicit TOwnPainterDock(TComponent* AOwner)
+      : TqxBarDockControl(AOwner), Painter(std::make_unique<TWideMarginPainter>(nullptr)) {}
+  TqxBarPainter* GetPainter() override { return Painter.get(); }
+  std::unique_ptr<TWideMarginPainter> Painter;
+};
+
+} // namespace
+
+KX_CLASS_INFO(TWideMarginPainter) {}
+KX_CLASS_INFO(TOwnPainterDock) {}
+
+namespace {
 
 class BarModelTest : public BarsTest {
 protected:
@@ -178,6 +207,150 @@ TEST_F(BarModelTest, MovingABarToWhereItIsDoesNothingAtAll) {
   bar->Move(dsTop, 2, 0);
   EXPECT_EQ(bar->GetRow(), 2) << "a new row after the last";
   bar->RemoveListener(&listener);
+}
+
+// Docked, a bar is measured by its dock's painter; floating, by the manager's.
+TEST_F(BarModelTest, ABarTakesThePainterOfItsDock) {
+  auto* dock = NewObject<TOwnPainterDock>(Form);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  TqxBar* bar = NewBar(u"Tools");
+  const int floating = bar->GetHorzContentOffsets(dsNone);
+  EXPECT_EQ(bar->GetPainter(), Manager->GetPainter());
+  bar->SetDockControl(dock);
+  EXPECT_EQ(bar->GetPainter(), dock->Painter.get());
+  EXPECT_EQ(bar->GetHorzContentOffsets(dsTop),
+            dock->Painter->GetToolbarContentOffsets(bar, dsTop, false).Left +
+                dock->Painter->GetToolbarContentOffsets(bar, dsTop, false).Right);
+  bar->SetDockControl(nullptr);
+  ASSERT_EQ(bar->GetRealDockControl(), TopDock());
+  EXPECT_EQ(bar->GetPainter(), Manager->GetPainter()) << "a built-in dock draws with the manager's";
+  bar->SetDockingStyle(dsNone);
+  EXPECT_EQ(bar->GetPainter(), Manager->GetPainter());
+  EXPECT_EQ(bar->GetHorzContentOffsets(dsNone), floating);
+}
+
+// A bar that changes its dock or docking style goes and comes back: the manager hears of both.
+TEST_F(BarModelTest, ChangingTheDockHidesAndShowsTheBar) {
+  Form->SetBounds(0, 0, 600, 400);
+  Form->Show();
+  auto* own = NewObject<TqxBarDockControl>(Form);
+  own->SetParent(Form);
+  own->SetBarManager(Manager);
+  own->SetDockAlign(dalBottom);
+  std::vector<bool> changes;
+  Manager->SetOnBarVisibleChange(
+      TqxBarVisibleChangeEvent([&](TqxBarManager*, TqxBar* ABar) { changes.push_back(ABar->GetVisible()); }));
+  TqxBar* bar = DockedBar(u"Tools", 0);
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    TqxDockControl* Dock;
+  };
+  const Case cases[] = {
+      {"to the left dock", [&] { bar->SetDockingStyle(dsLeft); }, Manager->GetBuiltInDockControl(dsLeft)},
+      {"floating", [&] { bar->SetDockingStyle(dsNone); }, nullptr},
+      {"to a dock of the form", [&] { bar->SetDockControl(own); }, own},
+      {"to the built-in dock of the same side", [&] { bar->SetDockControl(nullptr); },
+       Manager->GetBuiltInDockControl(dsBottom)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    changes.clear();
+    c.Change();
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    ASSERT_NE(bar->GetControl(), nullptr);
+    EXPECT_EQ(bar->GetControl()->GetDockControl(), c.Dock);
+  }
+  // A hidden bar only changes its place.
+  bar->SetVisible(false);
+  changes.clear();
+  bar->SetDockingStyle(dsRight);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(bar->GetControl(), nullptr);
+  Manager->SetOnBarVisibleChange(nullptr);
+}
+
+// A floating bar that hides keeps the place and size its window had, which may differ from the
+// size asked of it: the window fits its items.
+TEST_F(BarModelTest, AHiddenBarKeepsThePlaceAndSizeItsWindowHad) {
+  Form->SetBounds(0, 0, 600, 400);
+  Form->Show();
+  TqxBar* bar = NewBar(u"Float");
+  for (int i = 0; i < 3; ++i)
+    bar->GetItemLinks()->Add(Manager->AddButton())->GetItem()->SetCaption(u"Button");
+  bar->SetFloatLeft(300);
+  bar->SetFloatTop(300);
+  bar->SetVisible(true);
+  bar->SetFloatClientWidth(500);
+  Pump();
+  RECT window{}, client{};
+  GetWindowRect(bar->GetControl()->GetHandle(), &window);
+  GetClientRect(bar->GetControl()->GetHandle(), &client);
+  ASSERT_LT(client.right, 500) << "the items take less room than asked";
+  bar->SetVisible(false);
+  EXPECT_EQ(bar->GetFloatLeft(), window.left);
+  EXPECT_EQ(bar->GetFloatTop(), window.top);
+  EXPECT_EQ(bar->GetFloatClientWidth(), client.right);
+  EXPECT_EQ(bar->GetFloatClientHeight(), client.bottom);
+}
+
+// The program may free the bar when it hears the bar hide for its new place: the change ends there.
+TEST_F(BarModelTest, ABarFreedAsItHidesForANewDockEndsTheChange) {
+  Form->SetBounds(0, 0, 600, 400);
+  Form->Show();
+  auto* own = NewObject<TqxBarDockControl>(Form);
+  own->SetParent(Form);
+  own->SetBarManager(Manager);
+  for (bool style : {true, false}) {
+    TqxBar* bar = DockedBar(u"Tools", 0);
+    Manager->SetOnBarVisibleChange(TqxBarVisibleChangeEvent([&](TqxBarManager*, TqxBar* ABar) {
+      if (!ABar->GetVisible()) ABar->Free();
+    }));
+    if (style)
+      bar->SetDockingStyle(dsLeft);
+    else
+      bar->SetDockControl(own);
+    Manager->SetOnBarVisibleChange(nullptr);
+    EXPECT_EQ(Manager->GetBars()->GetCount(), 0) << style;
+    EXPECT_EQ(Manager->GetBuiltInDockControl(dsLeft)->GetRowCount(), 0) << style;
+    EXPECT_EQ(own->GetRowCount(), 0) << style;
+  }
+}
+
+// While an inherited form loads, a bar answers the place and visibility it was read with.
+TEST_F(BarModelTest, WhileAnInheritedFormLoadsABarAnswersWhatItWasReadWith) {
+  auto* own = NewObject<TqxBarDockControl>(Form);
+  own->SetBarManager(Manager);
+  TqxBar* stored = NewBar(u"Stored");
+  stored->SetDockingStyle(dsLeft);
+  stored->SetVisible(true);
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.WriteProperties(stored);
+    writer.WriteListEnd();
+  }
+  TqxBar* bar = NewBar(u"Read");
+  Manager->IncludeState(csLoading);
+  stream.SetPosition(0);
+  {
+    TReader reader(&stream);
+    while (!reader.EndOfList()) reader.ReadProperty(bar);
+  }
+  bar->SetDockControl(own);
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone) << "not yet loaded";
+  EXPECT_FALSE(bar->GetVisible());
+  EXPECT_EQ(bar->GetDockControl(), nullptr);
+  bar->SetAncestor(true);
+  bar->IncludeState(csLoading);
+  EXPECT_EQ(bar->GetDockingStyle(), dsLeft);
+  EXPECT_TRUE(bar->GetVisible());
+  EXPECT_EQ(bar->GetDockControl(), own);
+  bar->ExcludeState(csLoading);
+  bar->SetAncestor(false);
+  Manager->ExcludeState(csLoading);
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone);
 }
 
 TEST_F(BarModelTest, ABarMovedFromADockOfTheFormToABuiltInDockLeavesItsDock) {

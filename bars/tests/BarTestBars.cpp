@@ -1,6 +1,10 @@
 #include "BarTestBars.h"
 
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBars.h"
 
 KX_CLASS_INFO(TPressControl) {}
 KX_CLASS_INFO(TPressItem) {}
@@ -24,5 +28,17 @@ TTestLayoutBar* NewTestLayoutBar(TForm* AForm, TqxBarManager* AManager,
   bar->SetVisible(true);
   bar->HandleNeeded();
   bar->UpdateBar(false);
+  return bar;
+}
+
+TqxBar* NewFileMenuBar(TqxBarManager* AManager, TqxBarSubItem*& AFile, bool AShow) {
+  AFile = AManager->AddSubItem();
+  AFile->SetCaption(u"File");
+  AFile->GetItemLinks()->Add(AManager->AddButton());
+  TqxBar* bar = AManager->GetBars()->Add();
+  bar->SetCaption(u"Menu");
+  bar->GetItemLinks()->Add(AFile);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(AShow);
   return bar;
 }

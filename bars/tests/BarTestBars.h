@@ -102,3 +102,10 @@ public:
 TTestLayoutBar* NewTestLayoutBar(TForm* AForm, TqxBarManager* AManager,
                                  std::initializer_list<const char16_t*> ACaptions, bool AVertical = false,
                                  int ATop = 0);
+
+class TqxBar;
+class TqxBarSubItem;
+
+// A toolbar of AManager in the top dock holding the sub-item "File", whose menu holds one button;
+// shown with AShow. Answers the toolbar; AFile is the sub-item.
+TqxBar* NewFileMenuBar(TqxBarManager* AManager, TqxBarSubItem*& AFile, bool AShow = true);
