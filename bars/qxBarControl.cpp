@@ -154,14 +154,18 @@ TCustomqxBarControl::TCustomqxBarControl(TComponent* AOwner) : TCustomControl(AO
   CreateSubObjects();
   qxBarAddLiveBarControl(this);
   SetControlStyle(GetControlStyle() - TControlStyle{csCaptureMouse});
+  UpdateDoubleClicks();
+  SetColor(clBtnFace);
+  SetVisible(false);
+  SetBounds(100, 100, 30, 50);
+}
+
+void TCustomqxBarControl::UpdateDoubleClicks() {
   TqxBarManager* manager = GetBarManager();
   if (manager == nullptr || manager->GetStyle() != bmsStandard || manager->GetIsCustomizing())
     SetControlStyle(GetControlStyle() + TControlStyle{csDoubleClicks});
   else
     SetControlStyle(GetControlStyle() - TControlStyle{csDoubleClicks});
-  SetColor(clBtnFace);
-  SetVisible(false);
-  SetBounds(100, 100, 30, 50);
 }
 
 void TCustomqxBarControl::CreateSubObjects() {

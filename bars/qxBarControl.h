@@ -218,6 +218,8 @@ class TCustomqxBarControl : public TCustomControl,
   // Double buffering while the background is the dock's or a picture, while another manager's
   // customizing covers the bar with a hatch, or when the painter asks for it.
   void UpdateDoubleBuffered();
+  // Double clicks count unless the manager's style is the standard one and it is not customizing.
+  void UpdateDoubleClicks();
   // The window that opened the bar; nil while no owner rectangle is set.
   TWinControl* GetOwnerControl() { return FOwnerBounds.IsEmpty() ? nullptr : FOwnerControl; }
   void SetOwnerControl(TWinControl* AValue) { FOwnerControl = AValue; }

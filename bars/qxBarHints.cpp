@@ -2,6 +2,7 @@
 
 #include "bars/qxBarControl.h"
 #include "bars/qxBarHintWindow.h"
+#include "bars/qxBarItemControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerList.h"
 #include "controls/kxControlsRoutines.h"
@@ -202,8 +203,11 @@ void TqxBarManager::ActivateHint(bool AShow, const String& ACustomHint, TObject*
   hint.Manager = this;
   hint.Shown = false;
   stop_timer(hint.HintTimer);
-  // The selected control lies on the active bar: its hint comes only with a text or an object.
-  const bool wanted = AShow && (qxBarGetActiveBarControl() == nullptr || !ACustomHint.empty() || AHintObject);
+  // A request with neither text nor object shows only the hint of a selected control of a bar
+  // that is not in use; over an empty place it is a hint that went.
+  TCustomqxBarControl* selected_bar = FSelectedItem != nullptr ? FSelectedItem->GetParent() : nullptr;
+  const bool wanted = AShow && ((selected_bar != nullptr && !selected_bar->GetIsActive()) ||
+                                !ACustomHint.empty() || AHintObject != nullptr);
   if (wanted) {
     if (window_showing() || hint.RecentlyHidden)
       show_hint();

@@ -20,6 +20,7 @@
 #include "bars/qxBars.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "controls/kxControlsRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/winuser.h"
 
@@ -253,7 +254,7 @@ bool handle_menu_activation(WORD AKey, LPARAM AKeyData) {
     }
     return false;
   }
-  if ((AKey == VK_MENU && input().AltPressed) || (f10 && no_shift_keys && input().AltPressed)) {
+  if ((AKey == VK_MENU && input().AltPressed) || (f10 && no_shift_keys)) {
     input().AltPressed = false;
     qxBarNavigationControllerInstance()->SelectDefaultObject(manager);
     if (root != nullptr) qxBarNavigationControllerInstance()->EndKeyTipsWaiting(true);
@@ -359,13 +360,19 @@ TCustomqxBarControl* customizing_bar_window_at(HWND AWnd, int AHitTest, POINT AP
   return nullptr;
 }
 
+// The bar window taking a message of the disabled form hit-tests the point and sets the cursor as
+// a window under the mouse does; answers the hit-test code.
+int hit_test_customizing_bar(HWND AWnd, UINT AMessage, POINT APoint) {
+  const LRESULT hit = SendMessageW(AWnd, WM_NCHITTEST, 0, MAKELPARAM(APoint.x, APoint.y));
+  SendMessageW(AWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(AWnd),
+               MAKELPARAM(static_cast<WORD>(hit), AMessage));
+  return static_cast<int>(hit);
+}
+
 // The mouse message goes to the bar window as if it were enabled: in its client form, with the
 // buttons and keys held now.
 void forward_to_customizing_bar(TCustomqxBarControl* ABar, UINT AMessage, POINT APoint) {
   const HWND wnd = ABar->GetHandle();
-  const LRESULT hit = SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(APoint.x, APoint.y));
-  SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(static_cast<WORD>(hit), AMessage));
-  if (!IsWindow(wnd)) return;
   UINT message = AMessage;
   if (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) message = message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
   if (message != WM_MOUSEMOVE)
@@ -544,6 +551,17 @@ void BarMouseHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookRes
   redirect_to_customized_owner(wnd, hit_test, taken, info->pt);
   TCustomqxBarControl* customizing = customizing_bar_window_at(wnd, hit_test, info->pt);
   const HWND target = customizing != nullptr ? customizing->GetHandle() : wnd;
+  if (customizing != nullptr) {
+    TkxObjectLink* alive = kxNewObjectLink(customizing);
+    hit_test = hit_test_customizing_bar(target, taken, info->pt);
+    // The bar may have gone meanwhile: the message then reaches nothing.
+    const bool gone = alive->Ref == nullptr || !IsWindow(target);
+    kxFreeObjectLink(alive);
+    if (gone) {
+      AHookResult = 1;
+      return;
+    }
+  }
   if (bar != nullptr && handle_outside_click(bar, taken, target, info->pt)) {
     AHookResult = 1;
     return;
@@ -570,15 +588,16 @@ void BarCallWndProcHookProc(int ACode, WPARAM, LPARAM lParam, LRESULT&) {
   if (message->message == WM_ACTIVATE && LOWORD(message->wParam) == WA_INACTIVE &&
       qxBarIsAnotherProcessWindow(reinterpret_cast<HWND>(message->lParam)) && message->lParam != 0)
     input().SwitchingToOtherApplication = true;
-  if (is_owner_message(message->message)) dispatch_owner_message(*message);
-  // A child restored without being activated again tells of it only by its new size.
-  if (message->message == WM_DESTROY || message->message == WM_CHILDACTIVATE ||
-      message->message == WM_MDIACTIVATE || message->message == WM_SIZE)
-    check_mdi_child(message->hwnd);
+  // What the managers do about the application's activation sees it already changed.
   if (message->message == WM_ACTIVATEAPP) {
     input().SwitchingToOtherApplication = false;
     input().ApplicationActive = message->wParam != 0;
     if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
       controller->SynchronizeLastSelectedItem();
   }
+  if (is_owner_message(message->message)) dispatch_owner_message(*message);
+  // A child restored without being activated again tells of it only by its new size.
+  if (message->message == WM_DESTROY || message->message == WM_CHILDACTIVATE ||
+      message->message == WM_MDIACTIVATE || message->message == WM_SIZE)
+    check_mdi_child(message->hwnd);
 }

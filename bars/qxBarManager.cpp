@@ -104,7 +104,8 @@ KX_CLASS_INFO(TqxBarManager) {
   C.Property(u"MostRecentItemsPercents", &TqxBarManager::GetMostRecentItemsPercents,
              &TqxBarManager::SetMostRecentItemsPercents)
       .Default(95);
-  C.Property(u"NotDocking", &TqxBarManager::GetNotDocking, &TqxBarManager::SetNotDocking);
+  C.Property(u"NotDocking", &TqxBarManager::GetNotDocking, &TqxBarManager::SetNotDocking)
+      .Default(TqxBarDockingStyles());
   C.Property(u"PopupMenuLinks", &M::GetPopupMenuLinks, &M::SetPopupMenuLinks);
   C.Property(u"RegistryPath", &TqxBarManager::GetRegistryPath, &TqxBarManager::SetRegistryPath);
   C.Property(u"ShowCloseButton", &TqxBarManager::GetShowCloseButton, &TqxBarManager::SetShowCloseButton)
@@ -482,11 +483,12 @@ TqxBarCustomCustomizationForm* TqxBarManager::OwnCustomizationForm() const {
   return form != nullptr && form->GetBarManager() == this ? form : nullptr;
 }
 
-// An option the dialog shows changed: the dialog follows.
-#define KX_DIALOG_OPTION(Setter, Type, Field)                                                                  \
+// An option the dialog shows changed: the designer hears of it and the dialog follows.
+#define KX_DIALOG_OPTION(Setter, Type, Field)                                                                \
   void TqxBarManager::Setter(Type AValue) {                                                                  \
     if (Field == AValue) return;                                                                             \
     Field = AValue;                                                                                          \
+    NotifyDesignerModified();                                                                                \
     if (OwnCustomizationForm() != nullptr) qxBarCustomizationFormUpdateOptions();                            \
   }
 KX_DIALOG_OPTION(SetMenuAnimations, TqxBarMenuAnimations, FMenuAnimations)
@@ -1644,7 +1646,10 @@ void TqxBarManager::Customizing(bool AShow) {
       menu->GetItemLinks()->RebuildVisibleLists();
   qxBarShowCustomizationForm(this, AShow);
   for (int i = 0; i < FBars->GetCount(); ++i)
-    if (TCustomqxBarControl* control = FBars->BarAt(i)->GetControl()) control->RepaintBar();
+    if (TCustomqxBarControl* control = FBars->BarAt(i)->GetControl()) {
+      control->UpdateDoubleClicks();
+      control->RepaintBar();
+    }
 }
 
 void TqxBarManager::NotifyDesignerModified() {

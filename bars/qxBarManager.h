@@ -735,6 +735,8 @@ private:
   void MDIStateChanged(int AKind, HWND AChild);
   void HandleSysColorChange();
   void HandleWindowPosChanged(const WINDOWPOS* APos);
+  // The sub-menu editor of this manager's links shows (without activation) or hides with the form.
+  void ShowSubMenuEditorWithOwner(UINT AFlags);
   void HandleCancelMode();
   void HandleHelp(const HELPINFO* AInfo);
   bool FMainFormActive = false;

@@ -18,6 +18,7 @@
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarShadow.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBarSubMenuEditor.h"
 #include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
@@ -25,6 +26,7 @@
 #include "controls/kxControlsMouse.h"
 #include "controls/kxControlsRoutines.h"
 #include "editors/kxContainerRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxOffice11.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/winuser.h"
@@ -113,12 +115,21 @@ void TqxBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPA
         pos != nullptr && (pos->flags & SWP_HIDEWINDOW))
       SetMainFormActive(false, true);
     break;
-  case WM_WINDOWPOSCHANGED:
-    HandleWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(ALParam));
-    // The customization dialog shows and hides with the form.
-    if (auto* pos = reinterpret_cast<WINDOWPOS*>(ALParam); pos != nullptr)
-      if (TqxBarCustomCustomizationForm* form = OwnCustomizationForm()) form->UpdateVisibility(*pos);
+  case WM_WINDOWPOSCHANGED: {
+    auto* pos = reinterpret_cast<WINDOWPOS*>(ALParam);
+    // The customization dialog and the sub-menu editor show and hide with the form; the dialog's
+    // showing may run the program's handlers.
+    TkxObjectLink* alive = kxNewObjectLink(this);
+    if (pos != nullptr)
+      if (TqxBarCustomCustomizationForm* form = OwnCustomizationForm()) {
+        form->UpdateVisibility(*pos);
+        if (alive->Ref != nullptr) ShowSubMenuEditorWithOwner(pos->flags);
+      }
+    const bool gone = alive->Ref == nullptr;
+    kxFreeObjectLink(alive);
+    if (!gone) HandleWindowPosChanged(pos);
     break;
+  }
   case WM_SYSCOMMAND:
     if ((AWParam & 0xFFF0) == SC_CLOSE && GetDesigning())
       if (TCustomqxBarControl* bar = qxBarGetActiveBarControl();
@@ -153,6 +164,17 @@ void TqxBarManager::HandleSysColorChange() {
   qxReloadOffice11Colors();
   for (TqxBarControl* control : floating_bar_controls(FBars.get()))
     if (TqxBarShadow* shadow = control->GetShadow()) shadow->Refresh();
+}
+
+void TqxBarManager::ShowSubMenuEditorWithOwner(UINT AFlags) {
+  TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor();
+  if (editor == nullptr || !editor->HandleAllocated() || editor->GetItemLinks() == nullptr ||
+      editor->GetItemLinks()->GetBarManager() != this)
+    return;
+  if (AFlags & SWP_SHOWWINDOW)
+    ShowWindow(editor->GetHandle(), SW_SHOWNA);
+  else if (AFlags & SWP_HIDEWINDOW)
+    ShowWindow(editor->GetHandle(), SW_HIDE);
 }
 
 void TqxBarManager::HandleWindowPosChanged(const WINDOWPOS* APos) {
@@ -296,12 +318,17 @@ void TqxBarManager::ApplyMainFormActive(bool AActive, bool AForce, HWND AWnd) {
         quick->HideAll(bcrCancel);
     return;
   }
-  // Focus that went to one of the program's own tool windows keeps the bars.
+  // Focus that went to one of the program's own tool windows, or to the dialog that customizes
+  // the bars, keeps the bars.
   if (AWnd != nullptr && IsWindow(AWnd) && !qxBarIsAnotherProcessWindow(AWnd) &&
       (Application == nullptr || AWnd != Application->GetHandle()) && !is_form_window(AWnd))
     return;
+  if (TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm();
+      AWnd != nullptr && GetIsCustomizing() && dialog != nullptr && window_of(dialog) == AWnd)
+    return;
+  // A bar whose selected control cannot go now stays.
   for (TqxBarControl* control : floating_bar_controls(FBars.get()))
-    if (IsWindowVisible(control->GetHandle())) control->Hide();
+    if (IsWindowVisible(control->GetHandle()) && control->CanBeHidden()) control->Hide();
   if (!AForce && top_wnd != nullptr) SendMessageW(top_wnd, WM_NCACTIVATE, FALSE, 0);
 }
 
@@ -333,10 +360,7 @@ void TqxBarManager::ShowItemHelp(TqxBarItemControl* AItemControl, TCustomqxBarCo
   const int own = AItemControl != nullptr && AItemControl->GetItem() != nullptr
                       ? AItemControl->GetItem()->GetHelpContext()
                       : 0;
-  // A bar window's context is its manager's.
-  TqxBarManager* bar_manager = ABarControl != nullptr ? ABarControl->GetBarManager() : nullptr;
-  const int context =
-      own != 0 ? own : (bar_manager != nullptr ? bar_manager->GetHelpContext() : FHelpContext);
+  const int context = own != 0 ? own : (ABarControl != nullptr ? ABarControl->GetHelpContext() : 0);
   TRect bounds = AItemControl != nullptr ? AItemControl->GetItemBounds() : TRect();
   TCustomqxBarControl* parent = AItemControl != nullptr ? AItemControl->GetParent() : nullptr;
   if (parent != nullptr && parent->HandleAllocated())
@@ -388,6 +412,12 @@ void TqxBarManager::FitFloatingBarsToWorkArea() {
       SetWindowPos(control->GetHandle(), nullptr, moved.Left, moved.Top, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     else {
+      // The developer did not move the bar: the form is not modified by it.
+      LockDesignerModified(true);
+      struct Unlock {
+        TqxBarManager* Manager;
+        ~Unlock() { Manager->LockDesignerModified(false, false); }
+      } unlock{this};
       bar->SetFloatLeft(moved.Left);
       bar->SetFloatTop(moved.Top);
     }

@@ -1367,11 +1367,16 @@ void TqxBarSubMenuControl::MouseMoveDefault(TShiftState AShift, const TPoint& AP
     KillScrollTimer();
     Invalidate();
   }
+  // A hint shown goes once the mouse moves on; one the move itself brought up at once (a hint
+  // vanished just before) stays.
+  THintWindow* hint = qxBarHintWindow();
+  const bool hint_was_shown =
+      hint != nullptr && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle());
   TCustomqxBarControl::MouseMoveDefault(AShift, APoint, AControl);
   if (!guard.Alive()) return;
-  // A hint shown goes once the mouse moves on.
-  if (THintWindow* hint = qxBarHintWindow();
-      moved && hint != nullptr && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle()))
+  hint = qxBarHintWindow();
+  if (moved && hint_was_shown && hint != nullptr && hint->HandleAllocated() &&
+      IsWindowVisible(hint->GetHandle()))
     if (TqxBarManager* manager = GetBarManager()) manager->HideHint();
   if (guard.Alive() && HasDetachCaption()) {
     TRect offsets;

@@ -1188,11 +1188,7 @@ void TqxBarControl::RecalcNonClientArea() {
 }
 
 void TqxBarControl::RefreshStyle() {
-  TqxBarManager* manager = GetBarManager();
-  if (manager == nullptr || manager->GetStyle() != bmsStandard || manager->GetIsCustomizing())
-    SetControlStyle(GetControlStyle() + TControlStyle{csDoubleClicks});
-  else
-    SetControlStyle(GetControlStyle() - TControlStyle{csDoubleClicks});
+  UpdateDoubleClicks();
   if (!HandleAllocated()) return;
   CalcMetrics();
   // A floating bar takes its new frame in place: its window is not hidden and shown again, which

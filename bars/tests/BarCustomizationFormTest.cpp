@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,6 +281,39 @@ TEST_F(BarCustomizationFormTest, TheFormStaysActiveForItsBarsWhileTheDialogHasTh
   EXPECT_EQ(GetFocus() == form->GetHandle() || IsChild(form->GetHandle(), GetFocus()), true);
 }
 
+// The windows hidden, in order.
+std::vector<HWND> hidden_windows;
+LRESULT note_hidden_windows(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(ALParam);
+  if (ACode == HC_ACTION && message->message == WM_WINDOWPOSCHANGED &&
+      (reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags & SWP_HIDEWINDOW) != 0)
+    hidden_windows.push_back(message->hwnd);
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+// The dialog taking the activation from the form is a tool window of the form: the floating bars
+// do not leave for the while (at design time, where the form does not count as taken over). Another
+// form taking it sends them away.
+TEST_F(BarCustomizationFormTest, TheDialogTakingTheActivationLeavesTheFloatingBarsInPlace) {
+  Manager->SetHideFloatingBarsWhenInactive(true);
+  TqxBar* floating = NewBar(u"Floating", true);
+  const HWND bar = floating->GetControl()->GetHandle();
+  Design();
+  hidden_windows.clear();
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, note_hidden_windows, nullptr, GetCurrentThreadId());
+  TTestCustomizationForm* form = Open();
+  UnhookWindowsHookEx(hook);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(GetActiveWindow(), form->GetHandle());
+  EXPECT_EQ(std::count(hidden_windows.begin(), hidden_windows.end(), bar), 0);
+  EXPECT_TRUE(IsWindowVisible(bar));
+  auto* other = NewObject<TForm>(Application);
+  other->SetBounds(700, 100, 200, 100);
+  other->Show();
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(bar));
+}
+
 // --- the lists ------------------------------------------------------------------------------------------
 
 // The selected commands move one place as a block; at the ends they stay where they are.
@@ -536,6 +570,51 @@ TEST_F(BarCustomizationFormTest, TheDisabledFormsToolbarsTakeTheMouseWhileCustom
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
   ASSERT_NE(controller->GetCustomizationPopup(), nullptr);
   EXPECT_EQ(controller->GetCustomizingItemLink(), link);
+  controller->GetCustomizationPopup()->HideAll(bcrCancel);
+  Pump();
+}
+
+// The mouse messages a toolbar of the disabled form hears of, in the order they reach it: the
+// hit test, and the mouse message each cursor request is made for (the disabled form's messages
+// come in their non-client forms).
+std::vector<UINT> toolbar_messages;
+WNDPROC toolbar_proc = nullptr;
+LRESULT recording_toolbar_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_NCHITTEST) toolbar_messages.push_back(WM_NCHITTEST);
+  if (AMsg == WM_SETCURSOR) toolbar_messages.push_back(HIWORD(ALParam));
+  return CallWindowProcW(toolbar_proc, AWnd, AMsg, AWParam, ALParam);
+}
+
+// While a customizing popup is open, a toolbar of the disabled form under the mouse is hit-tested
+// and sets the cursor for every mouse message, also for one the open popup keeps from it.
+TEST_F(BarCustomizationFormTest, AToolbarUnderTheMouseSetsTheCursorBeforeTheOpenMenusHaveTheirSay) {
+  TqxBar* tools = NewBar(u"Tools");
+  TqxBar* edit = NewBar(u"Edit");
+  ASSERT_NE(Open(), nullptr);
+  const TPoint p =
+      tools->GetControl()->ClientToScreen(tools->GetItemLinks()->LinkAt(0)->GetItemRect().CenterPoint());
+  kx::win::InjectMouseMove(POINT{p.X, p.Y});
+  kx::win::InjectMouseButton(VK_RBUTTON, true);
+  kx::win::InjectMouseButton(VK_RBUTTON, false);
+  Pump();
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  ASSERT_NE(controller->GetCustomizationPopup(), nullptr);
+  const HWND wnd = edit->GetControl()->GetHandle();
+  const TPoint q =
+      edit->GetControl()->ClientToScreen(edit->GetItemLinks()->LinkAt(0)->GetItemRect().CenterPoint());
+  toolbar_messages.clear();
+  toolbar_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recording_toolbar_proc)));
+  kx::win::InjectMouseMove(POINT{q.X, q.Y});
+  Pump();
+  EXPECT_EQ(toolbar_messages, (std::vector<UINT>{WM_NCHITTEST, WM_NCMOUSEMOVE}));
+  // The release of a button the open popup never saw pressed is not the toolbar's to take.
+  toolbar_messages.clear();
+  kx::win::InjectMouseButton(VK_MBUTTON, false);
+  Pump();
+  EXPECT_EQ(toolbar_messages, (std::vector<UINT>{WM_NCHITTEST, WM_NCMBUTTONUP}));
+  EXPECT_NE(controller->GetCustomizationPopup(), nullptr) << "the popup stays open";
+  SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(toolbar_proc));
   controller->GetCustomizationPopup()->HideAll(bcrCancel);
   Pump();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "BarTestBars.h"
 #include "BarTestClasses.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
@@ -61,6 +62,19 @@ class TMDIRecordingManager : public TqxBarManager {
   TqxBarPainterClass ChoosePainterClass() override { return TMDIRecordingPainter::StaticClass(); }
 };
 
+// A button whose control cannot go while it is selected, as an edit holding a bad value cannot.
+class TPinnedButtonControl : public TqxBarButtonControl {
+  KX_CLASS(TPinnedButtonControl, TqxBarButtonControl)
+  using TqxBarButtonControl::TqxBarButtonControl;
+  bool CanBeHidden() override { return false; }
+};
+
+class TPinnedButton : public TqxBarButton {
+  KX_CLASS(TPinnedButton, TqxBarButton)
+  using TqxBarButton::TqxBarButton;
+  TqxBarItemControlClass GetControlClass(bool) override { return TPinnedButtonControl::StaticClass(); }
+};
+
 class TMDIFrameForm : public TForm {
   KX_CLASS(TMDIFrameForm, TForm)
   explicit TMDIFrameForm(TComponent* AOwner) : TForm(AOwner) {
@@ -93,6 +107,8 @@ class TMDIChildForm : public TForm {
 KX_CLASS_INFO(TMDIRecordingPainter) {}
 KX_CLASS_INFO(TMDIFadingPainter) {}
 KX_CLASS_INFO(TMDIRecordingManager) {}
+KX_CLASS_INFO(TPinnedButtonControl) {}
+KX_CLASS_INFO(TPinnedButton) {}
 KX_CLASS_INFO(TMDIFrameForm) {}
 KX_CLASS_INFO(TMDIChildForm) {}
 
@@ -164,6 +180,27 @@ TEST_F(BarFormMessagesTest, FloatingBarsLeaveWithTheProgramsActivationAndComeBac
   EXPECT_TRUE(Manager->GetMainFormActive());
 }
 
+// A floating bar whose selected control cannot go now stays when the program loses the foreground;
+// the others leave.
+TEST_F(BarFormMessagesTest, AFloatingBarThatCannotBeHiddenStaysWhenTheProgramIsLeft) {
+  TqxBar* pinned = Manager->GetBars()->Add();
+  pinned->SetCaption(u"Pinned");
+  TqxBarItem* button = Manager->AddItem(TPinnedButton::StaticClass());
+  pinned->GetItemLinks()->Add(button);
+  pinned->SetFloatLeft(800);
+  pinned->SetFloatTop(500);
+  pinned->SetVisible(true);
+  Pump();
+  kx::win::InjectMouseMove(centre_of(control_of(pinned), button->GetLink(0)->GetItemRect()));
+  Pump();
+  ASSERT_EQ(control_of(pinned)->GetSelectedControl(), button->GetLink(0)->GetControl());
+  SwitchToOtherProgram();
+  EXPECT_TRUE(IsWindowVisible(control_of(pinned)->GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(FloatingWindow()));
+  SwitchBack();
+  EXPECT_TRUE(IsWindowVisible(FloatingWindow()));
+}
+
 TEST_F(BarFormMessagesTest, AModalBoxKeepsTheFloatingBarsAndAnotherFormHidesThem) {
   // A box of the program's own that disables the form (a modal message box) is no form.
   HWND box = CreateWindowExW(0, u"STATIC", u"Box", WS_POPUP, 200, 200, 100, 50, Form->GetHandle(), nullptr,
@@ -220,6 +257,7 @@ TEST_F(BarFormMessagesTest, F1OverAnItemAsksForItsHelpOrTheBarsHelp) {
     return true;
   }));
   Manager->SetHelpContext(9);
+  control_of(Floating)->SetHelpContext(4);
   TqxBarItemLinks* links = Floating->GetItemLinks();
   TqxBarItem* own = Manager->AddItem(TqxBarButton::StaticClass());
   own->SetHelpContext(5);
@@ -235,12 +273,13 @@ TEST_F(BarFormMessagesTest, F1OverAnItemAsksForItsHelpOrTheBarsHelp) {
   using Requests = std::vector<std::pair<WORD, LONG_PTR>>;
   press_f1_over(1);
   press_f1_over(0);
-  EXPECT_EQ(requests, (Requests{{HELP_CONTEXT, 5}, {HELP_CONTEXT, 9}})) << "without the help border icon";
+  EXPECT_EQ(requests, (Requests{{HELP_CONTEXT, 5}, {HELP_CONTEXT, 4}})) << "without the help border icon";
 
   // With the help border icon: a pop-up under the item when the item has a context of its own.
   requests.clear();
   Form->SetBorderIcons({biSystemMenu, biHelp});
   Pump();
+  control_of(Floating)->SetHelpContext(4); // a new window may have come with the form's
   press_f1_over(1);
   press_f1_over(0);
   TqxBarControl* bar = control_of(Floating);
@@ -249,7 +288,7 @@ TEST_F(BarFormMessagesTest, F1OverAnItemAsksForItsHelpOrTheBarsHelp) {
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0], (std::pair<WORD, LONG_PTR>{HELP_SETPOPUP_POS, MAKELONG(bottom.X, bottom.Y)}));
   EXPECT_EQ(requests[1], (std::pair<WORD, LONG_PTR>{HELP_CONTEXTPOPUP, 5}));
-  EXPECT_EQ(requests[2], (std::pair<WORD, LONG_PTR>{HELP_CONTEXTPOPUP, 9}));
+  EXPECT_EQ(requests[2], (std::pair<WORD, LONG_PTR>{HELP_CONTEXTPOPUP, 4}));
   Application->SetOnHelp(nullptr);
 }
 
@@ -354,6 +393,26 @@ TEST_F(BarFormMessagesTest, SwitchingToAnotherProgramTellsTheBarOfTheSelectedIte
   EXPECT_EQ(bar->GetSelectedControl(), nullptr);
   EXPECT_EQ(bar->GetViewState(), bvsNormal);
   EXPECT_EQ(bar->GetLastMousePos(), TPoint(-1, -1));
+}
+
+// The menus that close because the program lost the foreground run their handlers in a program
+// already known to be in the background.
+TEST_F(BarFormMessagesTest, MenusClosedBySwitchingToAnotherProgramSeeItInTheBackground) {
+  TqxBarSubItem* file = nullptr;
+  TqxBar* menu = NewFileMenuBar(Manager, file);
+  Pump();
+  std::vector<bool> foreground;
+  file->SetOnCloseUp([&](TObject*) { foreground.push_back(qxBarApplicationIsForeground()); });
+  kx::win::InjectClick(centre_of(control_of(menu), file->GetLink(0)->GetItemRect()));
+  Pump();
+  ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr);
+  ASSERT_TRUE(qxBarApplicationIsForeground());
+  SwitchToOtherProgram();
+  EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_EQ(foreground, std::vector<bool>{false});
+  SwitchBack();
+  EXPECT_TRUE(qxBarApplicationIsForeground());
+  file->SetOnCloseUp(nullptr);
 }
 
 TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) {

@@ -704,28 +704,53 @@ TEST_F(BarHintsTest, AHintObjectGivesTheTextUnlessItIsDisabledAndSuchHintsAreOff
   EXPECT_FALSE(Showing());
 }
 
+// The mouse goes from one button of a toolbar over the group's separator to the next: the empty
+// place between them takes the hint away, and for 400 ms the next one shows without the pause.
 TEST_F(BarHintsTest, AHintFollowingOneThatJustVanishedShowsAtOnce) {
+  Form->SetBounds(0, 0, 500, 300);
+  Form->Show();
   TqxBarManager* manager = NewObject<TqxBarManager>(Form);
-  auto* bar = NewObject<TTestBarControl>(Form);
-  manager->ActivateHint(true, u"First", nullptr);
-  Wait(1000);
+  TqxBar* bar = manager->GetBars()->Add();
+  std::vector<TqxBarItemLink*> links;
+  for (const char16_t* caption : {u"Play", u"Stop"}) {
+    TqxBarItem* button = manager->AddButton();
+    button->SetCaption(caption);
+    button->SetHint(caption);
+    links.push_back(bar->GetItemLinks()->Add(button));
+  }
+  links[1]->SetBeginGroup(true);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TCustomqxBarControl* control = bar->GetControl();
+  const TRect play = links[0]->GetItemRect(), stop = links[1]->GetItemRect();
+  ASSERT_GT(stop.Left, play.Right) << "a separator lies between";
+  auto at = [&](int X) {
+    const TPoint p = control->ClientToScreen(TPoint(X, (play.Top + play.Bottom) / 2));
+    kx::win::InjectMouseMove(POINT{p.X, p.Y});
+    Pump();
+  };
+  const int gap = (play.Right + stop.Left) / 2;
+  const UINT pause = manager->GetHintShowPause();
+  at(play.CenterPoint().X);
+  Wait(pause);
   ASSERT_TRUE(Showing());
-  qxBarSetActiveBarControl(bar);
-  manager->ActivateHint(true, String(), nullptr); // the mouse left the button for an empty place
-  EXPECT_FALSE(Showing());
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Play");
+  at(gap);
+  EXPECT_FALSE(Showing()) << "nothing to show over the separator";
   Wait(399);
-  manager->ActivateHint(true, u"Second", nullptr);
+  at(stop.CenterPoint().X);
   EXPECT_TRUE(Showing()) << "within 400 ms";
+  EXPECT_EQ(qxBarHintWindow()->GetCaption(), u"Stop");
 
-  manager->ActivateHint(true, String(), nullptr);
+  at(gap);
   Wait(400);
-  manager->ActivateHint(true, u"Third", nullptr);
+  at(play.CenterPoint().X);
   EXPECT_FALSE(Showing()) << "after 400 ms the pause applies again";
-  Wait(1000);
+  Wait(pause);
   EXPECT_TRUE(Showing());
   manager->HideHint();
   EXPECT_FALSE(Showing());
-  qxBarSetActiveBarControl(nullptr);
 }
 
 } // namespace

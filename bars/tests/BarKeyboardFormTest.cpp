@@ -183,6 +183,32 @@ TEST_F(BarKeyboardFormTest, F10CtrlTabAndTheArrowsReachTheToolbarsEditAndComboWh
                                       kx::testing::kAntiAliasedText);
 }
 
+// F10 let go selects the main menu whatever came between its press and release: a click that
+// ended an Alt press leaves F10 as it is.
+TEST_F(BarKeyboardFormTest, F10ReleasedSelectsTheMainMenuAlsoAfterAClick) {
+  kx::win::InjectKey(VK_F10, true);
+  Pump();
+  const TPoint p = Sink->ClientToScreen(TPoint(5, 5));
+  kx::win::InjectClick(POINT{p.X, p.Y});
+  Pump();
+  EXPECT_EQ(Selected(), nullptr);
+  kx::win::InjectKey(VK_F10, false);
+  Pump();
+  EXPECT_TRUE(Navigation->GetNavigationMode());
+  EXPECT_EQ(Selected(), ControlOf(File));
+  EXPECT_EQ(File->GetItemLinks()->GetBarControl(), nullptr) << "selected, not opened";
+  // Alt is another matter: a click between press and release ends it.
+  Keys({VK_ESCAPE});
+  ASSERT_EQ(Selected(), nullptr);
+  kx::win::InjectKey(VK_MENU, true);
+  Pump();
+  kx::win::InjectClick(POINT{p.X, p.Y});
+  Pump();
+  kx::win::InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Selected(), nullptr);
+}
+
 // A caption button the keyboard navigation selects looks hot, as one under the mouse does, and
 // cools down when the selection leaves it.
 TEST_F(BarKeyboardFormTest, ACaptionButtonSelectedForNavigationIsHot) {

@@ -9,23 +9,26 @@
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
-#include "bars/qxBarXPPainter.h"
 #include "bars/qxBarItem.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarXPPainter.h"
 #include "bars/qxBars.h"
 #include "foundation/qxOffice11.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/ImgList.h"
+#include "platform/framework/TypInfo.h"
 #include "platform/gdi/syscolors.h"
 
 #include "platform/win/input.h"
 #include "platform/win/settings.h"
 
 #include "BarFakeTheme.h"
+#include "BarTestBars.h"
 #include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 
@@ -504,6 +507,89 @@ TEST_F(BarManagerEffectsTest, AtDesignTimeTheDesignerNamesSelectsAndHearsOfNewOr
     c.Change();
     EXPECT_TRUE(other->GetModified()) << c.Name;
   }
+}
+
+// The form designer: it counts what it is told.
+struct CountingFormDesigner : IDesignerNotify {
+  void Modified() override { ++Count; }
+  int Count = 0;
+};
+
+// The options the customization dialog shows are the developer's too: written as the object
+// inspector writes them, each tells the form designer.
+TEST_F(BarManagerEffectsTest, AtDesignTimeTheDialogsOptionsTellTheFormDesigner) {
+  CountingFormDesigner designer;
+  Form->SetDesigner(&designer);
+  Form->SetDesigning(true, false);
+  Manager->SetDesigning(true, false);
+  struct Case {
+    const char16_t* Property;
+    std::int64_t Value;
+  };
+  const Case cases[] = {{u"MenuAnimations", maFade},
+                        {u"MenusShowRecentItemsFirst", 0},
+                        {u"ShowFullMenusAfterDelay", 0},
+                        {u"ShowHint", 0},
+                        {u"ShowShortCutInHint", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(UTF8Encode(c.Property));
+    const int before = designer.Count;
+    SetOrdProp(Manager, c.Property, c.Value);
+    EXPECT_EQ(GetOrdProp(Manager, c.Property), c.Value);
+    EXPECT_EQ(designer.Count, before + 1);
+    SetOrdProp(Manager, c.Property, c.Value);
+    EXPECT_EQ(designer.Count, before + 1) << "an unchanged value is no change";
+  }
+  Manager->SetDesigning(false, false);
+  Form->SetDesigning(false, false);
+  Form->SetDesigner(nullptr);
+}
+
+// Bars brought into a new work area are not the developer's change: the form stays unmodified.
+TEST_F(BarManagerEffectsTest, BarsFittedIntoTheWorkAreaLeaveTheFormDesignerAlone) {
+  CountingFormDesigner designer;
+  Form->SetDesigner(&designer);
+  Form->SetDesigning(true, false);
+  Manager->SetDesigning(true, false);
+  TqxBar* hidden = Manager->GetBars()->Add();
+  hidden->SetCaption(u"Hidden");
+  hidden->SetFloatLeft(1900);
+  hidden->SetFloatTop(1070);
+  hidden->SetFloatClientWidth(60);
+  hidden->SetFloatClientHeight(30);
+  const int before = designer.Count;
+  SendMessageW(Form->GetHandle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+  EXPECT_LE(hidden->GetFloatLeft() + 60, 1920);
+  EXPECT_LE(hidden->GetFloatTop() + 30, 1080);
+  EXPECT_EQ(designer.Count, before);
+  hidden->SetFloatLeft(10);
+  EXPECT_EQ(designer.Count, before + 1) << "the notifications are held back only meanwhile";
+  Manager->SetDesigning(false, false);
+  Form->SetDesigning(false, false);
+  Form->SetDesigner(nullptr);
+}
+
+// Customizing takes double clicks on every bar, whatever the style; leaving it, a bar of the
+// standard style takes a double click as two presses again: the second closes the menu the first
+// opened.
+TEST_F(BarManagerEffectsTest, LeavingCustomizingGivesStandardBarsTheirSecondPressBack) {
+  Manager->SetStyle(bmsStandard);
+  TqxBarSubItem* file = nullptr;
+  TqxBar* menu = NewFileMenuBar(Manager, file, false);
+  Manager->Customizing(true);
+  Pump();
+  menu->SetVisible(true); // the bar's window is made while customizing
+  Pump();
+  Manager->Customizing(false);
+  Pump();
+  const TRect r = file->GetLink(0)->GetItemRect();
+  const TPoint p = menu->GetControl()->ClientToScreen(r.CenterPoint());
+  kx::win::InjectClick(POINT{p.X, p.Y});
+  Pump();
+  ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr) << "the first press opens the menu";
+  kx::win::InjectClick(POINT{p.X, p.Y});
+  Pump();
+  EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
 }
 
 class BarThemedManagerTest : public BarManagerOptionsTest {

@@ -233,6 +233,16 @@ TEST_F(BarManagerStreamTest, CategoryValuesAreStoredUnlessAnAncestorHasTheSame) 
       << "another count";
 }
 
+// A manager that forbids no docking stores nothing of it; one that forbids a side keeps it.
+TEST_F(BarManagerStreamTest, NotDockingIsStoredOnlyWhenItForbidsASide) {
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->SetName(u"BarManager1");
+  EXPECT_EQ(Written(Form).find("NotDocking"), std::string::npos);
+  manager->SetNotDocking(TqxBarDockingStyles{dsLeft, dsBottom});
+  EXPECT_NE(Written(Form).find("NotDocking"), std::string::npos);
+  EXPECT_EQ(qxBarManagerOfOwner(ReadBack(Form))->GetNotDocking(), (TqxBarDockingStyles{dsLeft, dsBottom}));
+}
+
 TEST_F(BarManagerStreamTest, AtDesignTimeBrokenLinksAreOfferedForDeletion) {
   RegisterClasses({TqxBarSubItem::StaticClass()});
   auto* manager = NewObject<TqxBarManager>(Form);

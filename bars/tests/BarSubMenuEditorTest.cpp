@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarSubMenuEditor.h"
+#include "bars/qxBars.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -111,6 +115,56 @@ TEST_F(BarSubMenuEditorTest, OpeningCustomizesAndShowsTheMenuBelowTheEditorWhich
   Pump();
   EXPECT_EQ(qxBarActiveSubMenuEditor(), nullptr);
   EXPECT_EQ(Menu->GetSubMenuControl(), nullptr);
+}
+
+// The windows shown, in order.
+std::vector<HWND> shown_windows;
+LRESULT note_shown_windows(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(ALParam);
+  if (ACode == HC_ACTION && message->message == WM_SHOWWINDOW && message->wParam)
+    shown_windows.push_back(message->hwnd);
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+// The editor hides with the customized form, its menu too, and comes back with the form after the
+// dialog, without taking the activation.
+TEST_F(BarSubMenuEditorTest, TheEditorHidesAndShowsWithTheCustomizedForm) {
+  TqxBar* floating = Manager->GetBars()->Add();
+  floating->GetItemLinks()->Add(NewItem(u"Play"));
+  floating->SetFloatLeft(600);
+  floating->SetFloatTop(500);
+  floating->SetVisible(true);
+  qxBarShowSubMenuEditor(Menu->GetItemLinks());
+  Pump();
+  TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor();
+  ASSERT_NE(editor, nullptr);
+  TForm* dialog = qxBarActiveCustomizationForm();
+  ASSERT_NE(dialog, nullptr);
+  const HWND bar = floating->GetControl()->GetHandle();
+  ASSERT_TRUE(IsWindowVisible(bar));
+  const HWND menu = Menu->GetItemLinks()->GetBarControl()->GetHandle();
+  Form->Hide();
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(editor->GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(menu)) << "the menu goes with its editor";
+  EXPECT_FALSE(IsWindowVisible(dialog->GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(bar));
+  shown_windows.clear();
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, note_shown_windows, nullptr, GetCurrentThreadId());
+  ShowWindow(Form->GetHandle(), SW_SHOWNA);
+  Pump();
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(IsWindowVisible(editor->GetHandle()));
+  EXPECT_NE(GetActiveWindow(), editor->GetHandle());
+  std::vector<HWND> order;
+  for (HWND wnd : shown_windows)
+    if ((wnd == dialog->GetHandle() || wnd == editor->GetHandle() || wnd == bar) &&
+        std::find(order.begin(), order.end(), wnd) == order.end())
+      order.push_back(wnd);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order.front(), dialog->GetHandle()) << "the dialog first";
+  EXPECT_TRUE(std::find(order.begin(), order.end(), editor->GetHandle()) != order.end());
+  EXPECT_TRUE(std::find(order.begin(), order.end(), bar) != order.end());
 }
 
 TEST_F(BarSubMenuEditorTest, ASecondLinkListReusesTheEditor) {
