@@ -32,35 +32,6 @@ KX_CLASS_INFO(TqxBarQuickCustExtButtonControl) {}
 
 namespace {
 
-// An internal entry of AClass at the end of ALinks, owned by AList.
-TqxBarItemLink* add_internal_entry(TqxBarItemLinks* ALinks, TqxBarItemClass AClass, TComponentList* AList,
-                                   const String& ACaption, const TNotifyEvent& AOnClick, bool ABeginGroup) {
-  TqxBarItemLink* link = ALinks->AddItemOfClass(AClass, nullptr);
-  TqxBarItem* item = link->GetItem();
-  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
-    controller->AddInternalItem(item, AList);
-  item->SetCaption(ACaption);
-  item->SetOnClick(AOnClick);
-  item->SetTag(0);
-  link->SetBeginGroup(ABeginGroup);
-  return link;
-}
-
-void run_customize(TObject* ASender) {
-  auto* item = dynamic_cast<TqxBarItem*>(ASender);
-  if (TqxBarManager* manager = item != nullptr ? item->GetBarManager() : nullptr) manager->Customizing(true);
-}
-
-// The customize entry: only where the manager may be customized.
-void add_customize_entry(TqxBarItemLinks* ALinks, TComponentList* AList, bool ABeginGroup) {
-  TqxBarManager* manager = ALinks->GetBarManager();
-  if (manager == nullptr || !manager->GetCanCustomize()) return;
-  TqxBarItemLink* link = add_internal_entry(ALinks, TqxBarQuickCustExtButton::StaticClass(), AList,
-                                            kxTranslatedResString(&qxSBAR_CUSTOMIZE), TNotifyEvent(&run_customize),
-                                            ABeginGroup);
-  link->GetItem()->SetEnabled(!qxBarIsCustomizationFormActive());
-}
-
 void free_quick_popup(TqxBarPopupControl*& APopup) {
   TqxBarPopupControl* popup = APopup;
   APopup = nullptr;
@@ -411,19 +382,21 @@ void TqxBarControl::FillQuickCustomizeLinks(TqxBarItemLinks* ALinks) {
   // The entries live as long as the popup does.
   TComponentList* list = FQuickPopup != nullptr ? FQuickPopup->GetInternalItems() : nullptr;
   auto* item = NewObject<TqxBarQuickCustItem>(manager->GetOwner());
-  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
-    controller->AddInternalItem(item, list);
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (controller != nullptr) controller->AddInternalItem(item, list);
   for (int i = 0; i < links->GetAvailableItemCount(); ++i) {
     TqxBarItemLink* link = links->AvailableItemAt(i);
     if (link->GetControl() != nullptr && !link->GetControl()->IsCustomizable()) continue;
     ALinks->Add(item)->SetData(reinterpret_cast<std::intptr_t>(link));
   }
+  if (controller == nullptr) return;
+  // The controller keeps these two: their menu is gone by the time they are clicked.
   const bool reset = manager->CanResetBars() && FBar != nullptr && FBar->CanReset();
   if (reset)
-    add_internal_entry(ALinks, TqxBarQuickCustExtButton::StaticClass(), list,
-                       kxTranslatedResString(&qxSBAR_RESETTOOLBAR), TNotifyEvent(this, &TqxBarControl::ResetBar),
-                       true);
-  add_customize_entry(ALinks, list, !reset);
+    controller->AddInternalItem(ALinks, TqxBarQuickCustExtButton::StaticClass(),
+                                kxTranslatedResString(&qxSBAR_RESETTOOLBAR),
+                                TNotifyEvent(this, &TqxBarControl::ResetBar), 0, true);
+  controller->AddCustomizeItem(ALinks, TqxBarQuickCustExtButton::StaticClass(), !reset);
 }
 
 void TqxBarControl::ResetBar(TObject*) {

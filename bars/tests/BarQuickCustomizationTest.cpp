@@ -11,6 +11,7 @@
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarGroup.h"
@@ -18,11 +19,12 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarNavigationController.h"
-#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarQuickCustomization.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/MsgBox.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
 #include "platform/win/clock.h"
@@ -130,6 +132,32 @@ protected:
     auto* item = dynamic_cast<TqxBarQuickAccessItem*>(entry->GetItem());
     Click(CentreOf(APopup, entry->GetItemRect()));
     return OpenPopup() == APopup ? item : nullptr;
+  }
+
+  static void Key(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    Pump();
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  }
+  // A shown bar "Tools" of buttons "One" and "Two" on a form read from a stream, so that the
+  // manager can reset it.
+  TqxBar* StoredBar() {
+    RegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
+    NewBar(Manager, {u"One", u"Two"}, false);
+    TMemoryStream stream;
+    stream.WriteComponent(Form);
+    stream.SetPosition(0);
+    auto* copy = NewObject<TForm>(nullptr);
+    copy->SetBounds(100, 100, 800, 500);
+    stream.ReadComponent(copy);
+    UnRegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
+    TqxBarManager* manager = qxBarManagerOfOwner(copy);
+    EXPECT_TRUE(manager->CanResetBars());
+    copy->Show();
+    TqxBar* bar = manager->GetBars()->BarAt(0);
+    EXPECT_TRUE(bar->CanReset());
+    return ShowBar(bar, NewDock(copy, manager, 600));
   }
 
   TqxBarManager* Manager = nullptr;
@@ -370,23 +398,7 @@ TEST_F(BarQuickCustomizationTest, ALinkThatGoesWhileThePopupIsOpenTakesItsEntrie
 }
 
 TEST_F(BarQuickCustomizationTest, TheResetEntryTakesTheGroupLineFromTheCustomizeEntry) {
-  // A bar of a stored form can be reset.
-  RegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
-  NewBar(Manager, {u"One", u"Two"}, false);
-  TMemoryStream stream;
-  stream.WriteComponent(Form);
-  stream.SetPosition(0);
-  auto* copy = NewObject<TForm>(nullptr);
-  copy->SetBounds(100, 100, 800, 500);
-  stream.ReadComponent(copy);
-  UnRegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
-  TqxBarManager* manager = qxBarManagerOfOwner(copy);
-  ASSERT_NE(manager, nullptr);
-  ASSERT_TRUE(manager->CanResetBars());
-  copy->Show();
-  TqxBar* bar = manager->GetBars()->BarAt(0);
-  ASSERT_TRUE(bar->CanReset());
-  ShowBar(bar, NewDock(copy, manager, 600));
+  TqxBar* bar = StoredBar();
   ClickMark(bar);
   TqxBarQuickControl* popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
@@ -398,6 +410,54 @@ TEST_F(BarQuickCustomizationTest, TheResetEntryTakesTheGroupLineFromTheCustomize
   EXPECT_FALSE(entries->LinkAt(3)->GetBeginGroup());
 }
 
+// "&Reset Toolbar" asks and resets the bar, "&Customize..." opens the customization dialog: chosen
+// with the mouse and with the keys, after the menus they sit in have closed.
+TEST_F(BarQuickCustomizationTest, TheResetAndCustomizeEntriesDoTheirWorkByMouseAndByKeys) {
+  TqxBar* bar = StoredBar();
+  TqxBarManager* manager = bar->GetBarManager();
+  auto& answers = detail::message_box_answers();
+  auto& log = detail::message_box_log();
+  // The sub-menu's entry by its caption, chosen by a click or by Up from the first entry and Return.
+  auto choose = [&](const String& ACaption, bool AByKeys) {
+    ClickMark(bar);
+    TqxBarQuickControl* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    TqxBarQuickAccessItem* access = OpenQuickAccess(popup);
+    ASSERT_NE(access, nullptr);
+    TqxBarItemLinks* entries = access->GetItemLinks();
+    TCustomqxBarControl* menu = entries->GetBarControl();
+    ASSERT_NE(menu, nullptr);
+    int at = entries->GetCount() - 1;
+    while (at >= 0 && entries->LinkAt(at)->GetCaption() != ACaption) --at;
+    ASSERT_GE(at, 0);
+    if (!AByKeys) {
+      Click(CentreOf(menu, entries->LinkAt(at)->GetItemRect()));
+      return;
+    }
+    for (int i = 0; i <= at; ++i) Key(VK_DOWN);
+    ASSERT_EQ(menu->GetSelectedControl(), entries->LinkAt(at)->GetControl());
+    Key(VK_RETURN);
+  };
+  for (bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "by keys" : "by mouse");
+    bar->GetItemLinks()->LinkAt(1)->Free();
+    ASSERT_EQ(bar->GetItemLinks()->GetCount(), 1);
+    log.clear();
+    answers.assign({IDOK});
+    choose(u"&Reset Toolbar", byKeys);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, u"Are you sure you want to reset the changes made to the 'Tools' toolbar?");
+    EXPECT_EQ(bar->GetItemLinks()->GetCount(), 2) << "the removed link is back";
+    EXPECT_EQ(OpenPopup(), nullptr);
+
+    choose(u"&Customize...", byKeys);
+    EXPECT_TRUE(manager->GetIsCustomizing());
+    EXPECT_NE(qxBarActiveCustomizationForm(), nullptr);
+    EXPECT_EQ(OpenPopup(), nullptr);
+    manager->Customizing(false);
+    Pump();
+  }
+}
 TEST_F(BarQuickCustomizationTest, PressingTheMarkAgainClosesThePopupWithoutReopeningIt) {
   TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600));
   TqxBarControl* control = ControlOf(bar);
