@@ -135,7 +135,7 @@ class TqxBarItemLinks : public TCollection {
   void NotifyOwnerModified();
 
   TqxBarManager* GetBarManager() const { return FBarManager; }
-  // The owner moved to another manager before any link was made (a stored definition is read).
+  // The owner moved to another manager; the links keep their items.
   void SetBarManager(TqxBarManager* AValue) { FBarManager = AValue; }
   TqxBarItemOptions* GetItemOptions() const { return FItemOptions.get(); }
   void SetItemOptions(TqxBarItemOptions* AValue) { FItemOptions->Assign(AValue); }

@@ -8,6 +8,7 @@
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarWindowRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/CtlMessages.h"
 #include "platform/framework/Forms.h"
@@ -96,6 +97,7 @@ TqxBarCustomPopupMenu::TqxBarCustomPopupMenu(TComponent* AOwner)
 }
 
 TqxBarCustomPopupMenu::~TqxBarCustomPopupMenu() {
+  kxNilObjectLinks(this);
   FFont->OnChange = nullptr;
   FItemLinks->DestroyBarControl();
 }
@@ -108,11 +110,7 @@ void TqxBarCustomPopupMenu::SetBarManager(TqxBarManager* AValue) {
   if (AValue == nullptr || AValue == FBarManager) return;
   if (FBarManager != nullptr) FBarManager->GetPopupMenus()->Remove(this);
   TqxBarComponent::SetBarManager(AValue);
-  // The links of the old manager cannot come along.
-  TqxBarItemLinksClass linksClass = FItemLinks->ClassType();
-  bool useRecentItems = FItemLinks->GetUseRecentItems();
-  FItemLinks.reset(linksClass.Create(AValue, static_cast<IqxBarLinksOwner*>(this)));
-  FItemLinks->SetUseRecentItems(useRecentItems);
+  FItemLinks->SetBarManager(AValue);
   AValue->GetPopupMenus()->Add(this);
 }
 
@@ -172,8 +170,16 @@ void TqxBarCustomPopupMenu::MenuShown(TObject*) {
 
 void TqxBarCustomPopupMenu::MenuClosed(TObject*, TqxBarCloseUpReason AReason) {
   FPopupMenuVisible = false;
-  DoCloseUp();
-  if (FOnCloseUpEx) FOnCloseUpEx(this, AReason);
+  // OnCloseUp may free the menu.
+  TkxObjectLink* self = kxNewObjectLink(this);
+  try {
+    DoCloseUp();
+    if (self->Ref != nullptr && FOnCloseUpEx) FOnCloseUpEx(this, AReason);
+  } catch (...) {
+    kxFreeObjectLink(self);
+    throw;
+  }
+  kxFreeObjectLink(self);
 }
 
 bool TqxBarCustomPopupMenu::IsShortCutKey(TWMKey& AMessage) {
@@ -254,18 +260,29 @@ void TqxBarCustomPopupMenu::Popup(int X, int Y) {
   params.OnPopup = TNotifyEvent(this, &TqxBarCustomPopupMenu::MenuShown);
   params.ShowAnimation = FShowAnimation;
   window->SetPopupParams(params);
+  // The menu's handlers (OnPopup, OnCloseUp, its entries') may free it.
+  TkxObjectLink* self = kxNewObjectLink(this);
   try {
-    window->Show();
+    try {
+      window->Show();
+    } catch (...) {
+      if (self->Ref != nullptr)
+        if (TCustomqxBarControl* shown = FItemLinks->GetBarControl()) shown->HideAll(bcrCancel);
+      throw;
+    }
+    if (self->Ref != nullptr && FUseOwnMessageLoop) RunMessageLoop(self);
   } catch (...) {
-    if (TCustomqxBarControl* shown = FItemLinks->GetBarControl()) shown->HideAll(bcrCancel);
+    kxFreeObjectLink(self);
     throw;
   }
-  if (FUseOwnMessageLoop) RunMessageLoop();
+  kxFreeObjectLink(self);
 }
 
-void TqxBarCustomPopupMenu::RunMessageLoop() {
-  // One message more than the menu needs is fetched: the one after the close.
-  for (;;) {
+void TqxBarCustomPopupMenu::RunMessageLoop(TkxObjectLink* ASelf) {
+  auto visible = [ASelf] {
+    return ASelf->Ref != nullptr && static_cast<TqxBarCustomPopupMenu*>(ASelf->Ref)->FPopupMenuVisible;
+  };
+  while (visible()) {
     MSG msg{};
     BOOL fetched = GetMessageW(&msg, nullptr, 0, 0);
     if (fetched == -1) break;
@@ -274,7 +291,7 @@ void TqxBarCustomPopupMenu::RunMessageLoop() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    if (!FPopupMenuVisible) {
+    if (!visible()) {
       // The menu closed while this message waited: it is the caller's loop's to handle.
       PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
       break;

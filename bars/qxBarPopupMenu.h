@@ -15,6 +15,7 @@
 #include "controls/kxControlsRoutines.h"
 #include "platform/framework/Graphics.h"
 
+class TkxObjectLink;
 class TqxBarItemControl;
 
 using TqxBarCloseUpEvent = TMethodEvent<TObject*, TqxBarCloseUpReason>;
@@ -157,7 +158,8 @@ protected:
 private:
   // Closes the open menus of the active bar unless the focus is theirs.
   void CloseActiveBarMenus();
-  void RunMessageLoop();
+  // Runs until the menu closes or goes; ASelf is a weak link to the menu.
+  void RunMessageLoop(TkxObjectLink* ASelf);
   bool IsFontStored() const { return FUseOwnFont; }
   void FontChanged(TObject* ASender);
 

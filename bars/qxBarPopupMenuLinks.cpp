@@ -4,6 +4,7 @@
 #include "bars/qxBarPopupMenu.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsWindowProc.h"
+#include "foundation/qxCoreClasses.h"
 
 KX_CLASS_INFO(TqxBarPopupMenuLink) {
   using L = TqxBarPopupMenuLink;
@@ -57,15 +58,29 @@ void TqxBarPopupMenuLink::WndProc(TMessage& AMessage) {
     return;
   }
   TControl* control = FControl;
-  FPrevOnContextPopup = control->GetOnContextPopup();
+  const TContextPopupEvent saved = control->GetOnContextPopup();
+  FPrevOnContextPopup = saved;
   control->SetOnContextPopup(TContextPopupEvent(this, &TqxBarPopupMenuLink::HandleContextPopup));
+  // An entry of the menu may free the control or this link: only a control that is left gets its
+  // handler back, and nothing of the link is read.
+  bool controlFreed = false;
+  TkxFreeNotificator* watch = NewObject<TkxFreeNotificator>(nullptr);
+  watch->SetOnFreeNotification([&controlFreed](TComponent*) { controlFreed = true; });
+  watch->AddSender(control);
+  auto restore = [&] {
+    if (!controlFreed) {
+      watch->RemoveSender(control);
+      control->SetOnContextPopup(saved);
+    }
+    watch->Free();
+  };
   try {
     hook->DefaultProc(AMessage);
   } catch (...) {
-    control->SetOnContextPopup(FPrevOnContextPopup);
+    restore();
     throw;
   }
-  control->SetOnContextPopup(FPrevOnContextPopup);
+  restore();
 }
 
 void TqxBarPopupMenuLink::HandleContextPopup(TObject* ASender, TPoint AMousePos, bool& AHandled) {

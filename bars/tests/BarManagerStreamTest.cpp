@@ -345,6 +345,32 @@ TEST_F(BarManagerStreamTest, ReadingADesignedFormWithAPopupMenuLeavesTheFormUnmo
   UnRegisterClasses({TqxBarPopupMenu::StaticClass()});
 }
 
+// A popup menu read before its form's manager starts with the manager made first, on another form;
+// the manager it names is found only after its links were read, and moving to it keeps them.
+TEST_F(BarManagerStreamTest, APopupMenuReadBeforeItsManagerKeepsItsLinks) {
+  RegisterClasses({TqxBarPopupMenu::StaticClass()});
+  auto* other = NewObject<TForm>(Application);
+  NewObject<TqxBarManager>(other);
+  auto* manager = NewObject<TqxBarManager>(Form);
+  manager->SetName(u"BarManager1");
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->SetName(u"Menu");
+  menu->GetItemLinks()->Add(AddItem(manager, u"Open", 0));
+  menu->GetItemLinks()->Add(AddItem(manager, u"Close", 0))->SetBeginGroup(true);
+  menu->SetComponentIndex(0);
+  TForm* copy = ReadBack(Form);
+  auto* read = dynamic_cast<TqxBarPopupMenu*>(copy->FindComponent(u"Menu"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetBarManager(), copy->FindComponent(u"BarManager1"));
+  EXPECT_EQ(read->GetItemLinks()->GetBarManager(), read->GetBarManager());
+  ASSERT_EQ(read->GetItemLinks()->GetCount(), 2);
+  EXPECT_EQ(read->GetItemLinks()->LinkAt(0)->GetItem(), copy->FindComponent(u"Open"));
+  EXPECT_EQ(read->GetItemLinks()->LinkAt(1)->GetItem(), copy->FindComponent(u"Close"));
+  EXPECT_TRUE(read->GetItemLinks()->LinkAt(1)->GetBeginGroup());
+  copy->Free();
+  UnRegisterClasses({TqxBarPopupMenu::StaticClass()});
+}
+
 // A link stored against the link an inherited form starts from names its item only where the two
 // differ; read while the inherited form loads, it answers the item it names before it is resolved.
 TEST_F(BarManagerStreamTest, ALinkAgainstItsAncestorNamesItsItemOnlyWhereTheyDiffer) {

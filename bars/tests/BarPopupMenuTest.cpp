@@ -1,15 +1,19 @@
+#include <functional>
 #include <vector>
 
 #include "BarTestClasses.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPopupMenu.h"
-#include "platform/framework/ActnList.h"
 #include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBars.h"
 #include "controls/kxControlsBase.h"
+#include "platform/framework/ActnList.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/WndMethods.h"
+#include "platform/win/input.h"
 
 namespace {
 
@@ -181,6 +185,36 @@ TEST_F(BarPopupMenuTest, PropertiesKeepTheirRules) {
   Menu->SetUseOwnFont(false);
   EXPECT_EQ(Menu->GetFont()->GetSize(), Manager->GetFont()->GetSize());
   EXPECT_FALSE(Menu->GetUseOwnFont());
+}
+
+// A menu moved to another manager keeps its links, which now belong to that manager, and leaves
+// the old manager's menus for the new one's.
+TEST_F(BarPopupMenuTest, AMenuMovedToAnotherManagerKeepsItsLinks) {
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetParent(Form);
+  auto* other = NewObject<TqxBarManager>(panel);
+  auto* open = NewObject<TqxBarButton>(Form);
+  auto* close = NewObject<TqxBarButton>(Form);
+  Menu->GetItemLinks()->Add(open);
+  Menu->GetItemLinks()->Add(close)->SetBeginGroup(true);
+  Menu->SetUseRecentItems(true);
+  TqxBarItemLinks* links = Menu->GetItemLinks();
+  Menu->SetBarManager(other);
+  EXPECT_EQ(Menu->GetBarManager(), other);
+  EXPECT_EQ(Menu->GetItemLinks(), links);
+  EXPECT_EQ(links->GetBarManager(), other);
+  ASSERT_EQ(links->GetCount(), 2);
+  EXPECT_EQ(links->LinkAt(0)->GetItem(), open);
+  EXPECT_EQ(links->LinkAt(1)->GetItem(), close);
+  EXPECT_TRUE(links->LinkAt(1)->GetBeginGroup());
+  EXPECT_TRUE(Menu->GetUseRecentItems());
+  EXPECT_EQ(Manager->GetPopupMenus()->IndexOf(Menu), -1);
+  EXPECT_GE(other->GetPopupMenus()->IndexOf(Menu), 0);
+  // Nil and the same manager change nothing.
+  Menu->SetBarManager(nullptr);
+  Menu->SetBarManager(other);
+  EXPECT_EQ(Menu->GetBarManager(), other);
+  EXPECT_EQ(links->GetCount(), 2);
 }
 
 TEST(BarPopupMenuWithoutManager, CannotBeMade) {
@@ -365,6 +399,184 @@ TEST_F(BarPopupMenuLinkTest, ALibraryControlUsesABarMenuAsItsPopupMenu) {
   const TPoint at = control->ClientToScreen({30, 40});
   ContextMenu(control, at);
   EXPECT_EQ(Recorder->Shown, std::vector<TPoint>{at});
+}
+
+// --- the real menu with its own loop ---------------------------------------------------------------
+
+// The real menu window and loop: what the user does is posted before Popup is called, so that the
+// menu's own loop reads it.
+class BarPopupMenuLoopTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    Form->SetBounds(100, 100, 600, 400);
+    Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetMenuAnimations(maNone);
+    Form->Show();
+    Pump();
+  }
+  TqxBarButton* NewEntry(TqxBarPopupMenu* AMenu, const char16_t* ACaption,
+                         std::function<void()> AOnClick = {}) {
+    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetCaption(ACaption);
+    button->SetOnClick([this, button, AOnClick](TObject*) {
+      Clicks.push_back(button->GetCaption());
+      if (AOnClick) AOnClick();
+    });
+    AMenu->GetItemLinks()->Add(button);
+    return button;
+  }
+  // Where the first entry of a menu shown at a point lies, from that point: a menu is shown once
+  // without its loop and freed.
+  POINT FirstEntryOffset() {
+    auto* probe = NewObject<TqxBarPopupMenu>(Form);
+    NewEntry(probe, u"Probe");
+    const POINT at{300, 200};
+    probe->PopupEx(at.x, at.y, 0, 0, false, nullptr, false);
+    TqxBarItemLink* link = probe->GetItemLinks()->LinkAt(0);
+    const TRect r = link->GetItemRect();
+    const TPoint centre =
+        link->GetBarControl()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    probe->Free();
+    Pump();
+    return POINT{centre.X - at.x, centre.Y - at.y};
+  }
+  static void PostClick(POINT APoint, UINT AButton = VK_LBUTTON) {
+    kx::win::InjectMouseMove(APoint);
+    kx::win::InjectMouseButton(AButton, true);
+    kx::win::InjectMouseButton(AButton, false);
+  }
+  // A press and a release, each handled before the next.
+  static void Click(POINT APoint) {
+    kx::win::InjectMouseMove(APoint);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  }
+  static void PostKey(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+  }
+
+  TqxBarManager* Manager = nullptr;
+  std::vector<String> Clicks;
+};
+
+// A context request through a link runs the menu's loop inside the control's message; the entry
+// chosen there may free the control or the link: the request ends without touching either, and a
+// link freed leaves the control its own context handler.
+TEST_F(BarPopupMenuLoopTest, AnEntryMayFreeTheLinkedControlOrTheLink) {
+  const POINT offset = FirstEntryOffset();
+  for (bool freeControl : {true, false}) {
+    SCOPED_TRACE(freeControl ? "the control goes" : "the link goes");
+    Clicks.clear();
+    auto* panel = NewObject<TPanel>(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(10, 10, 200, 150);
+    int ownRequests = 0;
+    panel->SetOnContextPopup([&](TObject*, TPoint, bool&) { ++ownRequests; });
+    auto* menu = NewObject<TqxBarPopupMenu>(Form);
+    TqxBarPopupMenuLink* link = Manager->GetPopupMenuLinks()->Add();
+    link->SetControl(panel);
+    link->SetPopupMenu(menu);
+    NewEntry(menu, u"Remove", [&] {
+      if (freeControl)
+        panel->Free();
+      else
+        link->Free();
+    });
+    Pump();
+    const TPoint at = panel->ClientToScreen(TPoint(50, 40));
+    PostClick(POINT{at.X, at.Y}, VK_RBUTTON);
+    PostClick(POINT{at.X + offset.x, at.Y + offset.y});
+    Pump();
+    EXPECT_EQ(Clicks, std::vector<String>{u"Remove"});
+    EXPECT_EQ(ownRequests, 1);
+    EXPECT_EQ(menu->GetSubMenuControl(), nullptr);
+    EXPECT_FALSE(menu->GetPopupMenuVisible());
+    if (freeControl) {
+      ASSERT_EQ(Manager->GetPopupMenuLinks()->GetCount(), 1);
+      EXPECT_EQ(link->GetControl(), nullptr);
+      link->Free();
+    } else {
+      EXPECT_EQ(Manager->GetPopupMenuLinks()->GetCount(), 0);
+      // The panel's own handler is back, and a request reaches it alone.
+      PostClick(POINT{at.X, at.Y}, VK_RBUTTON);
+      Pump();
+      EXPECT_EQ(ownRequests, 2);
+      EXPECT_EQ(menu->GetSubMenuControl(), nullptr);
+      panel->Free();
+    }
+    menu->Free();
+  }
+}
+
+// A menu may be freed by its own OnCloseUp, closed by a key or by a chosen entry: its loop ends and
+// Popup returns without reading it again.
+TEST_F(BarPopupMenuLoopTest, AMenuFreedByItsOwnCloseUpEndsItsLoop) {
+  const POINT offset = FirstEntryOffset();
+  for (bool byEntry : {false, true}) {
+    SCOPED_TRACE(byEntry ? "an entry chosen" : "Escape");
+    Clicks.clear();
+    std::vector<String> log;
+    auto* menu = NewObject<TqxBarPopupMenu>(Form);
+    NewEntry(menu, u"Entry");
+    menu->SetOnCloseUp([&](TObject*) {
+      log.push_back(u"closeup");
+      menu->Free();
+    });
+    menu->SetOnCloseUpEx([&](TObject*, TqxBarCloseUpReason) { log.push_back(u"closeup ex"); });
+    const POINT at{300, 200};
+    if (byEntry)
+      PostClick(POINT{at.x + offset.x, at.y + offset.y});
+    else
+      PostKey(VK_ESCAPE);
+    menu->Popup(at.x, at.y);
+    EXPECT_EQ(log, std::vector<String>{u"closeup"});
+    EXPECT_EQ(Clicks, byEntry ? std::vector<String>{u"Entry"} : std::vector<String>{});
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    Pump();
+  }
+}
+
+// A split button's menu, shown without a loop of its own, may be freed by its OnCloseUp too: the
+// button is left without a menu, and a click on its arrow opens nothing.
+TEST_F(BarPopupMenuLoopTest, ASplitButtonsMenuFreedByItsOwnCloseUpLeavesTheButtonWithout) {
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  auto* split = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+  split->SetCaption(u"Split");
+  split->SetButtonStyle(bsDropDown);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  NewEntry(menu, u"Entry");
+  split->SetDropDownMenu(menu);
+  int closeUps = 0;
+  menu->SetOnCloseUp([&](TObject*) {
+    ++closeUps;
+    menu->Free();
+  });
+  bar->GetItemLinks()->Add(split);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(0);
+  const TRect r = link->GetItemRect();
+  const TPoint arrow = link->GetBarControl()->ClientToScreen(TPoint(r.Right - 3, (r.Top + r.Bottom) / 2));
+  Click(POINT{arrow.X, arrow.Y});
+  TCustomqxBarControl* window = menu->GetSubMenuControl();
+  ASSERT_NE(window, nullptr);
+  const TRect entry = menu->GetItemLinks()->LinkAt(0)->GetItemRect();
+  const TPoint on =
+      window->ClientToScreen(TPoint((entry.Left + entry.Right) / 2, (entry.Top + entry.Bottom) / 2));
+  Click(POINT{on.X, on.Y});
+  EXPECT_EQ(Clicks, std::vector<String>{u"Entry"});
+  EXPECT_EQ(closeUps, 1);
+  EXPECT_EQ(split->GetDropDownMenu(), nullptr);
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  Click(POINT{arrow.X, arrow.Y});
+  EXPECT_EQ(closeUps, 1);
+  EXPECT_TRUE(Clicks.size() == 1 && split->GetDropDownMenu() == nullptr);
 }
 
 } // namespace
