@@ -664,12 +664,17 @@ void TqxBarCustomCustomizationForm::SyncSelectionToDesigner(TCustomListBox* ALis
   } restore{FAlreadySynchronous, previous};
   const std::vector<int> rows = selected_rows(AListBox);
   if (rows.empty()) {
-    if (!FBarManager->IsDestroying()) FBarManager->SelectComponent(FBarManager, soExclusive);
-    return;
+    if (FBarManager->IsDestroying()) return;
+    FBarManager->SelectComponent(FBarManager, soExclusive);
+  } else {
+    TList selection;
+    for (int row : rows) selection.Add(row_object(AListBox, row));
+    FBarManager->SetSelection(&selection);
   }
-  TList selection;
-  for (int row : rows) selection.Add(row_object(AListBox, row));
-  FBarManager->SetSelection(&selection);
+  // A host's designer need not tell the dialog of the selection it was given, as the dialog's own
+  // run-time one does: the other lists and the actions follow it here.
+  if (!FRunTimeSelection) DesignSelectionChanged(this);
+  AListBox->Perform(WM_LISTUPDATEACTIONS, 0, 0);
 }
 
 void TqxBarCustomCustomizationForm::UpdateListActions(TCustomListBox* AListBox, TCustomAction* AAdd,

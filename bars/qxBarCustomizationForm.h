@@ -123,7 +123,8 @@ class TqxBarCustomCustomizationForm : public TForm {
   // The rows whose objects the designer has selected become the list's selection, unless the
   // list is the one pushing its selection; then the list's actions are updated.
   void SyncListWithDesigner(TCustomListBox* AListBox);
-  // The objects of the selected rows become the designer's selection (the manager when none).
+  // The objects of the selected rows become the designer's selection (the manager when none); the
+  // other lists and the list's actions follow.
   void SyncSelectionToDesigner(TCustomListBox* AListBox);
   // Enables the list's actions by its selection.
   void UpdateListActions(TCustomListBox* AListBox, TCustomAction* AAdd, const TqxBarCanDeleteObjectFunc& ACanDelete,

@@ -122,6 +122,14 @@ protected:
     Manager->SetDesigning(true, false);
     Manager->SetDesignHelper(&Designer);
   }
+  // The open dialog hears of the designer's selection changes, as through a design package that
+  // listens to the host's designer.
+  void ListenToTheDesigner() {
+    Designer.OnSelectionChanged = [] {
+      if (TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm())
+        dialog->DesignSelectionChanged(nullptr);
+    };
+  }
   // Enters customizing mode and answers the dialog it opened.
   TqxBarCustomizationForm* Customize() {
     Manager->Customizing(true);
@@ -337,6 +345,7 @@ TEST_F(BarCustomizationDialogTest, AllCommandsCountsLinksAfterTheDeferredRefresh
 
 TEST_F(BarCustomizationDialogTest, ANewGroupIsNamedByTheDesignerAndSelected) {
   Design();
+  ListenToTheDesigner();
   TqxBarCustomizationForm* dialog = Customize();
   ASSERT_NE(dialog, nullptr);
   dialog->aAddGroup->Execute();
@@ -345,7 +354,6 @@ TEST_F(BarCustomizationDialogTest, ANewGroupIsNamedByTheDesignerAndSelected) {
   TqxBarGroup* group = Manager->GetGroup(0);
   EXPECT_EQ(group->GetName(), u"qxBarGroup7");
   EXPECT_EQ(Designer.Selection, (std::vector<TPersistent*>{group}));
-  dialog->DesignSelectionChanged(nullptr);
   EXPECT_EQ(Rows(dialog->lbGroups), (std::vector<String>{u"qxBarGroup7"}));
   EXPECT_EQ(dialog->lbGroups->GetItemIndex(), 0);
   EXPECT_TRUE(dialog->aAddGroupItem->GetEnabled());
@@ -383,12 +391,14 @@ TEST_F(BarCustomizationDialogTest, EveryPageLooksRightAtRunAndDesignTime) {
   Manager->SetStyle(bmsFlat);
   Print->SetShortCut(ShortCut(u'P', TShiftState{ssCtrl}));
   for (bool designing : {false, true}) {
-    if (designing) Design();
+    if (designing) {
+      Design();
+      ListenToTheDesigner();
+    }
     TqxBarCustomizationForm* dialog = Customize();
     ASSERT_NE(dialog, nullptr);
     if (designing) {
       dialog->aAddGroup->Execute();
-      dialog->DesignSelectionChanged(nullptr);
       Pump();
     }
     TPageControl* pages = dialog->PageControl;
@@ -608,6 +618,38 @@ TEST_F(BarCustomizationDialogTest, ACommandsRowIsDrawnByItsItem) {
   Manager->Customizing(false);
 }
 
+// At design time the commands list answers Ctrl+Down and Del right after a click, though nobody
+// tells the dialog that the designer took the clicked command.
+TEST_F(BarCustomizationDialogTest, TheCommandKeysWorkAtDesignTimeRightAfterAClick) {
+  Design();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  ClickTab(dialog, dialog->tsItems);
+  TListBox* list = dialog->lbItems;
+  ASSERT_EQ(Rows(list), (std::vector<String>{u"Open", u"Save", u"Print"}));
+  auto clickRow = [&](int ARow) {
+    const TRect r = list->ItemRect(ARow);
+    Click(ScreenPoint(list, TPoint(r.Left + 30, (r.Top + r.Bottom) / 2)));
+  };
+  clickRow(0);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{Open});
+  kx::win::InjectKey(VK_CONTROL, true);
+  Press(VK_DOWN);
+  kx::win::InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(Rows(list), (std::vector<String>{u"Save", u"Open", u"Print"}));
+  EXPECT_TRUE(list->GetSelected(1)) << "the moved command stays selected";
+  const int items = Manager->GetItemCount();
+  clickRow(2);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{Print});
+  Press(VK_DELETE);
+  Pump();
+  EXPECT_EQ(Rows(list), (std::vector<String>{u"Save", u"Open"}));
+  EXPECT_EQ(Manager->GetItemCount(), items - 1);
+  Print = nullptr;
+  Manager->Customizing(false);
+}
+
 TEST_F(BarCustomizationDialogTest, DeletingAnItemDropsItsRowsBeforeTheDeferredRefresh) {
   Design();
   TqxBarGroup* group = Manager->CreateGroup();
@@ -615,7 +657,6 @@ TEST_F(BarCustomizationDialogTest, DeletingAnItemDropsItsRowsBeforeTheDeferredRe
   group->Add(Save);
   TqxBarCustomizationForm* dialog = Customize();
   ASSERT_NE(dialog, nullptr);
-  dialog->DesignSelectionChanged(nullptr);
   dialog->lbGroups->SetItemIndex(0);
   dialog->RefreshList(dialog->lbGroupItems, nullptr, ccnAdded);
   ASSERT_EQ(Rows(dialog->lbGroupItems), (std::vector<String>{u"Open", u"Save"}));
