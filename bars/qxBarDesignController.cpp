@@ -15,6 +15,8 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarManagerList.h"
+#include "bars/qxBarQuickCustomization.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
@@ -80,10 +82,14 @@ TqxBarDesignController::TqxBarDesignController()
       FRegisteredBarControlDesignHelpers(std::make_unique<TkxRegisteredClassList>()) {
   FNotifyComponent = NewObject<TkxFreeNotificator>(nullptr);
   FNotifyComponent->SetOnFreeNotification(TkxFreeNotificationEvent(this, &TqxBarDesignController::NotifyFreed));
+  FToolbarsNotify = NewObject<TkxFreeNotificator>(nullptr);
+  FToolbarsNotify->SetOnFreeNotification(
+      TkxFreeNotificationEvent(this, &TqxBarDesignController::ToolbarFreed));
 }
 
 TqxBarDesignController::~TqxBarDesignController() {
   FInternalItems.reset();
+  FreeAndNil(FToolbarsNotify);
   FreeAndNil(FNotifyComponent);
 }
 
@@ -507,7 +513,9 @@ void TqxBarDesignController::InitToolBarPopup(TqxBarItemLinks* AItemLinks) {
     TqxBarItemLink* link = AddInternalItem(AItemLinks, TqxBarButton::StaticClass(), bar->GetCaption(),
                                            TNotifyEvent(this, &TqxBarDesignController::ToolbarItemClick));
     auto* button = static_cast<TqxBarButton*>(link->GetItem());
+    // The bar may go while the popup is open: its entry is told.
     button->SetTag(reinterpret_cast<intptr_t>(bar));
+    FToolbarsNotify->AddSender(bar);
     button->SetButtonStyle(bsChecked);
     button->SetDown(bar->GetVisible());
   }
@@ -516,16 +524,17 @@ void TqxBarDesignController::InitToolBarPopup(TqxBarItemLinks* AItemLinks) {
 
 void TqxBarDesignController::ToolbarItemClick(TObject* ASender) {
   auto* item = dynamic_cast<TqxBarItem*>(ASender);
-  if (item == nullptr) return;
-  TqxBarManager* manager = item->GetBarManager();
-  auto* wanted = reinterpret_cast<TqxBar*>(item->GetTag());
-  // The bar may have gone while the menu was open.
-  if (manager != nullptr)
-    for (int i = 0; i < manager->GetBars()->GetCount(); ++i)
-      if (TqxBar* bar = manager->GetBars()->BarAt(i); bar == wanted) {
-        bar->SetVisible(!bar->GetVisible());
-        return;
-      }
+  if (auto* bar = item != nullptr ? reinterpret_cast<TqxBar*>(item->GetTag()) : nullptr)
+    bar->SetVisible(!bar->GetVisible());
+}
+
+void TqxBarDesignController::ToolbarFreed(TComponent* ABar) {
+  const auto tag = reinterpret_cast<intptr_t>(ABar);
+  const TNotifyEvent click(this, &TqxBarDesignController::ToolbarItemClick);
+  for (int i = 0; i < FInternalItems->GetCount(); ++i)
+    if (auto* item = dynamic_cast<TqxBarItem*>(FInternalItems->GetItem(i));
+        item != nullptr && item->GetTag() == tag && item->GetOnClick() == click)
+      item->SetTag(0);
 }
 
 void TqxBarDesignController::ShowToolbarsPopup(TqxBarManager* ABarManager, TqxBarPainter* APainter) {
@@ -545,6 +554,44 @@ void TqxBarDesignController::ShowToolbarsPopup(TqxBarManager* ABarManager, TqxBa
   popup->SetLeft(cursor.x);
   popup->SetTop(cursor.y);
   popup->Show();
+}
+
+void TqxBarDesignController::ShowQuickControl(TqxBarControl* ABarControl, TRect& AOwnerRect) {
+  TqxBarManager* manager = ABarControl->GetBarManager();
+  if (manager == nullptr) return;
+  FCustomizingBarManager = manager;
+  TqxBar* bar = ABarControl->GetBar();
+  TqxBarManager* owner = bar != nullptr && bar->GetBarManager() != nullptr ? bar->GetBarManager() : manager;
+  TqxBarPopupControl* popup = ABarControl->GetQuickControlClass().Create(owner);
+  popup->LockUpdate();
+  try {
+    popup->InitPopup(ABarControl, bar);
+    ABarControl->FillQuickPopupLinks(popup);
+  } catch (...) {
+    popup->UnlockUpdate();
+    popup->Free();
+    throw;
+  }
+  popup->UnlockUpdate();
+  ABarControl->SetQuickPopup(popup);
+  ShowQuickControl(popup, ABarControl->Painter(), AOwnerRect);
+}
+
+void TqxBarDesignController::ShowQuickControl(TqxBarPopupControl* AQuickControl, TqxBarPainter* APainter,
+                                              TRect& ARect) {
+  FQuickControl = AQuickControl;
+  FPrevQuickControlDestroy = AQuickControl->OnDestroy;
+  AQuickControl->OnDestroy = TNotifyEvent(this, &TqxBarDesignController::QuickControlDestroy);
+  AQuickControl->SetPainter(APainter);
+  AQuickControl->Popup(ARect);
+  qxBarPlayMenuSound(qxBarMenuSoundPopup);
+}
+
+void TqxBarDesignController::QuickControlDestroy(TObject* ASender) {
+  if (ASender == FQuickControl) FQuickControl = nullptr;
+  const TNotifyEvent previous = FPrevQuickControlDestroy;
+  FPrevQuickControlDestroy = TNotifyEvent();
+  if (previous) previous(ASender);
 }
 
 // --- the instance ---------------------------------------------------------------------------------

@@ -21,7 +21,9 @@ class TqxBarCustomizingPopup;
 class TqxBarItemLink;
 class TqxBarItemLinks;
 class TqxBarManager;
+class TqxBarControl;
 class TqxBarPainter;
+class TqxBarPopupControl;
 
 // dsKeyAlreadyProcessed: a drag loop of its own reads the keys; the bars' keyboard hook leaves them.
 KX_ENUM(TqxDesignState, dsKeyAlreadyProcessed);
@@ -110,6 +112,11 @@ class TqxBarDesignController : public TkxDesignController {
   void SetCustomizePopupTopMosts(bool AShow);
   void InitToolBarPopup(TqxBarItemLinks* AItemLinks);
   void ShowToolbarsPopup(TqxBarManager* ABarManager, TqxBarPainter* APainter);
+  // The mark popup of ABarControl, made, filled, handed to ABarControl and shown beside
+  // AOwnerRect (screen).
+  void ShowQuickControl(TqxBarControl* ABarControl, TRect& AOwnerRect);
+  // Shows AQuickControl beside ARect as the open quick control, drawn by APainter.
+  void ShowQuickControl(TqxBarPopupControl* AQuickControl, TqxBarPainter* APainter, TRect& ARect);
   // Fills the customizing popup of the customized link (qxBarCustomizingPopup.cpp).
   void InitCustomizingPopup(TqxBarItemLinks* AItemLinks);
 
@@ -138,6 +145,9 @@ private:
   void PopupCloseUp(TObject* ASender, TqxBarCloseUpReason AReason);
   void PopupDestroy(TObject* ASender);
   void ToolbarItemClick(TObject* ASender);
+  // A bar listed by the toolbars popup goes: its entry forgets it.
+  void ToolbarFreed(TComponent* ABar);
+  void QuickControlDestroy(TObject* ASender);
   void CustomizeItemClick(TObject* ASender);
   // The manager an operation on the selection acts on; nil when none.
   TqxBarManager* FindSelectionManager();
@@ -154,7 +164,9 @@ private:
   IqxBarSelectableItem* FLastSelectedItem = nullptr;
   TqxBarCustomizingPopup* FCustomizationPopup = nullptr;
   TCustomqxBarControl* FQuickControl = nullptr;
+  TNotifyEvent FPrevQuickControlDestroy;
   TkxFreeNotificator* FNotifyComponent = nullptr;
+  TkxFreeNotificator* FToolbarsNotify = nullptr;
   TqxDesignStates FDesignStates;
 };
 

@@ -574,23 +574,25 @@ int TqxBarItemControl::GetLargeImageIndex() {
 
 // Image lists always come from the manager that owns the item: while customizing it may differ
 // from the link's.
-TCustomImageList* TqxBarItemControl::UsedImages() {
+TqxBarManager* TqxBarItemControl::GetImagesManager() {
   TqxBarItem* item = GetItem();
-  TqxBarManager* manager = item != nullptr ? item->GetBarManager() : nullptr;
+  return item != nullptr ? item->GetBarManager() : nullptr;
+}
+
+TCustomImageList* TqxBarItemControl::UsedImages() {
+  TqxBarManager* manager = GetImagesManager();
   if (manager == nullptr) return nullptr;
   if (!GetEnabled() && manager->GetDisabledImages() != nullptr) return manager->GetDisabledImages();
   return manager->GetImages();
 }
 
 TCustomImageList* TqxBarItemControl::UsedHotImages() {
-  TqxBarItem* item = GetItem();
-  TqxBarManager* manager = item != nullptr ? item->GetBarManager() : nullptr;
+  TqxBarManager* manager = GetImagesManager();
   return manager != nullptr ? manager->GetHotImages() : nullptr;
 }
 
 TCustomImageList* TqxBarItemControl::UsedLargeImages() {
-  TqxBarItem* item = GetItem();
-  TqxBarManager* manager = item != nullptr ? item->GetBarManager() : nullptr;
+  TqxBarManager* manager = GetImagesManager();
   if (manager == nullptr) return nullptr;
   if (!GetEnabled() && manager->GetDisabledLargeImages() != nullptr) return manager->GetDisabledLargeImages();
   return manager->GetLargeImages();

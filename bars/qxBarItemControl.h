@@ -228,6 +228,8 @@ class TqxBarItemControl : public TkxIUnknownObject,
   virtual bool IsImageEnabled(TqxBarPaintType APaintType = ptHorz);
   virtual int GetImageIndex();
   virtual TCustomImageList* GetImageList(TqxBarItemControlViewSize AViewSize);
+  // The manager whose image lists the control draws from: its item's.
+  virtual TqxBarManager* GetImagesManager();
   virtual TCustomImageList* UsedImages();
   virtual String GetHint();
   virtual void GetHintTexts(String& AHint, String& AShortCut);

@@ -38,17 +38,6 @@ void free_quick_popup(TqxBarPopupControl*& APopup) {
   if (popup != nullptr && !popup->IsDestroying()) popup->Free();
 }
 
-// The controller forgets its quick control as it goes, then the previous handler runs.
-struct QuickControlForget {
-  TNotifyEvent Previous;
-  void Run(TObject* ASender) {
-    if (TqxBarDesignController* controller = qxBarDesignControllerInstance();
-        controller != nullptr && controller->GetQuickControl() == ASender)
-      controller->SetQuickControl(nullptr);
-    if (Previous) Previous(ASender);
-  }
-};
-
 } // namespace
 
 // --- the popup toolbar --------------------------------------------------------------------------------
@@ -295,39 +284,12 @@ void TqxBarQuickControl::WndProc(TMessage& AMessage) {
 
 // --- the toolbar's side -----------------------------------------------------------------------------
 
-TqxBarQuickControl* qxBarShowQuickControl(TqxBarControl* AToolbar, const TRect& AOwnerRect) {
-  TqxBarManager* manager = AToolbar->GetBarManager();
-  TqxBarDesignController* controller = qxBarDesignControllerInstance();
-  if (manager == nullptr || controller == nullptr) return nullptr;
-  TClassOf<TqxBarPopupControl> popup_class = AToolbar->GetQuickControlClass();
-  auto* popup = dynamic_cast<TqxBarQuickControl*>(popup_class.Create(manager));
-  if (popup == nullptr) return nullptr;
-  popup->LockUpdate();
-  try {
-    popup->InitPopup(AToolbar, AToolbar->GetBar());
-    AToolbar->FillQuickPopupLinks(popup);
-  } catch (...) {
-    popup->UnlockUpdate();
-    popup->Free();
-    throw;
-  }
-  popup->UnlockUpdate();
-  controller->SetQuickControl(popup);
-  auto* forget = new QuickControlForget{popup->OnDestroy};
-  popup->OnDestroy = TNotifyEvent([forget](TObject* ASender) {
-    QuickControlForget f = *forget;
-    delete forget;
-    f.Run(ASender);
-  });
-  popup->SetPainter(AToolbar->Painter());
-  popup->Popup(AOwnerRect);
-  qxBarPlayMenuSound(qxBarMenuSoundPopup);
-  return popup;
-}
-
 bool TqxBarControl::ShowQuickCustomizationPopup() {
   CloseQuickCustomizationPopup();
-  FQuickPopup = qxBarShowQuickControl(this, GetMarkScreenRect());
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  if (controller == nullptr) return false;
+  TRect mark = GetMarkScreenRect();
+  controller->ShowQuickControl(this, mark);
   return FQuickPopup != nullptr;
 }
 
@@ -483,6 +445,12 @@ TShortCut TqxBarQuickCustItemControl::GetShortCutValue() {
   TqxBarItemLink* link = GetRepresentedLink();
   return link != nullptr && link->GetItem() != nullptr ? link->GetItem()->GetShortCut()
                                                        : TqxCustomQuickCustItemControl::GetShortCutValue();
+}
+
+TqxBarManager* TqxBarQuickCustItemControl::GetImagesManager() {
+  TqxBarItemLink* link = GetRepresentedLink();
+  return link != nullptr && link->GetItem() != nullptr ? link->GetItem()->GetBarManager()
+                                                       : TqxCustomQuickCustItemControl::GetImagesManager();
 }
 
 void TqxBarQuickCustItemControl::PerformClick(bool AByMouse) {

@@ -160,6 +160,8 @@ class TqxBarQuickCustItemControl : public TqxCustomQuickCustItemControl {
   int GetLargeImageIndex() override;
   String GetHint() override;
   TShortCut GetShortCutValue() override;
+  // The images of the represented link's item.
+  TqxBarManager* GetImagesManager() override;
   // Showing or hiding a link keeps the menu open.
   bool ClosesMenuOnClick() override { return false; }
   void PerformClick(bool AByMouse) override;
@@ -173,8 +175,3 @@ class TqxBarQuickCustExtButtonControl : public TqxCustomQuickCustItemControl {
   using TqxCustomQuickCustItemControl::TqxCustomQuickCustItemControl;
   int GetTextAreaOffset() override;
 };
-
-// The mark's popup of AToolbar opened beside AOwnerRect (screen): made, filled and shown; the
-// design controller keeps it as its quick control until it goes. Nil when the toolbar has no
-// manager.
-TqxBarQuickControl* qxBarShowQuickControl(TqxBarControl* AToolbar, const TRect& AOwnerRect);

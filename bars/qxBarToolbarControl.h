@@ -307,6 +307,8 @@ class TqxBarControl : public TqxBarDockedControl {
   bool ShowQuickCustomizationPopup();
   void CloseQuickCustomizationPopup();
   TqxBarPopupControl* GetQuickPopup() const { return FQuickPopup; }
+  // The design controller hands the bar the popup it made for the mark.
+  void SetQuickPopup(TqxBarPopupControl* AValue) { FQuickPopup = AValue; }
   virtual TClassOf<TqxBarPopupControl> GetQuickControlClass();
   virtual bool CanQuickCustomize();
   // The popup lists the links not shown, then (when the bar allows it) the quick-access entry.

@@ -790,6 +790,39 @@ TEST_F(BarDesignControllerTest, RightClickOutsideCustomizingListsTheToolbars) {
   merged->GetMergeData()->MergedWith = nullptr;
 }
 
+// The toolbars popup's entries hear of their bars going: the entry of a bar freed while the popup
+// is open does nothing when clicked, and the other entries still show and hide their bars.
+TEST_F(BarDesignControllerTest, AToolbarsPopupEntryWhoseBarWentDoesNothing) {
+  TqxBar* tools = NewToolbar({u"A"}, u"Tools");
+  TqxBar* gone = NewToolbar({u"B"}, u"Gone");
+  Pump();
+  auto openPopup = [&] {
+    kx::win::InjectClick(ScreenPoint(tools->GetControl(), tools->GetItemLinks()->LinkAt(0)->GetItemRect()),
+                         VK_RBUTTON);
+    Pump();
+    TCustomqxBarControl* popup = qxBarGetActiveBarControl();
+    return dynamic_cast<TqxBarToolbarsPopup*>(popup);
+  };
+  TqxBarToolbarsPopup* popup = openPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(Captions(popup->GetItemLinks()),
+            (std::vector<std::u16string>{u"Tools", u"Gone", u"&Customize..."}));
+  gone->Free();
+  TqxBar* fresh = NewToolbar({u"C"}, u"Fresh");
+  fresh->SetVisible(false);
+  Pump();
+  ASSERT_EQ(qxBarGetActiveBarControl(), popup) << "the popup is still open";
+  kx::win::InjectClick(ScreenPoint(popup, EntryLink(popup->GetItemLinks(), u"Gone")->GetItemRect()));
+  Pump();
+  EXPECT_FALSE(fresh->GetVisible());
+  EXPECT_TRUE(tools->GetVisible());
+  popup = openPopup();
+  ASSERT_NE(popup, nullptr);
+  kx::win::InjectClick(ScreenPoint(popup, EntryLink(popup->GetItemLinks(), u"Fresh")->GetItemRect()));
+  Pump();
+  EXPECT_TRUE(fresh->GetVisible());
+}
+
 // While customizing, a right click in a sub-item's empty menu opens the sub-item's popup.
 TEST_F(BarDesignControllerTest, ARightClickInAnEmptyMenuWhileCustomizingOpensItsSubItemsPopup) {
   TqxBar* bar = NewToolbar({u"A"});

@@ -24,6 +24,7 @@
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
+#include "platform/framework/ImgList.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
@@ -132,6 +133,12 @@ protected:
     auto* item = dynamic_cast<TqxBarQuickAccessItem*>(entry->GetItem());
     Click(CentreOf(APopup, entry->GetItemRect()));
     return OpenPopup() == APopup ? item : nullptr;
+  }
+  // Opens the mark's popup of ABar and its quick-access sub-menu by clicks; nil when either failed.
+  TqxBarQuickAccessItem* OpenQuickAccessOf(TqxBar* ABar) {
+    ClickMark(ABar);
+    TqxBarQuickControl* popup = OpenPopup();
+    return popup != nullptr ? OpenQuickAccess(popup) : nullptr;
   }
 
   static void Key(UINT AKey) {
@@ -398,11 +405,7 @@ TEST_F(BarQuickCustomizationTest, ALinkThatGoesWhileThePopupIsOpenTakesItsEntrie
 }
 
 TEST_F(BarQuickCustomizationTest, TheResetEntryTakesTheGroupLineFromTheCustomizeEntry) {
-  TqxBar* bar = StoredBar();
-  ClickMark(bar);
-  TqxBarQuickControl* popup = OpenPopup();
-  ASSERT_NE(popup, nullptr);
-  TqxBarQuickAccessItem* access = OpenQuickAccess(popup);
+  TqxBarQuickAccessItem* access = OpenQuickAccessOf(StoredBar());
   ASSERT_NE(access, nullptr);
   TqxBarItemLinks* entries = access->GetItemLinks();
   EXPECT_EQ(Captions(entries), (std::vector<String>{u"One", u"Two", u"&Reset Toolbar", u"&Customize..."}));
@@ -419,10 +422,7 @@ TEST_F(BarQuickCustomizationTest, TheResetAndCustomizeEntriesDoTheirWorkByMouseA
   auto& log = detail::message_box_log();
   // The sub-menu's entry by its caption, chosen by a click or by Up from the first entry and Return.
   auto choose = [&](const String& ACaption, bool AByKeys) {
-    ClickMark(bar);
-    TqxBarQuickControl* popup = OpenPopup();
-    ASSERT_NE(popup, nullptr);
-    TqxBarQuickAccessItem* access = OpenQuickAccess(popup);
+    TqxBarQuickAccessItem* access = OpenQuickAccessOf(bar);
     ASSERT_NE(access, nullptr);
     TqxBarItemLinks* entries = access->GetItemLinks();
     TCustomqxBarControl* menu = entries->GetBarControl();
@@ -458,6 +458,78 @@ TEST_F(BarQuickCustomizationTest, TheResetAndCustomizeEntriesDoTheirWorkByMouseA
     Pump();
   }
 }
+// A check entry shows the image of the link it stands for from that link's item's image list, also
+// where the item belongs to another manager (as a merged child's does); such a link is listed while
+// it has no control, hidden.
+TEST_F(BarQuickCustomizationTest, ACheckEntryShowsTheImageOfItsLinkFromThatItemsManager) {
+  auto imagesOf = [](TComponent* AOwner, TColor AColor) {
+    auto* images = NewObject<TImageList>(AOwner);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    picture.GetCanvas()->GetBrush()->SetColor(AColor);
+    picture.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+    images->Add(&picture, nullptr);
+    return images;
+  };
+  Manager->SetImages(imagesOf(Form, clBlue));
+  auto* child = NewObject<TForm>(Application);
+  TqxBarManager* childManager = NewManager(child);
+  childManager->SetImages(imagesOf(child, clRed));
+  TqxBar* bar = NewBar(Manager, {u"Own"});
+  bar->GetItemLinks()->LinkAt(0)->GetItem()->SetImageIndex(0);
+  TqxBarItem* foreign = childManager->AddItem(TqxBarButton::StaticClass());
+  foreign->SetCaption(u"Foreign");
+  foreign->SetImageIndex(0);
+  bar->GetItemLinks()->Add(foreign)->SetVisible(false);
+  ShowBar(bar, NewDock(Form, Manager, 600));
+  TqxBarQuickAccessItem* access = OpenQuickAccessOf(bar);
+  ASSERT_NE(access, nullptr);
+  TqxBarItemLinks* entries = access->GetItemLinks();
+  ASSERT_EQ(Captions(entries), (std::vector<String>{u"Own", u"Foreign", u"&Customize..."}));
+  TCustomqxBarControl* menu = entries->GetBarControl();
+  auto shot = kx::win::CaptureWindow(menu->GetHandle());
+  ASSERT_TRUE(shot);
+  kx::testing::SaveTestPicture(*shot, "bar_quick_check_entry_images");
+  // The colour at the middle of an entry's check square, a square of the row's height at its left;
+  // a hidden link's image is drawn faded.
+  auto checkColour = [&](int AEntry) {
+    const TRect r = entries->LinkAt(AEntry)->GetItemRect();
+    return shot->Pixel(r.Left + r.Height() / 2, (r.Top + r.Bottom) / 2) & 0xFFFFFF;
+  };
+  auto red = [](std::uint32_t AColour) { return (AColour >> 16) == 0xFF && (AColour & 0xFF) < 0x80; };
+  auto blue = [](std::uint32_t AColour) { return (AColour & 0xFF) == 0xFF && (AColour >> 16) < 0x80; };
+  EXPECT_TRUE(blue(checkColour(0))) << "from the bar's manager";
+  EXPECT_TRUE(red(checkColour(1))) << "from the child's manager";
+}
+
+// The design controller makes the mark's popup for the toolbar's manager and acts on that manager
+// from then on; it keeps the popup as its quick control until the popup goes, and passes the going
+// on to the handler the popup had.
+TEST_F(BarQuickCustomizationTest, TheDesignControllerOpensTheMarksPopupForTheToolbarsManager) {
+  TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600));
+  TqxBarDesignController* controller = qxBarDesignControllerInstance();
+  ClickMark(bar);
+  TqxBarQuickControl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(controller->GetCustomizingBarManager(), Manager);
+  EXPECT_EQ(ControlOf(bar)->GetQuickPopup(), popup);
+  EXPECT_EQ(popup->GetOwner(), Manager);
+  ClickMark(bar);
+  EXPECT_EQ(controller->GetQuickControl(), nullptr);
+
+  auto* own = NewObject<TqxBarQuickControl>(Manager);
+  own->InitPopup(ControlOf(bar), bar);
+  int destroyed = 0;
+  own->OnDestroy = TNotifyEvent([&](TObject*) { ++destroyed; });
+  TRect mark = ControlOf(bar)->GetMarkScreenRect();
+  controller->ShowQuickControl(own, ControlOf(bar)->Painter(), mark);
+  EXPECT_EQ(controller->GetQuickControl(), own);
+  EXPECT_TRUE(IsWindowVisible(own->GetHandle()));
+  own->Free();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(controller->GetQuickControl(), nullptr);
+}
+
 TEST_F(BarQuickCustomizationTest, PressingTheMarkAgainClosesThePopupWithoutReopeningIt) {
   TqxBar* bar = ShowBar(NewBar(Manager, {u"One", u"Two"}), NewDock(Form, Manager, 600));
   TqxBarControl* control = ControlOf(bar);
