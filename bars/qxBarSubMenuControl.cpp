@@ -347,7 +347,9 @@ void TqxBarSubMenuControl::FreeWhenDispatched() {
   FState.Include(bsDestroying);
   if (TqxBarItemLinks* links = GetItemLinks(); links != nullptr && links->GetBarControl() == this)
     links->SetBarControl(nullptr);
-  // The links may go before the menu does.
+  // The links may go before the menu does, and so may the control that opened it (a mark popup's
+  // quick-access entry goes with the popup that this menu's customize entry closes).
+  FParentItemControlLink = kxNewObjectLink(ParentItemControl());
   TCustomqxBarControl::SetItemLinks(nullptr);
   FSelectedLink = nullptr;
   FPrevTrackedLink = nullptr;
@@ -1196,9 +1198,13 @@ void TqxBarSubMenuControl::PaintItems() {
 }
 
 void TqxBarSubMenuControl::BeforeDestroyHook() {
+  // Let go while its window handled a message, the menu may have outlived its opener.
+  const bool ownerGone = FParentItemControlLink != nullptr && FParentItemControlLink->Ref == nullptr;
+  kxFreeObjectLink(FParentItemControlLink);
+  FParentItemControlLink = nullptr;
   if (!IsCustomizing()) return;
   FSelectedLink = nullptr;
-  TqxBarItemControl* owner = ParentItemControl();
+  TqxBarItemControl* owner = ownerGone ? nullptr : ParentItemControl();
   if (owner == nullptr || owner->IsDestroying()) return;
   if (TqxBarManager* manager = GetBarManager()) manager->SetInternalSelectedItem(owner);
   owner->LoseActiveState();

@@ -10,6 +10,7 @@
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarPopupMenu.h"
 
+class TkxObjectLink;
 class TqxBarSubMenuControl;
 
 KX_ENUM(TXDirection, xdLeft, xdRight);
@@ -300,6 +301,8 @@ private:
   // when the count drops to 0.
   int FDispatchDepth = 0;
   bool FFreeWhenDispatched = false;
+  // Watches the control that opened the menu while a freeing waits for the message to end.
+  TkxObjectLink* FParentItemControlLink = nullptr;
   // The key as it came, before the bar turned Left and Right into nothing.
   WORD FKeyDown = 0;
 };
