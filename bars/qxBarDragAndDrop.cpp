@@ -191,10 +191,15 @@ void TqxBarDragInfo::SetDragOverItemLink(TqxBarItemLink* AValue) {
   if (bar != nullptr && control != nullptr) {
     TqxBarItemControl* selected = bar->GetSelectedControl();
     // A drop-down opens, so that a link can go into its menu.
-    if (control->HasDropDown() || (selected != nullptr && selected->HasDropDown()))
+    if (control->HasDropDown() || (selected != nullptr && selected->HasDropDown())) {
       bar->SetMouseSelectedControl(control);
-    else
-      bar->SetKeySelectedControl(control);
+    } else if (TqxBarManager* manager = bar->GetBarManager()) {
+      // Only the look: a menu selected on another bar stays open, to come back to.
+      manager->SetInternalSelectedItem(control);
+      bar->SetSelectedLink(AValue);
+      if (selected != nullptr) selected->Repaint();
+      control->Repaint();
+    }
   }
   // The mark is drawn over what the window shows, so the window paints first.
   if (bar != nullptr && bar->HandleAllocated()) UpdateWindow(bar->GetHandle());
@@ -288,8 +293,9 @@ void TqxBarDragInfo::HandleDragging() {
     }
     if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
       if (msg.wParam == VK_ESCAPE && msg.message == WM_KEYDOWN) break;
-      // Ctrl switches between copying and moving at once: the state is decided again.
-      if (msg.wParam == VK_CONTROL && CanDrop()) MouseMove();
+      // Ctrl switches between copying and moving at once.
+      if (msg.wParam == VK_CONTROL && CanDrop())
+        SetDraggingState(msg.message == WM_KEYDOWN ? dsCopy : dsDrag);
       continue;
     }
     if (msg.message == WM_MOUSEMOVE) {
@@ -560,7 +566,16 @@ void TqxBarDragInfo::DropItemLink() {
   TqxBarItemLink* target = links->IndexOf(GetDragOverItemLink()) >= 0 ? GetDragOverItemLink() : nullptr;
   TqxBarItemLink* link = nullptr;
   TkxObjectLink* alive = kxNewObjectLink(bar);
+  // The designer hears of the drop once, and those who follow the item list not at all.
+  FBarManager->LockDesignerModified(true);
   FBarManager->BeginUpdate();
+  FBarManager->BeginItemListUpdate();
+  auto end = [&] {
+    kxFreeObjectLink(alive);
+    FBarManager->CancelItemListUpdate();
+    FBarManager->EndUpdate();
+    FBarManager->LockDesignerModified(false);
+  };
   try {
     links->BeginUpdate();
     try {
@@ -604,17 +619,15 @@ void TqxBarDragInfo::DropItemLink() {
       active->HideAll(bcrCancel);
       if (alive->Ref != nullptr && link->GetControl() != nullptr) bar->BarGetFocus(link->GetControl());
     }
+    // Through the controller, so the new link is also the last selected object that Del acts on.
+    if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+      controller->SelectItem(link, soAdd);
+    NotifyDesigner();
   } catch (...) {
-    kxFreeObjectLink(alive);
-    FBarManager->EndUpdate();
+    end();
     throw;
   }
-  kxFreeObjectLink(alive);
-  FBarManager->EndUpdate();
-  // Through the controller, so the new link is also the last selected object that Del acts on.
-  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
-    controller->SelectItem(link, soAdd);
-  NotifyDesigner();
+  end();
 }
 
 void TqxBarDragInfo::DropCategory() {
@@ -635,7 +648,8 @@ void TqxBarDragInfo::RemoveDraggedLink() {
   NotifyDesigner();
 }
 
-void TqxBarDragInfo::NotifyDesigner() { kxSetDesignerModified(FBarManager->GetOwner()); }
+// Through the manager, which holds the notice back while a drop is under way.
+void TqxBarDragInfo::NotifyDesigner() { FBarManager->NotifyDesignerModified(); }
 
 // --- the manager's side ----------------------------------------------------------------------------------
 

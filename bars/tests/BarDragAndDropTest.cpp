@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BarTestClasses.h"
-#include "platform/rtl/IntText.h"
+#include "BarTestDesigner.h"
 
 #include "BarTestSupport.h"
 #include "bars/qxBar.h"
@@ -42,32 +42,6 @@ class TDragTestItem : public TTestBarItem {
   KX_CLASS(TDragTestItem, TTestBarItem)
   using TTestBarItem::TTestBarItem;
   TqxBarItemControlClass GetControlClass(bool) override { return TDragTestControl::StaticClass(); }
-};
-
-// A designer whose selection is a plain list.
-class TDragTestDesigner : public IqxBarDesigner {
-public:
-  bool CanDeleteComponent(TComponent*) override { return true; }
-  void GetSelection(TList* AList) override {
-    for (TPersistent* object : Selection) AList->Add(object);
-  }
-  TqxBarSelectionStatus GetSelectionStatus(TPersistent* AComponent) override {
-    return IsComponentSelected(AComponent) ? ssActiveSelected : ssUnselected;
-  }
-  bool IsComponentSelected(TPersistent* AComponent) override {
-    return std::find(Selection.begin(), Selection.end(), AComponent) != Selection.end();
-  }
-  void SelectComponent(TPersistent* AComponent, TqxBarSelectionOperation AOperation) override {
-    if (AOperation == soExclusive) Selection.clear();
-    std::erase(Selection, AComponent);
-    if (AOperation != soExclude) Selection.push_back(AComponent);
-  }
-  void SetSelection(TList*) override {}
-  void ShowDefaultEventHandler(TqxBarItem*) override {}
-  // A name the designer has not given yet, as the host's designer answers.
-  String UniqueName(const String& ABaseName) override { return ABaseName + IntToStr(++Named); }
-  std::vector<TPersistent*> Selection;
-  int Named = 0;
 };
 
 // The drag's steps run one at a time, each after the drag loop handled the input the step before
@@ -191,7 +165,7 @@ protected:
   TqxBarDragInfo* Info() const { return Manager->GetDragInfo(); }
 
   TqxBarManager* Manager = nullptr;
-  TDragTestDesigner Designer;
+  TTestDesigner Designer;
   // What the last drag raised.
   std::string DragError;
 };
@@ -373,6 +347,99 @@ TEST_F(BarDragAndDropTest, CursorsAndCancelling) {
     EXPECT_FALSE(Info()->GetDragLineVisible());
     EXPECT_FALSE(qxBarDesignControllerInstance()->GetDesignStates().Contains(dsKeyAlreadyProcessed));
   }
+}
+
+// Ctrl pressed switches to copying and Ctrl released to moving wherever a drop is possible, also
+// over the dragged link itself, where the release would otherwise only move its group mark.
+TEST_F(BarDragAndDropTest, CtrlSwitchesBetweenCopyAndMoveOverTheDraggedLinkToo) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A B C", 300, 300);
+  TqxBarItemLink* b = Link(bar, 1);
+  Drag(b, At(b, 20),
+       {[&] { kx::win::InjectMouseMove(At(b, 22)); },
+        [&] {
+          EXPECT_EQ(Info()->GetDraggingState(), dsBeginGroup);
+          kx::win::InjectKey(VK_CONTROL, true);
+        },
+        [&] {
+          EXPECT_EQ(Info()->GetDraggingState(), dsCopy);
+          EXPECT_EQ(Screen->GetCursor(), crqxBarDragCopy);
+          kx::win::InjectKey(VK_CONTROL, false);
+        },
+        [&] {
+          EXPECT_EQ(Info()->GetDraggingState(), dsDrag);
+          EXPECT_EQ(Screen->GetCursor(), crqxBarDrag);
+          kx::win::InjectKey(VK_ESCAPE, true);
+        }});
+  kx::win::InjectKey(VK_ESCAPE, false);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_EQ(Spec(bar), "A B C");
+}
+
+// The form's designer hears of a drop once, however many links it changed.
+TEST_F(BarDragAndDropTest, TheDesignerHearsOfADropOnce) {
+  SetDesigning(true);
+  struct CountingDesigner : IDesignerNotify {
+    void Modified() override { ++Count; }
+    int Count = 0;
+  } designer;
+  Form->SetDesigning(true, false);
+  Form->SetDesigner(&designer);
+  TqxBar* first = NewBar("A |B C", 300, 300);
+  TqxBar* second = NewBar("D", 300, 400);
+  designer.Count = 0;
+  TqxBarItemLink* a = Link(first, 0);
+  DragAndDrop(a, At(a, 20), {At(Link(second, 0), 30)});
+  EXPECT_EQ(Spec(first), "B C") << "the first link passes no group mark on";
+  EXPECT_EQ(Spec(second), "D A");
+  EXPECT_EQ(designer.Count, 1);
+  Form->SetDesigner(nullptr);
+  Form->SetDesigning(false, false);
+}
+
+// A link dragged through an open menu over another toolbar only marks the link it passes there: the
+// menu stays open, and the link can go back into it.
+TEST_F(BarDragAndDropTest, AMenuStaysOpenWhileTheDragPassesOverAnotherBar) {
+  Manager->Customizing(true);
+  Pump();
+  TqxBar* bar = NewBar("A", 300, 300);
+  TqxBar* other = NewBar("D E", 700, 300);
+  auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+  sub->SetCaption(u"S");
+  sub->SetAllowCustomizing(true);
+  for (const char16_t* caption : {u"X", u"Y"}) {
+    TqxBarItem* item = Manager->AddItem(TDragTestItem::StaticClass());
+    item->SetCaption(caption);
+    sub->GetItemLinks()->Add(item);
+  }
+  bar->GetItemLinks()->Add(sub);
+  Pump();
+  bar->GetControl()->CalcViewInfo();
+  TqxBarItemLink* a = Link(bar, 0);
+  TCustomqxBarControl* menu = nullptr;
+  Drag(a, At(a, 20),
+       {[&] { kx::win::InjectMouseMove(At(Link(bar, 1), 10)); },
+        [&] {
+          menu = sub->GetItemLinks()->GetBarControl();
+          ASSERT_NE(menu, nullptr) << "the menu opened";
+          kx::win::InjectMouseMove(At(sub->GetItemLinks()->LinkAt(0), 10, 2));
+        },
+        [&] { kx::win::InjectMouseMove(At(Link(other, 1), 10)); },
+        [&] {
+          EXPECT_EQ(Info()->GetDragOverItemLink(), Link(other, 1));
+          EXPECT_EQ(Manager->GetSelectedItem(), Link(other, 1)->GetControl());
+          EXPECT_EQ(other->GetControl()->GetSelectedLink(), Link(other, 1)) << "the passed link is marked";
+          ASSERT_EQ(sub->GetItemLinks()->GetBarControl(), menu) << "the menu stays open";
+          EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+          kx::win::InjectMouseMove(At(sub->GetItemLinks()->LinkAt(1), 10, 18));
+        },
+        [&] { kx::win::InjectMouseButton(VK_LBUTTON, false); }});
+  EXPECT_EQ(Spec(bar), "S");
+  EXPECT_EQ(Spec(sub->GetItemLinks()), "X Y A");
+  EXPECT_EQ(Spec(other), "D E");
+  if (TCustomqxBarControl* open = sub->GetItemLinks()->GetBarControl()) open->HideAll(bcrCancel);
+  Pump();
 }
 
 // A dragged link or item freed during the drag ends it; nothing is dropped.
