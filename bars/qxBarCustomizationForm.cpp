@@ -113,40 +113,49 @@ TqxBarButton* new_button(TComponent* AOwner, int ACategory, PResStringRec ACapti
 }
 
 // The glyphs of the list actions, 16 x 16 on a fuchsia background that the image list masks:
-// add, delete, move up, move down, add item, delete item.
-void add_action_glyphs(TCustomImageList* AImages) {
-  enum class Shape { Plus, Cross, Up, Down };
-  const struct {
-    Shape Kind;
-    TColor Color;
-  } glyphs[] = {{Shape::Plus, clGreen}, {Shape::Cross, clMaroon}, {Shape::Up, clNavy},
-                {Shape::Down, clNavy},  {Shape::Plus, clNavy},   {Shape::Cross, clBlack}};
-  for (const auto& glyph : glyphs) {
-    TBitmap bitmap;
-    bitmap.SetSize(16, 16);
-    TCanvas* canvas = bitmap.GetCanvas();
-    canvas->GetBrush()->SetColor(clFuchsia);
-    canvas->FillRect(TRect(0, 0, 16, 16));
-    canvas->GetBrush()->SetColor(glyph.Color);
-    switch (glyph.Kind) {
-    case Shape::Plus:
-      canvas->FillRect(TRect(7, 3, 9, 13));
-      canvas->FillRect(TRect(3, 7, 13, 9));
-      break;
-    case Shape::Cross:
-      for (int i = 4; i < 12; ++i) {
-        canvas->FillRect(TRect(i, i, i + 2, i + 1));
-        canvas->FillRect(TRect(15 - i - 1, i, 15 - i + 1, i + 1));
-      }
-      break;
-    case Shape::Up:
-    case Shape::Down:
-      for (int row = 0; row < 5; ++row) {
-        const int y = glyph.Kind == Shape::Up ? 5 + row : 10 - row;
-        canvas->FillRect(TRect(7 - row, y, 9 + row, y + 1));
-      }
-      break;
+// add, delete, move up, move down, add item, delete item. The categories' add and delete buttons
+// show the first two.
+enum class TActionGlyphShape { Plus, Cross, Up, Down };
+struct TActionGlyph {
+  TActionGlyphShape Kind;
+  TColor Color;
+};
+const TActionGlyph kActionGlyphs[] = {
+    {TActionGlyphShape::Plus, clGreen}, {TActionGlyphShape::Cross, clMaroon},
+    {TActionGlyphShape::Up, clNavy},    {TActionGlyphShape::Down, clNavy},
+    {TActionGlyphShape::Plus, clNavy},  {TActionGlyphShape::Cross, clBlack}};
+
+void draw_action_glyph(TBitmap* ABitmap, const TActionGlyph& AGlyph) {
+  ABitmap->SetSize(16, 16);
+  TCanvas* canvas = ABitmap->GetCanvas();
+  canvas->GetBrush()->SetColor(clFuchsia);
+  canvas->FillRect(TRect(0, 0, 16, 16));
+  canvas->GetBrush()->SetColor(AGlyph.Color);
+  switch (AGlyph.Kind) {
+  case TActionGlyphShape::Plus:
+    canvas->FillRect(TRect(7, 3, 9, 13));
+    canvas->FillRect(TRect(3, 7, 13, 9));
+    break;
+  case TActionGlyphShape::Cross:
+    for (int i = 4; i < 12; ++i) {
+      canvas->FillRect(TRect(i, i, i + 2, i + 1));
+      canvas->FillRect(TRect(15 - i - 1, i, 15 - i + 1, i + 1));
     }
+    break;
+  case TActionGlyphShape::Up:
+  case TActionGlyphShape::Down:
+    for (int row = 0; row < 5; ++row) {
+      const int y = AGlyph.Kind == TActionGlyphShape::Up ? 5 + row : 10 - row;
+      canvas->FillRect(TRect(7 - row, y, 9 + row, y + 1));
+    }
+    break;
+  }
+}
+
+void add_action_glyphs(TCustomImageList* AImages) {
+  for (const TActionGlyph& glyph : kActionGlyphs) {
+    TBitmap bitmap;
+    draw_action_glyph(&bitmap, glyph);
     AImages->AddMasked(&bitmap, clFuchsia);
   }
 }
@@ -218,6 +227,8 @@ void TqxBarCustomCustomizationForm::CreateFormComponents() {
   CategoriesItemsVisible->SetOnChange(TNotifyEvent(this, &TSelf::CategoriesItemsVisibleChange));
   CategoriesDelete =
       new_button(this, 0, &qxSBAR_DELETE, TNotifyEvent(this, &TSelf::CategoriesDeleteClick), VK_DELETE);
+  draw_action_glyph(CategoriesAdd->GetGlyph(), kActionGlyphs[0]);
+  draw_action_glyph(CategoriesDelete->GetGlyph(), kActionGlyphs[1]);
   CommandsAdd = new_button(this, 1, &qxSBAR_ADDEX, TNotifyEvent(this, &TSelf::CommandsAddClick), VK_INSERT);
   CommandsDelete = new_button(this, 1, &qxSBAR_DELETE, TNotifyEvent(this, &TSelf::CommandsDeleteClick), VK_DELETE);
   CommandsClear = new_button(this, 1, &qxSBAR_CLEAR, TNotifyEvent(this, &TSelf::CommandsClearClick));

@@ -618,6 +618,53 @@ TEST_F(BarCustomizationDialogTest, ACommandsRowIsDrawnByItsItem) {
   Manager->Customizing(false);
 }
 
+// At design time a right click on a category opens the categories menu with its own loop; its add
+// and delete entries show their glyphs.
+TEST_F(BarCustomizationDialogTest, TheCategoriesMenuShowsTheAddAndDeleteGlyphs) {
+  Design();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  ClickTab(dialog, dialog->tsItems);
+  TListBox* list = dialog->lbCategories;
+  const TRect row = list->ItemRect(0);
+  kx::win::InjectMouseMove(ScreenPoint(list, TPoint(row.Left + 10, (row.Top + row.Bottom) / 2)));
+  Pump();
+  std::unique_ptr<kx::gdi::Surface> shot;
+  std::vector<TRect> rows;
+  customize_window = dialog->GetHandle();
+  customize_steps = {[&] {
+    // The menu's loop runs: what it shows is taken, and Esc closes it.
+    if (TCustomqxBarControl* menu = dialog->CategoriesPopupMenu->GetSubMenuControl()) {
+      shot = kx::win::CaptureWindow(menu->GetHandle());
+      TqxBarItemLinks* links = dialog->CategoriesPopupMenu->GetItemLinks();
+      for (int i = 0; i < links->GetCount(); ++i) rows.push_back(links->LinkAt(i)->GetItemRect());
+    }
+    Press(VK_ESCAPE);
+  }};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_customize_step, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseButton(VK_RBUTTON, true);
+  kx::win::InjectMouseButton(VK_RBUTTON, false);
+  Pump();
+  UnhookWindowsHookEx(hook);
+  customize_window = nullptr;
+  EXPECT_TRUE(customize_steps.empty()) << "the menu's loop ran";
+  EXPECT_EQ(dialog->CategoriesPopupMenu->GetSubMenuControl(), nullptr) << "Esc closed it";
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(rows.size(), 6u);
+  kx::testing::SaveTestPicture(*shot, "bar_customization_categories_menu");
+  // Whether a row's glyph strip (a square of the row's height at its left) holds the colour.
+  auto glyphHas = [&](const TRect& ARow, std::uint32_t AColour) {
+    for (int y = ARow.Top; y < ARow.Bottom; ++y)
+      for (int x = ARow.Left; x < ARow.Left + ARow.Height(); ++x)
+        if ((shot->Pixel(x, y) & 0xFFFFFF) == AColour) return true;
+    return false;
+  };
+  EXPECT_TRUE(glyphHas(rows[0], 0x008000)) << "Add: a green plus";
+  EXPECT_TRUE(glyphHas(rows[5], 0x800000)) << "Delete: a maroon cross";
+  EXPECT_FALSE(glyphHas(rows[2], 0x008000) || glyphHas(rows[2], 0x800000)) << "Rename has none";
+  Manager->Customizing(false);
+}
+
 // At design time the commands list answers Ctrl+Down and Del right after a click, though nobody
 // tells the dialog that the designer took the clicked command.
 TEST_F(BarCustomizationDialogTest, TheCommandKeysWorkAtDesignTimeRightAfterAClick) {
