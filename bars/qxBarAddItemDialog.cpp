@@ -90,9 +90,8 @@ void TqxBarItemAddEditor::BOkClick(TObject*) {
     item->SetCategory(ComboBox2->GetItemIndex());
     item->SetCaption(Edit2->GetText());
   } catch (...) {
+    // A refused name (invalid or taken) gives way to a fresh one; the rest stays as typed.
     item->Free();
-    // The user learns why the name was refused before a fresh one replaces it.
-    Application->HandleException(this);
     ComboBox1Click(ComboBox1);
     SetModalResult(mrNone);
     return;

@@ -94,26 +94,30 @@ TEST_F(BarAddItemDialogTest, TheDialogTakesTheFontOfTheOpenCustomizationDialog) 
   qxBarCustomizationFormClass = saved;
 }
 
-TEST_F(BarAddItemDialogTest, ADuplicateNameIsToldFirstThenAFreshNameAndTheDialogStaysOpen) {
+// A refused name (here one taken) gives way to a fresh one without a word, and the dialog stays
+// open with the caption and category as they were typed; the typed name is what is lost.
+TEST_F(BarAddItemDialogTest, ARefusedNameGivesWayToAFreshOneAndTheDialogStaysOpen) {
   auto* existing = NewObject<TqxBarButton>(Form);
   existing->SetName(u"Existing");
-  String fresh;
-  size_t boxes_while_open = 0;
+  String fresh, caption;
+  int category = -1;
   Script({[](TqxBarItemAddEditor* ADialog) {
             ADialog->Edit1->SetText(u"Existing");
+            ADialog->Edit2->SetText(u"Print");
             Press(VK_RETURN);
           },
           [&](TqxBarItemAddEditor* ADialog) {
-            boxes_while_open = detail::message_box_log().size();
             fresh = ADialog->Edit1->GetText();
-            ADialog->Edit2->SetText(u"Print");
+            caption = ADialog->Edit2->GetText();
+            category = ADialog->ComboBox2->GetItemIndex();
             Press(VK_RETURN);
           }});
   TqxBarItem* item = qxBarShowAddItemDialog(Manager, 1);
-  ASSERT_EQ(boxes_while_open, 1u) << "the refusal is shown before the dialog goes on";
-  EXPECT_FALSE(detail::message_box_log()[0].Text.empty());
+  EXPECT_TRUE(detail::message_box_log().empty());
   EXPECT_NE(fresh, u"Existing");
   EXPECT_FALSE(fresh.empty());
+  EXPECT_EQ(caption, u"Print");
+  EXPECT_EQ(category, 1);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->GetName(), fresh);
   EXPECT_EQ(item->GetCaption(), u"Print");
