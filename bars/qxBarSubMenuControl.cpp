@@ -338,6 +338,8 @@ void TqxBarSubMenuControl::FreeWhenDispatched() {
     Free();
     return;
   }
+  // Already let go: a close-up handler that frees the menu's popup got here first.
+  if (FFreeWhenDispatched) return;
   MenuLife guard(this);
   DestroyWnd();
   if (!guard.Alive()) return;
