@@ -254,14 +254,24 @@ TqxBarCaptionButton::TqxBarCaptionButton(TCollection* ACollection)
   SetEnabled(true);
 }
 
-TqxBarCaptionButton::~TqxBarCaptionButton() {
-  // A hint that waits or shows must not come back to a button that is gone.
-  TqxBar* bar = GetButtons() != nullptr ? GetButtons()->GetBar() : nullptr;
-  if (TqxBarManager* manager = bar != nullptr ? bar->GetBarManager() : nullptr;
-      manager != nullptr && manager->GetHintObject() == this) {
+namespace {
+
+// A hint that waits or shows must not come back to a button that is gone.
+void release_caption_button_hint(TqxBar* ABar, TqxBarCaptionButton* AButton) {
+  if (TqxBarManager* manager = ABar != nullptr ? ABar->GetBarManager() : nullptr;
+      manager != nullptr && manager->GetHintObject() == AButton) {
     manager->HideHint();
     manager->SetHintObject(nullptr);
   }
+}
+
+} // namespace
+
+TqxBarCaptionButton::~TqxBarCaptionButton() {
+  // While its collection is being freed the collection is no longer the buttons of a bar; it
+  // released the hint itself.
+  if (auto* buttons = dynamic_cast<TqxBarCaptionButtons*>(GetCollection()))
+    release_caption_button_hint(buttons->GetBar(), this);
   qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
   FGlyph->OnChange = nullptr;
   FNotifyComponent->Free();
@@ -371,7 +381,10 @@ void TqxBarCaptionButton::Unmerge(TqxBarCaptionButtons* AButtons) {
 TqxBarCaptionButtons::TqxBarCaptionButtons(TqxBar* ABar)
     : TkxOwnedInterfacedCollection(ABar, TqxBarCaptionButton::StaticClass()), FBar(ABar) {}
 
-TqxBarCaptionButtons::~TqxBarCaptionButtons() { qxBarDetachAccessibilityHelper(FIAccessibilityHelper); }
+TqxBarCaptionButtons::~TqxBarCaptionButtons() {
+  for (int i = 0; i < GetCount(); ++i) release_caption_button_hint(FBar, ButtonAt(i));
+  qxBarDetachAccessibilityHelper(FIAccessibilityHelper);
+}
 
 IqxBarAccessibilityHelper* TqxBarCaptionButtons::IAccessibilityHelper() {
   if (!FIAccessibilityHelper)

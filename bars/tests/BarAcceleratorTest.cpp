@@ -48,6 +48,8 @@ protected:
     Form->Show();
     Manager = NewObject<TqxBarManager>(Form);
     Manager->SetMenuAnimations(maNone);
+    // A pointer left over a bar by an earlier test would make its item hot, as if selected.
+    kx::win::InjectMouseMove(POINT{0, 0});
     Pump();
   }
   void TearDown() override {

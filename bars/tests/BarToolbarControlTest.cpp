@@ -749,6 +749,21 @@ TEST_F(BarToolbarControlTest, ACaptionButtonsScreenTipShowsBelowTheButton) {
   kx::win::AdvanceClock(1000);
   Pump();
   EXPECT_FALSE(IsWindowVisible(qxBarHintWindow()->GetHandle()));
+  // So does a bar freed with its buttons.
+  TqxBarCaptionButton* last = bar->GetCaptionButtons()->Add();
+  last->SetHint(u"Close");
+  kx::win::InjectMouseMove(POINT{window.right + 50, window.bottom + 50});
+  Pump();
+  GetWindowRect(wnd, &window);
+  const TRect l = last->GetRect();
+  kx::win::InjectMouseMove(POINT{window.left + (l.Left + l.Right) / 2, window.top + (l.Top + l.Bottom) / 2});
+  Pump();
+  ASSERT_EQ(Manager->GetHintObject(), last);
+  bar->Free();
+  EXPECT_EQ(Manager->GetHintObject(), nullptr);
+  kx::win::AdvanceClock(1000);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(qxBarHintWindow()->GetHandle()));
 }
 
 TEST_F(BarToolbarControlTest, TheCaptionButtonLoopHandsOnAQuitRequestWithItsCode) {
