@@ -99,6 +99,20 @@ void TkxCustomInnerListBox::MouseUp(TMouseButton AButton, TShiftState AShift, in
   if (FContainer) FContainer->MouseUp(AButton, AShift, X + GetLeft(), Y + GetTop());
 }
 
+void TkxCustomInnerListBox::DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) {
+  if (FContainer)
+    FContainer->DragOver(ASource, X + GetLeft(), Y + GetTop(), AState, AAccept);
+  else
+    inherited::DragOver(ASource, X, Y, AState, AAccept);
+}
+
+void TkxCustomInnerListBox::DragDrop(TObject* ASource, int X, int Y) {
+  if (FContainer)
+    FContainer->DragDrop(ASource, X + GetLeft(), Y + GetTop());
+  else
+    inherited::DragDrop(ASource, X, Y);
+}
+
 bool TkxCustomInnerListBox::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) {
   if (FContainer && FContainer->DoMouseWheel(AShift, AWheelDelta, AMousePos)) return true;
   return inherited::DoMouseWheel(AShift, AWheelDelta, AMousePos);
@@ -362,7 +376,15 @@ void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
   case WM_WINDOWPOSCHANGED:
     inherited::WndProc(AMessage);
     SetExternalScrollBarsParameters();
-    if (!CalcSizeGripBounds().IsEmpty()) SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+    if (const TRect grip = CalcSizeGripBounds(); !grip.IsEmpty()) {
+      // Only the square between the bars: the rest of the frame is as it was.
+      RECT window{};
+      GetWindowRect(GetHandle(), &window);
+      HRGN region = CreateRectRgn(window.left + grip.Left, window.top + grip.Top, window.left + grip.Right,
+                                  window.top + grip.Bottom);
+      SendMessageW(GetHandle(), WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+      DeleteObject(region);
+    }
     return;
   case WM_HSCROLL:
   case WM_VSCROLL:

@@ -46,6 +46,9 @@ protected:
   void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   bool DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) override;
   void MouseLeave() override;
+  // The container's, in its coordinates.
+  void DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) override;
+  void DragDrop(TObject* ASource, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 private:

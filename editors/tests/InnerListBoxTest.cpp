@@ -9,11 +9,12 @@
 #include "controls/kxLookAndFeels.h"
 #include "editors/kxContainerInnerListBox.h"
 #include "editors/kxEditorsUnits.h"
+#include "editors/tests/TestSupport.h"
 #include "platform/display/headless.h"
+#include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
-#include "editors/tests/TestSupport.h"
 #include "platform/win/settings.h"
 
 namespace {
@@ -173,6 +174,75 @@ TEST_F(InnerListBoxTest, TheSquareBetweenTheOwnBarsIsPaintedOnlyWhenBothShow) {
     EXPECT_EQ(GetPixel(dc, r.Left + 1, r.Top + 1), grip);
     ReleaseDC(List->GetHandle(), dc);
   }
+}
+
+// After the list box moves, it repaints its frame in the square between the bars.
+TEST_F(InnerListBoxTest, AMoveRepaintsItsFrameBetweenTheBarsAsARegion) {
+  List->SetScrollWidth(500);
+  Pump();
+  const TRect grip = List->CalcSizeGripBounds();
+  ASSERT_FALSE(grip.IsEmpty());
+  static HWND watched;
+  static std::vector<RECT> painted;
+  watched = List->GetHandle();
+  painted.clear();
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int ACode, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
+        const auto* message = reinterpret_cast<CWPSTRUCT*>(ALParam);
+        if (message->hwnd == watched && message->message == WM_NCPAINT) {
+          RECT box{-1, -1, -1, -1};
+          if (message->wParam != 1) GetRgnBox(reinterpret_cast<HRGN>(message->wParam), &box);
+          painted.push_back(box);
+        }
+        return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+      },
+      nullptr, GetCurrentThreadId());
+  List->SetBounds(List->GetLeft() + 1, List->GetTop(), List->GetWidth(), List->GetHeight());
+  Pump();
+  UnhookWindowsHookEx(hook);
+  RECT window{};
+  GetWindowRect(List->GetHandle(), &window);
+  const RECT square{window.left + grip.Left, window.top + grip.Top, window.left + grip.Right,
+                    window.top + grip.Bottom};
+  ASSERT_FALSE(painted.empty());
+  EXPECT_TRUE(
+      std::any_of(painted.begin(), painted.end(), [&](const RECT& R) { return TRect(R) == TRect(square); }));
+}
+
+// What is dragged over the list box is offered to its container, in the container's coordinates.
+TEST_F(InnerListBoxTest, DraggingOverAndDroppingOnTheListReachTheContainer) {
+  auto* source = NewObject<TPanel>(Form);
+  source->SetBounds(250, 20, 60, 40);
+  source->SetParent(Form);
+  source->SetDragMode(dmAutomatic);
+  std::vector<TPoint> over, dropped;
+  Container->SetOnDragOver([&](TObject* ASender, TObject* ASource, int X, int Y, TDragState, bool& AAccept) {
+    EXPECT_EQ(ASender, Container);
+    EXPECT_EQ(ASource, source);
+    over.emplace_back(X, Y);
+    AAccept = true;
+  });
+  Container->SetOnDragDrop([&](TObject* ASender, TObject*, int X, int Y) {
+    EXPECT_EQ(ASender, Container);
+    dropped.emplace_back(X, Y);
+  });
+  Pump();
+  const TPoint start = source->ClientToScreen({10, 10});
+  kx::win::InjectMouseMove({start.X, start.Y});
+  kx::win::InjectMouseButton(1, true);
+  Pump();
+  kx::win::InjectMouseMove({start.X - 20, start.Y});
+  Pump();
+  kx::win::InjectMouseMove(At(8, 9));
+  Pump();
+  kx::win::InjectMouseButton(1, false);
+  Pump();
+  const TPoint expected(8 + List->GetLeft(), 9 + List->GetTop());
+  ASSERT_FALSE(over.empty());
+  EXPECT_EQ(over.back(), expected);
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0], expected);
 }
 
 TEST_F(InnerListBoxTest, AClickReachesTheContainerInItsCoordinates) {
