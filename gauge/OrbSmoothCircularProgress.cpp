@@ -346,7 +346,7 @@ void TOrbSmoothCircularProgress::SetPosition(float AValue) {
   } else {
     FPosition = target;
     FPositionTemp = target;
-    DoPositionChanged();
+    if (!DoPositionChanged()) return;
     PositionChanged();
   }
   UpdateAnimationTimer();
@@ -510,7 +510,7 @@ void TOrbSmoothCircularProgress::HandleAnimationTimer(TObject*) {
     FAnimate = false;
     FPosition = FPositionTemp = FPositionTo;
   }
-  DoPositionChanged();
+  if (!DoPositionChanged()) return;
   PositionChanged();
   UpdateAnimationTimer();
 }
@@ -549,19 +549,23 @@ float TOrbSmoothCircularProgress::XYToValue(int X, int Y) const {
   return static_cast<float>(FMinimum + (FMaximum - FMinimum) / 360 * angle);
 }
 
+// The mouse events' handlers may free the gauge.
 void TOrbSmoothCircularProgress::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   TCustomControl::MouseDown(AButton, AShift, X, Y);
-  if (FInteraction) FMouseDown = true;
+  if (self.alive() && FInteraction) FMouseDown = true;
 }
 
 void TOrbSmoothCircularProgress::MouseMove(TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   TCustomControl::MouseMove(AShift, X, Y);
-  if (FInteraction && FMouseDown) SetPosition(XYToValue(X, Y));
+  if (self.alive() && FInteraction && FMouseDown) SetPosition(XYToValue(X, Y));
 }
 
 void TOrbSmoothCircularProgress::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   TCustomControl::MouseUp(AButton, AShift, X, Y);
-  if (!FInteraction) return;
+  if (!self.alive() || !FInteraction) return;
   FMouseDown = false;
   SetPosition(XYToValue(X, Y));
 }

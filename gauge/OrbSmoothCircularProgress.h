@@ -263,7 +263,12 @@ private:
   void HandleInnerCircleChange(TObject*) { Changed(); }
   void HandleProgressCircleChange(TObject*) { Changed(); }
   void HandleDigitsChange(TObject*) { Changed(); }
-  void DoPositionChanged() { InvokeEvent(FOnPositionChanged, this, FPosition); }
+  // False when the handler freed the gauge.
+  bool DoPositionChanged() {
+    detail::component_watch self(this);
+    InvokeEvent(FOnPositionChanged, this, FPosition);
+    return self.alive();
+  }
   // Lays the gauge out and repaints it for a new value, keeping what was painted for later frames.
   void PositionChanged();
   // The parts that do not move with the value, painted once for the frames that follow.

@@ -1,0 +1,87 @@
+// Handlers that free the form, the gauge, hide it, run a modal loop or free a sibling from inside the
+// events the gauge raises from the mouse and from its animation.
+
+#include <gtest/gtest.h>
+
+#include "gauge/OrbSmoothCircularProgress.h"
+#include "platform/framework/tests/ControlTestSupport.h"
+#include "testing/HandlerScenes.h"
+
+namespace {
+
+using kx::testing::THandlerCase;
+
+class GaugeHandlerScenesTest : public ControlTest {
+protected:
+  // 200 by 200 at (10, 10), from 0 to 100 at rest on 0; AAnimationFactor 0 shows a new value at once.
+  static std::function<TComponent*(TForm*)> Build(float AAnimationFactor) {
+    return [AAnimationFactor](TForm* AForm) -> TComponent* {
+      auto* gauge = NewObject<TOrbSmoothCircularProgress>(AForm);
+      gauge->SetBounds(10, 10, 200, 200);
+      gauge->SetAnimationFactor(AAnimationFactor);
+      gauge->SetParent(AForm);
+      return gauge;
+    };
+  }
+  static TOrbSmoothCircularProgress* Gauge(TComponent* AGauge) {
+    return static_cast<TOrbSmoothCircularProgress*>(AGauge);
+  }
+  // On the ring, at a quarter of the range.
+  static POINT OnRing(TComponent* AGauge) {
+    const TPoint p = Gauge(AGauge)->ClientToScreen({180, 100});
+    return POINT{p.X, p.Y};
+  }
+  static void Click(TComponent* AGauge) {
+    kx::win::InjectClick(OnRing(AGauge));
+    Pump();
+  }
+};
+
+TEST_F(GaugeHandlerScenesTest, TheGaugeStopsWhenItsHandlerEndsIt) {
+  const auto positionChanged = [](TComponent* AGauge, std::function<void()> AHandler) {
+    Gauge(AGauge)->SetOnPositionChanged(
+        TOrbSmoothCircularProgressPositionChanged([AHandler](TObject*, float) { AHandler(); }));
+  };
+  const auto mouse = [](void (TControl::*ASetter)(const TMouseEvent&)) {
+    return [ASetter](TComponent* AGauge, std::function<void()> AHandler) {
+      (Gauge(AGauge)->*ASetter)(
+          TMouseEvent([AHandler](TObject*, TMouseButton, TShiftState, int, int) { AHandler(); }));
+    };
+  };
+  // A press on the ring and a drag along it, one move at a time.
+  const auto drag = [](TComponent* AGauge) {
+    const POINT from = OnRing(AGauge);
+    kx::win::InjectMouseMove(from);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    for (int y : {20, 40}) {
+      kx::win::InjectMouseMove({from.x, from.y + y});
+      Pump();
+    }
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  };
+  const THandlerCase cases[] = {
+      {.Name = "OnPositionChanged from a click", .Build = Build(0), .Hook = positionChanged, .Input = Click},
+      {.Name = "OnPositionChanged from a drag", .Build = Build(0), .Hook = positionChanged, .Input = drag},
+      {.Name = "OnPositionChanged from the animation timer",
+       .Build = Build(5),
+       .Hook = positionChanged,
+       .Input = Click},
+      {.Name = "OnMouseDown", .Build = Build(0), .Hook = mouse(&TControl::SetOnMouseDown), .Input = Click},
+      {.Name = "OnMouseMove while dragging",
+       .Build = Build(0),
+       .Hook =
+           [](TComponent* AGauge, std::function<void()> AHandler) {
+             Gauge(AGauge)->SetOnMouseMove(
+                 TMouseMoveEvent([AHandler](TObject*, TShiftState AShift, int, int) {
+                   if (AShift.Contains(ssLeft)) AHandler();
+                 }));
+           },
+       .Input = drag},
+      {.Name = "OnMouseUp", .Build = Build(0), .Hook = mouse(&TControl::SetOnMouseUp), .Input = Click},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+} // namespace
