@@ -212,6 +212,22 @@ protected:
   virtual ~IkxTabControl() = default;
 };
 
+namespace detail {
+// Tells whether a tab control outlived a call that may free it: a user's handler may free the
+// control, and its properties, view info and controller with it, or its whole form. Parts that
+// belong to no control are never freed so.
+class tab_control_watch {
+public:
+  explicit tab_control_watch(IkxTabControl* AControl)
+      : FWatched(AControl && AControl->GetControl()), FWatch(AControl ? AControl->GetControl() : nullptr) {}
+  bool alive() const { return !FWatched || FWatch.alive(); }
+
+private:
+  bool FWatched;
+  component_watch FWatch;
+};
+} // namespace detail
+
 // --- the tab control's properties ------------------------------------------------------------------------
 
 class TkxCustomTabControlProperties : public TkxOwnedPersistent {
@@ -673,6 +689,8 @@ class TkxPageControlProperties : public TkxCustomTabControlProperties {
   // While locked, the sheets' OnShow and OnHide wait, to run in order when the lock ends.
   void LockEvents(bool ALock);
   void AddLockedEvent(TkxTabSheet* ASender, const TNotifyEvent& AEvent);
+  // A sheet going away takes its waiting events with it.
+  void DropLockedEvents(TkxTabSheet* ASender);
   bool EventsLocked() const { return FLockCount > 0; }
 
   const TkxPageChangingEvent& GetOnPageChanging() const { return FOnPageChanging; }

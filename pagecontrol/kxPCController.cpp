@@ -193,12 +193,14 @@ void TkxCustomTabControlController::MouseUp(TMouseButton AButton, TShiftState AS
     clicked = static_cast<TkxPCCustomButtonViewInfo*>(hit);
   viewInfo->SetPressedNavigatorButton(nullptr);
   viewInfo->SetPressedTabButton(nullptr);
+  // A button's or a tab's handler may free the control, and this controller with it.
+  detail::tab_control_watch control(FIControl);
   if (clicked) {
     clicked->ExecuteClick();
   } else {
     TabUp(viewInfo->VisibleIndexOfTabAt(X, Y), AShift);
   }
-  FMouseDownTabVisibleIndex = -1;
+  if (control.alive()) FMouseDownTabVisibleIndex = -1;
 }
 
 void TkxCustomTabControlController::MouseLeave() {
@@ -271,11 +273,14 @@ void TkxCustomTabControlController::ClickTab(int ATabVisibleIndex, TShiftState A
   TkxCustomTabControlViewInfo* viewInfo = GetViewInfo();
   if (!viewInfo->IsTabAccessible(ATabVisibleIndex)) return;
   TkxTabViewInfo* tab = viewInfo->Tab(ATabVisibleIndex);
+  detail::tab_control_watch control(FIControl);
   if (ASelect && tab->IsActivatable()) tab->SelectTab(AShift.Contains(ssCtrl));
-  // Selecting may rebuild the tabs.
-  if (!viewInfo->IsValidTabIndex(ATabVisibleIndex)) return;
+  // Selecting may rebuild the tabs, or its handlers free the control.
+  if (!control.alive() || !viewInfo->IsValidTabIndex(ATabVisibleIndex)) return;
   tab = viewInfo->Tab(ATabVisibleIndex);
   if (tab->IsFocusable()) tab->TakeFocus();
+  if (!control.alive() || !viewInfo->IsValidTabIndex(ATabVisibleIndex)) return;
+  tab = viewInfo->Tab(ATabVisibleIndex);
   if (tab->IsClickable()) tab->NotifyClick(AShift);
 }
 
@@ -342,9 +347,10 @@ void TkxCustomTabControlController::ShowGoDialog() {
 void TkxCustomTabControlController::PopupGoDialog() {
   TkxPCNavigatorButtonViewInfo* button = GetViewInfo()->GetNavigatorButtonInfo(nbGoDialog);
   const TPoint p = ClientToScreen(button ? TPoint(button->FBounds.Left, button->FBounds.Bottom) : TPoint());
+  detail::tab_control_watch control(FIControl);
   FGoDialog->Popup(p.X, p.Y);
-  // Choosing an item closed it already.
-  if (FIsGoDialogShowing) GoDialogClosed(-1);
+  // Choosing an item closed it already; its handlers may have freed the control.
+  if (control.alive() && FIsGoDialogShowing) GoDialogClosed(-1);
 }
 
 void TkxCustomTabControlController::HandleGoDialogClick(int ATabVisibleIndex) { GoDialogClosed(ATabVisibleIndex); }
@@ -355,7 +361,9 @@ void TkxCustomTabControlController::GoDialogClosed(int ATabVisibleIndex) {
   FGoDialogJustClosed =
       wnd && (messages->IsMessageInQueue(wnd, WM_LBUTTONDOWN) || messages->IsMessageInQueue(wnd, WM_LBUTTONDBLCLK));
   FIsGoDialogShowing = false;
+  detail::tab_control_watch control(FIControl);
   if (ATabVisibleIndex != -1) TabClick(ATabVisibleIndex, {});
+  if (!control.alive()) return;
   TkxCustomTabControlViewInfo* viewInfo = GetViewInfo();
   viewInfo->SetPressedNavigatorButton(nullptr);
   viewInfo->SetHotTrackNavigatorButton(nullptr);

@@ -149,14 +149,15 @@ void TkxPageControl::PropertiesPageChanging(TObject*, TkxTabSheet* ANewPage, boo
     AAllowChange = false;
     return;
   }
+  detail::component_watch self(this);
   ++FChangeEventLockCount;
   try {
     FOnPageChanging(this, ANewPage, AAllowChange);
   } catch (...) {
-    --FChangeEventLockCount;
+    if (self.alive()) --FChangeEventLockCount;
     throw;
   }
-  --FChangeEventLockCount;
+  if (self.alive()) --FChangeEventLockCount;
 }
 
 // In a designer a control dropped on the pages' strip belongs on the parent, where it was dropped.
@@ -266,8 +267,9 @@ void TkxPageControl::CMDockNotification(TCMDockNotification& AMessage) {
 }
 
 void TkxPageControl::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   TkxCustomTabControl::HandleMouseDown(AButton, AShift, X, Y);
-  if (AButton != mbLeft || !GetDockSite() || AShift.Contains(ssDouble)) return;
+  if (!self.alive() || AButton != mbLeft || !GetDockSite() || AShift.Contains(ssDouble)) return;
   if (TControl* client = GetDockClientFromPoint(X, Y)) client->BeginDrag(false);
 }
 

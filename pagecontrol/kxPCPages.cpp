@@ -2,6 +2,7 @@
 // sheets. The control itself is in kxPCPageControl.cpp.
 
 #include <algorithm>
+#include <list>
 
 #include "controls/kxControlsRoutines.h"
 #include "pagecontrol/kxPC.h"
@@ -167,8 +168,9 @@ TkxTabSheet* TkxPageControlProperties::FindNextPage(TkxTabSheet* ACurrentPage, b
 void TkxPageControlProperties::SetActivePage(TkxTabSheet* AValue) {
   if (FActivePageSetting || IsDestroying()) return;
   if (AValue && AValue->GetPageControl() != GetPageControl()) return;
+  detail::tab_control_watch control(QueryTabControl());
   SwitchActivePage(AValue);
-  if (FActivePage == AValue) SelectActivePageTab();
+  if (control.alive() && FActivePage == AValue) SelectActivePageTab();
 }
 
 void TkxPageControlProperties::SelectActivePageTab() {
@@ -180,8 +182,11 @@ void TkxPageControlProperties::SelectActivePageTab() {
   update.End();
 }
 
+// The page control's or the pages' handlers may free the control with its form; the focus moves
+// may free the pages.
 void TkxPageControlProperties::SwitchActivePage(TkxTabSheet* ASheet) {
   if (ASheet == FActivePage || !DoCanChangePage(ASheet)) return;
+  detail::tab_control_watch self(QueryTabControl());
   LockEvents(true);
   try {
     TkxPageControl* control = GetPageControl();
@@ -193,8 +198,10 @@ void TkxPageControlProperties::SwitchActivePage(TkxTabSheet* ASheet) {
       focusInPage = false;
     }
     if (focusInPage) {
+      detail::component_watch page(ASheet);
       form->SetActiveControl(FActivePage);
-      if (form->GetActiveControl() != FActivePage) {
+      if (!self.alive()) return;
+      if (form->GetActiveControl() != FActivePage || (ASheet && !page.alive())) {
         SelectActivePageTab();
         LockEvents(false);
         return;
@@ -218,24 +225,29 @@ void TkxPageControlProperties::SwitchActivePage(TkxTabSheet* ASheet) {
     }
     if (focusTarget && focusTarget->CanFocus()) {
       form->SetActiveControl(focusTarget);
-      if (form->GetActiveControl() == ASheet) ASheet->SelectFirst();
+      if (self.alive() && form->GetActiveControl() == ASheet) ASheet->SelectFirst();
     }
   } catch (...) {
     try {
-      LockEvents(false);
+      if (self.alive()) LockEvents(false);
     } catch (...) {
     }
     throw;
   }
+  if (!self.alive()) return;
   LockEvents(false);
+  if (!self.alive()) return;
   DoPageChange();
-  SetModified();
+  if (self.alive()) SetModified();
 }
 
+// A handler that freed the control or the new page refuses the change.
 bool TkxPageControlProperties::DoCanChangePage(TkxTabSheet* ANewPage) {
   bool allow = true;
+  detail::tab_control_watch control(QueryTabControl());
+  detail::component_watch page(ANewPage);
   DoPageChanging(ANewPage, allow);
-  return allow;
+  return allow && control.alive() && (!ANewPage || page.alive());
 }
 
 void TkxPageControlProperties::DoPageChanging(TkxTabSheet* ANewPage, bool& AAllowChange) {
@@ -251,9 +263,16 @@ bool TkxPageControlProperties::AskCanChange(int ANewTabIndex) {
 
 // A selected tab makes its page the active page before OnChange is raised.
 void TkxPageControlProperties::NotifyTabChange() {
-  update_scope update(this);
-  SyncActivePage();
-  update.Cancel();
+  detail::tab_control_watch control(QueryTabControl());
+  BeginUpdate();
+  try {
+    SyncActivePage();
+  } catch (...) {
+    if (control.alive()) CancelUpdate();
+    throw;
+  }
+  if (!control.alive()) return;
+  CancelUpdate();
   TkxCustomTabControlProperties::NotifyTabChange();
 }
 
@@ -269,11 +288,23 @@ void TkxPageControlProperties::LockEvents(bool ALock) {
   if (FLockCount == 0 || --FLockCount > 0) return;
   std::vector<TEventInfo> events;
   events.swap(FLockedEvents);
-  for (const TEventInfo& info : events) info.Event(info.Sender);
+  // A handler may free the control or a sheet whose event still waits.
+  detail::tab_control_watch control(QueryTabControl());
+  std::list<detail::component_watch> senders;
+  for (const TEventInfo& info : events) senders.emplace_back(static_cast<TkxTabSheet*>(info.Sender));
+  auto sender = senders.begin();
+  for (const TEventInfo& info : events) {
+    if ((sender++)->alive()) info.Event(info.Sender);
+    if (!control.alive()) return;
+  }
 }
 
 void TkxPageControlProperties::AddLockedEvent(TkxTabSheet* ASender, const TNotifyEvent& AEvent) {
   FLockedEvents.push_back({AEvent, ASender});
+}
+
+void TkxPageControlProperties::DropLockedEvents(TkxTabSheet* ASender) {
+  std::erase_if(FLockedEvents, [ASender](const TEventInfo& AInfo) { return AInfo.Sender == ASender; });
 }
 
 void TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
@@ -413,7 +444,12 @@ TkxTabSheet::TkxTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TkxTabSheet::BeforeDestruction() {
-  if (FPageControl) SetPageControl(nullptr);
+  if (TkxPageControl* control = FPageControl) {
+    // Leaving may hold back its own OnHide.
+    detail::component_watch watch(control);
+    SetPageControl(nullptr);
+    if (watch.alive()) control->GetProperties()->DropLockedEvents(this);
+  }
   TCustomControl::BeforeDestruction();
 }
 

@@ -390,14 +390,18 @@ void TkxCustomTabControlProperties::SetTabIndex(int AValue) {
   for (int i = 0; i < FTabs->GetCount(); ++i) FTabs->GetTabs(i)->FSelected = false;
   FTabIndex = AValue;
   SetModified();
+  detail::tab_control_watch control(QueryTabControl());
   NotifyTabChange();
-  Changed(pctHard);
+  if (control.alive()) Changed(pctHard);
 }
 
+// A handler that freed the control refuses the change.
 bool TkxCustomTabControlProperties::AskCanChange(int) {
   bool allow = true;
-  if (!UpdatesLocked()) InvokeEvent(FOnChanging, this, allow);
-  return allow;
+  if (UpdatesLocked()) return allow;
+  detail::tab_control_watch control(QueryTabControl());
+  InvokeEvent(FOnChanging, this, allow);
+  return allow && control.alive();
 }
 
 void TkxCustomTabControlProperties::NotifyTabChange() {
@@ -414,10 +418,12 @@ void TkxCustomTabControlProperties::CloseTab(int AIndex) {
   if (AskCanClose(AIndex)) DoCloseTab(AIndex);
 }
 
+// A handler that freed the control refuses the closing.
 bool TkxCustomTabControlProperties::AskCanClose(int AIndex) {
   bool result = true;
+  detail::tab_control_watch control(QueryTabControl());
   InvokeEvent(FOnCanClose, this, AIndex, result);
-  return result;
+  return result && control.alive();
 }
 
 // The selected tab stays selected where it moves to, unless it is the one that goes.
@@ -436,15 +442,18 @@ int TkxCustomTabControlProperties::CreateNewTab() { return FTabs->Add(String());
 
 void TkxCustomTabControlProperties::NewTabButtonClick() {
   if (DoNewTabButtonClick()) return;
+  detail::tab_control_watch control(QueryTabControl());
   const int index = CreateNewTab();
-  SetTabIndex(index);
-  DoNewTabCreate(index);
+  if (control.alive()) SetTabIndex(index);
+  if (control.alive()) DoNewTabCreate(index);
 }
 
+// A handler that freed the control handled the click.
 bool TkxCustomTabControlProperties::DoNewTabButtonClick() {
   bool handled = false;
+  detail::tab_control_watch control(QueryTabControl());
   InvokeEvent(FOnNewTabButtonClick, this, handled);
-  return handled;
+  return handled || !control.alive();
 }
 
 void TkxCustomTabControlProperties::DoTabClick(int ATabVisibleIndex, TShiftState AShift) {

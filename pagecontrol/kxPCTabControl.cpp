@@ -29,15 +29,20 @@ namespace {
 
 const String kClassName = u"TkxCustomTabControl";
 
-// Holds the change-event lock for its lifetime.
+// Holds the change-event lock for its lifetime, unless a handler frees the control meanwhile.
 class change_event_lock {
 public:
-  explicit change_event_lock(int& ACount) : FCount(ACount) { ++FCount; }
-  ~change_event_lock() { --FCount; }
+  change_event_lock(const TComponent* AControl, int& ACount) : FControl(AControl), FCount(ACount) {
+    ++FCount;
+  }
+  ~change_event_lock() {
+    if (FControl.alive()) --FCount;
+  }
   change_event_lock(const change_event_lock&) = delete;
   change_event_lock& operator=(const change_event_lock&) = delete;
 
 private:
+  detail::component_watch FControl;
   int& FCount;
 };
 
@@ -194,7 +199,7 @@ void TkxCustomTabControl::PropertiesChanging(TObject*, bool& AAllowChange) {
     AAllowChange = false;
     return;
   }
-  change_event_lock lock(FChangeEventLockCount);
+  change_event_lock lock(this, FChangeEventLockCount);
   FOnChanging(this, AAllowChange);
 }
 
@@ -309,7 +314,7 @@ void TkxCustomTabControl::ChangeScale(int AM, int AD) {
 void TkxCustomTabControl::Loaded() {
   inherited::Loaded();
   FProperties->GetTabs()->Changed(nullptr, tcLayout);
-  change_event_lock lock(FChangeEventLockCount);
+  change_event_lock lock(this, FChangeEventLockCount);
   FProperties->SetTabIndex(FProperties->GetTabIndex());
 }
 
@@ -367,7 +372,9 @@ void TkxCustomTabControl::NotifyMouseEnter(TControl* AControl) {
 }
 
 void TkxCustomTabControl::HandleMouseMove(TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   inherited::HandleMouseMove(AShift, X, Y);
+  if (!self.alive()) return;
   StartMouseTracking(this, GetBounds(), this);
   if (FController) FController->MouseMove(AShift, X, Y);
 }

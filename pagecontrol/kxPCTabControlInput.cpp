@@ -10,22 +10,29 @@
 
 void TkxCustomTabControl::ScrollTabs(int ADelta) { FController->ScrollTabs(ADelta); }
 
+// The control base's events may free the control before the controller has the input.
 void TkxCustomTabControl::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   inherited::HandleMouseDown(AButton, AShift, X, Y);
-  FController->MouseDown(AButton, AShift, X, Y);
+  if (self.alive()) FController->MouseDown(AButton, AShift, X, Y);
 }
 
 void TkxCustomTabControl::HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   inherited::HandleMouseUp(AButton, AShift, X, Y);
-  FController->MouseUp(AButton, AShift, X, Y);
+  if (self.alive()) FController->MouseUp(AButton, AShift, X, Y);
 }
 
 bool TkxCustomTabControl::DoMouseWheelDown(TShiftState AShift, TPoint AMousePos) {
-  return inherited::DoMouseWheelDown(AShift, AMousePos) || FController->MouseWheelDown(AShift, ScreenToClient(AMousePos));
+  detail::component_watch self(this);
+  if (inherited::DoMouseWheelDown(AShift, AMousePos)) return true;
+  return self.alive() && FController->MouseWheelDown(AShift, ScreenToClient(AMousePos));
 }
 
 bool TkxCustomTabControl::DoMouseWheelUp(TShiftState AShift, TPoint AMousePos) {
-  return inherited::DoMouseWheelUp(AShift, AMousePos) || FController->MouseWheelUp(AShift, ScreenToClient(AMousePos));
+  detail::component_watch self(this);
+  if (inherited::DoMouseWheelUp(AShift, AMousePos)) return true;
+  return self.alive() && FController->MouseWheelUp(AShift, ScreenToClient(AMousePos));
 }
 
 bool TkxCustomTabControl::StartDragAndDrop(const TPoint& P) {
@@ -37,8 +44,9 @@ TkxDragAndDropObject* TkxCustomTabControl::CreateDragAndDropObject() {
 }
 
 void TkxCustomTabControl::KeyDown(WORD& AKey, TShiftState AShift) {
+  detail::component_watch self(this);
   inherited::KeyDown(AKey, AShift);
-  if (AKey != 0 && FController->KeyDown(AKey, AShift)) AKey = 0;
+  if (self.alive() && AKey != 0 && FController->KeyDown(AKey, AShift)) AKey = 0;
 }
 
 void TkxCustomTabControl::NotifyFocusChanged() {
