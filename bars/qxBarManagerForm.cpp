@@ -299,9 +299,10 @@ void TqxBarManager::ApplyMainFormActive(bool AActive, bool AForce, HWND AWnd) {
   if (AActive) {
     if ((owner_wnd != nullptr && IsWindowVisible(owner_wnd) && !window_or_parent_minimized(owner_wnd)) ||
         in_mdi_child)
+      // A selected control hears of its bar shown again and may change the bars meanwhile.
       for (TqxBarControl* control : floating_bar_controls(FBars.get()))
-        if (control->GetBar() != nullptr && control->GetBar()->GetVisible())
-          ShowWindow(control->GetHandle(), SW_SHOWNA);
+        if (qxBarIsLiveBarControl(control) && control->GetBar() != nullptr && control->GetBar()->GetVisible())
+          control->ShowInactive();
     return;
   }
   TCustomForm* top = form_of(owner, qxBarTopLevelForm);
