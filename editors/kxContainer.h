@@ -313,6 +313,10 @@ private:
   friend class TkxCustomInnerListBox;
 };
 
+// The shift state of the last mouse press or release on any container, empty again once the
+// mouse has left one.
+TShiftState kxContainerShiftState();
+
 // The control's window region: ABounds.Rect, or none when ABounds.IsEmpty.
 void kxSetInnerControlRegion(TWinControl* AControl, const TkxContainerInnerControlBounds& ABounds);
 // The visible font of the container's active style, in the skin's text colour when there is one.

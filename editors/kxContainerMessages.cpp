@@ -7,6 +7,8 @@
 
 namespace {
 
+TShiftState container_shift_state;
+
 TkxMouseButton mouse_button(TMouseButton AButton) {
   switch (AButton) {
   case mbLeft:
@@ -131,7 +133,10 @@ void TkxContainer::BeginMouseTracking() { StartMouseTracking(this, GetBounds(), 
 
 bool TkxContainer::IsMouseTracking() { return IsMouseTrackingActive(&FTrackingCaller); }
 
+TShiftState kxContainerShiftState() { return container_shift_state; }
+
 void TkxContainer::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  container_shift_state = AShift;
   inherited::HandleMouseDown(AButton, AShift, X, Y);
   if (IsMouseTracking()) RefreshContainer({X, Y}, mouse_button(AButton), AShift, true);
 }
@@ -143,6 +148,7 @@ void TkxContainer::HandleMouseMove(TShiftState AShift, int X, int Y) {
 }
 
 void TkxContainer::HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  container_shift_state = AShift;
   inherited::HandleMouseUp(AButton, AShift, X, Y);
   RefreshContainer({X, Y}, mouse_button(AButton), AShift, true);
 }
@@ -154,6 +160,7 @@ void TkxContainer::NotifyMouseEnter(TControl* AControl) {
 }
 
 void TkxContainer::NotifyMouseLeave(TControl* AControl) {
+  container_shift_state = {};
   inherited::NotifyMouseLeave(AControl);
   ShortRefreshContainer(true);
   StopMouseTracking(&FTrackingCaller);

@@ -245,6 +245,10 @@ void create_brushes() {
   qxOffice11RecolorBitmap(qxOffice11SubMenuExpandBitmap);
   qxOffice11ExpandMinusBitmap = load_bitmap(u"QXEXPANDBUTTON_MINUS");
   qxOffice11ExpandPlusBitmap = load_bitmap(u"QXEXPANDBUTTON_PLUS");
+  // Their corners take blends of whatever lies under the button: true colours, not the file's
+  // palette.
+  for (TBitmap* bitmap : {qxOffice11ExpandMinusBitmap, qxOffice11ExpandPlusBitmap})
+    if (!bitmap->GetEmpty()) bitmap->SetPixelFormat(pf24bit);
 }
 
 void destroy_brushes() {

@@ -124,6 +124,23 @@ TEST_F(BuiltInPainters, ExpandButtonSizes) {
   for (auto [name, size] : sizes) EXPECT_EQ(Get(name).ExpandButtonSize(), size) << StringToUTF8(name);
 }
 
+// The Office11 expand button's corners blend with what lies under them, colour for colour.
+TEST_F(BuiltInPainters, Office11ExpandButtonCornersBlendWithWhatLiesUnder) {
+  P_& painter = Get(u"Office11");
+  for (TColor under : {TColor(0x579A12), TColor(0x13E7C4)}) {
+    for (bool expanded : {false, true}) {
+      CanvasBitmap b(15, 15, under);
+      painter.DrawExpandButton(b.Canvas, {2, 2, 13, 13}, expanded, clDefault);
+      const COLORREF first = ColorToRGB(qxMixColors(qxOffice11ExpandButtonColor1, under, 25));
+      const COLORREF second = ColorToRGB(qxMixColors(qxOffice11ExpandButtonColor2, under, 25));
+      EXPECT_EQ(b.At(2, 2), first) << expanded;
+      for (TPoint p : {TPoint(12, 12), TPoint(2, 12), TPoint(12, 2)})
+        EXPECT_EQ(b.At(p.X, p.Y), second) << expanded;
+      EXPECT_NE(b.At(7, 7), ColorToRGB(under)) << "the sign shows";
+    }
+  }
+}
+
 // The Standard and Flat painters show a hot scroll-bar part as a normal one and no disabled
 // thumb; the UltraFlat painter keeps the hot look.
 TEST_F(BuiltInPainters, ScrollBarHotAndDisabledParts) {

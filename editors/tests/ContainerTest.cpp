@@ -252,6 +252,34 @@ TEST_F(ContainerTest, WindowsDisabledForAWhileAreEnabledAgainIfTheyStillExist) {
 
 // --- keys, focus, mouse and the caption ----------------------------------------------------------
 
+// The shift state of a press or release on a container is kept program-wide until the mouse
+// leaves it.
+TEST_F(ContainerTest, ThePressAndReleaseShiftStateIsKeptUntilTheMouseLeaves) {
+  auto* container = NewContainer({10, 10, 130, 40});
+  const POINT inside = POINT(container->ClientToScreen({20, 10}));
+  kx::win::InjectMouseMove(inside);
+  Pump();
+  kx::win::InjectKey(VK_CONTROL, true);
+  kx::win::InjectMouseButton(1, true);
+  Pump();
+  EXPECT_EQ(kxContainerShiftState(), (TShiftState{ssCtrl, ssLeft}));
+  kx::win::InjectKey(VK_CONTROL, false);
+  kx::win::InjectMouseButton(1, false);
+  Pump();
+  EXPECT_EQ(kxContainerShiftState(), TShiftState{});
+  kx::win::InjectKey(VK_SHIFT, true);
+  kx::win::InjectMouseButton(3, true);
+  kx::win::InjectMouseButton(3, false);
+  kx::win::InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(kxContainerShiftState(), TShiftState{ssShift}) << "as the release left it";
+  kx::win::InjectMouseMove(POINT(container->ClientToScreen({20, 100})));
+  Pump();
+  kx::win::AdvanceClock(500);
+  Pump();
+  EXPECT_EQ(kxContainerShiftState(), TShiftState{}) << "forgotten when the mouse leaves";
+}
+
 TEST_F(ContainerTest, KeysGoToTheInnerControlAndItsAnswerComesBack) {
   auto* container = NewContainer({10, 10, 130, 40});
   auto* edit = NewInner<TAnsweringEdit>(container);
