@@ -443,7 +443,12 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
   case WM_INITMENU:
     HandleWmInitMenu(AMessage);
     return true;
+  case WM_LBUTTONDOWN:
+    ForgetIconPress();
+    return false;
   case WM_MOUSEMOVE:
+    // A caption button's press let go off the window ends unseen: the next mouse message tells.
+    if (!(AMessage.WParam & MK_LBUTTON)) ForgetIconPress();
     if (!FScrollBarsController->GetScrolling()) return false;
     FScrollBarsController->MouseMove(FViewInfo->ClientCursorPos());
     return true;
@@ -492,6 +497,13 @@ bool TqxSkinCustomFormController::NCMouseDown(TPoint P) {
   FScrollBarsController->MouseDown(P);
   if (!alive) return true;
   return icons->FIconPressed != nullptr || FScrollBarsController->GetScrolling();
+}
+
+void TqxSkinCustomFormController::ForgetIconPress() {
+  TqxSkinFormIconInfoList* icons = FViewInfo->GetIconInfoList();
+  if (!icons->FIconPressed) return;
+  icons->FIconPressed = nullptr;
+  if (icons->CalculateStates()) DrawWindowBorder(nullptr);
 }
 
 void TqxSkinCustomFormController::ScrollBarsMouseUp() {

@@ -130,6 +130,7 @@ protected:
 private:
   // The bars end their press; the hot state follows unless a handler freed the controller.
   void ScrollBarsMouseUp();
+  void ForgetIconPress();
   void PreProcessMessage(TMessage& AMessage);
   void PostProcessMessage(TMessage& AMessage);
   void CalculateScrollArea();

@@ -120,6 +120,33 @@ TEST_F(SkinFormControllerTest, ACloseClickSendsCloseAndADisabledCloseSwallowsIt)
   EXPECT_EQ(Commands(), (std::vector<WPARAM>{SC_MAXIMIZE, SC_CLOSE}));
 }
 
+// A press on a button let go off the window is over: a later release on the button, from a
+// press elsewhere, clicks nothing.
+TEST_F(SkinFormControllerTest, APressLetGoOffTheWindowLeavesNoButtonPressed) {
+  TestFormController* window = CreateLogged();
+  POINT close = screen_point(window, button_centre(window, sfiClose));
+  kx::win::InjectMouseMove(close);
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  kx::win::InjectMouseMove(POINT{20, 20});
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  kx::win::InjectMouseMove(screen_point(window, TPoint(150, 100)));
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  kx::win::InjectMouseMove(close);
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(window->GetViewInfo()->GetIconInfoList()->Find(sfiClose)->FState, esHot);
+  Click(close);
+  EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_CLOSE});
+}
+
 TEST_F(SkinFormControllerTest, HitTestingAnswersTheSkinAndLeavesTheMenuButtonToTheSystem) {
   TestFormController* window = CreateLogged();
   HWND wnd = window->GetHandle();
