@@ -205,6 +205,8 @@ class IkxTabControl {
   virtual TkxCustomTabControlController* GetController() { return nullptr; }
   // Whether a tab is being dragged.
   virtual bool IsDragging() { return false; }
+  // Whether the painter is painting: the tab view infos it walks must stay.
+  virtual bool IsPainting() { return false; }
   // The control's own refusal of the platform theme for its tabs, whatever its look-and-feel says.
   virtual bool VetoesNativePainting() { return false; }
 
@@ -544,6 +546,7 @@ class TkxCustomTabControl : public TkxControl, public IkxTabControl, public IkxM
   void RequestLayout() override;
   TkxCustomTabControlController* GetController() override { return FController; }
   bool IsDragging() override { return GetDragAndDropState() != ddsNone; }
+  bool IsPainting() override { return FPaintingCount > 0; }
 
   // --- IkxMouseTrackingCaller, and the framework's leaving ------------------------------------------
   void MouseLeave() override;
@@ -612,6 +615,13 @@ protected:
   int FChangeEventLockCount = 0;
 
 private:
+  // A handler raised while painting (owner drawing, the after-paint event) may change the style or
+  // a tab: the painter and the layout it paints stay until the painting has returned.
+  void EndPainting();
+  int FPaintingCount = 0;
+  bool FPainterPending = false;
+  bool FLayoutPending = false;
+
   void CMDialogKey(TCMDialogKey& AMessage);
   void CMDialogChar(TCMDialogChar& AMessage);
   void WMGetDlgCode(TMessage& AMessage);

@@ -2,6 +2,8 @@
 // painter of its style, closing and new-tab requests passed on as its own events, the page area
 // its children are aligned in and stored in form definitions, and its messages.
 
+#include <utility>
+
 #include "foundation/kxGraphics.h"
 #include "pagecontrol/kxPC.h"
 #include "pagecontrol/kxPCController.h"
@@ -109,6 +111,10 @@ void TkxCustomTabControl::SetupWindowParams(TCreateParams& AParams) {
 // --- the painter -----------------------------------------------------------------------------------
 
 void TkxCustomTabControl::RecreatePainter() {
+  if (FPaintingCount > 0) {
+    FPainterPending = true;
+    return;
+  }
   const TkxPCPainterClass painterClass = FViewInfo->GetPainterClass();
   if (FPainter && painterClass && FPainter->ClassType() == painterClass.Class()) return;
   FreeAndNil(FPainter);
@@ -152,6 +158,10 @@ void TkxCustomTabControl::ApplyLookAndFeelChange(TkxLookAndFeel* ASender,
 
 void TkxCustomTabControl::RequestLayout() {
   if (IsLoading() || IsDestroying() || !FViewInfo || !FPainter || FViewInfo->FUpdating) return;
+  if (FPaintingCount > 0) {
+    FLayoutPending = true;
+    return;
+  }
   FViewInfo->Calculate();
   Realign();
   Invalidate();
@@ -163,7 +173,10 @@ void TkxCustomTabControl::PropertiesChanged(TObject*, TkxCustomTabControlPropert
     RequestLayout();
     break;
   case pctMedium:
-    if (FViewInfo && FPainter) FViewInfo->CalculateVisibleRows();
+    if (FPaintingCount > 0)
+      FLayoutPending = true;
+    else if (FViewInfo && FPainter)
+      FViewInfo->CalculateVisibleRows();
     Invalidate();
     Realign();
     break;
@@ -324,13 +337,22 @@ void TkxCustomTabControl::Paint() {
   if (IsDestroying() || !FPainter) return;
   TkxCanvas* canvas = GetCanvas();
   canvas->SaveClipRegion();
+  ++FPaintingCount;
   try {
     FPainter->Paint(canvas);
   } catch (...) {
     canvas->RestoreClipRegion();
+    EndPainting();
     throw;
   }
   canvas->RestoreClipRegion();
+  EndPainting();
+}
+
+void TkxCustomTabControl::EndPainting() {
+  if (--FPaintingCount > 0) return;
+  if (std::exchange(FPainterPending, false)) RecreatePainter();
+  if (std::exchange(FLayoutPending, false)) RequestLayout();
 }
 
 void TkxCustomTabControl::PaintPageBackground(HDC ADC) {
@@ -338,15 +360,18 @@ void TkxCustomTabControl::PaintPageBackground(HDC ADC) {
   if (!canvas || !FPainter) return;
   const int saved = SaveDC(ADC);
   canvas->BeginPaint(ADC);
+  ++FPaintingCount;
   try {
     FPainter->PaintPageBackground(canvas);
   } catch (...) {
     canvas->EndPaint();
     RestoreDC(ADC, saved);
+    EndPainting();
     throw;
   }
   canvas->EndPaint();
   RestoreDC(ADC, saved);
+  EndPainting();
 }
 
 // --- messages and input ------------------------------------------------------------------------------

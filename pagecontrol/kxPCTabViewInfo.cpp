@@ -549,8 +549,9 @@ void TkxTabsViewInfo::TabsDestroying(TObject*, const void*) {
   FTabs = nullptr;
 }
 
-// A hidden tab loses its view info at once; the selected one hands the selection on after the
-// next layout where the properties select shown tabs only.
+// A hidden tab loses its view info at once, unless the painter is walking them: then at the layout
+// that follows the painting. The selected one hands the selection on after the next layout where
+// the properties select shown tabs only.
 void TkxTabsViewInfo::TabsChanged(TObject*, const void* AArgs) {
   const auto* args = static_cast<const TkxTabChangedEventArgs*>(AArgs);
   const bool layout = args->Change == tcLayout || args->Change == tcVisible;
@@ -559,7 +560,7 @@ void TkxTabsViewInfo::TabsChanged(TObject*, const void* AArgs) {
   if (args->Change == tcVisible && args->Tab) {
     if (TkxTabViewInfo* viewInfo = FindViewInfo(args->Tab)) {
       if (properties->SelectsVisibleTabsOnly() && viewInfo->IsMainTab()) FNeedCheckTabIndex = true;
-      FViewInfos->FreeAndRemove(viewInfo);
+      if (!FControlViewInfo->GetIControl()->IsPainting()) FViewInfos->FreeAndRemove(viewInfo);
     }
   }
   if (properties->UpdatesLocked()) return;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "pagecontrol/kxPCPaintersFactory.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
 #include "testing/HandlerScenes.h"
 
@@ -244,3 +248,69 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
 }
 
 } // namespace
+
+// Owner drawing that changes the control from inside the painting: the painter that is painting
+// and the tab view infos it walks stay until the painting has returned.
+TEST_F(PageControlHandlerScenesTest, OwnerDrawingThatRestylesOrRenamesATabPaintsOnWithTheNewState) {
+  struct Case {
+    const char* Name;
+    // Hooks the change; it acts once, on its first call for the second tab.
+    std::function<void(TkxPageControl*, bool& AActed)> Hook;
+    std::function<void(TkxPageControl*)> Expect;
+  };
+  const auto second_tab = [](TkxTab* ATab, bool& AActed) {
+    if (AActed || ATab->GetIndex() != 1) return false;
+    return AActed = true;
+  };
+  const Case cases[] = {
+      {"OnDrawTab changes the style",
+       [second_tab](TkxPageControl* AControl, bool& AActed) {
+         AControl->SetOnDrawTab(
+             TkxDrawTabEvent([second_tab, &AActed](TkxCustomTabControl* AOwner, TkxTab* ATab, bool&) {
+               if (second_tab(ATab, AActed)) AOwner->SetStandardStyle(tsFlatButtons);
+             }));
+       },
+       [](TkxPageControl* AControl) {
+         EXPECT_EQ(AControl->GetPainter()->ClassType(),
+                   PaintersFactory()->GetPainterClass(AControl->GetProperties()->GetStyle()).Class());
+         EXPECT_NE(AControl->GetProperties()->GetStyle(), 0);
+       }},
+      {"OnDrawTabEx changes its tab's caption",
+       [second_tab](TkxPageControl* AControl, bool& AActed) {
+         AControl->SetOnDrawTabEx(
+             TkxDrawTabExEvent([second_tab, &AActed](TkxCustomTabControl*, TkxTab* ATab, TFont*) {
+               if (second_tab(ATab, AActed)) ATab->SetCaption(u"A much longer caption");
+             }));
+       },
+       [](TkxPageControl* AControl) {
+         EXPECT_EQ(Info(AControl)->Tab(1)->GetCaption(), u"A much longer caption");
+       }},
+      {"OnDrawTabEx hides its tab",
+       [second_tab](TkxPageControl* AControl, bool& AActed) {
+         AControl->SetOnDrawTabEx(
+             TkxDrawTabExEvent([second_tab, &AActed](TkxCustomTabControl*, TkxTab* ATab, TFont*) {
+               if (second_tab(ATab, AActed)) ATab->SetVisible(false);
+             }));
+       },
+       [](TkxPageControl* AControl) { EXPECT_EQ(Info(AControl)->GetTabsViewInfo()->ViewInfoCount(), 2); }},
+  };
+  const char* only = std::getenv("KX_HANDLER_SCENE");
+  for (const Case& c : cases) {
+    if (only && std::string(c.Name).find(only) == std::string::npos) continue;
+    SCOPED_TRACE(c.Name);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewScenePageControl(form);
+    control->GetProperties()->SetOwnerDraw(true);
+    bool acted = false;
+    c.Hook(control, acted);
+    form->Show();
+    Pump();
+    EXPECT_TRUE(acted);
+    // The next painting shows the new state.
+    kx::win::InjectMouseMove(TabPoint(control, 0));
+    Pump();
+    c.Expect(control);
+    form->Free();
+    Pump();
+  }
+}
