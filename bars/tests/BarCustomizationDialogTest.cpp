@@ -697,6 +697,66 @@ TEST_F(BarCustomizationDialogTest, TheCommandKeysWorkAtDesignTimeRightAfterAClic
   Manager->Customizing(false);
 }
 
+// At design time the categories and commands menus, each with its own loop, do what their entries
+// say when one is chosen by mouse, also where the entry asks first.
+TEST_F(BarCustomizationDialogTest, TheCategoriesAndCommandsMenusDoWhatTheirEntriesSay) {
+  Design();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  ClickTab(dialog, dialog->tsItems);
+  // A right click on the row of AList, then a click on the entry of AMenu at AEntry in its loop.
+  auto choose = [&](TListBox* AList, int ARow, TqxBarPopupMenu* AMenu, int AEntry) {
+    const TRect row = AList->ItemRect(ARow);
+    kx::win::InjectMouseMove(ScreenPoint(AList, TPoint(row.Left + 30, (row.Top + row.Bottom) / 2)));
+    Pump();
+    bool shown = false;
+    customize_window = dialog->GetHandle();
+    // The commands menu opens on the release: the step waits for the menu's loop.
+    std::function<void()> step = [&] {
+      TCustomqxBarControl* menu = AMenu->GetSubMenuControl();
+      if (menu == nullptr) {
+        customize_steps.insert(customize_steps.begin(), step);
+        return;
+      }
+      shown = true;
+      const TRect r = AMenu->GetItemLinks()->LinkAt(AEntry)->GetItemRect();
+      const POINT at = ScreenPoint(menu, TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+      kx::win::InjectMouseMove(at);
+      kx::win::InjectMouseButton(VK_LBUTTON, true);
+      kx::win::InjectMouseButton(VK_LBUTTON, false);
+    };
+    customize_steps = {step};
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_customize_step, nullptr, GetCurrentThreadId());
+    kx::win::InjectMouseButton(VK_RBUTTON, true);
+    kx::win::InjectMouseButton(VK_RBUTTON, false);
+    Pump();
+    UnhookWindowsHookEx(hook);
+    customize_window = nullptr;
+    customize_steps.clear();
+    Pump();
+    EXPECT_TRUE(shown) << "the menu's loop ran";
+    EXPECT_EQ(AMenu->GetSubMenuControl(), nullptr);
+  };
+  // Commands: "Move Down" (entry 4) and "Delete" (entry 1).
+  choose(dialog->lbItems, 0, dialog->CommandsPopupMenu, 4);
+  EXPECT_EQ(Rows(dialog->lbItems), (std::vector<String>{u"Save", u"Open", u"Print"}));
+  choose(dialog->lbItems, 2, dialog->CommandsPopupMenu, 1);
+  EXPECT_EQ(Rows(dialog->lbItems), (std::vector<String>{u"Save", u"Open"}));
+  EXPECT_EQ(Manager->GetItemCount(), 3);
+  Print = nullptr;
+  // Categories: "Delete" (entry 5) asks first; Cancel keeps the category, OK deletes it.
+  for (int answer : {IDCANCEL, IDOK}) {
+    detail::message_box_answers() = {answer};
+    choose(dialog->lbCategories, 1, dialog->CategoriesPopupMenu, 5);
+  }
+  EXPECT_EQ(detail::message_box_log().size(), 2u);
+  EXPECT_EQ(Rows(dialog->lbCategories), std::vector<String>{u"File"});
+  EXPECT_EQ(Manager->GetCategories()->GetCount(), 1);
+  EXPECT_EQ(Manager->GetItemCount(), 2) << "the category's command went with it";
+  Cut = nullptr;
+  Manager->Customizing(false);
+}
+
 TEST_F(BarCustomizationDialogTest, DeletingAnItemDropsItsRowsBeforeTheDeferredRefresh) {
   Design();
   TqxBarGroup* group = Manager->CreateGroup();

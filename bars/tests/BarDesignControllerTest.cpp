@@ -842,7 +842,14 @@ TEST_F(BarDesignControllerTest, ARightClickInAnEmptyMenuWhileCustomizingOpensIts
   Pump();
   ASSERT_NE(Controller->GetCustomizationPopup(), nullptr);
   EXPECT_EQ(Controller->GetCustomizingItemLink(), s);
-  EXPECT_NE(Entry(u"&Delete"), nullptr);
+  // Its delete entry takes the sub-item's link, and with it the control that opened the menu.
+  TqxBarItemLink* entry = EntryLink(PopupLinks(), u"&Delete");
+  ASSERT_NE(entry, nullptr);
+  kx::win::InjectClick(ScreenPoint(entry->GetBarControl(), entry->GetItemRect()));
+  Pump();
+  EXPECT_EQ(Captions(bar->GetItemLinks()), std::vector<std::u16string>{u"A"});
+  EXPECT_EQ(sub->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_EQ(Controller->GetCustomizationPopup(), nullptr);
 }
 
 // At design time a right click on a link selects it and opens its customizing popup.
