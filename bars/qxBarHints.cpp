@@ -204,8 +204,10 @@ void TqxBarManager::ActivateHint(bool AShow, const String& ACustomHint, TObject*
   hint.Shown = false;
   stop_timer(hint.HintTimer);
   // A request with neither text nor object shows only the hint of a selected control of a bar
-  // that is not in use; over an empty place it is a hint that went.
-  TCustomqxBarControl* selected_bar = FSelectedItem != nullptr ? FSelectedItem->GetParent() : nullptr;
+  // that is not in use; over an empty place it is a hint that went. A hint hidden while a bar goes
+  // leaves its selected control, which may be going with it, alone.
+  TCustomqxBarControl* selected_bar =
+      AShow && FSelectedItem != nullptr ? FSelectedItem->GetParent() : nullptr;
   const bool wanted = AShow && ((selected_bar != nullptr && !selected_bar->GetIsActive()) ||
                                 !ACustomHint.empty() || AHintObject != nullptr);
   if (wanted) {
