@@ -125,6 +125,14 @@ inline bool owns(TComponent* AOwner, TComponent* AComponent) {
   return false;
 }
 
+// The forms of the program, less those AForm owns (a control's own pop-up windows go with it).
+inline int forms_outside(TComponent* AForm) {
+  int count = 0;
+  for (int i = 0; i < Screen->GetFormCount(); ++i)
+    if (!AForm || !owns(AForm, Screen->GetForm(i))) ++count;
+  return count;
+}
+
 inline TForm*& modal_dialog() {
   static TForm* dialog = nullptr;
   return dialog;
@@ -220,7 +228,8 @@ inline void run_scene(const THandlerCase& ACase, THandlerAct AAct) {
 
   const bool formAlive = AAct != THandlerAct::FreeForm && !ACase.InputClosesForm;
   ASSERT_EQ(is_form(form), formAlive);
-  EXPECT_EQ(Screen->GetFormCount(), formsBefore + 1 + (formAlive ? 1 : 0)) << "a window was left behind";
+  EXPECT_EQ(forms_outside(formAlive ? form : nullptr), formsBefore + 1 + (formAlive ? 1 : 0))
+      << "a window was left behind";
   EXPECT_EQ(GetCapture(), nullptr) << "the mouse is still captured";
   EXPECT_TRUE(IsWindowEnabled(witnessForm->GetHandle()));
   if (formAlive) {
