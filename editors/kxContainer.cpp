@@ -324,13 +324,16 @@ bool TkxContainer::RefreshContainer(const TPoint& P, TkxMouseButton AButton, TSh
     --FRefreshLockCount;
   }
   if (AIsMouseEvent && CanRefreshContainer() && FProcessEventsLockCount == 0) {
+    // A button clicked here runs handlers that may free the container.
+    detail::object_watch self(this);
     ++FProcessEventsLockCount;
     try {
       ProcessViewInfoChanges();
     } catch (...) {
-      --FProcessEventsLockCount;
+      if (self.alive()) --FProcessEventsLockCount;
       throw;
     }
+    if (!self.alive()) return false;
     --FProcessEventsLockCount;
   }
   // A refresh asked for meanwhile (a region set anew moves the window) leaves the next Paint to

@@ -122,9 +122,12 @@ void TkxContainer::HandleKeyDown(WORD& AKey, TShiftState AShift) {
     inherited::KeyDown(AKey, AShift);
     return;
   }
+  detail::object_watch self(this);
   if (TCustomForm* form = GetParentForm(this)) form->SelectNext(form->GetActiveControl(), !AShift.Contains(ssShift), true);
   AKey = 0;
-  if (HandleAllocated() && GetFocus() == GetHandle() && FInnerControl && FInnerControl->CanFocus()) FocusInnerControl();
+  if (self.alive() && HandleAllocated() && GetFocus() == GetHandle() && FInnerControl &&
+      FInnerControl->CanFocus())
+    FocusInnerControl();
 }
 
 // --- mouse ---------------------------------------------------------------------------------------
@@ -135,40 +138,47 @@ bool TkxContainer::IsMouseTracking() { return IsMouseTrackingActive(&FTrackingCa
 
 TShiftState kxContainerShiftState() { return container_shift_state; }
 
+// The mouse events' handlers, and the buttons clicked as the view changes, may free the container.
 void TkxContainer::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   container_shift_state = AShift;
+  detail::object_watch self(this);
   inherited::HandleMouseDown(AButton, AShift, X, Y);
-  if (IsMouseTracking()) RefreshContainer({X, Y}, mouse_button(AButton), AShift, true);
+  if (self.alive() && IsMouseTracking()) RefreshContainer({X, Y}, mouse_button(AButton), AShift, true);
 }
 
 void TkxContainer::HandleMouseMove(TShiftState AShift, int X, int Y) {
+  detail::object_watch self(this);
   inherited::HandleMouseMove(AShift, X, Y);
-  RefreshContainer({X, Y}, kxmbNone, AShift, true);
-  BeginMouseTracking();
+  if (self.alive()) RefreshContainer({X, Y}, kxmbNone, AShift, true);
+  if (self.alive()) BeginMouseTracking();
 }
 
 void TkxContainer::HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   container_shift_state = AShift;
+  detail::object_watch self(this);
   inherited::HandleMouseUp(AButton, AShift, X, Y);
-  RefreshContainer({X, Y}, mouse_button(AButton), AShift, true);
+  if (self.alive()) RefreshContainer({X, Y}, mouse_button(AButton), AShift, true);
 }
 
 void TkxContainer::NotifyMouseEnter(TControl* AControl) {
+  detail::object_watch self(this);
   inherited::NotifyMouseEnter(AControl);
-  ShortRefreshContainer(true);
-  BeginMouseTracking();
+  if (self.alive()) ShortRefreshContainer(true);
+  if (self.alive()) BeginMouseTracking();
 }
 
 void TkxContainer::NotifyMouseLeave(TControl* AControl) {
   container_shift_state = {};
+  detail::object_watch self(this);
   inherited::NotifyMouseLeave(AControl);
-  ShortRefreshContainer(true);
-  StopMouseTracking(&FTrackingCaller);
+  if (self.alive()) ShortRefreshContainer(true);
+  if (self.alive()) StopMouseTracking(&FTrackingCaller);
 }
 
 void TkxContainer::HandleMouseTrackingLeave() {
+  detail::object_watch self(this);
   NotifyMouseLeave(nullptr);
-  StopMouseTracking(&FTrackingCaller);
+  if (self.alive()) StopMouseTracking(&FTrackingCaller);
 }
 
 void TkxContainer::HandleContextPopup(TPoint AMousePos, bool& AHandled) {

@@ -359,25 +359,29 @@ void TkxCustomEdit::ValidateDisplayText(Variant& ADisplayValue, String& AErrorTe
   if (properties->SupportsValidation()) properties->ValidateDisplayValue(ADisplayValue, AErrorText, AError, this);
 }
 
+// The own properties' handler may free the editor: the repository item's is then not asked.
 void TkxCustomEdit::CallOnChange() {
+  detail::object_watch self(this);
   InvokeEvent(FProperties->GetOnChange(), this);
-  if (FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnChange(), this);
+  if (self.alive() && FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnChange(), this);
 }
 
 void TkxCustomEdit::CallOnEditValueChanged() {
+  detail::object_watch self(this);
   InvokeEvent(FProperties->GetOnEditValueChanged(), this);
-  if (FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnEditValueChanged(), this);
+  if (self.alive() && FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnEditValueChanged(), this);
 }
 
 void TkxCustomEdit::ApplyDisplayValue(const Variant& ADisplayValue) {
+  detail::object_watch self(this);
   SaveModifiedState();
   try {
     StoreDisplayValue(ADisplayValue);
   } catch (...) {
-    RestoreModifiedState();
+    if (self.alive()) RestoreModifiedState();
     throw;
   }
-  RestoreModifiedState();
+  if (self.alive()) RestoreModifiedState();
 }
 
 bool TkxCustomEdit::IsFocusedInForm() {

@@ -5,6 +5,8 @@
 // (kxEditViewInfo.h) and the view data that fills it (kxEditViewData.h), the editor base with its
 // data binding and the in-place edit lists, and the routines the editors share.
 
+#include <functional>
+
 #include "editors/kxContainer.h"
 #include "editors/kxEditButtons.h"
 #include "editors/kxEditProperties.h"
@@ -473,6 +475,8 @@ protected:
 
   void SaveModifiedState();
   void RestoreModifiedState();
+  // ACall with the modified flags set for its duration when AMarkModified.
+  void CallWithModifiedState(bool AMarkModified, const std::function<void()>& ACall);
   void SyncInnerEditReadOnly();
   void InternalPostEditValue(bool AValidateEdit);
   void ForcePostEditValue();
@@ -584,6 +588,49 @@ private:
   std::vector<TkxEditListItem> FItems;
   TComponent* FEditorOwner;
 };
+
+namespace detail {
+
+// Change events of an editor locked for a scope: leaving it delivers what was recorded meanwhile,
+// also when leaving by an exception (whose handlers must then not end the program). A handler may
+// free the editor: nothing of it is touched afterwards, and Alive() tells the caller so.
+class change_events_lock {
+public:
+  explicit change_events_lock(TkxCustomEdit* AEdit);
+  ~change_events_lock() noexcept(false);
+  change_events_lock(const change_events_lock&) = delete;
+  change_events_lock& operator=(const change_events_lock&) = delete;
+  // Delivers the recorded events now; the destructor has nothing left to do.
+  void Release();
+  bool Alive() const { return FEdit.alive(); }
+
+private:
+  TkxCustomEdit* FEditor;
+  object_watch FEdit;
+  bool FLocked = true;
+  int FUncaught;
+};
+
+// A flag of an object raised (or lowered) for a scope and put back on every way out of it, unless
+// a handler freed the object meanwhile.
+class owned_flag_scope {
+public:
+  owned_flag_scope(TObject* AOwner, bool& AFlag, bool AValue) : FOwner(AOwner), FFlag(AFlag), FSaved(AFlag) {
+    FFlag = AValue;
+  }
+  ~owned_flag_scope() {
+    if (FOwner.alive()) FFlag = FSaved;
+  }
+  owned_flag_scope(const owned_flag_scope&) = delete;
+  owned_flag_scope& operator=(const owned_flag_scope&) = delete;
+
+private:
+  object_watch FOwner;
+  bool& FFlag;
+  bool FSaved;
+};
+
+} // namespace detail
 
 // A new editor of AClass created in place, as the class's own constructor cannot be told so.
 TkxCustomEdit* kxCreateInplaceEdit(TkxCustomEditClass AClass, TComponent* AOwner);

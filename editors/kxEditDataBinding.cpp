@@ -22,7 +22,10 @@ void TkxEditChangeEventsCatcher::InvokeEditChangedEvents() {
   // Each is cleared before it is raised: a raising handler does not get it a second time.
   if (FOnChangeEvent && (FEdit->GetProperties()->GetOnChange() || active->GetOnChange())) {
     FOnChangeEvent = false;
+    // The catcher goes with an editor that its handler frees.
+    detail::object_watch edit(FEdit);
     FEdit->CallOnChange();
+    if (!edit.alive()) return;
   }
   active = FEdit->GetActiveProperties();
   if (FOnEditValueChangedEvent &&

@@ -97,27 +97,24 @@ bool TkxCustomEdit::Deactivate() {
 }
 
 void TkxCustomEdit::FocusAndSelect() {
+  detail::object_watch self(this);
   SetFocus();
-  if (GetActiveProperties()->GetAutoSelect()) SelectAll();
+  if (self.alive() && GetActiveProperties()->GetAutoSelect()) SelectAll();
 }
 
 // --- the focus cycle -----------------------------------------------------------------------------
 
+// OnEnter, OnExit and the handlers of the value validated on the way may free the editor.
 void TkxCustomEdit::HandleFocusEnter() {
   if (IsDestroying()) return;
+  detail::object_watch self(this);
   if (!FValidateErrorProcessing) ProcessEnter();
-  ShortRefreshContainer(false);
+  if (self.alive()) ShortRefreshContainer(false);
 }
 
 void TkxCustomEdit::HandleFocusExit() {
-  const bool keyboardAction = std::exchange(FKeyboardAction, false);
-  try {
-    ProcessExit(true);
-  } catch (...) {
-    FKeyboardAction = keyboardAction;
-    throw;
-  }
-  FKeyboardAction = keyboardAction;
+  detail::owned_flag_scope keyboard(this, FKeyboardAction, false);
+  ProcessExit(true);
 }
 
 void TkxCustomEdit::NotifyFocusChanged() {
@@ -125,8 +122,9 @@ void TkxCustomEdit::NotifyFocusChanged() {
   const bool focused = Focused() && Application->GetActive();
   if (focused == FFocused) return;
   FFocused = focused;
+  detail::object_watch self(this);
   inherited::NotifyFocusChanged();
-  FocusChanged();
+  if (self.alive()) FocusChanged();
 }
 
 void TkxCustomEdit::FocusChanged() {
@@ -144,8 +142,10 @@ void TkxCustomEdit::AllocateWindow() {
 }
 
 void TkxCustomEdit::HandleCmEnter(TMessage& AMessage) {
+  detail::object_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  if (FInnerEdit && FDataBinding->CanModify() && !GetActiveProperties()->GetReadOnly()) FInnerEdit->SetReadOnly(false);
+  if (self.alive() && FInnerEdit && FDataBinding->CanModify() && !GetActiveProperties()->GetReadOnly())
+    FInnerEdit->SetReadOnly(false);
 }
 
 void TkxCustomEdit::GetTabOrderList(std::vector<TWinControl*>& AList) {
@@ -156,7 +156,10 @@ void TkxCustomEdit::GetTabOrderList(std::vector<TWinControl*>& AList) {
 bool TkxCustomEdit::InnerControlMenuHandler(TMessage& AMessage) {
   if (inherited::InnerControlMenuHandler(AMessage)) return true;
   if (AMessage.Msg != WM_CONTEXTMENU) return false;
+  detail::object_watch self(this);
   SetFocus();
+  // Taking the focus ran handlers that freed the editor: the menu is not shown.
+  if (!self.alive()) return true;
   return Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetHandle()), AMessage.LParam) != 0;
 }
 

@@ -1,8 +1,6 @@
 // The editor's keyboard: the clear and click keys, Tab, Enter, Esc and the navigation keys, typed
 // characters, button accelerators, and the clipboard messages at the editor and its inner edit.
 
-#include <utility>
-
 #include "controls/kxControls.h"
 #include "controls/kxControlsMessages.h"
 #include "controls/kxControlsRoutines.h"
@@ -14,16 +12,9 @@
 namespace {
 
 // FKeyboardAction raised for a scope and put back on every way out of it.
-class keyboard_action_scope {
+class keyboard_action_scope : public detail::owned_flag_scope {
 public:
-  explicit keyboard_action_scope(bool& AFlag) : FFlag(AFlag), FSaved(std::exchange(AFlag, true)) {}
-  ~keyboard_action_scope() { FFlag = FSaved; }
-  keyboard_action_scope(const keyboard_action_scope&) = delete;
-  keyboard_action_scope& operator=(const keyboard_action_scope&) = delete;
-
-private:
-  bool& FFlag;
-  bool FSaved;
+  keyboard_action_scope(TkxCustomEdit* AEdit, bool& AFlag) : owned_flag_scope(AEdit, AFlag, true) {}
 };
 
 constexpr WORD kFirstNavigationKey = VK_PRIOR;
@@ -33,11 +24,15 @@ constexpr WORD kLastNavigationKey = VK_DOWN;
 
 // --- keys ----------------------------------------------------------------------------------------
 
+// A key whose handler freed the editor has been dealt with: it comes back as 0, so that nobody goes
+// on with the editor.
 void TkxCustomEdit::HandleKeyDown(WORD& AKey, TShiftState AShift) {
+  detail::object_watch self(this);
   FIsKeyPressHandled = false;
   if (!KeyClicksButton(AKey, AShift)) inherited::HandleKeyDown(AKey, AShift);
-  if (AKey != 0) ProcessKeyDown(AKey, AShift);
-  if (AKey != 0 && RaisesAfterKeyDown(AKey, AShift)) NotifyAfterKeyDown(AKey, AShift);
+  if (self.alive() && AKey != 0) ProcessKeyDown(AKey, AShift);
+  if (self.alive() && AKey != 0 && RaisesAfterKeyDown(AKey, AShift)) NotifyAfterKeyDown(AKey, AShift);
+  if (!self.alive()) AKey = 0;
 }
 
 void TkxCustomEdit::HandleKeyPress(WideChar& AKey) {
@@ -46,16 +41,26 @@ void TkxCustomEdit::HandleKeyPress(WideChar& AKey) {
     AKey = 0;
     return;
   }
+  detail::object_watch self(this);
   inherited::KeyPress(AKey);
-  if (AKey != 0) ProcessKeyPress(AKey);
+  if (self.alive() && AKey != 0) ProcessKeyPress(AKey);
+  if (!self.alive()) AKey = 0;
 }
 
 void TkxCustomEdit::HandleKeyUp(WORD& AKey, TShiftState AShift) {
+  detail::object_watch self(this);
   inherited::KeyUp(AKey, AShift);
-  if (AKey != 0) ProcessKeyUp(AKey, AShift);
+  if (self.alive() && AKey != 0) ProcessKeyUp(AKey, AShift);
+  if (!self.alive()) AKey = 0;
 }
 
 void TkxCustomEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
+  detail::object_watch self(this);
+  const auto gone = [&] {
+    if (self.alive()) return false;
+    AKey = 0;
+    return true;
+  };
   const TShortCut shortCut = ShortCut(AKey, AShift);
   TkxCustomEditProperties* properties = GetActiveProperties();
   if (shortCut == properties->GetClearKey()) {
@@ -69,7 +74,7 @@ void TkxCustomEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
   }
   if (AKey == 0) return;
   if (!CanProcessKey(AKey, AShift)) {
-    NotifyAfterKeyDown(AKey, AShift);
+    if (!gone()) NotifyAfterKeyDown(AKey, AShift);
     AKey = 0;
     return;
   }
@@ -77,12 +82,14 @@ void TkxCustomEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
   case VK_TAB:
     if (Focused() && !AShift.Contains(ssAlt) && !AShift.Contains(ssCtrl) && !properties->KeepsTabKey()) {
       BeforeTabNavigation(AShift);
+      if (gone()) return;
       NotifyAfterKeyDown(AKey, AShift);
-      if (AKey == 0) return;
+      if (gone() || AKey == 0) return;
       AKey = 0;
       if (TCustomForm* form = GetParentForm(this))
         form->SelectNext(form->GetActiveControl(), !AShift.Contains(ssShift), true);
-      if (HandleAllocated() && GetFocus() == GetHandle() && FInnerEdit) FInnerEdit->SafelySetFocus();
+      if (self.alive() && HandleAllocated() && GetFocus() == GetHandle() && FInnerEdit)
+        FInnerEdit->SafelySetFocus();
     }
     break;
   case VK_RETURN:
@@ -94,8 +101,8 @@ void TkxCustomEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
   case VK_ESCAPE:
     if (FModifiedAfterEnter && CanResetWithEscape()) {
       ResetByEscape();
-      FIsKeyPressHandled = true;
       AKey = 0;
+      if (self.alive()) FIsKeyPressHandled = true;
     }
     break;
   default:
@@ -119,6 +126,7 @@ bool TkxCustomEdit::CheckKeyPress(WideChar& AKey) {
     AKey = 0;
     MessageBeep(0);
   } else if (!FDataBinding->GetModified() && CharNeedsEditMode(AKey) && !DoEditing()) {
+    // Refused, or the OnEditing handler freed the editor.
     AKey = 0;
   }
   return AKey != 0;
@@ -167,7 +175,7 @@ void TkxCustomEdit::HandleCmDialogChar(TCMDialogChar& AMessage) {
 void TkxCustomEdit::HandleWmCopy(TMessage&) { CopyToClipboard(); }
 
 void TkxCustomEdit::HandleWmCut(TMessage&) {
-  keyboard_action_scope keyboard(FKeyboardAction);
+  keyboard_action_scope keyboard(this, FKeyboardAction);
   if (!GetActiveProperties()->GetReadOnly() && FDataBinding->GetIsDataAvailable())
     CutToClipboard();
   else
@@ -176,7 +184,7 @@ void TkxCustomEdit::HandleWmCut(TMessage&) {
 
 void TkxCustomEdit::HandleWmPaste(TMessage&) {
   if (GetActiveProperties()->GetReadOnly() || !FDataBinding->GetIsDataAvailable()) return;
-  keyboard_action_scope keyboard(FKeyboardAction);
+  keyboard_action_scope keyboard(this, FKeyboardAction);
   PasteFromClipboard();
 }
 
@@ -185,7 +193,7 @@ bool TkxCustomEdit::DoInnerControlDefaultHandler(TMessage& AMessage) {
   if (!FInnerEdit || FInnerEdit->CanProcessClipboardMessages()) return false;
   switch (AMessage.Msg) {
   case WM_CUT: {
-    keyboard_action_scope keyboard(FKeyboardAction);
+    keyboard_action_scope keyboard(this, FKeyboardAction);
     if (DoEditing())
       CutToClipboard();
     else
@@ -195,7 +203,7 @@ bool TkxCustomEdit::DoInnerControlDefaultHandler(TMessage& AMessage) {
   case WM_PASTE:
     // A paste the editor refuses must not reach the inner edit either.
     if (DoEditing()) {
-      keyboard_action_scope keyboard(FKeyboardAction);
+      keyboard_action_scope keyboard(this, FKeyboardAction);
       PasteFromClipboard();
     }
     return true;

@@ -76,20 +76,23 @@ void TkxCustomEdit::ProcessViewInfoChanges() {
     return;
   if (viewInfo->LastPressedButton != -1) {
     const int button = viewInfo->LastPressedButton;
+    detail::object_watch self(this);
     ButtonUp(button);
-    if (button == viewInfo->SelectedButton) DoButtonClick(button);
+    if (self.alive() && button == viewInfo->SelectedButton) DoButtonClick(button);
   } else if (viewInfo->PressedButton != -1) {
     ButtonDown(viewInfo->PressedButton);
   }
 }
 
 void TkxCustomEdit::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::object_watch self(this);
   if (AButton == mbLeft && FDblClickTimer->GetEnabled()) {
     FDblClickTimer->SetEnabled(false);
     if (GetButtonIndexAt({X, Y}) == -1) DblClick();
+    if (!self.alive()) return;
   }
   inherited::HandleMouseDown(AButton, AShift, X, Y);
-  if (AButton == mbLeft && MouseCapture()) {
+  if (self.alive() && AButton == mbLeft && MouseCapture()) {
     const int index = GetButtonIndexAt({X, Y});
     if (index != -1 && GetViewInfo()->ButtonsInfo[index]->Data.State == ebsPressed)
       FCaptureButtonVisibleIndex = index;
@@ -102,8 +105,9 @@ void TkxCustomEdit::HandleDblClick() {
     inherited::DblClick();
     return;
   }
+  detail::object_watch self(this);
   MouseDown(mbLeft, KeyboardStateToShiftState() + kxMouseButtonToShift(mbLeft), p.X, p.Y);
-  Click();
+  if (self.alive()) Click();
 }
 
 void TkxCustomEdit::MarkModifiedAndClick() {
@@ -112,8 +116,9 @@ void TkxCustomEdit::MarkModifiedAndClick() {
 }
 
 void TkxCustomEdit::NotifyClosePopup(TkxEditCloseUpReason AReason) {
+  detail::object_watch self(this);
   InvokeEvent(FProperties->GetOnClosePopup(), this, AReason);
-  if (FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnClosePopup(), this, AReason);
+  if (self.alive() && FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnClosePopup(), this, AReason);
 }
 
 bool TkxCustomEdit::CanUseMouseWheel(TShiftState AShift) {
@@ -126,9 +131,12 @@ void TkxCustomEdit::DoButtonClick(int AButtonVisibleIndex) {
   // The action may lay the editor out anew.
   TkxEditButtonViewInfo* button = buttons[AButtonVisibleIndex];
   const int buttonIndex = button->ButtonIndex;
+  // The action and each handler may free the editor.
+  detail::object_watch self(this);
   if (TkxEditButtonActionLink* link = button->Data.ActionLink) link->Execute(this);
-  InvokeEvent(FProperties->GetOnButtonClick(), this, buttonIndex);
-  if (FRepositoryItem) InvokeEvent(GetActiveProperties()->GetOnButtonClick(), this, buttonIndex);
+  if (self.alive()) InvokeEvent(FProperties->GetOnButtonClick(), this, buttonIndex);
+  if (self.alive() && FRepositoryItem)
+    InvokeEvent(GetActiveProperties()->GetOnButtonClick(), this, buttonIndex);
 }
 
 void TkxCustomEdit::ClickDefaultButton() {

@@ -2,65 +2,52 @@
 // posting and reset.
 
 #include <exception>
+#include <utility>
 
 #include "editors/kxEdit.h"
 
 #include "platform/framework/Forms.h"
 #include "platform/rtl/Exceptions.h"
 
-namespace {
+using detail::change_events_lock;
+using flag_scope = detail::owned_flag_scope;
 
-// Change events locked for a scope and released on every way out of it, delivering what was
-// recorded meanwhile: a raising step must not leave every later OnChange recorded, never fired.
-class change_events_lock {
-public:
-  explicit change_events_lock(TkxCustomEdit* AEdit) : FEdit(AEdit) { FEdit->LockChangeEvents(true); }
-  ~change_events_lock() noexcept(false) {
-    // Unwinding already: the events are delivered, but theirs must not end the program.
-    if (std::uncaught_exceptions() > FUncaught) {
-      try {
-        FEdit->LockChangeEvents(false, true);
-      } catch (...) {
-      }
-    } else {
-      FEdit->LockChangeEvents(false, true);
+detail::change_events_lock::change_events_lock(TkxCustomEdit* AEdit)
+    : FEditor(AEdit), FEdit(AEdit), FUncaught(std::uncaught_exceptions()) {
+  FEditor->LockChangeEvents(true);
+}
+
+detail::change_events_lock::~change_events_lock() noexcept(false) {
+  if (!FLocked || !FEdit.alive()) return;
+  // Unwinding already: the events are delivered, but theirs must not end the program.
+  if (std::uncaught_exceptions() > FUncaught) {
+    try {
+      FEditor->LockChangeEvents(false, true);
+    } catch (...) {
     }
+  } else {
+    FEditor->LockChangeEvents(false, true);
   }
-  change_events_lock(const change_events_lock&) = delete;
-  change_events_lock& operator=(const change_events_lock&) = delete;
+}
 
-private:
-  TkxCustomEdit* FEdit;
-  int FUncaught = std::uncaught_exceptions();
-};
-
-// A flag raised for a scope and put back on every way out of it.
-class flag_scope {
-public:
-  flag_scope(bool& AFlag, bool AValue) : FFlag(AFlag), FSaved(AFlag) { FFlag = AValue; }
-  ~flag_scope() { FFlag = FSaved; }
-  flag_scope(const flag_scope&) = delete;
-  flag_scope& operator=(const flag_scope&) = delete;
-
-private:
-  bool& FFlag;
-  bool FSaved;
-};
-
-} // namespace
+void detail::change_events_lock::Release() {
+  if (!std::exchange(FLocked, false) || !FEdit.alive()) return;
+  FEditor->LockChangeEvents(false, true);
+}
 
 // --- storing the value ---------------------------------------------------------------------
 
 void TkxCustomEdit::SetEditValue(const Variant& AValue) {
   if (FEditValueChangingLockCount > 0) return;
+  detail::object_watch self(this);
   LockClick(true);
   try {
     if (!FKeyboardAction || DoEditing()) StoreEditValue(AValue, true);
   } catch (...) {
-    LockClick(false);
+    if (self.alive()) LockClick(false);
     throw;
   }
-  LockClick(false);
+  if (self.alive()) LockClick(false);
 }
 
 void TkxCustomEdit::SetInternalEditValue(const Variant& AValue) {
@@ -69,7 +56,7 @@ void TkxCustomEdit::SetInternalEditValue(const Variant& AValue) {
 }
 
 void TkxCustomEdit::SetValidatableEditValue(const Variant& AEditValue) {
-  flag_scope keyboard(FKeyboardAction, true);
+  flag_scope keyboard(this, FKeyboardAction, true);
   SetEditValue(AEditValue);
 }
 
@@ -78,14 +65,17 @@ void TkxCustomEdit::StoreEditValue(const Variant& AValue, bool) {
   TkxCustomEditProperties* properties = GetActiveProperties();
   const bool changed = properties->CanCompareEditValue() && !kxVariantsMatchComparable(AValue, FEditValue);
   FEditValue = AValue;
+  // The inner edit's new text may already tell a handler, which may free the editor.
+  detail::object_watch self(this);
   SynchronizeDisplayValue();
+  if (!self.alive()) return;
   if (FKeyboardAction)
     SetModifiedAfterEnter(true);
   else
     SetEditModified(false);
   if (!changed) return;
   NotifyEditValueChanged();
-  if (!GetActiveProperties()->InnerEditReportsChanges()) NotifyChange();
+  if (self.alive() && !GetActiveProperties()->InnerEditReportsChanges()) NotifyChange();
 }
 
 Variant TkxCustomEdit::GetEditingValue() {
@@ -131,18 +121,10 @@ void TkxCustomEdit::NotifyChange() {
   if (FProperties->GetOnChange() || properties->GetOnChange()) {
     if (AreChangeEventsLocked()) {
       FChangeEventsCatcher->FOnChangeEvent = true;
-    } else if (IsInplace()) {
-      SaveModifiedState();
-      FModified = FModifiedAfterEnter = true;
-      try {
-        CallOnChange();
-      } catch (...) {
-        RestoreModifiedState();
-        throw;
-      }
-      RestoreModifiedState();
     } else {
-      CallOnChange();
+      detail::object_watch self(this);
+      CallWithModifiedState(IsInplace(), [this] { CallOnChange(); });
+      if (!self.alive()) return;
     }
   }
   properties = GetActiveProperties();
@@ -152,21 +134,29 @@ void TkxCustomEdit::NotifyChange() {
 void TkxCustomEdit::NotifyEditValueChanged() {
   if (IsLoading() || IsDestroying()) return;
   if (!FProperties->GetOnEditValueChanged() && !GetActiveProperties()->GetOnEditValueChanged()) return;
-  if (AreChangeEventsLocked()) {
+  if (AreChangeEventsLocked())
     FChangeEventsCatcher->FOnEditValueChangedEvent = true;
-  } else if (IsInplace()) {
-    SaveModifiedState();
-    FModified = FModifiedAfterEnter = true;
-    try {
-      CallOnEditValueChanged();
-    } catch (...) {
-      RestoreModifiedState();
-      throw;
-    }
-    RestoreModifiedState();
-  } else {
-    CallOnEditValueChanged();
+  else
+    CallWithModifiedState(IsInplace(), [this] { CallOnEditValueChanged(); });
+}
+
+// An in-place editor shows its handlers the value as modified; a handler that frees the editor
+// leaves no flags to put back.
+void TkxCustomEdit::CallWithModifiedState(bool AMarkModified, const std::function<void()>& ACall) {
+  if (!AMarkModified) {
+    ACall();
+    return;
   }
+  detail::object_watch self(this);
+  SaveModifiedState();
+  FModified = FModifiedAfterEnter = true;
+  try {
+    ACall();
+  } catch (...) {
+    if (self.alive()) RestoreModifiedState();
+    throw;
+  }
+  if (self.alive()) RestoreModifiedState();
 }
 
 void TkxCustomEdit::InnerEditChanged(TObject*) {
@@ -211,21 +201,24 @@ bool TkxCustomEdit::IsEditingAllowed() {
   return provider->DefaultCanModify() && provider->CanSetEditMode();
 }
 
+// An OnEditing handler that frees the editor refuses the edit.
 bool TkxCustomEdit::DoEditing() {
   if (!CanStartEditing()) return false;
   if (FDataBinding->GetModified()) return true;
   if (!IsEditingAllowed()) return false;
-  flag_scope settingEditMode(FEditModeSetting, true);
-  auto ask_handler = [this] {
+  flag_scope settingEditMode(this, FEditModeSetting, true);
+  detail::object_watch self(this);
+  auto ask_handler = [this, &self] {
     bool canEdit = true;
     if (!FOnEditing) return canEdit;
     LockEditValueChanging(true);
     try {
       FOnEditing(this, canEdit);
     } catch (...) {
-      LockEditValueChanging(false);
+      if (self.alive()) LockEditValueChanging(false);
       throw;
     }
+    if (!self.alive()) return false;
     LockEditValueChanging(false);
     return canEdit;
   };
@@ -250,21 +243,27 @@ bool TkxCustomEdit::DoEditing() {
 
 // --- validation ----------------------------------------------------------------------------
 
+// A handler on the way (OnValidate, the focus moved back, the value stored) that frees the editor
+// leaves nothing valid to go on with.
 bool TkxCustomEdit::ValidateEdit(bool ARaiseExceptionOnError) {
   if (!FModifiedAfterEnter || FIsEditValidated || FLockValidate > 0) return true;
-  flag_scope validating(FIsEditValidating, true);
+  detail::object_watch self(this);
+  flag_scope validating(this, FIsEditValidating, true);
   String text;
   GetEditDisplayText(text);
   Variant displayValue = text;
   String errorText;
   bool error = false;
   ValidateDisplayText(displayValue, errorText, error);
+  if (!self.alive()) return false;
   // The text a handler put in place of the typed one is shown, selected.
   auto restore_text = [&] {
+    if (!self.alive()) return;
     String shown;
     GetEditDisplayText(shown);
     if (kxTextEquals(shown, VarToStr(displayValue), true)) return;
     ShowDisplayValue(displayValue);
+    if (!self.alive()) return;
     if (GetVisible()) SelectAll();
     if (!IsEditClass()) UpdateDrawValue();
   };
@@ -282,8 +281,9 @@ bool TkxCustomEdit::ValidateEdit(bool ARaiseExceptionOnError) {
     restore_text();
     return false;
   }
-  if (FKeyboardAction && !DoEditing()) return true;
+  if (FKeyboardAction && !DoEditing()) return self.alive();
   ApplyDisplayValue(displayValue);
+  if (!self.alive()) return false;
   if (!IsInplace() && !Focused()) SetModifiedAfterEnter(false);
   FIsEditValidated = true;
   return true;
@@ -294,11 +294,16 @@ void TkxCustomEdit::ReportValidationError(const String& AErrorText, bool ARaiseA
     FIsEditValidated = true;
   } else if (GetVisible()) {
     if (!Focused()) {
-      flag_scope processing(FValidateErrorProcessing, true);
-      if (FInnerEdit)
-        FInnerEdit->GetControl()->SetFocus();
-      else
-        SetFocus();
+      detail::object_watch self(this);
+      {
+        flag_scope processing(this, FValidateErrorProcessing, true);
+        if (FInnerEdit)
+          FInnerEdit->GetControl()->SetFocus();
+        else
+          SetFocus();
+      }
+      // A handler of the focus change freed the editor: nobody is left to tell.
+      if (!self.alive()) return;
     }
     SelectAll();
   }
@@ -319,8 +324,9 @@ void TkxCustomEdit::PostEditValue() {
 }
 
 void TkxCustomEdit::InternalPostEditValue(bool AValidateEdit) {
+  detail::object_watch self(this);
   if (AValidateEdit) {
-    flag_scope keyboard(FKeyboardAction, false);
+    flag_scope keyboard(this, FKeyboardAction, false);
     if (!ValidateEdit(true)) return;
   }
   try {
@@ -328,16 +334,18 @@ void TkxCustomEdit::InternalPostEditValue(bool AValidateEdit) {
     try {
       if (IsInplace()) {
         InvokeEvent(FOnPostEditValue, this);
-        SetEditModified(false);
+        if (self.alive()) SetEditModified(false);
       } else if (FDataBinding->GetModified()) {
         FDataBinding->SetStoredValue(GetEditValue());
       }
     } catch (...) {
-      EndPosting();
+      if (self.alive()) EndPosting();
       throw;
     }
-    EndPosting();
+    if (self.alive()) EndPosting();
   } catch (...) {
+    // The handler's error outlives the editor it freed.
+    if (!self.alive()) throw;
     if (!RaisesPostErrors()) return;
     ReportValidationError(String(), false);
     throw;
@@ -348,13 +356,14 @@ void TkxCustomEdit::ForcePostEditValue() {
   if (!DoEditing()) return;
   SetModifiedAfterEnter(true);
   FIsEditValidated = true;
+  detail::object_watch self(this);
   try {
     InternalPostEditValue(false);
   } catch (...) {
-    SetModifiedAfterEnter(false);
+    if (self.alive()) SetModifiedAfterEnter(false);
     throw;
   }
-  SetModifiedAfterEnter(false);
+  if (self.alive()) SetModifiedAfterEnter(false);
 }
 
 // --- reset ---------------------------------------------------------------------------------
@@ -364,6 +373,7 @@ void TkxCustomEdit::ResetEditValue() {
   change_events_lock locked(this);
   FModifiedAfterEnter = false;
   SetInternalEditValue(FPrevEditValue);
+  if (!locked.Alive()) return;
   SetEditModified(true);
   SelectAll();
   if (GetActiveProperties()->GetImmediatePost() && CanPostEditValue()) InternalPostEditValue(false);
@@ -372,53 +382,64 @@ void TkxCustomEdit::ResetEditValue() {
 // --- the focus cycle and the keys' steps -----------------------------------------------------
 
 void TkxCustomEdit::ProcessEnter() {
+  detail::object_watch self(this);
   SaveModifiedState();
   try {
     // The platform's enter handling: DoEnter itself leads here.
     inherited::DoEnter();
+    if (!self.alive()) return;
     if (RefreshesDisplayOnFocus()) FDataBinding->UpdateDisplayValue();
     if (GetActiveProperties()->IsResetEditClass()) FPrevEditValue = GetEditValue();
     if (RefreshesDisplayOnFocus()) SynchronizeDisplayValue();
   } catch (...) {
-    RestoreModifiedState();
+    if (self.alive()) RestoreModifiedState();
     throw;
   }
+  if (!self.alive()) return;
   RestoreModifiedState();
   FModifiedAfterEnter = false;
 }
 
 void TkxCustomEdit::ProcessExit(bool AInvokeOnExit) {
   if (IsDestroying() || FValidateErrorProcessing) return;
+  detail::object_watch self(this);
   SaveModifiedState();
   try {
-    flag_scope hiding(FIsHiding, true);
+    flag_scope hiding(this, FIsHiding, true);
     {
       change_events_lock locked(this);
       ValidateEdit(true);
+      if (!locked.Alive()) return;
       if (!IsInplace() && CanPostEditValue()) InternalPostEditValue(false);
+      if (!locked.Alive()) return;
+      locked.Release();
+      if (!locked.Alive()) return;
     }
     if (RefreshesDisplayOnFocus()) FDataBinding->UpdateDisplayValue();
+    if (!self.alive()) return;
     UpdateDrawValue();
     ShortRefreshContainer(false);
   } catch (...) {
-    RestoreModifiedState();
+    if (self.alive()) RestoreModifiedState();
     throw;
   }
   RestoreModifiedState();
   if (AInvokeOnExit) inherited::DoExit();
-  SetModifiedAfterEnter(false);
+  if (self.alive()) SetModifiedAfterEnter(false);
 }
 
 void TkxCustomEdit::ClearByKey() {
+  detail::object_watch self(this);
   {
     change_events_lock locked(this);
-    flag_scope keyboard(FKeyboardAction, true);
+    flag_scope keyboard(this, FKeyboardAction, true);
     Variant value;
     GetEmptyValue(value);
     SetInternalEditValue(value);
+    if (!self.alive()) return;
     if (GetActiveProperties()->GetImmediatePost() && CanPostEditValue()) InternalPostEditValue(false);
   }
-  FIsEditValidated = true;
+  if (self.alive()) FIsEditValidated = true;
 }
 
 void TkxCustomEdit::ValidateAndPostByEnter() {
@@ -429,5 +450,5 @@ void TkxCustomEdit::ValidateAndPostByEnter() {
 void TkxCustomEdit::ResetByEscape() {
   change_events_lock locked(this);
   FDataBinding->ResetValue();
-  SetEditModified(true);
+  if (locked.Alive()) SetEditModified(true);
 }

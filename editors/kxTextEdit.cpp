@@ -21,18 +21,8 @@ namespace {
 // Asks for the spell checker's redraw once the inner edit's paint is done.
 constexpr UINT kxSpellCheckerRedrawMessage = 0x812D;
 
-// A flag raised for a scope and put back on every way out of it.
-class raised_flag {
-public:
-  raised_flag(bool& AFlag, bool AValue) : FFlag(AFlag), FSaved(AFlag) { FFlag = AValue; }
-  ~raised_flag() { FFlag = FSaved; }
-  raised_flag(const raised_flag&) = delete;
-  raised_flag& operator=(const raised_flag&) = delete;
-
-private:
-  bool& FFlag;
-  bool FSaved;
-};
+// A flag raised for a scope and put back on every way out of it, unless a handler freed the editor.
+using raised_flag = detail::owned_flag_scope;
 
 // The clipboard's text; empty when it holds none.
 String clipboard_text(HWND AOwner) {
@@ -197,7 +187,7 @@ void TkxCustomTextEdit::UpdateEditValueFromText() {
   GetEditDisplayText(text);
   Variant value;
   PrepareEditValue(text, value, InternalFocused());
-  raised_flag synchronizing(FIsEditValueSynchronizing, true);
+  raised_flag synchronizing(this, FIsEditValueSynchronizing, true);
   StoreEditValue(value, false);
 }
 
@@ -280,14 +270,19 @@ void TkxCustomTextEdit::InnerEditChanged(TObject* ASender) {
 void TkxCustomTextEdit::ApplyDisplayValue(const Variant& ADisplayValue) {
   TkxCustomTextEditProperties* properties = GetActiveProperties();
   if (properties->EditingStyle() == esEdit && properties->UseLookupData() &&
-      !properties->IsLookupItem(VarToStr(ADisplayValue)))
+      !properties->IsLookupItem(VarToStr(ADisplayValue))) {
+    detail::object_watch self(this);
     NotifyNewLookupDisplayText(VarToStr(ADisplayValue));
+    if (!self.alive()) return;
+  }
   inherited::ApplyDisplayValue(ADisplayValue);
 }
 
 void TkxCustomTextEdit::NotifyNewLookupDisplayText(const String& AText) {
+  detail::object_watch self(this);
   InvokeEvent(GetProperties()->GetOnNewLookupDisplayText(), this, AText);
-  if (GetRepositoryItem()) InvokeEvent(GetActiveProperties()->GetOnNewLookupDisplayText(), this, AText);
+  if (self.alive() && GetRepositoryItem())
+    InvokeEvent(GetActiveProperties()->GetOnNewLookupDisplayText(), this, AText);
 }
 
 void TkxCustomTextEdit::SetEditingText(const String& AValue) {
@@ -464,7 +459,7 @@ bool TkxCustomTextEdit::PrepareTextInsertion(const String& AText, String& ANewTe
 }
 
 void TkxCustomTextEdit::SetSelText(const String& AValue) {
-  raised_flag keyboard(FKeyboardAction, Focused() || FIsChangeBySpellChecker);
+  raised_flag keyboard(this, FKeyboardAction, Focused() || FIsChangeBySpellChecker);
   String newText;
   int caret = 0;
   if (!PrepareTextInsertion(AValue, newText, caret)) return;
@@ -475,7 +470,7 @@ void TkxCustomTextEdit::SetSelText(const String& AValue) {
 void TkxCustomTextEdit::ClearSelection() {
   const int selLength = GetSelLength();
   if (selLength == 0) return;
-  raised_flag keyboard(FKeyboardAction, Focused() || FIsChangeBySpellChecker);
+  raised_flag keyboard(this, FKeyboardAction, Focused() || FIsChangeBySpellChecker);
   const int selStart = GetSelStart();
   String text = GetText();
   text.erase(static_cast<std::size_t>(std::min<int>(selStart, static_cast<int>(text.size()))),
@@ -514,7 +509,7 @@ void TkxCustomTextEdit::CutToClipboard() {
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner || GetSelLength() == 0) return;
   if (Focused()) {
-    raised_flag keyboard(FKeyboardAction, true);
+    raised_flag keyboard(this, FKeyboardAction, true);
     String newText;
     int caret = 0;
     if (PrepareTextInsertion(String(), newText, caret)) inner->CallDefWndProc(WM_CUT, 0, 0);
@@ -529,7 +524,7 @@ void TkxCustomTextEdit::PasteFromClipboard() {
   if (!inner || !IsClipboardFormatAvailable(CF_UNICODETEXT)) return;
   const String text = clipboard_text(HandleAllocated() ? GetHandle() : nullptr);
   if (Focused()) {
-    raised_flag keyboard(FKeyboardAction, true);
+    raised_flag keyboard(this, FKeyboardAction, true);
     String newText;
     int caret = 0;
     if (PrepareTextInsertion(text, newText, caret)) inner->CallDefWndProc(WM_PASTE, 0, 0);
@@ -545,7 +540,7 @@ int TkxCustomTextEdit::GetInnerEditHeight() { return kxFontTextHeight(FInnerEdit
 void TkxCustomTextEdit::AdjustInnerEditBounds() {
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner || FInnerEditPositionAdjusting) return;
-  raised_flag adjusting(FInnerEditPositionAdjusting, true);
+  raised_flag adjusting(this, FInnerEditPositionAdjusting, true);
   const int height = GetInnerEditHeight();
   const TRect r = GetViewInfo()->ClientRect;
   const TRect offsets = ContentParams.Offsets;
@@ -630,7 +625,7 @@ void TkxCustomTextEdit::HandleWmSetText(TMessage& AMessage) {
     return;
   }
   AMessage.Result = 0;
-  raised_flag setting(FInternalTextSetting, true);
+  raised_flag setting(this, FInternalTextSetting, true);
   const auto* chars = reinterpret_cast<const char16_t*>(AMessage.LParam);
   if (SetMessageText(chars ? String(chars) : String())) AMessage.Result = 1;
 }
@@ -652,7 +647,7 @@ void TkxCustomTextEdit::HandleWmGetText(TMessage& AMessage) {
 
 void TkxCustomTextEdit::HandleWmClear() {
   if (GetActiveProperties()->GetReadOnly() || !GetDataBinding()->GetIsDataAvailable()) return;
-  raised_flag keyboard(FKeyboardAction, true);
+  raised_flag keyboard(this, FKeyboardAction, true);
   ClearSelection();
 }
 
@@ -678,7 +673,10 @@ void TkxCustomTextEdit::HandleWindowMessage(TMessage& AMessage) {
       FInnerEdit->GetControl()->HandleNeeded();
     break;
   case WM_COMMAND: {
+    // The inner edit's change reaches OnChange, whose handler may free the editor.
+    detail::object_watch self(this);
     inherited::HandleWindowMessage(AMessage);
+    if (!self.alive()) return;
     const WORD code = HIWORD(AMessage.WParam);
     if (!FInnerEdit || !FInnerEdit->GetControl()->HandleAllocated() ||
         reinterpret_cast<HWND>(AMessage.LParam) != FInnerEdit->GetControl()->GetHandle())
@@ -849,7 +847,7 @@ void TkxCustomTextEdit::PostSpellCheckerRedraw() {
 
 void TkxCustomTextEdit::SetTextBySpellChecker(const String& AText, bool APost) {
   {
-    raised_flag bySpellChecker(FIsChangeBySpellChecker, true);
+    raised_flag bySpellChecker(this, FIsChangeBySpellChecker, true);
     SetSelText(AText);
     if (APost && CanPostSpellCheckChange()) {
       LockChangeEvents(true);
@@ -871,7 +869,7 @@ void TkxCustomTextEdit::ReplaceBySpellChecker(const String& AText, int ASelStart
                                               int ACaretPos) {
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (!inner || !inner->GetControl()->HandleAllocated()) return;
-  raised_flag bySpellChecker(FIsChangeBySpellChecker, true);
+  raised_flag bySpellChecker(this, FIsChangeBySpellChecker, true);
   const bool hideSelection = inner->GetHideSelection();
   inner->SetHideSelection(true);
   try {

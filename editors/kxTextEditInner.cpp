@@ -328,7 +328,10 @@ void TkxCustomInnerTextEdit::HandleWmKeyDown(TMessage& AMessage) {
     return;
   const TkxCustomInnerTextEditPrevState state = SaveState(true);
   FInternalUpdating = false;
+  // The editor's key handlers may free it, and this edit with it.
+  detail::object_watch editor(container);
   inherited::WndProc(AMessage);
+  if (!editor.alive()) return;
   auto key = static_cast<WORD>(AMessage.WParam);
   if (!container || key == 0 || FInternalUpdating || StateChanged(state)) return;
   // The native edit did nothing with the key: the editor's owner may.
@@ -340,7 +343,9 @@ void TkxCustomInnerTextEdit::HandleWmChar(TMessage& AMessage) {
   TkxCustomTextEdit* container = Container();
   const TkxCustomInnerTextEditPrevState state = SaveState(true);
   FInternalUpdating = false;
+  detail::object_watch editor(container);
   inherited::WndProc(AMessage);
+  if (!editor.alive()) return;
   if (FImeCharCount > 0 && --FImeCharCount == 0 && container && container->GetFindSelection()) {
     FHelper->SetSelStart(FHelper->FSelStart);
     FHelper->SetSelLength(FHelper->FSelLength);
@@ -404,14 +409,8 @@ void TkxCustomInnerTextEdit::WndProc(TMessage& AMessage) {
     break;
   case WM_CLEAR:
     if (!GetReadOnly() && container) {
-      const bool saved = std::exchange(container->FKeyboardAction, true);
-      try {
-        container->ClearSelection();
-      } catch (...) {
-        container->FKeyboardAction = saved;
-        throw;
-      }
-      container->FKeyboardAction = saved;
+      detail::owned_flag_scope keyboard(container, container->FKeyboardAction, true);
+      container->ClearSelection();
     }
     return;
   case EM_REPLACESEL:
@@ -425,16 +424,21 @@ void TkxCustomInnerTextEdit::WndProc(TMessage& AMessage) {
     inherited::WndProc(AMessage);
     if (container) container->HandleInnerEditUndo();
     return;
-  case WM_SETFOCUS:
+  case WM_SETFOCUS: {
+    // The editor's OnEnter may free it, and this edit with it.
+    detail::object_watch editor(container);
     inherited::WndProc(AMessage);
-    if (!destroying && container &&
+    if (!destroying && editor.alive() && container &&
         (!container->HandleAllocated() || reinterpret_cast<HWND>(AMessage.WParam) != container->GetHandle()))
       container->NotifyFocusChanged();
     return;
-  case WM_KILLFOCUS:
+  }
+  case WM_KILLFOCUS: {
+    detail::object_watch editor(container);
     inherited::WndProc(AMessage);
-    if (!destroying && container) container->NotifyFocusChanged();
+    if (!destroying && editor.alive() && container) container->NotifyFocusChanged();
     return;
+  }
   case WM_SIZE:
   case WM_SETFONT:
     inherited::WndProc(AMessage);
@@ -509,9 +513,16 @@ void TkxCustomInnerTextEdit::PaintUnfocused(TMessage& AMessage) {
 
 // --- keys, mouse and the rest, forwarded to the editor -----------------------------------------
 
+// The editor sees the keys first; a handler that frees it frees this edit too, and the key is used.
 void TkxCustomInnerTextEdit::KeyDown(WORD& AKey, TShiftState AShift) {
   FInternalUpdating = false;
-  if (TkxCustomTextEdit* container = Container()) container->KeyDown(AKey, AShift);
+  TkxCustomTextEdit* container = Container();
+  detail::object_watch editor(container);
+  if (container) container->KeyDown(AKey, AShift);
+  if (!editor.alive()) {
+    AKey = 0;
+    return;
+  }
   if (AKey == 0) {
     FInternalUpdating = true;
     return;
@@ -523,7 +534,12 @@ void TkxCustomInnerTextEdit::KeyPress(char16_t& AKey) {
   if (AKey == u'\t') AKey = 0;
   FInternalUpdating = false;
   TkxCustomTextEdit* container = Container();
+  detail::object_watch editor(container);
   if (container && AKey != 0) container->KeyPress(AKey);
+  if (!editor.alive()) {
+    AKey = 0;
+    return;
+  }
   if (AKey == 0) {
     FInternalUpdating = true;
     return;
@@ -542,7 +558,12 @@ void TkxCustomInnerTextEdit::KeyUp(WORD& AKey, TShiftState AShift) {
   if (AKey == VK_TAB) AKey = 0;
   FInternalUpdating = false;
   TkxCustomTextEdit* container = Container();
+  detail::object_watch editor(container);
   if (container && AKey != 0) container->KeyUp(AKey, AShift);
+  if (!editor.alive()) {
+    AKey = 0;
+    return;
+  }
   if (AKey == 0) {
     FInternalUpdating = true;
     return;
@@ -554,14 +575,8 @@ void TkxCustomInnerTextEdit::MouseDown(TMouseButton AButton, TShiftState AShift,
   inherited::MouseDown(AButton, AShift, X, Y);
   TkxCustomTextEdit* container = Container();
   if (!container) return;
-  const bool saved = std::exchange(container->FInnerControlMouseDown, true);
-  try {
-    container->MouseDown(AButton, AShift, X + GetLeft(), Y + GetTop());
-  } catch (...) {
-    container->FInnerControlMouseDown = saved;
-    throw;
-  }
-  container->FInnerControlMouseDown = saved;
+  detail::owned_flag_scope innerDown(container, container->FInnerControlMouseDown, true);
+  container->MouseDown(AButton, AShift, X + GetLeft(), Y + GetTop());
 }
 
 void TkxCustomInnerTextEdit::MouseMove(TShiftState AShift, int X, int Y) {

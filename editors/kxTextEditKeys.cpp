@@ -9,19 +9,6 @@
 
 namespace {
 
-// A flag raised for a scope and put back on every way out of it.
-class keys_scoped_flag {
-public:
-  keys_scoped_flag(bool& AFlag, bool AValue) : FFlag(AFlag), FSaved(AFlag) { FFlag = AValue; }
-  ~keys_scoped_flag() { FFlag = FSaved; }
-  keys_scoped_flag(const keys_scoped_flag&) = delete;
-  keys_scoped_flag& operator=(const keys_scoped_flag&) = delete;
-
-private:
-  bool& FFlag;
-  bool FSaved;
-};
-
 bool is_high_surrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 bool is_low_surrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
 
@@ -131,33 +118,25 @@ void TkxCustomTextEdit::ValidateDisplayText(Variant& ADisplayValue, String& AErr
 
 // --- stepping through the items ------------------------------------------------------------------
 
+// OnClick, a validation or posting handler, or the change events at the end may free the editor.
 void TkxCustomTextEdit::ScrollLookupItems(TkxEditLookupDataGoDirection ADirection) {
   IkxTextEditLookupData* lookupData = GetILookupData();
-  LockChangeEvents(true);
+  detail::change_events_lock locked(this);
+  detail::owned_flag_scope scrolling(this, FLookupItemsScrolling, true);
+  const Variant oldKey = lookupData->GetCurrentKey();
+  LockClick(true);
   try {
-    keys_scoped_flag scrolling(FLookupItemsScrolling, true);
-    const Variant oldKey = lookupData->GetCurrentKey();
-    LockClick(true);
-    try {
-      lookupData->Go(ADirection, false);
-    } catch (...) {
-      LockClick(false);
-      throw;
-    }
-    LockClick(false);
-    if (!kxVariantsMatch(lookupData->GetCurrentKey(), oldKey)) {
-      MarkModifiedAndClick();
-      if (CanPostEditValue() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
-        InternalPostEditValue(false);
-    }
+    lookupData->Go(ADirection, false);
   } catch (...) {
-    try {
-      LockChangeEvents(false);
-    } catch (...) {
-    }
+    if (locked.Alive()) LockClick(false);
     throw;
   }
-  LockChangeEvents(false);
+  if (!locked.Alive()) return;
+  LockClick(false);
+  if (kxVariantsMatch(lookupData->GetCurrentKey(), oldKey)) return;
+  MarkModifiedAndClick();
+  if (locked.Alive() && CanPostEditValue() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+    InternalPostEditValue(false);
 }
 
 bool TkxCustomTextEdit::KeyNeedsEditMode(WORD AKey, TShiftState AShift) {
@@ -196,14 +175,23 @@ void TkxCustomTextEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
     AKey = 0;
     return;
   }
+  // The key's handlers may free the editor: the key is then used up and nothing more is done.
+  detail::object_watch self(this);
+  const auto gone = [&] {
+    if (self.alive()) return false;
+    AKey = 0;
+    return true;
+  };
   IkxInnerTextEdit* inner = GetInnerTextEdit();
   if (inner) inner->SetInternalUpdating(true);
   const WORD key0 = AKey;
   const bool findSelection0 = FFindSelection;
   inherited::ProcessKeyDown(AKey, AShift);
+  if (gone()) return;
   IkxTextEditLookupData* lookupData = GetILookupData();
   if (kxAdjustKeyCode(key0) == VK_RETURN && NeedSelectItemOnEnter(findSelection0)) {
     if (lookupData) lookupData->SelectItem();
+    if (gone()) return;
     SelectAll();
   }
   if (AKey >= VK_PRIOR && AKey <= VK_DELETE) {
@@ -216,6 +204,7 @@ void TkxCustomTextEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
       if (style == esEditList) {
         NotifyAfterKeyDown(AKey, AShift);
         AKey = 0;
+        if (gone()) return;
       } else {
         SetFindSelection(false);
       }
@@ -253,11 +242,13 @@ void TkxCustomTextEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
         }
         ScrollLookupItems(direction);
         AKey = 0;
+        if (gone()) return;
       }
       if (homeOrEnd) break;
       if (!inner || !inner->GetMultiLine()) {
         if (AKey != 0) NotifyAfterKeyDown(AKey, AShift);
         AKey = 0;
+        if (gone()) return;
       }
       break;
     }
@@ -281,9 +272,12 @@ void TkxCustomTextEdit::ProcessKeyPress(WideChar& AKey) {
   const bool useLookup = properties->UseLookupData() && lookupData;
   const bool incremental =
       is_list_style(style) || (style == esEdit && properties->GetIncrementalSearch());
+  // A found item's text raises the change events and OnClick follows: a handler that frees the
+  // editor takes the key with it.
+  detail::object_watch self(this);
   bool found = false;
   {
-    keys_scoped_flag keyboard(FKeyboardAction, true);
+    detail::owned_flag_scope keyboard(this, FKeyboardAction, true);
     if (style == esFixedList && AKey == 8 && !properties->GetFixedListSelection()) {
       AKey = 0;
       SetFindSelection(false);
@@ -293,8 +287,8 @@ void TkxCustomTextEdit::ProcessKeyPress(WideChar& AKey) {
     auto clickOnChange = [&] {
       if (useLookup && !kxVariantsMatch(lookupData->GetCurrentKey(), key0)) MarkModifiedAndClick();
     };
-    LockClick(true);
-    try {
+    auto locate = [&](String& AText) { return self.alive() && LocateTypedText(AText); };
+    auto search = [&] {
       if (AKey == 8 && useLookup && incremental) {
         String text;
         GetEditDisplayText(text);
@@ -310,7 +304,7 @@ void TkxCustomTextEdit::ProcessKeyPress(WideChar& AKey) {
           String prefix = text.substr(0, std::min(typed, text.size()));
           remove_last_char(prefix);
           LockLookupDataTextChanged();
-          found = LocateTypedText(prefix);
+          found = locate(prefix);
         }
         if (style == esFixedList) AKey = 0;
       } else if (useLookup && kxIsNonControlChar(AKey)) {
@@ -330,15 +324,17 @@ void TkxCustomTextEdit::ProcessKeyPress(WideChar& AKey) {
             text.insert(static_cast<std::size_t>(selStart), typed);
           } else if (FFindSelection) {
             text += typed;
-            found = LocateTypedText(text);
+            found = locate(text);
             if (!found) text = typed;
           } else {
             text = typed;
           }
-          if (!found) found = LocateTypedText(text);
+          if (!found) found = locate(text);
+          if (!self.alive()) return;
           if (style == esFixedList && !properties->GetFixedListSelection() && !found) {
             text = typed;
-            found = LocateTypedText(text);
+            found = locate(text);
+            if (!self.alive()) return;
           }
         }
         if (is_list_style(style) && !found) {
@@ -352,30 +348,46 @@ void TkxCustomTextEdit::ProcessKeyPress(WideChar& AKey) {
           }
         }
       }
+    };
+    LockClick(true);
+    try {
+      search();
     } catch (...) {
-      LockClick(false);
-      clickOnChange();
+      if (self.alive()) {
+        LockClick(false);
+        clickOnChange();
+      }
       throw;
     }
-    LockClick(false);
-    clickOnChange();
+    if (self.alive()) {
+      LockClick(false);
+      clickOnChange();
+    }
+    if (!self.alive()) {
+      AKey = 0;
+      return;
+    }
   }
   if (found) AKey = 0;
   if (AKey != 0 && inner) inner->SetInternalUpdating(false);
 }
 
+// The new text's change events may free the editor: nothing is found then.
 bool TkxCustomTextEdit::LocateTypedText(String& AText) {
   IkxTextEditLookupData* lookupData = GetILookupData();
   String text = AText, tail;
   const bool found = lookupData->Locate(text, tail, false);
   if (found) AText = text;
   FFindSelection = found;
+  detail::object_watch self(this);
   if (AText.empty()) {
     if (GetActiveProperties()->EditingStyle() != esFixedList) SetInternalDisplayValue(String());
+    if (!self.alive()) return false;
     FFindSelection = false;
   }
   if (found) {
     GetDataBinding()->SetDisplayValue(AText + tail);
+    if (!self.alive()) return false;
     SetSelStart(static_cast<int>(AText.size()));
     SetSelLength(static_cast<int>(tail.size()));
   }

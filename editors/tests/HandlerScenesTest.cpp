@@ -1,0 +1,249 @@
+// Handlers that free the form, the editor, hide it, run a modal loop or free a sibling from inside
+// the events the editors, their pop-ups and the buttons raise on the user's path.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "editors/kxButtons.h"
+#include "editors/kxCheckBox.h"
+#include "editors/kxComboBox.h"
+#include "editors/kxPopupEdit.h"
+#include "editors/kxSpinEdit.h"
+#include "editors/kxTextEdit.h"
+#include "editors/kxTextEditLookupData.h"
+#include "editors/tests/TestSupport.h"
+#include "platform/framework/Menus.h"
+#include "platform/win/display.h"
+#include "testing/HandlerScenes.h"
+
+namespace {
+
+using kx::testing::THandlerAct;
+using kx::testing::THandlerCase;
+using THook = std::function<void(TComponent*, std::function<void()>)>;
+using TInput = std::function<void(TComponent*)>;
+
+class EditorHandlerScenesTest : public EditorsOnScreenTest {
+protected:
+  static void Click(POINT P) {
+    kx::win::AdvanceClock(1000); // never a double click with the click before
+    kx::win::InjectClick(P);
+    Pump();
+  }
+  static void Key(UINT AKey, UINT AModifier = 0) {
+    if (AModifier) kx::win::InjectKey(AModifier, true);
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    if (AModifier) kx::win::InjectKey(AModifier, false);
+    Pump();
+  }
+  static void Type(const String& AText) {
+    kx::win::InjectText(AText);
+    Pump();
+  }
+  static POINT Middle(TControl* AControl) {
+    return At(AControl, AControl->GetWidth() / 2, AControl->GetHeight() / 2);
+  }
+  // The editor focused by a click on its text.
+  static void Focus(TControl* AControl) { Click(At(AControl, 8, AControl->GetHeight() / 2)); }
+
+  template <class T> static T* Put(TForm* AForm, int ALeft, int ATop, int AWidth, int AHeight) {
+    auto* control = NewObject<T>(AForm);
+    control->SetParent(AForm);
+    control->SetBounds(ALeft, ATop, AWidth, AHeight);
+    return control;
+  }
+  // A notify event of the editor's properties calls the handler.
+  template <class E, class P> static THook OnProperties(void (P::*ASetter)(const TNotifyEvent&)) {
+    return [ASetter](TComponent* AEdit, std::function<void()> AHandler) {
+      (static_cast<E*>(AEdit)->GetProperties()->*ASetter)([AHandler](TObject*) { AHandler(); });
+    };
+  }
+  static THook OnClick() {
+    return [](TComponent* AControl, std::function<void()> AHandler) {
+      static_cast<TControl*>(AControl)->SetOnClick([AHandler](TObject*) { AHandler(); });
+    };
+  }
+};
+
+// --- the text editor -----------------------------------------------------------------------------
+
+TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
+  const auto build = [](TForm* AForm) -> TComponent* {
+    auto* edit = Put<TkxTextEdit>(AForm, 10, 10, 150, 24);
+    TkxEditButton* button = edit->GetProperties()->GetButtons()->Add();
+    button->SetDefault(true);
+    return edit;
+  };
+  const auto text = [](TComponent* AEdit) { return static_cast<TkxTextEdit*>(AEdit); };
+  const auto onChange = OnProperties<TkxTextEdit>(&TkxCustomEditProperties::SetOnChange);
+  const auto typeAndEnter = [text](TComponent* AEdit) {
+    text(AEdit)->GetProperties()->SetValidateOnEnter(true);
+    Focus(text(AEdit));
+    Type(u"a");
+    Key(VK_RETURN);
+  };
+  const THandlerCase cases[] = {
+      {.Name = "text editor OnChange from typing",
+       .Build = build,
+       .Hook = onChange,
+       .Input =
+           [text](TComponent* AEdit) {
+             Focus(text(AEdit));
+             Type(u"a");
+           }},
+      {.Name = "text editor OnChange from Esc",
+       .Build = build,
+       .Hook = onChange,
+       .Input =
+           [text](TComponent* AEdit) {
+             Focus(text(AEdit));
+             Type(u"a");
+             Key(VK_ESCAPE);
+           },
+       .ActOnCall = 2},
+      {.Name = "text editor OnEditValueChanged from Enter",
+       .Build = build,
+       .Hook = OnProperties<TkxTextEdit>(&TkxCustomEditProperties::SetOnEditValueChanged),
+       .Input = typeAndEnter},
+      {.Name = "text editor OnValidate from Enter",
+       .Build = build,
+       .Hook =
+           [](TComponent* AEdit, std::function<void()> AHandler) {
+             static_cast<TkxTextEdit*>(AEdit)->GetProperties()->SetOnValidate(
+                 [AHandler](TObject*, Variant&, String&, bool&) { AHandler(); });
+           },
+       .Input = typeAndEnter},
+      {.Name = "text editor OnButtonClick from Ctrl+Enter",
+       .Build = build,
+       .Hook =
+           [](TComponent* AEdit, std::function<void()> AHandler) {
+             static_cast<TkxTextEdit*>(AEdit)->GetProperties()->SetOnButtonClick(
+                 [AHandler](TObject*, int) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             Focus(text(AEdit));
+             Key(VK_RETURN, VK_CONTROL);
+           }},
+      {.Name = "text editor OnButtonClick from a click on its button",
+       .Build = build,
+       .Hook =
+           [](TComponent* AEdit, std::function<void()> AHandler) {
+             static_cast<TkxTextEdit*>(AEdit)->GetProperties()->SetOnButtonClick(
+                 [AHandler](TObject*, int) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             const TRect button = text(AEdit)->GetViewInfo()->ButtonsInfo[0]->Bounds;
+             Click(At(text(AEdit), button.CenterPoint().X, button.CenterPoint().Y));
+           }},
+      // Once editing, the editor asks no more.
+      {.Name = "text editor OnEditing from typing",
+       .Build = build,
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->SetOnEditing([AHandler](TObject*, bool&) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             Focus(text(AEdit));
+             Type(u"a");
+           },
+       .Repeatable = false},
+      {.Name = "text editor OnAfterKeyDown from Down",
+       .Build = build,
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->SetOnAfterKeyDown([AHandler](TObject*, WORD&, TShiftState) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             Focus(text(AEdit));
+             Key(VK_DOWN);
+           }},
+      {.Name = "text editor OnKeyDown from a key",
+       .Build = build,
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->SetOnKeyDown([AHandler](TObject*, WORD&, TShiftState) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             Focus(text(AEdit));
+             Type(u"a");
+           }},
+      {.Name = "text editor OnKeyPress from typing",
+       .Build = build,
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->SetOnKeyPress([AHandler](TObject*, WideChar&) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             Focus(text(AEdit));
+             Type(u"a");
+           }},
+      {.Name = "text editor OnEnter from a click",
+       .Build = build,
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->SetOnEnter([AHandler](TObject*) { AHandler(); });
+           },
+       .Input = [text](TComponent* AEdit) { Focus(text(AEdit)); },
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::HideControl,
+                THandlerAct::FreeSibling},
+       .Repeatable = false},
+      {.Name = "text editor OnExit from Tab",
+       .Build =
+           [build](TForm* AForm) {
+             Put<TkxTextEdit>(AForm, 10, 100, 150, 24);
+             return build(AForm);
+           },
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->SetOnExit([AHandler](TObject*) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             Focus(text(AEdit));
+             Key(VK_TAB);
+           }},
+      {.Name = "text editor OnDblClick from a double click",
+       .Build = build,
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->SetOnDblClick([AHandler](TObject*) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             const POINT p = At(text(AEdit), 8, 12);
+             Click(p);
+             kx::win::InjectClick(p);
+             Pump();
+           }},
+      {.Name = "text editor OnNewLookupDisplayText from typing",
+       .Build =
+           [build](TForm* AForm) {
+             auto* edit = static_cast<TkxTextEdit*>(build(AForm));
+             edit->GetProperties()->GetLookupItems()->Add(u"alpha");
+             return edit;
+           },
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->GetProperties()->SetOnNewLookupDisplayText(
+                 [AHandler](TObject*, const String&) { AHandler(); });
+           },
+       .Input =
+           [text](TComponent* AEdit) {
+             text(AEdit)->GetProperties()->SetValidateOnEnter(true);
+             Focus(text(AEdit));
+             Type(u"b");
+             Key(VK_RETURN);
+           }},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+} // namespace
