@@ -704,8 +704,9 @@ bool TkxCustomTextEdit::DoInnerControlDefaultHandler(TMessage& AMessage) {
 }
 
 void TkxCustomTextEdit::HandleFocusExit() {
+  detail::object_watch self(this);
   inherited::HandleFocusExit();
-  SetFindSelection(false);
+  if (self.alive()) SetFindSelection(false);
 }
 
 void TkxCustomTextEdit::FocusAndSelect() {

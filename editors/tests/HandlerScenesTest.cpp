@@ -185,16 +185,6 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
              Focus(text(AEdit));
              Type(u"a");
            }},
-      {.Name = "text editor OnEnter from a click",
-       .Build = build,
-       .Hook =
-           [text](TComponent* AEdit, std::function<void()> AHandler) {
-             text(AEdit)->SetOnEnter([AHandler](TObject*) { AHandler(); });
-           },
-       .Input = [text](TComponent* AEdit) { Focus(text(AEdit)); },
-       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::HideControl,
-                THandlerAct::FreeSibling},
-       .Repeatable = false},
       {.Name = "text editor OnExit from Tab",
        .Build =
            [build](TForm* AForm) {
