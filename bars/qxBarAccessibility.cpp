@@ -179,11 +179,8 @@ TqxBarManager* TCustomqxBarControlAccessibilityHelper::GetBarManager() {
 }
 
 bool TCustomqxBarControlAccessibilityHelper::AllowsChildNavigation(WORD) {
-  TqxBarItemControl* selected = BarControl()->GetSelectedControl();
-  const bool edit_focused = dynamic_cast<TqxBarWinControl*>(selected) != nullptr && selected->HasWindow() &&
-                            selected->GetWindowHandle() != nullptr &&
-                            GetFocus() == selected->GetWindowHandle();
-  return !edit_focused;
+  auto* edit = dynamic_cast<TqxBarWinControl*>(BarControl()->GetSelectedControl());
+  return !(edit != nullptr && edit->GetFocused());
 }
 
 int TCustomqxBarControlAccessibilityHelper::ItemControlCount() {

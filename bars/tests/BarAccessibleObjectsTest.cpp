@@ -10,6 +10,7 @@
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
@@ -20,7 +21,6 @@
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
-#include "platform/framework/StdCtrls.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
@@ -240,21 +240,57 @@ TEST_F(BarAccessibleObjectsTest, TabFocusesAWindowItemAndArrowsOnlySelectIt) {
   tools->Free();
 }
 
+// Clicked into, a toolbar's edit holds the bar focus and the caret takes the arrows; once the edit
+// is left, the arrows belong to the toolbar again.
 TEST_F(BarAccessibleObjectsTest, AnEditHoldingTheFocusKeepsTheArrows) {
-  TTestLayoutBar* tools = NewTestLayoutBar(Form, Manager, {}, false, 80);
-  Add<TWindowedItem>(tools->GetItemLinks(), u"W");
-  tools->UpdateBar(true);
-  auto* edit = new TEdit(Form);
-  edit->SetParent(Form);
+  Manager->GetBuiltInDockControl(dsTop)->SetHeight(60);
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  Add<TPressItem>(bar->GetItemLinks(), u"A");
+  auto* edit = Add<TqxBarEdit>(bar->GetItemLinks(), u"Find");
+  edit->SetText(u"first");
+  Add<TPressItem>(bar->GetItemLinks(), u"B");
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
   Pump();
-  TWindowedControl::Window = edit->GetHandle();
-  tools->BarGetFocus(tools->GetItemLinks()->LinkAt(0)->GetControl());
-  EXPECT_TRUE(Navigation->NeedsKey(VK_LEFT, {}));
-  ::SetFocus(edit->GetHandle());
+  auto* toolbar = static_cast<TqxBarControl*>(bar->GetControl());
+  auto* control = dynamic_cast<TqxBarEditControl*>(edit->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  const TRect part = control->GetParts()[0];
+  const TPoint at =
+      toolbar->ClientToScreen(TPoint((part.Left + part.Right) / 2, (part.Top + part.Bottom) / 2));
+  kx::win::InjectClick(POINT{at.X, at.Y});
+  Pump();
+  ASSERT_TRUE(control->GetFocused());
+  ASSERT_EQ(GetFocus(), control->Handle());
+  ASSERT_EQ(toolbar->GetSelectedControl(), control);
+  auto press = [](WORD AKey) {
+    kx::win::InjectKey(AKey, true);
+    Pump();
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  };
+  auto caret = [control] {
+    DWORD start = 0, end = 0;
+    SendMessageW(control->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return std::pair<int, int>(static_cast<int>(start), static_cast<int>(end));
+  };
+  press(VK_END);
+  press(VK_LEFT);
+  press(VK_LEFT);
+  EXPECT_EQ(caret(), std::make_pair(3, 3));
+  press(VK_RIGHT);
+  EXPECT_EQ(caret(), std::make_pair(4, 4));
+  EXPECT_EQ(toolbar->GetSelectedControl(), control);
+  EXPECT_TRUE(control->GetFocused());
+  EXPECT_EQ(GetFocus(), control->Handle());
   EXPECT_FALSE(Navigation->NeedsKey(VK_LEFT, {}));
-  TWindowedControl::Window = nullptr;
-  tools->BarLostFocus();
-  tools->Free();
+
+  press(VK_ESCAPE);
+  EXPECT_FALSE(control->GetFocused());
+  ASSERT_TRUE(toolbar->IsFocused());
+  EXPECT_TRUE(Navigation->NeedsKey(VK_LEFT, {}));
 }
 
 TEST_F(BarAccessibleObjectsTest, AToolbarsChildrenEndWithItsCaptionButtonsInReverse) {
