@@ -591,10 +591,14 @@ void TkxCustomButton::MouseUp(TMouseButton AButton, TShiftState AShift, int X, i
                (FInternalState.Contains(bisPressed) ||
                 (FKind == kxbkDropDown && FInternalState.Contains(bisMenuButtonPressed)));
   if (click) SetDown(!GetDown());
+  // OnMouseUp and OnClick may free the button.
+  detail::component_watch self(this);
   TCustomButton::MouseUp(AButton, AShift, X, Y);
+  if (!self.alive()) return;
   if (click) {
     if (MouseCapture()) SetMouseCapture(false);
     Click();
+    if (!self.alive()) return;
   }
   SetInternalState(bisPressed, false);
   SetInternalState(bisMenuButtonPressed, false);
@@ -652,8 +656,10 @@ void TkxCustomButton::DoDropDownMenu() {
   if (FKind == kxbkStandard) return;
   TPopupMenu* menu = FDropDownMenu;
   bool handled = false;
+  // OnDropDownMenuPopup and the chosen item's OnClick may free the button, the menu or both.
+  detail::component_watch self(this);
   NotifyDropDownMenuPopup(menu, handled);
-  if (handled || !menu) return;
+  if (!self.alive() || handled || !menu) return;
   SetInternalState(bisMenuButtonPressed, false);
   SetInternalState(bisMenuVisible, true);
   FIsDropDownMenuClosing = false;
@@ -669,14 +675,15 @@ void TkxCustomButton::DoDropDownMenu() {
   else if (p.X >= work.Right) alignment = paLeft;
   menu->SetAlignment(alignment);
   menu->SetPopupComponent(this);
+  detail::component_watch menuAlive(menu);
   try {
     menu->Popup(p.X, p.Y);
   } catch (...) {
-    menu->SetAlignment(saved);
+    if (menuAlive.alive()) menu->SetAlignment(saved);
     throw;
   }
-  menu->SetAlignment(saved);
-  if (HandleAllocated()) PostMessageW(GetHandle(), DXM_CLOSEUPPOPUPMENU, 0, 0);
+  if (menuAlive.alive()) menu->SetAlignment(saved);
+  if (self.alive() && HandleAllocated()) PostMessageW(GetHandle(), DXM_CLOSEUPPOPUPMENU, 0, 0);
 }
 
 void TkxCustomButton::DoCloseUpMenu() {
@@ -735,14 +742,18 @@ void TkxCustomButton::WndProc(TMessage& AMessage) {
       if (auto* sender = dynamic_cast<TkxCustomButton*>(reinterpret_cast<TObject*>(AMessage.LParam)))
         ReceiveButtonPressed(sender);
     return;
-  case CM_MOUSEENTER:
+  case CM_MOUSEENTER: {
+    detail::component_watch self(this);
     TCustomButton::WndProc(AMessage);
-    if (!GetComponentState().Contains(csDesigning)) HandleMouseEnter();
+    if (self.alive() && !GetComponentState().Contains(csDesigning)) HandleMouseEnter();
     return;
-  case CM_MOUSELEAVE:
+  }
+  case CM_MOUSELEAVE: {
+    detail::component_watch self(this);
     TCustomButton::WndProc(AMessage);
-    if (!GetComponentState().Contains(csDesigning)) HandleMouseLeave();
+    if (self.alive() && !GetComponentState().Contains(csDesigning)) HandleMouseLeave();
     return;
+  }
   case WM_CAPTURECHANGED: {
     TCustomButton::WndProc(AMessage);
     POINT p{};
@@ -764,7 +775,9 @@ void TkxCustomButton::WndProc(TMessage& AMessage) {
         MouseDown(mbLeft, KeysToShiftState(static_cast<WORD>(AMessage.WParam)), x, y);
       } else {
         SetMouseCapture(true);
+        detail::component_watch self(this);
         if (GetGroupIndex() != 0) DblClick();
+        if (!self.alive()) return;
         PressAt(x, y);
         RepaintNow();
       }
@@ -784,8 +797,10 @@ void TkxCustomButton::WndProc(TMessage& AMessage) {
       bool keyboard = p.X == -1 && p.Y == -1;
       if (keyboard || GetClientRect().Contains(ScreenToClient(p))) {
         bool handled = false;
+        detail::component_watch self(this);
         DoContextPopup(keyboard ? TPoint(-1, -1) : ScreenToClient(p), handled);
-        if (!handled && ShowContextMenu(keyboard ? ClientToScreen(TPoint(0, 0)) : p)) AMessage.Result = 1;
+        if (self.alive() && !handled && ShowContextMenu(keyboard ? ClientToScreen(TPoint(0, 0)) : p))
+          AMessage.Result = 1;
         return;
       }
     }
@@ -815,13 +830,14 @@ void TkxCustomButton::WndProc(TMessage& AMessage) {
     auto& message = reinterpret_cast<TCMDialogChar&>(AMessage);
     if (IsAccel(message.CharCode, GetCaption()) && CanFocus()) {
       SetInternalState(bisAccelExecute, true);
+      detail::component_watch self(this);
       try {
         Click();
       } catch (...) {
-        SetInternalState(bisAccelExecute, false);
+        if (self.alive()) SetInternalState(bisAccelExecute, false);
         throw;
       }
-      SetInternalState(bisAccelExecute, false);
+      if (self.alive()) SetInternalState(bisAccelExecute, false);
       AMessage.Result = 1;
       return;
     }

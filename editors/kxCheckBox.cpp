@@ -121,28 +121,32 @@ bool TkxCustomCheckBox::StoresState() {
   return !action || (action->GetChecked() ? cbsChecked : cbsUnchecked) != GetState();
 }
 
+// OnClick, the change events and posting may free the box.
 void TkxCustomCheckBox::ToggleState() {
-  LockChangeEvents(true);
-  FKeyboardAction = true;
-  try {
-    switch (GetState()) {
-    case cbsUnchecked:
-      SetState(GetActiveProperties()->GetAllowGrayed() ? cbsGrayed : cbsChecked);
-      break;
-    case cbsChecked:
-      SetState(cbsUnchecked);
-      break;
-    case cbsGrayed:
-      SetState(cbsChecked);
-      break;
+  {
+    detail::change_events_lock locked(this);
+    FKeyboardAction = true;
+    try {
+      switch (GetState()) {
+      case cbsUnchecked:
+        SetState(GetActiveProperties()->GetAllowGrayed() ? cbsGrayed : cbsChecked);
+        break;
+      case cbsChecked:
+        SetState(cbsUnchecked);
+        break;
+      case cbsGrayed:
+        SetState(cbsChecked);
+        break;
+      }
+    } catch (...) {
+      if (locked.Alive()) FKeyboardAction = false;
+      throw;
     }
-  } catch (...) {
+    if (!locked.Alive()) return;
     FKeyboardAction = false;
-    LockChangeEvents(false);
-    throw;
+    locked.Release();
+    if (!locked.Alive()) return;
   }
-  FKeyboardAction = false;
-  LockChangeEvents(false);
   if (GetActiveProperties()->GetImmediatePost() && CanPostEditValue() && ValidateEdit(true))
     InternalPostEditValue(false);
 }
@@ -154,8 +158,11 @@ void TkxCustomCheckBox::StoreEditValue(const Variant& AValue, bool AFlag) {
   const TkxCheckBoxState after = properties->GetEditValueState(GetEditValue());
   if (after != before) {
     GetCheckBoxViewInfo()->State = after;
+    detail::object_watch self(this);
     Click();
+    if (!self.alive()) return;
     NotifyChange();
+    if (!self.alive()) return;
   }
   ShortRefreshContainer(false);
 }
@@ -173,8 +180,11 @@ void TkxCustomCheckBox::ApplyPropertiesChange(TObject* ASender) {
     viewInfo->State = state;
     InvalidateCheckRect();
     if (!AreChangeEventsLocked()) {
+      detail::object_watch self(this);
       Click();
+      if (!self.alive()) return;
       NotifyChange();
+      if (!self.alive()) return;
     }
   }
   inherited::ApplyPropertiesChange(ASender);
@@ -192,7 +202,9 @@ void TkxCustomCheckBox::InvalidateCheckRect() {
 // --- keyboard and mouse ----------------------------------------------------------------------
 
 void TkxCustomCheckBox::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
+  detail::object_watch self(this);
   inherited::ProcessKeyDown(AKey, AShift);
+  if (!self.alive()) return;
   TkxCustomCheckBoxViewInfo* viewInfo = GetCheckBoxViewInfo();
   if (AKey != VK_SPACE || (viewInfo->CheckBoxState != ecsNormal && viewInfo->CheckBoxState != ecsHot)) return;
   FIsCheckPressed = true;
@@ -210,7 +222,9 @@ void TkxCustomCheckBox::ProcessKeyPress(WideChar& AKey) {
 }
 
 void TkxCustomCheckBox::ProcessKeyUp(WORD& AKey, TShiftState AShift) {
+  detail::object_watch self(this);
   inherited::ProcessKeyUp(AKey, AShift);
+  if (!self.alive()) return;
   TkxCustomCheckBoxViewInfo* viewInfo = GetCheckBoxViewInfo();
   if (AKey != VK_SPACE || viewInfo->CheckBoxState != ecsPressed) return;
   FIsCheckPressed = false;
@@ -225,7 +239,9 @@ void TkxCustomCheckBox::HandleFocusExit() {
 }
 
 void TkxCustomCheckBox::ProcessViewInfoChanges() {
+  detail::object_watch self(this);
   inherited::ProcessViewInfoChanges();
+  if (!self.alive()) return;
   TkxCustomCheckBoxViewInfo* viewInfo = GetCheckBoxViewInfo();
   if (viewInfo->CheckBoxLastState == ecsPressed && viewInfo->CheckBoxState == ecsHot) ToggleState();
 }
@@ -238,8 +254,9 @@ void TkxCustomCheckBox::HandleWmLButtonUp(TWMMouse& AMessage) {
 
 void TkxCustomCheckBox::HandleCheckBoxDialogChar(TCMDialogChar& AMessage) {
   if (IsAccel(AMessage.CharCode, GetText()) && CanFocus()) {
+    detail::object_watch self(this);
     SetFocus();
-    if (Focused()) ToggleState();
+    if (self.alive() && Focused()) ToggleState();
     AMessage.Result = 1;
     return;
   }

@@ -103,43 +103,40 @@ void TkxCustomSpinEdit::SetInternalValue(const Variant& AValue) {
 
 // --- stepping ------------------------------------------------------------------------------------
 
+// OnEditing, validation, posting and the change events delivered at the end may free the editor:
+// the caller then finds it gone through a weak link of its own.
 bool TkxCustomSpinEdit::Increment(TkxSpinEditButton AButton) {
-  LockChangeEvents(true);
-  bool result = false;
+  detail::change_events_lock locked(this);
+  Variant value;
+  if (!DoEditing() || !CalculateNewValue(AButton, value)) return false;
+  const String oldText = GetText();
+  const int selStart = GetSelStart();
+  const int selLength = GetSelLength();
+  const String newText = ValueToDisplayText(value);
+  SetInternalValue(value);
+  FKeyboardAction = true;
   try {
-    Variant value;
-    if (DoEditing() && CalculateNewValue(AButton, value)) {
-      const String oldText = GetText();
-      const int selStart = GetSelStart();
-      const int selLength = GetSelLength();
-      const String newText = ValueToDisplayText(value);
-      SetInternalValue(value);
-      FKeyboardAction = true;
-      try {
-        SetInternalDisplayValue(newText);
-      } catch (...) {
-        FKeyboardAction = false;
-        throw;
-      }
-      FKeyboardAction = false;
-      result = GetText() != oldText;
-      if (result) {
-        SetModifiedAfterEnter(true);
-        if (GetActiveProperties()->KeepsSelectionOnSpin())
-          SetSelection(selStart, selLength);
-        else
-          SetSelStart(static_cast<int>(GetText().size()));
-        if (GetActiveProperties()->GetImmediatePost() && CanPostEditValue() && ValidateEdit(true)) {
-          InternalPostEditValue(false);
-          SynchronizeDisplayValue();
-        }
-      }
-    }
+    SetInternalDisplayValue(newText);
   } catch (...) {
-    LockChangeEvents(false);
+    if (locked.Alive()) FKeyboardAction = false;
     throw;
   }
-  LockChangeEvents(false);
+  if (!locked.Alive()) return false;
+  FKeyboardAction = false;
+  const bool result = GetText() != oldText;
+  if (result) {
+    SetModifiedAfterEnter(true);
+    if (GetActiveProperties()->KeepsSelectionOnSpin())
+      SetSelection(selStart, selLength);
+    else
+      SetSelStart(static_cast<int>(GetText().size()));
+    if (GetActiveProperties()->GetImmediatePost() && CanPostEditValue() && ValidateEdit(true)) {
+      InternalPostEditValue(false);
+      if (!locked.Alive()) return result;
+      SynchronizeDisplayValue();
+      if (!locked.Alive()) return result;
+    }
+  }
   return result;
 }
 
@@ -386,7 +383,9 @@ void TkxCustomSpinEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
 void TkxCustomSpinEdit::ProcessKeyUp(WORD& AKey, TShiftState AShift) {
   FIsCustomTextAction = false;
   const WORD key = AKey;
+  detail::object_watch self(this);
   inherited::ProcessKeyUp(AKey, AShift);
+  if (!self.alive()) return;
   if (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT) StopSpinning();
 }
 
@@ -429,13 +428,16 @@ bool TkxCustomSpinEdit::DoMouseWheelUp(TShiftState AShift, TPoint AMousePos) {
 // --- held buttons --------------------------------------------------------------------------------
 
 void TkxCustomSpinEdit::ButtonDown(int AButtonVisibleIndex) {
+  detail::object_watch self(this);
   inherited::ButtonDown(AButtonVisibleIndex);
+  if (!self.alive()) return;
   if (!MouseCapture()) ShortRefreshContainer(false);
   if (FPressedState != epsNone) return;
   const int pressed = GetViewInfo()->PressedButton;
   if (pressed == -1) return;
   Increment(static_cast<TkxSpinEditButton>(pressed));
-  StartRepeatTimer();
+  // No timer repeats for an editor that a handler of the step freed.
+  if (self.alive()) StartRepeatTimer();
 }
 
 void TkxCustomSpinEdit::StartRepeatTimer() {
@@ -469,8 +471,9 @@ void TkxCustomSpinEdit::SetPressedState(TkxSpinEditPressedState AValue) {
 }
 
 void TkxCustomSpinEdit::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::object_watch self(this);
   inherited::HandleMouseDown(AButton, AShift, X, Y);
-  if (GetButtonIndexAt(Point(X, Y)) == -1) StopSpinning();
+  if (self.alive() && GetButtonIndexAt(Point(X, Y)) == -1) StopSpinning();
 }
 
 void TkxCustomSpinEdit::HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {

@@ -236,4 +236,153 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
   kx::testing::RunHandlerScenes(cases);
 }
 
+// --- the check box and the spin editor -----------------------------------------------------------
+
+TEST_F(EditorHandlerScenesTest, TheCheckBoxAndTheSpinEditorStopWhenTheirHandlerEndsThem) {
+  const auto checkBox = [](TForm* AForm) -> TComponent* {
+    auto* box = Put<TkxCheckBox>(AForm, 10, 10, 150, 24);
+    box->SetCaption(u"Overlay");
+    return box;
+  };
+  const auto spinEdit = [](TForm* AForm) -> TComponent* { return Put<TkxSpinEdit>(AForm, 10, 10, 150, 24); };
+  const auto spin = [](TComponent* AEdit) { return static_cast<TkxSpinEdit*>(AEdit); };
+  const auto pressSpinButton = [spin](TComponent* AEdit) {
+    Pump();
+    const TRect r = spin(AEdit)->GetViewInfo()->ButtonsInfo[sebForward]->Bounds;
+    Click(At(spin(AEdit), r.CenterPoint().X, r.CenterPoint().Y));
+  };
+  const auto spinOnChange = OnProperties<TkxSpinEdit>(&TkxCustomEditProperties::SetOnChange);
+  const THandlerCase cases[] = {
+      {.Name = "check box OnClick after Space",
+       .Build = checkBox,
+       .Hook = OnClick(),
+       .Input =
+           [](TComponent* ABox) {
+             static_cast<TWinControl*>(ABox)->SetFocus();
+             Key(VK_SPACE);
+           }},
+      {.Name = "check box OnClick after a click",
+       .Build = checkBox,
+       .Hook = OnClick(),
+       .Input = [](TComponent* ABox) { Click(At(static_cast<TControl*>(ABox), 8, 12)); }},
+      {.Name = "check box OnChange after a click",
+       .Build = checkBox,
+       .Hook = OnProperties<TkxCheckBox>(&TkxCustomEditProperties::SetOnChange),
+       .Input = [](TComponent* ABox) { Click(At(static_cast<TControl*>(ABox), 8, 12)); }},
+      {.Name = "check box OnEditValueChanged after Space",
+       .Build = checkBox,
+       .Hook = OnProperties<TkxCheckBox>(&TkxCustomEditProperties::SetOnEditValueChanged),
+       .Input =
+           [](TComponent* ABox) {
+             static_cast<TWinControl*>(ABox)->SetFocus();
+             Key(VK_SPACE);
+           }},
+      {.Name = "spin editor OnChange after Up",
+       .Build = spinEdit,
+       .Hook = spinOnChange,
+       .Input =
+           [spin](TComponent* AEdit) {
+             Focus(spin(AEdit));
+             Key(VK_UP);
+           }},
+      {.Name = "spin editor OnEditValueChanged after Up",
+       .Build = spinEdit,
+       .Hook = OnProperties<TkxSpinEdit>(&TkxCustomEditProperties::SetOnEditValueChanged),
+       .Input =
+           [spin](TComponent* AEdit) {
+             Focus(spin(AEdit));
+             Key(VK_UP);
+           }},
+      {.Name = "spin editor OnChange after the wheel",
+       .Build = spinEdit,
+       .Hook = spinOnChange,
+       .Input =
+           [spin](TComponent* AEdit) {
+             Focus(spin(AEdit));
+             kx::win::InjectMouseWheel(120);
+             Pump();
+           }},
+      {.Name = "spin editor OnChange after a press of its button",
+       .Build = spinEdit,
+       .Hook = spinOnChange,
+       .Input = pressSpinButton},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// --- the button ----------------------------------------------------------------------------------
+
+TEST_F(EditorHandlerScenesTest, TheButtonStopsWhenItsHandlerEndsIt) {
+  const auto button = [](TForm* AForm) -> TComponent* {
+    auto* b = Put<TkxButton>(AForm, 10, 10, 100, 25);
+    b->SetCaption(u"Start");
+    return b;
+  };
+  const auto speedButton = [button](TForm* AForm) {
+    auto* b = static_cast<TkxButton*>(button(AForm));
+    b->SetCanBeFocused(false);
+    return b;
+  };
+  // A menu item that the scene's handler answers; the menu is chosen from the keyboard once shown.
+  const auto menuButton = [button](TForm* AForm) {
+    auto* b = static_cast<TkxButton*>(button(AForm));
+    auto* menu = NewObject<TPopupMenu>(AForm);
+    auto* item = NewObject<TMenuItem>(menu);
+    item->SetCaption(u"Stop");
+    menu->GetItems()->Add(item);
+    b->SetDropDownMenu(menu);
+    b->SetKind(kxbkDropDown);
+    return b;
+  };
+  const auto chooseFromMenu = [](TComponent* AButton) {
+    HHOOK hook = SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int ACode, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
+          if (reinterpret_cast<CWPSTRUCT*>(ALParam)->message == WM_ENTERIDLE) {
+            kx::win::InjectKey(VK_DOWN, true);
+            kx::win::InjectKey(VK_DOWN, false);
+            kx::win::InjectKey(VK_RETURN, true);
+            kx::win::InjectKey(VK_RETURN, false);
+          }
+          return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+        },
+        nullptr, GetCurrentThreadId());
+    Click(Middle(static_cast<TControl*>(AButton)));
+    UnhookWindowsHookEx(hook);
+  };
+  const auto click = [](TComponent* AButton) { Click(Middle(static_cast<TControl*>(AButton))); };
+  const THandlerCase cases[] = {
+      {.Name = "button OnClick by mouse", .Build = button, .Hook = OnClick(), .Input = click},
+      {.Name = "button OnClick by Space",
+       .Build = button,
+       .Hook = OnClick(),
+       .Input =
+           [](TComponent* AButton) {
+             static_cast<TWinControl*>(AButton)->SetFocus();
+             Key(VK_SPACE);
+           }},
+      {.Name = "speed button OnClick by mouse", .Build = speedButton, .Hook = OnClick(), .Input = click},
+      {.Name = "drop-down button's menu item OnClick",
+       .Build = menuButton,
+       .Hook =
+           [](TComponent* AButton, std::function<void()> AHandler) {
+             TMenuItem* item = static_cast<TkxButton*>(AButton)->GetDropDownMenu()->GetItems()->GetItem(0);
+             item->SetOnClick([AHandler](TObject*) { AHandler(); });
+           },
+       .Input = chooseFromMenu},
+      {.Name = "drop-down button OnDropDownMenuPopup from a click",
+       .Build = menuButton,
+       .Hook =
+           [](TComponent* AButton, std::function<void()> AHandler) {
+             static_cast<TkxButton*>(AButton)->SetOnDropDownMenuPopup(
+                 [AHandler](TObject*, TPopupMenu*&, bool& AHandled) {
+                   AHandled = true;
+                   AHandler();
+                 });
+           },
+       .Input = click},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
 } // namespace
