@@ -1,6 +1,7 @@
 #include "controls/kxScrollBar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "foundation/kxClassesBases.h"
@@ -19,6 +20,20 @@ constexpr UINT kRepeatInterval = 60;
 
 bool is_arrow_or_page(TkxScrollBarPart APart) { return APart != sbpNone && APart != sbpThumbnail; }
 
+// MulDiv's rounding (halves away from zero) for ranges that may span the whole Integer range.
+std::int64_t scroll_mul_div(std::int64_t ANumber, std::int64_t ANumerator, std::int64_t ADenominator) {
+  if (ADenominator == 0) return -1;
+  const __int128 product = static_cast<__int128>(ANumber) * ANumerator;
+  __int128 quotient = product / ADenominator;
+  const __int128 remainder = product % ADenominator;
+  const __int128 magnitude = remainder < 0 ? -remainder : remainder;
+  if (2 * magnitude >= (ADenominator < 0 ? -static_cast<__int128>(ADenominator) : ADenominator))
+    quotient += (product < 0) != (ADenominator < 0) ? -1 : 1;
+  return static_cast<std::int64_t>(quotient);
+}
+
+// The steps keep the range of their type, 1 to 32767.
+TScrollBarInc valid_step(TScrollBarInc AValue) { return AValue < 1 ? TScrollBarInc(1) : AValue; }
 } // namespace
 
 KX_CLASS_INFO(TkxScrollBarViewInfo) {}
@@ -79,19 +94,21 @@ void TkxScrollBarViewInfo::CalculateThumbnailRect() {
   const int start = vertical ? FTopLeftArrowRect.Bottom : FTopLeftArrowRect.Right;
   const int track = (vertical ? FBottomRightArrowRect.Top : FBottomRightArrowRect.Left) - start;
   const int min = FScrollBar->FMin, max = FScrollBar->FMax;
-  const int page = FScrollBar->FPageSize, position = FScrollBar->FPosition;
+  const int page = FScrollBar->FPageSize;
+  const std::int64_t span = std::int64_t(max) - min, position = std::int64_t(FScrollBar->FPosition) - min;
   int length;
   int offset = 0;
   if (page != 0) {
-    length = std::min(track, MulDiv(page, track, max - min + 1));
+    length = static_cast<int>(std::min<std::int64_t>(track, scroll_mul_div(page, track, span + 1)));
     if (track < FThumbnailSize || max == min) return;
     length = std::max(length, FThumbnailSize);
-    const int range = max - min - page + 1;
-    offset = MulDiv(track - length, std::min(position - min, range), range);
+    const std::int64_t range = span - page + 1;
+    offset = static_cast<int>(scroll_mul_div(track - length, std::min(position, range), range));
   } else {
     length = GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
     if (track < length) return;
-    if (track > length && max != min) offset = MulDiv(track - length, position - min, max - min);
+    if (track > length && max != min)
+      offset = static_cast<int>(scroll_mul_div(track - length, position, span));
   }
   if (vertical)
     FThumbnailRect = {0, start + offset, FScrollBar->GetWidth(), start + offset + length};
@@ -163,7 +180,8 @@ TkxCustomLookAndFeelPainter* TkxScrollBar::GetPainter() const {
 }
 
 void TkxScrollBar::SetScrollParams(int AMin, int AMax, int APosition, int APageSize, bool ARedraw) {
-  if (AMax < AMin || AMax - AMin < APageSize) throw EInvalidOperation(u"Scrollbar property out of range");
+  if (AMax < AMin || std::int64_t(AMax) - AMin < APageSize)
+    throw EInvalidOperation(u"Scrollbar property out of range");
   const bool redraw = ARedraw && HandleAllocated();
   APosition = std::clamp(APosition, AMin, AMax);
   const bool unchanged = AMin == FMin && AMax == FMax && APosition == FPosition && APageSize == FPageSize;
@@ -181,6 +199,10 @@ void TkxScrollBar::SetScrollParams(int AMin, int AMax, int APosition, int APageS
   if (redraw) Invalidate();
   NotifyChange();
 }
+
+void TkxScrollBar::SetSmallChange(TScrollBarInc AValue) { FSmallChange = valid_step(AValue); }
+
+void TkxScrollBar::SetLargeChange(TScrollBarInc AValue) { FLargeChange = valid_step(AValue); }
 
 void TkxScrollBar::SetKind(TScrollBarKind AValue) {
   if (FKind == AValue) return;
@@ -223,30 +245,30 @@ bool TkxScrollBar::IsButtonHotTrack() {
 // --- scrolling ---------------------------------------------------------------------------------
 
 void TkxScrollBar::Scroll(TScrollCode AScrollCode) {
-  int position = FPosition;
+  std::int64_t step = FPosition;
   switch (AScrollCode) {
   case scLineUp:
-    position -= FSmallChange;
+    step -= FSmallChange;
     break;
   case scLineDown:
-    position += FSmallChange;
+    step += FSmallChange;
     break;
   case scPageUp:
-    position -= FLargeChange;
+    step -= FLargeChange;
     break;
   case scPageDown:
-    position += FLargeChange;
+    step += FLargeChange;
     break;
   case scTop:
-    position = FMin;
+    step = FMin;
     break;
   case scBottom:
-    position = FMax;
+    step = FMax;
     break;
   default:
     break;
   }
-  position = std::clamp(position, FMin, FMax);
+  int position = static_cast<int>(std::clamp<std::int64_t>(step, FMin, FMax));
   detail::object_watch self(this);
   NotifyScroll(AScrollCode, position);
   if (!self.alive()) return;
@@ -293,8 +315,9 @@ int TkxScrollBar::GetPositionFromThumbnail() {
       (vertical ? second.Top : second.Left) - start - (vertical ? thumb.Height() : thumb.Width());
   // A thumb that fills its track cannot move, and so cannot move the position.
   if (room <= 0) return FPosition;
-  const int range = FMax - FMin + (FPageSize > 0 ? 1 - FPageSize : 0);
-  return FMin + MulDiv(range, (vertical ? thumb.Top : thumb.Left) - start, room);
+  const std::int64_t range = std::int64_t(FMax) - FMin + (FPageSize > 0 ? 1 - FPageSize : 0);
+  return static_cast<int>(std::clamp<std::int64_t>(
+      FMin + scroll_mul_div(range, (vertical ? thumb.Top : thumb.Left) - start, room), FMin, FMax));
 }
 
 // --- hit testing and states ------------------------------------------------------------------------

@@ -79,9 +79,10 @@ class TkxScrollBar : public TCustomControl {
   int GetPosition() const { return FPosition; }
   void SetPosition(int AValue) { SetScrollParams(FMin, FMax, AValue, FPageSize); }
   TScrollBarInc GetSmallChange() const { return FSmallChange; }
-  void SetSmallChange(TScrollBarInc AValue) { FSmallChange = AValue; }
+  // Values below 1 give 1.
+  void SetSmallChange(TScrollBarInc AValue);
   TScrollBarInc GetLargeChange() const { return FLargeChange; }
-  void SetLargeChange(TScrollBarInc AValue) { FLargeChange = AValue; }
+  void SetLargeChange(TScrollBarInc AValue);
   bool GetUnlimitedTracking() const { return FUnlimitedTracking; }
   void SetUnlimitedTracking(bool AValue) { FUnlimitedTracking = AValue; }
   TkxLookAndFeel* GetLookAndFeel() const { return FLookAndFeel; }

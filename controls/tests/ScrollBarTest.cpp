@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "ControlTestSupport.h"
@@ -92,6 +94,52 @@ TEST_F(ScrollBarTest, RangesThatCannotHoldThePageAreRefusedAndPositionsAreClampe
   EXPECT_EQ(bar->GetPosition(), -10);
   EXPECT_EQ(Log.Changes, 2);
   EXPECT_TRUE(Log.Codes.empty()) << "setting values is no scroll request";
+}
+
+// The whole Integer range is a range like any other: no difference or sum of its ends overflows,
+// neither in the bar's checks nor in its thumb nor in a step past an end.
+TEST_F(ScrollBarTest, TheWholeIntegerRangeScrollsWithoutOverflow) {
+  TkxScrollBar* bar = ShownVerticalBar();
+  bar->SetScrollParams(INT_MIN, INT_MAX, INT_MIN, 0);
+  EXPECT_EQ(bar->GetMin(), INT_MIN);
+  EXPECT_EQ(bar->GetMax(), INT_MAX);
+  const int thumb = GetSystemMetrics(SM_CYVTHUMB);
+  EXPECT_EQ(bar->GetViewInfo()->GetThumbnailRect(), TRect(0, 17, 17, 17 + thumb));
+  // An arrow clicked at an end stays there.
+  Press(At(bar, 8, 8));
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(bar->GetPosition(), INT_MIN);
+  bar->SetPosition(INT_MAX);
+  EXPECT_EQ(bar->GetViewInfo()->GetThumbnailRect(), TRect(0, 100 - thumb, 17, 100));
+  Press(At(bar, 8, 110));
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(bar->GetPosition(), INT_MAX);
+
+  // A page of half the range: a thumb of half the track, dragged from one end to the other.
+  bar->SetScrollParams(INT_MIN, INT_MAX, INT_MIN, INT_MAX);
+  EXPECT_EQ(bar->GetViewInfo()->GetThumbnailRect(), TRect(0, 17, 17, 17 + 41));
+  Press(At(bar, 8, 20));
+  MoveTo(At(bar, 8, 140));
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(bar->GetPosition(), 1) << "the last page starts at Max - PageSize + 1";
+  EXPECT_EQ(bar->GetViewInfo()->GetThumbnailRect(), TRect(0, 100 - 41, 17, 100));
+  Press(At(bar, 8, 80));
+  MoveTo(At(bar, 8, -20));
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(bar->GetPosition(), INT_MIN);
+  bar->GetParent()->Free();
+}
+
+TEST_F(ScrollBarTest, TheStepsStayWithinOneTo32767) {
+  TkxScrollBar* bar = NewBar();
+  for (TScrollBarInc value : {TScrollBarInc(0), TScrollBarInc(-5), TScrollBarInc(INT16_MIN)}) {
+    bar->SetSmallChange(value);
+    bar->SetLargeChange(value);
+    EXPECT_EQ(bar->GetSmallChange(), 1) << value;
+    EXPECT_EQ(bar->GetLargeChange(), 1) << value;
+  }
+  bar->SetLargeChange(INT16_MAX);
+  EXPECT_EQ(bar->GetLargeChange(), 32767);
 }
 
 TEST_F(ScrollBarTest, TheSameValuesDoNotRepaintAShownBar) {
