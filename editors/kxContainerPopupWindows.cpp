@@ -7,6 +7,7 @@
 #include "controls/kxControlsRoutines.h"
 #include "foundation/kxClassesBases.h"
 #include "foundation/qxHooks.h"
+#include "platform/rtl/Exceptions.h"
 
 KX_CLASS_INFO(TkxPopupVisibleController) {}
 
@@ -67,6 +68,11 @@ void TkxPopupVisibleController::UnRegister(TkxCustomPopupWindow* AItem) {
   auto it = std::find(FItems.begin(), FItems.end(), AItem);
   Assert(it != FItems.end(), u"Assertion failure", "kxContainer", __LINE__);
   FItems.erase(it);
+}
+
+TkxCustomPopupWindow* TkxPopupVisibleController::GetItem(int AIndex) const {
+  if (AIndex < 0 || AIndex >= GetCount()) throw EListError(u"List index out of bounds (%d)", {AIndex});
+  return FItems[static_cast<std::size_t>(AIndex)];
 }
 
 bool TkxPopupVisibleController::IsVisible(TkxCustomPopupWindow* AItem) const {
@@ -291,16 +297,20 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
   kxFreeObjectLink(link);
 }
 
+// OnClosing and OnClosed may free the pop-up, or show it again: the close ends there.
 void TkxCustomPopupWindow::CloseUp() {
   FIsPopup = false;
   if (!IsVisible()) return;
   {
+    detail::object_watch life(this);
     TActivationLock lock;
     kxPopupVisibleController()->UnRegister(this);
     NotifyClosing();
+    if (!life.alive() || IsVisible()) return;
     if (HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
     Hide();
     NotifyClosed();
+    if (!life.alive()) return;
     const HWND capture = GetCapture();
     if (HandleAllocated() && capture && (capture == GetHandle() || kxIsRelatedWindow(GetHandle(), capture)))
       ReleaseCapture();
@@ -341,6 +351,11 @@ bool TkxCustomPopupWindow::IsShortCut(TWMKey& AMessage) {
   if (inherited::IsShortCut(AMessage)) return true;
   TCustomForm* form = owner_form(this);
   return form && form != this && form->IsShortCut(AMessage);
+}
+
+bool TkxCustomPopupWindow::SetFocusedControl(TWinControl* AControl) {
+  TActivationLock lock;
+  return inherited::SetFocusedControl(AControl);
 }
 
 void TkxCustomPopupWindow::Reshow() {

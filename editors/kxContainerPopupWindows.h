@@ -20,7 +20,8 @@ class TkxPopupVisibleController : public TObject {
   bool IsVisible(TkxCustomPopupWindow* AItem) const;
   bool IsAnyVisible() const { return !FItems.empty(); }
   int GetCount() const { return static_cast<int>(FItems.size()); }
-  TkxCustomPopupWindow* GetItem(int AIndex) const { return FItems[static_cast<std::size_t>(AIndex)]; }
+  // Raises EListError "List index out of bounds (%d)" for an index outside the list.
+  TkxCustomPopupWindow* GetItem(int AIndex) const;
 
 private:
   std::vector<TkxCustomPopupWindow*> FItems;
@@ -61,6 +62,8 @@ class TkxCustomPopupWindow : public TkxPopupWindow, public IkxPopupWindowOwner {
   void LockDeactivate(bool ALock) { FDeactivateLockCount += ALock ? 1 : -1; }
   // The pop-up's own shortcuts first, then those of the owner control's form.
   bool IsShortCut(TWMKey& AMessage) override;
+  // The form's, with the activation messages locked.
+  bool SetFocusedControl(TWinControl* AControl) override;
   TRect GetOwnerScreenBounds() override;
   virtual bool AcceptsSysKey(WORD AKey);
   virtual bool HandleOwnerMouseDown(HWND AWnd, UINT AMsg, const TPoint& P, TShiftState AShift);

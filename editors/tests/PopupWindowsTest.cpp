@@ -238,6 +238,37 @@ TEST_F(PopupWindowsTest, APopupThatReopensWhenClosedIsClosedOncePerHookedMessage
   popup->SetOnClosed({});
 }
 
+// OnClosing may show the pop-up again, or free it: the close stops there.
+TEST_F(PopupWindowsTest, AnOnClosingThatShowsThePopupAgainLeavesItShownAndOneThatFreesItEndsTheClose) {
+  TTestPopup* popup = NewPopup(Owner, false);
+  int closings = 0, closeds = 0;
+  popup->SetOnClosing([&](TObject*) {
+    if (++closings == 1) popup->Popup(nullptr);
+  });
+  popup->SetOnClosed([&](TObject*) { ++closeds; });
+  popup->Popup(nullptr);
+  Pump();
+  popup->CloseUp();
+  EXPECT_TRUE(popup->IsVisible());
+  EXPECT_TRUE(IsWindowVisible(popup->GetHandle()));
+  EXPECT_EQ(kxPopupVisibleController()->GetCount(), 1);
+  EXPECT_EQ(closeds, 0);
+  popup->CloseUp();
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_FALSE(IsWindowVisible(popup->GetHandle()));
+  EXPECT_EQ(closeds, 1);
+
+  TTestPopup* doomed = NewPopup(Owner, false);
+  doomed->SetOnClosing([&doomed](TObject*) { std::exchange(doomed, nullptr)->Free(); });
+  doomed->Popup(nullptr);
+  Pump();
+  doomed->CloseUp();
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(kxPopupVisibleController()->GetCount(), 0);
+  EXPECT_THROW(kxPopupVisibleController()->GetItem(0), EListError);
+  Pump();
+}
+
 TEST_F(PopupWindowsTest, HidingTheOwnerFormClosesItsPopupAndEveryLaterOneNewestFirst) {
   TLoggedForm* form2 = NewForm(600);
   TOwnerContainer* owner2 = NewOwner(form2);
@@ -319,6 +350,34 @@ TEST_F(PopupWindowsTest, TheModalLoopEndsOnTheModalResultOnceCloseQueryAgrees) {
   EXPECT_EQ(field->Log.Count(WM_SYSKEYDOWN), 0);
   EXPECT_EQ(popup->Log.Count(WM_SYSCOMMAND), 0);
   EXPECT_EQ(Form->Log.Count(WM_SYSCOMMAND), 0);
+}
+
+// The focus entering a focus-taking pop-up deactivates and activates no form on the way: a handler
+// that would tell the owner's form it lost activation meanwhile is not heard.
+TEST_F(PopupWindowsTest, TheFocusEntersAPopupWithTheActivationMessagesLocked) {
+  TTestPopup* popup = NewPopup(Owner, true);
+  popup->SetModalMode(false);
+  auto* field = NewObject<TLoggedEdit>(popup);
+  field->SetBounds(0, 0, 100, 24);
+  field->SetParent(popup);
+  int deactivations = 0, heardInStep = -1;
+  Form->SetOnDeactivate([&](TObject*) { ++deactivations; });
+  field->SetOnEnter([&](TObject*) {
+    const int before = deactivations;
+    SendMessageW(Form->GetHandle(), CM_DEACTIVATE, 0, 0);
+    heardInStep = deactivations - before;
+  });
+  popup->Popup(nullptr);
+  Pump();
+  ASSERT_EQ(Screen->GetActiveControl(), field);
+  EXPECT_EQ(heardInStep, 0);
+  // Outside the pop-up's focus step the message is heard as ever.
+  const int before = deactivations;
+  SendMessageW(Form->GetHandle(), CM_DEACTIVATE, 0, 0);
+  EXPECT_EQ(deactivations, before + 1);
+  popup->CloseUp();
+  Form->SetOnDeactivate({});
+  field->SetOnEnter({});
 }
 
 TEST_F(PopupWindowsTest, APopupFreedInsideItsModalLoopEndsTheLoop) {

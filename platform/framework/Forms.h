@@ -62,7 +62,9 @@ class TCustomForm : public TWinControl {
   void SetActiveControl(TWinControl* AControl);
   void FocusControl(TWinControl* AControl);
   void DefocusControl(TWinControl* AControl, bool ARemoving);
-  bool SetFocusedControl(TWinControl* AControl);
+  // The focus arrived at AControl: exits and enters between the old and the new focus. Answers
+  // False when a handler moved the focus on meanwhile.
+  virtual bool SetFocusedControl(TWinControl* AControl);
   void SetFocus() override;
   bool CanFocus() override { return FVisible && FEnabled; }
   // The form designer while the form is designed; the form does not own it.
