@@ -376,6 +376,10 @@ class TkxCustomDropDownEdit : public TkxCustomMaskEdit {
   // Called back by the pop-up.
   virtual bool HasPopupContent() { return false; }
   virtual void ClosePopupWindow(TkxEditCloseUpReason AReason);
+  // The keys that close an open pop-up, also pressed inside a pop-up that has the focus: Alt+Up,
+  // Alt+Down and F4 close it with crClose, Enter with crEnter (crCancel when editing may not
+  // start), Esc with crCancel. True when the key closed it.
+  bool ClosePopupByKey(WORD AKey, TShiftState AShift);
   virtual void NotifyFinalizePopup();
   virtual void PopupContentSize(TSize& ASize) { ASize = {}; }
   virtual void PositionPopupContent(const TRect&) {}

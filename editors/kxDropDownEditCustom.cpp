@@ -7,6 +7,7 @@
 #include "editors/kxEditStyle.h"
 #include "editors/kxTextEditLookupData.h"
 #include "editors/kxVariants.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -19,6 +20,11 @@ void fire_for_properties(TkxCustomDropDownEdit* AEdit, E (TkxCustomDropDownEditP
   InvokeEvent((own->*AGetter)(), AEdit, AArgs...);
   TkxCustomDropDownEditProperties* active = AEdit->GetActiveProperties();
   if (active != own) InvokeEvent((active->*AGetter)(), AEdit, AArgs...);
+}
+
+bool is_popup_toggle_key(WORD AKey, TShiftState AShift) {
+  const bool alt = AShift.Contains(ssAlt);
+  return ((AKey == VK_UP || AKey == VK_DOWN) && alt) || (AKey == VK_F4 && !alt);
 }
 
 } // namespace
@@ -295,27 +301,37 @@ void TkxCustomDropDownEdit::StorePopupSize() {
 }
 
 void TkxCustomDropDownEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
-  const bool alt = AShift.Contains(ssAlt);
-  if (((AKey == VK_UP || AKey == VK_DOWN) && alt) || (AKey == VK_F4 && !alt)) {
-    if (HasPopupWindow())
-      ClosePopupWindow(crClose);
-    else
-      SetDroppedDown(true);
+  if (is_popup_toggle_key(AKey, AShift)) {
+    // Open, the key closes the pop-up; closed, it opens it; used either way.
+    if (!ClosePopupByKey(AKey, AShift) && !HasPopupWindow()) SetDroppedDown(true);
     AKey = 0;
     return;
   }
-  if ((AKey == VK_RETURN || AKey == VK_ESCAPE) && !alt && HasPopupWindow()) {
-    SetPopupWindowJustClosed(true);
-    FKeyboardAction = true;
-    const bool escape = AKey == VK_ESCAPE;
-    ClosePopupWindow(!escape && DoEditing() ? crEnter : crCancel);
-    if (!HasPopupWindow()) {
-      if (escape) ReleaseCapture();
-      AKey = 0;
-      return;
-    }
+  if (ClosePopupByKey(AKey, AShift)) {
+    AKey = 0;
+    return;
   }
   inherited::ProcessKeyDown(AKey, AShift);
+}
+
+// The close-up handlers may free the editor: then the key did close the pop-up.
+bool TkxCustomDropDownEdit::ClosePopupByKey(WORD AKey, TShiftState AShift) {
+  if (!HasPopupWindow()) return false;
+  const bool toggle = is_popup_toggle_key(AKey, AShift);
+  if (!toggle && ((AKey != VK_RETURN && AKey != VK_ESCAPE) || AShift.Contains(ssAlt))) return false;
+  detail::object_watch life(this);
+  if (toggle) {
+    ClosePopupWindow(crClose);
+    return !life.alive() || !HasPopupWindow();
+  }
+  SetPopupWindowJustClosed(true);
+  FKeyboardAction = true;
+  const bool escape = AKey == VK_ESCAPE;
+  ClosePopupWindow(!escape && DoEditing() ? crEnter : crCancel);
+  if (!life.alive()) return true;
+  if (HasPopupWindow()) return false;
+  if (escape) ReleaseCapture();
+  return true;
 }
 
 void TkxCustomDropDownEdit::ProcessKeyPress(WideChar& AKey) {

@@ -410,8 +410,14 @@ void TkxCustomEditPopupWindow::MouseUp(TMouseButton AButton, TShiftState AShift,
   if (closePressed && HitTest({X, Y}) == 0 && CloseQuery()) GetEdit()->ClosePopupWindow(crUnknown);
 }
 
+// A pop-up that took the focus sees its editor's closing keys first (the form's key preview).
 void TkxCustomEditPopupWindow::KeyDown(WORD& AKey, TShiftState AShift) {
-  if (AKey == VK_ESCAPE && FSizingCapture) StopSizing(false);
+  if (AKey == VK_ESCAPE && FSizingCapture) {
+    StopSizing(false);
+  } else if (TkxCustomDropDownEdit* edit = GetEdit(); edit && edit->ClosePopupByKey(AKey, AShift)) {
+    AKey = 0;
+    return;
+  }
   inherited::KeyDown(AKey, AShift);
 }
 

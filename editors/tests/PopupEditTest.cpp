@@ -213,6 +213,38 @@ TEST_F(PopupEditTest, ThePopupIsTheControlsSizePlusItsFrameAndTypingGoesToTheCon
   EXPECT_EQ(Panel->GetBoundsRect(), TRect(20, 40, 240, 170));
 }
 
+// The pop-up has the focus, so its editor's closing keys are pressed inside it: they close it with
+// the reasons of the drop-down editor's keys, and the editor has the focus again.
+TEST_F(PopupEditTest, TheClosingKeysPressedInsideThePopupCloseIt) {
+  Properties()->SetPopupControl(Panel);
+  struct Case {
+    const char* Name;
+    std::vector<UINT> Keys;
+    TkxEditCloseUpReason Reason;
+  };
+  const Case cases[] = {
+      {"Esc", {VK_ESCAPE}, crCancel},
+      {"Enter", {VK_RETURN}, crEnter},
+      {"F4", {VK_F4}, crClose},
+      {"Alt+Up", {VK_MENU, VK_UP}, crClose},
+      {"Alt+Down", {VK_MENU, VK_DOWN}, crClose},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Reasons.clear();
+    DropDownAndRun([&] {
+      ASSERT_TRUE(Edit->GetDroppedDown());
+      ASSERT_TRUE(Field->Focused());
+      for (UINT key : c.Keys) kx::win::InjectKey(key, true);
+      for (auto it = c.Keys.rbegin(); it != c.Keys.rend(); ++it) kx::win::InjectKey(*it, false);
+    });
+    EXPECT_FALSE(Edit->GetDroppedDown());
+    EXPECT_EQ(Reasons, std::vector<TkxEditCloseUpReason>{c.Reason});
+    EXPECT_EQ(Panel->GetParent(), Form);
+    EXPECT_TRUE(Edit->Focused());
+  }
+}
+
 TEST_F(PopupEditTest, AFormLosesItsBorderWhileShownAndGetsItBack) {
   auto* inner = NewObject<TForm>(nullptr);
   inner->SetBorderStyle(bsDialog);
