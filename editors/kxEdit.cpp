@@ -30,6 +30,7 @@ KX_CLASS_INFO(TkxCustomEdit) {
   C.Message(WM_PASTE, &TkxCustomEdit::HandleWmPaste);
   C.Message(CM_ENTER, &TkxCustomEdit::HandleCmEnter);
   C.Message(CM_DIALOGCHAR, &TkxCustomEdit::HandleCmDialogChar);
+  C.Message(CM_WANTSPECIALKEY, &TkxCustomEdit::HandleCmWantSpecialKey);
   // The editor streams its size itself, as far as the automatic size leaves it.
   C.Property(u"AutoSize", &TkxCustomEdit::GetAutoSize, &TkxCustomEdit::SetAutoSize).Default(true);
   C.Property(u"Width", &TControl::GetWidth, &TControl::SetWidth).Stored(false);

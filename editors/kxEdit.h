@@ -383,6 +383,10 @@ protected:
   virtual void SynchronizeDisplayValue() {}
   virtual void UpdateEditValueFromText() {}
   virtual bool WantsTabKey() { return IsInplace(); }
+  // The dialog keys the editor's own key handling takes, asked before the form's default and
+  // Cancel buttons: Enter with ValidateOnEnter, Esc on a value changed since entering that Esc
+  // resets, and the clear and click keys.
+  virtual bool WantsDialogKey(WORD AKey, TShiftState AShift);
   virtual bool RefreshesDisplayOnFocus() { return true; }
   virtual void UpdateDrawValue() {}
   virtual bool KeepsNavigationKeys() { return false; }
@@ -442,6 +446,7 @@ protected:
   void HandleWmPaste(TMessage& AMessage);
   void HandleCmEnter(TMessage& AMessage);
   void HandleCmDialogChar(TCMDialogChar& AMessage);
+  void HandleCmWantSpecialKey(TMessage& AMessage);
 
   // mouse, buttons, hints and size
   virtual void ClickDefaultButton();

@@ -159,6 +159,22 @@ bool TkxCustomEdit::IsClearOrClickKey(WORD AKey, TShiftState AShift) {
   return shortCut == GetActiveProperties()->GetClearKey() || IsClickKey(shortCut);
 }
 
+bool TkxCustomEdit::WantsDialogKey(WORD AKey, TShiftState AShift) {
+  if (AShift.Contains(ssAlt)) return false;
+  if (IsClearOrClickKey(AKey, AShift)) return true;
+  if (AKey == VK_RETURN) return GetActiveProperties()->GetValidateOnEnter();
+  if (AKey == VK_ESCAPE) return FModifiedAfterEnter && CanResetWithEscape();
+  return false;
+}
+
+void TkxCustomEdit::HandleCmWantSpecialKey(TMessage& AMessage) {
+  if (WantsDialogKey(static_cast<WORD>(AMessage.WParam),
+                     KeyDataToShiftState(static_cast<LONG>(AMessage.LParam))))
+    AMessage.Result = 1;
+  else
+    DispatchInherited(StaticClass(), AMessage);
+}
+
 void TkxCustomEdit::HandleCmDialogChar(TCMDialogChar& AMessage) {
   const auto& buttons = GetViewInfo()->ButtonsInfo;
   for (std::size_t i = 0; i < buttons.size(); ++i)

@@ -401,6 +401,14 @@ void TkxCustomInnerTextEdit::WndProc(TMessage& AMessage) {
   case WM_GETDLGCODE:
     HandleWmGetDlgCode(AMessage);
     return;
+  case CM_WANTSPECIALKEY:
+    // Asked for the focused inner edit: the editor's key handling decides.
+    if (container && container->WantsDialogKey(static_cast<WORD>(AMessage.WParam),
+                                               KeyDataToShiftState(static_cast<LONG>(AMessage.LParam)))) {
+      AMessage.Result = 1;
+      return;
+    }
+    break;
   case WM_IME_CHAR:
     HandleWmImeChar(AMessage);
     return;

@@ -910,33 +910,6 @@ TEST_F(EditTest, AnInvalidValueOnEnterIsReportedWithABeepAndKeepsTheFocus) {
   EXPECT_EQ(VarToStr(edit->GetEditValue()), u"bad");
 }
 
-TEST_F(EditTest, EscRestoresTheEnteredValueAndIsSwallowedOrReachesTheCancelButton) {
-  TTestEditProperties::ReportsChanges = true;
-  TTestEdit* edit = NewEdit(false);
-  edit->SetEditValue(u"before");
-  Enter(edit);
-  edit->Inner()->SelectAll();
-  TypeKeys(u"after");
-  ASSERT_EQ(edit->Inner()->GetText(), u"after");
-  ASSERT_TRUE(edit->GetModifiedAfterEnter());
-  Press(VK_ESCAPE);
-  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"before");
-  EXPECT_EQ(edit->Inner()->GetText(), u"before");
-  EXPECT_FALSE(edit->GetModifiedAfterEnter());
-  EXPECT_EQ(edit->InnerEdit()->Chars, u"after") << "the Esc character never arrives";
-
-  // Not modified after entering, Esc is the form's: its Cancel button takes it.
-  auto* cancel = NewObject<TButton>(Form);
-  cancel->SetParent(Form);
-  cancel->SetBounds(10, 100, 75, 25);
-  cancel->SetCancel(true);
-  int cancelled = 0;
-  cancel->SetOnClick([&](TObject*) { ++cancelled; });
-  Press(VK_ESCAPE);
-  EXPECT_EQ(cancelled, 1);
-  EXPECT_EQ(VarToStr(edit->GetEditValue()), u"before");
-}
-
 TEST_F(EditTest, ADialogClosedWithOkStoresTheTypedValueSilentlyAndCancelDoesNotValidate) {
   TTestEditProperties::ReportsChanges = true;
   auto* dialog = NewObject<TForm>(nullptr);

@@ -1,6 +1,7 @@
 // The text editor on a form: its three texts and their events, the selection and insertion rules,
 // its properties and registration, and the native edit inside it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "editors/tests/TestSupport.h"
 #include "platform/framework/Filer.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/MsgBox.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
 #include "platform/framework/TypInfo.h"
@@ -628,6 +630,59 @@ TEST_F(TextEditTest, TheInnerEditAsksForTheKeysItsEditorNeeds) {
 
   Edit->SetTextHint(u"rtmp://...");
   EXPECT_EQ(Inner()->GetTextHint(), u"rtmp://...");
+}
+
+// With a default and a Cancel button on the form, Enter and Esc are the editor's as long as its key
+// handling takes them: Esc restores a changed value, Enter validates, and only then are they the
+// buttons'.
+TEST_F(TextEditTest, EscAndEnterAreTheEditorsBeforeTheFormsButtons) {
+  auto* ok = NewObject<TButton>(Form);
+  ok->SetParent(Form);
+  ok->SetBounds(200, 200, 75, 25);
+  ok->SetDefault(true);
+  auto* cancel = NewObject<TButton>(Form);
+  cancel->SetParent(Form);
+  cancel->SetBounds(300, 200, 75, 25);
+  cancel->SetCancel(true);
+  int oks = 0, cancels = 0, validations = 0;
+  ok->SetOnClick([&](TObject*) { ++oks; });
+  cancel->SetOnClick([&](TObject*) { ++cancels; });
+  bool invalid = false;
+  Edit->GetProperties()->SetOnValidate([&](TObject*, Variant&, String&, bool& AError) {
+    ++validations;
+    AError = invalid;
+  });
+  Edit->SetEditValue(u"before");
+  Other->SetFocus();
+  Focus();
+  Type(u"after");
+  ASSERT_TRUE(Edit->GetModifiedAfterEnter());
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Edit->GetText(), u"before");
+  EXPECT_EQ(cancels, 0) << "the changed value was the Esc's";
+  Press(VK_ESCAPE);
+  EXPECT_EQ(cancels, 1) << "nothing left to restore: the form's";
+
+  // Enter without ValidateOnEnter is the default button's.
+  Type(u"next");
+  Press(VK_RETURN);
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(validations, 0);
+  // With it the editor validates and keeps the focus: an invalid value is reported once.
+  Edit->GetProperties()->SetValidateOnEnter(true);
+  invalid = true;
+  detail::message_box_log().clear();
+  Press(VK_RETURN);
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(validations, 1);
+  EXPECT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_TRUE(Edit->Focused());
+  invalid = false;
+  Press(VK_RETURN);
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(validations, 2);
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), u"next");
+  Edit->GetProperties()->SetOnValidate(nullptr);
 }
 
 TEST_F(TextEditTest, ClearingIsRefusedToAReadOnlyEditor) {
