@@ -6,6 +6,7 @@
 #include "controls/kxControlsSpellChecker.h"
 #include "editors/kxTextEditLookupData.h"
 #include "editors/kxTextEditViewInfo.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/Colors.h"
@@ -668,10 +669,14 @@ void TkxCustomTextEdit::HandleWindowMessage(TMessage& AMessage) {
   case WM_CLEAR:
     HandleWmClear();
     return;
-  case WM_SETFOCUS:
+  case WM_SETFOCUS: {
     if (!IsInplace() && FInnerEdit && !FControlState.Contains(csDestroyingHandle))
       FInnerEdit->GetControl()->HandleNeeded();
-    break;
+    detail::object_watch life(this);
+    inherited::HandleWindowMessage(AMessage);
+    if (life.alive()) SelectOnEntry();
+    return;
+  }
   case WM_COMMAND: {
     // The inner edit's change reaches OnChange, whose handler may free the editor.
     detail::object_watch self(this);
@@ -691,6 +696,16 @@ void TkxCustomTextEdit::HandleWindowMessage(TMessage& AMessage) {
     break;
   }
   inherited::HandleWindowMessage(AMessage);
+}
+
+// The focus reached the inner edit with its AutoSelect switched off (SafelySetFocus): entered by
+// the keyboard or from code the text is selected all the same, as AutoSelect promises; a click
+// places the caret instead, as the platform's edit does.
+void TkxCustomTextEdit::SelectOnEntry() {
+  IkxInnerTextEdit* inner = GetInnerTextEdit();
+  if (!inner || !inner->GetAutoSelect() || GetKeyState(VK_LBUTTON) < 0) return;
+  TWinControl* control = inner->GetControl();
+  if (control->HandleAllocated() && GetFocus() == control->GetHandle()) SelectAll();
 }
 
 void TkxCustomTextEdit::DefaultHandler(TMessage& AMessage) {

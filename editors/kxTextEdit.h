@@ -509,6 +509,8 @@ protected:
   void FocusChanged() override;
   bool IsCharAccepted(WideChar AChar) override;
   void InnerEditWindowHook(TMessage& AMessage) override;
+  // After the focus arrived through the editor's window: AutoSelect for the keyboard and code.
+  void SelectOnEntry();
   void UnhookInnerEditWindowProc() override;
 
   // The text editor's own operations, in the order the library gives them.

@@ -632,6 +632,43 @@ TEST_F(TextEditTest, TheInnerEditAsksForTheKeysItsEditorNeeds) {
   EXPECT_EQ(Inner()->GetTextHint(), u"rtmp://...");
 }
 
+// AutoSelect selects the whole text on every road the focus takes into the editor, as the
+// platform's edit beside it does; a click on the text places the caret, in both.
+TEST_F(TextEditTest, AutoSelectSelectsTheTextOnEveryRoadIn) {
+  Prepare(u"stream");
+  Other->SetText(u"other");
+  struct Road {
+    const char* Name;
+    std::function<void()> Enter;
+    bool Selects;
+  };
+  const Road roads[] = {
+      {"Tab", [this] { Press(VK_TAB); }, true},
+      {"Shift+Tab", [this] { PressWith(VK_SHIFT, VK_TAB); }, true},
+      {"code", [this] { Edit->SetFocus(); }, true},
+      {"a click on the text", [this] { kx::win::InjectClick(At(Edit, 30, 12)); }, false},
+  };
+  for (bool autoSelect : {true, false}) {
+    Edit->GetProperties()->SetAutoSelect(autoSelect);
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.Name) + (autoSelect ? "" : ", AutoSelect off"));
+      Other->SetFocus();
+      Other->SetSelStart(0);
+      Pump();
+      kx::win::AdvanceClock(1000);
+      road.Enter();
+      Pump();
+      ASSERT_TRUE(Edit->Focused());
+      EXPECT_EQ(Edit->GetSelLength(), road.Selects && autoSelect ? 6 : 0);
+    }
+  }
+  // The platform's edit selects by Tab and by code the same way.
+  Edit->SetFocus();
+  Pump();
+  Press(VK_TAB);
+  EXPECT_EQ(Other->GetSelLength(), 5);
+}
+
 // With a default and a Cancel button on the form, Enter and Esc are the editor's as long as its key
 // handling takes them: Esc restores a changed value, Enter validates, and only then are they the
 // buttons'.
