@@ -722,6 +722,25 @@ TEST_F(TextEditTest, EscAndEnterAreTheEditorsBeforeTheFormsButtons) {
   Edit->GetProperties()->SetOnValidate(nullptr);
 }
 
+// Leaving by Tab with an invalid value validates once and reports it once; the editor keeps the
+// focus and the text.
+TEST_F(TextEditTest, LeavingByTabWithAnInvalidValueReportsItOnce) {
+  int validations = 0;
+  Edit->GetProperties()->SetOnValidate([&](TObject*, Variant&, String&, bool& AError) {
+    ++validations;
+    AError = true;
+  });
+  Focus();
+  Type(u"bad");
+  detail::message_box_log().clear();
+  Press(VK_TAB);
+  EXPECT_EQ(validations, 1);
+  EXPECT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_EQ(Edit->GetText(), u"bad");
+  Edit->GetProperties()->SetOnValidate(nullptr);
+}
+
 TEST_F(TextEditTest, ClearingIsRefusedToAReadOnlyEditor) {
   Prepare(u"keep");
   Focus();

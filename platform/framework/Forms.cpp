@@ -717,12 +717,15 @@ void TCustomForm::FocusControl(TWinControl* AControl) {
   bool wasActive = FActive;
   // Moving the focus runs the exit and enter handlers, which may free the control or the form.
   detail::component_watch self(this), control(AControl);
+  const bool wasActiveControl = FActiveControl == AControl;
   SetActiveControl(AControl);
   if (!self.alive() || (AControl && !control.alive())) return;
   if (!wasActive && AControl && FShowing) {
     // The form is not active: the control is focused when it is.
     SetFocus();
-  } else if (AControl && AControl->HandleAllocated() && !AControl->Focused()) {
+  } else if (wasActiveControl && AControl && AControl->HandleAllocated() && !AControl->Focused()) {
+    // Already the active control, so SetActiveControl moved no focus. A new active control had its
+    // one try there: a handler that took the focus back (a validation report) keeps it.
     ::SetFocus(AControl->GetHandle());
   }
 }

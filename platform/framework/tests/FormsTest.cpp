@@ -423,6 +423,46 @@ TEST_F(FormTest, AControlWithoutHintTextIsAskedForAHintAndShowsWhatItIsGiven) {
   Application->SetOnShowHint(nullptr);
 }
 
+// Tab moves the focus once: a control whose exit handler takes the focus back (as an editor
+// reporting an invalid value does) keeps it, and its exit runs once.
+TEST_F(FormTest, AnExitHandlerThatTakesTheFocusBackIsLeftOnce) {
+  TForm* form = NewForm(300, 200);
+  auto* first = Add<TEdit>(form, 10, 10, 100, 22);
+  auto* second = Add<TEdit>(form, 10, 50, 100, 22);
+  form->Show();
+  Pump();
+  first->SetFocus();
+  Pump();
+  int exits = 0, enters = 0;
+  bool keep = true;
+  first->SetOnExit([&](TObject*) {
+    ++exits;
+    if (keep) first->SetFocus();
+  });
+  second->SetOnEnter([&](TObject*) { ++enters; });
+  kx::win::InjectKey(VK_TAB, true);
+  kx::win::InjectKey(VK_TAB, false);
+  Pump();
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(enters, 0);
+  EXPECT_TRUE(first->Focused());
+  EXPECT_EQ(form->GetActiveControl(), first);
+  // Focused from code the same way; without the handler's veto the focus moves as asked.
+  second->SetFocus();
+  Pump();
+  EXPECT_EQ(exits, 2);
+  EXPECT_TRUE(first->Focused());
+  keep = false;
+  second->SetFocus();
+  Pump();
+  EXPECT_EQ(exits, 3);
+  EXPECT_EQ(enters, 1);
+  EXPECT_TRUE(second->Focused());
+  EXPECT_EQ(form->GetActiveControl(), second);
+  first->SetOnExit({});
+  second->SetOnEnter({});
+}
+
 TEST(MessageBoxStandIn, AnswersWithTheDefaultButton) {
   struct Case {
     UINT Type;
