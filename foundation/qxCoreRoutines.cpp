@@ -1,5 +1,6 @@
 #include "foundation/qxCoreRoutines.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,26 @@ AnsiString qxWideToMultiByte(const String& AText, UINT ACodePage, int ALength) {
   return result;
 }
 
+namespace {
+
+void append_element_bytes(AnsiString& AResult, const Variant& AElement) {
+  if (VarIsNull(AElement) || VarIsEmpty(AElement)) return;
+  if (VarIsStr(AElement)) {
+    AResult += qxVariantAsAnsi(AElement);
+  } else if (VarIsFloat(AElement) || AElement.VarType() == varDate) {
+    // A number beyond the integers has no low byte: it gives 0.
+    const double value = AElement.AsDouble();
+    const bool representable = std::isfinite(value) && std::fabs(value) < 9.0e18;
+    AResult += static_cast<char>(representable ? std::llround(value) & 0xFF : 0);
+  } else if (AElement.VarType() == varUInt64) {
+    AResult += static_cast<char>(AElement.AsUInt64() & 0xFF);
+  } else if (VarIsOrdinal(AElement)) {
+    AResult += static_cast<char>(AElement.AsInt64() & 0xFF);
+  }
+}
+
+} // namespace
+
 String qxVariantAsString(const Variant& AValue) { return qxVariantAsWide(AValue); }
 
 AnsiString qxVariantAsAnsi(const Variant& AValue) {
@@ -59,14 +80,15 @@ AnsiString qxVariantAsAnsi(const Variant& AValue) {
     AnsiString result;
     if (high < low) return result;
     TVarType element = AValue.VarType() & varTypeMask;
-    if (element == varByte || element == varShortInt) {
+    if (element == varByte) {
       Variant array = AValue;
       const auto* bytes = static_cast<const char*>(VarArrayLock(array));
       result.assign(bytes, static_cast<std::size_t>(high - low) + 1);
       VarArrayUnlock(array);
     } else {
-      // Other element types have no byte image of their own here: each element gives its low byte.
-      for (int i = low; i <= high; ++i) result += static_cast<char>(AValue.GetElement(i).AsInteger() & 0xFF);
+      // Other element types have no byte image of their own here: a text gives its bytes, a number
+      // or truth value its low byte, an empty or Null element nothing.
+      for (int i = low; i <= high; ++i) append_element_bytes(result, AValue.GetElement(i));
     }
     return result;
   }

@@ -741,6 +741,14 @@ TEST_F(TextEditTest, LeavingByTabWithAnInvalidValueReportsItOnce) {
   Edit->GetProperties()->SetOnValidate(nullptr);
 }
 
+TEST_F(TextEditTest, AnArrayOfTextsAsItsValueShowsTheTextsInTurn) {
+  Variant texts = VarArrayCreate({0, 1}, varOleStr);
+  texts.PutElement(0, Variant(u"rtmp://"));
+  texts.PutElement(1, Variant(u"host"));
+  Edit->SetEditValue(texts);
+  EXPECT_EQ(Edit->GetText(), u"rtmp://host");
+}
+
 TEST_F(TextEditTest, ClearingIsRefusedToAReadOnlyEditor) {
   Prepare(u"keep");
   Focus();

@@ -143,6 +143,32 @@ TEST(CoreRoutines, CodePagesAndVariants) {
   EXPECT_FALSE(qxVariantIsBinary(Variant(3.5)));
 }
 
+// Arrays of other elements give each element's bytes in turn: texts their own, numbers and truth
+// values their low byte, nothing for Null. Nothing raises.
+TEST(CoreRoutines, ArraysOfTextsNumbersAndMixedElementsGiveTheirBytes) {
+  Variant texts = VarArrayCreate({1, 3}, varOleStr);
+  texts.PutElement(1, Variant(u"ab"));
+  texts.PutElement(2, Variant(u""));
+  texts.PutElement(3, Variant(u"\u00FC"));
+  EXPECT_EQ(qxVariantAsAnsi(texts), "ab\xC3\xBC");
+  EXPECT_EQ(qxVariantAsString(texts), u"ab\u00FC");
+  EXPECT_TRUE(qxVariantIsBinary(texts));
+
+  Variant shorts = VarArrayCreate({0, 1}, varShortInt);
+  shorts.PutElement(0, Variant(-1));
+  shorts.PutElement(1, Variant(65));
+  EXPECT_EQ(qxVariantAsAnsi(shorts), std::string("\xFF") + "A");
+
+  Variant mixed = VarArrayCreate({0, 5}, varVariant);
+  mixed.PutElement(0, Variant(0x141));
+  mixed.PutElement(1, Variant(u"bc"));
+  mixed.PutElement(2, Null());
+  mixed.PutElement(3, Variant(68.4));
+  mixed.PutElement(4, Variant(1e300));
+  mixed.PutElement(5, Variant(true));
+  EXPECT_EQ(qxVariantAsAnsi(mixed), std::string("Abc") + "D" + '\0' + "\xFF");
+}
+
 TEST(CoreRoutines, MemoryAndStreams) {
   auto* block = static_cast<unsigned char*>(qxAllocZeroed(16));
   EXPECT_EQ(block[15], 0);
