@@ -118,9 +118,9 @@ class TkxGlyphList : public TkxImageList {
   using TCreateArgs = std::tuple<int, int>;
   TkxGlyphList(int AWidth, int AHeight);
 
-  int Add(TBitmap* AImage, TBitmap* AMask);
-  int AddMasked(TBitmap* AImage, TColor AMaskColor);
-  void Delete(int AIndex);
+  int Add(TBitmap* AImage, TBitmap* AMask) override;
+  int AddMasked(TBitmap* AImage, TColor AMaskColor) override;
+  void Delete(int AIndex) override;
   // The live cells.
   int GetLiveCount() const { return FCount; }
 

@@ -293,7 +293,7 @@ int TkxImageList::Add(TBitmap* AImage, TBitmap* AMask) {
 }
 
 int TkxImageList::AddMasked(TBitmap* AImage, TColor AMaskColor) {
-  if (AMaskColor == clNone) return Add(AImage, nullptr);
+  if (AMaskColor == clNone) return TkxImageList::Add(AImage, nullptr);
   if (!AImage) return -1;
   int result = -1;
   Updating([&] {
@@ -340,57 +340,61 @@ int TkxImageList::AddBitmap(TBitmap* AImage, TBitmap* AMask, TColor AMaskColor, 
     mask = fitted(AMask, false, clNone);
     maskToAdd = mask.get();
   }
-  return maskToAdd ? Add(toAdd, maskToAdd) : AddMasked(toAdd, AMaskColor);
+  return maskToAdd ? TkxImageList::Add(toAdd, maskToAdd) : TkxImageList::AddMasked(toAdd, AMaskColor);
 }
 
 void TkxImageList::Insert(int AIndex, TBitmap* AImage, TBitmap* AMask) {
   if (AIndex < 0 || AIndex > GetCount() || !AImage) return;
   Updating([&] {
-    const int first = Add(AImage, AMask);
+    const int first = TkxImageList::Add(AImage, AMask);
     if (first < 0) return;
     for (int i = 0, n = kxImageCountOfBitmap(AImage, GetWidth(), GetHeight()); i < n; ++i)
-      Move(first + i, AIndex + i);
+      TkxImageList::Move(first + i, AIndex + i);
   });
 }
 
 void TkxImageList::InsertMasked(int AIndex, TBitmap* AImage, TColor AMaskColor) {
   if (AIndex < 0 || AIndex > GetCount() || !AImage) return;
   Updating([&] {
-    const int first = AddMasked(AImage, AMaskColor);
+    const int first = TkxImageList::AddMasked(AImage, AMaskColor);
     if (first < 0) return;
     for (int i = 0, n = kxImageCountOfBitmap(AImage, GetWidth(), GetHeight()); i < n; ++i)
-      Move(first + i, AIndex + i);
+      TkxImageList::Move(first + i, AIndex + i);
   });
 }
 
 void TkxImageList::InsertIcon(int AIndex, TIcon* AIcon) {
   if (AIndex < 0 || AIndex > GetCount()) return;
-  const int added = AddIcon(AIcon);
-  if (added >= 0) Move(added, AIndex);
+  const int added = TkxImageList::AddIcon(AIcon);
+  if (added >= 0) TkxImageList::Move(added, AIndex);
 }
 
 void TkxImageList::Replace(int AIndex, TBitmap* AImage, TBitmap* AMask) {
   Updating([&] {
-    Delete(AIndex);
-    Insert(AIndex, AImage, AMask);
+    TkxImageList::Delete(AIndex);
+    TkxImageList::Insert(AIndex, AImage, AMask);
   });
 }
 
 void TkxImageList::ReplaceMasked(int AIndex, TBitmap* AImage, TColor AMaskColor) {
   Updating([&] {
-    Delete(AIndex);
-    InsertMasked(AIndex, AImage, AMaskColor);
+    TkxImageList::Delete(AIndex);
+    TkxImageList::InsertMasked(AIndex, AImage, AMaskColor);
   });
 }
 
 void TkxImageList::ReplaceIcon(int AIndex, TIcon* AIcon) {
   Updating([&] {
-    Delete(AIndex);
-    InsertIcon(AIndex, AIcon);
+    TkxImageList::Delete(AIndex);
+    TkxImageList::InsertIcon(AIndex, AIcon);
   });
 }
 
 void TkxImageList::Move(int ACurIndex, int ANewIndex) {
+  const int count = GetCount();
+  if (ACurIndex < 0 || ACurIndex >= count || ANewIndex < 0 || ANewIndex >= count)
+    throw EInvalidOperation(Consts::SImageIndexError);
+  if (ACurIndex == ANewIndex) return;
   Updating([&] {
     HIMAGELIST handle = GetHandle();
     const int direction = ANewIndex > ACurIndex ? 1 : -1;
@@ -398,9 +402,7 @@ void TkxImageList::Move(int ACurIndex, int ANewIndex) {
       ImageList_Copy(handle, i + direction, handle, i, ILCF_SWAP);
     // An image that went in as several platform images has one stored item; the stored items
     // are rebuilt at the end of the update when the two disagree.
-    if (!FSynchronization && ACurIndex >= 0 && ANewIndex >= 0 && ACurIndex < FImages->GetCount() &&
-        ANewIndex < FImages->GetCount())
-      FImages->Move(ACurIndex, ANewIndex);
+    if (!FSynchronization && count == FImages->GetCount()) FImages->Move(ACurIndex, ANewIndex);
   });
 }
 
@@ -450,7 +452,7 @@ void TkxImageList::Assign(TPersistent* ASource) {
   if (list == this) return;
   Updating([&] {
     inherited::Assign(list);
-    Clear();
+    TkxImageList::Clear();
     if (auto* source = dynamic_cast<TkxImageList*>(list)) {
       for (int i = 0; i < source->FImages->GetCount(); ++i)
         AddStoredImage(source->FImages->GetInfoItem(i)->GetImageInfo());
@@ -461,7 +463,7 @@ void TkxImageList::Assign(TPersistent* ASource) {
     mask.SetMonochrome(true);
     for (int i = 0, n = list->GetCount(); i < n; ++i) {
       GetImageInfo(list->GetHandle(), i, &image, &mask);
-      Add(&image, &mask);
+      TkxImageList::Add(&image, &mask);
     }
   });
 }
@@ -478,7 +480,7 @@ void TkxImageList::SetSize(int AWidth, int AHeight) {
   AHeight = std::max(AHeight, 1);
   if (AWidth == GetWidth() && AHeight == GetHeight()) return;
   Updating([&] {
-    Clear();
+    TkxImageList::Clear();
     inherited::SetSize(AWidth, AHeight);
   });
 }
@@ -565,8 +567,8 @@ bool TkxImageList::ResInstLoad(HINSTANCE AInstance, TResType AResType, const Str
 // --- the stored images --------------------------------------------------------------------------
 
 int TkxImageList::AddStoredImage(TkxImageInfo* AInfo) {
-  if (kxGlyphPresent(AInfo->GetMask())) return Add(AInfo->GetImage(), AInfo->GetMask());
-  return AddMasked(AInfo->GetImage(), AInfo->GetMaskColor());
+  if (kxGlyphPresent(AInfo->GetMask())) return TkxImageList::Add(AInfo->GetImage(), AInfo->GetMask());
+  return TkxImageList::AddMasked(AInfo->GetImage(), AInfo->GetMaskColor());
 }
 
 void TkxImageList::StoreNewImage(TBitmap* AImage, TBitmap* AMask, TColor AMaskColor) {
@@ -616,7 +618,7 @@ void TkxImageList::LoadImagesFromStore() {
   BeginUpdate();
   FSynchronization = true;
   try {
-    Clear();
+    TkxImageList::Clear();
     int i = 0;
     while (i < FImages->GetCount()) {
       TkxImageInfo* info = FImages->GetInfoItem(i)->GetImageInfo();

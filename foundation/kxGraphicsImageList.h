@@ -86,28 +86,29 @@ class TkxImageList : public TDragImageList {
 
   // --- building and editing; each operation tells its listeners once ---------------------------
   // Without a mask every pixel is opaque. Answers the first new index, -1 on failure.
-  int Add(TBitmap* AImage, TBitmap* AMask);
+  int Add(TBitmap* AImage, TBitmap* AMask) override;
   // clNone adds without a mask.
-  int AddMasked(TBitmap* AImage, TColor AMaskColor);
-  int AddIcon(TIcon* AIcon);
+  int AddMasked(TBitmap* AImage, TColor AMaskColor) override;
+  int AddIcon(TIcon* AIcon) override;
   // An image of another size is first fitted to the list size (stretched, or centred on
   // AMaskColor).
   int AddBitmap(TBitmap* AImage, TBitmap* AMask, TColor AMaskColor, bool AStretch, bool ASmooth);
   // Nothing for an index outside 0..Count.
-  void Insert(int AIndex, TBitmap* AImage, TBitmap* AMask);
-  void InsertMasked(int AIndex, TBitmap* AImage, TColor AMaskColor);
-  void InsertIcon(int AIndex, TIcon* AIcon);
-  void Replace(int AIndex, TBitmap* AImage, TBitmap* AMask);
-  void ReplaceMasked(int AIndex, TBitmap* AImage, TColor AMaskColor);
-  void ReplaceIcon(int AIndex, TIcon* AIcon);
-  // Step by step, keeping the order of the others.
-  void Move(int ACurIndex, int ANewIndex);
+  void Insert(int AIndex, TBitmap* AImage, TBitmap* AMask) override;
+  void InsertMasked(int AIndex, TBitmap* AImage, TColor AMaskColor) override;
+  void InsertIcon(int AIndex, TIcon* AIcon) override;
+  void Replace(int AIndex, TBitmap* AImage, TBitmap* AMask) override;
+  void ReplaceMasked(int AIndex, TBitmap* AImage, TColor AMaskColor) override;
+  void ReplaceIcon(int AIndex, TIcon* AIcon) override;
+  // Step by step, keeping the order of the others; an index outside the list raises "Invalid
+  // ImageList Index" before anything moves.
+  void Move(int ACurIndex, int ANewIndex) override;
   // -1 deletes every image.
-  void Delete(int AIndex);
-  void Clear() { Delete(-1); }
+  void Delete(int AIndex) override;
+  void Clear() { TkxImageList::Delete(-1); }
   // The index the copied image gets; -1 for no list or an index outside it.
   int AddImage(TCustomImageList* AValue, int AIndex);
-  void AddImages(TCustomImageList* AImages);
+  void AddImages(TCustomImageList* AImages) override;
   // AEndIndex -1 (or past the end): through the last image.
   void CopyImages(TCustomImageList* AImages, int AStartIndex = 0, int AEndIndex = -1);
   void Assign(TPersistent* ASource) override;

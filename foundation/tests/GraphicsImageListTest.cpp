@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "foundation/kxGraphicsImageList.h"
 #include "foundation/tests/GraphicsTestSupport.h"
+#include "platform/rtl/Exceptions.h"
 #include "testing/ScratchFolder.h"
 
 namespace kx::graphics_test {
@@ -114,6 +116,40 @@ TEST_F(ImageListTest, InsertingAndMovingKeepTheOthersInOrder) {
   EXPECT_EQ(native_order(List), stored_order(List));
   List->Replace(0, strip(1, 5).get(), nullptr);
   EXPECT_EQ(stored_order(List), (std::vector<DWORD>{kColors[5], kColors[4], kColors[1], kColors[0]}));
+}
+
+// A move from or to an index outside the list is refused before anything moves, as the framework
+// refuses it; edits through the framework's own image-list type keep the stored images in step.
+TEST_F(ImageListTest, BadMovesAreRefusedAndFrameworkEditsKeepTheStoredImagesInStep) {
+  auto three = strip(3);
+  List->Add(three.get(), nullptr);
+  const std::vector<DWORD> start = {kColors[0], kColors[1], kColors[2]};
+  Changes = 0;
+  for (auto [from, to] : {std::pair{10, 0}, std::pair{0, 10}, std::pair{-1, 1}, std::pair{1, -2},
+                          std::pair{INT_MAX, 0}, std::pair{0, INT_MIN}}) {
+    try {
+      List->Move(from, to);
+      ADD_FAILURE() << from << " to " << to << " moved";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_EQ(e.Message(), u"Invalid ImageList Index");
+    }
+    EXPECT_EQ(native_order(List), start);
+    EXPECT_EQ(stored_order(List), start);
+  }
+  EXPECT_EQ(Changes, 0);
+
+  TCustomImageList* framework = List;
+  framework->Move(0, 2);
+  EXPECT_EQ(stored_order(List), (std::vector<DWORD>{kColors[1], kColors[2], kColors[0]}));
+  EXPECT_EQ(native_order(List), stored_order(List));
+  framework->Insert(1, strip(1, 3).get(), nullptr);
+  framework->Replace(0, strip(1, 4).get(), nullptr);
+  framework->Delete(3);
+  framework->AddMasked(strip(1, 5).get(), clNone);
+  EXPECT_EQ(stored_order(List), (std::vector<DWORD>{kColors[4], kColors[3], kColors[2], kColors[5]}));
+  EXPECT_EQ(native_order(List), stored_order(List));
+  framework->Clear();
+  EXPECT_EQ(List->GetStoredImages()->GetCount(), 0);
 }
 
 TEST_F(ImageListTest, ANewSizeDropsTheImagesAndTheSameSizeKeepsThem) {

@@ -53,16 +53,18 @@ class TCustomImageList : public TComponent {
 
   void Assign(TPersistent* ASource) override;
 
+  // The editing operations are virtual so that a list keeping images of its own beside the
+  // platform's stays in step when edited through this type.
   // Bitmaps are cut into images of the list's size; a bitmap smaller than one image raises
   // "Invalid image size". Answer the index of the first new image, -1 when none was added.
-  int Add(TBitmap* AImage, TBitmap* AMask);
-  int AddIcon(TIcon* AImage);
-  void AddImages(TCustomImageList* AValue);
+  virtual int Add(TBitmap* AImage, TBitmap* AMask);
+  virtual int AddIcon(TIcon* AImage);
+  virtual void AddImages(TCustomImageList* AValue);
   // Pixels of AMaskColor become transparent (clDefault: the top-left pixel's colour).
-  int AddMasked(TBitmap* AImage, TColor AMaskColor);
+  virtual int AddMasked(TBitmap* AImage, TColor AMaskColor);
   void Clear() { Delete(-1); }
   // -1 deletes every image; an index past the end raises "Invalid ImageList Index".
-  void Delete(int AIndex);
+  virtual void Delete(int AIndex);
   void Draw(TCanvas* ACanvas, int X, int Y, int AIndex, bool AEnabled = true);
   void Draw(TCanvas* ACanvas, int X, int Y, int AIndex, TDrawingStyle ADrawingStyle, TImageType AImageType,
             bool AEnabled = true);
@@ -73,17 +75,17 @@ class TCustomImageList : public TComponent {
   // The list's own bitmaps (valid until it changes).
   HBITMAP GetImageBitmap();
   HBITMAP GetMaskBitmap();
-  void Insert(int AIndex, TBitmap* AImage, TBitmap* AMask);
-  void InsertIcon(int AIndex, TIcon* AImage);
-  void InsertMasked(int AIndex, TBitmap* AImage, TColor AMaskColor);
+  virtual void Insert(int AIndex, TBitmap* AImage, TBitmap* AMask);
+  virtual void InsertIcon(int AIndex, TIcon* AImage);
+  virtual void InsertMasked(int AIndex, TBitmap* AImage, TColor AMaskColor);
   // Moves an image step by step, keeping the order of the others.
-  void Move(int ACurIndex, int ANewIndex);
+  virtual void Move(int ACurIndex, int ANewIndex);
   bool Overlay(int AImageIndex, TOverlay AOverlay);
   void RegisterChanges(TChangeLink* AValue);
   void UnRegisterChanges(TChangeLink* AValue);
-  void Replace(int AIndex, TBitmap* AImage, TBitmap* AMask);
-  void ReplaceIcon(int AIndex, TIcon* AImage);
-  void ReplaceMasked(int AIndex, TBitmap* AImage, TColor AMaskColor);
+  virtual void Replace(int AIndex, TBitmap* AImage, TBitmap* AMask);
+  virtual void ReplaceIcon(int AIndex, TIcon* AImage);
+  virtual void ReplaceMasked(int AIndex, TBitmap* AImage, TColor AMaskColor);
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
 
