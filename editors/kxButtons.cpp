@@ -8,6 +8,7 @@
 #include "foundation/kxGraphicsBitmaps.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxThemeManager.h"
+#include "foundation/qxUxTheme.h"
 #include "platform/framework/ActnList.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/TypInfo.h"
@@ -15,6 +16,19 @@
 #include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/winuser.h"
+
+namespace {
+
+// Whether the visual style's push button in that state leaves parts of its rectangle undrawn.
+bool themed_face_is_see_through(TkxButtonState AState) {
+  constexpr int kPushButtonPart = 1;
+  // Normal, hot, pressed, disabled and defaulted, by the painters' button state.
+  constexpr int kPushButtonStates[] = {5, 1, 2, 3, 4};
+  HTHEME theme = qxThemeHandleFor(totButton);
+  return theme && qxThemeIsPartiallyTransparent(theme, kPushButtonPart, kPushButtonStates[AState]);
+}
+
+} // namespace
 
 KX_CLASS_INFO(TkxButtonColors) {
   using O = TkxButtonColors;
@@ -274,6 +288,12 @@ void TkxCustomButton::ActionChange(TObject* ASender, bool ACheckDefaults) {
   RefreshGlyphSource();
 }
 
+bool TkxCustomButton::UpdateAction(TBasicAction* AAction) {
+  const bool handled = TCustomButton::UpdateAction(AAction);
+  RefreshGlyphSource();
+  return handled;
+}
+
 TkxButtonGlyphClass TkxCustomButton::ChooseGlyphClass() { return TkxButtonGlyph::StaticClass(); }
 
 void TkxCustomButton::GlyphChanged(TObject*) { Invalidate(); }
@@ -486,7 +506,9 @@ void TkxCustomButton::RenderButton(TkxCanvas* ACanvas) {
     return;
   }
   bool is_skin = painter->LookAndFeelStyle() == lfsSkin;
-  if (is_skin) kxPaintParentBackground(this, ACanvas, client, false);
+  TkxButtonState state = ResolvePaintState();
+  if (is_skin || (painter->LookAndFeelStyle() == lfsNative && themed_face_is_see_through(state)))
+    kxPaintParentBackground(this, ACanvas, client, false);
   TRect button = client;
   TRect arrow;
   if (FKind == kxbkDropDownButton) {
@@ -494,7 +516,6 @@ void TkxCustomButton::RenderButton(TkxCanvas* ACanvas) {
     button.Right -= kxButtonArrowPartWidth;
     if (!IsFlatTransparent()) button.Right += 2;
   }
-  TkxButtonState state = ResolvePaintState();
   ACanvas->GetCanvas()->GetFont()->Assign(GetFont());
   TColor color = FColors->ResolveColor(state);
   TColor text_color = FColors->ResolveTextColor(state);

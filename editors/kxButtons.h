@@ -271,6 +271,8 @@ class TkxCustomButton : public TCustomButton, public IkxMouseTrackingCaller {
   // What action links check and uncheck: Down.
   bool GetChecked() const override { return GetDown(); }
   void SetChecked(bool AValue) override { SetDown(AValue); }
+  // Also takes the images of the action's list anew.
+  bool UpdateAction(TBasicAction* AAction) override;
   // The caption's width and three "R"s by 14/8 of the font's height.
   virtual TSize GetOptimalSize();
 

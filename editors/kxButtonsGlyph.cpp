@@ -6,6 +6,7 @@
 #include "editors/kxButtons.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsBitmaps.h"
+#include "platform/framework/ActnList.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 
@@ -415,6 +416,10 @@ void TkxButtonImageOptions::Assign(TPersistent* ASource) {
 }
 
 void TkxCustomButton::RefreshGlyphSource() {
-  FGlyph->SetImages(FOptionsImage->GetImages());
+  TCustomImageList* images = FOptionsImage->GetImages();
+  if (!images)
+    if (auto* action = dynamic_cast<TCustomAction*>(GetAction()); action && action->GetActionList())
+      images = action->GetActionList()->GetImages();
+  FGlyph->SetImages(images);
   FGlyph->SetImageIndex(FOptionsImage->GetImageIndex());
 }

@@ -7,6 +7,7 @@
 
 #include "controls/kxControlsRoutines.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "foundation/qxThemeManager.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/win/winuser.h"
@@ -230,8 +231,10 @@ void TkxCustomGroupBox::Resize() {
   if (!HandleAllocated()) return;
   if (UsesNonClientCaption()) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
   // A caption centred or at the far side moves with the size; without themes or skins nothing
-  // else depends on it.
-  if (FRedrawOnResize && GetViewInfo()->UseSkins) Invalidate();
+  // else depends on it. Drawn by the parent's theme, a skin or a visual style, the frame and its
+  // background are laid over the whole box.
+  if (FRedrawOnResize && (GetViewInfo()->UseSkins || GetViewInfo()->NativeStyle || qxAreThemesAvailable()))
+    Invalidate();
 }
 
 // The client area: less the frame and the caption strip, and for a panel its border width.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "editors/kxButtons.h"
@@ -347,6 +349,55 @@ TEST_F(ButtonTest, AnActionChecksTheButtonAndLendsItsImageIndex) {
   button->SetAction(nullptr);
   EXPECT_EQ(button->GetButtonGlyph()->GetImages(), nullptr);
   EXPECT_EQ(button->GetButtonGlyph()->GetImageIndex(), -1);
+}
+
+// An image list of one 16 x 16 image of AColor (0xRRGGBB), owned by AOwner.
+TkxImageList* OneColourList(TComponent* AOwner, std::uint32_t AColor) {
+  auto* images = NewObject<TkxImageList>(AOwner);
+  images->SetSize(16, 16);
+  TkxBitmap32 image(16, 16);
+  image.GetCanvas()->GetBrush()->SetColor(TColor((AColor & 0xFF) << 16 | (AColor & 0xFF00) | AColor >> 16));
+  image.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  image.MakeOpaque();
+  images->Add(&image, nullptr);
+  return images;
+}
+
+bool shows_colour(TControl* AControl, std::uint32_t AColor) {
+  auto shot = kx::win::CaptureWindow(static_cast<TWinControl*>(AControl)->GetHandle(), true);
+  if (!shot) return false;
+  for (int y = 0; y < shot->Height(); ++y)
+    for (int x = 0; x < shot->Width(); ++x)
+      if ((shot->Pixel(x, y) & 0xFFFFFF) == AColor) return true;
+  return false;
+}
+
+// Without images of its own, a button shows its action's image from the action's list; a new
+// image list of the action's list reaches the button when the action is updated.
+TEST_F(ButtonTest, AButtonOfAnActionShowsTheImageOfTheActionsList) {
+  TkxButton* button = Add(TRect(10, 10, 110, 40), u"");
+  auto* list = NewObject<TActionList>(Form);
+  list->SetImages(OneColourList(Form, 0xFF0000));
+  auto* action = NewObject<TAction>(Form);
+  action->SetActionList(list);
+  action->SetImageIndex(0);
+  button->SetAction(action);
+  ShowForm();
+  button->Repaint();
+  Pump();
+  EXPECT_EQ(button->GetButtonGlyph()->GetImages(), list->GetImages());
+  EXPECT_TRUE(shows_colour(button, 0xFF0000));
+  list->SetImages(OneColourList(Form, 0x0000FF));
+  button->UpdateAction(action);
+  button->Repaint();
+  Pump();
+  EXPECT_TRUE(shows_colour(button, 0x0000FF));
+  EXPECT_FALSE(shows_colour(button, 0xFF0000));
+  // Images of its own come first.
+  button->GetOptionsImage()->SetImages(OneColourList(Form, 0x00FF00));
+  button->Repaint();
+  Pump();
+  EXPECT_TRUE(shows_colour(button, 0x00FF00));
 }
 
 // --- the glyph ---------------------------------------------------------------------------------------

@@ -229,10 +229,38 @@ KX_CLASS_INFO(TAction) {
 
 KX_CLASS_INFO(TCustomActionList) {}
 
-TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {}
+TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {
+  FImageChangeLink = NewObject<TChangeLink>();
+  FImageChangeLink->OnChange = TNotifyEvent(this, &TCustomActionList::ImageListChange);
+}
 
 TCustomActionList::~TCustomActionList() {
   while (!FActions.empty()) FActions.back()->Free(); // each leaves the list
+  SetImages(nullptr);
+  FImageChangeLink->Free();
+}
+
+void TCustomActionList::SetImages(TCustomImageList* AValue) {
+  if (FImages == AValue) return;
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink);
+    FImages->RemoveFreeNotification(this);
+  }
+  FImages = AValue;
+  if (FImages) {
+    FImages->RegisterChanges(FImageChangeLink);
+    FImages->FreeNotification(this);
+  }
+  Change();
+}
+
+void TCustomActionList::ImageListChange(TObject* ASender) {
+  if (ASender == FImages) Change();
+}
+
+void TCustomActionList::Notification(TComponent* AComponent, TOperation AOperation) {
+  TComponent::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FImages) SetImages(nullptr);
 }
 
 bool TCustomActionList::ExecuteAction(TBasicAction* AAction) {
@@ -291,6 +319,7 @@ void TCustomActionList::SetChildOrder(TComponent* AChild, int AOrder) {
 void TCustomActionList::Change() { InvokeEvent(FOnChange, this); }
 
 KX_CLASS_INFO(TActionList) {
+  C.Property(u"Images", &TActionList::GetImages, &TActionList::SetImages);
   C.Property(u"OnChange", &TActionList::GetOnChange, &TActionList::SetOnChange);
   C.Property(u"OnExecute", &TActionList::GetOnExecute, &TActionList::SetOnExecute);
   C.Property(u"OnUpdate", &TActionList::GetOnUpdate, &TActionList::SetOnUpdate);

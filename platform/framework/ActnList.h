@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/framework/Component.h"
+#include "platform/framework/ImgList.h"
 
 using TShortCut = WORD;
 // The topic of the help file that explains an element.
@@ -201,6 +202,11 @@ class TCustomActionList : public TComponent {
   void RemoveAction(TContainedAction* AAction);
   void MoveAction(int AFrom, int ATo);
 
+  // The images the actions' ImageIndex names; nil again once the list is freed. A change of the
+  // list or of its images is a change of the action list (OnChange).
+  TCustomImageList* GetImages() const { return FImages; }
+  void SetImages(TCustomImageList* AValue);
+
   const TActionEvent& GetOnExecute() const { return FOnExecute; }
   void SetOnExecute(const TActionEvent& AValue) { FOnExecute = AValue; }
   const TActionEvent& GetOnUpdate() const { return FOnUpdate; }
@@ -213,11 +219,16 @@ class TCustomActionList : public TComponent {
   void SetChildOrder(TComponent* AChild, int AOrder) override;
 
 protected:
-  // OnChange: an action joined, left or moved.
+  // OnChange: an action joined, left or moved, or the images changed.
   virtual void Change();
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 private:
+  void ImageListChange(TObject* ASender);
+
   std::vector<TContainedAction*> FActions;
+  TCustomImageList* FImages = nullptr;
+  TChangeLink* FImageChangeLink = nullptr;
   TActionEvent FOnExecute;
   TActionEvent FOnUpdate;
   TNotifyEvent FOnChange;

@@ -2,6 +2,7 @@
 #include "platform/framework/ActnList.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdCtrls.h"
+#include "platform/framework/TypInfo.h"
 
 namespace {
 
@@ -261,6 +262,25 @@ TEST_F(ActionTest, AListKeepsItsActionsInOrderAndFreesThemWithItself) {
   const int before = Form->GetComponentCount();
   other->Free();
   EXPECT_EQ(Form->GetComponentCount(), before - 2) << "the list and its action";
+}
+
+TEST_F(ActionTest, AListsImagesAreItsChangesAndGoWithTheImageList) {
+  auto* list = NewObject<TActionList>(Form);
+  int changes = 0;
+  list->SetOnChange([&](TObject*) { ++changes; });
+  auto* images = NewObject<TImageList>(Form);
+  list->SetImages(images);
+  EXPECT_EQ(list->GetImages(), images);
+  EXPECT_EQ(changes, 1);
+  auto* bitmap = NewObject<TBitmap>();
+  bitmap->SetSize(16, 16);
+  images->Add(bitmap, nullptr);
+  bitmap->Free();
+  EXPECT_EQ(changes, 2) << "a change of the images";
+  ASSERT_NE(GetPropInfo(list, u"Images"), nullptr);
+  images->Free();
+  EXPECT_EQ(list->GetImages(), nullptr);
+  EXPECT_EQ(changes, 3);
 }
 
 TEST_F(ActionTest, TheFormsShortcutsRunTheActionsOfItsLists) {

@@ -1,0 +1,87 @@
+// Library controls under a visual style: a push button whose themed face leaves its corners free
+// shows its parent there.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "editors/kxButtons.h"
+#include "editors/tests/TestSupport.h"
+#include "platform/framework/Forms.h"
+#include "platform/gdi/winuser_draw.h"
+#include "platform/win/display.h"
+#include "platform/win/modules.h"
+
+namespace {
+
+// A visual style whose parts are rounded: every part is drawn as a face 2 pixels inside its
+// rectangle and reports that it lets the background show through.
+struct FakeRoundTheme {
+  static constexpr COLORREF kFace = RGB(0x20, 0x40, 0xC0);
+  static HTHEME OpenThemeData(HWND, LPCWSTR) { return HandleFromNumber<HTHEME>(0x500); }
+  static HRESULT CloseThemeData(HTHEME) { return S_OK; }
+  static BOOL IsThemeActive() { return TRUE; }
+  static BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return TRUE; }
+  static HRESULT DrawThemeBackground(HTHEME, HDC ADC, int, int, const RECT* ARect, const RECT*) {
+    RECT face = *ARect;
+    InflateRect(&face, -2, -2);
+    HBRUSH brush = CreateSolidBrush(kFace);
+    FillRect(ADC, &face, brush);
+    DeleteObject(brush);
+    return S_OK;
+  }
+  static HRESULT GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent) {
+    *AContent = RECT{ABounds->left + 3, ABounds->top + 3, ABounds->right - 3, ABounds->bottom - 3};
+    return S_OK;
+  }
+  static HRESULT GetThemeColor(HTHEME, int, int, int, COLORREF*) { return E_FAIL; }
+  static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
+};
+
+class VisualStyleTest : public EditorsOnScreenTest {
+protected:
+  void SetUp() override {
+    using kx::win::RegisterModuleExport;
+    RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &FakeRoundTheme::OpenThemeData);
+    RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &FakeRoundTheme::CloseThemeData);
+    RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &FakeRoundTheme::IsThemeActive);
+    RegisterModuleExport(u"UxTheme.dll", "IsThemeBackgroundPartiallyTransparent",
+                         &FakeRoundTheme::IsThemeBackgroundPartiallyTransparent);
+    RegisterModuleExport(u"UxTheme.dll", "DrawThemeBackground", &FakeRoundTheme::DrawThemeBackground);
+    RegisterModuleExport(u"UxTheme.dll", "GetThemeBackgroundContentRect",
+                         &FakeRoundTheme::GetThemeBackgroundContentRect);
+    RegisterModuleExport(u"UxTheme.dll", "GetThemeColor", &FakeRoundTheme::GetThemeColor);
+    RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &FakeRoundTheme::GetCurrentThemeName);
+    EditorsOnScreenTest::SetUp();
+    Form = NewObject<TForm>(nullptr);
+    Form->SetBounds(100, 100, 400, 300);
+    Form->SetColor(clLime);
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    EditorsOnScreenTest::TearDown();
+    kx::win::UnregisterModule(u"UxTheme.dll");
+  }
+  // The form's pixel at a point of its client area (0xRRGGBB).
+  std::uint32_t FormPixel(int X, int Y) {
+    auto shot = kx::win::CaptureWindow(Form->GetHandle(), true);
+    return shot ? shot->Pixel(X, Y) & 0xFFFFFF : 0;
+  }
+
+  TForm* Form = nullptr;
+};
+
+TEST_F(VisualStyleTest, ATransparentThemedButtonShowsItsParentInItsCorners) {
+  auto* button = NewObject<TkxButton>(Form);
+  button->SetParent(Form);
+  button->SetBounds(10, 10, 100, 30);
+  button->GetLookAndFeel()->SetNativeStyle(true);
+  button->Repaint();
+  Pump();
+  EXPECT_EQ(FormPixel(10, 10), 0x00FF00u) << "the corner shows the form";
+  EXPECT_EQ(FormPixel(108, 38), 0x00FF00u);
+  EXPECT_EQ(FormPixel(14, 14), 0x2040C0u) << "the themed face";
+}
+
+} // namespace
