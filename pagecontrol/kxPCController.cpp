@@ -7,6 +7,7 @@
 
 #include "controls/kxControls.h"
 #include "controls/kxControlsMessages.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxGraphics.h"
 #include "pagecontrol/kxPCCustomPainter.h"
@@ -245,9 +246,18 @@ bool TkxCustomTabControlController::StartDragAndDrop(const TPoint& P) {
 // --- tabs ------------------------------------------------------------------------------------------
 
 void TkxCustomTabControlController::TabDown(int ATabVisibleIndex, TShiftState AShift) {
-  if (!GetViewInfo()->IsTabAccessible(ATabVisibleIndex)) return;
+  TkxCustomTabControlViewInfo* viewInfo = GetViewInfo();
+  if (!viewInfo->IsTabAccessible(ATabVisibleIndex)) return;
   FMouseDownTabVisibleIndex = ATabVisibleIndex;
-  GetViewInfo()->TabMouseDown(ATabVisibleIndex, AShift);
+  // A press that selects runs the change handlers, which may move the pressed tab or take it away:
+  // the release must meet the tab pressed, not another that came to its place.
+  TkxTab* pressed = viewInfo->Tab(ATabVisibleIndex)->FTab;
+  detail::object_watch control(FIControl->GetControl()), pressedLife(pressed);
+  viewInfo->TabMouseDown(ATabVisibleIndex, AShift);
+  if (!control.alive()) return;
+  if (!pressed) return;
+  TkxTabViewInfo* tab = pressedLife.alive() ? viewInfo->GetTabsViewInfo()->FindViewInfo(pressed) : nullptr;
+  FMouseDownTabVisibleIndex = tab ? tab->GetVisibleIndex() : -1;
 }
 
 void TkxCustomTabControlController::TabUp(int ATabVisibleIndex, TShiftState AShift) {
@@ -274,13 +284,22 @@ void TkxCustomTabControlController::ClickTab(int ATabVisibleIndex, TShiftState A
   if (!viewInfo->IsTabAccessible(ATabVisibleIndex)) return;
   TkxTabViewInfo* tab = viewInfo->Tab(ATabVisibleIndex);
   detail::tab_control_watch control(FIControl);
-  if (ASelect && tab->IsActivatable()) tab->SelectTab(AShift.Contains(ssCtrl));
-  // Selecting may rebuild the tabs, or its handlers free the control.
-  if (!control.alive() || !viewInfo->IsValidTabIndex(ATabVisibleIndex)) return;
-  tab = viewInfo->Tab(ATabVisibleIndex);
+  // The change and focus handlers may rebuild the tabs, delete the clicked one or free the control:
+  // the clicked tab is looked up again where it stands now.
+  TkxTab* clicked = tab->FTab;
+  detail::object_watch clickedLife(clicked);
+  const auto clickedNow = [&]() -> TkxTabViewInfo* {
+    if (!control.alive()) return nullptr;
+    if (!clicked)
+      return viewInfo->IsValidTabIndex(ATabVisibleIndex) ? viewInfo->Tab(ATabVisibleIndex) : nullptr;
+    return clickedLife.alive() ? viewInfo->GetTabsViewInfo()->FindViewInfo(clicked) : nullptr;
+  };
+  if (ASelect && tab->IsActivatable()) {
+    tab->SelectTab(AShift.Contains(ssCtrl));
+    if (!(tab = clickedNow())) return;
+  }
   if (tab->IsFocusable()) tab->TakeFocus();
-  if (!control.alive() || !viewInfo->IsValidTabIndex(ATabVisibleIndex)) return;
-  tab = viewInfo->Tab(ATabVisibleIndex);
+  if (!(tab = clickedNow())) return;
   if (tab->IsClickable()) tab->NotifyClick(AShift);
 }
 

@@ -5,6 +5,7 @@
 #include <list>
 
 #include "controls/kxControlsRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "pagecontrol/kxPC.h"
 #include "pagecontrol/kxPCConsts.h"
 #include "pagecontrol/kxPCCustomPainter.h"
@@ -185,8 +186,14 @@ void TkxPageControlProperties::SelectActivePageTab() {
 // The page control's or the pages' handlers may free the control with its form; the focus moves
 // may free the pages.
 void TkxPageControlProperties::SwitchActivePage(TkxTabSheet* ASheet) {
-  if (ASheet == FActivePage || !DoCanChangePage(ASheet)) return;
+  if (ASheet == FActivePage) return;
   detail::tab_control_watch self(QueryTabControl());
+  {
+    // OnPageChanging may free the new page too.
+    detail::object_watch page(ASheet);
+    const bool allowed = DoCanChangePage(ASheet);
+    if ((ASheet && !page.alive()) || !self.alive() || !allowed) return;
+  }
   LockEvents(true);
   try {
     TkxPageControl* control = GetPageControl();
@@ -444,6 +451,7 @@ TkxTabSheet::TkxTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TkxTabSheet::BeforeDestruction() {
+  kxNilObjectLinks(this);
   if (TkxPageControl* control = FPageControl) {
     // Leaving may hold back its own OnHide.
     detail::component_watch watch(control);

@@ -2,6 +2,7 @@
 // requests and hints, the custom buttons and the tab slants.
 
 #include "controls/kxControlsDragImages.h"
+#include "foundation/kxClassesBases.h"
 #include "pagecontrol/kxPC.h"
 #include "pagecontrol/kxPCConsts.h"
 #include "pagecontrol/kxPCImageList.h"
@@ -386,7 +387,22 @@ void TkxCustomTabControlProperties::SetTabIndex(int AValue) {
   }
   if (AValue < -1 || AValue >= FTabs->GetCount()) return;
   if (AValue != -1 && SelectsVisibleTabsOnly() && !FTabs->GetTabs(AValue)->GetVisible()) AValue = -1;
-  if (AValue == FTabIndex || !AskCanChange(AValue)) return;
+  if (AValue == FTabIndex) return;
+  {
+    // The handlers asked may delete or move tabs, free the page of the target or the control
+    // itself: the target is found again, and a target that went refuses the change.
+    IkxTabControl* control = QueryTabControl();
+    TWinControl* owner = control ? control->GetControl() : nullptr;
+    TkxTab* tab = AValue == -1 ? nullptr : FTabs->GetTabs(AValue);
+    detail::object_watch ownerLife(owner), tabLife(tab);
+    const bool allowed = AskCanChange(AValue);
+    if ((owner && !ownerLife.alive()) || (tab && !tabLife.alive()) || !allowed) return;
+    if (tab) {
+      AValue = tab->GetIndex();
+      if (AValue < 0 || (SelectsVisibleTabsOnly() && !FTabs->GetTabs(AValue)->GetVisible())) return;
+    }
+    if (AValue == FTabIndex) return;
+  }
   for (int i = 0; i < FTabs->GetCount(); ++i) FTabs->GetTabs(i)->FSelected = false;
   FTabIndex = AValue;
   SetModified();

@@ -1,5 +1,6 @@
 #include "pagecontrol/kxPCTabs.h"
 
+#include "foundation/kxClassesBases.h"
 #include "pagecontrol/kxPC.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/TypInfo.h"
@@ -23,7 +24,10 @@ TkxCustomTabControlViewInfo* control_view_info(const TkxTabs* ATabs) {
 
 TkxTab::TkxTab(TkxTabs* ATabs) : FTabs(ATabs), FDestroyHandlers(NewObject<TkxEventHandlerCollection>()) {}
 
-TkxTab::~TkxTab() { FDestroyHandlers->Free(); }
+TkxTab::~TkxTab() {
+  kxNilObjectLinks(this);
+  FDestroyHandlers->Free();
+}
 
 void TkxTab::BeforeDestruction() {
   inherited::BeforeDestruction();

@@ -12,6 +12,7 @@
 #include "pagecontrol/kxPageControlUnits.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/MsgBox.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "testing/ReferenceImage.h"
 
@@ -255,6 +256,84 @@ TEST_F(PageControlTest, AHandlerCannotChangeThePageItIsAskedAbout) {
   control->SetActivePageIndex(1);
   EXPECT_EQ(nested, 1);
   EXPECT_EQ(control->GetActivePageIndex(), 1);
+}
+
+// The handlers asked about a click may free the page clicked, or another: the change is refused
+// when its page went, goes to the page where it now stands otherwise, and the click is reported at
+// the tab's place after the change.
+TEST_F(PageControlTest, ClickedPagesFreedOrMovedByTheHandlersAskedAreFoundAgainOrRefused) {
+  struct Case {
+    const char* Name;
+    bool OnPageChanging; // else OnChanging
+    int Freed;           // the page freed by the handler
+    int Active;          // the page then active, by caption
+  };
+  const Case cases[] = {
+      {"OnChanging frees the clicked page", false, 2, 1},
+      {"OnPageChanging frees the clicked page", true, 2, 1},
+      {"OnChanging frees a page before it", false, 0, 2},
+      {"OnPageChanging frees a page before it", true, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewPageControl(form, {u"0", u"1", u"2", u"3"});
+    control->SetActivePageIndex(1);
+    form->Show();
+    Pump();
+    std::vector<int> changes;
+    bool freed = false;
+    const auto freeOnce = [&] {
+      if (!std::exchange(freed, true)) control->GetPages(c.Freed)->Free();
+    };
+    if (c.OnPageChanging)
+      control->SetOnPageChanging([&](TObject*, TkxTabSheet*, bool&) { freeOnce(); });
+    else
+      control->SetOnChanging([&](TObject*, bool&) { freeOnce(); });
+    control->SetOnChange([&](TObject*) { changes.push_back(TabIndex(control)); });
+    kx::win::InjectClick(TabPoint(control, 2));
+    Pump();
+    ASSERT_NE(control->GetActivePage(), nullptr);
+    EXPECT_EQ(control->GetActivePage()->GetCaption(), IntToStr(c.Active));
+    EXPECT_TRUE(control->GetActivePage()->GetVisible());
+    EXPECT_EQ(TabIndex(control), control->GetActivePageIndex());
+    for (int index : changes) {
+      EXPECT_GE(index, 0);
+      EXPECT_LT(index, control->GetPageCount());
+    }
+    form->Free();
+  }
+}
+
+// A change that hides a tab before the one chosen moves it one place to the left: the choice is
+// reported at its new place, and a release over the tab that came under the mouse clicks nothing.
+TEST_F(PageControlTest, AClickIsReportedAtTheTabsPlaceAfterTheChangeItMade) {
+  for (bool byMouse : {false, true}) {
+    SCOPED_TRACE(byMouse);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewPageControl(form, {u"0", u"1", u"2", u"3"});
+    control->SetActivePageIndex(1);
+    form->Show();
+    Pump();
+    control->SetFocus();
+    Pump();
+    control->SetOnChange([&](TObject*) { control->GetPages(0)->SetTabVisible(false); });
+    std::vector<std::pair<int, String>> clicks;
+    control->GetProperties()->SetOnTabClick([&](TObject*, int AVisibleIndex, TShiftState) {
+      clicks.emplace_back(AVisibleIndex, TabInfo(control, AVisibleIndex)->GetCaption());
+    });
+    if (byMouse)
+      kx::win::InjectClick(TabPoint(control, 2));
+    else
+      PressKeys({VK_CONTROL, VK_TAB});
+    Pump();
+    EXPECT_EQ(control->GetActivePage()->GetCaption(), u"2");
+    using Clicks = std::vector<std::pair<int, String>>;
+    const Clicks expected = byMouse ? Clicks() : Clicks{{1, u"2"}};
+    EXPECT_EQ(clicks, expected);
+    control->SetOnChange({});
+    form->Free();
+  }
 }
 
 TEST_F(PageControlTest, CtrlTabTurnsThePagesFromInsideThePage) {
