@@ -35,12 +35,9 @@ void TkxTabViewInfo::BeforeDestruction() {
 void TkxTabViewInfo::TabDestroying(TObject*, const void*) {
   FTab = nullptr;
   TkxCustomTabControlViewInfo* control = FTabsViewInfo->FControlViewInfo;
-  int index = GetVisibleIndex();
-  for (int* field :
-       {&control->FMainTabVisibleIndex, &control->FTrackingTabVisibleIndex, &control->FFocusedTabVisibleIndex,
-        &control->FHotTrackTabVisibleIndex, &control->FPressedTabVisibleIndex})
-    if (*field == index) *field = -1;
+  const int index = GetVisibleIndex();
   FTabsViewInfo->FViewInfos->FreeAndRemove(this);
+  control->TabViewInfoRemoved(index, false);
 }
 
 TkxCustomTabControlViewInfo* TkxTabViewInfo::ControlViewInfo() { return FTabsViewInfo->FControlViewInfo; }
@@ -560,7 +557,11 @@ void TkxTabsViewInfo::TabsChanged(TObject*, const void* AArgs) {
   if (args->Change == tcVisible && args->Tab) {
     if (TkxTabViewInfo* viewInfo = FindViewInfo(args->Tab)) {
       if (properties->SelectsVisibleTabsOnly() && viewInfo->IsMainTab()) FNeedCheckTabIndex = true;
-      if (!FControlViewInfo->GetIControl()->IsPainting()) FViewInfos->FreeAndRemove(viewInfo);
+      if (!FControlViewInfo->GetIControl()->IsPainting()) {
+        const int index = viewInfo->GetVisibleIndex();
+        FViewInfos->FreeAndRemove(viewInfo);
+        FControlViewInfo->TabViewInfoRemoved(index, true);
+      }
     }
   }
   if (properties->UpdatesLocked()) return;

@@ -435,6 +435,10 @@ class TkxCustomTabControlViewInfo : public TObject {
   // Scroll a single row so that the tab shows whole.
   void EnsureTabVisible(int ATabVisibleIndex);
   void ScrollToTab(int ATabVisibleIndex);
+  // A tab's view info at AVisibleIndex left the list between two layouts (its tab was hidden or
+  // freed): the indexes keep naming the tabs they named, or none, and the shown range stays inside
+  // the list. A hidden main tab leaves its place to the tab now standing there, if any.
+  void TabViewInfoRemoved(int AVisibleIndex, bool AKeepMainPlace);
   bool IsNavigatorButtonEnabled(TkxPCNavigatorButton AButton);
   bool HasNavigatorButton(TkxPCNavigatorButton AButton) { return GetNavigatorButtonInfo(AButton); }
   TkxPCNavigatorButtonViewInfo* GetNavigatorButtonInfo(TkxPCNavigatorButton AButton) const;

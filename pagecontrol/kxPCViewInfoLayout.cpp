@@ -112,6 +112,25 @@ void TkxCustomTabControlViewInfo::ValidateIndexes() {
   if (properties->FTabIndex < -1) properties->FTabIndex = -1;
 }
 
+void TkxCustomTabControlViewInfo::TabViewInfoRemoved(int AVisibleIndex, bool AKeepMainPlace) {
+  const int count = FTabsViewInfo->ViewInfoCount();
+  for (int* index : {&FMainTabVisibleIndex, &FTrackingTabVisibleIndex, &FFocusedTabVisibleIndex,
+                     &FHotTrackTabVisibleIndex, &FPressedTabVisibleIndex}) {
+    if (*index > AVisibleIndex)
+      --*index;
+    else if (*index == AVisibleIndex && !(AKeepMainPlace && index == &FMainTabVisibleIndex))
+      *index = -1;
+    if (*index >= count) *index = -1;
+  }
+  if (count == 0) {
+    FFirstTabVisibleIndex = -1;
+    FLastTabVisibleIndex = -1;
+    return;
+  }
+  FFirstTabVisibleIndex = std::min(FFirstTabVisibleIndex, count - 1);
+  FLastTabVisibleIndex = std::min(FLastTabVisibleIndex, count - 1);
+}
+
 // A hidden selected tab leaves the main place where it was, or on the last real tab when that
 // lies before it.
 void TkxCustomTabControlViewInfo::UpdateMainTab() {

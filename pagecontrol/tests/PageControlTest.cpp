@@ -336,6 +336,42 @@ TEST_F(PageControlTest, AClickIsReportedAtTheTabsPlaceAfterTheChangeItMade) {
   }
 }
 
+// While the tabs are locked a hidden tab's view info goes at once: the mouse passing over the tabs
+// and a paint in between find the tab indexes inside the list.
+TEST_F(PageControlTest, HidingATabWhileTheTabsAreLockedKeepsTheIndexesInsideTheList) {
+  for (int hidden : {2, 0}) {
+    SCOPED_TRACE(hidden);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewPageControl(form, {u"0", u"1", u"2"});
+    control->GetProperties()->SetHotTrack(true);
+    form->Show();
+    Pump();
+    const POINT points[] = {TabPoint(control, 0), TabPoint(control, 1), TabPoint(control, 2)};
+    detail::message_box_log().clear();
+    control->GetProperties()->BeginUpdate();
+    control->GetPages(hidden)->SetTabVisible(false);
+    for (const POINT& p : points) {
+      kx::win::InjectMouseMove(p);
+      Pump();
+    }
+    control->Repaint();
+    Pump();
+    EXPECT_EQ(detail::message_box_log().size(), 0u);
+    TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+    const int count = info->GetTabsViewInfo()->ViewInfoCount();
+    EXPECT_EQ(count, 2);
+    for (int index : {info->FFirstTabVisibleIndex, info->FLastTabVisibleIndex, info->GetMainTabVisibleIndex(),
+                      info->FHotTrackTabVisibleIndex})
+      EXPECT_LT(index, count);
+    control->GetProperties()->EndUpdate();
+    Pump();
+    EXPECT_EQ(TabIndex(control), control->GetActivePageIndex());
+    EXPECT_EQ(control->GetViewInfo()->GetTabsViewInfo()->ViewInfoCount(), 2);
+    EXPECT_EQ(detail::message_box_log().size(), 0u);
+    form->Free();
+  }
+}
+
 TEST_F(PageControlTest, CtrlTabTurnsThePagesFromInsideThePage) {
   TForm* form = NewForm();
   TkxPageControl* control = NewPageControl(form, {u"A", u"B", u"C"});
