@@ -407,6 +407,30 @@ TEST_F(TabControllerTest, TheMiddleButtonClosesOnlyWhenAllowedAndNotInADesigner)
   }
 }
 
+// In a designer a press on a tab's close button is a press on the tab: it selects the tab and
+// closes nothing.
+TEST_F(TabControllerTest, InADesignerATabsCloseButtonIsPartOfTheTab) {
+  for (bool designing : {false, true}) {
+    SCOPED_TRACE(designing);
+    TkxPageControl* control = Shown(3);
+    control->GetProperties()->SetCloseButtonMode(cbmEveryTab);
+    if (designing) control->SetDesigning(true, false);
+    Pump();
+    TkxPCTabCloseButtonViewInfo* close = Info(control)->Tab(1)->GetCloseButtonInfo();
+    ASSERT_NE(close, nullptr);
+    const POINT p = Screen(control, close->AbsoluteBounds().CenterPoint());
+    control->GetController()->GetHitTest()->Update({}, control->ScreenToClient(TPoint(p.x, p.y)));
+    EXPECT_EQ(control->GetController()->GetHitTest()->HitAtTabButton(), !designing);
+    EXPECT_TRUE(control->GetController()->GetHitTest()->HitAtTab());
+    Press(p);
+    Release();
+    int open = 0;
+    for (int i = 0; i < control->GetPageCount(); ++i) open += control->GetPages(i)->GetTabVisible();
+    EXPECT_EQ(open, designing ? 3 : 2) << "closed at run time only";
+    EXPECT_EQ(control->GetActivePageIndex(), designing ? 1 : 0);
+  }
+}
+
 // Starting on the given tab, the keys leave the given tab selected and the focus mark where said.
 struct KeyCase {
   const char* Name;
