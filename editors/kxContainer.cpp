@@ -253,7 +253,9 @@ bool TkxContainer::Focused() {
 
 void TkxContainer::SetFocus() {
   if (IsDesigning() || Focused()) return;
+  detail::object_watch self(this);
   inherited::SetFocus();
+  if (!self.alive()) return;
   if (HandleAllocated() && GetFocus() == GetHandle() && HasInnerControlHandle()) {
     FocusInnerControl();
     if (TCustomForm* form = GetParentForm(this)) form->FocusControl(FInnerControl);

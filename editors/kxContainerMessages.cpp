@@ -95,7 +95,9 @@ void TkxContainer::HandleWmKillFocus(TWMKillFocus& AMessage) {
 
 void TkxContainer::HandleWmSetFocus(TWMSetFocus& AMessage) {
   if (HasInnerControlHandle() && AMessage.FocusedWnd == FInnerControl->GetHandle()) return;
+  detail::object_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
+  if (!self.alive()) return;
   if (FInnerControl && FInnerControl->CanFocus()) FocusInnerControl();
 }
 

@@ -644,7 +644,7 @@ TEST_F(TextEditTest, AutoSelectSelectsTheTextOnEveryRoadIn) {
   };
   const Road roads[] = {
       {"Tab", [this] { Press(VK_TAB); }, true},
-      {"Shift+Tab", [this] { PressWith(VK_SHIFT, VK_TAB); }, true},
+      {"Shift+Tab", [] { PressWith(VK_SHIFT, VK_TAB); }, true},
       {"code", [this] { Edit->SetFocus(); }, true},
       {"a click on the text", [this] { kx::win::InjectClick(At(Edit, 30, 12)); }, false},
   };
