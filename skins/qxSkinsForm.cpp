@@ -1,5 +1,8 @@
 #include "skins/qxSkinsForm.h"
 
+#include <deque>
+#include <vector>
+
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "platform/framework/TypInfo.h"
 #include "skins/qxSkinsEngine.h"
@@ -26,6 +29,19 @@ TqxSkinControllersList* skin_controllers = nullptr;
 
 bool is_destroying(TqxSkinController* AController) {
   return AController->GetComponentState().Contains(csDestroying);
+}
+
+// Events may free controllers, their own among them: the walk asks the controllers listed when it
+// began, newest first, while they live and stay, until one answers true.
+template <class TAsk> void ask_newest_first(TAsk AAsk) {
+  std::vector<TqxSkinController*> controllers;
+  std::deque<detail::object_watch> alive;
+  for (int i = skin_controllers->GetCount() - 1; i >= 0; --i) {
+    controllers.push_back(skin_controllers->GetController(i));
+    alive.emplace_back(controllers.back());
+  }
+  for (std::size_t i = 0; i < controllers.size(); ++i)
+    if (alive[i].alive() && !is_destroying(controllers[i]) && AAsk(controllers[i])) return;
 }
 
 } // namespace
@@ -108,26 +124,22 @@ TqxSkinLookAndFeelPainter* TqxSkinControllersList::CanSkinForm(TCustomForm* AFor
   TkxLookAndFeel* root = GetRootLookAndFeel();
   bool use_skin = kxUseSkins && !(root && root->GetNativeStyle());
   String skin_name = root ? root->GetSkinName() : String();
-  for (int i = skin_controllers->GetCount() - 1; i >= 0; --i) {
-    TqxSkinController* controller = skin_controllers->GetController(i);
-    if (is_destroying(controller)) continue;
-    controller->NotifySkinForm(AForm, skin_name, use_skin);
-    TqxSkinLookAndFeelPainter* painter = nullptr;
-    if (use_skin && GetSkinPainter(skin_name, painter)) return painter;
-  }
-  return nullptr;
+  TqxSkinLookAndFeelPainter* painter = nullptr;
+  ask_newest_first([&](TqxSkinController* AController) {
+    AController->NotifySkinForm(AForm, skin_name, use_skin);
+    return use_skin && GetSkinPainter(skin_name, painter);
+  });
+  return painter;
 }
 
 bool TqxSkinControllersList::CanSkinControl(TWinControl* AControl) {
   if (!AControl) return false;
   bool use_skin = true;
   if (!skin_controllers) return use_skin;
-  for (int i = skin_controllers->GetCount() - 1; i >= 0; --i) {
-    TqxSkinController* controller = skin_controllers->GetController(i);
-    if (is_destroying(controller)) continue;
-    controller->NotifySkinControl(AControl, use_skin);
-    if (use_skin) break;
-  }
+  ask_newest_first([&](TqxSkinController* AController) {
+    AController->NotifySkinControl(AControl, use_skin);
+    return use_skin;
+  });
   return use_skin;
 }
 

@@ -219,6 +219,56 @@ TEST_F(SkinControllerEngineTest, AnImageSetChosenWhileSkinsAreOffAppliesAtTheNex
   skin->Free();
 }
 
+// The newest controller's event lets the older controllers go while the engine asks them.
+TEST_F(SkinControllerEngineTest, ControllersFreedByAnotherControllersEventAreNoLongerAsked) {
+  std::vector<String> reported;
+  Application->SetOnException(
+      TExceptionEvent([&](TObject*, Exception* E) { reported.push_back(E->Message()); }));
+  for (bool control : {false, true}) {
+    TqxSkinController* first = NewController();
+    TqxSkinController* second = NewController();
+    TqxSkinController* third = NewController();
+    EventLog log;
+    log.Listen(first, u"first", {}, 0);
+    log.Listen(second, u"second", {}, 0);
+    auto free_older = [&] {
+      if (!first) return;
+      FreeAndNil(first);
+      FreeAndNil(second);
+    };
+    auto* form = NewObject<TForm>(nullptr);
+    auto* panel = NewObject<TPanel>(form);
+    panel->SetParent(form);
+    if (control) {
+      panel->HandleNeeded();
+      third->SetOnSkinControl([&](TObject*, TWinControl*, bool& AUseSkin) {
+        free_older();
+        AUseSkin = false;
+      });
+      third->Refresh(panel);
+    } else {
+      third->SetOnSkinForm([&](TObject*, TCustomForm*, String&, bool& AUseSkin) {
+        free_older();
+        AUseSkin = false;
+      });
+      form->HandleNeeded();
+    }
+    EXPECT_EQ(reported, std::vector<String>{}) << control;
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(qxSkinControllersList()->GetCount(), 1);
+    TqxSkinWinController* controller = ControllerOf(control ? static_cast<TWinControl*>(panel) : form);
+    ASSERT_NE(controller, nullptr);
+    if (control)
+      EXPECT_FALSE(controller->UseSkin());
+    else
+      EXPECT_EQ(controller->GetLookAndFeelPainter(), nullptr);
+    form->Free();
+    third->Free();
+    reported.clear();
+  }
+  Application->SetOnException(nullptr);
+}
+
 // A window built in code that keeps the forms it lists out of the skin. It lists them only after
 // choosing the skin, as a constructor setting up its state in any order may.
 class TPlainListingForm : public TForm {
