@@ -6,7 +6,6 @@
 #include "foundation/kxGraphics.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
-#include "skins/qxSkinsAlive.h"
 #include "skins/qxSkinsForm.h"
 #include "skins/qxSkinsLookAndFeelPainter.h"
 #include "skins/qxSkinsStdControls.h"
@@ -81,8 +80,6 @@ bool TqxSkinCustomController::HandleWmPaint(TMessage& AMessage) {
 // --- top-level windows ---------------------------------------------------------------------------------
 
 namespace {
-
-using qx_skin_detail::Alive;
 
 TPoint message_point(LPARAM ALParam) { return TPoint(GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)); }
 
@@ -324,10 +321,10 @@ void TqxSkinCustomFormController::WndProc(TMessage& AMessage) {
     return;
   }
   if (HandleSkinMessage(AMessage)) return;
-  Alive alive(this);
+  detail::object_watch alive(this);
   PreProcessMessage(AMessage);
   DefWndProc(AMessage);
-  if (alive) PostProcessMessage(AMessage);
+  if (alive.alive()) PostProcessMessage(AMessage);
 }
 
 void TqxSkinCustomFormController::PreProcessMessage(TMessage& AMessage) {
@@ -400,9 +397,9 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
     AMessage.Result = AMessage.LParam ? ClientFill(*reinterpret_cast<TkxClientFillQuery*>(AMessage.LParam)) : 0;
     return true;
   case 0x003F: {
-    Alive alive(this);
+    detail::object_watch alive(this);
     DefWndProc(AMessage);
-    if (alive) Refresh();
+    if (alive.alive()) Refresh();
     return true;
   }
   case WM_CONTEXTMENU:
@@ -426,9 +423,9 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
   case WM_NCMOUSEMOVE:
     if (!UpdateHotState(false)) {
       AMessage.WParam = HTNOWHERE;
-      Alive alive(this);
+      detail::object_watch alive(this);
       DefWndProc(AMessage);
-      if (alive) DrawWindowBorder(nullptr);
+      if (alive.alive()) DrawWindowBorder(nullptr);
     }
     return true;
   case WM_NCLBUTTONDOWN:
@@ -459,9 +456,9 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
   case WM_CAPTURECHANGED:
     // As a standard scroll bar, the bars end their scrolling when another window takes the mouse.
     if (FScrollBarsController->GetScrolling() && reinterpret_cast<HWND>(AMessage.LParam) != FHandle) {
-      Alive alive(this);
+      detail::object_watch alive(this);
       ScrollBarsMouseUp();
-      if (!alive) return true;
+      if (!alive.alive()) return true;
     }
     return false;
   case 0x0313: // the task bar asks for the system menu
@@ -493,9 +490,9 @@ bool TqxSkinCustomFormController::HandlePrivateMessage(TMessage& AMessage) {
 bool TqxSkinCustomFormController::NCMouseDown(TPoint P) {
   TqxSkinFormIconInfoList* icons = FViewInfo->GetIconInfoList();
   icons->MouseDown(P);
-  Alive alive(this);
+  detail::object_watch alive(this);
   FScrollBarsController->MouseDown(P);
-  if (!alive) return true;
+  if (!alive.alive()) return true;
   return icons->FIconPressed != nullptr || FScrollBarsController->GetScrolling();
 }
 
@@ -507,15 +504,15 @@ void TqxSkinCustomFormController::ForgetIconPress() {
 }
 
 void TqxSkinCustomFormController::ScrollBarsMouseUp() {
-  Alive alive(this);
+  detail::object_watch alive(this);
   FScrollBarsController->MouseUp(FViewInfo->ClientCursorPos());
-  if (alive) UpdateHotState(true);
+  if (alive.alive()) UpdateHotState(true);
 }
 
 bool TqxSkinCustomFormController::NCMouseUp(TPoint P) {
-  Alive alive(this);
+  detail::object_watch alive(this);
   FScrollBarsController->MouseUp(P);
-  if (!alive) return true;
+  if (!alive.alive()) return true;
   TqxSkinFormIconInfo* icon = nullptr;
   FViewInfo->GetIconInfoList()->MouseUp(P, icon);
   UpdateHotState(true);
@@ -527,9 +524,9 @@ bool TqxSkinCustomFormController::NCMouseUp(TPoint P) {
 }
 
 void TqxSkinCustomFormController::HandleWmActivate(TMessage& AMessage) {
-  Alive alive(this);
+  detail::object_watch alive(this);
   DefWndProc(AMessage);
-  if (alive) DrawWindowBorder(nullptr);
+  if (alive.alive()) DrawWindowBorder(nullptr);
 }
 
 bool TqxSkinCustomFormController::HandleWmContextMenu(TMessage& AMessage) {
@@ -598,15 +595,15 @@ void TqxSkinCustomFormController::HandleWmNcActivate(TMessage& AMessage) {
 
 void TqxSkinCustomFormController::HandleWmNcLButtonDown(TMessage& AMessage) {
   FForceRedraw = true;
-  Alive alive(this);
+  detail::object_watch alive(this);
   NCMouseDown(FViewInfo->ClientCursorPos());
-  if (alive) {
+  if (alive.alive()) {
     TqxSkinFormIconInfo* pressed = FViewInfo->GetIconInfoList()->FIconPressed;
     bool own = AMessage.WParam == HTHSCROLL || AMessage.WParam == HTVSCROLL ||
                (pressed && pressed->FIconType != sfiMenu);
     if (!own) DefWndProc(AMessage);
   }
-  if (alive) {
+  if (alive.alive()) {
     UpdateHotState(true);
     DrawWindowBorder(nullptr);
   }
@@ -616,9 +613,9 @@ void TqxSkinCustomFormController::HandleWmNcLButtonDown(TMessage& AMessage) {
 void TqxSkinCustomFormController::HandleWmNcCalcSize(TMessage& AMessage) {
   auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(AMessage.LParam);
   TRect proposed = params ? TRect(params->rgrc[0]) : TRect();
-  Alive alive(this);
+  detail::object_watch alive(this);
   DefWndProc(AMessage);
-  if (!alive) return;
+  if (!alive.alive()) return;
   CalculateViewInfo();
   if (AMessage.WParam && params && FViewInfo->NeedCheckNonClientSize()) {
     TRect widths;
@@ -646,10 +643,10 @@ void TqxSkinCustomFormController::HandleWmNcPaint(TMessage& AMessage) {
     if (AMessage.WParam != 1) CombineRgn(region, region, reinterpret_cast<HRGN>(AMessage.WParam), RGN_AND);
     TMessage message = AMessage;
     message.WParam = reinterpret_cast<WPARAM>(region);
-    Alive alive(this);
+    detail::object_watch alive(this);
     DefWndProc(message);
     DeleteObject(region);
-    if (!alive) return;
+    if (!alive.alive()) return;
   }
   AMessage.WParam = 1;
   AMessage.Result = 0;
@@ -677,9 +674,9 @@ void TqxSkinCustomFormController::HandleWmPrint(TMessage& AMessage) {
 }
 
 void TqxSkinCustomFormController::HandleWmSetText(TMessage& AMessage) {
-  Alive alive(this);
+  detail::object_watch alive(this);
   DefWndProc(AMessage);
-  if (!alive) return;
+  if (!alive.alive()) return;
   FViewInfo->UpdateFormCaption();
   if (UseSkin()) {
     CalculateViewInfo();
@@ -694,7 +691,7 @@ void TqxSkinCustomFormController::HandleWmSize(TMessage& AMessage) {
 
 void TqxSkinCustomFormController::HandleWmSysCommand(TMessage& AMessage) {
   if (FViewInfo->NativeBorderWidth()) PostMessageW(FHandle, QXSM_REDRAWFRAME, 0, 0);
-  Alive alive(this);
+  detail::object_watch alive(this);
   HWND wnd = FHandle;
   // The space key opens the system menu: the system's own frame must not flash meanwhile.
   if ((AMessage.WParam & 0xFFF0) == SC_KEYMENU && AMessage.LParam == 32) {
@@ -704,7 +701,7 @@ void TqxSkinCustomFormController::HandleWmSysCommand(TMessage& AMessage) {
   } else {
     DefWndProc(AMessage);
   }
-  if (alive) DrawWindowBorder(nullptr);
+  if (alive.alive()) DrawWindowBorder(nullptr);
 }
 
 void TqxSkinCustomFormController::HandleWmPopupSystemMenu(TMessage& AMessage) {

@@ -8,7 +8,6 @@
 
 #include "foundation/kxClassesTimer.h"
 #include "foundation/qxExceptions.h"
-#include "skins/qxSkinsAlive.h"
 #include "skins/qxSkinsFormController.h"
 
 KX_CLASS_INFO(TqxSkinFormScrollBarPartViewInfo) {}
@@ -251,9 +250,9 @@ TPoint TqxSkinFormScrollBarsController::CursorInWindow() const {
 }
 
 bool TqxSkinFormScrollBarsController::SendScroll(TqxSkinFormScrollBar AKind, WORD ACode, WORD APosition) {
-  qx_skin_detail::Alive alive(FController);
+  detail::object_watch alive(FController);
   SendMessageW(GetWindow(), kScrollMessage[AKind], MAKEWPARAM(ACode, APosition), 0);
-  return bool(alive);
+  return alive.alive();
 }
 
 void TqxSkinFormScrollBarsController::MouseDown(const TPoint& P) {

@@ -8,7 +8,6 @@
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/gdi/wingdi_text.h"
-#include "skins/qxSkinsAlive.h"
 #include "skins/qxSkinsLookAndFeelPainter.h"
 
 KX_CLASS_INFO(TqxSkinCustomControlViewInfo) {}
@@ -234,9 +233,9 @@ void TqxSkinButtonController::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == CM_FOCUSCHANGED)
     GetButtonViewInfo()->FocusChanged(reinterpret_cast<TWinControl*>(AMessage.LParam));
   // The button's own handlers run inside: one may free its form, and the engine this controller.
-  qx_skin_detail::Alive alive(this);
+  detail::object_watch alive(this);
   inherited::WndProc(AMessage);
-  if (!alive) return;
+  if (!alive.alive()) return;
   switch (AMessage.Msg) {
   case WM_ENABLE:
   case BM_SETSTATE:
