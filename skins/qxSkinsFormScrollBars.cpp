@@ -294,6 +294,8 @@ void TqxSkinFormScrollBarsController::StartTracking(const TPoint& P) {
 void TqxSkinFormScrollBarsController::DoScroll() {
   if (!FPressedPart) return;
   TqxSkinFormScrollBar kind = FPressedPart->GetOwner()->GetKind();
+  HWND wnd = GetWindow();
+  const int position = GetScrollPos(wnd, kBar[kind]);
   bool alive = true;
   FController->LockRedraw();
   switch (FPressedPart->GetKind()) {
@@ -316,7 +318,8 @@ void TqxSkinFormScrollBarsController::DoScroll() {
   }
   if (!alive) return;
   FController->UnlockRedraw();
-  FController->RedrawFrame(true);
+  // An arrow held at the end of the range scrolls nothing: the window is not repainted for it.
+  if (GetScrollPos(wnd, kBar[kind]) != position) FController->RedrawFrame(true);
 }
 
 void TqxSkinFormScrollBarsController::ScrollTimerHandler(TObject*) {

@@ -18,6 +18,7 @@ struct ScrollEvent {
 
 std::vector<ScrollEvent> g_events;
 int g_depth = 0;
+int g_paints = 0;
 // Runs inside the handler of the scroll message that the test waits for.
 std::function<void(WORD)> g_on_scroll;
 
@@ -61,6 +62,7 @@ public:
 
 // A window that scrolls by what its scroll messages say, as a scrolling form does.
 LRESULT test_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_PAINT) ++g_paints;
   if (AMsg != WM_VSCROLL && AMsg != WM_HSCROLL) return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   g_events.push_back({AMsg, LOWORD(AWParam), HIWORD(AWParam), g_depth});
   int bar = AMsg == WM_VSCROLL ? SB_VERT : SB_HORZ;
@@ -249,6 +251,27 @@ TEST_F(SkinFormScrollBarsTest, AnArrowScrollsAtOnceAfter400MsThenEvery60MsPausin
   Wait(1000);
   EXPECT_EQ(Count(SB_LINEDOWN), 5);
   EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 5);
+}
+
+// Each step that moves the content repaints the window; an arrow held at the end repaints nothing.
+TEST_F(SkinFormScrollBarsTest, AnArrowHeldAtTheEndRepaintsNothingWhileASteppingOneRepaintsEachStep) {
+  SetScrollPos(Wnd, SB_VERT, 90, FALSE);
+  MakeBars();
+  g_paints = 0;
+  Press(PartPoint(sbpLineDown));
+  Wait(400);
+  for (int i = 0; i < 5; ++i) Wait(60);
+  EXPECT_EQ(Count(SB_LINEDOWN), 7);
+  EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 90);
+  EXPECT_EQ(g_paints, 0);
+  EXPECT_EQ(Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpLineDown)->GetState(), kxbsPressed);
+  Release();
+  g_paints = 0;
+  Press(PartPoint(sbpLineUp));
+  Wait(400);
+  EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 88);
+  EXPECT_EQ(g_paints, 2);
+  Release();
 }
 
 TEST_F(SkinFormScrollBarsTest, HoldingAPageAreaStopsWhenTheThumbReachesTheCursor) {
