@@ -108,8 +108,14 @@ void show_hint() {
     auto* custom = dynamic_cast<IqxBarCustomHintSource*>(object);
     THintInfo info;
     TRect unused;
-    if (text.empty() || !qxBuildHintInfo(info, hint.Window, custom != nullptr ? custom->GetHintControl() : nullptr,
-                                         static_cast<int>(hide_pause()), nullptr, unused, text)) {
+    // The application's handler may free the hinted control, its form, or the last manager and
+    // with it the hint window: the hint then ends here.
+    const detail::object_watch manager_alive(manager);
+    const bool built =
+        !text.empty() && qxBuildHintInfo(info, hint.Window, custom != nullptr ? custom->GetHintControl() : nullptr,
+                                         static_cast<int>(hide_pause()), nullptr, unused, text);
+    if (!manager_alive.alive() || hint.Manager != manager || manager->GetHintObject() != object) return;
+    if (!built) {
       hide_window();
       return;
     }

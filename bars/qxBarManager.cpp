@@ -32,6 +32,7 @@
 #include "controls/kxControls.h"
 #include "controls/kxControlsRoutines.h"
 #include "editors/kxContainerRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxExceptions.h"
 #include "foundation/qxOffice11.h"
@@ -243,6 +244,8 @@ TqxBarManager::TqxBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
 
 TqxBarManager::~TqxBarManager() {
   FDestroying = true;
+  // Whoever watches the manager through a handler that freed it stops now.
+  kxNilObjectLinks(this);
   FreeAndNil(FThemeChangedNotificator);
   FBars->Clear();
   while (FGroups->GetCount() > 0) FGroups->Last()->Free(); // each leaves the list

@@ -1536,8 +1536,10 @@ void TqxBarControl::ClickCaptionButton(int AIndex) {
   TqxBar* bar = FBar;
   TqxBarManager* manager = GetBarManager();
   if (bar == nullptr) return;
+  // The program may free the bar on hearing that it went out of sight.
+  const detail::object_watch alive(bar);
   bar->SetVisible(false);
-  if (manager != nullptr) manager->NotifyBarClose(bar);
+  if (alive.alive() && manager != nullptr) manager->NotifyBarClose(bar);
 }
 
 void TqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, bool AInClient,

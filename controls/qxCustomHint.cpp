@@ -512,9 +512,10 @@ bool qxBuildHintInfo(THintInfo& AHintInfo, THintWindow*& AWindow, TControl* ACon
   }
   if (!Application || !Application->GetOnShowHint()) return true;
   bool canShow = true;
+  const detail::object_watch control_alive(AControl);
   Application->GetOnShowHint()(AHintInfo.HintStr, canShow, AHintInfo);
-  // A text the handler took away leaves nothing to show.
-  if (!canShow || AHintInfo.HintStr.empty()) return false;
+  // A text the handler took away leaves nothing to show, nor does a control it freed.
+  if (!canShow || AHintInfo.HintStr.empty() || (AControl && !control_alive.alive())) return false;
   if (!AWindow || AWindow->ClassType() != AHintInfo.HintWindowClass)
     kxRecreateHintWindow(AWindow, THintWindowClass(AHintInfo.HintWindowClass), AHintInfo.HintColor);
   if (AControl) AWindow->SetBiDiMode(AControl->GetBiDiMode());

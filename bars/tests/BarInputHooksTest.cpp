@@ -557,6 +557,42 @@ TEST_F(BarHintsTest, WithoutTheBarHintWindowAButtonsHintIsTheApplications) {
   TApplication::HintWindowClass = saved;
 }
 
+// The application's hint handler may free the form whose button it is asked about, with the last
+// manager of the program or with another one still there: the hint ends and shows nothing.
+TEST_F(BarHintsTest, AFormFreedByTheApplicationsHintHandlerTakesItsHintAlong) {
+  for (bool last_manager : {false, true}) {
+    SCOPED_TRACE(last_manager ? "the last manager" : "another manager stays");
+    TqxBarManager* staying = last_manager ? nullptr : NewObject<TqxBarManager>(Form);
+    auto* form = NewObject<TForm>(Application);
+    form->SetBounds(100, 100, 500, 300);
+    form->Show();
+    TqxBarManager* manager = NewObject<TqxBarManager>(form);
+    manager->SetUseBarHintWindow(false);
+    TqxBar* bar = manager->AddToolBar();
+    TqxBarButton* button = manager->AddButton();
+    button->SetCaption(u"Open");
+    button->SetHint(u"Open a stream");
+    bar->GetItemLinks()->Add(button);
+    Pump();
+    Application->SetOnShowHint(TShowHintEvent([&form](String&, bool&, THintInfo&) {
+      if (form == nullptr) return;
+      form->Free();
+      form = nullptr;
+    }));
+    TCustomqxBarControl* control = bar->GetControl();
+    const TRect r = button->GetLink(0)->GetItemRect();
+    const TPoint p = control->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    kx::win::InjectMouseMove(POINT{p.X, p.Y});
+    Pump();
+    Wait(1000);
+    Application->SetOnShowHint(nullptr);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_FALSE(Showing());
+    if (staying != nullptr) staying->Free();
+    EXPECT_EQ(qxBarHintWindow(), nullptr) << "the hint window went with the last manager";
+  }
+}
+
 TEST_F(BarHintsTest, APlainHintIsARoundedInfoWindowInTheManagersFont) {
   TqxBarManager* manager = NewObject<TqxBarManager>(Form);
   manager->GetFont()->SetSize(10);

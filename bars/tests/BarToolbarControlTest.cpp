@@ -618,6 +618,39 @@ TEST_F(BarToolbarControlTest, TheCloseButtonClosesOnlyWhenReleasedOverIt) {
   EXPECT_FALSE(bar->GetVisible());
 }
 
+// A program may free a toolbar the user closes, on hearing that it went out of sight or that it
+// was closed: the close ends there, and nothing more is heard of the bar.
+TEST_F(BarToolbarControlTest, AToolbarFreedAsItClosesEndsTheClose) {
+  for (bool on_visible_change : {true, false}) {
+    SCOPED_TRACE(on_visible_change ? "freed when hidden" : "freed when closed");
+    TqxBar* bar = NewBar({{}}, u"Closing");
+    bar->SetFloatLeft(300);
+    bar->SetFloatTop(300);
+    bar->SetFloatClientWidth(80);
+    bar->SetVisible(true);
+    Pump();
+    std::vector<std::string> heard;
+    auto event = [&](const char* AName, bool AFree) {
+      return TqxBarEvent([&heard, AName, AFree](TqxBarManager*, TqxBar* ABar) {
+        heard.push_back(std::string(AName) + (ABar->GetCaption() == u"Closing" ? "" : " (another bar)"));
+        if (AFree) ABar->Free();
+      });
+    };
+    Manager->SetOnBarVisibleChange(event("hidden", on_visible_change));
+    Manager->SetOnBarClose(event("closed", !on_visible_change));
+    TqxBarControl* control = ControlOf(bar);
+    const TRect close = control->GetCloseButtonRect();
+    kx::win::InjectClick(ScreenPoint(control, close.Left + close.Width() / 2, close.Top + close.Height() / 2));
+    Pump();
+    Manager->SetOnBarVisibleChange(nullptr);
+    Manager->SetOnBarClose(nullptr);
+    EXPECT_EQ(Manager->GetBars()->GetCount(), 0);
+    const std::vector<std::string> expected =
+        on_visible_change ? std::vector<std::string>{"hidden"} : std::vector<std::string>{"hidden", "closed"};
+    EXPECT_EQ(heard, expected);
+  }
+}
+
 // A floating bar's own caption buttons stand from the left of its caption: the mouse makes them
 // hot (showing the hint) and drawn so, a press runs the caption-button loop instead of a drag,
 // and only a release over the pressed button clicks it. A docked bar has none to hit.
