@@ -55,6 +55,8 @@ TqxSkinController::TqxSkinController(TComponent* AOwner) : TkxLookAndFeelControl
   Refresh();
 }
 
+TqxSkinController::~TqxSkinController() { kxNilObjectLinks(this); }
+
 void TqxSkinController::BeforeDestruction() {
   inherited::BeforeDestruction();
   Refresh();

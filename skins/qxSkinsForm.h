@@ -21,6 +21,8 @@ class TqxSkinController : public TkxLookAndFeelController {
   KX_CLASS(TqxSkinController, TkxLookAndFeelController)
   // Listed, then every attached window is refreshed.
   explicit TqxSkinController(TComponent* AOwner);
+  // Lets go of the weak links the engine holds while it asks the controllers.
+  ~TqxSkinController() override;
   // Refreshes while still listed (and already destroying, so that it takes no part), then leaves.
   void BeforeDestruction() override;
   void Loaded() override;
