@@ -142,6 +142,17 @@ protected:
                                     const char16_t* ASkin = kSkin) {
     return NewSkinnedControl(AParent, X, Y, W, H, APosition, ACaptions, ASkin);
   }
+  // The mouse moved to, or pressed at, a point of the control.
+  static void MouseTo(TkxPageControl* AControl, const TPoint& P) {
+    POINT screen{P.X, P.Y};
+    ClientToScreen(AControl->GetHandle(), &screen);
+    kx::win::InjectMouseMove(screen);
+    Pump();
+  }
+  static void MouseButton(bool ADown) {
+    kx::win::InjectMouseButton(VK_LBUTTON, ADown);
+    Pump();
+  }
 };
 
 // --- identity ----------------------------------------------------------------------------------------
@@ -459,8 +470,7 @@ TEST_F(SkinTabPainterTest, TabsDrawTheirStateAndCaptionColour) {
   control->SetActivePageIndex(1);
   form->Show();
   Pump();
-  control->GetViewInfo()->SetHotTrackTabVisibleIndex(2);
-  Pump();
+  MouseTo(control, Tab(control, 2)->GetNormalRect().CenterPoint());
   // A caption is drawn once: an embossed one would be drawn twice, a pixel apart.
   EXPECT_FALSE(Painter(control)->UseDisabledTextShadow());
   auto shot = Shot(control);
@@ -542,26 +552,38 @@ TEST_F(SkinTabPainterTest, NavigatorButtonsDrawTheirImagesInTheirStates) {
     control->GetProperties()->GetCustomButtons()->GetButtons()->Add();
     form->Show();
     Pump();
-    pc_test::ShowNavigatorButtonStates(control);
-    Pump();
     TkxCustomTabControlViewInfo* info = control->GetViewInfo();
-    // Every state shows: one arrow disabled at the row's end, the go button hot, close pressed.
-    EXPECT_NE(info->GetNavigatorButtonInfo(nbTopLeft)->GetState(),
-              info->GetNavigatorButtonInfo(nbBottomRight)->GetState());
     const ButtonCase cases[] = {
         {nbTopLeft, vertical ? 2 : 1},
         {nbBottomRight, vertical ? 1 : 2},
         {nbGoDialog, 3},
         {nbClose, 0},
     };
-    auto shot = Shot(control);
-    for (const ButtonCase& c : cases) {
-      TkxPCNavigatorButtonViewInfo* button = info->GetNavigatorButtonInfo(c.Button);
-      ASSERT_NE(button, nullptr);
-      const TPoint p = button->FBounds.CenterPoint();
-      EXPECT_EQ(At(shot, p.X, p.Y), rgb(button_color(c.Image, state_of(button->GetState()))))
-          << "position " << int(position) << ", button " << int(c.Button);
-    }
+    // Every state shows: one arrow disabled at the row's end, the go button hot under the mouse,
+    // then close held down.
+    std::unique_ptr<kx::gdi::Surface> shot;
+    const auto check = [&](TkxPCNavigatorButton AExpected, TkxPCNavigatorButtonState AState) {
+      EXPECT_EQ(info->GetNavigatorButtonInfo(AExpected)->GetState(), AState) << int(position);
+      EXPECT_NE(info->GetNavigatorButtonInfo(nbTopLeft)->GetState(),
+                info->GetNavigatorButtonInfo(nbBottomRight)->GetState());
+      shot = Shot(control);
+      for (const ButtonCase& c : cases) {
+        TkxPCNavigatorButtonViewInfo* button = info->GetNavigatorButtonInfo(c.Button);
+        ASSERT_NE(button, nullptr);
+        const TPoint p = button->FBounds.CenterPoint();
+        EXPECT_EQ(At(shot, p.X, p.Y), rgb(button_color(c.Image, state_of(button->GetState()))))
+            << "position " << int(position) << ", button " << int(c.Button);
+      }
+    };
+    MouseTo(control, info->GetNavigatorButtonInfo(nbGoDialog)->FBounds.CenterPoint());
+    check(nbGoDialog, nbsHotTrack);
+    MouseTo(control, info->GetNavigatorButtonInfo(nbClose)->FBounds.CenterPoint());
+    MouseButton(true);
+    check(nbClose, nbsPressed);
+    // Let go off the button: nothing closes.
+    MouseTo(control, TPoint(-30, -30));
+    MouseButton(false);
+    ASSERT_EQ(control->GetPageCount(), 6);
     // The application's button is the skin's tab button.
     for (int i = 0; i < info->GetNavigatorButtonCount(); ++i)
       if (auto* button = dynamic_cast<TkxPCHeaderButtonViewInfo*>(info->GetNavigatorButtonInfos(i))) {
