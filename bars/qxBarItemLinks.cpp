@@ -10,6 +10,7 @@
 #include "bars/qxBarItemControl.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
@@ -42,6 +43,11 @@ TqxBarItemLinks::~TqxBarItemLinks() {
 int TqxBarItemLinks::index_in(const std::vector<TqxBarItemLink*>& AList, const TqxBarItemLink* ALink) {
   auto it = std::find(AList.begin(), AList.end(), ALink);
   return it == AList.end() ? -1 : static_cast<int>(it - AList.begin());
+}
+
+TqxBarItemLink* TqxBarItemLinks::item_in(const std::vector<TqxBarItemLink*>& AList, int AIndex) {
+  qxBarCheckListIndex(AIndex, static_cast<int>(AList.size()));
+  return AList[AIndex];
 }
 
 void TqxBarItemLinks::Assign(TPersistent* ASource) {

@@ -75,13 +75,14 @@ class TqxBarItemLinks : public TCollection {
   int GetVisibleItemCount() const { return static_cast<int>(FVisibleItems.size()); }
   // The shown links the bar window has room for.
   int GetRealVisibleItemCount() const;
-  TqxBarItemLink* AvailableItemAt(int AIndex) const { return FAvailableItems[AIndex]; }
-  TqxBarItemLink* CanVisibleItemAt(int AIndex) const { return FCanVisibleItems[AIndex]; }
-  TqxBarItemLink* VisibleItemAt(int AIndex) const { return FVisibleItems[AIndex]; }
+  // The derived lists raise the list index error outside them.
+  TqxBarItemLink* AvailableItemAt(int AIndex) const { return item_in(FAvailableItems, AIndex); }
+  TqxBarItemLink* CanVisibleItemAt(int AIndex) const { return item_in(FCanVisibleItems, AIndex); }
+  TqxBarItemLink* VisibleItemAt(int AIndex) const { return item_in(FVisibleItems, AIndex); }
   int GetRecentItemCount() const { return FRecentItemCount; }
   // A new count shows another set of links at once.
   void SetRecentItemCount(int AValue);
-  TqxBarItemLink* RecentItemAt(int AIndex) const { return FRecentItems[AIndex]; }
+  TqxBarItemLink* RecentItemAt(int AIndex) const { return item_in(FRecentItems, AIndex); }
   int IndexInRecentItems(const TqxBarItemLink* ALink) const { return index_in(FRecentItems, ALink); }
 
   // The first or last selectable shown link; nil when none.
@@ -159,6 +160,7 @@ private:
   int CaptionMatchOf(TqxBarItemLink* ASourceLink) const;
   int MergeIndexOf(TqxBarItem* ASourceItem) const;
   static int index_in(const std::vector<TqxBarItemLink*>& AList, const TqxBarItemLink* ALink);
+  static TqxBarItemLink* item_in(const std::vector<TqxBarItemLink*>& AList, int AIndex);
   void RemoveExtraSeparators();
   void ReadLinkSection(TqxBarItemLink* ALink, TCustomIniFile* AIniFile, const String& ASection,
                        TqxBarStoringKind AKind, bool AOfBar, bool AWithUsage);

@@ -401,6 +401,38 @@ TEST_F(BarItemLinksTest, MoveOutOfRangeChangesNothing) {
   EXPECT_EQ(Shown(), u"CAB");
 }
 
+// A hidden link and a hidden item make each derived list shorter than the stored one.
+TEST_F(BarItemLinksTest, TheDerivedListsRaiseTheListIndexErrorOutsideThem) {
+  for (const char16_t* caption : {u"A", u"B", u"C", u"D"}) Links->Add(NewItem(caption));
+  Links->LinkAt(2)->SetVisible(false);
+  Links->LinkAt(3)->GetItem()->SetVisible(ivNever);
+  Links->SetRecentItemCount(1);
+  ASSERT_EQ(Links->GetAvailableItemCount(), 3);
+  ASSERT_EQ(Links->GetCanVisibleItemCount(), 2);
+  ASSERT_EQ(Links->GetVisibleItemCount(), 1);
+  const struct {
+    const char* What;
+    int Bad;
+    std::function<TqxBarItemLink*()> Read;
+  } cases[] = {
+      {"available", 3, [&] { return Links->AvailableItemAt(3); }},
+      {"can-visible", 2, [&] { return Links->CanVisibleItemAt(2); }},
+      {"shown", 1, [&] { return Links->VisibleItemAt(1); }},
+      {"shown", -1, [&] { return Links->VisibleItemAt(-1); }},
+      {"recent", 4, [&] { return Links->RecentItemAt(4); }},
+      {"recent", -1, [&] { return Links->RecentItemAt(-1); }},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.Read();
+      ADD_FAILURE() << c.What << " " << c.Bad << ": nothing raised";
+    } catch (const EListError& e) {
+      EXPECT_EQ(e.Message(), u"List index out of bounds (" + IntToStr(c.Bad) + u")") << c.What;
+    }
+  }
+  EXPECT_EQ(Links->VisibleItemAt(0)->GetCaption(), u"B") << "the most recent shown link";
+}
+
 TEST_F(BarItemLinksTest, FindsLinksByTheirAcceleratorThroughTheKeyboardLayout) {
   for (const char16_t* caption : {u"&Open", u"E&xit", u"&1st", u"Save && &Close", u"Zoom &-", u"Plain"})
     Links->Add(NewItem(caption));
