@@ -16,13 +16,19 @@
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
 #include "platform/win/clock.h"
+#include "platform/win/input.h"
 #include "platform/win/settings.h"
+#include "platform/win/winuser.h"
 
 class BarsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     kx::win::UseManualClock();
     kx::display::UseHeadlessDisplay(1920, 1080);
+    // The pointer starts where a fresh program finds it, not over a button of the last test.
+    kx::win::InjectMouseMove(POINT{0, 0});
+    for (MSG msg; PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE);) {
+    }
     TqxUnitTable units = qxFoundationUnits();
     units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
     units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
