@@ -579,7 +579,9 @@ int TqxBar::DockedPosition() const { return is_vertical_style(GetDockingStyle())
 bool TqxBar::IsVertical() const { return is_vertical_style(GetDockingStyle()) && FRotateWhenVertical; }
 
 void TqxBar::Move(int X, int Y) {
+  bar_alive_link alive(this);
   SetDockingStyle(dsNone);
+  if (!alive.Alive()) return;
   SetFloatLeft(X);
   SetFloatTop(Y);
 }
@@ -593,7 +595,10 @@ void TqxBar::Move(TqxDockControl* ADockControl, int ARow, int APosition) {
   if (dock == GetRealDockControl() && ARow == GetRow() && APosition == DockedPosition()) return;
   bool one_on_row = FOneOnRow;
   bool visible = FVisible;
+  // The handlers that hear of the bar hiding, or of its new dock, may free it.
+  bar_alive_link alive(this);
   SetVisible(false);
+  if (!alive.Alive()) return;
   if (dock->IsBuiltInDock()) {
     // The style of a form's dock may be the built-in dock's already: the bar leaves it first.
     if (FDockControl != nullptr) {
@@ -601,6 +606,7 @@ void TqxBar::Move(TqxDockControl* ADockControl, int ARow, int APosition) {
       UpdateDockRow();
     }
     SetDockingStyle(dock->GetDockingStyle());
+    if (!alive.Alive()) return;
   } else
     SetDockControlField(dock);
   if (ARow >= dock->GetRowCount()) dock->AddRow();
@@ -611,6 +617,7 @@ void TqxBar::Move(TqxDockControl* ADockControl, int ARow, int APosition) {
   SetRow(ARow);
   FOneOnRow = one_on_row;
   SetVisible(visible);
+  if (!alive.Alive()) return;
   // The bars the move pushed aside keep where they are now as their own places.
   if (TqxDockControl* real = GetRealDockControl()) real->AssignColumnPositions();
 }
@@ -952,8 +959,9 @@ void TqxBar::SetWholeRow(bool AValue) {
   FWholeRow = AValue;
   if (FVisible && GetDockingStyle() != dsNone && !ManagerLoading()) {
     // Docked again, so that the row is laid out for the new width.
+    bar_alive_link alive(this);
     SetVisible(false);
-    SetVisible(true);
+    if (alive.Alive()) SetVisible(true);
   }
 }
 

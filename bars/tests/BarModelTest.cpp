@@ -318,6 +318,39 @@ TEST_F(BarModelTest, ABarFreedAsItHidesForANewDockEndsTheChange) {
   }
 }
 
+// The moves and a new whole-row setting hide the bar and show it again: a handler that frees the
+// bar as it hides ends the change, and the bar's places in the docks go with it.
+TEST_F(BarModelTest, ABarFreedAsItHidesForAMoveEndsTheMove) {
+  Form->SetBounds(0, 0, 600, 400);
+  Form->Show();
+  const struct {
+    const char* What;
+    std::function<void(TqxBar*, TqxBar*)> Change;
+  } cases[] = {
+      {"to a point", [](TqxBar* ABar, TqxBar*) { ABar->Move(40, 50); }},
+      {"into a dock",
+       [&](TqxBar* ABar, TqxBar*) { ABar->Move(Manager->GetBuiltInDockControl(dsLeft), 0, 5); }},
+      {"along its row", [](TqxBar* ABar, TqxBar*) { ABar->Move(dsTop, 0, 120); }},
+      {"after another bar", [](TqxBar* ABar, TqxBar* AOther) { ABar->Move(AOther, true); }},
+      {"whole row", [](TqxBar* ABar, TqxBar*) { ABar->SetWholeRow(true); }},
+  };
+  for (const auto& c : cases) {
+    TqxBar* other = DockedBar(u"Other", 1);
+    TqxBar* bar = DockedBar(u"Tools", 0);
+    Manager->SetOnBarVisibleChange(TqxBarVisibleChangeEvent([&](TqxBarManager*, TqxBar* ABar) {
+      if (ABar == bar && !ABar->GetVisible()) ABar->Free();
+    }));
+    c.Change(bar, other);
+    Manager->SetOnBarVisibleChange(nullptr);
+    ASSERT_EQ(Manager->GetBars()->GetCount(), 1) << c.What;
+    EXPECT_EQ(Manager->GetBars()->BarAt(0), other) << c.What;
+    EXPECT_EQ(TopDock()->GetRowCount(), 1) << c.What << ": the freed bar's row went";
+    EXPECT_EQ(Manager->GetBuiltInDockControl(dsLeft)->GetRowCount(), 0) << c.What;
+    other->Free();
+    while (TopDock()->GetRowCount() > 0) TopDock()->DeleteRow(TopDock()->RowAt(0));
+  }
+}
+
 // While an inherited form loads, a bar answers the place and visibility it was read with.
 TEST_F(BarModelTest, WhileAnInheritedFormLoadsABarAnswersWhatItWasReadWith) {
   auto* own = NewObject<TqxBarDockControl>(Form);
