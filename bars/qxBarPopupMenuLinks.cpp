@@ -4,6 +4,7 @@
 #include "bars/qxBarPopupMenu.h"
 #include "controls/kxControls.h"
 #include "controls/kxControlsWindowProc.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxCoreClasses.h"
 
 KX_CLASS_INFO(TqxBarPopupMenuLink) {
@@ -16,7 +17,10 @@ KX_CLASS_INFO(TqxBarPopupMenuLink) {
 
 KX_CLASS_INFO(TqxBarPopupMenuLinks) {}
 
-TqxBarPopupMenuLink::~TqxBarPopupMenuLink() { SetControl(nullptr); }
+TqxBarPopupMenuLink::~TqxBarPopupMenuLink() {
+  kxNilObjectLinks(this);
+  SetControl(nullptr);
+}
 
 TqxBarManager* TqxBarPopupMenuLink::GetBarManager() const {
   auto* links = static_cast<TqxBarPopupMenuLinks*>(GetCollection());
@@ -84,7 +88,11 @@ void TqxBarPopupMenuLink::WndProc(TMessage& AMessage) {
 }
 
 void TqxBarPopupMenuLink::HandleContextPopup(TObject* ASender, TPoint AMousePos, bool& AHandled) {
-  if (FPrevOnContextPopup) FPrevOnContextPopup(ASender, AMousePos, AHandled);
+  if (FPrevOnContextPopup) {
+    detail::object_watch self(this);
+    FPrevOnContextPopup(ASender, AMousePos, AHandled);
+    if (!self.alive()) return;
+  }
   TControl* child = nullptr;
   if (auto* windowed = dynamic_cast<TWinControl*>(FControl))
     child = windowed->ControlAtPos(AMousePos, true, true);
@@ -96,7 +104,12 @@ bool TqxBarPopupMenuLink::ShowPopupAt(const TPoint& APoint) {
   int Y = APoint.Y;
   const bool clickedByMouse = !(X == -1 && Y == -1);
   bool allowPopup = FPopupMenu != nullptr;
-  if (FOnAction) FOnAction(this, X, Y, clickedByMouse, allowPopup);
+  if (FOnAction) {
+    // The handler may free the link or its control: the menu then has nowhere to open.
+    detail::object_watch self(this);
+    FOnAction(this, X, Y, clickedByMouse, allowPopup);
+    if (!self.alive() || FControl == nullptr) return false;
+  }
   if (allowPopup && FPopupMenu != nullptr) {
     TPoint screen = FControl->ClientToScreen(TPoint(X, Y));
     FPopupMenu->Popup(screen.X, screen.Y);
@@ -112,7 +125,11 @@ bool TqxBarPopupMenuLink::DispatchShortCut(TShortCut AShortCut) {
   bool allowPopup = FPopupMenu != nullptr;
   int X = -1;
   int Y = -1;
-  if (FOnAction) FOnAction(this, X, Y, false, allowPopup);
+  if (FOnAction) {
+    detail::object_watch self(this);
+    FOnAction(this, X, Y, false, allowPopup);
+    if (!self.alive()) return false;
+  }
   return allowPopup && FPopupMenu != nullptr && FPopupMenu->GetItemLinks()->DispatchShortCut(AShortCut);
 }
 

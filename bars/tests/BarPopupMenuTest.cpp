@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "BarTestClasses.h"
@@ -506,6 +507,69 @@ TEST_F(BarPopupMenuLoopTest, AnEntryMayFreeTheLinkedControlOrTheLink) {
       Pump();
       EXPECT_EQ(ownRequests, 2);
       EXPECT_EQ(menu->GetSubMenuControl(), nullptr);
+      panel->Free();
+    }
+    menu->Free();
+  }
+}
+
+// The link's OnAction, or the control's own context handler, may free the control or the link:
+// the menu has nowhere to open then, and a control that is left keeps its own handler.
+TEST_F(BarPopupMenuLoopTest, AContextHandlerMayFreeTheLinkedControlOrTheLink) {
+  const struct {
+    const char* What;
+    bool ByAction;
+    bool FreeControl;
+  } cases[] = {
+      {"OnAction frees the control", true, true},
+      {"OnAction frees the link", true, false},
+      {"the control's handler frees the link", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto* panel = NewObject<TPanel>(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(10, 10, 200, 150);
+    auto* menu = NewObject<TqxBarPopupMenu>(Form);
+    NewEntry(menu, u"Entry");
+    int popups = 0;
+    menu->SetOnPopup([&](TObject*) { ++popups; });
+    TqxBarPopupMenuLink* link = Manager->GetPopupMenuLinks()->Add();
+    link->SetControl(panel);
+    link->SetPopupMenu(menu);
+    int own_requests = 0;
+    bool armed = true;
+    auto free_it = [&] {
+      if (!std::exchange(armed, false)) return;
+      if (c.FreeControl)
+        panel->Free();
+      else
+        link->Free();
+    };
+    panel->SetOnContextPopup([&](TObject*, TPoint, bool&) {
+      ++own_requests;
+      if (!c.ByAction) free_it();
+    });
+    if (c.ByAction) link->SetOnAction([&](TqxBarPopupMenuLink*, int&, int&, bool, bool&) { free_it(); });
+    Pump();
+    const TPoint at = panel->ClientToScreen(TPoint(50, 40));
+    PostClick(POINT{at.X, at.Y}, VK_RBUTTON);
+    // Closes a menu that opened all the same.
+    PostKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(menu->GetSubMenuControl(), nullptr);
+    EXPECT_EQ(own_requests, 1);
+    if (c.FreeControl) {
+      ASSERT_EQ(Manager->GetPopupMenuLinks()->GetCount(), 1);
+      EXPECT_EQ(link->GetControl(), nullptr);
+      link->Free();
+    } else {
+      EXPECT_EQ(Manager->GetPopupMenuLinks()->GetCount(), 0);
+      PostClick(POINT{at.X, at.Y}, VK_RBUTTON);
+      Pump();
+      EXPECT_EQ(own_requests, 2) << "the panel's own handler is back";
+      EXPECT_EQ(popups, 0);
       panel->Free();
     }
     menu->Free();
