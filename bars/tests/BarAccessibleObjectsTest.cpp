@@ -246,10 +246,10 @@ TEST_F(BarAccessibleObjectsTest, AnEditHoldingTheFocusKeepsTheArrows) {
   Manager->GetBuiltInDockControl(dsTop)->SetHeight(60);
   TqxBar* bar = Manager->GetBars()->Add();
   bar->SetShowMark(false);
-  Add<TPressItem>(bar->GetItemLinks(), u"A");
+  Add<TqxBarButton>(bar->GetItemLinks(), u"A");
   auto* edit = Add<TqxBarEdit>(bar->GetItemLinks(), u"Find");
   edit->SetText(u"first");
-  Add<TPressItem>(bar->GetItemLinks(), u"B");
+  Add<TqxBarButton>(bar->GetItemLinks(), u"B");
   bar->SetDockingStyle(dsTop);
   bar->SetVisible(true);
   Pump();
@@ -291,6 +291,9 @@ TEST_F(BarAccessibleObjectsTest, AnEditHoldingTheFocusKeepsTheArrows) {
   EXPECT_FALSE(control->GetFocused());
   ASSERT_TRUE(toolbar->IsFocused());
   EXPECT_TRUE(Navigation->NeedsKey(VK_LEFT, {}));
+  press(VK_RIGHT);
+  ASSERT_NE(toolbar->GetSelectedControl(), nullptr);
+  EXPECT_EQ(toolbar->GetSelectedControl()->GetItemLink()->GetItem()->GetCaption(), u"B");
 }
 
 TEST_F(BarAccessibleObjectsTest, AToolbarsChildrenEndWithItsCaptionButtonsInReverse) {
