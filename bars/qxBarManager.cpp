@@ -25,6 +25,7 @@
 #include "bars/qxBarRoutines.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBarXPPainter.h"
@@ -788,9 +789,10 @@ void TqxBarManager::SetSelectedItem(TqxBarItemControl* AValue) {
     TCustomqxBarControl* oldBar = old->GetParent();
     if (oldBar != nullptr && (AValue == nullptr || AValue->GetParent() != oldBar)) {
       AssignSelectedItem(nullptr);
-      // A selection in a customized menu goes with the menu.
-      if (oldBar->Kind() == bkSubMenu) {
-        oldBar->HideAll(bcrUnknown);
+      // A selection in a customized menu goes with that menu alone: the new selection may lie on
+      // the bar or menu it dropped from.
+      if (auto* menu = dynamic_cast<TqxBarSubMenuControl*>(oldBar)) {
+        menu->Hide();
       } else {
         oldBar->SetSelectedLink(nullptr);
         oldBar->InvalidateAll();

@@ -24,6 +24,7 @@
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -896,6 +897,65 @@ TEST_F(BarDragAndDropTest, AMenuThatStopsScrollingDuringADragHandsTheMouseMoveTo
   UnhookWindowsHookEx(hook);
   scrolling_menu = nullptr;
   if (TCustomqxBarControl* open = sub->GetItemLinks()->GetBarControl()) open->HideAll(bcrCancel);
+  Pump();
+}
+
+// A link dragged out of a menu over another sub-item of the toolbar: the menu it came from closes
+// under the drag, which goes on and drops the link into the menu that opened.
+TEST_F(BarDragAndDropTest, ALinkDraggedOutOfAMenuThatClosesUnderTheDragIsDropped) {
+  SetDesigning(true);
+  TqxBar* bar = NewBar("A", 300, 300);
+  auto add_sub = [&](const char16_t* ACaption, std::initializer_list<const char16_t*> AEntries) {
+    auto* sub = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+    sub->SetCaption(ACaption);
+    for (const char16_t* caption : AEntries) {
+      TqxBarItem* item = Manager->AddItem(TDragTestItem::StaticClass());
+      item->SetCaption(caption);
+      sub->GetItemLinks()->Add(item);
+    }
+    bar->GetItemLinks()->Add(sub);
+    return sub;
+  };
+  TqxBarSubItem* first = add_sub(u"S", {u"X", u"Y"});
+  TqxBarSubItem* second = add_sub(u"T", {u"Z"});
+  bar->SetFloatClientWidth(300);
+  Pump();
+  bar->GetControl()->CalcViewInfo();
+  kx::win::InjectClick(At(Link(bar, 1), 10));
+  Pump();
+  TCustomqxBarControl* menu = first->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  TqxBarItemLink* x = first->GetItemLinks()->LinkAt(0);
+  kx::win::InjectMouseMove(At(x, 20));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  ASSERT_TRUE(menu->IsItemDragArmed());
+  TkxObjectLink* menuAlive = kxNewObjectLink(menu);
+  link_drag_capture = Manager->PopupOwnerWindow();
+  link_drag_steps = {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 10)); },
+                     [&] {
+                       EXPECT_EQ(first->GetItemLinks()->GetBarControl(), nullptr) << "the first menu closed";
+                       ASSERT_NE(second->GetItemLinks()->GetBarControl(), nullptr) << "the second one opened";
+                       EXPECT_EQ(Info()->GetDraggingItemLink(), x);
+                       kx::win::InjectMouseMove(At(second->GetItemLinks()->LinkAt(0), 10, 2));
+                     },
+                     [&] { kx::win::InjectMouseButton(VK_LBUTTON, false); }};
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
+  kx::win::InjectMouseMove(At(x, 32));
+  Pump();
+  UnhookWindowsHookEx(hook);
+  link_drag_capture = nullptr;
+  EXPECT_TRUE(link_drag_steps.empty()) << "the drag ended early";
+  link_drag_steps.clear();
+  EXPECT_EQ(Spec(first->GetItemLinks()), "Y");
+  EXPECT_EQ(Spec(second->GetItemLinks()), "X Z");
+  EXPECT_EQ(Info()->GetDraggingState(), dsNoDrag);
+  if (menuAlive->Ref != nullptr) {
+    auto* gone = static_cast<TCustomqxBarControl*>(menuAlive->Ref);
+    EXPECT_FALSE(gone->HandleAllocated() && IsWindowVisible(gone->GetHandle()));
+  }
+  kxFreeObjectLink(menuAlive);
+  if (TCustomqxBarControl* open = second->GetItemLinks()->GetBarControl()) open->HideAll(bcrCancel);
   Pump();
 }
 
