@@ -294,8 +294,6 @@ void TqxSkinFormScrollBarsController::StartTracking(const TPoint& P) {
 void TqxSkinFormScrollBarsController::DoScroll() {
   if (!FPressedPart) return;
   TqxSkinFormScrollBar kind = FPressedPart->GetOwner()->GetKind();
-  HWND wnd = GetWindow();
-  const int position = GetScrollPos(wnd, kBar[kind]);
   bool alive = true;
   FController->LockRedraw();
   switch (FPressedPart->GetKind()) {
@@ -318,8 +316,7 @@ void TqxSkinFormScrollBarsController::DoScroll() {
   }
   if (!alive) return;
   FController->UnlockRedraw();
-  // An arrow held at the end of the range scrolls nothing: the window is not repainted for it.
-  if (GetScrollPos(wnd, kBar[kind]) != position) FController->RedrawFrame(true);
+  FController->RedrawFrame(true);
 }
 
 void TqxSkinFormScrollBarsController::ScrollTimerHandler(TObject*) {

@@ -253,24 +253,19 @@ TEST_F(SkinFormScrollBarsTest, AnArrowScrollsAtOnceAfter400MsThenEvery60MsPausin
   EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 5);
 }
 
-// Each step that moves the content repaints the window; an arrow held at the end repaints nothing.
-TEST_F(SkinFormScrollBarsTest, AnArrowHeldAtTheEndRepaintsNothingWhileASteppingOneRepaintsEachStep) {
+// The window does not redraw while its handler runs, so what the handler invalidates is lost: each
+// step repaints it whole, also one that leaves the position where it was (a handler may use the
+// arrows as up and down keys and put the bar back).
+TEST_F(SkinFormScrollBarsTest, EachStepRepaintsTheWindowAlsoWhereThePositionStays) {
   SetScrollPos(Wnd, SB_VERT, 90, FALSE);
   MakeBars();
   g_paints = 0;
   Press(PartPoint(sbpLineDown));
   Wait(400);
-  for (int i = 0; i < 5; ++i) Wait(60);
-  EXPECT_EQ(Count(SB_LINEDOWN), 7);
+  for (int i = 0; i < 3; ++i) Wait(60);
+  EXPECT_EQ(Count(SB_LINEDOWN), 5);
   EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 90);
-  EXPECT_EQ(g_paints, 0);
-  EXPECT_EQ(Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpLineDown)->GetState(), kxbsPressed);
-  Release();
-  g_paints = 0;
-  Press(PartPoint(sbpLineUp));
-  Wait(400);
-  EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 88);
-  EXPECT_EQ(g_paints, 2);
+  EXPECT_EQ(g_paints, 5);
   Release();
 }
 
