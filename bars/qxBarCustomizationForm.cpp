@@ -18,6 +18,7 @@
 #include "bars/qxBarOffice11Painter.h"
 #include "bars/qxBarOptions.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarRunTimeSelectionController.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubItem.h"
@@ -462,7 +463,7 @@ void TqxBarCustomCustomizationForm::WndProc(TMessage& AMessage) {
     // The requests queued meanwhile are taken now; each list named is rebuilt once.
     std::vector<TCustomListBox*> lists{reinterpret_cast<TCustomListBox*>(AMessage.WParam)};
     MSG msg;
-    while (PeekMessageW(&msg, GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_REMOVE))
+    while (qxBarPeekMessage(msg, GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH))
       if (auto* list = reinterpret_cast<TCustomListBox*>(msg.wParam); std::find(lists.begin(), lists.end(), list) == lists.end())
         lists.push_back(list);
     for (TCustomListBox* list : lists) RefreshList(list, nullptr, ccnAdded);

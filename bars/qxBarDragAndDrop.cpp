@@ -13,6 +13,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarSubMenuEditor.h"
@@ -272,7 +273,7 @@ void TqxBarDragInfo::BeginDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink) {
   FCaptureWnd = FBarManager->PopupOwnerWindow();
   if (FCaptureWnd != nullptr) SetCapture(FCaptureWnd);
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  while (qxBarPeekMessage(msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST)) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

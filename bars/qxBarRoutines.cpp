@@ -233,18 +233,19 @@ void qxBarPlayMenuSound(int ASound) {
   }
 }
 
+bool qxBarPeekMessage(MSG& AMsg, HWND AWnd, UINT AFilterMin, UINT AFilterMax) {
+  if (!PeekMessageW(&AMsg, AWnd, AFilterMin, AFilterMax, PM_REMOVE)) return false;
+  if (AMsg.message != WM_QUIT) return true;
+  PostQuitMessage(static_cast<int>(AMsg.wParam));
+  return false;
+}
+
 void qxBarDispatchMouseMessages() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, 0x020E, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    DispatchMessageW(&msg);
-  }
+  while (qxBarPeekMessage(msg, nullptr, WM_MOUSEFIRST, 0x020E)) DispatchMessageW(&msg);
 }
 
 void qxBarFlushPaintMessages() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+  while (qxBarPeekMessage(msg, nullptr, WM_PAINT, WM_PAINT)) DispatchMessageW(&msg);
 }

@@ -75,9 +75,11 @@ constexpr int qxBarMenuSoundStop = 2;
 extern bool qxBarMenuSoundsEnabled;
 void qxBarPlayMenuSound(int ASound);
 
-// Dispatches the pending mouse messages (0x0200 to 0x020E) while there are any. A WM_QUIT met on
-// the way ends the loop and is posted again with its exit code, so the program still ends as it
-// was asked to.
+// Removes the next pending message of the range (of AWnd, or of any window when nil). A pending
+// WM_QUIT comes whatever the range: it is posted again with its exit code and False returned, so
+// that the loop asking stops and the program still ends as it was asked to.
+bool qxBarPeekMessage(MSG& AMsg, HWND AWnd, UINT AFilterMin, UINT AFilterMax);
+// Dispatches the pending mouse messages (0x0200 to 0x020E) while there are any.
 void qxBarDispatchMouseMessages();
 // Removes and dispatches every pending WM_PAINT.
 void qxBarFlushPaintMessages();

@@ -8,6 +8,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarStrs.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarWindowRoutines.h"
@@ -176,7 +177,7 @@ void qxBarShowSubMenuEditor(TqxBarItemLinks* AItemLinks) {
   editor->SetClientHeight(0);
   editor->SetItemLinks(AItemLinks);
   MSG msg{};
-  while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) DispatchMessageW(&msg);
+  while (qxBarPeekMessage(msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST)) DispatchMessageW(&msg);
   editor->Show();
   // Showing activates the editor only when it was not the active window already: the menu of
   // new links must come up either way.

@@ -4,6 +4,7 @@
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarRoutines.h"
 #include "bars/qxBarToolbarControl.h"
 #include "foundation/kxClassesBases.h"
 #include "platform/framework/Forms.h"
@@ -254,7 +255,7 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
       FMovingStaticOffset = TPoint(start.X - window.left, start.Y - window.top);
     }
     MSG msg{};
-    for (int i = 0; i < 64 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) DispatchMessageW(&msg);
+    for (int i = 0; i < 64 && qxBarPeekMessage(msg, nullptr, WM_PAINT, WM_PAINT); ++i) DispatchMessageW(&msg);
     bars_set_keys_taken(true);
     capture = FBarManager->PopupOwnerWindow();
     SetCapture(capture);

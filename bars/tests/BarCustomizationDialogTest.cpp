@@ -18,6 +18,7 @@
 #include "bars/qxBarControl.h"
 #include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarCustomizationPainters.h"
+#include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarGroup.h"
@@ -25,7 +26,6 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarNameDialog.h"
-#include "bars/qxBarDesignController.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/IniFiles.h"
@@ -340,6 +340,26 @@ TEST_F(BarCustomizationDialogTest, AllCommandsCountsLinksAfterTheDeferredRefresh
   Print->SetCategory(-1);
   dialog->CBShowCommandsWithShortCut->SetChecked(false);
   EXPECT_EQ(Rows(list), (std::vector<String>{u"Open", u"Save", u"Cut"}));
+  Manager->Customizing(false);
+}
+
+// The program asked to end while a list waited for its refresh: the refresh takes only its own
+// requests, and the quit, with its exit code, is left for the program's loop.
+TEST_F(BarCustomizationDialogTest, AQuitMetByTheDeferredRefreshIsLeftForTheProgram) {
+  Design();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  Edit->GetItemLinks()->Add(Print);
+  PostQuitMessage(7);
+  MSG msg{};
+  ASSERT_TRUE(
+      PeekMessageW(&msg, dialog->GetHandle(), WM_LISTDEFERREDREFRESH, WM_LISTDEFERREDREFRESH, PM_REMOVE));
+  DispatchMessageW(&msg);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+  const int row = dialog->LAllCommands->GetItems()->IndexOfObject(Print);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Print->GetLinkCount(), 1);
   Manager->Customizing(false);
 }
 
