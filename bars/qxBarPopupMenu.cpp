@@ -268,6 +268,8 @@ void TqxBarCustomPopupMenu::Popup(int X, int Y) {
     } catch (...) {
       if (self->Ref != nullptr)
         if (TCustomqxBarControl* shown = FItemLinks->GetBarControl()) shown->HideAll(bcrCancel);
+      // A window that failed before it had a handle closes without telling its close-up.
+      if (self->Ref != nullptr && FPopupMenuVisible) MenuClosed(this, bcrCancel);
       throw;
     }
     if (self->Ref != nullptr && FUseOwnMessageLoop) RunMessageLoop(self);

@@ -2,13 +2,13 @@
 #include <utility>
 #include <vector>
 
-#include "BarTestClasses.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBars.h"
 #include "controls/kxControlsBase.h"
 #include "platform/framework/ActnList.h"
@@ -18,117 +18,100 @@
 
 namespace {
 
-constexpr UINT kCloseMenu = WM_APP + 1;
 constexpr UINT kMarker = WM_APP + 2;
 
-// A menu window that tells the menu it is up as soon as it shows; it closes when the driver
-// window gets kCloseMenu.
-class TTestMenuWindow : public TTestBarControl, public IqxBarPopupWindow {
-  KX_CLASS(TTestMenuWindow, TTestBarControl)
-  using TTestBarControl::TTestBarControl;
-  void SetPopupParams(const TqxBarPopupWindowParams& AParams) override { Params = AParams; }
-  void Show() override {
-    if (FailShow) throw EqxException(u"no room");
-    Params.OnPopup(this);
-  }
-  TqxBarPopupWindowParams Params;
-  static inline bool FailShow = false;
-};
-KX_CLASS_INFO(TTestMenuWindow) {}
+void post_menu_key(UINT AKey) {
+  kx::win::InjectKey(AKey, true);
+  kx::win::InjectKey(AKey, false);
+}
 
-class TTestPopupMenu : public TqxBarPopupMenu {
-  KX_CLASS(TTestPopupMenu, TqxBarPopupMenu)
-  explicit TTestPopupMenu(TComponent* AOwner) : TqxBarPopupMenu(AOwner) {}
-  TCustomqxBarControlClass GetSubMenuControlClass() override { return TTestMenuWindow::StaticClass(); }
-  TTestMenuWindow* Window() const { return static_cast<TTestMenuWindow*>(GetSubMenuControl()); }
-};
-KX_CLASS_INFO(TTestPopupMenu) {}
-
-// Records where it was asked to pop up instead of showing a window.
-class TRecordingPopupMenu : public TqxBarPopupMenu {
-  KX_CLASS(TRecordingPopupMenu, TqxBarPopupMenu)
-  explicit TRecordingPopupMenu(TComponent* AOwner) : TqxBarPopupMenu(AOwner) {}
-  void Popup(int X, int Y) override { Shown.push_back({X, Y}); }
-  std::vector<TPoint> Shown;
-};
-KX_CLASS_INFO(TRecordingPopupMenu) {}
-
+// The real menu with one entry; a driver window notes the messages it gets.
 class BarPopupMenuTest : public BarsTest {
 protected:
   void SetUp() override {
     BarsTest::SetUp();
     Form->SetBounds(100, 100, 400, 300);
     Manager = NewObject<TqxBarManager>(Form);
-    Menu = NewObject<TTestPopupMenu>(Form);
+    Manager->SetMenuAnimations(maNone);
+    Menu = NewMenu(u"Entry");
     Driver = AllocateHWnd(TWndMethod(this, &BarPopupMenuTest::DriverProc));
+    Form->Show();
+    Pump();
   }
   void TearDown() override {
     DeallocateHWnd(Driver);
     BarsTest::TearDown();
   }
+  TqxBarPopupMenu* NewMenu(const char16_t* AEntry) {
+    auto* menu = NewObject<TqxBarPopupMenu>(Form);
+    auto* entry = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    entry->SetCaption(AEntry);
+    menu->GetItemLinks()->Add(entry);
+    return menu;
+  }
   void DriverProc(TMessage& AMessage) {
-    Received.push_back(AMessage.Msg);
-    if (AMessage.Msg == kCloseMenu)
-      if (TTestMenuWindow* window = Menu->Window()) {
-        window->Params.OnCloseUp(window, bcrEscape);
-        window->Free();
-      }
+    if (AMessage.Msg == WM_COMMAND || AMessage.Msg == kMarker) Received.push_back(AMessage.Msg);
+    AMessage.Result = DefWindowProcW(Driver, AMessage.Msg, AMessage.WParam, AMessage.LParam);
   }
   TqxBarManager* Manager = nullptr;
-  TTestPopupMenu* Menu = nullptr;
+  TqxBarPopupMenu* Menu = nullptr;
   HWND Driver = nullptr;
   std::vector<UINT> Received;
 };
 
+// The loop drops commands while the menu is open and ends when it closes: what comes after the
+// close is left for the caller's loop.
 TEST_F(BarPopupMenuTest, TheOwnLoopRunsUntilTheMenuClosesAndHandsTheNextMessageBack) {
   std::vector<String> log;
   Menu->SetOnPopup([&](TObject*) { log.push_back(u"popup"); });
-  Menu->SetOnCloseUp([&](TObject*) { log.push_back(u"closeup"); });
+  Menu->SetOnCloseUp([&](TObject*) {
+    log.push_back(u"closeup");
+    PostMessageW(Driver, kMarker, 0, 0);
+  });
   Menu->SetOnCloseUpEx([&](TObject*, TqxBarCloseUpReason AReason) {
     log.push_back(AReason == bcrEscape ? u"closeup escape" : u"closeup other");
   });
   PostMessageW(Driver, WM_COMMAND, 1, 0);
-  PostMessageW(Driver, kCloseMenu, 0, 0);
-  PostMessageW(Driver, kMarker, 0, 0);
+  post_menu_key(VK_ESCAPE);
   Menu->Popup(30, 40);
   EXPECT_EQ(log, (std::vector<String>{u"popup", u"closeup", u"closeup escape"}));
-  // The command was dropped while the menu was open; the message after the close is still to come.
-  EXPECT_EQ(Received, std::vector<UINT>{kCloseMenu});
+  EXPECT_TRUE(Received.empty()) << "the command was dropped; the message after the close is still to come";
   EXPECT_FALSE(Menu->GetPopupMenuVisible());
   EXPECT_EQ(Menu->GetSubMenuControl(), nullptr);
   Pump();
-  EXPECT_EQ(Received, (std::vector<UINT>{kCloseMenu, kMarker}));
+  EXPECT_EQ(Received, std::vector<UINT>{kMarker});
 }
 
 TEST_F(BarPopupMenuTest, AQuitInTheLoopIsPostedAgainWithItsExitCode) {
   PostQuitMessage(7);
   Menu->Popup(30, 40);
-  ASSERT_NE(Menu->Window(), nullptr) << "the menu stays open";
+  ASSERT_TRUE(Menu->GetPopupMenuVisible()) << "the menu stays open";
   MSG msg{};
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 7u);
-  Menu->Window()->Free();
+  post_menu_key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(Menu->GetPopupMenuVisible());
 }
 
+// Without its loop the menu returns open, its window took the opener's values, and the menu's
+// own values are back to their defaults for the next Popup.
 TEST_F(BarPopupMenuTest, PopupExWithoutItsLoopReturnsOpenAndPutsTheDefaultsBack) {
   auto* owner = NewObject<TPanel>(Form);
   owner->SetParent(Form);
-  const TRect bounds(1, 2, 3, 4);
-  Menu->SetMinWidth(50);
-  Menu->PopupEx(30, 40, 11, 12, false, &bounds, false, owner);
-  TTestMenuWindow* window = Menu->Window();
+  owner->SetBounds(10, 10, 80, 20);
+  const TRect bounds(owner->ClientToScreen(TPoint(0, 0)), owner->ClientToScreen(TPoint(80, 20)));
+  Menu->SetMinWidth(250);
+  Menu->PopupEx(bounds.Left, bounds.Bottom, 80, 20, false, &bounds, false, owner);
+  auto* window = dynamic_cast<TqxBarSubMenuControl*>(Menu->GetSubMenuControl());
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(Menu->GetPopupMenuVisible());
-  EXPECT_EQ(window->GetLeft(), 30);
-  EXPECT_EQ(window->GetTop(), 40);
-  EXPECT_EQ(window->Params.OwnerBounds, std::optional<TRect>(bounds));
-  EXPECT_EQ(window->Params.OwnerControl, owner);
-  EXPECT_EQ(window->Params.OwnerWidth, 11);
-  EXPECT_EQ(window->Params.OwnerHeight, 12);
-  EXPECT_EQ(window->Params.MinWidth, 50);
-  EXPECT_FALSE(window->Params.ShowAnimation);
-  EXPECT_EQ(window->Params.ParentWnd, Form->GetHandle());
+  EXPECT_TRUE(IsWindowVisible(window->GetHandle()));
+  EXPECT_EQ(window->GetBoundsRect().TopLeft(), TPoint(bounds.Left, bounds.Bottom));
+  EXPECT_GE(window->GetWidth(), 250);
+  EXPECT_EQ(window->GetOwnerBounds(), bounds);
+  EXPECT_EQ(window->GetOwnerControl(), owner);
+  EXPECT_FALSE(window->GetShowAnimation());
   EXPECT_TRUE(Menu->GetUseOwnMessageLoop());
   EXPECT_EQ(Menu->GetOwnerControl(), nullptr);
   EXPECT_EQ(Menu->GetOwnerWidth(), 0);
@@ -138,34 +121,48 @@ TEST_F(BarPopupMenuTest, PopupExWithoutItsLoopReturnsOpenAndPutsTheDefaultsBack)
 
   // While it is open, another Popup makes no second window.
   Menu->Popup(50, 60);
-  EXPECT_EQ(Menu->Window(), window);
-  EXPECT_EQ(window->GetLeft(), 30);
-  PostMessageW(Driver, kCloseMenu, 0, 0);
+  EXPECT_EQ(Menu->GetSubMenuControl(), window);
+  EXPECT_EQ(window->GetBoundsRect().TopLeft(), TPoint(bounds.Left, bounds.Bottom));
+  post_menu_key(VK_ESCAPE);
   Pump();
-  EXPECT_EQ(Menu->Window(), nullptr);
+  EXPECT_EQ(Menu->GetSubMenuControl(), nullptr);
 }
 
+// A user's OnPopup that fails: the menu closes and Popup passes the error on, with no loop left.
 TEST_F(BarPopupMenuTest, AMenuThatFailsToShowClosesAndPassesTheErrorOn) {
-  TTestMenuWindow::FailShow = true;
+  std::vector<String> log;
+  Menu->SetOnPopup([](TObject*) { throw EqxException(u"no room"); });
+  Menu->SetOnCloseUpEx([&](TObject*, TqxBarCloseUpReason AReason) {
+    log.push_back(AReason == bcrCancel ? u"closeup cancel" : u"closeup other");
+  });
   EXPECT_THROW(Menu->Popup(1, 2), EqxException);
-  TTestMenuWindow::FailShow = false;
-  ASSERT_NE(Menu->Window(), nullptr);
-  EXPECT_EQ(Menu->Window()->HideAllReasons, std::vector<int>{bcrCancel});
+  EXPECT_EQ(log, std::vector<String>{u"closeup cancel"});
   EXPECT_FALSE(Menu->GetPopupMenuVisible());
-  Menu->Window()->Free();
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  Pump();
+  EXPECT_EQ(Menu->GetSubMenuControl(), nullptr);
+  // The next Popup opens the menu again.
+  Menu->SetOnPopup(TNotifyEvent());
+  post_menu_key(VK_ESCAPE);
+  Menu->Popup(1, 2);
+  EXPECT_EQ(log, (std::vector<String>{u"closeup cancel", u"closeup other"}));
 }
 
+// An open menu closes when another opens, unless that one has an owner control.
 TEST_F(BarPopupMenuTest, AnOpenBarMenuClosesUnlessTheMenuHasAnOwnerControl) {
-  auto* active = NewObject<TTestMenuWindow>(Manager);
-  qxBarSetActiveBarControl(active);
-  Menu->PopupEx(1, 2, 0, 0, true, nullptr, false, Form);
-  EXPECT_TRUE(active->HideAllReasons.empty());
-  Menu->Window()->Free();
-  qxBarSetActiveBarControl(active);
-  Menu->PopupEx(1, 2, 0, 0, true, nullptr, false);
-  EXPECT_EQ(active->HideAllReasons, std::vector<int>{bcrCancel});
-  Menu->Window()->Free();
-  active->Free();
+  TqxBarPopupMenu* other = NewMenu(u"Other");
+  for (bool withOwner : {true, false}) {
+    SCOPED_TRACE(withOwner ? "with an owner control" : "without");
+    other->PopupEx(300, 200, 0, 0, true, nullptr, false);
+    ASSERT_TRUE(other->GetPopupMenuVisible());
+    ASSERT_EQ(qxBarGetActiveBarControl(), other->GetSubMenuControl());
+    Menu->PopupEx(30, 40, 0, 0, true, nullptr, false, withOwner ? Form : nullptr);
+    EXPECT_TRUE(Menu->GetPopupMenuVisible());
+    EXPECT_EQ(other->GetPopupMenuVisible(), withOwner);
+    for (TqxBarPopupMenu* menu : {Menu, other})
+      if (TCustomqxBarControl* window = menu->GetSubMenuControl()) window->HideAll(bcrCancel);
+    Pump();
+  }
 }
 
 TEST_F(BarPopupMenuTest, PropertiesKeepTheirRules) {
@@ -196,6 +193,7 @@ TEST_F(BarPopupMenuTest, AMenuMovedToAnotherManagerKeepsItsLinks) {
   auto* other = NewObject<TqxBarManager>(panel);
   auto* open = NewObject<TqxBarButton>(Form);
   auto* close = NewObject<TqxBarButton>(Form);
+  Menu->GetItemLinks()->Clear();
   Menu->GetItemLinks()->Add(open);
   Menu->GetItemLinks()->Add(close)->SetBeginGroup(true);
   Menu->SetUseRecentItems(true);
@@ -239,7 +237,7 @@ TEST_F(BarPopupMenuTest, ItemsThatLeadBackToTheMenuAreRefused) {
     EXPECT_EQ(e.Message(), u"You cannot create recursive menus");
   }
   EXPECT_EQ(button->GetDropDownMenu(), nullptr);
-  auto* other = NewObject<TTestPopupMenu>(Form);
+  TqxBarPopupMenu* other = NewMenu(u"Other");
   button->SetDropDownMenu(other);
   EXPECT_EQ(button->GetDropDownMenu(), other);
   other->Free();
@@ -258,13 +256,18 @@ protected:
     Child = NewObject<TPanel>(Form);
     Child->SetParent(Panel);
     Child->SetBounds(100, 80, 50, 40);
-    Recorder = NewObject<TRecordingPopupMenu>(Form);
+    // The linked menu notes where it opens and is closed by Esc, so that its loop ends.
+    Linked = NewMenu(u"Linked");
+    Linked->SetOnPopup([this](TObject*) {
+      Shown.push_back(Linked->GetSubMenuControl()->GetBoundsRect().TopLeft());
+      post_menu_key(VK_ESCAPE);
+    });
     Form->Show();
   }
   TqxBarPopupMenuLink* Link(TControl* AControl) {
     TqxBarPopupMenuLink* link = Manager->GetPopupMenuLinks()->Add();
     link->SetControl(AControl);
-    link->SetPopupMenu(Recorder);
+    link->SetPopupMenu(Linked);
     return link;
   }
   LRESULT ContextMenu(TWinControl* AControl, TPoint AScreen) {
@@ -273,7 +276,8 @@ protected:
   }
   TPanel* Panel = nullptr;
   TPanel* Child = nullptr;
-  TRecordingPopupMenu* Recorder = nullptr;
+  TqxBarPopupMenu* Linked = nullptr;
+  std::vector<TPoint> Shown;
 };
 
 TEST_F(BarPopupMenuLinkTest, AContextRequestOverAChildOpensTheMenuOnlyWithProcessChildren) {
@@ -282,12 +286,12 @@ TEST_F(BarPopupMenuLinkTest, AContextRequestOverAChildOpensTheMenuOnlyWithProces
   const TPoint overPanel = Panel->ClientToScreen({20, 30});
   link->SetProcessChildren(false);
   ContextMenu(Panel, overChild);
-  EXPECT_TRUE(Recorder->Shown.empty());
+  EXPECT_TRUE(Shown.empty());
   ContextMenu(Panel, overPanel);
-  EXPECT_EQ(Recorder->Shown, std::vector<TPoint>{overPanel});
+  EXPECT_EQ(Shown, std::vector<TPoint>{overPanel});
   link->SetProcessChildren(true);
   ContextMenu(Panel, overChild);
-  EXPECT_EQ(Recorder->Shown, (std::vector<TPoint>{overPanel, overChild}));
+  EXPECT_EQ(Shown, (std::vector<TPoint>{overPanel, overChild}));
 
   // From the keyboard the handler hears (-1, -1), not by mouse, and may refuse.
   std::vector<TPoint> asked;
@@ -301,7 +305,7 @@ TEST_F(BarPopupMenuLinkTest, AContextRequestOverAChildOpensTheMenuOnlyWithProces
                MAKELPARAM(0xFFFF, 0xFFFF));
   EXPECT_EQ(asked, std::vector<TPoint>{TPoint(-1, -1)});
   EXPECT_EQ(byMouse, std::vector<bool>{false});
-  EXPECT_EQ(Recorder->Shown.size(), 2u);
+  EXPECT_EQ(Shown.size(), 2u);
   // The control's own handler is back after each request.
   EXPECT_FALSE(Panel->GetOnContextPopup());
 }
@@ -312,16 +316,16 @@ TEST_F(BarPopupMenuLinkTest, TwoLinksOfOneControlGoInEitherOrderAndLeaveItsWindo
     TqxBarPopupMenuLink* first = Link(Panel);
     TqxBarPopupMenuLink* second = Link(Panel);
     (firstGoesFirst ? first : second)->Free();
-    Recorder->Shown.clear();
+    Shown.clear();
     ContextMenu(Panel, Panel->ClientToScreen({5, 5}));
-    EXPECT_EQ(Recorder->Shown.size(), 1u) << "the link left still takes the requests";
+    EXPECT_EQ(Shown.size(), 1u) << "the link left still takes the requests";
     (firstGoesFirst ? second : first)->Free();
     EXPECT_EQ(Panel->GetWindowProc(), own);
     Panel->SetCaption(u"still answers");
     EXPECT_EQ(ReadWindowText(Panel->GetHandle()), u"still answers");
-    Recorder->Shown.clear();
+    Shown.clear();
     ContextMenu(Panel, Panel->ClientToScreen({5, 5}));
-    EXPECT_TRUE(Recorder->Shown.empty());
+    EXPECT_TRUE(Shown.empty());
   }
 }
 
@@ -330,7 +334,7 @@ TEST_F(BarPopupMenuLinkTest, ShortcutsReachTheMenusOfTheControlAndOfItsParentsTh
   auto* button = NewObject<TqxBarButton>(Form);
   button->SetShortCut(ShortCut(VK_F6, {}));
   button->SetOnClick([&](TObject*) { ++clicks; });
-  Recorder->GetItemLinks()->Add(button);
+  Linked->GetItemLinks()->Add(button);
   TqxBarPopupMenuLink* link = Link(Panel);
   EXPECT_TRUE(Manager->GetPopupMenuLinks()->IsShortCut(Panel, ShortCut(VK_F6, {})));
   EXPECT_TRUE(Manager->GetPopupMenuLinks()->IsShortCut(Child, ShortCut(VK_F6, {})));
@@ -349,13 +353,13 @@ TEST_F(BarPopupMenuLinkTest, AManagerOnAPanelPassesWhatItsLinksDoNotTakeToTheFor
   auto* button = NewObject<TqxBarButton>(Form);
   button->SetShortCut(ShortCut(VK_F6, {}));
   button->SetOnClick([&](TObject*) { ++clicks; });
-  Recorder->GetItemLinks()->Add(button);
+  Linked->GetItemLinks()->Add(button);
   Link(Child);
   EXPECT_TRUE(inner->GetPopupMenuLinks()->IsShortCut(Child, ShortCut(VK_F6, {})));
   EXPECT_EQ(clicks, 1);
   const TPoint at = Child->ClientToScreen({5, 5});
   EXPECT_TRUE(inner->GetPopupMenuLinks()->DoAction(Child, Child->GetHandle(), at));
-  EXPECT_EQ(Recorder->Shown, std::vector<TPoint>{at});
+  EXPECT_EQ(Shown, std::vector<TPoint>{at});
   EXPECT_FALSE(inner->GetPopupMenuLinks()->DoAction(Panel, Panel->GetHandle(), at)) << "nobody links the panel";
   inner->Free();
 }
@@ -372,8 +376,8 @@ TEST_F(BarPopupMenuLinkTest, AShortcutFirstUpdatesTheItemsFromTheirActions) {
   button->SetAction(action);
   button->SetShortCut(ShortCut(VK_F8, {}));
   ASSERT_FALSE(button->GetEnabled());
-  Recorder->GetItemLinks()->Add(button);
-  EXPECT_TRUE(Recorder->GetItemLinks()->DispatchShortCut(ShortCut(VK_F8, {})));
+  Linked->GetItemLinks()->Add(button);
+  EXPECT_TRUE(Linked->GetItemLinks()->DispatchShortCut(ShortCut(VK_F8, {})));
   EXPECT_EQ(executed, 1);
 }
 
@@ -388,18 +392,18 @@ TEST_F(BarPopupMenuLinkTest, ALibraryControlUsesABarMenuAsItsPopupMenu) {
   auto* control = NewObject<TPlainLibraryControl>(Form);
   control->SetParent(Form);
   control->SetBounds(220, 10, 100, 100);
-  control->SetPopupMenu(Recorder);
+  control->SetPopupMenu(Linked);
   int clicks = 0;
   auto* button = NewObject<TqxBarButton>(Form);
   button->SetShortCut(ShortCut('K', {}));
   button->SetOnClick([&](TObject*) { ++clicks; });
-  Recorder->GetItemLinks()->Add(button);
+  Linked->GetItemLinks()->Add(button);
   EXPECT_EQ(control->Perform(CN_KEYDOWN, 'K'), 1);
   EXPECT_EQ(control->Perform(CN_KEYDOWN, 'L'), 0);
   EXPECT_EQ(clicks, 1);
   const TPoint at = control->ClientToScreen({30, 40});
   ContextMenu(control, at);
-  EXPECT_EQ(Recorder->Shown, std::vector<TPoint>{at});
+  EXPECT_EQ(Shown, std::vector<TPoint>{at});
 }
 
 // --- the real menu with its own loop ---------------------------------------------------------------
