@@ -22,6 +22,7 @@
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarDragAndDrop.h"
 #include "bars/qxBarGroup.h"
+#include "bars/qxBarGroupItemsDialog.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManagerCategories.h"
@@ -144,6 +145,12 @@ protected:
   static std::vector<String> Rows(TListBox* AList) {
     std::vector<String> rows;
     for (int i = 0; i < AList->GetCount(); ++i) rows.push_back(AList->GetItems()->Get(i));
+    return rows;
+  }
+  static std::vector<int> SelectedRows(TListBox* AList) {
+    std::vector<int> rows;
+    for (int i = 0; i < AList->GetCount(); ++i)
+      if (AList->GetSelected(i)) rows.push_back(i);
     return rows;
   }
   static POINT ScreenPoint(TControl* AControl, TPoint AClient) {
@@ -896,6 +903,88 @@ TEST_F(BarThemedCustomizationDialogTest, TheFocusedCommandsRowShowsItsFocusRecta
     Manager->Customizing(false);
     Pump();
   }
+}
+
+// At design time the groups page works by keys alone: Ins adds a group or, through the add-items
+// dialog, entries; Ctrl+Up and Ctrl+Down move the selection; Del deletes; keys whose action has
+// nothing to act on change nothing.
+TEST_F(BarCustomizationDialogTest, TheGroupsPageWorksByKeys) {
+  Design();
+  ListenToTheDesigner();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  ClickTab(dialog, dialog->tsGroups);
+  auto ctrl = [](UINT AKey) {
+    kx::win::InjectKey(VK_CONTROL, true);
+    Press(AKey);
+    kx::win::InjectKey(VK_CONTROL, false);
+    Pump();
+  };
+  auto press = [](UINT AKey) {
+    Press(AKey);
+    Pump();
+  };
+  TListBox* groups = dialog->lbGroups;
+  Click(ScreenPoint(groups, TPoint(20, 40)));
+  ASSERT_EQ(GetFocus(), groups->GetHandle());
+  press(VK_INSERT);
+  press(VK_INSERT);
+  EXPECT_EQ(Rows(groups), (std::vector<String>{u"qxBarGroup7", u"qxBarGroup8"}));
+  EXPECT_EQ(SelectedRows(groups), std::vector<int>{1});
+  ctrl(VK_UP);
+  ctrl(VK_UP);
+  EXPECT_EQ(Rows(groups), (std::vector<String>{u"qxBarGroup8", u"qxBarGroup7"}));
+  EXPECT_EQ(SelectedRows(groups), std::vector<int>{0});
+  press(VK_DOWN);
+  EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{Manager->GetGroup(1)});
+  press(VK_DELETE);
+  EXPECT_EQ(Rows(groups), std::vector<String>{u"qxBarGroup8"});
+  ASSERT_EQ(Manager->GetGroupCount(), 1);
+  TqxBarGroup* group = Manager->GetGroup(0);
+
+  // The entries: Ins opens the add-items dialog, where two commands are chosen.
+  TListBox* entries = dialog->lbGroupItems;
+  Click(ScreenPoint(groups, TPoint(20, groups->ItemRect(0).Top + 3)));
+  Click(ScreenPoint(entries, TPoint(20, 40)));
+  ASSERT_EQ(GetFocus(), entries->GetHandle());
+  int step = 0;
+  Application->SetOnIdle([&](TObject*, bool&) {
+    TfrmAddGroupItems* add = nullptr;
+    for (int i = 0; i < Screen->GetFormCount(); ++i)
+      if (auto* form = dynamic_cast<TfrmAddGroupItems*>(Screen->GetForm(i));
+          form != nullptr && form->GetVisible())
+        add = form;
+    if (add == nullptr) return;
+    if (step++ > 0) {
+      Press(VK_RETURN);
+      return;
+    }
+    // Rows: "File", then its commands Open, Save, Print.
+    for (int row : {1, 2}) {
+      const TRect r = add->lbGroupItems->ItemRect(row);
+      kx::win::InjectKey(VK_CONTROL, true);
+      kx::win::InjectClick(ScreenPoint(add->lbGroupItems, TPoint(r.Left + 20, (r.Top + r.Bottom) / 2)));
+      kx::win::InjectKey(VK_CONTROL, false);
+    }
+  });
+  press(VK_INSERT);
+  Application->SetOnIdle(nullptr);
+  EXPECT_EQ(Rows(entries), (std::vector<String>{u"Open", u"Save"}));
+  EXPECT_EQ(SelectedRows(entries), (std::vector<int>{0, 1})) << "the added entries are selected";
+  Click(ScreenPoint(entries, TPoint(20, entries->ItemRect(1).Top + 3)));
+  ctrl(VK_UP);
+  EXPECT_EQ(group->GetItem(0), Save);
+  EXPECT_EQ(SelectedRows(entries), std::vector<int>{0});
+  press(VK_DELETE);
+  EXPECT_EQ(Rows(entries), std::vector<String>{u"Open"});
+  EXPECT_EQ(group->GetCount(), 1);
+  // Nothing selected: Del and the moves have nothing to do.
+  press(VK_DELETE);
+  ctrl(VK_UP);
+  ctrl(VK_DOWN);
+  EXPECT_EQ(Rows(entries), std::vector<String>{u"Open"});
+  EXPECT_EQ(Manager->GetItemCount(), 4);
+  Manager->Customizing(false);
 }
 
 } // namespace
