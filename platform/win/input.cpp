@@ -459,6 +459,13 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
       AConsumed = true;
       return false;
     }
+    // A loop run by a hook (a pop-up's closing handler showing a dialog) took the event and what
+    // followed it: delivered again now, a press would wait for a release already gone.
+    StateGuard guard(state_lock());
+    if (index_of(AThread, AEvent.Serial) == AThread.Input.size()) {
+      AConsumed = true;
+      return false;
+    }
   }
   if (hit == HTERROR || hit == HTNOWHERE) {
     send_message(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),

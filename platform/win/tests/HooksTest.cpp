@@ -158,6 +158,33 @@ TEST_F(HooksTest, MouseHookSeesTheTargetAndItsHitTestCode) {
 }
 
 namespace {
+bool g_nested = false;
+// A hook that runs a loop of its own on a press, as a closing pop-up's handler may.
+LRESULT looping_mouse_hook(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  if (ACode == HC_ACTION && AWParam == WM_LBUTTONDOWN && !g_nested) {
+    g_nested = true;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    g_nested = false;
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+} // namespace
+
+TEST_F(HooksTest, AClickTakenByALoopInTheMouseHookIsDeliveredOnce) {
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+  Pump();
+  HHOOK hook = SetWindowsHookExW(WH_MOUSE, looping_mouse_hook, nullptr, GetCurrentThreadId());
+  Log().clear();
+  kx::win::InjectClick(POINT{150, 150});
+  Pump();
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(Messages(hwnd, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
+}
+
+namespace {
 std::vector<std::pair<int, WPARAM>> g_cbt;
 int g_refuse = -1;
 CBTACTIVATESTRUCT g_activate{};
