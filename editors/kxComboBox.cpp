@@ -97,21 +97,22 @@ void TkxCustomComboBox::LookupTextChanged() {
 void TkxCustomComboBox::InnerEditChanged(TObject* ASender) {
   IkxTextEditLookupData* lookupData = GetILookupData();
   const Variant key = lookupData ? lookupData->GetCurrentKey() : Variant();
-  LockChangeEvents(true);
-  LockClick(true);
-  try {
-    inherited::InnerEditChanged(ASender);
-    if (lookupData && ShouldNotifyLookup()) lookupData->TextChanged();
-  } catch (...) {
-    LockClick(false);
+  // The change events delivered at the end may free the editor.
+  {
+    detail::change_events_lock locked(this);
+    LockClick(true);
     try {
-      LockChangeEvents(false);
+      inherited::InnerEditChanged(ASender);
+      if (locked.Alive() && lookupData && ShouldNotifyLookup()) lookupData->TextChanged();
     } catch (...) {
+      if (locked.Alive()) LockClick(false);
+      throw;
     }
-    throw;
+    if (!locked.Alive()) return;
+    LockClick(false);
+    locked.Release();
+    if (!locked.Alive()) return;
   }
-  LockClick(false);
-  LockChangeEvents(false);
   if (lookupData && !kxVariantsMatch(lookupData->GetCurrentKey(), key) &&
       GetActiveProperties()->GetIncrementalSearch())
     MarkModifiedAndClick();
@@ -163,7 +164,9 @@ void TkxCustomComboBox::PreparePopupWindow() {
 }
 
 void TkxCustomComboBox::HandlePopupShowed(TObject* ASender) {
+  detail::object_watch self(this);
   inherited::HandlePopupShowed(ASender);
+  if (!self.alive()) return;
   IkxTextEditLookupData* lookupData = GetILookupData();
   if (!lookupData || !dynamic_cast<TWinControl*>(lookupData->GetActiveControl())) return;
   // A list that opens under a resting pointer keeps its highlight until the pointer moves.
@@ -172,28 +175,20 @@ void TkxCustomComboBox::HandlePopupShowed(TObject* ASender) {
 
 // --- mouse ---------------------------------------------------------------------------------------
 
+// The click, the step's OnClick, posting and the change events may free the editor.
 void TkxCustomComboBox::HandleDblClick() {
+  detail::object_watch self(this);
   inherited::HandleDblClick();
+  if (!self.alive()) return;
   IkxTextEditLookupData* lookupData = GetILookupData();
   if (!lookupData || HasPopupWindow() || !GetActiveProperties()->GetRevertable()) return;
-  LockChangeEvents(true);
-  const bool scrolling = std::exchange(FLookupItemsScrolling, true);
-  try {
-    const Variant key = lookupData->GetCurrentKey();
-    lookupData->Go(egdNext, true);
-    if (!kxVariantsMatch(key, lookupData->GetCurrentKey()) && CanPostEditValue() &&
-        GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
-      InternalPostEditValue(false);
-  } catch (...) {
-    FLookupItemsScrolling = scrolling;
-    try {
-      LockChangeEvents(false);
-    } catch (...) {
-    }
-    throw;
-  }
-  FLookupItemsScrolling = scrolling;
-  LockChangeEvents(false);
+  detail::change_events_lock locked(this);
+  detail::owned_flag_scope scrolling(this, FLookupItemsScrolling, true);
+  const Variant key = lookupData->GetCurrentKey();
+  lookupData->Go(egdNext, true);
+  if (locked.Alive() && !kxVariantsMatch(key, lookupData->GetCurrentKey()) && CanPostEditValue() &&
+      GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+    InternalPostEditValue(false);
 }
 
 void TkxCustomComboBox::HandleMouseMove(TShiftState AShift, int X, int Y) {

@@ -243,10 +243,16 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
   TPoint p;
   ComputePopupPosition(p);
   CorrectBoundsWithDesktopWorkArea(p);
+  // OnShowing, the focus change and OnShowed may free the pop-up with its owner.
+  TkxObjectLink* link = kxNewObjectLink(this);
   {
     TShowFlag showing;
     kxPopupVisibleController()->Register(this);
     NotifyShowing();
+    if (!link->Ref) {
+      kxFreeObjectLink(link);
+      return;
+    }
     SetBounds(p.X, p.Y, GetWidth(), GetHeight());
     Show();
     SetBounds(p.X, p.Y, GetWidth(), GetHeight());
@@ -261,6 +267,10 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
       if (!focus) focus = this;
       FFocusedControl = focus;
       focus->SetFocus();
+      if (!link->Ref) {
+        kxFreeObjectLink(link);
+        return;
+      }
     }
     TCustomForm* form = owner_form(this);
     const bool topmost = !FCaptureFocus || !form ||
@@ -270,9 +280,10 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
   }
   SetModalResult(mrNone);
   NotifyShowed();
-  if (!FCaptureFocus || !FModalMode) return;
-
-  TkxObjectLink* link = kxNewObjectLink(this);
+  if (!link->Ref || !FCaptureFocus || !FModalMode) {
+    kxFreeObjectLink(link);
+    return;
+  }
   while (link->Ref && IsWindowVisible(GetHandle()) && !Application->GetTerminated()) {
     MSG msg;
     // Alt, Alt+Enter and Alt+Space would open the owner form's system menu.
@@ -327,22 +338,26 @@ void TkxCustomPopupWindow::ClosePopup() {
 
 void TkxCustomPopupWindow::HandleClosePopup(TMessage&) {
   // The owner is refocused below: entering and leaving in between would only flicker.
+  // The closing handlers may free the pop-up: then neither its lock nor its owner is touched.
   struct TLock {
     TkxCustomPopupWindow* Popup;
-    explicit TLock(TkxCustomPopupWindow* APopup) : Popup(APopup) {
+    detail::object_watch Alive;
+    explicit TLock(TkxCustomPopupWindow* APopup) : Popup(APopup), Alive(APopup) {
       MessagesControllerInstance()->LockMessages({CM_ENTER, CM_EXIT});
       Popup->LockDeactivate(true);
     }
     ~TLock() {
-      Popup->LockDeactivate(false);
+      if (Alive.alive()) Popup->LockDeactivate(false);
       MessagesControllerInstance()->UnlockMessages({CM_ENTER, CM_EXIT});
     }
   };
+  detail::object_watch self(this);
   {
     TLock lock(this);
     CloseUp();
   }
-  if (FOwnerControl && FOwnerControl->HandleAllocated()) SendMessageW(FOwnerControl->GetHandle(), WM_SETFOCUS, 0, 0);
+  if (self.alive() && FOwnerControl && FOwnerControl->HandleAllocated())
+    SendMessageW(FOwnerControl->GetHandle(), WM_SETFOCUS, 0, 0);
 }
 
 void TkxCustomPopupWindow::HandleRepeatPopup(TMessage&) { Popup(FFocusedControl); }
@@ -377,8 +392,11 @@ void TkxCustomPopupWindow::SetIsTopMost(bool AValue) {
   Reshow();
 }
 
+// OnDeactivate and the pop-ups' closing handlers may free this pop-up.
 void TkxCustomPopupWindow::Deactivate() {
+  detail::object_watch self(this);
   TForm::Deactivate();
+  if (!self.alive()) return;
   FDeactivation = false;
   if (FDeactivateLockCount > 0) return;
   TkxPopupVisibleController* controller = kxPopupVisibleController();
@@ -389,6 +407,7 @@ void TkxCustomPopupWindow::Deactivate() {
     if (popup->HandleAllocated() && popup->GetHandle() == active) return;
     if (popup->HandleAllocated() && IsWindowEnabled(popup->GetHandle()) && !popup->IsDeactivateLocked())
       popup->CloseUp();
+    if (!self.alive()) return;
   }
   if (IsVisible()) CloseUp();
 }
@@ -503,8 +522,11 @@ struct TkxPopupHooks {
       if (form && form->HandleAllocated()) PostMessageW(form->GetHandle(), WM_NCACTIVATE, FALSE, 0);
       if (popup->FCaptureFocus && popup->GetActive()) continue;
       if (!popup->HandleAllocated() || !IsWindowEnabled(popup->GetHandle())) continue;
+      // The closing handlers may free the pop-up and its owner.
+      TWinControl* owner = popup->FOwnerControl;
+      detail::component_watch ownerWatch(owner);
       popup->CloseUp();
-      FocusChanged(popup->FOwnerControl);
+      if (ownerWatch.alive()) FocusChanged(owner);
       i = -1;
     }
   }
@@ -514,8 +536,9 @@ struct TkxPopupHooks {
     for (int i = 0; i < shown->GetCount(); ++i) {
       TPopup* popup = shown->GetItem(i);
       if (!is_alive(popup) || !popup->HandleAllocated() || popup->GetHandle() != AWnd) continue;
+      detail::object_watch alive(popup);
       popup->Close();
-      if (popup->IsVisible() || !is_alive(popup) || !popup->FTerminateOnDestroy) return;
+      if (!alive.alive() || popup->IsVisible() || !is_alive(popup) || !popup->FTerminateOnDestroy) return;
       Application->Terminate();
       return;
     }
@@ -530,8 +553,9 @@ struct TkxPopupHooks {
         HWND ancestor = nullptr;
         if (popup->FCaptureFocus && OwnerAlive(popup) && popup->FOwnerControl->HandleAllocated())
           ancestor = kxGetFirstNonChildWindow(popup->FOwnerControl->GetHandle());
-        if (popup->CloseQuery()) popup->CloseUp();
-        if (!popup->IsVisible() && ancestor) SendMessageW(ancestor, WM_CLOSE, 0, 0);
+        detail::object_watch alive(popup);
+        if (popup->CloseQuery() && alive.alive()) popup->CloseUp();
+        if (alive.alive() && !popup->IsVisible() && ancestor) SendMessageW(ancestor, WM_CLOSE, 0, 0);
         return;
       }
       if (!popup->FCaptureFocus && OwnerAlive(popup)) {

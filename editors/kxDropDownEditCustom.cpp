@@ -12,14 +12,18 @@
 
 namespace {
 
-// Own properties, then the repository item's when the editor uses one.
+// Own properties, then the repository item's when the editor uses one. False when a handler freed
+// the editor.
 template <class E, class... A>
-void fire_for_properties(TkxCustomDropDownEdit* AEdit, E (TkxCustomDropDownEditProperties::*AGetter)() const,
+bool fire_for_properties(TkxCustomDropDownEdit* AEdit, E (TkxCustomDropDownEditProperties::*AGetter)() const,
                          A&&... AArgs) {
+  detail::object_watch edit(AEdit);
   TkxCustomDropDownEditProperties* own = AEdit->GetProperties();
   InvokeEvent((own->*AGetter)(), AEdit, AArgs...);
+  if (!edit.alive()) return false;
   TkxCustomDropDownEditProperties* active = AEdit->GetActiveProperties();
   if (active != own) InvokeEvent((active->*AGetter)(), AEdit, AArgs...);
+  return edit.alive();
 }
 
 bool is_popup_toggle_key(WORD AKey, TShiftState AShift) {
@@ -95,7 +99,10 @@ void TkxCustomDropDownEdit::SetDroppedDown(bool AValue) {
 
 void TkxCustomDropDownEdit::OpenPopup() {
   if (!FPopupWindow || !HandleAllocated() || !IsWindowVisible(GetHandle())) return;
+  detail::object_watch self(this);
   NotifyInitPopup();
+  // OnInitPopup freed the editor, or took its pop-up away.
+  if (!self.alive() || !FPopupWindow) return;
   if (!HasPopupContent()) {
     NotifyFinalizePopup();
     return;
@@ -115,12 +122,14 @@ void TkxCustomDropDownEdit::OpenPopup() {
 void TkxCustomDropDownEdit::NotifyInitPopup() {
   if (FPopupInitialized) return;
   FPopupInitialized = true;
+  detail::object_watch self(this);
   try {
     fire_for_properties(this, &TkxCustomDropDownEditProperties::GetOnInitPopup);
   } catch (...) {
-    FPopupInitialized = false;
+    if (self.alive()) FPopupInitialized = false;
     throw;
   }
+  if (!self.alive()) return;
   if (GetActiveProperties()->UseLookupData() && GetILookupData()) GetILookupData()->DropDown();
 }
 
@@ -138,7 +147,9 @@ void TkxCustomDropDownEdit::NotifyPopup() {
 }
 
 void TkxCustomDropDownEdit::NotifyCloseUp() {
+  detail::object_watch self(this);
   NotifyClosePopup(FCloseUpReason);
+  if (!self.alive()) return;
   fire_for_properties(this, &TkxCustomDropDownEditProperties::GetOnCloseUp);
 }
 
@@ -220,8 +231,9 @@ void TkxCustomDropDownEdit::ClosePopupWindow(TkxEditCloseUpReason AReason) {
     FCloseUpReason = AReason;
     FCloseUpReasonSet = true;
   }
-  LockChangeEvents(true);
-  try {
+  // The chosen item's OnClick, posting and the change events may free the editor, its pop-up too.
+  {
+    detail::change_events_lock locked(this);
     if (AReason == crTab || AReason == crClose || AReason == crEnter) {
       IkxTextEditLookupData* lookupData = GetILookupData();
       if (GetActiveProperties()->UseLookupData() && lookupData) {
@@ -230,28 +242,31 @@ void TkxCustomDropDownEdit::ClosePopupWindow(TkxEditCloseUpReason AReason) {
         try {
           lookupData->SelectItem();
         } catch (...) {
-          LockClick(false);
+          if (locked.Alive()) LockClick(false);
           throw;
         }
+        if (!locked.Alive()) return;
         LockClick(false);
         if (!(key == lookupData->GetCurrentKey()) && GetModifiedAfterEnter()) MarkModifiedAndClick();
+        if (!locked.Alive()) return;
       }
       if (!GetActiveProperties()->PostOnPopupClosed() && GetActiveProperties()->GetImmediatePost() &&
           CanPostEditValue())
         InternalPostEditValue(true);
+      if (!locked.Alive()) return;
     }
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
+    locked.Release();
+    if (!locked.Alive()) return;
   }
-  LockChangeEvents(false);
-  FPopupWindow->CloseUp();
+  if (FPopupWindow) FPopupWindow->CloseUp();
 }
 
 void TkxCustomDropDownEdit::HandlePopupShowed(TObject*) {
   ShortRefreshContainer(false);
   FPopupWindow->RecalculateAndRepaint();
+  detail::object_watch self(this);
   NotifyPopup();
+  if (!self.alive()) return;
   UpdateDrawValue();
   TkxCustomDropDownEditProperties* properties = GetActiveProperties();
   IkxTextEditLookupData* lookupData = GetILookupData();
@@ -267,20 +282,20 @@ void TkxCustomDropDownEdit::HandlePopupCloseQuery(TObject*, bool& ACanClose) {
   fire_for_properties(this, &TkxCustomDropDownEditProperties::GetOnCloseQuery, ACanClose);
 }
 
+// OnFinalizePopup, OnClosePopup, OnCloseUp and posting may free the editor.
 void TkxCustomDropDownEdit::HandlePopupClosed(TObject*) {
+  detail::object_watch self(this);
   NotifyFinalizePopup();
+  if (!self.alive()) return;
   if (GetActiveProperties()->EditingStyle() == esFixedList) ShortRefreshContainer(false);
   NotifyCloseUp();
+  if (!self.alive()) return;
   FCloseUpReasonSet = false;
   if (GetActiveProperties()->PostOnPopupClosed() && GetActiveProperties()->GetImmediatePost() && CanPostEditValue()) {
-    LockChangeEvents(true);
-    try {
-      InternalPostEditValue(true);
-    } catch (...) {
-      LockChangeEvents(false);
-      throw;
-    }
-    LockChangeEvents(false);
+    detail::change_events_lock locked(this);
+    InternalPostEditValue(true);
+    locked.Release();
+    if (!locked.Alive()) return;
   }
   ShortRefreshContainer(false);
 }
@@ -337,7 +352,12 @@ bool TkxCustomDropDownEdit::ClosePopupByKey(WORD AKey, TShiftState AShift) {
 void TkxCustomDropDownEdit::ProcessKeyPress(WideChar& AKey) {
   TkxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (kxIsNonControlChar(AKey) && properties->GetImmediateDropDownWhenKeyPressed() && !HasPopupWindow()) {
+    detail::object_watch self(this);
     SetDroppedDown(true);
+    if (!self.alive()) {
+      AKey = 0;
+      return;
+    }
     if (FPopupWindow && properties->PopupTakesFocus() && AKey != VK_RETURN && HasPopupContent() &&
         PopupFocusTarget()) {
       PostMessageW(FPopupWindow->GetHandle(), kxPopupCharMessage, AKey, 0);
@@ -363,8 +383,9 @@ void TkxCustomDropDownEdit::ButtonDown(int AButtonVisibleIndex) {
 }
 
 void TkxCustomDropDownEdit::HandleFocusExit() {
+  detail::object_watch self(this);
   ClosePopupWindow(crUnknown);
-  inherited::HandleFocusExit();
+  if (self.alive()) inherited::HandleFocusExit();
 }
 
 void TkxCustomDropDownEdit::ApplyPropertiesChange(TObject* ASender) {

@@ -286,10 +286,10 @@ bool TkxCustomEditPopupWindow::CanResize(int& ANewWidth, int& ANewHeight) {
 }
 
 void TkxCustomEditPopupWindow::Popup(TWinControl* AFocusedControl) {
-  if (!IsOwnerControlShown()) GetEdit()->NotifyFinalizePopup();
-  // The modal loop may free the pop-up with its editor.
+  // OnFinalizePopup, the showing handlers and the modal loop may free the pop-up with its editor.
   TkxObjectLink* link = kxNewObjectLink(this);
-  inherited::Popup(AFocusedControl);
+  if (!IsOwnerControlShown()) GetEdit()->NotifyFinalizePopup();
+  if (link->Ref) inherited::Popup(AFocusedControl);
   if (link->Ref) UpdateShadowRegion();
   kxFreeObjectLink(link);
 }
@@ -304,8 +304,9 @@ void TkxCustomEditPopupWindow::TakeTransparencyOf(TCustomForm* AForm) {
 
 void TkxCustomEditPopupWindow::ModalCloseUp() {
   const int result = GetModalResult();
+  detail::object_watch self(this);
   GetEdit()->ClosePopupWindow(result == mrOk ? crEnter : result == mrCancel ? crCancel : crUnknown);
-  if (IsVisible()) inherited::ModalCloseUp();
+  if (self.alive() && IsVisible()) inherited::ModalCloseUp();
 }
 
 void TkxCustomEditPopupWindow::NotifyClosing() {
@@ -407,7 +408,11 @@ void TkxCustomEditPopupWindow::MouseUp(TMouseButton AButton, TShiftState AShift,
   if (AButton != mbLeft) return;
   const bool closePressed = GetViewInfo()->CloseButtonState == kxbsPressed;
   UpdateMouseState({X, Y}, false);
-  if (closePressed && HitTest({X, Y}) == 0 && CloseQuery()) GetEdit()->ClosePopupWindow(crUnknown);
+  if (closePressed && HitTest({X, Y}) == 0) {
+    // OnCloseQuery may free the pop-up with its editor.
+    detail::object_watch self(this);
+    if (CloseQuery() && self.alive()) GetEdit()->ClosePopupWindow(crUnknown);
+  }
 }
 
 // A pop-up that took the focus sees its editor's closing keys first (the form's key preview).

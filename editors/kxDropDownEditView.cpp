@@ -86,8 +86,12 @@ bool TkxCustomDropDownEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton ABut
   const bool result = inherited::RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
   TkxCustomEditViewInfo* viewInfo = GetViewInfo();
   // A button held while the pop-up opened and let go elsewhere.
-  if (HasPopupWindow() && viewInfo->IsButtonReallyPressed && viewInfo->PressedButton == -1)
+  if (HasPopupWindow() && viewInfo->IsButtonReallyPressed && viewInfo->PressedButton == -1) {
+    // The closing handlers may free the editor.
+    detail::object_watch self(this);
     ClosePopupWindow(crUnknown);
+    if (!self.alive()) return result;
+  }
   if (AIsMouseEvent && !(AButton == kxmbLeft && AShift.Contains(ssLeft)))
     FIsHotAndPopup = HasPopupWindow() && viewInfo->ContainerState.Contains(csHotTrack);
   if (FPopupControlsLookAndFeel) FPopupControlsLookAndFeel->RefreshFromEditor();
@@ -95,8 +99,11 @@ bool TkxCustomDropDownEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton ABut
 }
 
 void TkxCustomDropDownEdit::HandleMouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  // A press on the button opens the pop-up, whose handlers may free the editor.
+  detail::object_watch self(this);
   inherited::HandleMouseDown(AButton, AShift, X, Y);
-  if (AButton == mbLeft && !FIsActivatingByMouse && GetViewInfo()->ClientRect.Contains({X, Y}) &&
-      GetActiveProperties()->DropDownOnTextClick() && !HasPopupWindow() && !FIsHotAndPopup && Focused())
+  if (self.alive() && AButton == mbLeft && !FIsActivatingByMouse &&
+      GetViewInfo()->ClientRect.Contains({X, Y}) && GetActiveProperties()->DropDownOnTextClick() &&
+      !HasPopupWindow() && !FIsHotAndPopup && Focused())
     SetDroppedDown(true);
 }

@@ -24,6 +24,12 @@ using kx::testing::THandlerCase;
 using THook = std::function<void(TComponent*, std::function<void()>)>;
 using TInput = std::function<void(TComponent*)>;
 
+// A modal loop run from inside a press takes the release with it, and the press's window keeps the
+// mouse captured afterwards; a modal loop from the pop-up editor's OnPopup leaves its pop-up without
+// the keyboard. Rows raised that way leave the modal loop out.
+const std::vector<THandlerAct> kNoModalLoop = {THandlerAct::FreeForm, THandlerAct::FreeControl,
+                                               THandlerAct::HideControl, THandlerAct::FreeSibling};
+
 class EditorHandlerScenesTest : public EditorsOnScreenTest {
 protected:
   static void Click(POINT P) {
@@ -185,6 +191,15 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
              Focus(text(AEdit));
              Type(u"a");
            }},
+      {.Name = "text editor OnEnter from a click",
+       .Build = build,
+       .Hook =
+           [text](TComponent* AEdit, std::function<void()> AHandler) {
+             text(AEdit)->SetOnEnter([AHandler](TObject*) { AHandler(); });
+           },
+       .Input = [text](TComponent* AEdit) { Focus(text(AEdit)); },
+       .Acts = kNoModalLoop,
+       .Repeatable = false},
       {.Name = "text editor OnExit from Tab",
        .Build =
            [build](TForm* AForm) {
@@ -231,6 +246,244 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
              Focus(text(AEdit));
              Type(u"b");
              Key(VK_RETURN);
+           }},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// --- the combo box and its pop-up ----------------------------------------------------------------
+
+TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsThem) {
+  const auto build = [](TForm* AForm) -> TComponent* {
+    auto* combo = Put<TkxComboBox>(AForm, 10, 10, 150, 24);
+    for (const char16_t* item : {u"22050", u"44100", u"48000", u"96000"})
+      combo->GetProperties()->GetItems()->Add(item);
+    return combo;
+  };
+  const auto combo = [](TComponent* AEdit) { return static_cast<TkxComboBox*>(AEdit); };
+  const auto button = [combo](TComponent* AEdit) {
+    const TRect r = combo(AEdit)->GetViewInfo()->ButtonsInfo[0]->Bounds;
+    return At(combo(AEdit), r.CenterPoint().X, r.CenterPoint().Y);
+  };
+  const auto dropDown = [combo, button](TComponent* AEdit) {
+    Focus(combo(AEdit));
+    Click(button(AEdit));
+    ASSERT_TRUE(combo(AEdit)->GetDroppedDown());
+  };
+  const auto list = [combo](TComponent* AEdit) {
+    return static_cast<TkxCustomTextEditLookupData*>(combo(AEdit)->GetILookupData())->GetList();
+  };
+  const auto clickRow = [dropDown, list](TComponent* AEdit) {
+    dropDown(AEdit);
+    TkxCustomEditListBox* rows = list(AEdit);
+    const int row = (rows->GetItemIndex() + 1) % rows->GetCount();
+    const TRect r = rows->ItemRect(row);
+    Click(At(rows, r.CenterPoint().X, r.CenterPoint().Y));
+  };
+  const auto closeWith = [dropDown](UINT AKey) {
+    return [dropDown, AKey](TComponent* AEdit) {
+      dropDown(AEdit);
+      Key(AKey);
+    };
+  };
+  const auto closeByClickElsewhere = [dropDown](TComponent* AEdit) {
+    dropDown(AEdit);
+    Click(At(static_cast<TControl*>(AEdit)->GetParent(), 300, 150));
+  };
+  const auto closeByAnotherApplication = [dropDown](TComponent* AEdit) {
+    dropDown(AEdit);
+    kx::win::DisplayActivated(nullptr);
+    Pump();
+  };
+  // Closed again, so that the next click opens it anew.
+  const auto openAndEscape = [button](TComponent* AEdit) {
+    Click(button(AEdit));
+    Key(VK_ESCAPE);
+  };
+  const auto onCloseUp = OnProperties<TkxComboBox>(&TkxCustomDropDownEditProperties::SetOnCloseUp);
+  const auto onPopupWindow = [](void (TkxCustomPopupWindow::*ASetter)(const TNotifyEvent&),
+                                const TNotifyEvent& (TkxCustomPopupWindow::*AGetter)() const) {
+    return [ASetter, AGetter](TComponent* AEdit, std::function<void()> AHandler) {
+      TkxCustomPopupWindow* popup = static_cast<TkxComboBox*>(AEdit)->GetPopupWindow();
+      const TNotifyEvent editors = (popup->*AGetter)();
+      (popup->*ASetter)([editors, AHandler](TObject* ASender) {
+        InvokeEvent(editors, ASender);
+        AHandler();
+      });
+    };
+  };
+  const THandlerCase cases[] = {
+      {.Name = "combo box OnClick after Down",
+       .Build = build,
+       .Hook = OnClick(),
+       .Input =
+           [combo](TComponent* AEdit) {
+             Focus(combo(AEdit));
+             Key(VK_DOWN);
+           }},
+      {.Name = "combo box OnChange after Down",
+       .Build = build,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomEditProperties::SetOnChange),
+       .Input =
+           [combo](TComponent* AEdit) {
+             Focus(combo(AEdit));
+             Key(VK_DOWN);
+           }},
+      {.Name = "combo box OnEditValueChanged after Down",
+       .Build = build,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomEditProperties::SetOnEditValueChanged),
+       .Input =
+           [combo](TComponent* AEdit) {
+             Focus(combo(AEdit));
+             Key(VK_DOWN);
+           }},
+      {.Name = "combo box OnClick after the wheel",
+       .Build = build,
+       .Hook = OnClick(),
+       .Input =
+           [combo](TComponent* AEdit) {
+             Focus(combo(AEdit));
+             kx::win::InjectMouseWheel(-120);
+             Pump();
+           }},
+      {.Name = "combo box OnClick after a click on a row",
+       .Build = build,
+       .Hook = OnClick(),
+       .Input = clickRow},
+      {.Name = "combo box OnCloseUp after a click on a row",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = clickRow},
+      {.Name = "combo box OnCloseUp after Esc",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = closeWith(VK_ESCAPE)},
+      {.Name = "combo box OnCloseUp after Enter",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = closeWith(VK_RETURN)},
+      {.Name = "combo box OnCloseUp after a click elsewhere",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = closeByClickElsewhere},
+      {.Name = "combo box OnCloseUp when another application is activated",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = closeByAnotherApplication},
+      {.Name = "combo box OnClosePopup after Esc",
+       .Build = build,
+       .Hook =
+           [](TComponent* AEdit, std::function<void()> AHandler) {
+             static_cast<TkxComboBox*>(AEdit)->GetProperties()->SetOnClosePopup(
+                 [AHandler](TObject*, TkxEditCloseUpReason) { AHandler(); });
+           },
+       .Input = closeWith(VK_ESCAPE)},
+      {.Name = "combo box OnFinalizePopup after Esc",
+       .Build = build,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomDropDownEditProperties::SetOnFinalizePopup),
+       .Input = closeWith(VK_ESCAPE)},
+      {.Name = "combo box OnInitPopup from a click on its button",
+       .Build = build,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomDropDownEditProperties::SetOnInitPopup),
+       .Input = openAndEscape},
+      {.Name = "combo box OnPopup from a click on its button",
+       .Build = build,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomDropDownEditProperties::SetOnPopup),
+       .Input = openAndEscape},
+      {.Name = "combo pop-up OnShowing from a click on the button",
+       .Build = build,
+       .Hook = onPopupWindow(&TkxCustomPopupWindow::SetOnShowing, &TkxCustomPopupWindow::GetOnShowing),
+       .Input = openAndEscape},
+      {.Name = "combo pop-up OnShowed from a click on the button",
+       .Build = build,
+       .Hook = onPopupWindow(&TkxCustomPopupWindow::SetOnShowed, &TkxCustomPopupWindow::GetOnShowed),
+       .Input = openAndEscape},
+      {.Name = "combo pop-up OnClosing after Esc",
+       .Build = build,
+       .Hook = onPopupWindow(&TkxCustomPopupWindow::SetOnClosing, &TkxCustomPopupWindow::GetOnClosing),
+       .Input = closeWith(VK_ESCAPE)},
+      {.Name = "combo pop-up OnClosed after a click elsewhere",
+       .Build = build,
+       .Hook = onPopupWindow(&TkxCustomPopupWindow::SetOnClosed, &TkxCustomPopupWindow::GetOnClosed),
+       .Input = closeByClickElsewhere},
+      {.Name = "combo pop-up OnClosed when another application is activated",
+       .Build = build,
+       .Hook = onPopupWindow(&TkxCustomPopupWindow::SetOnClosed, &TkxCustomPopupWindow::GetOnClosed),
+       .Input = closeByAnotherApplication},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// --- the pop-up editor: a pop-up that takes the focus and runs its own loop ----------------------
+
+TEST_F(EditorHandlerScenesTest, ThePopupEditorAndItsPopupStopWhenTheirHandlerEndsThem) {
+  const auto build = [](TForm* AForm) -> TComponent* {
+    auto* edit = Put<TkxPopupEdit>(AForm, 10, 10, 150, 24);
+    auto* content = Put<TEdit>(AForm, 10, 100, 120, 60);
+    content->SetVisible(false);
+    edit->GetProperties()->SetPopupControl(content);
+    return edit;
+  };
+  const auto popupEdit = [](TComponent* AEdit) { return static_cast<TkxPopupEdit*>(AEdit); };
+  const auto button = [popupEdit](TComponent* AEdit) {
+    const TRect r = popupEdit(AEdit)->GetViewInfo()->ButtonsInfo[0]->Bounds;
+    return At(popupEdit(AEdit), r.CenterPoint().X, r.CenterPoint().Y);
+  };
+  // Everything the pop-up's own loop reads is posted before it starts.
+  const auto dropDownThen = [button](std::function<void()> AClose) {
+    return [button, AClose](TComponent* AEdit) {
+      const POINT p = button(AEdit);
+      kx::win::AdvanceClock(1000);
+      kx::win::InjectClick(p);
+      AClose();
+      Pump();
+    };
+  };
+  const auto onCloseUp = OnProperties<TkxPopupEdit>(&TkxCustomDropDownEditProperties::SetOnCloseUp);
+  // Esc reaches the pop-up's loop once it waits, also after a modal loop run by OnPopup.
+  const auto escape = [] {
+    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR AId, DWORD) {
+      KillTimer(nullptr, AId);
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+    });
+  };
+  const THandlerCase cases[] = {
+      {.Name = "pop-up editor OnPopup from a click on its button",
+       .Build = build,
+       .Hook = OnProperties<TkxPopupEdit>(&TkxCustomDropDownEditProperties::SetOnPopup),
+       .Input = dropDownThen(escape),
+       .Acts = kNoModalLoop},
+      {.Name = "pop-up editor OnInitPopup from a click on its button",
+       .Build = build,
+       .Hook = OnProperties<TkxPopupEdit>(&TkxCustomDropDownEditProperties::SetOnInitPopup),
+       .Input = dropDownThen(escape)},
+      {.Name = "pop-up editor OnCloseUp after Esc",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = dropDownThen(escape)},
+      {.Name = "pop-up editor OnCloseUp after a click on another window",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = dropDownThen([] {
+         kx::win::InjectClick(POINT{100 + 300, 100 + 200});
+       })},
+      {.Name = "pop-up editor OnCloseUp when another application is activated",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input =
+           [button](TComponent* AEdit) {
+             const POINT p = button(AEdit);
+             kx::win::AdvanceClock(1000);
+             kx::win::InjectClick(p);
+             // The loop sees the other application when it first waits for input.
+             SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR AId, DWORD) {
+               KillTimer(nullptr, AId);
+               kx::win::DisplayActivated(nullptr);
+             });
+             Pump();
+             kx::win::AdvanceClock(20);
+             Pump();
            }},
   };
   kx::testing::RunHandlerScenes(cases);
