@@ -374,17 +374,6 @@ TRect TqxBarControlMarkAccessibilityHelper::GetScreenBounds(int) {
   return r;
 }
 
-IqxBarAccessibilityHelper* TqxBarControlMarkAccessibilityHelper::GetNextNavigationObject(
-    TkxAccessibilityNavigationDirection ADirection) {
-  TqxBarControl* toolbar = Toolbar();
-  if (toolbar->IsRealVertical()) ADirection = turned_direction(ADirection);
-  if (ADirection != andLeft && ADirection != andRight)
-    return TqxBarAccessibilityHelper::GetNextNavigationObject(ADirection);
-  TqxBarItemLinks* links = toolbar->GetItemLinks();
-  TqxBarItemLink* link = links == nullptr ? nullptr : ADirection == andLeft ? links->Last() : links->First();
-  return link != nullptr && link->GetControl() != nullptr ? link->GetControl()->IAccessibilityHelper() : nullptr;
-}
-
 bool TqxBarControlMarkAccessibilityHelper::ProcessNavigationKey(WORD& AKey) {
   if (AKey != VK_RETURN && AKey != VK_SPACE) return false;
   UnselectForNavigation(nullptr);

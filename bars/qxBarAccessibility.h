@@ -108,8 +108,6 @@ class TqxBarControlMarkAccessibilityHelper : public TqxBarAccessibilityHelper {
   HWND GetOwnerObjectWindow() override;
   TkxAccessibilityHelper* GetParent() override;
   bool GetSelectable() override { return GetVisible(); }
-  // Along the toolbar the mark comes after the last button: back to it, on to the first.
-  IqxBarAccessibilityHelper* GetNextNavigationObject(TkxAccessibilityNavigationDirection ADirection) override;
   // Enter and Space open the popup, which takes the keyboard with its first entry selected.
   bool ProcessNavigationKey(WORD& AKey) override;
   bool AcceptsNavigationKey(WORD AKey) override;

@@ -735,6 +735,64 @@ TEST_F(BarQuickCustomizationTest, TheKeysOpenThePopupFromTheMarkWalkItsEntriesAn
   qxBarSetActiveBarControl(nullptr);
 }
 
+// Selected, the mark hands an arrow on to what lies nearest in that direction on screen, as any
+// object of the dock does: a toolbar to its right in the same row, its own last button to its left.
+TEST_F(BarQuickCustomizationTest, AnArrowFromTheMarkGoesToTheNearestObjectOnScreen) {
+  auto* sink = NewObject<TEdit>(Form);
+  sink->SetBounds(20, 300, 200, 24);
+  sink->SetParent(Form);
+  Manager->SetUseF10ForMenu(true);
+  TqxBar* menu = NewBar(Manager, {u"&File"});
+  menu->SetIsMainMenu(true);
+  ShowBar(menu, NewDock(Form, Manager, 600));
+  TqxDockControl* dock = NewDock(Form, Manager, 600, 100);
+  TqxBar* left = NewBar(Manager, {u"One", u"Two"});
+  left->SetRow(0);
+  left->SetDockedLeft(0);
+  ShowBar(left, dock);
+  TqxBar* right = NewBar(Manager, {u"Three", u"Four"});
+  right->SetRow(0);
+  right->SetDockedLeft(300);
+  ShowBar(right, dock);
+  TqxBarControl* toolbar = ControlOf(left);
+  ASSERT_TRUE(toolbar->HasMark());
+  ASSERT_EQ(ControlOf(right)->GetTop(), toolbar->GetTop()) << "one row";
+  ASSERT_GT(ControlOf(right)->GetLeft(), toolbar->GetLeft() + toolbar->GetWidth() - 1);
+  sink->SetFocus();
+  Pump();
+  TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
+  auto key = [](UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
+  };
+  auto selected = [navigation]() { return qxBarHelperObject(navigation->GetSelectedObject()); };
+  auto helper_of_link = [](TqxBar* ABar, int AIndex) {
+    return qxBarHelperObject(ABar->GetItemLinks()->LinkAt(AIndex)->GetControl()->IAccessibilityHelper());
+  };
+  IqxBarAccessibilityHelper* mark = toolbar->MarkIAccessibilityHelper();
+  for (const UINT arrow : {VK_RIGHT, VK_LEFT}) {
+    key(VK_F10);
+    kx::win::InjectKey(VK_CONTROL, true);
+    key(VK_TAB);
+    kx::win::InjectKey(VK_CONTROL, false);
+    Pump();
+    ASSERT_EQ(selected(), helper_of_link(left, 0));
+    navigation->ChangeSelectedObject(false, mark, nullptr);
+    ASSERT_EQ(selected(), qxBarHelperObject(mark));
+    key(arrow);
+    if (arrow == VK_RIGHT)
+      EXPECT_EQ(selected(), helper_of_link(right, 0)) << "the next toolbar of the row";
+    else
+      EXPECT_EQ(selected(), helper_of_link(left, 1)) << "the toolbar's own last button";
+    key(VK_ESCAPE);
+    navigation->StopKeyboardHandling();
+    navigation->ClearNavigationMode();
+    qxBarSetActiveBarControl(nullptr);
+    Pump();
+  }
+}
+
 // A selection on another toolbar while the popup is open closes it 200 ms later, unless the
 // selection came back to the popup meanwhile; where the mouse rests does not count. A general popup (it locks the hot tracking) keeps
 // every other toolbar cold to the mouse but its own parent.
