@@ -314,7 +314,12 @@ void TqxBarCustomCombo::DropDownWindowShown(HWND AWnd) {
 }
 
 void TqxBarCustomCombo::DoCurChange() {
+  // OnCurChange may free the item.
+  TkxObjectLink* self = kxNewObjectLink(this);
   TCustomqxBarCombo::DoCurChange();
+  const bool alive = self->Ref != nullptr;
+  kxFreeObjectLink(self);
+  if (!alive) return;
   TqxBarComboControl* control = CurCustomComboControl();
   if (control == nullptr || !control->GetDroppedDown() || FListBox == nullptr) return;
   const String text = control->GetText();

@@ -6,6 +6,7 @@
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPainter.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TqxBarWindowItem) {
@@ -55,8 +56,12 @@ void TqxBarWindowItem::SetText(const String& AValue) {
 
 void TqxBarWindowItem::TextChanged() {
   RepaintControls();
+  // OnChange may free the item.
+  TkxObjectLink* self = kxNewObjectLink(this);
   DoChange();
-  RepaintControls();
+  const bool alive = self->Ref != nullptr;
+  kxFreeObjectLink(self);
+  if (alive) RepaintControls();
 }
 
 void TqxBarWindowItem::DoChange() {

@@ -185,7 +185,10 @@ String TqxBarWinControl::GetText() {
 }
 
 void TqxBarWinControl::SetText(const String& AValue) {
+  // The window's change notice raises OnCurChange, which may free the item and this control.
+  WinControlWatch self(this);
   if (HWND wnd = Handle()) SetWindowTextW(wnd, AValue.c_str());
+  if (!self.Alive()) return;
   if (TqxBarWindowItem* item = Item(); item != nullptr && item->GetEmptyWindow()) Repaint();
 }
 
@@ -870,7 +873,9 @@ void TqxBarEditControl::SetFocused(bool AValue) {
 
 void TqxBarEditControl::SetText(const String& AValue) {
   const bool changed = GetText() != AValue;
+  WinControlWatch self(this);
   TqxBarCustomEditControl::SetText(AValue);
+  if (!self.Alive()) return;
   if (TqxBarPainter* painter = GetPainter(); painter != nullptr && FHandle != nullptr)
     painter->EditControlUpdateWndText(FHandle, changed);
 }
@@ -1017,8 +1022,11 @@ bool TCustomqxBarComboControl::WantsSysKeyUp(WORD& AKey, TShiftState AShift) {
 
 void TCustomqxBarComboControl::SysKeyDown(WORD& AKey, TShiftState AShift) {
   if (is_alt_arrow(AKey, AShift)) {
-    SetDroppedDown(!FDroppedDown);
     AKey = 0;
+    // OnDropDown or OnCloseUp may free the item and with it this control.
+    WinControlWatch self(this);
+    SetDroppedDown(!FDroppedDown);
+    if (!self.Alive()) return;
   }
   TqxBarEditControl::SysKeyDown(AKey, AShift);
 }
@@ -1064,8 +1072,9 @@ void TqxBarComboControl::SetLocalItemIndex(int AValue) {
   TqxBarCustomCombo* item = CustomComboItem();
   if (item == nullptr) return;
   TStrings* items = item->GetItems();
+  WinControlWatch self(this);
   SetText(AValue >= 0 && AValue < items->GetCount() ? items->Get(AValue) : item->GetText());
-  if (item->GetEmptyWindow()) Repaint();
+  if (self.Alive() && item->GetEmptyWindow()) Repaint();
 }
 
 void TqxBarComboControl::SetFocused(bool AValue) {

@@ -710,6 +710,59 @@ TEST_F(BarEditControlTest, ACombosOnDropDownThatFreesItOrRemakesTheToolbarOpensN
   }
 }
 
+// A focused combo whose handler frees it ends the key that raised the handler there: a list opened
+// by Alt+Down, a character typed, an entry browsed, a text committed by Enter.
+TEST_F(BarEditControlTest, AFocusedComboFreedByItsHandlerEndsTheKeyThatRaisedIt) {
+  enum class Case { DropDownByAltDown, CurChangeByTyping, CurChangeByBrowsing, ChangeByEnter };
+  for (Case what :
+       {Case::DropDownByAltDown, Case::CurChangeByTyping, Case::CurChangeByBrowsing, Case::ChangeByEnter}) {
+    SCOPED_TRACE(static_cast<int>(what));
+    if (Combo == nullptr) {
+      Combo = static_cast<TqxBarCombo*>(Manager->AddItem(TqxBarCombo::StaticClass()));
+      for (const char16_t* entry : {u"Apple", u"Banana", u"Cherry"}) Combo->GetItems()->Add(entry);
+      Combo->SetItemIndex(0);
+      Bar->GetItemLinks()->Add(Combo);
+      Pump();
+    }
+    TqxBarCombo* combo = Combo;
+    int calls = 0;
+    const TNotifyEvent frees([&, combo](TObject*) {
+      ++calls;
+      combo->Free();
+      Combo = nullptr;
+    });
+    FocusCombo();
+    ASSERT_TRUE(ComboControl()->GetFocused());
+    switch (what) {
+    case Case::DropDownByAltDown:
+      combo->SetOnDropDown(frees);
+      Keys({VK_MENU, VK_DOWN});
+      break;
+    case Case::CurChangeByTyping:
+      combo->SetOnCurChange(frees);
+      Type(u"x");
+      break;
+    case Case::CurChangeByBrowsing:
+      combo->SetOnCurChange(frees);
+      Keys({VK_DOWN});
+      break;
+    case Case::ChangeByEnter:
+      Type(u"x");
+      combo->SetOnChange(frees);
+      Keys({VK_RETURN});
+      break;
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Manager->IndexOfItem(combo), -1);
+    EXPECT_EQ(Bar->GetItemLinks()->GetCount(), 1);
+    // The toolbar goes on: its edit takes a click and gives the focus back on Esc.
+    FocusEdit();
+    EXPECT_TRUE(EditControl()->GetFocused());
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(GetFocus(), Sink->GetHandle());
+  }
+}
+
 // An owner-drawn combo shows its chosen entry in its field through OnDrawItem, told that it draws
 // the field; without an editor window the field follows the entry being browsed.
 TEST_F(BarEditControlTest, AnOwnerDrawnCombosFieldShowsItsEntryThroughOnDrawItem) {
