@@ -8,7 +8,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarAddItemDialog.h"
 #include "bars/qxBarButton.h"
-#include "BarTestCustomizationForm.h"
+#include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarManagerCategories.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/win/display.h"
@@ -79,7 +79,7 @@ TEST_F(BarAddItemDialogTest, TheCategoryAskedForIsChosenAndOneOutOfRangeChoosesT
 
 TEST_F(BarAddItemDialogTest, TheDialogTakesTheFontOfTheOpenCustomizationDialog) {
   const TqxBarCustomizationFormClass saved = qxBarCustomizationFormClass;
-  qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
+  qxBarCustomizationFormClass = TqxBarCustomizationForm::StaticClass();
   qxBarShowCustomizationForm(Manager, true);
   TqxBarCustomCustomizationForm* customization = qxBarActiveCustomizationForm();
   ASSERT_NE(customization, nullptr);

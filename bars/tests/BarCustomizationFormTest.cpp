@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "BarTestCustomizationForm.h"
 #include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "bars/qxBar.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarCustomizingPopup.h"
 #include "bars/qxBarDesignController.h"
@@ -91,7 +91,7 @@ protected:
     Manager = NewObject<TqxBarManager>(Form);
     Form->Show();
     Pump();
-    qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
+    qxBarCustomizationFormClass = TqxBarCustomizationForm::StaticClass();
   }
   void TearDown() override {
     if (Manager != nullptr && qxBarIsCustomizationFormActive()) Manager->Customizing(false);
@@ -104,10 +104,10 @@ protected:
     Manager->SetDesigning(true, false);
     Manager->SetDesignHelper(&Designer);
   }
-  TTestCustomizationForm* Open() {
+  TqxBarCustomizationForm* Open() {
     Manager->Customizing(true);
     Pump();
-    return static_cast<TTestCustomizationForm*>(qxBarActiveCustomizationForm());
+    return static_cast<TqxBarCustomizationForm*>(qxBarActiveCustomizationForm());
   }
   // A toolbar docked at the top (floating with AFloating) holding one button of the manager's
   // own, which no category lists.
@@ -161,7 +161,7 @@ TEST_F(BarCustomizationFormTest, OpensOnceAndItsSystemMenuLeavesCustomizingOnce)
   TEventCounter shows, hides;
   Manager->SetOnShowCustomizingForm(TNotifyEvent(&shows, &TEventCounter::Fire));
   Manager->SetOnHideCustomizingForm(TNotifyEvent(&hides, &TEventCounter::Fire));
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   ASSERT_NE(form, nullptr);
   qxBarShowCustomizationForm(Manager, true);
   Manager->Customizing(true);
@@ -179,12 +179,13 @@ TEST_F(BarCustomizationFormTest, OpensOnceAndItsSystemMenuLeavesCustomizingOnce)
   EXPECT_FALSE(Manager->GetIsCustomizing());
   EXPECT_EQ(hides.Count, 1);
   EXPECT_EQ(Manager->GetDesignHelper(), nullptr) << "the run-time selection goes with the dialog";
-  for (int i = 0; i < Screen->GetFormCount(); ++i) EXPECT_NE(Screen->GetForm(i)->ClassType(), TTestCustomizationForm::StaticClass());
+  for (int i = 0; i < Screen->GetFormCount(); ++i)
+    EXPECT_NE(Screen->GetForm(i)->ClassType(), TqxBarCustomizationForm::StaticClass());
 }
 
 // The dialog hides and shows again with the customized manager's form.
 TEST_F(BarCustomizationFormTest, TheDialogFollowsItsFormsVisibility) {
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   ASSERT_TRUE(IsWindowVisible(form->GetHandle()));
   Form->Hide();
   Pump();
@@ -205,13 +206,13 @@ TEST_F(BarCustomizationFormTest, AManagerFreedWithItsDialogOpenClosesIt) {
   Pump();
   EXPECT_FALSE(qxBarIsCustomizationFormActive());
   for (int i = 0; i < Screen->GetFormCount(); ++i)
-    EXPECT_NE(Screen->GetForm(i)->ClassType(), TTestCustomizationForm::StaticClass());
+    EXPECT_NE(Screen->GetForm(i)->ClassType(), TqxBarCustomizationForm::StaticClass());
   Manager = nullptr;
 }
 
 // The side borders and the corners size only the height, and the height stays at least the first.
 TEST_F(BarCustomizationFormTest, OnlyTheHeightCanChangeAndNotBelowTheFirst) {
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   RECT r{};
   GetWindowRect(form->GetHandle(), &r);
   const int midY = (r.top + r.bottom) / 2, midX = (r.left + r.right) / 2;
@@ -252,7 +253,7 @@ TEST_F(BarCustomizationFormTest, DisablesOtherFormsAndFloatingBarsAndEnablesExac
   EnableWindow(disabled_form->GetHandle(), FALSE);
   ASSERT_TRUE(own->GetControl() && foreign->GetControl());
 
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   EXPECT_TRUE(Enabled(form));
   EXPECT_FALSE(Enabled(Form));
   EXPECT_FALSE(Enabled(other_form));
@@ -274,7 +275,7 @@ TEST_F(BarCustomizationFormTest, TheFormStaysActiveForItsBarsWhileTheDialogHasTh
   Manager->SetHideFloatingBarsWhenInactive(true);
   TqxBar* floating = NewBar(u"Floating", true);
   ASSERT_TRUE(Manager->GetMainFormActive());
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   ASSERT_EQ(GetActiveWindow(), form->GetHandle());
   EXPECT_TRUE(Manager->GetMainFormActive());
   EXPECT_TRUE(IsWindowVisible(floating->GetControl()->GetHandle()));
@@ -301,7 +302,7 @@ TEST_F(BarCustomizationFormTest, TheDialogTakingTheActivationLeavesTheFloatingBa
   Design();
   hidden_windows.clear();
   HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, note_hidden_windows, nullptr, GetCurrentThreadId());
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   UnhookWindowsHookEx(hook);
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(GetActiveWindow(), form->GetHandle());
@@ -330,27 +331,27 @@ TEST_F(BarCustomizationFormTest, MovesSelectedCommandsAsABlock) {
   };
   Design();
   NewCommands(5);
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    ASSERT_EQ(Rows(form->Items), (std::vector<std::u16string>{u"A", u"B", u"C", u"D", u"E"}));
-    Select(form->Items, c.Rows);
+    ASSERT_EQ(Rows(form->lbItems), (std::vector<std::u16string>{u"A", u"B", u"C", u"D", u"E"}));
+    Select(form->lbItems, c.Rows);
     (c.Direction < 0 ? form->aMoveUpItem : form->aMoveDownItem)->Execute();
     Pump();
     EXPECT_EQ(ItemOrder(), c.Order);
     std::vector<std::u16string> rows;
     for (char16_t ch : c.Order) rows.push_back(std::u16string(1, ch));
-    EXPECT_EQ(Rows(form->Items), rows) << "the list follows the manager";
+    EXPECT_EQ(Rows(form->lbItems), rows) << "the list follows the manager";
     // Back to A..E for the next case.
     for (int i = 0; i < 5; ++i)
       for (int j = 0; j < Manager->GetItemCount(); ++j)
         if (Manager->GetItem(j)->GetCaption() == String(1, static_cast<char16_t>(u'A' + i))) Manager->MoveItem(j, i);
     Pump();
   }
-  Select(form->Items, {0});
+  Select(form->lbItems, {0});
   EXPECT_FALSE(form->aMoveUpItem->GetEnabled());
   EXPECT_TRUE(form->aMoveDownItem->GetEnabled());
-  Select(form->Items, {3, 4});
+  Select(form->lbItems, {3, 4});
   EXPECT_FALSE(form->aMoveDownItem->GetEnabled());
   EXPECT_TRUE(form->aMoveUpItem->GetEnabled());
 }
@@ -359,31 +360,31 @@ TEST_F(BarCustomizationFormTest, MovesSelectedCommandsAsABlock) {
 TEST_F(BarCustomizationFormTest, DeletingTheLastRowSelectsTheOneBefore) {
   std::vector<TqxBarItem*> items = NewCommands(3);
   items[1]->SetDescription(u"about B");
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   auto* selection = dynamic_cast<TqxBarRunTimeSelectionController*>(Manager->GetDesignHelper());
   ASSERT_NE(selection, nullptr);
-  form->Items->SetItemIndex(2);
-  form->SyncSelectionToDesigner(form->Items);
+  form->lbItems->SetItemIndex(2);
+  form->SyncSelectionToDesigner(form->lbItems);
   form->aDeleteItem->Execute();
   Pump();
-  EXPECT_EQ(Rows(form->Items), (std::vector<std::u16string>{u"A", u"B"}));
-  EXPECT_EQ(form->Items->GetItemIndex(), 1);
+  EXPECT_EQ(Rows(form->lbItems), (std::vector<std::u16string>{u"A", u"B"}));
+  EXPECT_EQ(form->lbItems->GetItemIndex(), 1);
   EXPECT_TRUE(selection->IsComponentSelected(items[1]));
   EXPECT_EQ(Manager->GetItemCount(), 2);
-  EXPECT_EQ(form->Description, u"about B") << "the focused command describes itself";
+  EXPECT_EQ(form->DescriptionLabel->GetCaption(), u"about B") << "the focused command describes itself";
 }
 
 // With every row deleted nothing is left to select: the manager itself becomes the selection.
 TEST_F(BarCustomizationFormTest, DeletingEveryRowSelectsTheManager) {
   Design();
   NewCommands(3);
-  TTestCustomizationForm* form = Open();
-  Select(form->Items, {0, 1, 2});
+  TqxBarCustomizationForm* form = Open();
+  Select(form->lbItems, {0, 1, 2});
   ASSERT_TRUE(form->aDeleteItem->GetEnabled());
   Designer.Calls.clear();
   form->aDeleteItem->Execute();
   Pump();
-  EXPECT_EQ(form->Items->GetCount(), 0);
+  EXPECT_EQ(form->lbItems->GetCount(), 0);
   EXPECT_EQ(Manager->GetItemCount(), 0);
   ASSERT_FALSE(Designer.Calls.empty());
   EXPECT_EQ(Designer.Calls.back().first, Manager);
@@ -398,11 +399,11 @@ TEST_F(BarCustomizationFormTest, RenamingAPredefinedToolbarOnlyAtDesignTime) {
     TqxBar* bar = NewBar(u"Standard");
     bar->SetIsPredefined(true);
     TqxBar* custom = NewBar(u"Custom");
-    TTestCustomizationForm* form = Open();
-    Select(form->Bars, {0});
+    TqxBarCustomizationForm* form = Open();
+    Select(form->lbBarsList, {0});
     EXPECT_EQ(form->GetSelectedBar(), bar);
     EXPECT_EQ(form->aRenameToolBar->GetEnabled(), designing);
-    Select(form->Bars, {1});
+    Select(form->lbBarsList, {1});
     EXPECT_TRUE(form->aRenameToolBar->GetEnabled());
     Manager->Customizing(false);
     Pump();
@@ -417,14 +418,14 @@ TEST_F(BarCustomizationFormTest, ARefreshForOneObjectKeepsTheSelection) {
   NewBar(u"One");
   NewBar(u"Two");
   TqxBar* third = NewBar(u"Three");
-  TTestCustomizationForm* form = Open();
-  ASSERT_TRUE(form->Bars->GetMultiSelect());
-  Select(form->Bars, {0, 2});
+  TqxBarCustomizationForm* form = Open();
+  ASSERT_TRUE(form->lbBarsList->GetMultiSelect());
+  Select(form->lbBarsList, {0, 2});
   third->SetCaption(u"Renamed");
-  EXPECT_EQ(Rows(form->Bars), (std::vector<std::u16string>{u"One", u"Two", u"Renamed"}));
-  EXPECT_EQ(SelectedRows(form->Bars), (std::vector<int>{0, 2}));
-  form->RefreshList(form->Bars, third, ccnChanged);
-  EXPECT_EQ(SelectedRows(form->Bars), (std::vector<int>{0, 2}));
+  EXPECT_EQ(Rows(form->lbBarsList), (std::vector<std::u16string>{u"One", u"Two", u"Renamed"}));
+  EXPECT_EQ(SelectedRows(form->lbBarsList), (std::vector<int>{0, 2}));
+  form->RefreshList(form->lbBarsList, third, ccnChanged);
+  EXPECT_EQ(SelectedRows(form->lbBarsList), (std::vector<int>{0, 2}));
 }
 
 // Each delete asks first, with OK and Cancel and a warning; Cancel changes nothing.
@@ -434,7 +435,7 @@ TEST_F(BarCustomizationFormTest, DeletesAskFirstAndCancelChangesNothing) {
   NewBar(u"Format");
   NewCommands(2);
   Manager->GetCategories()->Add(u"Extra");
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   const String default_category = Manager->GetCategories()->Get(0);
   struct Case {
     const char* Name;
@@ -444,21 +445,22 @@ TEST_F(BarCustomizationFormTest, DeletesAskFirstAndCancelChangesNothing) {
     std::function<int()> Count;
     int Before, After;
   } const cases[] = {
-      {"one toolbar", [&] { Select(form->Bars, {1}); }, form->aDeleteToolBar,
-       u"Are you sure you want to delete the 'Format' toolbar?", [&] { return Manager->GetBars()->GetCount(); }, 2, 1},
-      {"commands", [&] { form->Categories->SetItemIndex(0); }, form->aClearItemList,
+      {"one toolbar", [&] { Select(form->lbBarsList, {1}); }, form->aDeleteToolBar,
+       u"Are you sure you want to delete the 'Format' toolbar?",
+       [&] { return Manager->GetBars()->GetCount(); }, 2, 1},
+      {"commands", [&] { form->lbCategories->SetItemIndex(0); }, form->aClearItemList,
        u"Are you sure you want to delete all commands in the '" + default_category + u"' category?",
        [&] { return static_cast<int>(ItemOrder().size()); }, 2, 0},
-      {"category", [&] { form->Categories->SetItemIndex(1); }, nullptr,
+      {"category", [&] { form->lbCategories->SetItemIndex(1); }, nullptr,
        u"Are you sure you want to delete the 'Extra' category?",
        [&] { return Manager->GetCategories()->GetCount(); }, 2, 1},
       {"toolbars",
        [&] {
          if (Manager->GetBars()->GetCount() < 2) NewBar(u"More");
-         Select(form->Bars, {0, 1});
+         Select(form->lbBarsList, {0, 1});
        },
-       form->aDeleteToolBar,
-       u"Are you sure you want to delete selected toolbars?", [&] { return Manager->GetBars()->GetCount(); }, 2, 0},
+       form->aDeleteToolBar, u"Are you sure you want to delete selected toolbars?",
+       [&] { return Manager->GetBars()->GetCount(); }, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -485,10 +487,10 @@ TEST_F(BarCustomizationFormTest, CheckBoxTogglesABarOrBeepsForOneThatCannotClose
   TqxBar* tools = NewBar(u"Tools");
   TqxBar* fixed = NewBar(u"Fixed");
   fixed->SetAllowClose(false);
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   auto click_box = [&](int ARow) {
-    const TRect r = form->Bars->ItemRect(ARow);
-    const TPoint p = form->Bars->ClientToScreen(TPoint(r.Left + 3, r.Top + r.Height() / 2));
+    const TRect r = form->lbBarsList->ItemRect(ARow);
+    const TPoint p = form->lbBarsList->ClientToScreen(TPoint(r.Left + 3, r.Top + r.Height() / 2));
     kx::win::InjectClick(POINT{p.X, p.Y});
     Pump();
   };
@@ -499,13 +501,13 @@ TEST_F(BarCustomizationFormTest, CheckBoxTogglesABarOrBeepsForOneThatCannotClose
   click_box(1);
   EXPECT_TRUE(fixed->GetVisible());
   EXPECT_EQ(kx::win::MessageBeepCount(), beeps + 1);
-  const TRect caption = form->Bars->ItemRect(0);
-  const TPoint p = form->Bars->ClientToScreen(TPoint(caption.Left + 40, caption.Top + 3));
+  const TRect caption = form->lbBarsList->ItemRect(0);
+  const TPoint p = form->lbBarsList->ClientToScreen(TPoint(caption.Left + 40, caption.Top + 3));
   kx::win::InjectClick(POINT{p.X, p.Y});
   Pump();
   EXPECT_FALSE(tools->GetVisible()) << "a single click on the caption only selects";
-  form->Bars->SetFocus();
-  form->Bars->SetItemIndex(0);
+  form->lbBarsList->SetFocus();
+  form->lbBarsList->SetItemIndex(0);
   kx::win::InjectKey(VK_SPACE, true);
   kx::win::InjectKey(VK_SPACE, false);
   Pump();
@@ -526,7 +528,7 @@ LRESULT counting_dialog_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALPara
 
 // The customized form, disabled by the dialog, hands an activation on to the dialog.
 TEST_F(BarCustomizationFormTest, TheDisabledFormsActivationGoesOnToTheDialog) {
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   ASSERT_NE(form, nullptr);
   ASSERT_FALSE(Enabled(Form));
   dialog_activations = 0;
@@ -542,7 +544,7 @@ TEST_F(BarCustomizationFormTest, TheDisabledFormsActivationGoesOnToTheDialog) {
 // The dialog's own manager does not take the dialog for a form of the application: the dialog's
 // activation leaves it alone.
 TEST_F(BarCustomizationFormTest, TheDialogsOwnManagerIgnoresTheDialogsActivation) {
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   ASSERT_NE(form, nullptr);
   TqxBarManager* own = form->BarManager1;
   ASSERT_NE(own, nullptr);
@@ -555,7 +557,7 @@ TEST_F(BarCustomizationFormTest, TheDialogsOwnManagerIgnoresTheDialogsActivation
 // and a right click opens the customizing popup there.
 TEST_F(BarCustomizationFormTest, TheDisabledFormsToolbarsTakeTheMouseWhileCustomizing) {
   TqxBar* bar = NewBar(u"Tools");
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   ASSERT_NE(form, nullptr);
   ASSERT_FALSE(Enabled(Form));
   TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(0);
@@ -623,11 +625,13 @@ TEST_F(BarCustomizationFormTest, ACommandDraggedOntoAToolbarMakesALink) {
   TqxBar* bar = NewBar(u"Tools");
   TqxBarItem* command = Manager->AddButton();
   command->SetCaption(u"Dragged");
-  TTestCustomizationForm* form = Open();
-  const int row = form->Items->GetItems()->IndexOfObject(command);
+  TqxBarCustomizationForm* form = Open();
+  form->SwitchToItemsPage();
+  Pump();
+  const int row = form->lbItems->GetItems()->IndexOfObject(command);
   ASSERT_GE(row, 0);
-  const TRect r = form->Items->ItemRect(row);
-  const TPoint start = form->Items->ClientToScreen(TPoint(r.Left + 20, r.Top + 10));
+  const TRect r = form->lbItems->ItemRect(row);
+  const TPoint start = form->lbItems->ClientToScreen(TPoint(r.Left + 20, r.Top + 10));
   TqxBarItemLink* first = bar->GetItemLinks()->LinkAt(0);
   const TRect target = first->GetItemRect();
   const TPoint drop = first->GetBarControl()->ClientToScreen(TPoint(target.Right - 2, target.Top + 5));
@@ -655,17 +659,17 @@ TEST_F(BarCustomizationFormTest, ACommandDraggedOntoAToolbarMakesALink) {
 // The wheel over a list scrolls it by the system's line count while the focus is elsewhere.
 TEST_F(BarCustomizationFormTest, TheWheelOverAListScrollsIt) {
   NewCommands(20);
-  TTestCustomizationForm* form = Open();
-  form->Items->SetHeight(3 * form->Items->GetItemHeight());
-  form->Bars->SetFocus();
+  TqxBarCustomizationForm* form = Open();
+  form->SwitchToItemsPage();
+  form->lbCategories->SetFocus();
   Pump();
-  ASSERT_EQ(form->Items->GetTopIndex(), 0);
+  ASSERT_EQ(form->lbItems->GetTopIndex(), 0);
   // The focused list is a list box: the wheel goes to it as usual.
-  const TPoint p = form->Items->ClientToScreen(TPoint(10, 10));
+  const TPoint p = form->lbItems->ClientToScreen(TPoint(10, 10));
   kx::win::InjectMouseMove(POINT{p.X, p.Y});
   kx::win::InjectMouseWheel(-WHEEL_DELTA);
   Pump();
-  EXPECT_EQ(form->Items->GetTopIndex(), 0);
+  EXPECT_EQ(form->lbItems->GetTopIndex(), 0);
   form->SetActiveControl(nullptr);
   SetFocus(form->GetHandle());
   Pump();
@@ -673,7 +677,7 @@ TEST_F(BarCustomizationFormTest, TheWheelOverAListScrollsIt) {
   Pump();
   UINT lines = 0;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  EXPECT_EQ(form->Items->GetTopIndex(), static_cast<int>(lines));
+  EXPECT_EQ(form->lbItems->GetTopIndex(), static_cast<int>(lines));
 }
 
 // --- the categories ---------------------------------------------------------------------------------------
@@ -683,7 +687,7 @@ TEST_F(BarCustomizationFormTest, TheWheelOverAListScrollsIt) {
 TEST_F(BarCustomizationFormTest, NamedOperationsOnCategoriesAndToolbars) {
   Design();
   TqxBar* bar = NewBar(u"Tools");
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   const String first = Manager->GetCategories()->Get(0);
   std::vector<String> names;
   Application->SetOnIdle([&](TObject*, bool&) {
@@ -704,26 +708,26 @@ TEST_F(BarCustomizationFormTest, NamedOperationsOnCategoriesAndToolbars) {
   names = {u"Second"};
   form->CategoriesAddClick(nullptr);
   EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Second"}));
-  EXPECT_EQ(form->Categories->GetItemIndex(), 1);
+  EXPECT_EQ(form->lbCategories->GetItemIndex(), 1);
   names = {u"Between"};
   form->CategoriesInsertClick(nullptr);
   EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Between", u"Second"}));
-  EXPECT_EQ(form->Categories->GetItemIndex(), 1);
+  EXPECT_EQ(form->lbCategories->GetItemIndex(), 1);
   names = {u"Renamed"};
   form->CategoriesRenameClick(nullptr);
-  EXPECT_EQ(Rows(form->Categories), (std::vector<std::u16string>{first, u"Renamed", u"Second"}));
-  EXPECT_EQ(categories(), Rows(form->Categories));
-  form->Categories->SetItemIndex(2);
+  EXPECT_EQ(Rows(form->lbCategories), (std::vector<std::u16string>{first, u"Renamed", u"Second"}));
+  EXPECT_EQ(categories(), Rows(form->lbCategories));
+  form->lbCategories->SetItemIndex(2);
   detail::message_box_answers() = {IDOK};
   form->CategoriesDeleteClick(nullptr);
   EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Renamed"}));
-  EXPECT_EQ(form->Categories->GetItemIndex(), 1) << "the one before the deleted last";
+  EXPECT_EQ(form->lbCategories->GetItemIndex(), 1) << "the one before the deleted last";
 
-  Select(form->Bars, {0});
+  Select(form->lbBarsList, {0});
   names = {u"Renamed bar"};
   form->aRenameToolBar->Execute();
   EXPECT_EQ(bar->GetCaption(), u"Renamed bar");
-  EXPECT_EQ(Rows(form->Bars), (std::vector<std::u16string>{u"Renamed bar"}));
+  EXPECT_EQ(Rows(form->lbBarsList), (std::vector<std::u16string>{u"Renamed bar"}));
   Application->SetOnIdle(nullptr);
 }
 
@@ -732,11 +736,13 @@ TEST_F(BarCustomizationFormTest, DraggingACategoryRowMovesTheCategory) {
   Design();
   Manager->GetCategories()->Add(u"Two");
   Manager->GetCategories()->Add(u"Three");
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
+  form->SwitchToItemsPage();
+  Pump();
   const String first = Manager->GetCategories()->Get(0);
   auto at = [&](int ARow) {
-    const TRect r = form->Categories->ItemRect(ARow);
-    const TPoint p = form->Categories->ClientToScreen(TPoint(r.Left + 10, r.Top + r.Height() / 2));
+    const TRect r = form->lbCategories->ItemRect(ARow);
+    const TPoint p = form->lbCategories->ClientToScreen(TPoint(r.Left + 10, r.Top + r.Height() / 2));
     return POINT{p.X, p.Y};
   };
   kx::win::InjectMouseMove(at(0));
@@ -749,9 +755,9 @@ TEST_F(BarCustomizationFormTest, DraggingACategoryRowMovesTheCategory) {
   Pump();
   kx::win::InjectMouseButton(VK_LBUTTON, false);
   Pump();
-  EXPECT_EQ(Rows(form->Categories), (std::vector<std::u16string>{u"Two", u"Three", first}));
+  EXPECT_EQ(Rows(form->lbCategories), (std::vector<std::u16string>{u"Two", u"Three", first}));
   EXPECT_EQ(Manager->GetCategories()->Get(2), first);
-  EXPECT_EQ(form->Categories->GetItemIndex(), 2);
+  EXPECT_EQ(form->lbCategories->GetItemIndex(), 2);
 }
 
 // --- the look -------------------------------------------------------------------------------------------
@@ -770,12 +776,12 @@ TEST_F(BarCustomizationFormTest, ThePainterAndTheCommandsColourFollowTheStyle) {
       // Without visual styles the bars draw the enhanced standard look.
       {bmsXP, TqxBarCustomizationFormStandardPainter::StaticClass(), clBtnFace},
   };
-  TTestCustomizationForm* form = Open();
+  TqxBarCustomizationForm* form = Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Style));
     Manager->SetStyle(c.Style);
     EXPECT_EQ(form->GetPainterClass().Class(), c.Painter);
-    EXPECT_EQ(form->Items->GetColor(), c.ItemsColor);
+    EXPECT_EQ(form->lbItems->GetColor(), c.ItemsColor);
     EXPECT_EQ(form->BarManager1->GetStyle(), c.Style);
   }
 }

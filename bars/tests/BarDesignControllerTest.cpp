@@ -9,10 +9,10 @@
 
 #include "BarTestBars.h"
 #include "BarTestDesigner.h"
-#include "BarTestCustomizationForm.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarCustomizingPopup.h"
 #include "bars/qxBarDesignController.h"
@@ -113,7 +113,7 @@ protected:
     Form->Show();
     Pump();
     Controller = qxBarDesignControllerInstance();
-    qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
+    qxBarCustomizationFormClass = TqxBarCustomizationForm::StaticClass();
   }
   void TearDown() override {
     if (qxBarIsCustomizationFormActive()) Manager->Customizing(false);
@@ -458,7 +458,8 @@ TEST_F(BarDesignControllerTest, LeavingTheNameEntryKeepsItsToolbarAboveTheDialog
   Pump();
   TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm();
   ASSERT_NE(dialog, nullptr);
-  auto* items = static_cast<TTestCustomizationForm*>(dialog)->Items;
+  dialog->SwitchToItemsPage();
+  auto* items = static_cast<TqxBarCustomizationForm*>(dialog)->lbItems;
   items->SetFocus();
   Pump();
   TCustomqxBarControl* toolbar = bar->GetControl();

@@ -9,10 +9,10 @@
 
 #include "BarTestBars.h"
 #include "BarTestClasses.h"
-#include "BarTestCustomizationForm.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
@@ -1057,7 +1057,7 @@ TEST_F(BarMovingTest, ChangedBarsTellTheFormDesignerAtDesignTime) {
 
 TEST_F(BarDockControlTest, ADoubleClickOnADockStartsCustomizingWhenTheManagerAllowsIt) {
   const TqxBarCustomizationFormClass saved = qxBarCustomizationFormClass;
-  qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
+  qxBarCustomizationFormClass = TqxBarCustomizationForm::StaticClass();
   for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed ? "may customize" : "may not");
     Manager->SetCanCustomize(allowed);

@@ -1,11 +1,9 @@
 #include "BarTestClasses.h"
-#include "BarTestCustomizationForm.h"
 
 #include "bars/qxBarStrs.h"
 #include "platform/win/winuser.h"
 
 KX_CLASS_INFO(TTestBarItem) {}
-KX_CLASS_INFO(TTestCustomizationForm) {}
 KX_CLASS_INFO(TTestBarItemControl) {}
 KX_CLASS_INFO(TTestBarControl) {}
 KX_CLASS_INFO(TTestLinksOwner) {}

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "BarTestClasses.h"
-#include "BarTestCustomizationForm.h"
 #include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarButtonControl.h"
+#include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
@@ -1894,7 +1894,7 @@ TEST_F(BarToolbarControlTest, ABarSelectedInTheDesignerIsFramed) {
 // While the customization dialog is open, the form it disabled still counts as active: a floating
 // bar keeps its active caption.
 TEST_F(BarToolbarControlTest, AFloatingCaptionStaysActiveWhileTheCustomizationDialogIsOpen) {
-  qxBarCustomizationFormClass = TTestCustomizationForm::StaticClass();
+  qxBarCustomizationFormClass = TqxBarCustomizationForm::StaticClass();
   TqxBar* bar = NewBar({{}, {}});
   bar->SetFloatLeft(300);
   bar->SetFloatTop(300);
