@@ -31,13 +31,14 @@ bool is_destroying(TqxSkinController* AController) {
   return AController->GetComponentState().Contains(csDestroying);
 }
 
-// Events may free controllers, their own among them: the walk asks the controllers listed when it
-// began, newest first, while they live and stay, until one answers true.
-template <class TAsk> void ask_newest_first(TAsk AAsk) {
+// Events may free controllers, their own among them: a walk asks the controllers listed when it
+// began, in its order, while they live and stay, until one answers true.
+template <class TAsk> void ask_controllers(bool ANewestFirst, TAsk AAsk) {
+  const int count = skin_controllers->GetCount();
   std::vector<TqxSkinController*> controllers;
   std::deque<detail::object_watch> alive;
-  for (int i = skin_controllers->GetCount() - 1; i >= 0; --i) {
-    controllers.push_back(skin_controllers->GetController(i));
+  for (int i = 0; i < count; ++i) {
+    controllers.push_back(skin_controllers->GetController(ANewestFirst ? count - 1 - i : i));
     alive.emplace_back(controllers.back());
   }
   for (std::size_t i = 0; i < controllers.size(); ++i)
@@ -127,7 +128,7 @@ TqxSkinLookAndFeelPainter* TqxSkinControllersList::CanSkinForm(TCustomForm* AFor
   bool use_skin = kxUseSkins && !(root && root->GetNativeStyle());
   String skin_name = root ? root->GetSkinName() : String();
   TqxSkinLookAndFeelPainter* painter = nullptr;
-  ask_newest_first([&](TqxSkinController* AController) {
+  ask_controllers(true, [&](TqxSkinController* AController) {
     AController->NotifySkinForm(AForm, skin_name, use_skin);
     return use_skin && GetSkinPainter(skin_name, painter);
   });
@@ -138,11 +139,19 @@ bool TqxSkinControllersList::CanSkinControl(TWinControl* AControl) {
   if (!AControl) return false;
   bool use_skin = true;
   if (!skin_controllers) return use_skin;
-  ask_newest_first([&](TqxSkinController* AController) {
+  ask_controllers(true, [&](TqxSkinController* AController) {
     AController->NotifySkinControl(AControl, use_skin);
     return use_skin;
   });
   return use_skin;
+}
+
+void TqxSkinControllersList::NotifyPopupSysMenu(TCustomForm* AForm, HMENU ASysMenu) {
+  if (!skin_controllers) return;
+  ask_controllers(false, [&](TqxSkinController* AController) {
+    AController->NotifyPopupSysMenu(AForm, ASysMenu);
+    return false;
+  });
 }
 
 bool TqxSkinControllersList::GetSkinPainter(const String& AName, TqxSkinLookAndFeelPainter*& APainter) {

@@ -66,6 +66,8 @@ class TqxSkinControllersList : public TList {
   static TqxSkinLookAndFeelPainter* CanSkinForm(TCustomForm* AForm);
   // Whether a child window may be skinned: asked of the controllers newest first until one says so.
   static bool CanSkinControl(TWinControl* AControl);
+  // Tells every controller, oldest first, that the form's system menu is about to show.
+  static void NotifyPopupSysMenu(TCustomForm* AForm, HMENU ASysMenu);
   // The skin painter registered under the name (any case).
   static bool GetSkinPainter(const String& AName, TqxSkinLookAndFeelPainter*& APainter);
 };

@@ -576,8 +576,7 @@ void TqxSkinCustomFormController::HandleWmInitMenu(TMessage& AMessage) {
   AMessage.WParam = reinterpret_cast<WPARAM>(menu);
   HiddenStyle hidden(FHandle);
   FViewInfo->BuildSystemMenu(menu);
-  NotifyPopupSysMenu(menu);
-  DefWndProc(AMessage);
+  if (NotifyPopupSysMenu(menu)) DefWndProc(AMessage);
 }
 
 void TqxSkinCustomFormController::HandleWmNcActivate(TMessage& AMessage) {
@@ -656,10 +655,11 @@ void TqxSkinCustomFormController::CalculateScrollArea() {
   if (FHandle) FScrollBarsController->CalculateScrollArea();
 }
 
-void TqxSkinCustomFormController::NotifyPopupSysMenu(HMENU AMenu) {
-  TqxSkinControllersList* list = qxSkinControllersList();
-  TCustomForm* form = GetForm();
-  for (int i = 0; list && i < list->GetCount(); ++i) list->GetController(i)->NotifyPopupSysMenu(form, AMenu);
+// A handler may destroy the window, and this controller with it: false then.
+bool TqxSkinCustomFormController::NotifyPopupSysMenu(HMENU AMenu) {
+  detail::object_watch alive(this);
+  TqxSkinControllersList::NotifyPopupSysMenu(GetForm(), AMenu);
+  return alive.alive();
 }
 
 void TqxSkinCustomFormController::HandleWmPaint(TMessage&) {
@@ -705,13 +705,13 @@ void TqxSkinCustomFormController::HandleWmSysCommand(TMessage& AMessage) {
 }
 
 void TqxSkinCustomFormController::HandleWmPopupSystemMenu(TMessage& AMessage) {
+  AMessage.Result = 0;
   if (IsWindowEnabled(FHandle)) {
-    NotifyPopupSysMenu(GetSystemMenu(FHandle, FALSE));
+    if (!NotifyPopupSysMenu(GetSystemMenu(FHandle, FALSE))) return;
     POINT p{};
     GetCursorPos(&p);
     ShowSystemMenu(TPoint(p.x, p.y), TRect(), 0);
   }
-  AMessage.Result = 0;
 }
 
 void TqxSkinCustomFormController::HandleWmWindowPosChanged(TMessage& AMessage) {

@@ -134,8 +134,9 @@ private:
   void PreProcessMessage(TMessage& AMessage);
   void PostProcessMessage(TMessage& AMessage);
   void CalculateScrollArea();
-  // Every skin controller in list order may change the menu before it shows.
-  void NotifyPopupSysMenu(HMENU AMenu);
+  // Every skin controller in list order may change the menu before it shows; false when one of
+  // them destroyed the window, and this controller with it.
+  bool NotifyPopupSysMenu(HMENU AMenu);
 };
 
 class TqxSkinFormController : public TqxSkinCustomFormController {

@@ -70,10 +70,18 @@ protected:
   }
 };
 
+// A form whose window a handler may destroy.
+class TDestroyableForm : public TForm {
+  KX_CLASS(TDestroyableForm, TForm)
+  using TForm::TForm;
+  using TForm::DestroyHandle;
+};
+
 } // namespace
 
 KX_CLASS_INFO(TMessageForm) {}
 KX_CLASS_INFO(TScrollingForm) {}
+KX_CLASS_INFO(TDestroyableForm) {}
 
 TEST_F(SkinFormEngineTest, AFormIsFramedByTheSkinUntilSkinsAreTurnedOff) {
   TqxSkinController* skin = NewController(skin_form_test::kFrameSkin);
@@ -218,4 +226,53 @@ TEST_F(SkinFormEngineTest, AScrollHandlerMayDestroyItsWindowDuringAPressOnTheSki
     form->Free();
   }
   skin->Free();
+}
+
+// The controllers hear of the system menu, oldest first, as a right click on the caption opens it;
+// a handler may free another controller or destroy the form's window.
+TEST_F(SkinFormEngineTest, ASystemMenuHandlerMayFreeAControllerOrDestroyTheWindow) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "the window destroyed" : "a controller freed");
+    TqxSkinController* first = NewController(skin_form_test::kFrameSkin);
+    TqxSkinController* second = NewController(skin_form_test::kFrameSkin);
+    TqxSkinController* third = NewController(skin_form_test::kFrameSkin);
+    auto* form = NewObject<TDestroyableForm>(nullptr);
+    form->SetBounds(100, 100, 300, 200);
+    form->Show();
+    Pump();
+    ASSERT_TRUE(FormControllerOf(form) && FormControllerOf(form)->UseSkin());
+    int heard_first = 0, heard_third = 0;
+    first->SetOnPopupSysMenu([&](TObject*, TCustomForm*, HMENU) { ++heard_first; });
+    int heard_second = 0;
+    second->SetOnPopupSysMenu([&](TObject*, TCustomForm*, HMENU) {
+      ++heard_second;
+      if (destroy)
+        form->DestroyHandle();
+      else
+        FreeAndNil(first);
+    });
+    third->SetOnPopupSysMenu([&](TObject*, TCustomForm*, HMENU) { ++heard_third; });
+    // A right click on the caption, and Esc for the menu if it opens.
+    kx::win::InjectMouseMove(POINT{250, 110});
+    kx::win::InjectMouseButton(VK_RBUTTON, true);
+    kx::win::InjectMouseButton(VK_RBUTTON, false);
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+    Pump();
+    if (destroy) {
+      EXPECT_FALSE(form->HandleAllocated());
+      EXPECT_EQ(FormControllerOf(form), nullptr);
+      EXPECT_EQ(heard_first, 1);
+      EXPECT_EQ(heard_third, 1);
+      EXPECT_EQ(heard_second, 1);
+      EXPECT_EQ(FindWindowW(u"#32768", nullptr), nullptr);
+    } else {
+      EXPECT_EQ(first, nullptr);
+      EXPECT_EQ(heard_second, 1);
+      EXPECT_EQ(heard_third, 1) << "the newest is told although an older one went";
+    }
+    form->Free();
+    for (TqxSkinController* controller : {first, second, third})
+      if (controller) controller->Free();
+  }
 }
