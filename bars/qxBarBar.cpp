@@ -887,7 +887,10 @@ void TqxBar::SetIsMainMenu(bool AValue) {
         current->SetIsMainMenu(false);
     FIsMainMenu = AValue;
     manager->SetMainMenuBar(AValue ? this : nullptr);
+    // A whole row docks the bar again: a handler may free it as it hides.
+    bar_alive_link alive(this);
     SetWholeRow(AValue);
+    if (!alive.Alive()) return;
     SetMultiLine(AValue);
     if (!ManagerLoading()) {
       if (IsFloatingWithControl())

@@ -318,7 +318,7 @@ TEST_F(BarModelTest, ABarFreedAsItHidesForANewDockEndsTheChange) {
   }
 }
 
-// The moves and a new whole-row setting hide the bar and show it again: a handler that frees the
+// The moves and a new whole-row setting (also of a new main menu) hide the bar and show it again: a handler that frees the
 // bar as it hides ends the change, and the bar's places in the docks go with it.
 TEST_F(BarModelTest, ABarFreedAsItHidesForAMoveEndsTheMove) {
   Form->SetBounds(0, 0, 600, 400);
@@ -333,6 +333,7 @@ TEST_F(BarModelTest, ABarFreedAsItHidesForAMoveEndsTheMove) {
       {"along its row", [](TqxBar* ABar, TqxBar*) { ABar->Move(dsTop, 0, 120); }},
       {"after another bar", [](TqxBar* ABar, TqxBar* AOther) { ABar->Move(AOther, true); }},
       {"whole row", [](TqxBar* ABar, TqxBar*) { ABar->SetWholeRow(true); }},
+      {"main menu", [](TqxBar* ABar, TqxBar*) { ABar->SetIsMainMenu(true); }},
   };
   for (const auto& c : cases) {
     TqxBar* other = DockedBar(u"Other", 1);
@@ -344,6 +345,7 @@ TEST_F(BarModelTest, ABarFreedAsItHidesForAMoveEndsTheMove) {
     Manager->SetOnBarVisibleChange(nullptr);
     ASSERT_EQ(Manager->GetBars()->GetCount(), 1) << c.What;
     EXPECT_EQ(Manager->GetBars()->BarAt(0), other) << c.What;
+    EXPECT_EQ(Manager->GetMainMenuBar(), nullptr) << c.What;
     EXPECT_EQ(TopDock()->GetRowCount(), 1) << c.What << ": the freed bar's row went";
     EXPECT_EQ(Manager->GetBuiltInDockControl(dsLeft)->GetRowCount(), 0) << c.What;
     other->Free();
