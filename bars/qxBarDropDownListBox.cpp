@@ -7,6 +7,7 @@
 #include "bars/qxBarEditControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarPainter.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/win/winuser.h"
 #include "platform/win/winuser_controls.h"
@@ -118,11 +119,15 @@ void TqxBarDropDownListBox::LButtonUp(TMessage& AMessage) {
   TCustomqxBarComboControl* control = combo->CurComboControl();
   TqxBarItemLink* link = control != nullptr ? control->GetItemLink() : nullptr;
   TCustomqxBarControl* bar = control != nullptr ? control->GetParent() : nullptr;
+  // OnCloseUp and the chain's closing may free the combo (and this list with it), its link or the
+  // bar: each step goes on only with what is left.
+  detail::object_watch comboAlive(combo), linkAlive(link), barAlive(bar);
   combo->SetDroppedDown(false);
-  if (link != nullptr) link->GetRealItemLink()->BringToTopInRecentList(true);
+  if (!comboAlive.alive()) return;
+  if (linkAlive.alive()) link->GetRealItemLink()->BringToTopInRecentList(true);
   // The chain closes before the choice is made known.
-  if (bar != nullptr) bar->HideAll(bcrEnter);
-  if (index >= 0) combo->SetItemIndex(index);
+  if (barAlive.alive()) bar->HideAll(bcrEnter);
+  if (comboAlive.alive() && index >= 0) combo->SetItemIndex(index);
 }
 
 void TqxBarDropDownListBox::KeyDown(WORD& AKey, TShiftState AShift) {

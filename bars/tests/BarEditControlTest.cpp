@@ -763,6 +763,43 @@ TEST_F(BarEditControlTest, AFocusedComboFreedByItsHandlerEndsTheKeyThatRaisedIt)
   }
 }
 
+// A click on an entry of the open list whose OnCloseUp frees the combo, or makes the toolbar remake
+// its controls: the list stops there, or goes on with what is left.
+TEST_F(BarEditControlTest, AListClickWhoseCloseUpFreesTheComboOrRemakesTheToolbarStopsThere) {
+  enum class OnCloseUp { FreesTheCombo, HidesTheEdit };
+  for (OnCloseUp on_close_up : {OnCloseUp::HidesTheEdit, OnCloseUp::FreesTheCombo}) {
+    SCOPED_TRACE(on_close_up == OnCloseUp::FreesTheCombo ? "frees the combo" : "hides the edit");
+    TqxBarCombo* combo = Combo;
+    combo->SetItemIndex(0);
+    int close_ups = 0;
+    combo->SetOnCloseUp([&, combo](TObject*) {
+      if (++close_ups > 1) return;
+      if (on_close_up == OnCloseUp::HidesTheEdit)
+        Edit->SetVisible(ivNever);
+      else
+        combo->Free();
+    });
+    Click(PartPoint(ComboControl(), 3));
+    ASSERT_TRUE(Shown(ListWindow()));
+    Click(ListItemPoint(2));
+    EXPECT_GE(close_ups, 1);
+    if (on_close_up == OnCloseUp::HidesTheEdit) {
+      EXPECT_EQ(combo->GetItemIndex(), 2) << "the choice is made known";
+      EXPECT_FALSE(Shown(ListWindow()));
+      combo->SetOnCloseUp(TNotifyEvent());
+      Edit->SetVisible(ivAlways);
+      Pump();
+    } else {
+      EXPECT_EQ(Manager->IndexOfItem(combo), -1);
+      EXPECT_EQ(Bar->GetItemLinks()->GetCount(), 1);
+    }
+    FocusEdit();
+    EXPECT_TRUE(EditControl()->GetFocused());
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(GetFocus(), Sink->GetHandle());
+  }
+}
+
 // An owner-drawn combo shows its chosen entry in its field through OnDrawItem, told that it draws
 // the field; without an editor window the field follows the entry being browsed.
 TEST_F(BarEditControlTest, AnOwnerDrawnCombosFieldShowsItsEntryThroughOnDrawItem) {
