@@ -10,6 +10,7 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarRoutines.h"
 #include "controls/kxControlsRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/TypInfo.h"
@@ -241,13 +242,18 @@ void TqxBarNavigationController::ChangeSelectedObject(bool ASetFocus,
   // Within one manager the focus only passes from item to item: no window item saves it again.
   TqxBarManager* manager = previous ? previous->GetBarManager() : nullptr;
   if (manager != nullptr && manager != next->GetBarManager()) manager = nullptr;
+  // A window item's OnExit may free the manager, with the form that holds it.
   struct FocusChangeLock {
-    TqxBarManager* Manager;
-    explicit FocusChangeLock(TqxBarManager* AManager) : Manager(AManager) {
-      if (Manager != nullptr) Manager->BeginChangingFocusedItemControl();
+    TkxObjectLink* Manager = nullptr;
+    explicit FocusChangeLock(TqxBarManager* AManager) {
+      if (AManager == nullptr) return;
+      AManager->BeginChangingFocusedItemControl();
+      Manager = kxNewObjectLink(AManager);
     }
     ~FocusChangeLock() {
-      if (Manager != nullptr) Manager->EndChangingFocusedItemControl();
+      if (Manager == nullptr) return;
+      if (Manager->Ref != nullptr) static_cast<TqxBarManager*>(Manager->Ref)->EndChangingFocusedItemControl();
+      kxFreeObjectLink(Manager);
     }
     FocusChangeLock(const FocusChangeLock&) = delete;
     FocusChangeLock& operator=(const FocusChangeLock&) = delete;

@@ -670,6 +670,63 @@ TEST_F(BarEditControlTest, TabOutOfAnEditWhoseOnExitRemakesTheToolbarFocusesTheC
   }
 }
 
+// Tab out of an edit whose OnExit frees the whole bar manager, or the form that holds it: the
+// keyboard stops there, and the focus stays with a window that lives.
+TEST_F(BarEditControlTest, TabOutOfAnEditWhoseOnExitFreesTheManagerOrItsFormStopsThere) {
+  enum class OnExit { FreesTheManager, FreesTheForm };
+  for (OnExit on_exit : {OnExit::FreesTheManager, OnExit::FreesTheForm}) {
+    SCOPED_TRACE(on_exit == OnExit::FreesTheManager ? "frees the manager" : "frees the form");
+    TForm* form = NewObject<TForm>(Application);
+    form->SetBounds(100, 100, 600, 400);
+    auto* sink = NewObject<TEdit>(form);
+    sink->SetBounds(20, 200, 200, 24);
+    sink->SetParent(form);
+    form->Show();
+    auto* manager = NewObject<TqxBarManager>(form);
+    manager->SetStyle(bmsStandard);
+    TqxBar* bar = manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    auto* edit = static_cast<TqxBarEdit*>(manager->AddItem(TqxBarEdit::StaticClass()));
+    bar->GetItemLinks()->Add(edit);
+    auto* combo = static_cast<TqxBarCombo*>(manager->AddItem(TqxBarCombo::StaticClass()));
+    bar->GetItemLinks()->Add(combo);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    sink->SetFocus();
+    Pump();
+    auto form_lives = [form]() {
+      for (int i = 0; i < Screen->GetFormCount(); ++i)
+        if (Screen->GetForm(i) == form) return true;
+      return false;
+    };
+    int exits = 0;
+    edit->SetOnExit([&, manager, form](TObject*) {
+      ++exits;
+      if (on_exit == OnExit::FreesTheManager)
+        manager->Free();
+      else
+        form->Free();
+    });
+    auto* toolbar = static_cast<TqxBarControl*>(bar->GetControl());
+    const TRect part = edit->GetLink(0)->GetControl()->GetParts()[0];
+    const TPoint p =
+        toolbar->ClientToScreen(TPoint((part.Left + part.Right) / 2, (part.Top + part.Bottom) / 2));
+    Click(POINT{p.X, p.Y});
+    ASSERT_TRUE(static_cast<TqxBarWinControl*>(edit->GetLink(0)->GetControl())->GetFocused());
+    Keys({VK_TAB});
+    EXPECT_EQ(exits, 1);
+    if (on_exit == OnExit::FreesTheManager) {
+      ASSERT_TRUE(form_lives());
+      EXPECT_TRUE(GetFocus() == nullptr || IsWindow(GetFocus()));
+      form->Free();
+    } else {
+      EXPECT_FALSE(form_lives());
+    }
+    Pump();
+  }
+}
+
 // F4 in a combo whose OnDropDown frees the combo, or makes the toolbar remake its controls: the
 // list opens for no control that is gone, and the toolbar goes on working.
 TEST_F(BarEditControlTest, ACombosOnDropDownThatFreesItOrRemakesTheToolbarOpensNoList) {
