@@ -500,6 +500,18 @@ void check_mdi_child(HWND AWnd) {
     manager->CheckMDIChildState();
 }
 
+// The customization dialog hides and shows with the program's main MDI form, whichever form's
+// bars it customizes; an open pop-up menu leaves it as it is.
+void customization_dialog_follows_main_frame(const CWPSTRUCT& AMessage) {
+  TCustomForm* main = Application != nullptr ? Application->GetMainForm() : nullptr;
+  if (!kxIsMdiFrameForm(main) || !main->HandleAllocated() || main->GetHandle() != AMessage.hwnd) return;
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(AMessage.lParam);
+  TqxBarCustomCustomizationForm* dialog = qxBarActiveCustomizationForm();
+  if (pos == nullptr || dialog == nullptr || qxBarAnyPopupMenuShowing()) return;
+  WINDOWPOS copy = *pos;
+  dialog->UpdateVisibility(copy);
+}
+
 } // namespace
 
 bool MDIButtonPressed = false;
@@ -596,6 +608,7 @@ void BarCallWndProcHookProc(int ACode, WPARAM, LPARAM lParam, LRESULT&) {
       controller->SynchronizeLastSelectedItem();
   }
   if (is_owner_message(message->message)) dispatch_owner_message(*message);
+  if (message->message == WM_WINDOWPOSCHANGED) customization_dialog_follows_main_frame(*message);
   // A child restored without being activated again tells of it only by its new size.
   if (message->message == WM_DESTROY || message->message == WM_CHILDACTIVATE ||
       message->message == WM_MDIACTIVATE || message->message == WM_SIZE)

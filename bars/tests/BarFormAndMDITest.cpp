@@ -13,6 +13,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEnhancedPainter.h"
@@ -534,6 +535,28 @@ TEST_F(BarMDITest, TheMaximizedChildsIconLeadsTheMainMenuUntilItIsRestored) {
 }
 
 // Activating another child that is not maximized changes no bar: none of them repaints.
+// The customization dialog hides and shows with the program's main MDI form, also for the bars of
+// a form outside it.
+TEST_F(BarMDITest, TheCustomizationDialogHidesAndShowsWithTheMainForm) {
+  auto* tools = NewObject<TForm>(Application);
+  tools->SetBounds(600, 100, 300, 200);
+  tools->Show();
+  auto* manager = NewObject<TqxBarManager>(tools);
+  manager->Customizing(true);
+  Pump();
+  TForm* dialog = qxBarActiveCustomizationForm();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(IsWindowVisible(dialog->GetHandle()));
+  Frame->Hide();
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(dialog->GetHandle()));
+  ShowWindow(Frame->GetHandle(), SW_SHOWNA);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(dialog->GetHandle()));
+
+  manager->Customizing(false);
+}
+
 TEST_F(BarMDITest, AnotherChildActivatedWithoutMaximizingRepaintsNoBar) {
   TMDIChildForm* first = NewChild();
   NewChild();
