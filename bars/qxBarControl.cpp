@@ -743,9 +743,11 @@ void TCustomqxBarControl::HideAll(TqxBarCloseUpReason AReason) {
 
 void TCustomqxBarControl::DoHideAll(TqxBarCloseUpReason) {
   Guard guard(this);
+  // A close-up handler may free the bars above this one too (their form).
+  Guard parent(FParentBar);
   SetIsActive(false);
   if (active_bar_control == this) active_bar_control = nullptr;
-  if (guard.Alive() && FParentBar != nullptr) FParentBar->HideAll(FCloseUpReason);
+  if (guard.Alive() && parent.Alive() && FParentBar != nullptr) FParentBar->HideAll(FCloseUpReason);
 }
 
 bool TCustomqxBarControl::IsInActiveChain() {
@@ -805,8 +807,10 @@ void TCustomqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
 }
 
 void TCustomqxBarControl::DoBarLostFocus() {
+  Guard guard(this);
+  // The deselected control closes its menu, whose close-up handler may free the bar.
   SetKeySelectedControl(nullptr);
-  SetIsActive(false);
+  if (guard.Alive()) SetIsActive(false);
 }
 
 void TCustomqxBarControl::BarLostFocus() {

@@ -190,10 +190,15 @@ void TqxBarManager::HandleCancelMode() {
     controller->EndKeyTipsWaiting(false);
   clear_navigation_mode();
   FInternalState.Include(bisModalActivating);
+  // A close-up handler of the menus may free the form and the manager with it.
+  const detail::object_watch alive(this);
   struct Leave {
     TqxBarManager* Manager;
-    ~Leave() { Manager->FInternalState.Exclude(bisModalActivating); }
-  } leave{this};
+    const detail::object_watch& Alive;
+    ~Leave() {
+      if (Alive.alive()) Manager->FInternalState.Exclude(bisModalActivating);
+    }
+  } leave{this, alive};
   // An editor that locked cancel mode keeps the menus it opened.
   if (kxIsCancelModeLocked()) return;
   TCustomqxBarControl* bar = qxBarGetActiveBarControl();
@@ -219,18 +224,22 @@ void TqxBarManager::FormActivated(int AState, bool AMinimized, HWND AOtherWnd, H
   // outer one marked.
   const bool nested = FInternalState.Contains(bisFormActivating);
   FInternalState.Include(bisFormActivating);
+  // Menus closed with the form's activation may free the form and the manager with it.
+  const detail::object_watch alive(this);
   struct Leave {
     TqxBarManager* Manager;
     bool Nested;
+    const detail::object_watch& Alive;
     ~Leave() {
-      if (!Nested) Manager->FInternalState.Exclude(bisFormActivating);
+      if (!Nested && Alive.alive()) Manager->FInternalState.Exclude(bisFormActivating);
     }
-  } leave{this, nested};
+  } leave{this, nested, alive};
   const HWND form_wnd = window_of(form);
   // A modal window that took over from the form leaves the form active for the bars.
   const bool modal_took_over =
       FMainFormActive && form_wnd != nullptr && !IsWindowEnabled(form_wnd) && !GetDesigning();
   SetMainFormActive(modal_took_over || activating || AOtherWnd == form_wnd, false, AOtherWnd);
+  if (!alive.alive()) return;
   // The form the customization dialog disabled hands its activation on to the dialog; the windows
   // the form owns (the dialog, an editor the dialog opened) keep their own.
   if (activating && FIsCustomizing && form_wnd != nullptr && !IsWindowEnabled(form_wnd) &&
@@ -257,9 +266,13 @@ void TqxBarManager::AppActivated(bool AActive) {
     const HWND form_wnd = window_of(form);
     if (FMainFormActive && form_wnd != nullptr && !IsWindowEnabled(form_wnd))
       FInternalState.Include(bisWasActive);
+    // The menus closed here may free the form and the manager with it.
+    const detail::object_watch alive(this);
     SetMainFormActive(false);
+    if (!alive.alive()) return;
     if (TCustomqxBarControl* bar = qxBarGetActiveBarControl(); bar != nullptr && bar->GetBarManager() == this)
       bar->HideAll(bcrCancel);
+    if (!alive.alive()) return;
     if (FSelectedItem != nullptr)
       if (TCustomqxBarControl* parent = FSelectedItem->GetParent(); parent != nullptr && parent->HandleAllocated())
         SendMessageW(parent->GetHandle(), WM_MOUSELEAVE, 0, 0);
@@ -285,10 +298,15 @@ void TqxBarManager::SetHideFloatingBarsWhenInactive(bool AValue) {
 void TqxBarManager::ApplyMainFormActive(bool AActive, bool AForce, HWND AWnd) {
   if (FInternalState.Contains(bisToolbarsVisibleChanging)) return;
   FInternalState.Include(bisToolbarsVisibleChanging);
+  // The menus closed here may free the form and the manager with it.
+  const detail::object_watch alive(this);
   struct Leave {
     TqxBarManager* Manager;
-    ~Leave() { Manager->FInternalState.Exclude(bisToolbarsVisibleChanging); }
-  } leave{this};
+    const detail::object_watch& Alive;
+    ~Leave() {
+      if (Alive.alive()) Manager->FInternalState.Exclude(bisToolbarsVisibleChanging);
+    }
+  } leave{this, alive};
   const bool hide = FHideFloatingBarsWhenInactive || AForce;
   // Bars that stay show an active or an inactive caption.
   if (!hide)
@@ -312,6 +330,7 @@ void TqxBarManager::ApplyMainFormActive(bool AActive, bool AForce, HWND AWnd) {
       bar != nullptr && bar->GetBarManager() == this && !bar->IsInActiveChain(AWnd))
     bar->HideAll(bcrCancel);
   clear_navigation_mode();
+  if (!alive.alive()) return;
   if (!hide) {
     // The bars stay; the quick-customization popup of one of them does not.
     if (TqxBarDesignController* controller = qxBarDesignControllerInstance())

@@ -1624,8 +1624,9 @@ void TqxBarControl::KeyDownDefault(TMessage& AMessage) {
 }
 
 void TqxBarControl::DoHideAll(TqxBarCloseUpReason AReason) {
+  ToolbarGuard guard(this);
   BarLostFocus();
-  TqxBarDockedControl::DoHideAll(AReason);
+  if (guard.Alive()) TqxBarDockedControl::DoHideAll(AReason);
 }
 
 bool TqxBarControl::IsLocked() {
@@ -1697,7 +1698,9 @@ void TqxBarControl::DoBarLostFocus() {
     TCustomqxBarControl* prev = std::exchange(FPrevFocusedBarControl, nullptr);
     manager->SetFocusedBarControl(qxBarIsLiveBarControl(prev) ? prev : nullptr);
   }
+  ToolbarGuard guard(this);
   TqxBarDockedControl::DoBarLostFocus();
+  if (!guard.Alive()) return;
   if (manager != nullptr && ResendMouseOnFocusLoss()) manager->ResendMouseMove();
   TCustomForm* form = manager != nullptr ? manager->GetMainForm() : nullptr;
   // The window that had the focus before the bar took the keyboard gets it back.

@@ -416,6 +416,44 @@ TEST_F(BarFormMessagesTest, MenusClosedBySwitchingToAnotherProgramSeeItInTheBack
   file->SetOnCloseUp(nullptr);
 }
 
+// A menu closed because its form lost the mouse's mode, the program or the activation may free the
+// form as it closes: its manager then stops there.
+TEST_F(BarFormMessagesTest, AFormFreedAsItsMenuClosesOnAMessageOfTheFormEndsTheMessage) {
+  struct Case {
+    const char* Name;
+    UINT Message;
+    WPARAM WParam;
+  } const cases[] = {
+      {"cancel mode", WM_CANCELMODE, 0},
+      {"another program", WM_ACTIVATEAPP, FALSE},
+      {"another window", WM_ACTIVATE, WA_INACTIVE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* form = NewObject<TForm>(Application);
+    form->SetBounds(100, 100, 400, 300);
+    auto* manager = NewObject<TqxBarManager>(form);
+    form->Show();
+    TqxBarSubItem* file = nullptr;
+    TqxBar* menu = NewFileMenuBar(manager, file);
+    Pump();
+    kx::win::InjectClick(centre_of(control_of(menu), file->GetLink(0)->GetItemRect()));
+    Pump();
+    ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr);
+    const HWND wnd = form->GetHandle();
+    file->SetOnCloseUp([&form](TObject*) {
+      if (form == nullptr) return;
+      form->Free();
+      form = nullptr;
+    });
+    SendMessageW(wnd, c.Message, c.WParam, 0);
+    Pump();
+    EXPECT_EQ(form, nullptr);
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  }
+}
+
 TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) {
   TqxBarControl* bar = control_of(Floating);
   ASSERT_TRUE(bar->CanUseMark());
