@@ -386,8 +386,10 @@ void TqxBarManager::ShowItemHelp(TqxBarItemControl* AItemControl, TCustomqxBarCo
   if (parent != nullptr && parent->HandleAllocated())
     bounds = TRect(parent->ClientToScreen(bounds.TopLeft()),
                    parent->ClientToScreen(TPoint(bounds.Right, bounds.Bottom)));
+  // A close-up handler of the menus may free the form and the manager with it.
+  const detail::object_watch alive(this);
   close_active_bars();
-  if (context == 0 || Application == nullptr) return;
+  if (context == 0 || Application == nullptr || !alive.alive()) return;
   TCustomForm* form = form_of(qxBarWindowedOwner(GetOwner()), qxBarTopLevelForm);
   if (form == nullptr || !form->GetBorderIcons().Contains(biHelp)) {
     Application->HelpContext(context);

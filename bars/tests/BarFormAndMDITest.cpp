@@ -416,18 +416,22 @@ TEST_F(BarFormMessagesTest, MenusClosedBySwitchingToAnotherProgramSeeItInTheBack
   file->SetOnCloseUp(nullptr);
 }
 
-// A menu closed because its form lost the mouse's mode, the program or the activation may free the
-// form as it closes: its manager then stops there.
+// A menu closed because its form lost the mouse's mode, the program or the activation, or for the
+// help of its entry, may free the form as it closes: its manager then stops there.
 TEST_F(BarFormMessagesTest, AFormFreedAsItsMenuClosesOnAMessageOfTheFormEndsTheMessage) {
+  HELPINFO help{sizeof(HELPINFO), HELPINFO_WINDOW, 0, nullptr, 0, POINT{}};
   struct Case {
     const char* Name;
     UINT Message;
     WPARAM WParam;
+    LPARAM LParam;
   } const cases[] = {
-      {"cancel mode", WM_CANCELMODE, 0},
-      {"another program", WM_ACTIVATEAPP, FALSE},
-      {"another window", WM_ACTIVATE, WA_INACTIVE},
+      {"cancel mode", WM_CANCELMODE, 0, 0},
+      {"another program", WM_ACTIVATEAPP, FALSE, 0},
+      {"another window", WM_ACTIVATE, WA_INACTIVE, 0},
+      {"help", WM_HELP, 0, reinterpret_cast<LPARAM>(&help)},
   };
+  Application->SetOnHelp(THelpEvent([](WORD, LONG_PTR, bool&) { return true; }));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     auto* form = NewObject<TForm>(Application);
@@ -436,6 +440,7 @@ TEST_F(BarFormMessagesTest, AFormFreedAsItsMenuClosesOnAMessageOfTheFormEndsTheM
     form->Show();
     TqxBarSubItem* file = nullptr;
     TqxBar* menu = NewFileMenuBar(manager, file);
+    file->SetHelpContext(7);
     Pump();
     kx::win::InjectClick(centre_of(control_of(menu), file->GetLink(0)->GetItemRect()));
     Pump();
@@ -446,12 +451,13 @@ TEST_F(BarFormMessagesTest, AFormFreedAsItsMenuClosesOnAMessageOfTheFormEndsTheM
       form->Free();
       form = nullptr;
     });
-    SendMessageW(wnd, c.Message, c.WParam, 0);
+    SendMessageW(wnd, c.Message, c.WParam, c.LParam);
     Pump();
     EXPECT_EQ(form, nullptr);
     EXPECT_FALSE(IsWindow(wnd));
     EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
   }
+  Application->SetOnHelp(nullptr);
 }
 
 TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) {
