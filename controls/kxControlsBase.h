@@ -344,6 +344,7 @@ private:
   TCursor FDragAndDropPrevCursor = crDefault;
   TkxDragAndDropState FDragAndDropState = ddsNone;
   bool FFinishingDragAndDrop = false;
+  bool FBeginningDragAndDrop = false;
   bool FFocusOnClick = true;
   std::vector<IkxFontListener*> FFontListenerList;
   TkxControlScrollBar* FHScrollBar = nullptr;

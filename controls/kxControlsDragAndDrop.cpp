@@ -2,6 +2,8 @@
 
 #include "controls/kxControlsDragAndDrop.h"
 
+#include <utility>
+
 #include "controls/kxControls.h"
 
 // --- the drag object -----------------------------------------------------------------------------
@@ -60,10 +62,27 @@ void TkxControl::SetDragAndDropState(TkxDragAndDropState AValue) {
   if (AValue == ddsNone && !FFinishingDragAndDrop) CancelMouseOperation();
 }
 
+// A handler run while the drag begins (owner drawing of its image) may end the drag, or free the
+// control: the drag object stays until its start has returned.
 void TkxControl::BeginDragAndDrop() {
   detail::object_watch self(this);
-  GetDragAndDropObject()->DoBeginDragAndDrop();
+  SetDragAndDropState(ddsStarting);
+  {
+    struct clear_flag {
+      TkxControl* Control;
+      const detail::object_watch& Self;
+      ~clear_flag() {
+        if (Self.alive()) Control->FBeginningDragAndDrop = false;
+      }
+    } guard{this, self};
+    FBeginningDragAndDrop = true;
+    GetDragAndDropObject()->DoBeginDragAndDrop();
+  }
   if (!self.alive()) return;
+  if (FDragAndDropState == ddsNone) {
+    TObject::Free(std::exchange(FDragAndDropObject, nullptr));
+    return;
+  }
   SetMouseCapture(true);
   FDragAndDropPrevCursor = Screen ? Screen->GetCursor() : crDefault;
   SetDragAndDropState(ddsInProcess);
@@ -95,7 +114,7 @@ void TkxControl::FinishDragAndDrop(bool AAccepted) {
     StopDragAndDrop(AAccepted);
   else
     SetDragAndDropState(ddsNone);
-  if (!self.alive()) return;
+  if (!self.alive() || FBeginningDragAndDrop) return;
   TkxDragAndDropObject* object = FDragAndDropObject;
   FDragAndDropObject = nullptr;
   TObject::Free(object);

@@ -207,6 +207,9 @@ class IkxTabControl {
   virtual bool IsDragging() { return false; }
   // Whether the painter is painting: the tab view infos it walks must stay.
   virtual bool IsPainting() { return false; }
+  // Has the painter paint one tab as a drag image; its owner drawing may change the style or free
+  // the control.
+  virtual void PaintTabDragImage(TkxCanvas* ACanvas, int ATabVisibleIndex);
   // The control's own refusal of the platform theme for its tabs, whatever its look-and-feel says.
   virtual bool VetoesNativePainting() { return false; }
 
@@ -354,7 +357,7 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   // Empty unless ShowButtonHints.
   virtual String GetButtonHint(TkxPCCustomButtonViewInfo* AButtonViewInfo);
   // The tab's stored image index as OnGetImageIndex leaves it, when the images or else the hot
-  // images hold it; otherwise -1.
+  // images hold it; otherwise -1, also when the handler freed the control.
   virtual int GetImageIndex(TkxTab* ATab);
   // True when the application drew the tab itself: owner drawing is on and its handler cleared
   // DefaultDraw.
@@ -362,7 +365,8 @@ class TkxCustomTabControlProperties : public TkxOwnedPersistent {
   virtual void DoDrawTabEx(int ATabVisibleIndex, TFont* AFont);
   virtual void DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanvas* ACanvas);
   // The image of a dragged tab that OnPaintDragImage paints, or else DragImage; the window takes
-  // its size and its transparent colour. False when neither has one.
+  // its size and its transparent colour. False when neither has one, or when the handler freed the
+  // control (and the window with it).
   virtual bool DoPaintDragImage(TkxDragImage* ADragImage);
   // Both image wrappers report here: a hard change.
   virtual void ImageListChanged(TObject* ASender);
@@ -547,6 +551,7 @@ class TkxCustomTabControl : public TkxControl, public IkxTabControl, public IkxM
   TkxCustomTabControlController* GetController() override { return FController; }
   bool IsDragging() override { return GetDragAndDropState() != ddsNone; }
   bool IsPainting() override { return FPaintingCount > 0; }
+  void PaintTabDragImage(TkxCanvas* ACanvas, int ATabVisibleIndex) override;
 
   // --- IkxMouseTrackingCaller, and the framework's leaving ------------------------------------------
   void MouseLeave() override;

@@ -113,7 +113,10 @@ void TkxCustomTabControlController::UpdateHint() {
   if (element != FHintObject) FHintHelper->ResetLastHintElement();
   FHintObject = element;
   if (!element) return;
+  // OnGetTabHint may free the control, and this controller with it.
+  detail::tab_control_watch control(FIControl);
   const String text = element->Hint();
+  if (!control.alive()) return;
   if (!text.empty()) {
     const TRect bounds = element->AbsoluteBounds();
     FHintHelper->ShowHint(bounds, bounds, text, false, element);

@@ -318,15 +318,17 @@ void TkxPCCustomPainter::PaintTabText(TkxCanvas* ACanvas, const String& AText, i
                     ACanvas->GetFont()->GetColor(), flags);
 }
 
+// Owner drawing may free the control, and this painter with it.
 void TkxPCCustomPainter::PaintTabDragImage(TkxCanvas* ACanvas, int ATabVisibleIndex) {
+  detail::tab_control_watch control(FViewInfo->GetIControl());
   FIsDragImagePainted = true;
   try {
     PaintDragImage(ACanvas, ATabVisibleIndex);
   } catch (...) {
-    FIsDragImagePainted = false;
+    if (control.alive()) FIsDragImagePainted = false;
     throw;
   }
-  FIsDragImagePainted = false;
+  if (control.alive()) FIsDragImagePainted = false;
 }
 
 // In row coordinates (X along the row, mirrored in a reversed row), the gap lies at the hit tab's
@@ -396,8 +398,10 @@ TRect TkxPCCustomPainter::DeflateRectForPosition(const TRect& ARect, const TRect
   return {ARect.Left + o.Left, ARect.Top + o.Top, ARect.Right - o.Right, ARect.Bottom - o.Bottom};
 }
 
+// A handler that freed the control drew the tab: nothing is left to draw it.
 bool TkxPCCustomPainter::DoCustomDrawTab(int ATabVisibleIndex) {
-  return FViewInfo->GetProperties()->DoDrawTab(ATabVisibleIndex);
+  detail::tab_control_watch control(FViewInfo->GetIControl());
+  return FViewInfo->GetProperties()->DoDrawTab(ATabVisibleIndex) || !control.alive();
 }
 
 void TkxPCCustomPainter::ExcludeTabClipRegion(TkxCanvas* ACanvas, int ATabVisibleIndex) {

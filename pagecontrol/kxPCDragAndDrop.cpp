@@ -46,9 +46,11 @@ bool TkxTabControlDragAndDropObject::IsHorizontal() const {
 void TkxTabControlDragAndDropObject::BeginDragAndDrop() {
   inherited::BeginDragAndDrop();
   FDragImage = NewObject<TkxDragImage>();
+  // The control's handlers may free it, and this object with it.
+  detail::tab_control_watch control(FIControl);
   if (FIControl->GetProperties()->DoPaintDragImage(FDragImage))
     FDragPointOffset = TPoint(0, 0);
-  else
+  else if (control.alive())
     InitDefaultDragImage();
 }
 
@@ -59,13 +61,17 @@ void TkxTabControlDragAndDropObject::InitDefaultDragImage() {
   TCanvas* platformCanvas = canvas->GetCanvas();
   canvas->SetWindowOrg(r.TopLeft());
   platformCanvas->Lock();
+  detail::tab_control_watch control(FIControl);
   try {
-    FIControl->GetPainter()->PaintTabDragImage(canvas, FTabVisibleIndex);
+    FIControl->PaintTabDragImage(canvas, FTabVisibleIndex);
   } catch (...) {
-    platformCanvas->Unlock();
-    canvas->SetWindowOrg({0, 0});
+    if (control.alive()) {
+      platformCanvas->Unlock();
+      canvas->SetWindowOrg({0, 0});
+    }
     throw;
   }
+  if (!control.alive()) return;
   platformCanvas->Unlock();
   // The window copies its bitmap from the origin.
   canvas->SetWindowOrg({0, 0});

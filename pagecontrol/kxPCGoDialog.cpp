@@ -75,9 +75,13 @@ bool TkxPCGoDialog::Popup(int X, int Y) {
   TkxCustomTabControlProperties* properties = GetTabControl()->GetProperties();
   if (properties->GetOptions().Contains(pcoSort)) list->Sort();
   FInternalPopup->AssignImages(properties->GetImages());
+  // OnGetImageIndex may free the control, and this dialog with it: then nothing shows.
+  detail::tab_control_watch control(GetTabControl());
   for (int i = 0; i < list->GetCount(); ++i) {
     auto* tab = static_cast<TkxTabViewInfo*>(list->GetObject(i));
-    FInternalPopup->AddMenuItem(tab->GetCaption(), tab->GetVisibleIndex(), tab->GetImageIndex(),
+    const int imageIndex = tab->GetImageIndex();
+    if (!control.alive()) return false;
+    FInternalPopup->AddMenuItem(tab->GetCaption(), tab->GetVisibleIndex(), imageIndex,
                                 tab->GetIndex() == properties->GetTabIndex());
   }
   return FInternalPopup->Popup(X, Y);

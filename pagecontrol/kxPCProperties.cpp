@@ -232,17 +232,22 @@ bool owner_state_contains(TPersistent* AOwner, TComponentStateItem AState) {
 }
 
 // Ends an update, reporting it, however the code between ends.
+// Unless a handler frees the control, and the properties with it, meanwhile.
 class update_lock {
 public:
-  explicit update_lock(TkxCustomTabControlProperties* AProperties) : FProperties(AProperties) {
+  explicit update_lock(TkxCustomTabControlProperties* AProperties)
+      : FProperties(AProperties), FControl(AProperties->QueryTabControl()) {
     FProperties->BeginUpdate();
   }
-  ~update_lock() { FProperties->EndUpdate(); }
+  ~update_lock() {
+    if (FControl.alive()) FProperties->EndUpdate();
+  }
   update_lock(const update_lock&) = delete;
   update_lock& operator=(const update_lock&) = delete;
 
 private:
   TkxCustomTabControlProperties* FProperties;
+  detail::tab_control_watch FControl;
 };
 
 } // namespace
@@ -442,8 +447,10 @@ bool TkxCustomTabControlProperties::AskCanClose(int AIndex) {
   return result && control.alive();
 }
 
-// The selected tab stays selected where it moves to, unless it is the one that goes.
+// The selected tab stays selected where it moves to, unless it is the one that goes. OnClose may
+// free the control.
 void TkxCustomTabControlProperties::DoCloseTab(int AIndex) {
+  detail::tab_control_watch control(QueryTabControl());
   {
     update_lock lock(this);
     TkxTab* selected = FTabIndex >= 0 && FTabIndex != AIndex ? FTabs->GetTabs(FTabIndex) : nullptr;
@@ -451,7 +458,7 @@ void TkxCustomTabControlProperties::DoCloseTab(int AIndex) {
     if (selected) SetTabIndex(selected->GetIndex());
     PerformTabClose(AIndex);
   }
-  NotifyTabChange();
+  if (control.alive()) NotifyTabChange();
 }
 
 int TkxCustomTabControlProperties::CreateNewTab() { return FTabs->Add(String()); }
@@ -531,7 +538,9 @@ String TkxCustomTabControlProperties::GetButtonHint(TkxPCCustomButtonViewInfo* A
 
 int TkxCustomTabControlProperties::GetImageIndex(TkxTab* ATab) {
   int result = ATab->GetStoredImageIndex();
+  detail::tab_control_watch control(QueryTabControl());
   InvokeEvent(FOnGetImageIndex, this, ATab->GetIndex(), result);
+  if (!control.alive()) return -1;
   if (kxImageIndexValid(GetImages(), result) || kxImageIndexValid(GetHotImages(), result)) return result;
   return -1;
 }
@@ -554,8 +563,13 @@ void TkxCustomTabControlProperties::DoPrepareTabCanvasFont(TkxTab* ATab, TkxCanv
 bool TkxCustomTabControlProperties::DoPaintDragImage(TkxDragImage* ADragImage) {
   auto* bitmap = NewObject<TBitmap>();
   bool done = false;
+  detail::tab_control_watch control(QueryTabControl());
   try {
     InvokeEvent(FOnPaintDragImage, this, bitmap, done);
+    if (!control.alive()) {
+      bitmap->Free();
+      return false;
+    }
     if (!done && !FDragImage->GetEmpty()) {
       bitmap->Assign(FDragImage);
       done = true;

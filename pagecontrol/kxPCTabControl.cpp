@@ -349,6 +349,22 @@ void TkxCustomTabControl::Paint() {
   EndPainting();
 }
 
+void IkxTabControl::PaintTabDragImage(TkxCanvas* ACanvas, int ATabVisibleIndex) {
+  GetPainter()->PaintTabDragImage(ACanvas, ATabVisibleIndex);
+}
+
+void TkxCustomTabControl::PaintTabDragImage(TkxCanvas* ACanvas, int ATabVisibleIndex) {
+  detail::component_watch self(this);
+  ++FPaintingCount;
+  try {
+    FPainter->PaintTabDragImage(ACanvas, ATabVisibleIndex);
+  } catch (...) {
+    if (self.alive()) EndPainting();
+    throw;
+  }
+  if (self.alive()) EndPainting();
+}
+
 void TkxCustomTabControl::EndPainting() {
   if (--FPaintingCount > 0) return;
   if (std::exchange(FPainterPending, false)) RecreatePainter();

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 
+#include "pagecontrol/kxPCController.h"
+#include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCPaintersFactory.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
 #include "testing/HandlerScenes.h"
@@ -46,6 +50,56 @@ protected:
         return Center(AControl, button->AbsoluteBounds());
     ADD_FAILURE() << "no header button";
     return {};
+  }
+  static POINT GoButtonPoint(TkxPageControl* AControl) {
+    return Center(AControl, Info(AControl)->GetNavigatorButtonInfo(nbGoDialog)->FBounds);
+  }
+  // Presses on the second tab and drops it on the after half of the third.
+  static void DragSecondTab(TkxPageControl* AControl) {
+    POINT from = TabPoint(AControl, 1);
+    const TRect to = Info(AControl)->Tab(2)->GetNormalRect();
+    const POINT drop = Screen(AControl, {to.Right - to.Width() / 4, to.CenterPoint().Y});
+    kx::win::InjectMouseMove(from);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    for (const POINT p : {POINT{from.x, from.y + 1}, POINT{from.x + 8, from.y + 1}, drop}) {
+      kx::win::InjectMouseMove(p);
+      Pump();
+    }
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  }
+  // Runs an action once, after AMilliseconds of the test clock: how the scene acts while the go-to
+  // menu runs its own loop.
+  static void OnTheClock(unsigned AMilliseconds, std::function<void()> AAction) {
+    static std::map<UINT_PTR, std::function<void()>> actions;
+    const UINT_PTR id = SetTimer(nullptr, 0, AMilliseconds, [](HWND, UINT, UINT_PTR AId, DWORD) {
+      KillTimer(nullptr, AId);
+      auto it = actions.find(AId);
+      if (it == actions.end()) return;
+      auto action = std::move(it->second);
+      actions.erase(it);
+      action();
+    });
+    actions[id] = std::move(AAction);
+  }
+  // The go-to menu the control shows, while it shows it.
+  static TPopupMenu* OpenGoMenu(TkxCustomTabControl* AControl) {
+    for (int i = 0; i < AControl->GetComponentCount(); ++i)
+      if (auto* menu = dynamic_cast<TPopupMenu*>(AControl->GetComponent(i))) return menu;
+    return nullptr;
+  }
+  // Clicks the go-to button; once its menu shows, AInMenu acts in the menu's loop. A menu that
+  // never showed leaves AInMenu with nothing to do.
+  static void ClickGoButton(TkxPageControl* AControl, std::function<void(TPopupMenu*)> AInMenu) {
+    const POINT button = GoButtonPoint(AControl);
+    TComponent* form = AControl->GetOwner();
+    OnTheClock(10, [form, AControl, AInMenu] {
+      // Addresses only, until the control is known to live.
+      if (!kx::testing::detail::is_form(form) || !kx::testing::detail::owns(form, AControl)) return;
+      if (TPopupMenu* menu = OpenGoMenu(AControl)) AInMenu(menu);
+    });
+    Click(button);
   }
 };
 
@@ -95,6 +149,28 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
       [](TkxPageControl* AControl) { AControl->GetProperties()->SetCloseButtonMode(cbmEveryTab); });
   const auto with_new_button =
       build_with([](TkxPageControl* AControl) { AControl->GetProperties()->SetNewButtonMode(nbmTab); });
+  const auto with_tab_drag =
+      build_with([](TkxPageControl* AControl) { AControl->GetProperties()->SetAllowTabDragDrop(true); });
+  const auto with_go_button = build_with([](TkxPageControl* AControl) {
+    AControl->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
+  });
+  const auto drag_second_tab = [](TComponent* AControl) { DragSecondTab(Control(AControl)); };
+  // The menu closes by Esc when nothing in it was chosen.
+  const auto open_go_menu = [](TComponent* AControl) {
+    ClickGoButton(Control(AControl), [](TPopupMenu*) {
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+    });
+  };
+  // The first item whose tab is not the selected one.
+  const auto choose_another_in_go_menu = [](TComponent* AControl) {
+    ClickGoButton(Control(AControl), [](TPopupMenu* AMenu) {
+      const UINT item = AMenu->GetItems()->GetItem(0)->GetChecked() ? 1 : 0;
+      RECT r{};
+      ASSERT_TRUE(GetMenuItemRect(nullptr, AMenu->GetHandle(), item, &r));
+      kx::win::InjectClick({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    });
+  };
   const THandlerCase cases[] = {
       {.Name = "OnChange from a click on a tab",
        .Build = build,
@@ -243,6 +319,115 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
                  TKeyEvent([AHandler](TObject*, WORD&, TShiftState) { AHandler(); }));
            },
        .Input = right_key},
+      {.Name = "OnPaintDragImage from a tab drag",
+       .Build = with_tab_drag,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnPaintDragImage(
+                 TkxPCPaintDragImageEvent([AHandler](TObject*, TBitmap*, bool&) { AHandler(); }));
+           },
+       .Input = drag_second_tab},
+      {.Name = "the drag image's OnDrawTab",
+       .Build = build_with([](TkxPageControl* AControl) {
+         AControl->GetProperties()->SetAllowTabDragDrop(true);
+         AControl->GetProperties()->SetOwnerDraw(true);
+       }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnDrawTab(
+                 TkxDrawTabEvent([AHandler](TkxCustomTabControl* AOwner, TkxTab*, bool&) {
+                   if (AOwner->GetPainter()->GetIsDragImagePainted()) AHandler();
+                 }));
+           },
+       .Input = drag_second_tab},
+      {.Name = "OnMouseMove while a tab is dragged",
+       .Build = with_tab_drag,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnMouseMove(
+                 TMouseMoveEvent([AControl, AHandler](TObject*, TShiftState, int, int) {
+                   if (Control(AControl)->GetDragAndDropState() == ddsInProcess) AHandler();
+                 }));
+           },
+       .Input = drag_second_tab},
+      {.Name = "OnMouseUp dropping a tab",
+       .Build = with_tab_drag,
+       .Hook = mouse(&TControl::SetOnMouseUp),
+       .Input = drag_second_tab},
+      {.Name = "OnGetTabHint under the mouse",
+       .Build =
+           build_with([](TkxPageControl* AControl) { AControl->GetProperties()->SetShowTabHints(true); }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnGetTabHint(
+                 TkxGetTabHintEvent([AHandler](TObject*, int, String& AHint, bool& ACanShow) {
+                   AHint = u"A hint";
+                   ACanShow = true;
+                   AHandler();
+                 }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT first = TabPoint(Control(AControl), 0), second = TabPoint(Control(AControl), 1);
+             kx::win::InjectMouseMove(first);
+             Pump();
+             kx::win::InjectMouseMove(second);
+             Pump();
+           }},
+      {.Name = "OnGetImageIndex while the go-to menu is made",
+       .Build = with_go_button,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnGetImageIndex(
+                 TkxGetTabImageEvent([AControl, AHandler](TObject*, int, int&) {
+                   if (Control(AControl)->GetController()->IsGoDialogShowing()) AHandler();
+                 }));
+           },
+       .Input = open_go_menu},
+      {.Name = "OnChange from an item of the go-to menu",
+       .Build = with_go_button,
+       .Hook = notify(&TkxCustomTabControl::SetOnChange),
+       .Input = choose_another_in_go_menu},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// The tab control without pages closes a tab itself, then tells OnClose and OnChange.
+TEST_F(PageControlHandlerScenesTest, TheTabControlClosingATabStopsWhenItsHandlerEndsIt) {
+  const auto build = [](TForm* AForm) -> TComponent* {
+    auto* control = NewObject<TkxCustomTabControl>(AForm);
+    control->SetBounds(10, 10, 300, 200);
+    control->SetParent(AForm);
+    TkxCustomTabControlProperties* properties = control->GetProperties();
+    for (int i = 0; i < 3; ++i) properties->GetTabs()->Add(u"Tab " + IntToStr(i));
+    properties->SetTabIndex(0);
+    properties->SetCloseButtonMode(cbmEveryTab);
+    Pump();
+    return control;
+  };
+  const auto close_first_tab = [](TComponent* AControl) {
+    auto* control = static_cast<TkxCustomTabControl*>(AControl);
+    TkxTabViewInfo* tab = control->GetViewInfo()->Tab(0);
+    ASSERT_NE(tab->GetCloseButtonInfo(), nullptr);
+    Click(POINT(control->ClientToScreen(tab->GetCloseButtonInfo()->AbsoluteBounds().CenterPoint())));
+  };
+  const THandlerCase cases[] = {
+      {.Name = "the tab control's OnClose from a tab's close button",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TkxCustomTabControl*>(AControl)->GetProperties()->SetOnClose(
+                 TkxPCCloseEvent([AHandler](TObject*, int) { AHandler(); }));
+           },
+       .Input = close_first_tab},
+      {.Name = "the tab control's OnChange after a tab's close button",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TkxCustomTabControl*>(AControl)->SetOnChange(
+                 TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input = close_first_tab},
   };
   kx::testing::RunHandlerScenes(cases);
 }
@@ -313,4 +498,27 @@ TEST_F(PageControlHandlerScenesTest, OwnerDrawingThatRestylesOrRenamesATabPaints
     form->Free();
     Pump();
   }
+}
+
+// The drag image is painted by the painter as a tab is: owner drawing that changes the style
+// there leaves the painter until the image is done.
+TEST_F(PageControlHandlerScenesTest, ADragImageWhoseOwnerDrawingRestylesTheControlIsPaintedWhole) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewScenePageControl(form);
+  control->GetProperties()->SetAllowTabDragDrop(true);
+  control->GetProperties()->SetOwnerDraw(true);
+  bool acted = false;
+  control->SetOnDrawTab(TkxDrawTabEvent([&acted](TkxCustomTabControl* AOwner, TkxTab*, bool&) {
+    if (acted || !AOwner->GetPainter()->GetIsDragImagePainted()) return;
+    acted = true;
+    AOwner->SetStandardStyle(tsFlatButtons);
+  }));
+  form->Show();
+  Pump();
+  DragSecondTab(control);
+  EXPECT_TRUE(acted);
+  EXPECT_EQ(control->GetPainter()->ClassType(), PaintersFactory()->GetPainterClass(tsFlatButtons).Class());
+  EXPECT_EQ(control->GetDragAndDropState(), ddsNone);
+  form->Free();
+  Pump();
 }
