@@ -191,6 +191,9 @@ inline void run_scene(const THandlerCase& ACase, THandlerAct AAct) {
   ASSERT_TRUE(owns(form, target)) << "the form must own what the handler frees";
   pump();
 
+  // A freed component's address may be taken by a new one the form owns: gone is told by watches.
+  const ::detail::component_watch formWatch(form), targetWatch(target), siblingWatch(sibling);
+  const auto formLives = [&] { return formWatch.alive() && is_form(form); };
   int calls = 0;
   ACase.Hook(target, [&, form, target, sibling, AAct] {
     if (++calls != ACase.ActOnCall) return;
@@ -220,14 +223,14 @@ inline void run_scene(const THandlerCase& ACase, THandlerAct AAct) {
   if (calls < ACase.ActOnCall) {
     ADD_FAILURE() << "the input raised the event " << calls << " times, the scene acts at call "
                   << ACase.ActOnCall;
-    if (is_form(form)) form->Free();
+    if (formLives()) form->Free();
     witnessForm->Free();
     pump();
     return;
   }
 
   const bool formAlive = AAct != THandlerAct::FreeForm && !ACase.InputClosesForm;
-  ASSERT_EQ(is_form(form), formAlive);
+  ASSERT_EQ(formLives(), formAlive);
   EXPECT_EQ(forms_outside(formAlive ? form : nullptr), formsBefore + 1 + (formAlive ? 1 : 0))
       << "a window was left behind";
   EXPECT_EQ(GetCapture(), nullptr) << "the mouse is still captured";
@@ -235,8 +238,8 @@ inline void run_scene(const THandlerCase& ACase, THandlerAct AAct) {
   if (formAlive) {
     EXPECT_TRUE(IsWindowEnabled(form->GetHandle()));
     EXPECT_TRUE(form->GetVisible());
-    EXPECT_EQ(owns(form, target), AAct != THandlerAct::FreeControl);
-    EXPECT_EQ(owns(form, sibling), AAct != THandlerAct::FreeSibling);
+    EXPECT_EQ(targetWatch.alive() && owns(form, target), AAct != THandlerAct::FreeControl);
+    EXPECT_EQ(siblingWatch.alive() && owns(form, sibling), AAct != THandlerAct::FreeSibling);
     if (AAct == THandlerAct::HideControl) {
       EXPECT_FALSE(static_cast<TControl*>(target)->GetVisible());
     }
@@ -249,7 +252,7 @@ inline void run_scene(const THandlerCase& ACase, THandlerAct AAct) {
   }
   expect_program_answers(witness);
 
-  if (is_form(form)) form->Free();
+  if (formLives()) form->Free();
   witnessForm->Free();
   pump();
 }
