@@ -295,9 +295,10 @@ void TOrbSmoothCircularProgress::HandleSysColorChange(TMessage& AMessage) {
   DispatchInherited(StaticClass(), AMessage);
 }
 
-void TOrbSmoothCircularProgress::PositionChanged() {
-  CalculateLayout();
+bool TOrbSmoothCircularProgress::PositionChanged() {
+  if (!CalculateLayout()) return false;
   Invalidate();
+  return true;
 }
 
 void TOrbSmoothCircularProgress::Resize() {
@@ -339,15 +340,14 @@ void TOrbSmoothCircularProgress::SetPosition(float AValue) {
   if (was_animating) {
     FPosition = target;
     FPositionTemp = target;
-    PositionChanged();
+    if (!PositionChanged()) return;
   }
   if (IsProgressAnimation()) {
     FAnimate = true;
   } else {
     FPosition = target;
     FPositionTemp = target;
-    if (!DoPositionChanged()) return;
-    PositionChanged();
+    if (!DoPositionChanged() || !PositionChanged()) return;
   }
   UpdateAnimationTimer();
 }
@@ -510,8 +510,7 @@ void TOrbSmoothCircularProgress::HandleAnimationTimer(TObject*) {
     FAnimate = false;
     FPosition = FPositionTemp = FPositionTo;
   }
-  if (!DoPositionChanged()) return;
-  PositionChanged();
+  if (!DoPositionChanged() || !PositionChanged()) return;
   UpdateAnimationTimer();
 }
 

@@ -240,7 +240,8 @@ class TOrbSmoothCircularProgress : public TCustomControl,
     FOnGetPositionValue = AValue;
   }
 
-  void CalculateLayout();
+  // False when OnGetPositionValue freed the gauge meanwhile.
+  bool CalculateLayout();
   // Each character's cell: its measured box at 0.55 of the font's point size.
   TGPRectF MeasureDigitCharacter(TGPGraphics* AGraphics, const String& AText);
   TGPRectF MeasureDigits();
@@ -270,7 +271,8 @@ private:
     return self.alive();
   }
   // Lays the gauge out and repaints it for a new value, keeping what was painted for later frames.
-  void PositionChanged();
+  // False when a handler freed the gauge meanwhile.
+  bool PositionChanged();
   // The parts that do not move with the value, painted once for the frames that follow.
   struct TLayers {
     std::unique_ptr<TGPBitmap> Under; // the dial and the ring's track
@@ -297,6 +299,7 @@ private:
   void DrawOuterShadow(TGPGraphics* AGraphics);
   bool ValueRingAngles(float& AStart, float& ASweep) const;
   void DrawValueRing(TGPGraphics* AGraphics, float AStart, float ASweep);
+  // OnGetStepValue and OnGetPositionValue may free the gauge: these then stop.
   void DrawSteps(TGPGraphics* AGraphics);
   void DrawDigits(TGPGraphics* AGraphics);
   void DrawDigitCharacter(TGPGraphics* AGraphics, const TGPRectF& ALayoutRect, const String& AText);

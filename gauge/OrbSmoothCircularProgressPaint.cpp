@@ -62,8 +62,9 @@ int TOrbSmoothCircularProgress::FontStyleToGPStyle(TFontStyles AStyle) {
 
 // --- layout ------------------------------------------------------------------------------------------
 
-void TOrbSmoothCircularProgress::CalculateLayout() {
-  if (!FOuterCircle || !FInnerCircle || !FProgressCircle || !FDigits) return;
+bool TOrbSmoothCircularProgress::CalculateLayout() {
+  if (!FOuterCircle || !FInnerCircle || !FProgressCircle || !FDigits) return true;
+  detail::component_watch self(this);
   TGDIPFill* outer = FOuterCircle->GetFill();
   TGDIPFill* inner = FInnerCircle->GetFill();
   TGDIPFill* ring = FProgressCircle->GetFill();
@@ -92,6 +93,7 @@ void TOrbSmoothCircularProgress::CalculateLayout() {
         centred(FOuterRect, ring_size * FOuterRect.Width / 100, ring_size * FOuterRect.Height / 100);
 
     TGPRectF text = MeasureDigits();
+    if (!self.alive()) return false;
     FDigitsRect = {(FOuterRect.Width - text.Width) / 2 + FOuterRect.X,
                    (FInnerRect.Height - text.Height) / 2 + FInnerRect.Y, text.Width, text.Height};
 
@@ -110,6 +112,7 @@ void TOrbSmoothCircularProgress::CalculateLayout() {
   outer->SetOnChange(outer_change);
   inner->SetOnChange(inner_change);
   ring->SetOnChange(ring_change);
+  return true;
 }
 
 TGPRectF TOrbSmoothCircularProgress::MeasureDigitCharacter(TGPGraphics* AGraphics, const String& AText) {
@@ -132,7 +135,10 @@ TGPRectF TOrbSmoothCircularProgress::MeasureDigitCharacter(TGPGraphics* AGraphic
 // A character's box is measured once: the digits' font decides it, and any change drops it.
 TGPRectF TOrbSmoothCircularProgress::MeasureDigits() {
   TGPRectF total{};
-  for (char16_t c : GetPositionString()) {
+  detail::component_watch self(this);
+  const String text = GetPositionString();
+  if (!self.alive()) return total;
+  for (char16_t c : text) {
     auto known = FDigitBoxes.find(c);
     if (known == FDigitBoxes.end())
       known = FDigitBoxes.emplace(c, MeasureDigitCharacter(nullptr, String(1, c))).first;
@@ -212,6 +218,7 @@ bool TOrbSmoothCircularProgress::UnderOpaqueBeneathRing(TGPBitmap* AUnder) {
 // ring, and laid on the frames that follow; any change but the value's paints them again. Step
 // labels that a handler may write differently each time are never kept.
 void TOrbSmoothCircularProgress::Paint() {
+  detail::component_watch self(this);
   std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(GetCanvas()->GetHandle()));
   TGPGraphics* g = graphics.get();
   g->SetSmoothingMode(SmoothingModeAntiAlias);
@@ -254,6 +261,7 @@ void TOrbSmoothCircularProgress::Paint() {
     g->DrawImageRect(FLayers->Over.get(), whole);
   } else {
     DrawSteps(g);
+    if (!self.alive()) return;
     DrawOuterShadow(g);
     DrawInnerShadow(g);
     DrawInnerCircle(g);
@@ -342,7 +350,11 @@ void TOrbSmoothCircularProgress::DrawSteps(TGPGraphics* AGraphics) {
         static_cast<float>(FProgressRect.Width / 2 + FProgressRect.X + std::cos(rad) * out_x),
         static_cast<float>(FProgressRect.Height / 2 + FProgressRect.Y + std::sin(rad) * out_y)};
     String label = FormatFloat(FProgressCircle->GetStepFormat(), v / scale);
-    if (FOnGetStepValue) FOnGetStepValue(this, v / scale, label);
+    if (FOnGetStepValue) {
+      detail::component_watch self(this);
+      FOnGetStepValue(this, v / scale, label);
+      if (!self.alive()) return;
+    }
     TGPRectF size{};
     AGraphics->MeasureString(label, font.get(), kMeasureBox, size);
     const float lw = size.Width, lh = size.Height;
@@ -393,7 +405,10 @@ void TOrbSmoothCircularProgress::DrawDigits(TGPGraphics* AGraphics) {
   if (!FDigits->GetVisible() || !non_zero(FDigitsRect)) return;
   HDC dc = GetCanvas()->GetHandle();
   float x = FDigitsRect.X;
-  for (char16_t c : GetPositionString()) {
+  detail::component_watch self(this);
+  const String text = GetPositionString();
+  if (!self.alive()) return;
+  for (char16_t c : text) {
     String character(1, c);
     TGPRectF m = MeasureDigitCharacter(AGraphics, character);
     const TGPRectF cell{x, FDigitsRect.Y, m.Width, FDigitsRect.Height};
@@ -507,8 +522,10 @@ void TOrbSmoothCircularProgress::HandleWmPaint(TWMPaint& AMessage) {
   }
   RECT client;
   ::GetClientRect(GetHandle(), &client);
+  // Painting may run handlers that free the gauge.
+  const HWND wnd = GetHandle();
   PAINTSTRUCT ps;
-  HDC window_dc = BeginPaint(GetHandle(), &ps);
+  HDC window_dc = BeginPaint(wnd, &ps);
   HDC memory_dc = CreateCompatibleDC(window_dc);
   HBITMAP bitmap = CreateCompatibleBitmap(window_dc, client.right, client.bottom);
   HGDIOBJ old = SelectObject(memory_dc, bitmap);
@@ -523,11 +540,11 @@ void TOrbSmoothCircularProgress::HandleWmPaint(TWMPaint& AMessage) {
     SelectObject(memory_dc, old);
     DeleteObject(bitmap);
     DeleteDC(memory_dc);
-    EndPaint(GetHandle(), &ps);
+    EndPaint(wnd, &ps);
     throw;
   }
   SelectObject(memory_dc, old);
   DeleteObject(bitmap);
   DeleteDC(memory_dc);
-  EndPaint(GetHandle(), &ps);
+  EndPaint(wnd, &ps);
 }

@@ -48,6 +48,20 @@ TEST_F(GaugeHandlerScenesTest, TheGaugeStopsWhenItsHandlerEndsIt) {
           TMouseEvent([AHandler](TObject*, TMouseButton, TShiftState, int, int) { AHandler(); }));
     };
   };
+  const auto notify = [](void (TControl::*ASetter)(const TNotifyEvent&)) {
+    return [ASetter](TComponent* AGauge, std::function<void()> AHandler) {
+      (Gauge(AGauge)->*ASetter)(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+    };
+  };
+  // The value's text is asked for when the gauge lays out and when it paints; the row acts in one.
+  const auto position_text = [](bool APainting) {
+    return [APainting](TComponent* AGauge, std::function<void()> AHandler) {
+      Gauge(AGauge)->SetOnGetPositionValue(
+          TOrbSmoothCircularProgressGetValue([AGauge, APainting, AHandler](TObject*, float, String&) {
+            if (Gauge(AGauge)->GetControlState().Contains(csCustomPaint) == APainting) AHandler();
+          }));
+    };
+  };
   // A press on the ring and a drag along it, one move at a time.
   const auto drag = [](TComponent* AGauge) {
     const POINT from = OnRing(AGauge);
@@ -80,6 +94,37 @@ TEST_F(GaugeHandlerScenesTest, TheGaugeStopsWhenItsHandlerEndsIt) {
            },
        .Input = drag},
       {.Name = "OnMouseUp", .Build = Build(0), .Hook = mouse(&TControl::SetOnMouseUp), .Input = Click},
+      {.Name = "OnClick", .Build = Build(0), .Hook = notify(&TControl::SetOnClick), .Input = Click},
+      {.Name = "OnDblClick",
+       .Build = Build(0),
+       .Hook = notify(&TControl::SetOnDblClick),
+       .Input =
+           [](TComponent* AGauge) {
+             const POINT p = OnRing(AGauge);
+             kx::win::InjectClick(p);
+             kx::win::InjectClick(p);
+             Pump();
+           }},
+      {.Name = "OnGetPositionValue laying out the value of a click",
+       .Build = Build(0),
+       .Hook = position_text(false),
+       .Input = Click},
+      {.Name = "OnGetPositionValue laying out a value of the animation",
+       .Build = Build(5),
+       .Hook = position_text(false),
+       .Input = Click},
+      {.Name = "OnGetPositionValue painting the value of a click",
+       .Build = Build(0),
+       .Hook = position_text(true),
+       .Input = Click},
+      {.Name = "OnGetStepValue painting after a click",
+       .Build = Build(0),
+       .Hook =
+           [](TComponent* AGauge, std::function<void()> AHandler) {
+             Gauge(AGauge)->SetOnGetStepValue(
+                 TOrbSmoothCircularProgressGetValue([AHandler](TObject*, float, String&) { AHandler(); }));
+           },
+       .Input = Click},
   };
   kx::testing::RunHandlerScenes(cases);
 }

@@ -86,22 +86,27 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomControl::~TCustomControl() { FreeAndNil(FCanvas); }
 
+// A handler raised while painting may free the control, and its canvas with it.
 void TCustomControl::PaintWindow(HDC ADC) {
+  detail::component_watch self(this);
   FCanvas->Lock();
   try {
     FCanvas->SetHandle(ADC);
     try {
       FControlState.Include(csCustomPaint);
       Paint();
+      if (!self.alive()) return;
       FControlState.Exclude(csCustomPaint);
     } catch (...) {
-      FControlState.Exclude(csCustomPaint);
-      FCanvas->SetHandle(nullptr);
+      if (self.alive()) {
+        FControlState.Exclude(csCustomPaint);
+        FCanvas->SetHandle(nullptr);
+      }
       throw;
     }
     FCanvas->SetHandle(nullptr);
   } catch (...) {
-    FCanvas->Unlock();
+    if (self.alive()) FCanvas->Unlock();
     throw;
   }
   FCanvas->Unlock();

@@ -901,9 +901,11 @@ void TWinControl::WMPaint(TWMPaint& AMessage) {
     return;
   }
   if (!AMessage.DC && FDoubleBuffered && !FInPaintTo) {
-    // Painted off-screen and copied in one piece, with no erasing in between.
+    // Painted off-screen and copied in one piece, with no erasing in between. Painting may run
+    // handlers that free the control.
+    const HWND wnd = FHandle;
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(FHandle, &ps);
+    HDC dc = BeginPaint(wnd, &ps);
     RECT client;
     ::GetClientRect(FHandle, &client);
     HDC memDC = CreateCompatibleDC(dc);
@@ -916,16 +918,19 @@ void TWinControl::WMPaint(TWMPaint& AMessage) {
     SelectObject(memDC, old);
     DeleteObject(bitmap);
     DeleteDC(memDC);
-    EndPaint(FHandle, &ps);
+    EndPaint(wnd, &ps);
     return;
   }
   PaintHandler(AMessage);
 }
 
+// Painting may run handlers that free the control.
 void TWinControl::PaintHandler(TWMPaint& AMessage) {
+  detail::component_watch self(this);
+  const HWND wnd = FHandle;
   PAINTSTRUCT ps{};
   HDC dc = AMessage.DC;
-  if (!dc) dc = BeginPaint(FHandle, &ps);
+  if (!dc) dc = BeginPaint(wnd, &ps);
   try {
     // The windowless children are drawn after the window itself, over it.
     int saved = SaveDC(dc);
@@ -936,12 +941,12 @@ void TWinControl::PaintHandler(TWMPaint& AMessage) {
                         control->FTop + control->FHeight);
     PaintWindow(dc);
     RestoreDC(dc, saved);
-    PaintControls(dc, nullptr);
+    if (self.alive()) PaintControls(dc, nullptr);
   } catch (...) {
-    if (!AMessage.DC) EndPaint(FHandle, &ps);
+    if (!AMessage.DC) EndPaint(wnd, &ps);
     throw;
   }
-  if (!AMessage.DC) EndPaint(FHandle, &ps);
+  if (!AMessage.DC) EndPaint(wnd, &ps);
 }
 
 void TWinControl::PaintWindow(HDC ADC) {
