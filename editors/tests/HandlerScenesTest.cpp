@@ -518,6 +518,15 @@ TEST_F(EditorHandlerScenesTest, TheCheckBoxAndTheSpinEditorStopWhenTheirHandlerE
        .Build = checkBox,
        .Hook = OnClick(),
        .Input = [](TComponent* ABox) { Click(At(static_cast<TControl*>(ABox), 8, 12)); }},
+      {.Name = "check box OnClick by its accelerator",
+       .Build =
+           [checkBox](TForm* AForm) {
+             auto* box = static_cast<TkxCheckBox*>(checkBox(AForm));
+             box->SetCaption(u"&Overlay");
+             return box;
+           },
+       .Hook = OnClick(),
+       .Input = [](TComponent*) { Key('O', VK_MENU); }},
       {.Name = "check box OnChange after a click",
        .Build = checkBox,
        .Hook = OnProperties<TkxCheckBox>(&TkxCustomEditProperties::SetOnChange),
@@ -559,6 +568,25 @@ TEST_F(EditorHandlerScenesTest, TheCheckBoxAndTheSpinEditorStopWhenTheirHandlerE
        .Build = spinEdit,
        .Hook = spinOnChange,
        .Input = pressSpinButton},
+      {.Name = "spin editor OnChange from the repeat of its held button",
+       .Build = spinEdit,
+       .Hook = spinOnChange,
+       .Input =
+           [spin](TComponent* AEdit) {
+             Pump();
+             const TRect r = spin(AEdit)->GetViewInfo()->ButtonsInfo[sebForward]->Bounds;
+             kx::win::AdvanceClock(1000);
+             kx::win::InjectMouseMove(At(spin(AEdit), r.CenterPoint().X, r.CenterPoint().Y));
+             kx::win::InjectMouseButton(VK_LBUTTON, true);
+             Pump();
+             for (int i = 0; i < 4; ++i) {
+               kx::win::AdvanceClock(300);
+               Pump();
+             }
+             kx::win::InjectMouseButton(VK_LBUTTON, false);
+             Pump();
+           },
+       .ActOnCall = 2},
   };
   kx::testing::RunHandlerScenes(cases);
 }
@@ -604,6 +632,18 @@ TEST_F(EditorHandlerScenesTest, TheButtonStopsWhenItsHandlerEndsIt) {
     UnhookWindowsHookEx(hook);
   };
   const auto click = [](TComponent* AButton) { Click(Middle(static_cast<TControl*>(AButton))); };
+  const auto notify = [](void (TControl::*ASetter)(const TNotifyEvent&)) -> THook {
+    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
+      (static_cast<TControl*>(AControl)->*ASetter)([AHandler](TObject*) { AHandler(); });
+    };
+  };
+  const auto move_into = [](TComponent* AButton) {
+    const POINT inside = Middle(static_cast<TControl*>(AButton));
+    kx::win::InjectMouseMove({inside.x + 300, inside.y});
+    Pump();
+    kx::win::InjectMouseMove(inside);
+    Pump();
+  };
   const THandlerCase cases[] = {
       {.Name = "button OnClick by mouse", .Build = button, .Hook = OnClick(), .Input = click},
       {.Name = "button OnClick by Space",
@@ -615,6 +655,35 @@ TEST_F(EditorHandlerScenesTest, TheButtonStopsWhenItsHandlerEndsIt) {
              Key(VK_SPACE);
            }},
       {.Name = "speed button OnClick by mouse", .Build = speedButton, .Hook = OnClick(), .Input = click},
+      {.Name = "button OnClick by its accelerator",
+       .Build =
+           [button](TForm* AForm) {
+             auto* b = static_cast<TkxButton*>(button(AForm));
+             b->SetCaption(u"&Start");
+             return b;
+           },
+       .Hook = OnClick(),
+       .Input = [](TComponent*) { Key('S', VK_MENU); }},
+      {.Name = "button OnMouseEnter from a move",
+       .Build = button,
+       .Hook = notify(&TControl::SetOnMouseEnter),
+       .Input = move_into},
+      {.Name = "button OnContextPopup from a right click",
+       .Build = button,
+       .Hook =
+           [](TComponent* AButton, std::function<void()> AHandler) {
+             static_cast<TControl*>(AButton)->SetOnContextPopup(
+                 TContextPopupEvent([AHandler](TObject*, TPoint, bool&) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AButton) {
+             const POINT p = Middle(static_cast<TControl*>(AButton));
+             kx::win::AdvanceClock(1000);
+             kx::win::InjectMouseMove(p);
+             kx::win::InjectMouseButton(VK_RBUTTON, true);
+             kx::win::InjectMouseButton(VK_RBUTTON, false);
+             Pump();
+           }},
       {.Name = "drop-down button's menu item OnClick",
        .Build = menuButton,
        .Hook =
