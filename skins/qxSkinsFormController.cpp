@@ -127,8 +127,9 @@ void TqxSkinCustomFormController::Unhook() {
 }
 
 void TqxSkinCustomFormController::RefreshController() {
+  detail::object_watch alive(this);
   inherited::RefreshController();
-  if (FViewInfo) FViewInfo->UpdateFormCaption();
+  if (alive.alive() && FViewInfo) FViewInfo->UpdateFormCaption();
 }
 
 // Setting the region changes the frame as well: a window with a border has its frame

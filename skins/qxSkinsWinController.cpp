@@ -1,5 +1,8 @@
 #include "skins/qxSkinsWinController.h"
 
+#include <deque>
+#include <vector>
+
 #include "controls/kxControls.h"
 #include "controls/kxControlsWindowProc.h"
 #include "platform/framework/TypInfo.h"
@@ -34,6 +37,8 @@ void detail::set_skinned_controls_controllers(TqxSkinSkinnedControlsControllers*
 
 TqxSkinWinController::TqxSkinWinController(HWND AHandle)
     : FHandle(AHandle), FWinControl(AHandle ? FindControl(AHandle) : nullptr), FCreateHandle(AHandle) {}
+
+TqxSkinWinController::~TqxSkinWinController() { kxNilObjectLinks(this); }
 
 void TqxSkinWinController::AfterConstruction() {
   inherited::AfterConstruction();
@@ -96,10 +101,16 @@ void TqxSkinWinController::InvalidateNC() {
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// The painter and the answer come through the skin controllers' events, which may destroy the
+// window, and this controller with it: nothing more is done then.
 void TqxSkinWinController::RefreshController() {
   FMaster = GetMaster();
-  FLookAndFeelPainter = GetSkinPainter();
-  FCanUseSkin = GetCanUseSkin();
+  detail::object_watch alive(this);
+  TqxSkinLookAndFeelPainter* painter = GetSkinPainter();
+  if (!alive.alive()) return;
+  FLookAndFeelPainter = painter;
+  const bool can_use = GetCanUseSkin();
+  if (alive.alive()) FCanUseSkin = can_use;
 }
 
 void TqxSkinWinController::Update() {
@@ -109,8 +120,9 @@ void TqxSkinWinController::Update() {
 }
 
 void TqxSkinWinController::RefreshControllerAndUpdate() {
+  detail::object_watch alive(this);
   RefreshController();
-  Update();
+  if (alive.alive()) Update();
 }
 
 void TqxSkinWinController::RedrawFrame(bool AUpdateNow) {
@@ -179,9 +191,19 @@ TqxSkinWinController* TqxSkinWinControllersList::GetControllerByHandle(HWND AHan
   return nullptr;
 }
 
+// A controller refreshed may see other windows go, and their controllers with them: those listed
+// when the refresh began are refreshed while they live.
 void TqxSkinWinControllersList::Refresh() {
-  for (int i = 0; i < GetCount(); ++i) GetItem(i)->RefreshController();
-  for (int i = 0; i < GetCount(); ++i) GetItem(i)->Update();
+  std::vector<TqxSkinWinController*> controllers;
+  std::deque<detail::object_watch> alive;
+  for (int i = 0; i < GetCount(); ++i) {
+    controllers.push_back(GetItem(i));
+    alive.emplace_back(controllers.back());
+  }
+  for (std::size_t i = 0; i < controllers.size(); ++i)
+    if (alive[i].alive()) controllers[i]->RefreshController();
+  for (std::size_t i = 0; i < controllers.size(); ++i)
+    if (alive[i].alive()) controllers[i]->Update();
 }
 
 void TqxSkinSkinnedControlsControllers::NotifyMasterDestroying(TqxSkinWinController* AMaster) {

@@ -29,6 +29,8 @@ class TqxSkinWinController : public TkxIUnknownObject, public IkxMouseTrackingCa
   // The window is known at once but bound (hooked, refreshed) only once the object is complete,
   // so that the subclass decides the hook.
   explicit TqxSkinWinController(HWND AHandle);
+  // Lets go of the weak links on it: the engine watches controllers across the events it raises.
+  ~TqxSkinWinController() override;
   void AfterConstruction() override;
   // Dependants lose their master, tracking stops and the window is let go.
   void BeforeDestruction() override;

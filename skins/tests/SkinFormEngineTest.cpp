@@ -276,3 +276,23 @@ TEST_F(SkinFormEngineTest, ASystemMenuHandlerMayFreeAControllerOrDestroyTheWindo
       if (controller) controller->Free();
   }
 }
+
+// The engine asks the controllers about a form as it refreshes it; a handler may destroy the form's
+// window, and the form's controller with it.
+TEST_F(SkinFormEngineTest, AFormWhoseWindowASkinHandlerDestroysIsRefreshedNoFurther) {
+  TqxSkinController* skin = NewController(skin_form_test::kFrameSkin);
+  auto* form = NewObject<TDestroyableForm>(nullptr);
+  form->SetBounds(100, 100, 300, 200);
+  form->Show();
+  Pump();
+  ASSERT_TRUE(FormControllerOf(form) && FormControllerOf(form)->UseSkin());
+  skin->SetOnSkinForm([&](TObject*, TCustomForm* AForm, String&, bool&) {
+    if (AForm == form && form->HandleAllocated()) form->DestroyHandle();
+  });
+  skin->Refresh();
+  Pump();
+  EXPECT_FALSE(form->HandleAllocated());
+  EXPECT_EQ(FormControllerOf(form), nullptr);
+  form->Free();
+  skin->Free();
+}
