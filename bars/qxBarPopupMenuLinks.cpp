@@ -91,7 +91,8 @@ void TqxBarPopupMenuLink::HandleContextPopup(TObject* ASender, TPoint AMousePos,
   if (FPrevOnContextPopup) {
     detail::object_watch self(this);
     FPrevOnContextPopup(ASender, AMousePos, AHandled);
-    if (!self.alive()) return;
+    // The control's own handler may free the link or the control: no menu opens for either.
+    if (!self.alive() || FControl == nullptr) return;
   }
   TControl* child = nullptr;
   if (auto* windowed = dynamic_cast<TWinControl*>(FControl))

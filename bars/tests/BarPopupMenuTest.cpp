@@ -528,6 +528,7 @@ TEST_F(BarPopupMenuLoopTest, AContextHandlerMayFreeTheLinkedControlOrTheLink) {
       {"OnAction frees the control", true, true},
       {"OnAction frees the link", true, false},
       {"the control's handler frees the link", false, false},
+      {"the control's handler frees the control", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
