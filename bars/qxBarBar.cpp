@@ -692,11 +692,16 @@ void TqxBar::DoUnmerge(TqxBar* ABar, bool ARestoreVisible) {
       FCaptionButtons->Unmerge(ABar != nullptr ? ABar->GetCaptionButtons() : nullptr);
     });
     std::vector<TqxBar*> leaving = ABar != nullptr ? std::vector<TqxBar*>{ABar} : merged;
+    // A handler that hears of a bar showing again may free this bar or another merged one; a merged
+    // bar that goes leaves the merged list as it goes.
+    bar_alive_link alive(this);
     for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
       TqxBar* bar = *it;
+      if (std::find(merged.begin(), merged.end(), bar) == merged.end()) continue;
       bar->FMergeData->MergedWith = nullptr;
       std::erase(merged, bar);
       if (ARestoreVisible) bar->SetVisibleKeepingOwnerBounds(bar->FMergeData->VisibleBeforeMerging);
+      if (!alive.Alive()) return;
     }
   }
   if (merged.empty() && FMergeData->CreatedByMerging) {

@@ -536,6 +536,36 @@ TEST_F(BarModelTest, MergingIntoAThirdBarTakesTheBarFromTheFirst) {
   EXPECT_FALSE(c->IsMerged());
 }
 
+// Unmerging gives each merged bar its visibility back, the last first; a handler that hears of one
+// showing may free another merged bar or the host: the unmerge goes on with the bars that are left.
+TEST_F(BarModelTest, AnUnmergeGoesOnWithTheBarsAHandlerLeaves) {
+  for (bool freeHost : {false, true}) {
+    SCOPED_TRACE(freeHost ? "the host goes" : "another merged bar goes");
+    TqxBar* host = NewBar(u"Host");
+    TqxBar* b = NewBar(u"B");
+    TqxBar* c = NewBar(u"C");
+    b->SetVisible(true);
+    c->SetVisible(true);
+    host->Merge(b);
+    host->Merge(c);
+    Manager->SetOnBarVisibleChange(TqxBarVisibleChangeEvent([&](TqxBarManager*, TqxBar* ABar) {
+      if (ABar == c && ABar->GetVisible()) (freeHost ? host : b)->Free();
+    }));
+    host->Unmerge(nullptr);
+    Manager->SetOnBarVisibleChange(nullptr);
+    EXPECT_TRUE(c->GetVisible());
+    EXPECT_EQ(c->GetMergeData()->MergedWith, nullptr);
+    ASSERT_EQ(Manager->GetBars()->GetCount(), 2);
+    if (freeHost) {
+      EXPECT_EQ(Manager->GetBars()->BarAt(0), b);
+      EXPECT_EQ(b->GetMergeData()->MergedWith, nullptr) << "the host let go of it as it went";
+    } else {
+      EXPECT_FALSE(host->IsMerged());
+    }
+    Manager->GetBars()->Clear();
+  }
+}
+
 // A merge brings the links first and the caption buttons after them; an unmerge takes them back in
 // the same order.
 TEST_F(BarModelTest, MergingBringsTheLinksBeforeTheCaptionButtons) {
