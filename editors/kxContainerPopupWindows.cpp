@@ -292,9 +292,11 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
       PeekMessageW(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE);
     if (GetModalResult() != mrNone) {
       try {
-        if (CloseQuery())
+        // OnCloseQuery may free the pop-up with its owner.
+        const bool canClose = CloseQuery();
+        if (link->Ref && canClose)
           ModalCloseUp();
-        else
+        else if (link->Ref)
           SetModalResult(mrNone);
       } catch (...) {
         // A close that raised (a value refused on posting) leaves the pop-up open and working.

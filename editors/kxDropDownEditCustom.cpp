@@ -414,8 +414,12 @@ void TkxCustomDropDownEdit::DoStartDock(TDragObject*& ADragObject) {
 
 void TkxCustomDropDownEdit::NotifyFocusChanged() {
   if (HasPopupWindow() && !GetActiveProperties()->PopupTakesFocus() && HasInnerEdit() &&
-      !GetInnerEdit()->GetControl()->Focused())
+      !GetInnerEdit()->GetControl()->Focused()) {
+    // The closing handlers may free the editor.
+    detail::object_watch self(this);
     ClosePopupWindow(crUnknown);
+    if (!self.alive()) return;
+  }
   inherited::NotifyFocusChanged();
 }
 

@@ -24,11 +24,22 @@ using kx::testing::THandlerCase;
 using THook = std::function<void(TComponent*, std::function<void()>)>;
 using TInput = std::function<void(TComponent*)>;
 
-// A modal loop run from inside a press takes the release with it, and the press's window keeps the
-// mouse captured afterwards; a modal loop from the pop-up editor's OnPopup leaves its pop-up without
-// the keyboard. Rows raised that way leave the modal loop out.
+// A modal loop run by a control's own press handler (the focus entering on a click) takes the
+// release with it, and the control captures the mouse afterwards: such rows leave the modal loop out.
 const std::vector<THandlerAct> kNoModalLoop = {THandlerAct::FreeForm, THandlerAct::FreeControl,
                                                THandlerAct::HideControl, THandlerAct::FreeSibling};
+
+// The key a pop-up editor row presses from a timer.
+UINT& pending_key() {
+  static UINT key = 0;
+  return key;
+}
+
+// The button in the pop-up editor's content, clicked from a timer while the pop-up's loop runs.
+TButton*& content_button() {
+  static TButton* button = nullptr;
+  return button;
+}
 
 class EditorHandlerScenesTest : public EditorsOnScreenTest {
 protected:
@@ -261,6 +272,13 @@ TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsTh
     return combo;
   };
   const auto combo = [](TComponent* AEdit) { return static_cast<TkxComboBox*>(AEdit); };
+  const auto buildThen = [build](std::function<void(TkxComboBox*)> AChange) {
+    return [build, AChange](TForm* AForm) -> TComponent* {
+      auto* box = static_cast<TkxComboBox*>(build(AForm));
+      AChange(box);
+      return box;
+    };
+  };
   const auto button = [combo](TComponent* AEdit) {
     const TRect r = combo(AEdit)->GetViewInfo()->ButtonsInfo[0]->Bounds;
     return At(combo(AEdit), r.CenterPoint().X, r.CenterPoint().Y);
@@ -410,6 +428,52 @@ TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsTh
        .Build = build,
        .Hook = onPopupWindow(&TkxCustomPopupWindow::SetOnClosed, &TkxCustomPopupWindow::GetOnClosed),
        .Input = closeByAnotherApplication},
+      {.Name = "combo box OnChange from typing",
+       .Build = build,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomEditProperties::SetOnChange),
+       .Input =
+           [combo](TComponent* AEdit) {
+             Focus(combo(AEdit));
+             Type(u"4");
+           }},
+      {.Name = "combo box OnChange after a double click on its text",
+       .Build = buildThen([](TkxComboBox* ABox) { ABox->GetProperties()->SetRevertable(true); }),
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomEditProperties::SetOnChange),
+       .Input =
+           [combo](TComponent* AEdit) {
+             const POINT p = At(combo(AEdit), 8, 12);
+             Click(p);
+             kx::win::InjectClick(p);
+             Pump();
+           }},
+      {.Name = "combo box OnCloseUp after Tab",
+       .Build =
+           [build](TForm* AForm) {
+             Put<TkxTextEdit>(AForm, 10, 100, 150, 24);
+             return build(AForm);
+           },
+       .Hook = onCloseUp,
+       .Input = closeWith(VK_TAB)},
+      {.Name = "combo box OnCloseUp after F4", .Build = build, .Hook = onCloseUp, .Input = closeWith(VK_F4)},
+      {.Name = "combo box OnCloseUp after a click on its button",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input =
+           [dropDown, button](TComponent* AEdit) {
+             const POINT p = button(AEdit);
+             dropDown(AEdit);
+             Click(p);
+           }},
+      {.Name = "combo box OnPopup from typing",
+       .Build = buildThen(
+           [](TkxComboBox* ABox) { ABox->GetProperties()->SetImmediateDropDownWhenKeyPressed(true); }),
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomDropDownEditProperties::SetOnPopup),
+       .Input =
+           [combo](TComponent* AEdit) {
+             Focus(combo(AEdit));
+             Type(u"4");
+             Key(VK_ESCAPE);
+           }},
   };
   kx::testing::RunHandlerScenes(cases);
 }
@@ -440,20 +504,23 @@ TEST_F(EditorHandlerScenesTest, ThePopupEditorAndItsPopupStopWhenTheirHandlerEnd
     };
   };
   const auto onCloseUp = OnProperties<TkxPopupEdit>(&TkxCustomDropDownEditProperties::SetOnCloseUp);
-  // Esc reaches the pop-up's loop once it waits, also after a modal loop run by OnPopup.
-  const auto escape = [] {
-    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR AId, DWORD) {
-      KillTimer(nullptr, AId);
-      kx::win::InjectKey(VK_ESCAPE, true);
-      kx::win::InjectKey(VK_ESCAPE, false);
-    });
+  // The key reaches the pop-up's loop once it waits, also after a modal loop run by OnPopup.
+  const auto pressLater = [](UINT AKey) -> std::function<void()> {
+    return [AKey] {
+      pending_key() = AKey;
+      SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR AId, DWORD) {
+        KillTimer(nullptr, AId);
+        kx::win::InjectKey(pending_key(), true);
+        kx::win::InjectKey(pending_key(), false);
+      });
+    };
   };
+  const auto escape = pressLater(VK_ESCAPE);
   const THandlerCase cases[] = {
       {.Name = "pop-up editor OnPopup from a click on its button",
        .Build = build,
        .Hook = OnProperties<TkxPopupEdit>(&TkxCustomDropDownEditProperties::SetOnPopup),
-       .Input = dropDownThen(escape),
-       .Acts = kNoModalLoop},
+       .Input = dropDownThen(escape)},
       {.Name = "pop-up editor OnInitPopup from a click on its button",
        .Build = build,
        .Hook = OnProperties<TkxPopupEdit>(&TkxCustomDropDownEditProperties::SetOnInitPopup),
@@ -462,6 +529,14 @@ TEST_F(EditorHandlerScenesTest, ThePopupEditorAndItsPopupStopWhenTheirHandlerEnd
        .Build = build,
        .Hook = onCloseUp,
        .Input = dropDownThen(escape)},
+      {.Name = "pop-up editor OnCloseUp after Enter",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = dropDownThen(pressLater(VK_RETURN))},
+      {.Name = "pop-up editor OnCloseUp after F4",
+       .Build = build,
+       .Hook = onCloseUp,
+       .Input = dropDownThen(pressLater(VK_F4))},
       {.Name = "pop-up editor OnCloseUp after a click on another window",
        .Build = build,
        .Hook = onCloseUp,
@@ -485,6 +560,30 @@ TEST_F(EditorHandlerScenesTest, ThePopupEditorAndItsPopupStopWhenTheirHandlerEnd
              kx::win::AdvanceClock(20);
              Pump();
            }},
+      {.Name = "pop-up editor OnCloseQuery from a button of its content",
+       .Build = [](TForm* AForm) -> TComponent* {
+         auto* edit = Put<TkxPopupEdit>(AForm, 10, 10, 150, 24);
+         auto* content = Put<TPanel>(AForm, 10, 100, 120, 60);
+         content->SetVisible(false);
+         auto* ok = NewObject<TButton>(AForm);
+         ok->SetParent(content);
+         ok->SetBounds(10, 10, 80, 25);
+         ok->SetModalResult(mrOk);
+         content_button() = ok;
+         edit->GetProperties()->SetPopupControl(content);
+         return edit;
+       },
+       .Hook =
+           [](TComponent* AEdit, std::function<void()> AHandler) {
+             static_cast<TkxPopupEdit*>(AEdit)->GetProperties()->SetOnCloseQuery(
+                 [AHandler](TObject*, bool&) { AHandler(); });
+           },
+       .Input = dropDownThen([] {
+         SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR AId, DWORD) {
+           KillTimer(nullptr, AId);
+           kx::win::InjectClick(kx::testing::detail::center_of(content_button()));
+         });
+       })},
   };
   kx::testing::RunHandlerScenes(cases);
 }

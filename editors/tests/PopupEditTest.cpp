@@ -361,6 +361,46 @@ TEST_F(PopupEditTest, ARaisingCloseIsReportedAndThePopupStaysOpenAndWorking) {
   EXPECT_EQ(Panel->GetParent(), Form);
 }
 
+// A dialog shown by OnPopup gives the keyboard back to the pop-up, whose loop then goes on.
+TEST_F(PopupEditTest, ADialogShownByOnPopupLeavesThePopupWithTheKeyboard) {
+  Properties()->SetPopupControl(Panel);
+  static TForm* dialog = nullptr;
+  static bool fieldFocused = false;
+  static TEdit* field = nullptr;
+  fieldFocused = false;
+  field = Field;
+  Properties()->SetOnPopup([](TObject*) {
+    dialog = NewObject<TForm>(Application);
+    dialog->SetBounds(800, 100, 240, 160);
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR AId, DWORD) {
+      KillTimer(nullptr, AId);
+      dialog->SetModalResult(mrOk);
+    });
+    dialog->ShowModal();
+    FreeAndNil(dialog);
+    // What the user does next, once the pop-up's loop waits again.
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR AId, DWORD) {
+      KillTimer(nullptr, AId);
+      fieldFocused = field->Focused();
+      kx::win::InjectText(u"q");
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+    });
+  });
+  timed_edit = Edit;
+  ticks = 1;
+  const UINT_PTR failsafe = SetTimer(nullptr, 0, 1000, &on_tick);
+  kx::win::InjectKey(VK_F4, true);
+  kx::win::InjectKey(VK_F4, false);
+  Pump();
+  KillTimer(nullptr, failsafe);
+  EXPECT_TRUE(fieldFocused);
+  EXPECT_FALSE(Edit->GetDroppedDown());
+  EXPECT_EQ(Field->GetText(), u"q");
+  EXPECT_EQ(Reasons, std::vector<TkxEditCloseUpReason>{crCancel});
+  EXPECT_TRUE(Edit->Focused());
+}
+
 TEST_F(PopupEditTest, AControlLargerThanTheWorkAreaOpensWithinIt) {
   Panel->SetBounds(0, 0, 3000, 2000);
   Properties()->SetPopupControl(Panel);

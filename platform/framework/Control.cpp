@@ -379,9 +379,11 @@ int TControl::GetTextBuf(char16_t* ABuffer, int ABufSize) {
   return static_cast<int>(Perform(WM_GETTEXT, static_cast<WPARAM>(ABufSize), ABuffer));
 }
 
+// The new text's change handlers (an edit's OnChange) may free the control.
 void TControl::SetTextBuf(const char16_t* ABuffer) {
+  detail::component_watch self(this);
   Perform(WM_SETTEXT, 0, const_cast<char16_t*>(ABuffer));
-  Perform(CM_TEXTCHANGED);
+  if (self.alive()) Perform(CM_TEXTCHANGED);
 }
 
 String TControl::GetText() {

@@ -51,11 +51,15 @@ void TControl::WndProc(TMessage& AMessage) {
     if (msg == WM_KEYDOWN && AMessage.WParam == VK_ESCAPE) CancelDrag();
     return;
   }
+  if (msg != WM_SETTEXT && msg != CM_VISIBLECHANGED) {
+    Dispatch(AMessage);
+    return;
+  }
+  // The site a client is docked in hears of its new text and visibility, unless the change's
+  // handlers (an edit's OnChange) freed the control.
+  detail::component_watch self(this);
   Dispatch(AMessage);
-  // The site a client is docked in hears of its new text and visibility. Other messages may have
-  // freed the control (CM_RELEASE): only these two look at it again.
-  if ((msg == WM_SETTEXT || msg == CM_VISIBLECHANGED) && FHostDockSite)
-    SendDockNotification(msg, AMessage.WParam, AMessage.LParam);
+  if (self.alive() && FHostDockSite) SendDockNotification(msg, AMessage.WParam, AMessage.LParam);
 }
 
 void TWinControl::WndProc(TMessage& AMessage) {
