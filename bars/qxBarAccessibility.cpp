@@ -872,12 +872,13 @@ void TqxBarButtonLikeControlAccessibilityHelper::ClickByKeyTip() {
     return;
   }
   // The click leaves a button as it finds it; the tip is no mouse press to be undone.
-  TqxBarManager* manager = control->GetBarManager();
   const bool unclick = item->GetUnclickAfterDoing();
   item->SetUnclickAfterDoing(false);
+  // The click may free the item, or the form and its manager with it.
+  TkxObjectLink* link = kxNewObjectLink(item);
   control->PerformClick(false);
-  // The click may have freed the item.
-  if (manager != nullptr && manager->IndexOfItem(item) >= 0) item->SetUnclickAfterDoing(unclick);
+  if (link->Ref != nullptr) item->SetUnclickAfterDoing(unclick);
+  kxFreeObjectLink(link);
 }
 
 void TqxBarButtonLikeControlAccessibilityHelper::OpenByKeyTip() {

@@ -168,6 +168,29 @@ TEST_F(BarKeyTipsTest, AltReleasedBeforeTheWaitEndsShowsTheTipsAtOnce) {
   EXPECT_FALSE(qxBarRootAccessibleObject(Form->GetHandle(), root)) << "no main menu, no root";
 }
 
+// A key tip's click whose handler frees the form, and with it the manager, stops there.
+TEST_F(BarKeyTipsTest, AKeyTipClickWhoseHandlerFreesTheFormStopsThere) {
+  TqxBarItem* open = File->GetItemLinks()->LinkAt(0)->GetItem();
+  TForm* form = Form;
+  open->SetOnClick([this, form](TObject*) {
+    ++Opened;
+    form->Free();
+  });
+  Key(VK_MENU, true);
+  kx::win::AdvanceClock(500);
+  Pump();
+  Key(VK_MENU, false);
+  Key('F', true);
+  Key('F', false);
+  ASSERT_EQ(KeyTips.Shown(), std::vector<String>{u"O"});
+  Key('O', true);
+  Key('O', false);
+  EXPECT_EQ(Opened, 1);
+  EXPECT_EQ(Screen->GetFormCount(), 0);
+  EXPECT_FALSE(Navigation->GetKeyTipsHandlingMode());
+  EXPECT_TRUE(KeyTips.Shown().empty());
+}
+
 // Esc goes back one level of tips, from an open menu's tips to the main menu's and from there to
 // the dock's, whether or not the keys have selected anything yet.
 TEST_F(BarKeyTipsTest, EscStepsBackOneLevelOfTipsAtATime) {
