@@ -170,27 +170,50 @@ TEST_F(BarButtonControlTest, ALargeButtonShowsItsHotGlyphWhileHot) {
 // The arrow part of a split button opens its menu and never clicks; the body clicks, and a
 // checked button is down before its click runs.
 TEST_F(BarButtonControlTest, OnlyTheBodyOfASplitButtonClicks) {
-  TCountingBar* bar = NewBar(bkBarControl);
-  TqxBarButton* button = AddButton<TqxBarButton>(bar, bsCheckedDropDown);
-  TqxBarButtonControl* control = ControlOf(button);
-  control->UpdateParts();
-  ASSERT_EQ(control->GetParts().size(), 2u);
+  Manager->GetBuiltInDockControl(dsTop)->SetHeight(40);
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+  button->SetCaption(u"Split");
+  button->SetButtonStyle(bsCheckedDropDown);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  menu->GetItemLinks()->Add(Manager->AddItem(TqxBarButton::StaticClass()));
+  button->SetDropDownMenu(menu);
+  bar->GetItemLinks()->Add(button);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
   int clicks = 0;
   bool down_in_click = false;
   button->SetOnClick([&](TObject*) {
     ++clicks;
     down_in_click = button->GetDown();
   });
-  control->SetHotPartIndex(1);
-  control->PerformClick(true);
-  EXPECT_EQ(clicks, 0);
+  auto click_part = [&](std::size_t APart) {
+    TqxBarButtonControl* control = ControlOf(button);
+    ASSERT_EQ(control->GetParts().size(), 2u);
+    const TRect r = control->GetParts()[APart];
+    const TPoint p =
+        bar->GetControl()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    kx::win::InjectMouseMove(POINT{p.X, p.Y});
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  };
+  click_part(1);
+  EXPECT_EQ(clicks, 0) << "the arrow opens the menu only";
   EXPECT_FALSE(button->GetDown());
-  control = ControlOf(button);
-  control->SetHotPartIndex(0);
-  control->PerformClick(true);
+  TCustomqxBarControl* open = menu->GetItemLinks()->GetBarControl();
+  ASSERT_TRUE(open != nullptr && IsWindowVisible(open->GetHandle())) << "the arrow opened the menu";
+  kx::win::InjectKey(VK_ESCAPE, true);
+  kx::win::InjectKey(VK_ESCAPE, false);
+  Pump();
+  click_part(0);
   EXPECT_EQ(clicks, 1);
-  EXPECT_TRUE(down_in_click);
-  bar->Free();
+  EXPECT_TRUE(down_in_click) << "a checked body goes down before its click";
+  EXPECT_TRUE(button->GetDown());
 }
 
 // A mouse click counts on the button's own part only: not on a drop-down's arrow, nor with the
