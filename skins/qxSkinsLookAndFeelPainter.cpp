@@ -312,11 +312,13 @@ TColor TqxSkinLookAndFeelPainter::PivotGridHeadersAreaColor() {
                                                                : inherited::PivotGridHeadersAreaColor();
 }
 
-// Falls back to the inherited area colour, as the area's text stands on it.
+// Falls back to the inherited text colour: the inherited area colour would hide the text on an
+// area that falls back too.
 TColor TqxSkinLookAndFeelPainter::PivotGridHeadersAreaTextColor() {
   TqxSkinElement* element = SkinInfo()->GridGroupByBox;
-  return element && qxSkinIsColorAssigned(element->GetTextColor()) ? element->GetTextColor()
-                                                                   : inherited::PivotGridHeadersAreaColor();
+  return element && qxSkinIsColorAssigned(element->GetTextColor())
+             ? element->GetTextColor()
+             : inherited::PivotGridHeadersAreaTextColor();
 }
 
 TColor TqxSkinLookAndFeelPainter::GetGalleryItemTextColor(TqxGalleryItemViewState& AState) {

@@ -743,9 +743,12 @@ TEST_F(SkinPainterTest, ColoursTheSkinLeavesUnsetFallBack) {
   EXPECT_EQ(Skinned->AlertWindowNavigationPanelTextColor(),
             office11.TkxOffice11LookAndFeelPainter::AlertWindowNavigationPanelTextColor());
   EXPECT_EQ(Skinned->AlertWindowTextColor(), Info().ContentTextColor->GetValue());
-  // The headers area's text falls back to the area's own colour.
+  // The headers area's text falls back to the Office 11 text colour, so that it stays readable on
+  // the area even where the skin sets neither colour.
   EXPECT_EQ(Skinned->PivotGridHeadersAreaTextColor(),
-            office11.TkxOffice11LookAndFeelPainter::PivotGridHeadersAreaColor());
+            office11.TkxOffice11LookAndFeelPainter::PivotGridHeadersAreaTextColor());
+  Info().GridGroupByBox->SetColor(clDefault);
+  EXPECT_NE(Skinned->PivotGridHeadersAreaTextColor(), Skinned->PivotGridHeadersAreaColor());
   TColor bevel1 = clNone, bevel2 = clNone, office1 = clNone, office2 = clNone;
   Skinned->GetBevelShapeColors(bevel1, bevel2);
   office11.TkxOffice11LookAndFeelPainter::GetBevelShapeColors(office1, office2);
