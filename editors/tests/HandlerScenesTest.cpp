@@ -802,6 +802,14 @@ TEST_F(EditorHandlerScenesTest, TheButtonStopsWhenItsHandlerEndsIt) {
                  });
            },
        .Input = click},
+      {.Name = "drop-down button OnDropDownMenuPopup leaving its menu to show",
+       .Build = menuButton,
+       .Hook =
+           [](TComponent* AButton, std::function<void()> AHandler) {
+             static_cast<TkxButton*>(AButton)->SetOnDropDownMenuPopup(
+                 [AHandler](TObject*, TPopupMenu*&, bool&) { AHandler(); });
+           },
+       .Input = chooseFromMenu},
   };
   kx::testing::RunHandlerScenes(cases);
 }
