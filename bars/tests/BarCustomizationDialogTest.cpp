@@ -987,4 +987,28 @@ TEST_F(BarCustomizationDialogTest, TheGroupsPageWorksByKeys) {
   Manager->Customizing(false);
 }
 
+// At design time the "... modify" button drops the categories menu down under itself; customizing
+// ended while that menu is open frees the dialog, its button and its menus without reading them
+// again.
+TEST_F(BarCustomizationDialogTest, CustomizingEndedWithTheModifyMenuOpenFreesTheDialogCleanly) {
+  Design();
+  TqxBarCustomizationForm* dialog = Customize();
+  ASSERT_NE(dialog, nullptr);
+  ClickTab(dialog, dialog->tsItems);
+  TCheckableButton* button = nullptr;
+  for (int i = 0; i < dialog->GetComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TCheckableButton*>(dialog->GetComponent(i));
+        b && b->GetDropDownMenu() == dialog->CategoriesPopupMenu)
+      button = b;
+  ASSERT_NE(button, nullptr);
+  Click(ScreenPoint(button, TPoint(button->GetWidth() / 2, button->GetHeight() / 2)));
+  ASSERT_TRUE(button->GetDown());
+  ASSERT_TRUE(dialog->CategoriesPopupMenu->GetPopupMenuVisible());
+  Manager->Customizing(false);
+  Pump();
+  EXPECT_FALSE(qxBarIsCustomizationFormActive());
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  EXPECT_EQ(Manager->GetCategories()->GetCount(), 2);
+}
+
 } // namespace
