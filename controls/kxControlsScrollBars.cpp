@@ -3,6 +3,7 @@
 #include "controls/kxControlsScrollBars.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "controls/kxControls.h"
@@ -34,6 +35,9 @@ void bring_to_top(TWinControl* AControl) {
 TScrollBarInc scroll_step(int AValue) {
   return static_cast<TScrollBarInc>(std::clamp(AValue, 1, int(std::numeric_limits<TScrollBarInc>::max())));
 }
+
+// The number of positions from AMin to AMax, which for the whole Integer range exceeds an Integer.
+std::int64_t range_length(int AMin, int AMax) { return std::int64_t(AMax) - AMin + 1; }
 
 } // namespace
 
@@ -207,7 +211,7 @@ void TkxControl::SetScrollBarInfo(TScrollBarKind AScrollBarKind, int AMin, int A
     data.Visible = false;
     return;
   }
-  if (AMin > AMax || APage >= AMax - AMin + 1 || APos < AMin) {
+  if (AMin > AMax || APage >= range_length(AMin, AMax) || APos < AMin) {
     data.Visible = !AAllowHide;
     if (!AAllowHide) data.Enabled = false;
     return;
@@ -238,7 +242,8 @@ void TkxControl::CalculateScrollBarsParams() {
     TkxScrollBarData& h = FHScrollBar->Data;
     TkxScrollBarData& v = FVScrollBar->Data;
     auto fits_with_other = [this](TScrollBarKind AKind, const TkxScrollBarData& AData, int AOtherThickness) {
-      return IsPixelScrollBar(AKind) && AData.PageSize + AOtherThickness >= AData.Max - AData.Min + 1;
+      return IsPixelScrollBar(AKind) &&
+             std::int64_t(AData.PageSize) + AOtherThickness >= range_length(AData.Min, AData.Max);
     };
     if (h.Visible && h.Enabled && h.AllowHide && v.Visible && v.Enabled && v.AllowHide &&
         fits_with_other(sbHorizontal, h, FVScrollBar->GetWidth()) &&

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ControlTestSupport.h"
 #include "platform/framework/Menus.h"
 #include "platform/rtl/RtlMath.h"
@@ -253,6 +255,39 @@ TEST_F(ControlBaseTest, ClicksAndDragsOnTheBarsScrollTheContentAndFocusTheContro
   ASSERT_GE(control->Scrolls.size(), 3u);
   EXPECT_EQ(control->Scrolls.back().Code, scEndScroll);
   EXPECT_EQ(control->Scrolls[control->Scrolls.size() - 2].Code, scPosition);
+}
+
+// Lines addressed by the whole Integer range, one page of them in view.
+class TWholeRangeControl : public TContentControl {
+  KX_CLASS(TWholeRangeControl, TContentControl)
+  using TContentControl::TContentControl;
+  int First = INT_MIN;
+
+protected:
+  void InitScrollBarsParameters() override {
+    SetScrollBarInfo(sbHorizontal, 0, 0, 1, 1, 0, true, true);
+    SetScrollBarInfo(sbVertical, INT_MIN, INT_MAX, 1, GetClientBounds().Height(), First, true, true);
+  }
+  void Scroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override {
+    Scrolls.push_back({AKind, ACode, APosition});
+    First = APosition;
+    RequestScrollBarsUpdate();
+  }
+};
+KX_CLASS_INFO(TWholeRangeControl) {}
+
+TEST_F(ControlBaseTest, ContentAlongTheWholeIntegerRangeGetsAWorkingBar) {
+  TForm* form = NewForm();
+  auto* control = Add<TWholeRangeControl>(form, 10, 10, 200, 100);
+  TkxControlScrollBar* bar = control->GetVScrollBar();
+  ASSERT_TRUE(bar->GetVisible());
+  EXPECT_TRUE(bar->GetEnabled());
+  EXPECT_EQ(bar->GetMin(), INT_MIN);
+  EXPECT_EQ(bar->GetMax(), INT_MAX);
+  kx::win::InjectClick(At(bar, 8, 90)); // the down arrow
+  Pump();
+  EXPECT_EQ(control->Scrolls.front(), (ScrollCall{sbVertical, scLineDown, INT_MIN + 1}));
+  EXPECT_EQ(bar->GetPosition(), INT_MIN + 1);
 }
 
 TEST_F(ControlBaseTest, ScrollingContentAsksTheControlToScrollFromTheBarPosition) {
