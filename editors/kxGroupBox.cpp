@@ -285,17 +285,19 @@ bool TkxCustomGroupBox::NotifyCustomDrawContentBackground(TkxCanvas* ACanvas, co
 
 // --- messages ------------------------------------------------------------------------------------
 
-// The caption's accelerator focuses the first child.
+// The caption's accelerator focuses the first child. Moving the focus runs the exit and enter
+// handlers, which may free the box.
 void TkxCustomGroupBox::HandleCmDialogChar(TCMDialogChar& AMessage) {
   if (IsAccel(AMessage.CharCode, GetText()) && CanFocus()) {
+    const detail::object_watch self(this);
     FIsAccelCharHandling = true;
     try {
       SelectFirst();
     } catch (...) {
-      FIsAccelCharHandling = false;
+      if (self.alive()) FIsAccelCharHandling = false;
       throw;
     }
-    FIsAccelCharHandling = false;
+    if (self.alive()) FIsAccelCharHandling = false;
     AMessage.Result = 1;
     return;
   }

@@ -8,6 +8,7 @@
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
 #include "editors/kxComboBox.h"
+#include "editors/kxGroupBox.h"
 #include "editors/kxPopupEdit.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
@@ -810,6 +811,32 @@ TEST_F(EditorHandlerScenesTest, TheButtonStopsWhenItsHandlerEndsIt) {
                  [AHandler](TObject*, TPopupMenu*&, bool&) { AHandler(); });
            },
        .Input = chooseFromMenu},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// --- the group box -------------------------------------------------------------------------------
+
+TEST_F(EditorHandlerScenesTest, TheGroupBoxStopsWhenTheFocusItsAcceleratorMovesEndsIt) {
+  const THandlerCase cases[] = {
+      {.Name = "group box accelerator: OnEnter of its first child",
+       .Build =
+           [](TForm* AForm) -> TComponent* {
+             auto* box = Put<TkxGroupBox>(AForm, 10, 10, 200, 100);
+             box->SetCaption(u"&Audio");
+             auto* edit = NewObject<TEdit>(AForm);
+             edit->SetParent(box);
+             edit->SetBounds(10, 30, 100, 24);
+             return box;
+           },
+       .Hook =
+           [](TComponent* ABox, std::function<void()> AHandler) {
+             static_cast<TWinControl*>(static_cast<TWinControl*>(ABox)->GetControl(0))
+                 ->SetOnEnter([AHandler](TObject*) { AHandler(); });
+           },
+       .Input = [](TComponent*) { Key('A', VK_MENU); },
+       // Once inside, the accelerator moves the focus no more.
+       .Repeatable = false},
   };
   kx::testing::RunHandlerScenes(cases);
 }
