@@ -62,7 +62,12 @@ void TkxCustomTabControlViewInfo::NotifyAfterPaintTab(TkxCanvas* ACanvas, TkxTab
 
 TWinControl* TkxCustomTabControlViewInfo::GetPopupOwner() { return dynamic_cast<TWinControl*>(FOwner); }
 
+// The two handlers may free the control. A layout measuring in that font then ends silently, as
+// nothing up its stack may go on; a paint goes on to its own check.
 void TkxCustomTabControlViewInfo::PrepareTabCanvasFont(TkxTabViewInfo* ATabViewInfo, TkxCanvas* ACanvas) {
+  const detail::tab_control_watch control(FIControl);
+  const bool painting = FIControl->IsPainting();
+  const bool controls_canvas = ACanvas == GetCanvas();
   TCanvas* canvas = ACanvas->GetCanvas();
   canvas->Lock();
   try {
@@ -70,13 +75,16 @@ void TkxCustomTabControlViewInfo::PrepareTabCanvasFont(TkxTabViewInfo* ATabViewI
     font->Assign(GetFont());
     const int index = ATabViewInfo->GetVisibleIndex();
     font->SetColor(GetPainter()->GetTabTextColor(index));
-    GetProperties()->DoDrawTabEx(index, font);
-    GetProperties()->DoPrepareTabCanvasFont(ATabViewInfo->FTab, ACanvas);
+    TkxTab* tab = ATabViewInfo->FTab;
+    TkxCustomTabControlProperties* properties = GetProperties();
+    properties->DoDrawTabEx(index, font);
+    if (control.alive()) properties->DoPrepareTabCanvasFont(tab, ACanvas);
   } catch (...) {
-    canvas->Unlock();
+    if (control.alive() || !controls_canvas) canvas->Unlock();
     throw;
   }
-  canvas->Unlock();
+  if (control.alive() || !controls_canvas) canvas->Unlock();
+  if (!control.alive() && !painting) Abort();
 }
 
 TkxCustomTabControlProperties* TkxCustomTabControlViewInfo::GetProperties() const {

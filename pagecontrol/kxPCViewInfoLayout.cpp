@@ -35,6 +35,7 @@ int along_start(const TRect& R, bool AHorizontal) { return AHorizontal ? R.Left 
 
 void TkxCustomTabControlViewInfo::Calculate() {
   if (FUpdating) return;
+  const detail::tab_control_watch control(FIControl);
   FUpdating = true;
   try {
     DoCalculate();
@@ -46,7 +47,7 @@ void TkxCustomTabControlViewInfo::Calculate() {
     // What lies under the cursor may have moved with the layout.
     SyncHotTrack(KeyboardStateToShiftState());
   } catch (...) {
-    FUpdating = false;
+    if (control.alive()) FUpdating = false;
     throw;
   }
   FUpdating = false;

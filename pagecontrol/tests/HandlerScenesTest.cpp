@@ -392,6 +392,42 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
   kx::testing::RunHandlerScenes(cases);
 }
 
+// A click on another tab lays the tabs out again, measuring each caption in the font its handlers
+// prepare; painting is left out here.
+TEST_F(PageControlHandlerScenesTest, TheTabLayoutStopsWhenAFontHandlerEndsIt) {
+  const auto build = [](TForm* AForm) -> TComponent* { return NewScenePageControl(AForm); };
+  const auto outside_paint = [](TComponent* AControl, std::function<void()> AHandler) {
+    return [AControl, AHandler] {
+      if (!Control(AControl)->IsPainting()) AHandler();
+    };
+  };
+  const auto click_second_tab = [](TComponent* AControl) {
+    const POINT first = TabPoint(Control(AControl), 0), second = TabPoint(Control(AControl), 1);
+    Click(first);
+    Click(second);
+  };
+  const THandlerCase cases[] = {
+      {.Name = "OnPrepareTabCanvasFont while the tabs are laid out",
+       .Build = build,
+       .Hook =
+           [outside_paint](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->GetProperties()->SetOnPrepareTabCanvasFont(TkxPCPrepareTabCanvasFontEvent(
+                 [handler = outside_paint(AControl, AHandler)](TkxTab*, TkxCanvas*) { handler(); }));
+           },
+       .Input = click_second_tab},
+      {.Name = "OnDrawTabEx while the tabs are laid out",
+       .Build = build,
+       .Hook =
+           [outside_paint](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->GetProperties()->SetOnDrawTabEx(TkxPCPropertiesDrawTabExEvent(
+                 [handler = outside_paint(AControl, AHandler)](TkxCustomTabControlProperties*, TkxTab*,
+                                                               TFont*) { handler(); }));
+           },
+       .Input = click_second_tab},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
 // The tab control without pages closes a tab itself, then tells OnClose and OnChange.
 TEST_F(PageControlHandlerScenesTest, TheTabControlClosingATabStopsWhenItsHandlerEndsIt) {
   const auto build = [](TForm* AForm) -> TComponent* {
