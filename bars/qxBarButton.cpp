@@ -142,7 +142,8 @@ void TqxBarButtonLikeItem::DropDownFromFirstLink(bool AByMouse) {
   for (int i = 0; i < GetLinkCount(); ++i) {
     auto* control = dynamic_cast<TqxBarButtonLikeControl*>(GetLink(i)->GetControl());
     TCustomqxBarControl* bar = control != nullptr ? control->GetParent() : nullptr;
-    if (bar == nullptr || !bar->GetVisible()) continue;
+    // A docked or floating bar's window is shown without its Visible flag: ask the window.
+    if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle())) continue;
     TkxObjectLink* alive = kxNewObjectLink(control);
     if (AByMouse) bar->SetMouseSelectedControl(control);
     if (alive->Ref != nullptr) bar->BarGetFocus(control);

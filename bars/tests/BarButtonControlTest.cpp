@@ -2,6 +2,7 @@
 
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarButtonControl.h"
 #include "bars/qxBarItemLink.h"
@@ -9,7 +10,9 @@
 #include "bars/qxBarPainter.h"
 #include "bars/qxBarPainterFading.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBars.h"
 #include "foundation/qxFading.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
@@ -63,12 +66,56 @@ protected:
   static TqxBarButtonControl* ControlOf(TqxBarItem* AItem) {
     return static_cast<TqxBarButtonControl*>(AItem->GetLink(0)->GetControl());
   }
-  // A drop-down button with a menu to open.
-  TqxBarButton* AddDropDownButton(TCustomqxBarControl* ABar) {
-    TqxBarButton* button = AddButton<TqxBarButton>(ABar, bsDropDown);
-    button->SetDropDownMenu(NewObject<TqxBarPopupMenu>(Form));
-    ABar->UpdateBar(true);
+
+  TqxBarButton* NewButton(const char16_t* ACaption, TqxBarButtonStyle AStyle = bsDefault,
+                          bool AWithMenu = false) {
+    auto* button = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+    button->SetCaption(ACaption);
+    button->SetButtonStyle(AStyle);
+    if (AWithMenu) {
+      auto* menu = NewObject<TqxBarPopupMenu>(Form);
+      menu->GetItemLinks()->Add(NewButton(u"Entry"));
+      button->SetDropDownMenu(menu);
+    }
     return button;
+  }
+  // A shown toolbar of the manager in the top dock, holding the items.
+  TqxBar* NewToolbar(std::initializer_list<TqxBarItem*> AItems) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    for (TqxBarItem* item : AItems) bar->GetItemLinks()->Add(item);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    return bar;
+  }
+  // On the screen, the middle of the link's item, or of the part of the item's first link.
+  static TPoint LinkCenter(TqxBarItemLink* ALink) {
+    return ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
+  }
+  static TPoint PartCenter(TqxBarItem* AItem, std::size_t APart) {
+    TqxBarButtonControl* control = ControlOf(AItem);
+    EXPECT_LT(APart, control->GetParts().size());
+    const TRect r = control->GetParts()[APart];
+    return control->GetParent()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  }
+  static void MoveTo(TPoint APoint) {
+    kx::win::InjectMouseMove(POINT{APoint.X, APoint.Y});
+    Pump();
+  }
+  static void ClickAt(TPoint APoint) {
+    MoveTo(APoint);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  }
+  static void Keys(std::initializer_list<UINT> AKeys) {
+    for (UINT key : AKeys) {
+      kx::win::InjectKey(key, true);
+      kx::win::InjectKey(key, false);
+      Pump();
+    }
   }
 
   TqxBarManager* Manager = nullptr;
@@ -217,89 +264,122 @@ TEST_F(BarButtonControlTest, OnlyTheBodyOfASplitButtonClicks) {
 }
 
 // A mouse click counts on the button's own part only: not on a drop-down's arrow, nor with the
-// mouse off the button. A click from the keyboard always counts.
+// mouse released off the button. A click from the keyboard always counts.
 TEST_F(BarButtonControlTest, AMouseClickCountsOnlyOnTheButtonsOwnPart) {
+  enum How { Body, Arrow, ReleasedOff, Keyboard };
   struct Case {
     TqxBarButtonStyle Style;
-    int HotPart;
-    bool ByMouse;
+    How Way;
     int Clicks;
-  } cases[] = {{bsDefault, 0, true, 1},      {bsDefault, -1, true, 0},  {bsDefault, 100, true, 0},
-               {bsDefault, -1, false, 1},    {bsDropDown, 0, true, 1},  {bsDropDown, 1, true, 0},
-               {bsDropDown, -1, true, 0},    {bsDropDown, 1, false, 1}, {bsChecked, -1, true, 0}};
+  } cases[] = {{bsDefault, Body, 1},      {bsDefault, ReleasedOff, 0}, {bsDefault, Keyboard, 1},
+               {bsDropDown, Body, 1},     {bsDropDown, Arrow, 0},      {bsDropDown, ReleasedOff, 0},
+               {bsDropDown, Keyboard, 1}, {bsChecked, ReleasedOff, 0}, {bsChecked, Body, 1}};
+  Manager->SetUseF10ForMenu(true);
   for (const Case& c : cases) {
-    TCountingBar* bar = NewBar(bkBarControl);
-    TqxBarButton* button = AddButton<TqxBarButton>(bar, c.Style);
+    SCOPED_TRACE(testing::Message() << "style " << c.Style << ", way " << c.Way);
+    TqxBarButton* button = NewButton(u"Button", c.Style);
+    TqxBar* bar = NewToolbar({button});
+    // F10 reaches the main menu only.
+    bar->SetIsMainMenu(true);
+    Pump();
     int clicks = 0;
     button->SetOnClick([&](TObject*) { ++clicks; });
-    TqxBarButtonControl* control = ControlOf(button);
-    control->SetHotPartIndex(c.HotPart);
-    control->PerformClick(c.ByMouse);
-    EXPECT_EQ(clicks, c.Clicks) << "style " << c.Style << ", hot part " << c.HotPart
-                                << (c.ByMouse ? ", mouse" : ", keyboard");
-    EXPECT_EQ(button->GetDown(), c.Style == bsChecked && c.Clicks == 1) << "style " << c.Style;
+    if (c.Way == Keyboard) {
+      Keys({VK_F10});
+      ASSERT_EQ(bar->GetControl()->GetSelectedControl(), ControlOf(button));
+      Keys({VK_RETURN});
+    } else if (c.Way == ReleasedOff) {
+      MoveTo(PartCenter(button, 0));
+      kx::win::InjectMouseButton(VK_LBUTTON, true);
+      Pump();
+      MoveTo(Form->ClientToScreen(TPoint(200, 200)));
+      kx::win::InjectMouseButton(VK_LBUTTON, false);
+      Pump();
+    } else {
+      ClickAt(PartCenter(button, c.Way == Arrow ? 1 : 0));
+    }
+    EXPECT_EQ(clicks, c.Clicks);
+    EXPECT_EQ(button->GetDown(), c.Style == bsChecked && c.Clicks == 1);
+    Keys({VK_ESCAPE});
+    Keys({VK_ESCAPE});
     bar->Free();
+    button->Free();
+    Pump();
   }
 }
 
+// Outside menu mode the mouse over a drop-down button of a toolbar opens nothing, not even later;
+// once a menu of the bar is open it opens at once, and the other menu closes.
 TEST_F(BarButtonControlTest, AToolbarOpensADropDownOnlyInMenuModeAndThenAtOnce) {
-  TCountingBar* bar = NewBar(bkBarControl);
-  TqxBarButton* button = AddDropDownButton(bar);
+  TqxBarSubItem* file = Manager->AddSubItem();
+  file->SetCaption(u"File");
+  file->GetItemLinks()->Add(NewButton(u"Open"));
+  TqxBarButton* button = NewButton(u"Drop", bsDropDown, true);
+  NewToolbar({file, button});
   TqxBarButtonControl* control = ControlOf(button);
-  control->Activate(false, true);
-  EXPECT_FALSE(control->GetDroppedDown());
+  MoveTo(PartCenter(button, 0));
   EXPECT_EQ(TqxBarButtonLikeControl::PendingOpen(), nullptr) << "nothing waits to open";
-  bar->SetIsDowned(true);
-  control->Activate(false, true);
+  kx::win::AdvanceClock(1000);
+  Pump();
+  EXPECT_FALSE(control->GetDroppedDown());
+
+  ClickAt(LinkCenter(file->GetLink(0)));
+  ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr) << "the click opened the menu";
+  MoveTo(PartCenter(button, 0));
   EXPECT_TRUE(control->GetDroppedDown());
-  bar->Free();
+  EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
+  Keys({VK_ESCAPE});
 }
 
 // A button drops its menu down from its first link on a shown bar: the menu knows the control that
 // opened it, is owned by it only while it opens, and, opened from the keyboard, selects its first
 // link.
 TEST_F(BarButtonControlTest, AButtonDropsItsMenuDownFromItsFirstLinkOnAShownBar) {
-  TCountingBar* hidden = NewBar(bkBarControl);
-  TqxBarButton* button = AddDropDownButton(hidden);
+  TqxBarButton* button = NewButton(u"Drop", bsDropDown, true);
+  TqxBar* hidden = NewToolbar({button});
   hidden->SetVisible(false);
-  TCountingBar* bar = NewBar(bkBarControl);
-  bar->GetItemLinks()->Add(button);
-  bar->UpdateBar(true);
+  TqxBar* shown = NewToolbar({button});
   TqxBarPopupMenu* dropDown = button->GetDropDownMenu();
-  TqxBarItem* first = Manager->AddItem(TqxBarButton::StaticClass());
-  dropDown->GetItemLinks()->Add(first);
-  dropDown->GetItemLinks()->Add(Manager->AddItem(TqxBarButton::StaticClass()));
+  TqxBarItem* first = dropDown->GetItemLinks()->LinkAt(0)->GetItem();
+  dropDown->GetItemLinks()->Add(NewButton(u"Second"));
+  ASSERT_EQ(button->GetLinkCount(), 2);
   auto* control = static_cast<TqxBarButtonControl*>(button->GetLink(1)->GetControl());
+  ASSERT_NE(control, nullptr);
 
   button->DropDown(false);
   Pump();
-  auto* menu = dynamic_cast<TqxBarSubMenuControl*>(dropDown->GetSubMenuControl());
+  auto* menu = dynamic_cast<TqxBarSubMenuControl*>(dropDown->GetItemLinks()->GetBarControl());
   ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
   EXPECT_EQ(menu->ParentItemControl(), control);
-  EXPECT_EQ(menu->GetParentBar(), bar);
+  EXPECT_EQ(menu->GetParentBar(), shown->GetControl());
   EXPECT_TRUE(control->GetDroppedDown());
-  EXPECT_EQ(bar->GetSelectedControl(), control);
+  EXPECT_EQ(shown->GetControl()->GetSelectedControl(), control);
   EXPECT_EQ(menu->GetSelectedLink(), first->GetLink(0));
   EXPECT_EQ(dropDown->GetOwnerItemControl(), nullptr);
   if (auto* closed = static_cast<TqxBarButtonControl*>(button->GetLink(0)->GetControl())) {
     EXPECT_FALSE(closed->GetDroppedDown()) << "the link on the hidden bar stays closed";
   }
-  control->Deactivate(true);
-  Pump();
-  bar->Free();
-  hidden->Free();
+  Keys({VK_ESCAPE});
+  EXPECT_FALSE(control->GetDroppedDown());
 }
 
 // In a menu the mouse resting on a drop-down entry opens it after 400 ms; moving on to another
 // entry before that opens only the other one.
 TEST_F(BarButtonControlTest, AMenuEntryOpensAfterThePauseAndOnlyTheLastOneHovered) {
-  TCountingBar* menu = NewBar(bkSubMenu);
-  TqxBarButton* first = AddDropDownButton(menu);
-  TqxBarButton* second = AddDropDownButton(menu);
-  ControlOf(first)->Activate(false, true);
+  TqxBarSubItem* file = Manager->AddSubItem();
+  file->SetCaption(u"File");
+  TqxBarButton* first = NewButton(u"First", bsDropDown, true);
+  TqxBarButton* second = NewButton(u"Second", bsDropDown, true);
+  file->GetItemLinks()->Add(first);
+  file->GetItemLinks()->Add(second);
+  NewToolbar({file});
+  ClickAt(LinkCenter(file->GetLink(0)));
+  ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr);
+  MoveTo(LinkCenter(first->GetLink(0)));
   kx::win::AdvanceClock(300);
   Pump();
-  ControlOf(second)->Activate(false, true);
+  MoveTo(LinkCenter(second->GetLink(0)));
   EXPECT_EQ(TqxBarButtonLikeControl::PendingOpen(), ControlOf(second));
   kx::win::AdvanceClock(300);
   Pump();
@@ -309,28 +389,42 @@ TEST_F(BarButtonControlTest, AMenuEntryOpensAfterThePauseAndOnlyTheLastOneHovere
   EXPECT_FALSE(ControlOf(first)->GetDroppedDown());
   EXPECT_TRUE(ControlOf(second)->GetDroppedDown());
   EXPECT_EQ(TqxBarButtonLikeControl::PendingOpen(), nullptr);
-  menu->Free();
+  Keys({VK_ESCAPE});
+  Keys({VK_ESCAPE});
+  Keys({VK_ESCAPE});
 }
 
 // Leaving an open entry closes it after the pause unless the mouse comes back in time.
 TEST_F(BarButtonControlTest, AnOpenMenuEntryClosesAfterThePauseUnlessTheMouseComesBack) {
   for (const bool comesBack : {false, true}) {
     SCOPED_TRACE(comesBack ? "comes back" : "stays away");
-    TCountingBar* menu = NewBar(bkSubMenu);
-    TqxBarButton* button = AddDropDownButton(menu);
+    TqxBarSubItem* file = Manager->AddSubItem();
+    file->SetCaption(u"File");
+    TqxBarButton* button = NewButton(u"Drop", bsDropDown, true);
+    TqxBarButton* other = NewButton(u"Other");
+    file->GetItemLinks()->Add(button);
+    file->GetItemLinks()->Add(other);
+    TqxBar* bar = NewToolbar({file});
+    ClickAt(LinkCenter(file->GetLink(0)));
+    ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr);
+    MoveTo(LinkCenter(button->GetLink(0)));
+    kx::win::AdvanceClock(400);
+    Pump();
     TqxBarButtonControl* control = ControlOf(button);
-    control->Activate(true, true);
     ASSERT_TRUE(control->IsDroppedDown());
-    control->Deactivate(false);
+    MoveTo(LinkCenter(other->GetLink(0)));
     EXPECT_EQ(TqxBarButtonLikeControl::PendingClose(), control);
     kx::win::AdvanceClock(300);
     Pump();
-    if (comesBack) control->Activate(false, true);
+    if (comesBack) MoveTo(LinkCenter(button->GetLink(0)));
     kx::win::AdvanceClock(200);
     Pump();
     EXPECT_EQ(control->IsDroppedDown(), comesBack);
     EXPECT_EQ(TqxBarButtonLikeControl::PendingClose(), nullptr);
-    menu->Free();
+    Keys({VK_ESCAPE});
+    Keys({VK_ESCAPE});
+    Keys({VK_ESCAPE});
+    bar->Free();
     Pump();
   }
 }
