@@ -151,6 +151,7 @@ int TkxPCCustomPainter::CalculateTabButtonsAreaWidth(int ATabVisibleIndex) {
   return result + offsets.Left + offsets.Right;
 }
 
+// The handler may free the control: callers look before they go on.
 void TkxPCCustomPainter::DoAfterPaintTab(TkxCanvas* ACanvas, int ATabVisibleIndex) {
   TkxTabViewInfo* tab = GetTabViewInfo(ATabVisibleIndex);
   TkxPCOutTabImageAndTextData data{tab->GetControlRect(tab->FImageRect), tab->GetControlRect(tab->FTextRect),
@@ -213,13 +214,17 @@ bool TkxPCCustomPainter::IsFrameVisible() { return FViewInfo->GetShowFrame(); }
 
 // --- painting --------------------------------------------------------------------------------------
 
+// The tabs' owner drawing may free the control, and this painter with it: painting then stops.
 void TkxPCCustomPainter::Paint(TkxCanvas* ACanvas) {
+  detail::tab_control_watch control(FViewInfo->GetIControl());
   PaintContent(ACanvas);
-  PaintBackground(ACanvas);
+  if (control.alive()) PaintBackground(ACanvas);
 }
 
 void TkxPCCustomPainter::PaintContent(TkxCanvas* ACanvas) {
+  detail::tab_control_watch control(FViewInfo->GetIControl());
   if (PaintsTabsFirst() && FViewInfo->IsTabsVisible()) PaintTabsArea(ACanvas);
+  if (!control.alive()) return;
   PaintPageClientArea(ACanvas);
   PaintFrameArea(ACanvas);
   if (!PaintsTabsFirst() && FViewInfo->IsTabsVisible()) PaintTabsArea(ACanvas);
@@ -267,12 +272,16 @@ void TkxPCCustomPainter::PaintTabImage(TkxCanvas* ACanvas, const TRect& ARect, i
                        AEnabled, GetTabViewInfo(ATabVisibleIndex)->IsHotTrack());
 }
 
+// OnDrawTabEx, OnPrepareTabCanvasFont and OnGetImageIndex may free the control or a page.
 void TkxPCCustomPainter::PaintTabContent(TkxCanvas* ACanvas, int ATabVisibleIndex) {
+  detail::tab_painting_watch control(FViewInfo);
   TkxTabViewInfo* tab = GetTabViewInfo(ATabVisibleIndex);
   FViewInfo->PrepareTabCanvasFont(tab, ACanvas);
+  if (!control.alive()) return;
   const TColor background = GetTabBodyColor(ATabVisibleIndex);
   const bool enabled = tab->ActuallyEnabled();
   const int imageIndex = tab->GetImageIndex();
+  if (!control.alive()) return;
   if (kxImageIndexValid(ImagePainter()->DrawingImages(tab->IsHotTrack()), imageIndex))
     PaintTabImage(ACanvas, tab->FImageRect, ATabVisibleIndex, background, enabled, imageIndex);
   if (tab->HasCaption())

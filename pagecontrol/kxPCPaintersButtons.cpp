@@ -118,8 +118,9 @@ void TkxPCFlatButtonsPainter::PaintTabShape(TkxCanvas* ACanvas, int ATabVisibleI
 }
 
 void TkxPCFlatButtonsPainter::PaintTab(TkxCanvas* ACanvas, int ATabVisibleIndex) {
+  detail::tab_painting_watch control(FViewInfo);
   TkxPCButtonedPainter::PaintTab(ACanvas, ATabVisibleIndex);
-  if (HasSeparator(ATabVisibleIndex)) PaintSeparator(ACanvas, ATabVisibleIndex);
+  if (control.alive() && HasSeparator(ATabVisibleIndex)) PaintSeparator(ACanvas, ATabVisibleIndex);
 }
 
 bool TkxPCFlatButtonsPainter::HasSeparator(int ATabVisibleIndex) {

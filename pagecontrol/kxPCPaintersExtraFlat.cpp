@@ -259,6 +259,7 @@ TRect TkxPCExtraFlatPainter::GetPageJoinRect() {
 // --- painting ------------------------------------------------------------------------------------------
 
 void TkxPCExtraFlatPainter::PaintTabs(TkxCanvas* ACanvas) {
+  detail::tab_painting_watch control(FViewInfo);
   TkxPCLineIndexBoundsArray rows;
   FViewInfo->InitializeLineBoundsArray(rows);
   int first, last;
@@ -271,21 +272,28 @@ void TkxPCExtraFlatPainter::PaintTabs(TkxCanvas* ACanvas) {
     try {
       for (int i = bounds.Left; i <= bounds.Right; ++i) {
         PaintTab(ACanvas, i);
+        if (!control.alive()) break;
         if (i == last || GetTabViewInfo(i)->IsMainTab()) continue;
         TkxTabViewInfo* next = GetTabViewInfo(i + 1);
         if (!next->IsMainTab() && next->FVisibleRow == GetTabViewInfo(i)->FVisibleRow)
           PaintTabSeparator(ACanvas, GetTabSeparatorRect(i));
       }
-      TRect band = whole;
-      PaintRowSeparator(ACanvas, band, row);
-      PaintTabBody(ACanvas, band, -1);
+      if (control.alive()) {
+        TRect band = whole;
+        PaintRowSeparator(ACanvas, band, row);
+        PaintTabBody(ACanvas, band, -1);
+      }
     } catch (...) {
-      ACanvas->RestoreClipRegion();
+      if (control.control_alive()) ACanvas->RestoreClipRegion();
       throw;
     }
+    if (!control.control_alive()) return;
     ACanvas->RestoreClipRegion();
-    for (int i = bounds.Left; i <= bounds.Right; ++i)
+    if (!control.alive()) return;
+    for (int i = bounds.Left; i <= bounds.Right; ++i) {
       if (IsTabClipDeferred(i)) DoAfterPaintTab(ACanvas, i);
+      if (!control.alive()) return;
+    }
     ACanvas->ExcludeClipRect(whole);
   }
 }

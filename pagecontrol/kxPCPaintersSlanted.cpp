@@ -357,10 +357,12 @@ void TkxPCSlantedPainter::PaintFocusRect(TkxCanvas* ACanvas, int ATabVisibleInde
 }
 
 void TkxPCSlantedPainter::PaintTabs(TkxCanvas* ACanvas) {
+  detail::tab_painting_watch control(FViewInfo);
   int first, last;
   FViewInfo->InitializeVisibleTabRange(first, last);
   const int main = FViewInfo->GetMainTabVisibleIndex();
   if (main >= first && main <= last && main != -1) PaintTab(ACanvas, main);
+  if (!control.alive()) return;
   const int rows = FViewInfo->FRowCount, topRows = FViewInfo->FTopOrLeftPartRowCount;
   auto paint_row = [&](int ARow, bool ANoSides, bool AFullWidth) {
     int rowFirst = -1, rowLast = -1;
@@ -369,11 +371,14 @@ void TkxPCSlantedPainter::PaintTabs(TkxCanvas* ACanvas) {
       if (rowFirst == -1) rowFirst = i;
       rowLast = i;
       if (i != main) PaintTab(ACanvas, i);
+      if (!control.alive()) return;
     }
     if (rowFirst != -1) PaintRowLines(ACanvas, rowFirst, rowLast, ANoSides, AFullWidth);
   };
-  for (int row = topRows - 1; row >= 0; --row) paint_row(row, row == 0, row == topRows - 1);
-  for (int row = topRows; row < rows; ++row) paint_row(row, row == rows - 1, row == topRows);
+  for (int row = topRows - 1; row >= 0 && control.alive(); --row)
+    paint_row(row, row == 0, row == topRows - 1);
+  for (int row = topRows; row < rows && control.alive(); ++row)
+    paint_row(row, row == rows - 1, row == topRows);
 }
 
 void TkxPCSlantedPainter::PaintRowLines(TkxCanvas* ACanvas, int AFirst, int ALast, bool ANoSides, bool AFullWidth) {

@@ -490,12 +490,15 @@ void TkxPCStandardPainter::PaintTabCloseButton(TkxCanvas* ACanvas, const TRect& 
 // --- tabs ----------------------------------------------------------------------------------------------
 
 void TkxPCStandardPainter::PaintTabs(TkxCanvas* ACanvas) {
+  detail::tab_painting_watch control(FViewInfo);
   int first, last;
   FViewInfo->InitializeVisibleTabRange(first, last);
-  for (int i = first; i <= last; ++i) PaintTab(ACanvas, i);
+  for (int i = first; i <= last && control.alive(); ++i) PaintTab(ACanvas, i);
 }
 
+// The events around a tab's painting may free the control, and the canvas with it, or a page.
 void TkxPCStandardPainter::PaintTab(TkxCanvas* ACanvas, int ATabVisibleIndex) {
+  detail::tab_painting_watch control(FViewInfo);
   TkxRegion* region = GetTabClipRegion(ACanvas, ATabVisibleIndex);
   bool drawn = false;
   try {
@@ -505,13 +508,17 @@ void TkxPCStandardPainter::PaintTab(TkxCanvas* ACanvas, int ATabVisibleIndex) {
       drawn = DoCustomDrawTab(ATabVisibleIndex);
       if (!drawn) DrawTabOffscreen(ACanvas, ATabVisibleIndex);
     } catch (...) {
-      ACanvas->RestoreClipRegion();
+      if (control.control_alive()) ACanvas->RestoreClipRegion();
       throw;
     }
-    ACanvas->RestoreClipRegion();
+    if (control.control_alive()) ACanvas->RestoreClipRegion();
+    if (!control.alive()) {
+      region->Free();
+      return;
+    }
     if (drawn || !IsTabClipDeferred(ATabVisibleIndex)) {
       DoAfterPaintTab(ACanvas, ATabVisibleIndex);
-      ACanvas->SetClipRegion(region, roSubtract, false);
+      if (control.control_alive()) ACanvas->SetClipRegion(region, roSubtract, false);
     } else {
       ExcludeTabClipRegion(ACanvas, ATabVisibleIndex);
     }
@@ -535,7 +542,12 @@ void TkxPCStandardPainter::DrawTabOffscreen(TkxCanvas* ACanvas, int ATabVisibleI
     kxCanvas->SetWindowOrg({r.Left, r.Top});
     FillTabBody(kxCanvas, r, ATabVisibleIndex, GetTabBodyColor(ATabVisibleIndex));
     PaintTabShape(kxCanvas, ATabVisibleIndex);
+    detail::tab_painting_watch control(FViewInfo);
     PaintTabContent(kxCanvas, ATabVisibleIndex);
+    if (!control.alive()) {
+      canvas->Unlock();
+      return;
+    }
     PaintFocusRect(kxCanvas, ATabVisibleIndex);
     kxCanvas->SetWindowOrg({0, 0});
     kxBlitRect(ACanvas->GetHandle(), canvas->GetHandle(), r, {0, 0});

@@ -263,12 +263,14 @@ void TkxPCTabsPainter::PaintFrame(TkxCanvas* ACanvas) {
 }
 
 void TkxPCTabsPainter::PaintTabs(TkxCanvas* ACanvas) {
+  detail::tab_painting_watch control(FViewInfo);
   const int main = FViewInfo->GetMainTabVisibleIndex();
   const bool mainShown = main != -1 && GetTabViewInfo(main)->ActuallyVisible();
   if (mainShown) PaintTab(ACanvas, main);
+  if (!control.alive()) return;
   int first, last;
   FViewInfo->InitializeVisibleTabRange(first, last);
-  for (int i = first; i <= last; ++i)
+  for (int i = first; i <= last && control.alive(); ++i)
     if (!mainShown || i != main) PaintTab(ACanvas, i);
 }
 

@@ -109,10 +109,15 @@ void TkxPCTabsPainter::DrawTabOffscreen(TkxCanvas* ACanvas, int ATabVisibleIndex
   TRect r = tab->GetFullRect();
   TkxBitmap32 bitmap;
   TCanvas* canvas = bitmap.GetCanvas();
+  detail::tab_painting_watch control(FViewInfo);
   canvas->Lock();
   try {
     PaintNativeTab(&bitmap, ATabVisibleIndex);
     PaintTabContent(bitmap.GetkxCanvas(), ATabVisibleIndex);
+    if (!control.alive()) {
+      canvas->Unlock();
+      return;
+    }
     bitmap.Rotate(FViewInfo->GetTextRotationAngle());
     if (tab->IsMainTab()) r = detail::extend_towards_page(r, tab->GetPaintingPosition());
     kxBlitRect(ACanvas->GetHandle(), canvas->GetHandle(), r, {0, 0});

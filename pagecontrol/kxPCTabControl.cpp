@@ -333,18 +333,23 @@ void TkxCustomTabControl::Loaded() {
 
 // --- painting ----------------------------------------------------------------------------------------
 
+// Owner drawing may free the control, or its form, while it paints: the canvas goes with it.
 void TkxCustomTabControl::Paint() {
   if (IsDestroying() || !FPainter) return;
+  detail::component_watch self(this);
   TkxCanvas* canvas = GetCanvas();
   canvas->SaveClipRegion();
   ++FPaintingCount;
   try {
     FPainter->Paint(canvas);
   } catch (...) {
-    canvas->RestoreClipRegion();
-    EndPainting();
+    if (self.alive()) {
+      canvas->RestoreClipRegion();
+      EndPainting();
+    }
     throw;
   }
+  if (!self.alive()) return;
   canvas->RestoreClipRegion();
   EndPainting();
 }

@@ -62,10 +62,10 @@ void TkxCustomTabControlViewInfo::NotifyAfterPaintTab(TkxCanvas* ACanvas, TkxTab
 
 TWinControl* TkxCustomTabControlViewInfo::GetPopupOwner() { return dynamic_cast<TWinControl*>(FOwner); }
 
-// The two handlers may free the control. A layout measuring in that font then ends silently, as
-// nothing up its stack may go on; a paint goes on to its own check.
+// The two handlers may free the control, or the tab's page. A layout measuring in that font then
+// ends silently, as nothing up its stack may go on; a paint goes on to its own check.
 void TkxCustomTabControlViewInfo::PrepareTabCanvasFont(TkxTabViewInfo* ATabViewInfo, TkxCanvas* ACanvas) {
-  const detail::tab_control_watch control(FIControl);
+  const detail::tab_painting_watch control(this);
   const bool painting = FIControl->IsPainting();
   const bool controls_canvas = ACanvas == GetCanvas();
   TCanvas* canvas = ACanvas->GetCanvas();
@@ -80,11 +80,11 @@ void TkxCustomTabControlViewInfo::PrepareTabCanvasFont(TkxTabViewInfo* ATabViewI
     properties->DoDrawTabEx(index, font);
     if (control.alive()) properties->DoPrepareTabCanvasFont(tab, ACanvas);
   } catch (...) {
-    if (control.alive() || !controls_canvas) canvas->Unlock();
+    if (control.control_alive() || !controls_canvas) canvas->Unlock();
     throw;
   }
-  if (control.alive() || !controls_canvas) canvas->Unlock();
-  if (!control.alive() && !painting) Abort();
+  if (control.control_alive() || !controls_canvas) canvas->Unlock();
+  if (!control.control_alive() && !painting) Abort();
 }
 
 TkxCustomTabControlProperties* TkxCustomTabControlViewInfo::GetProperties() const {

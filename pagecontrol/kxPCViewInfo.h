@@ -621,6 +621,25 @@ protected:
   int TabLength(int ATabVisibleIndex) const { return Tab(ATabVisibleIndex)->GetNormalLength(); }
 };
 
+namespace detail {
+// Tells whether painting the tabs may go on after a handler: the control lives, and no page went
+// with its tab's view info meanwhile (the tabs that are left then wait for the layout that follows
+// the painting).
+class tab_painting_watch {
+public:
+  explicit tab_painting_watch(TkxCustomTabControlViewInfo* AViewInfo)
+      : FControl(AViewInfo->GetIControl()), FTabs(AViewInfo->GetTabsViewInfo()),
+        FCount(FTabs->ViewInfoCount()) {}
+  bool control_alive() const { return FControl.alive(); }
+  bool alive() const { return FControl.alive() && FTabs->ViewInfoCount() == FCount; }
+
+private:
+  tab_control_watch FControl;
+  TkxTabsViewInfo* FTabs;
+  int FCount;
+};
+} // namespace detail
+
 // --- the page control's view info ----------------------------------------------------------------------
 
 // Tabs and the page area may take the colours of the pages.

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "pagecontrol/kxPCController.h"
 #include "pagecontrol/kxPCCustomPainter.h"
@@ -428,6 +430,101 @@ TEST_F(PageControlHandlerScenesTest, TheTabLayoutStopsWhenAFontHandlerEndsIt) {
   kx::testing::RunHandlerScenes(cases);
 }
 
+// Painting raises the owner-drawing events of every tab it paints; a click on another tab repaints
+// the tabs. Each row acts while the control paints, in each painter's own loop over the tabs.
+TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenAHandlerEndsItWhileItPaints) {
+  const auto painting = [](TComponent* AControl) {
+    return Control(AControl)->GetControlState().Contains(csCustomPaint);
+  };
+  const auto build_styled = [](const char16_t* AStyle) {
+    return [AStyle](TForm* AForm) -> TComponent* {
+      TkxPageControl* control = NewScenePageControl(AForm);
+      control->SetStyleByStyleName(AStyle);
+      control->GetProperties()->SetOwnerDraw(true);
+      Pump();
+      return control;
+    };
+  };
+  const auto draw_tab = [painting](TComponent* AControl, std::function<void()> AHandler) {
+    Control(AControl)->SetOnDrawTab(TkxDrawTabEvent([=](TkxCustomTabControl*, TkxTab*, bool&) {
+      if (painting(AControl)) AHandler();
+    }));
+  };
+  const auto click_second_tab = [](TComponent* AControl) {
+    const POINT first = TabPoint(Control(AControl), 0), second = TabPoint(Control(AControl), 1);
+    Click(first);
+    Click(second);
+  };
+  const auto after_paint_tab = [](TComponent* AControl, std::function<void()> AHandler) {
+    Info(Control(AControl))
+        ->SetOnAfterPaintTab(TkxTabAfterPaintEvent(
+            [AHandler](TObject*, TkxCanvas*, TkxTab*, const TkxPCOutTabImageAndTextData&) { AHandler(); }));
+  };
+  std::vector<THandlerCase> cases;
+  for (const char16_t* style : {u"Tabs", u"FlatButtons", u"ExtraFlat", u"Office11", u"Slanted"})
+    cases.push_back({.Name = "OnDrawTab painting the " + StringToUTF8(style) + " tabs",
+                     .Build = build_styled(style),
+                     .Hook = draw_tab,
+                     .Input = click_second_tab});
+  const THandlerCase events[] = {
+      {.Name = "OnDrawTabEx while the tabs paint",
+       .Build = build_styled(u"Tabs"),
+       .Hook =
+           [painting](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnDrawTabEx(TkxDrawTabExEvent([=](TkxCustomTabControl*, TkxTab*, TFont*) {
+               if (painting(AControl)) AHandler();
+             }));
+           },
+       .Input = click_second_tab},
+      {.Name = "OnPrepareTabCanvasFont while the tabs paint",
+       .Build = build_styled(u"Tabs"),
+       .Hook =
+           [painting](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->GetProperties()->SetOnPrepareTabCanvasFont(
+                 TkxPCPrepareTabCanvasFontEvent([=](TkxTab*, TkxCanvas*) {
+                   if (painting(AControl)) AHandler();
+                 }));
+           },
+       .Input = click_second_tab},
+      {.Name = "OnGetImageIndex while the tabs paint",
+       .Build = build_styled(u"Tabs"),
+       .Hook =
+           [painting](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnGetImageIndex(TkxGetTabImageEvent([=](TObject*, int, int&) {
+               if (painting(AControl)) AHandler();
+             }));
+           },
+       .Input = click_second_tab},
+      {.Name = "OnAfterPaintTab of the Tabs tabs",
+       .Build = build_styled(u"Tabs"),
+       .Hook = after_paint_tab,
+       .Input = click_second_tab},
+      // Its tabs are painted whole before the events after their painting are told.
+      {.Name = "OnAfterPaintTab of the ExtraFlat tabs",
+       .Build = build_styled(u"ExtraFlat"),
+       .Hook = after_paint_tab,
+       .Input = click_second_tab},
+      // The page is what the handler frees: the control paints on with the pages that are left.
+      {.Name = "OnDrawTab ending a page while the tabs paint",
+       .Build = [build_styled](TForm* AForm) -> TComponent* {
+         return Control(build_styled(u"Tabs")(AForm))->GetPages(2);
+       },
+       .Hook =
+           [painting](TComponent* APage, std::function<void()> AHandler) {
+             TkxPageControl* control = static_cast<TkxTabSheet*>(APage)->GetPageControl();
+             control->SetOnDrawTab(TkxDrawTabEvent([=](TkxCustomTabControl*, TkxTab*, bool&) {
+               if (painting(control)) AHandler();
+             }));
+           },
+       .Input =
+           [click_second_tab](TComponent* APage) {
+             click_second_tab(static_cast<TkxTabSheet*>(APage)->GetPageControl());
+           }},
+  };
+  cases.insert(cases.end(), std::begin(events), std::end(events));
+  kx::testing::RunHandlerScenes(cases);
+}
+
 // The tab control without pages closes a tab itself, then tells OnClose and OnChange.
 TEST_F(PageControlHandlerScenesTest, TheTabControlClosingATabStopsWhenItsHandlerEndsIt) {
   const auto build = [](TForm* AForm) -> TComponent* {
@@ -555,6 +652,45 @@ TEST_F(PageControlHandlerScenesTest, ADragImageWhoseOwnerDrawingRestylesTheContr
   EXPECT_TRUE(acted);
   EXPECT_EQ(control->GetPainter()->ClassType(), PaintersFactory()->GetPainterClass(tsFlatButtons).Class());
   EXPECT_EQ(control->GetDragAndDropState(), ddsNone);
+  form->Free();
+  Pump();
+}
+
+// A page freed by owner drawing while the tabs paint leaves the tabs that are left to paint whole,
+// and the next layout shows them.
+TEST_F(PageControlHandlerScenesTest, APageFreedWhileTheTabsPaintLeavesTheOthersPainted) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewScenePageControl(form);
+  control->GetProperties()->SetOwnerDraw(true);
+  form->Show();
+  Pump();
+  std::vector<String> reported;
+  Application->SetOnException(TExceptionEvent(std::function<void(TObject*, Exception*)>(
+      [&](TObject*, Exception* E) { reported.push_back(E->Message()); })));
+  TkxTabSheet* last = control->GetPages(2);
+  std::vector<int> drawn;
+  control->SetOnDrawTab(TkxDrawTabEvent([&](TkxCustomTabControl* AOwner, TkxTab* ATab, bool&) {
+    if (!AOwner->GetControlState().Contains(csCustomPaint)) return;
+    drawn.push_back(ATab->GetIndex());
+    // The selected tab paints first, then the others in their order: the first of those frees.
+    if (last && drawn.size() == 2) std::exchange(last, nullptr)->Free();
+  }));
+  const POINT second = TabPoint(control, 1);
+  Click(second);
+  Application->SetOnException(TExceptionEvent());
+  EXPECT_EQ(reported, std::vector<String>{});
+  ASSERT_EQ(last, nullptr);
+  EXPECT_EQ(control->GetPageCount(), 2);
+  EXPECT_EQ(Info(control)->GetTabsViewInfo()->ViewInfoCount(), 2);
+  // The next painting draws the two tabs that are left.
+  drawn.clear();
+  kx::win::InjectMouseMove(TabPoint(control, 0));
+  Pump();
+  control->Repaint();
+  Pump();
+  std::sort(drawn.begin(), drawn.end());
+  drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<int>{0, 1}));
   form->Free();
   Pump();
 }
