@@ -507,6 +507,10 @@ int TkxPCCustomPainter::GetTabThemeState(int ATabVisibleIndex) const {
   return tab->IsHotTrack() ? 2 : 1;
 }
 
+TkxBorders TkxPCCustomPainter::GetFrameBorders() const {
+  return FViewInfo->HasPageBorders() ? kxBordersAll : TkxBorders{};
+}
+
 int TkxPCCustomPainter::GetMaxTextHeight() {
   TkxCanvas* canvas = FViewInfo->GetCanvas();
   TkxTabsViewInfo* tabs = FViewInfo->GetTabsViewInfo();

@@ -207,7 +207,7 @@ protected:
   TkxPCImageList* ImagePainter() const;
   TkxPCImageList* HeaderButtonImagePainter() const;
   TkxPCImageList* TabButtonImagePainter() const;
-  TkxBorders GetFrameBorders() const { return kxBordersAll; }
+  TkxBorders GetFrameBorders() const;
   // ARect with the offsets, given for a top row and turned for the position, taken inwards.
   TRect DeflateRectForPosition(const TRect& ARect, const TRect& AOffsets, TkxTabPosition ATabPosition) const;
   bool DoCustomDrawTab(int ATabVisibleIndex);
