@@ -336,6 +336,49 @@ TEST_F(PageControlTest, AClickIsReportedAtTheTabsPlaceAfterTheChangeItMade) {
   }
 }
 
+// Clicked by the mouse, a tab of an outer row brings its row next to the page and the other rows
+// keep their cyclic order above it; buttons leave the rows where they stand. The tab that slid under
+// the old place takes a second click there.
+TEST_F(PageControlTest, AClickedTabOfAnOuterRowBringsItsRowNextToThePage) {
+  struct Case {
+    TkxPCStyleID Style;
+    std::vector<int> RowsAfter; // visible row of each tab after the click on tab 0
+    int SecondClicked;          // the tab at tab 0's old place
+  };
+  const Case cases[] = {{1, {2, 2, 0, 0, 1, 1}, 2}, {2, {0, 0, 1, 1, 2, 2}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Style);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewPageControl(
+        form, {u"Alpha page", u"Beta page", u"Gamma page", u"Delta page", u"Epsilon page", u"Zeta page"});
+    control->GetProperties()->SetStyle(c.Style);
+    control->GetProperties()->SetMultiLine(true);
+    control->SetWidth(200);
+    control->SetActivePageIndex(5);
+    form->Show();
+    Pump();
+    const auto rows = [control] {
+      std::vector<int> result;
+      for (int i = 0; i < 6; ++i) result.push_back(TabInfo(control, i)->FVisibleRow);
+      return result;
+    };
+    ASSERT_EQ(rows(), (std::vector<int>{0, 0, 1, 1, 2, 2}))
+        << "two tabs a row, the selected one's next to the page";
+    const POINT first = TabPoint(control, 0);
+    kx::win::AdvanceClock(1000);
+    kx::win::InjectClick(first);
+    Pump();
+    EXPECT_EQ(control->GetActivePageIndex(), 0);
+    EXPECT_EQ(rows(), c.RowsAfter);
+    kx::win::AdvanceClock(1000);
+    kx::win::InjectClick(first);
+    Pump();
+    EXPECT_EQ(control->GetActivePageIndex(), c.SecondClicked)
+        << "the tab now at the old place takes the click";
+    form->Free();
+  }
+}
+
 // While the tabs are locked a hidden tab's view info goes at once: the mouse passing over the tabs
 // and a paint in between find the tab indexes inside the list.
 TEST_F(PageControlTest, HidingATabWhileTheTabsAreLockedKeepsTheIndexesInsideTheList) {
