@@ -362,6 +362,82 @@ TEST_F(TabControllerTest, TheScreenShowsATabHotThenPushedUnderTheMouse) {
   EXPECT_EQ(control->GetActivePageIndex(), 0);
 }
 
+// The header buttons show what the mouse does to them: hot under it, pushed while held over it, and
+// as before once it has gone. In a designer only the arrows turn hot, and no header button does
+// while a tab is dragged.
+TEST_F(TabControllerTest, HeaderButtonsShowTheMouseOverAndPressingThem) {
+  enum class In { Running, Designing, Dragging };
+  struct Case {
+    In Mode;
+    TkxPCNavigatorButton Button;
+    TkxPCNavigatorButtonState Over, Held;
+  };
+  const Case cases[] = {
+      {In::Running, nbBottomRight, nbsHotTrack, nbsPressed},
+      {In::Running, nbGoDialog, nbsHotTrack, nbsPressed},
+      {In::Running, nbClose, nbsHotTrack, nbsPressed},
+      {In::Designing, nbBottomRight, nbsHotTrack, nbsPressed},
+      {In::Designing, nbGoDialog, nbsNormal, nbsNormal},
+      {In::Designing, nbClose, nbsNormal, nbsPressed},
+      {In::Dragging, nbBottomRight, nbsNormal, nbsNormal},
+      {In::Dragging, nbClose, nbsNormal, nbsNormal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.Mode) << ", button " << c.Button);
+    TkxPageControl* control = Shown(8, 220);
+    TkxCustomTabControlProperties* properties = control->GetProperties();
+    properties->SetHotTrack(true);
+    properties->SetOptions(kxPCDefaultOptions + TkxPCOptions{pcoGoDialog, pcoCloseButton});
+    properties->SetAllowTabDragDrop(c.Mode == In::Dragging);
+    if (c.Mode == In::Designing) control->SetDesigning(true, false);
+    Pump();
+    TkxCustomTabControlViewInfo* info = Info(control);
+    // The layout makes the header buttons anew: each is looked up when asked.
+    const auto state = [&] { return info->GetNavigatorButtonInfo(c.Button)->GetState(); };
+    ASSERT_NE(info->GetNavigatorButtonInfo(c.Button), nullptr);
+    const TRect bounds = info->GetNavigatorButtonInfo(c.Button)->FBounds;
+    const POINT over = Screen(control, bounds.CenterPoint()), away = Screen(control, TPoint(110, 150));
+    auto look = [&] {
+      Pump();
+      auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+      std::vector<std::uint32_t> pixels;
+      if (!shot) return pixels;
+      for (int y = bounds.Top; y < bounds.Bottom; ++y)
+        for (int x = bounds.Left; x < bounds.Right; ++x) pixels.push_back(shot->Pixel(x, y) & 0xFFFFFF);
+      return pixels;
+    };
+    kx::win::InjectMouseMove(away);
+    const auto normal = look();
+    ASSERT_FALSE(normal.empty());
+    ASSERT_EQ(state(), nbsNormal);
+    if (c.Mode == In::Dragging) {
+      Press(TabPoint(control, 1));
+      kx::win::InjectMouseMove(TabPoint(control, 0));
+      Pump();
+      ASSERT_EQ(control->GetDragAndDropState(), ddsInProcess);
+    }
+    kx::win::InjectMouseMove(over);
+    const auto hot = look();
+    EXPECT_EQ(state(), c.Over) << "under the mouse";
+    EXPECT_EQ(hot != normal, c.Over != nbsNormal);
+    // A press on the go-to button opens its menu, which has tests of its own.
+    if (c.Mode != In::Dragging && c.Button != nbGoDialog) {
+      kx::win::InjectMouseButton(1, true);
+      const auto held = look();
+      EXPECT_EQ(state(), c.Held) << "held";
+      EXPECT_EQ(held != hot, c.Held != c.Over);
+      kx::win::InjectMouseMove(away);
+      Pump();
+    }
+    kx::win::InjectMouseMove(away);
+    kx::win::InjectMouseButton(1, false);
+    kx::win::InjectMouseMove(Screen(control, TPoint(100, 150)));
+    EXPECT_EQ(look(), normal) << "as before once the mouse has gone";
+    EXPECT_EQ(state(), nbsNormal);
+    Tick(1000);
+  }
+}
+
 TEST_F(TabControllerTest, AnArrowThatIsNotThereScrollsNothing) {
   TkxPageControl* control = Shown(12, 200);
   control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoNoArrows);
