@@ -155,6 +155,22 @@ TEST_F(InnerListBoxTest, TheOwnVerticalBarFollowsTheNativeOne) {
   EXPECT_FALSE(bar->GetVisible());
 }
 
+// The wheel and the keys scroll the list; the own bar over the native one takes the list's position.
+TEST_F(InnerListBoxTest, TheOwnVerticalBarTakesThePositionTheListScrolledTo) {
+  TkxScrollBar* bar = List->VScrollBar();
+  ASSERT_TRUE(bar && bar->GetVisible());
+  List->SetFocus();
+  kx::win::InjectMouseMove(POINT(At(5, 5)));
+  kx::win::InjectMouseWheel(-120);
+  Pump();
+  ASSERT_GT(List->GetTopIndex(), 0);
+  EXPECT_EQ(bar->GetPosition(), List->GetTopIndex()) << "by the wheel";
+  kx::win::InjectKey(VK_END, true);
+  kx::win::InjectKey(VK_END, false);
+  Pump();
+  EXPECT_EQ(bar->GetPosition(), List->GetTopIndex()) << "by End";
+}
+
 TEST_F(InnerListBoxTest, TheSquareBetweenTheOwnBarsIsPaintedOnlyWhenBothShow) {
   PaintersManager()->Unregister(u"Standard");
   PaintersManager()->Register(NewPainter<TGripPainter>());
