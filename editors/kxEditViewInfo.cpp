@@ -72,30 +72,34 @@ TkxRegion* TkxCustomEditViewInfo::GetUpdateRegion(TObject* AViewInfo) {
   return result;
 }
 
+// The drawing handlers may free the editor: painting then stops.
 void TkxCustomEditViewInfo::Paint(TkxCanvas* ACanvas) {
+  const detail::painted_edit_watch edit(FEdit);
   if (FOnPaint) FOnPaint(this, ACanvas);
+  if (!edit.alive()) return;
   // A layout broken by a rectangle without area must not draw its border around nothing.
   ACanvas->SaveClipRegion();
   try {
     ACanvas->IntersectClipRect(Bounds.IsEmpty() ? TRect{} : Bounds);
     inherited::Paint(ACanvas);
   } catch (...) {
-    ACanvas->RestoreClipRegion();
+    if (edit.alive()) ACanvas->RestoreClipRegion();
     throw;
   }
-  ACanvas->RestoreClipRegion();
+  if (edit.alive()) ACanvas->RestoreClipRegion();
 }
 
 void TkxCustomEditViewInfo::PaintEx(TkxCanvas* ACanvas) {
+  const detail::painted_edit_watch edit(FEdit);
   const TPoint origin = ACanvas->GetWindowOrg();
   ACanvas->SetWindowOrg({origin.X - Left, origin.Y - Top});
   try {
     Paint(ACanvas);
   } catch (...) {
-    ACanvas->SetWindowOrg(origin);
+    if (edit.alive()) ACanvas->SetWindowOrg(origin);
     throw;
   }
-  ACanvas->SetWindowOrg(origin);
+  if (edit.alive()) ACanvas->SetWindowOrg(origin);
 }
 
 void TkxCustomEditViewInfo::GetPainterColors(TColor& ABackgroundColor, TColor& ATextColor) {

@@ -241,4 +241,16 @@ private:
 namespace detail {
 // The editors' shared hint window goes with the edit unit.
 void free_edit_hint_window();
+
+// Tells whether the editor a view info paints outlived a drawing handler, which may free it, and
+// the view info and canvas with it. A view info of no editor belongs to a caller no handler frees.
+class painted_edit_watch {
+public:
+  explicit painted_edit_watch(const TComponent* AEdit) : FWatched(AEdit != nullptr), FWatch(AEdit) {}
+  bool alive() const { return !FWatched || FWatch.alive(); }
+
+private:
+  bool FWatched;
+  component_watch FWatch;
+};
 } // namespace detail

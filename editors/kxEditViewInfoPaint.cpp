@@ -25,16 +25,20 @@ TColor button_brush(const TkxEditButtonViewInfo* AButton, TColor AColor) {
 }
 
 // Runs ADraw with the canvas's clip narrowed to R, and puts the clip back even when it throws.
-template <class F> void with_clip(TkxCanvas* ACanvas, const TRect& R, F ADraw) {
+// AAlive tells whether the canvas outlived ADraw.
+template <class F, class A> void with_clip(TkxCanvas* ACanvas, const TRect& R, F ADraw, A AAlive) {
   ACanvas->SaveClipRegion();
   try {
     ACanvas->IntersectClipRect(R);
     ADraw();
   } catch (...) {
-    ACanvas->RestoreClipRegion();
+    if (AAlive()) ACanvas->RestoreClipRegion();
     throw;
   }
-  ACanvas->RestoreClipRegion();
+  if (AAlive()) ACanvas->RestoreClipRegion();
+}
+template <class F> void with_clip(TkxCanvas* ACanvas, const TRect& R, F ADraw) {
+  with_clip(ACanvas, R, ADraw, [] { return true; });
 }
 
 // Three square dots of ASize, two pixels apart.
@@ -180,16 +184,18 @@ void TkxCustomEditViewInfo::DrawNativeStyleEditBackground(TkxCanvas* ACanvas, bo
 
 // --- buttons ---------------------------------------------------------------------------------------
 
+// A button's drawing handlers may free the editor: the buttons then stop.
 void TkxCustomEditViewInfo::DrawButtons(TkxCanvas* ACanvas) {
   if (FState.Contains(evsPaintButtons)) return;
+  const detail::painted_edit_watch edit(FEdit);
   FState.Include(evsPaintButtons);
   try {
-    for (int i = 0; i < static_cast<int>(ButtonsInfo.size()); ++i) DrawButton(ACanvas, i);
+    for (int i = 0; edit.alive() && i < static_cast<int>(ButtonsInfo.size()); ++i) DrawButton(ACanvas, i);
   } catch (...) {
-    FState.Exclude(evsPaintButtons);
+    if (edit.alive()) FState.Exclude(evsPaintButtons);
     throw;
   }
-  FState.Exclude(evsPaintButtons);
+  if (edit.alive()) FState.Exclude(evsPaintButtons);
 }
 
 void TkxCustomEditViewInfo::DrawButton(TkxCanvas* ACanvas, int AButtonVisibleIndex) {
@@ -199,13 +205,14 @@ void TkxCustomEditViewInfo::DrawButton(TkxCanvas* ACanvas, int AButtonVisibleInd
   const TRect& b = button->Bounds;
   const bool outside = b.Left < BorderRect.Left || b.Top < BorderRect.Top || b.Right > BorderRect.Right ||
                        b.Bottom > BorderRect.Bottom;
+  const detail::painted_edit_watch edit(FEdit);
   const auto draw = [&] {
     bool handled = false;
     if (FOnDrawButton) FOnDrawButton(this, ACanvas, AButtonVisibleIndex, handled);
-    if (!handled) DrawButtonCore(ACanvas, AButtonVisibleIndex);
+    if (!handled && edit.alive()) DrawButtonCore(ACanvas, AButtonVisibleIndex);
   };
   if (outside)
-    with_clip(ACanvas, button->VisibleBounds, draw);
+    with_clip(ACanvas, button->VisibleBounds, draw, [&] { return edit.alive(); });
   else
     draw();
 }
@@ -226,9 +233,12 @@ void TkxCustomEditViewInfo::DrawButtonCore(TkxCanvas* ACanvas, int AButtonVisibl
   canvas->SetWindowOrg(visible.TopLeft());
   TColor brushColor = clBtnFace, penColor = clBtnText;
   TRect contentRect, backgroundRect = button->Bounds;
+  const detail::painted_edit_watch edit(FEdit);
   DrawButtonBorder(canvas, AButtonVisibleIndex, brushColor, penColor, contentRect, backgroundRect);
+  if (!edit.alive()) return;
   if (!backgroundRect.IsEmpty())
     DrawButtonBackground(canvas, AButtonVisibleIndex, brushColor, backgroundRect);
+  if (!edit.alive()) return;
   // Without an editor the pressed content always moves.
   const bool offsetsContent = !FEdit || FEdit->ContentParams.Options.Contains(ecoOffsetButtonContent);
   if (!contentRect.IsEmpty())
@@ -242,9 +252,11 @@ void TkxCustomEditViewInfo::DrawButtonCore(TkxCanvas* ACanvas, int AButtonVisibl
 void TkxCustomEditViewInfo::DrawButtonBorder(TkxCanvas* ACanvas, int AButtonVisibleIndex, TColor& ABrushColor,
                                              TColor& APenColor, TRect& AContentRect, TRect& ABackgroundRect) {
   if (FOnDrawButtonBorder) {
+    const detail::painted_edit_watch edit(FEdit);
     bool handled = false;
     TRect background, content;
     FOnDrawButtonBorder(this, ACanvas, AButtonVisibleIndex, background, content, handled);
+    if (!edit.alive()) return;
     if (handled) {
       ABackgroundRect = background;
       AContentRect = content;
@@ -421,9 +433,10 @@ void TkxCustomEditViewInfo::CalculateSkinButtonColors(TkxEditButtonViewInfo* ABu
 void TkxCustomEditViewInfo::DrawButtonBackground(TkxCanvas* ACanvas, int AButtonVisibleIndex,
                                                  TColor ABrushColor, const TRect& R) {
   if (FOnDrawButtonBackground) {
+    const detail::painted_edit_watch edit(FEdit);
     bool handled = false;
     FOnDrawButtonBackground(this, ACanvas, R, AButtonVisibleIndex, handled);
-    if (handled) return;
+    if (handled || !edit.alive()) return;
   }
   TkxEditButtonViewInfo* button = ButtonsInfo[AButtonVisibleIndex];
   if (button->Data.NativeState != 0)

@@ -10,16 +10,19 @@
 
 namespace {
 
-// Runs ADraw between SaveDC and RestoreDC, even when it throws.
-template <class F> void with_saved_dc(TkxCanvas* ACanvas, F ADraw) {
+// Runs ADraw between SaveDC and RestoreDC, even when it throws, while AAlive tells the canvas lives.
+template <class F, class A> void with_saved_dc(TkxCanvas* ACanvas, F ADraw, A AAlive) {
   ACanvas->SaveDC();
   try {
     ADraw();
   } catch (...) {
-    ACanvas->RestoreDC();
+    if (AAlive()) ACanvas->RestoreDC();
     throw;
   }
-  ACanvas->RestoreDC();
+  if (AAlive()) ACanvas->RestoreDC();
+}
+template <class F> void with_saved_dc(TkxCanvas* ACanvas, F ADraw) {
+  with_saved_dc(ACanvas, ADraw, [] { return true; });
 }
 
 // Whether all that ACanvas lets through lies inside R, in plain pixel coordinates.
@@ -67,7 +70,8 @@ void TkxGroupBoxViewInfo::Paint(TkxCanvas* ACanvas) {
     if (!DrawBackground(ACanvas)) ACanvas->FillRect(Bounds, GetBackgroundColor());
     return;
   }
-  if (box->NotifyCustomDraw()) return;
+  const detail::painted_edit_watch edit(box);
+  if (box->NotifyCustomDraw() || !edit.alive()) return;
   inherited::Paint(ACanvas);
 }
 
@@ -90,20 +94,27 @@ TRect TkxGroupBoxViewInfo::FrameBounds() {
   return r;
 }
 
+// The custom drawing handlers may free the box: painting then stops.
 void TkxGroupBoxViewInfo::PaintBackground(TkxCanvas* ACanvas) {
   TkxCustomGroupBox* box = GetGroupBox();
+  const detail::painted_edit_watch edit(box);
   if (NativeStyle)
     DrawNativeBackground(ACanvas);
   else if (UseSkins)
     DrawSkinBackground(ACanvas);
   else
     DrawClassicBackground(ACanvas);
-  with_saved_dc(ACanvas, [&] {
-    DrawCaption(ACanvas);
-    if (!box->IsPanel() && !CaptionRect.IsEmpty()) ACanvas->ExcludeClipRect(CaptionRect);
-    DrawFrame(ACanvas, FrameBounds());
-  });
-  if (!ButtonsInfo.empty()) DrawButtons(ACanvas);
+  if (!edit.alive()) return;
+  with_saved_dc(
+      ACanvas,
+      [&] {
+        DrawCaption(ACanvas);
+        if (!edit.alive()) return;
+        if (!box->IsPanel() && !CaptionRect.IsEmpty()) ACanvas->ExcludeClipRect(CaptionRect);
+        DrawFrame(ACanvas, FrameBounds());
+      },
+      [&] { return edit.alive(); });
+  if (edit.alive() && !ButtonsInfo.empty()) DrawButtons(ACanvas);
 }
 
 // Without visual styles only the painters' own panel background and a plain fill remain.
@@ -287,40 +298,44 @@ void TkxGroupBoxViewInfo::DrawCaption(TkxCanvas* ACanvas) {
   TkxCustomGroupBox* box = GetGroupBox();
   const String caption = box ? box->GetText() : String();
   if (caption.empty()) return;
-  with_saved_dc(ACanvas, [&] {
-    ACanvas->IntersectClipRect(CaptionRect);
-    if (box->NotifyCustomDrawCaption(ACanvas, CaptionRect, Painter)) return;
-    TFont* font = box->GetCaptionFont();
-    ACanvas->SetFont(font);
-    const bool panel = box->IsPanel();
-    const TkxGroupBoxCaptionPosition side = box->GetCaptionPosition();
-    // Under a child painting its background the caption is often clipped away whole.
-    const bool shows = ACanvas->RectVisible(CaptionRect);
-    if (UseSkins && !panel && shows) {
-      TRect plate = CaptionRect;
-      if (BorderStyle == ebsNone) {
-        const TRect margins = Painter->GroupBoxBorderSize(false, side);
-        if (side == kxgpTop || side == kxgpBottom) {
-          plate.Left -= margins.Left;
-          plate.Right += margins.Right;
-        } else {
-          plate.Top -= margins.Top;
-          plate.Bottom += margins.Bottom;
+  const detail::painted_edit_watch edit(box);
+  with_saved_dc(
+      ACanvas,
+      [&] {
+        ACanvas->IntersectClipRect(CaptionRect);
+        if (box->NotifyCustomDrawCaption(ACanvas, CaptionRect, Painter) || !edit.alive()) return;
+        TFont* font = box->GetCaptionFont();
+        ACanvas->SetFont(font);
+        const bool panel = box->IsPanel();
+        const TkxGroupBoxCaptionPosition side = box->GetCaptionPosition();
+        // Under a child painting its background the caption is often clipped away whole.
+        const bool shows = ACanvas->RectVisible(CaptionRect);
+        if (UseSkins && !panel && shows) {
+          TRect plate = CaptionRect;
+          if (BorderStyle == ebsNone) {
+            const TRect margins = Painter->GroupBoxBorderSize(false, side);
+            if (side == kxgpTop || side == kxgpBottom) {
+              plate.Left -= margins.Left;
+              plate.Right += margins.Right;
+            } else {
+              plate.Top -= margins.Top;
+              plate.Bottom += margins.Bottom;
+            }
+          }
+          Painter->DrawGroupBoxCaption(ACanvas, plate, TextRect, side);
         }
-      }
-      Painter->DrawGroupBoxCaption(ACanvas, plate, TextRect, side);
-    }
-    ACanvas->GetBrush()->SetStyle(bsClear);
-    if (!shows) return;
-    if (!panel && (side == kxgpLeft || side == kxgpRight)) {
-      kxDrawTextRotated(ACanvas, caption, TextRect, side == kxgpLeft ? raPlus90 : raMinus90, font->GetColor(),
-                        DT_SINGLELINE | DT_VCENTER);
-    } else {
-      TRect r = TextRect;
-      const UINT flags = panel ? TkxGroupBoxViewData::PanelTextFlags(box->GetAlignment(),
-                                                                     box->GetPanelStyle()->GetWordWrap())
-                               : DT_SINGLELINE;
-      kxDrawTextInDC(ACanvas->GetHandle(), caption, r, flags, -1, font->GetColor());
-    }
-  });
+        ACanvas->GetBrush()->SetStyle(bsClear);
+        if (!shows) return;
+        if (!panel && (side == kxgpLeft || side == kxgpRight)) {
+          kxDrawTextRotated(ACanvas, caption, TextRect, side == kxgpLeft ? raPlus90 : raMinus90,
+                            font->GetColor(), DT_SINGLELINE | DT_VCENTER);
+        } else {
+          TRect r = TextRect;
+          const UINT flags = panel ? TkxGroupBoxViewData::PanelTextFlags(box->GetAlignment(),
+                                                                         box->GetPanelStyle()->GetWordWrap())
+                                   : DT_SINGLELINE;
+          kxDrawTextInDC(ACanvas->GetHandle(), caption, r, flags, -1, font->GetColor());
+        }
+      },
+      [&] { return edit.alive(); });
 }

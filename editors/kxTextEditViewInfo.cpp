@@ -29,8 +29,11 @@ KX_CLASS_INFO(TkxCustomTextEditViewInfo) {}
 TkxCustomTextEditViewInfo::~TkxCustomTextEditViewInfo() { TextOutData.TextRows.Clear(); }
 
 void TkxCustomTextEditViewInfo::PaintBackground(TkxCanvas* ACanvas) {
+  // The buttons' drawing handlers may free the editor.
+  const detail::painted_edit_watch edit(FEdit);
   kxDrawEditFrameAndBackground(ACanvas, this, !(Transparent || DrawSelectionBar),
                                combo_box_mode(ComboBoxStyle, EditingStyle));
+  if (!edit.alive()) return;
   TRect r = ClientRect;
   if (!IsInplace) {
     if ((NativeState == 0 || DrawSelectionBar) && !Transparent && EditingStyle != esNoEdit)

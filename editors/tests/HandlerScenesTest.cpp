@@ -263,6 +263,103 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
   kx::testing::RunHandlerScenes(cases);
 }
 
+// --- painting ------------------------------------------------------------------------------------
+
+// The text editor's view info tells its drawing events while the editor paints (a null canvas asks
+// only whether a handler draws); a move onto its button and back makes it paint twice.
+TEST_F(EditorHandlerScenesTest, AnEditorStopsWhenAHandlerEndsItWhileItPaints) {
+  const auto build = [](TForm* AForm) -> TComponent* {
+    auto* edit = Put<TkxTextEdit>(AForm, 10, 10, 150, 24);
+    edit->GetProperties()->GetButtons()->Add();
+    return edit;
+  };
+  const auto view = [](TComponent* AEdit) { return static_cast<TkxTextEdit*>(AEdit)->GetViewInfo(); };
+  const auto hover_button = [view](TComponent* AEdit) {
+    const TRect button = view(AEdit)->ButtonsInfo[0]->Bounds;
+    auto* edit = static_cast<TControl*>(AEdit);
+    const POINT on = At(edit, button.CenterPoint().X, button.CenterPoint().Y), off = At(edit, 8, 8);
+    kx::win::InjectMouseMove(on);
+    Pump();
+    kx::win::InjectMouseMove(off);
+    Pump();
+  };
+  const auto group_box = [](TForm* AForm) -> TComponent* {
+    auto* box = Put<TkxGroupBox>(AForm, 10, 10, 200, 120);
+    box->SetCaption(u"&Group");
+    Put<TkxTextEdit>(AForm, 0, 0, 100, 24)->SetParent(box);
+    return box;
+  };
+  // Over the group box and out again, as the pointer crosses it.
+  const auto cross_box = [](TComponent* ABox) {
+    auto* box = static_cast<TControl*>(ABox);
+    const POINT in = At(box, 150, 8), out = At(box, box->GetWidth() + 40, 8);
+    kx::win::InjectMouseMove(in);
+    Pump();
+    kx::win::InjectMouseMove(out);
+    Pump();
+  };
+  const auto box_element = [](void (TkxCustomGroupBox::*ASetter)(const TkxGroupBoxCustomDrawElementEvent&)) {
+    return [ASetter](TComponent* ABox, std::function<void()> AHandler) {
+      (static_cast<TkxCustomGroupBox*>(ABox)->*ASetter)(
+          TkxGroupBoxCustomDrawElementEvent([AHandler](TObject*, TkxCanvas*, const TRect&,
+                                                       TkxCustomLookAndFeelPainter*, bool&) { AHandler(); }));
+    };
+  };
+  const THandlerCase cases[] = {
+      {.Name = "editor OnPaint",
+       .Build = build,
+       .Hook =
+           [view](TComponent* AEdit, std::function<void()> AHandler) {
+             view(AEdit)->SetOnPaint(
+                 TkxEditPaintEvent([AHandler](TkxCustomEditViewInfo*, TkxCanvas*) { AHandler(); }));
+           },
+       .Input = hover_button},
+      {.Name = "editor OnDrawButton",
+       .Build = build,
+       .Hook =
+           [view](TComponent* AEdit, std::function<void()> AHandler) {
+             view(AEdit)->SetOnDrawButton(
+                 TkxEditDrawButtonEvent([AHandler](TkxCustomEditViewInfo*, TkxCanvas* ACanvas, int, bool&) {
+                   if (ACanvas) AHandler();
+                 }));
+           },
+       .Input = hover_button},
+      {.Name = "editor OnDrawButtonBorder",
+       .Build = build,
+       .Hook =
+           [view](TComponent* AEdit, std::function<void()> AHandler) {
+             view(AEdit)->SetOnDrawButtonBorder(TkxEditDrawButtonBorderEvent(
+                 [AHandler](TkxCustomEditViewInfo*, TkxCanvas* ACanvas, int, TRect&, TRect&, bool&) {
+                   if (ACanvas) AHandler();
+                 }));
+           },
+       .Input = hover_button},
+      {.Name = "editor OnDrawButtonBackground",
+       .Build = build,
+       .Hook =
+           [view](TComponent* AEdit, std::function<void()> AHandler) {
+             view(AEdit)->SetOnDrawButtonBackground(TkxEditDrawButtonBackgroundEvent(
+                 [AHandler](TkxCustomEditViewInfo*, TkxCanvas* ACanvas, const TRect&, int, bool&) {
+                   if (ACanvas) AHandler();
+                 }));
+           },
+       .Input = hover_button},
+      {.Name = "group box OnCustomDraw",
+       .Build = group_box,
+       .Hook =
+           [](TComponent* ABox, std::function<void()> AHandler) {
+             static_cast<TkxCustomGroupBox*>(ABox)->SetOnCustomDraw(
+                 TkxGroupBoxCustomDrawEvent([AHandler](TObject*, bool&) { AHandler(); }));
+           },
+       .Input = cross_box},
+      {.Name = "group box OnCustomDrawCaption",
+       .Build = group_box,
+       .Hook = box_element(&TkxCustomGroupBox::SetOnCustomDrawCaption),
+       .Input = cross_box},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
 // --- the combo box and its pop-up ----------------------------------------------------------------
 
 TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsThem) {
