@@ -783,6 +783,13 @@ void TqxBarItemControlAccessibilityHelper::UnselectForNavigation(
   if (bar != nullptr) bar->LeaveNavigation();
 }
 
+// The keys may have left the selection on a bar whose leaving closes its whole chain, the menu
+// that shows this control among it: leaving this control instead keeps the menu for its click.
+void TqxBarItemControlAccessibilityHelper::StopKeyboardHandlingHere() {
+  bar_navigation()->AssignSelection(this, Parent());
+  bar_navigation()->StopKeyboardHandling();
+}
+
 HWND TqxBarItemControlAccessibilityHelper::GetOwnerObjectWindow() {
   return helper_bar_window(ItemControl()->GetParent());
 }
@@ -863,7 +870,7 @@ void TqxBarButtonLikeControlAccessibilityHelper::ExecuteKeyTip(TObject*) {
 }
 
 void TqxBarButtonLikeControlAccessibilityHelper::ClickByKeyTip() {
-  bar_navigation()->StopKeyboardHandling();
+  StopKeyboardHandlingHere();
   if (!IsOwnerObjectLive()) return;
   TqxBarItemControl* control = ItemControl();
   TqxBarItem* item = control->GetItem();
@@ -910,6 +917,6 @@ bool TqxBarSubItemControlAccessibilityHelper::DropDownByKeyTip() {
 
 void TqxBarWinControlAccessibilityHelper::ExecuteKeyTip(TObject*) {
   TInterfaceRef<IqxBarAccessibilityHelper> self(this);
-  bar_navigation()->StopKeyboardHandling();
+  StopKeyboardHandlingHere();
   if (IsOwnerObjectLive()) bar_navigation()->ChangeSelectedObject(true, this, nullptr);
 }

@@ -222,6 +222,8 @@ class TqxBarItemControlAccessibilityHelper : public TqxBarAccessibilityHelper {
 protected:
   int StateOf(int AChildID) override;
   TRect GetScreenBounds(int AChildID) override;
+  // Ends keyboard handling with this control as the object it ends at, before the control acts.
+  void StopKeyboardHandlingHere();
 
 private:
   // Weak: the link outlives the controls its bar makes anew.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "BarTestSupport.h"
@@ -14,6 +15,8 @@
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarDockControl.h"
+#include "bars/qxBarEdit.h"
+#include "bars/qxBarEditControl.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarRoutines.h"
@@ -189,6 +192,45 @@ TEST_F(BarKeyTipsTest, AKeyTipClickWhoseHandlerFreesTheFormStopsThere) {
   EXPECT_EQ(Screen->GetFormCount(), 0);
   EXPECT_FALSE(Navigation->GetKeyTipsHandlingMode());
   EXPECT_TRUE(KeyTips.Shown().empty());
+}
+
+// Whether Alt was held for the wait or released at once, a letter in the menu a tip opened
+// executes its entry: a button is clicked and the menus close; an edit takes the focus.
+TEST_F(BarKeyTipsTest, TheTipsOfAnOpenedMenuExecuteWhetherAltWasHeldOrReleasedAtOnce) {
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  edit->SetCaption(u"&Name");
+  File->GetItemLinks()->Add(edit);
+  for (const bool held : {true, false})
+    for (const UINT letter : {'O', 'N'}) {
+      SCOPED_TRACE(std::string(held ? "Alt held, " : "Alt released at once, ") + static_cast<char>(letter));
+      Opened = 0;
+      Key(VK_MENU, true);
+      if (held) {
+        kx::win::AdvanceClock(500);
+        Pump();
+      }
+      Key(VK_MENU, false);
+      Key('F', true);
+      Key('F', false);
+      ASSERT_EQ(KeyTips.Shown(), (std::vector<String>{u"N", u"O"}));
+      Key(letter, true);
+      Key(letter, false);
+      EXPECT_TRUE(KeyTips.Shown().empty());
+      TCustomqxBarControl* menu = File->GetItemLinks()->GetBarControl();
+      if (letter == 'O') {
+        EXPECT_EQ(Opened, 1);
+        EXPECT_EQ(menu, nullptr);
+        EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+      } else {
+        ASSERT_NE(menu, nullptr) << "the edit's menu stays open";
+        auto* control = static_cast<TqxBarEditControl*>(File->GetItemLinks()->LinkAt(1)->GetControl());
+        EXPECT_TRUE(control->GetFocused());
+        menu->HideAll(bcrCancel);
+      }
+      Navigation->StopKeyboardHandling();
+      Navigation->ClearNavigationMode();
+      Pump();
+    }
 }
 
 // Esc goes back one level of tips, from an open menu's tips to the main menu's and from there to
