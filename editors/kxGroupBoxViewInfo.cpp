@@ -6,6 +6,8 @@
 #include "editors/kxGroupBox.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxOffice11.h"
+#include "foundation/qxThemeManager.h"
+#include "foundation/qxUxTheme.h"
 #include "platform/gdi/wingdi_text.h"
 
 namespace {
@@ -117,14 +119,16 @@ void TkxGroupBoxViewInfo::PaintBackground(TkxCanvas* ACanvas) {
   if (edit.alive() && !ButtonsInfo.empty()) DrawButtons(ACanvas);
 }
 
-// Without visual styles only the painters' own panel background and a plain fill remain.
+// The parent shows through only where the themed group box part lets it.
 void TkxGroupBoxViewInfo::DrawNativeBackground(TkxCanvas* ACanvas) {
   TkxCustomGroupBox* box = GetGroupBox();
   if (box->IsPanel()) {
     Painter->DrawPanelBackground(ACanvas, box, FrameBounds());
     return;
   }
-  if (box->GetControlStyle().Contains(csParentBackground))
+  HTHEME theme = qxThemeHandleFor(totButton);
+  const bool seeThrough = theme && qxThemeIsPartiallyTransparent(theme, 4, Enabled ? 1 : 2);
+  if (seeThrough && box->GetControlStyle().Contains(csParentBackground))
     kxPaintParentBackground(box, ACanvas, Bounds, false);
   else
     ACanvas->FillRect(Bounds, GetBackgroundColor());
@@ -242,7 +246,7 @@ void TkxGroupBoxViewInfo::DrawFrame(TkxCanvas* ACanvas, const TRect& R) {
       return;
     }
     TRect r = Bounds;
-    const int half = ACanvas->TextHeight(u"Wg") / 2;
+    const int half = kxFontTextHeight(box->GetCaptionFont()) / 2;
     switch (side) {
     case kxgpTop:
       r.Top += half;

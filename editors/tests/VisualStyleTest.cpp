@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editors/kxButtons.h"
+#include "editors/kxGroupBox.h"
 #include "editors/tests/TestSupport.h"
 #include "platform/framework/Forms.h"
 #include "platform/gdi/winuser_draw.h"
@@ -21,7 +22,8 @@ struct FakeRoundTheme {
   static HTHEME OpenThemeData(HWND, LPCWSTR) { return HandleFromNumber<HTHEME>(0x500); }
   static HRESULT CloseThemeData(HTHEME) { return S_OK; }
   static BOOL IsThemeActive() { return TRUE; }
-  static BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return TRUE; }
+  static inline BOOL Transparent = TRUE;
+  static BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return Transparent; }
   static HRESULT DrawThemeBackground(HTHEME, HDC ADC, int, int, const RECT* ARect, const RECT*) {
     RECT face = *ARect;
     InflateRect(&face, -2, -2);
@@ -60,6 +62,7 @@ protected:
     Pump();
   }
   void TearDown() override {
+    FakeRoundTheme::Transparent = TRUE;
     EditorsOnScreenTest::TearDown();
     kx::win::UnregisterModule(u"UxTheme.dll");
   }
@@ -82,6 +85,50 @@ TEST_F(VisualStyleTest, ATransparentThemedButtonShowsItsParentInItsCorners) {
   EXPECT_EQ(FormPixel(10, 10), 0x00FF00u) << "the corner shows the form";
   EXPECT_EQ(FormPixel(108, 38), 0x00FF00u);
   EXPECT_EQ(FormPixel(14, 14), 0x2040C0u) << "the themed face";
+}
+
+// Under a group box frame whose themed part lets the background through the parent shows; under
+// an opaque one the box's own colour.
+TEST_F(VisualStyleTest, AThemedGroupBoxShowsItsParentOnlyUnderATransparentPart) {
+  for (BOOL transparent : {TRUE, FALSE}) {
+    SCOPED_TRACE(transparent);
+    FakeRoundTheme::Transparent = transparent;
+    auto* box = NewObject<TkxGroupBox>(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 150, 100);
+    box->SetCaption(u"Audio");
+    box->GetStyle()->SetColor(clYellow);
+    box->GetLookAndFeel()->SetNativeStyle(true);
+    box->Repaint();
+    Pump();
+    EXPECT_EQ(FormPixel(10, 108), transparent ? 0x00FF00u : 0xFFFF00u) << "a corner outside the themed face";
+    EXPECT_EQ(FormPixel(80, 60), 0x2040C0u) << "the themed face";
+    box->Free();
+  }
+}
+
+// The themed frame starts half the caption font's height down, also when the application draws
+// the caption itself.
+TEST_F(VisualStyleTest, AThemedGroupBoxFrameLiesHalfTheCaptionFontDown) {
+  for (bool drawnByHandler : {false, true}) {
+    SCOPED_TRACE(drawnByHandler);
+    auto* box = NewObject<TkxGroupBox>(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 150, 100);
+    box->SetCaption(u"Audio");
+    box->GetStyle()->GetFont()->SetSize(20);
+    if (drawnByHandler)
+      box->SetOnCustomDrawCaption(
+          [](TObject*, TkxCanvas*, const TRect&, TkxCustomLookAndFeelPainter*, bool& ADone) { ADone = true; });
+    box->GetLookAndFeel()->SetNativeStyle(true);
+    box->Repaint();
+    Pump();
+    const int faceTop = 10 + kxFontTextHeight(box->GetCaptionFont()) / 2 + 2;
+    ASSERT_GT(faceTop, 20);
+    EXPECT_EQ(FormPixel(150, faceTop), 0x2040C0u) << "the face's first row";
+    EXPECT_NE(FormPixel(150, faceTop - 1), 0x2040C0u);
+    box->Free();
+  }
 }
 
 } // namespace
