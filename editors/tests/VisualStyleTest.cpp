@@ -118,8 +118,8 @@ TEST_F(VisualStyleTest, AThemedGroupBoxFrameLiesHalfTheCaptionFontDown) {
     box->SetCaption(u"Audio");
     box->GetStyle()->GetFont()->SetSize(20);
     if (drawnByHandler)
-      box->SetOnCustomDrawCaption(
-          [](TObject*, TkxCanvas*, const TRect&, TkxCustomLookAndFeelPainter*, bool& ADone) { ADone = true; });
+      box->SetOnCustomDrawCaption([](TObject*, TkxCanvas*, const TRect&, TkxCustomLookAndFeelPainter*,
+                                     bool& ADone) { ADone = true; });
     box->GetLookAndFeel()->SetNativeStyle(true);
     box->Repaint();
     Pump();
