@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editors/kxButtons.h"
+#include "editors/kxComboBox.h"
 #include "editors/kxGroupBox.h"
 #include "editors/tests/TestSupport.h"
 #include "platform/framework/Forms.h"
@@ -128,6 +129,31 @@ TEST_F(VisualStyleTest, AThemedGroupBoxFrameLiesHalfTheCaptionFontDown) {
     EXPECT_EQ(FormPixel(150, faceTop), 0x2040C0u) << "the face's first row";
     EXPECT_NE(FormPixel(150, faceTop - 1), 0x2040C0u);
     box->Free();
+  }
+}
+
+// A themed combo frame's inner line stays clear of the editable field: the inner edit is clipped
+// one pixel short of the client area on the right and at the bottom.
+TEST_F(VisualStyleTest, AThemedComboBoxClipsItsFieldClearOfTheFramesInnerLine) {
+  for (bool native : {false, true}) {
+    SCOPED_TRACE(native);
+    auto* combo = NewObject<TkxComboBox>(Form);
+    combo->SetParent(Form);
+    combo->SetBounds(10, 10, 150, 24);
+    combo->GetStyle()->GetLookAndFeel()->SetNativeStyle(native);
+    combo->Repaint();
+    Pump();
+    TWinControl* field = combo->GetInnerEdit()->GetControl();
+    const TRect client = combo->GetViewInfo()->ClientRect;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    RECT box{0, 0, field->GetWidth(), field->GetHeight()};
+    if (GetWindowRgn(field->GetHandle(), region) != ERROR) GetRgnBox(region, &box);
+    DeleteObject(region);
+    EXPECT_EQ(field->GetLeft() + box.right, client.Right - (native ? 1 : 0))
+        << "the field's visible right edge";
+    EXPECT_EQ(field->GetTop() + box.bottom,
+              std::min<int>(field->GetTop() + field->GetHeight(), client.Bottom - (native ? 1 : 0)));
+    combo->Free();
   }
 }
 
