@@ -5,6 +5,7 @@
 
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarEditControl.h"
@@ -19,6 +20,8 @@
 #include "bars/qxBarPainterFading.h"
 #include "bars/qxBarSeparator.h"
 #include "bars/qxBarStaticControl.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBars.h"
 #include "controls/qxScreenTip.h"
 #include "foundation/kxGraphicsBitmaps.h"
 #include "foundation/kxGraphicsCanvas.h"
@@ -32,8 +35,8 @@
 #include "platform/win/input.h"
 #include "platform/win/sound.h"
 
-// A control whose possible levels the test sets, whose first part is the left 10 pixels of the
-// item, and which counts how often its width is measured.
+// A control of an item class of the program's own: the test sets its possible levels, its first
+// part is the left 10 pixels of the item, and it counts how often its width is measured.
 class TProbeControl : public TTestBarItemControl {
   KX_CLASS(TProbeControl, TTestBarItemControl)
   using TTestBarItemControl::TTestBarItemControl;
@@ -42,8 +45,9 @@ class TProbeControl : public TTestBarItemControl {
   }
   int GetWidth() override {
     ++WidthCalls;
-    return 10 + static_cast<int>(GetViewInfo()->GetViewLevel());
+    return 30 + static_cast<int>(GetViewInfo()->GetViewLevel());
   }
+  int GetHeight() override { return 20; }
   void BuildParts() override {
     TTestBarItemControl::BuildParts();
     FParts[0].Right = FParts[0].Left + 10;
@@ -73,14 +77,8 @@ public:
   TSize GetButtonSize(int, int) override { return TSize(23, 22); }
 };
 
-// A drop-down menu as the items see it.
-class TMenuTestBar : public TTestLayoutBar {
-public:
-  explicit TMenuTestBar(TComponent* AOwner) : TTestLayoutBar(AOwner, false) {}
-  TqxBarKind Kind() override { return bkSubMenu; }
-  TqxBarPaintType GetPaintType() override { return ptMenu; }
-};
-
+// A toolbar of the buttons "A", "B" and "C" docked at the top of the form, and the sub-item
+// "Menu" that drops a menu down from it.
 class BarItemControlTest : public BarsTest {
 protected:
   void SetUp() override {
@@ -88,8 +86,21 @@ protected:
     Manager = NewObject<TqxBarManager>(Form);
     Form->SetBounds(0, 0, 400, 300);
     Form->Show();
-    Bar = NewTestLayoutBar(Form, Manager, {u"A", u"B", u"C"});
+    Toolbar = Manager->GetBars()->Add();
+    Toolbar->SetShowMark(false);
+    for (const char16_t* caption : {u"A", u"B", u"C"}) {
+      TqxBarItem* button = Manager->AddButton();
+      button->SetCaption(caption);
+      Toolbar->GetItemLinks()->Add(button);
+    }
+    Toolbar->SetDockingStyle(dsTop);
+    Toolbar->SetVisible(true);
     Pump();
+    Bar = Toolbar->GetControl();
+  }
+  void TearDown() override {
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    BarsTest::TearDown();
   }
   // A link of a new item of AClass at the end of the bar.
   TqxBarItemLink* AddLink(TqxBarItemClass AClass, TCustomqxBarControl* ABar = nullptr) {
@@ -98,54 +109,86 @@ protected:
     TCustomqxBarControl* bar = ABar != nullptr ? ABar : Bar;
     TqxBarItemLink* link = bar->GetItemLinks()->Add(item);
     bar->UpdateBar(false);
+    Pump();
     return link;
   }
   TqxBarItemControl* ControlOf(int AIndex) { return Bar->GetItemLinks()->LinkAt(AIndex)->GetControl(); }
-  // A shown drop-down menu of no links yet, drawn by a painter that answers the sizes.
-  TMenuTestBar* NewMenu() {
-    auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
-    auto* menu = NewObject<TMenuTestBar>(Manager);
-    menu->SetPainter(&Painter);
-    owner->Links->SetBarControl(menu);
-    menu->SetItemLinks(owner->Links.get());
-    menu->SetBounds(0, 60, 120, 200);
-    menu->SetParent(Form);
-    menu->SetVisible(true);
-    menu->HandleNeeded();
+  // The menu of a new sub-item at the end of the toolbar, opened by a click, holding no links yet;
+  // drawn by a painter that answers the sizes.
+  TCustomqxBarControl* NewMenu() {
+    TqxBarSubItem* sub = Manager->AddSubItem();
+    sub->SetCaption(u"Menu");
+    Toolbar->GetItemLinks()->Add(sub);
+    Pump();
+    ClickAt(sub->GetLink(0));
+    TCustomqxBarControl* menu = sub->GetItemLinks()->GetBarControl();
+    EXPECT_NE(menu, nullptr) << "the click opened the menu";
+    if (menu != nullptr) menu->SetPainter(&Painter);
     return menu;
+  }
+  static TPoint CenterOf(TqxBarItemLink* ALink) {
+    return ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
+  }
+  static void MoveTo(TPoint APoint) {
+    kx::win::InjectMouseMove(POINT{APoint.X, APoint.Y});
+    Pump();
+  }
+  static void ClickAt(TqxBarItemLink* ALink) {
+    const TPoint at = CenterOf(ALink);
+    MoveTo(at);
+    kx::win::InjectClick(POINT{at.X, at.Y});
+    Pump();
+  }
+  static void Keys(std::initializer_list<UINT> AKeys) {
+    for (UINT key : AKeys) {
+      kx::win::InjectKey(key, true);
+      kx::win::InjectKey(key, false);
+      Pump();
+    }
   }
 
   TSizedPainter Painter;
   TqxBarManager* Manager = nullptr;
-  TTestLayoutBar* Bar = nullptr;
+  TqxBar* Toolbar = nullptr;
+  TCustomqxBarControl* Bar = nullptr;
 };
 
 TEST_F(BarItemControlTest, APointOnNoPartIsPart100AndOneOutsideTheItemIsMinusOne) {
   TqxBarItemLink* link = AddLink(TProbeItem::StaticClass());
   TqxBarItemControl* control = link->GetControl();
   const TRect r = link->GetItemRect();
-  ASSERT_FALSE(r.IsEmpty());
+  ASSERT_GT(r.Width(), 20);
   EXPECT_EQ(control->GetPartIndexAt(TPoint(r.Left + 2, r.Top + 2)), 0);
   EXPECT_EQ(control->GetPartIndexAt(TPoint(r.Left + 20, r.Top + 2)), 100);
   EXPECT_EQ(control->GetPartIndexAt(TPoint(r.Right + 1, r.Top + 2)), -1);
 
-  control->MouseMove(TShiftState(), r.Left + 2, r.Top + 2);
+  const TPoint onPart = Bar->ClientToScreen(TPoint(r.Left + 2, r.Top + 2));
+  MoveTo(onPart);
   EXPECT_EQ(control->GetHotPartIndex(), 0);
-  control->MouseLeave();
+  MoveTo(Form->ClientToScreen(TPoint(200, 200)));
   EXPECT_EQ(control->GetHotPartIndex(), -1);
   link->GetItem()->SetEnabled(false);
-  control->MouseMove(TShiftState(), r.Left + 2, r.Top + 2);
+  Pump();
+  control = link->GetControl();
+  MoveTo(onPart);
   EXPECT_EQ(control->GetHotPartIndex(), -1) << "a disabled control is never hot";
 }
 
 TEST_F(BarItemControlTest, ADisabledControlCountsAsSelectedOnlyWhenTheKeyboardChoseIt) {
+  Manager->SetUseF10ForMenu(true);
+  Toolbar->SetIsMainMenu(true);
+  Toolbar->GetItemLinks()->LinkAt(1)->GetItem()->SetEnabled(false);
+  Pump();
+  Bar = Toolbar->GetControl();
   TqxBarItemControl* control = ControlOf(1);
-  control->GetItem()->SetEnabled(false);
-  Bar->SetMouseSelectedControl(control);
+  MoveTo(CenterOf(control->GetItemLink()));
   ASSERT_EQ(Bar->GetSelectedControl(), control);
   EXPECT_FALSE(control->IsSelected());
-  Bar->SetKeySelectedControl(ControlOf(0));
-  Bar->SetKeySelectedControl(control);
+  MoveTo(Form->ClientToScreen(TPoint(200, 200)));
+  Keys({VK_F10});
+  ASSERT_EQ(Bar->GetSelectedControl(), ControlOf(0));
+  Keys({VK_RIGHT});
+  ASSERT_EQ(Bar->GetSelectedControl(), control);
   EXPECT_TRUE(control->IsSelected());
   control->FillDrawParams(true);
   EXPECT_TRUE(control->GetDrawParams()->SelectedByKey);
@@ -176,8 +219,8 @@ TEST_F(BarItemControlTest, AWidthIsMeasuredOncePerLevelUntilTheCacheIsReset) {
   TqxBarItemControlViewInfo* info = control->GetViewInfo();
   ASSERT_EQ(info->GetAllowedViewLevels(), TqxBarItemViewLevels{ivlSmallIconWithText}) << "no image";
   control->WidthCalls = 0;
-  EXPECT_EQ(info->GetWidthForViewLevel(ivlSmallIconWithText), 10 + ivlSmallIconWithText);
-  EXPECT_EQ(info->GetWidthForViewLevel(ivlSmallIconWithText), 10 + ivlSmallIconWithText);
+  EXPECT_EQ(info->GetWidthForViewLevel(ivlSmallIconWithText), 30 + ivlSmallIconWithText);
+  EXPECT_EQ(info->GetWidthForViewLevel(ivlSmallIconWithText), 30 + ivlSmallIconWithText);
   EXPECT_EQ(control->WidthCalls, 1);
   EXPECT_EQ(info->GetViewLevel(), ivlDefault) << "the control's own level comes back";
   info->ResetCachedValues();
@@ -328,33 +371,48 @@ TEST_F(BarItemControlTest, AClickBumpsTheLinkClosesTheChainAndClicksWhilePressed
   TqxBarItem* item = link->GetItem();
   const int uses = link->GetUseCount();
   bool pressed = false;
-  std::vector<TqxBarCloseUpReason> closed;
   TqxBarItemLink* click_link = nullptr;
   item->SetOnClick([&](TObject*) {
     pressed = control->GetPressed();
-    closed = Bar->Closed;
     click_link = item->GetClickItemLink();
   });
-  control->Trigger(false, 0);
+  ClickAt(link);
   EXPECT_TRUE(pressed);
-  EXPECT_EQ(closed, std::vector<TqxBarCloseUpReason>{bcrEnter});
   EXPECT_EQ(click_link, link);
   EXPECT_EQ(item->GetClickItemLink(), nullptr);
   EXPECT_FALSE(control->GetPressed());
   EXPECT_EQ(link->GetRecentIndex(), 0);
   EXPECT_EQ(link->GetUseCount(), uses + 1);
+
+  // An entry of an open menu finds the chain closed when its click runs.
+  TCustomqxBarControl* menu = NewMenu();
+  ASSERT_NE(menu, nullptr);
+  TqxBarItemLink* entry = AddLink(TqxBarButton::StaticClass(), menu);
+  auto* sub = static_cast<TqxBarSubItem*>(Toolbar->GetItemLinks()->LinkAt(3)->GetItem());
+  int closeUps = 0;
+  sub->SetOnCloseUp([&](TObject*) { ++closeUps; });
+  int closeUpsInClick = -1;
+  entry->GetItem()->SetOnClick([&](TObject*) {
+    closeUpsInClick = closeUps;
+    click_link = entry->GetItem()->GetClickItemLink();
+  });
+  ClickAt(entry);
+  EXPECT_EQ(closeUpsInClick, 1) << "the menu closed before the click";
+  EXPECT_EQ(click_link, entry);
+  EXPECT_EQ(sub->GetItemLinks()->GetBarControl(), nullptr);
 }
 
 // A button clicked on a menu asks for the menu-command sound once; on a toolbar it stays silent.
 TEST_F(BarItemControlTest, AButtonClickedOnAMenuSoundsTheMenuCommand) {
-  TMenuTestBar* menu = NewMenu();
-  for (TCustomqxBarControl* bar : {static_cast<TCustomqxBarControl*>(menu), static_cast<TCustomqxBarControl*>(Bar)}) {
+  TCustomqxBarControl* menu = NewMenu();
+  ASSERT_NE(menu, nullptr);
+  for (TCustomqxBarControl* bar : {menu, Bar}) {
     TqxBarItemLink* link = AddLink(TqxBarButton::StaticClass(), bar);
     ASSERT_NE(link->GetControl(), nullptr);
     kx::win::ClearPlaySoundCalls();
     int clicks = 0;
     link->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
-    link->GetControl()->Trigger(false, 0);
+    ClickAt(link);
     EXPECT_EQ(clicks, 1);
     const auto& calls = kx::win::PlaySoundCalls();
     if (bar == menu) {
@@ -364,23 +422,43 @@ TEST_F(BarItemControlTest, AButtonClickedOnAMenuSoundsTheMenuCommand) {
       EXPECT_TRUE(calls.empty());
     }
   }
-  menu->Free();
 }
 
-// A click that frees the bar, and with it the control, ends the road without touching what went.
+// A click whose handler frees the bar, or makes the bar's controls anew, ends the road without
+// touching what went.
 TEST_F(BarItemControlTest, AClickThatFreesItsControlStopsCleanly) {
-  TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, {u"X", u"Y"}, false, 40);
-  TqxBarItem* item = bar->GetItemLinks()->LinkAt(1)->GetItem();
-  int clicks = 0;
-  item->SetOnClick([&, bar](TObject*) {
-    ++clicks;
-    bar->Free();
-  });
-  bar->GetItemLinks()->LinkAt(1)->GetControl()->Trigger(true, 0);
-  EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(item->GetClickItemLink(), nullptr);
-  EXPECT_EQ(item->GetLinkCount(), 1) << "the item and its link stay";
-  EXPECT_EQ(item->GetLink(0)->GetControl(), nullptr);
+  for (const bool freesBar : {true, false}) {
+    SCOPED_TRACE(freesBar ? "frees the bar" : "remakes the controls");
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    TqxBarItem* x = Manager->AddButton();
+    TqxBarItem* item = Manager->AddButton();
+    bar->GetItemLinks()->Add(x);
+    bar->GetItemLinks()->Add(item);
+    bar->SetDockingStyle(dsTop);
+    bar->SetRow(1);
+    bar->SetVisible(true);
+    Pump();
+    int clicks = 0;
+    item->SetOnClick([&, bar, x](TObject*) {
+      ++clicks;
+      if (freesBar)
+        bar->Free();
+      else
+        x->SetVisible(ivNever);
+    });
+    ClickAt(item->GetLink(0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(item->GetClickItemLink(), nullptr);
+    if (freesBar) {
+      EXPECT_EQ(item->GetLinkCount(), 0) << "the links went with the bar";
+    } else {
+      ASSERT_EQ(item->GetLinkCount(), 1) << "the item and its link stay";
+      EXPECT_NE(item->GetLink(0)->GetControl(), nullptr);
+      bar->Free();
+    }
+    Pump();
+  }
 }
 
 TEST_F(BarItemControlTest, AChangedViewSizeDropsThePreparedImage) {
@@ -465,9 +543,12 @@ TEST_F(BarItemControlTest, ACachedGlyphIsPreparedOnceAndLooksAsOneDrawnDirectly)
 // --- labels and separators ------------------------------------------------------------------------
 
 TEST_F(BarItemControlTest, ALabelIsNeverSelectedSteppedOntoOrClickedOutsideCustomizing) {
+  Manager->SetUseF10ForMenu(true);
+  Toolbar->SetIsMainMenu(true);
   TqxBarItemLink* label = Bar->GetItemLinks()->Insert(1);
   label->SetItem(Manager->AddItem(TqxBarLabel::StaticClass()));
-  Bar->UpdateBar(true);
+  Pump();
+  Bar = Toolbar->GetControl();
   TqxBarItemControl* control = label->GetControl();
   ASSERT_TRUE(control->InheritsFrom(TqxBarCustomStaticControl::StaticClass()));
   EXPECT_FALSE(control->CanSelect());
@@ -475,14 +556,11 @@ TEST_F(BarItemControlTest, ALabelIsNeverSelectedSteppedOntoOrClickedOutsideCusto
 
   int clicks = 0;
   label->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
-  Bar->BarGetFocus(nullptr);
-  kx::win::InjectKey(VK_RIGHT, true);
-  kx::win::InjectKey(VK_RIGHT, false);
-  Pump();
-  kx::win::InjectKey(VK_RIGHT, true);
-  kx::win::InjectKey(VK_RIGHT, false);
-  Pump();
+  Keys({VK_F10});
+  ASSERT_EQ(Bar->GetSelectedLink(), Bar->GetItemLinks()->LinkAt(0));
+  Keys({VK_RIGHT});
   EXPECT_EQ(Bar->GetSelectedLink(), Bar->GetItemLinks()->LinkAt(2)) << "the arrows step over the label";
+  Keys({VK_ESCAPE});
   const TPoint at = Bar->ClientToScreen(label->GetItemRect().CenterPoint());
   kx::win::InjectClick(POINT{at.X, at.Y});
   Pump();
@@ -495,11 +573,12 @@ TEST_F(BarItemControlTest, ALabelIsNeverSelectedSteppedOntoOrClickedOutsideCusto
 }
 
 TEST_F(BarItemControlTest, ACaptionedSeparatorIsOneSeparatorHigherAtTheTopOfAMenuAndTwoFurtherDown) {
-  TMenuTestBar* menu = NewMenu();
+  TCustomqxBarControl* menu = NewMenu();
+  ASSERT_NE(menu, nullptr);
   TqxBarItemLink* top = AddLink(TqxBarSeparator::StaticClass(), menu);
-  AddLink(TPressItem::StaticClass(), menu);
+  AddLink(TqxBarButton::StaticClass(), menu);
   TqxBarItemLink* lower = AddLink(TqxBarSeparator::StaticClass(), menu);
-  AddLink(TPressItem::StaticClass(), menu);
+  AddLink(TqxBarButton::StaticClass(), menu);
   menu->UpdateBar(true);
   ASSERT_EQ(top->GetVisibleIndex(), 0);
   ASSERT_EQ(lower->GetVisibleIndex(), 2);
@@ -513,13 +592,13 @@ TEST_F(BarItemControlTest, ACaptionedSeparatorIsOneSeparatorHigherAtTheTopOfAMen
   EXPECT_EQ(lower->GetControl()->CalcHeight(), menu->SeparatorSize()) << "a plain line";
   top->GetControl()->FillDrawParams(true);
   EXPECT_TRUE(static_cast<TqxBarSeparatorControlDrawParams*>(top->GetControl()->GetDrawParams())->IsTop);
-  menu->Free();
 }
 
 TEST_F(BarItemControlTest, ASeparatorCaptionIsBoldUnlessTheStyleSetsAFont) {
-  TMenuTestBar* menu = NewMenu();
+  TCustomqxBarControl* menu = NewMenu();
+  ASSERT_NE(menu, nullptr);
   TqxBarItemLink* link = AddLink(TqxBarSeparator::StaticClass(), menu);
-  AddLink(TPressItem::StaticClass(), menu);
+  AddLink(TqxBarButton::StaticClass(), menu);
   TqxBarItemControl* control = link->GetControl();
   ASSERT_NE(control, nullptr);
   TkxCanvas* canvas = menu->GetCanvas();
@@ -537,16 +616,7 @@ TEST_F(BarItemControlTest, ASeparatorCaptionIsBoldUnlessTheStyleSetsAFont) {
   EXPECT_EQ(canvas->GetFont()->GetName(), u"Courier New");
   control->UnselectFont(state);
   EXPECT_EQ(canvas->GetFont()->GetName(), face);
-  menu->Free();
 }
-
-// A bar whose items fade, drawn by a painter that fades them; its controls give the fader two
-// small pictures.
-class TFadingBar : public TTestLayoutBar {
-public:
-  explicit TFadingBar(TComponent* AOwner) : TTestLayoutBar(AOwner, false) {}
-  bool FadingAllowed() override { return true; }
-};
 
 // Fades by implementing the painters' fading interface, nothing more.
 class TItemFadingPainter : public TSizedPainter, public IqxBarPainterFadingSupport {
@@ -556,80 +626,52 @@ public:
   void DrawBarMarkForFading(TCustomqxBarControl*, HDC, const TRect&, int) override {}
 };
 
-class TFadingControl : public TTestBarItemControl {
-  KX_CLASS(TFadingControl, TTestBarItemControl)
-  using TTestBarItemControl::TTestBarItemControl;
-  bool FadingAllowed() override { return true; }
-  void MakeFadingImages(TBitmap*& AFadeOut, TBitmap*& AFadeIn) override {
-    for (TBitmap** image : {&AFadeOut, &AFadeIn}) {
-      *image = new TBitmap;
-      (*image)->SetPixelFormat(pf32bit);
-      (*image)->SetSize(8, 8);
-    }
-  }
-};
-
-class TFadingItem : public TTestBarItem {
-  KX_CLASS(TFadingItem, TTestBarItem)
-  using TTestBarItem::TTestBarItem;
-  TqxBarItemControlClass GetControlClass(bool) override { return TFadingControl::StaticClass(); }
-};
-
-KX_CLASS_INFO(TFadingControl) {}
-KX_CLASS_INFO(TFadingItem) {}
-
+// On a toolbar whose painter fades, a button turning hot by the mouse fades in; chosen by the keyboard it
+// does not; a control that goes takes its fading with it.
 TEST_F(BarItemControlTest, AControlTurningHotByTheMouseFadesInAndByTheKeyboardDoesNot) {
   TItemFadingPainter painter;
-  auto* owner = NewObject<TTestLinksOwner>(Form, Manager, true);
-  auto* bar = NewObject<TFadingBar>(Manager);
-  bar->SetPainter(&painter);
-  owner->Links->SetBarControl(bar);
-  bar->SetItemLinks(owner->Links.get());
-  bar->SetBounds(0, 100, 200, 30);
-  bar->SetParent(Form);
-  bar->SetVisible(true);
-  bar->HandleNeeded();
-  TqxBarItemLink* link = AddLink(TFadingItem::StaticClass(), bar);
-  AddLink(TFadingItem::StaticClass(), bar);
+  Manager->SetUseF10ForMenu(true);
+  Toolbar->SetIsMainMenu(true);
+  Pump();
+  Bar = Toolbar->GetControl();
+  Bar->SetPainter(&painter);
+  TqxBarItemLink* link = AddLink(TqxBarButton::StaticClass());
   TqxBarItemControl* control = link->GetControl();
   ASSERT_NE(control, nullptr);
   TqxFader* fader = qxFaderInstance();
   fader->SetState(fasEnabled);
   if (!fader->IsReady()) GTEST_SKIP() << "no drawing library for fading";
-  const TRect r = link->GetItemRect();
-  auto paint = [&] { control->Paint(bar->GetCanvas(), r, ptHorz); };
+  const TPoint away = Form->ClientToScreen(TPoint(200, 200));
+  auto repaint = [&] {
+    Bar->Invalidate();
+    Pump();
+  };
 
-  paint();
+  repaint();
   EXPECT_FALSE(fader->Contains(control)) << "a cold control stays as it is";
-  bar->SetMouseSelectedControl(control);
-  control->MouseMove(TShiftState(), r.Left + 1, r.Top + 1);
-  paint();
+  MoveTo(CenterOf(link));
   EXPECT_TRUE(fader->Contains(control)) << "turned hot by the mouse";
   fader->Remove(control, true);
-  paint();
+  repaint();
   EXPECT_FALSE(fader->Contains(control)) << "still hot: nothing changed";
 
-  // Selected by the keyboard, the control does not fade.
-  bar->SetMouseSelectedControl(nullptr);
-  paint();
+  // Chosen by the keyboard, the control does not fade.
+  MoveTo(away);
   fader->Remove(control, true);
-  bar->SetKeySelectedControl(control);
-  control->MouseMove(TShiftState(), r.Left + 1, r.Top + 1);
-  paint();
+  Keys({VK_F10, VK_LEFT});
+  ASSERT_EQ(Bar->GetSelectedControl(), control);
+  repaint();
   EXPECT_FALSE(fader->Contains(control));
 
   // A control that goes takes its fading with it.
-  bar->SetKeySelectedControl(nullptr);
-  paint();
+  Keys({VK_ESCAPE});
   fader->Remove(control, true);
-  bar->SetMouseSelectedControl(control);
-  control->MouseMove(TShiftState(), r.Left + 1, r.Top + 1);
-  paint();
+  MoveTo(CenterOf(link));
   ASSERT_TRUE(fader->Contains(control));
-  link->DestroyControl();
+  link->GetItem()->Free();
   EXPECT_EQ(fader->GetCount(), 0);
   fader->SetState(fasDefault);
-  bar->Free();
+  Bar->SetPainter(nullptr);
 }
 
 } // namespace

@@ -21,25 +21,30 @@
 
 namespace {
 
-// A main-menu bar whose first title "File" holds "Open" and the sub-item "Recent" (with "One").
+// A main menu docked at the top of the form, whose first title "File" holds "Open" and the
+// sub-item "Recent" (with "One").
 class BarSubItemControlTest : public BarsTest {
 protected:
   void SetUp() override {
     BarsTest::SetUp();
     Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetUseF10ForMenu(true);
     Form->SetBounds(0, 0, 600, 400);
     Form->Show();
-    Bar = NewTestLayoutBar(Form, Manager, {}, false, 30);
-    Bar->MainMenu = true;
-    File = AddSubItem(Bar->GetItemLinks(), u"File");
+    MainMenu = Manager->GetBars()->Add();
+    MainMenu->SetCaption(u"Menu");
+    MainMenu->SetIsMainMenu(true);
+    File = AddSubItem(MainMenu->GetItemLinks(), u"File");
     Open = AddButton(File->GetItemLinks(), u"Open");
     Recent = AddSubItem(File->GetItemLinks(), u"Recent");
     AddButton(Recent->GetItemLinks(), u"One");
-    Bar->UpdateBar(true);
+    MainMenu->SetDockingStyle(dsTop);
+    MainMenu->SetVisible(true);
     Pump();
+    Bar = MainMenu->GetControl();
   }
   void TearDown() override {
-    Bar->Free();
+    Keys({VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
     BarsTest::TearDown();
   }
   TqxBarSubItem* AddSubItem(TqxBarItemLinks* ALinks, const char16_t* ACaption) {
@@ -65,16 +70,35 @@ protected:
     GetWindowRect(AControl->GetHandle(), &r);
     return TPoint(r.left, r.top);
   }
-  // Opens "File" as a click does once the bar is in menu mode.
-  TqxBarSubMenuControl* OpenFile() {
-    Bar->SetIsDowned(true);
-    ControlOf(File)->Trigger(true, 0);
+  static TPoint CenterOf(TqxBarItemLink* ALink) {
+    return ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
+  }
+  static void MoveTo(TPoint APoint) {
+    kx::win::InjectMouseMove(POINT{APoint.X, APoint.Y});
     Pump();
+  }
+  static void ClickAt(TqxBarItemLink* ALink) {
+    const TPoint at = CenterOf(ALink);
+    MoveTo(at);
+    kx::win::InjectClick(POINT{at.X, at.Y});
+    Pump();
+  }
+  static void Keys(std::initializer_list<UINT> AKeys) {
+    for (UINT key : AKeys) {
+      kx::win::InjectKey(key, true);
+      kx::win::InjectKey(key, false);
+      Pump();
+    }
+  }
+  // Opens "File" with a click on its title.
+  TqxBarSubMenuControl* OpenFile() {
+    ClickAt(File->GetLink(0));
     return MenuOf(File);
   }
 
   TqxBarManager* Manager = nullptr;
-  TTestLayoutBar* Bar = nullptr;
+  TqxBar* MainMenu = nullptr;
+  TCustomqxBarControl* Bar = nullptr;
   TqxBarSubItem* File = nullptr;
   TqxBarButton* Open = nullptr;
   TqxBarSubItem* Recent = nullptr;
@@ -89,13 +113,13 @@ TEST_F(BarSubItemControlTest, AMenuDropsBelowATitleAndOpensBesideAMenuEntry) {
   EXPECT_TRUE(title->IsDroppedDown());
   EXPECT_EQ(menu->ParentItemControl(), title);
   EXPECT_EQ(Bar->GetChildBar(), menu);
-  EXPECT_EQ(WindowOrigin(menu), Bar->ClientToScreen(TPoint(0, 20)));
+  const TRect title_rect = File->GetLink(0)->GetItemRect();
+  EXPECT_EQ(WindowOrigin(menu), Bar->ClientToScreen(TPoint(title_rect.Left, title_rect.Bottom)));
 
   TqxBarSubItemControl* entry = ControlOf(Recent);
   ASSERT_NE(entry, nullptr);
   ASSERT_EQ(entry->GetParent(), menu);
-  entry->Trigger(true, 0);
-  Pump();
+  ClickAt(Recent->GetLink(0));
   TqxBarSubMenuControl* child = MenuOf(Recent);
   ASSERT_NE(child, nullptr);
   const TRect r = entry->GetItemBounds();
@@ -114,24 +138,21 @@ TEST_F(BarSubItemControlTest, TheKeyboardSelectsTheFirstEntryAndTheMouseNothing)
   };
   for (const Case c : {Case{"Enter", VK_RETURN}, Case{"Down", VK_DOWN}, Case{"click", 0}}) {
     SCOPED_TRACE(c.Name);
-    TqxBarSubItemControl* title = ControlOf(File);
     if (c.Key != 0) {
-      ASSERT_TRUE(title->HandlesKey(c.Key));
-      WORD key = c.Key;
-      title->KeyDown(key, TShiftState());
+      Keys({VK_F10});
+      ASSERT_EQ(Bar->GetSelectedControl(), ControlOf(File));
+      Keys({c.Key});
     } else {
-      Bar->SetIsDowned(true);
-      title->Trigger(true, 0);
+      ClickAt(File->GetLink(0));
     }
-    Pump();
     TqxBarSubMenuControl* menu = MenuOf(File);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(Bar->GetIsDowned()) << "the bar is in menu mode";
     EXPECT_EQ(menu->GetSelectedLink(), c.Key != 0 ? Open->GetLink(0) : nullptr);
-    title->Deactivate(true);
-    Pump();
+    Keys({VK_ESCAPE});
     EXPECT_EQ(MenuOf(File), nullptr) << "closing frees the menu";
-    Bar->SetIsDowned(false);
+    Keys({VK_ESCAPE});
+    MoveTo(Form->ClientToScreen(TPoint(300, 300)));
   }
 }
 
@@ -144,18 +165,15 @@ TEST_F(BarSubItemControlTest, ADisabledInternalSubItemNeverOpens) {
     bool Opens;
   };
   File->SetEnabled(false);
-  for (const Case c : {Case{true, true, false}, Case{true, false, false}, Case{false, true, true}}) {
+  for (const Case c : {Case{false, true, true}, Case{true, true, false}, Case{true, false, false}}) {
     SCOPED_TRACE(testing::Message() << "internal " << c.Internal << ", designing " << c.Designing);
     File->SetIsInternal(c.Internal);
     Manager->SetDesigning(c.Designing, false);
-    Bar->UpdateBar(true);
-    TqxBarSubItemControl* title = ControlOf(File);
-    EXPECT_EQ(title->AllowsActivation(), c.Opens);
-    title->Activate(true, true);
     Pump();
+    EXPECT_EQ(ControlOf(File)->AllowsActivation(), c.Opens);
+    ClickAt(File->GetLink(0));
     EXPECT_EQ(MenuOf(File) != nullptr, c.Opens);
-    title->Deactivate(true);
-    Pump();
+    Keys({VK_ESCAPE, VK_ESCAPE});
     Manager->SetDesigning(false, false);
   }
 }
@@ -165,17 +183,16 @@ TEST_F(BarSubItemControlTest, ASecondPressClosesTheMenuUnderTheStandardStyleOnly
   for (const TqxBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
     SCOPED_TRACE(static_cast<int>(style));
     Manager->SetStyle(style);
-    Bar->UpdateBar(true);
+    Pump();
+    Bar = MainMenu->GetControl();
     ASSERT_NE(OpenFile(), nullptr);
     int closeUps = 0;
     File->SetOnCloseUp([&](TObject*) { ++closeUps; });
-    ControlOf(File)->Press(true, 0);
-    Pump();
+    ClickAt(File->GetLink(0));
     EXPECT_EQ(MenuOf(File) == nullptr, style == bmsStandard);
     EXPECT_EQ(closeUps, style == bmsStandard ? 1 : 0);
-    ControlOf(File)->Deactivate(true);
     File->SetOnCloseUp(nullptr);
-    Pump();
+    Keys({VK_ESCAPE, VK_ESCAPE});
   }
 }
 
@@ -188,7 +205,6 @@ TEST_F(BarSubItemControlTest, OpeningTellsTheItem) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(events, (std::vector<String>{u"popup", u"click"}));
   EXPECT_EQ(menu->GetItemLinks(), File->GetItemLinks());
-  ControlOf(File)->Deactivate(true);
 }
 
 // A container stands for its entries in menus: its own entry, shown there while customizing,
@@ -200,23 +216,21 @@ TEST_F(BarSubItemControlTest, AContainerInAMenuReadsInParentheses) {
   list->GetItems()->Add(u"Second");
   Bar->GetItemLinks()->Add(list);
   File->GetItemLinks()->Add(list);
-  Bar->UpdateBar(true);
+  Pump();
   auto* onBar = static_cast<TqxBarContainerItemControl*>(list->GetLink(0)->GetControl());
   ASSERT_NE(onBar, nullptr);
   EXPECT_EQ(onBar->GetCaption(), u"Windows");
 
-  Bar->SetIsDowned(true);
-  onBar->Trigger(true, 0);
-  Pump();
+  ClickAt(list->GetLink(0));
   auto* entries = dynamic_cast<TContainerItemSubMenuControl*>(list->GetItemLinks()->GetBarControl());
   ASSERT_NE(entries, nullptr);
   EXPECT_FALSE(entries->IsCustomizing());
   ASSERT_EQ(entries->GetItemLinks()->GetCount(), 2);
   EXPECT_EQ(entries->GetItemLinks()->LinkAt(1)->GetItem()->GetCaption(), u"&2 Second");
   EXPECT_EQ(list->GetItemLinks()->GetCount(), 0) << "the entries are the menu's own links";
-  onBar->Deactivate(true);
-  Pump();
+  Keys({VK_ESCAPE});
   EXPECT_EQ(list->GetItemLinks()->GetBarControl(), nullptr);
+  Keys({VK_ESCAPE});
 
   Manager->SetDesigning(true, false);
   TqxBarSubMenuControl* menu = OpenFile();
@@ -225,23 +239,24 @@ TEST_F(BarSubItemControlTest, AContainerInAMenuReadsInParentheses) {
   ASSERT_NE(inMenu, nullptr);
   ASSERT_EQ(inMenu->GetParent(), menu);
   EXPECT_EQ(inMenu->GetCaption(), u"(Windows)");
-  ControlOf(File)->Deactivate(true);
+  Keys({VK_ESCAPE, VK_ESCAPE});
   Manager->SetDesigning(false, false);
 }
 
-// A sub-item's detaching bar is one of the manager's bars, by index; it goes with the bar.
+// A sub-item's detaching bar is one of the manager's bars (the main menu is the first), by index;
+// it goes with the bar.
 TEST_F(BarSubItemControlTest, ADetachingBarIsOneOfTheManagersBars) {
   TqxBar* first = Manager->GetBars()->Add();
   TqxBar* second = Manager->GetBars()->Add();
-  for (const int index : {-5, 2, 7}) {
+  for (const int index : {-5, 3, 7}) {
     File->SetDetachingBar(index);
     EXPECT_EQ(File->GetDetachingBar(), nullptr) << index;
     EXPECT_EQ(File->GetDetachingBarIndex(), -1) << index;
   }
-  File->SetDetachingBar(1);
+  File->SetDetachingBar(2);
   EXPECT_EQ(File->GetDetachingBar(), second);
   first->Free();
-  EXPECT_EQ(File->GetDetachingBarIndex(), 0) << "the index follows the bar";
+  EXPECT_EQ(File->GetDetachingBarIndex(), 1) << "the index follows the bar";
   second->Free();
   EXPECT_EQ(File->GetDetachingBar(), nullptr);
 }
@@ -281,7 +296,7 @@ TEST_F(BarSubItemControlTest, AMenuTearsOffIntoItsBar) {
   torn->SetShowMark(false);
   torn->GetItemLinks()->Add(Open);
   File->SetDetachable(true);
-  File->SetDetachingBar(0);
+  File->SetDetachingBar(1);
   int detaching = 0;
   File->SetOnDetaching([&](TObject*) { ++detaching; });
   const int captionHeight = Manager->GetPainter()->BarCaptionAreaSize();
@@ -393,9 +408,8 @@ TEST_F(BarSubItemControlTest, AMenuTearsOffIntoItsBar) {
     if (c.Ending != End::Release) kx::win::InjectMouseButton(VK_LBUTTON, false);
     if (c.Ending == End::Escape) kx::win::InjectKey(VK_ESCAPE, false);
     Pump();
-    ControlOf(File)->Deactivate(true);
-    Bar->SetIsDowned(false);
-    Pump();
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    ASSERT_FALSE(Bar->GetIsDowned());
   }
   EXPECT_EQ(detaching, 4);
 }
@@ -409,11 +423,20 @@ TEST_F(BarSubItemControlTest, AMenuWithoutItsOwnBarDoesNotTearOff) {
   TqxBarSubMenuControl* menu = OpenFile();
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->CanDetach());
-  menu->DragDetachedBar();
+  const TPoint origin = WindowOrigin(menu);
+  TRect caption = menu->GetDetachCaptionRect();
+  caption.Offset(origin.X, origin.Y);
+  MoveTo(TPoint(caption.Left + 10, (caption.Top + caption.Bottom) / 2));
+  ASSERT_TRUE(menu->GetDetachCaptionSelected());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  MoveTo(TPoint(caption.Left + 50, caption.Bottom + 40));
   EXPECT_EQ(detaching, 1);
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(MenuOf(File), menu);
-  ControlOf(File)->Deactivate(true);
+  EXPECT_FALSE(MainMenu->GetVisible() && MainMenu->GetDockingStyle() == dsNone) << "nothing floats";
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
 }
 
 // A command used in a sub-menu counts as use of the entry that opened the sub-menu: that entry
