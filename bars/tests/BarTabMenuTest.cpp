@@ -30,10 +30,9 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/WndMethods.h"
 #include "platform/win/input.h"
+#include "testing/HandlerScenes.h"
 
 namespace {
-
-constexpr UINT kWhileOpen = WM_APP + 7;
 
 struct Entry {
   std::string Caption;
@@ -62,40 +61,61 @@ protected:
     DeallocateHWnd(Driver);
     BarsTest::TearDown();
   }
+  // The script runs on the menu's loop once the menu shows.
   void DriverProc(TMessage& AMessage) {
-    if (AMessage.Msg != kWhileOpen || !FWhileOpen) return;
+    if (AMessage.Msg != WM_TIMER) return;
+    KillTimer(Driver, AMessage.WParam);
+    if (!FWhileOpen || MenuWindow() == nullptr || !IsWindowVisible(MenuWindow()->GetHandle())) return;
     std::function<void()> script = std::move(FWhileOpen);
     FWhileOpen = nullptr;
     script();
   }
 
-  // A page control at ALeft on the form, one page per caption.
+  // A page control with a go-to button at ALeft on the form, one page per caption.
   TkxPageControl* NewPageControl(std::vector<String> ACaptions, int ALeft = 10) {
-    auto* control = NewObject<TkxPageControl>(Form);
-    control->SetParent(Form);
+    return NewPageControlOn(Form, std::move(ACaptions), ALeft);
+  }
+  static TkxPageControl* NewPageControlOn(TForm* AForm, std::vector<String> ACaptions, int ALeft = 10) {
+    auto* control = NewObject<TkxPageControl>(AForm);
+    control->SetParent(AForm);
     control->SetBounds(ALeft, 10, 300, 200);
     for (const String& caption : ACaptions) {
-      auto* sheet = NewObject<TkxTabSheet>(Form);
+      auto* sheet = NewObject<TkxTabSheet>(AForm);
       sheet->SetCaption(caption);
       sheet->SetPageControl(control);
     }
+    control->SetOptions(control->GetOptions() + pcoGoDialog);
     Pump();
     return control;
   }
-  // Opens the control's go-to menu as its controller does, at a screen point under the tab row.
-  // AWhileOpen runs once the menu is up and injects what the operator does next; the menu's loop
-  // then goes on until it closes. Answers what the go dialog answered.
+  // Clicks the control's go-to button. AWhileOpen runs once the menu shows and injects what the
+  // operator does next; the menu's loop then goes on until it closes. Answers whether it showed.
+  bool ClickGoButton(TkxPageControl* AControl, std::function<void()> AWhileOpen) {
+    bool shown = false;
+    FWhileOpen = [&shown, AWhileOpen] {
+      shown = true;
+      AWhileOpen();
+    };
+    SetTimer(Driver, 1, 10, nullptr);
+    kx::win::InjectClick(GoButtonPoint(AControl));
+    Pump();
+    FWhileOpen = nullptr;
+    return shown;
+  }
+  // ClickGoButton, then the menu is closed and the go-to button no longer pressed.
   bool OpenMenu(TkxPageControl* AControl, std::function<void()> AWhileOpen) {
-    FWhileOpen = std::move(AWhileOpen);
-    PostMessageW(Driver, kWhileOpen, 0, 0);
-    const TPoint at = AControl->ClientToScreen(TPoint(10, 30));
-    const bool shown = AControl->GetController()->GetGoDialog()->Popup(at.X, at.Y);
+    const bool shown = ClickGoButton(AControl, std::move(AWhileOpen));
     if (TqxBarPopupMenu* menu = Popup(); menu != nullptr && menu->GetSubMenuControl() != nullptr) {
       ADD_FAILURE() << "the menu is still open";
       menu->GetSubMenuControl()->HideAll(bcrCancel);
     }
     Pump();
+    EXPECT_FALSE(AControl->GetController()->IsGoDialogShowing()) << "the go-to button is left pressed";
     return shown;
+  }
+  static POINT GoButtonPoint(TkxPageControl* AControl) {
+    const TRect r = AControl->GetViewInfo()->GetNavigatorButtonInfo(nbGoDialog)->FBounds;
+    return POINT(AControl->ClientToScreen(r.CenterPoint()));
   }
   static TqxBarPopupMenu* Popup() {
     TqxBarBuiltInMenuHelper* helper = qxBarBuiltInMenuHelperIfAny();
@@ -255,6 +275,36 @@ TEST_F(TabMenuTest, ChoosingAnEntrySelectsItsTabAndClosingChangesNothing) {
     EXPECT_EQ(control->GetActivePageIndex(), c.Page) << c.Name;
     EXPECT_EQ(log, c.Events) << c.Name;
   }
+}
+
+// A handler of the page change an entry raises may free the page control or its form, hide it,
+// run a modal loop or free another control: the menu's click and the control stop cleanly.
+TEST_F(TabMenuTest, AnEntrysPageChangeHandlerMayEndThePageControlOrItsForm) {
+  // The menu's hidden form is made once, before the scenes count the forms.
+  TkxPageControl* first = NewPageControl({u"One", u"Two"});
+  OpenMenu(first, [] { Key(VK_ESCAPE); });
+  first->Free();
+  const auto choose_another = [this](TComponent* AControl) {
+    ClickGoButton(static_cast<TkxPageControl*>(AControl), [] {
+      TqxBarItemLinks* links = Popup()->GetItemLinks();
+      int entry = 0;
+      while (static_cast<TqxBarButton*>(links->LinkAt(entry)->GetItem())->GetDown()) ++entry;
+      kx::win::InjectClick(EntryPoint(entry));
+    });
+  };
+  const kx::testing::THandlerCase cases[] = {
+      {.Name = "OnChange from an entry of the go-to menu",
+       .Build = [](TForm* AForm) -> TComponent* {
+         return NewPageControlOn(AForm, {u"One", u"Two", u"Three"});
+       },
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             static_cast<TkxPageControl*>(AControl)->SetOnChange(
+                 TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input = choose_another},
+  };
+  kx::testing::RunHandlerScenes(cases);
 }
 
 // Every page control uses the one menu: opening the second one's frees the buttons of the first,
