@@ -383,7 +383,9 @@ bool TqxBarControl::HandleMDIButtonMessage(TMessage& AMessage) {
     return false;
   }
   case WM_LBUTTONUP: {
-    if (!MDIButtonPressed || !ShowsMDIButtons()) return false;
+    // The buttons may have gone under the press (the child restored or closed meanwhile): the
+    // press ends all the same, or every key would be dropped and the mouse stay captured.
+    if (!MDIButtonPressed) return false;
     const TPoint p = point_of(AMessage.LParam);
     const TqxBarMDIButton pressed = MDIPressedButton;
     const bool three = HasMDIButtons();

@@ -747,6 +747,25 @@ TEST_F(BarMDITest, TheMDIButtonsOfAMaximizedChild) {
   EXPECT_FALSE(bar->HasMDIButtons());
 }
 
+// A child restored by the program while an MDI button is held takes the buttons away: the release
+// still ends the press, so the keyboard and the mouse are free again, and runs no command.
+TEST_F(BarMDITest, APressWhoseButtonsGoWithARestoredChildEndsOnTheRelease) {
+  TMDIChildForm* child = NewChild();
+  Maximize(child);
+  TqxBarControl* bar = SizeMenu();
+  kx::win::InjectMouseMove(centre_of(bar, bar->GetMDIButtonRect(mdibMinimize)));
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  ASSERT_TRUE(MDIButtonPressed);
+  Restore(child);
+  ASSERT_FALSE(bar->ShowsMDIButtons());
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  EXPECT_FALSE(MDIButtonPressed) << "every key would still be dropped";
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(IsIconic(child->GetHandle()));
+}
+
 // With a painter that draws for the fader, the hot MDI button fades in and the one the mouse left
 // fades out, between pictures the painter drew in the normal and the hot state.
 TEST_F(BarMDITest, TheHotMDIButtonFadesWithAPainterThatCanFade) {
