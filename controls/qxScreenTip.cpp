@@ -283,8 +283,26 @@ TComponent* TqxCustomScreenTipLink::NotifiedComponent() {
 void TqxCustomScreenTipLink::Watch(TComponent* AOld, TComponent* ANew) {
   TComponent* controller = NotifiedComponent();
   if (!controller) return;
-  if (AOld) AOld->RemoveFreeNotification(controller);
+  // The controller hears of a component once for all links: while another link refers to the old
+  // one, it must go on hearing of its destruction for that link.
+  if (AOld && !SharedWithAnotherLink(AOld)) AOld->RemoveFreeNotification(controller);
   if (ANew) ANew->FreeNotification(controller);
+}
+
+bool TqxCustomScreenTipLink::SharedWithAnotherLink(TComponent* AComponent) {
+  auto* links = dynamic_cast<TqxCustomScreenTipLinks*>(GetCollection());
+  TqxScreenTipStyle* style = links ? links->GetScreenTipStyle() : nullptr;
+  if (!style) return false;
+  for (TqxCustomScreenTipLinks* collection :
+       {static_cast<TqxCustomScreenTipLinks*>(style->GetScreenTipLinks()),
+        static_cast<TqxCustomScreenTipLinks*>(style->GetScreenTipActionLinks())}) {
+    if (!collection) continue;
+    for (int i = 0; i < collection->GetCount(); ++i) {
+      TqxCustomScreenTipLink* link = collection->GetLink(i);
+      if (link != this && (link->FComponent == AComponent || link->FScreenTip == AComponent)) return true;
+    }
+  }
+  return false;
 }
 
 void TqxCustomScreenTipLink::SetComponent(TComponent* AValue) {

@@ -229,6 +229,8 @@ private:
   // Free notifications go to the controller that owns the style.
   TComponent* NotifiedComponent();
   void Watch(TComponent* AOld, TComponent* ANew);
+  // Whether another link of the style still refers to AComponent.
+  bool SharedWithAnotherLink(TComponent* AComponent);
 
   TComponent* FComponent = nullptr;
   TqxScreenTip* FScreenTip = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ControlTestSupport.h"
 #include "controls/qxScreenTipViewInfo.h"
 #include "platform/display/headless.h"
@@ -287,6 +289,49 @@ TEST_F(ScreenTipTest, FreedScreenTipsControlsAndActionsLeaveEveryLink) {
     EXPECT_EQ(static_cast<TqxScreenTipActionLink*>(Style->GetScreenTipActionLinks()->GetLink(i))->GetAction(),
               nullptr)
         << i;
+  }
+}
+
+// Two controls share a tip kept on another form: when one link lets go of it, the controller must
+// still hear that the tip is freed, for the other link.
+TEST_F(ScreenTipTest, ATipSharedByTwoLinksIsForgottenByTheOtherWhenOneLetsGo) {
+  const std::pair<const char*, std::function<void(TqxScreenTipLinks*, TqxScreenTip*)>> roads[] = {
+      {"pointed at another tip",
+       [](TqxScreenTipLinks* L, TqxScreenTip* T) { L->GetLink(0)->SetScreenTip(T); }},
+      {"deleted", [](TqxScreenTipLinks* L, TqxScreenTip*) { L->Delete(0); }},
+  };
+  for (const auto& [name, let_go] : roads) {
+    SCOPED_TRACE(name);
+    TForm* tips = NewForm(200, 100);
+    auto* repository = NewObject<TqxScreenTipRepository>(tips);
+    TqxScreenTip* shared = repository->GetItems()->Add();
+    shared->GetHeader()->SetText(u"Shared");
+    auto* other = Add<TContentControl>(Form, 20, 120, 100, 40);
+    other->SetShowHint(true);
+    other->SetHint(u"Plain");
+    TqxScreenTipLinks* links = Style->GetScreenTipLinks();
+    links->Clear();
+    for (TControl* control : {static_cast<TControl*>(Control), static_cast<TControl*>(other)}) {
+      TqxScreenTipLink* link = links->Add();
+      link->SetControl(control);
+      link->SetScreenTip(shared);
+    }
+    let_go(links, Tip);
+    tips->Free();
+    Pump();
+    TqxScreenTipLink* kept = static_cast<TqxScreenTipLink*>(links->GetLink(links->GetCount() - 1));
+    ASSERT_EQ(kept->GetControl(), other);
+    EXPECT_EQ(kept->GetScreenTip(), nullptr);
+    Controller->SetHintPause(200);
+    MoveTo(At(other, 20, 20));
+    MoveTo(At(other, 22, 20));
+    Advance(200);
+    THintWindow* window = Application->GetHintWindow();
+    ASSERT_TRUE(window && window->HandleAllocated() && IsWindowVisible(window->GetHandle()));
+    EXPECT_EQ(window->GetCaption(), u"Plain");
+    MoveTo({1900, 1060});
+    Advance(3000);
+    other->Free();
   }
 }
 
