@@ -9,6 +9,16 @@
 #include "pagecontrol/kxPCViewInfo.h"
 #include "platform/framework/TypInfo.h"
 
+namespace {
+
+// One notificator watches both lists: a list let go of in one role is still watched in the other.
+void keep_watching(TCustomImageList* AImages, TCustomImageList* AHotImages, TComponent* ANotificator) {
+  for (TCustomImageList* list : {AImages, AHotImages})
+    if (list && !list->GetComponentState().Contains(csDestroying)) list->FreeNotification(ANotificator);
+}
+
+} // namespace
+
 KX_CLASS_INFO(TkxPCImageList) {}
 
 TkxPCImageList::TkxPCImageList(TkxCustomTabControlProperties* AProperties)
@@ -29,19 +39,20 @@ TkxPCImageList::~TkxPCImageList() {
 
 void TkxPCImageList::SetBaseImages(TCustomImageList* AValue) {
   kxAssignImageList(AValue, FBaseImages, FBaseImageChangeLink, FFreeNotificator);
+  keep_watching(FBaseImages, FBaseHotImages, FFreeNotificator);
 }
 
 void TkxPCImageList::SetBaseHotImages(TCustomImageList* AValue) {
   kxAssignImageList(AValue, FBaseHotImages, FBaseHotImageChangeLink, FFreeNotificator);
+  keep_watching(FBaseImages, FBaseHotImages, FFreeNotificator);
 }
 
 void TkxPCImageList::Change(TObject*) { InvokeEvent(FOnChange, this); }
 
 void TkxPCImageList::FreeNotification(TComponent* AComponent) {
-  if (AComponent == FBaseImages)
-    SetBaseImages(nullptr);
-  else if (AComponent == FBaseHotImages)
-    SetBaseHotImages(nullptr);
+  // A list that is both goes from both.
+  if (AComponent == FBaseImages) SetBaseImages(nullptr);
+  if (AComponent == FBaseHotImages) SetBaseHotImages(nullptr);
 }
 
 TCustomImageList* TkxPCImageList::DrawingImages(bool AHot) const {

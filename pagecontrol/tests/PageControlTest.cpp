@@ -733,6 +733,35 @@ TEST_F(PageControlTest, AfterATabIsPaintedItsHandlerDrawsOverIt) {
   EXPECT_NE(shot->Pixel(other.X, other.Y) & 0xFFFFFF, pc_test::rgb(clLime));
 }
 
+// One list as both the images and the hot images: freed as it is, or after the control let go of
+// it as the hot images, the control forgets it everywhere, so no tab draws from a freed list.
+TEST_F(PageControlTest, AListThatIsBothImagesAndHotImagesIsForgottenWhenFreed) {
+  for (const bool hotLetGoFirst : {false, true}) {
+    SCOPED_TRACE(hotLetGoFirst ? "hot images let go first" : "freed while both");
+    TForm* form = NewForm(240, 120);
+    TkxPageControl* control = NewPageControl(form, {u"Streaming", u"Settings"});
+    auto* images = NewObject<TCustomImageList>(form);
+    auto image = kx::graphics_test::SolidBitmap(16, 16, clRed);
+    for (int i = 0; i < 2; ++i) images->AddMasked(image.get(), clNone);
+    control->SetImages(images);
+    control->GetProperties()->SetHotImages(images);
+    for (int i = 0; i < 2; ++i) control->GetPages(i)->SetImageIndex(i);
+    form->Show();
+    Pump();
+    if (hotLetGoFirst) control->GetProperties()->SetHotImages(nullptr);
+    images->Free();
+    EXPECT_EQ(control->GetImages(), nullptr);
+    EXPECT_EQ(control->GetProperties()->GetHotImages(), nullptr);
+    // Painted, and hot under the mouse, with what is left.
+    control->Repaint();
+    kx::win::InjectMouseMove(TabPoint(control, 1));
+    Pump();
+    EXPECT_EQ(TabIndex(control), 0);
+    form->Free();
+    Pump();
+  }
+}
+
 // --- the go-to menu ------------------------------------------------------------------------------------
 
 struct MenuItemRecord {
