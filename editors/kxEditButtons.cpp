@@ -33,6 +33,11 @@ TkxRegion* TkxEditButtonViewInfo::GetUpdateRegion(TkxEditButtonViewInfo* AViewIn
   return LooksLike(AViewInfo) ? NewObject<TkxRegion>() : NewObject<TkxRegion>(Bounds);
 }
 
+TRect TkxEditButtonViewInfo::GlyphBounds(const TRect& AContentRect, const TSize& ASize) const {
+  return ::Bounds(AContentRect.Left + (AContentRect.Width() - ASize.cx) / 2,
+                  AContentRect.Top + (AContentRect.Height() - ASize.cy) / 2, ASize.cx, ASize.cy);
+}
+
 bool TkxEditButtonViewInfo::Repaint(TWinControl* AControl, TkxEditButtonViewInfo* AViewInfo,
                                     const TPoint& AEditPosition) {
   if (LooksLike(AViewInfo)) return false;

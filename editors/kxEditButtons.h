@@ -55,6 +55,8 @@ class TkxEditButtonViewInfo : public TPersistent {
   // Invalidates Bounds moved by AEditPosition in the control's window when AViewInfo looks
   // different; True then.
   virtual bool Repaint(TWinControl* AControl, TkxEditButtonViewInfo* AViewInfo, const TPoint& AEditPosition);
+  // Where a glyph of ASize lies in the button's content: centred both ways.
+  virtual TRect GlyphBounds(const TRect& AContentRect, const TSize& ASize) const;
 
   TRect Bounds{};
   int ButtonIndex = 0;

@@ -532,9 +532,7 @@ void TkxCustomEditViewInfo::DrawButtonContent(TkxCanvas* ACanvas, int AButtonVis
       case bkGlyph: {
         TSize size;
         kxGraphicOrImageSize(button->Glyph, button->Images, button->ImageIndex, size);
-        const TRect glyph =
-            ::Bounds(AContentRect.Left + (AContentRect.Width() - size.cx) / 2,
-                     AContentRect.Top + (AContentRect.Height() - size.cy) / 2, size.cx, size.cy);
+        const TRect glyph = button->GlyphBounds(AContentRect, size);
         kxDrawGlyphOrImage(ACanvas->GetHandle(), glyph, glyph, button->Glyph, button->Images,
                            button->ImageIndex, disabled ? idmDisabled : idmNormal);
         break;

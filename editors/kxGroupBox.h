@@ -64,6 +64,8 @@ class TkxCustomGroupBoxProperties : public TkxCustomEditProperties {
 
 class TkxGroupBoxButtonViewInfo : public TkxEditButtonViewInfo {
   KX_CLASS(TkxGroupBoxButtonViewInfo, TkxEditButtonViewInfo)
+  // Centred across, at the button's own side along it.
+  TRect GlyphBounds(const TRect& AContentRect, const TSize& ASize) const override;
   String Caption;
   int Column = 0;
   int Row = 0;

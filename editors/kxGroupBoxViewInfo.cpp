@@ -40,6 +40,11 @@ bool clip_within(TkxCanvas* ACanvas, const TRect& R) {
 } // namespace
 
 KX_CLASS_INFO(TkxGroupBoxButtonViewInfo) {}
+
+TRect TkxGroupBoxButtonViewInfo::GlyphBounds(const TRect& AContentRect, const TSize& ASize) const {
+  const int left = Data.LeftAlignment ? AContentRect.Left : AContentRect.Right - ASize.cx;
+  return ::Bounds(left, AContentRect.Top + (AContentRect.Height() - ASize.cy) / 2, ASize.cx, ASize.cy);
+}
 KX_CLASS_INFO(TkxGroupBoxViewInfo) {}
 
 TkxEditButtonViewInfoClass TkxGroupBoxViewInfo::GetButtonViewInfoClass() {

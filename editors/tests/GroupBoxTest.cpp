@@ -268,4 +268,49 @@ TEST_F(GroupBoxTest, ASkinGivesTheCaptionAStripAcrossTheTopWithItsPlate) {
   PaintersManager()->Unregister(u"GroupBoxSkin");
 }
 
+// A glyph sits centred across its button and at the button's own side along it: at the left edge
+// of a left-aligned button, at the right edge of the others.
+TEST_F(GroupBoxTest, AButtonsGlyphKeepsToTheButtonsSide) {
+  TForm* form = NewForm(300, 200);
+  TkxGroupBox* box = NewGroupBox(form, alTopLeft, u"Audio", {10, 10, 260, 120});
+  TBitmap glyph;
+  glyph.SetSize(6, 6);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 6, 6));
+  glyph.GetCanvas()->SetPixel(0, 5, clBlack); // the corner that names the transparent colour
+  for (bool left : {true, false}) {
+    TkxEditButton* button = box->GetProperties()->GetButtons()->Add();
+    button->SetKind(bkGlyph);
+    button->SetGlyph(&glyph);
+    button->SetWidth(30);
+    button->SetLeftAlignment(left);
+  }
+  form->Show();
+  Pump();
+  auto shot = kx::win::CaptureWindow(box->GetHandle(), true);
+  ASSERT_TRUE(shot);
+  TkxCustomEditViewInfo* info = box->GetViewInfo();
+  ASSERT_EQ(info->ButtonsInfo.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TRect b = info->ButtonsInfo[i]->Bounds;
+    const bool leftAligned = info->ButtonsInfo[i]->Data.LeftAlignment;
+    int first = b.Right, last = b.Left - 1, top = b.Bottom, bottom = b.Top - 1;
+    for (int y = b.Top; y < b.Bottom; ++y)
+      for (int x = b.Left; x < b.Right; ++x)
+        if ((shot->Pixel(x, y) & 0xFFFFFF) == 0xFF0000) {
+          first = std::min(first, x), last = std::max(last, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_EQ(last - first + 1, 6) << "the glyph shows";
+    const int before = first - b.Left, after = b.Right - 1 - last;
+    EXPECT_LT(std::abs((top - b.Top) - (b.Bottom - 1 - bottom)), 2) << "centred across";
+    if (leftAligned)
+      EXPECT_LT(before, after);
+    else
+      EXPECT_LT(after, before);
+  }
+  form->Free();
+}
+
 } // namespace
