@@ -319,6 +319,12 @@ void TqxBarLargeButton::LargeImageChanged() {
   SyncImageIndex();
 }
 
+void TqxBarLargeButton::SetGlyphLayout(TqxBarGlyphLayout AValue) {
+  if (AValue == FGlyphLayout) return;
+  FGlyphLayout = AValue;
+  if (!IsLoading()) UpdateBars();
+}
+
 void TqxBarLargeButton::SetHeight(int AValue) {
   if (AValue < 0 || AValue == FHeight) return;
   FHeight = AValue;

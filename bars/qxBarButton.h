@@ -130,7 +130,8 @@ class TqxBarLargeButton : public TqxBarButton {
   // The controls show the change.
   void SetAutoGrayScale(bool AValue);
   TqxBarGlyphLayout GetGlyphLayout() const { return FGlyphLayout; }
-  void SetGlyphLayout(TqxBarGlyphLayout AValue) { FGlyphLayout = AValue; }
+  // The layout decides the button's size: the bars lay it out again.
+  void SetGlyphLayout(TqxBarGlyphLayout AValue);
 
 protected:
   // The small image is stored only while it does not follow the large one.

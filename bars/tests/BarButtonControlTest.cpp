@@ -13,27 +13,12 @@
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBars.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxFading.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 
 namespace {
-
-// A bar that counts how often it lays itself out again, as a drop-down menu or as a toolbar.
-class TCountingBar : public TTestLayoutBar {
-public:
-  TCountingBar(TComponent* AOwner, TqxBarKind AKind) : TTestLayoutBar(AOwner, false), FKind(AKind) {}
-  TqxBarKind Kind() override { return FKind; }
-  TqxBarPaintType GetPaintType() override { return FKind == bkSubMenu ? ptMenu : ptHorz; }
-  void RepaintBar() override {
-    ++Relayouts;
-    TTestLayoutBar::RepaintBar();
-  }
-  int Relayouts = 0;
-
-private:
-  TqxBarKind FKind;
-};
 
 class BarButtonControlTest : public BarsTest {
 protected:
@@ -44,24 +29,20 @@ protected:
     Form->Show();
     Pump();
   }
-  TCountingBar* NewBar(TqxBarKind AKind) {
-    auto* owner = NewObject<TTestLinksOwner>(Form, Manager, AKind != bkSubMenu);
-    auto* bar = NewObject<TCountingBar>(Manager, AKind);
-    owner->Links->SetBarControl(bar);
-    bar->SetItemLinks(owner->Links.get());
-    bar->SetBounds(0, 0, 300, 40);
-    bar->SetParent(Form);
-    bar->SetVisible(true);
-    bar->HandleNeeded();
-    return bar;
-  }
-  template <class TItem> TItem* AddButton(TCustomqxBarControl* ABar, TqxBarButtonStyle AStyle = bsDefault) {
+  template <class TItem> TItem* NewItem() {
     auto* item = static_cast<TItem*>(Manager->AddItem(TItem::StaticClass()));
     item->SetCaption(u"Button");
-    item->SetButtonStyle(AStyle);
-    ABar->GetItemLinks()->Add(item);
-    ABar->UpdateBar(false);
     return item;
+  }
+  TqxBarSubItem* NewSubItem() {
+    TqxBarSubItem* item = Manager->AddSubItem();
+    item->SetCaption(u"File");
+    return item;
+  }
+  // The menu of the sub-item's first link, opened by a posted click.
+  static TCustomqxBarControl* OpenMenu(TqxBarSubItem* AItem) {
+    ClickAt(LinkCenter(AItem->GetLink(0)));
+    return AItem->GetItemLinks()->GetBarControl();
   }
   static TqxBarButtonControl* ControlOf(TqxBarItem* AItem) {
     return static_cast<TqxBarButtonControl*>(AItem->GetLink(0)->GetControl());
@@ -122,8 +103,8 @@ protected:
 };
 
 TEST_F(BarButtonControlTest, ALargeButtonLaysItsGlyphOverOrBesideItsCaption) {
-  TCountingBar* bar = NewBar(bkBarControl);
-  auto* item = AddButton<TqxBarLargeButton>(bar);
+  auto* item = NewItem<TqxBarLargeButton>();
+  NewToolbar({item});
   auto* control = ControlOf(item);
   ASSERT_TRUE(control->InheritsFrom(TqxBarLargeButtonControl::StaticClass()));
   const int text_height = control->TextHeight();
@@ -131,9 +112,11 @@ TEST_F(BarButtonControlTest, ALargeButtonLaysItsGlyphOverOrBesideItsCaption) {
   EXPECT_EQ(control->CalcHeight(), 20 + text_height + 7) << "glTop: the 20-pixel image over the text";
   EXPECT_EQ(control->CalcWidth(), std::max(20, text_width + 6) + 10);
   item->SetGlyphLayout(glLeft);
+  Pump();
+  control = ControlOf(item);
   EXPECT_EQ(control->CalcHeight(), std::max(20, text_height) + 6);
   EXPECT_EQ(control->CalcWidth(), 20 + text_width + 6 + 10);
-  bar->Free();
+  EXPECT_EQ(item->GetLink(0)->GetItemRect().Width(), control->CalcWidth()) << "the toolbar lays it out so";
 }
 
 // At the default view level a button with a glyph shows what its paint style asks for: a
@@ -152,43 +135,58 @@ TEST_F(BarButtonControlTest, AButtonWithAGlyphShowsItOnlyWhereItsPaintStyleAsks)
       {psCaptionInMenu, {cpIcon}, {cpText}},
       {psCaptionGlyph, {cpIcon, cpText}, {cpIcon, cpText}},
   };
-  TCountingBar* toolbar = NewBar(bkBarControl);
-  TCountingBar* menu = NewBar(bkSubMenu);
+  TqxBarSubItem* file = NewSubItem();
+  TqxBar* bar = NewToolbar({file});
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "paint style " << c.Style);
-    for (TCountingBar* bar : {toolbar, menu}) {
-      auto* item = AddButton<TqxBarButton>(bar);
+    for (const bool inMenu : {false, true}) {
+      TqxBarButton* item = NewButton(u"Button");
       item->SetGlyph(&glyph);
       item->SetPaintStyle(c.Style);
-      bar->UpdateBar(true);
-      EXPECT_EQ(ControlOf(item)->GetViewStructure(), bar == toolbar ? c.Toolbar : c.Menu)
-          << (bar == toolbar ? "on the toolbar" : "in the menu");
+      (inMenu ? file->GetItemLinks() : bar->GetItemLinks())->Add(item);
+      Pump();
+      if (inMenu) {
+        // Past the double-click time since the last click on the title.
+        kx::win::AdvanceClock(1000);
+        ASSERT_NE(OpenMenu(file), nullptr);
+      }
+      EXPECT_EQ(ControlOf(item)->GetViewStructure(), inMenu ? c.Menu : c.Toolbar)
+          << (inMenu ? "in the menu" : "on the toolbar");
+      Keys({VK_ESCAPE, VK_ESCAPE});
       item->Free();
+      Pump();
     }
   }
-  toolbar->Free();
-  menu->Free();
 }
 
+// A new large image lays the toolbar out again (its controls made anew), as the button's size may
+// change; a button of fixed size only repaints itself.
 TEST_F(BarButtonControlTest, ALargeButtonOfFixedSizeRepaintsOnlyItselfWhenItsImageChanges) {
-  TCountingBar* bar = NewBar(bkBarControl);
-  auto* item = AddButton<TqxBarLargeButton>(bar);
-  bar->Relayouts = 0;
-  ControlOf(item)->LargeImageChanged();
-  EXPECT_EQ(bar->Relayouts, 1) << "its size may change";
+  auto* item = NewItem<TqxBarLargeButton>();
+  TqxBarButton* before = NewButton(u"Before");
+  NewToolbar({before, item});
+  TBitmap first(32, 32), second(32, 32);
+  // Whether the change laid the bar out again.
+  auto relaidOut = [&](TBitmap* AGlyph) {
+    TkxObjectLink* neighbour = kxNewObjectLink(ControlOf(before));
+    item->SetLargeGlyph(AGlyph);
+    Pump();
+    const bool remade = neighbour->Ref == nullptr;
+    kxFreeObjectLink(neighbour);
+    return remade;
+  };
+  EXPECT_TRUE(relaidOut(&first)) << "its size may change";
   item->SetWidth(60);
   item->SetHeight(50);
-  bar->Relayouts = 0;
-  ControlOf(item)->LargeImageChanged();
-  EXPECT_EQ(bar->Relayouts, 0);
-  bar->Free();
+  Pump();
+  EXPECT_FALSE(relaidOut(&second));
 }
 
 // At the large size a hot button shows its hot glyph before its large one, a button at rest the
 // other way round; either stands in for the other.
 TEST_F(BarButtonControlTest, ALargeButtonShowsItsHotGlyphWhileHot) {
-  TCountingBar* bar = NewBar(bkBarControl);
-  auto* item = AddButton<TqxBarLargeButton>(bar);
+  auto* item = NewItem<TqxBarLargeButton>();
+  NewToolbar({item});
   TBitmap empty, large, hot;
   large.SetSize(32, 32);
   hot.SetSize(24, 24);
@@ -211,7 +209,6 @@ TEST_F(BarButtonControlTest, ALargeButtonShowsItsHotGlyphWhileHot) {
     EXPECT_EQ(found, c.Expected != None);
     EXPECT_EQ(glyph, c.Expected == Large ? item->GetLargeGlyph() : c.Expected == Hot ? item->GetHotGlyph() : nullptr);
   }
-  bar->Free();
 }
 
 // The arrow part of a split button opens its menu and never clicks; the body clicks, and a
@@ -449,12 +446,11 @@ class TFadingPainter : public TqxBarPainter, public IqxBarPainterFadingSupport, 
 };
 KX_CLASS_INFO(TFadingPainter) {}
 
-// A toolbar that fades its items through a fader of its own.
-class TOwnFaderBar : public TCountingBar {
+// A bar of a program's own that fades its items through a fader of its own (no bar of the
+// library has one).
+class TOwnFaderBar : public TTestLayoutBar {
 public:
-  explicit TOwnFaderBar(TComponent* AOwner) : TCountingBar(AOwner, bkBarControl) {
-    Fader.SetState(fasEnabled);
-  }
+  explicit TOwnFaderBar(TComponent* AOwner) : TTestLayoutBar(AOwner, false) { Fader.SetState(fasEnabled); }
   bool FadingAllowed() override { return true; }
   TqxFader* GetFader() override { return &Fader; }
   TqxFader Fader;
@@ -473,8 +469,10 @@ TEST_F(BarButtonControlTest, AButtonFadesThroughItsBarsFader) {
   auto* painter = NewObject<TFadingPainter>(nullptr);
   painter->State = 2; // hot
   bar->SetPainter(painter);
-  AddButton<TqxBarButton>(bar);
-  TqxBarButton* button = AddButton<TqxBarButton>(bar);
+  bar->GetItemLinks()->Add(NewButton(u"First"));
+  TqxBarButton* button = NewButton(u"Second");
+  bar->GetItemLinks()->Add(button);
+  bar->UpdateBar(false);
   TqxBarButtonControl* control = ControlOf(button);
   Pump();
   if (!bar->Fader.IsReady()) GTEST_SKIP() << "no fading on this screen";
@@ -491,28 +489,36 @@ TEST_F(BarButtonControlTest, AButtonFadesThroughItsBarsFader) {
 }
 
 TEST_F(BarButtonControlTest, APainterThatNamesButtonStatesDecidesTheFadedSelection) {
-  TCountingBar* bar = NewBar(bkBarControl);
+  TqxBarButton* button = NewButton(u"Button");
+  TCustomqxBarControl* bar = NewToolbar({button})->GetControl();
   auto* painter = NewObject<TFadingPainter>(nullptr);
   bar->SetPainter(painter);
-  TqxBarButtonControl* control = ControlOf(AddButton<TqxBarButton>(bar));
+  TqxBarButtonControl* control = ControlOf(button);
   for (const auto& [state, selected] : {std::pair{1, false}, {2, true}, {3, true}, {5, false}, {7, true}}) {
     painter->State = state;
     EXPECT_EQ(control->IsFadingSelected(), selected) << state;
   }
-  bar->Free();
+  bar->SetPainter(nullptr);
   painter->Free();
 }
 
 // The fader's pictures show the item rectangle from its corner: not hot, then hot; a menu entry
 // makes none.
 TEST_F(BarButtonControlTest, FadingPicturesAreDrawnThroughThePainter) {
+  TqxBarSubItem* file = NewSubItem();
+  file->GetItemLinks()->Add(NewButton(u"First"));
+  TqxBarButton* onToolbar = NewButton(u"Second");
+  TqxBarButton* inMenu = NewButton(u"Second");
+  file->GetItemLinks()->Add(inMenu);
+  TCustomqxBarControl* toolbar = NewToolbar({file, onToolbar})->GetControl();
+  TCustomqxBarControl* menu = OpenMenu(file);
+  ASSERT_NE(menu, nullptr);
   for (const TqxBarKind kind : {bkBarControl, bkSubMenu}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    TCountingBar* bar = NewBar(kind);
+    TCustomqxBarControl* bar = kind == bkSubMenu ? menu : toolbar;
     auto* painter = NewObject<TFadingPainter>(nullptr);
     bar->SetPainter(painter);
-    AddButton<TqxBarButton>(bar);
-    TqxBarButton* button = AddButton<TqxBarButton>(bar);
+    TqxBarButton* button = kind == bkSubMenu ? inMenu : onToolbar;
     TqxBarButtonControl* control = ControlOf(button);
     control->SetHotPartIndex(0);
     control->FillDrawParams(true);
@@ -539,7 +545,7 @@ TEST_F(BarButtonControlTest, FadingPicturesAreDrawnThroughThePainter) {
     }
     delete fadeOut;
     delete fadeIn;
-    bar->Free();
+    bar->SetPainter(nullptr);
     painter->Free();
   }
 }
