@@ -312,8 +312,9 @@ void TkxCustomHintStyleController::SetHintStyleClassName(const String& AValue) {
 }
 
 void TkxCustomHintStyleController::HintStyleChanged(TObject*) {
+  detail::object_watch self(this);
   if (FOnHintStyleChanged) FOnHintStyleChanged(this, FHintStyle);
-  Changed();
+  if (self.alive()) Changed();
 }
 
 void TkxCustomHintStyleController::Assign(TPersistent* ASource) {

@@ -580,6 +580,28 @@ TEST_F(ControlHandlerScenesTest, TheHintControllerStopsWhenOnShowHintEndsIt) {
   kx::testing::RunHandlerScenes(cases);
 }
 
+TEST_F(ControlHandlerScenesTest, TheHintControllerStopsWhenOnHintStyleChangedEndsIt) {
+  const THandlerCase cases[] = {
+      {.Name = "a hint style controller's OnHintStyleChanged as the program picks its style",
+       .Build = [](TForm* AForm) -> TComponent* { return NewObject<TkxCustomHintStyleController>(AForm); },
+       .Hook =
+           [](TComponent* AController, std::function<void()> AHandler) {
+             static_cast<TkxCustomHintStyleController*>(AController)
+                 ->SetOnHintStyleChanged(
+                     TkxHintStyleChangedEvent([AHandler](TObject*, TkxCustomHintStyle*) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AController) {
+             static_cast<TkxCustomHintStyleController*>(AController)
+                 ->SetHintStyleClassName(u"TqxScreenTipStyle");
+           },
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop,
+                THandlerAct::FreeSibling},
+       .Repeatable = false},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
 TEST_F(ControlHandlerScenesTest, TheScrollBarStopsWhenItsHandlerEndsIt) {
   // 200 wide at (10, 200): arrows of 17 pixels at both ends, the thumb at the left of the track.
   const auto build = [](TForm* AForm) -> TComponent* {
