@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
@@ -581,6 +582,51 @@ TEST_F(ButtonTest, TheContactSheetShowsEveryKindAndStateInEachLook) {
     for (int x = 0; x < picture->Width(); ++x)
       picture->Row(row)[x] = colors[(picture->Height() - 1 - row) * picture->Width() + x] | 0xFF000000u;
   kx::testing::ExpectMatchesReference(*picture, "editors_buttons", kx::testing::kAntiAliasedText);
+}
+
+// The right button and the keyboard's context-menu keys reach the button's menu on the user's path.
+TEST_F(ButtonTest, TheRightButtonAndTheContextMenuKeysShowTheMenu) {
+  TkxButton* button = Add(TRect(30, 40, 130, 65));
+  auto* menu = NewObject<RecordingMenu>(Form);
+  button->SetPopupMenu(menu);
+  ShowForm();
+  button->SetFocus();
+  Pump();
+  const TPoint inside = button->ClientToScreen(TPoint(10, 5));
+  const TPoint origin = button->ClientToScreen(TPoint(0, 0));
+  struct Case {
+    const char* Input;
+    std::function<void()> Do;
+    TPoint At;
+  };
+  const Case cases[] = {
+      {"right click",
+       [&] {
+         kx::win::InjectClick(POINT{inside.X, inside.Y}, 0x02);
+       },
+       inside},
+      {"application key",
+       [] {
+         kx::win::InjectKey(VK_APPS, true);
+         kx::win::InjectKey(VK_APPS, false);
+       },
+       origin},
+      {"Shift+F10",
+       [] {
+         kx::win::InjectKey(VK_SHIFT, true);
+         kx::win::InjectKey(VK_F10, true);
+         kx::win::InjectKey(VK_F10, false);
+         kx::win::InjectKey(VK_SHIFT, false);
+       },
+       origin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Input);
+    menu->Shown.clear();
+    c.Do();
+    Pump();
+    EXPECT_EQ(menu->Shown, std::vector<TPoint>{c.At});
+  }
 }
 
 } // namespace

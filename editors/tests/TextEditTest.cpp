@@ -780,4 +780,58 @@ TEST_F(TextEditTest, TheInnerEditWritesInTheEditorsFont) {
   EXPECT_EQ(late->GetInnerControl()->GetFont()->GetSize(), 14);
 }
 
+// A button's accelerator clicks it from anywhere on the form, but typing the letter types it.
+TEST_F(TextEditTest, AButtonsAcceleratorClicksItFromTheForm) {
+  TkxEditButtons* buttons = Edit->GetProperties()->GetButtons();
+  buttons->Add()->SetKind(bkText);
+  buttons->GetItem(0)->SetCaption(u"&Go");
+  std::vector<int> clicked;
+  Edit->GetProperties()->SetOnButtonClick([&](TObject*, int AIndex) { clicked.push_back(AIndex); });
+  Other->SetFocus();
+  Pump();
+  PressWith(VK_MENU, 'G');
+  EXPECT_EQ(clicked, std::vector<int>{0});
+  Focus();
+  Prepare(u"ab");
+  Press(VK_END);
+  PressWith(VK_MENU, 'G');
+  Type(u"g");
+  EXPECT_EQ(clicked, (std::vector<int>{0, 0}));
+  EXPECT_EQ(Inner()->GetText(), u"abg");
+}
+
+// The right button and the keyboard's context-menu keys in the inner edit are the editor's.
+TEST_F(TextEditTest, TheRightButtonAndTheContextMenuKeysAskTheEditor) {
+  std::vector<TPoint> asked;
+  Edit->SetOnContextPopup([&](TObject* ASender, TPoint AMousePos, bool& AHandled) {
+    EXPECT_EQ(ASender, Edit);
+    asked.push_back(AMousePos);
+    AHandled = true;
+  });
+  Focus();
+  const TPoint inside = Edit->ClientToScreen(TPoint(30, 8));
+  struct Case {
+    const char* Input;
+    std::function<void()> Do;
+    TPoint At;
+  };
+  const Case cases[] = {
+      {"right click",
+       [&] {
+         kx::win::InjectClick(POINT{inside.X, inside.Y}, 0x02);
+       },
+       TPoint(30, 8)},
+      {"application key", [this] { Press(VK_APPS); }, TPoint(-1, -1)},
+      {"Shift+F10", [] { PressWith(VK_SHIFT, VK_F10); }, TPoint(-1, -1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Input);
+    asked.clear();
+    c.Do();
+    Pump();
+    EXPECT_EQ(asked, std::vector<TPoint>{c.At});
+    EXPECT_EQ(Screen->GetActiveControl(), Inner());
+  }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/win/controls.h"
 #include "platform/win/display.h"
@@ -42,6 +43,8 @@ LPCWSTR sizing_cursor(LRESULT AHit) {
 
 // Alt pressed and let go with no other key between opens the menu bar.
 thread_local bool g_alt_alone = false;
+// Shift+F10 asked for a context menu: its release does not open the menu bar.
+thread_local bool g_shift_f10 = false;
 
 HWND parent_of_child(HWND AWnd) {
   StateGuard guard(state_lock());
@@ -214,16 +217,24 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     g_alt_alone = AWParam == VK_MENU && !(ALParam & 0x40000000);
     if (AWParam == VK_F4 && (HIWORD(ALParam) & 0x2000))
       PostMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (AWParam == VK_F10 && !(HIWORD(ALParam) & 0x2000) && GetKeyState(VK_SHIFT) < 0) {
+      g_shift_f10 = true;
+      SendMessageW(AWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(AWnd), static_cast<LPARAM>(-1));
+    }
     return 0;
   case WM_KEYDOWN:
     g_alt_alone = false;
     return 0;
   case WM_SYSKEYUP:
   case WM_KEYUP:
+    if (AWParam == VK_F10 && AMsg == WM_SYSKEYUP && std::exchange(g_shift_f10, false)) return 0;
     if ((AWParam == VK_MENU && g_alt_alone) || (AWParam == VK_F10 && AMsg == WM_SYSKEYUP)) {
       g_alt_alone = false;
       SendMessageW(GetAncestor(AWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
     }
+    // The application key asks the focused window for its context menu, at no mouse position.
+    if (AWParam == VK_APPS && AMsg == WM_KEYUP)
+      SendMessageW(AWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(AWnd), static_cast<LPARAM>(-1));
     return 0;
   case WM_SYSCHAR:
     g_alt_alone = false;

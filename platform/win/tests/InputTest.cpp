@@ -62,6 +62,36 @@ TEST_F(InputTest, AltCombinationsAndF10AreSystemKeys) {
   EXPECT_FALSE(key_data(Last(hwnd, WM_SYSKEYUP)) & (1u << 29));
 }
 
+// The application key and Shift+F10 ask the focused window for its context menu at no mouse
+// position (the parent hears of it when the child leaves it unhandled); Shift+F10 opens no menu bar.
+TEST_F(InputTest, TheContextMenuKeysAskTheFocusedWindowForItsMenu) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND child = Create(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top);
+  SetFocus(child);
+  Pump();
+  struct Case {
+    const char* Keys;
+    std::vector<UINT> Down;
+    bool Menu;
+  };
+  for (const Case& c : {Case{"Apps", {VK_APPS}, true}, Case{"Shift+F10", {VK_SHIFT, VK_F10}, true},
+                        Case{"F10", {VK_F10}, false}}) {
+    SCOPED_TRACE(c.Keys);
+    Log().clear();
+    for (UINT key : c.Down) InjectKey(key, true);
+    for (auto it = c.Down.rbegin(); it != c.Down.rend(); ++it) InjectKey(*it, false);
+    Pump();
+    EXPECT_EQ(Messages(child, {WM_CONTEXTMENU}).size(), c.Menu ? 1u : 0u);
+    EXPECT_EQ(Messages(top, {WM_CONTEXTMENU}).size(), c.Menu ? 1u : 0u);
+    if (const Logged* menu = Last(child, WM_CONTEXTMENU)) {
+      EXPECT_EQ(menu->WParam, reinterpret_cast<WPARAM>(child));
+      EXPECT_EQ(GET_X_LPARAM(menu->LParam), -1);
+      EXPECT_EQ(GET_Y_LPARAM(menu->LParam), -1);
+    }
+    EXPECT_EQ(Messages(top, {WM_SYSCOMMAND}).size(), c.Menu ? 0u : 1u) << "the menu bar opens for F10 alone";
+  }
+}
+
 TEST_F(InputTest, KeyStateFollowsTheMessagesAndAsyncStateTheInjection) {
   Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   Pump();
