@@ -494,4 +494,20 @@ TEST_F(MaskEditTest, AHugePasteIsLaidIntoTheMask) {
   EXPECT_EQ(Shown(), u"(012) 345-6789");
 }
 
+// The inner edit's undo by the keyboard is heard by the mask, which goes on from the text it left.
+TEST_F(MaskEditTest, AnUndoByTheKeyboardLeavesTheMaskInStepWithTheText) {
+  Mask(u"'a'\\d'b'", emkRegExprEx);
+  Focus();
+  Edit->SelectAll();
+  Type(u"5");
+  ASSERT_EQ(Shown(), u"a5b");
+  kx::win::InjectKey(VK_MENU, true);
+  Press(VK_BACK);
+  kx::win::InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Shown(), u"a");
+  Type(u"7");
+  EXPECT_EQ(Shown(), u"a7b");
+}
+
 } // namespace

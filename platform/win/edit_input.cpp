@@ -50,6 +50,11 @@ void clipboard_key(HWND AWnd, UINT AMessage) {
   SendMessageW(AWnd, AMessage, 0, 0);
 }
 
+// The undo keys, like the clipboard keys, go through the window procedure, where a subclass sees them.
+void undo_key(HWND AWnd) {
+  if (!read_only(AWnd)) SendMessageW(AWnd, WM_UNDO, 0, 0);
+}
+
 bool key_down(HWND AWnd, State& S, WPARAM AKey) {
   bool shift = detail::key_down(VK_SHIFT), ctrl = detail::key_down(VK_CONTROL);
   int n = static_cast<int>(S.Text.size());
@@ -129,7 +134,7 @@ void typed(HWND AWnd, State& S, WCHAR AChar) {
     clipboard_key(AWnd, WM_CUT);
     return;
   case 0x1A:
-    undo(AWnd, S);
+    undo_key(AWnd);
     return;
   case VK_BACK:
     if (read_only(AWnd)) {
@@ -351,7 +356,7 @@ LRESULT input_message(HWND AWnd, State& S, UINT AMsg, WPARAM AWParam, LPARAM ALP
   case WM_SYSKEYDOWN:
     // Alt+Backspace is the old keyboard's undo.
     if (AWParam == VK_BACK && (ALParam & 0x20000000)) {
-      undo(AWnd, S);
+      undo_key(AWnd);
       return 0;
     }
     AHandled = false;

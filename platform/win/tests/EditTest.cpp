@@ -105,7 +105,7 @@ TEST_F(EditTest, ClipboardKeysSendTheClipboardMessagesThroughTheWindowProcedure)
   static bool swallowPaste = false;
   seen.clear();
   mine.lpfnWndProc = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
-    if (AMsg == WM_CUT || AMsg == WM_COPY || AMsg == WM_PASTE) {
+    if (AMsg == WM_CUT || AMsg == WM_COPY || AMsg == WM_PASTE || AMsg == WM_UNDO) {
       seen.push_back(AMsg);
       if (AMsg == WM_PASTE && swallowPaste) return 0;
     }
@@ -121,9 +121,13 @@ TEST_F(EditTest, ClipboardKeysSendTheClipboardMessagesThroughTheWindowProcedure)
     UINT message;
   };
   const KeyCase cases[] = {
-      {"Ctrl+C", 'C', false, true, WM_COPY},  {"Ctrl+Insert", VK_INSERT, false, true, WM_COPY},
-      {"Ctrl+V", 'V', false, true, WM_PASTE}, {"Shift+Insert", VK_INSERT, true, false, WM_PASTE},
-      {"Ctrl+X", 'X', false, true, WM_CUT},   {"Shift+Delete", VK_DELETE, true, false, WM_CUT},
+      {"Ctrl+Z", 'Z', false, true, WM_UNDO},
+      {"Ctrl+C", 'C', false, true, WM_COPY},
+      {"Ctrl+Insert", VK_INSERT, false, true, WM_COPY},
+      {"Ctrl+V", 'V', false, true, WM_PASTE},
+      {"Shift+Insert", VK_INSERT, true, false, WM_PASTE},
+      {"Ctrl+X", 'X', false, true, WM_CUT},
+      {"Shift+Delete", VK_DELETE, true, false, WM_CUT},
   };
   for (const KeyCase& c : cases) {
     SetWindowTextW(edit, u"one two");
@@ -132,6 +136,15 @@ TEST_F(EditTest, ClipboardKeysSendTheClipboardMessagesThroughTheWindowProcedure)
     Key(c.key, c.shift, c.ctrl);
     EXPECT_EQ(seen, std::vector<UINT>{c.message}) << c.name;
   }
+  seen.clear();
+  kx::win::InjectKey(VK_MENU, true);
+  Key(VK_BACK);
+  kx::win::InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(seen, std::vector<UINT>{WM_UNDO}) << "Alt+Backspace";
+  // The edit's own undo runs behind the message: the cut taken back, then put back again.
+  EXPECT_EQ(Text(edit), u"one two");
+  Key('Z', false, true);
   // The edit's own handling runs behind the message: the cut text pasted back at the end.
   EXPECT_EQ(Text(edit), u" two");
   Key(VK_END);
@@ -143,11 +156,11 @@ TEST_F(EditTest, ClipboardKeysSendTheClipboardMessagesThroughTheWindowProcedure)
   Key(VK_INSERT, true);
   EXPECT_EQ(Text(edit), u" twoone");
   swallowPaste = false;
-  // A read-only edit sends neither cut nor paste; a password edit neither copy nor cut.
+  // A read-only edit sends neither cut, paste nor undo; a password edit neither copy nor cut.
   SendMessageW(edit, EM_SETREADONLY, TRUE, 0);
   SendMessageW(edit, EM_SETSEL, 0, -1);
   seen.clear();
-  for (UINT key : {UINT('X'), UINT('V'), UINT('C')}) Key(key, false, true);
+  for (UINT key : {UINT('X'), UINT('V'), UINT('C'), UINT('Z')}) Key(key, false, true);
   Key(VK_INSERT, true);
   EXPECT_EQ(seen, std::vector<UINT>{WM_COPY});
   SendMessageW(edit, EM_SETREADONLY, FALSE, 0);
