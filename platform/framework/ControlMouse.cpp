@@ -13,6 +13,16 @@ TControl* capture_control = nullptr;
 
 bool is_invalid_point(TPoint P) { return P.X == -1 && P.Y == -1; }
 
+// Whether a loop run while a press was handled (a dialog shown as the focus moved) took the
+// release of the button held before: the press is over then, and the window lets go of the mouse
+// it took for it, since no release will come to end that.
+bool release_taken_meanwhile(TControl* AControl, bool AHeldBefore) {
+  if (!AHeldBefore || GetKeyState(VK_LBUTTON) < 0) return false;
+  auto* window = dynamic_cast<TWinControl*>(AControl);
+  if (window && window->HandleAllocated() && ::GetCapture() == window->GetHandle()) ReleaseCapture();
+  return true;
+}
+
 } // namespace
 
 namespace detail {
@@ -161,10 +171,13 @@ void TControl::WMLButtonDown(TWMMouse& AMessage) {
   detail::component_watch self(this);
   SendCancelMode(this);
   if (!self.alive()) return;
+  const bool held = GetKeyState(VK_LBUTTON) < 0;
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
   if (!self.alive()) return;
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+  if (!release_taken_meanwhile(this, held)) {
+    if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+    if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+  }
   DoMouseDown(AMessage, mbLeft, {});
 }
 
@@ -190,9 +203,10 @@ void TControl::WMLButtonDblClk(TWMMouse& AMessage) {
   detail::component_watch self(this);
   SendCancelMode(this);
   if (!self.alive()) return;
+  const bool held = GetKeyState(VK_LBUTTON) < 0;
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
   if (!self.alive()) return;
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (!release_taken_meanwhile(this, held) && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (FControlStyle.Contains(csClickEvents)) DblClick();
   if (self.alive()) DoMouseDown(AMessage, mbLeft, {ssDouble});
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-using kx::testing::THandlerAct;
 using kx::testing::THandlerCase;
 
 class FrameworkHandlerScenesTest : public ControlTest {
@@ -128,10 +127,7 @@ TEST_F(FrameworkHandlerScenesTest, MouseAndKeyEventsStopWhenTheirHandlerEndsTheC
              const POINT p = Inside(AControl);
              Click(p);
              Click({p.x + 200, p.y});
-           },
-       // As for OnEnter: the edit's press goes on after the dialog took the release.
-       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::HideControl,
-                THandlerAct::FreeSibling}},
+           }},
       {.Name = "a panel's OnDragDrop",
        .Build = [](TForm* AForm) -> TComponent* {
          auto* target = static_cast<TPanel*>(Build<TPanel>(AForm));
@@ -172,10 +168,6 @@ TEST_F(FrameworkHandlerScenesTest, MouseAndKeyEventsStopWhenTheirHandlerEndsTheC
                  TNotifyEvent([AHandler](TObject*) { AHandler(); }));
            },
        .Input = click,
-       // A dialog shown while the press is handled takes its release; the framework's edit then
-       // takes the capture as the original framework does, and the next click ends it.
-       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::HideControl,
-                THandlerAct::FreeSibling},
        .Repeatable = false},
   };
   kx::testing::RunHandlerScenes(cases);
