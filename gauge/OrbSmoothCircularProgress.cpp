@@ -302,7 +302,9 @@ bool TOrbSmoothCircularProgress::PositionChanged() {
 }
 
 void TOrbSmoothCircularProgress::Resize() {
+  detail::component_watch self(this);
   TCustomControl::Resize();
+  if (!self.alive()) return;
   DropPaintedParts();
   CalculateLayout();
 }

@@ -125,6 +125,25 @@ TEST_F(GaugeHandlerScenesTest, TheGaugeStopsWhenItsHandlerEndsIt) {
                  TOrbSmoothCircularProgressGetValue([AHandler](TObject*, float, String&) { AHandler(); }));
            },
        .Input = Click},
+      {.Name = "OnResize from sizing its form by the corner",
+       .Build =
+           [](TForm* AForm) {
+             TComponent* gauge = Build(0)(AForm);
+             Gauge(gauge)->SetAnchors({akLeft, akTop, akRight, akBottom});
+             return gauge;
+           },
+       .Hook = notify(&TControl::SetOnResize),
+       .Input =
+           [](TComponent* AGauge) {
+             const TRect form = GetParentForm(Gauge(AGauge))->GetBoundsRect();
+             const POINT corner{form.Right - 2, form.Bottom - 2};
+             kx::win::InjectMouseMove(corner);
+             Pump();
+             kx::win::InjectMouseButton(VK_LBUTTON, true);
+             kx::win::InjectMouseMove({corner.x + 20, corner.y + 10});
+             kx::win::InjectMouseButton(VK_LBUTTON, false);
+             Pump();
+           }},
   };
   kx::testing::RunHandlerScenes(cases);
 }

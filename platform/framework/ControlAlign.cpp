@@ -313,14 +313,19 @@ void TWinControl::AlignControl(TControl* AControl) {
     return;
   }
   DisableAlign();
+  // A control's OnResize, run as it takes its place, may free it, this control or the form.
+  detail::component_watch self(this);
   try {
     TRect rect = GetClientRect();
     AlignControls(AControl, rect);
   } catch (...) {
-    FControlState.Exclude(csAlignmentNeeded);
-    --FAlignLevel;
+    if (self.alive()) {
+      FControlState.Exclude(csAlignmentNeeded);
+      --FAlignLevel;
+    }
     throw;
   }
+  if (!self.alive()) return;
   FControlState.Exclude(csAlignmentNeeded);
   --FAlignLevel;
   if (FControlState.Contains(csAlignmentNeeded)) Realign();
@@ -369,8 +374,11 @@ void TWinControl::AlignControls(TControl* AControl, TRect& ARect) {
   }
   AdjustClientRect(ARect);
   std::vector<TControl*> list;
-  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone})
+  detail::component_watch self(this);
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone}) {
     DoAlign(align, ARect, AControl, list);
+    if (!self.alive()) return;
+  }
   ControlsAligned();
   if (FAutoSize) AdjustSize();
 }
@@ -389,7 +397,15 @@ void TWinControl::DoAlign(TAlign AAlign, TRect& ARect, TControl* AControl, std::
     while (it != AList.end() && !InsertBefore(control, *it, AAlign)) ++it;
     AList.insert(it, control);
   }
-  for (TControl* control : AList) DoPosition(control, AAlign, ARect);
+  detail::component_watch self(this);
+  for (TControl* control : AList) {
+    // One placed before may have freed this control or the next ones.
+    if (!self.alive()) return;
+    if (std::find(FControls.begin(), FControls.end(), control) == FControls.end() &&
+        std::find(FWinControls.begin(), FWinControls.end(), control) == FWinControls.end())
+      continue;
+    DoPosition(control, AAlign, ARect);
+  }
 }
 
 void TWinControl::DoPosition(TControl* AControl, TAlign AAlign, TRect& ARect) {
@@ -417,13 +433,14 @@ void TWinControl::DoPosition(TControl* AControl, TAlign AAlign, TRect& ARect) {
       top = MulDiv(c.FAnchorRules.Y, client.Bottom, c.FOriginalParentSize.Y) - height / 2;
     }
     c.FAnchorMove = true;
+    detail::component_watch placed(AControl);
     try {
       c.SetBounds(left, top, width, height);
     } catch (...) {
-      c.FAnchorMove = false;
+      if (placed.alive()) c.FAnchorMove = false;
       throw;
     }
-    c.FAnchorMove = false;
+    if (placed.alive()) c.FAnchorMove = false;
     return;
   }
 
@@ -475,13 +492,17 @@ void TWinControl::DoPosition(TControl* AControl, TAlign AAlign, TRect& ARect) {
   DoAlignPosition(AControl, newLeft, newTop, newWidth, newHeight, ARect);
   c.FAnchorMove = true;
   c.FAligning = true;
+  detail::component_watch placed(AControl);
   try {
     c.SetBounds(newLeft, newTop, newWidth, newHeight);
   } catch (...) {
-    c.FAnchorMove = false;
-    c.FAligning = false;
+    if (placed.alive()) {
+      c.FAnchorMove = false;
+      c.FAligning = false;
+    }
     throw;
   }
+  if (!placed.alive()) return;
   c.FAnchorMove = false;
   c.FAligning = false;
   // A control held back by its constraints gives the space it did not take back to the others.

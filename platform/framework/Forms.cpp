@@ -392,7 +392,9 @@ void TCustomForm::PaintWindow(HDC ADC) {
 void TCustomForm::Paint() { InvokeEvent(FOnPaint, this); }
 
 void TCustomForm::WMSize(TWMSize& AMessage) {
+  detail::component_watch self(this);
   TWinControl::WMSize(AMessage);
+  if (!self.alive()) return;
   if (AMessage.SizeType == SIZE_MAXIMIZED)
     FWindowState = wsMaximized;
   else if (AMessage.SizeType == SIZE_MINIMIZED)

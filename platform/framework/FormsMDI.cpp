@@ -71,8 +71,9 @@ void TCustomForm::DestroyWindowHandle() {
 
 // The client window fills what the aligned controls leave of the frame.
 void TCustomForm::AlignControls(TControl* AControl, TRect& ARect) {
+  detail::component_watch self(this);
   TWinControl::AlignControls(AControl, ARect);
-  if (FClientHandle)
+  if (self.alive() && FClientHandle)
     SetWindowPos(FClientHandle, HWND_BOTTOM, ARect.Left, ARect.Top, ARect.Width(), ARect.Height(),
                  SWP_NOACTIVATE);
 }

@@ -416,8 +416,11 @@ void TWinControl::UpdateBounds() {
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (!CheckNewSize(AWidth, AHeight)) return;
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  // OnResize may free the control.
+  detail::component_watch self(this);
   if (FHandle && !IsIconic(FHandle)) {
     SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!self.alive()) return;
   } else {
     bool resized = AWidth != FWidth || AHeight != FHeight;
     FLeft = ALeft;
@@ -433,7 +436,9 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     UpdateAnchorRules();
     if (resized) {
       Realign();
+      if (!self.alive()) return;
       if (!GetComponentState().Contains(csLoading)) Resize();
+      if (!self.alive()) return;
     }
   }
   RequestAlign();
@@ -473,8 +478,9 @@ void TWinControl::SetBorderWidth(int AValue) {
 void TWinControl::WMSize(TWMSize& AMessage) {
   UpdateBounds();
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  detail::component_watch self(this);
   Realign();
-  if (!GetComponentState().Contains(csLoading)) Resize();
+  if (self.alive() && !GetComponentState().Contains(csLoading)) Resize();
 }
 
 void TWinControl::WMMove(TWMMove& AMessage) {
