@@ -772,7 +772,11 @@ void TkxCustomButton::WndProc(TMessage& AMessage) {
   case CM_MOUSELEAVE: {
     detail::component_watch self(this);
     TCustomButton::WndProc(AMessage);
-    if (self.alive() && !GetComponentState().Contains(csDesigning)) HandleMouseLeave();
+    if (!self.alive()) return;
+    if (!GetComponentState().Contains(csDesigning)) HandleMouseLeave();
+    // The framework's leaving calls MouseLeave, which here is the mouse tracking's: the button's
+    // own leaving raises the framework's event itself.
+    if (AMessage.LParam == 0) TCustomButton::MouseLeave();
     return;
   }
   case WM_CAPTURECHANGED: {

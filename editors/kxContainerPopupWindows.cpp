@@ -557,7 +557,9 @@ struct TkxPopupHooks {
           ancestor = kxGetFirstNonChildWindow(popup->FOwnerControl->GetHandle());
         detail::object_watch alive(popup);
         if (popup->CloseQuery() && alive.alive()) popup->CloseUp();
-        if (alive.alive() && !popup->IsVisible() && ancestor) SendMessageW(ancestor, WM_CLOSE, 0, 0);
+        // A pop-up that a closing handler freed with its editor has closed too: the window closes on.
+        if ((!alive.alive() || !popup->IsVisible()) && ancestor && IsWindow(ancestor))
+          SendMessageW(ancestor, WM_CLOSE, 0, 0);
         return;
       }
       if (!popup->FCaptureFocus && OwnerAlive(popup)) {

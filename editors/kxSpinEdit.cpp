@@ -270,6 +270,8 @@ bool TkxCustomSpinEdit::TextToValue(const Variant& ADisplayValue, bool ARaiseExc
     error = !properties->TryTextToValue(text, AValue);
     if (error) {
       AErrorText.clear();
+      // OnGetValue may free the editor: the text then stays unconverted.
+      detail::component_watch self(this);
       for (TkxCustomSpinEditProperties* handlerOwner : {GetProperties(), properties}) {
         if (!handlerOwner->GetOnGetValue()) continue;
         try {
@@ -279,6 +281,7 @@ bool TkxCustomSpinEdit::TextToValue(const Variant& ADisplayValue, bool ARaiseExc
           AErrorText = E.Message();
           return false;
         }
+        if (!self.alive()) return false;
         if (handlerOwner == properties) break;
       }
     }

@@ -287,9 +287,12 @@ void TkxCustomSpinEditProperties::ValidateDisplayValue(Variant& ADisplayValue, S
                                                        TkxCustomEdit* AEdit) {
   auto* edit = dynamic_cast<TkxCustomSpinEdit*>(AEdit);
   Variant value;
-  if (edit && edit->FIsCustomText)
+  if (edit && edit->FIsCustomText) {
+    // OnGetValue may free the editor and these properties with it.
+    detail::component_watch alive(edit);
     AError = !edit->TextToValue(ADisplayValue, false, AErrorText, value);
-  else if (edit)
+    if (!alive.alive()) return;
+  } else if (edit)
     value = edit->FInternalValue;
   else
     TryTextToValue(VarToStr(ADisplayValue), value);

@@ -25,11 +25,6 @@ using kx::testing::THandlerCase;
 using THook = std::function<void(TComponent*, std::function<void()>)>;
 using TInput = std::function<void(TComponent*)>;
 
-// A modal loop run by a control's own press handler (the focus entering on a click) takes the
-// release with it, and the control captures the mouse afterwards: such rows leave the modal loop out.
-const std::vector<THandlerAct> kNoModalLoop = {THandlerAct::FreeForm, THandlerAct::FreeControl,
-                                               THandlerAct::HideControl, THandlerAct::FreeSibling};
-
 // The key a pop-up editor row presses from a timer.
 UINT& pending_key() {
   static UINT key = 0;
@@ -40,6 +35,25 @@ UINT& pending_key() {
 TButton*& content_button() {
   static TButton* button = nullptr;
   return button;
+}
+
+// The window the desktop activates from a timer while the pop-up's loop runs.
+HWND& window_to_activate() {
+  static HWND window = nullptr;
+  return window;
+}
+
+void press_alt_f4() {
+  kx::win::InjectKey(VK_MENU, true);
+  kx::win::InjectKey(VK_F4, true);
+  kx::win::InjectKey(VK_F4, false);
+  kx::win::InjectKey(VK_MENU, false);
+}
+
+// A form that Alt+F4 ends rather than hides.
+TComponent* free_on_close(TForm* AForm) {
+  AForm->SetOnClose(TCloseEvent([](TObject*, TCloseAction& AAction) { AAction = caFree; }));
+  return AForm;
 }
 
 class EditorHandlerScenesTest : public EditorsOnScreenTest {
@@ -210,7 +224,6 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
              text(AEdit)->SetOnEnter([AHandler](TObject*) { AHandler(); });
            },
        .Input = [text](TComponent* AEdit) { Focus(text(AEdit)); },
-       .Acts = kNoModalLoop,
        .Repeatable = false},
       {.Name = "text editor OnExit from Tab",
        .Build =
@@ -562,6 +575,20 @@ TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsTh
              dropDown(AEdit);
              Click(p);
            }},
+      {.Name = "combo box OnCloseUp when Alt+F4 closes its form",
+       .Build =
+           [build](TForm* AForm) {
+             free_on_close(AForm);
+             return build(AForm);
+           },
+       .Hook = onCloseUp,
+       .Input =
+           [dropDown](TComponent* AEdit) {
+             dropDown(AEdit);
+             press_alt_f4();
+             Pump();
+           },
+       .InputClosesForm = true},
       {.Name = "combo box OnPopup from typing",
        .Build = buildThen(
            [](TkxComboBox* ABox) { ABox->GetProperties()->SetImmediateDropDownWhenKeyPressed(true); }),
@@ -658,6 +685,60 @@ TEST_F(EditorHandlerScenesTest, ThePopupEditorAndItsPopupStopWhenTheirHandlerEnd
              kx::win::AdvanceClock(20);
              Pump();
            }},
+      {.Name = "pop-up editor OnCloseUp when the desktop activates its form",
+       .Build =
+           [build](TForm* AForm) {
+             window_to_activate() = AForm->GetHandle();
+             return build(AForm);
+           },
+       .Hook = onCloseUp,
+       .Input = dropDownThen([] {
+         SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR AId, DWORD) {
+           KillTimer(nullptr, AId);
+           kx::win::DisplayActivated(window_to_activate());
+         });
+       })},
+      {.Name = "pop-up editor OnCloseUp when Alt+F4 closes the pop-up and its form",
+       .Build =
+           [build](TForm* AForm) {
+             free_on_close(AForm);
+             return build(AForm);
+           },
+       .Hook = onCloseUp,
+       .Input = dropDownThen([] {
+         SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR AId, DWORD) {
+           KillTimer(nullptr, AId);
+           press_alt_f4();
+         });
+       }),
+       .InputClosesForm = true},
+      {.Name = "pop-up editor's content OnClick while the pop-up shows",
+       .Build = [](TForm* AForm) -> TComponent* {
+         auto* edit = Put<TkxPopupEdit>(AForm, 10, 10, 150, 24);
+         auto* content = Put<TPanel>(AForm, 10, 100, 120, 60);
+         content->SetVisible(false);
+         auto* apply = NewObject<TButton>(AForm);
+         apply->SetParent(content);
+         apply->SetBounds(10, 10, 80, 25);
+         content_button() = apply;
+         edit->GetProperties()->SetPopupControl(content);
+         return edit;
+       },
+       .Hook =
+           [](TComponent*, std::function<void()> AHandler) {
+             content_button()->SetOnClick([AHandler](TObject*) { AHandler(); });
+           },
+       .Input = dropDownThen([] {
+         SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR AId, DWORD) {
+           KillTimer(nullptr, AId);
+           kx::win::InjectClick(kx::testing::detail::center_of(content_button()));
+         });
+         SetTimer(nullptr, 0, 400, [](HWND, UINT, UINT_PTR AId, DWORD) {
+           KillTimer(nullptr, AId);
+           kx::win::InjectKey(VK_ESCAPE, true);
+           kx::win::InjectKey(VK_ESCAPE, false);
+         });
+       })},
       {.Name = "pop-up editor OnCloseQuery from a button of its content",
        .Build = [](TForm* AForm) -> TComponent* {
          auto* edit = Put<TkxPopupEdit>(AForm, 10, 10, 150, 24);
@@ -751,6 +832,20 @@ TEST_F(EditorHandlerScenesTest, TheCheckBoxAndTheSpinEditorStopWhenTheirHandlerE
            [spin](TComponent* AEdit) {
              Focus(spin(AEdit));
              Key(VK_UP);
+           }},
+      {.Name = "spin editor OnGetValue from a typed text and Enter",
+       .Build = spinEdit,
+       .Hook =
+           [spin](TComponent* AEdit, std::function<void()> AHandler) {
+             spin(AEdit)->GetProperties()->SetOnGetValue(
+                 [AHandler](TObject*, const String&, Variant&, String&, bool&) { AHandler(); });
+           },
+       .Input =
+           [spin](TComponent* AEdit) {
+             spin(AEdit)->GetProperties()->SetValidateOnEnter(true);
+             Focus(spin(AEdit));
+             Type(u"x");
+             Key(VK_RETURN);
            }},
       {.Name = "spin editor OnChange after the wheel",
        .Build = spinEdit,
@@ -865,6 +960,34 @@ TEST_F(EditorHandlerScenesTest, TheButtonStopsWhenItsHandlerEndsIt) {
        .Build = button,
        .Hook = notify(&TControl::SetOnMouseEnter),
        .Input = move_into},
+      {.Name = "button OnMouseLeave from a move out",
+       .Build = button,
+       .Hook = notify(&TControl::SetOnMouseLeave),
+       .Input =
+           [](TComponent* AButton) {
+             const POINT inside = Middle(static_cast<TControl*>(AButton));
+             kx::win::InjectMouseMove(inside);
+             Pump();
+             kx::win::InjectMouseMove({inside.x + 300, inside.y});
+             Pump();
+           }},
+      {.Name = "grouped button OnDblClick from a double click",
+       .Build =
+           [speedButton](TForm* AForm) {
+             auto* b = static_cast<TkxButton*>(speedButton(AForm));
+             b->SetGroupIndex(1);
+             b->SetAllowAllUp(true);
+             return b;
+           },
+       .Hook = notify(&TControl::SetOnDblClick),
+       .Input =
+           [](TComponent* AButton) {
+             const POINT p = Middle(static_cast<TControl*>(AButton));
+             kx::win::AdvanceClock(1000);
+             kx::win::InjectClick(p);
+             kx::win::InjectClick(p);
+             Pump();
+           }},
       {.Name = "button OnContextPopup from a right click",
        .Build = button,
        .Hook =

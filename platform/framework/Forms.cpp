@@ -669,13 +669,19 @@ int TCustomForm::ShowModal() {
 
 // --- activation ------------------------------------------------------------------------------------------
 
+// The default handling, the new active form and the focus run handlers (a pop-up closing as
+// another window takes the keyboard) that may free the form.
 void TCustomForm::WMActivate(TWMActivate& AMessage) {
+  detail::component_watch self(this);
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
+  if (!self.alive()) return;
   if (AMessage.Active != WA_INACTIVE) {
     if (!FActive) {
       FActive = true;
       if (Screen) Screen->SetActiveForm(this);
+      if (!self.alive()) return;
       SetWindowFocus();
+      if (!self.alive()) return;
       Perform(CM_ACTIVATE);
     }
   } else if (FActive) {
