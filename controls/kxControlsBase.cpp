@@ -277,8 +277,9 @@ void TkxControl::NotifyBoundsChanged() {
 }
 
 void TkxControl::HandleResize() {
+  detail::component_watch self(this);
   inherited::Resize();
-  NotifyBoundsChanged();
+  if (self.alive()) NotifyBoundsChanged();
 }
 
 void TkxControl::SystemInfoChanged(int) {

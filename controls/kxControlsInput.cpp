@@ -276,7 +276,8 @@ void TkxControl::WMEraseBkgnd(TWMEraseBkgnd& AMessage) {
 
 void TkxControl::WMPaint(TWMPaint& AMessage) {
   if (AMessage.DC || (!GetDoubleBuffered() && !qxPlatformWin7)) {
-    TDragObject* drag = kxDragObject;
+    // A drag that ended over a control its handler freed told it no leave: only a drag going on counts.
+    TDragObject* drag = kxDragObject == DragObject() ? kxDragObject : nullptr;
     if (drag) drag->HideDragImage();
     if (FControlState.Contains(csCustomPaint) || GetControlCount() > 0)
       PaintHandler(AMessage);

@@ -402,7 +402,8 @@ void TkxControl::ScrollContent(TkxDirection ADirection) {
 }
 
 void TkxControl::ScrollWindow(int DX, int DY, const TRect* AScrollRect) {
-  TDragObject* drag = kxDragObject;
+  // A drag that ended over a control its handler freed told it no leave: only a drag going on counts.
+  TDragObject* drag = kxDragObject == DragObject() ? kxDragObject : nullptr;
   if (drag) drag->HideDragImage();
   try {
     ScrollWindowEx(GetHandle(), DX, DY, AScrollRect ? AScrollRect->AsRECT() : nullptr, nullptr, nullptr, nullptr,

@@ -259,6 +259,18 @@ inline void run_scene(const THandlerCase& ACase, THandlerAct AAct) {
 
 } // namespace detail
 
+// The user sizes the form by dragging its bottom-right corner.
+inline void SizeFormByCorner(TCustomForm* AForm, int ADX, int ADY) {
+  const TRect bounds = AForm->GetBoundsRect();
+  const POINT corner{bounds.Right - 2, bounds.Bottom - 2};
+  kx::win::InjectMouseMove(corner);
+  detail::pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove({corner.x + ADX, corner.y + ADY});
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  detail::pump();
+}
+
 // Runs every row in every scene it lists.
 inline void RunHandlerScenes(std::span<const THandlerCase> ACases) {
   const char* only = std::getenv("KX_HANDLER_SCENE");

@@ -445,6 +445,42 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
              Pump();
              Advance(50);
            }},
+      {.Name = "OnDragOver of a framework drag from another control",
+       .Build = build_with([](TSceneControl* AControl) {
+         auto* source = NewObject<TSceneControl>(AControl->GetOwner());
+         source->SetBounds(220, 10, 100, 100);
+         source->SetParent(AControl->GetParent());
+         source->SetDragMode(dmAutomatic);
+       }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Scene(AControl)->SetOnDragOver(
+                 TDragOverEvent([AHandler](TObject*, TObject*, int, int, TDragState, bool& AAccept) {
+                   AAccept = true;
+                   AHandler();
+                 }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT target = At(static_cast<TControl*>(AControl), 50, 50);
+             const POINT source{target.x + 250, target.y};
+             Schedule(10, [source] { kx::win::InjectMouseMove({source.x - 20, source.y}); });
+             Schedule(20, [target] { kx::win::InjectMouseMove({target.x + 5, target.y}); });
+             Schedule(30, [target] { kx::win::InjectMouseMove(target); });
+             Schedule(40, [] { kx::win::InjectMouseButton(VK_LBUTTON, false); });
+             Press(source);
+             Pump();
+             Advance(50);
+           }},
+      {.Name = "OnResize from sizing its form",
+       .Build = build_with([](TSceneControl* AControl) {
+         AControl->SetAnchors({akLeft, akTop, akRight, akBottom});
+       }),
+       .Hook = notify(&TControl::SetOnResize),
+       .Input =
+           [](TComponent* AControl) {
+             kx::testing::SizeFormByCorner(GetParentForm(static_cast<TControl*>(AControl)), 20, 10);
+           }},
       {.Name = "the end of its own drag-and-drop at the release",
        .Build = build_with([](TSceneControl* AControl) { AControl->OwnDrag = true; }),
        .Hook = own(&TSceneControl::OnDropped),

@@ -134,16 +134,7 @@ TEST_F(GaugeHandlerScenesTest, TheGaugeStopsWhenItsHandlerEndsIt) {
            },
        .Hook = notify(&TControl::SetOnResize),
        .Input =
-           [](TComponent* AGauge) {
-             const TRect form = GetParentForm(Gauge(AGauge))->GetBoundsRect();
-             const POINT corner{form.Right - 2, form.Bottom - 2};
-             kx::win::InjectMouseMove(corner);
-             Pump();
-             kx::win::InjectMouseButton(VK_LBUTTON, true);
-             kx::win::InjectMouseMove({corner.x + 20, corner.y + 10});
-             kx::win::InjectMouseButton(VK_LBUTTON, false);
-             Pump();
-           }},
+           [](TComponent* AGauge) { kx::testing::SizeFormByCorner(GetParentForm(Gauge(AGauge)), 20, 10); }},
   };
   kx::testing::RunHandlerScenes(cases);
 }

@@ -117,6 +117,9 @@ void TControl::BeforeDestruction() {
   if (IsDragging() && DragObject() && dynamic_cast<TBaseDragControlObject*>(DragObject()) &&
       static_cast<TBaseDragControlObject*>(DragObject())->GetControl() == this)
     CancelDrag();
+  // A drag over the control goes on over nothing (its drop handler may have freed it).
+  if (IsDragging() && DragObject() && DragObject()->GetDragTarget() == this)
+    DragObject()->SetDragTarget(nullptr);
   if (Application) Application->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
   if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);

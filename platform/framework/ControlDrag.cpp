@@ -47,6 +47,22 @@ TObject* drag_source(TDragObject* AObject) {
   return AObject;
 }
 
+bool is_going(TControl* AControl) {
+  for (TControl* control = AControl; control; control = control->GetParent())
+    if (control->GetComponentState().Contains(csDestroying)) return true;
+  return false;
+}
+
+// The target, unless it was destroyed (a control going takes itself off the drag object) or is
+// going with its form: telling it more would make its windows again.
+TControl* live_target(drag_state& S) {
+  if (S.Target && ((S.Object && S.Object->GetDragTarget() != S.Target) || is_going(S.Target))) {
+    S.Target = nullptr;
+    S.Accepted = false;
+  }
+  return S.Target;
+}
+
 LRESULT send_drag(TControl* ATarget, TDragMessage AMessage, TPoint APos, TDragObject* AObject = nullptr) {
   TDragRec rec{APos, AObject ? AObject : state().Object, ATarget, state().Docking};
   return ATarget->Perform(CM_DRAG, static_cast<WPARAM>(AMessage), &rec);
@@ -267,15 +283,19 @@ void DragTo(const TPoint& APos) {
     dockObject->SetDockRect(TRect(topLeft.X, topLeft.Y, topLeft.X + s.Control->GetUndockWidth(),
                                   topLeft.Y + s.Control->GetUndockHeight()));
   }
-  if (target != s.Target) {
+  // The targets' handlers may end the drag, free the target or the dragged control.
+  if (target != live_target(s)) {
     if (s.Target) send_drag(s.Target, dmDragLeave, APos);
+    if (!s.Object) return;
     s.Target = target;
     s.Object->FDragTarget = target;
     s.Accepted = target && send_drag(target, dmDragEnter, APos) != 0;
+    if (!s.Object) return;
   }
-  if (s.Target) {
+  if (live_target(s)) {
     s.Accepted = send_drag(s.Target, dmDragMove, APos) != 0;
-    s.Object->FDragTargetPos = target_client(s.Target, APos);
+    if (!s.Object) return;
+    if (live_target(s)) s.Object->FDragTargetPos = target_client(s.Target, APos);
   }
   // The image follows the cursor over controls that show drag images.
   if (TDragImageList* images = s.Object->GetDragImages()) {
@@ -301,7 +321,7 @@ void DragDone(bool ADrop) {
   s.Ending = true;
   TControl* control = s.Control;
   TDragObject* object = s.Object;
-  TControl* target = s.Started ? s.Target : nullptr;
+  TControl* target = s.Started ? live_target(s) : nullptr;
   bool accepted = s.Accepted && ADrop && target;
   const bool docking = s.Docking;
   // The site a docked control leaves may keep it.
@@ -336,7 +356,8 @@ void DragDone(bool ADrop) {
           controlObject && controlObject->GetControl() == control)
         controlObject->SetControl(nullptr);
   } else if (docking && ADrop && s.Started) {
-    if (auto* dockObject = dynamic_cast<TDragDockObject*>(object)) control->ManualFloat(dockObject->GetDockRect());
+    if (auto* dockObject = dynamic_cast<TDragDockObject*>(object))
+      control->ManualFloat(dockObject->GetDockRect());
   }
   s.Docking = false;
   object->Finished(accepted ? target : nullptr, local.X, local.Y, accepted);

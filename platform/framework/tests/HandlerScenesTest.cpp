@@ -69,6 +69,18 @@ TEST_F(FrameworkHandlerScenesTest, MouseAndKeyEventsStopWhenTheirHandlerEndsTheC
                  TContextPopupEvent([AHandler](TObject*, TPoint, bool&) { AHandler(); }));
            },
        .Input = [](TComponent* AControl) { Click(Inside(AControl), VK_RBUTTON); }},
+      {.Name = "an aligned panel's OnResize as its form is sized",
+       .Build =
+           [](TForm* AForm) {
+             TComponent* panel = Build<TPanel>(AForm);
+             static_cast<TPanel*>(panel)->SetAlign(alClient);
+             return panel;
+           },
+       .Hook = notify(&TControl::SetOnResize),
+       .Input =
+           [](TComponent* AControl) {
+             kx::testing::SizeFormByCorner(GetParentForm(static_cast<TControl*>(AControl)), 20, 10);
+           }},
       {.Name = "a panel's OnMouseLeave",
        .Build = Build<TPanel>,
        .Hook = notify(&TControl::SetOnMouseLeave),
