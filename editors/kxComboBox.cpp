@@ -205,10 +205,12 @@ void TkxCustomComboBox::HandleMouseMove(TShiftState AShift, int X, int Y) {
   kxSendMouseMessage(list, WM_LBUTTONDOWN, AShift, p);
 }
 
+// The handler may free the combo box; callers look before they go on.
 void TkxCustomComboBox::NotifyDrawItem(TkxCanvas* ACanvas, int AIndex, const TRect& ARect,
                                        TOwnerDrawState AState) {
+  detail::component_watch self(this);
   InvokeEvent(GetProperties()->GetOnDrawItem(), this, ACanvas, AIndex, ARect, AState);
-  if (GetRepositoryItem())
+  if (self.alive() && GetRepositoryItem())
     InvokeEvent(GetActiveProperties()->GetOnDrawItem(), this, ACanvas, AIndex, ARect, AState);
 }
 

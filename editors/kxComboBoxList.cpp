@@ -57,6 +57,7 @@ void TkxCustomComboBoxListBox::CreateParams(TCreateParams& AParams) {
 bool TkxCustomComboBoxListBox::DoDrawItem(int AIndex, const TRect& ARect, TOwnerDrawState AState) {
   TkxCustomComboBox* combo = GetComboBox();
   if (!combo || !combo->HasDrawItemHandler()) return false;
+  // The wrapper outlives the list a handler frees with its combo box: it owns nothing of it.
   std::unique_ptr<TkxCanvas, combo_list_object_free> canvas(NewObject<TkxCanvas>(GetCanvas()));
   combo->NotifyDrawItem(canvas.get(), AIndex, ARect, AState);
   return true;

@@ -282,17 +282,21 @@ void TkxCustomInnerListBox::DrawItemMessage(TMessage& AMessage) {
     canvas->GetBrush()->SetColor(clHighlight);
     canvas->GetFont()->SetColor(clHighlightText);
   }
+  // An item's drawing handler may free the list, and its canvas with it.
   struct give_back {
     TCanvas* Canvas;
+    detail::component_watch List;
     ~give_back() {
+      if (!List.alive()) return;
       Canvas->SetHandle(nullptr);
       Canvas->Unlock();
     }
-  } guard{canvas};
+  } guard{canvas, detail::component_watch(this)};
   if (index >= 0)
     DrawItem(index, r, state);
   else
     canvas->FillRect(r);
+  if (!guard.List.alive()) return;
   if (state.Contains(odFocused) && DrawsFocusRect()) canvas->DrawFocusRect(r);
   AMessage.Result = 1;
 }

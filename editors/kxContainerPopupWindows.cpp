@@ -414,9 +414,11 @@ void TkxCustomPopupWindow::Deactivate() {
   if (IsVisible()) CloseUp();
 }
 
+// The content's drawing handlers may free the pop-up with its owner.
 void TkxCustomPopupWindow::Paint() {
+  detail::component_watch self(this);
   FViewInfo->Paint(GetkxCanvas());
-  DrawFrame();
+  if (self.alive()) DrawFrame();
 }
 
 void TkxCustomPopupWindow::AdjustClientRect(TRect& ARect) { ARect = FViewInfo->ClientRect; }

@@ -125,6 +125,7 @@ using TkxCustomDrawBorderEvent =
 class TkxCustomEditPopupWindowViewInfo : public TkxContainerViewInfo {
   KX_CLASS(TkxCustomEditPopupWindowViewInfo, TkxContainerViewInfo)
   TkxCustomEditPopupWindowViewInfo() = default;
+  ~TkxCustomEditPopupWindowViewInfo() override;
   void Paint(TkxCanvas* ACanvas) override;
 
   using TkxContainerViewInfo::DrawBorder;

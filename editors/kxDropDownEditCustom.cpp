@@ -261,10 +261,12 @@ void TkxCustomDropDownEdit::ClosePopupWindow(TkxEditCloseUpReason AReason) {
   if (FPopupWindow) FPopupWindow->CloseUp();
 }
 
+// The repaint runs the content's drawing handlers, which may free the editor as OnPopup may.
 void TkxCustomDropDownEdit::HandlePopupShowed(TObject*) {
+  detail::object_watch self(this);
   ShortRefreshContainer(false);
   FPopupWindow->RecalculateAndRepaint();
-  detail::object_watch self(this);
+  if (!self.alive()) return;
   NotifyPopup();
   if (!self.alive()) return;
   UpdateDrawValue();

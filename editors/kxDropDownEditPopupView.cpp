@@ -53,11 +53,16 @@ TRect TkxCustomEditPopupWindowViewInfo::GetSysPanelBorders() const {
   return popup_band_at_top(SizeGripCorner) ? TRect(0, 0, 0, 1) : TRect(0, 1, 0, 0);
 }
 
+// A border handler may free the editor, and its pop-up with this view info: weak links tell.
+TkxCustomEditPopupWindowViewInfo::~TkxCustomEditPopupWindowViewInfo() { kxNilObjectLinks(this); }
+
 void TkxCustomEditPopupWindowViewInfo::DrawBorder(TkxCanvas* ACanvas, TRect& R) {
   if (FOnCustomDrawBorder) {
+    detail::object_watch self(this);
     bool handled = false;
     int width = 0;
     FOnCustomDrawBorder(this, ACanvas, R, handled, width);
+    if (!self.alive()) return;
     if (handled) {
       R.Inflate(-width, -width);
       return;
@@ -73,8 +78,9 @@ void TkxCustomEditPopupWindowViewInfo::Paint(TkxCanvas* ACanvas) {
     r.Bottom -= kPopupShadowSize;
     kxPaintContainerShadow(ACanvas, r);
   }
+  detail::object_watch self(this);
   DrawBorder(ACanvas, r);
-  if (!Painter) return;
+  if (!self.alive() || !Painter) return;
   if (ClientEdge) {
     const int width = GetClientEdgeWidth();
     TRect edge = ClientRect;

@@ -29,7 +29,7 @@ KX_CLASS_INFO(TkxCustomTextEditViewInfo) {}
 TkxCustomTextEditViewInfo::~TkxCustomTextEditViewInfo() { TextOutData.TextRows.Clear(); }
 
 void TkxCustomTextEditViewInfo::PaintBackground(TkxCanvas* ACanvas) {
-  // The buttons' drawing handlers may free the editor.
+  // The buttons' and the item's drawing handlers may free the editor.
   const detail::painted_edit_watch edit(FEdit);
   kxDrawEditFrameAndBackground(ACanvas, this, !(Transparent || DrawSelectionBar),
                                combo_box_mode(ComboBoxStyle, EditingStyle));
@@ -42,6 +42,7 @@ void TkxCustomTextEditViewInfo::PaintBackground(TkxCanvas* ACanvas) {
   }
   if (IsOwnerDrawing && CustomDrawHandler) {
     CustomDrawHandler(ACanvas, r);
+    if (!edit.alive()) return;
   } else {
     if (DrawSelectionBar) ACanvas->FillRect(r, clHighlight);
     if (IsDBEditPaintCopyDrawing || !HasInnerEdit || !IsEditClass) DrawText(ACanvas);

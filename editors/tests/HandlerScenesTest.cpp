@@ -286,7 +286,7 @@ TEST_F(EditorHandlerScenesTest, AnEditorStopsWhenAHandlerEndsItWhileItPaints) {
     edit->GetProperties()->GetButtons()->Add();
     return edit;
   };
-  const auto view = [](TComponent* AEdit) { return static_cast<TkxTextEdit*>(AEdit)->GetViewInfo(); };
+  const auto view = [](TComponent* AEdit) { return static_cast<TkxCustomEdit*>(AEdit)->GetViewInfo(); };
   const auto hover_button = [view](TComponent* AEdit) {
     const TRect button = view(AEdit)->ButtonsInfo[0]->Bounds;
     auto* edit = static_cast<TControl*>(AEdit);
@@ -318,7 +318,49 @@ TEST_F(EditorHandlerScenesTest, AnEditorStopsWhenAHandlerEndsItWhileItPaints) {
                                                        TkxCustomLookAndFeelPainter*, bool&) { AHandler(); }));
     };
   };
+  // A fixed list whose OnDrawItem draws the item on its face too.
+  const auto combo_box = [](TForm* AForm) -> TComponent* {
+    auto* combo = Put<TkxComboBox>(AForm, 10, 10, 150, 24);
+    for (const char16_t* item : {u"22050", u"44100", u"48000"}) combo->GetProperties()->GetItems()->Add(item);
+    combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+    combo->SetItemIndex(0);
+    return combo;
+  };
+  const auto draw_item = [](bool AFace) {
+    return [AFace](TComponent* ACombo, std::function<void()> AHandler) {
+      static_cast<TkxComboBox*>(ACombo)->GetProperties()->SetOnDrawItem(TkxEditDrawItemEvent(
+          [AFace, AHandler](TkxCustomComboBox*, TkxCanvas*, int, const TRect&, TOwnerDrawState AState) {
+            if (AState.Contains(odComboBoxEdit) == AFace) AHandler();
+          }));
+    };
+  };
+  const auto open_list = [view](TComponent* ACombo) {
+    const TRect button = view(ACombo)->ButtonsInfo[0]->Bounds;
+    Click(At(static_cast<TControl*>(ACombo), button.CenterPoint().X, button.CenterPoint().Y));
+    Key(VK_ESCAPE);
+  };
   const THandlerCase cases[] = {
+      {.Name = "combo box OnDrawItem painting its face",
+       .Build = combo_box,
+       .Hook = draw_item(true),
+       .Input = hover_button},
+      {.Name = "combo box OnDrawItem painting its list",
+       .Build = combo_box,
+       .Hook = draw_item(false),
+       .Input = open_list},
+      {.Name = "combo pop-up OnCustomDrawBorder painting its border",
+       .Build = combo_box,
+       .Hook =
+           [](TComponent* ACombo, std::function<void()> AHandler) {
+             auto* combo = static_cast<TkxComboBox*>(ACombo);
+             ASSERT_NE(combo->GetPopupWindow(), nullptr);
+             combo->GetPopupWindow()->GetViewInfo()->SetOnCustomDrawBorder(
+                 TkxCustomDrawBorderEvent([AHandler](TkxCustomEditPopupWindowViewInfo*, TkxCanvas* ACanvas,
+                                                     const TRect&, bool&, int&) {
+                   if (ACanvas) AHandler();
+                 }));
+           },
+       .Input = open_list},
       {.Name = "editor OnPaint",
        .Build = build,
        .Hook =

@@ -371,19 +371,22 @@ TMonitor* TCustomForm::GetMonitor() {
   return Screen->MonitorFromWindow(GetHandle(), dmPrimary);
 }
 
+// A handler raised while painting may free the form, and its canvas with it.
 void TCustomForm::PaintWindow(HDC ADC) {
+  detail::component_watch self(this);
   FCanvas->Lock();
   try {
     FCanvas->SetHandle(ADC);
     try {
       Paint();
+      if (!self.alive()) return;
     } catch (...) {
-      FCanvas->SetHandle(nullptr);
+      if (self.alive()) FCanvas->SetHandle(nullptr);
       throw;
     }
     FCanvas->SetHandle(nullptr);
   } catch (...) {
-    FCanvas->Unlock();
+    if (self.alive()) FCanvas->Unlock();
     throw;
   }
   FCanvas->Unlock();
