@@ -941,3 +941,49 @@ TEST_F(PageControlTest, TheStandardGoToMenuChecksAndBoldsTheSelectedTabsItem) {
 }
 
 } // namespace
+
+// A form definition keeps the pages in page order and names the active one; a disabled active
+// page is not shown after reading.
+TEST_F(PageControlTest, AStoredFormReadsBackItsPagesInOrderWithTheActiveOne) {
+  RegisterClasses({TkxPageControl::StaticClass(), TkxTabSheet::StaticClass()});
+  TForm* form = NewForm();
+  form->SetName(u"Stored");
+  auto* control = NewObject<TkxPageControl>(form);
+  control->SetName(u"Pages");
+  control->SetBounds(10, 10, 300, 200);
+  control->SetParent(form);
+  pc_test::AddSheets(control, {u"A", u"B", u"C"}, form);
+  for (int i = 0; i < 3; ++i) control->GetPages(i)->SetName(u"Sheet" + IntToStr(i));
+  control->GetPages(2)->SetPageIndex(0); // C A B, made last, stored first
+  control->SetActivePageIndex(1);
+  control->GetPages(2)->SetEnabled(false);
+  const auto read_back = [&](TForm*& ACopy) {
+    TMemoryStream stream;
+    stream.WriteComponent(form);
+    ACopy = new TForm(nullptr);
+    stream.SetPosition(0);
+    stream.ReadComponent(ACopy);
+    return dynamic_cast<TkxPageControl*>(ACopy->FindComponent(u"Pages"));
+  };
+  TForm* copy = nullptr;
+  TkxPageControl* read = read_back(copy);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetPageCount(), 3);
+  std::string order;
+  for (int i = 0; i < 3; ++i) order += StringToUTF8(read->GetPages(i)->GetCaption());
+  EXPECT_EQ(order, "CAB");
+  EXPECT_EQ(read->GetActivePageIndex(), 1);
+  EXPECT_EQ(TabIndex(read), 1);
+  EXPECT_TRUE(read->GetPages(1)->GetVisible());
+  EXPECT_FALSE(read->GetPages(0)->GetVisible());
+  EXPECT_FALSE(read->GetProperties()->GetTabs()->GetTabs(2)->GetEnabled());
+  copy->Free();
+
+  control->GetPages(1)->SetEnabled(false);
+  read = read_back(copy);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetActivePage(), nullptr);
+  EXPECT_EQ(TabIndex(read), -1);
+  EXPECT_FALSE(read->GetPages(1)->GetVisible());
+  copy->Free();
+}
