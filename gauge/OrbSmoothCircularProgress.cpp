@@ -466,11 +466,16 @@ void TOrbSmoothCircularProgress::Assign(TPersistent* ASource) {
   FProgressCircle->Assign(source->FProgressCircle);
   FMinimum = source->FMinimum;
   FMaximum = source->FMaximum;
-  FPosition = source->FPosition;
+  // The copy rests at the value it shows, and its timers follow its new style.
+  FPosition = FPositionTemp = FPositionTo = source->FPosition;
+  FAnimate = false;
   FStep = source->FStep;
   FAnimationFactor = source->FAnimationFactor;
   FStyle = source->FStyle;
   FMarqueeInterval = source->FMarqueeInterval;
+  FMarqueeTimer->SetInterval(static_cast<unsigned>(std::max(FMarqueeInterval, 0)));
+  FMarqueeTimer->SetEnabled(FStyle == pbstMarquee);
+  UpdateAnimationTimer();
   Changed();
 }
 

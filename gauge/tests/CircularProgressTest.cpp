@@ -647,3 +647,36 @@ TEST_F(KeptDigitsTest, ASystemColourChangePaintsWhatWasKeptAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// A copied gauge moves as its new style and value say: the marquee runs only in the marquee style,
+// and the copied value is where the next change starts from.
+TEST_F(CircularProgressTest, ACopiedGaugeRunsTheTimersOfItsNewStyleFromItsNewValue) {
+  auto* marquee = NewObject<TOrbSmoothCircularProgress>(Form);
+  marquee->SetStyle(pbstMarquee);
+  Gauge->Assign(marquee);
+  EXPECT_EQ(Gauge->GetStyle(), pbstMarquee);
+  EXPECT_TRUE(Gauge->MarqueeTimerEnabled());
+  const float start = Gauge->GetMarqueePos();
+  Tick();
+  EXPECT_FLOAT_EQ(Gauge->GetMarqueePos(), start + 1);
+
+  auto* normal = NewObject<TOrbSmoothCircularProgress>(Form);
+  normal->SetAnimationFactor(0);
+  normal->SetPosition(60);
+  Gauge->Assign(normal);
+  EXPECT_EQ(Gauge->GetStyle(), pbstNormal);
+  EXPECT_FALSE(Gauge->MarqueeTimerEnabled()) << "nothing moves";
+  EXPECT_FALSE(Gauge->AnimationTimerEnabled());
+  EXPECT_FLOAT_EQ(Gauge->GetPosition(), 60);
+  Changes.clear();
+  Gauge->SetAnimationFactor(5);
+  Gauge->SetPosition(70);
+  TicksUntilAtRest();
+  ASSERT_FALSE(Changes.empty());
+  EXPECT_GT(Changes.front(), 60) << "the animation starts from the copied value";
+  EXPECT_FLOAT_EQ(Changes.back(), 70);
+}
+
+} // namespace
