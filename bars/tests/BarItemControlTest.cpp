@@ -544,8 +544,9 @@ TEST_F(BarItemControlTest, ACachedGlyphIsPreparedOnceAndLooksAsOneDrawnDirectly)
 
 TEST_F(BarItemControlTest, ALabelIsNeverSelectedSteppedOntoOrClickedOutsideCustomizing) {
   Manager->SetUseF10ForMenu(true);
+  // The main menu gets a bar window of its own.
   Toolbar->SetIsMainMenu(true);
-  TqxBarItemLink* label = Bar->GetItemLinks()->Insert(1);
+  TqxBarItemLink* label = Toolbar->GetItemLinks()->Insert(1);
   label->SetItem(Manager->AddItem(TqxBarLabel::StaticClass()));
   Pump();
   Bar = Toolbar->GetControl();
