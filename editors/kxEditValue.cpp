@@ -389,6 +389,7 @@ void TkxCustomEdit::ProcessEnter() {
     inherited::DoEnter();
     if (!self.alive()) return;
     if (RefreshesDisplayOnFocus()) FDataBinding->UpdateDisplayValue();
+    if (!self.alive()) return;
     if (GetActiveProperties()->IsResetEditClass()) FPrevEditValue = GetEditValue();
     if (RefreshesDisplayOnFocus()) SynchronizeDisplayValue();
   } catch (...) {

@@ -207,8 +207,9 @@ void TkxCustomMaskEdit::InnerEditChanged(TObject* ASender) {
 }
 
 void TkxCustomMaskEdit::SynchronizeDisplayValue() {
+  detail::object_watch self(this);
   inherited::SynchronizeDisplayValue();
-  if (IsMasked()) PassTextToMode();
+  if (self.alive() && IsMasked()) PassTextToMode();
 }
 
 void TkxCustomMaskEdit::HandleInnerEditUndo() {
@@ -368,8 +369,11 @@ void TkxCustomMaskEdit::ProcessKeyPress(WideChar& AKey) {
     inherited::ProcessKeyPress(AKey);
     return;
   }
+  // The mode edits the text in steps: OnChange comes once it is done, and may free the editor.
+  detail::change_events_lock locked(this);
   const bool passes = AKey == 8 ? FMode->PressBackSpace() : FMode->PressSymbol(AKey);
-  if (!passes) AKey = 0;
+  locked.Release();
+  if (!passes || !locked.Alive()) AKey = 0;
 }
 
 // --- selection and clipboard -----------------------------------------------------------------------

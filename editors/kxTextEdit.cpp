@@ -168,13 +168,18 @@ void TkxCustomTextEdit::SynchronizeDisplayValue() {
   }
   SaveModifiedState();
   FIsDisplayValueSynchronizing = true;
+  // The new text's OnChange may free the editor (a mask shown as the editor takes the focus).
+  detail::object_watch self(this);
   try {
     GetDataBinding()->SetDisplayValue(displayValue);
   } catch (...) {
-    FIsDisplayValueSynchronizing = false;
-    RestoreModifiedState();
+    if (self.alive()) {
+      FIsDisplayValueSynchronizing = false;
+      RestoreModifiedState();
+    }
     throw;
   }
+  if (!self.alive()) return;
   FIsDisplayValueSynchronizing = false;
   RestoreModifiedState();
   ResetFindSelection();

@@ -9,6 +9,7 @@
 #include "editors/kxCheckBox.h"
 #include "editors/kxComboBox.h"
 #include "editors/kxGroupBox.h"
+#include "editors/kxMaskEdit.h"
 #include "editors/kxPopupEdit.h"
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
@@ -116,6 +117,12 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
     Type(u"a");
     Key(VK_RETURN);
   };
+  const auto maskEdit = [](TForm* AForm) -> TComponent* {
+    auto* edit = Put<TkxMaskEdit>(AForm, 10, 10, 150, 24);
+    edit->GetProperties()->SetMaskKind(emkStandard);
+    edit->GetProperties()->SetEditMask(u"999");
+    return edit;
+  };
   const THandlerCase cases[] = {
       {.Name = "text editor OnChange from typing",
        .Build = build,
@@ -217,6 +224,22 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
              Focus(text(AEdit));
              Type(u"a");
            }},
+      // The mask shows its blanks as the editor takes the focus: the first OnChange comes from the click.
+      {.Name = "mask editor OnChange from the click that shows its mask",
+       .Build = maskEdit,
+       .Hook = OnProperties<TkxMaskEdit>(&TkxCustomEditProperties::SetOnChange),
+       .Input = [](TComponent* AEdit) { Focus(static_cast<TControl*>(AEdit)); },
+       .Repeatable = false},
+      {.Name = "mask editor OnChange from typing into its mask",
+       .Build = maskEdit,
+       .Hook = OnProperties<TkxMaskEdit>(&TkxCustomEditProperties::SetOnChange),
+       .Input =
+           [](TComponent* AEdit) {
+             Focus(static_cast<TControl*>(AEdit));
+             Type(u"1");
+           },
+       .ActOnCall = 2,
+       .Repeatable = false},
       {.Name = "text editor OnEnter from a click",
        .Build = build,
        .Hook =
