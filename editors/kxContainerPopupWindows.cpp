@@ -253,24 +253,33 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
       kxFreeObjectLink(link);
       return;
     }
-    SetBounds(p.X, p.Y, GetWidth(), GetHeight());
-    Show();
-    SetBounds(p.X, p.Y, GetWidth(), GetHeight());
-
-    FFocusedControl = AFocusedControl;
-    if (FCaptureFocus) {
-      TWinControl* focus = nullptr;
-      if (AFocusedControl && AFocusedControl->CanFocus() && AFocusedControl->GetTabStop())
-        focus = AFocusedControl;
-      else
-        focus = FindNextControl(nullptr, true, true, false);
-      if (!focus) focus = this;
-      FFocusedControl = focus;
-      focus->SetFocus();
+    {
+      // The pop-up belongs to its owner's form: showing it and giving it the focus deactivate
+      // no form on the way (an OnDeactivate there could free the pop-up with its owner).
+      TActivationLock lock;
+      SetBounds(p.X, p.Y, GetWidth(), GetHeight());
+      Show();
       if (!link->Ref) {
         kxFreeObjectLink(link);
         return;
       }
+      SetBounds(p.X, p.Y, GetWidth(), GetHeight());
+
+      FFocusedControl = AFocusedControl;
+      if (FCaptureFocus) {
+        TWinControl* focus = nullptr;
+        if (AFocusedControl && AFocusedControl->CanFocus() && AFocusedControl->GetTabStop())
+          focus = AFocusedControl;
+        else
+          focus = FindNextControl(nullptr, true, true, false);
+        if (!focus) focus = this;
+        FFocusedControl = focus;
+        focus->SetFocus();
+      }
+    }
+    if (!link->Ref) {
+      kxFreeObjectLink(link);
+      return;
     }
     TCustomForm* form = owner_form(this);
     const bool topmost = !FCaptureFocus || !form ||

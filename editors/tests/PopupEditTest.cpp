@@ -417,4 +417,41 @@ TEST_F(PopupEditTest, AControlLargerThanTheWorkAreaOpensWithinIt) {
   EXPECT_EQ(Panel->GetBoundsRect(), TRect(0, 0, 3000, 2000));
 }
 
+// The pop-up belongs to its editor's form: opening and closing it tells that form of no activation
+// change, so an OnDeactivate that ends the editing (here by freeing the editor) runs only when the
+// form really loses the activation.
+TEST_F(PopupEditTest, OpeningThePopupByItsButtonLeavesTheFormsActivationAlone) {
+  Properties()->SetPopupControl(Panel);
+  int activations = 0, deactivations = 0;
+  Form->SetOnActivate([&](TObject*) { ++activations; });
+  Form->SetOnDeactivate([&](TObject*) {
+    ++deactivations;
+    if (Edit) std::exchange(Edit, nullptr)->Free();
+  });
+  const TRect r = Edit->GetViewInfo()->ButtonsInfo[0]->Bounds;
+  const POINT button = At(Edit, r.CenterPoint().X, r.CenterPoint().Y);
+  OpenAndRun([&] { kx::win::InjectClick(button); },
+             [&] {
+               ASSERT_NE(Edit, nullptr);
+               ASSERT_TRUE(Edit->GetDroppedDown());
+               EXPECT_TRUE(Field->Focused());
+               kx::win::InjectKey(VK_ESCAPE, true);
+               kx::win::InjectKey(VK_ESCAPE, false);
+             });
+  ASSERT_NE(Edit, nullptr);
+  EXPECT_FALSE(Edit->GetDroppedDown());
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_EQ(activations, 0);
+  EXPECT_EQ(deactivations, 0);
+
+  auto* other = NewObject<TForm>(nullptr);
+  other->SetBounds(900, 100, 200, 150);
+  other->Show();
+  Pump();
+  EXPECT_EQ(deactivations, 1);
+  EXPECT_EQ(Edit, nullptr);
+  EXPECT_EQ(Panel->GetParent(), Form);
+  other->Free();
+}
+
 } // namespace

@@ -685,11 +685,12 @@ void TCustomForm::WMActivate(TWMActivate& AMessage) {
       if (!self.alive()) return;
       SetWindowFocus();
       if (!self.alive()) return;
-      Perform(CM_ACTIVATE);
+      // Through the window procedure, where the thread's hooks see (and may hold) it.
+      SendMessageW(FHandle, CM_ACTIVATE, 0, 0);
     }
   } else if (FActive) {
     FActive = false;
-    Perform(CM_DEACTIVATE);
+    SendMessageW(FHandle, CM_DEACTIVATE, 0, 0);
   }
 }
 

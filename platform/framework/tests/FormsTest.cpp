@@ -730,6 +730,36 @@ TEST_F(FormTest, ApplicationServicesStartUpProceduresHooksIdleAndEvents) {
 
 namespace {
 
+// The activation notices reach a form through its window procedure, where the thread's
+// call-window hooks see them (and may hold them).
+std::vector<std::pair<HWND, UINT>> activation_notices;
+LRESULT watch_activation(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(ALParam);
+  if (cwp->message == CM_ACTIVATE || cwp->message == CM_DEACTIVATE)
+    activation_notices.emplace_back(cwp->hwnd, cwp->message);
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+TEST_F(FormTest, TheActivationNoticesPassTheWindowProcedure) {
+  activation_notices.clear();
+  const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &watch_activation, nullptr, GetCurrentThreadId());
+  TForm* form = NewForm();
+  form->Show();
+  Pump();
+  TForm* other = NewForm();
+  other->Show();
+  Pump();
+  UnhookWindowsHookEx(hook);
+  const std::vector<std::pair<HWND, UINT>> expected = {{form->GetHandle(), CM_ACTIVATE},
+                                                       {form->GetHandle(), CM_DEACTIVATE},
+                                                       {other->GetHandle(), CM_ACTIVATE}};
+  EXPECT_EQ(activation_notices, expected);
+}
+
+} // namespace
+
+namespace {
+
 class TSelfFreeingWorker : public TThread {
   KX_CLASS(TSelfFreeingWorker, TThread)
   TSelfFreeingWorker(std::atomic<int>* AStage, bool* AFreed) : TThread(true), FStage(AStage), FFreed(AFreed) {
