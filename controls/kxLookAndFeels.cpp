@@ -234,6 +234,8 @@ void TkxLookAndFeel::Reset() {
   if (!FIsRootLookAndFeel) return;
   if (skins_reset_procedure) skins_reset_procedure();
   kxSkinsEnabled = true;
+  // The values' report above chose painters while the skins may still have been off.
+  ReportChange({});
 }
 
 void TkxLookAndFeel::SetStyle(TkxLookAndFeelStyle AStyle) {

@@ -123,6 +123,23 @@ TEST_F(SkinControllerEngineTest, SwitchingSkinsOffUnskinsFormsAndControlsAndOnAg
   skin->Free();
 }
 
+// The root's reset switches the skins on again: a look-and-feel that names its own skin hears it
+// and takes its skin painter back at once.
+TEST_F(SkinControllerEngineTest, TheLastControllerLeavingWithSkinsOffGivesTheSkinsBack) {
+  TqxSkinController* skin = NewController();
+  auto* control = NewObject<TkxLookAndFeel>(static_cast<TPersistent*>(nullptr));
+  control->SetSkinName(kTestSkin);
+  skin->SetUseSkins(false);
+  ASSERT_EQ(control->GetSkinPainter(), nullptr);
+  TkxLookAndFeelValues heard;
+  control->SetOnChanged([&](TkxLookAndFeel*, TkxLookAndFeelValues AValues) { heard += AValues; });
+  skin->Free();
+  EXPECT_TRUE(kxUseSkins);
+  EXPECT_EQ(control->GetSkinPainter(), TestPainter());
+  EXPECT_TRUE(heard.Contains(lfvSkinName));
+  control->Free();
+}
+
 TEST_F(SkinControllerEngineTest, AnUnregisteredSkinNameLeavesTheFormUnskinnedUnlessAnOlderControllerHelps) {
   auto* form = NewObject<TForm>(nullptr);
   TqxSkinController* older = NewController();
