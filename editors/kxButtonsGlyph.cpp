@@ -138,16 +138,7 @@ void TkxButtonGlyph::SetImageIndex(int AValue) {
 }
 
 void TkxButtonGlyph::SetImages(TCustomImageList* AValue) {
-  if (AValue == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink);
-    FImages->RemoveFreeNotification(FButton);
-  }
-  FImages = AValue;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink);
-    FImages->FreeNotification(FButton);
-  }
+  if (!RelinkImageList(FImages, AValue, FImageChangeLink, FButton)) return;
   if (!kxGlyphPresent(FGlyph) && FImageIndex != -1) HandleGlyphChange(this);
 }
 

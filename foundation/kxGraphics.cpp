@@ -91,17 +91,7 @@ void kxGraphicOrImageSize(TGraphic* AGraphic, TCustomImageList* AImages, int AIm
 
 void kxAssignImageList(TCustomImageList* AValue, TCustomImageList*& AField, TChangeLink* AChangeLink,
                        TComponent* ANotifyComponent) {
-  if (AValue == AField) return;
-  if (AField) {
-    if (ANotifyComponent) AField->RemoveFreeNotification(ANotifyComponent);
-    if (AChangeLink) AField->UnRegisterChanges(AChangeLink);
-  }
-  AField = AValue;
-  if (AField) {
-    if (AChangeLink) AField->RegisterChanges(AChangeLink);
-    if (ANotifyComponent) AField->FreeNotification(ANotifyComponent);
-  }
-  if (AChangeLink) AChangeLink->Change();
+  if (RelinkImageList(AField, AValue, AChangeLink, ANotifyComponent) && AChangeLink) AChangeLink->Change();
 }
 
 // --- colours ------------------------------------------------------------------------------------

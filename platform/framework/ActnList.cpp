@@ -241,17 +241,7 @@ TCustomActionList::~TCustomActionList() {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* AValue) {
-  if (FImages == AValue) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = AValue;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
-  Change();
+  if (RelinkImageList(FImages, AValue, FImageChangeLink, this)) Change();
 }
 
 void TCustomActionList::ImageListChange(TObject* ASender) {

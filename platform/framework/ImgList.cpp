@@ -176,6 +176,21 @@ void TCustomImageList::UnRegisterChanges(TChangeLink* AValue) {
   AValue->SetSender(nullptr);
 }
 
+bool RelinkImageList(TCustomImageList*& AField, TCustomImageList* AValue, TChangeLink* ALink,
+                     TComponent* AClient) {
+  if (AField == AValue) return false;
+  if (AField) {
+    if (ALink) AField->UnRegisterChanges(ALink);
+    if (AClient) AField->RemoveFreeNotification(AClient);
+  }
+  AField = AValue;
+  if (AField) {
+    if (ALink) AField->RegisterChanges(ALink);
+    if (AClient) AField->FreeNotification(AClient);
+  }
+  return true;
+}
+
 void TCustomImageList::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 1);
   AHeight = std::max(AHeight, 1);

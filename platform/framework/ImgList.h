@@ -163,6 +163,11 @@ private:
   std::vector<TChangeLink*> FClients;
 };
 
+// Points AField, a client's image-list property, at AValue: the old list forgets ALink and AClient's
+// free notification, the new one gets both (either may be nil). False when AField already is AValue.
+bool RelinkImageList(TCustomImageList*& AField, TCustomImageList* AValue, TChangeLink* ALink,
+                     TComponent* AClient);
+
 class TDragImageList : public TCustomImageList {
   KX_CLASS(TDragImageList, TCustomImageList)
   using TCustomImageList::TCustomImageList;

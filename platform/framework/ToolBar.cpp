@@ -217,17 +217,7 @@ void TToolBar::SetFlat(bool AValue) {
 }
 
 void TToolBar::SetImages(TCustomImageList* AValue) {
-  if (FImages == AValue) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = AValue;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
-  ImageListChange(nullptr);
+  if (RelinkImageList(FImages, AValue, FImageChangeLink, this)) ImageListChange(nullptr);
 }
 
 void TToolBar::SetButtonWidth(int AValue) {
