@@ -342,7 +342,8 @@ bool TkxCustomDropDownEdit::ClosePopupByKey(WORD AKey, TShiftState AShift) {
     return !life.alive() || !HasPopupWindow();
   }
   SetPopupWindowJustClosed(true);
-  FKeyboardAction = true;
+  // Only this close is the operator's act: a value written by code afterwards is not.
+  detail::owned_flag_scope keyboard(this, FKeyboardAction, true);
   const bool escape = AKey == VK_ESCAPE;
   ClosePopupWindow(!escape && DoEditing() ? crEnter : crCancel);
   if (!life.alive()) return true;

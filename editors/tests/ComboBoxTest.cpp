@@ -464,6 +464,26 @@ TEST_F(ComboBoxTest, AnOwnerDrawnFixedListDrawsItsCurrentItemOnItsFace) {
   EXPECT_EQ(drawn.back(), std::make_pair(1, TOwnerDrawState{odSelected, odFocused, odComboBoxEdit}));
 }
 
+// Closing the list by a key is the operator's act; a value written by code afterwards is not, so a
+// read-only combo box still takes it.
+TEST_F(ComboBoxTest, AValueWrittenByCodeAfterAKeyClosedTheListIsTaken) {
+  SetItems({u"Left", u"Right"});
+  Combo->GetProperties()->SetReadOnly(true);
+  Focus();
+  for (const UINT key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key);
+    kx::win::InjectClick(At(Combo, Combo->GetWidth() - 6, 12));
+    Pump();
+    ASSERT_TRUE(Combo->GetDroppedDown());
+    Press(key);
+    ASSERT_FALSE(Combo->GetDroppedDown());
+    Combo->SetEditValue(Variant(u"Right"));
+    EXPECT_EQ(Combo->GetText(), u"Right");
+    Combo->SetText(u"Left");
+    EXPECT_EQ(Combo->GetText(), u"Left");
+  }
+}
+
 TEST_F(ComboBoxTest, ManyItemsAndAHugeItemNeitherCrashNorHang) {
   std::vector<String> items;
   for (int i = 0; i < 10000; ++i) items.push_back(u"item" + IntToStr(i));
