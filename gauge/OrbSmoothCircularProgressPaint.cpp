@@ -506,15 +506,20 @@ void TOrbSmoothCircularProgress::HandleWmPaint(TWMPaint& AMessage) {
   HDC dc = AMessage.DC;
   TWinControl* parent = GetParent();
   if (parent && dc) {
+    // The parent's paint raises its own and its windowless children's OnPaint, which may free
+    // the parent or the gauge.
+    detail::component_watch self(this), behind(parent);
     int saved = SaveDC(dc);
     POINT origin{0, 0};
     ::ClientToScreen(GetHandle(), &origin);
     ::ScreenToClient(parent->GetHandle(), &origin);
     OffsetWindowOrgEx(dc, origin.x, origin.y, nullptr);
     parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    if (auto* hack = dynamic_cast<TWinCtrl*>(parent)) hack->PaintCtrls(dc, nullptr);
+    if (behind.alive()) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    if (behind.alive())
+      if (auto* hack = dynamic_cast<TWinCtrl*>(parent)) hack->PaintCtrls(dc, nullptr);
     RestoreDC(dc, saved);
+    if (!self.alive()) return;
   }
   if (!GetDoubleBuffered() || dc) {
     PaintHandler(AMessage);

@@ -125,6 +125,19 @@ TEST_F(GaugeHandlerScenesTest, TheGaugeStopsWhenItsHandlerEndsIt) {
                  TOrbSmoothCircularProgressGetValue([AHandler](TObject*, float, String&) { AHandler(); }));
            },
        .Input = Click},
+      {.Name = "its form's OnPaint under the gauge's paint after a click",
+       .Build = Build(0),
+       .Hook =
+           [](TComponent* AGauge, std::function<void()> AHandler) {
+             TCustomForm* form = GetParentForm(Gauge(AGauge));
+             form->SetOnPaint(TNotifyEvent([form, AHandler](TObject*) {
+               // The gauge shifts the form's drawing to its own place to paint what lies behind it.
+               POINT origin{0, 0};
+               GetWindowOrgEx(form->GetCanvas()->GetHandle(), &origin);
+               if (origin.x != 0 || origin.y != 0) AHandler();
+             }));
+           },
+       .Input = Click},
       {.Name = "OnResize from sizing its form by the corner",
        .Build =
            [](TForm* AForm) {
