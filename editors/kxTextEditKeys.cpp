@@ -51,22 +51,26 @@ void TkxCustomTextEdit::SetItemIndex(int AValue) {
   IkxTextEditLookupData* lookupData = GetILookupData();
   if (!lookupData) return;
   const int oldIndex = GetItemIndex();
+  // The change events raised on the way may free the editor: it stops there.
+  detail::object_watch self(this);
   LockClick(true);
   try {
     lookupData->SetCurrentKey(ItemIndexToLookupKey(AValue));
+    if (!self.alive()) return;
     const Variant value = LookupKeyToEditValue(lookupData->GetCurrentKey());
     if (!kxVariantsMatch(GetEditValue(), value)) {
       LockLookupDataTextChanged();
       try {
         SetEditValue(value);
       } catch (...) {
-        UnlockLookupDataTextChanged();
+        if (self.alive()) UnlockLookupDataTextChanged();
         throw;
       }
+      if (!self.alive()) return;
       UnlockLookupDataTextChanged();
     }
   } catch (...) {
-    LockClick(false);
+    if (self.alive()) LockClick(false);
     throw;
   }
   LockClick(false);
@@ -88,16 +92,20 @@ void TkxCustomTextEdit::HandleLookupSelectItem(TObject*) {
   IkxTextEditLookupData* lookupData = GetILookupData();
   const Variant value = LookupKeyToEditValue(lookupData->GetCurrentKey());
   const bool changed = !kxVariantsMatch(value, GetEditValue());
-  if (changed && !DoEditing()) return;
+  detail::object_watch self(this);
+  if (changed && (!DoEditing() || !self.alive())) return;
   SaveModifiedState();
   LockLookupDataTextChanged();
   try {
     SetInternalEditValue(value);
   } catch (...) {
-    UnlockLookupDataTextChanged();
-    RestoreModifiedState();
+    if (self.alive()) {
+      UnlockLookupDataTextChanged();
+      RestoreModifiedState();
+    }
     throw;
   }
+  if (!self.alive()) return;
   UnlockLookupDataTextChanged();
   RestoreModifiedState();
   if (changed) SetModifiedAfterEnter(true);

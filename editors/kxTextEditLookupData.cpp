@@ -15,20 +15,22 @@
 
 namespace {
 
-// The text editor's lookup text reaction held for a scope, released on every way out of it.
+// The text editor's lookup text reaction held for a scope, released on every way out of it unless
+// a handler freed the editor meanwhile.
 class lookup_text_lock {
 public:
-  explicit lookup_text_lock(TkxCustomTextEdit* AEdit) : FEdit(AEdit) {
+  explicit lookup_text_lock(TkxCustomTextEdit* AEdit) : FEdit(AEdit), FLive(AEdit) {
     if (FEdit) FEdit->LockLookupDataTextChanged();
   }
   ~lookup_text_lock() {
-    if (FEdit) FEdit->UnlockLookupDataTextChanged();
+    if (FEdit && FLive.alive()) FEdit->UnlockLookupDataTextChanged();
   }
   lookup_text_lock(const lookup_text_lock&) = delete;
   lookup_text_lock& operator=(const lookup_text_lock&) = delete;
 
 private:
   TkxCustomTextEdit* FEdit;
+  detail::object_watch FLive;
 };
 
 int key_to_index(const Variant& AKey) {

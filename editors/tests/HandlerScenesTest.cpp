@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
@@ -494,6 +495,24 @@ TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsTh
     Click(button(AEdit));
     Key(VK_ESCAPE);
   };
+  // A button beside the combo box sets its current item by code.
+  const auto setter = std::make_shared<TButton*>(nullptr);
+  const auto buildWithSetter = [build, setter](std::function<void(TkxComboBox*)> ASet) {
+    return [build, setter, ASet](TForm* AForm) -> TComponent* {
+      auto* box = static_cast<TkxComboBox*>(build(AForm));
+      TStrings* items = box->GetProperties()->GetItems();
+      for (int i = 0; i < items->GetCount(); ++i) items->PutObject(i, NewObject<TComponent>(AForm));
+      *setter = Put<TButton>(AForm, 10, 100, 80, 24);
+      (*setter)->SetOnClick([box, ASet](TObject*) { ASet(box); });
+      return box;
+    };
+  };
+  const auto clickSetter = [setter](TComponent*) { Click(Middle(*setter)); };
+  // Each click sets the next item, so that every click changes the value.
+  const auto next = [](TkxComboBox* ABox) {
+    return (ABox->GetItemIndex() + 1) % ABox->GetProperties()->GetItems()->GetCount();
+  };
+  const auto setItemIndex = buildWithSetter([next](TkxComboBox* ABox) { ABox->SetItemIndex(next(ABox)); });
   const auto onCloseUp = OnProperties<TkxComboBox>(&TkxCustomDropDownEditProperties::SetOnCloseUp);
   const auto onPopupWindow = [](void (TkxCustomPopupWindow::*ASetter)(const TNotifyEvent&),
                                 const TNotifyEvent& (TkxCustomPopupWindow::*AGetter)() const) {
@@ -531,6 +550,20 @@ TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsTh
              Focus(combo(AEdit));
              Key(VK_DOWN);
            }},
+      {.Name = "combo box OnChange when a button sets its ItemIndex",
+       .Build = setItemIndex,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomEditProperties::SetOnChange),
+       .Input = clickSetter},
+      {.Name = "combo box OnEditValueChanged when a button sets its ItemIndex",
+       .Build = setItemIndex,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomEditProperties::SetOnEditValueChanged),
+       .Input = clickSetter},
+      {.Name = "combo box OnChange when a button sets its ItemObject",
+       .Build = buildWithSetter([next](TkxComboBox* ABox) {
+         ABox->SetItemObject(ABox->GetProperties()->GetItems()->GetObject(next(ABox)));
+       }),
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomEditProperties::SetOnChange),
+       .Input = clickSetter},
       {.Name = "combo box OnClick after the wheel",
        .Build = build,
        .Hook = OnClick(),
