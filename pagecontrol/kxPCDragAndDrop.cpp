@@ -95,6 +95,10 @@ void TkxTabControlDragAndDropObject::DragAndDrop(const TPoint& P, bool& AAccepte
       FScrollingTimer =
           kxNewTimer(kScrollingFirstDelay, true,
                      TNotifyEvent(this, &TkxTabControlDragAndDropObject::ScrollingTimerHandler));
+    else if (!FScrollingTimer->GetEnabled()) {
+      FScrollingTimer->SetInterval(kScrollingFirstDelay);
+      FScrollingTimer->SetEnabled(true);
+    }
   } else {
     FreeAndNil(FScrollingTimer);
   }
@@ -138,10 +142,17 @@ void TkxTabControlDragAndDropObject::FreeDestinationArrows() {
   FreeAndNil(FDestinationArrowSecond);
 }
 
+// Once the strip has reached its end the timer stops, so a resting mouse costs nothing; the next
+// move into a zone starts it again.
 void TkxTabControlDragAndDropObject::ScrollingTimerHandler(TObject*) {
   FScrollingTimer->SetInterval(kScrollingInterval);
-  GetViewInfo()->FFirstTabVisibleIndex += FScrollingDirection;
+  TkxCustomTabControlViewInfo* viewInfo = GetViewInfo();
+  const int firstVisible = viewInfo->FFirstTabVisibleIndex;
+  viewInfo->FFirstTabVisibleIndex += FScrollingDirection;
+  detail::tab_control_watch control(FIControl);
   FIControl->RequestLayout();
+  if (control.alive() && GetViewInfo()->FFirstTabVisibleIndex == firstVisible)
+    FScrollingTimer->SetEnabled(false);
 }
 
 // --- the end -----------------------------------------------------------------------------------------

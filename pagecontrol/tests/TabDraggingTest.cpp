@@ -225,6 +225,33 @@ TEST_F(TabDraggingTest, RestingOnTheLastOrFirstVisibleTabScrollsTheStripOnTheClo
   EXPECT_EQ(control->GetPages(1)->GetCaption(), u"Page 0") << "dropped before the tab it rested on";
 }
 
+// A mouse resting on the zone once the strip can scroll no further leaves no timer running and
+// nothing repainted; moving again into a zone scrolls again.
+TEST_F(TabDraggingTest, AStripScrolledToItsEndStopsItsTimerWhileTheMouseRests) {
+  TkxPageControl* control = Shown(12, 200);
+  TkxCustomTabControlViewInfo* info = Info(control);
+  int paints = 0;
+  control->SetOwnerDraw(true);
+  control->SetOnDrawTab([&paints](TkxCustomTabControl*, TkxTab*, bool&) { ++paints; });
+  StartDrag(control, 0);
+  MoveTo(ScrollZonePoint(control, info->FLastTabVisibleIndex));
+  Tick(300);
+  for (int i = 0; i < 20; ++i) Tick(150);
+  ASSERT_EQ(info->FLastTabVisibleIndex, 11) << "the strip reached its end";
+  const int first = info->FFirstTabVisibleIndex;
+  TkxTimer* timer = Drag(control)->GetScrollingTimer();
+  EXPECT_TRUE(!timer || !timer->GetTimerOn());
+  paints = 0;
+  Tick(1000);
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(info->FFirstTabVisibleIndex, first);
+
+  MoveTo(ScrollZonePoint(control, first));
+  Tick(300);
+  EXPECT_EQ(info->FFirstTabVisibleIndex, first - 1);
+  Release();
+}
+
 // Where the image's top-left corner sits against the mouse.
 struct ImageCase {
   const char* Name;
