@@ -38,9 +38,11 @@ void TkxDragAndDropObject::DoDragAndDrop(const TPoint& P, bool& AAccepted) {
   DragAndDrop(P, AAccepted);
 }
 
+// The end may run a handler that frees the control, and this object with it.
 void TkxDragAndDropObject::DoEndDragAndDrop(bool AAccepted) {
+  detail::object_watch control(FControl);
   EndDragAndDrop(AAccepted);
-  DragAndDropFinished(AAccepted);
+  if (control.alive()) DragAndDropFinished(AAccepted);
 }
 
 // --- the control's side --------------------------------------------------------------------------

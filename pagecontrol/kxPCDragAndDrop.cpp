@@ -161,25 +161,30 @@ void TkxTabControlDragAndDropObject::EndDragAndDrop(bool AAccepted) {
   FreeAndNil(FDragImage);
   FreeDestinationArrows();
   FreeAndNil(FScrollingTimer);
-  DropTab(AAccepted);
+  if (!DropTab(AAccepted)) return;
   inherited::EndDragAndDrop(AAccepted);
 }
 
-void TkxTabControlDragAndDropObject::DropTab(bool AAccepted) {
+// A drop that shows another page runs the pages' OnHide and OnShow, whose handler may free the
+// control, and this object with it: false then.
+bool TkxTabControlDragAndDropObject::DropTab(bool AAccepted) {
   TkxCustomTabControlViewInfo* viewInfo = GetViewInfo();
   if (!AAccepted || FDestinationTabVisibleIndex == -1 || !viewInfo->IsValidTabIndex(FTabVisibleIndex) ||
       !viewInfo->IsValidTabIndex(FDestinationTabVisibleIndex))
-    return;
+    return true;
   const int index = viewInfo->Tab(FTabVisibleIndex)->GetIndex();
   const int newIndex = viewInfo->Tab(FDestinationTabVisibleIndex)->GetIndex();
   TkxCustomTabControlProperties* properties = FIControl->GetProperties();
+  detail::tab_control_watch control(FIControl);
   properties->BeginUpdate();
   try {
     properties->RelocateTab(index, newIndex);
     properties->SetTabIndex(newIndex);
   } catch (...) {
-    properties->EndUpdate();
+    if (control.alive()) properties->EndUpdate();
     throw;
   }
+  if (!control.alive()) return false;
   properties->EndUpdate();
+  return control.alive();
 }

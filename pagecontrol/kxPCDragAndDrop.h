@@ -36,7 +36,7 @@ protected:
   void DragAndDrop(const TPoint& P, bool& AAccepted) override;
   void EndDragAndDrop(bool AAccepted) override;
   virtual void InitDefaultDragImage();
-  virtual void DropTab(bool AAccepted);
+  virtual bool DropTab(bool AAccepted);
 
   TkxCustomTabControlViewInfo* GetViewInfo() const { return FIControl->GetViewInfo(); }
   bool IsHorizontal() const;

@@ -125,6 +125,12 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
       (Control(AControl)->GetPages(APage)->*ASetter)(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
     };
   };
+  const auto every_page_event = [](void (TkxTabSheet::*ASetter)(const TNotifyEvent&)) {
+    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
+      for (int i = 0; i < Control(AControl)->GetPageCount(); ++i)
+        (Control(AControl)->GetPages(i)->*ASetter)(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+    };
+  };
   const auto mouse = [](void (TControl::*ASetter)(const TMouseEvent&)) {
     return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
       (Control(AControl)->*ASetter)(
@@ -153,6 +159,10 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
       build_with([](TkxPageControl* AControl) { AControl->GetProperties()->SetNewButtonMode(nbmTab); });
   const auto with_tab_drag =
       build_with([](TkxPageControl* AControl) { AControl->GetProperties()->SetAllowTabDragDrop(true); });
+  const auto with_button_drag = build_with([](TkxPageControl* AControl) {
+    AControl->GetProperties()->SetStyle(2);
+    AControl->GetProperties()->SetAllowTabDragDrop(true);
+  });
   const auto with_go_button = build_with([](TkxPageControl* AControl) {
     AControl->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
   });
@@ -355,6 +365,16 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
       {.Name = "OnMouseUp dropping a tab",
        .Build = with_tab_drag,
        .Hook = mouse(&TControl::SetOnMouseUp),
+       .Input = drag_second_tab},
+      // Buttons leave the page where it was at the press, so the drop itself shows the dragged one;
+      // every page listens, as each drop shows another.
+      {.Name = "a page's OnShow from a drop",
+       .Build = with_button_drag,
+       .Hook = every_page_event(&TkxTabSheet::SetOnShow),
+       .Input = drag_second_tab},
+      {.Name = "a page's OnHide from a drop",
+       .Build = with_button_drag,
+       .Hook = every_page_event(&TkxTabSheet::SetOnHide),
        .Input = drag_second_tab},
       {.Name = "OnGetTabHint under the mouse",
        .Build =
