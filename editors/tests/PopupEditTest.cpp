@@ -451,6 +451,9 @@ TEST_F(PopupEditTest, OpeningThePopupByItsButtonLeavesTheFormsActivationAlone) {
   EXPECT_EQ(deactivations, 1);
   EXPECT_EQ(Edit, nullptr);
   EXPECT_EQ(Panel->GetParent(), Form);
+  // The counters live on this test's stack: the form's teardown must not reach them.
+  Form->SetOnActivate({});
+  Form->SetOnDeactivate({});
   other->Free();
 }
 
