@@ -275,6 +275,11 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
         if (!focus) focus = this;
         FFocusedControl = focus;
         focus->SetFocus();
+      } else if (AFocusedControl && AFocusedControl->CanFocus() && !AFocusedControl->Focused()) {
+        // A pop-up opened by code brings the focus to the control it serves, but activates no form
+        // the operator is not using.
+        TCustomForm* form = GetParentForm(AFocusedControl);
+        if (!form || form->GetActive()) AFocusedControl->SetFocus();
       }
     }
     if (!link->Ref) {

@@ -2,6 +2,7 @@
 // the list in the pop-up (rows, width, whole-row resizing, hot tracking, choosing by a click) and
 // the owner-drawn face of a fixed list.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -482,6 +483,53 @@ TEST_F(ComboBoxTest, AValueWrittenByCodeAfterAKeyClosedTheListIsTaken) {
     Combo->SetText(u"Left");
     EXPECT_EQ(Combo->GetText(), u"Left");
   }
+}
+
+// The list takes no focus: opened by code it brings the focus into the combo's text, and opened by
+// the operator on the focused combo it moves nothing.
+TEST_F(ComboBoxTest, AListOpenedByCodeBringsTheFocusIntoTheText) {
+  SetItems({u"Left", u"Right"});
+  std::vector<std::string> events;
+  Other->SetOnExit([&](TObject*) { events.push_back("other exit"); });
+  Combo->SetOnEnter([&](TObject*) { events.push_back("combo enter"); });
+  Combo->SetOnExit([&](TObject*) { events.push_back("combo exit"); });
+  DropDown();
+  EXPECT_EQ(GetFocus(), Combo->GetInnerControl()->GetHandle());
+  EXPECT_EQ(events, (std::vector<std::string>{"other exit", "combo enter"}));
+  Press(VK_ESCAPE);
+  ASSERT_FALSE(Combo->GetDroppedDown());
+
+  const std::function<void()> opens[] = {
+      [&] { kx::win::InjectClick(At(Combo, Combo->GetWidth() - 6, 12)); },
+      [&] { kx::win::InjectKey(VK_F4, true), kx::win::InjectKey(VK_F4, false); },
+  };
+  for (const auto& open : opens) {
+    events.clear();
+    open();
+    Pump();
+    ASSERT_TRUE(Combo->GetDroppedDown());
+    EXPECT_EQ(GetFocus(), Combo->GetInnerControl()->GetHandle());
+    EXPECT_TRUE(events.empty()) << events.front();
+    Press(VK_ESCAPE);
+  }
+
+  // Opened by code on a form the operator is not using, it takes nothing from the one he is.
+  Other->SetFocus();
+  TForm* active = NewObject<TForm>(nullptr);
+  active->SetBounds(650, 100, 200, 100);
+  auto* field = NewObject<TkxTextEdit>(active);
+  field->SetParent(active);
+  active->Show();
+  field->SetFocus();
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), active->GetHandle());
+  events.clear();
+  DropDown();
+  EXPECT_EQ(GetActiveWindow(), active->GetHandle());
+  EXPECT_EQ(GetFocus(), field->GetInnerControl()->GetHandle());
+  EXPECT_TRUE(events.empty()) << events.front();
+  Combo->SetDroppedDown(false);
+  active->Free();
 }
 
 TEST_F(ComboBoxTest, ManyItemsAndAHugeItemNeitherCrashNorHang) {
