@@ -261,15 +261,16 @@ bool TkxCustomMaskEdit::CanSpellCheck() { return !GetActiveProperties()->IsMaske
 
 // --- keys ------------------------------------------------------------------------------------------
 
+// The inner edit's change may reach a handler that frees the editor.
 void TkxCustomMaskEdit::SendOwnKeyDown(WORD AKey) {
   if (!HandleAllocated()) return;
-  mask_flag_scope own(FMyMessage, true);
+  detail::owned_flag_scope own(this, FMyMessage, true);
   kxSimulateKeyDown(this, AKey, {});
 }
 
 void TkxCustomMaskEdit::SendOwnKeyPress(WideChar AKey) {
   if (!HandleAllocated()) return;
-  mask_flag_scope own(FMyMessage, true);
+  detail::owned_flag_scope own(this, FMyMessage, true);
   kxSimulateKeyPress(this, AKey);
 }
 
@@ -334,15 +335,25 @@ void TkxCustomMaskEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
       }
     }
     break;
-  case VK_DELETE:
+  case VK_DELETE: {
+    // The mode deletes in steps: OnChange comes once it is done, and may free the editor.
+    detail::change_events_lock locked(this);
+    bool passes = true;
     if (!FShiftOn) {
-      if (!FMode->PressDelete()) AKey = 0;
+      passes = FMode->PressDelete();
     } else if (GetSelLength() == 0) {
       // Backspace itself comes without Shift: the mode must not take it for a selecting move.
       FShiftOn = false;
-      if (!FMode->PressBackSpace()) AKey = 0;
+      passes = FMode->PressBackSpace();
     }
+    locked.Release();
+    if (!locked.Alive()) {
+      AKey = 0;
+      return;
+    }
+    if (!passes) AKey = 0;
     break;
+  }
   case VK_HOME:
     if (!FMode->PressHome()) AKey = 0;
     break;
@@ -400,7 +411,8 @@ void TkxCustomMaskEdit::CutToClipboard() {
   }
   if (Focused() && !DoEditing()) return;
   CopyToClipboard();
-  if (FMode->PressDelete()) SendOwnKeyPress(8);
+  detail::change_events_lock locked(this);
+  if (FMode->PressDelete() && locked.Alive()) SendOwnKeyPress(8);
 }
 
 void TkxCustomMaskEdit::PasteFromClipboard() {
@@ -409,17 +421,7 @@ void TkxCustomMaskEdit::PasteFromClipboard() {
     inherited::PasteFromClipboard();
     return;
   }
-  const String text = mask_clipboard_text(HandleAllocated() ? GetHandle() : nullptr);
-  FMode->FClipboardTextLength = static_cast<int>(text.size());
-  try {
-    FMode->PrePasteFromClipboard();
-    inherited::SetSelText(text);
-    FMode->AfterPasteFromClipboard();
-  } catch (...) {
-    FMode->FClipboardTextLength = 0;
-    throw;
-  }
-  FMode->FClipboardTextLength = 0;
+  SetSelText(mask_clipboard_text(HandleAllocated() ? GetHandle() : nullptr));
 }
 
 void TkxCustomMaskEdit::SetSelText(const String& AValue) {
@@ -427,16 +429,18 @@ void TkxCustomMaskEdit::SetSelText(const String& AValue) {
     inherited::SetSelText(AValue);
     return;
   }
+  // The new text's OnChange comes once the mode has placed the caret, and may free the editor.
+  detail::change_events_lock locked(this);
   FMode->FClipboardTextLength = static_cast<int>(AValue.size());
   try {
     FMode->PrePasteFromClipboard();
     inherited::SetSelText(AValue);
-    FMode->AfterPasteFromClipboard();
+    if (locked.Alive()) FMode->AfterPasteFromClipboard();
   } catch (...) {
-    FMode->FClipboardTextLength = 0;
+    if (locked.Alive()) FMode->FClipboardTextLength = 0;
     throw;
   }
-  FMode->FClipboardTextLength = 0;
+  if (locked.Alive()) FMode->FClipboardTextLength = 0;
 }
 
 // --- mouse, focus and the inner edit's window ------------------------------------------------------

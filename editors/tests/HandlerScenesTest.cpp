@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
@@ -118,11 +120,24 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
     Type(u"a");
     Key(VK_RETURN);
   };
-  const auto maskEdit = [](TForm* AForm) -> TComponent* {
-    auto* edit = Put<TkxMaskEdit>(AForm, 10, 10, 150, 24);
-    edit->GetProperties()->SetMaskKind(emkStandard);
-    edit->GetProperties()->SetEditMask(u"999");
-    return edit;
+  const auto maskEditOf = [](TkxEditMaskKind AKind, const String& AMask, const String& AText) {
+    return [AKind, AMask, AText](TForm* AForm) -> TComponent* {
+      auto* edit = Put<TkxMaskEdit>(AForm, 10, 10, 150, 24);
+      edit->GetProperties()->SetMaskKind(AKind);
+      edit->GetProperties()->SetEditMask(AMask);
+      edit->SetText(AText);
+      return edit;
+    };
+  };
+  const auto maskEdit = maskEditOf(emkStandard, u"999", u"");
+  const auto onMaskChange = OnProperties<TkxMaskEdit>(&TkxCustomEditProperties::SetOnChange);
+  // Focused, then the keys; a paste finds APasted on the clipboard.
+  const auto keys = [](std::vector<std::pair<UINT, UINT>> AKeys, String APasted = {}) {
+    return [AKeys, APasted](TComponent* AEdit) {
+      if (!APasted.empty()) SetClipboardText(APasted);
+      Focus(static_cast<TControl*>(AEdit));
+      for (const auto& [key, modifier] : AKeys) Key(key, modifier);
+    };
   };
   const THandlerCase cases[] = {
       {.Name = "text editor OnChange from typing",
@@ -228,7 +243,7 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
       // The mask shows its blanks as the editor takes the focus: the first OnChange comes from the click.
       {.Name = "mask editor OnChange from the click that shows its mask",
        .Build = maskEdit,
-       .Hook = OnProperties<TkxMaskEdit>(&TkxCustomEditProperties::SetOnChange),
+       .Hook = onMaskChange,
        .Input = [](TComponent* AEdit) { Focus(static_cast<TControl*>(AEdit)); },
        .Repeatable = false},
       {.Name = "mask editor OnChange from typing into its mask",
@@ -240,6 +255,47 @@ TEST_F(EditorHandlerScenesTest, TheTextEditorStopsWhenItsHandlerEndsIt) {
              Type(u"1");
            },
        .ActOnCall = 2,
+       .Repeatable = false},
+      // The mask's steps below change the text more than once: OnChange comes once they are done.
+      {.Name = "mask editor OnChange from Delete before a symbol with forced literals",
+       .Build = maskEditOf(emkRegExprEx, u"A\\dB", u"A5B"),
+       .Hook = onMaskChange,
+       .Input = keys({{VK_END, 0}, {VK_LEFT, 0}, {VK_DELETE, 0}}),
+       .Repeatable = false},
+      {.Name = "mask editor OnChange from Delete of a selection the rest no longer fits",
+       .Build = maskEditOf(emkRegExpr, u"\\d-\\d", u"1-2"),
+       .Hook = onMaskChange,
+       .Input = keys({{VK_HOME, 0}, {VK_RIGHT, 0}, {VK_RIGHT, VK_SHIFT}, {VK_DELETE, 0}}),
+       .Repeatable = false},
+      {.Name = "mask editor OnChange from Shift+Delete",
+       .Build = maskEditOf(emkRegExprEx, u"A\\dB", u"A5B"),
+       .Hook = onMaskChange,
+       .Input = keys({{VK_END, 0}, {VK_DELETE, VK_SHIFT}}),
+       .Repeatable = false},
+      {.Name = "mask editor OnChange from Ctrl+V",
+       .Build = maskEdit,
+       .Hook = onMaskChange,
+       .Input = keys({{VK_HOME, 0}, {'V', VK_CONTROL}}, u"12"),
+       .ActOnCall = 2,
+       .Repeatable = false},
+      {.Name = "mask editor OnChange from Ctrl+X",
+       .Build = maskEditOf(emkRegExpr, u"\\d+", u"123"),
+       .Hook = onMaskChange,
+       .Input = keys({{VK_END, 0}, {VK_LEFT, VK_SHIFT}, {'X', VK_CONTROL}}),
+       .Repeatable = false},
+      {.Name = "mask editor OnChange from a key typed into its regular expression",
+       .Build = maskEditOf(emkRegExprEx, u"A\\dB", u""),
+       .Hook = onMaskChange,
+       .Input =
+           [](TComponent* AEdit) {
+             Focus(static_cast<TControl*>(AEdit));
+             Type(u"5");
+           },
+       .Repeatable = false},
+      {.Name = "mask editor OnChange from Ctrl+V into its regular expression",
+       .Build = maskEditOf(emkRegExpr, u"\\d+", u""),
+       .Hook = onMaskChange,
+       .Input = keys({{'V', VK_CONTROL}}, u"45x6"),
        .Repeatable = false},
       {.Name = "text editor OnEnter from a click",
        .Build = build,

@@ -473,6 +473,40 @@ TEST_F(MaskEditTest, PasteAndCutByKeyGoThroughTheMask) {
   EXPECT_EQ(Edit->GetText(), u"456");
 }
 
+// A paste keeps only what the mask takes: the standard mask's cells refuse what they do not take,
+// the expressions keep the accepted characters and complete the forced ones.
+TEST_F(MaskEditTest, APasteKeepsOnlyWhatTheMaskTakes) {
+  struct TRow {
+    TkxEditMaskKind Kind;
+    const char16_t* Mask;
+    UINT Caret;
+    const char16_t* Pasted;
+    const char16_t* Shown;
+  };
+  const TRow rows[] = {
+      {emkStandard, kPhoneMask, VK_HOME, u"55a1234567", u"(551) 234-567_"},
+      {emkStandard, u"999", VK_HOME, u"1a2", u"12_"},
+      {emkStandard, u"999", VK_HOME, u"abc", u"___"},
+      {emkStandard, u"LL00", VK_HOME, u"12ab", u"__12"},
+      {emkRegExpr, u"[a-c]+", VK_END, u"abxc", u"abc"},
+      {emkRegExprEx, u"A\\dB", VK_END, u"x7", u"A7B"},
+      {emkRegExprEx, u"A\\dB", VK_END, u"x", u"A"},
+  };
+  for (const TRow& row : rows) {
+    const String pasted = row.Pasted;
+    SCOPED_TRACE(std::string(pasted.begin(), pasted.end()));
+    Edit->SetText(u"");
+    Mask(row.Mask, row.Kind);
+    Focus();
+    Press(row.Caret);
+    SetClipboardText(row.Pasted);
+    PressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(Shown(), row.Shown);
+    Other->SetFocus();
+    Pump();
+  }
+}
+
 TEST_F(MaskEditTest, AHugePasteIsLaidIntoTheMask) {
   const String digits = [] {
     String s;
