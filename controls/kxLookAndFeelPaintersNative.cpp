@@ -17,12 +17,12 @@ void deflate(TRect& R) { R.Inflate(-1, -1); }
 
 } // namespace
 
-namespace detail {
-
-int push_button_state(TkxButtonState AState) {
+int kxPushButtonThemeState(TkxButtonState AState) {
   static constexpr int states[] = {5, 1, 2, 3, 4};
   return states[AState];
 }
+
+namespace detail {
 
 int common_theme_state(TkxButtonState AState) {
   static constexpr int states[] = {1, 1, 2, 3, 4};
@@ -98,7 +98,7 @@ void TkxWinXPLookAndFeelPainter::DrawArrow(TkxCanvas* ACanvas, const TRect& R, T
 
 void TkxWinXPLookAndFeelPainter::DrawArrowBorder(TkxCanvas* ACanvas, const TRect& R, TkxButtonState AState) {
   if (HTHEME handle = qxThemeHandleFor(totButton))
-    draw_theme_part(ACanvas, handle, 1, push_button_state(AState), R);
+    draw_theme_part(ACanvas, handle, 1, kxPushButtonThemeState(AState), R);
   else
     TkxCustomLookAndFeelPainter::DrawArrowBorder(ACanvas, R, AState);
 }
@@ -130,12 +130,12 @@ void TkxWinXPLookAndFeelPainter::DoDrawSeparator(TkxCanvas* ACanvas, const TRect
 int TkxWinXPLookAndFeelPainter::ButtonBorderSize(TkxButtonState AState) {
   HTHEME handle = qxThemeHandleFor(totButton);
   if (!handle) return TkxStandardLookAndFeelPainter::ButtonBorderSize(AState);
-  return theme_content_offsets(handle, 1, push_button_state(AState)).Left;
+  return theme_content_offsets(handle, 1, kxPushButtonThemeState(AState)).Left;
 }
 
 TColor TkxWinXPLookAndFeelPainter::ButtonColor(TkxButtonState AState) {
   TColor color;
-  return theme_color(totButton, 1, push_button_state(AState), kThemePushButtonColor, color)
+  return theme_color(totButton, 1, kxPushButtonThemeState(AState), kThemePushButtonColor, color)
              ? color
              : TkxStandardLookAndFeelPainter::ButtonColor(AState);
 }
@@ -152,7 +152,7 @@ int TkxWinXPLookAndFeelPainter::ButtonTextShift() { return 0; }
 
 TColor TkxWinXPLookAndFeelPainter::ButtonSymbolColor(TkxButtonState AState, TColor ADefaultColor) {
   TColor color;
-  return theme_color(totButton, 1, push_button_state(AState), kThemeTextColor, color)
+  return theme_color(totButton, 1, kxPushButtonThemeState(AState), kThemeTextColor, color)
              ? color
              : TkxStandardLookAndFeelPainter::ButtonSymbolColor(AState, ADefaultColor);
 }
@@ -164,7 +164,7 @@ void TkxWinXPLookAndFeelPainter::DrawButton(TkxCanvas* ACanvas, const TRect& R, 
   if (!handle)
     return TkxStandardLookAndFeelPainter::DrawButton(ACanvas, R, ACaption, AState, ADrawBorder, AColor,
                                                      ATextColor, AWordWrap, AIsToolButton);
-  const int state = push_button_state(AState);
+  const int state = kxPushButtonThemeState(AState);
   draw_theme_part(ACanvas, handle, 1, state, R);
   if (!ACaption.empty())
     qxThemeDrawText(handle, ACanvas->GetHandle(), 1, state, ACaption, -1,

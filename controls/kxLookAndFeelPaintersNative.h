@@ -211,6 +211,9 @@ protected:
                               TColor ABkColor);
 };
 
+// The push button's theme state: the default button is the "defaulted" one.
+int kxPushButtonThemeState(TkxButtonState AState);
+
 namespace detail {
 
 // Theme properties the Native painter reads.
@@ -222,8 +225,6 @@ constexpr int kThemeTextColor = 3803;
 constexpr int kThemeEdgeLightColor = 3804;
 constexpr int kThemeEdgeHighlightColor = 3805;
 
-// The push button's theme state: the default button is the "defaulted" one.
-int push_button_state(TkxButtonState AState);
 // The theme state most parts share: normal, hot, pressed, disabled.
 int common_theme_state(TkxButtonState AState);
 // Focused, hot and pressed breadcrumb buttons; 0 for those that draw nothing.

@@ -438,18 +438,18 @@ void TkxPCCustomPainter::PaintTabButtons(TkxCanvas* ACanvas, int ATabVisibleInde
   }
 }
 
-namespace {
-
-TkxButtonState look_and_feel_button_state(TkxPCNavigatorButtonState AState) {
+TkxButtonState detail::look_and_feel_state(TkxPCNavigatorButtonState AState) {
   switch (AState) {
-    case nbsPressed: return kxbsPressed;
-    case nbsHotTrack: return kxbsHot;
-    case nbsDisabled: return kxbsDisabled;
-    default: return kxbsNormal;
+  case nbsPressed:
+    return kxbsPressed;
+  case nbsHotTrack:
+    return kxbsHot;
+  case nbsDisabled:
+    return kxbsDisabled;
+  default:
+    return kxbsNormal;
   }
 }
-
-}  // namespace
 
 // Close buttons carry no image. A style that shares the look-and-feel's buttons has them drawn by
 // its painter; without one (no look-and-feel yet) the style draws its own.
@@ -459,7 +459,7 @@ void TkxPCCustomPainter::DrawTabButton(TkxCanvas* ACanvas, TkxPCCustomTabButtonV
   TkxCustomLookAndFeelPainter* shared = UsesLookAndFeelButtons() ? BaseLookAndFeelPainter() : nullptr;
   if (AButton->HitTestFlag() == 3) {
     if (shared)
-      shared->DrawSmallCloseButton(ACanvas, ARect, look_and_feel_button_state(state));
+      shared->DrawSmallCloseButton(ACanvas, ARect, detail::look_and_feel_state(state));
     else
       PaintTabCloseButton(ACanvas, ARect, state);
     return;
@@ -468,7 +468,7 @@ void TkxPCCustomPainter::DrawTabButton(TkxCanvas* ACanvas, TkxPCCustomTabButtonV
     const TRect outsets = GetTabButtonBackgroundOutsets();
     const TRect background{ARect.Left - outsets.Left, ARect.Top - outsets.Top, ARect.Right + outsets.Right,
                            ARect.Bottom + outsets.Bottom};
-    shared->DrawSmallButton(ACanvas, background, look_and_feel_button_state(state));
+    shared->DrawSmallButton(ACanvas, background, detail::look_and_feel_state(state));
   } else {
     PaintTabButton(ACanvas, ARect, state);
   }
@@ -551,28 +551,28 @@ bool TkxPCCustomPainter::SetClipToRect(TkxCanvas* ACanvas, const TRect& ARect, b
 
 void TkxPCCustomPainter::RestoreClip(TkxCanvas* ACanvas) { ACanvas->RestoreClipRegion(); }
 
+TPoint TkxPCCustomPainter::RotatePoint(const TRect& ARect, TkxTabPosition ATabPosition,
+                                       const TPoint& APoint) {
+  const TRect& r = ARect;
+  const TPoint& q = APoint;
+  switch (ATabPosition) {
+  case tpBottom:
+    return {q.X, r.Top + r.Bottom - q.Y - 1};
+  case tpLeft:
+    return {q.Y + r.Right - r.Bottom, r.Left + r.Bottom - q.X - 1};
+  case tpRight:
+    return {r.Left + r.Bottom - q.Y - 1, r.Left + r.Bottom - q.X - 1};
+  default:
+    return q;
+  }
+}
+
 void TkxPCCustomPainter::DrawRotatedPolyline(TkxCanvas* ACanvas, const TRect& ARect, TColor AColor,
                                              TkxTabPosition ATabPosition,
                                              const std::vector<TPoint>& APoints) {
   if (APoints.empty()) return;
-  const TRect& r = ARect;
   std::vector<TPoint> points(APoints);
-  for (TPoint& p : points) {
-    const TPoint q = p;
-    switch (ATabPosition) {
-    case tpBottom:
-      p.Y = r.Top + r.Bottom - q.Y - 1;
-      break;
-    case tpLeft:
-      p = {q.Y + r.Right - r.Bottom, r.Left + r.Bottom - q.X - 1};
-      break;
-    case tpRight:
-      p = {r.Left + r.Bottom - q.Y - 1, r.Left + r.Bottom - q.X - 1};
-      break;
-    default:
-      break;
-    }
-  }
+  for (TPoint& p : points) p = RotatePoint(ARect, ATabPosition, p);
   ACanvas->GetPen()->SetColor(AColor);
   ACanvas->Polyline(points);
   // Lines leave out their last pixel.

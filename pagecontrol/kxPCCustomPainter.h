@@ -235,6 +235,8 @@ protected:
   // clip is saved and narrowed to (or replaced by) the rectangle until RestoreClip.
   bool SetClipToRect(TkxCanvas* ACanvas, const TRect& ARect, bool AIntersect);
   void RestoreClip(TkxCanvas* ACanvas);
+  // A point given for a top tab inside ARect, turned for the position.
+  static TPoint RotatePoint(const TRect& ARect, TkxTabPosition ATabPosition, const TPoint& APoint);
   // Points given for a top tab, turned into ARect for the position; the last point is drawn too.
   void DrawRotatedPolyline(TkxCanvas* ACanvas, const TRect& ARect, TColor AColor, TkxTabPosition ATabPosition,
                            const std::vector<TPoint>& APoints);
@@ -246,6 +248,11 @@ protected:
 private:
   void DrawTabButton(TkxCanvas* ACanvas, TkxPCCustomTabButtonViewInfo* AButton, const TRect& ARect);
 };
+
+namespace detail {
+// The look-and-feel state a tab or header button is drawn in.
+TkxButtonState look_and_feel_state(TkxPCNavigatorButtonState AState);
+} // namespace detail
 
 template <class T> TkxPCPainterClass TkxPCPainterClass::Of() {
   static_assert(std::is_base_of_v<TkxPCCustomPainter, T>, "a painter class");

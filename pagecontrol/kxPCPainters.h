@@ -599,8 +599,11 @@ protected:
   int GetCutIndent();
   // The outline of a tab standing on top, in its local frame of AWidth by AHeight.
   void BuildTabOutline(int AWidth, int AHeight, TPoints& APoints, TLinePositions& APositions);
-  // A local point of a top tab turned into ARect for the position.
-  static TPoint TurnPoint(const TRect& ARect, TkxTabPosition APosition, const TPoint& APoint);
+  // A local point of a top tab, placed in ARect where the base painter's turn takes it.
+  static TPoint PlacePoint(const TRect& ARect, TkxTabPosition APosition, const TPoint& APoint);
+  static TPoint TurnPoint(const TRect& ARect, TkxTabPosition APosition, const TPoint& APoint) {
+    return RotatePoint(ARect, APosition, PlacePoint(ARect, APosition, APoint));
+  }
   void PaintRowLines(TkxCanvas* ACanvas, int AFirst, int ALast, bool ANoSides, bool AFullWidth);
 
   int FCutValue = 0;

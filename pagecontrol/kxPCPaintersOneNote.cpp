@@ -104,10 +104,8 @@ void TkxPCOneNotePainter::PaintTabOutline(TkxCanvas* ACanvas, int ATabVisibleInd
   };
   auto line = [&](TColor AColor, std::initializer_list<TPoint> ALocal) {
     TPoints points;
-    for (const TPoint& p : ALocal) points.push_back(at(p.X, p.Y));
-    ACanvas->GetPen()->SetColor(AColor);
-    ACanvas->Polyline(points);
-    ACanvas->SetPixel(points.back().X, points.back().Y, AColor);
+    for (const TPoint& p : ALocal) points.push_back(PlacePoint(R, position, p));
+    DrawRotatedPolyline(ACanvas, R, AColor, position, points);
   };
   pixel(0, h - 1, qxMixColors(c1, GetColorBehind(at(-1, h - 1)), 25));
   line(c1, {{1, h - 1}, {1, h - 1}, {h - 3, 3}, {h + 2, 0}, {w - 3, 0}, {w - 1, 2}, {w - 1, h - 1}});

@@ -285,13 +285,10 @@ void TkxPCSlantedPainter::BuildTabOutline(int W, int H, TPoints& APoints, TLineP
   }
 }
 
-TPoint TkxPCSlantedPainter::TurnPoint(const TRect& R, TkxTabPosition APosition, const TPoint& P) {
-  switch (APosition) {
-  case tpBottom: return {R.Left + P.X, R.Bottom - 1 - P.Y};
-  case tpLeft: return {R.Left + P.Y, R.Bottom - 1 - P.X};
-  case tpRight: return {R.Right - 1 - P.Y, R.Bottom - 1 - P.X};
-  default: return {R.Left + P.X, R.Top + P.Y};
-  }
+// The frame across the strip ends at ARect's bottom edge whatever the position.
+TPoint TkxPCSlantedPainter::PlacePoint(const TRect& ARect, TkxTabPosition APosition, const TPoint& APoint) {
+  const int across = is_vertical(APosition) ? ARect.Width() : ARect.Height();
+  return {ARect.Left + APoint.X, ARect.Bottom - across + APoint.Y};
 }
 
 TkxRegion* TkxPCSlantedPainter::CreateTabOutlineRegion(TkxCanvas*, int ATabVisibleIndex, bool AForPainting) {
@@ -451,10 +448,8 @@ void TkxPCSlantedPainter::PaintTabOutline(TkxCanvas* ACanvas, int ATabVisibleInd
   TPoints points;
   TLinePositions lines;
   BuildTabOutline(w, h, points, lines);
-  for (TPoint& p : points) p = TurnPoint(R, position, p);
-  ACanvas->GetPen()->SetColor(GetOutlineColor());
-  ACanvas->Polyline(points);
-  ACanvas->SetPixel(points.back().X, points.back().Y, GetOutlineColor());
+  for (TPoint& p : points) p = PlacePoint(R, position, p);
+  DrawRotatedPolyline(ACanvas, R, GetOutlineColor(), position, points);
 }
 
 void TkxPCSlantedPainter::PaintHotBand(TkxCanvas* ACanvas, int ATabVisibleIndex) {

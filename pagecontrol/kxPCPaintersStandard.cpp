@@ -30,19 +30,6 @@ constexpr bool kTabPressable[3] = {false, true, true};
 // By button: horizontal rows, vertical rows.
 constexpr int kNavigatorButtonWidth[4][2] = {{20, 20}, {20, 20}, {12, 13}, {20, 20}};
 
-TkxButtonState look_and_feel_state(TkxPCNavigatorButtonState AState) {
-  switch (AState) {
-  case nbsPressed:
-    return kxbsPressed;
-  case nbsHotTrack:
-    return kxbsHot;
-  case nbsDisabled:
-    return kxbsDisabled;
-  default:
-    return kxbsNormal;
-  }
-}
-
 TkxArrowDirection arrow_direction(TkxPCNavigatorButton AButton, bool AHorizontal) {
   switch (AButton) {
   case nbTopLeft:
@@ -483,7 +470,7 @@ void TkxPCStandardPainter::PaintTabCloseButton(TkxCanvas* ACanvas, const TRect& 
   TkxLookAndFeelPaintersManager* manager = PaintersManager();
   TkxCustomLookAndFeelPainter* painter = manager ? manager->GetPainter(lfsStandard) : nullptr;
   if (!painter) return;
-  const TkxButtonState state = look_and_feel_state(AState);
+  const TkxButtonState state = detail::look_and_feel_state(AState);
   painter->DrawButtonCross(ACanvas, ARect, painter->ButtonSymbolColor(state, clDefault), state);
 }
 

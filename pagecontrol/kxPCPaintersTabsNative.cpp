@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "controls/kxLookAndFeelPaintersNative.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/qxCore.h"
 #include "foundation/qxThemeManager.h"
@@ -250,7 +251,7 @@ void TkxPCTabsPainter::PaintHeaderButtonFrame(TkxCanvas* ACanvas, TkxPCCustomHea
     return;
   }
   HTHEME theme = qxThemeHandleFor(totButton);
-  const int state = theme_button_state(AButtonInfo->GetState());
+  const int state = kxPushButtonThemeState(detail::look_and_feel_state(AButtonInfo->GetState()));
   PaintNativeButtonBackground(ACanvas, AButtonInfo->FBounds, theme, kPushButton, state);
   const RECT r = AButtonInfo->FBounds;
   if (theme) qxThemeDrawBackground(theme, ACanvas->GetHandle(), kPushButton, state, &r, nullptr);
