@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeels.h"
@@ -168,6 +169,77 @@ TEST_F(ButtonAndFlatPaintersTest, FlatButtonsSeparatorsOnlyBetweenNeighbours) {
   const TRect last = Tab(control, 2)->GetFullRect();
   EXPECT_NE(bitmap.At(last.Right + 4, (last.Top + last.Bottom) / 2), colour(clBtnShadow));
   form->Free();
+}
+
+// Turned tabs stand side by side in a row and the rows lie one beyond the other: the etched line
+// runs along the gap between a tab and the tab of the next row beside it, and nowhere else.
+TEST_F(ButtonAndFlatPaintersTest, TurnedFlatButtonsSeparateTheirRows) {
+  for (const TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+    SCOPED_TRACE(position);
+    TForm* form = NewForm(240, 240);
+    TkxPageControl* control = NewControl(form, 10, 10, 200, 200, 3, position, {});
+    pc_test::AddNumberedSheets(control, 13, control);
+    control->SetRotate(true);
+    control->SetMultiLine(true);
+    control->SetColor(clTeal);
+    form->Show();
+    Pump();
+    TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+    ASSERT_TRUE(info->ActuallyRotate());
+    ASSERT_EQ(info->FRowCount, 2);
+    auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+    ASSERT_TRUE(shot);
+    auto at = [&](TPoint P) { return shot->Pixel(P.X, P.Y) & 0xFFFFFF; };
+    auto shadow_in = [&](const TRect& R) {
+      for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x)
+          if (at({x, y}) == pc_test::rgb(clBtnShadow)) return true;
+      return false;
+    };
+    // Row 0 lies towards the top or the left in every position; rows are 10 pixels apart.
+    const bool stacked = position == tpTop || position == tpBottom;
+    const int count = info->GetTabsViewInfo()->ViewInfoCount();
+    int lines = 0;
+    for (int i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      const TRect r = Tab(control, i)->GetFullRect();
+      const bool first = Tab(control, i)->FVisibleRow == 0;
+      bool beside = false;
+      for (int k = 0; k < count && !beside; ++k)
+        beside = Tab(control, k)->FVisibleRow != Tab(control, i)->FVisibleRow &&
+                 (stacked ? Tab(control, k)->GetFullRect().Left == r.Left
+                          : Tab(control, k)->GetFullRect().Top == r.Top);
+      // Point P along the gap (from its start) and Q across it (from the row 0 side).
+      auto gap = [&](int P, int Q) {
+        const int across = first ? (stacked ? r.Bottom : r.Right) + Q : (stacked ? r.Top : r.Left) - 10 + Q;
+        return stacked ? TPoint{r.Left + P, across} : TPoint{across, r.Top + P};
+      };
+      const int length = stacked ? r.Width() : r.Height();
+      const TRect whole = stacked ? TRect{gap(0, 0), gap(length, 10)} : TRect{gap(0, 0), gap(10, length)};
+      if (!beside) {
+        EXPECT_FALSE(shadow_in(whole)) << "no tab of the other row beside it";
+        continue;
+      }
+      ++lines;
+      for (const auto& [p, q, colour] : {std::tuple{length / 2, 4, clBtnShadow},
+                                         {length / 2, 5, clBtnHighlight},
+                                         {1, 4, clBtnShadow},
+                                         {length - 2, 5, clBtnHighlight},
+                                         {0, 4, clTeal},
+                                         {length - 1, 4, clTeal},
+                                         {length / 2, 3, clTeal},
+                                         {length / 2, 6, clTeal}})
+        EXPECT_EQ(at(gap(p, q)), pc_test::rgb(colour)) << p << " along, " << q << " across";
+      if (i + 1 < count && Tab(control, i + 1)->FVisibleRow == Tab(control, i)->FVisibleRow) {
+        const TRect next = Tab(control, i + 1)->GetFullRect();
+        EXPECT_FALSE(shadow_in(stacked ? TRect{r.Right, r.Top, next.Left, r.Bottom}
+                                       : TRect{r.Left, r.Bottom, r.Right, next.Top}))
+            << "no line between neighbours of a row";
+      }
+    }
+    EXPECT_EQ(lines, 12) << "six tabs of one row with the six of the other beside them";
+    form->Free();
+  }
 }
 
 } // namespace
