@@ -157,6 +157,7 @@ void TkxCustomTabControl::ApplyLookAndFeelChange(TkxLookAndFeel* ASender,
 // --- changes -----------------------------------------------------------------------------------------
 
 void TkxCustomTabControl::RequestLayout() {
+  if (FViewInfo) ++FViewInfo->FLayoutRequests;
   if (IsLoading() || IsDestroying() || !FViewInfo || !FPainter || FViewInfo->FUpdating) return;
   if (FPaintingCount > 0) {
     FLayoutPending = true;

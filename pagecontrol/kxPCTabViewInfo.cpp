@@ -84,8 +84,10 @@ bool TkxTabViewInfo::ModeShowsButtons(TkxPCButtonMode AMode) const {
   }
 }
 
+// The mode is read first: the button's OnCanShow may free this view info.
 bool TkxTabViewInfo::HasButton(TkxPCButton* AButton) {
-  return AButton->CanShow(GetIndex()) && ModeShowsButtons(GetProperties()->GetCustomButtons()->GetMode());
+  const bool mode = ModeShowsButtons(GetProperties()->GetCustomButtons()->GetMode());
+  return AButton->CanShow(GetIndex()) && mode;
 }
 
 bool TkxTabViewInfo::HasCloseButton() {
@@ -287,15 +289,25 @@ bool TkxTabViewInfo::UsesCompactButtons() const {
 
 void TkxTabViewInfo::CalculateNormalWidth() { FNormalWidth = GetPainter()->CalculateTabNormalWidth(this); }
 
-void TkxTabViewInfo::RebuildButtons() {
+bool TkxTabViewInfo::RebuildButtons() {
   FButtonInfos->Clear();
   if (HasCloseButton()) FButtonInfos->Add(NewObject<TkxPCTabCloseButtonViewInfo>(this));
+  TkxCustomTabControlViewInfo* owner = ControlViewInfo();
   TkxPCButtons* buttons = GetProperties()->GetCustomButtons()->GetButtons();
   for (int i = 0; i < buttons->GetCount(); ++i) {
     TkxPCButton* button = buttons->GetItem(i);
-    if (button->GetVisible() && button->GetPosition() != pcbpHeader && HasButton(button))
-      FButtonInfos->Add(NewObject<TkxPCTabButtonViewInfo>(this, button));
+    if (!button->GetVisible() || button->GetPosition() == pcbpHeader) continue;
+    const detail::tab_control_watch control(owner->GetIControl());
+    const unsigned requests = owner->FLayoutRequests;
+    const bool shows = HasButton(button);
+    if (!control.alive()) Abort();
+    if (owner->FLayoutRequests != requests) {
+      if (owner->FUpdating) owner->FRelayoutNeeded = true;
+      return false;
+    }
+    if (shows) FButtonInfos->Add(NewObject<TkxPCTabButtonViewInfo>(this, button));
   }
+  return true;
 }
 
 namespace {
@@ -559,6 +571,7 @@ void TkxTabsViewInfo::TabsChanged(TObject*, const void* AArgs) {
       if (properties->SelectsVisibleTabsOnly() && viewInfo->IsMainTab()) FNeedCheckTabIndex = true;
       if (!FControlViewInfo->GetIControl()->IsPainting()) {
         const int index = viewInfo->GetVisibleIndex();
+        ++FControlViewInfo->FLayoutRequests;
         FViewInfos->FreeAndRemove(viewInfo);
         FControlViewInfo->TabViewInfoRemoved(index, true);
       }
@@ -615,8 +628,14 @@ void TkxTabsViewInfo::CalculateTabParts() {
   for (int i = 0; i < ViewInfoCount(); ++i) GetViewInfo(i)->CalculateParts();
 }
 
-void TkxTabsViewInfo::RebuildTabButtons() {
-  for (int i = 0; i < ViewInfoCount(); ++i) GetViewInfo(i)->RebuildButtons();
+bool TkxTabsViewInfo::RebuildTabButtons() {
+  for (int i = 0; i < ViewInfoCount(); ++i) {
+    if (GetViewInfo(i)->RebuildButtons()) continue;
+    // Buttons already made may name a button the handler deleted.
+    for (int j = 0; j < ViewInfoCount(); ++j) GetViewInfo(j)->FButtonInfos->Clear();
+    return false;
+  }
+  return true;
 }
 
 void TkxTabsViewInfo::RebuildViewInfosIfNeeded() {

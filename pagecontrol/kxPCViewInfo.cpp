@@ -283,16 +283,17 @@ void TkxCustomTabControlViewInfo::SetFocusedTabVisibleIndex(int AValue) {
     EnsureTabVisible(AValue);
 }
 
-void TkxCustomTabControlViewInfo::SetHotTrackTabVisibleIndex(int AValue) {
-  if (AValue == FHotTrackTabVisibleIndex) return;
+bool TkxCustomTabControlViewInfo::SetHotTrackTabVisibleIndex(int AValue) {
+  if (AValue == FHotTrackTabVisibleIndex) return true;
   const int old = FHotTrackTabVisibleIndex;
   FHotTrackTabVisibleIndex = AValue;
   for (int index : {old, AValue}) {
     if (!IsValidTabIndex(index)) continue;
-    Tab(index)->RebuildButtons();
+    if (!Tab(index)->RebuildButtons()) return false;
     Tab(index)->CalculateParts();
     RepaintTab(index, tcHotTrack);
   }
+  return true;
 }
 
 void TkxCustomTabControlViewInfo::SetPressedTabVisibleIndex(int AValue) {

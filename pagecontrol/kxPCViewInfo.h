@@ -301,8 +301,10 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   void CalculateNormalWidth();
   // Content, image, caption and button rectangles from the tab's place.
   void CalculateParts();
-  // The close button and the application's buttons this tab shows now.
-  void RebuildButtons();
+  // The close button and the application's buttons this tab shows now. A button's OnCanShow that
+  // asks for a layout (it changed the tabs or the buttons) stops the rebuild: false, and this view
+  // info may be gone. One that freed the control ends the call silently.
+  bool RebuildButtons();
 
   TkxPCButtonViewInfos* FButtonInfos;
   TkxTab* FTab;
@@ -371,7 +373,8 @@ class TkxTabsViewInfo : public TObject {
   // The painter's tab height, then every tab's width.
   void CalculateNormalSizes();
   void CalculateTabParts();
-  void RebuildTabButtons();
+  // False when a button's OnCanShow changed the tabs or the buttons: no tab keeps a button then.
+  bool RebuildTabButtons();
   // While the properties are locked only marks the rebuild.
   void RebuildViewInfosIfNeeded();
   // After the selected tab was hidden, the tab that took the main place is selected.
@@ -529,8 +532,9 @@ class TkxCustomTabControlViewInfo : public TObject {
   // The main tab while ActivateFocusedTab is on or no tab is focused.
   int GetFocusedTabVisibleIndex() const;
   void SetFocusedTabVisibleIndex(int AValue);
-  // The tabs that change rebuild their buttons (the hot tab may show more) and repaint.
-  void SetHotTrackTabVisibleIndex(int AValue);
+  // The tabs that change rebuild their buttons (the hot tab may show more) and repaint; false when
+  // a button's OnCanShow changed the tabs meanwhile.
+  bool SetHotTrackTabVisibleIndex(int AValue);
   void SetPressedTabVisibleIndex(int AValue);
   void SetTrackingTabVisibleIndex(int AValue);
   void SetHotTrackTabButton(TkxPCCustomTabButtonViewInfo* AValue);
@@ -583,6 +587,13 @@ class TkxCustomTabControlViewInfo : public TObject {
   int FTopOrLeftPartRowCount = 0;
   int FTrackingTabVisibleIndex = -1;
   bool FUpdating = false;
+  // Counts the layouts asked for and the tab view infos freed between two layouts: a handler
+  // changed the tabs when it moved across the call.
+  unsigned FLayoutRequests = 0;
+  // A handler changed the tabs while the layout ran: the layout runs again.
+  bool FRelayoutNeeded = false;
+  static constexpr int kLastLayoutPass = 4;
+  int FLayoutPass = 0;
   int FHeaderButtonHeight = 0;
   TkxPCNavigatorButtons FNavigatorButtons;
   // Header and navigator buttons in layout order; owned.

@@ -91,7 +91,8 @@ void TkxCustomTabControlViewInfo::SyncHotTrack(TShiftState AShift) {
     }
   }
   const int oldHotTab = FHotTrackTabVisibleIndex;
-  SetHotTrackTabVisibleIndex(hotTab);
+  // A layout that followed the change synchronized again; one running now runs again.
+  if (!SetHotTrackTabVisibleIndex(hotTab)) return;
   SetHotTrackNavigatorButton(hotObject);
   // The hot tab rebuilt its buttons: the hit test's button went with them.
   if (oldHotTab != hotTab) hitTest->Recalculate();

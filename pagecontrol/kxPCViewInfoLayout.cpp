@@ -38,14 +38,20 @@ void TkxCustomTabControlViewInfo::Calculate() {
   const detail::tab_control_watch control(FIControl);
   FUpdating = true;
   try {
-    DoCalculate();
-    TkxCustomTabControlProperties* properties = GetProperties();
-    properties->GetImageList()->SetImageRotationAngle(IsNativePainting() ? ra0 : GetTextRotationAngle());
-    TkxRotationAngle header = ra0;
-    if (!IsHorizontal()) header = GetOptions().Contains(pcoTopToBottomText) ? raMinus90 : raPlus90;
-    properties->GetCustomButtons()->GetHeaderImageList()->SetImageRotationAngle(header);
-    // What lies under the cursor may have moved with the layout.
-    SyncHotTrack(KeyboardStateToShiftState());
+    // A handler asked during the layout that changes the tabs again and again gets a layout whose
+    // tabs show no buttons.
+    for (FLayoutPass = 1;; ++FLayoutPass) {
+      FRelayoutNeeded = false;
+      DoCalculate();
+      TkxCustomTabControlProperties* properties = GetProperties();
+      properties->GetImageList()->SetImageRotationAngle(IsNativePainting() ? ra0 : GetTextRotationAngle());
+      TkxRotationAngle header = ra0;
+      if (!IsHorizontal()) header = GetOptions().Contains(pcoTopToBottomText) ? raMinus90 : raPlus90;
+      properties->GetCustomButtons()->GetHeaderImageList()->SetImageRotationAngle(header);
+      // What lies under the cursor may have moved with the layout.
+      SyncHotTrack(KeyboardStateToShiftState());
+      if (!FRelayoutNeeded || FLayoutPass == kLastLayoutPass) break;
+    }
   } catch (...) {
     if (control.alive()) FUpdating = false;
     throw;
@@ -79,7 +85,7 @@ void TkxCustomTabControlViewInfo::DoCalculate() {
   }
   painter->PrepareLayout();
   UpdateMainTab();
-  FTabsViewInfo->RebuildTabButtons();
+  if (!FTabsViewInfo->RebuildTabButtons() && FLayoutPass < kLastLayoutPass) return;
   FTabsViewInfo->CalculateNormalSizes();
   if (GetMultiLine())
     CalculateMultiLineLayout();

@@ -32,6 +32,15 @@ protected:
     Pump();
     return control;
   }
+  // A button on every tab.
+  static TkxPCButton* AddTabButton(TkxPageControl* AControl) {
+    TkxPCCustomButtons* buttons = AControl->GetProperties()->GetCustomButtons();
+    buttons->SetMode(cbmEveryTab);
+    TkxPCButton* button = buttons->GetButtons()->Add();
+    button->SetPosition(pcbpTabs);
+    Pump();
+    return button;
+  }
   static TkxPageControl* Control(TComponent* AControl) { return static_cast<TkxPageControl*>(AControl); }
   static void Click(POINT P) {
     kx::win::InjectClick(P);
@@ -415,8 +424,8 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
 }
 
 // A click on another tab lays the tabs out again, measuring each caption in the font its handlers
-// prepare; painting is left out here.
-TEST_F(PageControlHandlerScenesTest, TheTabLayoutStopsWhenAFontHandlerEndsIt) {
+// prepare and asking the tab buttons whether they show; painting is left out here.
+TEST_F(PageControlHandlerScenesTest, TheTabLayoutStopsWhenAHandlerItRaisesEndsIt) {
   const auto build = [](TForm* AForm) -> TComponent* { return NewScenePageControl(AForm); };
   const auto outside_paint = [](TComponent* AControl, std::function<void()> AHandler) {
     return [AControl, AHandler] {
@@ -427,6 +436,21 @@ TEST_F(PageControlHandlerScenesTest, TheTabLayoutStopsWhenAFontHandlerEndsIt) {
     const POINT first = TabPoint(Control(AControl), 0), second = TabPoint(Control(AControl), 1);
     Click(first);
     Click(second);
+  };
+  const auto with_tab_button = [](TkxPCButtonMode AMode) {
+    return [AMode](TForm* AForm) -> TComponent* {
+      TkxPageControl* control = NewScenePageControl(AForm);
+      AddTabButton(control);
+      control->GetProperties()->GetCustomButtons()->SetMode(AMode);
+      control->GetProperties()->SetHotTrack(true);
+      Pump();
+      return control;
+    };
+  };
+  const auto can_show = [outside_paint](TComponent* AControl, std::function<void()> AHandler) {
+    TkxPCButton* button = Control(AControl)->GetProperties()->GetCustomButtons()->GetButtons()->GetItem(0);
+    button->SetOnCanShow(TkxPCButtonCanShowEvent(
+        [handler = outside_paint(AControl, AHandler)](TkxPCButton*, int, bool&) { handler(); }));
   };
   const THandlerCase cases[] = {
       {.Name = "OnPrepareTabCanvasFont while the tabs are laid out",
@@ -446,8 +470,74 @@ TEST_F(PageControlHandlerScenesTest, TheTabLayoutStopsWhenAFontHandlerEndsIt) {
                                                                TFont*) { handler(); }));
            },
        .Input = click_second_tab},
+      {.Name = "a tab button's OnCanShow while the tabs are laid out",
+       .Build = with_tab_button(cbmEveryTab),
+       .Hook = can_show,
+       .Input = click_second_tab},
+      // The tab the mouse comes onto shows its buttons.
+      {.Name = "a tab button's OnCanShow as the mouse comes onto a tab",
+       .Build = with_tab_button(cbmActiveAndHoverTabs),
+       .Hook = can_show,
+       .Input =
+           [](TComponent* AControl) {
+             const POINT first = TabPoint(Control(AControl), 0), second = TabPoint(Control(AControl), 1);
+             kx::win::InjectMouseMove(first);
+             Pump();
+             kx::win::InjectMouseMove(second);
+             Pump();
+           }},
   };
   kx::testing::RunHandlerScenes(cases);
+}
+
+// A tab button's OnCanShow that changes the tabs or the buttons while the layout asks it: the
+// layout starts again from what the handler left.
+TEST_F(PageControlHandlerScenesTest, ATabButtonsOnCanShowThatChangesTheTabsIsLaidOutAgain) {
+  struct Case {
+    const char* Name;
+    std::function<void(TkxPageControl*)> Act;
+    int Tabs, Buttons;
+  };
+  const Case cases[] = {
+      {"deletes its button",
+       [](TkxPageControl* AControl) {
+         AControl->GetProperties()->GetCustomButtons()->GetButtons()->Delete(0);
+       },
+       3, 1},
+      {"hides the tab it is asked for",
+       [](TkxPageControl* AControl) { AControl->GetPages(1)->SetTabVisible(false); }, 2, 2},
+      {"hides the last tab", [](TkxPageControl* AControl) { AControl->GetPages(2)->SetTabVisible(false); }, 2,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewScenePageControl(form);
+    AddTabButton(control);
+    AddTabButton(control);
+    form->Show();
+    Pump();
+    bool acted = false;
+    control->GetProperties()->GetCustomButtons()->GetButtons()->GetItem(0)->SetOnCanShow(
+        TkxPCButtonCanShowEvent([&](TkxPCButton*, int ATabIndex, bool&) {
+          if (acted || ATabIndex != 1 || control->IsPainting()) return;
+          acted = true;
+          c.Act(control);
+        }));
+    const POINT first = TabPoint(control, 0), second = TabPoint(control, 1);
+    Click(first);
+    Click(second);
+    EXPECT_TRUE(acted);
+    TkxTabsViewInfo* tabs = Info(control)->GetTabsViewInfo();
+    ASSERT_EQ(tabs->ViewInfoCount(), c.Tabs);
+    for (int i = 0; i < tabs->ViewInfoCount(); ++i) {
+      TkxTabViewInfo* tab = tabs->GetViewInfo(i);
+      EXPECT_EQ(tab->GetButtonsCount(), c.Buttons) << "tab " << i;
+      EXPECT_FALSE(tab->GetFullRect().IsEmpty()) << "tab " << i;
+    }
+    form->Free();
+    Pump();
+  }
 }
 
 // Painting raises the owner-drawing events of every tab it paints; a click on another tab repaints
