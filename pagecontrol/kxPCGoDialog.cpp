@@ -63,26 +63,37 @@ TkxPCGoDialog::~TkxPCGoDialog() { FreeAndNil(FInternalPopup); }
 
 bool TkxPCGoDialog::Popup(int X, int Y) {
   if (!FInternalPopup) FInternalPopup = kxPCInternalPopupMenuClass.Create(this);
-  FInternalPopup->RecreatePopupMenu();
   TkxCustomTabControlViewInfo* viewInfo = GetViewInfo();
-  TkxTabsViewInfo* tabs = viewInfo->GetTabsViewInfo();
-  auto list = std::unique_ptr<TStringList, void (*)(TStringList*)>(NewObject<TStringList>(),
-                                                                   [](TStringList* AList) { AList->Free(); });
-  for (int i = 0; i < tabs->ViewInfoCount(); ++i) {
-    TkxTabViewInfo* tab = tabs->GetViewInfo(i);
-    if (tab->IsVisibleForGoDialog() && tab->ActuallyEnabled()) list->AddObject(StripHotkey(tab->GetCaption()), tab);
-  }
   TkxCustomTabControlProperties* properties = GetTabControl()->GetProperties();
-  if (properties->GetOptions().Contains(pcoSort)) list->Sort();
-  FInternalPopup->AssignImages(properties->GetImages());
-  // OnGetImageIndex may free the control, and this dialog with it: then nothing shows.
+  // OnGetImageIndex may free the control, and this dialog with it: then nothing shows. One that
+  // changes the tabs frees the view infos listed: the menu is made again from the tabs it left.
+  // A handler that changes them every time leaves no menu.
   detail::tab_control_watch control(GetTabControl());
-  for (int i = 0; i < list->GetCount(); ++i) {
-    auto* tab = static_cast<TkxTabViewInfo*>(list->GetObject(i));
-    const int imageIndex = tab->GetImageIndex();
-    if (!control.alive()) return false;
-    FInternalPopup->AddMenuItem(tab->GetCaption(), tab->GetVisibleIndex(), imageIndex,
-                                tab->GetIndex() == properties->GetTabIndex());
+  constexpr int passes = 4;
+  for (int pass = 0; pass < passes; ++pass) {
+    FInternalPopup->RecreatePopupMenu();
+    TkxTabsViewInfo* tabs = viewInfo->GetTabsViewInfo();
+    auto list = std::unique_ptr<TStringList, void (*)(TStringList*)>(
+        NewObject<TStringList>(), [](TStringList* AList) { AList->Free(); });
+    for (int i = 0; i < tabs->ViewInfoCount(); ++i) {
+      TkxTabViewInfo* tab = tabs->GetViewInfo(i);
+      if (tab->IsVisibleForGoDialog() && tab->ActuallyEnabled())
+        list->AddObject(StripHotkey(tab->GetCaption()), tab);
+    }
+    if (properties->GetOptions().Contains(pcoSort)) list->Sort();
+    FInternalPopup->AssignImages(properties->GetImages());
+    const unsigned requests = viewInfo->FLayoutRequests;
+    bool made = true;
+    for (int i = 0; i < list->GetCount() && made; ++i) {
+      auto* tab = static_cast<TkxTabViewInfo*>(list->GetObject(i));
+      const int imageIndex = tab->GetImageIndex();
+      if (!control.alive()) return false;
+      made = viewInfo->FLayoutRequests == requests;
+      if (made)
+        FInternalPopup->AddMenuItem(tab->GetCaption(), tab->GetVisibleIndex(), imageIndex,
+                                    tab->GetIndex() == properties->GetTabIndex());
+    }
+    if (made) return FInternalPopup->Popup(X, Y);
   }
-  return FInternalPopup->Popup(X, Y);
+  return false;
 }

@@ -415,12 +415,64 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
                  }));
            },
        .Input = open_go_menu},
+      {.Name = "OnGetImageIndex ending a page while the go-to menu is made",
+       .Build = [with_go_button](TForm* AForm) -> TComponent* {
+         return Control(with_go_button(AForm))->GetPages(2);
+       },
+       .Hook =
+           [](TComponent* APage, std::function<void()> AHandler) {
+             TkxPageControl* control = static_cast<TkxTabSheet*>(APage)->GetPageControl();
+             control->SetOnGetImageIndex(TkxGetTabImageEvent([control, AHandler](TObject*, int, int&) {
+               if (control->GetController()->IsGoDialogShowing()) AHandler();
+             }));
+           },
+       .Input = [open_go_menu](
+                    TComponent* APage) { open_go_menu(static_cast<TkxTabSheet*>(APage)->GetPageControl()); }},
       {.Name = "OnChange from an item of the go-to menu",
        .Build = with_go_button,
        .Hook = notify(&TkxCustomTabControl::SetOnChange),
        .Input = choose_another_in_go_menu},
   };
   kx::testing::RunHandlerScenes(cases);
+}
+
+// The go-to menu asks each tab's image as it is made: a handler that changes the tabs there has
+// the menu list the tabs it left.
+TEST_F(PageControlHandlerScenesTest, AGoToMenuWhoseOnGetImageIndexChangesTheTabsListsTheTabsLeft) {
+  struct Case {
+    const char* Name;
+    std::function<void(TkxPageControl*)> Act;
+  };
+  const Case cases[] = {
+      {"hides a tab", [](TkxPageControl* AControl) { AControl->GetPages(1)->SetTabVisible(false); }},
+      {"frees a page", [](TkxPageControl* AControl) { AControl->GetPages(1)->Free(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewScenePageControl(form);
+    control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
+    form->Show();
+    Pump();
+    bool acted = false;
+    control->SetOnGetImageIndex(TkxGetTabImageEvent([&](TObject*, int, int&) {
+      if (acted || !control->GetController()->IsGoDialogShowing()) return;
+      acted = true;
+      c.Act(control);
+    }));
+    std::vector<String> items;
+    ClickGoButton(control, [&items](TPopupMenu* AMenu) {
+      for (int i = 0; i < AMenu->GetItems()->GetCount(); ++i)
+        items.push_back(AMenu->GetItems()->GetItem(i)->GetCaption());
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+    });
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(items, (std::vector<String>{u"Page 0", u"Page 2"}));
+    EXPECT_FALSE(control->GetController()->IsGoDialogShowing());
+    form->Free();
+    Pump();
+  }
 }
 
 // A click on another tab lays the tabs out again, measuring each caption in the font its handlers
