@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,35 +79,15 @@ protected:
     kx::win::InjectMouseButton(VK_LBUTTON, false);
     Pump();
   }
-  // Runs an action once, after AMilliseconds of the test clock: how the scene acts while the go-to
-  // menu runs its own loop.
-  static void OnTheClock(unsigned AMilliseconds, std::function<void()> AAction) {
-    static std::map<UINT_PTR, std::function<void()>> actions;
-    const UINT_PTR id = SetTimer(nullptr, 0, AMilliseconds, [](HWND, UINT, UINT_PTR AId, DWORD) {
-      KillTimer(nullptr, AId);
-      auto it = actions.find(AId);
-      if (it == actions.end()) return;
-      auto action = std::move(it->second);
-      actions.erase(it);
-      action();
-    });
-    actions[id] = std::move(AAction);
-  }
-  // The go-to menu the control shows, while it shows it.
-  static TPopupMenu* OpenGoMenu(TkxCustomTabControl* AControl) {
-    for (int i = 0; i < AControl->GetComponentCount(); ++i)
-      if (auto* menu = dynamic_cast<TPopupMenu*>(AControl->GetComponent(i))) return menu;
-    return nullptr;
-  }
   // Clicks the go-to button; once its menu shows, AInMenu acts in the menu's loop. A menu that
   // never showed leaves AInMenu with nothing to do.
   static void ClickGoButton(TkxPageControl* AControl, std::function<void(TPopupMenu*)> AInMenu) {
     const POINT button = GoButtonPoint(AControl);
     TComponent* form = AControl->GetOwner();
-    OnTheClock(10, [form, AControl, AInMenu] {
+    pc_test::OnTheClock(10, [form, AControl, AInMenu] {
       // Addresses only, until the control is known to live.
       if (!kx::testing::detail::is_form(form) || !kx::testing::detail::owns(form, AControl)) return;
-      if (TPopupMenu* menu = OpenGoMenu(AControl)) AInMenu(menu);
+      if (TPopupMenu* menu = pc_test::OpenGoMenu(AControl)) AInMenu(menu);
     });
     Click(button);
   }

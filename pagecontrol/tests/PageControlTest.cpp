@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,6 @@
 #include "controls/kxLookAndFeels.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "pagecontrol/kxPCConsts.h"
-#include "pagecontrol/kxPCGoDialog.h"
 #include "pagecontrol/kxPCPainters.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
@@ -764,63 +764,58 @@ TEST_F(PageControlTest, AListThatIsBothImagesAndHotImagesIsForgottenWhenFreed) {
 
 // --- the go-to menu ------------------------------------------------------------------------------------
 
+// An item of the go-to menu; the selected tab's is checked and bold.
 struct MenuItemRecord {
   std::string Caption;
   int Tag;
   int ImageIndex;
-  bool Checked;
+  bool Selected;
   bool operator==(const MenuItemRecord&) const = default;
 };
 
-class TRecordedMenu : public TComponent, public IkxComponentPopupMenu {
-  KX_CLASS(TRecordedMenu, TComponent)
-  explicit TRecordedMenu(TComponent* AOwner) : TComponent(AOwner) {}
-  bool IsShortCutKey(TWMKey&) override { return false; }
-  void Popup(int X, int Y) override { PoppedAt = TPoint(X, Y); }
-  TPoint PoppedAt{-1, -1};
-};
-KX_CLASS_INFO(TRecordedMenu) {}
-
-// Records what the dialog puts into its menu; the last one made is kept for the test.
-class TRecordingPopupMenu : public TkxPCCustomInternalPopupMenu {
-  KX_CLASS(TRecordingPopupMenu, TkxPCCustomInternalPopupMenu)
-  explicit TRecordingPopupMenu(TObject* AOwner) : TkxPCCustomInternalPopupMenu(AOwner) { Last = this; }
-  ~TRecordingPopupMenu() override {
-    FreePopupMenu();
-    Last = nullptr;
-  }
-  void AddMenuItem(const String& ACaption, int ATag, int AImageIndex, bool AChecked) override {
-    Items.push_back({StringToUTF8(ACaption), ATag, AImageIndex, AChecked});
-  }
-  void CreatePopupMenu() override {
-    TkxPCCustomInternalPopupMenu::CreatePopupMenu();
-    Items.clear();
-  }
-  TComponentClass GetPopupMenuClass() override { return TRecordedMenu::StaticClass(); }
-  void AssignImages(TCustomImageList* AImages) override { Images = AImages; }
-  TRecordedMenu* Menu() const { return static_cast<TRecordedMenu*>(FPopupMenu); }
-
-  std::vector<MenuItemRecord> Items;
-  TCustomImageList* Images = nullptr;
-  static inline TRecordingPopupMenu* Last = nullptr;
-};
-KX_CLASS_INFO(TRecordingPopupMenu) {}
-
-class GoDialogTest : public PageControlTest {
+class GoMenuTest : public PageControlTest {
 protected:
-  void SetUp() override {
-    PageControlTest::SetUp();
-    FSaved = kxPCInternalPopupMenuClass;
-    kxPCInternalPopupMenuClass = TRecordingPopupMenu::StaticClass();
+  // Clicks the go-to button of a shown control; once its menu shows, AInMenu acts in the menu's
+  // loop. Esc closes a menu that AInMenu left open.
+  static void ClickGoButton(TkxPageControl* AControl, std::function<void(TPopupMenu*)> AInMenu) {
+    const TRect button = AControl->GetViewInfo()->GetNavigatorButtonInfo(nbGoDialog)->FBounds;
+    pc_test::OnTheClock(10, [AControl, AInMenu] {
+      TPopupMenu* menu = pc_test::OpenGoMenu(AControl);
+      ASSERT_NE(menu, nullptr);
+      AInMenu(menu);
+      if (AControl->GetController()->IsGoDialogShowing()) {
+        kx::win::InjectKey(VK_ESCAPE, true);
+        kx::win::InjectKey(VK_ESCAPE, false);
+      }
+    });
+    kx::win::InjectMouseMove(POINT(AControl->ClientToScreen(button.CenterPoint())));
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    EXPECT_FALSE(AControl->GetController()->IsGoDialogShowing());
   }
-  void TearDown() override {
-    kxPCInternalPopupMenuClass = FSaved;
-    PageControlTest::TearDown();
+  static std::vector<MenuItemRecord> Items(TPopupMenu* AMenu) {
+    std::vector<MenuItemRecord> items;
+    for (int i = 0; i < AMenu->GetItems()->GetCount(); ++i) {
+      TMenuItem* item = AMenu->GetItems()->GetItem(i);
+      EXPECT_EQ(item->GetChecked(), item->GetDefault()) << StringToUTF8(item->GetCaption());
+      items.push_back({StringToUTF8(item->GetCaption()), static_cast<int>(item->GetTag()),
+                       item->GetImageIndex(), item->GetChecked()});
+    }
+    return items;
   }
-  TkxPCCustomInternalPopupMenuClass FSaved;
+  static void ClickItem(TPopupMenu* AMenu, int AIndex) {
+    RECT r{};
+    ASSERT_TRUE(GetMenuItemRect(nullptr, AMenu->GetHandle(), static_cast<UINT>(AIndex), &r));
+    kx::win::InjectMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+  }
 };
 
-TEST_F(GoDialogTest, ListsTheTabsThatCanBeChosenAndChecksTheSelectedOne) {
+// The menu opens under the button's left end with the control's images, one item per tab that
+// can be chosen, scrolled out or not; a hidden or disabled tab has none.
+TEST_F(GoMenuTest, ListsTheTabsThatCanBeChosenAndChecksTheSelectedOne) {
   TForm* form = NewForm(400, 200);
   TkxPageControl* control = NewPageControl(
       form, {u"&Zeta", u"alpha", u"Beta", u"Gamma", u"delta", u"A long caption", u"Another long caption"});
@@ -838,7 +833,6 @@ TEST_F(GoDialogTest, ListsTheTabsThatCanBeChosenAndChecksTheSelectedOne) {
   Pump();
   ASSERT_TRUE(TabInfo(control, 5)->GetVisibleRect().IsEmpty()) << "the last tab is scrolled out";
 
-  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
   struct Case {
     const char* Name;
     bool Sort;
@@ -872,7 +866,8 @@ TEST_F(GoDialogTest, ListsTheTabsThatCanBeChosenAndChecksTheSelectedOne) {
         {"Another long caption", 5, 16, false}}},
   };
   for (const Case& c : cases) {
-    TkxPCOptions options = control->GetOptions();
+    SCOPED_TRACE(c.Name);
+    TkxPCOptions options = control->GetOptions() + pcoGoDialog;
     if (c.Sort)
       options.Include(pcoSort);
     else
@@ -880,64 +875,57 @@ TEST_F(GoDialogTest, ListsTheTabsThatCanBeChosenAndChecksTheSelectedOne) {
     control->SetOptions(options);
     control->SetActivePageIndex(c.ActivePageIndex);
     Pump();
-    EXPECT_TRUE(dialog->Popup(30, 40)) << c.Name;
-    ASSERT_NE(TRecordingPopupMenu::Last, nullptr);
-    EXPECT_EQ(TRecordingPopupMenu::Last->Items, c.Items) << c.Name;
-    EXPECT_EQ(TRecordingPopupMenu::Last->Images, images) << c.Name;
-    EXPECT_EQ(TRecordingPopupMenu::Last->Menu()->PoppedAt, TPoint(30, 40)) << c.Name;
-    EXPECT_EQ(TRecordingPopupMenu::Last->Menu()->GetOwner(), control) << c.Name;
+    const TRect button = control->GetViewInfo()->GetNavigatorButtonInfo(nbGoDialog)->FBounds;
+    std::vector<MenuItemRecord> items;
+    TCustomImageList* menuImages = nullptr;
+    TComponent* owner = nullptr;
+    RECT shown{};
+    ClickGoButton(control, [&](TPopupMenu* AMenu) {
+      items = Items(AMenu);
+      menuImages = AMenu->GetImages();
+      owner = AMenu->GetOwner();
+      GetWindowRect(FindWindowW(u"#32768", nullptr), &shown);
+    });
+    EXPECT_EQ(items, c.Items);
+    EXPECT_EQ(menuImages, images);
+    EXPECT_EQ(owner, control);
+    EXPECT_EQ(TPoint(shown.left, shown.top), control->ClientToScreen(TPoint(button.Left, button.Bottom)));
+    EXPECT_EQ(control->GetActivePageIndex(), c.ActivePageIndex) << "closed without a choice";
   }
-  dialog->Free();
 }
 
-TEST_F(GoDialogTest, AnItemSelectsItsTabThroughTheOrdinaryEvents) {
-  TForm* form = NewForm(400, 200);
-  TkxPageControl* control = NewPageControl(form, {u"One", u"Two", u"Three"});
-  control->GetPages(1)->SetTabVisible(false);
-  control->SetActivePageIndex(0);
-  form->Show();
-  Pump();
-  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
-  // As the controller hooks it: the item's tag is the visible index of the tab to select.
-  dialog->SetOnClick([control](int ATabVisibleIndex) { TabInfo(control, ATabVisibleIndex)->SelectTab(false); });
-  ASSERT_TRUE(dialog->Popup(0, 0));
-  Log log;
-  Record(control, log);
-  auto* item = NewObject<TComponent>(nullptr);
-  item->SetTag(TRecordingPopupMenu::Last->Items.back().Tag);
-  TRecordingPopupMenu::Last->ItemClick(item);
-  item->Free();
-  EXPECT_EQ(log, (Log{"changing", "page changing to 2", "hide 0", "show 2", "change"}));
-  EXPECT_EQ(control->GetActivePageIndex(), 2);
-  dialog->Free();
-}
-
-TEST_F(PageControlTest, TheStandardGoToMenuChecksAndBoldsTheSelectedTabsItem) {
-  TForm* form = NewForm(400, 200);
-  TkxPageControl* control = NewPageControl(form, {u"One", u"&Two"});
-  auto* dialog = NewObject<TkxPCGoDialog>(static_cast<IkxTabControl*>(control));
-  int clicked = -1;
-  dialog->SetOnClick([&clicked](int ATabVisibleIndex) { clicked = ATabVisibleIndex; });
-  TkxPCCustomInternalPopupMenu* internal = kxPCInternalPopupMenuClass.Create(static_cast<TObject*>(dialog));
-  internal->CreatePopupMenu();
-  internal->AddMenuItem(u"One", 0, 3, false);
-  internal->AddMenuItem(u"&Two", 1, 4, true);
-  auto* menu = dynamic_cast<TPopupMenu*>(internal->PopupMenuObject());
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->GetOwner(), control);
-  ASSERT_EQ(menu->GetItems()->GetCount(), 2);
-  TMenuItem* two = menu->GetItems()->GetItem(1);
-  EXPECT_EQ(two->GetCaption(), u"&Two");
-  EXPECT_EQ(two->GetTag(), 1);
-  EXPECT_EQ(two->GetImageIndex(), 4);
-  EXPECT_TRUE(two->GetChecked());
-  EXPECT_TRUE(two->GetDefault());
-  EXPECT_FALSE(menu->GetItems()->GetItem(0)->GetChecked());
-  EXPECT_FALSE(menu->GetItems()->GetItem(0)->GetDefault());
-  two->Click();
-  EXPECT_EQ(clicked, 1);
-  internal->Free();
-  dialog->Free();
+// An item chosen by the mouse or by its key selects its tab through the ordinary questions and
+// events, as a click on the tab does.
+TEST_F(GoMenuTest, AnItemSelectsItsTabThroughTheOrdinaryEvents) {
+  enum class By { Mouse, Key };
+  for (By by : {By::Mouse, By::Key}) {
+    SCOPED_TRACE(by == By::Mouse ? "by the mouse" : "by its key");
+    TForm* form = NewForm(400, 200);
+    TkxPageControl* control = NewPageControl(form, {u"One", u"Two", u"&Three"});
+    control->SetOptions(control->GetOptions() + pcoGoDialog);
+    control->GetPages(1)->SetTabVisible(false);
+    control->SetActivePageIndex(0);
+    form->Show();
+    Pump();
+    Log log;
+    Record(control, log);
+    std::vector<MenuItemRecord> items;
+    ClickGoButton(control, [&](TPopupMenu* AMenu) {
+      items = Items(AMenu);
+      if (by == By::Mouse) {
+        ClickItem(AMenu, 1);
+      } else {
+        kx::win::InjectKey('T', true);
+        kx::win::InjectKey('T', false);
+      }
+    });
+    EXPECT_EQ(items, (std::vector<MenuItemRecord>{{"One", 0, -1, true}, {"&Three", 1, -1, false}}));
+    EXPECT_EQ(log, (Log{"changing", "page changing to 2", "hide 0", "show 2", "change"}));
+    EXPECT_EQ(control->GetActivePageIndex(), 2);
+    EXPECT_EQ(TabIndex(control), 2);
+    form->Free();
+    Pump();
+  }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "platform/win/display.h"
 #include "testing/GdiBalance.h"
@@ -85,6 +88,28 @@ inline std::string PaintsInsideAndLeavesNothing(TkxPageControl* AControl) {
              std::to_string(ink.Right) + ", " + std::to_string(ink.Bottom) + ") outside a control of " +
              std::to_string(w) + " by " + std::to_string(h) + "\n";
   return wrong;
+}
+
+// Runs an action once, after AMilliseconds of the test clock: how a test acts while a menu runs its
+// own loop.
+inline void OnTheClock(unsigned AMilliseconds, std::function<void()> AAction) {
+  static std::map<UINT_PTR, std::function<void()>> actions;
+  const UINT_PTR id = SetTimer(nullptr, 0, AMilliseconds, [](HWND, UINT, UINT_PTR AId, DWORD) {
+    KillTimer(nullptr, AId);
+    auto it = actions.find(AId);
+    if (it == actions.end()) return;
+    auto action = std::move(it->second);
+    actions.erase(it);
+    action();
+  });
+  actions[id] = std::move(AAction);
+}
+
+// The go-to menu the control shows, while it shows it.
+inline TPopupMenu* OpenGoMenu(TkxCustomTabControl* AControl) {
+  for (int i = 0; i < AControl->GetComponentCount(); ++i)
+    if (auto* menu = dynamic_cast<TPopupMenu*>(AControl->GetComponent(i))) return menu;
+  return nullptr;
 }
 
 // The whole form, frame included, against its reference picture.

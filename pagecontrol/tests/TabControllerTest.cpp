@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,21 +58,6 @@ class TCountingGoMenu : public TkxPCCustomInternalPopupMenu {
   static inline bool ClosedByPress = true;
 };
 KX_CLASS_INFO(TCountingGoMenu) {}
-
-// Runs an action once, on the thread's timer, after AMilliseconds of the test clock: how a test
-// acts while a menu runs its own loop.
-void Schedule(unsigned AMilliseconds, std::function<void()> AAction) {
-  static std::map<UINT_PTR, std::function<void()>> actions;
-  const UINT_PTR id = SetTimer(nullptr, 0, AMilliseconds, [](HWND, UINT, UINT_PTR AId, DWORD) {
-    KillTimer(nullptr, AId);
-    auto it = actions.find(AId);
-    if (it == actions.end()) return;
-    auto action = std::move(it->second);
-    actions.erase(it);
-    action();
-  });
-  actions[id] = std::move(AAction);
-}
 
 class TabControllerTest : public pc_test::PageControlUnitsTest {
 protected:
@@ -634,11 +618,6 @@ TEST_F(TabControllerTest, TheGoToButtonOpensItsMenuWhoseItemTheMouseChooses) {
   TkxCustomTabControlViewInfo* info = Info(control);
   ASSERT_TRUE(info->HasNavigatorButton(nbGoDialog));
   const POINT button = ArrowPoint(control, nbGoDialog);
-  auto openMenu = [control]() -> TPopupMenu* {
-    for (int i = 0; i < control->GetComponentCount(); ++i)
-      if (auto* menu = dynamic_cast<TPopupMenu*>(control->GetComponent(i))) return menu;
-    return nullptr;
-  };
   auto clickAt = [](POINT P) {
     kx::win::InjectMouseMove(P);
     kx::win::InjectMouseButton(1, true);
@@ -646,8 +625,8 @@ TEST_F(TabControllerTest, TheGoToButtonOpensItsMenuWhoseItemTheMouseChooses) {
   };
   std::vector<String> items;
   bool pressedWhileOpen = false;
-  Schedule(10, [&] {
-    TPopupMenu* menu = openMenu();
+  pc_test::OnTheClock(10, [&] {
+    TPopupMenu* menu = pc_test::OpenGoMenu(control);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(control->GetController()->IsGoDialogShowing());
     pressedWhileOpen = info->GetNavigatorButtonInfo(nbGoDialog)->GetState() == nbsPressed;
@@ -669,11 +648,11 @@ TEST_F(TabControllerTest, TheGoToButtonOpensItsMenuWhoseItemTheMouseChooses) {
   EXPECT_NE(info->GetNavigatorButtonInfo(nbGoDialog)->GetState(), nbsPressed);
 
   int opened = 0;
-  Schedule(10, [&] {
+  pc_test::OnTheClock(10, [&] {
     ++opened;
     clickAt(button);
     // Should the click open it again, Esc closes that one.
-    Schedule(10, [&] {
+    pc_test::OnTheClock(10, [&] {
       if (!control->GetController()->IsGoDialogShowing()) return;
       ++opened;
       kx::win::InjectKey(VK_ESCAPE, true);
