@@ -96,14 +96,6 @@ TEST_F(PaintersFactoryTest, FindsAClassByIdNameOrStandardStyle) {
   EXPECT_FALSE(factory->GetPainterClass(u"Default"));
   EXPECT_EQ(factory->GetPainterClass(tsTabs), kStyles[0]) << "the first standard tabs style";
   EXPECT_EQ(factory->GetPainterClass(tsFlatButtons), kStyles[2]);
-  // A class reference makes painters of its own class.
-  TTestTabControl* control = NewObject<TTestTabControl>();
-  control->FViewInfo = NewObject<TkxCustomTabControlViewInfo>(control);
-  TkxPCCustomPainter* painter = kStyles[5].Create(control->FViewInfo);
-  EXPECT_EQ(painter->ClassType(), TFlatStyle::StaticClass());
-  EXPECT_EQ(painter->GetViewInfo(), control->FViewInfo);
-  painter->Free();
-  control->Free();
 }
 
 TEST_F(PaintersFactoryTest, TheLookAndFeelSearchRunsFromTheLastClass) {
@@ -128,15 +120,6 @@ TEST_F(PaintersFactoryTest, TheLookAndFeelSearchRunsFromTheLastClass) {
   EXPECT_EQ(factory->GetDefaultStyleID(LookAndFeel), 1);
   LookAndFeel->SetNativeStyle(true);
   EXPECT_EQ(factory->GetDefaultStyleID(LookAndFeel), 11);
-
-  // A control takes its style, or for style 0 its look-and-feel's.
-  TTestTabControl* control = NewObject<TTestTabControl>();
-  control->FViewInfo = NewObject<TkxCustomTabControlViewInfo>(control);
-  control->GetLookAndFeel()->SetKind(lfUltraFlat);
-  EXPECT_EQ(control->FViewInfo->GetPainterClass(), kStyles[4]);
-  control->GetProperties()->SetStyle(9);
-  EXPECT_EQ(control->FViewInfo->GetPainterClass(), kStyles[7]);
-  control->Free();
 }
 
 TEST_F(PaintersFactoryTest, TheLastUnregistrationFreesTheFactory) {
@@ -174,6 +157,18 @@ TEST_F(BuiltInPaintersFactoryTest, EveryKindOfLookAndFeelHasItsStyle) {
     EXPECT_EQ(PaintersFactory()->GetStyleID(look), style) << kind;
     EXPECT_EQ(control->GetPainter()->ClassType(), PaintersFactory()->GetPainterClass(style).Class()) << kind;
   }
+  // A style of its own wins over the look-and-feel until it is 0 again.
+  const TkxPCPainterClass slanted = PaintersFactory()->GetPainterClass(TkxPCStyleID(9));
+  control->GetProperties()->SetStyle(9);
+  look->SetKind(lfUltraFlat);
+  EXPECT_EQ(control->GetPainter()->ClassType(), slanted.Class());
+  control->GetProperties()->SetStyle(0);
+  EXPECT_EQ(control->GetPainter()->ClassType(), TkxPCUltraFlatPainter::StaticClass());
+  // A class makes painters of its own class over the view info it is given.
+  TkxPCCustomPainter* painter = slanted.Create(control->GetViewInfo());
+  EXPECT_EQ(painter->ClassType(), slanted.Class());
+  EXPECT_EQ(painter->GetViewInfo(), control->GetViewInfo());
+  painter->Free();
   for (auto [id, name] :
        {std::pair{5, u"ExtraFlat"}, std::pair{6, u"UltraFlat"}, std::pair{8, u"Office11"}}) {
     const TkxPCPainterClass found = PaintersFactory()->GetPainterClass(TkxPCStyleID(id));
