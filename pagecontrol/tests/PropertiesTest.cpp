@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pagecontrol/kxPCPaintersFactory.h"
+#include "pagecontrol/tests/PageControlTestSupport.h"
 #include "pagecontrol/tests/TestTabControl.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -309,31 +310,63 @@ TEST_F(PropertiesTest, TheLayoutAsksForNavigatorButtonsByTheOptions) {
   }
 }
 
-TEST_F(PropertiesTest, CustomButtonsBelongToTabControlProperties) {
+// Custom buttons belong to a tab control's properties. A button shows on each tab its handler lets
+// it, and a copy takes the settings into another control.
+class CustomButtonsTest : public PageControlUnitsTest {
+protected:
+  TkxPageControl* NewPageControl(TForm* AForm, int ATop) {
+    auto* control = Add<TkxPageControl>(AForm, 10, ATop, 300, 80);
+    AddSheets(control, {u"A", u"B", u"C"});
+    return control;
+  }
+  static std::vector<int> TabButtons(TkxPageControl* AControl) {
+    std::vector<int> counts;
+    TkxTabsViewInfo* tabs = AControl->GetViewInfo()->GetTabsViewInfo();
+    for (int i = 0; i < tabs->ViewInfoCount(); ++i) counts.push_back(tabs->GetViewInfo(i)->GetButtonsCount());
+    return counts;
+  }
+  static int HeaderButtons(TkxPageControl* AControl) {
+    TkxCustomTabControlViewInfo* info = AControl->GetViewInfo();
+    int count = 0;
+    for (int i = 0; i < info->GetNavigatorButtonCount(); ++i)
+      count += dynamic_cast<TkxPCHeaderButtonViewInfo*>(info->GetNavigatorButtonInfos(i)) != nullptr;
+    return count;
+  }
+};
+
+TEST_F(CustomButtonsTest, BelongToTabControlPropertiesAndCopyTheirSettings) {
+  TForm* form = NewForm();
   try {
-    NewObject<TkxPCCustomButtons>(static_cast<TPersistent*>(Control));
+    NewObject<TkxPCCustomButtons>(static_cast<TPersistent*>(form));
     ADD_FAILURE() << "no error";
   } catch (const EInvalidCast& e) {
     EXPECT_EQ(String(e.Message()), u"Invalid class typecast");
   }
-  // A button shows on a tab unless its handler says no; copies take the settings.
-  TkxPCButton* button = Properties->GetCustomButtons()->GetButtons()->Add();
+  TkxPageControl* control = NewPageControl(form, 10);
+  TkxPageControl* other = NewPageControl(form, 100);
+  TkxPCCustomButtons* buttons = control->GetProperties()->GetCustomButtons();
+  TkxPCButton* button = buttons->GetButtons()->Add();
   button->SetOnCanShow([](TkxPCButton*, int ATabIndex, bool& ACanShow) { ACanShow = ATabIndex != 2; });
-  EXPECT_TRUE(button->CanShow(1));
-  EXPECT_FALSE(button->CanShow(2));
-  button->SetEnabled(false);
   button->SetPosition(pcbpTabsAndHeader);
+  buttons->SetMode(cbmEveryTab);
+  form->Show();
+  Pump();
+  EXPECT_EQ(TabButtons(control), (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(HeaderButtons(control), 1);
+
+  button->SetEnabled(false);
   button->SetTabImageIndex(3);
-  Properties->GetCustomButtons()->SetMode(cbmActiveTab);
-  auto* other = NewObject<TTestTabControl>();
-  Log.clear();
-  other->GetProperties()->GetCustomButtons()->Assign(Properties->GetCustomButtons());
+  buttons->SetMode(cbmActiveTab);
+  other->GetProperties()->SetTabIndex(1);
+  other->GetProperties()->GetCustomButtons()->Assign(buttons);
+  Pump();
   TkxPCButton* copy = other->GetProperties()->GetCustomButtons()->GetButtons()->GetItem(0);
   EXPECT_FALSE(copy->GetEnabled());
   EXPECT_EQ(copy->GetPosition(), pcbpTabsAndHeader);
   EXPECT_EQ(copy->GetTabImageIndex(), 3);
   EXPECT_EQ(other->GetProperties()->GetCustomButtons()->GetMode(), cbmActiveTab);
-  other->Free();
+  EXPECT_EQ(TabButtons(other), (std::vector<int>{0, 1, 0})) << "on the other control's active tab";
+  EXPECT_EQ(HeaderButtons(other), 1);
 }
 
 } // namespace
