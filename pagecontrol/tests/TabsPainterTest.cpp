@@ -3,16 +3,17 @@
 #include <vector>
 
 #include "controls/kxControls.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
 #include "foundation/qxThemeManager.h"
 #include "foundation/tests/GraphicsTestSupport.h"
-#include "pagecontrol/kxPCPaintersFactory.h"
 #include "pagecontrol/kxPCPainters.h"
+#include "pagecontrol/kxPCPaintersFactory.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
-#include "pagecontrol/tests/TestTabControl.h"
 #include "platform/framework/tests/ControlTestSupport.h"
+#include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/modules.h"
 #include "platform/win/winuser.h"
@@ -367,11 +368,36 @@ TEST_F(ThemedTabsPainterTest, ThemedSizesAndThePaneAtLeastItsMargins) {
 }
 
 // A theme library that is active and opens every class: the tab painter's own conditions hold.
+// Every part it draws is a lime fill, one pixel in from its bounds' content.
 struct OpenThemes {
   static HTHEME OpenThemeData(HWND, LPCWSTR) { return HandleFromNumber<HTHEME>(0x300); }
   static HRESULT CloseThemeData(HTHEME) { return S_OK; }
   static BOOL IsThemeActive() { return TRUE; }
   static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
+  static HRESULT DrawThemeBackground(HTHEME, HDC DC, int, int, const RECT* ARect, const RECT*) {
+    HBRUSH fill = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(DC, ARect, fill);
+    DeleteObject(fill);
+    return S_OK;
+  }
+  static HRESULT GetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE* ASize) {
+    *ASize = SIZE{16, 16};
+    return S_OK;
+  }
+  static HRESULT GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent) {
+    *AContent = RECT{ABounds->left + 1, ABounds->top + 1, ABounds->right - 1, ABounds->bottom - 1};
+    return S_OK;
+  }
+  static BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return FALSE; }
+  static HRESULT GetThemeColor(HTHEME, int, int, int, COLORREF*) { return E_FAIL; }
+  static HRESULT GetThemeMargins(HTHEME, HDC, int, int, int, const RECT*, MARGINS*) { return E_FAIL; }
+  static HRESULT DrawThemeParentBackground(HWND, HDC, const RECT*) { return S_OK; }
+  static HRESULT DrawThemeText(HTHEME, HDC DC, int, int, LPCWSTR AText, int ACount, DWORD AFlags, DWORD,
+                               const RECT* ARect) {
+    RECT r = *ARect;
+    DrawTextW(DC, AText, ACount, &r, AFlags);
+    return S_OK;
+  }
 };
 
 class ThemeLibraryTabsPainterTest : public TabsPainterTest {
@@ -382,6 +408,16 @@ protected:
     RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &OpenThemes::CloseThemeData);
     RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &OpenThemes::IsThemeActive);
     RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &OpenThemes::GetCurrentThemeName);
+    RegisterModuleExport(u"UxTheme.dll", "DrawThemeBackground", &OpenThemes::DrawThemeBackground);
+    RegisterModuleExport(u"UxTheme.dll", "GetThemePartSize", &OpenThemes::GetThemePartSize);
+    RegisterModuleExport(u"UxTheme.dll", "GetThemeBackgroundContentRect",
+                         &OpenThemes::GetThemeBackgroundContentRect);
+    RegisterModuleExport(u"UxTheme.dll", "IsThemeBackgroundPartiallyTransparent",
+                         &OpenThemes::IsThemeBackgroundPartiallyTransparent);
+    RegisterModuleExport(u"UxTheme.dll", "GetThemeColor", &OpenThemes::GetThemeColor);
+    RegisterModuleExport(u"UxTheme.dll", "GetThemeMargins", &OpenThemes::GetThemeMargins);
+    RegisterModuleExport(u"UxTheme.dll", "DrawThemeParentBackground", &OpenThemes::DrawThemeParentBackground);
+    RegisterModuleExport(u"UxTheme.dll", "DrawThemeText", &OpenThemes::DrawThemeText);
     TabsPainterTest::SetUp();
   }
   void TearDown() override {
@@ -390,18 +426,49 @@ protected:
   }
 };
 
+// A program's page control that keeps the platform theme off its tabs when it says so.
+class TVetoingPageControl : public TkxPageControl {
+  KX_CLASS(TVetoingPageControl, TkxPageControl)
+  using TkxPageControl::TkxPageControl;
+  bool VetoesNativePainting() override { return Veto; }
+  bool Veto = false;
+};
+KX_CLASS_INFO(TVetoingPageControl) {}
+
+// The tabs are painted through the theme, unless the control vetoes it or its look is not native.
 TEST_F(ThemeLibraryTabsPainterTest, TheTabControlsVetoKeepsTheThemeOffItsTabs) {
   ASSERT_TRUE(qxAreThemesAvailable());
-  auto* control = NewObject<pc_test::TTestTabControl>();
+  // The look-and-feels' painters, which the program starts before them: a native look finds the
+  // Tabs style among them.
+  TqxUnitsScope painters({&kxLookAndFeelPaintersUnit});
+  TForm* form = NewForm();
+  auto* control = Add<TVetoingPageControl>(form, 10, 10, 200, 100);
+  pc_test::AddSheets(control, {u"Alpha", u"Beta"});
+  control->GetLookAndFeel()->SetKind(lfStandard);
   control->GetLookAndFeel()->SetNativeStyle(true);
-  auto* painter = control->Layout<TkxPCTabsPainter>();
-  EXPECT_TRUE(painter->CanPaintNatively());
-  control->VetoNative = true;
-  EXPECT_FALSE(painter->CanPaintNatively());
-  control->GetLookAndFeel()->SetNativeStyle(false);
-  control->VetoNative = false;
-  EXPECT_FALSE(painter->CanPaintNatively());
-  control->Free();
+  form->Show();
+  Pump();
+  ASSERT_NE(dynamic_cast<TkxPCTabsPainter*>(control->GetPainter()), nullptr);
+  // Whether the unselected tab shows the theme's fill on the screen.
+  const auto themed = [&] {
+    control->Invalidate();
+    Pump();
+    auto shot = kx::win::CaptureWindow(control->GetHandle(), true);
+    const TRect tab = Tab(control, 1)->GetVisibleRect();
+    return shot && (shot->Pixel(tab.Left + 4, tab.CenterPoint().Y) & 0xFFFFFF) == rgb(clLime);
+  };
+  struct Case {
+    bool Native, Veto, Themed;
+  };
+  for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+    control->GetLookAndFeel()->SetNativeStyle(c.Native);
+    control->Veto = c.Veto;
+    auto* painter = dynamic_cast<TkxPCTabsPainter*>(control->GetPainter());
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->CanPaintNatively(), c.Themed) << c.Native << c.Veto;
+    EXPECT_EQ(themed(), c.Themed) << c.Native << c.Veto;
+  }
+  form->Free();
 }
 
 } // namespace
