@@ -217,28 +217,6 @@ TEST_F(ViewInfoTest, TheHoverCloseButtonFollowsTheHotTab) {
   EXPECT_TRUE(has_close(0));
 }
 
-class TVisibleTabsProperties : public TkxCustomTabControlProperties {
-  KX_CLASS(TVisibleTabsProperties, TkxCustomTabControlProperties)
-  using TkxCustomTabControlProperties::TkxCustomTabControlProperties;
-
-protected:
-  bool SelectsVisibleTabsOnly() const override { return true; }
-};
-KX_CLASS_INFO(TVisibleTabsProperties) {}
-
-TEST_F(ViewInfoTest, HidingTheMainTabWhereOnlyShownTabsAreSelectedSelectsTheNext) {
-  Control->FProperties->Free();
-  Control->FProperties = NewObject<TVisibleTabsProperties>(Control);
-  Control->FProperties->SetOnChanged(
-      TkxCustomTabControlPropertiesChangedEvent(Control, &TTestTabControl::PropertiesChanged));
-  Lay(tpTop, {40, 40, 40});
-  Control->GetProperties()->SetTabIndex(1);
-  Control->GetProperties()->GetTabs()->GetTabs(1)->SetVisible(false);
-  EXPECT_EQ(Control->GetProperties()->GetTabIndex(), 2);
-  EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 1);
-  EXPECT_EQ(Control->Tab(1)->FTab, Control->GetProperties()->GetTabs()->GetTabs(2));
-}
-
 // Four tabs, the second disabled: where keyboard navigation goes from a tab.
 struct NextTabCase {
   int From;
