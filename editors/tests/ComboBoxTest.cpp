@@ -57,6 +57,10 @@ protected:
     if (AModifier) kx::win::InjectKey(AModifier, false);
     Pump();
   }
+  void ClickOn(TControl* AControl) {
+    kx::win::InjectClick(At(AControl, 20, 12));
+    Pump();
+  }
   void Type(const String& AText) {
     kx::win::InjectText(AText);
     Pump();
@@ -530,6 +534,108 @@ TEST_F(ComboBoxTest, AListOpenedByCodeBringsTheFocusIntoTheText) {
   EXPECT_TRUE(events.empty()) << events.front();
   Combo->SetDroppedDown(false);
   active->Free();
+}
+
+// How the operator closes the list decides whether the row highlighted in it is taken, and with
+// ImmediatePost whether it is posted before the list is gone.
+TEST_F(ComboBoxTest, TheWayTheListIsClosedDecidesWhatIsTakenAndPosted) {
+  SetItems({u"Apple", u"Banana", u"Cherry"});
+  TkxComboBoxProperties* properties = Combo->GetProperties();
+  std::vector<std::string> log;
+  properties->SetOnClosePopup(
+      [&](TControl*, TkxEditCloseUpReason AReason) { log.push_back("close " + std::to_string(AReason)); });
+  properties->SetOnCloseUp(TNotifyEvent([&](TObject*) { log.push_back("closeup"); }));
+  properties->SetOnValidate([&](TObject*, Variant&, String&, bool&) { log.push_back("post"); });
+  struct Case {
+    const char* name;
+    bool postOnTab;
+    std::function<void()> close;
+    TkxEditCloseUpReason reason;
+    bool taken;
+    bool leaves; // the focus leaves the combo
+  };
+  const Case cases[] = {
+      {"Enter", false, [&] { Press(VK_RETURN); }, crEnter, true, false},
+      {"Alt+Up", false, [&] { Press(VK_UP, VK_MENU); }, crClose, true, false},
+      {"Tab posting", true, [&] { Press(VK_TAB); }, crTab, true, true},
+      {"Esc", false, [&] { Press(VK_ESCAPE); }, crCancel, false, false},
+      {"Tab", false, [&] { Press(VK_TAB); }, crUnknown, false, true},
+      {"a click elsewhere", false, [&] { ClickOn(Other); }, crUnknown, false, true},
+  };
+  for (bool immediate : {false, true}) {
+    properties->SetImmediatePost(immediate);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (immediate ? " posting at once" : ""));
+      properties->SetPostPopupValueOnTab(c.postOnTab);
+      Combo->SetItemIndex(0);
+      Focus();
+      Clicks = 0;
+      log.clear();
+      Press(VK_F4);
+      ASSERT_TRUE(Combo->GetDroppedDown());
+      Press(VK_DOWN);
+      Press(VK_DOWN);
+      EXPECT_EQ(Combo->GetText(), u"Apple") << "the highlight alone changes nothing";
+      c.close();
+      EXPECT_FALSE(Combo->GetDroppedDown());
+      EXPECT_EQ(Combo->GetText(), c.taken ? u"Cherry" : u"Apple");
+      EXPECT_EQ(Combo->GetItemIndex(), c.taken ? 2 : 0);
+      EXPECT_EQ(Clicks, c.taken ? 1 : 0);
+      std::vector<std::string> expected{"close " + std::to_string(c.reason), "closeup"};
+      // Without ImmediatePost a taken value is posted only as the focus leaves.
+      if (c.taken && immediate) expected.insert(expected.begin(), "post");
+      if (c.taken && !immediate && c.leaves) expected.push_back("post");
+      EXPECT_EQ(log, expected);
+      EXPECT_EQ(GetFocus() == Combo->GetInnerControl()->GetHandle(), !c.leaves);
+    }
+  }
+}
+
+// Pasting an item's text opens the list at that item, once the text is new and the list opens on
+// typing.
+TEST_F(ComboBoxTest, APasteByKeyOpensTheListAtThePastedItem) {
+  SetItems({u"Apple", u"Banana", u"Cherry"});
+  Focus();
+  SetClipboardText(u"Cherry");
+  Press('V', VK_CONTROL);
+  EXPECT_EQ(Combo->GetText(), u"Cherry");
+  ASSERT_TRUE(Combo->GetDroppedDown());
+  EXPECT_EQ(List()->GetItemIndex(), 2);
+  EXPECT_TRUE(Combo->GetFindSelection());
+  EXPECT_EQ(Clicks, 1);
+  Press(VK_ESCAPE);
+  ASSERT_FALSE(Combo->GetDroppedDown());
+
+  Press('A', VK_CONTROL);
+  Press('V', VK_CONTROL);
+  EXPECT_FALSE(Combo->GetDroppedDown()) << "the same text pasted changes nothing";
+
+  Combo->GetProperties()->SetImmediateDropDownWhenKeyPressed(false);
+  SetClipboardText(u"Apple");
+  Press('A', VK_CONTROL);
+  Press('V', VK_CONTROL);
+  EXPECT_EQ(Combo->GetText(), u"Apple");
+  EXPECT_FALSE(Combo->GetDroppedDown());
+}
+
+// With the list open the wheel scrolls it, over the combo as over the list, and the value stays.
+TEST_F(ComboBoxTest, TheWheelScrollsAnOpenListAndLeavesTheValue) {
+  SetNumberedItems(30);
+  Combo->SetItemIndex(0);
+  Focus();
+  Press(VK_F4);
+  ASSERT_TRUE(Combo->GetDroppedDown());
+  ASSERT_LT(List()->GetClientHeight() / RowHeight(), 30);
+  for (TControl* over : {static_cast<TControl*>(Combo), static_cast<TControl*>(List())}) {
+    const int top = List()->GetTopIndex();
+    kx::win::InjectMouseMove(At(over, 20, 10));
+    kx::win::InjectMouseWheel(-120);
+    Pump();
+    EXPECT_GT(List()->GetTopIndex(), top) << utf8(over->ClassName());
+  }
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  EXPECT_EQ(Combo->GetText(), u"item0");
+  EXPECT_TRUE(Combo->GetDroppedDown());
 }
 
 TEST_F(ComboBoxTest, ManyItemsAndAHugeItemNeitherCrashNorHang) {

@@ -1,6 +1,6 @@
-// The drop-down editor with a list in its pop-up: what closing takes and posts, paste, the wheel,
-// in-place activation with a remembered pop-up size, the button glyph, events of a repository
-// item's properties, and the look the pop-up's controls are given.
+// The drop-down editor with a list in its pop-up: posting once the pop-up is gone, in-place
+// activation with a remembered pop-up size, the button glyph, events of a repository item's
+// properties, and the look the pop-up's controls are given.
 
 #include <functional>
 #include <string>
@@ -13,7 +13,6 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/Graphics.h"
 #include "platform/framework/StdCtrls.h"
-#include "platform/rtl/IntText.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
@@ -115,87 +114,27 @@ protected:
   std::vector<std::string> Log;
 };
 
-TEST_F(DropDownEditListTest, EnterTakesTheHighlightedRowAndEscapeLeavesTheText) {
-  Press(VK_DOWN, VK_MENU);
-  ASSERT_TRUE(Edit->GetDroppedDown());
-  ASSERT_TRUE(Edit->List() && Edit->List()->IsVisible());
-  Edit->GetILookupData()->SetListItemIndex(1);
-  Press(VK_RETURN);
-  EXPECT_FALSE(Edit->GetDroppedDown());
-  EXPECT_EQ(Edit->GetText(), u"Banana");
-  EXPECT_EQ(Edit->GetItemIndex(), 1);
-
-  Press(VK_F4);
-  Edit->GetILookupData()->SetListItemIndex(2);
-  Press(VK_ESCAPE);
-  EXPECT_FALSE(Edit->GetDroppedDown());
-  EXPECT_EQ(Edit->GetText(), u"Banana");
-  EXPECT_EQ(Edit->GetItemIndex(), 1);
-
-  Press(VK_DOWN, VK_MENU);
-  Edit->GetILookupData()->SetListItemIndex(0);
-  Press(VK_UP, VK_MENU);
-  EXPECT_EQ(Edit->GetText(), u"Apple") << "closing by the keys takes the row as well";
-}
-
-TEST_F(DropDownEditListTest, TheCloseReasonDecidesWhatIsTakenAndPostedAndWhen) {
+// An editor whose properties post only once the pop-up is gone posts after OnCloseUp, and only
+// for a reason that takes the value.
+TEST_F(DropDownEditListTest, AnEditorPostingOnClosedPostsAfterTheCloseUp) {
   Properties()->SetImmediatePost(true);
+  Properties()->PostAfterClosing = true;
   struct Case {
     TkxEditCloseUpReason Reason;
     bool Taken;
   } cases[] = {{crEnter, true}, {crClose, true}, {crTab, true}, {crCancel, false}, {crUnknown, false}};
-  for (bool afterClosing : {false, true}) {
-    Properties()->PostAfterClosing = afterClosing;
-    for (const Case& c : cases) {
-      Edit->SetItemIndex(0);
-      Log.clear();
-      Open();
-      Edit->GetILookupData()->SetListItemIndex(2);
-      Edit->ClosePopupWindow(c.Reason);
-      EXPECT_FALSE(Edit->GetDroppedDown());
-      EXPECT_EQ(Edit->GetCloseUpReason(), c.Reason);
-      EXPECT_EQ(Edit->GetText(), c.Taken ? u"Cherry" : u"Apple") << c.Reason;
-      std::vector<std::string> expected{"closeup"};
-      if (c.Taken) expected.insert(afterClosing ? expected.end() : expected.begin(), "post");
-      EXPECT_EQ(Log, expected) << c.Reason << " posted after closing: " << afterClosing;
-    }
+  for (const Case& c : cases) {
+    Edit->SetItemIndex(0);
+    Log.clear();
+    Open();
+    Edit->GetILookupData()->SetListItemIndex(2);
+    Edit->ClosePopupWindow(c.Reason);
+    EXPECT_FALSE(Edit->GetDroppedDown());
+    EXPECT_EQ(Edit->GetText(), c.Taken ? u"Cherry" : u"Apple") << c.Reason;
+    const std::vector<std::string> expected =
+        c.Taken ? std::vector<std::string>{"closeup", "post"} : std::vector<std::string>{"closeup"};
+    EXPECT_EQ(Log, expected) << c.Reason;
   }
-}
-
-TEST_F(DropDownEditListTest, APasteOpensTheListAtThePastedItem) {
-  SetClipboardText(u"Cherry");
-  Edit->PasteFromClipboard();
-  Pump();
-  EXPECT_EQ(Edit->GetText(), u"Cherry");
-  ASSERT_TRUE(Edit->GetDroppedDown());
-  EXPECT_EQ(Edit->GetILookupData()->GetListItemIndex(), 2);
-  EXPECT_TRUE(Edit->GetFindSelection());
-  Press(VK_ESCAPE);
-
-  Edit->SelectAll();
-  Edit->PasteFromClipboard();
-  Pump();
-  EXPECT_FALSE(Edit->GetDroppedDown()) << "the same text pasted changes nothing";
-
-  Properties()->SetImmediateDropDownWhenKeyPressed(false);
-  SetClipboardText(u"Apple");
-  Edit->SelectAll();
-  Edit->PasteFromClipboard();
-  Pump();
-  EXPECT_EQ(Edit->GetText(), u"Apple");
-  EXPECT_FALSE(Edit->GetDroppedDown());
-}
-
-TEST_F(DropDownEditListTest, TheWheelScrollsAnOpenListAndLeavesTheValue) {
-  for (int i = 0; i < 30; ++i) Properties()->GetLookupItems()->Add(u"Item " + IntToStr(i));
-  Open();
-  const int rows = Edit->List()->GetClientHeight() / Edit->List()->GetItemHeight(0);
-  ASSERT_LT(rows, 33);
-  SendMessageW(Edit->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
-  Pump();
-  EXPECT_GT(Edit->List()->GetTopIndex(), 0);
-  EXPECT_EQ(Edit->GetItemIndex(), -1);
-  EXPECT_TRUE(Edit->GetDroppedDown());
 }
 
 // A pop-up that takes the focus gives it to the list it shows; otherwise the text keeps it.
