@@ -41,7 +41,7 @@ protected:
   }
   // The menu of the sub-item's first link, opened by a posted click.
   static TCustomqxBarControl* OpenMenu(TqxBarSubItem* AItem) {
-    ClickAt(LinkCenter(AItem->GetLink(0)));
+    ClickAt(CenterOf(AItem->GetLink(0)));
     return AItem->GetItemLinks()->GetBarControl();
   }
   static TqxBarButtonControl* ControlOf(TqxBarItem* AItem) {
@@ -70,19 +70,12 @@ protected:
     Pump();
     return bar;
   }
-  // On the screen, the middle of the link's item, or of the part of the item's first link.
-  static TPoint LinkCenter(TqxBarItemLink* ALink) {
-    return ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
-  }
+  // On the screen, the middle of the part of the item's first link.
   static TPoint PartCenter(TqxBarItem* AItem, std::size_t APart) {
     TqxBarButtonControl* control = ControlOf(AItem);
     EXPECT_LT(APart, control->GetParts().size());
     const TRect r = control->GetParts()[APart];
     return control->GetParent()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-  }
-  static void MoveTo(TPoint APoint) {
-    kx::win::InjectMouseMove(POINT{APoint.X, APoint.Y});
-    Pump();
   }
   static void ClickAt(TPoint APoint) {
     MoveTo(APoint);
@@ -90,13 +83,6 @@ protected:
     Pump();
     kx::win::InjectMouseButton(VK_LBUTTON, false);
     Pump();
-  }
-  static void Keys(std::initializer_list<UINT> AKeys) {
-    for (UINT key : AKeys) {
-      kx::win::InjectKey(key, true);
-      kx::win::InjectKey(key, false);
-      Pump();
-    }
   }
 
   TqxBarManager* Manager = nullptr;
@@ -320,7 +306,7 @@ TEST_F(BarButtonControlTest, AToolbarOpensADropDownOnlyInMenuModeAndThenAtOnce) 
   Pump();
   EXPECT_FALSE(control->GetDroppedDown());
 
-  ClickAt(LinkCenter(file->GetLink(0)));
+  ClickAt(CenterOf(file->GetLink(0)));
   ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr) << "the click opened the menu";
   MoveTo(PartCenter(button, 0));
   EXPECT_TRUE(control->GetDroppedDown());
@@ -371,12 +357,12 @@ TEST_F(BarButtonControlTest, AMenuEntryOpensAfterThePauseAndOnlyTheLastOneHovere
   file->GetItemLinks()->Add(first);
   file->GetItemLinks()->Add(second);
   NewToolbar({file});
-  ClickAt(LinkCenter(file->GetLink(0)));
+  ClickAt(CenterOf(file->GetLink(0)));
   ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr);
-  MoveTo(LinkCenter(first->GetLink(0)));
+  MoveTo(CenterOf(first->GetLink(0)));
   kx::win::AdvanceClock(300);
   Pump();
-  MoveTo(LinkCenter(second->GetLink(0)));
+  MoveTo(CenterOf(second->GetLink(0)));
   EXPECT_EQ(TqxBarButtonLikeControl::PendingOpen(), ControlOf(second));
   kx::win::AdvanceClock(300);
   Pump();
@@ -402,18 +388,18 @@ TEST_F(BarButtonControlTest, AnOpenMenuEntryClosesAfterThePauseUnlessTheMouseCom
     file->GetItemLinks()->Add(button);
     file->GetItemLinks()->Add(other);
     TqxBar* bar = NewToolbar({file});
-    ClickAt(LinkCenter(file->GetLink(0)));
+    ClickAt(CenterOf(file->GetLink(0)));
     ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr);
-    MoveTo(LinkCenter(button->GetLink(0)));
+    MoveTo(CenterOf(button->GetLink(0)));
     kx::win::AdvanceClock(400);
     Pump();
     TqxBarButtonControl* control = ControlOf(button);
     ASSERT_TRUE(control->IsDroppedDown());
-    MoveTo(LinkCenter(other->GetLink(0)));
+    MoveTo(CenterOf(other->GetLink(0)));
     EXPECT_EQ(TqxBarButtonLikeControl::PendingClose(), control);
     kx::win::AdvanceClock(300);
     Pump();
-    if (comesBack) MoveTo(LinkCenter(button->GetLink(0)));
+    if (comesBack) MoveTo(CenterOf(button->GetLink(0)));
     kx::win::AdvanceClock(200);
     Pump();
     EXPECT_EQ(control->IsDroppedDown(), comesBack);

@@ -126,26 +126,6 @@ protected:
     if (menu != nullptr) menu->SetPainter(&Painter);
     return menu;
   }
-  static TPoint CenterOf(TqxBarItemLink* ALink) {
-    return ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
-  }
-  static void MoveTo(TPoint APoint) {
-    kx::win::InjectMouseMove(POINT{APoint.X, APoint.Y});
-    Pump();
-  }
-  static void ClickAt(TqxBarItemLink* ALink) {
-    const TPoint at = CenterOf(ALink);
-    MoveTo(at);
-    kx::win::InjectClick(POINT{at.X, at.Y});
-    Pump();
-  }
-  static void Keys(std::initializer_list<UINT> AKeys) {
-    for (UINT key : AKeys) {
-      kx::win::InjectKey(key, true);
-      kx::win::InjectKey(key, false);
-      Pump();
-    }
-  }
 
   TSizedPainter Painter;
   TqxBarManager* Manager = nullptr;

@@ -70,26 +70,6 @@ protected:
     GetWindowRect(AControl->GetHandle(), &r);
     return TPoint(r.left, r.top);
   }
-  static TPoint CenterOf(TqxBarItemLink* ALink) {
-    return ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
-  }
-  static void MoveTo(TPoint APoint) {
-    kx::win::InjectMouseMove(POINT{APoint.X, APoint.Y});
-    Pump();
-  }
-  static void ClickAt(TqxBarItemLink* ALink) {
-    const TPoint at = CenterOf(ALink);
-    MoveTo(at);
-    kx::win::InjectClick(POINT{at.X, at.Y});
-    Pump();
-  }
-  static void Keys(std::initializer_list<UINT> AKeys) {
-    for (UINT key : AKeys) {
-      kx::win::InjectKey(key, true);
-      kx::win::InjectKey(key, false);
-      Pump();
-    }
-  }
   // Opens "File" with a click on its title.
   TqxBarSubMenuControl* OpenFile() {
     ClickAt(File->GetLink(0));

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
+#include "bars/qxBarControl.h"
+#include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarUnits.h"
 #include "controls/kxControls.h"
@@ -52,6 +55,30 @@ protected:
     MSG msg;
     while (Application->ProcessMessage(msg)) {
     }
+  }
+  // Input as the user gives it, in screen coordinates, each step taken before the next.
+  static void MoveTo(TPoint APoint) {
+    kx::win::InjectMouseMove(POINT{APoint.X, APoint.Y});
+    Pump();
+  }
+  static void ClickAt(TPoint APoint) {
+    MoveTo(APoint);
+    kx::win::InjectClick(POINT{APoint.X, APoint.Y});
+    Pump();
+  }
+  static void ClickAt(TqxBarItemLink* ALink) { ClickAt(CenterOf(ALink)); }
+  // Each key is taken down before it comes up, as from a hand.
+  static void Keys(std::initializer_list<UINT> AKeys) {
+    for (UINT key : AKeys) {
+      kx::win::InjectKey(key, true);
+      Pump();
+      kx::win::InjectKey(key, false);
+      Pump();
+    }
+  }
+  // The middle of the link's item on the screen.
+  static TPoint CenterOf(TqxBarItemLink* ALink) {
+    return ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
   }
   // The message of the exception that making a manager for AOwner raises; empty when none.
   static String CreationError(TComponent* AOwner) {
