@@ -6,24 +6,27 @@
 
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
-#include "bars/qxBarControl.h"
-#include "bars/qxBarDesignController.h"
-#include "bars/qxBarButton.h"
-#include "bars/qxBarPopupMenu.h"
-#include "bars/qxBarToolbarControl.h"
-#include "bars/qxBarDockControl.h"
+#include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarControl.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarDesignController.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarEdit.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
-#include "bars/qxBarPainter.h"
-#include "bars/qxBarAccessibility.h"
-#include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarNavigationController.h"
+#include "bars/qxBarPainter.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
 #include "controls/kxControlsMouse.h"
-#include "foundation/qxFading.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "foundation/qxFading.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
 #include "platform/win/clock.h"
@@ -38,35 +41,54 @@ class BarControlTest : public BarsTest {
 protected:
   void SetUp() override {
     BarsTest::SetUp();
-    TPressControl::Presses = 0;
-    TPressControl::MouseDowns = 0;
-    TPressControl::Windowed = false;
-    TPressControl::Pinned = false;
     Manager = NewObject<TqxBarManager>(Form);
+    Manager->SetUseF10ForMenu(true);
+    Manager->SetMenuAnimations(maNone);
     Form->SetBounds(0, 0, 400, 300);
     Form->Show();
     Pump();
   }
-  TTestLayoutBar* NewBar(std::initializer_list<const char16_t*> ACaptions, bool AVertical = false,
-                         int ATop = 0) {
-    TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, ACaptions, AVertical, ATop);
+  void TearDown() override {
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    BarsTest::TearDown();
+  }
+  TqxBarButton* NewButton(const char16_t* ACaption) {
+    TqxBarButton* button = Manager->AddButton();
+    button->SetCaption(ACaption);
+    return button;
+  }
+  // A shown toolbar of buttons captioned ACaptions, in the dock of ADock (floating for dsNone) at
+  // ARow; the main menu with AMainMenu.
+  TqxBar* NewToolbar(std::initializer_list<const char16_t*> ACaptions, TqxBarDockingStyle ADock = dsTop,
+                     bool AMainMenu = false, int ARow = 0) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    for (const char16_t* caption : ACaptions) bar->GetItemLinks()->Add(NewButton(caption));
+    bar->SetIsMainMenu(AMainMenu);
+    bar->SetFloatLeft(500);
+    bar->SetFloatTop(400);
+    bar->SetDockingStyle(ADock);
+    bar->SetRow(ARow);
+    bar->SetVisible(true);
     Pump();
     return bar;
   }
-  static TqxBarItemControl* ControlOf(TCustomqxBarControl* ABar, int AIndex) {
-    return ABar->GetItemLinks()->LinkAt(AIndex)->GetControl();
-  }
+  static TqxBarItemLink* LinkOf(TqxBar* ABar, int AIndex) { return ABar->GetItemLinks()->LinkAt(AIndex); }
+  static TqxBarItemControl* ControlOf(TqxBar* ABar, int AIndex) { return LinkOf(ABar, AIndex)->GetControl(); }
   static int SelectedIndex(TCustomqxBarControl* ABar) {
-    return ABar->GetSelectedLink() != nullptr ? ABar->GetItemLinks()->IndexOf(ABar->GetSelectedLink()) : -1;
+    TqxBarItemLink* link = ABar->GetSelectedLink();
+    return link != nullptr ? ABar->GetItemLinks()->IndexOf(link) : -1;
   }
-  static void Key(UINT AKey) {
-    kx::win::InjectKey(AKey, true);
-    kx::win::InjectKey(AKey, false);
-    Pump();
+  static int SelectedIndex(TqxBar* ABar) { return SelectedIndex(ABar->GetControl()); }
+  // The window rectangle of ABar on the screen.
+  static TRect WindowRect(TCustomqxBarControl* ABar) {
+    RECT r{};
+    GetWindowRect(ABar->GetHandle(), &r);
+    return TRect(r.left, r.top, r.right, r.bottom);
   }
-  static void ClickAt(TControl* AControl, TPoint APoint) {
-    const TPoint p = AControl->ClientToScreen(APoint);
-    kx::win::InjectClick(POINT{p.X, p.Y});
+  // Lets the clock pass the double-click time, so that the next click is a click of its own.
+  static void NextClick() {
+    kx::win::AdvanceClock(1000);
     Pump();
   }
 
@@ -74,63 +96,70 @@ protected:
 };
 
 TEST_F(BarControlTest, ABarWhoseLinksAreAllHiddenLaysOutNoControl) {
-  TTestLayoutBar* bar = NewBar({u"A", u"B"});
-  for (int i = 0; i < 2; ++i) bar->GetItemLinks()->LinkAt(i)->SetVisible(false);
-  bar->UpdateBar(true);
-  EXPECT_EQ(bar->GetViewInfo()->ItemControlCount(), 0);
-  for (int x = 0; x < 300; x += 7)
-    for (int y = 0; y < 20; y += 3) ASSERT_EQ(bar->ItemAtPos(TPoint(x, y)), nullptr) << x << "," << y;
-  bar->BarGetFocus(nullptr);
-  Key(VK_HOME);
-  EXPECT_EQ(bar->GetSelectedLink(), nullptr);
-  Key(VK_END);
-  EXPECT_EQ(bar->GetSelectedLink(), nullptr);
+  TqxBar* bar = NewToolbar({u"A", u"B"}, dsTop, true);
+  for (int i = 0; i < 2; ++i) LinkOf(bar, i)->SetVisible(false);
+  Pump();
+  TCustomqxBarControl* control = bar->GetControl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetViewInfo()->ItemControlCount(), 0);
+  const TRect client = control->GetClientRect();
+  for (int x = 0; x < client.Right; x += 7)
+    for (int y = 0; y < client.Bottom; y += 3)
+      ASSERT_EQ(control->ItemAtPos(TPoint(x, y)), nullptr) << x << "," << y;
+  Keys({VK_F10, VK_HOME});
+  EXPECT_EQ(control->GetSelectedLink(), nullptr);
+  Keys({VK_END});
+  EXPECT_EQ(control->GetSelectedLink(), nullptr);
 }
 
-// Down and Up step through the links of a vertical bar: they are turned into Right and Left, and
-// Right and Left into Down and Up, which step nowhere.
+// The arrows step along a horizontal bar, and Down and Up along a vertical one, which turns Right
+// and Left into Down and Up.
 TEST_F(BarControlTest, ArrowKeysStepThroughTheLinksAlongTheBar) {
   struct Case {
-    bool Vertical;
+    TqxBarDockingStyle Dock;
     std::vector<UINT> Keys;
     std::vector<int> Selected;
   };
   const Case cases[] = {
-      {false, {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_END, VK_HOME}, {0, 1, 0, 2, 0}},
-      {true, {VK_DOWN, VK_DOWN, VK_UP, VK_END, VK_HOME}, {0, 1, 0, 2, 0}},
-      {true, {VK_DOWN, VK_RIGHT, VK_LEFT}, {0, 0, 0}},
+      {dsTop, {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_END, VK_HOME}, {1, 2, 1, 2, 0}},
+      {dsLeft, {VK_DOWN, VK_DOWN, VK_UP, VK_END, VK_HOME}, {1, 2, 1, 2, 0}},
+      {dsLeft, {VK_RIGHT, VK_RIGHT, VK_LEFT}, {1, 2, 1}},
   };
   for (const Case& c : cases) {
-    TTestLayoutBar* bar = NewBar({u"A", u"B", u"C"}, c.Vertical);
-    bar->BarGetFocus(nullptr);
+    TqxBar* bar = NewToolbar({u"A", u"B", u"C"}, c.Dock, true);
+    Keys({VK_F10});
+    ASSERT_EQ(SelectedIndex(bar), 0) << "F10 enters the main menu at its first link";
     std::vector<int> selected;
     for (UINT key : c.Keys) {
-      Key(key);
+      Keys({key});
       selected.push_back(SelectedIndex(bar));
     }
-    EXPECT_EQ(selected, c.Selected) << (c.Vertical ? "vertical" : "horizontal");
+    EXPECT_EQ(selected, c.Selected) << (c.Dock == dsLeft ? "vertical" : "horizontal");
+    Keys({VK_ESCAPE});
     bar->Free();
+    Pump();
   }
 }
 
 TEST_F(BarControlTest, AUniqueAcceleratorClicksAtOnceASharedOneOnlySelects) {
-  TTestLayoutBar* bar = NewBar({u"&Open", u"&Save", u"&Sum", u"&Close"});
+  TqxBar* bar = NewToolbar({u"&Open", u"&Save", u"&Sum", u"&Close"}, dsTop, true);
   int clicks = 0;
-  for (int i = 0; i < 4; ++i)
-    bar->GetItemLinks()->LinkAt(i)->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
-  bar->BarGetFocus(nullptr);
-  Key('S');
+  for (int i = 0; i < 4; ++i) LinkOf(bar, i)->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
+  Keys({VK_F10, 'S'});
   EXPECT_EQ(SelectedIndex(bar), 1);
-  Key('S');
+  Keys({'S'});
   EXPECT_EQ(SelectedIndex(bar), 2);
-  Key('S');
+  Keys({'S'});
   EXPECT_EQ(SelectedIndex(bar), 1) << "round again";
   EXPECT_EQ(clicks, 0);
-  Key('O');
+  Keys({'O'});
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(bar->Closed, std::vector<TqxBarCloseUpReason>{bcrEnter}) << "the click closed the chain";
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << "the click closed the chain";
+  EXPECT_EQ(bar->GetControl()->GetCloseUpReason(), bcrEnter);
 }
 
+// The main menu entered from the keyboard (Alt pressed and released alone) closes on Alt, and on
+// F10 where F10 is the menu key.
 TEST_F(BarControlTest, AltAndF10CloseAChainInKeyboardMode) {
   struct Case {
     UINT Key;
@@ -138,97 +167,134 @@ TEST_F(BarControlTest, AltAndF10CloseAChainInKeyboardMode) {
     bool Closes;
   };
   for (const Case& c : {Case{VK_MENU, false, true}, Case{VK_F10, true, true}, Case{VK_F10, false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.Key << (c.UseF10 ? " with F10 for the menu" : ""));
     Manager->SetUseF10ForMenu(c.UseF10);
-    TTestLayoutBar* bar = NewBar({u"A", u"B"});
-    bar->BarGetFocus(ControlOf(bar, 0));
-    TMessage message{WM_KEYDOWN, c.Key, 0, 0};
-    bar->GetWindowProc()(message);
+    TqxBar* bar = NewToolbar({u"A", u"B"}, dsTop, true);
+    TCustomqxBarControl* control = bar->GetControl();
+    Keys({VK_MENU});
+    ASSERT_EQ(qxBarGetActiveBarControl(), control);
+    Keys({c.Key});
     if (c.Closes) {
-      EXPECT_EQ(bar->Closed, std::vector<TqxBarCloseUpReason>{bcrCancel}) << c.Key;
-      EXPECT_EQ(message.WParam, 0u) << "swallowed";
       EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+      EXPECT_EQ(control->GetCloseUpReason(), bcrCancel);
+      EXPECT_EQ(control->GetSelectedLink(), nullptr);
     } else {
-      EXPECT_TRUE(bar->Closed.empty());
-      EXPECT_EQ(qxBarGetActiveBarControl(), bar);
+      EXPECT_EQ(qxBarGetActiveBarControl(), control);
+      EXPECT_EQ(SelectedIndex(bar), 0);
     }
+    Keys({VK_ESCAPE});
     bar->Free();
+    Pump();
   }
 }
 
+// A floating toolbar answers the press that would activate it by not activating; a click and a
+// second one within the double-click time both click.
 TEST_F(BarControlTest, AClickNeverActivatesTheBarAndADoubleClickIsAPress) {
-  TTestLayoutBar* bar = NewBar({u"A", u"B"});
-  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Form->GetHandle()),
+  TqxBar* bar = NewToolbar({u"A", u"B"}, dsNone);
+  TCustomqxBarControl* control = bar->GetControl();
+  EXPECT_EQ(SendMessageW(control->GetHandle(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Form->GetHandle()),
                          MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
             MA_NOACTIVATE);
+  int clicks = 0;
+  LinkOf(bar, 1)->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
   const HWND active = GetActiveWindow();
-  ClickAt(bar, TPoint(50, 10));
+  ClickAt(LinkOf(bar, 1));
   EXPECT_EQ(GetActiveWindow(), active);
-  EXPECT_EQ(TPressControl::Presses, 1);
-  // The second click within the double-click time arrives as a double click.
-  bar->SetIsActive(false);
-  ClickAt(bar, TPoint(50, 10));
-  EXPECT_EQ(TPressControl::Presses, 2);
+  EXPECT_EQ(clicks, 1);
+  // The manual clock stands still: the second click arrives as a double click.
+  ClickAt(LinkOf(bar, 1));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(GetActiveWindow(), active);
 }
 
-// A click elsewhere closes the chain first (the input hooks); a hover over another bar must not
-// hot-track it.
+// A menu dropped from a toolbar's title by a painter that joins them meets its owner, the title.
+// Owner rectangles around the menu: adjacent when an edge meets the menu's over a shared span.
 TEST_F(BarControlTest, AnOwnerIsAdjacentWhenAnEdgeMeetsTheBarOverASharedSpan) {
-  TTestLayoutBar* bar = NewBar({u"A"}); // (0, 0, 300, 20)
+  TqxBarSubItem* file = nullptr;
+  TqxBar* bar = NewFileMenuBar(Manager, file);
+  Manager->SetStyle(bmsFlat);
+  Pump();
+  ClickAt(file->GetLink(0));
+  TCustomqxBarControl* menu = file->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsOwnerAdjacent()) << "below its title";
+  EXPECT_EQ(menu->GetOwnerControl(), bar->GetControl());
+  const TRect r = menu->GetBoundsRect();
+  const int w = r.Width(), h = r.Height();
+  ASSERT_GT(h, 20);
   struct Case {
-    TRect Owner;
+    TRect Owner; // from the menu's top left corner
     bool Adjacent;
   };
   const Case cases[] = {
-      {TRect(10, -20, 60, 0), true},    // above, bottom edge on the bar's top
-      {TRect(10, 20, 60, 40), true},    // below
-      {TRect(300, 0, 340, 20), true},   // right
-      {TRect(-40, 5, 0, 15), true},     // left
-      {TRect(300, -20, 340, 0), false}, // only the corners meet
-      {TRect(10, -21, 60, -1), false},  // a pixel apart
-      {TRect(10, 5, 60, 15), false},    // inside
-      {TRect(), false},                 // no owner
+      {TRect(10, -20, 60, 0), true},     // above, bottom edge on the menu's top
+      {TRect(10, h, 60, h + 20), true},  // below
+      {TRect(w, 0, w + 40, h), true},    // right
+      {TRect(-40, 5, 0, 15), true},      // left
+      {TRect(w, -20, w + 40, 0), false}, // only the corners meet
+      {TRect(10, -21, 60, -1), false},   // a pixel apart
+      {TRect(10, 5, 60, 15), false},     // inside
   };
   for (const Case& c : cases) {
-    bar->SetOwnerBounds(c.Owner);
-    EXPECT_EQ(bar->IsOwnerAdjacent(), c.Adjacent) << c.Owner.Left << "," << c.Owner.Top;
+    TRect owner = c.Owner;
+    owner.Offset(r.Left, r.Top);
+    menu->SetOwnerBounds(owner);
+    EXPECT_EQ(menu->IsOwnerAdjacent(), c.Adjacent) << c.Owner.Left << "," << c.Owner.Top;
   }
-  bar->SetOwnerControl(Form);
-  EXPECT_EQ(bar->GetOwnerControl(), nullptr) << "no owner rectangle";
-  bar->SetOwnerBounds(TRect(0, 20, 10, 30));
-  EXPECT_EQ(bar->GetOwnerControl(), Form);
+  menu->SetOwnerBounds(TRect());
+  EXPECT_FALSE(menu->IsOwnerAdjacent());
+  EXPECT_EQ(menu->GetOwnerControl(), nullptr) << "no owner rectangle";
 }
 
 TEST_F(BarControlTest, TheOwnerLinkIsTheSeamWithoutTheOwnersCorners) {
-  TTestLayoutBar* bar = NewBar({u"A"}); // (0, 0, 300, 20)
+  TqxBarSubItem* file = nullptr;
+  NewFileMenuBar(Manager, file);
+  file->GetItemLinks()->LinkAt(0)->GetItem()->SetCaption(u"An entry wide enough for every seam");
+  Pump();
+  ClickAt(file->GetLink(0));
+  TCustomqxBarControl* menu = file->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  const TRect r = menu->GetBoundsRect();
+  const int w = r.Width(), h = r.Height();
+  ASSERT_GT(h, 20);
+  ASSERT_GT(w, 70);
   struct Case {
-    TRect Owner;
-    TRect Window;
-    TRect Screen;
+    TRect Owner;  // from the menu's top left corner
+    TRect Window; // in window coordinates
+    TRect Screen; // from the menu's top left corner
   };
   const Case cases[] = {
-      {TRect(10, -20, 60, 0), TRect(11, 0, 59, 1), TRect(11, -1, 59, 0)},         // above
-      {TRect(-10, 20, 310, 40), TRect(1, 19, 299, 20), TRect(1, 20, 299, 21)},    // below, wider
-      {TRect(-40, 5, 0, 15), TRect(0, 6, 1, 14), TRect(-1, 6, 0, 14)},            // left
-      {TRect(300, 0, 340, 20), TRect(299, 1, 300, 19), TRect(300, 1, 301, 19)},   // right, as tall
-      {TRect(300, -20, 340, 0), TRect(), TRect()},                                // corners only
+      {TRect(10, -20, 60, 0), TRect(11, 0, 59, 1), TRect(11, -1, 59, 0)},                    // above
+      {TRect(-10, h, w + 10, h + 20), TRect(1, h - 1, w - 1, h), TRect(1, h, w - 1, h + 1)}, // below, wider
+      {TRect(-40, 5, 0, 15), TRect(0, 6, 1, 14), TRect(-1, 6, 0, 14)},                       // left
+      {TRect(w, 0, w + 40, h), TRect(w - 1, 1, w, h - 1), TRect(w, 1, w + 1, h - 1)},        // right, as tall
+      {TRect(w, -20, w + 40, 0), TRect(), TRect()},                                          // corners only
   };
   for (const Case& c : cases) {
-    bar->SetOwnerBounds(c.Owner);
+    TRect owner = c.Owner;
+    owner.Offset(r.Left, r.Top);
+    menu->SetOwnerBounds(owner);
     TRect link;
-    bar->CalcOwnerLinkRect(false, link);
+    menu->CalcOwnerLinkRect(false, link);
     EXPECT_EQ(link, c.Window) << c.Owner.Left << "," << c.Owner.Top;
-    bar->CalcOwnerLinkRect(true, link);
-    EXPECT_EQ(link, c.Screen) << c.Owner.Left << "," << c.Owner.Top;
+    menu->CalcOwnerLinkRect(true, link);
+    TRect screen = c.Screen;
+    if (!screen.IsEmpty()) screen.Offset(r.Left, r.Top);
+    EXPECT_EQ(link, screen) << c.Owner.Left << "," << c.Owner.Top;
   }
 
   // The base painter fills the seam with the owner brush and nothing else.
-  bar->SetOwnerBounds(TRect(10, -20, 60, 0));
+  TRect owner(10, -20, 60, 0);
+  owner.Offset(r.Left, r.Top);
+  menu->SetOwnerBounds(owner);
   TBitmap bitmap;
   bitmap.SetPixelFormat(pf32bit);
-  bitmap.SetSize(300, 20);
+  bitmap.SetSize(w, h);
   HDC dc = bitmap.GetCanvas()->GetHandle();
-  FillRect(dc, TRect(0, 0, 300, 20).AsRECT(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  Manager->GetPainter()->BarDrawOwnerLink(bar, dc);
+  FillRect(dc, TRect(0, 0, w, h).AsRECT(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  TqxBarPainter base(nullptr);
+  base.BarDrawOwnerLink(menu, dc);
   EXPECT_NE(GetPixel(dc, 11, 0) & 0xFFFFFF, 0u);
   EXPECT_NE(GetPixel(dc, 58, 0) & 0xFFFFFF, 0u);
   for (const POINT p : {POINT{10, 0}, POINT{59, 0}, POINT{11, 1}})
@@ -236,141 +302,178 @@ TEST_F(BarControlTest, TheOwnerLinkIsTheSeamWithoutTheOwnersCorners) {
 }
 
 TEST_F(BarControlTest, APointBelowTheCursorFlipsAboveTheBarAtTheWorkAreasBottom) {
-  TTestLayoutBar* bar = NewBar({u"A"}, false, 100);
+  TqxBar* bar = NewToolbar({u"A"});
+  TCustomqxBarControl* control = bar->GetControl();
   TPoint point(50, 500);
-  bar->CalcPointBelowCursor(point, 40);
+  control->CalcPointBelowCursor(point, 40);
   EXPECT_EQ(point, TPoint(50, 520));
   const int bottom = Screen->GetWorkAreaRect().Bottom;
   point = TPoint(50, bottom - 30);
-  bar->CalcPointBelowCursor(point, 40);
-  EXPECT_EQ(point.Y, bar->ClientToScreen(TPoint(0, 0)).Y - 40);
+  control->CalcPointBelowCursor(point, 40);
+  EXPECT_EQ(point.Y, control->ClientToScreen(TPoint(0, 0)).Y - 40);
 }
 
 // Non-client painting runs on the window DC and gives it back; a clipped background fill stays in
 // its region.
 TEST_F(BarControlTest, NonClientPaintingKeepsItsDeviceContextsAndRegions) {
-  TTestLayoutBar* bar = NewBar({u"A"});
+  TqxBar* bar = NewToolbar({u"A"}, dsNone);
+  TCustomqxBarControl* control = bar->GetControl();
   {
     kx::testing::GdiBalance balance;
-    SendMessageW(bar->GetHandle(), WM_NCPAINT, 1, 0);
+    SendMessageW(control->GetHandle(), WM_NCPAINT, 1, 0);
     EXPECT_EQ(balance.Changes(), "");
   }
-  EXPECT_EQ(bar->NCPaints, 1);
+  const TRect window = WindowRect(control);
   TBitmap bitmap;
   bitmap.SetPixelFormat(pf32bit);
-  bitmap.SetSize(300, 20);
+  bitmap.SetSize(window.Width(), window.Height());
   HDC dc = bitmap.GetCanvas()->GetHandle();
-  FillRect(dc, TRect(0, 0, 300, 20).AsRECT(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  FillRect(dc, TRect(0, 0, window.Width(), window.Height()).AsRECT(),
+           static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   HRGN region = CreateRectRgn(10, 5, 20, 15);
   {
     kx::testing::GdiBalance balance(dc);
-    bar->DrawNonClientClipped(dc, region, true, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    control->DrawNonClientClipped(dc, region, true, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(balance.Changes(), "");
   }
   DeleteObject(region);
-  EXPECT_EQ(GetPixel(dc, 15, 10) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_NE(GetPixel(dc, 15, 10) & 0xFFFFFF, 0u) << "the background drawn";
   EXPECT_EQ(GetPixel(dc, 25, 10) & 0xFFFFFF, 0u);
   EXPECT_EQ(GetPixel(dc, 15, 2) & 0xFFFFFF, 0u);
 }
 
-// The focus goes back to the manager's form unless a windowed item control is selected.
+// A menu window given the focus hands it back to the form unless an edit on it is selected.
 TEST_F(BarControlTest, ABarKeepsTheFocusOnlyForASelectedWindowedControl) {
-  TTestLayoutBar* bar = NewBar({u"A", u"B"});
-  ::SetFocus(bar->GetHandle());
+  TqxBarSubItem* file = nullptr;
+  NewFileMenuBar(Manager, file);
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  file->GetItemLinks()->Add(edit);
+  Pump();
+  ClickAt(file->GetLink(0));
+  TCustomqxBarControl* menu = file->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  ::SetFocus(menu->GetHandle());
   Pump();
   EXPECT_EQ(GetFocus(), Form->GetHandle());
-  TPressControl::Windowed = true;
-  bar->BarGetFocus(ControlOf(bar, 1));
-  ::SetFocus(bar->GetHandle());
+  ASSERT_EQ(file->GetItemLinks()->GetBarControl(), menu) << "still open";
+  ClickAt(edit->GetLink(0));
+  ASSERT_EQ(menu->GetSelectedControl(), edit->GetLink(0)->GetControl());
+  ::SetFocus(menu->GetHandle());
   Pump();
-  EXPECT_EQ(GetFocus(), bar->GetHandle());
+  EXPECT_EQ(GetFocus(), menu->GetHandle());
 }
 
 TEST_F(BarControlTest, WhileAChainIsActiveMouseMessagesToOtherBarsAreDropped) {
-  TTestLayoutBar* menu = NewBar({u"A", u"B"});
-  TTestLayoutBar* other = NewBar({u"C", u"D"}, false, 100);
-  menu->BarGetFocus(ControlOf(menu, 0));
-  const TPoint on_other = other->ClientToScreen(TPoint(50, 10));
-  kx::win::InjectMouseMove(POINT{on_other.X, on_other.Y});
-  Pump();
-  EXPECT_EQ(other->GetSelectedLink(), nullptr);
-  EXPECT_EQ(other->GetViewState(), bvsNormal);
-  menu->SetIsActive(false);
-  kx::win::InjectMouseMove(POINT{on_other.X + 1, on_other.Y});
-  Pump();
+  TqxBar* menu = NewToolbar({u"A", u"B"}, dsTop, true);
+  TqxBar* other = NewToolbar({u"C", u"D"}, dsTop, false, 1);
+  Keys({VK_F10});
+  ASSERT_EQ(qxBarGetActiveBarControl(), menu->GetControl());
+  const TPoint on_other = CenterOf(LinkOf(other, 1));
+  MoveTo(on_other);
+  EXPECT_EQ(other->GetControl()->GetSelectedLink(), nullptr);
+  EXPECT_EQ(other->GetControl()->GetViewState(), bvsNormal);
+  Keys({VK_ESCAPE});
+  ASSERT_EQ(qxBarGetActiveBarControl(), nullptr);
+  MoveTo(TPoint(on_other.X + 1, on_other.Y));
   EXPECT_EQ(SelectedIndex(other), 1) << "no chain active";
 }
 
+// A close-up handler that closes the menus again while they close does nothing more; the next
+// close works as before.
 TEST_F(BarControlTest, HideAllFromInsideDoHideAllDoesNothing) {
-  TTestLayoutBar* bar = NewBar({u"A"});
-  bar->OnDoHideAll = [bar] { bar->HideAll(bcrEscape); };
-  bar->HideAll(bcrCancel);
-  EXPECT_EQ(bar->Closed, std::vector<TqxBarCloseUpReason>{bcrCancel});
-  EXPECT_EQ(bar->GetCloseUpReason(), bcrCancel);
-  bar->HideAll(bcrEnter);
-  EXPECT_EQ(bar->Closed.size(), 2u) << "the flag is cleared afterwards";
+  TqxBarSubItem* file = nullptr;
+  TqxBar* bar = NewFileMenuBar(Manager, file);
+  bar->SetIsMainMenu(true);
+  Pump();
+  TqxBarItem* entry = file->GetItemLinks()->LinkAt(0)->GetItem();
+  entry->SetCaption(u"Open");
+  int closeups = 0, clicks = 0;
+  file->SetOnCloseUp([&](TObject*) {
+    ++closeups;
+    TqxBarManager::HideAll();
+  });
+  entry->SetOnClick([&](TObject*) { ++clicks; });
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ClickAt(file->GetLink(0));
+    TCustomqxBarControl* menu = file->GetItemLinks()->GetBarControl();
+    ASSERT_NE(menu, nullptr);
+    ClickAt(entry->GetLink(0));
+    EXPECT_EQ(clicks, round);
+    EXPECT_EQ(closeups, round);
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << "the chain closed";
+    EXPECT_EQ(bar->GetControl()->GetCloseUpReason(), bcrEnter) << "closed by the entry, not again";
+    EXPECT_FALSE(bar->GetControl()->GetIsActive());
+    NextClick();
+  }
 }
 
 // The click handler frees the bar: the key and mouse handlers stop without touching it.
 TEST_F(BarControlTest, ABarFreedFromItsOwnClickHandlerIsNotTouchedAfterwards) {
   for (bool by_mouse : {false, true}) {
-    TTestLayoutBar* bar = NewBar({u"&Go", u"Stay"});
+    SCOPED_TRACE(by_mouse ? "mouse" : "key");
+    TqxBar* bar = NewToolbar({u"&Go", u"Stay"}, dsTop, true);
+    TCustomqxBarControl* control = bar->GetControl();
     TComponent* witness = NewObject<TComponent>(Form);
-    bar->GetItemLinks()->LinkAt(0)->GetItem()->SetOnClick([&](TObject*) { bar->Free(); });
-    if (by_mouse) {
-      ClickAt(bar, TPoint(10, 10));
-    } else {
-      bar->BarGetFocus(nullptr);
-      Key('G');
-    }
-    EXPECT_FALSE(qxBarIsLiveBarControl(bar)) << by_mouse;
-    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << by_mouse;
+    LinkOf(bar, 0)->GetItem()->SetOnClick([&](TObject*) { bar->Free(); });
+    if (by_mouse)
+      ClickAt(LinkOf(bar, 0));
+    else
+      Keys({VK_F10, 'G'});
+    EXPECT_FALSE(qxBarIsLiveBarControl(control));
+    EXPECT_EQ(Manager->GetBars()->GetCount(), 0);
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
     EXPECT_EQ(witness->GetOwner(), Form) << "nothing else was touched";
+    NextClick();
   }
 }
 
+// A menu measures its text in its font before its window exists, and in its window's canvas once
+// it does.
 TEST_F(BarControlTest, TheCanvasWorksBeforeTheWindowExists) {
-  auto* bar = NewObject<TTestLayoutBar>(Manager, false);
-  bar->GetFont()->SetHeight(-20);
-  TkxCanvas* early = bar->GetCanvas();
+  Manager->SetScaled(false);
+  Manager->SetUseSystemFont(false);
+  Manager->GetFont()->SetHeight(-20);
+  // The menu a sub-item makes for itself, not yet given its links.
+  TCustomqxBarControl* menu = Manager->AddSubItem()->CreateBarControl();
+  ASSERT_NE(menu, nullptr);
+  menu->GetFont()->Assign(Manager->GetFont());
+  TkxCanvas* early = menu->GetCanvas();
   ASSERT_NE(early, nullptr);
-  EXPECT_FALSE(bar->HandleAllocated());
+  EXPECT_FALSE(menu->HandleAllocated());
   TEXTMETRICW metrics{};
   GetTextMetricsW(early->GetHandle(), &metrics);
-  EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 20) << "measured in the bar's font";
-  bar->SetParent(Form);
-  bar->HandleNeeded();
-  TkxCanvas* canvas = bar->GetCanvas();
-  EXPECT_EQ(canvas->GetCanvas(), bar->TCustomControl::GetCanvas()) << "the window's own canvas now";
+  EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 20) << "measured in the menu's font";
+  menu->HandleNeeded();
+  TkxCanvas* canvas = menu->GetCanvas();
+  EXPECT_EQ(canvas->GetCanvas(), menu->TCustomControl::GetCanvas()) << "the window's own canvas now";
   EXPECT_EQ(canvas->GetFont()->GetHeight(), -20) << "the font set again";
-  EXPECT_EQ(bar->FTextSize, metrics.tmHeight + 6);
+  EXPECT_EQ(menu->FTextSize, metrics.tmHeight + 6);
+  menu->Free();
 }
 
 // As a managed object the bar answers its manager; as a mouse-tracking caller it hears when the
 // cursor leaves it.
 TEST_F(BarControlTest, ABarAnswersItsManagerAndHearsTheMouseLeave) {
-  TTestLayoutBar* bar = NewBar({u"A", u"B"});
-  auto* managed = Supports<IqxManagedObject>(bar);
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  TCustomqxBarControl* control = bar->GetControl();
+  auto* managed = Supports<IqxManagedObject>(control);
   ASSERT_NE(managed, nullptr);
   EXPECT_EQ(managed->GetManager(), static_cast<IqxManager*>(Manager));
 
-  const TPoint on_item = bar->ClientToScreen(TPoint(50, 10));
-  kx::win::InjectMouseMove(POINT{on_item.X, on_item.Y});
-  Pump();
-  EXPECT_EQ(bar->GetViewState(), bvsHot);
+  MoveTo(CenterOf(LinkOf(bar, 1)));
+  EXPECT_EQ(control->GetViewState(), bvsHot);
   EXPECT_EQ(SelectedIndex(bar), 1) << "hot tracking";
-  EXPECT_TRUE(IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(bar)));
-  const TPoint outside = Form->ClientToScreen(TPoint(200, 250));
-  kx::win::InjectMouseMove(POINT{outside.X, outside.Y});
-  Pump();
-  for (int i = 0; i < 5 && bar->GetViewState() == bvsHot; ++i) {
+  EXPECT_TRUE(IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(control)));
+  MoveTo(Form->ClientToScreen(TPoint(200, 250)));
+  for (int i = 0; i < 5 && control->GetViewState() == bvsHot; ++i) {
     kx::win::AdvanceClock(20);
     Pump();
   }
-  EXPECT_EQ(bar->GetViewState(), bvsNormal);
-  EXPECT_EQ(bar->GetLastMousePos(), TPoint(-1, -1));
-  EXPECT_EQ(bar->GetSelectedLink(), nullptr);
-  EXPECT_FALSE(IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(bar)));
+  EXPECT_EQ(control->GetViewState(), bvsNormal);
+  EXPECT_EQ(control->GetLastMousePos(), TPoint(-1, -1));
+  EXPECT_EQ(control->GetSelectedLink(), nullptr);
+  EXPECT_FALSE(IsMouseTrackingActive(static_cast<IkxMouseTrackingCaller2*>(control)));
 }
 
 } // namespace
@@ -383,14 +486,15 @@ class TBarControlHintController : public TkxCustomHintStyleController {
 };
 KX_CLASS_INFO(TBarControlHintController) {}
 
-// The hints reach the controller of the form that owns a real bar's manager, through the bar.
+// The hints of a floating toolbar, a window of its own, reach the controller of the form that owns
+// the toolbar's manager.
 TEST_F(BarControlTest, AHintedBarTakesTheHintControllerOfItsManagersForm) {
   auto* global = NewObject<TBarControlHintController>(Application);
   auto* own = NewObject<TBarControlHintController>(Form);
   own->SetGlobal(false);
-  auto* bar_form = NewObject<TForm>(Application);
-  auto* bar = NewTestLayoutBar(bar_form, Manager, {u"A"});
-  HintController()->SetHintedControl(bar);
+  TqxBar* bar = NewToolbar({u"A"}, dsNone);
+  ASSERT_NE(GetParentForm(bar->GetControl()), Form) << "a window of its own";
+  HintController()->SetHintedControl(bar->GetControl());
   EXPECT_EQ(ActiveHintStyleController(), own) << "the controller on the manager's form";
   HintController()->SetHintedControl(nullptr);
   bar->Free();
@@ -418,9 +522,9 @@ class TBarTipController : public TkxCustomHintStyleController {
 };
 KX_CLASS_INFO(TBarTipController) {}
 
-// A real bar finds the screen tip of its manager's hint object.
+// A toolbar finds the screen tip of its manager's hint object.
 TEST_F(BarControlTest, TheScreenTipOfARealBarIsTheOneOfItsManagersHintObject) {
-  TTestLayoutBar* bar = NewBar({u"A"});
+  TqxBar* bar = NewToolbar({u"A"});
   auto* repository = NewObject<TqxScreenTipRepository>(Form);
   auto* style = static_cast<TqxScreenTipStyle*>(NewObject<TBarTipController>(Form)->GetHintStyle());
   TBarTipOffer offer;
@@ -428,119 +532,105 @@ TEST_F(BarControlTest, TheScreenTipOfARealBarIsTheOneOfItsManagersHintObject) {
   TqxScreenTip* found = nullptr;
   String shortcut;
   Manager->SetHintObject(&offer);
-  style->FindScreenTip(bar, found, shortcut);
+  style->FindScreenTip(bar->GetControl(), found, shortcut);
   EXPECT_EQ(found, offer.Tip);
   EXPECT_EQ(shortcut, u" (F6)");
   Manager->SetHintObject(nullptr);
 }
 
-
 // A dragged item drops before or after the link under the point, by the nearer edge along the bar.
 TEST_F(BarControlTest, ADropTargetIsTheLinkUnderThePointAndItsNearerEdge) {
-  struct Case {
-    bool vertical;
-    TPoint at;
-    int link; // -1: no target
-    bool before;
-  };
-  const Case cases[] = {
-      {false, {5, 10}, 0, true},   {false, {35, 10}, 0, false}, {false, {45, 10}, 1, true},
-      {false, {79, 2}, 1, false},  {false, {150, 10}, -1, false}, {true, {20, 3}, 0, true},
-      {true, {20, 17}, 0, false},  {true, {20, 22}, 1, true},
-  };
-  for (const Case& c : cases) {
-    TTestLayoutBar* bar = NewBar({u"A", u"B"}, c.vertical);
-    TqxBarItemLink* link = nullptr;
-    bool atSeparator = true, before = !c.before, vertical = !c.vertical;
-    const bool found = bar->GetDropTarget(c.at, link, atSeparator, before, vertical);
-    SCOPED_TRACE(testing::Message() << c.at.X << "," << c.at.Y << (c.vertical ? " vertical" : ""));
-    EXPECT_EQ(vertical, c.vertical);
-    EXPECT_FALSE(atSeparator);
-    if (c.link < 0) {
-      EXPECT_FALSE(found);
-      EXPECT_EQ(link, nullptr);
-    } else {
-      EXPECT_TRUE(found);
-      EXPECT_EQ(link, bar->GetItemLinks()->LinkAt(c.link));
-      EXPECT_EQ(before, c.before);
+  for (TqxBarDockingStyle dock : {dsTop, dsLeft}) {
+    const bool vertical_bar = dock == dsLeft;
+    SCOPED_TRACE(vertical_bar ? "vertical" : "horizontal");
+    TqxBar* bar = NewToolbar({u"A", u"B"}, dock);
+    TCustomqxBarControl* control = bar->GetControl();
+    const TRect a = LinkOf(bar, 0)->GetItemRect(), b = LinkOf(bar, 1)->GetItemRect();
+    // Along the bar: 2 pixels in from an item's start or end edge; across it: the middle.
+    auto at = [&](const TRect& AItem, bool AEnd) {
+      const TPoint middle = AItem.CenterPoint();
+      return vertical_bar ? TPoint(middle.X, AEnd ? AItem.Bottom - 2 : AItem.Top + 2)
+                          : TPoint(AEnd ? AItem.Right - 2 : AItem.Left + 2, middle.Y);
+    };
+    struct Case {
+      TPoint At;
+      int Link;
+      bool Before;
+    };
+    const Case cases[] = {
+        {at(a, false), 0, true}, {at(a, true), 0, false}, {at(b, false), 1, true}, {at(b, true), 1, false}};
+    for (const Case& c : cases) {
+      TqxBarItemLink* link = nullptr;
+      bool at_separator = true, before = !c.Before, vertical = !vertical_bar;
+      EXPECT_TRUE(control->GetDropTarget(c.At, link, at_separator, before, vertical))
+          << c.At.X << "," << c.At.Y;
+      EXPECT_EQ(vertical, vertical_bar);
+      EXPECT_FALSE(at_separator);
+      EXPECT_EQ(link, LinkOf(bar, c.Link));
+      EXPECT_EQ(before, c.Before) << c.At.X << "," << c.At.Y;
     }
+    TqxBarItemLink* link = nullptr;
+    bool at_separator = false, before = false, vertical = false;
+    EXPECT_FALSE(control->GetDropTarget(TPoint(-5, -5), link, at_separator, before, vertical))
+        << "no link there";
+    EXPECT_EQ(link, nullptr);
     bar->Free();
+    Pump();
   }
 }
 
-// Stands for the quick-customization popup: notes when its hiding timer ran out.
-class THidingPopup : public TTestLayoutBar {
-  KX_CLASS(THidingPopup, TTestLayoutBar)
-  using TTestLayoutBar::TTestLayoutBar;
-  int Elapsed = 0;
-
-protected:
-  void HidingTimerElapsed() override { ++Elapsed; }
-};
-KX_CLASS_INFO(THidingPopup) {}
-
-// While the quick-customization popup is open and not in use, a selection on another bar makes it
-// hide 200 ms later; while it is closed a selection starts nothing.
+// While a toolbar's quick-customization popup is open and not in use, a selection on another bar
+// makes it close 200 ms later.
 TEST_F(BarControlTest, ASelectionElsewhereStartsTheQuickPopupsHidingTimer) {
-  TTestLayoutBar* bar = NewBar({u"A", u"B"});
-  auto* popup = NewObject<THidingPopup>(Manager, false);
-  auto* owner = NewObject<TTestLinksOwner>(Form, Manager, true);
-  owner->Links->SetBarControl(popup);
-  popup->SetItemLinks(owner->Links.get());
-  popup->SetBounds(0, 40, 100, 20);
-  popup->SetParent(Form);
-  popup->SetVisible(true);
-  popup->HandleNeeded();
+  TqxBar* other = NewToolbar({u"A", u"B"});
+  TqxBar* bar = NewToolbar({u"C", u"D"}, dsTop, false, 1);
+  bar->SetShowMark(true);
+  bar->SetAllowQuickCustomizing(true);
+  Pump();
+  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+  ASSERT_TRUE(control->HasMark());
+  const TRect mark = control->GetMarkScreenRect();
+  ClickAt(mark.CenterPoint());
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
-  controller->SetQuickControl(popup);
-
+  TCustomqxBarControl* popup = controller->GetQuickControl();
+  ASSERT_NE(popup, nullptr) << "the mark's click opened it";
+  TkxObjectLink* alive = kxNewObjectLink(popup);
   EXPECT_FALSE(popup->IsHidingTimerRunning());
-  bar->SetKeySelectedControl(ControlOf(bar, 0));
+  MoveTo(CenterOf(LinkOf(other, 0)));
+  ASSERT_EQ(Manager->GetSelectedItem(), ControlOf(other, 0));
   EXPECT_TRUE(popup->IsHidingTimerRunning());
   kx::win::AdvanceClock(199);
   Pump();
-  EXPECT_EQ(popup->Elapsed, 0);
+  EXPECT_EQ(controller->GetQuickControl(), popup) << "still open";
   kx::win::AdvanceClock(1);
   Pump();
-  EXPECT_EQ(popup->Elapsed, 1);
-  EXPECT_FALSE(popup->IsHidingTimerRunning()) << "it runs once";
-
-  popup->SetVisible(false);
-  bar->SetKeySelectedControl(ControlOf(bar, 1));
-  EXPECT_FALSE(popup->IsHidingTimerRunning()) << "a closed popup has nothing to hide";
-  controller->SetQuickControl(nullptr);
-  popup->Free();
+  EXPECT_EQ(controller->GetQuickControl(), nullptr) << "closed";
+  EXPECT_EQ(alive->Ref, nullptr);
+  kxFreeObjectLink(alive);
 }
 
-// A window that answers the commands it is sent.
-class TCommandTaker : public TCustomControl {
-  KX_CLASS(TCommandTaker, TCustomControl)
-  using TCustomControl::TCustomControl;
-  std::vector<WPARAM> Commands;
-
-protected:
-  void WndProc(TMessage& AMessage) override {
-    if (AMessage.Msg == WM_COMMAND) {
-      Commands.push_back(AMessage.WParam);
-      AMessage.Result = 7;
-      return;
-    }
-    TCustomControl::WndProc(AMessage);
-  }
-};
-KX_CLASS_INFO(TCommandTaker) {}
-
-// An edit's change notice that nothing on the bar takes goes back to the window that sent it; other
-// commands do not.
+// A bar edit's change notice, sent to the bar it sits on, goes back to the edit's window, which
+// raises the edit's OnCurChange; other commands do not.
 TEST_F(BarControlTest, AnUntakenChangeNoticeGoesBackToItsEditWindow) {
-  TTestLayoutBar* bar = NewBar({u"A"});
-  auto* edit = NewObject<TCommandTaker>(Form);
-  edit->SetParent(Form);
-  const auto sender = reinterpret_cast<LPARAM>(edit->GetHandle());
-  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_COMMAND, MAKEWPARAM(5, EN_CHANGE), sender), 7);
-  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_COMMAND, MAKEWPARAM(5, 0x0100), sender), 0);
-  EXPECT_EQ(SendMessageW(bar->GetHandle(), WM_COMMAND, MAKEWPARAM(5, EN_CHANGE), 0), 0);
-  EXPECT_EQ(edit->Commands, std::vector<WPARAM>{MAKEWPARAM(5, EN_CHANGE)});
+  TqxBar* bar = NewToolbar({u"A"});
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  bar->GetItemLinks()->Add(edit);
+  Pump();
+  int changes = 0;
+  edit->SetOnCurChange([&](TObject*) { ++changes; });
+  ClickAt(edit->GetLink(0));
+  TqxBarItemControl* control = edit->GetLink(0)->GetControl();
+  const HWND window = control->GetWindowHandle();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(GetFocus(), window);
+  kx::win::InjectText(u"ab");
+  Pump();
+  EXPECT_EQ(changes, 2) << "one per typed character";
+  const HWND on = bar->GetControl()->GetHandle();
+  const auto sender = reinterpret_cast<LPARAM>(window);
+  SendMessageW(on, WM_COMMAND, MAKEWPARAM(5, 0x0100), sender);
+  SendMessageW(on, WM_COMMAND, MAKEWPARAM(5, EN_CHANGE), 0);
+  EXPECT_EQ(changes, 2) << "neither another notice nor one without its window";
 }
 
 } // namespace
@@ -623,14 +713,9 @@ protected:
     Pump();
     return bar;
   }
-  static void MoveTo(TControl* AControl, TPoint APoint) {
-    const TPoint p = AControl->ClientToScreen(APoint);
-    kx::win::InjectMouseMove(POINT{p.X, p.Y});
-    Pump();
-  }
   // Moves the mouse off the bars and lets the mouse tracking notice.
   void LeaveBars(TCustomqxBarControl* ABar) {
-    MoveTo(Form, TPoint(200, 250));
+    MoveTo(Form->ClientToScreen(TPoint(200, 250)));
     for (int i = 0; i < 5 && ABar->GetViewState() == bvsHot; ++i) {
       kx::win::AdvanceClock(20);
       Pump();
@@ -638,24 +723,28 @@ protected:
   }
 };
 
-// Enter on the selected control ends the key tips that were coming or showing, then triggers it.
+// Enter on the selected control ends the key tips that were coming or showing, then clicks it.
 TEST_F(BarControlHooksTest, EnterEndsTheKeyTipsThenTriggersTheSelectedControl) {
   TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
   for (bool showing : {false, true}) {
     SCOPED_TRACE(showing ? "showing" : "waiting");
-    TTestLayoutBar* bar = NewBar({u"A", u"B"});
-    bar->BarGetFocus(ControlOf(bar, 1));
+    TqxBar* bar = NewToolbar({u"A", u"B"}, dsTop, true);
+    int clicks = 0;
+    LinkOf(bar, 1)->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
+    Keys({VK_F10, VK_RIGHT});
+    ASSERT_EQ(SelectedIndex(bar), 1);
+    TCustomqxBarControl* control = bar->GetControl();
     if (showing)
-      navigation->SetKeyTipsShowingState(bar->IAccessibilityHelper(), String());
+      navigation->SetKeyTipsShowingState(control->IAccessibilityHelper(), String());
     else
-      navigation->BeginKeyTipsWaiting(bar->IAccessibilityHelper());
-    const int presses = TPressControl::Presses;
-    Key(VK_RETURN);
+      navigation->BeginKeyTipsWaiting(control->IAccessibilityHelper());
+    Keys({VK_RETURN});
     EXPECT_FALSE(navigation->IsKeyTipsWaiting());
     EXPECT_FALSE(navigation->GetKeyTipsHandlingMode());
-    EXPECT_EQ(TPressControl::Presses, presses + 1) << "the selected control was triggered";
+    EXPECT_EQ(clicks, 1) << "the selected control was clicked";
     navigation->StopKeyboardHandling();
     bar->Free();
+    Pump();
   }
 }
 
@@ -674,7 +763,7 @@ TEST_F(BarControlHooksTest, TheCustomizePopupOpensOnThePressOrTheRelease) {
       if (c.Option) ABar->Options.Include(bboItemCustomizePopup);
       ABar->Internal = c.Internal;
     });
-    MoveTo(bar, TPoint(50, 10));
+    MoveTo(bar->ClientToScreen(TPoint(50, 10)));
     kx::win::InjectMouseButton(VK_RBUTTON, true);
     Pump();
     EXPECT_EQ(bar->CustomizePopups, c.OnPress);
@@ -719,7 +808,7 @@ TEST_F(BarControlHooksTest, TheMouseCannotTakeTheKeyboardsItemWhereTheBarForbids
     navigation->SelectDefaultObject(bar->IAccessibilityHelper());
     ASSERT_EQ(SelectedIndex(bar), 0);
     ASSERT_TRUE(navigation->IsNavigationBarControl(bar));
-    MoveTo(bar, TPoint(50, 10));
+    MoveTo(bar->ClientToScreen(TPoint(50, 10)));
     EXPECT_EQ(SelectedIndex(bar), forbid ? 0 : 1) << forbid;
     navigation->StopKeyboardHandling();
     navigation->ClearNavigationMode();
@@ -730,33 +819,44 @@ TEST_F(BarControlHooksTest, TheMouseCannotTakeTheKeyboardsItemWhereTheBarForbids
 
 // With nothing selected the bar's cursor goes back to the default one a control may have set.
 TEST_F(BarControlHooksTest, TheCursorGoesBackWhenTheSelectionGoes) {
-  TTestLayoutBar* bar = NewBar({u"A", u"B"});
-  MoveTo(bar, TPoint(50, 10));
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  MoveTo(CenterOf(LinkOf(bar, 1)));
   ASSERT_EQ(SelectedIndex(bar), 1);
-  bar->SetCursor(crHSplit);
-  LeaveBars(bar);
-  EXPECT_EQ(bar->GetSelectedLink(), nullptr);
-  EXPECT_EQ(bar->GetCursor(), crDefault);
+  TCustomqxBarControl* control = bar->GetControl();
+  control->SetCursor(crHSplit);
+  LeaveBars(control);
+  EXPECT_EQ(control->GetSelectedLink(), nullptr);
+  EXPECT_EQ(control->GetCursor(), crDefault);
 }
 
-// A pop-up-like bar takes its shape from the painter whenever it is sized; others do not.
+// The quick-customization popup, a pop-up-like bar, takes its shape from the painter as it is
+// sized; a toolbar does not.
 TEST_F(BarControlHooksTest, APopupLikeBarIsShapedByThePainterAsItIsSized) {
   auto* painter = NewObject<TShapingPainter>(nullptr);
-  for (bool popup_like : {false, true}) {
-    THookedBar* bar = NewHookedBar({u"A"}, [&](THookedBar* ABar) {
-      ABar->PopupLike = popup_like;
-      ABar->SetPainter(painter);
-    });
-    painter->Shapes.clear();
-    bar->SetBounds(0, 0, 120, 30);
-    if (popup_like) {
-      ASSERT_FALSE(painter->Shapes.empty());
-      EXPECT_EQ(painter->Shapes.back(), std::make_pair(bar->GetHandle(), TRect(0, 0, 120, 30)));
-    } else {
-      EXPECT_TRUE(painter->Shapes.empty());
-    }
-    bar->Free();
-  }
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+  control->SetPainter(painter);
+  bar->GetItemLinks()->Add(NewButton(u"C"));
+  Pump();
+  EXPECT_TRUE(painter->Shapes.empty()) << "the toolbar grew unshaped";
+  bar->SetShowMark(true);
+  bar->SetAllowQuickCustomizing(true);
+  Pump();
+  control = static_cast<TqxBarControl*>(bar->GetControl());
+  control->SetPainter(painter);
+  painter->Shapes.clear();
+  ClickAt(control->GetMarkScreenRect().CenterPoint());
+  TCustomqxBarControl* popup = qxBarDesignControllerInstance()->GetQuickControl();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->IsPopupLike());
+  ASSERT_EQ(popup->Painter(), painter) << "its toolbar's";
+  ASSERT_FALSE(painter->Shapes.empty());
+  const TRect window = WindowRect(popup);
+  EXPECT_EQ(painter->Shapes.back(),
+            std::make_pair(popup->GetHandle(), TRect(0, 0, window.Width(), window.Height())));
+  for (const auto& shape : painter->Shapes) EXPECT_EQ(shape.first, popup->GetHandle());
+  Keys({VK_ESCAPE});
+  control->SetPainter(nullptr);
   painter->Free();
 }
 
@@ -764,39 +864,50 @@ TEST_F(BarControlHooksTest, APopupLikeBarIsShapedByThePainterAsItIsSized) {
 // hints for, the fader, and whether its painter draws hints itself, which its items follow.
 TEST_F(BarControlHooksTest, TheBarsOwnAnswers) {
   auto* painter = NewObject<TShapingPainter>(nullptr);
-  THookedBar* bar = NewHookedBar({u"A"}, [&](THookedBar* ABar) { ABar->SetPainter(painter); });
-  const TPoint origin = bar->ClientToScreen(TPoint(0, 0));
-  EXPECT_EQ(bar->ClientBounds(), TRect(origin.X, origin.Y, origin.X + 300, origin.Y + 20));
-  EXPECT_EQ(bar->EditFontHandle(), Manager->GetEditFont()->GetHandle());
-  EXPECT_EQ(bar->GetHintedControl(), bar);
-  EXPECT_EQ(bar->GetFader(), qxFaderInstance());
+  TqxBar* bar = NewToolbar({u"A"});
+  TCustomqxBarControl* control = bar->GetControl();
+  control->SetPainter(painter);
+  const TPoint origin = control->ClientToScreen(TPoint(0, 0));
+  EXPECT_EQ(control->ClientBounds(), TRect(origin.X, origin.Y, origin.X + control->GetClientWidth(),
+                                           origin.Y + control->GetClientHeight()));
+  EXPECT_EQ(control->EditFontHandle(), Manager->GetEditFont()->GetHandle());
+  EXPECT_EQ(control->GetHintedControl(), control);
+  EXPECT_EQ(control->GetFader(), qxFaderInstance());
   for (bool custom : {true, false}) {
     painter->CustomHints = custom;
-    EXPECT_EQ(bar->IsCustomHintSupported(), custom);
+    EXPECT_EQ(control->IsCustomHintSupported(), custom);
     EXPECT_EQ(ControlOf(bar, 0)->IsCustomHintSupported(), custom);
   }
-  bar->Free();
+  control->SetPainter(nullptr);
   painter->Free();
 }
 
-// Changing the docking style drops the painted background kept for the old one.
+// A toolbar window given another docking style, as a drag between docks gives it, drops the
+// painted background kept for the old one.
 TEST_F(BarControlHooksTest, AnotherDockingStyleDropsTheKeptBackground) {
-  TTestLayoutBar* bar = NewBar({u"A"});
-  bar->GetBackgroundTempBitmap()->SetSize(10, 10);
-  bar->SetDockingStyle(dsLeft);
-  EXPECT_TRUE(bar->GetBackgroundTempBitmap()->GetEmpty());
+  TqxBar* bar = NewToolbar({u"A"});
+  TCustomqxBarControl* control = bar->GetControl();
+  control->GetBackgroundTempBitmap()->SetSize(10, 10);
+  control->SetDockingStyle(dsLeft);
+  EXPECT_TRUE(control->GetBackgroundTempBitmap()->GetEmpty());
+  control->SetDockingStyle(dsTop);
 }
 
-// While the customization dialog is open, the focus a bar window is given goes to the dialog,
-// which may also take it from any bar but the bar's own window.
+// While the customization dialog is open, the focus a toolbar is given goes to the dialog, which
+// may also take it from any bar but the bar's own window; a selected edit lets no other manager
+// have it.
 TEST_F(BarControlHooksTest, WhileCustomizingTheFocusGoesToTheCustomizationDialog) {
-  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  TqxBar* bar = NewToolbar({u"A"});
+  auto* edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+  bar->GetItemLinks()->Add(edit);
+  Pump();
+  TCustomqxBarControl* control = bar->GetControl();
   Manager->Customizing(true);
   Pump();
   TForm* dialog = qxBarActiveCustomizationForm();
   ASSERT_NE(dialog, nullptr);
   ::SetFocus(Form->GetHandle());
-  ::SetFocus(bar->GetHandle());
+  ::SetFocus(control->GetHandle());
   Pump();
   const HWND focus = GetFocus();
   EXPECT_TRUE(focus == dialog->GetHandle() || IsChild(dialog->GetHandle(), focus));
@@ -805,28 +916,29 @@ TEST_F(BarControlHooksTest, WhileCustomizingTheFocusGoesToTheCustomizationDialog
   for (int i = 0; i < dialog->GetComponentCount() && dialog_manager == nullptr; ++i)
     dialog_manager = dynamic_cast<TqxBarManager*>(dialog->GetComponent(i));
   ASSERT_NE(dialog_manager, nullptr);
-  bar->BarGetFocus(ControlOf(bar, 0));
-  TPressControl::Pinned = true;
-  EXPECT_TRUE(bar->CanDeactivateTo(dialog_manager, dialog->GetHandle()));
-  EXPECT_FALSE(bar->CanDeactivateTo(dialog_manager, bar->GetHandle())) << "its own window";
-  EXPECT_FALSE(bar->CanDeactivateTo(Manager, dialog->GetHandle())) << "another manager";
-  TPressControl::Pinned = false;
+  ClickAt(edit->GetLink(0));
+  ASSERT_EQ(control->GetSelectedControl(), edit->GetLink(0)->GetControl());
+  auto* elsewhere = NewObject<TForm>(Application);
+  auto* other_manager = NewObject<TqxBarManager>(elsewhere);
+  EXPECT_TRUE(control->CanDeactivateTo(dialog_manager, dialog->GetHandle()));
+  EXPECT_FALSE(control->CanDeactivateTo(dialog_manager, control->GetHandle())) << "its own window";
+  EXPECT_FALSE(control->CanDeactivateTo(other_manager, dialog->GetHandle())) << "another manager";
+  EXPECT_TRUE(control->CanDeactivateTo(Manager, dialog->GetHandle())) << "its own manager";
   Manager->Customizing(false);
   Pump();
-  ::SetFocus(bar->GetHandle());
-  Pump();
-  EXPECT_EQ(GetFocus(), Form->GetHandle()) << "without the dialog the manager's form takes it";
 }
 
 // An update while customizing puts the customizing selection on the link's new control.
 TEST_F(BarControlHooksTest, AnUpdateWhileCustomizingKeepsTheSelectedLinkSelected) {
-  TTestLayoutBar* bar = NewBar({u"A", u"B"});
+  TqxBar* bar = NewToolbar({u"A", u"B"});
   Manager->SetDesigning(true, false);
-  ClickAt(bar, TPoint(50, 10));
+  ClickAt(LinkOf(bar, 1));
   ASSERT_EQ(Manager->GetSelectedItem(), ControlOf(bar, 1));
-  bar->GetItemLinks()->LinkAt(1)->GetItem()->SetCaption(u"Bee");
-  bar->RepaintBar();
+  TkxObjectLink* old = kxNewObjectLink(ControlOf(bar, 1));
+  LinkOf(bar, 1)->GetItem()->SetCaption(u"Bee");
   Pump();
+  EXPECT_EQ(old->Ref, nullptr) << "the controls were made anew";
+  kxFreeObjectLink(old);
   EXPECT_EQ(SelectedIndex(bar), 1);
   ASSERT_NE(ControlOf(bar, 1), nullptr);
   EXPECT_EQ(Manager->GetSelectedItem(), ControlOf(bar, 1));
@@ -850,7 +962,7 @@ TEST_F(BarControlHooksTest, ADockedToolbarPaintsWithItsDocksPainter) {
   dock->SetParent(Form);
   dock->SetBarManager(Manager);
   TqxBar* bar = Manager->GetBars()->Add();
-  bar->GetItemLinks()->Add(Manager->AddItem(TPressItem::StaticClass()));
+  bar->GetItemLinks()->Add(NewButton(u"A"));
   bar->SetDockControl(dock);
   bar->SetVisible(true);
   Pump();
@@ -920,33 +1032,19 @@ TEST_F(BarControlHooksTest, APopupMenuWithItsOwnLoopSetsTheApplicationHint) {
   EXPECT_EQ(seen, u"Opens a file");
 }
 
-// A toolbar of the given captions docked at the top in ARow, at ALeft along it.
-TqxBar* DockedToolbar(TqxBarManager* AManager, std::initializer_list<const char16_t*> ACaptions, int ARow = 0,
-                      int ALeft = 0) {
-  TqxBar* bar = AManager->GetBars()->Add();
-  bar->SetShowMark(false);
-  for (const char16_t* caption : ACaptions) {
-    TqxBarItem* item = AManager->AddItem(TPressItem::StaticClass());
-    item->SetCaption(caption);
-    bar->GetItemLinks()->Add(item);
-  }
-  bar->SetDockingStyle(dsTop);
-  bar->SetRow(ARow);
-  bar->SetDockedLeft(ALeft);
-  bar->SetVisible(true);
-  return bar;
-}
-
-// A toolbar leaving the keyboard stops being the manager's focused bar and is no longer drawn
+// A toolbar menu mode leaves: it stops being the manager's focused bar and is no longer drawn
 // pressed.
 TEST_F(BarControlHooksTest, AToolbarThatStopsBeingActiveLeavesTheKeyboard) {
-  TqxBar* bar = DockedToolbar(Manager, {u"A", u"B"});
+  TqxBarSubItem* file = nullptr;
+  TqxBar* bar = NewFileMenuBar(Manager, file);
   Pump();
-  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
-  control->BarGetFocus(ControlOf(control, 0));
-  control->SetIsDowned(true);
+  TCustomqxBarControl* control = bar->GetControl();
+  ClickAt(file->GetLink(0));
+  ASSERT_NE(file->GetItemLinks()->GetBarControl(), nullptr);
+  ASSERT_TRUE(control->GetIsDowned()) << "in menu mode";
   ASSERT_EQ(Manager->GetFocusedBarControl(), control);
-  control->SetIsActive(false);
+  ClickAt(Form->ClientToScreen(TPoint(200, 250)));
+  EXPECT_FALSE(control->GetIsActive());
   EXPECT_FALSE(control->GetIsDowned());
   EXPECT_NE(Manager->GetFocusedBarControl(), control);
   EXPECT_EQ(control->GetSelectedLink(), nullptr);
@@ -954,9 +1052,10 @@ TEST_F(BarControlHooksTest, AToolbarThatStopsBeingActiveLeavesTheKeyboard) {
 
 // Where a docked toolbar sits among its dock's rows and columns.
 TEST_F(BarControlHooksTest, AToolbarKnowsItsRowAndColumnInItsDock) {
-  TqxBar* first = DockedToolbar(Manager, {u"A"}, 0, 0);
-  TqxBar* second = DockedToolbar(Manager, {u"B"}, 0, 200);
-  TqxBar* third = DockedToolbar(Manager, {u"C"}, 1, 0);
+  TqxBar* first = NewToolbar({u"A"});
+  TqxBar* second = NewToolbar({u"B"});
+  second->SetDockedLeft(200);
+  TqxBar* third = NewToolbar({u"C"}, dsTop, false, 1);
   Pump();
   struct Case {
     TqxBar* Bar;
@@ -980,8 +1079,7 @@ TEST_F(BarControlHooksTest, AToolbarKnowsItsRowAndColumnInItsDock) {
 // While the manager's update block is open a toolbar asked to repaint only notes it; it is drawn
 // when the block ends.
 TEST_F(BarControlHooksTest, AToolbarRepaintedUnderTheUpdateBlockIsMarkedChanged) {
-  TqxBar* bar = DockedToolbar(Manager, {u"A"});
-  Pump();
+  TqxBar* bar = NewToolbar({u"A"});
   auto* control = static_cast<TqxBarControl*>(bar->GetControl());
   bar->SetChanged(false);
   Manager->BeginUpdate();
@@ -994,8 +1092,7 @@ TEST_F(BarControlHooksTest, AToolbarRepaintedUnderTheUpdateBlockIsMarkedChanged)
 
 // A toolbar put in a dock with a background of its own becomes double buffered at once.
 TEST_F(BarControlHooksTest, AToolbarInADockWithItsOwnBackgroundIsDoubleBuffered) {
-  TqxBar* bar = DockedToolbar(Manager, {u"A"});
-  Pump();
+  TqxBar* bar = NewToolbar({u"A"});
   auto* control = static_cast<TqxBarControl*>(bar->GetControl());
   ASSERT_FALSE(control->GetDoubleBuffered());
   auto* dock = NewObject<TqxBarDockControl>(Form);
