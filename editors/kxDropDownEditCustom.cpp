@@ -1,7 +1,6 @@
 #include "editors/kxDropDownEdit.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "controls/kxControlsRoutines.h"
 #include "editors/kxEditStyle.h"
@@ -451,40 +450,42 @@ bool TkxCustomDropDownEdit::DoMouseWheel(TShiftState AShift, int AWheelDelta, TP
 
 // --- paste ---------------------------------------------------------------------------------------
 
+// The paste's OnChange and the list's OnClick, OnInitPopup and OnPopup may free the editor.
 void TkxCustomDropDownEdit::PasteFromClipboard() {
   if (!Focused()) {
     inherited::PasteFromClipboard();
     return;
   }
-  const bool keyboardAction = std::exchange(FKeyboardAction, true);
+  detail::object_watch self(this);
   const String before = FInnerEdit ? VarToStr(FInnerEdit->GetEditValue()) : String();
-  try {
+  {
+    detail::owned_flag_scope keyboard(this, FKeyboardAction, true);
     inherited::PasteFromClipboard();
-  } catch (...) {
-    FKeyboardAction = keyboardAction;
-    throw;
   }
-  FKeyboardAction = keyboardAction;
+  if (!self.alive()) return;
   const bool changed = FInnerEdit && VarToStr(FInnerEdit->GetEditValue()) != before;
   if (!changed || !GetActiveProperties()->GetImmediateDropDownWhenKeyPressed() || HasPopupWindow()) return;
   SetDroppedDown(true);
-  if (GetActiveProperties()->UseLookupData() && HandleAllocated())
+  if (self.alive() && GetActiveProperties()->UseLookupData() && HandleAllocated())
     PostMessageW(GetHandle(), kxSyncLookupWithTextMessage, 0, 0);
 }
 
 void TkxCustomDropDownEdit::SyncLookupWithText(TMessage&) {
   IkxTextEditLookupData* lookupData = GetILookupData();
   if (!HasPopupWindow() || !lookupData) return;
+  detail::object_watch self(this);
   const Variant key = lookupData->GetCurrentKey();
   LockClick(true);
   try {
     lookupData->TextChanged();
   } catch (...) {
-    LockClick(false);
+    if (self.alive()) LockClick(false);
     throw;
   }
+  if (!self.alive()) return;
   LockClick(false);
   if (!(key == lookupData->GetCurrentKey())) MarkModifiedAndClick();
+  if (!self.alive()) return;
   switch (GetActiveProperties()->EditingStyle()) {
   case esEdit:
     SetFindSelection(GetCursorPos() == static_cast<int>(GetText().size()) && lookupData->Find(GetText()));

@@ -581,7 +581,28 @@ TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsTh
       });
     };
   };
+  // The pasted item opens the list; Esc closes it again.
+  const auto paste = [combo](UINT AKey, UINT AModifier) {
+    return [combo, AKey, AModifier](TComponent* AEdit) {
+      SetClipboardText(u"48000");
+      Focus(combo(AEdit));
+      Key(AKey, AModifier);
+      Key(VK_ESCAPE);
+    };
+  };
   const THandlerCase cases[] = {
+      {.Name = "combo box OnChange from Ctrl+V",
+       .Build = build,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomEditProperties::SetOnChange),
+       .Input = paste('V', VK_CONTROL)},
+      {.Name = "combo box OnPopup from the list a paste opens",
+       .Build = build,
+       .Hook = OnProperties<TkxComboBox>(&TkxCustomDropDownEditProperties::SetOnPopup),
+       .Input = paste('V', VK_CONTROL)},
+      {.Name = "combo box OnClick from the paste by Shift+Insert",
+       .Build = build,
+       .Hook = OnClick(),
+       .Input = paste(VK_INSERT, VK_SHIFT)},
       {.Name = "combo box OnClick after Down",
        .Build = build,
        .Hook = OnClick(),
