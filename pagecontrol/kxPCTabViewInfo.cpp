@@ -2,6 +2,7 @@
 // rectangles inside it, its state as painters see it; and the list of them, which follows the tabs.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "pagecontrol/kxPCController.h"
@@ -649,10 +650,13 @@ void TkxTabsViewInfo::RebuildViewInfosIfNeeded() {
   FNeedRecreateViewInfos = false;
 }
 
+// The change's handlers may free the control: the layout then ends silently.
 void TkxTabsViewInfo::CheckTabIndex() {
   const int main = FControlViewInfo->FMainTabVisibleIndex;
-  if (FNeedCheckTabIndex && main != -1) FControlViewInfo->SetTabIndex(GetViewInfo(main)->GetIndex());
-  FNeedCheckTabIndex = false;
+  if (!std::exchange(FNeedCheckTabIndex, false) || main == -1) return;
+  const detail::tab_control_watch control(FControlViewInfo->GetIControl());
+  FControlViewInfo->SetTabIndex(GetViewInfo(main)->GetIndex());
+  if (!control.alive()) Abort();
 }
 
 bool TkxTabsViewInfo::DetectHit(TkxCustomTabControlHitTest* AHitTest) {

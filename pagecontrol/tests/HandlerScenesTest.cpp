@@ -415,6 +415,99 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
   kx::testing::RunHandlerScenes(cases);
 }
 
+// A button of the form hides the active page's tab: the tab in its place is selected, and the
+// page control and its pages tell of the change.
+TEST_F(PageControlHandlerScenesTest, HidingTheActiveTabStopsWhenAHandlerOfTheChangeEndsIt) {
+  const auto build = [](TForm* AForm) -> TComponent* {
+    TkxPageControl* control = NewScenePageControl(AForm);
+    auto* button = NewObject<TButton>(AForm);
+    button->SetBounds(10, 250, 80, 30);
+    button->SetParent(AForm);
+    button->SetOnClick(TNotifyEvent([control](TObject*) { control->GetActivePage()->SetTabVisible(false); }));
+    Pump();
+    return control;
+  };
+  const auto click_button = [](TComponent* AControl) {
+    Click(POINT(Control(AControl)->GetParent()->ClientToScreen({50, 265})));
+  };
+  const auto notify = [](void (TkxCustomTabControl::*ASetter)(const TNotifyEvent&)) {
+    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
+      (Control(AControl)->*ASetter)(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+    };
+  };
+  const auto every_page_event = [](void (TkxTabSheet::*ASetter)(const TNotifyEvent&)) {
+    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
+      for (int i = 0; i < Control(AControl)->GetPageCount(); ++i)
+        (Control(AControl)->GetPages(i)->*ASetter)(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+    };
+  };
+  const THandlerCase cases[] = {
+      {.Name = "OnChanging as the active tab is hidden",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnChanging(
+                 TkxTabChangingEvent([AHandler](TObject*, bool&) { AHandler(); }));
+           },
+       .Input = click_button},
+      {.Name = "OnPageChanging as the active tab is hidden",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnPageChanging(
+                 TkxPageChangingEvent([AHandler](TObject*, TkxTabSheet*, bool&) { AHandler(); }));
+           },
+       .Input = click_button},
+      {.Name = "OnChange as the active tab is hidden",
+       .Build = build,
+       .Hook = notify(&TkxCustomTabControl::SetOnChange),
+       .Input = click_button},
+      {.Name = "a page's OnHide as the active tab is hidden",
+       .Build = build,
+       .Hook = every_page_event(&TkxTabSheet::SetOnHide),
+       .Input = click_button},
+      {.Name = "a page's OnShow as the active tab is hidden",
+       .Build = build,
+       .Hook = every_page_event(&TkxTabSheet::SetOnShow),
+       .Input = click_button},
+      // A lone page's tab hidden and shown again: showing it selects it.
+      {.Name = "OnChange as the lone page's tab shows again",
+       .Build = [](TForm* AForm) -> TComponent* {
+         auto* control = NewObject<TkxPageControl>(AForm);
+         control->SetBounds(10, 10, 300, 200);
+         control->SetParent(AForm);
+         pc_test::AddNumberedSheets(control, 1, AForm);
+         auto* button = NewObject<TButton>(AForm);
+         button->SetBounds(10, 250, 80, 30);
+         button->SetParent(AForm);
+         button->SetOnClick(TNotifyEvent([control](TObject*) {
+           TkxTabSheet* page = control->GetPages(0);
+           page->SetTabVisible(!page->GetTabVisible());
+         }));
+         Pump();
+         return control;
+       },
+       .Hook = notify(&TkxCustomTabControl::SetOnChange),
+       .Input =
+           [click_button](TComponent* AControl) {
+             click_button(AControl);
+             click_button(AControl);
+           },
+       .ActOnCall = 2},
+      // The page whose tab is hidden is what the handler frees.
+      {.Name = "OnChange ending the page whose tab is hidden",
+       .Build = [build](TForm* AForm) -> TComponent* { return Control(build(AForm))->GetPages(0); },
+       .Hook =
+           [](TComponent* APage, std::function<void()> AHandler) {
+             static_cast<TkxTabSheet*>(APage)->GetPageControl()->SetOnChange(
+                 TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input = [click_button](
+                    TComponent* APage) { click_button(static_cast<TkxTabSheet*>(APage)->GetPageControl()); }},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
 // The go-to menu asks each tab's image as it is made: a handler that changes the tabs there has
 // the menu list the tabs it left.
 TEST_F(PageControlHandlerScenesTest, AGoToMenuWhoseOnGetImageIndexChangesTheTabsListsTheTabsLeft) {
