@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
+#include "controls/kxLookAndFeelPaintersUltraFlat.h"
 #include "controls/kxScrollBar.h"
+#include "foundation/kxGraphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/display.h"
 
@@ -330,6 +332,39 @@ TEST_F(ScrollBarTest, CancellingOrDisablingEndsAPress) {
   EXPECT_EQ(bar->GetState().PressedPart, sbpNone);
   EXPECT_TRUE(bar->GetViewInfo()->GetThumbnailRect().IsEmpty());
   Button(VK_LBUTTON, false);
+}
+
+// The UltraFlat look lights an arrow up while the mouse is over it: a highlight frame round the
+// hot light face; the other arrow, and this one once the mouse has gone on, stay plain.
+TEST_F(ScrollBarTest, AnUltraFlatArrowLightsUpUnderTheMouse) {
+  TkxScrollBar* bar = ShownVerticalBar(99, 10);
+  bar->GetLookAndFeel()->SetNativeStyle(false);
+  bar->GetLookAndFeel()->SetKind(lfUltraFlat);
+  ASSERT_NE(dynamic_cast<TkxUltraFlatLookAndFeelPainter*>(bar->GetLookAndFeel()->GetPainter()), nullptr);
+  const auto rgb = [](TColor AColor) {
+    const COLORREF c = ColorToRGB(AColor);
+    return std::uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+  };
+  const std::vector<std::uint32_t> plainArrow{rgb(clBtnText), rgb(clBtnFace)},
+      hotArrow{rgb(clHighlight), rgb(kxHotLightColor())};
+  // The frame's corner and the face beside it, of the arrow whose rectangle starts at ATop.
+  const auto arrow = [&](int ATop) {
+    Pump();
+    auto shot = kx::win::CaptureWindow(bar->GetHandle(), true);
+    return std::vector<std::uint32_t>{shot->Pixel(0, ATop) & 0xFFFFFF, shot->Pixel(2, ATop + 2) & 0xFFFFFF};
+  };
+  ASSERT_NE(plainArrow, hotArrow);
+  EXPECT_EQ(arrow(100), plainArrow);
+  MoveTo(At(bar, 8, 108));
+  EXPECT_EQ(bar->GetState().HotPart, sbpLineDown);
+  EXPECT_EQ(arrow(100), hotArrow) << "the down arrow under the mouse";
+  EXPECT_EQ(arrow(0), plainArrow) << "the up arrow";
+  MoveTo(At(bar, 8, 80));
+  EXPECT_EQ(arrow(100), plainArrow) << "the mouse on the page area";
+  MoveTo(At(bar, 8, 8));
+  EXPECT_EQ(arrow(0), hotArrow) << "the up arrow under the mouse";
+  MoveTo(At(bar, 40, 8));
+  EXPECT_EQ(arrow(0), plainArrow) << "the mouse gone from the bar onto its form";
 }
 
 } // namespace
