@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/kxClassesBases.h"
 #include "gauge/OrbGDIPImageSize.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/IntText.h"
@@ -97,7 +98,10 @@ String upper_extension(const String& AFileName) {
 
 TOrbGDIPPicture::TOrbGDIPPicture() { FDatastream = NewObject<TMemoryStream>(); }
 
-TOrbGDIPPicture::~TOrbGDIPPicture() { FDatastream->Free(); }
+TOrbGDIPPicture::~TOrbGDIPPicture() {
+  kxNilObjectLinks(this);
+  FDatastream->Free();
+}
 
 std::unique_ptr<TGPImage> TOrbGDIPPicture::Decode() {
   std::int64_t size = FDatastream->GetSize();
@@ -217,12 +221,15 @@ void TOrbGDIPPicture::Draw(TCanvas* ACanvas, const TRect& AR) {
                                             float(AR.Bottom - AR.Top)});
 }
 
+// OnClear may free the picture with its owner: nothing of it is touched after the handler.
 void TOrbGDIPPicture::Assign(TPersistent* ASource) {
   if (!ASource) {
     FDatastream->Clear();
     FIsEmpty = true;
     Changed(this);
+    detail::object_watch self(this);
     InvokeEvent(FOnClear, this);
+    if (!self.alive()) return;
   } else if (auto* picture = dynamic_cast<TOrbGDIPPicture*>(ASource)) {
     if (picture == this) return;
     FDatastream->Clear();
@@ -247,14 +254,16 @@ void TOrbGDIPPicture::Assign(TPersistent* ASource) {
 }
 
 void TOrbGDIPPicture::LoadFromFile(const String& AFileName) {
+  detail::object_watch self(this);
   try {
     FDatastream->LoadFromFile(AFileName);
     FIsEmpty = false;
     InvokeEvent(FOnClear, this);
+    if (!self.alive()) return;
     GetImageSizesFromFileName(AFileName);
     Changed(this);
   } catch (const std::exception&) {
-    FIsEmpty = true;
+    if (self.alive()) FIsEmpty = true;
   }
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "gauge/OrbSmoothCircularProgress.h"
+#include "gauge/tests/GaugePictures.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "testing/HandlerScenes.h"
+#include "testing/ScratchFolder.h"
 
 namespace {
 
@@ -148,6 +150,39 @@ TEST_F(GaugeHandlerScenesTest, TheGaugeStopsWhenItsHandlerEndsIt) {
        .Hook = notify(&TControl::SetOnResize),
        .Input =
            [](TComponent* AGauge) { kx::testing::SizeFormByCorner(GetParentForm(Gauge(AGauge)), 20, 10); }},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// The program loads or clears a picture of the dial; the picture's OnClear comes between.
+TEST_F(GaugeHandlerScenesTest, APictureStopsWhenItsOnClearEndsTheGauge) {
+  kx::testing::ScratchFolder folder("kx-gauge");
+  gauge_test::Canvas canvas(7, 5, 0x336699);
+  const std::string png = (folder / "knob.png").string();
+  kx::gdi::SaveSurfacePNG(canvas.Picture(), png);
+  const auto picture = [](TComponent* AGauge) {
+    return Gauge(AGauge)->GetOuterCircle()->GetFill()->GetPicture();
+  };
+  const auto clear = [picture](TComponent* AGauge, std::function<void()> AHandler) {
+    picture(AGauge)->SetOnClear(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+  };
+  const THandlerCase cases[] = {
+      {.Name = "OnClear loading a file",
+       .Build = Build(0),
+       .Hook = clear,
+       .Input =
+           [picture, file = UTF8ToString(png)](TComponent* AGauge) {
+             picture(AGauge)->LoadFromFile(file);
+             Pump();
+           }},
+      {.Name = "OnClear assigning nothing",
+       .Build = Build(0),
+       .Hook = clear,
+       .Input =
+           [picture](TComponent* AGauge) {
+             picture(AGauge)->Assign(nullptr);
+             Pump();
+           }},
   };
   kx::testing::RunHandlerScenes(cases);
 }
