@@ -10,6 +10,7 @@
 #include "gauge/OrbGDIPPicture.h"
 #include "gauge/tests/GaugePictures.h"
 #include "platform/framework/Colors.h"
+#include "platform/gdi/wingdi_text.h"
 #include "testing/ScratchFolder.h"
 
 namespace {
@@ -230,6 +231,79 @@ TEST(ImageSizes, BrokenHeadersGiveNoSize) {
       EXPECT_EQ(width, 11) << c.what << ": the size is left alone";
       EXPECT_EQ(height, 12) << c.what;
     }
+}
+
+// Text in the framework's terms: DrawText's rectangle is the measured box less a correction that
+// grows with the font, a final space counting as a letter; a background starts one pixel in; the
+// text is drawn unless only measured.
+TEST(ObjectLayer, TextIsMeasuredAndDrawnInTheFrameworksTerms) {
+  std::unique_ptr<TFont> font(NewObject<TFont>());
+  font->SetName(u"Arial");
+  font->SetColor(clBlue);
+  constexpr std::uint32_t kPaper = 0xFFFFFF, kBackground = 0xFFFF00, kInk = 0x0000FF;
+  struct Case {
+    const char* name;
+    String text;
+    int length, size;
+    bool background;
+    UINT flags;
+    String measured; // empty: nothing measured
+    int correction;
+  };
+  const Case cases[] = {
+      {"measured only", u"Knob", -1, 8, false, DT_CALCRECT, u"Knob", 2},
+      {"its first characters", u"Knobs", 4, 8, false, DT_CALCRECT, u"Knob", 2},
+      {"a final space as a letter", u"Knob ", -1, 8, false, DT_CALCRECT, u"Knobi", 2},
+      {"a lone space as it is", u" ", -1, 8, false, DT_CALCRECT, u" ", 2},
+      {"one point over 8", u"Knob", -1, 9, false, DT_CALCRECT, u"Knob", 3},
+      {"a larger font", u"Knob", -1, 14, false, DT_CALCRECT, u"Knob", 6},
+      {"drawn on a background", u"xx", -1, 8, true, 0, u"xx", 2},
+      {"drawn only", u"xx", -1, 8, false, 0, u"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    font->SetSize(c.size);
+    gauge_test::Canvas canvas(200, 60, kPaper);
+    std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(canvas.DC()));
+    TRect r{10, 20, 110, 56};
+    const int height = graphics->DrawText(c.text, c.length, c.background ? TColor(0x00FFFF) : clNone, c.flags,
+                                          font.get(), r);
+    graphics->Flush();
+    if (c.measured.empty()) {
+      EXPECT_EQ(r, TRect(10, 20, 110, 56)) << "the rectangle stays";
+    } else {
+      EXPECT_EQ(r.Right, 10 + graphics->TextWidth(c.measured, font.get()) - c.correction);
+      EXPECT_EQ(r.Bottom, 20 + graphics->TextHeight(c.measured, font.get()));
+    }
+    EXPECT_EQ(height, r.Bottom - r.Top);
+    int ink = 0, paper = 0, background = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const std::uint32_t pixel = canvas.Rgb(x, y);
+        ink += pixel == kInk;
+        paper += pixel == kPaper;
+        background += pixel == kBackground;
+      }
+    EXPECT_EQ(ink > 0, !(c.flags & DT_CALCRECT)) << "the text in the font's colour";
+    if (c.flags & DT_CALCRECT) {
+      EXPECT_EQ(paper, 200 * 60) << "nothing drawn";
+    }
+    EXPECT_EQ(background > 0, c.background);
+    if (c.background) {
+      EXPECT_EQ(canvas.Rgb(10, 20), kPaper) << "the background starts one pixel in";
+      EXPECT_EQ(canvas.Rgb(11, 20), kBackground);
+      EXPECT_EQ(canvas.Rgb(11, 19), kPaper);
+    }
+  }
+  gauge_test::Canvas screen(1, 1);
+  std::unique_ptr<TGPGraphics> graphics(new TGPGraphics(screen.DC()));
+  font->SetSize(8);
+  const int small = graphics->TextWidth(u"Knob", font.get());
+  EXPECT_GT(small, 10);
+  EXPECT_GT(graphics->TextWidth(u"Knobi", font.get()), small);
+  font->SetSize(16);
+  EXPECT_GT(graphics->TextWidth(u"Knob", font.get()), small * 3 / 2) << "measured in points of the font";
+  EXPECT_GT(graphics->TextHeight(u"Knob", font.get()), 16);
 }
 
 // --- the picture -----------------------------------------------------------------------------------
