@@ -330,10 +330,12 @@ void TkxSpinEditViewInfo::DrawNativeButtonBackground(TkxCanvas* ACanvas,
                           nullptr);
 }
 
+// The drawing handlers may free the editor, and this view info with it.
 void TkxSpinEditViewInfo::Paint(TkxCanvas* ACanvas) {
+  const detail::painted_edit_watch edit(FEdit);
   inherited::Paint(ACanvas);
-  if (ButtonsInfo.empty() || ButtonsInfo[0]->Data.NativePart == 0 || ButtonsPosition == sbpHorzLeftRight ||
-      IsCustomDrawButton(0))
+  if (!edit.alive() || ButtonsInfo.empty() || ButtonsInfo[0]->Data.NativePart == 0 ||
+      ButtonsPosition == sbpHorzLeftRight || IsCustomDrawButton(0))
     return;
   // The line between the themed buttons takes the editor's background, within its border.
   ACanvas->SaveClipRegion();

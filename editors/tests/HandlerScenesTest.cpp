@@ -376,6 +376,7 @@ TEST_F(EditorHandlerScenesTest, AnEditorStopsWhenAHandlerEndsItWhileItPaints) {
     kx::win::InjectMouseMove(off);
     Pump();
   };
+  const auto spin_edit = [](TForm* AForm) -> TComponent* { return Put<TkxSpinEdit>(AForm, 10, 10, 150, 24); };
   const auto group_box = [](TForm* AForm) -> TComponent* {
     auto* box = Put<TkxGroupBox>(AForm, 10, 10, 200, 120);
     box->SetCaption(u"&Group");
@@ -475,6 +476,24 @@ TEST_F(EditorHandlerScenesTest, AnEditorStopsWhenAHandlerEndsItWhileItPaints) {
            [view](TComponent* AEdit, std::function<void()> AHandler) {
              view(AEdit)->SetOnDrawButtonBackground(TkxEditDrawButtonBackgroundEvent(
                  [AHandler](TkxCustomEditViewInfo*, TkxCanvas* ACanvas, const TRect&, int, bool&) {
+                   if (ACanvas) AHandler();
+                 }));
+           },
+       .Input = hover_button},
+      {.Name = "spin editor OnPaint",
+       .Build = spin_edit,
+       .Hook =
+           [view](TComponent* AEdit, std::function<void()> AHandler) {
+             view(AEdit)->SetOnPaint(
+                 TkxEditPaintEvent([AHandler](TkxCustomEditViewInfo*, TkxCanvas*) { AHandler(); }));
+           },
+       .Input = hover_button},
+      {.Name = "spin editor OnDrawButton",
+       .Build = spin_edit,
+       .Hook =
+           [view](TComponent* AEdit, std::function<void()> AHandler) {
+             view(AEdit)->SetOnDrawButton(
+                 TkxEditDrawButtonEvent([AHandler](TkxCustomEditViewInfo*, TkxCanvas* ACanvas, int, bool&) {
                    if (ACanvas) AHandler();
                  }));
            },
