@@ -1,10 +1,9 @@
-// The helpers of real bar objects, driven through the navigation controller as the keyboard
-// hook drives it: the tree a dock and its toolbars build, moving through menus, entering window
-// items, and key tips that open menus and click entries.
+// The helpers of real bar objects, driven by posted keys and mouse through the keyboard hook: the
+// tree a dock and its toolbars build, moving through menus, entering window items, and key tips
+// that open menus and click entries.
 
 #include <gtest/gtest.h>
 
-#include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
@@ -26,46 +25,26 @@
 
 namespace {
 
-// A control standing for a window item: it counts the triggers that would focus its edit, and
-// its window is whatever the test gives it.
-class TWindowedControl : public TqxBarWinControl {
-  KX_CLASS(TWindowedControl, TqxBarWinControl)
-  using TqxBarWinControl::TqxBarWinControl;
-  bool HasWindow() override { return true; }
-  HWND GetWindowHandle() override { return Window; }
-  HWND Handle() override { return Window; }
-  void HideWindow(bool) override {}
-  void Trigger(bool, WORD) override { ++Triggers; }
-  static inline HWND Window = nullptr;
-  static inline int Triggers = 0;
-};
-
-class TWindowedItem : public TTestBarItem {
-  KX_CLASS(TWindowedItem, TTestBarItem)
-  using TTestBarItem::TTestBarItem;
-  TqxBarItemControlClass GetControlClass(bool) override { return TWindowedControl::StaticClass(); }
-};
-KX_CLASS_INFO(TWindowedControl) {}
-KX_CLASS_INFO(TWindowedItem) {}
-
 TqxBarAccessibilityHelper* helper_of(TqxBarItem* AItem) {
   return qxBarHelperObject(AItem->GetLink(0)->GetControl()->IAccessibilityHelper());
 }
 
-// A main-menu bar with the titles "File" and "Edit". File holds Open, a label, a disabled entry
-// and the sub-item Recent (with One and Two); Edit holds Cut.
+// A main menu docked at the top with the titles "File" and "Edit". File holds Open, a label, a
+// disabled entry and the sub-item Recent (with One and Two); Edit holds Cut.
 class BarAccessibleObjectsTest : public BarsTest {
 protected:
   void SetUp() override {
     BarsTest::SetUp();
     Manager = NewObject<TqxBarManager>(Form);
     Manager->SetMenuAnimations(maNone);
+    Manager->SetUseF10ForMenu(true);
     Form->SetBounds(0, 0, 600, 400);
     Form->Show();
-    Bar = NewTestLayoutBar(Form, Manager, {}, false, 30);
-    Bar->MainMenu = true;
-    File = Add<TqxBarSubItem>(Bar->GetItemLinks(), u"&File");
-    Edit = Add<TqxBarSubItem>(Bar->GetItemLinks(), u"&Edit");
+    MainMenu = Manager->GetBars()->Add();
+    MainMenu->SetCaption(u"Menu");
+    MainMenu->SetIsMainMenu(true);
+    File = Add<TqxBarSubItem>(MainMenu->GetItemLinks(), u"&File");
+    Edit = Add<TqxBarSubItem>(MainMenu->GetItemLinks(), u"&Edit");
     Open = Add<TqxBarButton>(File->GetItemLinks(), u"&Open");
     Add<TqxBarLabel>(File->GetItemLinks(), u"Documents");
     Disabled = Add<TqxBarButton>(File->GetItemLinks(), u"&Disabled");
@@ -75,14 +54,14 @@ protected:
     Add<TqxBarButton>(Recent->GetItemLinks(), u"Two");
     Add<TqxBarButton>(Edit->GetItemLinks(), u"Cu&t");
     Open->SetOnClick([this](TObject*) { Clicked.push_back(u"Open"); });
-    Bar->UpdateBar(true);
+    MainMenu->SetDockingStyle(dsTop);
+    MainMenu->SetVisible(true);
     Pump();
+    Bar = MainMenu->GetControl();
     Navigation = qxBarNavigationControllerInstance();
   }
   void TearDown() override {
-    Navigation->StopKeyboardHandling();
-    qxBarSetActiveBarControl(nullptr);
-    Bar->Free();
+    Keys({VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
     BarsTest::TearDown();
   }
   template <class TItem> TItem* Add(TqxBarItemLinks* ALinks, const char16_t* ACaption) {
@@ -94,36 +73,39 @@ protected:
   static TqxBarSubMenuControl* MenuOf(TCustomqxBarSubItem* AItem) {
     return static_cast<TqxBarSubMenuControl*>(AItem->GetItemLinks()->GetBarControl());
   }
-  // Opens a title's menu as a click does once the bar is in menu mode.
-  TqxBarSubMenuControl* OpenTitle(TqxBarSubItem* ATitle) {
-    Bar->SetIsDowned(true);
-    ATitle->GetLink(0)->GetControl()->Trigger(true, 0);
-    Pump();
+  // F10, then Right to the title, then Down: the title's menu opens with its first entry selected.
+  TqxBarSubMenuControl* OpenByKeys(TqxBarSubItem* ATitle) {
+    Keys({VK_F10});
+    for (int i = 0; i < ATitle->GetLink(0)->GetIndex(); ++i) Keys({VK_RIGHT});
+    Keys({VK_DOWN});
     return MenuOf(ATitle);
   }
   static String SelectedCaption(TCustomqxBarControl* ABar) {
     TqxBarItemControl* control = ABar != nullptr ? ABar->GetSelectedControl() : nullptr;
     return control != nullptr ? control->GetItem()->GetCaption() : String(u"(none)");
   }
-  // A toolbar of two links docked at the top.
-  TqxBarControl* NewToolbar() {
+  // A toolbar of the given items, docked below the main menu or floating at (300, 300).
+  template <class TItem>
+  TqxBarControl* NewToolbar(std::initializer_list<const char16_t*> ACaptions, bool AFloating = false) {
     Manager->GetBuiltInDockControl(dsTop)->SetHeight(60);
     TqxBar* bar = Manager->GetBars()->Add();
-    bar->SetShowMark(false);
-    Add<TPressItem>(bar->GetItemLinks(), u"A");
-    Add<TPressItem>(bar->GetItemLinks(), u"B");
-    bar->SetDockingStyle(dsTop);
+    bar->SetShowMark(AFloating);
+    for (const char16_t* caption : ACaptions) Add<TItem>(bar->GetItemLinks(), caption);
+    if (AFloating) {
+      bar->SetDockingStyle(dsNone);
+      bar->SetFloatLeft(300);
+      bar->SetFloatTop(300);
+    } else {
+      bar->SetDockingStyle(dsTop);
+    }
     bar->SetVisible(true);
     Pump();
     return static_cast<TqxBarControl*>(bar->GetControl());
   }
-  void Key(WORD AKey, TShiftState AShift = {}) {
-    Navigation->HandleKey(AKey, AShift);
-    Pump();
-  }
 
   TqxBarManager* Manager = nullptr;
-  TTestLayoutBar* Bar = nullptr;
+  TqxBar* MainMenu = nullptr;
+  TCustomqxBarControl* Bar = nullptr;
   TqxBarSubItem* File = nullptr;
   TqxBarSubItem* Edit = nullptr;
   TqxBarButton* Open = nullptr;
@@ -135,109 +117,109 @@ protected:
 
 // --- menus ---------------------------------------------------------------------------------------
 
+// The keys reach the menus through the keyboard hook.
 TEST_F(BarAccessibleObjectsTest, UpAndDownWrapInAMenuSteppingOntoDisabledEntriesPastLabels) {
-  TqxBarSubMenuControl* menu = OpenTitle(File);
+  TqxBarSubMenuControl* menu = OpenByKeys(File);
   ASSERT_NE(menu, nullptr);
-  menu->SetKeySelectedControl(Open->GetLink(0)->GetControl());
+  ASSERT_EQ(SelectedCaption(menu), u"&Open");
   std::vector<String> seen;
-  for (int i = 0; i < 3; ++i) {
-    Key(VK_DOWN);
+  for (UINT key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP}) {
+    Keys({key});
     seen.push_back(SelectedCaption(menu));
   }
-  Key(VK_UP);
-  seen.push_back(SelectedCaption(menu));
   EXPECT_EQ(seen, (std::vector<String>{u"&Disabled", u"&Recent", u"&Open", u"&Recent"}));
 }
 
 TEST_F(BarAccessibleObjectsTest, LeftClosesASecondLevelMenuAndMovesAFirstLevelMenuToThePreviousTitle) {
-  TqxBarSubMenuControl* menu = OpenTitle(File);
+  TqxBarSubMenuControl* menu = OpenByKeys(File);
   ASSERT_NE(menu, nullptr);
-  menu->SetKeySelectedControl(Recent->GetLink(0)->GetControl());
-  Key(VK_RIGHT);
+  Keys({VK_DOWN, VK_DOWN});
+  ASSERT_EQ(SelectedCaption(menu), u"&Recent");
+  Keys({VK_RIGHT});
   TqxBarSubMenuControl* second = MenuOf(Recent);
   ASSERT_NE(second, nullptr) << "Right opens the entry's menu";
   ASSERT_EQ(qxBarGetActiveBarControl(), second);
-  Key(VK_LEFT);
+  Keys({VK_LEFT});
   EXPECT_EQ(MenuOf(Recent), nullptr);
   EXPECT_EQ(qxBarGetActiveBarControl(), menu);
   EXPECT_EQ(SelectedCaption(menu), u"&Recent") << "back on the entry that opened it";
 
-  Bar->HideAll(bcrCancel);
-  Pump();
-  // The keyboard's road into the second title's menu.
-  Bar->BarGetFocus(Edit->GetLink(0)->GetControl());
-  Bar->HandleKeyBySelected(VK_DOWN);
-  Pump();
-  ASSERT_NE(MenuOf(Edit), nullptr);
+  Keys({VK_ESCAPE, VK_ESCAPE});
+  ASSERT_EQ(MenuOf(File), nullptr);
+  ASSERT_NE(OpenByKeys(Edit), nullptr);
   ASSERT_EQ(qxBarGetActiveBarControl(), MenuOf(Edit));
-  Key(VK_LEFT);
+  Keys({VK_LEFT});
   EXPECT_EQ(SelectedCaption(Bar), u"&File");
   EXPECT_EQ(MenuOf(Edit), nullptr);
 }
 
 TEST_F(BarAccessibleObjectsTest, DownOnTheLastShownEntryExpandsTheMenuAndMovesIntoIt) {
   File->GetItemLinks()->LinkAt(3)->SetMostRecentlyUsed(false);
-  TqxBarSubMenuControl* menu = OpenTitle(File);
+  TqxBarSubMenuControl* menu = OpenByKeys(File);
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(menu->HasMark());
-  menu->SetKeySelectedControl(Disabled->GetLink(0)->GetControl());
-  Key(VK_DOWN);
+  Keys({VK_DOWN});
+  ASSERT_EQ(SelectedCaption(menu), u"&Disabled");
+  Keys({VK_DOWN});
   menu = MenuOf(File);
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->HasMark());
   EXPECT_EQ(SelectedCaption(menu), u"&Recent");
 }
 
-TEST_F(BarAccessibleObjectsTest, InjectedArrowsReachTheMenusThroughTheKeyboardHook) {
-  TqxBarSubMenuControl* menu = OpenTitle(File);
-  ASSERT_NE(menu, nullptr);
-  menu->SetKeySelectedControl(Open->GetLink(0)->GetControl());
-  std::vector<String> seen;
-  for (WORD key : {VK_DOWN, VK_DOWN, VK_UP}) {
-    kx::win::InjectKey(key, true);
-    kx::win::InjectKey(key, false);
-    Pump();
-    seen.push_back(SelectedCaption(menu));
-  }
-  EXPECT_EQ(seen, (std::vector<String>{u"&Disabled", u"&Recent", u"&Disabled"}));
-}
-
+// Ctrl+Tab takes the keyboard from the main menu to the toolbar; Esc ends it there.
 TEST_F(BarAccessibleObjectsTest, ABarThatLeavesTheKeyboardTakesTheSelectionAlong) {
-  TqxBarControl* toolbar = NewToolbar();
+  TqxBarControl* toolbar = NewToolbar<TqxBarButton>({u"A", u"B"});
   ASSERT_NE(toolbar, nullptr);
-  Navigation->SelectDefaultObject(toolbar->IAccessibilityHelper());
+  Keys({VK_F10});
+  KeyWith({ssCtrl}, VK_TAB);
   EXPECT_TRUE(Navigation->GetNavigationMode());
   EXPECT_EQ(SelectedCaption(toolbar), u"A");
+  EXPECT_EQ(SelectedCaption(Bar), u"(none)") << "the main menu let the keyboard go";
   EXPECT_TRUE(Navigation->NeedsKey(VK_RIGHT, {}));
-  toolbar->BarLostFocus();
+  Keys({VK_ESCAPE});
   EXPECT_EQ(Navigation->GetSelectedObject(), nullptr);
+  EXPECT_EQ(SelectedCaption(toolbar), u"(none)");
   EXPECT_FALSE(Navigation->NeedsKey(VK_RIGHT, {})) << "the form's own controls keep the arrows";
 }
 
 // --- toolbars and window items -------------------------------------------------------------------
 
+// With the toolbar holding the keyboard, an arrow only selects an edit; Tab and Shift+Tab move
+// into the next or previous one.
 TEST_F(BarAccessibleObjectsTest, TabFocusesAWindowItemAndArrowsOnlySelectIt) {
-  TTestLayoutBar* tools = NewTestLayoutBar(Form, Manager, {}, false, 80);
-  for (int i = 0; i < 3; ++i) Add<TWindowedItem>(tools->GetItemLinks(), u"W");
-  tools->UpdateBar(true);
-  Pump();
-  TWindowedControl::Triggers = 0;
-  tools->BarGetFocus(tools->GetItemLinks()->LinkAt(0)->GetControl());
+  TqxBarControl* tools = NewToolbar<TqxBarEdit>({u"W0", u"W1", u"W2"});
+  auto control_at = [tools](int AIndex) {
+    return dynamic_cast<TqxBarEditControl*>(tools->GetItemLinks()->LinkAt(AIndex)->GetControl());
+  };
   auto selected_index = [tools] {
     TqxBarItemLink* link = tools->GetSelectedLink();
     return link != nullptr ? link->GetIndex() : -1;
   };
-  Key(VK_RIGHT);
+  auto focused_index = [&] {
+    for (int i = 0; i < 3; ++i)
+      if (control_at(i) != nullptr && control_at(i)->GetFocused() && GetFocus() == control_at(i)->Handle())
+        return i;
+    return -1;
+  };
+  ASSERT_NE(control_at(0), nullptr);
+  const TRect part = control_at(0)->GetParts()[0];
+  ClickAt(tools->ClientToScreen(part.CenterPoint()));
+  ASSERT_EQ(focused_index(), 0);
+  Keys({VK_ESCAPE});
+  ASSERT_TRUE(tools->IsFocused());
+  ASSERT_EQ(selected_index(), 0);
+  ASSERT_EQ(focused_index(), -1);
+
+  Keys({VK_RIGHT});
   EXPECT_EQ(selected_index(), 1);
-  EXPECT_EQ(TWindowedControl::Triggers, 0);
-  Key(VK_TAB);
+  EXPECT_EQ(focused_index(), -1) << "an arrow only selects";
+  Keys({VK_TAB});
   EXPECT_EQ(selected_index(), 2);
-  EXPECT_EQ(TWindowedControl::Triggers, 1);
-  Key(VK_TAB, TShiftState{ssShift});
+  EXPECT_EQ(focused_index(), 2);
+  KeyWith({ssShift}, VK_TAB);
   EXPECT_EQ(selected_index(), 1);
-  EXPECT_EQ(TWindowedControl::Triggers, 2);
-  tools->BarLostFocus();
-  tools->Free();
+  EXPECT_EQ(focused_index(), 1);
 }
 
 // Clicked into, a toolbar's edit holds the bar focus and the caret takes the arrows; once the edit
@@ -297,7 +279,7 @@ TEST_F(BarAccessibleObjectsTest, AnEditHoldingTheFocusKeepsTheArrows) {
 }
 
 TEST_F(BarAccessibleObjectsTest, AToolbarsChildrenEndWithItsCaptionButtonsInReverse) {
-  TqxBarControl* toolbar = NewToolbar();
+  TqxBarControl* toolbar = NewToolbar<TqxBarButton>({u"A", u"B"});
   ASSERT_NE(toolbar, nullptr);
   TqxBar* bar = toolbar->GetBar();
   TqxBarAccessibilityHelper* helper = qxBarHelperObject(toolbar->IAccessibilityHelper());
@@ -321,15 +303,11 @@ TEST_F(BarAccessibleObjectsTest, AToolbarsChildrenEndWithItsCaptionButtonsInReve
   EXPECT_EQ(helper->GetChildCount(), 2);
 }
 
+// The keyboard reaches a floating toolbar's mark past its last control; Enter opens the mark's
+// menu, whose close by a cancel gives the mark the selection back.
 TEST_F(BarAccessibleObjectsTest, TheMarkIsSelectableWhileShownAndComesBackWhenItsMenuIsCancelled) {
-  TqxBar* bar = Manager->GetBars()->Add();
-  Add<TPressItem>(bar->GetItemLinks(), u"A");
-  bar->SetDockingStyle(dsNone);
-  bar->SetFloatLeft(300);
-  bar->SetFloatTop(300);
-  bar->SetVisible(true);
-  Pump();
-  auto* toolbar = static_cast<TqxBarControl*>(bar->GetControl());
+  TqxBarControl* toolbar = NewToolbar<TqxBarButton>({u"A"}, true);
+  TqxBar* bar = toolbar->GetBar();
   auto* mark = static_cast<TqxBarControlMarkAccessibilityHelper*>(
       qxBarHelperObject(toolbar->MarkIAccessibilityHelper()));
   ASSERT_TRUE(mark->GetVisible());
@@ -339,23 +317,32 @@ TEST_F(BarAccessibleObjectsTest, TheMarkIsSelectableWhileShownAndComesBackWhenIt
   EXPECT_EQ(mark->ScreenBounds(), expected);
   EXPECT_EQ(mark->Parent(), qxBarHelperObject(toolbar->IAccessibilityHelper()));
 
-  // Enter presses the mark (its menu would open) and lets the selection go.
-  Navigation->SelectDefaultObject(toolbar->IAccessibilityHelper());
+  Keys({VK_F10});
+  KeyWith({ssCtrl}, VK_TAB);
+  ASSERT_EQ(SelectedCaption(toolbar), u"A");
+  // No key leads from the controls to the mark yet: the keyboard is put on it.
   Navigation->ChangeSelectedObject(false, toolbar->MarkIAccessibilityHelper(), nullptr);
-  WORD key = VK_RETURN;
+  ASSERT_TRUE(mark->HasNavigationFocus());
   EXPECT_TRUE(mark->AcceptsNavigationKey(VK_ESCAPE));
   EXPECT_FALSE(mark->AcceptsNavigationKey(VK_LEFT));
-  EXPECT_TRUE(mark->ProcessNavigationKey(key));
+  // Enter presses the mark: its menu opens and takes the selection.
+  Keys({VK_RETURN});
+  TqxBarPopupControl* popup = toolbar->GetQuickPopup();
+  ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(mark->HasNavigationFocus());
-
-  // Its menu closed by a cancel, the mark is selected again; any other close leaves it.
-  mark->CloseUpHandler(bcrEnter);
-  EXPECT_FALSE(mark->HasNavigationFocus());
-  mark->CloseUpHandler(bcrCancel);
+  // F10 closes the chain as a cancel: the mark is selected again.
+  Keys({VK_F10});
+  EXPECT_EQ(toolbar->GetQuickPopup(), nullptr);
   EXPECT_TRUE(mark->HasNavigationFocus());
+  // Closed by Esc, the menu leaves the mark unselected.
+  Keys({VK_RETURN});
+  ASSERT_NE(toolbar->GetQuickPopup(), nullptr);
+  Keys({VK_ESCAPE});
+  EXPECT_EQ(toolbar->GetQuickPopup(), nullptr);
+  EXPECT_FALSE(mark->HasNavigationFocus());
 
   // A toolbar without its mark has an invisible one.
-  Navigation->StopKeyboardHandling();
+  Keys({VK_ESCAPE, VK_ESCAPE});
   bar->SetShowMark(false);
   Pump();
   toolbar = static_cast<TqxBarControl*>(bar->GetControl());
@@ -367,12 +354,11 @@ TEST_F(BarAccessibleObjectsTest, TheMarkIsSelectableWhileShownAndComesBackWhenIt
 // --- key tips ------------------------------------------------------------------------------------
 
 TEST_F(BarAccessibleObjectsTest, ItemKeyTipsComeFromTheTipTheShortCutOrTheAccelerator) {
-  TqxBarButton* tipped = Add<TqxBarButton>(Bar->GetItemLinks(), u"&Print");
+  TqxBarButton* tipped = Add<TqxBarButton>(MainMenu->GetItemLinks(), u"&Print");
   tipped->SetKeyTip(u"PRNT");
-  TqxBarButton* shortcut = Add<TqxBarButton>(Bar->GetItemLinks(), u"&Save");
+  TqxBarButton* shortcut = Add<TqxBarButton>(MainMenu->GetItemLinks(), u"&Save");
   shortcut->SetShortCut(ShortCut('S', TShiftState{ssCtrl}));
-  TqxBarButton* plain = Add<TqxBarButton>(Bar->GetItemLinks(), u"Plain");
-  Bar->UpdateBar(true);
+  TqxBarButton* plain = Add<TqxBarButton>(MainMenu->GetItemLinks(), u"Plain");
   Pump();
   EXPECT_EQ(helper_of(File)->GetKeyTipText(), u"F");
   EXPECT_EQ(helper_of(tipped)->GetKeyTipText(), u"PRN");
@@ -381,20 +367,22 @@ TEST_F(BarAccessibleObjectsTest, ItemKeyTipsComeFromTheTipTheShortCutOrTheAccele
 }
 
 TEST_F(BarAccessibleObjectsTest, ATitlesKeyTipOpensItsMenuWhoseTipsTakeOverAndClickAnEntry) {
+  // Alt shows the tips only where the program gives key-tip windows (the key-tip tests do).
   Navigation->SetKeyTipsShowingState(Bar->IAccessibilityHelper(), String());
-  Key('F');
+  Keys({'F'});
   TqxBarSubMenuControl* menu = MenuOf(File);
   ASSERT_NE(menu, nullptr) << "the title's tip opens its menu";
   EXPECT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()),
             qxBarHelperObject(menu->IAccessibilityHelper()));
-  // Escape closes the menu and goes back to the tips of the titles.
-  Key(VK_ESCAPE);
+  // Escape closes the menu and goes back to the tips of the titles: those of the dock that holds
+  // the main menu.
+  Keys({VK_ESCAPE});
   EXPECT_EQ(MenuOf(File), nullptr);
   EXPECT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()),
-            qxBarHelperObject(Bar->IAccessibilityHelper()));
-  Key('F');
+            qxBarHelperObject(Manager->GetBuiltInDockControl(dsTop)->IAccessibilityHelper()));
+  Keys({'F'});
   ASSERT_NE(MenuOf(File), nullptr);
-  Key('O');
+  Keys({'O'});
   EXPECT_EQ(Clicked, std::vector<String>{u"Open"});
   EXPECT_FALSE(Navigation->GetKeyTipsHandlingMode());
   EXPECT_EQ(MenuOf(File), nullptr);
@@ -407,7 +395,6 @@ TEST_F(BarAccessibleObjectsTest, ADoubleClickOnATitleExpandsItsMenu) {
   File->GetItemLinks()->LinkAt(3)->SetMostRecentlyUsed(false);
   const TRect title = File->GetLink(0)->GetItemRect();
   const TPoint at = Bar->ClientToScreen(TPoint(title.Left + 5, title.Top + 5));
-  Bar->SetIsDowned(true); // the menu bar in menu mode: a press on a title opens its menu
   kx::win::InjectClick(POINT{at.X, at.Y});
   Pump();
   TqxBarSubMenuControl* menu = MenuOf(File);
@@ -419,15 +406,12 @@ TEST_F(BarAccessibleObjectsTest, ADoubleClickOnATitleExpandsItsMenu) {
   ASSERT_NE(menu, nullptr) << "the double click keeps the menu open";
   EXPECT_FALSE(menu->HasMark());
   EXPECT_NE(Recent->GetLink(0)->GetControl(), nullptr) << "Recent is shown";
-  Bar->HideAll(bcrCancel);
-  Pump();
 }
 
 // The mouse leaving a title for the menu it opened leaves the title selected and the menu open.
 TEST_F(BarAccessibleObjectsTest, TheMouseLeavingATitleForItsMenuKeepsTheMenuOpen) {
   const TRect title = File->GetLink(0)->GetItemRect();
   const TPoint at = Bar->ClientToScreen(TPoint(title.Left + 5, title.Top + 5));
-  Bar->SetIsDowned(true); // the menu bar in menu mode: a press on a title opens its menu
   kx::win::InjectClick(POINT{at.X, at.Y});
   Pump();
   TqxBarSubMenuControl* menu = MenuOf(File);
@@ -445,8 +429,6 @@ TEST_F(BarAccessibleObjectsTest, TheMouseLeavingATitleForItsMenuKeepsTheMenuOpen
   EXPECT_EQ(Bar->GetViewState(), bvsNormal) << "the mouse left the bar";
   EXPECT_EQ(SelectedCaption(Bar), u"&File");
   EXPECT_EQ(MenuOf(File), menu) << "the menu stayed open";
-  Bar->HideAll(bcrCancel);
-  Pump();
 }
 
 } // namespace

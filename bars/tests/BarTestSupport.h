@@ -80,6 +80,15 @@ protected:
   static TPoint CenterOf(TqxBarItemLink* ALink) {
     return ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
   }
+  // A key pressed with Shift or Ctrl (or both) held.
+  static void KeyWith(TShiftState AShift, UINT AKey) {
+    if (AShift.Contains(ssCtrl)) kx::win::InjectKey(VK_CONTROL, true);
+    if (AShift.Contains(ssShift)) kx::win::InjectKey(VK_SHIFT, true);
+    Keys({AKey});
+    if (AShift.Contains(ssShift)) kx::win::InjectKey(VK_SHIFT, false);
+    if (AShift.Contains(ssCtrl)) kx::win::InjectKey(VK_CONTROL, false);
+    Pump();
+  }
   // The message of the exception that making a manager for AOwner raises; empty when none.
   static String CreationError(TComponent* AOwner) {
     try {
