@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "BarTestBars.h"
+#include "BarTestClasses.h"
 #include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
@@ -37,6 +37,20 @@ protected:
     item->SetCaption(u"Item");
     return item;
   }
+  // A toolbar of buttons with the given captions, docked at the top of the form.
+  TqxBar* NewToolbar(std::initializer_list<const char16_t*> ACaptions) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    for (const char16_t* caption : ACaptions) {
+      TqxBarItem* item = AddItem(TqxBarButton::StaticClass());
+      item->SetCaption(caption);
+      bar->GetItemLinks()->Add(item);
+    }
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    return bar;
+  }
 
   TqxBarManager* Manager = nullptr;
   TTestDesigner Designer;
@@ -59,7 +73,7 @@ TEST_F(BarSelectableItemTest, AManagerWithoutDesignerAnswersNeutrally) {
 // shows as owners.
 TEST_F(BarSelectableItemTest, ComponentsLinksAndBarsSelectThroughTheDesigner) {
   Manager->SetDesignHelper(&Designer);
-  TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, {u"A", u"B"});
+  TqxBar* bar = NewToolbar({u"A", u"B"});
   TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(0);
   TqxBarItem* item = link->GetItem();
 
@@ -77,8 +91,9 @@ TEST_F(BarSelectableItemTest, ComponentsLinksAndBarsSelectThroughTheDesigner) {
 
   TList owners;
   link->CollectOwnerObjects(&owners);
-  ASSERT_EQ(owners.GetCount(), 1) << "a bar offers nothing of its own to select";
-  EXPECT_EQ(owners.Get(0), item);
+  ASSERT_EQ(owners.GetCount(), 2) << "the toolbar, then the item";
+  EXPECT_EQ(owners.Get(0), bar);
+  EXPECT_EQ(owners.Get(1), item);
   TList itemOwners;
   item->CollectOwnerObjects(&itemOwners);
   EXPECT_EQ(itemOwners.GetCount(), 1);
@@ -90,13 +105,12 @@ TEST_F(BarSelectableItemTest, ComponentsLinksAndBarsSelectThroughTheDesigner) {
   TqxBar* first = Manager->AddToolBar();
   TqxBar* second = Manager->AddToolBar();
   EXPECT_EQ(first->GetNextSelectable(), second);
-  EXPECT_EQ(second->NextBar(), first) << "the bars wrap";
+  EXPECT_EQ(second->NextBar(), bar) << "the bars wrap";
   EXPECT_EQ(first->GetSelectableParent(), Form) << "a bar without a dock: the manager's owner";
   EXPECT_TRUE(first->SelectParent());
   EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{Form});
   first->ChangeSelection(soAdd);
   EXPECT_TRUE(first->IsActiveSelected());
-  bar->Free();
 }
 
 // The designer decides what may be deleted; a deleted object clears the caller's reference.
@@ -207,25 +221,38 @@ TEST_F(BarSelectableItemTest, ACustomizingActionCopiesTheCustomizedLinksValue) {
 // takes from the selection, and a double click opens the item's default event handler.
 TEST_F(BarSelectableItemTest, ADesignTimePressSelectsTheLinkUnderTheMouse) {
   Manager->SetDesignHelper(&Designer);
-  TTestLayoutBar* bar = NewTestLayoutBar(Form, Manager, {u"A", u"B"});
+  TqxBar* bar = NewToolbar({u"A", u"B"});
   Manager->SetDesigning(true, false);
-  TqxBarItemControl* a = bar->GetItemLinks()->LinkAt(0)->GetControl();
-  TqxBarItemControl* b = bar->GetItemLinks()->LinkAt(1)->GetControl();
-  bar->CustomizingMouseDown(a, mbLeft, {});
+  Pump();
+  TqxBarItemLink* a = bar->GetItemLinks()->LinkAt(0);
+  TqxBarItemLink* b = bar->GetItemLinks()->LinkAt(1);
+  auto click = [](TqxBarItemLink* ALink, TShiftState AShift, UINT AButton) {
+    const TPoint at = CenterOf(ALink);
+    MoveTo(at);
+    if (AShift.Contains(ssShift)) kx::win::InjectKey(VK_SHIFT, true);
+    kx::win::InjectClick(POINT{at.X, at.Y}, AButton);
+    Pump();
+    if (AShift.Contains(ssShift)) kx::win::InjectKey(VK_SHIFT, false);
+    Pump();
+    // The next click is a click of its own, not the second of a double click.
+    kx::win::AdvanceClock(1000);
+    // A right click opens the customizing menu; Esc closes it.
+    if (AButton == VK_RBUTTON) Keys({VK_ESCAPE});
+  };
+  click(a, {}, VK_LBUTTON);
   EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{a->GetItem()});
-  bar->CustomizingMouseDown(b, mbLeft, {ssShift});
+  click(b, {ssShift}, VK_LBUTTON);
   EXPECT_EQ(Designer.Selection, (std::vector<TPersistent*>{a->GetItem(), b->GetItem()}));
-  bar->CustomizingMouseDown(a, mbLeft, {ssShift});
+  click(a, {ssShift}, VK_LBUTTON);
   EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{b->GetItem()});
-  bar->CustomizingMouseDown(a, mbRight, {});
+  click(a, {}, VK_RBUTTON);
   EXPECT_EQ(Designer.Selection, std::vector<TPersistent*>{a->GetItem()}) << "right on an unselected link";
 
-  SendMessageW(bar->GetHandle(), WM_LBUTTONDOWN, 0, MAKELPARAM(50, 10));
-  SendMessageW(bar->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(50, 10));
-  SendMessageW(bar->GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, 10));
+  EXPECT_TRUE(Designer.Handlers.empty());
+  ClickAt(b);
+  ClickAt(b);
   EXPECT_EQ(Designer.Handlers, std::vector<TqxBarItem*>{b->GetItem()});
   Manager->SetDesigning(false, false);
-  bar->Free();
 }
 
 } // namespace
