@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
 #include "bars/qxBarPaintRoutines.h"
 #include "bars/qxBarShadow.h"
 #include "bars/qxBarStandardPainter.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
 #include "platform/display/headless.h"
 #include "platform/gdi/SurfaceDC.h"
@@ -23,6 +24,7 @@ class TShadowPainter : public TqxBarStandardPainter {
   using TqxBarStandardPainter::TqxBarStandardPainter;
   bool BarHasShadow(TCustomqxBarControl*) override { return true; }
   bool BarLinkedOwnerHasShadow(TCustomqxBarControl*) override { return true; }
+  bool BarChildrenHaveShadows(TCustomqxBarControl*) override { return true; }
 };
 KX_CLASS_INFO(TShadowPainter) {}
 
@@ -93,47 +95,38 @@ protected:
     qxBarReadScreenColorDepth();
   }
 
-  // A menu of three entries, wider than the button, dropped from the "File" button of a toolbar on
-  // the form (right of it on a vertical toolbar), drawn by the shadow-casting painter.
+  // A menu of three entries, wider than its title, dropped by a click from the sub-item "File" of
+  // a toolbar docked at the top of the form (at its left, the menu opening right of the title),
+  // drawn by the shadow-casting painter the toolbar passes on to its menus.
   TqxBarSubMenuControl* DropMenu(bool AVertical = false) {
-    auto* buttons = NewObject<TTestLinksOwner>(Form, Manager, !AVertical);
-    Toolbar = NewObject<TTestLayoutBar>(Manager, AVertical);
-    buttons->Links->SetBarControl(Toolbar);
-    Toolbar->SetItemLinks(buttons->Links.get());
-    TqxBarItem* file = Manager->AddItem(TqxBarButton::StaticClass());
+    Toolbar = Manager->GetBars()->Add();
+    Toolbar->SetShowMark(false);
+    auto* file = static_cast<TqxBarSubItem*>(Manager->AddSubItem());
     file->SetCaption(u"File");
-    buttons->Links->Add(file);
-    Toolbar->SetBounds(0, 0, AVertical ? 40 : 300, AVertical ? 200 : 20);
-    Toolbar->SetParent(Form);
-    Toolbar->SetVisible(true);
-    Toolbar->UpdateBar(false);
-    Pump();
-    auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
+    Toolbar->GetItemLinks()->Add(file);
     for (const char16_t* caption : {u"&Open", u"&Save", u"E&xit"}) {
-      TqxBarItem* item = Manager->AddItem(TqxBarButton::StaticClass());
+      TqxBarItem* item = Manager->AddButton();
       item->SetCaption(caption);
-      owner->Links->Add(item);
+      file->GetItemLinks()->Add(item);
     }
-    const TRect cell = Toolbar->GetItemRect(Toolbar->GetItemLinks()->LinkAt(0)->GetControl());
-    Button = TRect(Toolbar->ClientToScreen(cell.TopLeft()), Toolbar->ClientToScreen(cell.BottomRight()));
-    auto* menu = NewObject<TqxBarSubMenuControl>(Manager);
-    menu->SetItemLinks(owner->Links.get());
-    owner->Links->SetBarControl(menu);
-    menu->SetPainter(&Painter);
-    menu->SetParentBar(Toolbar);
-    menu->SetOwnerBounds(Button);
-    menu->SetOwnerControl(Toolbar);
-    menu->SetOwnerExtents(AVertical ? Button.Width() : 0, AVertical ? 0 : Button.Height());
-    menu->SetMinWidth(120);
-    menu->SetLeft(AVertical ? Button.Right : Button.Left);
-    menu->SetTop(AVertical ? Button.Top : Button.Bottom);
-    menu->Show();
+    Toolbar->SetDockingStyle(AVertical ? dsLeft : dsTop);
+    Toolbar->SetVisible(true);
     Pump();
+    TCustomqxBarControl* bar = Toolbar->GetControl();
+    bar->SetPainter(&Painter);
+    bar->UpdateBar(false);
+    Pump();
+    TqxBarItemLink* title = file->GetLink(0);
+    Button = TRect(bar->ClientToScreen(title->GetItemRect().TopLeft()),
+                   bar->ClientToScreen(title->GetItemRect().BottomRight()));
+    ClickAt(title);
+    auto* menu = static_cast<TqxBarSubMenuControl*>(file->GetItemLinks()->GetBarControl());
+    EXPECT_NE(menu, nullptr) << "the click opened the menu";
     return menu;
   }
 
   TqxBarManager* Manager = nullptr;
-  TTestLayoutBar* Toolbar = nullptr;
+  TqxBar* Toolbar = nullptr;
   TRect Button;
   TShadowPainter Painter{nullptr};
 };
@@ -273,15 +266,15 @@ TEST_F(BarShadowTest, AnOpenMenuCastsItsShadowThroughWindowsTheMouseGoesThrough)
   EXPECT_EQ(ShadowWindows().size(), 3u);
   expectDarkened("shown again");
 
-  // Closing the menu leaves no shadow behind, and neither does freeing an open one.
-  menu->Hide();
-  Pump();
+  // Closing the menu leaves no shadow behind, and neither does freeing the toolbar of an open one.
+  Keys({VK_ESCAPE});
   EXPECT_TRUE(ShadowWindows().empty());
   Toolbar->Free();
   menu = DropMenu(true);
+  ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->GetShadow()->GetHorizontal());
   EXPECT_EQ(ShadowWindows().size(), 3u) << "right of and below the menu, and below the button";
-  menu->Free();
+  Toolbar->Free();
   Pump();
   EXPECT_TRUE(ShadowWindows().empty());
 }
@@ -298,7 +291,7 @@ TEST_F(BarShadowTest, WithoutLayeredWindowsTheShadowIsTwoPixelsOfPlainWindow) {
   const std::vector<HWND> windows = ShadowWindows();
   EXPECT_EQ(WindowRects(windows), expected);
   for (HWND wnd : windows) EXPECT_EQ(GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0u);
-  menu->Hide();
+  Keys({VK_ESCAPE});
 }
 
 TEST_F(BarShadowTest, NoShadowWhereThePainterOrTheSystemGivesNone) {
@@ -309,17 +302,18 @@ TEST_F(BarShadowTest, NoShadowWhereThePainterOrTheSystemGivesNone) {
     SetWindowPos(menu->GetHandle(), nullptr, ALeft, m.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();
   };
-  menu->SetPainter(nullptr); // the manager's Standard painter casts none
+  TCustomqxBarControl* bar = Toolbar->GetControl();
+  bar->SetPainter(nullptr); // the manager's Standard painter casts none
   moveTo(m.Left + 1);
   EXPECT_TRUE(ShadowWindows().empty());
-  menu->SetPainter(&Painter);
+  bar->SetPainter(&Painter);
   moveTo(m.Left);
   EXPECT_EQ(ShadowWindows().size(), 3u);
   SystemParametersInfoW(SPI_SETDROPSHADOW, 0, nullptr, SPIF_SENDCHANGE);
   Pump();
   moveTo(m.Left + 1);
   EXPECT_TRUE(ShadowWindows().empty()) << "drop shadows switched off in the system";
-  menu->Hide();
+  Keys({VK_ESCAPE});
 }
 
 // A shadowed menu below a toolbar button, as the screen shows it.
@@ -333,7 +327,7 @@ TEST_F(BarShadowTest, AShadowedMenuOnTheScreen) {
   for (int y = 0; y < area.Height(); ++y)
     for (int x = 0; x < area.Width(); ++x) picture.Row(y)[x] = desktop->Pixel(area.Left + x, area.Top + y);
   kx::testing::ExpectMatchesReference(picture, "bars_menu_shadow", kx::testing::kAntiAliasedText);
-  menu->Hide();
+  Keys({VK_ESCAPE});
 }
 
 } // namespace
