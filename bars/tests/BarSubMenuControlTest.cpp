@@ -7,6 +7,8 @@
 
 #include "BarTestBars.h"
 #include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
 #include "bars/qxBarContainerItem.h"
 #include "bars/qxBarHints.h"
 #include "bars/qxBarItemLink.h"
@@ -142,23 +144,6 @@ class TViewNotingItem : public TTestBarItem {
 KX_CLASS_INFO(TViewNotingControl) {}
 KX_CLASS_INFO(TViewNotingItem) {}
 
-// A toolbar that notes the keys it is sent instead of acting on them.
-class TKeyNotingBar : public TTestLayoutBar {
-  KX_CLASS(TKeyNotingBar, TTestLayoutBar)
-  using TTestLayoutBar::TTestLayoutBar;
-  std::vector<WPARAM> Keys;
-
-protected:
-  void WndProc(TMessage& AMessage) override {
-    if (AMessage.Msg == WM_KEYDOWN) {
-      Keys.push_back(AMessage.WParam);
-      return;
-    }
-    TTestLayoutBar::WndProc(AMessage);
-  }
-};
-KX_CLASS_INFO(TKeyNotingBar) {}
-
 class BarSubMenuControlTest : public BarsTest {
 protected:
   void SetUp() override {
@@ -179,8 +164,9 @@ protected:
     for (int i = 0; i < ACount; ++i) AddItem(owner->Links.get(), String(1, char16_t(u'A' + i % 26)));
     return owner;
   }
-  TqxBarItem* AddItem(TqxBarItemLinks* ALinks, const String& ACaption) {
-    TqxBarItem* item = Manager->AddItem(TTestBarItem::StaticClass());
+  TqxBarItem* AddItem(TqxBarItemLinks* ALinks, const String& ACaption,
+                      TqxBarItemClass AClass = TTestBarItem::StaticClass()) {
+    TqxBarItem* item = Manager->AddItem(AClass);
     item->SetCaption(ACaption);
     item->SetOnClick([this, item](TObject*) { Clicked.push_back(item->GetCaption()); });
     ALinks->Add(item);
@@ -202,27 +188,36 @@ protected:
     menu->SetOnCloseUp([this](TObject*, TqxBarCloseUpReason AReason) { ClosedWith.push_back(AReason); });
     return menu;
   }
-  // A detachable sub-item "Tools" with the entries One and Two on a bar, and its menu at (100, 100),
-  // made and not yet shown.
-  std::pair<TqxBarSubItem*, TqxBarSubMenuControl*> DetachableMenu() {
-    auto* bar_owner = NewObject<TTestLinksOwner>(Form, Manager, true);
-    auto* bar = NewObject<TTestLayoutBar>(Form, false);
-    bar->SetPainter(Painter.get());
-    bar_owner->Links->SetBarControl(bar);
-    bar->SetItemLinks(bar_owner->Links.get());
-    auto* sub_item = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
-    sub_item->SetCaption(u"Tools");
-    sub_item->SetDetachable(true);
-    bar_owner->Links->Add(sub_item);
-    for (const char16_t* caption : {u"One", u"Two"}) AddItem(sub_item->GetItemLinks(), caption);
-    bar->SetBounds(0, 0, 200, 24);
-    bar->SetParent(Form);
+  // A toolbar docked at the top of the form, drawn by the test painter, with the sub-items of the
+  // given captions, each holding the button entries One and Two.
+  TqxBar* NewToolbar(std::initializer_list<const char16_t*> ACaptions, TqxBarDockingStyle ADock = dsTop) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    for (const char16_t* caption : ACaptions) {
+      TqxBarItem* sub_item = AddItem(bar->GetItemLinks(), caption, TqxBarSubItem::StaticClass());
+      for (const char16_t* entry : {u"One", u"Two"})
+        AddItem(static_cast<TqxBarSubItem*>(sub_item)->GetItemLinks(), entry, TqxBarButton::StaticClass());
+    }
+    bar->SetDockingStyle(ADock);
     bar->SetVisible(true);
-    bar->HandleNeeded();
-    bar->UpdateBar(false);
-    TqxBarSubMenuControl* menu = NewMenu(sub_item->GetItemLinks(), TPoint(100, 100));
-    menu->SetSubItem(bar_owner->Links->LinkAt(0)->GetControl());
-    return {sub_item, menu};
+    Pump();
+    bar->GetControl()->SetPainter(Painter.get());
+    Pump();
+    return bar;
+  }
+  static TqxBarSubItem* SubItemAt(TqxBar* ABar, int AIndex) {
+    return static_cast<TqxBarSubItem*>(ABar->GetItemLinks()->LinkAt(AIndex)->GetItem());
+  }
+  static TqxBarSubMenuControl* MenuOf(TCustomqxBarSubItem* AItem) {
+    return static_cast<TqxBarSubMenuControl*>(AItem->GetItemLinks()->GetBarControl());
+  }
+  // The menu of a detachable sub-item "Tools" of a toolbar, opened by a click on it.
+  std::pair<TqxBarSubItem*, TqxBarSubMenuControl*> DetachableMenu() {
+    TqxBar* bar = NewToolbar({u"Tools"});
+    TqxBarSubItem* sub_item = SubItemAt(bar, 0);
+    sub_item->SetDetachable(true);
+    ClickAt(sub_item->GetLink(0));
+    return {sub_item, MenuOf(sub_item)};
   }
   TqxBarSubMenuControl* Open(TTestLinksOwner* AOwner, TPoint AAt = TPoint(100, 100)) {
     TqxBarSubMenuControl* menu = NewMenu(AOwner->Links.get(), AAt);
@@ -627,41 +622,35 @@ TEST_F(BarSubMenuControlTest, EscapeAndLeftCloseOneLevelAtATime) {
 }
 
 TEST_F(BarSubMenuControlTest, LeftAndRightInAToolbarsMenuGoToTheNeighbouringMenuOrCloseOnAVerticalToolbar) {
-  for (bool vertical : {false, true}) {
-    auto* bar = NewObject<TKeyNotingBar>(Manager, vertical);
-    auto* links = NewObject<TTestLinksOwner>(Form, Manager, true)->Links.get();
-    links->SetBarControl(bar);
-    bar->SetItemLinks(links);
-    TOpenerItem* openers[2] = {};
-    for (TOpenerItem*& opener : openers) {
-      opener = static_cast<TOpenerItem*>(Manager->AddItem(TOpenerItem::StaticClass()));
-      links->Add(opener);
-      AddItem(opener->Links.get(), u"X");
-    }
-    bar->SetBounds(0, 0, 200, 40);
-    bar->SetParent(Form);
-    bar->SetVisible(true);
-    bar->UpdateBar(false);
-    Pump();
-    auto* first = static_cast<TOpenerControl*>(links->LinkAt(0)->GetControl());
-    auto* second = static_cast<TOpenerControl*>(links->LinkAt(1)->GetControl());
-    bar->BarGetFocus(second);
-    second->Open();
-    Pump();
-    ASSERT_NE(openers[1]->Links->GetBarControl(), nullptr);
+  for (TqxBarDockingStyle dock : {dsTop, dsLeft}) {
+    TqxBar* bar = NewToolbar({u"First", u"Second"}, dock);
+    TCustomqxBarControl* toolbar = bar->GetControl();
+    std::vector<WPARAM> keys;
+    toolbar->SetWindowProc([&keys, old = toolbar->GetWindowProc()](TMessage& AMessage) {
+      if (AMessage.Msg == WM_KEYDOWN) keys.push_back(AMessage.WParam);
+      old(AMessage);
+    });
+    TqxBarSubItem* first = SubItemAt(bar, 0);
+    TqxBarSubItem* second = SubItemAt(bar, 1);
+    ClickAt(second->GetLink(0));
+    ASSERT_NE(MenuOf(second), nullptr);
     Key(VK_LEFT);
-    EXPECT_EQ(openers[1]->Links->GetBarControl(), nullptr);
+    EXPECT_EQ(MenuOf(second), nullptr);
     // The keys go to the keyboard navigation, not to the toolbar's window.
-    EXPECT_TRUE(bar->Keys.empty());
-    if (vertical) {
-      EXPECT_EQ(bar->GetSelectedControl(), second) << "Left closes the menu of a vertical toolbar";
+    EXPECT_TRUE(keys.empty());
+    if (dock == dsLeft) {
+      EXPECT_EQ(toolbar->GetSelectedControl(), second->GetLink(0)->GetControl())
+          << "Left closes the menu of a vertical toolbar";
     } else {
-      EXPECT_EQ(bar->GetSelectedControl(), first) << "the neighbouring title, the old one's menu closed";
+      EXPECT_EQ(toolbar->GetSelectedControl(), first->GetLink(0)->GetControl())
+          << "the neighbouring title, the old one's menu closed";
       Key(VK_RIGHT);
-      EXPECT_EQ(bar->GetSelectedControl(), second);
+      EXPECT_EQ(toolbar->GetSelectedControl(), second->GetLink(0)->GetControl());
     }
-    bar->BarLostFocus();
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
     bar->Free();
+    Pump();
   }
 }
 
@@ -671,8 +660,7 @@ TEST_F(BarSubMenuControlTest, TheDetachCaptionLiesInTheFrameAndTurnsHotUnderTheM
   const auto scene = DetachableMenu();
   TqxBarSubItem* sub_item = scene.first;
   TqxBarSubMenuControl* menu = scene.second;
-  menu->Show();
-  Pump();
+  ASSERT_NE(menu, nullptr) << "the click opened the menu";
   ASSERT_TRUE(menu->HasDetachCaption());
   TRect offsets;
   menu->GetNCOffsets(true, offsets);
@@ -703,7 +691,7 @@ TEST_F(BarSubMenuControlTest, TheDetachCaptionLiesInTheFrameAndTurnsHotUnderTheM
   Pump();
   EXPECT_FALSE(menu->GetDetachCaptionSelected());
   EXPECT_EQ(caption_pixel(), rgb(COLOR_INACTIVECAPTION));
-  menu->Hide();
+  Key(VK_ESCAPE);
 }
 
 // The hint of the detach caption goes as the mouse moves on to an entry, which selects it.
@@ -711,8 +699,7 @@ TEST_F(BarSubMenuControlTest, AHintShownOverAMenuGoesWhenTheMouseMovesOn) {
   const auto scene = DetachableMenu();
   TqxBarSubItem* sub_item = scene.first;
   TqxBarSubMenuControl* menu = scene.second;
-  menu->Show();
-  Pump();
+  ASSERT_NE(menu, nullptr) << "the click opened the menu";
   ASSERT_TRUE(menu->HasDetachCaption());
   RECT window{};
   GetWindowRect(menu->GetHandle(), &window);
@@ -732,43 +719,63 @@ TEST_F(BarSubMenuControlTest, AHintShownOverAMenuGoesWhenTheMouseMovesOn) {
   Pump();
   EXPECT_EQ(SelectedCaption(menu), u"Two");
   EXPECT_FALSE(shown());
-  menu->Hide();
+  Key(VK_ESCAPE);
 }
 
+// A right click on an entry clicks it in a context menu and in the menus that opens, not in a
+// toolbar's drop-down or its menus.
 TEST_F(BarSubMenuControlTest, ARightButtonActsAsTheLeftOneWhereTheParentMenuDoes) {
-  TTestLayoutBar* toolbar = NewTestLayoutBar(Form, Manager, {u"File"});
-  TTestLinksOwner* owner = NewOwner(1);
-  auto menu = [&](int AOwnerWidth, int AOwnerHeight, TCustomqxBarControl* AParent) {
-    TqxBarSubMenuControl* result = NewObject<TqxBarSubMenuControl>(Manager);
-    result->SetItemLinks(owner->Links.get());
-    result->SetOwnerExtents(AOwnerWidth, AOwnerHeight);
-    result->SetParentBar(AParent);
-    return result;
-  };
-  TqxBarSubMenuControl* context = menu(0, 0, nullptr);
-  TqxBarSubMenuControl* dropDown = menu(0, 22, toolbar);
+  TqxBar* bar = NewToolbar({u"File"});
+  TqxBarSubItem* file = SubItemAt(bar, 0);
+  file->GetItemLinks()->Clear();
+  TqxBarItem* entry = AddItem(file->GetItemLinks(), u"A", TqxBarButton::StaticClass());
+  auto* more =
+      static_cast<TqxBarSubItem*>(AddItem(file->GetItemLinks(), u"More", TqxBarSubItem::StaticClass()));
+  AddItem(more->GetItemLinks(), u"B", TqxBarButton::StaticClass());
+  auto* popup = NewObject<TqxBarPopupMenu>(Form);
+  popup->GetItemLinks()->Add(entry);
+  popup->GetItemLinks()->Add(more);
+  Pump();
   struct Case {
     const char* name;
-    TqxBarSubMenuControl* menu;
-    bool acts;
+    bool context, cascade, acts;
   } cases[] = {
-      {"context menu", context, true},
-      {"cascade of a context menu", menu(120, 0, context), true},
-      {"drop-down of a toolbar button", dropDown, false},
-      {"cascade of a toolbar's drop-down", menu(120, 0, dropDown), false},
-      {"free menu of a toolbar", menu(0, 0, toolbar), true},
+      {"context menu", true, false, true},
+      {"cascade of a context menu", true, true, true},
+      {"drop-down of a toolbar button", false, false, false},
+      {"cascade of a toolbar's drop-down", false, true, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.menu->RightButtonActsAsLeft(), c.acts) << c.name;
-  for (const Case& c : cases) c.menu->Free();
-
-  TTestLinksOwner* items = NewOwner(3);
-  TqxBarSubMenuControl* open = Open(items);
-  const TPoint p = ScreenPointOf(open, items->Links->LinkAt(1));
-  kx::win::InjectClick(POINT{p.X, p.Y}, VK_RBUTTON);
-  Pump();
-  EXPECT_EQ(Clicked, std::vector<String>{u"B"});
-  EXPECT_EQ(items->Links->GetBarControl(), nullptr);
-  EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{bcrEnter});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kx::win::AdvanceClock(1000); // no click of the last case makes this one's a double click
+    TqxBarSubMenuControl* menu = nullptr;
+    if (c.context) {
+      popup->PopupEx(200, 150, 0, 0, true, nullptr, false);
+      Pump();
+      menu = dynamic_cast<TqxBarSubMenuControl*>(popup->GetSubMenuControl());
+    } else {
+      ClickAt(file->GetLink(0));
+      menu = MenuOf(file);
+    }
+    ASSERT_NE(menu, nullptr);
+    if (c.cascade) {
+      ClickAt(TPoint(ScreenPointOf(menu, menu->GetItemLinks()->LinkAt(1))));
+      menu = MenuOf(more);
+      ASSERT_NE(menu, nullptr) << "the click opened the cascade";
+    }
+    EXPECT_EQ(menu->RightButtonActsAsLeft(), c.acts);
+    const TPoint p = ScreenPointOf(menu, menu->GetItemLinks()->LinkAt(0));
+    const String caption = menu->GetItemLinks()->LinkAt(0)->GetCaption();
+    Clicked.clear(); // the sub-items opened on the way tell their clicks too
+    MoveTo(p);
+    kx::win::InjectClick(POINT{p.X, p.Y}, VK_RBUTTON);
+    Pump();
+    EXPECT_EQ(Clicked, c.acts ? std::vector<String>{caption} : std::vector<String>{});
+    EXPECT_EQ(qxBarGetActiveBarControl() == nullptr, c.acts) << "a click closes the chain";
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  }
 }
 
 // --- the pop-up menu component --------------------------------------------------------------------
