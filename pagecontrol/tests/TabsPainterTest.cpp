@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "controls/kxControls.h"
@@ -374,7 +375,10 @@ struct OpenThemes {
   static HRESULT CloseThemeData(HTHEME) { return S_OK; }
   static BOOL IsThemeActive() { return TRUE; }
   static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
-  static HRESULT DrawThemeBackground(HTHEME, HDC DC, int, int, const RECT* ARect, const RECT*) {
+  // Part, state and rectangle of every part drawn.
+  static inline std::vector<std::tuple<int, int, TRect>> Drawn;
+  static HRESULT DrawThemeBackground(HTHEME, HDC DC, int APart, int AState, const RECT* ARect, const RECT*) {
+    Drawn.emplace_back(APart, AState, TRect(*ARect));
     HBRUSH fill = CreateSolidBrush(RGB(0, 255, 0));
     FillRect(DC, ARect, fill);
     DeleteObject(fill);
@@ -423,6 +427,7 @@ protected:
   void TearDown() override {
     TabsPainterTest::TearDown();
     kx::win::UnregisterModule(u"UxTheme.dll");
+    OpenThemes::Drawn.clear();
   }
 };
 
@@ -468,6 +473,51 @@ TEST_F(ThemeLibraryTabsPainterTest, TheTabControlsVetoKeepsTheThemeOffItsTabs) {
     EXPECT_EQ(painter->CanPaintNatively(), c.Themed) << c.Native << c.Veto;
     EXPECT_EQ(themed(), c.Themed) << c.Native << c.Veto;
   }
+  form->Free();
+}
+
+// A program's header button is the theme's push button, in the state the mouse gives it.
+TEST_F(ThemeLibraryTabsPainterTest, AThemedHeaderButtonIsAPushButtonInTheMousesState) {
+  TqxUnitsScope painters({&kxLookAndFeelPaintersUnit});
+  TForm* form = NewForm();
+  auto* control = Add<TkxPageControl>(form, 10, 10, 200, 100);
+  pc_test::AddSheets(control, {u"Alpha", u"Beta"});
+  control->GetLookAndFeel()->SetKind(lfStandard);
+  control->GetLookAndFeel()->SetNativeStyle(true);
+  control->GetProperties()->SetHotTrack(true);
+  TkxPCButton* button = control->GetProperties()->GetCustomButtons()->GetButtons()->Add();
+  button->SetPosition(pcbpHeader);
+  form->Show();
+  Pump();
+  ASSERT_TRUE(control->GetPainter()->CanPaintNatively());
+  // The layout makes the header buttons anew: the button's bounds are looked up each time.
+  const auto bounds = [&] {
+    auto* header =
+        dynamic_cast<TkxPCHeaderButtonViewInfo*>(control->GetViewInfo()->GetNavigatorButtonInfos(0));
+    return header ? header->FBounds : TRect();
+  };
+  ASSERT_FALSE(bounds().IsEmpty());
+  // The push button's state as the screen last drew the button, or 0.
+  const auto drawn = [&] {
+    OpenThemes::Drawn.clear();
+    control->Invalidate();
+    Pump();
+    int state = 0;
+    for (const auto& [part, partState, rect] : OpenThemes::Drawn)
+      if (part == 1 && rect == bounds()) state = partState;
+    return state;
+  };
+  const POINT over = Screen(control, bounds().CenterPoint()), away = Screen(control, TPoint(100, 80));
+  kx::win::InjectMouseMove(away);
+  EXPECT_EQ(drawn(), 1) << "normal";
+  kx::win::InjectMouseMove(over);
+  EXPECT_EQ(drawn(), 2) << "hot";
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  EXPECT_EQ(drawn(), 3) << "pressed";
+  kx::win::InjectMouseMove(away);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  button->SetEnabled(false);
+  EXPECT_EQ(drawn(), 4) << "disabled";
   form->Free();
 }
 
