@@ -225,19 +225,26 @@ void TkxCustomPopupEdit::HandlePopupClosing(TObject* ASender) {
 }
 
 void TkxCustomPopupEdit::HandlePopupClosed(TObject* ASender) {
+  detail::object_watch self(this);
   RestorePopupControl();
-  inherited::HandlePopupClosed(ASender);
+  if (self.alive()) inherited::HandlePopupClosed(ASender);
 }
 
 void TkxCustomPopupEdit::RestorePopupControl() {
   TControl* control = std::exchange(FPrevPopupControlData.Control, nullptr);
   // Only a borrowed control goes back: one the pop-up no longer holds is left where it is.
   if (!control || !FPopupWindow || control->GetParent() != FPopupWindow) return;
-  // The controls that lose the focus with the pop-up see their exit.
-  for (TWinControl* exiting = FPrevPopupControlData.ActiveControl; exiting && exiting != FPopupWindow;) {
+  // The controls that lose the focus with the pop-up see their exit; an OnExit may free the editor,
+  // the borrowed control or a parent still to exit.
+  detail::object_watch self(this);
+  const detail::component_watch borrowed(control);
+  TWinControl* popup = FPopupWindow;
+  for (TWinControl* exiting = FPrevPopupControlData.ActiveControl; exiting && exiting != popup;) {
     TWinControl* parent = exiting->GetParent();
+    const detail::component_watch next(parent);
     exiting->Perform(CM_EXIT);
-    exiting = parent;
+    if (!self.alive() || !borrowed.alive()) return;
+    exiting = next.alive() ? parent : nullptr;
   }
   control->SetVisible(false);
   control->SetParent(FPrevPopupControlData.Parent);

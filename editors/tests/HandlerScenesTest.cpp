@@ -41,6 +41,12 @@ TButton*& content_button() {
   return button;
 }
 
+// The edit in the pop-up editor's content, focused by a click from a timer while the pop-up's loop runs.
+TEdit*& content_edit() {
+  static TEdit* edit = nullptr;
+  return edit;
+}
+
 // The window the desktop activates from a timer while the pop-up's loop runs.
 HWND& window_to_activate() {
   static HWND window = nullptr;
@@ -835,6 +841,31 @@ TEST_F(EditorHandlerScenesTest, ThePopupEditorAndItsPopupStopWhenTheirHandlerEnd
     };
   };
   const auto escape = pressLater(VK_ESCAPE);
+  // The content holds an edit that the user focuses by a click before the pop-up closes.
+  const auto withContentEdit = [](TForm* AForm) -> TComponent* {
+    auto* edit = Put<TkxPopupEdit>(AForm, 10, 10, 150, 24);
+    auto* content = Put<TPanel>(AForm, 10, 100, 120, 60);
+    content->SetVisible(false);
+    auto* inner = NewObject<TEdit>(AForm);
+    inner->SetParent(content);
+    inner->SetBounds(10, 10, 80, 22);
+    content_edit() = inner;
+    edit->GetProperties()->SetPopupControl(content);
+    return edit;
+  };
+  const auto onContentExit = [](TComponent*, std::function<void()> AHandler) {
+    content_edit()->SetOnExit([AHandler](TObject*) { AHandler(); });
+  };
+  // The click comes once the pop-up's loop waits; AClose arms its timer after it.
+  const auto clickContentEditThen = [](std::function<void()> AClose) -> std::function<void()> {
+    return [AClose] {
+      SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR AId, DWORD) {
+        KillTimer(nullptr, AId);
+        kx::win::InjectClick(kx::testing::detail::center_of(content_edit()));
+      });
+      AClose();
+    };
+  };
   const THandlerCase cases[] = {
       {.Name = "pop-up editor OnPopup from a click on its button",
        .Build = build,
@@ -933,6 +964,37 @@ TEST_F(EditorHandlerScenesTest, ThePopupEditorAndItsPopupStopWhenTheirHandlerEnd
            kx::win::InjectKey(VK_ESCAPE, false);
          });
        })},
+      {.Name = "pop-up editor's content OnExit when Esc closes the pop-up",
+       .Build = withContentEdit,
+       .Hook = onContentExit,
+       .Input = dropDownThen(clickContentEditThen(pressLater(VK_ESCAPE)))},
+      {.Name = "pop-up editor's content OnExit when Enter closes the pop-up",
+       .Build = withContentEdit,
+       .Hook = onContentExit,
+       .Input = dropDownThen(clickContentEditThen(pressLater(VK_RETURN)))},
+      {.Name = "pop-up editor's content OnExit when a click outside closes the pop-up",
+       .Build = withContentEdit,
+       .Hook = onContentExit,
+       .Input = dropDownThen(clickContentEditThen([] {
+         SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR AId, DWORD) {
+           KillTimer(nullptr, AId);
+           kx::win::InjectClick(POINT{100 + 300, 100 + 200});
+         });
+       }))},
+      {.Name = "pop-up editor's content OnExit freeing the content as Esc closes the pop-up",
+       .Build = [withContentEdit](TForm* AForm) -> TComponent* {
+         auto* edit = static_cast<TkxPopupEdit*>(withContentEdit(AForm));
+         return edit->GetProperties()->GetPopupControl();
+       },
+       .Hook = onContentExit,
+       .Input =
+           [dropDownThen, clickContentEditThen, pressLater](TComponent* AContent) {
+             TComponent* form = AContent->GetOwner();
+             for (int i = 0; i < form->GetComponentCount(); ++i)
+               if (auto* edit = dynamic_cast<TkxPopupEdit*>(form->GetComponent(i)))
+                 dropDownThen(clickContentEditThen(pressLater(VK_ESCAPE)))(edit);
+           },
+       .Acts = {THandlerAct::FreeControl, THandlerAct::HideControl}},
       {.Name = "pop-up editor OnCloseQuery from a button of its content",
        .Build = [](TForm* AForm) -> TComponent* {
          auto* edit = Put<TkxPopupEdit>(AForm, 10, 10, 150, 24);
