@@ -77,53 +77,6 @@ protected:
 };
 KX_CLASS_INFO(TTestMenuPainter) {}
 
-// An item whose control opens a menu of the item's own links on a press and closes it when it is
-// deactivated, as a sub-item's does.
-class TOpenerItem : public TTestSubItem {
-  KX_CLASS(TOpenerItem, TTestSubItem)
-  using TTestSubItem::TTestSubItem;
-  TqxBarItemControlClass GetControlClass(bool) override;
-};
-
-class TOpenerControl : public TTestBarItemControl {
-  KX_CLASS(TOpenerControl, TTestBarItemControl)
-  using TTestBarItemControl::TTestBarItemControl;
-  bool ClosesMenuOnClick() override { return false; }
-  void Press(bool, WORD) override { Open(); }
-  // Hovering opens nothing here.
-  void Activate(bool, bool) override {}
-  void Deactivate(bool AImmediately) override {
-    TqxBarItemControl::Deactivate(AImmediately);
-    TqxBarItemLinks* links = static_cast<TOpenerItem*>(GetItem())->Links.get();
-    if (auto* menu = static_cast<TqxBarSubMenuControl*>(links->GetBarControl())) {
-      GetParent()->SetChildBar(nullptr);
-      menu->Hide();
-    }
-  }
-  TqxBarSubMenuControl* Open() {
-    TqxBarItemControl::Activate(true, false);
-    TqxBarItemLinks* links = static_cast<TOpenerItem*>(GetItem())->Links.get();
-    auto* menu = NewObject<TqxBarSubMenuControl>(GetParent()->GetBarManager());
-    menu->SetItemLinks(links);
-    links->SetBarControl(menu);
-    menu->SetParentBar(GetParent());
-    GetParent()->SetChildBar(menu);
-    menu->SetSubItem(this);
-    const TRect bounds = GetItemBounds();
-    const bool onMenu = GetParent()->Kind() == bkSubMenu;
-    const TPoint at = GetParent()->ClientToScreen(onMenu ? TPoint(bounds.Right, bounds.Top)
-                                                         : TPoint(bounds.Left, bounds.Bottom));
-    menu->SetOwnerExtents(onMenu ? bounds.Width() : 0, onMenu ? 0 : bounds.Height());
-    menu->SetLeft(at.X);
-    menu->SetTop(at.Y);
-    menu->Show();
-    return menu;
-  }
-};
-KX_CLASS_INFO(TOpenerItem) {}
-KX_CLASS_INFO(TOpenerControl) {}
-TqxBarItemControlClass TOpenerItem::GetControlClass(bool) { return TOpenerControl::StaticClass(); }
-
 // An entry that notes what the menu last told it about its place among the shown entries.
 class TViewNotingControl : public TTestBarItemControl {
   KX_CLASS(TViewNotingControl, TTestBarItemControl)
@@ -594,30 +547,34 @@ TEST_F(BarSubMenuControlTest, TheSelectedExpandMarkFillsWithTheLightBrushInItsPa
 
 // --- keys and mouse -------------------------------------------------------------------------------
 
+// A pop-up menu's cascade closes by Esc or Left alone, its parent staying open and active.
 TEST_F(BarSubMenuControlTest, EscapeAndLeftCloseOneLevelAtATime) {
-  auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
-  auto* opener = static_cast<TOpenerItem*>(Manager->AddItem(TOpenerItem::StaticClass()));
-  opener->SetCaption(u"Open");
-  owner->Links->Add(opener);
-  AddItem(owner->Links.get(), u"Other");
-  AddItem(opener->Links.get(), u"X");
-  TqxBarSubMenuControl* top = Open(owner);
+  auto* popup = NewObject<TqxBarPopupMenu>(Form);
+  auto* opener =
+      static_cast<TqxBarSubItem*>(AddItem(popup->GetItemLinks(), u"Open", TqxBarSubItem::StaticClass()));
+  AddItem(popup->GetItemLinks(), u"Other", TqxBarButton::StaticClass());
+  AddItem(opener->GetItemLinks(), u"X", TqxBarButton::StaticClass());
+  popup->SetOnCloseUpEx([this](TObject*, TqxBarCloseUpReason AReason) { ClosedWith.push_back(AReason); });
+  popup->PopupEx(100, 100, 0, 0, true, nullptr, false);
+  Pump();
+  auto* top = dynamic_cast<TqxBarSubMenuControl*>(popup->GetSubMenuControl());
+  ASSERT_NE(top, nullptr);
   for (UINT back : {VK_ESCAPE, VK_LEFT}) {
     Key(VK_HOME);
     Key(VK_RETURN);
-    auto* child = static_cast<TqxBarSubMenuControl*>(opener->Links->GetBarControl());
+    TqxBarSubMenuControl* child = MenuOf(opener);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(qxBarGetActiveBarControl(), child);
     EXPECT_EQ(child->GetLeft(), top->ClientToScreen(TPoint(top->GetItemsRect().Right, 0)).X);
     Key(back);
-    EXPECT_EQ(opener->Links->GetBarControl(), nullptr) << back;
+    EXPECT_EQ(MenuOf(opener), nullptr) << back;
     EXPECT_EQ(top->GetChildBar(), nullptr);
-    EXPECT_EQ(owner->Links->GetBarControl(), top) << "the parent menu stays";
+    EXPECT_EQ(popup->GetSubMenuControl(), top) << "the parent menu stays";
     EXPECT_EQ(qxBarGetActiveBarControl(), top);
   }
-  EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{}) << "the children had no close-up handler";
+  EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{}) << "the cascade's close is not the pop-up's";
   Key(VK_ESCAPE);
-  EXPECT_EQ(owner->Links->GetBarControl(), nullptr);
+  EXPECT_EQ(popup->GetSubMenuControl(), nullptr);
   EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{bcrEscape});
 }
 
