@@ -505,7 +505,7 @@ TEST_F(ComboBoxTest, AListOpenedByCodeBringsTheFocusIntoTheText) {
 
   const std::function<void()> opens[] = {
       [&] { kx::win::InjectClick(At(Combo, Combo->GetWidth() - 6, 12)); },
-      [&] { kx::win::InjectKey(VK_F4, true), kx::win::InjectKey(VK_F4, false); },
+      [&] { Press(VK_F4); },
   };
   for (const auto& open : opens) {
     events.clear();
