@@ -293,16 +293,18 @@ void TkxControl::WMPaint(TWMPaint& AMessage) {
   }
 }
 
+// A handler of the painting may free the control, and its canvas with it.
 void TkxControl::PaintWindow(HDC ADC) {
   const bool saveState = FCanvas->HandleAllocated();
   if (saveState) FCanvas->SaveState();
+  detail::object_watch self(this);
   try {
     inherited::PaintWindow(ADC);
   } catch (...) {
-    if (saveState) FCanvas->RestoreState();
+    if (saveState && self.alive()) FCanvas->RestoreState();
     throw;
   }
-  if (saveState) FCanvas->RestoreState();
+  if (saveState && self.alive()) FCanvas->RestoreState();
 }
 
 void TkxControl::Paint() {

@@ -738,6 +738,19 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenAHandlerEndsItWhileI
        .Build = build_styled(u"ExtraFlat"),
        .Hook = after_paint_tab,
        .Input = click_second_tab},
+      // Owner drawing that has the control painted again at once: the handler acts in that painting.
+      {.Name = "OnDrawTab in a painting that owner drawing asks for",
+       .Build = build_styled(u"Tabs"),
+       .Hook =
+           [painting](TComponent* AControl, std::function<void()> AHandler) {
+             auto repainted = std::make_shared<bool>(false);
+             Control(AControl)->SetOnDrawTab(TkxDrawTabEvent([=](TkxCustomTabControl*, TkxTab*, bool&) {
+               if (!painting(AControl)) return;
+               if (std::exchange(*repainted, true)) return AHandler();
+               Control(AControl)->Repaint();
+             }));
+           },
+       .Input = click_second_tab},
       // The page is what the handler frees: the control paints on with the pages that are left.
       {.Name = "OnDrawTab ending a page while the tabs paint",
        .Build = [build_styled](TForm* AForm) -> TComponent* {
