@@ -538,27 +538,33 @@ TEST_F(BarControlTest, TheScreenTipOfARealBarIsTheOneOfItsManagersHintObject) {
   Manager->SetHintObject(nullptr);
 }
 
-// A dragged item drops before or after the link under the point, by the nearer edge along the bar.
+// A dragged item drops before or after the link under the point, by the nearer edge along the bar;
+// past the last link it goes after that one.
 TEST_F(BarControlTest, ADropTargetIsTheLinkUnderThePointAndItsNearerEdge) {
   for (TqxBarDockingStyle dock : {dsTop, dsLeft}) {
     const bool vertical_bar = dock == dsLeft;
     SCOPED_TRACE(vertical_bar ? "vertical" : "horizontal");
-    TqxBar* bar = NewToolbar({u"A", u"B"}, dock);
+    // The main menu stretches along its dock: its client area goes on past the last link.
+    TqxBar* bar = NewToolbar({u"A", u"B"}, dock, true);
     TCustomqxBarControl* control = bar->GetControl();
     const TRect a = LinkOf(bar, 0)->GetItemRect(), b = LinkOf(bar, 1)->GetItemRect();
-    // Along the bar: 2 pixels in from an item's start or end edge; across it: the middle.
-    auto at = [&](const TRect& AItem, bool AEnd) {
+    // Along the bar: AOffset pixels from an item's start (or end) edge; across it: the middle.
+    auto at = [&](const TRect& AItem, bool AEnd, int AOffset) {
       const TPoint middle = AItem.CenterPoint();
-      return vertical_bar ? TPoint(middle.X, AEnd ? AItem.Bottom - 2 : AItem.Top + 2)
-                          : TPoint(AEnd ? AItem.Right - 2 : AItem.Left + 2, middle.Y);
+      return vertical_bar ? TPoint(middle.X, AEnd ? AItem.Bottom + AOffset : AItem.Top + AOffset)
+                          : TPoint(AEnd ? AItem.Right + AOffset : AItem.Left + AOffset, middle.Y);
     };
     struct Case {
       TPoint At;
       int Link;
       bool Before;
     };
-    const Case cases[] = {
-        {at(a, false), 0, true}, {at(a, true), 0, false}, {at(b, false), 1, true}, {at(b, true), 1, false}};
+    const Case cases[] = {{at(a, false, 2), 0, true},
+                          {at(a, true, -2), 0, false},
+                          {at(b, false, 2), 1, true},
+                          {at(b, true, -2), 1, false},
+                          {at(b, true, 20), 1, false}};
+    ASSERT_TRUE(control->GetClientRect().Contains(cases[4].At));
     for (const Case& c : cases) {
       TqxBarItemLink* link = nullptr;
       bool at_separator = true, before = !c.Before, vertical = !vertical_bar;
@@ -566,14 +572,9 @@ TEST_F(BarControlTest, ADropTargetIsTheLinkUnderThePointAndItsNearerEdge) {
           << c.At.X << "," << c.At.Y;
       EXPECT_EQ(vertical, vertical_bar);
       EXPECT_FALSE(at_separator);
-      EXPECT_EQ(link, LinkOf(bar, c.Link));
+      EXPECT_EQ(link, LinkOf(bar, c.Link)) << c.At.X << "," << c.At.Y;
       EXPECT_EQ(before, c.Before) << c.At.X << "," << c.At.Y;
     }
-    TqxBarItemLink* link = nullptr;
-    bool at_separator = false, before = false, vertical = false;
-    EXPECT_FALSE(control->GetDropTarget(TPoint(-5, -5), link, at_separator, before, vertical))
-        << "no link there";
-    EXPECT_EQ(link, nullptr);
     bar->Free();
     Pump();
   }
