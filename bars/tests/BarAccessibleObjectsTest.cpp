@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BarTestKeyTips.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
@@ -62,6 +63,8 @@ protected:
   }
   void TearDown() override {
     Keys({VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
+    Navigation->StopKeyboardHandling();
+    TKeyTipRootHelper::Windows = nullptr;
     BarsTest::TearDown();
   }
   template <class TItem> TItem* Add(TqxBarItemLinks* ALinks, const char16_t* ACaption) {
@@ -113,6 +116,7 @@ protected:
   TqxBarSubItem* Recent = nullptr;
   std::vector<String> Clicked;
   TqxBarNavigationController* Navigation = nullptr;
+  TKeyTipWindows KeyTips;
 };
 
 // --- menus ---------------------------------------------------------------------------------------
@@ -366,26 +370,37 @@ TEST_F(BarAccessibleObjectsTest, ItemKeyTipsComeFromTheTipTheShortCutOrTheAccele
   EXPECT_EQ(helper_of(plain)->GetKeyTipText(), u"Y");
 }
 
+// The main menu in a dock of the program's that shows key tips: Alt released at once shows the
+// titles' tips.
 TEST_F(BarAccessibleObjectsTest, ATitlesKeyTipOpensItsMenuWhoseTipsTakeOverAndClickAnEntry) {
-  // Alt shows the tips only where the program gives key-tip windows (the key-tip tests do).
-  Navigation->SetKeyTipsShowingState(Bar->IAccessibilityHelper(), String());
+  TKeyTipRootHelper::Windows = &KeyTips;
+  auto* dock = NewObject<TKeyTipDock>(Form);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  MainMenu->SetDockControl(dock);
+  Pump();
+  Keys({VK_MENU});
+  ASSERT_TRUE(Navigation->GetKeyTipsHandlingMode());
+  EXPECT_EQ(KeyTips.Shown(), (std::vector<String>{u"E", u"F"}));
   Keys({'F'});
   TqxBarSubMenuControl* menu = MenuOf(File);
   ASSERT_NE(menu, nullptr) << "the title's tip opens its menu";
   EXPECT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()),
             qxBarHelperObject(menu->IAccessibilityHelper()));
-  // Escape closes the menu and goes back to the tips of the titles: those of the dock that holds
-  // the main menu.
+  EXPECT_EQ(KeyTips.Shown(), (std::vector<String>{u"D", u"O", u"R"})) << "the menu's tips took over";
+  // Escape closes the menu and goes back to the tips of the titles, those of the dock.
   Keys({VK_ESCAPE});
   EXPECT_EQ(MenuOf(File), nullptr);
   EXPECT_EQ(qxBarHelperObject(Navigation->GetKeyTipsShowingState().ActiveContainer.Get()),
-            qxBarHelperObject(Manager->GetBuiltInDockControl(dsTop)->IAccessibilityHelper()));
+            qxBarHelperObject(dock->IAccessibilityHelper()));
+  EXPECT_EQ(KeyTips.Shown(), (std::vector<String>{u"E", u"F"}));
   Keys({'F'});
   ASSERT_NE(MenuOf(File), nullptr);
   Keys({'O'});
   EXPECT_EQ(Clicked, std::vector<String>{u"Open"});
   EXPECT_FALSE(Navigation->GetKeyTipsHandlingMode());
   EXPECT_EQ(MenuOf(File), nullptr);
+  EXPECT_TRUE(KeyTips.Shown().empty());
 }
 
 // --- the mouse on the titles -----------------------------------------------------------------------

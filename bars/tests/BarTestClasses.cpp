@@ -1,5 +1,6 @@
 #include "BarTestClasses.h"
 
+#include "BarTestKeyTips.h"
 #include "bars/qxBarStrs.h"
 #include "platform/win/winuser.h"
 
@@ -8,6 +9,8 @@ KX_CLASS_INFO(TTestBarItemControl) {}
 KX_CLASS_INFO(TTestBarControl) {}
 KX_CLASS_INFO(TTestLinksOwner) {}
 KX_CLASS_INFO(TTestSubItem) {}
+KX_CLASS_INFO(TKeyTipRootHelper) {}
+KX_CLASS_INFO(TKeyTipDock) {}
 
 TTestSubItem::TTestSubItem(TComponent* AOwner)
     : TTestBarItem(AOwner), Links(std::make_unique<TqxBarSubMenuControlItemLinks>(GetBarManager(), this)) {}
