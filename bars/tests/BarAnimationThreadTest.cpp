@@ -8,12 +8,16 @@
 #include "BarTestClasses.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarAnimationThread.h"
+#include "bars/qxBarBar.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPainter.h"
+#include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubMenuControl.h"
+#include "bars/qxBars.h"
 #include "foundation/kxClassesBases.h"
 #include "platform/framework/Thread.h"
 #include "platform/gdi/guiresources.h"
+#include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/winbase.h"
@@ -424,32 +428,73 @@ TEST_F(BarAnimationThreadTest, AKeyOrAMouseMoveFinishesTheOpeningAndClosingDrops
   }
 }
 
-// Links added while the opening runs: the opening ends first, and the menu is laid out with them.
-TEST_F(BarAnimationThreadTest, LinksAddedWhileTheOpeningRunsAreShownWhenItEnds) {
+// Links a program adds while a sub-item's menu, opened by a click on its toolbar, still opens: the
+// menu ends tall enough to show every link, whichever way it opens.
+TEST_F(BarAnimationThreadTest, LinksAddedWhileASubItemsMenuOpensAreShownWhenItEnds) {
+  TqxBarSubItem* file = Manager->AddSubItem();
+  file->SetCaption(u"File");
+  auto add_entries = [&](int AFrom, int ATo) {
+    for (int i = AFrom; i < ATo; ++i) {
+      TqxBarItem* item = Manager->AddButton();
+      item->SetCaption(u"Entry with a caption long enough to unfold slowly " + String(1, char16_t(u'A' + i)));
+      file->GetItemLinks()->Add(item);
+    }
+  };
+  add_entries(0, 30);
+  TqxBar* bar = Manager->GetBars()->Add();
+  bar->SetShowMark(false);
+  bar->GetItemLinks()->Add(file);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  const TPoint at = CenterOf(bar->GetItemLinks()->LinkAt(0));
+  // As the user closes it: the menu, then the toolbar's own selection.
+  auto CloseByEscape = [&] {
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    MoveTo(TPoint(at.X, at.Y + 200));
+    ASSERT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
+  };
   for (TqxBarMenuAnimations kind : {maUnfold, maSlide}) {
     SCOPED_TRACE(kind == maUnfold ? "unfold" : "slide");
-    const TRect full = PlainPlacement(NewLinks(10), kOpen, 100);
-    TTestLinksOwner* owner = NewLinks(6);
     Manager->SetMenuAnimations(kind);
-    TqxBarSubMenuControl* menu = OpenMenu(owner, kOpen, 100);
-    ASSERT_NE(menu->GetAnimationThread(), nullptr);
-    TkxObjectLink* thread = kxNewObjectLink(menu->GetAnimationThread());
-    const HWND wnd = menu->GetHandle();
-    ServeFirstFrame(wnd);
-    for (int i = 6; i < 10; ++i) {
-      TqxBarItem* item = Manager->AddItem(TTestBarItem::StaticClass());
-      item->SetCaption(String(1, char16_t(u'A' + i)));
-      owner->Links->Add(item);
+    // Opening serves the worker frames while it flushes paint; on a busy machine the whole
+    // opening may be served before the click returns, and is then made again.
+    TqxBarSubMenuControl* menu = nullptr;
+    for (int attempt = 1;; ++attempt) {
+      MoveTo(at);
+      kx::win::AdvanceClock(1000); // not a double click of the last opening's
+      kx::win::InjectClick(POINT{at.X, at.Y});
+      MSG msg;
+      while (file->GetItemLinks()->GetBarControl() == nullptr && Application->ProcessMessage(msg)) {
+      }
+      menu = static_cast<TqxBarSubMenuControl*>(file->GetItemLinks()->GetBarControl());
+      ASSERT_NE(menu, nullptr) << "the click opens the menu";
+      if (menu->GetAnimationThread() != nullptr) {
+        ServeFirstFrame(menu->GetHandle());
+        if (menu->GetAnimationThread() != nullptr) break;
+      }
+      ASSERT_LT(attempt, 8) << "every opening was served to its end";
+      CloseByEscape();
     }
+    TkxObjectLink* thread = kxNewObjectLink(menu->GetAnimationThread());
+    const int before = file->GetItemLinks()->GetCount();
+    add_entries(before, before + 4);
     WaitUntilFreed(thread);
     kxFreeObjectLink(thread);
     Pump();
+    ASSERT_EQ(file->GetItemLinks()->GetBarControl(), menu);
     EXPECT_FALSE(menu->GetShowAnimation());
-    RECT placed;
-    GetWindowRect(wnd, &placed);
-    EXPECT_EQ(TRect(placed), full);
-    menu->Hide();
-    Pump();
+    RECT client{};
+    GetClientRect(menu->GetHandle(), &client);
+    for (int i = 0; i < file->GetItemLinks()->GetCount(); ++i) {
+      const TRect r = file->GetItemLinks()->LinkAt(i)->GetItemRect();
+      EXPECT_FALSE(r.IsEmpty()) << "link " << i;
+      EXPECT_LE(r.Bottom, client.bottom) << "link " << i << " lies inside the menu";
+    }
+    CloseByEscape();
+    // The next opening starts from the first links only.
+    while (file->GetItemLinks()->GetCount() > 30)
+      file->GetItemLinks()->LinkAt(file->GetItemLinks()->GetCount() - 1)->Free();
   }
 }
 
