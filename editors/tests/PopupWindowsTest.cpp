@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "controls/kxControlsRoutines.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "controls/kxLookAndFeels.h"
+#include "editors/kxComboBox.h"
 #include "editors/kxContainerPopupWindows.h"
 #include "editors/kxEditorsUnits.h"
+#include "editors/kxPopupEdit.h"
 #include "editors/tests/TestSupport.h"
 #include "platform/display/headless.h"
+#include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
@@ -238,35 +246,63 @@ TEST_F(PopupWindowsTest, APopupThatReopensWhenClosedIsClosedOncePerHookedMessage
   popup->SetOnClosed({});
 }
 
-// OnClosing may show the pop-up again, or free it: the close stops there.
-TEST_F(PopupWindowsTest, AnOnClosingThatShowsThePopupAgainLeavesItShownAndOneThatFreesItEndsTheClose) {
-  TTestPopup* popup = NewPopup(Owner, false);
-  int closings = 0, closeds = 0;
-  popup->SetOnClosing([&](TObject*) {
-    if (++closings == 1) popup->Popup(nullptr);
-  });
-  popup->SetOnClosed([&](TObject*) { ++closeds; });
-  popup->Popup(nullptr);
+// A combo box's list shown again by an OnClosing stays shown and listed, whatever closed it, and the
+// same act closes it next time.
+TEST_F(PopupWindowsTest, AListShownAgainByItsOnClosingStaysOpenUntilTheNextClose) {
+  auto* combo = NewObject<TkxComboBox>(Form);
+  combo->SetParent(Form);
+  combo->SetBounds(20, 200, 150, 24);
+  for (const char16_t* item : {u"Apple", u"Banana", u"Cherry"}) combo->GetProperties()->GetItems()->Add(item);
+  int closeUps = 0;
+  combo->GetProperties()->SetOnCloseUp(TNotifyEvent([&](TObject*) { ++closeUps; }));
   Pump();
-  popup->CloseUp();
-  EXPECT_TRUE(popup->IsVisible());
-  EXPECT_TRUE(IsWindowVisible(popup->GetHandle()));
-  EXPECT_EQ(kxPopupVisibleController()->GetCount(), 1);
-  EXPECT_EQ(closeds, 0);
-  popup->CloseUp();
-  EXPECT_FALSE(popup->IsVisible());
-  EXPECT_FALSE(IsWindowVisible(popup->GetHandle()));
-  EXPECT_EQ(closeds, 1);
-
-  TTestPopup* doomed = NewPopup(Owner, false);
-  doomed->SetOnClosing([&doomed](TObject*) { std::exchange(doomed, nullptr)->Free(); });
-  doomed->Popup(nullptr);
-  Pump();
-  doomed->CloseUp();
-  EXPECT_EQ(doomed, nullptr);
-  EXPECT_EQ(kxPopupVisibleController()->GetCount(), 0);
-  EXPECT_THROW(kxPopupVisibleController()->GetItem(0), EListError);
-  Pump();
+  const auto press = [](UINT AKey, UINT AModifier) {
+    if (AModifier) kx::win::InjectKey(AModifier, true);
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    if (AModifier) kx::win::InjectKey(AModifier, false);
+    Pump();
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Close;
+  } cases[] = {
+      {"Esc", [&] { press(VK_ESCAPE, 0); }},
+      {"Alt+Up", [&] { press(VK_UP, VK_MENU); }},
+      {"a click elsewhere",
+       [&] {
+         kx::win::InjectClick(At(Form, 300, 250));
+         Pump();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    kx::win::InjectClick(At(combo, combo->GetWidth() - 6, 12));
+    Pump();
+    ASSERT_TRUE(combo->GetDroppedDown());
+    TkxCustomPopupWindow* popup = combo->GetPopupWindow();
+    const TNotifyEvent editorsOwn = popup->GetOnClosing();
+    int closings = 0;
+    popup->SetOnClosing([&](TObject* ASender) {
+      InvokeEvent(editorsOwn, ASender);
+      if (++closings == 1) popup->Popup();
+    });
+    closeUps = 0;
+    c.Close();
+    EXPECT_EQ(closings, 1);
+    EXPECT_TRUE(combo->GetDroppedDown());
+    EXPECT_TRUE(IsWindowVisible(popup->GetHandle()));
+    ASSERT_EQ(kxPopupVisibleController()->GetCount(), 1);
+    EXPECT_EQ(kxPopupVisibleController()->GetItem(0), popup);
+    EXPECT_EQ(closeUps, 0);
+    c.Close();
+    EXPECT_EQ(closings, 2);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_FALSE(IsWindowVisible(popup->GetHandle()));
+    EXPECT_EQ(kxPopupVisibleController()->GetCount(), 0);
+    EXPECT_EQ(closeUps, 1);
+    popup->SetOnClosing(editorsOwn);
+  }
 }
 
 TEST_F(PopupWindowsTest, HidingTheOwnerFormClosesItsPopupAndEveryLaterOneNewestFirst) {
@@ -352,32 +388,56 @@ TEST_F(PopupWindowsTest, TheModalLoopEndsOnTheModalResultOnceCloseQueryAgrees) {
   EXPECT_EQ(Form->Log.Count(WM_SYSCOMMAND), 0);
 }
 
-// The focus entering a focus-taking pop-up deactivates and activates no form on the way: a handler
-// that would tell the owner's form it lost activation meanwhile is not heard.
-TEST_F(PopupWindowsTest, TheFocusEntersAPopupWithTheActivationMessagesLocked) {
-  TTestPopup* popup = NewPopup(Owner, true);
-  popup->SetModalMode(false);
-  auto* field = NewObject<TLoggedEdit>(popup);
-  field->SetBounds(0, 0, 100, 24);
-  field->SetParent(popup);
-  int deactivations = 0, heardInStep = -1;
-  Form->SetOnDeactivate([&](TObject*) { ++deactivations; });
-  field->SetOnEnter([&](TObject*) {
-    const int before = deactivations;
-    SendMessageW(Form->GetHandle(), CM_DEACTIVATE, 0, 0);
-    heardInStep = deactivations - before;
-  });
-  popup->Popup(nullptr);
+// What runs inside a pop-up editor's modal loop, on the timer's first tick.
+std::function<void()> inside_loop;
+void on_loop_tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (inside_loop) std::exchange(inside_loop, nullptr)();
+}
+
+// A pop-up editor opened by its button takes the focus into its pop-up, and the focus moves about
+// there, without the owner's form being deactivated or activated at any step.
+TEST_F(PopupWindowsTest, APopupEditorOpenedByItsButtonLeavesItsFormsActivationAlone) {
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetBounds(200, 20, 150, 80);
+  panel->SetParent(Form);
+  TLoggedEdit* fields[2];
+  for (int i = 0; i < 2; ++i) {
+    fields[i] = NewObject<TLoggedEdit>(panel);
+    fields[i]->SetBounds(8, 8 + 30 * i, 120, 22);
+    fields[i]->SetParent(panel);
+  }
+  auto* editor = NewObject<TkxPopupEdit>(Form);
+  editor->SetParent(Form);
+  editor->SetBounds(20, 150, 150, 24);
+  editor->GetProperties()->SetPopupControl(panel);
   Pump();
-  ASSERT_EQ(Screen->GetActiveControl(), field);
-  EXPECT_EQ(heardInStep, 0);
-  // Outside the pop-up's focus step the message is heard as ever.
-  const int before = deactivations;
-  SendMessageW(Form->GetHandle(), CM_DEACTIVATE, 0, 0);
-  EXPECT_EQ(deactivations, before + 1);
-  popup->CloseUp();
+  int activations = 0, deactivations = 0;
+  Form->SetOnActivate([&](TObject*) { ++activations; });
+  Form->SetOnDeactivate([&](TObject*) { ++deactivations; });
+  std::vector<std::string> seen;
+  const auto note = [&](const char* AStep) {
+    seen.push_back(std::string(AStep) + " " + std::to_string(deactivations) + "/" +
+                   std::to_string(activations));
+  };
+  inside_loop = [&] {
+    note(Screen->GetActiveControl() == fields[0] ? "open in the first field" : "open elsewhere");
+    kx::win::InjectClick(At(fields[1], 10, 10));
+    Pump();
+    note(Screen->GetActiveControl() == fields[1] ? "clicked into the second" : "click missed");
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+  };
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, &on_loop_tick);
+  kx::win::InjectClick(At(editor, editor->GetWidth() - 6, 12));
+  Pump();
+  KillTimer(nullptr, timer);
+  inside_loop = nullptr;
+  note(editor->GetDroppedDown() ? "still open" : "closed");
+  EXPECT_EQ(seen, (std::vector<std::string>{"open in the first field 0/0", "clicked into the second 0/0",
+                                            "closed 0/0"}));
+  EXPECT_TRUE(Form->GetActive());
+  Form->SetOnActivate({});
   Form->SetOnDeactivate({});
-  field->SetOnEnter({});
 }
 
 TEST_F(PopupWindowsTest, APopupFreedInsideItsModalLoopEndsTheLoop) {
@@ -418,6 +478,34 @@ TEST_F(PopupWindowsTest, RegisteringTwiceOrUnregisteringAStrangerFailsAnAssertio
   EXPECT_THROW(controller.Register(nullptr), EAssertionFailed);
   controller.UnRegister(popup);
   EXPECT_THROW(controller.UnRegister(popup), EAssertionFailed);
+}
+
+TEST_F(PopupWindowsTest, TheShownListGivesItsPopupsByIndexAndRefusesAnyOtherIndex) {
+  TTestPopup* first = NewPopup(Owner, false);
+  TTestPopup* second = NewPopup(Owner, false);
+  TkxPopupVisibleController controller;
+  controller.Register(first);
+  controller.Register(second);
+  const struct {
+    int Index;
+    TTestPopup* Item; // nullptr: refused
+  } cases[] = {{0, first}, {1, second}, {-1, nullptr}, {2, nullptr}, {INT_MIN, nullptr}, {INT_MAX, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Index);
+    if (c.Item) {
+      EXPECT_EQ(controller.GetItem(c.Index), c.Item);
+      continue;
+    }
+    try {
+      controller.GetItem(c.Index);
+      ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+      EXPECT_EQ(utf8(e.Message()), "List index out of bounds (" + std::to_string(c.Index) + ")");
+    }
+  }
+  controller.UnRegister(second);
+  controller.UnRegister(first);
+  EXPECT_THROW(controller.GetItem(0), EListError);
 }
 
 TEST_F(PopupWindowsTest, MouseDownMessagesAreTheTwelveButtonPressesAndDoubleClicks) {
