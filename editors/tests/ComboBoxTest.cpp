@@ -294,17 +294,31 @@ TEST_F(ComboBoxTest, RowHeightsComeFromTheFontItemHeightOrTheMeasureHandler) {
   EXPECT_EQ(List()->GetClientHeight(), 20 + 22 + 24 + 26);
 }
 
-// The list's whole bounds count as over it, its scroll bar included.
-TEST_F(ComboBoxTest, TheMouseIsOverTheListAlsoOnItsScrollBar) {
+// A drag from the button that reaches the open list's scroll bar is over the list already: the list
+// takes the mouse and highlights the row at the pointer's height, and a release there chooses nothing.
+TEST_F(ComboBoxTest, ADragFromTheButtonOntoTheListsScrollBarHandsTheMouseToTheList) {
   SetNumberedItems(30);
-  DropDown();
+  Combo->SetItemIndex(0);
+  Focus();
+  kx::win::InjectMouseMove(At(Combo, Combo->GetWidth() - 6, 12));
+  kx::win::InjectMouseButton(0x01, true);
+  Pump();
+  ASSERT_TRUE(Combo->GetDroppedDown());
   TkxCustomEditListBox* list = List();
-  IkxTextEditLookupData* lookup = Combo->GetILookupData();
   ASSERT_LT(list->GetClientWidth(), list->GetWidth()) << "a scroll bar shows";
-  const TPoint bar = list->ClientToScreen({list->GetClientWidth() + 2, list->GetClientHeight() / 2});
-  EXPECT_TRUE(lookup->IsMouseOverList(bar));
-  EXPECT_TRUE(lookup->IsMouseOverList(list->ClientToScreen({5, 5})));
-  EXPECT_FALSE(lookup->IsMouseOverList(Combo->ClientToScreen({5, 5})));
+  const int row = RowHeight();
+  const TPoint bar = list->ClientToScreen({list->GetClientWidth() + 3, row * 3 + row / 2});
+  kx::win::InjectMouseMove(bar);
+  Pump();
+  kx::win::InjectMouseMove({bar.X, bar.Y + 1});
+  Pump();
+  EXPECT_EQ(GetCapture(), list->GetHandle());
+  EXPECT_EQ(Combo->GetSelectedItem(), 3);
+  kx::win::InjectMouseButton(0x01, false);
+  Pump();
+  EXPECT_TRUE(Combo->GetDroppedDown());
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  EXPECT_EQ(Combo->GetText(), u"item0");
 }
 
 TEST_F(ComboBoxTest, ResizingGivesWholeRowsOnly) {
