@@ -383,7 +383,7 @@ class TCustomComboBox : public TWinControl {
   TComboBoxStyle GetStyle() const { return FStyle; }
   void SetStyle(TComboBoxStyle AValue);
   int GetDropDownCount() const { return FDropDownCount; }
-  void SetDropDownCount(int AValue) { FDropDownCount = AValue; }
+  void SetDropDownCount(int AValue);
   bool GetDroppedDown();
   void SetDroppedDown(bool AValue);
   bool GetSorted() const { return FSorted; }

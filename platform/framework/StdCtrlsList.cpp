@@ -599,6 +599,7 @@ void TCustomComboBox::CreateWnd() {
   TWinControl::CreateWnd();
   FItems->WindowCreated();
   if (FMaxLength) SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+  SendMessageW(FHandle, CB_SETMINVISIBLE, static_cast<WPARAM>(FDropDownCount), 0);
   if (FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable)
     SendMessageW(FHandle, CB_SETITEMHEIGHT, 0, FItemHeight);
   if (FItemIndex >= 0)
@@ -631,6 +632,11 @@ void TCustomComboBox::SetStyle(TComboBoxStyle AValue) {
   if (FStyle == AValue) return;
   FStyle = AValue;
   RecreateWnd();
+}
+
+void TCustomComboBox::SetDropDownCount(int AValue) {
+  FDropDownCount = AValue;
+  if (FHandle) SendMessageW(FHandle, CB_SETMINVISIBLE, static_cast<WPARAM>(AValue), 0);
 }
 
 bool TCustomComboBox::GetDroppedDown() { return FHandle && SendMessageW(FHandle, CB_GETDROPPEDSTATE, 0, 0) != 0; }

@@ -24,6 +24,8 @@ struct ComboState {
   int FieldHeight = 20;
   int DropHeight = 100;
   int DroppedWidth = 0;
+  int MinVisible =
+      0; // the entries the dropped list shows at most; 0: the list is as high as given at creation
   bool Dropped = false;
   bool ExtendedUI = false;
   bool Focused = false;
@@ -135,7 +137,9 @@ void drop_list(HWND AWnd, ComboState& S) {
   GetWindowRect(AWnd, &window);
   int count = static_cast<int>(to_list(*s, LB_GETCOUNT, 0, 0));
   int item = std::max<int>(1, static_cast<int>(to_list(*s, LB_GETITEMHEIGHT, 0, 0)));
-  int height = std::min(s->DropHeight, std::max(1, count) * item + 2);
+  const int room = s->MinVisible > 0 ? std::min(count, s->MinVisible) : count;
+  int height = std::max(1, room) * item + 2;
+  if (s->MinVisible == 0) height = std::min(s->DropHeight, height);
   int width = std::max<int>(s->DroppedWidth, rect_width(window));
   SetWindowPos(s->List, HWND_TOPMOST, window.left, window.top + s->FieldHeight, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   if (s->Selection >= 0) to_list(*s, LB_SETTOPINDEX, static_cast<WPARAM>(s->Selection), 0);
@@ -551,6 +555,12 @@ LRESULT combobox_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     *reinterpret_cast<RECT*>(ALParam) = r;
     return TRUE;
   }
+  case CB_SETMINVISIBLE:
+    if (static_cast<int>(AWParam) <= 0) return FALSE;
+    S->MinVisible = static_cast<int>(AWParam);
+    return TRUE;
+  case CB_GETMINVISIBLE:
+    return S->MinVisible > 0 ? S->MinVisible : 30;
   case CB_SETEXTENDEDUI:
     S->ExtendedUI = AWParam != 0;
     return CB_OKAY;

@@ -313,6 +313,30 @@ TEST_F(StdCtrlsTest, ComboBoxChoosesItemsAndTellsOfIt) {
   EXPECT_EQ(free->GetText(), u"libmp3lame");
 }
 
+// A click on the field drops a list of DropDownCount entries, or of all when there are fewer.
+TEST_F(StdCtrlsTest, AComboBoxDropsDownItsDropDownCount) {
+  TForm* form = NewForm(300, 200);
+  auto* combo = Add<TComboBox>(form, 10, 10, 200, 21);
+  combo->SetStyle(csDropDownList);
+  for (int i = 0; i < 12; ++i) combo->GetItems()->Add(u"entry");
+  form->Show();
+  Pump();
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(combo->GetHandle(), &info));
+  const int h = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+  for (int count : {8, 3, 20}) {
+    if (count != 8) combo->SetDropDownCount(count);
+    ClickAt(combo, 10, 10);
+    ASSERT_TRUE(combo->GetDroppedDown()) << count;
+    RECT r{};
+    GetWindowRect(info.hwndList, &r);
+    EXPECT_EQ(r.bottom - r.top, std::min(count, 12) * h + 2) << count;
+    ClickAt(combo, 10, 10);
+    EXPECT_FALSE(combo->GetDroppedDown()) << count;
+  }
+}
+
 // --- buttons ---------------------------------------------------------------------------------------------
 
 TEST_F(StdCtrlsTest, ButtonsClickAndDefaultAndCancelEndAModalForm) {

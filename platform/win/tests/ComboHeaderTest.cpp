@@ -54,6 +54,33 @@ TEST_F(ComboHeaderTest, DropDownListChoosesByMouseAndKeys) {
   EXPECT_EQ(Text(combo), u"From file");
 }
 
+// The list drops as high as the height given at creation allows, until a number of visible
+// entries is set: then it shows that many, or all when there are fewer.
+TEST_F(ComboHeaderTest, TheDroppedListShowsTheEntriesAskedFor) {
+  HWND combo = Combo(CBS_DROPDOWNLIST, 10, 40);
+  for (int i = 0; i < 10; ++i) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"more"));
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+  const int h = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+  auto dropped_height = [&] {
+    Key(VK_F4);
+    RECT r{};
+    GetWindowRect(info.hwndList, &r);
+    Key(VK_ESCAPE);
+    return static_cast<int>(r.bottom - r.top);
+  };
+  SetFocus(combo);
+  EXPECT_LT(dropped_height(), 2 * h) << "the height given";
+  EXPECT_EQ(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 30);
+  EXPECT_FALSE(SendMessageW(combo, CB_SETMINVISIBLE, 0, 0));
+  EXPECT_TRUE(SendMessageW(combo, CB_SETMINVISIBLE, 5, 0));
+  EXPECT_EQ(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 5);
+  EXPECT_EQ(dropped_height(), 5 * h + 2);
+  SendMessageW(combo, CB_SETMINVISIBLE, 20, 0);
+  EXPECT_EQ(dropped_height(), 12 * h + 2) << "every entry";
+}
+
 TEST_F(ComboHeaderTest, DropDownWithAnEditTypesAndFollowsTheList) {
   HWND combo = Combo(CBS_DROPDOWN);
   COMBOBOXINFO info{};
