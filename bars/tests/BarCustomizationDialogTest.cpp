@@ -168,6 +168,19 @@ protected:
   static void Type(const String& AText) {
     kx::win::InjectText(AText);
   }
+  // Drops the combo's list down with a click on its field and clicks the entry.
+  static void ChooseEntry(TComboBox* ACombo, int AEntry) {
+    Click(ScreenPoint(ACombo, TPoint(10, ACombo->GetHeight() / 2)));
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(ACombo->GetHandle(), &info));
+    ASSERT_TRUE(IsWindowVisible(info.hwndList)) << "the list dropped down";
+    RECT r{};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(AEntry), reinterpret_cast<LPARAM>(&r));
+    POINT p{r.left + 10, (r.top + r.bottom) / 2};
+    ClientToScreen(info.hwndList, &p);
+    Click(p);
+  }
   void ClickTab(TqxBarCustomizationForm* ADialog, TTabSheet* ASheet) {
     TRect r = ADialog->PageControl->TabRect(ASheet->GetTabIndex());
     Click(ScreenPoint(ADialog->PageControl, TPoint(r.Left + 6, r.Top + 5)));
@@ -204,8 +217,7 @@ TEST_F(BarCustomizationDialogTest, RunTimeShowsThreePagesAndDesignTimeFiveButNev
     EXPECT_EQ(dialog->lbItems->GetCount(), 3);
     // The close button sits at the bottom panel's right, as wide as its caption needs.
     EXPECT_EQ(dialog->BClose->GetLeft() + dialog->BClose->GetWidth(), 366 - 6);
-    dialog->BClose->Click();
-    Pump();
+    Click(ScreenPoint(dialog->BClose, TPoint(20, 10)));
     EXPECT_FALSE(qxBarIsCustomizationFormActive());
     if (designing) Manager->Customizing(false);
   }
@@ -249,12 +261,18 @@ TEST_F(BarCustomizationDialogTest, TheOptionsPageFollowsThePaintStyle) {
       EXPECT_EQ(dialog->Bevel3->GetLeft(), dialog->Label3->GetLeft() + dialog->Label3->GetWidth());
       EXPECT_EQ(dialog->Bevel3->GetLeft() + dialog->Bevel3->GetWidth(), 8 + 330);
     }
-    // Both animation combos list every animation, whichever panel shows.
+    // Both animation combos list every animation, whichever panel shows, and an entry chosen
+    // there is the manager's.
+    ClickTab(dialog, dialog->tsOptions);
     for (TComboBox* combo : {dialog->ComboBoxMenuAnimations, dialog->ComboBoxMenuAnimationsEx}) {
       if (!combo->GetParent()->GetVisible()) continue;
       EXPECT_EQ(combo->GetItems()->GetText(), u"(None)\r\nRandom\r\nUnfold\r\nSlide\r\nFade\r\n");
       TLabel* label = combo == dialog->ComboBoxMenuAnimations ? dialog->LabelMenuAnimations : dialog->Label1;
       EXPECT_GE(combo->GetLeft(), label->GetLeft() + label->GetWidth() + 10);
+      ChooseEntry(combo, 4);
+      EXPECT_EQ(Manager->GetMenuAnimations(), maFade);
+      ChooseEntry(combo, 2);
+      EXPECT_EQ(Manager->GetMenuAnimations(), maUnfold);
     }
     Manager->Customizing(false);
     Pump();
@@ -298,14 +316,6 @@ TEST_F(BarCustomizationDialogTest, EveryOptionBoxWritesTheManager) {
   EXPECT_FALSE(Manager->GetShowHint());
   EXPECT_FALSE(dialog->CBHint2Ex->GetEnabled());
   EXPECT_TRUE(dialog->CBHint2->GetEnabled()) << "the standard panel's shortcut option stays enabled";
-  for (TComboBox* combo : {dialog->ComboBoxMenuAnimationsEx, dialog->ComboBoxMenuAnimations}) {
-    combo->SetItemIndex(4);
-    combo->Click();
-    EXPECT_EQ(Manager->GetMenuAnimations(), maFade);
-    combo->SetItemIndex(2);
-    combo->Click();
-    EXPECT_EQ(Manager->GetMenuAnimations(), maUnfold);
-  }
   // The manager's own changes come back to the boxes.
   Manager->SetShowHint(true);
   Manager->SetMenuAnimations(maSlide);

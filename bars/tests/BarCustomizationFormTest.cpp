@@ -696,7 +696,8 @@ TEST_F(BarCustomizationFormTest, NamedOperationsOnCategoriesAndToolbars) {
         if (names.empty()) return;
         dialog->EName->SetText(names.front());
         names.erase(names.begin());
-        dialog->BOK->Click();
+        const TPoint p = dialog->BOK->ClientToScreen(TPoint(20, 10));
+        kx::win::InjectClick(POINT{p.X, p.Y});
         return;
       }
   });

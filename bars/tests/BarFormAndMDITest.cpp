@@ -561,17 +561,20 @@ TEST_F(BarMDITest, TheMaximizedChildsIconLeadsTheMainMenuUntilItIsRestored) {
   EXPECT_EQ(Manager->GetInternalItemCount(), 1);
   EXPECT_EQ(Menu->GetItemLinks()->GetCount(), 2);
 
-  // Its sub-menu is the child's system menu; its restore entry restores the child.
+  // Its sub-menu, opened by a click on the icon, is the child's system menu; its restore entry
+  // restores the child.
   TSystemMenuSubItem* item = SystemMenuItem();
-  item->RebuildSubMenu();
+  kx::win::InjectClick(centre_of(SizeMenu(), Menu->GetItemLinks()->LinkAt(0)->GetItemRect()));
+  Pump();
   TqxBarItemLinks* entries = item->GetItemLinks();
-  TqxBarButton* restore = nullptr;
+  ASSERT_NE(entries->GetBarControl(), nullptr) << "the system menu opened";
+  TqxBarItemLink* restore = nullptr;
   for (int i = 0; i < entries->GetCount(); ++i)
     if (auto* button = dynamic_cast<TqxBarButton*>(entries->LinkAt(i)->GetItem());
         button != nullptr && button->GetTag() == static_cast<std::intptr_t>(SC_RESTORE))
-      restore = button;
+      restore = entries->LinkAt(i);
   ASSERT_NE(restore, nullptr);
-  restore->Click();
+  kx::win::InjectClick(centre_of(entries->GetBarControl(), restore->GetItemRect()));
   Pump();
   EXPECT_FALSE(IsZoomed(second->GetHandle()));
   EXPECT_EQ(SystemMenuItem(), nullptr);

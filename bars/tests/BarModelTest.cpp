@@ -26,7 +26,7 @@
 namespace {
 
 // Answers the toolbar-name dialog from the idle loop, one answer per dialog: a name is typed and
-// OK pressed; an empty answer presses Cancel. Each dialog's first text is kept in Offered.
+// OK clicked; an empty answer clicks Cancel. Each dialog's first text is kept in Offered.
 struct NameDialogAnswers {
   std::vector<String> Answers;
   std::vector<String> Offered;
@@ -38,12 +38,10 @@ struct NameDialogAnswers {
           Offered.push_back(dialog->EName->GetText());
           const String answer = Answers.front();
           Answers.erase(Answers.begin());
-          if (answer.empty()) {
-            dialog->BCancel->Click();
-          } else {
-            dialog->EName->SetText(answer);
-            dialog->BOK->Click();
-          }
+          if (!answer.empty()) dialog->EName->SetText(answer);
+          TButton* button = answer.empty() ? dialog->BCancel : dialog->BOK;
+          const TPoint p = button->ClientToScreen(TPoint(button->GetWidth() / 2, button->GetHeight() / 2));
+          kx::win::InjectClick(POINT{p.X, p.Y});
           return;
         }
     });
