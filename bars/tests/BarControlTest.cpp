@@ -648,18 +648,17 @@ class THookedBarHelper : public TCustomqxBarControlAccessibilityHelper {
 };
 KX_CLASS_INFO(THookedBarHelper) {}
 
-// A test bar whose hooks a test sets: its behaviour options, whether it is internal or pop-up
-// like, whether it keeps a partly shown last link, and what its customize popup would do.
+// A bar kind of the program's own, with the hooks no bar of the library sets: its behaviour options,
+// whether it is internal, whether it keeps a partly shown last link, and what its customize popup
+// would do.
 class THookedBar : public TTestLayoutBar {
   KX_CLASS(THookedBar, TTestLayoutBar)
   explicit THookedBar(TComponent* AOwner) : TTestLayoutBar(AOwner, false) {}
   TqxBarBehaviorOptions BehaviorOptions() override { return Options; }
   bool IsInternal() override { return Internal; }
-  bool IsPopupLike() override { return PopupLike; }
   TClass GetAccessibilityHelperClass() override { return THookedBarHelper::StaticClass(); }
   TqxBarBehaviorOptions Options;
   bool Internal = false;
-  bool PopupLike = false;
   bool KeepPartial = false;
   // Lays the links out from the top down, one under the other, as menus do.
   bool TopDown = false;
@@ -701,11 +700,7 @@ protected:
     if (ASetUp) ASetUp(bar);
     owner->Links->SetBarControl(bar);
     bar->SetItemLinks(owner->Links.get());
-    for (const char16_t* caption : ACaptions) {
-      TqxBarItem* item = Manager->AddItem(TPressItem::StaticClass());
-      item->SetCaption(caption);
-      owner->Links->Add(item);
-    }
+    for (const char16_t* caption : ACaptions) owner->Links->Add(NewButton(caption));
     bar->SetBounds(0, 0, 300, AHeight);
     bar->SetParent(Form);
     bar->SetVisible(true);
