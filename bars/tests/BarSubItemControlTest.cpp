@@ -452,4 +452,25 @@ TEST_F(BarSubItemControlTest, UseInASubMenuClimbsToTheEntryThatOpenedIt) {
   EXPECT_EQ(Recent->GetLink(0)->GetUseCount(), uses + 1);
 }
 
+// A right click on an entry other than the one the keyboard chose leaves the open menu the
+// keyboard's: it stays open and the next arrow moves its selection.
+TEST_F(BarSubItemControlTest, ARightClickInAnOpenMenuLeavesItTheKeyboards) {
+  TqxBarSubMenuControl* menu = OpenFile();
+  ASSERT_NE(menu, nullptr);
+  const TPoint open = CenterOf(Open->GetLink(0));
+  MoveTo(open);
+  Keys({VK_DOWN});
+  ASSERT_EQ(menu->GetSelectedLink(), Recent->GetLink(0)) << "the keyboard chose another entry";
+  kx::win::InjectClick(POINT{open.X, open.Y}, VK_RBUTTON);
+  Pump();
+  ASSERT_EQ(MenuOf(File), menu);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_TRUE(menu->GetIsActive());
+  TqxBarItemLink* before = menu->GetSelectedLink();
+  Keys({VK_DOWN});
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_NE(menu->GetSelectedLink(), nullptr);
+  EXPECT_NE(menu->GetSelectedLink(), before);
+}
+
 } // namespace
