@@ -767,13 +767,33 @@ TEST_F(BarEditControlTest, ACombosOnDropDownThatFreesItOrRemakesTheToolbarOpensN
   }
 }
 
-// A focused combo whose handler frees it ends the key that raised the handler there: a list opened
-// by Alt+Down, a character typed, an entry browsed, a text committed by Enter.
+// A focused combo or edit whose handler frees it ends the key, wheel turn or click that raised the
+// handler there: a list opened by Alt+Down or closed by Alt+Up, a character typed, an entry browsed
+// by an arrow or the wheel, a text committed by Enter, by Tab or by a click elsewhere.
 TEST_F(BarEditControlTest, AFocusedComboFreedByItsHandlerEndsTheKeyThatRaisedIt) {
-  enum class Case { DropDownByAltDown, CurChangeByTyping, CurChangeByBrowsing, ChangeByEnter };
-  for (Case what :
-       {Case::DropDownByAltDown, Case::CurChangeByTyping, Case::CurChangeByBrowsing, Case::ChangeByEnter}) {
-    SCOPED_TRACE(static_cast<int>(what));
+  enum class Act { AltDown, AltUp, Typing, Down, Wheel, Enter, Tab, ClickElsewhere };
+  enum class Raises { DropDown, CloseUp, CurChange, Change };
+  struct Case {
+    const char* Name;
+    bool OnCombo;
+    Raises Event;
+    Act How;
+  };
+  const Case cases[] = {
+      {"combo: Alt+Down opens the list", true, Raises::DropDown, Act::AltDown},
+      {"combo: Alt+Up closes the list", true, Raises::CloseUp, Act::AltUp},
+      {"combo: a character typed", true, Raises::CurChange, Act::Typing},
+      {"combo: Down browses", true, Raises::CurChange, Act::Down},
+      {"combo: the wheel browses", true, Raises::CurChange, Act::Wheel},
+      {"combo: Enter commits", true, Raises::Change, Act::Enter},
+      {"combo: Tab commits", true, Raises::Change, Act::Tab},
+      {"combo: a click elsewhere commits", true, Raises::Change, Act::ClickElsewhere},
+      {"edit: Enter commits", false, Raises::Change, Act::Enter},
+      {"edit: Tab commits", false, Raises::Change, Act::Tab},
+      {"edit: a click elsewhere commits", false, Raises::Change, Act::ClickElsewhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
     if (Combo == nullptr) {
       Combo = static_cast<TqxBarCombo*>(Manager->AddItem(TqxBarCombo::StaticClass()));
       for (const char16_t* entry : {u"Apple", u"Banana", u"Cherry"}) Combo->GetItems()->Add(entry);
@@ -781,40 +801,87 @@ TEST_F(BarEditControlTest, AFocusedComboFreedByItsHandlerEndsTheKeyThatRaisedIt)
       Bar->GetItemLinks()->Add(Combo);
       Pump();
     }
-    TqxBarCombo* combo = Combo;
+    if (Edit == nullptr) {
+      Edit = static_cast<TqxBarEdit*>(Manager->AddItem(TqxBarEdit::StaticClass()));
+      Edit->SetText(u"first");
+      Bar->GetItemLinks()->Insert(0)->SetItem(Edit);
+      Pump();
+    }
+    TqxBarWindowItem* item = c.OnCombo ? static_cast<TqxBarWindowItem*>(Combo) : Edit;
     int calls = 0;
-    const TNotifyEvent frees([&, combo](TObject*) {
+    const TNotifyEvent frees([&, item](TObject*) {
       ++calls;
-      combo->Free();
-      Combo = nullptr;
+      item->Free();
     });
-    FocusCombo();
-    ASSERT_TRUE(ComboControl()->GetFocused());
-    switch (what) {
-    case Case::DropDownByAltDown:
-      combo->SetOnDropDown(frees);
+    if (c.OnCombo)
+      FocusCombo();
+    else
+      FocusEdit();
+    ASSERT_TRUE(c.OnCombo ? ComboControl()->GetFocused() : EditControl()->GetFocused());
+    if (c.How == Act::AltUp) {
+      Keys({VK_MENU, VK_DOWN});
+      ASSERT_TRUE(Shown(ListWindow()));
+    }
+    if (c.Event == Raises::Change) Type(u"x");
+    switch (c.Event) {
+    case Raises::DropDown:
+      Combo->SetOnDropDown(frees);
+      break;
+    case Raises::CloseUp:
+      Combo->SetOnCloseUp(frees);
+      break;
+    case Raises::CurChange:
+      Combo->SetOnCurChange(frees);
+      break;
+    case Raises::Change:
+      item->SetOnChange(frees);
+      break;
+    }
+    switch (c.How) {
+    case Act::AltDown:
       Keys({VK_MENU, VK_DOWN});
       break;
-    case Case::CurChangeByTyping:
-      combo->SetOnCurChange(frees);
+    case Act::AltUp:
+      Keys({VK_MENU, VK_UP});
+      break;
+    case Act::Typing:
       Type(u"x");
       break;
-    case Case::CurChangeByBrowsing:
-      combo->SetOnCurChange(frees);
+    case Act::Down:
       Keys({VK_DOWN});
       break;
-    case Case::ChangeByEnter:
-      Type(u"x");
-      combo->SetOnChange(frees);
+    case Act::Wheel:
+      kx::win::InjectMouseWheel(-WHEEL_DELTA);
+      Pump();
+      break;
+    case Act::Enter:
       Keys({VK_RETURN});
+      break;
+    case Act::Tab:
+      Keys({VK_TAB});
+      break;
+    case Act::ClickElsewhere:
+      // Leaving by a click keeps the text only where the manager says so.
+      Manager->SetAlwaysSaveText(true);
+      Click(CenterOf(Sink));
+      Manager->SetAlwaysSaveText(false);
       break;
     }
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Manager->IndexOfItem(combo), -1);
+    ASSERT_EQ(Manager->IndexOfItem(item), -1);
+    if (c.OnCombo)
+      Combo = nullptr;
+    else
+      Edit = nullptr;
     EXPECT_EQ(Bar->GetItemLinks()->GetCount(), 1);
-    // The toolbar goes on: its edit takes a click and gives the focus back on Esc.
-    FocusEdit();
-    EXPECT_TRUE(EditControl()->GetFocused());
+    // The toolbar goes on: its other item takes a click and gives the focus back on Esc.
+    if (c.OnCombo) {
+      FocusEdit();
+      EXPECT_TRUE(EditControl()->GetFocused());
+    } else {
+      FocusCombo();
+      EXPECT_TRUE(ComboControl()->GetFocused());
+    }
     Keys({VK_ESCAPE});
     EXPECT_EQ(GetFocus(), Sink->GetHandle());
   }
