@@ -225,14 +225,20 @@ KX_CLASS_INFO(TkxComponentList) {}
 TkxComponentList::~TkxComponentList() {
   FUpdateCount = 1;
   Clear();
+  kxNilObjectLinks(this);
 }
 
+// OnNotify may free the list: it then says nothing more.
 void TkxComponentList::Clear() {
+  const detail::object_watch self(this);
   BeginUpdate();
   try {
-    while (GetCount() > 0) Delete(0);
+    while (GetCount() > 0) {
+      Delete(0);
+      if (!self.alive()) return;
+    }
   } catch (...) {
-    EndUpdate();
+    if (self.alive()) EndUpdate();
     throw;
   }
   EndUpdate();
@@ -266,7 +272,9 @@ void TkxComponentList::Notify(void* APtr, TListNotification AAction) {
 
 void TkxComponentList::ItemNotification(TComponent* AItem, TListNotification AAction) {
   inherited::Notify(static_cast<TObject*>(AItem), AAction);
+  const detail::object_watch self(this);
   InvokeEvent(FOnNotify, this, AItem, AAction);
+  if (!self.alive()) return;
   static constexpr TkxComponentCollectionNotification actions[] = {ccnAdded, ccnExtracted, ccnDeleting};
   DoComponentListChanged(AItem, actions[AAction]);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "foundation/kxClasses.h"
 #include "platform/rtl/IntText.h"
 
@@ -431,6 +435,45 @@ TEST_F(ComponentCollection, AssignsAndReadsItemsFromAFormStream) {
   EXPECT_EQ(orphan->GetCollection(), orphans);
   EXPECT_EQ(orphan->GetName(), u"TestItem1");
   orphans->Free();
+}
+
+// A list whose OnNotify frees it says nothing more: no change is reported and no item is touched.
+TEST(ComponentList, StopsWhenOnNotifyFreesIt) {
+  struct Case {
+    const char* Name;
+    std::function<void(TkxComponentList*, TComponent* AIn, TComponent* AOut)> Act;
+  };
+  const Case cases[] = {
+      {"adding", [](TkxComponentList* AList, TComponent*, TComponent* AOut) { AList->Add(AOut); }},
+      {"removing", [](TkxComponentList* AList, TComponent* AIn, TComponent*) { AList->Remove(AIn); }},
+      {"clearing", [](TkxComponentList* AList, TComponent*, TComponent*) { AList->Clear(); }},
+      {"an item freed", [](TkxComponentList*, TComponent* AIn, TComponent*) { AIn->Free(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* in = NewObject<TComponent>(nullptr);
+    auto* second = NewObject<TComponent>(nullptr);
+    auto* out = NewObject<TComponent>(nullptr);
+    auto* list = new TkxComponentList;
+    list->Add(in);
+    list->Add(second);
+    int changed = 0;
+    bool freed = false;
+    // Freeing the list tells it of the items it still holds: it is freed once.
+    list->SetOnNotify([&](TObject* ASender, TComponent*, TListNotification) {
+      if (!std::exchange(freed, true)) static_cast<TkxComponentList*>(ASender)->Free();
+    });
+    list->SetOnComponentListChanged(
+        [&](TObject*, TComponent*, TkxComponentCollectionNotification) { ++changed; });
+    const bool inFreed = std::string(c.Name) == "an item freed";
+    c.Act(list, in, out);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(changed, 0);
+    // The items outlive the list that watched them.
+    if (!inFreed) in->Free();
+    second->Free();
+    out->Free();
+  }
 }
 
 TEST(ComponentList, WatchesComponentsItDoesNotOwn) {

@@ -144,9 +144,11 @@ int TObjectList::FindInstanceOf(TClass AClass, bool AExact, int AStartAt) const 
 class TComponentList::TNexus : public TComponent {
 public:
   TNexus(TComponentList* AList) : TComponent(nullptr), FList(AList) {}
+  // The list's own handlers may free it, and this with it.
   void Notification(TComponent* AComponent, TOperation AOperation) override {
+    const detail::component_watch self(this);
     if (AOperation == opRemove && FList) FList->Extract(AComponent);
-    TComponent::Notification(AComponent, AOperation);
+    if (self.alive()) TComponent::Notification(AComponent, AOperation);
   }
   TComponentList* FList;
 };
