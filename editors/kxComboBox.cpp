@@ -158,7 +158,9 @@ void TkxCustomComboBox::ApplyPopupSettings() {
 }
 
 void TkxCustomComboBox::PreparePopupWindow() {
+  detail::object_watch self(this);
   inherited::PreparePopupWindow();
+  if (!self.alive()) return;
   if (IkxTextEditLookupData* lookupData = GetILookupData())
     if (TControl* list = lookupData->GetActiveControl()) list->Invalidate();
 }
@@ -215,8 +217,9 @@ void TkxCustomComboBox::NotifyDrawItem(TkxCanvas* ACanvas, int AIndex, const TRe
 }
 
 void TkxCustomComboBox::NotifyMeasureItem(int AIndex, TkxCanvas* ACanvas, int& AHeight) {
+  detail::component_watch self(this);
   InvokeEvent(GetProperties()->GetOnMeasureItem(), this, AIndex, ACanvas, AHeight);
-  if (GetRepositoryItem())
+  if (self.alive() && GetRepositoryItem())
     InvokeEvent(GetActiveProperties()->GetOnMeasureItem(), this, AIndex, ACanvas, AHeight);
 }
 

@@ -5,6 +5,8 @@
 // kxComboBoxView.cpp). Text and current item follow each other through the text editor's lookup
 // data; the list style decides how free the text is.
 
+#include <vector>
+
 #include "editors/kxDropDownEdit.h"
 #include "editors/kxTextEditLookupData.h"
 
@@ -94,6 +96,7 @@ class TkxComboBoxListBox : public TkxCustomComboBoxListBox {
   using TkxCustomComboBoxListBox::TkxCustomComboBoxListBox;
 
   int GetItemHeight(int AIndex) override;
+  bool MeasureRows(int ACount) override;
   void AdjustItemLayout() override;
   // Every change of the highlight makes the next mouse move over the list a no-op.
   void SetItemIndex(int AValue) override;
@@ -101,6 +104,10 @@ class TkxComboBoxListBox : public TkxCustomComboBoxListBox {
 protected:
   void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void Resize() override;
+
+private:
+  // The heights a handler gave as the list opened; the window and the sizing answer from them.
+  std::vector<int> FRowHeights;
 };
 
 class TkxComboBoxLookupData : public TkxCustomTextEditLookupData {

@@ -73,6 +73,7 @@ void TkxCustomComboBoxListBox::MouseMove(TShiftState AShift, int X, int Y) {
 }
 
 int TkxComboBoxListBox::GetItemHeight(int AIndex) {
+  if (AIndex >= 0 && AIndex < static_cast<int>(FRowHeights.size())) return FRowHeights[AIndex];
   TkxCustomComboBox* combo = GetComboBox();
   const int itemHeight = combo ? combo->GetActiveProperties()->GetItemHeight() : 0;
   int height = itemHeight > 0 ? itemHeight : inherited::GetItemHeight(AIndex);
@@ -81,6 +82,23 @@ int TkxComboBoxListBox::GetItemHeight(int AIndex) {
     combo->NotifyMeasureItem(AIndex, canvas.get(), height);
   }
   return height;
+}
+
+// Asked here rather than from inside the window's creation, so that a handler that frees the
+// combo box ends the opening on a road that looks before it goes on.
+bool TkxComboBoxListBox::MeasureRows(int ACount) {
+  FRowHeights.clear();
+  TkxCustomComboBox* combo = GetComboBox();
+  if (!combo || !combo->HasMeasureItemHandler()) return true;
+  detail::component_watch watch(combo);
+  std::vector<int> heights;
+  for (int i = 0; i < ACount; ++i) {
+    const int height = GetItemHeight(i);
+    if (!watch.alive()) return false;
+    heights.push_back(height);
+  }
+  FRowHeights = std::move(heights);
+  return true;
 }
 
 void TkxComboBoxListBox::AdjustItemLayout() {
@@ -119,7 +137,10 @@ void TkxComboBoxListBox::Resize() {
 // --- the lookup data -----------------------------------------------------------------------------
 
 void TkxComboBoxLookupData::Initialize(TWinControl* AVisualControlsParent) {
+  TkxCustomTextEdit* owner = GetEdit();
+  detail::object_watch editor(owner);
   inherited::Initialize(AVisualControlsParent);
+  if (owner && !editor.alive()) return;
   // The list's scroll bars look like the editor.
   auto* edit = dynamic_cast<TkxCustomDropDownEdit*>(GetEdit());
   if (FList && edit && edit->GetPopupControlsLookAndFeel())

@@ -110,9 +110,11 @@ void TkxCustomDropDownEdit::OpenPopup() {
     PreparePopupWindow();
   } catch (...) {
     // Nothing shows: the cycle ends, so the next drop-down inits again.
-    NotifyFinalizePopup();
+    if (self.alive()) NotifyFinalizePopup();
     throw;
   }
+  // A handler raised while the list was laid out freed the editor.
+  if (!self.alive()) return;
   FPopupWindow->HandleNeeded();
   FPopupWindow->SetPopupFocusedControl(PopupFocusTarget());
   PostMessageW(FPopupWindow->GetHandle(), kxRepeatPopupMessage, 0, 0);
@@ -163,7 +165,9 @@ TWinControl* TkxCustomDropDownEdit::PopupFocusTarget() {
 
 void TkxCustomDropDownEdit::PreparePopupWindow() {
   FPopupWindow->SetCaptureFocus(GetActiveProperties()->PopupTakesFocus());
+  detail::object_watch self(this);
   AttachLookupToPopup();
+  if (!self.alive()) return;
   ApplyPopupSettings();
   FPopupWindow->LockCheckSize();
   try {
@@ -392,7 +396,11 @@ void TkxCustomDropDownEdit::HandleFocusExit() {
 
 void TkxCustomDropDownEdit::ApplyPropertiesChange(TObject* ASender) {
   if (!GetActiveProperties()->GetPopupSizeable()) FPopupSizeChanged = false;
-  if (HasPopupWindow()) PreparePopupWindow();
+  if (HasPopupWindow()) {
+    detail::object_watch self(this);
+    PreparePopupWindow();
+    if (!self.alive()) return;
+  }
   inherited::ApplyPropertiesChange(ASender);
 }
 

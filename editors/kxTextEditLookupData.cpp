@@ -240,6 +240,7 @@ void TkxCustomTextEditLookupData::Initialize(TWinControl* AVisualControlsParent)
     FList->GetCanvas()->SetFont(FList->GetFont());
   }
   FList->SetOnSelectItem(TNotifyEvent(this, &TkxCustomTextEditLookupData::HandleListSelectItem));
+  if (!FList->MeasureRows(GetItemCount())) return;
   FList->SetItemCount(GetItemCount());
   FList->SetItemIndex(FItemIndex);
   FList->AdjustItemLayout();

@@ -53,6 +53,9 @@ class TkxCustomEditListBox : public TkxCustomInnerListBox {
   virtual int GetHeight(int ARowCount, int AMaxHeight);
   virtual int GetItemHeight(int AIndex);
   virtual int GetItemWidth(int AIndex);
+  // Learns the heights of ACount rows before the list's window asks for them; false when a
+  // handler asked there ended the editor.
+  virtual bool MeasureRows(int) { return true; }
 
   bool IsVisible();
   // Zero first, so the platform always applies the width again.

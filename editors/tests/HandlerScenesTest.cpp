@@ -719,6 +719,14 @@ TEST_F(EditorHandlerScenesTest, TheComboBoxAndItsPopupStopWhenTheirHandlerEndsTh
        .Build = build,
        .Hook = OnProperties<TkxComboBox>(&TkxCustomDropDownEditProperties::SetOnPopup),
        .Input = openAndEscape},
+      {.Name = "combo box OnMeasureItem laying out its list",
+       .Build = build,
+       .Hook =
+           [](TComponent* AEdit, std::function<void()> AHandler) {
+             static_cast<TkxComboBox*>(AEdit)->GetProperties()->SetOnMeasureItem(
+                 [AHandler](TkxCustomComboBox*, int, TkxCanvas*, int&) { AHandler(); });
+           },
+       .Input = openAndEscape},
       {.Name = "combo pop-up OnShowing from a click on the button",
        .Build = build,
        .Hook = onPopupWindow(&TkxCustomPopupWindow::SetOnShowing, &TkxCustomPopupWindow::GetOnShowing),
