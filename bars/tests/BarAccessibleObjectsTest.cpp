@@ -324,7 +324,7 @@ TEST_F(BarAccessibleObjectsTest, TheMarkIsSelectableWhileShownAndComesBackWhenIt
   Keys({VK_F10});
   KeyWith({ssCtrl}, VK_TAB);
   ASSERT_EQ(SelectedCaption(toolbar), u"A");
-  // No key leads from the controls to the mark yet: the keyboard is put on it.
+  // The mark is no child of the toolbar in the navigation tree: no key reaches it from the buttons.
   Navigation->ChangeSelectedObject(false, toolbar->MarkIAccessibilityHelper(), nullptr);
   ASSERT_TRUE(mark->HasNavigationFocus());
   EXPECT_TRUE(mark->AcceptsNavigationKey(VK_ESCAPE));
