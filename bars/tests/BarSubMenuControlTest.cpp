@@ -151,12 +151,40 @@ protected:
       for (const char16_t* entry : {u"One", u"Two"})
         AddItem(static_cast<TqxBarSubItem*>(sub_item)->GetItemLinks(), entry, TqxBarButton::StaticClass());
     }
-    bar->SetDockingStyle(ADock);
-    bar->SetVisible(true);
-    Pump();
-    bar->GetControl()->SetPainter(Painter.get());
-    Pump();
+    ShowToolbar(bar, ADock);
     return bar;
+  }
+  void ShowToolbar(TqxBar* ABar, TqxBarDockingStyle ADock) {
+    ABar->SetDockingStyle(ADock);
+    ABar->SetVisible(true);
+    Pump();
+    ABar->GetControl()->SetPainter(Painter.get());
+    Pump();
+  }
+  // A sub-item "Menu" holding ACount entries A, B, ... on a toolbar of its own docked at the top.
+  TqxBarSubItem* NewMenuItem(int ACount, TqxBarItemClass AClass = TTestBarItem::StaticClass()) {
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    auto* sub_item =
+        static_cast<TqxBarSubItem*>(AddItem(bar->GetItemLinks(), u"Menu", TqxBarSubItem::StaticClass()));
+    for (int i = 0; i < ACount; ++i)
+      AddItem(sub_item->GetItemLinks(), String(1, char16_t(u'A' + i % 26)), AClass);
+    ShowToolbar(bar, dsTop);
+    return sub_item;
+  }
+  // Five entries of which the first two are used often: the menu shows those two and an expand mark.
+  TqxBarSubItem* NewRecentMenuItem() {
+    TqxBarSubItem* sub_item = NewMenuItem(5);
+    for (int i = 2; i < 5; ++i) sub_item->GetItemLinks()->LinkAt(i)->SetMostRecentlyUsed(false);
+    return sub_item;
+  }
+  // The sub-item's menu, opened by a click on the sub-item.
+  TqxBarSubMenuControl* OpenMenu(TqxBarSubItem* AItem) {
+    ClickAt(AItem->GetLink(0));
+    TqxBarSubMenuControl* menu = MenuOf(AItem);
+    if (menu != nullptr)
+      menu->SetOnCloseUp([this](TObject*, TqxBarCloseUpReason AReason) { ClosedWith.push_back(AReason); });
+    return menu;
   }
   static TqxBarSubItem* SubItemAt(TqxBar* ABar, int AIndex) {
     return static_cast<TqxBarSubItem*>(ABar->GetItemLinks()->LinkAt(AIndex)->GetItem());
@@ -266,8 +294,9 @@ TEST(BarSubMenuPlacement, MenusFlipAroundTheirOwnerOrArePushedBackIntoTheWorkAre
 // --- the window -----------------------------------------------------------------------------------
 
 TEST_F(BarSubMenuControlTest, AnEmptyMenuIsOneTextRowHighAndAHundredWideAndPaintsItsBackground) {
-  TTestLinksOwner* owner = NewOwner(0);
-  TqxBarSubMenuControl* menu = Open(owner);
+  TqxBarSubItem* owner = NewMenuItem(0);
+  TqxBarSubMenuControl* menu = OpenMenu(owner);
+  ASSERT_NE(menu, nullptr);
   HWND wnd = menu->GetHandle();
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & ~WS_VISIBLE, 0x86000000u);
   EXPECT_TRUE(GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -275,21 +304,23 @@ TEST_F(BarSubMenuControlTest, AnEmptyMenuIsOneTextRowHighAndAHundredWideAndPaint
   EXPECT_EQ(GetWindow(wnd, GW_OWNER), Form->GetHandle());
   EXPECT_TRUE(IsWindowVisible(wnd));
   EXPECT_EQ(menu->GetItemsRect(), TRect(1, 1, 101, 21));
-  EXPECT_EQ(menu->GetBoundsRect(), TRect(100, 100, 204, 124)) << "frame and content offsets come on top";
+  EXPECT_EQ(menu->GetBoundsRect().Width(), 104) << "frame and content offsets come on top";
+  EXPECT_EQ(menu->GetBoundsRect().Height(), 24);
   EXPECT_NE(std::find(Painter->Backgrounds.begin(), Painter->Backgrounds.end(), menu->GetItemsRect()),
             Painter->Backgrounds.end());
   EXPECT_EQ(qxBarGetActiveBarControl(), menu);
   Key(VK_ESCAPE);
-  EXPECT_EQ(owner->Links->GetBarControl(), nullptr);
+  EXPECT_EQ(owner->GetItemLinks()->GetBarControl(), nullptr);
   EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{bcrEscape});
-  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  EXPECT_EQ(qxBarGetActiveBarControl(), owner->GetLink(0)->GetBarControl()) << "back on the toolbar";
 }
 
 TEST_F(BarSubMenuControlTest, AMenuTallerThanTheWorkAreaScrollsALinkPerTickWhileTheMouseRestsOnAButton) {
-  TTestLinksOwner* owner = NewOwner(60);
-  TqxBarSubMenuControl* menu = Open(owner, TPoint(100, 0));
-  const TRect wa = qxBarWorkAreaAt(TPoint(100, 0));
-  ASSERT_EQ(menu->GetBoundsRect().Height(), wa.Height()) << "cut to the work area";
+  TqxBarSubItem* owner = NewMenuItem(60);
+  TqxBarSubMenuControl* menu = OpenMenu(owner);
+  ASSERT_NE(menu, nullptr);
+  const TRect wa = qxBarWorkAreaAt(menu->GetBoundsRect().TopLeft());
+  ASSERT_EQ(menu->GetBoundsRect().Bottom, wa.Bottom) << "cut to the work area";
   EXPECT_FALSE(menu->CanScrollUp());
   EXPECT_TRUE(menu->CanScrollDown()) << "only the bottom button at first";
   EXPECT_EQ(menu->GetScrollInterval(), 200);
@@ -310,7 +341,7 @@ TEST_F(BarSubMenuControlTest, AMenuTallerThanTheWorkAreaScrollsALinkPerTickWhile
     Advance(200);
     ++ticks;
   }
-  const int last = owner->Links->GetVisibleItemCount() - 1;
+  const int last = owner->GetItemLinks()->GetVisibleItemCount() - 1;
   EXPECT_EQ(menu->GetLastShownIndex(), last) << "the bottom button goes when the last link shows";
   const int top = menu->GetTopIndex();
   Advance(200);
@@ -322,9 +353,10 @@ TEST_F(BarSubMenuControlTest, AMenuTallerThanTheWorkAreaScrollsALinkPerTickWhile
 // Links laid out again under a resting cursor take the hot tracking with them; the caller is told
 // to stop while the menu scrolls.
 TEST_F(BarSubMenuControlTest, RelaidLinksUnderTheCursorTurnHotUnlessTheMenuScrolls) {
-  TTestLinksOwner* owner = NewOwner(3);
-  TqxBarSubMenuControl* menu = Open(owner);
-  const TPoint at = ScreenPointOf(menu, owner->Links->LinkAt(1));
+  TqxBarSubItem* owner = NewMenuItem(3);
+  TqxBarSubMenuControl* menu = OpenMenu(owner);
+  ASSERT_NE(menu, nullptr);
+  const TPoint at = ScreenPointOf(menu, owner->GetItemLinks()->LinkAt(1));
   SetCursorPos(at.X, at.Y);
   ASSERT_EQ(menu->GetSelectedLink(), nullptr);
   const TPoint client = menu->ScreenToClient(at);
@@ -333,8 +365,9 @@ TEST_F(BarSubMenuControlTest, RelaidLinksUnderTheCursorTurnHotUnlessTheMenuScrol
   EXPECT_EQ(SelectedCaption(menu), u"B");
   EXPECT_TRUE(proceed);
 
-  TTestLinksOwner* tall = NewOwner(60);
-  TqxBarSubMenuControl* scrolling = Open(tall, TPoint(100, 0));
+  Keys({VK_ESCAPE, VK_ESCAPE});
+  TqxBarSubMenuControl* scrolling = OpenMenu(NewMenuItem(60));
+  ASSERT_NE(scrolling, nullptr);
   const TRect items = scrolling->GetItemsRect();
   const TPoint bottomButton = scrolling->ClientToScreen(TPoint((items.Left + items.Right) / 2, items.Bottom - 5));
   kx::win::InjectMouseMove(POINT{bottomButton.X, bottomButton.Y});
@@ -348,14 +381,15 @@ TEST_F(BarSubMenuControlTest, RelaidLinksUnderTheCursorTurnHotUnlessTheMenuScrol
 // Each paint tells every entry whether it is among the shown ones, and the last shown entry ends
 // the menu's row, as the menu scrolls.
 TEST_F(BarSubMenuControlTest, EachPaintTellsTheEntriesWhetherTheyShowAndTheLastShownEndsTheRow) {
-  auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
-  for (int i = 0; i < 60; ++i) owner->Links->Add(Manager->AddItem(TViewNotingItem::StaticClass()));
-  TqxBarSubMenuControl* menu = Open(owner, TPoint(100, 0));
+  TqxBarSubItem* sub_item = NewMenuItem(60, TViewNotingItem::StaticClass());
+  TqxBarItemLinks* links = sub_item->GetItemLinks();
+  TqxBarSubMenuControl* menu = OpenMenu(sub_item);
+  ASSERT_NE(menu, nullptr);
   auto check = [&](const char* AWhen) {
     const int first = menu->GetFirstShownIndex(), last = menu->GetLastShownIndex();
-    ASSERT_LT(last, owner->Links->GetVisibleItemCount() - 1) << AWhen;
-    for (int i = 0; i < owner->Links->GetVisibleItemCount(); ++i) {
-      auto* control = static_cast<TViewNotingControl*>(owner->Links->VisibleItemAt(i)->GetControl());
+    ASSERT_LT(last, links->GetVisibleItemCount() - 1) << AWhen;
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+      auto* control = static_cast<TViewNotingControl*>(links->VisibleItemAt(i)->GetControl());
       ASSERT_NE(control, nullptr);
       EXPECT_GT(control->Told, 0) << AWhen << " " << i;
       EXPECT_EQ(control->Shown, i >= first && i <= last) << AWhen << " " << i;
@@ -374,8 +408,8 @@ TEST_F(BarSubMenuControlTest, EachPaintTellsTheEntriesWhetherTheyShowAndTheLastS
 
 // A new selection paints the two entries at once and nothing else of the menu.
 TEST_F(BarSubMenuControlTest, AKeyMovingTheSelectionPaintsOnlyTheTwoEntries) {
-  TTestLinksOwner* owner = NewOwner(3);
-  TqxBarSubMenuControl* menu = Open(owner);
+  TqxBarSubMenuControl* menu = OpenMenu(NewMenuItem(3));
+  ASSERT_NE(menu, nullptr);
   Key(VK_DOWN);
   ASSERT_EQ(SelectedCaption(menu), u"A");
   Painter->WholePaints = 0;
