@@ -112,11 +112,6 @@ protected:
     BarsTest::TearDown();
   }
 
-  TTestLinksOwner* NewOwner(int ACount) {
-    auto* owner = NewObject<TTestLinksOwner>(Form, Manager);
-    for (int i = 0; i < ACount; ++i) AddItem(owner->Links.get(), String(1, char16_t(u'A' + i % 26)));
-    return owner;
-  }
   TqxBarItem* AddItem(TqxBarItemLinks* ALinks, const String& ACaption,
                       TqxBarItemClass AClass = TTestBarItem::StaticClass()) {
     TqxBarItem* item = Manager->AddItem(AClass);
@@ -124,22 +119,6 @@ protected:
     item->SetOnClick([this, item](TObject*) { Clicked.push_back(item->GetCaption()); });
     ALinks->Add(item);
     return item;
-  }
-  // Five links of which the first two are used often: a menu shows those two and an expand mark.
-  TTestLinksOwner* NewRecentOwner() {
-    TTestLinksOwner* owner = NewOwner(5);
-    for (int i = 2; i < 5; ++i) owner->Links->LinkAt(i)->SetMostRecentlyUsed(false);
-    return owner;
-  }
-  TqxBarSubMenuControl* NewMenu(TqxBarItemLinks* ALinks, TPoint AAt) {
-    auto* menu = NewObject<TqxBarSubMenuControl>(Manager);
-    menu->SetItemLinks(ALinks);
-    ALinks->SetBarControl(menu);
-    menu->SetPainter(Painter.get());
-    menu->SetLeft(AAt.X);
-    menu->SetTop(AAt.Y);
-    menu->SetOnCloseUp([this](TObject*, TqxBarCloseUpReason AReason) { ClosedWith.push_back(AReason); });
-    return menu;
   }
   // A toolbar docked at the top of the form, drawn by the test painter, with the sub-items of the
   // given captions, each holding the button entries One and Two.
@@ -199,12 +178,6 @@ protected:
     sub_item->SetDetachable(true);
     ClickAt(sub_item->GetLink(0));
     return {sub_item, MenuOf(sub_item)};
-  }
-  TqxBarSubMenuControl* Open(TTestLinksOwner* AOwner, TPoint AAt = TPoint(100, 100)) {
-    TqxBarSubMenuControl* menu = NewMenu(AOwner->Links.get(), AAt);
-    menu->Show();
-    Pump();
-    return menu;
   }
   static void Key(UINT AKey) {
     kx::win::InjectKey(AKey, true);
@@ -424,25 +397,29 @@ TEST_F(BarSubMenuControlTest, AKeyMovingTheSelectionPaintsOnlyTheTwoEntries) {
 
 TEST_F(BarSubMenuControlTest, APainterWithoutReservedScrollButtonAreasScrollsFaster) {
   Painter->Reserves = false;
-  TqxBarSubMenuControl* menu = NewMenu(NewOwner(1)->Links.get(), TPoint(0, 0));
+  TqxBarSubMenuControl* menu = OpenMenu(NewMenuItem(1));
+  ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->GetScrollInterval(), 80);
 }
 
 TEST_F(BarSubMenuControlTest, RandomOpeningsVaryTheEffectAndAFadeBlendsOnTheClock) {
   Manager->SetMenuAnimations(maRandom);
-  TTestLinksOwner* owner = NewOwner(3);
+  TqxBarSubItem* owner = NewMenuItem(3);
   std::set<int> effects;
   for (int i = 0; i < 20; ++i) {
-    TqxBarSubMenuControl* menu = Open(owner);
+    TqxBarSubMenuControl* menu = OpenMenu(owner);
+    ASSERT_NE(menu, nullptr) << i;
     effects.insert(menu->GetMenuAnimations());
-    menu->Hide();
+    ClickAt(TPoint(200, 250)); // outside: the chain closes
+    Advance(GetDoubleClickTime());
   }
   EXPECT_GT(effects.size(), 1u);
   EXPECT_EQ(effects.count(maNone) + effects.count(maRandom), 0u);
 
   Manager->SetMenuAnimations(maFade);
   const ULONGLONG start = kx::win::ClockMilliseconds();
-  TqxBarSubMenuControl* menu = Open(owner);
+  TqxBarSubMenuControl* menu = OpenMenu(owner);
+  ASSERT_NE(menu, nullptr);
   EXPECT_GE(kx::win::ClockMilliseconds() - start, 150u);
   EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
   EXPECT_FALSE(GetWindowLongW(menu->GetHandle(), GWL_EXSTYLE) & WS_EX_LAYERED);
@@ -451,55 +428,64 @@ TEST_F(BarSubMenuControlTest, RandomOpeningsVaryTheEffectAndAFadeBlendsOnTheCloc
 // --- recent links ---------------------------------------------------------------------------------
 
 TEST_F(BarSubMenuControlTest, TheExpandMarkShowsOnlyWhileLinksAreHidden) {
-  TqxBarSubMenuControl* full = Open(NewOwner(5));
+  TqxBarSubMenuControl* full = OpenMenu(NewMenuItem(5));
+  ASSERT_NE(full, nullptr);
   EXPECT_FALSE(full->HasMark());
   EXPECT_EQ(full->GetBoundsRect().Height(), 5 * 20 + 4);
-  full->Hide();
+  Keys({VK_ESCAPE, VK_ESCAPE});
 
-  TTestLinksOwner* owner = NewRecentOwner();
-  ASSERT_EQ(owner->Links->CalcRecentItemCount(), 2);
-  TqxBarSubMenuControl* menu = Open(owner);
+  TqxBarSubItem* owner = NewRecentMenuItem();
+  ASSERT_EQ(owner->GetItemLinks()->CalcRecentItemCount(), 2);
+  TqxBarSubMenuControl* menu = OpenMenu(owner);
+  ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->HasMark());
-  EXPECT_EQ(owner->Links->GetVisibleItemCount(), 2);
+  EXPECT_EQ(owner->GetItemLinks()->GetVisibleItemCount(), 2);
   EXPECT_EQ(menu->GetBoundsRect().Height(), 2 * 20 + 12 + 4);
   EXPECT_EQ(menu->GetItemsRect().Bottom, menu->GetClientRect().Bottom - 1 - 12);
 }
 
 TEST_F(BarSubMenuControlTest, CtrlDownExpandsAtTheSamePlaceAndLaterMenusOfTheChainOpenExpanded) {
-  TTestLinksOwner* owner = NewRecentOwner();
-  TqxBarSubMenuControl* menu = Open(owner, TPoint(300, 200));
+  TqxBarSubItem* owner = NewRecentMenuItem();
+  // A sixth entry, used seldom, whose own menu has seldom used entries too.
+  auto* cascade =
+      static_cast<TqxBarSubItem*>(AddItem(owner->GetItemLinks(), u"F", TqxBarSubItem::StaticClass()));
+  owner->GetItemLinks()->LinkAt(5)->SetMostRecentlyUsed(false);
+  for (int i = 0; i < 5; ++i) {
+    AddItem(cascade->GetItemLinks(), String(1, char16_t(u'V' + i)));
+    cascade->GetItemLinks()->LinkAt(i)->SetMostRecentlyUsed(i < 2);
+  }
+  Pump();
+  TqxBarSubMenuControl* menu = OpenMenu(owner);
+  ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(menu->HasMark());
-  menu->SetBounds(320, 220, menu->GetWidth(), menu->GetHeight());
+  const TPoint opened = menu->GetBoundsRect().TopLeft();
+  menu->SetBounds(opened.X + 20, opened.Y + 20, menu->GetWidth(), menu->GetHeight());
   CtrlKey(VK_DOWN);
-  EXPECT_EQ(owner->Links->GetBarControl(), menu) << "the same menu, opened again";
+  EXPECT_EQ(owner->GetItemLinks()->GetBarControl(), menu) << "the same menu, opened again";
   EXPECT_FALSE(menu->HasMark());
-  EXPECT_EQ(owner->Links->GetVisibleItemCount(), 5);
-  EXPECT_EQ(menu->GetLeft(), 300);
-  EXPECT_EQ(menu->GetTop(), 200);
+  EXPECT_EQ(owner->GetItemLinks()->GetVisibleItemCount(), 6);
+  EXPECT_EQ(menu->GetLeft(), opened.X);
+  EXPECT_EQ(menu->GetTop(), opened.Y);
   EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
   EXPECT_EQ(qxBarGetActiveBarControl(), menu);
   EXPECT_TRUE(ClosedWith.empty()) << "an expansion is no close-up";
 
-  TTestLinksOwner* second = NewRecentOwner();
-  TqxBarSubMenuControl* child = NewMenu(second->Links.get(), TPoint(400, 200));
-  child->SetParentBar(menu);
-  menu->SetChildBar(child);
-  child->Show();
-  Pump();
-  EXPECT_EQ(second->Links->GetVisibleItemCount(), 5);
+  Keys({VK_END, VK_RIGHT});
+  TqxBarSubMenuControl* child = MenuOf(cascade);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(cascade->GetItemLinks()->GetVisibleItemCount(), 5);
   EXPECT_FALSE(child->HasMark());
 
-  child->Hide();
-  menu->HideAll(bcrCancel);
-  Pump();
+  Keys({VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
   EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
-  TqxBarSubMenuControl* fresh = Open(NewRecentOwner());
+  TqxBarSubMenuControl* fresh = OpenMenu(NewRecentMenuItem());
+  ASSERT_NE(fresh, nullptr);
   EXPECT_TRUE(fresh->HasMark()) << "a new chain starts collapsed again";
 }
 
 TEST_F(BarSubMenuControlTest, DownOnTheLastLinkExpandsAndMovesOnIntoTheNewLinks) {
-  TTestLinksOwner* owner = NewRecentOwner();
-  TqxBarSubMenuControl* menu = Open(owner);
+  TqxBarSubMenuControl* menu = OpenMenu(NewRecentMenuItem());
+  ASSERT_NE(menu, nullptr);
   Key(VK_DOWN);
   Key(VK_DOWN);
   ASSERT_EQ(SelectedCaption(menu), u"B");
@@ -510,16 +496,18 @@ TEST_F(BarSubMenuControlTest, DownOnTheLastLinkExpandsAndMovesOnIntoTheNewLinks)
 }
 
 TEST_F(BarSubMenuControlTest, TheExpandTimersRunOnTheClockAndDieBeforeTheyAct) {
-  TqxBarSubMenuControl* menu = Open(NewRecentOwner());
+  TqxBarSubMenuControl* menu = OpenMenu(NewRecentMenuItem());
+  ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->GetExpandMenuTimer(), 3u) << "opening starts the expanding timer";
   Advance(3999);
   EXPECT_TRUE(menu->HasMark());
   Advance(1);
   EXPECT_FALSE(menu->HasMark()) << "expanded after 4000 ms";
   EXPECT_EQ(menu->GetExpandMenuTimer(), 0u);
-  menu->Hide();
+  Keys({VK_ESCAPE, VK_ESCAPE});
 
-  TqxBarSubMenuControl* second = Open(NewRecentOwner());
+  TqxBarSubMenuControl* second = OpenMenu(NewRecentMenuItem());
+  ASSERT_NE(second, nullptr);
   Key(VK_DOWN);
   EXPECT_EQ(second->GetExpandMenuTimer(), 2u) << "a selection change starts the mark timer";
   Advance(4000);
@@ -534,15 +522,17 @@ TEST_F(BarSubMenuControlTest, NonRecentLinksPaintOnALightPaletteBrushOnAScreenOf
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const COLORREF light = RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
                              std::min(GetBValue(face) + 20, 255));
-  TqxBarSubMenuControl* deep = Open(NewRecentOwner());
+  TqxBarSubMenuControl* deep = OpenMenu(NewRecentMenuItem());
+  ASSERT_NE(deep, nullptr);
   EXPECT_EQ(deep->GetLightPalette(), nullptr);
   LOGBRUSH brush{};
   ASSERT_TRUE(GetObjectW(deep->GetLightBrush(), sizeof(brush), &brush));
   EXPECT_EQ(brush.lbColor, light);
-  deep->Hide();
+  Keys({VK_ESCAPE, VK_ESCAPE});
 
   kx::gdi::SetScreenBitsPerPixel(8);
-  TqxBarSubMenuControl* menu = Open(NewRecentOwner());
+  TqxBarSubMenuControl* menu = OpenMenu(NewRecentMenuItem());
+  ASSERT_NE(menu, nullptr);
   HPALETTE palette = menu->GetLightPalette();
   ASSERT_NE(palette, nullptr);
   PALETTEENTRY entry{};
@@ -553,7 +543,7 @@ TEST_F(BarSubMenuControlTest, NonRecentLinksPaintOnALightPaletteBrushOnAScreenOf
   CtrlKey(VK_DOWN); // the non-recent links now paint on that brush
   HBRUSH lightBrush = menu->GetLightBrush();
   palette = menu->GetLightPalette();
-  menu->Hide();
+  Key(VK_ESCAPE);
   EXPECT_EQ(GetObjectType(lightBrush), 0u);
   EXPECT_EQ(GetObjectType(palette), 0u);
 }
@@ -562,7 +552,8 @@ TEST_F(BarSubMenuControlTest, NonRecentLinksPaintOnALightPaletteBrushOnAScreenOf
 // brush's palette in the DC, as the non-recent links are.
 TEST_F(BarSubMenuControlTest, TheSelectedExpandMarkFillsWithTheLightBrushInItsPalette) {
   kx::gdi::SetScreenBitsPerPixel(8);
-  TqxBarSubMenuControl* menu = Open(NewRecentOwner());
+  TqxBarSubMenuControl* menu = OpenMenu(NewRecentMenuItem());
+  ASSERT_NE(menu, nullptr);
   ASSERT_NE(menu->GetLightPalette(), nullptr);
   Key(VK_DOWN);
   Advance(4000);
@@ -816,39 +807,41 @@ TEST_F(BarSubMenuControlTest, APopupMenuShowsItsLinksInAMenuWindowAndClosesOnAPi
 // A list item in a menu stands for its entries while the menu is open: they take its place, and
 // as the menu closes they go and the list item's link is back where it was.
 TEST_F(BarSubMenuControlTest, AContainerStandsForItsEntriesWhileTheMenuIsOpen) {
-  TTestLinksOwner* owner = NewOwner(2);
+  TqxBarSubItem* owner = NewMenuItem(2);
+  TqxBarItemLinks* links = owner->GetItemLinks();
   auto* list = static_cast<TqxBarListItem*>(Manager->AddItem(TqxBarListItem::StaticClass()));
   list->GetItems()->Add(u"One");
   list->GetItems()->Add(u"-");
   list->GetItems()->Add(u"Two");
-  TqxBarItemLink* container = owner->Links->Insert(1);
+  TqxBarItemLink* container = links->Insert(1);
   container->SetItem(list);
   auto shown = [&] {
     std::vector<String> captions;
-    for (int i = 0; i < owner->Links->GetVisibleItemCount(); ++i)
-      captions.push_back(owner->Links->VisibleItemAt(i)->GetItem()->GetCaption());
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i)
+      captions.push_back(links->VisibleItemAt(i)->GetItem()->GetCaption());
     return captions;
   };
 
-  TqxBarSubMenuControl* menu = Open(owner);
+  TqxBarSubMenuControl* menu = OpenMenu(owner);
+  ASSERT_NE(menu, nullptr);
   EXPECT_EQ(shown(), (std::vector<String>{u"A", u"&1 One", u"&2 Two", u"B"}));
   EXPECT_EQ(menu->ExpandedContainerCount(), 1);
   EXPECT_FALSE(container->GetVisible());
-  EXPECT_TRUE(owner->Links->LinkAt(3)->GetBeginGroup()) << "the entry after the break begins a group";
+  EXPECT_TRUE(links->LinkAt(3)->GetBeginGroup()) << "the entry after the break begins a group";
 
-  menu->HideAll(bcrEscape);
-  Pump();
-  EXPECT_EQ(owner->Links->GetCount(), 3);
-  EXPECT_EQ(owner->Links->IndexOf(container), 1);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(links->GetCount(), 3);
+  EXPECT_EQ(links->IndexOf(container), 1);
   EXPECT_TRUE(container->GetVisible());
-  ASSERT_EQ(owner->Links->GetBarControl(), nullptr);
+  ASSERT_EQ(links->GetBarControl(), nullptr);
 
   // Opened again, the same entries show once.
-  menu = Open(owner);
+  ClickAt(TPoint(200, 250)); // leaves the toolbar
+  Advance(GetDoubleClickTime());
+  ASSERT_NE(OpenMenu(owner), nullptr);
   EXPECT_EQ(shown().size(), 4u);
-  menu->HideAll(bcrEscape);
-  Pump();
-  EXPECT_EQ(owner->Links->GetCount(), 3);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(links->GetCount(), 3);
 }
 
 } // namespace
