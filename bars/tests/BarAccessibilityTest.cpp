@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
+#include "BarTestKeyTips.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarAccessibilityHelper.h"
 #include "bars/qxBarHooks.h"
@@ -89,35 +89,6 @@ class TBareHelper : public TqxBarAccessibilityHelper {
 };
 KX_CLASS_INFO(TBareHelper) {}
 
-// Keeps the texts of the key-tip windows it shows.
-class TTestKeyTipManager : public IqxBarKeyTipWindowsManager {
-public:
-  HRESULT QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
-  int _AddRef() override { return 1; }
-  int _Release() override { return 1; }
-  TObject* ShowKeyTipWindow(const String& AText, const TPoint&, TAlignment, TkxAlignmentVert, bool) override {
-    auto* window = new TObject;
-    Windows[window] = AText;
-    return window;
-  }
-  void RemoveKeyTipWindow(TObject* AWindow) override {
-    Windows.erase(AWindow);
-    delete AWindow;
-  }
-  void ApplyChanges() override { ++Passes; }
-  std::vector<String> Shown() const {
-    std::vector<String> texts;
-    for (const auto& [window, text] : Windows) texts.push_back(text);
-    std::sort(texts.begin(), texts.end());
-    return texts;
-  }
-  ~TTestKeyTipManager() {
-    for (auto& [window, text] : Windows) delete window;
-  }
-  std::map<TObject*, String> Windows;
-  int Passes = 0;
-};
-
 std::vector<String> key_tips(const TqxBarKeyTipDataList& AList) {
   std::vector<String> tips;
   for (const auto& data : AList) tips.push_back(data->GetKeyTip());
@@ -154,7 +125,7 @@ protected:
   }
 
   // Outlives the tips shown until the tear-down ends them.
-  TTestKeyTipManager KeyTipWindows;
+  TKeyTipWindows KeyTipWindows;
   TTestHelper* Root = nullptr;
   TInterfaceRef<IqxBarAccessibilityHelper> RootRef;
   TqxBarNavigationController* Navigation = nullptr;
@@ -257,7 +228,7 @@ TEST_F(BarAccessibilityTest, F10IsAMenuKeyOnlyWithUseF10ForMenuAndAltEndsTheNavi
 // --- the controller's key tips -------------------------------------------------------------------
 
 TEST_F(BarAccessibilityTest, KeyTipsShowAfterAltHeldAloneForTheWait) {
-  TTestKeyTipManager& manager = KeyTipWindows;
+  TKeyTipWindows& manager = KeyTipWindows;
   Root->Manager = &manager;
   Row({u"F", u"E"});
   TInterfaceRef<IqxBarAccessibilityHelper> other(new TTestHelper);
@@ -286,7 +257,7 @@ TEST_F(BarAccessibilityTest, KeyTipsShowAfterAltHeldAloneForTheWait) {
 }
 
 TEST_F(BarAccessibilityTest, TypedLettersNarrowTheTipsAndAFullTipExecutes) {
-  TTestKeyTipManager& manager = KeyTipWindows;
+  TKeyTipWindows& manager = KeyTipWindows;
   Root->Manager = &manager;
   std::vector<TTestHelper*> row = Row({u"F", u"F", u"FX", u"E"});
   Navigation->SetKeyTipsShowingState(Root, String());

@@ -24,7 +24,7 @@ public:
     Windows.erase(AWindow);
     delete AWindow;
   }
-  void ApplyChanges() override {}
+  void ApplyChanges() override { ++Passes; }
   std::vector<String> Shown() const {
     std::vector<String> texts;
     for (const auto& [window, text] : Windows) texts.push_back(text);
@@ -35,6 +35,7 @@ public:
     for (auto& [window, text] : Windows) delete window;
   }
   std::map<TObject*, String> Windows;
+  int Passes = 0;
 };
 
 class TKeyTipRootHelper : public TqxDockControlAccessibilityHelper {
