@@ -930,31 +930,19 @@ void TqxBarPainter::SysPanelCalcSize(TRect& AClientRect, TRect& AGripRect, bool 
                                                       SysPanelSize(), AShowCloseButton);
 }
 
-// The frame and the panel between it and the client area, on the drop-down's window DC.
-void TqxBarPainter::SysPanelDraw(HDC DC, bool AAllowResizing, TqxCorner ACorner, const TRect& R,
-                                 const TRect& AClientRect, const TRect& AGripRect,
-                                 const TRect& ACloseButtonRect, bool ACloseButtonIsTracking,
-                                 bool AMouseAboveCloseButton) {
+// The frame and the panel between it and the client area, painted on the window of the drop-down's
+// window DC: the rectangles are in that window's coordinates.
+void TqxBarPainter::SysPanelDraw(HDC DC, bool AAllowResizing, TqxCorner ACorner, const TRect&, const TRect&,
+                                 const TRect& AGripRect, const TRect& ACloseButtonRect,
+                                 bool ACloseButtonIsTracking, bool AMouseAboveCloseButton) {
   if (!AAllowResizing) return;
-  TkxPaintCanvas* canvas = kxSharedPaintCanvas();
-  if (canvas == nullptr) return;
-  ClipKeeper clip(DC);
-  const int saved = SaveDC(DC);
-  canvas->BeginPaint(DC);
-  const TColor color = SysPanelBorderColor();
-  canvas->FrameRect(R, color, 1);
-  const bool at_bottom = ACorner == coBottomLeft || ACorner == coBottomRight;
-  TRect band = deflated(R, 1);
-  if (at_bottom)
-    band.Top = AClientRect.Bottom;
-  else
-    band.Bottom = AClientRect.Top;
-  const TkxButtonState state = AMouseAboveCloseButton && ACloseButtonIsTracking   ? kxbsPressed
-                               : AMouseAboveCloseButton || ACloseButtonIsTracking ? kxbsHot
-                                                                                  : kxbsNormal;
-  LookAndFeelPainter()->DrawPopupPanelBand(canvas, band, AGripRect, ACloseButtonRect, ACorner, state,
-                                           at_bottom ? TRect(0, 1, 0, 0) : TRect(0, 0, 0, 1), color,
-                                           !AGripRect.IsEmpty(), !ACloseButtonRect.IsEmpty());
-  canvas->EndPaint();
-  RestoreDC(DC, saved);
+  const HWND wnd = WindowFromDC(DC);
+  if (wnd == nullptr || kxSharedPaintCanvas() == nullptr) return;
+  RECT window{};
+  GetWindowRect(wnd, &window);
+  TRect grip = AGripRect, close = ACloseButtonRect;
+  grip.Offset(window.left, window.top);
+  close.Offset(window.left, window.top);
+  LookAndFeelPainter()->DrawPopupNCPanel(wnd, AMouseAboveCloseButton, ACloseButtonIsTracking, ACorner, close,
+                                         grip, SysPanelBorderColor());
 }

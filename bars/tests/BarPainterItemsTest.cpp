@@ -6,6 +6,7 @@
 #include "bars/qxBarEnhancedPainter.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi_text.h"
+#include "platform/win/display.h"
 #include "platform/win/settings.h"
 
 namespace {
@@ -14,9 +15,11 @@ namespace {
 template <class TBase> class TOpenPainter : public TBase {
 public:
   using TBase::GetItemTextColors;
+  using TBase::LookAndFeelPainter;
   using TBase::PaintCheckSign;
   using TBase::PaintExpandChevrons;
   using TBase::SubMenuDrawScrollButton;
+  using TBase::SysPanelBorderColor;
   using TBase::TBase;
   void PaintComboArrow(TqxBarItemControlDrawParams*, const TRect&, TColor, int ASize) override {
     ComboArrowSizes.push_back(ASize);
@@ -327,6 +330,42 @@ TEST_F(BarPainterItemsTest, TheSystemPanelTakesARowAtTheGripsEndOnlyWhenResizing
     EXPECT_TRUE(bottom ? grip.Top >= client.Bottom : grip.Bottom <= client.Top) << "in the panel row";
     EXPECT_EQ(bottom ? grip.Right : grip.Left, bottom ? 197 : 3) << "at the corner's end";
   }
+}
+
+// The system panel is the look-and-feel painter's pop-up panel on the drop-down's own window: a
+// frame as wide as the window's, in the bar painter's border colour; nothing without resizing.
+TEST_F(BarPainterItemsTest, TheSystemPanelIsThePopupPanelOfTheDropDownsWindow) {
+  const TRect window(0, 0, 160, 60);
+  TRect client = window, panel, grip, close;
+  Standard.LookAndFeelPainter()->CalculatePopupPanelClientRect(client, panel, grip, close, coBottomRight,
+                                                               TRect(3, 3, 3, 3), TRect(0, 1, 0, 0),
+                                                               Standard.SysPanelSize(), true);
+  HWND drop_down = NewNonClientPopup(TRect(300, 300, 460, 360), client);
+  HWND twin = NewNonClientPopup(TRect(500, 300, 660, 360), client);
+  ASSERT_TRUE(drop_down && twin);
+  const auto unpainted = kx::win::CaptureWindow(drop_down);
+  HDC dc = GetWindowDC(drop_down);
+  Standard.SysPanelDraw(dc, false, coBottomRight, window, client, grip, close, true, true);
+  const auto still = kx::win::CaptureWindow(drop_down);
+  Standard.SysPanelDraw(dc, true, coBottomRight, window, client, grip, close, true, true);
+  ReleaseDC(drop_down, dc);
+  TRect twin_grip = grip, twin_close = close;
+  twin_grip.Offset(500, 300);
+  twin_close.Offset(500, 300);
+  Standard.LookAndFeelPainter()->DrawPopupNCPanel(twin, true, true, coBottomRight, twin_close, twin_grip,
+                                                  Standard.SysPanelBorderColor());
+  const auto painted = kx::win::CaptureWindow(drop_down), expected = kx::win::CaptureWindow(twin);
+  DestroyWindow(drop_down);
+  DestroyWindow(twin);
+  ASSERT_TRUE(unpainted && still && painted && expected);
+  for (int y = 0; y < window.Height(); ++y)
+    for (int x = 0; x < window.Width(); ++x) {
+      if (client.Contains(TPoint(x, y))) continue;
+      ASSERT_EQ(still->Pixel(x, y), unpainted->Pixel(x, y)) << "not resizing: " << x << "," << y;
+      ASSERT_EQ(painted->Pixel(x, y), expected->Pixel(x, y)) << x << "," << y;
+    }
+  EXPECT_EQ(painted->Pixel(2, 20) & 0xFFFFFF, qxSwapRedBlue(ColorToRGB(clWindowFrame)))
+      << "the frame is the window's, three pixels wide";
 }
 
 } // namespace

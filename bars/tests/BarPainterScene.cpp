@@ -72,6 +72,37 @@ TqxBarItemControlDrawParamsClass TSheetInPlaceControl::GetDrawParamsClass() {
   return TqxBarInPlaceSubItemControlDrawParams::StaticClass();
 }
 
+namespace {
+
+TRect popup_client; // of the pop-up being made, in window coordinates
+
+LRESULT non_client_popup_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg != WM_NCCALCSIZE) return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  RECT& r =
+      AWParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(ALParam)->rgrc[0] : *reinterpret_cast<RECT*>(ALParam);
+  r = RECT{r.left + popup_client.Left, r.top + popup_client.Top, r.left + popup_client.Right,
+           r.top + popup_client.Bottom};
+  return 0;
+}
+
+} // namespace
+
+HWND NewNonClientPopup(const TRect& AWindow, const TRect& AClient) {
+  static const bool registered = [] {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = &non_client_popup_proc;
+    cls.lpszClassName = u"BarNonClientPopup";
+    return RegisterClassW(&cls) != 0;
+  }();
+  if (!registered) return nullptr;
+  popup_client = AClient;
+  HWND popup =
+      CreateWindowExW(WS_EX_TOOLWINDOW, u"BarNonClientPopup", u"", WS_POPUP | WS_VISIBLE, AWindow.Left,
+                      AWindow.Top, AWindow.Width(), AWindow.Height(), nullptr, nullptr, nullptr, nullptr);
+  if (popup) UpdateWindow(popup);
+  return popup;
+}
+
 std::unique_ptr<TBitmap> SheetGlyph() {
   auto glyph = kx::graphics_test::SolidBitmap(16, 16, clWhite);
   TCanvas* canvas = glyph->GetCanvas();

@@ -155,6 +155,10 @@ protected:
   std::unique_ptr<TBitmap> Glyph;
 };
 
+// A shown pop-up window at AWindow (screen) whose client area is AClient (window coordinates): the
+// rest is its non-client frame and panel. The caller destroys it.
+HWND NewNonClientPopup(const TRect& AWindow, const TRect& AClient);
+
 // The glyph of the sheets: a blue square with a yellow diagonal and a magenta corner on white.
 std::unique_ptr<TBitmap> SheetGlyph();
 

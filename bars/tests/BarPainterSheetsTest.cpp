@@ -380,10 +380,22 @@ protected:
       const int left = kLabel + 1 + (2 + i) * (kCell + 1);
       C->FillRect(TRect(left, ATop, left + kCell, ATop + 30), clWindow);
       const TqxCorner corner = i == 0 ? coBottomRight : coTopLeft;
-      const TRect R(left, ATop, left + kCell, ATop + 30);
+      const TRect R(0, 0, kCell, 30);
       TRect client = R, grip, close;
       P.SysPanelCalcSize(client, grip, true, true, corner, close);
-      P.SysPanelDraw(dc, true, corner, R, client, grip, close, false, i == 1);
+      // The panel is painted on the pop-up's own frame: copied into the cell from there.
+      HWND popup = NewNonClientPopup(TRect(200, 200, 200 + kCell, 230), client);
+      ASSERT_TRUE(popup);
+      HDC window_dc = GetWindowDC(popup);
+      P.SysPanelDraw(window_dc, true, corner, R, client, grip, close, false, i == 1);
+      ReleaseDC(popup, window_dc);
+      const auto shot = kx::win::CaptureWindow(popup);
+      DestroyWindow(popup);
+      ASSERT_TRUE(shot);
+      for (int y = 0; y < R.Height(); ++y)
+        for (int x = 0; x < R.Width(); ++x)
+          if (!client.Contains(TPoint(x, y)))
+            SetPixel(dc, left + x, ATop + y, qxSwapRedBlue(shot->Pixel(x, y) & 0xFFFFFF));
     }
   }
 
