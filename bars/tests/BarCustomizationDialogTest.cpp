@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -280,37 +281,56 @@ TEST_F(BarCustomizationDialogTest, TheOptionsPageFollowsThePaintStyle) {
 }
 
 TEST_F(BarCustomizationDialogTest, EveryOptionBoxWritesTheManager) {
-  Manager->SetStyle(bmsFlat);
-  TqxBarCustomizationForm* dialog = Customize();
-  ASSERT_NE(dialog, nullptr);
-  dialog->SelectPage(2);
-  Pump();
   struct Case {
-    TCheckBox* Box;
+    TCheckBox* TqxBarCustomizationForm::*Box;
     std::function<bool()> Value;
   };
-  const Case cases[] = {
-      {dialog->CBMenusShowRecentItemsFirst, [&] { return Manager->GetMenusShowRecentItemsFirst(); }},
-      {dialog->CBShowFullMenusAfterDelay, [&] { return Manager->GetShowFullMenusAfterDelay(); }},
-      {dialog->CBLargeIconsEx, [&] { return Manager->GetLargeIcons(); }},
-      {dialog->CBHint1Ex, [&] { return Manager->GetShowHint(); }},
-      {dialog->CBHint2Ex, [&] { return Manager->GetShowShortCutInHint(); }},
-      {dialog->CBLargeIcons, [&] { return Manager->GetLargeIcons(); }},
-      {dialog->CBHint1, [&] { return Manager->GetShowHint(); }},
-      {dialog->CBHint2, [&] { return Manager->GetShowShortCutInHint(); }},
+  const Case standard[] = {
+      {&TqxBarCustomizationForm::CBLargeIcons, [&] { return Manager->GetLargeIcons(); }},
+      {&TqxBarCustomizationForm::CBHint1, [&] { return Manager->GetShowHint(); }},
+      {&TqxBarCustomizationForm::CBHint2, [&] { return Manager->GetShowShortCutInHint(); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(UTF8Encode(c.Box->GetCaption().empty() ? c.Box->GetName() : c.Box->GetCaption()));
-    c.Box->SetEnabled(true);
-    for (bool checked : {!c.Value(), c.Value()}) {
-      c.Box->SetChecked(checked);
-      EXPECT_EQ(c.Value(), checked);
+  const Case enhanced[] = {
+      {&TqxBarCustomizationForm::CBMenusShowRecentItemsFirst,
+       [&] { return Manager->GetMenusShowRecentItemsFirst(); }},
+      {&TqxBarCustomizationForm::CBShowFullMenusAfterDelay,
+       [&] { return Manager->GetShowFullMenusAfterDelay(); }},
+      {&TqxBarCustomizationForm::CBLargeIconsEx, [&] { return Manager->GetLargeIcons(); }},
+      {&TqxBarCustomizationForm::CBHint1Ex, [&] { return Manager->GetShowHint(); }},
+      {&TqxBarCustomizationForm::CBHint2Ex, [&] { return Manager->GetShowShortCutInHint(); }},
+  };
+  auto clickBox = [](TCheckBox* ABox) { Click(ScreenPoint(ABox, TPoint(6, 8))); };
+  TqxBarCustomizationForm* dialog = nullptr;
+  for (TqxBarManagerStyle style : {bmsStandard, bmsFlat}) {
+    if (dialog != nullptr) {
+      Manager->Customizing(false);
+      Pump();
+    }
+    Manager->SetStyle(style);
+    dialog = Customize();
+    ASSERT_NE(dialog, nullptr);
+    ClickTab(dialog, dialog->tsOptions);
+    // The options that depend on another are clickable once the one they follow is on.
+    for (TCheckBox* box : {dialog->CBMenusShowRecentItemsFirst, dialog->CBHint1Ex})
+      if (box->GetParent()->GetVisible() && !box->GetChecked()) clickBox(box);
+    for (const Case& c :
+         style == bmsStandard ? std::span<const Case>(standard) : std::span<const Case>(enhanced)) {
+      TCheckBox* box = dialog->*c.Box;
+      SCOPED_TRACE(UTF8Encode(box->GetCaption().empty() ? box->GetName() : box->GetCaption()));
+      ASSERT_TRUE(box->GetParent()->GetVisible());
+      ASSERT_TRUE(box->GetEnabled());
+      for (bool checked : {!c.Value(), c.Value()}) {
+        clickBox(box);
+        EXPECT_EQ(box->GetChecked(), checked);
+        EXPECT_EQ(c.Value(), checked);
+      }
     }
   }
   // The full-menus option and the shortcut option follow the box they depend on.
-  dialog->CBMenusShowRecentItemsFirst->SetChecked(false);
+  clickBox(dialog->CBMenusShowRecentItemsFirst);
+  EXPECT_FALSE(Manager->GetMenusShowRecentItemsFirst());
   EXPECT_FALSE(dialog->CBShowFullMenusAfterDelay->GetEnabled());
-  dialog->CBHint1Ex->SetChecked(true);
+  EXPECT_TRUE(dialog->CBHint1Ex->GetChecked());
   EXPECT_TRUE(dialog->CBHint2Ex->GetEnabled());
   Click(ScreenPoint(dialog->CBHint1Ex, TPoint(6, 8)));
   EXPECT_FALSE(Manager->GetShowHint());

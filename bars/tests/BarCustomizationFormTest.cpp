@@ -682,6 +682,20 @@ TEST_F(BarCustomizationFormTest, TheWheelOverAListScrollsIt) {
 
 // --- the categories ---------------------------------------------------------------------------------------
 
+// The categories menu shown by a right click, whose entry is clicked once the menu's own loop runs.
+TqxBarPopupMenu* category_menu = nullptr;
+int category_entry = -1;
+LRESULT click_category_entry(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  if (ACode == HC_ACTION && AWParam == PM_REMOVE && category_entry >= 0)
+    if (TCustomqxBarControl* menu = category_menu->GetSubMenuControl()) {
+      const TRect r = category_menu->GetItemLinks()->LinkAt(category_entry)->GetItemRect();
+      const TPoint p = menu->ClientToScreen(r.CenterPoint());
+      category_entry = -1;
+      kx::win::InjectClick(POINT{p.X, p.Y});
+    }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
 // Add appends a named category, Insert puts one before the selected row, Rename renames it; a
 // toolbar is renamed through the same dialog. Each dialog is answered with the name typed.
 TEST_F(BarCustomizationFormTest, NamedOperationsOnCategoriesAndToolbars) {
@@ -694,39 +708,75 @@ TEST_F(BarCustomizationFormTest, NamedOperationsOnCategoriesAndToolbars) {
     for (int i = 0; i < Screen->GetFormCount(); ++i)
       if (auto* dialog = dynamic_cast<TqxBarNameEd*>(Screen->GetForm(i)); dialog != nullptr && dialog->GetVisible()) {
         if (names.empty()) return;
-        dialog->EName->SetText(names.front());
+        // The old name is replaced: select it all, then type.
+        kx::win::InjectKey(VK_END, true);
+        kx::win::InjectKey(VK_END, false);
+        kx::win::InjectKey(VK_SHIFT, true);
+        kx::win::InjectKey(VK_HOME, true);
+        kx::win::InjectKey(VK_HOME, false);
+        kx::win::InjectKey(VK_SHIFT, false);
+        kx::win::InjectText(names.front());
         names.erase(names.begin());
         const TPoint p = dialog->BOK->ClientToScreen(TPoint(20, 10));
         kx::win::InjectClick(POINT{p.X, p.Y});
         return;
       }
   });
+  auto click = [](TControl* AControl, TPoint AAt) {
+    const TPoint p = AControl->ClientToScreen(AAt);
+    kx::win::InjectClick(POINT{p.X, p.Y});
+    Pump();
+  };
+  auto clickTab = [&](TTabSheet* ASheet) {
+    const TRect r = form->PageControl->TabRect(ASheet->GetTabIndex());
+    click(form->PageControl, TPoint(r.Left + 6, r.Top + 5));
+  };
+  // A right click on the categories' ARow, then a click on the menu's AEntry.
+  auto choose = [&](int ARow, int AEntry) {
+    const TRect r = form->lbCategories->ItemRect(ARow);
+    const TPoint p = form->lbCategories->ClientToScreen(TPoint(r.Left + 30, (r.Top + r.Bottom) / 2));
+    kx::win::InjectMouseMove(POINT{p.X, p.Y});
+    Pump();
+    category_menu = form->CategoriesPopupMenu;
+    category_entry = AEntry;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, click_category_entry, nullptr, GetCurrentThreadId());
+    kx::win::InjectMouseButton(VK_RBUTTON, true);
+    kx::win::InjectMouseButton(VK_RBUTTON, false);
+    Pump();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(category_entry, -1) << "the menu showed";
+    category_entry = -1;
+    Pump();
+  };
   auto categories = [&] {
     std::vector<std::u16string> list;
     for (int i = 0; i < Manager->GetCategories()->GetCount(); ++i) list.push_back(Manager->GetCategories()->Get(i));
     return list;
   };
+  clickTab(form->tsItems);
   names = {u"Second"};
-  form->CategoriesAddClick(nullptr);
+  choose(0, 0);
   EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Second"}));
   EXPECT_EQ(form->lbCategories->GetItemIndex(), 1);
   names = {u"Between"};
-  form->CategoriesInsertClick(nullptr);
+  choose(1, 1);
   EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Between", u"Second"}));
   EXPECT_EQ(form->lbCategories->GetItemIndex(), 1);
   names = {u"Renamed"};
-  form->CategoriesRenameClick(nullptr);
+  choose(1, 2);
   EXPECT_EQ(Rows(form->lbCategories), (std::vector<std::u16string>{first, u"Renamed", u"Second"}));
   EXPECT_EQ(categories(), Rows(form->lbCategories));
-  form->lbCategories->SetItemIndex(2);
   detail::message_box_answers() = {IDOK};
-  form->CategoriesDeleteClick(nullptr);
+  choose(2, 5);
   EXPECT_EQ(categories(), (std::vector<std::u16string>{first, u"Renamed"}));
   EXPECT_EQ(form->lbCategories->GetItemIndex(), 1) << "the one before the deleted last";
 
-  Select(form->lbBarsList, {0});
+  clickTab(form->tsToolbars);
+  const TRect row = form->lbBarsList->ItemRect(0);
+  click(form->lbBarsList, TPoint(row.Left + 30, (row.Top + row.Bottom) / 2));
   names = {u"Renamed bar"};
-  form->aRenameToolBar->Execute();
+  click(form->BBarRename, TPoint(20, 10));
+  EXPECT_TRUE(names.empty()) << "the name dialog showed";
   EXPECT_EQ(bar->GetCaption(), u"Renamed bar");
   EXPECT_EQ(Rows(form->lbBarsList), (std::vector<std::u16string>{u"Renamed bar"}));
   Application->SetOnIdle(nullptr);
