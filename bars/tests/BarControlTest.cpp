@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BarTestBars.h"
+#include "BarTestKeyTips.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarAccessibility.h"
 #include "bars/qxBarBar.h"
@@ -719,29 +720,30 @@ protected:
   }
 };
 
-// Enter on the selected control ends the key tips that were coming or showing, then clicks it.
+// Enter on the selected control ends the key tips that Alt showed on the main menu, then clicks it.
 TEST_F(BarControlHooksTest, EnterEndsTheKeyTipsThenTriggersTheSelectedControl) {
   TqxBarNavigationController* navigation = qxBarNavigationControllerInstance();
-  for (bool showing : {false, true}) {
-    SCOPED_TRACE(showing ? "showing" : "waiting");
-    TqxBar* bar = NewToolbar({u"A", u"B"}, dsTop, true);
-    int clicks = 0;
-    LinkOf(bar, 1)->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
-    Keys({VK_F10, VK_RIGHT});
-    ASSERT_EQ(SelectedIndex(bar), 1);
-    TCustomqxBarControl* control = bar->GetControl();
-    if (showing)
-      navigation->SetKeyTipsShowingState(control->IAccessibilityHelper(), String());
-    else
-      navigation->BeginKeyTipsWaiting(control->IAccessibilityHelper());
-    Keys({VK_RETURN});
-    EXPECT_FALSE(navigation->IsKeyTipsWaiting());
-    EXPECT_FALSE(navigation->GetKeyTipsHandlingMode());
-    EXPECT_EQ(clicks, 1) << "the selected control was clicked";
-    navigation->StopKeyboardHandling();
-    bar->Free();
-    Pump();
-  }
+  TKeyTipWindows tips;
+  TKeyTipRootHelper::Windows = &tips;
+  auto* dock = NewObject<TKeyTipDock>(Form);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  TqxBar* bar = NewToolbar({u"A", u"B"}, dsTop, true);
+  bar->SetDockControl(dock);
+  Pump();
+  int clicks = 0;
+  LinkOf(bar, 0)->GetItem()->SetOnClick([&](TObject*) { ++clicks; });
+  Keys({VK_MENU});
+  ASSERT_TRUE(navigation->GetKeyTipsHandlingMode());
+  ASSERT_EQ(tips.Shown().size(), 2u) << "a tip for each button";
+  ASSERT_EQ(SelectedIndex(bar), 0);
+  Keys({VK_RETURN});
+  EXPECT_FALSE(navigation->IsKeyTipsWaiting());
+  EXPECT_FALSE(navigation->GetKeyTipsHandlingMode());
+  EXPECT_TRUE(tips.Shown().empty());
+  EXPECT_EQ(clicks, 1) << "the selected control was clicked";
+  navigation->StopKeyboardHandling();
+  TKeyTipRootHelper::Windows = nullptr;
 }
 
 // A bar with the item customize popup opens it on the right button's release; the design
