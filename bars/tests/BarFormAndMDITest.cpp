@@ -476,8 +476,9 @@ TEST_F(BarFormMessagesTest, AFloatingBarsHotMarkCoolsDownOnceTheMouseHasLeftIt) 
   Pump();
   EXPECT_EQ(bar->GetMarkState(), msNone);
   EXPECT_FALSE(bar->GetMoreButtonsHintTimerActive()) << "an idle bar runs no timer";
-  // A press opens the quick-customization popup and the mark stays pressed while it is open.
-  bar->HandleMarkClick(bar->GetMarkRect().TopLeft());
+  // A click opens the quick-customization popup and the mark stays pressed while it is open.
+  kx::win::InjectClick(centre_of(bar, bar->GetMarkRect()));
+  Pump();
   EXPECT_EQ(bar->GetMarkState(), msPressed);
   EXPECT_NE(bar->GetQuickPopup(), nullptr);
 }
