@@ -74,7 +74,10 @@ bool TqxBarSubItemControl::AllowsActivation() {
 }
 
 void TqxBarSubItemControl::Activate(bool AImmediately, bool AByMouse) {
-  if (UsesSubMenu()) TqxBarButtonLikeControl::Activate(AImmediately, AByMouse);
+  if (!UsesSubMenu()) return;
+  TqxBarButtonLikeControl::Activate(AImmediately, AByMouse);
+  // One that may not open stays inactive, or a designer's next click would close what never showed.
+  if (!IsDroppedDown() && !AllowsActivation()) FIsActive = false;
 }
 
 void TqxBarSubItemControl::Deactivate(bool AImmediately) {

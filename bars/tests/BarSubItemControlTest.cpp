@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BarTestBars.h"
+#include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
@@ -11,6 +12,7 @@
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarSubMenuControl.h"
@@ -156,6 +158,30 @@ TEST_F(BarSubItemControlTest, ADisabledInternalSubItemNeverOpens) {
     Keys({VK_ESCAPE, VK_ESCAPE});
     Manager->SetDesigning(false, false);
   }
+}
+
+// A designer's click on a sub-item that may not open leaves it closed, so once it may open the next
+// click on it opens its menu rather than closing a menu that never showed.
+TEST_F(BarSubItemControlTest, ADesignTimeClickThatCannotOpenLeavesTheNextClickOpening) {
+  auto* quick = static_cast<TCustomqxBarSubItem*>(Manager->AddItem(TqxBarQuickAccessItem::StaticClass()));
+  quick->SetCaption(u"Quick");
+  AddButton(quick->GetItemLinks(), u"Entry");
+  MainMenu->GetItemLinks()->Add(quick);
+  quick->SetEnabled(false);
+  TTestDesigner designer;
+  Manager->SetDesigning(true, false);
+  Manager->SetDesignHelper(&designer);
+  Pump();
+  ClickAt(quick->GetLink(0));
+  EXPECT_EQ(MenuOf(quick), nullptr) << "a disabled internal sub-item stays closed";
+  EXPECT_FALSE(ControlOf(quick)->IsActive());
+  quick->SetEnabled(true);
+  Pump();
+  ClickAt(quick->GetLink(0));
+  EXPECT_NE(MenuOf(quick), nullptr) << "the first click once enabled opens it";
+  Keys({VK_ESCAPE, VK_ESCAPE});
+  Manager->SetDesignHelper(nullptr);
+  Manager->SetDesigning(false, false);
 }
 
 // A press on the open title closes its menu under the standard style; the other styles keep it.
