@@ -60,7 +60,10 @@ bool TqxBarSubItemControl::IsDroppedDown() {
 
 bool TqxBarSubItemControl::WantsDblClick() {
   TqxBarManager* manager = GetBarManager();
-  return !(manager != nullptr && manager->GetDesigning()) && TqxBarButtonLikeControl::WantsDblClick();
+  // Only an open menu has anything to expand: on a closed one the second click of a double click
+  // is a press that opens it, or the click would be lost.
+  return !(manager != nullptr && manager->GetDesigning()) && IsDroppedDown() &&
+         TqxBarButtonLikeControl::WantsDblClick();
 }
 
 bool TqxBarSubItemControl::HandlesKey(WORD AKey) {

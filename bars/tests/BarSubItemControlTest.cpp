@@ -499,4 +499,48 @@ TEST_F(BarSubItemControlTest, ARightClickInAnOpenMenuLeavesItTheKeyboards) {
   EXPECT_NE(menu->GetSelectedLink(), before);
 }
 
+// A click soon after the menu was closed by the keyboard lands where the opening click did, so
+// the platform makes it a double click on the still selected sub-item: it opens the menu again,
+// on the main menu and on a toolbar, whether the bar kept the keyboard or left it.
+TEST_F(BarSubItemControlTest, AQuickClickAfterEscapeOpensTheMenuAgain) {
+  TqxBar* tools = Manager->GetBars()->Add();
+  tools->SetCaption(u"Tools");
+  TqxBarSubItem* more = AddSubItem(tools->GetItemLinks(), u"More");
+  AddButton(more->GetItemLinks(), u"A");
+  tools->SetDockingStyle(dsTop);
+  tools->SetVisible(true);
+  Pump();
+  for (TqxBarSubItem* item : {File, more}) {
+    for (int escapes : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << (item == File ? "main menu" : "toolbar") << ", Esc x" << escapes);
+      ClickAt(item->GetLink(0));
+      ASSERT_NE(MenuOf(item), nullptr);
+      for (int i = 0; i < escapes; ++i) Keys({VK_ESCAPE});
+      ASSERT_EQ(MenuOf(item), nullptr);
+      ASSERT_EQ(item->GetLink(0)->GetControl()->GetParent()->GetSelectedControl(), ControlOf(item));
+      MoveTo(Form->ClientToScreen(TPoint(300, 300)));
+      kx::win::AdvanceClock(GetDoubleClickTime() / 2);
+      ClickAt(item->GetLink(0));
+      EXPECT_NE(MenuOf(item), nullptr);
+      EXPECT_TRUE(ControlOf(item)->IsDroppedDown());
+      ClickAt(Form->ClientToScreen(TPoint(300, 300)));
+      ASSERT_EQ(MenuOf(item), nullptr);
+      kx::win::AdvanceClock(GetDoubleClickTime() + 1);
+    }
+  }
+  // A double click on the sub-item whose menu the first click opened still expands that menu.
+  TqxBarItemLink* seldom = AddButton(more->GetItemLinks(), u"Seldom")->GetLink(0);
+  seldom->SetMostRecentlyUsed(false);
+  const TPoint at = CenterOf(more->GetLink(0));
+  MoveTo(at);
+  kx::win::InjectClick(POINT{at.X, at.Y});
+  Pump();
+  ASSERT_NE(MenuOf(more), nullptr);
+  ASSERT_TRUE(MenuOf(more)->HasMark()) << "a seldom used entry waits for the expansion";
+  kx::win::InjectClick(POINT{at.X, at.Y});
+  Pump();
+  ASSERT_NE(MenuOf(more), nullptr);
+  EXPECT_FALSE(MenuOf(more)->HasMark());
+}
+
 } // namespace
