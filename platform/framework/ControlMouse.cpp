@@ -372,14 +372,17 @@ void TWinControl::WMContextMenu(TWMContextMenu& AMessage) {
 
 // --- entering and leaving ------------------------------------------------------------------------------
 
+// The parents hear first; a handler of theirs may free this control (or its form).
 void TControl::CMMouseEnter(TCMMouseEnterLeave& AMessage) {
+  detail::component_watch self(this);
   if (FParent) FParent->Perform(CM_MOUSEENTER, 0, AMessage.Control ? AMessage.Control : this);
-  if (!AMessage.Control) MouseEnter();
+  if (!AMessage.Control && self.alive()) MouseEnter();
 }
 
 void TControl::CMMouseLeave(TCMMouseEnterLeave& AMessage) {
+  detail::component_watch self(this);
   if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, AMessage.Control ? AMessage.Control : this);
-  if (!AMessage.Control) MouseLeave();
+  if (!AMessage.Control && self.alive()) MouseLeave();
 }
 
 // --- the mouse object ---------------------------------------------------------------------------------

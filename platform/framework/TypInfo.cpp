@@ -136,8 +136,11 @@ PTypeInfo detail::class_type_info(TClass AClass) {
   return slot;
 }
 
-PTypeInfo detail::method_type_info() {
-  static PTypeInfo info = make_type_info(tkMethod, u"TMethod");
+PTypeInfo detail::method_type_info(TMethod (*AMethodCalling)(std::function<void()>)) {
+  TTypeInfo* info = new_type_info();
+  info->Kind = tkMethod;
+  info->Name = u"TMethod";
+  info->MethodCalling = AMethodCalling;
   return info;
 }
 
@@ -389,6 +392,11 @@ TMethod GetMethodProp(TObject* AInstance, PPropInfo APropInfo) {
 }
 TMethod GetMethodProp(TObject* AInstance, const String& APropName) {
   return GetMethodProp(AInstance, find_prop(AInstance, APropName));
+}
+TMethod MakeMethodCalling(PTypeInfo ATypeInfo, std::function<void()> ACallable) {
+  if (!ATypeInfo || ATypeInfo->Kind != tkMethod || !ATypeInfo->MethodCalling)
+    throw EPropertyError(Consts::SInvalidPropertyType, {ATypeInfo ? ATypeInfo->Name : String()});
+  return ATypeInfo->MethodCalling(std::move(ACallable));
 }
 void SetMethodProp(TObject* AInstance, PPropInfo APropInfo, const TMethod& AValue) {
   check_kind(APropInfo, {tkMethod});

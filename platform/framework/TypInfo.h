@@ -69,6 +69,9 @@ struct TTypeInfo {
   const TTypeInfo* CompType = nullptr; // a set's element type
   TFloatType FloatType = ftDouble;
   TClass ClassType = nullptr; // a class type's class
+  // A method type's maker of methods of its own signature from a plain callable: the method calls
+  // it, leaves the arguments as they came and answers a value-initialized result.
+  TMethod (*MethodCalling)(std::function<void()> ACallable) = nullptr;
 };
 using PTypeInfo = const TTypeInfo*;
 
@@ -134,7 +137,7 @@ PTypeInfo float_type_info(const char16_t* AName, TFloatType AFloatType);
 PTypeInfo boolean_type_info();
 PTypeInfo set_type_info(PTypeInfo AElement);
 PTypeInfo class_type_info(TClass AClass);
-PTypeInfo method_type_info();
+PTypeInfo method_type_info(TMethod (*AMethodCalling)(std::function<void()>));
 
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
@@ -210,8 +213,18 @@ requires std::is_base_of_v<TObject, T>
 struct type_info_of<T*> {
   static PTypeInfo get() { return class_type_info(T::StaticClass()); }
 };
-template <class S> struct type_info_of<TDelegate<S>> {
-  static PTypeInfo get() { return method_type_info(); }
+template <class R, class... A> struct type_info_of<TDelegate<R(A...)>> {
+  static TMethod method_calling(std::function<void()> ACallable) {
+    return TDelegate<R(A...)>([ACallable = std::move(ACallable)](A...) -> R {
+      ACallable();
+      if constexpr (!std::is_void_v<R>) return R();
+    }).AsMethod();
+  }
+  // One type info per signature: a method made from it fits every event of that signature.
+  static PTypeInfo get() {
+    static PTypeInfo info = method_type_info(&method_calling);
+    return info;
+  }
 };
 
 } // namespace detail
@@ -496,6 +509,9 @@ Variant GetVariantProp(TObject* AInstance, const String& APropName);
 void SetVariantProp(TObject* AInstance, PPropInfo APropInfo, const Variant& AValue);
 void SetVariantProp(TObject* AInstance, const String& APropName, const Variant& AValue);
 TMethod GetMethodProp(TObject* AInstance, PPropInfo APropInfo);
+// A method of the event type ATypeInfo's own signature that calls ACallable: any event property can
+// be given a handler without naming its signature.
+TMethod MakeMethodCalling(PTypeInfo ATypeInfo, std::function<void()> ACallable);
 TMethod GetMethodProp(TObject* AInstance, const String& APropName);
 void SetMethodProp(TObject* AInstance, PPropInfo APropInfo, const TMethod& AValue);
 void SetMethodProp(TObject* AInstance, const String& APropName, const TMethod& AValue);

@@ -1,0 +1,716 @@
+#pragma once
+// The sweep of callback sites: every event a user's input raises on a library object, found by
+// running, and at each one a handler that does what a user's handler may do.
+//
+// A fixture builds one class on a shown form as a program would, and gives the script of input its
+// users give (posted mouse and keys, timers let run). The sweep runs the script once with every
+// unassigned event hooked where a program can set one: on the form, on the components it owns (but
+// the sibling panel) and on what those hold (published objects and collections, child controls of
+// the form, and what the fixture adds); the hooks are renewed after every step, so what is made on
+// the way is hooked too. A library control's own parts (an inner edit, a pop-up window) are left:
+// no program sets their handlers. Each call has a place: the stack from the step's pump down to the hook, and the
+// message being handled. At the first call from each place the program is forked once per act, and
+// the copy's handler does it: free the form, free the object that raised the event (or, for a
+// sub-object, the component or item that holds it), free the owner of that, hide it, run a modal
+// loop, free a sibling. The copy goes on with the script for two more steps and lets time pass,
+// then checks: what the act freed is gone and nothing else is, no error was shown, the mouse is
+// free, and another form of the program takes a click and keys. A copy that the sanitizer stops
+// fails its scene alone; the sweep goes on with the next.
+//
+// Handlers already assigned are the library's own or the program's and are left alone: the hook
+// goes where a user's handler would. In the release build only the record runs (the scripts stay
+// sound there); the sanitizer build plays every scene. KX_SWEEP=record|full chooses,
+// KX_SWEEP_SCENE=<text> plays only the scenes whose description holds the text, KX_SWEEP_LIST=1
+// prints the places.
+//
+// Each fixture adds its counts to $KX_TEST_OUTPUT/sweep/<folder>/<class>; scripts/test sums them.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unwind.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/framework/Collection.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/MsgBox.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/framework/TypInfo.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "platform/win/winuser.h"
+
+namespace kx::testing {
+
+// One step of a script: input posted through the display's path and the messages pumped (with
+// SweepPump). A step keeps the points it needs from when the script was made: from the call that
+// acts on, the objects may be gone.
+struct TSweepStep {
+  std::string Name;
+  std::function<void()> Run;
+};
+using TSweepScript = std::vector<TSweepStep>;
+
+struct TSweepFixture {
+  std::string Folder;
+  // The class; "class, variant" for a second script of one class.
+  std::string Name;
+  // Puts the class on the form (shown at (100, 100), 400 by 300 inside; a plain panel, the sibling,
+  // stands at its bottom right) and answers it; the form must own it.
+  std::function<TComponent*(TForm* AForm)> Build;
+  // The input, made once the object stands and the messages are pumped.
+  std::function<TSweepScript(TComponent* AObject)> Script;
+  // Objects an object holds that no published property, collection, owner or parent leads to.
+  std::function<void(TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld)> Held = nullptr;
+  // A form of the fixture's own class instead of a plain one.
+  std::function<TForm*()> MakeForm = nullptr;
+};
+
+enum class TSweepAct { FreeForm, FreeObject, FreeOwner, Hide, ModalLoop, FreeSibling };
+
+// Steps a copy goes on with after the step of its act.
+inline constexpr int kSweepTailSteps = 2;
+
+namespace sweep_detail {
+
+// --- where a call comes from ---------------------------------------------------------------------
+
+// The frame below which a call's place is read: the outermost sweep pump, else the step.
+inline thread_local std::uintptr_t place_floor = 0;
+// The last message a loop of the program took, which tells apart calls of one stack (the keys).
+inline thread_local MSG last_message{};
+
+struct unwind_state {
+  std::uintptr_t Floor;
+  std::uint64_t Hash = 1469598103934665603ull;
+};
+
+inline _Unwind_Reason_Code hash_frame(_Unwind_Context* AContext, void* AState) {
+  auto* state = static_cast<unwind_state*>(AState);
+  if (_Unwind_GetCFA(AContext) >= state->Floor) return _URC_END_OF_STACK;
+  state->Hash = (state->Hash ^ static_cast<std::uint64_t>(_Unwind_GetIP(AContext))) * 1099511628211ull;
+  return _URC_NO_REASON;
+}
+
+inline std::uint64_t place_of_call() {
+  unwind_state state{place_floor ? place_floor : UINTPTR_MAX};
+  _Unwind_Backtrace(&hash_frame, &state);
+  const auto mix = [&](std::uint64_t AValue) { state.Hash = (state.Hash ^ AValue) * 1099511628211ull; };
+  mix(last_message.message);
+  // A key pressed and a character typed each go their own way after the call; a timer's tick goes
+  // by its id.
+  const UINT m = last_message.message;
+  if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_CHAR || m == WM_SYSCHAR || m == WM_TIMER)
+    mix(static_cast<std::uint64_t>(last_message.wParam));
+  return state.Hash;
+}
+
+inline LRESULT note_message(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  if (ACode >= 0 && AWParam == PM_REMOVE) last_message = *reinterpret_cast<MSG*>(ALParam);
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+// --- the objects of a scene ----------------------------------------------------------------------
+
+struct node {
+  TObject* Object;
+  std::string Path;
+  int Holder; // index of the node that leads to it, -1 for the roots
+};
+
+// --- a run of the script -------------------------------------------------------------------------
+
+struct call {
+  std::string Path, Event, Class;
+  std::uint64_t Place;
+  int Step;
+};
+
+class sweep_run;
+
+// What the hooks reach while the run lives; a hook left on an object that outlives the run does
+// nothing.
+struct run_state {
+  bool Active = true;
+  sweep_run* Run = nullptr;
+};
+
+inline std::string to_utf8(const String& AText) { return StringToUTF8(AText); }
+
+inline bool owned_by(const TComponent* AOwner, TComponent* AComponent) {
+  for (TComponent* c = AComponent ? AComponent->GetOwner() : nullptr; c; c = c->GetOwner())
+    if (c == AOwner) return true;
+  return false;
+}
+
+inline const char* act_name(TSweepAct AAct) {
+  switch (AAct) {
+  case TSweepAct::FreeForm:
+    return "frees the form";
+  case TSweepAct::FreeObject:
+    return "frees the object";
+  case TSweepAct::FreeOwner:
+    return "frees its owner";
+  case TSweepAct::Hide:
+    return "hides it";
+  case TSweepAct::ModalLoop:
+    return "runs a modal loop";
+  case TSweepAct::FreeSibling:
+    return "frees a sibling";
+  }
+  return "";
+}
+
+// The object an act frees or hides, from the raising object up its holders; nil when the act does
+// not apply (or would be another act: the form).
+inline TObject* act_target(TSweepAct AAct, const std::vector<node>& AChain, TForm* AForm) {
+  const auto freeable = [&](TObject* AObject) {
+    return AObject != AForm && (dynamic_cast<TComponent*>(AObject) || dynamic_cast<TCollectionItem*>(AObject));
+  };
+  std::size_t i = 0;
+  switch (AAct) {
+  case TSweepAct::FreeObject:
+  case TSweepAct::FreeOwner:
+    while (i < AChain.size() && !freeable(AChain[i].Object)) ++i;
+    if (AAct == TSweepAct::FreeOwner)
+      for (++i; i < AChain.size() && !freeable(AChain[i].Object);) ++i;
+    return i < AChain.size() ? AChain[i].Object : nullptr;
+  case TSweepAct::Hide:
+    for (; i < AChain.size(); ++i) {
+      TObject* o = AChain[i].Object;
+      if (o == AForm) return nullptr;
+      if (dynamic_cast<TControl*>(o)) return o;
+      if (PPropInfo visible = GetPropInfo(o, u"Visible", {tkEnumeration}); visible && visible->Access->writable())
+        return o;
+    }
+    return nullptr;
+  default:
+    return nullptr;
+  }
+}
+
+inline TForm*& modal_dialog() {
+  static TForm* dialog = nullptr;
+  return dialog;
+}
+
+// A dialog that closes itself after 100 ms of the test clock, which jumps there while the loop waits.
+inline void run_modal_loop() {
+  auto* dialog = NewObject<TForm>(Application);
+  dialog->SetBounds(800, 100, 240, 160);
+  modal_dialog() = dialog;
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR AId, DWORD) {
+    KillTimer(nullptr, AId);
+    if (modal_dialog()) modal_dialog()->SetModalResult(mrOk);
+  });
+  dialog->ShowModal();
+  modal_dialog() = nullptr;
+  dialog->Free();
+}
+
+inline bool is_form(TComponent* AForm) {
+  for (int i = 0; i < Screen->GetFormCount(); ++i)
+    if (Screen->GetForm(i) == AForm) return true;
+  return false;
+}
+
+// The forms of the program, less those AForm owns (its pop-ups go with it).
+inline int forms_outside(TComponent* AForm) {
+  int count = 0;
+  for (int i = 0; i < Screen->GetFormCount(); ++i)
+    if (!AForm || !owned_by(AForm, Screen->GetForm(i))) ++count;
+  return count;
+}
+
+inline POINT center_of(TControl* AControl) {
+  const TPoint p = AControl->ClientToScreen({AControl->GetWidth() / 2, AControl->GetHeight() / 2});
+  return POINT{p.X, p.Y};
+}
+
+inline bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
+struct counts {
+  int Calls = 0, Places = 0, Scenes = 0, Failed = 0;
+};
+
+} // namespace sweep_detail
+
+// Pumps every queued message without waiting. Calls made from here on are placed by what the
+// program does, not by which step asked.
+inline void SweepPump() {
+  const bool outermost = sweep_detail::place_floor == 0;
+  if (outermost) sweep_detail::place_floor = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  MSG msg;
+  while (Application->ProcessMessage(msg)) {
+  }
+  if (outermost) sweep_detail::place_floor = 0;
+}
+
+// Time passes as the user waits: timers due meanwhile fire.
+inline void SweepWait(unsigned AMilliseconds) {
+  for (unsigned waited = 0; waited < AMilliseconds; waited += 100) {
+    kx::win::AdvanceClock(100);
+    SweepPump();
+  }
+}
+
+namespace sweep_detail {
+
+// The scene's objects and the hooks on them.
+class scene {
+public:
+  scene(const TSweepFixture& AFixture, std::shared_ptr<run_state> AState) : FFixture(AFixture), FState(AState) {}
+
+  TForm* Form = nullptr;
+  TPanel* Sibling = nullptr;
+  TComponent* Object = nullptr;
+
+  void build() {
+    Form = FFixture.MakeForm ? FFixture.MakeForm() : NewObject<TForm>(Application);
+    Form->SetBounds(100, 100, Form->GetWidth(), Form->GetHeight());
+    Form->SetClientWidth(400);
+    Form->SetClientHeight(300);
+    Sibling = NewObject<TPanel>(Form);
+    Sibling->SetBounds(330, 260, 60, 30);
+    Sibling->SetParent(Form);
+    Form->Show();
+    SweepPump();
+    Object = FFixture.Build(Form);
+  }
+
+  // Hooks every unassigned event of the scene's objects; objects met before keep their hooks.
+  void hook_all() {
+    FNodes.clear();
+    FSeen.clear();
+    visit(Form, "form", -1, false);
+    for (int i = 0; i < Form->GetComponentCount(); ++i) {
+      TComponent* c = Form->GetComponent(i);
+      if (c == Sibling) continue;
+      visit(c, c == Object ? std::string("object") : name_of(c, i), 0, true);
+    }
+  }
+
+private:
+  static std::string name_of(TComponent* AComponent, int AIndex) {
+    if (!AComponent->GetName().empty()) return to_utf8(AComponent->GetName());
+    return to_utf8(AComponent->ClassName()) + "#" + std::to_string(AIndex);
+  }
+
+  void visit(TObject* AObject, const std::string& APath, int AHolder, bool ADeep) {
+    if (!AObject || !FSeen.insert(AObject).second) return;
+    const int index = static_cast<int>(FNodes.size());
+    FNodes.push_back({AObject, APath, AHolder});
+    hook_events(index);
+    if (!ADeep) return;
+    for (PPropInfo prop : GetPropList(AObject, {tkClass})) {
+      if (!prop->Access->readable()) continue;
+      TObject* value = GetObjectProp(AObject, prop);
+      if (!value) continue;
+      if (auto* component = dynamic_cast<TComponent*>(value)) {
+        // A component of the scene's form, met by the property that links it.
+        if (!owned_by(Form, component)) continue;
+      } else if (!dynamic_cast<TPersistent*>(value)) {
+        continue;
+      }
+      visit(value, APath + "." + to_utf8(prop->Name), index, true);
+    }
+    if (auto* collection = dynamic_cast<TCollection*>(AObject))
+      for (int i = 0; i < collection->GetCount(); ++i)
+        visit(collection->GetItem(i), APath + "[" + std::to_string(i) + "]", index, true);
+    if (auto* control = dynamic_cast<TWinControl*>(AObject))
+      for (int i = 0; i < control->GetControlCount(); ++i) {
+        TControl* child = control->GetControl(i);
+        if (child != Sibling && child->GetOwner() == Form)
+          visit(child, APath + ">" + name_of(child, i), index, true);
+      }
+    if (FFixture.Held) {
+      std::vector<std::pair<std::string, TObject*>> held;
+      FFixture.Held(AObject, held);
+      for (auto& [name, object] : held) visit(object, APath + "." + name, index, true);
+    }
+  }
+
+  std::vector<node> chain_of(int AIndex) const {
+    std::vector<node> chain;
+    for (int i = AIndex; i >= 0; i = FNodes[i].Holder) chain.push_back(FNodes[i]);
+    return chain;
+  }
+
+  void hook_events(int AIndex);
+
+  const TSweepFixture& FFixture;
+  std::shared_ptr<run_state> FState;
+  std::vector<node> FNodes;
+  std::set<TObject*> FSeen;
+};
+
+// One run of the script: the record in the program, and in each copy the scene of one act.
+class sweep_run {
+public:
+  explicit sweep_run(const TSweepFixture& AFixture)
+      : FFixture(AFixture), FState(std::make_shared<run_state>()), FScene(AFixture, FState) {
+    FState->Run = this;
+    const char* mode = std::getenv("KX_SWEEP");
+    FFull = mode ? std::string(mode) == "full" : sanitized();
+    FOnly = std::getenv("KX_SWEEP_SCENE");
+  }
+  ~sweep_run() { FState->Active = false; }
+
+  void run() {
+    FWitnessForm = NewObject<TForm>(Application);
+    FWitnessForm->SetBounds(1400, 700, 300, 200);
+    FWitness = NewObject<TEdit>(FWitnessForm);
+    FWitness->SetBounds(20, 20, 200, 24);
+    FWitness->SetParent(FWitnessForm);
+    FWitnessForm->Show();
+    SweepPump();
+    FFormsBefore = Screen->GetFormCount();
+    FMessagesBefore = ::detail::message_box_log().size();
+
+    FScene.build();
+    ASSERT_NE(FScene.Object, nullptr);
+    ASSERT_TRUE(owned_by(FScene.Form, FScene.Object)) << "the form must own the fixture's object";
+    FFormWatch = std::make_unique<::detail::component_watch>(FScene.Form);
+    FObjectWatch = std::make_unique<::detail::component_watch>(FScene.Object);
+    FSiblingWatch = std::make_unique<::detail::component_watch>(FScene.Sibling);
+    SweepPump();
+    const TSweepScript script = FFixture.Script(FScene.Object);
+    FScene.hook_all();
+    for (std::size_t i = 0; i < script.size(); ++i) {
+      FStep = static_cast<int>(i);
+      FStepName = &script[i].Name;
+      run_step(script[i]);
+      // The next step is no double click of this one.
+      kx::win::AdvanceClock(600);
+      SweepPump();
+      if (FChild && (FStep >= FLastStep || !form_lives())) finish_child();
+      if (!form_lives()) break;
+      FScene.hook_all();
+    }
+    FStep = static_cast<int>(script.size());
+    SweepWait(2000);
+    if (FChild) finish_child();
+    FState->Active = false;
+
+    EXPECT_TRUE(form_lives()) << "the script ended the form";
+    for (std::size_t i = FMessagesBefore; i < ::detail::message_box_log().size(); ++i)
+      ADD_FAILURE() << "the script showed an error: " << to_utf8(::detail::message_box_log()[i].Text);
+    if (form_lives()) FScene.Form->Free();
+    FWitnessForm->Free();
+    SweepPump();
+    FCounts.Calls = static_cast<int>(FRecord.size());
+    FCounts.Places = static_cast<int>(FPlaces.size());
+  }
+
+  const counts& Counts() const { return FCounts; }
+  const std::vector<call>& Record() const { return FRecord; }
+  const std::vector<int>& Firsts() const { return FFirsts; }
+
+  // A hooked event was called.
+  void on_call(const std::vector<node>& AChain, const std::string& AEvent, const std::string& AClass) {
+    if (FChild) return;
+    FRecord.push_back({AChain.front().Path, AEvent, AClass, place_of_call(), FStep});
+    const call& c = FRecord.back();
+    if (!FPlaces.insert({c.Path, c.Event, c.Place}).second) return;
+    FFirsts.push_back(static_cast<int>(FRecord.size()) - 1);
+    if (!FFull) return;
+    const TSweepAct acts[] = {TSweepAct::FreeForm, TSweepAct::FreeObject, TSweepAct::FreeOwner,
+                              TSweepAct::Hide,     TSweepAct::ModalLoop,  TSweepAct::FreeSibling};
+    for (TSweepAct act : acts) {
+      const bool targeted = act == TSweepAct::FreeObject || act == TSweepAct::FreeOwner || act == TSweepAct::Hide;
+      if (targeted && !act_target(act, AChain, FScene.Form)) continue;
+      const std::string description = FFixture.Name + ": " + c.Class + " " + c.Path + "." + c.Event + " (call " +
+                                      std::to_string(FRecord.size() - 1) + ", step " + std::to_string(c.Step) +
+                                      (FStepName && FStep < 1000 ? " \"" + *FStepName + "\"" : std::string()) + ") " +
+                                      act_name(act);
+      if (FOnly && description.find(FOnly) == std::string::npos) continue;
+      ++FCounts.Scenes;
+      if (play(act, AChain, description)) return; // the copy goes on from here
+    }
+  }
+
+private:
+  bool form_lives() const { return FFormWatch->alive() && is_form(FScene.Form); }
+
+  void run_step(const TSweepStep& AStep) {
+    // A step's own calls are placed from here down; its pumps move the floor to themselves.
+    const std::uintptr_t floor = place_floor;
+    place_floor = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    // A loop that waits for input the step did not give is let go, as a user would: Esc, and the
+    // buttons up.
+    rescued() = this;
+    const UINT_PTR rescue = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR AId, DWORD) {
+      KillTimer(nullptr, AId);
+      // A modal loop of the handler takes the input the step queued for the loop that follows.
+      if (!rescued()->FChild || rescued()->FAct != TSweepAct::ModalLoop)
+        rescued()->fail("the step \"" + *rescued()->FStepName + "\" waited in a loop for input it did not give");
+      for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+        if (GetKeyState(button) < 0) kx::win::InjectMouseButton(button, false);
+      for (int i = 0; i < 3; ++i) {
+        kx::win::InjectKey(VK_ESCAPE, true);
+        kx::win::InjectKey(VK_ESCAPE, false);
+      }
+    });
+    AStep.Run();
+    KillTimer(nullptr, rescue);
+    place_floor = floor;
+  }
+
+  static sweep_run*& rescued() {
+    static sweep_run* run = nullptr;
+    return run;
+  }
+
+  void fail(const std::string& AMessage) {
+    if (FChild)
+      FFailures.push_back(AMessage);
+    else
+      ADD_FAILURE() << AMessage;
+  }
+  void check(bool ACondition, const std::string& AMessage) {
+    if (!ACondition) fail(AMessage);
+  }
+
+  // Forks a copy that does the act; answers true in the copy.
+  bool play(TSweepAct AAct, const std::vector<node>& AChain, const std::string& ADescription) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int fds[2];
+    if (pipe(fds) != 0) {
+      ADD_FAILURE() << "no pipe for " << ADescription;
+      return false;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      FChild = true;
+      FResultFd = fds[1];
+      FLastStep = FStep + kSweepTailSteps;
+      act(AAct, AChain);
+      return true;
+    }
+    close(fds[1]);
+    std::string report;
+    bool hung = false;
+    if (pid > 0) {
+      char buffer[4096];
+      for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        // A copy gets ten seconds; one that hangs is stopped.
+        if (poll(&p, 1, 10000) <= 0) {
+          hung = true;
+          kill(pid, SIGKILL);
+          break;
+        }
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        report.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    close(fds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+      ADD_FAILURE() << ADescription << ": the copy could not run";
+      ++FCounts.Failed;
+      return false;
+    }
+    if (hung || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      ++FCounts.Failed;
+      ADD_FAILURE() << "scene: a handler that " << ADescription << "\n"
+                    << (hung                  ? "the scene hung\n"
+                        : WIFSIGNALED(status) ? "the scene was stopped (the sanitizer's report stands above)\n"
+                                              : "")
+                    << report;
+    }
+    return false;
+  }
+
+  void act(TSweepAct AAct, const std::vector<node>& AChain) {
+    FAct = AAct;
+    FMessagesAtAct = ::detail::message_box_log().size();
+    switch (AAct) {
+    case TSweepAct::FreeForm:
+      FScene.Form->Free();
+      break;
+    case TSweepAct::FreeObject:
+    case TSweepAct::FreeOwner: {
+      TObject* target = act_target(AAct, AChain, FScene.Form);
+      auto* component = dynamic_cast<TComponent*>(target);
+      FObjectFreed = target == FScene.Object || (component && owned_by(component, FScene.Object));
+      if (auto* control = dynamic_cast<TWinControl*>(target); control && !FObjectFreed) {
+        if (auto* objectControl = dynamic_cast<TControl*>(FScene.Object))
+          FObjectFreed = control->ContainsControl(objectControl);
+      }
+      if (component) FActedWatch = std::make_unique<::detail::component_watch>(component);
+      target->Free();
+      break;
+    }
+    case TSweepAct::Hide: {
+      TObject* target = act_target(AAct, AChain, FScene.Form);
+      if (auto* control = dynamic_cast<TControl*>(target)) {
+        FHidden = control;
+        FActedWatch = std::make_unique<::detail::component_watch>(control);
+        control->SetVisible(false);
+      } else {
+        SetOrdProp(target, u"Visible", 0);
+      }
+      break;
+    }
+    case TSweepAct::ModalLoop:
+      run_modal_loop();
+      break;
+    case TSweepAct::FreeSibling:
+      FScene.Sibling->Free();
+      break;
+    }
+  }
+
+  // The copy's checks, then its end.
+  [[noreturn]] void finish_child() {
+    FState->Active = false;
+    SweepWait(2000);
+    const bool formAlive = FAct != TSweepAct::FreeForm;
+    const bool lives = form_lives();
+    check(lives == formAlive, formAlive ? "the form is gone" : "the form was not freed");
+    check(forms_outside(lives ? FScene.Form : nullptr) == FFormsBefore + (lives ? 1 : 0), "a window was left behind");
+    check(GetCapture() == nullptr, "the mouse is still captured");
+    check(IsWindowEnabled(FWitnessForm->GetHandle()), "another form is disabled");
+    for (std::size_t i = FMessagesAtAct; i < ::detail::message_box_log().size(); ++i)
+      fail("an error was shown: " + to_utf8(::detail::message_box_log()[i].Text));
+    if (lives) {
+      check(IsWindowEnabled(FScene.Form->GetHandle()), "the form is disabled");
+      check(FScene.Form->GetVisible(), "the form is hidden");
+      check(FSiblingWatch->alive() == (FAct != TSweepAct::FreeSibling),
+            FAct == TSweepAct::FreeSibling ? "the sibling lives on" : "the sibling is gone");
+      if (FHidden)
+        check(!FActedWatch->alive() || !FHidden->GetVisible(), "what the handler hid shows again");
+      else if (FActedWatch)
+        check(!FActedWatch->alive(), "what the handler freed lives on");
+      check(FObjectWatch->alive() == !FObjectFreed, FObjectFreed ? "the object lives on" : "the object is gone");
+    }
+    kx::win::InjectClick(center_of(FWitness));
+    SweepPump();
+    // Keys typed while the scene's form went may have reached it first.
+    FWitness->SetText(u"");
+    kx::win::InjectText(u"ok");
+    SweepPump();
+    check(FWitness->GetText() == u"ok", "another window no longer takes input");
+    std::string report;
+    for (const std::string& f : FFailures) report += f + "\n";
+    if (!report.empty()) [[maybe_unused]] auto written = write(FResultFd, report.data(), report.size());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(FFailures.empty() ? 0 : 1);
+  }
+
+  const TSweepFixture& FFixture;
+  std::shared_ptr<run_state> FState;
+  scene FScene;
+  bool FFull = false;
+  const char* FOnly = nullptr;
+  TForm* FWitnessForm = nullptr;
+  TEdit* FWitness = nullptr;
+  int FFormsBefore = 0;
+  std::size_t FMessagesBefore = 0;
+  std::unique_ptr<::detail::component_watch> FFormWatch, FObjectWatch, FSiblingWatch, FActedWatch;
+  int FStep = -1;
+  const std::string* FStepName = nullptr;
+  std::vector<call> FRecord;
+  std::vector<int> FFirsts;
+  std::set<std::tuple<std::string, std::string, std::uint64_t>> FPlaces;
+  counts FCounts;
+  // In a copy: its act and what it expects.
+  bool FChild = false;
+  int FResultFd = -1;
+  int FLastStep = -1;
+  TSweepAct FAct = TSweepAct::FreeForm;
+  std::size_t FMessagesAtAct = 0;
+  bool FObjectFreed = false;
+  TControl* FHidden = nullptr;
+  std::vector<std::string> FFailures;
+};
+
+inline void scene::hook_events(int AIndex) {
+  TObject* object = FNodes[AIndex].Object;
+  for (PPropInfo prop : GetPropList(object, {tkMethod})) {
+    if (!prop->Access->readable() || !prop->Access->writable()) continue;
+    if (GetMethodProp(object, prop).Assigned()) continue;
+    std::weak_ptr<run_state> state = FState;
+    SetMethodProp(object, prop,
+                  MakeMethodCalling(prop->PropType, [state, chain = chain_of(AIndex), event = to_utf8(prop->Name),
+                                                     className = to_utf8(object->ClassName())] {
+                    auto s = state.lock();
+                    if (s && s->Active) s->Run->on_call(chain, event, className);
+                  }));
+  }
+}
+
+inline void write_counts(const TSweepFixture& AFixture, const counts& ACounts) {
+  const char* out = std::getenv("KX_TEST_OUTPUT");
+  if (!out) return;
+  const std::filesystem::path folder = std::filesystem::path(out) / "sweep" / AFixture.Folder;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::string file = AFixture.Name;
+  for (char& c : file)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  // The class, then the counts; a fixture named "class, variant" is one more script of its class.
+  std::ofstream(folder / file) << AFixture.Name.substr(0, AFixture.Name.find(',')) << '\t' << ACounts.Calls << ' '
+                               << ACounts.Places << ' ' << ACounts.Scenes << ' ' << ACounts.Failed << '\n';
+}
+
+} // namespace sweep_detail
+
+// Runs the fixture's sweep: the record, and in the sanitizer build (or with KX_SWEEP=full) every
+// scene.
+inline void RunSweep(const TSweepFixture& AFixture) {
+  using namespace sweep_detail;
+  const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &note_message, nullptr, GetCurrentThreadId());
+  struct unhook {
+    HHOOK H;
+    ~unhook() { UnhookWindowsHookEx(H); }
+  } unhooker{hook};
+
+  sweep_run run(AFixture);
+  run.run();
+  const counts& total = run.Counts();
+  EXPECT_GT(total.Calls, 0) << "the script raised no event";
+  if (std::getenv("KX_SWEEP_LIST"))
+    for (int i : run.Firsts()) {
+      const call& c = run.Record()[i];
+      std::printf("  call %d: %s %s.%s (step %d)\n", i, c.Class.c_str(), c.Path.c_str(), c.Event.c_str(), c.Step);
+    }
+  std::printf("sweep %s %s: %d calls recorded, %d places, %d scenes run, %d failed\n", AFixture.Folder.c_str(),
+              AFixture.Name.c_str(), total.Calls, total.Places, total.Scenes, total.Failed);
+  write_counts(AFixture, total);
+}
+
+} // namespace kx::testing
