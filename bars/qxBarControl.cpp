@@ -714,8 +714,19 @@ void TCustomqxBarControl::DoSetIsActive(bool AValue) {
   if (AValue) {
     FIsActive = true;
     if (active_bar_control == nullptr) qxBarShowFullMenus = IsCustomizing();
-    FPrevActiveBarControl = active_bar_control;
-    active_bar_control = this;
+    if (active_bar_control != nullptr && active_bar_control != this && IsParentOf(active_bar_control)) {
+      // The selection that gave this bar the keyboard opened a menu of it, which took the keyboard
+      // first: the menu keeps it, and this bar takes it back as the menu closes.
+      TCustomqxBarControl* above = active_bar_control;
+      while (above->FPrevActiveBarControl != nullptr && above->FPrevActiveBarControl != this &&
+             IsParentOf(above->FPrevActiveBarControl))
+        above = above->FPrevActiveBarControl;
+      FPrevActiveBarControl = above->FPrevActiveBarControl != this ? above->FPrevActiveBarControl : nullptr;
+      above->FPrevActiveBarControl = this;
+    } else {
+      FPrevActiveBarControl = active_bar_control;
+      active_bar_control = this;
+    }
     if (!IsCustomizing() && FItemLinks != nullptr) FItemLinks->UpdateItemActions();
     return;
   }

@@ -17,6 +17,7 @@
 #include "bars/qxBarLabel.h"
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarOptions.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
 #include "bars/qxBarSubMenuControl.h"
@@ -338,9 +339,17 @@ TEST_F(BarAccessibleObjectsTest, TheMarkIsSelectableWhileShownAndComesBackWhenIt
   Keys({VK_F10});
   EXPECT_EQ(toolbar->GetQuickPopup(), nullptr);
   EXPECT_TRUE(mark->HasNavigationFocus());
-  // Closed by Esc, the menu leaves the mark unselected.
+  // Closed by Esc, the menu leaves the mark unselected. Its first entry opened the quick-access
+  // menu, which took the keys: the first Esc closes that one.
   Keys({VK_RETURN});
-  ASSERT_NE(toolbar->GetQuickPopup(), nullptr);
+  popup = toolbar->GetQuickPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->GetChildBar(), nullptr);
+  EXPECT_EQ(qxBarGetActiveBarControl(), popup->GetChildBar());
+  Keys({VK_ESCAPE});
+  ASSERT_EQ(toolbar->GetQuickPopup(), popup);
+  EXPECT_EQ(popup->GetChildBar(), nullptr);
+  EXPECT_EQ(qxBarGetActiveBarControl(), static_cast<TCustomqxBarControl*>(popup));
   Keys({VK_ESCAPE});
   EXPECT_EQ(toolbar->GetQuickPopup(), nullptr);
   EXPECT_FALSE(mark->HasNavigationFocus());

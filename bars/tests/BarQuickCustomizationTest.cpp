@@ -414,15 +414,28 @@ TEST_F(BarQuickCustomizationTest, TheResetEntryTakesTheGroupLineFromTheCustomize
 }
 
 // "&Reset Toolbar" asks and resets the bar, "&Customize..." opens the customization dialog: chosen
-// with the mouse and with the keys, after the menus they sit in have closed.
+// with the mouse, with the arrows and Enter, or by the letter of the caption in a menu the arrows
+// opened from the popup of a clicked mark, after the menus they sit in have closed.
 TEST_F(BarQuickCustomizationTest, TheResetAndCustomizeEntriesDoTheirWorkByMouseAndByKeys) {
   TqxBar* bar = StoredBar();
   TqxBarManager* manager = bar->GetBarManager();
   auto& answers = detail::message_box_answers();
   auto& log = detail::message_box_log();
-  // The sub-menu's entry by its caption, chosen by a click or by Up from the first entry and Return.
-  auto choose = [&](const String& ACaption, bool AByKeys) {
-    TqxBarQuickAccessItem* access = OpenQuickAccessOf(bar);
+  enum TWay { wMouse, wArrows, wLetter };
+  // The sub-menu's entry by its caption, chosen the given way.
+  auto choose = [&](const String& ACaption, TWay AWay) {
+    TqxBarQuickAccessItem* access = nullptr;
+    if (AWay == wLetter) {
+      ClickMark(bar);
+      TqxBarQuickControl* popup = OpenPopup();
+      ASSERT_NE(popup, nullptr);
+      ASSERT_EQ(popup->GetItemLinks()->GetCount(), 1) << "the quick-access entry alone";
+      Key(VK_DOWN);
+      access = dynamic_cast<TqxBarQuickAccessItem*>(popup->GetItemLinks()->LinkAt(0)->GetItem());
+      ASSERT_NE(access, nullptr);
+    } else {
+      access = OpenQuickAccessOf(bar);
+    }
     ASSERT_NE(access, nullptr);
     TqxBarItemLinks* entries = access->GetItemLinks();
     TCustomqxBarControl* menu = entries->GetBarControl();
@@ -430,27 +443,34 @@ TEST_F(BarQuickCustomizationTest, TheResetAndCustomizeEntriesDoTheirWorkByMouseA
     int at = entries->GetCount() - 1;
     while (at >= 0 && entries->LinkAt(at)->GetCaption() != ACaption) --at;
     ASSERT_GE(at, 0);
-    if (!AByKeys) {
+    switch (AWay) {
+    case wMouse:
       Click(CentreOf(menu, entries->LinkAt(at)->GetItemRect()));
-      return;
+      break;
+    case wArrows:
+      for (int i = 0; i <= at; ++i) Key(VK_DOWN);
+      ASSERT_EQ(menu->GetSelectedControl(), entries->LinkAt(at)->GetControl());
+      Key(VK_RETURN);
+      break;
+    case wLetter:
+      EXPECT_EQ(qxBarGetActiveBarControl(), menu) << "the menu has the keyboard";
+      Key(ACaption[ACaption.find(u'&') + 1]);
+      break;
     }
-    for (int i = 0; i <= at; ++i) Key(VK_DOWN);
-    ASSERT_EQ(menu->GetSelectedControl(), entries->LinkAt(at)->GetControl());
-    Key(VK_RETURN);
   };
-  for (bool byKeys : {false, true}) {
-    SCOPED_TRACE(byKeys ? "by keys" : "by mouse");
+  for (TWay way : {wMouse, wArrows, wLetter}) {
+    SCOPED_TRACE(way == wMouse ? "by mouse" : way == wArrows ? "by the arrows" : "by the letter");
     bar->GetItemLinks()->LinkAt(1)->Free();
     ASSERT_EQ(bar->GetItemLinks()->GetCount(), 1);
     log.clear();
     answers.assign({IDOK});
-    choose(u"&Reset Toolbar", byKeys);
+    choose(u"&Reset Toolbar", way);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].Text, u"Are you sure you want to reset the changes made to the 'Tools' toolbar?");
     EXPECT_EQ(bar->GetItemLinks()->GetCount(), 2) << "the removed link is back";
     EXPECT_EQ(OpenPopup(), nullptr);
 
-    choose(u"&Customize...", byKeys);
+    choose(u"&Customize...", way);
     EXPECT_TRUE(manager->GetIsCustomizing());
     EXPECT_NE(qxBarActiveCustomizationForm(), nullptr);
     EXPECT_EQ(OpenPopup(), nullptr);
@@ -458,6 +478,7 @@ TEST_F(BarQuickCustomizationTest, TheResetAndCustomizeEntriesDoTheirWorkByMouseA
     Pump();
   }
 }
+
 // A check entry shows the image of the link it stands for from that link's item's image list, also
 // where the item belongs to another manager (as a merged child's does); such a link is listed while
 // it has no control, hidden.
