@@ -5,7 +5,6 @@
 #include <set>
 #include <vector>
 
-#include "BarTestBars.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
@@ -77,26 +76,6 @@ protected:
 };
 KX_CLASS_INFO(TTestMenuPainter) {}
 
-// An entry that notes what the menu last told it about its place among the shown entries.
-class TViewNotingControl : public TTestBarItemControl {
-  KX_CLASS(TViewNotingControl, TTestBarItemControl)
-  using TTestBarItemControl::TTestBarItemControl;
-  void ViewVisibleChanged(bool AVisible) override {
-    Shown = AVisible;
-    ++Told;
-  }
-  bool Shown = false;
-  int Told = 0;
-};
-
-class TViewNotingItem : public TTestBarItem {
-  KX_CLASS(TViewNotingItem, TTestBarItem)
-  using TTestBarItem::TTestBarItem;
-  TqxBarItemControlClass GetControlClass(bool) override { return TViewNotingControl::StaticClass(); }
-};
-KX_CLASS_INFO(TViewNotingControl) {}
-KX_CLASS_INFO(TViewNotingItem) {}
-
 class BarSubMenuControlTest : public BarsTest {
 protected:
   void SetUp() override {
@@ -113,7 +92,7 @@ protected:
   }
 
   TqxBarItem* AddItem(TqxBarItemLinks* ALinks, const String& ACaption,
-                      TqxBarItemClass AClass = TTestBarItem::StaticClass()) {
+                      TqxBarItemClass AClass = TqxBarButton::StaticClass()) {
     TqxBarItem* item = Manager->AddItem(AClass);
     item->SetCaption(ACaption);
     item->SetOnClick([this, item](TObject*) { Clicked.push_back(item->GetCaption()); });
@@ -141,7 +120,7 @@ protected:
     Pump();
   }
   // A sub-item "Menu" holding ACount entries A, B, ... on a toolbar of its own docked at the top.
-  TqxBarSubItem* NewMenuItem(int ACount, TqxBarItemClass AClass = TTestBarItem::StaticClass()) {
+  TqxBarSubItem* NewMenuItem(int ACount, TqxBarItemClass AClass = TqxBarButton::StaticClass()) {
     TqxBar* bar = Manager->GetBars()->Add();
     bar->SetShowMark(false);
     auto* sub_item =
@@ -351,21 +330,34 @@ TEST_F(BarSubMenuControlTest, RelaidLinksUnderTheCursorTurnHotUnlessTheMenuScrol
   EXPECT_FALSE(proceed);
 }
 
-// Each paint tells every entry whether it is among the shown ones, and the last shown entry ends
-// the menu's row, as the menu scrolls.
-TEST_F(BarSubMenuControlTest, EachPaintTellsTheEntriesWhetherTheyShowAndTheLastShownEndsTheRow) {
-  TqxBarSubItem* sub_item = NewMenuItem(60, TViewNotingItem::StaticClass());
+// A menu that scrolls lays out and paints exactly the entries it shows, and the last shown entry
+// ends the menu's row, as the menu scrolls.
+TEST_F(BarSubMenuControlTest, AScrollingMenuPaintsTheEntriesItShowsAndTheLastShownEndsTheRow) {
+  TqxBarSubItem* sub_item = NewMenuItem(60);
   TqxBarItemLinks* links = sub_item->GetItemLinks();
   TqxBarSubMenuControl* menu = OpenMenu(sub_item);
   ASSERT_NE(menu, nullptr);
   auto check = [&](const char* AWhen) {
     const int first = menu->GetFirstShownIndex(), last = menu->GetLastShownIndex();
     ASSERT_LT(last, links->GetVisibleItemCount() - 1) << AWhen;
+    Painter->Entries.clear();
+    RedrawWindow(menu->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    std::vector<int> shown;
+    for (int i = first; i <= last; ++i) shown.push_back(i);
+    std::sort(Painter->Entries.begin(), Painter->Entries.end());
+    EXPECT_EQ(Painter->Entries, shown) << AWhen;
+    const TRect items = menu->GetItemsRect();
     for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
-      auto* control = static_cast<TViewNotingControl*>(links->VisibleItemAt(i)->GetControl());
+      TqxBarItemControl* control = links->VisibleItemAt(i)->GetControl();
       ASSERT_NE(control, nullptr);
-      EXPECT_GT(control->Told, 0) << AWhen << " " << i;
-      EXPECT_EQ(control->Shown, i >= first && i <= last) << AWhen << " " << i;
+      const bool laid_out = menu->GetViewInfo()->IsItemControlVisible(control);
+      EXPECT_EQ(laid_out, i >= first && i <= last) << AWhen << " " << i;
+      if (laid_out) {
+        const TRect bounds = control->GetViewInfo()->GetBounds();
+        EXPECT_TRUE(bounds.Top >= items.Top && bounds.Bottom <= items.Bottom) << AWhen << " " << i;
+        EXPECT_EQ(links->VisibleItemAt(i)->GetCaption(), String(1, char16_t(u'A' + i % 26)));
+      }
       EXPECT_EQ(control->GetLastInRow(), i == last) << AWhen << " " << i;
     }
   };
@@ -802,6 +794,47 @@ TEST_F(BarSubMenuControlTest, APopupMenuShowsItsLinksInAMenuWindowAndClosesOnAPi
   EXPECT_EQ(closed.back(), bcrEscape);
   EXPECT_EQ(popup->GetSubMenuControl(), nullptr);
   EXPECT_EQ(Clicked.size(), 2u);
+}
+
+// An entry that changes while its menu is open shows the change at once: a longer caption widens
+// the menu to hold it, a hidden entry gives its row up and takes it back when shown again.
+TEST_F(BarSubMenuControlTest, AnEntryChangedWhileItsMenuIsOpenShowsAtOnce) {
+  TqxBarSubItem* owner = NewMenuItem(3);
+  TqxBarSubMenuControl* menu = OpenMenu(owner);
+  ASSERT_NE(menu, nullptr);
+  TqxBarItem* entry = owner->GetItemLinks()->LinkAt(1)->GetItem();
+  // The captions of the entries laid out, top to bottom.
+  auto laid_out = [menu] {
+    std::vector<String> captions;
+    TCustomqxBarControlViewInfo* info = menu->GetViewInfo();
+    for (int i = 0; i < info->ItemControlCount(); ++i)
+      captions.push_back(info->ItemControlViewInfoAt(i)->GetControl()->GetCaption());
+    return captions;
+  };
+  ASSERT_EQ(laid_out(), (std::vector<String>{u"A", u"B", u"C"}));
+  const int narrow = menu->GetWidth();
+  EXPECT_EQ(menu->GetHeight(), 3 * 20 + 4);
+
+  entry->SetCaption(u"A much longer caption");
+  Pump();
+  EXPECT_EQ(laid_out(), (std::vector<String>{u"A", u"A much longer caption", u"C"}));
+  TqxBarItemControl* control = entry->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_GT(menu->GetWidth(), narrow);
+  EXPECT_GE(menu->GetItemsRect().Width(), control->GetTextWidth()) << "the caption fits";
+  EXPECT_EQ(control->GetViewInfo()->GetBounds().Width(), menu->GetItemsRect().Width());
+
+  entry->SetVisible(ivNever);
+  Pump();
+  EXPECT_EQ(laid_out(), (std::vector<String>{u"A", u"C"}));
+  EXPECT_EQ(menu->GetWidth(), narrow);
+  EXPECT_EQ(menu->GetHeight(), 2 * 20 + 4);
+  entry->SetVisible(ivAlways);
+  Pump();
+  EXPECT_EQ(laid_out(), (std::vector<String>{u"A", u"A much longer caption", u"C"}));
+  EXPECT_EQ(menu->GetHeight(), 3 * 20 + 4);
+  EXPECT_EQ(MenuOf(owner), menu) << "the same menu, open all along";
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
 }
 
 // A list item in a menu stands for its entries while the menu is open: they take its place, and
