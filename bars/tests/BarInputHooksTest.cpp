@@ -4,6 +4,7 @@
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCombo.h"
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarHintWindow.h"
 #include "bars/qxBarHints.h"
@@ -12,13 +13,15 @@
 #include "bars/qxBarNavigationController.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBars.h"
 #include "foundation/qxHooks.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
-#include "BarTestClasses.h"
+#include "BarTestBars.h"
 #include "BarTestDesigner.h"
 #include "BarTestSupport.h"
 #include "platform/win/display.h"
@@ -75,15 +78,28 @@ protected:
     Pump();
     return target;
   }
-  // A bar window along the top of the form, active as an open menu is.
-  TTestBarControl* ActiveBar() {
-    auto* bar = NewObject<TTestBarControl>(Form);
-    bar->SetBounds(0, 0, 300, 30);
-    bar->SetParent(Form);
-    bar->SetVisible(true);
-    bar->HandleNeeded();
-    qxBarSetActiveBarControl(bar);
-    return bar;
+  // A pop-up menu of the entries One and Two, opened at APoint without a message loop of its own.
+  TqxBarPopupMenu* OpenPopupMenu(TPoint APoint) {
+    auto* popup = NewObject<TqxBarPopupMenu>(Form);
+    for (const char16_t* caption : {u"One", u"Two"}) {
+      TqxBarButton* button = NewObject<TqxBarButton>(Form);
+      button->SetCaption(caption);
+      popup->GetItemLinks()->Add(button);
+    }
+    popup->PopupEx(APoint.X, APoint.Y, 0, 0, true, nullptr, false);
+    Pump();
+    return popup;
+  }
+  // The menu of the title "File" of a toolbar along the top of the form, opened by a click on the
+  // title; its close-ups are noted in ClosedWith.
+  TqxBarSubMenuControl* OpenFileMenu(TqxBarManager* AManager, TqxBarSubItem*& AFile) {
+    if (AFile == nullptr) NewFileMenuBar(AManager, AFile);
+    Pump();
+    ClickAt(AFile->GetLink(0));
+    auto* menu = dynamic_cast<TqxBarSubMenuControl*>(AFile->GetItemLinks()->GetBarControl());
+    if (menu != nullptr)
+      menu->SetOnCloseUp([this](TObject*, TqxBarCloseUpReason AReason) { ClosedWith.push_back(AReason); });
+    return menu;
   }
   // A main menu for AManager, on its form: what Alt and F10 select.
   static TqxBarManager* WithMainMenu(TqxBarManager* AManager) {
@@ -104,6 +120,7 @@ protected:
     return hook != nullptr && hook->HasProc(AProc) && hook->GetHandle() != nullptr;
   }
   TTestNavigationController* Navigation = nullptr;
+  std::vector<TqxBarCloseUpReason> ClosedWith;
 };
 
 TEST_F(BarInputHooksTest, TheHooksAndTheHintWindowLiveExactlyAsLongAsAManager) {
@@ -212,18 +229,24 @@ TEST_F(BarInputHooksTest, NextActiveCyclesThroughTheManagersOfOneFormInCreationO
 TEST_F(BarInputHooksTest, TheKeyUpOfAKeyAMenuConsumedNeverReachesTheFocusedControl) {
   NewObject<TqxBarManager>(Form);
   TKeyTarget* target = ShowWithTarget(Form, 100);
-  TTestBarControl* bar = ActiveBar();
+  TqxBarPopupMenu* popup = OpenPopupMenu(TPoint(150, 200));
+  auto* menu = dynamic_cast<TqxBarSubMenuControl*>(popup->GetSubMenuControl());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(qxBarGetActiveBarControl(), menu);
 
   kx::win::InjectKey(VK_DOWN, true);
   MSG peeked{};
-  PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE); // a peek that leaves the key is no key yet
+  ASSERT_TRUE(PeekMessageW(&peeked, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  EXPECT_EQ(peeked.wParam, WPARAM(VK_DOWN)) << "a peek that leaves the key is no key yet";
+  EXPECT_EQ(menu->GetSelectedLink(), nullptr);
   Pump();
   Key(VK_DOWN, false);
+  ASSERT_NE(menu->GetSelectedLink(), nullptr);
+  EXPECT_EQ(menu->GetSelectedLink()->GetCaption(), u"One") << "one step down, not two";
   Key(VK_ESCAPE, true); // closes the menu
+  EXPECT_EQ(popup->GetSubMenuControl(), nullptr);
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
   Key(VK_ESCAPE, false);
-  // Down belongs to the keyboard navigation, Escape to the menu's window.
-  const std::vector<std::pair<UINT, WPARAM>> sent{{WM_KEYDOWN, VK_ESCAPE}};
-  EXPECT_EQ(bar->Keys, sent);
   EXPECT_TRUE(target->Keys.empty()) << "not even Escape's key-up";
   Press({'A'});
   EXPECT_EQ(target->Keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}}));
@@ -314,54 +337,74 @@ TEST_F(BarInputHooksTest, AltServesTheNearestManagerWithAMainMenu) {
   EXPECT_EQ(Navigation->Selected, std::vector<TqxBarManager*>{form_manager});
 }
 
+// A click on the open menu leaves it open; a click elsewhere closes the menu and its toolbar and
+// still reaches the window clicked, unless the menu's close-up took that window away.
 TEST_F(BarInputHooksTest, AClickOutsideAnOpenMenuClosesItAndStillReachesItsWindow) {
-  NewObject<TqxBarManager>(Form);
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
   TKeyTarget* target = ShowWithTarget(Form, 100);
-  TTestBarControl* bar = ActiveBar();
+  TqxBarSubItem* file = nullptr;
+  TqxBarSubMenuControl* menu = OpenFileMenu(manager, file);
+  ASSERT_NE(menu, nullptr);
+  TqxBarItem* entry = file->GetItemLinks()->LinkAt(0)->GetItem();
+  entry->SetEnabled(false); // a click on it does nothing
   const TPoint on_target = target->ClientToScreen(TPoint(20, 20));
-  const TPoint on_bar = bar->ClientToScreen(TPoint(20, 10));
 
-  kx::win::InjectClick(POINT{on_bar.X, on_bar.Y});
-  Pump();
-  EXPECT_TRUE(bar->HideAllReasons.empty()) << "a click on the menu itself";
-  kx::win::InjectClick(POINT{on_target.X, on_target.Y});
-  Pump();
-  EXPECT_EQ(bar->HideAllReasons, std::vector<int>{1});
-  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  ClickAt(entry->GetLink(0));
+  EXPECT_EQ(file->GetItemLinks()->GetBarControl(), menu) << "a click on the menu itself";
+  EXPECT_TRUE(ClosedWith.empty());
+  ClickAt(on_target);
+  EXPECT_EQ(ClosedWith, std::vector<TqxBarCloseUpReason>{bcrCancel});
+  EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << "the toolbar let the keyboard go too";
   EXPECT_EQ(target->MouseDowns, 1);
 
   auto* doomed = new TKeyTarget(Form);
   doomed->SetBounds(250, 60, 100, 100);
   doomed->SetParent(Form);
   Pump();
-  qxBarSetActiveBarControl(bar);
-  bar->FreedOnHideAll = doomed;
-  const TPoint on_doomed = doomed->ClientToScreen(TPoint(10, 10));
-  kx::win::InjectClick(POINT{on_doomed.X, on_doomed.Y});
-  Pump();
-  EXPECT_EQ(bar->HideAllReasons.size(), 2u) << "closed, and the click whose window went was dropped";
+  kx::win::AdvanceClock(GetDoubleClickTime());
+  menu = OpenFileMenu(manager, file);
+  ASSERT_NE(menu, nullptr);
+  menu->SetOnCloseUp([&](TObject*, TqxBarCloseUpReason AReason) {
+    ClosedWith.push_back(AReason);
+    FreeAndNil(doomed);
+  });
+  ClickAt(doomed->ClientToScreen(TPoint(10, 10)));
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(ClosedWith.size(), 2u) << "closed, and the click whose window went was dropped";
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
   EXPECT_EQ(target->MouseDowns, 1);
 }
 
+// While the main menu's menu is open the wheel turns nothing; an open menu that no longer takes
+// keys (its window disabled) while it holds the mouse gives the mouse up on Escape.
 TEST_F(BarInputHooksTest, WhileAMenuIsOpenTheWheelIsIgnoredAndEscapeEndsItsCapture) {
-  NewObject<TqxBarManager>(Form);
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
   TKeyTarget* target = ShowWithTarget(Form, 100);
   const TPoint on_target = target->ClientToScreen(TPoint(20, 20));
   kx::win::InjectMouseMove(POINT{on_target.X, on_target.Y});
   kx::win::InjectMouseWheel(WHEEL_DELTA);
   Pump();
   ASSERT_EQ(target->Wheels, 1);
-  TTestBarControl* bar = ActiveBar();
+  TqxBarSubItem* file = nullptr;
+  NewFileMenuBar(manager, file)->SetIsMainMenu(true);
+  TqxBarSubMenuControl* menu = OpenFileMenu(manager, file);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(qxBarGetActiveBarControl(), menu);
+  MoveTo(on_target);
   kx::win::InjectMouseWheel(WHEEL_DELTA);
   Pump();
   EXPECT_EQ(target->Wheels, 1);
+  EXPECT_EQ(file->GetItemLinks()->GetBarControl(), menu) << "still open";
 
-  EnableWindow(bar->GetHandle(), FALSE); // a disabled menu does not take keys
-  SetCapture(bar->GetHandle());
+  EnableWindow(menu->GetHandle(), FALSE);
+  SetCapture(menu->GetHandle());
+  target->Keys.clear();
   Press({VK_ESCAPE});
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(target->Keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYUP, VK_ESCAPE}}))
       << "the key-down went to ending the capture";
+  EnableWindow(menu->GetHandle(), TRUE);
 }
 
 TEST_F(BarInputHooksTest, AClickBetweenAltsPressAndReleaseKeepsTheMenuClosed) {
@@ -388,21 +431,36 @@ TEST_F(BarInputHooksTest, KeysWaitWhileAnMDIButtonHoldsTheMouse) {
   EXPECT_EQ(target->Keys.size(), 2u);
 }
 
+// A toolbar follows the mouse over its child windows as over itself: from a focused combo's
+// drop-down button onto the combo's own edit window, the button stops being hot.
 TEST_F(BarInputHooksTest, ABarTracksTheMouseOverItsChildWindows) {
-  NewObject<TqxBarManager>(Form);
+  TqxBarManager* manager = NewObject<TqxBarManager>(Form);
   ShowWithTarget(Form, 100);
-  auto* bar = NewObject<TTestBarControl>(Form);
-  bar->SetBounds(0, 0, 300, 40);
-  bar->SetParent(Form);
-  bar->SetVisible(true);
-  auto* edit = new TKeyTarget(bar);
-  edit->SetBounds(100, 5, 80, 30);
-  edit->SetParent(bar);
+  TqxBar* bar = manager->AddToolBar();
+  auto* combo = static_cast<TqxBarCombo*>(manager->AddItem(TqxBarCombo::StaticClass()));
+  combo->GetItems()->Add(u"Apple");
+  bar->GetItemLinks()->Add(combo);
   Pump();
-  const TPoint on_edit = edit->ClientToScreen(TPoint(10, 10));
-  kx::win::InjectMouseMove(POINT{on_edit.X, on_edit.Y});
-  Pump();
-  EXPECT_EQ(bar->MouseMoves, std::vector<TPoint>{TPoint(110, 15)}) << "in the bar's own coordinates";
+  TCustomqxBarControl* toolbar = bar->GetControl();
+  TqxBarItemControl* control = combo->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  // Part 0 is the edit box, the last one the drop-down button.
+  ASSERT_EQ(control->GetParts().size(), 4u);
+  const int button = 3;
+  auto part_point = [&](int APart) {
+    const TRect part = control->GetParts()[static_cast<std::size_t>(APart)];
+    return toolbar->ClientToScreen(TPoint((part.Left + part.Right) / 2, (part.Top + part.Bottom) / 2));
+  };
+  ClickAt(part_point(0));
+  HWND edit = GetFocus();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(GetParent(edit), toolbar->GetHandle()) << "the combo's edit window has the focus";
+  MoveTo(part_point(button));
+  ASSERT_EQ(control->GetHotPartIndex(), button);
+  MoveTo(part_point(0));
+  ASSERT_EQ(WindowFromPoint(POINT{part_point(0).X, part_point(0).Y}), edit) << "over the child window";
+  EXPECT_EQ(control->GetHotPartIndex(), 0) << "in the bar's own coordinates";
+  Press({VK_ESCAPE});
 }
 
 TEST_F(BarInputHooksTest, TheApplicationsActivationIsFollowed) {
