@@ -341,6 +341,9 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
     ASheet->SetParentDirect(nullptr);
     return;
   }
+  // The page's OnHide and the page change's handlers may free the page, the control or the form.
+  const detail::component_watch sheet(ASheet);
+  const detail::component_watch control(GetPageControl());
   TkxTabSheet* next = FActivePage;
   if (ASheet == FActivePage) {
     const bool check = !IsDesigning();
@@ -350,17 +353,20 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
   }
   FPages.erase(FPages.begin() + index);
   GetTabs()->Delete(index);
-  ASheet->FTab = nullptr;
+  if (!control.alive()) return;
+  if (sheet.alive()) ASheet->FTab = nullptr;
   // The page leaves hidden and inactive whether or not its successor is accepted.
   if (ASheet == FActivePage) {
     FActivePage = nullptr;
-    ASheet->SetVisible(false);
+    if (sheet.alive()) ASheet->SetVisible(false);
+    if (!control.alive()) return;
   }
   FTabIndex = -1;
   if (next && next == FActivePage)
     SelectActivePageTab();
   else
     SetActivePage(next);
+  if (!sheet.alive()) return;
   ASheet->FPageControl = nullptr;
   ASheet->SetParentDirect(nullptr);
 }
@@ -429,7 +435,15 @@ int TkxPageControlProperties::CreateNewTab() {
   return index;
 }
 
-void TkxPageControlProperties::DoCloseTab(int AIndex) { GetPages(AIndex)->Free(); }
+// The page leaves the control before it is freed: the page change that follows raises handlers
+// that may free the page, the control or the form, and a page already being freed would be freed
+// by its form a second time.
+void TkxPageControlProperties::DoCloseTab(int AIndex) {
+  TkxTabSheet* page = GetPages(AIndex);
+  detail::component_watch watch(page);
+  page->SetPageControl(nullptr);
+  if (watch.alive()) page->Free();
+}
 
 void TkxPageControlProperties::GetDefaultTabHint(TkxTab* ATab, bool& ACanShow, String& AHint) {
   const int index = ATab->GetIndex();

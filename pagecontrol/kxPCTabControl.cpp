@@ -413,9 +413,11 @@ void TkxCustomTabControl::NotifyFontChanged() {
   RequestLayout();
 }
 
+// OnMouseEnter may free the control.
 void TkxCustomTabControl::NotifyMouseEnter(TControl* AControl) {
+  detail::component_watch self(this);
   inherited::NotifyMouseEnter(AControl);
-  StartMouseTracking(this, GetBounds(), this);
+  if (self.alive()) StartMouseTracking(this, GetBounds(), this);
 }
 
 void TkxCustomTabControl::HandleMouseMove(TShiftState AShift, int X, int Y) {

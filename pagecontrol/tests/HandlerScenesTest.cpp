@@ -235,6 +235,47 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
                  TkxPCCanCloseEventEx([AHandler](TObject*, int, bool&) { AHandler(); }));
            },
        .Input = close_first_tab},
+      // Closing the active page: the page leaves the control, and the page change that follows
+      // raises these before the page is freed.
+      {.Name = "OnChange from the active tab's close button",
+       .Build = with_close_buttons,
+       .Hook = notify(&TkxCustomTabControl::SetOnChange),
+       .Input = close_first_tab},
+      {.Name = "OnPageChanging from the active tab's close button",
+       .Build = with_close_buttons,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnPageChanging(
+                 TkxPageChangingEvent([AHandler](TObject*, TkxTabSheet*, bool&) { AHandler(); }));
+           },
+       .Input = close_first_tab},
+      {.Name = "the closed page's OnHide from its close button",
+       .Build = with_close_buttons,
+       .Hook = page_event(0, &TkxTabSheet::SetOnHide),
+       .Input = close_first_tab,
+       // The page the handler listens to is gone after the first closing.
+       .Repeatable = false},
+      {.Name = "the next page's OnShow from the active tab's close button",
+       .Build = with_close_buttons,
+       .Hook = page_event(1, &TkxTabSheet::SetOnShow),
+       .Input = close_first_tab,
+       // The page the handler listens to is gone after the first closing.
+       .Repeatable = false},
+      {.Name = "OnMouseEnter over the tabs",
+       .Build = build,
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnMouseEnter(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT outside(Control(AControl)->GetParent()->ClientToScreen({350, 100}));
+             const POINT tab = TabPoint(Control(AControl), 1);
+             kx::win::InjectMouseMove(outside);
+             Pump();
+             kx::win::InjectMouseMove(tab);
+             Pump();
+           }},
       {.Name = "OnNewTabButtonClick from the new-tab button",
        .Build = with_new_button,
        .Hook =

@@ -15,6 +15,8 @@
 #include "controls/kxLookAndFeels.h"
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "pagecontrol/kxPC.h"
+#include "pagecontrol/kxPCController.h"
+#include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "platform/framework/Forms.h"

@@ -229,8 +229,10 @@ void TControl::SetVisible(bool AValue) {
   if (FVisible == AValue) return;
   VisibleChanging();
   FVisible = AValue;
+  // Showing or hiding raises OnShow or OnHide, which may free the control.
+  detail::component_watch self(this);
   Perform(CM_VISIBLECHANGED, AValue ? 1 : 0);
-  RequestAlign();
+  if (self.alive()) RequestAlign();
 }
 
 void TControl::SetEnabled(bool AValue) {
