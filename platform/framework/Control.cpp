@@ -229,8 +229,10 @@ void TControl::SetVisible(bool AValue) {
   if (FVisible == AValue) return;
   VisibleChanging();
   FVisible = AValue;
+  // A form's OnShow, OnHide or OnDeactivate runs inside and may free it.
+  detail::component_watch self(this);
   Perform(CM_VISIBLECHANGED, AValue ? 1 : 0);
-  RequestAlign();
+  if (self.alive()) RequestAlign();
 }
 
 void TControl::SetEnabled(bool AValue) {
