@@ -214,26 +214,34 @@ TqxSkinCustomControlPainter* TqxSkinButtonController::CreatePainter() {
   return NewObject<TqxSkinCustomControlPainter>(FViewInfo, true);
 }
 
+// A changed state is drawn at once, over the parent painted under the button: the parent's paint
+// handler may free the form, and this controller with the button.
 void TqxSkinButtonController::UpdateState() {
   if (!GetHandle()) return;
+  detail::object_watch alive(this);
   GetButtonViewInfo()->UpdateState();
+  if (!alive.alive()) return;
   // The cursor's leaving is watched while the button is hot.
   if (GetButtonViewInfo()->GetState() == kxbsHot && FWinControl)
     StartMouseTracking(FWinControl, FWinControl->GetClientRect(), this);
 }
 
 void TqxSkinButtonController::Update() {
+  detail::object_watch alive(this);
   inherited::Update();
-  if (!GetHandle()) return;
+  if (!alive.alive() || !GetHandle()) return;
   GetButtonViewInfo()->ReadWindow();
   UpdateState();
 }
 
 void TqxSkinButtonController::WndProc(TMessage& AMessage) {
-  if (AMessage.Msg == CM_FOCUSCHANGED)
-    GetButtonViewInfo()->FocusChanged(reinterpret_cast<TWinControl*>(AMessage.LParam));
-  // The button's own handlers run inside: one may free its form, and the engine this controller.
+  // The button's own handlers run inside, and the parent's paint handler as the new look is drawn:
+  // one may free its form, and the engine this controller.
   detail::object_watch alive(this);
+  if (AMessage.Msg == CM_FOCUSCHANGED) {
+    GetButtonViewInfo()->FocusChanged(reinterpret_cast<TWinControl*>(AMessage.LParam));
+    if (!alive.alive()) return;
+  }
   inherited::WndProc(AMessage);
   if (!alive.alive()) return;
   switch (AMessage.Msg) {

@@ -229,7 +229,7 @@ void TControl::SetVisible(bool AValue) {
   if (FVisible == AValue) return;
   VisibleChanging();
   FVisible = AValue;
-  // Showing or hiding raises OnShow or OnHide, which may free the control.
+  // Showing or hiding raises OnShow or OnHide (a form's OnDeactivate too), which may free the control.
   detail::component_watch self(this);
   Perform(CM_VISIBLECHANGED, AValue ? 1 : 0);
   if (self.alive()) RequestAlign();

@@ -545,12 +545,14 @@ void TCustomForm::Close() {
     FModalResult = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  // The handlers may free the form.
+  detail::component_watch self(this);
+  if (!CloseQuery() || !self.alive()) return;
   TCloseAction action = caHide;
   // A document window is minimized by default, or stays when it cannot be.
   if (FFormStyle == fsMDIChild) action = FBorderIcons.Contains(biMinimize) ? caMinimize : caNone;
   DoClose(action);
-  if (action == caNone) return;
+  if (!self.alive() || action == caNone) return;
   if (Application && Application->GetMainForm() == this) {
     Application->Terminate();
     return;

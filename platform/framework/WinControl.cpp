@@ -937,6 +937,11 @@ void TWinControl::PaintHandler(TWMPaint& AMessage) {
   PAINTSTRUCT ps{};
   HDC dc = AMessage.DC;
   if (!dc) dc = BeginPaint(wnd, &ps);
+  // Erasing the background may have painted the parent under the control, and run its handler.
+  if (!self.alive()) {
+    if (!AMessage.DC) EndPaint(wnd, &ps);
+    return;
+  }
   try {
     // The windowless children are drawn after the window itself, over it.
     int saved = SaveDC(dc);

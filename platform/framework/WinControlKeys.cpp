@@ -49,8 +49,10 @@ void TWinControl::RemoveFocus(bool ARemovingControl) {
 }
 
 void TWinControl::WMSetFocus(TWMSetFocus& AMessage) {
+  // The window redraws itself focused: a paint handler there may free it.
+  detail::component_watch self(this);
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
-  if (FControlState.Contains(csFocusing)) return;
+  if (!self.alive() || FControlState.Contains(csFocusing)) return;
   if (TCustomForm* form = GetParentForm(this)) {
     if (!form->SetFocusedControl(this)) return;
   }
