@@ -599,9 +599,12 @@ void TkxCustomButton::PressAt(int X, int Y) {
 
 void TkxCustomButton::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   if (AButton == mbLeft) {
+    // The handlers of the painting and of the drop-down menu may free the button.
+    detail::component_watch self(this);
     if (!GetCanBeFocused()) SetMouseCapture(true);
     PressAt(X, Y);
-    RepaintNow();
+    if (self.alive()) RepaintNow();
+    if (!self.alive()) return;
   }
   TCustomButton::MouseDown(AButton, AShift, X, Y);
 }
