@@ -521,7 +521,12 @@ void TkxCustomButton::RenderButton(TkxCanvas* ACanvas) {
   TColor text_color = FColors->ResolveTextColor(state);
   if (text_color == clDefault) text_color = painter->ButtonSymbolColor(state, ACanvas->GetCanvas()->GetFont()->GetColor());
   ACanvas->GetCanvas()->GetFont()->SetColor(text_color);
-  if (FOnGetDrawParams) FOnGetDrawParams(this, state, color, ACanvas->GetCanvas()->GetFont());
+  if (FOnGetDrawParams) {
+    // A handler that freed the button leaves nothing to paint.
+    detail::component_watch self(this);
+    FOnGetDrawParams(this, state, color, ACanvas->GetCanvas()->GetFont());
+    if (!self.alive()) return;
+  }
   text_color = ACanvas->GetCanvas()->GetFont()->GetColor();
   DrawBackground(ACanvas, painter, button, state, color, text_color);
 
@@ -594,15 +599,21 @@ void TkxCustomButton::PressAt(int X, int Y) {
 
 void TkxCustomButton::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   if (AButton == mbLeft) {
+    // The handlers of the painting and of the drop-down menu may free the button.
+    detail::component_watch self(this);
     if (!GetCanBeFocused()) SetMouseCapture(true);
     PressAt(X, Y);
-    RepaintNow();
+    if (self.alive()) RepaintNow();
+    if (!self.alive()) return;
   }
   TCustomButton::MouseDown(AButton, AShift, X, Y);
 }
 
 void TkxCustomButton::MouseMove(TShiftState AShift, int X, int Y) {
+  // OnMouseMove may free the button.
+  detail::component_watch self(this);
   TCustomButton::MouseMove(AShift, X, Y);
+  if (!self.alive()) return;
   if (GetClientRect().Contains(TPoint(X, Y))) HandleMouseEnter();
   else if (FInternalState.Contains(bisHot)) HandleMouseLeave();
 }
@@ -874,10 +885,13 @@ void TkxCustomButton::WndProc(TMessage& AMessage) {
       item->itemHeight = GetHeight();
     }
     return;
-  case WM_WINDOWPOSCHANGED:
+  case WM_WINDOWPOSCHANGED: {
+    // OnResize may free the button.
+    detail::component_watch self(this);
     TCustomButton::WndProc(AMessage);
-    if (FSpeedButtonOptions->GetTransparent() && !GetCanBeFocused()) Invalidate();
+    if (self.alive() && FSpeedButtonOptions->GetTransparent() && !GetCanBeFocused()) Invalidate();
     return;
+  }
   case WM_DESTROY:
     if (FInternalState.Contains(bisMenuVisible)) SendMessageW(GetHandle(), DXM_CLOSEUPPOPUPMENU, 0, 0);
     break;

@@ -121,8 +121,10 @@ void TkxCustomComboBox::InnerEditChanged(TObject* ASender) {
 // --- the pop-up ----------------------------------------------------------------------------------
 
 void TkxCustomComboBox::Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus) {
+  // OnPopup and the other handlers of the activation may free the editor.
+  detail::component_watch self(this);
   inherited::Activate(AEditData, ANeedSetFocus);
-  LookupTextChanged();
+  if (self.alive()) LookupTextChanged();
 }
 
 bool TkxCustomComboBox::HasPopupContent() {
@@ -194,7 +196,10 @@ void TkxCustomComboBox::HandleDblClick() {
 }
 
 void TkxCustomComboBox::HandleMouseMove(TShiftState AShift, int X, int Y) {
+  // OnMouseMove may free the editor.
+  detail::component_watch self(this);
   inherited::HandleMouseMove(AShift, X, Y);
+  if (!self.alive()) return;
   IkxTextEditLookupData* lookupData = GetILookupData();
   if (!lookupData || !HandleAllocated() || GetCapture() != GetHandle() || !HasPopupWindow()) return;
   auto* list = dynamic_cast<TWinControl*>(lookupData->GetActiveControl());

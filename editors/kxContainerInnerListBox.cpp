@@ -65,38 +65,39 @@ bool TkxCustomInnerListBox::ItemVisible(int AIndex) {
 
 // --- input ---------------------------------------------------------------------------------------
 
+// The handlers raised on the way may free the list box with its container.
 void TkxCustomInnerListBox::Click() {
+  detail::component_watch self(this);
   inherited::Click();
+  if (!self.alive()) return;
   if (FVScrollBar) FVScrollBar->SetPosition(GetTopIndex());
   if (FContainer) FContainer->Click();
 }
 
 void TkxCustomInnerListBox::DblClick() {
+  detail::component_watch self(this);
   inherited::DblClick();
-  if (FContainer) FContainer->DblClick();
+  if (self.alive() && FContainer) FContainer->DblClick();
 }
 
 void TkxCustomInnerListBox::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   inherited::MouseDown(AButton, AShift, X, Y);
-  if (!FContainer) return;
-  const bool saved = std::exchange(FContainer->FInnerControlMouseDown, true);
-  try {
-    FContainer->MouseDown(AButton, AShift, X + GetLeft(), Y + GetTop());
-  } catch (...) {
-    FContainer->FInnerControlMouseDown = saved;
-    throw;
-  }
-  FContainer->FInnerControlMouseDown = saved;
+  if (!self.alive() || !FContainer) return;
+  detail::owned_flag_scope innerDown(FContainer, FContainer->FInnerControlMouseDown, true);
+  FContainer->MouseDown(AButton, AShift, X + GetLeft(), Y + GetTop());
 }
 
 void TkxCustomInnerListBox::MouseMove(TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   inherited::MouseMove(AShift, X, Y);
-  if (FContainer) FContainer->MouseMove(AShift, X + GetLeft(), Y + GetTop());
+  if (self.alive() && FContainer) FContainer->MouseMove(AShift, X + GetLeft(), Y + GetTop());
 }
 
 void TkxCustomInnerListBox::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::component_watch self(this);
   inherited::MouseUp(AButton, AShift, X, Y);
-  if (FContainer) FContainer->MouseUp(AButton, AShift, X + GetLeft(), Y + GetTop());
+  if (self.alive() && FContainer) FContainer->MouseUp(AButton, AShift, X + GetLeft(), Y + GetTop());
 }
 
 void TkxCustomInnerListBox::DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) {
@@ -114,31 +115,42 @@ void TkxCustomInnerListBox::DragDrop(TObject* ASource, int X, int Y) {
 }
 
 bool TkxCustomInnerListBox::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) {
+  detail::component_watch self(this);
   if (FContainer && FContainer->DoMouseWheel(AShift, AWheelDelta, AMousePos)) return true;
+  // A wheel the container's handler ended the list box with is taken.
+  if (!self.alive()) return true;
   return inherited::DoMouseWheel(AShift, AWheelDelta, AMousePos);
 }
 
 void TkxCustomInnerListBox::MouseLeave() {
+  detail::component_watch self(this);
   inherited::MouseLeave();
-  if (FContainer) FContainer->ShortRefreshContainer(true);
+  if (self.alive() && FContainer) FContainer->ShortRefreshContainer(true);
 }
 
+// A key whose handler freed the list box comes back as 0.
 void TkxCustomInnerListBox::KeyDown(WORD& AKey, TShiftState AShift) {
+  detail::component_watch self(this);
   if (FContainer) FContainer->KeyDown(AKey, AShift);
+  if (!self.alive()) AKey = 0;
   if (AKey != 0) inherited::KeyDown(AKey, AShift);
 }
 
 void TkxCustomInnerListBox::KeyUp(WORD& AKey, TShiftState AShift) {
   if (AKey == VK_TAB) AKey = 0;
+  detail::component_watch self(this);
   if (FContainer) FContainer->KeyUp(AKey, AShift);
+  if (!self.alive()) AKey = 0;
   if (AKey != 0) inherited::KeyUp(AKey, AShift);
 }
 
 void TkxCustomInnerListBox::KeyPress(char16_t& AKey) {
   if (AKey == u'\t') AKey = 0;
+  detail::component_watch self(this);
   if (FContainer) FContainer->KeyPress(AKey);
   if (AKey == u'\r') AKey = 0;
-  InvokeEvent(GetOnKeyPress(), this, AKey);
+  if (self.alive()) InvokeEvent(GetOnKeyPress(), this, AKey);
+  if (!self.alive()) AKey = 0;
   if (AKey != 0) ApplyAutoComplete(AKey);
 }
 
@@ -317,8 +329,12 @@ void TkxCustomInnerListBox::HandleLButtonDownWithDrag(TMessage& AMessage) {
         return;
       }
     }
+    detail::component_watch self(this);
     inherited::WndProc(AMessage);
-    if (!(GetMultiSelect() && (ctrl || shift)) && !FContainer->Dragging()) FContainer->BeginDrag(false, -1);
+    // The press's handlers may have freed the list box with its container.
+    if (!self.alive()) return;
+    if (!(GetMultiSelect() && (ctrl || shift)) && FContainer && !FContainer->Dragging()) FContainer->BeginDrag(false, -1);
+    if (!self.alive()) return;
   } catch (...) {
     SetDragMode(dmAutomatic);
     throw;
@@ -346,13 +362,16 @@ void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
     if (!FScrollBarsCalculating) SetExternalScrollBarsParameters();
     return;
   case WM_KILLFOCUS:
-  case WM_SETFOCUS:
+  case WM_SETFOCUS: {
+    // The container's OnEnter or OnExit may free it with the list box.
+    detail::component_watch self(this);
     inherited::WndProc(AMessage);
-    if (FContainer && !IsInnerDestroying() && !FContainer->GetComponentState().Contains(csDestroying) &&
+    if (self.alive() && FContainer && !IsInnerDestroying() && !FContainer->GetComponentState().Contains(csDestroying) &&
         (AMessage.Msg == WM_KILLFOCUS || !FContainer->HandleAllocated() ||
          reinterpret_cast<HWND>(AMessage.WParam) != FContainer->GetHandle()))
       FContainer->NotifyFocusChanged();
     return;
+  }
   case WM_NCPAINT:
     inherited::WndProc(AMessage);
     PaintSizeGrip();

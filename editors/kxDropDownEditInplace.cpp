@@ -35,8 +35,11 @@ int TkxCustomDropDownEdit::PopupHeightSetting() {
   return GetActiveProperties()->GetPopupHeight();
 }
 
+// The handlers raised on the way (OnEnter, OnPopup, OnCloseUp) may free the editor.
 void TkxCustomDropDownEdit::Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus) {
+  detail::component_watch self(this);
   inherited::Activate(AEditData, ANeedSetFocus);
+  if (!self.alive()) return;
   TkxCustomDropDownEditData* data = DropDownEditData();
   FPopupSizeChanged = data && data->Initialized && GetActiveProperties()->GetPopupSizeable();
   if (GetActiveProperties()->GetImmediateDropDownWhenActivated()) SetDroppedDown(true);
@@ -48,12 +51,15 @@ bool TkxCustomDropDownEdit::SendsActivationKey(WORD AKey) {
 }
 
 void TkxCustomDropDownEdit::ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData) {
+  detail::component_watch self(this);
   inherited::ActivateByKey(AKey, AEditData);
+  if (!self.alive()) return;
   TkxCustomDropDownEditProperties* properties = GetActiveProperties();
   const bool keyForEditor = SendsActivationKey(AKey);
   if (kxIsNonControlChar(AKey) && properties->GetImmediateDropDownWhenKeyPressed() &&
       !properties->GetImmediateDropDownWhenActivated() && !keyForEditor)
     SetDroppedDown(true);
+  if (!self.alive()) return;
   if (!keyForEditor && FPopupWindow && HasPopupContent() && PopupFocusTarget()) {
     FPopupWindow->HandleNeeded();
     PostMessageW(FPopupWindow->GetHandle(), kxPopupCharMessage, AKey, 0);
@@ -61,20 +67,18 @@ void TkxCustomDropDownEdit::ActivateByKey(WideChar AKey, TkxCustomEditData*& AEd
 }
 
 void TkxCustomDropDownEdit::ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData) {
-  FIsActivatingByMouse = true;
-  try {
-    inherited::ActivateByMouse(AShift, X, Y, AEditData);
-  } catch (...) {
-    FIsActivatingByMouse = false;
-    throw;
-  }
-  FIsActivatingByMouse = false;
+  detail::owned_flag_scope activating(this, FIsActivatingByMouse, true);
+  inherited::ActivateByMouse(AShift, X, Y, AEditData);
 }
 
 bool TkxCustomDropDownEdit::Deactivate() {
+  detail::component_watch self(this);
   ClosePopupWindow(crUnknown);
+  // An editor its OnCloseUp freed has nothing left to keep.
+  if (!self.alive()) return true;
   if (TkxCustomDropDownEditData* data = DropDownEditData()) data->Initialized = FPopupSizeChanged;
   const bool result = inherited::Deactivate();
+  if (!self.alive()) return result;
   MSG msg;
   if (FPopupWindow && FPopupWindow->HandleAllocated() &&
       PeekMessageW(&msg, FPopupWindow->GetHandle(), kxRepeatPopupMessage, kxRepeatPopupMessage, PM_REMOVE)) {

@@ -48,38 +48,46 @@ void TkxCustomEdit::Activate(TkxCustomEditData*& AEditData, bool ANeedSetFocus) 
   if (!AEditData && GetEditDataClass()) AEditData = GetEditDataClass().Create(this);
   FEditData = AEditData;
   ApplyEditData(FEditData);
+  // Showing it and its value raise the editor's handlers, which may free it.
+  detail::component_watch self(this);
   SetVisible(true);
-  SynchronizeDisplayValue();
-  SetEditModified(false);
+  if (self.alive()) SynchronizeDisplayValue();
+  if (self.alive()) SetEditModified(false);
+  if (!self.alive()) return;
   InplaceParams.MultiRowParent = true;
   if (HandleAllocated() && CanFocus() && ANeedSetFocus) FocusAndSelect();
 }
 
 void TkxCustomEdit::ActivateByKey(WideChar AKey, TkxCustomEditData*& AEditData) {
+  detail::component_watch self(this);
   HookInnerEditWindowProc();
   try {
     Activate(AEditData, true);
-    if (SendsActivationKey(AKey)) {
+    if (self.alive() && SendsActivationKey(AKey)) {
       FIsKeyPressHandled = false;
       kxSimulateKeyPress(this, AKey);
     }
   } catch (...) {
-    UnhookInnerEditWindowProc();
+    if (self.alive()) UnhookInnerEditWindowProc();
     throw;
   }
-  UnhookInnerEditWindowProc();
+  if (self.alive()) UnhookInnerEditWindowProc();
 }
 
 void TkxCustomEdit::ActivateByMouse(TShiftState AShift, int X, int Y, TkxCustomEditData*& AEditData) {
+  detail::component_watch self(this);
   Activate(AEditData, FNeedFocusOnClick);
+  if (!self.alive()) return;
   TPoint p(X, Y);
   if (GetParent()) p = ScreenToClient(GetParent()->ClientToScreen(p));
   if (AShift.Contains(ssLeft)) {
     kxSendMouseMessage(this, WM_MOUSEMOVE, {}, p);
-    kxSendMouseMessage(this, WM_LBUTTONDOWN, AShift, p);
+    if (self.alive()) kxSendMouseMessage(this, WM_LBUTTONDOWN, AShift, p);
+    if (!self.alive()) return;
     if (HandleAllocated() && GetCapture() == GetHandle() && GetAsyncKeyState(VK_LBUTTON) >= 0) ReleaseCapture();
   } else {
     kxSendMouseMessage(this, WM_LBUTTONUP, AShift, p);
+    if (!self.alive()) return;
   }
   // A second click within the double-click time counts as a double click.
   FDblClickTimer->SetEnabled(true);

@@ -227,8 +227,10 @@ void TkxCustomGroupBox::CreateWnd() {
 }
 
 void TkxCustomGroupBox::Resize() {
+  // OnResize may free the box.
+  detail::component_watch self(this);
   inherited::Resize();
-  if (!HandleAllocated()) return;
+  if (!self.alive() || !HandleAllocated()) return;
   if (UsesNonClientCaption()) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
   // A caption centred or at the far side moves with the size; without themes or skins nothing
   // else depends on it. Drawn by the parent's theme, a skin or a visual style, the frame and its

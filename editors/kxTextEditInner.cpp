@@ -428,10 +428,13 @@ void TkxCustomInnerTextEdit::WndProc(TMessage& AMessage) {
     inherited::WndProc(AMessage);
     InvokeEvent(FOnSelChange, this);
     return;
-  case WM_UNDO:
+  case WM_UNDO: {
+    // OnChange of the undone text may free the editor, and this edit with it.
+    detail::object_watch editor(container);
     inherited::WndProc(AMessage);
-    if (container) container->HandleInnerEditUndo();
+    if (container && editor.alive()) container->HandleInnerEditUndo();
     return;
+  }
   case WM_SETFOCUS: {
     // The editor's OnEnter may free it, and this edit with it.
     detail::object_watch editor(container);

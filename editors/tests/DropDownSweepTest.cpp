@@ -277,6 +277,7 @@ protected:
     if (!self.alive() || AButton != mbLeft || !EndEditing()) return;
     if (!self.alive() || !FEditor) return;
     Place(X < Cell(1).Left ? 0 : 1);
+    if (!self.alive() || !FEditor) return;
     FEditor->ActivateByMouse(AShift, X, Y, FEditData);
   }
   void KeyDown(WORD& AKey, TShiftState AShift) override {
@@ -284,6 +285,7 @@ protected:
     inherited::KeyDown(AKey, AShift);
     if (!self.alive() || AKey != VK_F2 || !FEditor) return;
     Place(FCell);
+    if (!self.alive() || !FEditor) return;
     FEditor->Activate(FEditData, true);
   }
   void KeyPress(char16_t& AKey) override {
@@ -291,6 +293,7 @@ protected:
     inherited::KeyPress(AKey);
     if (!self.alive() || AKey < u' ' || !FEditor) return;
     Place(FCell);
+    if (!self.alive() || !FEditor) return;
     FEditor->ActivateByKey(AKey, FEditData);
   }
   void Notification(TComponent* AComponent, TOperation AOperation) override {
@@ -299,6 +302,7 @@ protected:
   }
 
 private:
+  // The editor's OnResize may free it or its owner.
   void Place(int ACell) {
     FCell = ACell;
     const TRect r = Cell(ACell);
@@ -414,12 +418,12 @@ TEST_F(DropDownSweepTest, InnerListBox) {
       .Name = "TkxCustomInnerListBox",
       .Build = [](TForm* AForm) -> TComponent* {
         auto* container = Put<TkxContainer>(AForm, AForm, {10, 10, 190, 130}, {akLeft, akTop, akRight, akBottom});
-        // The container is dragged by a press in its list.
-        container->SetDragMode(dmAutomatic);
         auto* list = NewObject<TkxCustomInnerListBox>(container);
         list->SetParent(container);
         list->SetContainer(container);
         container->SetInnerControl(list);
+        // The container is dragged by a press in its list.
+        container->SetDragMode(dmAutomatic);
         for (const char16_t* item : {u"apple", u"apricot", u"banana", u"cherry", u"date", u"fig", u"grape", u"kiwi",
                                      u"lemon", u"lime", u"mango", u"melon", u"olive", u"peach", u"pear", u"plum"})
           list->GetItems()->Add(item);
