@@ -159,7 +159,18 @@ void TqxSkinCustomFormController::MouseLeave() {
 }
 
 void TqxSkinCustomFormController::CalculateViewInfo() {
-  if (FHandle) FViewInfo->Calculate();
+  if (!FHandle) return;
+  FViewInfo->Calculate();
+  TrackHotIcon();
+}
+
+void TqxSkinCustomFormController::TrackHotIcon() {
+  TqxSkinFormIconInfo* hot = FViewInfo->GetIconInfoList()->FIconHot;
+  if (!hot || IsMouseTrackingActive(this)) return;
+  TRect bounds = hot->FHitBounds;
+  const TPoint origin = FViewInfo->GetWindowRect().TopLeft();
+  bounds.Offset(origin.X, origin.Y);
+  StartMouseTracking(nullptr, bounds, this);
 }
 
 void TqxSkinCustomFormController::DrawWindowBackground(HDC DC) {
@@ -272,15 +283,12 @@ void TqxSkinCustomFormController::UpdateLabels() {
 bool TqxSkinCustomFormController::UpdateHotState(bool AForce) {
   FScrollBarsController->MouseMove(FViewInfo->ClientCursorPos());
   bool changed = FViewInfo->CalculateIconStates();
-  TqxSkinFormIconInfo* hot = FViewInfo->GetIconInfoList()->FIconHot;
-  const TPoint origin = FViewInfo->GetWindowRect().TopLeft();
-  if (hot) {
-    TRect bounds = hot->FHitBounds;
-    bounds.Offset(origin.X, origin.Y);
-    StartMouseTracking(nullptr, bounds, this);
+  if (FViewInfo->GetIconInfoList()->FIconHot) {
+    TrackHotIcon();
   } else if (TqxSkinFormScrollBarPartViewInfo* part = FScrollBarsController->GetHotPart()) {
     changed = !IsMouseTrackingActive(this);
     TRect bounds = part->GetBounds();
+    const TPoint origin = FViewInfo->GetWindowRect().TopLeft();
     bounds.Offset(origin.X, origin.Y);
     StartMouseTracking(nullptr, bounds, this);
   } else {
@@ -448,16 +456,31 @@ bool TqxSkinCustomFormController::HandleSkinMessage(TMessage& AMessage) {
     ForgetIconPress();
     return false;
   case WM_MOUSEMOVE:
-    // A caption button's press let go off the window ends unseen: the next mouse message tells.
+    // A caption button's press let go where nothing told us ends unseen: the next mouse message
+    // tells.
     if (!(AMessage.WParam & MK_LBUTTON)) ForgetIconPress();
+    if (FIconCapture) {
+      // The pressed button shows pressed while the pointer is over it.
+      UpdateHotState(false);
+      return true;
+    }
     if (!FScrollBarsController->GetScrolling()) return false;
     FScrollBarsController->MouseMove(FViewInfo->ClientCursorPos());
     return true;
   case WM_LBUTTONUP:
+    if (FIconCapture) {
+      NCMouseUp(FViewInfo->ClientCursorPos());
+      return true;
+    }
     if (!FScrollBarsController->GetScrolling()) return false;
     ScrollBarsMouseUp();
     return true;
   case WM_CAPTURECHANGED:
+    // Another window took the mouse from a caption button's press: the press is over.
+    if (FIconCapture && reinterpret_cast<HWND>(AMessage.LParam) != FHandle) {
+      FIconCapture = false;
+      ForgetIconPress();
+    }
     // As a standard scroll bar, the bars end their scrolling when another window takes the mouse.
     if (FScrollBarsController->GetScrolling() && reinterpret_cast<HWND>(AMessage.LParam) != FHandle) {
       detail::object_watch alive(this);
@@ -500,11 +523,29 @@ bool TqxSkinCustomFormController::NCMouseDown(TPoint P) {
   return icons->FIconPressed != nullptr || FScrollBarsController->GetScrolling();
 }
 
+void TqxSkinCustomFormController::CaptureIconPress() {
+  TqxSkinFormIconInfo* pressed = FViewInfo->GetIconInfoList()->FIconPressed;
+  if (!pressed || pressed->FIconType == sfiMenu) return;
+  SetCapture(FHandle);
+  FIconCapture = GetCapture() == FHandle;
+}
+
+bool TqxSkinCustomFormController::ReleaseIconCapture() {
+  if (!FIconCapture) return true;
+  FIconCapture = false;
+  if (GetCapture() != FHandle) return true;
+  detail::object_watch alive(this);
+  ReleaseCapture();
+  return alive.alive();
+}
+
 void TqxSkinCustomFormController::ForgetIconPress() {
   TqxSkinFormIconInfoList* icons = FViewInfo->GetIconInfoList();
-  if (!icons->FIconPressed) return;
-  icons->FIconPressed = nullptr;
-  if (icons->CalculateStates()) DrawWindowBorder(nullptr);
+  if (icons->FIconPressed) {
+    icons->FIconPressed = nullptr;
+    if (icons->CalculateStates()) DrawWindowBorder(nullptr);
+  }
+  ReleaseIconCapture();
 }
 
 void TqxSkinCustomFormController::ScrollBarsMouseUp() {
@@ -519,6 +560,7 @@ bool TqxSkinCustomFormController::NCMouseUp(TPoint P) {
   if (!alive.alive()) return true;
   TqxSkinFormIconInfo* icon = nullptr;
   FViewInfo->GetIconInfoList()->MouseUp(P, icon);
+  if (!ReleaseIconCapture()) return true;
   UpdateHotState(true);
   if (!icon) return false;
   if (!icon->GetEnabled()) return true;
@@ -604,7 +646,10 @@ void TqxSkinCustomFormController::HandleWmNcLButtonDown(TMessage& AMessage) {
     TqxSkinFormIconInfo* pressed = FViewInfo->GetIconInfoList()->FIconPressed;
     bool own = AMessage.WParam == HTHSCROLL || AMessage.WParam == HTVSCROLL ||
                (pressed && pressed->FIconType != sfiMenu);
-    if (!own) DefWndProc(AMessage);
+    if (own)
+      CaptureIconPress();
+    else
+      DefWndProc(AMessage);
   }
   if (alive.alive()) {
     UpdateHotState(true);

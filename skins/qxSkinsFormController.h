@@ -117,6 +117,8 @@ protected:
   bool SameAsWindowRegion(HRGN ARegion) const;
 
   bool FForceRedraw = false;
+  // A caption button's press holds the mouse.
+  bool FIconCapture = false;
   // Shown and not yet painted: the whole frame waits for its WM_NCPAINT, drawing it on the
   // window's own DC before then is skipped.
   bool FFramePending = false;
@@ -130,7 +132,15 @@ protected:
 private:
   // The bars end their press; the hot state follows unless a handler freed the controller.
   void ScrollBarsMouseUp();
+  // A caption button's press holds the mouse, so that its release comes here wherever it is.
+  void CaptureIconPress();
+  // The press is over unseen (or the mouse went elsewhere): no later release clicks the button.
   void ForgetIconPress();
+  // Lets the mouse go if the press held it; false when a handler freed the controller meanwhile.
+  bool ReleaseIconCapture();
+  // A button lit by where the pointer rests, not by a move over it, is watched for the pointer's
+  // leaving as well.
+  void TrackHotIcon();
   void PreProcessMessage(TMessage& AMessage);
   void PostProcessMessage(TMessage& AMessage);
   void CalculateScrollArea();

@@ -101,24 +101,34 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
   state.Start = mouse ? AScreenPoint : POINT{state.Original.left, state.Original.top};
   if (state.Sizing) state.Limits = min_max_info(AWnd);
 
+  // The window holds the mouse from the press on: the pointer's moves and the release come here
+  // wherever the pointer goes, the first step off the window included.
+  SetCapture(AWnd);
   // A press on the caption that ends without the mouse moving past the drag distance is a click:
-  // nothing is consumed and the window gets its button-up as usual.
+  // nothing is consumed, and the button-up goes, as usual, to whatever is under the pointer.
   POINT now = state.Start;
   if (mouse && !state.Sizing) {
     int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
+    auto let_go = [AWnd] {
+      if (GetCapture() == AWnd) ReleaseCapture();
+    };
     for (;;) {
       MSG msg;
+      if (GetCapture() != AWnd) return;
       if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (!WaitMessage()) return;
+        if (!WaitMessage()) return let_go();
         continue;
       }
       bool mouse_message = (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
                            (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCXBUTTONDBLCLK);
       if (msg.message == WM_QUIT ||
           (mouse_message && msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE))
-        return;
+        return let_go();
       if (mouse_message &&
           (std::abs(msg.pt.x - state.Start.x) > cx || std::abs(msg.pt.y - state.Start.y) > cy)) {
+        // A press whose release went by without reaching us (a hook took it) is over: no move
+        // starts from it.
+        if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000) && !release_pending()) return let_go();
         now = msg.pt;
         break;
       }
@@ -130,7 +140,6 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
     }
   }
 
-  SetCapture(AWnd);
   // A desktop whose window manager moves windows itself takes over here: past the drag distance, so
   // a click or a double click on the caption stays ours. The manager moves or sizes the window only
   // as the pointer goes on from where it is told the gesture begins: the window is put where the

@@ -147,6 +147,39 @@ TEST_F(NonClientTest, DraggingTheCaptionMovesAndACornerSizes) {
   Handler() = nullptr;
 }
 
+// The window holds the mouse from the press on: a first step that leaves the window, up through its
+// top or left through its left edge, moves it all the same, and the release ends the drag wherever
+// it is, so that the next press on the caption is a click that leaves the window where it is.
+TEST_F(NonClientTest, ACaptionDragFollowsThePointerOffTheWindow) {
+  HWND hwnd = Create(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 100, 100, 300, 200);
+  Pump();
+  struct Case {
+    POINT From, Step; // From in window coordinates
+  };
+  for (const Case& c : {Case{{100, 5}, {0, -10}}, Case{{6, 12}, {-10, 0}}}) {
+    RECT before;
+    GetWindowRect(hwnd, &before);
+    const POINT from{before.left + c.From.x, before.top + c.From.y};
+    ASSERT_EQ(hit(hwnd, from.x, from.y), HTCAPTION) << c.From.x << "," << c.From.y;
+    kx::win::InjectMouseMove(from);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    for (int i = 1; i <= 3; ++i) kx::win::InjectMouseMove(POINT{from.x + i * c.Step.x, from.y + i * c.Step.y});
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    RECT moved = before;
+    OffsetRect(&moved, 3 * c.Step.x, 3 * c.Step.y);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, moved) << c.From.x << "," << c.From.y;
+    EXPECT_EQ(GetCapture(), nullptr);
+    kx::win::InjectClick(POINT{moved.left + 150, moved.top + 10});
+    Pump();
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, moved) << "clicked after the drag from " << c.From.x << "," << c.From.y;
+  }
+}
+
 TEST_F(NonClientTest, CaptionButtonsActOnRelease) {
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
   Pump();
