@@ -78,7 +78,11 @@ bool TqxBarSubItemControl::AllowsActivation() {
 
 void TqxBarSubItemControl::Activate(bool AImmediately, bool AByMouse) {
   if (!UsesSubMenu()) return;
+  // The menu's OnPopup may change the bar (a caption, an item shown or hidden), which makes this
+  // control anew.
+  SubItemLife self(this);
   TqxBarButtonLikeControl::Activate(AImmediately, AByMouse);
+  if (!self.Alive()) return;
   // One that may not open stays inactive, or a designer's next click would close what never showed.
   if (!IsDroppedDown() && !AllowsActivation()) FIsActive = false;
 }
@@ -216,10 +220,26 @@ void TqxBarSubItemControl::CalcSubMenuPosition(TPoint& APoint, int& AOwnerWidth,
 void TqxBarSubItemControl::DropDown(bool) {
   TCustomqxBarSubItem* item = SubItem();
   if (item == nullptr) return;
-  SubItemLife self(this);
+  SubItemLife self(this), link(FItemLink), parent(FParent);
+  TqxBarItemLink* itemLink = FItemLink;
+  TCustomqxBarControl* bar = FParent;
   item->DoPopup();
-  if (!self.Alive()) return;
-  item->DirectClick();
+  if (self.Alive()) {
+    OpenSubMenu();
+    return;
+  }
+  // A program updating its menu there (a caption, an item shown or hidden) has the bar make its
+  // controls anew: the link's new control opens the menu.
+  if (!link.Alive() || !parent.Alive() || !qxBarIsLiveBarControl(bar)) return;
+  auto* anew = dynamic_cast<TqxBarSubItemControl*>(itemLink->GetControl());
+  if (anew == nullptr || anew->GetParent() != bar || anew->SubItem() != item) return;
+  anew->FIsActive = true;
+  anew->OpenSubMenu();
+}
+
+void TqxBarSubItemControl::OpenSubMenu() {
+  SubItemLife self(this);
+  if (TCustomqxBarSubItem* item = SubItem()) item->DirectClick();
   if (!self.Alive()) return;
   PrepareSubMenu();
   if (SubMenuControl() != nullptr) ShowSubMenu();

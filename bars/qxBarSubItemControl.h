@@ -61,6 +61,10 @@ class TqxBarSubItemControl : public TqxBarButtonLikeControl {
 protected:
   TqxBarSubMenuControl* SubMenu() { return dynamic_cast<TqxBarSubMenuControl*>(SubMenuControl()); }
   void ShowSubMenu();
+
+private:
+  // The opening after the item's OnPopup: its click, then the menu shown.
+  void OpenSubMenu();
 };
 
 class TqxBarContainerItemControl : public TqxBarSubItemControl {

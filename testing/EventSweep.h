@@ -80,9 +80,13 @@ struct TSweepFixture {
   std::function<void(TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld)> Held = nullptr;
   // A form of the fixture's own class instead of a plain one.
   std::function<TForm*()> MakeForm = nullptr;
+  // Objects a handler of an event ARaiser raised may free besides the raiser and its holders: the
+  // bar, the manager, the item, the link or the action the call is about. Each is its own act,
+  // "frees <name>"; a nil one, the form and a holder already freed by another act are left out.
+  std::function<std::vector<std::pair<std::string, TObject*>>(TObject* ARaiser)> Owners = nullptr;
 };
 
-enum class TSweepAct { FreeForm, FreeObject, FreeOwner, Hide, ModalLoop, FreeSibling };
+enum class TSweepAct { FreeForm, FreeObject, FreeOwner, Hide, ModalLoop, FreeSibling, FreeNamed };
 
 // Steps a copy goes on with after the step of its act.
 inline constexpr int kSweepTailSteps = 2;
@@ -173,6 +177,8 @@ inline const char* act_name(TSweepAct AAct) {
     return "runs a modal loop";
   case TSweepAct::FreeSibling:
     return "frees a sibling";
+  case TSweepAct::FreeNamed:
+    return "frees";
   }
   return "";
 }
@@ -444,16 +450,26 @@ public:
     if (!FFull) return;
     const TSweepAct acts[] = {TSweepAct::FreeForm, TSweepAct::FreeObject, TSweepAct::FreeOwner,
                               TSweepAct::Hide,     TSweepAct::ModalLoop,  TSweepAct::FreeSibling};
+    const std::string scene = FFixture.Name + ": " + c.Class + " " + c.Path + "." + c.Event + " (call " +
+                              std::to_string(FRecord.size() - 1) + ", step " + std::to_string(c.Step) +
+                              (FStepName && FStep < 1000 ? " \"" + *FStepName + "\"" : std::string()) + ") ";
     for (TSweepAct act : acts) {
       const bool targeted = act == TSweepAct::FreeObject || act == TSweepAct::FreeOwner || act == TSweepAct::Hide;
       if (targeted && !act_target(act, AChain, FScene.Form)) continue;
-      const std::string description = FFixture.Name + ": " + c.Class + " " + c.Path + "." + c.Event + " (call " +
-                                      std::to_string(FRecord.size() - 1) + ", step " + std::to_string(c.Step) +
-                                      (FStepName && FStep < 1000 ? " \"" + *FStepName + "\"" : std::string()) + ") " +
-                                      act_name(act);
+      const std::string description = scene + act_name(act);
       if (FOnly && description.find(FOnly) == std::string::npos) continue;
       ++FCounts.Scenes;
       if (play(act, AChain, description)) return; // the copy goes on from here
+    }
+    if (!FFixture.Owners) return;
+    for (const auto& [name, target] : FFixture.Owners(AChain.front().Object)) {
+      if (!target || target == FScene.Form || target == act_target(TSweepAct::FreeObject, AChain, FScene.Form) ||
+          target == act_target(TSweepAct::FreeOwner, AChain, FScene.Form))
+        continue;
+      const std::string description = scene + "frees " + name;
+      if (FOnly && description.find(FOnly) == std::string::npos) continue;
+      ++FCounts.Scenes;
+      if (play(TSweepAct::FreeNamed, AChain, description, target)) return;
     }
   }
 
@@ -500,7 +516,8 @@ private:
   }
 
   // Forks a copy that does the act; answers true in the copy.
-  bool play(TSweepAct AAct, const std::vector<node>& AChain, const std::string& ADescription) {
+  bool play(TSweepAct AAct, const std::vector<node>& AChain, const std::string& ADescription,
+            TObject* ANamed = nullptr) {
     std::fflush(stdout);
     std::fflush(stderr);
     int fds[2];
@@ -514,7 +531,7 @@ private:
       FChild = true;
       FResultFd = fds[1];
       FLastStep = FStep + kSweepTailSteps;
-      act(AAct, AChain);
+      act(AAct, AChain, ANamed);
       return true;
     }
     close(fds[1]);
@@ -553,7 +570,7 @@ private:
     return false;
   }
 
-  void act(TSweepAct AAct, const std::vector<node>& AChain) {
+  void act(TSweepAct AAct, const std::vector<node>& AChain, TObject* ANamed) {
     FAct = AAct;
     FMessagesAtAct = ::detail::message_box_log().size();
     switch (AAct) {
@@ -561,8 +578,9 @@ private:
       FScene.Form->Free();
       break;
     case TSweepAct::FreeObject:
-    case TSweepAct::FreeOwner: {
-      TObject* target = act_target(AAct, AChain, FScene.Form);
+    case TSweepAct::FreeOwner:
+    case TSweepAct::FreeNamed: {
+      TObject* target = AAct == TSweepAct::FreeNamed ? ANamed : act_target(AAct, AChain, FScene.Form);
       auto* component = dynamic_cast<TComponent*>(target);
       FObjectFreed = target == FScene.Object || (component && owned_by(component, FScene.Object));
       if (auto* control = dynamic_cast<TWinControl*>(target); control && !FObjectFreed) {
