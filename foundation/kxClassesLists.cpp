@@ -170,9 +170,11 @@ int TkxOwnedInterfacedCollection::compare_sorted(TkxStringList* AList, int AInde
   return FOnCompare ? FOnCompare(this, item1, item2) : CompareItemIndexes(item1, item2);
 }
 
+// The change reported at the end may free the collection: nothing of it is touched afterwards.
 void TkxOwnedInterfacedCollection::Sort() {
   if (GetUpdateCount() != 0 || FInternalState.Contains(cisSorting)) return;
   FInternalState.Include(cisSorting);
+  detail::object_watch self(this);
   TkxStringList list;
   try {
     for (int i = 0; i < GetCount(); ++i) list.AddObject(IntToStr(i), GetItem(i));
@@ -187,8 +189,8 @@ void TkxOwnedInterfacedCollection::Sort() {
     }
     EndUpdate();
   } catch (...) {
-    FInternalState.Exclude(cisSorting);
+    if (self.alive()) FInternalState.Exclude(cisSorting);
     throw;
   }
-  FInternalState.Exclude(cisSorting);
+  if (self.alive()) FInternalState.Exclude(cisSorting);
 }
