@@ -145,10 +145,13 @@ void print_window(HWND AWnd, TkxCanvas* ACanvas, bool ANonClient) {
   }
 }
 
-// R is in the control's window coordinates; its top-left lands on AOrigin of the canvas.
+// R is in the control's window coordinates; its top-left lands on AOrigin of the canvas. The print
+// runs the control's paint handler, which may free it: its children went with it, and the one that
+// asked for its parent's background with the canvas it painted on, so nothing more is touched.
 void paint_window_control(TWinControl* AControl, TkxCanvas* ACanvas, const TRect& R, const TPoint& AOrigin,
                           bool ANonClient, bool APaintChildren, TWinControl* AExcluded, bool AAskFill) {
   if (AControl->GetComponentState().Contains(csDestroying) || !AControl->HandleAllocated()) return;
+  detail::component_watch alive(AControl);
   HWND handle = AControl->GetHandle();
   ACanvas->SaveDC();
   try {
@@ -181,9 +184,10 @@ void paint_window_control(TWinControl* AControl, TkxCanvas* ACanvas, const TRect
             print_window(handle, ACanvas, ANonClient);
           }
         } catch (...) {
-          ACanvas->GetCanvas()->Unlock();
+          if (alive.alive()) ACanvas->GetCanvas()->Unlock();
           throw;
         }
+        if (!alive.alive()) return;
         ACanvas->GetCanvas()->Unlock();
       } catch (...) {
         ACanvas->RestoreState();

@@ -73,7 +73,8 @@ void TqxFadingOptions::SetFadeOutFrameDelay(int AValue) { FFadeOutFrameDelay = s
 KX_CLASS_INFO(TqxFadingElement) {}
 
 TqxFadingElement::TqxFadingElement(TqxFader* AOwner, TObject* AElement)
-    : FElement(AElement), FFadingObject(Supports<IqxFadingObject>(AElement)), FOwner(AOwner) {
+    : FElement(AElement), FFadingObject(Supports<IqxFadingObject>(AElement)), FOwner(AOwner),
+      FTick(AOwner->FTick) {
   FOwner->AddElement(this);
 }
 
@@ -291,10 +292,17 @@ void TqxFader::ValidateQueue() {
   FTimer->SetEnabled(FList->GetCount() > 0);
 }
 
+// Each element advances once a tick, the last first. An object told to repaint may end other
+// fades or start new ones meanwhile: the elements behind a removed one move down the list, so the
+// walk steps over those it advanced already, and the new ones wait for the next tick.
 void TqxFader::DoTimer(TObject*) {
-  for (int i = FList->GetCount() - 1; i >= 0; --i)
-    // An object told to repaint may have ended other fades meanwhile.
-    if (i < FList->GetCount()) FList->GetItem(i)->Tick();
+  const unsigned tick = ++FTick;
+  for (int i = FList->GetCount() - 1; i >= 0; i = std::min(i, FList->GetCount()) - 1) {
+    TqxFadingElement* element = FList->GetItem(i);
+    if (element->FTick == tick) continue;
+    element->FTick = tick;
+    element->Tick();
+  }
 }
 
 // --- TqxFadingObjectHelper ----------------------------------------------------------------------

@@ -95,6 +95,8 @@ private:
   TSize FImageSize{0, 0};
   TqxFader* FOwner;
   int FStage = 0;
+  // The last timer tick that advanced this element; one added during a tick waits for the next.
+  unsigned FTick = 0;
   // The stage the blend starts from: a reversed fade starts from the picture then on screen.
   int FStartStage = 0;
   TqxGPImage* FWorkImage = nullptr;
@@ -152,6 +154,7 @@ private:
   int FMaxAnimationCount = 10;
   TqxFaderAnimationState FState = fasDefault;
   TTimer* FTimer;
+  unsigned FTick = 0;
 };
 
 // The part of a fading object that is not an item control; descendants supply the pictures.

@@ -55,8 +55,9 @@ void TqxSkinCustomController::WndProc(TMessage& AMessage) {
 void TqxSkinCustomController::DrawBackground(HDC DC) {
   if (!FPainter) return;
   FPainter->BeginPaint(DC);
+  detail::object_watch alive(this);
   FPainter->DrawBackground();
-  FPainter->EndPaint();
+  if (alive.alive()) FPainter->EndPaint();
 }
 
 bool TqxSkinCustomController::HandleWmEraseBkgnd(TMessage& AMessage) {
@@ -68,10 +69,12 @@ bool TqxSkinCustomController::HandleWmPaint(TMessage& AMessage) {
   if (AMessage.WParam) {
     DrawContent(reinterpret_cast<HDC>(AMessage.WParam));
   } else {
+    // The content shows the parent's background, whose paint handler may free this controller.
+    const HWND wnd = FHandle;
     PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(FHandle, &paint);
+    HDC dc = BeginPaint(wnd, &paint);
     DrawContent(dc);
-    EndPaint(FHandle, &paint);
+    EndPaint(wnd, &paint);
   }
   AMessage.Result = 0;
   return true;
@@ -774,14 +777,16 @@ void TqxSkinFrameController::DrawWindowBackground(HDC DC) {
   // The window's own DC (DC 0) has the client at its place in the window.
   const TRect bounds = FViewInfo->FClientBounds;
   const TPoint origin = DC ? TPoint(0, 0) : bounds.TopLeft();
+  // The parent's paint handler may free the form, and this controller with the frame.
+  detail::object_watch alive(this);
   try {
     kxPaintParentBackgroundAt(FWinControl, kxSharedPaintCanvas(), TRect(0, 0, bounds.Width(), bounds.Height()),
                               origin, false);
   } catch (...) {
-    FPainter->EndPaint();
+    if (alive.alive()) FPainter->EndPaint();
     throw;
   }
-  FPainter->EndPaint();
+  if (alive.alive()) FPainter->EndPaint();
 }
 
 void TqxSkinFrameController::HandleWmWindowPosChanged(TMessage& AMessage) {

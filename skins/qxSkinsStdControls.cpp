@@ -264,7 +264,10 @@ void TqxSkinButtonController::MouseLeave() { UpdateState(); }
 void TqxSkinButtonController::DrawContent(HDC DC) {
   TqxSkinButtonViewInfo* view_info = GetButtonViewInfo();
   FPainter->BeginPaint(DC);
+  // The parent's paint handler may free the form, and this controller with the button.
+  detail::object_watch alive(this);
   FPainter->DrawBackground();
+  if (!alive.alive()) return;
   TFont* font = FWinControl ? FWinControl->GetFont() : nullptr;
   TFont fallback;
   FPainter->DrawButton(view_info->GetCaption(), view_info->GetClientRect(), font ? font : &fallback,
@@ -316,13 +319,14 @@ LRESULT TqxSkinPanelController::ClientFill(const TRect& ABox) {
 bool TqxSkinPanelController::HandleWmPaint(TMessage& AMessage) {
   if (FPainting) return false;
   FPainting = true;
+  detail::object_watch alive(this);
   try {
     inherited::HandleWmPaint(AMessage);
   } catch (...) {
-    FPainting = false;
+    if (alive.alive()) FPainting = false;
     throw;
   }
-  FPainting = false;
+  if (alive.alive()) FPainting = false;
   return true;
 }
 
@@ -342,9 +346,12 @@ void TqxSkinPanelController::DrawContent(HDC DC) {
   canvas->SaveClipRegion();
   if (!panel->GetControlState().Contains(csPaintCopy))
     qxSkinExcludeOpaqueChildren(panel, canvas->GetHandle());
-  if (panel->GetParentBackground())
+  // The parent's paint handler may free the form, and this controller with the panel.
+  detail::object_watch alive(this);
+  if (panel->GetParentBackground()) {
     kxPaintParentBackground(panel, canvas, r, false);
-  else if (panel->GetColor() == clBtnFace)
+    if (!alive.alive()) return;
+  } else if (panel->GetColor() == clBtnFace)
     painter->DrawPanelContent(canvas, r, false);
   else
     painter->DrawPanelBackground(canvas, panel, r, panel->GetColor());

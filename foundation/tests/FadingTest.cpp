@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -241,6 +242,44 @@ TEST_F(Fading, ARepaintMayEndItsOwnFadeOrFreeItsObject) {
   Fader()->FadeIn(freeing);
   Run(50);
   EXPECT_FALSE(Fader()->GetTimerEnabled());
+}
+
+// A repaint may end another fade, or start one that pushes the oldest out past the limit: the
+// elements behind it move down the list, and still each advances once a tick.
+TEST_F(Fading, ARepaintThatEndsAnotherFadeAdvancesEveryOtherOnce) {
+  struct Meddling : FadingObject {
+    std::function<void()> OnFrame;
+    void RepaintFadingImage() override {
+      FadingObject::RepaintFadingImage();
+      if (OnFrame && Frames.size() == 2) OnFrame();
+    }
+  };
+  const std::vector<DWORD> fadeIn{0xFF000000, 0xFF102030, 0xFF204060, 0xFF306090, 0xFF4080C0, 0};
+  for (bool byLimit : {false, true}) {
+    SCOPED_TRACE(byLimit ? "pushed out by a new fade" : "ended");
+    FadingObject oldest, started;
+    Meddling last;
+    Fader()->FadeIn(&oldest);
+    Fader()->FadeIn(&last);
+    if (byLimit) {
+      Fader()->SetMaxAnimationCount(2);
+      last.OnFrame = [&] { Fader()->FadeIn(&started); };
+    } else
+      last.OnFrame = [&] { Fader()->Remove(&oldest, false); };
+    Run(10);
+    EXPECT_EQ(last.Frames, (std::vector<DWORD>(fadeIn.begin(), fadeIn.begin() + 2))) << "one frame a tick";
+    EXPECT_FALSE(Fader()->Contains(&oldest));
+    EXPECT_EQ(oldest.Frames.back(), 0u);
+    Run(40);
+    EXPECT_EQ(last.Frames, fadeIn);
+    if (byLimit) {
+      EXPECT_EQ(started.Frames.size(), fadeIn.size() - 1) << "the new fade waited for the next tick";
+      Run(10);
+      EXPECT_EQ(started.Frames, fadeIn);
+    }
+    EXPECT_EQ(Fader()->GetCount(), 0);
+    Fader()->SetMaxAnimationCount(10);
+  }
 }
 
 } // namespace

@@ -76,8 +76,14 @@ void AtomicWriteFile(const String& AFileName, std::string_view AData) {
   // A file that may not be written keeps its contents, as it would if written in place: renaming
   // over it needs only the folder's permission. One with no write permission for anyone is
   // read-only even for the superuser.
-  if (had_old && (::access(target.c_str(), W_OK) != 0 || (old_info.st_mode & 0222) == 0))
-    throw EFCreateError(u"Cannot create file \"" + absolute_name(target) + u"\". " + error_text(EACCES));
+  if (had_old) {
+    // The reason as the system gives it: a read-only file system is not a matter of permission.
+    const int refused = ::access(target.c_str(), W_OK) != 0 ? errno
+                        : (old_info.st_mode & 0222) == 0    ? EACCES
+                                                            : 0;
+    if (refused != 0)
+      throw EFCreateError(u"Cannot create file \"" + absolute_name(target) + u"\". " + error_text(refused));
+  }
   // A file that already holds these bytes is left alone: rewriting it would cost two flushes to
   // the disk and change nothing.
   if (had_old && S_ISREG(old_info.st_mode) && static_cast<std::size_t>(old_info.st_size) == AData.size() &&

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TestFiles.h"
 #include "platform/framework/Streams.h"
@@ -243,6 +247,53 @@ TEST(AtomicWrite, AFileThatHoldsTheDataIsNotWrittenAgain) {
   std::filesystem::permissions(folder.Path("data.txt"), std::filesystem::perms::owner_read);
   EXPECT_THROW(list.SaveToFile(folder.Name("data.txt")), EFCreateError);
   EXPECT_EQ(folder.Count(), 1u);
+}
+
+// A read-only file system refuses a file for what it is, not as a matter of permission: a file
+// that is there and one that would be new. The file system is mounted read-only in a mount
+// namespace of a child process, so nothing outside the test sees it.
+TEST(AtomicWrite, AReadOnlyFileSystemIsNamedAsSuch) {
+  TTempFolder folder;
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(channel[0]);
+    auto answer = [&](const std::string& AText) {
+      if (::write(channel[1], AText.data(), AText.size()) < 0) ::_exit(2);
+      ::_exit(0);
+    };
+    const std::string place = folder.Path("");
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+      answer("skip: no mount namespace may be made here");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", place.c_str(), "tmpfs", 0, nullptr) != 0)
+      answer("skip: no file system may be mounted here");
+    folder.Write("old.txt", "old");
+    if (::mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      answer("skip: the file system may not be made read-only here");
+    std::string told;
+    for (const char* name : {"old.txt", "new.txt"}) try {
+        TStringList list;
+        list.Add(u"new");
+        list.SaveToFile(folder.Name(name));
+        told += "written\n";
+      } catch (const Exception& e) {
+        told += StringToUTF8(e.Message()) + "\n";
+      }
+    answer(told);
+  }
+  ::close(channel[1]);
+  std::string told;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) told.append(buffer, std::size_t(n));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (told.starts_with("skip: ")) GTEST_SKIP() << told.substr(6);
+  EXPECT_EQ(told, "Cannot create file \"" + folder.Path("old.txt") + "\". Read-only file system\n" +
+                      "Cannot create file \"" + folder.Path("new.txt") + "\". Read-only file system\n");
 }
 
 TEST(Streams, MemoryStreamsGrowReadAndRaise) {

@@ -1,0 +1,513 @@
+// The sweep of callback sites over the drop-down editors, the in-place drop-down editor driven by
+// its owner, the container's inner list box, the group box and the button: each built as a program
+// builds it, then given the input of its users (testing/EventSweep.h).
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "editors/kxButtons.h"
+#include "editors/kxComboBox.h"
+#include "editors/kxContainerInnerListBox.h"
+#include "editors/kxDropDownEdit.h"
+#include "editors/kxGroupBox.h"
+#include "editors/kxPopupEdit.h"
+#include "editors/tests/TestSupport.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/StdCtrls.h"
+#include "testing/EventSweep.h"
+#include "testing/SweepScripts.h"
+
+namespace {
+
+using kx::testing::RunSweep;
+using kx::testing::SweepPump;
+using kx::testing::SweepWait;
+using kx::testing::TSweepFixture;
+using kx::testing::TSweepScript;
+using namespace kx::testing::sweep;
+
+template <class T> T* Put(TWinControl* AParent, TComponent* AOwner, TRect ABounds, TAnchors AAnchors = {akLeft, akTop}) {
+  auto* control = NewObject<T>(AOwner);
+  control->SetParent(AParent);
+  control->SetBounds(ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height());
+  control->SetAnchors(AAnchors);
+  return control;
+}
+
+// Keys queued before one pump: a pop-up's own loop reads them once it waits.
+void Queue(const std::vector<UINT>& AKeys, UINT AModifier = 0) {
+  if (AModifier) kx::win::InjectKey(AModifier, true);
+  for (UINT key : AKeys) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+  if (AModifier) kx::win::InjectKey(AModifier, false);
+}
+
+UINT& pending_escape() {
+  static UINT id = 0;
+  return id;
+}
+
+// Esc pressed a while later, for a pop-up left open while time passes.
+void EscapeLater(UINT AMilliseconds) {
+  pending_escape() = SetTimer(nullptr, 0, AMilliseconds, [](HWND, UINT, UINT_PTR AId, DWORD) {
+    KillTimer(nullptr, AId);
+    Queue({VK_ESCAPE});
+  });
+}
+
+POINT ButtonOf(TkxCustomEdit* AEdit) {
+  const TRect r = AEdit->GetViewInfo()->ButtonsInfo[0]->Bounds;
+  return ScreenPoint(AEdit, r.CenterPoint().X, r.CenterPoint().Y);
+}
+
+// Opening and closing a drop-down every way its user does: the keys, the button, a click inside
+// the pop-up and outside it, and time passing while it is open.
+void DropDowns(TSweepScript& AScript, POINT AText, POINT AButton, POINT AInside, POINT AOutside) {
+  struct way { const char* Name; std::vector<UINT> Open; UINT OpenModifier; std::vector<UINT> Close; UINT CloseModifier; };
+  const way keys[] = {
+      {"F4 opens, Enter closes", {VK_F4}, 0, {VK_RETURN}, 0},
+      {"Alt+Down opens, Esc closes", {VK_DOWN}, VK_MENU, {VK_ESCAPE}, 0},
+      {"Alt+Down opens, Alt+Up closes", {VK_DOWN}, VK_MENU, {VK_UP}, VK_MENU},
+      {"F4 opens, Down, F4 closes", {VK_F4, VK_DOWN}, 0, {VK_F4}, 0},
+  };
+  for (const way& w : keys)
+    AScript.push_back(Step(w.Name, [=] {
+      Click(AText);
+      Queue(w.Open, w.OpenModifier);
+      Queue(w.Close, w.CloseModifier);
+      SweepPump();
+    }));
+  AScript.push_back(Step("the button opens, a click inside closes", [=] {
+    kx::win::InjectClick(AButton);
+    kx::win::InjectClick(AInside);
+    Queue({VK_ESCAPE});
+    SweepPump();
+  }));
+  AScript.push_back(Step("the button opens, a click outside closes", [=] {
+    kx::win::InjectClick(AButton);
+    kx::win::InjectClick(AOutside);
+    SweepPump();
+  }));
+  AScript.push_back(Step("the button opens, the button closes", [=] {
+    kx::win::InjectClick(AButton);
+    kx::win::AdvanceClock(600);
+    kx::win::InjectClick(AButton);
+    SweepPump();
+  }));
+  AScript.push_back(Step("opened, time passes, Esc", [=] {
+    kx::win::InjectClick(AButton);
+    EscapeLater(1500);
+    SweepPump();
+    SweepWait(2000);
+    KillTimer(nullptr, pending_escape());
+  }));
+}
+
+struct TSweepKey {
+  const char* Name;
+  UINT Key;
+  std::vector<UINT> Modifiers;
+};
+
+// The keys of an editor's text. F4 and Alt+Down/Up are the drop-downs' own.
+const std::vector<TSweepKey>& TextKeys() {
+  static const std::vector<TSweepKey> keys = {
+      {"Backspace", VK_BACK, {}},           {"Left", VK_LEFT, {}},
+      {"Delete", VK_DELETE, {}},            {"Ctrl+Z", 'Z', {VK_CONTROL}},
+      {"Shift+Home", VK_HOME, {VK_SHIFT}},  {"Ctrl+C", 'C', {VK_CONTROL}},
+      {"End", VK_END, {}},                  {"Ctrl+V", 'V', {VK_CONTROL}},
+      {"Shift+Insert", VK_INSERT, {VK_SHIFT}}, {"Home", VK_HOME, {}},
+      {"Shift+End", VK_END, {VK_SHIFT}},    {"Ctrl+X", 'X', {VK_CONTROL}},
+      {"Ctrl+Z again", 'Z', {VK_CONTROL}},  {"Shift+Left", VK_LEFT, {VK_SHIFT}},
+      {"Shift+Delete", VK_DELETE, {VK_SHIFT}}, {"Alt+Backspace", VK_BACK, {VK_MENU}},
+      {"Right", VK_RIGHT, {}},              {"Up", VK_UP, {}},
+      {"Down", VK_DOWN, {}},                {"Page Up", VK_PRIOR, {}},
+      {"Page Down", VK_NEXT, {}},           {"Enter", VK_RETURN, {}},
+      {"Esc", VK_ESCAPE, {}},
+  };
+  return keys;
+}
+
+// In by a click and Tab, the letters and digits, the keys, the context menu keys, and out. Where
+// typing opens the editor's pop-up, Esc closes it after each.
+void Keyboard(TSweepScript& AScript, POINT AAt, const std::vector<TSweepKey>& AKeys, bool ATypingOpens = false) {
+  AScript.push_back(Step("focused by a click", [=] { Click(AAt); }));
+  AScript.push_back(KeyStep("Tab out", VK_TAB));
+  AScript.push_back(KeyStep("Shift+Tab back", VK_TAB, {VK_SHIFT}));
+  AScript.push_back(Step("focused again", [=] { Click(AAt); }));
+  for (const char16_t* text : {u"ab", u"12"})
+    AScript.push_back(Step(text[0] == u'a' ? "letters" : "digits", [=] {
+      kx::win::InjectText(text);
+      if (ATypingOpens) Queue({VK_ESCAPE});
+      SweepPump();
+    }));
+  for (const TSweepKey& k : AKeys)
+    AScript.push_back(Step(k.Name, [=] {
+      Queue({k.Key}, k.Modifiers.empty() ? 0 : k.Modifiers.front());
+      if (ATypingOpens) Queue({VK_ESCAPE});
+      SweepPump();
+    }));
+  // A context menu's loop reads what waits in the queue: Esc goes before the pump.
+  AScript.push_back(Step("the application key, then Esc", [] {
+    Queue({VK_APPS, VK_ESCAPE});
+    SweepPump();
+  }));
+  AScript.push_back(Step("Shift+F10, then Esc", [] {
+    Queue({VK_F10}, VK_SHIFT);
+    Queue({VK_ESCAPE});
+    SweepPump();
+  }));
+  AScript.push_back(KeyStep("Tab out at the end", VK_TAB));
+}
+
+// The script every drop-down editor shares: the mouse, the platform edit's context menu, the keys,
+// and its drop-down opened and closed every way.
+TSweepScript EditorScript(TkxCustomEdit* AEdit, POINT AInside, bool ATypingOpens = false) {
+  TSweepScript script;
+  const TControlScript s(AEdit, 12, AEdit->GetHeight() / 2);
+  s.Mouse(script);
+  s.ContextMenu(script, 6);
+  const POINT at = s.At;
+  // Delete from the platform edit's own menu takes a selection.
+  script.push_back(Step("the whole text selected, Delete from the context menu", [=] {
+    Click(at);
+    Key(VK_END);
+    Key(VK_HOME, {VK_SHIFT});
+    kx::win::InjectClick(at, VK_RBUTTON);
+    Queue({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE});
+    SweepPump();
+  }));
+  Keyboard(script, at, TextKeys(), ATypingOpens);
+  DropDowns(script, at, ButtonOf(AEdit), AInside, ScreenPoint(AEdit, 300, 200));
+  return script;
+}
+
+class DropDownSweepTest : public EditorsOnScreenTest {};
+
+// --- the drop-down editors -----------------------------------------------------------------------
+
+TEST_F(DropDownSweepTest, ComboBox) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxComboBox",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* combo = Put<TkxComboBox>(AForm, AForm, {10, 10, 210, 34}, {akLeft, akTop, akRight});
+        for (const char16_t* item : {u"22050", u"44100", u"48000", u"88200", u"96000", u"192000"})
+          combo->GetProperties()->GetItems()->Add(item);
+        combo->SetText(u"44100");
+        return combo;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* combo = static_cast<TkxComboBox*>(AObject);
+        return EditorScript(combo, ScreenPoint(combo, 30, combo->GetHeight() + 28));
+      }});
+}
+
+TEST_F(DropDownSweepTest, PopupEdit) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxPopupEdit",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* edit = Put<TkxPopupEdit>(AForm, AForm, {10, 10, 210, 34}, {akLeft, akTop, akRight});
+        auto* content = Put<TPanel>(AForm, AForm, {10, 120, 170, 190});
+        content->SetVisible(false);
+        Put<TEdit>(content, AForm, {10, 10, 120, 32});
+        edit->GetProperties()->SetPopupControl(content);
+        edit->SetText(u"popup");
+        return edit;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* edit = static_cast<TkxPopupEdit*>(AObject);
+        return EditorScript(edit, ScreenPoint(edit, 30, edit->GetHeight() + 22), true);
+      }});
+}
+
+TEST_F(DropDownSweepTest, DropDownEditBase) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxCustomDropDownEdit",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* edit = Put<TkxCustomDropDownEdit>(AForm, AForm, {10, 10, 210, 34}, {akLeft, akTop, akRight});
+        for (const char16_t* item : {u"Apple", u"Banana", u"Cherry"}) edit->GetProperties()->GetLookupItems()->Add(item);
+        edit->SetText(u"Banana");
+        return edit;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* edit = static_cast<TkxCustomDropDownEdit*>(AObject);
+        return EditorScript(edit, ScreenPoint(edit, 30, edit->GetHeight() + 20));
+      },
+      // A program sets the events of the base class's properties in code.
+      .Held = [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
+        if (auto* edit = dynamic_cast<TkxCustomDropDownEdit*>(AObject)) AHeld.emplace_back("Properties", edit->GetProperties());
+      }});
+}
+
+// --- the in-place drop-down editor ----------------------------------------------------------------
+
+// A grid in little: two cells side by side, and one combo box in place that a click, a letter or
+// F2 starts in a cell and that Enter, Esc, Tab or a click on the other cell ends. Its list opens as
+// it starts.
+class TSweepCellOwner : public TCustomControl {
+  KX_CLASS(TSweepCellOwner, TCustomControl)
+  explicit TSweepCellOwner(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetTabStop(true);
+    FEditor = static_cast<TkxComboBox*>(kxCreateInplaceEdit(TkxComboBox::StaticClass(), this));
+    FEditor->SetVisible(false);
+    FEditor->SetParent(this);
+    TkxComboBoxProperties* properties = FEditor->GetProperties();
+    for (const char16_t* item : {u"Mono", u"Stereo", u"Quad", u"Surround"}) properties->GetItems()->Add(item);
+    properties->SetImmediateDropDownWhenActivated(true);
+    FEditor->SetOnKeyDown(TKeyEvent(this, &TSweepCellOwner::EditorKeyDown));
+  }
+  void BeforeDestruction() override {
+    FreeAndNil(FEditData);
+    inherited::BeforeDestruction();
+  }
+  TkxComboBox* Editor() const { return FEditor; }
+  static TRect Cell(int AIndex) { return {AIndex * 110, 0, AIndex * 110 + 108, 26}; }
+
+protected:
+  void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) override {
+    detail::component_watch self(this);
+    inherited::MouseDown(AButton, AShift, X, Y);
+    if (!self.alive() || AButton != mbLeft || !EndEditing()) return;
+    if (!self.alive() || !FEditor) return;
+    Place(X < Cell(1).Left ? 0 : 1);
+    FEditor->ActivateByMouse(AShift, X, Y, FEditData);
+  }
+  void KeyDown(WORD& AKey, TShiftState AShift) override {
+    detail::component_watch self(this);
+    inherited::KeyDown(AKey, AShift);
+    if (!self.alive() || AKey != VK_F2 || !FEditor) return;
+    Place(FCell);
+    FEditor->Activate(FEditData, true);
+  }
+  void KeyPress(char16_t& AKey) override {
+    detail::component_watch self(this);
+    inherited::KeyPress(AKey);
+    if (!self.alive() || AKey < u' ' || !FEditor) return;
+    Place(FCell);
+    FEditor->ActivateByKey(AKey, FEditData);
+  }
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    inherited::Notification(AComponent, AOperation);
+    if (AOperation == opRemove && AComponent == FEditor) FEditor = nullptr;
+  }
+
+private:
+  void Place(int ACell) {
+    FCell = ACell;
+    const TRect r = Cell(ACell);
+    FEditor->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  }
+  // False when the editor keeps its value (it refused it) or something went with the ending.
+  bool EndEditing() {
+    if (!FEditor || !FEditor->GetVisible()) return true;
+    detail::component_watch self(this);
+    const bool ended = FEditor->Deactivate();
+    if (!self.alive()) return false;
+    if (ended && FEditor) FEditor->SetVisible(false);
+    if (CanFocus()) SetFocus();
+    return ended;
+  }
+  void EditorKeyDown(TObject*, WORD& AKey, TShiftState AShift) {
+    if (AKey != VK_RETURN && AKey != VK_ESCAPE && AKey != VK_TAB) return;
+    const WORD key = AKey;
+    AKey = 0;
+    detail::component_watch self(this);
+    if (!EndEditing() || !self.alive()) return;
+    if (key == VK_TAB) FCell = AShift.Contains(ssShift) ? 0 : 1;
+  }
+
+  TkxComboBox* FEditor = nullptr;
+  TkxCustomEditData* FEditData = nullptr;
+  int FCell = 0;
+};
+
+} // namespace
+
+KX_CLASS_INFO(TSweepCellOwner) {}
+
+namespace {
+
+TEST_F(DropDownSweepTest, ComboBoxInPlace) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxComboBox, in place",
+      .Build = [](TForm* AForm) -> TComponent* {
+        return Put<TSweepCellOwner>(AForm, AForm, {10, 10, 240, 60}, {akLeft, akTop, akRight});
+      },
+      .Script = [](TComponent* AObject) {
+        auto* owner = static_cast<TSweepCellOwner*>(AObject);
+        const POINT first = ScreenPoint(owner, 30, 12), second = ScreenPoint(owner, 140, 12);
+        // The list opens under the cell's editor.
+        const POINT inList = ScreenPoint(owner, 30, TSweepCellOwner::Cell(0).Bottom + 28);
+        const POINT below = ScreenPoint(owner, 200, 50);
+        TSweepScript script;
+        TCustomForm* form = GetParentForm(owner);
+        script.push_back(SizeForm("the form sized larger by its border", form, 60, 40));
+        script.push_back(SizeForm("the form sized smaller by its border", form, -60, -40));
+        script.push_back(Step("a click on a cell starts the editor, Esc closes its list, Enter ends", [=] {
+          kx::win::InjectClick(first);
+          Queue({VK_ESCAPE, VK_RETURN});
+          SweepPump();
+        }));
+        script.push_back(Step("a letter starts the editor, a click in its list, Esc ends", [=] {
+          Click(below);
+          kx::win::InjectText(u"q");
+          kx::win::InjectClick(inList);
+          Queue({VK_ESCAPE});
+          SweepPump();
+        }));
+        script.push_back(Step("F2 starts the editor, Enter ends with its list open", [=] {
+          Click(below);
+          Queue({VK_F2, VK_DOWN, VK_RETURN});
+          SweepPump();
+        }));
+        script.push_back(Step("F2 starts the editor, Tab ends with its list open", [=] {
+          Click(below);
+          Queue({VK_F2, VK_TAB});
+          SweepPump();
+        }));
+        script.push_back(Step("a click on the other cell ends the editor with its list open", [=] {
+          kx::win::InjectClick(first);
+          kx::win::AdvanceClock(600);
+          kx::win::InjectClick(second);
+          kx::win::AdvanceClock(600);
+          kx::win::InjectClick(below);
+          SweepPump();
+        }));
+        script.push_back(Step("the editor started, time passes, its list open", [=] {
+          kx::win::InjectClick(first);
+          SweepPump();
+          SweepWait(1500);
+          Click(below);
+        }));
+        script.push_back(Step("the editor's keys", [=] {
+          Click(first);
+          Queue({VK_ESCAPE});
+          kx::win::InjectText(u"St");
+          Queue({VK_BACK, VK_DOWN, VK_UP});
+          Queue({'Z'}, VK_CONTROL);
+          Queue({VK_DOWN}, VK_MENU);
+          Queue({VK_UP}, VK_MENU);
+          Queue({VK_ESCAPE});
+          SweepPump();
+        }));
+        return script;
+      },
+      .Held = [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
+        if (auto* owner = dynamic_cast<TSweepCellOwner*>(AObject); owner && owner->Editor())
+          AHeld.emplace_back("Editor", owner->Editor());
+      }});
+}
+
+// --- the inner list box, the group box, the button -----------------------------------------------
+
+TEST_F(DropDownSweepTest, InnerListBox) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxCustomInnerListBox",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* container = Put<TkxContainer>(AForm, AForm, {10, 10, 190, 130}, {akLeft, akTop, akRight, akBottom});
+        // The container is dragged by a press in its list.
+        container->SetDragMode(dmAutomatic);
+        auto* list = NewObject<TkxCustomInnerListBox>(container);
+        list->SetParent(container);
+        list->SetContainer(container);
+        container->SetInnerControl(list);
+        for (const char16_t* item : {u"apple", u"apricot", u"banana", u"cherry", u"date", u"fig", u"grape", u"kiwi",
+                                     u"lemon", u"lime", u"mango", u"melon", u"olive", u"peach", u"pear", u"plum"})
+          list->GetItems()->Add(item);
+        container->ShortRefreshContainer(false);
+        return list;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* list = static_cast<TkxCustomInnerListBox*>(AObject);
+        TSweepScript script;
+        const TControlScript s(list, 30, 20);
+        s.Mouse(script);
+        Keyboard(script, s.At,
+                 {{"Up", VK_UP, {}}, {"Down", VK_DOWN, {}}, {"Shift+Down", VK_DOWN, {VK_SHIFT}}, {"Home", VK_HOME, {}},
+                  {"End", VK_END, {}}, {"Page Up", VK_PRIOR, {}}, {"Page Down", VK_NEXT, {}}, {"Space", VK_SPACE, {}},
+                  {"Delete", VK_DELETE, {}}, {"Ctrl+C", 'C', {VK_CONTROL}}, {"Enter", VK_RETURN, {}},
+                  {"Esc", VK_ESCAPE, {}}});
+        const POINT at = s.At;
+        script.push_back(Step("letters search the items", [=] {
+          Click(at);
+          kx::win::InjectText(u"pe");
+          SweepPump();
+          SweepWait(1500);
+        }));
+        return script;
+      }});
+}
+
+TEST_F(DropDownSweepTest, GroupBox) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxGroupBox",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* box = Put<TkxGroupBox>(AForm, AForm, {10, 10, 230, 140}, {akLeft, akTop, akRight, akBottom});
+        box->SetCaption(u"&Audio");
+        Put<TEdit>(box, AForm, {10, 40, 130, 64});
+        return box;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* box = static_cast<TkxGroupBox*>(AObject);
+        TSweepScript script;
+        const TControlScript s(box, 60, 100);
+        s.Mouse(script);
+        script.push_back(KeyStep("its accelerator", 'A', {VK_MENU}));
+        script.push_back(KeyStep("Tab out", VK_TAB));
+        return script;
+      }});
+}
+
+TEST_F(DropDownSweepTest, Button) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxButton",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* button = Put<TkxButton>(AForm, AForm, {10, 10, 160, 40}, {akLeft, akTop, akRight});
+        button->SetCaption(u"&Play");
+        auto* menu = NewObject<TPopupMenu>(AForm);
+        for (const char16_t* caption : {u"Now", u"Later"}) {
+          auto* item = NewObject<TMenuItem>(menu);
+          item->SetCaption(caption);
+          menu->GetItems()->Add(item);
+        }
+        button->SetKind(kxbkDropDownButton);
+        button->SetDropDownMenu(menu);
+        return button;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* button = static_cast<TkxButton*>(AObject);
+        TSweepScript script;
+        const TControlScript s(button, 20, 15);
+        s.Mouse(script);
+        Keyboard(script, s.At,
+                 {{"Space", VK_SPACE, {}}, {"Enter", VK_RETURN, {}}, {"Esc", VK_ESCAPE, {}}, {"Down", VK_DOWN, {}},
+                  {"F4", VK_F4, {}}, {"Alt+Down", VK_DOWN, {VK_MENU}}, {"Alt+Up", VK_UP, {VK_MENU}}});
+        const POINT arrow = ScreenPoint(button, button->GetWidth() - 6, 15);
+        script.push_back(Step("the arrow opens the menu, Down and Enter choose", [=] {
+          kx::win::InjectClick(arrow);
+          Queue({VK_DOWN, VK_RETURN});
+          SweepPump();
+        }));
+        script.push_back(Step("the arrow opens the menu, Esc closes", [=] {
+          kx::win::InjectClick(arrow);
+          Queue({VK_ESCAPE});
+          SweepPump();
+        }));
+        script.push_back(KeyStep("its accelerator", 'P', {VK_MENU}));
+        script.push_back(KeyStep("Space", VK_SPACE));
+        return script;
+      }});
+}
+
+} // namespace

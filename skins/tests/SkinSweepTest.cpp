@@ -1,0 +1,568 @@
+// The sweep of the skins' callback sites: each class a program creates, in a built-in skin, with the
+// input its users give (the skinned frame's caption buttons, system menu, caption and scroll bars
+// among it), and at the first call of every event a handler that frees, hides or waits.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "controls/kxControls.h"
+#include "controls/kxLookAndFeelPaintersManager.h"
+#include "controls/kxLookAndFeels.h"
+#include "editors/kxButtons.h"
+#include "editors/kxEditorsUnits.h"
+#include "pagecontrol/kxPC.h"
+#include "pagecontrol/kxPageControlUnits.h"
+#include "platform/display/headless.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/Frames.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "skins/kxPCSkinPainter.h"
+#include "skins/qxSkinBlack.h"
+#include "skins/qxSkinMirkalonStyle.h"
+#include "skins/qxSkinsEngine.h"
+#include "skins/qxSkinsForm.h"
+#include "skins/qxSkinsFormController.h"
+#include "skins/tests/SkinsTestSupport.h"
+#include "testing/EventSweep.h"
+#include "testing/SweepScripts.h"
+
+namespace {
+
+// A form of the program's own that has the system's scroll bars over a page of content.
+class TScrolledForm : public TForm {
+  KX_CLASS(TScrolledForm, TForm)
+  using TForm::TForm;
+
+protected:
+  void CreateParams(TCreateParams& AParams) override {
+    inherited::CreateParams(AParams);
+    AParams.Style |= WS_HSCROLL | WS_VSCROLL;
+  }
+  void CreateWnd() override {
+    inherited::CreateWnd();
+    for (int bar : {SB_HORZ, SB_VERT}) {
+      SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 999, 100, 0, 0};
+      SetScrollInfo(GetHandle(), bar, &info, TRUE);
+    }
+  }
+  // The position follows the bars, as a program scrolling its own page does.
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_HSCROLL || AMessage.Msg == WM_VSCROLL) {
+      const int bar = AMessage.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT;
+      SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+      GetScrollInfo(GetHandle(), bar, &info);
+      int pos = info.nPos;
+      switch (LOWORD(AMessage.WParam)) {
+      case SB_LINEUP: pos -= 10; break;
+      case SB_LINEDOWN: pos += 10; break;
+      case SB_PAGEUP: pos -= int(info.nPage); break;
+      case SB_PAGEDOWN: pos += int(info.nPage); break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: pos = info.nTrackPos; break;
+      default: break;
+      }
+      SetScrollPos(GetHandle(), bar, pos, TRUE);
+      Invalidate();
+      AMessage.Result = 0;
+      return;
+    }
+    inherited::WndProc(AMessage);
+  }
+};
+
+} // namespace
+
+KX_CLASS_INFO(TScrolledForm) {}
+
+namespace skin_sweep_tests {
+
+using kx::testing::RunSweep;
+using kx::testing::SweepPump;
+using kx::testing::SweepWait;
+using kx::testing::TSweepFixture;
+using kx::testing::TSweepScript;
+using namespace kx::testing::sweep;
+
+constexpr const char16_t* kSkin = u"MirkalonStyle";
+
+// The skinned frame of a top-level window, looked up at the time a step needs it: the window or
+// its controller may be gone by then.
+TqxSkinCustomFormController* FrameOf(HWND AWnd) {
+  TqxSkinSkinnedControlsControllers* list = qxSkinnedControlsControllers();
+  if (!list || !IsWindow(AWnd)) return nullptr;
+  auto* controller = dynamic_cast<TqxSkinCustomFormController*>(list->GetControllerByHandle(AWnd));
+  return controller && controller->UseSkin() ? controller : nullptr;
+}
+
+std::optional<POINT> WindowPoint(HWND AWnd, const TRect& ABounds) {
+  if (ABounds.IsEmpty()) return std::nullopt;
+  RECT window{};
+  GetWindowRect(AWnd, &window);
+  return POINT{window.left + ABounds.CenterPoint().X, window.top + ABounds.CenterPoint().Y};
+}
+
+// Where a caption button of the window stands now.
+std::optional<POINT> IconPoint(HWND AWnd, TqxSkinFormIcon AIcon) {
+  TqxSkinCustomFormController* frame = FrameOf(AWnd);
+  if (!frame) return std::nullopt;
+  frame->CalculateViewInfo();
+  TqxSkinFormIconInfo* icon = frame->GetIconsInfo()->Find(AIcon);
+  return icon ? WindowPoint(AWnd, icon->FHitBounds) : std::nullopt;
+}
+
+// A point of the caption between the icon and the buttons.
+std::optional<POINT> CaptionPoint(HWND AWnd) {
+  TqxSkinCustomFormController* frame = FrameOf(AWnd);
+  if (!frame) return std::nullopt;
+  frame->CalculateViewInfo();
+  return WindowPoint(AWnd, frame->GetViewInfo()->FCaptionTextBounds);
+}
+
+// Where a part of a skinned scroll bar of the window stands now.
+std::optional<POINT> BarPoint(HWND AWnd, TqxSkinFormScrollBar ABar, TkxScrollBarPart APart) {
+  TqxSkinCustomFormController* frame = FrameOf(AWnd);
+  if (!frame) return std::nullopt;
+  frame->CalculateViewInfo();
+  TqxSkinFormScrollBarViewInfo* bar = frame->GetScrollBarsController()->GetScrollBarViewInfo(ABar);
+  if (!bar || !bar->GetVisible()) return std::nullopt;
+  return WindowPoint(AWnd, bar->GetPart(APart)->GetBounds());
+}
+
+void Keys(std::initializer_list<UINT> AKeys) {
+  for (UINT key : AKeys) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+}
+
+void AltSpace() {
+  kx::win::InjectKey(VK_MENU, true);
+  kx::win::InjectKey(VK_SPACE, true);
+  kx::win::InjectKey(VK_SPACE, false);
+  kx::win::InjectKey(VK_MENU, false);
+}
+
+// A minimised window has no place on this desktop: the user brings it back from the task bar, which
+// sends the window the command.
+void RestoreFromTheTaskBar(HWND AWnd) {
+  SweepWait(300);
+  if (IsWindow(AWnd) && IsIconic(AWnd)) PostMessageW(AWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  SweepPump();
+}
+
+// A press at the point, held while time passes, dragged to ATo and released there.
+void PressHeldAndReleased(POINT AAt, POINT ATo, unsigned AHeld) {
+  MoveTo(AAt);
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  SweepPump();
+  SweepWait(AHeld);
+  for (int i = 1; i <= 4; ++i) MoveTo({AAt.x + (ATo.x - AAt.x) * i / 4, AAt.y + (ATo.y - AAt.y) * i / 4});
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  SweepPump();
+}
+
+// The skinned frame of the form: its caption buttons, system menu and caption.
+void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
+  const HWND wnd = AForm->GetHandle();
+  const auto icon_step = [&](std::string AName, TqxSkinFormIcon AIcon, std::function<void(POINT)> ARun) {
+    AScript.push_back(Step(std::move(AName), [wnd, AIcon, ARun] {
+      if (auto at = IconPoint(wnd, AIcon)) ARun(*at);
+    }));
+  };
+  AScript.push_back(Step("the mouse passes over the caption buttons", [wnd] {
+    for (TqxSkinFormIcon icon : {sfiMenu, sfiMinimize, sfiMaximize, sfiClose})
+      if (auto at = IconPoint(wnd, icon)) MoveTo(*at);
+    if (auto at = CaptionPoint(wnd)) MoveTo(*at);
+    SweepWait(500);
+    MoveTo({1700, 40});
+    SweepWait(500);
+  }));
+  for (auto [name, icon] : {std::pair{"minimise", sfiMinimize}, {"maximise", sfiMaximize}, {"close", sfiClose}})
+    icon_step(std::string("the ") + name + " button pressed, held and released outside", icon, [wnd](POINT AAt) {
+      PressHeldAndReleased(AAt, CaptionPoint(wnd).value_or(POINT{AAt.x - 80, AAt.y}), 600);
+    });
+  icon_step("the maximise button clicked", sfiMaximize, [](POINT AAt) { Click(AAt); });
+  icon_step("the restore button clicked", sfiRestore, [](POINT AAt) { Click(AAt); });
+  icon_step("the minimise button clicked, then the window restored", sfiMinimize, [wnd](POINT AAt) {
+    Click(AAt);
+    RestoreFromTheTaskBar(wnd);
+  });
+  icon_step("the system menu opened by a click on the icon, then Esc", sfiMenu, [](POINT AAt) {
+    kx::win::InjectClick(AAt);
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    SweepPump();
+  });
+  AScript.push_back(Step("the system menu opened by Alt+Space, then Esc", [] {
+    AltSpace();
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    SweepPump();
+  }));
+  AScript.push_back(Step("the system menu by a right click on the caption, then Esc", [wnd] {
+    if (auto at = CaptionPoint(wnd)) {
+      kx::win::InjectClick(*at, VK_RBUTTON);
+      Keys({VK_ESCAPE, VK_ESCAPE});
+      SweepPump();
+    }
+  }));
+  // Restore, Move, Size, Minimize, Maximize, Close: each chosen, and what it starts ended.
+  const struct {
+    const char* Name;
+    int Downs;
+    std::vector<UINT> After;
+  } entries[] = {
+      {"Move", 2, {VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"Size", 3, {VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"Minimize", 4, {}},
+      {"Maximize", 5, {}},
+      {"Restore", 1, {}},
+  };
+  for (const auto& entry : entries)
+    AScript.push_back(Step(std::string("the system menu's ") + entry.Name + " chosen", [wnd, entry] {
+      AltSpace();
+      for (int i = 0; i < entry.Downs; ++i) Keys({VK_DOWN});
+      Keys({VK_RETURN});
+      for (UINT key : entry.After) Keys({key});
+      // A grayed entry leaves the menu open.
+      Keys({VK_ESCAPE});
+      SweepPump();
+      if (entry.Downs == 4) RestoreFromTheTaskBar(wnd);
+    }));
+  AScript.push_back(Step("the caption dragged", [wnd] {
+    if (auto at = CaptionPoint(wnd)) PressHeldAndReleased(*at, {at->x + 40, at->y + 30}, 0);
+  }));
+  AScript.push_back(Step("the caption dragged back", [wnd] {
+    if (auto at = CaptionPoint(wnd)) PressHeldAndReleased(*at, {at->x - 40, at->y - 30}, 0);
+  }));
+  AScript.push_back(Step("the caption double clicked, and again", [wnd] {
+    for (int i = 0; i < 2; ++i)
+      if (auto at = CaptionPoint(wnd)) {
+        Click(*at);
+        Click(*at);
+        SweepWait(300);
+      }
+  }));
+}
+
+// The last step: the close button clicked.
+void CloseScript(TCustomForm* AForm, TSweepScript& AScript) {
+  const HWND wnd = AForm->GetHandle();
+  AScript.push_back(Step("the close button clicked", [wnd] {
+    if (auto at = IconPoint(wnd, sfiClose)) Click(*at);
+  }));
+}
+
+// The arrows held, the track clicked and the thumb dragged, of each skinned bar of the window.
+void ScrollBarsScript(HWND AWnd, TSweepScript& AScript) {
+  for (auto [bar, name] : {std::pair{saeVertScroll, "vertical"}, {saeHorzScroll, "horizontal"}}) {
+    const bool vertical = bar == saeVertScroll;
+    AScript.push_back(Step(std::string("the ") + name + " bar's arrows clicked", [AWnd, bar] {
+      for (TkxScrollBarPart part : {sbpLineDown, sbpLineUp, sbpLineDown})
+        if (auto at = BarPoint(AWnd, bar, part)) Click(*at);
+    }));
+    AScript.push_back(Step(std::string("the ") + name + " bar's arrow held", [AWnd, bar] {
+      if (auto at = BarPoint(AWnd, bar, sbpLineDown)) PressHeldAndReleased(*at, *at, 1500);
+    }));
+    AScript.push_back(Step(std::string("the ") + name + " bar's arrow held and left", [AWnd, bar, vertical] {
+      if (auto at = BarPoint(AWnd, bar, sbpLineUp))
+        PressHeldAndReleased(*at, {at->x + (vertical ? -60 : 0), at->y + (vertical ? 0 : -60)}, 800);
+    }));
+    AScript.push_back(Step(std::string("the ") + name + " bar's track clicked and held", [AWnd, bar] {
+      if (auto at = BarPoint(AWnd, bar, sbpPageDown)) Click(*at);
+      if (auto at = BarPoint(AWnd, bar, sbpPageUp)) PressHeldAndReleased(*at, *at, 1000);
+    }));
+    AScript.push_back(Step(std::string("the ") + name + " bar's thumb dragged", [AWnd, bar, vertical] {
+      if (auto at = BarPoint(AWnd, bar, sbpThumbnail))
+        PressHeldAndReleased(*at, {at->x + (vertical ? 0 : 70), at->y + (vertical ? 70 : 0)}, 0);
+      if (auto at = BarPoint(AWnd, bar, sbpThumbnail))
+        PressHeldAndReleased(*at, {at->x + (vertical ? 0 : -50), at->y + (vertical ? -50 : 0)}, 0);
+    }));
+  }
+}
+
+// The skins and the controls running, a headless desktop, and the program's skin: the controller
+// of its main form, which skins every form.
+class SkinSweepTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kx::win::UseManualClock();
+    kx::display::UseHeadlessDisplay(1920, 1080);
+    kx::win::InjectMouseMove(POINT{1900, 1060});
+    TqxUnitTable units;
+    const auto add = [&](const TqxUnitTable& AUnits) {
+      for (const TqxUnit* unit : AUnits)
+        if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    };
+    add(skins_test::units());
+    add({&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
+    add(kxControlsUnits());
+    add(kxEditorsUnits());
+    add(kxPageControlUnits());
+    add({&kxPCSkinPainterUnit, &qxSkinsFormUnit, &qxSkinBlackUnit, &qxSkinMirkalonStyleUnit});
+    Units = std::make_unique<TqxUnitsScope>(units);
+  }
+  void TearDown() override {
+    if (Skin) Skin->Free();
+    SweepPump();
+    Units.reset();
+    kx::win::UseRealClock();
+  }
+  // The program's skin from a form of its own, outside the sweep's form.
+  void SkinTheProgram() {
+    Skin = NewObject<TqxSkinController>(nullptr);
+    Skin->SetSkinName(kSkin);
+  }
+  std::unique_ptr<TqxUnitsScope> Units;
+  TqxSkinController* Skin = nullptr;
+};
+
+template <class T> T* Place(TForm* AForm, int X, int Y, int W, int H) {
+  auto* control = NewObject<T>(AForm);
+  control->SetBounds(X, Y, W, H);
+  control->SetParent(AForm);
+  return control;
+}
+
+// The skin controller as a program drops it on its form: the form takes the skin, its frame is
+// used, the skin changes and is turned off and on while the program runs.
+TEST_F(SkinSweepTest, TheSkinControllerOnItsForm) {
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinController",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        auto* skin = NewObject<TqxSkinController>(AForm);
+        skin->SetSkinName(kSkin);
+        Place<TButton>(AForm, 20, 20, 100, 30)->SetCaption(u"OK");
+        return skin;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        auto* skin = static_cast<TqxSkinController*>(AObject);
+        auto* form = static_cast<TCustomForm*>(skin->GetOwner());
+        TSweepScript script;
+        TControlScript controls(form, 200, 150);
+        controls.Mouse(script);
+        FrameScript(form, script);
+        // The program's own changes of the skin, while the controller lives.
+        auto watch = std::make_shared<::detail::component_watch>(skin);
+        const auto program = [&](std::string AName, std::function<void(TqxSkinController*)> AChange) {
+          script.push_back(Step(std::move(AName), [watch, skin, AChange] {
+            if (watch->alive()) AChange(skin);
+            SweepPump();
+          }));
+        };
+        program("the skin changed", [](TqxSkinController* ASkin) { ASkin->SetSkinName(u"Black"); });
+        program("the skins turned off", [](TqxSkinController* ASkin) { ASkin->SetUseSkins(false); });
+        program("the skins turned on", [](TqxSkinController* ASkin) { ASkin->SetUseSkins(true); });
+        program("the skin changed back", [](TqxSkinController* ASkin) { ASkin->SetSkinName(kSkin); });
+        CloseScript(form, script);
+        return script;
+      },
+  };
+  RunSweep(fixture);
+}
+
+// A form that carries its own frame controller, as a program derives its forms from it.
+TEST_F(SkinSweepTest, TheSkinForm) {
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinForm",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        auto* skin = NewObject<TqxSkinController>(AForm);
+        skin->SetSkinName(kSkin);
+        return skin;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        auto* form = static_cast<TCustomForm*>(static_cast<TComponent*>(AObject)->GetOwner());
+        TSweepScript script;
+        TControlScript controls(form, 200, 150);
+        controls.Mouse(script);
+        FrameScript(form, script);
+        CloseScript(form, script);
+        return script;
+      },
+      .MakeForm = [] { return static_cast<TForm*>(NewObject<TqxSkinForm>(Application)); },
+  };
+  RunSweep(fixture);
+}
+
+// The skinned scroll bars of a form that has the system's own.
+TEST_F(SkinSweepTest, TheSkinnedScrollBarsOfAForm) {
+  SkinTheProgram();
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinFormScrollBarsController",
+      .Build = [](TForm* AForm) -> TComponent* { return Place<TPanel>(AForm, 20, 20, 120, 60); },
+      .Script =
+          [](TComponent* AObject) {
+        auto* form = GetParentForm(static_cast<TControl*>(AObject));
+        TSweepScript script;
+        ScrollBarsScript(form->GetHandle(), script);
+        TControlScript controls(form, 200, 150);
+        script.push_back(Step("the wheel", [at = controls.At] {
+          MoveTo(at);
+          kx::win::InjectMouseWheel(-240);
+          SweepPump();
+        }));
+        return script;
+      },
+      .MakeForm = [] { return static_cast<TForm*>(NewObject<TScrolledForm>(Application)); },
+  };
+  RunSweep(fixture);
+}
+
+// The framework's button in the skin of its form.
+TEST_F(SkinSweepTest, TheSkinnedButton) {
+  SkinTheProgram();
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinButtonController",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        auto* button = Place<TButton>(AForm, 20, 20, 120, 32);
+        button->SetCaption(u"Apply");
+        button->SetDefault(true);
+        Place<TButton>(AForm, 20, 70, 120, 32)->SetCaption(u"Cancel");
+        return button;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        TSweepScript script;
+        TControlScript controls(static_cast<TControl*>(AObject), 60, 16);
+        controls.Mouse(script);
+        controls.Keyboard(script);
+        script.push_back(KeyStep("Space", VK_SPACE));
+        return script;
+      },
+  };
+  RunSweep(fixture);
+}
+
+// The framework's panel in the skin of its form, with a label and a button on it.
+TEST_F(SkinSweepTest, TheSkinnedPanel) {
+  SkinTheProgram();
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinPanelController",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        auto* panel = Place<TPanel>(AForm, 20, 20, 240, 160);
+        panel->SetCaption(u"Options");
+        auto* label = NewObject<TLabel>(AForm);
+        label->SetBounds(10, 10, 80, 20);
+        label->SetCaption(u"Level");
+        label->SetParent(panel);
+        auto* button = NewObject<TButton>(AForm);
+        button->SetBounds(10, 110, 80, 30);
+        button->SetParent(panel);
+        return panel;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        TSweepScript script;
+        TControlScript controls(static_cast<TControl*>(AObject), 150, 60);
+        controls.Mouse(script);
+        return script;
+      },
+  };
+  RunSweep(fixture);
+}
+
+// A frame on the form takes the skin's frame controller.
+TEST_F(SkinSweepTest, TheSkinnedFrame) {
+  SkinTheProgram();
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinFrameController",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        auto* frame = Place<TFrame>(AForm, 20, 20, 240, 160);
+        auto* button = NewObject<TButton>(AForm);
+        button->SetBounds(10, 10, 80, 30);
+        button->SetParent(frame);
+        return frame;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        TSweepScript script;
+        TControlScript controls(static_cast<TControl*>(AObject), 150, 100);
+        controls.Mouse(script);
+        return script;
+      },
+  };
+  RunSweep(fixture);
+}
+
+// The library's own button drawn by the skin painter its look-and-feel names.
+TEST_F(SkinSweepTest, TheSkinPainterOfALibraryControl) {
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinLookAndFeelPainter",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        auto* button = Place<TkxButton>(AForm, 20, 20, 120, 32);
+        button->SetCaption(u"Start");
+        button->GetLookAndFeel()->SetSkinName(u"Black");
+        return button;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        TSweepScript script;
+        TControlScript controls(static_cast<TControl*>(AObject), 60, 16);
+        controls.Mouse(script);
+        // The button's own keyboard is the editors'; the keys that press it are enough here.
+        script.push_back(Step("focused by a click", [at = controls.At] { Click(at); }));
+        script.push_back(KeyStep("Space", VK_SPACE));
+        script.push_back(KeyStep("Enter", VK_RETURN));
+        script.push_back(KeyStep("Tab out", VK_TAB));
+        return script;
+      },
+  };
+  RunSweep(fixture);
+}
+
+// A page control in the skin: the skin's tab painter draws it.
+TEST_F(SkinSweepTest, TheSkinTabPainter) {
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TkxPCSkinPainter",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        auto* pages = Place<TkxPageControl>(AForm, 10, 10, 300, 200);
+        pages->GetLookAndFeel()->SetSkinName(kSkin);
+        for (const char16_t* caption : {u"Streaming", u"Settings", u"Logo"}) {
+          auto* sheet = NewObject<TkxTabSheet>(AForm);
+          sheet->SetCaption(caption);
+          sheet->SetPageControl(pages);
+        }
+        pages->SetActivePageIndex(0);
+        return pages;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        auto* pages = static_cast<TkxPageControl*>(AObject);
+        TSweepScript script;
+        TControlScript controls(pages, 30, 10);
+        controls.Mouse(script);
+        // The page control's own keyboard is swept with it; the keys that change pages are enough here.
+        script.push_back(Step("focused by a click", [at = controls.At] { Click(at); }));
+        script.push_back(KeyStep("Right", VK_RIGHT));
+        script.push_back(KeyStep("Left", VK_LEFT));
+        for (int x : {110, 170, 30})
+          script.push_back(Step("a tab clicked", [at = ScreenPoint(pages, x, 10)] { Click(at); }));
+        script.push_back(KeyStep("Ctrl+Tab", VK_TAB, {VK_CONTROL}));
+        script.push_back(KeyStep("Ctrl+Shift+Tab", VK_TAB, {VK_CONTROL, VK_SHIFT}));
+        return script;
+      },
+  };
+  RunSweep(fixture);
+}
+
+} // namespace skin_sweep_tests
