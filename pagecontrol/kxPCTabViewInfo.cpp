@@ -382,8 +382,18 @@ void TkxTabViewInfo::CalculateParts() {
     base = control->IsVerticalText() ? TRect(0, 0, base.Height(), base.Width())
                                      : TRect(0, 0, base.Width(), base.Height());
 
+  // OnGetImageIndex may free the control: the layout then ends silently. A tab it hides or shows
+  // leaves this one to the layout that follows.
+  const detail::tab_control_watch watch(control->GetIControl());
+  const unsigned requests = control->FLayoutRequests;
+  FImageShown = HasImage();
+  if (!watch.alive()) Abort();
+  if (control->FLayoutRequests != requests) {
+    if (control->FUpdating) control->FRelayoutNeeded = true;
+    return;
+  }
   const bool imageSpace =
-      HasImage() || (GetProperties()->GetImageList()->IsImagesAssigned() && control->ActuallyRotate());
+      FImageShown || (GetProperties()->GetImageList()->IsImagesAssigned() && control->ActuallyRotate());
   const TSize image = control->GetTabImageSize();
   const TPoint offsets = painter->GetTabContentOffsets(index);
   int rest = axis.Length(base) - offsets.X - offsets.Y;
@@ -402,12 +412,12 @@ void TkxTabViewInfo::CalculateParts() {
     const int buttons = painter->CalculateTabButtonsAreaWidth(index);
     area = IsButtonsPlacedFirst() ? axis.Narrow(area, buttons, 0) : axis.Narrow(area, 0, buttons);
   }
-  if (HasImage()) FImageRect = CenterAcross(FContentRect, image.cy, painter->GetTabImageOffsets(index));
+  if (FImageShown) FImageRect = CenterAcross(FContentRect, image.cy, painter->GetTabImageOffsets(index));
   if (HasCaption())
     FTextRect = CenterAcross(FContentRect, canvas->TextHeight(u"Zg"), painter->GetTabTextOffsets(index));
   if (HasCaption())
     PlaceImageAndCaption(area);
-  else if (HasImage())
+  else if (FImageShown)
     PlaceImage(area);
 }
 
@@ -486,7 +496,7 @@ void TkxTabViewInfo::PlaceImageAndCaption(const TRect& AArea) {
   const int length = axis.Length(AArea);
   const bool imagesRotated = control->ActuallyRotate();
   const bool imageSpace =
-      HasImage() || (GetProperties()->GetImageList()->IsImagesAssigned() && imagesRotated);
+      FImageShown || (GetProperties()->GetImageList()->IsImagesAssigned() && imagesRotated);
   const int border = control->GetImageBorder();
   const int imageWidth = control->GetTabImageSize().cx;
   const int gap = imageSpace ? painter->GetImageTextDistance(index) : 0;
@@ -501,7 +511,7 @@ void TkxTabViewInfo::PlaceImageAndCaption(const TRect& AArea) {
   int start = axis.Start(AArea);
   if (!FIsTextTooLong && !UsesCompactButtons() && !imagesRotated)
     start += axis.Forward() * CaptionAlignmentOffset(length, lead + textWidth);
-  if (HasImage()) FImageRect = axis.Span(FImageRect, start + axis.Forward() * border, imageWidth);
+  if (FImageShown) FImageRect = axis.Span(FImageRect, start + axis.Forward() * border, imageWidth);
   int text = start + axis.Forward() * lead;
   if (imagesRotated && !FIsTextTooLong)
     text += axis.Forward() * CaptionAlignmentOffset(length - lead, textWidth);

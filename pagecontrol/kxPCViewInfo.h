@@ -316,6 +316,8 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   TRect FContentRect;
   TRect FImageRect;
   bool FIsTextTooLong = false;
+  // Whether the tab shows an image, as OnGetImageIndex answered for this layout.
+  bool FImageShown = false;
   TRect FTextRect;
 
 private:

@@ -276,6 +276,21 @@ TEST_F(PageControlHandlerScenesTest, ThePageControlStopsWhenItsHandlerEndsIt) {
              kx::win::InjectMouseMove(tab);
              Pump();
            }},
+      // The tab that turns hot is laid out again, and asks for its image.
+      {.Name = "OnGetImageIndex as a tab turns hot",
+       .Build = build_with([](TkxPageControl* AControl) { AControl->GetProperties()->SetHotTrack(true); }),
+       .Hook =
+           [](TComponent* AControl, std::function<void()> AHandler) {
+             Control(AControl)->SetOnGetImageIndex(TkxGetTabImageEvent([AHandler](TObject*, int, int&) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AControl) {
+             const POINT first = TabPoint(Control(AControl), 0), second = TabPoint(Control(AControl), 1);
+             kx::win::InjectMouseMove(first);
+             Pump();
+             kx::win::InjectMouseMove(second);
+             Pump();
+           }},
       {.Name = "OnNewTabButtonClick from the new-tab button",
        .Build = with_new_button,
        .Hook =
