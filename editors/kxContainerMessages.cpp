@@ -113,8 +113,10 @@ void TkxContainer::HandleWmWindowPosChanging(TWMWindowPosChanging& AMessage) {
 }
 
 void TkxContainer::HandleWmWindowPosChanged(TWMWindowPosChanged& AMessage) {
+  // OnResize may free the container.
+  detail::object_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  ShortRefreshContainer(false);
+  if (self.alive()) ShortRefreshContainer(false);
 }
 
 // --- keys ----------------------------------------------------------------------------------------

@@ -323,20 +323,24 @@ void TkxCustomSpinEdit::UpdateEditValueFromText() {
 
 void TkxCustomSpinEdit::InnerEditChanged(TObject* ASender) {
   FIsCustomText = FIsCustomTextAction;
+  // OnChange may free the editor.
+  detail::object_watch self(this);
   inherited::InnerEditChanged(ASender);
-  FIsCustomTextAction = false;
+  if (self.alive()) FIsCustomTextAction = false;
 }
 
 void TkxCustomSpinEdit::RunAsUserTextAction(void (TkxCustomSpinEdit::*AAction)()) {
   if (Focused() && !GetActiveProperties()->GetCanEdit()) return;
   FIsCustomTextAction = true;
+  // OnChange may free the editor.
+  detail::object_watch self(this);
   try {
     (this->*AAction)();
   } catch (...) {
-    FIsCustomTextAction = false;
+    if (self.alive()) FIsCustomTextAction = false;
     throw;
   }
-  FIsCustomTextAction = false;
+  if (self.alive()) FIsCustomTextAction = false;
 }
 
 void TkxCustomSpinEdit::ClearSelection() { RunAsUserTextAction(&TkxCustomSpinEdit::InheritedClearSelection); }

@@ -481,7 +481,9 @@ void TkxCustomTextEdit::ClearSelection() {
   String text = GetText();
   text.erase(static_cast<std::size_t>(std::min<int>(selStart, static_cast<int>(text.size()))),
              static_cast<std::size_t>(selLength));
-  if (SetDisplayTextValidated(text)) SetSelStart(selStart);
+  // OnChange may free the editor.
+  detail::object_watch self(this);
+  if (SetDisplayTextValidated(text) && self.alive()) SetSelStart(selStart);
 }
 
 void TkxCustomTextEdit::SelectAll() {

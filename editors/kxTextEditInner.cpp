@@ -428,10 +428,13 @@ void TkxCustomInnerTextEdit::WndProc(TMessage& AMessage) {
     inherited::WndProc(AMessage);
     InvokeEvent(FOnSelChange, this);
     return;
-  case WM_UNDO:
+  case WM_UNDO: {
+    // The undone text reaches OnChange, whose handler may free the editor.
+    detail::object_watch editor(container);
     inherited::WndProc(AMessage);
-    if (container) container->HandleInnerEditUndo();
+    if (editor.alive() && container) container->HandleInnerEditUndo();
     return;
+  }
   case WM_SETFOCUS: {
     // The editor's OnEnter may free it, and this edit with it.
     detail::object_watch editor(container);
