@@ -317,8 +317,10 @@ void TkxCustomSpinEdit::SynchronizeDisplayValue() {
 }
 
 void TkxCustomSpinEdit::UpdateEditValueFromText() {
+  // OnEditValueChanged may free the editor.
+  detail::object_watch self(this);
   inherited::UpdateEditValueFromText();
-  SetInternalValue(GetEditValue());
+  if (self.alive()) SetInternalValue(GetEditValue());
 }
 
 void TkxCustomSpinEdit::InnerEditChanged(TObject* ASender) {

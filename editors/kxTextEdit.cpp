@@ -136,7 +136,10 @@ bool TkxCustomTextEdit::SetDisplayTextValidated(const String& AText) {
 }
 
 void TkxCustomTextEdit::StoreDisplayValue(const Variant& ADisplayValue) {
+  // The new text reaches OnChange, whose handler may free the editor.
+  detail::object_watch self(this);
   GetDataBinding()->SetDisplayValue(ADisplayValue);
+  if (!self.alive()) return;
   ResetFindSelection();
   UpdateEditValueFromText();
   SetEditModified(false);
