@@ -62,10 +62,14 @@ Variant TkxCustomSpinEdit::GetValue() {
   TkxCustomSpinEditProperties* properties = GetActiveProperties();
   Variant result;
   if (Focused()) {
-    if (FIsCustomText)
+    if (FIsCustomText) {
+      // OnGetValue may free the editor.
+      detail::object_watch self(this);
       PrepareEditValue(GetText(), result, true);
-    else
+      if (!self.alive()) return result;
+    } else {
       result = FInternalValue;
+    }
     if (!VarIsNumeric(result)) result = properties->ClampedZero();
   } else {
     const Variant editValue = GetEditValue();
@@ -143,7 +147,9 @@ bool TkxCustomSpinEdit::Increment(TkxSpinEditButton AButton) {
 bool TkxCustomSpinEdit::CalculateNewValue(TkxSpinEditButton AButton, Variant& AValue) {
   TkxCustomSpinEditProperties* properties = GetActiveProperties();
   const int mode = properties->GetBoundsHandling();
+  detail::object_watch self(this);
   AValue = GetValue();
+  if (!self.alive()) return false;
   const Variant minBound = properties->GetMinValueBound();
   const Variant maxBound = properties->GetMaxValueBound();
   if (AValue < minBound) {
