@@ -380,8 +380,10 @@ void TkxScrollBar::DoDrawScrollBarPart(TkxCanvas* ACanvas, const TRect& R, TkxSc
 void TkxScrollBar::WMEraseBkgnd(TWMEraseBkgnd& AMessage) { AMessage.Result = 1; }
 
 void TkxScrollBar::Resize() {
+  // OnResize may free the bar.
+  detail::object_watch self(this);
   inherited::Resize();
-  UpdateViewInfo();
+  if (self.alive()) UpdateViewInfo();
 }
 
 // --- mouse and timer -------------------------------------------------------------------------------

@@ -164,6 +164,8 @@ void TkxCustomEdit::GetTabOrderList(std::vector<TWinControl*>& AList) {
 bool TkxCustomEdit::InnerControlMenuHandler(TMessage& AMessage) {
   if (inherited::InnerControlMenuHandler(AMessage)) return true;
   if (AMessage.Msg != WM_CONTEXTMENU) return false;
+  // A handler of the key or click that asked for the menu hid or disabled the editor: no menu.
+  if (!CanFocus()) return true;
   detail::object_watch self(this);
   SetFocus();
   // Taking the focus ran handlers that freed the editor: the menu is not shown.

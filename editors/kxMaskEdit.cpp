@@ -191,8 +191,10 @@ void TkxCustomMaskEdit::StoreDisplayValue(const Variant& ADisplayValue) {
     inherited::StoreDisplayValue(ADisplayValue);
     return;
   }
+  // The new text reaches OnChange, whose handler may free the editor.
+  detail::object_watch self(this);
   inherited::StoreDisplayValue(LayOutText(VarToStr(ADisplayValue)));
-  PassTextToMode();
+  if (self.alive()) PassTextToMode();
 }
 
 void TkxCustomMaskEdit::PassTextToMode() {

@@ -62,10 +62,14 @@ Variant TkxCustomSpinEdit::GetValue() {
   TkxCustomSpinEditProperties* properties = GetActiveProperties();
   Variant result;
   if (Focused()) {
-    if (FIsCustomText)
+    if (FIsCustomText) {
+      // OnGetValue may free the editor.
+      detail::object_watch self(this);
       PrepareEditValue(GetText(), result, true);
-    else
+      if (!self.alive()) return result;
+    } else {
       result = FInternalValue;
+    }
     if (!VarIsNumeric(result)) result = properties->ClampedZero();
   } else {
     const Variant editValue = GetEditValue();
@@ -143,7 +147,9 @@ bool TkxCustomSpinEdit::Increment(TkxSpinEditButton AButton) {
 bool TkxCustomSpinEdit::CalculateNewValue(TkxSpinEditButton AButton, Variant& AValue) {
   TkxCustomSpinEditProperties* properties = GetActiveProperties();
   const int mode = properties->GetBoundsHandling();
+  detail::object_watch self(this);
   AValue = GetValue();
+  if (!self.alive()) return false;
   const Variant minBound = properties->GetMinValueBound();
   const Variant maxBound = properties->GetMaxValueBound();
   if (AValue < minBound) {
@@ -317,26 +323,32 @@ void TkxCustomSpinEdit::SynchronizeDisplayValue() {
 }
 
 void TkxCustomSpinEdit::UpdateEditValueFromText() {
+  // OnEditValueChanged may free the editor.
+  detail::object_watch self(this);
   inherited::UpdateEditValueFromText();
-  SetInternalValue(GetEditValue());
+  if (self.alive()) SetInternalValue(GetEditValue());
 }
 
 void TkxCustomSpinEdit::InnerEditChanged(TObject* ASender) {
   FIsCustomText = FIsCustomTextAction;
+  // OnChange may free the editor.
+  detail::object_watch self(this);
   inherited::InnerEditChanged(ASender);
-  FIsCustomTextAction = false;
+  if (self.alive()) FIsCustomTextAction = false;
 }
 
 void TkxCustomSpinEdit::RunAsUserTextAction(void (TkxCustomSpinEdit::*AAction)()) {
   if (Focused() && !GetActiveProperties()->GetCanEdit()) return;
   FIsCustomTextAction = true;
+  // OnChange may free the editor.
+  detail::object_watch self(this);
   try {
     (this->*AAction)();
   } catch (...) {
-    FIsCustomTextAction = false;
+    if (self.alive()) FIsCustomTextAction = false;
     throw;
   }
-  FIsCustomTextAction = false;
+  if (self.alive()) FIsCustomTextAction = false;
 }
 
 void TkxCustomSpinEdit::ClearSelection() { RunAsUserTextAction(&TkxCustomSpinEdit::InheritedClearSelection); }

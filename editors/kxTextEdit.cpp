@@ -136,7 +136,10 @@ bool TkxCustomTextEdit::SetDisplayTextValidated(const String& AText) {
 }
 
 void TkxCustomTextEdit::StoreDisplayValue(const Variant& ADisplayValue) {
+  // The new text reaches OnChange, whose handler may free the editor.
+  detail::object_watch self(this);
   GetDataBinding()->SetDisplayValue(ADisplayValue);
+  if (!self.alive()) return;
   ResetFindSelection();
   UpdateEditValueFromText();
   SetEditModified(false);
@@ -481,7 +484,9 @@ void TkxCustomTextEdit::ClearSelection() {
   String text = GetText();
   text.erase(static_cast<std::size_t>(std::min<int>(selStart, static_cast<int>(text.size()))),
              static_cast<std::size_t>(selLength));
-  if (SetDisplayTextValidated(text)) SetSelStart(selStart);
+  // OnChange may free the editor.
+  detail::object_watch self(this);
+  if (SetDisplayTextValidated(text) && self.alive()) SetSelStart(selStart);
 }
 
 void TkxCustomTextEdit::SelectAll() {
