@@ -288,7 +288,21 @@ bool TkxTabViewInfo::UsesCompactButtons() const {
 
 // --- parts -------------------------------------------------------------------------------------------
 
-void TkxTabViewInfo::CalculateNormalWidth() { FNormalWidth = GetPainter()->CalculateTabNormalWidth(this); }
+// Measuring raises OnDrawTabEx and OnGetImageIndex, which may change the tabs and so free this view
+// info outside a layout, or ask for another one inside it.
+bool TkxTabViewInfo::CalculateNormalWidth() {
+  TkxCustomTabControlViewInfo* control = ControlViewInfo();
+  const detail::tab_control_watch watch(control->GetIControl());
+  const unsigned requests = control->FLayoutRequests;
+  const int width = GetPainter()->CalculateTabNormalWidth(this);
+  if (!watch.alive()) Abort();
+  if (control->FLayoutRequests != requests) {
+    if (control->FUpdating) control->FRelayoutNeeded = true;
+    return false;
+  }
+  FNormalWidth = width;
+  return true;
+}
 
 bool TkxTabViewInfo::RebuildButtons() {
   FButtonInfos->Clear();
@@ -365,14 +379,25 @@ struct along_axis {
 } // namespace
 
 // Content, then buttons, image and caption centred across it, then each placed along the text.
-void TkxTabViewInfo::CalculateParts() {
+bool TkxTabViewInfo::CalculateParts() {
   TkxCustomTabControlViewInfo* control = ControlViewInfo();
-  if (!control->IsTabsVisible()) return;
+  if (!control->IsTabsVisible()) return true;
   FImageRect = {};
   FTextRect = {};
   FIsTextTooLong = false;
   TkxCanvas* canvas = control->GetCanvas();
-  control->PrepareTabCanvasFont(this, canvas);
+  // OnDrawTabEx may change the tabs: outside a layout the one that follows has already replaced
+  // this view info, inside one it runs again.
+  {
+    const detail::tab_control_watch watch(control->GetIControl());
+    const unsigned requests = control->FLayoutRequests;
+    control->PrepareTabCanvasFont(this, canvas);
+    if (!watch.alive()) Abort();
+    if (control->FLayoutRequests != requests) {
+      if (control->FUpdating) control->FRelayoutNeeded = true;
+      return false;
+    }
+  }
   TkxPCCustomPainter* painter = GetPainter();
   const int index = GetVisibleIndex();
   const bool native = control->IsNativePainting();
@@ -386,12 +411,13 @@ void TkxTabViewInfo::CalculateParts() {
   // leaves this one to the layout that follows.
   const detail::tab_control_watch watch(control->GetIControl());
   const unsigned requests = control->FLayoutRequests;
-  FImageShown = HasImage();
+  const bool imageShown = HasImage();
   if (!watch.alive()) Abort();
   if (control->FLayoutRequests != requests) {
     if (control->FUpdating) control->FRelayoutNeeded = true;
-    return;
+    return false;
   }
+  FImageShown = imageShown;
   const bool imageSpace =
       FImageShown || (GetProperties()->GetImageList()->IsImagesAssigned() && control->ActuallyRotate());
   const TSize image = control->GetTabImageSize();
@@ -419,6 +445,7 @@ void TkxTabViewInfo::CalculateParts() {
     PlaceImageAndCaption(area);
   else if (FImageShown)
     PlaceImage(area);
+  return true;
 }
 
 TRect TkxTabViewInfo::CenterAcross(const TRect& ARect, int ASize, TRect AOffsets) const {
@@ -630,13 +657,16 @@ int TkxTabsViewInfo::LastRealTabVisibleIndex() const {
   return 0;
 }
 
-void TkxTabsViewInfo::CalculateNormalSizes() {
+bool TkxTabsViewInfo::CalculateNormalSizes() {
   FTabNormalHeight = FControlViewInfo->GetPainter()->CalculateTabNormalHeight();
-  for (int i = 0; i < ViewInfoCount(); ++i) GetViewInfo(i)->CalculateNormalWidth();
+  for (int i = 0; i < ViewInfoCount(); ++i)
+    if (!GetViewInfo(i)->CalculateNormalWidth()) return false;
+  return true;
 }
 
 void TkxTabsViewInfo::CalculateTabParts() {
-  for (int i = 0; i < ViewInfoCount(); ++i) GetViewInfo(i)->CalculateParts();
+  for (int i = 0; i < ViewInfoCount(); ++i)
+    if (!GetViewInfo(i)->CalculateParts()) return;
 }
 
 bool TkxTabsViewInfo::RebuildTabButtons() {

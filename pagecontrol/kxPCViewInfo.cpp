@@ -289,8 +289,7 @@ bool TkxCustomTabControlViewInfo::SetHotTrackTabVisibleIndex(int AValue) {
   FHotTrackTabVisibleIndex = AValue;
   for (int index : {old, AValue}) {
     if (!IsValidTabIndex(index)) continue;
-    if (!Tab(index)->RebuildButtons()) return false;
-    Tab(index)->CalculateParts();
+    if (!Tab(index)->RebuildButtons() || !Tab(index)->CalculateParts()) return false;
     RepaintTab(index, tcHotTrack);
   }
   return true;

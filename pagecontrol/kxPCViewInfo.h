@@ -298,9 +298,11 @@ class TkxTabViewInfo : public TkxPCCustomElementViewInfo {
   bool UsesCompactButtons() const;
 
   // --- what the layout asks it to compute -----------------------------------------------------------
-  void CalculateNormalWidth();
-  // Content, image, caption and button rectangles from the tab's place.
-  void CalculateParts();
+  // False when a handler asked for a layout while the tab was measured: this view info may be gone.
+  bool CalculateNormalWidth();
+  // Content, image, caption and button rectangles from the tab's place. A handler that asks for a
+  // layout stops it: false, and this view info may be gone.
+  bool CalculateParts();
   // The close button and the application's buttons this tab shows now. A button's OnCanShow that
   // asks for a layout (it changed the tabs or the buttons) stops the rebuild: false, and this view
   // info may be gone. One that freed the control ends the call silently.
@@ -372,8 +374,8 @@ class TkxTabsViewInfo : public TObject {
   TkxTabViewInfo* FindViewInfo(const TkxTab* ATab) const;
   // The highest visible index down to 1 that shows a real tab, else 0.
   int LastRealTabVisibleIndex() const;
-  // The painter's tab height, then every tab's width.
-  void CalculateNormalSizes();
+  // The painter's tab height, then every tab's width; false when a handler asked for a layout.
+  bool CalculateNormalSizes();
   void CalculateTabParts();
   // False when a button's OnCanShow changed the tabs or the buttons: no tab keeps a button then.
   bool RebuildTabButtons();

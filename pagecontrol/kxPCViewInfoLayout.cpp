@@ -86,7 +86,7 @@ void TkxCustomTabControlViewInfo::DoCalculate() {
   painter->PrepareLayout();
   UpdateMainTab();
   if (!FTabsViewInfo->RebuildTabButtons() && FLayoutPass < kLastLayoutPass) return;
-  FTabsViewInfo->CalculateNormalSizes();
+  if (!FTabsViewInfo->CalculateNormalSizes() && FLayoutPass < kLastLayoutPass) return;
   if (GetMultiLine())
     CalculateMultiLineLayout();
   else
@@ -524,9 +524,11 @@ void TkxCustomTabControlViewInfo::ScrollToTab(int ATabVisibleIndex) {
 }
 
 int TkxCustomTabControlViewInfo::GetOptimalSize() {
+  if (FTabsViewInfo->ViewInfoCount() == 0) return 0;
+  // A handler that hid a tab while it was measured leaves the rest to the layout it asked for.
+  FTabsViewInfo->CalculateNormalSizes();
   const int count = FTabsViewInfo->ViewInfoCount();
   if (count == 0) return 0;
-  FTabsViewInfo->CalculateNormalSizes();
   FNavigatorButtons = GetProperties()->WantedNavigatorButtons(true);
   RebuildNavigatorButtonInfos(true);
   const bool horizontal = IsHorizontal();

@@ -936,6 +936,27 @@ TEST_F(PageControlHandlerScenesTest, OwnerDrawingThatRestylesOrRenamesATabPaints
   }
 }
 
+// Turning hot measures the tab again, in the font OnDrawTabEx sets: a handler that renames the tab
+// there gets a layout of the new captions.
+TEST_F(PageControlHandlerScenesTest, AHotTabWhoseOwnerDrawingRenamesItIsLaidOutAgain) {
+  TForm* form = NewForm();
+  TkxPageControl* control = NewScenePageControl(form);
+  control->GetProperties()->SetHotTrack(true);
+  control->SetOnDrawTabEx(TkxDrawTabExEvent([](TkxCustomTabControl*, TkxTab* ATab, TFont*) {
+    if (ATab->GetHotTrack() && !ATab->GetCaption().ends_with(u"*")) ATab->SetCaption(ATab->GetCaption() + u"*");
+  }));
+  form->Show();
+  Pump();
+  const String first = Info(control)->Tab(0)->GetCaption(), second = Info(control)->Tab(1)->GetCaption();
+  kx::win::InjectMouseMove(TabPoint(control, 1));
+  Pump();
+  EXPECT_EQ(Info(control)->Tab(1)->GetCaption(), second + u"*");
+  EXPECT_EQ(Info(control)->Tab(0)->GetCaption(), first);
+  EXPECT_TRUE(Info(control)->Tab(1)->FTab->GetHotTrack());
+  form->Free();
+  Pump();
+}
+
 // The drag image is painted by the painter as a tab is: owner drawing that changes the style
 // there leaves the painter until the image is done.
 TEST_F(PageControlHandlerScenesTest, ADragImageWhoseOwnerDrawingRestylesTheControlIsPaintedWhole) {
