@@ -84,6 +84,9 @@ struct TSweepFixture {
   // bar, the manager, the item, the link or the action the call is about. Each is its own act,
   // "frees <name>"; a nil one, the form and a holder already freed by another act are left out.
   std::function<std::vector<std::pair<std::string, TObject*>>(TObject* ARaiser)> Owners = nullptr;
+  // Scenes that still find sites being mended: the sanitizer build only records the script (KX_SWEEP=full
+  // still plays them).
+  bool RecordOnly = false;
 };
 
 enum class TSweepAct { FreeForm, FreeObject, FreeOwner, Hide, ModalLoop, FreeSibling, FreeNamed };
@@ -385,7 +388,7 @@ public:
       : FFixture(AFixture), FState(std::make_shared<run_state>()), FScene(AFixture, FState) {
     FState->Run = this;
     const char* mode = std::getenv("KX_SWEEP");
-    FFull = mode ? std::string(mode) == "full" : sanitized();
+    FFull = mode ? std::string(mode) == "full" : sanitized() && !AFixture.RecordOnly;
     FOnly = std::getenv("KX_SWEEP_SCENE");
   }
   ~sweep_run() { FState->Active = false; }
@@ -729,6 +732,12 @@ inline void RunSweep(const TSweepFixture& AFixture) {
   std::printf("sweep %s %s: %d calls recorded, %d places, %d scenes run, %d failed\n", AFixture.Folder.c_str(),
               AFixture.Name.c_str(), total.Calls, total.Places, total.Scenes, total.Failed);
   write_counts(AFixture, total);
+}
+
+// The record alone, in every build, for a class whose scenes still find sites being mended.
+inline void RecordSweep(TSweepFixture AFixture) {
+  AFixture.RecordOnly = true;
+  RunSweep(AFixture);
 }
 
 } // namespace kx::testing

@@ -1,5 +1,6 @@
-// A form with a manager and a main menu as a program builds it (nested menus, a list item, a menu
-// the program updates as it opens, a timer of its own), used as its users use it.
+// The sweep of the bars' callback sites: a form with a manager as a program builds it, used as its
+// users use it, with a handler at every event that frees, hides or waits (testing/EventSweep.h).
+// Each script is its own test, so that they run side by side.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ using kx::testing::sweep::MoveTo;
 using kx::testing::sweep::ScreenPoint;
 using kx::testing::sweep::SizeForm;
 using kx::testing::sweep::Step;
+using TNamed = std::vector<std::pair<std::string, TObject*>>;
 
 POINT ScreenOf(TqxBarItemLink* ALink) {
   if (ALink->GetControl() == nullptr) {
@@ -58,6 +60,23 @@ void Keys(std::initializer_list<UINT> AKeys) {
     kx::win::InjectKey(key, false);
   }
   SweepPump();
+}
+
+TqxBarManager* ManagerOf(TForm* AForm) { return dynamic_cast<TqxBarManager*>(qxBarManagerOfOwner(AForm)); }
+
+// What a handler may free besides the raiser and its holders: the manager, and for an item its
+// first link and the bar that link stands on.
+TNamed BarOwners(TForm* AForm, TObject* ARaiser) {
+  TNamed named;
+  TqxBarManager* manager = ManagerOf(AForm);
+  if (manager != nullptr && ARaiser != manager) named.emplace_back("the manager", manager);
+  if (auto* item = dynamic_cast<TqxBarItem*>(ARaiser); item != nullptr && item->GetLinkCount() > 0) {
+    TqxBarItemLink* link = item->GetLink(0);
+    named.emplace_back("the link", link);
+    if (auto* bar = dynamic_cast<TqxBar*>(link->GetOwnerLinks()->GetOwnerComponent()))
+      named.emplace_back("the bar", bar);
+  }
+  return named;
 }
 
 // The program's side of a scene: what its own timer does at its next tick.
@@ -93,6 +112,11 @@ TTimer* NewTicker(TForm* AForm) {
   ticker->SetInterval(400);
   ticker->SetEnabled(false);
   return ticker;
+}
+
+void StartTicker(TForm* AForm) {
+  if (!Program.FormAlive()) return;
+  if (auto* ticker = dynamic_cast<TTimer*>(AForm->FindComponent(u"Ticker"))) ticker->SetEnabled(true);
 }
 
 // An item of the manager's form, as a program's designer puts it there, linked into ALinks.
@@ -209,7 +233,371 @@ TMenuPoints MeasureMainMenu(TForm* AForm) {
   return p;
 }
 
+TSweepScript MainMenuScript(TComponent* AManager) {
+  auto* form = static_cast<TForm*>(AManager->GetOwner());
+  const TMenuPoints p = MeasureMainMenu(form);
+  const POINT away = p.Away;
+  TSweepScript s;
+  s.push_back(SizeForm("the form sized larger by its border", form, 60, 40));
+  s.push_back(SizeForm("the form sized smaller by its border", form, -60, -40));
+  s.push_back(Step("the mouse passes over the titles", [=] {
+    for (POINT at : {p.File, p.Edit, p.View, away}) MoveTo(at);
+    SweepWait(500);
+  }));
+  s.push_back(Step("File opened by a click, held open while the timers tick", [=] {
+    Click(p.File);
+    StartTicker(Program.Form);
+    SweepWait(1200);
+  }));
+  s.push_back(Step("the mouse rests on Recent", [=] {
+    MoveTo(p.Recent);
+    SweepWait(1000);
+  }));
+  s.push_back(Step("the mouse goes over to Edit's title", [=] {
+    MoveTo(p.Edit);
+    SweepWait(300);
+  }));
+  s.push_back(Step("a click on Edit's title closes its menu", [=] { Click(p.Edit); }));
+  s.push_back(Step("File closed by a click outside", [=] {
+    Click(p.File);
+    Click(away);
+  }));
+  s.push_back(Step("File closed by Esc", [=] {
+    Click(p.File);
+    Keys({VK_ESCAPE});
+    Keys({VK_ESCAPE});
+  }));
+  s.push_back(Step("New chosen by a click", [=] {
+    Click(p.File);
+    Click(p.New);
+  }));
+  s.push_back(Step("One chosen by a click in the nested menu", [=] {
+    Click(p.File);
+    MoveTo(p.Recent);
+    SweepWait(1000);
+    Click(p.One);
+  }));
+  s.push_back(Step("New chosen by Enter", [=] {
+    Click(p.File);
+    Keys({VK_DOWN, VK_RETURN});
+  }));
+  s.push_back(Step("Alt, F, N", [] { Keys({VK_MENU, 'F', 'N'}); }));
+  s.push_back(Step("Alt, F, R, O", [] { Keys({VK_MENU, 'F', 'R', 'O'}); }));
+  s.push_back(Step("Alt+F, then Esc twice", [] {
+    kx::win::InjectKey(VK_MENU, true);
+    kx::win::InjectKey('F', true);
+    kx::win::InjectKey('F', false);
+    kx::win::InjectKey(VK_MENU, false);
+    Keys({VK_ESCAPE, VK_ESCAPE});
+  }));
+  s.push_back(Step("F10, Down, Right, Right, Left, Esc, Esc", [] {
+    Keys({VK_F10, VK_DOWN, VK_RIGHT, VK_RIGHT, VK_LEFT, VK_ESCAPE, VK_ESCAPE});
+  }));
+  s.push_back(Step("the list's entry chosen by a click", [=] {
+    Click(p.Edit);
+    Click(p.Alpha);
+  }));
+  s.push_back(Step("View opened, renaming itself, and closed by a click on its title", [=] {
+    Click(p.View);
+    SweepWait(300);
+    Click(p.View);
+  }));
+  s.push_back(Step("Exit chosen by Alt, F, X", [] { Keys({VK_MENU, 'F', 'X'}); }));
+  // The program's timer acts while the user holds a menu open.
+  const auto whileOpen = [&](std::string AName, std::function<void()> ATick) {
+    s.push_back(Step("File held open while the program's timer " + AName, [=] {
+      Click(p.File);
+      Program.OnTick = ATick;
+      SweepWait(700);
+      Keys({VK_ESCAPE, VK_ESCAPE});
+    }));
+  };
+  whileOpen("starts customizing", [] {
+    if (TqxBarManager* manager = ManagerOf(Program.Form)) manager->Customizing(true);
+  });
+  s.push_back(Step("customizing ends", [] {
+    if (TqxBarManager* manager = ManagerOf(Program.Form)) manager->Customizing(false);
+    SweepPump();
+  }));
+  whileOpen("shows a pop-up menu", [] {
+    detail::component_watch popup(MainMenu.Popup);
+    // The program's menu closes by itself a little later.
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR AId, DWORD) {
+      KillTimer(nullptr, AId);
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+    });
+    if (popup.alive()) MainMenu.Popup->Popup(300, 300);
+  });
+  whileOpen("shows another toolbar", [] {
+    if (TqxBarManager* manager = ManagerOf(Program.Form))
+      if (TqxBar* spare = manager->BarByCaption(u"Spare")) spare->SetVisible(true);
+  });
+  s.push_back(Step("time passes", [] { SweepWait(2000); }));
+  return s;
+}
+
+
+// --- toolbar items ----------------------------------------------------------------------------
+
+TqxBar* AddBar(TqxBarManager* AManager, const String& ACaption, int ARow) {
+  TqxBar* bar = AManager->GetBars()->Add();
+  bar->SetCaption(ACaption);
+  bar->SetDockingStyle(dsTop);
+  bar->SetRow(ARow);
+  return bar;
+}
+
+struct TToolbars {
+  TqxBar *Tools, *Find, *Float;
+  TqxBarButton *Big, *Split, *Bold, *Go;
+  TqxBarSubItem* Drop;
+  TqxBarEdit* Edit;
+  TqxBarCombo* Combo;
+  TqxBarContainerItem* Container;
+};
+TToolbars Toolbars;
+
+TComponent* BuildToolbars(TForm* AForm) {
+  Program.Start(AForm);
+  auto* manager = NewObject<TqxBarManager>(AForm);
+  manager->SetStyle(bmsStandard);
+  TToolbars& t = Toolbars;
+  t.Tools = AddBar(manager, u"Tools", 0);
+  TqxBarItemLinks* tools = t.Tools->GetItemLinks();
+  t.Big = AddItemOf<TqxBarLargeButton>(manager, tools, u"Big");
+  t.Split = AddEntry(manager, tools, u"Split");
+  t.Split->SetButtonStyle(bsDropDown);
+  auto* menu = NewObject<TqxBarPopupMenu>(AForm);
+  menu->SetBarManager(manager);
+  AddEntry(manager, menu->GetItemLinks(), u"&Paste");
+  t.Split->SetDropDownMenu(menu);
+  t.Drop = AddTitle(manager, tools, u"Drop");
+  AddEntry(manager, t.Drop->GetItemLinks(), u"&First");
+  AddItemOf<TqxBarSeparator>(manager, t.Drop->GetItemLinks(), u"");
+  AddEntry(manager, t.Drop->GetItemLinks(), u"&Second");
+  t.Bold = AddEntry(manager, tools, u"Bold");
+  t.Tools->SetVisible(true);
+
+  t.Find = AddBar(manager, u"Find", 1);
+  TqxBarItemLinks* find = t.Find->GetItemLinks();
+  t.Edit = AddItemOf<TqxBarEdit>(manager, find, u"Text");
+  t.Edit->SetWidth(70);
+  t.Combo = AddItemOf<TqxBarCombo>(manager, find, u"Pick");
+  t.Combo->SetWidth(70);
+  for (const char16_t* entry : {u"Apple", u"Banana", u"Cherry"}) t.Combo->GetItems()->Add(entry);
+  AddItemOf<TqxBarLabel>(manager, find, u"Label");
+  t.Container = AddItemOf<TqxBarContainerItem>(manager, find, u"More");
+  AddEntry(manager, t.Container->GetItemLinks(), u"&Inner");
+  t.Find->SetVisible(true);
+
+  t.Float = manager->GetBars()->Add();
+  t.Float->SetCaption(u"Float");
+  t.Go = AddEntry(manager, t.Float->GetItemLinks(), u"Go");
+  t.Float->SetDockingStyle(dsNone);
+  t.Float->SetFloatLeft(140);
+  t.Float->SetFloatTop(300);
+  t.Float->SetVisible(true);
+  NewTicker(AForm);
+  return manager;
+}
+
+POINT ScreenCentre(TControl* AControl, const TRect& AClientRect) {
+  const TPoint p = AControl->ClientToScreen(AClientRect.CenterPoint());
+  return POINT{p.X, p.Y};
+}
+
+// A point AFromRight pixels inside the right edge of the link's item.
+POINT RightOf(TqxBarItemLink* ALink, int AFromRight) {
+  const TRect r = ALink->GetItemRect();
+  const TPoint p = ALink->GetControl()->GetParent()->ClientToScreen(TPoint(r.Right - AFromRight, r.CenterPoint().Y));
+  return POINT{p.X, p.Y};
+}
+
+TSweepScript ToolbarScript(TComponent* AManager) {
+  auto* form = static_cast<TForm*>(AManager->GetOwner());
+  TToolbars& t = Toolbars;
+  const POINT big = ScreenOf(t.Big->GetLink(0)), split = ScreenOf(t.Split->GetLink(0)),
+              splitArrow = RightOf(t.Split->GetLink(0), 4), drop = ScreenOf(t.Drop->GetLink(0)),
+              bold = ScreenOf(t.Bold->GetLink(0)), edit = ScreenOf(t.Edit->GetLink(0)),
+              comboArrow = RightOf(t.Combo->GetLink(0), 5), container = ScreenOf(t.Container->GetLink(0)),
+              go = ScreenOf(t.Go->GetLink(0)), away = ScreenPoint(form, 200, 200);
+  auto* tools = static_cast<TqxBarControl*>(t.Tools->GetControl());
+  auto* floating = static_cast<TqxBarControl*>(t.Float->GetControl());
+  const POINT mark = ScreenCentre(tools, tools->GetMarkRect());
+  const TRect captionRect = floating->GetCaptionRect();
+  const POINT caption = ScreenCentre(floating, TRect(captionRect.Left, captionRect.Top, captionRect.Left + 20,
+                                                     captionRect.Bottom));
+  const POINT close = ScreenCentre(floating, floating->GetCloseButtonRect());
+  const POINT dockSpot = ScreenPoint(form, 300, 10);
+  TSweepScript s;
+  s.push_back(SizeForm("the form sized larger by its border", form, 60, 40));
+  s.push_back(SizeForm("the form sized smaller by its border", form, -60, -40));
+  s.push_back(Step("the mouse rests on each item", [=] {
+    for (POINT at : {big, split, drop, bold, edit, container, go}) {
+      MoveTo(at);
+      SweepWait(700);
+    }
+    MoveTo(away);
+  }));
+  s.push_back(Step("the buttons clicked", [=] {
+    for (POINT at : {big, bold, go}) Click(at);
+  }));
+  s.push_back(Step("a button double clicked", [=] {
+    Click(bold);
+    Click(bold);
+  }));
+  s.push_back(Step("the split button's button clicked", [=] { Click(split); }));
+  s.push_back(Step("the split button's menu, held open while the timers tick, and its entry by Enter", [=] {
+    Click(splitArrow);
+    StartTicker(Program.Form);
+    SweepWait(1000);
+    Keys({VK_DOWN, VK_RETURN});
+  }));
+  s.push_back(Step("the split button's menu closed by its arrow", [=] {
+    Click(splitArrow);
+    Click(splitArrow);
+  }));
+  s.push_back(Step("the split button's menu closed by Esc", [=] {
+    Click(splitArrow);
+    Keys({VK_ESCAPE});
+  }));
+  s.push_back(Step("the drop-down button's entry by Enter", [=] {
+    Click(drop);
+    Keys({VK_DOWN, VK_RETURN});
+  }));
+  s.push_back(Step("the drop-down button's menu closed by its title and by a click outside", [=] {
+    Click(drop);
+    Click(drop);
+    Click(drop);
+    Click(away);
+  }));
+  s.push_back(Step("the container's menu opened and closed by Esc", [=] {
+    Click(container);
+    SweepWait(300);
+    Keys({VK_ESCAPE, VK_ESCAPE});
+  }));
+  s.push_back(Step("the edit entered, typed in, and left by Enter", [=] {
+    Click(edit);
+    kx::win::InjectText(u"ab");
+    SweepPump();
+    Keys({VK_BACK, VK_RETURN});
+  }));
+  s.push_back(Step("the edit entered, and left by Esc", [=] {
+    Click(edit);
+    kx::win::InjectText(u"c");
+    Keys({VK_ESCAPE});
+  }));
+  s.push_back(Step("the edit left by Tab", [=] {
+    Click(edit);
+    Keys({VK_TAB});
+    Click(away);
+  }));
+  s.push_back(Step("the combo dropped down and closed by its arrow", [=] {
+    Click(comboArrow);
+    SweepWait(300);
+    Click(comboArrow);
+  }));
+  s.push_back(Step("the combo's entry chosen by Down and Enter", [=] {
+    Click(comboArrow);
+    Keys({VK_DOWN, VK_RETURN});
+  }));
+  s.push_back(Step("the combo's keys: typing, F4, Alt+Down, Esc, Tab", [=] {
+    Click(comboArrow);
+    Click(comboArrow);
+    kx::win::InjectText(u"B");
+    SweepPump();
+    Keys({VK_F4, VK_ESCAPE});
+    Key(VK_DOWN, {VK_MENU});
+    Keys({VK_ESCAPE, VK_TAB});
+    Click(away);
+  }));
+  s.push_back(Step("the mark's popup closed by Esc", [=] {
+    Click(mark);
+    Keys({VK_ESCAPE, VK_ESCAPE});
+  }));
+  s.push_back(Step("the mark's quick-access menu: an entry unticked and ticked again", [=] {
+    Click(mark);
+    Keys({VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
+  }));
+  s.push_back(Step("the mark's quick-access menu: Customize", [=] {
+    Click(mark);
+    Keys({VK_DOWN, 'C'});
+    SweepWait(300);
+    Keys({VK_ESCAPE});
+    if (TqxBarManager* manager = ManagerOf(Program.Form)) manager->Customizing(false);
+    SweepPump();
+  }));
+  s.push_back(Step("a right click on a toolbar, then Esc", [=] {
+    kx::win::InjectClick(bold, VK_RBUTTON);
+    SweepPump();
+    Keys({VK_ESCAPE, VK_ESCAPE});
+  }));
+  s.push_back(Step("a right click on a toolbar, its first entry chosen", [=] {
+    kx::win::InjectClick(bold, VK_RBUTTON);
+    SweepPump();
+    Keys({VK_DOWN, VK_RETURN});
+  }));
+  s.push_back(Step("the floating toolbar dragged by its caption", [=] {
+    MoveTo(caption);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    SweepPump();
+    for (int d = 10; d <= 40; d += 10) MoveTo({caption.x + d, caption.y + d / 2});
+    SweepWait(300);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    SweepPump();
+  }));
+  s.push_back(Step("the floating toolbar dragged onto the dock and back off it", [=] {
+    const POINT from{caption.x + 40, caption.y + 20};
+    MoveTo(from);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    SweepPump();
+    MoveTo({from.x + 5, from.y - 20});
+    MoveTo(dockSpot);
+    SweepWait(300);
+    MoveTo({dockSpot.x, dockSpot.y + 150});
+    SweepWait(300);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    SweepPump();
+  }));
+  s.push_back(Step("the floating toolbar's caption double clicked, twice", [=] {
+    for (int i = 0; i < 2; ++i) {
+      if (TqxBarManager* manager = ManagerOf(Program.Form))
+        if (TqxBar* bar = manager->BarByCaption(u"Float"); bar != nullptr && bar->GetControl() != nullptr) {
+          auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+          const TRect r = control->GetCaptionRect();
+          const POINT at = r.IsEmpty() ? ScreenCentre(control, TRect(0, 0, 6, control->GetHeight()))
+                                       : ScreenCentre(control, TRect(r.Left, r.Top, r.Left + 20, r.Bottom));
+          Click(at);
+          Click(at);
+        }
+      SweepWait(300);
+    }
+  }));
+  s.push_back(Step("the floating toolbar closed by its close button", [=] { Click(close); }));
+  s.push_back(Step("time passes", [] { SweepWait(2000); }));
+  return s;
+}
+
+// A fixture of the form the builder makes, its handlers free the manager, the item, its link and
+// its bar too.
+kx::testing::TSweepFixture Fixture(std::string AName, std::function<TComponent*(TForm*)> ABuild,
+                                   std::function<TSweepScript(TComponent*)> AScript) {
+  kx::testing::TSweepFixture fixture{.Folder = "bars", .Name = std::move(AName), .Build = std::move(ABuild),
+                                     .Script = std::move(AScript)};
+  fixture.Owners = [](TObject* ARaiser) { return BarOwners(Program.Form, ARaiser); };
+  return fixture;
+}
+
 } // namespace bar_sweep
+
+TEST_F(BarSweepTest, MainMenu) {
+  kx::testing::RecordSweep(bar_sweep::Fixture("main menu", bar_sweep::BuildMainMenu, bar_sweep::MainMenuScript));
+}
+
+TEST_F(BarSweepTest, ToolbarItems) {
+  kx::testing::RecordSweep(bar_sweep::Fixture("toolbar items", bar_sweep::BuildToolbars, bar_sweep::ToolbarScript));
+}
 
 // A program updating its menu as it opens (its title renamed, a neighbour hidden or shown) makes
 // the bar's controls anew: the menu still opens, and closes by Esc.

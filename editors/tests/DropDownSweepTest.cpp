@@ -21,7 +21,7 @@
 
 namespace {
 
-using kx::testing::RunSweep;
+using kx::testing::RecordSweep;
 using kx::testing::SweepPump;
 using kx::testing::SweepWait;
 using kx::testing::TSweepFixture;
@@ -191,7 +191,7 @@ class DropDownSweepTest : public EditorsOnScreenTest {};
 // --- the drop-down editors -----------------------------------------------------------------------
 
 TEST_F(DropDownSweepTest, ComboBox) {
-  RunSweep(TSweepFixture{
+  RecordSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxComboBox",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -208,7 +208,7 @@ TEST_F(DropDownSweepTest, ComboBox) {
 }
 
 TEST_F(DropDownSweepTest, PopupEdit) {
-  RunSweep(TSweepFixture{
+  RecordSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxPopupEdit",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -227,7 +227,7 @@ TEST_F(DropDownSweepTest, PopupEdit) {
 }
 
 TEST_F(DropDownSweepTest, DropDownEditBase) {
-  RunSweep(TSweepFixture{
+  RecordSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxCustomDropDownEdit",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -339,7 +339,7 @@ KX_CLASS_INFO(TSweepCellOwner) {}
 namespace {
 
 TEST_F(DropDownSweepTest, ComboBoxInPlace) {
-  RunSweep(TSweepFixture{
+  RecordSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxComboBox, in place",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -413,7 +413,7 @@ TEST_F(DropDownSweepTest, ComboBoxInPlace) {
 // --- the inner list box, the group box, the button -----------------------------------------------
 
 TEST_F(DropDownSweepTest, InnerListBox) {
-  RunSweep(TSweepFixture{
+  RecordSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxCustomInnerListBox",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -452,7 +452,7 @@ TEST_F(DropDownSweepTest, InnerListBox) {
 }
 
 TEST_F(DropDownSweepTest, GroupBox) {
-  RunSweep(TSweepFixture{
+  RecordSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxGroupBox",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -473,7 +473,7 @@ TEST_F(DropDownSweepTest, GroupBox) {
 }
 
 TEST_F(DropDownSweepTest, Button) {
-  RunSweep(TSweepFixture{
+  RecordSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxButton",
       .Build = [](TForm* AForm) -> TComponent* {

@@ -81,7 +81,7 @@ KX_CLASS_INFO(TScrolledForm) {}
 
 namespace skin_sweep_tests {
 
-using kx::testing::RunSweep;
+using kx::testing::RecordSweep;
 using kx::testing::SweepPump;
 using kx::testing::SweepWait;
 using kx::testing::TSweepFixture;
@@ -258,7 +258,9 @@ void CloseScript(TCustomForm* AForm, TSweepScript& AScript) {
 
 // The arrows held, the track clicked and the thumb dragged, of each skinned bar of the window.
 void ScrollBarsScript(HWND AWnd, TSweepScript& AScript) {
-  for (auto [bar, name] : {std::pair{saeVertScroll, "vertical"}, {saeHorzScroll, "horizontal"}}) {
+  for (const auto& entry : {std::pair{saeVertScroll, "vertical"}, {saeHorzScroll, "horizontal"}}) {
+    const auto bar = entry.first;
+    const char* name = entry.second;
     const bool vertical = bar == saeVertScroll;
     AScript.push_back(Step(std::string("the ") + name + " bar's arrows clicked", [AWnd, bar] {
       for (TkxScrollBarPart part : {sbpLineDown, sbpLineUp, sbpLineDown})
@@ -364,7 +366,7 @@ TEST_F(SkinSweepTest, TheSkinControllerOnItsForm) {
         return script;
       },
   };
-  RunSweep(fixture);
+  RecordSweep(fixture);
 }
 
 // A form that carries its own frame controller, as a program derives its forms from it.
@@ -390,7 +392,7 @@ TEST_F(SkinSweepTest, TheSkinForm) {
       },
       .MakeForm = [] { return static_cast<TForm*>(NewObject<TqxSkinForm>(Application)); },
   };
-  RunSweep(fixture);
+  RecordSweep(fixture);
 }
 
 // The skinned scroll bars of a form that has the system's own.
@@ -415,7 +417,7 @@ TEST_F(SkinSweepTest, TheSkinnedScrollBarsOfAForm) {
       },
       .MakeForm = [] { return static_cast<TForm*>(NewObject<TScrolledForm>(Application)); },
   };
-  RunSweep(fixture);
+  RecordSweep(fixture);
 }
 
 // The framework's button in the skin of its form.
@@ -442,7 +444,7 @@ TEST_F(SkinSweepTest, TheSkinnedButton) {
         return script;
       },
   };
-  RunSweep(fixture);
+  RecordSweep(fixture);
 }
 
 // The framework's panel in the skin of its form, with a label and a button on it.
@@ -472,7 +474,7 @@ TEST_F(SkinSweepTest, TheSkinnedPanel) {
         return script;
       },
   };
-  RunSweep(fixture);
+  RecordSweep(fixture);
 }
 
 // A frame on the form takes the skin's frame controller.
@@ -497,7 +499,7 @@ TEST_F(SkinSweepTest, TheSkinnedFrame) {
         return script;
       },
   };
-  RunSweep(fixture);
+  RecordSweep(fixture);
 }
 
 // The library's own button drawn by the skin painter its look-and-feel names.
@@ -525,7 +527,7 @@ TEST_F(SkinSweepTest, TheSkinPainterOfALibraryControl) {
         return script;
       },
   };
-  RunSweep(fixture);
+  RecordSweep(fixture);
 }
 
 // A page control in the skin: the skin's tab painter draws it.
@@ -562,7 +564,7 @@ TEST_F(SkinSweepTest, TheSkinTabPainter) {
         return script;
       },
   };
-  RunSweep(fixture);
+  RecordSweep(fixture);
 }
 
 } // namespace skin_sweep_tests

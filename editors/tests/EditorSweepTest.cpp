@@ -1,0 +1,222 @@
+// The sweep of the text, mask and spin editors, the check box, the edit style controller and the
+// container, each put on a form as a program puts it, under the input its users give.
+
+#include <gtest/gtest.h>
+
+#include "editors/kxCheckBox.h"
+#include "editors/kxContainer.h"
+#include "editors/kxEditStyle.h"
+#include "editors/kxMaskEdit.h"
+#include "editors/kxSpinEdit.h"
+#include "editors/kxTextEdit.h"
+#include "editors/tests/TestSupport.h"
+#include "testing/EventSweep.h"
+#include "testing/SweepScripts.h"
+
+namespace {
+
+using kx::testing::RecordSweep;
+using kx::testing::TSweepFixture;
+using kx::testing::TSweepScript;
+using kx::testing::sweep::Click;
+using kx::testing::sweep::Key;
+using kx::testing::sweep::ScreenPoint;
+using kx::testing::sweep::Step;
+using kx::testing::sweep::TControlScript;
+
+// The entries of the platform edit's own context menu: Undo, Cut, Copy, Paste, Delete, Select All.
+constexpr int kEditMenuEntries = 6;
+
+class EditorSweepTest : public EditorsOnScreenTest {
+protected:
+  // Ctrl+V and Shift+Insert paste a number, which every editor here takes.
+  void SetUp() override {
+    EditorsOnScreenTest::SetUp();
+    SetClipboardText(u"42");
+  }
+
+  // A control on the form that follows the form's width.
+  template <class T> static T* Put(TForm* AForm, int ALeft, int ATop, int AWidth, int AHeight) {
+    auto* control = NewObject<T>(AForm);
+    control->SetBounds(ALeft, ATop, AWidth, AHeight);
+    control->SetAnchors({akLeft, akTop, akRight});
+    control->SetParent(AForm);
+    return control;
+  }
+
+  // What the user does to an editor with an inner edit: the mouse, the keys, every entry of the
+  // platform edit's context menu, then Delete from it with the whole text selected.
+  static TSweepScript TextScript(TControl* AEdit) {
+    TSweepScript script;
+    const TControlScript user(AEdit, 8, AEdit->GetHeight() / 2);
+    user.Mouse(script);
+    user.Keyboard(script);
+    user.ContextMenu(script, kEditMenuEntries);
+    const POINT at = user.At;
+    script.push_back(Step("the text selected, Delete from the context menu", [at] {
+      Click(at);
+      Key(VK_END);
+      Key(VK_HOME, {VK_SHIFT});
+      kx::win::InjectClick(at, VK_RBUTTON);
+      for (int i = 0; i < 5; ++i) {
+        kx::win::InjectKey(VK_DOWN, true);
+        kx::win::InjectKey(VK_DOWN, false);
+      }
+      kx::win::InjectKey(VK_RETURN, true);
+      kx::win::InjectKey(VK_RETURN, false);
+      kx::testing::SweepPump();
+    }));
+    return script;
+  }
+};
+
+TEST_F(EditorSweepTest, TextEditor) {
+  RecordSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxTextEdit",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            auto* edit = Put<TkxTextEdit>(AForm, 10, 10, 150, 24);
+            edit->SetText(u"some text");
+            return edit;
+          },
+      .Script = [](TComponent* AEdit) { return TextScript(static_cast<TControl*>(AEdit)); },
+  });
+}
+
+TEST_F(EditorSweepTest, MaskEditor) {
+  RecordSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxMaskEdit",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            auto* edit = Put<TkxMaskEdit>(AForm, 10, 10, 150, 24);
+            edit->GetProperties()->SetMaskKind(emkStandard);
+            edit->GetProperties()->SetEditMask(u"9999");
+            edit->SetText(u"12");
+            return edit;
+          },
+      .Script = [](TComponent* AEdit) { return TextScript(static_cast<TControl*>(AEdit)); },
+  });
+}
+
+TEST_F(EditorSweepTest, SpinEditor) {
+  RecordSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxSpinEdit",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            auto* edit = Put<TkxSpinEdit>(AForm, 10, 10, 150, 24);
+            edit->SetValue(5);
+            return edit;
+          },
+      .Script =
+          [](TComponent* AObject) {
+            auto* edit = static_cast<TkxSpinEdit*>(AObject);
+            TSweepScript script = TextScript(edit);
+            // The spin buttons stand at the right edge: up above, down below.
+            const POINT up = ScreenPoint(edit, edit->GetWidth() - 6, 5);
+            const POINT down = ScreenPoint(edit, edit->GetWidth() - 6, edit->GetHeight() - 5);
+            script.push_back(Step("a click on the up button", [up] { Click(up); }));
+            script.push_back(Step("the down button held", [down] {
+              kx::win::InjectMouseMove(down);
+              kx::win::InjectMouseButton(VK_LBUTTON, true);
+              kx::testing::SweepPump();
+              kx::testing::SweepWait(1000);
+              kx::win::InjectMouseButton(VK_LBUTTON, false);
+              kx::testing::SweepPump();
+            }));
+            return script;
+          },
+  });
+}
+
+TEST_F(EditorSweepTest, CheckBox) {
+  RecordSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxCheckBox",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            auto* box = Put<TkxCheckBox>(AForm, 10, 10, 150, 24);
+            box->SetCaption(u"Check");
+            return box;
+          },
+      .Script =
+          [](TComponent* ABox) {
+            TSweepScript script;
+            const TControlScript user(static_cast<TControl*>(ABox), 8, 12);
+            user.Mouse(script);
+            user.Keyboard(script);
+            script.push_back(kx::testing::sweep::KeyStep("Space", VK_SPACE));
+            return script;
+          },
+  });
+}
+
+// The controller gives its styles to a text editor beside it.
+TEST_F(EditorSweepTest, EditStyleController) {
+  RecordSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxEditStyleController",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            auto* controller = NewObject<TkxEditStyleController>(AForm);
+            controller->GetStyle()->SetBorderStyle(ebsSingle);
+            auto* edit = Put<TkxTextEdit>(AForm, 10, 10, 150, 24);
+            edit->GetStyle()->SetStyleController(controller);
+            return controller;
+          },
+      .Script =
+          [](TComponent* AController) {
+            TSweepScript script;
+            auto* form = static_cast<TForm*>(AController->GetOwner());
+            TControl* edit = nullptr;
+            for (int i = 0; i < form->GetControlCount() && !edit; ++i)
+              if (dynamic_cast<TkxTextEdit*>(form->GetControl(i))) edit = form->GetControl(i);
+            const TControlScript user(edit, 8, edit->GetHeight() / 2);
+            const POINT at = user.At, desktop = user.Desktop;
+            script.push_back(Step("the mouse passes over its editor", [at, desktop] {
+              kx::testing::sweep::MoveTo(at);
+              kx::testing::SweepWait(500);
+              kx::testing::sweep::MoveTo(desktop);
+              kx::testing::SweepWait(500);
+            }));
+            script.push_back(Step("its editor focused", [at] { Click(at); }));
+            script.push_back(Step("the desktop's colours change", [] {
+              const INT element = COLOR_WINDOW;
+              const COLORREF colour = GetSysColor(COLOR_WINDOW);
+              SetSysColors(1, &element, &colour);
+              kx::testing::SweepPump();
+            }));
+            return script;
+          },
+  });
+}
+
+// A program wraps a plain edit in the container.
+TEST_F(EditorSweepTest, Container) {
+  RecordSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxContainer",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            auto* container = Put<TkxContainer>(AForm, 10, 10, 150, 24);
+            auto* inner = NewObject<TEdit>(container);
+            inner->SetText(u"inner text");
+            inner->SetParent(container);
+            container->SetInnerControl(inner);
+            return container;
+          },
+      .Script =
+          [](TComponent* AContainer) {
+            TSweepScript script;
+            const TControlScript user(static_cast<TControl*>(AContainer), 8, 12);
+            user.Mouse(script);
+            user.Keyboard(script);
+            user.ContextMenu(script, kEditMenuEntries);
+            return script;
+          },
+  });
+}
+
+} // namespace
