@@ -258,7 +258,10 @@ void CloseScript(TCustomForm* AForm, TSweepScript& AScript) {
 
 // The arrows held, the track clicked and the thumb dragged, of each skinned bar of the window.
 void ScrollBarsScript(HWND AWnd, TSweepScript& AScript) {
-  for (auto [bar, name] : {std::pair{saeVertScroll, "vertical"}, {saeHorzScroll, "horizontal"}}) {
+  for (const auto& entry : {std::pair{saeVertScroll, "vertical"}, {saeHorzScroll, "horizontal"}}) {
+    // Named copies: the steps' closures capture them.
+    const auto bar = entry.first;
+    const char* const name = entry.second;
     const bool vertical = bar == saeVertScroll;
     AScript.push_back(Step(std::string("the ") + name + " bar's arrows clicked", [AWnd, bar] {
       for (TkxScrollBarPart part : {sbpLineDown, sbpLineUp, sbpLineDown})
