@@ -2,6 +2,7 @@
 // that draw images, fills and pens on a graphics object.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -41,6 +42,10 @@ GpRect gp_fill_rect(const TRect& R, int AGrow) {
   const int right = side(std::int64_t(R.Right) + AGrow), bottom = side(std::int64_t(R.Bottom) + AGrow);
   return {left, top, right - left, bottom - top};
 }
+
+// R's width and height, taken without leaving the integer range whatever its sides.
+std::int64_t width_of(const TRect& R) { return std::int64_t(R.Right) - R.Left; }
+std::int64_t height_of(const TRect& R) { return std::int64_t(R.Bottom) - R.Top; }
 
 TqxGPPaintCanvas* shared_paint_canvas = nullptr;
 TqxGPAlphaBlendAttributes* shared_alpha_attributes = nullptr;
@@ -364,7 +369,8 @@ bool qxGPNeedsDoubleBuffer(HDC ADC) {
 
 bool qxGPRectVisible(GpGraphics* AGraphics, const TRect& R) {
   BOOL visible = FALSE;
-  qxGPCheck(qxGdip.GdipIsVisibleRectI(AGraphics, R.Left, R.Top, R.Width(), R.Height(), &visible));
+  const GpRect r = gp_fill_rect(R, 0);
+  qxGPCheck(qxGdip.GdipIsVisibleRectI(AGraphics, r.X, r.Y, r.Width, r.Height, &visible));
   return visible;
 }
 
@@ -418,8 +424,11 @@ GpPen* qxGPCreatePen(TColor AColor, TPenStyle AStyle, BYTE AAlpha, float AWidth)
 
 void qxGPDrawImageStretched(GpGraphics* AGraphics, const TRect& ADestRect, const TRect& ASrcRect,
                             GpImage* AImage, BYTE AAlpha, bool AKnownVisible) {
-  if (ASrcRect.Width() < 1 || ASrcRect.Height() < 1 || ADestRect.Width() < 1 || ADestRect.Height() < 1)
-    return;
+  const std::int64_t w = width_of(ASrcRect), h = height_of(ASrcRect), W = width_of(ADestRect),
+                     H = height_of(ADestRect);
+  // A source past the integer range reaches far outside any image (only a hostile skin cuts one
+  // so): there is nothing of it to draw.
+  if (w < 1 || h < 1 || W < 1 || H < 1 || w > INT_MAX || h > INT_MAX) return;
   if (!AKnownVisible && !qxGPRectVisible(AGraphics, ADestRect)) return;
   if (!shared_cell_attributes) {
     shared_cell_attributes = new TqxGPAlphaBlendAttributes();
@@ -427,16 +436,51 @@ void qxGPDrawImageStretched(GpGraphics* AGraphics, const TRect& ADestRect, const
                                                     0, FALSE));
   }
   shared_cell_attributes->SetAlpha(AAlpha);
-  qxGPCheck(qxGdip.GdipDrawImageRectRectI(AGraphics, AImage, ADestRect.Left, ADestRect.Top, ADestRect.Width(),
-                                          ADestRect.Height(), ASrcRect.Left, ASrcRect.Top, ASrcRect.Width(),
-                                          ASrcRect.Height(), UnitPixel, shared_cell_attributes->GetHandle(),
-                                          nullptr, nullptr));
+  if (W <= INT_MAX && H <= INT_MAX) {
+    qxGPCheck(qxGdip.GdipDrawImageRectRectI(AGraphics, AImage, ADestRect.Left, ADestRect.Top, int(W), int(H),
+                                            ASrcRect.Left, ASrcRect.Top, int(w), int(h), UnitPixel,
+                                            shared_cell_attributes->GetHandle(), nullptr, nullptr));
+    return;
+  }
+  // A target wider or higher than the integer range: its visible part, from the share of the
+  // source that falls on it.
+  GpRect clip{};
+  if (qxGdip.GdipGetVisibleClipBoundsI(AGraphics, &clip) != Ok) return;
+  const std::int64_t left = std::max<std::int64_t>(ADestRect.Left, clip.X),
+                     top = std::max<std::int64_t>(ADestRect.Top, clip.Y),
+                     right = std::min<std::int64_t>(ADestRect.Right, std::int64_t(clip.X) + clip.Width),
+                     bottom = std::min<std::int64_t>(ADestRect.Bottom, std::int64_t(clip.Y) + clip.Height);
+  if (right <= left || bottom <= top) return;
+  const double x_scale = double(w) / double(W), y_scale = double(h) / double(H);
+  qxGPCheck(qxGdip.GdipDrawImageRectRect(
+      AGraphics, AImage, REAL(left), REAL(top), REAL(right - left), REAL(bottom - top),
+      REAL(ASrcRect.Left + double(left - ADestRect.Left) * x_scale),
+      REAL(ASrcRect.Top + double(top - ADestRect.Top) * y_scale), REAL(double(right - left) * x_scale),
+      REAL(double(bottom - top) * y_scale), UnitPixel, shared_cell_attributes->GetHandle(), nullptr,
+      nullptr));
 }
 
 void qxGPDrawImageTiled(GpGraphics* AGraphics, const TRect& ADestRect, const TRect& ASrcRect, GpImage* AImage,
                         BYTE AAlpha) {
-  if (ASrcRect.IsEmpty() || !qxGPRectVisible(AGraphics, ADestRect)) return;
-  int w = ASrcRect.Width(), h = ASrcRect.Height(), W = ADestRect.Width(), H = ADestRect.Height();
+  const std::int64_t tile_width = width_of(ASrcRect), tile_height = height_of(ASrcRect);
+  if (tile_width < 1 || tile_height < 1 || tile_width > INT_MAX || tile_height > INT_MAX ||
+      !qxGPRectVisible(AGraphics, ADestRect))
+    return;
+  const int w = int(tile_width), h = int(tile_height);
+  // Only the tiles that meet the visible clip are drawn, in their places on the grid that starts at
+  // the target's corner: the same pixels, and a target of any size gives tiles and a fill within
+  // the integer range.
+  TRect target = ADestRect;
+  GpRect clip{};
+  if (qxGdip.GdipGetVisibleClipBoundsI(AGraphics, &clip) == Ok) {
+    if (clip.X > target.Left) target.Left += LONG((std::int64_t(clip.X) - target.Left) / w * w);
+    if (clip.Y > target.Top) target.Top += LONG((std::int64_t(clip.Y) - target.Top) / h * h);
+    target.Right = LONG(std::min<std::int64_t>(target.Right, std::int64_t(clip.X) + clip.Width));
+    target.Bottom = LONG(std::min<std::int64_t>(target.Bottom, std::int64_t(clip.Y) + clip.Height));
+  }
+  const std::int64_t target_width = width_of(target), target_height = height_of(target);
+  if (target_width < 1 || target_height < 1 || target_width > INT_MAX || target_height > INT_MAX) return;
+  const int W = int(target_width), H = int(target_height);
   if (AAlpha == 255 && (w < W || h < H)) {
     // One texture fill of an off-screen bitmap instead of a draw per tile.
     GpTexture* texture = nullptr;
@@ -448,25 +492,19 @@ void qxGPDrawImageTiled(GpGraphics* AGraphics, const TRect& ADestRect, const TRe
       Status status = qxGdip.GdipFillRectangleI(graphics, texture, 0, 0, W, H);
       qxGdip.GdipDeleteGraphics(graphics);
       qxGPCheck(status);
-      qxGPCheck(qxGdip.GdipDrawImageRectI(AGraphics, bitmap.get(), ADestRect.Left, ADestRect.Top, W, H));
+      qxGPCheck(qxGdip.GdipDrawImageRectI(AGraphics, bitmap.get(), target.Left, target.Top, W, H));
       return;
     }
   }
-  int rows = (H + h - 1) / h, columns = (W + w - 1) / w;
+  const int rows = int((std::int64_t(H) + h - 1) / h), columns = int((std::int64_t(W) + w - 1) / w);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
-      TRect dest(ADestRect.Left + c * w, ADestRect.Top + r * h, ADestRect.Left + c * w + w,
-                 ADestRect.Top + r * h + h);
-      TRect source = ASrcRect;
+      // Within the target, so within the integer range; only the last tiles reach past it.
+      const std::int64_t left = target.Left + std::int64_t(c) * w, top = target.Top + std::int64_t(r) * h;
+      TRect dest(LONG(left), LONG(top), LONG(std::min<std::int64_t>(left + w, target.Right)),
+                 LONG(std::min<std::int64_t>(top + h, target.Bottom)));
       // Tiles past the right or bottom edge are cut, their source by as much.
-      if (dest.Right > ADestRect.Right) {
-        source.Right -= dest.Right - ADestRect.Right;
-        dest.Right = ADestRect.Right;
-      }
-      if (dest.Bottom > ADestRect.Bottom) {
-        source.Bottom -= dest.Bottom - ADestRect.Bottom;
-        dest.Bottom = ADestRect.Bottom;
-      }
+      TRect source(ASrcRect.Left, ASrcRect.Top, ASrcRect.Left + dest.Width(), ASrcRect.Top + dest.Height());
       qxGPDrawImageStretched(AGraphics, dest, source, AImage, AAlpha);
     }
 }

@@ -50,6 +50,17 @@ void fit_margin_pair(LONG& AFirst, LONG& ASecond, std::int64_t AExtent) {
 
 bool is_visible(const TRect& R) { return R.Right > R.Left && R.Bottom > R.Top; }
 
+// R's width and height, taken without leaving the integer range whatever its sides.
+std::int64_t width_of(const TRect& R) { return std::int64_t(R.Right) - R.Left; }
+std::int64_t height_of(const TRect& R) { return std::int64_t(R.Bottom) - R.Top; }
+
+// A part of the cell moved to where the cell lies in the texture; a part that a hostile skin's
+// margins cut far outside the texture stays within the integer range.
+TRect moved(const TRect& R, const TRect& ACell) {
+  return {clamp_to_int(std::int64_t(R.Left) + ACell.Left), clamp_to_int(std::int64_t(R.Top) + ACell.Top),
+          clamp_to_int(std::int64_t(R.Right) + ACell.Left), clamp_to_int(std::int64_t(R.Bottom) + ACell.Top)};
+}
+
 bool within(const TRect& R, const TRect& ABounds) {
   return R.Left >= ABounds.Left && R.Top >= ABounds.Top && R.Right <= ABounds.Right && R.Bottom <= ABounds.Bottom;
 }
@@ -162,8 +173,7 @@ void TqxSkinCanvas::DrawImage(TqxSkinImage* AImage, const TRect& ADestRect, cons
   };
   for (int part = sipTopLeft; part <= sipBottomRight; ++part) {
     if (!AImage->FPartsVisibility[part]) continue;
-    TRect source = AImage->FPartsBounds[part];
-    source.Offset(ASourceRect.Left, ASourceRect.Top);
+    const TRect source = moved(AImage->FPartsBounds[part], ASourceRect);
     if (part == sipCenter && qxSkinIsColorAssigned(AImage->FGradientBeginColor))
       FillRectByGradient(parts[part], AImage->FGradientBeginColor, AImage->FGradientEndColor,
                          AImage->FGradient);
@@ -202,8 +212,7 @@ bool TqxSkinCanvas::FillsOpaquely(TqxSkinElement* AElement, const TRect& R, int 
     if (!is_visible(parts[part])) continue;
     if (!image->FPartsVisibility[part]) return false;
     if (part == sipCenter && qxSkinIsColorAssigned(image->FGradientBeginColor)) return false;
-    TRect source = image->FPartsBounds[part];
-    source.Offset(cell.Left, cell.Top);
+    const TRect source = moved(image->FPartsBounds[part], cell);
     if (!image->UniformColor(source)) return false;
   }
   return true;
@@ -214,8 +223,8 @@ bool TqxSkinCanvas::FillsOpaquely(TqxSkinElement* AElement, const TRect& R, int 
 // at a fraction of the cost of sampling the texture (the edges of panes and frames are such parts).
 bool TqxSkinCanvas::FillUniformLines(TqxSkinImage* AImage, const TRect& ADestRect, const TRect& ASource) {
   // An unscaled part is copied as cheaply as it is filled.
-  const bool columns = ADestRect.Width() == ASource.Width();
-  if (columns == (ADestRect.Height() == ASource.Height())) return false;
+  const bool columns = width_of(ADestRect) == width_of(ASource);
+  if (columns == (height_of(ADestRect) == height_of(ASource))) return false;
   const std::vector<DWORD>& colors = AImage->UniformLines(ASource, columns);
   if (colors.empty()) return false;
   if (!is_visible(ADestRect)) return true;

@@ -5,6 +5,7 @@
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxResourceStrings.h"
 #include "pagecontrol/kxPageControlUnits.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/win/objbase.h"
 #include "platform/win/sound.h"
 #include "skins/kxPCSkinPainter.h"
@@ -163,6 +164,49 @@ TEST_F(ProgramTest, TheListWindowDoesWithoutTheSettingsWindowOnceItIsGone) {
   EXPECT_TRUE(detail::message_box_log().empty());
   EXPECT_EQ(frm_main->Memo1->GetLines()->GetCount(), lines);
   EXPECT_EQ(Row(0)[5], u"Offline");
+}
+
+// The operator quits (Alt+F4 on the list window) where the working folder cannot be written: the
+// error box says that "config.ini" was not written and waits for the operator's OK.
+TEST_F(ProgramTest, QuittingWhereTheSettingsCannotBeWrittenTellsTheOperator) {
+  StartProgram();
+  frm_main->Show();
+  Pump();
+  const fs::path folder = fs::current_path();
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // The superuser writes whatever the mode bits say: the folder goes instead, the program still in it.
+  if (::access(folder.c_str(), W_OK) == 0) fs::remove_all(folder);
+  kx::win::InjectKey(VK_MENU, true);
+  Press(VK_F4);
+  kx::win::InjectKey(VK_MENU, false);
+  Pump();
+  ASSERT_TRUE(Application->GetTerminated()) << "the list window closed";
+
+  // The list window told on closing that the stream list was not written.
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  EXPECT_NE(detail::message_box_log()[0].Text.find(u"stream.ipt\". "), String::npos);
+  detail::message_box_log().clear();
+
+  // A box that does not wait for the operator is never seen by him.
+  detail::message_boxes_shown() = true;
+  String shown;
+  WhenShown([&] {
+    if (auto* box = dynamic_cast<TMessageForm*>(Screen->GetActiveForm())) shown = box->GetMessage();
+    Press(VK_RETURN);
+  });
+  EndProgram();
+  detail::message_boxes_shown().reset();
+  Application->SetOnIdle(nullptr);
+  ASSERT_EQ(detail::message_box_log().size(), 1u);
+  // A folder that is gone has no name to give: the file is named as the program knows it.
+  EXPECT_EQ(shown.rfind(u"Cannot create file \"config.ini\". ", 0), 0u) << StringToUTF8(shown);
+  EXPECT_EQ(detail::message_box_log()[0].Text, shown);
+  EXPECT_FALSE(fs::exists(folder / "config.ini"));
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_EQ(frm_main, nullptr);
+  if (fs::exists(folder)) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  detail::forget_application_end();
 }
 
 } // namespace

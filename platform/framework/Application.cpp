@@ -38,9 +38,19 @@ struct detail_application_bridge {
   static void forget_end() {
     if (Application) Application->FTerminated = false;
   }
+  static bool take_end() {
+    const bool ended = Application && Application->FTerminated;
+    forget_end();
+    return ended;
+  }
+  static void keep_end() {
+    if (Application) Application->FTerminated = true;
+  }
 };
 
 void detail::forget_application_end() { detail_application_bridge::forget_end(); }
+bool detail::take_application_end() { return detail_application_bridge::take_end(); }
+void detail::keep_application_end() { detail_application_bridge::keep_end(); }
 
 namespace {
 LRESULT application_wnd_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {

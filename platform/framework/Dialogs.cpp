@@ -244,7 +244,18 @@ int detail::run_message_box(HWND AOwner, const String& AText, const String& ACap
   int defaultButton = std::clamp(static_cast<int>((AType & MB_DEFMASK) >> 8), 0, static_cast<int>(buttons.size()) - 1);
   TMessageForm* form = build_box(AText, ACaption.empty() ? String(u"Error") : ACaption, icon_of(AType & MB_ICONMASK),
                                  buttons, defaultButton, cancel);
-  return show_box(form, AOwner);
+  // The system's box runs a loop of its own, which a quit ends while the box is open but not one
+  // that came before it: an error told on the way out of the program waits for its answer.
+  const bool ending = detail::take_application_end();
+  int result = mrNone;
+  try {
+    result = show_box(form, AOwner);
+  } catch (...) {
+    if (ending) detail::keep_application_end();
+    throw;
+  }
+  if (ending) detail::keep_application_end();
+  return result;
 }
 
 TMessageForm* CreateMessageDialog(const String& AMessage, TMsgDlgType ADlgType, TMsgDlgButtons AButtons,

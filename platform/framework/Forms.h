@@ -487,6 +487,9 @@ struct pending_form_reference {
 pending_form_reference& form_reference();
 // Tests run many message loops in one process: an application that was ended starts again.
 void forget_application_end();
+// Whether the application was told to end, which it forgets; keep_application_end tells it again.
+bool take_application_end();
+void keep_application_end();
 } // namespace detail
 
 template <class T> void TApplication::CreateForm(T*& AReference) {

@@ -461,6 +461,69 @@ TEST_F(SkinDrawTest, FillsSpanningTheIntegerRangeCoverTheSurface) {
   }
 }
 
+// A hostile skin's margins cut parts of a cell that reach billions of pixels past the texture, and
+// a caller may ask for a target as wide as the integer range: what can be drawn is drawn, within
+// the target, and no extent is taken past the integers.
+TEST_F(SkinDrawTest, HostileMarginsAndTargetsDrawWithinTheTarget) {
+  const TRect target(2, 2, 22, 22), surface(0, 0, 24, 24);
+  const std::pair<TRect, TRect> cases[] = {
+      // Margins and target                         // The part of the surface it may reach
+      {{0, -INT_MAX, 0, 11}, target},
+      {{-INT_MAX, 0, 11, 0}, target},
+      {{0, 0, -INT_MAX, 0}, target},
+      {{INT_MAX, 0, INT_MIN, 0}, target},
+      {{4, 4, 4, 4}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+      {{4, 4, 4, 4}, {INT_MIN + 7, 2, INT_MAX - 3, 22}},
+      {{4, 4, 4, 4}, {-0x50000000, -0x50000000, 0x50000000, 0x50000000}},
+  };
+  TqxSkinImage* image = Element->GetImage();
+  for (TqxSkinStretchMode mode : {smStretch, smTile})
+    for (const auto& [margins, reach] : cases)
+      for (TqxSkinElementState state : {esNormal, esHot}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", margins " << margins.Left << "," << margins.Top
+                                        << "," << margins.Right << "," << margins.Bottom << ", reach from "
+                                        << reach.Left << "," << reach.Top << ", state " << state);
+        make_nine_part(image, mode);
+        image->GetMargins()->SetRect(margins);
+        CanvasBitmap b(24, 24, kPaper);
+        Element->Draw(dc_of(b), reach, 0, state);
+        const TRect bound(std::max(reach.Left, surface.Left), std::max(reach.Top, surface.Top),
+                          std::min(reach.Right, surface.Right), std::min(reach.Bottom, surface.Bottom));
+        const TRect ink = b.InkBesides(kPaper);
+        EXPECT_TRUE(ink.IsEmpty() || (ink.Left >= bound.Left && ink.Top >= bound.Top && ink.Right <= bound.Right &&
+                                      ink.Bottom <= bound.Bottom));
+      }
+  // The same image with sane margins fills its target.
+  make_nine_part(image, smStretch);
+  image->GetMargins()->SetRect({4, 4, 4, 4});
+  CanvasBitmap b(24, 24, kPaper);
+  Element->Draw(dc_of(b), target, 0, esNormal);
+  EXPECT_EQ(b.InkBesides(kPaper), target);
+}
+
+// The skin stream that overflowed a part's height as its elements were drawn: read as far as it
+// reads, every element draws what it can, and its sane elements draw their images.
+TEST_F(SkinDrawTest, TheSkinThatOverflowedAPartsHeightDrawsWhatItCan) {
+  TMemoryStream stream;
+  stream.LoadFromFile(u"../fuzz/seeds/SkinStreamFuzz/found-rect-height-over-the-integer-range.bin");
+  auto* skin = NewObject<TqxSkin>(String(u"Found"), HMODULE(nullptr), false);
+  try {
+    skin->LoadFromStream(&stream);
+  } catch (const EReadError&) {
+  }
+  int inked = 0;
+  for (int g = 0; g < skin->GroupCount(); ++g)
+    for (int e = 0; e < skin->GetGroups(g)->GetCount(); ++e)
+      for (int state = 0; state < qxSkinElementStateCount; ++state)
+        for (int index : {-1, 0, 5}) {
+          CanvasBitmap b(24, 24, kPaper);
+          skin->GetGroups(g)->GetElements(e)->Draw(dc_of(b), {2, 2, 22, 22}, index, TqxSkinElementState(state));
+          if (!b.InkBesides(kPaper).IsEmpty()) ++inked;
+        }
+  EXPECT_GT(inked, 0);
+  skin->Free();
+}
+
 // Parts within the bounds of a clip with a hole are drawn without a test of their own: the hole
 // keeps its pixels, and the rest is the picture drawn without the hole.
 TEST_F(SkinDrawTest, AHoleInTheClipKeepsItsPixels) {
