@@ -112,9 +112,11 @@ void TkxContainer::HandleWmWindowPosChanging(TWMWindowPosChanging& AMessage) {
     if (TCustomForm* form = GetParentForm(this)) form->FocusControl(FInnerControl);
 }
 
+// The move's OnResize may free the editor.
 void TkxContainer::HandleWmWindowPosChanged(TWMWindowPosChanged& AMessage) {
+  detail::component_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  ShortRefreshContainer(false);
+  if (self.alive()) ShortRefreshContainer(false);
 }
 
 // --- keys ----------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/framework/Streams.h"
 #include "platform/framework/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser_controls.h"
