@@ -16,17 +16,16 @@ namespace {
 using kx::testing::THandlerAct;
 using kx::testing::THandlerCase;
 
-// A content control with events for what the control base calls on a descendant: scrolling, the
-// end of its own drag-and-drop and the tracking tick's news that the cursor left.
-class TSceneControl : public TContentControl, public IkxMouseTrackingCaller {
+// The control base scrolls a descendant's content, runs a descendant's own drag-and-drop and hands
+// it the moves of the drag-detect loop; no library control in reach shows these, so a content
+// control with events for them stands for one.
+// Everything else the base raises is shown on library controls (the editors' scenes).
+class TSceneControl : public TContentControl {
   KX_CLASS(TSceneControl, TContentControl)
   explicit TSceneControl(TComponent* AOwner) : TContentControl(AOwner) {}
-  ~TSceneControl() override { StopMouseTracking(this); }
-  void MouseLeave() override { InvokeEvent(OnTrackingLeave, this); }
 
-  TNotifyEvent OnScrolled, OnDropped, OnTrackingLeave;
+  TNotifyEvent OnScrolled, OnDropped;
   bool OwnDrag = false;
-  bool Tracking = false;
 
 protected:
   void Scroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override {
@@ -35,11 +34,6 @@ protected:
   }
   bool StartDragAndDrop(const TPoint&) override { return OwnDrag; }
   TkxDragAndDropObject* CreateDragAndDropObject() override;
-  void NotifyMouseEnter(TControl* AControl) override {
-    detail::object_watch self(this);
-    TContentControl::NotifyMouseEnter(AControl);
-    if (self.alive() && Tracking) StartMouseTracking(this, GetClientRect(), this);
-  }
 };
 KX_CLASS_INFO(TSceneControl) {}
 
@@ -88,6 +82,14 @@ protected:
     Pump();
     return control;
   }
+  // The control base itself, as a program may place it: 200 by 150 at (10, 10).
+  static TkxControl* NewLibraryControl(TForm* AForm) {
+    auto* control = NewObject<TkxControl>(AForm);
+    control->SetBounds(10, 10, 200, 150);
+    control->SetParent(AForm);
+    Pump();
+    return control;
+  }
   static TSceneControl* Scene(TComponent* AControl) { return static_cast<TSceneControl*>(AControl); }
   static void Click(POINT P, UINT AButton = VK_LBUTTON) {
     Press(P, AButton);
@@ -109,40 +111,14 @@ protected:
 
 TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
   const auto build = [](TForm* AForm) -> TComponent* { return NewSceneControl(AForm); };
-  const auto build_with = [](auto ASetUp) {
-    return [ASetUp](TForm* AForm) -> TComponent* {
-      TSceneControl* control = NewSceneControl(AForm);
-      ASetUp(control);
-      return control;
-    };
-  };
-  const auto notify = [](void (TControl::*ASetter)(const TNotifyEvent&)) {
-    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
-      (static_cast<TControl*>(AControl)->*ASetter)(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
-    };
+  const auto build_own_drag = [](TForm* AForm) -> TComponent* {
+    TSceneControl* control = NewSceneControl(AForm);
+    control->OwnDrag = true;
+    return control;
   };
   const auto own = [](TNotifyEvent TSceneControl::*AEvent) {
     return [AEvent](TComponent* AControl, std::function<void()> AHandler) {
       Scene(AControl)->*AEvent = TNotifyEvent([AHandler](TObject*) { AHandler(); });
-    };
-  };
-  const auto mouse = [](void (TControl::*ASetter)(const TMouseEvent&)) {
-    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
-      (static_cast<TControl*>(AControl)->*ASetter)(
-          TMouseEvent([AHandler](TObject*, TMouseButton, TShiftState, int, int) { AHandler(); }));
-    };
-  };
-  const auto key = [](void (TWinControl::*ASetter)(const TKeyEvent&)) {
-    return [ASetter](TComponent* AControl, std::function<void()> AHandler) {
-      (static_cast<TWinControl*>(AControl)->*ASetter)(
-          TKeyEvent([AHandler](TObject*, WORD&, TShiftState) { AHandler(); }));
-    };
-  };
-  const auto click = [](TComponent* AControl) { Click(At(static_cast<TControl*>(AControl), 50, 50)); };
-  const auto type_key = [](UINT AKey) {
-    return [AKey](TComponent* AControl) {
-      Click(At(static_cast<TControl*>(AControl), 50, 50));
-      Key(AKey);
     };
   };
   // Pressed at (50, 50), dragged 30 pixels down in steps, released.
@@ -163,92 +139,21 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
     Button(VK_LBUTTON, false);
   };
   const THandlerCase cases[] = {
-      {.Name = "OnMouseDown from a left press",
-       .Build = build,
-       .Hook = mouse(&TControl::SetOnMouseDown),
-       .Input = click},
-      {.Name = "OnMouseUp from a left release",
-       .Build = build,
-       .Hook = mouse(&TControl::SetOnMouseUp),
-       .Input = click},
-      {.Name = "OnClick from a left click",
-       .Build = build,
-       .Hook = notify(&TControl::SetOnClick),
-       .Input = click},
-      {.Name = "OnDblClick from a double click",
-       .Build = build,
-       .Hook = notify(&TControl::SetOnDblClick),
-       .Input =
-           [](TComponent* AControl) {
-             const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
-             Click(p);
-             Click(p);
-           }},
-      {.Name = "OnMouseMove from a move",
-       .Build = build,
+      {.Name = "OnMouseMove in the drag-detect loop",
+       .Build =
+           [](TForm* AForm) -> TComponent* {
+             TSceneControl* control = NewSceneControl(AForm);
+             control->SetDragMode(dmAutomatic);
+             return control;
+           },
        .Hook =
            [](TComponent* AControl, std::function<void()> AHandler) {
              Scene(AControl)->SetOnMouseMove(
-                 TMouseMoveEvent([AHandler](TObject*, TShiftState, int, int) { AHandler(); }));
+                 TMouseMoveEvent([AHandler](TObject*, TShiftState AShift, int, int) {
+                   if (AShift.Contains(ssLeft)) AHandler();
+                 }));
            },
-       .Input =
-           [](TComponent* AControl) {
-             const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
-             MoveTo(p);
-             MoveTo({p.x + 5, p.y});
-           }},
-      {.Name = "OnMouseEnter from a move",
-       .Build = build,
-       .Hook = notify(&TControl::SetOnMouseEnter),
-       .Input =
-           [](TComponent* AControl) {
-             const POINT inside = At(static_cast<TControl*>(AControl), 50, 50);
-             MoveTo({inside.x + 300, inside.y});
-             MoveTo(inside);
-           }},
-      {.Name = "OnMouseLeave from a move out",
-       .Build = build,
-       .Hook = notify(&TControl::SetOnMouseLeave),
-       .Input =
-           [](TComponent* AControl) {
-             const POINT inside = At(static_cast<TControl*>(AControl), 50, 50);
-             MoveTo(inside);
-             MoveTo({inside.x + 300, inside.y});
-           }},
-      {.Name = "OnMouseLeave from the tracking tick",
-       .Build = build_with([](TSceneControl* AControl) { AControl->Tracking = true; }),
-       .Hook = notify(&TControl::SetOnMouseLeave),
-       .Input =
-           [](TComponent* AControl) {
-             const POINT inside = At(static_cast<TControl*>(AControl), 50, 50);
-             MoveTo(inside);
-             MoveTo({inside.x + 300, inside.y});
-             Advance(20);
-           },
-       .ActOnCall = 2},
-      {.Name = "the tracking tick's MouseLeave",
-       .Build = build_with([](TSceneControl* AControl) { AControl->Tracking = true; }),
-       .Hook = own(&TSceneControl::OnTrackingLeave),
-       .Input =
-           [](TComponent* AControl) {
-             const POINT inside = At(static_cast<TControl*>(AControl), 50, 50);
-             MoveTo(inside);
-             MoveTo({inside.x + 300, inside.y});
-             Advance(20);
-           }},
-      {.Name = "OnMouseWheel from a wheel turn",
-       .Build = build,
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnMouseWheel(
-                 TMouseWheelEvent([AHandler](TObject*, TShiftState, int, TPoint, bool&) { AHandler(); }));
-           },
-       .Input =
-           [](TComponent* AControl) {
-             Click(At(static_cast<TControl*>(AControl), 50, 50));
-             kx::win::InjectMouseWheel(-WHEEL_DELTA);
-             Pump();
-           }},
+       .Input = auto_drag},
       {.Name = "a scroll by one line of a wheel turn",
        .Build = build,
        .Hook = own(&TSceneControl::OnScrolled),
@@ -302,191 +207,12 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
              Button(VK_MBUTTON, false);
              Advance(300);
            }},
-      {.Name = "OnFocusChanged from a click",
-       .Build = build,
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnFocusChanged(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
-           },
-       .Input = click,
-       .Repeatable = false},
-      {.Name = "OnEnter from a click",
-       .Build = build,
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnEnter(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
-           },
-       .Input = click,
-       .Repeatable = false},
-      {.Name = "OnKeyDown from a key",
-       .Build = build,
-       .Hook = key(&TWinControl::SetOnKeyDown),
-       .Input = type_key('A')},
-      {.Name = "OnKeyUp from a key",
-       .Build = build,
-       .Hook = key(&TWinControl::SetOnKeyUp),
-       .Input = type_key('A')},
-      {.Name = "OnKeyPress from a key",
-       .Build = build,
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnKeyPress(TKeyPressEvent([AHandler](TObject*, WideChar&) { AHandler(); }));
-           },
-       .Input = type_key('A')},
-      {.Name = "OnContextPopup from a right click",
-       .Build = build,
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnContextPopup(
-                 TContextPopupEvent([AHandler](TObject*, TPoint, bool&) { AHandler(); }));
-           },
-       .Input =
-           [](TComponent* AControl) { Click(At(static_cast<TControl*>(AControl), 50, 50), VK_RBUTTON); }},
-      {.Name = "a context menu item's OnClick",
-       .Build = build_with([](TSceneControl* AControl) {
-         auto* menu = NewObject<TPopupMenu>(AControl->GetOwner());
-         auto* item = NewObject<TMenuItem>(menu);
-         item->SetCaption(u"Go");
-         menu->GetItems()->Add(item);
-         AControl->SetPopupMenu(menu);
-       }),
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             auto* menu = static_cast<TPopupMenu*>(Scene(AControl)->GetPopupMenu());
-             menu->GetItems()->GetItem(0)->SetOnClick(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
-           },
-       .Input =
-           [](TComponent* AControl) {
-             // The menu runs its own loop: the keys come from the clock.
-             Schedule(10, [] {
-               for (UINT key : {UINT(VK_DOWN), UINT(VK_RETURN)}) {
-                 kx::win::InjectKey(key, true);
-                 kx::win::InjectKey(key, false);
-               }
-             });
-             Click(At(static_cast<TControl*>(AControl), 50, 50), VK_RBUTTON);
-             Pump();
-           }},
-      {.Name = "a context menu item's OnClick from its shortcut",
-       .Build = build_with([](TSceneControl* AControl) {
-         auto* menu = NewObject<TPopupMenu>(AControl->GetOwner());
-         auto* item = NewObject<TMenuItem>(menu);
-         item->SetCaption(u"Go");
-         item->SetShortCut(ShortCut('G', {ssCtrl}));
-         menu->GetItems()->Add(item);
-         AControl->SetPopupMenu(menu);
-       }),
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             auto* menu = static_cast<TPopupMenu*>(Scene(AControl)->GetPopupMenu());
-             menu->GetItems()->GetItem(0)->SetOnClick(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
-           },
-       .Input =
-           [](TComponent* AControl) {
-             Click(At(static_cast<TControl*>(AControl), 50, 50));
-             kx::win::InjectKey(VK_CONTROL, true);
-             Key('G');
-             kx::win::InjectKey(VK_CONTROL, false);
-             Pump();
-           }},
-      {.Name = "OnMouseWheelDown from a wheel turn",
-       .Build = build,
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnMouseWheelDown(
-                 TMouseWheelUpDownEvent([AHandler](TObject*, TShiftState, TPoint, bool&) { AHandler(); }));
-           },
-       .Input =
-           [](TComponent* AControl) {
-             Click(At(static_cast<TControl*>(AControl), 50, 50));
-             kx::win::InjectMouseWheel(-WHEEL_DELTA);
-             Pump();
-           }},
-      {.Name = "OnExit when another control takes the focus",
-       .Build = build_with([](TSceneControl* AControl) {
-         auto* other = NewObject<TSceneControl>(AControl->GetOwner());
-         other->SetBounds(220, 10, 100, 100);
-         other->SetParent(AControl->GetParent());
-       }),
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnExit(TNotifyEvent([AHandler](TObject*) { AHandler(); }));
-           },
-       .Input =
-           [](TComponent* AControl) {
-             const POINT p = At(static_cast<TControl*>(AControl), 50, 50);
-             Click(p);
-             Click({p.x + 250, p.y});
-           }},
-      {.Name = "OnDragDrop of a framework drag from another control",
-       .Build = build_with([](TSceneControl* AControl) {
-         auto* source = NewObject<TSceneControl>(AControl->GetOwner());
-         source->SetBounds(220, 10, 100, 100);
-         source->SetParent(AControl->GetParent());
-         source->SetDragMode(dmAutomatic);
-         AControl->SetOnDragOver(
-             TDragOverEvent([](TObject*, TObject*, int, int, TDragState, bool& AAccept) { AAccept = true; }));
-       }),
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnDragDrop(
-                 TDragDropEvent([AHandler](TObject*, TObject*, int, int) { AHandler(); }));
-           },
-       .Input =
-           [](TComponent* AControl) {
-             const POINT target = At(static_cast<TControl*>(AControl), 50, 50);
-             const POINT source{target.x + 250, target.y};
-             // The press waits in the drag-detect loop: the moves and the release come from the clock.
-             Schedule(10, [source] { kx::win::InjectMouseMove({source.x - 20, source.y}); });
-             Schedule(20, [target] { kx::win::InjectMouseMove({target.x + 5, target.y}); });
-             Schedule(30, [target] { kx::win::InjectMouseMove(target); });
-             Schedule(40, [] { kx::win::InjectMouseButton(VK_LBUTTON, false); });
-             Press(source);
-             Pump();
-             Advance(50);
-           }},
-      {.Name = "OnDragOver of a framework drag from another control",
-       .Build = build_with([](TSceneControl* AControl) {
-         auto* source = NewObject<TSceneControl>(AControl->GetOwner());
-         source->SetBounds(220, 10, 100, 100);
-         source->SetParent(AControl->GetParent());
-         source->SetDragMode(dmAutomatic);
-       }),
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnDragOver(
-                 TDragOverEvent([AHandler](TObject*, TObject*, int, int, TDragState, bool& AAccept) {
-                   AAccept = true;
-                   AHandler();
-                 }));
-           },
-       .Input =
-           [](TComponent* AControl) {
-             const POINT target = At(static_cast<TControl*>(AControl), 50, 50);
-             const POINT source{target.x + 250, target.y};
-             Schedule(10, [source] { kx::win::InjectMouseMove({source.x - 20, source.y}); });
-             Schedule(20, [target] { kx::win::InjectMouseMove({target.x + 5, target.y}); });
-             Schedule(30, [target] { kx::win::InjectMouseMove(target); });
-             Schedule(40, [] { kx::win::InjectMouseButton(VK_LBUTTON, false); });
-             Press(source);
-             Pump();
-             Advance(50);
-           }},
-      {.Name = "OnResize from sizing its form",
-       .Build = build_with([](TSceneControl* AControl) {
-         AControl->SetAnchors({akLeft, akTop, akRight, akBottom});
-       }),
-       .Hook = notify(&TControl::SetOnResize),
-       .Input =
-           [](TComponent* AControl) {
-             kx::testing::SizeFormByCorner(GetParentForm(static_cast<TControl*>(AControl)), 20, 10);
-           }},
       {.Name = "the end of its own drag-and-drop at the release",
-       .Build = build_with([](TSceneControl* AControl) { AControl->OwnDrag = true; }),
+       .Build = build_own_drag,
        .Hook = own(&TSceneControl::OnDropped),
        .Input = drag},
       {.Name = "the end of its own drag-and-drop by Escape",
-       .Build = build_with([](TSceneControl* AControl) { AControl->OwnDrag = true; }),
+       .Build = build_own_drag,
        .Hook = own(&TSceneControl::OnDropped),
        .Input =
            [](TComponent* AControl) {
@@ -496,32 +222,6 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
              Key(VK_ESCAPE);
              Button(VK_LBUTTON, false);
            }},
-      {.Name = "OnMouseMove in the drag-detect loop",
-       .Build = build_with([](TSceneControl* AControl) { AControl->SetDragMode(dmAutomatic); }),
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnMouseMove(
-                 TMouseMoveEvent([AHandler](TObject*, TShiftState AShift, int, int) {
-                   if (AShift.Contains(ssLeft)) AHandler();
-                 }));
-           },
-       .Input = auto_drag},
-      {.Name = "OnStartDrag after the drag-detect loop",
-       .Build = build_with([](TSceneControl* AControl) { AControl->SetDragMode(dmAutomatic); }),
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnStartDrag(
-                 TStartDragEvent([AHandler](TObject*, TDragObject*&) { AHandler(); }));
-           },
-       .Input = auto_drag},
-      {.Name = "OnEndDrag at the release",
-       .Build = build_with([](TSceneControl* AControl) { AControl->SetDragMode(dmAutomatic); }),
-       .Hook =
-           [](TComponent* AControl, std::function<void()> AHandler) {
-             Scene(AControl)->SetOnEndDrag(
-                 TEndDragEvent([AHandler](TObject*, TObject*, int, int) { AHandler(); }));
-           },
-       .Input = auto_drag},
   };
   kx::testing::RunHandlerScenes(cases);
 }
@@ -532,7 +232,7 @@ TEST_F(ControlHandlerScenesTest, TheLookAndFeelStopsWhenADependantFreesItsMaster
   const THandlerCase cases[] = {
       {.Name = "a dependant's OnChanged while its master tells of a colour change",
        .Build = [&](TForm* AForm) -> TComponent* {
-         TSceneControl* master = NewSceneControl(AForm);
+         TkxControl* master = NewLibraryControl(AForm);
          holder = NewObject<TLookAndFeelHolder>(AForm);
          holder->LookAndFeel->SetMasterLookAndFeel(master->GetLookAndFeel());
          return master;
@@ -560,11 +260,11 @@ TEST_F(ControlHandlerScenesTest, TheLookAndFeelStopsWhenADependantFreesItsMaster
 }
 
 TEST_F(ControlHandlerScenesTest, TheHintControllerStopsWhenOnShowHintEndsIt) {
-  TSceneControl* hinted = nullptr;
+  TkxControl* hinted = nullptr;
   const THandlerCase cases[] = {
       {.Name = "a hint style controller's OnShowHint",
        .Build = [&](TForm* AForm) -> TComponent* {
-         hinted = NewSceneControl(AForm);
+         hinted = NewLibraryControl(AForm);
          hinted->SetHint(u"Save");
          hinted->SetShowHint(true);
          auto* controller = NewObject<TkxCustomHintStyleController>(AForm);
@@ -589,7 +289,7 @@ TEST_F(ControlHandlerScenesTest, TheHintControllerStopsWhenOnShowHintEndsIt) {
                 THandlerAct::FreeSibling}},
       {.Name = "a hint style controller's OnShowHintEx",
        .Build = [&](TForm* AForm) -> TComponent* {
-         hinted = NewSceneControl(AForm);
+         hinted = NewLibraryControl(AForm);
          hinted->SetHint(u"Save");
          hinted->SetShowHint(true);
          auto* controller = NewObject<TkxCustomHintStyleController>(AForm);

@@ -1,0 +1,218 @@
+// Every event the controls' components raise on their users' path, with a handler that frees,
+// hides or waits at the first call from each place: hints and screen tips shown by the pointer's rest, the
+// looks and styles a program switches.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ControlTestSupport.h"
+#include "controls/kxStyles.h"
+#include "controls/qxCustomHint.h"
+#include "controls/qxScreenTip.h"
+#include "platform/framework/MsgBox.h"
+#include "platform/framework/StdCtrls.h"
+#include "testing/SweepScripts.h"
+
+namespace {
+
+namespace sw = kx::testing::sweep;
+using kx::testing::SweepPump;
+using kx::testing::SweepWait;
+using kx::testing::TSweepScript;
+
+TButton* NewButton(TWinControl* AParent, TComponent* AOwner, const String& ACaption, int X, int Y,
+                   std::function<void()> AAction = nullptr) {
+  auto* button = NewObject<TButton>(AOwner);
+  button->SetCaption(ACaption);
+  button->SetBounds(X, Y, 100, 28);
+  button->SetParent(AParent);
+  if (AAction) button->SetOnClick(TNotifyEvent([AAction](TObject*) { AAction(); }));
+  return button;
+}
+
+TButton* FindButton(TComponent* AOwner, const String& ACaption) {
+  for (int i = 0; i < AOwner->GetComponentCount(); ++i)
+    if (auto* button = dynamic_cast<TButton*>(AOwner->GetComponent(i)); button && button->GetCaption() == ACaption)
+      return button;
+  return nullptr;
+}
+
+POINT Middle(TControl* AControl) { return sw::ScreenPoint(AControl, AControl->GetWidth() / 2, AControl->GetHeight() / 2); }
+
+kx::testing::TSweepStep ClickOn(std::string AName, TControl* AControl) {
+  const POINT at = Middle(AControl);
+  return sw::Step(std::move(AName), [at] { sw::Click(at); });
+}
+
+kx::testing::TSweepStep ColoursChange() {
+  return sw::Step("the desktop's colours change", [] {
+    const INT element = COLOR_BTNFACE;
+    const COLORREF colour = GetSysColor(COLOR_BTNFACE);
+    SetSysColors(1, &element, &colour);
+    SweepPump();
+  });
+}
+
+class ControlsSweepTest : public LibraryControlTest {
+protected:
+  void SetUp() override {
+    LibraryControlTest::SetUp();
+    ::detail::message_box_log().clear();
+  }
+  void TearDown() override {
+    if (Application) Application->SetOnShowHint(nullptr);
+    LibraryControlTest::TearDown();
+  }
+
+  // A button with a hint, and one whose click picks screen tips, as a program's options do.
+  static TkxCustomHintStyleController* BuildHints(TForm* AForm, bool AScreenTips) {
+    TButton* hinted = NewButton(AForm, AForm, u"Save", 20, 20);
+    hinted->SetHint(u"Save|Writes the document to its file");
+    hinted->SetShowHint(true);
+    auto* controller = NewObject<TkxCustomHintStyleController>(AForm);
+    controller->SetHintPause(300);
+    if (AScreenTips) {
+      controller->SetHintStyleClassName(u"TqxScreenTipStyle");
+      auto* repository = NewObject<TqxScreenTipRepository>(AForm);
+      TqxScreenTip* tip = repository->GetItems()->Add();
+      tip->GetHeader()->SetText(u"Save");
+      tip->GetDescription()->SetText(u"Writes the document to its file.");
+      auto* style = static_cast<TqxScreenTipStyle*>(controller->GetHintStyle());
+      style->GetScreenTipLinks()->Add()->SetControl(hinted);
+      style->GetScreenTipLinks()->GetLink(0)->SetScreenTip(tip);
+    }
+    auto kept = std::make_shared<::detail::component_watch>(controller);
+    NewButton(AForm, AForm, u"Screen tips", 20, 200, [controller, kept] {
+      if (kept->alive()) controller->SetHintStyleClassName(u"TqxScreenTipStyle");
+    });
+    return controller;
+  }
+
+  // The pointer rests on the hinted button and the hint shows; then each way it goes.
+  static TSweepScript HintScript(TComponent* AController) {
+    auto* form = static_cast<TForm*>(AController->GetOwner());
+    const sw::TControlScript hinted(FindButton(form, u"Save"), 30, 12);
+    const POINT at = hinted.At, away = hinted.Away, other = hinted.Other, desktop = hinted.Desktop;
+    const auto rest = [at, away] {
+      sw::MoveTo(away);
+      sw::MoveTo(at);
+      sw::MoveTo({at.x + 2, at.y});
+      SweepWait(400);
+    };
+    TSweepScript script{
+        sw::Step("the pointer rests on a hinted control", rest),
+        sw::Step("the pointer moves on it while the hint shows", [at] {
+          sw::MoveTo({at.x + 6, at.y + 1});
+          SweepWait(200);
+        }),
+        sw::Step("the hint hides by itself", [] { SweepWait(3000); }),
+        sw::Step("the pointer leaves for another window while the hint shows", [=] {
+          rest();
+          sw::MoveTo(other);
+          SweepWait(500);
+        }),
+        sw::Step("the pointer leaves for the desktop while the hint shows", [=] {
+          rest();
+          kx::win::InjectMouseMove(desktop);
+          kx::win::InjectMouseLeave();
+          SweepPump();
+          SweepWait(500);
+        }),
+        sw::Step("a click while the hint shows", [=] {
+          rest();
+          sw::Click(at);
+          SweepWait(500);
+        }),
+        sw::Step("Esc while the hint shows", [=] {
+          rest();
+          sw::Key(VK_ESCAPE);
+          SweepWait(500);
+        }),
+        sw::Step("the desktop's colours change while the hint shows", [=] {
+          rest();
+          const INT element = COLOR_BTNFACE;
+          const COLORREF colour = GetSysColor(COLOR_BTNFACE);
+          SetSysColors(1, &element, &colour);
+          SweepPump();
+        }),
+        ClickOn("screen tips chosen", FindButton(form, u"Screen tips")),
+        sw::Step("the pointer rests on it again", rest),
+    };
+    return script;
+  }
+};
+
+TEST_F(ControlsSweepTest, HintStyleController) {
+  kx::testing::RunSweep({
+      .Folder = "controls",
+      .Name = "TkxCustomHintStyleController",
+      .Build = [](TForm* AForm) -> TComponent* { return BuildHints(AForm, false); },
+      .Script = &HintScript,
+  });
+}
+
+TEST_F(ControlsSweepTest, ScreenTipRepository) {
+  kx::testing::RunSweep({
+      .Folder = "controls",
+      .Name = "TqxScreenTipRepository",
+      .Build = [](TForm* AForm) -> TComponent* {
+        BuildHints(AForm, true);
+        for (int i = 0; i < AForm->GetComponentCount(); ++i)
+          if (auto* repository = dynamic_cast<TqxScreenTipRepository*>(AForm->GetComponent(i))) return repository;
+        return nullptr;
+      },
+      .Script = [](TComponent* ARepository) {
+        for (int i = 0; i < ARepository->GetOwner()->GetComponentCount(); ++i)
+          if (auto* controller = dynamic_cast<TkxCustomHintStyleController*>(ARepository->GetOwner()->GetComponent(i)))
+            return HintScript(controller);
+        return TSweepScript{};
+      },
+  });
+}
+
+// A program's options switch the look of its controls.
+TEST_F(ControlsSweepTest, LookAndFeelController) {
+  kx::testing::RunSweep({
+      .Folder = "controls",
+      .Name = "TkxLookAndFeelController",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* controller = NewObject<TkxLookAndFeelController>(AForm);
+        NewButton(AForm, AForm, u"Flat", 10, 10, [controller] {
+          controller->SetKind(controller->GetKind() == lfFlat ? lfUltraFlat : lfFlat);
+        });
+        NewButton(AForm, AForm, u"Native", 10, 50,
+                  [controller] { controller->SetNativeStyle(!controller->GetNativeStyle()); });
+        return controller;
+      },
+      .Script = [](TComponent* AController) {
+        auto* form = AController->GetOwner();
+        return TSweepScript{ClickOn("a click on Flat", FindButton(form, u"Flat")),
+                            ClickOn("a click on Native", FindButton(form, u"Native")), ColoursChange(),
+                            ClickOn("a click on Native again", FindButton(form, u"Native"))};
+      },
+  });
+}
+
+// A program's options change a style its repository holds.
+TEST_F(ControlsSweepTest, StyleRepository) {
+  kx::testing::RunSweep({
+      .Folder = "controls",
+      .Name = "TkxStyleRepository",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* repository = NewObject<TkxStyleRepository>(AForm);
+        auto* style = static_cast<TkxStyle*>(repository->CreateItem(TkxStyle::StaticClass()));
+        NewButton(AForm, AForm, u"Colour", 10, 10, [style] {
+          style->SetColor(style->GetColor() == clYellow ? clAqua : clYellow);
+          style->GetFont()->SetStyle({fsBold});
+        });
+        return repository;
+      },
+      .Script = [](TComponent* ARepository) {
+        auto* form = ARepository->GetOwner();
+        return TSweepScript{ClickOn("a click on Colour", FindButton(form, u"Colour")), ColoursChange()};
+      },
+  });
+}
+
+} // namespace
