@@ -3,6 +3,7 @@
 // when the script is made; the steps only post input and pump.
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,9 +52,12 @@ inline TSweepStep KeyStep(std::string AName, UINT AKey, std::vector<UINT> AModif
 
 // The user drags the form's bottom-right corner by (ADX, ADY).
 inline TSweepStep SizeForm(std::string AName, TCustomForm* AForm, int ADX, int ADY) {
-  const TRect bounds = AForm->GetBoundsRect();
-  const POINT corner{bounds.Right - 2, bounds.Bottom - 2};
-  return Step(std::move(AName), [corner, ADX, ADY] {
+  // The corner is taken where the form stands when the step runs: an earlier step may have sized it.
+  auto form = std::make_shared<::detail::component_watch>(AForm);
+  return Step(std::move(AName), [form, AForm, ADX, ADY] {
+    if (!form->alive()) return;
+    const TRect bounds = AForm->GetBoundsRect();
+    const POINT corner{bounds.Right - 2, bounds.Bottom - 2};
     MoveTo(corner);
     kx::win::InjectMouseButton(VK_LBUTTON, true);
     kx::win::InjectMouseMove({corner.x + ADX / 2, corner.y + ADY / 2});

@@ -9,6 +9,7 @@
 
 #include "platform/framework/Colors.h"
 #include "platform/framework/Persistent.h"
+#include "platform/framework/RecursiveLock.h"
 #include "platform/framework/Streams.h"
 #include "platform/framework/Types.h"
 #include "platform/gdi/wingdi.h"
@@ -77,8 +78,8 @@ class TGraphicsObject : public TPersistent {
   TNotifyEvent OnChange;
   // A canvas's lock, taken while the handle is made, so another thread cannot change the
   // object halfway (set by the canvas that owns it).
-  std::recursive_mutex* GetOwnerCriticalSection() const { return FOwnerLock; }
-  void SetOwnerCriticalSection(std::recursive_mutex* AValue) { FOwnerLock = AValue; }
+  TRecursiveLock* GetOwnerCriticalSection() const { return FOwnerLock; }
+  void SetOwnerCriticalSection(TRecursiveLock* AValue) { FOwnerLock = AValue; }
   bool HandleAllocated() const { return FHandle != nullptr; }
 
 protected:
@@ -93,7 +94,7 @@ protected:
 
 private:
   HGDIOBJ FHandle = nullptr;
-  std::recursive_mutex* FOwnerLock = nullptr;
+  TRecursiveLock* FOwnerLock = nullptr;
 };
 
 class TFont : public TGraphicsObject {
@@ -328,7 +329,7 @@ private:
   TBrush* FBrush;
   TCopyMode FCopyMode = cmSrcCopy;
   int FTextFlags = 0;
-  std::recursive_mutex FLock;
+  TRecursiveLock FLock;
   int FLockCount = 0;
 };
 

@@ -56,7 +56,7 @@ void TGraphicsObject::Changed() { InvokeEvent(OnChange, this); }
 HGDIOBJ TGraphicsObject::GetGdiHandle() {
   if (!FHandle) {
     if (FOwnerLock) {
-      std::lock_guard<std::recursive_mutex> guard(*FOwnerLock);
+      std::lock_guard<TRecursiveLock> guard(*FOwnerLock);
       if (!FHandle) FHandle = MakeHandle();
     } else {
       FHandle = MakeHandle();
@@ -98,9 +98,9 @@ TFont::TFont() : FData(DefFontData()), FPixelsPerInch(ScreenLogPixels()) {}
 void TFont::Assign(TPersistent* ASource) {
   if (auto* font = dynamic_cast<TFont*>(ASource)) {
     if (font == this) return;
-    std::unique_ptr<std::lock_guard<std::recursive_mutex>> guard;
+    std::unique_ptr<std::lock_guard<TRecursiveLock>> guard;
     if (GetOwnerCriticalSection())
-      guard = std::make_unique<std::lock_guard<std::recursive_mutex>>(*GetOwnerCriticalSection());
+      guard = std::make_unique<std::lock_guard<TRecursiveLock>>(*GetOwnerCriticalSection());
     TFontData data = font->FData;
     // A font of another resolution keeps its point size.
     if (font->FPixelsPerInch != FPixelsPerInch) data.Height = -MulDiv(font->GetSize(), FPixelsPerInch, 72);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/gdi/winuser_draw.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -337,6 +341,44 @@ TEST(Canvas, WithoutADeviceContextRefusesToDraw) {
   // The DC no longer holds the canvas's brush.
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(HOLLOW_BRUSH));
   DeleteDC(dc);
+}
+
+TEST(Canvas, ItsLockIsTheHoldersAloneAndAForkedCopyKeepsIt) {
+  TCanvas canvas;
+  canvas.Lock();
+  canvas.Lock();  // the painting a locked canvas runs may lock it again
+  bool other = true;
+  std::thread([&] { other = canvas.TryLock(); }).join();
+  EXPECT_FALSE(other);
+  EXPECT_EQ(canvas.GetLockCount(), 2);
+
+  // A copy made while the canvas is locked holds it as its forker did: it locks it again, its font
+  // makes its handle under the lock, and letting go twice frees it for the copy's other threads.
+  pid_t child = fork();
+  if (child == 0) {
+    if (!canvas.TryLock()) _exit(2);
+    bool fontMade = canvas.GetFont()->GetHandle() != nullptr;
+    canvas.Unlock();
+    canvas.Unlock();
+    canvas.Unlock();
+    bool freed = false;
+    std::thread([&] {
+      freed = canvas.TryLock();
+      if (freed) canvas.Unlock();
+    }).join();
+    _exit(fontMade && freed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  canvas.Unlock();
+  canvas.Unlock();
+  std::thread([&] {
+    other = canvas.TryLock();
+    if (other) canvas.Unlock();
+  }).join();
+  EXPECT_TRUE(other);
 }
 
 TEST(Canvas, ClearBrushBecomesSolidWhenGivenAColour) {
