@@ -66,8 +66,10 @@ void TkxPopupWindow::SetBorderStyle(TkxPopupBorderStyle AValue) {
   FBorderStyle = AValue;
 }
 
+// A child's OnResize may free the pop-up.
 void TkxPopupWindow::AdjustSizeToChildren() {
   if (!FAdjustable) return;
+  detail::component_watch self(this);
   const int left = GetBorderExtent(0), top = GetBorderExtent(1);
   int right = 0, bottom = 0;
   for (int i = 0; i < GetControlCount(); ++i) {
@@ -76,6 +78,7 @@ void TkxPopupWindow::AdjustSizeToChildren() {
     right = std::max(right, bounds.Right);
     bottom = std::max(bottom, bounds.Bottom);
     child->SetBounds(bounds.Left + left, bounds.Top + top, bounds.Width(), bounds.Height());
+    if (!self.alive()) return;
   }
   if (GetControlCount() == 0) return;
   SetBounds(GetLeft(), GetTop(), left + right + GetBorderExtent(2), top + bottom + GetBorderExtent(3));
@@ -166,23 +169,30 @@ void TkxPopupWindow::InitPopup() {
   if (FOwnerParent) GetFont()->Assign(FOwnerParent->GetFont());
 }
 
+// The handlers raised on the way (OnResize of the pop-up and its children) may free the pop-up.
 void TkxPopupWindow::Popup() {
   if (!FOwnerParent) return;
+  detail::component_watch self(this);
   InitPopup();
+  if (!self.alive()) return;
   AdjustSizeToChildren();
+  if (!self.alive()) return;
   TPoint p;
   ComputePopupPosition(p);
   SetLeft(p.X);
+  if (!self.alive()) return;
   ComputePopupPosition(p);
   SetTop(p.Y);
-  Show();
+  if (self.alive()) Show();
 }
 
 void TkxPopupWindow::CloseUp() { Hide(); }
 
+// OnPaint may free the pop-up.
 void TkxPopupWindow::Paint() {
+  detail::component_watch self(this);
   TForm::Paint();
-  DrawFrame();
+  if (self.alive()) DrawFrame();
 }
 
 void TkxPopupWindow::DrawFrame() {
@@ -204,9 +214,11 @@ void TkxPopupWindow::DrawFrame() {
   }
 }
 
+// OnActivate and OnDeactivate may free the pop-up.
 void TkxPopupWindow::WMActivate(TWMActivate& AMessage) {
+  detail::component_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  if (AMessage.Active == WA_INACTIVE) return;
+  if (!self.alive() || AMessage.Active == WA_INACTIVE) return;
   FPrevActiveWindow = AMessage.ActiveWindow;
   // The window the pop-up belongs to keeps looking active while the pop-up has the activation.
   if (FPrevActiveWindow) SendMessageW(FPrevActiveWindow, WM_NCACTIVATE, TRUE, 0);
@@ -219,12 +231,16 @@ void TkxPopupWindow::WMActivateApp(TWMActivateApp& AMessage) {
   CloseUp();
 }
 
+// OnDeactivate may free the pop-up.
 void TkxPopupWindow::Deactivate() {
+  detail::component_watch self(this);
   TForm::Deactivate();
-  CloseUp();
+  if (self.alive()) CloseUp();
 }
 
+// OnShow and OnHide may free the pop-up.
 void TkxPopupWindow::CMVisibleChanged(TMessage& AMessage) {
+  detail::component_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  NotifyPopupVisibleChanged();
+  if (self.alive()) NotifyPopupVisibleChanged();
 }

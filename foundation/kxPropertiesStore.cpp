@@ -69,6 +69,7 @@ TkxPropertiesStoreComponent::TkxPropertiesStoreComponent(TCollection* ACollectio
       FPropertiesEx(NewObject<TStringList>()) {}
 
 TkxPropertiesStoreComponent::~TkxPropertiesStoreComponent() {
+  kxNilObjectLinks(this);
   TObject::Free(FPropertiesEx);
   TObject::Free(FProperties);
 }
@@ -340,16 +341,22 @@ void TkxCustomPropertiesStore::RestoreFrom() {
   }
   FRestoreErrors.clear();
   FRestoring = true;
+  // A handler of a restored value (the component's OnChange) may free the store or an item.
+  const detail::object_watch self(this);
   try {
     for (int i = 0; i < FComponents->GetCount(); ++i) {
       TkxPropertiesStoreComponent* item = FComponents->GetItem(i);
+      const detail::object_watch restored(item);
       try {
         item->RestoreFrom(storage.get(), reader.get());
       } catch (const Exception&) {
-        RestoreFailed(item->SectionName(), String());
+        if (!self.alive()) throw;
+        if (restored.alive()) RestoreFailed(item->SectionName(), String());
       }
+      if (!self.alive()) return;
     }
   } catch (...) {
+    if (!self.alive()) throw;
     FRestoring = false;
     FRestoreErrors.clear();
     throw;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxStorageIni.h"
 #include "foundation/kxStorageRegistry.h"
 #include "foundation/kxStorageStream.h"
@@ -270,7 +271,10 @@ void TkxStorage::StoreObject(TkxCustomWriter* AWriter, const String& AObjectName
   AWriter->EndWriteObject(full_name, class_name);
 }
 
+// Setting a value may run a handler that frees the object (a property store's item goes with its
+// store): the walk stops there.
 void TkxStorage::RestoreObject(TkxCustomReader* AReader, const String& AObjectName) {
+  const detail::object_watch stored(FStoredObject);
   const String full_name = FObjectNamePrefix + GetObjectName(FStoredObject, AObjectName);
   const String class_name = FStoredObject->ClassName();
   TStringList properties;
@@ -280,6 +284,7 @@ void TkxStorage::RestoreObject(TkxCustomReader* AReader, const String& AObjectNa
     if (name.empty()) continue;
     Variant value = AReader->ReadProperty(full_name, class_name, name);
     if (!value.IsNull() && !value.IsEmpty()) SetPropertyValue(name, value);
+    if (!stored.alive()) return;
   }
 
   TStringList stored_classes, stored_names;
@@ -309,6 +314,7 @@ void TkxStorage::RestoreObject(TkxCustomReader* AReader, const String& AObjectNa
     if (child) {
       owned<TkxStorage> storage(CreateChildStorage(full_name, child));
       storage->RestoreObject(AReader, name);
+      if (!stored.alive()) return;
     }
   }
 

@@ -100,6 +100,8 @@ namespace sweep_detail {
 
 // The frame below which a call's place is read: the outermost sweep pump, else the step.
 inline thread_local std::uintptr_t place_floor = 0;
+// Pumps running: a pump inside another (a modal loop's) keeps the outer one's floor.
+inline thread_local int pump_depth = 0;
 // The last message a loop of the program took, which tells apart calls of one stack (the keys).
 inline thread_local MSG last_message{};
 
@@ -275,12 +277,18 @@ struct counts {
 // Pumps every queued message without waiting. Calls made from here on are placed by what the
 // program does, not by which step asked.
 inline void SweepPump() {
-  const bool outermost = sweep_detail::place_floor == 0;
-  if (outermost) sweep_detail::place_floor = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  struct floor_scope {
+    std::uintptr_t Saved = sweep_detail::place_floor;
+    ~floor_scope() {
+      sweep_detail::place_floor = Saved;
+      --sweep_detail::pump_depth;
+    }
+  } scope;
+  if (sweep_detail::pump_depth++ == 0)
+    sweep_detail::place_floor = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   MSG msg;
   while (Application->ProcessMessage(msg)) {
   }
-  if (outermost) sweep_detail::place_floor = 0;
 }
 
 // Time passes as the user waits: timers due meanwhile fire.
@@ -420,6 +428,10 @@ public:
       // The next step is no double click of this one.
       kx::win::AdvanceClock(600);
       SweepPump();
+      // What the handler hid stays hidden through the rest of its step; the user's later input may
+      // show it again.
+      if (FChild && FHidden && FStep == FActStep && form_lives())
+        check(!FActedWatch->alive() || !FHidden->GetVisible(), "what the handler hid shows again");
       if (FChild && (FStep >= FLastStep || !form_lives())) finish_child();
       if (!form_lives()) break;
       FScene.hook_all();
@@ -533,6 +545,7 @@ private:
       close(fds[0]);
       FChild = true;
       FResultFd = fds[1];
+      FActStep = FStep;
       FLastStep = FStep + kSweepTailSteps;
       act(AAct, AChain, ANamed);
       return true;
@@ -597,7 +610,8 @@ private:
     case TSweepAct::Hide: {
       TObject* target = act_target(AAct, AChain, FScene.Form);
       if (auto* control = dynamic_cast<TControl*>(target)) {
-        FHidden = control;
+        // Hiding what does not show yet (a window on its way to the screen) hides nothing.
+        if (control->GetVisible()) FHidden = control;
         FActedWatch = std::make_unique<::detail::component_watch>(control);
         control->SetVisible(false);
       } else {
@@ -631,9 +645,7 @@ private:
       check(FScene.Form->GetVisible(), "the form is hidden");
       check(FSiblingWatch->alive() == (FAct != TSweepAct::FreeSibling),
             FAct == TSweepAct::FreeSibling ? "the sibling lives on" : "the sibling is gone");
-      if (FHidden)
-        check(!FActedWatch->alive() || !FHidden->GetVisible(), "what the handler hid shows again");
-      else if (FActedWatch)
+      if (FAct != TSweepAct::Hide && FActedWatch)
         check(!FActedWatch->alive(), "what the handler freed lives on");
       check(FObjectWatch->alive() == !FObjectFreed, FObjectFreed ? "the object lives on" : "the object is gone");
     }
@@ -671,6 +683,7 @@ private:
   // In a copy: its act and what it expects.
   bool FChild = false;
   int FResultFd = -1;
+  int FActStep = -1;
   int FLastStep = -1;
   TSweepAct FAct = TSweepAct::FreeForm;
   std::size_t FMessagesAtAct = 0;

@@ -18,6 +18,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "platform/win/settings.h"
+#include "testing/ScheduledInput.h"
 
 struct ScrollCall {
   TScrollBarKind Kind;
@@ -104,9 +105,7 @@ protected:
   }
 };
 
-// Runs AAction on the thread's timer after AMilliseconds of the test clock, once: the way a test
-// acts inside a modal loop.
-void Schedule(unsigned AMilliseconds, std::function<void()> AAction);
+using kx::testing::Schedule;
 
 class LibraryControlTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ControlTestSupport.h"
+#include "controls/kxControlsPopupWindow.h"
 #include "controls/kxStyles.h"
 #include "controls/qxCustomHint.h"
 #include "controls/qxScreenTip.h"
@@ -167,6 +168,65 @@ TEST_F(ControlsSweepTest, ScreenTipRepository) {
           if (auto* controller = dynamic_cast<TkxCustomHintStyleController*>(ARepository->GetOwner()->GetComponent(i)))
             return HintScript(controller);
         return TSweepScript{};
+      },
+  });
+}
+
+// A program's pop-up with a button inside, opened by a button of the form; closed by a click
+// outside, by Esc and by its own button.
+TEST_F(ControlsSweepTest, PopupWindow) {
+  kx::testing::RunSweep({
+      .Folder = "controls",
+      .Name = "TkxPopupWindow",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* popup = NewObject<TkxPopupWindow>(AForm);
+        popup->SetBorderStyle(pbsFlat);
+        // The program's own buttons act on the pop-up while it lives.
+        auto kept = std::make_shared<::detail::component_watch>(popup);
+        NewButton(popup, AForm, u"Done", 4, 4, [popup, kept] {
+          if (kept->alive()) popup->CloseUp();
+        });
+        TButton* open = NewButton(AForm, AForm, u"Open", 10, 10);
+        open->SetOnClick(TNotifyEvent([popup, open, kept](TObject*) {
+          if (!kept->alive()) return;
+          popup->SetOwnerParent(open->GetParent());
+          popup->SetOwnerBounds(open->GetBoundsRect());
+          popup->Popup();
+        }));
+        return popup;
+      },
+      .Script = [](TComponent* APopup) {
+        auto* form = static_cast<TForm*>(APopup->GetOwner());
+        TButton* openButton = FindButton(form, u"Open");
+        const POINT open = Middle(openButton);
+        // The pop-up opens below the button, its own button at its top left.
+        const TRect below = openButton->GetBoundsRect();
+        const POINT done = sw::ScreenPoint(form, below.Left + 30, below.Bottom + 16);
+        const POINT outside = sw::ScreenPoint(form, 300, 150);
+        return TSweepScript{
+            sw::Step("opened", [open] { sw::Click(open); }),
+            sw::Step("the pointer moves over it", [done] {
+              sw::MoveTo(done);
+              sw::MoveTo({done.x + 20, done.y + 4});
+            }),
+            sw::Step("a click outside closes it", [outside] { sw::Click(outside); }),
+            sw::Step("opened and closed by Esc", [open] {
+              sw::Click(open);
+              sw::Key(VK_ESCAPE);
+            }),
+            sw::Step("opened and closed by its own button", [open, done] {
+              sw::Click(open);
+              sw::Click(done);
+            }),
+            sw::Step("opened while the desktop's colours change", [open] {
+              sw::Click(open);
+              const INT element = COLOR_BTNFACE;
+              const COLORREF colour = GetSysColor(COLOR_BTNFACE);
+              SetSysColors(1, &element, &colour);
+              SweepPump();
+            }),
+            sw::SizeForm("the form sized while it is open", form, 40, 30),
+        };
       },
   });
 }

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
-#include <utility>
 
 #include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
@@ -15,35 +13,17 @@
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
 #include "testing/HandlerScenes.h"
+#include "testing/ScheduledInput.h"
 
 namespace {
 
+using kx::testing::Schedule;
 using kx::testing::THandlerCase;
-
-std::map<UINT_PTR, std::function<void()>>& scheduled() {
-  static std::map<UINT_PTR, std::function<void()>> actions;
-  return actions;
-}
-
-void run_scheduled(HWND, UINT, UINT_PTR AId, DWORD) {
-  KillTimer(nullptr, AId);
-  auto it = scheduled().find(AId);
-  if (it == scheduled().end()) return;
-  auto action = std::move(it->second);
-  scheduled().erase(it);
-  action();
-}
-
-// Runs AAction after AMilliseconds of the test clock, once: input given inside a modal loop.
-void Schedule(unsigned AMilliseconds, std::function<void()> AAction) {
-  scheduled()[SetTimer(nullptr, 0, AMilliseconds, &run_scheduled)] = std::move(AAction);
-}
 
 class ControlBaseScenesTest : public EditorsOnScreenTest {
 protected:
   void TearDown() override {
-    for (auto& [id, action] : scheduled()) KillTimer(nullptr, id);
-    scheduled().clear();
+    kx::testing::CancelScheduled();
     EditorsOnScreenTest::TearDown();
   }
   // 200 by 24 at (10, 10).

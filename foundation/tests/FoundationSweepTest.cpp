@@ -1,21 +1,26 @@
 // Every event the foundation's components raise on their users' path, with a handler that frees,
 // hides or waits at the first call from each place: timers let run, a collection sorted from a
-// click, a fade started by the pointer.
+// click, a store written and restored, a fade started by the pointer, the desktop's colours changed.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
+#include "FadingTestControl.h"
 #include "StorageTestClasses.h"
 #include "foundation/kxClassesLists.h"
 #include "foundation/kxClassesTimer.h"
+#include "foundation/kxPropertiesStore.h"
 #include "foundation/qxFading.h"
+#include "foundation/qxThemeManager.h"
 #include "foundation/qxUnits.h"
 #include "platform/display/headless.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/rtl/StrRoutines.h"
 #include "platform/win/clock.h"
+#include "platform/win/modules.h"
+#include "testing/ScratchFolder.h"
 #include "testing/SweepScripts.h"
 
 namespace {
@@ -55,55 +60,50 @@ class TNotes : public TComponent {
 };
 KX_CLASS_INFO(TNotes) { C.Property(u"Items", &TNotes::GetItems); }
 
-// --- a program's control that fades in when the pointer enters it ---------------------------------
+// --- a settings form whose store keeps an edit's text ---------------------------------------------
 
-class TFadingPanel : public TCustomControl {
-  KX_CLASS(TFadingPanel, TCustomControl)
-  explicit TFadingPanel(TComponent* AOwner) : TCustomControl(AOwner), FHelper(new THelper(this)) {}
-  ~TFadingPanel() override { delete FHelper; }
-  // Told of every frame the fader hands the panel.
-  TNotifyEvent OnFadingFrame;
-
-protected:
-  void WndProc(TMessage& AMessage) override {
-    // A handler of the notice may free the panel.
-    ::detail::component_watch self(this);
-    TCustomControl::WndProc(AMessage);
-    if (!self.alive()) return;
-    if (AMessage.Msg == CM_MOUSEENTER && AMessage.LParam == 0) qxFaderInstance()->FadeIn(FHelper);
-    if (AMessage.Msg == CM_MOUSELEAVE && AMessage.LParam == 0) qxFaderInstance()->FadeOut(FHelper);
+class TSettingsForm : public TForm {
+  KX_CLASS(TSettingsForm, TForm)
+  TSettingsForm(TComponent* AOwner, const String& AFile) : TForm(AOwner) {
+    Edit = NewObject<TEdit>(this);
+    Edit->SetName(u"edit");
+    Edit->SetBounds(10, 10, 200, 24);
+    Edit->SetParent(this);
+    Store = NewKeepingStore(this, AFile, Edit, {u"Text", u"Hint"});
+    auto kept = std::make_shared<::detail::component_watch>(Store);
+    Save = button(u"Save", 10, [this, kept] {
+      if (kept->alive()) Store->StoreTo();
+    });
+    Restore = button(u"Restore", 100, [this, kept] {
+      if (kept->alive()) Store->RestoreFrom();
+    });
   }
+  TEdit* Edit;
+  TkxPropertiesStore* Store;
+  TButton* Save;
+  TButton* Restore;
 
 private:
-  class THelper : public TqxFadingObjectHelper {
-  public:
-    explicit THelper(TFadingPanel* AControl) : FControl(AControl) {}
-    bool IsFadingAllowed() override { return true; }
-    void RepaintFadingImage() override {
-      FControl->Invalidate();
-      InvokeEvent(FControl->OnFadingFrame, FControl);
-    }
-    void ProvideFadingImages(TBitmap*& AImage1, TBitmap*& AImage2) override {
-      AImage1 = picture(0xFF000000);
-      AImage2 = picture(0xFF4080C0);
-    }
-
-  private:
-    TBitmap* picture(DWORD APixel) {
-      auto* bitmap = new TBitmap();
-      bitmap->SetPixelFormat(pf32bit);
-      bitmap->SetSize(FControl->GetWidth(), FControl->GetHeight());
-      qxWriteBitmapPixels(
-          bitmap, TRGBColors(std::size_t(FControl->GetWidth()) * FControl->GetHeight(), APixel), true);
-      return bitmap;
-    }
-    TFadingPanel* FControl;
-  };
-  THelper* FHelper;
+  TButton* button(const String& ACaption, int X, std::function<void()> AAction) {
+    auto* b = NewObject<TButton>(this);
+    b->SetCaption(ACaption);
+    b->SetBounds(X, 50, 80, 26);
+    b->SetParent(this);
+    b->SetOnClick(TNotifyEvent([AAction](TObject*) { AAction(); }));
+    return b;
+  }
 };
-KX_CLASS_INFO(TFadingPanel) {
-  C.Property(u"OnFadingFrame", &TFadingPanel::OnFadingFrame, &TFadingPanel::OnFadingFrame);
-}
+KX_CLASS_INFO(TSettingsForm) {}
+
+// A program's component that hears of the desktop's theme and colour changes.
+class TThemeFollower : public TComponent {
+  KX_CLASS(TThemeFollower, TComponent)
+  explicit TThemeFollower(TComponent* AOwner)
+      : TComponent(AOwner), Notificator(NewObject<TqxThemeChangedNotificator>()) {}
+  ~TThemeFollower() override { Notificator->Free(); }
+  TqxThemeChangedNotificator* Notificator;
+};
+KX_CLASS_INFO(TThemeFollower) {}
 
 class FoundationSweepTest : public ::testing::Test {
 protected:
@@ -119,6 +119,7 @@ protected:
     for (int i = Screen->GetFormCount() - 1; i >= 0; --i) Screen->GetForm(i)->Free();
     kx::testing::SweepPump();
     Units.reset();
+    kx::win::UnregisterModule(u"UxTheme.dll");
     kx::win::UseRealClock();
   }
 
@@ -193,7 +194,7 @@ TEST_F(FoundationSweepTest, Fading) {
       .Folder = "foundation",
       .Name = "TqxFader",
       .Build = [](TForm* AForm) -> TComponent* {
-        auto* panel = NewObject<TFadingPanel>(AForm);
+        auto* panel = NewObject<TFadingTestControl>(AForm);
         panel->SetBounds(10, 10, 80, 40);
         panel->SetParent(AForm);
         return panel;
@@ -215,6 +216,72 @@ TEST_F(FoundationSweepTest, Fading) {
               SweepWait(500);
             }),
         };
+      },
+  });
+}
+
+// The user edits the kept text, saves, edits again and restores what was saved.
+TEST_F(FoundationSweepTest, PropertiesStore) {
+  kx::testing::ScratchFolder folder;
+  const String file = UTF8ToString((folder / "settings.ini").string());
+  kx::testing::RunSweep({
+      .Folder = "foundation",
+      .Name = "TkxPropertiesStore",
+      .Build = [](TForm* AForm) -> TComponent* { return static_cast<TSettingsForm*>(AForm)->Store; },
+      .Script = [](TComponent* AObject) {
+        auto* form = static_cast<TSettingsForm*>(AObject->GetOwner());
+        const POINT edit = ScreenPoint(form->Edit, 20, 10);
+        const auto type = [edit](std::string AName, const char16_t* AText) {
+          return Step(std::move(AName), [edit, AText] {
+            Click(edit);
+            Key(VK_END);
+            kx::win::InjectText(AText);
+            SweepPump();
+          });
+        };
+        return TSweepScript{type("a text typed", u"ab"), ClickOn("saved", form->Save),
+                            type("more typed", u"ba"), ClickOn("restored", form->Restore)};
+      },
+      .MakeForm = [&file] { return NewObject<TSettingsForm>(Application, file); },
+      // A handler of the kept edit's events may free the store, also while it restores the edit.
+      .Owners = [](TObject* ARaiser) -> std::vector<std::pair<std::string, TObject*>> {
+        auto* component = dynamic_cast<TComponent*>(ARaiser);
+        auto* form = component ? dynamic_cast<TSettingsForm*>(component->GetOwner()) : nullptr;
+        if (!form) return {};
+        return {{"the store", form->Store}};
+      },
+  });
+}
+
+// The desktop's visual styles on: the notificators hear of every change.
+BOOL ThemeIsActive() { return TRUE; }
+HTHEME NoThemeData(HWND, LPCWSTR) { return nullptr; }
+
+TEST_F(FoundationSweepTest, ThemeChangedNotificator) {
+  Units.reset();
+  kx::win::RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &ThemeIsActive);
+  kx::win::RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &NoThemeData);
+  Units.emplace(qxFoundationUnits());
+  kx::testing::RunSweep({
+      .Folder = "foundation",
+      .Name = "TqxThemeChangedNotificator",
+      .Build = [](TForm* AForm) -> TComponent* { return NewObject<TThemeFollower>(AForm); },
+      .Script = [](TComponent*) {
+        return TSweepScript{
+            Step("the desktop's colours change", [] {
+              const INT element = COLOR_BTNFACE;
+              const COLORREF colour = GetSysColor(COLOR_BTNFACE);
+              SetSysColors(1, &element, &colour);
+              SweepPump();
+            }),
+            Step("the desktop's visual style changes", [] {
+              SendMessageW(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+              SweepPump();
+            }),
+        };
+      },
+      .Held = [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
+        if (auto* follower = dynamic_cast<TThemeFollower*>(AObject)) AHeld.push_back({"Notificator", follower->Notificator});
       },
   });
 }

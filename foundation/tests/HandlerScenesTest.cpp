@@ -6,10 +6,10 @@
 
 #include <optional>
 
+#include "FadingTestControl.h"
 #include "StorageTestClasses.h"
 #include "foundation/kxClassesTimer.h"
 #include "foundation/kxPropertiesStore.h"
-#include "foundation/qxFading.h"
 #include "foundation/qxUnits.h"
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
@@ -21,55 +21,6 @@ namespace {
 
 using kx::testing::THandlerAct;
 using kx::testing::THandlerCase;
-
-// A control that fades in when the pointer enters it, as the bar controls' hot parts do, and tells
-// OnFadingRepaint of every frame the fader hands it.
-class TSceneFadingControl : public TCustomControl {
-  KX_CLASS(TSceneFadingControl, TCustomControl)
-  explicit TSceneFadingControl(TComponent* AOwner) : TCustomControl(AOwner), FHelper(new THelper(this)) {}
-  ~TSceneFadingControl() override { delete FHelper; }
-
-  TNotifyEvent OnFadingRepaint;
-  // The frame being repainted is the last one: the fade has ended.
-  bool FadeEnded() {
-    TqxFadingElement* element = nullptr;
-    return qxFaderInstance()->Find(FHelper, element) ? !element->GetWorkImage() : FHelper->IsEmpty();
-  }
-
-protected:
-  void WndProc(TMessage& AMessage) override {
-    TCustomControl::WndProc(AMessage);
-    if (AMessage.Msg == CM_MOUSEENTER && AMessage.LParam == 0) qxFaderInstance()->FadeIn(FHelper);
-  }
-
-private:
-  class THelper : public TqxFadingObjectHelper {
-  public:
-    explicit THelper(TSceneFadingControl* AControl) : FControl(AControl) {}
-    bool IsFadingAllowed() override { return true; }
-    void RepaintFadingImage() override {
-      FControl->Invalidate();
-      InvokeEvent(FControl->OnFadingRepaint, FControl);
-    }
-    void ProvideFadingImages(TBitmap*& AImage1, TBitmap*& AImage2) override {
-      AImage1 = picture(0xFF000000);
-      AImage2 = picture(0xFF4080C0);
-    }
-
-  private:
-    TBitmap* picture(DWORD APixel) {
-      auto* bitmap = new TBitmap();
-      bitmap->SetPixelFormat(pf32bit);
-      bitmap->SetSize(FControl->GetWidth(), FControl->GetHeight());
-      qxWriteBitmapPixels(
-          bitmap, TRGBColors(std::size_t(FControl->GetWidth()) * FControl->GetHeight(), APixel), true);
-      return bitmap;
-    }
-    TSceneFadingControl* FControl;
-  };
-  THelper* FHelper;
-};
-KX_CLASS_INFO(TSceneFadingControl) {}
 
 class TSceneKeptValue : public TComponent {
   KX_CLASS(TSceneKeptValue, TComponent)
@@ -85,12 +36,7 @@ class TSceneStoreForm : public TForm {
   TSceneStoreForm(TComponent* AOwner, const String& AFile) : TForm(AOwner) {
     auto* value = NewObject<TSceneKeptValue>(this);
     value->SetName(u"value");
-    Store = NewObject<TkxPropertiesStore>(this);
-    Store->SetName(u"store");
-    Store->SetStorageName(AFile);
-    TkxPropertiesStoreComponent* item = Store->GetComponents()->Add();
-    item->SetComponent(value);
-    item->GetProperties()->Add(u"Text");
+    Store = NewKeepingStore(this, AFile, value, {u"Text"});
     SetOnDestroy(TNotifyEvent(this, &TSceneStoreForm::FormDestroy));
     SetOnClose(TCloseEvent([](TObject*, TCloseAction& AAction) { AAction = caFree; }));
   }
@@ -153,21 +99,21 @@ TEST_F(FoundationHandlerScenesTest, TheFoundationStopsWhenAHandlerEndsWhatCalled
                 THandlerAct::FreeSibling}},
       {.Name = "the repaint that ends a fade",
        .Build = [](TForm* AForm) -> TComponent* {
-         auto* control = NewObject<TSceneFadingControl>(AForm);
+         auto* control = NewObject<TFadingTestControl>(AForm);
          control->SetBounds(10, 10, 40, 20);
          control->SetParent(AForm);
          return control;
        },
        .Hook =
            [](TComponent* AControl, std::function<void()> AHandler) {
-             auto* control = static_cast<TSceneFadingControl*>(AControl);
-             control->OnFadingRepaint = TNotifyEvent([control, AHandler](TObject*) {
+             auto* control = static_cast<TFadingTestControl*>(AControl);
+             control->OnFadingFrame = TNotifyEvent([control, AHandler](TObject*) {
                if (control->FadeEnded()) AHandler();
              });
            },
        .Input =
            [](TComponent* AControl) {
-             auto* control = static_cast<TSceneFadingControl*>(AControl);
+             auto* control = static_cast<TFadingTestControl*>(AControl);
              MoveTo(control, 100, 100);
              MoveTo(control, 20, 10);
              Advance(100);

@@ -38,3 +38,14 @@ TTestNode::~TTestNode() {
   Columns->Free();
   Font->Free();
 }
+
+TkxPropertiesStore* NewKeepingStore(TComponent* AOwner, const String& AFile, TComponent* AComponent,
+                                    std::initializer_list<const char16_t*> AProperties) {
+  auto* store = NewObject<TkxPropertiesStore>(AOwner);
+  store->SetName(u"store");
+  store->SetStorageName(AFile);
+  TkxPropertiesStoreComponent* item = store->GetComponents()->Add();
+  item->SetComponent(AComponent);
+  for (const char16_t* property : AProperties) item->GetProperties()->Add(property);
+  return store;
+}

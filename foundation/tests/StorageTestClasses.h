@@ -1,6 +1,7 @@
 #pragma once
 // Objects for the storage tests: a tree with published properties of every stored kind, a fresh
-// folder for the files a test writes, and the registry file redirected there.
+// folder for the files a test writes, the registry file redirected there, and a property store
+// that keeps chosen properties of a component.
 
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
+#include "foundation/kxPropertiesStore.h"
 #include "foundation/kxStorage.h"
 #include "platform/framework/Collection.h"
 #include "platform/framework/Component.h"
@@ -98,3 +101,7 @@ public:
     kx::detail::registry_forget_cache();
   }
 };
+
+// A store named "store", owned by AOwner, that keeps AProperties of AComponent in the INI file AFile.
+TkxPropertiesStore* NewKeepingStore(TComponent* AOwner, const String& AFile, TComponent* AComponent,
+                                    std::initializer_list<const char16_t*> AProperties);

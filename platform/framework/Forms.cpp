@@ -223,7 +223,9 @@ void TCustomForm::CreateParams(TCreateParams& AParams) {
 }
 
 void TCustomForm::CreateWnd() {
+  detail::component_watch self(this);
   TWinControl::CreateWnd();
+  if (!self.alive()) return;
   if (FMenu) FMenu->SetWindowHandle(FHandle);
   UpdateLayered();
 }
@@ -439,9 +441,11 @@ void TCustomForm::VisibleChanging() {
     throw EInvalidOperation(u"Cannot change Visible in OnShow or OnHide");
 }
 
+// OnShow and the handlers of the window's creation may free the form.
 void TCustomForm::Show() {
+  detail::component_watch self(this);
   SetVisible(true);
-  if (FHandle && FShowing) {
+  if (self.alive() && FHandle && FShowing) {
     BringWindowToTop(FHandle);
     SetActiveWindow(FHandle);
   }
@@ -496,14 +500,18 @@ void TCustomForm::MoveToPosition() {
   SetBounds(left, top, FWidth, FHeight);
 }
 
+// OnShow, OnHide and the handlers of the moves and the activation may free the form.
 void TCustomForm::CMShowingChanged(TMessage&) {
+  detail::component_watch self(this);
   if (FShowing) {
     try {
       DoShow();
     } catch (...) {
       if (Application) Application->HandleException(this);
     }
+    if (!self.alive()) return;
     MoveToPosition();
+    if (!self.alive()) return;
     int command = SW_SHOWNORMAL;
     if (FWindowState == wsMaximized)
       command = SW_SHOWMAXIMIZED;
@@ -512,13 +520,14 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     if (FFormStyle == fsStayOnTop)
       SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(FHandle, command);
-    if (!FActiveControl) SelectFirst();
+    if (self.alive() && !FActiveControl) SelectFirst();
   } else {
     try {
       DoHide();
     } catch (...) {
       if (Application) Application->HandleException(this);
     }
+    if (!self.alive()) return;
     if (Screen && Screen->FActiveForm == this) {
       // The window that gets activation next is found by the window system.
     }

@@ -46,8 +46,9 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& AParams) {
     if (FHandle) FFormState.Include(fsCreatedMDIChild);
     return;
   }
+  detail::component_watch self(this);
   TWinControl::CreateWindowHandle(AParams);
-  if (FFormStyle != fsMDIForm || FParent || !FHandle) return;
+  if (!self.alive() || FFormStyle != fsMDIForm || FParent || !FHandle) return;
   CLIENTCREATESTRUCT client{nullptr, kFirstChildId};
   RECT area{};
   ::GetClientRect(FHandle, &area);

@@ -151,9 +151,11 @@ void TCustomButton::CreateParams(TCreateParams& AParams) {
   AParams.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
 }
 
+// The handlers of the window's creation (OnResize) may free the button.
 void TCustomButton::CreateWnd() {
+  detail::component_watch self(this);
   TButtonControl::CreateWnd();
-  FActive = FDefault;
+  if (self.alive()) FActive = FDefault;
 }
 
 void TCustomButton::SetButtonStyle(bool ADefault) {

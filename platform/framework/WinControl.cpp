@@ -278,6 +278,8 @@ void TWinControl::CreateWnd() {
   }
   FWinClassName = params.WinClassName;
   creation_control = this;
+  // The messages of the window's creation raise handlers (OnResize) that may free the control.
+  detail::component_watch self(this);
   try {
     CreateWindowHandle(params);
   } catch (...) {
@@ -285,6 +287,7 @@ void TWinControl::CreateWnd() {
     throw;
   }
   creation_control = nullptr;
+  if (!self.alive()) return;
   if (!FHandle) throw EOutOfResources(u"Error creating window");
   Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
 }
@@ -292,12 +295,14 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   FControlState.Include(csCreating);
+  detail::component_watch self(this);
   try {
     CreateWnd();
   } catch (...) {
-    FControlState.Exclude(csCreating);
+    if (self.alive()) FControlState.Exclude(csCreating);
     throw;
   }
+  if (!self.alive()) return;
   FControlState.Exclude(csCreating);
   if (FParent) {
     // Windows stack in the order of the parent's list: later ones above, also when this one's
@@ -744,10 +749,16 @@ void TWinControl::ShowControl(TControl* AControl) {
 void TWinControl::UpdateShowing() {
   bool show =
       (FVisible || GetComponentState().Contains(csDesigning)) && !FControlState.Contains(csReadingState);
+  // Making the window and showing the children raise handlers that may free the control.
+  detail::component_watch self(this);
   if (show) {
     if (!FHandle) CreateHandle();
+    if (!self.alive()) return;
     auto children = FWinControls;
-    for (auto* child : children) child->UpdateShowing();
+    for (auto* child : children) {
+      child->UpdateShowing();
+      if (!self.alive()) return;
+    }
   }
   if (FHandle && FShowing != show) {
     FShowing = show;
