@@ -64,9 +64,9 @@ TEST_F(GaugeSweepTest, CircularProgress) {
         // The program's switch to a slow marquee, made while the gauge lives.
         auto watch = std::make_shared<::detail::component_watch>(gauge);
         script.push_back(Step("the marquee runs", [gauge, watch] {
-          if (!watch->alive()) return;
-          gauge->SetMarqueeInterval(100);
-          gauge->SetStyle(pbstMarquee);
+          // Each setting raises the gauge's events, whose handlers may free it.
+          if (watch->alive()) gauge->SetMarqueeInterval(100);
+          if (watch->alive()) gauge->SetStyle(pbstMarquee);
           kx::testing::SweepWait(1000);
         }));
         return script;
