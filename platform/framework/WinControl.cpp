@@ -278,6 +278,8 @@ void TWinControl::CreateWnd() {
   }
   FWinClassName = params.WinClassName;
   creation_control = this;
+  // The window's first WM_SIZE raises OnResize, which may free the control.
+  detail::component_watch self(this);
   try {
     CreateWindowHandle(params);
   } catch (...) {
@@ -285,6 +287,7 @@ void TWinControl::CreateWnd() {
     throw;
   }
   creation_control = nullptr;
+  if (!self.alive()) return;
   if (!FHandle) throw EOutOfResources(u"Error creating window");
   Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
 }
@@ -292,12 +295,14 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   FControlState.Include(csCreating);
+  detail::component_watch self(this);
   try {
     CreateWnd();
   } catch (...) {
-    FControlState.Exclude(csCreating);
+    if (self.alive()) FControlState.Exclude(csCreating);
     throw;
   }
+  if (!self.alive()) return;
   FControlState.Exclude(csCreating);
   if (FParent) {
     // Windows stack in the order of the parent's list: later ones above, also when this one's
@@ -745,7 +750,11 @@ void TWinControl::UpdateShowing() {
   bool show =
       (FVisible || GetComponentState().Contains(csDesigning)) && !FControlState.Contains(csReadingState);
   if (show) {
-    if (!FHandle) CreateHandle();
+    if (!FHandle) {
+      detail::component_watch self(this);
+      CreateHandle();
+      if (!self.alive()) return;
+    }
     auto children = FWinControls;
     for (auto* child : children) child->UpdateShowing();
   }
