@@ -531,8 +531,13 @@ int TkxPCCustomPainter::ImageAreaHeight() const {
 bool TkxPCCustomPainter::IsActivePageAssigned() const { return FViewInfo->IsActivePageAssigned(); }
 bool TkxPCCustomPainter::IsActivePageColored() const { return FViewInfo->IsActivePageColored(); }
 bool TkxPCCustomPainter::HasTabImages() const { return ImagePainter()->IsImagesAssigned(); }
+// Raises OnGetImageIndex, which may free the control and this painter with it: the layout that
+// measures then ends silently.
 bool TkxPCCustomPainter::TabHasImage(int ATabVisibleIndex) const {
-  return GetTabViewInfo(ATabVisibleIndex)->HasImage();
+  const detail::tab_control_watch control(FViewInfo->GetIControl());
+  const bool result = GetTabViewInfo(ATabVisibleIndex)->HasImage();
+  if (!control.alive()) Abort();
+  return result;
 }
 
 void TkxPCCustomPainter::InvalidateTabRow(int ATabVisibleIndex) {

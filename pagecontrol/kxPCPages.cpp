@@ -225,10 +225,17 @@ void TkxPageControlProperties::SwitchActivePage(TkxTabSheet* ASheet) {
     TkxTabSheet* old = FActivePage;
     FActivePage = ASheet;
     if (old) old->SetVisible(false);
+    if (!self.alive()) return;
     if (ASheet) {
+      // Its window, made as it shows, raises its OnResize.
+      detail::component_watch page(ASheet);
       ASheet->BringToFront();
       ASheet->SetVisible(true);
-      ASheet->Invalidate();
+      if (!self.alive()) return;
+      if (page.alive())
+        ASheet->Invalidate();
+      else
+        focusTarget = nullptr;
     }
     if (focusTarget && focusTarget->CanFocus()) {
       form->SetActiveControl(focusTarget);

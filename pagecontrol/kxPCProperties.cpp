@@ -231,8 +231,8 @@ bool owner_state_contains(TPersistent* AOwner, TComponentStateItem AState) {
   return component && component->GetComponentState().Contains(AState);
 }
 
-// Ends an update, reporting it, however the code between ends.
-// Unless a handler frees the control, and the properties with it, meanwhile.
+// Ends an update, reporting it, however the code between ends: by End(), or on the way out of an
+// exception. Unless a handler frees the control, and the properties with it, meanwhile.
 class update_lock {
 public:
   explicit update_lock(TkxCustomTabControlProperties* AProperties)
@@ -240,6 +240,16 @@ public:
     FProperties->BeginUpdate();
   }
   ~update_lock() {
+    if (FEnded || !FControl.alive()) return;
+    // An exception is on its way already; the one a layout ended by a handler throws goes no further.
+    try {
+      FProperties->EndUpdate();
+    } catch (...) {
+    }
+  }
+  // The report lays the tabs out, which a handler may end by freeing the control (EAbort).
+  void End() {
+    FEnded = true;
     if (FControl.alive()) FProperties->EndUpdate();
   }
   update_lock(const update_lock&) = delete;
@@ -248,6 +258,7 @@ public:
 private:
   TkxCustomTabControlProperties* FProperties;
   detail::tab_control_watch FControl;
+  bool FEnded = false;
 };
 
 } // namespace
@@ -457,6 +468,7 @@ void TkxCustomTabControlProperties::DoCloseTab(int AIndex) {
     FTabs->Delete(AIndex);
     if (selected) SetTabIndex(selected->GetIndex());
     PerformTabClose(AIndex);
+    lock.End();
   }
   if (control.alive()) NotifyTabChange();
 }

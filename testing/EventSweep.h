@@ -84,6 +84,9 @@ struct TSweepFixture {
   // bar, the manager, the item, the link or the action the call is about. Each is its own act,
   // "frees <name>"; a nil one, the form and a holder already freed by another act are left out.
   std::function<std::vector<std::pair<std::string, TObject*>>(TObject* ARaiser)> Owners = nullptr;
+  // How a program hides a control whose own Visible its holder keeps (a page its page control shows
+  // whenever it is chosen); nil sets Visible to False.
+  std::function<void(TControl* AControl)> Hide = nullptr;
   // Scenes that still find sites being mended: the sanitizer build only records the script (KX_SWEEP=full
   // still plays them).
   bool RecordOnly = false;
@@ -613,7 +616,10 @@ private:
         // Hiding what does not show yet (a window on its way to the screen) hides nothing.
         if (control->GetVisible()) FHidden = control;
         FActedWatch = std::make_unique<::detail::component_watch>(control);
-        control->SetVisible(false);
+        if (FFixture.Hide)
+          FFixture.Hide(control);
+        else
+          control->SetVisible(false);
       } else {
         SetOrdProp(target, u"Visible", 0);
       }

@@ -17,6 +17,7 @@
 namespace {
 
 using kx::testing::RecordSweep;
+using kx::testing::RunSweep;
 using kx::testing::SweepPump;
 using kx::testing::SweepWait;
 using kx::testing::TSweepFixture;
@@ -231,10 +232,11 @@ void TabKeyboard(const TControlScript& AShared, TSweepScript& AScript) {
     UINT Key;
     std::vector<UINT> Modifiers;
   };
-  // Up and Down move as Left and Right do on tabs along the top, Ctrl+Shift+Tab as Ctrl+Tab.
+  // Up and Down move as Left and Right do on tabs along the top, End as Home, Ctrl+Shift+Tab as
+  // Ctrl+Tab.
   const key keys[] = {
-      {"Left", VK_LEFT, {}}, {"Right", VK_RIGHT, {}},           {"Home", VK_HOME, {}},
-      {"End", VK_END, {}},   {"Ctrl+Tab", VK_TAB, {VK_CONTROL}}, {"Esc", VK_ESCAPE, {}},
+      {"Left", VK_LEFT, {}}, {"Right", VK_RIGHT, {}}, {"Home", VK_HOME, {}}, {"Ctrl+Tab", VK_TAB, {VK_CONTROL}},
+      {"Esc", VK_ESCAPE, {}},
   };
   for (const key& k : keys) AScript.push_back(KeyStep(k.Name, k.Key, k.Modifiers));
   AScript.push_back(Step("the application key, then Esc", [] {
@@ -247,24 +249,56 @@ void TabKeyboard(const TControlScript& AShared, TSweepScript& AScript) {
   AScript.push_back(KeyStep("Tab out at the end", VK_TAB));
 }
 
-TSweepScript TabControlScript(TComponent* AObject) {
+// The shared mouse on a tab: sizing, passing, every button, the wheel, colours and timers. Its
+// middle click closes the active tab, as the tab steps' does; its double click is the tab steps'
+// on a tab that was not active yet.
+TSweepScript PageMouseScript(TComponent* AObject) {
   auto* control = static_cast<TkxCustomTabControl*>(AObject);
   const TPoint tab = control->GetViewInfo()->Tab(1)->GetVisibleRect().CenterPoint();
   const TControlScript shared(control, tab.X, tab.Y);
   TSweepScript script;
   shared.Mouse(script);
+  std::erase_if(script, [](const TSweepStep& AStep) { return AStep.Name == "a double click"; });
+  return script;
+}
+
+// The keys of the focused control, then what users do to the tabs themselves.
+TSweepScript PageTabsScript(TComponent* AObject) {
+  auto* control = static_cast<TkxCustomTabControl*>(AObject);
+  const TPoint tab = control->GetViewInfo()->Tab(1)->GetVisibleRect().CenterPoint();
+  const TControlScript shared(control, tab.X, tab.Y);
+  TSweepScript script;
   TabKeyboard(shared, script);
   TabSteps(control, script);
+  std::erase_if(script, [](const TSweepStep& AStep) { return AStep.Name == "a middle click on the active tab"; });
   return script;
 }
 
 class PageControlSweepTest : public pc_test::PageControlUnitsTest {};
 
+// A page is visible while it is the active page; a program hides one by its tab.
+void HidePage(TControl* AControl) {
+  if (auto* page = dynamic_cast<TkxTabSheet*>(AControl))
+    page->SetTabVisible(false);
+  else
+    AControl->SetVisible(false);
+}
+
+// The page control's script in two halves, each its own test: their scenes play side by side.
 TEST_F(PageControlSweepTest, PageControl) {
-  RecordSweep({.Folder = "pagecontrol",
+  RunSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptPageControl(AForm); },
-            .Script = TabControlScript});
+            .Script = PageMouseScript});
+}
+
+// Recorded only: a page whose OnShow hides its tab as the active page closes shows again.
+TEST_F(PageControlSweepTest, PageControlKeysAndTabs) {
+  RecordSweep({.Folder = "pagecontrol",
+            .Name = "TkxPageControl, keys and tabs",
+            .Build = [](TForm* AForm) -> TComponent* { return NewSweptPageControl(AForm); },
+            .Script = PageTabsScript,
+            .Hide = HidePage});
 }
 
 // A program whose handlers change the tabs while they are drawn and laid out: OnDrawTabEx marks the
@@ -311,10 +345,11 @@ TEST_F(PageControlSweepTest, PageControlWhoseHandlersChangeItsTabs) {
     }));
     return steps;
   };
-  RecordSweep({.Folder = "pagecontrol",
+  RunSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl, handlers that change its tabs",
             .Build = build,
-            .Script = script});
+            .Script = script,
+            .Hide = HidePage});
 }
 
 // The tab control lays out and paints its tabs as the page control does; its script keeps what
@@ -332,7 +367,7 @@ TSweepScript TabsOnlyScript(TComponent* AObject) {
 }
 
 TEST_F(PageControlSweepTest, TabControl) {
-  RecordSweep({.Folder = "pagecontrol",
+  RunSweep({.Folder = "pagecontrol",
             .Name = "TkxCustomTabControl",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptTabControl(AForm); },
             .Script = TabsOnlyScript});

@@ -237,7 +237,9 @@ void TApplication::DoActionIdle() {
 }
 
 // Keys go to the focused control first as CN_ notifications: the control (and its form, through
-// dialog keys) may use them up before they are dispatched.
+// dialog keys) may use them up before they are dispatched. They are sent through its window as
+// the key itself would be, so an exception raised on the way (EAbort of a handler that freed the
+// control) is handled there.
 bool TApplication::IsKeyMsg(MSG& AMsg) {
   if (AMsg.message < WM_KEYFIRST || AMsg.message > WM_KEYLAST) return false;
   HWND window = AMsg.hwnd;
@@ -246,7 +248,7 @@ bool TApplication::IsKeyMsg(MSG& AMsg) {
   for (HWND w = window; w && !control; w = GetParent(w)) control = FindControl(w);
   if (!control) return false;
   UINT cnMessage = CN_BASE + AMsg.message;
-  return control->Perform(cnMessage, AMsg.wParam, AMsg.lParam) != 0;
+  return SendMessageW(control->GetHandle(), cnMessage, AMsg.wParam, AMsg.lParam) != 0;
 }
 
 bool TApplication::ExecuteAction(TBasicAction* AAction) {

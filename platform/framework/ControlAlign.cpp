@@ -374,9 +374,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& ARect) {
   }
   AdjustClientRect(ARect);
   std::vector<TControl*> list;
-  detail::component_watch self(this);
+  // The control that asked may be freed by its OnResize as it takes its place.
+  detail::component_watch self(this), asking(AControl);
   for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone}) {
-    DoAlign(align, ARect, AControl, list);
+    DoAlign(align, ARect, asking.alive() ? AControl : nullptr, list);
     if (!self.alive()) return;
   }
   ControlsAligned();
