@@ -286,7 +286,10 @@ void TkxCustomCheckBoxViewInfo::PaintBackground(TkxCanvas* ACanvas) {
     if (HTHEME theme = qxThemeHandleFor(totButton))
       markCoversBackground =
           qxThemeIsPartiallyTransparent(theme, kCheckBoxPart, GetCheckNativeState(State, CheckBoxState)) != FALSE;
+  // The parent's OnPaint may free the check box there.
+  const detail::painted_edit_watch edit(GetEdit());
   DrawEditBackground(ACanvas, Bounds, shrunk(CheckBoxRect, CheckBorderOffset), transparent && markCoversBackground);
+  if (!edit.alive()) return;
 
   TkxEditCheckParams params;
   params.R = CheckBoxRect;

@@ -396,8 +396,11 @@ void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
     }
     inherited::WndProc(AMessage);
     return;
-  case WM_WINDOWPOSCHANGED:
+  case WM_WINDOWPOSCHANGED: {
+    // OnResize may free the list box or its container.
+    detail::component_watch self(this);
     inherited::WndProc(AMessage);
+    if (!self.alive()) return;
     SetExternalScrollBarsParameters();
     if (const TRect grip = CalcSizeGripBounds(); !grip.IsEmpty()) {
       // Only the square between the bars: the rest of the frame is as it was.
@@ -409,6 +412,7 @@ void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
       DeleteObject(region);
     }
     return;
+  }
   case WM_HSCROLL:
   case WM_VSCROLL:
   case WM_MOUSEWHEEL:
@@ -420,10 +424,13 @@ void TkxCustomInnerListBox::WndProc(TMessage& AMessage) {
   case LB_SETHORIZONTALEXTENT:
   case LB_SETTOPINDEX:
   case LB_SETCARETINDEX:
-  case 0xB025:
+  case 0xB025: {
+    // The wheel reaches the container's handlers, which may free it with the list box.
+    detail::component_watch self(this);
     inherited::WndProc(AMessage);
-    SetExternalScrollBarsParameters();
+    if (self.alive()) SetExternalScrollBarsParameters();
     return;
+  }
   default:
     inherited::WndProc(AMessage);
   }

@@ -633,8 +633,10 @@ TkxStyleController* TkxStyleController::GetFakeStyleController() const {
 }
 
 void TkxStyleController::Changed(TObject*) {
+  // The handler may free the controller or its form.
+  detail::component_watch self(this);
   InvokeEvent(FOnStyleChanged, this);
-  if (FIsDestruction) return;
+  if (!self.alive() || FIsDestruction) return;
   // A listener may take another controller while it hears of the change.
   for (TkxContainerStyle* listener : std::vector<TkxContainerStyle*>(FListeners))
     if (std::find(FListeners.begin(), FListeners.end(), listener) != FListeners.end())

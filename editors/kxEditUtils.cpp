@@ -233,9 +233,15 @@ bool kxPropertiesHaveButtons(TkxCustomEditProperties* AProperties, bool AFlag) {
 void kxDrawEditFrameAndBackground(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo,
                                   bool AFillWholeBackground, TkxEditBackgroundPaintingStyle ANativeFlag) {
   TkxCustomEditViewInfo& info = *AViewInfo;
+  // The parent's OnPaint, run to paint its background, and the drawing handlers may free the
+  // editor: painting then stops.
+  const detail::painted_edit_watch edit(info.GetEdit());
   if (info.GetError() && info.GetErrorGlyph()) {
     const TRect& bounds = info.GetErrorBounds();
-    if (!info.IsInplace && info.GetEdit()) kxPaintParentBackground(info.GetEdit(), ACanvas, bounds, false);
+    if (!info.IsInplace && info.GetEdit()) {
+      kxPaintParentBackground(info.GetEdit(), ACanvas, bounds, false);
+      if (!edit.alive()) return;
+    }
     TBitmap* glyph = info.GetErrorGlyph();
     ACanvas->DrawGlyph((bounds.Left + bounds.Right - glyph->GetWidth()) / 2,
                        (bounds.Top + bounds.Bottom - glyph->GetHeight()) / 2, glyph);
@@ -286,9 +292,10 @@ void kxDrawEditFrameAndBackground(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AVi
         for (TkxEditButtonViewInfo* button : info.ButtonsInfo) fill(button->Bounds);
     }
   } catch (...) {
-    ACanvas->RestoreDC();
+    if (edit.alive()) ACanvas->RestoreDC();
     throw;
   }
+  if (!edit.alive()) return;
   ACanvas->RestoreDC();
   info.DrawButtons(ACanvas);
 }

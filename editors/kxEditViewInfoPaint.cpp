@@ -93,8 +93,11 @@ bool TkxCustomEditViewInfo::IsBackgroundTransparent() {
   return kind != TBackgroundKind::Normal && kind != TBackgroundKind::Solid;
 }
 
+// The parent's background is painted by the parent itself, whose OnPaint may free the editor with
+// the form: painting then stops.
 void TkxCustomEditViewInfo::DrawEditBackground(TkxCanvas* ACanvas, const TRect& ARect,
                                                const TRect& AContentRect, bool ADrawContent) {
+  const detail::painted_edit_watch edit(FEdit);
   ACanvas->SaveDC();
   try {
     if (!ADrawContent) ACanvas->ExcludeClipRect(AContentRect);
@@ -119,10 +122,10 @@ void TkxCustomEditViewInfo::DrawEditBackground(TkxCanvas* ACanvas, const TRect& 
       break;
     }
   } catch (...) {
-    ACanvas->RestoreDC();
+    if (edit.alive()) ACanvas->RestoreDC();
     throw;
   }
-  ACanvas->RestoreDC();
+  if (edit.alive()) ACanvas->RestoreDC();
 }
 
 void TkxCustomEditViewInfo::DrawNativeStyleEditBackground(TkxCanvas* ACanvas, bool ADrawBackground,
@@ -167,8 +170,11 @@ void TkxCustomEditViewInfo::DrawNativeStyleEditBackground(TkxCanvas* ACanvas, bo
     if (theme) {
       ACanvas->SaveClipRegion();
       ACanvas->ExcludeClipRect(area);
-      if (FEdit && qxThemeIsPartiallyTransparent(theme, part, NativeState))
+      if (FEdit && qxThemeIsPartiallyTransparent(theme, part, NativeState)) {
+        const detail::painted_edit_watch edit(FEdit);
         kxPaintParentBackground(FEdit, ACanvas, r, false);
+        if (!edit.alive()) return;
+      }
       qxThemeDrawBackground(theme, ACanvas->GetHandle(), part, NativeState, r.AsRECT(), nullptr);
       ACanvas->RestoreClipRegion();
     }

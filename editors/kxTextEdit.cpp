@@ -141,8 +141,9 @@ void TkxCustomTextEdit::StoreDisplayValue(const Variant& ADisplayValue) {
   GetDataBinding()->SetDisplayValue(ADisplayValue);
   if (!self.alive()) return;
   ResetFindSelection();
+  // So may OnEditValueChanged.
   UpdateEditValueFromText();
-  SetEditModified(false);
+  if (self.alive()) SetEditModified(false);
 }
 
 void TkxCustomTextEdit::ShowDisplayValue(const Variant& AValue) {

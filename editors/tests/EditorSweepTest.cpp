@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "editors/kxCheckBox.h"
 #include "editors/kxContainer.h"
 #include "editors/kxEditStyle.h"
@@ -16,6 +18,7 @@
 namespace {
 
 using kx::testing::RecordSweep;
+using kx::testing::RunSweep;
 using kx::testing::TSweepFixture;
 using kx::testing::TSweepScript;
 using kx::testing::sweep::Click;
@@ -96,7 +99,22 @@ TEST_F(EditorSweepTest, MaskEditor) {
             edit->SetText(u"12");
             return edit;
           },
-      .Script = [](TComponent* AEdit) { return TextScript(static_cast<TControl*>(AEdit)); },
+      .Script =
+          [](TComponent* AEdit) {
+            TSweepScript script = TextScript(static_cast<TControl*>(AEdit));
+            // A digit typed over the first place, taken back by Ctrl+Z, then by Alt+Backspace.
+            const POINT at = TControlScript(static_cast<TControl*>(AEdit), 8, 12).At;
+            script.push_back(Step("a digit undone by Ctrl+Z, another by Alt+Backspace", [at] {
+              Click(at);
+              for (const auto& [digit, undo] : {std::pair{u"3", UINT('Z')}, std::pair{u"4", UINT(VK_BACK)}}) {
+                Key(VK_HOME);
+                kx::win::InjectText(digit);
+                kx::testing::SweepPump();
+                Key(undo, {undo == VK_BACK ? UINT(VK_MENU) : UINT(VK_CONTROL)});
+              }
+            }));
+            return script;
+          },
   });
 }
 
@@ -117,6 +135,15 @@ TEST_F(EditorSweepTest, SpinEditor) {
             // The spin buttons stand at the right edge: up above, down below.
             const POINT up = ScreenPoint(edit, edit->GetWidth() - 6, 5);
             const POINT down = ScreenPoint(edit, edit->GetWidth() - 6, edit->GetHeight() - 5);
+            // The whole text cut with Ctrl+X and pasted back with Ctrl+V.
+            const POINT at = ScreenPoint(edit, 8, edit->GetHeight() / 2);
+            script.push_back(Step("the text cut and pasted back", [at] {
+              Click(at);
+              Key(VK_END);
+              Key(VK_HOME, {VK_SHIFT});
+              Key('X', {VK_CONTROL});
+              Key('V', {VK_CONTROL});
+            }));
             script.push_back(Step("a click on the up button", [up] { Click(up); }));
             script.push_back(Step("the down button held", [down] {
               kx::win::InjectMouseMove(down);
@@ -155,7 +182,7 @@ TEST_F(EditorSweepTest, CheckBox) {
 
 // The controller gives its styles to a text editor beside it.
 TEST_F(EditorSweepTest, EditStyleController) {
-  RecordSweep(TSweepFixture{
+  RunSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxEditStyleController",
       .Build =
@@ -195,7 +222,7 @@ TEST_F(EditorSweepTest, EditStyleController) {
 
 // A program wraps a plain edit in the container.
 TEST_F(EditorSweepTest, Container) {
-  RecordSweep(TSweepFixture{
+  RunSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxContainer",
       .Build =

@@ -758,10 +758,13 @@ void TCustomForm::DefocusControl(TWinControl* AControl, bool ARemoving) {
   if (AControl->ContainsControl(FActiveControl)) {
     TWinControl* replacement = ARemoving ? nullptr : nullptr;
     FActiveControl = replacement;
+    // The focus moving to the form runs the exit handlers, which may free the control or the form.
+    detail::component_watch self(this), control(AControl);
     if (FHandle && AControl->HandleAllocated() && IsChild(AControl->FHandle, GetFocus()))
       ::SetFocus(FHandle);
     else if (FHandle && GetFocus() == AControl->FHandle)
       ::SetFocus(FHandle);
+    if (!self.alive() || !control.alive()) return;
   }
   if (Screen && Screen->FActiveControl && AControl->ContainsControl(Screen->FActiveControl))
     Screen->SetActiveControl(nullptr);

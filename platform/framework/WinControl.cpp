@@ -1019,14 +1019,17 @@ void TWinControl::WMEraseBkgnd(TWMEraseBkgnd& AMessage) {
 
 void TWinControl::WMPrintClient(TWMPrintClient& AMessage) {
   if (!AMessage.DC) return;
+  // A control painted into another's background runs its paint handlers, which may free it.
+  detail::component_watch self(this);
   FControlState.Include(csPrintClient);
   try {
     TWMPaint paint{WM_PAINT, AMessage.DC, 0, 0};
     PaintHandler(paint);
   } catch (...) {
-    FControlState.Exclude(csPrintClient);
+    if (self.alive()) FControlState.Exclude(csPrintClient);
     throw;
   }
+  if (!self.alive()) return;
   FControlState.Exclude(csPrintClient);
   AMessage.Result = 0;
 }
