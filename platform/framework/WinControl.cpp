@@ -202,8 +202,11 @@ void TWinControl::BeforeDestruction() {
 // --- the window ------------------------------------------------------------------------------------
 
 HWND TWinControl::GetHandle() {
+  if (FHandle) return FHandle;
+  // Making the window may run a handler that frees the control: it has no window then.
+  detail::component_watch self(this);
   HandleNeeded();
-  return FHandle;
+  return self.alive() ? FHandle : nullptr;
 }
 
 void TWinControl::HandleNeeded() {
@@ -278,6 +281,8 @@ void TWinControl::CreateWnd() {
   }
   FWinClassName = params.WinClassName;
   creation_control = this;
+  // Making the window may run a handler that frees the control (a menu filling its entries).
+  detail::component_watch self(this);
   try {
     CreateWindowHandle(params);
   } catch (...) {
@@ -285,6 +290,7 @@ void TWinControl::CreateWnd() {
     throw;
   }
   creation_control = nullptr;
+  if (!self.alive()) return;
   if (!FHandle) throw EOutOfResources(u"Error creating window");
   Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
 }
@@ -292,12 +298,14 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   FControlState.Include(csCreating);
+  detail::component_watch self(this);
   try {
     CreateWnd();
   } catch (...) {
-    FControlState.Exclude(csCreating);
+    if (self.alive()) FControlState.Exclude(csCreating);
     throw;
   }
+  if (!self.alive()) return;
   FControlState.Exclude(csCreating);
   if (FParent) {
     // Windows stack in the order of the parent's list: later ones above, also when this one's
