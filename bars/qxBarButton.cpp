@@ -167,18 +167,21 @@ void TqxBarButton::DropDownFromControl(TqxBarItemControl* AControl, int X, int Y
   const bool across = bar != nullptr && (bar->Kind() == bkSubMenu || bar->IsRealVertical());
   TqxBarPopupMenu* menu = FDropDownMenu;
   TkxObjectLink* alive = kxNewObjectLink(AControl);
+  // The menu's OnPopup may free the menu, as well as the button or its form.
+  detail::object_watch menuAlive(menu);
   menu->SetOwnerItemControl(AControl);
   try {
     menu->PopupEx(X, Y, across ? r.Width() : 0, across ? 0 : r.Height(), AControl->GetShowAnimation(),
                   withBounds ? &ownerBounds : nullptr, false, bar);
   } catch (...) {
-    if (alive->Ref != nullptr) menu->SetOwnerItemControl(nullptr);
+    if (alive->Ref != nullptr && menuAlive.alive()) menu->SetOwnerItemControl(nullptr);
     kxFreeObjectLink(alive);
     throw;
   }
-  menu->SetOwnerItemControl(nullptr);
   const bool controlAlive = alive->Ref != nullptr;
   kxFreeObjectLink(alive);
+  if (!menuAlive.alive()) return;
+  menu->SetOwnerItemControl(nullptr);
   auto* shown = dynamic_cast<TqxBarSubMenuControl*>(menu->GetSubMenuControl());
   if (shown == nullptr || !controlAlive) return;
   shown->SetDropDownButton(AControl);

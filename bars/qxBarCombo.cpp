@@ -263,7 +263,10 @@ void TqxBarCustomCombo::DrawItem(TCanvas* ACanvas, int AIndex, const TRect& ARec
   TCanvas* saved = FCanvas;
   FCanvas = ACanvas;
   if (FOnDrawItem) {
+    // The program's drawing may free the combo, or its form.
+    detail::component_watch self(this);
     FOnDrawItem(this, ACanvas, AIndex, ARect, AState);
+    if (!self.alive()) return;
   } else {
     TqxBarComboControl* control = CurCustomComboControl();
     TqxBarPainter* painter = control != nullptr ? control->GetPainter() : nullptr;
@@ -283,8 +286,9 @@ void TqxBarCustomCombo::DrawInterior(TqxBarItemControl* AControl, TCanvas* ACanv
                         ? control->GetLocalItemIndex()
                         : FItemIndex;
   const bool saved = std::exchange(FInteriorIsDrawing, true);
+  detail::component_watch self(this);
   DrawItem(ACanvas, index, ARect, TOwnerDrawState{odComboBoxEdit});
-  FInteriorIsDrawing = saved;
+  if (self.alive()) FInteriorIsDrawing = saved;
 }
 
 void TqxBarCustomCombo::PrepareDropDownWindow(HWND) {

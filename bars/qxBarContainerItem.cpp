@@ -5,6 +5,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
+#include "foundation/kxClassesBases.h"
 
 KX_CLASS_INFO(TCustomqxBarContainerItem) {
   C.Property(u"OnGetData", &TCustomqxBarContainerItem::GetOnGetData,
@@ -31,8 +32,9 @@ const String kGroupBreak = u"-";
 } // namespace
 
 void TCustomqxBarContainerItem::PopulateEntries(TqxBarItemLinks* ALinks, TqxBarItemLink* AContainerLink) {
+  detail::component_watch self(this);
   Populate(ALinks, ALinks->IndexOf(AContainerLink) + 1, AContainerLink);
-  --FItemsPopulationCount;
+  if (self.alive()) --FItemsPopulationCount;
 }
 
 void TCustomqxBarContainerItem::ExpandEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData) {
@@ -57,19 +59,30 @@ void TCustomqxBarContainerItem::Populate(TqxBarItemLinks* ALinks, int AIndex,
   const bool wasPopulating = FIsListPopulation;
   FIsListPopulation = true;
   ++FItemsPopulationCount;
+  // The program's OnGetData, and its handlers of the links made here, may free the container, its
+  // link (and the links with it) or the form.
+  detail::component_watch self(this);
+  detail::object_watch link(AContainerLink);
   try {
     if (FNeedClearItemList) {
       FNeedClearItemList = false;
       ClearEntries();
     }
-    if (FItemsPopulationCount == 1 && FOnGetData) FOnGetData(this);
-    AddEntryLinks(ALinks, AIndex, AContainerLink);
+    if (FItemsPopulationCount == 1 && FOnGetData) {
+      FOnGetData(this);
+      if (!self.alive()) return;
+      // The links before the container's may have changed meanwhile.
+      if (link.alive()) AIndex = ALinks->IndexOf(AContainerLink) + 1;
+    }
+    if (link.alive()) AddEntryLinks(ALinks, AIndex, AContainerLink);
   } catch (...) {
-    --FItemsPopulationCount;
-    FIsListPopulation = wasPopulating;
+    if (self.alive()) {
+      --FItemsPopulationCount;
+      FIsListPopulation = wasPopulating;
+    }
     throw;
   }
-  FIsListPopulation = wasPopulating;
+  if (self.alive()) FIsListPopulation = wasPopulating;
 }
 
 TqxBarListItem::TqxBarListItem(TComponent* AOwner)
@@ -126,6 +139,9 @@ void TqxBarListItem::CreateEntryButtons() {
 
 void TqxBarListItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) {
   if (FItemList->GetCount() == 0) CreateEntryButtons();
+  // The program's handlers of the links made here may free the list item, its link or the form.
+  detail::component_watch self(this);
+  detail::object_watch container(AContainerLink);
   bool beginGroup = true;
   for (int i = 0, entry = 0; i < FItems->GetCount(); ++i) {
     if (FItems->Get(i) == kGroupBreak) {
@@ -134,11 +150,14 @@ void TqxBarListItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarIt
     }
     if (entry >= FItemList->GetCount()) break;
     TqxBarItemLink* link = ALinks->Insert(AIndex + entry);
+    detail::object_watch made(link);
     link->SetItem(static_cast<TqxBarItem*>(FItemList->GetItem(entry++)));
+    if (!self.alive() || !container.alive() || !made.alive()) return;
     link->SetOriginalItemLink(AContainerLink);
     link->SetData(AContainerLink->GetData());
     link->SetBeginGroup(beginGroup);
     beginGroup = false;
+    if (!self.alive() || !container.alive()) return;
   }
 }
 
@@ -173,12 +192,18 @@ void TqxBarContainerItem::ItemLinksChanged(TObject*) {
 
 void TqxBarContainerItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarItemLink* AContainerLink) {
   TqxBarItemLinks* own = GetItemLinks();
+  // The program's handlers of the links made here may free the container, its link or the form.
+  detail::component_watch self(this);
+  detail::object_watch container(AContainerLink);
   for (int i = 0; i < own->GetCanVisibleItemCount(); ++i) {
     TqxBarItemLink* link = ALinks->Insert(AIndex + i);
+    detail::object_watch made(link);
     link->Assign(own->CanVisibleItemAt(i));
+    if (!self.alive() || !container.alive() || !made.alive()) return;
     link->SetOriginalItemLink(AContainerLink);
     link->SetData(AContainerLink->GetData());
     link->SetBeginGroup(i == 0);
+    if (!self.alive() || !container.alive()) return;
   }
 }
 

@@ -404,12 +404,17 @@ void TCustomqxBarControl::Resize() {
 
 void TCustomqxBarControl::CreateWindowHandle(const TCreateParams& AParams) {
   TCustomControl::CreateWindowHandle(AParams);
+  Guard guard(this);
   CreateItemControls();
-  AfterWindowHandleCreated();
+  if (guard.Alive()) AfterWindowHandleCreated();
 }
 
 void TCustomqxBarControl::CreateWnd() {
+  // Making the item controls may run a program's handlers (a container's OnGetData) that free
+  // the bar.
+  Guard guard(this);
   TCustomControl::CreateWnd();
+  if (!guard.Alive()) return;
   CreateWndHook();
   if (FActiveCanvas != nullptr) {
     FreeAndNil(FActiveCanvas);
@@ -423,8 +428,9 @@ void TCustomqxBarControl::DestroyWindowHandle() {
   // The shadow's windows go before the window they stand behind.
   if (FShadow != nullptr) FShadow->SetVisible(false);
   if (HandleAllocated()) HandleWindowLost();
+  Guard guard(this);
   DestroyItemControls();
-  TCustomControl::DestroyWindowHandle();
+  if (guard.Alive()) TCustomControl::DestroyWindowHandle();
 }
 
 void TCustomqxBarControl::HandleWindowLost() {
@@ -471,15 +477,18 @@ int TCustomqxBarControl::GetItemHeight(TqxBarItemControl* AControl) {
 void TCustomqxBarControl::CreateItemControls() {
   if (FState.Contains(bsCreatingControls) || FState.Contains(bsDestroyingControls)) return;
   FState.Include(bsCreatingControls);
+  Guard guard(this);
   DoCreateItemControls();
-  FState.Exclude(bsCreatingControls);
+  if (guard.Alive()) FState.Exclude(bsCreatingControls);
 }
 
 void TCustomqxBarControl::DestroyItemControls() {
   if (FState.Contains(bsCreatingControls) || FState.Contains(bsDestroyingControls)) return;
   FState.Include(bsDestroyingControls);
+  // Taking the containers' entries back runs the program's handlers, which may free the bar.
+  Guard guard(this);
   DoDestroyItemControls();
-  FState.Exclude(bsDestroyingControls);
+  if (guard.Alive()) FState.Exclude(bsDestroyingControls);
 }
 
 void TCustomqxBarControl::DoCreateItemControls() {
@@ -670,8 +679,9 @@ bool TCustomqxBarControl::CanPaintItem(TqxBarItemControl* AControl) {
 void TCustomqxBarControl::PaintItem(TkxCanvas* ACanvas, TqxBarItemControl* AControl) {
   FState.Include(bsPaintItem);
   FBkBrush = GetToolbarBrush();
+  detail::component_watch self(this);
   DrawItem(AControl, ACanvas, AControl->GetItemBounds());
-  FState.Exclude(bsPaintItem);
+  if (self.alive()) FState.Exclude(bsPaintItem);
 }
 
 void TCustomqxBarControl::DrawItem(TqxBarItemControl* AControl, TkxCanvas* ACanvas, const TRect& ARect) {
@@ -686,9 +696,13 @@ void TCustomqxBarControl::DrawItem(TqxBarItemControl* AControl, TkxCanvas* ACanv
 void TCustomqxBarControl::PaintItems() {
   if (FViewInfo == nullptr) return;
   TkxCanvas* canvas = GetCanvas();
+  detail::component_watch self(this);
   for (int i = 0; i < FViewInfo->ItemControlCount(); ++i) {
     TqxBarItemControl* control = FViewInfo->ItemControlViewInfoAt(i)->GetControl();
+    detail::object_watch painted(control);
     if (CanPaintItem(control)) PaintItem(canvas, control);
+    // A program's drawing may free the bar, or its items' controls: those made anew paint later.
+    if (!self.alive() || !painted.alive()) return;
     canvas->ExcludeClipRect(control->GetItemBounds());
   }
 }
@@ -1161,12 +1175,18 @@ bool TCustomqxBarControl::IsMouseIgnored(bool ACheckUnmoved) {
 
 void TCustomqxBarControl::TrackMouseOverLink(TqxBarItemLink* ALink, const TPoint& APoint,
                                              TShiftState AShift) {
+  // Leaving and entering repaint the items: a program's drawing may free the bar or the link.
+  Guard guard(this);
+  Guard link(ALink);
+  const auto gone = [&] { return !guard.Alive() || (ALink != nullptr && !link.Alive()); };
   if (ALink != FPrevTrackedLink) {
     if (FPrevTrackedLink != nullptr && FPrevTrackedLink->GetControl() != nullptr)
       FPrevTrackedLink->GetControl()->MouseLeave();
+    if (gone()) return;
     FPrevTrackedLink = ALink;
     if (ALink != nullptr && ALink->GetControl() != nullptr)
       ALink->GetControl()->MouseEnter(AShift, APoint.X, APoint.Y);
+    if (gone()) return;
   }
   if (ALink != nullptr && ALink->GetControl() != nullptr)
     ALink->GetControl()->MouseMove(AShift, APoint.X, APoint.Y);
@@ -1181,17 +1201,24 @@ void TCustomqxBarControl::SetViewState(TqxBarViewState AState) {
 
 void TCustomqxBarControl::MouseEnterBar(TShiftState AShift, const TPoint& APoint,
                                         TqxBarItemControl* AControl) {
+  // The bar the mouse left repaints, and a program's drawing may free this bar.
+  Guard guard(this);
   if (TqxBarManager* manager = GetBarManager())
     manager->BeginBarMouseTracking(this);
   else
     StartBarMouseTracking();
+  if (!guard.Alive()) return;
   TrackMouseOverLink(AControl != nullptr ? AControl->GetItemLink() : nullptr, APoint, AShift);
-  SetViewState(bvsHot);
+  if (guard.Alive()) SetViewState(bvsHot);
 }
 
 void TCustomqxBarControl::MouseLeaveBar() {
+  // The items repaint as the mouse leaves: a program's drawing may free the bar.
+  Guard guard(this);
   SetViewState(bvsNormal);
+  if (!guard.Alive()) return;
   TrackMouseOverLink(nullptr, TPoint(), TShiftState());
+  if (!guard.Alive()) return;
   if (FMarkState == msSelected) FMarkState = msNone;
   TqxBarItemControl* selected = GetSelectedControl();
   // A control whose drop-down is open stays selected: the mouse went into what it dropped down.
@@ -1371,8 +1398,10 @@ void TCustomqxBarControl::MouseMove(TShiftState AShift, int X, int Y) {
   }
   TqxBarItemControl* control = ItemAtPos(point);
   Guard guard(this);
+  Guard hovered(control);
   if (FLastMousePos == TPoint(-1, -1) && !IsMouseIgnored(true)) MouseEnterBar(AShift, point, control);
-  if (guard.Alive()) MouseMoveDefault(AShift, point, control);
+  // Entering repaints the items, whose controls a program's drawing may make anew.
+  if (guard.Alive() && (control == nullptr || hovered.Alive())) MouseMoveDefault(AShift, point, control);
 }
 
 void TCustomqxBarControl::MouseMoveDefault(TShiftState AShift, const TPoint& APoint,
@@ -1382,8 +1411,10 @@ void TCustomqxBarControl::MouseMoveDefault(TShiftState AShift, const TPoint& APo
   GetCursorPos(&cursor);
   FLastMousePos = TPoint(cursor);
   Guard guard(this);
+  Guard tracked(AControl);
   TrackMouseOverLink(AControl != nullptr ? AControl->GetItemLink() : nullptr, APoint, AShift);
-  if (!guard.Alive()) return;
+  // The items' controls may have been made anew meanwhile.
+  if (!guard.Alive() || (AControl != nullptr && !tracked.Alive())) return;
   TqxBarItemControl* selected = GetSelectedControl();
   if (selected != nullptr && selected->HasWindow() && selected->GetWindowHandle() != nullptr &&
       GetFocus() == selected->GetWindowHandle())

@@ -99,6 +99,9 @@ void TCustomqxBarControl::CustomizingMouseDown(TqxBarItemControl* AControl, TMou
 void TCustomqxBarControl::ExpandContainerItems() {
   TqxBarItemLinks* links = GetItemLinks();
   if (links == nullptr) return;
+  // The program's OnGetData and its handlers of the entries' links may free the menu, the form,
+  // the container or its link.
+  detail::component_watch self(this);
   for (int i = 0; i < links->GetCanVisibleItemCount(); ++i) {
     TqxBarItemLink* link = links->CanVisibleItemAt(i);
     auto* container = dynamic_cast<TCustomqxBarContainerItem*>(link->GetItem());
@@ -109,7 +112,12 @@ void TCustomqxBarControl::ExpandContainerItems() {
     data->FItemIndex = links->IndexOf(link);
     FExpandedItemLinks.push_back(data);
     const int before = links->GetCount();
+    detail::object_watch expanded(link);
+    const auto gone = [&] {
+      return !self.alive() || GetItemLinks() != links || !expanded.alive() || IsDestroying();
+    };
     container->PopulateEntries(links, link);
+    if (gone()) return;
     const int at = links->IndexOf(link);
     for (int k = 1; k <= links->GetCount() - before; ++k) data->FExpandedItems.push_back(links->LinkAt(at + k));
     if (container->IsExpandedInMenus()) {
@@ -117,6 +125,7 @@ void TCustomqxBarControl::ExpandContainerItems() {
       link->SaveRecentIndex();
       link->SendToBottomInRecentList();
       link->SetVisible(false);
+      if (gone()) return;
       --i;
     }
   }
@@ -124,13 +133,25 @@ void TCustomqxBarControl::ExpandContainerItems() {
 
 void TCustomqxBarControl::CollapseContainerItems() {
   TqxBarItemLinks* links = GetItemLinks();
+  // The program's handlers of the links changed here may free the bar or the links.
+  detail::component_watch self(this);
+  detail::object_watch linksAlive(links);
   while (!FExpandedItemLinks.empty()) {
+    if (!self.alive()) return;
+    if (!linksAlive.alive()) links = nullptr;
     TqxBarContainerLinkData* data = FExpandedItemLinks.back();
     FExpandedItemLinks.pop_back();
     if (links != nullptr) {
       // Entries or a container link that went meanwhile are no longer in the list.
-      for (auto entry = data->FExpandedItems.rbegin(); entry != data->FExpandedItems.rend(); ++entry)
+      for (auto entry = data->FExpandedItems.rbegin(); entry != data->FExpandedItems.rend(); ++entry) {
         if (links->IndexOf(*entry) >= 0) (*entry)->Free();
+        if (!self.alive() || !linksAlive.alive()) break;
+      }
+      if (!self.alive() || !linksAlive.alive()) {
+        delete data;
+        if (!self.alive()) return;
+        continue;
+      }
       TqxBarItemLink* link = data->FItemLink;
       // Only a link still in the list vouches for its container.
       auto* container =
@@ -139,8 +160,14 @@ void TCustomqxBarControl::CollapseContainerItems() {
       if (container != nullptr) container->MarkEntriesForClearing();
       if (container != nullptr && container->IsExpandedInMenus()) {
         const int index = std::min(data->FItemIndex, links->GetCount() - 1);
+        detail::object_watch shown(link);
         if (index >= 0) links->Move(links->IndexOf(link), index);
-        link->SetVisible(true);
+        if (shown.alive()) link->SetVisible(true);
+        if (!self.alive() || !shown.alive() || !linksAlive.alive()) {
+          delete data;
+          if (!self.alive()) return;
+          continue;
+        }
         link->RestoreRecentIndex();
         // Shown again while the bar's controls go: it gets no control of its own now.
         if (FState.Contains(bsDestroyingControls)) link->DestroyControl();

@@ -62,20 +62,22 @@ constexpr int kInsertLineSize = 5;
 bool dock_style_vertical(TqxBarDockingStyle AStyle) { return AStyle == dsLeft || AStyle == dsRight; }
 
 // Alignment of the dock's parent held off for a scope, so that the framework does not realign
-// children while the dock changes its rows or its size.
+// children while the dock changes its rows or its size. A program's handler run meanwhile (a
+// toolbar item's drawing) may free the control.
 class DockAlignScope {
 public:
-  explicit DockAlignScope(TWinControl* AControl) : FControl(AControl) {
+  explicit DockAlignScope(TWinControl* AControl) : FControl(AControl), FAlive(AControl) {
     if (FControl != nullptr) FControl->DisableAlign();
   }
   ~DockAlignScope() {
-    if (FControl != nullptr) FControl->EnableAlign();
+    if (FAlive.alive()) FControl->EnableAlign();
   }
   DockAlignScope(const DockAlignScope&) = delete;
   DockAlignScope& operator=(const DockAlignScope&) = delete;
 
 private:
   TWinControl* FControl;
+  detail::component_watch FAlive;
 };
 
 } // namespace
@@ -656,13 +658,18 @@ void TqxDockControl::AssignColumnPositions() {
 
 void TqxDockControl::UpdateDock() {
   if (FBarManager == nullptr || FBarManager->IsUpdateLocked() || FBarManager->IsDestroying() || FUpdating) return;
+  // Repainting the toolbars runs a program's drawing of their items, which may free the dock.
+  detail::component_watch self(this);
   FUpdating = true;
   struct Done {
+    const detail::component_watch& Self;
     bool& Flag;
-    ~Done() { Flag = false; }
-  } done{FUpdating};
+    ~Done() {
+      if (Self.alive()) Flag = false;
+    }
+  } done{self, FUpdating};
   Recalculate();
-  UpdateSize();
+  if (self.alive()) UpdateSize();
 }
 
 void TqxDockControl::Recalculate() {
@@ -986,7 +993,10 @@ void TqxDockControl::WndProc(TMessage& AMessage) {
     }
     return;
   case WM_WINDOWPOSCHANGED: {
+    // Moving the dock lays its toolbars out and paints them: a program's drawing may free it.
+    detail::component_watch self(this);
     TCustomControl::WndProc(AMessage);
+    if (!self.alive()) return;
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(AMessage.LParam);
     if (pos == nullptr || ((pos->flags & SWP_NOSIZE) && (pos->flags & SWP_NOMOVE))) return;
     if (FBarManager != nullptr && FBarManager->IsUpdateLocked() && GetDockingStyle() == dsBottom)

@@ -837,8 +837,9 @@ void TqxBarEditControl::DrawTextField() {
   if (!DrawsTextItself() || painter == nullptr) return;
   TqxBarItemControlFontState state;
   SelectFont(GetEditFontHandle(), GetEditStyle(), state);
+  WinControlWatch self(this);
   painter->EditControlDrawTextField(FDrawParams, FParts[0]);
-  UnselectFont(state);
+  if (self.Alive()) UnselectFont(state);
 }
 
 TRect TqxBarEditControl::GetInnerWindowRect() {

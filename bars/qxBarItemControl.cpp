@@ -851,10 +851,13 @@ void TqxBarItemControl::Paint(TkxCanvas* ACanvas, const TRect& ARect, TqxBarPain
   if (ARect.IsEmpty() || ACanvas == nullptr) return;
   ACanvas->SaveState();
   // Whatever the drawing does, the canvas, the font and the active canvas come back.
+  // A program's drawing may free the item, and the control and its canvas with it.
   struct Restore {
     TqxBarItemControl* Control;
     TkxCanvas* Canvas;
+    detail::object_watch Alive{Control};
     ~Restore() {
+      if (!Alive.alive()) return;
       Control->UnselectFont(Control->FPaintFontState);
       Control->FActiveCanvas = nullptr;
       Control->FillDrawParams(false);

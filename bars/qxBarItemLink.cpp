@@ -211,8 +211,12 @@ void TqxBarItemLink::SetItem(TqxBarItem* AValue) {
     if (owner == nullptr || !owner->GetComponentState().Contains(csLoading)) ApplyMostRecentlyUsed();
     // Only the outermost change reports the new item.
     if (TqxBarManager* manager = GetBarManager();
-        manager != nullptr && links->GetUpdateCount() == 1 && !in_state(manager, csLoading))
+        manager != nullptr && links->GetUpdateCount() == 1 && !in_state(manager, csLoading)) {
+      // The program's handler may free the links, with the item or the form that holds them.
+      detail::object_watch alive(links);
       manager->NotifyItemLinkChange(this);
+      if (!alive.alive()) return;
+    }
   } catch (...) {
     links->EndUpdate();
     throw;

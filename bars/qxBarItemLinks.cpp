@@ -16,6 +16,7 @@
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarSystemMenuItem.h"
 #include "bars/qxBarWindowRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "platform/framework/ActnList.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -28,6 +29,7 @@ TqxBarItemLinks::TqxBarItemLinks(TqxBarManager* ABarManager, IqxBarLinksOwner* A
       FItemOptions(std::make_unique<TqxBarItemOptions>(this)), FLinksOwner(ALinksOwner) {}
 
 TqxBarItemLinks::~TqxBarItemLinks() {
+  kxNilObjectLinks(this);
   FDestroying = true;
   FPrimaryForDistributionItems.clear();
   if (FBarControl != nullptr && !FBarControl->IsDestroying())
@@ -235,7 +237,10 @@ void TqxBarItemLinks::Move(int ACurIndex, int ANewIndex) {
 }
 
 int TqxBarItemLinks::IndexOf(const TqxBarItemLink* ALink) const {
-  return ALink != nullptr && ALink->GetCollection() == this ? ALink->GetIndex() : -1;
+  // A link that went meanwhile (a program's handler freed it) is compared, not read.
+  for (int i = 0; ALink != nullptr && i < GetCount(); ++i)
+    if (LinkAt(i) == ALink) return i;
+  return -1;
 }
 
 int TqxBarItemLinks::GetRealVisibleItemCount() const {

@@ -839,8 +839,12 @@ void TqxBarManager::ResendMouseMove(TCustomqxBarControl* ABarControl) {
 void TqxBarManager::BeginBarMouseTracking(TCustomqxBarControl* ABarControl) {
   if (ABarControl == nullptr) return;
   if (FMouseTrackingBarControl != nullptr && FMouseTrackingBarControl != ABarControl &&
-      qxBarIsLiveBarControl(FMouseTrackingBarControl))
+      qxBarIsLiveBarControl(FMouseTrackingBarControl)) {
+    // The bar left repaints: a program's drawing may free this manager or the bar entered.
+    detail::component_watch self(this), entered(ABarControl);
     std::exchange(FMouseTrackingBarControl, nullptr)->BarMouseLeave();
+    if (!self.alive() || !entered.alive()) return;
+  }
   FMouseTrackingBarControl = ABarControl;
   ABarControl->StartBarMouseTracking();
 }

@@ -8,6 +8,7 @@
 #include "bars/qxBarDropDownListBox.h"
 #include "bars/qxBarEdit.h"
 #include "bars/qxBarManager.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/kxGraphics.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "foundation/qxOffice11.h"
@@ -469,6 +470,7 @@ void TqxBarPainter::EditControlDrawTextField(TqxBarItemControlDrawParams* ADrawP
   HBRUSH brush = CreateSolidBrush(ColorToRGB(bk_color));
   HGDIOBJ old_brush = SelectObject(dc, brush);
   const COLORREF old_color = SetTextColor(dc, ColorToRGB(text_color));
+  detail::object_watch alive(control);
   {
     ClipKeeper clip(dc);
     IntersectClipRect(dc, R.Left, R.Top, R.Right, R.Bottom);
@@ -480,6 +482,8 @@ void TqxBarPainter::EditControlDrawTextField(TqxBarItemControlDrawParams* ADrawP
   SetTextColor(dc, old_color);
   SelectObject(dc, old_brush);
   DeleteObject(brush);
+  // A program's drawing of the field may have freed the item, and the control and its canvas.
+  if (!alive.alive()) return;
   canvas->GetBrush()->SetColor(canvas_brush);
   canvas->GetFont()->SetColor(canvas_text);
   // The canvas's brush is left made, as the drawing found it.

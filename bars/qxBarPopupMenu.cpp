@@ -209,13 +209,15 @@ void TqxBarCustomPopupMenu::PopupEx(int X, int Y, int AOwnerWidth, int AOwnerHei
     FShowAnimation = true;
     FOwnerBounds.reset();
   };
+  // The menu's handlers may free it.
+  detail::object_watch self(this);
   try {
     Popup(X, Y);
   } catch (...) {
-    restore();
+    if (self.alive()) restore();
     throw;
   }
-  restore();
+  if (self.alive()) restore();
 }
 
 void TqxBarCustomPopupMenu::CloseActiveBarMenus() {

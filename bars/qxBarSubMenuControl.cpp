@@ -312,7 +312,10 @@ void TqxBarSubMenuControl::ShowMenuWindow() {
   POINT cursor{};
   GetCursorPos(&cursor);
   FMousePosOnPopup = TPoint(cursor);
+  // Making the window fills the containers' entries, whose program handlers may free the menu.
+  MenuLife guard(this);
   HWND window = GetHandle();
+  if (!guard.Alive()) return;
   if (FMenuAnimations == maFade && qxAnimateWindow != nullptr) {
     qxBarFlushPaintMessages();
     qxAnimateWindow(window, kFadeTime, AW_BLEND);
@@ -394,7 +397,9 @@ void TqxBarSubMenuControl::AssignFont() {
 void TqxBarSubMenuControl::CreateWnd() {
   AssignFont();
   CreateLightBrush();
+  MenuLife made(this);
   TCustomqxBarControl::CreateWnd();
+  if (!made.Alive()) return;
   FOnShowLeft = GetLeft();
   FOnShowTop = GetTop();
   MenuLife guard(this);
@@ -1445,12 +1450,14 @@ void TqxBarSubMenuControl::GetBarHintText(String& AText) {
 }
 
 void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
-  // A menu hidden meanwhile is freed when the outermost message of its window is done.
+  // A menu hidden meanwhile is freed when the outermost message of its window is done; one freed
+  // outright meanwhile (with its form or its owner) is left alone.
   struct Dispatch {
     TqxBarSubMenuControl* Menu;
-    explicit Dispatch(TqxBarSubMenuControl* AMenu) : Menu(AMenu) { ++Menu->FDispatchDepth; }
+    MenuLife Life;
+    explicit Dispatch(TqxBarSubMenuControl* AMenu) : Menu(AMenu), Life(AMenu) { ++Menu->FDispatchDepth; }
     ~Dispatch() {
-      if (--Menu->FDispatchDepth == 0 && Menu->FFreeWhenDispatched) Menu->Free();
+      if (Life.Alive() && --Menu->FDispatchDepth == 0 && Menu->FFreeWhenDispatched) Menu->Free();
     }
   } dispatch(this);
   HandleMessage(AMessage);
@@ -1551,7 +1558,12 @@ void TqxBarSubMenuControl::HandleMessage(TMessage& AMessage) {
 // --- container items, selection, drop targets ------------------------------------------------------
 
 void TqxBarSubMenuControl::DoCreateItemControls() {
-  if (!IsCustomizing()) ExpandContainerItems();
+  if (!IsCustomizing()) {
+    // Filling the containers runs the program's handlers, which may close or free the menu.
+    MenuLife guard(this);
+    ExpandContainerItems();
+    if (!guard.Alive() || IsDestroying()) return;
+  }
   TCustomqxBarControl::DoCreateItemControls();
 }
 

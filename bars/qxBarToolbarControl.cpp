@@ -143,7 +143,10 @@ void TqxBarControl::GetMouseTrackingBounds(TRect& ARect) {
 }
 
 void TqxBarDockedControl::MouseLeaveBar() {
+  // The items repaint as the mouse leaves: a program's drawing may free the bar.
+  detail::component_watch self(this);
   TCustomqxBarControl::MouseLeaveBar();
+  if (!self.alive()) return;
   UpdateCaptionButtonStates(TPoint(-1, -1), false, -1);
 }
 
@@ -1581,7 +1584,9 @@ void TqxBarControl::MouseMoveDefault(TShiftState AShift, const TPoint& APoint, T
 void TqxBarControl::MouseLeaveBar() {
   if (GetMarkState() == msSelected) SetMarkState(msNone);
   MDIButtonsMouseLeft();
+  detail::component_watch self(this);
   TqxBarDockedControl::MouseLeaveBar();
+  if (!self.alive()) return;
   if (!FIsActive && FCloseButtonState != msNone) {
     FCloseButtonState = msNone;
     if (HandleAllocated()) {
@@ -2075,7 +2080,9 @@ bool TqxBarControl::IsOtherManagerCustomizing() {
 }
 
 void TqxBarControl::Paint() {
+  detail::component_watch self(this);
   PaintContent();
+  if (!self.alive()) return;
   // The bars of a manager that cannot be customized now look disabled.
   if (IsOtherManagerCustomizing()) qxBarDrawDisabledHatch(GetCanvas()->GetHandle(), GetClientRect());
 }
@@ -2089,7 +2096,9 @@ void TqxBarControl::PaintContent() {
   // A painter whose items draw over the bar's background lays it first.
   const bool backgroundFirst = painter->IsNativeBackground();
   if (backgroundFirst) DrawBackground();
+  detail::component_watch self(this);
   PaintItems();
+  if (!self.alive()) return;
   HBRUSH brush = GetToolbarBrush();
   TCustomqxBarControlViewInfo* info = GetViewInfo();
   for (int i = 0; info != nullptr && i < info->SeparatorCount(); ++i) {

@@ -78,6 +78,9 @@ struct TSweepFixture {
   std::function<TSweepScript(TComponent* AObject)> Script;
   // Objects an object holds that no published property, collection, owner or parent leads to.
   std::function<void(TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld)> Held = nullptr;
+  // Components of the form that the library made for its own use (no program sets their handlers):
+  // left unhooked.
+  std::function<bool(TComponent* AComponent)> Internal = nullptr;
   // A form of the fixture's own class instead of a plain one.
   std::function<TForm*()> MakeForm = nullptr;
   // Objects a handler of an event ARaiser raised may free besides the raiser and its holders: the
@@ -346,6 +349,8 @@ private:
 
   void visit(TObject* AObject, const std::string& APath, int AHolder, bool ADeep) {
     if (!AObject || !FSeen.insert(AObject).second) return;
+    if (auto* component = dynamic_cast<TComponent*>(AObject); component && FFixture.Internal)
+      if (FFixture.Internal(component)) return;
     const int index = static_cast<int>(FNodes.size());
     FNodes.push_back({AObject, APath, AHolder});
     hook_events(index);

@@ -271,6 +271,10 @@ TSweepScript MainMenuScript(TComponent* AManager) {
     Click(p.File);
     Click(p.New);
   }));
+  s.push_back(Step("Exit chosen by a click", [=] {
+    Click(p.File);
+    Click(p.Exit);
+  }));
   s.push_back(Step("One chosen by a click in the nested menu", [=] {
     Click(p.File);
     MoveTo(p.Recent);
@@ -402,6 +406,16 @@ TComponent* BuildToolbars(TForm* AForm) {
   return manager;
 }
 
+// Clicks the item of that name where it stands now; an item a handler freed or hid is not there
+// to click (the spot it left may be another item's, or the dock's).
+void ClickItem(const String& AName, int ATimes = 1) {
+  if (!Program.FormAlive()) return;
+  auto* item = dynamic_cast<TqxBarItem*>(Program.Form->FindComponent(AName));
+  if (item == nullptr || item->GetLinkCount() == 0 || item->GetLink(0)->GetControl() == nullptr) return;
+  const POINT at = ScreenOf(item->GetLink(0));
+  for (int i = 0; i < ATimes; ++i) Click(at);
+}
+
 POINT ScreenCentre(TControl* AControl, const TRect& AClientRect) {
   const TPoint p = AControl->ClientToScreen(AClientRect.CenterPoint());
   return POINT{p.X, p.Y};
@@ -440,13 +454,10 @@ TSweepScript ToolbarScript(TComponent* AManager) {
     }
     MoveTo(away);
   }));
-  s.push_back(Step("the buttons clicked", [=] {
-    for (POINT at : {big, bold, go}) Click(at);
+  s.push_back(Step("the buttons clicked", [] {
+    for (const char16_t* name : {u"Big", u"Bold", u"Go"}) ClickItem(name);
   }));
-  s.push_back(Step("a button double clicked", [=] {
-    Click(bold);
-    Click(bold);
-  }));
+  s.push_back(Step("a button double clicked", [] { ClickItem(u"Bold", 2); }));
   s.push_back(Step("the split button's button clicked", [=] { Click(split); }));
   s.push_back(Step("the split button's menu, held open while the timers tick, and its entry by Enter", [=] {
     Click(splitArrow);
@@ -586,6 +597,12 @@ kx::testing::TSweepFixture Fixture(std::string AName, std::function<TComponent*(
   kx::testing::TSweepFixture fixture{.Folder = "bars", .Name = std::move(AName), .Build = std::move(ABuild),
                                      .Script = std::move(AScript)};
   fixture.Owners = [](TObject* ARaiser) { return BarOwners(Program.Form, ARaiser); };
+  // The entry buttons a list item makes for its strings stand outside the manager's items.
+  fixture.Internal = [](TComponent* AComponent) {
+    auto* item = dynamic_cast<TqxBarItem*>(AComponent);
+    TqxBarManager* manager = item != nullptr ? item->GetBarManager() : nullptr;
+    return manager != nullptr && manager->IndexOfItem(item) < 0;
+  };
   return fixture;
 }
 

@@ -202,8 +202,11 @@ void TWinControl::BeforeDestruction() {
 // --- the window ------------------------------------------------------------------------------------
 
 HWND TWinControl::GetHandle() {
+  if (FHandle) return FHandle;
+  // Making the window may run a handler that frees the control: it has no window then.
+  detail::component_watch self(this);
   HandleNeeded();
-  return FHandle;
+  return self.alive() ? FHandle : nullptr;
 }
 
 void TWinControl::HandleNeeded() {
