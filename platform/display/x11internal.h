@@ -66,6 +66,8 @@ enum class MapState { Unmapped, Requested, Mapped };
 struct TopWindow {
   HWND Hwnd = nullptr;
   ::Window Xid = 0;
+  // The X window's parent as the events read so far have it: the root, or a window manager's frame.
+  ::Window Parent = 0;
   RECT Bounds{};  // as the window system has it
   RECT XBounds{}; // as last asked of or reported by the server
   std::shared_ptr<gdi::Surface> Surface;
