@@ -301,7 +301,7 @@ void X11Display::HandleConfigure(const XConfigureEvent& AEvent, TopWindow& AWind
     // is where the window stands, whatever was reported in between.
     bool last = echo + 1 == AWindow.Requested.end();
     AWindow.Requested.erase(AWindow.Requested.begin(), echo + 1);
-    if (!last) return;
+    if (!last || same_rect(r, x_rect(AWindow.Bounds))) return;
   }
   AWindow.XBounds = r;
   if (AWindow.Iconic || !AWindow.Visible || same_rect(r, AWindow.Bounds)) return;

@@ -2,6 +2,7 @@
 // Shared by the X11 display's sources only: the one header that brings in Xlib, whose macros
 // (None, Bool, Status, ...) must stay out of everything the rest of the system includes.
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -62,6 +63,12 @@ struct ShmBuffer {
 };
 
 enum class MapState { Unmapped, Requested, Mapped };
+
+// What an X window can be of a window's rectangle: no X window is empty.
+inline RECT x_rect(const RECT& ABounds) {
+  return RECT{ABounds.left, ABounds.top, std::max(ABounds.right, ABounds.left + 1),
+              std::max(ABounds.bottom, ABounds.top + 1)};
+}
 
 struct TopWindow {
   HWND Hwnd = nullptr;
