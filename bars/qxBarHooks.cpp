@@ -32,6 +32,7 @@ struct TInputState {
   bool AltPressed = false;
   bool ApplicationActive = true;
   bool SwitchingToOtherApplication = false;
+  bool Watching = false; // the hooks hear the application's activation
   bool InMouseHook = false;
 };
 
@@ -520,9 +521,19 @@ bool qxBarAltPressed() { return input().AltPressed; }
 
 void qxBarSetAltPressed(bool AValue) { input().AltPressed = AValue; }
 
-bool qxBarApplicationActive() { return input().ApplicationActive; }
+void qxBarStartActivationWatch() {
+  input().Watching = true;
+  input().ApplicationActive = GetForegroundWindow() != nullptr;
+  input().SwitchingToOtherApplication = false;
+}
 
-bool qxBarSwitchingToOtherApplication() { return input().SwitchingToOtherApplication; }
+void qxBarEndActivationWatch() { input().Watching = false; }
+
+bool qxBarApplicationActive() {
+  return input().Watching ? input().ApplicationActive : GetForegroundWindow() != nullptr;
+}
+
+bool qxBarSwitchingToOtherApplication() { return input().Watching && input().SwitchingToOtherApplication; }
 
 void BarKeyboardHookProc(int ACode, WPARAM wParam, LPARAM lParam, LRESULT& AHookResult) {
   if (ACode == HC_NOREMOVE) return;

@@ -15,7 +15,12 @@ extern bool MDIButtonPressed;
 // Alt went down alone and may activate the main menu when it is released.
 bool qxBarAltPressed();
 void qxBarSetAltPressed(bool AValue);
-// Whether the application is active, as the last WM_ACTIVATEAPP said.
+// The hooks hear of the application's activation from their installation to their release; it
+// starts from where the application stands then.
+void qxBarStartActivationWatch();
+void qxBarEndActivationWatch();
+// Whether the application is active, as the last WM_ACTIVATEAPP the hooks heard said (as the
+// window system says while they are not installed).
 bool qxBarApplicationActive();
 // Activation went to a window of another process, and this application has not yet heard that
 // it is no longer active.

@@ -22,12 +22,14 @@ void install_hooks() {
   qxAddHookProc(htKeyboard, BarKeyboardHookProc);
   qxAddHookProc(htMouse, BarMouseHookProc);
   qxAddHookProc(htWndProc, BarCallWndProcHookProc);
+  qxBarStartActivationWatch();
 }
 
 void release_hooks() {
   qxRemoveHookProc(BarCallWndProcHookProc);
   qxRemoveHookProc(BarMouseHookProc);
   qxRemoveHookProc(BarKeyboardHookProc);
+  qxBarEndActivationWatch();
 }
 
 TCustomForm* top_level_form(TqxBarManager* AManager) {

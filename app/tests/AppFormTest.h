@@ -22,6 +22,9 @@ protected:
     std::filesystem::current_path(FScratch.path());
     kx::win::UseManualClock();
     detail::message_box_log().clear();
+    // The test program's one application outlives each run of the program: the end a run was told
+    // of (its list window closed) is forgotten before the next run.
+    detail::forget_application_end();
     if (FStartUnits) FUnits.emplace(ProgramUnits());
   }
   void TearDown() override {

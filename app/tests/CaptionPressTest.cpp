@@ -203,23 +203,30 @@ TEST_P(CaptionPressTest, ADragWhoseFirstStepLeavesTheWindowMovesItAndEnds) {
   DragOffBothEdges(frm_main);
 
   WhenShown([&] {
-    ASSERT_TRUE(Placed(Form1));
+    if (!Placed(Form1)) {
+      ADD_FAILURE() << "the settings window is not where the server shows it";
+      Form1->Close();
+      return;
+    }
     DragOffBothEdges(Form1);
     ClickAt(ButtonAt(Form1, sfiClose));
   });
   frm_main->kxButton5->Click();
   EXPECT_FALSE(Form1->GetVisible());
-  // Under a window manager the settings window shown again may be told the place of the manager's
-  // frame while that is still being built; that is not settled here.
-  if (GetParam() == Desktop::Managed) return;
 
+  // Opened again it stands in the middle of the screen, away from where the drags left it; under a
+  // window manager it believes the manager's word on its place, given once its frame is built.
   int page = -1;
   WhenShown([&] {
-    ASSERT_TRUE(Placed(Form1));
-    TkxPageControl* inner = Form1->kxPageControl2;
-    ClickAt(inner->ClientToScreen(inner->GetViewInfo()->Tab(1)->GetVisibleRect().CenterPoint()));
-    Eventually([&] { return inner->GetActivePageIndex() == 1; });
-    page = inner->GetActivePageIndex();
+    if (Placed(Form1)) {
+      TkxPageControl* inner = Form1->kxPageControl2;
+      ClickAt(inner->ClientToScreen(inner->GetViewInfo()->Tab(1)->GetVisibleRect().CenterPoint()));
+      Eventually([&] { return inner->GetActivePageIndex() == 1; });
+      page = inner->GetActivePageIndex();
+    } else {
+      ADD_FAILURE() << "the settings window opened again believes it stands at " << WindowRect(Form1).Left << ","
+                    << WindowRect(Form1).Top;
+    }
     Form1->Close();
   });
   frm_main->kxButton5->Click();

@@ -109,6 +109,9 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
   case ConfigureNotify:
     HandleConfigure(AEvent.xconfigure, *w, AActions);
     break;
+  case ReparentNotify:
+    if (AEvent.xreparent.window == w->Xid) w->Parent = AEvent.xreparent.parent;
+    break;
   case MapNotify:
     if (w->UnmapsExpected > 0) break; // a map we have already taken back
     if (w->Map == MapState::Unmapped && w->Iconic && w->Visible)
@@ -283,9 +286,10 @@ void X11Display::HandlePointer(XEvent& AEvent, TopWindow&, std::vector<Action>& 
 void X11Display::HandleConfigure(const XConfigureEvent& AEvent, TopWindow& AWindow,
                                  std::vector<Action>& AActions) {
   if (AEvent.window != AWindow.Xid) return;
+  // The server reports the place within the parent the window had then. A window manager's own
+  // reports are on the screen already; within its frame, the frame's place is read as it is now.
   int x = AEvent.x, y = AEvent.y;
-  if (!AEvent.send_event) {
-    // A window manager that put a frame around us reports positions inside the frame.
+  if (!AEvent.send_event && AWindow.Parent != FRoot) {
     ::Window child;
     XTranslateCoordinates(FDisplay, AWindow.Xid, FRoot, 0, 0, &x, &y, &child);
   }
@@ -293,8 +297,11 @@ void X11Display::HandleConfigure(const XConfigureEvent& AEvent, TopWindow& AWind
   auto echo = std::find_if(AWindow.Requested.begin(), AWindow.Requested.end(),
                            [&](const RECT& q) { return same_rect(q, r); });
   if (echo != AWindow.Requested.end()) {
+    // The answer to a request we have asked again since is overtaken; the answer to the last one
+    // is where the window stands, whatever was reported in between.
+    bool last = echo + 1 == AWindow.Requested.end();
     AWindow.Requested.erase(AWindow.Requested.begin(), echo + 1);
-    return;
+    if (!last || same_rect(r, x_rect(AWindow.Bounds))) return;
   }
   AWindow.XBounds = r;
   if (AWindow.Iconic || !AWindow.Visible || same_rect(r, AWindow.Bounds)) return;

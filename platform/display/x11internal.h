@@ -2,6 +2,7 @@
 // Shared by the X11 display's sources only: the one header that brings in Xlib, whose macros
 // (None, Bool, Status, ...) must stay out of everything the rest of the system includes.
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -63,9 +64,17 @@ struct ShmBuffer {
 
 enum class MapState { Unmapped, Requested, Mapped };
 
+// What an X window can be of a window's rectangle: no X window is empty.
+inline RECT x_rect(const RECT& ABounds) {
+  return RECT{ABounds.left, ABounds.top, std::max(ABounds.right, ABounds.left + 1),
+              std::max(ABounds.bottom, ABounds.top + 1)};
+}
+
 struct TopWindow {
   HWND Hwnd = nullptr;
   ::Window Xid = 0;
+  // The X window's parent as the events read so far have it: the root, or a window manager's frame.
+  ::Window Parent = 0;
   RECT Bounds{};  // as the window system has it
   RECT XBounds{}; // as last asked of or reported by the server
   std::shared_ptr<gdi::Surface> Surface;

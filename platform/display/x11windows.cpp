@@ -82,6 +82,7 @@ void X11Display::CreateXWindow(TopWindow& AWindow, const WindowTraits& ATraits) 
   const RECT& b = AWindow.Bounds;
   AWindow.Xid = XCreateWindow(FDisplay, FRoot, b.left, b.top, static_cast<unsigned>(width_of(b)),
                               static_cast<unsigned>(height_of(b)), 0, depth, InputOutput, visual, mask, &a);
+  AWindow.Parent = FRoot;
   AWindow.XBounds = b;
   AWindow.Map = MapState::Unmapped;
   FByXid[AWindow.Xid] = AWindow.Hwnd;
@@ -276,7 +277,7 @@ void X11Display::MoveXWindow(TopWindow& AWindow) {
   XMoveResizeWindow(FDisplay, AWindow.Xid, b.left, b.top, static_cast<unsigned>(width_of(b)),
                     static_cast<unsigned>(height_of(b)));
   AWindow.XBounds = b;
-  AWindow.Requested.push_back(RECT{b.left, b.top, b.left + width_of(b), b.top + height_of(b)});
+  AWindow.Requested.push_back(x_rect(b));
   if (AWindow.Requested.size() > 32) AWindow.Requested.pop_front();
 }
 

@@ -624,6 +624,68 @@ TEST_F(X11Test, GeometryFollowsTheServerBothWays) {
   EXPECT_EQ(r, (RECT{50, 60, 350, 260})) << "our own request does not come back as a move";
 }
 
+// The test's connection is the window manager here, one that frames a window shown again after a
+// move while hidden: it moves the window as asked, makes the frame in the screen's corner, puts the
+// window in it and only then places the frame and reports where the window stands. The program
+// reads the server's report of the move only once the window is in the frame in the corner: the
+// window stands where the manager says, and a click there reaches the child shown there.
+TEST_F(X11Test, AWindowFramedByAManagerStandsWhereTheManagerSays) {
+  HWND child;
+  HWND top = Captioned(&child);
+  Window xid = XOf(top), root = DefaultRootWindow(FX);
+  POINT at{30, 25};
+  ClientToScreen(child, &at);
+  at.x += 200;
+  at.y += 100;
+  ShowWindow(top, SW_HIDE);
+  Settle();
+  XSelectInput(FX, root, SubstructureRedirectMask);
+  XSync(FX, False);
+  SetWindowPos(top, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(top, SW_SHOWNA);
+
+  XEvent event;
+  auto next = [&](int AType) {
+    return kx::testing::WaitUntil(
+        [&] { return XSync(FX, False), XCheckTypedWindowEvent(FX, root, AType, &event); }, std::chrono::seconds(5));
+  };
+  ASSERT_TRUE(next(ConfigureRequest));
+  const XConfigureRequestEvent& asked = event.xconfigurerequest;
+  EXPECT_EQ(asked.window, xid);
+  XMoveResizeWindow(FX, xid, asked.x, asked.y, static_cast<unsigned>(asked.width),
+                    static_cast<unsigned>(asked.height));
+  ASSERT_TRUE(next(MapRequest));
+  Window frame = XCreateSimpleWindow(FX, root, 0, 0, 320, 240, 0, 0, 0);
+  XReparentWindow(FX, xid, frame, 0, 0);
+  XMapWindow(FX, xid);
+  XMapWindow(FX, frame);
+  Settle();
+
+  XMoveWindow(FX, frame, 300, 200);
+  XEvent report{};
+  report.xconfigure.type = ConfigureNotify;
+  report.xconfigure.event = xid;
+  report.xconfigure.window = xid;
+  report.xconfigure.x = 300;
+  report.xconfigure.y = 200;
+  report.xconfigure.width = 320;
+  report.xconfigure.height = 240;
+  XSendEvent(FX, xid, False, StructureNotifyMask, &report);
+  XSelectInput(FX, root, 0);
+  Settle();
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r, (RECT{300, 200, 620, 440}));
+
+  XTestFakeMotionEvent(FX, -1, at.x, at.y, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Settle();
+  auto downs = Messages(child, WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].LParam, MAKELPARAM(30, 25));
+}
+
 TEST_F(X11Test, UnmappedByTheWindowManagerMeansMinimized) {
   HWND top = Captioned();
   Window xid = XOf(top);
