@@ -1,5 +1,7 @@
 #include "testing/Watchdog.h"
 
+#include "platform/win/clock.h"
+
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -95,7 +97,11 @@ void InstallWatchdog() {
   if (g_state) return;
   g_state = new watch_state;
   g_state->Limit = std::chrono::seconds(seconds);
-  std::thread([] { watch(*g_state); }).detach();
+  std::thread([] {
+    // Named so that a wait on the manual clock does not count on it to post anything.
+    ::prctl(PR_SET_NAME, kx::win::detail::kSilentThreadName, 0, 0, 0);
+    watch(*g_state);
+  }).detach();
   // The listener list owns the listener.
   ::testing::UnitTest::GetInstance()->listeners().Append(new Watchdog(*g_state));
 }

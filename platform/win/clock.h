@@ -17,6 +17,9 @@ void AdvanceClock(ULONGLONG AMilliseconds);
 ULONGLONG ClockMilliseconds();
 
 namespace detail {
+// A thread that takes this name (a test's watchdog) only looks on: a wait on the manual clock does
+// not count on it to end, so a loop with nothing to do fails at once instead of after a stall.
+inline constexpr const char* kSilentThreadName = "kx-silent";
 // The monotonic clock in nanoseconds, for what is timed in real time whichever clock the window
 // system follows (how long a display found idle is left alone); tests replace it to hold that
 // time still and move it themselves.

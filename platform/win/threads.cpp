@@ -1,5 +1,6 @@
 // Per-thread queues and the wait every blocking call ends in.
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "platform/win/clock.h"
@@ -41,17 +43,25 @@ struct ThreadHolder {
 
 thread_local ThreadHolder t_holder;
 
-// Threads of the process, registered with the window system or not (a worker that has not
-// called it yet may still post).
+// Threads of the process that could wake a waiting one, registered with the window system or not
+// (a worker that has not called it yet may still post): all but those named as watchers
+// (kSilentThreadName), which only look on and never post, send or signal.
 int process_thread_count() {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return 1;
-  char line[256];
-  int count = 1;
-  while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "Threads: %d", &count) == 1) break;
-  std::fclose(status);
-  return count;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return 1;
+  int count = 0;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    char path[64], name[32] = {};
+    std::snprintf(path, sizeof path, "/proc/self/task/%s/comm", entry->d_name);
+    if (FILE* comm = std::fopen(path, "r")) {
+      if (!std::fgets(name, sizeof name, comm)) name[0] = 0;
+      std::fclose(comm);
+    }
+    if (std::strncmp(name, kSilentThreadName, std::strlen(kSilentThreadName)) != 0) ++count;
+  }
+  closedir(tasks);
+  return count < 1 ? 1 : count;
 }
 
 // How long a wait on the manual clock may block for other threads before it is judged endless.
