@@ -1006,16 +1006,19 @@ void TWinControl::WMEraseBkgnd(TWMEraseBkgnd& AMessage) {
   AMessage.Result = 1;
 }
 
+// The paint handler may free the control.
 void TWinControl::WMPrintClient(TWMPrintClient& AMessage) {
   if (!AMessage.DC) return;
+  detail::component_watch self(this);
   FControlState.Include(csPrintClient);
   try {
     TWMPaint paint{WM_PAINT, AMessage.DC, 0, 0};
     PaintHandler(paint);
   } catch (...) {
-    FControlState.Exclude(csPrintClient);
+    if (self.alive()) FControlState.Exclude(csPrintClient);
     throw;
   }
+  if (!self.alive()) return;
   FControlState.Exclude(csPrintClient);
   AMessage.Result = 0;
 }

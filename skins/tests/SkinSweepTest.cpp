@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
@@ -75,9 +76,22 @@ protected:
   }
 };
 
+// A multiple-document frame of the program's own, and its documents.
+class TSweepMdiFrame : public TForm {
+  KX_CLASS(TSweepMdiFrame, TForm)
+  explicit TSweepMdiFrame(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIForm); }
+};
+
+class TSweepMdiDocument : public TForm {
+  KX_CLASS(TSweepMdiDocument, TForm)
+  explicit TSweepMdiDocument(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIChild); }
+};
+
 } // namespace
 
 KX_CLASS_INFO(TScrolledForm) {}
+KX_CLASS_INFO(TSweepMdiFrame) {}
+KX_CLASS_INFO(TSweepMdiDocument) {}
 
 namespace skin_sweep_tests {
 
@@ -416,6 +430,113 @@ TEST_F(SkinSweepTest, TheSkinnedScrollBarsOfAForm) {
         return script;
       },
       .MakeForm = [] { return static_cast<TForm*>(NewObject<TScrolledForm>(Application)); },
+  };
+  RecordSweep(fixture);
+}
+
+// A point inside a window's client area, where the window stands now.
+std::optional<POINT> ClientPoint(HWND AWnd, int X, int Y) {
+  if (!IsWindow(AWnd) || !IsWindowVisible(AWnd) || IsIconic(AWnd)) return std::nullopt;
+  POINT p{X, Y};
+  ClientToScreen(AWnd, &p);
+  return p;
+}
+
+// The documents of a multiple-document frame, in its skin: the frame's client window takes the
+// skin's edge, and the documents their skinned frames, activated, moved, maximised and minimised
+// inside it while the frame is sized.
+TEST_F(SkinSweepTest, TheSkinnedDocumentsOfAFrame) {
+  SkinTheProgram();
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinMDIClientController",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        // The documents' windows go to the main form's client window.
+        EXPECT_EQ(Application->GetMainForm(), AForm);
+        TSweepMdiDocument* first = nullptr;
+        for (auto [caption, left, top] : {std::tuple{u"First", 10, 10}, {u"Second", 120, 60}}) {
+          auto* document = NewObject<TSweepMdiDocument>(AForm);
+          document->SetCaption(caption);
+          document->SetBounds(left, top, 220, 150);
+          document->Show();
+          Place<TButton>(document, 20, 20, 90, 30)->SetCaption(u"Save");
+          if (!first) first = document;
+        }
+        SweepPump();
+        return first;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        auto* first = static_cast<TCustomForm*>(AObject);
+        auto* frame = static_cast<TCustomForm*>(first->GetOwner());
+        HWND second = nullptr;
+        for (int i = 0; i < frame->GetComponentCount(); ++i)
+          if (auto* document = dynamic_cast<TSweepMdiDocument*>(frame->GetComponent(i)); document && document != first)
+            second = document->GetHandle();
+        const HWND wnd = first->GetHandle();
+        TSweepScript script;
+        // The frame's client window where no document covers it.
+        TControlScript controls(frame, 40, 260);
+        controls.Mouse(script);
+        script.push_back(Step("the second document's caption clicked", [second] {
+          if (auto at = CaptionPoint(second)) Click(*at);
+        }));
+        script.push_back(Step("the first document clicked inside", [wnd] {
+          if (auto at = ClientPoint(wnd, 150, 90)) Click(*at);
+        }));
+        script.push_back(Step("the mouse passes over the first document's caption buttons", [wnd] {
+          for (TqxSkinFormIcon icon : {sfiMenu, sfiMinimize, sfiMaximize, sfiClose})
+            if (auto at = IconPoint(wnd, icon)) MoveTo(*at);
+          SweepWait(500);
+          MoveTo({1700, 40});
+          SweepWait(500);
+        }));
+        script.push_back(Step("the first document's caption dragged, and back", [wnd] {
+          // A document's move loop reads what waits in the queue: the drag goes before the pump.
+          for (int d : {30, -30})
+            if (auto at = CaptionPoint(wnd)) {
+              MoveTo(*at);
+              kx::win::InjectMouseButton(VK_LBUTTON, true);
+              for (int i = 1; i <= 4; ++i) kx::win::InjectMouseMove({at->x + d * i / 4, at->y + d * i / 6});
+              kx::win::InjectMouseButton(VK_LBUTTON, false);
+              SweepPump();
+            }
+        }));
+        script.push_back(Step("the first document's window menu: Next", [wnd] {
+          // Its last entry, reached upwards.
+          if (auto at = IconPoint(wnd, sfiMenu)) {
+            kx::win::InjectClick(*at);
+            Keys({VK_UP, VK_RETURN, VK_ESCAPE});
+            SweepPump();
+          }
+        }));
+        script.push_back(Step("the first document's maximise button clicked", [wnd] {
+          if (auto at = IconPoint(wnd, sfiMaximize)) Click(*at);
+        }));
+        script.push_back(SizeForm("the frame sized larger with a document maximised", frame, 60, 40));
+        script.push_back(SizeForm("the frame sized back", frame, -60, -40));
+        script.push_back(Step("the maximised document restored by its window command", [wnd] {
+          // The command its window menu's Restore gives; the maximised document's own caption is
+          // outside the frame's client window.
+          if (IsWindow(wnd) && IsZoomed(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+          SweepPump();
+        }));
+        for (auto [name, icon] : {std::pair{"minimise", sfiMinimize}, {"close", sfiClose}})
+          script.push_back(Step(std::string("the first document's ") + name + " button clicked, then the document restored",
+                                [wnd, icon] {
+                                  if (auto at = IconPoint(wnd, icon)) Click(*at);
+                                  RestoreFromTheTaskBar(wnd);
+                                }));
+        return script;
+      },
+      .MakeForm =
+          [] {
+        // The program's main form, as a frame of documents is.
+        TSweepMdiFrame* frame = nullptr;
+        Application->CreateForm(frame);
+        return static_cast<TForm*>(frame);
+      },
   };
   RecordSweep(fixture);
 }
