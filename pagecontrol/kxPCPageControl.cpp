@@ -274,8 +274,9 @@ void TkxPageControl::HandleMouseDown(TMouseButton AButton, TShiftState AShift, i
 }
 
 void TkxPageControl::DblClick() {
+  detail::component_watch self(this);
   TkxCustomTabControl::DblClick();
-  if (!GetDockSite() || !HandleAllocated()) return;
+  if (!self.alive() || !GetDockSite() || !HandleAllocated()) return;
   const TPoint p = ScreenToClient(Mouse->GetCursorPos());
   if (TControl* client = GetDockClientFromPoint(p.X, p.Y)) client->ManualDock(nullptr);
 }

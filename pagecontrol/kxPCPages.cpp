@@ -224,12 +224,17 @@ void TkxPageControlProperties::SwitchActivePage(TkxTabSheet* ASheet) {
     }
     TkxTabSheet* old = FActivePage;
     FActivePage = ASheet;
+    // The pages' OnHide, OnShow and OnResize may free the control, its form or the new page.
+    detail::component_watch page(ASheet);
     if (old) old->SetVisible(false);
-    if (ASheet) {
+    if (!self.alive()) return;
+    if (ASheet && page.alive()) {
       ASheet->BringToFront();
       ASheet->SetVisible(true);
-      ASheet->Invalidate();
+      if (!self.alive()) return;
+      if (page.alive()) ASheet->Invalidate();
     }
+    if (focusTarget == ASheet && !page.alive()) focusTarget = nullptr;
     if (focusTarget && focusTarget->CanFocus()) {
       form->SetActiveControl(focusTarget);
       if (self.alive() && form->GetActiveControl() == ASheet) ASheet->SelectFirst();

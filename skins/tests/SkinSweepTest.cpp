@@ -522,12 +522,14 @@ TEST_F(SkinSweepTest, TheSkinnedDocumentsOfAFrame) {
           if (IsWindow(wnd) && IsZoomed(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
           SweepPump();
         }));
-        for (auto [name, icon] : {std::pair{"minimise", sfiMinimize}, {"close", sfiClose}})
+        for (auto [name, icon] : {std::pair{"minimise", sfiMinimize}, {"close", sfiClose}}) {
+          const TqxSkinFormIcon button = icon;
           script.push_back(Step(std::string("the first document's ") + name + " button clicked, then the document restored",
-                                [wnd, icon] {
-                                  if (auto at = IconPoint(wnd, icon)) Click(*at);
+                                [wnd, button] {
+                                  if (auto at = IconPoint(wnd, button)) Click(*at);
                                   RestoreFromTheTaskBar(wnd);
                                 }));
+        }
         return script;
       },
       .MakeForm =
@@ -560,8 +562,24 @@ TEST_F(SkinSweepTest, TheSkinnedButton) {
         TSweepScript script;
         TControlScript controls(static_cast<TControl*>(AObject), 60, 16);
         controls.Mouse(script);
-        controls.Keyboard(script);
+        // The skin draws the button's focus and its pressed look: the keys that change them. The
+        // editing keys of the shared keyboard script take one path through a button.
+        script.push_back(Step("focused by a click", [at = controls.At] { Click(at); }));
+        script.push_back(KeyStep("Tab out", VK_TAB));
+        script.push_back(KeyStep("Shift+Tab back", VK_TAB, {VK_SHIFT}));
+        script.push_back(Step("letters", [] {
+          kx::win::InjectText(u"ab");
+          SweepPump();
+        }));
         script.push_back(KeyStep("Space", VK_SPACE));
+        script.push_back(KeyStep("Enter", VK_RETURN));
+        script.push_back(KeyStep("Esc", VK_ESCAPE));
+        script.push_back(KeyStep("Down", VK_DOWN));
+        script.push_back(KeyStep("Up", VK_UP));
+        script.push_back(Step("the application key, then Esc", [] {
+          Keys({VK_APPS, VK_ESCAPE});
+          SweepPump();
+        }));
         return script;
       },
   };
