@@ -496,13 +496,16 @@ void TCustomForm::MoveToPosition() {
   SetBounds(left, top, FWidth, FHeight);
 }
 
+// OnShow and OnHide may free the form.
 void TCustomForm::CMShowingChanged(TMessage&) {
+  detail::component_watch self(this);
   if (FShowing) {
     try {
       DoShow();
     } catch (...) {
       if (Application) Application->HandleException(this);
     }
+    if (!self.alive()) return;
     MoveToPosition();
     int command = SW_SHOWNORMAL;
     if (FWindowState == wsMaximized)
@@ -519,6 +522,7 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     } catch (...) {
       if (Application) Application->HandleException(this);
     }
+    if (!self.alive()) return;
     if (Screen && Screen->FActiveForm == this) {
       // The window that gets activation next is found by the window system.
     }

@@ -96,6 +96,7 @@ KX_CLASS_INFO(TSweepMdiDocument) {}
 namespace skin_sweep_tests {
 
 using kx::testing::RecordSweep;
+using kx::testing::RunSweep;
 using kx::testing::SweepPump;
 using kx::testing::SweepWait;
 using kx::testing::TSweepFixture;
@@ -223,28 +224,28 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
       SweepPump();
     }
   }));
-  // Restore, Move, Size, Minimize, Maximize, Close: each chosen, and what it starts ended.
+  // Restore, Move, Size, Minimize, Maximize: each chosen by its letter (the arrows pass over the
+  // grayed entries), and what it starts ended.
   const struct {
     const char* Name;
-    int Downs;
+    UINT Letter;
     std::vector<UINT> After;
   } entries[] = {
-      {"Move", 2, {VK_RIGHT, VK_DOWN, VK_RETURN}},
-      {"Size", 3, {VK_RIGHT, VK_DOWN, VK_RETURN}},
-      {"Minimize", 4, {}},
-      {"Maximize", 5, {}},
-      {"Restore", 1, {}},
+      {"Move", 'M', {VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"Size", 'S', {VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"Minimize", 'N', {}},
+      {"Maximize", 'X', {}},
+      {"Restore", 'R', {}},
   };
   for (const auto& entry : entries)
     AScript.push_back(Step(std::string("the system menu's ") + entry.Name + " chosen", [wnd, entry] {
       AltSpace();
-      for (int i = 0; i < entry.Downs; ++i) Keys({VK_DOWN});
-      Keys({VK_RETURN});
+      Keys({entry.Letter});
       for (UINT key : entry.After) Keys({key});
       // A grayed entry leaves the menu open.
       Keys({VK_ESCAPE});
       SweepPump();
-      if (entry.Downs == 4) RestoreFromTheTaskBar(wnd);
+      if (entry.Letter == 'N') RestoreFromTheTaskBar(wnd);
     }));
   AScript.push_back(Step("the caption dragged", [wnd] {
     if (auto at = CaptionPoint(wnd)) PressHeldAndReleased(*at, {at->x + 40, at->y + 30}, 0);
@@ -666,7 +667,7 @@ TEST_F(SkinSweepTest, TheSkinPainterOfALibraryControl) {
         return script;
       },
   };
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 // A page control in the skin: the skin's tab painter draws it.
