@@ -224,28 +224,28 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
       SweepPump();
     }
   }));
-  // Restore, Move, Size, Minimize, Maximize: each chosen by its letter (the arrows pass over the
-  // grayed entries), and what it starts ended.
+  // Restore, Move, Size, Minimize, Maximize, Close: each chosen, and what it starts ended.
   const struct {
     const char* Name;
-    UINT Letter;
+    int Downs;
     std::vector<UINT> After;
   } entries[] = {
-      {"Move", 'M', {VK_RIGHT, VK_DOWN, VK_RETURN}},
-      {"Size", 'S', {VK_RIGHT, VK_DOWN, VK_RETURN}},
-      {"Minimize", 'N', {}},
-      {"Maximize", 'X', {}},
-      {"Restore", 'R', {}},
+      {"Move", 2, {VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"Size", 3, {VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"Minimize", 4, {}},
+      {"Maximize", 5, {}},
+      {"Restore", 1, {}},
   };
   for (const auto& entry : entries)
     AScript.push_back(Step(std::string("the system menu's ") + entry.Name + " chosen", [wnd, entry] {
       AltSpace();
-      Keys({entry.Letter});
+      for (int i = 0; i < entry.Downs; ++i) Keys({VK_DOWN});
+      Keys({VK_RETURN});
       for (UINT key : entry.After) Keys({key});
       // A grayed entry leaves the menu open.
       Keys({VK_ESCAPE});
       SweepPump();
-      if (entry.Letter == 'N') RestoreFromTheTaskBar(wnd);
+      if (entry.Downs == 4) RestoreFromTheTaskBar(wnd);
     }));
   AScript.push_back(Step("the caption dragged", [wnd] {
     if (auto at = CaptionPoint(wnd)) PressHeldAndReleased(*at, {at->x + 40, at->y + 30}, 0);
