@@ -507,8 +507,12 @@ void TkxCustomButton::RenderButton(TkxCanvas* ACanvas) {
   }
   bool is_skin = painter->LookAndFeelStyle() == lfsSkin;
   TkxButtonState state = ResolvePaintState();
-  if (is_skin || (painter->LookAndFeelStyle() == lfsNative && themed_face_is_see_through(state)))
+  // The parent's background is painted by its paint handler, and a handler may free the button.
+  detail::component_watch self(this);
+  if (is_skin || (painter->LookAndFeelStyle() == lfsNative && themed_face_is_see_through(state))) {
     kxPaintParentBackground(this, ACanvas, client, false);
+    if (!self.alive()) return;
+  }
   TRect button = client;
   TRect arrow;
   if (FKind == kxbkDropDownButton) {
@@ -523,12 +527,12 @@ void TkxCustomButton::RenderButton(TkxCanvas* ACanvas) {
   ACanvas->GetCanvas()->GetFont()->SetColor(text_color);
   if (FOnGetDrawParams) {
     // A handler that freed the button leaves nothing to paint.
-    detail::component_watch self(this);
     FOnGetDrawParams(this, state, color, ACanvas->GetCanvas()->GetFont());
     if (!self.alive()) return;
   }
   text_color = ACanvas->GetCanvas()->GetFont()->GetColor();
   DrawBackground(ACanvas, painter, button, state, color, text_color);
+  if (!self.alive()) return;
 
   TPoint offset = state == kxbsPressed ? TPoint(painter->ButtonTextShift(), painter->ButtonTextShift()) : TPoint(0, 0);
   TRect clip = client;
@@ -552,6 +556,7 @@ void TkxCustomButton::RenderButton(TkxCanvas* ACanvas) {
     if (FInternalState.Contains(bisMenuVisible)) arrow_state = kxbsPressed;
     else if (arrow_state == kxbsPressed) arrow_state = Focused() ? kxbsHot : kxbsNormal;
     DrawBackground(ACanvas, painter, arrow, arrow_state, color, text_color);
+    if (!self.alive()) return;
     painter->DrawScrollBarArrow(ACanvas, arrow, arrow_state, adDown);
   }
   if (Focused() && GetCanBeFocused() && FShowFocusRect && !FInternalState.Contains(bisMenuVisible)) {

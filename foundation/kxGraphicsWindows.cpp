@@ -113,7 +113,9 @@ TRect clip_box(TkxCanvas* ACanvas) {
 void paint_other_children(TWinControl* AParent, TkxCanvas* ACanvas, bool APaintChildren,
                           TWinControl* AExcluded) {
   HWND parent = AParent->GetHandle();
-  for (int i = 0; i < AParent->GetControlCount(); ++i) {
+  // A child's print runs its paint handler, which may free the parent or the asker with its canvas.
+  detail::component_watch alive(AParent), asker(AExcluded);
+  for (int i = 0; alive.alive() && (!AExcluded || asker.alive()) && i < AParent->GetControlCount(); ++i) {
     auto* child = dynamic_cast<TWinControl*>(AParent->GetControl(i));
     if (!child || !child->HandleAllocated() || child == AExcluded || !child->GetVisible()) continue;
     HWND handle = child->GetHandle();
@@ -147,11 +149,13 @@ void print_window(HWND AWnd, TkxCanvas* ACanvas, bool ANonClient) {
 
 // R is in the control's window coordinates; its top-left lands on AOrigin of the canvas. The print
 // runs the control's paint handler, which may free it: its children went with it, and the one that
-// asked for its parent's background with the canvas it painted on, so nothing more is touched.
+// asked for its parent's background (AExcluded) with the canvas it painted on, so nothing more is
+// touched. The handler may also free the asker alone: its canvas went with it.
 void paint_window_control(TWinControl* AControl, TkxCanvas* ACanvas, const TRect& R, const TPoint& AOrigin,
                           bool ANonClient, bool APaintChildren, TWinControl* AExcluded, bool AAskFill) {
   if (AControl->GetComponentState().Contains(csDestroying) || !AControl->HandleAllocated()) return;
   detail::component_watch alive(AControl);
+  detail::component_watch asker(AExcluded);
   HWND handle = AControl->GetHandle();
   ACanvas->SaveDC();
   try {
@@ -188,6 +192,10 @@ void paint_window_control(TWinControl* AControl, TkxCanvas* ACanvas, const TRect
           throw;
         }
         if (!alive.alive()) return;
+        if (AExcluded && !asker.alive()) {
+          AControl->SetControlState(state);
+          return;
+        }
         ACanvas->GetCanvas()->Unlock();
       } catch (...) {
         ACanvas->RestoreState();

@@ -224,19 +224,18 @@ void TkxPageControlProperties::SwitchActivePage(TkxTabSheet* ASheet) {
     }
     TkxTabSheet* old = FActivePage;
     FActivePage = ASheet;
+    // The pages' OnHide, OnShow and OnResize may free the control, its form or the new page.
+    detail::component_watch page(ASheet);
     if (old) old->SetVisible(false);
     if (!self.alive()) return;
-    if (ASheet) {
+    if (ASheet && page.alive()) {
       // Its window, made as it shows, raises its OnResize.
-      detail::component_watch page(ASheet);
       ASheet->BringToFront();
       ASheet->SetVisible(true);
       if (!self.alive()) return;
-      if (page.alive())
-        ASheet->Invalidate();
-      else
-        focusTarget = nullptr;
+      if (page.alive()) ASheet->Invalidate();
     }
+    if (focusTarget == ASheet && !page.alive()) focusTarget = nullptr;
     if (focusTarget && focusTarget->CanFocus()) {
       form->SetActiveControl(focusTarget);
       if (self.alive() && form->GetActiveControl() == ASheet) ASheet->SelectFirst();

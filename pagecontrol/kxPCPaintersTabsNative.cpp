@@ -114,7 +114,7 @@ void TkxPCTabsPainter::DrawTabOffscreen(TkxCanvas* ACanvas, int ATabVisibleIndex
   canvas->Lock();
   try {
     PaintNativeTab(&bitmap, ATabVisibleIndex);
-    PaintTabContent(bitmap.GetkxCanvas(), ATabVisibleIndex);
+    if (control.alive()) PaintTabContent(bitmap.GetkxCanvas(), ATabVisibleIndex);
     if (!control.alive()) {
       canvas->Unlock();
       return;
@@ -141,7 +141,10 @@ void TkxPCTabsPainter::PaintNativeTab(TkxBitmap* ABitmap, int ATabVisibleIndex) 
   const bool mirrored = position == tpBottom || position == tpLeft;
   ABitmap->SetSize(vertical ? r.Height() : r.Width(), vertical ? r.Width() : r.Height());
   ABitmap->Rotate(vertical ? raMinus90 : ra0, mirrored);
+  // The parent's paint handler may free the control, with this painter.
+  detail::tab_painting_watch control(FViewInfo);
   PaintTabBitmapBackground(ABitmap, r, tab);
+  if (!control.alive()) return;
   ABitmap->Rotate(vertical ? raPlus90 : ra0, mirrored);
   PaintNativeTabBackground(ABitmap->GetCanvas()->GetHandle(), ATabVisibleIndex, ABitmap->GetClientRect());
   ABitmap->Rotate(painting_position_angle(tab->GetPaintingPositionIndex()), mirrored);

@@ -473,7 +473,10 @@ void TkxPCSkinPainter::PaintNativeTabBackground(HDC ADC, int ATabVisibleIndex, c
 // or right of it.
 void TkxPCSkinPainter::PaintTabBitmapBackground(TkxBitmap* ABitmap, const TRect& R,
                                                 TkxTabViewInfo* ATabViewInfo) {
+  // The parent's paint handler may free the control, with this painter.
+  detail::tab_painting_watch control(FViewInfo);
   TkxPCTabsPainter::PaintTabBitmapBackground(ABitmap, R, ATabViewInfo);
+  if (!control.alive()) return;
   TqxSkinElement* frame = GetFrameElement();
   if (!frame || !IsHeaderAlphaUsed()) return;
   TRect r = GetFrameRect();
@@ -516,11 +519,14 @@ void TkxPCSkinPainter::PaintTabs(TkxCanvas* ACanvas) {
     TkxPCTabsPainter::PaintTabs(ACanvas);
     return;
   }
+  // A tab's painting events may free the control, with this painter, or a page.
+  detail::tab_painting_watch control(FViewInfo);
   int first, last;
   FViewInfo->InitializeVisibleTabRange(first, last);
   const int main = FViewInfo->GetMainTabVisibleIndex();
   const bool mainShown = main != -1 && main >= first && main <= last;
   if (mainShown) PaintTab(ACanvas, main);
+  if (!control.alive()) return;
   TkxPCLineIndexBoundsArray rows;
   FViewInfo->InitializeLineBoundsArray(rows);
   const auto paintRow = [&](int ARow) {
@@ -528,12 +534,13 @@ void TkxPCSkinPainter::PaintTabs(TkxCanvas* ACanvas) {
     const TkxPCIndexInterval& interval = rows[std::size_t(ARow)];
     // A row with no tab in sight (a control too small for any) is bounded by -1 at both ends.
     if (interval.Left < 0) return;
-    for (int i = interval.Left; i <= interval.Right; ++i)
+    for (int i = interval.Left; i <= interval.Right && control.alive(); ++i)
       if (!mainShown || i != main) PaintTab(ACanvas, i);
   };
   const int topOrLeftRows = FViewInfo->FTopOrLeftPartRowCount;
-  for (int row = topOrLeftRows - 1; row >= 0; --row) paintRow(row);
-  for (int row = topOrLeftRows; row < FViewInfo->FRowCount; ++row) paintRow(row);
+  const int rowCount = FViewInfo->FRowCount;
+  for (int row = topOrLeftRows - 1; row >= 0 && control.alive(); --row) paintRow(row);
+  for (int row = topOrLeftRows; row < rowCount && control.alive(); ++row) paintRow(row);
 }
 
 void TkxPCSkinPainter::PaintParentBackground(TkxCanvas* ACanvas, const TRect& ARect) {

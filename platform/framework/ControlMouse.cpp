@@ -253,9 +253,11 @@ void TControl::WMMButtonUp(TWMMouse& AMessage) {
   DoMouseUp(AMessage, mbMiddle);
 }
 
+// The default handling may draw the control anew, and its paint handlers may free it.
 void TControl::WMMouseMove(TWMMouse& AMessage) {
+  detail::component_watch self(this);
   DefaultHandler(reinterpret_cast<TMessage&>(AMessage));
-  if (FControlStyle.Contains(csNoStdEvents)) return;
+  if (!self.alive() || FControlStyle.Contains(csNoStdEvents)) return;
   MouseMove(KeysToShiftState(static_cast<WORD>(AMessage.Keys)), AMessage.XPos, AMessage.YPos);
 }
 

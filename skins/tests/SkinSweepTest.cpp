@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
@@ -75,13 +76,27 @@ protected:
   }
 };
 
+// A multiple-document frame of the program's own, and its documents.
+class TSweepMdiFrame : public TForm {
+  KX_CLASS(TSweepMdiFrame, TForm)
+  explicit TSweepMdiFrame(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIForm); }
+};
+
+class TSweepMdiDocument : public TForm {
+  KX_CLASS(TSweepMdiDocument, TForm)
+  explicit TSweepMdiDocument(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIChild); }
+};
+
 } // namespace
 
 KX_CLASS_INFO(TScrolledForm) {}
+KX_CLASS_INFO(TSweepMdiFrame) {}
+KX_CLASS_INFO(TSweepMdiDocument) {}
 
 namespace skin_sweep_tests {
 
 using kx::testing::RecordSweep;
+using kx::testing::RunSweep;
 using kx::testing::SweepPump;
 using kx::testing::SweepWait;
 using kx::testing::TSweepFixture;
@@ -420,6 +435,115 @@ TEST_F(SkinSweepTest, TheSkinnedScrollBarsOfAForm) {
   RecordSweep(fixture);
 }
 
+// A point inside a window's client area, where the window stands now.
+std::optional<POINT> ClientPoint(HWND AWnd, int X, int Y) {
+  if (!IsWindow(AWnd) || !IsWindowVisible(AWnd) || IsIconic(AWnd)) return std::nullopt;
+  POINT p{X, Y};
+  ClientToScreen(AWnd, &p);
+  return p;
+}
+
+// The documents of a multiple-document frame, in its skin: the frame's client window takes the
+// skin's edge, and the documents their skinned frames, activated, moved, maximised and minimised
+// inside it while the frame is sized.
+TEST_F(SkinSweepTest, TheSkinnedDocumentsOfAFrame) {
+  SkinTheProgram();
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinMDIClientController",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        // The documents' windows go to the main form's client window.
+        EXPECT_EQ(Application->GetMainForm(), AForm);
+        TSweepMdiDocument* first = nullptr;
+        for (auto [caption, left, top] : {std::tuple{u"First", 10, 10}, {u"Second", 120, 60}}) {
+          auto* document = NewObject<TSweepMdiDocument>(AForm);
+          document->SetCaption(caption);
+          document->SetBounds(left, top, 220, 150);
+          document->Show();
+          Place<TButton>(document, 20, 20, 90, 30)->SetCaption(u"Save");
+          if (!first) first = document;
+        }
+        SweepPump();
+        return first;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        auto* first = static_cast<TCustomForm*>(AObject);
+        auto* frame = static_cast<TCustomForm*>(first->GetOwner());
+        HWND second = nullptr;
+        for (int i = 0; i < frame->GetComponentCount(); ++i)
+          if (auto* document = dynamic_cast<TSweepMdiDocument*>(frame->GetComponent(i)); document && document != first)
+            second = document->GetHandle();
+        const HWND wnd = first->GetHandle();
+        TSweepScript script;
+        // The frame's client window where no document covers it.
+        TControlScript controls(frame, 40, 260);
+        controls.Mouse(script);
+        script.push_back(Step("the second document's caption clicked", [second] {
+          if (auto at = CaptionPoint(second)) Click(*at);
+        }));
+        script.push_back(Step("the first document clicked inside", [wnd] {
+          if (auto at = ClientPoint(wnd, 150, 90)) Click(*at);
+        }));
+        script.push_back(Step("the mouse passes over the first document's caption buttons", [wnd] {
+          for (TqxSkinFormIcon icon : {sfiMenu, sfiMinimize, sfiMaximize, sfiClose})
+            if (auto at = IconPoint(wnd, icon)) MoveTo(*at);
+          SweepWait(500);
+          MoveTo({1700, 40});
+          SweepWait(500);
+        }));
+        script.push_back(Step("the first document's caption dragged, and back", [wnd] {
+          // A document's move loop reads what waits in the queue: the drag goes before the pump.
+          for (int d : {30, -30})
+            if (auto at = CaptionPoint(wnd)) {
+              MoveTo(*at);
+              kx::win::InjectMouseButton(VK_LBUTTON, true);
+              for (int i = 1; i <= 4; ++i) kx::win::InjectMouseMove({at->x + d * i / 4, at->y + d * i / 6});
+              kx::win::InjectMouseButton(VK_LBUTTON, false);
+              SweepPump();
+            }
+        }));
+        script.push_back(Step("the first document's window menu: Next", [wnd] {
+          // Its last entry, reached upwards.
+          if (auto at = IconPoint(wnd, sfiMenu)) {
+            kx::win::InjectClick(*at);
+            Keys({VK_UP, VK_RETURN, VK_ESCAPE});
+            SweepPump();
+          }
+        }));
+        script.push_back(Step("the first document's maximise button clicked", [wnd] {
+          if (auto at = IconPoint(wnd, sfiMaximize)) Click(*at);
+        }));
+        script.push_back(SizeForm("the frame sized larger with a document maximised", frame, 60, 40));
+        script.push_back(SizeForm("the frame sized back", frame, -60, -40));
+        script.push_back(Step("the maximised document restored by its window command", [wnd] {
+          // The command its window menu's Restore gives; the maximised document's own caption is
+          // outside the frame's client window.
+          if (IsWindow(wnd) && IsZoomed(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+          SweepPump();
+        }));
+        for (auto [name, icon] : {std::pair{"minimise", sfiMinimize}, {"close", sfiClose}}) {
+          const TqxSkinFormIcon button = icon;
+          script.push_back(Step(std::string("the first document's ") + name + " button clicked, then the document restored",
+                                [wnd, button] {
+                                  if (auto at = IconPoint(wnd, button)) Click(*at);
+                                  RestoreFromTheTaskBar(wnd);
+                                }));
+        }
+        return script;
+      },
+      .MakeForm =
+          [] {
+        // The program's main form, as a frame of documents is.
+        TSweepMdiFrame* frame = nullptr;
+        Application->CreateForm(frame);
+        return static_cast<TForm*>(frame);
+      },
+  };
+  RecordSweep(fixture);
+}
+
 // The framework's button in the skin of its form.
 TEST_F(SkinSweepTest, TheSkinnedButton) {
   SkinTheProgram();
@@ -439,8 +563,24 @@ TEST_F(SkinSweepTest, TheSkinnedButton) {
         TSweepScript script;
         TControlScript controls(static_cast<TControl*>(AObject), 60, 16);
         controls.Mouse(script);
-        controls.Keyboard(script);
+        // The skin draws the button's focus and its pressed look: the keys that change them. The
+        // editing keys of the shared keyboard script take one path through a button.
+        script.push_back(Step("focused by a click", [at = controls.At] { Click(at); }));
+        script.push_back(KeyStep("Tab out", VK_TAB));
+        script.push_back(KeyStep("Shift+Tab back", VK_TAB, {VK_SHIFT}));
+        script.push_back(Step("letters", [] {
+          kx::win::InjectText(u"ab");
+          SweepPump();
+        }));
         script.push_back(KeyStep("Space", VK_SPACE));
+        script.push_back(KeyStep("Enter", VK_RETURN));
+        script.push_back(KeyStep("Esc", VK_ESCAPE));
+        script.push_back(KeyStep("Down", VK_DOWN));
+        script.push_back(KeyStep("Up", VK_UP));
+        script.push_back(Step("the application key, then Esc", [] {
+          Keys({VK_APPS, VK_ESCAPE});
+          SweepPump();
+        }));
         return script;
       },
   };
@@ -527,7 +667,7 @@ TEST_F(SkinSweepTest, TheSkinPainterOfALibraryControl) {
         return script;
       },
   };
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 // A page control in the skin: the skin's tab painter draws it.
