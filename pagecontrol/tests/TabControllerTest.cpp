@@ -103,6 +103,8 @@ TEST_F(TabControllerTest, TheHotTabFollowsTheMouseWithItsCloseButtonButNotWhileD
   control->GetPages(2)->SetEnabled(false);
   Pump();
   TkxCustomTabControlViewInfo* info = Info(control);
+  std::vector<TRect> captions;
+  for (int i = 0; i < 3; ++i) captions.push_back(info->Tab(i)->FTextRect);
   struct Step {
     int Over;
     int Hot;
@@ -111,8 +113,15 @@ TEST_F(TabControllerTest, TheHotTabFollowsTheMouseWithItsCloseButtonButNotWhileD
     kx::win::InjectMouseMove(TabPoint(control, step.Over));
     Pump();
     EXPECT_EQ(info->FHotTrackTabVisibleIndex, step.Hot) << "over " << step.Over;
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(info->Tab(i)->GetCloseButtonInfo() != nullptr, i == 0 || i == step.Hot) << i;
+    for (int i = 0; i < 3; ++i) {
+      TkxPCCustomTabButtonViewInfo* close = info->Tab(i)->GetCloseButtonInfo();
+      EXPECT_EQ(close != nullptr, i == 0 || i == step.Hot) << i;
+      if (close) {
+        EXPECT_FALSE(close->FBounds.IsEmpty()) << i << ": its parts are computed again";
+      }
+      EXPECT_EQ(info->Tab(i)->FTextRect.TopLeft(), captions[i].TopLeft())
+          << i << ": compact buttons leave the caption where it starts";
+    }
   }
   control->GetProperties()->SetAllowTabDragDrop(true);
   Press(TabPoint(control, 1));
@@ -306,8 +315,25 @@ TEST_F(TabControllerTest, ButtonsOnTabsAndInTheHeaderAnswerTheMouse) {
     click(p);
   }
   EXPECT_EQ(info->Tab(0)->FButtonInfos->GetItem(0)->GetState(), nbsDisabled);
+  EXPECT_EQ(info->GetNavigatorButtonInfos(0)->GetState(), nbsDisabled) << "even while hot";
   EXPECT_EQ(clicks, 2) << "disabled";
   EXPECT_EQ(control->GetActivePage(), active);
+  // A disabled tab disables all its buttons.
+  button->SetEnabled(true);
+  control->GetPages(control->GetPageCount() - 1)->SetEnabled(false);
+  Pump();
+  EXPECT_EQ(info->Tab(2)->FButtonInfos->GetItem(0)->GetState(), nbsDisabled);
+  EXPECT_NE(info->Tab(0)->FButtonInfos->GetItem(0)->GetState(), nbsDisabled);
+
+  // The header's close button closes the selected tab.
+  properties->SetOptions(properties->GetOptions() + pcoCloseButton);
+  Pump();
+  ASSERT_NE(info->GetNavigatorButtonInfo(nbClose), nullptr);
+  const String selected = control->GetActivePage()->GetCaption();
+  click(Screen(control, info->GetNavigatorButtonInfo(nbClose)->FBounds.CenterPoint()));
+  EXPECT_EQ(shownTabs(), 2);
+  for (int i = 0; i < control->GetPageCount(); ++i) EXPECT_NE(control->GetPages(i)->GetCaption(), selected);
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 1})) << "the selected page's index, after the first went";
 }
 
 // The painter draws what the mouse does to a button-style tab: hot under it, pushed while held,
@@ -338,11 +364,14 @@ TEST_F(TabControllerTest, TheScreenShowsATabHotThenPushedUnderTheMouse) {
   const auto pushed = look();
   EXPECT_NE(pushed, hot) << "pushed while held";
   EXPECT_NE(pushed, normal);
+  EXPECT_EQ(info->FPressedTabVisibleIndex, 1);
+  EXPECT_EQ(control->GetActivePageIndex(), 0) << "a button style only marks it on the press";
   kx::win::InjectMouseMove(TabPoint(control, 2));
   Pump();
   kx::win::InjectMouseButton(1, false);
   kx::win::InjectMouseMove(Screen(control, TPoint(150, 150)));
   EXPECT_EQ(look(), normal) << "released elsewhere: neither hot nor pushed, nor selected";
+  EXPECT_EQ(info->FPressedTabVisibleIndex, -1);
   EXPECT_EQ(control->GetActivePageIndex(), 0);
 }
 
