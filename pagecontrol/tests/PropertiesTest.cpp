@@ -231,21 +231,6 @@ TEST_F(PropertiesTest, ClosingATabAsksThenKeepsTheSelectedTab) {
   EXPECT_EQ(closed, (std::vector<int>{1, 1}));
 }
 
-TEST_F(PropertiesTest, TheNewTabButtonAddsASelectedTabUnlessHandled) {
-  AddTabs({u"A"});
-  bool handled = true;
-  std::vector<int> created;
-  Properties->SetOnNewTabButtonClick([&](TObject*, bool& AHandled) { AHandled = handled; });
-  Properties->SetOnNewTabCreate([&](TObject*, int AIndex) { created.push_back(AIndex); });
-  Properties->NewTabButtonClick();
-  EXPECT_EQ(Properties->GetTabs()->GetCount(), 1);
-  handled = false;
-  Properties->NewTabButtonClick();
-  EXPECT_EQ(Properties->GetTabs()->GetCount(), 2);
-  EXPECT_EQ(Properties->GetTabIndex(), 1);
-  EXPECT_EQ(created, std::vector<int>{1});
-}
-
 TEST_F(PropertiesTest, HintsShowWhatTheScreenCutsShortOrNames) {
   AddTabs({u"A long caption", u"B"});
   Control->Bounds = {0, 0, 200, 60};

@@ -336,6 +336,31 @@ TEST_F(TabControllerTest, ButtonsOnTabsAndInTheHeaderAnswerTheMouse) {
   EXPECT_EQ(asked, (std::vector<int>{1, 1, 1})) << "the selected page's index, after the first went";
 }
 
+// A click on the new-tab button adds a page and selects it, unless OnNewTabButtonClick handled it.
+TEST_F(TabControllerTest, TheNewTabButtonAddsASelectedPageUnlessHandled) {
+  TkxPageControl* control = Shown(1);
+  control->GetProperties()->SetNewButtonMode(nbmTab);
+  Pump();
+  bool handled = true;
+  std::vector<int> created;
+  control->SetOnNewTabButtonClick([&](TObject*, bool& AHandled) { AHandled = handled; });
+  control->SetOnNewTabCreate([&](TObject*, int AIndex) { created.push_back(AIndex); });
+  const auto clickNewButton = [control] {
+    ASSERT_TRUE(Info(control)->Tab(control->GetPageCount())->FTab->IsNewTabButton());
+    Press(TabPoint(control, control->GetPageCount()));
+    Release();
+    Tick(1000); // no double click
+  };
+  clickNewButton();
+  EXPECT_EQ(control->GetPageCount(), 1);
+  EXPECT_EQ(control->GetActivePageIndex(), 0);
+  handled = false;
+  clickNewButton();
+  EXPECT_EQ(control->GetPageCount(), 2);
+  EXPECT_EQ(control->GetActivePageIndex(), 1);
+  EXPECT_EQ(created, std::vector<int>{1});
+}
+
 // The painter draws what the mouse does to a button-style tab: hot under it, pushed while held,
 // and as before once the mouse has gone.
 TEST_F(TabControllerTest, TheScreenShowsATabHotThenPushedUnderTheMouse) {
@@ -528,6 +553,7 @@ struct KeyCase {
   std::vector<std::vector<UINT>> Keys;
   int Selected;
   int Focused;
+  bool DisabledTabAccess = false;
 };
 const KeyCase kKeyCases[] = {
     {"Ctrl+Tab on the last wraps past the disabled first", true, 3, {{VK_CONTROL, VK_TAB}}, 1, 1},
@@ -539,6 +565,8 @@ const KeyCase kKeyCases[] = {
     {"End", true, 1, {{VK_END}}, 3, 3},
     {"Right on the last stays", true, 3, {{VK_RIGHT}}, 3, 3},
     {"Alt+Right is not the tabs'", true, 1, {{VK_MENU, VK_RIGHT}}, 1, 1},
+    {"Home reaches the disabled first with disabled tab access", true, 3, {{VK_HOME}}, 0, 0, true},
+    {"Ctrl+Tab wraps to it then", true, 3, {{VK_CONTROL, VK_TAB}}, 0, 0, true},
 };
 
 TEST_F(TabControllerTest, KeysMoveBetweenTheAccessibleTabs) {
@@ -547,6 +575,7 @@ TEST_F(TabControllerTest, KeysMoveBetweenTheAccessibleTabs) {
     TkxPageControl* control = Shown(4);
     control->GetPages(0)->SetEnabled(false);
     control->GetProperties()->SetActivateFocusedTab(c.ActivateFocusedTab);
+    control->GetProperties()->SetAllowDisabledTabAccess(c.DisabledTabAccess);
     control->SetActivePageIndex(c.Start);
     Pump();
     for (const auto& keys : c.Keys) {
