@@ -123,35 +123,6 @@ TEST_F(LayoutTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
   EXPECT_EQ(Along(2), 248);
 }
 
-TEST_F(LayoutTest, AScrolledRowScrollsBackAtItsEnd) {
-  for (TkxTabPosition position : kPositions) {
-    SCOPED_TRACE(position);
-    Lay(position, std::vector<int>(6, 60));
-    Calculate();
-    EXPECT_EQ(ViewInfo()->FFirstTabVisibleIndex, 0);
-    EXPECT_EQ(ViewInfo()->FLastTabVisibleIndex, 3) << "the arrows take 30: 220 show three tabs and a part";
-    EXPECT_FALSE(ViewInfo()->FIsLastTabFullyVisible);
-    EXPECT_EQ(Navigator(), (std::vector<TkxPCNavigatorButton>{nbTopLeft, nbBottomRight}));
-    // Scrolled to the last tab, the row takes back the tabs that fit before it.
-    ViewInfo()->FFirstTabVisibleIndex = 5;
-    Calculate();
-    EXPECT_EQ(ViewInfo()->FFirstTabVisibleIndex, 3);
-    EXPECT_EQ(ViewInfo()->FLastTabVisibleIndex, 5);
-    EXPECT_TRUE(ViewInfo()->FIsLastTabFullyVisible);
-    const bool reversed = !horizontal(position);
-    const TkxPCNavigatorButton forward = reversed ? nbTopLeft : nbBottomRight;
-    const TkxPCNavigatorButton back = reversed ? nbBottomRight : nbTopLeft;
-    EXPECT_EQ(ViewInfo()->GetNavigatorButtonInfo(forward)->GetState(), nbsDisabled);
-    EXPECT_EQ(ViewInfo()->GetNavigatorButtonInfo(back)->GetState(), nbsNormal);
-    EXPECT_EQ(Control->Tab(2)->GetVisibleRect(), TRect()) << "scrolled out";
-    EXPECT_EQ(Along(3), reversed ? 250 - 60 : 0) << "the arrows lie at the top or the right";
-    // Selecting a tab before the row scrolls it into view.
-    Control->GetProperties()->SetTabIndex(1);
-    EXPECT_EQ(ViewInfo()->FFirstTabVisibleIndex, 1);
-    EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 1);
-  }
-}
-
 // The header buttons at the rows' end, or turned round at their start.
 struct NavigatorCase {
   TkxTabPosition Position;

@@ -18,6 +18,7 @@
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
+#include "pagecontrol/tests/TestTabControl.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "platform/win/clock.h"
@@ -822,6 +823,69 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
   check("the new-tab button", info->Tab(last)->GetVisibleRect().CenterPoint(), u"New tab");
   properties->SetShowButtonHints(false);
   check("button hints off", button(nbBottomRight)(info), u"");
+}
+
+// Tabs laid out in rows of the control's whole size, with the test painter's fixed heights and
+// header buttons 15 long, under a style id of their own.
+class TFixedRowsPainter : public pc_test::TLayoutPainter {
+  KX_CLASS(TFixedRowsPainter, pc_test::TLayoutPainter)
+  using pc_test::TLayoutPainter::TLayoutPainter;
+  static TkxPCStyleID GetStyleID() { return 98; }
+  static String GetStyleName() { return u"FixedRows"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+  static bool IsDefault(TkxLookAndFeel*) { return false; }
+};
+KX_CLASS_INFO(TFixedRowsPainter) {}
+
+// Six tabs of 60 in a row of 250 with its arrows: the key to the last tab scrolls the row to it, and
+// the row takes back the tabs that fit before it; selecting a tab before the row brings it back.
+TEST_F(TabControllerTest, AScrolledRowScrollsBackAtItsEnd) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+  } registered;
+  for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+    SCOPED_TRACE(position);
+    const bool reversed = position == tpLeft || position == tpRight;
+    TkxPageControl* control = Shown(6);
+    control->SetBounds(10, 10, reversed ? 100 : 250, reversed ? 250 : 100);
+    control->GetProperties()->SetStyle(98);
+    control->GetProperties()->SetTabPosition(position);
+    control->GetProperties()->SetTabWidth(60);
+    Pump();
+    ASSERT_NE(dynamic_cast<TFixedRowsPainter*>(control->GetPainter()), nullptr);
+    TkxCustomTabControlViewInfo* info = Info(control);
+    EXPECT_EQ(info->FFirstTabVisibleIndex, 0);
+    EXPECT_EQ(info->FLastTabVisibleIndex, 3) << "the arrows take 30: 220 show three tabs and a part";
+    EXPECT_FALSE(info->FIsLastTabFullyVisible);
+    ASSERT_EQ(info->GetNavigatorButtonCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      auto* arrow = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(info->GetNavigatorButtonInfos(i));
+      ASSERT_NE(arrow, nullptr);
+      EXPECT_EQ(arrow->FButtonType, i == 0 ? nbTopLeft : nbBottomRight);
+    }
+    // Rows read upwards turn Home and End round.
+    Keys({reversed ? UINT(VK_HOME) : UINT(VK_END)});
+    EXPECT_EQ(control->GetActivePageIndex(), 5);
+    EXPECT_EQ(info->FFirstTabVisibleIndex, 3);
+    EXPECT_EQ(info->FLastTabVisibleIndex, 5);
+    EXPECT_TRUE(info->FIsLastTabFullyVisible);
+    const TkxPCNavigatorButton forward = reversed ? nbTopLeft : nbBottomRight;
+    const TkxPCNavigatorButton back = reversed ? nbBottomRight : nbTopLeft;
+    EXPECT_EQ(info->GetNavigatorButtonInfo(forward)->GetState(), nbsDisabled);
+    EXPECT_EQ(info->GetNavigatorButtonInfo(back)->GetState(), nbsNormal);
+    EXPECT_EQ(info->Tab(2)->GetVisibleRect(), TRect()) << "scrolled out";
+    const TRect third = info->Tab(3)->GetNormalRect();
+    EXPECT_EQ(reversed ? third.Top : third.Left, reversed ? 250 - 60 : 0) << "the arrows lie at the top or the right";
+    // Selecting a tab before the row scrolls it into view.
+    control->SetActivePageIndex(1);
+    Pump();
+    EXPECT_EQ(info->FFirstTabVisibleIndex, 1);
+    EXPECT_EQ(info->GetMainTabVisibleIndex(), 1);
+    control->GetProperties()->SetStyle(0);
+    GetParentForm(control)->Free();
+    Pump();
+  }
 }
 
 } // namespace
