@@ -123,51 +123,6 @@ TEST_F(LayoutTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
   EXPECT_EQ(Along(2), 248);
 }
 
-// The header buttons at the rows' end, or turned round at their start.
-struct NavigatorCase {
-  TkxTabPosition Position;
-  TkxPCNavigatorPosition NavigatorPosition;
-  bool Inverted;
-};
-const NavigatorCase kNavigatorCases[] = {
-    {tpTop, npRightTop, false},     {tpTop, npRightBottom, false},   {tpTop, npLeftTop, true},
-    {tpBottom, npLeftBottom, true}, {tpLeft, npLeftTop, true},       {tpLeft, npLeftBottom, false},
-    {tpRight, npRightTop, true},    {tpRight, npRightBottom, false},
-};
-
-TEST_F(LayoutTest, TheNavigatorPositionOrdersTheHeaderButtons) {
-  for (const NavigatorCase& c : kNavigatorCases) {
-    SCOPED_TRACE(std::to_string(c.Position) + " " + std::to_string(c.NavigatorPosition));
-    Lay(c.Position, std::vector<int>(6, 60));
-    TkxCustomTabControlProperties* properties = Control->GetProperties();
-    properties->SetNavigatorPosition(c.NavigatorPosition);
-    properties->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
-    TkxPCButton* custom = properties->GetCustomButtons()->GetButtons()->Add();
-    properties->GetCustomButtons()->GetButtons()->Add()->SetPosition(pcbpTabs);
-    Calculate();
-    std::vector<TkxPCCustomHeaderButtonViewInfo*> buttons;
-    for (int i = 0; i < ViewInfo()->GetNavigatorButtonCount(); ++i)
-      buttons.push_back(ViewInfo()->GetNavigatorButtonInfos(i));
-    ASSERT_EQ(buttons.size(), 5u) << "four navigator buttons and the header one";
-    const std::vector<TkxPCNavigatorButton> order =
-        c.Inverted ? std::vector{nbClose, nbTopLeft, nbBottomRight, nbGoDialog}
-                   : std::vector{nbGoDialog, nbTopLeft, nbBottomRight, nbClose};
-    EXPECT_EQ(Navigator(), order);
-    auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(buttons[c.Inverted ? 4 : 0]);
-    ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->FButton, custom);
-    // The rows give way to the header strip at its end.
-    const int strip = 4 * 15 + 15;
-    const bool atStart = horizontal(c.Position)
-                             ? c.NavigatorPosition == npLeftTop || c.NavigatorPosition == npLeftBottom
-                             : c.NavigatorPosition == npLeftTop || c.NavigatorPosition == npRightTop;
-    const TRect rows = ViewInfo()->FTabsPosition.NormalTabsRect;
-    EXPECT_EQ(horizontal(c.Position) ? rows.Left : rows.Top, atStart ? strip : 0);
-    EXPECT_EQ(ViewInfo()->FTabsPosition.NormalRowWidth, 250 - strip);
-    properties->GetCustomButtons()->GetButtons()->Clear();
-  }
-}
-
 TEST_F(LayoutTest, AHiddenSelectedTabLeavesTheMainPlaceOrMovesItToTheLastRealTab) {
   Lay(tpTop, {40, 40, 40});
   TkxCustomTabControlProperties* properties = Control->GetProperties();

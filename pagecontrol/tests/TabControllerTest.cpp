@@ -888,4 +888,60 @@ TEST_F(TabControllerTest, AScrolledRowScrollsBackAtItsEnd) {
   }
 }
 
+// The header buttons at the rows' end, or turned round at their start, and the rows giving way to
+// them.
+TEST_F(TabControllerTest, TheNavigatorPositionOrdersTheHeaderButtons) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+  } registered;
+  struct Case {
+    TkxTabPosition Position;
+    TkxPCNavigatorPosition NavigatorPosition;
+    bool Inverted;
+  };
+  const Case cases[] = {
+      {tpTop, npRightTop, false},     {tpTop, npRightBottom, false},   {tpTop, npLeftTop, true},
+      {tpBottom, npLeftBottom, true}, {tpLeft, npLeftTop, true},       {tpLeft, npLeftBottom, false},
+      {tpRight, npRightTop, true},    {tpRight, npRightBottom, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Position) + " " + std::to_string(c.NavigatorPosition));
+    const bool horizontal = c.Position == tpTop || c.Position == tpBottom;
+    TkxPageControl* control = Shown(6);
+    control->SetBounds(10, 10, horizontal ? 250 : 100, horizontal ? 100 : 250);
+    TkxCustomTabControlProperties* properties = control->GetProperties();
+    properties->SetStyle(98);
+    properties->SetTabPosition(c.Position);
+    properties->SetTabWidth(60);
+    properties->SetNavigatorPosition(c.NavigatorPosition);
+    properties->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    TkxPCButton* custom = properties->GetCustomButtons()->GetButtons()->Add();
+    properties->GetCustomButtons()->GetButtons()->Add()->SetPosition(pcbpTabs);
+    Pump();
+    TkxCustomTabControlViewInfo* info = Info(control);
+    ASSERT_EQ(info->GetNavigatorButtonCount(), 5) << "four navigator buttons and the header one";
+    std::vector<TkxPCNavigatorButton> navigator;
+    for (int i = 0; i < 5; ++i)
+      if (auto* button = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(info->GetNavigatorButtonInfos(i)))
+        navigator.push_back(button->FButtonType);
+    const std::vector<TkxPCNavigatorButton> order =
+        c.Inverted ? std::vector{nbClose, nbTopLeft, nbBottomRight, nbGoDialog}
+                   : std::vector{nbGoDialog, nbTopLeft, nbBottomRight, nbClose};
+    EXPECT_EQ(navigator, order);
+    auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(info->GetNavigatorButtonInfos(c.Inverted ? 4 : 0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->FButton, custom);
+    const int strip = 4 * 15 + 15;
+    const bool atStart = horizontal ? c.NavigatorPosition == npLeftTop || c.NavigatorPosition == npLeftBottom
+                                    : c.NavigatorPosition == npLeftTop || c.NavigatorPosition == npRightTop;
+    const TRect rows = info->FTabsPosition.NormalTabsRect;
+    EXPECT_EQ(horizontal ? rows.Left : rows.Top, atStart ? strip : 0);
+    EXPECT_EQ(info->FTabsPosition.NormalRowWidth, 250 - strip);
+    properties->SetStyle(0);
+    GetParentForm(control)->Free();
+    Pump();
+  }
+}
+
 } // namespace
