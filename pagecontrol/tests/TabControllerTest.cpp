@@ -94,6 +94,27 @@ protected:
     kx::win::AdvanceClock(AMilliseconds);
     Pump();
   }
+  // A tab control without pages, shown and focused, with one tab per caption, the first selected.
+  static TkxCustomTabControl* ShownTabControl(TForm* AForm, std::initializer_list<const char16_t*> ACaptions) {
+    auto* control = NewObject<TkxCustomTabControl>(AForm);
+    control->SetBounds(10, 10, 300, 200);
+    control->SetParent(AForm);
+    for (const char16_t* caption : ACaptions) control->GetProperties()->GetTabs()->Add(caption);
+    AForm->Show();
+    Pump();
+    control->SetFocus();
+    Pump();
+    return control;
+  }
+
+  static void ClickAt(TkxCustomTabControl* AControl, TPoint P) {
+    kx::win::InjectMouseMove(POINT(AControl->ClientToScreen(P)));
+    kx::win::InjectMouseButton(1, true);
+    kx::win::InjectMouseButton(1, false);
+    Pump();
+    kx::win::AdvanceClock(1000); // no double click
+    Pump();
+  }
 
 };
 
@@ -760,6 +781,99 @@ TEST_F(TabControllerTest, ATabsHintStaysOnTheTabUntilTheHidePause) {
   EXPECT_FALSE(shown()) << "not again for the same tab";
 }
 
+// The tab index a click asks for is asked first, then refused or changed and told; the
+// design-time designer is told once of a new index.
+TEST_F(TabControllerTest, AClickOnATabAsksThenSelectsItAndTellsTheChange) {
+  struct CountingDesigner : IDesignerNotify {
+    void Modified() override { ++Count; }
+    int Count = 0;
+  } designer;
+  TForm* form = NewForm();
+  TkxCustomTabControl* control = ShownTabControl(form, {u"A", u"B", u"C"});
+  TkxCustomTabControlProperties* properties = control->GetProperties();
+  TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+  EXPECT_EQ(properties->GetTabIndex(), 0) << "the first tab is selected without asking";
+  std::string log;
+  bool allow = false;
+  control->SetOnChanging([&](TObject*, bool& AAllow) {
+    log += 'G';
+    AAllow = allow;
+  });
+  control->SetOnChange([&](TObject*) { log += 'C'; });
+  properties->SetTabIndex(-2);
+  properties->SetTabIndex(3);
+  EXPECT_EQ(properties->GetTabIndex(), 0);
+  EXPECT_EQ(log, "") << "indices outside the tabs are ignored";
+  auto tabCentre = [info](int AVisibleIndex) { return info->Tab(AVisibleIndex)->GetVisibleRect().CenterPoint(); };
+  ClickAt(control, tabCentre(1));
+  EXPECT_EQ(properties->GetTabIndex(), 0);
+  EXPECT_EQ(info->GetMainTabVisibleIndex(), 0);
+  EXPECT_EQ(log, "G") << "refused";
+  allow = true;
+  log.clear();
+  properties->GetTabs()->GetTabs(0)->SetSelected(true);
+  ClickAt(control, tabCentre(2));
+  EXPECT_EQ(properties->GetTabIndex(), 2);
+  EXPECT_EQ(info->GetMainTabVisibleIndex(), 2);
+  EXPECT_EQ(log, "GC");
+  EXPECT_FALSE(properties->GetTabs()->GetTabs(0)->GetSelected()) << "every selection clears the marks";
+
+  form->SetDesigner(&designer);
+  form->SetDesigning(true, true);
+  properties->SetTabIndex(1);
+  EXPECT_EQ(designer.Count, 1) << "the designer is told of the new index";
+  // Whatever is stored while loading, and the designer is not told.
+  control->IncludeState(csLoading);
+  properties->SetTabIndex(-7);
+  EXPECT_EQ(properties->GetTabIndex(), -7);
+  control->ExcludeState(csLoading);
+  EXPECT_EQ(designer.Count, 1);
+  form->SetDesigning(false, true);
+  form->SetDesigner(nullptr);
+}
+
+// A tab's close button asks for that tab and closes it, keeping the selected tab, which the layout
+// shows before OnChange is told; the header's close button closes the selected tab and selects the
+// next.
+TEST_F(TabControllerTest, TheCloseButtonsAskThenCloseTheirTabKeepingOrPassingTheSelection) {
+  TForm* form = NewForm();
+  TkxCustomTabControl* control = ShownTabControl(form, {u"A", u"B", u"C", u"D"});
+  TkxCustomTabControlProperties* properties = control->GetProperties();
+  TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+  properties->SetCloseButtonMode(cbmEveryTab);
+  properties->SetOptions(kxPCDefaultOptions + pcoCloseButton);
+  properties->SetTabIndex(2);
+  std::vector<int> asked, closed;
+  bool canClose = false;
+  control->SetOnCanCloseEx([&](TObject*, int AIndex, bool& ACanClose) {
+    asked.push_back(AIndex);
+    ACanClose = canClose;
+  });
+  properties->SetOnClose([&](TObject*, int AIndex) { closed.push_back(AIndex); });
+  std::vector<String> changes; // the captions laid out when OnChange is told
+  control->SetOnChange([&](TObject*) {
+    String shown;
+    for (int i = 0; i < info->GetTabsViewInfo()->ViewInfoCount(); ++i)
+      shown += info->Tab(i)->GetCaption();
+    changes.push_back(shown);
+  });
+  Pump();
+  auto closeOf = [info](int ATab) { return info->Tab(ATab)->GetCloseButtonInfo()->AbsoluteBounds().CenterPoint(); };
+  ClickAt(control, closeOf(1));
+  EXPECT_EQ(properties->GetTabs()->GetCommaText(), u"A,B,C,D") << "refused";
+  canClose = true;
+  ClickAt(control, closeOf(1));
+  EXPECT_EQ(properties->GetTabs()->GetCommaText(), u"A,C,D");
+  EXPECT_EQ(properties->GetTabIndex(), 1) << "C is still selected";
+  EXPECT_EQ(info->GetMainTabVisibleIndex(), 1);
+  EXPECT_EQ(changes, (std::vector<String>{u"ACD"})) << "one layout, then the change";
+  ClickAt(control, info->GetNavigatorButtonInfo(nbClose)->FBounds.CenterPoint());
+  EXPECT_EQ(properties->GetTabs()->GetCommaText(), u"A,D");
+  EXPECT_EQ(properties->GetTabIndex(), 1) << "the selected tab's index passes to the next";
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(closed, (std::vector<int>{1, 1}));
+}
+
 // Where the mouse rests, and the hint it shows there (none when empty).
 struct HintCase {
   const char* Name;
@@ -777,6 +891,8 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
   properties->SetNewButtonMode(nbmTab);
   properties->SetShowTabHints(true);
   properties->SetShowButtonHints(true);
+  TkxPCButton* pin = properties->GetCustomButtons()->GetButtons()->Add();
+  pin->SetHint(u"Pin");
   Pump();
   TkxCustomTabControlViewInfo* info = Info(control);
   ASSERT_TRUE(info->Tab(0)->FIsTextTooLong);
@@ -798,6 +914,15 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
       {"the right arrow", button(nbBottomRight), u"Next tab"},
       {"the go-to button", button(nbGoDialog), u"Open go dialog"},
       {"the close button", button(nbClose), u"Close active tab"},
+      {"the application's header button",
+       [&](auto* AInfo) {
+         for (int i = 0; i < AInfo->GetNavigatorButtonCount(); ++i)
+           if (auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(AInfo->GetNavigatorButtonInfos(i)))
+             return centre(header->FBounds);
+         ADD_FAILURE() << "no header button";
+         return TPoint();
+       },
+       u"Pin"},
   };
   TkxCustomTabControlHintHelper* helper = control->GetController()->GetHintHelper();
   auto check = [&](const char* AName, TPoint P, const String& AHint) {
@@ -816,6 +941,12 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
     EXPECT_EQ(TPoint(window->GetLeft(), window->GetTop()), TPoint(cursor.x, cursor.y + cursorSize.Y));
   };
   for (const HintCase& c : cases) check(c.Name, c.Where(info), c.Hint);
+  control->SetOnGetTabHint([](TObject*, int ATabIndex, String& AHint, bool& ACanShow) {
+    if (ATabIndex != 1) return;
+    AHint = u"Bee";
+    ACanShow = true;
+  });
+  check("a caption shown whole named by OnGetTabHint", cases[1].Where(info), u"Bee");
   control->ScrollTabs(INT_MAX);
   Pump();
   const int last = info->GetTabsViewInfo()->ViewInfoCount() - 1;
@@ -823,6 +954,11 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
   check("the new-tab button", info->Tab(last)->GetVisibleRect().CenterPoint(), u"New tab");
   properties->SetShowButtonHints(false);
   check("button hints off", button(nbBottomRight)(info), u"");
+  check("button hints off for the header button", cases[7].Where(info), u"");
+  properties->SetShowTabHints(false);
+  control->ScrollTabs(INT_MIN);
+  Pump();
+  check("tab hints off", cases[0].Where(info), u"");
 }
 
 // Tabs laid out in rows of the control's whole size, with the test painter's fixed heights and
@@ -943,5 +1079,6 @@ TEST_F(TabControllerTest, TheNavigatorPositionOrdersTheHeaderButtons) {
     Pump();
   }
 }
+
 
 } // namespace
