@@ -61,21 +61,6 @@ protected:
   TLayoutPainter* Painter = nullptr;
 };
 
-TEST_F(LayoutTest, NoTabsLayOutNothing) {
-  for (TkxTabPosition position : kPositions) {
-    SCOPED_TRACE(position);
-    Lay(position, {});
-    Control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
-    Calculate();
-    EXPECT_EQ(ViewInfo()->FRowCount, 0);
-    EXPECT_FALSE(ViewInfo()->IsTabsVisible());
-    EXPECT_EQ(ViewInfo()->GetNavigatorButtonCount(), 0) << "no header buttons without tabs";
-    EXPECT_EQ(ViewInfo()->VisibleIndexOfTabAt(5, 5), -1);
-    EXPECT_EQ(ViewInfo()->GetOptimalSize(), 0);
-    EXPECT_EQ(Painter->GetFrameRect(), ViewInfo()->GetControlBounds()) << "all of it is page";
-  }
-}
-
 // The same row at every position: along X for top and bottom tabs, up from the bottom for left and
 // right ones (their text reads upwards), across at the control's edge on the tabs' side.
 struct SqueezeCase {
@@ -143,31 +128,6 @@ TEST_F(LayoutTest, AHiddenSelectedTabLeavesTheMainPlaceOrMovesItToTheLastRealTab
   properties->GetTabs()->GetTabs(2)->SetVisible(false);
   EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 1);
   EXPECT_TRUE(Control->Tab(2)->FTab->IsNewTabButton());
-}
-
-TEST_F(LayoutTest, ControlsTooSmallForAnyTabLayOutEmptyRows) {
-  for (TkxTabPosition position : kPositions) {
-    SCOPED_TRACE(position);
-    Lay(position, {100, 100, 100}, 20);
-    Control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
-    Calculate();
-    EXPECT_LT(ViewInfo()->FTabsPosition.NormalRowWidth, 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Control->Tab(i)->GetVisibleRect(), TRect());
-    EXPECT_EQ(ViewInfo()->VisibleIndexOfTabAt(1, 1), -1);
-  }
-}
-
-TEST_F(LayoutTest, TheOptimalSizeFitsEveryTabInOneRow) {
-  for (TkxTabPosition position : kPositions) {
-    SCOPED_TRACE(position);
-    Lay(position, {100, 100, 100});
-    Painter->Spacing = {2, 0};
-    EXPECT_EQ(ViewInfo()->GetOptimalSize(), 304);
-    EXPECT_FALSE(ViewInfo()->FIsLastTabFullyVisible);
-    Control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
-    EXPECT_EQ(ViewInfo()->GetOptimalSize(), 304 + 15) << "with the go button that always shows";
-    Control->GetProperties()->SetOptions(kxPCDefaultOptions);
-  }
 }
 
 // --- several rows ------------------------------------------------------------------------------------

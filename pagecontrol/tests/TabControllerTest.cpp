@@ -1080,5 +1080,64 @@ TEST_F(TabControllerTest, TheNavigatorPositionOrdersTheHeaderButtons) {
   }
 }
 
+// At each side: no tabs lay out nothing and leave the page the whole control; three tabs of 100
+// with spacing 2 want 304, and 15 more for the go-to button that always shows; a control too
+// short for any tab lays out empty rows.
+TEST_F(TabControllerTest, TheRowsOfNoTabsOfATooShortControlAndTheOptimalSize) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+  } registered;
+  for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+    SCOPED_TRACE(position);
+    const bool horizontal = position == tpTop || position == tpBottom;
+    auto lay = [&](int APages, int AAlong) {
+      TkxPageControl* control = Shown(APages);
+      control->SetBounds(10, 10, horizontal ? AAlong : 100, horizontal ? 100 : AAlong);
+      TkxCustomTabControlProperties* properties = control->GetProperties();
+      properties->SetStyle(98);
+      static_cast<TFixedRowsPainter*>(control->GetPainter())->Spacing = {2, 0};
+      properties->SetTabPosition(position);
+      properties->SetTabWidth(100);
+      Pump();
+      return control;
+    };
+    auto done = [](TkxPageControl* AControl) {
+      AControl->GetProperties()->SetStyle(0);
+      GetParentForm(AControl)->Free();
+      Pump();
+    };
+
+    TkxPageControl* control = lay(0, 250);
+    TkxCustomTabControlViewInfo* info = Info(control);
+    control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    Pump();
+    EXPECT_EQ(info->FRowCount, 0);
+    EXPECT_FALSE(info->IsTabsVisible());
+    EXPECT_EQ(info->GetNavigatorButtonCount(), 0) << "no header buttons without tabs";
+    EXPECT_EQ(control->VisibleIndexOfTabAt(5, 5), -1);
+    EXPECT_EQ(control->GetOptimalSize(), 0);
+    EXPECT_EQ(control->GetPainter()->GetFrameRect(), info->GetControlBounds()) << "all of it is page";
+    done(control);
+
+    control = lay(3, 250);
+    info = Info(control);
+    EXPECT_EQ(control->GetOptimalSize(), 304);
+    EXPECT_FALSE(info->FIsLastTabFullyVisible);
+    control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
+    Pump();
+    EXPECT_EQ(control->GetOptimalSize(), 304 + 15) << "with the go button that always shows";
+    done(control);
+
+    control = lay(3, 20);
+    info = Info(control);
+    control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    Pump();
+    EXPECT_LT(info->FTabsPosition.NormalRowWidth, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(info->Tab(i)->GetVisibleRect(), TRect()) << i;
+    EXPECT_EQ(control->VisibleIndexOfTabAt(1, 1), -1);
+    done(control);
+  }
+}
 
 } // namespace
