@@ -61,53 +61,6 @@ protected:
   TLayoutPainter* Painter = nullptr;
 };
 
-// The same row at every position: along X for top and bottom tabs, up from the bottom for left and
-// right ones (their text reads upwards), across at the control's edge on the tabs' side.
-struct SqueezeCase {
-  const char* Name;
-  std::vector<int> Widths;
-  int Spacing;
-  std::vector<int> Squeezed;
-};
-const SqueezeCase kSqueezeCases[] = {
-    {"three tabs of 100 in 250", {100, 100, 100}, 0, {84, 84, 82}},
-    {"three tabs of 30,000 in 250, without overflowing", {30000, 30000, 30000}, 0, {84, 84, 82}},
-    {"with spacing, in proportion to the widths", {100, 60, 100}, 5, {93, 56, 91}},
-};
-
-TEST_F(LayoutTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
-  for (TkxTabPosition position : kPositions)
-    for (const SqueezeCase& c : kSqueezeCases) {
-      SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(position));
-      Lay(position, c.Widths);
-      Painter->Spacing = {c.Spacing, 0};
-      Control->GetProperties()->SetTabsScroll(false);
-      Calculate();
-      EXPECT_EQ(Widths(), c.Squeezed);
-      EXPECT_TRUE(Navigator().empty());
-      EXPECT_EQ(ViewInfo()->FFirstTabVisibleIndex, 0);
-      EXPECT_EQ(ViewInfo()->FLastTabVisibleIndex, 2);
-      const bool reversed = !horizontal(position);
-      int start = reversed ? 250 : 0;
-      for (int i = 0; i < 3; ++i) {
-        if (reversed) start -= c.Squeezed[std::size_t(i)];
-        EXPECT_EQ(Along(i), start) << "tab " << i;
-        if (!reversed) start += c.Squeezed[std::size_t(i)];
-        start += reversed ? -c.Spacing : c.Spacing;
-      }
-      const int edge = position == tpBottom || position == tpRight ? 80 : 0;
-      EXPECT_EQ(Across(1), edge);
-      EXPECT_EQ(ViewInfo()->FRowHeight, 20);
-    }
-  // Spacing wider than the row narrows to leave every tab a pixel at least, tabs without width
-  // included.
-  Lay(tpTop, {0, 0, 0});
-  Painter->Spacing = {130, 0};
-  Calculate();
-  EXPECT_EQ(Widths(), (std::vector<int>{1, 1, 2}));
-  EXPECT_EQ(Along(2), 248);
-}
-
 TEST_F(LayoutTest, AHiddenSelectedTabLeavesTheMainPlaceOrMovesItToTheLastRealTab) {
   Lay(tpTop, {40, 40, 40});
   TkxCustomTabControlProperties* properties = Control->GetProperties();

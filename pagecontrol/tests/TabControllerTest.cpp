@@ -1140,4 +1140,78 @@ TEST_F(TabControllerTest, TheRowsOfNoTabsOfATooShortControlAndTheOptimalSize) {
   }
 }
 
+
+// A row too short for its tabs, without scrolling, at each side: the tabs shrink to fill it exactly
+// in proportion to their widths, huge ones without overflowing, and no arrows show; along X for top
+// and bottom tabs, up from the bottom for left and right ones, at the edge on the tabs' side.
+TEST_F(TabControllerTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+  } registered;
+  struct Case {
+    const char* Name;
+    std::vector<int> Widths;
+    int Spacing;
+    std::vector<int> Squeezed;
+  };
+  const Case cases[] = {
+      {"three tabs of 100 in 250", {100, 100, 100}, 0, {84, 84, 82}},
+      {"three tabs of 30,000 in 250, without overflowing", {30000, 30000, 30000}, 0, {84, 84, 82}},
+      {"with spacing, in proportion to the widths", {100, 60, 100}, 5, {93, 56, 91}},
+  };
+  for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(position));
+      const bool reversed = position == tpLeft || position == tpRight;
+      TkxPageControl* control = Shown(3);
+      control->SetBounds(10, 10, reversed ? 100 : 250, reversed ? 250 : 100);
+      TkxCustomTabControlProperties* properties = control->GetProperties();
+      properties->SetStyle(98);
+      auto* painter = static_cast<TFixedRowsPainter*>(control->GetPainter());
+      painter->Widths = c.Widths;
+      painter->Spacing = {c.Spacing, 0};
+      properties->SetTabsScroll(false);
+      properties->SetTabPosition(position);
+      Pump();
+      TkxCustomTabControlViewInfo* info = Info(control);
+      std::vector<int> widths;
+      for (int i = 0; i < 3; ++i) widths.push_back(info->Tab(i)->FNormalWidth);
+      EXPECT_EQ(widths, c.Squeezed);
+      EXPECT_EQ(info->GetNavigatorButtonCount(), 0);
+      EXPECT_EQ(info->FFirstTabVisibleIndex, 0);
+      EXPECT_EQ(info->FLastTabVisibleIndex, 2);
+      int start = reversed ? 250 : 0;
+      for (int i = 0; i < 3; ++i) {
+        if (reversed) start -= c.Squeezed[std::size_t(i)];
+        const TRect r = info->Tab(i)->GetNormalRect();
+        EXPECT_EQ(reversed ? r.Top : r.Left, start) << "tab " << i;
+        if (!reversed) start += c.Squeezed[std::size_t(i)];
+        start += reversed ? -c.Spacing : c.Spacing;
+      }
+      const TRect middle = info->Tab(1)->GetNormalRect();
+      EXPECT_EQ(reversed ? middle.Left : middle.Top, position == tpBottom || position == tpRight ? 80 : 0);
+      EXPECT_EQ(info->FRowHeight, 20);
+      properties->SetStyle(0);
+      GetParentForm(control)->Free();
+      Pump();
+    }
+  // Spacing wider than the row narrows to leave every tab a pixel at least, tabs without width
+  // included.
+  TkxPageControl* control = Shown(3);
+  control->SetBounds(10, 10, 250, 100);
+  control->GetProperties()->SetStyle(98);
+  auto* painter = static_cast<TFixedRowsPainter*>(control->GetPainter());
+  painter->Widths = {0, 0, 0};
+  painter->Spacing = {130, 0};
+  control->GetProperties()->SetTabsScroll(false);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  std::vector<int> widths;
+  for (int i = 0; i < 3; ++i) widths.push_back(info->Tab(i)->FNormalWidth);
+  EXPECT_EQ(widths, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(info->Tab(2)->GetNormalRect().Left, 248);
+  control->GetProperties()->SetStyle(0);
+}
+
 } // namespace
